@@ -1,0 +1,174 @@
+// Record layouts and internal hooks shared by the foundation library's own
+// files. Nothing outside foundation/ includes this header.
+
+#ifndef TS_FOUNDATION_PRIVATE_H
+#define TS_FOUNDATION_PRIVATE_H
+
+#include "foundation/foundation.h"
+
+// [SECTION] Value header bits
+
+constexpr uint32_t kTsValueTypeShift = 28;
+constexpr uint32_t kTsValueTypeMask = 0xF0000000u;
+constexpr uint32_t kTsValueFlagInterned = 1u << 27;
+constexpr uint32_t kTsValueFlagsTypeMask = (1u << 27) - 1; // bits of the type
+
+inline TsValueTypeCode __TsValueGetTypeCode(const __TsValue *p_value)
+{
+    return TsValueTypeCode(p_value->flags >> kTsValueTypeShift);
+}
+
+// [SECTION] Strings
+
+// String flag bits (low byte of the value flags).
+enum : uint32_t
+{
+    kTsStringFlagIndirect = 0x01,   // presents the immutable string in `count`
+    kTsStringFlagMutable = 0x02,
+    kTsStringFlagUnicode = 0x04,    // UTF-16 storage; clear means native bytes
+    kTsStringFlagSimple = 0x08,     // no surrogate pair
+    kTsStringFlagAnalysed = 0x10,   // simple and uncombined were computed
+    kTsStringFlagUncombined = 0x20, // no non-zero combining class
+    kTsStringFlagNumeric = 0x40,    // a number is cached beside the string
+    kTsStringFlagCanBeNative = 0x80,// UTF-16 storage known to map to native
+};
+
+struct __TsStringImpl : __TsString
+{
+    union
+    {
+        uindex_t char_count;       // direct: number of units
+        __TsStringImpl *string;    // indirect: the shared immutable string
+    };
+    union
+    {
+        char_t *native_chars;      // count + 1 bytes, NUL after the last
+        unichar_t *chars;          // count + 1 units, 0 after the last
+    };
+    uindex_t capacity;             // mutable direct: units without terminator
+    double numeric_value;          // the cached number (numeric flag)
+};
+
+inline __TsStringImpl *__TsStringImp(TsStringRef p_string)
+{
+    return static_cast<__TsStringImpl *>(p_string);
+}
+
+inline bool __TsStringIsIndirect(const __TsStringImpl *p_string)
+{
+    return (p_string->flags & kTsStringFlagIndirect) != 0;
+}
+inline bool __TsStringIsNative(const __TsStringImpl *p_string)
+{
+    return (p_string->flags & kTsStringFlagUnicode) == 0;
+}
+// The direct string that holds the characters of [p_string].
+inline __TsStringImpl *__TsStringResolve(TsStringRef p_string)
+{
+    __TsStringImpl *t_string = __TsStringImp(p_string);
+    return __TsStringIsIndirect(t_string) ? t_string->string : t_string;
+}
+
+bool __TsStringInitialize();
+void __TsStringFinalize();
+void __TsStringDestroy(TsStringRef p_string);
+bool __TsStringCopyDescription(TsStringRef p_string, TsStringRef &r_description);
+uint32_t __TsStringHash(TsStringRef p_string);
+bool __TsStringIsEqualTo(TsStringRef p_left, TsStringRef p_right);
+bool __TsStringImmutableCopy(TsStringRef p_string, bool p_release, TsStringRef &r_copy);
+
+// Makes a mutable string direct (copy on write) before an edit.
+bool __TsStringResolveIndirect(__TsStringImpl *p_string);
+// Makes a mutable direct string indirect to a new immutable copy.
+bool __TsStringMakeIndirect(__TsStringImpl *p_string);
+// Opens a gap of [p_gap] units at [p_at] by the growth rule.
+bool __TsStringExpandAt(__TsStringImpl *p_string, uindex_t p_at, uindex_t p_gap);
+// Closes [p_gap] units at [p_at] (tail and terminator move down).
+void __TsStringShrinkAt(__TsStringImpl *p_string, uindex_t p_at, uindex_t p_gap);
+// Clamps [p_range] to [p_count].
+inline TsRange __TsStringClampRange(uindex_t p_count, TsRange p_range)
+{
+    uindex_t t_start = p_range.offset < p_count ? p_range.offset : p_count;
+    uint64_t t_end64 = uint64_t(p_range.offset) + p_range.length;
+    uindex_t t_end = t_end64 < p_count ? uindex_t(t_end64) : p_count;
+    if (t_end < t_start)
+        t_end = t_start;
+    return TsRange{t_start, t_end - t_start};
+}
+
+// Flag rules after a write (see string editing).
+void __TsStringFlagsNativeWrite(__TsStringImpl *p_string);
+void __TsStringFlagsUnicodeWrite(__TsStringImpl *p_string);
+void __TsStringFlagsNativeIntoUnicodeWrite(__TsStringImpl *p_string);
+
+// [SECTION] Names
+
+struct __TsNameImpl : __TsName
+{
+    __TsNameImpl *next;   // next name in the same bucket
+    __TsNameImpl *key;    // the group key (a key is its own key)
+    TsStringRef string;   // immutable copy of the text
+    uint32_t hash;        // caseless hash of the text
+};
+
+inline __TsNameImpl *__TsNameImp(TsNameRef p_name)
+{
+    return static_cast<__TsNameImpl *>(p_name);
+}
+
+bool __TsNameInitialize();
+void __TsNameFinalize();
+void __TsNameDestroy(TsNameRef p_name);
+
+// [SECTION] Numbers
+
+constexpr uint32_t kTsNumberFlagIsReal = 1u << 0;
+
+struct __TsNumberImpl : __TsNumber
+{
+    union
+    {
+        int32_t integer;
+        double real;
+    };
+};
+
+inline __TsNumberImpl *__TsNumberImp(TsNumberRef p_number)
+{
+    return static_cast<__TsNumberImpl *>(p_number);
+}
+
+// [SECTION] Hooks of the later value types (filled in by their own files)
+
+bool __TsUnicodeInitialize();
+void __TsUnicodeFinalize();
+bool __TsArrayInitialize();
+void __TsArrayFinalize();
+bool __TsListInitialize();
+void __TsListFinalize();
+bool __TsSetInitialize();
+void __TsSetFinalize();
+bool __TsDataInitialize();
+void __TsDataFinalize();
+bool __TsLocaleInitialize();
+void __TsLocaleFinalize();
+
+void __TsDataDestroy(TsDataRef p_data);
+void __TsArrayDestroy(TsArrayRef p_array);
+void __TsListDestroy(TsListRef p_list);
+void __TsSetDestroy(TsSetRef p_set);
+uint32_t __TsDataHash(TsDataRef p_data);
+uint32_t __TsArrayHash(TsArrayRef p_array);
+uint32_t __TsListHash(TsListRef p_list);
+uint32_t __TsSetHash(TsSetRef p_set);
+bool __TsDataIsEqualTo(TsDataRef p_left, TsDataRef p_right);
+bool __TsArrayIsEqualTo(TsArrayRef p_left, TsArrayRef p_right);
+bool __TsListIsEqualTo(TsListRef p_left, TsListRef p_right);
+bool __TsSetIsEqualTo(TsSetRef p_left, TsSetRef p_right);
+bool __TsDataImmutableCopy(TsDataRef p_data, bool p_release, TsDataRef &r_copy);
+bool __TsArrayImmutableCopy(TsArrayRef p_array, bool p_release, TsArrayRef &r_copy);
+bool __TsListImmutableCopy(TsListRef p_list, bool p_release, TsListRef &r_copy);
+bool __TsSetImmutableCopy(TsSetRef p_set, bool p_release, TsSetRef &r_copy);
+bool __TsSetCopyDescription(TsSetRef p_set, TsStringRef &r_description);
+
+#endif
