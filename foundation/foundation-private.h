@@ -47,6 +47,13 @@ struct __TsStringImpl : __TsString
     };
     uindex_t capacity;             // mutable direct: units without terminator
     double numeric_value;          // the cached number (numeric flag)
+    // The native rendering of a string whose storage is UTF-16 (lossy when
+    // some character has no native form) or the native characters an
+    // immutable string held before it was converted to UTF-16. It lets the
+    // native and C-string accessors hand out pointers without changing or
+    // freeing text that other holders share or have borrowed.
+    char_t *native_copy;           // NUL-terminated, or null
+    uindex_t native_copy_length;
 };
 
 inline __TsStringImpl *__TsStringImp(TsStringRef p_string)
@@ -96,6 +103,14 @@ inline TsRange __TsStringClampRange(uindex_t p_count, TsRange p_range)
     return TsRange{t_start, t_end - t_start};
 }
 
+// Frees the native rendering before the text of a mutable string changes.
+void __TsStringDropNativeCopy(__TsStringImpl *p_string);
+// The lossy native rendering of UTF-16 text: NFC, then one byte per
+// grapheme ("?" for a grapheme without a native form, CR LF kept as two).
+bool __TsStringMapToNativeLossy(const unichar_t *p_chars, uindex_t p_count, char_t *&r_native, uindex_t &r_count);
+
+bool __TsStringFirstStrongIsRightToLeft(const unichar_t *p_chars, uindex_t p_count);
+
 // Flag rules after a write (see string editing).
 void __TsStringFlagsNativeWrite(__TsStringImpl *p_string);
 void __TsStringFlagsUnicodeWrite(__TsStringImpl *p_string);
@@ -115,6 +130,8 @@ inline __TsNameImpl *__TsNameImp(TsNameRef p_name)
 {
     return static_cast<__TsNameImpl *>(p_name);
 }
+
+uindex_t __TsValueGetUniqueTableSize();
 
 bool __TsNameInitialize();
 void __TsNameFinalize();
@@ -150,6 +167,8 @@ bool __TsSetInitialize();
 void __TsSetFinalize();
 bool __TsDataInitialize();
 void __TsDataFinalize();
+// The identifier the Unicode library knows [p_locale] by ("" for the root).
+const char *__TsLocaleGetIdentifier(TsLocaleRef p_locale);
 bool __TsLocaleInitialize();
 void __TsLocaleFinalize();
 

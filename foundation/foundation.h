@@ -236,6 +236,7 @@ public:
     T *&operator&() = delete;
     T *&Out() { TsValueRelease(m_value); m_value = nullptr; return m_value; }
     T *Get() const { return m_value; }
+    T *operator->() const { return m_value; }
     operator T *() const { return m_value; }
     T *Take() { T *t_value = m_value; m_value = nullptr; return t_value; }
     void Reset(T *p_value) { TsValueRelease(m_value); m_value = p_value; }

@@ -7,6 +7,7 @@ bool __TsUnicodeInitialize() { return true; }
 void __TsUnicodeFinalize() {}
 bool __TsLocaleInitialize() { return true; }
 void __TsLocaleFinalize() {}
+const char *__TsLocaleGetIdentifier(TsLocaleRef) { return ""; }
 
 bool __TsArrayInitialize() { return true; }
 void __TsArrayFinalize() {}

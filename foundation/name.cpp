@@ -1,0 +1,342 @@
+// Names: one immutable value per exact text, kept in a chained hash table
+// keyed by the caseless hash, with the names whose texts are caselessly equal
+// grouped behind their group key, so that caseless equality is one pointer
+// comparison of keys.
+
+#include "foundation/foundation-private.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+TsNameRef kTsEmptyName = nullptr;
+
+constexpr uindex_t kTsNameTableInitialCapacity = 1024;
+
+static __TsNameImpl **s_name_table = nullptr;
+static uindex_t s_name_table_capacity = 0;  // buckets, a power of two
+static uindex_t s_name_table_occupancy = 0; // groups (keys), the empty name not counted
+
+uindex_t __TsNameTableGetCapacity()
+{
+    return s_name_table_capacity;
+}
+
+uindex_t __TsNameTableGetOccupancy()
+{
+    return s_name_table_occupancy;
+}
+
+// [SECTION] Table resizing
+
+// Moves the chain of bucket [p_bucket] apart into runs of consecutive names
+// that share a bucket under [p_mask]; runs that belong elsewhere go, in their
+// order, to the front of their new bucket. Groups share one hash, so a group
+// is never split.
+static void __TsNameTableRedistribute(uindex_t p_bucket, uindex_t p_mask)
+{
+    __TsNameImpl **t_link = &s_name_table[p_bucket];
+    while (*t_link != nullptr)
+    {
+        __TsNameImpl *t_first = *t_link;
+        uindex_t t_target = t_first->hash & p_mask;
+        __TsNameImpl *t_last = t_first;
+        while (t_last->next != nullptr && (t_last->next->hash & p_mask) == t_target)
+            t_last = t_last->next;
+        if (t_target == p_bucket)
+        {
+            t_link = &t_last->next;
+            continue;
+        }
+        *t_link = t_last->next;
+        t_last->next = s_name_table[t_target];
+        s_name_table[t_target] = t_first;
+    }
+}
+
+static void __TsNameTableGrow()
+{
+    uindex_t t_old_capacity = s_name_table_capacity;
+    if (t_old_capacity > UINT32_MAX / 2)
+        return;
+    uindex_t t_capacity = t_old_capacity;
+    if (!TsMemoryResizeArray(t_old_capacity * 2, s_name_table, t_capacity))
+        return; // the name still goes into the table at its old size
+    s_name_table_capacity = t_capacity;
+    for (uindex_t i = 0; i < t_old_capacity; i++)
+        __TsNameTableRedistribute(i, t_capacity - 1);
+}
+
+static void __TsNameTableShrink()
+{
+    uindex_t t_half = s_name_table_capacity / 2;
+    for (uindex_t i = t_half; i < s_name_table_capacity; i++)
+    {
+        // Move the whole upper chain, run by run, to the lower half.
+        while (s_name_table[i] != nullptr)
+        {
+            __TsNameImpl *t_first = s_name_table[i];
+            uindex_t t_target = t_first->hash & (t_half - 1);
+            __TsNameImpl *t_last = t_first;
+            while (t_last->next != nullptr && (t_last->next->hash & (t_half - 1)) == t_target)
+                t_last = t_last->next;
+            s_name_table[i] = t_last->next;
+            t_last->next = s_name_table[t_target];
+            s_name_table[t_target] = t_first;
+        }
+    }
+    uindex_t t_capacity = s_name_table_capacity;
+    if (TsMemoryResizeArray(t_half, s_name_table, t_capacity))
+        s_name_table_capacity = t_capacity;
+    // On failure the table keeps its size, so the moved runs go back to the
+    // buckets the full mask gives them.
+    else
+        for (uindex_t i = 0; i < t_half; i++)
+            __TsNameTableRedistribute(i, s_name_table_capacity - 1);
+}
+
+// [SECTION] Lookup and creation
+
+// The key of the caseless group of [p_string] within bucket chain, or null.
+static __TsNameImpl *__TsNameFindGroup(TsStringRef p_string, uint32_t p_hash)
+{
+    __TsNameImpl *t_name = s_name_table[p_hash & (s_name_table_capacity - 1)];
+    while (t_name != nullptr)
+    {
+        __TsNameImpl *t_key = t_name;
+        if (t_key->hash == p_hash && TsStringIsEqualTo(t_key->string, p_string, kTsUnicodeCompareOptionCaseless))
+            return t_key;
+        t_name = t_key->next;
+        while (t_name != nullptr && t_name->key == t_key)
+            t_name = t_name->next;
+    }
+    return nullptr;
+}
+
+bool TsNameCreate(TsStringRef p_string, TsNameRef &r_name)
+{
+    if (TsStringIsEmpty(p_string) && kTsEmptyName != nullptr)
+    {
+        r_name = TsValueRetain(kTsEmptyName);
+        return true;
+    }
+
+    uint32_t t_hash = TsStringHash(p_string, kTsUnicodeCompareOptionCaseless);
+    __TsNameImpl *t_key = __TsNameFindGroup(p_string, t_hash);
+    if (t_key != nullptr)
+    {
+        for (__TsNameImpl *t_member = t_key; t_member != nullptr && t_member->key == t_key; t_member = t_member->next)
+            if (TsStringIsEqualTo(t_member->string, p_string, kTsUnicodeCompareOptionExact))
+            {
+                r_name = TsValueRetain(static_cast<TsNameRef>(t_member));
+                return true;
+            }
+    }
+
+    __TsNameImpl *t_name;
+    if (!__TsValueCreate(kTsValueTypeCodeName, t_name))
+        return false;
+    if (!TsStringCopy(p_string, t_name->string))
+    {
+        t_name->string = nullptr;
+        TsMemoryDelete(t_name);
+        return false;
+    }
+    t_name->hash = t_hash;
+
+    if (t_key != nullptr)
+    {
+        t_name->next = t_key->next;
+        t_key->next = t_name;
+        t_name->key = __TsNameImp(TsValueRetain(static_cast<TsNameRef>(t_key)));
+    }
+    else
+    {
+        if (s_name_table_occupancy == s_name_table_capacity)
+            __TsNameTableGrow();
+        s_name_table_occupancy++;
+        uindex_t t_bucket = t_hash & (s_name_table_capacity - 1);
+        t_name->next = s_name_table[t_bucket];
+        s_name_table[t_bucket] = t_name;
+        t_name->key = t_name;
+    }
+    r_name = t_name;
+    return true;
+}
+
+bool TsNameCreateAndRelease(TsStringRef p_string, TsNameRef &r_name)
+{
+    if (!TsNameCreate(p_string, r_name))
+        return false;
+    TsValueRelease(p_string);
+    return true;
+}
+
+bool TsNameCreateWithNativeChars(const char_t *p_chars, uindex_t p_count, TsNameRef &r_name)
+{
+    TsStringRef t_string;
+    if (!TsStringCreateWithNativeChars(p_chars, p_count, t_string))
+        return false;
+    if (!TsNameCreateAndRelease(t_string, r_name))
+    {
+        TsValueRelease(t_string);
+        return false;
+    }
+    return true;
+}
+
+bool TsNameCreateWithCString(const char *p_cstring, TsNameRef &r_name)
+{
+    return TsNameCreateWithNativeChars(reinterpret_cast<const char_t *>(p_cstring), uindex_t(strlen(p_cstring)), r_name);
+}
+
+TsNameRef TsNAME(const char *p_cstring)
+{
+    TsNameRef t_name;
+    if (!TsNameCreate(TsSTR(p_cstring), t_name))
+        return nullptr;
+    // The extra reference keeps the name for the life of the process.
+    return t_name;
+}
+
+bool TsNameClone(TsNameRef p_name, TsNameRef &r_name)
+{
+    r_name = TsValueRetain(p_name);
+    return true;
+}
+
+void TsNameDelete(TsNameRef p_name)
+{
+    TsValueRelease(p_name);
+}
+
+TsNameRef TsNameLookup(TsStringRef p_string)
+{
+    if (s_name_table == nullptr)
+        return nullptr;
+    uint32_t t_hash = TsStringHash(p_string, kTsUnicodeCompareOptionCaseless);
+    return __TsNameFindGroup(p_string, t_hash);
+}
+
+TsNameRef TsNameLookupWithCString(const char *p_cstring, TsStringOptions p_options)
+{
+    TsAutoStringRef t_string;
+    if (!TsStringCreateWithCString(p_cstring, t_string.Out()))
+        return nullptr;
+    return TsNameLookup(t_string);
+}
+
+TsStringRef TsNameGetString(TsNameRef p_name)
+{
+    return __TsNameImp(p_name)->string;
+}
+
+TsNameRef TsNameGetCaselessSearchKey(TsNameRef p_name)
+{
+    return __TsNameImp(p_name)->key;
+}
+
+bool TsNameIsEmpty(TsNameRef p_name)
+{
+    return p_name == kTsEmptyName;
+}
+
+bool TsNameIsEqualTo(TsNameRef p_left, TsNameRef p_right)
+{
+    return p_left == p_right || __TsNameImp(p_left)->key == __TsNameImp(p_right)->key;
+}
+
+bool TsNameIsEqualTo(TsNameRef p_left, TsNameRef p_right, TsStringOptions p_options)
+{
+    if (p_left == p_right)
+        return true;
+    if (p_options == kTsUnicodeCompareOptionCaseless)
+        return __TsNameImp(p_left)->key == __TsNameImp(p_right)->key;
+    return false;
+}
+
+bool TsNameIsEqualToCString(TsNameRef p_name, const char *p_cstring, TsStringOptions p_options)
+{
+    return TsStringIsEqualToCString(__TsNameImp(p_name)->string, p_cstring, p_options);
+}
+
+char_t TsNameGetCharAtIndex(TsNameRef p_name, uindex_t p_index)
+{
+    return TsStringGetNativeCharAtIndex(__TsNameImp(p_name)->string, p_index);
+}
+
+bool TsNameGetAsIndex(TsNameRef p_name, index_t &r_index)
+{
+    TsStringRef t_string = __TsNameImp(p_name)->string;
+    uindex_t t_length = TsStringGetLength(t_string);
+    // A name that long is no index; the bound also keeps the buffer small.
+    if (t_length > 64)
+        return false;
+    char t_buffer[72];
+    for (uindex_t i = 0; i < t_length; i++)
+    {
+        char_t t_char = TsStringGetNativeCharAtIndex(t_string, i);
+        // An embedded NUL would end the text early and let junk through.
+        if (t_char == 0)
+            return false;
+        t_buffer[i] = char(t_char);
+    }
+    t_buffer[t_length] = 0;
+    char *t_end;
+    errno = 0;
+    long t_value = strtol(t_buffer, &t_end, 10);
+    if (*t_end != 0 || errno == ERANGE || t_value < INT32_MIN || t_value > INT32_MAX)
+        return false;
+    r_index = index_t(t_value);
+    return true;
+}
+
+// [SECTION] Destruction and start-up
+
+void __TsNameDestroy(TsNameRef p_name)
+{
+    __TsNameImpl *t_name = __TsNameImp(p_name);
+    if (s_name_table != nullptr)
+    {
+        __TsNameImpl **t_link = &s_name_table[t_name->hash & (s_name_table_capacity - 1)];
+        while (*t_link != nullptr && *t_link != t_name)
+            t_link = &(*t_link)->next;
+        if (*t_link == t_name)
+            *t_link = t_name->next;
+    }
+
+    if (t_name->key != t_name)
+        TsValueRelease(static_cast<TsNameRef>(t_name->key));
+    else if (s_name_table != nullptr && t_name != kTsEmptyName)
+    {
+        s_name_table_occupancy--;
+        if (s_name_table_capacity > kTsNameTableInitialCapacity &&
+            (16 * uint64_t(s_name_table_occupancy)) / s_name_table_capacity <= 4)
+            __TsNameTableShrink();
+    }
+    TsValueRelease(t_name->string);
+}
+
+bool __TsNameInitialize()
+{
+    uindex_t t_capacity;
+    if (!TsMemoryNewArray(kTsNameTableInitialCapacity, s_name_table, t_capacity))
+        return false;
+    s_name_table_capacity = t_capacity;
+    s_name_table_occupancy = 0;
+    if (!TsNameCreate(kTsEmptyString, kTsEmptyName))
+        return false;
+    // The empty name lives in the table but is not counted.
+    s_name_table_occupancy = 0;
+    return true;
+}
+
+void __TsNameFinalize()
+{
+    TsValueRelease(kTsEmptyName);
+    kTsEmptyName = nullptr;
+    TsMemoryDeleteArray(s_name_table);
+    s_name_table = nullptr;
+    s_name_table_capacity = 0;
+    s_name_table_occupancy = 0;
+}

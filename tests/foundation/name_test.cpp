@@ -1,0 +1,140 @@
+// Names: exact uniqueness, caseless groups and the table's growth.
+
+#include "foundation/foundation-private.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+TsNameRef Name(const char *p_text)
+{
+    TsNameRef t_name = nullptr;
+    EXPECT_TRUE(TsNameCreateWithCString(p_text, t_name));
+    return t_name;
+}
+} // namespace
+
+TEST(Name, CaselessGroupsShareTheFirstAsKey)
+{
+    TsAutoNameRef t_foo(Name("Foo"));
+    TsAutoNameRef t_lower(Name("foo"));
+    EXPECT_NE(t_foo.Get(), t_lower.Get());
+    EXPECT_TRUE(TsNameIsEqualTo(t_foo, t_lower));
+    EXPECT_TRUE(TsNameIsEqualTo(t_foo, t_lower, kTsUnicodeCompareOptionCaseless));
+    EXPECT_FALSE(TsNameIsEqualTo(t_foo, t_lower, kTsUnicodeCompareOptionExact));
+    EXPECT_EQ(t_foo.Get(), TsNameGetCaselessSearchKey(t_lower));
+
+    // A new member goes right after the key.
+    TsAutoNameRef t_upper(Name("FOO"));
+    EXPECT_EQ(static_cast<__TsNameImpl *>(t_upper.Get()), __TsNameImp(t_foo)->next);
+    EXPECT_EQ(static_cast<__TsNameImpl *>(t_lower.Get()), __TsNameImp(t_upper)->next);
+}
+
+TEST(Name, SameTextGivesSameName)
+{
+    TsAutoNameRef t_a(Name("same-name"));
+    TsAutoNameRef t_b(Name("same-name"));
+    EXPECT_EQ(t_a.Get(), t_b.Get());
+    EXPECT_EQ(2u, t_a->references);
+
+    TsAutoNameRef t_empty;
+    ASSERT_TRUE(TsNameCreate(kTsEmptyString, t_empty.Out()));
+    EXPECT_EQ(kTsEmptyName, t_empty.Get());
+    EXPECT_TRUE(TsNameIsEmpty(t_empty));
+}
+
+TEST(Name, LookupFindsTheGroupWithoutCreating)
+{
+    TsAutoNameRef t_name(Name("lookme"));
+    uint32_t t_references = t_name->references;
+    EXPECT_EQ(t_name.Get(), TsNameLookupWithCString("LOOKME", kTsUnicodeCompareOptionCaseless));
+    EXPECT_EQ(t_references, t_name->references);
+    uindex_t t_groups = __TsNameTableGetOccupancy();
+    EXPECT_EQ(nullptr, TsNameLookupWithCString("never-created-name", kTsUnicodeCompareOptionCaseless));
+    EXPECT_EQ(t_groups, __TsNameTableGetOccupancy());
+}
+
+TEST(Name, KeyOutlivesItsMembers)
+{
+    TsNameRef t_key = Name("KeepKey");
+    TsNameRef t_member = Name("keepkey");
+    TsValueRelease(t_key);
+    // Still reachable through the member, still the group's key.
+    EXPECT_EQ(t_key, TsNameGetCaselessSearchKey(t_member));
+    EXPECT_STREQ("KeepKey", TsStringGetCString(TsNameGetString(t_key)));
+    TsNameRef t_again = Name("KEEPKEY");
+    EXPECT_EQ(t_key, TsNameGetCaselessSearchKey(t_again));
+    TsValueRelease(t_again);
+    TsValueRelease(t_member);
+    EXPECT_EQ(nullptr, TsNameLookupWithCString("keepkey", kTsUnicodeCompareOptionCaseless));
+}
+
+TEST(Name, UnicodeAndNativeTextsOfOneGroup)
+{
+    // The micro sign and the Greek mu fold to one letter; the native and the
+    // UTF-16 spelling must meet in one group.
+    TsAutoNameRef t_micro(Name("\xB5m"));           // MacRoman micro sign
+    TsAutoStringRef t_mu_text;
+    ASSERT_TRUE(TsStringCreateWithChars(u"\u039Cm", 2, t_mu_text.Out())); // capital mu
+    TsAutoNameRef t_mu;
+    ASSERT_TRUE(TsNameCreate(t_mu_text, t_mu.Out()));
+    EXPECT_TRUE(TsNameIsEqualTo(t_micro, t_mu));
+
+    TsAutoNameRef t_omega(Name("\xBD"));            // MacRoman capital omega
+    TsAutoStringRef t_small_omega;
+    ASSERT_TRUE(TsStringCreateWithChars(u"\u03C9", 1, t_small_omega.Out()));
+    EXPECT_EQ(t_omega.Get(), TsNameLookup(t_small_omega));
+}
+
+TEST(Name, TableDoublesAndHalves)
+{
+    uindex_t t_start_capacity = __TsNameTableGetCapacity();
+    uindex_t t_start_groups = __TsNameTableGetOccupancy();
+    std::vector<TsNameRef> t_names;
+    uindex_t t_needed = t_start_capacity - t_start_groups + 1;
+    for (uindex_t i = 0; i < t_needed; i++)
+        t_names.push_back(Name(("grow-name-" + std::to_string(i)).c_str()));
+    EXPECT_EQ(t_start_capacity * 2, __TsNameTableGetCapacity());
+    for (uindex_t i = 0; i < t_needed; i++)
+        EXPECT_EQ(t_names[i], TsNameLookupWithCString(("GROW-NAME-" + std::to_string(i)).c_str(),
+                                                       kTsUnicodeCompareOptionCaseless));
+    for (TsNameRef t_name : t_names)
+        TsValueRelease(t_name);
+    EXPECT_EQ(t_start_groups, __TsNameTableGetOccupancy());
+    EXPECT_EQ(t_start_capacity, __TsNameTableGetCapacity());
+}
+
+TEST(Name, AsIndex)
+{
+    struct
+    {
+        const char *text;
+        bool ok;
+        index_t value;
+    } t_cases[] = {
+        {"12", true, 12}, {"12a", false, 0}, {"1.5", false, 0}, {"", true, 0},
+        {" -7", true, -7}, {"99999999999", false, 0}, {"+3", true, 3},
+    };
+    for (auto &t_case : t_cases)
+    {
+        TsAutoNameRef t_name(Name(t_case.text));
+        index_t t_index = -999;
+        EXPECT_EQ(t_case.ok, TsNameGetAsIndex(t_name, t_index)) << t_case.text;
+        if (t_case.ok)
+        {
+            EXPECT_EQ(t_case.value, t_index) << t_case.text;
+        }
+    }
+}
+
+TEST(Name, PermanentNames)
+{
+    TsNameRef t_name = TsNAME("mouseUp");
+    EXPECT_EQ(t_name, TsNAME("mouseUp"));
+    EXPECT_EQ(t_name, TsNameLookupWithCString("MOUSEUP", kTsUnicodeCompareOptionCaseless));
+    EXPECT_TRUE(TsNameIsEqualToCString(t_name, "mouseup", kTsUnicodeCompareOptionCaseless));
+    EXPECT_FALSE(TsNameIsEqualToCString(t_name, "mouseup", kTsUnicodeCompareOptionExact));
+}

@@ -1,0 +1,358 @@
+// String records: creation, copy on write, storage conversion and editing.
+
+#include "foundation/foundation-private.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+TsStringRef Native(const char *p_text)
+{
+    TsStringRef t_string = nullptr;
+    EXPECT_TRUE(TsStringCreateWithCString(p_text, t_string));
+    return t_string;
+}
+
+TsStringRef Units(std::u16string p_text)
+{
+    TsStringRef t_string = nullptr;
+    EXPECT_TRUE(TsStringCreateWithChars(p_text.data(), uindex_t(p_text.size()), t_string));
+    return t_string;
+}
+
+TsStringRef Mutable(const char *p_text)
+{
+    TsStringRef t_string = nullptr;
+    EXPECT_TRUE(TsStringCreateMutable(0, t_string));
+    EXPECT_TRUE(TsStringAppendNativeChars(t_string, reinterpret_cast<const char_t *>(p_text), uindex_t(strlen(p_text))));
+    return t_string;
+}
+
+std::u16string Text(TsStringRef p_string)
+{
+    std::u16string t_text(TsStringGetLength(p_string), u'\0');
+    TsStringGetChars(p_string, TsRangeMake(0, UINT32_MAX), t_text.data());
+    return t_text;
+}
+
+uindex_t Capacity(TsStringRef p_string)
+{
+    return __TsStringImp(p_string)->capacity;
+}
+} // namespace
+
+TEST(String, EmptyCreationsShareTheEmptyString)
+{
+    TsStringRef t_a, t_b, t_c, t_d;
+    ASSERT_TRUE(TsStringCreateWithNativeChars(nullptr, 0, t_a));
+    ASSERT_TRUE(TsStringCreateWithCString(nullptr, t_b));
+    ASSERT_TRUE(TsStringCreateWithCString("", t_c));
+    ASSERT_TRUE(TsStringCreateWithChars(nullptr, 0, t_d));
+    for (TsStringRef t_string : {t_a, t_b, t_c, t_d})
+    {
+        EXPECT_EQ(kTsEmptyString, t_string);
+        TsValueRelease(t_string);
+    }
+}
+
+TEST(String, UnicodeTextIsStoredNativelyWhenItCanBe)
+{
+    TsAutoStringRef t_abc(Units(u"abc"));
+    EXPECT_TRUE(TsStringIsNative(t_abc));
+    TsAutoStringRef t_cjk(Units(u"a\u4E00"));
+    EXPECT_FALSE(TsStringIsNative(t_cjk));
+    EXPECT_EQ(0u, t_cjk->flags & kTsStringFlagCanBeNative);
+    EXPECT_EQ(u"a\u4E00", Text(t_cjk));
+    TsAutoStringRef t_accent(Units(u"caf\u00E9"));
+    EXPECT_TRUE(TsStringIsNative(t_accent));
+    EXPECT_EQ(0x8E, TsStringGetNativeCharAtIndex(t_accent, 3));
+    EXPECT_EQ(u'\u00E9', TsStringGetCharAtIndex(t_accent, 3));
+}
+
+TEST(String, MutableBufferGrowsBySixtyFourUnits)
+{
+    TsAutoStringRef t_string;
+    ASSERT_TRUE(TsStringCreateMutable(0, t_string.Out()));
+    EXPECT_EQ(0u, TsStringGetLength(t_string));
+    EXPECT_EQ(63u, Capacity(t_string));
+    EXPECT_EQ(0, __TsStringImp(t_string)->native_chars[0]);
+
+    std::string t_63(63, 'x');
+    const char_t *t_before = __TsStringImp(t_string)->native_chars;
+    ASSERT_TRUE(TsStringAppendNativeChars(t_string, reinterpret_cast<const char_t *>(t_63.data()), 63));
+    EXPECT_EQ(t_before, __TsStringImp(t_string)->native_chars);
+    EXPECT_EQ(63u, Capacity(t_string));
+    ASSERT_TRUE(TsStringAppendNativeChar(t_string, 'y'));
+    EXPECT_EQ(127u, Capacity(t_string));
+    EXPECT_EQ(64u, TsStringGetLength(t_string));
+}
+
+TEST(String, CopyOnWriteKeepsCopiesIndependent)
+{
+    TsAutoStringRef t_mutable(Mutable("hello"));
+    TsAutoStringRef t_copy;
+    ASSERT_TRUE(TsStringCopy(t_mutable, t_copy.Out()));
+    EXPECT_FALSE(TsStringIsMutable(t_copy));
+    EXPECT_TRUE(__TsStringIsIndirect(__TsStringImp(t_mutable)));
+    EXPECT_TRUE(TsStringIsEqualTo(t_copy, t_mutable, kTsUnicodeCompareOptionExact));
+
+    ASSERT_TRUE(TsStringAppendNativeChars(t_mutable, reinterpret_cast<const char_t *>(" world"), 6));
+    EXPECT_FALSE(__TsStringIsIndirect(__TsStringImp(t_mutable)));
+    EXPECT_STREQ("hello", TsStringGetCString(t_copy));
+    EXPECT_STREQ("hello world", TsStringGetCString(t_mutable));
+
+    // A second copy of an unchanged indirect string is the same instance.
+    TsAutoStringRef t_copy2, t_copy3;
+    ASSERT_TRUE(TsStringCopy(t_mutable, t_copy2.Out()));
+    ASSERT_TRUE(TsStringCopy(t_mutable, t_copy3.Out()));
+    EXPECT_EQ(t_copy2.Get(), t_copy3.Get());
+}
+
+TEST(String, MutableCopyOfImmutableSharesUntilEdited)
+{
+    TsAutoStringRef t_source(Native("shared"));
+    TsAutoStringRef t_mutable;
+    ASSERT_TRUE(TsStringMutableCopy(t_source, t_mutable.Out()));
+    EXPECT_TRUE(__TsStringIsIndirect(__TsStringImp(t_mutable)));
+    EXPECT_EQ(2u, t_source->references);
+    ASSERT_TRUE(TsStringAppendNativeChar(t_mutable, '!'));
+    EXPECT_EQ(1u, t_source->references);
+    EXPECT_STREQ("shared", TsStringGetCString(t_source));
+    EXPECT_STREQ("shared!", TsStringGetCString(t_mutable));
+}
+
+TEST(String, MutableCopyAndReleaseOfSoleHolderWorksInPlace)
+{
+    TsStringRef t_source = Native("solo");
+    TsStringRef t_mutable;
+    ASSERT_TRUE(TsStringMutableCopyAndRelease(t_source, t_mutable));
+    EXPECT_EQ(t_source, t_mutable);
+    ASSERT_TRUE(TsStringAppendNativeChar(t_mutable, '!'));
+    EXPECT_STREQ("solo!", TsStringGetCString(t_mutable));
+    TsStringRef t_frozen;
+    ASSERT_TRUE(TsStringCopyAndRelease(t_mutable, t_frozen));
+    EXPECT_EQ(t_mutable, t_frozen);
+    EXPECT_FALSE(TsStringIsMutable(t_frozen));
+    TsValueRelease(t_frozen);
+}
+
+TEST(String, InternedStringIsNeverMadeMutableInPlace)
+{
+    TsValueRef t_unique;
+    ASSERT_TRUE(TsValueInterAndRelease(Native("interned-solo"), t_unique));
+    ASSERT_EQ(1u, t_unique->references);
+    TsStringRef t_mutable;
+    ASSERT_TRUE(TsStringMutableCopyAndRelease(static_cast<TsStringRef>(TsValueRetain(t_unique)), t_mutable));
+    EXPECT_NE(static_cast<TsValueRef>(t_mutable), t_unique);
+    ASSERT_TRUE(TsStringAppendNativeChar(t_mutable, '!'));
+    EXPECT_STREQ("interned-solo", TsStringGetCString(static_cast<TsStringRef>(t_unique)));
+    TsValueRelease(t_mutable);
+    TsValueRelease(t_unique);
+}
+
+TEST(String, NativeConversionFollowsGraphemes)
+{
+    TsAutoStringRef t_combining(Units(u"e\u0301x"));
+    ASSERT_FALSE(TsStringIsNative(t_combining));
+    EXPECT_STREQ("\x8E" "x", TsStringGetCString(t_combining));
+
+    TsAutoStringRef t_cjk(Units(u"a\u4E00b\r\nc"));
+    EXPECT_STREQ("a?b\r\nc", TsStringGetCString(t_cjk));
+    EXPECT_EQ('?', TsStringGetNativeCharAtIndex(t_cjk, 1));
+
+    TsAutoStringRef t_emoji(Units(u"x\U0001F600y"));
+    EXPECT_STREQ("x?y", TsStringGetCString(t_emoji));
+}
+
+TEST(String, LossyNativeConversionLeavesTheValueIntact)
+{
+    // The native form of text with characters outside the native set is a
+    // rendering beside the string: the text, its hash and equality stay.
+    TsAutoStringRef t_string(Units(u"A\u4E00B"));
+    uint32_t t_hash = TsStringHash(t_string, kTsUnicodeCompareOptionExact);
+    TsAutoStringRef t_twin(Units(u"A\u4E00B"));
+    EXPECT_STREQ("A?B", TsStringGetCString(t_string));
+    EXPECT_EQ(u"A\u4E00B", Text(t_string));
+    EXPECT_EQ(t_hash, TsStringHash(t_string, kTsUnicodeCompareOptionExact));
+    EXPECT_TRUE(TsStringIsEqualTo(t_string, t_twin, kTsUnicodeCompareOptionExact));
+    TsAutoStringRef t_question(Native("A?B"));
+    EXPECT_FALSE(TsStringIsEqualTo(t_string, t_question, kTsUnicodeCompareOptionExact));
+}
+
+TEST(String, BorrowedNativeCharsSurviveUnicodeConversionOfImmutable)
+{
+    TsAutoStringRef t_string(Native("borrowed"));
+    const char_t *t_native = TsStringGetNativeCharPtr(t_string);
+    ASSERT_NE(nullptr, t_native);
+    const unichar_t *t_units = TsStringGetCharPtr(t_string);
+    ASSERT_NE(nullptr, t_units);
+    EXPECT_FALSE(TsStringIsNative(t_string));
+    EXPECT_EQ(0, memcmp(t_native, "borrowed", 9));
+    EXPECT_STREQ("borrowed", TsStringGetCString(t_string));
+}
+
+TEST(String, UnicodeAndNativeStorageOfOneTextCompareAndHashAlike)
+{
+    TsAutoStringRef t_native(Native("Stra\xA7" "e")); // MacRoman sharp s
+    TsAutoStringRef t_unicode;
+    ASSERT_TRUE(TsStringMutableCopy(t_native, t_unicode.Out()));
+    ASSERT_NE(nullptr, TsStringGetCharPtr(t_unicode));
+    ASSERT_FALSE(TsStringIsNative(t_unicode));
+    for (auto t_option : {kTsUnicodeCompareOptionExact, kTsUnicodeCompareOptionNormalised,
+                          kTsUnicodeCompareOptionCaseless, kTsUnicodeCompareOptionFolded})
+    {
+        EXPECT_TRUE(TsStringIsEqualTo(t_native, t_unicode, t_option)) << t_option;
+        EXPECT_EQ(TsStringHash(t_native, t_option), TsStringHash(t_unicode, t_option)) << t_option;
+    }
+}
+
+TEST(String, SubstringCopies)
+{
+    TsAutoStringRef t_string(Native("abcdefg"));
+    TsAutoStringRef t_sub, t_whole, t_clamped;
+    ASSERT_TRUE(TsStringCopySubstring(t_string, TsRangeMake(2, 3), t_sub.Out()));
+    EXPECT_STREQ("cde", TsStringGetCString(t_sub));
+    ASSERT_TRUE(TsStringCopySubstring(t_string, TsRangeMake(0, 100), t_whole.Out()));
+    EXPECT_EQ(t_string.Get(), t_whole.Get());
+    ASSERT_TRUE(TsStringCopySubstring(t_string, TsRangeMake(5, UINT32_MAX), t_clamped.Out()));
+    EXPECT_STREQ("fg", TsStringGetCString(t_clamped));
+
+    TsAutoStringRef t_unicode(Units(u"\u4E00abc"));
+    TsAutoStringRef t_tail;
+    ASSERT_TRUE(TsStringCopySubstring(t_unicode, TsRangeMake(1, 3), t_tail.Out()));
+    EXPECT_TRUE(TsStringIsNative(t_tail));
+    EXPECT_STREQ("abc", TsStringGetCString(t_tail));
+}
+
+TEST(String, SurrogatePairs)
+{
+    TsAutoStringRef t_string(Units(u"x\U0001F600"));
+    EXPECT_FALSE(TsStringIsValidSurrogatePair(t_string, 0));
+    EXPECT_TRUE(TsStringIsValidSurrogatePair(t_string, 1));
+    EXPECT_FALSE(TsStringIsValidSurrogatePair(t_string, 2));
+    EXPECT_EQ(0x1F600u, TsStringSurrogatesToCodepoint(0xD83D, 0xDE00));
+}
+
+TEST(String, ResolvesLeftToRight)
+{
+    TsAutoStringRef t_latin(Native("abc"));
+    TsAutoStringRef t_hebrew(Units(u"  \u05D0\u05D1 abc"));
+    TsAutoStringRef t_mixed(Units(u"1 abc \u05D0"));
+    EXPECT_TRUE(TsStringResolvesLeftToRight(t_latin));
+    EXPECT_FALSE(TsStringResolvesLeftToRight(t_hebrew));
+    EXPECT_TRUE(TsStringResolvesLeftToRight(t_mixed));
+}
+
+// [SECTION] Editing
+
+TEST(StringEdit, AppendingUnicodeTurnsStorageOnlyWhenNeeded)
+{
+    TsAutoStringRef t_string(Mutable("xy"));
+    ASSERT_TRUE(TsStringAppendChars(t_string, u"abc", 3));
+    EXPECT_TRUE(TsStringIsNative(t_string));
+    ASSERT_TRUE(TsStringAppendChar(t_string, u'\u4E00'));
+    EXPECT_FALSE(TsStringIsNative(t_string));
+    EXPECT_EQ(u"xyabc\u4E00", Text(t_string));
+    ASSERT_TRUE(TsStringAppendNativeChar(t_string, 0x8E));
+    EXPECT_EQ(u"xyabc\u4E00\u00E9", Text(t_string));
+}
+
+TEST(StringEdit, AppendToItselfDoublesTheText)
+{
+    TsAutoStringRef t_string(Mutable("ab"));
+    ASSERT_TRUE(TsStringAppend(t_string, t_string));
+    EXPECT_STREQ("abab", TsStringGetCString(t_string));
+    ASSERT_TRUE(TsStringAppendSubstring(t_string, t_string, TsRangeMake(1, 2)));
+    EXPECT_STREQ("ababba", TsStringGetCString(t_string));
+}
+
+TEST(StringEdit, AppendOfTheSharedTextOfAnIndirectString)
+{
+    TsAutoStringRef t_source(Native("base"));
+    TsAutoStringRef t_string;
+    ASSERT_TRUE(TsStringMutableCopy(t_source, t_string.Out()));
+    ASSERT_TRUE(TsStringAppend(t_string, t_source));
+    EXPECT_STREQ("basebase", TsStringGetCString(t_string));
+    EXPECT_STREQ("base", TsStringGetCString(t_source));
+}
+
+TEST(StringEdit, InsertRemoveReplaceTable)
+{
+    struct Case
+    {
+        const char *before;
+        int op; // 0 insert, 1 remove, 2 replace, 3 substring
+        TsRange range;
+        const char *text;
+        const char *after;
+    } t_cases[] = {
+        {"abcdefg", 0, {3, 0}, "XY", "abcXYdefg"},
+        {"abc", 0, {99, 0}, "Z", "abcZ"},
+        {"abc", 0, {0, 0}, "Z", "Zabc"},
+        {"abcdefg", 1, {2, 3}, "", "abfg"},
+        {"abc", 1, {5, 2}, "", "abc"},
+        {"abc", 1, {1, UINT32_MAX}, "", "a"},
+        {"abcdefg", 2, {2, 3}, "XY", "abXYfg"},
+        {"abcdefg", 2, {2, 3}, "XYZW", "abXYZWfg"},
+        {"abcdefg", 2, {6, 9}, "", "abcdef"},
+        {"abcdefg", 3, {2, 3}, "", "cde"},
+        {"abcdefg", 3, {9, 3}, "", ""},
+    };
+    for (const Case &t_case : t_cases)
+    {
+        TsAutoStringRef t_string(Mutable(t_case.before));
+        const char_t *t_text = reinterpret_cast<const char_t *>(t_case.text);
+        uindex_t t_length = uindex_t(strlen(t_case.text));
+        bool t_done = false;
+        switch (t_case.op)
+        {
+        case 0: t_done = TsStringInsertNativeChars(t_string, t_case.range.offset, t_text, t_length); break;
+        case 1: t_done = TsStringRemove(t_string, t_case.range); break;
+        case 2: t_done = TsStringReplaceNativeChars(t_string, t_case.range, t_text, t_length); break;
+        case 3: t_done = TsStringSubstring(t_string, t_case.range); break;
+        }
+        ASSERT_TRUE(t_done);
+        EXPECT_STREQ(t_case.after, TsStringGetCString(t_string)) << t_case.before << " op " << t_case.op;
+    }
+}
+
+TEST(StringEdit, ReplaceWithUnicodeOnNativeStorage)
+{
+    TsAutoStringRef t_string(Mutable("abcdefg"));
+    ASSERT_TRUE(TsStringReplaceChars(t_string, TsRangeMake(2, 3), u"\u4E00", 1));
+    EXPECT_EQ(u"ab\u4E00fg", Text(t_string));
+    ASSERT_TRUE(TsStringInsertChars(t_string, 0, u"\u00E9", 1));
+    EXPECT_EQ(u"\u00E9ab\u4E00fg", Text(t_string));
+    ASSERT_TRUE(TsStringRemove(t_string, TsRangeMake(3, 1)));
+    EXPECT_EQ(u"\u00E9abfg", Text(t_string));
+    ASSERT_TRUE(TsStringPrepend(t_string, t_string));
+    EXPECT_EQ(u"\u00E9abfg\u00E9abfg", Text(t_string));
+}
+
+TEST(StringEdit, CaseChange)
+{
+    TsAutoStringRef t_unicode(Mutable(""));
+    ASSERT_TRUE(TsStringAppendChars(t_unicode, u"\u00DF\u4E00", 2));
+    ASSERT_TRUE(TsStringUppercase(t_unicode, nullptr));
+    EXPECT_EQ(u"SS\u4E00", Text(t_unicode));
+
+    TsAutoStringRef t_sharp(Mutable("\xA7"));
+    ASSERT_TRUE(TsStringUppercase(t_sharp, nullptr));
+    EXPECT_STREQ("\xA7", TsStringGetCString(t_sharp));
+
+    TsAutoStringRef t_abc(Mutable("ABC\x80"));
+    ASSERT_TRUE(TsStringLowercase(t_abc, nullptr));
+    EXPECT_STREQ("abc\x8A", TsStringGetCString(t_abc));
+}
+
+TEST(StringEdit, EditingInvalidatesTheNativeRendering)
+{
+    TsAutoStringRef t_string(Mutable(""));
+    ASSERT_TRUE(TsStringAppendChars(t_string, u"a\u4E00", 2));
+    EXPECT_STREQ("a?", TsStringGetCString(t_string));
+    ASSERT_TRUE(TsStringAppendNativeChar(t_string, 'z'));
+    EXPECT_STREQ("a?z", TsStringGetCString(t_string));
+}
