@@ -1,9 +1,91 @@
-// Process entry of the engine. Until start-up and the event loop exist, the
-// engine starts and stops the foundation library and reports on a sample.
+// Process entry of the engine. Start-up and the event loop come with their
+// subsystems; until then the engine starts its foundation library and
+// reports on a text file: its characters, storage and distinct words.
 
 #include "foundation/foundation.h"
 
 #include <cstdio>
+#include <cstring>
+#include <vector>
+
+static bool EngineReadFile(const char *p_path, std::vector<char> &r_bytes)
+{
+    FILE *t_file = fopen(p_path, "rb");
+    if (t_file == nullptr)
+        return false;
+    char t_buffer[65536];
+    size_t t_read;
+    while ((t_read = fread(t_buffer, 1, sizeof(t_buffer), t_file)) > 0)
+        r_bytes.insert(r_bytes.end(), t_buffer, t_buffer + t_read);
+    bool t_ok = ferror(t_file) == 0;
+    fclose(t_file);
+    return t_ok;
+}
+
+// Reports on the UTF-8 text file [p_path]; false when it cannot be read.
+static bool EngineReport(const char *p_path)
+{
+    std::vector<char> t_bytes;
+    if (!EngineReadFile(p_path, t_bytes))
+    {
+        fprintf(stderr, "%s: cannot read %s\n", "engine", p_path);
+        return false;
+    }
+    uindex_t t_units = TsUnicodeCharsMapFromUTF8(t_bytes.data(), uindex_t(t_bytes.size()), nullptr, 0);
+    std::vector<unichar_t> t_chars(size_t(t_units) + 1);
+    TsUnicodeCharsMapFromUTF8(t_bytes.data(), uindex_t(t_bytes.size()), t_chars.data(), t_units);
+    TsAutoStringRef t_text;
+    if (!TsStringCreateWithChars(t_chars.data(), t_units, t_text.Out()))
+        return false;
+
+    // Words are runs of letters and digits; each becomes a name, and the
+    // caseless groups count the distinct words.
+    std::vector<TsNameRef> t_words;
+    std::vector<TsNameRef> t_keys;
+    uindex_t t_length = TsStringGetLength(t_text);
+    uindex_t t_start = 0;
+    for (uindex_t i = 0; i <= t_length; i++)
+    {
+        unichar_t t_char = i < t_length ? TsStringGetCharAtIndex(t_text, i) : u' ';
+        bool t_word_char = (t_char >= u'0' && t_char <= u'9') || (t_char >= u'A' && t_char <= u'Z') ||
+                           (t_char >= u'a' && t_char <= u'z') || t_char >= 0xC0;
+        if (t_word_char)
+            continue;
+        if (i > t_start)
+        {
+            TsAutoStringRef t_word;
+            TsNameRef t_name;
+            if (TsStringCopySubstring(t_text, TsRangeMake(t_start, i - t_start), t_word.Out()) &&
+                TsNameCreate(t_word, t_name))
+            {
+                t_words.push_back(t_name);
+                TsNameRef t_key = TsNameGetCaselessSearchKey(t_name);
+                bool t_seen = false;
+                for (TsNameRef t_other : t_keys)
+                    t_seen |= t_other == t_key;
+                if (!t_seen)
+                    t_keys.push_back(t_key);
+            }
+        }
+        t_start = i + 1;
+    }
+
+    printf("file: %s\n", p_path);
+    printf("characters: %u\n", t_length);
+    printf("storage: %s\n", TsStringIsNative(t_text) ? "native" : "UTF-16");
+    printf("words: %zu\n", t_words.size());
+    printf("distinct words (caseless): %zu\n", t_keys.size());
+    // Back to UTF-8 through the string's own characters.
+    std::vector<unichar_t> t_units_out(size_t(t_length) + 1);
+    TsStringGetChars(t_text, TsRangeMake(0, t_length), t_units_out.data());
+    uindex_t t_utf8_length = TsUnicodeCharsMapToUTF8(t_units_out.data(), t_length, nullptr, 0);
+    std::vector<char> t_utf8(size_t(t_utf8_length) + 1);
+    TsUnicodeCharsMapToUTF8(t_units_out.data(), t_length, t_utf8.data(), t_utf8_length);
+    printf("text:\n%.*s", int(t_utf8_length), t_utf8.data());
+    for (TsNameRef t_word : t_words)
+        TsValueRelease(t_word);
+    return true;
+}
 
 int main(int argc, char *argv[])
 {
@@ -13,6 +95,13 @@ int main(int argc, char *argv[])
         return -1;
     }
     int t_status = 0;
+    for (int i = 1; i < argc; i++)
+    {
+        if (argv[i][0] == '-')
+            continue;
+        if (!EngineReport(argv[i]))
+            t_status = 1;
+    }
     TsFinalize();
     return t_status;
 }
