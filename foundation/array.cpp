@@ -1,0 +1,743 @@
+// Arrays: name-keyed open-addressed hash tables of values with linear
+// probing, caseless or exact key matching per call, and copy on write (an
+// immutable copy takes over a mutable array's table; the mutable array then
+// refers to it until its next change).
+//
+// [SECTION] Record layout
+// [SECTION] Probing and rehashing
+// [SECTION] Copies
+// [SECTION] Reads
+// [SECTION] Changes
+// [SECTION] Walks
+// [SECTION] Value-core hooks and start-up
+
+#include "foundation/foundation-private.h"
+
+#include <cstdio>
+#include <cstring>
+
+// [SECTION] Record layout
+
+struct __TsArraySlot
+{
+    TsNameRef key;    // one reference; null while empty or deleted
+    TsValueRef value; // one reference; null empty, kTsArraySlotDeleted deleted
+};
+
+struct __TsArrayImpl : __TsArray
+{
+    union
+    {
+        __TsArraySlot *slots;    // direct: the slot array (null with no table)
+        __TsArrayImpl *contents; // indirect: the immutable array holding the elements
+    };
+    uindex_t count;
+};
+
+enum : uint32_t
+{
+    kTsArrayFlagSizeIndexMask = 0x3F,
+    kTsArrayFlagMutable = 0x40,
+    kTsArrayFlagIndirect = 0x80,
+};
+
+static TsValueRef const kTsArraySlotDeleted = reinterpret_cast<TsValueRef>(UINTPTR_MAX);
+static constexpr uindex_t kTsArrayNoSlot = UINT32_MAX;
+
+TsArrayRef kTsEmptyArray = nullptr;
+
+static inline __TsArrayImpl *__TsArrayImp(TsArrayRef p_array)
+{
+    return static_cast<__TsArrayImpl *>(p_array);
+}
+
+static inline uindex_t __TsArrayGetSizeIndex(const __TsArrayImpl *p_array)
+{
+    return p_array->flags & kTsArrayFlagSizeIndexMask;
+}
+
+static inline void __TsArraySetSizeIndex(__TsArrayImpl *p_array, uindex_t p_index)
+{
+    p_array->flags = (p_array->flags & ~uint32_t(kTsArrayFlagSizeIndexMask)) | p_index;
+}
+
+static inline uindex_t __TsArrayGetSlotCount(const __TsArrayImpl *p_array)
+{
+    return __kTsValueHashTableSizes[__TsArrayGetSizeIndex(p_array)];
+}
+
+static inline bool __TsArrayIsIndirect(const __TsArrayImpl *p_array)
+{
+    return (p_array->flags & kTsArrayFlagIndirect) != 0;
+}
+
+// The direct array holding the elements of [p_array].
+static inline __TsArrayImpl *__TsArrayResolve(TsArrayRef p_array)
+{
+    __TsArrayImpl *t_array = __TsArrayImp(p_array);
+    return __TsArrayIsIndirect(t_array) ? t_array->contents : t_array;
+}
+
+static inline bool __TsArraySlotIsUsed(const __TsArraySlot &p_slot)
+{
+    return p_slot.value != nullptr && p_slot.value != kTsArraySlotDeleted;
+}
+
+// A record whose only holder is the caller may be changed in place, unless
+// the uniquing table knows it (which holds no reference but relies on its
+// contents staying as they were).
+static inline bool __TsValueIsSoleReference(const __TsValue *p_value)
+{
+    return p_value->references == 1 && (p_value->flags & kTsValueFlagInterned) == 0;
+}
+
+static inline uint32_t __TsArrayKeyHash(TsNameRef p_key)
+{
+    return __TsNameImp(p_key)->hash;
+}
+
+static inline bool __TsArrayKeysMatch(TsNameRef p_slot_key, TsNameRef p_key, bool p_case_sensitive)
+{
+    if (p_slot_key == p_key)
+        return true;
+    return !p_case_sensitive && __TsNameImp(p_slot_key)->key == __TsNameImp(p_key)->key;
+}
+
+// [SECTION] Probing and rehashing
+
+// Looks for [p_key] in the direct array [p_array]. True with its slot when
+// present; false with the free slot (the first empty one, else the first
+// deleted one met) or kTsArrayNoSlot.
+static bool __TsArrayFindSlot(const __TsArrayImpl *p_array, bool p_case_sensitive, TsNameRef p_key, uindex_t &r_slot)
+{
+    r_slot = kTsArrayNoSlot;
+    uindex_t t_size = __TsArrayGetSlotCount(p_array);
+    if (t_size == 0)
+        return false;
+
+    uindex_t t_deleted = kTsArrayNoSlot;
+    uindex_t t_probe = __TsArrayKeyHash(p_key) % t_size;
+    for (uindex_t t_step = 0; t_step < t_size; t_step++)
+    {
+        const __TsArraySlot &t_slot = p_array->slots[t_probe];
+        if (t_slot.value == kTsArraySlotDeleted)
+        {
+            if (t_deleted == kTsArrayNoSlot)
+                t_deleted = t_probe;
+        }
+        else if (t_slot.value == nullptr)
+        {
+            r_slot = t_probe;
+            return false;
+        }
+        else if (__TsArrayKeysMatch(t_slot.key, p_key, p_case_sensitive))
+        {
+            r_slot = t_probe;
+            return true;
+        }
+        t_probe++;
+        if (t_probe == t_size)
+            t_probe = 0;
+    }
+    r_slot = t_deleted;
+    return false;
+}
+
+// Rebuilds the table of the direct array [p_array] at the smallest size
+// whose capacity holds the count plus one ([p_delta] 1) or the count (-1).
+// On failure the table is as it was.
+static bool __TsArrayRehash(__TsArrayImpl *p_array, int p_delta)
+{
+    uint64_t t_needed = p_array->count;
+    if (p_delta > 0)
+        t_needed += uint64_t(p_delta);
+
+    uindex_t t_index = 0;
+    while (t_index < kTsValueHashTableSizeCount && __kTsValueHashTableCapacities[t_index] < t_needed)
+        t_index++;
+    if (t_index >= kTsValueHashTableSizeCount)
+        return TsErrorThrow(kTsErrorCodeOutOfMemory);
+
+    uindex_t t_new_size = __kTsValueHashTableSizes[t_index];
+    __TsArraySlot *t_new_slots = nullptr;
+    if (t_new_size != 0 && !TsMemoryNewArray(t_new_size, t_new_slots))
+        return false;
+
+    uindex_t t_old_size = __TsArrayGetSlotCount(p_array);
+    for (uindex_t i = 0; i < t_old_size; i++)
+    {
+        __TsArraySlot &t_slot = p_array->slots[i];
+        if (!__TsArraySlotIsUsed(t_slot))
+            continue;
+        uindex_t t_probe = __TsArrayKeyHash(t_slot.key) % t_new_size;
+        while (t_new_slots[t_probe].value != nullptr)
+        {
+            t_probe++;
+            if (t_probe == t_new_size)
+                t_probe = 0;
+        }
+        t_new_slots[t_probe] = t_slot;
+    }
+
+    TsMemoryDeleteArray(p_array->slots);
+    p_array->slots = t_new_slots;
+    __TsArraySetSizeIndex(p_array, t_index);
+    return true;
+}
+
+// Gives the mutable array [p_array] a table of its own before a change: it
+// takes the referred array's table when it holds the only reference, else
+// copies it.
+static bool __TsArrayResolveIndirect(__TsArrayImpl *p_array)
+{
+    __TsArrayImpl *t_contents = p_array->contents;
+    uindex_t t_index = __TsArrayGetSizeIndex(t_contents);
+    uindex_t t_count = t_contents->count;
+    __TsArraySlot *t_slots = nullptr;
+
+    if (__TsValueIsSoleReference(t_contents))
+    {
+        t_slots = t_contents->slots;
+        t_contents->slots = nullptr;
+        t_contents->count = 0;
+        __TsArraySetSizeIndex(t_contents, 0);
+    }
+    else
+    {
+        uindex_t t_size = __kTsValueHashTableSizes[t_index];
+        if (t_size != 0)
+        {
+            if (!TsMemoryNewArray(t_size, t_slots))
+                return false;
+            for (uindex_t i = 0; i < t_size; i++)
+            {
+                t_slots[i] = t_contents->slots[i];
+                if (__TsArraySlotIsUsed(t_slots[i]))
+                {
+                    TsValueRetain(t_slots[i].key);
+                    TsValueRetain(t_slots[i].value);
+                }
+            }
+        }
+    }
+
+    p_array->slots = t_slots;
+    p_array->count = t_count;
+    p_array->flags &= ~uint32_t(kTsArrayFlagIndirect);
+    __TsArraySetSizeIndex(p_array, t_index);
+    TsValueRelease(t_contents);
+    return true;
+}
+
+// [SECTION] Copies
+
+// Replaces every value of the direct array [p_array] by its immutable copy.
+static bool __TsArrayMakeValuesImmutable(__TsArrayImpl *p_array)
+{
+    uindex_t t_size = __TsArrayGetSlotCount(p_array);
+    for (uindex_t i = 0; i < t_size; i++)
+    {
+        __TsArraySlot &t_slot = p_array->slots[i];
+        if (!__TsArraySlotIsUsed(t_slot))
+            continue;
+        TsValueRef t_copy;
+        if (!__TsValueImmutableCopy(t_slot.value, true, t_copy))
+            return false;
+        t_slot.value = t_copy;
+    }
+    return true;
+}
+
+// Moves the table of the direct mutable array [p_array] into a new
+// immutable array, which [p_array] then refers to; [r_copy] gets a reference.
+static bool __TsArrayHandOverTable(__TsArrayImpl *p_array, TsArrayRef &r_copy)
+{
+    if (!__TsArrayMakeValuesImmutable(p_array))
+        return false;
+
+    __TsArrayImpl *t_copy;
+    if (!__TsValueCreate(kTsValueTypeCodeArray, t_copy))
+        return false;
+    t_copy->slots = p_array->slots;
+    t_copy->count = p_array->count;
+    __TsArraySetSizeIndex(t_copy, __TsArrayGetSizeIndex(p_array));
+
+    p_array->contents = t_copy;
+    p_array->count = 0;
+    __TsArraySetSizeIndex(p_array, 0);
+    p_array->flags |= kTsArrayFlagIndirect;
+
+    r_copy = TsValueRetain(t_copy);
+    return true;
+}
+
+bool TsArrayCreateMutable(TsArrayRef &r_array)
+{
+    __TsArrayImpl *t_array;
+    if (!__TsValueCreate(kTsValueTypeCodeArray, t_array))
+        return false;
+    t_array->flags |= kTsArrayFlagMutable;
+    r_array = t_array;
+    return true;
+}
+
+bool TsArrayCopy(TsArrayRef p_array, TsArrayRef &r_copy)
+{
+    __TsArrayImpl *t_array = __TsArrayImp(p_array);
+    if (!TsArrayIsMutable(p_array))
+    {
+        r_copy = TsValueRetain(p_array);
+        return true;
+    }
+    if (__TsArrayIsIndirect(t_array))
+    {
+        r_copy = TsValueRetain(t_array->contents);
+        return true;
+    }
+    return __TsArrayHandOverTable(t_array, r_copy);
+}
+
+bool TsArrayCopyAndRelease(TsArrayRef p_array, TsArrayRef &r_copy)
+{
+    __TsArrayImpl *t_array = __TsArrayImp(p_array);
+    if (!TsArrayIsMutable(p_array))
+    {
+        r_copy = p_array;
+        return true;
+    }
+    if (__TsArrayIsIndirect(t_array))
+    {
+        r_copy = TsValueRetain(t_array->contents);
+        TsValueRelease(p_array);
+        return true;
+    }
+    if (__TsValueIsSoleReference(t_array))
+    {
+        if (!__TsArrayMakeValuesImmutable(t_array))
+            return false;
+        t_array->flags &= ~uint32_t(kTsArrayFlagMutable);
+        r_copy = p_array;
+        return true;
+    }
+    if (!__TsArrayHandOverTable(t_array, r_copy))
+        return false;
+    TsValueRelease(p_array);
+    return true;
+}
+
+bool TsArrayMutableCopy(TsArrayRef p_array, TsArrayRef &r_copy)
+{
+    TsArrayRef t_contents;
+    if (!TsArrayCopy(p_array, t_contents))
+        return false;
+
+    __TsArrayImpl *t_copy;
+    if (!__TsValueCreate(kTsValueTypeCodeArray, t_copy))
+    {
+        TsValueRelease(t_contents);
+        return false;
+    }
+    t_copy->flags |= kTsArrayFlagMutable | kTsArrayFlagIndirect;
+    t_copy->contents = __TsArrayImp(t_contents);
+    r_copy = t_copy;
+    return true;
+}
+
+bool TsArrayMutableCopyAndRelease(TsArrayRef p_array, TsArrayRef &r_copy)
+{
+    if (__TsValueIsSoleReference(p_array))
+    {
+        p_array->flags |= kTsArrayFlagMutable;
+        r_copy = p_array;
+        return true;
+    }
+    if (!TsArrayMutableCopy(p_array, r_copy))
+        return false;
+    TsValueRelease(p_array);
+    return true;
+}
+
+// Makes the array in [x_value] (held by a slot) mutable so that a path can
+// be changed through it: a mutable one is used as it is, one held only by
+// the slot is flagged mutable, any other is replaced by a mutable copy.
+static bool __TsArrayMakeSlotValueMutable(TsValueRef &x_value, __TsArrayImpl *&r_array)
+{
+    TsArrayRef t_array = static_cast<TsArrayRef>(x_value);
+    if (!TsArrayIsMutable(t_array))
+    {
+        if (__TsValueIsSoleReference(t_array))
+            t_array->flags |= kTsArrayFlagMutable;
+        else
+        {
+            TsArrayRef t_copy;
+            if (!TsArrayMutableCopy(t_array, t_copy))
+                return false;
+            TsValueRelease(t_array);
+            x_value = t_copy;
+            t_array = t_copy;
+        }
+    }
+    r_array = __TsArrayImp(t_array);
+    return true;
+}
+
+// [SECTION] Reads
+
+bool TsArrayIsMutable(TsArrayRef p_array)
+{
+    return (p_array->flags & kTsArrayFlagMutable) != 0;
+}
+
+uindex_t TsArrayGetCount(TsArrayRef p_array)
+{
+    return __TsArrayResolve(p_array)->count;
+}
+
+bool TsArrayIsEmpty(TsArrayRef p_array)
+{
+    return TsArrayGetCount(p_array) == 0;
+}
+
+uindex_t __TsArrayGetSlotCount(TsArrayRef p_array)
+{
+    return __TsArrayGetSlotCount(__TsArrayResolve(p_array));
+}
+
+bool TsArrayFetchValue(TsArrayRef p_array, bool p_case_sensitive, TsNameRef p_key, TsValueRef &r_value)
+{
+    __TsArrayImpl *t_array = __TsArrayResolve(p_array);
+    uindex_t t_slot;
+    if (!__TsArrayFindSlot(t_array, p_case_sensitive, p_key, t_slot))
+        return false;
+    r_value = t_array->slots[t_slot].value;
+    return true;
+}
+
+bool TsArrayFetchValueOnPath(TsArrayRef p_array, bool p_case_sensitive, const TsNameRef *p_path, uindex_t p_path_length, TsValueRef &r_value)
+{
+    TsValueRef t_value = p_array;
+    for (uindex_t i = 0; i < p_path_length; i++)
+    {
+        if (__TsValueGetTypeCode(t_value) != kTsValueTypeCodeArray)
+            return false;
+        if (!TsArrayFetchValue(static_cast<TsArrayRef>(t_value), p_case_sensitive, p_path[i], t_value))
+            return false;
+    }
+    r_value = t_value;
+    return true;
+}
+
+// The name of the decimal text of [p_index].
+static bool __TsArrayCreateIndexName(index_t p_index, TsNameRef &r_name)
+{
+    char t_text[16];
+    int t_length = snprintf(t_text, sizeof(t_text), "%d", p_index);
+    return TsNameCreateWithNativeChars(reinterpret_cast<const char_t *>(t_text), uindex_t(t_length), r_name);
+}
+
+bool TsArrayFetchValueAtIndex(TsArrayRef p_array, index_t p_index, TsValueRef &r_value)
+{
+    TsNameRef t_key;
+    if (!__TsArrayCreateIndexName(p_index, t_key))
+        return false;
+    bool t_found = TsArrayFetchValue(p_array, true, t_key, r_value);
+    TsValueRelease(t_key);
+    return t_found;
+}
+
+// [SECTION] Changes
+
+static bool __TsArrayStoreOnPath(__TsArrayImpl *p_array, bool p_case_sensitive, const TsNameRef *p_path, uindex_t p_path_length, TsValueRef p_value)
+{
+    if (__TsArrayIsIndirect(p_array) && !__TsArrayResolveIndirect(p_array))
+        return false;
+
+    TsNameRef t_key = p_path[0];
+    bool t_last = p_path_length == 1;
+    uindex_t t_slot;
+    bool t_found = __TsArrayFindSlot(p_array, p_case_sensitive, t_key, t_slot);
+
+    if (t_found)
+    {
+        TsValueRef &t_value = p_array->slots[t_slot].value;
+        if (t_last)
+        {
+            TsValueRetain(p_value);
+            TsValueRelease(t_value);
+            t_value = p_value;
+            return true;
+        }
+        if (__TsValueGetTypeCode(t_value) == kTsValueTypeCodeArray)
+        {
+            __TsArrayImpl *t_child;
+            if (!__TsArrayMakeSlotValueMutable(t_value, t_child))
+                return false;
+            return __TsArrayStoreOnPath(t_child, p_case_sensitive, p_path + 1, p_path_length - 1, p_value);
+        }
+    }
+    else
+    {
+        if (t_slot == kTsArrayNoSlot ||
+            p_array->count >= __kTsValueHashTableCapacities[__TsArrayGetSizeIndex(p_array)])
+        {
+            if (!__TsArrayRehash(p_array, 1))
+                return false;
+            __TsArrayFindSlot(p_array, p_case_sensitive, t_key, t_slot);
+        }
+        if (t_last)
+        {
+            p_array->slots[t_slot].key = TsValueRetain(t_key);
+            p_array->slots[t_slot].value = TsValueRetain(p_value);
+            p_array->count++;
+            return true;
+        }
+    }
+
+    // The rest of the path goes into a new array, which then takes the slot.
+    TsArrayRef t_new;
+    if (!TsArrayCreateMutable(t_new))
+        return false;
+    if (!__TsArrayStoreOnPath(__TsArrayImp(t_new), p_case_sensitive, p_path + 1, p_path_length - 1, p_value))
+    {
+        TsValueRelease(t_new);
+        return false;
+    }
+    __TsArraySlot &t_target = p_array->slots[t_slot];
+    if (t_found)
+        TsValueRelease(t_target.value);
+    else
+    {
+        t_target.key = TsValueRetain(t_key);
+        p_array->count++;
+    }
+    t_target.value = t_new;
+    return true;
+}
+
+bool TsArrayStoreValueOnPath(TsArrayRef p_array, bool p_case_sensitive, const TsNameRef *p_path, uindex_t p_path_length, TsValueRef p_value)
+{
+    if (p_path_length == 0)
+        return false;
+    return __TsArrayStoreOnPath(__TsArrayImp(p_array), p_case_sensitive, p_path, p_path_length, p_value);
+}
+
+bool TsArrayStoreValue(TsArrayRef p_array, bool p_case_sensitive, TsNameRef p_key, TsValueRef p_value)
+{
+    return __TsArrayStoreOnPath(__TsArrayImp(p_array), p_case_sensitive, &p_key, 1, p_value);
+}
+
+bool TsArrayStoreValueAtIndex(TsArrayRef p_array, index_t p_index, TsValueRef p_value)
+{
+    TsNameRef t_key;
+    if (!__TsArrayCreateIndexName(p_index, t_key))
+        return false;
+    bool t_stored = TsArrayStoreValue(p_array, true, t_key, p_value);
+    TsValueRelease(t_key);
+    return t_stored;
+}
+
+static bool __TsArrayRemoveOnPath(__TsArrayImpl *p_array, bool p_case_sensitive, const TsNameRef *p_path, uindex_t p_path_length)
+{
+    if (__TsArrayIsIndirect(p_array) && !__TsArrayResolveIndirect(p_array))
+        return false;
+
+    uindex_t t_slot;
+    if (!__TsArrayFindSlot(p_array, p_case_sensitive, p_path[0], t_slot))
+        return true;
+
+    __TsArraySlot &t_entry = p_array->slots[t_slot];
+    if (p_path_length == 1)
+    {
+        TsValueRelease(t_entry.key);
+        TsValueRelease(t_entry.value);
+        t_entry.key = nullptr;
+        t_entry.value = kTsArraySlotDeleted;
+        p_array->count--;
+        // Shrink once the count drops below the capacity two sizes down; a
+        // failed shrink keeps the larger table.
+        uindex_t t_index = __TsArrayGetSizeIndex(p_array);
+        if (t_index >= 3 && p_array->count < __kTsValueHashTableCapacities[t_index - 2])
+            __TsArrayRehash(p_array, -1);
+        return true;
+    }
+
+    if (__TsValueGetTypeCode(t_entry.value) != kTsValueTypeCodeArray)
+        return true;
+    __TsArrayImpl *t_child;
+    if (!__TsArrayMakeSlotValueMutable(t_entry.value, t_child))
+        return false;
+    return __TsArrayRemoveOnPath(t_child, p_case_sensitive, p_path + 1, p_path_length - 1);
+}
+
+bool TsArrayRemoveValueOnPath(TsArrayRef p_array, bool p_case_sensitive, const TsNameRef *p_path, uindex_t p_path_length)
+{
+    if (p_path_length == 0)
+        return true;
+    return __TsArrayRemoveOnPath(__TsArrayImp(p_array), p_case_sensitive, p_path, p_path_length);
+}
+
+bool TsArrayRemoveValue(TsArrayRef p_array, bool p_case_sensitive, TsNameRef p_key)
+{
+    return __TsArrayRemoveOnPath(__TsArrayImp(p_array), p_case_sensitive, &p_key, 1);
+}
+
+// [SECTION] Walks
+
+bool TsArrayApply(TsArrayRef p_array, TsArrayApplyCallback p_callback, void *p_context)
+{
+    __TsArrayImpl *t_array = __TsArrayResolve(p_array);
+    uindex_t t_size = __TsArrayGetSlotCount(t_array);
+    for (uindex_t i = 0; i < t_size; i++)
+    {
+        const __TsArraySlot &t_slot = t_array->slots[i];
+        if (__TsArraySlotIsUsed(t_slot) && !p_callback(p_context, p_array, t_slot.key, t_slot.value))
+            return false;
+    }
+    return true;
+}
+
+bool TsArrayIterate(TsArrayRef p_array, uintptr_t &x_position, TsNameRef &r_key, TsValueRef &r_value)
+{
+    __TsArrayImpl *t_array = __TsArrayResolve(p_array);
+    uindex_t t_size = __TsArrayGetSlotCount(t_array);
+    for (uintptr_t i = x_position; i < t_size; i++)
+    {
+        const __TsArraySlot &t_slot = t_array->slots[i];
+        if (__TsArraySlotIsUsed(t_slot))
+        {
+            r_key = t_slot.key;
+            r_value = t_slot.value;
+            x_position = i + 1;
+            return true;
+        }
+    }
+    return false;
+}
+
+// A sequence holds each of the integers 1 to the count exactly once as a
+// key: the keys 1, 01 and 3 read as integers in range but 2 is missing, so
+// each integer is ticked off and a second hit refuses.
+bool TsArrayIsSequence(TsArrayRef p_array)
+{
+    __TsArrayImpl *t_array = __TsArrayResolve(p_array);
+    uindex_t t_count = t_array->count;
+    if (t_count == 0)
+        return false;
+
+    uint32_t *t_seen;
+    if (!TsMemoryNewArray((t_count + 31) / 32, t_seen))
+        return false;
+
+    bool t_sequence = true;
+    uindex_t t_size = __TsArrayGetSlotCount(t_array);
+    for (uindex_t i = 0; t_sequence && i < t_size; i++)
+    {
+        const __TsArraySlot &t_slot = t_array->slots[i];
+        if (!__TsArraySlotIsUsed(t_slot))
+            continue;
+        index_t t_index;
+        if (!TsNameGetAsIndex(t_slot.key, t_index) || t_index < 1 || uindex_t(t_index) > t_count)
+        {
+            t_sequence = false;
+            break;
+        }
+        uindex_t t_bit = uindex_t(t_index) - 1;
+        uint32_t t_mask = 1u << (t_bit % 32);
+        if ((t_seen[t_bit / 32] & t_mask) != 0)
+            t_sequence = false;
+        t_seen[t_bit / 32] |= t_mask;
+    }
+    TsMemoryDeleteArray(t_seen);
+    return t_sequence;
+}
+
+static bool __TsArrayListKeysCallback(void *p_context, TsArrayRef, TsNameRef p_key, TsValueRef)
+{
+    return TsListAppend(static_cast<TsListRef>(p_context), p_key);
+}
+
+bool TsArrayListKeys(TsArrayRef p_array, char_t p_delimiter, TsStringRef &r_list)
+{
+    TsListRef t_list;
+    if (!TsListCreateMutable(p_delimiter, t_list))
+        return false;
+    if (!TsArrayApply(p_array, __TsArrayListKeysCallback, t_list) ||
+        !TsListCopyAsStringAndRelease(t_list, r_list))
+    {
+        TsValueRelease(t_list);
+        return false;
+    }
+    return true;
+}
+
+// [SECTION] Value-core hooks and start-up
+
+void __TsArrayDestroy(TsArrayRef p_array)
+{
+    __TsArrayImpl *t_array = __TsArrayImp(p_array);
+    if (__TsArrayIsIndirect(t_array))
+    {
+        TsValueRelease(t_array->contents);
+        return;
+    }
+    uindex_t t_size = __TsArrayGetSlotCount(t_array);
+    uindex_t t_seen = 0;
+    for (uindex_t i = 0; i < t_size && t_seen < t_array->count; i++)
+    {
+        __TsArraySlot &t_slot = t_array->slots[i];
+        if (!__TsArraySlotIsUsed(t_slot))
+            continue;
+        TsValueRelease(t_slot.key);
+        TsValueRelease(t_slot.value);
+        t_seen++;
+    }
+    TsMemoryDeleteArray(t_array->slots);
+}
+
+uint32_t __TsArrayHash(TsArrayRef p_array)
+{
+    return TsArrayGetCount(p_array);
+}
+
+// Equal arrays hold the same keys (the very names) with the very same values.
+bool __TsArrayIsEqualTo(TsArrayRef p_left, TsArrayRef p_right)
+{
+    __TsArrayImpl *t_left = __TsArrayResolve(p_left);
+    __TsArrayImpl *t_right = __TsArrayResolve(p_right);
+    if (t_left == t_right)
+        return true;
+    if (t_left->count != t_right->count)
+        return false;
+    uindex_t t_size = __TsArrayGetSlotCount(t_left);
+    for (uindex_t i = 0; i < t_size; i++)
+    {
+        const __TsArraySlot &t_slot = t_left->slots[i];
+        if (!__TsArraySlotIsUsed(t_slot))
+            continue;
+        uindex_t t_other;
+        if (!__TsArrayFindSlot(t_right, true, t_slot.key, t_other) ||
+            t_right->slots[t_other].value != t_slot.value)
+            return false;
+    }
+    return true;
+}
+
+bool __TsArrayImmutableCopy(TsArrayRef p_array, bool p_release, TsArrayRef &r_copy)
+{
+    return p_release ? TsArrayCopyAndRelease(p_array, r_copy) : TsArrayCopy(p_array, r_copy);
+}
+
+bool __TsArrayInitialize()
+{
+    __TsArrayImpl *t_array;
+    if (!__TsValueCreate(kTsValueTypeCodeArray, t_array))
+        return false;
+    kTsEmptyArray = t_array;
+    return true;
+}
+
+void __TsArrayFinalize()
+{
+    TsValueRelease(kTsEmptyArray);
+    kTsEmptyArray = nullptr;
+}
