@@ -1,0 +1,398 @@
+// Arrays: table sizing, key matching, paths, copy on write, sequences and
+// the value-core hooks.
+
+#include "foundation/foundation-private.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace
+{
+TsNameRef Name(const char *p_text)
+{
+    return TsNAME(p_text);
+}
+
+TsStringRef Str(const char *p_text)
+{
+    return TsSTR(p_text);
+}
+
+// A fresh mutable string value, so tests can tell records apart.
+TsStringRef NewString(const char *p_text)
+{
+    TsStringRef t_string = nullptr;
+    EXPECT_TRUE(TsStringCreateWithCString(p_text, t_string));
+    return t_string;
+}
+
+std::string Text(TsValueRef p_value)
+{
+    if (p_value == nullptr || TsValueGetTypeCode(p_value) != kTsValueTypeCodeString)
+        return "<not a string>";
+    return TsStringGetCString(static_cast<TsStringRef>(p_value));
+}
+
+std::string Fetch(TsArrayRef p_array, const char *p_key, bool p_case_sensitive = true)
+{
+    TsValueRef t_value;
+    if (!TsArrayFetchValue(p_array, p_case_sensitive, Name(p_key), t_value))
+        return "<absent>";
+    return Text(t_value);
+}
+
+TsArrayRef NewArrayWithKeys(const std::vector<const char *> &p_keys)
+{
+    TsArrayRef t_array = nullptr;
+    EXPECT_TRUE(TsArrayCreateMutable(t_array));
+    for (const char *t_key : p_keys)
+        EXPECT_TRUE(TsArrayStoreValue(t_array, true, Name(t_key), Str(t_key)));
+    return t_array;
+}
+} // namespace
+
+TEST(Array, TableGrowsAtCapacityThroughThePrimeSizes)
+{
+    TsArrayRef t_array;
+    ASSERT_TRUE(TsArrayCreateMutable(t_array));
+    EXPECT_EQ(0u, __TsArrayGetSlotCount(t_array));
+    // Slot counts after storing 1 .. 7 elements.
+    const uindex_t kSlots[] = {3, 3, 3, 7, 7, 7, 13};
+    for (int i = 0; i < 7; i++)
+    {
+        ASSERT_TRUE(TsArrayStoreValueAtIndex(t_array, i + 1, kTsTrue));
+        EXPECT_EQ(kSlots[i], __TsArrayGetSlotCount(t_array)) << "after " << i + 1;
+        EXPECT_EQ(uindex_t(i + 1), TsArrayGetCount(t_array));
+    }
+    TsValueRelease(t_array);
+}
+
+TEST(Array, TableShrinksBelowTheCapacityTwoSizesDown)
+{
+    TsArrayRef t_array = NewArrayWithKeys({"a", "b", "c", "d", "e", "f", "g"});
+    ASSERT_EQ(13u, __TsArrayGetSlotCount(t_array));
+    const char *kRemove[] = {"a", "b", "c", "d"};
+    for (const char *t_key : kRemove)
+    {
+        ASSERT_TRUE(TsArrayRemoveValue(t_array, true, Name(t_key)));
+        EXPECT_EQ(13u, __TsArrayGetSlotCount(t_array));
+    }
+    ASSERT_TRUE(TsArrayRemoveValue(t_array, true, Name("e")));
+    EXPECT_EQ(3u, __TsArrayGetSlotCount(t_array));
+    EXPECT_EQ(2u, TsArrayGetCount(t_array));
+    EXPECT_EQ("f", Fetch(t_array, "f"));
+    EXPECT_EQ("g", Fetch(t_array, "g"));
+    EXPECT_EQ("<absent>", Fetch(t_array, "e"));
+    TsValueRelease(t_array);
+}
+
+TEST(Array, CaselessStoreReplacesAndKeepsTheOldKey)
+{
+    TsArrayRef t_array;
+    ASSERT_TRUE(TsArrayCreateMutable(t_array));
+    ASSERT_TRUE(TsArrayStoreValue(t_array, false, Name("name"), Str("one")));
+    ASSERT_TRUE(TsArrayStoreValue(t_array, false, Name("Name"), Str("two")));
+    EXPECT_EQ(1u, TsArrayGetCount(t_array));
+    EXPECT_EQ("two", Fetch(t_array, "name"));
+    EXPECT_EQ("<absent>", Fetch(t_array, "Name", true));
+    EXPECT_EQ("two", Fetch(t_array, "NAME", false));
+
+    ASSERT_TRUE(TsArrayStoreValue(t_array, true, Name("Name"), Str("three")));
+    EXPECT_EQ(2u, TsArrayGetCount(t_array));
+    EXPECT_EQ("two", Fetch(t_array, "name"));
+    EXPECT_EQ("three", Fetch(t_array, "Name"));
+
+    TsStringRef t_keys;
+    ASSERT_TRUE(TsArrayListKeys(t_array, ',', t_keys));
+    std::string t_text = TsStringGetCString(t_keys);
+    EXPECT_TRUE(t_text == "name,Name" || t_text == "Name,name") << t_text;
+    TsValueRelease(t_keys);
+    TsValueRelease(t_array);
+}
+
+TEST(Array, DeletedSlotsAreReusedAndProbingPassesThem)
+{
+    // Many keys in a small table collide; remove some and check the rest
+    // are still found and that re-adding does not duplicate.
+    std::vector<std::string> t_keys;
+    for (int i = 0; i < 200; i++)
+        t_keys.push_back("k" + std::to_string(i));
+    TsArrayRef t_array;
+    ASSERT_TRUE(TsArrayCreateMutable(t_array));
+    for (auto &t_key : t_keys)
+        ASSERT_TRUE(TsArrayStoreValue(t_array, true, Name(t_key.c_str()), kTsTrue));
+    for (size_t i = 0; i < t_keys.size(); i += 3)
+        ASSERT_TRUE(TsArrayRemoveValue(t_array, true, Name(t_keys[i].c_str())));
+    for (size_t i = 0; i < t_keys.size(); i += 3)
+        ASSERT_TRUE(TsArrayStoreValue(t_array, true, Name(t_keys[i].c_str()), kTsFalse));
+    EXPECT_EQ(200u, TsArrayGetCount(t_array));
+    for (size_t i = 0; i < t_keys.size(); i++)
+    {
+        TsValueRef t_value;
+        ASSERT_TRUE(TsArrayFetchValue(t_array, true, Name(t_keys[i].c_str()), t_value)) << t_keys[i];
+        EXPECT_EQ(i % 3 == 0 ? TsValueRef(kTsFalse) : TsValueRef(kTsTrue), t_value);
+    }
+    TsValueRelease(t_array);
+}
+
+TEST(Array, CopyOnWriteKeepsTheCopyAndTakesTheTableBack)
+{
+    TsArrayRef t_array = NewArrayWithKeys({"a", "b"});
+    TsArrayRef t_copy;
+    ASSERT_TRUE(TsArrayCopy(t_array, t_copy));
+    EXPECT_FALSE(TsArrayIsMutable(t_copy));
+    ASSERT_TRUE(TsArrayStoreValue(t_array, true, Name("c"), Str("c")));
+    EXPECT_EQ(2u, TsArrayGetCount(t_copy));
+    EXPECT_EQ("<absent>", Fetch(t_copy, "c"));
+    EXPECT_EQ(3u, TsArrayGetCount(t_array));
+
+    // A copy released before the next change hands its table back.
+    TsArrayRef t_second;
+    ASSERT_TRUE(TsArrayCopy(t_array, t_second));
+    TsValueRelease(t_second);
+    ASSERT_TRUE(TsArrayRemoveValue(t_array, true, Name("a")));
+    EXPECT_EQ(2u, TsArrayGetCount(t_array));
+    EXPECT_EQ("b", Fetch(t_array, "b"));
+
+    TsValueRelease(t_copy);
+    TsValueRelease(t_array);
+}
+
+TEST(Array, CopiesMakeNestedValuesImmutable)
+{
+    TsArrayRef t_array;
+    ASSERT_TRUE(TsArrayCreateMutable(t_array));
+    TsStringRef t_text;
+    ASSERT_TRUE(TsStringCreateMutable(0, t_text));
+    ASSERT_TRUE(TsStringAppendNativeChars(t_text, reinterpret_cast<const char_t *>("xy"), 2));
+    ASSERT_TRUE(TsArrayStoreValue(t_array, true, Name("s"), t_text));
+    TsNameRef kPath[] = {Name("n"), Name("m")};
+    ASSERT_TRUE(TsArrayStoreValueOnPath(t_array, true, kPath, 2, kTsTrue));
+
+    TsArrayRef t_copy;
+    ASSERT_TRUE(TsArrayCopy(t_array, t_copy));
+    TsValueRef t_value;
+    ASSERT_TRUE(TsArrayFetchValue(t_copy, true, Name("s"), t_value));
+    EXPECT_FALSE(TsStringIsMutable(static_cast<TsStringRef>(t_value)));
+    ASSERT_TRUE(TsArrayFetchValue(t_copy, true, Name("n"), t_value));
+    EXPECT_FALSE(TsArrayIsMutable(static_cast<TsArrayRef>(t_value)));
+
+    // Changing the nested array through the original leaves the copy alone.
+    ASSERT_TRUE(TsArrayStoreValueOnPath(t_array, true, kPath, 2, kTsFalse));
+    ASSERT_TRUE(TsArrayFetchValueOnPath(t_copy, true, kPath, 2, t_value));
+    EXPECT_EQ(TsValueRef(kTsTrue), t_value);
+    ASSERT_TRUE(TsArrayFetchValueOnPath(t_array, true, kPath, 2, t_value));
+    EXPECT_EQ(TsValueRef(kTsFalse), t_value);
+
+    TsValueRelease(t_text);
+    TsValueRelease(t_copy);
+    TsValueRelease(t_array);
+}
+
+TEST(Array, MutableCopiesShareUntilTheirFirstChange)
+{
+    TsArrayRef t_array = NewArrayWithKeys({"a"});
+    TsArrayRef t_copy;
+    ASSERT_TRUE(TsArrayCopy(t_array, t_copy));
+    TsArrayRef t_first, t_second;
+    ASSERT_TRUE(TsArrayMutableCopy(t_copy, t_first));
+    ASSERT_TRUE(TsArrayMutableCopy(t_first, t_second));
+    EXPECT_TRUE(TsArrayIsMutable(t_first));
+    ASSERT_TRUE(TsArrayStoreValue(t_first, true, Name("b"), Str("b")));
+    ASSERT_TRUE(TsArrayRemoveValue(t_second, true, Name("a")));
+    EXPECT_EQ(1u, TsArrayGetCount(t_copy));
+    EXPECT_EQ(2u, TsArrayGetCount(t_first));
+    EXPECT_EQ(0u, TsArrayGetCount(t_second));
+    EXPECT_EQ(1u, TsArrayGetCount(t_array));
+
+    // With other holders a mutable copy is a new array.
+    TsArrayRef t_in_place;
+    TsValueRetain(t_copy);
+    ASSERT_TRUE(TsArrayMutableCopyAndRelease(t_copy, t_in_place));
+    EXPECT_NE(t_copy, t_in_place);
+    TsValueRelease(t_in_place);
+
+    TsArrayRef t_made;
+    ASSERT_TRUE(TsArrayCreateMutable(t_made));
+    TsArrayRef t_frozen;
+    ASSERT_TRUE(TsArrayCopyAndRelease(t_made, t_frozen));
+    EXPECT_EQ(t_made, t_frozen);
+    EXPECT_FALSE(TsArrayIsMutable(t_frozen));
+    TsArrayRef t_thawed;
+    ASSERT_TRUE(TsArrayMutableCopyAndRelease(t_frozen, t_thawed));
+    EXPECT_EQ(t_frozen, t_thawed);
+    EXPECT_TRUE(TsArrayIsMutable(t_thawed));
+
+    TsValueRelease(t_thawed);
+    TsValueRelease(t_copy);
+    TsValueRelease(t_first);
+    TsValueRelease(t_second);
+    TsValueRelease(t_array);
+}
+
+TEST(Array, PathsCreateReplaceAndUnshareNestedArrays)
+{
+    TsArrayRef t_array;
+    ASSERT_TRUE(TsArrayCreateMutable(t_array));
+    ASSERT_TRUE(TsArrayStoreValue(t_array, true, Name("a"), Str("text")));
+    TsNameRef kAB[] = {Name("a"), Name("b")};
+    ASSERT_TRUE(TsArrayStoreValueOnPath(t_array, true, kAB, 2, Str("x")));
+    TsValueRef t_value;
+    ASSERT_TRUE(TsArrayFetchValue(t_array, true, Name("a"), t_value));
+    ASSERT_EQ(kTsValueTypeCodeArray, TsValueGetTypeCode(t_value));
+    ASSERT_TRUE(TsArrayFetchValueOnPath(t_array, true, kAB, 2, t_value));
+    EXPECT_EQ("x", Text(t_value));
+
+    // A copy makes the nested array immutable; once shared with another
+    // holder it is copied before a change, while a mutable one is changed
+    // where it is.
+    TsArrayRef t_snapshot;
+    ASSERT_TRUE(TsArrayCopy(t_array, t_snapshot));
+    TsValueRelease(t_snapshot);
+    TsArrayRef t_shared;
+    ASSERT_TRUE(TsArrayFetchValue(t_array, true, Name("a"), t_value));
+    EXPECT_FALSE(TsArrayIsMutable(static_cast<TsArrayRef>(t_value)));
+    t_shared = static_cast<TsArrayRef>(TsValueRetain(t_value));
+    TsNameRef kAC[] = {Name("a"), Name("c")};
+    ASSERT_TRUE(TsArrayStoreValueOnPath(t_array, true, kAC, 2, Str("y")));
+    EXPECT_EQ(1u, TsArrayGetCount(t_shared));
+    ASSERT_TRUE(TsArrayFetchValue(t_array, true, Name("a"), t_value));
+    EXPECT_EQ(2u, TsArrayGetCount(static_cast<TsArrayRef>(t_value)));
+
+    // Paths through something that is not an array.
+    TsNameRef kABD[] = {Name("a"), Name("b"), Name("d")};
+    EXPECT_FALSE(TsArrayFetchValueOnPath(t_array, true, kABD, 3, t_value));
+    EXPECT_TRUE(TsArrayRemoveValueOnPath(t_array, true, kABD, 3));
+    TsNameRef kZ[] = {Name("z"), Name("b")};
+    EXPECT_TRUE(TsArrayRemoveValueOnPath(t_array, true, kZ, 2));
+    EXPECT_EQ(1u, TsArrayGetCount(t_array));
+
+    EXPECT_TRUE(TsArrayRemoveValueOnPath(t_array, true, kAB, 2));
+    ASSERT_TRUE(TsArrayFetchValue(t_array, true, Name("a"), t_value));
+    EXPECT_EQ(1u, TsArrayGetCount(static_cast<TsArrayRef>(t_value)));
+    EXPECT_EQ("x", Fetch(t_shared, "b"));
+
+    TsValueRelease(t_shared);
+    TsValueRelease(t_array);
+}
+
+TEST(Array, IndexKeysAreTheDecimalTextExactly)
+{
+    TsArrayRef t_array;
+    ASSERT_TRUE(TsArrayCreateMutable(t_array));
+    ASSERT_TRUE(TsArrayStoreValueAtIndex(t_array, -3, Str("minus")));
+    EXPECT_EQ("minus", Fetch(t_array, "-3"));
+    TsValueRef t_value;
+    ASSERT_TRUE(TsArrayFetchValueAtIndex(t_array, -3, t_value));
+    EXPECT_EQ("minus", Text(t_value));
+    ASSERT_TRUE(TsArrayStoreValue(t_array, true, Name("07"), Str("seven")));
+    EXPECT_FALSE(TsArrayFetchValueAtIndex(t_array, 7, t_value));
+    TsValueRelease(t_array);
+}
+
+TEST(Array, SequencesHoldEachIndexFromOneOnce)
+{
+    struct Case
+    {
+        std::vector<const char *> keys;
+        bool sequence;
+    };
+    const Case kCases[] = {
+        {{"1", "2", "3"}, true},
+        {{"3", "1", "2"}, true},
+        {{"1", "2", "4"}, false},
+        {{"0", "1", "2"}, false},
+        {{}, false},
+        {{"01", "2"}, true},
+        {{"1", "01", "3"}, false}, // 1 twice and no 2
+        {{"1", "x"}, false},
+        {{"-1", "1"}, false},
+    };
+    for (const Case &t_case : kCases)
+    {
+        TsArrayRef t_array = NewArrayWithKeys(t_case.keys);
+        EXPECT_EQ(t_case.sequence, TsArrayIsSequence(t_array)) << t_case.keys.size() << " keys";
+        TsValueRelease(t_array);
+    }
+}
+
+TEST(Array, ApplyAndIterateVisitEveryElementOnce)
+{
+    TsArrayRef t_array = NewArrayWithKeys({"a", "b", "c", "d", "e"});
+    std::set<std::string> t_seen;
+    uintptr_t t_position = 0;
+    TsNameRef t_key;
+    TsValueRef t_value;
+    while (TsArrayIterate(t_array, t_position, t_key, t_value))
+        EXPECT_TRUE(t_seen.insert(TsStringGetCString(TsNameGetString(t_key))).second);
+    EXPECT_EQ(5u, t_seen.size());
+
+    int t_calls = 0;
+    auto t_stop_at_two = [](void *p_context, TsArrayRef, TsNameRef, TsValueRef) -> bool {
+        return ++*static_cast<int *>(p_context) < 2;
+    };
+    EXPECT_FALSE(TsArrayApply(t_array, t_stop_at_two, &t_calls));
+    EXPECT_EQ(2, t_calls);
+    TsValueRelease(t_array);
+}
+
+TEST(Array, EqualityNeedsTheSameValueRecords)
+{
+    TsStringRef t_one = NewString("v");
+    TsStringRef t_two = NewString("v");
+    TsArrayRef t_left, t_right;
+    ASSERT_TRUE(TsArrayCreateMutable(t_left));
+    ASSERT_TRUE(TsArrayCreateMutable(t_right));
+    ASSERT_TRUE(TsArrayStoreValue(t_left, true, Name("k"), t_one));
+    ASSERT_TRUE(TsArrayStoreValue(t_right, true, Name("k"), t_two));
+    EXPECT_FALSE(TsValueIsEqualTo(t_left, t_right));
+    ASSERT_TRUE(TsArrayStoreValue(t_right, true, Name("k"), t_one));
+    EXPECT_TRUE(TsValueIsEqualTo(t_left, t_right));
+    EXPECT_EQ(1u, TsValueHash(t_left));
+
+    TsStringRef t_description;
+    EXPECT_FALSE(TsValueCopyDescription(t_left, t_description));
+
+    TsValueRelease(t_one);
+    TsValueRelease(t_two);
+    TsValueRelease(t_left);
+    TsValueRelease(t_right);
+}
+
+TEST(Array, EmptyArrayIsSharedAndImmutable)
+{
+    ASSERT_NE(nullptr, kTsEmptyArray);
+    EXPECT_FALSE(TsArrayIsMutable(kTsEmptyArray));
+    EXPECT_TRUE(TsArrayIsEmpty(kTsEmptyArray));
+    TsArrayRef t_copy;
+    ASSERT_TRUE(TsArrayMutableCopy(kTsEmptyArray, t_copy));
+    ASSERT_TRUE(TsArrayStoreValue(t_copy, true, Name("a"), kTsTrue));
+    EXPECT_TRUE(TsArrayIsEmpty(kTsEmptyArray));
+    TsValueRelease(t_copy);
+}
+
+TEST(Array, InternedArraysAreNotChangedInPlace)
+{
+    TsArrayRef t_array = NewArrayWithKeys({"a"});
+    TsValueRef t_unique;
+    ASSERT_TRUE(TsValueInterAndRelease(t_array, t_unique));
+    ASSERT_EQ(1u, t_unique->references);
+    // The caller holds the only reference, yet the uniquing table relies on
+    // the contents: the mutable copy must be a new record.
+    TsArrayRef t_mutable;
+    ASSERT_TRUE(TsArrayMutableCopyAndRelease(static_cast<TsArrayRef>(t_unique), t_mutable));
+    EXPECT_NE(static_cast<TsValueRef>(t_mutable), t_unique);
+    ASSERT_TRUE(TsArrayStoreValue(t_mutable, true, Name("b"), kTsTrue));
+    EXPECT_EQ(2u, TsArrayGetCount(t_mutable));
+
+    // The table still finds an equal array afterwards.
+    TsArrayRef t_again = NewArrayWithKeys({"a"});
+    TsValueRef t_second;
+    ASSERT_TRUE(TsValueInterAndRelease(t_again, t_second));
+    EXPECT_EQ(1u, TsArrayGetCount(static_cast<TsArrayRef>(t_second)));
+    TsValueRelease(t_second);
+    TsValueRelease(t_mutable);
+}
