@@ -1,0 +1,551 @@
+// File handles: over stdio streams, memory blocks, memory-mapped files and
+// caller-supplied callbacks, and the status-returning TsS_ wrappers over
+// them. Every count and offset is checked before it is used.
+
+#include "system/system-private.h"
+#include "startup/startup.h"
+
+#include <cerrno>
+#include <cstring>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+void TsSystemFileHandleDestroy(TsSystemFileHandle *p_handle)
+{
+    p_handle->~TsSystemFileHandle();
+    TsMemoryDelete(p_handle);
+}
+
+// [SECTION] Stdio handle
+
+TsStdioFileHandle::TsStdioFileHandle(FILE *p_stream, bool p_is_device)
+    : m_stream(p_stream), m_is_exhausted(false), m_is_device(p_is_device)
+{
+}
+
+void TsStdioFileHandle::Close()
+{
+    if (m_stream != nullptr)
+        fclose(m_stream);
+    TsSystemFileHandleDestroy(this);
+}
+
+bool TsStdioFileHandle::IsExhausted()
+{
+    return m_is_exhausted;
+}
+
+bool TsStdioFileHandle::Read(void *p_buffer, uint32_t p_length, uint32_t &r_read)
+{
+    errno = 0;
+    char *t_buffer = static_cast<char *>(p_buffer);
+    uint32_t t_count = 0;
+    while (t_count < p_length)
+    {
+        t_count += uint32_t(fread(t_buffer + t_count, 1, p_length - t_count, m_stream));
+        if (t_count == p_length)
+            break;
+
+        if (feof(m_stream))
+        {
+            m_is_exhausted = true;
+            r_read = t_count;
+            return true;
+        }
+        m_is_exhausted = false;
+        if (!ferror(m_stream))
+            return false;
+
+        clearerr(m_stream);
+        if (errno == EAGAIN)
+        {
+            // A non-blocking stream with no data yet.
+            r_read = t_count;
+            return true;
+        }
+        if (errno != EINTR)
+            return false;
+    }
+    m_is_exhausted = false;
+    r_read = p_length;
+    return true;
+}
+
+bool TsStdioFileHandle::Write(const void *p_buffer, uint32_t p_length)
+{
+    if (!m_is_device)
+        return fwrite(p_buffer, 1, p_length, m_stream) == p_length;
+
+    // A serial port takes what it can; keep writing until all is gone.
+    const char *t_bytes = static_cast<const char *>(p_buffer);
+    while (p_length > 0)
+    {
+        errno = 0;
+        size_t t_written = fwrite(t_bytes, 1, p_length, m_stream);
+        if (t_written == 0)
+        {
+            if (errno != EAGAIN)
+                return false;
+            clearerr(m_stream);
+            continue;
+        }
+        t_bytes += t_written;
+        p_length -= uint32_t(t_written);
+    }
+    return true;
+}
+
+bool TsStdioFileHandle::Seek(int64_t p_offset, int p_dir)
+{
+    int t_whence = p_dir > 0 ? SEEK_SET : (p_dir < 0 ? SEEK_END : SEEK_CUR);
+    return fseeko(m_stream, off_t(p_offset), t_whence) == 0;
+}
+
+bool TsStdioFileHandle::Truncate()
+{
+    // Buffered bytes must reach the file first, or they would land beyond the
+    // new end once flushed.
+    if (fflush(m_stream) != 0)
+        return false;
+    off_t t_position = ftello(m_stream);
+    if (t_position < 0)
+        return false;
+    return ftruncate(fileno(m_stream), t_position) == 0;
+}
+
+bool TsStdioFileHandle::Sync()
+{
+    if (m_stream == nullptr)
+        return true;
+    off_t t_position = ftello(m_stream);
+    if (t_position < 0)
+        return false;
+    return fseeko(m_stream, t_position, SEEK_SET) == 0;
+}
+
+bool TsStdioFileHandle::Flush()
+{
+    if (m_stream == nullptr)
+        return true;
+    return fflush(m_stream) == 0;
+}
+
+bool TsStdioFileHandle::PutBack(char p_char)
+{
+    return ungetc(static_cast<unsigned char>(p_char), m_stream) != EOF;
+}
+
+int64_t TsStdioFileHandle::Tell()
+{
+    return int64_t(ftello(m_stream));
+}
+
+void *TsStdioFileHandle::GetFilePointer()
+{
+    return m_stream;
+}
+
+int64_t TsStdioFileHandle::GetFileSize()
+{
+    struct stat t_info;
+    if (fstat(fileno(m_stream), &t_info) != 0)
+        return 0;
+    return int64_t(t_info.st_size);
+}
+
+bool TsStdioFileHandle::TakeBuffer(void *&r_buffer, size_t &r_length)
+{
+    return false;
+}
+
+// [SECTION] Memory handle
+
+TsMemoryFileHandle::TsMemoryFileHandle(const void *p_bytes, uint32_t p_length)
+    : m_buffer(static_cast<char *>(const_cast<void *>(p_bytes))), m_pointer(0), m_length(p_length), m_capacity(0)
+{
+}
+
+TsMemoryFileHandle::TsMemoryFileHandle()
+    : m_buffer(nullptr), m_pointer(0), m_length(0), m_capacity(0)
+{
+}
+
+void TsMemoryFileHandle::Close()
+{
+    if (m_capacity != 0)
+        TsMemoryDeallocate(m_buffer);
+    TsSystemFileHandleDestroy(this);
+}
+
+bool TsMemoryFileHandle::IsExhausted()
+{
+    return m_pointer == m_length;
+}
+
+bool TsMemoryFileHandle::Read(void *p_buffer, uint32_t p_length, uint32_t &r_read)
+{
+    uint32_t t_available = m_length - m_pointer;
+    uint32_t t_count = p_length < t_available ? p_length : t_available;
+    if (t_count != 0)
+        memcpy(p_buffer, m_buffer + m_pointer, t_count);
+    m_pointer += t_count;
+    r_read = t_count;
+    return true;
+}
+
+bool TsMemoryFileHandle::Write(const void *p_buffer, uint32_t p_length)
+{
+    // A block that is present with no capacity is the caller's, read-only.
+    if (m_buffer != nullptr && m_capacity == 0)
+        return false;
+
+    uint64_t t_end = uint64_t(m_pointer) + p_length;
+    if (t_end > m_capacity)
+    {
+        // Grow in 4096-byte steps, always strictly past what is needed.
+        uint64_t t_new_capacity = (t_end + 4096) & ~uint64_t(4095);
+        if (t_new_capacity > UINT32_MAX)
+            return false;
+        void *t_new_buffer = nullptr;
+        if (m_buffer == nullptr)
+        {
+            if (!TsMemoryAllocate(size_t(t_new_capacity), t_new_buffer))
+                return false;
+        }
+        else if (!TsMemoryReallocate(m_buffer, size_t(t_new_capacity), t_new_buffer))
+            return false;
+        m_buffer = static_cast<char *>(t_new_buffer);
+        m_capacity = uint32_t(t_new_capacity);
+    }
+
+    if (p_length != 0)
+        memcpy(m_buffer + m_pointer, p_buffer, p_length);
+    m_pointer = uint32_t(t_end);
+    if (m_pointer > m_length)
+        m_length = m_pointer;
+    return true;
+}
+
+bool TsMemoryFileHandle::Seek(int64_t p_offset, int p_dir)
+{
+    int64_t t_base = p_dir == 0 ? int64_t(m_pointer) : (p_dir < 0 ? int64_t(m_length) : 0);
+    int64_t t_position;
+    if (__builtin_add_overflow(t_base, p_offset, &t_position))
+        return false;
+    if (t_position < 0 || t_position > int64_t(m_length))
+        return false;
+    m_pointer = uint32_t(t_position);
+    return true;
+}
+
+bool TsMemoryFileHandle::Truncate()
+{
+    if (m_buffer != nullptr && m_capacity == 0)
+        return false;
+    m_length = m_pointer;
+    return true;
+}
+
+bool TsMemoryFileHandle::Sync()
+{
+    return true;
+}
+
+bool TsMemoryFileHandle::Flush()
+{
+    return true;
+}
+
+bool TsMemoryFileHandle::PutBack(char p_char)
+{
+    if (m_pointer == 0)
+        return false;
+    m_pointer -= 1;
+    return true;
+}
+
+int64_t TsMemoryFileHandle::Tell()
+{
+    return m_pointer;
+}
+
+void *TsMemoryFileHandle::GetFilePointer()
+{
+    return m_buffer;
+}
+
+int64_t TsMemoryFileHandle::GetFileSize()
+{
+    return m_length;
+}
+
+bool TsMemoryFileHandle::TakeBuffer(void *&r_buffer, size_t &r_length)
+{
+    // Only a block the handle owns can be handed over: the caller's block of
+    // a read-only handle is not the handle's to give away or resize.
+    if (m_buffer == nullptr || m_capacity == 0)
+        return false;
+
+    void *t_buffer = m_buffer;
+    if (!TsMemoryReallocate(m_buffer, m_length, t_buffer))
+        return false;
+    r_buffer = t_buffer;
+    r_length = m_length;
+    m_buffer = nullptr;
+    m_pointer = 0;
+    m_length = 0;
+    m_capacity = 0;
+    return true;
+}
+
+// [SECTION] Memory-mapped handle
+
+TsMemoryMappedFileHandle::TsMemoryMappedFileHandle(int p_fd, void *p_address, uint32_t p_length)
+    : TsMemoryFileHandle(p_address, p_length), m_fd(p_fd), m_address(p_address), m_mapped_length(p_length)
+{
+}
+
+void TsMemoryMappedFileHandle::Close()
+{
+    munmap(m_address, m_mapped_length);
+    close(m_fd);
+    if (m_capacity != 0)
+        TsMemoryDeallocate(m_buffer);
+    TsSystemFileHandleDestroy(this);
+}
+
+// [SECTION] Custom handle
+
+TsCustomFileHandle::TsCustomFileHandle(const TsFakeOpenCallbacks *p_callbacks, void *p_context)
+    : m_context(p_context), m_callbacks(p_callbacks), m_is_exhausted(false)
+{
+}
+
+void TsCustomFileHandle::Close()
+{
+    TsSystemFileHandleDestroy(this);
+}
+
+bool TsCustomFileHandle::IsExhausted()
+{
+    return m_is_exhausted;
+}
+
+bool TsCustomFileHandle::Read(void *p_buffer, uint32_t p_length, uint32_t &r_read)
+{
+    if (m_callbacks == nullptr || m_callbacks->read == nullptr)
+        return false;
+    uint32_t t_count = 0;
+    IO_stat t_status = m_callbacks->read(m_context, p_buffer, p_length, t_count);
+    if (t_status == IO_EOF)
+    {
+        m_is_exhausted = true;
+        return false;
+    }
+    m_is_exhausted = false;
+    if (t_status != IO_NORMAL)
+        return false;
+    r_read = t_count > p_length ? p_length : t_count;
+    return true;
+}
+
+bool TsCustomFileHandle::Write(const void *p_buffer, uint32_t p_length)
+{
+    return false;
+}
+
+bool TsCustomFileHandle::Seek(int64_t p_offset, int p_dir)
+{
+    if (m_callbacks == nullptr)
+        return false;
+    if (p_dir > 0)
+        return m_callbacks->seek_set != nullptr && m_callbacks->seek_set(m_context, p_offset) == IO_NORMAL;
+    if (p_dir == 0)
+        return m_callbacks->seek_cur != nullptr && m_callbacks->seek_cur(m_context, p_offset) == IO_NORMAL;
+    return false;
+}
+
+bool TsCustomFileHandle::Truncate()
+{
+    return false;
+}
+
+bool TsCustomFileHandle::Sync()
+{
+    return true;
+}
+
+bool TsCustomFileHandle::Flush()
+{
+    return true;
+}
+
+bool TsCustomFileHandle::PutBack(char p_char)
+{
+    return false;
+}
+
+int64_t TsCustomFileHandle::Tell()
+{
+    if (m_callbacks == nullptr || m_callbacks->tell == nullptr)
+        return 0;
+    return m_callbacks->tell(m_context);
+}
+
+void *TsCustomFileHandle::GetFilePointer()
+{
+    return nullptr;
+}
+
+int64_t TsCustomFileHandle::GetFileSize()
+{
+    return 0;
+}
+
+bool TsCustomFileHandle::TakeBuffer(void *&r_buffer, size_t &r_length)
+{
+    return false;
+}
+
+// [SECTION] Opening descriptors
+
+TsSystemFileHandle *TsLinuxDesktop::OpenFd(uint32_t p_fd, uint32_t p_mode)
+{
+    static const char *const s_modes[] = {"rb", "wb", "r+b", "ab"};
+    if (p_mode > kTsOpenModeAppend || p_fd > uint32_t(INT32_MAX))
+        return nullptr;
+
+    // The handle's block first, so that a failure leaves the caller's
+    // descriptor open.
+    void *t_block = nullptr;
+    if (!TsMemoryNew(sizeof(TsStdioFileHandle), t_block))
+        return nullptr;
+    FILE *t_stream = fdopen(int(p_fd), s_modes[p_mode]);
+    if (t_stream == nullptr)
+    {
+        TsMemoryDelete(t_block);
+        return nullptr;
+    }
+    if (p_mode == kTsOpenModeWrite)
+        setvbuf(t_stream, nullptr, _IONBF, 0);
+    return new (t_block) TsStdioFileHandle(t_stream, false);
+}
+
+// [SECTION] Function layer
+
+TsSystemFileHandle *TsS_fakeopen(const void *p_bytes, uint32_t p_length)
+{
+    if (p_bytes == nullptr && p_length != 0)
+        return nullptr;
+    return TsSystemFileHandleCreate<TsMemoryFileHandle>(p_bytes, p_length);
+}
+
+TsSystemFileHandle *TsS_fakeopenwrite()
+{
+    return TsSystemFileHandleCreate<TsMemoryFileHandle>();
+}
+
+TsSystemFileHandle *TsS_fakeopencustom(const TsFakeOpenCallbacks *p_callbacks, void *p_context)
+{
+    return TsSystemFileHandleCreate<TsCustomFileHandle>(p_callbacks, p_context);
+}
+
+void TsS_close(TsSystemFileHandle *p_handle)
+{
+    if (p_handle != nullptr)
+        p_handle->Close();
+}
+
+IO_stat TsS_closetakingbuffer(TsSystemFileHandle *p_handle, void *&r_buffer, size_t &r_length)
+{
+    if (p_handle == nullptr)
+        return IO_ERROR;
+    bool t_taken = p_handle->TakeBuffer(r_buffer, r_length);
+    p_handle->Close();
+    return t_taken ? IO_NORMAL : IO_ERROR;
+}
+
+IO_stat TsS_readfixed(void *p_buffer, uint32_t p_length, TsSystemFileHandle *p_handle)
+{
+    if (Tsabortscript || p_buffer == nullptr || p_handle == nullptr)
+        return IO_ERROR;
+    uint32_t t_count = 0;
+    if (!p_handle->Read(p_buffer, p_length, t_count) || t_count != p_length)
+        return IO_ERROR;
+    return IO_NORMAL;
+}
+
+IO_stat TsS_readall(void *p_buffer, uint32_t p_length, TsSystemFileHandle *p_handle, uint32_t &r_count)
+{
+    if (Tsabortscript || p_buffer == nullptr || p_handle == nullptr)
+        return IO_ERROR;
+    if (!p_handle->Read(p_buffer, p_length, r_count))
+        return IO_ERROR;
+    return p_handle->IsExhausted() ? IO_EOF : IO_NORMAL;
+}
+
+IO_stat TsS_write(const void *p_bytes, uint32_t p_size, uint32_t p_count, TsSystemFileHandle *p_handle)
+{
+    if (p_handle == nullptr)
+        return IO_ERROR;
+    if (p_handle == IO_stdin)
+        return IO_NORMAL;
+    uint64_t t_length = uint64_t(p_size) * p_count;
+    if (t_length > UINT32_MAX)
+        return IO_ERROR;
+    return p_handle->Write(p_bytes, uint32_t(t_length)) ? IO_NORMAL : IO_ERROR;
+}
+
+IO_stat TsS_writeat(const void *p_bytes, uint32_t p_length, int64_t p_offset, TsSystemFileHandle *p_handle)
+{
+    if (p_handle == nullptr)
+        return IO_ERROR;
+    int64_t t_old_position = p_handle->Tell();
+    if (t_old_position < 0 || !p_handle->Seek(p_offset, 1))
+        return IO_ERROR;
+    bool t_written = p_handle->Write(p_bytes, p_length);
+    if (!p_handle->Seek(t_old_position, 1) || !t_written)
+        return IO_ERROR;
+    return IO_NORMAL;
+}
+
+IO_stat TsS_seek_set(TsSystemFileHandle *p_handle, int64_t p_offset)
+{
+    return p_handle->Seek(p_offset, 1) ? IO_NORMAL : IO_ERROR;
+}
+
+IO_stat TsS_seek_cur(TsSystemFileHandle *p_handle, int64_t p_offset)
+{
+    return p_handle->Seek(p_offset, 0) ? IO_NORMAL : IO_ERROR;
+}
+
+IO_stat TsS_seek_end(TsSystemFileHandle *p_handle, int64_t p_offset)
+{
+    return p_handle->Seek(p_offset, -1) ? IO_NORMAL : IO_ERROR;
+}
+
+IO_stat TsS_putback(char p_char, TsSystemFileHandle *p_handle)
+{
+    return p_handle->PutBack(p_char) ? IO_NORMAL : IO_ERROR;
+}
+
+int64_t TsS_tell(TsSystemFileHandle *p_handle)
+{
+    return p_handle->Tell();
+}
+
+int64_t TsS_fsize(TsSystemFileHandle *p_handle)
+{
+    return p_handle->GetFileSize();
+}
+
+bool TsS_eof(TsSystemFileHandle *p_handle)
+{
+    return p_handle->Tell() == p_handle->GetFileSize();
+}
+
+IO_stat TsS_sync(TsSystemFileHandle *p_handle)
+{
+    return p_handle->Sync() ? IO_NORMAL : IO_ERROR;
+}

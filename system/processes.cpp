@@ -1,0 +1,206 @@
+// The system object's process operations that the rest of the system layer
+// relies on: checking and reaping the children of the process table, killing
+// them, and waiting for input with poll(), which also wakes on signals.
+
+#include "system/system-private.h"
+#include "objects/processes.h"
+#include "startup/startup.h"
+
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <csignal>
+#include <poll.h>
+#include <sys/wait.h>
+#include <ctime>
+#include <unistd.h>
+
+void TsLinuxDesktop::CheckProcesses()
+{
+    for (uint16_t i = 0; i < Tsnprocesses; i++)
+    {
+        _Streamnode &t_entry = Tsprocesses[i];
+        if (t_entry.pid == 0 || t_entry.pid == -1)
+            continue;
+        int t_status = 0;
+        if (waitpid(t_entry.pid, &t_status, WNOHANG) != t_entry.pid)
+            continue;
+        // The process has ended; what it wrote can still be read.
+        if (t_entry.ihandle != nullptr)
+        {
+            FILE *t_stream = static_cast<FILE *>(t_entry.ihandle->GetFilePointer());
+            if (t_stream != nullptr)
+                clearerr(t_stream);
+        }
+        t_entry.pid = 0;
+        t_entry.retcode = (t_status >> 8) & 0xFF;
+    }
+}
+
+void TsLinuxDesktop::CloseProcess(uint16_t p_index)
+{
+    if (p_index >= Tsnprocesses)
+        return;
+    _Streamnode &t_entry = Tsprocesses[p_index];
+    if (t_entry.ihandle != nullptr)
+        t_entry.ihandle->Close();
+    if (t_entry.ohandle != nullptr && t_entry.ohandle != t_entry.ihandle)
+        t_entry.ohandle->Close();
+    t_entry.ihandle = nullptr;
+    t_entry.ohandle = nullptr;
+    t_entry.mode = 1; // neither reading nor writing
+}
+
+void TsLinuxDesktop::Kill(int32_t p_pid, int32_t p_signal)
+{
+    if (p_pid == 0)
+        return;
+    kill(pid_t(p_pid), p_signal);
+}
+
+void TsLinuxDesktop::KillAll()
+{
+    struct sigaction t_action = {};
+    t_action.sa_handler = SIG_IGN;
+    sigemptyset(&t_action.sa_mask);
+    sigaction(SIGCHLD, &t_action, nullptr);
+
+    while (Tsnprocesses > 0)
+    {
+        _Streamnode &t_entry = Tsprocesses[--Tsnprocesses];
+        TsValueRelease(t_entry.name);
+        t_entry.name = nullptr;
+        if (t_entry.pid > 0 && (t_entry.ihandle != nullptr || t_entry.ohandle != nullptr))
+        {
+            kill(t_entry.pid, SIGKILL);
+            waitpid(t_entry.pid, nullptr, 0);
+        }
+        // Nothing will read or write these pipes again.
+        if (t_entry.ihandle != nullptr)
+            t_entry.ihandle->Close();
+        if (t_entry.ohandle != nullptr && t_entry.ohandle != t_entry.ihandle)
+            t_entry.ohandle->Close();
+        t_entry.ihandle = nullptr;
+        t_entry.ohandle = nullptr;
+    }
+}
+
+bool TsLinuxDesktop::Poll(double p_delay, int p_fd)
+{
+    struct pollfd t_fds[3];
+    nfds_t t_count = 0;
+    int t_extra = -1, t_shell = -1, t_wake = -1;
+    if (!Tsnoui && p_fd > 0)
+    {
+        t_extra = int(t_count);
+        t_fds[t_count++] = {p_fd, POLLIN, 0};
+    }
+    if (Tsshellfd != -1)
+    {
+        t_shell = int(t_count);
+        t_fds[t_count++] = {Tsshellfd, POLLIN, 0};
+    }
+    if (TsSignalsGetWakeDescriptor() != -1)
+    {
+        t_wake = int(t_count);
+        t_fds[t_count++] = {TsSignalsGetWakeDescriptor(), POLLIN, 0};
+    }
+
+    int t_timeout = 0;
+    if (p_delay > 0.0)
+    {
+        double t_ms = std::ceil(p_delay * 1000.0);
+        t_timeout = t_ms >= double(INT_MAX) ? INT_MAX : int(t_ms);
+    }
+
+    int t_ready = poll(t_fds, t_count, t_timeout);
+    if (t_ready <= 0)
+    {
+        // An interrupted wait was ended by a signal: carry it out now.
+        if (t_ready < 0 && errno == EINTR)
+        {
+            TsS_handlesignals();
+            return true;
+        }
+        return false;
+    }
+    if (t_wake != -1 && t_fds[t_wake].revents != 0)
+        TsS_handlesignals();
+    (void)t_extra;
+    (void)t_shell;
+    return true;
+}
+
+// Shell commands and started programs belong to the process layer that is
+// still to come; until then nothing is started.
+
+bool TsLinuxDesktop::Shell(TsStringRef p_command, TsDataRef &r_data, int &r_retcode)
+{
+    errno = ENOSYS;
+    return false;
+}
+
+void TsLinuxDesktop::StartProcess(TsNameRef p_name, TsStringRef p_doc, uint32_t p_mode, bool p_elevated)
+{
+}
+
+void TsLinuxDesktop::LaunchDocument(TsStringRef p_document)
+{
+}
+
+void TsLinuxDesktop::LaunchUrl(TsStringRef p_url)
+{
+}
+
+void TsLinuxDesktop::Alarm(double p_when)
+{
+}
+
+void TsLinuxDesktop::Sleep(double p_when)
+{
+    // Whole seconds only, as the engine has always waited here.
+    if (p_when >= 1.0)
+    {
+        struct timespec t_wait = {time_t(p_when), 0};
+        while (nanosleep(&t_wait, &t_wait) != 0 && errno == EINTR)
+            ;
+    }
+}
+
+bool TsLinuxDesktop::ProcessTypeIsForeground()
+{
+    return true;
+}
+
+bool TsLinuxDesktop::ChangeProcessType(bool p_foreground)
+{
+    // Always a foreground process: asking for background fails.
+    return p_foreground;
+}
+
+// [SECTION] Function layer
+
+void TsS_checkprocesses()
+{
+    Tssystem->CheckProcesses();
+}
+
+void TsS_killall()
+{
+    Tssystem->KillAll();
+}
+
+void TsS_kill(int32_t p_pid, int32_t p_signal)
+{
+    Tssystem->Kill(p_pid, p_signal);
+}
+
+bool TsS_poll(double p_delay, int p_fd)
+{
+    return Tssystem->Poll(p_delay, p_fd);
+}
+
+void TsS_alarm(double p_when)
+{
+    Tssystem->Alarm(p_when);
+}

@@ -1,0 +1,236 @@
+// Signal handling. The handlers run in signal context and so do only what is
+// safe there: set flags, count signals, write one byte to a self-pipe that
+// wakes the main loop, write a fault message, or end the process with _exit.
+// The main thread carries out the rest in TsS_handlesignals.
+
+#include "system/system-private.h"
+#include "startup/startup.h"
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+static int s_wake_pipe[2] = {-1, -1};
+static std::atomic<bool> s_child_pending(false);
+static std::atomic<bool> s_terminate_pending(false);
+static std::atomic<bool> s_domain_error_pending(false);
+static std::atomic<uint32_t> s_user1_count(0);
+static std::atomic<uint32_t> s_user2_count(0);
+
+// "<engine path> exiting on signal ", made before any fault can happen, since
+// nothing may be allocated or converted in signal context.
+static char s_fault_prefix[1200];
+static size_t s_fault_prefix_length = 0;
+
+static void TsSignalHandle(int p_signal, siginfo_t *p_info, void *p_context);
+
+static void TsSignalWriteAll(int p_fd, const char *p_bytes, size_t p_length)
+{
+    while (p_length > 0)
+    {
+        ssize_t t_written = write(p_fd, p_bytes, p_length);
+        if (t_written < 0 && errno == EINTR)
+            continue;
+        if (t_written <= 0)
+            return;
+        p_bytes += t_written;
+        p_length -= size_t(t_written);
+    }
+}
+
+static void TsSignalWriteFaultMessage(int p_signal)
+{
+    char t_number[16];
+    size_t t_digits = 0;
+    unsigned t_value = unsigned(p_signal);
+    do
+    {
+        t_number[sizeof(t_number) - 1 - t_digits] = char('0' + t_value % 10);
+        t_value /= 10;
+        t_digits++;
+    } while (t_value != 0 && t_digits < sizeof(t_number) - 1);
+    TsSignalWriteAll(2, s_fault_prefix, s_fault_prefix_length);
+    TsSignalWriteAll(2, t_number + sizeof(t_number) - t_digits, t_digits);
+    TsSignalWriteAll(2, "\n", 1);
+}
+
+static void TsSignalWake()
+{
+    if (s_wake_pipe[1] != -1)
+    {
+        // The pipe is non-blocking: when it is full the main loop is already
+        // due to wake, so a failed write loses nothing.
+        ssize_t t_ignored = write(s_wake_pipe[1], "s", 1);
+        (void)t_ignored;
+    }
+}
+
+static bool TsSignalInstallOne(int p_signal, int p_flags)
+{
+    struct sigaction t_action;
+    memset(&t_action, 0, sizeof(t_action));
+    t_action.sa_sigaction = TsSignalHandle;
+    sigemptyset(&t_action.sa_mask);
+    t_action.sa_flags = p_flags | SA_SIGINFO;
+    return sigaction(p_signal, &t_action, nullptr) == 0;
+}
+
+static void TsSignalHandle(int p_signal, siginfo_t *p_info, void *p_context)
+{
+    int t_saved_errno = errno;
+    bool t_wake = true;
+    switch (p_signal)
+    {
+    case SIGHUP:
+    case SIGINT:
+    case SIGQUIT:
+    case SIGABRT:
+        if (Tsnoui)
+            _exit(1);
+        __atomic_store_n(&Tsabortscript, true, __ATOMIC_RELAXED);
+        break;
+
+    case SIGILL:
+    case SIGBUS:
+    case SIGSEGV:
+        // The handler was reset to the default action on entry: the fault
+        // repeats when this returns and ends the process.
+        TsSignalWriteFaultMessage(p_signal);
+        t_wake = false;
+        break;
+
+    case SIGFPE:
+        if (p_info != nullptr && p_info->si_code > 0)
+        {
+            // A real arithmetic fault: returning re-runs the instruction,
+            // which now meets the default action.
+            TsSignalWriteFaultMessage(p_signal);
+            t_wake = false;
+        }
+        else
+        {
+            // Sent by a process: a domain error, and the handler stays.
+            s_domain_error_pending.store(true);
+            TsSignalInstallOne(SIGFPE, SA_RESTART | SA_RESETHAND);
+        }
+        break;
+
+    case SIGALRM:
+        __atomic_store_n(&Tsalarm, true, __ATOMIC_RELAXED);
+        break;
+
+    case SIGTERM:
+        s_terminate_pending.store(true);
+        break;
+
+    case SIGCHLD:
+        s_child_pending.store(true);
+        break;
+
+    case SIGUSR1:
+        s_user1_count.fetch_add(1);
+        break;
+
+    case SIGUSR2:
+        s_user2_count.fetch_add(1);
+        break;
+
+    default: // SIGPIPE: the write that caused it fails with EPIPE
+        t_wake = false;
+        break;
+    }
+    if (t_wake)
+        TsSignalWake();
+    errno = t_saved_errno;
+}
+
+static void TsSignalMakeFaultPrefix()
+{
+    s_fault_prefix_length = 0;
+    char *t_engine = nullptr;
+    if (Tscmd != nullptr && TsSystemStringToUTF8(Tscmd, t_engine))
+    {
+        size_t t_length = strlen(t_engine);
+        const size_t t_room = sizeof(s_fault_prefix) - 32;
+        if (t_length > t_room)
+            t_length = t_room;
+        memcpy(s_fault_prefix, t_engine, t_length);
+        s_fault_prefix_length = t_length;
+        TsMemoryDeallocate(t_engine);
+    }
+    static const char s_text[] = " exiting on signal ";
+    memcpy(s_fault_prefix + s_fault_prefix_length, s_text, sizeof(s_text) - 1);
+    s_fault_prefix_length += sizeof(s_text) - 1;
+}
+
+bool TsSignalsInstall()
+{
+    TsSignalMakeFaultPrefix();
+
+    if (s_wake_pipe[0] == -1 && pipe2(s_wake_pipe, O_NONBLOCK | O_CLOEXEC) != 0)
+    {
+        s_wake_pipe[0] = s_wake_pipe[1] = -1;
+        return false;
+    }
+
+    static const int s_restarting[] = {SIGHUP, SIGINT, SIGQUIT, SIGABRT, SIGPIPE, SIGALRM, SIGTERM, SIGUSR1, SIGUSR2};
+    bool t_success = true;
+    for (int t_signal : s_restarting)
+        t_success = t_success && TsSignalInstallOne(t_signal, SA_RESTART);
+    t_success = t_success && TsSignalInstallOne(SIGFPE, SA_RESTART | SA_RESETHAND);
+    t_success = t_success && TsSignalInstallOne(SIGCHLD, SA_RESTART | SA_NOCLDSTOP);
+    t_success = t_success && TsSignalInstallOne(SIGSEGV, SA_RESETHAND);
+    t_success = t_success && TsSignalInstallOne(SIGILL, SA_RESETHAND);
+    t_success = t_success && TsSignalInstallOne(SIGBUS, SA_RESETHAND);
+    return t_success;
+}
+
+int TsSignalsGetWakeDescriptor()
+{
+    return s_wake_pipe[0];
+}
+
+static void TsSignalAddCount(uint16_t &x_counter, uint32_t p_count)
+{
+    uint32_t t_total = uint32_t(x_counter) + p_count;
+    x_counter = uint16_t(t_total > UINT16_MAX ? UINT16_MAX : t_total);
+}
+
+void TsS_handlesignals()
+{
+    if (s_wake_pipe[0] != -1)
+    {
+        char t_bytes[64];
+        while (read(s_wake_pipe[0], t_bytes, sizeof(t_bytes)) > 0)
+            ;
+    }
+
+    if (s_domain_error_pending.exchange(false) && Tssystem != nullptr)
+        Tssystem->SetErrno(EDOM);
+
+    if (s_child_pending.exchange(false) && Tssystem != nullptr)
+        TsS_checkprocesses();
+
+    TsSignalAddCount(Tssiguser1, s_user1_count.exchange(0));
+    TsSignalAddCount(Tssiguser2, s_user2_count.exchange(0));
+
+    if (s_terminate_pending.exchange(false))
+    {
+        uint32_t t_status = TsStartupSendShutdownMessage(true);
+        if (t_status == 1)
+            return;
+        if (t_status == 8 || t_status == 10)
+        {
+            TsStartupSendShutdownMessage(false);
+            Tsquit = true;
+            return;
+        }
+        if (Tssystem != nullptr)
+            TsS_killall();
+        exit(-1);
+    }
+}

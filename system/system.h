@@ -1,0 +1,494 @@
+// The system interface: the engine's one road to the operating system. The
+// system object (TsHostSystem, held in Tssystem) does the work; the TsS_
+// functions convert paths, resolve them, check secure mode and turn outcomes
+// into the engine's conventions. Also file handles and secure mode.
+//
+// [SECTION] Basic types and statuses
+// [SECTION] File handles
+// [SECTION] The system object
+// [SECTION] Globals
+// [SECTION] Creation, shut-down and process-level functions
+// [SECTION] Signals
+// [SECTION] File-handle functions
+// [SECTION] Files and processes used by the system object itself
+// [SECTION] Paths, special folders, aliases and code modules
+// [SECTION] Secure mode
+
+#ifndef TS_SYSTEM_H
+#define TS_SYSTEM_H
+
+#include "foundation/foundation.h"
+
+#include <cstdint>
+#include <cstdio>
+
+// [SECTION] Basic types and statuses
+
+// The status of file and process functions.
+enum IO_stat : uint32_t
+{
+    IO_NORMAL = 0,
+    IO_ERROR = 2,
+    IO_EOF = 3,
+};
+
+// The optional services of the system object.
+enum TsServiceType : uint32_t
+{
+    kTsServiceTypeMacSystem = 0, // resource forks, Apple events, process type
+    kTsServiceTypeWindows = 1,   // registry and media control
+};
+
+// Open modes of files and descriptors.
+enum TsOpenMode : uint32_t
+{
+    kTsOpenModeRead = 0,   // "rb"
+    kTsOpenModeWrite = 1,  // "wb"
+    kTsOpenModeUpdate = 2, // "r+b"
+    kTsOpenModeAppend = 3, // "ab"
+};
+
+// An opaque handle on a loaded code module.
+struct __TsSysModule;
+typedef __TsSysModule *TsSysModuleHandle;
+
+// [SECTION] File handles
+
+// All reading and writing of files, pipes and memory goes through one of
+// these. Close deletes the handle: the caller must not touch it afterwards.
+class TsSystemFileHandle
+{
+public:
+    // Closes the underlying object and deletes the handle.
+    virtual void Close() = 0;
+    // True when the last read reached the end of the data.
+    virtual bool IsExhausted() = 0;
+    // Reads up to [p_length] bytes into [p_buffer]; [r_read] is the count.
+    virtual bool Read(void *p_buffer, uint32_t p_length, uint32_t &r_read) = 0;
+    virtual bool Write(const void *p_buffer, uint32_t p_length) = 0;
+    // [p_dir] 1 from the start, 0 from the current position, -1 from the end.
+    virtual bool Seek(int64_t p_offset, int p_dir) = 0;
+    // The data ends at the current position.
+    virtual bool Truncate() = 0;
+    // Makes a stream's buffer consistent with the file (read after write).
+    virtual bool Sync() = 0;
+    virtual bool Flush() = 0;
+    virtual bool PutBack(char p_char) = 0;
+    virtual int64_t Tell() = 0;
+    // The stdio stream or the memory block underneath, or null.
+    virtual void *GetFilePointer() = 0;
+    virtual int64_t GetFileSize() = 0;
+    // Hands a memory handle's block to the caller (free it with
+    // TsMemoryDeallocate); the handle keeps none.
+    virtual bool TakeBuffer(void *&r_buffer, size_t &r_length) = 0;
+    virtual ~TsSystemFileHandle() {}
+};
+
+// Over a stdio stream: files, pipes and serial ports.
+class TsStdioFileHandle : public TsSystemFileHandle
+{
+public:
+    // Takes ownership of [p_stream]; [p_is_device] for serial ports.
+    TsStdioFileHandle(FILE *p_stream, bool p_is_device);
+
+    void Close() override;
+    bool IsExhausted() override;
+    bool Read(void *p_buffer, uint32_t p_length, uint32_t &r_read) override;
+    bool Write(const void *p_buffer, uint32_t p_length) override;
+    bool Seek(int64_t p_offset, int p_dir) override;
+    bool Truncate() override;
+    bool Sync() override;
+    bool Flush() override;
+    bool PutBack(char p_char) override;
+    int64_t Tell() override;
+    void *GetFilePointer() override;
+    int64_t GetFileSize() override;
+    bool TakeBuffer(void *&r_buffer, size_t &r_length) override;
+
+private:
+    FILE *m_stream;
+    bool m_is_exhausted; // set by a read that met the end of file
+    bool m_is_device;    // serial port: writes retry until done
+};
+
+// Over a memory block: the caller's bytes (read-only, capacity 0) or a
+// growing buffer the handle owns.
+class TsMemoryFileHandle : public TsSystemFileHandle
+{
+public:
+    // A read-only handle over the caller's [p_bytes]; neither copied nor freed.
+    TsMemoryFileHandle(const void *p_bytes, uint32_t p_length);
+    // An empty growable handle.
+    TsMemoryFileHandle();
+
+    void Close() override;
+    bool IsExhausted() override;
+    bool Read(void *p_buffer, uint32_t p_length, uint32_t &r_read) override;
+    bool Write(const void *p_buffer, uint32_t p_length) override;
+    bool Seek(int64_t p_offset, int p_dir) override;
+    bool Truncate() override;
+    bool Sync() override;
+    bool Flush() override;
+    bool PutBack(char p_char) override;
+    int64_t Tell() override;
+    void *GetFilePointer() override;
+    int64_t GetFileSize() override;
+    bool TakeBuffer(void *&r_buffer, size_t &r_length) override;
+
+    uint32_t GetCapacity() const { return m_capacity; }
+
+protected:
+    char *m_buffer;
+    uint32_t m_pointer;  // the position
+    uint32_t m_length;   // the size of the data
+    uint32_t m_capacity; // 0: the block is the caller's and read-only
+};
+
+// A read-only shared mapping of a whole file, read as a memory block.
+class TsMemoryMappedFileHandle : public TsMemoryFileHandle
+{
+public:
+    // Takes ownership of [p_fd] and of the mapping [p_address] of [p_length] bytes.
+    TsMemoryMappedFileHandle(int p_fd, void *p_address, uint32_t p_length);
+    void Close() override;
+
+private:
+    int m_fd;
+    void *m_address;
+    uint32_t m_mapped_length;
+};
+
+// Callbacks of a caller-supplied reader (the project capsule reader).
+struct TsFakeOpenCallbacks
+{
+    // Reads up to [p_length] bytes; 0 success, 3 end of data, else error.
+    IO_stat (*read)(void *p_context, void *p_buffer, uint32_t p_length, uint32_t &r_read);
+    int64_t (*tell)(void *p_context);
+    IO_stat (*seek_set)(void *p_context, int64_t p_offset);
+    IO_stat (*seek_cur)(void *p_context, int64_t p_offset);
+};
+
+class TsCustomFileHandle : public TsSystemFileHandle
+{
+public:
+    TsCustomFileHandle(const TsFakeOpenCallbacks *p_callbacks, void *p_context);
+
+    void Close() override;
+    bool IsExhausted() override;
+    bool Read(void *p_buffer, uint32_t p_length, uint32_t &r_read) override;
+    bool Write(const void *p_buffer, uint32_t p_length) override;
+    bool Seek(int64_t p_offset, int p_dir) override;
+    bool Truncate() override;
+    bool Sync() override;
+    bool Flush() override;
+    bool PutBack(char p_char) override;
+    int64_t Tell() override;
+    void *GetFilePointer() override;
+    int64_t GetFileSize() override;
+    bool TakeBuffer(void *&r_buffer, size_t &r_length) override;
+
+private:
+    void *m_context; // the caller's, given back to every callback
+    const TsFakeOpenCallbacks *m_callbacks;
+    bool m_is_exhausted;
+};
+
+// [SECTION] The system object
+
+// One entry of a folder listing.
+struct TsSystemFolderEntry
+{
+    TsStringRef name;
+    uint64_t data_size;
+    uint64_t resource_size;
+    uint32_t creation_time; // whole seconds since 1970
+    uint32_t modification_time;
+    uint32_t access_time;
+    uint32_t backup_time; // 0 when never set
+    uint32_t user_id;
+    uint32_t group_id;
+    uint32_t permissions; // the low nine mode bits
+    uint32_t reserved;
+    char file_type[9]; // creator then type code, "????????" for a folder
+    bool is_folder;
+};
+typedef bool (*TsSystemListFolderEntriesCallback)(void *p_context, const TsSystemFolderEntry *p_entry);
+
+// The abstract interface of the system object. It has no destructor in its
+// interface: the object lives until the process ends.
+class TsHostSystem
+{
+public:
+    // The optional service of [p_type], or null when the system has none.
+    virtual void *QueryService(TsServiceType p_type) = 0;
+
+    virtual bool Initialize() = 0;
+    virtual void Finalize() = 0;
+    virtual void Debug(TsStringRef p_message) = 0;
+
+    // Seconds since 1970 with microseconds; also stored in curtime.
+    virtual double GetCurrentTime() = 0;
+    virtual bool GetVersion(TsStringRef &r_string) = 0;
+    virtual bool GetMachine(TsStringRef &r_string) = 0;
+    // The processor's name, borrowed.
+    virtual TsNameRef GetProcessor() = 0;
+    virtual bool GetAddress(TsStringRef &r_address) = 0;
+    virtual uint32_t GetProcessId() = 0;
+
+    virtual void Alarm(double p_when) = 0;
+    virtual void Sleep(double p_when) = 0;
+
+    // Sets, or with a null [p_value] removes, an environment variable.
+    virtual void SetEnv(TsStringRef p_name, TsStringRef p_value) = 0;
+    virtual bool GetEnv(TsStringRef p_name, TsStringRef &r_value) = 0;
+
+    virtual bool CreateFolder(TsStringRef p_native_path) = 0;
+    virtual bool DeleteFolder(TsStringRef p_native_path) = 0;
+    virtual bool DeleteFile(TsStringRef p_native_path) = 0;
+    virtual bool RenameFileOrFolder(TsStringRef p_old_native_path, TsStringRef p_new_native_path) = 0;
+    virtual bool BackupFile(TsStringRef p_old_native_path, TsStringRef p_new_native_path) = 0;
+    virtual bool UnbackupFile(TsStringRef p_old_native_path, TsStringRef p_new_native_path) = 0;
+    virtual bool CreateAlias(TsStringRef p_native_target, TsStringRef p_native_alias) = 0;
+    virtual bool ResolveAlias(TsStringRef p_native_alias, TsStringRef &r_resolved_path) = 0;
+    virtual bool GetCurrentFolder(TsStringRef &r_native_path) = 0;
+    virtual bool SetCurrentFolder(TsStringRef p_native_path) = 0;
+    virtual bool GetStandardFolder(TsNameRef p_type, TsStringRef &r_folder) = 0;
+
+    virtual double GetFreeDiskSpace() = 0;
+    virtual bool GetDevices(TsStringRef &r_devices) = 0;
+    virtual bool GetDrives(TsStringRef &r_drives) = 0;
+
+    virtual bool FileExists(TsStringRef p_native_path) = 0;
+    virtual bool FolderExists(TsStringRef p_native_path) = 0;
+    virtual bool FileNotAccessible(TsStringRef p_native_path) = 0;
+    virtual bool ChangePermissions(TsStringRef p_native_path, uint16_t p_mask) = 0;
+    virtual uint16_t UMask(uint16_t p_mask) = 0;
+
+    virtual TsSystemFileHandle *DeployOpen(TsStringRef p_native_path, uint32_t p_mode) = 0;
+    virtual TsSystemFileHandle *OpenFile(TsStringRef p_native_path, uint32_t p_mode, bool p_map) = 0;
+    virtual TsSystemFileHandle *OpenFd(uint32_t p_fd, uint32_t p_mode) = 0;
+    virtual TsSystemFileHandle *OpenDevice(TsStringRef p_native_path, uint32_t p_mode) = 0;
+
+    virtual bool GetTemporaryFileName(TsStringRef &r_tmp_name) = 0;
+
+    virtual TsSysModuleHandle LoadModule(TsStringRef p_native_path) = 0;
+    virtual void *ResolveModuleSymbol(TsSysModuleHandle p_module, TsStringRef p_symbol) = 0;
+    virtual void UnloadModule(TsSysModuleHandle p_module) = 0;
+
+    virtual bool ListFolderEntries(TsSystemListFolderEntriesCallback p_callback, void *p_context) = 0;
+
+    virtual bool PathToNative(TsStringRef p_path, TsStringRef &r_native) = 0;
+    virtual bool PathFromNative(TsStringRef p_native, TsStringRef &r_path) = 0;
+    virtual bool ResolvePath(TsStringRef p_path, TsStringRef &r_resolved_path) = 0;
+    virtual bool LongFilePath(TsStringRef p_path, TsStringRef &r_long_path) = 0;
+    virtual bool ShortFilePath(TsStringRef p_path, TsStringRef &r_short_path) = 0;
+
+    virtual bool Shell(TsStringRef p_command, TsDataRef &r_data, int &r_retcode) = 0;
+
+    virtual uint32_t TextConvert(const void *p_string, uint32_t p_string_length, void *r_buffer, uint32_t p_buffer_length, uint32_t p_from_charset, uint32_t p_to_charset) = 0;
+    virtual bool TextConvertToUnicode(uint32_t p_input_encoding, const void *p_input, uint32_t p_input_length, void *p_output, uint32_t &x_output_length, uint32_t &r_used) = 0;
+
+    virtual void CheckProcesses() = 0;
+    virtual uint32_t GetSystemError() = 0;
+    virtual void StartProcess(TsNameRef p_name, TsStringRef p_doc, uint32_t p_mode, bool p_elevated) = 0;
+    virtual void CloseProcess(uint16_t p_index) = 0;
+    virtual void Kill(int32_t p_pid, int32_t p_signal) = 0;
+    virtual void KillAll() = 0;
+    virtual bool Poll(double p_delay, int p_fd) = 0;
+
+    virtual bool IsInteractiveConsole(int p_fd) = 0;
+    virtual int GetErrno() = 0;
+    virtual void SetErrno(int p_errno) = 0;
+
+    virtual void LaunchDocument(TsStringRef p_document) = 0;
+    virtual void LaunchUrl(TsStringRef p_url) = 0;
+
+    virtual void DoAlternateLanguage(TsStringRef p_script, TsStringRef p_language) = 0;
+    virtual bool AlternateLanguages(TsListRef &r_list) = 0;
+
+    virtual bool GetDNSservers(TsListRef &r_list) = 0;
+    virtual void ResetTime() = 0;
+
+    virtual bool ProcessTypeIsForeground() = 0;
+    virtual bool ChangeProcessType(bool p_foreground) = 0;
+};
+
+// Creates the Linux system object (once, at start-up).
+TsHostSystem *TsDesktopCreateLinuxSystem();
+
+// [SECTION] Globals
+// Owned by the system interface; main thread unless said otherwise.
+
+extern TsHostSystem *Tssystem; // null before TsS_init
+extern TsSystemFileHandle *IO_stdin;  // descriptor 0, read
+extern TsSystemFileHandle *IO_stdout; // descriptor 1, write, unbuffered
+extern TsSystemFileHandle *IO_stderr; // descriptor 2, write, unbuffered
+extern TsStringRef Tsshellcmd;        // the shell program, "/bin/sh"
+extern TsStringRef Tshttpproxy;       // the HTTP proxy host, or null
+// The system version as hexadecimal digits: 2.6.32 gives 0x0262 (major x 256
+// + minor x 16 + bug fix below 10; two decimal digits of major above); 0 when
+// it cannot be read.
+extern uint32_t Tsmajorosversion;
+extern uint32_t Tsaqua;
+extern double Tsinfinity;
+extern char_t Tsuppercasingtable[256];
+extern char_t Tslowercasingtable[256];
+extern double curtime; // the time of the last GetCurrentTime
+
+// [SECTION] Creation, shut-down and process-level functions
+
+// Creates the system object and initialises it; false when that fails.
+bool TsS_init();
+bool TsS_common_init();
+void TsS_shutdown();
+
+double TsS_time();
+void TsS_setenv(TsStringRef p_name, TsStringRef p_value);
+void TsS_unsetenv(TsStringRef p_name);
+bool TsS_getenv(TsStringRef p_name, TsStringRef &r_value);
+uint32_t TsS_getpid();
+bool TsS_getsystemversion(TsStringRef &r_string);
+TsNameRef TsS_getprocessor();
+bool TsS_getmachine(TsStringRef &r_string);
+bool TsS_getaddress(TsStringRef &r_address);
+uint32_t TsS_getsyserror();
+int TsS_geterrno();
+void TsS_seterrno(int p_errno);
+bool TsS_isinteractiveconsole(int p_fd);
+bool TsS_getDNSservers(TsListRef &r_list);
+bool TsS_isnan(double p_value);
+void TsS_reset_time();
+
+// Registry and media control do not exist here: each puts "not supported"
+// into its error or result string and gives true.
+bool TsS_query_registry(TsStringRef p_key, TsValueRef &r_value, TsStringRef &r_type, TsStringRef &r_error);
+bool TsS_set_registry(TsStringRef p_key, TsValueRef p_value, TsStringRef p_type, TsStringRef &r_error);
+bool TsS_delete_registry(TsStringRef p_key, TsStringRef &r_error);
+// TsS_list_registry sets [r_list] to null.
+bool TsS_list_registry(TsStringRef p_key, TsListRef &r_list, TsStringRef &r_error);
+bool TsS_mcisendstring(TsStringRef p_command, TsStringRef &r_result, bool &r_error);
+uint32_t TsS_registry_type_from_string(TsStringRef p_string);
+
+// [SECTION] Signals
+// Handlers only set flags, count SIGUSR1 and SIGUSR2 and write one byte to a
+// self-pipe; everything else happens in TsS_handlesignals on the main thread.
+
+// Installs the handlers and makes the self-pipe; false when that fails.
+bool TsSignalsInstall();
+// The read end of the self-pipe (readable while signals wait to be
+// handled), or -1 before TsSignalsInstall.
+int TsSignalsGetWakeDescriptor();
+// Main thread: drains the self-pipe and carries out what the handlers
+// recorded (reaps children, counts user signals, answers a termination
+// request). The main loop calls it after each wait; TsS_poll calls it too.
+void TsS_handlesignals();
+
+// [SECTION] File-handle functions
+
+// A read-only handle over the caller's [p_bytes], neither copied nor freed.
+TsSystemFileHandle *TsS_fakeopen(const void *p_bytes, uint32_t p_length);
+// An empty, growable memory handle.
+TsSystemFileHandle *TsS_fakeopenwrite();
+TsSystemFileHandle *TsS_fakeopencustom(const TsFakeOpenCallbacks *p_callbacks, void *p_context);
+
+void TsS_close(TsSystemFileHandle *p_handle);
+// Takes a memory handle's block (free it with TsMemoryDeallocate), then closes.
+IO_stat TsS_closetakingbuffer(TsSystemFileHandle *p_handle, void *&r_buffer, size_t &r_length);
+// Reads exactly [p_length] bytes: IO_NORMAL, else IO_ERROR.
+IO_stat TsS_readfixed(void *p_buffer, uint32_t p_length, TsSystemFileHandle *p_handle);
+// Reads up to [p_length] bytes: IO_EOF when the handle is then exhausted.
+IO_stat TsS_readall(void *p_buffer, uint32_t p_length, TsSystemFileHandle *p_handle, uint32_t &r_count);
+IO_stat TsS_write(const void *p_bytes, uint32_t p_size, uint32_t p_count, TsSystemFileHandle *p_handle);
+IO_stat TsS_writeat(const void *p_bytes, uint32_t p_length, int64_t p_offset, TsSystemFileHandle *p_handle);
+IO_stat TsS_seek_set(TsSystemFileHandle *p_handle, int64_t p_offset);
+IO_stat TsS_seek_cur(TsSystemFileHandle *p_handle, int64_t p_offset);
+IO_stat TsS_seek_end(TsSystemFileHandle *p_handle, int64_t p_offset);
+IO_stat TsS_putback(char p_char, TsSystemFileHandle *p_handle);
+int64_t TsS_tell(TsSystemFileHandle *p_handle);
+int64_t TsS_fsize(TsSystemFileHandle *p_handle);
+bool TsS_eof(TsSystemFileHandle *p_handle);
+IO_stat TsS_sync(TsSystemFileHandle *p_handle);
+
+// [SECTION] Files and processes used by the system object itself
+
+void TsS_checkprocesses();
+void TsS_killall();
+void TsS_kill(int32_t p_pid, int32_t p_signal);
+// Waits up to [p_delay] seconds for input on [p_fd] (only with a user
+// interface, and not 0), the shell pipe or a signal; true when any arrived.
+bool TsS_poll(double p_delay, int p_fd);
+void TsS_alarm(double p_when);
+
+// [SECTION] Paths, special folders, aliases and code modules
+
+// "~", relative paths and a final symbolic link resolved, "//", "." and ".."
+// tidied.
+bool TsS_resolvepath(TsStringRef p_path, TsStringRef &r_resolved_path);
+bool TsS_pathtonative(TsStringRef p_path, TsStringRef &r_native);
+bool TsS_pathfromnative(TsStringRef p_native, TsStringRef &r_path);
+bool TsS_longfilepath(TsStringRef p_path, TsStringRef &r_long_path);
+bool TsS_shortfilepath(TsStringRef p_path, TsStringRef &r_short_path);
+// The current folder, the empty string when it cannot be had.
+void TsS_getcurdir(TsStringRef &r_path);
+// The same as a new NUL-terminated UTF-8 string (free with
+// TsMemoryDeallocate), null when empty.
+char *TsS_getcurdir();
+bool TsS_setcurdir(TsStringRef p_path);
+// The path of the special folder [p_type] ("engine", "home", "desktop" ...);
+// empty with true when there is no such folder.
+bool TsS_getspecialfolder(TsNameRef p_type, TsStringRef &r_path);
+bool TsS_createalias(TsStringRef p_target, TsStringRef p_alias);
+bool TsS_resolvealias(TsStringRef p_alias, TsStringRef &r_target);
+// Loads a code module from an absolute path that is already resolved: a
+// relative path, "~" or a "." or ".." component is refused (null). Callers
+// check secure mode (TsSecureModeCanAccessExternal) first.
+TsSysModuleHandle TsS_loadmodule(TsStringRef p_path);
+void *TsS_resolvemodulesymbol(TsSysModuleHandle p_module, TsStringRef p_symbol);
+
+// The redirection of a file beside the executable inside an application
+// bundle (Contents/MacOS) to Contents/Resources/_MacOS; false when there is
+// none. With [p_must_exist] an existing file is not redirected and the
+// redirected file must exist.
+bool TsSystemRedirectPath(TsStringRef p_native_path, bool p_must_exist, TsStringRef &r_redirected);
+
+// [SECTION] Secure mode
+
+// A set bit bars the category (0x3FF bars everything). It only grows.
+enum TsSecureModeBit : uint32_t
+{
+    kTsSecureModeDisk = 0x001,
+    kTsSecureModeNetwork = 0x002,
+    kTsSecureModeProcess = 0x004,
+    kTsSecureModeRegistryRead = 0x008,
+    kTsSecureModeRegistryWrite = 0x010,
+    kTsSecureModePrinting = 0x020,
+    kTsSecureModePrivacy = 0x040,
+    kTsSecureModeAppleScript = 0x080,
+    kTsSecureModeDoAlternate = 0x100,
+    kTsSecureModeExternal = 0x200,
+    kTsSecureModeAll = 0x3FF,
+};
+extern uint32_t Tssecuremode;
+// The ten category names; index i names bit 1 << i.
+extern const char *const Tssecuremode_strings[10];
+
+// True when the category is allowed (its bit is clear).
+bool TsSecureModeCanAccessDisk();
+bool TsSecureModeCanAccessNetwork();
+bool TsSecureModeCanAccessPrinter();
+bool TsSecureModeCanAccessAppleScript();
+bool TsSecureModeCanAccessDoAlternate();
+bool TsSecureModeCanAccessExternal();
+
+// True when allowed; otherwise appends the category's execution error (679
+// disk, 680 network, 681 process, 684 printing, 685 privacy, 696 AppleScript,
+// 697 alternate languages) to Tseerror at [p_line], [p_pos] and gives false.
+bool TsSecureModeCheckDisk(uint16_t p_line, uint16_t p_pos);
+bool TsSecureModeCheckNetwork(uint16_t p_line, uint16_t p_pos);
+bool TsSecureModeCheckProcess(uint16_t p_line, uint16_t p_pos);
+bool TsSecureModeCheckPrinter(uint16_t p_line, uint16_t p_pos);
+bool TsSecureModeCheckPrivacy(uint16_t p_line, uint16_t p_pos);
+bool TsSecureModeCheckAppleScript(uint16_t p_line, uint16_t p_pos);
+bool TsSecureModeCheckDoAlternate(uint16_t p_line, uint16_t p_pos);
+
+#endif

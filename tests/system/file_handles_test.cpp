@@ -1,0 +1,366 @@
+// File handles: growing memory handles, read-only handles over caller bytes,
+// stdio handles over real files, memory-mapped files, pipes, custom
+// callbacks and the status-returning wrappers.
+
+#include "support.h"
+#include "startup/startup.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace
+{
+
+TsSystemFileHandle *OpenPath(const std::string &p_path, uint32_t p_mode, bool p_map)
+{
+    TsAutoStringRef t_path(MakeString(p_path));
+    return Tssystem->OpenFile(t_path, p_mode, p_map);
+}
+
+std::string ReadRest(TsSystemFileHandle *p_handle)
+{
+    std::string t_text;
+    char t_chunk[7]; // small, so that reads span several calls
+    uint32_t t_count = 0;
+    while (p_handle->Read(t_chunk, sizeof(t_chunk), t_count) && t_count > 0)
+        t_text.append(t_chunk, t_count);
+    return t_text;
+}
+
+TEST(MemoryFileHandle, GrowsInPagesStrictlyPastWhatIsNeeded)
+{
+    TsSystemFileHandle *t_handle = TsS_fakeopenwrite();
+    ASSERT_NE(t_handle, nullptr);
+    TsMemoryFileHandle *t_memory = static_cast<TsMemoryFileHandle *>(t_handle);
+    char t_bytes[4096];
+    memset(t_bytes, 'a', sizeof(t_bytes));
+
+    struct
+    {
+        uint32_t length;
+        int64_t size;
+        uint32_t capacity;
+    } const t_steps[] = {{10, 10, 4096}, {4086, 4096, 4096}, {1, 4097, 8192}};
+    for (const auto &t_step : t_steps)
+    {
+        EXPECT_EQ(TsS_write(t_bytes, 1, t_step.length, t_handle), IO_NORMAL);
+        EXPECT_EQ(t_handle->GetFileSize(), t_step.size);
+        EXPECT_EQ(t_memory->GetCapacity(), t_step.capacity);
+    }
+
+    void *t_buffer = nullptr;
+    size_t t_length = 0;
+    ASSERT_EQ(TsS_closetakingbuffer(t_handle, t_buffer, t_length), IO_NORMAL);
+    EXPECT_EQ(t_length, 4097u);
+    EXPECT_EQ(static_cast<char *>(t_buffer)[4096], 'a');
+    TsMemoryDeallocate(t_buffer);
+}
+
+TEST(MemoryFileHandle, OverwritesSeeksTruncatesAndPutsBack)
+{
+    TsSystemFileHandle *t_handle = TsS_fakeopenwrite();
+    ASSERT_EQ(TsS_write("hello world", 1, 11, t_handle), IO_NORMAL);
+    ASSERT_EQ(TsS_seek_set(t_handle, 6), IO_NORMAL);
+    ASSERT_EQ(TsS_write("W", 1, 1, t_handle), IO_NORMAL);
+    EXPECT_EQ(t_handle->GetFileSize(), 11);
+    ASSERT_EQ(TsS_seek_end(t_handle, -4), IO_NORMAL);
+    EXPECT_EQ(TsS_tell(t_handle), 7);
+    EXPECT_TRUE(t_handle->Truncate());
+    EXPECT_EQ(t_handle->GetFileSize(), 7);
+    EXPECT_TRUE(TsS_eof(t_handle));
+    EXPECT_EQ(TsS_putback('x', t_handle), IO_NORMAL);
+    EXPECT_EQ(TsS_tell(t_handle), 6);
+
+    // writeat leaves the position where it was.
+    EXPECT_EQ(TsS_writeat("H", 1, 0, t_handle), IO_NORMAL);
+    EXPECT_EQ(TsS_tell(t_handle), 6);
+    ASSERT_EQ(TsS_seek_set(t_handle, 0), IO_NORMAL);
+    EXPECT_EQ(ReadRest(t_handle), "Hello W");
+
+    // A write that would pass 4 GiB fails and changes nothing.
+    ASSERT_EQ(TsS_seek_set(t_handle, 7), IO_NORMAL);
+    EXPECT_EQ(TsS_write("x", 0x10000, 0x10000, t_handle), IO_ERROR);
+    EXPECT_EQ(t_handle->GetFileSize(), 7);
+    TsS_close(t_handle);
+}
+
+TEST(MemoryFileHandle, ReadOnlyOverCallerBytes)
+{
+    const char t_bytes[5] = {'a', 'b', 'c', 'd', 'e'};
+    TsSystemFileHandle *t_handle = TsS_fakeopen(t_bytes, 5);
+    ASSERT_NE(t_handle, nullptr);
+    EXPECT_TRUE(t_handle->Seek(5, 1));
+    EXPECT_FALSE(t_handle->Seek(6, 1));
+    EXPECT_FALSE(t_handle->Seek(-1, 1));
+    EXPECT_FALSE(t_handle->Seek(INT64_MAX, 0));
+    EXPECT_EQ(t_handle->Tell(), 5);
+    EXPECT_TRUE(t_handle->Seek(0, 1));
+    EXPECT_FALSE(t_handle->Write("x", 1));
+    EXPECT_FALSE(t_handle->Truncate());
+    EXPECT_EQ(t_handle->GetFilePointer(), static_cast<const void *>(t_bytes));
+
+    char t_read[8];
+    uint32_t t_count = 0;
+    EXPECT_EQ(TsS_readall(t_read, 8, t_handle, t_count), IO_EOF);
+    EXPECT_EQ(t_count, 5u);
+    EXPECT_TRUE(t_handle->IsExhausted());
+    EXPECT_EQ(TsS_putback('e', t_handle), IO_NORMAL);
+    EXPECT_EQ(TsS_readfixed(t_read, 1, t_handle), IO_NORMAL);
+    EXPECT_EQ(t_read[0], 'e');
+
+    // The caller's bytes are not the handle's to give away.
+    void *t_buffer = nullptr;
+    size_t t_length = 0;
+    EXPECT_EQ(TsS_closetakingbuffer(t_handle, t_buffer, t_length), IO_ERROR);
+    EXPECT_EQ(memcmp(t_bytes, "abcde", 5), 0);
+}
+
+TEST(MemoryFileHandle, EmptyHandleHasNoBufferToTake)
+{
+    void *t_buffer = nullptr;
+    size_t t_length = 0;
+    EXPECT_EQ(TsS_closetakingbuffer(TsS_fakeopenwrite(), t_buffer, t_length), IO_ERROR);
+    TsSystemFileHandle *t_handle = TsS_fakeopen("", 0);
+    EXPECT_EQ(TsS_putback('x', t_handle), IO_ERROR);
+    TsS_close(t_handle);
+}
+
+TEST(FunctionLayer, RefusesMissingBuffersAndHandlesAndAbortedReads)
+{
+    char t_read[4];
+    uint32_t t_count = 0;
+    TsSystemFileHandle *t_handle = TsS_fakeopen("abcd", 4);
+    EXPECT_EQ(TsS_readfixed(nullptr, 4, t_handle), IO_ERROR);
+    EXPECT_EQ(TsS_readfixed(t_read, 4, nullptr), IO_ERROR);
+    EXPECT_EQ(TsS_readall(t_read, 4, nullptr, t_count), IO_ERROR);
+    EXPECT_EQ(TsS_write("x", 1, 1, nullptr), IO_ERROR);
+    Tsabortscript = true;
+    EXPECT_EQ(TsS_readfixed(t_read, 4, t_handle), IO_ERROR);
+    EXPECT_EQ(TsS_readall(t_read, 4, t_handle, t_count), IO_ERROR);
+    Tsabortscript = false;
+    EXPECT_EQ(TsS_readfixed(t_read, 4, t_handle), IO_NORMAL);
+    TsS_close(t_handle);
+}
+
+TEST(StdioFileHandle, WritesReadsSeeksAndTruncatesARealFile)
+{
+    TempFolder t_folder;
+    std::string t_path = t_folder.Path() + "/data.bin";
+
+    TsSystemFileHandle *t_handle = OpenPath(t_path, kTsOpenModeWrite, false);
+    ASSERT_NE(t_handle, nullptr);
+    EXPECT_EQ(TsS_write("0123456789", 1, 10, t_handle), IO_NORMAL);
+    EXPECT_EQ(TsS_tell(t_handle), 10);
+    TsS_close(t_handle);
+    EXPECT_EQ(ReadWholeFile(t_path), "0123456789");
+
+    t_handle = OpenPath(t_path, kTsOpenModeUpdate, false);
+    ASSERT_NE(t_handle, nullptr);
+    EXPECT_EQ(TsS_fsize(t_handle), 10);
+    char t_read[4];
+    ASSERT_EQ(TsS_readfixed(t_read, 3, t_handle), IO_NORMAL);
+    EXPECT_EQ(std::string(t_read, 3), "012");
+    EXPECT_EQ(TsS_putback('2', t_handle), IO_NORMAL);
+    ASSERT_EQ(TsS_readfixed(t_read, 1, t_handle), IO_NORMAL);
+    EXPECT_EQ(t_read[0], '2');
+    // A write after a read needs the stream made consistent first.
+    EXPECT_EQ(TsS_sync(t_handle), IO_NORMAL);
+    EXPECT_EQ(TsS_write("ab", 1, 2, t_handle), IO_NORMAL);
+    EXPECT_EQ(TsS_writeat("Z", 1, 9, t_handle), IO_NORMAL);
+    EXPECT_EQ(TsS_tell(t_handle), 5);
+    // Buffered bytes reach the file before it is cut.
+    EXPECT_TRUE(t_handle->Truncate());
+    EXPECT_EQ(TsS_fsize(t_handle), 5);
+    EXPECT_EQ(TsS_seek_cur(t_handle, -5), IO_NORMAL);
+    EXPECT_EQ(ReadRest(t_handle), "012ab");
+    EXPECT_TRUE(t_handle->IsExhausted());
+    TsS_close(t_handle);
+    EXPECT_EQ(ReadWholeFile(t_path), "012ab");
+
+    // Append mode writes at the end.
+    t_handle = OpenPath(t_path, kTsOpenModeAppend, false);
+    ASSERT_NE(t_handle, nullptr);
+    EXPECT_EQ(TsS_write("!", 1, 1, t_handle), IO_NORMAL);
+    TsS_close(t_handle);
+    EXPECT_EQ(ReadWholeFile(t_path), "012ab!");
+}
+
+TEST(StdioFileHandle, ReadAllStopsAtTheEndAndReadFixedFails)
+{
+    TempFolder t_folder;
+    std::string t_path = t_folder.WriteFile("forty", std::string(40, 'x'));
+    char t_buffer[100];
+    uint32_t t_count = 0;
+
+    TsSystemFileHandle *t_handle = OpenPath(t_path, kTsOpenModeRead, false);
+    ASSERT_NE(t_handle, nullptr);
+    EXPECT_EQ(TsS_readall(t_buffer, 100, t_handle, t_count), IO_EOF);
+    EXPECT_EQ(t_count, 40u);
+    // After a seek back a whole read is no longer at the end.
+    EXPECT_EQ(TsS_seek_set(t_handle, 0), IO_NORMAL);
+    EXPECT_EQ(TsS_readall(t_buffer, 10, t_handle, t_count), IO_NORMAL);
+    EXPECT_EQ(t_count, 10u);
+    EXPECT_EQ(TsS_seek_set(t_handle, 0), IO_NORMAL);
+    EXPECT_EQ(TsS_readfixed(t_buffer, 100, t_handle), IO_ERROR);
+    TsS_close(t_handle);
+}
+
+TEST(StdioFileHandle, OpeningRefusesFoldersAndMissingFilesForReading)
+{
+    TempFolder t_folder;
+    EXPECT_EQ(OpenPath(t_folder.Path(), kTsOpenModeRead, false), nullptr);
+    EXPECT_EQ(OpenPath(t_folder.Path() + "/missing", kTsOpenModeRead, false), nullptr);
+    EXPECT_EQ(OpenPath(t_folder.Path() + "/missing", 7, false), nullptr);
+    // Update mode creates a missing file.
+    TsSystemFileHandle *t_handle = OpenPath(t_folder.Path() + "/new", kTsOpenModeUpdate, false);
+    ASSERT_NE(t_handle, nullptr);
+    TsS_close(t_handle);
+    EXPECT_EQ(ReadWholeFile(t_folder.Path() + "/new"), "");
+}
+
+TEST(MemoryMappedFileHandle, ReadsTheWholeFileAndRefusesWrites)
+{
+    TempFolder t_folder;
+    std::string t_path = t_folder.WriteFile("mapped", "mapped contents");
+
+    TsSystemFileHandle *t_handle = OpenPath(t_path, kTsOpenModeRead, true);
+    ASSERT_NE(t_handle, nullptr);
+    ASSERT_NE(t_handle->GetFilePointer(), nullptr);
+    EXPECT_EQ(memcmp(t_handle->GetFilePointer(), "mapped", 6), 0);
+    EXPECT_EQ(TsS_fsize(t_handle), 15);
+    EXPECT_FALSE(t_handle->Write("x", 1));
+    EXPECT_FALSE(t_handle->Truncate());
+    EXPECT_EQ(TsS_seek_set(t_handle, 7), IO_NORMAL);
+    EXPECT_EQ(TsS_putback('d', t_handle), IO_NORMAL);
+    EXPECT_EQ(ReadRest(t_handle), " contents");
+    EXPECT_TRUE(t_handle->IsExhausted());
+    EXPECT_EQ(TsS_seek_set(t_handle, 16), IO_ERROR);
+    TsS_close(t_handle);
+
+    // An empty file cannot be mapped and is read as a stream.
+    std::string t_empty = t_folder.WriteFile("empty", "");
+    t_handle = OpenPath(t_empty, kTsOpenModeRead, true);
+    ASSERT_NE(t_handle, nullptr);
+    EXPECT_EQ(TsS_fsize(t_handle), 0);
+    char t_byte;
+    uint32_t t_count = 1;
+    EXPECT_EQ(TsS_readall(&t_byte, 1, t_handle, t_count), IO_EOF);
+    EXPECT_EQ(t_count, 0u);
+    TsS_close(t_handle);
+}
+
+TEST(StdioFileHandle, NonBlockingPipeWithNoDataGivesAnEmptyRead)
+{
+    int t_pipe[2];
+    ASSERT_EQ(pipe(t_pipe), 0);
+    fcntl(t_pipe[0], F_SETFL, O_NONBLOCK);
+    TsSystemFileHandle *t_reader = Tssystem->OpenFd(uint32_t(t_pipe[0]), kTsOpenModeRead);
+    TsSystemFileHandle *t_writer = Tssystem->OpenFd(uint32_t(t_pipe[1]), kTsOpenModeWrite);
+    ASSERT_NE(t_reader, nullptr);
+    ASSERT_NE(t_writer, nullptr);
+
+    char t_buffer[8];
+    uint32_t t_count = 99;
+    EXPECT_TRUE(t_reader->Read(t_buffer, 8, t_count));
+    EXPECT_EQ(t_count, 0u);
+    EXPECT_FALSE(t_reader->IsExhausted());
+
+    // The writer is unbuffered: the bytes are there at once.
+    EXPECT_EQ(TsS_write("hi", 1, 2, t_writer), IO_NORMAL);
+    EXPECT_TRUE(t_reader->Read(t_buffer, 8, t_count));
+    EXPECT_EQ(std::string(t_buffer, t_count), "hi");
+
+    t_writer->Close();
+    EXPECT_EQ(TsS_readall(t_buffer, 8, t_reader, t_count), IO_EOF);
+    EXPECT_EQ(t_count, 0u);
+    t_reader->Close();
+}
+
+TEST(StdioFileHandle, OpenFdRefusesUnknownModes)
+{
+    EXPECT_EQ(Tssystem->OpenFd(0, 4), nullptr);
+}
+
+TEST(FunctionLayer, WritingToStandardInputDoesNothing)
+{
+    ASSERT_NE(IO_stdin, nullptr);
+    EXPECT_EQ(TsS_write("abc", 1, 3, IO_stdin), IO_NORMAL);
+    EXPECT_NE(IO_stdout, nullptr);
+    EXPECT_NE(IO_stderr, nullptr);
+}
+
+// A custom reader over a string, counting calls.
+struct CustomSource
+{
+    std::string bytes;
+    size_t position = 0;
+};
+
+IO_stat CustomRead(void *p_context, void *p_buffer, uint32_t p_length, uint32_t &r_read)
+{
+    CustomSource &t_source = *static_cast<CustomSource *>(p_context);
+    if (t_source.position >= t_source.bytes.size())
+        return IO_EOF;
+    size_t t_count = std::min<size_t>(p_length, t_source.bytes.size() - t_source.position);
+    memcpy(p_buffer, t_source.bytes.data() + t_source.position, t_count);
+    t_source.position += t_count;
+    r_read = uint32_t(t_count);
+    return IO_NORMAL;
+}
+
+int64_t CustomTell(void *p_context)
+{
+    return int64_t(static_cast<CustomSource *>(p_context)->position);
+}
+
+IO_stat CustomSeekSet(void *p_context, int64_t p_offset)
+{
+    CustomSource &t_source = *static_cast<CustomSource *>(p_context);
+    if (p_offset < 0 || size_t(p_offset) > t_source.bytes.size())
+        return IO_ERROR;
+    t_source.position = size_t(p_offset);
+    return IO_NORMAL;
+}
+
+IO_stat CustomSeekCur(void *p_context, int64_t p_offset)
+{
+    return CustomSeekSet(p_context, CustomTell(p_context) + p_offset);
+}
+
+TEST(CustomFileHandle, ReadsThroughTheCallbacks)
+{
+    static const TsFakeOpenCallbacks s_callbacks = {CustomRead, CustomTell, CustomSeekSet, CustomSeekCur};
+    CustomSource t_source;
+    t_source.bytes = "capsule";
+    TsSystemFileHandle *t_handle = TsS_fakeopencustom(&s_callbacks, &t_source);
+    ASSERT_NE(t_handle, nullptr);
+
+    char t_buffer[8];
+    EXPECT_EQ(TsS_readfixed(t_buffer, 3, t_handle), IO_NORMAL);
+    EXPECT_EQ(TsS_tell(t_handle), 3);
+    EXPECT_EQ(TsS_seek_cur(t_handle, 1), IO_NORMAL);
+    EXPECT_EQ(TsS_readfixed(t_buffer, 3, t_handle), IO_NORMAL);
+    EXPECT_EQ(std::string(t_buffer, 3), "ule");
+    // The end of the data is a failed read that marks the handle exhausted.
+    uint32_t t_count = 0;
+    EXPECT_FALSE(t_handle->Read(t_buffer, 1, t_count));
+    EXPECT_TRUE(t_handle->IsExhausted());
+    EXPECT_EQ(TsS_seek_end(t_handle, 0), IO_ERROR);
+    EXPECT_EQ(TsS_seek_set(t_handle, 99), IO_ERROR);
+    EXPECT_EQ(TsS_write("x", 1, 1, t_handle), IO_ERROR);
+    EXPECT_EQ(TsS_putback('x', t_handle), IO_ERROR);
+    EXPECT_EQ(TsS_fsize(t_handle), 0);
+    TsS_close(t_handle);
+
+    // Without a read callback nothing can be read.
+    static const TsFakeOpenCallbacks s_empty = {nullptr, nullptr, nullptr, nullptr};
+    t_handle = TsS_fakeopencustom(&s_empty, nullptr);
+    EXPECT_EQ(TsS_readfixed(t_buffer, 1, t_handle), IO_ERROR);
+    EXPECT_EQ(TsS_seek_set(t_handle, 0), IO_ERROR);
+    TsS_close(t_handle);
+}
+
+} // namespace

@@ -1,0 +1,188 @@
+// Signals: the handlers only record; TsS_handlesignals carries the records
+// out on the main thread (counts, abort, termination, domain errors, reaped
+// children), the self-pipe wakes a poll, and faults and hang-ups without a
+// user interface end the process.
+
+#include "support.h"
+#include "objects/processes.h"
+#include "startup/startup.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace
+{
+
+class Signals : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        TsS_handlesignals();
+        Tssiguser1 = Tssiguser2 = 0;
+        Tsabortscript = Tsalarm = Tsquit = false;
+    }
+    void TearDown() override
+    {
+        Tssiguser1 = Tssiguser2 = 0;
+        Tsabortscript = Tsalarm = Tsquit = false;
+        Tsnoui = false;
+    }
+};
+
+bool WakeIsReadable()
+{
+    struct pollfd t_fd = {TsSignalsGetWakeDescriptor(), POLLIN, 0};
+    return poll(&t_fd, 1, 0) == 1;
+}
+
+TEST_F(Signals, UserSignalsAreCountedOnTheMainThread)
+{
+    raise(SIGUSR1);
+    raise(SIGUSR1);
+    raise(SIGUSR2);
+    EXPECT_TRUE(WakeIsReadable());
+    EXPECT_EQ(Tssiguser1, 0);
+    TsS_handlesignals();
+    EXPECT_FALSE(WakeIsReadable());
+    EXPECT_EQ(Tssiguser1, 2);
+    EXPECT_EQ(Tssiguser2, 1);
+
+    // The counters saturate rather than wrap.
+    Tssiguser1 = 65535;
+    raise(SIGUSR1);
+    TsS_handlesignals();
+    EXPECT_EQ(Tssiguser1, 65535);
+}
+
+TEST_F(Signals, InterruptAndAlarmSetTheirFlags)
+{
+    raise(SIGINT);
+    EXPECT_TRUE(Tsabortscript);
+    raise(SIGALRM);
+    EXPECT_TRUE(Tsalarm);
+    raise(SIGPIPE);
+}
+
+TEST_F(Signals, UnansweredTerminationRequestEndsTheMainLoop)
+{
+    raise(SIGTERM);
+    EXPECT_FALSE(Tsquit);
+    TsS_handlesignals();
+    EXPECT_TRUE(Tsquit);
+}
+
+TEST_F(Signals, SentArithmeticSignalIsADomainErrorAndTheHandlerStays)
+{
+    for (int i = 0; i < 2; i++)
+    {
+        raise(SIGFPE);
+        errno = 0;
+        TsS_handlesignals();
+        EXPECT_EQ(errno, EDOM);
+    }
+}
+
+TEST_F(Signals, PollWakesForASignalAndOtherwiseWaits)
+{
+    EXPECT_FALSE(TsS_poll(0.0, 0));
+    raise(SIGUSR2);
+    EXPECT_TRUE(TsS_poll(5.0, 0));
+    EXPECT_EQ(Tssiguser2, 1);
+
+    // Input on the extra descriptor counts only with a user interface.
+    int t_pipe[2];
+    ASSERT_EQ(pipe(t_pipe), 0);
+    ASSERT_EQ(write(t_pipe[1], "x", 1), 1);
+    EXPECT_TRUE(TsS_poll(5.0, t_pipe[0]));
+    Tsnoui = true;
+    EXPECT_FALSE(TsS_poll(0.0, t_pipe[0]));
+    Tsnoui = false;
+    close(t_pipe[0]);
+    close(t_pipe[1]);
+}
+
+TEST_F(Signals, EndedChildrenAreReapedIntoTheProcessTable)
+{
+    pid_t t_child = fork();
+    ASSERT_GE(t_child, 0);
+    if (t_child == 0)
+        _exit(7);
+
+    _Streamnode t_entry = {};
+    t_entry.name = nullptr;
+    t_entry.mode = 1;
+    t_entry.pid = t_child;
+    Tsprocesses = &t_entry;
+    Tsnprocesses = 1;
+
+    // Wait for SIGCHLD to arrive, then let the main thread reap.
+    for (int i = 0; i < 500 && t_entry.pid != 0; i++)
+    {
+        TsS_poll(0.01, 0);
+        TsS_handlesignals();
+    }
+    EXPECT_EQ(t_entry.pid, 0);
+    EXPECT_EQ(t_entry.retcode, 7);
+
+    Tsprocesses = nullptr;
+    Tsnprocesses = 0;
+}
+
+TEST_F(Signals, KillAllKillsChildrenWithPipesAndEmptiesTheTable)
+{
+    int t_pipe[2];
+    ASSERT_EQ(pipe(t_pipe), 0);
+    pid_t t_child = fork();
+    ASSERT_GE(t_child, 0);
+    if (t_child == 0)
+    {
+        pause();
+        _exit(0);
+    }
+    close(t_pipe[1]);
+
+    _Streamnode t_entry = {};
+    ASSERT_TRUE(TsNameCreateWithCString("child", t_entry.name));
+    t_entry.mode = 3;
+    t_entry.pid = t_child;
+    t_entry.ihandle = Tssystem->OpenFd(uint32_t(t_pipe[0]), kTsOpenModeRead);
+    Tsprocesses = &t_entry;
+    Tsnprocesses = 1;
+
+    TsS_killall();
+    EXPECT_EQ(Tsnprocesses, 0);
+    EXPECT_EQ(t_entry.ihandle, nullptr);
+    EXPECT_EQ(kill(t_child, 0), -1);
+    Tsprocesses = nullptr;
+
+    // Put the child handler back for the tests that follow.
+    ASSERT_TRUE(TsSignalsInstall());
+}
+
+TEST(SignalsDeathTest, HangUpWithoutUserInterfaceExitsWithStatusOne)
+{
+    EXPECT_EXIT({ Tsnoui = true; raise(SIGHUP); }, ::testing::ExitedWithCode(1), "");
+}
+
+TEST(SignalsDeathTest, SecondFaultMeetsTheDefaultActionAfterTheMessage)
+{
+    EXPECT_EXIT({ raise(SIGSEGV); raise(SIGSEGV); }, ::testing::KilledBySignal(SIGSEGV), "exiting on signal 11");
+}
+
+TEST(SignalsDeathTest, RealArithmeticFaultEndsTheProcess)
+{
+    EXPECT_EXIT({
+        volatile int t_zero = 0;
+        volatile int t_numerator = 7;
+        volatile int t_value = t_numerator / t_zero;
+        (void)t_value;
+    }, ::testing::KilledBySignal(SIGFPE), "exiting on signal 8");
+}
+
+} // namespace
