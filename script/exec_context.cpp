@@ -1,0 +1,183 @@
+// The execution context record: creation with the default local settings,
+// copies that retain the delimiters, the delimiter setters, the compare
+// option and the raising of execution errors.
+
+#include "script/exec_context.h"
+
+#include "script/number_format.h"
+
+#include <cstdlib>
+
+// Default local settings of every fresh context.
+static constexpr uint16_t kTsExecContextDefaultCutOff = 35;
+
+void TsExecContext::Clear()
+{
+    m_stat = ES_NORMAL;
+    m_object = nullptr;
+    m_parent_use = nullptr;
+    m_handler_list = nullptr;
+    m_handler = nullptr;
+    m_number_format_width = kTsNumberFormatDefaultWidth;
+    m_number_format_trailing = kTsNumberFormatDefaultTrailing;
+    m_number_format_force = kTsNumberFormatDefaultForce;
+    m_century_cutoff = kTsExecContextDefaultCutOff;
+    m_line = 0;
+    m_column = 0;
+    m_convert_octals = false;
+    m_case_sensitive = false;
+    m_form_sensitive = false;
+    m_whole_matches = false;
+    m_use_system_date = false;
+    m_use_unicode = false;
+    m_number_expected = false;
+    m_item_delimiter = kTsCommaString;
+    m_column_delimiter = kTsTabString;
+    m_line_delimiter = kTsLineEndString;
+    m_row_delimiter = kTsLineEndString;
+    RetainDelimiters();
+}
+
+TsExecContext::TsExecContext()
+{
+    Clear();
+}
+
+TsExecContext::TsExecContext(TsObject *p_object, TsHandlerlist *p_handler_list, TsHandler *p_handler, TsParentScriptUse *p_parent_use)
+{
+    Clear();
+    m_object = p_object;
+    m_handler_list = p_handler_list;
+    m_handler = p_handler;
+    m_parent_use = p_parent_use;
+}
+
+TsExecContext::TsExecContext(const TsExecContext &p_other)
+    : m_stat(p_other.m_stat), m_object(p_other.m_object), m_parent_use(p_other.m_parent_use),
+      m_handler_list(p_other.m_handler_list), m_handler(p_other.m_handler),
+      m_number_format_width(p_other.m_number_format_width), m_number_format_trailing(p_other.m_number_format_trailing),
+      m_number_format_force(p_other.m_number_format_force), m_century_cutoff(p_other.m_century_cutoff),
+      m_line(p_other.m_line), m_column(p_other.m_column), m_convert_octals(p_other.m_convert_octals),
+      m_case_sensitive(p_other.m_case_sensitive), m_form_sensitive(p_other.m_form_sensitive),
+      m_whole_matches(p_other.m_whole_matches), m_use_system_date(p_other.m_use_system_date),
+      m_use_unicode(p_other.m_use_unicode), m_number_expected(p_other.m_number_expected),
+      m_item_delimiter(p_other.m_item_delimiter), m_column_delimiter(p_other.m_column_delimiter),
+      m_line_delimiter(p_other.m_line_delimiter), m_row_delimiter(p_other.m_row_delimiter)
+{
+    RetainDelimiters();
+}
+
+TsExecContext &TsExecContext::operator=(const TsExecContext &p_other)
+{
+    if (this == &p_other)
+        return *this;
+    ReleaseDelimiters();
+    m_stat = p_other.m_stat;
+    m_object = p_other.m_object;
+    m_parent_use = p_other.m_parent_use;
+    m_handler_list = p_other.m_handler_list;
+    m_handler = p_other.m_handler;
+    m_number_format_width = p_other.m_number_format_width;
+    m_number_format_trailing = p_other.m_number_format_trailing;
+    m_number_format_force = p_other.m_number_format_force;
+    m_century_cutoff = p_other.m_century_cutoff;
+    m_line = p_other.m_line;
+    m_column = p_other.m_column;
+    m_convert_octals = p_other.m_convert_octals;
+    m_case_sensitive = p_other.m_case_sensitive;
+    m_form_sensitive = p_other.m_form_sensitive;
+    m_whole_matches = p_other.m_whole_matches;
+    m_use_system_date = p_other.m_use_system_date;
+    m_use_unicode = p_other.m_use_unicode;
+    m_number_expected = p_other.m_number_expected;
+    m_item_delimiter = p_other.m_item_delimiter;
+    m_column_delimiter = p_other.m_column_delimiter;
+    m_line_delimiter = p_other.m_line_delimiter;
+    m_row_delimiter = p_other.m_row_delimiter;
+    RetainDelimiters();
+    return *this;
+}
+
+TsExecContext::~TsExecContext()
+{
+    ReleaseDelimiters();
+}
+
+void TsExecContext::RetainDelimiters()
+{
+    TsValueRetain(m_item_delimiter);
+    TsValueRetain(m_column_delimiter);
+    TsValueRetain(m_line_delimiter);
+    TsValueRetain(m_row_delimiter);
+}
+
+void TsExecContext::ReleaseDelimiters()
+{
+    TsValueRelease(m_item_delimiter);
+    TsValueRelease(m_column_delimiter);
+    TsValueRelease(m_line_delimiter);
+    TsValueRelease(m_row_delimiter);
+}
+
+// Retains the new delimiter before releasing the old, which may be the same.
+static void TsExecContextReplaceDelimiter(TsStringRef &x_slot, TsStringRef p_delimiter)
+{
+    TsValueRetain(p_delimiter);
+    TsValueRelease(x_slot);
+    x_slot = p_delimiter;
+}
+
+void TsExecContext::SetItemDelimiter(TsStringRef p_delimiter)
+{
+    TsExecContextReplaceDelimiter(m_item_delimiter, p_delimiter);
+}
+
+void TsExecContext::SetColumnDelimiter(TsStringRef p_delimiter)
+{
+    TsExecContextReplaceDelimiter(m_column_delimiter, p_delimiter);
+}
+
+void TsExecContext::SetLineDelimiter(TsStringRef p_delimiter)
+{
+    TsExecContextReplaceDelimiter(m_line_delimiter, p_delimiter);
+}
+
+void TsExecContext::SetRowDelimiter(TsStringRef p_delimiter)
+{
+    TsExecContextReplaceDelimiter(m_row_delimiter, p_delimiter);
+}
+
+TsStringOptions TsExecContext::GetStringComparisonType() const
+{
+    if (m_case_sensitive)
+        return m_form_sensitive ? kTsUnicodeCompareOptionExact : kTsUnicodeCompareOptionNormalised;
+    return m_form_sensitive ? kTsUnicodeCompareOptionFolded : kTsUnicodeCompareOptionCaseless;
+}
+
+// [SECTION] Errors
+
+void TsExecContext::LegacyThrow(Exec_errors p_code, TsValueRef p_hint)
+{
+    if (Tseerror != nullptr)
+        Tseerror->add(p_code, m_line, m_column, p_hint);
+    m_stat = ES_ERROR;
+}
+
+void TsExecContext::LegacyThrow(Exec_errors p_code, uint32_t p_hint)
+{
+    if (Tseerror != nullptr)
+        Tseerror->add(p_code, m_line, m_column, p_hint);
+    m_stat = ES_ERROR;
+}
+
+void TsExecContext::UserThrow(TsStringRef p_text)
+{
+    if (Tseerror != nullptr)
+        Tseerror->copystringref(p_text, true);
+    m_stat = ES_ERROR;
+}
+
+void TsExecContext::Unimplemented()
+{
+    abort();
+}

@@ -1,0 +1,222 @@
+// The execution context: the state record of one running piece of script.
+// It carries the status of the last step, the running object and handler,
+// the script position for error entries and the handler-local settings
+// (number format, century cutoff, comparison flags, chunk delimiters), and
+// offers error raising and the conversions of foundation values.
+
+#ifndef TS_SCRIPT_EXEC_CONTEXT_H
+#define TS_SCRIPT_EXEC_CONTEXT_H
+
+#include "foundation/foundation.h"
+#include "script/errors.h"
+#include "script/exec_value.h"
+#include "script/geometry_types.h"
+
+class TsObject;
+class TsHandler;
+class TsHandlerlist;
+class TsParentScriptUse;
+
+// The outcome of executing a step.
+enum Exec_stat : int32_t
+{
+    ES_ERROR = 0,
+    ES_NORMAL = 1,
+    ES_NEXT_REPEAT = 2,
+    ES_EXIT_REPEAT = 3,
+    ES_EXIT_HANDLER = 4,
+    ES_EXIT_SWITCH = 5,
+    ES_EXIT_ALL = 6,
+    ES_RETURN_HANDLER = 7,
+    ES_PASS = 8,
+    ES_PASS_ALL = 9,
+    ES_NOT_HANDLED = 10,
+    ES_NOT_FOUND = 11,
+};
+
+// A plain record with value semantics: every place that starts running
+// script makes a fresh one with the default settings, so the local settings
+// a handler changes end with its run. Copies retain the delimiters. Main
+// thread only.
+class TsExecContext
+{
+public:
+    // A context with no object, handler list or handler.
+    TsExecContext();
+    // A context for running script of [p_object] (any of them may be null);
+    // [p_parent_use] only while a behaviour's handler runs for the object.
+    explicit TsExecContext(TsObject *p_object, TsHandlerlist *p_handler_list = nullptr, TsHandler *p_handler = nullptr,
+                           TsParentScriptUse *p_parent_use = nullptr);
+    TsExecContext(const TsExecContext &p_other);
+    TsExecContext &operator=(const TsExecContext &p_other);
+    ~TsExecContext();
+
+    // [SECTION] Status, position and running script
+
+    Exec_stat GetExecStat() const { return m_stat; }
+    void SetExecStat(Exec_stat p_stat) { m_stat = p_stat; }
+    // In error when the status is 0 (error), 10 (not handled) or 11 (not
+    // found); every other status counts as success.
+    bool HasError() const { return m_stat == ES_ERROR || m_stat == ES_NOT_HANDLED || m_stat == ES_NOT_FOUND; }
+    // Makes the context normal again after a failure its caller has dealt with.
+    void IgnoreLastError() { m_stat = ES_NORMAL; }
+
+    TsObject *GetObject() const { return m_object; }
+    void SetObject(TsObject *p_object) { m_object = p_object; }
+    TsParentScriptUse *GetParentScript() const { return m_parent_use; }
+    void SetParentScript(TsParentScriptUse *p_use) { m_parent_use = p_use; }
+    TsHandlerlist *GetHandlerList() const { return m_handler_list; }
+    void SetHandlerList(TsHandlerlist *p_list) { m_handler_list = p_list; }
+    TsHandler *GetHandler() const { return m_handler; }
+    void SetHandler(TsHandler *p_handler) { m_handler = p_handler; }
+
+    uint16_t GetLine() const { return m_line; }
+    uint16_t GetColumn() const { return m_column; }
+    // Set from each statement before it runs, so that its errors carry its
+    // position.
+    void SetLineAndColumn(uint16_t p_line, uint16_t p_column)
+    {
+        m_line = p_line;
+        m_column = p_column;
+    }
+
+    // [SECTION] Local settings
+
+    uint16_t GetNumberFormatWidth() const { return m_number_format_width; }
+    uint16_t GetNumberFormatTrailing() const { return m_number_format_trailing; }
+    uint16_t GetNumberFormatForce() const { return m_number_format_force; }
+    void SetNumberFormat(uint16_t p_width, uint16_t p_trailing, uint16_t p_force)
+    {
+        m_number_format_width = p_width;
+        m_number_format_trailing = p_trailing;
+        m_number_format_force = p_force;
+    }
+
+    uint16_t GetCutOff() const { return m_century_cutoff; }
+    void SetCutOff(uint16_t p_cutoff) { m_century_cutoff = p_cutoff; }
+
+    bool GetConvertOctals() const { return m_convert_octals; }
+    void SetConvertOctals(bool p_value) { m_convert_octals = p_value; }
+    bool GetCaseSensitive() const { return m_case_sensitive; }
+    void SetCaseSensitive(bool p_value) { m_case_sensitive = p_value; }
+    bool GetFormSensitive() const { return m_form_sensitive; }
+    void SetFormSensitive(bool p_value) { m_form_sensitive = p_value; }
+    bool GetWholeMatches() const { return m_whole_matches; }
+    void SetWholeMatches(bool p_value) { m_whole_matches = p_value; }
+    bool GetUseSystemDate() const { return m_use_system_date; }
+    void SetUseSystemDate(bool p_value) { m_use_system_date = p_value; }
+    bool GetUseUnicode() const { return m_use_unicode; }
+    void SetUseUnicode(bool p_value) { m_use_unicode = p_value; }
+    // Set while an operand is evaluated for a numeric use.
+    bool GetNumberExpected() const { return m_number_expected; }
+    void SetNumberExpected(bool p_value) { m_number_expected = p_value; }
+
+    // The compare option of text operations, from the two comparison flags:
+    // case and form sensitive 0 exact, case only 1 normalised, neither 2
+    // caseless, form only 3 folded.
+    TsStringOptions GetStringComparisonType() const;
+
+    // The chunk delimiters, borrowed. The setters retain the new string and
+    // release the old one.
+    TsStringRef GetItemDelimiter() const { return m_item_delimiter; }
+    TsStringRef GetColumnDelimiter() const { return m_column_delimiter; }
+    TsStringRef GetLineDelimiter() const { return m_line_delimiter; }
+    TsStringRef GetRowDelimiter() const { return m_row_delimiter; }
+    void SetItemDelimiter(TsStringRef p_delimiter);
+    void SetColumnDelimiter(TsStringRef p_delimiter);
+    void SetLineDelimiter(TsStringRef p_delimiter);
+    void SetRowDelimiter(TsStringRef p_delimiter);
+
+    // [SECTION] Errors
+
+    // Appends [p_code] to Tseerror at the context's line and column with the
+    // text of [p_hint] (null: no hint), then sets the status to error.
+    void LegacyThrow(Exec_errors p_code, TsValueRef p_hint = nullptr);
+    // The same with an unsigned number as the hint.
+    void LegacyThrow(Exec_errors p_code, uint32_t p_hint);
+    // Hands a script's own error text to Tseerror as a thrown error and sets
+    // the status to error.
+    void UserThrow(TsStringRef p_text);
+    // Ends the process at once: marks paths that have no behaviour.
+    [[noreturn]] void Unimplemented();
+
+    // [SECTION] Conversions of foundation values
+    // Each answers false on failure, leaves the status alone and adds no error
+    // entry; the output is a new reference.
+
+    bool ConvertToString(TsValueRef p_value, TsStringRef &r_string);
+    bool ForceToString(TsValueRef p_value, TsStringRef &r_string);
+    bool ConvertToBoolean(TsValueRef p_value, TsBooleanRef &r_boolean);
+    bool ConvertToNumber(TsValueRef p_value, TsNumberRef &r_number);
+    bool ConvertToReal(TsValueRef p_value, double &r_real);
+    // Reals rounded half away from zero.
+    bool ConvertToInteger(TsValueRef p_value, int32_t &r_integer);
+    // Negative numbers give 0, reals are rounded.
+    bool ConvertToUnsignedInteger(TsValueRef p_value, uint32_t &r_integer);
+    // Data is itself; anything else becomes the native bytes of its text.
+    bool ConvertToData(TsValueRef p_value, TsDataRef &r_data);
+    bool ConvertToName(TsValueRef p_value, TsNameRef &r_name);
+    // An array is itself and an empty value the empty array; any other value
+    // fails when [p_strict], else gives the empty array when it has a text.
+    bool ConvertToArray(TsValueRef p_value, TsArrayRef &r_array, bool p_strict = false);
+    // "left,top,right,bottom"; a size that is not positive becomes 1.
+    bool ConvertToLegacyRectangle(TsValueRef p_value, TsRectangle &r_rectangle);
+    // The arithmetic commands' destination: a double, or an array the value
+    // already is (an empty value becomes the empty array). False, with the
+    // value unchanged, when it is neither.
+    bool ConvertToNumberOrArray(TsExecValue &x_value);
+
+    // These always answer true; [r_converted] tells whether the value
+    // converted.
+    bool TryToConvertToReal(TsValueRef p_value, bool &r_converted, double &r_real);
+    bool TryToConvertToUnsignedInteger(TsValueRef p_value, bool &r_converted, uint32_t &r_integer);
+    bool TryToConvertToLegacyColor(TsValueRef p_value, bool &r_converted, TsColor &r_color);
+    bool TryToConvertToLegacyPoint(TsValueRef p_value, bool &r_converted, TsPoint &r_point);
+    // As ConvertToLegacyRectangle, but the sizes are right - left and
+    // bottom - top cut to 16 bits.
+    bool TryToConvertToLegacyRectangle(TsValueRef p_value, bool &r_converted, TsRectangle &r_rectangle);
+
+    // The element of [p_array] under [p_key] (matched exactly when
+    // [p_case_sensitive], else caselessly), converted; false when missing.
+    bool CopyElementAsBoolean(TsArrayRef p_array, TsNameRef p_key, bool p_case_sensitive, TsBooleanRef &r_boolean);
+    bool CopyElementAsString(TsArrayRef p_array, TsNameRef p_key, bool p_case_sensitive, TsStringRef &r_string);
+    bool CopyElementAsInteger(TsArrayRef p_array, TsNameRef p_key, bool p_case_sensitive, int32_t &r_integer);
+    bool CopyElementAsUnsignedInteger(TsArrayRef p_array, TsNameRef p_key, bool p_case_sensitive, uint32_t &r_integer);
+
+    // [p_real] under the context's number format.
+    bool FormatReal(double p_real, TsStringRef &r_string);
+    bool FormatUnsignedInteger(uint32_t p_integer, TsStringRef &r_string);
+    // "r,g,b" of the high bytes of the channels.
+    bool FormatLegacyColor(const TsColor &p_color, TsStringRef &r_string);
+
+private:
+    void Clear();
+    void RetainDelimiters();
+    void ReleaseDelimiters();
+    bool ConvertStringToNumber(TsStringRef p_string, TsNumberRef &r_number);
+
+    Exec_stat m_stat;
+    TsObject *m_object;                 // borrowed
+    TsParentScriptUse *m_parent_use;    // borrowed; set for behaviour handlers
+    TsHandlerlist *m_handler_list;      // borrowed
+    TsHandler *m_handler;               // borrowed; null when no handler runs
+    uint16_t m_number_format_width;
+    uint16_t m_number_format_trailing;
+    uint16_t m_number_format_force;
+    uint16_t m_century_cutoff;          // for two-digit years of the date parser
+    uint16_t m_line;
+    uint16_t m_column;
+    bool m_convert_octals;
+    bool m_case_sensitive;
+    bool m_form_sensitive;
+    bool m_whole_matches;
+    bool m_use_system_date;
+    bool m_use_unicode;
+    bool m_number_expected;
+    TsStringRef m_item_delimiter;       // owned
+    TsStringRef m_column_delimiter;     // owned
+    TsStringRef m_line_delimiter;       // owned
+    TsStringRef m_row_delimiter;        // owned
+};
+
+#endif

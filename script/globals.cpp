@@ -1,0 +1,9 @@
+// Definitions of the script layer's engine globals, with their defaults
+// (which X_clear_globals sets again at start-up).
+
+#include "script/globals.h"
+
+TsError *Tsperror = nullptr;
+TsError *Tseerror = nullptr;
+uint16_t Tserrorlock = 0;
+TsObject *Tserrorptr = nullptr;

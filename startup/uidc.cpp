@@ -1,0 +1,215 @@
+// The screen interface base: its colour parsing over the 256-colour palette,
+// the "#" hexadecimal forms and the named-colour table, and the Tsscreen
+// global.
+
+#include "startup/uidc.h"
+
+#include "script/native_text.h"
+#include "script/number_format.h"
+
+#include <cstring>
+
+TsUIDC *Tsscreen = nullptr;
+
+TsUIDC::TsUIDC()
+{
+}
+
+TsUIDC::~TsUIDC()
+{
+}
+
+// [SECTION] Palette of colour numbers
+
+// The classic 8-bit system palette: the 6x6x6 cube of the levels ff, cc, 99,
+// 66, 33, 00 (red slowest) without its final black, then ten-step ramps of
+// red, green, blue and grey, then black.
+static void TsUIDCGetPaletteEntry(uint32_t p_index, uint8_t &r_red, uint8_t &r_green, uint8_t &r_blue)
+{
+    static const uint8_t s_ramp[10] = {0xee, 0xdd, 0xbb, 0xaa, 0x88, 0x77, 0x55, 0x44, 0x22, 0x11};
+    r_red = r_green = r_blue = 0;
+    if (p_index < 215)
+    {
+        r_red = uint8_t(0xff - 0x33 * (p_index / 36));
+        r_green = uint8_t(0xff - 0x33 * (p_index / 6 % 6));
+        r_blue = uint8_t(0xff - 0x33 * (p_index % 6));
+    }
+    else if (p_index < 255)
+    {
+        uint8_t t_level = s_ramp[(p_index - 215) % 10];
+        switch ((p_index - 215) / 10)
+        {
+        case 0:
+            r_red = t_level;
+            break;
+        case 1:
+            r_green = t_level;
+            break;
+        case 2:
+            r_blue = t_level;
+            break;
+        default:
+            r_red = r_green = r_blue = t_level;
+            break;
+        }
+    }
+}
+
+// [SECTION] Colour texts
+
+static bool TsUIDCHexDigit(char_t p_char, uint32_t &r_value)
+{
+    if (p_char >= '0' && p_char <= '9')
+        r_value = uint32_t(p_char - '0');
+    else if (p_char >= 'a' && p_char <= 'f')
+        r_value = uint32_t(p_char - 'a' + 10);
+    else
+        return false;
+    return true;
+}
+
+// Widens a value of [p_digits] hex digits to 16 bits by repeating its bits
+// (f gives ffff, 12 gives 1212, abc gives abca).
+static uint16_t TsUIDCWidenChannel(uint32_t p_value, int p_digits)
+{
+    uint32_t t_result = 0;
+    int t_bits = 4 * p_digits;
+    for (int t_shift = 16 - t_bits; t_shift > -t_bits; t_shift -= t_bits)
+        t_result |= t_shift >= 0 ? p_value << t_shift : p_value >> -t_shift;
+    return uint16_t(t_result);
+}
+
+// Colour texts longer than this, white space removed, match nothing.
+static constexpr uindex_t kTsColorTextMaximum = 64;
+
+bool TsUIDC::lookupcolor(TsStringRef p_text, TsColor &r_color)
+{
+    // A lower-cased copy without white space; "#" forms keep theirs, which
+    // then fails the digit test as any other stray character does.
+    TsNativeText t_text(p_text);
+    char_t t_key[kTsColorTextMaximum + 1];
+    uindex_t t_length = 0;
+    bool t_hex = t_text.Length() != 0 && t_text.Chars()[0] == '#';
+    for (uindex_t i = 0; i < t_text.Length(); i++)
+    {
+        char_t t_char = t_text.Chars()[i];
+        if (!t_hex && (t_char == ' ' || (t_char >= '\t' && t_char <= '\r')))
+            continue;
+        if (t_length == kTsColorTextMaximum)
+            return false;
+        t_key[t_length++] = TsNativeCharLowercase(t_char);
+    }
+    t_key[t_length] = 0;
+
+    if (t_hex)
+    {
+        if (t_length != 4 && t_length != 7 && t_length != 10 && t_length != 13)
+            return false;
+        int t_digits = int(t_length - 1) / 3;
+        uint16_t t_channels[3];
+        for (int c = 0; c < 3; c++)
+        {
+            uint32_t t_value = 0;
+            for (int d = 0; d < t_digits; d++)
+            {
+                uint32_t t_digit;
+                if (!TsUIDCHexDigit(t_key[1 + c * t_digits + d], t_digit))
+                    return false;
+                t_value = t_value << 4 | t_digit;
+            }
+            t_channels[c] = TsUIDCWidenChannel(t_value, t_digits);
+        }
+        r_color.red = t_channels[0];
+        r_color.green = t_channels[1];
+        r_color.blue = t_channels[2];
+        r_color.flags = 7;
+        return true;
+    }
+
+    uindex_t t_low = 0, t_high = kTsNamedColorCount;
+    while (t_low < t_high)
+    {
+        uindex_t t_middle = t_low + (t_high - t_low) / 2;
+        const char *t_name = kTsNamedColors[t_middle].name;
+        int t_order = 0;
+        for (uindex_t i = 0;; i++)
+        {
+            int t_left = t_key[i];
+            int t_right = TsNativeCharLowercase(char_t(t_name[i]));
+            if (t_left != t_right || t_left == 0)
+            {
+                t_order = t_left - t_right;
+                break;
+            }
+        }
+        if (t_order == 0)
+        {
+            const TsNamedColor &t_row = kTsNamedColors[t_middle];
+            r_color.red = uint16_t(t_row.red * 257);
+            r_color.green = uint16_t(t_row.green * 257);
+            r_color.blue = uint16_t(t_row.blue * 257);
+            r_color.flags = 7;
+            return true;
+        }
+        if (t_order < 0)
+            t_high = t_middle;
+        else
+            t_low = t_middle + 1;
+    }
+    return false;
+}
+
+bool TsUIDC::parsecolor(TsStringRef p_text, TsColor &r_color, TsStringRef *r_name)
+{
+    if (r_name != nullptr)
+    {
+        TsValueRelease(*r_name);
+        *r_name = nullptr;
+    }
+
+    TsNativeText t_text(p_text);
+    const char_t *s = t_text.Chars();
+    uint32_t l = t_text.Length();
+    bool t_done;
+    int32_t t_red = TsU_strtol(s, l, ',', t_done);
+    if (!t_done)
+    {
+        if (!lookupcolor(p_text, r_color))
+            return false;
+        if (r_name != nullptr)
+            *r_name = TsValueRetain(p_text);
+        return true;
+    }
+
+    int32_t t_green = TsU_strtol(s, l, ',', t_done);
+    if (!t_done)
+    {
+        if (l != 0)
+            return false;
+        // A palette number: 1 (or less) to 256.
+        int16_t t_number = int16_t(t_red);
+        if (t_number > 256)
+            t_number = 256;
+        uint32_t t_index = t_number <= 1 ? 0 : uint32_t(t_number - 1);
+        uint8_t r, g, b;
+        TsUIDCGetPaletteEntry(t_index, r, g, b);
+        r_color.red = uint16_t(r * 257);
+        r_color.green = uint16_t(g * 257);
+        r_color.blue = uint16_t(b * 257);
+        return true;
+    }
+
+    int32_t t_blue = TsU_strtol(s, l, ',', t_done);
+    if (!t_done || l != 0)
+        return false;
+    // Channels outside 0 to 255 wrap in 16 bits.
+    r_color.red = uint16_t(uint32_t(t_red) * 257);
+    r_color.green = uint16_t(uint32_t(t_green) * 257);
+    r_color.blue = uint16_t(uint32_t(t_blue) * 257);
+    return true;
+}
+
+bool TsUIDC::parsecolor(TsStringRef p_text, TsColor &r_color)
+{
+    return parsecolor(p_text, r_color, nullptr);
+}

@@ -1,0 +1,46 @@
+// The screen interface base TsUIDC, so far with what the script layer asks
+// of it: colour parsing (red,green,blue triplets, palette numbers, "#" hex
+// forms and colour names). The one instance lives in Tsscreen.
+
+#ifndef TS_STARTUP_UIDC_H
+#define TS_STARTUP_UIDC_H
+
+#include "foundation/foundation.h"
+#include "script/geometry_types.h"
+
+class TsUIDC
+{
+public:
+    TsUIDC();
+    virtual ~TsUIDC();
+    TsUIDC(const TsUIDC &) = delete;
+    TsUIDC &operator=(const TsUIDC &) = delete;
+
+    // Looks [p_text] up as a "#" hexadecimal colour (1 to 4 digits a channel)
+    // or, white space removed, as a colour name in any letter case. Sets the
+    // channels and the flags (7), never the pixel.
+    bool lookupcolor(TsStringRef p_text, TsColor &r_color);
+    // Reads "r,g,b" (each 0 to 255, times 257), a palette number (1 to 256) or
+    // a colour name as lookupcolor does.
+    bool parsecolor(TsStringRef p_text, TsColor &r_color);
+    // The same; for a colour name, [r_name] (when given) receives a new
+    // reference to the text; otherwise it is released and cleared.
+    bool parsecolor(TsStringRef p_text, TsColor &r_color, TsStringRef *r_name);
+};
+
+// The screen interface, created at start-up; null before. Main thread only.
+extern TsUIDC *Tsscreen;
+
+// One row of the named-colour table.
+struct TsNamedColor
+{
+    const char *name;
+    uint8_t red;
+    uint8_t green;
+    uint8_t blue;
+};
+constexpr uindex_t kTsNamedColorCount = 552;
+// In ascending caseless order of the name.
+extern const TsNamedColor kTsNamedColors[kTsNamedColorCount];
+
+#endif
