@@ -5,6 +5,7 @@
 #include "script/exec_context.h"
 
 #include "script/number_format.h"
+#include "system/system.h"
 
 #include <cstdlib>
 
@@ -180,4 +181,46 @@ void TsExecContext::UserThrow(TsStringRef p_text)
 void TsExecContext::Unimplemented()
 {
     abort();
+}
+
+// [SECTION] Secure mode
+
+bool TsExecContext::EnsureDiskAccessIsAllowed()
+{
+    if (TsSecureModeCheckDisk(0, 0))
+        return true;
+    m_stat = ES_ERROR;
+    return false;
+}
+
+bool TsExecContext::EnsureNetworkAccessIsAllowed()
+{
+    if (TsSecureModeCheckNetwork(0, 0))
+        return true;
+    m_stat = ES_ERROR;
+    return false;
+}
+
+bool TsExecContext::EnsureProcessIsAllowed()
+{
+    if (TsSecureModeCheckProcess(0, 0))
+        return true;
+    m_stat = ES_ERROR;
+    return false;
+}
+
+bool TsExecContext::EnsurePrintingIsAllowed()
+{
+    if (TsSecureModeCheckPrinter(0, 0))
+        return true;
+    m_stat = ES_ERROR;
+    return false;
+}
+
+bool TsExecContext::EnsurePrivacyIsAllowed()
+{
+    if (TsSecureModeCheckPrivacy(0, 0))
+        return true;
+    m_stat = ES_ERROR;
+    return false;
 }

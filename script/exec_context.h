@@ -140,6 +140,18 @@ public:
     // Ends the process at once: marks paths that have no behaviour.
     [[noreturn]] void Unimplemented();
 
+    // [SECTION] Secure mode
+    // Each asks the secure-mode check of its category at line 0, column 0;
+    // when the access is barred the check has appended its error (679 disk,
+    // 680 network, 681 process, 684 printing, 685 privacy) and the status
+    // becomes error.
+
+    bool EnsureDiskAccessIsAllowed();
+    bool EnsureNetworkAccessIsAllowed();
+    bool EnsureProcessIsAllowed();
+    bool EnsurePrintingIsAllowed();
+    bool EnsurePrivacyIsAllowed();
+
     // [SECTION] Conversions of foundation values
     // Each answers false on failure, leaves the status alone and adds no error
     // entry; the output is a new reference.

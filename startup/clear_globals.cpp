@@ -4,7 +4,9 @@
 #include "startup/clear_globals.h"
 
 #include "script/globals.h"
+#include "startup/startup.h"
 #include "startup/uidc.h"
+#include "system/system.h"
 
 void X_clear_globals()
 {
@@ -13,6 +15,19 @@ void X_clear_globals()
     Tseerror = nullptr;
     Tserrorlock = 0;
     Tserrorptr = nullptr;
+
+    // System layer.
+    Tssecuremode = 0;
+
+    // Start-up flags the system layer reads. (Tscmd is an owned string that
+    // start-up sets itself.)
+    Tsnoui = false;
+    Tsquit = false;
+    Tsabortscript = false;
+    Tsalarm = false;
+    Tssiguser1 = 0;
+    Tssiguser2 = 0;
+    Tsshellfd = -1;
 
     // Screen interface.
     Tsscreen = nullptr;

@@ -9,6 +9,7 @@
 
 #include "script/exec_context.h"
 #include "startup/clear_globals.h"
+#include "system/system.h"
 
 namespace
 {
@@ -195,4 +196,35 @@ TEST_F(ExecContextTest, RaisingWithoutErrorListsOnlySetsTheStatus)
     TsExecContext ctxt;
     ctxt.LegacyThrow(1);
     EXPECT_EQ(ctxt.GetExecStat(), ES_ERROR);
+}
+
+TEST_F(ExecContextTest, SecureModeChecksFailWithTheStatusError)
+{
+    struct Case
+    {
+        uint32_t bit;
+        bool (TsExecContext::*check)();
+    } const t_cases[] = {
+        {kTsSecureModeDisk, &TsExecContext::EnsureDiskAccessIsAllowed},
+        {kTsSecureModeNetwork, &TsExecContext::EnsureNetworkAccessIsAllowed},
+        {kTsSecureModeProcess, &TsExecContext::EnsureProcessIsAllowed},
+        {kTsSecureModePrinting, &TsExecContext::EnsurePrintingIsAllowed},
+        {kTsSecureModePrivacy, &TsExecContext::EnsurePrivacyIsAllowed},
+    };
+    for (const Case &t_case : t_cases)
+    {
+        TsExecContext ctxt;
+        Tssecuremode = 0;
+        EXPECT_TRUE((ctxt.*t_case.check)());
+        EXPECT_EQ(ctxt.GetExecStat(), ES_NORMAL);
+
+        // Only the category's own bit bars it.
+        Tssecuremode = kTsSecureModeAll & ~t_case.bit;
+        EXPECT_TRUE((ctxt.*t_case.check)());
+        Tssecuremode = t_case.bit;
+        EXPECT_FALSE((ctxt.*t_case.check)());
+        EXPECT_EQ(ctxt.GetExecStat(), ES_ERROR);
+    }
+    X_clear_globals();
+    EXPECT_EQ(Tssecuremode, 0u);
 }
