@@ -9,6 +9,8 @@
 #include "foundation/foundation.h"
 #include "script/globals.h"
 
+class TsScriptPoint;
+
 // Codes of parse errors (Tsperror) and of execution errors (Tseerror). The
 // engine reports errors by number, so the codes are plain numbers.
 typedef uint16_t Parse_errors;
@@ -30,6 +32,9 @@ public:
     TsError(const TsError &) = delete;
     TsError &operator=(const TsError &) = delete;
 
+    // Adds [p_code] at the error position of [sp] with the current token's
+    // text as the hint (defined with the tokenizer).
+    void add(uint16_t p_code, TsScriptPoint &sp);
     // Adds [p_code] at [p_line], [p_column] with an empty hint.
     void add(uint16_t p_code, uint16_t p_line, uint16_t p_column);
     // With the text of [p_hint] (any value; null for none) as the hint.

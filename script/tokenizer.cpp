@@ -16,18 +16,12 @@
 
 #include <unicode/uchar.h>
 
+#include "script/errors.h"
+#include "script/globals.h"
+
 // Parse errors the scanner itself reports.
 constexpr uint16_t kScriptErrorBadComment = 267; // a block comment that is never closed
 constexpr uint16_t kScriptErrorBadQuotes = 268;  // a line end or the end before the closing quote
-
-// Adds [p_code] to the parse error list at [p_point].
-static void TsScriptPointAddError(uint16_t p_code, TsScriptPoint &p_point)
-{
-    // The parse error list is not built yet; until it is, the failing status
-    // is the whole report.
-    (void)p_code;
-    (void)p_point;
-}
 
 // [SECTION] Character classes
 
@@ -444,7 +438,7 @@ Parse_status TsScriptPoint::next(Char_class &r_type)
     {
         m_token_text = m_position;
         if (t_status == kParseStatusError)
-            TsScriptPointAddError(kScriptErrorBadComment, *this);
+            Tsperror->add(kScriptErrorBadComment, *this);
         r_type = t_status == kParseStatusEndOfLine ? kCharClassEndOfLine : kCharClassEndOfText;
         return t_status;
     }
@@ -478,7 +472,7 @@ Parse_status TsScriptPoint::next(Char_class &r_type)
             Char_class t_inner = TsScriptGetCharClass(m_codepoint);
             if (t_inner == kCharClassEndOfLine || t_inner == kCharClassEndOfText)
             {
-                TsScriptPointAddError(kScriptErrorBadQuotes, *this);
+                Tsperror->add(kScriptErrorBadQuotes, *this);
                 return kParseStatusError;
             }
             // An escaped character is kept as written, its escape too.
@@ -686,6 +680,15 @@ bool TsScriptPoint::lookupconstantvalue(const char *&r_value)
 }
 
 // [SECTION] Error positions
+
+// A parse error at the script point: its error position, with the current
+// token's text as the hint.
+void TsError::add(uint16_t p_code, TsScriptPoint &sp)
+{
+    uint16_t t_line, t_column;
+    sp.geterrorlocation(t_line, t_column);
+    add(p_code, t_line, t_column, static_cast<TsValueRef>(sp.gettoken_stringref()));
+}
 
 void TsScriptPoint::geterrorlocation(uint16_t &r_line, uint16_t &r_column) const
 {

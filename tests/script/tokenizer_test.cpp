@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "script/errors.h"
+#include "script/globals.h"
 #include "script/tokenizer.h"
 
 namespace
@@ -103,10 +105,16 @@ struct ScanCase
     const char *tokens;
 };
 
+// Scan errors are added to the parse error list, which each test makes.
 class TokenizerTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { StartFoundation(); }
+    void SetUp() override
+    {
+        StartFoundation();
+        ASSERT_TRUE(TsErrorListsCreate());
+    }
+    void TearDown() override { TsErrorListsDelete(); }
 };
 
 } // namespace
@@ -517,4 +525,49 @@ TEST_F(TokenizerTest, CharacterClasses)
         ASSERT_EQ(TsScriptGetCharClass(t_cp), t_expected) << "code point " << t_cp;
     }
     EXPECT_EQ(TsScriptGetCharClass(0x1D465), kCharClassNone);
+}
+
+// The scanner's own errors go to the parse error list at the script point,
+// with the token (empty here) as the hint.
+TEST_F(TokenizerTest, ScannerErrorsAreAddedAtTheScriptPoint)
+{
+    struct ErrorCase
+    {
+        const char *text;
+        const char *errors;
+    };
+    static const ErrorCase s_cases[] = {
+        {"put /* never closed", "267,1,1"},
+        {"put x\nput \"abc\ny", "268,2,1"},
+        {"put \"abc", "268,1,1"},
+        {"a b c /* x", "267,1,2"},
+    };
+    for (const ErrorCase &t_case : s_cases)
+    {
+        Tsperror->clear();
+        TsAutoStringRef t_text(MakeString(t_case.text));
+        TsScriptPoint t_point(nullptr, nullptr, t_text);
+        Parse_status t_status;
+        do
+        {
+            Char_class t_class;
+            t_status = t_point.next(t_class);
+            if (t_status == kParseStatusEndOfLine)
+                t_status = t_point.skip_eol();
+        } while (t_status == kParseStatusNormal);
+        EXPECT_EQ(t_status, kParseStatusError) << t_case.text;
+        TsAutoStringRef t_errors;
+        ASSERT_TRUE(Tsperror->copyasstringref(t_errors.Out()));
+        EXPECT_STREQ(TsStringGetCString(t_errors), t_case.errors) << t_case.text;
+    }
+
+    // Nothing is added while errors are locked.
+    Tsperror->clear();
+    Tserrorlock = 1;
+    TsAutoStringRef t_text(MakeString("\"open"));
+    TsScriptPoint t_point(t_text);
+    Char_class t_class;
+    EXPECT_EQ(t_point.next(t_class), kParseStatusError);
+    EXPECT_TRUE(Tsperror->isempty());
+    Tserrorlock = 0;
 }
