@@ -4,8 +4,6 @@
 
 #include "script/errors.h"
 
-#include "script/number_format.h"
-
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -38,7 +36,7 @@ void TsError::doadd(uint16_t p_code, uint16_t p_line, uint16_t p_column, const c
         return;
 
     // Only the hint's first line goes into the entry.
-    const void *t_line_end = memchr(p_hint, '\n', p_hint_length);
+    const void *t_line_end = p_hint_length != 0 ? memchr(p_hint, '\n', p_hint_length) : nullptr;
     if (t_line_end != nullptr)
         p_hint_length = uindex_t(static_cast<const char_t *>(t_line_end) - p_hint);
 
@@ -60,34 +58,6 @@ void TsError::add(uint16_t p_code, uint16_t p_line, uint16_t p_column)
     doadd(p_code, p_line, p_column, nullptr, 0);
 }
 
-// The text a value is written as in a hint: the same as a value saved in
-// flat form (null and arrays empty, booleans, numbers under the default
-// number format, names and strings as they are, data as native text).
-static bool TsErrorCopyHintText(TsValueRef p_value, TsStringRef &r_text)
-{
-    switch (TsValueGetTypeCode(p_value))
-    {
-    case kTsValueTypeCodeNull:
-    case kTsValueTypeCodeArray:
-        r_text = TsValueRetain(kTsEmptyString);
-        return true;
-    case kTsValueTypeCodeBoolean:
-        r_text = TsValueRetain(p_value == kTsTrue ? kTsTrueString : kTsFalseString);
-        return true;
-    case kTsValueTypeCodeNumber:
-        return TsU_r8tos(TsNumberFetchAsReal(static_cast<TsNumberRef>(p_value)), kTsNumberFormatDefaultWidth,
-                         kTsNumberFormatDefaultTrailing, kTsNumberFormatDefaultForce, r_text);
-    case kTsValueTypeCodeName:
-        r_text = TsValueRetain(TsNameGetString(static_cast<TsNameRef>(p_value)));
-        return true;
-    case kTsValueTypeCodeString:
-        r_text = TsValueRetain(static_cast<TsStringRef>(p_value));
-        return true;
-    default:
-        return false;
-    }
-}
-
 void TsError::add(uint16_t p_code, uint16_t p_line, uint16_t p_column, TsValueRef p_hint)
 {
     if (!accepts())
@@ -99,7 +69,8 @@ void TsError::add(uint16_t p_code, uint16_t p_line, uint16_t p_column, TsValueRe
     }
 
     TsAutoStringRef t_text;
-    if (!TsErrorCopyHintText(p_hint, t_text.Out()))
+    // A value hint reads as the value does when saved in flat form.
+    if (!TsValueConvertToStringForSave(p_hint, t_text.Out()))
     {
         doadd(p_code, p_line, p_column, nullptr, 0);
         return;

@@ -225,6 +225,7 @@ TEST_F(ExecContextTest, SecureModeChecksFailWithTheStatusError)
         EXPECT_FALSE((ctxt.*t_case.check)());
         EXPECT_EQ(ctxt.GetExecStat(), ES_ERROR);
     }
+    TsErrorListsDelete();
     X_clear_globals();
     EXPECT_EQ(Tssecuremode, 0u);
 }
