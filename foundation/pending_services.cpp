@@ -3,8 +3,3 @@
 
 #include "foundation/foundation-private.h"
 
-bool __TsUnicodeInitialize() { return true; }
-void __TsUnicodeFinalize() {}
-bool __TsLocaleInitialize() { return true; }
-void __TsLocaleFinalize() {}
-const char *__TsLocaleGetIdentifier(TsLocaleRef) { return ""; }

@@ -1,169 +1,822 @@
-// String equality and hashing under the four compare options: native text
-// through the native tables, anything else through its case-folded and
-// normalised codepoints, so that equal text hashes alike in either storage.
+// String comparison, search, replacement and splitting under the four
+// compare options. Native text against native text runs on bytes through the
+// native tables; anything else goes to the Unicode comparison layer, which
+// streams both texts through filter chains.
+//
+// [SECTION] Texts and the cannot-match test
+// [SECTION] Equality, order and hashing
+// [SECTION] Prefixes and suffixes
+// [SECTION] Searching
+// [SECTION] Dividing
+// [SECTION] Replacing
+// [SECTION] Splitting and matching
 
 #include "foundation/foundation-private.h"
+
+#include <cstring>
 
 #include <unicode/uchar.h>
 #include <unicode/unorm2.h>
 
-#include <cstring>
-#include <vector>
+// [SECTION] Texts and the cannot-match test
 
-// The codepoints of UTF-16 text as the option sees them: simple case folding
-// for the caseless options, then NFC for the form-insensitive ones.
-static bool __TsStringFilterCodepoints(const unichar_t *p_chars, uindex_t p_count, TsStringOptions p_options,
-                                       std::vector<codepoint_t> &r_codepoints)
+namespace
 {
-    bool t_fold = p_options == kTsUnicodeCompareOptionCaseless || p_options == kTsUnicodeCompareOptionFolded;
-    bool t_normalise = p_options == kTsUnicodeCompareOptionNormalised || p_options == kTsUnicodeCompareOptionCaseless;
+// The characters of a string, borrowed from the direct string holding them.
+struct Text
+{
+    const void *chars;
+    uindex_t count;
+    bool native;
 
-    std::vector<unichar_t> t_units;
-    const unichar_t *t_text = p_chars;
-    uindex_t t_length = p_count;
-    if (t_fold)
+    explicit Text(TsStringRef p_string)
     {
-        t_units.reserve(p_count);
-        for (uindex_t i = 0; i < p_count; i++)
-        {
-            UChar32 t_char = p_chars[i];
-            if (U16_IS_LEAD(t_char) && i + 1 < p_count && U16_IS_TRAIL(p_chars[i + 1]))
-                t_char = U16_GET_SUPPLEMENTARY(t_char, p_chars[++i]);
-            t_char = u_foldCase(t_char, U_FOLD_CASE_DEFAULT);
-            if (t_char > 0xFFFF)
-            {
-                t_units.push_back(unichar_t(U16_LEAD(t_char)));
-                t_units.push_back(unichar_t(U16_TRAIL(t_char)));
-            }
-            else
-                t_units.push_back(unichar_t(t_char));
-        }
-        t_text = t_units.data();
-        t_length = uindex_t(t_units.size());
+        __TsStringImpl *t_string = __TsStringResolve(p_string);
+        native = __TsStringIsNative(t_string);
+        chars = native ? static_cast<const void *>(t_string->native_chars) : static_cast<const void *>(t_string->chars);
+        count = t_string->char_count;
     }
+    Text(const void *p_chars, uindex_t p_count, bool p_native) : chars(p_chars), count(p_count), native(p_native) {}
 
-    std::vector<unichar_t> t_normalised;
-    if (t_normalise && t_length > 0)
+    const char_t *Native() const { return static_cast<const char_t *>(chars); }
+    const unichar_t *Units() const { return static_cast<const unichar_t *>(chars); }
+
+    // The clamped [p_range] of this text.
+    Text Sub(TsRange p_range) const
     {
-        UErrorCode t_error = U_ZERO_ERROR;
-        const UNormalizer2 *t_nfc = unorm2_getNFCInstance(&t_error);
-        if (U_FAILURE(t_error) || uint64_t(t_length) * 3 > INT32_MAX)
+        TsRange t_range = __TsStringClampRange(count, p_range);
+        const void *t_chars = native ? static_cast<const void *>(Native() + t_range.offset)
+                                     : static_cast<const void *>(Units() + t_range.offset);
+        return Text(t_chars, t_range.length, native);
+    }
+};
+} // namespace
+
+static inline bool __TsOptionIsCaseless(TsStringOptions p_options)
+{
+    return p_options == kTsUnicodeCompareOptionCaseless || p_options == kTsUnicodeCompareOptionFolded;
+}
+
+static inline bool __TsOptionIsNormalising(TsStringOptions p_options)
+{
+    return p_options == kTsUnicodeCompareOptionNormalised || p_options == kTsUnicodeCompareOptionCaseless;
+}
+
+static inline bool __TsCodepointHasNativeForm(codepoint_t p_codepoint)
+{
+    char_t t_byte;
+    return p_codepoint < 0x80 || (p_codepoint <= 0xFFFF && TsUnicodeMapToNativeSingleton_MacRoman(p_codepoint, t_byte));
+}
+
+// The codepoints native text can become under the folding options: the
+// simple case folds of the 256 native characters.
+static bool __TsCodepointIsNativeFold(codepoint_t p_codepoint)
+{
+    static const struct Folds
+    {
+        codepoint_t folds[256];
+        Folds()
+        {
+            for (unsigned b = 0; b < 256; b++)
+                folds[b] = codepoint_t(u_foldCase(UChar32(TsUnicodeCharMapFromNative(char_t(b))), U_FOLD_CASE_DEFAULT));
+        }
+    } s_folds;
+    for (unsigned b = 0; b < 256; b++)
+        if (s_folds.folds[b] == p_codepoint)
+            return true;
+    return false;
+}
+
+// True when the unit at [p_index] proves that no text native storage can
+// hold compares equal under [p_options]: it has no native form and neither
+// folding nor composition can give it one.
+static bool __TsUnitIsStubborn(const unichar_t *p_units, uindex_t p_count, uindex_t p_index, TsStringOptions p_options)
+{
+    unichar_t t_unit = p_units[p_index];
+    // Surrogates stand for characters beyond the native set under every
+    // option (their folds and compositions stay outside it too).
+    if (U16_IS_SURROGATE(t_unit))
+        return true;
+    if (__TsCodepointHasNativeForm(t_unit))
+        return false;
+
+    codepoint_t t_codepoint = t_unit;
+    if (__TsOptionIsCaseless(p_options))
+    {
+        t_codepoint = codepoint_t(u_foldCase(UChar32(t_unit), U_FOLD_CASE_DEFAULT));
+        if (__TsCodepointHasNativeForm(t_codepoint) || __TsCodepointIsNativeFold(t_codepoint))
             return false;
-        if (!unorm2_isNormalized(t_nfc, t_text, int32_t(t_length), &t_error) || U_FAILURE(t_error))
-        {
-            t_error = U_ZERO_ERROR;
-            t_normalised.resize(size_t(t_length) * 3);
-            int32_t t_size = unorm2_normalize(t_nfc, t_text, int32_t(t_length), t_normalised.data(),
-                                              int32_t(t_normalised.size()), &t_error);
-            if (U_FAILURE(t_error))
-                return false;
-            t_text = t_normalised.data();
-            t_length = uindex_t(t_size);
-        }
     }
-
-    r_codepoints.clear();
-    r_codepoints.reserve(t_length);
-    for (uindex_t i = 0; i < t_length; i++)
-    {
-        codepoint_t t_char = t_text[i];
-        if (U16_IS_LEAD(t_char) && i + 1 < t_length && U16_IS_TRAIL(t_text[i + 1]))
-            t_char = U16_GET_SUPPLEMENTARY(t_char, t_text[++i]);
-        r_codepoints.push_back(t_char);
-    }
+    // Under the normalising options a character that NFC leaves alone (it
+    // composes with nothing before it and has no singleton decomposition)
+    // stays outside the native set.
+    if (__TsOptionIsNormalising(p_options))
+        return u_getIntPropertyValue(UChar32(t_codepoint), UCHAR_NFC_QUICK_CHECK) == UNORM_YES;
     return true;
 }
 
-// The UTF-16 units of a string's text, borrowed or converted into [x_buffer].
-static const unichar_t *__TsStringUnits(__TsStringImpl *p_text, std::vector<unichar_t> &x_buffer)
+// The cannot-match test: true only when [p_string] (UTF-16 storage) is
+// proven to hold a character that keeps it from equalling any native text
+// under [p_options]. The can-be-native bit proves the opposite; a clear bit
+// and the analysis bits only mean "not known", so the proof is a scan.
+static bool __TsStringCannotBeNative(TsStringRef p_string, TsStringOptions p_options)
 {
-    if (!__TsStringIsNative(p_text))
-        return p_text->chars;
-    x_buffer.resize(size_t(p_text->char_count) + 1);
-    TsUnicodeCharsMapFromNative(p_text->native_chars, p_text->char_count, x_buffer.data());
-    return x_buffer.data();
+    __TsStringImpl *t_string = __TsStringResolve(p_string);
+    if (__TsStringIsNative(t_string) || (t_string->flags & kTsStringFlagCanBeNative) != 0)
+        return false;
+    for (uindex_t i = 0; i < t_string->char_count; i++)
+        if (__TsUnitIsStubborn(t_string->chars, t_string->char_count, i, p_options))
+            return true;
+    return false;
 }
+
+static bool __TsNativeCharsEqual(const Text &p_left, const Text &p_right, TsStringOptions p_options)
+{
+    if (__TsOptionIsCaseless(p_options))
+        return TsNativeCharsEqualCaseless(p_left.Native(), p_left.count, p_right.Native(), p_right.count);
+    return TsNativeCharsEqualExact(p_left.Native(), p_left.count, p_right.Native(), p_right.count);
+}
+
+static bool __TsTextsEqual(const Text &p_left, const Text &p_right, TsStringOptions p_options)
+{
+    if ((p_left.count == 0) != (p_right.count == 0))
+        return false;
+    if (p_left.count == 0)
+        return true;
+    if (p_left.native && p_right.native)
+        return __TsNativeCharsEqual(p_left, p_right, p_options);
+    // Exact comparison maps units one to one, native or not.
+    if (p_options == kTsUnicodeCompareOptionExact && p_left.count != p_right.count)
+        return false;
+    return TsUnicodeCompare(p_left.chars, p_left.count, p_left.native, p_right.chars, p_right.count, p_right.native, p_options) == 0;
+}
+
+// [SECTION] Equality, order and hashing
 
 bool TsStringIsEqualTo(TsStringRef p_left, TsStringRef p_right, TsStringOptions p_options)
 {
-    if (p_left == p_right)
+    if (p_left == p_right || __TsStringResolve(p_left) == __TsStringResolve(p_right))
         return true;
-    __TsStringImpl *t_left = __TsStringResolve(p_left);
-    __TsStringImpl *t_right = __TsStringResolve(p_right);
-    if (t_left == t_right)
-        return true;
-    bool t_left_empty = t_left->char_count == 0, t_right_empty = t_right->char_count == 0;
-    if (t_left_empty || t_right_empty)
-        return t_left_empty == t_right_empty;
-
-    bool t_caseless = p_options == kTsUnicodeCompareOptionCaseless || p_options == kTsUnicodeCompareOptionFolded;
-    if (__TsStringIsNative(t_left) && __TsStringIsNative(t_right))
-        return t_caseless ? TsNativeCharsEqualCaseless(t_left->native_chars, t_left->char_count,
-                                                       t_right->native_chars, t_right->char_count)
-                          : TsNativeCharsEqualExact(t_left->native_chars, t_left->char_count,
-                                                    t_right->native_chars, t_right->char_count);
-
-    if (p_options == kTsUnicodeCompareOptionExact && t_left->char_count != t_right->char_count)
+    Text t_left(p_left), t_right(p_right);
+    if ((t_left.count == 0) != (t_right.count == 0))
         return false;
-
-    std::vector<unichar_t> t_left_buffer, t_right_buffer;
-    const unichar_t *t_left_units = __TsStringUnits(t_left, t_left_buffer);
-    const unichar_t *t_right_units = __TsStringUnits(t_right, t_right_buffer);
-    if (p_options == kTsUnicodeCompareOptionExact)
-        return memcmp(t_left_units, t_right_units, size_t(t_left->char_count) * sizeof(unichar_t)) == 0;
-
-    std::vector<codepoint_t> t_left_codepoints, t_right_codepoints;
-    if (!__TsStringFilterCodepoints(t_left_units, t_left->char_count, p_options, t_left_codepoints) ||
-        !__TsStringFilterCodepoints(t_right_units, t_right->char_count, p_options, t_right_codepoints))
-        return false;
-    return t_left_codepoints == t_right_codepoints;
+    if (t_left.native != t_right.native && t_left.count != 0)
+    {
+        if (__TsStringCannotBeNative(t_left.native ? p_right : p_left, p_options))
+            return false;
+    }
+    return __TsTextsEqual(t_left, t_right, p_options);
 }
 
 bool TsStringIsEqualToNativeChars(TsStringRef p_string, const char_t *p_chars, uindex_t p_count, TsStringOptions p_options)
 {
-    __TsStringImpl *t_text = __TsStringResolve(p_string);
-    bool t_caseless = p_options == kTsUnicodeCompareOptionCaseless || p_options == kTsUnicodeCompareOptionFolded;
-    if (__TsStringIsNative(t_text))
-        return t_caseless ? TsNativeCharsEqualCaseless(t_text->native_chars, t_text->char_count, p_chars, p_count)
-                          : TsNativeCharsEqualExact(t_text->native_chars, t_text->char_count, p_chars, p_count);
-    TsAutoStringRef t_other;
-    if (!TsStringCreateWithNativeChars(p_chars, p_count, t_other.Out()))
+    Text t_string(p_string);
+    Text t_other(p_chars, p_count, true);
+    if (t_string.native)
+        return __TsNativeCharsEqual(t_string, t_other, p_options);
+    if (p_count != 0 && __TsStringCannotBeNative(p_string, p_options))
         return false;
-    return TsStringIsEqualTo(p_string, t_other, p_options);
+    return __TsTextsEqual(t_string, t_other, p_options);
 }
 
 bool TsStringIsEqualToCString(TsStringRef p_string, const char *p_cstring, TsStringOptions p_options)
 {
-    return TsStringIsEqualToNativeChars(p_string, reinterpret_cast<const char_t *>(p_cstring),
-                                        uindex_t(strlen(p_cstring)), p_options);
+    return TsStringIsEqualToNativeChars(p_string, reinterpret_cast<const char_t *>(p_cstring), uindex_t(strlen(p_cstring)), p_options);
+}
+
+bool TsStringSubstringIsEqualTo(TsStringRef p_string, TsRange p_range, TsStringRef p_other, TsStringOptions p_options)
+{
+    Text t_string = Text(p_string).Sub(p_range);
+    Text t_other(p_other);
+    if (t_string.native && !t_other.native && t_string.count != 0 && __TsStringCannotBeNative(p_other, p_options))
+        return false;
+    return __TsTextsEqual(t_string, t_other, p_options);
+}
+
+bool TsStringSubstringIsEqualToSubstring(TsStringRef p_left, TsRange p_left_range, TsStringRef p_right, TsRange p_right_range, TsStringOptions p_options)
+{
+    return __TsTextsEqual(Text(p_left).Sub(p_left_range), Text(p_right).Sub(p_right_range), p_options);
+}
+
+int32_t TsStringCompareTo(TsStringRef p_left, TsStringRef p_right, TsStringOptions p_options)
+{
+    Text t_left(p_left), t_right(p_right);
+    return TsUnicodeCompare(t_left.chars, t_left.count, t_left.native, t_right.chars, t_right.count, t_right.native, p_options);
 }
 
 uint32_t TsStringHash(TsStringRef p_string, TsStringOptions p_options)
 {
-    __TsStringImpl *t_text = __TsStringResolve(p_string);
-    if (__TsStringIsNative(t_text))
-        return TsNativeCharsHash(t_text->native_chars, t_text->char_count, p_options);
+    Text t_text(p_string);
+    if (t_text.native)
+        return TsNativeCharsHash(t_text.Native(), t_text.count, p_options);
+    return TsUnicodeHash(t_text.Units(), t_text.count, p_options);
+}
 
-    uint32_t t_hash = 0x811C9DC5u;
-    auto t_step = [&t_hash](codepoint_t p_char) {
-        t_hash = (t_hash ^ (p_char & 0xFF)) * 16777619u;
-        t_hash = (t_hash ^ ((p_char >> 8) & 0xFF)) * 16777619u;
-    };
-    if (p_options == kTsUnicodeCompareOptionExact)
+// [SECTION] Prefixes and suffixes
+
+// The shared prefix (suffix) of two texts: units of each that matched.
+static void __TsTextsShared(const Text &p_left, const Text &p_right, TsStringOptions p_options, bool p_suffix, uindex_t &r_left, uindex_t &r_right)
+{
+    if (p_left.native && p_right.native)
     {
-        for (uindex_t i = 0; i < t_text->char_count; i++)
-        {
-            codepoint_t t_char = t_text->chars[i];
-            if (U16_IS_LEAD(t_char) && i + 1 < t_text->char_count && U16_IS_TRAIL(t_text->chars[i + 1]))
-                t_char = U16_GET_SUPPLEMENTARY(t_char, t_text->chars[++i]);
-            t_step(t_char);
-        }
-        return t_hash;
+        bool t_caseless = __TsOptionIsCaseless(p_options);
+        uindex_t t_length;
+        if (!p_suffix)
+            t_length = t_caseless ? TsNativeCharsSharedPrefixCaseless(p_left.Native(), p_left.count, p_right.Native(), p_right.count)
+                                  : TsNativeCharsSharedPrefixExact(p_left.Native(), p_left.count, p_right.Native(), p_right.count);
+        else
+            t_length = t_caseless ? TsNativeCharsSharedSuffixCaseless(p_left.Native(), p_left.count, p_right.Native(), p_right.count)
+                                  : TsNativeCharsSharedSuffixExact(p_left.Native(), p_left.count, p_right.Native(), p_right.count);
+        r_left = r_right = t_length;
+        return;
     }
-    std::vector<codepoint_t> t_codepoints;
-    if (!__TsStringFilterCodepoints(t_text->chars, t_text->char_count, p_options, t_codepoints))
-        return t_hash;
-    for (codepoint_t t_char : t_codepoints)
-        t_step(t_char);
-    return t_hash;
+    if (!p_suffix)
+        TsUnicodeSharedPrefix(p_left.chars, p_left.count, p_left.native, p_right.chars, p_right.count, p_right.native, p_options, r_left, r_right);
+    else
+        TsUnicodeSharedSuffix(p_left.chars, p_left.count, p_left.native, p_right.chars, p_right.count, p_right.native, p_options, r_left, r_right);
+}
+
+static bool __TsStringHasAffix(TsStringRef p_string, TsStringRef p_other, TsStringOptions p_options, bool p_suffix)
+{
+    Text t_string(p_string), t_other(p_other);
+    if (t_string.native && !t_other.native && __TsStringCannotBeNative(p_other, p_options))
+        return false;
+    uindex_t t_left, t_right;
+    __TsTextsShared(t_string, t_other, p_options, p_suffix, t_left, t_right);
+    return t_right == t_other.count;
+}
+
+bool TsStringBeginsWith(TsStringRef p_string, TsStringRef p_prefix, TsStringOptions p_options)
+{
+    return __TsStringHasAffix(p_string, p_prefix, p_options, false);
+}
+
+bool TsStringEndsWith(TsStringRef p_string, TsStringRef p_suffix, TsStringOptions p_options)
+{
+    return __TsStringHasAffix(p_string, p_suffix, p_options, true);
+}
+
+static bool __TsStringHasCStringAffix(TsStringRef p_string, const char *p_text, TsStringOptions p_options, bool p_suffix)
+{
+    Text t_string(p_string);
+    Text t_other(p_text, uindex_t(strlen(p_text)), true);
+    uindex_t t_left, t_right;
+    __TsTextsShared(t_string, t_other, p_options, p_suffix, t_left, t_right);
+    return t_right == t_other.count;
+}
+
+bool TsStringBeginsWithCString(TsStringRef p_string, const char *p_prefix, TsStringOptions p_options)
+{
+    return __TsStringHasCStringAffix(p_string, p_prefix, p_options, false);
+}
+
+bool TsStringEndsWithCString(TsStringRef p_string, const char *p_suffix, TsStringOptions p_options)
+{
+    return __TsStringHasCStringAffix(p_string, p_suffix, p_options, true);
+}
+
+bool TsStringSharedPrefix(TsStringRef p_string, TsRange p_range, TsStringRef p_other, TsStringOptions p_options, uindex_t &r_length)
+{
+    Text t_other(p_other);
+    uindex_t t_right;
+    __TsTextsShared(Text(p_string).Sub(p_range), t_other, p_options, false, r_length, t_right);
+    return t_right == t_other.count;
+}
+
+bool TsStringSharedSuffix(TsStringRef p_string, TsRange p_range, TsStringRef p_other, TsStringOptions p_options, uindex_t &r_length)
+{
+    Text t_other(p_other);
+    uindex_t t_right;
+    __TsTextsShared(Text(p_string).Sub(p_range), t_other, p_options, true, r_length, t_right);
+    return t_right == t_other.count;
+}
+
+// [SECTION] Searching
+
+// The first occurrence of native [p_needle] starting in [p_from, p_until) of
+// native [p_text] (it may run past p_until).
+static bool __TsNativeFind(const Text &p_text, uindex_t p_from, uindex_t p_until, const Text &p_needle, bool p_caseless, uindex_t &r_index)
+{
+    if (p_needle.count == 0 || p_needle.count > p_text.count)
+        return false;
+    uindex_t t_last = p_text.count - p_needle.count; // the last start that fits
+    if (p_until > t_last + 1)
+        p_until = t_last + 1;
+    const char_t *t_text = p_text.Native();
+    const char_t *t_needle = p_needle.Native();
+    if (!p_caseless)
+    {
+        for (uindex_t i = p_from; i < p_until;)
+        {
+            const void *t_hit = memchr(t_text + i, t_needle[0], p_until - i);
+            if (t_hit == nullptr)
+                return false;
+            i = uindex_t(static_cast<const char_t *>(t_hit) - t_text);
+            if (memcmp(t_text + i, t_needle, p_needle.count) == 0)
+            {
+                r_index = i;
+                return true;
+            }
+            i++;
+        }
+        return false;
+    }
+    char_t t_first = TsNativeCharFold(t_needle[0]);
+    for (uindex_t i = p_from; i < p_until; i++)
+        if (TsNativeCharFold(t_text[i]) == t_first &&
+            TsNativeCharsSharedPrefixCaseless(t_text + i, p_needle.count, t_needle, p_needle.count) == p_needle.count)
+        {
+            r_index = i;
+            return true;
+        }
+    return false;
+}
+
+// The first occurrence of [p_needle] in [p_text] from [p_from]: its range in
+// the text. Handles every mix of storages.
+static bool __TsTextFind(const Text &p_text, uindex_t p_from, const Text &p_needle, TsStringOptions p_options, TsRange &r_range)
+{
+    if (p_needle.count == 0 || p_from >= p_text.count)
+        return false;
+    if (p_text.native && p_needle.native)
+    {
+        uindex_t t_index;
+        if (!__TsNativeFind(p_text, p_from, p_text.count, p_needle, __TsOptionIsCaseless(p_options), t_index))
+            return false;
+        r_range = TsRangeMake(t_index, p_needle.count);
+        return true;
+    }
+    Text t_rest = p_text.Sub(TsRangeMake(p_from, p_text.count - p_from));
+    if (!TsUnicodeFind(t_rest.chars, t_rest.count, t_rest.native, p_needle.chars, p_needle.count, p_needle.native, p_options, r_range))
+        return false;
+    r_range.offset += p_from;
+    return true;
+}
+
+bool TsStringFirstIndexOf(TsStringRef p_string, TsStringRef p_needle, uindex_t p_start, TsStringOptions p_options, uindex_t &r_offset)
+{
+    Text t_string(p_string), t_needle(p_needle);
+    if (p_start >= t_string.count)
+        return false;
+    if (t_string.native && !t_needle.native && __TsStringCannotBeNative(p_needle, p_options))
+        return false;
+    TsRange t_range;
+    if (!__TsTextFind(t_string, p_start, t_needle, p_options, t_range))
+        return false;
+    r_offset = t_range.offset;
+    return true;
+}
+
+// The native byte a character search looks for: its native form (folded
+// for the caseless options); false when it has none.
+static bool __TsNativeNeedle(codepoint_t p_codepoint, TsStringOptions p_options, char_t &r_byte)
+{
+    if (p_codepoint >= 0x80)
+    {
+        if (p_codepoint > 0xFFFF || !TsUnicodeMapToNativeSingleton_MacRoman(p_codepoint, r_byte))
+            return false;
+    }
+    else
+        r_byte = char_t(p_codepoint);
+    if (__TsOptionIsCaseless(p_options))
+        r_byte = TsNativeCharFold(r_byte);
+    return true;
+}
+
+static inline bool __TsNativeCharMatches(char_t p_char, char_t p_needle, TsStringOptions p_options)
+{
+    return (__TsOptionIsCaseless(p_options) ? TsNativeCharFold(p_char) : p_char) == p_needle;
+}
+
+bool TsStringFirstIndexOfCharInRange(TsStringRef p_string, codepoint_t p_needle, TsRange p_range, TsStringOptions p_options, uindex_t &r_offset)
+{
+    Text t_text(p_string);
+    TsRange t_range = __TsStringClampRange(t_text.count, p_range);
+    if (!t_text.native)
+    {
+        uindex_t t_index;
+        if (!TsUnicodeFirstIndexOfChar(t_text.Units() + t_range.offset, t_range.length, p_needle, p_options, t_index))
+            return false;
+        r_offset = t_range.offset + t_index;
+        return true;
+    }
+    char_t t_byte;
+    if (!__TsNativeNeedle(p_needle, p_options, t_byte))
+        return false;
+    for (uindex_t i = t_range.offset; i < t_range.offset + t_range.length; i++)
+        if (__TsNativeCharMatches(t_text.Native()[i], t_byte, p_options))
+        {
+            r_offset = i;
+            return true;
+        }
+    return false;
+}
+
+bool TsStringFirstIndexOfChar(TsStringRef p_string, codepoint_t p_needle, uindex_t p_start, TsStringOptions p_options, uindex_t &r_offset)
+{
+    uindex_t t_count = TsStringGetLength(p_string);
+    if (p_start >= t_count)
+        return false;
+    return TsStringFirstIndexOfCharInRange(p_string, p_needle, TsRangeMake(p_start, t_count - p_start), p_options, r_offset);
+}
+
+bool TsStringLastIndexOfChar(TsStringRef p_string, codepoint_t p_needle, uindex_t p_before, TsStringOptions p_options, uindex_t &r_offset)
+{
+    Text t_text(p_string);
+    uindex_t t_before = p_before < t_text.count ? p_before : t_text.count;
+    if (!t_text.native)
+        return TsUnicodeLastIndexOfChar(t_text.Units(), t_before, p_needle, p_options, r_offset);
+    char_t t_byte;
+    if (!__TsNativeNeedle(p_needle, p_options, t_byte))
+        return false;
+    for (uindex_t i = t_before; i > 0; i--)
+        if (__TsNativeCharMatches(t_text.Native()[i - 1], t_byte, p_options))
+        {
+            r_offset = i - 1;
+            return true;
+        }
+    return false;
+}
+
+bool TsStringFind(TsStringRef p_string, TsRange p_range, TsStringRef p_needle, TsStringOptions p_options, TsRange *r_result)
+{
+    Text t_text(p_string), t_needle(p_needle);
+    // A one-unit needle below "A" (digits, punctuation) has no case or
+    // form variants: it is searched exactly.
+    if (t_needle.count == 1)
+    {
+        codepoint_t t_char = t_needle.native ? TsUnicodeCharMapFromNative(t_needle.Native()[0]) : t_needle.Units()[0];
+        if (t_char < 65)
+            p_options = kTsUnicodeCompareOptionExact;
+    }
+    if (t_text.native && !t_needle.native && __TsStringCannotBeNative(p_needle, p_options))
+        return false;
+
+    Text t_range = t_text.Sub(p_range);
+    TsRange t_clamped = __TsStringClampRange(t_text.count, p_range);
+    TsRange t_found;
+    if (!__TsTextFind(t_range, 0, t_needle, p_options, t_found))
+        return false;
+    if (r_result != nullptr)
+        *r_result = TsRangeMake(t_clamped.offset + t_found.offset, t_found.length);
+    return true;
+}
+
+bool TsStringSubstringContains(TsStringRef p_string, TsRange p_range, TsStringRef p_needle, TsStringOptions p_options)
+{
+    Text t_text(p_string), t_needle(p_needle);
+    if (t_needle.count == 0)
+        return false;
+    TsRange t_range = __TsStringClampRange(t_text.count, p_range);
+    if (t_text.native && t_needle.native)
+    {
+        // An occurrence that begins inside the range counts.
+        uindex_t t_index;
+        return __TsNativeFind(t_text, t_range.offset, t_range.offset + t_range.length, t_needle, __TsOptionIsCaseless(p_options), t_index);
+    }
+    if (t_text.native && __TsStringCannotBeNative(p_needle, p_options))
+        return false;
+    // As for native text, an occurrence counts when it begins inside the
+    // range, so that the answer does not depend on the storage.
+    TsRange t_found;
+    if (t_range.length == 0 || !__TsTextFind(t_text, t_range.offset, t_needle, p_options, t_found))
+        return false;
+    return t_found.offset < t_range.offset + t_range.length;
+}
+
+uindex_t TsStringCount(TsStringRef p_string, TsRange p_range, TsStringRef p_needle, TsStringOptions p_options)
+{
+    Text t_text(p_string), t_needle(p_needle);
+    if (t_needle.count == 0)
+        return 0;
+    if (t_text.native && !t_needle.native && __TsStringCannotBeNative(p_needle, p_options))
+        return 0;
+    Text t_sub = t_text.Sub(p_range);
+    uindex_t t_count = 0;
+    uindex_t t_position = 0;
+    TsRange t_found;
+    while (t_position < t_sub.count && __TsTextFind(t_sub, t_position, t_needle, p_options, t_found))
+    {
+        t_count++;
+        // Continue after the units the occurrence covered.
+        t_position = t_found.offset + (t_found.length > 0 ? t_found.length : 1);
+    }
+    return t_count;
+}
+
+uindex_t TsStringCountChar(TsStringRef p_string, TsRange p_range, codepoint_t p_needle, TsStringOptions p_options)
+{
+    Text t_sub = Text(p_string).Sub(p_range);
+    uindex_t t_count = 0;
+    if (t_sub.native)
+    {
+        char_t t_byte;
+        if (!__TsNativeNeedle(p_needle, p_options, t_byte))
+            return 0;
+        for (uindex_t i = 0; i < t_sub.count; i++)
+            if (__TsNativeCharMatches(t_sub.Native()[i], t_byte, p_options))
+                t_count++;
+        return t_count;
+    }
+    if (p_options == kTsUnicodeCompareOptionExact && p_needle <= 0xFFFF)
+    {
+        for (uindex_t i = 0; i < t_sub.count; i++)
+            if (t_sub.Units()[i] == p_needle)
+                t_count++;
+        return t_count;
+    }
+    // Folded, normalised or beyond the first plane: codepoints as the
+    // option sees them, as the character search finds them.
+    uindex_t t_position = 0, t_index;
+    while (t_position < t_sub.count &&
+           TsUnicodeFirstIndexOfChar(t_sub.Units() + t_position, t_sub.count - t_position, p_needle, p_options, t_index))
+    {
+        t_count++;
+        t_position += t_index + 1;
+    }
+    return t_count;
+}
+
+// [SECTION] Dividing
+
+bool TsStringDivideAtIndex(TsStringRef p_string, uindex_t p_index, TsStringRef &r_head, TsStringRef &r_tail)
+{
+    uindex_t t_count = TsStringGetLength(p_string);
+    TsStringRef t_head;
+    if (!TsStringCopySubstring(p_string, TsRangeMake(0, p_index), t_head))
+        return false;
+    uindex_t t_after = p_index < t_count ? p_index + 1 : t_count;
+    if (!TsStringCopySubstring(p_string, TsRangeMake(t_after, t_count - t_after), r_tail))
+    {
+        TsValueRelease(t_head);
+        return false;
+    }
+    r_head = t_head;
+    return true;
+}
+
+bool TsStringDivideAtChar(TsStringRef p_string, codepoint_t p_separator, TsStringOptions p_options, TsStringRef &r_head, TsStringRef &r_tail)
+{
+    uindex_t t_index;
+    if (!TsStringFirstIndexOfChar(p_string, p_separator, 0, p_options, t_index))
+    {
+        if (!TsStringCopy(p_string, r_head))
+            return false;
+        r_tail = TsValueRetain(kTsEmptyString);
+        return true;
+    }
+    // A separator beyond the first plane takes two units of UTF-16 text.
+    uindex_t t_units = (p_separator > 0xFFFF && !TsStringIsNative(p_string)) ? 2 : 1;
+    uindex_t t_count = TsStringGetLength(p_string);
+    TsStringRef t_head;
+    if (!TsStringCopySubstring(p_string, TsRangeMake(0, t_index), t_head))
+        return false;
+    uindex_t t_after = t_index + t_units < t_count ? t_index + t_units : t_count;
+    if (!TsStringCopySubstring(p_string, TsRangeMake(t_after, t_count - t_after), r_tail))
+    {
+        TsValueRelease(t_head);
+        return false;
+    }
+    r_head = t_head;
+    return true;
+}
+
+// [SECTION] Replacing
+
+namespace
+{
+// A growing buffer of units (or bytes) for the replacement loop: it starts
+// at 4096 units and doubles.
+template <typename Unit>
+struct Builder
+{
+    Unit *units = nullptr;
+    uindex_t count = 0;
+    uindex_t capacity = 0;
+
+    ~Builder() { TsMemoryDeallocate(units); }
+
+    bool Reserve(uint64_t p_extra)
+    {
+        uint64_t t_needed = uint64_t(count) + p_extra + 1;
+        if (t_needed <= capacity)
+            return true;
+        uint64_t t_capacity = capacity == 0 ? 4096 : capacity;
+        while (t_capacity < t_needed)
+            t_capacity *= 2;
+        if (t_capacity > 0xFFFFFFFFu / sizeof(Unit))
+            return TsErrorThrow(kTsErrorCodeOutOfMemory);
+        void *t_block;
+        if (units == nullptr)
+        {
+            if (!TsMemoryAllocate(size_t(t_capacity) * sizeof(Unit), t_block))
+                return false;
+        }
+        else if (!TsMemoryReallocate(units, size_t(t_capacity) * sizeof(Unit), t_block))
+            return false;
+        units = static_cast<Unit *>(t_block);
+        capacity = uindex_t(t_capacity);
+        return true;
+    }
+
+    bool Append(const Unit *p_units, uindex_t p_count)
+    {
+        if (!Reserve(p_count))
+            return false;
+        memcpy(units + count, p_units, size_t(p_count) * sizeof(Unit));
+        count += p_count;
+        return true;
+    }
+
+    Unit *Take()
+    {
+        units[count] = 0;
+        Unit *t_units = units;
+        units = nullptr;
+        return t_units;
+    }
+};
+} // namespace
+
+// Puts the built text in place of [p_string]'s buffer.
+template <typename Unit>
+static void __TsStringInstallBuffer(__TsStringImpl *p_string, Builder<Unit> &x_builder)
+{
+    uindex_t t_count = x_builder.count;
+    uindex_t t_capacity = x_builder.capacity - 1;
+    Unit *t_units = x_builder.Take();
+    __TsStringDropNativeCopy(p_string);
+    TsMemoryDeallocate(p_string->native_chars);
+    if (sizeof(Unit) == 1)
+        p_string->native_chars = reinterpret_cast<char_t *>(t_units);
+    else
+        p_string->chars = reinterpret_cast<unichar_t *>(t_units);
+    p_string->char_count = t_count;
+    p_string->capacity = t_capacity;
+}
+
+// Native text, native pattern and replacement: on bytes.
+static bool __TsStringFindAndReplaceNative(__TsStringImpl *p_string, const Text &p_pattern, const Text &p_replacement, TsStringOptions p_options)
+{
+    bool t_caseless = __TsOptionIsCaseless(p_options);
+    if (p_pattern.count == 1 && p_replacement.count == 1)
+    {
+        char_t t_from = t_caseless ? TsNativeCharFold(p_pattern.Native()[0]) : p_pattern.Native()[0];
+        char_t t_to = p_replacement.Native()[0];
+        __TsStringDropNativeCopy(p_string);
+        for (uindex_t i = 0; i < p_string->char_count; i++)
+            if (__TsNativeCharMatches(p_string->native_chars[i], t_from, p_options))
+                p_string->native_chars[i] = t_to;
+        __TsStringFlagsNativeWrite(p_string);
+        return true;
+    }
+
+    Text t_text(p_string->native_chars, p_string->char_count, true);
+    uindex_t t_index;
+    if (!__TsNativeFind(t_text, 0, t_text.count, p_pattern, t_caseless, t_index))
+        return true;
+
+    Builder<char_t> t_builder;
+    uindex_t t_position = 0;
+    while (t_position < t_text.count)
+    {
+        bool t_found = __TsNativeFind(t_text, t_position, t_text.count, p_pattern, t_caseless, t_index);
+        uindex_t t_until = t_found ? t_index : t_text.count;
+        if (!t_builder.Append(t_text.Native() + t_position, t_until - t_position))
+            return false;
+        if (!t_found)
+            break;
+        if (!t_builder.Append(p_replacement.Native(), p_replacement.count))
+            return false;
+        t_position = t_index + p_pattern.count;
+    }
+    if (!t_builder.Reserve(0))
+        return false;
+    __TsStringInstallBuffer(p_string, t_builder);
+    __TsStringFlagsNativeWrite(p_string);
+    return true;
+}
+
+bool TsStringFindAndReplace(TsStringRef p_string, TsStringRef p_pattern, TsStringRef p_replacement, TsStringOptions p_options)
+{
+    // Pattern and replacement may be the string itself: work from immutable
+    // copies, taken before the string is made direct.
+    TsAutoStringRef t_pattern_copy, t_replacement_copy;
+    if (!TsStringCopy(p_pattern, t_pattern_copy.Out()) || !TsStringCopy(p_replacement, t_replacement_copy.Out()))
+        return false;
+    __TsStringImpl *t_string = __TsStringImp(p_string);
+    if (__TsStringIsIndirect(t_string) && !__TsStringResolveIndirect(t_string))
+        return false;
+    Text t_pattern(t_pattern_copy), t_replacement(t_replacement_copy);
+    if (t_pattern.count == 0)
+        return true;
+
+    if (__TsStringIsNative(t_string))
+    {
+        if (!t_pattern.native && __TsStringCannotBeNative(t_pattern_copy, p_options))
+            return true;
+        if (t_pattern.native && t_replacement.native)
+            return __TsStringFindAndReplaceNative(t_string, t_pattern, t_replacement, p_options);
+        if (t_pattern.native)
+        {
+            uindex_t t_index;
+            Text t_text(t_string->native_chars, t_string->char_count, true);
+            if (!__TsNativeFind(t_text, 0, t_text.count, t_pattern, __TsOptionIsCaseless(p_options), t_index))
+                return true;
+        }
+        if (!__TsStringUnnativize(p_string))
+            return false;
+        t_string = __TsStringResolve(p_string);
+    }
+    if (t_string->char_count == 0)
+        return true;
+
+    // The replacement as UTF-16 units.
+    unichar_t *t_replacement_units;
+    uindex_t t_replacement_count;
+    if (!TsStringConvertToUnicode(t_replacement_copy, t_replacement_units, t_replacement_count))
+        return false;
+
+    Text t_text(t_string->chars, t_string->char_count, false);
+    Builder<unichar_t> t_builder;
+    bool t_success = true;
+    uindex_t t_position = 0;
+    while (t_success && t_position < t_text.count)
+    {
+        TsRange t_found;
+        bool t_have = __TsTextFind(t_text, t_position, t_pattern, p_options, t_found);
+        uindex_t t_until = t_have ? t_found.offset : t_text.count;
+        t_success = t_builder.Append(t_text.Units() + t_position, t_until - t_position);
+        if (!t_success || !t_have)
+            break;
+        t_success = t_builder.Append(t_replacement_units, t_replacement_count);
+        // Continue after what the occurrence covered, which under the
+        // normalising options may differ from the pattern's length.
+        t_position = t_found.offset + (t_found.length > 0 ? t_found.length : 1);
+    }
+    TsMemoryDeleteArray(t_replacement_units);
+    if (!t_success || !t_builder.Reserve(0))
+        return false;
+    __TsStringInstallBuffer(t_string, t_builder);
+    __TsStringFlagsUnicodeWrite(t_string);
+    return true;
+}
+
+static bool __TsStringCreateWithCodepoint(codepoint_t p_codepoint, TsStringRef &r_string)
+{
+    unichar_t t_units[2];
+    bool t_pair = TsUnicodeCodepointToSurrogates(p_codepoint, t_units);
+    return TsStringCreateWithChars(t_units, t_pair ? 2 : 1, r_string);
+}
+
+bool TsStringFindAndReplaceChar(TsStringRef p_string, codepoint_t p_from, codepoint_t p_to, TsStringOptions p_options)
+{
+    __TsStringImpl *t_string = __TsStringImp(p_string);
+    if (p_from <= 0xFFFF && p_to <= 0xFFFF && p_options == kTsUnicodeCompareOptionExact)
+    {
+        if (__TsStringIsIndirect(t_string) && !__TsStringResolveIndirect(t_string))
+            return false;
+        if (!__TsStringIsNative(t_string))
+        {
+            __TsStringDropNativeCopy(t_string);
+            bool t_changed = false;
+            for (uindex_t i = 0; i < t_string->char_count; i++)
+                if (t_string->chars[i] == p_from)
+                {
+                    t_string->chars[i] = unichar_t(p_to);
+                    t_changed = true;
+                }
+            if (t_changed)
+                __TsStringFlagsUnicodeWrite(t_string);
+            return true;
+        }
+        // Native storage compares and writes native forms; a character
+        // without one is never present, and writing one needs UTF-16.
+        char_t t_from, t_to;
+        if (!__TsNativeNeedle(p_from, p_options, t_from))
+            return true;
+        if (__TsNativeNeedle(p_to, p_options, t_to))
+        {
+            __TsStringDropNativeCopy(t_string);
+            for (uindex_t i = 0; i < t_string->char_count; i++)
+                if (t_string->native_chars[i] == t_from)
+                    t_string->native_chars[i] = t_to;
+            __TsStringFlagsNativeWrite(t_string);
+            return true;
+        }
+    }
+
+    TsAutoStringRef t_from, t_to;
+    if (!__TsStringCreateWithCodepoint(p_from, t_from.Out()) || !__TsStringCreateWithCodepoint(p_to, t_to.Out()))
+        return false;
+    return TsStringFindAndReplace(p_string, t_from, t_to, p_options);
+}
+
+// [SECTION] Splitting and matching
+
+bool TsStringWildcardMatch(TsStringRef p_string, TsRange p_range, TsStringRef p_pattern, TsStringOptions p_options)
+{
+    Text t_text = Text(p_string).Sub(p_range);
+    Text t_pattern(p_pattern);
+    return TsUnicodeWildcardMatch(t_text.chars, t_text.count, t_text.native, t_pattern.chars, t_pattern.count, t_pattern.native, p_options);
 }

@@ -1,0 +1,319 @@
+// String formatting: printf directives handed to the C library one segment
+// at a time, with "%@" and "%*@" inserting the text of foundation values
+// between those segments without passing it through the C library.
+
+#include "foundation/foundation-private.h"
+
+#include <cstdio>
+#include <cstring>
+
+bool TsNativeCharsFormatV(const char *p_format, va_list p_args, char_t *&r_chars, uindex_t &r_count)
+{
+    va_list t_measure;
+    va_copy(t_measure, p_args);
+    int t_length = vsnprintf(nullptr, 0, p_format, t_measure);
+    va_end(t_measure);
+    if (t_length < 0)
+        return false;
+
+    char *t_buffer;
+    if (!TsMemoryNewArray(uindex_t(t_length) + 1, t_buffer))
+        return false;
+    va_list t_print;
+    va_copy(t_print, p_args);
+    int t_written = vsnprintf(t_buffer, size_t(t_length) + 1, p_format, t_print);
+    va_end(t_print);
+    if (t_written != t_length)
+    {
+        TsMemoryDeleteArray(t_buffer);
+        return false;
+    }
+    r_chars = reinterpret_cast<char_t *>(t_buffer);
+    r_count = uindex_t(t_length);
+    return true;
+}
+
+namespace
+{
+// What one "%" directive takes from the argument list.
+enum class Argument
+{
+    kNone,    // "%%"
+    kInt,
+    kLong,    // "l", "z", "j", "t" and pointers: 64-bit on this host
+    kLongLong,
+    kDouble,
+    kLongDouble,
+    kPointer,
+};
+
+struct Directive
+{
+    const char *end;    // first character after the directive
+    int stars;          // "*" widths and precisions, one int each
+    bool value;         // "%@" or "%*@"
+    bool ranged;        // "%*@"
+    Argument argument;
+};
+} // namespace
+
+// Parses the directive at [p_format], which points at a "%".
+static Directive __TsFormatParseDirective(const char *p_format)
+{
+    Directive t_directive{p_format + 1, 0, false, false, Argument::kInt};
+    const char *p = p_format + 1;
+
+    // The value directives: "%@", "%*@" and "%0*@".
+    const char *q = p;
+    if (*q == '0')
+        q++;
+    bool t_star = false;
+    if (*q == '*')
+    {
+        t_star = true;
+        q++;
+    }
+    if (*q == '@' && (t_star || q == p))
+    {
+        t_directive.end = q + 1;
+        t_directive.value = true;
+        t_directive.ranged = t_star;
+        return t_directive;
+    }
+
+    while (*p != '\0' && strchr("-+ #0'", *p) != nullptr)
+        p++;
+    if (*p == '*')
+    {
+        t_directive.stars++;
+        p++;
+    }
+    else
+        while (*p >= '0' && *p <= '9')
+            p++;
+    if (*p == '.')
+    {
+        p++;
+        if (*p == '*')
+        {
+            t_directive.stars++;
+            p++;
+        }
+        else
+            while (*p >= '0' && *p <= '9')
+                p++;
+    }
+
+    int t_longs = 0;
+    bool t_wide = false, t_long_double = false, t_int64 = false;
+    for (;;)
+    {
+        if (*p == 'l')
+            t_longs++, p++;
+        else if (*p == 'h')
+            p++;
+        else if (*p == 'z' || *p == 'j' || *p == 't' || *p == 'q')
+            t_wide = true, p++;
+        else if (*p == 'L')
+            t_long_double = true, p++;
+        else if (p[0] == 'I' && p[1] == '6' && p[2] == '4')
+            t_int64 = true, p += 3;
+        else
+            break;
+    }
+
+    char t_conversion = *p;
+    if (t_conversion != '\0')
+        p++;
+    t_directive.end = p;
+    switch (t_conversion)
+    {
+    case '%':
+    case '\0':
+        t_directive.argument = Argument::kNone;
+        break;
+    case 'f': case 'F': case 'e': case 'E': case 'g': case 'G': case 'a': case 'A':
+        t_directive.argument = t_long_double ? Argument::kLongDouble : Argument::kDouble;
+        break;
+    case 's': case 'p': case 'n':
+        t_directive.argument = Argument::kPointer;
+        break;
+    default:
+        if (t_longs >= 2 || t_int64)
+            t_directive.argument = Argument::kLongLong;
+        else if (t_longs == 1 || t_wide)
+            t_directive.argument = Argument::kLong;
+        else
+            t_directive.argument = Argument::kInt;
+        break;
+    }
+    return t_directive;
+}
+
+// Moves [x_args] past what [p_directive] takes.
+static void __TsFormatSkipArguments(const Directive &p_directive, va_list &x_args)
+{
+    for (int i = 0; i < p_directive.stars; i++)
+        (void)va_arg(x_args, int);
+    switch (p_directive.argument)
+    {
+    case Argument::kNone: break;
+    case Argument::kInt: (void)va_arg(x_args, int); break;
+    case Argument::kLong: (void)va_arg(x_args, long); break;
+    case Argument::kLongLong: (void)va_arg(x_args, long long); break;
+    case Argument::kDouble: (void)va_arg(x_args, double); break;
+    case Argument::kLongDouble: (void)va_arg(x_args, long double); break;
+    case Argument::kPointer: (void)va_arg(x_args, void *); break;
+    }
+}
+
+// The text "%@" inserts for [p_value], with a new reference.
+static bool __TsFormatCopyValueText(TsValueRef p_value, TsStringRef &r_text)
+{
+    switch (TsValueGetTypeCode(p_value))
+    {
+    case kTsValueTypeCodeString:
+        r_text = TsValueRetain(static_cast<TsStringRef>(p_value));
+        return true;
+    case kTsValueTypeCodeName:
+        r_text = TsValueRetain(TsNameGetString(static_cast<TsNameRef>(p_value)));
+        return true;
+    case kTsValueTypeCodeNumber:
+    {
+        TsNumberRef t_number = static_cast<TsNumberRef>(p_value);
+        char t_buffer[512];
+        if (TsNumberIsInteger(t_number))
+            snprintf(t_buffer, sizeof(t_buffer), "%d", TsNumberFetchAsInteger(t_number));
+        else
+            snprintf(t_buffer, sizeof(t_buffer), "%f", TsNumberFetchAsReal(t_number));
+        return TsStringCreateWithCString(t_buffer, r_text);
+    }
+    default:
+        return TsValueCopyDescription(p_value, r_text);
+    }
+}
+
+static bool __TsFormatAppendValue(TsStringRef p_buffer, TsValueRef p_value, const TsRange *p_range)
+{
+    // A missing value inserts nothing.
+    if (p_value == nullptr)
+        return true;
+    TsStringRef t_text;
+    if (!__TsFormatCopyValueText(p_value, t_text))
+        return false;
+    bool t_success;
+    if (p_range != nullptr)
+        t_success = TsStringAppendSubstring(p_buffer, t_text, *p_range);
+    else
+        t_success = TsStringAppend(p_buffer, t_text);
+    TsValueRelease(t_text);
+    return t_success;
+}
+
+// Formats into the mutable [p_buffer]; [x_args] is consumed as it goes.
+static bool __TsFormatInto(TsStringRef p_buffer, const char *p_format, va_list &x_args)
+{
+    char *t_segment = nullptr;
+    size_t t_segment_capacity = 0;
+    bool t_success = true;
+
+    const char *p = p_format;
+    while (t_success && *p != '\0')
+    {
+        Directive t_directive{p, 0, false, false, Argument::kNone};
+        if (*p == '%')
+        {
+            t_directive = __TsFormatParseDirective(p);
+            if (t_directive.value)
+            {
+                const TsRange *t_range = t_directive.ranged ? va_arg(x_args, const TsRange *) : nullptr;
+                TsValueRef t_value = va_arg(x_args, TsValueRef);
+                t_success = __TsFormatAppendValue(p_buffer, t_value, t_range);
+                p = t_directive.end;
+                continue;
+            }
+        }
+
+        // The segment: the directive (if any) and the plain text after it.
+        const char *t_end = t_directive.end;
+        while (*t_end != '\0' && *t_end != '%')
+            t_end++;
+        size_t t_length = size_t(t_end - p);
+
+        if (t_length + 1 > t_segment_capacity)
+        {
+            char *t_new;
+            if (!TsMemoryNewArray(uindex_t(t_length + 1), t_new))
+            {
+                t_success = false;
+                break;
+            }
+            TsMemoryDeleteArray(t_segment);
+            t_segment = t_new;
+            t_segment_capacity = t_length + 1;
+        }
+        memcpy(t_segment, p, t_length);
+        t_segment[t_length] = '\0';
+
+        char_t *t_chars;
+        uindex_t t_count;
+        va_list t_args;
+        va_copy(t_args, x_args);
+        t_success = TsNativeCharsFormatV(t_segment, t_args, t_chars, t_count);
+        va_end(t_args);
+        if (!t_success)
+            break;
+        t_success = TsStringAppendNativeChars(p_buffer, t_chars, t_count);
+        TsMemoryDeleteArray(t_chars);
+        __TsFormatSkipArguments(t_directive, x_args);
+        p = t_end;
+    }
+
+    TsMemoryDeleteArray(t_segment);
+    return t_success;
+}
+
+bool TsStringFormatV(const char *p_format, va_list p_args, TsStringRef &r_string)
+{
+    TsStringRef t_buffer;
+    if (!TsStringCreateMutable(0, t_buffer))
+        return false;
+    va_list t_args;
+    va_copy(t_args, p_args);
+    bool t_success = __TsFormatInto(t_buffer, p_format, t_args);
+    va_end(t_args);
+    if (!t_success || !TsStringCopyAndRelease(t_buffer, r_string))
+    {
+        TsValueRelease(t_buffer);
+        return false;
+    }
+    return true;
+}
+
+bool TsStringFormat(TsStringRef &r_string, const char *p_format, ...)
+{
+    va_list t_args;
+    va_start(t_args, p_format);
+    bool t_success = TsStringFormatV(p_format, t_args, r_string);
+    va_end(t_args);
+    return t_success;
+}
+
+bool TsStringAppendFormatV(TsStringRef p_string, const char *p_format, va_list p_args)
+{
+    TsStringRef t_formatted;
+    if (!TsStringFormatV(p_format, p_args, t_formatted))
+        return false;
+    bool t_success = TsStringAppend(p_string, t_formatted);
+    TsValueRelease(t_formatted);
+    return t_success;
+}
+
+bool TsStringAppendFormat(TsStringRef p_string, const char *p_format, ...)
+{
+    va_list t_args;
+    va_start(t_args, p_format);
+    bool t_success = TsStringAppendFormatV(p_string, p_format, t_args);
+    va_end(t_args);
+    return t_success;
+}

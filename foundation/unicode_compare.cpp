@@ -1,0 +1,387 @@
+// Comparison of two texts, native or UTF-16, under a compare option: order,
+// prefixes and suffixes, search, hashing and wildcard matching. Everything
+// streams through text filter chains built on the stack; positions come
+// from the chains' marks, so they stay in units of the text they refer to.
+
+#include "foundation/foundation-private.h"
+#include "foundation/text_filter.h"
+
+#include <unicode/uchar.h>
+
+// [SECTION] Cursors
+
+static inline const void *__TsUnicodeTextOffset(const void *p_text, bool p_native, uindex_t p_offset)
+{
+    if (p_native)
+        return static_cast<const char_t *>(p_text) + p_offset;
+    return static_cast<const unichar_t *>(p_text) + p_offset;
+}
+
+namespace
+{
+// A chain over one text that can be restarted at any unit offset.
+struct Cursor
+{
+    TsTextFilterChain chain;
+    TsTextFilter *filter = nullptr;
+    const void *text;
+    uindex_t count;
+    bool native;
+    TsUnicodeCompareOption option;
+    bool reverse;
+    uindex_t origin = 0; // units before (forwards) or after (backwards) the chain's text
+
+    Cursor(const void *p_text, uindex_t p_count, bool p_native, TsUnicodeCompareOption p_option, bool p_reverse = false)
+        : text(p_text), count(p_count), native(p_native), option(p_option), reverse(p_reverse)
+    {
+        Start(0);
+    }
+    // The chain points into itself: a cursor is never copied.
+    Cursor(const Cursor &) = delete;
+    Cursor &operator=(const Cursor &) = delete;
+
+    void Start(uindex_t p_offset)
+    {
+        if (p_offset > count)
+            p_offset = count;
+        origin = p_offset;
+        if (!reverse)
+            filter = chain.Initialize(__TsUnicodeTextOffset(text, native, p_offset), count - p_offset, native, option, false);
+        else
+            filter = chain.Initialize(text, count - p_offset, native, option, true);
+    }
+
+    bool Has() { return filter->HasData(); }
+    codepoint_t Get() { return filter->GetNextCodepoint(); }
+    void Advance() { filter->AdvanceCursor(); }
+    // Units consumed from the reading end before the current codepoint.
+    uindex_t Position() { return origin + filter->GetPosition(); }
+};
+} // namespace
+
+// [SECTION] Order, prefixes and suffixes
+
+int32_t TsUnicodeCompare(const void *p_left, uindex_t p_left_count, bool p_left_native, const void *p_right, uindex_t p_right_count, bool p_right_native, TsUnicodeCompareOption p_option)
+{
+    Cursor t_left(p_left, p_left_count, p_left_native, p_option);
+    Cursor t_right(p_right, p_right_count, p_right_native, p_option);
+    while (t_left.Has() && t_right.Has())
+    {
+        codepoint_t t_a = t_left.Get(), t_b = t_right.Get();
+        if (t_a != t_b)
+            return int32_t(t_a) - int32_t(t_b);
+        t_left.Advance();
+        t_right.Advance();
+    }
+    if (t_left.Has())
+        return 1;
+    if (t_right.Has())
+        return -1;
+    return 0;
+}
+
+// Advances both cursors while they agree; gives the units each covered.
+static void __TsUnicodeSharedRun(Cursor &x_left, Cursor &x_right, uindex_t &r_left_length, uindex_t &r_right_length)
+{
+    while (x_left.Has() && x_right.Has() && x_left.Get() == x_right.Get())
+    {
+        x_left.Advance();
+        x_right.Advance();
+    }
+    r_left_length = x_left.Position() - x_left.origin;
+    r_right_length = x_right.Position() - x_right.origin;
+}
+
+void TsUnicodeSharedPrefix(const void *p_left, uindex_t p_left_count, bool p_left_native, const void *p_right, uindex_t p_right_count, bool p_right_native, TsUnicodeCompareOption p_option, uindex_t &r_left_length, uindex_t &r_right_length)
+{
+    r_left_length = r_right_length = 0;
+    if (p_left_count == 0 || p_right_count == 0)
+        return;
+    Cursor t_left(p_left, p_left_count, p_left_native, p_option);
+    Cursor t_right(p_right, p_right_count, p_right_native, p_option);
+    __TsUnicodeSharedRun(t_left, t_right, r_left_length, r_right_length);
+}
+
+bool TsUnicodeBeginsWith(const void *p_left, uindex_t p_left_count, bool p_left_native, const void *p_right, uindex_t p_right_count, bool p_right_native, TsUnicodeCompareOption p_option)
+{
+    uindex_t t_left_length, t_right_length;
+    TsUnicodeSharedPrefix(p_left, p_left_count, p_left_native, p_right, p_right_count, p_right_native, p_option, t_left_length, t_right_length);
+    return t_right_length == p_right_count;
+}
+
+void TsUnicodeSharedSuffix(const void *p_left, uindex_t p_left_count, bool p_left_native, const void *p_right, uindex_t p_right_count, bool p_right_native, TsUnicodeCompareOption p_option, uindex_t &r_left_length, uindex_t &r_right_length)
+{
+    r_left_length = r_right_length = 0;
+    if (p_left_count == 0 || p_right_count == 0)
+        return;
+    Cursor t_left(p_left, p_left_count, p_left_native, p_option, true);
+    Cursor t_right(p_right, p_right_count, p_right_native, p_option, true);
+    __TsUnicodeSharedRun(t_left, t_right, r_left_length, r_right_length);
+}
+
+bool TsUnicodeEndsWith(const void *p_left, uindex_t p_left_count, bool p_left_native, const void *p_right, uindex_t p_right_count, bool p_right_native, TsUnicodeCompareOption p_option)
+{
+    uindex_t t_left_length, t_right_length;
+    TsUnicodeSharedSuffix(p_left, p_left_count, p_left_native, p_right, p_right_count, p_right_native, p_option, t_left_length, t_right_length);
+    return t_right_length == p_right_count;
+}
+
+// [SECTION] Searching
+
+static codepoint_t __TsUnicodeFoldForOption(codepoint_t p_codepoint, TsUnicodeCompareOption p_option)
+{
+    if (p_option != kTsUnicodeCompareOptionCaseless && p_option != kTsUnicodeCompareOptionFolded)
+        return p_codepoint;
+    if (p_codepoint < 0x80)
+        return (p_codepoint >= 'A' && p_codepoint <= 'Z') ? p_codepoint + 32 : p_codepoint;
+    return codepoint_t(u_foldCase(UChar32(p_codepoint), U_FOLD_CASE_DEFAULT));
+}
+
+// The first position of [p_codepoint] in any text.
+static bool __TsUnicodeFirstIndexOfChar(const void *p_text, uindex_t p_count, bool p_native, codepoint_t p_codepoint, TsUnicodeCompareOption p_option, uindex_t &r_index)
+{
+    codepoint_t t_needle = __TsUnicodeFoldForOption(p_codepoint, p_option);
+    Cursor t_text(p_text, p_count, p_native, p_option);
+    while (t_text.Has())
+    {
+        if (t_text.Get() == t_needle)
+        {
+            r_index = t_text.Position();
+            return true;
+        }
+        t_text.Advance();
+    }
+    return false;
+}
+
+// Walks [x_left] from its position, trying a match of the whole right text
+// at each codepoint equal to the right text's first; on success gives the
+// start and the units of the left text the match covered.
+static bool __TsUnicodeSearch(Cursor &x_left, const void *p_right, uindex_t p_right_count, bool p_right_native, TsUnicodeCompareOption p_option, TsRange &r_range)
+{
+    Cursor t_right(p_right, p_right_count, p_right_native, p_option);
+    if (!t_right.Has())
+        return false;
+    codepoint_t t_first = t_right.Get();
+
+    Cursor t_candidate(x_left.text, x_left.count, x_left.native, p_option);
+    while (x_left.Has())
+    {
+        if (x_left.Get() == t_first)
+        {
+            uindex_t t_start = x_left.Position();
+            t_candidate.Start(t_start);
+            t_right.Start(0);
+            uindex_t t_left_length, t_right_length;
+            __TsUnicodeSharedRun(t_candidate, t_right, t_left_length, t_right_length);
+            if (t_right_length == p_right_count)
+            {
+                r_range = TsRangeMake(t_start, t_left_length);
+                return true;
+            }
+        }
+        x_left.Advance();
+    }
+    return false;
+}
+
+bool TsUnicodeFirstIndexOf(const void *p_left, uindex_t p_left_count, bool p_left_native, const void *p_right, uindex_t p_right_count, bool p_right_native, TsUnicodeCompareOption p_option, uindex_t &r_index)
+{
+    if (p_left_count == 0 || p_right_count == 0)
+        return false;
+
+    // A one-unit control character needs none of the prefix work.
+    if (p_right_count == 1)
+    {
+        codepoint_t t_char = p_right_native ? codepoint_t(*static_cast<const char_t *>(p_right)) : codepoint_t(*static_cast<const unichar_t *>(p_right));
+        if (t_char <= 15)
+            return __TsUnicodeFirstIndexOfChar(p_left, p_left_count, p_left_native, t_char, p_option, r_index);
+    }
+
+    Cursor t_left(p_left, p_left_count, p_left_native, p_option);
+    TsRange t_range;
+    if (!__TsUnicodeSearch(t_left, p_right, p_right_count, p_right_native, p_option, t_range))
+        return false;
+    r_index = t_range.offset;
+    return true;
+}
+
+bool TsUnicodeContains(const void *p_left, uindex_t p_left_count, bool p_left_native, const void *p_right, uindex_t p_right_count, bool p_right_native, TsUnicodeCompareOption p_option)
+{
+    uindex_t t_index;
+    return TsUnicodeFirstIndexOf(p_left, p_left_count, p_left_native, p_right, p_right_count, p_right_native, p_option, t_index);
+}
+
+bool TsUnicodeFirstIndexOfChar(const unichar_t *p_chars, uindex_t p_count, codepoint_t p_codepoint, TsUnicodeCompareOption p_option, uindex_t &r_index)
+{
+    return __TsUnicodeFirstIndexOfChar(p_chars, p_count, false, p_codepoint, p_option, r_index);
+}
+
+bool TsUnicodeLastIndexOfChar(const unichar_t *p_chars, uindex_t p_count, codepoint_t p_codepoint, TsUnicodeCompareOption p_option, uindex_t &r_index)
+{
+    codepoint_t t_needle = __TsUnicodeFoldForOption(p_codepoint, p_option);
+    Cursor t_text(p_chars, p_count, false, p_option, true);
+    while (t_text.Has())
+    {
+        bool t_found = t_text.Get() == t_needle;
+        t_text.Advance();
+        if (t_found)
+        {
+            // Backwards, the position after the codepoint counts its units
+            // too: the text before it is what remains.
+            r_index = p_count - t_text.Position();
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TsUnicodeFind(const void *p_left, uindex_t p_left_count, bool p_left_native, const void *p_right, uindex_t p_right_count, bool p_right_native, TsUnicodeCompareOption p_option, TsRange &r_range)
+{
+    if (p_left_count == 0 || p_right_count == 0)
+        return false;
+    Cursor t_left(p_left, p_left_count, p_left_native, p_option);
+    return __TsUnicodeSearch(t_left, p_right, p_right_count, p_right_native, p_option, r_range);
+}
+
+// [SECTION] Hashing
+
+uint32_t TsUnicodeHash(const unichar_t *p_chars, uindex_t p_count, TsUnicodeCompareOption p_option)
+{
+    uint32_t t_hash = 0x811C9DC5u;
+    Cursor t_text(p_chars, p_count, false, p_option);
+    while (t_text.Has())
+    {
+        codepoint_t t_codepoint = t_text.Get();
+        t_hash = (t_hash ^ (t_codepoint & 0xFF)) * 16777619u;
+        t_hash = (t_hash ^ ((t_codepoint >> 8) & 0xFF)) * 16777619u;
+        t_text.Advance();
+    }
+    return t_hash;
+}
+
+// [SECTION] Wildcard matching
+
+enum class ClassResult
+{
+    kAccepted,
+    kRejected,
+    kUnterminated,
+};
+
+// Reads a "[...]" class at [x_pattern] (on its "[") and tests [p_char];
+// leaves the pattern after the "]".
+static ClassResult __TsUnicodeMatchClass(Cursor &x_pattern, codepoint_t p_char)
+{
+    x_pattern.Advance();
+    bool t_negated = false;
+    if (x_pattern.Has() && x_pattern.Get() == '!')
+    {
+        t_negated = true;
+        x_pattern.Advance();
+    }
+
+    bool t_member = false;
+    bool t_first = true;
+    for (;;)
+    {
+        if (!x_pattern.Has())
+            return ClassResult::kUnterminated;
+        codepoint_t t_low = x_pattern.Get();
+        if (t_low == ']' && !t_first)
+        {
+            x_pattern.Advance();
+            break;
+        }
+        t_first = false;
+        x_pattern.Advance();
+
+        codepoint_t t_high = t_low;
+        if (x_pattern.Has() && x_pattern.Get() == '-')
+        {
+            // "x-y" is a range unless the "-" is followed by the closing "]".
+            uindex_t t_dash = x_pattern.Position();
+            x_pattern.Advance();
+            if (x_pattern.Has() && x_pattern.Get() != ']')
+            {
+                t_high = x_pattern.Get();
+                x_pattern.Advance();
+            }
+            else
+                x_pattern.Start(t_dash);
+        }
+        if (p_char >= t_low && p_char <= t_high)
+            t_member = true;
+    }
+    return t_member != t_negated ? ClassResult::kAccepted : ClassResult::kRejected;
+}
+
+// Matching with backtracking to the last star only: any earlier star's
+// choice can be taken over by the last one, so the answers are those of full
+// backtracking while the work stays within text length times pattern length.
+bool TsUnicodeWildcardMatch(const void *p_left, uindex_t p_left_count, bool p_left_native, const void *p_right, uindex_t p_right_count, bool p_right_native, TsUnicodeCompareOption p_option)
+{
+    Cursor t_text(p_left, p_left_count, p_left_native, p_option);
+    Cursor t_pattern(p_right, p_right_count, p_right_native, p_option);
+
+    bool t_have_star = false;
+    uindex_t t_star_pattern = 0, t_star_text = 0;
+    for (;;)
+    {
+        if (!t_text.Has())
+        {
+            while (t_pattern.Has() && t_pattern.Get() == '*')
+                t_pattern.Advance();
+            return !t_pattern.Has();
+        }
+
+        bool t_matched = false;
+        if (t_pattern.Has())
+        {
+            codepoint_t t_p = t_pattern.Get();
+            codepoint_t t_t = t_text.Get();
+            if (t_p == '*')
+            {
+                while (t_pattern.Has() && t_pattern.Get() == '*')
+                    t_pattern.Advance();
+                if (!t_pattern.Has())
+                    return true;
+                t_have_star = true;
+                t_star_pattern = t_pattern.Position();
+                t_star_text = t_text.Position();
+                continue;
+            }
+            if (t_p == '?')
+                t_matched = true;
+            else if (t_p == '[')
+            {
+                ClassResult t_result = __TsUnicodeMatchClass(t_pattern, t_t);
+                // No path through an unterminated class can succeed.
+                if (t_result == ClassResult::kUnterminated)
+                    return false;
+                if (t_result == ClassResult::kAccepted)
+                {
+                    t_text.Advance();
+                    continue;
+                }
+            }
+            else
+                t_matched = t_p == t_t;
+        }
+
+        if (t_matched)
+        {
+            t_text.Advance();
+            t_pattern.Advance();
+            continue;
+        }
+
+        // Mismatch: let the last star take one more codepoint of the text.
+        if (!t_have_star)
+            return false;
+        t_text.Start(t_star_text);
+        t_text.Advance();
+        t_star_text = t_text.Position();
+        t_pattern.Start(t_star_pattern);
+    }
+}
