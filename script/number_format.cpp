@@ -478,6 +478,12 @@ bool TsU_stor8(TsStringRef p_string, double &r_number, bool p_octals)
     return TsU_stor8(t_text.Chars(), t_text.Length(), r_number, p_octals);
 }
 
+bool TsU_stor8(const TsString &p_string, double &r_number, bool p_octals)
+{
+    return TsU_stor8(reinterpret_cast<const char_t *>(p_string.getstring() != nullptr ? p_string.getstring() : ""),
+                     p_string.getlength(), r_number, p_octals);
+}
+
 double TsU_strtor8(const char_t *&x_chars, uint32_t &x_length, char_t p_delimiter, bool &r_done, bool p_octals)
 {
     const char_t *t_start = x_chars;
@@ -560,6 +566,12 @@ bool TsU_stoi4(TsStringRef p_string, int32_t &r_value)
     return TsU_stoi4(t_text.Chars(), t_text.Length(), r_value);
 }
 
+bool TsU_stoi4(const TsString &p_string, int32_t &r_value)
+{
+    return TsU_stoi4(reinterpret_cast<const char_t *>(p_string.getstring() != nullptr ? p_string.getstring() : ""),
+                     p_string.getlength(), r_value);
+}
+
 bool TsU_stoui4(const char_t *p_chars, uindex_t p_length, uint32_t &r_value)
 {
     int32_t t_value;
@@ -573,6 +585,12 @@ bool TsU_stoui4(TsStringRef p_string, uint32_t &r_value)
 {
     TsNativeText t_text(p_string);
     return TsU_stoui4(t_text.Chars(), t_text.Length(), r_value);
+}
+
+bool TsU_stoui4(const TsString &p_string, uint32_t &r_value)
+{
+    return TsU_stoui4(reinterpret_cast<const char_t *>(p_string.getstring() != nullptr ? p_string.getstring() : ""),
+                      p_string.getlength(), r_value);
 }
 
 bool TsU_stoi2x2(TsStringRef p_string, int16_t &r_a, int16_t &r_b)

@@ -55,6 +55,7 @@ bool TsU_strtol(TsStringRef p_string, int32_t &r_value);
 // strtod reads.
 bool TsU_stor8(TsStringRef p_string, double &r_number, bool p_octals = false);
 bool TsU_stor8(const char_t *p_chars, uindex_t p_length, double &r_number, bool p_octals = false);
+bool TsU_stor8(const TsString &p_string, double &r_number, bool p_octals = false);
 
 // The cursor form of TsU_stor8 for a number inside a delimited list: the
 // cursor moves past the number, following white space and one delimiter.
@@ -68,8 +69,10 @@ bool TsU_stoi2(TsStringRef p_string, int16_t &r_value);
 bool TsU_stoui2(TsStringRef p_string, uint16_t &r_value);
 bool TsU_stoi4(TsStringRef p_string, int32_t &r_value);
 bool TsU_stoi4(const char_t *p_chars, uindex_t p_length, int32_t &r_value);
+bool TsU_stoi4(const TsString &p_string, int32_t &r_value);
 bool TsU_stoui4(TsStringRef p_string, uint32_t &r_value);
 bool TsU_stoui4(const char_t *p_chars, uindex_t p_length, uint32_t &r_value);
+bool TsU_stoui4(const TsString &p_string, uint32_t &r_value);
 // "x,y".
 bool TsU_stoi2x2(TsStringRef p_string, int16_t &r_a, int16_t &r_b);
 // "a,b,c,d".

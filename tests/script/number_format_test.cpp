@@ -268,6 +268,22 @@ TEST_F(NumberFormatTest, RealParserReadsUnicodeStringsThroughNativeText)
     EXPECT_FALSE(TsU_stor8(t_wide, t_value));
 }
 
+TEST_F(NumberFormatTest, LegacyRangesAreReadOverTheirLengthOnly)
+{
+    const char *t_text = "12.5x";
+    double t_number;
+    EXPECT_TRUE(TsU_stor8(TsString(t_text, 4), t_number));
+    EXPECT_EQ(t_number, 12.5);
+    EXPECT_FALSE(TsU_stor8(TsString(t_text), t_number));
+    int32_t t_integer;
+    EXPECT_TRUE(TsU_stoi4(TsString(t_text, 2), t_integer));
+    EXPECT_EQ(t_integer, 12);
+    uint32_t t_unsigned;
+    EXPECT_TRUE(TsU_stoui4(TsString("-2"), t_unsigned));
+    EXPECT_EQ(t_unsigned, 4294967294u);
+    EXPECT_FALSE(TsU_stoi4(TsString(), t_integer));
+}
+
 TEST_F(NumberFormatTest, RealCursorFormReadsAList)
 {
     const char *t_text = "1.5, 2 ,-3e2";
