@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <string>
 #include <sys/time.h>
 #include <sys/utsname.h>
 #include <unistd.h>
@@ -143,6 +144,27 @@ bool TsLinuxDesktop::Initialize()
     if (uname(&t_names) == 0 && TsSystemParseVersion(t_names.release, t_major, t_minor, t_bugfix))
         Tsmajorosversion = TsSystemPackVersion(t_major, t_minor, t_bugfix);
     Tsaqua = 1;
+
+    // Started from the desktop with "/" as its folder, an engine inside an
+    // application bundle works in the folder that holds the bundle.
+    TsAutoStringRef t_folder;
+    if (GetCurrentFolder(t_folder.Out()) && TsStringGetLength(t_folder) < 2)
+    {
+        TsAutoStringRef t_engine;
+        TsSystemAutoUTF8 t_engine_utf8;
+        if (TsSystemCopyEngineFolder(t_engine.Out()) && t_engine_utf8.Set(t_engine))
+        {
+            std::string t_path = t_engine_utf8.Get();
+            static const char s_contents[] = "/Contents/MacOS";
+            if (t_path.size() > sizeof(s_contents) - 1 &&
+                t_path.compare(t_path.size() - (sizeof(s_contents) - 1), std::string::npos, s_contents) == 0)
+            {
+                t_path += "/../../../";
+                if (chdir(t_path.c_str()) != 0)
+                    SetErrno(errno);
+            }
+        }
+    }
 
     TsS_reset_time();
 
@@ -378,5 +400,16 @@ bool TsLinuxDesktop::AlternateLanguages(TsListRef &r_list)
 
 bool TsLinuxDesktop::GetDNSservers(TsListRef &r_list)
 {
-    return false;
+    // The servers, one a line, as the list's one item; a missing
+    // configuration gives an empty item.
+    TsSystemResultClear();
+    TsAutoStringRef t_servers;
+    if (!TsSystemReadNameServers("/etc/resolv.conf", t_servers.Out()))
+        t_servers.Reset(TsValueRetain(kTsEmptyString));
+    TsListRef t_list = nullptr;
+    if (!TsListCreateMutable('\n', t_list))
+        return false;
+    bool t_success = TsListAppend(t_list, t_servers) && TsListCopy(t_list, r_list);
+    TsValueRelease(t_list);
+    return t_success;
 }

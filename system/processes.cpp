@@ -89,17 +89,12 @@ bool TsLinuxDesktop::Poll(double p_delay, int p_fd)
 {
     struct pollfd t_fds[3];
     nfds_t t_count = 0;
-    int t_extra = -1, t_shell = -1, t_wake = -1;
+    int t_wake = -1;
+    // The extra descriptor counts only with a user interface.
     if (!Tsnoui && p_fd > 0)
-    {
-        t_extra = int(t_count);
         t_fds[t_count++] = {p_fd, POLLIN, 0};
-    }
     if (Tsshellfd != -1)
-    {
-        t_shell = int(t_count);
         t_fds[t_count++] = {Tsshellfd, POLLIN, 0};
-    }
     if (TsSignalsGetWakeDescriptor() != -1)
     {
         t_wake = int(t_count);
@@ -124,10 +119,10 @@ bool TsLinuxDesktop::Poll(double p_delay, int p_fd)
         }
         return false;
     }
+    // Sockets join the wait when the network layer exists; for now any ready
+    // descriptor ends it.
     if (t_wake != -1 && t_fds[t_wake].revents != 0)
         TsS_handlesignals();
-    (void)t_extra;
-    (void)t_shell;
     return true;
 }
 

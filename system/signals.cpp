@@ -4,6 +4,7 @@
 // The main thread carries out the rest in TsS_handlesignals.
 
 #include "system/system-private.h"
+#include "objects/processes.h"
 #include "startup/startup.h"
 
 #include <atomic>
@@ -58,6 +59,18 @@ static void TsSignalWriteFaultMessage(int p_signal)
     TsSignalWriteAll(2, "\n", 1);
 }
 
+// Kills the children that have pipes to the engine, reading the process
+// table only: kill is safe in signal context, and a table caught in the
+// middle of a change can at worst fault again into the default action.
+static void TsSignalKillChildren()
+{
+    uint16_t t_count = Tsnprocesses;
+    _Streamnode *t_table = Tsprocesses;
+    for (uint16_t i = 0; t_table != nullptr && i < t_count; i++)
+        if (t_table[i].pid > 0 && (t_table[i].ihandle != nullptr || t_table[i].ohandle != nullptr))
+            kill(t_table[i].pid, SIGKILL);
+}
+
 static void TsSignalWake()
 {
     if (s_wake_pipe[1] != -1)
@@ -100,6 +113,7 @@ static void TsSignalHandle(int p_signal, siginfo_t *p_info, void *p_context)
         // The handler was reset to the default action on entry: the fault
         // repeats when this returns and ends the process.
         TsSignalWriteFaultMessage(p_signal);
+        TsSignalKillChildren();
         t_wake = false;
         break;
 
@@ -109,6 +123,7 @@ static void TsSignalHandle(int p_signal, siginfo_t *p_info, void *p_context)
             // A real arithmetic fault: returning re-runs the instruction,
             // which now meets the default action.
             TsSignalWriteFaultMessage(p_signal);
+            TsSignalKillChildren();
             t_wake = false;
         }
         else

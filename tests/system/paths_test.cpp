@@ -326,6 +326,21 @@ TEST_F(BundleRedirection, MissingFilesBesideTheExecutableAreReadFromResources)
     EXPECT_FALSE(TsSystemRedirectPath(t_beside, false, t_redirected.Out()));
 }
 
+TEST_F(BundleRedirection, StartedFromTheRootTheEngineWorksBesideItsBundle)
+{
+    ASSERT_EQ(chdir("/"), 0);
+    ASSERT_TRUE(Tssystem->Initialize());
+    char t_folder[PATH_MAX];
+    ASSERT_NE(getcwd(t_folder, sizeof(t_folder)), nullptr);
+    EXPECT_EQ(std::string(t_folder), m_folder.Path());
+
+    // Anywhere else the folder is left alone.
+    ASSERT_EQ(chdir((m_folder.Path() + "/X.app").c_str()), 0);
+    ASSERT_TRUE(Tssystem->Initialize());
+    ASSERT_NE(getcwd(t_folder, sizeof(t_folder)), nullptr);
+    EXPECT_EQ(std::string(t_folder), m_folder.Path() + "/X.app");
+}
+
 TEST(CodeModules, LoadOnlyFromAbsoluteResolvedPaths)
 {
     Dl_info t_info;

@@ -11,6 +11,8 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
+#include <string>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -173,6 +175,56 @@ TEST(SignalsDeathTest, HangUpWithoutUserInterfaceExitsWithStatusOne)
 TEST(SignalsDeathTest, SecondFaultMeetsTheDefaultActionAfterTheMessage)
 {
     EXPECT_EXIT({ raise(SIGSEGV); raise(SIGSEGV); }, ::testing::KilledBySignal(SIGSEGV), "exiting on signal 11");
+}
+
+// True once [p_pid] has ended (gone, or a zombie nobody reaped yet).
+bool ProcessHasEnded(pid_t p_pid)
+{
+    std::string t_stat = ReadWholeFile("/proc/" + std::to_string(p_pid) + "/stat");
+    size_t t_paren = t_stat.rfind(')');
+    return t_stat == "<missing>" || (t_paren != std::string::npos && t_paren + 2 < t_stat.size() && t_stat[t_paren + 2] == 'Z');
+}
+
+TEST(SignalsDeathTest, AFaultKillsTheChildrenWithPipes)
+{
+    TempFolder t_folder;
+    std::string t_pid_file = t_folder.Path() + "/pid";
+    EXPECT_EXIT({
+        pid_t t_child = fork();
+        if (t_child == 0)
+        {
+            // Holds no pipe of the death test open, and gives up by itself
+            // should the kill not come.
+            close_range(3, ~0u, 0);
+            signal(SIGALRM, SIG_DFL);
+            alarm(10);
+            for (;;)
+                pause();
+        }
+        FILE *t_file = fopen(t_pid_file.c_str(), "w");
+        fprintf(t_file, "%d", int(t_child));
+        fclose(t_file);
+        static _Streamnode s_entry = {};
+        s_entry.pid = t_child;
+        s_entry.ihandle = TsS_fakeopen("", 0);
+        Tsprocesses = &s_entry;
+        Tsnprocesses = 1;
+        raise(SIGSEGV);
+        raise(SIGSEGV);
+    }, ::testing::KilledBySignal(SIGSEGV), "exiting on signal 11");
+
+    pid_t t_child = pid_t(atoi(ReadWholeFile(t_pid_file).c_str()));
+    ASSERT_GT(t_child, 0);
+    bool t_ended = false;
+    for (int i = 0; i < 200 && !t_ended; i++)
+    {
+        t_ended = ProcessHasEnded(t_child);
+        if (!t_ended)
+            usleep(10000);
+    }
+    EXPECT_TRUE(t_ended);
+    if (!t_ended)
+        kill(t_child, SIGKILL);
 }
 
 TEST(SignalsDeathTest, RealArithmeticFaultEndsTheProcess)

@@ -166,6 +166,17 @@ TEST(SystemObject, NameServersAreTheSecondWordsOfNameserverLines)
     EXPECT_FALSE(TsSystemReadNameServers((t_folder.Path() + "/missing").c_str(), t_servers.Out()));
 }
 
+TEST(SystemObject, NameServerListHoldsTheSystemsServersAsOneItem)
+{
+    TsAutoStringRef t_expected, t_text;
+    if (!TsSystemReadNameServers("/etc/resolv.conf", t_expected.Out()))
+        t_expected.Reset(TsValueRetain(kTsEmptyString));
+    TsListRef t_list = nullptr;
+    ASSERT_TRUE(TsS_getDNSservers(t_list));
+    ASSERT_TRUE(TsListCopyAsStringAndRelease(t_list, t_text.Out()));
+    EXPECT_EQ(ToStd(t_text), ToStd(t_expected));
+}
+
 TEST(SystemObject, SimpleFileOperations)
 {
     TempFolder t_folder;
