@@ -3,6 +3,7 @@
 // execution error where a script statement asked.
 
 #include "system/system.h"
+#include "script/errors.h"
 
 uint32_t Tssecuremode = 0;
 
@@ -28,10 +29,11 @@ enum : uint16_t
     kTsSecureModeErrorDoAlternate = 697,
 };
 
-// Appends [p_error] to the execution error list. The list arrives with the
-// script layer's error model; until then the checks' results alone report.
+// Appends [p_error] to the execution error list, when the lists exist.
 static void TsSecureModeReportError(uint16_t p_error, uint16_t p_line, uint16_t p_pos)
 {
+    if (Tseerror != nullptr)
+        Tseerror->add(p_error, p_line, p_pos);
 }
 
 static bool TsSecureModeCheck(uint32_t p_bit, uint16_t p_error, uint16_t p_line, uint16_t p_pos)

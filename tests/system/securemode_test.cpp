@@ -1,18 +1,42 @@
 // Secure mode: each category's bit bars exactly its own queries and checks,
 // and the mask of everything bars them all.
 
-#include "system/system.h"
+#include "support.h"
+#include "script/errors.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
 
-// Restores the mask after each test, since it is process-wide.
+// Gives each test empty error lists, and restores the mask and the lists
+// afterwards, since they are process-wide.
 class SecureMode : public ::testing::Test
 {
 protected:
-    void TearDown() override { Tssecuremode = 0; }
+    void SetUp() override
+    {
+        m_had_lists = Tseerror != nullptr;
+        if (!m_had_lists)
+            ASSERT_TRUE(TsErrorListsCreate());
+        Tseerror->clear();
+    }
+    void TearDown() override
+    {
+        Tssecuremode = 0;
+        Tseerror->clear();
+        if (!m_had_lists)
+            TsErrorListsDelete();
+    }
+
+    std::string ErrorText()
+    {
+        TsAutoStringRef t_text;
+        EXPECT_TRUE(Tseerror->copyasstringref(t_text.Out()));
+        return ToStd(t_text);
+    }
+
+    bool m_had_lists = false;
 };
 
 struct Query
@@ -51,6 +75,7 @@ TEST_F(SecureMode, NothingBarredAllowsEverything)
         EXPECT_TRUE(t_query.query()) << t_query.bit;
     for (const Check &t_check : s_checks)
         EXPECT_TRUE(t_check.check(1, 1)) << t_check.error;
+    EXPECT_EQ(ErrorText(), "");
 }
 
 TEST_F(SecureMode, EachBitBarsOnlyItsOwnCategory)
@@ -62,7 +87,28 @@ TEST_F(SecureMode, EachBitBarsOnlyItsOwnCategory)
             EXPECT_EQ(t_query.query(), t_query.bit != t_bit) << "mask " << t_bit << " query " << t_query.bit;
         for (const Check &t_check : s_checks)
             EXPECT_EQ(t_check.check(3, 7), t_check.bit != t_bit) << "mask " << t_bit << " error " << t_check.error;
+
+        // Only the barred category's check recorded its error, at 3, 7.
+        std::string t_expected;
+        for (const Check &t_check : s_checks)
+            if (t_check.bit == t_bit)
+                t_expected = std::to_string(t_check.error) + ",3,7";
+        EXPECT_EQ(ErrorText(), t_expected) << "mask " << t_bit;
+        Tseerror->clear();
     }
+}
+
+TEST_F(SecureMode, AppleScriptBarredAppendsItsErrorAtTheStatementsPlace)
+{
+    Tssecuremode = kTsSecureModeAppleScript;
+    EXPECT_FALSE(TsSecureModeCanAccessAppleScript());
+    EXPECT_TRUE(TsSecureModeCanAccessDisk());
+    EXPECT_FALSE(TsSecureModeCheckAppleScript(3, 7));
+    EXPECT_EQ(ErrorText(), "696,3,7");
+    uint16_t t_line = 0, t_column = 0;
+    Tseerror->geterrorloc(t_line, t_column);
+    EXPECT_EQ(t_line, 3);
+    EXPECT_EQ(t_column, 7);
 }
 
 TEST_F(SecureMode, EverythingBarredBarsEveryQueryAndCheck)
@@ -73,6 +119,7 @@ TEST_F(SecureMode, EverythingBarredBarsEveryQueryAndCheck)
         EXPECT_FALSE(t_query.query()) << t_query.bit;
     for (const Check &t_check : s_checks)
         EXPECT_FALSE(t_check.check(1, 1)) << t_check.error;
+    EXPECT_EQ(ErrorText(), "679,1,1\n680,1,1\n681,1,1\n684,1,1\n685,1,1\n696,1,1\n697,1,1");
 }
 
 TEST_F(SecureMode, CategoryNamesFollowTheBits)
