@@ -1,0 +1,122 @@
+// The exec-layer Math module, arithmetic half: the operations behind the
+// arithmetic and bitwise operators, arithmetic between arrays and numbers,
+// rounding, abs, baseconvert and the is-a-number and is-an-integer tests.
+
+#ifndef TS_EXEC_MATH_H
+#define TS_EXEC_MATH_H
+
+#include "foundation/foundation.h"
+#include "script/exec_context.h"
+
+// [SECTION] Scalar arithmetic
+// Each computes into [r_result]; on an error it raises the operation's error
+// number through the context and leaves [r_result] undefined. The system
+// error number is cleared before computing and again after raising from it.
+
+// [p_left] + [p_right]; 396 when the computation set the system error number.
+void TsMathEvalAdd(TsExecContext &ctxt, double p_left, double p_right, double &r_result);
+// [p_left] - [p_right]; 315 on a system error.
+void TsMathEvalSubtract(TsExecContext &ctxt, double p_left, double p_right, double &r_result);
+// [p_left] * [p_right]; 396 when the product is the engine's infinity or on a
+// system error.
+void TsMathEvalMultiply(TsExecContext &ctxt, double p_left, double p_right, double &r_result);
+// [p_left] / [p_right]; 379 for a zero divisor, 378 on a system error.
+void TsMathEvalOver(TsExecContext &ctxt, double p_left, double p_right, double &r_result);
+// The quotient truncated toward zero; 159 for a zero divisor, 158 when the
+// quotient is the engine's infinity or on a system error.
+void TsMathEvalDiv(TsExecContext &ctxt, double p_left, double p_right, double &r_result);
+// The remainder with the sign of [p_left]; 322 for a zero divisor, 321 when
+// the trial division set the system error number.
+void TsMathEvalMod(TsExecContext &ctxt, double p_left, double p_right, double &r_result);
+// [p_left] wrapped into 1 .. |[p_right]| (5 wrap 3 is 2, 3 wrap 3 is 3,
+// 0 wrap 3 is 0, -1 wrap 3 is -1); 647 for a zero divisor, 646 on a system
+// error of the trial division.
+void TsMathEvalWrap(TsExecContext &ctxt, double p_left, double p_right, double &r_result);
+// [p_left] raised to [p_right]; 402 when the result is the engine's infinity
+// or on a system error.
+void TsMathEvalPower(TsExecContext &ctxt, double p_left, double p_right, double &r_result);
+
+// Bitwise operations on unsigned 32-bit integers; they cannot fail.
+void TsMathEvalBitwiseAnd(TsExecContext &ctxt, uint32_t p_left, uint32_t p_right, uint32_t &r_result);
+void TsMathEvalBitwiseOr(TsExecContext &ctxt, uint32_t p_left, uint32_t p_right, uint32_t &r_result);
+void TsMathEvalBitwiseXor(TsExecContext &ctxt, uint32_t p_left, uint32_t p_right, uint32_t &r_result);
+void TsMathEvalBitwiseNot(TsExecContext &ctxt, uint32_t p_operand, uint32_t &r_result);
+
+// [SECTION] Array arithmetic
+
+// The element operation an array worker applies.
+enum TsMathOperation : uint32_t
+{
+    kTsMathOperationTimes,
+    kTsMathOperationOver,
+    kTsMathOperationDiv,
+    kTsMathOperationMod,
+    kTsMathOperationPlus,
+    kTsMathOperationMinus,
+    kTsMathOperationWrap,
+};
+
+// A new array holding [p_operation] of each element of [p_array] (left) and
+// [p_number] (right), stored as numbers under the same keys. An element that
+// is not a number sets the context's status to error with no error number;
+// an element operation raises its own error. [r_result] is set only on
+// success (a new reference).
+void TsMathArrayApplyOperationWithNumber(TsExecContext &ctxt, TsArrayRef p_array, TsMathOperation p_operation, double p_number,
+                                         TsArrayRef &r_result);
+// A copy of [p_left] in which the element under each key of [p_right] is
+// replaced by [p_operation] of the two elements (left's first); keys that
+// [p_right] lacks keep their values. A key of [p_right] missing from
+// [p_left], an element that is not a number or a failure to build the
+// result raises [p_error]; an element operation raises its own error.
+void TsMathArrayApplyOperationWithArray(TsExecContext &ctxt, TsArrayRef p_left, TsMathOperation p_operation, TsArrayRef p_right,
+                                        Exec_errors p_error, TsArrayRef &r_result);
+
+// The operators' array forms: the number forms take the array first, the
+// array forms the left array first. Errors of the array-and-array forms:
+// add 8, subtract 311, multiply 332, over 374, div 147, mod 593, wrap 642.
+void TsMathEvalAddNumberToArray(TsExecContext &ctxt, TsArrayRef p_array, double p_number, TsArrayRef &r_result);
+void TsMathEvalAddArrayToArray(TsExecContext &ctxt, TsArrayRef p_left, TsArrayRef p_right, TsArrayRef &r_result);
+void TsMathEvalSubtractNumberFromArray(TsExecContext &ctxt, TsArrayRef p_array, double p_number, TsArrayRef &r_result);
+void TsMathEvalSubtractArrayFromArray(TsExecContext &ctxt, TsArrayRef p_left, TsArrayRef p_right, TsArrayRef &r_result);
+void TsMathEvalMultiplyArrayByNumber(TsExecContext &ctxt, TsArrayRef p_array, double p_number, TsArrayRef &r_result);
+void TsMathEvalMultiplyArrayByArray(TsExecContext &ctxt, TsArrayRef p_left, TsArrayRef p_right, TsArrayRef &r_result);
+void TsMathEvalOverArrayByNumber(TsExecContext &ctxt, TsArrayRef p_array, double p_number, TsArrayRef &r_result);
+void TsMathEvalOverArrayByArray(TsExecContext &ctxt, TsArrayRef p_left, TsArrayRef p_right, TsArrayRef &r_result);
+void TsMathEvalDivArrayByNumber(TsExecContext &ctxt, TsArrayRef p_array, double p_number, TsArrayRef &r_result);
+void TsMathEvalDivArrayByArray(TsExecContext &ctxt, TsArrayRef p_left, TsArrayRef p_right, TsArrayRef &r_result);
+void TsMathEvalModArrayByNumber(TsExecContext &ctxt, TsArrayRef p_array, double p_number, TsArrayRef &r_result);
+void TsMathEvalModArrayByArray(TsExecContext &ctxt, TsArrayRef p_left, TsArrayRef p_right, TsArrayRef &r_result);
+void TsMathEvalWrapArrayByNumber(TsExecContext &ctxt, TsArrayRef p_array, double p_number, TsArrayRef &r_result);
+void TsMathEvalWrapArrayByArray(TsExecContext &ctxt, TsArrayRef p_left, TsArrayRef p_right, TsArrayRef &r_result);
+
+// [SECTION] Rounding and conversion
+
+// Half away from zero.
+void TsMathEvalRound(TsExecContext &ctxt, double p_value, double &r_result);
+// Half away from zero at the [p_precision]-th decimal place.
+void TsMathEvalRoundToPrecision(TsExecContext &ctxt, double p_value, double p_precision, double &r_result);
+// Half to even.
+void TsMathEvalStatRound(TsExecContext &ctxt, double p_value, double &r_result);
+// Half to even at the [p_precision]-th decimal place.
+void TsMathEvalStatRoundToPrecision(TsExecContext &ctxt, double p_value, double p_precision, double &r_result);
+// Toward zero.
+void TsMathEvalTrunc(TsExecContext &ctxt, double p_value, double &r_result);
+// [p_value] with its sign bit cleared.
+void TsMathEvalAbs(TsExecContext &ctxt, double p_value, double &r_result);
+// [p_string], an optionally signed number in [p_source_base], written in
+// [p_destination_base] (digits 0-9, A-Z). Errors: 41 source base outside
+// 2..36, 39 destination base outside 2..36, 42 (with the string as hint)
+// for an empty string or a character that is no digit of the source base.
+void TsMathEvalBaseConvert(TsExecContext &ctxt, TsStringRef p_string, int32_t p_source_base, int32_t p_destination_base,
+                           TsStringRef &r_result);
+
+// [SECTION] Number tests
+// Empty values are neither numbers nor integers.
+
+void TsMathEvalIsANumber(TsExecContext &ctxt, TsValueRef p_value, bool &r_result);
+void TsMathEvalIsNotANumber(TsExecContext &ctxt, TsValueRef p_value, bool &r_result);
+// True for a number held as an integer or whose value has no fraction.
+void TsMathEvalIsAnInteger(TsExecContext &ctxt, TsValueRef p_value, bool &r_result);
+void TsMathEvalIsNotAnInteger(TsExecContext &ctxt, TsValueRef p_value, bool &r_result);
+
+#endif
