@@ -26,59 +26,25 @@ double curtime = 0.0;
 
 bool TsSystemStringToUTF8(TsStringRef p_string, char *&r_utf8)
 {
-    uindex_t t_length = TsStringGetLength(p_string);
-    // Three UTF-8 bytes at most per UTF-16 unit; the count must stay in 32 bits.
-    if (uint64_t(t_length) * 3 + 1 > UINT32_MAX)
-        return TsErrorThrow(kTsErrorCodeOutOfMemory);
-
-    unichar_t *t_chars = nullptr;
-    if (!TsMemoryNewArray(t_length, t_chars))
-        return false;
-    TsStringGetChars(p_string, TsRangeMake(0, t_length), t_chars);
-
-    bool t_success = true;
-    for (uindex_t i = 0; i < t_length && t_success; i++)
-        if (t_chars[i] == 0)
-            t_success = false;
-
     char *t_utf8 = nullptr;
-    if (t_success)
-    {
-        uindex_t t_size = t_length == 0 ? 0 : TsUnicodeCharsMapToUTF8(t_chars, t_length, nullptr, 0);
-        void *t_block = nullptr;
-        t_success = TsMemoryAllocate(size_t(t_size) + 1, t_block);
-        if (t_success)
-        {
-            t_utf8 = static_cast<char *>(t_block);
-            if (t_size != 0)
-                TsUnicodeCharsMapToUTF8(t_chars, t_length, t_utf8, t_size);
-            t_utf8[t_size] = '\0';
-        }
-    }
-    TsMemoryDeleteArray(t_chars);
-    if (!t_success)
+    uindex_t t_count = 0;
+    if (!TsStringConvertToUTF8(p_string, t_utf8, t_count))
         return false;
+    // A NUL inside would cut the text short at the system call.
+    if (strlen(t_utf8) != t_count)
+    {
+        TsMemoryDeleteArray(t_utf8);
+        return false;
+    }
     r_utf8 = t_utf8;
     return true;
 }
 
 bool TsSystemStringCreateWithUTF8(const char *p_utf8, size_t p_count, TsStringRef &r_string)
 {
-    if (p_count > UINT32_MAX / 2)
+    if (p_count > UINT32_MAX)
         return TsErrorThrow(kTsErrorCodeOutOfMemory);
-    if (p_count == 0)
-    {
-        r_string = TsValueRetain(kTsEmptyString);
-        return true;
-    }
-    uindex_t t_units = TsUnicodeCharsMapFromUTF8(p_utf8, uindex_t(p_count), nullptr, 0);
-    unichar_t *t_chars = nullptr;
-    if (!TsMemoryNewArray(t_units, t_chars))
-        return false;
-    TsUnicodeCharsMapFromUTF8(p_utf8, uindex_t(p_count), t_chars, t_units);
-    bool t_success = TsStringCreateWithChars(t_chars, t_units, r_string);
-    TsMemoryDeleteArray(t_chars);
-    return t_success;
+    return TsStringCreateWithBytes(reinterpret_cast<const uint8_t *>(p_utf8), uindex_t(p_count), kTsStringEncodingUTF8, false, r_string);
 }
 
 bool TsSystemStringCreateWithUTF8(const char *p_utf8, TsStringRef &r_string)
