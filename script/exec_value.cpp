@@ -396,6 +396,13 @@ void TsExecTypeConvertAndReleaseAlways(TsExecContext &ctxt, TsExecValueType p_fr
         ctxt.SetExecStat(ES_ERROR);
         return;
     }
+    // A context already in error (a status of 10 or 11 left from before
+    // counts) makes nothing of the value.
+    if (ctxt.HasError())
+    {
+        TsValueRelease(t_value);
+        return;
+    }
     if (!TsExecConvertFromValueRef(ctxt, t_value, p_to_type, r_to))
         ctxt.SetExecStat(ES_ERROR);
     TsValueRelease(t_value);

@@ -579,3 +579,27 @@ TEST_F(ExecValueTest, ArithmeticDestinationsBecomeNumbersOrArrays)
         TsExecTypeRelease(t_value);
     }
 }
+
+TEST_F(ExecValueTest, AContextLeftInErrorMakesNothingOfAValue)
+{
+    const Exec_stat t_stats[] = {ES_NOT_HANDLED, ES_NOT_FOUND, ES_PASS};
+    for (Exec_stat t_stat : t_stats)
+    {
+        TsExecContext ctxt;
+        ctxt.SetExecStat(t_stat);
+        TsExecValue t_source = MakeScalar(kTsExecValueTypeInt, int32_t(12));
+        TsStringRef t_result = nullptr;
+        TsExecTypeConvertAndReleaseAlways(ctxt, t_source.type, &t_source.valueref_value, kTsExecValueTypeStringRef, &t_result);
+        EXPECT_EQ(ctxt.GetExecStat(), t_stat);
+        if (t_stat == ES_PASS)
+        {
+            ASSERT_NE(t_result, nullptr);
+            EXPECT_EQ(Text(t_result), "12");
+        }
+        else
+        {
+            EXPECT_EQ(t_result, nullptr);
+        }
+        TsValueRelease(t_result);
+    }
+}

@@ -118,6 +118,36 @@ TEST_F(NumberFormatTest, FormatsTheDocumentedExamples)
     }
 }
 
+TEST_F(NumberFormatTest, LongTextsGrowTheBuffer)
+{
+    // Wider than the 384 bytes every buffer starts with.
+    std::string t_wide = Format(-7.25, 500, 2, 0);
+    EXPECT_EQ(t_wide.size(), 500u);
+    EXPECT_EQ(t_wide.substr(0, 3), "-00");
+    EXPECT_EQ(t_wide.substr(495), "07.25");
+    std::string t_long = Format(1.7976931348623157e308, 8, 100, 1);
+    EXPECT_EQ(t_long.size(), 311u);
+    EXPECT_EQ(t_long.substr(0, 5), "17976");
+    EXPECT_EQ(t_long.substr(307), "68.0");
+
+    void *t_block;
+    ASSERT_TRUE(TsMemoryAllocate(16, t_block));
+    char *t_buffer = static_cast<char *>(t_block);
+    uint32_t t_size = 16;
+    uint32_t t_length = TsU_r8tos(t_buffer, t_size, 2.5, 8, 6, 0);
+    EXPECT_EQ(std::string(t_buffer, t_length), "2.5");
+    EXPECT_EQ(t_size, 384u);
+    char *t_kept = t_buffer;
+    t_length = TsU_r8tos(t_buffer, t_size, 1e300, 8, 6, 0);
+    EXPECT_EQ(t_buffer, t_kept);
+    EXPECT_EQ(t_length, 301u);
+    t_length = TsU_r8tos(t_buffer, t_size, 3, 1000, 0, 0);
+    EXPECT_EQ(t_length, 1000u);
+    EXPECT_GE(t_size, 1001u);
+    EXPECT_EQ(std::string(t_buffer + 996, 4), "0003");
+    TsMemoryDeallocate(t_buffer);
+}
+
 TEST_F(NumberFormatTest, ReadsAndWritesNumberFormatTexts)
 {
     struct Case
