@@ -14,9 +14,8 @@
 
 #include "script/tokenizer.h"
 
-#include <unicode/uchar.h>
-
 #include "script/errors.h"
+#include "script/expression.h"
 #include "script/globals.h"
 
 // Parse errors the scanner itself reports.
@@ -24,19 +23,6 @@ constexpr uint16_t kScriptErrorBadComment = 267; // a block comment that is neve
 constexpr uint16_t kScriptErrorBadQuotes = 268;  // a line end or the end before the closing quote
 
 // [SECTION] Character classes
-
-// The Unicode identifier properties (ID_Start, ID_Continue) that decide the
-// code points the class table leaves open; asked of ICU here until the
-// foundation's character services offer them.
-static bool TsScriptIsIdentifierInitial(codepoint_t p_codepoint)
-{
-    return u_hasBinaryProperty(static_cast<UChar32>(p_codepoint), UCHAR_ID_START);
-}
-
-static bool TsScriptIsIdentifierContinue(codepoint_t p_codepoint)
-{
-    return u_hasBinaryProperty(static_cast<UChar32>(p_codepoint), UCHAR_ID_CONTINUE);
-}
 
 namespace
 {
@@ -446,7 +432,7 @@ Parse_status TsScriptPoint::next(Char_class &r_type)
     Char_class t_type = TsScriptGetCharClass(m_codepoint);
     if (t_type == kCharClassNone)
     {
-        if (TsScriptIsIdentifierInitial(m_codepoint))
+        if (TsUnicodeIsIdentifierInitial(m_codepoint))
             t_type = kCharClassIdentifier;
     }
     else if (t_type == kCharClassQuestion)
@@ -518,7 +504,7 @@ Parse_status TsScriptPoint::next(Char_class &r_type)
         {
             Char_class t_inner = TsScriptGetCharClass(m_codepoint);
             if (t_inner == kCharClassIdentifier || t_inner == kCharClassNumber || t_inner == kCharClassQuestion ||
-                (t_inner == kCharClassNone && TsScriptIsIdentifierContinue(m_codepoint)))
+                (t_inner == kCharClassNone && TsUnicodeIsIdentifierContinue(m_codepoint)))
                 step();
             else
                 break;
@@ -663,6 +649,41 @@ Parse_status TsScriptPoint::skip_token(Script_point p_table, Token_type p_type, 
     }
     backup();
     return kParseStatusNoMatch;
+}
+
+Parse_status TsScriptPoint::lookupconstant(TsExpression *&r_constant)
+{
+    // Handler constants, which would win over the table, arrive with the
+    // handler parser.
+    if (m_last_token_class == kCharClassQuote)
+        return kParseStatusNoMatch;
+    char_t t_native[kKeywordMaxLength];
+    if (!TsScriptTokenToNative(m_units + m_token_text, m_token_length, t_native))
+        return kParseStatusNoMatch;
+    const TsConstantRow *t_row;
+    if (!TsConstantTableFind(t_native, m_token_length, t_row))
+        return kParseStatusNoMatch;
+
+    // "null" is one U+0000, which a NUL-terminated row cannot hold.
+    TsAutoStringRef t_value;
+    if (m_token_length == 4 && t_row->string[0] == 0 && token_is_cstring("null"))
+    {
+        static const unichar_t s_null[1] = {0};
+        if (!TsStringCreateWithChars(s_null, 1, t_value.Out()))
+            return kParseStatusError;
+    }
+    else if (t_row->string[0] == 0)
+        t_value.Reset(TsValueRetain(kTsEmptyString));
+    else
+    {
+        TsStringRef t_string = TsSTR(t_row->string);
+        if (t_string == nullptr)
+            return kParseStatusError;
+        t_value.Reset(TsValueRetain(t_string));
+    }
+
+    r_constant = new TsConstant(t_value, t_row->number);
+    return r_constant != nullptr ? kParseStatusNormal : kParseStatusError;
 }
 
 bool TsScriptPoint::lookupconstantvalue(const char *&r_value)
