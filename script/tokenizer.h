@@ -12,6 +12,7 @@
 class TsObject;
 class TsHandlerlist;
 class TsHandler;
+class TsExpression;
 
 // The class of a character; next() also reports it as the kind of token read.
 enum Char_class : uint8_t
@@ -106,6 +107,9 @@ public:
     // Reads a token and keeps it only when it is a keyword of [p_type] in
     // [p_table] (with [p_code] unless 0); otherwise backs up: no match.
     Parse_status skip_token(Script_point p_table, Token_type p_type, uint16_t p_code = 0);
+    // A constant node for the named constant that the current token names
+    // into [r_constant]: normal, no match, or error when it cannot be made.
+    Parse_status lookupconstant(TsExpression *&r_constant);
     // The string of the named constant that the current token names, for
     // constant declarations; false when it names none.
     bool lookupconstantvalue(const char *&r_value);

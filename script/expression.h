@@ -1,0 +1,143 @@
+// The expression base: the node of every computed value in a parsed script,
+// with its source position and tree links, and the three simplest nodes:
+// literals (quoted strings and unquoted words), number literals and named
+// constants.
+
+#ifndef TS_SCRIPT_EXPRESSION_H
+#define TS_SCRIPT_EXPRESSION_H
+
+#include "foundation/foundation.h"
+#include "script/exec_value.h"
+#include "script/tokenizer.h"
+
+class TsExecContext;
+class TsContainer;
+class TsVariable;
+class TsVarref;
+
+// Precedence of a node in the expression tree; higher binds tighter.
+enum Factor_rank : uint32_t
+{
+    kFactorRankNone = 0,
+    kFactorRankGrouping = 1,   // an open "(" until its ")" is read
+    kFactorRankOr = 2,
+    kFactorRankAnd = 3,
+    kFactorRankBitOr = 4,
+    kFactorRankBitXor = 5,
+    kFactorRankBitAnd = 6,
+    kFactorRankEquality = 7,   // "=", "<>", "is"
+    kFactorRankComparison = 8, // "<", ">", "contains", "begins with" ...
+    kFactorRankConcat = 9,     // "&", "&&", and the comma of an item list
+    kFactorRankAddSub = 10,
+    kFactorRankMulDiv = 11,    // "*", "/", "div", "mod", "wrap"
+    kFactorRankPow = 12,
+    kFactorRankUnary = 13,     // "not", "bitnot", "there", unary "+" and "-"
+    kFactorRankOperand = 14,   // operands, and a grouping once closed
+};
+
+// The root of all expression classes. A node owns its left and right
+// operands (never its parent) and destroys them with itself.
+class TsExpression
+{
+public:
+    TsExpression();
+    virtual ~TsExpression();
+    TsExpression(const TsExpression &) = delete;
+    TsExpression &operator=(const TsExpression &) = delete;
+
+    // Nodes are allocated through the foundation's memory functions; "new"
+    // answers null when that fails.
+    static void *operator new(size_t p_size) noexcept;
+    static void operator delete(void *p_block) noexcept;
+
+    // Reads the node's own syntax at [sp]; [p_the] tells whether "the" came
+    // before it. The base records the position and answers normal.
+    virtual Parse_status parse(TsScriptPoint &sp, bool p_the);
+    // Evaluates the node into [r_value]. Every concrete class overrides it:
+    // the base ends the process.
+    virtual void eval_ctxt(TsExecContext &ctxt, TsExecValue &r_value);
+    // The container (a variable or a chunk of one) the node names; the base
+    // names none and answers false.
+    virtual bool evalcontainer(TsExecContext &ctxt, TsContainer *&r_container);
+    // The variable the node is; the base answers none.
+    virtual TsVariable *evalvar(TsExecContext &ctxt);
+    // The variable reference at the root of the node; the base answers none.
+    virtual TsVarref *getrootvarref();
+
+    // Records the error position of [sp] as the node's own.
+    void initpoint(TsScriptPoint &sp);
+
+    // Evaluates the node and converts the result to [p_type] into the storage
+    // at [r_value]; stops when the context is then in error. Conversion
+    // failures set the context's status to error; no error entry is added.
+    void eval_typed(TsExecContext &ctxt, TsExecValueType p_type, void *r_value);
+
+    uint16_t getline() const { return m_line; }
+    uint16_t getcolumn() const { return m_column; }
+
+    // [SECTION] Tree links, read and set by the expression parser.
+    Factor_rank getrank() const { return m_rank; }
+    void setrank(Factor_rank p_rank) { m_rank = p_rank; }
+    TsExpression *getparent() const { return m_parent; }
+    void setparent(TsExpression *p_parent) { m_parent = p_parent; }
+    TsExpression *getleft() const { return m_left; }
+    void setleft(TsExpression *p_left) { m_left = p_left; }
+    TsExpression *getright() const { return m_right; }
+    void setright(TsExpression *p_right) { m_right = p_right; }
+
+protected:
+    uint16_t m_line;         // 0 until parse records it
+    uint16_t m_column;
+    Factor_rank m_rank;      // operands 14, operators their precedence
+    TsExpression *m_parent;  // borrowed
+    TsExpression *m_left;    // owned
+    TsExpression *m_right;   // owned
+};
+
+// A quoted string, or an unquoted word used as its own value.
+class TsLiteral : public TsExpression
+{
+public:
+    // Holds a new reference to [p_name].
+    explicit TsLiteral(TsNameRef p_name);
+    ~TsLiteral() override;
+    // Gives the name as a value reference.
+    void eval_ctxt(TsExecContext &ctxt, TsExecValue &r_value) override;
+
+private:
+    TsNameRef m_value; // owned
+};
+
+// A number written in the script: its source text and its value.
+class TsLiteralNumber : public TsExpression
+{
+public:
+    // Holds a new reference to the source text [p_name].
+    TsLiteralNumber(TsNameRef p_name, double p_number);
+    ~TsLiteralNumber() override;
+    // The double when a number is expected, else the exact source text, so
+    // that "put 0x10 into x" stores the text 0x10.
+    void eval_ctxt(TsExecContext &ctxt, TsExecValue &r_value) override;
+
+private:
+    TsNameRef m_value; // owned
+    double m_number;
+};
+
+// A named constant: a string or name, and a number or DBL_MAX when it has
+// none.
+class TsConstant : public TsExpression
+{
+public:
+    // Holds a new reference to [p_value].
+    TsConstant(TsValueRef p_value, double p_number);
+    ~TsConstant() override;
+    // The number when there is one, else the value.
+    void eval_ctxt(TsExecContext &ctxt, TsExecValue &r_value) override;
+
+private:
+    TsValueRef m_value; // owned
+    double m_number;
+};
+
+#endif
