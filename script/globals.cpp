@@ -7,3 +7,7 @@ TsError *Tsperror = nullptr;
 TsError *Tseerror = nullptr;
 uint16_t Tserrorlock = 0;
 TsObject *Tserrorptr = nullptr;
+TsVariable *Tsglobals = nullptr;
+TsVariable *Tsmb = nullptr;
+TsVariable *Tseach = nullptr;
+TsVariable *Tsresult = nullptr;

@@ -9,6 +9,7 @@
 
 class TsError;
 class TsObject;
+class TsVariable;
 
 // The two error lists: parse errors and execution errors. Created at
 // start-up (TsErrorListsCreate), freed at shut-down; none before.
@@ -21,5 +22,12 @@ extern uint16_t Tserrorlock;
 // The object where the current execution error arose; borrowed, cleared with
 // Tseerror.
 extern TsObject *Tserrorptr;
+
+// The global variables, newest first (owned by the engine), the message box
+// variable ("msg"), the variable of "each" and the result. Made at start-up.
+extern TsVariable *Tsglobals;
+extern TsVariable *Tsmb;
+extern TsVariable *Tseach;
+extern TsVariable *Tsresult;
 
 #endif

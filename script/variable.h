@@ -1,0 +1,140 @@
+// Variables: the storage cell behind every script variable (handler locals
+// and parameters, script-locals, globals, environment globals, the message
+// box, it and the result). A variable holds one exec value, so numbers stay
+// unboxed and arrays stay arrays until somebody asks otherwise.
+
+#ifndef TS_SCRIPT_VARIABLE_H
+#define TS_SCRIPT_VARIABLE_H
+
+#include "foundation/foundation.h"
+#include "script/exec_value.h"
+#include "script/globals.h"
+
+class TsExecContext;
+
+// How a value is stored into a variable.
+enum TsVariableSettingStyle : uint32_t
+{
+    kTsVariableSettingStyleReplace = 0,
+    kTsVariableSettingStyleAfter = 1,  // append
+    kTsVariableSettingStyleBefore = 2, // prepend
+};
+
+enum TsVariableFlag : uint8_t
+{
+    kTsVariableFlagMessageBox = 0x01,
+    kTsVariableFlagEnvironment = 0x02,     // a global whose name begins with "$"
+    kTsVariableFlagGlobal = 0x04,
+    kTsVariableFlagUnquotedLiteral = 0x10, // made on first use; its value is its own name
+};
+
+class TsVariable
+{
+public:
+    // A new variable holding nothing, with a clone of [p_name] (or none).
+    static bool createwithname(TsNameRef p_name, TsVariable *&r_variable);
+    static bool create(TsVariable *&r_variable);
+    ~TsVariable();
+    TsVariable(const TsVariable &) = delete;
+    TsVariable &operator=(const TsVariable &) = delete;
+
+    // Variables are allocated through the foundation's memory functions.
+    static void *operator new(size_t p_size) noexcept;
+    static void operator delete(void *p_block) noexcept;
+
+    // [SECTION] Reading
+
+    // The value, borrowed. An unquoted literal answers its name; an unboxed
+    // value is boxed in place first (under the default number format).
+    TsValueRef getvalueref();
+    // A new reference to what getvalueref answers.
+    bool copyasvalueref(TsValueRef &r_value);
+    bool eval(TsExecContext &ctxt, TsValueRef &r_value);
+    // The element on the path of [p_count] keys (keys compared under the
+    // context's case flag); the empty string when there is none. A count of
+    // 0 means the whole value.
+    bool eval(TsExecContext &ctxt, const TsNameRef *p_path, uindex_t p_count, TsValueRef &r_value);
+    // A copy of the exec value.
+    void eval_ctxt(TsExecContext &ctxt, TsExecValue &r_value);
+
+    bool isclear() const { return m_value.type == kTsExecValueTypeNone; }
+    bool isarray() const { return m_value.type == kTsExecValueTypeArrayRef; }
+    bool isuql() const { return (m_flags & kTsVariableFlagUnquotedLiteral) != 0; }
+    bool isenvironment() const { return (m_flags & kTsVariableFlagEnvironment) != 0; }
+    bool isglobal() const { return (m_flags & kTsVariableFlagGlobal) != 0; }
+    bool ismessagebox() const { return (m_flags & kTsVariableFlagMessageBox) != 0; }
+    // Marks the variable as an unquoted literal holding its own name.
+    bool setuql();
+    // Clears the unquoted-literal flag; when the value is still the name, the
+    // variable then holds nothing.
+    void clearuql();
+    void setmessagebox() { m_flags |= kTsVariableFlagMessageBox; }
+
+    TsNameRef getname() const { return m_name; }
+    TsVariable *getnext() const { return m_next; }
+    void setnext(TsVariable *p_next) { m_next = p_next; }
+
+    // [SECTION] Writing without synchronising
+
+    // Releases the value: the variable holds nothing.
+    void clear();
+    // Stores a copy of [p_value].
+    bool setvalueref(TsValueRef p_value);
+    // Stores [p_value] unboxed.
+    bool setnvalue(double p_value);
+    // Stores a string of the [p_count] native characters at [p_chars].
+    bool sets(const char_t *p_chars, uindex_t p_count);
+    bool copysvalue(const char_t *p_chars, uindex_t p_count);
+    // Stores a copy of [p_value] on the path, making the variable hold a
+    // mutable array first (a string or number held before is lost).
+    bool setvalueref(const TsNameRef *p_path, uindex_t p_count, bool p_case_sensitive, TsValueRef p_value);
+
+    // [SECTION] Writing, then synchronising
+
+    bool set(TsExecContext &ctxt, TsValueRef p_value, TsVariableSettingStyle p_style = kTsVariableSettingStyleReplace);
+    bool set(TsExecContext &ctxt, TsValueRef p_value, const TsNameRef *p_path, uindex_t p_count, TsVariableSettingStyle p_style);
+    // As set, taking over [x_value] in every case.
+    bool give_value(TsExecContext &ctxt, TsExecValue &x_value, TsVariableSettingStyle p_style = kTsVariableSettingStyleReplace);
+    bool give_value(TsExecContext &ctxt, TsExecValue &x_value, const TsNameRef *p_path, uindex_t p_count, TsVariableSettingStyle p_style);
+    // Appends (after) or prepends (before) [p_value]: as data when it is data
+    // and the target can hold data, otherwise as text.
+    bool modify(TsExecContext &ctxt, TsValueRef p_value, const TsNameRef *p_path, uindex_t p_count, TsVariableSettingStyle p_style);
+    // As modify for an exec value, which is consumed. An exec value that has
+    // no text answers false with the context's status set back to normal.
+    bool modify_ctxt(TsExecContext &ctxt, TsExecValue &x_value, const TsNameRef *p_path, uindex_t p_count, TsVariableSettingStyle p_style);
+    // Replaces [p_range] of the text (or data) by that of [p_value].
+    bool replace(TsExecContext &ctxt, TsValueRef p_value, TsRange p_range, const TsNameRef *p_path = nullptr, uindex_t p_count = 0);
+    // Deletes [p_range]; data stays data, anything else is text.
+    bool deleterange(TsExecContext &ctxt, TsRange p_range, const TsNameRef *p_path = nullptr, uindex_t p_count = 0);
+    // Empties the variable (an environment variable leaves the environment)
+    // or removes the element on the path. Always true.
+    bool remove(TsExecContext &ctxt, const TsNameRef *p_path = nullptr, uindex_t p_count = 0);
+    // Carries a change to where the variable is mirrored: the process
+    // environment for an environment variable.
+    bool synchronize(TsExecContext &ctxt, bool p_notify);
+
+    // [SECTION] Globals
+
+    // The global named [p_name] (caselessly), or none.
+    static TsVariable *lookupglobal(TsNameRef p_name);
+    // The same for a native text, without making a name for it.
+    static TsVariable *lookupglobal_cstring(const char *p_text);
+    // The global named [p_name], made when there is none; a new "$" global
+    // starts with the process environment's value of the rest of its name.
+    static bool ensureglobal(TsNameRef p_name, TsVariable *&r_variable);
+
+private:
+    TsVariable();
+
+    bool ensurearray();
+    bool cantakedata(TsExecContext &ctxt, const TsNameRef *p_path, uindex_t p_count);
+    bool edit(TsExecContext &ctxt, TsValueRef p_value, bool p_is_data, const TsNameRef *p_path, uindex_t p_count,
+              TsVariableSettingStyle p_style, const TsRange *p_range);
+
+    TsNameRef m_name;   // owned; null for a behaviour variable made unnamed
+    TsExecValue m_value; // owned; tag 0 while the variable is clear
+    TsVariable *m_next; // the next global of Tsglobals
+    uint8_t m_flags;    // TsVariableFlag bits
+};
+
+#endif
