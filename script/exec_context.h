@@ -16,6 +16,8 @@ class TsObject;
 class TsHandler;
 class TsHandlerlist;
 class TsParentScriptUse;
+class TsExpression;
+class TsParameter;
 
 // The outcome of executing a step.
 enum Exec_stat : int32_t
@@ -200,6 +202,64 @@ public:
     bool FormatUnsignedInteger(uint32_t p_integer, TsStringRef &r_string);
     // "r,g,b" of the high bytes of the channels.
     bool FormatLegacyColor(const TsColor &p_color, TsStringRef &r_string);
+
+
+    // [SECTION] Evaluating expressions
+    // Each evaluates [p_expression] into the form asked for. On failure it
+    // appends [p_error] (the caller's code) at the context's line and column,
+    // sets the status to error and answers false. Outputs are new references.
+
+    bool EvalExprAsValueRef(TsExpression *p_expression, Exec_errors p_error, TsValueRef &r_value);
+    bool EvalExprAsBooleanRef(TsExpression *p_expression, Exec_errors p_error, TsBooleanRef &r_value);
+    bool EvalExprAsStringRef(TsExpression *p_expression, Exec_errors p_error, TsStringRef &r_value);
+    bool EvalExprAsNameRef(TsExpression *p_expression, Exec_errors p_error, TsNameRef &r_value);
+    bool EvalExprAsDataRef(TsExpression *p_expression, Exec_errors p_error, TsDataRef &r_value);
+    bool EvalExprAsArrayRef(TsExpression *p_expression, Exec_errors p_error, TsArrayRef &r_value);
+    bool EvalExprAsBool(TsExpression *p_expression, Exec_errors p_error, bool &r_value);
+    bool EvalExprAsPoint(TsExpression *p_expression, Exec_errors p_error, TsPoint &r_value);
+    bool EvalExprAsRectangle(TsExpression *p_expression, Exec_errors p_error, TsRectangle &r_value);
+    bool EvalExprAsMutableStringRef(TsExpression *p_expression, Exec_errors p_error, TsStringRef &r_value);
+    // With the number-expected flag set while the node evaluates.
+    bool EvalExprAsUInt(TsExpression *p_expression, Exec_errors p_error, uint32_t &r_value);
+    bool EvalExprAsInt(TsExpression *p_expression, Exec_errors p_error, int32_t &r_value);
+    bool EvalExprAsDouble(TsExpression *p_expression, Exec_errors p_error, double &r_value);
+    // The node's own result, unconverted.
+    bool EvaluateExpression(TsExpression *p_expression, Exec_errors p_error, TsExecValue &r_value);
+    // True only for the text "true" (caselessly); any other text is false.
+    bool EvalExprAsNonStrictBool(TsExpression *p_expression, Exec_errors p_error, bool &r_value);
+
+    // With no expression the output is the default (a new reference for the
+    // reference forms).
+    bool EvalOptionalExprAsValueRef(TsExpression *p_expression, TsValueRef p_default, Exec_errors p_error, TsValueRef &r_value);
+    bool EvalOptionalExprAsStringRef(TsExpression *p_expression, TsStringRef p_default, Exec_errors p_error, TsStringRef &r_value);
+    bool EvalOptionalExprAsNameRef(TsExpression *p_expression, TsNameRef p_default, Exec_errors p_error, TsNameRef &r_value);
+    bool EvalOptionalExprAsArrayRef(TsExpression *p_expression, TsArrayRef p_default, Exec_errors p_error, TsArrayRef &r_value);
+    bool EvalOptionalExprAsUInt(TsExpression *p_expression, uint32_t p_default, Exec_errors p_error, uint32_t &r_value);
+    bool EvalOptionalExprAsInt(TsExpression *p_expression, int32_t p_default, Exec_errors p_error, int32_t &r_value);
+    bool EvalOptionalExprAsDouble(TsExpression *p_expression, double p_default, Exec_errors p_error, double &r_value);
+    // [x_value] points at the caller's storage, which receives the result;
+    // with no expression it becomes [p_default] (possibly null).
+    bool EvalOptionalExprAsPoint(TsExpression *p_expression, TsPoint *p_default, Exec_errors p_error, TsPoint *&x_value);
+    bool EvalOptionalExprAsRectangle(TsExpression *p_expression, TsRectangle *p_default, Exec_errors p_error, TsRectangle *&x_value);
+    // With no expression the output is null.
+    bool EvalOptionalExprAsNullableStringRef(TsExpression *p_expression, Exec_errors p_error, TsStringRef &r_value);
+    bool EvalOptionalExprAsNullableNameRef(TsExpression *p_expression, Exec_errors p_error, TsNameRef &r_value);
+    bool EvalOptionalExprAsNullableArrayRef(TsExpression *p_expression, Exec_errors p_error, TsArrayRef &r_value);
+
+    // A failure gives the empty array with the status back to normal and no
+    // error entry; always true.
+    bool TryToEvalExprAsArrayRef(TsExpression *p_expression, Exec_errors p_error, TsArrayRef &r_value);
+    // A failure records [p_error] but sets the status back to normal and the
+    // output to null; always true.
+    bool TryToEvalOptionalExprAsColor(TsExpression *p_expression, TsColor *p_default, Exec_errors p_error, TsColor *&x_value);
+
+    // The forms of the control structures: a failure is first offered to the
+    // script debugger (told [p_line] and [p_column]), which may ask for the
+    // step to be repeated; a failure that stands is recorded as above.
+    bool TryToEvaluateExpression(TsExpression *p_expression, uint16_t p_line, uint16_t p_column, Exec_errors p_error, TsValueRef &r_value);
+    bool TryToEvaluateExpressionAsDouble(TsExpression *p_expression, uint16_t p_line, uint16_t p_column, Exec_errors p_error, double &r_value);
+    bool TryToEvaluateExpressionAsNonStrictBool(TsExpression *p_expression, uint16_t p_line, uint16_t p_column, Exec_errors p_error, bool &r_value);
+    bool TryToEvaluateParameter(TsParameter *p_parameter, uint16_t p_line, uint16_t p_column, Exec_errors p_error, TsExecValue &r_value);
 
 private:
     void Clear();

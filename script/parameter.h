@@ -1,0 +1,84 @@
+// Parameters: one argument of a message, command call or function call,
+// linked into a chain. A parsed argument keeps its expression; before a call
+// each argument is bound to the caller's container or evaluated into a
+// stored value, and both are cleared after the call.
+
+#ifndef TS_SCRIPT_PARAMETER_H
+#define TS_SCRIPT_PARAMETER_H
+
+#include "foundation/foundation.h"
+#include "script/exec_value.h"
+
+class TsExecContext;
+class TsExpression;
+class TsContainer;
+class TsVariable;
+
+class TsParameter
+{
+public:
+    TsParameter();
+    // Deletes the expression, the bound container and the stored value (not
+    // the next parameter).
+    ~TsParameter();
+    TsParameter(const TsParameter &) = delete;
+    TsParameter &operator=(const TsParameter &) = delete;
+
+    static void *operator new(size_t p_size) noexcept;
+    static void operator delete(void *p_block) noexcept;
+
+    // [SECTION] Giving values
+
+    // The stored value becomes a new reference to [p_value].
+    void setvalueref_argument(TsValueRef p_value);
+    void setn_argument(double p_number);
+    // Takes over [x_value] as the stored value.
+    void give_exec_argument(TsExecValue &x_value);
+    void set_argument(TsExecContext &ctxt, TsValueRef p_value);
+    // The stored value becomes a copy of [p_value].
+    void set_exec_argument(TsExecContext &ctxt, const TsExecValue &p_value);
+    // Binds [p_container], which the parameter owns from now on.
+    void set_argument_container(TsContainer *p_container);
+    // Deletes the bound container and releases the stored value.
+    void clear_argument();
+
+    // [SECTION] Evaluating
+
+    // The stored value, or else the expression's value (error 380 when it
+    // fails), or else the empty string.
+    bool eval(TsExecContext &ctxt, TsValueRef &r_value);
+    bool eval_ctxt(TsExecContext &ctxt, TsExecValue &r_value);
+    // The container the expression names; false without one.
+    bool evalcontainer(TsExecContext &ctxt, TsContainer *&r_container);
+
+    // The argument as the called handler sees it: the bound container's
+    // current value, else the stored value, else the empty string.
+    bool eval_argument(TsExecContext &ctxt, TsValueRef &r_value);
+    bool eval_argument_ctxt(TsExecContext &ctxt, TsExecValue &r_value);
+    TsContainer *eval_argument_container() const { return m_container; }
+    // Arguments are bound through containers only.
+    TsVariable *eval_argument_var() const { return nullptr; }
+    // Boxes the stored value in place (default settings) and answers it,
+    // borrowed.
+    TsValueRef getvalueref_argument();
+
+    // [SECTION] Chain and position
+
+    TsParameter *getnext() const { return m_next; }
+    void setnext(TsParameter *p_next) { m_next = p_next; }
+    TsExpression *getexp() const { return m_expression; }
+    // Takes over [p_expression] as the parsed argument.
+    void setexp(TsExpression *p_expression);
+    uint16_t getline() const { return m_line; }
+    uint16_t getcolumn() const { return m_column; }
+
+private:
+    uint16_t m_line;
+    uint16_t m_column;
+    TsExpression *m_expression; // owned; none for a chain of ready values
+    TsParameter *m_next;
+    TsContainer *m_container;   // owned; bound for a by-reference parameter
+    TsExecValue m_value;        // owned; tag 0 when absent
+};
+
+#endif
