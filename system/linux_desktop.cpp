@@ -37,7 +37,7 @@ void *TsLinuxDesktop::QueryService(TsServiceType p_type)
 
 // Parses "major.minor[.bugfix]" from the front of [p_release] (a kernel
 // release such as "6.1.0-18-amd64").
-static bool TsSystemParseVersion(const char *p_release, unsigned &r_major, unsigned &r_minor, unsigned &r_bugfix)
+bool TsSystemParseVersion(const char *p_release, unsigned &r_major, unsigned &r_minor, unsigned &r_bugfix)
 {
     unsigned t_parts[3] = {0, 0, 0};
     int t_found = 0;
@@ -67,7 +67,7 @@ static bool TsSystemParseVersion(const char *p_release, unsigned &r_major, unsig
 // Packs a version as hexadecimal digits: the major version as two decimal
 // digits in the high byte, minor and bug fix in a nibble each (saturated, as
 // a nibble holds no more).
-static uint32_t TsSystemPackVersion(unsigned p_major, unsigned p_minor, unsigned p_bugfix)
+uint32_t TsSystemPackVersion(unsigned p_major, unsigned p_minor, unsigned p_bugfix)
 {
     if (p_major > 99)
         p_major = 99;
@@ -78,16 +78,9 @@ static uint32_t TsSystemPackVersion(unsigned p_major, unsigned p_minor, unsigned
     return (((p_major / 10) << 4 | (p_major % 10)) << 8) | (p_minor << 4) | p_bugfix;
 }
 
-// The proxy host of $http_proxy (or $HTTP_PROXY): the scheme, any user name
-// and password and any path are dropped, so no credentials are kept.
-static bool TsSystemReadHttpProxy(TsStringRef &r_proxy)
+bool TsSystemParseHttpProxy(const char *p_value, TsStringRef &r_proxy)
 {
-    const char *t_value = getenv("http_proxy");
-    if (t_value == nullptr || *t_value == '\0')
-        t_value = getenv("HTTP_PROXY");
-    if (t_value == nullptr || *t_value == '\0')
-        return false;
-
+    const char *t_value = p_value;
     const char *t_start = strstr(t_value, "://");
     t_start = t_start != nullptr ? t_start + 3 : t_value;
     const char *t_end = t_start;
@@ -103,6 +96,17 @@ static bool TsSystemReadHttpProxy(TsStringRef &r_proxy)
     return TsSystemStringCreateWithUTF8(t_start, t_length, r_proxy);
 }
 
+// The proxy host of $http_proxy, else of $HTTP_PROXY.
+static bool TsSystemReadHttpProxy(TsStringRef &r_proxy)
+{
+    const char *t_value = getenv("http_proxy");
+    if (t_value == nullptr || *t_value == '\0')
+        t_value = getenv("HTTP_PROXY");
+    if (t_value == nullptr || *t_value == '\0')
+        return false;
+    return TsSystemParseHttpProxy(t_value, r_proxy);
+}
+
 bool TsLinuxDesktop::Initialize()
 {
     if (IO_stdin == nullptr)
@@ -115,8 +119,11 @@ bool TsLinuxDesktop::Initialize()
     if (!TsSignalsInstall())
         return false;
 
-    if (Tsshellcmd == nullptr && !TsStringCreateWithCString("/bin/sh", Tsshellcmd))
+    TsStringRef t_shell = nullptr;
+    if (!TsStringCreateWithCString("/bin/sh", t_shell))
         return false;
+    TsValueRelease(Tsshellcmd);
+    Tsshellcmd = t_shell;
 
     if (!IsInteractiveConsole(0))
     {
@@ -168,11 +175,11 @@ bool TsLinuxDesktop::Initialize()
 
     TsS_reset_time();
 
-    if (Tshttpproxy == nullptr)
+    TsStringRef t_proxy = nullptr;
+    if (TsSystemReadHttpProxy(t_proxy))
     {
-        TsStringRef t_proxy = nullptr;
-        if (TsSystemReadHttpProxy(t_proxy))
-            Tshttpproxy = t_proxy;
+        TsValueRelease(Tshttpproxy);
+        Tshttpproxy = t_proxy;
     }
 
     if (!Tsnoui)

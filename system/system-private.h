@@ -107,6 +107,16 @@ private:
 // "/" (all of it when there is none).
 bool TsSystemCopyEngineFolder(TsStringRef &r_folder);
 
+// Parses "major.minor[.bugfix]" from the front of a kernel release
+// ("6.1.0-18-amd64"); a missing bug fix is 0.
+bool TsSystemParseVersion(const char *p_release, unsigned &r_major, unsigned &r_minor, unsigned &r_bugfix);
+// The version as Tsmajorosversion holds it.
+uint32_t TsSystemPackVersion(unsigned p_major, unsigned p_minor, unsigned p_bugfix);
+// The proxy host of a proxy setting such as "http://user:pw@host:3128/": the
+// scheme, user name, password and path are dropped, so no credentials are
+// kept; false when no host remains or it is longer than 255 bytes.
+bool TsSystemParseHttpProxy(const char *p_value, TsStringRef &r_proxy);
+
 // The name servers of the resolver configuration at [p_path], one per line.
 bool TsSystemReadNameServers(const char *p_path, TsStringRef &r_servers);
 

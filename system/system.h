@@ -325,9 +325,9 @@ extern TsSystemFileHandle *IO_stdout; // descriptor 1, write, unbuffered
 extern TsSystemFileHandle *IO_stderr; // descriptor 2, write, unbuffered
 extern TsStringRef Tsshellcmd;        // the shell program, "/bin/sh"
 extern TsStringRef Tshttpproxy;       // the HTTP proxy host, or null
-// The system version as hexadecimal digits: 2.6.32 gives 0x0262 (major x 256
-// + minor x 16 + bug fix below 10; two decimal digits of major above); 0 when
-// it cannot be read.
+// The system (kernel) version as hexadecimal digits: the major version as two
+// decimal digits in the high byte, minor and bug fix a nibble each, saturated
+// at 15 (6.1.0 gives 0x0610, 10.9.2 0x1092); 0 when it cannot be read.
 extern uint32_t Tsmajorosversion;
 extern uint32_t Tsaqua;
 extern double Tsinfinity;

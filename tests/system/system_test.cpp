@@ -87,6 +87,61 @@ TEST(SystemObject, VersionComesFromTheKernelRelease)
     EXPECT_TRUE(std::isinf(Tsinfinity) && Tsinfinity > 0);
 }
 
+TEST(SystemObject, VersionsParseAndPackAsHexadecimalDigits)
+{
+    const struct
+    {
+        const char *release;
+        bool parses;
+        uint32_t packed;
+    } t_cases[] = {
+        {"10.9.2", true, 0x1092},
+        {"10.8.5", true, 0x1085},
+        {"6.1.0-18-amd64", true, 0x0610},
+        {"4.9", true, 0x0490},
+        {"5.15.3-generic", true, 0x05F3}, // the minor version saturates in its nibble
+        {"2.6.32.1", true, 0x026F}, // and so does the bug fix
+        {"123.4.5", true, 0x9945},
+        {"6", false, 0},
+        {"", false, 0},
+        {"v6.1", false, 0},
+    };
+    for (const auto &t_case : t_cases)
+    {
+        unsigned t_major = 0, t_minor = 0, t_bugfix = 0;
+        ASSERT_EQ(TsSystemParseVersion(t_case.release, t_major, t_minor, t_bugfix), t_case.parses) << t_case.release;
+        if (t_case.parses)
+            EXPECT_EQ(TsSystemPackVersion(t_major, t_minor, t_bugfix), t_case.packed) << t_case.release;
+    }
+}
+
+TEST(SystemObject, ProxySettingsKeepOnlyTheHost)
+{
+    const struct
+    {
+        const char *value;
+        const char *host; // null: no proxy
+    } t_cases[] = {
+        {"http://proxy.example:3128/", "proxy.example:3128"},
+        {"proxy.example:8080", "proxy.example:8080"},
+        {"http://user:p@ss@proxy.example", "proxy.example"},
+        {"https://[::1]:3128?x", "[::1]:3128"},
+        {"http://", nullptr},
+        {"http://user@/", nullptr},
+        {"", nullptr},
+    };
+    for (const auto &t_case : t_cases)
+    {
+        TsAutoStringRef t_proxy;
+        bool t_found = TsSystemParseHttpProxy(t_case.value, t_proxy.Out());
+        ASSERT_EQ(t_found, t_case.host != nullptr) << t_case.value;
+        if (t_found)
+            EXPECT_EQ(ToStd(t_proxy), t_case.host) << t_case.value;
+    }
+    TsAutoStringRef t_long;
+    EXPECT_FALSE(TsSystemParseHttpProxy(("http://" + std::string(256, 'h')).c_str(), t_long.Out()));
+}
+
 TEST(SystemObject, ProxyHostLeavesSchemeCredentialsAndPathBehind)
 {
     // The test environment set http_proxy to http://user:secret@proxy.example:3128/path.
