@@ -1,9 +1,11 @@
 // Number to text and text to number under the default number format (8, 6,
 // 0): integers, short and long reals formatted into strings and into a
-// reused buffer, and the same texts parsed back (integer scanner fast path
-// and the strtod path).
+// reused buffer, the same texts parsed back (integer scanner fast path and
+// the strtod path), and the execution context's conversions, whose texts
+// carry the number they came from.
 
 #include "foundation/foundation.h"
+#include "script/exec_context.h"
 #include "script/number_format.h"
 
 #include <benchmark/benchmark.h>
@@ -128,5 +130,52 @@ void BM_IntegerTextToNumber(benchmark::State &state)
     state.SetItemsProcessed(int64_t(state.iterations()) * 8);
 }
 BENCHMARK(BM_IntegerTextToNumber);
+
+void BM_ContextNumberToString(benchmark::State &state)
+{
+    StartFoundation();
+    std::vector<TsNumberRef> t_numbers;
+    for (double t_real : MakeNumbers())
+    {
+        TsNumberRef t_number;
+        TsNumberCreateWithReal(t_real, t_number);
+        t_numbers.push_back(t_number);
+    }
+    TsExecContext ctxt;
+    for (auto _ : state)
+    {
+        for (TsNumberRef t_number : t_numbers)
+        {
+            TsStringRef t_text;
+            benchmark::DoNotOptimize(ctxt.ConvertToString(t_number, t_text));
+            TsValueRelease(t_text);
+        }
+    }
+    for (TsNumberRef t_number : t_numbers)
+        TsValueRelease(t_number);
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(t_numbers.size()));
+}
+BENCHMARK(BM_ContextNumberToString);
+
+// Texts read once more after their first reading: the cached number answers.
+void BM_ContextTextToRealCached(benchmark::State &state)
+{
+    StartFoundation();
+    std::vector<TsStringRef> t_texts = MakeTexts(MakeNumbers());
+    TsExecContext ctxt;
+    for (auto _ : state)
+    {
+        for (TsStringRef t_text : t_texts)
+        {
+            double t_real;
+            benchmark::DoNotOptimize(ctxt.ConvertToReal(t_text, t_real));
+            benchmark::DoNotOptimize(t_real);
+        }
+    }
+    for (TsStringRef t_text : t_texts)
+        TsValueRelease(t_text);
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(t_texts.size()));
+}
+BENCHMARK(BM_ContextTextToRealCached);
 
 } // namespace

@@ -189,6 +189,19 @@ bool TsExecContext::ConvertToNumber(TsValueRef p_value, TsNumberRef &r_number)
 
 bool TsExecContext::ConvertToReal(TsValueRef p_value, double &r_real)
 {
+    // Texts and numbers, the common cases of arithmetic, make no number value.
+    switch (TsValueGetTypeCode(p_value))
+    {
+    case kTsValueTypeCodeNumber:
+        r_real = TsNumberFetchAsReal(static_cast<TsNumberRef>(p_value));
+        return true;
+    case kTsValueTypeCodeString:
+        return TsExecStringToReal(static_cast<TsStringRef>(p_value), m_convert_octals, r_real);
+    case kTsValueTypeCodeName:
+        return TsExecStringToReal(TsNameGetString(static_cast<TsNameRef>(p_value)), m_convert_octals, r_real);
+    default:
+        break;
+    }
     TsAutoNumberRef t_number;
     if (!ConvertToNumber(p_value, t_number.Out()))
         return false;
