@@ -254,6 +254,11 @@ bool TsStringFindAndReplace(TsStringRef p_string, TsStringRef p_pattern, TsStrin
 bool TsStringFindAndReplaceChar(TsStringRef p_string, codepoint_t p_from, codepoint_t p_to, TsStringOptions p_options);
 
 bool TsStringWildcardMatch(TsStringRef p_string, TsRange p_range, TsStringRef p_pattern, TsStringOptions p_options);
+// A new immutable array of the pieces between [p_element_delimiter]s, under
+// the keys 1, 2, 3 ...; with [p_key_delimiter] (may be null) each piece is
+// split at its first key delimiter into a key and a value. A trailing
+// delimiter adds no empty last element.
+bool TsStringSplit(TsStringRef p_string, TsStringRef p_element_delimiter, TsStringRef p_key_delimiter, TsStringOptions p_options, TsArrayRef &r_array);
 
 // [SECTION] String encodings and conversions
 
@@ -284,8 +289,13 @@ extern const TsStringEncodingName TsStringEncodingNames[];
 bool TsStringCreateWithBytes(const uint8_t *p_bytes, uindex_t p_count, TsStringEncoding p_encoding, bool p_is_external_rep, TsStringRef &r_string);
 // Takes the heap block [p_bytes] on success; on failure the caller keeps it.
 bool TsStringCreateWithBytesAndRelease(uint8_t *p_bytes, uindex_t p_count, TsStringEncoding p_encoding, bool p_is_external_rep, TsStringRef &r_string);
+bool TsStringDecode(TsDataRef p_data, TsStringEncoding p_encoding, bool p_is_external_rep, TsStringRef &r_string);
 // A new heap buffer with the string's bytes in [p_encoding].
 bool TsStringConvertToBytes(TsStringRef p_string, TsStringEncoding p_encoding, bool p_is_external_rep, uint8_t *&r_bytes, uindex_t &r_count);
+// The bytes as a new data value; the AndRelease form releases [p_string] on
+// success.
+bool TsStringEncode(TsStringRef p_string, TsStringEncoding p_encoding, bool p_is_external_rep, TsDataRef &r_data);
+bool TsStringEncodeAndRelease(TsStringRef p_string, TsStringEncoding p_encoding, bool p_is_external_rep, TsDataRef &r_data);
 
 // New heap buffers owned by the caller; the string's text is unchanged.
 bool TsStringConvertToAscii(TsStringRef p_string, char_t *&r_chars, uindex_t &r_count);

@@ -820,3 +820,96 @@ bool TsStringWildcardMatch(TsStringRef p_string, TsRange p_range, TsStringRef p_
     Text t_pattern(p_pattern);
     return TsUnicodeWildcardMatch(t_text.chars, t_text.count, t_text.native, t_pattern.chars, t_pattern.count, t_pattern.native, p_options);
 }
+
+// Stores the clamped [p_range] of [p_string] under [p_key] (case-sensitive).
+static bool __TsSplitStore(TsArrayRef p_array, TsStringRef p_string, TsRange p_range, TsNameRef p_key, index_t p_index)
+{
+    TsStringRef t_piece;
+    if (!TsStringCopySubstring(p_string, p_range, t_piece))
+        return false;
+    bool t_success = p_key != nullptr ? TsArrayStoreValue(p_array, true, p_key, t_piece)
+                                      : TsArrayStoreValueAtIndex(p_array, p_index, t_piece);
+    TsValueRelease(t_piece);
+    return t_success;
+}
+
+bool TsStringSplit(TsStringRef p_string, TsStringRef p_element_delimiter, TsStringRef p_key_delimiter, TsStringOptions p_options, TsArrayRef &r_array)
+{
+    if (TsStringGetLength(p_string) == 0)
+    {
+        r_array = TsValueRetain(kTsEmptyArray);
+        return true;
+    }
+
+    TsArrayRef t_array;
+    if (!TsArrayCreateMutable(t_array))
+        return false;
+
+    Text t_text(p_string), t_element(p_element_delimiter);
+    bool t_keyed = p_key_delimiter != nullptr;
+    Text t_key = t_keyed ? Text(p_key_delimiter) : Text(nullptr, 0, true);
+
+    bool t_success = true;
+    uindex_t t_position = 0;
+    index_t t_index = 1;
+    while (t_success)
+    {
+        TsRange t_found;
+        bool t_have = __TsTextFind(t_text, t_position, t_element, p_options, t_found);
+        uindex_t t_end = t_have ? t_found.offset : t_text.count;
+
+        if (!t_keyed)
+            t_success = __TsSplitStore(t_array, p_string, TsRangeMake(t_position, t_end - t_position), nullptr, t_index++);
+        else
+        {
+            // The key delimiter is tested before the element delimiter: one
+            // that begins where the element would end still splits the key.
+            TsRange t_key_found;
+            uint64_t t_window = uint64_t(t_end) + (t_key.count > 0 ? t_key.count - 1 : 0);
+            Text t_span = t_text.Sub(TsRangeMake(0, t_window > t_text.count ? t_text.count : uindex_t(t_window)));
+            bool t_have_key = __TsTextFind(t_span, t_position, t_key, p_options, t_key_found) && t_key_found.offset <= t_end;
+            TsRange t_key_range = TsRangeMake(t_position, t_end - t_position);
+            TsRange t_value_range = TsRangeMake(t_end, 0);
+            if (t_have_key)
+            {
+                t_key_range = TsRangeMake(t_position, t_key_found.offset - t_position);
+                uindex_t t_value_start = t_key_found.offset + t_key_found.length;
+                if (t_value_start > t_end)
+                {
+                    // The key delimiter used up the element delimiter.
+                    t_have = __TsTextFind(t_text, t_value_start, t_element, p_options, t_found);
+                    t_end = t_have ? t_found.offset : t_text.count;
+                }
+                t_value_range = TsRangeMake(t_value_start, t_end > t_value_start ? t_end - t_value_start : 0);
+            }
+            TsStringRef t_key_text;
+            TsNameRef t_name;
+            t_success = TsStringCopySubstring(p_string, t_key_range, t_key_text);
+            if (t_success && !TsNameCreateAndRelease(t_key_text, t_name))
+            {
+                TsValueRelease(t_key_text);
+                t_success = false;
+            }
+            if (t_success)
+            {
+                t_success = __TsSplitStore(t_array, p_string, t_value_range, t_name, 0);
+                TsValueRelease(t_name);
+            }
+        }
+
+        if (!t_have)
+            break;
+        // Continue after what the delimiter covered; at the end of the text
+        // a trailing delimiter adds nothing.
+        t_position = t_found.offset + (t_found.length > 0 ? t_found.length : 1);
+        if (t_position >= t_text.count)
+            break;
+    }
+
+    if (!t_success || !TsArrayCopyAndRelease(t_array, r_array))
+    {
+        TsValueRelease(t_array);
+        return false;
+    }
+    return true;
+}

@@ -123,6 +123,11 @@ bool TsStringCreateWithBytesAndRelease(uint8_t *p_bytes, uindex_t p_count, TsStr
     return true;
 }
 
+bool TsStringDecode(TsDataRef p_data, TsStringEncoding p_encoding, bool p_is_external_rep, TsStringRef &r_string)
+{
+    return TsStringCreateWithBytes(TsDataGetBytePtr(p_data), TsDataGetLength(p_data), p_encoding, p_is_external_rep, r_string);
+}
+
 // [SECTION] Buffers
 
 bool TsStringConvertToNative(TsStringRef p_string, char_t *&r_chars, uindex_t &r_count)
@@ -428,4 +433,26 @@ bool TsStringNormalizedCopyNFD(TsStringRef p_string, TsStringRef &r_copy)
 bool TsStringNormalizedCopyNFKD(TsStringRef p_string, TsStringRef &r_copy)
 {
     return __TsStringDecomposedCopy(p_string, TsUnicodeNormaliseNFKD, r_copy);
+}
+
+bool TsStringEncode(TsStringRef p_string, TsStringEncoding p_encoding, bool p_is_external_rep, TsDataRef &r_data)
+{
+    uint8_t *t_bytes;
+    uindex_t t_count;
+    if (!TsStringConvertToBytes(p_string, p_encoding, p_is_external_rep, t_bytes, t_count))
+        return false;
+    if (!TsDataCreateWithBytesAndRelease(t_bytes, t_count, r_data))
+    {
+        TsMemoryDeleteArray(t_bytes);
+        return false;
+    }
+    return true;
+}
+
+bool TsStringEncodeAndRelease(TsStringRef p_string, TsStringEncoding p_encoding, bool p_is_external_rep, TsDataRef &r_data)
+{
+    if (!TsStringEncode(p_string, p_encoding, p_is_external_rep, r_data))
+        return false;
+    TsValueRelease(p_string);
+    return true;
 }

@@ -268,3 +268,68 @@ TEST(StringCompare, Wildcards)
     EXPECT_FALSE(TsStringWildcardMatch(t_text, TsRangeMake(0, 100), t_pattern, kExact));
     EXPECT_TRUE(TsStringWildcardMatch(t_text, TsRangeMake(7, 4), TsAutoStringRef(Native("20[0-9]?")), kExact));
 }
+
+namespace
+{
+std::u16string Element(TsArrayRef p_array, index_t p_index)
+{
+    TsValueRef t_value = nullptr;
+    if (!TsArrayFetchValueAtIndex(p_array, p_index, t_value))
+        return u"<absent>";
+    return Text(static_cast<TsStringRef>(t_value));
+}
+
+std::u16string Keyed(TsArrayRef p_array, const char *p_key)
+{
+    TsValueRef t_value = nullptr;
+    if (!TsArrayFetchValue(p_array, true, TsNAME(p_key), t_value))
+        return u"<absent>";
+    return Text(static_cast<TsStringRef>(t_value));
+}
+} // namespace
+
+TEST(StringCompare, Splitting)
+{
+    for (bool t_wide : {false, true})
+    {
+        auto t_make = [t_wide](const char16_t *p_text) { return t_wide ? Wide(p_text) : Units(p_text); };
+        TsAutoStringRef t_comma(Native(","));
+        TsArrayRef t_array = nullptr;
+
+        TsAutoStringRef t_text(t_make(u"a,b,,c"));
+        ASSERT_TRUE(TsStringSplit(t_text, t_comma, nullptr, kExact, t_array));
+        EXPECT_EQ(TsArrayGetCount(t_array), 4u);
+        EXPECT_EQ(Element(t_array, 1), u"a");
+        EXPECT_EQ(Element(t_array, 2), u"b");
+        EXPECT_EQ(Element(t_array, 3), u"");
+        EXPECT_EQ(Element(t_array, 4), u"c");
+        EXPECT_FALSE(TsArrayIsMutable(t_array));
+        TsValueRelease(t_array);
+
+        TsAutoStringRef t_trailing(t_make(u"a,b,"));
+        ASSERT_TRUE(TsStringSplit(t_trailing, t_comma, nullptr, kExact, t_array));
+        EXPECT_EQ(TsArrayGetCount(t_array), 2u);
+        EXPECT_EQ(Element(t_array, 2), u"b");
+        TsValueRelease(t_array);
+
+        TsAutoStringRef t_pairs(t_make(u"a=x;b;c=z;a=w")), t_semicolon(Native(";")), t_equals(Native("="));
+        ASSERT_TRUE(TsStringSplit(t_pairs, t_semicolon, t_equals, kExact, t_array));
+        EXPECT_EQ(TsArrayGetCount(t_array), 3u);
+        EXPECT_EQ(Keyed(t_array, "a"), u"w"); // a later key replaces an earlier one
+        EXPECT_EQ(Keyed(t_array, "b"), u"");
+        EXPECT_EQ(Keyed(t_array, "c"), u"z");
+        TsValueRelease(t_array);
+
+        // Caseless delimiters.
+        TsAutoStringRef t_words(t_make(u"oneANDtwoandthree")), t_and(Native("and"));
+        ASSERT_TRUE(TsStringSplit(t_words, t_and, nullptr, kCaseless, t_array));
+        EXPECT_EQ(TsArrayGetCount(t_array), 3u);
+        EXPECT_EQ(Element(t_array, 3), u"three");
+        TsValueRelease(t_array);
+    }
+
+    TsArrayRef t_array = nullptr;
+    ASSERT_TRUE(TsStringSplit(kTsEmptyString, kTsCommaString, nullptr, kExact, t_array));
+    EXPECT_EQ(t_array, kTsEmptyArray);
+    TsValueRelease(t_array);
+}
