@@ -225,6 +225,15 @@ TEST_F(ExecContextTest, SecureModeChecksFailWithTheStatusError)
         EXPECT_FALSE((ctxt.*t_case.check)());
         EXPECT_EQ(ctxt.GetExecStat(), ES_ERROR);
     }
+    EXPECT_EQ(ExecutionErrors(), "679,0,0\n680,0,0\n681,0,0\n684,0,0\n685,0,0");
+
+    // The check's entry carries no statement position, whatever the context's.
+    Tseerror->clear();
+    TsExecContext t_positioned;
+    t_positioned.SetLineAndColumn(12, 3);
+    Tssecuremode = kTsSecureModeDisk;
+    EXPECT_FALSE(t_positioned.EnsureDiskAccessIsAllowed());
+    EXPECT_EQ(ExecutionErrors(), "679,0,0");
     TsErrorListsDelete();
     X_clear_globals();
     EXPECT_EQ(Tssecuremode, 0u);
