@@ -12,8 +12,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <climits>
 #include <fcntl.h>
-#include <string>
 #include <sys/time.h>
 #include <sys/utsname.h>
 #include <unistd.h>
@@ -159,17 +159,16 @@ bool TsLinuxDesktop::Initialize()
     {
         TsAutoStringRef t_engine;
         TsSystemAutoUTF8 t_engine_utf8;
+        static const char s_contents[] = "/Contents/MacOS";
+        const size_t t_contents_length = sizeof(s_contents) - 1;
+        char t_path[PATH_MAX];
         if (TsSystemCopyEngineFolder(t_engine.Out()) && t_engine_utf8.Set(t_engine))
         {
-            std::string t_path = t_engine_utf8.Get();
-            static const char s_contents[] = "/Contents/MacOS";
-            if (t_path.size() > sizeof(s_contents) - 1 &&
-                t_path.compare(t_path.size() - (sizeof(s_contents) - 1), std::string::npos, s_contents) == 0)
-            {
-                t_path += "/../../../";
-                if (chdir(t_path.c_str()) != 0)
-                    SetErrno(errno);
-            }
+            size_t t_length = strlen(t_engine_utf8.Get());
+            if (t_length > t_contents_length && strcmp(t_engine_utf8.Get() + t_length - t_contents_length, s_contents) == 0 &&
+                snprintf(t_path, sizeof(t_path), "%s/../../../", t_engine_utf8.Get()) < int(sizeof(t_path)) &&
+                chdir(t_path) != 0)
+                SetErrno(errno);
         }
     }
 

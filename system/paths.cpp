@@ -14,10 +14,8 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <pwd.h>
-#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 // [SECTION] Result texts
 
@@ -53,21 +51,79 @@ bool TsLinuxDesktop::ShortFilePath(TsStringRef p_path, TsStringRef &r_short_path
     return TsStringCopy(p_path, r_short_path);
 }
 
-// [SECTION] Current folder
+// [SECTION] String helpers
+// Paths are built as engine strings and turned into UTF-8 only at the system
+// calls, so every allocation goes through the foundation.
 
-static bool TsSystemGetWorkingFolder(std::string &r_folder)
+// The index of the first (or last) "/" of [p_string], or its length when it
+// has none.
+static uindex_t TsSystemFindSlash(TsStringRef p_string, bool p_last)
 {
-    char t_folder[PATH_MAX];
-    if (getcwd(t_folder, sizeof(t_folder)) == nullptr)
+    uindex_t t_length = TsStringGetLength(p_string);
+    if (p_last)
+    {
+        for (uindex_t i = t_length; i > 0; i--)
+            if (TsStringGetCharAtIndex(p_string, i - 1) == '/')
+                return i - 1;
+        return t_length;
+    }
+    for (uindex_t i = 0; i < t_length; i++)
+        if (TsStringGetCharAtIndex(p_string, i) == '/')
+            return i;
+    return t_length;
+}
+
+// Reads a whole small file into a new NUL-terminated block (free with
+// TsMemoryDeallocate); false when it cannot be read or is larger than
+// [p_limit] bytes.
+static bool TsSystemReadSmallFile(const char *p_path, size_t p_limit, char *&r_text, size_t &r_length)
+{
+    int t_fd = open(p_path, O_RDONLY | O_CLOEXEC);
+    if (t_fd < 0)
         return false;
-    r_folder = t_folder;
+    void *t_block = nullptr;
+    if (!TsMemoryAllocate(p_limit + 1, t_block))
+    {
+        close(t_fd);
+        return false;
+    }
+    char *t_text = static_cast<char *>(t_block);
+    size_t t_length = 0;
+    bool t_success = true;
+    for (;;)
+    {
+        ssize_t t_read = read(t_fd, t_text + t_length, p_limit + 1 - t_length);
+        if (t_read < 0 && errno == EINTR)
+            continue;
+        if (t_read < 0)
+            t_success = false;
+        if (t_read <= 0)
+            break;
+        t_length += size_t(t_read);
+        if (t_length > p_limit)
+        {
+            t_success = false;
+            break;
+        }
+    }
+    close(t_fd);
+    if (!t_success)
+    {
+        TsMemoryDeallocate(t_text);
+        return false;
+    }
+    t_text[t_length] = '\0';
+    r_text = t_text;
+    r_length = t_length;
     return true;
 }
 
+// [SECTION] Current folder
+
 bool TsLinuxDesktop::GetCurrentFolder(TsStringRef &r_native_path)
 {
-    std::string t_folder;
-    return TsSystemGetWorkingFolder(t_folder) && TsSystemStringCreateWithUTF8(t_folder.data(), t_folder.size(), r_native_path);
+    char t_folder[PATH_MAX];
+    return getcwd(t_folder, sizeof(t_folder)) != nullptr && TsSystemStringCreateWithUTF8(t_folder, r_native_path);
 }
 
 bool TsLinuxDesktop::SetCurrentFolder(TsStringRef p_native_path)
@@ -78,51 +134,71 @@ bool TsLinuxDesktop::SetCurrentFolder(TsStringRef p_native_path)
 
 // [SECTION] Resolution
 
-// The home folder of the user [p_name], or of the process's user when it is
-// empty; false when there is no such user.
-static bool TsSystemGetUserHome(const std::string &p_name, std::string &r_home)
+// The home folder of the user [p_name] (UTF-8), or of the process's user
+// when it is null; false when there is no such user.
+static bool TsSystemGetUserHome(const char *p_name, TsStringRef &r_home)
 {
-    long t_size = sysconf(_SC_GETPW_R_SIZE_MAX);
-    std::vector<char> t_buffer(t_size > 0 ? size_t(t_size) : 16384);
-    struct passwd t_entry;
-    struct passwd *t_found = nullptr;
+    long t_suggested = sysconf(_SC_GETPW_R_SIZE_MAX);
+    size_t t_size = t_suggested > 0 ? size_t(t_suggested) : 16384;
     for (;;)
     {
-        int t_error = p_name.empty()
-            ? getpwuid_r(getuid(), &t_entry, t_buffer.data(), t_buffer.size(), &t_found)
-            : getpwnam_r(p_name.c_str(), &t_entry, t_buffer.data(), t_buffer.size(), &t_found);
-        // A buffer too small is retried larger, up to a bound.
-        if (t_error == ERANGE && t_buffer.size() < (1u << 20))
+        void *t_buffer = nullptr;
+        if (!TsMemoryAllocate(t_size, t_buffer))
+            return false;
+        struct passwd t_entry;
+        struct passwd *t_found = nullptr;
+        int t_error = p_name == nullptr
+            ? getpwuid_r(getuid(), &t_entry, static_cast<char *>(t_buffer), t_size, &t_found)
+            : getpwnam_r(p_name, &t_entry, static_cast<char *>(t_buffer), t_size, &t_found);
+        bool t_success = false;
+        if (t_error == 0 && t_found != nullptr && t_entry.pw_dir != nullptr)
+            t_success = TsSystemStringCreateWithUTF8(t_entry.pw_dir, r_home);
+        TsMemoryDeallocate(t_buffer);
+        // A buffer too small is tried again larger, up to a bound.
+        if (t_error == ERANGE && t_size < (1u << 20))
         {
-            t_buffer.resize(t_buffer.size() * 2);
+            t_size *= 2;
             continue;
         }
-        break;
+        return t_success;
     }
-    if (t_found == nullptr || t_entry.pw_dir == nullptr)
-        return false;
-    r_home = t_entry.pw_dir;
-    return true;
 }
 
-// Follows [p_path] one step when it names a symbolic link.
-static void TsSystemFollowOneLink(std::string &x_path)
+// Follows [x_path] one step when it names a symbolic link; false only when a
+// string cannot be made.
+static bool TsSystemFollowOneLink(TsAutoStringRef &x_path)
 {
+    TsSystemAutoUTF8 t_path;
+    if (!t_path.Set(x_path))
+        return false;
     struct stat t_info;
-    if (lstat(x_path.c_str(), &t_info) != 0 || !S_ISLNK(t_info.st_mode))
-        return;
+    if (lstat(t_path.Get(), &t_info) != 0 || !S_ISLNK(t_info.st_mode))
+        return true;
     if (t_info.st_size <= 0 || t_info.st_size >= PATH_MAX)
-        return;
-    std::vector<char> t_target(size_t(t_info.st_size) + 1);
-    ssize_t t_length = readlink(x_path.c_str(), t_target.data(), t_target.size());
+        return true;
+    char t_link[PATH_MAX];
+    ssize_t t_length = readlink(t_path.Get(), t_link, sizeof(t_link) - 1);
     // The link must not have changed between the two calls.
     if (t_length != t_info.st_size)
-        return;
-    std::string t_link(t_target.data(), size_t(t_length));
+        return true;
+    t_link[t_length] = '\0';
+
+    TsAutoStringRef t_target;
+    if (!TsSystemStringCreateWithUTF8(t_link, size_t(t_length), t_target.Out()))
+        return false;
     if (t_link[0] == '/')
-        x_path = t_link;
-    else
-        x_path = x_path.substr(0, x_path.rfind('/') + 1) + t_link;
+    {
+        x_path.Reset(t_target.Take());
+        return true;
+    }
+    // A relative target lies in the link's folder.
+    TsAutoStringRef t_joined;
+    uindex_t t_slash = TsSystemFindSlash(x_path, true);
+    if (!TsStringMutableCopySubstring(x_path, TsRangeMake(0, t_slash + 1), t_joined.Out()) ||
+        !TsStringAppend(t_joined, t_target))
+        return false;
+    x_path.Reset(t_joined.Take());
+    return true;
 }
 
 // "~" and relative paths made absolute; [p_follow_link] follows a final
@@ -133,31 +209,36 @@ static bool TsSystemResolvePath(TsStringRef p_path, bool p_follow_link, TsString
     if (TsStringIsEmpty(p_path))
         return Tssystem->GetCurrentFolder(r_resolved_path);
 
-    TsSystemAutoUTF8 t_utf8;
-    if (!t_utf8.Set(p_path))
+    TsAutoStringRef t_path;
+    if (!TsStringMutableCopy(p_path, t_path.Out()))
         return false;
-    std::string t_path = t_utf8.Get();
 
-    if (t_path[0] == '~')
+    if (TsStringGetCharAtIndex(t_path, 0) == '~')
     {
-        size_t t_slash = t_path.find('/');
-        std::string t_user = t_path.substr(1, t_slash == std::string::npos ? std::string::npos : t_slash - 1);
-        std::string t_home;
-        if (TsSystemGetUserHome(t_user, t_home))
-            t_path = t_home + (t_slash == std::string::npos ? std::string() : t_path.substr(t_slash));
-    }
-
-    if (t_path[0] != '/')
-    {
-        std::string t_folder;
-        if (!TsSystemGetWorkingFolder(t_folder))
+        uindex_t t_slash = TsSystemFindSlash(t_path, false);
+        TsAutoStringRef t_user, t_home;
+        TsSystemAutoUTF8 t_user_utf8;
+        if (!TsStringCopySubstring(t_path, TsRangeMake(1, t_slash - 1), t_user.Out()) ||
+            !t_user_utf8.Set(t_user))
             return false;
-        t_path = t_folder + "/" + t_path;
+        // An unknown user's path is kept as it is.
+        if (TsSystemGetUserHome(t_slash == 1 ? nullptr : t_user_utf8.Get(), t_home.Out()) &&
+            !TsStringReplace(t_path, TsRangeMake(0, t_slash), t_home))
+            return false;
     }
 
-    if (p_follow_link)
-        TsSystemFollowOneLink(t_path);
-    return TsSystemStringCreateWithUTF8(t_path.data(), t_path.size(), r_resolved_path);
+    if (TsStringIsEmpty(t_path) || TsStringGetCharAtIndex(t_path, 0) != '/')
+    {
+        TsAutoStringRef t_folder;
+        if (!Tssystem->GetCurrentFolder(t_folder.Out()) ||
+            !TsStringPrependNativeChar(t_path, '/') ||
+            !TsStringPrepend(t_path, t_folder))
+            return false;
+    }
+
+    if (p_follow_link && !TsSystemFollowOneLink(t_path))
+        return false;
+    return TsStringCopy(t_path, r_resolved_path);
 }
 
 bool TsLinuxDesktop::ResolvePath(TsStringRef p_path, TsStringRef &r_resolved_path)
@@ -167,107 +248,116 @@ bool TsLinuxDesktop::ResolvePath(TsStringRef p_path, TsStringRef &r_resolved_pat
 
 // [SECTION] Special folders
 
-// Reads a whole small text file; false when it cannot be read or is larger
-// than [p_limit].
-static bool TsSystemReadSmallFile(const std::string &p_path, size_t p_limit, std::string &r_text)
-{
-    int t_fd = open(p_path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (t_fd < 0)
-        return false;
-    r_text.clear();
-    char t_chunk[4096];
-    bool t_success = true;
-    for (;;)
-    {
-        ssize_t t_read = read(t_fd, t_chunk, sizeof(t_chunk));
-        if (t_read < 0 && errno == EINTR)
-            continue;
-        if (t_read < 0)
-            t_success = false;
-        if (t_read <= 0)
-            break;
-        if (r_text.size() + size_t(t_read) > p_limit)
-        {
-            t_success = false;
-            break;
-        }
-        r_text.append(t_chunk, size_t(t_read));
-    }
-    close(t_fd);
-    return t_success;
-}
-
-static std::string TsSystemGetHomeFolder()
+// The home folder: $HOME when it is absolute, else the user's entry.
+static bool TsSystemGetHomeFolder(TsStringRef &r_home)
 {
     const char *t_home = getenv("HOME");
     if (t_home != nullptr && t_home[0] == '/')
-        return t_home;
-    std::string t_passwd_home;
-    if (TsSystemGetUserHome(std::string(), t_passwd_home))
-        return t_passwd_home;
-    return std::string();
+        return TsSystemStringCreateWithUTF8(t_home, r_home);
+    return TsSystemGetUserHome(nullptr, r_home);
+}
+
+// The home folder followed by [p_suffix].
+static bool TsSystemGetHomeSubfolder(const char *p_suffix, TsStringRef &r_folder)
+{
+    TsAutoStringRef t_home;
+    if (!TsSystemGetHomeFolder(t_home.Out()) || !TsStringMutableCopy(t_home, r_folder))
+        return false;
+    if (TsStringAppendNativeChars(r_folder, reinterpret_cast<const char_t *>(p_suffix), uindex_t(strlen(p_suffix))))
+        return true;
+    TsValueRelease(r_folder);
+    return false;
 }
 
 // An XDG base folder: the variable when it holds an absolute path, else the
 // home folder followed by [p_fallback].
-static std::string TsSystemGetBaseFolder(const char *p_variable, const char *p_fallback)
+static bool TsSystemGetBaseFolder(const char *p_variable, const char *p_fallback, TsStringRef &r_folder)
 {
     const char *t_value = getenv(p_variable);
     if (t_value != nullptr && t_value[0] == '/')
-        return t_value;
-    std::string t_home = TsSystemGetHomeFolder();
-    if (t_home.empty())
-        return std::string();
-    return t_home + p_fallback;
+        return TsSystemStringCreateWithUTF8(t_value, r_folder);
+    return TsSystemGetHomeSubfolder(p_fallback, r_folder);
 }
 
 // A user folder of user-dirs.dirs (XDG_DESKTOP_DIR="$HOME/Desktop"), else
 // the home folder followed by [p_fallback].
-static std::string TsSystemGetUserFolder(const char *p_key, const char *p_fallback)
+static bool TsSystemGetUserFolder(const char *p_key, const char *p_fallback, TsStringRef &r_folder)
 {
-    std::string t_home = TsSystemGetHomeFolder();
-    if (t_home.empty())
-        return std::string();
-
-    std::string t_config = TsSystemGetBaseFolder("XDG_CONFIG_HOME", "/.config");
-    std::string t_text;
-    if (!t_config.empty() && TsSystemReadSmallFile(t_config + "/user-dirs.dirs", 65536, t_text))
+    TsAutoStringRef t_config;
+    TsSystemAutoUTF8 t_config_utf8;
+    char t_file[PATH_MAX];
+    char *t_text = nullptr;
+    size_t t_length = 0;
+    if (TsSystemGetBaseFolder("XDG_CONFIG_HOME", "/.config", t_config.Out()) && t_config_utf8.Set(t_config) &&
+        snprintf(t_file, sizeof(t_file), "%s/user-dirs.dirs", t_config_utf8.Get()) < int(sizeof(t_file)) &&
+        TsSystemReadSmallFile(t_file, 65536, t_text, t_length))
     {
-        std::string t_prefix = std::string(p_key) + "=\"";
-        size_t t_line = 0;
-        while (t_line < t_text.size())
+        size_t t_key_length = strlen(p_key);
+        bool t_found = false, t_success = false;
+        for (char *t_line = t_text; !t_found && t_line < t_text + t_length;)
         {
-            size_t t_end = t_text.find('\n', t_line);
-            if (t_end == std::string::npos)
-                t_end = t_text.size();
-            std::string t_entry = t_text.substr(t_line, t_end - t_line);
+            char *t_end = strchr(t_line, '\n');
+            if (t_end == nullptr)
+                t_end = t_text + t_length;
+            *t_end = '\0';
+            // KEY="value": only the two forms the file may hold, "$HOME/..."
+            // and an absolute path.
+            if (strncmp(t_line, p_key, t_key_length) == 0 && t_line[t_key_length] == '=' && t_line[t_key_length + 1] == '"')
+            {
+                char *t_value = t_line + t_key_length + 2;
+                char *t_close = strchr(t_value, '"');
+                if (t_close != nullptr)
+                {
+                    *t_close = '\0';
+                    if (strncmp(t_value, "$HOME", 5) == 0 && (t_value[5] == '\0' || t_value[5] == '/'))
+                    {
+                        t_found = true;
+                        t_success = TsSystemGetHomeSubfolder(t_value + 5, r_folder);
+                    }
+                    else if (t_value[0] == '/')
+                    {
+                        t_found = true;
+                        t_success = TsSystemStringCreateWithUTF8(t_value, r_folder);
+                    }
+                }
+            }
             t_line = t_end + 1;
-            if (t_entry.compare(0, t_prefix.size(), t_prefix) != 0)
-                continue;
-            size_t t_close = t_entry.find('"', t_prefix.size());
-            if (t_close == std::string::npos)
-                continue;
-            std::string t_value = t_entry.substr(t_prefix.size(), t_close - t_prefix.size());
-            // Only the two forms the file may hold: "$HOME/..." or absolute.
-            if (t_value.compare(0, 5, "$HOME") == 0 && (t_value.size() == 5 || t_value[5] == '/'))
-                return t_home + t_value.substr(5);
-            if (!t_value.empty() && t_value[0] == '/')
-                return t_value;
         }
+        TsMemoryDeallocate(t_text);
+        if (t_found)
+            return t_success;
     }
-    return t_home + p_fallback;
+    return TsSystemGetHomeSubfolder(p_fallback, r_folder);
 }
 
 // Creates [p_folder] and any missing folders above it, private to the user.
-static bool TsSystemEnsureFolder(const std::string &p_folder)
+static bool TsSystemEnsureFolder(TsStringRef p_folder)
 {
-    struct stat t_info;
-    if (stat(p_folder.c_str(), &t_info) == 0)
-        return S_ISDIR(t_info.st_mode);
-    size_t t_slash = p_folder.rfind('/');
-    if (t_slash != std::string::npos && t_slash > 0 && !TsSystemEnsureFolder(p_folder.substr(0, t_slash)))
+    char *t_path = nullptr;
+    if (!TsSystemStringToUTF8(p_folder, t_path))
         return false;
-    return mkdir(p_folder.c_str(), 0700) == 0 || errno == EEXIST;
+    struct stat t_info;
+    bool t_success = true;
+    if (stat(t_path, &t_info) != 0)
+    {
+        // Each folder from the top down, cutting the path at each "/".
+        for (char *t_at = t_path + 1; t_success; t_at++)
+        {
+            if (*t_at != '/' && *t_at != '\0')
+                continue;
+            char t_saved = *t_at;
+            *t_at = '\0';
+            if (mkdir(t_path, 0700) != 0 && errno != EEXIST)
+                t_success = false;
+            *t_at = t_saved;
+            if (t_saved == '\0')
+                break;
+        }
+    }
+    else
+        t_success = S_ISDIR(t_info.st_mode);
+    TsMemoryDeallocate(t_path);
+    return t_success;
 }
 
 // The special folder names in lookup order, with the folder type asked of
@@ -292,44 +382,36 @@ static const TsSystemSpecialFolder s_special_folders[] = {
     {"support", "asup", true},
 };
 
-// The Linux folder of a folder type; empty when Linux has none.
-static std::string TsSystemGetFolderOfType(const char *p_type)
+// The Linux folder of a folder type; the empty string when Linux has none.
+static bool TsSystemGetFolderOfType(const char *p_type, TsStringRef &r_folder)
 {
     if (strcmp(p_type, "desk") == 0)
-        return TsSystemGetUserFolder("XDG_DESKTOP_DIR", "/Desktop");
+        return TsSystemGetUserFolder("XDG_DESKTOP_DIR", "/Desktop", r_folder);
     if (strcmp(p_type, "docs") == 0)
-        return TsSystemGetUserFolder("XDG_DOCUMENTS_DIR", "/Documents");
+        return TsSystemGetUserFolder("XDG_DOCUMENTS_DIR", "/Documents", r_folder);
     if (strcmp(p_type, "pref") == 0)
-        return TsSystemGetBaseFolder("XDG_CONFIG_HOME", "/.config");
+        return TsSystemGetBaseFolder("XDG_CONFIG_HOME", "/.config", r_folder);
     if (strcmp(p_type, "asup") == 0)
-        return TsSystemGetBaseFolder("XDG_DATA_HOME", "/.local/share");
+        return TsSystemGetBaseFolder("XDG_DATA_HOME", "/.local/share", r_folder);
     if (strcmp(p_type, "cusr") == 0)
-        return TsSystemGetHomeFolder();
+        return TsSystemGetHomeFolder(r_folder);
     if (strcmp(p_type, "font") == 0)
-        return "/usr/share/fonts";
+        return TsStringCreateWithCString("/usr/share/fonts", r_folder);
     if (strcmp(p_type, "temp") == 0)
     {
         const char *t_tmpdir = getenv("TMPDIR");
         if (t_tmpdir != nullptr && t_tmpdir[0] == '/')
-            return t_tmpdir;
-        return "/tmp";
+            return TsSystemStringCreateWithUTF8(t_tmpdir, r_folder);
+        return TsStringCreateWithCString("/tmp", r_folder);
     }
-    return std::string();
+    return TsStringCopy(kTsEmptyString, r_folder);
 }
 
 bool TsSystemCopyEngineFolder(TsStringRef &r_folder)
 {
     if (Tscmd == nullptr)
         return TsStringCopy(kTsEmptyString, r_folder);
-    uindex_t t_length = TsStringGetLength(Tscmd);
-    uindex_t t_slash = t_length;
-    for (uindex_t i = t_length; i > 0; i--)
-        if (TsStringGetCharAtIndex(Tscmd, i - 1) == '/')
-        {
-            t_slash = i - 1;
-            break;
-        }
-    return TsStringCopySubstring(Tscmd, TsRangeMake(0, t_slash), r_folder);
+    return TsStringCopySubstring(Tscmd, TsRangeMake(0, TsSystemFindSlash(Tscmd, true)), r_folder);
 }
 
 bool TsLinuxDesktop::GetStandardFolder(TsNameRef p_type, TsStringRef &r_folder)
@@ -355,12 +437,12 @@ bool TsLinuxDesktop::GetStandardFolder(TsNameRef p_type, TsStringRef &r_folder)
             t_type[i] = char(TsStringGetNativeCharAtIndex(t_name, i));
     }
 
-    std::string t_folder = TsSystemGetFolderOfType(t_type);
-    if (t_folder.empty())
-        return TsStringCopy(kTsEmptyString, r_folder);
-    if (t_is_user)
+    TsAutoStringRef t_folder;
+    if (!TsSystemGetFolderOfType(t_type, t_folder.Out()))
+        return false;
+    if (t_is_user && !TsStringIsEmpty(t_folder))
         TsSystemEnsureFolder(t_folder);
-    return TsSystemStringCreateWithUTF8(t_folder.data(), t_folder.size(), r_folder);
+    return TsStringCopy(t_folder, r_folder);
 }
 
 // [SECTION] Aliases
@@ -420,34 +502,36 @@ static bool TsSystemUTF8IsFile(const char *p_path)
 
 bool TsSystemRedirectPath(TsStringRef p_native_path, bool p_must_exist, TsStringRef &r_redirected)
 {
-    TsSystemAutoUTF8 t_utf8;
-    if (Tscmd == nullptr || !t_utf8.Set(p_native_path))
+    TsSystemAutoUTF8 t_path;
+    if (Tscmd == nullptr || !t_path.Set(p_native_path))
         return false;
-    if (p_must_exist && TsSystemUTF8IsFile(t_utf8.Get()))
+    if (p_must_exist && TsSystemUTF8IsFile(t_path.Get()))
         return false;
 
     TsAutoStringRef t_folder_string;
-    TsSystemAutoUTF8 t_folder_utf8;
-    if (!TsSystemCopyEngineFolder(t_folder_string.Out()) || !t_folder_utf8.Set(t_folder_string))
+    TsSystemAutoUTF8 t_folder;
+    if (!TsSystemCopyEngineFolder(t_folder_string.Out()) || !t_folder.Set(t_folder_string))
         return false;
-    std::string t_folder = t_folder_utf8.Get();
-    std::string t_path = t_utf8.Get();
+    size_t t_folder_length = strlen(t_folder.Get());
+    size_t t_path_length = strlen(t_path.Get());
 
     // Only an executable in a bundle's Contents/MacOS folder has resources
     // beside it.
-    static const char s_macos[] = "/MacOS";
-    if (t_folder.size() < 6 || strcasecmp(t_folder.c_str() + t_folder.size() - 6, s_macos) != 0)
+    if (t_folder_length < 6 || strcasecmp(t_folder.Get() + t_folder_length - 6, "/MacOS") != 0)
         return false;
-    if (t_path.size() < t_folder.size() || strncasecmp(t_path.c_str(), t_folder.c_str(), t_folder.size()) != 0)
+    if (t_path_length < t_folder_length || strncasecmp(t_path.Get(), t_folder.Get(), t_folder_length) != 0)
         return false;
-    if (t_path.size() != t_folder.size() && t_path[t_folder.size()] != '/')
+    if (t_path_length != t_folder_length && t_path.Get()[t_folder_length] != '/')
         return false;
 
-    std::string t_rest = t_path.size() == t_folder.size() ? std::string() : t_path.substr(t_folder.size() + 1);
-    std::string t_redirected = t_folder.substr(0, t_folder.size() - 6) + "/Resources/_MacOS/" + t_rest;
-    if (p_must_exist && !TsSystemUTF8IsFile(t_redirected.c_str()))
+    const char *t_rest = t_path_length == t_folder_length ? "" : t_path.Get() + t_folder_length + 1;
+    char t_redirected[PATH_MAX];
+    int t_length = snprintf(t_redirected, sizeof(t_redirected), "%.*s/Resources/_MacOS/%s", int(t_folder_length - 6), t_folder.Get(), t_rest);
+    if (t_length < 0 || size_t(t_length) >= sizeof(t_redirected))
         return false;
-    return TsSystemStringCreateWithUTF8(t_redirected.data(), t_redirected.size(), r_redirected);
+    if (p_must_exist && !TsSystemUTF8IsFile(t_redirected))
+        return false;
+    return TsSystemStringCreateWithUTF8(t_redirected, r_redirected);
 }
 
 // [SECTION] Code modules
