@@ -18,6 +18,7 @@ class TsHandlerlist;
 class TsParentScriptUse;
 class TsExpression;
 class TsParameter;
+class TsVarref;
 
 // The outcome of executing a step.
 enum Exec_stat : int32_t
@@ -260,6 +261,9 @@ public:
     bool TryToEvaluateExpressionAsDouble(TsExpression *p_expression, uint16_t p_line, uint16_t p_column, Exec_errors p_error, double &r_value);
     bool TryToEvaluateExpressionAsNonStrictBool(TsExpression *p_expression, uint16_t p_line, uint16_t p_column, Exec_errors p_error, bool &r_value);
     bool TryToEvaluateParameter(TsParameter *p_parameter, uint16_t p_line, uint16_t p_column, Exec_errors p_error, TsExecValue &r_value);
+    // Stores a copy of [p_value] (an unboxed number, as its callers pass)
+    // into the variable [p_variable] names.
+    bool TryToSetVariable(TsVarref *p_variable, uint16_t p_line, uint16_t p_column, Exec_errors p_error, const TsExecValue &p_value);
 
 private:
     void Clear();

@@ -11,6 +11,7 @@
 
 #include "script/expression.h"
 #include "script/parameter.h"
+#include "script/varref.h"
 
 // [SECTION] Plain and numeric evaluation
 
@@ -367,4 +368,13 @@ bool TsExecContext::TryToEvaluateExpressionAsNonStrictBool(TsExpression *p_expre
 bool TsExecContext::TryToEvaluateParameter(TsParameter *p_parameter, uint16_t p_line, uint16_t p_column, Exec_errors p_error, TsExecValue &r_value)
 {
     return TsExecTryStep(*this, p_line, p_column, p_error, [&]() { return p_parameter->eval_ctxt(*this, r_value); });
+}
+
+bool TsExecContext::TryToSetVariable(TsVarref *p_variable, uint16_t p_line, uint16_t p_column, Exec_errors p_error, const TsExecValue &p_value)
+{
+    return TsExecTryStep(*this, p_line, p_column, p_error, [&]() {
+        TsExecValue t_copy = {};
+        TsExecTypeCopy(p_value, t_copy);
+        return p_variable->give_value(*this, t_copy, kTsVariableSettingStyleReplace);
+    });
 }

@@ -11,6 +11,7 @@
 #include "script/globals.h"
 
 class TsExecContext;
+class TsVarref;
 
 // How a value is stored into a variable.
 enum TsVariableSettingStyle : uint32_t
@@ -112,6 +113,10 @@ public:
     // Carries a change to where the variable is mirrored: the process
     // environment for an environment variable.
     bool synchronize(TsExecContext &ctxt, bool p_notify);
+
+    // A new reference node bound directly to this variable; null when it
+    // cannot be made.
+    TsVarref *newvarref();
 
     // [SECTION] Globals
 

@@ -1,0 +1,292 @@
+// Variable references: finding the variable meant, turning subscripts into
+// a key path (an array subscript holding a sequence gives one key per
+// element), and reading and writing through the result.
+//
+// References to a handler's locals and parameters, and to the script-locals
+// of a behaviour, are made by the handler and the handler list; until those
+// exist every reference is bound to a fixed variable.
+
+#include "script/varref.h"
+
+#include "script/container.h"
+#include "script/errors.h"
+#include "script/exec_context.h"
+#include "script/globals.h"
+
+// Parse error of a subscript beyond the limit; execution error of a
+// subscript that gives no key.
+constexpr uint16_t kVarrefErrorTooManySubscripts = 442;
+constexpr Exec_errors kVarrefErrorBadSubscript = 620;
+
+TsVarref::TsVarref(TsVariable *p_variable) : m_variable(p_variable), m_handler(nullptr), m_subscript(nullptr), m_flags(0)
+{
+}
+
+TsVarref *TsVariable::newvarref()
+{
+    return new TsVarref(this);
+}
+
+TsVarref::~TsVarref()
+{
+    uindex_t t_count = getsubscriptcount();
+    if (t_count == 1)
+        delete m_subscript;
+    else if (t_count > 1)
+    {
+        for (uindex_t i = 0; i < t_count; i++)
+            delete m_subscripts[i];
+        TsMemoryDeleteArray(m_subscripts);
+    }
+}
+
+TsExpression *TsVarref::getsubscript(uindex_t p_index) const
+{
+    return getsubscriptcount() == 1 ? m_subscript : m_subscripts[p_index];
+}
+
+bool TsVarref::addsubscript(TsScriptPoint &sp, TsExpression *p_subscript)
+{
+    uindex_t t_count = getsubscriptcount();
+    if (t_count >= kTsVarrefMaxSubscripts)
+    {
+        Tsperror->add(kVarrefErrorTooManySubscripts, sp);
+        delete p_subscript;
+        return false;
+    }
+    if (t_count == 0)
+        m_subscript = p_subscript;
+    else
+    {
+        // The second subscript turns the single one into an array.
+        TsExpression **t_array = t_count == 1 ? nullptr : m_subscripts;
+        uindex_t t_size = t_count == 1 ? 0 : t_count;
+        if (!TsMemoryResizeArray(t_count + 1, t_array, t_size))
+        {
+            delete p_subscript;
+            return false;
+        }
+        if (t_count == 1)
+            t_array[0] = m_subscript;
+        t_array[t_count] = p_subscript;
+        m_subscripts = t_array;
+    }
+    m_flags = (m_flags & ~kTsVarrefSubscriptCountMask) | ((t_count + 1) << kTsVarrefSubscriptCountShift);
+    return true;
+}
+
+TsVariable *TsVarref::fetchvar(TsExecContext &ctxt) const
+{
+    return m_variable;
+}
+
+// Appends [p_key] to the path of [x_count] keys (owning a new reference).
+static bool TsVarrefAppendKey(TsNameRef *&x_path, uindex_t &x_count, uindex_t &x_size, TsNameRef p_key)
+{
+    if (x_count == x_size && !TsMemoryResizeArray(x_size == 0 ? 4 : x_size * 2, x_path, x_size))
+        return false;
+    x_path[x_count++] = TsValueRetain(p_key);
+    return true;
+}
+
+// Adds the keys one subscript value gives: its name, or for an array whose
+// keys are 1 to n its elements' names in order. False records error 620.
+static bool TsVarrefAddKeys(TsExecContext &ctxt, TsValueRef p_value, TsNameRef *&x_path, uindex_t &x_count, uindex_t &x_size)
+{
+    TsAutoValueRef<__TsArray> t_array;
+    if (!ctxt.ConvertToArray(p_value, t_array.Out(), false) || TsArrayIsEmpty(t_array))
+    {
+        TsAutoNameRef t_name;
+        if (!ctxt.ConvertToName(p_value, t_name.Out()) || !TsVarrefAppendKey(x_path, x_count, x_size, t_name))
+        {
+            ctxt.LegacyThrow(kVarrefErrorBadSubscript);
+            return false;
+        }
+        return true;
+    }
+    if (!TsArrayIsSequence(t_array))
+    {
+        ctxt.LegacyThrow(kVarrefErrorBadSubscript);
+        return false;
+    }
+    uindex_t t_elements = TsArrayGetCount(t_array);
+    for (uindex_t i = 1; i <= t_elements; i++)
+    {
+        TsValueRef t_element;
+        TsAutoNameRef t_name;
+        if (!TsArrayFetchValueAtIndex(t_array, index_t(i), t_element) || !ctxt.ConvertToName(t_element, t_name.Out()) ||
+            !TsVarrefAppendKey(x_path, x_count, x_size, t_name))
+        {
+            ctxt.LegacyThrow(kVarrefErrorBadSubscript);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool TsVarref::resolve(TsExecContext &ctxt, TsContainer *&r_container)
+{
+    TsVariable *t_variable = fetchvar(ctxt);
+    if (t_variable == nullptr)
+    {
+        ctxt.SetExecStat(ES_ERROR);
+        return false;
+    }
+
+    TsNameRef *t_path = nullptr;
+    uindex_t t_count = 0;
+    uindex_t t_size = 0;
+    uindex_t t_subscripts = getsubscriptcount();
+    for (uindex_t i = 0; i < t_subscripts && !ctxt.HasError(); i++)
+    {
+        TsAutoValue t_value;
+        if (!ctxt.EvalExprAsValueRef(getsubscript(i), kVarrefErrorBadSubscript, t_value.Out()))
+            break;
+        if (!TsVarrefAddKeys(ctxt, t_value, t_path, t_count, t_size))
+            break;
+    }
+    if (ctxt.HasError() || !TsContainer::createwithpath(t_variable, t_path, t_count, r_container))
+    {
+        for (uindex_t i = 0; i < t_count; i++)
+            TsValueRelease(t_path[i]);
+        TsMemoryDeleteArray(t_path);
+        ctxt.SetExecStat(ES_ERROR);
+        return false;
+    }
+    return true;
+}
+
+void TsVarref::eval_ctxt(TsExecContext &ctxt, TsExecValue &r_value)
+{
+    if (isplain())
+    {
+        TsVariable *t_variable = fetchvar(ctxt);
+        if (t_variable == nullptr)
+        {
+            ctxt.SetExecStat(ES_ERROR);
+            return;
+        }
+        t_variable->eval_ctxt(ctxt, r_value);
+        return;
+    }
+    TsContainer *t_container;
+    if (!resolve(ctxt, t_container))
+        return;
+    t_container->eval_ctxt(ctxt, r_value);
+    delete t_container;
+}
+
+bool TsVarref::evalcontainer(TsExecContext &ctxt, TsContainer *&r_container)
+{
+    if (!isplain())
+        return resolve(ctxt, r_container);
+    TsVariable *t_variable = fetchvar(ctxt);
+    return t_variable != nullptr && TsContainer::createwithvariable(t_variable, r_container);
+}
+
+TsVariable *TsVarref::evalvar(TsExecContext &ctxt)
+{
+    return isplain() ? fetchvar(ctxt) : nullptr;
+}
+
+bool TsVarref::rootmatches(TsVarref *p_other) const
+{
+    if (p_other == this)
+        return true;
+    if (p_other->m_variable != nullptr)
+        return m_variable == p_other->m_variable;
+    const uint32_t t_identity = kTsVarrefIndexMask | kTsVarrefParameter;
+    return m_variable == nullptr && m_handler == p_other->m_handler && (m_flags & t_identity) == (p_other->m_flags & t_identity);
+}
+
+// [SECTION] Writing
+
+bool TsVarref::set(TsExecContext &ctxt, TsValueRef p_value, TsVariableSettingStyle p_style)
+{
+    if (isplain())
+    {
+        TsVariable *t_variable = fetchvar(ctxt);
+        return t_variable != nullptr && t_variable->set(ctxt, p_value, p_style);
+    }
+    TsContainer *t_container;
+    if (!resolve(ctxt, t_container))
+        return false;
+    bool t_done = t_container->set(ctxt, p_value, p_style);
+    delete t_container;
+    return t_done;
+}
+
+bool TsVarref::give_value(TsExecContext &ctxt, TsExecValue &x_value, TsVariableSettingStyle p_style)
+{
+    if (isplain())
+    {
+        TsVariable *t_variable = fetchvar(ctxt);
+        if (t_variable == nullptr)
+        {
+            TsExecTypeRelease(x_value);
+            return false;
+        }
+        return t_variable->give_value(ctxt, x_value, p_style);
+    }
+    TsContainer *t_container;
+    if (!resolve(ctxt, t_container))
+    {
+        TsExecTypeRelease(x_value);
+        return false;
+    }
+    bool t_done = t_container->give_value(ctxt, x_value, p_style);
+    delete t_container;
+    return t_done;
+}
+
+bool TsVarref::replace(TsExecContext &ctxt, TsValueRef p_value, TsRange p_range)
+{
+    if (isplain())
+    {
+        TsVariable *t_variable = fetchvar(ctxt);
+        return t_variable != nullptr && t_variable->replace(ctxt, p_value, p_range);
+    }
+    TsContainer *t_container;
+    if (!resolve(ctxt, t_container))
+        return false;
+    bool t_done = t_container->getvariable()->replace(ctxt, p_value, p_range, t_container->getpath(), t_container->getpathlength());
+    delete t_container;
+    return t_done;
+}
+
+bool TsVarref::deleterange(TsExecContext &ctxt, TsRange p_range)
+{
+    if (isplain())
+    {
+        TsVariable *t_variable = fetchvar(ctxt);
+        return t_variable != nullptr && t_variable->deleterange(ctxt, p_range);
+    }
+    TsContainer *t_container;
+    if (!resolve(ctxt, t_container))
+        return false;
+    bool t_done = t_container->getvariable()->deleterange(ctxt, p_range, t_container->getpath(), t_container->getpathlength());
+    delete t_container;
+    return t_done;
+}
+
+bool TsVarref::dofree(TsExecContext &ctxt)
+{
+    if (isplain())
+    {
+        TsVariable *t_variable = fetchvar(ctxt);
+        return t_variable != nullptr && t_variable->remove(ctxt);
+    }
+    TsContainer *t_container;
+    if (!resolve(ctxt, t_container))
+        return false;
+    bool t_done = t_container->getvariable()->remove(ctxt, t_container->getpath(), t_container->getpathlength());
+    delete t_container;
+    return t_done;
+}
+
+void TsVarref::clearuql()
+{
+    if ((m_flags & kTsVarrefParameter) != 0 || m_variable == nullptr)
+        return;
+    m_variable->clearuql();
+}

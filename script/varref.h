@@ -1,0 +1,80 @@
+// Variable references: the expression node that names a variable in a
+// script, optionally followed by array subscripts (a[x], b[1][2]). A
+// reference is parsed once and run many times, so it keeps how to find the
+// variable, never its value.
+
+#ifndef TS_SCRIPT_VARREF_H
+#define TS_SCRIPT_VARREF_H
+
+#include "script/expression.h"
+#include "script/variable.h"
+
+class TsHandler;
+
+// Bits of a reference's flags word.
+enum TsVarrefFlag : uint32_t
+{
+    kTsVarrefIndexMask = 0x0000FFFF,      // index among the handler's locals or parameters
+    kTsVarrefSubscriptCountShift = 16,    // bits 16-23: number of subscripts
+    kTsVarrefSubscriptCountMask = 0x00FF0000,
+    kTsVarrefParameter = 1u << 24,        // a parameter of the handler
+    kTsVarrefBehaviourLocal = 1u << 25,   // a script-local a behaviour's handler may use
+};
+
+// A reference holds at most this many subscripts.
+constexpr uindex_t kTsVarrefMaxSubscripts = 255;
+
+class TsVarref : public TsExpression
+{
+public:
+    // A reference bound directly to [p_variable], with no subscripts.
+    explicit TsVarref(TsVariable *p_variable);
+    // Destroys the subscript expressions.
+    ~TsVarref() override;
+
+    // Stores [p_subscript] (taken over) as the next subscript; at the limit
+    // it records parse error 442 at [sp] and fails, destroying it.
+    bool addsubscript(TsScriptPoint &sp, TsExpression *p_subscript);
+    uindex_t getsubscriptcount() const { return (m_flags & kTsVarrefSubscriptCountMask) >> kTsVarrefSubscriptCountShift; }
+
+    // The value of the variable or element; a missing variable sets the
+    // status to error without an entry.
+    void eval_ctxt(TsExecContext &ctxt, TsExecValue &r_value) override;
+    bool evalcontainer(TsExecContext &ctxt, TsContainer *&r_container) override;
+    // The variable of a plain reference; none with subscripts or for a
+    // parameter.
+    TsVariable *evalvar(TsExecContext &ctxt) override;
+    TsVarref *getrootvarref() override { return this; }
+    // Whether [p_other] names the same root variable.
+    bool rootmatches(TsVarref *p_other) const;
+
+    // Writes through the reference: the variable itself for a plain
+    // reference, the element the subscripts name otherwise.
+    bool set(TsExecContext &ctxt, TsValueRef p_value, TsVariableSettingStyle p_style = kTsVariableSettingStyleReplace);
+    bool give_value(TsExecContext &ctxt, TsExecValue &x_value, TsVariableSettingStyle p_style = kTsVariableSettingStyleReplace);
+    bool replace(TsExecContext &ctxt, TsValueRef p_value, TsRange p_range);
+    bool deleterange(TsExecContext &ctxt, TsRange p_range);
+    // Empties the variable or removes the element (the delete command).
+    bool dofree(TsExecContext &ctxt);
+    // An unquoted literal stops being one before a put stores into it.
+    void clearuql();
+
+private:
+    bool isplain() const { return getsubscriptcount() == 0 && (m_flags & kTsVarrefParameter) == 0; }
+    TsExpression *getsubscript(uindex_t p_index) const;
+    // The variable meant in [ctxt]; null when there is none.
+    TsVariable *fetchvar(TsExecContext &ctxt) const;
+    // The container of the place the subscripts name.
+    bool resolve(TsExecContext &ctxt, TsContainer *&r_container);
+
+    TsVariable *m_variable; // borrowed: a fixed variable (global, script-local, it ...)
+    TsHandler *m_handler;   // borrowed: the handler whose local or parameter is meant
+    union
+    {
+        TsExpression *m_subscript;   // one subscript
+        TsExpression **m_subscripts; // two or more, owned array
+    };
+    uint32_t m_flags;
+};
+
+#endif
