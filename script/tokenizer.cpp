@@ -15,6 +15,7 @@
 #include "script/tokenizer.h"
 
 #include "script/errors.h"
+#include "script/exec_context.h"
 #include "script/expression.h"
 #include "script/globals.h"
 
@@ -155,6 +156,19 @@ TsScriptPoint::TsScriptPoint(TsStringRef p_text)
 {
     m_line = 0;
     m_column = 0;
+}
+
+TsScriptPoint::TsScriptPoint(TsExecContext &ctxt, TsStringRef p_text)
+    : TsScriptPoint(ctxt.GetObject(), ctxt.GetHandlerList(), p_text)
+{
+    m_handler = ctxt.GetHandler();
+    m_line = 0;
+    m_column = 0;
+}
+
+TsScriptPoint::TsScriptPoint(TsExecContext &ctxt)
+    : TsScriptPoint(ctxt, kTsEmptyString)
+{
 }
 
 TsScriptPoint::TsScriptPoint(const TsScriptPoint &p_other)

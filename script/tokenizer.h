@@ -13,6 +13,7 @@ class TsObject;
 class TsHandlerlist;
 class TsHandler;
 class TsExpression;
+class TsExecContext;
 
 // The class of a character; next() also reports it as the kind of token read.
 enum Char_class : uint8_t
@@ -63,6 +64,12 @@ public:
     TsScriptPoint(TsObject *p_object, TsHandlerlist *p_handlers, TsStringRef p_script);
     // Parses bare text: no object, handler list or handler; line 0, column 0.
     explicit TsScriptPoint(TsStringRef p_text);
+    // Parses [p_text] given at run time (an expression or object reference)
+    // for the object, handler list and handler that [ctxt] runs; line 0,
+    // column 0.
+    TsScriptPoint(TsExecContext &ctxt, TsStringRef p_text);
+    // The same over an empty text.
+    explicit TsScriptPoint(TsExecContext &ctxt);
     // Shares the text; starts with no token name and last token class 0.
     TsScriptPoint(const TsScriptPoint &p_other);
     // Restores a saved point; the target keeps its own escapes flag.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "script/errors.h"
+#include "script/exec_context.h"
 #include "script/globals.h"
 #include "script/tokenizer.h"
 
@@ -269,6 +270,24 @@ TEST_F(TokenizerTest, BareTextStartsAtLineZero)
     EXPECT_EQ(t_point.getcolumn(), 0);
     EXPECT_EQ(t_point.getobject(), nullptr);
     EXPECT_EQ(t_point.gethandlerlist(), nullptr);
+}
+
+TEST_F(TokenizerTest, RunTimeTextTakesTheContextsScript)
+{
+    TsExecContext ctxt(reinterpret_cast<TsObject *>(0x10), reinterpret_cast<TsHandlerlist *>(0x20),
+                       reinterpret_cast<TsHandler *>(0x30));
+    TsAutoStringRef t_text(MakeString("x + 1"));
+    TsScriptPoint t_point(ctxt, t_text);
+    EXPECT_EQ(t_point.getobject(), ctxt.GetObject());
+    EXPECT_EQ(t_point.gethandlerlist(), ctxt.GetHandlerList());
+    EXPECT_EQ(t_point.gethandler(), ctxt.GetHandler());
+    EXPECT_EQ(t_point.getline(), 0);
+    EXPECT_EQ(Scan(t_point), "id:x op:+ nu:1");
+
+    TsScriptPoint t_empty(ctxt);
+    EXPECT_EQ(t_empty.gethandler(), ctxt.GetHandler());
+    Char_class t_class;
+    EXPECT_EQ(t_empty.next(t_class), kParseStatusEndOfFile);
 }
 
 TEST_F(TokenizerTest, UnclosedCommentLeavesThePositionAtItsStart)
