@@ -39,6 +39,9 @@ enum : uint32_t
     kTsArrayFlagSizeIndexMask = 0x3F,
     kTsArrayFlagMutable = 0x40,
     kTsArrayFlagIndirect = 0x80,
+    // Set when a value that may be mutable entered a slot since the values
+    // were last made immutable; without it a copy need not visit the slots.
+    kTsArrayFlagMayHoldMutable = 0x100,
 };
 
 static TsValueRef const kTsArraySlotDeleted = reinterpret_cast<TsValueRef>(UINTPTR_MAX);
@@ -89,6 +92,36 @@ static inline bool __TsArraySlotIsUsed(const __TsArraySlot &p_slot)
 static inline bool __TsValueIsSoleReference(const __TsValue *p_value)
 {
     return p_value->references == 1 && (p_value->flags & kTsValueFlagInterned) == 0;
+}
+
+// False only for values that can never change: the constants, numbers,
+// names, and immutable strings, data, arrays and sets.
+static bool __TsValueMayBeMutable(TsValueRef p_value)
+{
+    switch (__TsValueGetTypeCode(p_value))
+    {
+    case kTsValueTypeCodeNull:
+    case kTsValueTypeCodeBoolean:
+    case kTsValueTypeCodeNumber:
+    case kTsValueTypeCodeName:
+        return false;
+    case kTsValueTypeCodeString:
+        return TsStringIsMutable(static_cast<TsStringRef>(p_value));
+    case kTsValueTypeCodeData:
+        return TsDataIsMutable(static_cast<TsDataRef>(p_value));
+    case kTsValueTypeCodeArray:
+        return TsArrayIsMutable(static_cast<TsArrayRef>(p_value));
+    case kTsValueTypeCodeSet:
+        return (p_value->flags & 0x01) != 0;
+    default:
+        return true;
+    }
+}
+
+static inline void __TsArrayNoteValue(__TsArrayImpl *p_array, TsValueRef p_value)
+{
+    if (__TsValueMayBeMutable(p_value))
+        p_array->flags |= kTsArrayFlagMayHoldMutable;
 }
 
 static inline uint32_t __TsArrayKeyHash(TsNameRef p_key)
@@ -234,6 +267,8 @@ static bool __TsArrayResolveIndirect(__TsArrayImpl *p_array)
 // Replaces every value of the direct array [p_array] by its immutable copy.
 static bool __TsArrayMakeValuesImmutable(__TsArrayImpl *p_array)
 {
+    if ((p_array->flags & kTsArrayFlagMayHoldMutable) == 0)
+        return true;
     uindex_t t_size = __TsArrayGetSlotCount(p_array);
     for (uindex_t i = 0; i < t_size; i++)
     {
@@ -245,6 +280,7 @@ static bool __TsArrayMakeValuesImmutable(__TsArrayImpl *p_array)
             return false;
         t_slot.value = t_copy;
     }
+    p_array->flags &= ~uint32_t(kTsArrayFlagMayHoldMutable);
     return true;
 }
 
@@ -465,6 +501,7 @@ static bool __TsArrayStoreOnPath(__TsArrayImpl *p_array, bool p_case_sensitive, 
             TsValueRetain(p_value);
             TsValueRelease(t_value);
             t_value = p_value;
+            __TsArrayNoteValue(p_array, p_value);
             return true;
         }
         if (__TsValueGetTypeCode(t_value) == kTsValueTypeCodeArray)
@@ -472,6 +509,7 @@ static bool __TsArrayStoreOnPath(__TsArrayImpl *p_array, bool p_case_sensitive, 
             __TsArrayImpl *t_child;
             if (!__TsArrayMakeSlotValueMutable(t_value, t_child))
                 return false;
+            p_array->flags |= kTsArrayFlagMayHoldMutable;
             return __TsArrayStoreOnPath(t_child, p_case_sensitive, p_path + 1, p_path_length - 1, p_value);
         }
     }
@@ -489,6 +527,7 @@ static bool __TsArrayStoreOnPath(__TsArrayImpl *p_array, bool p_case_sensitive, 
             p_array->slots[t_slot].key = TsValueRetain(t_key);
             p_array->slots[t_slot].value = TsValueRetain(p_value);
             p_array->count++;
+            __TsArrayNoteValue(p_array, p_value);
             return true;
         }
     }
@@ -511,6 +550,7 @@ static bool __TsArrayStoreOnPath(__TsArrayImpl *p_array, bool p_case_sensitive, 
         p_array->count++;
     }
     t_target.value = t_new;
+    p_array->flags |= kTsArrayFlagMayHoldMutable;
     return true;
 }
 
@@ -566,6 +606,7 @@ static bool __TsArrayRemoveOnPath(__TsArrayImpl *p_array, bool p_case_sensitive,
     __TsArrayImpl *t_child;
     if (!__TsArrayMakeSlotValueMutable(t_entry.value, t_child))
         return false;
+    p_array->flags |= kTsArrayFlagMayHoldMutable;
     return __TsArrayRemoveOnPath(t_child, p_case_sensitive, p_path + 1, p_path_length - 1);
 }
 

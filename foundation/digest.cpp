@@ -23,14 +23,7 @@ static inline void __TsDigestCountBytes(uint32_t p_count[2], size_t p_bytes)
 
 // [SECTION] MD5
 
-// Shift amounts of the four rounds and the sine-derived constants.
-static const unsigned kTsMd5Shifts[64] = {
-    7, 12, 17, 22, 7, 12, 17, 22, 7, 12, 17, 22, 7, 12, 17, 22,
-    5, 9, 14, 20, 5, 9, 14, 20, 5, 9, 14, 20, 5, 9, 14, 20,
-    4, 11, 16, 23, 4, 11, 16, 23, 4, 11, 16, 23, 4, 11, 16, 23,
-    6, 10, 15, 21, 6, 10, 15, 21, 6, 10, 15, 21, 6, 10, 15, 21,
-};
-
+// The sine-derived constants of the 64 steps.
 static const uint32_t kTsMd5Constants[64] = {
     0xd76aa478, 0xe8c7b756, 0x242070db, 0xc1bdceee, 0xf57c0faf, 0x4787c62a, 0xa8304613, 0xfd469501,
     0x698098d8, 0x8b44f7af, 0xffff5bb1, 0x895cd7be, 0x6b901122, 0xfd987193, 0xa679438e, 0x49b40821,
@@ -50,36 +43,48 @@ static void __TsMd5ProcessBlock(md5_state_t *p_state, const md5_byte_t *p_block)
                  (uint32_t(p_block[i * 4 + 2]) << 16) | (uint32_t(p_block[i * 4 + 3]) << 24);
 
     uint32_t a = p_state->abcd[0], b = p_state->abcd[1], c = p_state->abcd[2], d = p_state->abcd[3];
-    for (int i = 0; i < 64; i++)
+
+    // Four steps at a time with the roles of the words rotating through
+    // the names, so each round has constant shifts and no moves.
+#define TS_MD5_F(x, y, z) ((z) ^ ((x) & ((y) ^ (z))))
+#define TS_MD5_G(x, y, z) ((y) ^ ((z) & ((x) ^ (y))))
+#define TS_MD5_H(x, y, z) ((x) ^ (y) ^ (z))
+#define TS_MD5_I(x, y, z) ((y) ^ ((x) | ~(z)))
+#define TS_MD5_STEP(f, w, x, y, z, g, i, s) \
+    w = x + __TsDigestRotateLeft(w + f(x, y, z) + kTsMd5Constants[i] + t_x[g], s);
+    for (int i = 0; i < 16; i += 4)
     {
-        uint32_t f;
-        int g;
-        if (i < 16)
-        {
-            f = (b & c) | (~b & d);
-            g = i;
-        }
-        else if (i < 32)
-        {
-            f = (b & d) | (c & ~d);
-            g = (5 * i + 1) & 15;
-        }
-        else if (i < 48)
-        {
-            f = b ^ c ^ d;
-            g = (3 * i + 5) & 15;
-        }
-        else
-        {
-            f = c ^ (b | ~d);
-            g = (7 * i) & 15;
-        }
-        uint32_t t_next = b + __TsDigestRotateLeft(a + f + kTsMd5Constants[i] + t_x[g], kTsMd5Shifts[i]);
-        a = d;
-        d = c;
-        c = b;
-        b = t_next;
+        TS_MD5_STEP(TS_MD5_F, a, b, c, d, i, i, 7)
+        TS_MD5_STEP(TS_MD5_F, d, a, b, c, i + 1, i + 1, 12)
+        TS_MD5_STEP(TS_MD5_F, c, d, a, b, i + 2, i + 2, 17)
+        TS_MD5_STEP(TS_MD5_F, b, c, d, a, i + 3, i + 3, 22)
     }
+    for (int i = 16; i < 32; i += 4)
+    {
+        TS_MD5_STEP(TS_MD5_G, a, b, c, d, (5 * i + 1) & 15, i, 5)
+        TS_MD5_STEP(TS_MD5_G, d, a, b, c, (5 * i + 6) & 15, i + 1, 9)
+        TS_MD5_STEP(TS_MD5_G, c, d, a, b, (5 * i + 11) & 15, i + 2, 14)
+        TS_MD5_STEP(TS_MD5_G, b, c, d, a, (5 * i + 16) & 15, i + 3, 20)
+    }
+    for (int i = 32; i < 48; i += 4)
+    {
+        TS_MD5_STEP(TS_MD5_H, a, b, c, d, (3 * i + 5) & 15, i, 4)
+        TS_MD5_STEP(TS_MD5_H, d, a, b, c, (3 * i + 8) & 15, i + 1, 11)
+        TS_MD5_STEP(TS_MD5_H, c, d, a, b, (3 * i + 11) & 15, i + 2, 16)
+        TS_MD5_STEP(TS_MD5_H, b, c, d, a, (3 * i + 14) & 15, i + 3, 23)
+    }
+    for (int i = 48; i < 64; i += 4)
+    {
+        TS_MD5_STEP(TS_MD5_I, a, b, c, d, (7 * i) & 15, i, 6)
+        TS_MD5_STEP(TS_MD5_I, d, a, b, c, (7 * i + 7) & 15, i + 1, 10)
+        TS_MD5_STEP(TS_MD5_I, c, d, a, b, (7 * i + 14) & 15, i + 2, 15)
+        TS_MD5_STEP(TS_MD5_I, b, c, d, a, (7 * i + 21) & 15, i + 3, 21)
+    }
+#undef TS_MD5_STEP
+#undef TS_MD5_F
+#undef TS_MD5_G
+#undef TS_MD5_H
+#undef TS_MD5_I
     p_state->abcd[0] += a;
     p_state->abcd[1] += b;
     p_state->abcd[2] += c;
@@ -145,44 +150,55 @@ void md5_finish_copy(const md5_state_t *p_state, md5_byte_t r_digest[16])
 
 static void __TsSha1ProcessBlock(sha1_state_t *p_state, const uint8_t *p_block)
 {
-    uint32_t t_w[80];
+    // The schedule is kept as a window of 16 words, each next word made in
+    // place of the one 16 steps back.
+    uint32_t t_w[16];
     for (int i = 0; i < 16; i++)
         t_w[i] = (uint32_t(p_block[i * 4]) << 24) | (uint32_t(p_block[i * 4 + 1]) << 16) |
                  (uint32_t(p_block[i * 4 + 2]) << 8) | uint32_t(p_block[i * 4 + 3]);
-    for (int i = 16; i < 80; i++)
-        t_w[i] = __TsDigestRotateLeft(t_w[i - 3] ^ t_w[i - 8] ^ t_w[i - 14] ^ t_w[i - 16], 1);
 
     uint32_t a = p_state->h[0], b = p_state->h[1], c = p_state->h[2], d = p_state->h[3], e = p_state->h[4];
-    for (int i = 0; i < 80; i++)
+
+    // Unrolled five steps at a time with the roles of the five words
+    // rotating through the names, so no step moves words between registers.
+#define TS_SHA1_F1(x, y, z) ((z) ^ ((x) & ((y) ^ (z))))
+#define TS_SHA1_F2(x, y, z) ((x) ^ (y) ^ (z))
+#define TS_SHA1_F3(x, y, z) (((x) & (y)) | ((z) & ((x) | (y))))
+#define TS_SHA1_WORD(i)                                                                  \
+    ((i) < 16 ? t_w[(i) & 15]                                                              \
+              : (t_w[(i) & 15] = __TsDigestRotateLeft(t_w[((i) - 3) & 15] ^ t_w[((i) - 8) & 15] ^ \
+                                                      t_w[((i) - 14) & 15] ^ t_w[(i) & 15], 1)))
+#define TS_SHA1_STEP(v, w, x, y, z, f, k, i)                              \
+    z += __TsDigestRotateLeft(v, 5) + f(w, x, y) + (k) + TS_SHA1_WORD(i); \
+    w = __TsDigestRotateLeft(w, 30);
+#define TS_SHA1_FIVE(f, k, i)                \
+    TS_SHA1_STEP(a, b, c, d, e, f, k, i)     \
+    TS_SHA1_STEP(e, a, b, c, d, f, k, i + 1) \
+    TS_SHA1_STEP(d, e, a, b, c, f, k, i + 2) \
+    TS_SHA1_STEP(c, d, e, a, b, f, k, i + 3) \
+    TS_SHA1_STEP(b, c, d, e, a, f, k, i + 4)
+    for (int i = 0; i < 20; i += 5)
     {
-        uint32_t f, k;
-        if (i < 20)
-        {
-            f = (b & c) | (~b & d);
-            k = 0x5A827999;
-        }
-        else if (i < 40)
-        {
-            f = b ^ c ^ d;
-            k = 0x6ED9EBA1;
-        }
-        else if (i < 60)
-        {
-            f = (b & c) | (b & d) | (c & d);
-            k = 0x8F1BBCDC;
-        }
-        else
-        {
-            f = b ^ c ^ d;
-            k = 0xCA62C1D6;
-        }
-        uint32_t t_next = __TsDigestRotateLeft(a, 5) + f + e + k + t_w[i];
-        e = d;
-        d = c;
-        c = __TsDigestRotateLeft(b, 30);
-        b = a;
-        a = t_next;
+        TS_SHA1_FIVE(TS_SHA1_F1, 0x5A827999u, i)
     }
+    for (int i = 20; i < 40; i += 5)
+    {
+        TS_SHA1_FIVE(TS_SHA1_F2, 0x6ED9EBA1u, i)
+    }
+    for (int i = 40; i < 60; i += 5)
+    {
+        TS_SHA1_FIVE(TS_SHA1_F3, 0x8F1BBCDCu, i)
+    }
+    for (int i = 60; i < 80; i += 5)
+    {
+        TS_SHA1_FIVE(TS_SHA1_F2, 0xCA62C1D6u, i)
+    }
+#undef TS_SHA1_FIVE
+#undef TS_SHA1_STEP
+#undef TS_SHA1_WORD
+#undef TS_SHA1_F1
+#undef TS_SHA1_F2
+#undef TS_SHA1_F3
     p_state->h[0] += a;
     p_state->h[1] += b;
     p_state->h[2] += c;

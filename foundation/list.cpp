@@ -4,6 +4,7 @@
 
 #include "foundation/foundation-private.h"
 
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
@@ -114,6 +115,21 @@ bool TsListAppendUnsignedInteger(TsListRef p_list, uint32_t p_value)
     return TsListAppendNativeChars(p_list, reinterpret_cast<const char_t *>(t_text), uindex_t(t_length));
 }
 
+bool TsListAppendFormat(TsListRef p_list, const char *p_format, ...)
+{
+    va_list t_args;
+    va_start(t_args, p_format);
+    TsStringRef t_item;
+    bool t_formatted = TsStringFormatV(p_format, t_args, t_item);
+    va_end(t_args);
+    if (!t_formatted)
+        return false;
+    __TsListImpl *t_list = __TsListImp(p_list);
+    bool t_appended = __TsListBeginItem(t_list) && TsStringAppend(t_list->text, t_item);
+    TsValueRelease(t_item);
+    return t_appended;
+}
+
 bool TsListAppendSubstring(TsListRef p_list, TsStringRef p_string, TsRange p_range)
 {
     __TsListImpl *t_list = __TsListImp(p_list);
@@ -221,9 +237,10 @@ bool __TsListInitialize()
     return TsListCreateMutable(char_t('\n'), kTsEmptyList);
 }
 
-// The empty list stays until the value pools go.
 void __TsListFinalize()
 {
+    TsValueRelease(kTsEmptyList);
+    kTsEmptyList = nullptr;
 }
 
 // [SECTION] Index sets

@@ -187,6 +187,19 @@ TEST(Array, CopiesMakeNestedValuesImmutable)
     ASSERT_TRUE(TsArrayFetchValueOnPath(t_array, true, kPath, 2, t_value));
     EXPECT_EQ(TsValueRef(kTsFalse), t_value);
 
+    // A mutable value stored after a copy is made immutable by the next one.
+    TsArrayRef t_second;
+    ASSERT_TRUE(TsArrayCopy(t_array, t_second));
+    TsValueRelease(t_second);
+    TsStringRef t_later;
+    ASSERT_TRUE(TsStringCreateMutable(0, t_later));
+    ASSERT_TRUE(TsArrayStoreValue(t_array, true, Name("later"), t_later));
+    ASSERT_TRUE(TsArrayCopy(t_array, t_second));
+    ASSERT_TRUE(TsArrayFetchValue(t_second, true, Name("later"), t_value));
+    EXPECT_FALSE(TsStringIsMutable(static_cast<TsStringRef>(t_value)));
+    TsValueRelease(t_second);
+    TsValueRelease(t_later);
+
     TsValueRelease(t_text);
     TsValueRelease(t_copy);
     TsValueRelease(t_array);

@@ -55,6 +55,16 @@ TEST(List, ItemsOfEachAcceptedTypeJoinWithTheDelimiter)
     TsValueRelease(t_list);
 }
 
+TEST(List, FormattedItemsGoThroughTheStringFormatter)
+{
+    TsListRef t_list;
+    ASSERT_TRUE(TsListCreateMutable(char_t(';'), t_list));
+    ASSERT_TRUE(TsListAppendFormat(t_list, "%d-%s", 7, "x"));
+    ASSERT_TRUE(TsListAppendFormat(t_list, "[%@]", TsSTR("value")));
+    EXPECT_EQ("7-x;[value]", Read(t_list));
+    TsValueRelease(t_list);
+}
+
 TEST(List, AnEmptyFirstItemStillCounts)
 {
     TsListRef t_list;
