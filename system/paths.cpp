@@ -5,6 +5,7 @@
 
 #include "system/system-private.h"
 #include "script/paths.h"
+#include "script/variable.h"
 #include "startup/startup.h"
 
 #include <cerrno>
@@ -21,12 +22,16 @@
 
 void TsSystemResultSetCString(const char *p_text)
 {
-    // The result variable arrives with the script layer's variables; until
-    // then soft failures are reported by the boolean results alone.
+    // Before start-up makes the result variable the boolean results alone
+    // report.
+    if (Tsresult != nullptr)
+        Tsresult->sets(reinterpret_cast<const char_t *>(p_text), uindex_t(strlen(p_text)));
 }
 
 void TsSystemResultClear()
 {
+    if (Tsresult != nullptr)
+        Tsresult->clear();
 }
 
 // [SECTION] Native form

@@ -4,6 +4,7 @@
 
 #include "support.h"
 #include "script/paths.h"
+#include "script/variable.h"
 #include "startup/startup.h"
 
 #include <gtest/gtest.h>
@@ -264,6 +265,40 @@ TEST_F(InTempFolder, AliasesAreSymbolicLinks)
     EXPECT_FALSE(TsS_resolvealias(t_missing, t_resolved.Out()));
     ASSERT_EQ(symlink("missing", (t_here + "/broken").c_str()), 0);
     EXPECT_FALSE(TsS_resolvealias(t_broken, t_resolved.Out()));
+}
+
+// The text of the result variable.
+std::string ResultText()
+{
+    TsValueRef t_value = Tsresult->getvalueref();
+    if (t_value == nullptr || TsValueGetTypeCode(t_value) != kTsValueTypeCodeString)
+        return "";
+    return ToStd(static_cast<TsStringRef>(t_value));
+}
+
+TEST_F(InTempFolder, FailedAliasResolutionsSayWhyInTheResult)
+{
+    TsVariable *t_saved = Tsresult;
+    TsVariable *t_result = nullptr;
+    ASSERT_TRUE(TsVariable::create(t_result));
+    Tsresult = t_result;
+
+    m_folder.WriteFile("plain", "x");
+    ASSERT_EQ(symlink("nowhere", (m_folder.Path() + "/broken").c_str()), 0);
+    const struct
+    {
+        const char *alias;
+        const char *text;
+    } t_cases[] = {{"missing", "file not found"}, {"plain", "can't get alias"}, {"broken", "can't get alias"}};
+    for (const auto &t_case : t_cases)
+    {
+        TsAutoStringRef t_alias(MakeString(t_case.alias)), t_target;
+        EXPECT_FALSE(TsS_resolvealias(t_alias, t_target.Out())) << t_case.alias;
+        EXPECT_EQ(ResultText(), t_case.text) << t_case.alias;
+    }
+
+    Tsresult = t_saved;
+    delete t_result;
 }
 
 // Points the engine path into an application bundle for one test.
