@@ -126,12 +126,16 @@ codepoint_t TsTextFilter_SimpleCaseFold::GetNextCodepoint()
 
 // [SECTION] NFC recomposition
 
-// A cluster starts at a base character or white space; characters that may
-// compose with what precedes them (conjoining vowel and trailing jamo, some
-// vowel signs) continue it, so that every composition happens inside one.
+// A cluster starts at a base character or white space; characters that
+// normalisation may move or merge with what precedes them (spacing marks
+// with a combining class, conjoining vowel and trailing jamo, some vowel
+// signs) continue it, so that every reordering and composition happens
+// inside one cluster.
 static bool __TsTextFilterComputeClusterStart(UChar32 p_char)
 {
     if (!u_hasBinaryProperty(p_char, UCHAR_GRAPHEME_BASE) && !u_hasBinaryProperty(p_char, UCHAR_WHITE_SPACE))
+        return false;
+    if (u_getCombiningClass(p_char) != 0)
         return false;
     return u_getIntPropertyValue(p_char, UCHAR_NFC_QUICK_CHECK) != UNORM_MAYBE;
 }
