@@ -26,12 +26,11 @@ void TsLinuxDesktop::CheckProcesses()
         if (waitpid(t_entry.pid, &t_status, WNOHANG) != t_entry.pid)
             continue;
         // The process has ended; what it wrote can still be read.
-        if (t_entry.ihandle != nullptr)
-        {
-            FILE *t_stream = static_cast<FILE *>(t_entry.ihandle->GetFilePointer());
-            if (t_stream != nullptr)
-                clearerr(t_stream);
-        }
+        // Only a stream has a state to clear; the file pointer of any other
+        // kind of handle is no stream.
+        TsStdioFileHandle *t_stdio = dynamic_cast<TsStdioFileHandle *>(t_entry.ihandle);
+        if (t_stdio != nullptr && t_stdio->GetFilePointer() != nullptr)
+            clearerr(static_cast<FILE *>(t_stdio->GetFilePointer()));
         t_entry.pid = 0;
         t_entry.retcode = (t_status >> 8) & 0xFF;
     }

@@ -116,10 +116,14 @@ TEST_F(Signals, EndedChildrenAreReapedIntoTheProcessTable)
     if (t_child == 0)
         _exit(7);
 
+    // A memory handle stands where a pipe would be: reaping must not treat
+    // its block as a stream.
+    char t_block[32] = "unchanged";
     _Streamnode t_entry = {};
     t_entry.name = nullptr;
     t_entry.mode = 1;
     t_entry.pid = t_child;
+    t_entry.ihandle = TsS_fakeopen(t_block, sizeof(t_block));
     Tsprocesses = &t_entry;
     Tsnprocesses = 1;
 
@@ -131,6 +135,8 @@ TEST_F(Signals, EndedChildrenAreReapedIntoTheProcessTable)
     }
     EXPECT_EQ(t_entry.pid, 0);
     EXPECT_EQ(t_entry.retcode, 7);
+    EXPECT_STREQ(t_block, "unchanged");
+    TsS_close(t_entry.ihandle);
 
     Tsprocesses = nullptr;
     Tsnprocesses = 0;
