@@ -121,6 +121,14 @@ public:
     // constant declarations; false when it names none.
     bool lookupconstantvalue(const char *&r_value);
 
+    // [SECTION] Expressions
+
+    // Parses one expression at the script point into [r_top]: with
+    // [p_single], only the first complete operand; with [p_items], commas
+    // join operands into item lists. On error the partial tree is left at
+    // [r_top] for the caller to destroy. Defined with the expression parser.
+    Parse_status parseexp(bool p_single, bool p_items, TsExpression *&r_top);
+
     // [SECTION] Parse context and position
 
     TsObject *getobject() const { return m_object; }
