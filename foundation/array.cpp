@@ -554,15 +554,19 @@ static bool __TsArrayStoreOnPath(__TsArrayImpl *p_array, bool p_case_sensitive, 
     return true;
 }
 
+// Changes are refused on an immutable array: it may be shared (the empty
+// array, a copy another holder sees) and must stay as it is.
 bool TsArrayStoreValueOnPath(TsArrayRef p_array, bool p_case_sensitive, const TsNameRef *p_path, uindex_t p_path_length, TsValueRef p_value)
 {
-    if (p_path_length == 0)
+    if (p_path_length == 0 || !TsArrayIsMutable(p_array))
         return false;
     return __TsArrayStoreOnPath(__TsArrayImp(p_array), p_case_sensitive, p_path, p_path_length, p_value);
 }
 
 bool TsArrayStoreValue(TsArrayRef p_array, bool p_case_sensitive, TsNameRef p_key, TsValueRef p_value)
 {
+    if (!TsArrayIsMutable(p_array))
+        return false;
     return __TsArrayStoreOnPath(__TsArrayImp(p_array), p_case_sensitive, &p_key, 1, p_value);
 }
 
@@ -612,6 +616,8 @@ static bool __TsArrayRemoveOnPath(__TsArrayImpl *p_array, bool p_case_sensitive,
 
 bool TsArrayRemoveValueOnPath(TsArrayRef p_array, bool p_case_sensitive, const TsNameRef *p_path, uindex_t p_path_length)
 {
+    if (!TsArrayIsMutable(p_array))
+        return false;
     if (p_path_length == 0)
         return true;
     return __TsArrayRemoveOnPath(__TsArrayImp(p_array), p_case_sensitive, p_path, p_path_length);
@@ -619,6 +625,8 @@ bool TsArrayRemoveValueOnPath(TsArrayRef p_array, bool p_case_sensitive, const T
 
 bool TsArrayRemoveValue(TsArrayRef p_array, bool p_case_sensitive, TsNameRef p_key)
 {
+    if (!TsArrayIsMutable(p_array))
+        return false;
     return __TsArrayRemoveOnPath(__TsArrayImp(p_array), p_case_sensitive, &p_key, 1);
 }
 

@@ -256,9 +256,11 @@ const byte_t *TsDataGetBytePtr(TsDataRef p_data)
     return __TsDataResolve(p_data)->bytes;
 }
 
+// An index past the end gives 0 rather than reading outside the block.
 byte_t TsDataGetByteAtIndex(TsDataRef p_data, uindex_t p_index)
 {
-    return __TsDataResolve(p_data)->bytes[p_index];
+    __TsDataImpl *t_data = __TsDataResolve(p_data);
+    return p_index < t_data->byte_count ? t_data->bytes[p_index] : 0;
 }
 
 uindex_t __TsDataGetCapacity(TsDataRef p_data)
@@ -321,9 +323,13 @@ static bool __TsDataResolveIndirect(__TsDataImpl *p_data)
 }
 
 // Replaces the clamped [p_range] of the mutable [p_data] with [p_count] bytes.
+// An immutable value may be shared (the empty data, a copy another holder
+// sees), so changes to one are refused.
 static bool __TsDataReplaceBytes(TsDataRef p_data, TsRange p_range, const byte_t *p_bytes, uindex_t p_count)
 {
     __TsDataImpl *t_data = __TsDataImp(p_data);
+    if (!TsDataIsMutable(p_data))
+        return false;
     if (__TsDataIsIndirect(t_data) && !__TsDataResolveIndirect(t_data))
         return false;
 

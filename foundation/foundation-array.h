@@ -26,7 +26,7 @@ typedef uint8_t byte_t;
 // [SECTION] Arrays
 // Name-keyed tables of values with copy on write. [p_case_sensitive] true
 // matches keys by name identity, false by the names' caseless groups. Store
-// and remove operations need a mutable array; reads work on any array.
+// and remove operations refuse (false) an immutable array; reads work on any.
 
 extern TsArrayRef kTsEmptyArray;
 
@@ -72,7 +72,7 @@ bool TsArrayListKeys(TsArrayRef p_array, char_t p_delimiter, TsStringRef &r_list
 uindex_t __TsArrayGetSlotCount(TsArrayRef p_array);
 
 // [SECTION] Data values
-// Byte strings with copy on write. Changes need a mutable value.
+// Byte strings with copy on write. Changes refuse (false) an immutable value.
 
 extern TsDataRef kTsEmptyData;
 
@@ -94,7 +94,7 @@ bool TsDataIsEmpty(TsDataRef p_data);
 uindex_t TsDataGetLength(TsDataRef p_data);
 // The bytes, borrowed until the value changes or dies.
 const byte_t *TsDataGetBytePtr(TsDataRef p_data);
-// The byte at [p_index], which must be below the length.
+// The byte at [p_index]; 0 past the end.
 byte_t TsDataGetByteAtIndex(TsDataRef p_data, uindex_t p_index);
 bool TsDataIsEqualTo(TsDataRef p_left, TsDataRef p_right);
 // memcmp over the shorter length, then the difference of the lengths.
@@ -145,7 +145,7 @@ bool TsListCopyAsStringAndRelease(TsListRef p_list, TsStringRef &r_string);
 
 // Links [p_element] (whose next field is null) after the last element.
 void TsListPushBack(void *&x_list, void *p_element);
-// Unlinks and returns the first element of a non-empty [x_list].
+// Unlinks and returns the first element of [x_list]; null when it is empty.
 void *TsListPopFront(void *&x_list);
 
 template <typename T>

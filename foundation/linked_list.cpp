@@ -18,9 +18,12 @@ void TsListPushBack(void *&x_list, void *p_element)
     *t_link = p_element;
 }
 
+// An empty list gives null rather than reading through it.
 void *TsListPopFront(void *&x_list)
 {
     void *t_element = x_list;
+    if (t_element == nullptr)
+        return nullptr;
     x_list = __TsListElementNext(t_element);
     __TsListElementNext(t_element) = nullptr;
     return t_element;

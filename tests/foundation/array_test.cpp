@@ -387,6 +387,24 @@ TEST(Array, EmptyArrayIsSharedAndImmutable)
     TsValueRelease(t_copy);
 }
 
+TEST(Array, ImmutableArraysRefuseChanges)
+{
+    TsNameRef kPath[] = {TsNAME("a"), TsNAME("b")};
+    EXPECT_FALSE(TsArrayStoreValue(kTsEmptyArray, true, TsNAME("a"), kTsTrue));
+    EXPECT_FALSE(TsArrayStoreValueOnPath(kTsEmptyArray, true, kPath, 2, kTsTrue));
+    EXPECT_FALSE(TsArrayStoreValueAtIndex(kTsEmptyArray, 1, kTsTrue));
+    EXPECT_FALSE(TsArrayRemoveValue(kTsEmptyArray, true, TsNAME("a")));
+    EXPECT_TRUE(TsArrayIsEmpty(kTsEmptyArray));
+
+    TsArrayRef t_array = NewArrayWithKeys({"a"});
+    TsArrayRef t_copy;
+    ASSERT_TRUE(TsArrayCopy(t_array, t_copy));
+    EXPECT_FALSE(TsArrayRemoveValueOnPath(t_copy, true, kPath, 1));
+    EXPECT_EQ(1u, TsArrayGetCount(t_copy));
+    TsValueRelease(t_copy);
+    TsValueRelease(t_array);
+}
+
 TEST(Array, InternedArraysAreNotChangedInPlace)
 {
     TsArrayRef t_array = NewArrayWithKeys({"a"});

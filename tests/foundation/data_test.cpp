@@ -213,3 +213,18 @@ TEST(Data, StringsBecomeTheirNativeCharacters)
     TsValueRelease(t_data);
     TsValueRelease(t_string);
 }
+
+TEST(Data, ImmutableValuesRefuseChangesAndIndicesAreBounded)
+{
+    const byte_t kByte[] = {7};
+    EXPECT_FALSE(TsDataAppendBytes(kTsEmptyData, kByte, 1));
+    EXPECT_TRUE(TsDataIsEmpty(kTsEmptyData));
+    TsDataRef t_data = Make("ab");
+    EXPECT_FALSE(TsDataPrependBytes(t_data, kByte, 1));
+    EXPECT_FALSE(TsDataReplace(t_data, TsRangeMake(0, 1), t_data));
+    EXPECT_EQ("ab", Bytes(t_data));
+    EXPECT_EQ('b', TsDataGetByteAtIndex(t_data, 1));
+    EXPECT_EQ(0, TsDataGetByteAtIndex(t_data, 2));
+    EXPECT_EQ(0, TsDataGetByteAtIndex(kTsEmptyData, 0));
+    TsValueRelease(t_data);
+}

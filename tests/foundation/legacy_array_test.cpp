@@ -357,6 +357,50 @@ TEST(LegacyNested, NestingDeeperThanTheLimitIsRefused)
     TsValueRelease(t_array);
 }
 
+// Every truncation and every single-byte change of good encodings either
+// reads or fails; none may read outside the input (checked under the
+// sanitizers) or loop.
+TEST(LegacyNested, EveryTruncationAndByteChangeEndsCleanly)
+{
+    TsArrayRef t_array = NewArray();
+    ASSERT_TRUE(TsArrayStoreValue(t_array, true, TsNAME("text"), TsSTR("hello")));
+    TsNumberRef t_number;
+    ASSERT_TRUE(TsNumberCreateWithReal(-1.5, t_number));
+    ASSERT_TRUE(TsArrayStoreValue(t_array, true, TsNAME("n"), t_number));
+    TsNameRef kPath[] = {TsNAME("o"), TsNAME("i")};
+    ASSERT_TRUE(TsArrayStoreValueOnPath(t_array, true, kPath, 2, TsSTR("deep")));
+
+    TsLegacyMemoryOutput t_nested, t_flat;
+    ASSERT_EQ(kTsLegacyStatusNormal, TsArraySaveToStreamLegacy(t_array, false, t_nested));
+    ASSERT_EQ(kTsLegacyStatusNormal, TsArraySaveToHandleLegacy(t_array, t_flat));
+    const Bytes kEncodings[] = {Written(t_nested), Written(t_flat)};
+    for (int t_form = 0; t_form < 2; t_form++)
+    {
+        const Bytes &t_good = kEncodings[t_form];
+        auto t_load = [&](const Bytes &p_bytes) {
+            TsArrayRef t_target = NewArray();
+            uint32_t t_status = t_form == 0 ? LoadNested(p_bytes, t_target) : LoadFlat(p_bytes, t_target);
+            TsValueRelease(t_target);
+            return t_status;
+        };
+        ASSERT_EQ(kTsLegacyStatusNormal, t_load(t_good));
+        for (size_t t_length = 0; t_length < t_good.size(); t_length++)
+            EXPECT_NE(kTsLegacyStatusNormal, t_load(Bytes(t_good.begin(), t_good.begin() + t_length))) << t_length;
+        const uint8_t kValues[] = {0x00, 0x01, 0x05, 0x7F, 0x80, 0xFF};
+        for (size_t i = 0; i < t_good.size(); i++)
+        {
+            for (uint8_t t_value : kValues)
+            {
+                Bytes t_bytes = t_good;
+                t_bytes[i] = t_value;
+                t_load(t_bytes);
+            }
+        }
+    }
+    TsValueRelease(t_number);
+    TsValueRelease(t_array);
+}
+
 TEST(ByteBuffer, WritesAndReadsHostOrderItems)
 {
     char *t_buffer = nullptr;

@@ -209,4 +209,5 @@ TEST(LinkedList, PushBackAppendsAndPopFrontTakesTheFirst)
     EXPECT_EQ(3, TsListPopFront(t_list)->value);
     EXPECT_EQ(1, TsListPopFront(t_list)->value);
     EXPECT_EQ(nullptr, t_list);
+    EXPECT_EQ(nullptr, TsListPopFront(t_list));
 }
