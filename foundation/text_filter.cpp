@@ -162,8 +162,7 @@ void TsTextFilter_NormalizeNFC::Initialize(bool p_reverse)
 {
     m_count = 0;
     m_read = 0;
-    m_cluster_start = 0;
-    m_cluster_end = 0;
+    m_cluster_units = 0;
     m_marked_length = 0;
     m_reverse = p_reverse;
     m_next = m_previous = nullptr;
@@ -181,8 +180,6 @@ bool TsTextFilter_NormalizeNFC::Refill()
     m_read = 0;
     if (!m_previous->HasData())
         return false;
-
-    m_cluster_start = PreviousPosition();
 
     unichar_t t_input[kInputSize];
     uindex_t t_input_count = 0;
@@ -225,7 +222,10 @@ bool TsTextFilter_NormalizeNFC::Refill()
             t_input_count += TsUnicodeCodepointToSurrogates(t_codepoint, t_input + t_input_count) ? 2 : 1;
         }
     }
-    m_cluster_end = PreviousPosition();
+    // Folding keeps every character in its plane, so the cluster covered as
+    // many source units as it has input units; positions are asked of the
+    // previous filter only when marking.
+    m_cluster_units = t_input_count;
 
     // A lone character below U+0300 is its own NFC form.
     if (t_input_count == 1 && t_input[0] < 0x300)
@@ -292,22 +292,29 @@ bool TsTextFilter_NormalizeNFC::HasData()
 
 void TsTextFilter_NormalizeNFC::MarkText()
 {
+    // The previous filter stands at the end of the buffered cluster.
+    uindex_t t_end = PreviousPosition();
     uindex_t t_position;
     if (m_read >= m_count)
-        t_position = PreviousPosition();
-    else if (m_read == 0)
-        t_position = m_cluster_start;
+        t_position = t_end;
     else
     {
-        // Part of a cluster was read: a position strictly inside it (or its
-        // end for a one-unit cluster), so that restarting there progresses.
-        uindex_t t_low = m_cluster_start + 1;
-        uindex_t t_high = m_cluster_end > t_low ? m_cluster_end - 1 : t_low;
-        t_position = m_cluster_start + m_read;
-        if (t_position < t_low)
-            t_position = t_low;
-        if (t_position > t_high)
-            t_position = t_high;
+        uindex_t t_start = t_end - m_cluster_units;
+        if (m_read == 0)
+            t_position = t_start;
+        else
+        {
+            // Part of a cluster was read: a position strictly inside it (or
+            // its end for a one-unit cluster), so that restarting there
+            // progresses.
+            uindex_t t_low = t_start + 1;
+            uindex_t t_high = t_end > t_low ? t_end - 1 : t_low;
+            t_position = t_start + m_read;
+            if (t_position < t_low)
+                t_position = t_low;
+            if (t_position > t_high)
+                t_position = t_high;
+        }
     }
     m_marked_length = t_position + 1;
 }

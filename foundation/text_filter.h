@@ -121,8 +121,7 @@ private:
     unichar_t m_buffer[kOutputSize];
     uindex_t m_count = 0;            // units in the buffer
     uindex_t m_read = 0;             // units read from the buffer
-    uindex_t m_cluster_start = 0;    // source units before the cluster
-    uindex_t m_cluster_end = 0;      // source units through the cluster
+    uindex_t m_cluster_units = 0;    // source units of the buffered cluster
     uindex_t m_marked_length = 0;
     bool m_reverse = false;
 };
