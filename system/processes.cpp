@@ -72,7 +72,8 @@ void TsLinuxDesktop::KillAll()
         if (t_entry.pid > 0 && (t_entry.ihandle != nullptr || t_entry.ohandle != nullptr))
         {
             kill(t_entry.pid, SIGKILL);
-            waitpid(t_entry.pid, nullptr, 0);
+            while (waitpid(t_entry.pid, nullptr, 0) < 0 && errno == EINTR)
+                ;
         }
         // Nothing will read or write these pipes again.
         if (t_entry.ihandle != nullptr)

@@ -65,10 +65,9 @@ bool TsS_init()
 
 bool TsS_common_init()
 {
-    int t_errno = errno;
     if (!Tssystem->Initialize())
         return false;
-    Tssystem->SetErrno(t_errno);
+    Tssystem->SetErrno(errno);
     Tsinfinity = HUGE_VAL;
     // The engine keeps its own case tables, taken from the C library once.
     for (int i = 0; i < 256; i++)

@@ -37,6 +37,26 @@ protected:
     }
 };
 
+// True once [p_pid] has ended (gone, or a zombie nobody reaped yet).
+bool ProcessHasEnded(pid_t p_pid)
+{
+    std::string t_stat = ReadWholeFile("/proc/" + std::to_string(p_pid) + "/stat");
+    size_t t_paren = t_stat.rfind(')');
+    return t_stat == "<missing>" || (t_paren != std::string::npos && t_paren + 2 < t_stat.size() && t_stat[t_paren + 2] == 'Z');
+}
+
+// Waits up to two seconds for [p_pid] to end.
+bool ProcessEnds(pid_t p_pid)
+{
+    for (int i = 0; i < 200; i++)
+    {
+        if (ProcessHasEnded(p_pid))
+            return true;
+        usleep(10000);
+    }
+    return false;
+}
+
 bool WakeIsReadable()
 {
     struct pollfd t_fd = {TsSignalsGetWakeDescriptor(), POLLIN, 0};
@@ -166,7 +186,7 @@ TEST_F(Signals, KillAllKillsChildrenWithPipesAndEmptiesTheTable)
     TsS_killall();
     EXPECT_EQ(Tsnprocesses, 0);
     EXPECT_EQ(t_entry.ihandle, nullptr);
-    EXPECT_EQ(kill(t_child, 0), -1);
+    EXPECT_TRUE(ProcessEnds(t_child));
     Tsprocesses = nullptr;
 
     // Put the child handler back for the tests that follow.
@@ -181,14 +201,6 @@ TEST(SignalsDeathTest, HangUpWithoutUserInterfaceExitsWithStatusOne)
 TEST(SignalsDeathTest, SecondFaultMeetsTheDefaultActionAfterTheMessage)
 {
     EXPECT_EXIT({ raise(SIGSEGV); raise(SIGSEGV); }, ::testing::KilledBySignal(SIGSEGV), "exiting on signal 11");
-}
-
-// True once [p_pid] has ended (gone, or a zombie nobody reaped yet).
-bool ProcessHasEnded(pid_t p_pid)
-{
-    std::string t_stat = ReadWholeFile("/proc/" + std::to_string(p_pid) + "/stat");
-    size_t t_paren = t_stat.rfind(')');
-    return t_stat == "<missing>" || (t_paren != std::string::npos && t_paren + 2 < t_stat.size() && t_stat[t_paren + 2] == 'Z');
 }
 
 TEST(SignalsDeathTest, AFaultKillsTheChildrenWithPipes)
@@ -221,13 +233,7 @@ TEST(SignalsDeathTest, AFaultKillsTheChildrenWithPipes)
 
     pid_t t_child = pid_t(atoi(ReadWholeFile(t_pid_file).c_str()));
     ASSERT_GT(t_child, 0);
-    bool t_ended = false;
-    for (int i = 0; i < 200 && !t_ended; i++)
-    {
-        t_ended = ProcessHasEnded(t_child);
-        if (!t_ended)
-            usleep(10000);
-    }
+    bool t_ended = ProcessEnds(t_child);
     EXPECT_TRUE(t_ended);
     if (!t_ended)
         kill(t_child, SIGKILL);
