@@ -18,7 +18,9 @@ protected:
     {
         m_had_lists = Tseerror != nullptr;
         if (!m_had_lists)
+        {
             ASSERT_TRUE(TsErrorListsCreate());
+        }
         Tseerror->clear();
     }
     void TearDown() override

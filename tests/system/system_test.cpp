@@ -111,7 +111,9 @@ TEST(SystemObject, VersionsParseAndPackAsHexadecimalDigits)
         unsigned t_major = 0, t_minor = 0, t_bugfix = 0;
         ASSERT_EQ(TsSystemParseVersion(t_case.release, t_major, t_minor, t_bugfix), t_case.parses) << t_case.release;
         if (t_case.parses)
+        {
             EXPECT_EQ(TsSystemPackVersion(t_major, t_minor, t_bugfix), t_case.packed) << t_case.release;
+        }
     }
 }
 
@@ -136,7 +138,9 @@ TEST(SystemObject, ProxySettingsKeepOnlyTheHost)
         bool t_found = TsSystemParseHttpProxy(t_case.value, t_proxy.Out());
         ASSERT_EQ(t_found, t_case.host != nullptr) << t_case.value;
         if (t_found)
+        {
             EXPECT_EQ(ToStd(t_proxy), t_case.host) << t_case.value;
+        }
     }
     TsAutoStringRef t_long;
     EXPECT_FALSE(TsSystemParseHttpProxy(("http://" + std::string(256, 'h')).c_str(), t_long.Out()));
