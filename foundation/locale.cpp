@@ -240,7 +240,14 @@ bool __TsLocaleInitialize()
     // ICU's own start-up; an error here only means data loads lazily.
     UErrorCode t_status = U_ZERO_ERROR;
     u_init(&t_status);
-    TsLocaleCreateWithName(TsSTR("en_US"), kTsLocaleBasic);
+    // The name is an ordinary string rather than a permanent one, so that
+    // shut-down leaves nothing behind.
+    TsStringRef t_name;
+    if (TsStringCreateWithCString("en_US", t_name))
+    {
+        TsLocaleCreateWithName(t_name, kTsLocaleBasic);
+        TsValueRelease(t_name);
+    }
     return true;
 }
 

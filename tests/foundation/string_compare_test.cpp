@@ -282,7 +282,9 @@ std::u16string Element(TsArrayRef p_array, index_t p_index)
 std::u16string Keyed(TsArrayRef p_array, const char *p_key)
 {
     TsValueRef t_value = nullptr;
-    if (!TsArrayFetchValue(p_array, true, TsNAME(p_key), t_value))
+    TsAutoNameRef t_key;
+    EXPECT_TRUE(TsNameCreateWithCString(p_key, t_key.Out()));
+    if (!TsArrayFetchValue(p_array, true, t_key, t_value))
         return u"<absent>";
     return Text(static_cast<TsStringRef>(t_value));
 }
