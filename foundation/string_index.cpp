@@ -259,7 +259,7 @@ bool TsStringMapIndices(TsStringRef p_string, TsCharChunkType p_type, TsRange p_
     switch (p_type)
     {
     case kTsCharChunkTypeCodeunit:
-        r_range = p_range;
+        r_range = __TsStringClampRange(TsStringGetLength(p_string), p_range);
         return true;
     case kTsCharChunkTypeCodepoint:
         return TsStringMapCodepointIndices(p_string, p_range, r_range);
@@ -274,7 +274,7 @@ bool TsStringUnmapIndices(TsStringRef p_string, TsCharChunkType p_type, TsRange 
     switch (p_type)
     {
     case kTsCharChunkTypeCodeunit:
-        r_range = p_range;
+        r_range = __TsStringClampRange(TsStringGetLength(p_string), p_range);
         return true;
     case kTsCharChunkTypeCodepoint:
         return TsStringUnmapCodepointIndices(p_string, p_range, r_range);
