@@ -865,7 +865,7 @@ bool TsStringSplit(TsStringRef p_string, TsStringRef p_element_delimiter, TsStri
             // The key delimiter is tested before the element delimiter: one
             // that begins where the element would end still splits the key.
             TsRange t_key_found;
-            uint64_t t_window = uint64_t(t_end) + (t_key.count > 0 ? t_key.count - 1 : 0);
+            uint64_t t_window = uint64_t(t_end) + t_key.count;
             Text t_span = t_text.Sub(TsRangeMake(0, t_window > t_text.count ? t_text.count : uindex_t(t_window)));
             bool t_have_key = __TsTextFind(t_span, t_position, t_key, p_options, t_key_found) && t_key_found.offset <= t_end;
             TsRange t_key_range = TsRangeMake(t_position, t_end - t_position);

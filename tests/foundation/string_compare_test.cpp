@@ -322,6 +322,14 @@ TEST(StringCompare, Splitting)
         EXPECT_EQ(Keyed(t_array, "c"), u"z");
         TsValueRelease(t_array);
 
+        // The key delimiter is tested first where both could begin.
+        TsAutoStringRef t_same(t_make(u"a;b;c;d"));
+        ASSERT_TRUE(TsStringSplit(t_same, t_semicolon, t_semicolon, kExact, t_array));
+        EXPECT_EQ(TsArrayGetCount(t_array), 2u);
+        EXPECT_EQ(Keyed(t_array, "a"), u"b");
+        EXPECT_EQ(Keyed(t_array, "c"), u"d");
+        TsValueRelease(t_array);
+
         // Caseless delimiters.
         TsAutoStringRef t_words(t_make(u"oneANDtwoandthree")), t_and(Native("and"));
         ASSERT_TRUE(TsStringSplit(t_words, t_and, nullptr, kCaseless, t_array));
