@@ -87,7 +87,9 @@ TEST(StringCompare, ShortcutNeedsAProvenNonNativeCharacter)
         EXPECT_EQ(TsStringIsEqualTo(t_wide, t_native, t_row.option), t_row.equal) << t_row.native << " " << t_row.option;
         EXPECT_EQ(TsStringIsEqualTo(t_native, t_wide, t_row.option), t_row.equal) << t_row.native << " " << t_row.option;
         if (t_row.equal)
+        {
             EXPECT_EQ(TsStringHash(t_wide, t_row.option), TsStringHash(t_native, t_row.option)) << t_row.native;
+        }
     }
 }
 

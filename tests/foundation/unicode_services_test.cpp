@@ -26,7 +26,9 @@ TEST(UnicodeServices, PropertyTablesFollowTheCodeOrder)
     {
         EXPECT_NE(t_row->property, 17u);
         if (t_rows > 0)
+        {
             EXPECT_GT(t_row->property, t_previous);
+        }
         t_previous = t_row->property;
     }
     EXPECT_EQ(t_rows, 94u);

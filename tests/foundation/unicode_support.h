@@ -45,7 +45,9 @@ inline TsStringRef Mutable(const std::u16string &p_text, bool p_wide)
     TsStringRef t_string = nullptr;
     EXPECT_TRUE(TsStringCreateMutable(0, t_string));
     if (p_wide)
+    {
         EXPECT_TRUE(__TsStringUnnativize(t_string));
+    }
     EXPECT_TRUE(TsStringAppendChars(t_string, p_text.data(), uindex_t(p_text.size())));
     return t_string;
 }
