@@ -3,6 +3,7 @@
 
 #include "startup/clear_globals.h"
 
+#include "objects/stack_file_io.h"
 #include "script/globals.h"
 #include "startup/startup.h"
 #include "startup/uidc.h"
@@ -28,6 +29,9 @@ void X_clear_globals()
     Tssiguser1 = 0;
     Tssiguser2 = 0;
     Tsshellfd = -1;
+
+    // Object layer.
+    Tstranslatechars = 0;
 
     // Screen interface.
     Tsscreen = nullptr;
