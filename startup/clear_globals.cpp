@@ -5,6 +5,7 @@
 
 #include "objects/stack_file_io.h"
 #include "script/globals.h"
+#include "startup/engine_globals.h"
 #include "startup/startup.h"
 #include "startup/uidc.h"
 #include "system/system.h"
@@ -29,6 +30,31 @@ void X_clear_globals()
     Tssiguser1 = 0;
     Tssiguser2 = 0;
     Tsshellfd = -1;
+
+    // Engine, files and date-time settings. Tsstacklimit and
+    // Tspendingstacklimit keep their values for the life of the process. The
+    // strings are the globals' own, so they are released here.
+    Tsallowinterrupts = true;
+    Tspreservevariables = false;
+    Tsrecursionlimit = 400000;
+    Tscheckstack = true;
+    Tsnofiles = false;
+    Tsretcode = 0;
+    TsValueRelease(Tsfiletype);
+    Tsfiletype = nullptr;
+    TsValueRelease(Tsstackfiletype);
+    Tsstackfiletype = nullptr;
+    TsValueRelease(Tsserialcontrolsettings);
+    Tsserialcontrolsettings = nullptr;
+    Tshidewindows = false;
+    Tsmmap = true;
+    Tstwelvetime = true;
+
+    // Start-up state made by X_open and X_init and freed by X_close.
+    Tsurlresult = nullptr;
+    Tsdialogdata = nullptr;
+    Tsstacknames = nullptr;
+    Tsnstacks = 0;
 
     // Object layer.
     Tstranslatechars = 0;

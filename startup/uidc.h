@@ -1,6 +1,7 @@
 // The screen interface base TsUIDC, so far with what the script layer asks
 // of it: colour parsing (red,green,blue triplets, palette numbers, "#" hex
-// forms and colour names). The one instance lives in Tsscreen.
+// forms and colour names), the headless wait, the abort key and the
+// lock-moves setting. The one instance lives in Tsscreen.
 
 #ifndef TS_STARTUP_UIDC_H
 #define TS_STARTUP_UIDC_H
@@ -26,6 +27,24 @@ public:
     // The same; for a colour name, [r_name] (when given) receives a new
     // reference to the text; otherwise it is released and cleared.
     bool parsecolor(TsStringRef p_text, TsColor &r_color, TsStringRef *r_name);
+
+    // Waits up to [p_duration] seconds (negative counts as 0), waking for
+    // signals and, with [p_anyevent], returning at the first input that
+    // arrives. True when the wait ended because the engine is quitting.
+    // [p_dispatch] asks for events to be dispatched (there are none to
+    // dispatch without a user interface).
+    virtual bool wait(double p_duration, bool p_dispatch, bool p_anyevent);
+    // Whether the abort key combination is held: never, without a keyboard.
+    virtual bool abortkey();
+
+    bool getlockmoves() const { return m_lockmoves; }
+    // Nothing when [p_lock] is unchanged; locking records the time, and
+    // unlocking resumes the moves where they were.
+    void setlockmoves(bool p_lock);
+
+private:
+    bool m_lockmoves = false;
+    double m_locktime = 0.0; // when moves were locked
 };
 
 // The screen interface, created at start-up; null before. Main thread only.

@@ -1,0 +1,53 @@
+// Engine globals of start-up behind the engine, files and date-time
+// settings and the start-up state: limits of the script engine, secure file
+// access, file types, serial settings, the twelve-hour clock, the result
+// variables made at start-up and the command-line arguments. All live on the
+// main thread and get their defaults from X_clear_globals.
+
+#ifndef TS_STARTUP_ENGINE_GLOBALS_H
+#define TS_STARTUP_ENGINE_GLOBALS_H
+
+#include "foundation/foundation.h"
+
+#include <cstdint>
+
+class TsVariable;
+
+// [SECTION] Script engine
+
+extern bool Tsallowinterrupts;       // the abort key may stop a script
+extern bool Tspreservevariables;
+extern uint32_t Tspendingstacklimit; // the stack size asked for; never reset
+extern uint32_t Tsstacklimit;        // the stack size in force; never reset
+extern uint32_t Tsrecursionlimit;    // bytes of machine stack a dispatch may use
+extern bool Tscheckstack;            // whether Tsrecursionlimit is checked
+// The machine-stack position recorded by X_init, the base of the recursion
+// limit; 0 before.
+extern uintptr_t Tsstackbottom;
+extern bool Tsnofiles;               // file access turned off ("-f", secure mode)
+extern int32_t Tsretcode;            // the process exit code X_close answers
+
+// [SECTION] Files
+
+// Each string is owned by its global; null counts as empty.
+extern TsStringRef Tsfiletype;              // creator and type of created files
+extern TsStringRef Tsstackfiletype;         // creator and type of saved stacks
+extern TsStringRef Tsserialcontrolsettings; // serial port settings
+extern bool Tshidewindows;                  // hide the console windows of processes
+extern bool Tsmmap;                         // files may be read memory-mapped
+
+// [SECTION] Dates and times
+
+extern bool Tstwelvetime; // the time is on the twelve-hour clock
+
+// [SECTION] Start-up state
+
+// The URL result and dialog data variables, made by X_open.
+extern TsVariable *Tsurlresult;
+extern TsVariable *Tsdialogdata;
+// The command-line arguments made into "$0", "$1" ... (each a reference
+// owned here), kept until X_close.
+extern TsStringRef *Tsstacknames;
+extern uint16_t Tsnstacks;
+
+#endif

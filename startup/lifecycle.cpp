@@ -1,0 +1,323 @@
+// Start-up and shut-down for the parts of the engine that exist so far: the
+// error lists, the result variables, the globals from the command line and
+// the environment, the file-type settings and the bare screen interface.
+// Stacks, the dispatcher, templates, themes and printers come with their own
+// subsystems and join these sequences then.
+
+#include "startup/lifecycle.h"
+
+#include "objects/names.h"
+#include "objects/processes.h"
+#include "script/errors.h"
+#include "script/globals.h"
+#include "script/variable.h"
+#include "startup/clear_globals.h"
+#include "startup/engine_globals.h"
+#include "startup/startup.h"
+#include "startup/uidc.h"
+#include "system/system.h"
+
+#include <cctype>
+#include <new>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+// The number of the next argument global.
+static uint16_t s_argument_count = 0;
+
+// [SECTION] Argument and environment globals
+
+void create_var(TsStringRef p_value)
+{
+    char t_text[16];
+    snprintf(t_text, sizeof(t_text), "$%u", unsigned(s_argument_count));
+    s_argument_count++;
+
+    TsAutoNameRef t_name;
+    TsVariable *t_variable = nullptr;
+    if (!TsNameCreateWithCString(t_text, t_name.Out()) || !TsVariable::ensureglobal(t_name, t_variable))
+        return;
+    t_variable->setvalueref(p_value);
+
+    void *t_block = nullptr;
+    if (!TsMemoryReallocate(Tsstacknames, sizeof(TsStringRef) * (size_t(Tsnstacks) + 1), t_block))
+        return;
+    Tsstacknames = static_cast<TsStringRef *>(t_block);
+    Tsstacknames[Tsnstacks++] = TsValueRetain(p_value);
+}
+
+static void TsStartupCreateArgumentVariable(const char *p_text)
+{
+    TsAutoStringRef t_value;
+    if (TsStringCreateWithBytes(reinterpret_cast<const uint8_t *>(p_text), uindex_t(strlen(p_text)), kTsStringEncodingUTF8,
+                                false, t_value.Out()))
+        create_var(t_value);
+}
+
+// The global "$" followed by the name of the entry "name=value" of the
+// environment, set to the value.
+static void TsStartupCreateEnvironmentVariable(const char *p_entry)
+{
+    const char *t_equals = strchr(p_entry, '=');
+    if (t_equals == nullptr)
+        return;
+    size_t t_name_length = size_t(t_equals - p_entry);
+    char *t_name_text = nullptr;
+    void *t_block = nullptr;
+    if (!TsMemoryAllocate(t_name_length + 2, t_block))
+        return;
+    t_name_text = static_cast<char *>(t_block);
+    t_name_text[0] = '$';
+    memcpy(t_name_text + 1, p_entry, t_name_length);
+    t_name_text[t_name_length + 1] = '\0';
+
+    const char *t_value_text = t_equals + 1;
+    // Any value but one beginning with 0 turns file access off.
+    if (strcmp(t_name_text, "$TSNOFILES") == 0 && t_value_text[0] != '0')
+    {
+        Tsnofiles = true;
+        Tssecuremode = kTsSecureModeAll;
+    }
+
+    TsAutoNameRef t_name;
+    TsAutoStringRef t_value;
+    TsVariable *t_variable = nullptr;
+    if (TsNameCreateWithCString(t_name_text, t_name.Out()) && TsVariable::ensureglobal(t_name, t_variable) &&
+        TsStringCreateWithBytes(reinterpret_cast<const uint8_t *>(t_value_text), uindex_t(strlen(t_value_text)),
+                                kTsStringEncodingUTF8, false, t_value.Out()))
+        t_variable->setvalueref(t_value);
+    TsMemoryDeallocate(t_name_text);
+}
+
+// [SECTION] X_init
+
+// The last component of the engine path begins with "zot" (exact case).
+static bool TsStartupEngineNameIsZot()
+{
+    if (Tscmd == nullptr)
+        return false;
+    uindex_t t_length = TsStringGetLength(Tscmd);
+    uindex_t t_start = t_length;
+    while (t_start > 0 && TsStringGetCharAtIndex(Tscmd, t_start - 1) != '/')
+        t_start--;
+    return t_length - t_start >= 3 && TsStringGetCharAtIndex(Tscmd, t_start) == 'z' &&
+           TsStringGetCharAtIndex(Tscmd, t_start + 1) == 'o' && TsStringGetCharAtIndex(Tscmd, t_start + 2) == 't';
+}
+
+static bool TsStartupOptionIs(const char *p_argument, const char *p_short, const char *p_long)
+{
+    return strcmp(p_argument, p_short) == 0 || (p_long != nullptr && strcmp(p_argument, p_long) == 0);
+}
+
+static bool TsStartupIsUnsigned(const char *p_text)
+{
+    if (*p_text == '\0')
+        return false;
+    for (; *p_text != '\0'; p_text++)
+        if (!isdigit(uint8_t(*p_text)))
+            return false;
+    return true;
+}
+
+bool X_init(int p_argc, char **p_argv, char **p_env)
+{
+    int t_stack_marker = 0;
+    X_clear_globals();
+    Tsstackbottom = reinterpret_cast<uintptr_t>(&t_stack_marker);
+    s_argument_count = 0;
+    if (Tssystem == nullptr && !TsS_init())
+        return false;
+    TsU_initialize_names();
+
+    const char *t_argv0 = p_argc > 0 && p_argv[0] != nullptr ? p_argv[0] : "";
+    TsAutoStringRef t_given;
+    if (!TsStringCreateWithBytes(reinterpret_cast<const uint8_t *>(t_argv0), uindex_t(strlen(t_argv0)),
+                                 kTsStringEncodingUTF8, false, t_given.Out()))
+        return false;
+    TsStringRef t_resolved = nullptr;
+    TsValueRelease(Tscmd);
+    Tscmd = TsS_resolvepath(t_given, t_resolved) ? t_resolved : TsValueRetain(static_cast<TsStringRef>(t_given));
+
+    // "$0" is the engine path as it was given, not the resolved one.
+    create_var(t_given);
+
+    char *t_cmd_utf8 = nullptr;
+    if (!TsStringConvertToUTF8String(Tscmd, t_cmd_utf8))
+        return false;
+    const char *t_error = nullptr;
+    for (int i = 1; i < p_argc && t_error == nullptr; i++)
+    {
+        const char *t_arg = p_argv[i];
+        if (TsStartupOptionIs(t_arg, "-d", "-display"))
+        {
+            if (i + 1 >= p_argc || p_argv[i + 1][0] == '-')
+                t_error = "%s: bad display name\n";
+            else
+                i++;
+        }
+        else if (TsStartupOptionIs(t_arg, "-f", "-files"))
+        {
+            Tsnofiles = true;
+            Tssecuremode = kTsSecureModeAll;
+        }
+        else if (TsStartupOptionIs(t_arg, "-g", "-geometry"))
+        {
+            if (i + 1 >= p_argc)
+                t_error = "%s: bad geometry\n";
+            else
+                i++;
+        }
+        else if (TsStartupOptionIs(t_arg, "-m", "-mmap"))
+            Tsmmap = false;
+        else if (TsStartupOptionIs(t_arg, "-n", "-nopixmaps"))
+            continue; // there are no pixmaps without a screen
+        else if (TsStartupOptionIs(t_arg, "-x", "-xftoff") || TsStartupOptionIs(t_arg, "-psn", nullptr) ||
+                 TsStartupOptionIs(t_arg, "-s", "-sharedoff") || TsStartupOptionIs(t_arg, "+s", "+sharedon"))
+            continue;
+        else if (TsStartupOptionIs(t_arg, "-u", "-ui"))
+            Tsnoui = true;
+        else if (TsStartupOptionIs(t_arg, "-v", "-visualid"))
+        {
+            if (i + 1 >= p_argc || p_argv[i + 1][0] == '-' || !TsStartupIsUnsigned(p_argv[i + 1]))
+                t_error = "%s: bad visual id\n";
+            else
+                i++;
+        }
+        else
+            TsStartupCreateArgumentVariable(t_arg);
+    }
+    if (t_error != nullptr)
+        fprintf(stderr, t_error, t_cmd_utf8);
+    TsMemoryDeallocate(t_cmd_utf8);
+    if (t_error != nullptr)
+        return false;
+
+    TsAutoNameRef t_count_name;
+    TsVariable *t_count = nullptr;
+    if (TsNameCreateWithCString("$#", t_count_name.Out()) && TsVariable::ensureglobal(t_count_name, t_count))
+        t_count->setnvalue(double(s_argument_count));
+
+    // Stacks named on the command line are not loaded here: the arguments
+    // only become variables and stay in Tsstacknames.
+    return X_open(p_argc, p_argv, p_env);
+}
+
+// [SECTION] X_open
+
+static bool TsStartupCreateNamedVariable(const char *p_name, TsVariable *&r_variable)
+{
+    TsAutoNameRef t_name;
+    return TsNameCreateWithCString(p_name, t_name.Out()) && TsVariable::createwithname(t_name, r_variable);
+}
+
+static bool TsStartupEnsureGlobal(TsNameRef p_constant, const char *p_text, TsVariable *&r_variable)
+{
+    if (p_constant != nullptr)
+        return TsVariable::ensureglobal(p_constant, r_variable);
+    TsAutoNameRef t_name;
+    return TsNameCreateWithCString(p_text, t_name.Out()) && TsVariable::ensureglobal(t_name, r_variable);
+}
+
+static void TsStartupReplaceString(TsStringRef &x_global, const char *p_text)
+{
+    TsStringRef t_string = nullptr;
+    if (!TsStringCreateWithCString(p_text, t_string))
+        return;
+    TsValueRelease(x_global);
+    x_global = t_string;
+}
+
+bool X_open(int p_argc, char **p_argv, char **p_env)
+{
+    if (!TsErrorListsCreate())
+        return false;
+    if (!TsStartupCreateNamedVariable("Tsresult", Tsresult) || !TsStartupCreateNamedVariable("Tsurlresult", Tsurlresult) ||
+        !TsStartupCreateNamedVariable("Tsdialogdata", Tsdialogdata))
+        return false;
+
+    if (!TsStartupEnsureGlobal(TsN_msg, "msg", Tsmb) || !TsStartupEnsureGlobal(TsN_each, "each", Tseach))
+        return false;
+    Tsmb->setmessagebox();
+
+    for (char **t_entry = p_env; t_entry != nullptr && *t_entry != nullptr; t_entry++)
+        if (isupper(uint8_t((*t_entry)[0])))
+            TsStartupCreateEnvironmentVariable(*t_entry);
+
+    TsStartupReplaceString(Tsfiletype, "ttxtTEXT");
+    TsStartupReplaceString(Tsstackfiletype, TsStartupEngineNameIsZot() ? "TSRDTSTK" : "ZothRSTK");
+    TsStartupReplaceString(Tsserialcontrolsettings, "baud=9600 parity=N data=8 stop=1");
+
+    // There is no desktop screen in this build: with or without "-u" the
+    // engine runs on the bare screen interface.
+    Tsscreen = new (std::nothrow) TsUIDC;
+    if (Tsscreen == nullptr)
+        return false;
+
+    // The dispatcher's start-up (reading the project and opening its main
+    // stack) joins here when stacks exist.
+    Tsresult->clear();
+    return true;
+}
+
+// [SECTION] X_close
+
+int X_close()
+{
+    TsS_killall();
+
+    // The process table: every entry's handles and name.
+    for (uint16_t i = 0; i < Tsnprocesses; i++)
+    {
+        _Streamnode &t_entry = Tsprocesses[i];
+        if (t_entry.ihandle != nullptr)
+            TsS_close(t_entry.ihandle);
+        if (t_entry.ohandle != nullptr && t_entry.ohandle != t_entry.ihandle)
+            TsS_close(t_entry.ohandle);
+        TsValueRelease(t_entry.name);
+    }
+    TsMemoryDeallocate(Tsprocesses);
+    Tsprocesses = nullptr;
+    Tsnprocesses = 0;
+
+    delete Tsresult;
+    Tsresult = nullptr;
+    delete Tsurlresult;
+    Tsurlresult = nullptr;
+    delete Tsdialogdata;
+    Tsdialogdata = nullptr;
+
+    // Every global variable, first to last; the message box and "each" are
+    // among them.
+    while (Tsglobals != nullptr)
+    {
+        TsVariable *t_next = Tsglobals->getnext();
+        delete Tsglobals;
+        Tsglobals = t_next;
+    }
+    Tsmb = nullptr;
+    Tseach = nullptr;
+
+    TsErrorListsDelete();
+
+    TsValueRelease(Tsfiletype);
+    Tsfiletype = nullptr;
+    TsValueRelease(Tsstackfiletype);
+    Tsstackfiletype = nullptr;
+    TsValueRelease(Tsserialcontrolsettings);
+    Tsserialcontrolsettings = nullptr;
+
+    TsS_shutdown();
+
+    delete Tsscreen;
+    Tsscreen = nullptr;
+
+    for (uint16_t i = 0; i < Tsnstacks; i++)
+        TsValueRelease(Tsstacknames[i]);
+    TsMemoryDeallocate(Tsstacknames);
+    Tsstacknames = nullptr;
+    Tsnstacks = 0;
+
+    TsU_finalize_names();
+    return Tsretcode;
+}

@@ -1,0 +1,33 @@
+// Start-up and shut-down of the engine: X_init reads the command line and
+// calls X_open, which makes what the engine lives on; X_close takes it down
+// again. Main thread, once each.
+
+#ifndef TS_STARTUP_LIFECYCLE_H
+#define TS_STARTUP_LIFECYCLE_H
+
+#include "foundation/foundation.h"
+
+// Resets the globals, starts the system layer and the name constants, makes
+// "$0" from argv[0], reads the options ("-f", "-m", "-n", "-u" and the ones
+// that take or check a value) and makes the other arguments "$1", "$2" ...,
+// sets "$#", then X_open. [p_env] is null-terminated, each "name=value".
+// False on an option error (its message on the standard error stream) or
+// when X_open fails.
+bool X_init(int p_argc, char **p_argv, char **p_env);
+
+// Makes the error lists, the result, URL result and dialog data variables,
+// the message box and "each" globals, a "$" global for every environment
+// variable whose name begins with an upper-case letter ("$TSNOFILES" not
+// starting with 0 also turns file access off), the file types and serial
+// settings, and the screen interface. True when all of that was made.
+bool X_open(int p_argc, char **p_argv, char **p_env);
+
+// Frees what X_open and X_init made, in a fixed order, and answers the exit
+// code (Tsretcode).
+int X_close();
+
+// Makes the next argument global ("$0", "$1" ...) holding [p_value] and
+// keeps a reference to the value in Tsstacknames.
+void create_var(TsStringRef p_value);
+
+#endif

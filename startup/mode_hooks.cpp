@@ -1,0 +1,15 @@
+// The installer environment's answers to the hooks of the lower layers.
+
+#include "startup/mode_hooks.h"
+
+#include "startup/uidc.h"
+
+bool TsModeShouldQueueOpeningStacks()
+{
+    return Tsscreen == nullptr;
+}
+
+bool TsModeHandleMessageBoxChanged(TsExecContext &ctxt, TsStringRef p_text)
+{
+    return false;
+}

@@ -1,0 +1,164 @@
+// Start-up and shut-down: argument globals and options of the command line,
+// globals from the environment, the file access switch, the file types, and
+// everything made being taken down again by X_close.
+
+#include "support.h"
+
+#include "objects/names.h"
+#include "script/globals.h"
+#include "startup/clear_globals.h"
+#include "startup/engine_globals.h"
+#include "startup/lifecycle.h"
+#include "startup/mode_hooks.h"
+#include "startup/startup.h"
+#include "startup/uidc.h"
+#include "system/system.h"
+
+#include <cstring>
+#include <vector>
+
+using namespace startup_test;
+
+namespace
+{
+
+class LifecycleTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { StartFoundation(); }
+    void TearDown() override { X_clear_globals(); }
+
+    // X_init over [p_args] (argv[0] first) and [p_env]; X_close is left to
+    // the caller.
+    bool Init(std::vector<const char *> p_args, std::vector<const char *> p_env = {})
+    {
+        m_args.clear();
+        for (const char *t_arg : p_args)
+            m_args.push_back(const_cast<char *>(t_arg));
+        m_args.push_back(nullptr);
+        m_env.clear();
+        for (const char *t_entry : p_env)
+            m_env.push_back(const_cast<char *>(t_entry));
+        m_env.push_back(nullptr);
+        return X_init(int(p_args.size()), m_args.data(), m_env.data());
+    }
+
+    std::vector<char *> m_args;
+    std::vector<char *> m_env;
+};
+
+TEST_F(LifecycleTest, NoArgumentsMakeTheEnginePathDollarZero)
+{
+    ASSERT_TRUE(Init({"engine-here"}));
+    EXPECT_EQ(GlobalText("$0"), "engine-here");
+    EXPECT_EQ(GlobalText("$#"), "1");
+    EXPECT_EQ(Tsnstacks, 1);
+    EXPECT_NE(Tsperror, nullptr);
+    EXPECT_NE(Tseerror, nullptr);
+    ASSERT_NE(Tsmb, nullptr);
+    EXPECT_TRUE(Tsmb->ismessagebox());
+    EXPECT_NE(Tseach, nullptr);
+    EXPECT_NE(Tsresult, nullptr);
+    EXPECT_NE(Tsurlresult, nullptr);
+    EXPECT_NE(Tsscreen, nullptr);
+    EXPECT_FALSE(TsModeShouldQueueOpeningStacks());
+    EXPECT_NE(TsM_mouse_up, nullptr);
+
+    EXPECT_EQ(X_close(), 0);
+    EXPECT_EQ(Tsglobals, nullptr);
+    EXPECT_EQ(Tsperror, nullptr);
+    EXPECT_EQ(Tsscreen, nullptr);
+    EXPECT_EQ(Tsstacknames, nullptr);
+    EXPECT_EQ(TsM_mouse_up, nullptr);
+    EXPECT_TRUE(TsModeShouldQueueOpeningStacks());
+}
+
+TEST_F(LifecycleTest, OptionsAndTheirValuesMakeNoArguments)
+{
+    ASSERT_TRUE(Init({"engine", "-v", "12", "a", "-h", "-g", "100x100", "-m", "b"}));
+    EXPECT_EQ(GlobalText("$1"), "a");
+    EXPECT_EQ(GlobalText("$2"), "-h");
+    EXPECT_EQ(GlobalText("$3"), "b");
+    EXPECT_EQ(GlobalText("$4"), "<none>");
+    EXPECT_EQ(GlobalText("$#"), "4");
+    EXPECT_FALSE(Tsmmap);
+    EXPECT_EQ(Tssecuremode, 0u);
+    X_close();
+
+    ASSERT_TRUE(Init({"engine", "-f", "-u"}));
+    EXPECT_TRUE(Tsnofiles);
+    EXPECT_EQ(Tssecuremode, uint32_t(kTsSecureModeAll));
+    EXPECT_TRUE(Tsnoui);
+    EXPECT_EQ(GlobalText("$#"), "1");
+    X_close();
+}
+
+TEST_F(LifecycleTest, BadOptionValuesFailStartUp)
+{
+    const std::vector<std::vector<const char *>> t_cases = {
+        {"engine", "-d"},
+        {"engine", "-display", "-f"},
+        {"engine", "-g"},
+        {"engine", "-v", "x1"},
+        {"engine", "-visualid"},
+    };
+    for (const auto &t_case : t_cases)
+    {
+        SCOPED_TRACE(t_case.back());
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(Init(t_case));
+        std::string t_message = testing::internal::GetCapturedStderr();
+        EXPECT_NE(t_message.find(": bad "), std::string::npos) << t_message;
+        // Nothing made so far is needed: the process ends. The tests free it.
+        X_close();
+    }
+}
+
+TEST_F(LifecycleTest, EnvironmentVariablesWithACapitalBecomeGlobals)
+{
+    ASSERT_TRUE(Init({"engine"}, {"Home=/somewhere", "lowercaseonly=1", "PATHLIKE=a=b", "NOEQUALS"}));
+    EXPECT_EQ(GlobalText("$Home"), "/somewhere");
+    EXPECT_EQ(GlobalText("$lowercaseonly"), "<none>");
+    EXPECT_EQ(GlobalText("$PATHLIKE"), "a=b");
+    EXPECT_EQ(GlobalText("$NOEQUALS"), "<none>");
+    EXPECT_EQ(Tssecuremode, 0u);
+    X_close();
+}
+
+TEST_F(LifecycleTest, TheNoFilesVariableTurnsFileAccessOffUnlessItBeginsWithZero)
+{
+    const struct
+    {
+        const char *entry;
+        bool off;
+    } t_cases[] = {{"TSNOFILES=0", false}, {"TSNOFILES=01", false}, {"TSNOFILES=", true}, {"TSNOFILES=1", true}};
+    for (const auto &t_case : t_cases)
+    {
+        SCOPED_TRACE(t_case.entry);
+        ASSERT_TRUE(Init({"engine"}, {t_case.entry}));
+        EXPECT_EQ(Tsnofiles, t_case.off);
+        EXPECT_EQ(Tssecuremode, t_case.off ? uint32_t(kTsSecureModeAll) : 0u);
+        X_close();
+    }
+}
+
+TEST_F(LifecycleTest, StackFileTypeFollowsTheEngineName)
+{
+    const struct
+    {
+        const char *path;
+        const char *type;
+    } t_cases[] = {{"/opt/zotengine", "TSRDTSTK"}, {"/opt/Zotengine", "ZothRSTK"}, {"zo", "ZothRSTK"}, {"/zot/engine", "ZothRSTK"}};
+    for (const auto &t_case : t_cases)
+    {
+        SCOPED_TRACE(t_case.path);
+        ASSERT_TRUE(Init({t_case.path}));
+        EXPECT_TRUE(TsStringIsEqualToCString(Tsstackfiletype, t_case.type, kTsUnicodeCompareOptionExact));
+        EXPECT_TRUE(TsStringIsEqualToCString(Tsfiletype, "ttxtTEXT", kTsUnicodeCompareOptionExact));
+        EXPECT_TRUE(TsStringIsEqualToCString(Tsserialcontrolsettings, "baud=9600 parity=N data=8 stop=1",
+                                             kTsUnicodeCompareOptionExact));
+        X_close();
+    }
+}
+
+} // namespace
