@@ -1,6 +1,7 @@
 // The exec-layer Engine module: so far the getters and setters of the local
 // properties that live in the execution context (comparison and conversion
-// flags, century cutoff, chunk delimiters, number format).
+// flags, century cutoff, chunk delimiters, number format) and of the global
+// properties kept in engine globals (limits, interrupts, secure mode).
 
 #ifndef TS_EXEC_ENGINE_H
 #define TS_EXEC_ENGINE_H
@@ -46,5 +47,35 @@ void TsEngineSetRowDelimiter(TsExecContext &ctxt, TsStringRef p_value);
 
 void TsEngineGetNumberFormat(TsExecContext &ctxt, TsEngineNumberFormat &r_value);
 void TsEngineSetNumberFormat(TsExecContext &ctxt, const TsEngineNumberFormat &p_value);
+
+// The error text tables: empty in this engine.
+void TsEngineGetScriptExecutionErrors(TsExecContext &ctxt, TsStringRef &r_value);
+void TsEngineGetScriptParsingErrors(TsExecContext &ctxt, TsStringRef &r_value);
+void TsEngineGetAllowInterrupts(TsExecContext &ctxt, bool &r_value);
+void TsEngineSetAllowInterrupts(TsExecContext &ctxt, bool p_value);
+void TsEngineGetPreserveVariables(TsExecContext &ctxt, bool &r_value);
+void TsEngineSetPreserveVariables(TsExecContext &ctxt, bool p_value);
+// The stack size asked for; the effective one is the size in force.
+void TsEngineGetStackLimit(TsExecContext &ctxt, uint32_t &r_value);
+void TsEngineSetStackLimit(TsExecContext &ctxt, uint32_t p_value);
+void TsEngineGetEffectiveStackLimit(TsExecContext &ctxt, uint32_t &r_value);
+// True when every category is barred. Setting it, true or false, bars
+// every category and all file access.
+void TsEngineGetSecureMode(TsExecContext &ctxt, bool &r_value);
+void TsEngineSetSecureMode(TsExecContext &ctxt, bool p_value);
+// All ten categories: 1023.
+void TsEngineGetSecurityCategories(TsExecContext &ctxt, uint32_t &r_value);
+// The barred mask. Setting bars every category not granted by [p_value];
+// a barred category is never granted again.
+void TsEngineGetSecurityPermissions(TsExecContext &ctxt, uint32_t &r_value);
+void TsEngineSetSecurityPermissions(TsExecContext &ctxt, uint32_t p_value);
+// The setter never goes below three times the machine stack already in use.
+void TsEngineGetRecursionLimit(TsExecContext &ctxt, uint32_t &r_value);
+void TsEngineSetRecursionLimit(TsExecContext &ctxt, uint32_t p_value);
+// The address from the system layer; the status becomes error when there is
+// none.
+void TsEngineGetAddress(TsExecContext &ctxt, TsStringRef &r_value);
+// The library stacks, most recent first: none before stacks exist.
+void TsEngineGetStacksInUse(TsExecContext &ctxt, TsStringRef &r_value);
 
 #endif
