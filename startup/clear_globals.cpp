@@ -4,8 +4,10 @@
 #include "startup/clear_globals.h"
 
 #include "objects/stack_file_io.h"
+#include "rendering/redraw.h"
 #include "script/globals.h"
 #include "startup/engine_globals.h"
+#include "startup/interface_globals.h"
 #include "startup/startup.h"
 #include "startup/uidc.h"
 #include "system/system.h"
@@ -58,6 +60,12 @@ void X_clear_globals()
 
     // Object layer.
     Tstranslatechars = 0;
+
+    // Interface settings, paint tools, colours and cursors.
+    TsStartupResetInterfaceGlobals();
+
+    // Screen updates.
+    Tslockscreen = 0;
 
     // Screen interface.
     Tsscreen = nullptr;

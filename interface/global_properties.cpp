@@ -1,0 +1,850 @@
+// The Interface module's global properties. Most read or store one engine
+// global; the rest apply their clamps, go through the screen-update lock or
+// the screen interface, or refuse what needs stacks, images, patterns or
+// cursors, which do not exist yet (those say so where they refuse).
+//
+// [SECTION] Module state
+// [SECTION] Plain settings
+// [SECTION] Settings with rules
+// [SECTION] Stacks, menus and objects
+// [SECTION] Paint tools and colours
+
+#include "interface/exec_interface.h"
+
+#include "rendering/redraw.h"
+#include "script/variable.h"
+#include "startup/engine_globals.h"
+#include "startup/interface_globals.h"
+#include "startup/uidc.h"
+#include "system/system.h"
+
+#include <cstring>
+
+// The execution errors these setters raise.
+enum : Exec_errors
+{
+    kInterfaceErrorDashTooLong = 233,
+    kInterfaceErrorNoBrushImage = 445,
+    kInterfaceErrorNoBrushPattern = 447,
+    kInterfaceErrorNoCursorImage = 451,
+    kInterfaceErrorNoDefaultStack = 454,
+    kInterfaceErrorNoMenubarGroup = 455,
+    kInterfaceErrorNoPenPattern = 459,
+    kInterfaceErrorProcessType = 699,
+    kInterfaceErrorPixelScaleNotPositive = 844,
+    kInterfaceErrorPixelScaleFixed = 846,
+    kInterfaceErrorPixelScalingFixed = 847,
+};
+
+// [SECTION] Module state
+
+static uint32_t s_icon = 0;
+static TsStringRef s_icon_menu = nullptr;
+static uint32_t s_status_icon = 0;
+static TsStringRef s_status_icon_menu = nullptr;
+static TsStringRef s_status_icon_tooltip = nullptr;
+
+static void TsInterfaceReplaceString(TsStringRef &x_slot, TsStringRef p_value)
+{
+    TsStringRef t_old = x_slot;
+    x_slot = TsValueRetain(p_value != nullptr ? p_value : kTsEmptyString);
+    TsValueRelease(t_old);
+}
+
+static void TsInterfaceCopyString(TsStringRef p_slot, TsStringRef &r_value)
+{
+    r_value = TsValueRetain(p_slot != nullptr ? p_slot : kTsEmptyString);
+}
+
+void TsInterfaceInitialize(TsExecContext &ctxt)
+{
+    s_icon = 0;
+    s_status_icon = 0;
+    TsInterfaceReplaceString(s_icon_menu, kTsEmptyString);
+    TsInterfaceReplaceString(s_status_icon_menu, kTsEmptyString);
+    TsInterfaceReplaceString(s_status_icon_tooltip, kTsEmptyString);
+}
+
+void TsInterfaceFinalize(TsExecContext &ctxt)
+{
+    TsValueRelease(s_icon_menu);
+    s_icon_menu = nullptr;
+    TsValueRelease(s_status_icon_menu);
+    s_status_icon_menu = nullptr;
+    TsValueRelease(s_status_icon_tooltip);
+    s_status_icon_tooltip = nullptr;
+}
+
+// [SECTION] Plain settings
+
+#define TS_INTERFACE_PLAIN_PROPERTY(m_name, m_type, m_global, m_stored)                                             \
+    void TsInterfaceGet##m_name(TsExecContext &ctxt, m_type &r_value) { r_value = m_type(m_global); }                \
+    void TsInterfaceSet##m_name(TsExecContext &ctxt, m_type p_value) { m_global = m_stored(p_value); }
+
+TS_INTERFACE_PLAIN_PROPERTY(BufferImages, bool, Tsbufferimages, bool)
+TS_INTERFACE_PLAIN_PROPERTY(SystemFileSelector, bool, TssystemFS, bool)
+TS_INTERFACE_PLAIN_PROPERTY(SystemColorSelector, bool, TssystemCS, bool)
+TS_INTERFACE_PLAIN_PROPERTY(SystemPrintSelector, bool, TssystemPS, bool)
+TS_INTERFACE_PLAIN_PROPERTY(AllowInlineInput, bool, Tsinlineinput, bool)
+TS_INTERFACE_PLAIN_PROPERTY(DragDelta, uint32_t, Tsdragdelta, uint16_t)
+TS_INTERFACE_PLAIN_PROPERTY(SelectGroupedControls, bool, Tsselectgrouped, bool)
+TS_INTERFACE_PLAIN_PROPERTY(RelayerGroupedControls, bool, Tsrelayergrouped, bool)
+TS_INTERFACE_PLAIN_PROPERTY(LockMessages, bool, Tslockmessages, bool)
+TS_INTERFACE_PLAIN_PROPERTY(LockRecent, bool, Tslockrecent, bool)
+// The menu bar is rebuilt by the screen interface, which has none here.
+TS_INTERFACE_PLAIN_PROPERTY(LockMenus, bool, Tslockmenus, bool)
+TS_INTERFACE_PLAIN_PROPERTY(DragSpeed, uint32_t, Tsdragspeed, uint16_t)
+TS_INTERFACE_PLAIN_PROPERTY(MoveSpeed, uint32_t, Tsmovespeed, uint16_t)
+TS_INTERFACE_PLAIN_PROPERTY(RepeatDelay, uint32_t, Tsrepeatdelay, uint16_t)
+TS_INTERFACE_PLAIN_PROPERTY(TypeRate, uint32_t, Tstyperate, uint16_t)
+TS_INTERFACE_PLAIN_PROPERTY(EffectRate, uint32_t, Tseffectrate, uint16_t)
+TS_INTERFACE_PLAIN_PROPERTY(DoubleDelta, uint32_t, Tsdoubledelta, uint16_t)
+TS_INTERFACE_PLAIN_PROPERTY(DoubleTime, uint32_t, Tsdoubletime, uint16_t)
+TS_INTERFACE_PLAIN_PROPERTY(TooltipDelay, uint32_t, Tstooltipdelay, uint16_t)
+TS_INTERFACE_PLAIN_PROPERTY(NavigationArrows, bool, Tsnavigationarrows, bool)
+TS_INTERFACE_PLAIN_PROPERTY(ExtendKey, uint32_t, Tsextendkey, uint16_t)
+TS_INTERFACE_PLAIN_PROPERTY(PointerFocus, bool, Tspointerfocus, bool)
+TS_INTERFACE_PLAIN_PROPERTY(EmacsKeyBindings, bool, Tsemacskeys, bool)
+TS_INTERFACE_PLAIN_PROPERTY(RaiseMenus, bool, Tsraisemenus, bool)
+TS_INTERFACE_PLAIN_PROPERTY(ActivatePalettes, bool, Tsactivatepalettes, bool)
+// Open palettes follow the setting when stacks exist.
+TS_INTERFACE_PLAIN_PROPERTY(HidePalettes, bool, Tshidepalettes, bool)
+TS_INTERFACE_PLAIN_PROPERTY(RaisePalettes, bool, Tsraisepalettes, bool)
+TS_INTERFACE_PLAIN_PROPERTY(RaiseWindows, bool, Tsraisewindows, bool)
+TS_INTERFACE_PLAIN_PROPERTY(HideBackdrop, bool, Tshidebackdrop, bool)
+TS_INTERFACE_PLAIN_PROPERTY(DontUseNavigationServices, bool, TsdontuseNS, bool)
+TS_INTERFACE_PLAIN_PROPERTY(SharedMemory, bool, Tsshm, bool)
+TS_INTERFACE_PLAIN_PROPERTY(ScreenGamma, double, Tsgamma, double)
+TS_INTERFACE_PLAIN_PROPERTY(WindowBoundingRect, TsRectangle, Tswbr, TsRectangle)
+TS_INTERFACE_PLAIN_PROPERTY(Filled, bool, Tsfilled, bool)
+TS_INTERFACE_PLAIN_PROPERTY(LineSize, uint32_t, Tslinesize, uint16_t)
+TS_INTERFACE_PLAIN_PROPERTY(RoundRadius, uint32_t, Tsroundradius, uint16_t)
+TS_INTERFACE_PLAIN_PROPERTY(RoundEnds, bool, Tsroundends, bool)
+TS_INTERFACE_PLAIN_PROPERTY(Centered, bool, Tscentered, bool)
+TS_INTERFACE_PLAIN_PROPERTY(Grid, bool, Tsgrid, bool)
+TS_INTERFACE_PLAIN_PROPERTY(PaintCompression, int32_t, Tspaintcompression, uint16_t)
+
+#undef TS_INTERFACE_PLAIN_PROPERTY
+
+void TsInterfaceGetSelectionMode(TsExecContext &ctxt, int32_t &r_value)
+{
+    r_value = Tsselectintersect ? 1 : 0;
+}
+
+void TsInterfaceSetSelectionMode(TsExecContext &ctxt, int32_t p_value)
+{
+    Tsselectintersect = p_value != 0;
+}
+
+// [SECTION] Settings with rules
+
+void TsInterfaceGetIdleRate(TsExecContext &ctxt, uint32_t &r_value)
+{
+    r_value = TsidleRate;
+}
+
+void TsInterfaceSetIdleRate(TsExecContext &ctxt, uint32_t p_value)
+{
+    TsidleRate = p_value != 0 ? p_value : 1;
+}
+
+void TsInterfaceGetIdleTicks(TsExecContext &ctxt, uint32_t &r_value)
+{
+    r_value = uint32_t(uint64_t(TsidleRate) * 60 / 1000);
+}
+
+void TsInterfaceSetIdleTicks(TsExecContext &ctxt, uint32_t p_value)
+{
+    // Unsigned 32-bit arithmetic, as the setting has always been computed.
+    uint32_t t_rate = p_value * 1000 / 60;
+    TsidleRate = t_rate != 0 ? t_rate : 1;
+}
+
+static uint16_t TsInterfaceAtLeastOne(uint32_t p_value)
+{
+    return p_value != 0 ? uint16_t(p_value) : 1;
+}
+
+void TsInterfaceGetBlinkRate(TsExecContext &ctxt, uint32_t &r_value)
+{
+    r_value = Tsblinkrate;
+}
+
+void TsInterfaceSetBlinkRate(TsExecContext &ctxt, uint32_t p_value)
+{
+    Tsblinkrate = TsInterfaceAtLeastOne(p_value);
+}
+
+void TsInterfaceGetRepeatRate(TsExecContext &ctxt, uint32_t &r_value)
+{
+    r_value = Tsrepeatrate;
+}
+
+void TsInterfaceSetRepeatRate(TsExecContext &ctxt, uint32_t p_value)
+{
+    Tsrepeatrate = TsInterfaceAtLeastOne(p_value);
+}
+
+void TsInterfaceGetSyncRate(TsExecContext &ctxt, uint32_t &r_value)
+{
+    r_value = Tssyncrate;
+}
+
+void TsInterfaceSetSyncRate(TsExecContext &ctxt, uint32_t p_value)
+{
+    Tssyncrate = TsInterfaceAtLeastOne(p_value);
+}
+
+void TsInterfaceGetLockScreen(TsExecContext &ctxt, bool &r_value)
+{
+    r_value = TsRedrawIsScreenLocked();
+}
+
+void TsInterfaceSetLockScreen(TsExecContext &ctxt, bool p_value)
+{
+    if (p_value)
+        TsRedrawLockScreen();
+    else
+        TsRedrawUnlockScreenWithEffects();
+}
+
+void TsInterfaceGetLockMoves(TsExecContext &ctxt, bool &r_value)
+{
+    r_value = Tsscreen != nullptr && Tsscreen->getlockmoves();
+}
+
+void TsInterfaceSetLockMoves(TsExecContext &ctxt, bool p_value)
+{
+    if (Tsscreen != nullptr)
+        Tsscreen->setlockmoves(p_value);
+}
+
+void TsInterfaceGetLockCursor(TsExecContext &ctxt, bool &r_value)
+{
+    r_value = Tslockcursor;
+}
+
+void TsInterfaceSetLockCursor(TsExecContext &ctxt, bool p_value)
+{
+    // Unlocking resets the cursor of the object's stack once stacks exist.
+    Tslockcursor = p_value;
+}
+
+void TsInterfaceGetLockErrors(TsExecContext &ctxt, bool &r_value)
+{
+    r_value = Tslockerrors;
+}
+
+void TsInterfaceSetLockErrors(TsExecContext &ctxt, bool p_value)
+{
+    Tserrorlockptr = ctxt.GetObject();
+    Tslockerrors = p_value;
+}
+
+void TsInterfaceGetShowInvisibles(TsExecContext &ctxt, bool &r_value)
+{
+    r_value = Tsshowinvisibles;
+}
+
+void TsInterfaceSetShowInvisibles(TsExecContext &ctxt, bool p_value)
+{
+    Tsshowinvisibles = p_value;
+    TsRedrawDirtyScreen();
+}
+
+void TsInterfaceGetProportionalThumbs(TsExecContext &ctxt, bool &r_value)
+{
+    r_value = Tsproportionalthumbs;
+}
+
+void TsInterfaceSetProportionalThumbs(TsExecContext &ctxt, bool p_value)
+{
+    // No native theme is current (themes come with the controls), so the
+    // setting is never ignored here.
+    Tsproportionalthumbs = p_value;
+    TsRedrawDirtyScreen();
+}
+
+void TsInterfaceGetLookAndFeel(TsExecContext &ctxt, int32_t &r_value)
+{
+    r_value = Tslook;
+}
+
+void TsInterfaceSetLookAndFeel(TsExecContext &ctxt, int32_t p_value)
+{
+    // The native theme (1) cannot be loaded before the controls' themes
+    // exist, so asking for it restores the old look.
+    if (p_value == 1 || uint16_t(p_value) == Tslook)
+        return;
+    Tslook = uint16_t(p_value);
+    TsRedrawDirtyScreen();
+}
+
+void TsInterfaceGetDialogData(TsExecContext &ctxt, TsValueRef &r_value)
+{
+    if (Tsdialogdata == nullptr || !Tsdialogdata->copyasvalueref(r_value))
+        r_value = TsValueRetain(static_cast<TsValueRef>(kTsEmptyString));
+}
+
+void TsInterfaceSetDialogData(TsExecContext &ctxt, TsValueRef p_value)
+{
+    if (Tsdialogdata == nullptr || !Tsdialogdata->setvalueref(p_value))
+        ctxt.SetExecStat(ES_ERROR);
+}
+
+void TsInterfaceGetStackFileType(TsExecContext &ctxt, TsStringRef &r_value)
+{
+    TsInterfaceCopyString(Tsstackfiletype, r_value);
+}
+
+void TsInterfaceSetStackFileType(TsExecContext &ctxt, TsStringRef p_value)
+{
+    TsStringRef t_copy = nullptr;
+    if (!TsStringCopy(p_value, t_copy))
+    {
+        ctxt.SetExecStat(ES_ERROR);
+        return;
+    }
+    TsValueRelease(Tsstackfiletype);
+    Tsstackfiletype = t_copy;
+}
+
+void TsInterfaceGetStackFileVersion(TsExecContext &ctxt, TsInterfaceStackFileVersion &r_value)
+{
+    r_value.version = Tsstackfileversion;
+}
+
+void TsInterfaceSetStackFileVersion(TsExecContext &ctxt, const TsInterfaceStackFileVersion &p_value)
+{
+    Tsstackfileversion = p_value.version;
+}
+
+void TsInterfaceGetIcon(TsExecContext &ctxt, uint32_t &r_value)
+{
+    r_value = s_icon;
+}
+
+void TsInterfaceSetIcon(TsExecContext &ctxt, uint32_t p_value)
+{
+    s_icon = p_value;
+}
+
+void TsInterfaceGetIconMenu(TsExecContext &ctxt, TsStringRef &r_value)
+{
+    TsInterfaceCopyString(s_icon_menu, r_value);
+}
+
+void TsInterfaceSetIconMenu(TsExecContext &ctxt, TsStringRef p_value)
+{
+    TsInterfaceReplaceString(s_icon_menu, p_value);
+}
+
+void TsInterfaceGetStatusIcon(TsExecContext &ctxt, uint32_t &r_value)
+{
+    r_value = s_status_icon;
+}
+
+void TsInterfaceSetStatusIcon(TsExecContext &ctxt, uint32_t p_value)
+{
+    s_status_icon = p_value;
+}
+
+void TsInterfaceGetStatusIconToolTip(TsExecContext &ctxt, TsStringRef &r_value)
+{
+    TsInterfaceCopyString(s_status_icon_tooltip, r_value);
+}
+
+void TsInterfaceSetStatusIconToolTip(TsExecContext &ctxt, TsStringRef p_value)
+{
+    TsInterfaceReplaceString(s_status_icon_tooltip, p_value);
+}
+
+void TsInterfaceGetStatusIconMenu(TsExecContext &ctxt, TsStringRef &r_value)
+{
+    TsInterfaceCopyString(s_status_icon_menu, r_value);
+}
+
+void TsInterfaceSetStatusIconMenu(TsExecContext &ctxt, TsStringRef p_value)
+{
+    TsInterfaceReplaceString(s_status_icon_menu, p_value);
+}
+
+void TsInterfaceGetProcessType(TsExecContext &ctxt, int32_t &r_value)
+{
+    r_value = Tssystem->ProcessTypeIsForeground() ? 1 : 0;
+}
+
+void TsInterfaceSetProcessType(TsExecContext &ctxt, int32_t p_value)
+{
+    if (!Tssystem->ChangeProcessType(p_value != 0))
+        ctxt.LegacyThrow(kInterfaceErrorProcessType);
+}
+
+// The standard cursors are made by the screen interface when it opens; the
+// bare one makes none, so a cursor choice finds an empty slot and changes
+// nothing. Ids above 28 name images, of which there are none yet.
+static bool TsInterfaceCheckCursorId(TsExecContext &ctxt, uint32_t p_id)
+{
+    if (p_id <= 29)
+        return true;
+    ctxt.LegacyThrow(kInterfaceErrorNoCursorImage);
+    return false;
+}
+
+void TsInterfaceGetCursor(TsExecContext &ctxt, uint32_t &r_value)
+{
+    r_value = Tscursorid;
+}
+
+void TsInterfaceSetCursor(TsExecContext &ctxt, uint32_t p_value)
+{
+    if (!TsInterfaceCheckCursorId(ctxt, p_value))
+        return;
+    if (p_value == 6)
+        Tsbusycount = (Tsbusycount + 1) % 8;
+}
+
+void TsInterfaceGetDefaultCursor(TsExecContext &ctxt, uint32_t &r_value)
+{
+    r_value = Tsdefaultcursorid;
+}
+
+void TsInterfaceSetDefaultCursor(TsExecContext &ctxt, uint32_t p_value)
+{
+    TsInterfaceCheckCursorId(ctxt, p_value);
+}
+
+void TsInterfaceGetBeepLoudness(TsExecContext &ctxt, int32_t &r_value)
+{
+    r_value = 100;
+}
+
+void TsInterfaceSetBeepLoudness(TsExecContext &ctxt, int32_t p_value)
+{
+}
+
+void TsInterfaceGetBeepPitch(TsExecContext &ctxt, int32_t &r_value)
+{
+    r_value = 1440;
+}
+
+void TsInterfaceSetBeepPitch(TsExecContext &ctxt, int32_t p_value)
+{
+}
+
+void TsInterfaceGetBeepDuration(TsExecContext &ctxt, int32_t &r_value)
+{
+    r_value = 500;
+}
+
+void TsInterfaceSetBeepDuration(TsExecContext &ctxt, int32_t p_value)
+{
+}
+
+void TsInterfaceGetPixelScale(TsExecContext &ctxt, double &r_value)
+{
+    r_value = 1.0;
+}
+
+void TsInterfaceSetPixelScale(TsExecContext &ctxt, double p_value)
+{
+    ctxt.LegacyThrow(p_value <= 0.0 ? kInterfaceErrorPixelScaleNotPositive : kInterfaceErrorPixelScaleFixed);
+}
+
+void TsInterfaceGetSystemPixelScale(TsExecContext &ctxt, double &r_value)
+{
+    r_value = 1.0;
+}
+
+void TsInterfaceGetUsePixelScaling(TsExecContext &ctxt, bool &r_value)
+{
+    r_value = true;
+}
+
+void TsInterfaceSetUsePixelScaling(TsExecContext &ctxt, bool p_value)
+{
+    ctxt.LegacyThrow(kInterfaceErrorPixelScalingFixed);
+}
+
+void TsInterfaceGetScreenPixelScale(TsExecContext &ctxt, double &r_value)
+{
+    r_value = 1.0;
+}
+
+// [SECTION] Stacks, menus and objects
+// No stack, group or card exists before the object model and stacks do.
+
+bool TsInterfaceTryToResolveObject(TsExecContext &ctxt, TsStringRef p_text, TsObject *&r_object)
+{
+    r_object = nullptr;
+    return false;
+}
+
+void TsInterfaceGetDefaultStack(TsExecContext &ctxt, TsStringRef &r_value)
+{
+    r_value = TsValueRetain(kTsEmptyString);
+}
+
+void TsInterfaceSetDefaultStack(TsExecContext &ctxt, TsStringRef p_value)
+{
+    ctxt.LegacyThrow(kInterfaceErrorNoDefaultStack);
+}
+
+void TsInterfaceGetDefaultMenubar(TsExecContext &ctxt, TsNameRef &r_value)
+{
+    r_value = TsValueRetain(kTsEmptyName);
+}
+
+void TsInterfaceSetDefaultMenubar(TsExecContext &ctxt, TsNameRef p_value)
+{
+    ctxt.LegacyThrow(kInterfaceErrorNoMenubarGroup);
+}
+
+void TsInterfaceGetEditBackground(TsExecContext &ctxt, bool &r_value)
+{
+    r_value = false;
+}
+
+void TsInterfaceSetEditBackground(TsExecContext &ctxt, bool p_value)
+{
+}
+
+void TsInterfaceGetRecentCards(TsExecContext &ctxt, TsStringRef &r_value)
+{
+    r_value = TsValueRetain(kTsEmptyString);
+}
+
+void TsInterfaceGetRecentNames(TsExecContext &ctxt, TsStringRef &r_value)
+{
+    r_value = TsValueRetain(kTsEmptyString);
+}
+
+// [SECTION] Paint tools and colours
+
+void TsInterfaceGetBrushBackColor(TsExecContext &ctxt, TsValueRef &r_value)
+{
+    r_value = TsValueRetain(static_cast<TsValueRef>(kTsEmptyString));
+}
+
+void TsInterfaceSetBrushBackColor(TsExecContext &ctxt, TsValueRef p_value)
+{
+}
+
+void TsInterfaceGetPenBackColor(TsExecContext &ctxt, TsValueRef &r_value)
+{
+    r_value = TsValueRetain(static_cast<TsValueRef>(kTsEmptyString));
+}
+
+void TsInterfaceSetPenBackColor(TsExecContext &ctxt, TsValueRef p_value)
+{
+}
+
+static void TsInterfaceGetColor(const TsColor &p_color, TsStringRef p_name, TsInterfaceNamedColor &r_value)
+{
+    r_value.color = p_color;
+    r_value.name = p_name != nullptr ? TsValueRetain(p_name) : nullptr;
+}
+
+// Stores the record's colour and a retained copy of its name.
+static void TsInterfaceSetColor(TsColor &x_color, TsStringRef &x_name, const TsInterfaceNamedColor &p_value)
+{
+    TsStringRef t_old = x_name;
+    x_name = p_value.name != nullptr ? TsValueRetain(p_value.name) : nullptr;
+    TsValueRelease(t_old);
+    x_color = p_value.color;
+}
+
+// A paint colour also gets its pixel value: opaque, then the high bytes.
+static void TsInterfaceSetPaintColor(TsColor &x_color, TsStringRef &x_name, const TsInterfaceNamedColor &p_value)
+{
+    // There is no pattern to drop in favour of the colour, and no image
+    // being edited, before images exist.
+    TsInterfaceSetColor(x_color, x_name, p_value);
+    x_color.pixel = 0xFF000000u | uint32_t(x_color.red >> 8) << 16 | uint32_t(x_color.green >> 8) << 8 |
+                    uint32_t(x_color.blue >> 8);
+}
+
+void TsInterfaceGetBrushColor(TsExecContext &ctxt, TsInterfaceNamedColor &r_value)
+{
+    TsInterfaceGetColor(Tsbrushcolor, Tsbrushcolorname, r_value);
+}
+
+void TsInterfaceSetBrushColor(TsExecContext &ctxt, const TsInterfaceNamedColor &p_value)
+{
+    TsInterfaceSetPaintColor(Tsbrushcolor, Tsbrushcolorname, p_value);
+}
+
+void TsInterfaceGetPenColor(TsExecContext &ctxt, TsInterfaceNamedColor &r_value)
+{
+    TsInterfaceGetColor(Tspencolor, Tspencolorname, r_value);
+}
+
+void TsInterfaceSetPenColor(TsExecContext &ctxt, const TsInterfaceNamedColor &p_value)
+{
+    TsInterfaceSetPaintColor(Tspencolor, Tspencolorname, p_value);
+}
+
+void TsInterfaceGetAccentColor(TsExecContext &ctxt, TsInterfaceNamedColor &r_value)
+{
+    TsInterfaceGetColor(Tsaccentcolor, Tsaccentcolorname, r_value);
+}
+
+void TsInterfaceSetAccentColor(TsExecContext &ctxt, const TsInterfaceNamedColor &p_value)
+{
+    TsInterfaceSetColor(Tsaccentcolor, Tsaccentcolorname, p_value);
+}
+
+void TsInterfaceGetHiliteColor(TsExecContext &ctxt, TsInterfaceNamedColor &r_value)
+{
+    TsInterfaceGetColor(Tshilitecolor, Tshilitecolorname, r_value);
+}
+
+void TsInterfaceSetHiliteColor(TsExecContext &ctxt, const TsInterfaceNamedColor &p_value)
+{
+    TsInterfaceSetColor(Tshilitecolor, Tshilitecolorname, p_value);
+}
+
+void TsInterfaceGetSelectionHandleColor(TsExecContext &ctxt, TsInterfaceNamedColor &r_value)
+{
+    TsInterfaceGetColor(Tsselectioncolor, Tsselectioncolorname, r_value);
+}
+
+void TsInterfaceSetSelectionHandleColor(TsExecContext &ctxt, const TsInterfaceNamedColor &p_value)
+{
+    // The selected objects are redrawn once selections exist.
+    TsInterfaceSetColor(Tsselectioncolor, Tsselectioncolorname, p_value);
+}
+
+void TsInterfaceGetLinkColor(TsExecContext &ctxt, TsInterfaceNamedColor &r_value)
+{
+    TsInterfaceGetColor(Tslinkatts.color, Tslinkatts.colorname, r_value);
+}
+
+void TsInterfaceSetLinkColor(TsExecContext &ctxt, const TsInterfaceNamedColor &p_value)
+{
+    TsInterfaceSetColor(Tslinkatts.color, Tslinkatts.colorname, p_value);
+    TsRedrawDirtyScreen();
+}
+
+void TsInterfaceGetLinkHiliteColor(TsExecContext &ctxt, TsInterfaceNamedColor &r_value)
+{
+    TsInterfaceGetColor(Tslinkatts.hilitecolor, Tslinkatts.hilitecolorname, r_value);
+}
+
+void TsInterfaceSetLinkHiliteColor(TsExecContext &ctxt, const TsInterfaceNamedColor &p_value)
+{
+    TsInterfaceSetColor(Tslinkatts.hilitecolor, Tslinkatts.hilitecolorname, p_value);
+    TsRedrawDirtyScreen();
+}
+
+void TsInterfaceGetLinkVisitedColor(TsExecContext &ctxt, TsInterfaceNamedColor &r_value)
+{
+    TsInterfaceGetColor(Tslinkatts.visitedcolor, Tslinkatts.visitedcolorname, r_value);
+}
+
+void TsInterfaceSetLinkVisitedColor(TsExecContext &ctxt, const TsInterfaceNamedColor &p_value)
+{
+    TsInterfaceSetColor(Tslinkatts.visitedcolor, Tslinkatts.visitedcolorname, p_value);
+    TsRedrawDirtyScreen();
+}
+
+void TsInterfaceGetUnderlineLinks(TsExecContext &ctxt, bool &r_value)
+{
+    r_value = Tslinkatts.underline;
+}
+
+void TsInterfaceSetUnderlineLinks(TsExecContext &ctxt, bool p_value)
+{
+    Tslinkatts.underline = p_value;
+    TsRedrawDirtyScreen();
+}
+
+static uint32_t TsInterfacePatternNumber(uint16_t p_id)
+{
+    return p_id > 136 && p_id <= 299 ? p_id - 136u : p_id;
+}
+
+static uint16_t TsInterfacePatternId(uint32_t p_number)
+{
+    return uint16_t(p_number <= 299 ? p_number + 136 : p_number);
+}
+
+void TsInterfaceGetBrushPattern(TsExecContext &ctxt, uint32_t &r_value)
+{
+    r_value = TsInterfacePatternNumber(Tsbrushpmid);
+}
+
+void TsInterfaceSetBrushPattern(TsExecContext &ctxt, uint32_t p_value)
+{
+    // The id stays stored; patterns are images, and no image can be found
+    // before images exist.
+    Tsbrushpmid = TsInterfacePatternId(p_value);
+    ctxt.LegacyThrow(kInterfaceErrorNoBrushPattern);
+}
+
+void TsInterfaceGetPenPattern(TsExecContext &ctxt, uint32_t &r_value)
+{
+    r_value = TsInterfacePatternNumber(Tspenpmid);
+}
+
+void TsInterfaceSetPenPattern(TsExecContext &ctxt, uint32_t p_value)
+{
+    Tspenpmid = TsInterfacePatternId(p_value);
+    ctxt.LegacyThrow(kInterfaceErrorNoPenPattern);
+}
+
+static uint32_t TsInterfaceShapeNumber(uint16_t p_id)
+{
+    return p_id > 135 ? p_id : p_id - 100u;
+}
+
+void TsInterfaceGetBrush(TsExecContext &ctxt, uint32_t &r_value)
+{
+    r_value = TsInterfaceShapeNumber(Tsbrush);
+}
+
+// The shapes are images, and no image can be found before images exist:
+// nothing changes.
+void TsInterfaceSetBrush(TsExecContext &ctxt, uint32_t p_value)
+{
+    ctxt.LegacyThrow(kInterfaceErrorNoBrushImage);
+}
+
+void TsInterfaceGetEraser(TsExecContext &ctxt, uint32_t &r_value)
+{
+    r_value = TsInterfaceShapeNumber(Tseraser);
+}
+
+void TsInterfaceSetEraser(TsExecContext &ctxt, uint32_t p_value)
+{
+    ctxt.LegacyThrow(kInterfaceErrorNoBrushImage);
+}
+
+void TsInterfaceGetSpray(TsExecContext &ctxt, uint32_t &r_value)
+{
+    r_value = TsInterfaceShapeNumber(Tsspray);
+}
+
+void TsInterfaceSetSpray(TsExecContext &ctxt, uint32_t p_value)
+{
+    ctxt.LegacyThrow(kInterfaceErrorNoBrushImage);
+}
+
+void TsInterfaceGetPolySides(TsExecContext &ctxt, uint32_t &r_value)
+{
+    r_value = Tspolysides;
+}
+
+void TsInterfaceSetPolySides(TsExecContext &ctxt, uint32_t p_value)
+{
+    // The bare screen interface draws at most one point at a time.
+    const uint32_t t_max_points = 1;
+    uint32_t t_sides = p_value < t_max_points ? p_value : t_max_points;
+    Tspolysides = uint16_t(t_sides < 3 ? 3 : t_sides);
+}
+
+void TsInterfaceGetStartAngle(TsExecContext &ctxt, uint32_t &r_value)
+{
+    r_value = Tsstartangle;
+}
+
+void TsInterfaceSetStartAngle(TsExecContext &ctxt, uint32_t p_value)
+{
+    Tsstartangle = uint16_t(p_value % 360);
+}
+
+void TsInterfaceGetArcAngle(TsExecContext &ctxt, uint32_t &r_value)
+{
+    r_value = Tsarcangle;
+}
+
+void TsInterfaceSetArcAngle(TsExecContext &ctxt, uint32_t p_value)
+{
+    Tsarcangle = uint16_t(p_value % 361);
+}
+
+void TsInterfaceGetGridSize(TsExecContext &ctxt, uint32_t &r_value)
+{
+    r_value = Tsgridsize;
+}
+
+void TsInterfaceSetGridSize(TsExecContext &ctxt, uint32_t p_value)
+{
+    Tsgridsize = TsInterfaceAtLeastOne(p_value);
+}
+
+void TsInterfaceGetSlices(TsExecContext &ctxt, uint32_t &r_value)
+{
+    r_value = Tsslices;
+}
+
+void TsInterfaceSetSlices(TsExecContext &ctxt, uint32_t p_value)
+{
+    Tsslices = uint16_t(p_value < 2 ? 2 : p_value);
+}
+
+void TsInterfaceGetJpegQuality(TsExecContext &ctxt, uint32_t &r_value)
+{
+    r_value = Tsjpegquality;
+}
+
+void TsInterfaceSetJpegQuality(TsExecContext &ctxt, uint32_t p_value)
+{
+    Tsjpegquality = uint16_t(p_value > 100 ? 100 : p_value);
+}
+
+void TsInterfaceGetDashes(TsExecContext &ctxt, uindex_t &r_count, uint32_t *&r_elements)
+{
+    r_count = 0;
+    r_elements = nullptr;
+    if (Tsndashes == 0)
+        return;
+    uint32_t *t_elements = nullptr;
+    if (!TsMemoryNewArray(Tsndashes, t_elements))
+    {
+        ctxt.SetExecStat(ES_ERROR);
+        return;
+    }
+    for (uint16_t i = 0; i < Tsndashes; i++)
+        t_elements[i] = Tsdashes[i];
+    r_count = Tsndashes;
+    r_elements = t_elements;
+}
+
+void TsInterfaceSetDashes(TsExecContext &ctxt, uindex_t p_count, const uint32_t *p_elements)
+{
+    uint64_t t_sum = 0;
+    for (uindex_t i = 0; i < p_count; i++)
+    {
+        if (p_elements[i] > 255)
+        {
+            ctxt.LegacyThrow(kInterfaceErrorDashTooLong);
+            return;
+        }
+        t_sum += p_elements[i];
+    }
+    uint8_t *t_dashes = nullptr;
+    uint16_t t_count = 0;
+    // The count is held in 16 bits; a longer list cannot be a dash pattern.
+    if (p_count > UINT16_MAX)
+    {
+        ctxt.LegacyThrow(kInterfaceErrorDashTooLong);
+        return;
+    }
+    if (p_count > 0 && t_sum > 0)
+    {
+        void *t_block = nullptr;
+        if (!TsMemoryAllocate(p_count, t_block))
+        {
+            ctxt.SetExecStat(ES_ERROR);
+            return;
+        }
+        t_dashes = static_cast<uint8_t *>(t_block);
+        for (uindex_t i = 0; i < p_count; i++)
+            t_dashes[i] = uint8_t(p_elements[i]);
+        t_count = uint16_t(p_count);
+    }
+    TsMemoryDeallocate(Tsdashes);
+    Tsdashes = t_dashes;
+    Tsndashes = t_count;
+}

@@ -1,0 +1,108 @@
+// The screen-update state and its derived update-due flag. Stacks do not
+// exist yet, so there are no views to dirty or to update: an update that
+// falls due has nothing to apply and simply settles the state.
+
+#include "rendering/redraw.h"
+
+uint16_t Tslockscreen = 0;
+bool Tsredrawupdatescreenneeded = false;
+
+static bool s_screen_is_dirty = false;
+static bool s_screen_updates_disabled = false;
+
+static void TsRedrawRecomputeUpdateNeeded()
+{
+    Tsredrawupdatescreenneeded = Tslockscreen == 0 && s_screen_is_dirty && !s_screen_updates_disabled;
+}
+
+void TsRedrawLockScreen()
+{
+    // The count saturates rather than wrapping back to unlocked.
+    if (Tslockscreen != UINT16_MAX)
+        Tslockscreen++;
+    TsRedrawRecomputeUpdateNeeded();
+}
+
+void TsRedrawUnlockScreen()
+{
+    if (Tslockscreen == 0)
+        return;
+    Tslockscreen--;
+    TsRedrawRecomputeUpdateNeeded();
+}
+
+void TsRedrawUnlockScreenWithEffects()
+{
+    if (Tslockscreen == 0)
+        return;
+    // Visual effects are queued by the effect command, which needs stacks;
+    // there is nothing to play yet.
+    Tslockscreen--;
+    TsRedrawRecomputeUpdateNeeded();
+}
+
+void TsRedrawForceUnlockScreen()
+{
+    Tslockscreen = 0;
+    TsRedrawRecomputeUpdateNeeded();
+}
+
+bool TsRedrawIsScreenLocked()
+{
+    return Tslockscreen != 0;
+}
+
+void TsRedrawSaveLockScreen(uint16_t &r_count)
+{
+    r_count = Tslockscreen;
+}
+
+void TsRedrawRestoreLockScreen(uint16_t p_count)
+{
+    Tslockscreen = p_count;
+    TsRedrawRecomputeUpdateNeeded();
+}
+
+void TsRedrawDirtyScreen()
+{
+    // Each open stack would dirty its view and schedule an update; with no
+    // stacks nothing becomes dirty.
+}
+
+bool TsRedrawIsScreenDirty()
+{
+    return s_screen_is_dirty;
+}
+
+void TsRedrawScheduleUpdateForStack(TsStack *p_stack)
+{
+    s_screen_is_dirty = true;
+    TsRedrawRecomputeUpdateNeeded();
+}
+
+void TsRedrawDisableScreenUpdates()
+{
+    s_screen_updates_disabled = true;
+    Tsredrawupdatescreenneeded = false;
+}
+
+void TsRedrawEnableScreenUpdates()
+{
+    s_screen_updates_disabled = false;
+    TsRedrawRecomputeUpdateNeeded();
+}
+
+bool TsRedrawIsScreenUpdateEnabled()
+{
+    return !s_screen_updates_disabled;
+}
+
+void TsRedrawDoUpdateScreen()
+{
+    if (Tslockscreen != 0 || !s_screen_is_dirty || s_screen_updates_disabled)
+        return;
+    // Every open stack would apply its updates here; once all are visited
+    // the screen is clean. With none open, that is at once.
+    s_screen_is_dirty = false;
+    Tsredrawupdatescreenneeded = false;
+}

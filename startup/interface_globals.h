@@ -1,0 +1,132 @@
+// Engine globals of start-up behind the interface properties: rates and
+// delays, the lock flags, window and palette behaviour, paint-tool settings,
+// the engine-wide colours and the cursors. All live on the main thread and
+// get their defaults from X_clear_globals.
+
+#ifndef TS_STARTUP_INTERFACE_GLOBALS_H
+#define TS_STARTUP_INTERFACE_GLOBALS_H
+
+#include "foundation/foundation.h"
+#include "script/geometry_types.h"
+
+#include <cstdint>
+
+class TsObject;
+
+// [SECTION] Rates and delays (milliseconds unless said)
+
+extern uint32_t TsidleRate;
+extern uint16_t Tsblinkrate;
+extern uint16_t Tsrepeatrate;
+extern uint16_t Tsrepeatdelay;
+extern uint16_t Tstyperate;
+extern uint16_t Tssyncrate;
+extern uint16_t Tseffectrate;
+extern uint16_t Tsmovespeed;
+extern uint16_t Tsdragspeed;
+extern uint16_t Tstooltipdelay;
+extern uint16_t Tsdoubletime;
+extern uint16_t Tsdoubledelta; // pixels between the clicks of a double click
+extern uint16_t Tsdragdelta;   // pixels that start a drag
+
+// [SECTION] Locks
+
+extern bool Tslockcursor;
+extern bool Tslockerrors;
+extern bool Tslockmenus;
+extern bool Tslockmessages; // no script message is sent while set
+extern bool Tslockrecent;
+// The object that locked the error dialogs; borrowed.
+extern TsObject *Tserrorlockptr;
+
+// [SECTION] Windows, palettes, input and the screen
+
+extern bool Tspointerfocus;
+extern bool Tsemacskeys;
+extern bool Tsraisemenus;
+extern bool Tsactivatepalettes;
+extern bool Tshidepalettes;
+extern bool Tsraisepalettes;
+extern bool Tsraisewindows;
+extern bool Tshidebackdrop;
+extern bool TsdontuseNS;
+extern bool Tsproportionalthumbs;
+extern bool Tsshm;
+extern bool Tsnavigationarrows;
+extern bool Tsinlineinput;
+extern uint16_t Tsextendkey;
+extern bool TssystemFS; // the system's file, colour and print dialogs are used
+extern bool TssystemCS;
+extern bool TssystemPS;
+extern bool Tsbufferimages;
+extern bool Tsshowinvisibles;
+extern bool Tsselectgrouped;
+extern bool Tsrelayergrouped;
+extern bool Tsselectintersect; // selection by intersection, else by surrounding
+extern double Tsgamma;
+extern TsRectangle Tswbr; // the window bounding rectangle
+extern uint16_t Tslook;   // look and feel
+extern uint32_t Tsstackfileversion;
+
+// [SECTION] Paint tools
+
+extern uint16_t Tsbrush;  // image ids of the brush shapes
+extern uint16_t Tseraser;
+extern uint16_t Tsspray;
+extern uint16_t Tsbrushpmid; // pattern ids
+extern uint16_t Tspenpmid;
+extern uint16_t Tsroundradius;
+extern uint16_t Tsstartangle;
+extern uint16_t Tsarcangle;
+extern uint16_t Tspolysides;
+extern uint16_t Tsslices;
+extern uint16_t Tsgridsize;
+extern uint16_t Tslinesize;
+extern uint16_t Tsjpegquality;
+extern uint16_t Tspaintcompression;
+extern bool Tsgrid;
+extern bool Tscentered;
+extern bool Tsfilled;
+extern bool Tsroundends;
+// The dash lengths (owned, TsMemoryAllocate) and their count; none when 0.
+extern uint8_t *Tsdashes;
+extern uint16_t Tsndashes;
+
+// [SECTION] Colours
+// Each name is owned by its global (null when the colour was not named).
+
+extern TsColor Tspencolor;
+extern TsStringRef Tspencolorname;
+extern TsColor Tsbrushcolor;
+extern TsStringRef Tsbrushcolorname;
+extern TsColor Tsaccentcolor;
+extern TsStringRef Tsaccentcolorname;
+extern TsColor Tshilitecolor;
+extern TsStringRef Tshilitecolorname;
+extern TsColor Tsselectioncolor;
+extern TsStringRef Tsselectioncolorname;
+
+// The link style.
+struct Linkatts
+{
+    TsColor color;
+    TsStringRef colorname;
+    TsColor hilitecolor;
+    TsStringRef hilitecolorname;
+    TsColor visitedcolor;
+    TsStringRef visitedcolorname;
+    bool underline;
+};
+extern Linkatts Tslinkatts;
+
+// [SECTION] Cursors
+
+extern uint32_t Tscursorid;
+extern uint32_t Tsdefaultcursorid;
+extern uint16_t Tsbusycount; // which of the eight busy cursors comes next
+
+// Sets every global above to its default, releasing the owned names and
+// dashes. Part of X_clear_globals.
+void TsStartupResetInterfaceGlobals();
+
+#endif
