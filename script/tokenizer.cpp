@@ -633,7 +633,7 @@ static bool TsScriptTokenToNative(const unichar_t *p_chars, uindex_t p_length, c
     if (p_length == 0 || p_length > kKeywordMaxLength)
         return false;
     for (uindex_t i = 0; i < p_length; i++)
-        r_native[i] = TsUnicodeCharMapToNativeLossy(p_chars[i]);
+        r_native[i] = p_chars[i] < 0x80 ? char_t(p_chars[i]) : TsUnicodeCharMapToNativeLossy(p_chars[i]);
     return true;
 }
 
