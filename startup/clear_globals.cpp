@@ -42,6 +42,7 @@ void X_clear_globals()
     Tscheckstack = true;
     Tsnofiles = false;
     Tsretcode = 0;
+    Tsmaxwait = 60.0;
     TsValueRelease(Tsfiletype);
     Tsfiletype = nullptr;
     TsValueRelease(Tsstackfiletype);

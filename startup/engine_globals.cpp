@@ -12,6 +12,7 @@ bool Tscheckstack = true;
 uintptr_t Tsstackbottom = 0;
 bool Tsnofiles = false;
 int32_t Tsretcode = 0;
+double Tsmaxwait = 60.0;
 
 TsStringRef Tsfiletype = nullptr;
 TsStringRef Tsstackfiletype = nullptr;

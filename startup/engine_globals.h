@@ -26,6 +26,7 @@ extern bool Tscheckstack;            // whether Tsrecursionlimit is checked
 extern uintptr_t Tsstackbottom;
 extern bool Tsnofiles;               // file access turned off ("-f", secure mode)
 extern int32_t Tsretcode;            // the process exit code X_close answers
+extern double Tsmaxwait;             // seconds: the longest wait of one main-loop turn
 
 // [SECTION] Files
 

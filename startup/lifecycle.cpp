@@ -8,6 +8,7 @@
 
 #include "objects/names.h"
 #include "objects/processes.h"
+#include "rendering/redraw.h"
 #include "script/errors.h"
 #include "script/globals.h"
 #include "script/variable.h"
@@ -258,6 +259,37 @@ bool X_open(int p_argc, char **p_argv, char **p_env)
     // stack) joins here when stacks exist.
     Tsresult->clear();
     return true;
+}
+
+// [SECTION] X_main_loop_iteration
+
+// Whether anything could still bring an event: an open or iconified stack,
+// a pending message or an open socket. None of them exists yet.
+static bool TsStartupHasWorkLeft()
+{
+    return false;
+}
+
+void X_main_loop_iteration()
+{
+    int t_stack_marker = 0;
+    Tsstackbottom = reinterpret_cast<uintptr_t>(&t_stack_marker);
+
+    if (!TsStartupHasWorkLeft())
+    {
+        TsStartupSendShutdownMessage(false);
+        Tsquit = true;
+        return;
+    }
+
+    if (Tsscreen != nullptr)
+        Tsscreen->wait(Tsmaxwait, true, true);
+    // The transient execution state of the turn ends with it.
+    Tserrorlock = 0;
+    if (Tsredrawupdatescreenneeded)
+        TsRedrawDoUpdateScreen();
+    Tsabortscript = false;
+    TsS_alarm(0);
 }
 
 // [SECTION] X_close

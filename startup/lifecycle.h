@@ -22,6 +22,12 @@ bool X_init(int p_argc, char **p_argv, char **p_env);
 // settings, and the screen interface. True when all of that was made.
 bool X_open(int p_argc, char **p_argv, char **p_env);
 
+// One turn of the main loop: with nothing left that could bring an event
+// (no open or iconified stack, no pending message, no socket) it sends
+// "shutDown" and sets Tsquit; otherwise it waits up to Tsmaxwait for an
+// event and then resets the per-event state.
+void X_main_loop_iteration();
+
 // Frees what X_open and X_init made, in a fixed order, and answers the exit
 // code (Tsretcode).
 int X_close();

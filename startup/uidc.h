@@ -41,6 +41,9 @@ public:
     // Nothing when [p_lock] is unchanged; locking records the time, and
     // unlocking resumes the moves where they were.
     void setlockmoves(bool p_lock);
+    // Rebuilds the menus of the menu bar group in use (the default one when
+    // none is set); [p_force] rebuilds unchanged menus too.
+    void updatemenubar(bool p_force);
 
 private:
     bool m_lockmoves = false;

@@ -1,6 +1,7 @@
 // The screen interface base's clock-driven part, as far as it exists
 // without pending messages or moving objects: the wait of the main loop and
-// of the wait command, the abort key and the lock-moves setting.
+// of the wait command, the abort key and the lock-moves setting; and the
+// menu bar rebuild.
 
 #include "startup/uidc.h"
 
@@ -45,4 +46,10 @@ void TsUIDC::setlockmoves(bool p_lock)
     // forward by the time the lock lasted.
     if (p_lock)
         m_locktime = TsS_time();
+}
+
+void TsUIDC::updatemenubar(bool p_force)
+{
+    // Menu bars are groups of buttons on stacks; with no stacks there is no
+    // menu bar group to rebuild.
 }

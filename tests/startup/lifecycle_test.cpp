@@ -162,3 +162,18 @@ TEST_F(LifecycleTest, StackFileTypeFollowsTheEngineName)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(LifecycleTest, MainLoopEndsWhenNothingCanBringAnEvent)
+{
+    ASSERT_TRUE(Init({"engine"}));
+    EXPECT_FALSE(Tsquit);
+    X_main_loop_iteration();
+    EXPECT_TRUE(Tsquit);
+    EXPECT_NE(Tsstackbottom, 0u);
+    X_close();
+}
+
+} // namespace

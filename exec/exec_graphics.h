@@ -1,0 +1,24 @@
+// The exec-layer Graphics module: so far the operator tests is-a-colour,
+// is-a-point, is-a-rectangle and is-within.
+
+#ifndef TS_EXEC_GRAPHICS_H
+#define TS_EXEC_GRAPHICS_H
+
+#include "foundation/foundation.h"
+#include "script/exec_context.h"
+#include "script/geometry_types.h"
+
+// Whether the value's text is a colour to the screen's colour parser.
+void TsGraphicsEvalIsAColor(TsExecContext &ctxt, TsValueRef p_value, bool &r_result);
+void TsGraphicsEvalIsNotAColor(TsExecContext &ctxt, TsValueRef p_value, bool &r_result);
+// Whether the value's text is two 16-bit integers "x,y".
+void TsGraphicsEvalIsAPoint(TsExecContext &ctxt, TsValueRef p_value, bool &r_result);
+void TsGraphicsEvalIsNotAPoint(TsExecContext &ctxt, TsValueRef p_value, bool &r_result);
+// Whether the value's text is four 16-bit integers "left,top,right,bottom".
+void TsGraphicsEvalIsARectangle(TsExecContext &ctxt, TsValueRef p_value, bool &r_result);
+void TsGraphicsEvalIsNotARectangle(TsExecContext &ctxt, TsValueRef p_value, bool &r_result);
+// Within when left <= x < left + width and top <= y < top + height.
+void TsGraphicsEvalIsWithin(TsExecContext &ctxt, TsPoint p_point, TsRectangle p_rectangle, bool &r_result);
+void TsGraphicsEvalIsNotWithin(TsExecContext &ctxt, TsPoint p_point, TsRectangle p_rectangle, bool &r_result);
+
+#endif

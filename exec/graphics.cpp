@@ -1,0 +1,88 @@
+// The Graphics module's operator tests: colours through the screen's colour
+// parser, points and rectangles through the integer list readers, and
+// point-in-rectangle.
+
+#include "exec/exec_graphics.h"
+
+#include "script/number_format.h"
+#include "startup/uidc.h"
+
+// The value's text; false (and no text) when it has none.
+static bool TsGraphicsValueText(TsExecContext &ctxt, TsValueRef p_value, TsStringRef &r_text)
+{
+    return ctxt.ConvertToString(p_value, r_text);
+}
+
+static bool TsGraphicsIsAColor(TsExecContext &ctxt, TsValueRef p_value)
+{
+    TsAutoStringRef t_text;
+    if (!TsGraphicsValueText(ctxt, p_value, t_text.Out()))
+        return false;
+    // Colour parsing needs no screen of its own; before start-up makes one,
+    // the base parser answers the same.
+    static TsUIDC s_parser;
+    TsUIDC *t_screen = Tsscreen != nullptr ? Tsscreen : &s_parser;
+    TsColor t_color;
+    return t_screen->parsecolor(t_text, t_color);
+}
+
+static bool TsGraphicsIsAPoint(TsExecContext &ctxt, TsValueRef p_value)
+{
+    TsAutoStringRef t_text;
+    int16_t t_x, t_y;
+    return TsGraphicsValueText(ctxt, p_value, t_text.Out()) && TsU_stoi2x2(t_text, t_x, t_y);
+}
+
+static bool TsGraphicsIsARectangle(TsExecContext &ctxt, TsValueRef p_value)
+{
+    TsAutoStringRef t_text;
+    int16_t t_left, t_top, t_right, t_bottom;
+    return TsGraphicsValueText(ctxt, p_value, t_text.Out()) && TsU_stoi2x4(t_text, t_left, t_top, t_right, t_bottom);
+}
+
+static bool TsGraphicsIsWithin(TsPoint p_point, TsRectangle p_rectangle)
+{
+    int32_t t_x = p_point.x, t_y = p_point.y;
+    return t_x >= p_rectangle.x && t_x < int32_t(p_rectangle.x) + p_rectangle.width && t_y >= p_rectangle.y &&
+           t_y < int32_t(p_rectangle.y) + p_rectangle.height;
+}
+
+void TsGraphicsEvalIsAColor(TsExecContext &ctxt, TsValueRef p_value, bool &r_result)
+{
+    r_result = TsGraphicsIsAColor(ctxt, p_value);
+}
+
+void TsGraphicsEvalIsNotAColor(TsExecContext &ctxt, TsValueRef p_value, bool &r_result)
+{
+    r_result = !TsGraphicsIsAColor(ctxt, p_value);
+}
+
+void TsGraphicsEvalIsAPoint(TsExecContext &ctxt, TsValueRef p_value, bool &r_result)
+{
+    r_result = TsGraphicsIsAPoint(ctxt, p_value);
+}
+
+void TsGraphicsEvalIsNotAPoint(TsExecContext &ctxt, TsValueRef p_value, bool &r_result)
+{
+    r_result = !TsGraphicsIsAPoint(ctxt, p_value);
+}
+
+void TsGraphicsEvalIsARectangle(TsExecContext &ctxt, TsValueRef p_value, bool &r_result)
+{
+    r_result = TsGraphicsIsARectangle(ctxt, p_value);
+}
+
+void TsGraphicsEvalIsNotARectangle(TsExecContext &ctxt, TsValueRef p_value, bool &r_result)
+{
+    r_result = !TsGraphicsIsARectangle(ctxt, p_value);
+}
+
+void TsGraphicsEvalIsWithin(TsExecContext &ctxt, TsPoint p_point, TsRectangle p_rectangle, bool &r_result)
+{
+    r_result = TsGraphicsIsWithin(p_point, p_rectangle);
+}
+
+void TsGraphicsEvalIsNotWithin(TsExecContext &ctxt, TsPoint p_point, TsRectangle p_rectangle, bool &r_result)
+{
+    r_result = !TsGraphicsIsWithin(p_point, p_rectangle);
+}
