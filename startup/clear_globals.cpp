@@ -12,6 +12,8 @@
 #include "startup/uidc.h"
 #include "system/system.h"
 
+#include <cstring>
+
 void X_clear_globals()
 {
     // Script layer: the error lists and their lock.
@@ -52,6 +54,40 @@ void X_clear_globals()
     Tshidewindows = false;
     Tsmmap = true;
     Tstwelvetime = true;
+
+    // Legacy settings.
+    Tsuserlevel = 8;
+    Tsusermodify = true;
+    Tslongwindowtitles = false;
+    Tsblindtyping = true;
+    Tspowerkeys = true;
+    Tstextarrows = true;
+    Tsnopixmaps = false;
+    Tslowrestimers = false;
+    Tsvcshm = false;
+    TsValueRelease(Tsvcplayer);
+    Tsvcplayer = nullptr;
+    Tssoundchannel = 0;
+    Tsmultiple = false;
+    Tsmultispace = 1;
+    TsValueRelease(Tsscriptfont);
+    Tsscriptfont = nullptr;
+    Tsscriptsize = 0;
+    TsValueRelease(Tshcstat);
+    Tshcstat = nullptr;
+    Tsruntimebehaviour = 0;
+
+    // Sound recording and movies.
+    Tsrecordformat = 13;
+    Tsrecordchannels = 1;
+    Tsrecordsamplesize = 8;
+    Tsrecordrate = 22.05;
+    memcpy(Tsrecordcompression, "raw ", 5);
+    memcpy(Tsrecordinput, "dflt", 5);
+    Tsrecording = false;
+    Tsqtidlerate = 50;
+    TsdontuseQT = false;
+    TsdontuseQTeffects = false;
 
     // Start-up state made by X_open and X_init and freed by X_close.
     Tsurlresult = nullptr;

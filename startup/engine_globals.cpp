@@ -22,6 +22,35 @@ bool Tsmmap = true;
 
 bool Tstwelvetime = true;
 
+uint16_t Tsuserlevel = 8;
+bool Tsusermodify = true;
+bool Tslongwindowtitles = false;
+bool Tsblindtyping = true;
+bool Tspowerkeys = true;
+bool Tstextarrows = true;
+bool Tsnopixmaps = false;
+bool Tslowrestimers = false;
+bool Tsvcshm = false;
+TsStringRef Tsvcplayer = nullptr;
+uint16_t Tssoundchannel = 0;
+bool Tsmultiple = false;
+uint16_t Tsmultispace = 1;
+TsStringRef Tsscriptfont = nullptr;
+uint16_t Tsscriptsize = 0;
+TsStringRef Tshcstat = nullptr;
+uint32_t Tsruntimebehaviour = 0;
+
+uint32_t Tsrecordformat = 13;
+uint16_t Tsrecordchannels = 1;
+uint16_t Tsrecordsamplesize = 8;
+double Tsrecordrate = 22.05;
+char Tsrecordcompression[5] = "raw ";
+char Tsrecordinput[5] = "dflt";
+bool Tsrecording = false;
+uint32_t Tsqtidlerate = 50;
+bool TsdontuseQT = false;
+bool TsdontuseQTeffects = false;
+
 TsVariable *Tsurlresult = nullptr;
 TsVariable *Tsdialogdata = nullptr;
 TsStringRef *Tsstacknames = nullptr;

@@ -41,6 +41,41 @@ extern bool Tsmmap;                         // files may be read memory-mapped
 
 extern bool Tstwelvetime; // the time is on the twelve-hour clock
 
+// [SECTION] Legacy settings
+// Kept so that old scripts can read back what they set; nothing else reads
+// most of them.
+
+extern uint16_t Tsuserlevel;
+extern bool Tsusermodify;
+extern bool Tslongwindowtitles;
+extern bool Tsblindtyping;
+extern bool Tspowerkeys;
+extern bool Tstextarrows;
+extern bool Tsnopixmaps;
+extern bool Tslowrestimers;
+extern bool Tsvcshm;
+extern TsStringRef Tsvcplayer; // owned; null counts as empty
+extern uint16_t Tssoundchannel;
+extern bool Tsmultiple;
+extern uint16_t Tsmultispace;
+extern TsStringRef Tsscriptfont; // owned; null counts as empty
+extern uint16_t Tsscriptsize;
+extern TsStringRef Tshcstat; // the HyperCard import status; owned, null when none
+extern uint32_t Tsruntimebehaviour;
+
+// [SECTION] Sound recording and movies
+
+extern uint32_t Tsrecordformat; // 13 aiff, 14 wave, 15 ulaw, 16 movie
+extern uint16_t Tsrecordchannels;
+extern uint16_t Tsrecordsamplesize;
+extern double Tsrecordrate;           // kHz
+extern char Tsrecordcompression[5];   // a four-character code and a zero byte
+extern char Tsrecordinput[5];
+extern bool Tsrecording;
+extern uint32_t Tsqtidlerate;
+extern bool TsdontuseQT;
+extern bool TsdontuseQTeffects;
+
 // [SECTION] Start-up state
 
 // The URL result and dialog data variables, made by X_open.

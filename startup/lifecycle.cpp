@@ -172,7 +172,7 @@ bool X_init(int p_argc, char **p_argv, char **p_env)
         else if (TsStartupOptionIs(t_arg, "-m", "-mmap"))
             Tsmmap = false;
         else if (TsStartupOptionIs(t_arg, "-n", "-nopixmaps"))
-            continue; // there are no pixmaps without a screen
+            Tsnopixmaps = true;
         else if (TsStartupOptionIs(t_arg, "-x", "-xftoff") || TsStartupOptionIs(t_arg, "-psn", nullptr) ||
                  TsStartupOptionIs(t_arg, "-s", "-sharedoff") || TsStartupOptionIs(t_arg, "+s", "+sharedon"))
             continue;
@@ -338,6 +338,12 @@ int X_close()
     Tsstackfiletype = nullptr;
     TsValueRelease(Tsserialcontrolsettings);
     Tsserialcontrolsettings = nullptr;
+    TsValueRelease(Tsvcplayer);
+    Tsvcplayer = nullptr;
+    TsValueRelease(Tsscriptfont);
+    Tsscriptfont = nullptr;
+    TsValueRelease(Tshcstat);
+    Tshcstat = nullptr;
 
     TsS_shutdown();
 

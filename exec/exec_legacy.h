@@ -1,0 +1,74 @@
+// The exec-layer Legacy module: so far its global properties, which store
+// values for old scripts to read back, or answer a fixed value and ignore
+// what is set.
+
+#ifndef TS_EXEC_LEGACY_H
+#define TS_EXEC_LEGACY_H
+
+#include "foundation/foundation.h"
+#include "script/exec_context.h"
+
+void TsLegacyGetZotRuntimeBehaviour(TsExecContext &ctxt, uint32_t &r_value);
+void TsLegacySetZotRuntimeBehaviour(TsExecContext &ctxt, uint32_t p_value);
+void TsLegacyGetHcImportStat(TsExecContext &ctxt, TsStringRef &r_value);
+void TsLegacySetHcImportStat(TsExecContext &ctxt, TsStringRef p_value);
+void TsLegacyGetScriptTextFont(TsExecContext &ctxt, TsStringRef &r_value);
+void TsLegacySetScriptTextFont(TsExecContext &ctxt, TsStringRef p_value);
+void TsLegacyGetScriptTextSize(TsExecContext &ctxt, uint32_t &r_value);
+void TsLegacySetScriptTextSize(TsExecContext &ctxt, uint32_t p_value);
+
+// Fixed readings; the setters ignore the value.
+void TsLegacyGetStackFiles(TsExecContext &ctxt, TsStringRef &r_value); // empty
+void TsLegacySetStackFiles(TsExecContext &ctxt, TsStringRef p_value);
+void TsLegacyGetMenuBar(TsExecContext &ctxt, TsStringRef &r_value); // the menu bar group's long name
+void TsLegacySetMenuBar(TsExecContext &ctxt, TsStringRef p_value);
+void TsLegacyGetEditMenus(TsExecContext &ctxt, bool &r_value); // true
+void TsLegacySetEditMenus(TsExecContext &ctxt, bool p_value);
+// The text style properties, global and print forms: empty.
+void TsLegacyGetTextAlign(TsExecContext &ctxt, TsValueRef &r_value);
+void TsLegacySetTextAlign(TsExecContext &ctxt, TsValueRef p_value);
+void TsLegacyGetTextFont(TsExecContext &ctxt, TsValueRef &r_value);
+void TsLegacySetTextFont(TsExecContext &ctxt, TsValueRef p_value);
+void TsLegacyGetTextHeight(TsExecContext &ctxt, TsValueRef &r_value);
+void TsLegacySetTextHeight(TsExecContext &ctxt, TsValueRef p_value);
+void TsLegacyGetTextSize(TsExecContext &ctxt, TsValueRef &r_value);
+void TsLegacySetTextSize(TsExecContext &ctxt, TsValueRef p_value);
+void TsLegacyGetTextStyle(TsExecContext &ctxt, TsValueRef &r_value);
+void TsLegacySetTextStyle(TsExecContext &ctxt, TsValueRef p_value);
+void TsLegacyGetBufferMode(TsExecContext &ctxt, TsStringRef &r_value); // "millions"
+void TsLegacySetBufferMode(TsExecContext &ctxt, TsStringRef p_value);
+void TsLegacyGetMultiEffect(TsExecContext &ctxt, bool &r_value); // false
+void TsLegacySetMultiEffect(TsExecContext &ctxt, bool p_value);
+void TsLegacyGetColormap(TsExecContext &ctxt, TsStringRef &r_value); // "fixed"
+void TsLegacySetColormap(TsExecContext &ctxt, TsStringRef p_value);
+// Always true: setting false is ignored.
+void TsLegacyGetUserModify(TsExecContext &ctxt, bool &r_value);
+void TsLegacySetUserModify(TsExecContext &ctxt, bool p_value);
+
+// Stored settings.
+void TsLegacyGetUserLevel(TsExecContext &ctxt, uint32_t &r_value);
+void TsLegacySetUserLevel(TsExecContext &ctxt, uint32_t p_value);
+void TsLegacyGetLongWindowTitles(TsExecContext &ctxt, bool &r_value);
+void TsLegacySetLongWindowTitles(TsExecContext &ctxt, bool p_value);
+void TsLegacyGetBlindTyping(TsExecContext &ctxt, bool &r_value);
+void TsLegacySetBlindTyping(TsExecContext &ctxt, bool p_value);
+void TsLegacyGetPowerKeys(TsExecContext &ctxt, bool &r_value);
+void TsLegacySetPowerKeys(TsExecContext &ctxt, bool p_value);
+void TsLegacyGetTextArrows(TsExecContext &ctxt, bool &r_value);
+void TsLegacySetTextArrows(TsExecContext &ctxt, bool p_value);
+void TsLegacyGetNoPixmaps(TsExecContext &ctxt, bool &r_value);
+void TsLegacySetNoPixmaps(TsExecContext &ctxt, bool p_value);
+void TsLegacyGetLowResolutionTimers(TsExecContext &ctxt, bool &r_value);
+void TsLegacySetLowResolutionTimers(TsExecContext &ctxt, bool p_value);
+void TsLegacyGetVcSharedMemory(TsExecContext &ctxt, bool &r_value);
+void TsLegacySetVcSharedMemory(TsExecContext &ctxt, bool p_value);
+void TsLegacyGetVcPlayer(TsExecContext &ctxt, TsStringRef &r_value);
+void TsLegacySetVcPlayer(TsExecContext &ctxt, TsStringRef p_value);
+void TsLegacyGetSoundChannel(TsExecContext &ctxt, uint32_t &r_value);
+void TsLegacySetSoundChannel(TsExecContext &ctxt, uint32_t p_value);
+void TsLegacyGetMultiple(TsExecContext &ctxt, bool &r_value);
+void TsLegacySetMultiple(TsExecContext &ctxt, bool p_value);
+void TsLegacyGetMultiSpace(TsExecContext &ctxt, uint32_t &r_value);
+void TsLegacySetMultiSpace(TsExecContext &ctxt, uint32_t p_value);
+
+#endif
