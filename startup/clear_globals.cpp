@@ -89,6 +89,17 @@ void X_clear_globals()
     TsdontuseQT = false;
     TsdontuseQTeffects = false;
 
+    // Network settings.
+    TsValueRelease(Tsftpproxyhost);
+    Tsftpproxyhost = nullptr;
+    Tsftpproxyport = 0;
+    TsValueRelease(Tshttpheaders);
+    Tshttpheaders = nullptr;
+    Tssockettimeout = 10.0;
+    TsMemoryDeallocate(Tsdefaultnetworkinterface);
+    Tsdefaultnetworkinterface = nullptr;
+    Tsallowdatagrambroadcasts = false;
+
     // Start-up state made by X_open and X_init and freed by X_close.
     Tsurlresult = nullptr;
     Tsdialogdata = nullptr;

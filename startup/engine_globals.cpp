@@ -51,6 +51,13 @@ uint32_t Tsqtidlerate = 50;
 bool TsdontuseQT = false;
 bool TsdontuseQTeffects = false;
 
+TsStringRef Tsftpproxyhost = nullptr;
+uint16_t Tsftpproxyport = 0;
+TsStringRef Tshttpheaders = nullptr;
+double Tssockettimeout = 10.0;
+char *Tsdefaultnetworkinterface = nullptr;
+bool Tsallowdatagrambroadcasts = false;
+
 TsVariable *Tsurlresult = nullptr;
 TsVariable *Tsdialogdata = nullptr;
 TsStringRef *Tsstacknames = nullptr;

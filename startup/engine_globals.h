@@ -76,6 +76,16 @@ extern uint32_t Tsqtidlerate;
 extern bool TsdontuseQT;
 extern bool TsdontuseQTeffects;
 
+// [SECTION] Network settings
+
+extern TsStringRef Tsftpproxyhost; // owned; null or empty when there is none
+extern uint16_t Tsftpproxyport;
+extern TsStringRef Tshttpheaders;  // owned; null counts as empty
+extern double Tssockettimeout;     // seconds
+// The address sockets bind to (owned, a NUL-terminated block), or none.
+extern char *Tsdefaultnetworkinterface;
+extern bool Tsallowdatagrambroadcasts;
+
 // [SECTION] Start-up state
 
 // The URL result and dialog data variables, made by X_open.

@@ -344,6 +344,12 @@ int X_close()
     Tsscriptfont = nullptr;
     TsValueRelease(Tshcstat);
     Tshcstat = nullptr;
+    TsValueRelease(Tsftpproxyhost);
+    Tsftpproxyhost = nullptr;
+    TsValueRelease(Tshttpheaders);
+    Tshttpheaders = nullptr;
+    TsMemoryDeallocate(Tsdefaultnetworkinterface);
+    Tsdefaultnetworkinterface = nullptr;
 
     TsS_shutdown();
 
