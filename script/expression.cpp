@@ -7,7 +7,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "script/errors.h"
 #include "script/exec_context.h"
+#include "script/globals.h"
+#include "script/parameter.h"
 
 // [SECTION] The base
 
@@ -76,6 +79,310 @@ void TsExpression::eval_typed(TsExecContext &ctxt, TsExecValueType p_type, void 
         return;
     }
     TsExecTypeConvertAndReleaseAlways(ctxt, t_value.type, &t_value, p_type, r_value);
+}
+
+// [SECTION] Argument lists
+
+// Parse errors of the argument lists.
+constexpr uint16_t kArgumentErrorBadExpression = 122; // an argument expression or parameter fails
+constexpr uint16_t kArgumentErrorNoOf = 123;          // "of" missing after "the"
+constexpr uint16_t kArgumentErrorNoLeftParen = 124;   // "(" missing
+constexpr uint16_t kArgumentErrorBadEnd = 125;        // more than seven, or no token after an argument
+constexpr uint16_t kArgumentErrorNoSeparator = 126;   // neither "," nor ")" after an argument
+
+// A built-in function takes at most this many arguments.
+constexpr uint16_t kArgumentMaxExpressions = 7;
+
+// Reads the next token and keeps it when it is [p_type] of the expression
+// table.
+static bool TsExpressionSkip(TsScriptPoint &sp, Token_type p_type)
+{
+    return sp.skip_token(factor_table, p_type) == kParseStatusNormal;
+}
+
+void TsExpression::freeexps(TsExpression *p_exps[], uint16_t p_count)
+{
+    while (p_count > 0)
+    {
+        p_count--;
+        delete p_exps[p_count];
+        p_exps[p_count] = nullptr;
+    }
+}
+
+Parse_status TsExpression::getexps(TsScriptPoint &sp, TsExpression *r_exps[], uint16_t &r_count)
+{
+    initpoint(sp);
+    r_count = 0;
+    if (!TsExpressionSkip(sp, kTokenTypeLeftParen))
+    {
+        Tsperror->add(kArgumentErrorNoLeftParen, sp);
+        return kParseStatusError;
+    }
+    if (TsExpressionSkip(sp, kTokenTypeRightParen))
+        return kParseStatusNormal;
+
+    uint16_t t_error = 0;
+    for (;;)
+    {
+        TsExpression *t_exp = nullptr;
+        if (sp.parseexp(false, false, t_exp) != kParseStatusNormal)
+        {
+            delete t_exp;
+            t_error = kArgumentErrorBadExpression;
+            break;
+        }
+        r_exps[r_count++] = t_exp;
+
+        Char_class t_class;
+        if (sp.next(t_class) != kParseStatusNormal)
+        {
+            t_error = kArgumentErrorBadEnd;
+            break;
+        }
+        const LT *t_row;
+        if (sp.lookup(factor_table, t_row) == kParseStatusNormal && t_row->type == kTokenTypeRightParen)
+            return kParseStatusNormal;
+        if (r_count == kArgumentMaxExpressions)
+        {
+            t_error = kArgumentErrorBadEnd;
+            break;
+        }
+        if (t_class != kCharClassSeparator)
+        {
+            t_error = kArgumentErrorNoSeparator;
+            break;
+        }
+    }
+    Tsperror->add(t_error, sp);
+    freeexps(r_exps, r_count);
+    r_count = 0;
+    return kParseStatusError;
+}
+
+// Reads a list of [p_min] to [p_max] expressions into [r_exps] (nulls past
+// the count read).
+static Parse_status TsExpressionGetList(TsExpression &p_node, TsScriptPoint &sp, uint16_t p_min, uint16_t p_max,
+                                        TsExpression *(&r_exps)[kArgumentMaxExpressions], uint16_t &r_count)
+{
+    for (TsExpression *&t_exp : r_exps)
+        t_exp = nullptr;
+    if (p_node.getexps(sp, r_exps, r_count) != kParseStatusNormal)
+        return kParseStatusError;
+    if (r_count < p_min || r_count > p_max)
+    {
+        p_node.freeexps(r_exps, r_count);
+        return kParseStatusError;
+    }
+    return kParseStatusNormal;
+}
+
+// After "the": "of" ([p_required], else error 123) and one operand (or,
+// with [p_whole], one whole expression). [r_present] tells whether one was
+// read.
+static Parse_status TsExpressionGetAfterThe(TsScriptPoint &sp, bool p_required, bool p_whole, TsExpression *&r_exp, bool &r_present)
+{
+    r_present = false;
+    if (!TsExpressionSkip(sp, kTokenTypeOf))
+    {
+        if (!p_required)
+            return kParseStatusNormal;
+        Tsperror->add(kArgumentErrorNoOf, sp);
+        return kParseStatusError;
+    }
+    TsExpression *t_exp = nullptr;
+    if (sp.parseexp(!p_whole, false, t_exp) != kParseStatusNormal)
+    {
+        delete t_exp;
+        Tsperror->add(kArgumentErrorBadExpression, sp);
+        return kParseStatusError;
+    }
+    r_exp = t_exp;
+    r_present = true;
+    return kParseStatusNormal;
+}
+
+Parse_status TsExpression::get0params(TsScriptPoint &sp)
+{
+    TsExpression *t_exps[kArgumentMaxExpressions];
+    uint16_t t_count;
+    return TsExpressionGetList(*this, sp, 0, 0, t_exps, t_count);
+}
+
+Parse_status TsExpression::get0or1param(TsScriptPoint &sp, TsExpression *&r_exp, bool p_the)
+{
+    if (p_the)
+    {
+        initpoint(sp);
+        bool t_present;
+        return TsExpressionGetAfterThe(sp, false, true, r_exp, t_present);
+    }
+    TsExpression *t_exps[kArgumentMaxExpressions];
+    uint16_t t_count;
+    if (TsExpressionGetList(*this, sp, 0, 1, t_exps, t_count) != kParseStatusNormal)
+        return kParseStatusError;
+    if (t_count == 1)
+        r_exp = t_exps[0];
+    return kParseStatusNormal;
+}
+
+Parse_status TsExpression::get1param(TsScriptPoint &sp, TsExpression *&r_exp, bool p_the)
+{
+    if (p_the)
+    {
+        initpoint(sp);
+        bool t_present;
+        return TsExpressionGetAfterThe(sp, true, false, r_exp, t_present);
+    }
+    TsExpression *t_exps[kArgumentMaxExpressions];
+    uint16_t t_count;
+    if (TsExpressionGetList(*this, sp, 1, 1, t_exps, t_count) != kParseStatusNormal)
+        return kParseStatusError;
+    r_exp = t_exps[0];
+    return kParseStatusNormal;
+}
+
+Parse_status TsExpression::get1or2params(TsScriptPoint &sp, TsExpression *&r_exp1, TsExpression *&r_exp2, bool p_the)
+{
+    if (p_the)
+        return get1param(sp, r_exp1, true);
+    TsExpression *t_exps[kArgumentMaxExpressions];
+    uint16_t t_count;
+    if (TsExpressionGetList(*this, sp, 1, 2, t_exps, t_count) != kParseStatusNormal)
+        return kParseStatusError;
+    r_exp1 = t_exps[0];
+    if (t_count == 2)
+        r_exp2 = t_exps[1];
+    return kParseStatusNormal;
+}
+
+Parse_status TsExpression::get2params(TsScriptPoint &sp, TsExpression *&r_exp1, TsExpression *&r_exp2)
+{
+    TsExpression *t_exps[kArgumentMaxExpressions];
+    uint16_t t_count;
+    if (TsExpressionGetList(*this, sp, 2, 2, t_exps, t_count) != kParseStatusNormal)
+        return kParseStatusError;
+    r_exp1 = t_exps[0];
+    r_exp2 = t_exps[1];
+    return kParseStatusNormal;
+}
+
+Parse_status TsExpression::get2or3params(TsScriptPoint &sp, TsExpression *&r_exp1, TsExpression *&r_exp2, TsExpression *&r_exp3)
+{
+    TsExpression *t_exps[kArgumentMaxExpressions];
+    uint16_t t_count;
+    if (TsExpressionGetList(*this, sp, 2, 3, t_exps, t_count) != kParseStatusNormal)
+        return kParseStatusError;
+    r_exp1 = t_exps[0];
+    r_exp2 = t_exps[1];
+    if (t_count == 3)
+        r_exp3 = t_exps[2];
+    return kParseStatusNormal;
+}
+
+Parse_status TsExpression::get3params(TsScriptPoint &sp, TsExpression *&r_exp1, TsExpression *&r_exp2, TsExpression *&r_exp3)
+{
+    TsExpression *t_exps[kArgumentMaxExpressions];
+    uint16_t t_count;
+    if (TsExpressionGetList(*this, sp, 3, 3, t_exps, t_count) != kParseStatusNormal)
+        return kParseStatusError;
+    r_exp1 = t_exps[0];
+    r_exp2 = t_exps[1];
+    r_exp3 = t_exps[2];
+    return kParseStatusNormal;
+}
+
+Parse_status TsExpression::get4or5params(TsScriptPoint &sp, TsExpression *&r_exp1, TsExpression *&r_exp2, TsExpression *&r_exp3,
+                                         TsExpression *&r_exp4, TsExpression *&r_exp5)
+{
+    TsExpression *t_exps[kArgumentMaxExpressions];
+    uint16_t t_count;
+    if (TsExpressionGetList(*this, sp, 4, 5, t_exps, t_count) != kParseStatusNormal)
+        return kParseStatusError;
+    r_exp1 = t_exps[0];
+    r_exp2 = t_exps[1];
+    r_exp3 = t_exps[2];
+    r_exp4 = t_exps[3];
+    if (t_count == 5)
+        r_exp5 = t_exps[4];
+    return kParseStatusNormal;
+}
+
+Parse_status TsExpression::get6params(TsScriptPoint &sp, TsExpression *&r_exp1, TsExpression *&r_exp2, TsExpression *&r_exp3,
+                                      TsExpression *&r_exp4, TsExpression *&r_exp5, TsExpression *&r_exp6)
+{
+    TsExpression *t_exps[kArgumentMaxExpressions];
+    uint16_t t_count;
+    if (TsExpressionGetList(*this, sp, 6, 6, t_exps, t_count) != kParseStatusNormal)
+        return kParseStatusError;
+    r_exp1 = t_exps[0];
+    r_exp2 = t_exps[1];
+    r_exp3 = t_exps[2];
+    r_exp4 = t_exps[3];
+    r_exp5 = t_exps[4];
+    r_exp6 = t_exps[5];
+    return kParseStatusNormal;
+}
+
+// Appends [p_param] to the chain whose last link is [x_last].
+static void TsExpressionAppendParameter(TsParameter *&x_first, TsParameter *&x_last, TsParameter *p_param)
+{
+    if (x_last == nullptr)
+        x_first = p_param;
+    else
+        x_last->setnext(p_param);
+    x_last = p_param;
+}
+
+Parse_status TsExpression::getparams(TsScriptPoint &sp, TsParameter *&r_params)
+{
+    initpoint(sp);
+    r_params = nullptr;
+    if (!TsExpressionSkip(sp, kTokenTypeLeftParen))
+    {
+        Tsperror->add(kArgumentErrorNoLeftParen, sp);
+        return kParseStatusError;
+    }
+    if (TsExpressionSkip(sp, kTokenTypeRightParen))
+        return kParseStatusNormal;
+
+    TsParameter *t_last = nullptr;
+    for (;;)
+    {
+        TsParameter *t_param = new TsParameter;
+        if (t_param == nullptr)
+            return kParseStatusError;
+        TsExpressionAppendParameter(r_params, t_last, t_param);
+        if (t_param->parse(sp) != kParseStatusNormal)
+        {
+            Tsperror->add(kArgumentErrorBadExpression, sp);
+            return kParseStatusError;
+        }
+
+        Char_class t_class;
+        if (sp.next(t_class) != kParseStatusNormal)
+        {
+            Tsperror->add(kArgumentErrorBadEnd, sp);
+            return kParseStatusError;
+        }
+        const LT *t_row;
+        if (sp.lookup(factor_table, t_row) == kParseStatusNormal && t_row->type == kTokenTypeRightParen)
+            return kParseStatusNormal;
+        if (t_class != kCharClassSeparator)
+        {
+            Tsperror->add(kArgumentErrorNoSeparator, sp);
+            return kParseStatusError;
+        }
+        // A "," just before ")" passes one empty argument at the end.
+        if (TsExpressionSkip(sp, kTokenTypeRightParen))
+        {
+            TsParameter *t_empty = new TsParameter;
+            if (t_empty == nullptr)
+                return kParseStatusError;
+            TsExpressionAppendParameter(r_params, t_last, t_empty);
+            return kParseStatusNormal;
+        }
+    }
 }
 
 // [SECTION] Literals

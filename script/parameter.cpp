@@ -5,10 +5,14 @@
 
 #include "script/container.h"
 #include "script/exec_context.h"
+#include "script/errors.h"
 #include "script/expression.h"
+#include "script/globals.h"
 
-// Error of an argument expression that fails to evaluate.
+// Error of an argument expression that fails to evaluate, and that fails
+// to parse.
 constexpr Exec_errors kParameterErrorBadArgument = 380;
+constexpr uint16_t kParameterErrorBadExpression = 265;
 
 void *TsParameter::operator new(size_t p_size) noexcept
 {
@@ -38,6 +42,20 @@ void TsParameter::setexp(TsExpression *p_expression)
 {
     delete m_expression;
     m_expression = p_expression;
+}
+
+Parse_status TsParameter::parse(TsScriptPoint &sp)
+{
+    sp.geterrorlocation(m_line, m_column);
+    TsExpression *t_exp = nullptr;
+    if (sp.parseexp(false, false, t_exp) != kParseStatusNormal)
+    {
+        delete t_exp;
+        Tsperror->add(kParameterErrorBadExpression, m_line, m_column);
+        return kParseStatusError;
+    }
+    setexp(t_exp);
+    return kParseStatusNormal;
 }
 
 // [SECTION] Giving values

@@ -8,8 +8,10 @@
 
 #include "foundation/foundation.h"
 #include "script/exec_value.h"
+#include "script/tokenizer.h"
 
 class TsExecContext;
+class TsScriptPoint;
 class TsExpression;
 class TsContainer;
 class TsVariable;
@@ -26,6 +28,10 @@ public:
 
     static void *operator new(size_t p_size) noexcept;
     static void operator delete(void *p_block) noexcept;
+
+    // Records the position and parses one argument expression; 265 at that
+    // position when it fails.
+    Parse_status parse(TsScriptPoint &sp);
 
     // [SECTION] Giving values
 

@@ -7,11 +7,21 @@
 
 #include "script/errors.h"
 #include "script/globals.h"
+#include "script/expression.h"
+#include "script/parameter.h"
 
 // Parse errors of the helpers here.
 constexpr uint16_t kStatementErrorBadModifier = 393;    // a word that is no modifier key
 constexpr uint16_t kStatementErrorBadModifierEnd = 396; // a token other than "," after a modifier
 constexpr uint16_t kStatementErrorNoModifier = 397;     // no token where a modifier should be
+constexpr uint16_t kStatementErrorBadTime = 392;         // the expression after "in" fails
+constexpr uint16_t kStatementErrorBadParameter = 394;    // a parameter fails, or a line end after ","
+constexpr uint16_t kStatementErrorNoParameterEnd = 399;  // no token after a parameter
+
+// The function codes of the time units.
+constexpr uint16_t kStatementUnitMilliseconds = 125;
+constexpr uint16_t kStatementUnitSeconds = 187;
+constexpr uint16_t kStatementUnitTicks = 232;
 
 void *TsStatement::operator new(size_t p_size) noexcept
 {
@@ -110,6 +120,95 @@ Parse_status TsStatement::getmods(TsScriptPoint &sp, uint16_t &x_mods)
             return kParseStatusError;
         }
     }
+}
+
+Parse_status TsStatement::getparams(TsScriptPoint &sp, TsParameter *&r_params)
+{
+    r_params = nullptr;
+    Char_class t_class;
+    Parse_status t_status = sp.next(t_class);
+    if (t_status == kParseStatusEndOfLine || t_status == kParseStatusEndOfFile)
+        return kParseStatusNormal;
+    if (t_status != kParseStatusNormal)
+    {
+        Tsperror->add(kStatementErrorNoParameterEnd, sp);
+        return kParseStatusError;
+    }
+    if (TsStatementBackupBeforeElse(sp))
+        return kParseStatusNormal;
+    sp.backup();
+
+    TsParameter *t_last = nullptr;
+    for (;;)
+    {
+        TsParameter *t_param = new TsParameter;
+        if (t_param == nullptr)
+            return kParseStatusError;
+        if (t_last == nullptr)
+            r_params = t_param;
+        else
+            t_last->setnext(t_param);
+        t_last = t_param;
+        if (t_param->parse(sp) != kParseStatusNormal)
+        {
+            Tsperror->add(kStatementErrorBadParameter, sp);
+            return kParseStatusError;
+        }
+
+        t_status = sp.next(t_class);
+        if (t_status == kParseStatusEndOfLine || t_status == kParseStatusEndOfFile)
+            return kParseStatusNormal;
+        if (t_status != kParseStatusNormal)
+        {
+            Tsperror->add(kStatementErrorNoParameterEnd, sp);
+            return kParseStatusError;
+        }
+        if (TsStatementBackupBeforeElse(sp))
+            return kParseStatusNormal;
+        if (t_class != kCharClassSeparator)
+        {
+            Tsperror->add(kStatementErrorBadModifierEnd, sp);
+            return kParseStatusError;
+        }
+
+        // Another parameter must follow on this line.
+        t_status = sp.next(t_class);
+        if (t_status != kParseStatusNormal)
+        {
+            Tsperror->add(kStatementErrorBadParameter, sp);
+            return kParseStatusError;
+        }
+        sp.backup();
+    }
+}
+
+Parse_status TsStatement::gettime(TsScriptPoint &sp, TsExpression *&r_exp, uint16_t &r_unit)
+{
+    if (sp.skip_token(factor_table, kTokenTypeIn) != kParseStatusNormal)
+        return kParseStatusNormal;
+    TsExpression *t_exp = nullptr;
+    if (sp.parseexp(false, true, t_exp) != kParseStatusNormal)
+    {
+        delete t_exp;
+        Tsperror->add(kStatementErrorBadTime, sp);
+        return kParseStatusError;
+    }
+    r_exp = t_exp;
+
+    r_unit = kStatementUnitTicks;
+    Char_class t_class;
+    if (sp.next(t_class) != kParseStatusNormal)
+        return kParseStatusNormal;
+    const LT *t_row;
+    if (sp.lookup(factor_table, t_row) == kParseStatusNormal && t_row->type == kTokenTypeFunction &&
+        (t_row->code == kStatementUnitMilliseconds || t_row->code == kStatementUnitSeconds || t_row->code == kStatementUnitTicks))
+        r_unit = t_row->code;
+    // "second" is an ordinal in the expression table, and a unit here.
+    else if (t_class == kCharClassIdentifier && sp.token_is_cstring("second"))
+        r_unit = kStatementUnitSeconds;
+    else
+        sp.backup();
+    return kParseStatusNormal;
 }
 
 void deletestatements(TsStatement *p_first)

@@ -16,6 +16,7 @@
 // Parse error of a subscript beyond the limit; execution error of a
 // subscript that gives no key.
 constexpr uint16_t kVarrefErrorTooManySubscripts = 442;
+constexpr uint16_t kVarrefErrorBadSubscriptEnd = 443;
 constexpr Exec_errors kVarrefErrorBadSubscript = 620;
 
 TsVarref::TsVarref(TsVariable *p_variable) : m_variable(p_variable), m_handler(nullptr), m_subscript(nullptr), m_flags(0)
@@ -73,6 +74,44 @@ bool TsVarref::addsubscript(TsScriptPoint &sp, TsExpression *p_subscript)
     }
     m_flags = (m_flags & ~kTsVarrefSubscriptCountMask) | ((t_count + 1) << kTsVarrefSubscriptCountShift);
     return true;
+}
+
+bool TsVarref::parsearray(TsScriptPoint &sp)
+{
+    for (;;)
+    {
+        Char_class t_class;
+        Parse_status t_status = sp.next(t_class);
+        if (t_status == kParseStatusEndOfLine || t_status == kParseStatusEndOfFile)
+            return true;
+        if (t_status != kParseStatusNormal)
+            return false;
+        if (t_class != kCharClassLeftBracket)
+        {
+            sp.backup();
+            return true;
+        }
+        if (getsubscriptcount() >= kTsVarrefMaxSubscripts)
+        {
+            Tsperror->add(kVarrefErrorTooManySubscripts, sp);
+            return false;
+        }
+        TsExpression *t_subscript = nullptr;
+        if (sp.parseexp(false, true, t_subscript) != kParseStatusNormal)
+        {
+            delete t_subscript;
+            Tsperror->add(kVarrefErrorTooManySubscripts, sp);
+            return false;
+        }
+        if (sp.next(t_class) != kParseStatusNormal || t_class != kCharClassRightBracket)
+        {
+            delete t_subscript;
+            Tsperror->add(kVarrefErrorBadSubscriptEnd, sp);
+            return false;
+        }
+        if (!addsubscript(sp, t_subscript))
+            return false;
+    }
 }
 
 TsVariable *TsVarref::fetchvar(TsExecContext &ctxt) const

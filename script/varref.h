@@ -32,6 +32,10 @@ public:
     // Destroys the subscript expressions.
     ~TsVarref() override;
 
+    // Reads the subscripts that follow the name: "[" (or "{") expression "]"
+    // (or "}"), repeated; 442 for a subscript past the limit or one that is
+    // no expression, 443 for one not closed.
+    bool parsearray(TsScriptPoint &sp);
     // Stores [p_subscript] (taken over) as the next subscript; at the limit
     // it records parse error 442 at [sp] and fails, destroying it.
     bool addsubscript(TsScriptPoint &sp, TsExpression *p_subscript);
