@@ -2,9 +2,9 @@
 // a key path (an array subscript holding a sequence gives one key per
 // element), and reading and writing through the result.
 //
-// References to a handler's locals and parameters, and to the script-locals
-// of a behaviour, are made by the handler and the handler list; until those
-// exist every reference is bound to a fixed variable.
+// References to a handler's locals and parameters are made by the handler
+// and find the variables of its run in progress; references to the
+// script-locals of a behaviour arrive with behaviours.
 
 #include "script/varref.h"
 
@@ -12,6 +12,7 @@
 #include "script/errors.h"
 #include "script/exec_context.h"
 #include "script/globals.h"
+#include "script/handler.h"
 
 // Parse error of a subscript beyond the limit; execution error of a
 // subscript that gives no key.
@@ -20,6 +21,12 @@ constexpr uint16_t kVarrefErrorBadSubscriptEnd = 443;
 constexpr Exec_errors kVarrefErrorBadSubscript = 620;
 
 TsVarref::TsVarref(TsVariable *p_variable) : m_variable(p_variable), m_handler(nullptr), m_subscript(nullptr), m_flags(0)
+{
+}
+
+TsVarref::TsVarref(TsHandler *p_handler, uint16_t p_index, bool p_is_parameter)
+    : m_variable(nullptr), m_handler(p_handler), m_subscript(nullptr),
+      m_flags(p_index | (p_is_parameter ? static_cast<uint32_t>(kTsVarrefParameter) : 0u))
 {
 }
 
@@ -116,7 +123,13 @@ bool TsVarref::parsearray(TsScriptPoint &sp)
 
 TsVariable *TsVarref::fetchvar(TsExecContext &ctxt) const
 {
-    return m_variable;
+    if (m_variable != nullptr || m_handler == nullptr)
+        return m_variable;
+    uint16_t t_index = static_cast<uint16_t>(m_flags & kTsVarrefIndexMask);
+    if ((m_flags & kTsVarrefParameter) == 0)
+        return m_handler->getvar(t_index, false);
+    TsContainer *t_container = m_handler->getcontainer(t_index, true);
+    return t_container != nullptr ? t_container->getvariable() : nullptr;
 }
 
 // Appends [p_key] to the path of [x_count] keys (owning a new reference).
@@ -175,6 +188,15 @@ bool TsVarref::resolve(TsExecContext &ctxt, TsContainer *&r_container)
     TsNameRef *t_path = nullptr;
     uindex_t t_count = 0;
     uindex_t t_size = 0;
+    // A parameter bound to an element of the caller's variable starts from
+    // that element's path.
+    if ((m_flags & kTsVarrefParameter) != 0 && m_handler != nullptr)
+    {
+        TsContainer *t_base = m_handler->getcontainer(static_cast<uint16_t>(m_flags & kTsVarrefIndexMask), true);
+        for (uindex_t i = 0; t_base != nullptr && i < t_base->getpathlength(); i++)
+            if (!TsVarrefAppendKey(t_path, t_count, t_size, t_base->getpath()[i]))
+                ctxt.SetExecStat(ES_ERROR);
+    }
     uindex_t t_subscripts = getsubscriptcount();
     for (uindex_t i = 0; i < t_subscripts && !ctxt.HasError(); i++)
     {

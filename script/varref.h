@@ -29,6 +29,9 @@ class TsVarref : public TsExpression
 public:
     // A reference bound directly to [p_variable], with no subscripts.
     explicit TsVarref(TsVariable *p_variable);
+    // A reference to local or parameter [p_index] of [p_handler]: the
+    // variable of the handler's run in progress.
+    TsVarref(TsHandler *p_handler, uint16_t p_index, bool p_is_parameter);
     // Destroys the subscript expressions.
     ~TsVarref() override;
 
