@@ -1,0 +1,1911 @@
+// Control structures and declarations: how each parses, and how each runs
+// through the statement-list runners, which read the context's status after
+// every statement and set it back to normal. The runner of script command
+// and function calls is here too.
+//
+// [SECTION] Globals and the debugger's hooks
+// [SECTION] Statement lists
+// [SECTION] Shared parse helpers
+// [SECTION] if
+// [SECTION] repeat
+// [SECTION] switch
+// [SECTION] try and throw
+// [SECTION] exit, next, pass, break, return
+// [SECTION] Declarations
+// [SECTION] Calls of script commands and functions
+
+#include "script/control.h"
+
+#include <cstdio>
+
+#include "foundation/foundation-array.h"
+#include "script/container.h"
+#include "script/errors.h"
+#include "script/expression_parser.h"
+#include "script/globals.h"
+#include "script/handler.h"
+#include "script/handlerlist.h"
+#include "script/parameter.h"
+#include "script/variable.h"
+#include "script/varref.h"
+
+// [SECTION] Globals and the debugger's hooks
+
+bool Tsexitall = false;
+uint16_t Tstrylock = 0;
+bool Tslockerrors = false;
+bool Tstrace = false;
+uint16_t Tsnbreakpoints = 0;
+TsExecContext *Tsexecutioncontexts[kTsExecutionContextLimit];
+uint16_t Tsnexecutioncontexts = 0;
+TsExecContext *TsECptr = nullptr;
+
+void TsB_trace(TsExecContext &ctxt, uint16_t p_line, uint16_t p_column)
+{
+}
+
+bool TsB_error(TsExecContext &ctxt, uint16_t p_line, uint16_t p_column, Exec_errors p_error)
+{
+    return false;
+}
+
+// Execution errors of the structures.
+constexpr Exec_errors kTsExecErrorIfCondition = 252;
+constexpr Exec_errors kTsExecErrorIfStatements = 253;
+constexpr Exec_errors kTsExecErrorRepeatCount = 489;
+constexpr Exec_errors kTsExecErrorRepeatStatements = 490;
+constexpr Exec_errors kTsExecErrorRepeatCondition = 491;
+constexpr Exec_errors kTsExecErrorRepeatWithStart = 494;
+constexpr Exec_errors kTsExecErrorRepeatWithStep = 495;
+constexpr Exec_errors kTsExecErrorRepeatWithVariable = 496;
+constexpr Exec_errors kTsExecErrorSwitchValue = 585;
+constexpr Exec_errors kTsExecErrorSwitchCase = 586;
+constexpr Exec_errors kTsExecErrorSwitchStatements = 587;
+constexpr Exec_errors kTsExecErrorThrow = 592;
+constexpr Exec_errors kTsExecErrorTry = 603;
+constexpr Exec_errors kTsExecErrorHandlerStatement = 241;
+constexpr Exec_errors kTsExecErrorFunctionHandler = 219;
+constexpr Exec_errors kTsExecErrorFunctionArgument = 220;
+constexpr Exec_errors kTsExecErrorCommandArgument = 572;
+constexpr Exec_errors kTsExecErrorCommandHandler = 573;
+constexpr Exec_errors kTsExecErrorRecursion = 2;
+constexpr Exec_errors kTsExecErrorReturn = 380;
+
+// [SECTION] Statement lists
+
+// Runs [p_statement] once more after a failure for as long as the debugger
+// asks; true when a rerun ended normally.
+static bool TsControlRetryFailure(TsExecContext &ctxt, TsStatement *p_statement, Exec_errors p_error)
+{
+    while (TsDebuggerIsActive() && Tstrylock == 0 && !Tslockerrors &&
+           TsB_error(ctxt, p_statement->getline(), p_statement->getcolumn(), p_error))
+    {
+        ctxt.SetExecStat(ES_NORMAL);
+        p_statement->exec_ctxt(ctxt);
+        Exec_stat t_stat = ctxt.GetExecStat();
+        ctxt.SetExecStat(ES_NORMAL);
+        if (t_stat == ES_NORMAL)
+            return true;
+    }
+    return false;
+}
+
+Exec_stat TsKeywordsExecuteStatements(TsExecContext &ctxt, TsStatement *p_first, Exec_errors p_error)
+{
+    for (TsStatement *t_statement = p_first; t_statement != nullptr; t_statement = t_statement->getnext())
+    {
+        if (TsDebuggerIsActive())
+        {
+            TsB_trace(ctxt, t_statement->getline(), t_statement->getcolumn());
+            if (Tsexitall)
+                return ES_NORMAL;
+        }
+        ctxt.SetLineAndColumn(t_statement->getline(), t_statement->getcolumn());
+        t_statement->exec_ctxt(ctxt);
+        Exec_stat t_stat = ctxt.GetExecStat();
+        ctxt.SetExecStat(ES_NORMAL);
+
+        if (t_stat == ES_NORMAL)
+        {
+            if (Tsexitall)
+                return ES_NORMAL;
+            continue;
+        }
+        if (t_stat != ES_ERROR)
+            return t_stat;
+        if (TsControlRetryFailure(ctxt, t_statement, p_error))
+            continue;
+        if (Tsexitall)
+            return ES_NORMAL;
+        ctxt.LegacyThrow(p_error);
+        return ES_ERROR;
+    }
+    return ES_NORMAL;
+}
+
+Exec_stat TsKeywordsExecuteHandlerStatements(TsExecContext &ctxt, TsStatement *p_first, uint16_t p_first_line, TsNameRef p_name)
+{
+    if (TsDebuggerIsActive() && p_first != nullptr)
+    {
+        TsB_trace(ctxt, p_first_line, 0);
+        if (Tsexitall)
+            return ES_NORMAL;
+    }
+    for (TsStatement *t_statement = p_first; t_statement != nullptr; t_statement = t_statement->getnext())
+    {
+        if (TsDebuggerIsActive())
+        {
+            TsB_trace(ctxt, t_statement->getline(), t_statement->getcolumn());
+            if (Tsexitall)
+                return ES_NORMAL;
+        }
+        ctxt.SetLineAndColumn(t_statement->getline(), t_statement->getcolumn());
+        ctxt.SetExecStat(ES_NORMAL);
+        t_statement->exec_ctxt(ctxt);
+        Exec_stat t_stat = ctxt.GetExecStat();
+        switch (t_stat)
+        {
+        case ES_NORMAL:
+            if (Tsexitall)
+                return ES_NORMAL;
+            break;
+        case ES_ERROR:
+        case ES_NEXT_REPEAT:
+        case ES_EXIT_REPEAT:
+            ctxt.SetExecStat(ES_NORMAL);
+            if (TsControlRetryFailure(ctxt, t_statement, kTsExecErrorHandlerStatement))
+                break;
+            ctxt.SetLineAndColumn(t_statement->getline(), t_statement->getcolumn());
+            ctxt.LegacyThrow(kTsExecErrorHandlerStatement, p_name);
+            return Tsexitall ? ES_NORMAL : ES_ERROR;
+        case ES_EXIT_HANDLER:
+        case ES_EXIT_SWITCH:
+            return ES_NORMAL;
+        default:
+            return t_stat;
+        }
+    }
+    return ES_NORMAL;
+}
+
+void TsKeywordsExecuteRepeatStatements(TsExecContext &ctxt, TsStatement *p_body, uint16_t p_line, uint16_t p_column, bool &r_done)
+{
+    Exec_stat t_stat = TsKeywordsExecuteStatements(ctxt, p_body, kTsExecErrorRepeatStatements);
+    if ((t_stat == ES_NORMAL && Tsexitall) || (t_stat != ES_NORMAL && t_stat != ES_NEXT_REPEAT))
+    {
+        r_done = true;
+        ctxt.SetExecStat(t_stat == ES_EXIT_REPEAT ? ES_NORMAL : t_stat);
+        return;
+    }
+    ctxt.SetExecStat(ES_NORMAL);
+    // The abort key is sampled here once the screen interface can tell it.
+    if (TsDebuggerIsActive())
+    {
+        TsB_trace(ctxt, p_line, p_column);
+        r_done = Tsexitall;
+    }
+}
+
+// [SECTION] Shared parse helpers
+
+// Parse errors of the structures.
+constexpr uint16_t kTsParseErrorIfCondition = 184;
+constexpr uint16_t kTsParseErrorIfEol = 185;
+constexpr uint16_t kTsParseErrorIfStatement = 186;
+constexpr uint16_t kTsParseErrorIfScanner = 187;
+constexpr uint16_t kTsParseErrorIfNotStatement = 188;
+constexpr uint16_t kTsParseErrorIfNoThen = 189;
+constexpr uint16_t kTsParseErrorIfEnd = 190;
+constexpr uint16_t kTsParseErrorRepeatStatement = 319;
+constexpr uint16_t kTsParseErrorRepeatForm = 320;
+constexpr uint16_t kTsParseErrorRepeatEol = 321;
+constexpr uint16_t kTsParseErrorRepeatScanner = 322;
+constexpr uint16_t kTsParseErrorRepeatHeader = 323;
+constexpr uint16_t kTsParseErrorRepeatNotStatement = 325;
+constexpr uint16_t kTsParseErrorRepeatNoEnd = 326;
+constexpr uint16_t kTsParseErrorRepeatWithEnd = 327;
+constexpr uint16_t kTsParseErrorRepeatWithStart = 328;
+constexpr uint16_t kTsParseErrorRepeatConstant = 330;
+constexpr uint16_t kTsParseErrorRepeatDownTo = 331;
+constexpr uint16_t kTsParseErrorRepeatNoEquals = 332;
+constexpr uint16_t kTsParseErrorRepeatNoIn = 333;
+constexpr uint16_t kTsParseErrorRepeatBadToken = 334;
+constexpr uint16_t kTsParseErrorRepeatBadEquals = 335;
+constexpr uint16_t kTsParseErrorRepeatBadTo = 336;
+constexpr uint16_t kTsParseErrorRepeatNoTo = 337;
+constexpr uint16_t kTsParseErrorRepeatNoVariable = 338;
+constexpr uint16_t kTsParseErrorRepeatEnd = 339;
+constexpr uint16_t kTsParseErrorSwitchCase = 409;
+constexpr uint16_t kTsParseErrorSwitchExpression = 410;
+constexpr uint16_t kTsParseErrorSwitchStatement = 411;
+constexpr uint16_t kTsParseErrorSwitchScanner = 412;
+constexpr uint16_t kTsParseErrorSwitchBadToken = 413;
+constexpr uint16_t kTsParseErrorSwitchEnd = 414;
+constexpr uint16_t kTsParseErrorThrow = 419;
+constexpr uint16_t kTsParseErrorTryBadCatch = 219;
+constexpr uint16_t kTsParseErrorTryStatement = 425;
+constexpr uint16_t kTsParseErrorTryScanner = 426;
+constexpr uint16_t kTsParseErrorTryBadToken = 427;
+constexpr uint16_t kTsParseErrorTryEnd = 428;
+constexpr uint16_t kTsParseErrorExitBad = 97;
+constexpr uint16_t kTsParseErrorExitNoTop = 98;
+constexpr uint16_t kTsParseErrorNextNothing = 255;
+constexpr uint16_t kTsParseErrorNextBad = 256;
+constexpr uint16_t kTsParseErrorPassBad = 269;
+constexpr uint16_t kTsParseErrorPassPrivate = 472;
+constexpr uint16_t kTsParseErrorGlobalName = 148;
+constexpr uint16_t kTsParseErrorDeclarationEnd = 399;
+constexpr uint16_t kTsParseErrorLocalName = 219;
+constexpr uint16_t kTsParseErrorLocalExists = 220;
+constexpr uint16_t kTsParseErrorConstantValue = 56;
+constexpr uint16_t kTsParseErrorConstantNoValue = 57;
+constexpr uint16_t kTsParseErrorLocalValue = 218;
+
+// Codes of the words the structures read.
+constexpr uint16_t kTsCommandIf = 51;
+constexpr uint16_t kTsCommandRepeat = 92;
+constexpr uint16_t kTsCommandSwitch = 117;
+constexpr uint16_t kTsCommandTry = 121;
+constexpr uint16_t kTsRepeatEach = 1;
+constexpr uint16_t kTsRepeatFor = 2;
+constexpr uint16_t kTsRepeatForever = 3;
+constexpr uint16_t kTsRepeatStep = 4;
+constexpr uint16_t kTsRepeatUntil = 5;
+constexpr uint16_t kTsRepeatWhile = 6;
+constexpr uint16_t kTsRepeatWith = 7;
+constexpr uint16_t kTsExitTop = 1;
+constexpr uint16_t kTsExitRepeat = 2;
+constexpr uint16_t kTsExitSwitch = 3;
+constexpr uint16_t kTsExitTo = 4;
+constexpr uint16_t kTsOperatorEquals = 20;
+
+// Grows [x_array] of [x_count] entries by one and stores [p_item] last.
+template <typename T>
+static bool TsControlArrayAppend(T *&x_array, uint16_t &x_count, const T &p_item)
+{
+    if (x_count == UINT16_MAX)
+        return false;
+    void *t_block = x_array;
+    uindex_t t_count = x_count;
+    if (!TsMemoryResizeArray(t_count + 1, sizeof(T), t_block, t_count))
+        return false;
+    x_array = static_cast<T *>(t_block);
+    x_array[x_count] = p_item;
+    x_count++;
+    return true;
+}
+
+// Appends [p_statement] to the chain [x_first] .. [x_last].
+static void TsControlAppend(TsStatement *&x_first, TsStatement *&x_last, TsStatement *p_statement)
+{
+    if (x_last == nullptr)
+        x_first = p_statement;
+    else
+        x_last->setnext(p_statement);
+    x_last = p_statement;
+}
+
+// The command-table row of the current token, or null.
+static const LT *TsControlCommandRow(TsScriptPoint &sp)
+{
+    const LT *t_row;
+    return sp.lookup(command_table, t_row) == kParseStatusNormal ? t_row : nullptr;
+}
+
+// True when the next token is the command word of [p_code] ("end if").
+static bool TsControlNextIsCommand(TsScriptPoint &sp, uint16_t p_code)
+{
+    Char_class t_type;
+    if (sp.next(t_type) != kParseStatusNormal)
+        return false;
+    const LT *t_row = TsControlCommandRow(sp);
+    return t_row != nullptr && t_row->type == kTokenTypeCommand && t_row->code == p_code;
+}
+
+// True when the current token names a constant: the handler's, the script's
+// or a built-in one.
+static bool TsControlTokenIsConstant(TsScriptPoint &sp)
+{
+    TsExpression *t_constant = nullptr;
+    Parse_status t_status = kParseStatusNoMatch;
+    if (sp.gethandler() != nullptr)
+        t_status = sp.gethandler()->findconstant(sp.gettoken_nameref(), t_constant);
+    else if (sp.gethandlerlist() != nullptr)
+        t_status = sp.gethandlerlist()->findconstant(sp.gettoken_nameref(), t_constant);
+    delete t_constant;
+    if (t_status == kParseStatusNormal)
+        return true;
+    const char *t_value;
+    return sp.lookupconstantvalue(t_value);
+}
+
+// True when the current token is a word of the expression table.
+static bool TsControlTokenIsFactor(TsScriptPoint &sp)
+{
+    const LT *t_row;
+    return sp.lookup(factor_table, t_row) == kParseStatusNormal;
+}
+
+// One line of a structure's body: the outcome of reading its first token.
+enum TsControlLine
+{
+    kTsControlLineStatement, // r_statement is parsed and must be appended
+    kTsControlLineSkipped,   // a line end was skipped
+    kTsControlLineKeyword,   // a command-table word that starts no statement: r_row
+    kTsControlLineEnd,       // the end of the text
+    kTsControlLineError,     // an error was added
+};
+
+// The error codes one structure reports for its body lines.
+struct TsControlBodyErrors
+{
+    uint16_t eol;       // a line end that cannot be skipped
+    uint16_t scanner;   // a scanner error
+    uint16_t bad_token; // a line starting with another token kind
+    uint16_t statement; // a statement that fails to parse
+};
+
+// Reads one line start of a structure body by the handler body's rules.
+static TsControlLine TsControlReadLine(TsScriptPoint &sp, const TsControlBodyErrors &p_errors, TsStatement *&r_statement, const LT *&r_row)
+{
+    Char_class t_type;
+    Parse_status t_status = sp.next(t_type);
+    if (t_status == kParseStatusEndOfLine)
+    {
+        if (sp.skip_eol() != kParseStatusNormal)
+        {
+            Tsperror->add(p_errors.eol, sp);
+            return kTsControlLineError;
+        }
+        return kTsControlLineSkipped;
+    }
+    if (t_status == kParseStatusEndOfFile)
+        return kTsControlLineEnd;
+    if (t_status != kParseStatusNormal)
+    {
+        Tsperror->add(p_errors.scanner, sp);
+        return kTsControlLineError;
+    }
+    r_row = TsControlCommandRow(sp);
+    if (r_row != nullptr && r_row->type != kTokenTypeCommand)
+        return kTsControlLineKeyword;
+    bool t_not_statement;
+    r_statement = TsHandlerNewStatementForToken(sp, t_type, t_not_statement);
+    if (r_statement == nullptr)
+    {
+        Tsperror->add(t_type == kCharClassIdentifier ? p_errors.statement : p_errors.bad_token, sp);
+        return kTsControlLineError;
+    }
+    if (r_statement->parse(sp) != kParseStatusNormal)
+    {
+        Tsperror->add(p_errors.statement, sp);
+        delete r_statement;
+        r_statement = nullptr;
+        return kTsControlLineError;
+    }
+    return kTsControlLineStatement;
+}
+
+// [SECTION] if
+
+TsIf::TsIf() : m_condition(nullptr), m_then(nullptr), m_else(nullptr)
+{
+}
+
+TsIf::~TsIf()
+{
+    delete m_condition;
+    deletestatements(m_then);
+    deletestatements(m_else);
+}
+
+Parse_status TsIf::parse(TsScriptPoint &sp)
+{
+    initpoint(sp);
+    if (sp.parseexp(false, true, m_condition) != kParseStatusNormal)
+    {
+        Tsperror->add(kTsParseErrorIfCondition, sp);
+        return kParseStatusError;
+    }
+
+    enum
+    {
+        kPartNone,
+        kPartThen,
+        kPartElse
+    } t_part = kPartNone;
+    // 0 start, 1 a then-statement on the header line, 2 waiting on a
+    // following line, 3 inside a then block, 4 inside an else block.
+    int t_mode = 0;
+    bool t_expecting = false;
+    TsStatement *t_then_last = nullptr, *t_else_last = nullptr;
+    for (;;)
+    {
+        Char_class t_type;
+        Parse_status t_status = sp.next(t_type);
+        if (t_status == kParseStatusEndOfFile)
+            return kParseStatusNormal;
+        if (t_status == kParseStatusEndOfLine)
+        {
+            if (t_mode == 0)
+                t_mode = t_part != kPartNone ? 3 : 2;
+            else if (t_mode == 1)
+            {
+                if (t_part == kPartElse)
+                    return kParseStatusNormal;
+                t_mode = 2;
+                t_expecting = false;
+            }
+            else if (t_mode == 2 || t_mode == 3)
+                t_mode = t_part == kPartElse ? 4 : 3;
+            if (sp.skip_eol() != kParseStatusNormal)
+            {
+                Tsperror->add(kTsParseErrorIfEol, sp);
+                return kParseStatusError;
+            }
+            continue;
+        }
+        if (t_status != kParseStatusNormal)
+        {
+            Tsperror->add(kTsParseErrorIfScanner, sp);
+            return kParseStatusError;
+        }
+
+        const LT *t_row = TsControlCommandRow(sp);
+        if (t_row != nullptr && t_row->type == kTokenTypeThen)
+        {
+            t_part = kPartThen;
+            t_expecting = true;
+            continue;
+        }
+        if (t_row != nullptr && t_row->type == kTokenTypeElse)
+        {
+            t_part = kPartElse;
+            t_expecting = true;
+            continue;
+        }
+        if (t_row != nullptr && t_row->type == kTokenTypeEnd)
+        {
+            if (!t_expecting)
+            {
+                sp.backup();
+                return kParseStatusNormal;
+            }
+            if (!TsControlNextIsCommand(sp, kTsCommandIf))
+            {
+                Tsperror->add(kTsParseErrorIfEnd, sp);
+                return kParseStatusError;
+            }
+            return kParseStatusNormal;
+        }
+        if (t_row != nullptr && t_row->type != kTokenTypeCommand)
+        {
+            if (!t_expecting)
+            {
+                sp.backup();
+                return kParseStatusNormal;
+            }
+            Tsperror->add(kTsParseErrorIfEnd, sp);
+            return kParseStatusError;
+        }
+
+        if (!t_expecting)
+        {
+            if (t_part != kPartNone)
+            {
+                sp.backup();
+                return kParseStatusNormal;
+            }
+            Tsperror->add(kTsParseErrorIfNoThen, sp);
+            return kParseStatusError;
+        }
+        if (t_part == kPartNone)
+        {
+            Tsperror->add(kTsParseErrorIfNoThen, sp);
+            return kParseStatusError;
+        }
+        bool t_not_statement;
+        TsStatement *t_statement = TsHandlerNewStatementForToken(sp, t_type, t_not_statement);
+        if (t_statement == nullptr)
+        {
+            Tsperror->add(kTsParseErrorIfNotStatement, sp);
+            return kParseStatusError;
+        }
+        if (t_statement->parse(sp) != kParseStatusNormal)
+        {
+            delete t_statement;
+            Tsperror->add(kTsParseErrorIfStatement, sp);
+            return kParseStatusError;
+        }
+        if (t_part == kPartElse)
+        {
+            TsControlAppend(m_else, t_else_last, t_statement);
+            bool t_block = t_mode == 4;
+            t_mode = 4;
+            if (!t_block)
+                return kParseStatusNormal;
+            continue;
+        }
+        TsControlAppend(m_then, t_then_last, t_statement);
+        if (t_mode == 0)
+        {
+            t_mode = 1;
+            t_expecting = false;
+        }
+        else if (t_mode == 2)
+            t_expecting = false;
+        else if (t_mode != 3)
+            return kParseStatusError;
+    }
+}
+
+void TsIf::exec_ctxt(TsExecContext &ctxt)
+{
+    bool t_condition = false;
+    if (!ctxt.TryToEvaluateExpressionAsNonStrictBool(m_condition, m_line, m_column, kTsExecErrorIfCondition, t_condition))
+        return;
+    Exec_stat t_stat = TsKeywordsExecuteStatements(ctxt, t_condition ? m_then : m_else, kTsExecErrorIfStatements);
+    ctxt.SetExecStat(t_stat);
+}
+
+// [SECTION] repeat
+
+TsRepeat::TsRepeat()
+    : m_form(kTsRepeatFormForever), m_start(nullptr), m_end(nullptr), m_loopvar(nullptr), m_step_value(1), m_step(nullptr),
+      m_statements(nullptr), m_each(0)
+{
+}
+
+TsRepeat::~TsRepeat()
+{
+    delete m_start;
+    delete m_end;
+    delete m_loopvar;
+    delete m_step;
+    deletestatements(m_statements);
+}
+
+// Reads the loop variable's name: an identifier that names no constant.
+Parse_status TsRepeat::parseloopvariable(TsScriptPoint &sp, uint16_t p_missing_error)
+{
+    Char_class t_type;
+    if (sp.next(t_type) != kParseStatusNormal || t_type != kCharClassIdentifier)
+    {
+        Tsperror->add(p_missing_error, sp);
+        return kParseStatusError;
+    }
+    if (TsControlTokenIsConstant(sp))
+    {
+        Tsperror->add(kTsParseErrorRepeatConstant, sp);
+        return kParseStatusError;
+    }
+    TsAutoNameRef t_name(TsValueRetain(sp.gettoken_nameref()));
+    if (TsScriptPointFindNewVar(sp, t_name, kTsEmptyString, m_loopvar) != kParseStatusNormal)
+    {
+        Tsperror->add(p_missing_error, sp);
+        return kParseStatusError;
+    }
+    return kParseStatusNormal;
+}
+
+Parse_status TsRepeat::parsewith(TsScriptPoint &sp)
+{
+    if (parseloopvariable(sp, kTsParseErrorRepeatNoVariable) != kParseStatusNormal)
+        return kParseStatusError;
+    Char_class t_type;
+    if (sp.next(t_type) != kParseStatusNormal)
+    {
+        Tsperror->add(kTsParseErrorRepeatNoEquals, sp);
+        return kParseStatusError;
+    }
+    const LT *t_row;
+    if (sp.lookup(factor_table, t_row) != kParseStatusNormal || t_row->type != kTokenTypeBinaryOperator ||
+        t_row->code != kTsOperatorEquals)
+    {
+        Tsperror->add(kTsParseErrorRepeatBadEquals, sp);
+        return kParseStatusError;
+    }
+    if (sp.parseexp(false, true, m_start) != kParseStatusNormal)
+    {
+        Tsperror->add(kTsParseErrorRepeatWithStart, sp);
+        return kParseStatusError;
+    }
+    if (sp.next(t_type) != kParseStatusNormal)
+    {
+        Tsperror->add(kTsParseErrorRepeatNoTo, sp);
+        return kParseStatusError;
+    }
+    if (sp.lookup(factor_table, t_row) == kParseStatusNormal && t_row->type == kTokenTypeTo)
+        m_step_value = 1;
+    else if (sp.token_is_cstring("down"))
+    {
+        if (sp.skip_token(factor_table, kTokenTypeTo) != kParseStatusNormal)
+        {
+            Tsperror->add(kTsParseErrorRepeatDownTo, sp);
+            return kParseStatusError;
+        }
+        m_step_value = -1;
+    }
+    else
+    {
+        Tsperror->add(TsControlTokenIsFactor(sp) ? kTsParseErrorRepeatBadTo : kTsParseErrorRepeatNoTo, sp);
+        return kParseStatusError;
+    }
+    if (sp.parseexp(false, true, m_end) != kParseStatusNormal)
+    {
+        Tsperror->add(kTsParseErrorRepeatWithEnd, sp);
+        return kParseStatusError;
+    }
+    if (sp.skip_token(repeat_table, kTokenTypeNone, kTsRepeatStep) == kParseStatusNormal &&
+        sp.parseexp(false, true, m_step) != kParseStatusNormal)
+    {
+        Tsperror->add(kTsParseErrorRepeatWithStart, sp);
+        return kParseStatusError;
+    }
+    m_form = kTsRepeatFormWith;
+    return kParseStatusNormal;
+}
+
+Parse_status TsRepeat::parse(TsScriptPoint &sp)
+{
+    initpoint(sp);
+    Char_class t_type;
+    Parse_status t_status = sp.next(t_type);
+    if (t_status == kParseStatusError)
+    {
+        Tsperror->add(kTsParseErrorRepeatScanner, sp);
+        return kParseStatusError;
+    }
+    if (t_status == kParseStatusNormal)
+    {
+        const LT *t_row;
+        if (t_type != kCharClassIdentifier || sp.lookup(repeat_table, t_row) != kParseStatusNormal)
+        {
+            sp.backup();
+            m_form = kTsRepeatFormFor;
+            if (sp.parseexp(false, true, m_end) != kParseStatusNormal)
+            {
+                Tsperror->add(kTsParseErrorRepeatForm, sp);
+                return kParseStatusError;
+            }
+        }
+        else
+            switch (t_row->code)
+            {
+            case kTsRepeatFor:
+                m_form = kTsRepeatFormFor;
+                if (sp.skip_token(repeat_table, kTokenTypeNone, kTsRepeatEach) == kParseStatusNormal)
+                {
+                    const LT *t_unit;
+                    if (sp.next(t_type) != kParseStatusNormal || sp.lookup(unit_table, t_unit) != kParseStatusNormal)
+                    {
+                        Tsperror->add(kTsParseErrorRepeatForm, sp);
+                        return kParseStatusError;
+                    }
+                    m_each = t_unit->code;
+                    if (parseloopvariable(sp, kTsParseErrorRepeatForm) != kParseStatusNormal)
+                        return kParseStatusError;
+                    if (sp.skip_token(factor_table, kTokenTypeIn) != kParseStatusNormal)
+                    {
+                        Tsperror->add(kTsParseErrorRepeatNoIn, sp);
+                        return kParseStatusError;
+                    }
+                }
+                if (sp.parseexp(false, true, m_end) != kParseStatusNormal)
+                {
+                    Tsperror->add(kTsParseErrorRepeatForm, sp);
+                    return kParseStatusError;
+                }
+                break;
+            case kTsRepeatUntil:
+            case kTsRepeatWhile:
+                m_form = t_row->code == kTsRepeatUntil ? kTsRepeatFormUntil : kTsRepeatFormWhile;
+                if (sp.parseexp(false, true, m_end) != kParseStatusNormal)
+                {
+                    Tsperror->add(kTsParseErrorRepeatForm, sp);
+                    return kParseStatusError;
+                }
+                break;
+            case kTsRepeatForever:
+                m_form = kTsRepeatFormForever;
+                break;
+            case kTsRepeatWith:
+                if (parsewith(sp) != kParseStatusNormal)
+                    return kParseStatusError;
+                break;
+            default:
+                fprintf(stderr, "Repeat: ERROR bad control form\n");
+                return kParseStatusError;
+            }
+    }
+    // Anything else on the header line ("times") is ignored.
+    if (sp.skip_eol() != kParseStatusNormal)
+    {
+        Tsperror->add(t_status == kParseStatusEndOfLine ? kTsParseErrorRepeatEol : kTsParseErrorRepeatHeader, sp);
+        return kParseStatusError;
+    }
+
+    static const TsControlBodyErrors s_errors = {kTsParseErrorRepeatEnd, kTsParseErrorRepeatNoEnd,
+                                                 kTsParseErrorRepeatBadToken, kTsParseErrorRepeatStatement};
+    TsStatement *t_last = nullptr;
+    for (;;)
+    {
+        TsStatement *t_statement = nullptr;
+        const LT *t_row = nullptr;
+        switch (TsControlReadLine(sp, s_errors, t_statement, t_row))
+        {
+        case kTsControlLineStatement:
+            TsControlAppend(m_statements, t_last, t_statement);
+            break;
+        case kTsControlLineSkipped:
+            break;
+        case kTsControlLineKeyword:
+            if (t_row->type == kTokenTypeEnd)
+            {
+                if (!TsControlNextIsCommand(sp, kTsCommandRepeat))
+                {
+                    Tsperror->add(kTsParseErrorRepeatEnd, sp);
+                    return kParseStatusError;
+                }
+                return kParseStatusNormal;
+            }
+            Tsperror->add(kTsParseErrorRepeatNotStatement, sp);
+            return kParseStatusError;
+        case kTsControlLineEnd:
+            Tsperror->add(kTsParseErrorRepeatNoEnd, sp);
+            return kParseStatusError;
+        case kTsControlLineError:
+            return kParseStatusError;
+        }
+    }
+}
+
+// Stores [p_value] into the loop variable; false after adding [p_error].
+static bool TsRepeatSetDouble(TsExecContext &ctxt, TsVarref *p_var, double p_value, Exec_errors p_error)
+{
+    TsExecValue t_value;
+    t_value.double_value = p_value;
+    t_value.type = kTsExecValueTypeDouble;
+    if (p_var->give_value(ctxt, t_value, kTsVariableSettingStyleReplace) && !ctxt.HasError())
+        return true;
+    ctxt.LegacyThrow(p_error);
+    return false;
+}
+
+void TsRepeat::execfor(TsExecContext &ctxt)
+{
+    TsAutoValue t_value;
+    if (!ctxt.TryToEvaluateExpression(m_end, m_line, m_column, kTsExecErrorRepeatCount, t_value.Out()))
+        return;
+    int32_t t_count;
+    if (!ctxt.ConvertToInteger(t_value, t_count))
+        return;
+    bool t_done = false;
+    for (int32_t i = 0; i < t_count && !t_done; i++)
+        TsKeywordsExecuteRepeatStatements(ctxt, m_statements, m_line, m_column, t_done);
+}
+
+// Unit codes of "for each".
+constexpr uint16_t kTsUnitByte = 1;
+constexpr uint16_t kTsUnitCodepoint = 3;
+constexpr uint16_t kTsUnitCodeunit = 4;
+constexpr uint16_t kTsUnitItem = 9;
+constexpr uint16_t kTsUnitLine = 10;
+constexpr uint16_t kTsUnitElement = 22;
+constexpr uint16_t kTsUnitKey = 23;
+
+// Walks a text in chunks delimited by one delimiter text (items, lines) or
+// one code unit or code point at a time. A trailing delimiter ends the last
+// chunk rather than starting an empty one.
+class TsRepeatTextWalk
+{
+public:
+    TsRepeatTextWalk(TsStringRef p_text, TsStringRef p_delimiter, uint16_t p_unit)
+        : m_text(p_text), m_delimiter(p_delimiter), m_unit(p_unit), m_offset(0), m_length(TsStringGetLength(p_text))
+    {
+    }
+
+    // The next chunk into [r_chunk] with [r_last] when it ends the text;
+    // false when there is none or it cannot be made.
+    bool next(TsStringRef &r_chunk, bool &r_last)
+    {
+        if (m_offset >= m_length)
+            return false;
+        uindex_t t_end, t_next;
+        if (m_unit == kTsUnitCodeunit || m_unit == kTsUnitCodepoint)
+        {
+            t_end = m_offset + 1;
+            if (m_unit == kTsUnitCodepoint && t_end < m_length && TsStringGetCharAtIndex(m_text, m_offset) >= 0xD800 &&
+                TsStringGetCharAtIndex(m_text, m_offset) < 0xDC00)
+                t_end++;
+            t_next = t_end;
+        }
+        else
+        {
+            uindex_t t_delimiter_length = TsStringGetLength(m_delimiter);
+            t_end = m_length;
+            t_next = m_length;
+            for (uindex_t i = m_offset; t_delimiter_length > 0 && i + t_delimiter_length <= m_length; i++)
+                if (TsStringSubstringIsEqualTo(m_text, TsRangeMake(i, t_delimiter_length), m_delimiter, kTsUnicodeCompareOptionExact))
+                {
+                    t_end = i;
+                    t_next = i + t_delimiter_length;
+                    break;
+                }
+        }
+        if (!TsStringCopySubstring(m_text, TsRangeMake(m_offset, t_end - m_offset), r_chunk))
+            return false;
+        m_offset = t_next;
+        r_last = m_offset >= m_length;
+        return true;
+    }
+
+private:
+    TsStringRef m_text;      // borrowed
+    TsStringRef m_delimiter; // borrowed
+    uint16_t m_unit;
+    uindex_t m_offset;
+    uindex_t m_length;
+};
+
+void TsRepeat::execforeach(TsExecContext &ctxt)
+{
+    TsAutoValue t_container;
+    if (!ctxt.TryToEvaluateExpression(m_end, m_line, m_column, kTsExecErrorRepeatCount, t_container.Out()))
+        return;
+    bool t_done = false;
+
+    if (m_each == kTsUnitByte)
+    {
+        TsAutoValueRef<__TsData> t_data;
+        if (!ctxt.ConvertToData(t_container, t_data.Out()))
+            return;
+        uindex_t t_count = TsDataGetLength(t_data);
+        for (uindex_t i = 0; i < t_count && !t_done; i++)
+        {
+            TsAutoValueRef<__TsData> t_byte;
+            if (!TsDataCopyRange(t_data, TsRangeMake(i, 1), t_byte.Out()) ||
+                !m_loopvar->set(ctxt, t_byte, kTsVariableSettingStyleReplace))
+                return;
+            TsKeywordsExecuteRepeatStatements(ctxt, m_statements, m_line, m_column, t_done);
+            if (!t_done && i + 1 == t_count)
+                m_loopvar->set(ctxt, t_byte, kTsVariableSettingStyleReplace);
+        }
+        return;
+    }
+
+    if (m_each == kTsUnitElement || m_each == kTsUnitKey)
+    {
+        TsAutoValueRef<__TsArray> t_array;
+        if (!ctxt.ConvertToArray(t_container, t_array.Out()))
+            return;
+        if (m_each == kTsUnitElement && TsArrayIsSequence(t_array))
+        {
+            for (index_t i = 1; !t_done; i++)
+            {
+                TsValueRef t_element;
+                if (!TsArrayFetchValueAtIndex(t_array, i, t_element) || !m_loopvar->set(ctxt, t_element, kTsVariableSettingStyleReplace))
+                    return;
+                TsKeywordsExecuteRepeatStatements(ctxt, m_statements, m_line, m_column, t_done);
+            }
+            return;
+        }
+        uintptr_t t_position = 0;
+        TsNameRef t_key;
+        TsValueRef t_element;
+        while (!t_done && TsArrayIterate(t_array, t_position, t_key, t_element))
+        {
+            if (!m_loopvar->set(ctxt, m_each == kTsUnitKey ? static_cast<TsValueRef>(t_key) : t_element,
+                                kTsVariableSettingStyleReplace))
+                return;
+            TsKeywordsExecuteRepeatStatements(ctxt, m_statements, m_line, m_column, t_done);
+        }
+        return;
+    }
+
+    TsStringRef t_delimiter = nullptr;
+    if (m_each == kTsUnitItem)
+        t_delimiter = ctxt.GetItemDelimiter();
+    else if (m_each == kTsUnitLine)
+        t_delimiter = ctxt.GetLineDelimiter();
+    else if (m_each != kTsUnitCodeunit && m_each != kTsUnitCodepoint)
+    {
+        // Word, character and the other text chunks need the chunk module's
+        // iterators.
+        ctxt.LegacyThrow(kTsExecErrorRepeatCount);
+        return;
+    }
+    TsAutoStringRef t_text;
+    if (!ctxt.ConvertToString(t_container, t_text.Out()))
+        return;
+    TsRepeatTextWalk t_walk(t_text, t_delimiter, m_each);
+    for (;;)
+    {
+        TsAutoStringRef t_chunk;
+        bool t_last = false;
+        if (!t_walk.next(t_chunk.Out(), t_last))
+        {
+            m_loopvar->set(ctxt, kTsEmptyString, kTsVariableSettingStyleReplace);
+            return;
+        }
+        if (!m_loopvar->set(ctxt, t_chunk, kTsVariableSettingStyleReplace))
+            return;
+        TsKeywordsExecuteRepeatStatements(ctxt, m_statements, m_line, m_column, t_done);
+        if (t_done)
+            return;
+        if (t_last)
+        {
+            // A change the body made to the variable does not outlive the loop.
+            m_loopvar->set(ctxt, t_chunk, kTsVariableSettingStyleReplace);
+            return;
+        }
+    }
+}
+
+void TsRepeat::execwith(TsExecContext &ctxt)
+{
+    double t_step = m_step_value;
+    if (m_step != nullptr)
+    {
+        if (!ctxt.TryToEvaluateExpressionAsDouble(m_step, m_line, m_column, kTsExecErrorRepeatWithStep, t_step))
+            return;
+        if (t_step == 0)
+        {
+            ctxt.LegacyThrow(kTsExecErrorRepeatWithStep);
+            return;
+        }
+    }
+    double t_start, t_end;
+    if (!ctxt.TryToEvaluateExpressionAsDouble(m_start, m_line, m_column, kTsExecErrorRepeatWithStart, t_start))
+        return;
+    if (!TsRepeatSetDouble(ctxt, m_loopvar, t_start - t_step, kTsExecErrorRepeatWithVariable))
+        return;
+    if (!ctxt.TryToEvaluateExpressionAsDouble(m_end, m_line, m_column, kTsExecErrorRepeatWithStart, t_end))
+        return;
+
+    bool t_done = false;
+    while (!t_done)
+    {
+        // The variable is read afresh each pass, so the body may move it.
+        double t_value;
+        if (!ctxt.TryToEvaluateExpressionAsDouble(m_loopvar, m_line, m_column, kTsExecErrorRepeatWithVariable, t_value))
+            return;
+        // A pass runs only with a value within the end, so a step that does
+        // not divide the range never overshoots it.
+        double t_next = t_value + t_step;
+        if (t_step > 0 ? t_next > t_end : t_next < t_end)
+            break;
+        if (!TsRepeatSetDouble(ctxt, m_loopvar, t_next, kTsExecErrorRepeatWithVariable))
+            return;
+        TsKeywordsExecuteRepeatStatements(ctxt, m_statements, m_line, m_column, t_done);
+    }
+}
+
+void TsRepeat::exec_ctxt(TsExecContext &ctxt)
+{
+    bool t_done = false;
+    switch (m_form)
+    {
+    case kTsRepeatFormForever:
+        while (!t_done)
+            TsKeywordsExecuteRepeatStatements(ctxt, m_statements, m_line, m_column, t_done);
+        break;
+    case kTsRepeatFormUntil:
+    case kTsRepeatFormWhile:
+        while (!t_done)
+        {
+            bool t_condition = false;
+            if (!ctxt.TryToEvaluateExpressionAsNonStrictBool(m_end, m_line, m_column, kTsExecErrorRepeatCondition, t_condition))
+                return;
+            if (t_condition == (m_form == kTsRepeatFormUntil))
+                break;
+            TsKeywordsExecuteRepeatStatements(ctxt, m_statements, m_line, m_column, t_done);
+        }
+        break;
+    case kTsRepeatFormFor:
+        if (m_loopvar != nullptr)
+            execforeach(ctxt);
+        else
+            execfor(ctxt);
+        break;
+    case kTsRepeatFormWith:
+        execwith(ctxt);
+        break;
+    }
+}
+
+// [SECTION] switch
+
+TsSwitch::TsSwitch()
+    : m_condition(nullptr), m_cases(nullptr), m_statements(nullptr), m_case_offsets(nullptr), m_default(-1), m_ncases(0)
+{
+}
+
+TsSwitch::~TsSwitch()
+{
+    delete m_condition;
+    for (uint16_t i = 0; i < m_ncases; i++)
+        delete m_cases[i];
+    TsMemoryDeleteArray(m_cases);
+    TsMemoryDeleteArray(m_case_offsets);
+    deletestatements(m_statements);
+}
+
+Parse_status TsSwitch::parse(TsScriptPoint &sp)
+{
+    initpoint(sp);
+    Char_class t_type;
+    if (sp.next(t_type) == kParseStatusNormal)
+    {
+        sp.backup();
+        if (sp.parseexp(false, true, m_condition) != kParseStatusNormal)
+        {
+            Tsperror->add(kTsParseErrorSwitchExpression, sp);
+            return kParseStatusError;
+        }
+    }
+    if (sp.skip_eol() != kParseStatusNormal)
+    {
+        Tsperror->add(kTsParseErrorSwitchEnd, sp);
+        return kParseStatusError;
+    }
+
+    static const TsControlBodyErrors s_errors = {kTsParseErrorSwitchEnd, kTsParseErrorSwitchScanner,
+                                                 kTsParseErrorSwitchBadToken, kTsParseErrorSwitchStatement};
+    TsStatement *t_last = nullptr;
+    uint16_t t_count = 0;
+    for (;;)
+    {
+        TsStatement *t_statement = nullptr;
+        const LT *t_row = nullptr;
+        switch (TsControlReadLine(sp, s_errors, t_statement, t_row))
+        {
+        case kTsControlLineStatement:
+            TsControlAppend(m_statements, t_last, t_statement);
+            if (t_count < INT16_MAX)
+                t_count++;
+            break;
+        case kTsControlLineSkipped:
+            break;
+        case kTsControlLineKeyword:
+            if (t_row->type == kTokenTypeCase)
+            {
+                TsExpression *t_case = nullptr;
+                if (sp.parseexp(false, true, t_case) != kParseStatusNormal)
+                {
+                    delete t_case;
+                    Tsperror->add(kTsParseErrorSwitchCase, sp);
+                    return kParseStatusError;
+                }
+                uint16_t t_count_before = m_ncases;
+                if (!TsControlArrayAppend(m_cases, t_count_before, t_case))
+                {
+                    delete t_case;
+                    return kParseStatusError;
+                }
+                t_count_before = m_ncases;
+                if (!TsControlArrayAppend(m_case_offsets, t_count_before, t_count))
+                {
+                    delete t_case;
+                    return kParseStatusError;
+                }
+                m_case_offsets[m_ncases] = t_count;
+                m_ncases++;
+            }
+            else if (t_row->type == kTokenTypeDefault)
+                m_default = static_cast<int16_t>(t_count);
+            else if (t_row->type == kTokenTypeEnd)
+            {
+                if (!TsControlNextIsCommand(sp, kTsCommandSwitch))
+                {
+                    Tsperror->add(kTsParseErrorSwitchEnd, sp);
+                    return kParseStatusError;
+                }
+                return kParseStatusNormal;
+            }
+            else
+            {
+                Tsperror->add(kTsParseErrorSwitchCase, sp);
+                return kParseStatusError;
+            }
+            break;
+        case kTsControlLineEnd:
+            return kParseStatusNormal;
+        case kTsControlLineError:
+            return kParseStatusError;
+        }
+    }
+}
+
+// The case or switch value as text; false when the context is in error.
+static bool TsSwitchEvalText(TsExecContext &ctxt, TsExpression *p_expression, uint16_t p_line, uint16_t p_column,
+                             Exec_errors p_error, TsStringRef &r_text)
+{
+    TsAutoValue t_value;
+    if (!ctxt.TryToEvaluateExpression(p_expression, p_line, p_column, p_error, t_value.Out()))
+        return false;
+    if (!ctxt.ConvertToString(t_value, r_text))
+    {
+        ctxt.LegacyThrow(p_error);
+        return false;
+    }
+    return true;
+}
+
+void TsSwitch::exec_ctxt(TsExecContext &ctxt)
+{
+    TsAutoStringRef t_value;
+    if (m_condition != nullptr)
+    {
+        if (!TsSwitchEvalText(ctxt, m_condition, m_line, m_column, kTsExecErrorSwitchValue, t_value.Out()))
+            return;
+    }
+    else
+        t_value.Reset(TsValueRetain(kTsTrueString));
+
+    int32_t t_start = -1;
+    for (uint16_t i = 0; i < m_ncases && t_start < 0; i++)
+    {
+        TsAutoStringRef t_case;
+        if (!TsSwitchEvalText(ctxt, m_cases[i], m_line, m_column, kTsExecErrorSwitchCase, t_case.Out()))
+            return;
+        if (TsStringIsEqualTo(t_value, t_case, ctxt.GetStringComparisonType()))
+            t_start = m_case_offsets[i];
+    }
+    if (t_start < 0)
+        t_start = m_default;
+    if (t_start < 0)
+        return;
+
+    TsStatement *t_first = m_statements;
+    for (int32_t i = 0; i < t_start && t_first != nullptr; i++)
+        t_first = t_first->getnext();
+    Exec_stat t_stat = TsKeywordsExecuteStatements(ctxt, t_first, kTsExecErrorSwitchStatements);
+    ctxt.SetExecStat(t_stat == ES_EXIT_SWITCH ? ES_NORMAL : t_stat);
+}
+
+// [SECTION] try and throw
+
+TsTry::TsTry() : m_try(nullptr), m_catch(nullptr), m_finally(nullptr), m_errorvar(nullptr)
+{
+}
+
+TsTry::~TsTry()
+{
+    deletestatements(m_try);
+    deletestatements(m_catch);
+    deletestatements(m_finally);
+    delete m_errorvar;
+}
+
+Parse_status TsTry::parse(TsScriptPoint &sp)
+{
+    initpoint(sp);
+    if (sp.skip_eol() != kParseStatusNormal)
+    {
+        Tsperror->add(kTsParseErrorTryEnd, sp);
+        return kParseStatusError;
+    }
+
+    static const TsControlBodyErrors s_errors = {kTsParseErrorTryEnd, kTsParseErrorTryScanner, kTsParseErrorTryBadToken,
+                                                 kTsParseErrorTryStatement};
+    TsStatement **t_part = &m_try;
+    TsStatement *t_last = nullptr;
+    for (;;)
+    {
+        TsStatement *t_statement = nullptr;
+        const LT *t_row = nullptr;
+        switch (TsControlReadLine(sp, s_errors, t_statement, t_row))
+        {
+        case kTsControlLineStatement:
+            TsControlAppend(*t_part, t_last, t_statement);
+            break;
+        case kTsControlLineSkipped:
+            break;
+        case kTsControlLineKeyword:
+            if (t_row->type == kTokenTypeCatch)
+            {
+                Char_class t_type;
+                if (m_errorvar != nullptr || sp.next(t_type) != kParseStatusNormal || t_type != kCharClassIdentifier ||
+                    TsControlTokenIsFactor(sp) || TsControlTokenIsConstant(sp))
+                {
+                    Tsperror->add(kTsParseErrorTryBadCatch, sp);
+                    return kParseStatusError;
+                }
+                TsAutoNameRef t_name(TsValueRetain(sp.gettoken_nameref()));
+                if (TsScriptPointFindNewVar(sp, t_name, kTsEmptyString, m_errorvar) != kParseStatusNormal)
+                {
+                    Tsperror->add(kTsParseErrorTryBadCatch, sp);
+                    return kParseStatusError;
+                }
+                t_part = &m_catch;
+                t_last = nullptr;
+            }
+            else if (t_row->type == kTokenTypeFinally)
+            {
+                t_part = &m_finally;
+                t_last = nullptr;
+            }
+            else if (t_row->type == kTokenTypeEnd)
+            {
+                if (!TsControlNextIsCommand(sp, kTsCommandTry))
+                {
+                    Tsperror->add(kTsParseErrorTryEnd, sp);
+                    return kParseStatusError;
+                }
+                return kParseStatusNormal;
+            }
+            else
+            {
+                Tsperror->add(kTsParseErrorTryStatement, sp);
+                return kParseStatusError;
+            }
+            break;
+        case kTsControlLineEnd:
+            return kParseStatusNormal;
+        case kTsControlLineError:
+            return kParseStatusError;
+        }
+    }
+}
+
+void TsTry::exec_ctxt(TsExecContext &ctxt)
+{
+    enum
+    {
+        kPartTry,
+        kPartCatch,
+        kPartFinally,
+        kPartDone
+    } t_part = kPartTry;
+    Tstrylock++;
+    Exec_stat t_result = ES_NORMAL;
+    TsStatement *t_statement = m_try;
+
+    while (t_part != kPartDone)
+    {
+        if (t_statement == nullptr)
+        {
+            if (t_part == kPartCatch)
+                Tseerror->clear();
+            if (t_part == kPartFinally)
+                t_part = kPartDone;
+            else
+            {
+                t_part = kPartFinally;
+                t_statement = m_finally;
+            }
+            continue;
+        }
+        if (TsDebuggerIsActive())
+        {
+            TsB_trace(ctxt, t_statement->getline(), t_statement->getcolumn());
+            if (Tsexitall)
+                break;
+        }
+        ctxt.SetLineAndColumn(t_statement->getline(), t_statement->getcolumn());
+        ctxt.SetExecStat(ES_NORMAL);
+        t_statement->exec_ctxt(ctxt);
+        Exec_stat t_stat = ctxt.GetExecStat();
+        ctxt.SetExecStat(ES_NORMAL);
+
+        if (t_stat == ES_NORMAL)
+        {
+            if (!Tsexitall)
+            {
+                t_statement = t_statement->getnext();
+                continue;
+            }
+            // An exit to top cuts the part short; the finally part still runs
+            // its first statement.
+            t_result = ES_NORMAL;
+            if (t_part == kPartFinally)
+                t_part = kPartDone;
+            else
+            {
+                t_part = kPartFinally;
+                t_statement = m_finally;
+            }
+            continue;
+        }
+
+        if (t_stat == ES_ERROR)
+        {
+            if (t_part != kPartTry)
+            {
+                // A failure in catch or finally ends the try; its errors stay.
+                t_result = ES_ERROR;
+                t_part = kPartDone;
+                continue;
+            }
+            if (Tsexitall)
+            {
+                t_result = ES_NORMAL;
+                t_part = kPartDone;
+                continue;
+            }
+            if (m_errorvar != nullptr)
+            {
+                TsAutoStringRef t_text;
+                if (Tseerror->copyasstringref(t_text.Out()))
+                    m_errorvar->set(ctxt, t_text, kTsVariableSettingStyleReplace);
+                ctxt.SetExecStat(ES_NORMAL);
+            }
+            Tseerror->clear();
+            Tsperror->clear();
+            if (m_catch != nullptr)
+            {
+                t_part = kPartCatch;
+                t_statement = m_catch;
+            }
+            else
+            {
+                t_part = kPartFinally;
+                t_statement = m_finally;
+            }
+            continue;
+        }
+
+        if (t_part == kPartFinally)
+        {
+            Tseerror->clear();
+            t_result = ES_NORMAL;
+            t_part = kPartDone;
+            continue;
+        }
+
+        if (t_stat == ES_PASS && t_part == kPartCatch)
+        {
+            // A pass in catch throws the caught error on.
+            TsAutoStringRef t_text;
+            if (m_errorvar != nullptr)
+            {
+                TsExecValue t_value = {};
+                t_value.type = kTsExecValueTypeNone;
+                m_errorvar->eval_ctxt(ctxt, t_value);
+                TsValueRef t_ref = nullptr;
+                if (!ctxt.HasError() && TsExecTypeIsValueRef(t_value.type))
+                    t_ref = t_value.valueref_value;
+                if (t_ref != nullptr && ctxt.ConvertToString(t_ref, t_text.Out()))
+                    Tseerror->copystringref(t_text, false);
+                TsExecTypeRelease(t_value);
+                ctxt.SetExecStat(ES_NORMAL);
+            }
+            ctxt.SetLineAndColumn(m_line, m_column);
+            ctxt.LegacyThrow(kTsExecErrorTry);
+            ctxt.SetExecStat(ES_NORMAL);
+            t_result = ES_ERROR;
+        }
+        else
+            t_result = t_stat;
+        t_part = kPartFinally;
+        t_statement = m_finally;
+    }
+
+    Tstrylock--;
+    ctxt.SetExecStat(t_result);
+}
+
+TsThrowKeyword::TsThrowKeyword() : m_error(nullptr)
+{
+}
+
+TsThrowKeyword::~TsThrowKeyword()
+{
+    delete m_error;
+}
+
+Parse_status TsThrowKeyword::parse(TsScriptPoint &sp)
+{
+    initpoint(sp);
+    if (sp.parseexp(false, true, m_error) != kParseStatusNormal)
+    {
+        Tsperror->add(kTsParseErrorThrow, sp);
+        return kParseStatusError;
+    }
+    return kParseStatusNormal;
+}
+
+void TsThrowKeyword::exec_ctxt(TsExecContext &ctxt)
+{
+    TsAutoStringRef t_text;
+    if (!ctxt.EvalExprAsStringRef(m_error, kTsExecErrorThrow, t_text.Out()))
+        return;
+    ctxt.UserThrow(t_text);
+}
+
+// [SECTION] exit, next, pass, break, return
+
+TsExit::TsExit() : m_exit(ES_EXIT_HANDLER)
+{
+}
+
+// True when the current token is the name of the handler being parsed.
+static bool TsControlTokenIsHandlerName(TsScriptPoint &sp)
+{
+    return sp.gethandler() != nullptr && sp.getlasttokenclass() == kCharClassIdentifier &&
+           TsNameIsEqualTo(sp.gettoken_nameref(), sp.gethandler()->getname(), kTsUnicodeCompareOptionCaseless);
+}
+
+Parse_status TsExit::parse(TsScriptPoint &sp)
+{
+    initpoint(sp);
+    Char_class t_type;
+    if (sp.next(t_type) != kParseStatusNormal)
+    {
+        Tsperror->add(kTsParseErrorExitBad, sp);
+        return kParseStatusError;
+    }
+    const LT *t_row;
+    if (sp.lookup(exit_table, t_row) == kParseStatusNormal)
+    {
+        switch (t_row->code)
+        {
+        case kTsExitRepeat:
+            m_exit = ES_EXIT_REPEAT;
+            return kParseStatusNormal;
+        case kTsExitSwitch:
+            m_exit = ES_EXIT_SWITCH;
+            return kParseStatusNormal;
+        case kTsExitTop:
+            m_exit = ES_EXIT_ALL;
+            return kParseStatusNormal;
+        case kTsExitTo:
+            if (sp.next(t_type) != kParseStatusNormal)
+            {
+                Tsperror->add(kTsParseErrorExitNoTop, sp);
+                return kParseStatusError;
+            }
+            if (sp.lookup(exit_table, t_row) != kParseStatusNormal || t_row->code != kTsExitTop)
+            {
+                Tsperror->add(kTsParseErrorExitBad, sp);
+                return kParseStatusError;
+            }
+            m_exit = ES_EXIT_ALL;
+            return kParseStatusNormal;
+        default:
+            break;
+        }
+    }
+    if (!TsControlTokenIsHandlerName(sp))
+    {
+        Tsperror->add(kTsParseErrorExitBad, sp);
+        return kParseStatusError;
+    }
+    m_exit = ES_EXIT_HANDLER;
+    return kParseStatusNormal;
+}
+
+void TsExit::exec_ctxt(TsExecContext &ctxt)
+{
+    if (m_exit == ES_EXIT_ALL)
+    {
+        Tsexitall = true;
+        ctxt.SetExecStat(ES_NORMAL);
+        return;
+    }
+    ctxt.SetExecStat(m_exit);
+}
+
+Parse_status TsNext::parse(TsScriptPoint &sp)
+{
+    initpoint(sp);
+    Char_class t_type;
+    if (sp.next(t_type) != kParseStatusNormal)
+    {
+        Tsperror->add(kTsParseErrorNextNothing, sp);
+        return kParseStatusError;
+    }
+    const LT *t_row = TsControlCommandRow(sp);
+    if (t_row == nullptr || t_row->type != kTokenTypeCommand || t_row->code != kTsCommandRepeat)
+    {
+        Tsperror->add(kTsParseErrorNextBad, sp);
+        return kParseStatusError;
+    }
+    return kParseStatusNormal;
+}
+
+void TsNext::exec_ctxt(TsExecContext &ctxt)
+{
+    ctxt.SetExecStat(ES_NEXT_REPEAT);
+}
+
+TsPass::TsPass() : m_all(false)
+{
+}
+
+Parse_status TsPass::parse(TsScriptPoint &sp)
+{
+    initpoint(sp);
+    Char_class t_type;
+    if (sp.next(t_type) != kParseStatusNormal || !TsControlTokenIsHandlerName(sp))
+    {
+        Tsperror->add(kTsParseErrorPassBad, sp);
+        return kParseStatusError;
+    }
+    if (sp.skip_token(factor_table, kTokenTypeTo) == kParseStatusNormal)
+    {
+        if (sp.next(t_type) != kParseStatusNormal)
+        {
+            Tsperror->add(kTsParseErrorPassBad, sp);
+            return kParseStatusError;
+        }
+        m_all = true;
+    }
+    if (sp.gethandler()->isprivate())
+    {
+        Tsperror->add(kTsParseErrorPassPrivate, sp);
+        return kParseStatusError;
+    }
+    return kParseStatusNormal;
+}
+
+void TsPass::exec_ctxt(TsExecContext &ctxt)
+{
+    ctxt.SetExecStat(m_all ? ES_PASS_ALL : ES_PASS);
+}
+
+void TsBreak::exec_ctxt(TsExecContext &ctxt)
+{
+    ctxt.SetExecStat(ES_EXIT_SWITCH);
+}
+
+TsReturn::TsReturn() : m_value(nullptr)
+{
+}
+
+TsReturn::~TsReturn()
+{
+    delete m_value;
+}
+
+Parse_status TsReturn::parse(TsScriptPoint &sp)
+{
+    initpoint(sp);
+    Char_class t_type;
+    if (sp.next(t_type) != kParseStatusNormal)
+        return kParseStatusNormal;
+    sp.backup();
+    if (sp.parseexp(false, true, m_value) != kParseStatusNormal)
+        return kParseStatusError;
+    return kParseStatusNormal;
+}
+
+void TsReturn::exec_ctxt(TsExecContext &ctxt)
+{
+    if (m_value == nullptr)
+        Tsresult->clear();
+    else
+    {
+        TsExecValue t_value = {};
+        t_value.type = kTsExecValueTypeNone;
+        if (!ctxt.EvaluateExpression(m_value, kTsExecErrorReturn, t_value))
+            return;
+        if (!Tsresult->give_value(ctxt, t_value))
+        {
+            ctxt.LegacyThrow(kTsExecErrorReturn);
+            return;
+        }
+    }
+    if (!ctxt.HasError())
+        ctxt.SetExecStat(ES_RETURN_HANDLER);
+}
+
+// [SECTION] Declarations
+
+// True when [p_name] names a variable visible where [sp] parses (a local,
+// parameter, handler global or "$" name of the handler, or anything the
+// handler list finds).
+static bool TsControlVariableExists(TsScriptPoint &sp, TsNameRef p_name)
+{
+    TsVarref *t_varref = nullptr;
+    bool t_found = TsScriptPointFindVar(sp, p_name, t_varref) == kParseStatusNormal;
+    delete t_varref;
+    if (!t_found && Tsexplicitvariables)
+        t_found = TsVariable::lookupglobal(p_name) != nullptr;
+    return t_found;
+}
+
+Parse_status TsGlobal::parse(TsScriptPoint &sp)
+{
+    initpoint(sp);
+    for (;;)
+    {
+        Char_class t_type;
+        if (sp.next(t_type) != kParseStatusNormal)
+            return kParseStatusNormal;
+        if (t_type != kCharClassIdentifier || TsControlTokenIsFactor(sp) || TsControlTokenIsConstant(sp))
+        {
+            Tsperror->add(kTsParseErrorGlobalName, sp);
+            return kParseStatusError;
+        }
+        bool t_declared = sp.gethandler() != nullptr ? sp.gethandler()->newglobal(sp.gettoken_nameref())
+                          : sp.gethandlerlist() != nullptr ? sp.gethandlerlist()->newglobal(sp.gettoken_nameref())
+                                                           : false;
+        if (!t_declared)
+        {
+            Tsperror->add(kTsParseErrorGlobalName, sp);
+            return kParseStatusError;
+        }
+        Parse_status t_status = sp.next(t_type);
+        if (t_status != kParseStatusNormal)
+            return kParseStatusNormal;
+        if (t_type != kCharClassSeparator)
+        {
+            Tsperror->add(kTsParseErrorDeclarationEnd, sp);
+            return kParseStatusError;
+        }
+    }
+}
+
+void TsGlobal::exec_ctxt(TsExecContext &ctxt)
+{
+}
+
+// Words a declaration may give as an initial value when variables must be
+// declared: the constants whose value is the word itself.
+static bool TsLocalIsSelfConstant(TsScriptPoint &sp)
+{
+    static const char *const s_words[] = {"true", "false", "up", "down", "left", "right", "done"};
+    for (const char *t_word : s_words)
+        if (sp.token_is_cstring(t_word))
+            return true;
+    return false;
+}
+
+Parse_status TsLocaltoken::parse(TsScriptPoint &sp)
+{
+    initpoint(sp);
+    uint16_t t_value_error = m_constant ? kTsParseErrorConstantValue : kTsParseErrorLocalValue;
+    for (;;)
+    {
+        Char_class t_type;
+        if (sp.next(t_type) != kParseStatusNormal || t_type != kCharClassIdentifier || TsControlTokenIsFactor(sp) ||
+            TsControlTokenIsConstant(sp))
+        {
+            Tsperror->add(kTsParseErrorLocalName, sp);
+            return kParseStatusError;
+        }
+        TsAutoNameRef t_name(TsValueRetain(sp.gettoken_nameref()));
+        if (!TsNameIsEqualToCString(t_name, "it", kTsUnicodeCompareOptionCaseless))
+        {
+            bool t_exists;
+            if (m_constant)
+            {
+                TsExpression *t_constant = nullptr;
+                t_exists = (sp.gethandler() != nullptr ? sp.gethandler()->findconstant(t_name, t_constant)
+                            : sp.gethandlerlist() != nullptr ? sp.gethandlerlist()->findconstant(t_name, t_constant)
+                                                             : kParseStatusNoMatch) == kParseStatusNormal;
+                delete t_constant;
+            }
+            else
+                t_exists = TsControlVariableExists(sp, t_name);
+            if (t_exists)
+            {
+                Tsperror->add(kTsParseErrorLocalExists, sp);
+                return kParseStatusError;
+            }
+        }
+
+        TsAutoValue t_initial;
+        bool t_has_value = sp.skip_token(factor_table, kTokenTypeBinaryOperator, kTsOperatorEquals) == kParseStatusNormal;
+        if (t_has_value)
+        {
+            if (sp.next(t_type) != kParseStatusNormal)
+            {
+                Tsperror->add(t_value_error, sp);
+                return kParseStatusError;
+            }
+            bool t_negative = false;
+            if (t_type == kCharClassMinus || (t_type == kCharClassOperator && sp.token_is_cstring("+")))
+            {
+                t_negative = t_type == kCharClassMinus;
+                if (sp.next(t_type) != kParseStatusNormal || t_type != kCharClassNumber)
+                {
+                    Tsperror->add(t_value_error, sp);
+                    return kParseStatusError;
+                }
+            }
+            if (t_type == kCharClassNumber || t_type == kCharClassQuote ||
+                (t_type == kCharClassIdentifier && (!Tsexplicitvariables || TsLocalIsSelfConstant(sp))) ||
+                (!Tsexplicitvariables && t_type != kCharClassEndOfLine))
+            {
+                TsStringRef t_text = sp.gettoken_stringref();
+                if (t_negative)
+                {
+                    TsAutoStringRef t_signed, t_copy;
+                    if (!TsStringCreateMutable(0, t_signed.Out()) || !TsStringAppendNativeChar(t_signed, '-') ||
+                        !TsStringAppend(t_signed, t_text) || !TsStringCopy(t_signed, t_copy.Out()))
+                        return kParseStatusError;
+                    t_initial.Reset(t_copy.Take());
+                }
+                else
+                    t_initial.Reset(TsValueRetain(t_text));
+            }
+            else
+            {
+                Tsperror->add(t_value_error, sp);
+                return kParseStatusError;
+            }
+        }
+        else if (m_constant)
+        {
+            Tsperror->add(kTsParseErrorConstantNoValue, sp);
+            return kParseStatusError;
+        }
+        else
+            // A declared local starts empty, unlike an implicit one, which
+            // holds its own name.
+            t_initial.Reset(TsValueRetain(kTsNull));
+
+        bool t_declared = true;
+        if (m_constant)
+        {
+            if (sp.gethandler() != nullptr)
+                sp.gethandler()->newconstant(t_name, t_initial);
+            else if (sp.gethandlerlist() != nullptr)
+                sp.gethandlerlist()->newconstant(t_name, t_initial);
+            else
+                t_declared = false;
+        }
+        else
+        {
+            TsVarref *t_varref = nullptr;
+            if (sp.gethandler() != nullptr)
+                t_declared = sp.gethandler()->newvar(t_name, t_initial, t_varref) == kParseStatusNormal;
+            else if (sp.gethandlerlist() != nullptr)
+                t_declared = sp.gethandlerlist()->newvar(t_name, t_initial, t_varref, t_has_value) == kParseStatusNormal;
+            else
+                t_declared = false;
+            delete t_varref;
+        }
+        if (!t_declared)
+        {
+            Tsperror->add(kTsParseErrorLocalName, sp);
+            return kParseStatusError;
+        }
+
+        Parse_status t_status = sp.next(t_type);
+        if (t_status != kParseStatusNormal)
+            return kParseStatusNormal;
+        if (t_type != kCharClassSeparator)
+        {
+            Tsperror->add(kTsParseErrorDeclarationEnd, sp);
+            return kParseStatusError;
+        }
+    }
+}
+
+void TsLocaltoken::exec_ctxt(TsExecContext &ctxt)
+{
+}
+
+// [SECTION] Calls of script commands and functions
+
+// Nested handler runs allowed before a call fails with error 2, so that a
+// runaway recursion ends with an error rather than overflowing the stack.
+constexpr uint32_t kTsCallDepthLimit = 2000;
+static uint32_t s_call_depth = 0;
+
+// Runs [p_handler] of the running script in a fresh context with the
+// default settings, as the object model runs an object's handlers.
+static Exec_stat TsControlRunHandler(TsExecContext &ctxt, TsHandler *p_handler, TsParameter *p_params)
+{
+    if (s_call_depth >= kTsCallDepthLimit)
+    {
+        ctxt.SetLineAndColumn(0, 0);
+        ctxt.LegacyThrow(kTsExecErrorRecursion);
+        return ES_ERROR;
+    }
+    s_call_depth++;
+    TsExecContext t_context(ctxt.GetObject(), ctxt.GetHandlerList(), p_handler, ctxt.GetParentScript());
+    Exec_stat t_stat = p_handler->exec(t_context, p_params);
+    s_call_depth--;
+    return t_stat;
+}
+
+// Offers the call to the running script's own handlers of [p_type] as the
+// message path's first stop does: 10 when none takes it.
+static Exec_stat TsControlHandleInScript(TsExecContext &ctxt, Handler_type p_type, TsNameRef p_name, TsParameter *p_params)
+{
+    TsHandlerlist *t_list = ctxt.GetHandlerList();
+    TsHandler *t_handler = nullptr;
+    if (t_list == nullptr || t_list->findhandler(p_type, p_name, t_handler) != ES_NORMAL)
+        return ES_NOT_HANDLED;
+    Exec_stat t_stat = TsControlRunHandler(ctxt, t_handler, p_params);
+    return t_stat;
+}
+
+void TsKeywordsExecCommandOrFunction(TsExecContext &ctxt, bool p_resolved, TsHandler *p_handler, TsParameter *p_params,
+                                     TsNameRef p_name, uint16_t p_line, uint16_t p_column, bool p_skip, bool p_is_function)
+{
+    Handler_type t_type = p_is_function ? HT_FUNCTION : HT_MESSAGE;
+
+    // 2. A private handler of the running script is called directly.
+    TsHandler *t_direct = p_handler;
+    if (!p_resolved && ctxt.GetHandlerList() != nullptr)
+    {
+        TsHandler *t_found = nullptr;
+        if (ctxt.GetHandlerList()->findhandler(t_type, p_name, t_found) == ES_NORMAL && t_found->isprivate())
+            t_direct = t_found;
+    }
+
+    // 3. A function call starts afresh after an exit to top.
+    if (p_is_function)
+        Tsexitall = false;
+
+    // 4. Bind the arguments: containers by reference, values otherwise.
+    for (TsParameter *t_param = p_params; t_param != nullptr; t_param = t_param->getnext())
+    {
+        TsContainer *t_container = nullptr;
+        if (t_param->evalcontainer(ctxt, t_container))
+        {
+            t_param->set_argument_container(t_container);
+            continue;
+        }
+        t_param->clear_argument();
+        TsExecValue t_value = {};
+        t_value.type = kTsExecValueTypeNone;
+        if (!ctxt.TryToEvaluateParameter(t_param, p_line, p_column,
+                                         p_is_function ? kTsExecErrorFunctionArgument : kTsExecErrorCommandArgument, t_value))
+        {
+            for (TsParameter *t_bound = p_params; t_bound != t_param; t_bound = t_bound->getnext())
+                t_bound->clear_argument();
+            return;
+        }
+        t_param->give_exec_argument(t_value);
+    }
+
+    // 5. Record the context while the call runs.
+    TsExecContext *t_saved_ecptr = TsECptr;
+    TsECptr = &ctxt;
+    ctxt.SetLineAndColumn(p_line, p_column);
+    bool t_pushed = Tsnexecutioncontexts < kTsExecutionContextLimit;
+    if (t_pushed)
+        Tsexecutioncontexts[Tsnexecutioncontexts++] = &ctxt;
+
+    Exec_stat t_stat;
+    if (p_skip)
+        t_stat = ES_NOT_HANDLED;
+    else if (t_direct != nullptr)
+    {
+        // 7. A direct call: passing is an error, since no handler follows.
+        t_stat = TsControlRunHandler(ctxt, t_direct, p_params);
+        if (t_stat == ES_ERROR || t_stat == ES_PASS)
+        {
+            ctxt.SetLineAndColumn(p_line, p_column);
+            ctxt.LegacyThrow(p_is_function ? kTsExecErrorFunctionHandler : kTsExecErrorCommandHandler, p_name);
+            t_stat = ES_ERROR;
+        }
+        else if (t_stat == ES_EXIT_HANDLER)
+            t_stat = ES_NORMAL;
+    }
+    else
+    {
+        // 8. The message path: until objects carry scripts, its only stop is
+        // the running script's own handlers.
+        t_stat = TsControlHandleInScript(ctxt, t_type, p_name, p_params);
+        if (!p_is_function)
+        {
+            if (t_stat == ES_ERROR || t_stat == ES_PASS || t_stat == ES_NOT_HANDLED || t_stat == ES_NOT_FOUND)
+            {
+                ctxt.SetLineAndColumn(p_line, p_column);
+                ctxt.LegacyThrow(kTsExecErrorCommandHandler, p_name);
+                t_stat = ES_ERROR;
+            }
+            else if (t_stat == ES_EXIT_HANDLER)
+                t_stat = ES_NORMAL;
+        }
+    }
+
+    // 9. Pop, then leave the outcome in the context.
+    if (t_pushed)
+        Tsnexecutioncontexts--;
+    TsECptr = t_saved_ecptr;
+    if (t_stat == ES_NORMAL || t_stat == ES_EXIT_HANDLER || t_stat == ES_PASS)
+        ctxt.SetExecStat(ES_NORMAL);
+    else
+        ctxt.SetExecStat(t_stat);
+    for (TsParameter *t_param = p_params; t_param != nullptr; t_param = t_param->getnext())
+        t_param->clear_argument();
+}

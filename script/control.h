@@ -1,0 +1,245 @@
+// Control structures and declarations ("if", "repeat", "switch", "try",
+// "throw", "exit", "next", "pass", "break", "return", "global", "local",
+// "constant"), the statement-list runners they share with handlers, and the
+// runner of script command and function calls.
+
+#ifndef TS_SCRIPT_CONTROL_H
+#define TS_SCRIPT_CONTROL_H
+
+#include "script/exec_context.h"
+#include "script/expression.h"
+#include "script/statement.h"
+
+class TsVarref;
+class TsParameter;
+class TsHandler;
+
+// [SECTION] Globals of running script (main thread)
+
+// Set by an exit to top; every statement loop stops when it sees it. Cleared
+// when a script function call starts and by the main loop.
+extern bool Tsexitall;
+// Try statements in progress.
+extern uint16_t Tstrylock;
+// The script's lock-errors setting.
+extern bool Tslockerrors;
+// Debugger state: tracing on, and the number of breakpoints.
+extern bool Tstrace;
+extern uint16_t Tsnbreakpoints;
+// The contexts of the calls in progress, outermost first; at most this many
+// are recorded.
+constexpr uint16_t kTsExecutionContextLimit = 100;
+extern TsExecContext *Tsexecutioncontexts[kTsExecutionContextLimit];
+extern uint16_t Tsnexecutioncontexts;
+// The context of the innermost call in progress, or null.
+extern TsExecContext *TsECptr;
+
+// True while the debugger must be told of statements and errors. One test
+// of two globals, so that statement loops stay cheap.
+inline bool TsDebuggerIsActive()
+{
+    return Tstrace || Tsnbreakpoints != 0;
+}
+// The debugger's hooks. No debugger is attached yet: a trace reports
+// nothing and an error report is always declined (false).
+void TsB_trace(TsExecContext &ctxt, uint16_t p_line, uint16_t p_column);
+bool TsB_error(TsExecContext &ctxt, uint16_t p_line, uint16_t p_column, Exec_errors p_error);
+
+// [SECTION] Runners
+
+// Runs the chain from [p_first] as a statement list; answers its status: 1
+// at the end, 2 for next repeat, other exits as they came, 0 after adding
+// [p_error] when a statement failed.
+Exec_stat TsKeywordsExecuteStatements(TsExecContext &ctxt, TsStatement *p_first, Exec_errors p_error);
+// Runs a handler body: as above, but a failing statement (error, next or
+// exit repeat) adds 241 with [p_name], and exits of the handler or of a
+// switch end it normally.
+Exec_stat TsKeywordsExecuteHandlerStatements(TsExecContext &ctxt, TsStatement *p_first, uint16_t p_first_line, TsNameRef p_name);
+// Runs one pass of a loop body; sets [r_done] when the loop must stop.
+void TsKeywordsExecuteRepeatStatements(TsExecContext &ctxt, TsStatement *p_body, uint16_t p_line, uint16_t p_column, bool &r_done);
+// Carries out a call of the script command or function [p_name]: binds the
+// arguments, then runs a private handler of the running script directly or
+// sends the call along the message path. Leaves the outcome in ctxt.
+void TsKeywordsExecCommandOrFunction(TsExecContext &ctxt, bool p_resolved, TsHandler *p_handler, TsParameter *p_params,
+                                     TsNameRef p_name, uint16_t p_line, uint16_t p_column, bool p_skip, bool p_is_function);
+
+// [SECTION] Control structures
+
+class TsIf : public TsStatement
+{
+public:
+    TsIf();
+    ~TsIf() override;
+    Parse_status parse(TsScriptPoint &sp) override;
+    void exec_ctxt(TsExecContext &ctxt) override;
+
+private:
+    TsExpression *m_condition;
+    TsStatement *m_then;
+    TsStatement *m_else;
+};
+
+// The forms of "repeat" (the repeat table's codes).
+enum TsRepeatForm : uint8_t
+{
+    kTsRepeatFormFor = 2,     // a count, or "for each" with a loop variable
+    kTsRepeatFormForever = 3,
+    kTsRepeatFormUntil = 5,
+    kTsRepeatFormWhile = 6,
+    kTsRepeatFormWith = 7,
+};
+
+class TsRepeat : public TsStatement
+{
+public:
+    TsRepeat();
+    ~TsRepeat() override;
+    Parse_status parse(TsScriptPoint &sp) override;
+    void exec_ctxt(TsExecContext &ctxt) override;
+
+    TsRepeatForm getform() const { return m_form; }
+    uint16_t geteachunit() const { return m_each; }
+    double getstepvalue() const { return m_step_value; }
+
+private:
+    Parse_status parsewith(TsScriptPoint &sp);
+    Parse_status parseloopvariable(TsScriptPoint &sp, uint16_t p_missing_error);
+    void execfor(TsExecContext &ctxt);
+    void execforeach(TsExecContext &ctxt);
+    void execwith(TsExecContext &ctxt);
+
+    TsRepeatForm m_form;
+    TsExpression *m_start;
+    TsExpression *m_end;        // the count, condition, end value or container
+    TsVarref *m_loopvar;
+    double m_step_value;        // +1 or -1
+    TsExpression *m_step;
+    TsStatement *m_statements;
+    uint16_t m_each;            // the unit of "for each"
+};
+
+class TsSwitch : public TsStatement
+{
+public:
+    TsSwitch();
+    ~TsSwitch() override;
+    Parse_status parse(TsScriptPoint &sp) override;
+    void exec_ctxt(TsExecContext &ctxt) override;
+
+private:
+    TsExpression *m_condition;  // null: the cases are conditions
+    TsExpression **m_cases;
+    TsStatement *m_statements;  // one chain for every case
+    uint16_t *m_case_offsets;   // index of each case's first statement
+    int16_t m_default;          // -1: none
+    uint16_t m_ncases;
+};
+
+class TsTry : public TsStatement
+{
+public:
+    TsTry();
+    ~TsTry() override;
+    Parse_status parse(TsScriptPoint &sp) override;
+    void exec_ctxt(TsExecContext &ctxt) override;
+
+private:
+    TsStatement *m_try;
+    TsStatement *m_catch;
+    TsStatement *m_finally;
+    TsVarref *m_errorvar;
+};
+
+class TsThrowKeyword : public TsStatement
+{
+public:
+    TsThrowKeyword();
+    ~TsThrowKeyword() override;
+    Parse_status parse(TsScriptPoint &sp) override;
+    void exec_ctxt(TsExecContext &ctxt) override;
+
+private:
+    TsExpression *m_error;
+};
+
+class TsExit : public TsStatement
+{
+public:
+    TsExit();
+    Parse_status parse(TsScriptPoint &sp) override;
+    void exec_ctxt(TsExecContext &ctxt) override;
+
+private:
+    Exec_stat m_exit; // 3, 4, 5 or 6
+};
+
+class TsNext : public TsStatement
+{
+public:
+    Parse_status parse(TsScriptPoint &sp) override;
+    void exec_ctxt(TsExecContext &ctxt) override;
+};
+
+class TsPass : public TsStatement
+{
+public:
+    TsPass();
+    Parse_status parse(TsScriptPoint &sp) override;
+    void exec_ctxt(TsExecContext &ctxt) override;
+
+private:
+    bool m_all;
+};
+
+class TsBreak : public TsStatement
+{
+public:
+    void exec_ctxt(TsExecContext &ctxt) override;
+};
+
+// "return": the value becomes the result and the handler ends.
+class TsReturn : public TsStatement
+{
+public:
+    TsReturn();
+    ~TsReturn() override;
+    Parse_status parse(TsScriptPoint &sp) override;
+    void exec_ctxt(TsExecContext &ctxt) override;
+
+private:
+    TsExpression *m_value; // null: empty
+};
+
+// [SECTION] Declarations: they act while parsing and do nothing when run.
+
+class TsGlobal : public TsStatement
+{
+public:
+    Parse_status parse(TsScriptPoint &sp) override;
+    void exec_ctxt(TsExecContext &ctxt) override;
+};
+
+class TsLocaltoken : public TsStatement
+{
+public:
+    explicit TsLocaltoken(bool p_constant) : m_constant(p_constant) {}
+    Parse_status parse(TsScriptPoint &sp) override;
+    void exec_ctxt(TsExecContext &ctxt) override;
+
+private:
+    bool m_constant;
+};
+
+class TsLocalVariable : public TsLocaltoken
+{
+public:
+    TsLocalVariable() : TsLocaltoken(false) {}
+};
+
+class TsLocalConstant : public TsLocaltoken
+{
+public:
+    TsLocalConstant() : TsLocaltoken(true) {}
+};
+
+#endif

@@ -1,0 +1,111 @@
+// The syntax factories. The statement factory builds the control structures
+// and declarations, the handler keywords' error statement and "return"; the
+// command classes of the other statement codes, and every built-in
+// function, arrive with the command and function modules, and until then
+// their codes go to the environment's hooks, which make nothing for them.
+
+#include "script/factories.h"
+
+#include "script/control.h"
+#include "script/errors.h"
+#include "script/globals.h"
+#include "script/is_there.h"
+#include "script/operators.h"
+
+// The statement codes this factory builds.
+enum TsStatementCode : uint16_t
+{
+    kTsStatementBreak = 7,
+    kTsStatementConstant = 17,
+    kTsStatementExit = 38,
+    kTsStatementGlobal = 45,
+    kTsStatementIf = 51,
+    kTsStatementLocal = 60,
+    kTsStatementNext = 68,
+    kTsStatementPass = 72,
+    kTsStatementRepeat = 92,
+    kTsStatementReturn = 99,
+    kTsStatementHandlerWord = 104,
+    kTsStatementSwitch = 117,
+    kTsStatementThrow = 118,
+    kTsStatementTry = 121,
+};
+
+// A handler keyword ("on", "function" ...) where a statement begins: most
+// often the previous handler lacks its end line. Its parse always fails.
+class TsScriptError : public TsStatement
+{
+public:
+    Parse_status parse(TsScriptPoint &sp) override
+    {
+        initpoint(sp);
+        return kParseStatusError;
+    }
+};
+
+TsStatement *TsN_new_statement(uint16_t p_code)
+{
+    switch (p_code)
+    {
+    case kTsStatementBreak:
+        return new TsBreak;
+    case kTsStatementConstant:
+        return new TsLocalConstant;
+    case kTsStatementExit:
+        return new TsExit;
+    case kTsStatementGlobal:
+        return new TsGlobal;
+    case kTsStatementIf:
+        return new TsIf;
+    case kTsStatementLocal:
+        return new TsLocalVariable;
+    case kTsStatementNext:
+        return new TsNext;
+    case kTsStatementPass:
+        return new TsPass;
+    case kTsStatementRepeat:
+        return new TsRepeat;
+    case kTsStatementReturn:
+        return new TsReturn;
+    case kTsStatementHandlerWord:
+        return new TsScriptError;
+    case kTsStatementSwitch:
+        return new TsSwitch;
+    case kTsStatementThrow:
+        return new TsThrowKeyword;
+    case kTsStatementTry:
+        return new TsTry;
+    default:
+        return TsModeNewCommand(p_code);
+    }
+}
+
+TsExpression *TsN_new_function(uint16_t p_code)
+{
+    return TsModeNewFunction(p_code);
+}
+
+TsExpression *TsN_new_operator(uint16_t p_code)
+{
+    switch (p_code)
+    {
+    case kTsOperatorIs:
+        return new TsIs;
+    case kTsOperatorThere:
+        return new TsThere;
+    default:
+        return TsOperatorNew(p_code);
+    }
+}
+
+TsStatement *TsModeNewCommand(uint16_t p_code)
+{
+    // "_internal" (55) needs the environment's internal verbs, which this
+    // engine does not have yet.
+    return nullptr;
+}
+
+TsExpression *TsModeNewFunction(uint16_t p_code)
+{
+    return nullptr;
+}

@@ -1,0 +1,660 @@
+// Handlers: header and body parsing, the declarations and name lookups the
+// statements inside use, and the run: binding the arguments, installing
+// fresh live variables (saved and restored around nested runs) and running
+// the statements one by one.
+//
+// [SECTION] Descriptor arrays
+// [SECTION] Construction
+// [SECTION] Parsing
+// [SECTION] Declarations and lookups
+// [SECTION] Variable references
+// [SECTION] Running
+
+#include "script/handler.h"
+
+#include <cfloat>
+
+#include "script/container.h"
+#include "script/control.h"
+#include "script/errors.h"
+#include "script/expression.h"
+#include "script/factories.h"
+#include "script/globals.h"
+#include "script/handler_call.h"
+#include "script/handlerlist.h"
+#include "script/parameter.h"
+#include "script/statement.h"
+#include "script/variable.h"
+#include "script/varref.h"
+
+// Parse errors of handlers.
+constexpr uint16_t kTsParseErrorHandlerBadStatement = 166;
+constexpr uint16_t kTsParseErrorHandlerBadEnd = 167;
+constexpr uint16_t kTsParseErrorHandlerBadEol = 168;
+constexpr uint16_t kTsParseErrorHandlerBadName = 169;
+constexpr uint16_t kTsParseErrorHandlerBadParam = 170;
+constexpr uint16_t kTsParseErrorHandlerHeaderEnds = 171;
+constexpr uint16_t kTsParseErrorHandlerNoEnd = 173;
+constexpr uint16_t kTsParseErrorHandlerEndAlone = 174;
+constexpr uint16_t kTsParseErrorHandlerNoName = 175;
+constexpr uint16_t kTsParseErrorHandlerNotCommand = 176;
+constexpr uint16_t kTsParseErrorHandlerDuplicateParam = 493;
+
+// Execution errors of handlers.
+constexpr Exec_errors kTsExecErrorHandlerStatement = 241;
+constexpr Exec_errors kTsExecErrorHandlerBinding = 242;
+
+// [SECTION] Descriptor arrays
+
+// Grows [x_array] of [x_count] entries by one and stores [p_item] last.
+template <typename T>
+static bool TsHandlerArrayAppend(T *&x_array, uint16_t &x_count, const T &p_item)
+{
+    if (x_count == UINT16_MAX)
+        return false;
+    void *t_block = x_array;
+    uindex_t t_count = x_count;
+    if (!TsMemoryResizeArray(t_count + 1, sizeof(T), t_block, t_count))
+        return false;
+    x_array = static_cast<T *>(t_block);
+    x_array[x_count] = p_item;
+    x_count++;
+    return true;
+}
+
+// [SECTION] Construction
+
+void *TsHandler::operator new(size_t p_size) noexcept
+{
+    void *t_block;
+    return TsMemoryNew(p_size, t_block) ? t_block : nullptr;
+}
+
+void TsHandler::operator delete(void *p_block) noexcept
+{
+    TsMemoryDelete(p_block);
+}
+
+TsHandler::TsHandler(Handler_type p_type, bool p_is_private)
+    : m_handler_list(nullptr), m_statements(nullptr), m_live_vars(nullptr), m_globals(nullptr), m_live_params(nullptr),
+      m_live_param_refs(nullptr), m_vars(nullptr), m_params(nullptr), m_constants(nullptr), m_nglobals(0),
+      m_npassedparams(0), m_nslots(0), m_nvars(0), m_nparams(0), m_nconstants(0), m_executing(0), m_first_line(0),
+      m_last_line(0), m_name(nullptr), m_is_property(false), m_is_array(false), m_is_private(p_is_private),
+      m_type(p_type), m_it(nullptr)
+{
+}
+
+TsHandler::~TsHandler()
+{
+    deletestatements(m_statements);
+    for (uint16_t i = 0; i < m_nvars; i++)
+    {
+        TsValueRelease(m_vars[i].name);
+        TsValueRelease(m_vars[i].initial);
+    }
+    TsMemoryDeleteArray(m_vars);
+    for (uint16_t i = 0; i < m_nparams; i++)
+        TsValueRelease(m_params[i].name);
+    TsMemoryDeleteArray(m_params);
+    for (uint16_t i = 0; i < m_nconstants; i++)
+    {
+        TsValueRelease(m_constants[i].name);
+        TsValueRelease(m_constants[i].value);
+    }
+    TsMemoryDeleteArray(m_constants);
+    TsMemoryDeleteArray(m_globals);
+    delete m_it;
+    TsValueRelease(m_name);
+}
+
+// [SECTION] Parsing
+
+// True when the current token is a word of [p_table] of type [p_type]
+// (kTokenTypeNone: any type).
+static bool TsHandlerTokenIs(TsScriptPoint &sp, Script_point p_table, Token_type p_type)
+{
+    const LT *t_row;
+    return sp.lookup(p_table, t_row) == kParseStatusNormal && (p_type == kTokenTypeNone || t_row->type == p_type);
+}
+
+static bool TsHandlerNameIs(TsNameRef p_left, TsNameRef p_right)
+{
+    return TsNameIsEqualTo(p_left, p_right, kTsUnicodeCompareOptionCaseless);
+}
+
+TsStatement *TsHandlerNewStatementForToken(TsScriptPoint &sp, Char_class p_type, bool &r_not_statement)
+{
+    r_not_statement = false;
+    const LT *t_row;
+    if (sp.lookup(command_table, t_row) == kParseStatusNormal)
+    {
+        if (t_row->type != kTokenTypeCommand)
+        {
+            r_not_statement = true;
+            return nullptr;
+        }
+        return TsN_new_statement(t_row->code);
+    }
+    if (p_type != kCharClassIdentifier)
+        return nullptr;
+    return new TsComref(sp.gettoken_nameref());
+}
+
+Parse_status TsHandler::parse(TsScriptPoint &sp, bool p_is_property)
+{
+    m_first_line = sp.getline();
+    m_handler_list = sp.gethandlerlist();
+    m_is_property = p_is_property;
+
+    Char_class t_type;
+    if (sp.next(t_type) != kParseStatusNormal)
+    {
+        Tsperror->add(kTsParseErrorHandlerNoName, sp);
+        return kParseStatusError;
+    }
+    const LT *t_row;
+    if (t_type != kCharClassIdentifier || TsHandlerTokenIs(sp, command_table, kTokenTypeNone) ||
+        (sp.lookup(factor_table, t_row) == kParseStatusNormal && t_row->type == kTokenTypeFunction))
+    {
+        Tsperror->add(kTsParseErrorHandlerBadName, sp);
+        return kParseStatusError;
+    }
+    m_name = TsValueRetain(sp.gettoken_nameref());
+
+    if (m_is_property)
+    {
+        if (sp.next(t_type) == kParseStatusNormal)
+        {
+            if (t_type == kCharClassLeftBracket)
+            {
+                if (sp.next(t_type) != kParseStatusNormal || t_type != kCharClassIdentifier)
+                {
+                    Tsperror->add(kTsParseErrorHandlerBadParam, sp);
+                    return kParseStatusError;
+                }
+                if (newparam(sp) != kParseStatusNormal)
+                    return kParseStatusError;
+                if (sp.next(t_type) != kParseStatusNormal || t_type != kCharClassRightBracket)
+                {
+                    Tsperror->add(kTsParseErrorHandlerBadParam, sp);
+                    return kParseStatusError;
+                }
+                m_is_array = true;
+            }
+            else
+                sp.backup();
+        }
+    }
+
+    bool t_it_is_param = false;
+    for (;;)
+    {
+        Parse_status t_status = sp.next(t_type);
+        if (t_status != kParseStatusNormal)
+            break;
+        if (t_type == kCharClassSeparator)
+            continue;
+        bool t_is_constant = false;
+        if (t_type == kCharClassIdentifier && !TsHandlerTokenIs(sp, factor_table, kTokenTypeNone))
+        {
+            const char *t_value;
+            t_is_constant = sp.lookupconstantvalue(t_value);
+        }
+        // "@name" reads as an identifier whose first character is "@".
+        if (t_type != kCharClassIdentifier || TsHandlerTokenIs(sp, factor_table, kTokenTypeNone) || t_is_constant)
+        {
+            Tsperror->add(kTsParseErrorHandlerBadParam, sp);
+            return kParseStatusError;
+        }
+        if (newparam(sp) != kParseStatusNormal)
+            return kParseStatusError;
+        if (TsNameIsEqualToCString(m_params[m_nparams - 1].name, "it", kTsUnicodeCompareOptionCaseless))
+        {
+            t_it_is_param = true;
+            m_it = TsVarrefNewForHandler(this, m_nparams - 1, true);
+            if (m_it == nullptr)
+                return kParseStatusError;
+        }
+    }
+
+    if (!t_it_is_param)
+    {
+        TsVarref *t_it = nullptr;
+        if (newvar(TsNAME("it"), kTsEmptyName, t_it) != kParseStatusNormal)
+            return kParseStatusError;
+        m_it = t_it;
+    }
+    if (sp.skip_eol() != kParseStatusNormal)
+    {
+        Tsperror->add(kTsParseErrorHandlerHeaderEnds, sp);
+        return kParseStatusError;
+    }
+    sp.sethandler(this);
+    return parsebody(sp);
+}
+
+Parse_status TsHandler::parsebody(TsScriptPoint &sp)
+{
+    TsStatement *t_last = nullptr;
+    for (;;)
+    {
+        Char_class t_type;
+        Parse_status t_status = sp.next(t_type);
+        if (t_status == kParseStatusEndOfLine)
+        {
+            if (sp.skip_eol() != kParseStatusNormal)
+            {
+                Tsperror->add(kTsParseErrorHandlerBadEol, sp);
+                return kParseStatusError;
+            }
+            continue;
+        }
+        if (t_status != kParseStatusNormal)
+        {
+            Tsperror->add(kTsParseErrorHandlerNoEnd, sp);
+            return kParseStatusError;
+        }
+
+        const LT *t_row;
+        if (sp.lookup(command_table, t_row) == kParseStatusNormal && t_row->type == kTokenTypeEnd)
+        {
+            if (sp.next(t_type) != kParseStatusNormal)
+            {
+                Tsperror->add(kTsParseErrorHandlerEndAlone, sp);
+                return kParseStatusError;
+            }
+            if (!TsHandlerNameIs(sp.gettoken_nameref(), m_name))
+            {
+                Tsperror->add(kTsParseErrorHandlerBadEnd, sp);
+                return kParseStatusError;
+            }
+            m_last_line = sp.getline();
+            sp.skip_eol();
+            return kParseStatusNormal;
+        }
+
+        bool t_not_statement;
+        TsStatement *t_statement = TsHandlerNewStatementForToken(sp, t_type, t_not_statement);
+        if (t_statement == nullptr)
+        {
+            Tsperror->add(t_not_statement ? kTsParseErrorHandlerNotCommand
+                                          : t_type == kCharClassIdentifier ? kTsParseErrorHandlerBadStatement
+                                                                           : kTsParseErrorHandlerNoEnd,
+                          sp);
+            return kParseStatusError;
+        }
+        if (t_statement->parse(sp) != kParseStatusNormal)
+        {
+            Tsperror->add(kTsParseErrorHandlerBadStatement, sp);
+            delete t_statement;
+            return kParseStatusError;
+        }
+        if (t_last == nullptr)
+            m_statements = t_statement;
+        else
+            t_last->setnext(t_statement);
+        t_last = t_statement;
+    }
+}
+
+// [SECTION] Declarations and lookups
+
+Parse_status TsHandler::newparam(TsScriptPoint &sp)
+{
+    TsStringRef t_text = sp.gettoken_stringref();
+    bool t_is_reference = TsStringGetLength(t_text) > 0 && TsStringGetCharAtIndex(t_text, 0) == '@';
+    TsAutoNameRef t_name;
+    if (t_is_reference)
+    {
+        TsAutoStringRef t_rest;
+        if (!TsStringCopySubstring(t_text, TsRangeMake(1, TsStringGetLength(t_text) - 1), t_rest.Out()) ||
+            !TsNameCreate(t_rest, t_name.Out()))
+            return kParseStatusError;
+    }
+    else
+        t_name.Reset(TsValueRetain(sp.gettoken_nameref()));
+
+    for (uint16_t i = 0; i < m_nparams; i++)
+        if (TsHandlerNameIs(m_params[i].name, t_name))
+        {
+            Tsperror->add(kTsParseErrorHandlerDuplicateParam, sp);
+            return kParseStatusError;
+        }
+    TsHandlerParamInfo t_info = {t_name.Get(), t_is_reference};
+    if (!TsHandlerArrayAppend(m_params, m_nparams, t_info))
+        return kParseStatusError;
+    t_name.Take();
+    return kParseStatusNormal;
+}
+
+// A live local named [p_name] holding [p_initial], or its own name as an
+// unquoted literal when there is none.
+static TsVariable *TsHandlerNewLiveVar(TsNameRef p_name, TsValueRef p_initial)
+{
+    TsVariable *t_variable;
+    if (!TsVariable::createwithname(p_name, t_variable))
+        return nullptr;
+    bool t_done = p_initial != nullptr ? t_variable->setvalueref(p_initial) : t_variable->setuql();
+    if (!t_done)
+    {
+        delete t_variable;
+        return nullptr;
+    }
+    return t_variable;
+}
+
+Parse_status TsHandler::newvar(TsNameRef p_name, TsValueRef p_initial, TsVarref *&r_varref)
+{
+    uint16_t t_index = m_nvars;
+    if (m_executing > 0)
+    {
+        // A "do" declares while the handler runs: the live locals grow too.
+        TsVariable *t_variable = TsHandlerNewLiveVar(p_name, p_initial);
+        if (t_variable == nullptr)
+            return kParseStatusError;
+        uint16_t t_live_count = m_nvars;
+        if (!TsHandlerArrayAppend(m_live_vars, t_live_count, t_variable))
+        {
+            delete t_variable;
+            return kParseStatusError;
+        }
+    }
+    TsHandlerVarInfo t_info = {TsValueRetain(p_name), p_initial != nullptr ? TsValueRetain(p_initial) : nullptr};
+    if (!TsHandlerArrayAppend(m_vars, m_nvars, t_info))
+    {
+        TsValueRelease(t_info.name);
+        TsValueRelease(t_info.initial);
+        return kParseStatusError;
+    }
+    r_varref = TsVarrefNewForHandler(this, t_index, false);
+    return r_varref != nullptr ? kParseStatusNormal : kParseStatusError;
+}
+
+void TsHandler::newconstant(TsNameRef p_name, TsValueRef p_value)
+{
+    TsHandlerConstantInfo t_info = {TsValueRetain(p_name), TsValueRetain(p_value)};
+    if (!TsHandlerArrayAppend(m_constants, m_nconstants, t_info))
+    {
+        TsValueRelease(t_info.name);
+        TsValueRelease(t_info.value);
+    }
+}
+
+bool TsHandler::newglobal(TsNameRef p_name)
+{
+    for (uint16_t i = 0; i < m_nglobals; i++)
+        if (TsHandlerNameIs(m_globals[i]->getname(), p_name))
+            return true;
+    TsVariable *t_global;
+    if (!TsVariable::ensureglobal(p_name, t_global))
+        return false;
+    return TsHandlerArrayAppend(m_globals, m_nglobals, t_global);
+}
+
+Parse_status TsHandler::findvar(TsNameRef p_name, TsVarref *&r_varref)
+{
+    for (uint16_t i = 0; i < m_nvars; i++)
+        if (TsHandlerNameIs(m_vars[i].name, p_name))
+        {
+            r_varref = TsVarrefNewForHandler(this, i, false);
+            return r_varref != nullptr ? kParseStatusNormal : kParseStatusError;
+        }
+    for (uint16_t i = 0; i < m_nparams; i++)
+        if (TsHandlerNameIs(m_params[i].name, p_name))
+        {
+            r_varref = TsVarrefNewForHandler(this, i, true);
+            return r_varref != nullptr ? kParseStatusNormal : kParseStatusError;
+        }
+    for (uint16_t i = 0; i < m_nglobals; i++)
+        if (TsHandlerNameIs(m_globals[i]->getname(), p_name))
+        {
+            r_varref = TsVarrefNewForVariable(m_globals[i]);
+            return r_varref != nullptr ? kParseStatusNormal : kParseStatusError;
+        }
+    if (TsNameGetCharAtIndex(p_name, 0) == '$')
+    {
+        TsVariable *t_global;
+        if (!TsVariable::ensureglobal(p_name, t_global))
+            return kParseStatusError;
+        r_varref = TsVarrefNewForVariable(t_global);
+        return r_varref != nullptr ? kParseStatusNormal : kParseStatusError;
+    }
+    if (m_handler_list != nullptr)
+        return m_handler_list->findvar(p_name, true, r_varref);
+    return kParseStatusNoMatch;
+}
+
+Parse_status TsHandler::findconstant(TsNameRef p_name, TsExpression *&r_expression)
+{
+    for (uint16_t i = 0; i < m_nconstants; i++)
+        if (TsHandlerNameIs(m_constants[i].name, p_name))
+        {
+            r_expression = new TsConstant(m_constants[i].value, DBL_MAX);
+            return r_expression != nullptr ? kParseStatusNormal : kParseStatusError;
+        }
+    if (m_handler_list != nullptr)
+        return m_handler_list->findconstant(p_name, r_expression);
+    return kParseStatusNoMatch;
+}
+
+// [SECTION] Variable references
+
+TsVarref *TsVarrefNewForHandler(TsHandler *p_handler, uint16_t p_index, bool p_is_param)
+{
+    return new TsVarref(p_handler, p_index, p_is_param);
+}
+
+TsVarref *TsVarrefNewForVariable(TsVariable *p_variable)
+{
+    return new TsVarref(p_variable);
+}
+
+// [SECTION] Running
+
+TsVariable *TsHandler::getvar(uint16_t p_index, bool p_is_param)
+{
+    if (p_is_param || m_live_vars == nullptr || p_index >= m_nvars)
+        return nullptr;
+    return m_live_vars[p_index];
+}
+
+TsContainer *TsHandler::getcontainer(uint16_t p_index, bool p_is_param)
+{
+    if (!p_is_param || m_live_params == nullptr || p_index >= m_nslots)
+        return nullptr;
+    return m_live_params[p_index];
+}
+
+bool TsHandler::getparam(TsExecContext &ctxt, uint16_t p_index, TsValueRef &r_value)
+{
+    if (p_index == 0)
+    {
+        r_value = TsValueRetain(m_name);
+        return true;
+    }
+    if (p_index > m_nslots || m_live_params == nullptr)
+    {
+        r_value = TsValueRetain(kTsEmptyString);
+        return true;
+    }
+    return m_live_params[p_index - 1]->eval(ctxt, r_value);
+}
+
+void TsHandler::freeparams(TsContainer **p_containers, uint16_t p_count, const bool *p_is_reference)
+{
+    for (uint16_t i = 0; i < p_count; i++)
+    {
+        if (p_containers[i] == nullptr || p_is_reference[i])
+            continue;
+        TsVariable *t_variable = p_containers[i]->getvariable();
+        delete p_containers[i];
+        delete t_variable;
+    }
+    TsMemoryDeleteArray(p_containers);
+    TsMemoryDeleteArray(const_cast<bool *>(p_is_reference));
+}
+
+// A new container of a new variable named [p_name] that holds [x_value]
+// (taken over; none leaves the variable empty).
+static TsContainer *TsHandlerNewValueSlot(TsExecContext &ctxt, TsNameRef p_name, TsExecValue *x_value)
+{
+    TsVariable *t_variable;
+    if (!TsVariable::createwithname(p_name, t_variable))
+    {
+        if (x_value != nullptr)
+            TsExecTypeRelease(*x_value);
+        return nullptr;
+    }
+    if (x_value != nullptr && !t_variable->give_value(ctxt, *x_value))
+    {
+        delete t_variable;
+        return nullptr;
+    }
+    TsContainer *t_container;
+    if (!TsContainer::createwithvariable(t_variable, t_container))
+    {
+        delete t_variable;
+        return nullptr;
+    }
+    return t_container;
+}
+
+Exec_stat TsHandler::exec(TsExecContext &ctxt, TsParameter *p_arguments)
+{
+    // 1. Count the arguments; a property handler without a key parameter
+    // does not bind the key.
+    uint32_t t_passed = 0;
+    for (TsParameter *t_arg = p_arguments; t_arg != nullptr; t_arg = t_arg->getnext())
+        t_passed++;
+    if (t_passed > UINT16_MAX)
+        t_passed = UINT16_MAX;
+    TsParameter *t_first_bound = p_arguments;
+    if (m_is_property && !m_is_array && t_first_bound != nullptr)
+        t_first_bound = t_first_bound->getnext();
+    uint16_t t_slot_count = m_nparams > t_passed ? m_nparams : static_cast<uint16_t>(t_passed);
+
+    // 2. Bind each slot.
+    TsContainer **t_slots = nullptr;
+    bool *t_slot_refs = nullptr;
+    if (t_slot_count != 0)
+    {
+        void *t_block = nullptr, *t_refs_block = nullptr;
+        if (!TsMemoryNewArray(t_slot_count, sizeof(TsContainer *), t_block) ||
+            !TsMemoryNewArray(t_slot_count, sizeof(bool), t_refs_block))
+        {
+            TsMemoryDeleteArray(t_block);
+            ctxt.SetExecStat(ES_ERROR);
+            return ES_ERROR;
+        }
+        t_slots = static_cast<TsContainer **>(t_block);
+        t_slot_refs = static_cast<bool *>(t_refs_block);
+    }
+    TsParameter *t_arg = t_first_bound;
+    for (uint16_t i = 0; i < t_slot_count; i++)
+    {
+        bool t_is_param = i < m_nparams;
+        bool t_by_reference = t_is_param && m_params[i].is_reference;
+        TsNameRef t_name = t_is_param ? m_params[i].name : kTsEmptyName;
+        TsContainer *t_container = nullptr;
+        if (t_arg != nullptr && t_by_reference)
+        {
+            t_container = t_arg->eval_argument_container();
+            t_slot_refs[i] = true;
+        }
+        else if (t_arg != nullptr)
+        {
+            TsExecValue t_value = {};
+            t_value.type = kTsExecValueTypeNone;
+            t_arg->eval_argument_ctxt(ctxt, t_value);
+            if (!ctxt.HasError())
+                t_container = TsHandlerNewValueSlot(ctxt, t_name, &t_value);
+            else
+                TsExecTypeRelease(t_value);
+        }
+        else if (!t_by_reference)
+            t_container = TsHandlerNewValueSlot(ctxt, t_name, nullptr);
+
+        if (t_container == nullptr)
+        {
+            freeparams(t_slots, i, t_slot_refs);
+            ctxt.SetLineAndColumn(m_first_line > 0 ? m_first_line - 1 : 0, 1);
+            ctxt.LegacyThrow(kTsExecErrorHandlerBinding, m_name);
+            return ES_ERROR;
+        }
+        // A parameter named "it" is the handler's it: m_it refers to its
+        // slot from the parse on.
+        t_slots[i] = t_container;
+        if (t_arg != nullptr)
+            t_arg = t_arg->getnext();
+    }
+
+    // 3. Save the run in progress and install fresh live variables.
+    TsVariable **t_saved_vars = m_live_vars;
+    TsContainer **t_saved_params = m_live_params;
+    bool *t_saved_refs = m_live_param_refs;
+    uint16_t t_saved_slots = m_nslots;
+    uint16_t t_saved_passed = m_npassedparams;
+    uint16_t t_saved_nvars = m_nvars;
+    uint16_t t_saved_nconstants = m_nconstants;
+
+    TsVariable **t_vars = nullptr;
+    if (m_nvars != 0)
+    {
+        void *t_block = nullptr;
+        bool t_made = TsMemoryNewArray(m_nvars, sizeof(TsVariable *), t_block);
+        t_vars = static_cast<TsVariable **>(t_block);
+        for (uint16_t i = m_nvars; t_made && i > 0; i--)
+        {
+            t_vars[i - 1] = TsHandlerNewLiveVar(m_vars[i - 1].name, m_vars[i - 1].initial);
+            t_made = t_vars[i - 1] != nullptr;
+        }
+        if (!t_made)
+        {
+            for (uint16_t i = 0; t_vars != nullptr && i < m_nvars; i++)
+                delete t_vars[i];
+            TsMemoryDeleteArray(t_vars);
+            freeparams(t_slots, t_slot_count, t_slot_refs);
+            ctxt.SetExecStat(ES_ERROR);
+            return ES_ERROR;
+        }
+    }
+    m_live_vars = t_vars;
+    m_live_params = t_slots;
+    m_live_param_refs = t_slot_refs;
+    m_nslots = t_slot_count;
+    m_npassedparams = static_cast<uint16_t>(t_passed);
+
+    // 4. to 7. Run.
+    m_executing++;
+    Tsresult->clear();
+    Exec_stat t_stat = TsKeywordsExecuteHandlerStatements(ctxt, m_statements, m_first_line, m_name);
+    if (t_stat == ES_RETURN_HANDLER)
+        t_stat = ES_NORMAL;
+    if (!Tsexitall && TsDebuggerIsActive())
+        TsB_trace(ctxt, m_last_line, 0);
+
+    // 8. Free this run's variables and restore the one it interrupted.
+    m_executing--;
+    freeparams(m_live_params, m_nslots, m_live_param_refs);
+    for (uint16_t i = 0; i < m_nvars; i++)
+        delete m_live_vars[i];
+    TsMemoryDeleteArray(m_live_vars);
+    for (uint16_t i = t_saved_nvars; i < m_nvars; i++)
+    {
+        TsValueRelease(m_vars[i].name);
+        TsValueRelease(m_vars[i].initial);
+    }
+    for (uint16_t i = t_saved_nconstants; i < m_nconstants; i++)
+    {
+        TsValueRelease(m_constants[i].name);
+        TsValueRelease(m_constants[i].value);
+    }
+    m_live_vars = t_saved_vars;
+    m_live_params = t_saved_params;
+    m_live_param_refs = t_saved_refs;
+    m_nslots = t_saved_slots;
+    m_npassedparams = t_saved_passed;
+    m_nvars = t_saved_nvars;
+    m_nconstants = t_saved_nconstants;
+    return t_stat;
+}

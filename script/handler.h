@@ -1,0 +1,161 @@
+// Handlers: one named block of an object's script (header, body, end line)
+// in parsed form. A handler owns its statements and the descriptions of its
+// parameters, locals and constants, resolves names for the statements
+// parsed inside it, and while it runs holds the live variables of the run.
+
+#ifndef TS_SCRIPT_HANDLER_H
+#define TS_SCRIPT_HANDLER_H
+
+#include "foundation/foundation.h"
+#include "script/exec_context.h"
+#include "script/tokenizer.h"
+
+class TsStatement;
+class TsExpression;
+class TsVariable;
+class TsContainer;
+class TsVarref;
+class TsParameter;
+class TsHandlerlist;
+
+// The kinds of handler; also the index + 1 of a handler list's table.
+enum Handler_type : uint8_t
+{
+    HT_UNDEFINED = 0,
+    HT_MESSAGE = 1,  // "on", "command"
+    HT_FUNCTION = 2, // "function"
+    HT_GETPROP = 3,
+    HT_SETPROP = 4,
+    HT_BEFORE = 5,
+    HT_AFTER = 6,
+    HT_PRIVATE = 7, // the "private" keyword's code: a flag, not a kind
+    HT_MAX = 6,
+};
+
+struct TsHandlerVarInfo
+{
+    TsNameRef name;     // owned
+    TsValueRef initial; // owned; null for none
+};
+
+struct TsHandlerParamInfo
+{
+    TsNameRef name;     // owned, without the "@"
+    bool is_reference;  // declared with "@"
+};
+
+struct TsHandlerConstantInfo
+{
+    TsNameRef name;   // owned
+    TsValueRef value; // owned
+};
+
+class TsHandler
+{
+public:
+    TsHandler(Handler_type p_type, bool p_is_private = false);
+    ~TsHandler();
+    TsHandler(const TsHandler &) = delete;
+    TsHandler &operator=(const TsHandler &) = delete;
+
+    static void *operator new(size_t p_size) noexcept;
+    static void operator delete(void *p_block) noexcept;
+
+    // Reads the rest of the header (the handler word has been read) and the
+    // body through the end line. [p_is_property] for "getprop" and
+    // "setprop".
+    Parse_status parse(TsScriptPoint &sp, bool p_is_property);
+    // Binds [p_arguments] to the parameters and runs the body in [ctxt].
+    Exec_stat exec(TsExecContext &ctxt, TsParameter *p_arguments);
+
+    // [SECTION] Declarations and lookups, for the statements parsed inside
+
+    // Appends a parameter named by the current token ("@" marks one by
+    // reference); 493 for a second parameter of the same name.
+    Parse_status newparam(TsScriptPoint &sp);
+    // Appends a local with [p_initial] (null: none, an unquoted literal) and
+    // gives a new reference to it.
+    Parse_status newvar(TsNameRef p_name, TsValueRef p_initial, TsVarref *&r_varref);
+    void newconstant(TsNameRef p_name, TsValueRef p_value);
+    // Declares the global [p_name] for this handler.
+    bool newglobal(TsNameRef p_name);
+    // A new reference for [p_name]: locals, parameters, handler globals, "$"
+    // globals, then the handler list; normal or no match.
+    Parse_status findvar(TsNameRef p_name, TsVarref *&r_varref);
+    // A new constant node for [p_name]: the handler's constants, then the
+    // handler list's; normal or no match.
+    Parse_status findconstant(TsNameRef p_name, TsExpression *&r_expression);
+
+    // [SECTION] The run in progress
+
+    // The live local of [p_index]; null when a parameter is asked for.
+    TsVariable *getvar(uint16_t p_index, bool p_is_param);
+    // The live parameter container of [p_index]; null for a local.
+    TsContainer *getcontainer(uint16_t p_index, bool p_is_param);
+    uint16_t getnparams() const { return m_npassedparams; }
+    // Index 0 is the handler's name; an index beyond the slots the empty
+    // string; otherwise a new reference to the value of slot index - 1.
+    bool getparam(TsExecContext &ctxt, uint16_t p_index, TsValueRef &r_value);
+    TsVarref *getit() const { return m_it; }
+
+    // [SECTION] Accessors
+
+    TsNameRef getname() const { return m_name; }
+    Handler_type gettype() const { return m_type; }
+    bool isprivate() const { return m_is_private; }
+    bool isproperty() const { return m_is_property; }
+    bool isarray() const { return m_is_array; }
+    uint16_t getfirstline() const { return m_first_line; }
+    uint16_t getlastline() const { return m_last_line; }
+    uint16_t getparamcount() const { return m_nparams; }
+    uint16_t getlocalcount() const { return m_nvars; }
+    uint16_t getexecuting() const { return m_executing; }
+    TsStatement *getstatements() const { return m_statements; }
+    TsHandlerlist *gethandlerlist() const { return m_handler_list; }
+    const TsHandlerParamInfo &getparaminfo(uint16_t p_index) const { return m_params[p_index]; }
+    const TsHandlerVarInfo &getvarinfo(uint16_t p_index) const { return m_vars[p_index]; }
+
+private:
+    Parse_status parsebody(TsScriptPoint &sp);
+    // Frees the first [p_count] slots of [p_containers], leaving alone the
+    // containers of by-reference slots, which belong to the caller.
+    void freeparams(TsContainer **p_containers, uint16_t p_count, const bool *p_is_reference);
+
+    TsHandlerlist *m_handler_list;   // borrowed
+    TsStatement *m_statements;       // owned chain
+    TsVariable **m_live_vars;        // owned by the run
+    TsVariable **m_globals;          // the variables belong to the global list
+    TsContainer **m_live_params;     // owned by the run (by-reference slots excepted)
+    bool *m_live_param_refs;         // per slot: bound to a caller's container
+    TsHandlerVarInfo *m_vars;
+    TsHandlerParamInfo *m_params;
+    TsHandlerConstantInfo *m_constants;
+    uint16_t m_nglobals;
+    uint16_t m_npassedparams;
+    uint16_t m_nslots;
+    uint16_t m_nvars;
+    uint16_t m_nparams;
+    uint16_t m_nconstants;
+    uint16_t m_executing;
+    uint16_t m_first_line;
+    uint16_t m_last_line;
+    TsNameRef m_name;                // owned
+    bool m_is_property;
+    bool m_is_array;
+    bool m_is_private;
+    Handler_type m_type;
+    TsVarref *m_it;                  // owned
+};
+
+// A new reference to local or parameter [p_index] of [p_handler], and to the
+// fixed variable [p_variable]; null when memory runs out.
+TsVarref *TsVarrefNewForHandler(TsHandler *p_handler, uint16_t p_index, bool p_is_param);
+TsVarref *TsVarrefNewForVariable(TsVariable *p_variable);
+
+// Appends a statement parsed by the line rules of handler bodies: returns
+// the new statement for the token just read (a statement word, or a call of
+// a script command for another identifier), unparsed; null with
+// [r_not_statement] set for a command-table word that starts no statement.
+TsStatement *TsHandlerNewStatementForToken(TsScriptPoint &sp, Char_class p_type, bool &r_not_statement);
+
+#endif

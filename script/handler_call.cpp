@@ -1,0 +1,97 @@
+// Command and function calls of script handlers: parsing the arguments and
+// handing the call to the command-or-function runner, which finds the
+// handler (or sends the call along the message path) at every run.
+
+#include "script/handler_call.h"
+
+#include "script/control.h"
+#include "script/errors.h"
+#include "script/exec_context.h"
+#include "script/globals.h"
+#include "script/parameter.h"
+#include "script/variable.h"
+
+constexpr uint16_t kTsParseErrorFunctionArguments = 143;
+constexpr uint16_t kTsParseErrorCommandArguments = 395;
+constexpr Exec_errors kTsExecErrorFunctionCall = 219;
+
+void TsParameterChainDelete(TsParameter *p_first)
+{
+    while (p_first != nullptr)
+    {
+        TsParameter *t_next = p_first->getnext();
+        delete p_first;
+        p_first = t_next;
+    }
+}
+
+// [SECTION] Function calls
+
+TsFuncref::TsFuncref(TsNameRef p_name) : m_name(TsValueRetain(p_name)), m_params(nullptr)
+{
+}
+
+TsFuncref::~TsFuncref()
+{
+    TsParameterChainDelete(m_params);
+    TsValueRelease(m_name);
+}
+
+Parse_status TsFuncref::parse(TsScriptPoint &sp, bool p_the)
+{
+    initpoint(sp);
+    if (getparams(sp, m_params) != kParseStatusNormal)
+    {
+        Tsperror->add(kTsParseErrorFunctionArguments, sp);
+        return kParseStatusError;
+    }
+    return kParseStatusNormal;
+}
+
+void TsFuncref::eval_ctxt(TsExecContext &ctxt, TsExecValue &r_value)
+{
+    TsKeywordsExecCommandOrFunction(ctxt, false, nullptr, m_params, m_name, m_line, m_column, false, true);
+    Exec_stat t_stat = ctxt.GetExecStat();
+    if (t_stat != ES_NORMAL && t_stat != ES_EXIT_HANDLER && t_stat != ES_PASS)
+    {
+        ctxt.LegacyThrow(kTsExecErrorFunctionCall, m_name);
+        return;
+    }
+    ctxt.SetExecStat(ES_NORMAL);
+    TsValueRef t_result;
+    if (!Tsresult->copyasvalueref(t_result))
+    {
+        ctxt.SetExecStat(ES_ERROR);
+        return;
+    }
+    r_value.valueref_value = t_result;
+    r_value.type = kTsExecValueTypeValueRef;
+}
+
+// [SECTION] Command calls
+
+TsComref::TsComref(TsNameRef p_name) : m_name(TsValueRetain(p_name)), m_params(nullptr)
+{
+}
+
+TsComref::~TsComref()
+{
+    TsParameterChainDelete(m_params);
+    TsValueRelease(m_name);
+}
+
+Parse_status TsComref::parse(TsScriptPoint &sp)
+{
+    initpoint(sp);
+    if (getparams(sp, m_params) != kParseStatusNormal)
+    {
+        Tsperror->add(kTsParseErrorCommandArguments, sp);
+        return kParseStatusError;
+    }
+    return kParseStatusNormal;
+}
+
+void TsComref::exec_ctxt(TsExecContext &ctxt)
+{
+    TsKeywordsExecCommandOrFunction(ctxt, false, nullptr, m_params, m_name, m_line, m_column, false, false);
+}

@@ -1,0 +1,54 @@
+// Calls of script handlers by name: TsComref, the statement of a command
+// call ("doSomething 1, 2"), and TsFuncref, the expression of a function
+// call ("total(x, y)"). Both hold only the name and the arguments; the call
+// is resolved afresh each time it runs.
+
+#ifndef TS_SCRIPT_HANDLER_CALL_H
+#define TS_SCRIPT_HANDLER_CALL_H
+
+#include "script/expression.h"
+#include "script/statement.h"
+
+class TsParameter;
+
+class TsFuncref : public TsExpression
+{
+public:
+    // Holds a new reference to [p_name]; no arguments yet.
+    explicit TsFuncref(TsNameRef p_name);
+    ~TsFuncref() override;
+    // Reads the parenthesised arguments; 143 when they do not parse.
+    Parse_status parse(TsScriptPoint &sp, bool p_the) override;
+    // Runs the call and gives a copy of the result variable; a call that
+    // does not end normally (or by exit or pass) is error 219.
+    void eval_ctxt(TsExecContext &ctxt, TsExecValue &r_value) override;
+
+    TsNameRef getname() const { return m_name; }
+
+private:
+    TsNameRef m_name;         // owned
+    TsParameter *m_params;    // owned chain
+};
+
+class TsComref : public TsStatement
+{
+public:
+    explicit TsComref(TsNameRef p_name);
+    ~TsComref() override;
+    // Reads the arguments up to the line end or "else"; 395 when they do not
+    // parse.
+    Parse_status parse(TsScriptPoint &sp) override;
+    void exec_ctxt(TsExecContext &ctxt) override;
+
+    TsNameRef getname() const { return m_name; }
+
+private:
+    TsNameRef m_name;
+    TsParameter *m_params;
+};
+
+// Destroys a chain of parameters with their expressions, containers and
+// values.
+void TsParameterChainDelete(TsParameter *p_first);
+
+#endif

@@ -1,0 +1,339 @@
+// Handler lists: parsing a whole script line by line into handlers and
+// script-level declarations, the sorted handler tables and their binary
+// search, and the script-level name lookups.
+
+#include "script/handlerlist.h"
+
+#include <cfloat>
+#include <cstdlib>
+
+#include "script/errors.h"
+#include "script/expression.h"
+#include "script/factories.h"
+#include "script/globals.h"
+#include "script/statement.h"
+#include "script/variable.h"
+#include "script/varref.h"
+
+// Parse errors of whole scripts.
+constexpr uint16_t kTsParseErrorScriptScanner = 163;
+constexpr uint16_t kTsParseErrorScriptEol = 164;
+constexpr uint16_t kTsParseErrorScriptHandler = 165;
+constexpr uint16_t kTsParseErrorScriptDeclaration = 172;
+
+void *TsHandlerlist::operator new(size_t p_size) noexcept
+{
+    void *t_block;
+    return TsMemoryNew(p_size, t_block) ? t_block : nullptr;
+}
+
+void TsHandlerlist::operator delete(void *p_block) noexcept
+{
+    TsMemoryDelete(p_block);
+}
+
+TsHandlerlist::TsHandlerlist()
+    : m_object(nullptr), m_vars(nullptr), m_globals(nullptr), m_constants(nullptr), m_nglobals(0), m_nconstants(0),
+      m_nvars(0), m_var_inits(nullptr)
+{
+    for (auto &t_table : m_handlers)
+        t_table = {0, nullptr};
+}
+
+TsHandlerlist::~TsHandlerlist()
+{
+    reset();
+}
+
+void TsHandlerlist::reset()
+{
+    for (auto &t_table : m_handlers)
+    {
+        for (uint32_t i = 0; i < t_table.count; i++)
+            delete t_table.items[i];
+        TsMemoryDeleteArray(t_table.items);
+        t_table = {0, nullptr};
+    }
+    while (m_vars != nullptr)
+    {
+        TsVariable *t_next = m_vars->getnext();
+        delete m_vars;
+        m_vars = t_next;
+    }
+    for (uint16_t i = 0; i < m_nvars; i++)
+        TsValueRelease(m_var_inits[i]);
+    TsMemoryDeleteArray(m_var_inits);
+    m_var_inits = nullptr;
+    m_nvars = 0;
+    TsMemoryDeleteArray(m_globals);
+    m_globals = nullptr;
+    m_nglobals = 0;
+    for (uint16_t i = 0; i < m_nconstants; i++)
+    {
+        TsValueRelease(m_constants[i].name);
+        TsValueRelease(m_constants[i].value);
+    }
+    TsMemoryDeleteArray(m_constants);
+    m_constants = nullptr;
+    m_nconstants = 0;
+}
+
+// Grows [x_array] of [x_count] entries by one and stores [p_item] last.
+template <typename T, typename C>
+static bool TsHandlerlistAppend(T *&x_array, C &x_count, const T &p_item)
+{
+    if (x_count == static_cast<C>(-1))
+        return false;
+    void *t_block = x_array;
+    uindex_t t_count = x_count;
+    if (!TsMemoryResizeArray(t_count + 1, sizeof(T), t_block, t_count))
+        return false;
+    x_array = static_cast<T *>(t_block);
+    x_array[x_count] = p_item;
+    x_count++;
+    return true;
+}
+
+static bool TsHandlerlistNameIs(TsNameRef p_left, TsNameRef p_right)
+{
+    return TsNameIsEqualTo(p_left, p_right, kTsUnicodeCompareOptionCaseless);
+}
+
+// [SECTION] Parsing
+
+bool TsHandlerlist::addhandler(TsHandler *p_handler)
+{
+    TsHandlerArray &t_table = m_handlers[p_handler->gettype() - 1];
+    // The first handler of a name and type wins; later ones are dropped.
+    for (uint32_t i = 0; i < t_table.count; i++)
+        if (TsHandlerlistNameIs(t_table.items[i]->getname(), p_handler->getname()))
+        {
+            delete p_handler;
+            return true;
+        }
+    if (!TsHandlerlistAppend(t_table.items, t_table.count, p_handler))
+    {
+        delete p_handler;
+        return false;
+    }
+    return true;
+}
+
+bool TsHandlerlist::parse(TsObject *p_object, TsStringRef p_script)
+{
+    if (!Tsperror->isempty())
+        Tsperror->clear();
+    reset();
+    m_object = p_object;
+    TsScriptPoint sp(p_object, this, p_script);
+
+    for (;;)
+    {
+        Char_class t_type;
+        Parse_status t_status = sp.next(t_type);
+        if (t_status == kParseStatusEndOfFile)
+            break;
+        if (t_status == kParseStatusEndOfLine)
+        {
+            Parse_status t_skip = sp.skip_eol();
+            if (t_skip == kParseStatusEndOfFile)
+                break;
+            if (t_skip != kParseStatusNormal)
+            {
+                Tsperror->add(kTsParseErrorScriptEol, sp);
+                return false;
+            }
+            continue;
+        }
+        if (t_status != kParseStatusNormal)
+        {
+            Tsperror->add(kTsParseErrorScriptScanner, sp);
+            return false;
+        }
+
+        const LT *t_row;
+        if (t_type != kCharClassIdentifier || sp.lookup(handler_table, t_row) != kParseStatusNormal)
+        {
+            // Text between handlers is ignored.
+            if (sp.skip_eol() != kParseStatusNormal)
+                break;
+            continue;
+        }
+
+        if (t_row->type == kTokenTypeDeclaration)
+        {
+            sp.sethandler(nullptr);
+            TsStatement *t_declaration = TsN_new_statement(t_row->code);
+            bool t_parsed = t_declaration != nullptr && t_declaration->parse(sp) == kParseStatusNormal;
+            delete t_declaration;
+            if (!t_parsed)
+            {
+                Tsperror->add(kTsParseErrorScriptDeclaration, sp);
+                return false;
+            }
+            continue;
+        }
+
+        bool t_private = t_row->code == HT_PRIVATE;
+        if (t_private)
+        {
+            if (sp.next(t_type) != kParseStatusNormal || sp.lookup(handler_table, t_row) != kParseStatusNormal ||
+                t_row->type != kTokenTypeHandler || (t_row->code != HT_MESSAGE && t_row->code != HT_FUNCTION))
+            {
+                Tsperror->add(kTsParseErrorScriptHandler, sp);
+                return false;
+            }
+        }
+        Handler_type t_handler_type = static_cast<Handler_type>(t_row->code);
+        TsHandler *t_handler = new TsHandler(t_handler_type, t_private);
+        if (t_handler == nullptr)
+            return false;
+        Parse_status t_parsed = t_handler->parse(sp, t_handler_type == HT_GETPROP || t_handler_type == HT_SETPROP);
+        sp.sethandler(nullptr);
+        if (t_parsed != kParseStatusNormal)
+        {
+            delete t_handler;
+            Tsperror->add(kTsParseErrorScriptHandler, sp);
+            return false;
+        }
+        if (!addhandler(t_handler))
+            return false;
+    }
+    sort();
+    return true;
+}
+
+// Handlers are ordered by the identity of their names' caseless keys: any
+// fixed total order serves the binary search.
+static int TsHandlerlistCompareKeys(const void *p_left, const void *p_right)
+{
+    uintptr_t t_left = reinterpret_cast<uintptr_t>(TsNameGetCaselessSearchKey((*static_cast<TsHandler *const *>(p_left))->getname()));
+    uintptr_t t_right = reinterpret_cast<uintptr_t>(TsNameGetCaselessSearchKey((*static_cast<TsHandler *const *>(p_right))->getname()));
+    return t_left < t_right ? -1 : (t_left > t_right ? 1 : 0);
+}
+
+void TsHandlerlist::sort()
+{
+    for (auto &t_table : m_handlers)
+        if (t_table.count > 1)
+            qsort(t_table.items, t_table.count, sizeof(TsHandler *), TsHandlerlistCompareKeys);
+}
+
+Exec_stat TsHandlerlist::findhandler(Handler_type p_type, TsNameRef p_name, TsHandler *&r_handler)
+{
+    r_handler = nullptr;
+    if (p_type < HT_MESSAGE || p_type > HT_MAX)
+        return ES_NOT_FOUND;
+    const TsHandlerArray &t_table = m_handlers[p_type - 1];
+    uintptr_t t_key = reinterpret_cast<uintptr_t>(TsNameGetCaselessSearchKey(p_name));
+    uint32_t t_low = 0, t_high = t_table.count;
+    while (t_low < t_high)
+    {
+        uint32_t t_mid = t_low + (t_high - t_low) / 2;
+        uintptr_t t_mid_key = reinterpret_cast<uintptr_t>(TsNameGetCaselessSearchKey(t_table.items[t_mid]->getname()));
+        if (t_mid_key == t_key)
+        {
+            r_handler = t_table.items[t_mid];
+            return ES_NORMAL;
+        }
+        if (t_mid_key < t_key)
+            t_low = t_mid + 1;
+        else
+            t_high = t_mid;
+    }
+    return ES_NOT_FOUND;
+}
+
+// [SECTION] Script-level declarations and lookups
+
+Parse_status TsHandlerlist::newvar(TsNameRef p_name, TsValueRef p_initial, TsVarref *&r_varref, bool p_initialise)
+{
+    TsVariable *t_variable;
+    if (!TsVariable::createwithname(p_name, t_variable))
+        return kParseStatusError;
+    if (p_initialise)
+    {
+        bool t_done = p_initial != nullptr ? t_variable->setvalueref(p_initial) : t_variable->setuql();
+        if (!t_done)
+        {
+            delete t_variable;
+            return kParseStatusError;
+        }
+    }
+    TsValueRef t_init = p_initial != nullptr ? TsValueRetain(p_initial) : nullptr;
+    uint16_t t_count = m_nvars;
+    if (!TsHandlerlistAppend(m_var_inits, t_count, t_init))
+    {
+        TsValueRelease(t_init);
+        delete t_variable;
+        return kParseStatusError;
+    }
+    if (m_vars == nullptr)
+        m_vars = t_variable;
+    else
+    {
+        TsVariable *t_last = m_vars;
+        while (t_last->getnext() != nullptr)
+            t_last = t_last->getnext();
+        t_last->setnext(t_variable);
+    }
+    m_nvars = t_count;
+    r_varref = TsVarrefNewForVariable(t_variable);
+    return r_varref != nullptr ? kParseStatusNormal : kParseStatusError;
+}
+
+Parse_status TsHandlerlist::findvar(TsNameRef p_name, bool p_skip_uql, TsVarref *&r_varref)
+{
+    TsVariable *t_found = nullptr;
+    for (TsVariable *t_var = m_vars; t_var != nullptr && t_found == nullptr; t_var = t_var->getnext())
+        if (TsHandlerlistNameIs(t_var->getname(), p_name) && !(p_skip_uql && t_var->isuql()))
+            t_found = t_var;
+    for (uint16_t i = 0; i < m_nglobals && t_found == nullptr; i++)
+        if (TsHandlerlistNameIs(m_globals[i]->getname(), p_name))
+            t_found = m_globals[i];
+    if (t_found == nullptr && TsNameIsEqualToCString(p_name, "msg", kTsUnicodeCompareOptionCaseless))
+        t_found = Tsmb;
+    if (t_found == nullptr && TsNameIsEqualToCString(p_name, "each", kTsUnicodeCompareOptionCaseless))
+        t_found = Tseach;
+    if (t_found == nullptr && TsNameGetCharAtIndex(p_name, 0) == '$')
+    {
+        if (!TsVariable::ensureglobal(p_name, t_found))
+            return kParseStatusError;
+    }
+    if (t_found == nullptr)
+        return kParseStatusNoMatch;
+    r_varref = TsVarrefNewForVariable(t_found);
+    return r_varref != nullptr ? kParseStatusNormal : kParseStatusError;
+}
+
+Parse_status TsHandlerlist::findconstant(TsNameRef p_name, TsExpression *&r_expression)
+{
+    for (uint16_t i = 0; i < m_nconstants; i++)
+        if (TsHandlerlistNameIs(m_constants[i].name, p_name))
+        {
+            r_expression = new TsConstant(m_constants[i].value, DBL_MAX);
+            return r_expression != nullptr ? kParseStatusNormal : kParseStatusError;
+        }
+    return kParseStatusNoMatch;
+}
+
+void TsHandlerlist::newconstant(TsNameRef p_name, TsValueRef p_value)
+{
+    TsHandlerlistConstant t_constant = {TsValueRetain(p_name), TsValueRetain(p_value)};
+    if (!TsHandlerlistAppend(m_constants, m_nconstants, t_constant))
+    {
+        TsValueRelease(t_constant.name);
+        TsValueRelease(t_constant.value);
+    }
+}
+
+bool TsHandlerlist::newglobal(TsNameRef p_name)
+{
+    for (uint16_t i = 0; i < m_nglobals; i++)
+        if (TsHandlerlistNameIs(m_globals[i]->getname(), p_name))
+            return true;
+    TsVariable *t_global;
+    if (!TsVariable::ensureglobal(p_name, t_global))
+        return false;
+    return TsHandlerlistAppend(m_globals, m_nglobals, t_global);
+}

@@ -1,0 +1,80 @@
+// Handler lists: the parsed script of one object, its handlers sorted into
+// one table per handler type, and the script-level declarations (script
+// locals, script globals, script constants) that handlers resolve names
+// through.
+
+#ifndef TS_SCRIPT_HANDLERLIST_H
+#define TS_SCRIPT_HANDLERLIST_H
+
+#include "script/handler.h"
+
+class TsObject;
+class TsVariable;
+
+// One table of handlers, sorted after a successful parse.
+struct TsHandlerArray
+{
+    uint32_t count;
+    TsHandler **items; // owned
+};
+
+struct TsHandlerlistConstant
+{
+    TsNameRef name;   // owned
+    TsValueRef value; // owned
+};
+
+class TsHandlerlist
+{
+public:
+    TsHandlerlist();
+    ~TsHandlerlist();
+    TsHandlerlist(const TsHandlerlist &) = delete;
+    TsHandlerlist &operator=(const TsHandlerlist &) = delete;
+
+    static void *operator new(size_t p_size) noexcept;
+    static void operator delete(void *p_block) noexcept;
+
+    // Deletes every handler and declaration.
+    void reset();
+    // Parses [p_script] of [p_object] (which may be null); false with the
+    // errors in Tsperror, innermost first. A failed list must be discarded.
+    bool parse(TsObject *p_object, TsStringRef p_script);
+
+    // The handler of [p_type] named [p_name] (caselessly): ES_NORMAL, or
+    // ES_NOT_FOUND with none.
+    Exec_stat findhandler(Handler_type p_type, TsNameRef p_name, TsHandler *&r_handler);
+
+    // A new reference to a script local, script global, "msg", "each" or "$"
+    // global named [p_name]; [p_skip_uql] passes over script locals still
+    // holding their own name. Normal or no match.
+    Parse_status findvar(TsNameRef p_name, bool p_skip_uql, TsVarref *&r_varref);
+    // Declares a script local; [p_initialise] gives it [p_initial] (or its
+    // own name when null) at once.
+    Parse_status newvar(TsNameRef p_name, TsValueRef p_initial, TsVarref *&r_varref, bool p_initialise);
+    Parse_status findconstant(TsNameRef p_name, TsExpression *&r_expression);
+    void newconstant(TsNameRef p_name, TsValueRef p_value);
+    bool newglobal(TsNameRef p_name);
+
+    uint16_t getnglobals() const { return m_nglobals; }
+    TsVariable *getglobal(uint16_t p_index) const { return m_globals[p_index]; }
+    uint16_t getnvars() const { return m_nvars; }
+    TsObject *getobject() const { return m_object; }
+    uint32_t gethandlercount(Handler_type p_type) const { return m_handlers[p_type - 1].count; }
+
+private:
+    bool addhandler(TsHandler *p_handler);
+    void sort();
+
+    TsHandlerArray m_handlers[HT_MAX];
+    TsObject *m_object;                   // borrowed
+    TsVariable *m_vars;                   // owned chain through the variables' next
+    TsVariable **m_globals;               // the variables belong to the global list
+    TsHandlerlistConstant *m_constants;
+    uint16_t m_nglobals;
+    uint16_t m_nconstants;
+    uint16_t m_nvars;
+    TsValueRef *m_var_inits;              // owned, one per script local; null for none
+};
+
+#endif

@@ -1,0 +1,384 @@
+// The "is" and "there is" operators: their parse picks the form of the test
+// from the words after the operator; evaluation calls one exec-layer test.
+// Tests whose exec modules (graphics, dates, pasteboard, files, object
+// references) are not part of the engine yet fail with the operand's error.
+
+#include "script/is_there.h"
+
+#include "foundation/foundation-array.h"
+#include "script/exec_context.h"
+#include "script/globals.h"
+#include "script/errors.h"
+#include "script/expression_parser.h"
+
+#include "exec/exec_arrays.h"
+#include "exec/exec_logic.h"
+#include "exec/exec_math.h"
+#include "exec/exec_strings.h"
+
+// Parse errors of "is" and "there".
+constexpr uint16_t kTsParseErrorIsNoChunk = 203;
+constexpr uint16_t kTsParseErrorIsNoValidation = 204;
+constexpr uint16_t kTsParseErrorIsNothing = 205;
+constexpr uint16_t kTsParseErrorIsNoWord = 206;
+constexpr uint16_t kTsParseErrorThereNoExpression = 416;
+constexpr uint16_t kTsParseErrorThereNoIs = 417;
+constexpr uint16_t kTsParseErrorThereNoObject = 418;
+
+// Chunk codes of the plural words after "among".
+constexpr uint16_t kTsChunkChars = 66;
+constexpr uint16_t kTsChunkBytes = 69;
+constexpr uint16_t kTsChunkKeys = 72;
+
+constexpr uint16_t kTsFunctionKeys = 99;         // "keys" in the expression table
+constexpr uint16_t kTsFunctionWithin = 252;      // "within"
+constexpr uint16_t kTsPropertyDragData = 118;
+constexpr uint16_t kTsPropertyClipboardData = 123;
+constexpr uint16_t kTsValidationAmong = 1;       // "among" in the validation table
+constexpr uint16_t kTsSugarString = 19;          // "string" in the sugar table
+
+// [SECTION] is
+
+TsIs::TsIs() : m_form(kTsIsFormIs), m_validation(kTsValidationNone), m_chunk_type(0)
+{
+    m_rank = kFactorRankEquality;
+}
+
+// The form after "not" when [p_negated], else [p_form].
+static TsIsForm TsIsPickForm(bool p_negated, TsIsForm p_form, TsIsForm p_negated_form)
+{
+    return p_negated ? p_negated_form : p_form;
+}
+
+// True when the current token is an identifier that [p_table] lists.
+static bool TsIsLookupIdentifier(TsScriptPoint &sp, Char_class p_type, Script_point p_table, const LT *&r_row)
+{
+    return p_type == kCharClassIdentifier && sp.lookup(p_table, r_row) == kParseStatusNormal;
+}
+
+Parse_status TsIs::parse(TsScriptPoint &sp, bool p_the)
+{
+    initpoint(sp);
+    bool t_negated = sp.skip_token(factor_table, kTokenTypeUnaryOperator, 2) == kParseStatusNormal;
+    if (t_negated)
+        m_form = kTsIsFormIsNot;
+
+    Char_class t_type;
+    if (sp.next(t_type) != kParseStatusNormal)
+    {
+        Tsperror->add(kTsParseErrorIsNothing, sp);
+        return kParseStatusError;
+    }
+    if (t_type != kCharClassIdentifier)
+    {
+        sp.backup();
+        return kParseStatusNormal;
+    }
+
+    const LT *t_row;
+    if (sp.lookup(factor_table, t_row) == kParseStatusNormal)
+    {
+        if (t_row->type == kTokenTypeFunction && t_row->code == kTsFunctionWithin)
+            m_form = TsIsPickForm(t_negated, kTsIsFormWithin, kTsIsFormNotWithin);
+        else if (t_row->type == kTokenTypeIn)
+        {
+            m_rank = kFactorRankComparison;
+            m_form = TsIsPickForm(t_negated, kTsIsFormIn, kTsIsFormNotIn);
+        }
+        else
+            sp.backup();
+        return kParseStatusNormal;
+    }
+
+    if (sp.lookup(validation_table, t_row) != kParseStatusNormal)
+    {
+        sp.backup();
+        return kParseStatusNormal;
+    }
+
+    if (t_row->code == kTsValidationAmong)
+    {
+        sp.skip_token(factor_table, kTokenTypeThe);
+        if (sp.next(t_type) != kParseStatusNormal)
+        {
+            Tsperror->add(kTsParseErrorIsNoWord, sp);
+            return kParseStatusError;
+        }
+        if (sp.lookup(factor_table, t_row) != kParseStatusNormal)
+        {
+            Tsperror->add(kTsParseErrorIsNoChunk, sp);
+            return kParseStatusError;
+        }
+        bool t_keys = false;
+        if (t_row->type == kTokenTypeClass)
+        {
+            m_chunk_type = t_row->code;
+            if (m_chunk_type == kTsChunkChars)
+                m_form = TsIsPickForm(t_negated, kTsIsFormIn, kTsIsFormNotIn);
+            else
+                m_form = TsIsPickForm(t_negated, kTsIsFormAmong, kTsIsFormNotAmong);
+        }
+        else if (t_row->type == kTokenTypeFunction && t_row->code == kTsFunctionKeys)
+        {
+            t_keys = true;
+            m_chunk_type = kTsChunkKeys;
+            m_form = TsIsPickForm(t_negated, kTsIsFormAmong, kTsIsFormNotAmong);
+        }
+        else
+        {
+            Tsperror->add(kTsParseErrorIsNoChunk, sp);
+            return kParseStatusError;
+        }
+        sp.skip_token(factor_table, kTokenTypeOf);
+
+        if (t_keys && sp.skip_token(factor_table, kTokenTypeThe) == kParseStatusNormal)
+        {
+            // "the dragData" and "the clipboardData" complete the phrase; any
+            // other word starts the right operand, "the" included.
+            if (sp.next(t_type) == kParseStatusNormal && sp.lookup(factor_table, t_row) == kParseStatusNormal &&
+                t_row->type == kTokenTypeProperty &&
+                (t_row->code == kTsPropertyDragData || t_row->code == kTsPropertyClipboardData))
+            {
+                if (t_row->code == kTsPropertyDragData)
+                    m_form = TsIsPickForm(t_negated, kTsIsFormAmongDragData, kTsIsFormNotAmongDragData);
+                else
+                    m_form = TsIsPickForm(t_negated, kTsIsFormAmongClipboardData, kTsIsFormNotAmongClipboardData);
+                return kParseStatusOperandConsumed;
+            }
+            sp.backup();
+            sp.backup();
+        }
+        return kParseStatusNormal;
+    }
+
+    if (t_row->code == 0)
+    {
+        // "a" or "an": a type word must follow.
+        if (sp.next(t_type) != kParseStatusNormal)
+        {
+            Tsperror->add(kTsParseErrorIsNoWord, sp);
+            return kParseStatusError;
+        }
+        if (!TsIsLookupIdentifier(sp, t_type, validation_table, t_row) || t_row->code < kTsValidationColor ||
+            t_row->code > kTsValidationAscii)
+        {
+            Tsperror->add(kTsParseErrorIsNoValidation, sp);
+            return kParseStatusError;
+        }
+        m_validation = static_cast<TsValidationType>(t_row->code);
+        if (m_validation == kTsValidationAscii &&
+            sp.skip_token(sugar_table, kTokenTypeNone, kTsSugarString) != kParseStatusNormal)
+        {
+            Tsperror->add(kTsParseErrorIsNoValidation, sp);
+            return kParseStatusError;
+        }
+        return kParseStatusOperandConsumed;
+    }
+
+    Tsperror->add(kTsParseErrorIsNoWord, sp);
+    return kParseStatusError;
+}
+
+typedef void (*TsValueTest)(TsExecContext &, TsValueRef, bool &);
+typedef void (*TsTextAmongTest)(TsExecContext &, TsStringRef, TsStringRef, bool &);
+
+// The positive and negative exec tests of one validation type; null where
+// the engine has no such test yet.
+static void TsIsGetTypeTests(TsValidationType p_type, TsValueTest &r_positive, TsValueTest &r_negative)
+{
+    r_positive = r_negative = nullptr;
+    switch (p_type)
+    {
+    case kTsValidationInteger:
+        r_positive = TsMathEvalIsAnInteger;
+        r_negative = TsMathEvalIsNotAnInteger;
+        break;
+    case kTsValidationBoolean:
+        r_positive = TsLogicEvalIsABoolean;
+        r_negative = TsLogicEvalIsNotABoolean;
+        break;
+    case kTsValidationNumber:
+        r_positive = TsMathEvalIsANumber;
+        r_negative = TsMathEvalIsNotANumber;
+        break;
+    case kTsValidationArray:
+        r_positive = TsArraysEvalIsAnArray;
+        r_negative = TsArraysEvalIsNotAnArray;
+        break;
+    case kTsValidationAscii:
+        r_positive = TsStringsEvalIsAscii;
+        r_negative = TsStringsEvalIsNotAscii;
+        break;
+    default:
+        break;
+    }
+}
+
+void TsIs::evalamong(TsExecContext &ctxt, bool &r_result)
+{
+    bool t_positive = m_form == kTsIsFormAmong;
+    if (m_chunk_type == kTsChunkBytes)
+    {
+        TsAutoValueRef<__TsData> t_left, t_right;
+        if (!ctxt.EvalExprAsDataRef(m_left, 268, t_left.Out()) || !ctxt.EvalExprAsDataRef(m_right, 269, t_right.Out()))
+            return;
+        if (t_positive)
+            TsStringsEvalIsAmongTheBytesOf(ctxt, t_left.Get(), t_right.Get(), r_result);
+        else
+            TsStringsEvalIsNotAmongTheBytesOf(ctxt, t_left.Get(), t_right.Get(), r_result);
+        return;
+    }
+    if (m_chunk_type == kTsChunkKeys)
+    {
+        TsAutoNameRef t_key;
+        if (!ctxt.EvalExprAsNameRef(m_left, 268, t_key.Out()))
+            return;
+        // A container that is no array holds no keys: not an error.
+        TsAutoValueRef<__TsArray> t_array;
+        ctxt.TryToEvalExprAsArrayRef(m_right, 269, t_array.Out());
+        if (t_positive)
+            TsArraysEvalIsAmongTheKeysOf(ctxt, t_key.Get(), t_array.Get(), r_result);
+        else
+            TsArraysEvalIsNotAmongTheKeysOf(ctxt, t_key.Get(), t_array.Get(), r_result);
+        return;
+    }
+
+    // The text chunk tests (lines, items, words ...) belong to the Strings
+    // module's chunk iterators, which the engine does not have yet.
+    TsTextAmongTest t_test = nullptr;
+    TsAutoStringRef t_left, t_right;
+    if (!ctxt.EvalExprAsStringRef(m_left, 268, t_left.Out()) || !ctxt.EvalExprAsStringRef(m_right, 269, t_right.Out()))
+        return;
+    if (t_test == nullptr)
+    {
+        ctxt.LegacyThrow(269);
+        return;
+    }
+    t_test(ctxt, t_left.Get(), t_right.Get(), r_result);
+}
+
+void TsIs::eval_ctxt(TsExecContext &ctxt, TsExecValue &r_value)
+{
+    bool t_result = false;
+    if (m_validation != kTsValidationNone)
+    {
+        TsAutoValue t_value;
+        if (!ctxt.EvalExprAsValueRef(m_right, 268, t_value.Out()))
+            return;
+        TsValueTest t_positive, t_negative;
+        TsIsGetTypeTests(m_validation, t_positive, t_negative);
+        if (t_positive == nullptr)
+        {
+            ctxt.LegacyThrow(268);
+            return;
+        }
+        (m_form == kTsIsFormIs ? t_positive : t_negative)(ctxt, t_value.Get(), t_result);
+    }
+    else
+    {
+        switch (m_form)
+        {
+        case kTsIsFormIs:
+        case kTsIsFormIsNot:
+        {
+            TsAutoValue t_left, t_right;
+            if (!ctxt.EvalExprAsValueRef(m_left, 198, t_left.Out()) || !ctxt.EvalExprAsValueRef(m_right, 199, t_right.Out()))
+                return;
+            if (m_form == kTsIsFormIs)
+                TsLogicEvalIsEqualTo(ctxt, t_left.Get(), t_right.Get(), t_result);
+            else
+                TsLogicEvalIsNotEqualTo(ctxt, t_left.Get(), t_right.Get(), t_result);
+            break;
+        }
+        case kTsIsFormAmong:
+        case kTsIsFormNotAmong:
+            evalamong(ctxt, t_result);
+            break;
+        case kTsIsFormIn:
+        case kTsIsFormNotIn:
+        {
+            TsAutoStringRef t_left, t_right;
+            if (!ctxt.EvalExprAsStringRef(m_left, 268, t_left.Out()) || !ctxt.EvalExprAsStringRef(m_right, 269, t_right.Out()))
+                return;
+            if (m_form == kTsIsFormIn)
+                TsStringsEvalContains(ctxt, t_right.Get(), t_left.Get(), t_result);
+            else
+                TsStringsEvalDoesNotContain(ctxt, t_right.Get(), t_left.Get(), t_result);
+            break;
+        }
+        default:
+            // Within and the pasteboard tests need the graphics and
+            // pasteboard modules.
+            ctxt.LegacyThrow(268);
+            return;
+        }
+    }
+    if (ctxt.HasError())
+        return;
+    r_value.bool_value = t_result;
+    r_value.type = kTsExecValueTypeBool;
+}
+
+// [SECTION] there
+
+TsThere::TsThere() : m_form(kTsIsFormIs), m_kind(kTsThereKindNone)
+{
+    m_rank = kFactorRankUnary;
+}
+
+Parse_status TsThere::parse(TsScriptPoint &sp, bool p_the)
+{
+    initpoint(sp);
+    if (sp.skip_token(factor_table, kTokenTypeBinaryOperator, 21) != kParseStatusNormal)
+    {
+        Tsperror->add(kTsParseErrorThereNoIs, sp);
+        return kParseStatusError;
+    }
+    if (sp.skip_token(factor_table, kTokenTypeUnaryOperator, 2) == kParseStatusNormal)
+        m_form = kTsIsFormIsNot;
+    Char_class t_type;
+    if (sp.next(t_type) == kParseStatusNormal)
+    {
+        const LT *t_row;
+        if (!(t_type == kCharClassIdentifier && sp.lookup(validation_table, t_row) == kParseStatusNormal && t_row->code == 0))
+            sp.backup();
+    }
+    else
+    {
+        Tsperror->add(kTsParseErrorThereNoObject, sp);
+        return kParseStatusError;
+    }
+
+    if (sp.next(t_type) != kParseStatusNormal)
+    {
+        Tsperror->add(kTsParseErrorThereNoObject, sp);
+        return kParseStatusError;
+    }
+    const LT *t_row;
+    if (t_type == kCharClassIdentifier && sp.lookup(there_table, t_row) == kParseStatusNormal)
+    {
+        m_kind = static_cast<TsThereKind>(t_row->code);
+        if (sp.parseexp(true, false, m_right) != kParseStatusNormal)
+        {
+            Tsperror->add(kTsParseErrorThereNoExpression, sp);
+            return kParseStatusError;
+        }
+        return kParseStatusOperandConsumed;
+    }
+
+    // Object references arrive with the chunk expressions; until then no
+    // description resolves.
+    sp.backup();
+    Tsperror->add(kTsParseErrorThereNoObject, sp);
+    return kParseStatusError;
+}
+
+void TsThere::eval_ctxt(TsExecContext &ctxt, TsExecValue &r_value)
+{
+    TsAutoStringRef t_name;
+    if (!ctxt.EvalExprAsStringRef(m_right, 591, t_name.Out()))
+        return;
+    // The file, folder and process tests belong to the files module, which
+    // the engine does not have yet.
+    ctxt.LegacyThrow(591);
+}

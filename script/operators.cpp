@@ -1,0 +1,625 @@
+// The operator nodes. Each class only orders and converts its operands,
+// short-circuits where the language says so and picks its error numbers; the
+// arithmetic, comparison and text work belongs to the exec-layer operations
+// the classes are bound to.
+//
+// [SECTION] Operand forms
+// [SECTION] Families: binary, unary, number-or-array
+// [SECTION] Hand-written operators
+// [SECTION] The concrete operators and their factory
+
+#include "script/operators.h"
+
+#include "foundation/foundation-array.h"
+#include "script/exec_context.h"
+#include "script/expression.h"
+#include "script/globals.h"
+#include "script/tokenizer.h"
+
+#include "exec/exec_logic.h"
+#include "exec/exec_math.h"
+#include "exec/exec_strings.h"
+
+// Parse error of "begins" or "ends" without "with".
+constexpr uint16_t kTsParseErrorBeginsEndsWith = 473;
+// The "with" row of the repeat table, which "begins with" shares.
+constexpr uint16_t kTsRepeatWith = 7;
+
+// [SECTION] Operand forms
+// How an operand of each scalar type is evaluated, released and stored as a
+// result. Every evaluation records the given error number on failure.
+
+template <typename T>
+struct TsOperand;
+
+template <>
+struct TsOperand<double>
+{
+    static bool eval(TsExecContext &ctxt, TsExpression *p_expression, Exec_errors p_error, double &r_value)
+    {
+        return ctxt.EvalExprAsDouble(p_expression, p_error, r_value);
+    }
+    static void release(double) {}
+    static void store(TsExecValue &r_value, double p_value)
+    {
+        r_value.double_value = p_value;
+        r_value.type = kTsExecValueTypeDouble;
+    }
+};
+
+template <>
+struct TsOperand<uint32_t>
+{
+    static bool eval(TsExecContext &ctxt, TsExpression *p_expression, Exec_errors p_error, uint32_t &r_value)
+    {
+        return ctxt.EvalExprAsUInt(p_expression, p_error, r_value);
+    }
+    static void release(uint32_t) {}
+    static void store(TsExecValue &r_value, uint32_t p_value)
+    {
+        r_value.uint_value = p_value;
+        r_value.type = kTsExecValueTypeUInt;
+    }
+};
+
+template <>
+struct TsOperand<bool>
+{
+    static void release(bool) {}
+    static void store(TsExecValue &r_value, bool p_value)
+    {
+        r_value.bool_value = p_value;
+        r_value.type = kTsExecValueTypeBool;
+    }
+};
+
+template <>
+struct TsOperand<TsValueRef>
+{
+    static bool eval(TsExecContext &ctxt, TsExpression *p_expression, Exec_errors p_error, TsValueRef &r_value)
+    {
+        return ctxt.EvalExprAsValueRef(p_expression, p_error, r_value);
+    }
+    static void release(TsValueRef p_value) { TsValueRelease(p_value); }
+};
+
+template <>
+struct TsOperand<TsStringRef>
+{
+    static bool eval(TsExecContext &ctxt, TsExpression *p_expression, Exec_errors p_error, TsStringRef &r_value)
+    {
+        return ctxt.EvalExprAsStringRef(p_expression, p_error, r_value);
+    }
+    static void release(TsStringRef p_value) { TsValueRelease(p_value); }
+    static void store(TsExecValue &r_value, TsStringRef p_value)
+    {
+        r_value.stringref_value = p_value;
+        r_value.type = kTsExecValueTypeStringRef;
+    }
+};
+
+// Restores the number-expected flag of a context on every path.
+class TsNumberExpectedScope
+{
+public:
+    explicit TsNumberExpectedScope(TsExecContext &ctxt) : m_ctxt(ctxt), m_saved(ctxt.GetNumberExpected())
+    {
+        ctxt.SetNumberExpected(true);
+    }
+    ~TsNumberExpectedScope() { m_ctxt.SetNumberExpected(m_saved); }
+
+private:
+    TsExecContext &m_ctxt;
+    bool m_saved;
+};
+
+// True when [p_value] holds nothing or an empty text.
+static bool TsOperatorValueIsEmpty(TsValueRef p_value)
+{
+    switch (TsValueGetTypeCode(p_value))
+    {
+    case kTsValueTypeCodeNull:
+        return true;
+    case kTsValueTypeCodeString:
+        return TsStringIsEmpty(static_cast<TsStringRef>(p_value));
+    case kTsValueTypeCodeName:
+        return TsNameIsEmpty(static_cast<TsNameRef>(p_value));
+    default:
+        return false;
+    }
+}
+
+// Evaluates an arithmetic operand (null: the 0 of a unary "+" or "-") and
+// turns it into a double or an array: nothing and empty text are 0, numbers
+// and numeric text doubles, an array stays one; anything else records
+// [p_error] and fails.
+static bool TsOperatorEvalNumberOrArray(TsExecContext &ctxt, TsExpression *p_expression, Exec_errors p_error, TsExecValue &r_value)
+{
+    r_value = {};
+    r_value.type = kTsExecValueTypeNone;
+    if (p_expression == nullptr)
+    {
+        r_value.double_value = 0;
+        r_value.type = kTsExecValueTypeDouble;
+        return true;
+    }
+    if (!ctxt.EvaluateExpression(p_expression, p_error, r_value))
+        return false;
+
+    bool t_empty = r_value.type == kTsExecValueTypeNone ||
+                   (TsExecTypeIsValueRef(r_value.type) && r_value.type != kTsExecValueTypeArrayRef &&
+                    TsOperatorValueIsEmpty(r_value.valueref_value));
+    if (t_empty)
+    {
+        TsExecTypeRelease(r_value);
+        r_value.double_value = 0;
+        r_value.type = kTsExecValueTypeDouble;
+        return true;
+    }
+    if (r_value.type == kTsExecValueTypeValueRef && TsValueGetTypeCode(r_value.valueref_value) == kTsValueTypeCodeArray)
+        r_value.type = kTsExecValueTypeArrayRef;
+    if (r_value.type == kTsExecValueTypeArrayRef || r_value.type == kTsExecValueTypeDouble)
+        return true;
+    if (r_value.type != kTsExecValueTypeBool && r_value.type != kTsExecValueTypeBooleanRef &&
+        ctxt.ConvertToNumberOrArray(r_value) && r_value.type == kTsExecValueTypeDouble)
+        return true;
+    TsExecTypeRelease(r_value);
+    ctxt.LegacyThrow(p_error);
+    return false;
+}
+
+// [SECTION] Families: binary, unary, number-or-array
+
+class TsBinaryOperator : public TsExpression
+{
+};
+
+class TsUnaryOperator : public TsExpression
+{
+};
+
+class TsMultiBinaryOperator : public TsExpression
+{
+};
+
+// Both operands converted to one scalar type, then one operation.
+template <typename OperandT, typename ResultT, void (*Operation)(TsExecContext &, OperandT, OperandT, ResultT &),
+          Exec_errors kLeftError, Exec_errors kRightError, Factor_rank kRank>
+class TsBinaryOperatorCtxt : public TsBinaryOperator
+{
+public:
+    TsBinaryOperatorCtxt() { m_rank = kRank; }
+
+    void eval_ctxt(TsExecContext &ctxt, TsExecValue &r_value) override
+    {
+        OperandT t_left{};
+        if (!TsOperand<OperandT>::eval(ctxt, m_left, kLeftError, t_left))
+            return;
+        OperandT t_right{};
+        if (!TsOperand<OperandT>::eval(ctxt, m_right, kRightError, t_right))
+        {
+            TsOperand<OperandT>::release(t_left);
+            return;
+        }
+        ResultT t_result{};
+        Operation(ctxt, t_left, t_right, t_result);
+        TsOperand<OperandT>::release(t_left);
+        TsOperand<OperandT>::release(t_right);
+        if (ctxt.HasError())
+        {
+            TsOperand<ResultT>::release(t_result);
+            return;
+        }
+        TsOperand<ResultT>::store(r_value, t_result);
+    }
+};
+
+// One operand, kept in the right slot.
+template <typename OperandT, void (*Operation)(TsExecContext &, OperandT, OperandT &), Exec_errors kError, Factor_rank kRank>
+class TsUnaryOperatorCtxt : public TsUnaryOperator
+{
+public:
+    TsUnaryOperatorCtxt() { m_rank = kRank; }
+
+    void eval_ctxt(TsExecContext &ctxt, TsExecValue &r_value) override
+    {
+        OperandT t_operand{};
+        if (!TsOperand<OperandT>::eval(ctxt, m_right, kError, t_operand))
+            return;
+        OperandT t_result{};
+        Operation(ctxt, t_operand, t_result);
+        TsOperand<OperandT>::release(t_operand);
+        if (!ctxt.HasError())
+            TsOperand<OperandT>::store(r_value, t_result);
+    }
+};
+
+typedef void (*TsNumberOperation)(TsExecContext &, double, double, double &);
+typedef void (*TsArrayByNumberOperation)(TsExecContext &, TsArrayRef, double, TsArrayRef &);
+typedef void (*TsArrayByArrayOperation)(TsExecContext &, TsArrayRef, TsArrayRef, TsArrayRef &);
+
+// Numbers or arrays on either side. A number on the left of an array is the
+// mixed error unless the operation is commutative, when the array-by-number
+// operation takes the array first. A missing left operand (unary "+" and
+// "-") counts as 0.
+template <TsNumberOperation kNumber, TsArrayByNumberOperation kArrayByNumber, TsArrayByArrayOperation kArrayByArray,
+          Exec_errors kLeftError, Exec_errors kRightError, Exec_errors kMixedError, bool kCommutative, Factor_rank kRank>
+class TsMultiBinaryOperatorBase : public TsMultiBinaryOperator
+{
+public:
+    TsMultiBinaryOperatorBase() { m_rank = kRank; }
+
+    void eval_ctxt(TsExecContext &ctxt, TsExecValue &r_value) override
+    {
+        TsExecValue t_left, t_right;
+        {
+            TsNumberExpectedScope t_scope(ctxt);
+            if (!TsOperatorEvalNumberOrArray(ctxt, m_left, kLeftError, t_left))
+                return;
+            if (!TsOperatorEvalNumberOrArray(ctxt, m_right, kRightError, t_right))
+            {
+                TsExecTypeRelease(t_left);
+                return;
+            }
+        }
+
+        bool t_left_array = t_left.type == kTsExecValueTypeArrayRef;
+        bool t_right_array = t_right.type == kTsExecValueTypeArrayRef;
+        if (!t_left_array && !t_right_array)
+        {
+            double t_result = 0;
+            kNumber(ctxt, t_left.double_value, t_right.double_value, t_result);
+            if (!ctxt.HasError())
+                TsOperand<double>::store(r_value, t_result);
+            return;
+        }
+
+        TsArrayRef t_result = nullptr;
+        if (t_left_array && t_right_array)
+            kArrayByArray(ctxt, t_left.arrayref_value, t_right.arrayref_value, t_result);
+        else if (t_left_array)
+            kArrayByNumber(ctxt, t_left.arrayref_value, t_right.double_value, t_result);
+        else if (kCommutative)
+            kArrayByNumber(ctxt, t_right.arrayref_value, t_left.double_value, t_result);
+        else
+            ctxt.LegacyThrow(kMixedError);
+        TsExecTypeRelease(t_left);
+        TsExecTypeRelease(t_right);
+        if (ctxt.HasError())
+        {
+            TsValueRelease(t_result);
+            return;
+        }
+        r_value.arrayref_value = t_result;
+        r_value.type = kTsExecValueTypeArrayRef;
+    }
+};
+
+template <TsNumberOperation kNumber, TsArrayByNumberOperation kArrayByNumber, TsArrayByArrayOperation kArrayByArray,
+          Exec_errors kLeftError, Exec_errors kRightError, Exec_errors kMixedError, Factor_rank kRank>
+using TsMultiBinaryOperatorCtxt =
+    TsMultiBinaryOperatorBase<kNumber, kArrayByNumber, kArrayByArray, kLeftError, kRightError, kMixedError, false, kRank>;
+
+// [p_can_be_unary] only documents "+": any operator of the family treats a
+// missing left operand as 0.
+template <TsNumberOperation kNumber, TsArrayByNumberOperation kArrayByNumber, TsArrayByArrayOperation kArrayByArray,
+          Exec_errors kLeftError, Exec_errors kRightError, bool kCanBeUnary, Factor_rank kRank>
+using TsMultiBinaryCommutativeOperatorCtxt =
+    TsMultiBinaryOperatorBase<kNumber, kArrayByNumber, kArrayByArray, kLeftError, kRightError, 0, true, kRank>;
+
+// [SECTION] Hand-written operators
+
+// "(": the inner expression, in the right slot, evaluated as it is.
+class TsGrouping : public TsExpression
+{
+public:
+    TsGrouping() { m_rank = kFactorRankGrouping; }
+
+    void eval_ctxt(TsExecContext &ctxt, TsExecValue &r_value) override
+    {
+        if (m_right == nullptr)
+        {
+            ctxt.LegacyThrow(239);
+            return;
+        }
+        ctxt.EvaluateExpression(m_right, 239, r_value);
+    }
+};
+
+class TsNot : public TsUnaryOperator
+{
+public:
+    TsNot() { m_rank = kFactorRankUnary; }
+
+    void eval_ctxt(TsExecContext &ctxt, TsExecValue &r_value) override
+    {
+        bool t_operand = false;
+        if (!ctxt.EvalExprAsNonStrictBool(m_right, 339, t_operand))
+            return;
+        bool t_result = false;
+        TsLogicEvalNot(ctxt, t_operand, t_result);
+        if (!ctxt.HasError())
+            TsOperand<bool>::store(r_value, t_result);
+    }
+};
+
+// "and" and "or": the right operand is read only when the left one leaves
+// the answer open.
+template <bool kIsAnd>
+class TsLogicalOperator : public TsExpression
+{
+public:
+    TsLogicalOperator() { m_rank = kIsAnd ? kFactorRankAnd : kFactorRankOr; }
+
+    void eval_ctxt(TsExecContext &ctxt, TsExecValue &r_value) override
+    {
+        bool t_left = false;
+        if (!ctxt.EvalExprAsNonStrictBool(m_left, kIsAnd ? 14 : 370, t_left))
+            return;
+        if (t_left != kIsAnd)
+        {
+            TsOperand<bool>::store(r_value, t_left);
+            return;
+        }
+        bool t_right = false;
+        if (!ctxt.EvalExprAsNonStrictBool(m_right, kIsAnd ? 15 : 371, t_right))
+            return;
+        bool t_result = false;
+        if (kIsAnd)
+            TsLogicEvalAnd(ctxt, t_left, t_right, t_result);
+        else
+            TsLogicEvalOr(ctxt, t_left, t_right, t_result);
+        if (!ctxt.HasError())
+            TsOperand<bool>::store(r_value, t_result);
+    }
+};
+typedef TsLogicalOperator<true> TsAnd;
+typedef TsLogicalOperator<false> TsOr;
+
+// "&": two data values join as data, anything else as text.
+class TsConcat : public TsExpression
+{
+public:
+    TsConcat() { m_rank = kFactorRankConcat; }
+
+    void eval_ctxt(TsExecContext &ctxt, TsExecValue &r_value) override
+    {
+        TsAutoValue t_left, t_right;
+        if (!ctxt.EvalExprAsValueRef(m_left, 118, t_left.Out()))
+            return;
+        if (!ctxt.EvalExprAsValueRef(m_right, 119, t_right.Out()))
+            return;
+
+        if (TsValueGetTypeCode(t_left) == kTsValueTypeCodeData && TsValueGetTypeCode(t_right) == kTsValueTypeCodeData)
+        {
+            TsDataRef t_result = nullptr;
+            TsStringsEvalConcatenate(ctxt, static_cast<TsDataRef>(t_left.Get()), static_cast<TsDataRef>(t_right.Get()), t_result);
+            if (ctxt.HasError())
+            {
+                TsValueRelease(t_result);
+                return;
+            }
+            r_value.dataref_value = t_result;
+            r_value.type = kTsExecValueTypeDataRef;
+            return;
+        }
+
+        TsAutoStringRef t_left_string, t_right_string;
+        if (!ctxt.ConvertToString(t_left, t_left_string.Out()))
+        {
+            ctxt.LegacyThrow(118);
+            return;
+        }
+        if (!ctxt.ConvertToString(t_right, t_right_string.Out()))
+        {
+            ctxt.LegacyThrow(119);
+            return;
+        }
+        TsStringRef t_result = nullptr;
+        TsStringsEvalConcatenate(ctxt, t_left_string.Get(), t_right_string.Get(), t_result);
+        if (ctxt.HasError())
+        {
+            TsValueRelease(t_result);
+            return;
+        }
+        TsOperand<TsStringRef>::store(r_value, t_result);
+    }
+};
+
+// "begins with" and "ends with": both read "with" after their first word.
+class TsBeginsEndsWith : public TsBinaryOperator
+{
+public:
+    TsBeginsEndsWith() { m_rank = kFactorRankComparison; }
+
+    Parse_status parse(TsScriptPoint &sp, bool p_the) override
+    {
+        initpoint(sp);
+        if (sp.skip_token(repeat_table, kTokenTypeNone, kTsRepeatWith) != kParseStatusNormal)
+        {
+            Tsperror->add(kTsParseErrorBeginsEndsWith, sp);
+            return kParseStatusError;
+        }
+        return kParseStatusNormal;
+    }
+
+protected:
+    // Evaluates both sides as text (left 649, right 648) and runs [p_test].
+    void evaltest(TsExecContext &ctxt, TsExecValue &r_value, void (*p_test)(TsExecContext &, TsStringRef, TsStringRef, bool &))
+    {
+        TsAutoStringRef t_left, t_right;
+        if (!ctxt.EvalExprAsStringRef(m_left, 649, t_left.Out()))
+            return;
+        if (!ctxt.EvalExprAsStringRef(m_right, 648, t_right.Out()))
+            return;
+        bool t_result = false;
+        p_test(ctxt, t_left.Get(), t_right.Get(), t_result);
+        if (!ctxt.HasError())
+            TsOperand<bool>::store(r_value, t_result);
+    }
+};
+
+class TsBeginsWith : public TsBeginsEndsWith
+{
+public:
+    void eval_ctxt(TsExecContext &ctxt, TsExecValue &r_value) override { evaltest(ctxt, r_value, TsStringsEvalBeginsWith); }
+};
+
+class TsEndsWith : public TsBeginsEndsWith
+{
+public:
+    void eval_ctxt(TsExecContext &ctxt, TsExecValue &r_value) override { evaltest(ctxt, r_value, TsStringsEvalEndsWith); }
+};
+
+// [SECTION] The concrete operators and their factory
+
+class TsNotBits : public TsUnaryOperatorCtxt<uint32_t, TsMathEvalBitwiseNot, 340, kFactorRankUnary>
+{
+};
+class TsPow : public TsBinaryOperatorCtxt<double, double, TsMathEvalPower, 400, 401, kFactorRankPow>
+{
+};
+class TsTimes : public TsMultiBinaryCommutativeOperatorCtxt<TsMathEvalMultiply, TsMathEvalMultiplyArrayByNumber,
+                                                            TsMathEvalMultiplyArrayByArray, 594, 595, false, kFactorRankMulDiv>
+{
+};
+class TsOver : public TsMultiBinaryOperatorCtxt<TsMathEvalOver, TsMathEvalOverArrayByNumber, TsMathEvalOverArrayByArray, 375,
+                                                376, 377, kFactorRankMulDiv>
+{
+};
+class TsDiv : public TsMultiBinaryOperatorCtxt<TsMathEvalDiv, TsMathEvalDivArrayByNumber, TsMathEvalDivArrayByArray, 155, 156,
+                                               157, kFactorRankMulDiv>
+{
+};
+class TsMod : public TsMultiBinaryOperatorCtxt<TsMathEvalMod, TsMathEvalModArrayByNumber, TsMathEvalModArrayByArray, 318, 319,
+                                               320, kFactorRankMulDiv>
+{
+};
+class TsWrap : public TsMultiBinaryOperatorCtxt<TsMathEvalWrap, TsMathEvalWrapArrayByNumber, TsMathEvalWrapArrayByArray, 643,
+                                                644, 645, kFactorRankMulDiv>
+{
+};
+class TsPlus : public TsMultiBinaryCommutativeOperatorCtxt<TsMathEvalAdd, TsMathEvalAddNumberToArray, TsMathEvalAddArrayToArray,
+                                                           394, 395, true, kFactorRankAddSub>
+{
+};
+class TsMinus : public TsMultiBinaryOperatorCtxt<TsMathEvalSubtract, TsMathEvalSubtractNumberFromArray,
+                                                 TsMathEvalSubtractArrayFromArray, 312, 313, 314, kFactorRankAddSub>
+{
+};
+class TsConcatSpace
+    : public TsBinaryOperatorCtxt<TsStringRef, TsStringRef, TsStringsEvalConcatenateWithSpace, 116, 117, kFactorRankConcat>
+{
+};
+class TsLessThan : public TsBinaryOperatorCtxt<TsValueRef, bool, TsLogicEvalIsLessThan, 198, 199, kFactorRankComparison>
+{
+};
+class TsLessThanEqual
+    : public TsBinaryOperatorCtxt<TsValueRef, bool, TsLogicEvalIsLessThanOrEqualTo, 198, 199, kFactorRankComparison>
+{
+};
+class TsGreaterThanEqual
+    : public TsBinaryOperatorCtxt<TsValueRef, bool, TsLogicEvalIsGreaterThanOrEqualTo, 198, 199, kFactorRankComparison>
+{
+};
+class TsGreaterThan : public TsBinaryOperatorCtxt<TsValueRef, bool, TsLogicEvalIsGreaterThan, 198, 199, kFactorRankComparison>
+{
+};
+class TsContains : public TsBinaryOperatorCtxt<TsStringRef, bool, TsStringsEvalContains, 120, 121, kFactorRankComparison>
+{
+};
+class TsNotEqual : public TsBinaryOperatorCtxt<TsValueRef, bool, TsLogicEvalIsNotEqualTo, 198, 199, kFactorRankEquality>
+{
+};
+class TsEqual : public TsBinaryOperatorCtxt<TsValueRef, bool, TsLogicEvalIsEqualTo, 198, 199, kFactorRankEquality>
+{
+};
+class TsAndBits : public TsBinaryOperatorCtxt<uint32_t, uint32_t, TsMathEvalBitwiseAnd, 16, 17, kFactorRankBitAnd>
+{
+};
+class TsXorBits : public TsBinaryOperatorCtxt<uint32_t, uint32_t, TsMathEvalBitwiseXor, 630, 631, kFactorRankBitXor>
+{
+};
+class TsOrBits : public TsBinaryOperatorCtxt<uint32_t, uint32_t, TsMathEvalBitwiseOr, 372, 373, kFactorRankBitOr>
+{
+};
+// The comma of an item list: the two texts joined by one comma.
+static void TsItemJoin(TsExecContext &ctxt, TsStringRef p_left, TsStringRef p_right, TsStringRef &r_result)
+{
+    TsAutoStringRef t_joined;
+    if (!TsStringMutableCopy(p_left, t_joined.Out()) || !TsStringAppendNativeChar(t_joined, ',') ||
+        !TsStringAppend(t_joined, p_right) || !TsStringCopy(t_joined, r_result))
+        ctxt.SetExecStat(ES_ERROR);
+}
+
+class TsItem : public TsBinaryOperatorCtxt<TsStringRef, TsStringRef, TsItemJoin, 118, 119, kFactorRankConcat>
+{
+};
+
+TsExpression *TsOperatorNew(uint16_t p_code)
+{
+    switch (p_code)
+    {
+    case kTsOperatorGrouping:
+        return new TsGrouping;
+    case kTsOperatorNot:
+        return new TsNot;
+    case kTsOperatorBitNot:
+        return new TsNotBits;
+    case kTsOperatorPow:
+        return new TsPow;
+    case kTsOperatorTimes:
+        return new TsTimes;
+    case kTsOperatorOver:
+        return new TsOver;
+    case kTsOperatorDiv:
+        return new TsDiv;
+    case kTsOperatorMod:
+        return new TsMod;
+    case kTsOperatorPlus:
+        return new TsPlus;
+    case kTsOperatorMinus:
+        return new TsMinus;
+    case kTsOperatorConcat:
+        return new TsConcat;
+    case kTsOperatorConcatSpace:
+        return new TsConcatSpace;
+    case kTsOperatorLessThan:
+        return new TsLessThan;
+    case kTsOperatorLessThanEqual:
+        return new TsLessThanEqual;
+    case kTsOperatorGreaterThanEqual:
+        return new TsGreaterThanEqual;
+    case kTsOperatorGreaterThan:
+        return new TsGreaterThan;
+    case kTsOperatorContains:
+        return new TsContains;
+    case kTsOperatorNotEqual:
+        return new TsNotEqual;
+    case kTsOperatorEqual:
+        return new TsEqual;
+    case kTsOperatorAndBits:
+        return new TsAndBits;
+    case kTsOperatorXorBits:
+        return new TsXorBits;
+    case kTsOperatorOrBits:
+        return new TsOrBits;
+    case kTsOperatorAnd:
+        return new TsAnd;
+    case kTsOperatorOr:
+        return new TsOr;
+    case kTsOperatorWrap:
+        return new TsWrap;
+    case kTsOperatorBeginsWith:
+        return new TsBeginsWith;
+    case kTsOperatorEndsWith:
+        return new TsEndsWith;
+    default:
+        return nullptr;
+    }
+}
+
+TsExpression *TsItemNew()
+{
+    return new TsItem;
+}

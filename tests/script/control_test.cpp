@@ -1,0 +1,289 @@
+// Control structures: each structure's statuses (next, exit, pass, return,
+// errors inside try), the forms of repeat, switch fall-through, throw and
+// catch, and the parse errors of the structures with their positions.
+
+#include "handler_support.h"
+
+using namespace handler_test;
+
+namespace
+{
+
+class ControlTest : public ScriptTest
+{
+protected:
+    // The result of function f of [p_script], or its error.
+    std::string Run(const std::string &p_script, std::initializer_list<const char *> p_args = {})
+    {
+        Script t_script(p_script);
+        if (!t_script.parsed())
+            return "parse error: " + t_script.parseerrors();
+        return t_script.call("f", p_args);
+    }
+};
+
+TEST_F(ControlTest, IfShapes)
+{
+    const char *t_single = "function f x\nif x then return 1 else return 2\nreturn 3\nend f\n";
+    EXPECT_EQ(Run(t_single, {"true"}), "1");
+    EXPECT_EQ(Run(t_single, {"false"}), "2");
+
+    const char *t_next_line_else = "function f x\nif x then return 1\nelse return 2\nend f\n";
+    EXPECT_EQ(Run(t_next_line_else, {"false"}), "2");
+
+    const char *t_then_next_line = "function f x\nif x\nthen return 1\nelse return 2\nend f\n";
+    EXPECT_EQ(Run(t_then_next_line, {"true"}), "1");
+    EXPECT_EQ(Run(t_then_next_line, {"no"}), "2");
+
+    const char *t_chain = "function f x\n"
+                          "if x = 1 then\n  return \"one\"\n"
+                          "else if x = 2 then\n  return \"two\"\n"
+                          "else\n  return \"many\"\nend if\n"
+                          "return \"none\"\nend f\n";
+    EXPECT_EQ(Run(t_chain, {"1"}), "one");
+    EXPECT_EQ(Run(t_chain, {"2"}), "two");
+    EXPECT_EQ(Run(t_chain, {"7"}), "many");
+
+    // Only the text "true" in any case is true.
+    EXPECT_EQ(Run(t_single, {"TRUE"}), "1");
+    EXPECT_EQ(Run(t_single, {"yes"}), "2");
+}
+
+TEST_F(ControlTest, SingleLineIfBeforeEndRepeatClosesTheLoop)
+{
+    const char *t_script = "function f\nrepeat with i = 1 to 5\nif i = 3 then exit repeat\nend repeat\nreturn i\nend f\n";
+    EXPECT_EQ(Run(t_script), "3");
+    const char *t_block = "function f\nrepeat 2\nif true then\nend repeat\nend if\nend repeat\nend f\n";
+    Script t_bad(t_block);
+    EXPECT_FALSE(t_bad.parsed());
+    EXPECT_EQ(t_bad.parseerrors().substr(0, 4), "190,");
+}
+
+TEST_F(ControlTest, RepeatWithRunsOnlyWithValuesWithinTheEnd)
+{
+    // A pass past the end would return "past"; after the loop the variable
+    // holds the last value used.
+    EXPECT_EQ(Run("function f\nrepeat with i = 1 to 4 step 2\nif i > 3 then return \"past \" & i\nend repeat\n"
+                  "return \"ended \" & i\nend f\n"),
+              "ended 3");
+    EXPECT_EQ(Run("function f\nrepeat with i = 1 to 1.5\nif i > 1.5 then return \"past\"\nend repeat\n"
+                  "return \"ended \" & i\nend f\n"),
+              "ended 1");
+    EXPECT_EQ(Run("function f\nrepeat with i = 1 to 3\nend repeat\nreturn i\nend f\n"), "3");
+    EXPECT_EQ(Run("function f\nrepeat with i = 1 to 3 step -1\nreturn \"ran\"\nend repeat\nreturn \"none\"\nend f\n"), "none");
+    EXPECT_EQ(Run("function f\nrepeat with i = 3 down to 1\nend repeat\nreturn i\nend f\n"), "1");
+    EXPECT_EQ(Run("function f\nrepeat with i = 10 down to 1 step -4\nend repeat\nreturn i\nend f\n"), "2");
+}
+
+TEST_F(ControlTest, RepeatWithStepZeroIsAnError)
+{
+    std::string t_outcome = Run("function f\nrepeat with i = 1 to 3 step 0\nend repeat\nend f\n");
+    EXPECT_EQ(t_outcome, "error 0: 495,2,1\n241,2,1,f");
+}
+
+TEST_F(ControlTest, RepeatCountForms)
+{
+    const char *t_count = "function f n\nrepeat n times\nreturn \"ran\"\nend repeat\nreturn \"none\"\nend f\n";
+    EXPECT_EQ(Run(t_count, {"3"}), "ran");
+    EXPECT_EQ(Run(t_count, {"-3"}), "none");
+    EXPECT_EQ(Run(t_count, {"0"}), "none");
+    EXPECT_EQ(Run(t_count, {"abc"}), "none"); // not a number: no error
+    const char *t_for = "function f n\nrepeat for n\nreturn \"ran\"\nend repeat\nreturn \"none\"\nend f\n";
+    EXPECT_EQ(Run(t_for, {"1"}), "ran");
+}
+
+TEST_F(ControlTest, NextAndExitRepeat)
+{
+    // The loop returns at the first i whose next-repeat test failed.
+    const char *t_script = "function f\nrepeat with i = 1 to 10\nif i < 4 then next repeat\nif i = 6 then exit repeat\n"
+                           "end repeat\nreturn i\nend f\n";
+    EXPECT_EQ(Run(t_script), "6");
+    // next repeat outside any loop fails the handler.
+    EXPECT_EQ(Run("function f\nnext repeat\nend f\n"), "error 0: 241,2,1,f");
+    EXPECT_EQ(Run("function f\nexit repeat\nend f\n"), "error 0: 241,2,1,f");
+}
+
+TEST_F(ControlTest, UntilAndWhile)
+{
+    EXPECT_EQ(Run("function f\nrepeat with i = 1 to 10\nrepeat until i > 2\nreturn i\nend repeat\nend repeat\nreturn 0\nend f\n"), "1");
+    EXPECT_EQ(Run("function f\nrepeat with i = 1 to 10\nrepeat while i > 2\nreturn i\nend repeat\nend repeat\nreturn 0\nend f\n"), "3");
+    EXPECT_EQ(Run("function f\nrepeat while 1 / 0\nend repeat\nend f\n").substr(0, 18), "error 0: 379,2,1\n4");
+}
+
+TEST_F(ControlTest, ForEach)
+{
+    EXPECT_EQ(Run("function f\nrepeat for each item w in \"a,b,c\"\nend repeat\nreturn w\nend f\n"), "c");
+    EXPECT_EQ(Run("function f\nrepeat for each line w in \"x\" & return & \"y\"\nif w is \"y\" then return \"saw y\"\nend repeat\nend f\n"), "saw y");
+    EXPECT_EQ(Run("function f\nrepeat for each codeunit c in \"xyz\"\nif c is \"y\" then return \"saw y\"\nend repeat\nend f\n"), "saw y");
+    EXPECT_EQ(Run("function f\nrepeat for each item w in \"\"\nreturn \"ran\"\nend repeat\nreturn \"[\" & w & \"]\"\nend f\n"), "[]");
+}
+
+TEST_F(ControlTest, SwitchFallsThroughUntilBreak)
+{
+    const char *t_script = "function f x\n"
+                           "switch x\n"
+                           "case \"a\"\n"
+                           "case \"b\"\n"
+                           "  return \"a or b\"\n"
+                           "case \"c\"\n"
+                           "  break\n"
+                           "default\n"
+                           "  return \"other\"\n"
+                           "end switch\n"
+                           "return \"after\"\n"
+                           "end f\n";
+    EXPECT_EQ(Run(t_script, {"A"}), "a or b"); // caseless by default
+    EXPECT_EQ(Run(t_script, {"b"}), "a or b");
+    EXPECT_EQ(Run(t_script, {"c"}), "after");
+    EXPECT_EQ(Run(t_script, {"z"}), "other");
+
+    const char *t_conditions = "function f x\nswitch\ncase x > 5\n  return \"big\"\ncase x > 2\n  return \"mid\"\nend switch\n"
+                               "return \"small\"\nend f\n";
+    EXPECT_EQ(Run(t_conditions, {"9"}), "big");
+    EXPECT_EQ(Run(t_conditions, {"3"}), "mid");
+    EXPECT_EQ(Run(t_conditions, {"1"}), "small");
+
+    // The later default counts.
+    EXPECT_EQ(Run("function f\nswitch 1\ndefault\nreturn 1\ndefault\nreturn 2\nend switch\nend f\n"), "2");
+}
+
+TEST_F(ControlTest, BreakInALoopAlsoEndsTheEnclosingSwitch)
+{
+    const char *t_script = "function f\nswitch 1\ncase 1\n  repeat 3\n    break\n  end repeat\n  return \"fell\"\n"
+                           "end switch\nreturn \"broke\"\nend f\n";
+    EXPECT_EQ(Run(t_script), "broke");
+    // Outside a switch a break ends the handler normally.
+    EXPECT_EQ(Run("function f\nbreak\nreturn 1\nend f\n"), "");
+}
+
+TEST_F(ControlTest, TryCatchFinally)
+{
+    const char *t_throw = "function f\ntry\nthrow \"oops\"\ncatch e\nreturn \"caught \" & e\nend try\nend f\n";
+    EXPECT_EQ(Run(t_throw), "caught oops");
+
+    const char *t_error = "function f\ntry\nreturn 1 / 0\ncatch e\nreturn e\nend try\nend f\n";
+    EXPECT_EQ(Run(t_error), "379,3,1\n380,3,1");
+
+    // The finally part runs after catch; its own status is dropped.
+    const char *t_finally = "function f\ntry\nthrow \"x\"\ncatch e\nfinally\nreturn \"finally\"\nend try\nreturn \"after\"\nend f\n";
+    EXPECT_EQ(Run(t_finally), "after");
+
+    // A return in try ends the handler after the finally part; an exit in
+    // the finally part makes the try end normally instead.
+    EXPECT_EQ(Run("function f\ntry\nreturn \"from try\"\nend try\nreturn \"after\"\nend f\n"), "from try");
+    EXPECT_EQ(Run("function f\ntry\nreturn \"from try\"\nfinally\nnext repeat\nend try\nreturn \"after\"\nend f\n"),
+              "after");
+
+    // pass in catch rethrows the caught text with 603.
+    const char *t_pass = "function f\ntry\nthrow \"deep\"\ncatch e\npass f\nend try\nend f\n";
+    EXPECT_EQ(Run(t_pass), "error 0: deep\n603,2,1\n241,2,1,f");
+
+    // An error inside catch ends the try with that error.
+    const char *t_catch_error = "function f\ntry\nthrow \"a\"\ncatch e\nreturn 1 / 0\nend try\nend f\n";
+    EXPECT_EQ(Run(t_catch_error), "error 0: 379,5,1\n380,5,1\n241,2,1,f");
+
+    // Without catch the error is cleared and the handler goes on.
+    EXPECT_EQ(Run("function f\ntry\nthrow \"a\"\nend try\nreturn \"on\"\nend f\n"), "on");
+    EXPECT_EQ(Tstrylock, 0);
+}
+
+TEST_F(ControlTest, ExitFromTheFinallyPartEndsTheTryNotTheLoop)
+{
+    const char *t_script = "function f\nrepeat with i = 1 to 3\ntry\nfinally\nexit repeat\nend try\nend repeat\nreturn i\nend f\n";
+    EXPECT_EQ(Run(t_script), "3");
+}
+
+TEST_F(ControlTest, ExitAndPassStatuses)
+{
+    Script t_script("on m\nexit m\nend m\non t\nexit to top\nend t\non p\npass p\nend p\non q\npass q to top\nend q\n"
+                    "on s\nexit switch\nend s\n");
+    ASSERT_TRUE(t_script.parsed()) << t_script.parseerrors();
+    EXPECT_EQ(t_script.run("m", {}, HT_MESSAGE).status, ES_NORMAL);
+    EXPECT_EQ(t_script.run("t", {}, HT_MESSAGE).status, ES_NORMAL);
+    EXPECT_TRUE(Tsexitall);
+    Tsexitall = false;
+    EXPECT_EQ(t_script.run("p", {}, HT_MESSAGE).status, ES_PASS);
+    EXPECT_EQ(t_script.run("q", {}, HT_MESSAGE).status, ES_PASS_ALL);
+    EXPECT_EQ(t_script.run("s", {}, HT_MESSAGE).status, ES_NORMAL);
+}
+
+TEST_F(ControlTest, ExitToTopStopsEveryLoop)
+{
+    Script t_script("on m\nrepeat forever\nrepeat forever\nexit to top\nend repeat\nend repeat\nend m\n");
+    ASSERT_TRUE(t_script.parsed());
+    EXPECT_EQ(t_script.run("m", {}, HT_MESSAGE).status, ES_NORMAL);
+    EXPECT_TRUE(Tsexitall);
+}
+
+TEST_F(ControlTest, Declarations)
+{
+    EXPECT_EQ(Run("function f\nlocal x = -5, y = \"q\", z\nreturn x & y & z\nend f\n"), "-5q");
+    EXPECT_EQ(Run("function f\nconstant c = 7\nreturn c * 2\nend f\n"), "14");
+    EXPECT_EQ(Run("constant k = \"script\"\nfunction f\nreturn k\nend f\n"), "script");
+    EXPECT_EQ(Run("local s = 3\nfunction f\nreturn s + 1\nend f\n"), "4");
+    EXPECT_EQ(Run("function f\nglobal gShared\nreturn gShared\nend f\n"), "");
+    EXPECT_EQ(Run("function f\nlocal x = foo\nreturn x\nend f\n"), "foo");
+}
+
+struct ParseErrorCase
+{
+    const char *script;
+    const char *errors; // the start of the parse error list
+};
+
+TEST_F(ControlTest, ParseErrorsWithPositionsInnermostFirst)
+{
+    const ParseErrorCase t_cases[] = {
+        {"on m\nrepeat each x\nend repeat\nend m\n", "166,2,"},
+        {"on m\nrepeat with 5 = 1 to 2\nend repeat\nend m\n", "338,2,"},
+        {"on m\nrepeat with pi = 1 to 2\nend repeat\nend m\n", "330,2,"},
+        {"on m\nrepeat with i 1 to 2\nend repeat\nend m\n", "335,2,"},
+        {"on m\nrepeat with i = 1 upto 2\nend repeat\nend m\n", "337,2,"},
+        {"on m\nrepeat with i = 1 into 2\nend repeat\nend m\n", "336,2,"},
+        {"on m\nrepeat with i = 1 down 2\nend repeat\nend m\n", "331,2,"},
+        {"on m\nrepeat for each word w of x\nend repeat\nend m\n", "333,2,"},
+        {"on m\nrepeat 3\n", "326,"},
+        {"on m\nrepeat 3\nend if\nend m\n", "339,3,"},
+        {"on m\nrepeat 3\ncatch\nend repeat\nend m\n", "325,3,"},
+        {"on m\nif true then\nend repeat\nend m\n", "190,3,"},
+        {"on m\nif\nend m\n", "114,2,"},
+        {"on m\nswitch\ncase\nend switch\nend m\n", "114,3,"},
+        {"on m\nswitch\nend repeat\nend m\n", "414,3,"},
+        {"on m\ntry\ncatch\nend try\nend m\n", "219,3,"},
+        {"on m\ntry\ncatch e\ncatch f\nend try\nend m\n", "219,4,"},
+        {"on m\ntry\nend if\nend m\n", "428,3,"},
+        {"on m\nexit\nend m\n", "97,2,"},
+        {"on m\nexit foo\nend m\n", "97,2,"},
+        {"on m\nexit to\nend m\n", "98,2,"},
+        {"on m\nexit to bottom\nend m\n", "97,2,"},
+        {"on m\nnext\nend m\n", "255,2,"},
+        {"on m\nnext loop\nend m\n", "256,2,"},
+        {"on m\npass n\nend m\n", "269,2,"},
+        {"private on m\npass m\nend m\n", "472,2,"},
+        {"on m\nconstant c\nend m\n", "57,2,"},
+        {"on m\nlocal text\nend m\n", "219,2,"},
+        {"on m x\nlocal x\nend m\n", "220,2,"},
+        {"on m\nlocal a b\nend m\n", "399,2,"},
+        {"on m\nglobal a b\nend m\n", "399,2,"},
+        {"on m\nglobal 5\nend m\n", "148,2,"},
+        {"on m\nthrow\nend m\n", "114,2,"},
+        {"on m\nelse\nend m\n", "176,2,"},
+    };
+    for (const ParseErrorCase &t_case : t_cases)
+    {
+        Script t_script(t_case.script);
+        EXPECT_FALSE(t_script.parsed()) << t_case.script;
+        EXPECT_EQ(t_script.parseerrors().substr(0, strlen(t_case.errors)), t_case.errors)
+            << t_case.script << "\n gave " << t_script.parseerrors();
+    }
+}
+
+TEST_F(ControlTest, BadRepeatFormWritesToStandardError)
+{
+    testing::internal::CaptureStderr();
+    Script t_script("on m\nrepeat step 1\nend repeat\nend m\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Repeat: ERROR bad control form\n");
+    EXPECT_FALSE(t_script.parsed());
+}
+
+} // namespace
