@@ -1,0 +1,46 @@
+// The syntax factories: the statement codes of the control structures and
+// declarations make statements, every code of the command and function
+// modules still goes to the environment's hooks, which make nothing.
+
+#include "handler_support.h"
+
+#include "script/factories.h"
+#include "script/statement.h"
+
+using namespace handler_test;
+
+namespace
+{
+
+TEST(FactoriesTest, StatementCodes)
+{
+    // break, constant, exit, global, if, local, next, pass, repeat, return,
+    // the handler words, switch, throw, try.
+    const uint16_t t_built[] = {7, 17, 38, 45, 51, 60, 68, 72, 92, 99, 104, 117, 118, 121};
+    for (uint16_t t_code : t_built)
+    {
+        TsStatement *t_statement = TsN_new_statement(t_code);
+        EXPECT_NE(t_statement, nullptr) << t_code;
+        delete t_statement;
+    }
+    // put, get, "_internal", and a code no row has.
+    for (uint16_t t_code : {83, 44, 55, 500})
+        EXPECT_EQ(TsN_new_statement(t_code), nullptr) << t_code;
+}
+
+TEST(FactoriesTest, FunctionCodesGoToTheHook)
+{
+    for (uint16_t t_code : {1, 99, 175, 217, 267})
+        EXPECT_EQ(TsN_new_function(t_code), nullptr) << t_code;
+}
+
+TEST(FactoriesTest, HandlerWordWhereAStatementBeginsFailsToParse)
+{
+    StartEngine();
+    ResetEngine();
+    Script t_script("on first\non second\nend second\n");
+    EXPECT_FALSE(t_script.parsed());
+    EXPECT_EQ(t_script.parseerrors().substr(0, 6), "166,2,");
+}
+
+} // namespace
