@@ -19,6 +19,7 @@
 #include <cstdio>
 
 #include "foundation/foundation-array.h"
+#include "foundation/foundation-unicode.h"
 #include "script/container.h"
 #include "script/errors.h"
 #include "script/expression_parser.h"
@@ -787,21 +788,29 @@ void TsRepeat::execfor(TsExecContext &ctxt)
 
 // Unit codes of "for each".
 constexpr uint16_t kTsUnitByte = 1;
+constexpr uint16_t kTsUnitChar = 2;
 constexpr uint16_t kTsUnitCodepoint = 3;
 constexpr uint16_t kTsUnitCodeunit = 4;
+constexpr uint16_t kTsUnitInt1 = 5;
+constexpr uint16_t kTsUnitInt8 = 8;
 constexpr uint16_t kTsUnitItem = 9;
 constexpr uint16_t kTsUnitLine = 10;
+constexpr uint16_t kTsUnitReal4 = 12;
+constexpr uint16_t kTsUnitReal8 = 13;
+constexpr uint16_t kTsUnitUInt1 = 18;
+constexpr uint16_t kTsUnitUInt8 = 21;
 constexpr uint16_t kTsUnitElement = 22;
 constexpr uint16_t kTsUnitKey = 23;
 
 // Walks a text in chunks delimited by one delimiter text (items, lines) or
-// one code unit or code point at a time. A trailing delimiter ends the last
+// one code unit, code point or character (grapheme) at a time. A trailing delimiter ends the last
 // chunk rather than starting an empty one.
 class TsRepeatTextWalk
 {
 public:
     TsRepeatTextWalk(TsStringRef p_text, TsStringRef p_delimiter, uint16_t p_unit)
-        : m_text(p_text), m_delimiter(p_delimiter), m_unit(p_unit), m_offset(0), m_length(TsStringGetLength(p_text))
+        : m_text(p_text), m_delimiter(p_delimiter), m_unit(p_unit), m_offset(0), m_index(0),
+          m_length(TsStringGetLength(p_text))
     {
     }
 
@@ -812,13 +821,22 @@ public:
         if (m_offset >= m_length)
             return false;
         uindex_t t_end, t_next;
-        if (m_unit == kTsUnitCodeunit || m_unit == kTsUnitCodepoint)
+        if (m_unit == kTsUnitCodeunit)
         {
             t_end = m_offset + 1;
-            if (m_unit == kTsUnitCodepoint && t_end < m_length && TsStringGetCharAtIndex(m_text, m_offset) >= 0xD800 &&
-                TsStringGetCharAtIndex(m_text, m_offset) < 0xDC00)
-                t_end++;
             t_next = t_end;
+        }
+        else if (m_unit == kTsUnitCodepoint || m_unit == kTsUnitChar)
+        {
+            // The next code point or grapheme, as a range of code units.
+            TsRange t_units;
+            if (!TsStringMapIndices(m_text, m_unit == kTsUnitChar ? kTsCharChunkTypeGrapheme : kTsCharChunkTypeCodepoint,
+                                    TsRangeMake(m_index, 1), t_units) ||
+                t_units.length == 0)
+                return false;
+            t_end = t_units.offset + t_units.length;
+            t_next = t_end;
+            m_index++;
         }
         else
         {
@@ -845,6 +863,7 @@ private:
     TsStringRef m_delimiter; // borrowed
     uint16_t m_unit;
     uindex_t m_offset;
+    uindex_t m_index; // chunks read, for code points and characters
     uindex_t m_length;
 };
 
@@ -903,22 +922,27 @@ void TsRepeat::execforeach(TsExecContext &ctxt)
         return;
     }
 
+    // The binary units have no chunk type of their own: they walk characters.
+    uint16_t t_unit = m_each;
+    if ((t_unit >= kTsUnitInt1 && t_unit <= kTsUnitInt8) || t_unit == kTsUnitReal4 || t_unit == kTsUnitReal8 ||
+        (t_unit >= kTsUnitUInt1 && t_unit <= kTsUnitUInt8))
+        t_unit = kTsUnitChar;
     TsStringRef t_delimiter = nullptr;
-    if (m_each == kTsUnitItem)
+    if (t_unit == kTsUnitItem)
         t_delimiter = ctxt.GetItemDelimiter();
-    else if (m_each == kTsUnitLine)
+    else if (t_unit == kTsUnitLine)
         t_delimiter = ctxt.GetLineDelimiter();
-    else if (m_each != kTsUnitCodeunit && m_each != kTsUnitCodepoint)
+    else if (t_unit != kTsUnitCodeunit && t_unit != kTsUnitCodepoint && t_unit != kTsUnitChar)
     {
-        // Word, character and the other text chunks need the chunk module's
-        // iterators.
+        // Words, tokens, sentences, paragraphs and the binary units need the
+        // chunk module's iterators.
         ctxt.LegacyThrow(kTsExecErrorRepeatCount);
         return;
     }
     TsAutoStringRef t_text;
     if (!ctxt.ConvertToString(t_container, t_text.Out()))
         return;
-    TsRepeatTextWalk t_walk(t_text, t_delimiter, m_each);
+    TsRepeatTextWalk t_walk(t_text, t_delimiter, t_unit);
     for (;;)
     {
         TsAutoStringRef t_chunk;

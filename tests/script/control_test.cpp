@@ -116,6 +116,10 @@ TEST_F(ControlTest, ForEach)
     EXPECT_EQ(Run("function f\nrepeat for each line w in \"x\" & return & \"y\"\nif w is \"y\" then return \"saw y\"\nend repeat\nend f\n"), "saw y");
     EXPECT_EQ(Run("function f\nrepeat for each codeunit c in \"xyz\"\nif c is \"y\" then return \"saw y\"\nend repeat\nend f\n"), "saw y");
     EXPECT_EQ(Run("function f\nrepeat for each item w in \"\"\nreturn \"ran\"\nend repeat\nreturn \"[\" & w & \"]\"\nend f\n"), "[]");
+    EXPECT_EQ(Run("function f\nrepeat for each char c in \"abc\"\nend repeat\nreturn c\nend f\n"), "c");
+    EXPECT_EQ(Run("function f\nrepeat for each char c in \"xyz\"\nif c is \"y\" then return \"saw y\"\nend repeat\nend f\n"),
+              "saw y");
+    EXPECT_EQ(Run("function f\nrepeat for each word w in \"a b\"\nend repeat\nend f\n"), "error 0: 489,2,1\n241,2,1,f");
 }
 
 TEST_F(ControlTest, SwitchFallsThroughUntilBreak)
