@@ -29,6 +29,7 @@
 #include "script/parameter.h"
 #include "script/variable.h"
 #include "script/varref.h"
+#include "startup/uidc.h"
 
 // [SECTION] Globals and the debugger's hooks
 
@@ -53,6 +54,7 @@ bool TsB_error(TsExecContext &ctxt, uint16_t p_line, uint16_t p_column, Exec_err
 // Execution errors of the structures.
 constexpr Exec_errors kTsExecErrorIfCondition = 252;
 constexpr Exec_errors kTsExecErrorIfStatements = 253;
+constexpr Exec_errors kTsExecErrorRepeatAbort = 488;
 constexpr Exec_errors kTsExecErrorRepeatCount = 489;
 constexpr Exec_errors kTsExecErrorRepeatStatements = 490;
 constexpr Exec_errors kTsExecErrorRepeatCondition = 491;
@@ -65,6 +67,7 @@ constexpr Exec_errors kTsExecErrorSwitchStatements = 587;
 constexpr Exec_errors kTsExecErrorThrow = 592;
 constexpr Exec_errors kTsExecErrorTry = 603;
 constexpr Exec_errors kTsExecErrorHandlerStatement = 241;
+constexpr Exec_errors kTsExecErrorCallAbort = 240;
 constexpr Exec_errors kTsExecErrorFunctionHandler = 219;
 constexpr Exec_errors kTsExecErrorFunctionArgument = 220;
 constexpr Exec_errors kTsExecErrorCommandArgument = 572;
@@ -169,6 +172,12 @@ Exec_stat TsKeywordsExecuteHandlerStatements(TsExecContext &ctxt, TsStatement *p
     return ES_NORMAL;
 }
 
+// True while the user presses the abort key combination.
+static bool TsControlAbortKeyIsDown()
+{
+    return Tsscreen != nullptr && Tsscreen->abortkey();
+}
+
 void TsKeywordsExecuteRepeatStatements(TsExecContext &ctxt, TsStatement *p_body, uint16_t p_line, uint16_t p_column, bool &r_done)
 {
     Exec_stat t_stat = TsKeywordsExecuteStatements(ctxt, p_body, kTsExecErrorRepeatStatements);
@@ -179,7 +188,12 @@ void TsKeywordsExecuteRepeatStatements(TsExecContext &ctxt, TsStatement *p_body,
         return;
     }
     ctxt.SetExecStat(ES_NORMAL);
-    // The abort key is sampled here once the screen interface can tell it.
+    if (TsControlAbortKeyIsDown())
+    {
+        r_done = true;
+        ctxt.LegacyThrow(kTsExecErrorRepeatAbort);
+        return;
+    }
     if (TsDebuggerIsActive())
     {
         TsB_trace(ctxt, p_line, p_column);
@@ -1597,6 +1611,12 @@ Parse_status TsReturn::parse(TsScriptPoint &sp)
 
 void TsReturn::exec_ctxt(TsExecContext &ctxt)
 {
+    // The result variable exists from start-up on.
+    if (Tsresult == nullptr)
+    {
+        ctxt.LegacyThrow(kTsExecErrorReturn);
+        return;
+    }
     if (m_value == nullptr)
         Tsresult->clear();
     else
@@ -1844,6 +1864,11 @@ void TsKeywordsExecCommandOrFunction(TsExecContext &ctxt, bool p_resolved, TsHan
                                      TsNameRef p_name, uint16_t p_line, uint16_t p_column, bool p_skip, bool p_is_function)
 {
     Handler_type t_type = p_is_function ? HT_FUNCTION : HT_MESSAGE;
+    if (TsControlAbortKeyIsDown())
+    {
+        ctxt.LegacyThrow(kTsExecErrorCallAbort);
+        return;
+    }
 
     // 2. A private handler of the running script is called directly.
     TsHandler *t_direct = p_handler;

@@ -626,7 +626,8 @@ Exec_stat TsHandler::exec(TsExecContext &ctxt, TsParameter *p_arguments)
 
     // 4. to 7. Run.
     m_executing++;
-    Tsresult->clear();
+    if (Tsresult != nullptr)
+        Tsresult->clear();
     Exec_stat t_stat = TsKeywordsExecuteHandlerStatements(ctxt, m_statements, m_first_line, m_name);
     if (t_stat == ES_RETURN_HANDLER)
         t_stat = ES_NORMAL;

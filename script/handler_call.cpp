@@ -59,7 +59,7 @@ void TsFuncref::eval_ctxt(TsExecContext &ctxt, TsExecValue &r_value)
     }
     ctxt.SetExecStat(ES_NORMAL);
     TsValueRef t_result;
-    if (!Tsresult->copyasvalueref(t_result))
+    if (Tsresult == nullptr || !Tsresult->copyasvalueref(t_result))
     {
         ctxt.SetExecStat(ES_ERROR);
         return;

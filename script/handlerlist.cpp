@@ -14,12 +14,16 @@
 #include "script/statement.h"
 #include "script/variable.h"
 #include "script/varref.h"
+#include "startup/engine_globals.h"
 
 // Parse errors of whole scripts.
 constexpr uint16_t kTsParseErrorScriptScanner = 163;
 constexpr uint16_t kTsParseErrorScriptEol = 164;
 constexpr uint16_t kTsParseErrorScriptHandler = 165;
 constexpr uint16_t kTsParseErrorScriptDeclaration = 172;
+
+TsVariable **TsHandlerlist::s_old_variables = nullptr;
+uint32_t TsHandlerlist::s_old_variable_count = 0;
 
 void *TsHandlerlist::operator new(size_t p_size) noexcept
 {
@@ -123,10 +127,50 @@ bool TsHandlerlist::parse(TsObject *p_object, TsStringRef p_script)
 {
     if (!Tsperror->isempty())
         Tsperror->clear();
+
+    // Keep the script locals aside, in order, for the declarations to take
+    // over by name.
+    if (Tspreservevariables && m_vars != nullptr)
+    {
+        uint32_t t_count = 0;
+        for (TsVariable *t_var = m_vars; t_var != nullptr; t_var = t_var->getnext())
+            t_count++;
+        void *t_block = nullptr;
+        if (TsMemoryNewArray(t_count, sizeof(TsVariable *), t_block))
+        {
+            s_old_variables = static_cast<TsVariable **>(t_block);
+            s_old_variable_count = t_count;
+            uint32_t i = 0;
+            for (TsVariable *t_var = m_vars; t_var != nullptr; i++)
+            {
+                TsVariable *t_next = t_var->getnext();
+                t_var->setnext(nullptr);
+                s_old_variables[i] = t_var;
+                t_var = t_next;
+            }
+            m_vars = nullptr;
+        }
+    }
+
     reset();
     m_object = p_object;
     TsScriptPoint sp(p_object, this, p_script);
+    bool t_parsed = parselines(sp);
 
+    // Script locals no longer declared go.
+    for (uint32_t i = 0; i < s_old_variable_count; i++)
+        delete s_old_variables[i];
+    TsMemoryDeleteArray(s_old_variables);
+    s_old_variables = nullptr;
+    s_old_variable_count = 0;
+
+    if (t_parsed)
+        sort();
+    return t_parsed;
+}
+
+bool TsHandlerlist::parselines(TsScriptPoint &sp)
+{
     for (;;)
     {
         Char_class t_type;
@@ -199,7 +243,6 @@ bool TsHandlerlist::parse(TsObject *p_object, TsStringRef p_script)
         if (!addhandler(t_handler))
             return false;
     }
-    sort();
     return true;
 }
 
@@ -248,8 +291,16 @@ Exec_stat TsHandlerlist::findhandler(Handler_type p_type, TsNameRef p_name, TsHa
 
 Parse_status TsHandlerlist::newvar(TsNameRef p_name, TsValueRef p_initial, TsVarref *&r_varref, bool p_initialise)
 {
-    TsVariable *t_variable;
-    if (!TsVariable::createwithname(p_name, t_variable))
+    // A plain declaration takes over the variable of the previous parse, so
+    // its value survives; one with a value starts afresh.
+    TsVariable *t_variable = nullptr;
+    for (uint32_t i = 0; !p_initialise && t_variable == nullptr && i < s_old_variable_count; i++)
+        if (s_old_variables[i] != nullptr && TsHandlerlistNameIs(s_old_variables[i]->getname(), p_name))
+        {
+            t_variable = s_old_variables[i];
+            s_old_variables[i] = nullptr;
+        }
+    if (t_variable == nullptr && !TsVariable::createwithname(p_name, t_variable))
         return kParseStatusError;
     if (p_initialise)
     {

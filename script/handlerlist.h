@@ -62,8 +62,15 @@ public:
     TsObject *getobject() const { return m_object; }
     uint32_t gethandlercount(Handler_type p_type) const { return m_handlers[p_type - 1].count; }
 
+    // The script locals of the previous parse while a parse runs with
+    // Tspreservevariables set, so that a re-declared local keeps its value;
+    // none otherwise.
+    static TsVariable **s_old_variables;
+    static uint32_t s_old_variable_count;
+
 private:
     bool addhandler(TsHandler *p_handler);
+    bool parselines(TsScriptPoint &sp);
     void sort();
 
     TsHandlerArray m_handlers[HT_MAX];

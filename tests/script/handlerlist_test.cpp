@@ -4,6 +4,8 @@
 
 #include "handler_support.h"
 
+#include "startup/engine_globals.h"
+
 using namespace handler_test;
 
 namespace
@@ -97,6 +99,44 @@ TEST_F(HandlerlistTest, ParsingAgainClearsTheErrors)
     Script t_good("on a\nend a\n");
     EXPECT_TRUE(t_good.parsed());
     EXPECT_EQ(t_good.parseerrors(), "");
+}
+
+} // namespace
+
+namespace
+{
+
+// Parses [p_text] into [p_list] again and answers its function f.
+std::string Reparse(TsHandlerlist &p_list, const char *p_text)
+{
+    TsStringRef t_text = nullptr;
+    EXPECT_TRUE(TsStringCreateWithCString(p_text, t_text));
+    bool t_parsed = p_list.parse(nullptr, t_text);
+    TsValueRelease(t_text);
+    if (!t_parsed)
+        return "<parse failed>";
+    TsHandler *t_handler = nullptr;
+    if (p_list.findhandler(HT_FUNCTION, TsNAME("f"), t_handler) != ES_NORMAL)
+        return "<no f>";
+    TsExecContext t_ctxt(nullptr, &p_list, t_handler);
+    if (t_handler->exec(t_ctxt, nullptr) != ES_NORMAL)
+        return "<failed>";
+    TsValueRef t_result = nullptr;
+    std::string t_value = Tsresult->copyasvalueref(t_result) ? ValueText(t_result) : "<no result>";
+    TsValueRelease(t_result);
+    return t_value;
+}
+
+TEST_F(HandlerlistTest, PreservedScriptLocalsKeepTheirValuesAcrossAReparse)
+{
+    TsHandlerlist t_list;
+    EXPECT_EQ(Reparse(t_list, "local gCount = 5, gOther = 1\nfunction f\nreturn gCount\nend f\n"), "5");
+    Tspreservevariables = true;
+    EXPECT_EQ(Reparse(t_list, "local gCount\nfunction f\nreturn \"[\" & gCount & \"]\"\nend f\n"), "[5]");
+    EXPECT_EQ(Reparse(t_list, "local gCount = 0\nfunction f\nreturn gCount\nend f\n"), "0");
+    Tspreservevariables = false;
+    EXPECT_EQ(Reparse(t_list, "local gCount\nfunction f\nreturn \"[\" & gCount & \"]\"\nend f\n"), "[]");
+    EXPECT_EQ(TsHandlerlist::s_old_variables, nullptr);
 }
 
 } // namespace
