@@ -9,6 +9,7 @@
 // [SECTION] Declarations and lookups
 // [SECTION] Variable references
 // [SECTION] Running
+// [SECTION] Text in the handler's scope and name lists
 
 #include "script/handler.h"
 
@@ -16,6 +17,7 @@
 
 #include "script/container.h"
 #include "script/control.h"
+#include "script/expression_parser.h"
 #include "script/errors.h"
 #include "script/expression.h"
 #include "script/factories.h"
@@ -26,6 +28,7 @@
 #include "script/statement.h"
 #include "script/variable.h"
 #include "script/varref.h"
+#include "startup/uidc.h"
 
 // Parse errors of handlers.
 constexpr uint16_t kTsParseErrorHandlerBadStatement = 166;
@@ -658,4 +661,197 @@ Exec_stat TsHandler::exec(TsExecContext &ctxt, TsParameter *p_arguments)
     m_nvars = t_saved_nvars;
     m_nconstants = t_saved_nconstants;
     return t_stat;
+}
+
+// [SECTION] Text in the handler's scope and name lists
+
+// Execution errors of text run in a handler.
+constexpr Exec_errors kTsExecErrorDoAborted = 160;
+constexpr Exec_errors kTsExecErrorDoStatement = 161;
+constexpr Exec_errors kTsExecErrorDoFailed = 162;
+constexpr Exec_errors kTsExecErrorDoEol = 165;
+constexpr Exec_errors kTsExecErrorDoNotIdentifier = 166;
+constexpr Exec_errors kTsExecErrorDoNotStatement = 167;
+constexpr Exec_errors kTsExecErrorEval = 833;
+
+bool TsHandler::parseevaltext(TsExecContext &ctxt, TsStringRef p_text, TsExpression *&r_expression)
+{
+    TsScriptPoint sp(ctxt.GetObject(), m_handler_list, p_text);
+    sp.sethandler(this);
+    r_expression = nullptr;
+    bool t_parsed = sp.parseexp(false, true, r_expression) == kParseStatusNormal && sp.nexttoken() == kParseStatusEndOfFile;
+    if (!t_parsed)
+    {
+        delete r_expression;
+        r_expression = nullptr;
+        ctxt.SetExecStat(ES_ERROR);
+    }
+    return t_parsed;
+}
+
+bool TsHandler::eval(TsExecContext &ctxt, TsStringRef p_text, TsValueRef &r_value)
+{
+    TsExpression *t_expression;
+    if (!parseevaltext(ctxt, p_text, t_expression))
+        return false;
+    bool t_done = ctxt.EvalExprAsValueRef(t_expression, kTsExecErrorEval, r_value);
+    delete t_expression;
+    return t_done;
+}
+
+bool TsHandler::eval_ctxt(TsExecContext &ctxt, TsStringRef p_text, TsExecValue &r_value)
+{
+    TsExpression *t_expression;
+    if (!parseevaltext(ctxt, p_text, t_expression))
+        return false;
+    bool t_done = ctxt.EvaluateExpression(t_expression, kTsExecErrorEval, r_value);
+    delete t_expression;
+    return t_done;
+}
+
+void TsHandler::doscript(TsExecContext &ctxt, TsStringRef p_text, uint16_t p_line, uint16_t p_column)
+{
+    TsScriptPoint sp(ctxt.GetObject(), m_handler_list, p_text);
+    sp.sethandler(this);
+    bool t_saved_explicit = Tsexplicitvariables;
+    Tsexplicitvariables = false;
+
+    TsStatement *t_first = nullptr, *t_last = nullptr;
+    Exec_errors t_error = 0;
+    bool t_token_hint = false;
+    while (t_error == 0)
+    {
+        Char_class t_type;
+        Parse_status t_status = sp.next(t_type);
+        if (t_status == kParseStatusEndOfFile)
+            break;
+        if (t_status == kParseStatusEndOfLine)
+        {
+            Parse_status t_skip = sp.skip_eol();
+            if (t_skip == kParseStatusEndOfFile)
+                break;
+            if (t_skip != kParseStatusNormal)
+                t_error = kTsExecErrorDoEol;
+            continue;
+        }
+        if (t_status != kParseStatusNormal || t_type != kCharClassIdentifier)
+        {
+            t_error = kTsExecErrorDoNotIdentifier;
+            t_token_hint = true;
+            break;
+        }
+        bool t_not_statement;
+        TsStatement *t_statement = TsHandlerNewStatementForToken(sp, t_type, t_not_statement);
+        if (t_statement == nullptr)
+        {
+            t_error = kTsExecErrorDoNotStatement;
+            t_token_hint = true;
+            break;
+        }
+        if (t_statement->parse(sp) != kParseStatusNormal)
+        {
+            delete t_statement;
+            t_error = kTsExecErrorDoStatement;
+            break;
+        }
+        if (t_last == nullptr)
+            t_first = t_statement;
+        else
+            t_last->setnext(t_statement);
+        t_last = t_statement;
+    }
+    Tsexplicitvariables = t_saved_explicit;
+
+    if (t_error != 0)
+    {
+        Tseerror->add(t_error, p_line, p_column, t_token_hint ? static_cast<TsValueRef>(sp.gettoken_stringref()) : p_text);
+        deletestatements(t_first);
+        ctxt.SetExecStat(ES_ERROR);
+        return;
+    }
+
+    // The caller's status is left alone unless a statement fails.
+    TsExecContext t_copy(ctxt);
+    for (TsStatement *t_statement = t_first; t_statement != nullptr; t_statement = t_statement->getnext())
+    {
+        t_copy.SetLineAndColumn(t_statement->getline(), t_statement->getcolumn());
+        t_copy.SetExecStat(ES_NORMAL);
+        t_statement->exec_ctxt(t_copy);
+        Exec_stat t_stat = t_copy.GetExecStat();
+        if (t_stat == ES_ERROR)
+        {
+            Tseerror->add(kTsExecErrorDoFailed, p_line, p_column, p_text);
+            ctxt.SetExecStat(ES_ERROR);
+            break;
+        }
+        if (t_stat != ES_NORMAL || Tsexitall)
+            break;
+    }
+    deletestatements(t_first);
+    if (Tsscreen != nullptr && Tsscreen->abortkey())
+    {
+        Tseerror->add(kTsExecErrorDoAborted, p_line, p_column, p_text);
+        ctxt.SetExecStat(ES_ERROR);
+    }
+}
+
+bool TsHandler::getparamnames(TsStringRef &r_list)
+{
+    TsAutoStringRef t_list;
+    if (!TsStringCreateMutable(0, t_list.Out()))
+        return false;
+    for (uint16_t i = 0; i < m_nparams; i++)
+        if (!TsHandlerlistAppendName(t_list, m_params[i].name, ','))
+            return false;
+    return TsStringCopy(t_list, r_list);
+}
+
+bool TsHandler::getvariablenames(TsStringRef &r_list)
+{
+    TsAutoStringRef t_list;
+    if (!TsStringCreateMutable(0, t_list.Out()))
+        return false;
+    for (uint16_t i = 0; i < m_nvars; i++)
+        if (!TsHandlerlistAppendName(t_list, m_vars[i].name, ','))
+            return false;
+    return TsStringCopy(t_list, r_list);
+}
+
+bool TsHandler::getglobalnames(TsStringRef &r_list)
+{
+    TsAutoStringRef t_list;
+    if (!TsStringCreateMutable(0, t_list.Out()))
+        return false;
+    for (uint16_t i = 0; i < m_nglobals; i++)
+        if (!TsHandlerlistAppendName(t_list, m_globals[i]->getname(), ','))
+            return false;
+    for (uint16_t i = 0; m_handler_list != nullptr && i < m_handler_list->getnglobals(); i++)
+    {
+        TsVariable *t_global = m_handler_list->getglobal(i);
+        bool t_own = false;
+        for (uint16_t j = 0; j < m_nglobals && !t_own; j++)
+            t_own = m_globals[j] == t_global;
+        if (!t_own && !TsHandlerlistAppendName(t_list, t_global->getname(), ','))
+            return false;
+    }
+    return TsStringCopy(t_list, r_list);
+}
+
+bool TsHandler::getvarnames(bool p_include_globals, TsStringRef &r_list)
+{
+    TsAutoStringRef t_list, t_part;
+    if (!TsStringCreateMutable(0, t_list.Out()))
+        return false;
+    if (!getparamnames(t_part.Out()) || !TsStringAppend(t_list, t_part) || !TsStringAppendNativeChar(t_list, '\n'))
+        return false;
+    if (!getvariablenames(t_part.Out()) || !TsStringAppend(t_list, t_part) || !TsStringAppendNativeChar(t_list, '\n'))
+        return false;
+    if (m_handler_list != nullptr && !m_handler_list->getlocalnames(t_part.Out()))
+        return false;
+    if (m_handler_list != nullptr && !TsStringAppend(t_list, t_part))
+        return false;
+    if (p_include_globals &&
+        (!TsStringAppendNativeChar(t_list, '\n') || !getglobalnames(t_part.Out()) || !TsStringAppend(t_list, t_part)))
+        return false;
+    return TsStringCopy(t_list, r_list);
 }

@@ -98,6 +98,30 @@ public:
     bool getparam(TsExecContext &ctxt, uint16_t p_index, TsValueRef &r_value);
     TsVarref *getit() const { return m_it; }
 
+    // [SECTION] Text run in the handler's scope ("do" and "value")
+
+    // Evaluates [p_text] as one expression with this handler's names; 833
+    // when it fails, status error when it does not parse (the parse errors
+    // stay in Tsperror) or text follows it.
+    bool eval(TsExecContext &ctxt, TsStringRef p_text, TsValueRef &r_value);
+    bool eval_ctxt(TsExecContext &ctxt, TsStringRef p_text, TsExecValue &r_value);
+    // Parses [p_text] as statements in this handler's scope (undeclared
+    // names become locals) and runs them in a copy of [ctxt]; errors are
+    // recorded at [p_line], [p_column].
+    void doscript(TsExecContext &ctxt, TsStringRef p_text, uint16_t p_line, uint16_t p_column);
+
+    // [SECTION] Name lists
+
+    // Comma-separated: the parameters, the locals (it and implicit ones
+    // included), and the handler's globals followed by the script's globals
+    // it does not declare itself.
+    bool getparamnames(TsStringRef &r_list);
+    bool getvariablenames(TsStringRef &r_list);
+    bool getglobalnames(TsStringRef &r_list);
+    // Line-separated: the parameter list, the local list, the script-local
+    // list and, with [p_include_globals], the global list.
+    bool getvarnames(bool p_include_globals, TsStringRef &r_list);
+
     // [SECTION] Accessors
 
     TsNameRef getname() const { return m_name; }
@@ -117,6 +141,8 @@ public:
 
 private:
     Parse_status parsebody(TsScriptPoint &sp);
+    // Parses [p_text] as the one expression of the whole text.
+    bool parseevaltext(TsExecContext &ctxt, TsStringRef p_text, TsExpression *&r_expression);
     // Frees the first [p_count] slots of [p_containers], leaving alone the
     // containers of by-reference slots, which belong to the caller.
     void freeparams(TsContainer **p_containers, uint16_t p_count, const bool *p_is_reference);

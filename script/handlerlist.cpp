@@ -388,3 +388,45 @@ bool TsHandlerlist::newglobal(TsNameRef p_name)
         return false;
     return TsHandlerlistAppend(m_globals, m_nglobals, t_global);
 }
+
+// [SECTION] Name lists and text without a handler
+
+bool TsHandlerlistAppendName(TsStringRef x_list, TsNameRef p_name, char p_separator)
+{
+    if (!TsStringIsEmpty(x_list) && !TsStringAppendNativeChar(x_list, static_cast<char_t>(p_separator)))
+        return false;
+    return TsStringAppend(x_list, TsNameGetString(p_name));
+}
+
+bool TsHandlerlist::getlocalnames(TsStringRef &r_list)
+{
+    TsAutoStringRef t_list;
+    if (!TsStringCreateMutable(0, t_list.Out()))
+        return false;
+    for (TsVariable *t_var = m_vars; t_var != nullptr; t_var = t_var->getnext())
+        if (!TsHandlerlistAppendName(t_list, t_var->getname(), ','))
+            return false;
+    return TsStringCopy(t_list, r_list);
+}
+
+bool TsHandlerlist::getglobalnames(TsStringRef &r_list)
+{
+    TsAutoStringRef t_list;
+    if (!TsStringCreateMutable(0, t_list.Out()))
+        return false;
+    for (uint16_t i = 0; i < m_nglobals; i++)
+        if (!TsHandlerlistAppendName(t_list, m_globals[i]->getname(), ','))
+            return false;
+    return TsStringCopy(t_list, r_list);
+}
+
+bool TsHandlerlist::eval(TsExecContext &ctxt, TsStringRef p_text, TsValueRef &r_value)
+{
+    ctxt.SetExecStat(ES_ERROR);
+    return false;
+}
+
+void TsHandlerlist::doscript(TsExecContext &ctxt, TsStringRef p_text, uint16_t p_line, uint16_t p_column)
+{
+    ctxt.SetExecStat(ES_ERROR);
+}

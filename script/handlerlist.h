@@ -56,6 +56,15 @@ public:
     void newconstant(TsNameRef p_name, TsValueRef p_value);
     bool newglobal(TsNameRef p_name);
 
+    // Comma-separated lists of the script locals in declaration order and of
+    // the script globals.
+    bool getlocalnames(TsStringRef &r_list);
+    bool getglobalnames(TsStringRef &r_list);
+    // A context without a handler has no scope to run text in: both fail
+    // with the status error and no entry.
+    bool eval(TsExecContext &ctxt, TsStringRef p_text, TsValueRef &r_value);
+    void doscript(TsExecContext &ctxt, TsStringRef p_text, uint16_t p_line, uint16_t p_column);
+
     uint16_t getnglobals() const { return m_nglobals; }
     TsVariable *getglobal(uint16_t p_index) const { return m_globals[p_index]; }
     uint16_t getnvars() const { return m_nvars; }
@@ -83,5 +92,9 @@ private:
     uint16_t m_nvars;
     TsValueRef *m_var_inits;              // owned, one per script local; null for none
 };
+
+// Appends the text of [p_name] to the mutable [x_list], after [p_separator]
+// unless the list is still empty.
+bool TsHandlerlistAppendName(TsStringRef x_list, TsNameRef p_name, char p_separator);
 
 #endif

@@ -191,3 +191,71 @@ TEST_F(HandlerTest, ErrorPositionsInsideStructures)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(HandlerTest, EvalAndDoscriptInTheHandlersScope)
+{
+    Script t_script("constant kTen = 10\nfunction f a, b\nlocal l\nglobal gG\nreturn a\nend f\n");
+    ASSERT_TRUE(t_script.parsed()) << t_script.parseerrors();
+    TsHandler *t_handler = t_script.find(HT_FUNCTION, "f");
+    TsExecContext t_ctxt(nullptr, t_script.list(), t_handler);
+
+    TsValueRef t_value = nullptr;
+    ASSERT_TRUE(t_handler->eval(t_ctxt, TsSTR("kTen * 2 + 1"), t_value));
+    EXPECT_EQ(ValueText(t_value), "21");
+    TsValueRelease(t_value);
+    EXPECT_FALSE(t_handler->eval(t_ctxt, TsSTR("1 +"), t_value));
+    EXPECT_EQ(t_ctxt.GetExecStat(), ES_ERROR);
+    t_ctxt.SetExecStat(ES_NORMAL);
+    EXPECT_FALSE(t_handler->eval(t_ctxt, TsSTR("1 2"), t_value));
+    t_ctxt.SetExecStat(ES_NORMAL);
+    Tsperror->clear();
+
+    t_handler->doscript(t_ctxt, TsSTR("return kTen\n"), 3, 4);
+    EXPECT_EQ(t_ctxt.GetExecStat(), ES_NORMAL);
+    TsValueRef t_result = nullptr;
+    ASSERT_TRUE(Tsresult->copyasvalueref(t_result));
+    EXPECT_EQ(ValueText(t_result), "10");
+    TsValueRelease(t_result);
+
+    Tseerror->clear();
+    t_handler->doscript(t_ctxt, TsSTR("return 1 / 0"), 3, 4);
+    EXPECT_EQ(t_ctxt.GetExecStat(), ES_ERROR);
+    EXPECT_EQ(ErrorText(Tseerror).substr(ErrorText(Tseerror).rfind('\n') + 1), "162,3,4,return 1 / 0");
+
+    Tseerror->clear();
+    t_ctxt.SetExecStat(ES_NORMAL);
+    t_handler->doscript(t_ctxt, TsSTR("else"), 3, 4);
+    EXPECT_EQ(ErrorText(Tseerror), "167,3,4,else");
+    Tseerror->clear();
+    t_handler->doscript(t_ctxt, TsSTR("5"), 3, 4);
+    EXPECT_EQ(ErrorText(Tseerror), "166,3,4,5");
+    Tseerror->clear();
+    t_handler->doscript(t_ctxt, TsSTR("exit repeat"), 3, 4);
+    EXPECT_EQ(ErrorText(Tseerror), "");
+    Tsperror->clear();
+}
+
+TEST_F(HandlerTest, NameLists)
+{
+    Script t_script("local sOne, sTwo\nglobal gScript\nfunction f a, b\nlocal l\nglobal gG\nreturn a\nend f\n");
+    ASSERT_TRUE(t_script.parsed()) << t_script.parseerrors();
+    TsHandler *t_handler = t_script.find(HT_FUNCTION, "f");
+    TsStringRef t_list = nullptr;
+    ASSERT_TRUE(t_handler->getparamnames(t_list));
+    EXPECT_EQ(TextOf(t_list), "a,b");
+    TsValueRelease(t_list);
+    ASSERT_TRUE(t_handler->getvariablenames(t_list));
+    EXPECT_EQ(TextOf(t_list), "it,l");
+    TsValueRelease(t_list);
+    ASSERT_TRUE(t_handler->getglobalnames(t_list));
+    EXPECT_EQ(TextOf(t_list), "gG,gScript");
+    TsValueRelease(t_list);
+    ASSERT_TRUE(t_handler->getvarnames(true, t_list));
+    EXPECT_EQ(TextOf(t_list), "a,b\nit,l\nsOne,sTwo\ngG,gScript");
+    TsValueRelease(t_list);
+}
+
+} // namespace
