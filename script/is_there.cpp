@@ -180,7 +180,6 @@ Parse_status TsIs::parse(TsScriptPoint &sp, bool p_the)
 }
 
 typedef void (*TsValueTest)(TsExecContext &, TsValueRef, bool &);
-typedef void (*TsTextAmongTest)(TsExecContext &, TsStringRef, TsStringRef, bool &);
 
 // The positive and negative exec tests of one validation type; null where
 // the engine has no such test yet.
@@ -245,16 +244,7 @@ void TsIs::evalamong(TsExecContext &ctxt, bool &r_result)
 
     // The text chunk tests (lines, items, words ...) belong to the Strings
     // module's chunk iterators, which the engine does not have yet.
-    TsTextAmongTest t_test = nullptr;
-    TsAutoStringRef t_left, t_right;
-    if (!ctxt.EvalExprAsStringRef(m_left, 268, t_left.Out()) || !ctxt.EvalExprAsStringRef(m_right, 269, t_right.Out()))
-        return;
-    if (t_test == nullptr)
-    {
-        ctxt.LegacyThrow(269);
-        return;
-    }
-    t_test(ctxt, t_left.Get(), t_right.Get(), r_result);
+    ctxt.LegacyThrow(269);
 }
 
 void TsIs::eval_ctxt(TsExecContext &ctxt, TsExecValue &r_value)

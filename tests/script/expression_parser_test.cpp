@@ -72,6 +72,10 @@ TEST_F(ExpressionParserTest, PrecedenceAndAssociativity)
         {"1.50", "1.50"},
         {"pi > 3", "true"},
         {"empty", ""},
+        {"\"a\" is among the keys of \"abc\"", "false"},
+        {"\"a\" is not among the keys of 5", "true"},
+        {"\"bc\" is among the bytes of \"abc\"", "true"},
+        {"\"abc\" is an ascii string", "true"},
         {"1 + 2, 3", "3,3"},
         {"(1, 2)", "1,2"},
     };
