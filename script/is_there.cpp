@@ -1,7 +1,7 @@
 // The "is" and "there is" operators: their parse picks the form of the test
 // from the words after the operator; evaluation calls one exec-layer test.
-// Tests whose exec modules (graphics, dates, pasteboard, files, object
-// references) are not part of the engine yet fail with the operand's error.
+// Tests whose exec modules (graphics, dates, pasteboard, object references)
+// are not part of the engine yet fail with the operand's error.
 
 #include "script/is_there.h"
 
@@ -12,6 +12,7 @@
 #include "script/expression_parser.h"
 
 #include "exec/exec_arrays.h"
+#include "exec/exec_files.h"
 #include "exec/exec_logic.h"
 #include "exec/exec_math.h"
 #include "exec/exec_strings.h"
@@ -368,7 +369,23 @@ void TsThere::eval_ctxt(TsExecContext &ctxt, TsExecValue &r_value)
     TsAutoStringRef t_name;
     if (!ctxt.EvalExprAsStringRef(m_right, 591, t_name.Out()))
         return;
-    // The file, folder and process tests belong to the files module, which
-    // the engine does not have yet.
-    ctxt.LegacyThrow(591);
+    bool t_positive = m_form == kTsIsFormIs;
+    bool t_result = false;
+    switch (m_kind)
+    {
+    case kTsThereKindFile:
+        (t_positive ? TsFilesEvalThereIsAFile : TsFilesEvalThereIsNotAFile)(ctxt, t_name.Get(), t_result);
+        break;
+    case kTsThereKindProcess:
+        (t_positive ? TsFilesEvalThereIsAProcess : TsFilesEvalThereIsNotAProcess)(ctxt, t_name.Get(), t_result);
+        break;
+    default:
+        // Folders, directories and URLs all test for a folder.
+        (t_positive ? TsFilesEvalThereIsAFolder : TsFilesEvalThereIsNotAFolder)(ctxt, t_name.Get(), t_result);
+        break;
+    }
+    if (ctxt.HasError())
+        return;
+    r_value.bool_value = t_result;
+    r_value.type = kTsExecValueTypeBool;
 }

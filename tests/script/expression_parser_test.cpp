@@ -76,6 +76,10 @@ TEST_F(ExpressionParserTest, PrecedenceAndAssociativity)
         {"\"a\" is not among the keys of 5", "true"},
         {"\"bc\" is among the bytes of \"abc\"", "true"},
         {"\"abc\" is an ascii string", "true"},
+        {"there is a folder \"/\"", "true"},
+        {"there is not a file \"/no/such/file/here\"", "true"},
+        {"there is a directory \"/no/such/folder\"", "false"},
+        {"there is a url \"/\"", "true"},
         {"1 + 2, 3", "3,3"},
         {"(1, 2)", "1,2"},
     };
