@@ -29,13 +29,13 @@
 #include "script/parameter.h"
 #include "script/variable.h"
 #include "script/varref.h"
+#include "startup/interface_globals.h"
 #include "startup/uidc.h"
 
 // [SECTION] Globals and the debugger's hooks
 
 bool Tsexitall = false;
 uint16_t Tstrylock = 0;
-bool Tslockerrors = false;
 bool Tstrace = false;
 uint16_t Tsnbreakpoints = 0;
 TsExecContext *Tsexecutioncontexts[kTsExecutionContextLimit];

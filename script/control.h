@@ -21,8 +21,8 @@ class TsHandler;
 extern bool Tsexitall;
 // Try statements in progress.
 extern uint16_t Tstrylock;
-// The script's lock-errors setting.
-extern bool Tslockerrors;
+// (The script's lock-errors setting, Tslockerrors, is kept with the
+// interface globals of start-up.)
 // Debugger state: tracing on, and the number of breakpoints.
 extern bool Tstrace;
 extern uint16_t Tsnbreakpoints;
