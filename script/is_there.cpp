@@ -1,7 +1,8 @@
 // The "is" and "there is" operators: their parse picks the form of the test
 // from the words after the operator; evaluation calls one exec-layer test.
-// Tests whose exec modules (graphics, dates, pasteboard, object references)
-// are not part of the engine yet fail with the operand's error.
+// Tests whose exec modules (dates, pasteboard, object references, text
+// chunk membership) are not part of the engine yet fail with the operand's
+// error.
 
 #include "script/is_there.h"
 
@@ -13,6 +14,7 @@
 
 #include "exec/exec_arrays.h"
 #include "exec/exec_files.h"
+#include "exec/exec_graphics.h"
 #include "exec/exec_logic.h"
 #include "exec/exec_math.h"
 #include "exec/exec_strings.h"
@@ -201,6 +203,18 @@ static void TsIsGetTypeTests(TsValidationType p_type, TsValueTest &r_positive, T
         r_positive = TsMathEvalIsANumber;
         r_negative = TsMathEvalIsNotANumber;
         break;
+    case kTsValidationColor:
+        r_positive = TsGraphicsEvalIsAColor;
+        r_negative = TsGraphicsEvalIsNotAColor;
+        break;
+    case kTsValidationPoint:
+        r_positive = TsGraphicsEvalIsAPoint;
+        r_negative = TsGraphicsEvalIsNotAPoint;
+        break;
+    case kTsValidationRect:
+        r_positive = TsGraphicsEvalIsARectangle;
+        r_negative = TsGraphicsEvalIsNotARectangle;
+        break;
     case kTsValidationArray:
         r_positive = TsArraysEvalIsAnArray;
         r_negative = TsArraysEvalIsNotAnArray;
@@ -297,9 +311,21 @@ void TsIs::eval_ctxt(TsExecContext &ctxt, TsExecValue &r_value)
                 TsStringsEvalDoesNotContain(ctxt, t_right.Get(), t_left.Get(), t_result);
             break;
         }
+        case kTsIsFormWithin:
+        case kTsIsFormNotWithin:
+        {
+            TsPoint t_point;
+            TsRectangle t_rectangle;
+            if (!ctxt.EvalExprAsPoint(m_left, 268, t_point) || !ctxt.EvalExprAsRectangle(m_right, 269, t_rectangle))
+                return;
+            if (m_form == kTsIsFormWithin)
+                TsGraphicsEvalIsWithin(ctxt, t_point, t_rectangle, t_result);
+            else
+                TsGraphicsEvalIsNotWithin(ctxt, t_point, t_rectangle, t_result);
+            break;
+        }
         default:
-            // Within and the pasteboard tests need the graphics and
-            // pasteboard modules.
+            // The pasteboard tests need the pasteboard module.
             ctxt.LegacyThrow(268);
             return;
         }

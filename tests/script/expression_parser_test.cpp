@@ -80,6 +80,12 @@ TEST_F(ExpressionParserTest, PrecedenceAndAssociativity)
         {"there is not a file \"/no/such/file/here\"", "true"},
         {"there is a directory \"/no/such/folder\"", "false"},
         {"there is a url \"/\"", "true"},
+        {"\"10,20\" is a point", "true"},
+        {"\"10,20,30\" is not a point", "true"},
+        {"\"1,2,3,4\" is a rect", "true"},
+        {"\"red\" is a color", "true"},
+        {"\"5,5\" is within \"0,0,10,10\"", "true"},
+        {"\"15,5\" is not within \"0,0,10,10\"", "true"},
         {"1 + 2, 3", "3,3"},
         {"(1, 2)", "1,2"},
     };
