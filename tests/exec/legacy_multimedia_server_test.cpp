@@ -1,4 +1,4 @@
-// The Legacy and Multimedia modules' settings: stored values read back,
+// The Legacy, Multimedia and Server modules' settings: stored values read back,
 // fixed values ignore what is set, and the recording settings snap to what
 // a recorder accepts.
 
@@ -117,6 +117,35 @@ TEST_F(MultimediaTest, RecordingSettingsSnap)
     TsMultimediaSetRecording(ctxt, true);
     TsMultimediaGetRecording(ctxt, t_recording);
     EXPECT_FALSE(t_recording);
+}
+
+} // namespace
+
+#include "exec/exec_server.h"
+
+namespace
+{
+
+class ServerTest : public ExecTest
+{
+};
+
+TEST_F(ServerTest, SettingsReadFixedValuesWhateverIsSet)
+{
+    TsExecContext ctxt;
+    int32_t t_value = -1;
+    TsServerSetOutputLineEnding(ctxt, 2);
+    TsServerGetOutputLineEnding(ctxt, t_value);
+    EXPECT_EQ(t_value, 1);
+    TsServerGetOutputTextEncoding(ctxt, t_value);
+    EXPECT_EQ(t_value, 2);
+    TsServerGetErrorMode(ctxt, t_value);
+    EXPECT_EQ(t_value, 0);
+    TsServerSetSessionId(ctxt, Str("abc"));
+    TsAutoStringRef t_text;
+    TsServerGetSessionId(ctxt, t_text.Out());
+    EXPECT_EQ(Text(t_text), "");
+    EXPECT_EQ(ctxt.GetExecStat(), ES_NORMAL);
 }
 
 } // namespace

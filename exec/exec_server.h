@@ -1,0 +1,28 @@
+// The exec-layer Server module: so far its global properties, which answer
+// the fixed values of a desktop engine that serves no web pages.
+
+#ifndef TS_EXEC_SERVER_H
+#define TS_EXEC_SERVER_H
+
+#include "foundation/foundation.h"
+#include "script/exec_context.h"
+
+// Each getter gives the fixed value (error mode 0, output text encoding 2
+// native, output line endings 1 cr, empty texts, lifetime 0); each setter
+// succeeds and stores nothing.
+void TsServerGetErrorMode(TsExecContext &ctxt, int32_t &r_value);
+void TsServerSetErrorMode(TsExecContext &ctxt, int32_t p_value);
+void TsServerGetOutputTextEncoding(TsExecContext &ctxt, int32_t &r_value);
+void TsServerSetOutputTextEncoding(TsExecContext &ctxt, int32_t p_value);
+void TsServerGetOutputLineEnding(TsExecContext &ctxt, int32_t &r_value);
+void TsServerSetOutputLineEnding(TsExecContext &ctxt, int32_t p_value);
+void TsServerGetSessionSavePath(TsExecContext &ctxt, TsStringRef &r_value);
+void TsServerSetSessionSavePath(TsExecContext &ctxt, TsStringRef p_value);
+void TsServerGetSessionLifetime(TsExecContext &ctxt, uint32_t &r_value);
+void TsServerSetSessionLifetime(TsExecContext &ctxt, uint32_t p_value);
+void TsServerGetSessionCookieName(TsExecContext &ctxt, TsStringRef &r_value);
+void TsServerSetSessionCookieName(TsExecContext &ctxt, TsStringRef p_value);
+void TsServerGetSessionId(TsExecContext &ctxt, TsStringRef &r_value);
+void TsServerSetSessionId(TsExecContext &ctxt, TsStringRef p_value);
+
+#endif
