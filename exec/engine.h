@@ -53,6 +53,8 @@ void TsEngineGetScriptExecutionErrors(TsExecContext &ctxt, TsStringRef &r_value)
 void TsEngineGetScriptParsingErrors(TsExecContext &ctxt, TsStringRef &r_value);
 void TsEngineGetAllowInterrupts(TsExecContext &ctxt, bool &r_value);
 void TsEngineSetAllowInterrupts(TsExecContext &ctxt, bool p_value);
+void TsEngineGetExplicitVariables(TsExecContext &ctxt, bool &r_value);
+void TsEngineSetExplicitVariables(TsExecContext &ctxt, bool p_value);
 void TsEngineGetPreserveVariables(TsExecContext &ctxt, bool &r_value);
 void TsEngineSetPreserveVariables(TsExecContext &ctxt, bool p_value);
 // The stack size asked for; the effective one is the size in force.

@@ -1,9 +1,10 @@
 // The Engine module's global properties kept in engine globals: the error
-// text tables, interrupts, preserved variables, the stack and recursion
+// text tables, interrupts, explicit and preserved variables, the stack and recursion
 // limits, secure mode and its permissions, the address and the libraries.
 
 #include "exec/engine.h"
 
+#include "script/expression_parser.h"
 #include "startup/engine_globals.h"
 #include "system/system.h"
 
@@ -25,6 +26,16 @@ void TsEngineGetAllowInterrupts(TsExecContext &ctxt, bool &r_value)
 void TsEngineSetAllowInterrupts(TsExecContext &ctxt, bool p_value)
 {
     Tsallowinterrupts = p_value;
+}
+
+void TsEngineGetExplicitVariables(TsExecContext &ctxt, bool &r_value)
+{
+    r_value = Tsexplicitvariables;
+}
+
+void TsEngineSetExplicitVariables(TsExecContext &ctxt, bool p_value)
+{
+    Tsexplicitvariables = p_value;
 }
 
 void TsEngineGetPreserveVariables(TsExecContext &ctxt, bool &r_value)

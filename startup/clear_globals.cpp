@@ -5,6 +5,8 @@
 
 #include "objects/stack_file_io.h"
 #include "rendering/redraw.h"
+#include "script/control.h"
+#include "script/expression_parser.h"
 #include "script/globals.h"
 #include "startup/engine_globals.h"
 #include "startup/interface_globals.h"
@@ -21,6 +23,10 @@ void X_clear_globals()
     Tseerror = nullptr;
     Tserrorlock = 0;
     Tserrorptr = nullptr;
+    // Control flow and parsing.
+    Tsexitall = false;
+    Tstrylock = 0;
+    Tsexplicitvariables = false;
 
     // System layer.
     Tssecuremode = 0;

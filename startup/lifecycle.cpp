@@ -9,6 +9,7 @@
 #include "objects/names.h"
 #include "objects/processes.h"
 #include "rendering/redraw.h"
+#include "script/control.h"
 #include "script/errors.h"
 #include "script/globals.h"
 #include "script/variable.h"
@@ -285,6 +286,7 @@ void X_main_loop_iteration()
     if (Tsscreen != nullptr)
         Tsscreen->wait(Tsmaxwait, true, true);
     // The transient execution state of the turn ends with it.
+    Tsexitall = false;
     Tserrorlock = 0;
     if (Tsredrawupdatescreenneeded)
         TsRedrawDoUpdateScreen();

@@ -26,6 +26,12 @@ TEST_F(EngineGlobalPropertiesTest, FlagsAndLimitsRoundTrip)
     TsEngineGetAllowInterrupts(ctxt, t_flag);
     EXPECT_FALSE(t_flag);
 
+    TsEngineGetExplicitVariables(ctxt, t_flag);
+    EXPECT_FALSE(t_flag);
+    TsEngineSetExplicitVariables(ctxt, true);
+    TsEngineGetExplicitVariables(ctxt, t_flag);
+    EXPECT_TRUE(t_flag);
+
     TsEngineGetPreserveVariables(ctxt, t_flag);
     EXPECT_FALSE(t_flag);
     TsEngineSetPreserveVariables(ctxt, true);
