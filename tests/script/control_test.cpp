@@ -4,6 +4,8 @@
 
 #include "handler_support.h"
 
+#include "foundation/foundation-array.h"
+
 using namespace handler_test;
 
 namespace
@@ -120,6 +122,34 @@ TEST_F(ControlTest, ForEach)
     EXPECT_EQ(Run("function f\nrepeat for each char c in \"xyz\"\nif c is \"y\" then return \"saw y\"\nend repeat\nend f\n"),
               "saw y");
     EXPECT_EQ(Run("function f\nrepeat for each word w in \"a b\"\nend repeat\nend f\n"), "error 0: 489,2,1\n241,2,1,f");
+}
+
+TEST_F(ControlTest, ForEachElementAndKey)
+{
+    // A sequence is walked by index from 1, whatever the table order.
+    TsArrayRef t_array = nullptr;
+    ASSERT_TRUE(TsArrayCreateMutable(t_array));
+    const char *t_elements[] = {"x", "y", "z"};
+    for (index_t i = 1; i <= 3; i++)
+    {
+        TsStringRef t_text = nullptr;
+        ASSERT_TRUE(TsStringCreateWithCString(t_elements[i - 1], t_text));
+        ASSERT_TRUE(TsArrayStoreValueAtIndex(t_array, i, t_text));
+        TsValueRelease(t_text);
+    }
+    Script t_script("function first a\nrepeat for each element e in a\nreturn e\nend repeat\nend first\n"
+                    "function haskey a, w\nrepeat for each key k in a\nif k is w then return \"yes\"\nend repeat\n"
+                    "return \"no\"\nend haskey\n");
+    ASSERT_TRUE(t_script.parsed()) << t_script.parseerrors();
+    EXPECT_EQ(t_script.runwithvalues("first", {t_array}).result, "x");
+    TsNameRef t_two = TsNAME("2");
+    EXPECT_EQ(t_script.runwithvalues("haskey", {t_array, t_two}).result, "yes");
+    TsNameRef t_four = TsNAME("4");
+    EXPECT_EQ(t_script.runwithvalues("haskey", {t_array, t_four}).result, "no");
+    // A value that is no array walks nothing and raises no error.
+    RunOutcome t_outcome = t_script.run("first", {"text"});
+    EXPECT_EQ(t_outcome.status, ES_NORMAL);
+    TsValueRelease(t_array);
 }
 
 TEST_F(ControlTest, SwitchFallsThroughUntilBreak)

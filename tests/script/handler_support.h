@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "script/control.h"
 #include "script/errors.h"
@@ -135,18 +136,31 @@ public:
     // Runs the message or function handler [p_name] with text arguments.
     RunOutcome run(const char *p_name, std::initializer_list<const char *> p_args = {}, Handler_type p_type = HT_FUNCTION)
     {
+        std::vector<TsValueRef> t_values;
+        for (const char *t_arg : p_args)
+        {
+            TsStringRef t_text = nullptr;
+            EXPECT_TRUE(TsStringCreateWithCString(t_arg, t_text));
+            t_values.push_back(t_text);
+        }
+        RunOutcome t_outcome = runwithvalues(p_name, t_values, p_type);
+        for (TsValueRef t_value : t_values)
+            TsValueRelease(t_value);
+        return t_outcome;
+    }
+
+    // Runs [p_name] with the values [p_args] (borrowed) as its arguments.
+    RunOutcome runwithvalues(const char *p_name, const std::vector<TsValueRef> &p_args, Handler_type p_type = HT_FUNCTION)
+    {
         RunOutcome t_outcome = {ES_ERROR, "<no handler>", ""};
         TsHandler *t_handler = find(p_type, p_name);
         if (t_handler == nullptr)
             return t_outcome;
         TsParameter *t_first = nullptr, *t_last = nullptr;
-        for (const char *t_arg : p_args)
+        for (TsValueRef t_arg : p_args)
         {
             TsParameter *t_param = new TsParameter;
-            TsStringRef t_text = nullptr;
-            EXPECT_TRUE(TsStringCreateWithCString(t_arg, t_text));
-            t_param->setvalueref_argument(t_text);
-            TsValueRelease(t_text);
+            t_param->setvalueref_argument(t_arg);
             if (t_last == nullptr)
                 t_first = t_param;
             else
