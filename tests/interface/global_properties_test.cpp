@@ -265,6 +265,7 @@ TEST_F(InterfacePropertiesTest, RefusalsRaiseTheirErrors)
         {"pixel scale 0", [](TsExecContext &c) { TsInterfaceSetPixelScale(c, 0.0); }, 844},
         {"pixel scale 2", [](TsExecContext &c) { TsInterfaceSetPixelScale(c, 2.0); }, 846},
         {"pixel scaling", [](TsExecContext &c) { TsInterfaceSetUsePixelScaling(c, false); }, 847},
+        {"background process", [](TsExecContext &c) { TsInterfaceSetProcessType(c, 0); }, 699},
     };
     for (const Case &t_case : t_cases)
     {
@@ -274,10 +275,15 @@ TEST_F(InterfacePropertiesTest, RefusalsRaiseTheirErrors)
         EXPECT_EQ(ctxt.GetExecStat(), ES_ERROR);
         EXPECT_EQ(LastError(), t_case.error);
     }
-    // The arrow and the standard cursors are no error.
+    // The arrow and the standard cursors are no error, nor staying in the
+    // foreground.
     TsExecContext ctxt;
     TsInterfaceSetCursor(ctxt, 29);
     TsInterfaceSetCursor(ctxt, 6);
+    TsInterfaceSetProcessType(ctxt, 1);
+    int32_t t_type = 0;
+    TsInterfaceGetProcessType(ctxt, t_type);
+    EXPECT_EQ(t_type, 1);
     EXPECT_EQ(ctxt.GetExecStat(), ES_NORMAL);
 }
 
