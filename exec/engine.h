@@ -48,6 +48,20 @@ void TsEngineSetRowDelimiter(TsExecContext &ctxt, TsStringRef p_value);
 void TsEngineGetNumberFormat(TsExecContext &ctxt, TsEngineNumberFormat &r_value);
 void TsEngineSetNumberFormat(TsExecContext &ctxt, const TsEngineNumberFormat &p_value);
 
+class TsVarref;
+
+// The "do" command: runs [p_script] as statements in the running handler's
+// scope (or the handler list's when no handler runs), recording the context
+// among the execution contexts while it runs when there is room; errors are
+// reported at [p_line], [p_column].
+void TsEngineExecDo(TsExecContext &ctxt, TsStringRef p_script, uint16_t p_line, uint16_t p_column);
+// The "value" function: [p_text] evaluated as an expression in the running
+// handler's scope; empty text gives empty; a failure is execution error 618
+// with the text.
+void TsEngineEvalValue(TsExecContext &ctxt, TsStringRef p_text, TsValueRef &r_value);
+// The delete-variable command; a failure sets the status to error.
+void TsEngineExecDeleteVariable(TsExecContext &ctxt, TsVarref *p_variable);
+
 // The error text tables: empty in this engine.
 void TsEngineGetScriptExecutionErrors(TsExecContext &ctxt, TsStringRef &r_value);
 void TsEngineGetScriptParsingErrors(TsExecContext &ctxt, TsStringRef &r_value);

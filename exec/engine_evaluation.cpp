@@ -1,0 +1,62 @@
+// The Engine module's evaluation of text at run time: the "do" command and
+// the "value" function, which run text in the scope of the running handler,
+// and the deletion of a variable.
+
+#include "exec/engine.h"
+
+#include "script/control.h"
+#include "script/handler.h"
+#include "script/handlerlist.h"
+#include "script/varref.h"
+
+enum : Exec_errors
+{
+    kEngineErrorValue = 618,
+};
+
+void TsEngineExecDo(TsExecContext &ctxt, TsStringRef p_script, uint16_t p_line, uint16_t p_column)
+{
+    ctxt.SetLineAndColumn(p_line, p_column);
+    // The debugger lists the recorded contexts; beyond the limit the text
+    // still runs, unrecorded.
+    bool t_recorded = Tsnexecutioncontexts < kTsExecutionContextLimit;
+    if (t_recorded)
+        Tsexecutioncontexts[Tsnexecutioncontexts++] = &ctxt;
+    if (ctxt.GetHandler() != nullptr)
+        ctxt.GetHandler()->doscript(ctxt, p_script, p_line, p_column);
+    else if (ctxt.GetHandlerList() != nullptr)
+        ctxt.GetHandlerList()->doscript(ctxt, p_script, p_line, p_column);
+    else
+        // With no script running there is no scope to run the text in.
+        ctxt.SetExecStat(ES_ERROR);
+    if (t_recorded)
+        Tsnexecutioncontexts--;
+}
+
+void TsEngineEvalValue(TsExecContext &ctxt, TsStringRef p_text, TsValueRef &r_value)
+{
+    if (p_text == nullptr || TsStringIsEmpty(p_text))
+    {
+        r_value = TsValueRetain(static_cast<TsValueRef>(kTsEmptyString));
+        return;
+    }
+    TsValueRef t_value = nullptr;
+    bool t_done = false;
+    if (ctxt.GetHandler() != nullptr)
+        t_done = ctxt.GetHandler()->eval(ctxt, p_text, t_value);
+    else if (ctxt.GetHandlerList() != nullptr)
+        t_done = ctxt.GetHandlerList()->eval(ctxt, p_text, t_value);
+    if (!t_done || ctxt.HasError())
+    {
+        TsValueRelease(t_value);
+        ctxt.LegacyThrow(kEngineErrorValue, p_text);
+        return;
+    }
+    r_value = t_value;
+}
+
+void TsEngineExecDeleteVariable(TsExecContext &ctxt, TsVarref *p_variable)
+{
+    if (p_variable == nullptr || !p_variable->dofree(ctxt))
+        ctxt.SetExecStat(ES_ERROR);
+}
