@@ -184,6 +184,12 @@ void TsInterfaceGetUsePixelScaling(TsExecContext &ctxt, bool &r_value);
 void TsInterfaceSetUsePixelScaling(TsExecContext &ctxt, bool p_value);
 void TsInterfaceGetScreenPixelScale(TsExecContext &ctxt, double &r_value);
 
+// The main display's rectangle (its working area with [p_working]), and
+// one "left,top,right,bottom" line per display. The bare screen interface
+// knows no display: an empty rectangle and no lines.
+void TsInterfaceGetScreenRect(TsExecContext &ctxt, bool p_working, bool p_effective, TsRectangle &r_rectangle);
+void TsInterfaceGetScreenRects(TsExecContext &ctxt, bool p_working, bool p_effective, TsStringRef &r_value);
+
 // [SECTION] Stacks, menus and objects
 
 // Parses [p_text] as an object reference and finds the object: no object

@@ -471,6 +471,18 @@ void TsInterfaceGetScreenPixelScale(TsExecContext &ctxt, double &r_value)
     r_value = 1.0;
 }
 
+void TsInterfaceGetScreenRect(TsExecContext &ctxt, bool p_working, bool p_effective, TsRectangle &r_rectangle)
+{
+    // Displays are listed by the platform's screen interface; without one
+    // there is no display.
+    r_rectangle = {0, 0, 0, 0};
+}
+
+void TsInterfaceGetScreenRects(TsExecContext &ctxt, bool p_working, bool p_effective, TsStringRef &r_value)
+{
+    r_value = TsValueRetain(kTsEmptyString);
+}
+
 // [SECTION] Stacks, menus and objects
 // No stack, group or card exists before the object model and stacks do.
 

@@ -307,6 +307,12 @@ TEST_F(InterfacePropertiesTest, IconTextsAndFixedReadings)
     TsInterfaceGetPixelScale(m_ctxt, t_scale);
     EXPECT_EQ(t_scale, 1.0);
 
+    TsRectangle t_rect = {1, 1, 1, 1};
+    TsInterfaceGetScreenRect(m_ctxt, true, false, t_rect);
+    EXPECT_EQ(t_rect.width, 0);
+    TsInterfaceGetScreenRects(m_ctxt, false, false, t_text.Out());
+    EXPECT_TRUE(TsStringIsEmpty(t_text));
+
     int32_t t_look = 0;
     TsInterfaceGetLookAndFeel(m_ctxt, t_look);
     EXPECT_EQ(t_look, 2);
