@@ -347,7 +347,12 @@ bool TsVarref::dofree(TsExecContext &ctxt)
 
 void TsVarref::clearuql()
 {
-    if ((m_flags & kTsVarrefParameter) != 0 || m_variable == nullptr)
+    // Parameters are never unquoted literals.
+    if ((m_flags & kTsVarrefParameter) != 0)
         return;
-    m_variable->clearuql();
+    TsVariable *t_variable = m_variable;
+    if (t_variable == nullptr && m_handler != nullptr)
+        t_variable = m_handler->getvar(static_cast<uint16_t>(m_flags & kTsVarrefIndexMask), false);
+    if (t_variable != nullptr)
+        t_variable->clearuql();
 }
