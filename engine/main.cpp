@@ -1,8 +1,11 @@
-// Process entry of the engine. Start-up and the event loop come with their
-// subsystems; until then the engine starts its foundation library and
-// reports on a text file: its characters, storage and distinct words.
+// Process entry of the engine: starts the foundation library, runs start-up
+// (X_init), turns the main loop until it quits and shuts down (X_close).
+// Until stacks and the project capsule can be loaded, the engine reports on
+// the text files its arguments name: characters, storage and distinct words.
 
 #include "foundation/foundation.h"
+#include "startup/lifecycle.h"
+#include "startup/startup.h"
 
 #include <cstdio>
 #include <cstring>
@@ -87,21 +90,32 @@ static bool EngineReport(const char *p_path)
     return true;
 }
 
-int main(int argc, char *argv[])
+int main(int argc, char *argv[], char *envp[])
 {
     if (!TsInitialize())
     {
         fprintf(stderr, "Startup error - %s\n", "cannot initialise the foundation library");
         return -1;
     }
+    if (!X_init(argc, argv, envp))
+    {
+        fprintf(stderr, "Startup error - %s\n", "cannot start the engine");
+        TsFinalize();
+        return -1;
+    }
+
     int t_status = 0;
     for (int i = 1; i < argc; i++)
     {
-        if (argv[i][0] == '-')
+        if (argv[i][0] == '-' || argv[i][0] == '+')
             continue;
         if (!EngineReport(argv[i]))
             t_status = 1;
     }
+
+    while (!Tsquit)
+        X_main_loop_iteration();
+    int t_code = X_close();
     TsFinalize();
-    return t_status;
+    return t_status != 0 ? t_status : t_code;
 }
