@@ -20,6 +20,7 @@
 
 #include "foundation/foundation-array.h"
 #include "foundation/foundation-unicode.h"
+#include "objects/object.h"
 #include "script/container.h"
 #include "script/errors.h"
 #include "script/expression_parser.h"
@@ -1831,8 +1832,8 @@ void TsLocaltoken::exec_ctxt(TsExecContext &ctxt)
 constexpr uint32_t kTsCallDepthLimit = 2000;
 static uint32_t s_call_depth = 0;
 
-// Runs [p_handler] of the running script in a fresh context with the
-// default settings, as the object model runs an object's handlers.
+// Runs [p_handler] of script run without an object in a fresh context with
+// the default settings, as TsObject::exechandler does for an object's.
 static Exec_stat TsControlRunHandler(TsExecContext &ctxt, TsHandler *p_handler, TsParameter *p_params)
 {
     if (s_call_depth >= kTsCallDepthLimit)
@@ -1848,8 +1849,8 @@ static Exec_stat TsControlRunHandler(TsExecContext &ctxt, TsHandler *p_handler, 
     return t_stat;
 }
 
-// Offers the call to the running script's own handlers of [p_type] as the
-// message path's first stop does: 10 when none takes it.
+// Offers the call of script run without an object to the running handler
+// list's handlers of [p_type]: 10 when none takes it.
 static Exec_stat TsControlHandleInScript(TsExecContext &ctxt, Handler_type p_type, TsNameRef p_name, TsParameter *p_params)
 {
     TsHandlerlist *t_list = ctxt.GetHandlerList();
@@ -1870,12 +1871,20 @@ void TsKeywordsExecCommandOrFunction(TsExecContext &ctxt, bool p_resolved, TsHan
         return;
     }
 
-    // 2. A private handler of the running script is called directly.
+    // 2. A private handler of the running object's script is called
+    // directly. (A behaviour's handler looks in the behaviour's script once
+    // behaviours exist.) Script run without an object looks in the running
+    // handler list.
+    TsObject *t_object = ctxt.GetObject();
     TsHandler *t_direct = p_handler;
-    if (!p_resolved && ctxt.GetHandlerList() != nullptr)
+    if (!p_resolved)
     {
         TsHandler *t_found = nullptr;
-        if (ctxt.GetHandlerList()->findhandler(t_type, p_name, t_found) == ES_NORMAL && t_found->isprivate())
+        if (t_object != nullptr)
+            t_found = t_object->findhandler(t_type, p_name);
+        else if (ctxt.GetHandlerList() == nullptr || ctxt.GetHandlerList()->findhandler(t_type, p_name, t_found) != ES_NORMAL)
+            t_found = nullptr;
+        if (t_found != nullptr && t_found->isprivate())
             t_direct = t_found;
     }
 
@@ -1919,11 +1928,13 @@ void TsKeywordsExecCommandOrFunction(TsExecContext &ctxt, bool p_resolved, TsHan
     else if (t_direct != nullptr)
     {
         // 7. A direct call: passing is an error, since no handler follows.
-        t_stat = TsControlRunHandler(ctxt, t_direct, p_params);
+        t_stat = t_object != nullptr ? t_object->exechandler(t_direct, p_params) : TsControlRunHandler(ctxt, t_direct, p_params);
         if (t_stat == ES_ERROR || t_stat == ES_PASS)
         {
             ctxt.SetLineAndColumn(p_line, p_column);
             ctxt.LegacyThrow(p_is_function ? kTsExecErrorFunctionHandler : kTsExecErrorCommandHandler, p_name);
+            if (t_object != nullptr && Tserrorptr == nullptr)
+                Tserrorptr = t_object;
             t_stat = ES_ERROR;
         }
         else if (t_stat == ES_EXIT_HANDLER)
@@ -1931,9 +1942,15 @@ void TsKeywordsExecCommandOrFunction(TsExecContext &ctxt, bool p_resolved, TsHan
     }
     else
     {
-        // 8. The message path: until objects carry scripts, its only stop is
-        // the running script's own handlers.
-        t_stat = TsControlHandleInScript(ctxt, t_type, p_name, p_params);
+        // 8. The message path of the running object: its script, then its
+        // owners. (Front scripts are offered the call first, and the dynamic
+        // path is set for it, once they exist; behaviours and library stacks
+        // join the path through the objects' own handling.) Script run
+        // without an object has only its own handler list.
+        if (t_object != nullptr)
+            t_stat = t_object->handle(t_type, p_name, p_params, t_object);
+        else
+            t_stat = TsControlHandleInScript(ctxt, t_type, p_name, p_params);
         if (!p_is_function)
         {
             if (t_stat == ES_ERROR || t_stat == ES_PASS || t_stat == ES_NOT_HANDLED || t_stat == ES_NOT_FOUND)

@@ -1,0 +1,246 @@
+// Properties of an object: the table-property entry points (no rows yet),
+// custom properties guarded by getProp and setProp messages, and the
+// object's list of custom property sets.
+
+#include "objects/object.h"
+
+#include "script/control.h"
+#include "script/errors.h"
+#include "script/globals.h"
+#include "script/parameter.h"
+#include "script/variable.h"
+#include "startup/interface_globals.h"
+
+constexpr uint16_t kTsExecErrorNoGetProperty = 348;
+constexpr uint16_t kTsExecErrorNoSetProperty = 361;
+
+// [SECTION] Property sets
+
+void *TsObjectPropertySet::operator new(size_t p_size) noexcept
+{
+    void *t_block;
+    return TsMemoryNew(p_size, t_block) ? t_block : nullptr;
+}
+
+void TsObjectPropertySet::operator delete(void *p_block) noexcept
+{
+    TsMemoryDelete(p_block);
+}
+
+TsObjectPropertySet::~TsObjectPropertySet()
+{
+    TsValueRelease(m_name);
+    TsValueRelease(m_values);
+}
+
+bool TsObjectPropertySet::createwithname(TsNameRef p_name, TsObjectPropertySet *&r_set)
+{
+    TsObjectPropertySet *t_set = new TsObjectPropertySet;
+    if (t_set == nullptr)
+        return false;
+    if (!TsArrayCreateMutable(t_set->m_values))
+    {
+        delete t_set;
+        return false;
+    }
+    t_set->m_name = TsValueRetain(p_name);
+    r_set = t_set;
+    return true;
+}
+
+bool TsObjectPropertySet::fetchelement(TsExecContext &ctxt, TsNameRef p_key, TsValueRef &r_value)
+{
+    TsValueRef t_value = nullptr;
+    if (!TsArrayFetchValue(m_values, ctxt.GetCaseSensitive(), p_key, t_value))
+        return false;
+    r_value = TsValueRetain(t_value);
+    return true;
+}
+
+bool TsObjectPropertySet::storeelement(TsExecContext &ctxt, TsNameRef p_key, TsValueRef p_value)
+{
+    return TsArrayStoreValue(m_values, ctxt.GetCaseSensitive(), p_key, p_value);
+}
+
+TsNameRef TsObject::getdefaultpropsetname() const
+{
+    return m_props != nullptr ? m_props->getname() : kTsEmptyName;
+}
+
+bool TsObject::findpropset(TsNameRef p_name, bool p_default_for_empty, TsObjectPropertySet *&r_set)
+{
+    if (m_props == nullptr)
+        return false;
+    if (p_default_for_empty && TsNameIsEmpty(p_name))
+    {
+        r_set = m_props;
+        return true;
+    }
+    for (TsObjectPropertySet *t_set = m_props; t_set != nullptr; t_set = t_set->getnext())
+        if (TsNameIsEqualTo(t_set->getname(), p_name, kTsUnicodeCompareOptionCaseless))
+        {
+            r_set = t_set;
+            return true;
+        }
+    return false;
+}
+
+bool TsObject::ensurepropset(TsNameRef p_name, bool p_default_for_empty, TsObjectPropertySet *&r_set)
+{
+    // Once an object has any set, the empty-named one is among them.
+    if (m_props == nullptr && !TsObjectPropertySet::createwithname(kTsEmptyName, m_props))
+        return false;
+    if (findpropset(p_name, p_default_for_empty, r_set))
+        return true;
+    TsObjectPropertySet *t_set = nullptr;
+    if (!TsObjectPropertySet::createwithname(p_name, t_set))
+        return false;
+    // After the current set, which stays current.
+    t_set->setnext(m_props->getnext());
+    m_props->setnext(t_set);
+    r_set = t_set;
+    return true;
+}
+
+void TsObject::deletepropsets()
+{
+    while (m_props != nullptr)
+    {
+        TsObjectPropertySet *t_next = m_props->getnext();
+        delete m_props;
+        m_props = t_next;
+    }
+}
+
+// [SECTION] Table properties
+
+bool TsObject::getprop(TsExecContext &ctxt, uint32_t p_part, uint32_t p_which, TsNameRef p_index, bool p_effective,
+                       TsExecValue &r_value)
+{
+    Tseerror->add(kTsExecErrorNoGetProperty, 0, 0);
+    return false;
+}
+
+bool TsObject::setprop(TsExecContext &ctxt, uint32_t p_part, uint32_t p_which, TsNameRef p_index, bool p_effective,
+                       TsExecValue p_value)
+{
+    TsExecTypeRelease(p_value);
+    Tseerror->add(kTsExecErrorNoSetProperty, 0, 0);
+    return false;
+}
+
+// [SECTION] getProp and setProp messages
+
+// Sends the getProp ([p_value] null) or setProp request for a custom
+// property along the message path from [p_object].
+static Exec_stat TsObjectSendPropMessage(TsObject *p_object, TsExecContext &ctxt, Handler_type p_type,
+                                         TsNameRef p_set_name, TsNameRef p_prop_name, TsValueRef p_value)
+{
+    // A property of an unnamed set is its own message; a keyed one is its
+    // set's message with the key as argument.
+    TsNameRef t_message = p_prop_name;
+    TsNameRef t_key = kTsEmptyName;
+    if (!TsNameIsEmpty(p_set_name))
+    {
+        t_message = p_set_name;
+        t_key = p_prop_name;
+    }
+    if (Tslockmessages)
+        return ES_NOT_HANDLED;
+    // A getProp or setProp handler that reads or sets its own property on
+    // its own object reaches the stored value.
+    if (ctxt.GetObject() == p_object && ctxt.GetHandler() != nullptr &&
+        TsNameIsEqualTo(ctxt.GetHandler()->getname(), t_message, kTsUnicodeCompareOptionCaseless))
+        return ES_NOT_HANDLED;
+
+    TsParameter *t_key_param = new TsParameter;
+    if (t_key_param == nullptr)
+        return ES_ERROR;
+    t_key_param->setvalueref_argument(t_key);
+    TsParameter *t_value_param = nullptr;
+    if (p_value != nullptr)
+    {
+        t_value_param = new TsParameter;
+        if (t_value_param == nullptr)
+        {
+            delete t_key_param;
+            return ES_ERROR;
+        }
+        t_value_param->setvalueref_argument(p_value);
+        t_key_param->setnext(t_value_param);
+    }
+
+    // (The object's stack becomes the default stack and the object the
+    // target for the request once they exist; front scripts are offered it
+    // first.)
+    bool t_pushed = Tsnexecutioncontexts < kTsExecutionContextLimit;
+    if (t_pushed)
+        Tsexecutioncontexts[Tsnexecutioncontexts++] = &ctxt;
+    Exec_stat t_stat = p_object->handle(p_type, t_message, t_key_param, p_object);
+    if (t_pushed)
+        Tsnexecutioncontexts--;
+    delete t_value_param;
+    delete t_key_param;
+    return t_stat;
+}
+
+Exec_stat TsObject::sendgetprop(TsExecContext &ctxt, TsNameRef p_set_name, TsNameRef p_prop_name, TsValueRef &r_value)
+{
+    Exec_stat t_stat = TsObjectSendPropMessage(this, ctxt, HT_GETPROP, p_set_name, p_prop_name, nullptr);
+    if (t_stat != ES_NORMAL)
+        return t_stat;
+    if (Tsresult == nullptr || !Tsresult->copyasvalueref(r_value))
+        return ES_ERROR;
+    return ES_NORMAL;
+}
+
+Exec_stat TsObject::sendsetprop(TsExecContext &ctxt, TsNameRef p_set_name, TsNameRef p_prop_name, TsValueRef p_value)
+{
+    return TsObjectSendPropMessage(this, ctxt, HT_SETPROP, p_set_name, p_prop_name, p_value);
+}
+
+// [SECTION] Custom properties
+
+bool TsObject::getcustomprop(TsExecContext &ctxt, TsNameRef p_set_name, TsNameRef p_prop_name, TsExecValue &r_value)
+{
+    TsValueRef t_value = nullptr;
+    Exec_stat t_stat = sendgetprop(ctxt, p_set_name, p_prop_name, t_value);
+    if (t_stat == ES_NORMAL)
+    {
+        r_value.valueref_value = t_value;
+        r_value.type = kTsExecValueTypeValueRef;
+        return true;
+    }
+    if (t_stat != ES_PASS && t_stat != ES_NOT_HANDLED)
+        return false;
+
+    // Not handled: the stored element; a read never creates a set.
+    TsObjectPropertySet *t_set = nullptr;
+    if (findpropset(p_set_name, false, t_set) && t_set->fetchelement(ctxt, p_prop_name, t_value))
+    {
+        r_value.valueref_value = t_value;
+        r_value.type = kTsExecValueTypeValueRef;
+        return true;
+    }
+    r_value.stringref_value = TsValueRetain(kTsEmptyString);
+    r_value.type = kTsExecValueTypeStringRef;
+    return true;
+}
+
+bool TsObject::setcustomprop(TsExecContext &ctxt, TsNameRef p_set_name, TsNameRef p_prop_name, TsExecValue p_value)
+{
+    TsValueRef t_value = nullptr;
+    TsExecTypeConvertAndReleaseAlways(ctxt, p_value.type, &p_value, kTsExecValueTypeValueRef, &t_value);
+    if (t_value == nullptr)
+        return false;
+
+    Exec_stat t_stat = sendsetprop(ctxt, p_set_name, p_prop_name, t_value);
+    bool t_done = t_stat == ES_NORMAL;
+    if (t_stat == ES_PASS || t_stat == ES_NOT_HANDLED)
+    {
+        TsObjectPropertySet *t_set = nullptr;
+        t_done = ensurepropset(p_set_name, false, t_set) && t_set->storeelement(ctxt, p_prop_name, t_value);
+    }
+    TsValueRelease(t_value);
+    return t_done;
+}
