@@ -11,6 +11,7 @@
 #include "script/variable.h"
 #include "startup/engine_globals.h"
 #include "system/system.h"
+#include "exec/exec_settings.h"
 
 #include <cinttypes>
 #include <cstdio>
@@ -30,23 +31,6 @@ static void TsFilesClearResult()
         Tsresult->clear();
 }
 
-static void TsFilesGetString(TsStringRef p_global, TsStringRef &r_value)
-{
-    r_value = TsValueRetain(p_global != nullptr ? p_global : kTsEmptyString);
-}
-
-static void TsFilesSetString(TsExecContext &ctxt, TsStringRef &x_global, TsStringRef p_value)
-{
-    TsStringRef t_copy = nullptr;
-    if (!TsStringCopy(p_value, t_copy))
-    {
-        ctxt.SetExecStat(ES_ERROR);
-        return;
-    }
-    TsValueRelease(x_global);
-    x_global = t_copy;
-}
-
 // [SECTION] Settings
 
 void TsFilesGetUMask(TsExecContext &ctxt, uint32_t &r_value)
@@ -64,22 +48,22 @@ void TsFilesSetUMask(TsExecContext &ctxt, uint32_t p_value)
 
 void TsFilesGetFileType(TsExecContext &ctxt, TsStringRef &r_value)
 {
-    TsFilesGetString(Tsfiletype, r_value);
+    TsExecCopySettingString(Tsfiletype, r_value);
 }
 
 void TsFilesSetFileType(TsExecContext &ctxt, TsStringRef p_value)
 {
-    TsFilesSetString(ctxt, Tsfiletype, p_value);
+    TsExecStoreSettingString(ctxt, Tsfiletype, p_value);
 }
 
 void TsFilesGetSerialControlString(TsExecContext &ctxt, TsStringRef &r_value)
 {
-    TsFilesGetString(Tsserialcontrolsettings, r_value);
+    TsExecCopySettingString(Tsserialcontrolsettings, r_value);
 }
 
 void TsFilesSetSerialControlString(TsExecContext &ctxt, TsStringRef p_value)
 {
-    TsFilesSetString(ctxt, Tsserialcontrolsettings, p_value);
+    TsExecStoreSettingString(ctxt, Tsserialcontrolsettings, p_value);
 }
 
 void TsFilesGetHideConsoleWindows(TsExecContext &ctxt, bool &r_value)
@@ -94,12 +78,12 @@ void TsFilesSetHideConsoleWindows(TsExecContext &ctxt, bool p_value)
 
 void TsFilesGetShellCommand(TsExecContext &ctxt, TsStringRef &r_value)
 {
-    TsFilesGetString(Tsshellcmd, r_value);
+    TsExecCopySettingString(Tsshellcmd, r_value);
 }
 
 void TsFilesSetShellCommand(TsExecContext &ctxt, TsStringRef p_value)
 {
-    TsFilesSetString(ctxt, Tsshellcmd, p_value);
+    TsExecStoreSettingString(ctxt, Tsshellcmd, p_value);
 }
 
 // [SECTION] Folders

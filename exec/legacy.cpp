@@ -5,25 +5,9 @@
 #include "exec/exec_legacy.h"
 
 #include "startup/engine_globals.h"
+#include "exec/exec_settings.h"
 
 // [SECTION] Helpers
-
-static void TsLegacyCopyString(TsStringRef p_global, TsStringRef &r_value)
-{
-    r_value = TsValueRetain(p_global != nullptr ? p_global : kTsEmptyString);
-}
-
-static void TsLegacyStoreString(TsExecContext &ctxt, TsStringRef &x_global, TsStringRef p_value)
-{
-    TsStringRef t_copy = nullptr;
-    if (!TsStringCopy(p_value, t_copy))
-    {
-        ctxt.SetExecStat(ES_ERROR);
-        return;
-    }
-    TsValueRelease(x_global);
-    x_global = t_copy;
-}
 
 static void TsLegacyEmptyValue(TsValueRef &r_value)
 {
@@ -50,22 +34,22 @@ void TsLegacySetZotRuntimeBehaviour(TsExecContext &ctxt, uint32_t p_value)
 
 void TsLegacyGetHcImportStat(TsExecContext &ctxt, TsStringRef &r_value)
 {
-    TsLegacyCopyString(Tshcstat, r_value);
+    TsExecCopySettingString(Tshcstat, r_value);
 }
 
 void TsLegacySetHcImportStat(TsExecContext &ctxt, TsStringRef p_value)
 {
-    TsLegacyStoreString(ctxt, Tshcstat, p_value);
+    TsExecStoreSettingString(ctxt, Tshcstat, p_value);
 }
 
 void TsLegacyGetScriptTextFont(TsExecContext &ctxt, TsStringRef &r_value)
 {
-    TsLegacyCopyString(Tsscriptfont, r_value);
+    TsExecCopySettingString(Tsscriptfont, r_value);
 }
 
 void TsLegacySetScriptTextFont(TsExecContext &ctxt, TsStringRef p_value)
 {
-    TsLegacyStoreString(ctxt, Tsscriptfont, p_value);
+    TsExecStoreSettingString(ctxt, Tsscriptfont, p_value);
 }
 
 void TsLegacyGetScriptTextSize(TsExecContext &ctxt, uint32_t &r_value)
@@ -98,12 +82,12 @@ TS_LEGACY_STORED(MultiSpace, uint32_t, Tsmultispace, uint16_t)
 
 void TsLegacyGetVcPlayer(TsExecContext &ctxt, TsStringRef &r_value)
 {
-    TsLegacyCopyString(Tsvcplayer, r_value);
+    TsExecCopySettingString(Tsvcplayer, r_value);
 }
 
 void TsLegacySetVcPlayer(TsExecContext &ctxt, TsStringRef p_value)
 {
-    TsLegacyStoreString(ctxt, Tsvcplayer, p_value);
+    TsExecStoreSettingString(ctxt, Tsvcplayer, p_value);
 }
 
 // [SECTION] Fixed values

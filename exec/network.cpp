@@ -8,6 +8,7 @@
 #include "script/variable.h"
 #include "startup/engine_globals.h"
 #include "system/system.h"
+#include "exec/exec_settings.h"
 
 #include <cstdio>
 #include <cstring>
@@ -16,23 +17,6 @@ enum : Exec_errors
 {
     kNetworkErrorBadInterface = 742,
 };
-
-static void TsNetworkCopyString(TsStringRef p_global, TsStringRef &r_value)
-{
-    r_value = TsValueRetain(p_global != nullptr ? p_global : kTsEmptyString);
-}
-
-static void TsNetworkStoreString(TsExecContext &ctxt, TsStringRef &x_global, TsStringRef p_value)
-{
-    TsStringRef t_copy = nullptr;
-    if (!TsStringCopy(p_value, t_copy))
-    {
-        ctxt.SetExecStat(ES_ERROR);
-        return;
-    }
-    TsValueRelease(x_global);
-    x_global = t_copy;
-}
 
 void TsNetworkGetUrlResponse(TsExecContext &ctxt, TsStringRef &r_value)
 {
@@ -104,22 +88,22 @@ void TsNetworkSetFtpProxy(TsExecContext &ctxt, TsStringRef p_value)
 
 void TsNetworkGetHttpProxy(TsExecContext &ctxt, TsStringRef &r_value)
 {
-    TsNetworkCopyString(Tshttpproxy, r_value);
+    TsExecCopySettingString(Tshttpproxy, r_value);
 }
 
 void TsNetworkSetHttpProxy(TsExecContext &ctxt, TsStringRef p_value)
 {
-    TsNetworkStoreString(ctxt, Tshttpproxy, p_value);
+    TsExecStoreSettingString(ctxt, Tshttpproxy, p_value);
 }
 
 void TsNetworkGetHttpHeaders(TsExecContext &ctxt, TsStringRef &r_value)
 {
-    TsNetworkCopyString(Tshttpheaders, r_value);
+    TsExecCopySettingString(Tshttpheaders, r_value);
 }
 
 void TsNetworkSetHttpHeaders(TsExecContext &ctxt, TsStringRef p_value)
 {
-    TsNetworkStoreString(ctxt, Tshttpheaders, p_value);
+    TsExecStoreSettingString(ctxt, Tshttpheaders, p_value);
 }
 
 void TsNetworkGetSocketTimeout(TsExecContext &ctxt, double &r_value)

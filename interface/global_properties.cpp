@@ -17,6 +17,7 @@
 #include "startup/interface_globals.h"
 #include "startup/uidc.h"
 #include "system/system.h"
+#include "exec/exec_settings.h"
 
 #include <cstring>
 
@@ -49,11 +50,6 @@ static void TsInterfaceReplaceString(TsStringRef &x_slot, TsStringRef p_value)
     TsStringRef t_old = x_slot;
     x_slot = TsValueRetain(p_value != nullptr ? p_value : kTsEmptyString);
     TsValueRelease(t_old);
-}
-
-static void TsInterfaceCopyString(TsStringRef p_slot, TsStringRef &r_value)
-{
-    r_value = TsValueRetain(p_slot != nullptr ? p_slot : kTsEmptyString);
 }
 
 void TsInterfaceInitialize(TsExecContext &ctxt)
@@ -294,7 +290,7 @@ void TsInterfaceSetDialogData(TsExecContext &ctxt, TsValueRef p_value)
 
 void TsInterfaceGetStackFileType(TsExecContext &ctxt, TsStringRef &r_value)
 {
-    TsInterfaceCopyString(Tsstackfiletype, r_value);
+    TsExecCopySettingString(Tsstackfiletype, r_value);
 }
 
 void TsInterfaceSetStackFileType(TsExecContext &ctxt, TsStringRef p_value)
@@ -331,7 +327,7 @@ void TsInterfaceSetIcon(TsExecContext &ctxt, uint32_t p_value)
 
 void TsInterfaceGetIconMenu(TsExecContext &ctxt, TsStringRef &r_value)
 {
-    TsInterfaceCopyString(s_icon_menu, r_value);
+    TsExecCopySettingString(s_icon_menu, r_value);
 }
 
 void TsInterfaceSetIconMenu(TsExecContext &ctxt, TsStringRef p_value)
@@ -351,7 +347,7 @@ void TsInterfaceSetStatusIcon(TsExecContext &ctxt, uint32_t p_value)
 
 void TsInterfaceGetStatusIconToolTip(TsExecContext &ctxt, TsStringRef &r_value)
 {
-    TsInterfaceCopyString(s_status_icon_tooltip, r_value);
+    TsExecCopySettingString(s_status_icon_tooltip, r_value);
 }
 
 void TsInterfaceSetStatusIconToolTip(TsExecContext &ctxt, TsStringRef p_value)
@@ -361,7 +357,7 @@ void TsInterfaceSetStatusIconToolTip(TsExecContext &ctxt, TsStringRef p_value)
 
 void TsInterfaceGetStatusIconMenu(TsExecContext &ctxt, TsStringRef &r_value)
 {
-    TsInterfaceCopyString(s_status_icon_menu, r_value);
+    TsExecCopySettingString(s_status_icon_menu, r_value);
 }
 
 void TsInterfaceSetStatusIconMenu(TsExecContext &ctxt, TsStringRef p_value)
