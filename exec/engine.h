@@ -61,6 +61,55 @@ void TsEngineExecDo(TsExecContext &ctxt, TsStringRef p_script, uint16_t p_line, 
 void TsEngineEvalValue(TsExecContext &ctxt, TsStringRef p_text, TsValueRef &r_value);
 // The delete-variable command; a failure sets the status to error.
 void TsEngineExecDeleteVariable(TsExecContext &ctxt, TsVarref *p_variable);
+// The "value" function with an object: [p_text] evaluated in a copy of the
+// context whose object is [p_object] and which runs for no behaviour; empty
+// text gives empty; a copy that ends in error is execution error 618 with the
+// text, on [ctxt].
+void TsEngineEvalValueWithObject(TsExecContext &ctxt, TsStringRef p_text, TsObject *p_object, TsValueRef &r_value);
+
+// The put modes: the preposition codes of the put command.
+enum : uint32_t
+{
+    kTsEnginePutModeAfter = 1,
+    kTsEnginePutModeBefore = 4,
+    kTsEnginePutModeInto = 7,
+};
+
+// The marked part of a chunk's text: the text (a string, or data once a byte
+// level applies), the range [start, finish) in its code units or bytes, and
+// how many characters the marking added as delimiter padding beyond the old
+// end (0 when none).
+struct TsMarkedText
+{
+    TsValueRef text; // borrowed
+    uindex_t start;
+    uindex_t finish;
+    uindex_t changed;
+};
+
+// An evaluated chunk of a variable handed to the storage operations: the
+// variable reference, the chunk kind (0 when the whole variable is meant)
+// and the marked text of the chunk.
+struct TsVariableChunkPtr
+{
+    TsVarref *variable; // borrowed
+    uint32_t chunk;
+    TsMarkedText mark;
+};
+
+// The put command into a variable: the destination stops being an unquoted
+// literal, then [p_value] replaces (into), follows (after) or precedes
+// (before, and any other mode) the variable or its marked range. Data put
+// into data stays data; anything else is put as text. A value that has no
+// text stores nothing and sets the status to error.
+void TsEngineExecPutIntoVariable(TsExecContext &ctxt, TsValueRef p_value, uint32_t p_mode, const TsVariableChunkPtr &p_var);
+// As above for an exec value, which is taken over in every case. Put into a
+// whole variable, the value is stored as it is (numbers stay unboxed).
+void TsEngineExecPutIntoVariable(TsExecContext &ctxt, TsExecValue &x_value, uint32_t p_mode, const TsVariableChunkPtr &p_var);
+// The delete command for chunks of variables: removes the marked range of
+// each of the [p_count] chunks in order; the first failure sets the status
+// to error and stops.
+void TsEngineExecDeleteVariableChunks(TsExecContext &ctxt, const TsVariableChunkPtr *p_chunks, uindex_t p_count);
 
 // The error text tables: empty in this engine.
 void TsEngineGetScriptExecutionErrors(TsExecContext &ctxt, TsStringRef &r_value);

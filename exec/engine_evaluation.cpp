@@ -1,6 +1,6 @@
 // The Engine module's evaluation of text at run time: the "do" command and
-// the "value" function, which run text in the scope of the running handler,
-// and the deletion of a variable.
+// the "value" function (also with another object), which run text in the
+// scope of the running handler, and the deletion of a variable.
 
 #include "exec/engine.h"
 
@@ -47,6 +47,33 @@ void TsEngineEvalValue(TsExecContext &ctxt, TsStringRef p_text, TsValueRef &r_va
     else if (ctxt.GetHandlerList() != nullptr)
         t_done = ctxt.GetHandlerList()->eval(ctxt, p_text, t_value);
     if (!t_done || ctxt.HasError())
+    {
+        TsValueRelease(t_value);
+        ctxt.LegacyThrow(kEngineErrorValue, p_text);
+        return;
+    }
+    r_value = t_value;
+}
+
+void TsEngineEvalValueWithObject(TsExecContext &ctxt, TsStringRef p_text, TsObject *p_object, TsValueRef &r_value)
+{
+    if (p_text == nullptr || TsStringIsEmpty(p_text))
+    {
+        r_value = TsValueRetain(static_cast<TsValueRef>(kTsEmptyString));
+        return;
+    }
+    // The copy carries the caller's local settings; whatever the text changes
+    // ends with it, and only its status comes back.
+    TsExecContext t_copy(ctxt);
+    t_copy.SetObject(p_object);
+    t_copy.SetParentScript(nullptr);
+    TsValueRef t_value = nullptr;
+    bool t_done = false;
+    if (t_copy.GetHandler() != nullptr)
+        t_done = t_copy.GetHandler()->eval(t_copy, p_text, t_value);
+    else if (t_copy.GetHandlerList() != nullptr)
+        t_done = t_copy.GetHandlerList()->eval(t_copy, p_text, t_value);
+    if (!t_done || t_copy.HasError())
     {
         TsValueRelease(t_value);
         ctxt.LegacyThrow(kEngineErrorValue, p_text);

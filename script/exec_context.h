@@ -143,6 +143,34 @@ public:
     // Ends the process at once: marks paths that have no behaviour.
     [[noreturn]] void Unimplemented();
 
+    // [SECTION] it, the result and variables
+
+    // The running handler's reference to its "it"; null when no handler
+    // runs.
+    TsVarref *GetIt() const;
+    // Stores a copy of [p_value] into "it" of the running handler; the status
+    // becomes error when no handler runs or the store fails.
+    void SetItToValue(TsValueRef p_value);
+    void SetItToEmpty();
+    // Clears the result variable: it then holds nothing, which reads as
+    // empty.
+    void SetTheResultToEmpty();
+    // Stores a copy of [p_value] into the result variable. Each of these sets
+    // the status to error when the store fails.
+    void SetTheResultToValue(TsValueRef p_value);
+    // Store a string of the native characters of the NUL-terminated
+    // [p_text]; the first is for texts that live as long as the engine.
+    void SetTheResultToStaticCString(const char *p_text);
+    void SetTheResultToCString(const char *p_text);
+    // Stores [p_number] unboxed, so that reading it formats it under the
+    // reader's number format.
+    void SetTheResultToNumber(double p_number);
+    // A new reference to the variable [p_name] as the running handler finds
+    // (or makes) it, else as the handler list finds a script-local or
+    // global. False, with the status left alone, when neither runs or the
+    // name is not found.
+    bool FindVar(TsNameRef p_name, TsVarref *&r_variable);
+
     // [SECTION] Secure mode
     // Each asks the secure-mode check of its category at line 0, column 0;
     // when the access is barred the check has appended its error (679 disk,

@@ -67,6 +67,66 @@ TEST_F(EngineEvaluationTest, FailingValueIs618)
     EXPECT_EQ(LastErrorCode(), 618);
 }
 
+TEST_F(EngineEvaluationTest, ValueWithObjectEvaluatesInACopy)
+{
+    TsExecContext ctxt(nullptr, m_list, m_handler);
+    TsStringRef t_semicolon = Str(";");
+    ctxt.SetItemDelimiter(t_semicolon);
+    struct
+    {
+        TsExecContext *context;
+        const char *text;
+        const char *expected;
+    } const t_cases[] = {
+        {&ctxt, "2 + 3 * 4", "14"},
+        {&ctxt, "7 div 2", "3"},
+        {&ctxt, "", ""},
+    };
+    for (const auto &t_case : t_cases)
+    {
+        SCOPED_TRACE(t_case.text);
+        TsAutoValue t_value;
+        TsEngineEvalValueWithObject(*t_case.context, Str(t_case.text), nullptr, t_value.Out());
+        ASSERT_EQ(t_case.context->GetExecStat(), ES_NORMAL);
+        TsAutoStringRef t_text;
+        ASSERT_TRUE(ctxt.ConvertToString(t_value, t_text.Out()));
+        EXPECT_EQ(Text(t_text), t_case.expected);
+        EXPECT_EQ(LastErrorCode(), 0);
+    }
+    // Only the copy's status comes back: the caller's settings and running
+    // script stay.
+    EXPECT_EQ(ctxt.GetItemDelimiter(), t_semicolon);
+    EXPECT_EQ(ctxt.GetHandler(), m_handler);
+}
+
+TEST_F(EngineEvaluationTest, FailingValueWithObjectIs618OnTheCaller)
+{
+    const char *const t_texts[] = {"2 +", "1 + 1 junk"};
+    for (const char *t_text : t_texts)
+    {
+        SCOPED_TRACE(t_text);
+        Tseerror->clear();
+        TsExecContext ctxt(nullptr, m_list, m_handler);
+        ctxt.SetLineAndColumn(12, 3);
+        TsAutoValue t_value;
+        TsEngineEvalValueWithObject(ctxt, Str(t_text), nullptr, t_value.Out());
+        EXPECT_EQ(ctxt.GetExecStat(), ES_ERROR);
+        EXPECT_EQ(t_value.Get(), nullptr);
+        EXPECT_EQ(LastErrorCode(), 618);
+        EXPECT_NE(ExecutionErrors().find("618,12,3,"), std::string::npos) << ExecutionErrors();
+    }
+    // With no handler running there is no scope to evaluate in.
+    TsExecContext t_listed(nullptr, m_list), t_bare;
+    for (TsExecContext *t_context : {&t_listed, &t_bare})
+    {
+        Tseerror->clear();
+        TsAutoValue t_value;
+        TsEngineEvalValueWithObject(*t_context, Str("1"), nullptr, t_value.Out());
+        EXPECT_EQ(t_context->GetExecStat(), ES_ERROR);
+        EXPECT_EQ(LastErrorCode(), 618);
+    }
+}
+
 TEST_F(EngineEvaluationTest, DoRunsStatementsAndUnrecordsItsContext)
 {
     TsExecContext ctxt(nullptr, m_list, m_handler);
