@@ -61,10 +61,10 @@ void TsEngineExecDo(TsExecContext &ctxt, TsStringRef p_script, uint16_t p_line, 
 void TsEngineEvalValue(TsExecContext &ctxt, TsStringRef p_text, TsValueRef &r_value);
 // The delete-variable command; a failure sets the status to error.
 void TsEngineExecDeleteVariable(TsExecContext &ctxt, TsVarref *p_variable);
-// The "value" function with an object: [p_text] evaluated in a copy of the
-// context whose object is [p_object] and which runs for no behaviour; empty
-// text gives empty; a copy that ends in error is execution error 618 with the
-// text, on [ctxt].
+// The "value" function with an object: [p_object] evaluates [p_text] in a
+// copy of the context whose object it is and which runs for no behaviour;
+// empty text gives empty; a copy that ends in error, or no object, is
+// execution error 618 with the text, on [ctxt].
 void TsEngineEvalValueWithObject(TsExecContext &ctxt, TsStringRef p_text, TsObject *p_object, TsValueRef &r_value);
 
 // The put modes: the preposition codes of the put command.

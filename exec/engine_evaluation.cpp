@@ -4,6 +4,8 @@
 
 #include "exec/engine.h"
 
+#include "objects/object.h"
+
 #include "script/control.h"
 #include "script/handler.h"
 #include "script/handlerlist.h"
@@ -68,12 +70,13 @@ void TsEngineEvalValueWithObject(TsExecContext &ctxt, TsStringRef p_text, TsObje
     t_copy.SetObject(p_object);
     t_copy.SetParentScript(nullptr);
     TsValueRef t_value = nullptr;
-    bool t_done = false;
-    if (t_copy.GetHandler() != nullptr)
-        t_done = t_copy.GetHandler()->eval(t_copy, p_text, t_value);
-    else if (t_copy.GetHandlerList() != nullptr)
-        t_done = t_copy.GetHandlerList()->eval(t_copy, p_text, t_value);
-    if (!t_done || t_copy.HasError())
+    // Without an object there is nothing to evaluate in: the caller failed
+    // to resolve one.
+    if (p_object != nullptr)
+        p_object->eval(t_copy, p_text, t_value);
+    else
+        t_copy.SetExecStat(ES_ERROR);
+    if (t_copy.HasError())
     {
         TsValueRelease(t_value);
         ctxt.LegacyThrow(kEngineErrorValue, p_text);

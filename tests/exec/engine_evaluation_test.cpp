@@ -5,6 +5,7 @@
 #include "support.h"
 
 #include "exec/engine.h"
+#include "objects/object.h"
 #include "script/control.h"
 #include "script/globals.h"
 #include "script/handler.h"
@@ -22,6 +23,9 @@ protected:
     void SetUp() override
     {
         ExecTest::SetUp();
+        // An object evaluates by returning the value into the result.
+        ASSERT_TRUE(TsVariable::create(m_result));
+        Tsresult = m_result;
         m_list = new TsHandlerlist;
         ASSERT_TRUE(m_list->parse(nullptr, Str("function f\n  return 1\nend f\n")));
         m_list->findhandler(HT_FUNCTION, Name("f"), m_handler);
@@ -30,8 +34,11 @@ protected:
     void TearDown() override
     {
         delete m_list;
+        Tsresult = nullptr;
+        delete m_result;
         ExecTest::TearDown();
     }
+    TsVariable *m_result = nullptr;
     TsHandlerlist *m_list = nullptr;
     TsHandler *m_handler = nullptr;
 };
@@ -69,62 +76,70 @@ TEST_F(EngineEvaluationTest, FailingValueIs618)
 
 TEST_F(EngineEvaluationTest, ValueWithObjectEvaluatesInACopy)
 {
-    TsExecContext ctxt(nullptr, m_list, m_handler);
+    TsObject *t_object = new TsObject;
+    ASSERT_NE(t_object, nullptr);
+    TsExecContext t_running(nullptr, m_list, m_handler), t_bare;
     TsStringRef t_semicolon = Str(";");
-    ctxt.SetItemDelimiter(t_semicolon);
+    t_running.SetItemDelimiter(t_semicolon);
     struct
     {
         TsExecContext *context;
         const char *text;
         const char *expected;
     } const t_cases[] = {
-        {&ctxt, "2 + 3 * 4", "14"},
-        {&ctxt, "7 div 2", "3"},
-        {&ctxt, "", ""},
+        {&t_running, "2 + 3 * 4", "14"},
+        // The object needs no handler of the caller to evaluate in.
+        {&t_bare, "7 div 2", "3"},
+        {&t_running, "", ""},
     };
     for (const auto &t_case : t_cases)
     {
         SCOPED_TRACE(t_case.text);
         TsAutoValue t_value;
-        TsEngineEvalValueWithObject(*t_case.context, Str(t_case.text), nullptr, t_value.Out());
+        TsEngineEvalValueWithObject(*t_case.context, Str(t_case.text), t_object, t_value.Out());
         ASSERT_EQ(t_case.context->GetExecStat(), ES_NORMAL);
         TsAutoStringRef t_text;
-        ASSERT_TRUE(ctxt.ConvertToString(t_value, t_text.Out()));
+        ASSERT_TRUE(t_bare.ConvertToString(t_value, t_text.Out()));
         EXPECT_EQ(Text(t_text), t_case.expected);
         EXPECT_EQ(LastErrorCode(), 0);
     }
     // Only the copy's status comes back: the caller's settings and running
     // script stay.
-    EXPECT_EQ(ctxt.GetItemDelimiter(), t_semicolon);
-    EXPECT_EQ(ctxt.GetHandler(), m_handler);
+    EXPECT_EQ(t_running.GetItemDelimiter(), t_semicolon);
+    EXPECT_EQ(t_running.GetHandler(), m_handler);
+    EXPECT_EQ(t_running.GetHandlerList(), m_list);
+    EXPECT_EQ(t_running.GetObject(), nullptr);
+    delete t_object;
 }
 
 TEST_F(EngineEvaluationTest, FailingValueWithObjectIs618OnTheCaller)
 {
-    const char *const t_texts[] = {"2 +", "1 + 1 junk"};
-    for (const char *t_text : t_texts)
+    TsObject *t_object = new TsObject;
+    ASSERT_NE(t_object, nullptr);
+    struct
     {
-        SCOPED_TRACE(t_text);
+        TsObject *object;
+        const char *text;
+    } const t_cases[] = {
+        {t_object, "2 +"},
+        {t_object, "(1 + 2"},
+        // No object to evaluate in.
+        {nullptr, "1"},
+    };
+    for (const auto &t_case : t_cases)
+    {
+        SCOPED_TRACE(t_case.text);
         Tseerror->clear();
         TsExecContext ctxt(nullptr, m_list, m_handler);
         ctxt.SetLineAndColumn(12, 3);
         TsAutoValue t_value;
-        TsEngineEvalValueWithObject(ctxt, Str(t_text), nullptr, t_value.Out());
+        TsEngineEvalValueWithObject(ctxt, Str(t_case.text), t_case.object, t_value.Out());
         EXPECT_EQ(ctxt.GetExecStat(), ES_ERROR);
         EXPECT_EQ(t_value.Get(), nullptr);
         EXPECT_EQ(LastErrorCode(), 618);
         EXPECT_NE(ExecutionErrors().find("618,12,3,"), std::string::npos) << ExecutionErrors();
     }
-    // With no handler running there is no scope to evaluate in.
-    TsExecContext t_listed(nullptr, m_list), t_bare;
-    for (TsExecContext *t_context : {&t_listed, &t_bare})
-    {
-        Tseerror->clear();
-        TsAutoValue t_value;
-        TsEngineEvalValueWithObject(*t_context, Str("1"), nullptr, t_value.Out());
-        EXPECT_EQ(t_context->GetExecStat(), ES_ERROR);
-        EXPECT_EQ(LastErrorCode(), 618);
-    }
+    delete t_object;
 }
 
 TEST_F(EngineEvaluationTest, DoRunsStatementsAndUnrecordsItsContext)
