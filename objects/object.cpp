@@ -296,6 +296,8 @@ Exec_stat TsObject::exechandler(TsHandler *p_handler, TsParameter *p_params)
     Exec_stat t_stat = p_handler->exec(t_ctxt, p_params);
     s_run_depth--;
 
+    // (A handler from an included file will name its file index, 728,
+    // instead, once handlers record one.)
     if (t_stat == ES_ERROR)
     {
         TsValueRef t_long_id = nullptr;

@@ -66,6 +66,9 @@ Exec_stat TsObject::message_with_valueref_args(TsNameRef p_name, TsValueRef p_va
 
 // [SECTION] Handling
 
+// The base handling. The containers above an object override it to extend
+// the path: a card offers its background groups, a stack its own script,
+// and the dispatcher at the top the library stacks and back scripts.
 Exec_stat TsObject::handle(Handler_type p_type, TsNameRef p_name, TsParameter *p_params, TsObject *p_passing)
 {
     Exec_stat t_stat = handleself(p_type, p_name, p_params);
