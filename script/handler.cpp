@@ -3,7 +3,6 @@
 // fresh live variables (saved and restored around nested runs) and running
 // the statements one by one.
 //
-// [SECTION] Descriptor arrays
 // [SECTION] Construction
 // [SECTION] Parsing
 // [SECTION] Declarations and lookups
@@ -46,24 +45,6 @@ constexpr uint16_t kTsParseErrorHandlerDuplicateParam = 493;
 // Execution errors of handlers.
 constexpr Exec_errors kTsExecErrorHandlerStatement = 241;
 constexpr Exec_errors kTsExecErrorHandlerBinding = 242;
-
-// [SECTION] Descriptor arrays
-
-// Grows [x_array] of [x_count] entries by one and stores [p_item] last.
-template <typename T>
-static bool TsHandlerArrayAppend(T *&x_array, uint16_t &x_count, const T &p_item)
-{
-    if (x_count == UINT16_MAX)
-        return false;
-    void *t_block = x_array;
-    uindex_t t_count = x_count;
-    if (!TsMemoryResizeArray(t_count + 1, sizeof(T), t_block, t_count))
-        return false;
-    x_array = static_cast<T *>(t_block);
-    x_array[x_count] = p_item;
-    x_count++;
-    return true;
-}
 
 // [SECTION] Construction
 
@@ -118,11 +99,6 @@ static bool TsHandlerTokenIs(TsScriptPoint &sp, Script_point p_table, Token_type
 {
     const LT *t_row;
     return sp.lookup(p_table, t_row) == kParseStatusNormal && (p_type == kTokenTypeNone || t_row->type == p_type);
-}
-
-static bool TsHandlerNameIs(TsNameRef p_left, TsNameRef p_right)
-{
-    return TsNameIsEqualTo(p_left, p_right, kTsUnicodeCompareOptionCaseless);
 }
 
 TsStatement *TsHandlerNewStatementForToken(TsScriptPoint &sp, Char_class p_type, bool &r_not_statement)
@@ -266,7 +242,7 @@ Parse_status TsHandler::parsebody(TsScriptPoint &sp)
                 Tsperror->add(kTsParseErrorHandlerEndAlone, sp);
                 return kParseStatusError;
             }
-            if (!TsHandlerNameIs(sp.gettoken_nameref(), m_name))
+            if (!TsScriptNameIs(sp.gettoken_nameref(), m_name))
             {
                 Tsperror->add(kTsParseErrorHandlerBadEnd, sp);
                 return kParseStatusError;
@@ -318,13 +294,13 @@ Parse_status TsHandler::newparam(TsScriptPoint &sp)
         t_name.Reset(TsValueRetain(sp.gettoken_nameref()));
 
     for (uint16_t i = 0; i < m_nparams; i++)
-        if (TsHandlerNameIs(m_params[i].name, t_name))
+        if (TsScriptNameIs(m_params[i].name, t_name))
         {
             Tsperror->add(kTsParseErrorHandlerDuplicateParam, sp);
             return kParseStatusError;
         }
     TsHandlerParamInfo t_info = {t_name.Get(), t_is_reference};
-    if (!TsHandlerArrayAppend(m_params, m_nparams, t_info))
+    if (!TsScriptArrayAppend(m_params, m_nparams, t_info))
         return kParseStatusError;
     t_name.Take();
     return kParseStatusNormal;
@@ -356,14 +332,14 @@ Parse_status TsHandler::newvar(TsNameRef p_name, TsValueRef p_initial, TsVarref 
         if (t_variable == nullptr)
             return kParseStatusError;
         uint16_t t_live_count = m_nvars;
-        if (!TsHandlerArrayAppend(m_live_vars, t_live_count, t_variable))
+        if (!TsScriptArrayAppend(m_live_vars, t_live_count, t_variable))
         {
             delete t_variable;
             return kParseStatusError;
         }
     }
     TsHandlerVarInfo t_info = {TsValueRetain(p_name), p_initial != nullptr ? TsValueRetain(p_initial) : nullptr};
-    if (!TsHandlerArrayAppend(m_vars, m_nvars, t_info))
+    if (!TsScriptArrayAppend(m_vars, m_nvars, t_info))
     {
         TsValueRelease(t_info.name);
         TsValueRelease(t_info.initial);
@@ -375,41 +351,30 @@ Parse_status TsHandler::newvar(TsNameRef p_name, TsValueRef p_initial, TsVarref 
 
 void TsHandler::newconstant(TsNameRef p_name, TsValueRef p_value)
 {
-    TsHandlerConstantInfo t_info = {TsValueRetain(p_name), TsValueRetain(p_value)};
-    if (!TsHandlerArrayAppend(m_constants, m_nconstants, t_info))
-    {
-        TsValueRelease(t_info.name);
-        TsValueRelease(t_info.value);
-    }
+    TsScriptConstantsAdd(m_constants, m_nconstants, p_name, p_value);
 }
 
 bool TsHandler::newglobal(TsNameRef p_name)
 {
-    for (uint16_t i = 0; i < m_nglobals; i++)
-        if (TsHandlerNameIs(m_globals[i]->getname(), p_name))
-            return true;
-    TsVariable *t_global;
-    if (!TsVariable::ensureglobal(p_name, t_global))
-        return false;
-    return TsHandlerArrayAppend(m_globals, m_nglobals, t_global);
+    return TsScriptGlobalsAdd(m_globals, m_nglobals, p_name);
 }
 
 Parse_status TsHandler::findvar(TsNameRef p_name, TsVarref *&r_varref)
 {
     for (uint16_t i = 0; i < m_nvars; i++)
-        if (TsHandlerNameIs(m_vars[i].name, p_name))
+        if (TsScriptNameIs(m_vars[i].name, p_name))
         {
             r_varref = TsVarrefNewForHandler(this, i, false);
             return r_varref != nullptr ? kParseStatusNormal : kParseStatusError;
         }
     for (uint16_t i = 0; i < m_nparams; i++)
-        if (TsHandlerNameIs(m_params[i].name, p_name))
+        if (TsScriptNameIs(m_params[i].name, p_name))
         {
             r_varref = TsVarrefNewForHandler(this, i, true);
             return r_varref != nullptr ? kParseStatusNormal : kParseStatusError;
         }
     for (uint16_t i = 0; i < m_nglobals; i++)
-        if (TsHandlerNameIs(m_globals[i]->getname(), p_name))
+        if (TsScriptNameIs(m_globals[i]->getname(), p_name))
         {
             r_varref = TsVarrefNewForVariable(m_globals[i]);
             return r_varref != nullptr ? kParseStatusNormal : kParseStatusError;
@@ -430,7 +395,7 @@ Parse_status TsHandler::findvar(TsNameRef p_name, TsVarref *&r_varref)
 Parse_status TsHandler::findconstant(TsNameRef p_name, TsExpression *&r_expression)
 {
     for (uint16_t i = 0; i < m_nconstants; i++)
-        if (TsHandlerNameIs(m_constants[i].name, p_name))
+        if (TsScriptNameIs(m_constants[i].name, p_name))
         {
             r_expression = new TsConstant(m_constants[i].value, DBL_MAX);
             return r_expression != nullptr ? kParseStatusNormal : kParseStatusError;

@@ -9,6 +9,7 @@
 #include "foundation/foundation.h"
 #include "script/exec_context.h"
 #include "script/tokenizer.h"
+#include "script/declarations.h"
 
 class TsStatement;
 class TsExpression;
@@ -44,11 +45,7 @@ struct TsHandlerParamInfo
     bool is_reference;  // declared with "@"
 };
 
-struct TsHandlerConstantInfo
-{
-    TsNameRef name;   // owned
-    TsValueRef value; // owned
-};
+typedef TsScriptConstant TsHandlerConstantInfo;
 
 class TsHandler
 {

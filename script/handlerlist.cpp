@@ -82,27 +82,6 @@ void TsHandlerlist::reset()
     m_nconstants = 0;
 }
 
-// Grows [x_array] of [x_count] entries by one and stores [p_item] last.
-template <typename T, typename C>
-static bool TsHandlerlistAppend(T *&x_array, C &x_count, const T &p_item)
-{
-    if (x_count == static_cast<C>(-1))
-        return false;
-    void *t_block = x_array;
-    uindex_t t_count = x_count;
-    if (!TsMemoryResizeArray(t_count + 1, sizeof(T), t_block, t_count))
-        return false;
-    x_array = static_cast<T *>(t_block);
-    x_array[x_count] = p_item;
-    x_count++;
-    return true;
-}
-
-static bool TsHandlerlistNameIs(TsNameRef p_left, TsNameRef p_right)
-{
-    return TsNameIsEqualTo(p_left, p_right, kTsUnicodeCompareOptionCaseless);
-}
-
 // [SECTION] Parsing
 
 bool TsHandlerlist::addhandler(TsHandler *p_handler)
@@ -110,12 +89,12 @@ bool TsHandlerlist::addhandler(TsHandler *p_handler)
     TsHandlerArray &t_table = m_handlers[p_handler->gettype() - 1];
     // The first handler of a name and type wins; later ones are dropped.
     for (uint32_t i = 0; i < t_table.count; i++)
-        if (TsHandlerlistNameIs(t_table.items[i]->getname(), p_handler->getname()))
+        if (TsScriptNameIs(t_table.items[i]->getname(), p_handler->getname()))
         {
             delete p_handler;
             return true;
         }
-    if (!TsHandlerlistAppend(t_table.items, t_table.count, p_handler))
+    if (!TsScriptArrayAppend(t_table.items, t_table.count, p_handler))
     {
         delete p_handler;
         return false;
@@ -295,7 +274,7 @@ Parse_status TsHandlerlist::newvar(TsNameRef p_name, TsValueRef p_initial, TsVar
     // its value survives; one with a value starts afresh.
     TsVariable *t_variable = nullptr;
     for (uint32_t i = 0; !p_initialise && t_variable == nullptr && i < s_old_variable_count; i++)
-        if (s_old_variables[i] != nullptr && TsHandlerlistNameIs(s_old_variables[i]->getname(), p_name))
+        if (s_old_variables[i] != nullptr && TsScriptNameIs(s_old_variables[i]->getname(), p_name))
         {
             t_variable = s_old_variables[i];
             s_old_variables[i] = nullptr;
@@ -313,7 +292,7 @@ Parse_status TsHandlerlist::newvar(TsNameRef p_name, TsValueRef p_initial, TsVar
     }
     TsValueRef t_init = p_initial != nullptr ? TsValueRetain(p_initial) : nullptr;
     uint16_t t_count = m_nvars;
-    if (!TsHandlerlistAppend(m_var_inits, t_count, t_init))
+    if (!TsScriptArrayAppend(m_var_inits, t_count, t_init))
     {
         TsValueRelease(t_init);
         delete t_variable;
@@ -337,10 +316,10 @@ Parse_status TsHandlerlist::findvar(TsNameRef p_name, bool p_skip_uql, TsVarref 
 {
     TsVariable *t_found = nullptr;
     for (TsVariable *t_var = m_vars; t_var != nullptr && t_found == nullptr; t_var = t_var->getnext())
-        if (TsHandlerlistNameIs(t_var->getname(), p_name) && !(p_skip_uql && t_var->isuql()))
+        if (TsScriptNameIs(t_var->getname(), p_name) && !(p_skip_uql && t_var->isuql()))
             t_found = t_var;
     for (uint16_t i = 0; i < m_nglobals && t_found == nullptr; i++)
-        if (TsHandlerlistNameIs(m_globals[i]->getname(), p_name))
+        if (TsScriptNameIs(m_globals[i]->getname(), p_name))
             t_found = m_globals[i];
     if (t_found == nullptr && TsNameIsEqualToCString(p_name, "msg", kTsUnicodeCompareOptionCaseless))
         t_found = Tsmb;
@@ -360,7 +339,7 @@ Parse_status TsHandlerlist::findvar(TsNameRef p_name, bool p_skip_uql, TsVarref 
 Parse_status TsHandlerlist::findconstant(TsNameRef p_name, TsExpression *&r_expression)
 {
     for (uint16_t i = 0; i < m_nconstants; i++)
-        if (TsHandlerlistNameIs(m_constants[i].name, p_name))
+        if (TsScriptNameIs(m_constants[i].name, p_name))
         {
             r_expression = new TsConstant(m_constants[i].value, DBL_MAX);
             return r_expression != nullptr ? kParseStatusNormal : kParseStatusError;
@@ -370,23 +349,35 @@ Parse_status TsHandlerlist::findconstant(TsNameRef p_name, TsExpression *&r_expr
 
 void TsHandlerlist::newconstant(TsNameRef p_name, TsValueRef p_value)
 {
-    TsHandlerlistConstant t_constant = {TsValueRetain(p_name), TsValueRetain(p_value)};
-    if (!TsHandlerlistAppend(m_constants, m_nconstants, t_constant))
+    TsScriptConstantsAdd(m_constants, m_nconstants, p_name, p_value);
+}
+
+bool TsHandlerlist::newglobal(TsNameRef p_name)
+{
+    return TsScriptGlobalsAdd(m_globals, m_nglobals, p_name);
+}
+
+// [SECTION] Declarations shared with handlers
+
+void TsScriptConstantsAdd(TsScriptConstant *&x_constants, uint16_t &x_count, TsNameRef p_name, TsValueRef p_value)
+{
+    TsScriptConstant t_constant = {TsValueRetain(p_name), TsValueRetain(p_value)};
+    if (!TsScriptArrayAppend(x_constants, x_count, t_constant))
     {
         TsValueRelease(t_constant.name);
         TsValueRelease(t_constant.value);
     }
 }
 
-bool TsHandlerlist::newglobal(TsNameRef p_name)
+bool TsScriptGlobalsAdd(TsVariable **&x_globals, uint16_t &x_count, TsNameRef p_name)
 {
-    for (uint16_t i = 0; i < m_nglobals; i++)
-        if (TsHandlerlistNameIs(m_globals[i]->getname(), p_name))
+    for (uint16_t i = 0; i < x_count; i++)
+        if (TsScriptNameIs(x_globals[i]->getname(), p_name))
             return true;
     TsVariable *t_global;
     if (!TsVariable::ensureglobal(p_name, t_global))
         return false;
-    return TsHandlerlistAppend(m_globals, m_nglobals, t_global);
+    return TsScriptArrayAppend(x_globals, x_count, t_global);
 }
 
 // [SECTION] Name lists and text without a handler

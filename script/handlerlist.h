@@ -7,6 +7,7 @@
 #define TS_SCRIPT_HANDLERLIST_H
 
 #include "script/handler.h"
+#include "script/declarations.h"
 
 class TsObject;
 class TsVariable;
@@ -18,11 +19,7 @@ struct TsHandlerArray
     TsHandler **items; // owned
 };
 
-struct TsHandlerlistConstant
-{
-    TsNameRef name;   // owned
-    TsValueRef value; // owned
-};
+typedef TsScriptConstant TsHandlerlistConstant;
 
 class TsHandlerlist
 {
