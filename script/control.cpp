@@ -30,6 +30,7 @@
 #include "script/parameter.h"
 #include "script/variable.h"
 #include "script/varref.h"
+#include "script/declarations.h"
 #include "startup/interface_globals.h"
 #include "startup/uidc.h"
 
@@ -274,22 +275,6 @@ constexpr uint16_t kTsExitRepeat = 2;
 constexpr uint16_t kTsExitSwitch = 3;
 constexpr uint16_t kTsExitTo = 4;
 constexpr uint16_t kTsOperatorEquals = 20;
-
-// Grows [x_array] of [x_count] entries by one and stores [p_item] last.
-template <typename T>
-static bool TsControlArrayAppend(T *&x_array, uint16_t &x_count, const T &p_item)
-{
-    if (x_count == UINT16_MAX)
-        return false;
-    void *t_block = x_array;
-    uindex_t t_count = x_count;
-    if (!TsMemoryResizeArray(t_count + 1, sizeof(T), t_block, t_count))
-        return false;
-    x_array = static_cast<T *>(t_block);
-    x_array[x_count] = p_item;
-    x_count++;
-    return true;
-}
 
 // Appends [p_statement] to the chain [x_first] .. [x_last].
 static void TsControlAppend(TsStatement *&x_first, TsStatement *&x_last, TsStatement *p_statement)
@@ -1117,13 +1102,13 @@ Parse_status TsSwitch::parse(TsScriptPoint &sp)
                     return kParseStatusError;
                 }
                 uint16_t t_count_before = m_ncases;
-                if (!TsControlArrayAppend(m_cases, t_count_before, t_case))
+                if (!TsScriptArrayAppend(m_cases, t_count_before, t_case))
                 {
                     delete t_case;
                     return kParseStatusError;
                 }
                 t_count_before = m_ncases;
-                if (!TsControlArrayAppend(m_case_offsets, t_count_before, t_count))
+                if (!TsScriptArrayAppend(m_case_offsets, t_count_before, t_count))
                 {
                     delete t_case;
                     return kParseStatusError;
