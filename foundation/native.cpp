@@ -14,7 +14,7 @@
 // below 0x80 are ASCII and stand for themselves. 0xDB is the euro sign and
 // 0xF0 the private-use character U+F8FF, as in the current published
 // mapping.
-const unichar_t kTsStringUnicodeFromMacRoman_Mapping[128] =
+constexpr unichar_t kTsStringUnicodeFromMacRoman_Mapping[128] =
 {
     0x00C4, 0x00C5, 0x00C7, 0x00C9, 0x00D1, 0x00D6, 0x00DC, 0x00E1,
     0x00E0, 0x00E2, 0x00E4, 0x00E3, 0x00E5, 0x00E7, 0x00E9, 0x00E8,
