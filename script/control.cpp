@@ -1247,8 +1247,12 @@ Parse_status TsTry::parse(TsScriptPoint &sp)
             }
             else if (t_row->type == kTokenTypeFinally)
             {
+                // A second "finally" continues the first one's statements
+                // rather than dropping them.
                 t_part = &m_finally;
-                t_last = nullptr;
+                t_last = m_finally;
+                while (t_last != nullptr && t_last->getnext() != nullptr)
+                    t_last = t_last->getnext();
             }
             else if (t_row->type == kTokenTypeEnd)
             {
