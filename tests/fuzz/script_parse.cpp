@@ -1,11 +1,14 @@
 // Fuzz target: arbitrary bytes as an object's script. The first byte picks
 // the text form (native or UTF-8) and whether the handler "f" is then run
-// as a message, with loops bounded by the budget screen's abort key; the
-// rest of the input is the script.
+// (as a message, then as a function), the text run as a handler body and
+// evaluated as an expression, with loops bounded by the budget screen's
+// abort key; the rest of the input is the script.
 
 #include "fuzz_support.h"
 
 #include "objects/object.h"
+#include "script/exec_context.h"
+#include "script/handler.h"
 #include "startup/interface_globals.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *p_data, size_t p_size)
@@ -36,6 +39,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *p_data, size_t p_size)
         fuzz_support::s_screen->reset(200);
         Tslockmessages = false;
         t_object->message(TsNAME("f"), nullptr, true, false, false);
+        TsHandler *t_function = t_object->findhandler(HT_FUNCTION, TsNAME("f"));
+        if (t_function != nullptr)
+        {
+            fuzz_support::Reset();
+            fuzz_support::s_screen->reset(200);
+            t_object->exechandler(t_function, nullptr);
+        }
     }
     if ((t_mode & 4) != 0 && p_size <= 2048)
     {
@@ -43,6 +53,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *p_data, size_t p_size)
         fuzz_support::Reset();
         fuzz_support::s_screen->reset(200);
         t_object->domess(t_script);
+    }
+    if ((t_mode & 8) != 0 && p_size <= 2048)
+    {
+        fuzz_support::Reset();
+        fuzz_support::s_screen->reset(200);
+        TsExecContext t_ctxt;
+        TsValueRef t_value = nullptr;
+        t_object->eval(t_ctxt, t_script, t_value);
+        if (t_value != nullptr)
+            TsValueRelease(t_value);
     }
     fuzz_support::Reset();
     Tserrorptr = nullptr;

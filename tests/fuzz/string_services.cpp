@@ -2,11 +2,14 @@
 // byte, a split byte, then a text and a pattern (UTF-16 code units or native
 // characters, by the mode). Over them: conversions to native, UTF-8 and the
 // byte encodings, find, count, split, find-and-replace, wildcard match under
-// each comparison option, the number parsers and the number format.
+// each comparison option, index mapping, case change and normalisation, the
+// number parsers and the number format. The text's bytes are also decoded
+// under each byte encoding.
 
 #include "fuzz_support.h"
 
 #include <cstring>
+#include <initializer_list>
 
 #include "script/number_format.h"
 
@@ -80,6 +83,53 @@ void Search(TsStringRef p_text, TsStringRef p_pattern, TsStringOptions p_options
     }
 }
 
+// Decodes [p_bytes] under each encoding with a converter; what decodes is
+// converted back.
+void Decode(const uint8_t *p_bytes, size_t p_size)
+{
+    static const TsStringEncoding s_encodings[] = {kTsStringEncodingASCII,   kTsStringEncodingNative,
+                                                   kTsStringEncodingUTF8,    kTsStringEncodingUTF16LE,
+                                                   kTsStringEncodingUTF16BE, kTsStringEncodingUTF32LE,
+                                                   kTsStringEncodingUTF32BE};
+    for (TsStringEncoding t_encoding : s_encodings)
+        for (bool t_external : {false, true})
+        {
+            TsStringRef t_string = nullptr;
+            if (!TsStringCreateWithBytes(p_bytes, uindex_t(p_size), t_encoding, t_external, t_string))
+                continue;
+            uint8_t *t_bytes = nullptr;
+            uindex_t t_count = 0;
+            if (TsStringConvertToBytes(t_string, t_encoding, t_external, t_bytes, t_count))
+                TsMemoryDeallocate(t_bytes);
+            TsValueRelease(t_string);
+        }
+}
+
+// Index mapping from a range out of [p_split], case change and the
+// normalised copies.
+void Indices(TsStringRef p_text, uint8_t p_split)
+{
+    uindex_t t_length = TsStringGetLength(p_text);
+    TsRange t_range = TsRangeMake(p_split % (t_length + 2), (p_split >> 4) % (t_length + 2));
+    TsRange t_result;
+    for (TsCharChunkType t_type : {kTsCharChunkTypeCodeunit, kTsCharChunkTypeCodepoint, kTsCharChunkTypeGrapheme})
+    {
+        TsStringMapIndices(p_text, t_type, t_range, t_result);
+        TsStringUnmapIndices(p_text, t_type, t_range, t_result);
+    }
+    TsStringRef t_copy = nullptr;
+    if (TsStringMutableCopy(p_text, t_copy))
+    {
+        TsStringLowercase(t_copy, nullptr);
+        TsStringUppercase(t_copy, nullptr);
+        TsValueRelease(t_copy);
+    }
+    if (TsStringNormalizedCopyNFC(p_text, t_copy))
+        TsValueRelease(t_copy);
+    if (TsStringNormalizedCopyNFKD(p_text, t_copy))
+        TsValueRelease(t_copy);
+}
+
 void Numbers(TsStringRef p_text)
 {
     TsNumberRef t_number = nullptr;
@@ -128,7 +178,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *p_data, size_t p_size)
     }
     Convert(t_text);
     Search(t_text, t_pattern, TsStringOptions((t_mode >> 2) & 3), t_split);
+    Indices(t_text, t_split);
     Numbers(t_text);
+    Decode(t_rest, t_rest_size);
     TsValueRelease(t_pattern);
     TsValueRelease(t_text);
     return 0;
