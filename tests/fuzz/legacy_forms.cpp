@@ -3,7 +3,7 @@
 // forms (each array read back is saved again), the object input stream
 // (native or Unicode strings, integers, reals) or the stack-file legacy
 // strings (prefix sizes 1, 2 and 4, with or without terminator and
-// translation).
+// translation), or the host-order byte buffer's reader.
 
 #include "fuzz_support.h"
 
@@ -121,6 +121,26 @@ void ReadLegacyStrings(const uint8_t *p_data, uindex_t p_size, uint8_t p_mode)
     TsS_close(t_handle);
 }
 
+void ReadByteBuffer(const uint8_t *p_data, uindex_t p_size)
+{
+    const char *t_buffer = reinterpret_cast<const char *>(p_data);
+    uint32_t t_position = 0;
+    char t_fixed[16];
+    for (int t_step = 0; t_step < 64; t_step++)
+    {
+        // In turn: an integer, data into a new block, data into a fixed one.
+        uint32_t t_value;
+        void *t_block = (t_step % 3) == 2 ? t_fixed : nullptr;
+        uint32_t t_block_size = t_block != nullptr ? uint32_t(sizeof(t_fixed)) : 0;
+        bool t_read = (t_step % 3) == 0 ? deserialize_uint32(t_buffer, p_size, t_position, t_value)
+                                        : deserialize_data(t_buffer, p_size, t_position, t_block, t_block_size);
+        if (t_block != nullptr && t_block != t_fixed)
+            TsMemoryDeallocate(t_block);
+        if (!t_read || t_position > p_size)
+            break;
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *p_data, size_t p_size)
@@ -145,7 +165,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *p_data, size_t p_size)
         ReadStream(t_bytes, t_size, t_mode);
         break;
     default:
-        ReadLegacyStrings(t_bytes, t_size, t_mode);
+        if ((t_mode & 64) != 0)
+            ReadByteBuffer(t_bytes, t_size);
+        else
+            ReadLegacyStrings(t_bytes, t_size, t_mode);
         break;
     }
     delete[] t_bytes;
