@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <unordered_set>
 #include <vector>
 
 static bool EngineReadFile(const char *p_path, std::vector<char> &r_bytes)
@@ -44,7 +45,7 @@ static bool EngineReport(const char *p_path)
     // Words are runs of letters and digits; each becomes a name, and the
     // caseless groups count the distinct words.
     std::vector<TsNameRef> t_words;
-    std::vector<TsNameRef> t_keys;
+    std::unordered_set<TsNameRef> t_keys; // one key per caseless group
     uindex_t t_length = TsStringGetLength(t_text);
     uindex_t t_start = 0;
     for (uindex_t i = 0; i <= t_length; i++)
@@ -62,12 +63,7 @@ static bool EngineReport(const char *p_path)
                 TsNameCreate(t_word, t_name))
             {
                 t_words.push_back(t_name);
-                TsNameRef t_key = TsNameGetCaselessSearchKey(t_name);
-                bool t_seen = false;
-                for (TsNameRef t_other : t_keys)
-                    t_seen |= t_other == t_key;
-                if (!t_seen)
-                    t_keys.push_back(t_key);
+                t_keys.insert(TsNameGetCaselessSearchKey(t_name));
             }
         }
         t_start = i + 1;

@@ -69,22 +69,10 @@ static void __TsNameTableGrow()
 
 static void __TsNameTableShrink()
 {
+    // Every run of the upper half moves to the front of its lower bucket.
     uindex_t t_half = s_name_table_capacity / 2;
     for (uindex_t i = t_half; i < s_name_table_capacity; i++)
-    {
-        // Move the whole upper chain, run by run, to the lower half.
-        while (s_name_table[i] != nullptr)
-        {
-            __TsNameImpl *t_first = s_name_table[i];
-            uindex_t t_target = t_first->hash & (t_half - 1);
-            __TsNameImpl *t_last = t_first;
-            while (t_last->next != nullptr && (t_last->next->hash & (t_half - 1)) == t_target)
-                t_last = t_last->next;
-            s_name_table[i] = t_last->next;
-            t_last->next = s_name_table[t_target];
-            s_name_table[t_target] = t_first;
-        }
-    }
+        __TsNameTableRedistribute(i, t_half - 1);
     uindex_t t_capacity = s_name_table_capacity;
     if (TsMemoryResizeArray(t_half, s_name_table, t_capacity))
         s_name_table_capacity = t_capacity;

@@ -123,17 +123,43 @@ static bool __TsNumberParseCString(const char *p_text, size_t p_length, size_t p
     return TsNumberCreateWithReal(t_value, r_number);
 }
 
+// Room for a number's text and its terminator: on the stack when short.
+class TsNumberTextBuffer
+{
+public:
+    TsNumberTextBuffer() : m_chars(m_small) {}
+    ~TsNumberTextBuffer()
+    {
+        if (m_chars != m_small)
+            TsMemoryDeallocate(m_chars);
+    }
+    TsNumberTextBuffer(const TsNumberTextBuffer &) = delete;
+    TsNumberTextBuffer &operator=(const TsNumberTextBuffer &) = delete;
+
+    // Makes room for [p_length] characters and a terminator.
+    bool Reserve(uindex_t p_length)
+    {
+        if (p_length < sizeof(m_small))
+            return true;
+        void *t_block;
+        if (!TsMemoryAllocate(size_t(p_length) + 1, t_block))
+            return false;
+        m_chars = static_cast<char *>(t_block);
+        return true;
+    }
+    char *Chars() { return m_chars; }
+
+private:
+    char m_small[64];
+    char *m_chars;
+};
+
 bool TsNumberParseUnicodeChars(const unichar_t *p_chars, uindex_t p_count, TsNumberRef &r_number)
 {
-    char t_small[64];
-    char *t_buffer = t_small;
-    if (p_count >= sizeof(t_small))
-    {
-        void *t_block;
-        if (!TsMemoryAllocate(size_t(p_count) + 1, t_block))
-            return false;
-        t_buffer = static_cast<char *>(t_block);
-    }
+    TsNumberTextBuffer t_buffer;
+    if (!t_buffer.Reserve(p_count))
+        return false;
+    char *t_text = t_buffer.Chars();
     uindex_t t_length = 0;
     for (; t_length < p_count; t_length++)
     {
@@ -141,13 +167,10 @@ bool TsNumberParseUnicodeChars(const unichar_t *p_chars, uindex_t p_count, TsNum
         // A NUL character ends the text.
         if (t_char == 0)
             break;
-        t_buffer[t_length] = char(t_char);
+        t_text[t_length] = char(t_char);
     }
-    t_buffer[t_length] = 0;
-    bool t_success = __TsNumberParseCString(t_buffer, t_length, 2, r_number);
-    if (t_buffer != t_small)
-        TsMemoryDeallocate(t_buffer);
-    return t_success;
+    t_text[t_length] = 0;
+    return __TsNumberParseCString(t_text, t_length, 2, r_number);
 }
 
 bool TsNumberParseOffset(TsStringRef p_string, uindex_t p_start, uindex_t p_count, TsNumberRef &r_number)
@@ -162,21 +185,12 @@ bool TsNumberParseOffset(TsStringRef p_string, uindex_t p_start, uindex_t p_coun
     const char_t *t_chars = t_text->native_chars + t_range.offset;
     if (memchr(t_chars, 0, t_range.length) != nullptr)
         return false;
-    char t_small[64];
-    char *t_buffer = t_small;
-    if (t_range.length >= sizeof(t_small))
-    {
-        void *t_block;
-        if (!TsMemoryAllocate(size_t(t_range.length) + 1, t_block))
-            return false;
-        t_buffer = static_cast<char *>(t_block);
-    }
-    memcpy(t_buffer, t_chars, t_range.length);
-    t_buffer[t_range.length] = 0;
-    bool t_success = __TsNumberParseCString(t_buffer, t_range.length, 3, r_number);
-    if (t_buffer != t_small)
-        TsMemoryDeallocate(t_buffer);
-    return t_success;
+    TsNumberTextBuffer t_buffer;
+    if (!t_buffer.Reserve(t_range.length))
+        return false;
+    memcpy(t_buffer.Chars(), t_chars, t_range.length);
+    t_buffer.Chars()[t_range.length] = 0;
+    return __TsNumberParseCString(t_buffer.Chars(), t_range.length, 3, r_number);
 }
 
 bool TsNumberParse(TsStringRef p_string, TsNumberRef &r_number)

@@ -116,23 +116,40 @@ static void __TsStringShrinkToFit(__TsStringImpl *p_string)
 
 // [SECTION] Creation
 
-static bool __TsStringCreateNative(const char_t *p_chars, uindex_t p_count, uint32_t p_flags, TsStringRef &r_string)
+// Makes an immutable string around [p_buffer], a heap block of [p_count]
+// units plus room for the terminator, which is written here. The buffer
+// stays the caller's when the record cannot be made.
+static bool __TsStringAdoptBuffer(void *p_buffer, uindex_t p_count, bool p_unicode, TsStringRef &r_string)
 {
-    void *t_buffer;
-    if (!TsMemoryAllocate(size_t(p_count) + 1, t_buffer))
-        return false;
+    uint32_t t_flags = p_unicode ? kTsStringFlagUnicode
+                                 : kTsStringFlagSimple | kTsStringFlagUncombined | kTsStringFlagCanBeNative;
     __TsStringImpl *t_string;
-    if (!__TsStringCreateRecord(p_flags | kTsStringFlagSimple | kTsStringFlagUncombined | kTsStringFlagCanBeNative, t_string))
+    if (!__TsStringCreateRecord(t_flags, t_string))
+        return false;
+    t_string->native_chars = static_cast<char_t *>(p_buffer);
+    if (p_unicode)
+        t_string->chars[p_count] = 0;
+    else
+        t_string->native_chars[p_count] = 0;
+    t_string->char_count = p_count;
+    r_string = t_string;
+    return true;
+}
+
+// A new immutable string holding a copy of [p_count] units of [p_chars].
+static bool __TsStringCreateCopy(const void *p_chars, uindex_t p_count, bool p_unicode, TsStringRef &r_string)
+{
+    size_t t_unit = p_unicode ? sizeof(unichar_t) : 1;
+    void *t_buffer;
+    if (!TsMemoryAllocate((size_t(p_count) + 1) * t_unit, t_buffer))
+        return false;
+    if (p_count != 0)
+        memcpy(t_buffer, p_chars, size_t(p_count) * t_unit);
+    if (!__TsStringAdoptBuffer(t_buffer, p_count, p_unicode, r_string))
     {
         TsMemoryDeallocate(t_buffer);
         return false;
     }
-    if (p_count != 0)
-        memcpy(t_buffer, p_chars, p_count);
-    static_cast<char_t *>(t_buffer)[p_count] = 0;
-    t_string->native_chars = static_cast<char_t *>(t_buffer);
-    t_string->char_count = p_count;
-    r_string = t_string;
     return true;
 }
 
@@ -143,7 +160,7 @@ bool TsStringCreateWithNativeChars(const char_t *p_chars, uindex_t p_count, TsSt
         r_string = TsValueRetain(kTsEmptyString);
         return true;
     }
-    return __TsStringCreateNative(p_chars, p_count, 0, r_string);
+    return __TsStringCreateCopy(p_chars, p_count, false, r_string);
 }
 
 bool TsStringCreateWithCString(const char *p_cstring, TsStringRef &r_string)
@@ -190,7 +207,7 @@ bool TsStringCreateWithNativeCharsAndRelease(char_t *p_chars, uindex_t p_count, 
 }
 
 // UTF-16 text is stored natively whenever every code unit has a native form.
-static bool __TsStringCreateUnicode(const unichar_t *p_chars, uindex_t p_count, uint32_t p_flags, TsStringRef &r_string)
+static bool __TsStringCreateUnicode(const unichar_t *p_chars, uindex_t p_count, TsStringRef &r_string)
 {
     void *t_native;
     if (!TsMemoryAllocate(size_t(p_count) + 1, t_native))
@@ -198,35 +215,13 @@ static bool __TsStringCreateUnicode(const unichar_t *p_chars, uindex_t p_count, 
     uindex_t t_native_count;
     if (TsUnicodeCharsMapToNative(p_chars, p_count, static_cast<char_t *>(t_native), t_native_count, '?'))
     {
-        __TsStringImpl *t_string;
-        if (!__TsStringCreateRecord(p_flags | kTsStringFlagSimple | kTsStringFlagUncombined | kTsStringFlagCanBeNative, t_string))
-        {
-            TsMemoryDeallocate(t_native);
-            return false;
-        }
-        static_cast<char_t *>(t_native)[p_count] = 0;
-        t_string->native_chars = static_cast<char_t *>(t_native);
-        t_string->char_count = p_count;
-        r_string = t_string;
-        return true;
+        if (__TsStringAdoptBuffer(t_native, p_count, false, r_string))
+            return true;
+        TsMemoryDeallocate(t_native);
+        return false;
     }
     TsMemoryDeallocate(t_native);
-
-    void *t_units;
-    if (!TsMemoryAllocate((size_t(p_count) + 1) * sizeof(unichar_t), t_units))
-        return false;
-    __TsStringImpl *t_string;
-    if (!__TsStringCreateRecord(p_flags | kTsStringFlagUnicode, t_string))
-    {
-        TsMemoryDeallocate(t_units);
-        return false;
-    }
-    memcpy(t_units, p_chars, size_t(p_count) * sizeof(unichar_t));
-    static_cast<unichar_t *>(t_units)[p_count] = 0;
-    t_string->chars = static_cast<unichar_t *>(t_units);
-    t_string->char_count = p_count;
-    r_string = t_string;
-    return true;
+    return __TsStringCreateCopy(p_chars, p_count, true, r_string);
 }
 
 bool TsStringCreateWithChars(const unichar_t *p_chars, uindex_t p_count, TsStringRef &r_string)
@@ -236,7 +231,7 @@ bool TsStringCreateWithChars(const unichar_t *p_chars, uindex_t p_count, TsStrin
         r_string = TsValueRetain(kTsEmptyString);
         return true;
     }
-    return __TsStringCreateUnicode(p_chars, p_count, 0, r_string);
+    return __TsStringCreateUnicode(p_chars, p_count, r_string);
 }
 
 bool TsStringCreateMutable(uindex_t p_hint, TsStringRef &r_string)

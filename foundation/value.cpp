@@ -38,7 +38,6 @@ constexpr uint32_t kTsValuePoolLimit = 32;    // bounds the memory held back
 
 static __TsValuePool *s_value_pools = nullptr;
 
-// Record sizes, so that a pooled record is reused only by its own type.
 bool __TsValueCreate(TsValueTypeCode p_type, size_t p_size, TsValueRef &r_value)
 {
     void *t_record = nullptr;
@@ -97,10 +96,6 @@ static bool __TsValueRehashUniqueValues()
     uindex_t t_index = 0;
     while (t_index < kTsValueHashTableSizeCount && __kTsValueHashTableCapacities[t_index] < t_needed)
         t_index++;
-    if (t_index >= kTsValueHashTableSizeCount)
-        return TsErrorThrow(kTsErrorCodeOutOfMemory);
-    if (t_index <= s_unique_value_capacity_idx && s_unique_values != nullptr)
-        t_index = s_unique_value_capacity_idx + 1;
     if (t_index >= kTsValueHashTableSizeCount)
         return TsErrorThrow(kTsErrorCodeOutOfMemory);
 
@@ -293,50 +288,32 @@ void TsValueRelease(TsValueRef p_value)
     __TsValueFreeRecord(p_value);
 }
 
+// Runs a type's own immutable copy and hands the result back as a value.
+template <typename T>
+static bool __TsValueTypedImmutableCopy(bool (*p_copy)(T *, bool, T *&), TsValueRef p_value, bool p_release,
+                                        TsValueRef &r_copy)
+{
+    T *t_copy;
+    if (!p_copy(static_cast<T *>(p_value), p_release, t_copy))
+        return false;
+    r_copy = t_copy;
+    return true;
+}
+
 bool __TsValueImmutableCopy(TsValueRef p_value, bool p_release, TsValueRef &r_copy)
 {
     switch (__TsValueGetTypeCode(p_value))
     {
     case kTsValueTypeCodeString:
-    {
-        TsStringRef t_copy;
-        if (!__TsStringImmutableCopy(static_cast<TsStringRef>(p_value), p_release, t_copy))
-            return false;
-        r_copy = t_copy;
-        return true;
-    }
+        return __TsValueTypedImmutableCopy(__TsStringImmutableCopy, p_value, p_release, r_copy);
     case kTsValueTypeCodeData:
-    {
-        TsDataRef t_copy;
-        if (!__TsDataImmutableCopy(static_cast<TsDataRef>(p_value), p_release, t_copy))
-            return false;
-        r_copy = t_copy;
-        return true;
-    }
+        return __TsValueTypedImmutableCopy(__TsDataImmutableCopy, p_value, p_release, r_copy);
     case kTsValueTypeCodeArray:
-    {
-        TsArrayRef t_copy;
-        if (!__TsArrayImmutableCopy(static_cast<TsArrayRef>(p_value), p_release, t_copy))
-            return false;
-        r_copy = t_copy;
-        return true;
-    }
+        return __TsValueTypedImmutableCopy(__TsArrayImmutableCopy, p_value, p_release, r_copy);
     case kTsValueTypeCodeList:
-    {
-        TsListRef t_copy;
-        if (!__TsListImmutableCopy(static_cast<TsListRef>(p_value), p_release, t_copy))
-            return false;
-        r_copy = t_copy;
-        return true;
-    }
+        return __TsValueTypedImmutableCopy(__TsListImmutableCopy, p_value, p_release, r_copy);
     case kTsValueTypeCodeSet:
-    {
-        TsSetRef t_copy;
-        if (!__TsSetImmutableCopy(static_cast<TsSetRef>(p_value), p_release, t_copy))
-            return false;
-        r_copy = t_copy;
-        return true;
-    }
+        return __TsValueTypedImmutableCopy(__TsSetImmutableCopy, p_value, p_release, r_copy);
     default:
         r_copy = p_release ? p_value : TsValueRetain(p_value);
         return true;
