@@ -331,6 +331,25 @@ bool TsStringAppendFormatV(TsStringRef p_string, const char *p_format, va_list p
 // the terminator.
 bool TsNativeCharsFormatV(const char *p_format, va_list p_args, char_t *&r_chars, uindex_t &r_count);
 
+// [SECTION] Reals under a number format
+// A number format is three counts: [p_width] the minimum field width,
+// [p_trailing] the most digits after the point, [p_force] the digits after
+// the point always shown. Text "0.######" is the default, the one the engine
+// starts with and always writes stored values with.
+
+constexpr uint16_t kTsNumberFormatDefaultWidth = 8;
+constexpr uint16_t kTsNumberFormatDefaultTrailing = 6;
+constexpr uint16_t kTsNumberFormatDefaultForce = 0;
+
+// Formats [p_number] into the heap block [x_buffer] of [x_size] bytes (a block
+// of the foundation memory functions, or null), replacing it when it is
+// smaller than 384 bytes or than the text needs; [r_length] excludes the NUL
+// terminator. A negative number that rounds to zero loses its sign. False,
+// with the buffer unchanged, when memory runs out.
+bool TsNativeCharsFormatReal(double p_number, uint16_t p_width, uint16_t p_trailing, uint16_t p_force, char *&x_buffer, uint32_t &x_size, uint32_t &r_length);
+// The same as a new string.
+bool TsStringFormatReal(double p_number, uint16_t p_width, uint16_t p_trailing, uint16_t p_force, TsStringRef &r_string);
+
 // [SECTION] String index mapping and numeric cache
 
 enum TsCharChunkType : uint32_t

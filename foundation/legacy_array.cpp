@@ -137,40 +137,6 @@ static const char_t *__TsLegacyNativeChars(TsStringRef p_string, TsAutoStringRef
 
 // [SECTION] Text for saving
 
-// A real in the default number format (width 8, 6 decimals, none forced):
-// trailing zeros and a bare point are dropped, and a negative zero loses
-// its sign.
-static bool __TsLegacyFormatReal(double p_real, TsStringRef &r_string)
-{
-    if (p_real < 0 && p_real >= -2.220446049250313e-15)
-        p_real = 0;
-    char t_buffer[400];
-    int t_length = snprintf(t_buffer, sizeof(t_buffer), "%0*.*f", 8, 6, p_real);
-    if (t_length < 0 || size_t(t_length) >= sizeof(t_buffer))
-    {
-        // Only reals of more than 390 digits come here; %g keeps them short.
-        t_length = snprintf(t_buffer, sizeof(t_buffer), "%g", p_real);
-    }
-    else
-    {
-        char *t_point = strchr(t_buffer, '.');
-        if (t_point != nullptr)
-        {
-            while (t_length > 0 && t_buffer + t_length - 1 > t_point && t_buffer[t_length - 1] == '0')
-                t_length--;
-            if (t_buffer + t_length - 1 == t_point)
-                t_length--;
-        }
-        t_buffer[t_length] = '\0';
-        if (t_buffer[0] == '-' && strspn(t_buffer + 1, "0.") == size_t(t_length - 1))
-        {
-            memmove(t_buffer, t_buffer + 1, size_t(t_length));
-            t_length--;
-        }
-    }
-    return TsStringCreateWithNativeChars(reinterpret_cast<const char_t *>(t_buffer), uindex_t(t_length), r_string);
-}
-
 bool TsValueConvertToStringForSave(TsValueRef p_value, TsStringRef &r_string)
 {
     switch (TsValueGetTypeCode(p_value))
@@ -184,7 +150,8 @@ bool TsValueConvertToStringForSave(TsValueRef p_value, TsStringRef &r_string)
         r_string = TsValueRetain(p_value == kTsTrue ? kTsTrueString : kTsFalseString);
         return true;
     case kTsValueTypeCodeNumber:
-        return __TsLegacyFormatReal(TsNumberFetchAsReal(static_cast<TsNumberRef>(p_value)), r_string);
+        return TsStringFormatReal(TsNumberFetchAsReal(static_cast<TsNumberRef>(p_value)), kTsNumberFormatDefaultWidth,
+                                  kTsNumberFormatDefaultTrailing, kTsNumberFormatDefaultForce, r_string);
     case kTsValueTypeCodeName:
         r_string = TsValueRetain(TsNameGetString(static_cast<TsNameRef>(p_value)));
         return true;

@@ -1,9 +1,11 @@
 // String formatting: printf directives handed to the C library one segment
 // at a time, with "%@" and "%*@" inserting the text of foundation values
-// between those segments without passing it through the C library.
+// between those segments without passing it through the C library; and reals
+// as text under a number format.
 
 #include "foundation/foundation-private.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -316,4 +318,179 @@ bool TsStringAppendFormat(TsStringRef p_string, const char *p_format, ...)
     bool t_success = TsStringAppendFormatV(p_string, p_format, t_args);
     va_end(t_args);
     return t_success;
+}
+
+// [SECTION] Reals under a number format
+// Script text and saved values format reals the same way, so the one copy
+// lives here: "%0*.*f" (or a faster path for whole numbers giving the same
+// text), then trailing zeros trimmed down to the forced digits.
+
+// Trims the "%f" text [x_chars] of [p_length] characters as the number format
+// asks and returns its new length.
+static uint32_t TsNumberTextTrim(char *x_chars, uint32_t p_length, uint16_t p_trailing, uint16_t p_force)
+{
+    if (p_trailing != 0)
+    {
+        const char *t_point = static_cast<const char *>(memchr(x_chars, '.', p_length));
+        if (t_point != nullptr)
+        {
+            // Trailing zeros go, but never the forced digits; with no forced
+            // digits the point goes too once nothing follows it.
+            uint32_t t_limit = uint32_t(t_point - x_chars) + p_force;
+            while (p_length > t_limit + 1 && x_chars[p_length - 1] == '0')
+                p_length--;
+            if (p_length == uint32_t(t_point - x_chars) + 1)
+                p_length--;
+        }
+    }
+
+    // A negative number that rounded to zero loses its sign.
+    if (p_length > 0 && x_chars[0] == '-')
+    {
+        uint32_t i = 1;
+        while (i < p_length && (x_chars[i] == '0' || x_chars[i] == '.'))
+            i++;
+        if (i == p_length)
+        {
+            memmove(x_chars, x_chars + 1, p_length - 1);
+            p_length--;
+        }
+    }
+    x_chars[p_length] = 0;
+    return p_length;
+}
+
+// Negative numbers this close to zero print as 0 (so that rounding noise does
+// not show as "-0").
+static constexpr double kTsNumberNegativeZeroLimit = -2.220446049250313e-15;
+
+// Formats into [x_buffer] of [p_size] bytes; gives the length the text needs
+// (which may exceed what was written when the buffer is too small).
+static int TsNumberPrint(char *x_buffer, size_t p_size, double p_number, uint16_t p_width, uint16_t p_trailing)
+{
+    if (p_number < 0 && p_number >= kTsNumberNegativeZeroLimit)
+        p_number = 0;
+    return snprintf(x_buffer, p_size, "%0*.*f", int(p_width), int(p_trailing), p_number);
+}
+
+// The text of a whole number [p_number] below 10^15 in magnitude without the
+// C library: what "%0*.*f" and the trimming make of it, which is its digits
+// zero-padded to the width of the untrimmed text, with the forced zeros.
+// Gives -1 when the number or the format is not one it handles.
+static int TsNumberFormatWhole(char *r_buffer, double p_number, uint16_t p_width, uint16_t p_trailing, uint16_t p_force)
+{
+    if (!(p_number > -1e15 && p_number < 1e15) || p_number != double(int64_t(p_number)) || p_width > 300 || p_trailing > 60)
+        return -1;
+
+    bool t_negative = std::signbit(p_number);
+    uint64_t t_magnitude = uint64_t(t_negative ? -int64_t(p_number) : int64_t(p_number));
+    char t_digits[24];
+    int t_digit_count = 0;
+    do
+    {
+        t_digits[t_digit_count++] = char('0' + t_magnitude % 10);
+        t_magnitude /= 10;
+    } while (t_magnitude != 0);
+
+    int t_full_length = (t_negative ? 1 : 0) + t_digit_count + (p_trailing != 0 ? 1 + p_trailing : 0);
+    int t_padding = p_width > t_full_length ? p_width - t_full_length : 0;
+    int t_kept = p_trailing != 0 ? (p_force < p_trailing ? p_force : p_trailing) : 0;
+
+    char *t_out = r_buffer;
+    if (t_negative)
+        *t_out++ = '-';
+    memset(t_out, '0', size_t(t_padding));
+    t_out += t_padding;
+    while (t_digit_count != 0)
+        *t_out++ = t_digits[--t_digit_count];
+    if (t_kept != 0)
+    {
+        *t_out++ = '.';
+        memset(t_out, '0', size_t(t_kept));
+        t_out += t_kept;
+    }
+    *t_out = 0;
+
+    // A negative zero loses its sign, as in the general path.
+    int t_length = int(t_out - r_buffer);
+    if (t_negative && strspn(r_buffer + 1, "0.") == size_t(t_length - 1))
+    {
+        memmove(r_buffer, r_buffer + 1, size_t(t_length));
+        t_length--;
+    }
+    return t_length;
+}
+
+bool TsNativeCharsFormatReal(double p_number, uint16_t p_width, uint16_t p_trailing, uint16_t p_force, char *&x_buffer, uint32_t &x_size, uint32_t &r_length)
+{
+    char t_small[384];
+    int t_whole = TsNumberFormatWhole(t_small, p_number, p_width, p_trailing, p_force);
+    if (t_whole >= 0)
+    {
+        if (x_buffer == nullptr || x_size < 384)
+        {
+            void *t_block;
+            if (!TsMemoryAllocate(384, t_block))
+                return false;
+            TsMemoryDeallocate(x_buffer);
+            x_buffer = static_cast<char *>(t_block);
+            x_size = 384;
+        }
+        memcpy(x_buffer, t_small, size_t(t_whole) + 1);
+        r_length = uint32_t(t_whole);
+        return true;
+    }
+
+    int t_needed = TsNumberPrint(t_small, sizeof(t_small), p_number, p_width, p_trailing);
+    if (t_needed < 0)
+        t_needed = 0;
+
+    uint32_t t_size = uint32_t(t_needed) + 1;
+    if (t_size < 384)
+        t_size = 384;
+    if (x_buffer == nullptr || x_size < t_size)
+    {
+        void *t_block;
+        if (!TsMemoryAllocate(t_size, t_block))
+            return false;
+        TsMemoryDeallocate(x_buffer);
+        x_buffer = static_cast<char *>(t_block);
+        x_size = t_size;
+    }
+
+    if (uint32_t(t_needed) < sizeof(t_small))
+        memcpy(x_buffer, t_small, size_t(t_needed) + 1);
+    else
+        TsNumberPrint(x_buffer, x_size, p_number, p_width, p_trailing);
+    r_length = TsNumberTextTrim(x_buffer, uint32_t(t_needed), p_trailing, p_force);
+    return true;
+}
+
+bool TsStringFormatReal(double p_number, uint16_t p_width, uint16_t p_trailing, uint16_t p_force, TsStringRef &r_string)
+{
+    char t_small[384];
+    int t_whole = TsNumberFormatWhole(t_small, p_number, p_width, p_trailing, p_force);
+    if (t_whole >= 0)
+        return TsStringCreateWithNativeChars(reinterpret_cast<const char_t *>(t_small), uindex_t(t_whole), r_string);
+
+    int t_needed = TsNumberPrint(t_small, sizeof(t_small), p_number, p_width, p_trailing);
+    if (t_needed < 0)
+        t_needed = 0;
+    if (uint32_t(t_needed) < sizeof(t_small))
+    {
+        uint32_t t_length = TsNumberTextTrim(t_small, uint32_t(t_needed), p_trailing, p_force);
+        return TsStringCreateWithNativeChars(reinterpret_cast<const char_t *>(t_small), t_length, r_string);
+    }
+
+    char *t_buffer = nullptr;
+    uint32_t t_size = 0;
+    uint32_t t_length;
+    if (!TsNativeCharsFormatReal(p_number, p_width, p_trailing, p_force, t_buffer, t_size, t_length))
+        return false;
+    if (!TsStringCreateWithNativeCharsAndRelease(reinterpret_cast<char_t *>(t_buffer), t_length, r_string))
+    {
+        TsMemoryDeallocate(t_buffer);
+        return false;
+    }
+    return true;
 }

@@ -8,11 +8,8 @@
 
 #include "foundation/foundation.h"
 
-// The number format the engine starts with and always writes stored values
-// with: text "0.######".
-constexpr uint16_t kTsNumberFormatDefaultWidth = 8;
-constexpr uint16_t kTsNumberFormatDefaultTrailing = 6;
-constexpr uint16_t kTsNumberFormatDefaultForce = 0;
+// The default number format (kTsNumberFormatDefaultWidth ...) and the
+// formatter itself live in foundation, which saved values use too.
 
 // [SECTION] Number format
 
@@ -28,13 +25,10 @@ bool TsU_getnumberformat(uint16_t p_width, uint16_t p_trailing, uint16_t p_force
 
 // [SECTION] Formatting reals
 
-// Formats [p_number] under the format into the heap block [x_buffer] of
-// [x_size] bytes (a block of the foundation memory functions, or null),
-// replacing it when it is smaller than 384 bytes or than the text needs.
-// Returns the text's length; the text is NUL-terminated. 0 and an unchanged
+// TsNativeCharsFormatReal returning the text's length: 0 and an unchanged
 // buffer when memory runs out.
 uint32_t TsU_r8tos(char *&x_buffer, uint32_t &x_size, double p_number, uint16_t p_width, uint16_t p_trailing, uint16_t p_force);
-// The same as a new string; false when memory runs out.
+// TsStringFormatReal.
 bool TsU_r8tos(double p_number, uint16_t p_width, uint16_t p_trailing, uint16_t p_force, TsStringRef &r_string);
 
 // [SECTION] Scanners
