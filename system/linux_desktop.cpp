@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <cctype>
 #include <clocale>
-#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <climits>
@@ -139,12 +138,8 @@ bool TsLinuxDesktop::Initialize()
     setlocale(LC_COLLATE, "en_US");
     setlocale(LC_NUMERIC, "C");
 
-    for (int i = 0; i < 256; i++)
-    {
-        Tsuppercasingtable[i] = char_t(toupper(i));
-        Tslowercasingtable[i] = char_t(tolower(i));
-    }
-    Tsinfinity = HUGE_VAL;
+    // The case tables and Tsinfinity are set once, by TsS_common_init after
+    // this returns: the system's case conversion here is the C library's too.
 
     struct utsname t_names;
     unsigned t_major, t_minor, t_bugfix;

@@ -66,7 +66,8 @@ void TsLinuxDesktop::KillAll()
 
     while (Tsnprocesses > 0)
     {
-        _Streamnode &t_entry = Tsprocesses[--Tsnprocesses];
+        uint16_t t_index = Tsnprocesses - 1;
+        _Streamnode &t_entry = Tsprocesses[t_index];
         TsValueRelease(t_entry.name);
         t_entry.name = nullptr;
         if (t_entry.pid > 0 && (t_entry.ihandle != nullptr || t_entry.ohandle != nullptr))
@@ -76,12 +77,8 @@ void TsLinuxDesktop::KillAll()
                 ;
         }
         // Nothing will read or write these pipes again.
-        if (t_entry.ihandle != nullptr)
-            t_entry.ihandle->Close();
-        if (t_entry.ohandle != nullptr && t_entry.ohandle != t_entry.ihandle)
-            t_entry.ohandle->Close();
-        t_entry.ihandle = nullptr;
-        t_entry.ohandle = nullptr;
+        CloseProcess(t_index);
+        Tsnprocesses = t_index;
     }
 }
 
