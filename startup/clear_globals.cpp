@@ -16,6 +16,28 @@
 
 #include <cstring>
 
+void TsStartupReleaseSettingStrings()
+{
+    TsValueRelease(Tsfiletype);
+    Tsfiletype = nullptr;
+    TsValueRelease(Tsstackfiletype);
+    Tsstackfiletype = nullptr;
+    TsValueRelease(Tsserialcontrolsettings);
+    Tsserialcontrolsettings = nullptr;
+    TsValueRelease(Tsvcplayer);
+    Tsvcplayer = nullptr;
+    TsValueRelease(Tsscriptfont);
+    Tsscriptfont = nullptr;
+    TsValueRelease(Tshcstat);
+    Tshcstat = nullptr;
+    TsValueRelease(Tsftpproxyhost);
+    Tsftpproxyhost = nullptr;
+    TsValueRelease(Tshttpheaders);
+    Tshttpheaders = nullptr;
+    TsMemoryDeallocate(Tsdefaultnetworkinterface);
+    Tsdefaultnetworkinterface = nullptr;
+}
+
 void X_clear_globals()
 {
     // Script layer: the error lists and their lock.
@@ -41,9 +63,11 @@ void X_clear_globals()
     Tssiguser2 = 0;
     Tsshellfd = -1;
 
+    // The settings' strings are the globals' own.
+    TsStartupReleaseSettingStrings();
+
     // Engine, files and date-time settings. Tsstacklimit and
-    // Tspendingstacklimit keep their values for the life of the process. The
-    // strings are the globals' own, so they are released here.
+    // Tspendingstacklimit keep their values for the life of the process.
     Tsallowinterrupts = true;
     Tspreservevariables = false;
     Tsrecursionlimit = 400000;
@@ -51,12 +75,6 @@ void X_clear_globals()
     Tsnofiles = false;
     Tsretcode = 0;
     Tsmaxwait = 60.0;
-    TsValueRelease(Tsfiletype);
-    Tsfiletype = nullptr;
-    TsValueRelease(Tsstackfiletype);
-    Tsstackfiletype = nullptr;
-    TsValueRelease(Tsserialcontrolsettings);
-    Tsserialcontrolsettings = nullptr;
     Tshidewindows = false;
     Tsmmap = true;
     Tstwelvetime = true;
@@ -71,16 +89,10 @@ void X_clear_globals()
     Tsnopixmaps = false;
     Tslowrestimers = false;
     Tsvcshm = false;
-    TsValueRelease(Tsvcplayer);
-    Tsvcplayer = nullptr;
     Tssoundchannel = 0;
     Tsmultiple = false;
     Tsmultispace = 1;
-    TsValueRelease(Tsscriptfont);
-    Tsscriptfont = nullptr;
     Tsscriptsize = 0;
-    TsValueRelease(Tshcstat);
-    Tshcstat = nullptr;
     Tsruntimebehaviour = 0;
 
     // Sound recording and movies.
@@ -96,14 +108,8 @@ void X_clear_globals()
     TsdontuseQTeffects = false;
 
     // Network settings.
-    TsValueRelease(Tsftpproxyhost);
-    Tsftpproxyhost = nullptr;
     Tsftpproxyport = 0;
-    TsValueRelease(Tshttpheaders);
-    Tshttpheaders = nullptr;
     Tssockettimeout = 10.0;
-    TsMemoryDeallocate(Tsdefaultnetworkinterface);
-    Tsdefaultnetworkinterface = nullptr;
     Tsallowdatagrambroadcasts = false;
 
     // Start-up state made by X_open and X_init and freed by X_close.

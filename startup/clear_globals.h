@@ -8,4 +8,8 @@
 // to none without freeing what they held: X_close frees those.
 void X_clear_globals();
 
+// Releases the strings the engine settings own and sets them to none; both
+// X_clear_globals and X_close use it, so the list is kept once.
+void TsStartupReleaseSettingStrings();
+
 #endif

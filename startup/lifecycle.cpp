@@ -144,9 +144,6 @@ bool X_init(int p_argc, char **p_argv, char **p_env)
     // "$0" is the engine path as it was given, not the resolved one.
     create_var(t_given);
 
-    char *t_cmd_utf8 = nullptr;
-    if (!TsStringConvertToUTF8String(Tscmd, t_cmd_utf8))
-        return false;
     const char *t_error = nullptr;
     for (int i = 1; i < p_argc && t_error == nullptr; i++)
     {
@@ -190,10 +187,14 @@ bool X_init(int p_argc, char **p_argv, char **p_env)
             TsStartupCreateArgumentVariable(t_arg);
     }
     if (t_error != nullptr)
-        fprintf(stderr, t_error, t_cmd_utf8);
-    TsMemoryDeallocate(t_cmd_utf8);
-    if (t_error != nullptr)
+    {
+        // The engine path is wanted in UTF-8 only for the message.
+        char *t_cmd_utf8 = nullptr;
+        if (TsStringConvertToUTF8String(Tscmd, t_cmd_utf8))
+            fprintf(stderr, t_error, t_cmd_utf8);
+        TsMemoryDeallocate(t_cmd_utf8);
         return false;
+    }
 
     TsAutoNameRef t_count_name;
     TsVariable *t_count = nullptr;
@@ -298,18 +299,9 @@ void X_main_loop_iteration()
 
 int X_close()
 {
+    // Ends every child and empties the process table, closing each entry's
+    // handles and releasing its name; only the table's block is left.
     TsS_killall();
-
-    // The process table: every entry's handles and name.
-    for (uint16_t i = 0; i < Tsnprocesses; i++)
-    {
-        _Streamnode &t_entry = Tsprocesses[i];
-        if (t_entry.ihandle != nullptr)
-            TsS_close(t_entry.ihandle);
-        if (t_entry.ohandle != nullptr && t_entry.ohandle != t_entry.ihandle)
-            TsS_close(t_entry.ohandle);
-        TsValueRelease(t_entry.name);
-    }
     TsMemoryDeallocate(Tsprocesses);
     Tsprocesses = nullptr;
     Tsnprocesses = 0;
@@ -334,24 +326,7 @@ int X_close()
 
     TsErrorListsDelete();
 
-    TsValueRelease(Tsfiletype);
-    Tsfiletype = nullptr;
-    TsValueRelease(Tsstackfiletype);
-    Tsstackfiletype = nullptr;
-    TsValueRelease(Tsserialcontrolsettings);
-    Tsserialcontrolsettings = nullptr;
-    TsValueRelease(Tsvcplayer);
-    Tsvcplayer = nullptr;
-    TsValueRelease(Tsscriptfont);
-    Tsscriptfont = nullptr;
-    TsValueRelease(Tshcstat);
-    Tshcstat = nullptr;
-    TsValueRelease(Tsftpproxyhost);
-    Tsftpproxyhost = nullptr;
-    TsValueRelease(Tshttpheaders);
-    Tshttpheaders = nullptr;
-    TsMemoryDeallocate(Tsdefaultnetworkinterface);
-    Tsdefaultnetworkinterface = nullptr;
+    TsStartupReleaseSettingStrings();
 
     TsS_shutdown();
 
