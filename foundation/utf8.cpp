@@ -1,145 +1,27 @@
 // Conversions at the engine's borders: UTF-8 byte buffers to and from UTF-16
 // buffers without foundation values (malformed bytes are skipped, not
-// replaced), and line endings between the engine's line feeds and the
+// replaced; only a four-byte form beyond the last codepoint becomes U+FFFD), and line endings between the engine's line feeds and the
 // carriage returns of the platform's text files.
 
 #include "foundation/foundation.h"
 
-#include <cstring>
-
 // [SECTION] UTF-8 buffers
+
+// Byte counts over the codepoint conversions of unicode_chars.cpp. A
+// buffer too small for one unit still writes nothing, rather than measuring.
 
 uindex_t UTF8ToUnicode(const char *p_utf8, uindex_t p_byte_count, unichar_t *r_chars, uindex_t p_buffer_bytes)
 {
-    const uint8_t *t_bytes = reinterpret_cast<const uint8_t *>(p_utf8);
-    bool t_measure = p_buffer_bytes == 0;
-    uint64_t t_produced = 0;
-    uindex_t i = 0;
-    while (i < p_byte_count)
-    {
-        uint8_t t_lead = t_bytes[i];
-        codepoint_t t_char;
-        uindex_t t_trail;
-        if (t_lead < 0x80)
-        {
-            t_char = t_lead;
-            t_trail = 0;
-        }
-        else if ((t_lead & 0xE0) == 0xC0)
-        {
-            t_char = t_lead & 0x1F;
-            t_trail = 1;
-        }
-        else if ((t_lead & 0xF0) == 0xE0)
-        {
-            t_char = t_lead & 0x0F;
-            t_trail = 2;
-        }
-        else if ((t_lead & 0xF8) == 0xF0)
-        {
-            t_char = t_lead & 0x07;
-            t_trail = 3;
-        }
-        else
-        {
-            i++; // a stray continuation byte or an invalid lead byte
-            continue;
-        }
-
-        if (t_trail > p_byte_count - i - 1)
-        {
-            i++; // cut short by the end of the input
-            continue;
-        }
-        bool t_valid = true;
-        for (uindex_t k = 1; k <= t_trail; k++)
-        {
-            if ((t_bytes[i + k] & 0xC0) != 0x80)
-            {
-                t_valid = false;
-                break;
-            }
-            t_char = (t_char << 6) | (t_bytes[i + k] & 0x3F);
-        }
-        if (!t_valid)
-        {
-            i++;
-            continue;
-        }
-
-        uindex_t t_units = t_char > 0xFFFF ? 2 : 1;
-        if (!t_measure)
-        {
-            if (t_produced + t_units * 2 > p_buffer_bytes)
-                break;
-            unichar_t *t_out = r_chars + t_produced / 2;
-            if (t_units == 2)
-            {
-                t_out[0] = unichar_t(0xD800 + ((t_char - 0x10000) >> 10));
-                t_out[1] = unichar_t(0xDC00 + (t_char & 0x3FF));
-            }
-            else
-                t_out[0] = unichar_t(t_char);
-        }
-        t_produced += t_units * 2;
-        i += t_trail + 1;
-    }
-    return t_produced > UINT32_MAX ? UINT32_MAX : uindex_t(t_produced);
+    if (p_buffer_bytes != 0 && p_buffer_bytes < sizeof(unichar_t))
+        return 0;
+    uint64_t t_units = TsUnicodeCharsMapFromUTF8(p_utf8, p_byte_count, r_chars, p_buffer_bytes / sizeof(unichar_t));
+    uint64_t t_bytes = t_units * sizeof(unichar_t);
+    return t_bytes > UINT32_MAX ? UINT32_MAX : uindex_t(t_bytes);
 }
 
 uindex_t UnicodeToUTF8(const unichar_t *p_chars, uindex_t p_byte_count, char *r_utf8, uindex_t p_buffer_bytes)
 {
-    bool t_measure = p_buffer_bytes == 0;
-    uindex_t t_count = p_byte_count / 2;
-    uint64_t t_produced = 0;
-    for (uindex_t i = 0; i < t_count; i++)
-    {
-        codepoint_t t_char = p_chars[i];
-        if (t_char >= 0xD800 && t_char <= 0xDBFF && i + 1 < t_count &&
-            p_chars[i + 1] >= 0xDC00 && p_chars[i + 1] <= 0xDFFF)
-        {
-            t_char = 0x10000 + ((t_char - 0xD800) << 10) + (p_chars[i + 1] - 0xDC00);
-            i++;
-        }
-
-        uint8_t t_out[4];
-        uindex_t t_length;
-        if (t_char < 0x80)
-        {
-            t_out[0] = uint8_t(t_char);
-            t_length = 1;
-        }
-        else if (t_char < 0x800)
-        {
-            t_out[0] = uint8_t(0xC0 | (t_char >> 6));
-            t_out[1] = uint8_t(0x80 | (t_char & 0x3F));
-            t_length = 2;
-        }
-        else if (t_char < 0x10000)
-        {
-            t_out[0] = uint8_t(0xE0 | (t_char >> 12));
-            t_out[1] = uint8_t(0x80 | ((t_char >> 6) & 0x3F));
-            t_out[2] = uint8_t(0x80 | (t_char & 0x3F));
-            t_length = 3;
-        }
-        else
-        {
-            t_out[0] = uint8_t(0xF0 | (t_char >> 18));
-            t_out[1] = uint8_t(0x80 | ((t_char >> 12) & 0x3F));
-            t_out[2] = uint8_t(0x80 | ((t_char >> 6) & 0x3F));
-            t_out[3] = uint8_t(0x80 | (t_char & 0x3F));
-            t_length = 4;
-        }
-
-        if (!t_measure)
-        {
-            if (t_produced + t_length > p_buffer_bytes)
-                break;
-            memcpy(r_utf8 + t_produced, t_out, t_length);
-        }
-        t_produced += t_length;
-    }
-    return t_produced > UINT32_MAX ? UINT32_MAX : uindex_t(t_produced);
+    return TsUnicodeCharsMapToUTF8(p_chars, p_byte_count / sizeof(unichar_t), r_utf8, p_buffer_bytes);
 }
 
 // [SECTION] Line endings

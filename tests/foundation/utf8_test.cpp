@@ -51,6 +51,7 @@ TEST(Utf8, DecodingSkipsMalformedBytes)
         {"\xFF\xC3\xA9", {0x00E9}},       // invalid lead byte
         {"\xC0\xAF", {0x002F}},           // overlong forms are taken as they are
         {"\xED\xA0\x80", {0xD800}},       // so are surrogates
+        {"\xF7\xBF\xBF\xBF", {0xFFFD}},   // beyond the last codepoint
     };
     for (const Case &t_case : kCases)
         EXPECT_EQ(t_case.units, Decode(t_case.utf8)) << t_case.utf8;
@@ -65,6 +66,8 @@ TEST(Utf8, DecodingStopsAtTheBufferEnd)
     EXPECT_EQ(2u, UTF8ToUnicode(kText.data(), uindex_t(kText.size()), t_units, 4));
     EXPECT_EQ('a', t_units[0]);
     EXPECT_EQ(0, t_units[1]);
+    // A buffer too small for one unit gets nothing; it is not a measure.
+    EXPECT_EQ(0u, UTF8ToUnicode(kText.data(), uindex_t(kText.size()), t_units, 1));
 }
 
 TEST(Utf8, EncodingPairsAndLoneSurrogates)
