@@ -35,6 +35,12 @@ static bool EngineReport(const char *p_path)
         fprintf(stderr, "%s: cannot read %s\n", "engine", p_path);
         return false;
     }
+    // Character counts are 32-bit: a longer file would be cut short silently.
+    if (t_bytes.size() > UINT32_MAX)
+    {
+        fprintf(stderr, "%s: %s is too large\n", "engine", p_path);
+        return false;
+    }
     uindex_t t_units = TsUnicodeCharsMapFromUTF8(t_bytes.data(), uindex_t(t_bytes.size()), nullptr, 0);
     std::vector<unichar_t> t_chars(size_t(t_units) + 1);
     TsUnicodeCharsMapFromUTF8(t_bytes.data(), uindex_t(t_bytes.size()), t_chars.data(), t_units);
