@@ -40,6 +40,32 @@ bool TsTextFilter::PlaceAfter(TsTextFilter *p_other)
 
 // [SECTION] Decoders
 
+// The codepoint at [p_cursor] units from the start (or, with [p_reverse], from
+// the end) of [p_units], and in [r_width] the 1 or 2 units it takes: a lead
+// and trail surrogate in order are one codepoint, any other unit itself.
+static inline codepoint_t __TsTextFilterUnitsGetCodepoint(const unichar_t *p_units, uindex_t p_count, uindex_t p_cursor, bool p_reverse, uindex_t &r_width)
+{
+    r_width = 1;
+    if (!p_reverse)
+    {
+        unichar_t t_unit = p_units[p_cursor];
+        if (U16_IS_LEAD(t_unit) && p_cursor + 1 < p_count && U16_IS_TRAIL(p_units[p_cursor + 1]))
+        {
+            r_width = 2;
+            return TsUnicodeSurrogatesToCodepoint(t_unit, p_units[p_cursor + 1]);
+        }
+        return t_unit;
+    }
+    uindex_t t_index = p_count - 1 - p_cursor;
+    unichar_t t_unit = p_units[t_index];
+    if (U16_IS_TRAIL(t_unit) && t_index > 0 && U16_IS_LEAD(p_units[t_index - 1]))
+    {
+        r_width = 2;
+        return TsUnicodeSurrogatesToCodepoint(p_units[t_index - 1], t_unit);
+    }
+    return t_unit;
+}
+
 void TsTextFilter_DecodeUTF16::Initialize(const unichar_t *p_chars, uindex_t p_count, bool p_reverse)
 {
     m_chars = p_chars;
@@ -54,35 +80,19 @@ codepoint_t TsTextFilter_DecodeUTF16::GetNextCodepoint()
 {
     if (m_cursor >= m_count)
         return 0xFFFF;
-    if (!m_reverse)
-    {
-        unichar_t t_unit = m_chars[m_cursor];
-        if (U16_IS_LEAD(t_unit) && m_cursor + 1 < m_count && U16_IS_TRAIL(m_chars[m_cursor + 1]))
-            return TsUnicodeSurrogatesToCodepoint(t_unit, m_chars[m_cursor + 1]);
-        return t_unit;
-    }
-    uindex_t t_index = m_count - 1 - m_cursor;
-    unichar_t t_unit = m_chars[t_index];
-    if (U16_IS_TRAIL(t_unit) && t_index > 0 && U16_IS_LEAD(m_chars[t_index - 1]))
-        return TsUnicodeSurrogatesToCodepoint(m_chars[t_index - 1], t_unit);
-    return t_unit;
+    uindex_t t_width;
+    return __TsTextFilterUnitsGetCodepoint(m_chars, m_count, m_cursor, m_reverse, t_width);
 }
 
 bool TsTextFilter_DecodeUTF16::AdvanceCursor()
 {
     if (m_cursor >= m_count)
         return false;
-    // The pair test is repeated here so that moving without reading first
+    // The pair is tested here too so that moving without reading first
     // never splits a pair.
-    bool t_pair;
-    if (!m_reverse)
-        t_pair = U16_IS_LEAD(m_chars[m_cursor]) && m_cursor + 1 < m_count && U16_IS_TRAIL(m_chars[m_cursor + 1]);
-    else
-    {
-        uindex_t t_index = m_count - 1 - m_cursor;
-        t_pair = U16_IS_TRAIL(m_chars[t_index]) && t_index > 0 && U16_IS_LEAD(m_chars[t_index - 1]);
-    }
-    m_cursor += t_pair ? 2 : 1;
+    uindex_t t_width;
+    __TsTextFilterUnitsGetCodepoint(m_chars, m_count, m_cursor, m_reverse, t_width);
+    m_cursor += t_width;
     return m_cursor < m_count;
 }
 
@@ -255,33 +265,17 @@ codepoint_t TsTextFilter_NormalizeNFC::GetNextCodepoint()
 {
     if (m_read >= m_count && !Refill())
         return m_previous->GetNextCodepoint();
-    if (!m_reverse)
-    {
-        unichar_t t_unit = m_buffer[m_read];
-        if (U16_IS_LEAD(t_unit) && m_read + 1 < m_count && U16_IS_TRAIL(m_buffer[m_read + 1]))
-            return TsUnicodeSurrogatesToCodepoint(t_unit, m_buffer[m_read + 1]);
-        return t_unit;
-    }
-    uindex_t t_index = m_count - 1 - m_read;
-    unichar_t t_unit = m_buffer[t_index];
-    if (U16_IS_TRAIL(t_unit) && t_index > 0 && U16_IS_LEAD(m_buffer[t_index - 1]))
-        return TsUnicodeSurrogatesToCodepoint(m_buffer[t_index - 1], t_unit);
-    return t_unit;
+    uindex_t t_width;
+    return __TsTextFilterUnitsGetCodepoint(m_buffer, m_count, m_read, m_reverse, t_width);
 }
 
 bool TsTextFilter_NormalizeNFC::AdvanceCursor()
 {
     if (m_read >= m_count && !Refill())
         return false;
-    bool t_pair;
-    if (!m_reverse)
-        t_pair = U16_IS_LEAD(m_buffer[m_read]) && m_read + 1 < m_count && U16_IS_TRAIL(m_buffer[m_read + 1]);
-    else
-    {
-        uindex_t t_index = m_count - 1 - m_read;
-        t_pair = U16_IS_TRAIL(m_buffer[t_index]) && t_index > 0 && U16_IS_LEAD(m_buffer[t_index - 1]);
-    }
-    m_read += t_pair ? 2 : 1;
+    uindex_t t_width;
+    __TsTextFilterUnitsGetCodepoint(m_buffer, m_count, m_read, m_reverse, t_width);
+    m_read += t_width;
     return HasData();
 }
 

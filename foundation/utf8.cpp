@@ -1,7 +1,7 @@
 // Conversions at the engine's borders: UTF-8 byte buffers to and from UTF-16
-// buffers without foundation values (malformed bytes are skipped, not
-// replaced; only a four-byte form beyond the last codepoint becomes U+FFFD), and line endings between the engine's line feeds and the
-// carriage returns of the platform's text files.
+// buffers without foundation values (malformed bytes are skipped, and a
+// four-byte form beyond the last codepoint becomes U+FFFD), and line endings
+// between the engine's line feeds and the platform's carriage returns.
 
 #include "foundation/foundation.h"
 
