@@ -15,6 +15,17 @@ inline void TsExecCopySettingString(TsStringRef p_global, TsStringRef &r_value)
     r_value = TsValueRetain(p_global != nullptr ? p_global : kTsEmptyString);
 }
 
+// Gives a new string of the C-string setting [p_global], or the empty
+// string when it is unset; when the string cannot be made the context's
+// status is error.
+inline void TsExecCopySettingCString(TsExecContext &ctxt, const char *p_global, TsStringRef &r_value)
+{
+    if (p_global == nullptr)
+        r_value = TsValueRetain(kTsEmptyString);
+    else if (!TsStringCreateWithCString(p_global, r_value))
+        ctxt.SetExecStat(ES_ERROR);
+}
+
 // Replaces the setting [x_global] by an immutable copy of [p_value]; when the
 // copy cannot be made the setting stays and the context's status is error.
 inline void TsExecStoreSettingString(TsExecContext &ctxt, TsStringRef &x_global, TsStringRef p_value)

@@ -7,16 +7,10 @@
 #include "script/number_format.h"
 #include "startup/uidc.h"
 
-// The value's text; false (and no text) when it has none.
-static bool TsGraphicsValueText(TsExecContext &ctxt, TsValueRef p_value, TsStringRef &r_text)
-{
-    return ctxt.ConvertToString(p_value, r_text);
-}
-
 static bool TsGraphicsIsAColor(TsExecContext &ctxt, TsValueRef p_value)
 {
     TsAutoStringRef t_text;
-    if (!TsGraphicsValueText(ctxt, p_value, t_text.Out()))
+    if (!ctxt.ConvertToString(p_value, t_text.Out()))
         return false;
     // Colour parsing needs no screen of its own; before start-up makes one,
     // the base parser answers the same.
@@ -30,14 +24,14 @@ static bool TsGraphicsIsAPoint(TsExecContext &ctxt, TsValueRef p_value)
 {
     TsAutoStringRef t_text;
     int16_t t_x, t_y;
-    return TsGraphicsValueText(ctxt, p_value, t_text.Out()) && TsU_stoi2x2(t_text, t_x, t_y);
+    return ctxt.ConvertToString(p_value, t_text.Out()) && TsU_stoi2x2(t_text, t_x, t_y);
 }
 
 static bool TsGraphicsIsARectangle(TsExecContext &ctxt, TsValueRef p_value)
 {
     TsAutoStringRef t_text;
     int16_t t_left, t_top, t_right, t_bottom;
-    return TsGraphicsValueText(ctxt, p_value, t_text.Out()) && TsU_stoi2x4(t_text, t_left, t_top, t_right, t_bottom);
+    return ctxt.ConvertToString(p_value, t_text.Out()) && TsU_stoi2x4(t_text, t_left, t_top, t_right, t_bottom);
 }
 
 static bool TsGraphicsIsWithin(TsPoint p_point, TsRectangle p_rectangle)

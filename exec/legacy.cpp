@@ -14,12 +14,6 @@ static void TsLegacyEmptyValue(TsValueRef &r_value)
     r_value = TsValueRetain(static_cast<TsValueRef>(kTsEmptyString));
 }
 
-static void TsLegacyFixedString(TsExecContext &ctxt, const char *p_text, TsStringRef &r_value)
-{
-    if (!TsStringCreateWithCString(p_text, r_value))
-        ctxt.SetExecStat(ES_ERROR);
-}
-
 // [SECTION] Stored values
 
 void TsLegacyGetZotRuntimeBehaviour(TsExecContext &ctxt, uint32_t &r_value)
@@ -167,7 +161,7 @@ void TsLegacySetTextStyle(TsExecContext &ctxt, TsValueRef p_value)
 
 void TsLegacyGetBufferMode(TsExecContext &ctxt, TsStringRef &r_value)
 {
-    TsLegacyFixedString(ctxt, "millions", r_value);
+    TsExecCopySettingCString(ctxt, "millions", r_value);
 }
 
 void TsLegacySetBufferMode(TsExecContext &ctxt, TsStringRef p_value)
@@ -185,7 +179,7 @@ void TsLegacySetMultiEffect(TsExecContext &ctxt, bool p_value)
 
 void TsLegacyGetColormap(TsExecContext &ctxt, TsStringRef &r_value)
 {
-    TsLegacyFixedString(ctxt, "fixed", r_value);
+    TsExecCopySettingCString(ctxt, "fixed", r_value);
 }
 
 void TsLegacySetColormap(TsExecContext &ctxt, TsStringRef p_value)

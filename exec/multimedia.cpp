@@ -4,6 +4,7 @@
 #include "exec/exec_multimedia.h"
 
 #include "startup/engine_globals.h"
+#include "exec/exec_settings.h"
 
 #include <cstring>
 
@@ -15,12 +16,6 @@ void TsMultimediaGetRecordFormat(TsExecContext &ctxt, int32_t &r_value)
 void TsMultimediaSetRecordFormat(TsExecContext &ctxt, int32_t p_value)
 {
     Tsrecordformat = uint32_t(p_value);
-}
-
-static void TsMultimediaGetCode(TsExecContext &ctxt, const char *p_code, TsStringRef &r_value)
-{
-    if (!TsStringCreateWithCString(p_code, r_value))
-        ctxt.SetExecStat(ES_ERROR);
 }
 
 // The first four native characters of [p_value]; a shorter text is kept as
@@ -36,7 +31,7 @@ static void TsMultimediaSetCode(TsExecContext &ctxt, char (&x_code)[5], TsString
 
 void TsMultimediaGetRecordCompression(TsExecContext &ctxt, TsStringRef &r_value)
 {
-    TsMultimediaGetCode(ctxt, Tsrecordcompression, r_value);
+    TsExecCopySettingCString(ctxt, Tsrecordcompression, r_value);
 }
 
 void TsMultimediaSetRecordCompression(TsExecContext &ctxt, TsStringRef p_value)
@@ -46,7 +41,7 @@ void TsMultimediaSetRecordCompression(TsExecContext &ctxt, TsStringRef p_value)
 
 void TsMultimediaGetRecordInput(TsExecContext &ctxt, TsStringRef &r_value)
 {
-    TsMultimediaGetCode(ctxt, Tsrecordinput, r_value);
+    TsExecCopySettingCString(ctxt, Tsrecordinput, r_value);
 }
 
 void TsMultimediaSetRecordInput(TsExecContext &ctxt, TsStringRef p_value)

@@ -10,7 +10,6 @@
 #include "system/system.h"
 #include "exec/exec_settings.h"
 
-#include <cstdio>
 #include <cstring>
 
 enum : Exec_errors
@@ -36,13 +35,8 @@ void TsNetworkGetFtpProxy(TsExecContext &ctxt, TsStringRef &r_value)
         r_value = TsValueRetain(kTsEmptyString);
         return;
     }
-    TsStringRef t_text = nullptr;
-    if (!TsStringMutableCopy(Tsftpproxyhost, t_text) || !TsStringAppendFormat(t_text, ":%d", int(Tsftpproxyport)) ||
-        !TsStringCopyAndRelease(t_text, r_value))
-    {
-        TsValueRelease(t_text);
+    if (!TsStringFormat(r_value, "%@:%d", Tsftpproxyhost, int(Tsftpproxyport)))
         ctxt.SetExecStat(ES_ERROR);
-    }
 }
 
 // A port text of decimal digits from 0 to 65535.
@@ -173,13 +167,7 @@ bool TsNetworkTextHasIPv4Address(const char *p_text, size_t p_length)
 
 void TsNetworkGetDefaultNetworkInterface(TsExecContext &ctxt, TsStringRef &r_value)
 {
-    if (Tsdefaultnetworkinterface == nullptr)
-    {
-        r_value = TsValueRetain(kTsEmptyString);
-        return;
-    }
-    if (!TsStringCreateWithCString(Tsdefaultnetworkinterface, r_value))
-        ctxt.SetExecStat(ES_ERROR);
+    TsExecCopySettingCString(ctxt, Tsdefaultnetworkinterface, r_value);
 }
 
 void TsNetworkSetDefaultNetworkInterface(TsExecContext &ctxt, TsStringRef p_value)
