@@ -121,14 +121,20 @@ bool TsVarref::parsearray(TsScriptPoint &sp)
     }
 }
 
+TsContainer *TsVarref::fetchparam() const
+{
+    if (m_variable != nullptr || m_handler == nullptr || (m_flags & kTsVarrefParameter) == 0)
+        return nullptr;
+    return m_handler->getcontainer(static_cast<uint16_t>(m_flags & kTsVarrefIndexMask), true);
+}
+
 TsVariable *TsVarref::fetchvar(TsExecContext &ctxt) const
 {
     if (m_variable != nullptr || m_handler == nullptr)
         return m_variable;
-    uint16_t t_index = static_cast<uint16_t>(m_flags & kTsVarrefIndexMask);
     if ((m_flags & kTsVarrefParameter) == 0)
-        return m_handler->getvar(t_index, false);
-    TsContainer *t_container = m_handler->getcontainer(t_index, true);
+        return m_handler->getvar(static_cast<uint16_t>(m_flags & kTsVarrefIndexMask), false);
+    TsContainer *t_container = fetchparam();
     return t_container != nullptr ? t_container->getvariable() : nullptr;
 }
 
@@ -190,10 +196,9 @@ bool TsVarref::resolve(TsExecContext &ctxt, TsContainer *&r_container)
     uindex_t t_size = 0;
     // A parameter bound to an element of the caller's variable starts from
     // that element's path.
-    if ((m_flags & kTsVarrefParameter) != 0 && m_handler != nullptr)
+    if (TsContainer *t_base = fetchparam(); t_base != nullptr)
     {
-        TsContainer *t_base = m_handler->getcontainer(static_cast<uint16_t>(m_flags & kTsVarrefIndexMask), true);
-        for (uindex_t i = 0; t_base != nullptr && i < t_base->getpathlength(); i++)
+        for (uindex_t i = 0; i < t_base->getpathlength(); i++)
             if (!TsVarrefAppendKey(t_path, t_count, t_size, t_base->getpath()[i]))
                 ctxt.SetExecStat(ES_ERROR);
     }
@@ -217,6 +222,22 @@ bool TsVarref::resolve(TsExecContext &ctxt, TsContainer *&r_container)
     return true;
 }
 
+bool TsVarref::resolveplace(TsExecContext &ctxt, TsContainer *&r_container, bool &r_owned)
+{
+    if (getsubscriptcount() == 0)
+    {
+        TsContainer *t_base = fetchparam();
+        if (t_base != nullptr && t_base->getvariable() != nullptr)
+        {
+            r_container = t_base;
+            r_owned = false;
+            return true;
+        }
+    }
+    r_owned = true;
+    return resolve(ctxt, r_container);
+}
+
 void TsVarref::eval_ctxt(TsExecContext &ctxt, TsExecValue &r_value)
 {
     if (isplain())
@@ -231,10 +252,12 @@ void TsVarref::eval_ctxt(TsExecContext &ctxt, TsExecValue &r_value)
         return;
     }
     TsContainer *t_container;
-    if (!resolve(ctxt, t_container))
+    bool t_owned;
+    if (!resolveplace(ctxt, t_container, t_owned))
         return;
     t_container->eval_ctxt(ctxt, r_value);
-    delete t_container;
+    if (t_owned)
+        delete t_container;
 }
 
 bool TsVarref::evalcontainer(TsExecContext &ctxt, TsContainer *&r_container)
@@ -270,10 +293,12 @@ bool TsVarref::set(TsExecContext &ctxt, TsValueRef p_value, TsVariableSettingSty
         return t_variable != nullptr && t_variable->set(ctxt, p_value, p_style);
     }
     TsContainer *t_container;
-    if (!resolve(ctxt, t_container))
+    bool t_owned;
+    if (!resolveplace(ctxt, t_container, t_owned))
         return false;
     bool t_done = t_container->set(ctxt, p_value, p_style);
-    delete t_container;
+    if (t_owned)
+        delete t_container;
     return t_done;
 }
 
@@ -290,13 +315,15 @@ bool TsVarref::give_value(TsExecContext &ctxt, TsExecValue &x_value, TsVariableS
         return t_variable->give_value(ctxt, x_value, p_style);
     }
     TsContainer *t_container;
-    if (!resolve(ctxt, t_container))
+    bool t_owned;
+    if (!resolveplace(ctxt, t_container, t_owned))
     {
         TsExecTypeRelease(x_value);
         return false;
     }
     bool t_done = t_container->give_value(ctxt, x_value, p_style);
-    delete t_container;
+    if (t_owned)
+        delete t_container;
     return t_done;
 }
 
@@ -308,10 +335,12 @@ bool TsVarref::replace(TsExecContext &ctxt, TsValueRef p_value, TsRange p_range)
         return t_variable != nullptr && t_variable->replace(ctxt, p_value, p_range);
     }
     TsContainer *t_container;
-    if (!resolve(ctxt, t_container))
+    bool t_owned;
+    if (!resolveplace(ctxt, t_container, t_owned))
         return false;
     bool t_done = t_container->getvariable()->replace(ctxt, p_value, p_range, t_container->getpath(), t_container->getpathlength());
-    delete t_container;
+    if (t_owned)
+        delete t_container;
     return t_done;
 }
 
@@ -323,10 +352,12 @@ bool TsVarref::deleterange(TsExecContext &ctxt, TsRange p_range)
         return t_variable != nullptr && t_variable->deleterange(ctxt, p_range);
     }
     TsContainer *t_container;
-    if (!resolve(ctxt, t_container))
+    bool t_owned;
+    if (!resolveplace(ctxt, t_container, t_owned))
         return false;
     bool t_done = t_container->getvariable()->deleterange(ctxt, p_range, t_container->getpath(), t_container->getpathlength());
-    delete t_container;
+    if (t_owned)
+        delete t_container;
     return t_done;
 }
 
@@ -338,10 +369,12 @@ bool TsVarref::dofree(TsExecContext &ctxt)
         return t_variable != nullptr && t_variable->remove(ctxt);
     }
     TsContainer *t_container;
-    if (!resolve(ctxt, t_container))
+    bool t_owned;
+    if (!resolveplace(ctxt, t_container, t_owned))
         return false;
     bool t_done = t_container->getvariable()->remove(ctxt, t_container->getpath(), t_container->getpathlength());
-    delete t_container;
+    if (t_owned)
+        delete t_container;
     return t_done;
 }
 

@@ -71,8 +71,14 @@ private:
     TsExpression *getsubscript(uindex_t p_index) const;
     // The variable meant in [ctxt]; null when there is none.
     TsVariable *fetchvar(TsExecContext &ctxt) const;
+    // The live container of a parameter reference; null for any other.
+    TsContainer *fetchparam() const;
     // The container of the place the subscripts name.
     bool resolve(TsExecContext &ctxt, TsContainer *&r_container);
+    // The container for one operation: a parameter without subscripts gives
+    // its live container, borrowed ([r_owned] false), so that reading a
+    // parameter allocates nothing; anything else a new one the caller frees.
+    bool resolveplace(TsExecContext &ctxt, TsContainer *&r_container, bool &r_owned);
 
     TsVariable *m_variable; // borrowed: a fixed variable (global, script-local, it ...)
     TsHandler *m_handler;   // borrowed: the handler whose local or parameter is meant

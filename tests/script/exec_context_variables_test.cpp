@@ -215,4 +215,39 @@ TEST_F(ExecContextVariablesTest, FindVar)
     EXPECT_EQ(t_script.call("f"), "handler/script");
 }
 
+
+TEST_F(ExecContextVariablesTest, ParameterReferencesReachTheBoundPlace)
+{
+    // A by-reference parameter bound to an element writes that element; a
+    // by-value one writes only its own copy.
+    struct
+    {
+        const char *header;
+        const char *expected;
+    } const t_cases[] = {
+        {"function peek @x\n", "bcd/bcd"},
+        {"function peek x\n", "bcd/"},
+    };
+    for (const auto &t_case : t_cases)
+    {
+        SCOPED_TRACE(t_case.header);
+        std::string t_text = std::string(t_case.header) +
+                             "  local tKeep\n  return x\nend peek\n"
+                             "function f\n  local v\n  return peek(v[\"e\"]) & \"/\" & v[\"e\"]\nend f\n";
+        Script t_script(t_text.c_str());
+        ASSERT_TRUE(t_script.parsed()) << t_script.parseerrors();
+        Splice(t_script, "peek", [](TsExecContext &ctxt) {
+            TsVarref *t_found = nullptr;
+            ASSERT_TRUE(ctxt.FindVar(TsNAME("x"), t_found));
+            TsAutoStringRef t_abc(Text("abc"));
+            TsAutoStringRef t_d(Text("d"));
+            EXPECT_TRUE(t_found->set(ctxt, t_abc));
+            EXPECT_TRUE(t_found->set(ctxt, t_d, kTsVariableSettingStyleAfter));
+            EXPECT_TRUE(t_found->deleterange(ctxt, TsRangeMake(0, 1)));
+            delete t_found;
+        });
+        EXPECT_EQ(t_script.call("f"), t_case.expected);
+    }
+}
+
 } // namespace
