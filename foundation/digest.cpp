@@ -21,6 +21,30 @@ static inline void __TsDigestCountBytes(uint32_t p_count[2], size_t p_bytes)
     p_count[1] = uint32_t(t_bits >> 32);
 }
 
+// Both digests take whole 64-byte blocks: [p_bytes] joins the partial block
+// of [x_state], each full block goes to [Process], and what is left waits.
+template <typename State, void (*Process)(State *, const uint8_t *)>
+static void __TsDigestAppend(State *x_state, const uint8_t *p_bytes, size_t p_left)
+{
+    size_t t_used = (x_state->count[0] >> 3) & 63;
+    __TsDigestCountBytes(x_state->count, p_left);
+
+    if (t_used != 0)
+    {
+        size_t t_take = 64 - t_used < p_left ? 64 - t_used : p_left;
+        memcpy(x_state->buf + t_used, p_bytes, t_take);
+        p_bytes += t_take;
+        p_left -= t_take;
+        if (t_used + t_take < 64)
+            return;
+        Process(x_state, x_state->buf);
+    }
+    for (; p_left >= 64; p_bytes += 64, p_left -= 64)
+        Process(x_state, p_bytes);
+    if (p_left != 0)
+        memcpy(x_state->buf, p_bytes, p_left);
+}
+
 // [SECTION] MD5
 
 // The sine-derived constants of the 64 steps.
@@ -104,24 +128,7 @@ void md5_append(md5_state_t *p_state, const md5_byte_t *p_bytes, int p_count)
 {
     if (p_count <= 0)
         return;
-    size_t t_left = size_t(p_count);
-    size_t t_used = (p_state->count[0] >> 3) & 63;
-    __TsDigestCountBytes(p_state->count, t_left);
-
-    if (t_used != 0)
-    {
-        size_t t_take = 64 - t_used < t_left ? 64 - t_used : t_left;
-        memcpy(p_state->buf + t_used, p_bytes, t_take);
-        p_bytes += t_take;
-        t_left -= t_take;
-        if (t_used + t_take < 64)
-            return;
-        __TsMd5ProcessBlock(p_state, p_state->buf);
-    }
-    for (; t_left >= 64; p_bytes += 64, t_left -= 64)
-        __TsMd5ProcessBlock(p_state, p_bytes);
-    if (t_left != 0)
-        memcpy(p_state->buf, p_bytes, t_left);
+    __TsDigestAppend<md5_state_t, __TsMd5ProcessBlock>(p_state, p_bytes, size_t(p_count));
 }
 
 void md5_finish(md5_state_t *p_state, md5_byte_t r_digest[16])
@@ -218,27 +225,9 @@ void sha1_init(sha1_state_t *p_state)
 
 void sha1_append(sha1_state_t *p_state, const void *p_bytes, uint32_t p_count)
 {
-    const uint8_t *t_bytes = static_cast<const uint8_t *>(p_bytes);
-    size_t t_left = p_count;
-    if (t_left == 0)
+    if (p_count == 0)
         return;
-    size_t t_used = (p_state->count[0] >> 3) & 63;
-    __TsDigestCountBytes(p_state->count, t_left);
-
-    if (t_used != 0)
-    {
-        size_t t_take = 64 - t_used < t_left ? 64 - t_used : t_left;
-        memcpy(p_state->buf + t_used, t_bytes, t_take);
-        t_bytes += t_take;
-        t_left -= t_take;
-        if (t_used + t_take < 64)
-            return;
-        __TsSha1ProcessBlock(p_state, p_state->buf);
-    }
-    for (; t_left >= 64; t_bytes += 64, t_left -= 64)
-        __TsSha1ProcessBlock(p_state, t_bytes);
-    if (t_left != 0)
-        memcpy(p_state->buf, t_bytes, t_left);
+    __TsDigestAppend<sha1_state_t, __TsSha1ProcessBlock>(p_state, static_cast<const uint8_t *>(p_bytes), p_count);
 }
 
 void sha1_finish(sha1_state_t *p_state, uint8_t r_digest[20])
