@@ -287,6 +287,32 @@ bool TsStringNormalizeAndConvertToCString(TsStringRef p_string, char *&r_cstring
 
 // [SECTION] Encoding
 
+// The [p_count] units (UTF-16 or UTF-32) of [p_units] as bytes in the given
+// order, with a spare byte after them; the units array is released.
+template <typename Unit>
+static bool __TsEncodingSerialiseAndRelease(Unit *p_units, uindex_t p_count, bool p_big, uint8_t *&r_bytes, uindex_t &r_count)
+{
+    uint64_t t_size = uint64_t(p_count) * sizeof(Unit);
+    if (t_size > 0xFFFFFFFEu)
+    {
+        TsMemoryDeleteArray(p_units);
+        return TsErrorThrow(kTsErrorCodeOutOfMemory);
+    }
+    uint8_t *t_bytes;
+    if (!TsMemoryNewArray(uindex_t(t_size) + 1, t_bytes))
+    {
+        TsMemoryDeleteArray(p_units);
+        return false;
+    }
+    for (uindex_t i = 0; i < p_count; i++)
+        for (size_t b = 0; b < sizeof(Unit); b++)
+            t_bytes[sizeof(Unit) * i + (p_big ? sizeof(Unit) - 1 - b : b)] = uint8_t(p_units[i] >> (8 * b));
+    TsMemoryDeleteArray(p_units);
+    r_bytes = t_bytes;
+    r_count = uindex_t(t_size);
+    return true;
+}
+
 bool TsStringConvertToBytes(TsStringRef p_string, TsStringEncoding p_encoding, bool p_is_external_rep, uint8_t *&r_bytes, uindex_t &r_count)
 {
     switch (p_encoding)
@@ -323,28 +349,7 @@ bool TsStringConvertToBytes(TsStringRef p_string, TsStringEncoding p_encoding, b
         uindex_t t_count;
         if (!TsStringConvertToUnicode(p_string, t_chars, t_count))
             return false;
-        if (uint64_t(t_count) * 2 > 0xFFFFFFFEu)
-        {
-            TsMemoryDeleteArray(t_chars);
-            return TsErrorThrow(kTsErrorCodeOutOfMemory);
-        }
-        uint8_t *t_bytes;
-        if (!TsMemoryNewArray(t_count * 2 + 1, t_bytes))
-        {
-            TsMemoryDeleteArray(t_chars);
-            return false;
-        }
-        bool t_big = __TsEncodingIsBigEndian(p_encoding);
-        for (uindex_t i = 0; i < t_count; i++)
-        {
-            uint8_t t_low = uint8_t(t_chars[i] & 0xFF), t_high = uint8_t(t_chars[i] >> 8);
-            t_bytes[2 * i] = t_big ? t_high : t_low;
-            t_bytes[2 * i + 1] = t_big ? t_low : t_high;
-        }
-        TsMemoryDeleteArray(t_chars);
-        r_bytes = t_bytes;
-        r_count = t_count * 2;
-        return true;
+        return __TsEncodingSerialiseAndRelease(t_chars, t_count, __TsEncodingIsBigEndian(p_encoding), r_bytes, r_count);
     }
     case kTsStringEncodingUTF32LE:
     case kTsStringEncodingUTF32BE:
@@ -354,31 +359,7 @@ bool TsStringConvertToBytes(TsStringRef p_string, TsStringEncoding p_encoding, b
         uindex_t t_count;
         if (!TsStringConvertToUTF32(p_string, t_codepoints, t_count))
             return false;
-        if (uint64_t(t_count) * 4 > 0xFFFFFFFEu)
-        {
-            TsMemoryDeleteArray(t_codepoints);
-            return TsErrorThrow(kTsErrorCodeOutOfMemory);
-        }
-        uint8_t *t_bytes;
-        if (!TsMemoryNewArray(t_count * 4 + 1, t_bytes))
-        {
-            TsMemoryDeleteArray(t_codepoints);
-            return false;
-        }
-        bool t_big = __TsEncodingIsBigEndian(p_encoding);
-        for (uindex_t i = 0; i < t_count; i++)
-        {
-            uint32_t t_value = t_codepoints[i];
-            for (int b = 0; b < 4; b++)
-            {
-                uint8_t t_byte = uint8_t(t_value >> (8 * b));
-                t_bytes[4 * i + (t_big ? 3 - b : b)] = t_byte;
-            }
-        }
-        TsMemoryDeleteArray(t_codepoints);
-        r_bytes = t_bytes;
-        r_count = t_count * 4;
-        return true;
+        return __TsEncodingSerialiseAndRelease(t_codepoints, t_count, __TsEncodingIsBigEndian(p_encoding), r_bytes, r_count);
     }
     default:
         return false;
