@@ -1113,7 +1113,6 @@ Parse_status TsSwitch::parse(TsScriptPoint &sp)
                     delete t_case;
                     return kParseStatusError;
                 }
-                m_case_offsets[m_ncases] = t_count;
                 m_ncases++;
             }
             else if (t_row->type == kTokenTypeDefault)

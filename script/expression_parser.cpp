@@ -92,6 +92,20 @@ static bool insertunary(TsScriptPoint &sp, TsExpression *p_operator, TsExpressio
     return true;
 }
 
+// Makes [p_operator] the right operand of [x_current], taking over the old
+// right operand as its own left one, and makes it the current node.
+static TsExpression *TsExpressionNestRight(TsExpression *p_operator, TsExpression *&x_current)
+{
+    TsExpression *t_right = x_current->getright();
+    p_operator->setleft(t_right);
+    if (t_right != nullptr)
+        t_right->setparent(p_operator);
+    x_current->setright(p_operator);
+    p_operator->setparent(x_current);
+    x_current = p_operator;
+    return x_current;
+}
+
 // Links the binary operator [p_operator] by its rank: equal ranks group from
 // the left, except that "^" meeting "^" groups to the right. Answers the new
 // current node, or null after reporting 115 when nothing stands to the left.
@@ -106,31 +120,13 @@ static TsExpression *insertbinop(TsScriptPoint &sp, TsExpression *p_operator, Ts
 
     Factor_rank t_rank = p_operator->getrank();
     if (t_rank > x_current->getrank())
-    {
-        TsExpression *t_right = x_current->getright();
-        p_operator->setleft(t_right);
-        if (t_right != nullptr)
-            t_right->setparent(p_operator);
-        x_current->setright(p_operator);
-        p_operator->setparent(x_current);
-        x_current = p_operator;
-        return x_current;
-    }
+        return TsExpressionNestRight(p_operator, x_current);
 
     while (x_current->getparent() != nullptr && x_current->getparent()->getrank() >= t_rank)
         x_current = x_current->getparent();
 
     if (x_current->getrank() == kFactorRankPow && t_rank == kFactorRankPow)
-    {
-        TsExpression *t_right = x_current->getright();
-        p_operator->setleft(t_right);
-        if (t_right != nullptr)
-            t_right->setparent(p_operator);
-        x_current->setright(p_operator);
-        p_operator->setparent(x_current);
-        x_current = p_operator;
-        return x_current;
-    }
+        return TsExpressionNestRight(p_operator, x_current);
 
     TsExpression *t_parent = x_current->getparent();
     p_operator->setleft(x_current);

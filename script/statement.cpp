@@ -68,20 +68,48 @@ static bool TsStatementBackupBeforeElse(TsScriptPoint &sp)
     return true;
 }
 
+// Reads the next token of a modifier or parameter list into [r_class];
+// [r_listed] false when the line or text ends or "else" follows (put back),
+// and [p_error] when no token can be read.
+static Parse_status TsStatementNextListToken(TsScriptPoint &sp, uint16_t p_error, Char_class &r_class, bool &r_listed)
+{
+    r_listed = false;
+    Parse_status t_status = sp.next(r_class);
+    if (t_status == kParseStatusEndOfLine || t_status == kParseStatusEndOfFile)
+        return kParseStatusNormal;
+    if (t_status != kParseStatusNormal)
+    {
+        Tsperror->add(p_error, sp);
+        return kParseStatusError;
+    }
+    r_listed = !TsStatementBackupBeforeElse(sp);
+    return kParseStatusNormal;
+}
+
+// After an item: the list goes on when [r_listed] and the token read was a
+// separator; any other token is error 396.
+static Parse_status TsStatementNextListItem(TsScriptPoint &sp, uint16_t p_error, bool &r_listed)
+{
+    Char_class t_class;
+    if (TsStatementNextListToken(sp, p_error, t_class, r_listed) != kParseStatusNormal)
+        return kParseStatusError;
+    if (r_listed && t_class != kCharClassSeparator)
+    {
+        Tsperror->add(kStatementErrorBadModifierEnd, sp);
+        return kParseStatusError;
+    }
+    return kParseStatusNormal;
+}
+
 Parse_status TsStatement::getmods(TsScriptPoint &sp, uint16_t &x_mods)
 {
     for (;;)
     {
         Char_class t_class;
-        Parse_status t_status = sp.next(t_class);
-        if (t_status == kParseStatusEndOfLine || t_status == kParseStatusEndOfFile)
-            return kParseStatusNormal;
-        if (t_status != kParseStatusNormal)
-        {
-            Tsperror->add(kStatementErrorNoModifier, sp);
+        bool t_listed;
+        if (TsStatementNextListToken(sp, kStatementErrorNoModifier, t_class, t_listed) != kParseStatusNormal)
             return kParseStatusError;
-        }
-        if (TsStatementBackupBeforeElse(sp))
+        if (!t_listed)
             return kParseStatusNormal;
 
         const LT *t_row;
@@ -104,21 +132,10 @@ Parse_status TsStatement::getmods(TsScriptPoint &sp, uint16_t &x_mods)
         }
         x_mods |= t_bit;
 
-        t_status = sp.next(t_class);
-        if (t_status == kParseStatusEndOfLine || t_status == kParseStatusEndOfFile)
-            return kParseStatusNormal;
-        if (t_status != kParseStatusNormal)
-        {
-            Tsperror->add(kStatementErrorNoModifier, sp);
+        if (TsStatementNextListItem(sp, kStatementErrorNoModifier, t_listed) != kParseStatusNormal)
             return kParseStatusError;
-        }
-        if (TsStatementBackupBeforeElse(sp))
+        if (!t_listed)
             return kParseStatusNormal;
-        if (t_class != kCharClassSeparator)
-        {
-            Tsperror->add(kStatementErrorBadModifierEnd, sp);
-            return kParseStatusError;
-        }
     }
 }
 
@@ -126,15 +143,10 @@ Parse_status TsStatement::getparams(TsScriptPoint &sp, TsParameter *&r_params)
 {
     r_params = nullptr;
     Char_class t_class;
-    Parse_status t_status = sp.next(t_class);
-    if (t_status == kParseStatusEndOfLine || t_status == kParseStatusEndOfFile)
-        return kParseStatusNormal;
-    if (t_status != kParseStatusNormal)
-    {
-        Tsperror->add(kStatementErrorNoParameterEnd, sp);
+    bool t_listed;
+    if (TsStatementNextListToken(sp, kStatementErrorNoParameterEnd, t_class, t_listed) != kParseStatusNormal)
         return kParseStatusError;
-    }
-    if (TsStatementBackupBeforeElse(sp))
+    if (!t_listed)
         return kParseStatusNormal;
     sp.backup();
 
@@ -155,25 +167,13 @@ Parse_status TsStatement::getparams(TsScriptPoint &sp, TsParameter *&r_params)
             return kParseStatusError;
         }
 
-        t_status = sp.next(t_class);
-        if (t_status == kParseStatusEndOfLine || t_status == kParseStatusEndOfFile)
-            return kParseStatusNormal;
-        if (t_status != kParseStatusNormal)
-        {
-            Tsperror->add(kStatementErrorNoParameterEnd, sp);
+        if (TsStatementNextListItem(sp, kStatementErrorNoParameterEnd, t_listed) != kParseStatusNormal)
             return kParseStatusError;
-        }
-        if (TsStatementBackupBeforeElse(sp))
+        if (!t_listed)
             return kParseStatusNormal;
-        if (t_class != kCharClassSeparator)
-        {
-            Tsperror->add(kStatementErrorBadModifierEnd, sp);
-            return kParseStatusError;
-        }
 
         // Another parameter must follow on this line.
-        t_status = sp.next(t_class);
-        if (t_status != kParseStatusNormal)
+        if (sp.next(t_class) != kParseStatusNormal)
         {
             Tsperror->add(kStatementErrorBadParameter, sp);
             return kParseStatusError;

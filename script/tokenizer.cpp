@@ -261,6 +261,16 @@ void TsScriptPoint::step()
     decode();
 }
 
+void TsScriptPoint::stepeol()
+{
+    // CR LF is one line end.
+    if (m_codepoint == 0x0D && getnext() == 0x0A)
+        step();
+    step();
+    m_line++;
+    m_column = 1;
+}
+
 codepoint_t TsScriptPoint::getnext() const
 {
     if (m_position >= m_end)
@@ -344,12 +354,7 @@ Parse_status TsScriptPoint::skip_block_comment()
         }
         if (t_type == kCharClassEndOfLine)
         {
-            // CR LF is one line end.
-            if (m_codepoint == 0x0D && getnext() == 0x0A)
-                step();
-            step();
-            m_line++;
-            m_column = 1;
+            stepeol();
             continue;
         }
         step();
@@ -400,11 +405,7 @@ Parse_status TsScriptPoint::skip_space()
                 step();
             if (t_type == kCharClassEndOfText)
                 return kParseStatusEndOfFile;
-            if (m_codepoint == 0x0D && getnext() == 0x0A)
-                step();
-            step();
-            m_line++;
-            m_column = 1;
+            stepeol();
             break;
         }
         default:
@@ -562,11 +563,7 @@ Parse_status TsScriptPoint::skip_eol()
             return kParseStatusEndOfFile;
         if (t_type == kCharClassEndOfLine)
         {
-            if (m_codepoint == 0x0D && getnext() == 0x0A)
-                step();
-            step();
-            m_line++;
-            m_column = 1;
+            stepeol();
             m_token_start = m_position;
             return kParseStatusNormal;
         }

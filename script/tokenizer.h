@@ -158,6 +158,9 @@ private:
     void decode();
     // Steps over the current code point.
     void step();
+    // Steps over the line end at the position (CR LF is one) onto the
+    // start of the next line.
+    void stepeol();
     Parse_status skip_space();
     Parse_status skip_line_comment();
     Parse_status skip_block_comment();
