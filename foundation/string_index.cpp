@@ -222,7 +222,9 @@ bool TsStringUnmapIndices(TsStringRef p_string, TsBreakIteratorType p_type, TsLo
     return true;
 }
 
-bool TsStringMapGraphemeIndices(TsStringRef p_string, TsLocaleRef p_locale, TsRange p_range, TsRange &r_range)
+// True, with [r_range] the clamped [p_range], when [p_string] is on the fast
+// path (a unit per grapheme); analyses UTF-16 text first so that it is known.
+static bool __TsStringGraphemesAreUnits(TsStringRef p_string, TsRange p_range, TsRange &r_range)
 {
     __TsStringImpl *t_string = __TsStringResolve(p_string);
     if (!__TsStringIsNative(t_string) && (t_string->flags & kTsStringFlagAnalysed) == 0)
@@ -235,22 +237,20 @@ bool TsStringMapGraphemeIndices(TsStringRef p_string, TsLocaleRef p_locale, TsRa
         r_range = __TsStringClampRange(t_string->char_count, p_range);
         return true;
     }
+    return false;
+}
+
+bool TsStringMapGraphemeIndices(TsStringRef p_string, TsLocaleRef p_locale, TsRange p_range, TsRange &r_range)
+{
+    if (__TsStringGraphemesAreUnits(p_string, p_range, r_range))
+        return true;
     return TsStringMapIndices(p_string, kTsBreakIteratorTypeCharacter, p_locale, p_range, r_range);
 }
 
 bool TsStringUnmapGraphemeIndices(TsStringRef p_string, TsLocaleRef p_locale, TsRange p_range, TsRange &r_range)
 {
-    __TsStringImpl *t_string = __TsStringResolve(p_string);
-    if (!__TsStringIsNative(t_string) && (t_string->flags & kTsStringFlagAnalysed) == 0)
-    {
-        TsRange t_ignored;
-        TsStringMapCodepointIndices(p_string, TsRangeMake(0, t_string->char_count), t_ignored);
-    }
-    if (__TsStringIsOnFastPath(t_string))
-    {
-        r_range = __TsStringClampRange(t_string->char_count, p_range);
+    if (__TsStringGraphemesAreUnits(p_string, p_range, r_range))
         return true;
-    }
     return TsStringUnmapIndices(p_string, kTsBreakIteratorTypeCharacter, p_locale, p_range, r_range);
 }
 
