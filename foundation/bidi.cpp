@@ -7,6 +7,7 @@
 #include "foundation/foundation.h"
 
 #include <unicode/uchar.h>
+#include <unicode/utf16.h>
 
 #include <cstring>
 
@@ -52,23 +53,13 @@ static inline bool __TsBidiIsIsolateControl(uint8_t p_class)
     return p_class >= kTsBidiClassFSI && p_class <= kTsBidiClassPDI;
 }
 
-static inline bool __TsBidiIsHighSurrogate(unichar_t p_unit)
-{
-    return p_unit >= 0xD800 && p_unit <= 0xDBFF;
-}
-
-static inline bool __TsBidiIsLowSurrogate(unichar_t p_unit)
-{
-    return p_unit >= 0xDC00 && p_unit <= 0xDFFF;
-}
-
 // The class of every unit; both units of a surrogate pair take the class of
 // the character they form.
 static void __TsBidiClassify(const unichar_t *p_chars, uindex_t p_count, uint8_t *r_classes)
 {
     for (uindex_t i = 0; i < p_count; i++)
     {
-        if (__TsBidiIsHighSurrogate(p_chars[i]) && i + 1 < p_count && __TsBidiIsLowSurrogate(p_chars[i + 1]))
+        if (U16_IS_LEAD(p_chars[i]) && i + 1 < p_count && U16_IS_TRAIL(p_chars[i + 1]))
         {
             UChar32 t_char = U16_GET_SUPPLEMENTARY(p_chars[i], p_chars[i + 1]);
             r_classes[i] = r_classes[i + 1] = uint8_t(u_charDirection(t_char));
@@ -87,7 +78,7 @@ static bool __TsBidiFirstStrongIsolate(const unichar_t *p_chars, uindex_t p_coun
     for (uindex_t i = p_start; i < p_count; i++)
     {
         UChar32 t_char = p_chars[i];
-        if (__TsBidiIsHighSurrogate(p_chars[i]) && i + 1 < p_count && __TsBidiIsLowSurrogate(p_chars[i + 1]))
+        if (U16_IS_LEAD(p_chars[i]) && i + 1 < p_count && U16_IS_TRAIL(p_chars[i + 1]))
         {
             t_char = U16_GET_SUPPLEMENTARY(p_chars[i], p_chars[i + 1]);
             i++;
