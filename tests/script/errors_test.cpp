@@ -8,25 +8,12 @@
 #include "script/errors.h"
 #include "startup/clear_globals.h"
 
+#include "foundation_support.h"
+
+using namespace script_test;
+
 namespace
 {
-
-void StartFoundation()
-{
-    if (kTsEmptyString == nullptr)
-    {
-        ASSERT_TRUE(TsInitialize());
-    }
-}
-
-std::string Text(TsStringRef p_string)
-{
-    uindex_t t_length = TsStringGetLength(p_string);
-    std::string t_text;
-    for (uindex_t i = 0; i < t_length; i++)
-        t_text += char(TsStringGetNativeCharAtIndex(p_string, i));
-    return t_text;
-}
 
 std::string ListText(const TsError &p_list)
 {
@@ -36,20 +23,8 @@ std::string ListText(const TsError &p_list)
 }
 
 // Each test starts from the default globals with fresh, empty lists.
-class ErrorListTest : public ::testing::Test
+class ErrorListTest : public ErrorListsTest
 {
-protected:
-    void SetUp() override
-    {
-        StartFoundation();
-        X_clear_globals();
-        ASSERT_TRUE(TsErrorListsCreate());
-    }
-    void TearDown() override
-    {
-        TsErrorListsDelete();
-        X_clear_globals();
-    }
 };
 
 } // namespace

@@ -11,25 +11,12 @@
 #include "startup/clear_globals.h"
 #include "system/system.h"
 
+#include "foundation_support.h"
+
+using namespace script_test;
+
 namespace
 {
-
-void StartFoundation()
-{
-    if (kTsEmptyString == nullptr)
-    {
-        ASSERT_TRUE(TsInitialize());
-    }
-}
-
-std::string Text(TsStringRef p_string)
-{
-    uindex_t t_length = TsStringGetLength(p_string);
-    std::string t_text;
-    for (uindex_t i = 0; i < t_length; i++)
-        t_text += char(TsStringGetNativeCharAtIndex(p_string, i));
-    return t_text;
-}
 
 std::string ExecutionErrors()
 {
@@ -38,20 +25,8 @@ std::string ExecutionErrors()
     return Text(t_text);
 }
 
-class ExecContextTest : public ::testing::Test
+class ExecContextTest : public ErrorListsTest
 {
-protected:
-    void SetUp() override
-    {
-        StartFoundation();
-        X_clear_globals();
-        ASSERT_TRUE(TsErrorListsCreate());
-    }
-    void TearDown() override
-    {
-        TsErrorListsDelete();
-        X_clear_globals();
-    }
 };
 
 } // namespace

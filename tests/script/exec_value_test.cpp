@@ -14,50 +14,27 @@
 #include "startup/clear_globals.h"
 #include "startup/uidc.h"
 
+#include "foundation_support.h"
+
+using namespace script_test;
+
 namespace
 {
 
-void StartFoundation()
-{
-    if (kTsEmptyString == nullptr)
-    {
-        ASSERT_TRUE(TsInitialize());
-    }
-}
-
-std::string Text(TsStringRef p_string)
-{
-    uindex_t t_length = TsStringGetLength(p_string);
-    std::string t_text;
-    for (uindex_t i = 0; i < t_length; i++)
-        t_text += char(TsStringGetNativeCharAtIndex(p_string, i));
-    return t_text;
-}
-
-TsStringRef Native(const char *p_text)
-{
-    TsStringRef t_string = nullptr;
-    EXPECT_TRUE(TsStringCreateWithCString(p_text, t_string));
-    return t_string;
-}
-
 // The screen interface the colour conversions ask; the context's
 // conversions add no error entries, which the fixture checks.
-class ExecValueTest : public ::testing::Test
+class ExecValueTest : public ErrorListsTest
 {
 protected:
     void SetUp() override
     {
-        StartFoundation();
-        X_clear_globals();
-        ASSERT_TRUE(TsErrorListsCreate());
+        ErrorListsTest::SetUp();
         Tsscreen = &m_screen;
     }
     void TearDown() override
     {
         EXPECT_TRUE(Tseerror->isempty());
-        TsErrorListsDelete();
-        X_clear_globals();
+        ErrorListsTest::TearDown();
     }
 
     // A text describing an exec value: the tag's short name and the value.

@@ -12,16 +12,12 @@
 
 #include "script/keywords.h"
 
+#include "foundation_support.h"
+
+using namespace script_test;
+
 namespace
 {
-
-void StartFoundation()
-{
-    if (kTsEmptyString == nullptr)
-    {
-        ASSERT_TRUE(TsInitialize());
-    }
-}
 
 std::string Lowered(const char *p_text)
 {

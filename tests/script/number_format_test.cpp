@@ -14,38 +14,18 @@
 
 #include "script/number_format.h"
 
+#include "foundation_support.h"
+
+using namespace script_test;
+
 namespace
 {
-
-void StartFoundation()
-{
-    if (kTsEmptyString == nullptr)
-    {
-        ASSERT_TRUE(TsInitialize());
-    }
-}
 
 class NumberFormatTest : public ::testing::Test
 {
 protected:
     void SetUp() override { StartFoundation(); }
 };
-
-TsStringRef Native(const char *p_text)
-{
-    TsStringRef t_string = nullptr;
-    EXPECT_TRUE(TsStringCreateWithCString(p_text, t_string));
-    return t_string;
-}
-
-std::string Text(TsStringRef p_string)
-{
-    uindex_t t_length = TsStringGetLength(p_string);
-    std::string t_text;
-    for (uindex_t i = 0; i < t_length; i++)
-        t_text += char(TsStringGetNativeCharAtIndex(p_string, i));
-    return t_text;
-}
 
 std::string Format(double p_number, uint16_t p_width, uint16_t p_trailing, uint16_t p_force)
 {

@@ -12,18 +12,12 @@
 #include "script/globals.h"
 #include "script/tokenizer.h"
 
+#include "foundation_support.h"
+
+using namespace script_test;
+
 namespace
 {
-
-// The foundation library is started once for the whole test program, by
-// whichever test needs it first.
-void StartFoundation()
-{
-    if (kTsEmptyString == nullptr)
-    {
-        ASSERT_TRUE(TsInitialize());
-    }
-}
 
 // A string of the UTF-8 [p_text], of [p_size] bytes when the text holds zero bytes.
 TsStringRef MakeString(const char *p_text, size_t p_size = std::string::npos)

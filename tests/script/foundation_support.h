@@ -1,0 +1,66 @@
+// Shared helpers of the script tests that need the foundation but no parsed
+// scripts: starting the foundation, reading strings back as text, and a
+// fixture that gives each test default globals and fresh, empty error lists.
+
+#ifndef TS_TESTS_SCRIPT_FOUNDATION_SUPPORT_H
+#define TS_TESTS_SCRIPT_FOUNDATION_SUPPORT_H
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "foundation/foundation.h"
+#include "script/errors.h"
+#include "startup/clear_globals.h"
+
+namespace script_test
+{
+
+// The foundation is started once for the whole test program, by whichever
+// test needs it first.
+inline void StartFoundation()
+{
+    if (kTsEmptyString == nullptr)
+    {
+        ASSERT_TRUE(TsInitialize());
+    }
+}
+
+// The native characters of [p_string].
+inline std::string Text(TsStringRef p_string)
+{
+    uindex_t t_length = TsStringGetLength(p_string);
+    std::string t_text;
+    for (uindex_t i = 0; i < t_length; i++)
+        t_text += char(TsStringGetNativeCharAtIndex(p_string, i));
+    return t_text;
+}
+
+// A new string of the UTF-8 [p_text].
+inline TsStringRef Native(const char *p_text)
+{
+    TsStringRef t_string = nullptr;
+    EXPECT_TRUE(TsStringCreateWithCString(p_text, t_string));
+    return t_string;
+}
+
+// Each test starts from the default globals with fresh, empty error lists.
+class ErrorListsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        StartFoundation();
+        X_clear_globals();
+        ASSERT_TRUE(TsErrorListsCreate());
+    }
+    void TearDown() override
+    {
+        TsErrorListsDelete();
+        X_clear_globals();
+    }
+};
+
+} // namespace script_test
+
+#endif
