@@ -407,3 +407,21 @@ void TsExecTypeConvertAndReleaseAlways(TsExecContext &ctxt, TsExecValueType p_fr
         ctxt.SetExecStat(ES_ERROR);
     TsValueRelease(t_value);
 }
+
+TsValueRef TsExecTypeBoxInPlace(TsExecValue &x_value)
+{
+    if (!TsExecTypeIsValueRef(x_value.type))
+    {
+        TsExecContext t_ctxt;
+        TsExecValue t_value = x_value;
+        x_value = TsExecValue();
+        x_value.type = kTsExecValueTypeNone;
+        TsValueRef t_boxed = nullptr;
+        TsExecTypeConvertAndReleaseAlways(t_ctxt, t_value.type, &t_value, kTsExecValueTypeValueRef, &t_boxed);
+        if (t_ctxt.HasError() || t_boxed == nullptr)
+            return kTsEmptyString;
+        x_value.valueref_value = t_boxed;
+        x_value.type = kTsExecValueTypeValueRef;
+    }
+    return x_value.valueref_value;
+}

@@ -75,5 +75,9 @@ void TsExecTypeSetValueRef(TsExecValue &r_value, TsValueRef p_value);
 // storage at [r_to], always consuming the source. On failure the context's
 // status becomes 0 (error) and [r_to] is not set; no error entry is added.
 void TsExecTypeConvertAndReleaseAlways(TsExecContext &ctxt, TsExecValueType p_from_type, void *p_from, TsExecValueType p_to_type, void *r_to);
+// The value reference [x_value] holds, borrowed: any other tag is first
+// boxed in place under the default settings, so that a number reads the same
+// whoever asks. The empty string, [x_value] left at tag 0, when that fails.
+TsValueRef TsExecTypeBoxInPlace(TsExecValue &x_value);
 
 #endif

@@ -177,18 +177,5 @@ bool TsParameter::eval_argument_ctxt(TsExecContext &ctxt, TsExecValue &r_value)
 
 TsValueRef TsParameter::getvalueref_argument()
 {
-    if (!TsExecTypeIsValueRef(m_value.type))
-    {
-        TsExecContext t_ctxt;
-        TsExecValue t_value = m_value;
-        m_value = TsExecValue();
-        m_value.type = kTsExecValueTypeNone;
-        TsValueRef t_boxed = nullptr;
-        TsExecTypeConvertAndReleaseAlways(t_ctxt, t_value.type, &t_value, kTsExecValueTypeValueRef, &t_boxed);
-        if (t_ctxt.HasError() || t_boxed == nullptr)
-            return kTsEmptyString;
-        m_value.valueref_value = t_boxed;
-        m_value.type = kTsExecValueTypeValueRef;
-    }
-    return m_value.valueref_value;
+    return TsExecTypeBoxInPlace(m_value);
 }

@@ -64,22 +64,7 @@ TsValueRef TsVariable::getvalueref()
 {
     if (isuql() && m_name != nullptr)
         return m_name;
-    if (!TsExecTypeIsValueRef(m_value.type))
-    {
-        // Box in place under the default settings, so that a number reads
-        // the same whoever asks.
-        TsExecContext t_ctxt;
-        TsValueRef t_boxed = nullptr;
-        TsExecValue t_value = m_value;
-        m_value = TsExecValue();
-        m_value.type = kTsExecValueTypeNone;
-        TsExecTypeConvertAndReleaseAlways(t_ctxt, t_value.type, &t_value, kTsExecValueTypeValueRef, &t_boxed);
-        if (t_ctxt.HasError() || t_boxed == nullptr)
-            return kTsEmptyString;
-        m_value.valueref_value = t_boxed;
-        m_value.type = kTsExecValueTypeValueRef;
-    }
-    return m_value.valueref_value;
+    return TsExecTypeBoxInPlace(m_value);
 }
 
 bool TsVariable::copyasvalueref(TsValueRef &r_value)
