@@ -1,0 +1,127 @@
+// The graphics library's public interface: geometry and transforms, regions,
+// rasters and images, drawing contexts with their state stack, paints, paths,
+// image drawing, layers with bitmap effects, and text drawing. Cairo, pixman
+// and the font libraries stay behind it: no engine folder but graphics/ sees
+// their headers.
+//
+// [SECTION] Geometry and transforms
+
+#ifndef TS_GRAPHICS_H
+#define TS_GRAPHICS_H
+
+#include "foundation/foundation.h"
+
+#include <cstdint>
+
+// [SECTION] Geometry and transforms
+
+struct TsGPoint
+{
+    float x, y;
+};
+
+// A width and height; may be negative after a transform.
+struct TsGSize
+{
+    float width, height;
+};
+
+// An origin and a size; the far edges are x + width and y + height.
+struct TsGRectangle
+{
+    float x, y, width, height;
+};
+
+// An origin and a size in whole pixels.
+struct TsGIntegerRectangle
+{
+    int32_t x, y;
+    uint32_t width, height;
+};
+
+// A rectangle by its edges; right and bottom are exclusive.
+struct TsGIRectangle
+{
+    int32_t left, top, right, bottom;
+};
+
+// Maps (x, y) to (a·x + c·y + tx, b·x + d·y + ty).
+struct TsGAffineTransform
+{
+    float a, b, c, d, tx, ty;
+};
+
+inline TsGPoint TsGPointMake(float p_x, float p_y)
+{
+    return TsGPoint{p_x, p_y};
+}
+inline TsGSize TsGSizeMake(float p_width, float p_height)
+{
+    return TsGSize{p_width, p_height};
+}
+inline TsGRectangle TsGRectangleMake(float p_x, float p_y, float p_width, float p_height)
+{
+    return TsGRectangle{p_x, p_y, p_width, p_height};
+}
+inline TsGIntegerRectangle TsGIntegerRectangleMake(int32_t p_x, int32_t p_y, uint32_t p_width, uint32_t p_height)
+{
+    return TsGIntegerRectangle{p_x, p_y, p_width, p_height};
+}
+
+// In the operations below, an operation applied "after" [p_transform] gives a
+// transform mapping p to that operation applied to p_transform(p).
+TsGAffineTransform TsGAffineTransformMakeIdentity();
+TsGAffineTransform TsGAffineTransformMakeTranslation(float p_tx, float p_ty);
+TsGAffineTransform TsGAffineTransformMakeScale(float p_sx, float p_sy);
+// A rotation by [p_degrees], clockwise on a y-down screen.
+TsGAffineTransform TsGAffineTransformMakeRotation(float p_degrees);
+// The product [p_t1] × [p_t2]: [p_t2] is applied first.
+TsGAffineTransform TsGAffineTransformConcat(const TsGAffineTransform &p_t1, const TsGAffineTransform &p_t2);
+// The translation by ([p_dx], [p_dy]) applied after [p_transform].
+TsGAffineTransform TsGAffineTransformTranslate(const TsGAffineTransform &p_transform, float p_dx, float p_dy);
+// The scale by ([p_sx], [p_sy]) applied after [p_transform].
+TsGAffineTransform TsGAffineTransformScale(const TsGAffineTransform &p_transform, float p_sx, float p_sy);
+// The rotation by [p_degrees] applied after [p_transform].
+TsGAffineTransform TsGAffineTransformRotate(const TsGAffineTransform &p_transform, float p_degrees);
+// The inverse; a zero determinant gives infinities or NaNs, not a failure.
+TsGAffineTransform TsGAffineTransformInvert(const TsGAffineTransform &p_transform);
+// The scale-and-translate transform mapping [p_from] onto [p_to].
+TsGAffineTransform TsGAffineTransformFromRectangles(const TsGRectangle &p_from, const TsGRectangle &p_to);
+// True when [p_transform] is exactly the identity.
+bool TsGAffineTransformIsIdentity(const TsGAffineTransform &p_transform);
+// True when the determinant of [p_transform] is finite and not zero.
+bool TsGAffineTransformIsInvertible(const TsGAffineTransform &p_transform);
+
+TsGPoint TsGPointApplyAffineTransform(const TsGPoint &p_point, const TsGAffineTransform &p_transform);
+// The linear part of [p_transform] applied to [p_size]: no translation, no
+// absolute value.
+TsGSize TsGSizeApplyAffineTransform(const TsGSize &p_size, const TsGAffineTransform &p_transform);
+// Under pure scale and translation the mapped rectangle keeps the sign of the
+// scale (a negative scale gives a negative size); otherwise the bounding box
+// of the four mapped corners.
+TsGRectangle TsGRectangleApplyAffineTransform(const TsGRectangle &p_rectangle, const TsGAffineTransform &p_transform);
+
+// The common part of [p_r1] and [p_r2]; sizes are 0 when they do not meet.
+TsGRectangle TsGRectangleIntersection(const TsGRectangle &p_r1, const TsGRectangle &p_r2);
+TsGIntegerRectangle TsGIntegerRectangleIntersection(const TsGIntegerRectangle &p_r1, const TsGIntegerRectangle &p_r2);
+// The whole pixels touched by [p_rectangle], rounded outward; empty (0 × 0 at
+// the floored origin) when either size is 0.
+TsGIntegerRectangle TsGRectangleGetBounds(const TsGRectangle &p_rectangle);
+// The integer bounds of [p_rectangle] mapped through [p_transform].
+TsGIntegerRectangle TsGIntegerRectangleGetTransformedBounds(const TsGIntegerRectangle &p_rectangle, const TsGAffineTransform &p_transform);
+// The edges of [p_rectangle] rounded outward.
+TsGIRectangle TsGRectangleComputeHull(const TsGRectangle &p_rectangle);
+TsGIRectangle TsGIRectangleMake(int32_t p_left, int32_t p_top, int32_t p_right, int32_t p_bottom);
+// The bounding union (no test for empty rectangles).
+TsGIRectangle TsGIRectangleUnion(const TsGIRectangle &p_r1, const TsGIRectangle &p_r2);
+// The common edges; right < left when they do not meet.
+TsGIRectangle TsGIRectangleIntersect(const TsGIRectangle &p_r1, const TsGIRectangle &p_r2);
+TsGIRectangle TsGIRectangleOffset(const TsGIRectangle &p_rectangle, int32_t p_dx, int32_t p_dy);
+// Every edge moved out by ([p_dx], [p_dy]).
+TsGIRectangle TsGIRectangleExpand(const TsGIRectangle &p_rectangle, int32_t p_dx, int32_t p_dy);
+inline bool TsGIRectangleIsEmpty(const TsGIRectangle &p_rectangle)
+{
+    return p_rectangle.right <= p_rectangle.left || p_rectangle.bottom <= p_rectangle.top;
+}
+
+#endif
