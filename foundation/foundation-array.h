@@ -332,7 +332,8 @@ class TsLegacyInput
 {
 public:
     virtual ~TsLegacyInput() {}
-    // Reads exactly [p_count] bytes; a status (end of file when short).
+    // Reads exactly [p_count] bytes: normal, or end of file (reading nothing)
+    // when fewer are left; the readers pass any other status up as it is.
     virtual uint32_t Read(void *r_bytes, uindex_t p_count) = 0;
     // The bytes left to read, to bound the counts found in the input.
     virtual uint64_t GetRemaining() = 0;

@@ -109,8 +109,6 @@ void __TsStringDropNativeCopy(__TsStringImpl *p_string);
 // grapheme ("?" for a grapheme without a native form, CR LF kept as two).
 bool __TsStringMapToNativeLossy(const unichar_t *p_chars, uindex_t p_count, char_t *&r_native, uindex_t &r_count);
 
-bool __TsStringFirstStrongIsRightToLeft(const unichar_t *p_chars, uindex_t p_count);
-
 // Flag rules after a write (see string editing).
 void __TsStringFlagsNativeWrite(__TsStringImpl *p_string);
 void __TsStringFlagsUnicodeWrite(__TsStringImpl *p_string);
@@ -124,6 +122,7 @@ struct __TsNameImpl : __TsName
     __TsNameImpl *key;    // the group key (a key is its own key)
     TsStringRef string;   // immutable copy of the text
     uint32_t hash;        // caseless hash of the text
+    bool permanent;       // holds the one reference TsNAME keeps until finalisation
 };
 
 inline __TsNameImpl *__TsNameImp(TsNameRef p_name)
@@ -132,6 +131,10 @@ inline __TsNameImpl *__TsNameImp(TsNameRef p_name)
 }
 
 uindex_t __TsValueGetUniqueTableSize();
+// Makes the interned [p_value], for which the caller holds a reference, live
+// until finalisation: the first call keeps the caller's reference for the
+// library, later ones release it, so the value's count stays bounded.
+void __TsValueMakePermanent(TsValueRef p_value);
 
 bool __TsNameInitialize();
 void __TsNameFinalize();

@@ -50,8 +50,9 @@ uint32_t TsLegacyMemoryOutput::Write(const void *p_bytes, uindex_t p_count)
 
 uint32_t TsLegacyMemoryInput::Read(void *r_bytes, uindex_t p_count)
 {
+    // A read past the bytes there is the end of the input; nothing is read.
     if (p_count > m_length - m_position)
-        return kTsLegacyStatusError;
+        return kTsLegacyStatusEof;
     if (p_count != 0)
         memcpy(r_bytes, m_bytes + m_position, p_count);
     m_position += p_count;
@@ -109,11 +110,12 @@ static uint32_t __TsLegacyReadFloat64(TsLegacyInput &p_input, double &r_value)
 }
 
 // Reads [p_count] bytes, counted by the input, into a new block; the count
-// is checked against the bytes left before anything is allocated.
+// is checked against the bytes left before anything is allocated, and a
+// count past them is the end of the input, as a short read is.
 static uint32_t __TsLegacyReadBlock(TsLegacyInput &p_input, uindex_t p_count, char_t *&r_bytes)
 {
     if (p_count > p_input.GetRemaining())
-        return kTsLegacyStatusError;
+        return kTsLegacyStatusEof;
     void *t_block;
     if (!TsMemoryAllocate(p_count, t_block))
         return kTsLegacyStatusError;
@@ -388,21 +390,50 @@ static TsLegacyKind __TsLegacyKindOfValue(TsValueRef p_value)
     }
 }
 
-// The bytes of the text payload of [p_value], borrowed.
-static const char_t *__TsLegacyTextOfValue(TsValueRef p_value, TsAutoStringRef &x_native, uindex_t &r_length)
+// The text payload of a kind-2 entry: one native byte per UTF-16 code unit
+// ("?" for a unit with no native form), or a data value's own bytes.
+struct TsLegacyNestedText
+{
+    const char_t *bytes = nullptr;
+    uindex_t length = 0;
+    char_t *owned = nullptr; // the converted text, freed with the payload
+
+    ~TsLegacyNestedText() { TsMemoryDeleteArray(owned); }
+};
+
+static TsStringRef __TsLegacyTextString(TsValueRef p_value)
 {
     switch (TsValueGetTypeCode(p_value))
     {
-    case kTsValueTypeCodeData:
-        r_length = TsDataGetLength(static_cast<TsDataRef>(p_value));
-        return TsDataGetBytePtr(static_cast<TsDataRef>(p_value));
     case kTsValueTypeCodeBoolean:
-        return __TsLegacyNativeChars(p_value == kTsTrue ? kTsTrueString : kTsFalseString, x_native, r_length);
+        return p_value == kTsTrue ? kTsTrueString : kTsFalseString;
     case kTsValueTypeCodeName:
-        return __TsLegacyNativeChars(TsNameGetString(static_cast<TsNameRef>(p_value)), x_native, r_length);
+        return TsNameGetString(static_cast<TsNameRef>(p_value));
     default:
-        return __TsLegacyNativeChars(static_cast<TsStringRef>(p_value), x_native, r_length);
+        return static_cast<TsStringRef>(p_value);
     }
+}
+
+// The byte count of the text payload of [p_value], without converting it.
+static uindex_t __TsLegacyTextLength(TsValueRef p_value)
+{
+    if (TsValueGetTypeCode(p_value) == kTsValueTypeCodeData)
+        return TsDataGetLength(static_cast<TsDataRef>(p_value));
+    return TsStringGetLength(__TsLegacyTextString(p_value));
+}
+
+static bool __TsLegacyTextOfValue(TsValueRef p_value, TsLegacyNestedText &r_text)
+{
+    if (TsValueGetTypeCode(p_value) == kTsValueTypeCodeData)
+    {
+        r_text.length = TsDataGetLength(static_cast<TsDataRef>(p_value));
+        r_text.bytes = TsDataGetBytePtr(static_cast<TsDataRef>(p_value));
+        return true;
+    }
+    if (!TsStringConvertToNative(__TsLegacyTextString(p_value), r_text.owned, r_text.length))
+        return false;
+    r_text.bytes = r_text.owned;
+    return true;
 }
 
 struct TsLegacyNestedMeasure
@@ -426,14 +457,8 @@ static uint64_t __TsLegacyMeasureEntry(TsNameRef p_key, TsValueRef p_value, uind
     switch (__TsLegacyKindOfValue(p_value))
     {
     case kTsLegacyKindText:
-    {
-        TsAutoStringRef t_native;
-        uindex_t t_length = 0;
-        if (__TsLegacyTextOfValue(p_value, t_native, t_length) == nullptr)
-            x_failed = true;
-        t_size += 4 + uint64_t(t_length);
+        t_size += 4 + uint64_t(__TsLegacyTextLength(p_value));
         break;
-    }
     case kTsLegacyKindNumber:
         t_size += 8;
         break;
@@ -528,12 +553,12 @@ static uint32_t __TsLegacySaveEntry(TsLegacyOutput &p_output, TsNameRef p_key, T
     {
     case kTsLegacyKindText:
     {
-        TsAutoStringRef t_native;
-        uindex_t t_length;
-        const char_t *t_chars = __TsLegacyTextOfValue(p_value, t_native, t_length);
-        t_status = __TsLegacyWriteU32(p_output, t_length);
-        if (t_status == kTsLegacyStatusNormal && t_length != 0)
-            t_status = p_output.Write(t_chars, t_length);
+        TsLegacyNestedText t_text;
+        if (!__TsLegacyTextOfValue(p_value, t_text))
+            return kTsLegacyStatusError;
+        t_status = __TsLegacyWriteU32(p_output, t_text.length);
+        if (t_status == kTsLegacyStatusNormal && t_text.length != 0)
+            t_status = p_output.Write(t_text.bytes, t_text.length);
         return t_status;
     }
     case kTsLegacyKindNumber:

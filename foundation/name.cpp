@@ -180,10 +180,17 @@ bool TsNameCreateWithCString(const char *p_cstring, TsNameRef &r_name)
 
 TsNameRef TsNAME(const char *p_cstring)
 {
+    TsStringRef t_string = TsSTR(p_cstring);
     TsNameRef t_name;
-    if (!TsNameCreate(TsSTR(p_cstring), t_name))
+    if (t_string == nullptr || !TsNameCreate(t_string, t_name))
         return nullptr;
-    // The extra reference keeps the name for the life of the process.
+    // The first call's reference keeps the name until finalisation; later
+    // calls give theirs back.
+    __TsNameImpl *t_impl = __TsNameImp(t_name);
+    if (t_impl->permanent)
+        TsValueRelease(t_name);
+    else
+        t_impl->permanent = true;
     return t_name;
 }
 
@@ -319,8 +326,34 @@ bool __TsNameInitialize()
     return true;
 }
 
+// Releases the reference of every permanent name. They are gathered first,
+// since a release unlinks the name and may shrink the table.
+static void __TsNameReleasePermanent()
+{
+    uindex_t t_count = 0;
+    for (uindex_t i = 0; i < s_name_table_capacity; i++)
+        for (__TsNameImpl *t_name = s_name_table[i]; t_name != nullptr; t_name = t_name->next)
+            if (t_name->permanent)
+                t_count++;
+    __TsNameImpl **t_names;
+    if (t_count == 0 || !TsMemoryNewArray(t_count, t_names))
+        return;
+    uindex_t t_index = 0;
+    for (uindex_t i = 0; i < s_name_table_capacity; i++)
+        for (__TsNameImpl *t_name = s_name_table[i]; t_name != nullptr; t_name = t_name->next)
+            if (t_name->permanent)
+            {
+                t_name->permanent = false;
+                t_names[t_index++] = t_name;
+            }
+    for (uindex_t i = 0; i < t_count; i++)
+        TsValueRelease(static_cast<TsNameRef>(t_names[i]));
+    TsMemoryDeleteArray(t_names);
+}
+
 void __TsNameFinalize()
 {
+    __TsNameReleasePermanent();
     TsValueRelease(kTsEmptyName);
     kTsEmptyName = nullptr;
     TsMemoryDeleteArray(s_name_table);

@@ -261,6 +261,7 @@ TsStringRef TsSTR(const char *p_cstring)
         // Still usable, only not shared.
         return t_string;
     }
+    __TsValueMakePermanent(t_unique);
     return static_cast<TsStringRef>(t_unique);
 }
 
@@ -644,36 +645,6 @@ bool TsStringNativeCopy(TsStringRef p_string, TsStringRef &r_copy)
 
 // [SECTION] Accessors
 
-// Whether the first strong character of [p_chars] is right to left,
-// skipping the text of isolates (LRI, RLI, FSI up to their PDI).
-bool __TsStringFirstStrongIsRightToLeft(const unichar_t *p_chars, uindex_t p_count)
-{
-    uindex_t t_isolates = 0;
-    for (uindex_t i = 0; i < p_count; i++)
-    {
-        UChar32 t_char = p_chars[i];
-        if (U16_IS_LEAD(t_char) && i + 1 < p_count && U16_IS_TRAIL(p_chars[i + 1]))
-            t_char = U16_GET_SUPPLEMENTARY(t_char, p_chars[++i]);
-        UCharDirection t_direction = u_charDirection(t_char);
-        if (t_direction == U_LEFT_TO_RIGHT_ISOLATE || t_direction == U_RIGHT_TO_LEFT_ISOLATE ||
-            t_direction == U_FIRST_STRONG_ISOLATE)
-            t_isolates++;
-        else if (t_direction == U_POP_DIRECTIONAL_ISOLATE)
-        {
-            if (t_isolates > 0)
-                t_isolates--;
-        }
-        else if (t_isolates == 0)
-        {
-            if (t_direction == U_LEFT_TO_RIGHT)
-                return false;
-            if (t_direction == U_RIGHT_TO_LEFT || t_direction == U_RIGHT_TO_LEFT_ARABIC)
-                return true;
-        }
-    }
-    return false;
-}
-
 uindex_t TsStringGetLength(TsStringRef p_string)
 {
     return __TsStringResolve(p_string)->char_count;
@@ -800,13 +771,14 @@ codepoint_t TsStringSurrogatesToCodepoint(unichar_t p_high, unichar_t p_low)
     return ((codepoint_t(p_high & 0x3FF) << 10) | codepoint_t(p_low & 0x3FF)) + 0x10000;
 }
 
-// The first strong character decides; native text is always left to right.
+// The first strong character decides, looking through FSI as the bidi
+// algorithm does; native text is always left to right.
 bool TsStringResolvesLeftToRight(TsStringRef p_string)
 {
     __TsStringImpl *t_text = __TsStringResolve(p_string);
     if (__TsStringIsNative(t_text) || (t_text->flags & kTsStringFlagCanBeNative) != 0)
         return true;
-    return !__TsStringFirstStrongIsRightToLeft(t_text->chars, t_text->char_count);
+    return !TsBidiFirstStrongIsolate(p_string, 0);
 }
 
 // [SECTION] Value hooks and start-up

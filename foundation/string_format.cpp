@@ -56,13 +56,14 @@ struct Directive
     bool value;         // "%@" or "%*@"
     bool ranged;        // "%*@"
     Argument argument;
+    const char *int64;  // the "I64" of the directive, which the C library spells "ll"
 };
 } // namespace
 
 // Parses the directive at [p_format], which points at a "%".
 static Directive __TsFormatParseDirective(const char *p_format)
 {
-    Directive t_directive{p_format + 1, 0, false, false, Argument::kInt};
+    Directive t_directive{p_format + 1, 0, false, false, Argument::kInt, nullptr};
     const char *p = p_format + 1;
 
     // The value directives: "%@", "%*@" and "%0*@".
@@ -119,7 +120,7 @@ static Directive __TsFormatParseDirective(const char *p_format)
         else if (*p == 'L')
             t_long_double = true, p++;
         else if (p[0] == 'I' && p[1] == '6' && p[2] == '4')
-            t_int64 = true, p += 3;
+            t_int64 = true, t_directive.int64 = p, p += 3;
         else
             break;
     }
@@ -222,7 +223,7 @@ static bool __TsFormatInto(TsStringRef p_buffer, const char *p_format, va_list &
     const char *p = p_format;
     while (t_success && *p != '\0')
     {
-        Directive t_directive{p, 0, false, false, Argument::kNone};
+        Directive t_directive{p, 0, false, false, Argument::kNone, nullptr};
         if (*p == '%')
         {
             t_directive = __TsFormatParseDirective(p);
@@ -254,7 +255,17 @@ static bool __TsFormatInto(TsStringRef p_buffer, const char *p_format, va_list &
             t_segment = t_new;
             t_segment_capacity = t_length + 1;
         }
-        memcpy(t_segment, p, t_length);
+        if (t_directive.int64 != nullptr)
+        {
+            // "I64" becomes "ll": one character shorter, so the segment fits.
+            size_t t_head = size_t(t_directive.int64 - p);
+            memcpy(t_segment, p, t_head);
+            memcpy(t_segment + t_head, "ll", 2);
+            memcpy(t_segment + t_head + 2, t_directive.int64 + 3, t_length - t_head - 3);
+            t_length--;
+        }
+        else
+            memcpy(t_segment, p, t_length);
         t_segment[t_length] = '\0';
 
         char_t *t_chars;

@@ -79,6 +79,7 @@ static void __TsValueFreeRecord(TsValueRef p_value)
 struct __TsUniqueSlot
 {
     uint32_t hash;
+    bool permanent;   // the table holds one reference (TsSTR), released at finalisation
     TsValueRef value; // null: empty; all ones: deleted
 };
 
@@ -122,10 +123,11 @@ static bool __TsValueRehashUniqueValues()
     return true;
 }
 
-static void __TsValueUninter(TsValueRef p_value)
+// The slot of the interned [p_value], or null.
+static __TsUniqueSlot *__TsValueFindUniqueSlot(TsValueRef p_value)
 {
     if (s_unique_values == nullptr)
-        return;
+        return nullptr;
     uindex_t t_size = __kTsValueHashTableSizes[s_unique_value_capacity_idx];
     uint32_t t_hash = TsValueHash(p_value);
     uindex_t t_probe = t_hash % t_size;
@@ -135,16 +137,34 @@ static void __TsValueUninter(TsValueRef p_value)
         if (t_slot.value == nullptr)
             break;
         if (t_slot.value == p_value)
-        {
-            t_slot.hash = 0;
-            t_slot.value = kTsUniqueSlotDeleted;
-            p_value->flags &= ~kTsValueFlagInterned;
-            s_unique_value_count--;
-            return;
-        }
+            return &t_slot;
         t_probe = (t_probe + 1) % t_size;
     }
+    return nullptr;
+}
+
+static void __TsValueUninter(TsValueRef p_value)
+{
+    __TsUniqueSlot *t_slot = __TsValueFindUniqueSlot(p_value);
+    if (t_slot != nullptr)
+    {
+        t_slot->hash = 0;
+        t_slot->permanent = false;
+        t_slot->value = kTsUniqueSlotDeleted;
+        s_unique_value_count--;
+    }
     p_value->flags &= ~kTsValueFlagInterned;
+}
+
+void __TsValueMakePermanent(TsValueRef p_value)
+{
+    __TsUniqueSlot *t_slot = __TsValueFindUniqueSlot(p_value);
+    if (t_slot == nullptr)
+        return;
+    if (t_slot->permanent)
+        TsValueRelease(p_value);
+    else
+        t_slot->permanent = true;
 }
 
 static bool __TsValueIsUniqueByNature(TsValueRef p_value)
@@ -219,6 +239,7 @@ static bool __TsValueInter(TsValueRef p_value, bool p_release, TsValueRef &r_uni
         return false;
     t_copy->flags |= kTsValueFlagInterned;
     t_target->hash = t_hash;
+    t_target->permanent = false;
     t_target->value = t_copy;
     s_unique_value_count++;
     r_unique = t_copy;
@@ -426,6 +447,17 @@ bool __TsValueInitialize()
 
 void __TsValueFinalize()
 {
+    // The permanent values go with the library. A release may free other
+    // interned values, which only marks their slots deleted.
+    uindex_t t_size = s_unique_values != nullptr ? __kTsValueHashTableSizes[s_unique_value_capacity_idx] : 0;
+    for (uindex_t i = 0; i < t_size; i++)
+    {
+        __TsUniqueSlot &t_slot = s_unique_values[i];
+        if (t_slot.value == nullptr || t_slot.value == kTsUniqueSlotDeleted || !t_slot.permanent)
+            continue;
+        t_slot.permanent = false;
+        TsValueRelease(t_slot.value);
+    }
     TsMemoryDeleteArray(s_unique_values);
     s_unique_values = nullptr;
     s_unique_value_capacity_idx = 0;
@@ -437,6 +469,20 @@ void __TsValueFinalize()
     kTsFalse = nullptr;
     kTsTrue = nullptr;
     kTsNull = nullptr;
+
+    // The records held back for reuse.
+    __TsValuePool *t_pools = s_value_pools;
+    s_value_pools = nullptr;
+    for (uindex_t t_type = 0; t_pools != nullptr && t_type < kTsValuePoolTypeCount; t_type++)
+    {
+        while (t_pools[t_type].head != nullptr)
+        {
+            void *t_record = t_pools[t_type].head;
+            t_pools[t_type].head = *static_cast<void **>(t_record);
+            TsMemoryDelete(t_record);
+        }
+    }
+    TsMemoryDeleteArray(t_pools);
 }
 
 uindex_t __TsValueGetUniqueTableSize()

@@ -248,6 +248,44 @@ TEST(LegacyNested, WritesKindsSizesAndReadsBack)
     TsValueRelease(t_array);
 }
 
+// Text is written one native byte per UTF-16 code unit, "?" for a unit with
+// no native form; combining marks are not folded into their base.
+TEST(LegacyNested, TextPayloadIsOneNativeBytePerCodeUnit)
+{
+    struct Case
+    {
+        std::u16string text;
+        Bytes payload;
+    };
+    const Case kCases[] = {
+        {u"e\u0301|\u4E00\u0301", {0x65, '?', '|', '?', '?'}},
+        {u"\u00E9\u00E9", {0x8E, 0x8E}},            // MacRoman e-acute
+        {u"a\r\nb\u4E00", {'a', 0x0D, 0x0A, 'b', '?'}},
+        {u"\U0001F600", {'?', '?'}},                // a surrogate pair is two units
+    };
+    for (const Case &t_case : kCases)
+    {
+        TsStringRef t_text;
+        ASSERT_TRUE(TsStringCreateWithChars(reinterpret_cast<const unichar_t *>(t_case.text.data()),
+                                            uindex_t(t_case.text.size()), t_text));
+        TsArrayRef t_array = NewArray();
+        ASSERT_TRUE(TsArrayStoreValue(t_array, true, TsNAME("t"), t_text));
+        TsValueRelease(t_text);
+
+        uint32_t t_length = uint32_t(t_case.payload.size());
+        uint32_t t_size = 4 + 2 + 4 + t_length;
+        Bytes t_expected = {0, 0, 0, 1, 2, 0, 0, 0, uint8_t(t_size), 't', 0, 0, 0, 0, uint8_t(t_length)};
+        t_expected.insert(t_expected.end(), t_case.payload.begin(), t_case.payload.end());
+        t_expected.push_back(0);
+
+        TsLegacyMemoryOutput t_output;
+        ASSERT_EQ(kTsLegacyStatusNormal, TsArraySaveToStreamLegacy(t_array, false, t_output));
+        EXPECT_EQ(t_expected, Written(t_output)) << t_length;
+        EXPECT_EQ(t_expected.size(), TsArrayMeasureForStreamLegacy(t_array, false)) << t_length;
+        TsValueRelease(t_array);
+    }
+}
+
 TEST(LegacyNested, RoundTripOfEveryKind)
 {
     TsArrayRef t_array = NewArray();
@@ -386,7 +424,7 @@ TEST(LegacyNested, EveryTruncationAndByteChangeEndsCleanly)
         };
         ASSERT_EQ(kTsLegacyStatusNormal, t_load(t_good));
         for (size_t t_length = 0; t_length < t_good.size(); t_length++)
-            EXPECT_NE(kTsLegacyStatusNormal, t_load(Bytes(t_good.begin(), t_good.begin() + t_length))) << t_length;
+            EXPECT_EQ(kTsLegacyStatusEof, t_load(Bytes(t_good.begin(), t_good.begin() + t_length))) << t_length;
         const uint8_t kValues[] = {0x00, 0x01, 0x05, 0x7F, 0x80, 0xFF};
         for (size_t i = 0; i < t_good.size(); i++)
         {

@@ -137,4 +137,17 @@ TEST(Name, PermanentNames)
     EXPECT_EQ(t_name, TsNameLookupWithCString("MOUSEUP", kTsUnicodeCompareOptionCaseless));
     EXPECT_TRUE(TsNameIsEqualToCString(t_name, "mouseup", kTsUnicodeCompareOptionCaseless));
     EXPECT_FALSE(TsNameIsEqualToCString(t_name, "mouseup", kTsUnicodeCompareOptionExact));
+
+    // Only the first call keeps a reference for the library (released when
+    // it finalises); later calls give theirs back.
+    uint32_t t_references = t_name->references;
+    TsStringRef t_text = TsSTR("mouseUp");
+    uint32_t t_text_references = t_text->references;
+    for (int i = 0; i < 100; i++)
+    {
+        EXPECT_EQ(t_name, TsNAME("mouseUp"));
+        EXPECT_EQ(t_text, TsSTR("mouseUp"));
+    }
+    EXPECT_EQ(t_references, t_name->references);
+    EXPECT_EQ(t_text_references, t_text->references);
 }

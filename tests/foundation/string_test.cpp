@@ -238,12 +238,28 @@ TEST(String, SurrogatePairs)
 
 TEST(String, ResolvesLeftToRight)
 {
+    struct Case
+    {
+        const char16_t *text;
+        bool left_to_right;
+    };
+    const Case kCases[] = {
+        {u"  \u05D0\u05D1 abc", false},
+        {u"1 abc \u05D0", true},
+        {u"123 ...", true},                      // no strong character
+        {u"\u2067abc\u2069\u05D0", false},      // RLI isolates are skipped
+        {u"\u2066\u05D0\u2069a", true},         // so are LRI isolates
+        {u"\u2068\u05D0", false},                // FSI is looked through
+        {u"\u2068a\u2069\u05D0", true},
+        {u"\U00010900x", false},                 // a supplementary R letter
+    };
+    for (size_t i = 0; i < sizeof(kCases) / sizeof(kCases[0]); i++)
+    {
+        TsAutoStringRef t_string(Units(kCases[i].text));
+        EXPECT_EQ(kCases[i].left_to_right, TsStringResolvesLeftToRight(t_string)) << "case " << i;
+    }
     TsAutoStringRef t_latin(Native("abc"));
-    TsAutoStringRef t_hebrew(Units(u"  \u05D0\u05D1 abc"));
-    TsAutoStringRef t_mixed(Units(u"1 abc \u05D0"));
     EXPECT_TRUE(TsStringResolvesLeftToRight(t_latin));
-    EXPECT_FALSE(TsStringResolvesLeftToRight(t_hebrew));
-    EXPECT_TRUE(TsStringResolvesLeftToRight(t_mixed));
 }
 
 // [SECTION] Editing

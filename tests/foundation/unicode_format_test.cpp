@@ -47,6 +47,11 @@ TEST(StringFormat, PlatformDirectives)
                                (long long)1 << 40, 123456789012L, size_t(9), 'q', (void *)nullptr, t_mark.Get()));
     EXPECT_EQ(Text(t_result), u"str|   7|3.14|1099511627776|123456789012|9|q|(nil)|!");
 
+    // "I64" takes a 64-bit integer and prints it whole, width and all.
+    ASSERT_TRUE(TsStringFormat(t_result.Out(), "[%I64d][%14I64u][%-3I64d]%@", -((long long)1 << 40),
+                               (unsigned long long)1 << 40, (long long)7, t_mark.Get()));
+    EXPECT_EQ(Text(t_result), u"[-1099511627776][ 1099511627776][7  ]!");
+
     TsAutoStringRef t_mutable;
     ASSERT_TRUE(TsStringCreateMutable(0, t_mutable.Out()));
     ASSERT_TRUE(TsStringAppendFormat(t_mutable, "%d-", 1));
