@@ -36,9 +36,16 @@ protected:
         {
             ASSERT_TRUE(TsS_init());
         }
-        X_clear_globals();
-        ASSERT_TRUE(TsErrorListsCreate());
+        ASSERT_TRUE(ClearGlobals());
         TsInterfaceInitialize(m_ctxt);
+    }
+    // Resets the engine globals to their defaults with fresh error lists;
+    // the reset forgets the lists, so they are deleted before it.
+    static bool ClearGlobals()
+    {
+        TsErrorListsDelete();
+        X_clear_globals();
+        return TsErrorListsCreate();
     }
     void TearDown() override
     {
@@ -96,7 +103,7 @@ TEST_F(InterfacePropertiesTest, UnsignedSettingsRoundTripWithTheirClamps)
     for (const Case &t_case : t_cases)
     {
         SCOPED_TRACE(t_case.what);
-        X_clear_globals();
+        ASSERT_TRUE(ClearGlobals());
         uint32_t t_value = 0;
         t_case.get(m_ctxt, t_value);
         EXPECT_EQ(t_value, t_case.initial);

@@ -239,12 +239,19 @@ TEST(SignalsDeathTest, AFaultKillsTheChildrenWithPipes)
         kill(t_child, SIGKILL);
 }
 
+// The processor's own division fault, built without the sanitizer's check
+// so that a sanitizer build raises the real signal too.
+__attribute__((noinline, no_sanitize("integer-divide-by-zero"))) int DivideByZero()
+{
+    volatile int t_zero = 0;
+    volatile int t_numerator = 7;
+    return t_numerator / t_zero;
+}
+
 TEST(SignalsDeathTest, RealArithmeticFaultEndsTheProcess)
 {
     EXPECT_EXIT({
-        volatile int t_zero = 0;
-        volatile int t_numerator = 7;
-        volatile int t_value = t_numerator / t_zero;
+        volatile int t_value = DivideByZero();
         (void)t_value;
     }, ::testing::KilledBySignal(SIGFPE), "exiting on signal 8");
 }
