@@ -7,14 +7,10 @@
 #include "objects/object.h"
 
 #include "script/control.h"
+#include "script/error_codes.h"
 #include "script/handler.h"
 #include "script/handlerlist.h"
 #include "script/varref.h"
-
-enum : Exec_errors
-{
-    kEngineErrorValue = 618,
-};
 
 void TsEngineExecDo(TsExecContext &ctxt, TsStringRef p_script, uint16_t p_line, uint16_t p_column)
 {
@@ -51,7 +47,7 @@ void TsEngineEvalValue(TsExecContext &ctxt, TsStringRef p_text, TsValueRef &r_va
     if (!t_done || ctxt.HasError())
     {
         TsValueRelease(t_value);
-        ctxt.LegacyThrow(kEngineErrorValue, p_text);
+        ctxt.LegacyThrow(kTsExecErrorValueEvaluation, p_text);
         return;
     }
     r_value = t_value;
@@ -79,7 +75,7 @@ void TsEngineEvalValueWithObject(TsExecContext &ctxt, TsStringRef p_text, TsObje
     if (t_copy.HasError())
     {
         TsValueRelease(t_value);
-        ctxt.LegacyThrow(kEngineErrorValue, p_text);
+        ctxt.LegacyThrow(kTsExecErrorValueEvaluation, p_text);
         return;
     }
     r_value = t_value;

@@ -58,8 +58,8 @@ enum TsMathOperation : uint32_t
 
 // A new array holding [p_operation] of each element of [p_array] (left) and
 // [p_number] (right), stored as numbers under the same keys. An element that
-// is not a number sets the context's status to error with no error number;
-// an element operation raises its own error. [r_result] is set only on
+// is not a number, or a result that cannot be built, raises the error of
+// [p_operation]'s array forms; an element operation raises its own error. [r_result] is set only on
 // success (a new reference).
 void TsMathArrayApplyOperationWithNumber(TsExecContext &ctxt, TsArrayRef p_array, TsMathOperation p_operation, double p_number,
                                          TsArrayRef &r_result);

@@ -3,6 +3,7 @@
 // rounding functions, baseconvert and the number type tests.
 
 #include "exec/exec_math.h"
+#include "script/error_codes.h"
 
 #include "foundation/foundation-array.h"
 #include "system/system.h"
@@ -13,22 +14,6 @@
 
 namespace
 {
-// Error numbers of the scalar operations.
-constexpr Exec_errors kMathErrorAddRange = 396;       // also multiplication
-constexpr Exec_errors kMathErrorSubtractRange = 315;
-constexpr Exec_errors kMathErrorOverRange = 378;
-constexpr Exec_errors kMathErrorOverZero = 379;
-constexpr Exec_errors kMathErrorDivRange = 158;
-constexpr Exec_errors kMathErrorDivZero = 159;
-constexpr Exec_errors kMathErrorModRange = 321;
-constexpr Exec_errors kMathErrorModZero = 322;
-constexpr Exec_errors kMathErrorWrapRange = 646;
-constexpr Exec_errors kMathErrorWrapZero = 647;
-constexpr Exec_errors kMathErrorPowerRange = 402;
-constexpr Exec_errors kMathErrorBaseConvertDestination = 39;
-constexpr Exec_errors kMathErrorBaseConvertSource = 41;
-constexpr Exec_errors kMathErrorBaseConvertDigits = 42;
-
 // Raises [p_code] for an error the computation left in the system error
 // number, which is cleared so that it reaches no later test.
 void MathThrowRange(TsExecContext &ctxt, Exec_errors p_code)
@@ -52,7 +37,7 @@ void TsMathEvalAdd(TsExecContext &ctxt, double p_left, double p_right, double &r
     TsS_seterrno(0);
     r_result = p_left + p_right;
     if (TsS_geterrno() != 0)
-        MathThrowRange(ctxt, kMathErrorAddRange);
+        MathThrowRange(ctxt, kTsExecErrorAddRange);
 }
 
 void TsMathEvalSubtract(TsExecContext &ctxt, double p_left, double p_right, double &r_result)
@@ -60,7 +45,7 @@ void TsMathEvalSubtract(TsExecContext &ctxt, double p_left, double p_right, doub
     TsS_seterrno(0);
     r_result = p_left - p_right;
     if (TsS_geterrno() != 0)
-        MathThrowRange(ctxt, kMathErrorSubtractRange);
+        MathThrowRange(ctxt, kTsExecErrorSubtractRange);
 }
 
 void TsMathEvalMultiply(TsExecContext &ctxt, double p_left, double p_right, double &r_result)
@@ -68,34 +53,34 @@ void TsMathEvalMultiply(TsExecContext &ctxt, double p_left, double p_right, doub
     TsS_seterrno(0);
     r_result = p_left * p_right;
     if (r_result == Tsinfinity || TsS_geterrno() != 0)
-        MathThrowRange(ctxt, kMathErrorAddRange);
+        MathThrowRange(ctxt, kTsExecErrorAddRange);
 }
 
 void TsMathEvalOver(TsExecContext &ctxt, double p_left, double p_right, double &r_result)
 {
     if (p_right == 0.0)
     {
-        ctxt.LegacyThrow(kMathErrorOverZero);
+        ctxt.LegacyThrow(kTsExecErrorOverZero);
         return;
     }
     TsS_seterrno(0);
     r_result = p_left / p_right;
     if (TsS_geterrno() != 0)
-        MathThrowRange(ctxt, kMathErrorOverRange);
+        MathThrowRange(ctxt, kTsExecErrorOverRange);
 }
 
 void TsMathEvalDiv(TsExecContext &ctxt, double p_left, double p_right, double &r_result)
 {
     if (p_right == 0.0)
     {
-        ctxt.LegacyThrow(kMathErrorDivZero);
+        ctxt.LegacyThrow(kTsExecErrorDivZero);
         return;
     }
     TsS_seterrno(0);
     double t_quotient = p_left / p_right;
     if (t_quotient == Tsinfinity || TsS_geterrno() != 0)
     {
-        MathThrowRange(ctxt, kMathErrorDivRange);
+        MathThrowRange(ctxt, kTsExecErrorDivRange);
         return;
     }
     r_result = t_quotient < 0 ? ceil(t_quotient) : floor(t_quotient);
@@ -105,7 +90,7 @@ void TsMathEvalMod(TsExecContext &ctxt, double p_left, double p_right, double &r
 {
     if (p_right == 0.0)
     {
-        ctxt.LegacyThrow(kMathErrorModZero);
+        ctxt.LegacyThrow(kTsExecErrorModZero);
         return;
     }
     TsS_seterrno(0);
@@ -113,7 +98,7 @@ void TsMathEvalMod(TsExecContext &ctxt, double p_left, double p_right, double &r
     (void)t_trial;
     if (TsS_geterrno() != 0)
     {
-        MathThrowRange(ctxt, kMathErrorModRange);
+        MathThrowRange(ctxt, kTsExecErrorModRange);
         return;
     }
     r_result = fmod(p_left, p_right);
@@ -123,7 +108,7 @@ void TsMathEvalWrap(TsExecContext &ctxt, double p_left, double p_right, double &
 {
     if (p_right == 0.0)
     {
-        ctxt.LegacyThrow(kMathErrorWrapZero);
+        ctxt.LegacyThrow(kTsExecErrorWrapZero);
         return;
     }
     TsS_seterrno(0);
@@ -131,7 +116,7 @@ void TsMathEvalWrap(TsExecContext &ctxt, double p_left, double p_right, double &
     (void)t_trial;
     if (TsS_geterrno() != 0)
     {
-        MathThrowRange(ctxt, kMathErrorWrapRange);
+        MathThrowRange(ctxt, kTsExecErrorWrapRange);
         return;
     }
     r_result = MathWrap(p_left, p_right);
@@ -142,7 +127,7 @@ void TsMathEvalPower(TsExecContext &ctxt, double p_left, double p_right, double 
     TsS_seterrno(0);
     r_result = pow(p_left, p_right);
     if (r_result == Tsinfinity || TsS_geterrno() != 0)
-        MathThrowRange(ctxt, kMathErrorPowerRange);
+        MathThrowRange(ctxt, kTsExecErrorPowerRange);
 }
 
 void TsMathEvalBitwiseAnd(TsExecContext &ctxt, uint32_t p_left, uint32_t p_right, uint32_t &r_result)
@@ -199,6 +184,30 @@ void MathApplyOperation(TsExecContext &ctxt, TsMathOperation p_operation, double
     }
 }
 
+// The error of the array forms of [p_operation], raised when the worker
+// itself fails (an element that is no number, a result that cannot be built).
+Exec_errors MathArrayError(TsMathOperation p_operation)
+{
+    switch (p_operation)
+    {
+    case kTsMathOperationTimes:
+        return kTsExecErrorMultiplyArrays;
+    case kTsMathOperationOver:
+        return kTsExecErrorOverArrays;
+    case kTsMathOperationDiv:
+        return kTsExecErrorDivArrays;
+    case kTsMathOperationMod:
+        return kTsExecErrorModArrays;
+    case kTsMathOperationPlus:
+        return kTsExecErrorAddArrays;
+    case kTsMathOperationMinus:
+        return kTsExecErrorSubtractArrays;
+    case kTsMathOperationWrap:
+        return kTsExecErrorWrapArrays;
+    }
+    return kTsExecErrorAddArrays;
+}
+
 // Stores [p_real] as a number under [p_key] of the mutable [p_array].
 bool MathStoreReal(TsExecContext &ctxt, TsArrayRef p_array, TsNameRef p_key, double p_real)
 {
@@ -223,7 +232,7 @@ void TsMathArrayApplyOperationWithNumber(TsExecContext &ctxt, TsArrayRef p_array
     TsArrayRef t_result;
     if (!TsArrayCreateMutable(t_result))
     {
-        ctxt.SetExecStat(ES_ERROR);
+        ctxt.LegacyThrow(MathArrayError(p_operation));
         return;
     }
     TsS_seterrno(0);
@@ -236,7 +245,7 @@ void TsMathArrayApplyOperationWithNumber(TsExecContext &ctxt, TsArrayRef p_array
         double t_left;
         if (!ctxt.ConvertToReal(t_element, t_left))
         {
-            ctxt.SetExecStat(ES_ERROR);
+            ctxt.LegacyThrow(MathArrayError(p_operation));
             TsValueRelease(t_result);
             return;
         }
@@ -249,7 +258,7 @@ void TsMathArrayApplyOperationWithNumber(TsExecContext &ctxt, TsArrayRef p_array
         }
         if (!MathStoreReal(ctxt, t_result, t_key, t_value))
         {
-            ctxt.SetExecStat(ES_ERROR);
+            ctxt.LegacyThrow(MathArrayError(p_operation));
             TsValueRelease(t_result);
             return;
         }
@@ -258,7 +267,7 @@ void TsMathArrayApplyOperationWithNumber(TsExecContext &ctxt, TsArrayRef p_array
     if (!TsArrayCopyAndRelease(t_result, r_result))
     {
         TsValueRelease(t_result);
-        ctxt.SetExecStat(ES_ERROR);
+        ctxt.LegacyThrow(MathArrayError(p_operation));
     }
 }
 
@@ -314,18 +323,6 @@ void TsMathArrayApplyOperationWithArray(TsExecContext &ctxt, TsArrayRef p_left, 
     }
 }
 
-namespace
-{
-// Errors of the array-and-array forms.
-constexpr Exec_errors kMathErrorAddArrays = 8;
-constexpr Exec_errors kMathErrorSubtractArrays = 311;
-constexpr Exec_errors kMathErrorMultiplyArrays = 332;
-constexpr Exec_errors kMathErrorOverArrays = 374;
-constexpr Exec_errors kMathErrorDivArrays = 147;
-constexpr Exec_errors kMathErrorModArrays = 593;
-constexpr Exec_errors kMathErrorWrapArrays = 642;
-} // namespace
-
 void TsMathEvalAddNumberToArray(TsExecContext &ctxt, TsArrayRef p_array, double p_number, TsArrayRef &r_result)
 {
     TsMathArrayApplyOperationWithNumber(ctxt, p_array, kTsMathOperationPlus, p_number, r_result);
@@ -333,7 +330,7 @@ void TsMathEvalAddNumberToArray(TsExecContext &ctxt, TsArrayRef p_array, double 
 
 void TsMathEvalAddArrayToArray(TsExecContext &ctxt, TsArrayRef p_left, TsArrayRef p_right, TsArrayRef &r_result)
 {
-    TsMathArrayApplyOperationWithArray(ctxt, p_left, kTsMathOperationPlus, p_right, kMathErrorAddArrays, r_result);
+    TsMathArrayApplyOperationWithArray(ctxt, p_left, kTsMathOperationPlus, p_right, kTsExecErrorAddArrays, r_result);
 }
 
 void TsMathEvalSubtractNumberFromArray(TsExecContext &ctxt, TsArrayRef p_array, double p_number, TsArrayRef &r_result)
@@ -343,7 +340,7 @@ void TsMathEvalSubtractNumberFromArray(TsExecContext &ctxt, TsArrayRef p_array, 
 
 void TsMathEvalSubtractArrayFromArray(TsExecContext &ctxt, TsArrayRef p_left, TsArrayRef p_right, TsArrayRef &r_result)
 {
-    TsMathArrayApplyOperationWithArray(ctxt, p_left, kTsMathOperationMinus, p_right, kMathErrorSubtractArrays, r_result);
+    TsMathArrayApplyOperationWithArray(ctxt, p_left, kTsMathOperationMinus, p_right, kTsExecErrorSubtractArrays, r_result);
 }
 
 void TsMathEvalMultiplyArrayByNumber(TsExecContext &ctxt, TsArrayRef p_array, double p_number, TsArrayRef &r_result)
@@ -353,7 +350,7 @@ void TsMathEvalMultiplyArrayByNumber(TsExecContext &ctxt, TsArrayRef p_array, do
 
 void TsMathEvalMultiplyArrayByArray(TsExecContext &ctxt, TsArrayRef p_left, TsArrayRef p_right, TsArrayRef &r_result)
 {
-    TsMathArrayApplyOperationWithArray(ctxt, p_left, kTsMathOperationTimes, p_right, kMathErrorMultiplyArrays, r_result);
+    TsMathArrayApplyOperationWithArray(ctxt, p_left, kTsMathOperationTimes, p_right, kTsExecErrorMultiplyArrays, r_result);
 }
 
 void TsMathEvalOverArrayByNumber(TsExecContext &ctxt, TsArrayRef p_array, double p_number, TsArrayRef &r_result)
@@ -363,7 +360,7 @@ void TsMathEvalOverArrayByNumber(TsExecContext &ctxt, TsArrayRef p_array, double
 
 void TsMathEvalOverArrayByArray(TsExecContext &ctxt, TsArrayRef p_left, TsArrayRef p_right, TsArrayRef &r_result)
 {
-    TsMathArrayApplyOperationWithArray(ctxt, p_left, kTsMathOperationOver, p_right, kMathErrorOverArrays, r_result);
+    TsMathArrayApplyOperationWithArray(ctxt, p_left, kTsMathOperationOver, p_right, kTsExecErrorOverArrays, r_result);
 }
 
 void TsMathEvalDivArrayByNumber(TsExecContext &ctxt, TsArrayRef p_array, double p_number, TsArrayRef &r_result)
@@ -373,7 +370,7 @@ void TsMathEvalDivArrayByNumber(TsExecContext &ctxt, TsArrayRef p_array, double 
 
 void TsMathEvalDivArrayByArray(TsExecContext &ctxt, TsArrayRef p_left, TsArrayRef p_right, TsArrayRef &r_result)
 {
-    TsMathArrayApplyOperationWithArray(ctxt, p_left, kTsMathOperationDiv, p_right, kMathErrorDivArrays, r_result);
+    TsMathArrayApplyOperationWithArray(ctxt, p_left, kTsMathOperationDiv, p_right, kTsExecErrorDivArrays, r_result);
 }
 
 void TsMathEvalModArrayByNumber(TsExecContext &ctxt, TsArrayRef p_array, double p_number, TsArrayRef &r_result)
@@ -383,7 +380,7 @@ void TsMathEvalModArrayByNumber(TsExecContext &ctxt, TsArrayRef p_array, double 
 
 void TsMathEvalModArrayByArray(TsExecContext &ctxt, TsArrayRef p_left, TsArrayRef p_right, TsArrayRef &r_result)
 {
-    TsMathArrayApplyOperationWithArray(ctxt, p_left, kTsMathOperationMod, p_right, kMathErrorModArrays, r_result);
+    TsMathArrayApplyOperationWithArray(ctxt, p_left, kTsMathOperationMod, p_right, kTsExecErrorModArrays, r_result);
 }
 
 void TsMathEvalWrapArrayByNumber(TsExecContext &ctxt, TsArrayRef p_array, double p_number, TsArrayRef &r_result)
@@ -393,7 +390,7 @@ void TsMathEvalWrapArrayByNumber(TsExecContext &ctxt, TsArrayRef p_array, double
 
 void TsMathEvalWrapArrayByArray(TsExecContext &ctxt, TsArrayRef p_left, TsArrayRef p_right, TsArrayRef &r_result)
 {
-    TsMathArrayApplyOperationWithArray(ctxt, p_left, kTsMathOperationWrap, p_right, kMathErrorWrapArrays, r_result);
+    TsMathArrayApplyOperationWithArray(ctxt, p_left, kTsMathOperationWrap, p_right, kTsExecErrorWrapArrays, r_result);
 }
 
 // [SECTION] Rounding and conversion
@@ -459,19 +456,19 @@ void TsMathEvalBaseConvert(TsExecContext &ctxt, TsStringRef p_string, int32_t p_
 {
     if (p_source_base < 2 || p_source_base > 36)
     {
-        ctxt.LegacyThrow(kMathErrorBaseConvertSource);
+        ctxt.LegacyThrow(kTsExecErrorBaseConvertSource);
         return;
     }
     if (p_destination_base < 2 || p_destination_base > 36)
     {
-        ctxt.LegacyThrow(kMathErrorBaseConvertDestination);
+        ctxt.LegacyThrow(kTsExecErrorBaseConvertDestination);
         return;
     }
 
     uindex_t t_length = TsStringGetLength(p_string);
     if (t_length == 0)
     {
-        ctxt.LegacyThrow(kMathErrorBaseConvertDigits, p_string);
+        ctxt.LegacyThrow(kTsExecErrorBaseConvertDigits, p_string);
         return;
     }
 
@@ -498,7 +495,7 @@ void TsMathEvalBaseConvert(TsExecContext &ctxt, TsStringRef p_string, int32_t p_
             t_digit = 36;
         if (t_digit >= uint32_t(p_source_base))
         {
-            ctxt.LegacyThrow(kMathErrorBaseConvertDigits, p_string);
+            ctxt.LegacyThrow(kTsExecErrorBaseConvertDigits, p_string);
             return;
         }
         t_value = t_value * uint32_t(p_source_base) + t_digit;

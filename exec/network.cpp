@@ -4,6 +4,7 @@
 
 #include "exec/exec_network.h"
 
+#include "script/error_codes.h"
 #include "script/globals.h"
 #include "script/variable.h"
 #include "startup/engine_globals.h"
@@ -11,11 +12,6 @@
 #include "exec/exec_settings.h"
 
 #include <cstring>
-
-enum : Exec_errors
-{
-    kNetworkErrorBadInterface = 742,
-};
 
 void TsNetworkGetUrlResponse(TsExecContext &ctxt, TsStringRef &r_value)
 {
@@ -187,7 +183,7 @@ void TsNetworkSetDefaultNetworkInterface(TsExecContext &ctxt, TsStringRef p_valu
     if (!TsNetworkTextHasIPv4Address(t_text, strlen(t_text)))
     {
         TsMemoryDeallocate(t_text);
-        ctxt.LegacyThrow(kNetworkErrorBadInterface);
+        ctxt.LegacyThrow(kTsExecErrorBadNetworkInterface);
         return;
     }
     TsMemoryDeallocate(Tsdefaultnetworkinterface);

@@ -12,6 +12,7 @@
 #include "interface/exec_interface.h"
 
 #include "rendering/redraw.h"
+#include "script/error_codes.h"
 #include "script/variable.h"
 #include "startup/engine_globals.h"
 #include "startup/interface_globals.h"
@@ -20,22 +21,6 @@
 #include "exec/exec_settings.h"
 
 #include <cstring>
-
-// The execution errors these setters raise.
-enum : Exec_errors
-{
-    kInterfaceErrorDashTooLong = 233,
-    kInterfaceErrorNoBrushImage = 445,
-    kInterfaceErrorNoBrushPattern = 447,
-    kInterfaceErrorNoCursorImage = 451,
-    kInterfaceErrorNoDefaultStack = 454,
-    kInterfaceErrorNoMenubarGroup = 455,
-    kInterfaceErrorNoPenPattern = 459,
-    kInterfaceErrorProcessType = 699,
-    kInterfaceErrorPixelScaleNotPositive = 844,
-    kInterfaceErrorPixelScaleFixed = 846,
-    kInterfaceErrorPixelScalingFixed = 847,
-};
 
 // [SECTION] Module state
 
@@ -373,7 +358,7 @@ void TsInterfaceGetProcessType(TsExecContext &ctxt, int32_t &r_value)
 void TsInterfaceSetProcessType(TsExecContext &ctxt, int32_t p_value)
 {
     if (!Tssystem->ChangeProcessType(p_value != 0))
-        ctxt.LegacyThrow(kInterfaceErrorProcessType);
+        ctxt.LegacyThrow(kTsExecErrorProcessType);
 }
 
 // The standard cursors are made by the screen interface when it opens; the
@@ -383,7 +368,7 @@ static bool TsInterfaceCheckCursorId(TsExecContext &ctxt, uint32_t p_id)
 {
     if (p_id <= 29)
         return true;
-    ctxt.LegacyThrow(kInterfaceErrorNoCursorImage);
+    ctxt.LegacyThrow(kTsExecErrorNoCursorImage);
     return false;
 }
 
@@ -444,7 +429,7 @@ void TsInterfaceGetPixelScale(TsExecContext &ctxt, double &r_value)
 
 void TsInterfaceSetPixelScale(TsExecContext &ctxt, double p_value)
 {
-    ctxt.LegacyThrow(p_value <= 0.0 ? kInterfaceErrorPixelScaleNotPositive : kInterfaceErrorPixelScaleFixed);
+    ctxt.LegacyThrow(p_value <= 0.0 ? kTsExecErrorPixelScaleNotPositive : kTsExecErrorPixelScaleFixed);
 }
 
 void TsInterfaceGetSystemPixelScale(TsExecContext &ctxt, double &r_value)
@@ -459,7 +444,7 @@ void TsInterfaceGetUsePixelScaling(TsExecContext &ctxt, bool &r_value)
 
 void TsInterfaceSetUsePixelScaling(TsExecContext &ctxt, bool p_value)
 {
-    ctxt.LegacyThrow(kInterfaceErrorPixelScalingFixed);
+    ctxt.LegacyThrow(kTsExecErrorPixelScalingFixed);
 }
 
 void TsInterfaceGetScreenPixelScale(TsExecContext &ctxt, double &r_value)
@@ -495,7 +480,7 @@ void TsInterfaceGetDefaultStack(TsExecContext &ctxt, TsStringRef &r_value)
 
 void TsInterfaceSetDefaultStack(TsExecContext &ctxt, TsStringRef p_value)
 {
-    ctxt.LegacyThrow(kInterfaceErrorNoDefaultStack);
+    ctxt.LegacyThrow(kTsExecErrorNoDefaultStack);
 }
 
 void TsInterfaceGetDefaultMenubar(TsExecContext &ctxt, TsNameRef &r_value)
@@ -505,7 +490,7 @@ void TsInterfaceGetDefaultMenubar(TsExecContext &ctxt, TsNameRef &r_value)
 
 void TsInterfaceSetDefaultMenubar(TsExecContext &ctxt, TsNameRef p_value)
 {
-    ctxt.LegacyThrow(kInterfaceErrorNoMenubarGroup);
+    ctxt.LegacyThrow(kTsExecErrorNoMenubarGroup);
 }
 
 void TsInterfaceGetEditBackground(TsExecContext &ctxt, bool &r_value)
@@ -687,7 +672,7 @@ void TsInterfaceSetBrushPattern(TsExecContext &ctxt, uint32_t p_value)
     // The id stays stored; patterns are images, and no image can be found
     // before images exist.
     Tsbrushpmid = TsInterfacePatternId(p_value);
-    ctxt.LegacyThrow(kInterfaceErrorNoBrushPattern);
+    ctxt.LegacyThrow(kTsExecErrorNoBrushPattern);
 }
 
 void TsInterfaceGetPenPattern(TsExecContext &ctxt, uint32_t &r_value)
@@ -698,7 +683,7 @@ void TsInterfaceGetPenPattern(TsExecContext &ctxt, uint32_t &r_value)
 void TsInterfaceSetPenPattern(TsExecContext &ctxt, uint32_t p_value)
 {
     Tspenpmid = TsInterfacePatternId(p_value);
-    ctxt.LegacyThrow(kInterfaceErrorNoPenPattern);
+    ctxt.LegacyThrow(kTsExecErrorNoPenPattern);
 }
 
 static uint32_t TsInterfaceShapeNumber(uint16_t p_id)
@@ -715,7 +700,7 @@ void TsInterfaceGetBrush(TsExecContext &ctxt, uint32_t &r_value)
 // nothing changes.
 void TsInterfaceSetBrush(TsExecContext &ctxt, uint32_t p_value)
 {
-    ctxt.LegacyThrow(kInterfaceErrorNoBrushImage);
+    ctxt.LegacyThrow(kTsExecErrorNoBrushImage);
 }
 
 void TsInterfaceGetEraser(TsExecContext &ctxt, uint32_t &r_value)
@@ -725,7 +710,7 @@ void TsInterfaceGetEraser(TsExecContext &ctxt, uint32_t &r_value)
 
 void TsInterfaceSetEraser(TsExecContext &ctxt, uint32_t p_value)
 {
-    ctxt.LegacyThrow(kInterfaceErrorNoBrushImage);
+    ctxt.LegacyThrow(kTsExecErrorNoBrushImage);
 }
 
 void TsInterfaceGetSpray(TsExecContext &ctxt, uint32_t &r_value)
@@ -735,7 +720,7 @@ void TsInterfaceGetSpray(TsExecContext &ctxt, uint32_t &r_value)
 
 void TsInterfaceSetSpray(TsExecContext &ctxt, uint32_t p_value)
 {
-    ctxt.LegacyThrow(kInterfaceErrorNoBrushImage);
+    ctxt.LegacyThrow(kTsExecErrorNoBrushImage);
 }
 
 void TsInterfaceGetPolySides(TsExecContext &ctxt, uint32_t &r_value)
@@ -826,7 +811,7 @@ void TsInterfaceSetDashes(TsExecContext &ctxt, uindex_t p_count, const uint32_t 
     {
         if (p_elements[i] > 255)
         {
-            ctxt.LegacyThrow(kInterfaceErrorDashTooLong);
+            ctxt.LegacyThrow(kTsExecErrorDashTooLong);
             return;
         }
         t_sum += p_elements[i];
@@ -836,7 +821,7 @@ void TsInterfaceSetDashes(TsExecContext &ctxt, uindex_t p_count, const uint32_t 
     // The count is held in 16 bits; a longer list cannot be a dash pattern.
     if (p_count > UINT16_MAX)
     {
-        ctxt.LegacyThrow(kInterfaceErrorDashTooLong);
+        ctxt.LegacyThrow(kTsExecErrorDashTooLong);
         return;
     }
     if (p_count > 0 && t_sum > 0)

@@ -4,6 +4,7 @@
 
 #include "objects/object.h"
 
+#include "script/error_codes.h"
 #include "script/errors.h"
 #include "script/globals.h"
 #include "script/handlerlist.h"
@@ -11,9 +12,6 @@
 #include "startup/engine_globals.h"
 
 constexpr uint32_t kTsObjectDefaultFlags = 0x960; // showBorder, opaque, threeD, visible
-constexpr uint16_t kTsParseErrorObject = 1;
-constexpr uint16_t kTsExecErrorRecursion = 2;
-constexpr uint16_t kTsExecErrorObject = 353;
 // Nested handler runs allowed when the machine stack cannot be measured (no
 // start-up recorded its base), so that runaway recursion still ends in an
 // error rather than a stack overflow.

@@ -5,14 +5,12 @@
 #include "objects/object.h"
 
 #include "script/control.h"
+#include "script/error_codes.h"
 #include "script/errors.h"
 #include "script/globals.h"
 #include "script/parameter.h"
 #include "script/variable.h"
 #include "startup/interface_globals.h"
-
-constexpr uint16_t kTsExecErrorNoGetProperty = 348;
-constexpr uint16_t kTsExecErrorNoSetProperty = 361;
 
 // [SECTION] Property sets
 

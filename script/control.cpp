@@ -22,6 +22,7 @@
 #include "foundation/foundation-unicode.h"
 #include "objects/object.h"
 #include "script/container.h"
+#include "script/error_codes.h"
 #include "script/errors.h"
 #include "script/expression_parser.h"
 #include "script/globals.h"
@@ -52,30 +53,6 @@ bool TsB_error(TsExecContext &ctxt, uint16_t p_line, uint16_t p_column, Exec_err
 {
     return false;
 }
-
-// Execution errors of the structures.
-constexpr Exec_errors kTsExecErrorIfCondition = 252;
-constexpr Exec_errors kTsExecErrorIfStatements = 253;
-constexpr Exec_errors kTsExecErrorRepeatAbort = 488;
-constexpr Exec_errors kTsExecErrorRepeatCount = 489;
-constexpr Exec_errors kTsExecErrorRepeatStatements = 490;
-constexpr Exec_errors kTsExecErrorRepeatCondition = 491;
-constexpr Exec_errors kTsExecErrorRepeatWithStart = 494;
-constexpr Exec_errors kTsExecErrorRepeatWithStep = 495;
-constexpr Exec_errors kTsExecErrorRepeatWithVariable = 496;
-constexpr Exec_errors kTsExecErrorSwitchValue = 585;
-constexpr Exec_errors kTsExecErrorSwitchCase = 586;
-constexpr Exec_errors kTsExecErrorSwitchStatements = 587;
-constexpr Exec_errors kTsExecErrorThrow = 592;
-constexpr Exec_errors kTsExecErrorTry = 603;
-constexpr Exec_errors kTsExecErrorHandlerStatement = 241;
-constexpr Exec_errors kTsExecErrorCallAbort = 240;
-constexpr Exec_errors kTsExecErrorFunctionHandler = 219;
-constexpr Exec_errors kTsExecErrorFunctionArgument = 220;
-constexpr Exec_errors kTsExecErrorCommandArgument = 572;
-constexpr Exec_errors kTsExecErrorCommandHandler = 573;
-constexpr Exec_errors kTsExecErrorRecursion = 2;
-constexpr Exec_errors kTsExecErrorReturn = 380;
 
 // [SECTION] Statement lists
 
@@ -204,59 +181,6 @@ void TsKeywordsExecuteRepeatStatements(TsExecContext &ctxt, TsStatement *p_body,
 }
 
 // [SECTION] Shared parse helpers
-
-// Parse errors of the structures.
-constexpr uint16_t kTsParseErrorIfCondition = 184;
-constexpr uint16_t kTsParseErrorIfEol = 185;
-constexpr uint16_t kTsParseErrorIfStatement = 186;
-constexpr uint16_t kTsParseErrorIfScanner = 187;
-constexpr uint16_t kTsParseErrorIfNotStatement = 188;
-constexpr uint16_t kTsParseErrorIfNoThen = 189;
-constexpr uint16_t kTsParseErrorIfEnd = 190;
-constexpr uint16_t kTsParseErrorRepeatStatement = 319;
-constexpr uint16_t kTsParseErrorRepeatForm = 320;
-constexpr uint16_t kTsParseErrorRepeatEol = 321;
-constexpr uint16_t kTsParseErrorRepeatScanner = 322;
-constexpr uint16_t kTsParseErrorRepeatHeader = 323;
-constexpr uint16_t kTsParseErrorRepeatNotStatement = 325;
-constexpr uint16_t kTsParseErrorRepeatNoEnd = 326;
-constexpr uint16_t kTsParseErrorRepeatWithEnd = 327;
-constexpr uint16_t kTsParseErrorRepeatWithStart = 328;
-constexpr uint16_t kTsParseErrorRepeatConstant = 330;
-constexpr uint16_t kTsParseErrorRepeatDownTo = 331;
-constexpr uint16_t kTsParseErrorRepeatNoEquals = 332;
-constexpr uint16_t kTsParseErrorRepeatNoIn = 333;
-constexpr uint16_t kTsParseErrorRepeatBadToken = 334;
-constexpr uint16_t kTsParseErrorRepeatBadEquals = 335;
-constexpr uint16_t kTsParseErrorRepeatBadTo = 336;
-constexpr uint16_t kTsParseErrorRepeatNoTo = 337;
-constexpr uint16_t kTsParseErrorRepeatNoVariable = 338;
-constexpr uint16_t kTsParseErrorRepeatEnd = 339;
-constexpr uint16_t kTsParseErrorSwitchCase = 409;
-constexpr uint16_t kTsParseErrorSwitchExpression = 410;
-constexpr uint16_t kTsParseErrorSwitchStatement = 411;
-constexpr uint16_t kTsParseErrorSwitchScanner = 412;
-constexpr uint16_t kTsParseErrorSwitchBadToken = 413;
-constexpr uint16_t kTsParseErrorSwitchEnd = 414;
-constexpr uint16_t kTsParseErrorThrow = 419;
-constexpr uint16_t kTsParseErrorTryBadCatch = 219;
-constexpr uint16_t kTsParseErrorTryStatement = 425;
-constexpr uint16_t kTsParseErrorTryScanner = 426;
-constexpr uint16_t kTsParseErrorTryBadToken = 427;
-constexpr uint16_t kTsParseErrorTryEnd = 428;
-constexpr uint16_t kTsParseErrorExitBad = 97;
-constexpr uint16_t kTsParseErrorExitNoTop = 98;
-constexpr uint16_t kTsParseErrorNextNothing = 255;
-constexpr uint16_t kTsParseErrorNextBad = 256;
-constexpr uint16_t kTsParseErrorPassBad = 269;
-constexpr uint16_t kTsParseErrorPassPrivate = 472;
-constexpr uint16_t kTsParseErrorGlobalName = 148;
-constexpr uint16_t kTsParseErrorDeclarationEnd = 399;
-constexpr uint16_t kTsParseErrorLocalName = 219;
-constexpr uint16_t kTsParseErrorLocalExists = 220;
-constexpr uint16_t kTsParseErrorConstantValue = 56;
-constexpr uint16_t kTsParseErrorConstantNoValue = 57;
-constexpr uint16_t kTsParseErrorLocalValue = 218;
 
 // Codes of the words the structures read.
 constexpr uint16_t kTsCommandIf = 51;
@@ -536,7 +460,11 @@ Parse_status TsIf::parse(TsScriptPoint &sp)
         else if (t_mode == 2)
             t_expecting = false;
         else if (t_mode != 3)
+        {
+            // A second statement after a one-line then part has no place.
+            Tsperror->add(kTsParseErrorIfStatement, sp);
             return kParseStatusError;
+        }
     }
 }
 
@@ -1232,13 +1160,13 @@ Parse_status TsTry::parse(TsScriptPoint &sp)
                 if (m_errorvar != nullptr || sp.next(t_type) != kParseStatusNormal || t_type != kCharClassIdentifier ||
                     TsControlTokenIsFactor(sp) || TsControlTokenIsConstant(sp))
                 {
-                    Tsperror->add(kTsParseErrorTryBadCatch, sp);
+                    Tsperror->add(kTsParseErrorBadVariableName, sp);
                     return kParseStatusError;
                 }
                 TsAutoNameRef t_name(TsValueRetain(sp.gettoken_nameref()));
                 if (TsScriptPointFindNewVar(sp, t_name, kTsEmptyString, m_errorvar) != kParseStatusNormal)
                 {
-                    Tsperror->add(kTsParseErrorTryBadCatch, sp);
+                    Tsperror->add(kTsParseErrorBadVariableName, sp);
                     return kParseStatusError;
                 }
                 t_part = &m_catch;
@@ -1603,7 +1531,7 @@ void TsReturn::exec_ctxt(TsExecContext &ctxt)
     // The result variable exists from start-up on.
     if (Tsresult == nullptr)
     {
-        ctxt.LegacyThrow(kTsExecErrorReturn);
+        ctxt.LegacyThrow(kTsExecErrorPassedValue);
         return;
     }
     if (m_value == nullptr)
@@ -1612,11 +1540,11 @@ void TsReturn::exec_ctxt(TsExecContext &ctxt)
     {
         TsExecValue t_value = {};
         t_value.type = kTsExecValueTypeNone;
-        if (!ctxt.EvaluateExpression(m_value, kTsExecErrorReturn, t_value))
+        if (!ctxt.EvaluateExpression(m_value, kTsExecErrorPassedValue, t_value))
             return;
         if (!Tsresult->give_value(ctxt, t_value))
         {
-            ctxt.LegacyThrow(kTsExecErrorReturn);
+            ctxt.LegacyThrow(kTsExecErrorPassedValue);
             return;
         }
     }
@@ -1665,7 +1593,7 @@ Parse_status TsGlobal::parse(TsScriptPoint &sp)
             return kParseStatusNormal;
         if (t_type != kCharClassSeparator)
         {
-            Tsperror->add(kTsParseErrorDeclarationEnd, sp);
+            Tsperror->add(kTsParseErrorBadListEnd, sp);
             return kParseStatusError;
         }
     }
@@ -1696,7 +1624,7 @@ Parse_status TsLocaltoken::parse(TsScriptPoint &sp)
         if (sp.next(t_type) != kParseStatusNormal || t_type != kCharClassIdentifier || TsControlTokenIsFactor(sp) ||
             TsControlTokenIsConstant(sp))
         {
-            Tsperror->add(kTsParseErrorLocalName, sp);
+            Tsperror->add(kTsParseErrorBadVariableName, sp);
             return kParseStatusError;
         }
         TsAutoNameRef t_name(TsValueRetain(sp.gettoken_nameref()));
@@ -1794,7 +1722,7 @@ Parse_status TsLocaltoken::parse(TsScriptPoint &sp)
         }
         if (!t_declared)
         {
-            Tsperror->add(kTsParseErrorLocalName, sp);
+            Tsperror->add(kTsParseErrorBadVariableName, sp);
             return kParseStatusError;
         }
 
@@ -1803,7 +1731,7 @@ Parse_status TsLocaltoken::parse(TsScriptPoint &sp)
             return kParseStatusNormal;
         if (t_type != kCharClassSeparator)
         {
-            Tsperror->add(kTsParseErrorDeclarationEnd, sp);
+            Tsperror->add(kTsParseErrorBadListEnd, sp);
             return kParseStatusError;
         }
     }
@@ -1920,7 +1848,7 @@ void TsKeywordsExecCommandOrFunction(TsExecContext &ctxt, bool p_resolved, TsHan
         if (t_stat == ES_ERROR || t_stat == ES_PASS)
         {
             ctxt.SetLineAndColumn(p_line, p_column);
-            ctxt.LegacyThrow(p_is_function ? kTsExecErrorFunctionHandler : kTsExecErrorCommandHandler, p_name);
+            ctxt.LegacyThrow(p_is_function ? kTsExecErrorFunctionCall : kTsExecErrorCommandHandler, p_name);
             if (t_object != nullptr && Tserrorptr == nullptr)
                 Tserrorptr = t_object;
             t_stat = ES_ERROR;

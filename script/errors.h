@@ -7,14 +7,10 @@
 #define TS_SCRIPT_ERRORS_H
 
 #include "foundation/foundation.h"
+#include "script/error_codes.h"
 #include "script/globals.h"
 
 class TsScriptPoint;
-
-// Codes of parse errors (Tsperror) and of execution errors (Tseerror). The
-// engine reports errors by number, so the codes are plain numbers.
-typedef uint16_t Parse_errors;
-typedef uint16_t Exec_errors;
 
 // An entry is added only while this many entries or fewer are held, so a
 // list holds at most 1025.

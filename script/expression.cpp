@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "script/error_codes.h"
 #include "script/errors.h"
 #include "script/exec_context.h"
 #include "script/globals.h"
@@ -83,13 +84,6 @@ void TsExpression::eval_typed(TsExecContext &ctxt, TsExecValueType p_type, void 
 
 // [SECTION] Argument lists
 
-// Parse errors of the argument lists.
-constexpr uint16_t kArgumentErrorBadExpression = 122; // an argument expression or parameter fails
-constexpr uint16_t kArgumentErrorNoOf = 123;          // "of" missing after "the"
-constexpr uint16_t kArgumentErrorNoLeftParen = 124;   // "(" missing
-constexpr uint16_t kArgumentErrorBadEnd = 125;        // more than seven, or no token after an argument
-constexpr uint16_t kArgumentErrorNoSeparator = 126;   // neither "," nor ")" after an argument
-
 // A built-in function takes at most this many arguments.
 constexpr uint16_t kArgumentMaxExpressions = 7;
 
@@ -116,7 +110,7 @@ Parse_status TsExpression::getexps(TsScriptPoint &sp, TsExpression *r_exps[], ui
     r_count = 0;
     if (!TsExpressionSkip(sp, kTokenTypeLeftParen))
     {
-        Tsperror->add(kArgumentErrorNoLeftParen, sp);
+        Tsperror->add(kTsParseErrorArgumentNoLeftParen, sp);
         return kParseStatusError;
     }
     if (TsExpressionSkip(sp, kTokenTypeRightParen))
@@ -129,7 +123,7 @@ Parse_status TsExpression::getexps(TsScriptPoint &sp, TsExpression *r_exps[], ui
         if (sp.parseexp(false, false, t_exp) != kParseStatusNormal)
         {
             delete t_exp;
-            t_error = kArgumentErrorBadExpression;
+            t_error = kTsParseErrorArgumentBadExpression;
             break;
         }
         r_exps[r_count++] = t_exp;
@@ -137,7 +131,7 @@ Parse_status TsExpression::getexps(TsScriptPoint &sp, TsExpression *r_exps[], ui
         Char_class t_class;
         if (sp.next(t_class) != kParseStatusNormal)
         {
-            t_error = kArgumentErrorBadEnd;
+            t_error = kTsParseErrorArgumentBadEnd;
             break;
         }
         const LT *t_row;
@@ -145,12 +139,12 @@ Parse_status TsExpression::getexps(TsScriptPoint &sp, TsExpression *r_exps[], ui
             return kParseStatusNormal;
         if (r_count == kArgumentMaxExpressions)
         {
-            t_error = kArgumentErrorBadEnd;
+            t_error = kTsParseErrorArgumentBadEnd;
             break;
         }
         if (t_class != kCharClassSeparator)
         {
-            t_error = kArgumentErrorNoSeparator;
+            t_error = kTsParseErrorArgumentNoSeparator;
             break;
         }
     }
@@ -187,14 +181,14 @@ static Parse_status TsExpressionGetAfterThe(TsScriptPoint &sp, bool p_required, 
     {
         if (!p_required)
             return kParseStatusNormal;
-        Tsperror->add(kArgumentErrorNoOf, sp);
+        Tsperror->add(kTsParseErrorArgumentNoOf, sp);
         return kParseStatusError;
     }
     TsExpression *t_exp = nullptr;
     if (sp.parseexp(!p_whole, false, t_exp) != kParseStatusNormal)
     {
         delete t_exp;
-        Tsperror->add(kArgumentErrorBadExpression, sp);
+        Tsperror->add(kTsParseErrorArgumentBadExpression, sp);
         return kParseStatusError;
     }
     r_exp = t_exp;
@@ -340,7 +334,7 @@ Parse_status TsExpression::getparams(TsScriptPoint &sp, TsParameter *&r_params)
     r_params = nullptr;
     if (!TsExpressionSkip(sp, kTokenTypeLeftParen))
     {
-        Tsperror->add(kArgumentErrorNoLeftParen, sp);
+        Tsperror->add(kTsParseErrorArgumentNoLeftParen, sp);
         return kParseStatusError;
     }
     if (TsExpressionSkip(sp, kTokenTypeRightParen))
@@ -355,14 +349,14 @@ Parse_status TsExpression::getparams(TsScriptPoint &sp, TsParameter *&r_params)
         TsExpressionAppendParameter(r_params, t_last, t_param);
         if (t_param->parse(sp) != kParseStatusNormal)
         {
-            Tsperror->add(kArgumentErrorBadExpression, sp);
+            Tsperror->add(kTsParseErrorArgumentBadExpression, sp);
             return kParseStatusError;
         }
 
         Char_class t_class;
         if (sp.next(t_class) != kParseStatusNormal)
         {
-            Tsperror->add(kArgumentErrorBadEnd, sp);
+            Tsperror->add(kTsParseErrorArgumentBadEnd, sp);
             return kParseStatusError;
         }
         const LT *t_row;
@@ -370,7 +364,7 @@ Parse_status TsExpression::getparams(TsScriptPoint &sp, TsParameter *&r_params)
             return kParseStatusNormal;
         if (t_class != kCharClassSeparator)
         {
-            Tsperror->add(kArgumentErrorNoSeparator, sp);
+            Tsperror->add(kTsParseErrorArgumentNoSeparator, sp);
             return kParseStatusError;
         }
         // A "," just before ")" passes one empty argument at the end.

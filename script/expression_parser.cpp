@@ -5,6 +5,7 @@
 
 #include "script/expression_parser.h"
 
+#include "script/error_codes.h"
 #include "script/errors.h"
 #include "script/factories.h"
 #include "script/globals.h"
@@ -15,18 +16,6 @@
 #include "script/varref.h"
 
 bool Tsexplicitvariables = false;
-
-// Parse errors of expressions.
-constexpr uint16_t kTsParseErrorBadChunk = 109;
-constexpr uint16_t kTsParseErrorBadFunction = 110;
-constexpr uint16_t kTsParseErrorNeedOperand = 112;
-constexpr uint16_t kTsParseErrorHasRight = 113;
-constexpr uint16_t kTsParseErrorMissingOperand = 114;
-constexpr uint16_t kTsParseErrorNoLeft = 115;
-constexpr uint16_t kTsParseErrorOpenParen = 116;
-constexpr uint16_t kTsParseErrorBadFactor = 117;
-constexpr uint16_t kTsParseErrorBadNumber = 118;
-constexpr uint16_t kTsParseErrorBadInParen = 119;
 
 // [SECTION] Name lookups
 

@@ -16,6 +16,7 @@
 
 #include "script/container.h"
 #include "script/control.h"
+#include "script/error_codes.h"
 #include "script/expression_parser.h"
 #include "script/errors.h"
 #include "script/expression.h"
@@ -28,23 +29,6 @@
 #include "script/variable.h"
 #include "script/varref.h"
 #include "startup/uidc.h"
-
-// Parse errors of handlers.
-constexpr uint16_t kTsParseErrorHandlerBadStatement = 166;
-constexpr uint16_t kTsParseErrorHandlerBadEnd = 167;
-constexpr uint16_t kTsParseErrorHandlerBadEol = 168;
-constexpr uint16_t kTsParseErrorHandlerBadName = 169;
-constexpr uint16_t kTsParseErrorHandlerBadParam = 170;
-constexpr uint16_t kTsParseErrorHandlerHeaderEnds = 171;
-constexpr uint16_t kTsParseErrorHandlerNoEnd = 173;
-constexpr uint16_t kTsParseErrorHandlerEndAlone = 174;
-constexpr uint16_t kTsParseErrorHandlerNoName = 175;
-constexpr uint16_t kTsParseErrorHandlerNotCommand = 176;
-constexpr uint16_t kTsParseErrorHandlerDuplicateParam = 493;
-
-// Execution errors of handlers.
-constexpr Exec_errors kTsExecErrorHandlerStatement = 241;
-constexpr Exec_errors kTsExecErrorHandlerBinding = 242;
 
 // [SECTION] Construction
 
@@ -629,15 +613,6 @@ Exec_stat TsHandler::exec(TsExecContext &ctxt, TsParameter *p_arguments)
 }
 
 // [SECTION] Text in the handler's scope and name lists
-
-// Execution errors of text run in a handler.
-constexpr Exec_errors kTsExecErrorDoAborted = 160;
-constexpr Exec_errors kTsExecErrorDoStatement = 161;
-constexpr Exec_errors kTsExecErrorDoFailed = 162;
-constexpr Exec_errors kTsExecErrorDoEol = 165;
-constexpr Exec_errors kTsExecErrorDoNotIdentifier = 166;
-constexpr Exec_errors kTsExecErrorDoNotStatement = 167;
-constexpr Exec_errors kTsExecErrorEval = 833;
 
 bool TsHandler::parseevaltext(TsExecContext &ctxt, TsStringRef p_text, TsExpression *&r_expression)
 {

@@ -5,15 +5,12 @@
 #include "script/handler_call.h"
 
 #include "script/control.h"
+#include "script/error_codes.h"
 #include "script/errors.h"
 #include "script/exec_context.h"
 #include "script/globals.h"
 #include "script/parameter.h"
 #include "script/variable.h"
-
-constexpr uint16_t kTsParseErrorFunctionArguments = 143;
-constexpr uint16_t kTsParseErrorCommandArguments = 395;
-constexpr Exec_errors kTsExecErrorFunctionCall = 219;
 
 void TsParameterChainDelete(TsParameter *p_first)
 {

@@ -7,6 +7,7 @@
 #include <cfloat>
 #include <cstdlib>
 
+#include "script/error_codes.h"
 #include "script/errors.h"
 #include "script/expression.h"
 #include "script/factories.h"
@@ -15,12 +16,6 @@
 #include "script/variable.h"
 #include "script/varref.h"
 #include "startup/engine_globals.h"
-
-// Parse errors of whole scripts.
-constexpr uint16_t kTsParseErrorScriptScanner = 163;
-constexpr uint16_t kTsParseErrorScriptEol = 164;
-constexpr uint16_t kTsParseErrorScriptHandler = 165;
-constexpr uint16_t kTsParseErrorScriptDeclaration = 172;
 
 TsVariable **TsHandlerlist::s_old_variables = nullptr;
 uint32_t TsHandlerlist::s_old_variable_count = 0;

@@ -7,6 +7,7 @@
 #include "script/is_there.h"
 
 #include "foundation/foundation-array.h"
+#include "script/error_codes.h"
 #include "script/exec_context.h"
 #include "script/globals.h"
 #include "script/errors.h"
@@ -18,15 +19,6 @@
 #include "exec/exec_logic.h"
 #include "exec/exec_math.h"
 #include "exec/exec_strings.h"
-
-// Parse errors of "is" and "there".
-constexpr uint16_t kTsParseErrorIsNoChunk = 203;
-constexpr uint16_t kTsParseErrorIsNoValidation = 204;
-constexpr uint16_t kTsParseErrorIsNothing = 205;
-constexpr uint16_t kTsParseErrorIsNoWord = 206;
-constexpr uint16_t kTsParseErrorThereNoExpression = 416;
-constexpr uint16_t kTsParseErrorThereNoIs = 417;
-constexpr uint16_t kTsParseErrorThereNoObject = 418;
 
 // Chunk codes of the plural words after "among".
 constexpr uint16_t kTsChunkChars = 66;
@@ -234,7 +226,8 @@ void TsIs::evalamong(TsExecContext &ctxt, bool &r_result)
     if (m_chunk_type == kTsChunkBytes)
     {
         TsAutoValueRef<__TsData> t_left, t_right;
-        if (!ctxt.EvalExprAsDataRef(m_left, 268, t_left.Out()) || !ctxt.EvalExprAsDataRef(m_right, 269, t_right.Out()))
+        if (!ctxt.EvalExprAsDataRef(m_left, kTsExecErrorIsLeft, t_left.Out()) ||
+            !ctxt.EvalExprAsDataRef(m_right, kTsExecErrorIsRight, t_right.Out()))
             return;
         if (t_positive)
             TsStringsEvalIsAmongTheBytesOf(ctxt, t_left.Get(), t_right.Get(), r_result);
@@ -245,11 +238,11 @@ void TsIs::evalamong(TsExecContext &ctxt, bool &r_result)
     if (m_chunk_type == kTsChunkKeys)
     {
         TsAutoNameRef t_key;
-        if (!ctxt.EvalExprAsNameRef(m_left, 268, t_key.Out()))
+        if (!ctxt.EvalExprAsNameRef(m_left, kTsExecErrorIsLeft, t_key.Out()))
             return;
         // A container that is no array holds no keys: not an error.
         TsAutoValueRef<__TsArray> t_array;
-        ctxt.TryToEvalExprAsArrayRef(m_right, 269, t_array.Out());
+        ctxt.TryToEvalExprAsArrayRef(m_right, kTsExecErrorIsRight, t_array.Out());
         if (t_positive)
             TsArraysEvalIsAmongTheKeysOf(ctxt, t_key.Get(), t_array.Get(), r_result);
         else
@@ -259,7 +252,7 @@ void TsIs::evalamong(TsExecContext &ctxt, bool &r_result)
 
     // The text chunk tests (lines, items, words ...) belong to the Strings
     // module's chunk iterators, which the engine does not have yet.
-    ctxt.LegacyThrow(269);
+    ctxt.LegacyThrow(kTsExecErrorIsRight);
 }
 
 void TsIs::eval_ctxt(TsExecContext &ctxt, TsExecValue &r_value)
@@ -268,13 +261,13 @@ void TsIs::eval_ctxt(TsExecContext &ctxt, TsExecValue &r_value)
     if (m_validation != kTsValidationNone)
     {
         TsAutoValue t_value;
-        if (!ctxt.EvalExprAsValueRef(m_right, 268, t_value.Out()))
+        if (!ctxt.EvalExprAsValueRef(m_right, kTsExecErrorIsLeft, t_value.Out()))
             return;
         TsValueTest t_positive, t_negative;
         TsIsGetTypeTests(m_validation, t_positive, t_negative);
         if (t_positive == nullptr)
         {
-            ctxt.LegacyThrow(268);
+            ctxt.LegacyThrow(kTsExecErrorIsLeft);
             return;
         }
         (m_form == kTsIsFormIs ? t_positive : t_negative)(ctxt, t_value.Get(), t_result);
@@ -287,7 +280,8 @@ void TsIs::eval_ctxt(TsExecContext &ctxt, TsExecValue &r_value)
         case kTsIsFormIsNot:
         {
             TsAutoValue t_left, t_right;
-            if (!ctxt.EvalExprAsValueRef(m_left, 198, t_left.Out()) || !ctxt.EvalExprAsValueRef(m_right, 199, t_right.Out()))
+            if (!ctxt.EvalExprAsValueRef(m_left, kTsExecErrorCompareLeft, t_left.Out()) ||
+                !ctxt.EvalExprAsValueRef(m_right, kTsExecErrorCompareRight, t_right.Out()))
                 return;
             if (m_form == kTsIsFormIs)
                 TsLogicEvalIsEqualTo(ctxt, t_left.Get(), t_right.Get(), t_result);
@@ -303,7 +297,8 @@ void TsIs::eval_ctxt(TsExecContext &ctxt, TsExecValue &r_value)
         case kTsIsFormNotIn:
         {
             TsAutoStringRef t_left, t_right;
-            if (!ctxt.EvalExprAsStringRef(m_left, 268, t_left.Out()) || !ctxt.EvalExprAsStringRef(m_right, 269, t_right.Out()))
+            if (!ctxt.EvalExprAsStringRef(m_left, kTsExecErrorIsLeft, t_left.Out()) ||
+                !ctxt.EvalExprAsStringRef(m_right, kTsExecErrorIsRight, t_right.Out()))
                 return;
             if (m_form == kTsIsFormIn)
                 TsStringsEvalContains(ctxt, t_right.Get(), t_left.Get(), t_result);
@@ -316,7 +311,8 @@ void TsIs::eval_ctxt(TsExecContext &ctxt, TsExecValue &r_value)
         {
             TsPoint t_point;
             TsRectangle t_rectangle;
-            if (!ctxt.EvalExprAsPoint(m_left, 268, t_point) || !ctxt.EvalExprAsRectangle(m_right, 269, t_rectangle))
+            if (!ctxt.EvalExprAsPoint(m_left, kTsExecErrorIsLeft, t_point) ||
+                !ctxt.EvalExprAsRectangle(m_right, kTsExecErrorIsRight, t_rectangle))
                 return;
             if (m_form == kTsIsFormWithin)
                 TsGraphicsEvalIsWithin(ctxt, t_point, t_rectangle, t_result);
@@ -326,7 +322,7 @@ void TsIs::eval_ctxt(TsExecContext &ctxt, TsExecValue &r_value)
         }
         default:
             // The pasteboard tests need the pasteboard module.
-            ctxt.LegacyThrow(268);
+            ctxt.LegacyThrow(kTsExecErrorIsLeft);
             return;
         }
     }
@@ -393,7 +389,7 @@ Parse_status TsThere::parse(TsScriptPoint &sp, bool p_the)
 void TsThere::eval_ctxt(TsExecContext &ctxt, TsExecValue &r_value)
 {
     TsAutoStringRef t_name;
-    if (!ctxt.EvalExprAsStringRef(m_right, 591, t_name.Out()))
+    if (!ctxt.EvalExprAsStringRef(m_right, kTsExecErrorThereIsName, t_name.Out()))
         return;
     bool t_positive = m_form == kTsIsFormIs;
     bool t_result = false;

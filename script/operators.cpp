@@ -11,6 +11,7 @@
 #include "script/operators.h"
 
 #include "foundation/foundation-array.h"
+#include "script/error_codes.h"
 #include "script/exec_context.h"
 #include "script/expression.h"
 #include "script/globals.h"
@@ -20,8 +21,6 @@
 #include "exec/exec_math.h"
 #include "exec/exec_strings.h"
 
-// Parse error of "begins" or "ends" without "with".
-constexpr uint16_t kTsParseErrorBeginsEndsWith = 473;
 // The "with" row of the repeat table, which "begins with" shares.
 constexpr uint16_t kTsRepeatWith = 7;
 
@@ -279,7 +278,7 @@ public:
             kArrayByArray(ctxt, t_left.arrayref_value, t_right.arrayref_value, t_result);
         else if (t_left_array)
             kArrayByNumber(ctxt, t_left.arrayref_value, t_right.double_value, t_result);
-        else if (kCommutative)
+        else if constexpr (kCommutative)
             kArrayByNumber(ctxt, t_right.arrayref_value, t_left.double_value, t_result);
         else
             ctxt.LegacyThrow(kMixedError);
@@ -301,11 +300,12 @@ using TsMultiBinaryOperatorCtxt =
     TsMultiBinaryOperatorBase<kNumber, kArrayByNumber, kArrayByArray, kLeftError, kRightError, kMixedError, false, kRank>;
 
 // [p_can_be_unary] only documents "+": any operator of the family treats a
-// missing left operand as 0.
+// missing left operand as 0. A commutative operator has no mixed case, so
+// the right operand's error stands in the unused mixed slot.
 template <TsNumberOperation kNumber, TsArrayByNumberOperation kArrayByNumber, TsArrayByArrayOperation kArrayByArray,
           Exec_errors kLeftError, Exec_errors kRightError, bool kCanBeUnary, Factor_rank kRank>
 using TsMultiBinaryCommutativeOperatorCtxt =
-    TsMultiBinaryOperatorBase<kNumber, kArrayByNumber, kArrayByArray, kLeftError, kRightError, 0, true, kRank>;
+    TsMultiBinaryOperatorBase<kNumber, kArrayByNumber, kArrayByArray, kLeftError, kRightError, kRightError, true, kRank>;
 
 // [SECTION] Hand-written operators
 
@@ -319,10 +319,10 @@ public:
     {
         if (m_right == nullptr)
         {
-            ctxt.LegacyThrow(239);
+            ctxt.LegacyThrow(kTsExecErrorGrouping);
             return;
         }
-        ctxt.EvaluateExpression(m_right, 239, r_value);
+        ctxt.EvaluateExpression(m_right, kTsExecErrorGrouping, r_value);
     }
 };
 
@@ -334,7 +334,7 @@ public:
     void eval_ctxt(TsExecContext &ctxt, TsExecValue &r_value) override
     {
         bool t_operand = false;
-        if (!ctxt.EvalExprAsNonStrictBool(m_right, 339, t_operand))
+        if (!ctxt.EvalExprAsNonStrictBool(m_right, kTsExecErrorNotOperand, t_operand))
             return;
         bool t_result = false;
         TsLogicEvalNot(ctxt, t_operand, t_result);
@@ -354,7 +354,7 @@ public:
     void eval_ctxt(TsExecContext &ctxt, TsExecValue &r_value) override
     {
         bool t_left = false;
-        if (!ctxt.EvalExprAsNonStrictBool(m_left, kIsAnd ? 14 : 370, t_left))
+        if (!ctxt.EvalExprAsNonStrictBool(m_left, kIsAnd ? kTsExecErrorAndLeft : kTsExecErrorOrLeft, t_left))
             return;
         if (t_left != kIsAnd)
         {
@@ -362,7 +362,7 @@ public:
             return;
         }
         bool t_right = false;
-        if (!ctxt.EvalExprAsNonStrictBool(m_right, kIsAnd ? 15 : 371, t_right))
+        if (!ctxt.EvalExprAsNonStrictBool(m_right, kIsAnd ? kTsExecErrorAndRight : kTsExecErrorOrRight, t_right))
             return;
         bool t_result = false;
         if (kIsAnd)
@@ -385,9 +385,9 @@ public:
     void eval_ctxt(TsExecContext &ctxt, TsExecValue &r_value) override
     {
         TsAutoValue t_left, t_right;
-        if (!ctxt.EvalExprAsValueRef(m_left, 118, t_left.Out()))
+        if (!ctxt.EvalExprAsValueRef(m_left, kTsExecErrorConcatLeft, t_left.Out()))
             return;
-        if (!ctxt.EvalExprAsValueRef(m_right, 119, t_right.Out()))
+        if (!ctxt.EvalExprAsValueRef(m_right, kTsExecErrorConcatRight, t_right.Out()))
             return;
 
         if (TsValueGetTypeCode(t_left) == kTsValueTypeCodeData && TsValueGetTypeCode(t_right) == kTsValueTypeCodeData)
@@ -407,12 +407,12 @@ public:
         TsAutoStringRef t_left_string, t_right_string;
         if (!ctxt.ConvertToString(t_left, t_left_string.Out()))
         {
-            ctxt.LegacyThrow(118);
+            ctxt.LegacyThrow(kTsExecErrorConcatLeft);
             return;
         }
         if (!ctxt.ConvertToString(t_right, t_right_string.Out()))
         {
-            ctxt.LegacyThrow(119);
+            ctxt.LegacyThrow(kTsExecErrorConcatRight);
             return;
         }
         TsStringRef t_result = nullptr;
@@ -444,13 +444,13 @@ public:
     }
 
 protected:
-    // Evaluates both sides as text (left 649, right 648) and runs [p_test].
+    // Evaluates both sides as text (each side with its own error) and runs [p_test].
     void evaltest(TsExecContext &ctxt, TsExecValue &r_value, void (*p_test)(TsExecContext &, TsStringRef, TsStringRef, bool &))
     {
         TsAutoStringRef t_left, t_right;
-        if (!ctxt.EvalExprAsStringRef(m_left, 649, t_left.Out()))
+        if (!ctxt.EvalExprAsStringRef(m_left, kTsExecErrorBeginsEndsLeft, t_left.Out()))
             return;
-        if (!ctxt.EvalExprAsStringRef(m_right, 648, t_right.Out()))
+        if (!ctxt.EvalExprAsStringRef(m_right, kTsExecErrorBeginsEndsRight, t_right.Out()))
             return;
         bool t_result = false;
         p_test(ctxt, t_left.Get(), t_right.Get(), t_result);
@@ -473,74 +473,87 @@ public:
 
 // [SECTION] The concrete operators and their factory
 
-class TsNotBits : public TsUnaryOperatorCtxt<uint32_t, TsMathEvalBitwiseNot, 340, kFactorRankUnary>
+class TsNotBits : public TsUnaryOperatorCtxt<uint32_t, TsMathEvalBitwiseNot, kTsExecErrorBitNotOperand, kFactorRankUnary>
 {
 };
-class TsPow : public TsBinaryOperatorCtxt<double, double, TsMathEvalPower, 400, 401, kFactorRankPow>
+class TsPow
+    : public TsBinaryOperatorCtxt<double, double, TsMathEvalPower, kTsExecErrorPowerLeft, kTsExecErrorPowerRight, kFactorRankPow>
 {
 };
 class TsTimes : public TsMultiBinaryCommutativeOperatorCtxt<TsMathEvalMultiply, TsMathEvalMultiplyArrayByNumber,
-                                                            TsMathEvalMultiplyArrayByArray, 594, 595, false, kFactorRankMulDiv>
+                                                            TsMathEvalMultiplyArrayByArray, kTsExecErrorTimesLeft,
+                                                            kTsExecErrorTimesRight, false, kFactorRankMulDiv>
 {
 };
-class TsOver : public TsMultiBinaryOperatorCtxt<TsMathEvalOver, TsMathEvalOverArrayByNumber, TsMathEvalOverArrayByArray, 375,
-                                                376, 377, kFactorRankMulDiv>
+class TsOver
+    : public TsMultiBinaryOperatorCtxt<TsMathEvalOver, TsMathEvalOverArrayByNumber, TsMathEvalOverArrayByArray,
+                                       kTsExecErrorOverLeft, kTsExecErrorOverRight, kTsExecErrorOverMixed, kFactorRankMulDiv>
 {
 };
-class TsDiv : public TsMultiBinaryOperatorCtxt<TsMathEvalDiv, TsMathEvalDivArrayByNumber, TsMathEvalDivArrayByArray, 155, 156,
-                                               157, kFactorRankMulDiv>
+class TsDiv : public TsMultiBinaryOperatorCtxt<TsMathEvalDiv, TsMathEvalDivArrayByNumber, TsMathEvalDivArrayByArray,
+                                               kTsExecErrorDivLeft, kTsExecErrorDivRight, kTsExecErrorDivMixed, kFactorRankMulDiv>
 {
 };
-class TsMod : public TsMultiBinaryOperatorCtxt<TsMathEvalMod, TsMathEvalModArrayByNumber, TsMathEvalModArrayByArray, 318, 319,
-                                               320, kFactorRankMulDiv>
+class TsMod : public TsMultiBinaryOperatorCtxt<TsMathEvalMod, TsMathEvalModArrayByNumber, TsMathEvalModArrayByArray,
+                                               kTsExecErrorModLeft, kTsExecErrorModRight, kTsExecErrorModMixed, kFactorRankMulDiv>
 {
 };
-class TsWrap : public TsMultiBinaryOperatorCtxt<TsMathEvalWrap, TsMathEvalWrapArrayByNumber, TsMathEvalWrapArrayByArray, 643,
-                                                644, 645, kFactorRankMulDiv>
+class TsWrap
+    : public TsMultiBinaryOperatorCtxt<TsMathEvalWrap, TsMathEvalWrapArrayByNumber, TsMathEvalWrapArrayByArray,
+                                       kTsExecErrorWrapLeft, kTsExecErrorWrapRight, kTsExecErrorWrapMixed, kFactorRankMulDiv>
 {
 };
 class TsPlus : public TsMultiBinaryCommutativeOperatorCtxt<TsMathEvalAdd, TsMathEvalAddNumberToArray, TsMathEvalAddArrayToArray,
-                                                           394, 395, true, kFactorRankAddSub>
+                                                           kTsExecErrorPlusLeft, kTsExecErrorPlusRight, true, kFactorRankAddSub>
 {
 };
-class TsMinus : public TsMultiBinaryOperatorCtxt<TsMathEvalSubtract, TsMathEvalSubtractNumberFromArray,
-                                                 TsMathEvalSubtractArrayFromArray, 312, 313, 314, kFactorRankAddSub>
+class TsMinus
+    : public TsMultiBinaryOperatorCtxt<TsMathEvalSubtract, TsMathEvalSubtractNumberFromArray, TsMathEvalSubtractArrayFromArray,
+                                       kTsExecErrorMinusLeft, kTsExecErrorMinusRight, kTsExecErrorMinusMixed, kFactorRankAddSub>
 {
 };
-class TsConcatSpace
-    : public TsBinaryOperatorCtxt<TsStringRef, TsStringRef, TsStringsEvalConcatenateWithSpace, 116, 117, kFactorRankConcat>
+class TsConcatSpace : public TsBinaryOperatorCtxt<TsStringRef, TsStringRef, TsStringsEvalConcatenateWithSpace,
+                                                  kTsExecErrorConcatSpaceLeft, kTsExecErrorConcatSpaceRight, kFactorRankConcat>
 {
 };
-class TsLessThan : public TsBinaryOperatorCtxt<TsValueRef, bool, TsLogicEvalIsLessThan, 198, 199, kFactorRankComparison>
+class TsLessThan : public TsBinaryOperatorCtxt<TsValueRef, bool, TsLogicEvalIsLessThan, kTsExecErrorCompareLeft,
+                                               kTsExecErrorCompareRight, kFactorRankComparison>
 {
 };
-class TsLessThanEqual
-    : public TsBinaryOperatorCtxt<TsValueRef, bool, TsLogicEvalIsLessThanOrEqualTo, 198, 199, kFactorRankComparison>
+class TsLessThanEqual : public TsBinaryOperatorCtxt<TsValueRef, bool, TsLogicEvalIsLessThanOrEqualTo, kTsExecErrorCompareLeft,
+                                                    kTsExecErrorCompareRight, kFactorRankComparison>
 {
 };
-class TsGreaterThanEqual
-    : public TsBinaryOperatorCtxt<TsValueRef, bool, TsLogicEvalIsGreaterThanOrEqualTo, 198, 199, kFactorRankComparison>
+class TsGreaterThanEqual : public TsBinaryOperatorCtxt<TsValueRef, bool, TsLogicEvalIsGreaterThanOrEqualTo,
+                                                       kTsExecErrorCompareLeft, kTsExecErrorCompareRight, kFactorRankComparison>
 {
 };
-class TsGreaterThan : public TsBinaryOperatorCtxt<TsValueRef, bool, TsLogicEvalIsGreaterThan, 198, 199, kFactorRankComparison>
+class TsGreaterThan : public TsBinaryOperatorCtxt<TsValueRef, bool, TsLogicEvalIsGreaterThan, kTsExecErrorCompareLeft,
+                                                  kTsExecErrorCompareRight, kFactorRankComparison>
 {
 };
-class TsContains : public TsBinaryOperatorCtxt<TsStringRef, bool, TsStringsEvalContains, 120, 121, kFactorRankComparison>
+class TsContains : public TsBinaryOperatorCtxt<TsStringRef, bool, TsStringsEvalContains, kTsExecErrorContainsLeft,
+                                               kTsExecErrorContainsRight, kFactorRankComparison>
 {
 };
-class TsNotEqual : public TsBinaryOperatorCtxt<TsValueRef, bool, TsLogicEvalIsNotEqualTo, 198, 199, kFactorRankEquality>
+class TsNotEqual : public TsBinaryOperatorCtxt<TsValueRef, bool, TsLogicEvalIsNotEqualTo, kTsExecErrorCompareLeft,
+                                               kTsExecErrorCompareRight, kFactorRankEquality>
 {
 };
-class TsEqual : public TsBinaryOperatorCtxt<TsValueRef, bool, TsLogicEvalIsEqualTo, 198, 199, kFactorRankEquality>
+class TsEqual : public TsBinaryOperatorCtxt<TsValueRef, bool, TsLogicEvalIsEqualTo, kTsExecErrorCompareLeft,
+                                            kTsExecErrorCompareRight, kFactorRankEquality>
 {
 };
-class TsAndBits : public TsBinaryOperatorCtxt<uint32_t, uint32_t, TsMathEvalBitwiseAnd, 16, 17, kFactorRankBitAnd>
+class TsAndBits : public TsBinaryOperatorCtxt<uint32_t, uint32_t, TsMathEvalBitwiseAnd, kTsExecErrorBitAndLeft,
+                                              kTsExecErrorBitAndRight, kFactorRankBitAnd>
 {
 };
-class TsXorBits : public TsBinaryOperatorCtxt<uint32_t, uint32_t, TsMathEvalBitwiseXor, 630, 631, kFactorRankBitXor>
+class TsXorBits : public TsBinaryOperatorCtxt<uint32_t, uint32_t, TsMathEvalBitwiseXor, kTsExecErrorBitXorLeft,
+                                              kTsExecErrorBitXorRight, kFactorRankBitXor>
 {
 };
-class TsOrBits : public TsBinaryOperatorCtxt<uint32_t, uint32_t, TsMathEvalBitwiseOr, 372, 373, kFactorRankBitOr>
+class TsOrBits : public TsBinaryOperatorCtxt<uint32_t, uint32_t, TsMathEvalBitwiseOr, kTsExecErrorBitOrLeft,
+                                             kTsExecErrorBitOrRight, kFactorRankBitOr>
 {
 };
 // The comma of an item list: the two texts joined by one comma.
@@ -552,7 +565,8 @@ static void TsItemJoin(TsExecContext &ctxt, TsStringRef p_left, TsStringRef p_ri
         ctxt.SetExecStat(ES_ERROR);
 }
 
-class TsItem : public TsBinaryOperatorCtxt<TsStringRef, TsStringRef, TsItemJoin, 118, 119, kFactorRankConcat>
+class TsItem : public TsBinaryOperatorCtxt<TsStringRef, TsStringRef, TsItemJoin, kTsExecErrorConcatLeft, kTsExecErrorConcatRight,
+                                           kFactorRankConcat>
 {
 };
 

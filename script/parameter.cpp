@@ -4,15 +4,11 @@
 #include "script/parameter.h"
 
 #include "script/container.h"
+#include "script/error_codes.h"
 #include "script/exec_context.h"
 #include "script/errors.h"
 #include "script/expression.h"
 #include "script/globals.h"
-
-// Error of an argument expression that fails to evaluate, and that fails
-// to parse.
-constexpr Exec_errors kParameterErrorBadArgument = 380;
-constexpr uint16_t kParameterErrorBadExpression = 265;
 
 void *TsParameter::operator new(size_t p_size) noexcept
 {
@@ -51,7 +47,7 @@ Parse_status TsParameter::parse(TsScriptPoint &sp)
     if (sp.parseexp(false, false, t_exp) != kParseStatusNormal)
     {
         delete t_exp;
-        Tsperror->add(kParameterErrorBadExpression, m_line, m_column);
+        Tsperror->add(kTsParseErrorParameterBadExpression, m_line, m_column);
         return kParseStatusError;
     }
     setexp(t_exp);
@@ -128,7 +124,7 @@ bool TsParameter::eval(TsExecContext &ctxt, TsValueRef &r_value)
 {
     if (m_value.type != kTsExecValueTypeNone)
         return TsParameterCopyAsValueRef(ctxt, m_value, r_value);
-    return ctxt.EvalOptionalExprAsValueRef(m_expression, kTsEmptyString, kParameterErrorBadArgument, r_value);
+    return ctxt.EvalOptionalExprAsValueRef(m_expression, kTsEmptyString, kTsExecErrorPassedValue, r_value);
 }
 
 bool TsParameter::eval_ctxt(TsExecContext &ctxt, TsExecValue &r_value)
@@ -139,7 +135,7 @@ bool TsParameter::eval_ctxt(TsExecContext &ctxt, TsExecValue &r_value)
         return true;
     }
     if (m_expression != nullptr)
-        return ctxt.EvaluateExpression(m_expression, kParameterErrorBadArgument, r_value);
+        return ctxt.EvaluateExpression(m_expression, kTsExecErrorPassedValue, r_value);
     TsExecTypeSetValueRef(r_value, TsValueRetain(kTsEmptyString));
     return true;
 }

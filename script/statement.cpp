@@ -5,18 +5,11 @@
 
 #include <cstdio>
 
+#include "script/error_codes.h"
 #include "script/errors.h"
 #include "script/globals.h"
 #include "script/expression.h"
 #include "script/parameter.h"
-
-// Parse errors of the helpers here.
-constexpr uint16_t kStatementErrorBadModifier = 393;    // a word that is no modifier key
-constexpr uint16_t kStatementErrorBadModifierEnd = 396; // a token other than "," after a modifier
-constexpr uint16_t kStatementErrorNoModifier = 397;     // no token where a modifier should be
-constexpr uint16_t kStatementErrorBadTime = 392;         // the expression after "in" fails
-constexpr uint16_t kStatementErrorBadParameter = 394;    // a parameter fails, or a line end after ","
-constexpr uint16_t kStatementErrorNoParameterEnd = 399;  // no token after a parameter
 
 // The function codes of the time units.
 constexpr uint16_t kStatementUnitMilliseconds = 125;
@@ -95,7 +88,7 @@ static Parse_status TsStatementNextListItem(TsScriptPoint &sp, uint16_t p_error,
         return kParseStatusError;
     if (r_listed && t_class != kCharClassSeparator)
     {
-        Tsperror->add(kStatementErrorBadModifierEnd, sp);
+        Tsperror->add(kTsParseErrorBadSeparator, sp);
         return kParseStatusError;
     }
     return kParseStatusNormal;
@@ -107,7 +100,7 @@ Parse_status TsStatement::getmods(TsScriptPoint &sp, uint16_t &x_mods)
     {
         Char_class t_class;
         bool t_listed;
-        if (TsStatementNextListToken(sp, kStatementErrorNoModifier, t_class, t_listed) != kParseStatusNormal)
+        if (TsStatementNextListToken(sp, kTsParseErrorModifierNoKey, t_class, t_listed) != kParseStatusNormal)
             return kParseStatusError;
         if (!t_listed)
             return kParseStatusNormal;
@@ -127,12 +120,12 @@ Parse_status TsStatement::getmods(TsScriptPoint &sp, uint16_t &x_mods)
         }
         if (t_bit == 0)
         {
-            Tsperror->add(kStatementErrorBadModifier, sp);
+            Tsperror->add(kTsParseErrorModifierBadKey, sp);
             return kParseStatusError;
         }
         x_mods |= t_bit;
 
-        if (TsStatementNextListItem(sp, kStatementErrorNoModifier, t_listed) != kParseStatusNormal)
+        if (TsStatementNextListItem(sp, kTsParseErrorModifierNoKey, t_listed) != kParseStatusNormal)
             return kParseStatusError;
         if (!t_listed)
             return kParseStatusNormal;
@@ -144,7 +137,7 @@ Parse_status TsStatement::getparams(TsScriptPoint &sp, TsParameter *&r_params)
     r_params = nullptr;
     Char_class t_class;
     bool t_listed;
-    if (TsStatementNextListToken(sp, kStatementErrorNoParameterEnd, t_class, t_listed) != kParseStatusNormal)
+    if (TsStatementNextListToken(sp, kTsParseErrorBadListEnd, t_class, t_listed) != kParseStatusNormal)
         return kParseStatusError;
     if (!t_listed)
         return kParseStatusNormal;
@@ -163,11 +156,11 @@ Parse_status TsStatement::getparams(TsScriptPoint &sp, TsParameter *&r_params)
         t_last = t_param;
         if (t_param->parse(sp) != kParseStatusNormal)
         {
-            Tsperror->add(kStatementErrorBadParameter, sp);
+            Tsperror->add(kTsParseErrorBadParameter, sp);
             return kParseStatusError;
         }
 
-        if (TsStatementNextListItem(sp, kStatementErrorNoParameterEnd, t_listed) != kParseStatusNormal)
+        if (TsStatementNextListItem(sp, kTsParseErrorBadListEnd, t_listed) != kParseStatusNormal)
             return kParseStatusError;
         if (!t_listed)
             return kParseStatusNormal;
@@ -175,7 +168,7 @@ Parse_status TsStatement::getparams(TsScriptPoint &sp, TsParameter *&r_params)
         // Another parameter must follow on this line.
         if (sp.next(t_class) != kParseStatusNormal)
         {
-            Tsperror->add(kStatementErrorBadParameter, sp);
+            Tsperror->add(kTsParseErrorBadParameter, sp);
             return kParseStatusError;
         }
         sp.backup();
@@ -190,7 +183,7 @@ Parse_status TsStatement::gettime(TsScriptPoint &sp, TsExpression *&r_exp, uint1
     if (sp.parseexp(false, true, t_exp) != kParseStatusNormal)
     {
         delete t_exp;
-        Tsperror->add(kStatementErrorBadTime, sp);
+        Tsperror->add(kTsParseErrorModifierBadTime, sp);
         return kParseStatusError;
     }
     r_exp = t_exp;

@@ -14,14 +14,11 @@
 
 #include "script/tokenizer.h"
 
+#include "script/error_codes.h"
 #include "script/errors.h"
 #include "script/exec_context.h"
 #include "script/expression.h"
 #include "script/globals.h"
-
-// Parse errors the scanner itself reports.
-constexpr uint16_t kScriptErrorBadComment = 267; // a block comment that is never closed
-constexpr uint16_t kScriptErrorBadQuotes = 268;  // a line end or the end before the closing quote
 
 // [SECTION] Character classes
 
@@ -439,7 +436,7 @@ Parse_status TsScriptPoint::next(Char_class &r_type)
     {
         m_token_text = m_position;
         if (t_status == kParseStatusError)
-            Tsperror->add(kScriptErrorBadComment, *this);
+            Tsperror->add(kTsParseErrorBadComment, *this);
         r_type = t_status == kParseStatusEndOfLine ? kCharClassEndOfLine : kCharClassEndOfText;
         return t_status;
     }
@@ -473,7 +470,7 @@ Parse_status TsScriptPoint::next(Char_class &r_type)
             Char_class t_inner = TsScriptGetCharClass(m_codepoint);
             if (t_inner == kCharClassEndOfLine || t_inner == kCharClassEndOfText)
             {
-                Tsperror->add(kScriptErrorBadQuotes, *this);
+                Tsperror->add(kTsParseErrorBadQuotes, *this);
                 return kParseStatusError;
             }
             // An escaped character is kept as written, its escape too.

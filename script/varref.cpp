@@ -9,16 +9,11 @@
 #include "script/varref.h"
 
 #include "script/container.h"
+#include "script/error_codes.h"
 #include "script/errors.h"
 #include "script/exec_context.h"
 #include "script/globals.h"
 #include "script/handler.h"
-
-// Parse error of a subscript beyond the limit; execution error of a
-// subscript that gives no key.
-constexpr uint16_t kVarrefErrorTooManySubscripts = 442;
-constexpr uint16_t kVarrefErrorBadSubscriptEnd = 443;
-constexpr Exec_errors kVarrefErrorBadSubscript = 620;
 
 TsVarref::TsVarref(TsVariable *p_variable) : m_variable(p_variable), m_handler(nullptr), m_subscript(nullptr), m_flags(0)
 {
@@ -58,7 +53,7 @@ bool TsVarref::addsubscript(TsScriptPoint &sp, TsExpression *p_subscript)
     uindex_t t_count = getsubscriptcount();
     if (t_count >= kTsVarrefMaxSubscripts)
     {
-        Tsperror->add(kVarrefErrorTooManySubscripts, sp);
+        Tsperror->add(kTsParseErrorTooManySubscripts, sp);
         delete p_subscript;
         return false;
     }
@@ -100,20 +95,20 @@ bool TsVarref::parsearray(TsScriptPoint &sp)
         }
         if (getsubscriptcount() >= kTsVarrefMaxSubscripts)
         {
-            Tsperror->add(kVarrefErrorTooManySubscripts, sp);
+            Tsperror->add(kTsParseErrorTooManySubscripts, sp);
             return false;
         }
         TsExpression *t_subscript = nullptr;
         if (sp.parseexp(false, true, t_subscript) != kParseStatusNormal)
         {
             delete t_subscript;
-            Tsperror->add(kVarrefErrorTooManySubscripts, sp);
+            Tsperror->add(kTsParseErrorTooManySubscripts, sp);
             return false;
         }
         if (sp.next(t_class) != kParseStatusNormal || t_class != kCharClassRightBracket)
         {
             delete t_subscript;
-            Tsperror->add(kVarrefErrorBadSubscriptEnd, sp);
+            Tsperror->add(kTsParseErrorBadSubscriptEnd, sp);
             return false;
         }
         if (!addsubscript(sp, t_subscript))
@@ -157,14 +152,14 @@ static bool TsVarrefAddKeys(TsExecContext &ctxt, TsValueRef p_value, TsNameRef *
         TsAutoNameRef t_name;
         if (!ctxt.ConvertToName(p_value, t_name.Out()) || !TsVarrefAppendKey(x_path, x_count, x_size, t_name))
         {
-            ctxt.LegacyThrow(kVarrefErrorBadSubscript);
+            ctxt.LegacyThrow(kTsExecErrorBadSubscript);
             return false;
         }
         return true;
     }
     if (!TsArrayIsSequence(t_array))
     {
-        ctxt.LegacyThrow(kVarrefErrorBadSubscript);
+        ctxt.LegacyThrow(kTsExecErrorBadSubscript);
         return false;
     }
     uindex_t t_elements = TsArrayGetCount(t_array);
@@ -175,7 +170,7 @@ static bool TsVarrefAddKeys(TsExecContext &ctxt, TsValueRef p_value, TsNameRef *
         if (!TsArrayFetchValueAtIndex(t_array, index_t(i), t_element) || !ctxt.ConvertToName(t_element, t_name.Out()) ||
             !TsVarrefAppendKey(x_path, x_count, x_size, t_name))
         {
-            ctxt.LegacyThrow(kVarrefErrorBadSubscript);
+            ctxt.LegacyThrow(kTsExecErrorBadSubscript);
             return false;
         }
     }
@@ -206,7 +201,7 @@ bool TsVarref::resolve(TsExecContext &ctxt, TsContainer *&r_container)
     for (uindex_t i = 0; i < t_subscripts && !ctxt.HasError(); i++)
     {
         TsAutoValue t_value;
-        if (!ctxt.EvalExprAsValueRef(getsubscript(i), kVarrefErrorBadSubscript, t_value.Out()))
+        if (!ctxt.EvalExprAsValueRef(getsubscript(i), kTsExecErrorBadSubscript, t_value.Out()))
             break;
         if (!TsVarrefAddKeys(ctxt, t_value, t_path, t_count, t_size))
             break;

@@ -389,13 +389,13 @@ TEST_F(MathTest, ArrayByNumber)
 
 TEST_F(MathTest, ArrayByNumberErrors)
 {
-    // An element that is no number fails with no error number of its own.
+    // An element that is no number raises the array form's error.
     TsExecContext ctxt;
     TsArrayRef t_result = nullptr;
     TsMathEvalAddNumberToArray(ctxt, Array({{"a", Int(1)}, {"b", Str("x")}}), 1, t_result);
     EXPECT_EQ(ctxt.GetExecStat(), ES_ERROR);
     EXPECT_EQ(t_result, nullptr);
-    EXPECT_EQ(ExecutionErrors(), "");
+    EXPECT_EQ(ExecutionErrors(), "8,0,0");
 
     // The element operations raise the scalar errors.
     const struct

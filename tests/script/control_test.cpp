@@ -280,6 +280,7 @@ TEST_F(ControlTest, ParseErrorsWithPositionsInnermostFirst)
         {"on m\nrepeat 3\nend if\nend m\n", "339,3,"},
         {"on m\nrepeat 3\ncatch\nend repeat\nend m\n", "325,3,"},
         {"on m\nif true then\nend repeat\nend m\n", "190,3,"},
+        {"on m\nif true then next repeat then next repeat\nend m\n", "186,2,"},
         {"on m\nif\nend m\n", "114,2,"},
         {"on m\nswitch\ncase\nend switch\nend m\n", "114,3,"},
         {"on m\nswitch\nend repeat\nend m\n", "414,3,"},
