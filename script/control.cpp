@@ -16,6 +16,7 @@
 
 #include "script/control.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "foundation/foundation-array.h"
@@ -32,7 +33,9 @@
 #include "script/variable.h"
 #include "script/varref.h"
 #include "script/declarations.h"
+#include "system/system.h"
 #include "startup/interface_globals.h"
+#include "startup/startup.h"
 #include "startup/uidc.h"
 
 // [SECTION] Globals and the debugger's hooks
@@ -157,6 +160,21 @@ static bool TsControlAbortKeyIsDown()
     return Tsscreen != nullptr && Tsscreen->abortkey();
 }
 
+// A SIGTERM is answered where the abort key is checked, since a long or
+// endless run never reaches the main loop's turn: the engine's shut-down
+// runs now, and when it ends the engine every running handler stops as
+// after "exit to top". True in that case.
+static bool TsControlShutDownStopsTheRun()
+{
+    if (!TsSignalsTerminationPending())
+        return false;
+    TsS_handlesignals();
+    if (!Tsquit)
+        return false;
+    Tsexitall = true;
+    return true;
+}
+
 void TsKeywordsExecuteRepeatStatements(TsExecContext &ctxt, TsStatement *p_body, uint16_t p_line, uint16_t p_column, bool &r_done)
 {
     Exec_stat t_stat = TsKeywordsExecuteStatements(ctxt, p_body, kTsExecErrorRepeatStatements);
@@ -171,6 +189,11 @@ void TsKeywordsExecuteRepeatStatements(TsExecContext &ctxt, TsStatement *p_body,
     {
         r_done = true;
         ctxt.LegacyThrow(kTsExecErrorRepeatAbort);
+        return;
+    }
+    if (TsControlShutDownStopsTheRun())
+    {
+        r_done = true;
         return;
     }
     if (TsDebuggerIsActive())
@@ -896,12 +919,14 @@ void TsRepeat::execforeach(TsExecContext &ctxt)
 
 void TsRepeat::execwith(TsExecContext &ctxt)
 {
+    // A NaN bound or step would never pass the end: like a step of 0, each
+    // is the loop's bad-value error rather than an endless loop.
     double t_step = m_step_value;
     if (m_step != nullptr)
     {
         if (!ctxt.TryToEvaluateExpressionAsDouble(m_step, m_line, m_column, kTsExecErrorRepeatWithStep, t_step))
             return;
-        if (t_step == 0)
+        if (t_step == 0 || std::isnan(t_step))
         {
             ctxt.LegacyThrow(kTsExecErrorRepeatWithStep);
             return;
@@ -910,10 +935,20 @@ void TsRepeat::execwith(TsExecContext &ctxt)
     double t_start, t_end;
     if (!ctxt.TryToEvaluateExpressionAsDouble(m_start, m_line, m_column, kTsExecErrorRepeatWithStart, t_start))
         return;
+    if (std::isnan(t_start))
+    {
+        ctxt.LegacyThrow(kTsExecErrorRepeatWithStart);
+        return;
+    }
     if (!TsRepeatSetDouble(ctxt, m_loopvar, t_start - t_step, kTsExecErrorRepeatWithVariable))
         return;
     if (!ctxt.TryToEvaluateExpressionAsDouble(m_end, m_line, m_column, kTsExecErrorRepeatWithStart, t_end))
         return;
+    if (std::isnan(t_end))
+    {
+        ctxt.LegacyThrow(kTsExecErrorRepeatWithStart);
+        return;
+    }
 
     bool t_done = false;
     while (!t_done)
@@ -922,11 +957,23 @@ void TsRepeat::execwith(TsExecContext &ctxt)
         double t_value;
         if (!ctxt.TryToEvaluateExpressionAsDouble(m_loopvar, m_line, m_column, kTsExecErrorRepeatWithVariable, t_value))
             return;
+        if (std::isnan(t_value))
+        {
+            ctxt.LegacyThrow(kTsExecErrorRepeatWithVariable);
+            return;
+        }
         // A pass runs only with a value within the end, so a step that does
         // not divide the range never overshoots it.
         double t_next = t_value + t_step;
         if (t_step > 0 ? t_next > t_end : t_next < t_end)
             break;
+        // A step too small for the value's magnitude (or an infinite value)
+        // leaves it where it is: the end would never be passed.
+        if (t_next == t_value || std::isnan(t_next))
+        {
+            ctxt.LegacyThrow(kTsExecErrorRepeatWithStep);
+            return;
+        }
         if (!TsRepeatSetDouble(ctxt, m_loopvar, t_next, kTsExecErrorRepeatWithVariable))
             return;
         TsKeywordsExecuteRepeatStatements(ctxt, m_statements, m_line, m_column, t_done);
@@ -1786,6 +1833,8 @@ void TsKeywordsExecCommandOrFunction(TsExecContext &ctxt, bool p_resolved, TsHan
         ctxt.LegacyThrow(kTsExecErrorCallAbort);
         return;
     }
+    if (TsControlShutDownStopsTheRun())
+        return;
 
     // 2. A private handler of the running object's script is called
     // directly. (A behaviour's handler looks in the behaviour's script once

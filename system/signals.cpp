@@ -215,6 +215,11 @@ static void TsSignalAddCount(uint16_t &x_counter, uint32_t p_count)
     x_counter = uint16_t(t_total > UINT16_MAX ? UINT16_MAX : t_total);
 }
 
+bool TsSignalsTerminationPending()
+{
+    return s_terminate_pending.load(std::memory_order_relaxed);
+}
+
 void TsS_handlesignals()
 {
     if (s_wake_pipe[0] != -1)

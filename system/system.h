@@ -382,6 +382,9 @@ int TsSignalsGetWakeDescriptor();
 // recorded (reaps children, counts user signals, answers a termination
 // request). The main loop calls it after each wait; TsS_poll calls it too.
 void TsS_handlesignals();
+// True while a SIGTERM waits for TsS_handlesignals; one relaxed atomic read,
+// so that a running script's statement runners can test it on every pass.
+bool TsSignalsTerminationPending();
 
 // [SECTION] File-handle functions
 

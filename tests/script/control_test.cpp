@@ -5,6 +5,10 @@
 #include "handler_support.h"
 
 #include "foundation/foundation-array.h"
+#include "startup/startup.h"
+#include "system/system.h"
+
+#include <csignal>
 
 using namespace handler_test;
 
@@ -81,6 +85,61 @@ TEST_F(ControlTest, RepeatWithStepZeroIsAnError)
 {
     std::string t_outcome = Run("function f\nrepeat with i = 1 to 3 step 0\nend repeat\nend f\n");
     EXPECT_EQ(t_outcome, "error 0: 495,2,1\n241,2,1,f");
+}
+
+// Bounds and steps that could never carry the variable past the end are
+// errors of the loop, not endless loops.
+TEST_F(ControlTest, RepeatWithThatCannotReachItsEndFails)
+{
+    struct Case
+    {
+        const char *header;
+        const char *errors;
+    };
+    const Case kCases[] = {
+        {"repeat with i = 1 to (1e400 - 1e400)", "494,2,1\n"},         // NaN end
+        {"repeat with i = (1e400 - 1e400) to 2", "494,2,1\n"},         // NaN start
+        {"repeat with i = 1 to 2 step (1e400 - 1e400)", "495,2,1\n"},  // NaN step
+        {"repeat with i = 1 to 2 step 1e-20", "495,2,1\n"},            // too small to move 1
+        {"repeat with i = 1e16 to 1e16 + 10", "495,2,1\n"},            // 1 is below 1e16's precision
+        {"repeat with i = 9223372036854775806 to 9223372036854775807", "495,2,1\n"},
+        {"repeat with i = \"inf\" to \"inf\"", "495,2,1\n"},          // infinity plus 1
+    };
+    for (const Case &t_case : kCases)
+    {
+        std::string t_script = std::string("function f\n") + t_case.header + "\nend repeat\nreturn i\nend f\n";
+        std::string t_outcome = Run(t_script);
+        EXPECT_EQ(t_outcome.substr(0, 8), "error 0:") << t_case.header << " gave " << t_outcome;
+        EXPECT_EQ(t_outcome.substr(9, strlen(t_case.errors)), t_case.errors) << t_case.header << " gave " << t_outcome;
+    }
+    // Large but exact steps still run to their end.
+    EXPECT_EQ(Run("function f\nrepeat with i = 1e15 to 1e15 + 4\nend repeat\nreturn i - 1e15\nend f\n"), "4");
+}
+
+// A SIGTERM that arrives while a script runs is answered by the loop itself:
+// the engine shuts down and the run ends as after "exit to top".
+TEST_F(ControlTest, TerminationStopsARunningScript)
+{
+    const char *kScripts[] = {
+        "function f\nrepeat forever\nend repeat\nreturn \"ran on\"\nend f\n",
+        "function f\nrepeat until false\nrepeat 2\nend repeat\nend repeat\nreturn \"ran on\"\nend f\n",
+        "on m\nm\nend m\nfunction f\nrepeat with i = 1 to 1e15\nend repeat\nend f\n",
+    };
+    for (const char *t_text : kScripts)
+    {
+        Script t_script(t_text);
+        ASSERT_TRUE(t_script.parsed()) << t_text;
+        Tsquit = false;
+        Tsexitall = false;
+        ASSERT_EQ(raise(SIGTERM), 0);
+        RunOutcome t_outcome = t_script.run("f");
+        EXPECT_TRUE(Tsquit) << t_text;
+        EXPECT_EQ(t_outcome.status, ES_NORMAL) << t_text;
+        EXPECT_EQ(t_outcome.errors, "") << t_text;
+        EXPECT_FALSE(TsSignalsTerminationPending());
+    }
+    Tsquit = false;
+    Tsexitall = false;
 }
 
 TEST_F(ControlTest, RepeatCountForms)
