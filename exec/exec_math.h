@@ -1,6 +1,7 @@
-// The exec-layer Math module, arithmetic half: the operations behind the
-// arithmetic and bitwise operators, arithmetic between arrays and numbers,
-// rounding, abs, baseconvert and the is-a-number and is-an-integer tests.
+// The exec-layer Math module: the operations behind the arithmetic and
+// bitwise operators, arithmetic between arrays and numbers, rounding, abs,
+// baseconvert and the number tests (math.cpp), and the numeric functions,
+// statistics and random numbers (math_functions.cpp).
 
 #ifndef TS_EXEC_MATH_H
 #define TS_EXEC_MATH_H
@@ -118,5 +119,80 @@ void TsMathEvalIsNotANumber(TsExecContext &ctxt, TsValueRef p_value, bool &r_res
 // True for a number held as an integer or whose value has no fraction.
 void TsMathEvalIsAnInteger(TsExecContext &ctxt, TsValueRef p_value, bool &r_result);
 void TsMathEvalIsNotAnInteger(TsExecContext &ctxt, TsValueRef p_value, bool &r_result);
+
+// [SECTION] Functions of numbers
+// A guarded function clears the system error number, computes, and raises
+// its error when the computation set the system error number or gave NaN
+// (clearing the number again). Unguarded ones pass infinities and NaN
+// through as numbers.
+
+void TsMathEvalSin(TsExecContext &ctxt, double p_in, double &r_result);
+void TsMathEvalCos(TsExecContext &ctxt, double p_in, double &r_result);
+void TsMathEvalTan(TsExecContext &ctxt, double p_in, double &r_result);
+void TsMathEvalAtan(TsExecContext &ctxt, double p_in, double &r_result);
+// The arc tangent of [p_y] / [p_x] in the quadrant their signs give.
+void TsMathEvalAtan2(TsExecContext &ctxt, double p_y, double p_x, double &r_result);
+// 7 when [p_in] lies outside -1 .. 1, tested before computing.
+void TsMathEvalAcos(TsExecContext &ctxt, double p_in, double &r_result);
+// 27 when [p_in] lies outside -1 .. 1.
+void TsMathEvalAsin(TsExecContext &ctxt, double p_in, double &r_result);
+// Guarded: e to the x (196), e to the x less 1 (185), 2 to the x (187),
+// 10.0 to the power x (183).
+void TsMathEvalExp(TsExecContext &ctxt, double p_in, double &r_result);
+void TsMathEvalExp1(TsExecContext &ctxt, double p_in, double &r_result);
+void TsMathEvalExp2(TsExecContext &ctxt, double p_in, double &r_result);
+void TsMathEvalExp10(TsExecContext &ctxt, double p_in, double &r_result);
+// Guarded: the natural logarithm (287), of x plus 1 (285), base 2 as the
+// natural logarithm over ln 2 (294), base 10 (292).
+void TsMathEvalLn(TsExecContext &ctxt, double p_in, double &r_result);
+void TsMathEvalLn1(TsExecContext &ctxt, double p_in, double &r_result);
+void TsMathEvalLog2(TsExecContext &ctxt, double p_in, double &r_result);
+void TsMathEvalLog10(TsExecContext &ctxt, double p_in, double &r_result);
+// Guarded square root (555).
+void TsMathEvalSqrt(TsExecContext &ctxt, double p_in, double &r_result);
+// (1 - (1 + [p_rate]) to the power -[p_periods]) / [p_rate]; a rate of 0
+// gives NaN.
+void TsMathEvalAnnuity(TsExecContext &ctxt, double p_rate, double p_periods, double &r_result);
+// (1 + [p_rate]) to the power [p_periods].
+void TsMathEvalCompound(TsExecContext &ctxt, double p_rate, double p_periods, double &r_result);
+
+// [SECTION] Statistics
+// Each reads the caller's [p_count] doubles at [p_values] and gives 0 for a
+// count of 0. The mean is the sum over the count; deviation sums run in
+// array order. None raises an error: infinities and NaN pass through.
+
+void TsMathEvalArithmeticMean(TsExecContext &ctxt, double *p_values, uindex_t p_count, double &r_result);
+// Sorts [p_values] ascending in place; the middle value, or the mean of the
+// two middle ones. NaN values sort after every number.
+void TsMathEvalMedian(TsExecContext &ctxt, double *p_values, uindex_t p_count, double &r_result);
+// The smallest (largest) value, the first of equal ones.
+void TsMathEvalMin(TsExecContext &ctxt, double *p_values, uindex_t p_count, double &r_result);
+void TsMathEvalMax(TsExecContext &ctxt, double *p_values, uindex_t p_count, double &r_result);
+// Added in order.
+void TsMathEvalSum(TsExecContext &ctxt, double *p_values, uindex_t p_count, double &r_result);
+// The mean absolute deviation from the mean.
+void TsMathEvalAverageDeviation(TsExecContext &ctxt, double *p_values, uindex_t p_count, double &r_result);
+// The product of the values to the power 1 / count, multiplied in order.
+void TsMathEvalGeometricMean(TsExecContext &ctxt, double *p_values, uindex_t p_count, double &r_result);
+// The count over the sum of the reciprocals; 0 when a value is 0.
+void TsMathEvalHarmonicMean(TsExecContext &ctxt, double *p_values, uindex_t p_count, double &r_result);
+// The squared deviations over the count, and its square root.
+void TsMathEvalPopulationVariance(TsExecContext &ctxt, double *p_values, uindex_t p_count, double &r_result);
+void TsMathEvalPopulationStdDev(TsExecContext &ctxt, double *p_values, uindex_t p_count, double &r_result);
+// The squared deviations over the count less 1 (NaN for one value), and
+// its square root.
+void TsMathEvalSampleVariance(TsExecContext &ctxt, double *p_values, uindex_t p_count, double &r_result);
+void TsMathEvalSampleStdDev(TsExecContext &ctxt, double *p_values, uindex_t p_count, double &r_result);
+
+// [SECTION] Random numbers
+
+// An integer in 1 .. N for N = [p_upper] rounded half up, drawn from the
+// engine's generator; 469 when N is below 1, not below 2 to the 32 or not a
+// number.
+void TsMathEvalRandom(TsExecContext &ctxt, double p_upper, double &r_result);
+// The seed last set (or made at start-up), not the generator's state.
+void TsMathGetRandomSeed(TsExecContext &ctxt, int32_t &r_seed);
+// Stores [p_seed] and reseeds the generator at once.
+void TsMathSetRandomSeed(TsExecContext &ctxt, int32_t p_seed);
 
 #endif

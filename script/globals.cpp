@@ -11,3 +11,4 @@ TsVariable *Tsglobals = nullptr;
 TsVariable *Tsmb = nullptr;
 TsVariable *Tseach = nullptr;
 TsVariable *Tsresult = nullptr;
+int32_t Tsrandomseed = 0;

@@ -30,4 +30,8 @@ extern TsVariable *Tsmb;
 extern TsVariable *Tseach;
 extern TsVariable *Tsresult;
 
+// The seed last given to the random generator (the script's randomSeed
+// property, script/random.h); 0 until start-up seeds the generator.
+extern int32_t Tsrandomseed;
+
 #endif

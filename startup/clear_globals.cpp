@@ -45,6 +45,7 @@ void X_clear_globals()
     Tseerror = nullptr;
     Tserrorlock = 0;
     Tserrorptr = nullptr;
+    Tsrandomseed = 0;
     // Control flow and parsing.
     Tsexitall = false;
     Tstrylock = 0;

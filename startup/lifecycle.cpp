@@ -12,6 +12,7 @@
 #include "script/control.h"
 #include "script/errors.h"
 #include "script/globals.h"
+#include "script/random.h"
 #include "script/variable.h"
 #include "startup/clear_globals.h"
 #include "startup/engine_globals.h"
@@ -131,6 +132,7 @@ bool X_init(int p_argc, char **p_argv, char **p_env)
     if (Tssystem == nullptr && !TsS_init())
         return false;
     TsU_initialize_names();
+    TsU_initrandom();
 
     const char *t_argv0 = p_argc > 0 && p_argv[0] != nullptr ? p_argv[0] : "";
     TsAutoStringRef t_given;
