@@ -13,6 +13,7 @@
 //   [SECTION] Tests
 
 #include "exec/exec_arrays.h"
+#include "script/error_codes.h"
 
 #include "foundation/foundation-unicode.h"
 
@@ -23,8 +24,6 @@
 
 namespace
 {
-constexpr Exec_errors kArraysErrorMatrixMultiply = 305;
-constexpr Exec_errors kArraysErrorTranspose = 601;
 
 // Nested arrays are walked recursively by union and intersection; deeper
 // nesting than this fails rather than exhausting the machine stack.
@@ -783,7 +782,7 @@ void TsArraysEvalMatrixMultiply(TsExecContext &ctxt, TsArrayRef p_left, TsArrayR
     if (!TsArraysCopyMatrix(ctxt, p_left, t_left.matrix) || !TsArraysCopyMatrix(ctxt, p_right, t_right.matrix) ||
         !TsMatrixMultiply(t_left.matrix, t_right.matrix, t_product.matrix))
     {
-        ctxt.LegacyThrow(kArraysErrorMatrixMultiply);
+        ctxt.LegacyThrow(kTsExecErrorMatrixMultiply);
         return;
     }
     if (!TsArraysCreateWithMatrix(t_product.matrix, r_array))
@@ -817,7 +816,7 @@ bool TsArraysCopyTransposed(TsExecContext &ctxt, TsArrayRef p_array, TsArrayRef 
 void TsArraysEvalTransposeMatrix(TsExecContext &ctxt, TsArrayRef p_array, TsArrayRef &r_array)
 {
     if (!TsArraysCopyTransposed(ctxt, p_array, r_array))
-        ctxt.LegacyThrow(kArraysErrorTranspose);
+        ctxt.LegacyThrow(kTsExecErrorTranspose);
 }
 
 // [SECTION] Tests

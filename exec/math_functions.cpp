@@ -3,6 +3,7 @@
 // doubles and the random function with its seed.
 
 #include "exec/exec_math.h"
+#include "script/error_codes.h"
 
 #include "script/intervals.h"
 #include "script/random.h"
@@ -13,20 +14,6 @@
 
 namespace
 {
-// Error numbers of the functions.
-constexpr Exec_errors kMathErrorAcosDomain = 7;
-constexpr Exec_errors kMathErrorAsinDomain = 27;
-constexpr Exec_errors kMathErrorExp10 = 183;
-constexpr Exec_errors kMathErrorExp1 = 185;
-constexpr Exec_errors kMathErrorExp2 = 187;
-constexpr Exec_errors kMathErrorExp = 196;
-constexpr Exec_errors kMathErrorLn1 = 285;
-constexpr Exec_errors kMathErrorLn = 287;
-constexpr Exec_errors kMathErrorLog10 = 292;
-constexpr Exec_errors kMathErrorLog2 = 294;
-constexpr Exec_errors kMathErrorRandom = 469;
-constexpr Exec_errors kMathErrorSqrt = 555;
-
 // Finishes a guarded computation: [p_result] counts as failed when it is
 // NaN or the computation set the system error number.
 void MathCheckGuarded(TsExecContext &ctxt, double p_result, Exec_errors p_code)
@@ -93,7 +80,7 @@ void TsMathEvalAcos(TsExecContext &ctxt, double p_in, double &r_result)
 {
     if (p_in < -1.0 || p_in > 1.0)
     {
-        ctxt.LegacyThrow(kMathErrorAcosDomain);
+        ctxt.LegacyThrow(kTsExecErrorAcosDomain);
         return;
     }
     r_result = acos(p_in);
@@ -103,7 +90,7 @@ void TsMathEvalAsin(TsExecContext &ctxt, double p_in, double &r_result)
 {
     if (p_in < -1.0 || p_in > 1.0)
     {
-        ctxt.LegacyThrow(kMathErrorAsinDomain);
+        ctxt.LegacyThrow(kTsExecErrorAsinDomain);
         return;
     }
     r_result = asin(p_in);
@@ -113,7 +100,7 @@ void TsMathEvalExp(TsExecContext &ctxt, double p_in, double &r_result)
 {
     TsS_seterrno(0);
     r_result = exp(p_in);
-    MathCheckGuarded(ctxt, r_result, kMathErrorExp);
+    MathCheckGuarded(ctxt, r_result, kTsExecErrorExpRange);
 }
 
 void TsMathEvalExp1(TsExecContext &ctxt, double p_in, double &r_result)
@@ -122,56 +109,56 @@ void TsMathEvalExp1(TsExecContext &ctxt, double p_in, double &r_result)
     // here, as scripts have always seen.
     TsS_seterrno(0);
     r_result = exp(p_in) - 1.0;
-    MathCheckGuarded(ctxt, r_result, kMathErrorExp1);
+    MathCheckGuarded(ctxt, r_result, kTsExecErrorExp1Range);
 }
 
 void TsMathEvalExp2(TsExecContext &ctxt, double p_in, double &r_result)
 {
     TsS_seterrno(0);
     r_result = exp2(p_in);
-    MathCheckGuarded(ctxt, r_result, kMathErrorExp2);
+    MathCheckGuarded(ctxt, r_result, kTsExecErrorExp2Range);
 }
 
 void TsMathEvalExp10(TsExecContext &ctxt, double p_in, double &r_result)
 {
     TsS_seterrno(0);
     r_result = pow(10.0, p_in);
-    MathCheckGuarded(ctxt, r_result, kMathErrorExp10);
+    MathCheckGuarded(ctxt, r_result, kTsExecErrorExp10Range);
 }
 
 void TsMathEvalLn(TsExecContext &ctxt, double p_in, double &r_result)
 {
     TsS_seterrno(0);
     r_result = log(p_in);
-    MathCheckGuarded(ctxt, r_result, kMathErrorLn);
+    MathCheckGuarded(ctxt, r_result, kTsExecErrorLnRange);
 }
 
 void TsMathEvalLn1(TsExecContext &ctxt, double p_in, double &r_result)
 {
     TsS_seterrno(0);
     r_result = log(p_in + 1.0);
-    MathCheckGuarded(ctxt, r_result, kMathErrorLn1);
+    MathCheckGuarded(ctxt, r_result, kTsExecErrorLn1Range);
 }
 
 void TsMathEvalLog2(TsExecContext &ctxt, double p_in, double &r_result)
 {
     TsS_seterrno(0);
     r_result = log(p_in) / 0.6931471805599453;
-    MathCheckGuarded(ctxt, r_result, kMathErrorLog2);
+    MathCheckGuarded(ctxt, r_result, kTsExecErrorLog2Range);
 }
 
 void TsMathEvalLog10(TsExecContext &ctxt, double p_in, double &r_result)
 {
     TsS_seterrno(0);
     r_result = log10(p_in);
-    MathCheckGuarded(ctxt, r_result, kMathErrorLog10);
+    MathCheckGuarded(ctxt, r_result, kTsExecErrorLog10Range);
 }
 
 void TsMathEvalSqrt(TsExecContext &ctxt, double p_in, double &r_result)
 {
     TsS_seterrno(0);
     r_result = sqrt(p_in);
-    MathCheckGuarded(ctxt, r_result, kMathErrorSqrt);
+    MathCheckGuarded(ctxt, r_result, kTsExecErrorSqrtRange);
 }
 
 void TsMathEvalAnnuity(TsExecContext &ctxt, double p_rate, double p_periods, double &r_result)
@@ -282,7 +269,7 @@ void TsMathEvalRandom(TsExecContext &ctxt, double p_upper, double &r_result)
     // Written so that NaN fails too.
     if (!(t_limit >= 1.0 && t_limit < 4294967296.0))
     {
-        ctxt.LegacyThrow(kMathErrorRandom);
+        ctxt.LegacyThrow(kTsExecErrorRandomRange);
         return;
     }
     r_result = floor(t_limit * TsU_drand()) + 1.0;
