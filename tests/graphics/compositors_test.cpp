@@ -20,10 +20,15 @@ uint32_t d255(uint32_t t)
     return (t + 128 + ((t + 128) >> 8)) >> 8;
 }
 
+// Wide enough for the four-pixel steps and a remainder.
+constexpr uint32_t kWidth = 37, kHeight = 3, kStride = kWidth * 4;
+
 struct Block
 {
     std::vector<uint32_t> src, dst;
-    explicit Block(uint32_t p_seed, size_t p_count = 4 * 5)
+    // Premultiplied sources over opaque destinations, or with [p_any]
+    // arbitrary words on both sides (the operations accept any word).
+    explicit Block(uint32_t p_seed, size_t p_count = kWidth * kHeight, bool p_any = false)
     {
         std::mt19937 t_rng(p_seed);
         for (size_t i = 0; i < p_count; i++)
@@ -31,8 +36,8 @@ struct Block
             uint32_t a = t_rng() % 256, p = a << 24;
             for (int c = 0; c < 3; c++)
                 p |= (a ? t_rng() % (a + 1) : 0) << (8 * c);
-            src.push_back(p);
-            dst.push_back(P(255, t_rng() & 0xff, t_rng() & 0xff, t_rng() & 0xff));
+            src.push_back(p_any ? (uint32_t)t_rng() : p);
+            dst.push_back(p_any ? (uint32_t)t_rng() : P(255, t_rng() & 0xff, t_rng() & 0xff, t_rng() & 0xff));
         }
     }
 };
@@ -44,7 +49,7 @@ TEST(Compositors, OpacityZeroTouchesNothing)
         {
             Block t_block(t_ink);
             std::vector<uint32_t> t_before = t_block.dst;
-            t_table[t_ink](t_block.dst.data(), 16, t_block.src.data(), 16, 4, 5, 0);
+            t_table[t_ink](t_block.dst.data(), kStride, t_block.src.data(), kStride, kWidth, kHeight, 0);
             EXPECT_EQ(t_block.dst, t_before) << "ink " << t_ink;
         }
 }
@@ -60,8 +65,9 @@ TEST(Compositors, TablesFollowTheInkOperations)
             continue;
         for (bool t_da : {true, false})
             for (uint32_t t_opacity : {255u, 77u})
+            for (bool t_any : {false, true})
             {
-                Block t_block(100 + t_ink);
+                Block t_block(100 + t_ink, kWidth * kHeight, t_any);
                 std::vector<uint32_t> t_expected = t_block.dst;
                 for (size_t i = 0; i < t_expected.size(); i++)
                 {
@@ -76,7 +82,7 @@ TEST(Compositors, TablesFollowTheInkOperations)
                     }
                     t_expected[i] = r;
                 }
-                (t_da ? s_surface_combiners : s_surface_combiners_nda)[t_ink](t_block.dst.data(), 16, t_block.src.data(), 16, 4, 5, (uint8_t)t_opacity);
+                (t_da ? s_surface_combiners : s_surface_combiners_nda)[t_ink](t_block.dst.data(), kStride, t_block.src.data(), kStride, kWidth, kHeight, (uint8_t)t_opacity);
                 EXPECT_EQ(t_block.dst, t_expected) << "ink " << t_ink << " opacity " << t_opacity << (t_da ? "" : " nda");
             }
     }
@@ -98,10 +104,13 @@ TEST(Compositors, BlendClear)
 
 TEST(Compositors, SourceOverFastPath)
 {
-    Block t_block(7);
-    t_block.src[3] = 0;
+    for (bool t_any : {false, true})
     for (uint32_t t_opacity : {255u, 128u})
     {
+        Block t_block(7, kWidth * kHeight, t_any);
+        t_block.src[3] = 0;
+        for (int i = 8; i < 12; i++)
+            t_block.src[i] = 0;
         std::vector<uint32_t> t_dst = t_block.dst, t_expected = t_block.dst;
         for (size_t i = 0; i < t_expected.size(); i++)
         {
@@ -113,12 +122,12 @@ TEST(Compositors, SourceOverFastPath)
                 t_scaled |= (t_opacity == 255 ? (s >> (8 * c)) & 0xff : d255(((s >> (8 * c)) & 0xff) * t_opacity)) << (8 * c);
             uint32_t d = t_expected[i], r = 0;
             for (int c = 0; c < 4; c++)
-                r |= (((t_scaled >> (8 * c)) & 0xff) + d255(((d >> (8 * c)) & 0xff) * (255 - (t_scaled >> 24)))) << (8 * c);
+                r |= ((((t_scaled >> (8 * c)) & 0xff) + d255(((d >> (8 * c)) & 0xff) * (255 - (t_scaled >> 24)))) & 0xff) << (8 * c);
             t_expected[i] = r;
         }
         std::vector<uint32_t> t_other = t_dst;
-        s_surface_combiners_nda[3](t_dst.data(), 16, t_block.src.data(), 16, 4, 5, (uint8_t)t_opacity);
-        s_surface_combiners[29](t_other.data(), 16, t_block.src.data(), 16, 4, 5, (uint8_t)t_opacity);
+        s_surface_combiners_nda[3](t_dst.data(), kStride, t_block.src.data(), kStride, kWidth, kHeight, (uint8_t)t_opacity);
+        s_surface_combiners[29](t_other.data(), kStride, t_block.src.data(), kStride, kWidth, kHeight, (uint8_t)t_opacity);
         EXPECT_EQ(t_dst, t_expected) << t_opacity;
         EXPECT_EQ(t_other, t_expected) << t_opacity;
     }
@@ -127,6 +136,23 @@ TEST(Compositors, SourceOverFastPath)
     const uint32_t t_src[1] = {0};
     surface_combine_blendSrcOver(t_dst, 4, t_src, 4, 1, 1, 255);
     EXPECT_EQ(t_dst[0], 0x00123456u);
+}
+
+// A block whose source row is its own destination row shifted by one pixel
+// composites one pixel at a time, left to right.
+TEST(Compositors, OverlappingRowsGoPixelByPixel)
+{
+    for (int t_ink : {29, 38, 37})
+    {
+        std::vector<uint32_t> t_row(9), t_expected;
+        for (uint32_t i = 0; i < 9; i++)
+            t_row[i] = P(100 + i * 10, 50 + i, 40 + i, 30 + i);
+        t_expected = t_row;
+        for (uint32_t x = 0; x < 8; x++)
+            t_expected[x + 1] = t_ink == 29 ? TsGPixelCombine(27, t_expected[x + 1], t_expected[x]) : TsGPixelCombine(t_ink - 2, t_expected[x + 1], t_expected[x]);
+        s_surface_combiners[t_ink](t_row.data() + 1, 32, t_row.data(), 32, 8, 1, 255);
+        EXPECT_EQ(t_row, t_expected) << t_ink;
+    }
 }
 
 TEST(Compositors, StridesWalkRowsOnly)
