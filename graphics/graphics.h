@@ -125,3 +125,37 @@ inline bool TsGIRectangleIsEmpty(const TsGIRectangle &p_rectangle)
 }
 
 #endif
+
+// [SECTION] Regions
+
+// A set of whole device pixels, a union of integer rectangles. The creator
+// owns it; a null handle reads as empty and operations on it report failure.
+typedef struct __TsGRegion *TsGRegionRef;
+
+// Called once per rectangle by TsGRegionIterate; false stops the walk.
+typedef bool (*TsGRegionIterateCallback)(void *p_context, const TsGIntegerRectangle &p_rectangle);
+
+bool TsGRegionCreate(TsGRegionRef &r_region);
+void TsGRegionDestroy(TsGRegionRef p_region);
+bool TsGRegionCopy(TsGRegionRef p_region, TsGRegionRef &r_copy);
+// Makes [p_region] equal to [p_source].
+bool TsGRegionSetRegion(TsGRegionRef p_region, TsGRegionRef p_source);
+bool TsGRegionIsEmpty(TsGRegionRef p_region);
+// The bounding rectangle; all zero for null or empty.
+TsGIntegerRectangle TsGRegionGetBounds(TsGRegionRef p_region);
+bool TsGRegionSetEmpty(TsGRegionRef p_region);
+bool TsGRegionSetRect(TsGRegionRef p_region, const TsGIntegerRectangle &p_rectangle);
+bool TsGRegionAddRect(TsGRegionRef p_region, const TsGIntegerRectangle &p_rectangle);
+bool TsGRegionAddRegion(TsGRegionRef p_region, TsGRegionRef p_other);
+bool TsGRegionIntersectRect(TsGRegionRef p_region, const TsGIntegerRectangle &p_rectangle);
+bool TsGRegionIntersectRegion(TsGRegionRef p_region, TsGRegionRef p_other);
+bool TsGRegionTranslate(TsGRegionRef p_region, int32_t p_dx, int32_t p_dy);
+// True when the pixel ([p_x], [p_y]) is in [p_region].
+bool TsGRegionContainsPoint(TsGRegionRef p_region, int32_t p_x, int32_t p_y);
+// Calls [p_callback] for each rectangle, bands top to bottom and left to right
+// within a band; false when the callback stopped the walk.
+bool TsGRegionIterate(TsGRegionRef p_region, TsGRegionIterateCallback p_callback, void *p_context);
+// A new region holding [p_region] mapped through [p_transform]: rectangle by
+// rectangle (rounded outward) under scale and translation, else the pixels
+// whose centres the mapped outline covers.
+bool TsGRegionCopyWithTransform(TsGRegionRef p_region, const TsGAffineTransform &p_transform, TsGRegionRef &r_copy);
