@@ -54,4 +54,60 @@ bool TsGRegionSetFromPath(TsGRegionRef p_region, const TsGIntegerRectangle &p_cl
                           TsGPathEmitter p_emitter, void *p_context);
 // Appends the region's outline, mapped through [p_transform], to [p_cairo].
 bool TsGRegionGetBoundaryPath(TsGRegionRef p_region, const TsGAffineTransform &p_transform, cairo_t *p_cairo);
+// [SECTION] Bitmaps, images and masks
+
+#include <atomic>
+
+enum TsGBitmapKind : uint8_t
+{
+    kTsGBitmapKindPremultiplied, // 32-bit premultiplied ARGB
+    kTsGBitmapKindOpaque,        // 32-bit, alpha byte ignored
+    kTsGBitmapKindAlpha,         // 8-bit alpha
+};
+
+// A pixel buffer the library draws from or into. Its stride always suits
+// Cairo's image surfaces (a multiple of 4) and its size stays within
+// kTsGMaximumSurfaceDimension and 2 GiB.
+struct TsGBitmap
+{
+    TsGBitmapKind kind;
+    uint32_t width;
+    uint32_t height;
+    size_t stride;
+    void *pixels;
+    bool owns_pixels; // freed with the foundation's allocator with the bitmap
+};
+
+struct __TsGImage
+{
+    TsGBitmap bitmap;
+    bool valid;
+    std::atomic<int32_t> references;
+};
+
+struct __TsGMask
+{
+    uint8_t *image; // coverage bytes, owned
+    int32_t left, top, right, bottom;
+    uint32_t row_bytes;
+    TsGDeviceMaskFormat format;
+};
+
+// Checks that a bitmap of [p_width] × [p_height] with [p_bytes_per_pixel]
+// bytes a pixel may be made, and gives its packed stride and byte size.
+bool TsGBitmapComputeSize(uint32_t p_width, uint32_t p_height, uint32_t p_bytes_per_pixel, size_t &r_stride, size_t &r_size);
+// Allocates a bitmap's own pixels, cleared to zero when [p_clear] is set.
+bool TsGBitmapAllocate(TsGBitmapKind p_kind, uint32_t p_width, uint32_t p_height, bool p_clear, TsGBitmap &r_bitmap);
+// Frees the pixels of a bitmap that owns them and clears the record.
+void TsGBitmapFinalize(TsGBitmap &x_bitmap);
+// Converts [p_raster] with [p_ownership] into [r_bitmap].
+bool TsGRasterToBitmap(const TsGRaster &p_raster, TsGPixelOwnershipType p_ownership, TsGBitmap &r_bitmap);
+// A Cairo image surface over the bitmap's pixels (null when Cairo refuses).
+cairo_surface_t *TsGBitmapCreateSurface(const TsGBitmap &p_bitmap);
+// Makes an image over [p_bitmap], taking it over (also on failure).
+bool TsGImageCreateWithBitmap(TsGBitmap &p_bitmap, TsGImageRef &r_image);
+// The mask's coverage as an 8-bit bitmap: the mask's own bytes for an 8-bit
+// mask, else a converted copy (owns_pixels set); finalize it after use.
+bool TsGMaskGetCoverage(TsGMaskRef p_mask, TsGBitmap &r_coverage);
+
 #endif

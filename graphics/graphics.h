@@ -5,6 +5,8 @@
 // their headers.
 //
 // [SECTION] Geometry and transforms
+// [SECTION] Regions
+// [SECTION] Rasters and images
 
 #ifndef TS_GRAPHICS_H
 #define TS_GRAPHICS_H
@@ -124,7 +126,6 @@ inline bool TsGIRectangleIsEmpty(const TsGIRectangle &p_rectangle)
     return p_rectangle.right <= p_rectangle.left || p_rectangle.bottom <= p_rectangle.top;
 }
 
-#endif
 
 // [SECTION] Regions
 
@@ -159,3 +160,95 @@ bool TsGRegionIterate(TsGRegionRef p_region, TsGRegionIterateCallback p_callback
 // rectangle (rounded outward) under scale and translation, else the pixels
 // whose centres the mapped outline covers.
 bool TsGRegionCopyWithTransform(TsGRegionRef p_region, const TsGAffineTransform &p_transform, TsGRegionRef &r_copy);
+
+// [SECTION] Rasters and images
+
+enum TsGRasterFormat : uint32_t
+{
+    kTsGRasterFormatNone = 0,           // 32-bit words, alpha byte ignored (opaque)
+    kTsGRasterFormatARGB = 1,           // 32-bit premultiplied ARGB, alpha in bits 24-31
+    kTsGRasterFormatUnpremultipliedARGB = 2, // 32-bit ARGB, premultiplied on import
+    kTsGRasterFormatA8 = 3,             // one alpha byte per pixel
+};
+
+// A plain description of a pixel buffer.
+struct TsGRaster
+{
+    TsGRasterFormat format;
+    uint32_t width;
+    uint32_t height;
+    uint32_t stride; // bytes from one row to the next
+    void *pixels;
+};
+
+enum TsGPixelOwnershipType : uint32_t
+{
+    kTsGPixelOwnershipTypeReference = 0, // the caller's pixels, which must outlive the user
+    kTsGPixelOwnershipTypeTake = 1,      // allocated by the foundation's allocator, freed with the bitmap
+    kTsGPixelOwnershipTypeCopy = 2,
+};
+
+// Resampling quality.
+enum TsGImageFilter : uint32_t
+{
+    kTsGImageFilterNone = 0,
+    kTsGImageFilterLow = 1,
+    kTsGImageFilterMedium = 2,
+    kTsGImageFilterHigh = 3,
+};
+
+// An immutable pixel bitmap with an atomic reference count.
+typedef struct __TsGImage *TsGImageRef;
+// A coverage mask in device pixels.
+typedef struct __TsGMask *TsGMaskRef;
+
+enum TsGDeviceMaskFormat : uint32_t
+{
+    kTsGDeviceMaskFormat1Bit = 0,  // one bit per pixel, most significant bit first
+    kTsGDeviceMaskFormat8Bit = 1,  // one coverage byte per pixel
+    kTsGDeviceMaskFormat32Bit = 2, // four bytes per pixel; the alpha byte is the coverage
+};
+
+struct TsGDeviceMaskInfo
+{
+    TsGDeviceMaskFormat format;
+    int32_t x, y, width, height;
+    void *data; // rows packed; the mask takes ownership
+};
+
+// Premultiplies one ARGB word: each colour channel becomes c·a / 255, rounded.
+uint32_t TsGPixelPremultiply(uint32_t p_pixel);
+
+// Makes an image over [p_raster]: reference shares the caller's pixels (an
+// unpremultiplied raster is copied all the same), take adopts them, copy
+// copies them. False for a malformed raster or when memory runs out.
+bool TsGImageCreateWithRaster(const TsGRaster &p_raster, TsGPixelOwnershipType p_ownership, TsGImageRef &r_image);
+bool TsGImageCreateWithRasterNoCopy(const TsGRaster &p_raster, TsGImageRef &r_image);
+bool TsGImageCreateWithRasterAndRelease(const TsGRaster &p_raster, TsGImageRef &r_image);
+bool TsGImageCreateWithRaster(const TsGRaster &p_raster, TsGImageRef &r_image);
+// Not provided: decoding belongs to the image subsystem. Both return false.
+bool TsGImageCreateWithData(const void *p_bytes, size_t p_length, TsGImageRef &r_image);
+bool TsGImageCreateWithFilename(const char *p_filename, TsGImageRef &r_image);
+TsGImageRef TsGImageRetain(TsGImageRef p_image);
+void TsGImageRelease(TsGImageRef p_image);
+bool TsGImageIsValid(TsGImageRef p_image);
+uint32_t TsGImageGetWidth(TsGImageRef p_image);
+uint32_t TsGImageGetHeight(TsGImageRef p_image);
+// 0 × 0 for a null or invalid image.
+TsGSize TsGImageGetSize(TsGImageRef p_image);
+bool TsGImageIsOpaque(TsGImageRef p_image);
+// True when some pixel's alpha is neither 0 nor 255 (always for alpha-only images).
+bool TsGImageHasPartialTransparency(TsGImageRef p_image);
+// Describes the image's pixels (format 0, 1 or 3), valid while the image lives.
+bool TsGImageGetRaster(TsGImageRef p_image, TsGRaster &r_raster);
+// The alpha byte of an alpha-only image, else the premultiplied word.
+bool TsGImageGetPixel(TsGImageRef p_image, uint32_t p_x, uint32_t p_y, uint32_t &r_pixel);
+
+// Makes a mask from [p_info], taking ownership of its data (also on failure,
+// when the format is unknown or the size negative or too large).
+bool TsGMaskCreateWithInfoAndRelease(const TsGDeviceMaskInfo &p_info, TsGMaskRef &r_mask);
+void TsGMaskRelease(TsGMaskRef p_mask);
+// {left, top, right − left, bottom − top}; all zero for null.
+TsGRectangle TsGMaskGetBounds(TsGMaskRef p_mask);
+
+#endif
