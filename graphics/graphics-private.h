@@ -110,4 +110,249 @@ bool TsGImageCreateWithBitmap(TsGBitmap &p_bitmap, TsGImageRef &r_image);
 // mask, else a converted copy (owns_pixels set); finalize it after use.
 bool TsGMaskGetCoverage(TsGMaskRef p_mask, TsGBitmap &r_coverage);
 
+// [SECTION] Paths
+
+enum TsGPathVerb : uint8_t
+{
+    kTsGPathVerbMove,
+    kTsGPathVerbLine,
+    kTsGPathVerbQuadratic, // two points
+    kTsGPathVerbCubic,     // three points
+    kTsGPathVerbClose,
+};
+
+struct __TsGPath
+{
+    uint8_t *verbs;
+    TsGPoint *points;
+    uindex_t verb_count, verb_capacity;
+    uindex_t point_count, point_capacity;
+    TsGFillRule fill_rule; // the rule of its last fill or clip
+    TsGPoint contour_start; // where the open contour began (a close returns there)
+    bool contour_open;      // a move has started a contour that is still open
+    bool valid;            // cleared by the first failed or refused operation
+    bool is_mutable;
+    int32_t references;
+};
+
+// Appends the path's outline to [p_cairo], each point mapped through
+// [p_transform] (quadratic curves as their exact cubics).
+void TsGPathEmit(TsGPathRef p_path, const TsGAffineTransform &p_transform, cairo_t *p_cairo);
+// The bounds of the path's points mapped through [p_transform]; false when empty.
+bool TsGPathGetBounds(TsGPathRef p_path, const TsGAffineTransform &p_transform, TsGRectangle &r_bounds);
+// Makes a new immutable path holding [p_path]'s outline mapped through [p_transform].
+bool TsGPathCopyWithTransform(TsGPathRef p_path, const TsGAffineTransform &p_transform, TsGPathRef &r_copy);
+
+// [SECTION] Canvases: the transform and clip log of one layer
+
+// One clip step of a canvas, shared by the saves that hold it. The steps form
+// a chain back to the one that replaced the clip (or to the start); the
+// device outline is kept so that the clip can be replayed onto Cairo and onto
+// new layers, which Cairo itself cannot enumerate.
+struct TsGClipEntry
+{
+    int32_t references;
+    TsGClipEntry *previous; // null: the clip starts from the whole canvas
+    TsGPathRef outline;     // device space, immutable; null clips to nothing
+    cairo_fill_rule_t rule;
+    bool antialias;
+    TsGIRectangle bounds; // the clip's device bounds after this step
+};
+
+struct TsGCanvasSave
+{
+    TsGCanvasSave *next;
+    TsGAffineTransform transform;
+    TsGClipEntry *clip;
+};
+
+// A Cairo surface and context over one layer's bitmap. Cairo's own matrix
+// and save stack are never used across calls: a singular matrix or an
+// unbalanced restore would put the context into a sticky error, so the
+// transform and the clip are kept here and handed to Cairo per draw.
+struct TsGCanvas
+{
+    TsGBitmap bitmap;
+    cairo_surface_t *surface;
+    cairo_t *cairo;
+    TsGAffineTransform transform; // user space to the bitmap's pixels
+    TsGClipEntry *clip;           // null: the whole bitmap
+    TsGClipEntry *installed_clip; // the clip Cairo holds now
+    bool clip_installed;
+    TsGCanvasSave *saves;
+};
+
+// Makes a canvas over [p_bitmap], taking it over (also on failure).
+bool TsGCanvasCreate(TsGBitmap &p_bitmap, TsGCanvas *&r_canvas);
+void TsGCanvasDestroy(TsGCanvas *p_canvas);
+bool TsGCanvasSaveState(TsGCanvas *p_canvas);
+// Restores the last save; does nothing when there is none.
+void TsGCanvasRestoreState(TsGCanvas *p_canvas);
+TsGIRectangle TsGCanvasGetDeviceClipBounds(const TsGCanvas *p_canvas);
+// Intersects the clip with a device outline ([p_replace]: replaces it).
+// False when memory runs out (the clip is then unchanged).
+bool TsGCanvasClipPath(TsGCanvas *p_canvas, TsGPathRef p_device_outline, cairo_fill_rule_t p_rule, bool p_antialias, bool p_replace);
+bool TsGCanvasClipRegion(TsGCanvas *p_canvas, TsGRegionRef p_region, bool p_replace);
+// Hands the canvas's clip to its Cairo context when it changed.
+void TsGCanvasInstallClip(TsGCanvas *p_canvas);
+// Replays [p_clip] onto [p_cairo], moved by ([p_dx], [p_dy]).
+void TsGClipReplay(const TsGClipEntry *p_clip, cairo_t *p_cairo, double p_dx, double p_dy);
+TsGClipEntry *TsGClipEntryRetain(TsGClipEntry *p_clip);
+void TsGClipEntryRelease(TsGClipEntry *p_clip);
+
+// [SECTION] Contexts, states and layers
+
+struct __TsGContextState
+{
+    float opacity;
+    int32_t blend_mode;
+    float flatness;
+    bool should_antialias;
+    uint32_t fill_colour;
+    float fill_opacity;
+    TsGFillRule fill_rule;
+    TsGPatternRef fill_pattern;
+    TsGGradientRef fill_gradient;
+    TsGPaintStyle fill_paint_style;
+    uint32_t stroke_colour;
+    float stroke_opacity;
+    TsGStrokeAttr stroke_attr;
+    TsGPatternRef stroke_pattern;
+    TsGGradientRef stroke_gradient;
+    TsGPaintStyle stroke_paint_style;
+    bool layer_mark; // the state current when a layer began
+    __TsGContextState *next;
+};
+
+struct __TsGContextLayer
+{
+    TsGCanvas *canvas;
+    int32_t nesting; // begins that reused this layer
+    int32_t origin_x, origin_y;
+    uint8_t flags; // bit 0: begun with effects
+    __TsGContextLayer *next;
+};
+
+struct __TsGContext
+{
+    __TsGContextState *state;
+    __TsGContextLayer *layer;
+    TsGPathRef path;
+    bool valid;
+    int32_t references;
+};
+
+// Pushes a copy of the current state (its paint references retained).
+bool TsGContextPushState(TsGContextRef p_context);
+// Releases the state's paint references and frees it.
+void TsGContextStateDestroy(__TsGContextState *p_state);
+// The gradient references a state holds (gradients are shared records).
+void TsGGradientRetainForState(TsGGradientRef p_gradient);
+void TsGGradientReleaseForState(TsGGradientRef p_gradient);
+
+// True when the context may be drawn on.
+inline bool TsGContextCanDraw(TsGContextRef p_context)
+{
+    return p_context != nullptr && p_context->valid;
+}
+inline void TsGContextInvalidate(TsGContextRef p_context)
+{
+    p_context->valid = false;
+}
+
+// [SECTION] Drawing through Cairo
+
+// What a draw puts down: a solid colour or a Cairo pattern in device space,
+// scaled by an alpha.
+struct TsGSource
+{
+    uint32_t colour;          // ARGB, not premultiplied; used when there is no pattern
+    cairo_pattern_t *pattern; // borrowed; device space
+    double alpha;             // further opacity, 0..1
+};
+
+enum TsGShapeKind
+{
+    kTsGShapeKindFill,   // a path filled
+    kTsGShapeKindStroke, // a path stroked
+    kTsGShapeKindMask,   // an 8-bit coverage surface
+    kTsGShapeKindPaint,  // everything the clip lets through
+};
+
+struct TsGStrokeParameters
+{
+    TsGStrokeAttr attr;
+    double width; // the width handed to Cairo (hairlines 1 in device space)
+    bool hairline;
+};
+
+// Where a draw puts its source.
+struct TsGShape
+{
+    TsGShapeKind kind;
+    bool antialias;
+    TsGPathRef path;                 // fill and stroke, user space
+    TsGAffineTransform transform;    // user space to device
+    cairo_fill_rule_t rule;          // fill
+    const TsGStrokeParameters *stroke;
+    cairo_surface_t *mask;           // mask, placed at (mask_x, mask_y) in device pixels
+    int32_t mask_x, mask_y;
+    cairo_filter_t mask_filter;
+    const cairo_matrix_t *mask_matrix; // when set: device to mask space instead of the offset
+    bool stipple;                    // keep every other pixel of the coverage
+};
+
+struct __TsGPattern
+{
+    TsGImageRef image;
+    TsGAffineTransform transform; // pattern space (the image's pixels) to user space
+    TsGImageFilter filter;
+    int32_t references;
+};
+
+struct __TsGDashes
+{
+    float phase;
+    float *lengths;
+    uindex_t count;
+    int32_t references;
+};
+
+// A paint made from one side of the state, ready for TsGCanvasDraw.
+struct TsGPaint
+{
+    TsGSource source;
+    bool stipple;
+    cairo_pattern_t *pattern;    // owned
+    cairo_surface_t *surface;    // owned, behind the pattern
+    TsGBitmap bitmap;            // owned pixels behind the surface (gradients)
+};
+
+enum TsGPaintSetupResult
+{
+    kTsGPaintSetupFailed, // the paint could not be made: the draw fails
+    kTsGPaintSetupEmpty,  // nothing would show (a singular transform)
+    kTsGPaintSetupReady,
+};
+
+// Makes the paint of a colour, pattern or gradient (the gradient first, then
+// the pattern, then the colour), stippled by [p_style] when plain.
+TsGPaintSetupResult TsGContextSetupPaint(TsGContextRef p_context, uint32_t p_colour, TsGPatternRef p_pattern, TsGGradientRef p_gradient,
+                                         TsGPaintStyle p_style, TsGPaint &r_paint);
+void TsGPaintFinalize(TsGPaint &x_paint);
+// The paint of a gradient: its colours rendered over the draw's reach.
+TsGPaintSetupResult TsGGradientSetupPaint(TsGContextRef p_context, TsGGradientRef p_gradient, TsGPaint &r_paint);
+// Maps a resampling quality to Cairo's filter.
+cairo_filter_t TsGImageFilterToCairoFilter(TsGImageFilter p_filter);
+// True when the dashes can be stroked: no lengths, or non-negative finite
+// lengths that do not all vanish.
+bool TsGDashesAreDrawable(TsGDashesRef p_dashes);
+
+// Hands the dash pattern to [p_cairo] (no dashes: solid).
+void TsGDashesApply(TsGDashesRef p_dashes, cairo_t *p_cairo);
+
+// Draws [p_source] through [p_shape] onto [p_canvas] under [p_blend_mode],
+// clipped by the canvas's clip. False when memory runs out.
+bool TsGCanvasDraw(TsGCanvas *p_canvas, const TsGSource &p_source, const TsGShape &p_shape, int32_t p_blend_mode);
+
 #endif

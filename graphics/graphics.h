@@ -251,4 +251,218 @@ void TsGMaskRelease(TsGMaskRef p_mask);
 // {left, top, right − left, bottom − top}; all zero for null.
 TsGRectangle TsGMaskGetBounds(TsGMaskRef p_mask);
 
+// [SECTION] Graphics contexts
+
+// A drawing target over a 32-bit pixel buffer, with a stack of graphics
+// states and of layers. The first failed operation clears its validity, after
+// which every drawing operation on it is ignored: check TsGContextIsValid.
+typedef struct __TsGContext *TsGContextRef;
+typedef struct __TsGPath *TsGPathRef;
+typedef struct __TsGPattern *TsGPatternRef;
+typedef struct __TsGDashes *TsGDashesRef;
+typedef struct __TsGGradient *TsGGradientRef;
+
+enum TsGPaintStyle : uint32_t
+{
+    kTsGPaintStyleSolid = 0,
+    kTsGPaintStyleStippled = 1, // every other pixel, in a checkerboard
+};
+
+enum TsGFillRule : uint32_t
+{
+    kTsGFillRuleNonZero = 0,
+    kTsGFillRuleEvenOdd = 1,
+};
+
+enum TsGJoinStyle : uint32_t
+{
+    kTsGJoinStyleBevel = 0,
+    kTsGJoinStyleRound = 1,
+    kTsGJoinStyleMiter = 2, // any other value strokes as bevel
+};
+
+enum TsGCapStyle : uint32_t
+{
+    kTsGCapStyleButt = 0,
+    kTsGCapStyleRound = 1,
+    kTsGCapStyleSquare = 2,
+};
+
+// The stroke part of a graphics state.
+struct TsGStrokeAttr
+{
+    float width; // 0 strokes a one-pixel hairline
+    TsGJoinStyle join_style;
+    TsGCapStyle cap_style;
+    float miter_limit;
+    TsGDashesRef dashes;
+};
+
+// Makes a context over its own width × height pixels (premultiplied when
+// [p_has_alpha], else opaque); the initial content is unspecified. False when
+// the pixels cannot be allocated or the size is beyond 32767 a side or 2 GiB.
+bool TsGContextCreate(uint32_t p_width, uint32_t p_height, bool p_has_alpha, TsGContextRef &r_context);
+// Makes a context drawing into the caller's pixels, which must outlive it;
+// [p_stride] must be a multiple of 4 of at least 4 × width.
+bool TsGContextCreateWithPixels(uint32_t p_width, uint32_t p_height, uint32_t p_stride, void *p_pixels, bool p_has_alpha,
+                                TsGContextRef &r_context);
+// Makes a context drawing into the raster's pixels (an unpremultiplied
+// raster is copied and premultiplied first, and the context draws into the copy).
+bool TsGContextCreateWithRaster(const TsGRaster &p_raster, TsGContextRef &r_context);
+TsGContextRef TsGContextRetain(TsGContextRef p_context);
+void TsGContextRelease(TsGContextRef p_context);
+bool TsGContextIsValid(TsGContextRef p_context);
+
+// Saves the transform, the clip and a copy of the state.
+void TsGContextSave(TsGContextRef p_context);
+// Restores what the last save saved; with nothing saved the context becomes
+// invalid.
+void TsGContextRestore(TsGContextRef p_context);
+void TsGContextSetFlatness(TsGContextRef p_context, float p_flatness);
+void TsGContextSetShouldAntialias(TsGContextRef p_context, bool p_should_antialias);
+// Clamped to 0..1; applies to images drawn and to layers composited.
+void TsGContextSetOpacity(TsGContextRef p_context, float p_opacity);
+// Stored without a range check; a mode outside the enumeration draws as source-over.
+void TsGContextSetBlendMode(TsGContextRef p_context, int32_t p_blend_mode);
+
+// Clips; rectangles are in user space unless the name says device.
+void TsGContextSetClipToRect(TsGContextRef p_context, const TsGRectangle &p_rectangle);
+void TsGContextClipToRect(TsGContextRef p_context, const TsGRectangle &p_rectangle);
+void TsGContextSetClipToDeviceRegion(TsGContextRef p_context, TsGRegionRef p_region);
+void TsGContextClipToDeviceRegion(TsGContextRef p_context, TsGRegionRef p_region);
+// [p_region] in user space: mapped through the transform unless it is the identity.
+void TsGContextClipToRegion(TsGContextRef p_context, TsGRegionRef p_region);
+// The device clip bounds in user space; all zero when the transform cannot be inverted.
+TsGRectangle TsGContextGetClipBounds(TsGContextRef p_context);
+TsGRectangle TsGContextGetDeviceClipBounds(TsGContextRef p_context);
+
+// Each concatenates so that the new transform acts on user coordinates first.
+void TsGContextConcatCTM(TsGContextRef p_context, const TsGAffineTransform &p_transform);
+void TsGContextRotateCTM(TsGContextRef p_context, float p_degrees);
+void TsGContextTranslateCTM(TsGContextRef p_context, float p_dx, float p_dy);
+void TsGContextScaleCTM(TsGContextRef p_context, float p_sx, float p_sy);
+// User space becomes the pixel grid of the current layer.
+void TsGContextResetCTM(TsGContextRef p_context);
+TsGAffineTransform TsGContextGetDeviceTransform(TsGContextRef p_context);
+
+// [SECTION] Paths
+
+// Every operation is a no-op on a null path. An adding operation on an
+// immutable path makes it invalid and leaves it unchanged; so does a failed
+// allocation. Angles are in degrees, 0 along the positive x axis, positive
+// sweeps clockwise on the screen; closed shapes are added clockwise.
+bool TsGPathCreateMutable(TsGPathRef &r_path);
+// Not provided (paths come from the operations below): returns false.
+bool TsGPathCreate(const uint8_t *p_commands, const float *p_coordinates, TsGPathRef &r_path);
+TsGPathRef TsGPathRetain(TsGPathRef p_path);
+void TsGPathRelease(TsGPathRef p_path);
+bool TsGPathIsValid(TsGPathRef p_path);
+bool TsPathIsMutable(TsGPathRef p_path);
+// An immutable snapshot (an immutable source is retained and handed back).
+bool TsGPathCopy(TsGPathRef p_path, TsGPathRef &r_copy);
+// As TsGPathCopy, consuming the caller's reference.
+bool TsGPathCopyAndRelease(TsGPathRef p_path, TsGPathRef &r_copy);
+bool TsGPathMutableCopy(TsGPathRef p_path, TsGPathRef &r_copy);
+// As TsGPathMutableCopy; the source is released only when a copy was made.
+bool TsGPathMutableCopyAndRelease(TsGPathRef p_path, TsGPathRef &r_copy);
+void TsGPathAddPath(TsGPathRef p_path, TsGPathRef p_other);
+void TsGPathMoveTo(TsGPathRef p_path, const TsGPoint &p_point);
+void TsGPathLineTo(TsGPathRef p_path, const TsGPoint &p_point);
+void TsGPathQuadraticTo(TsGPathRef p_path, const TsGPoint &p_control, const TsGPoint &p_end);
+void TsGPathCubicTo(TsGPathRef p_path, const TsGPoint &p_control1, const TsGPoint &p_control2, const TsGPoint &p_end);
+void TsGPathCloseSubpath(TsGPathRef p_path);
+// Adds no segment (no caller needs elliptical arcs by end point).
+void TsGPathArcTo(TsGPathRef p_path, const TsGSize &p_radii, float p_rotation, bool p_large_arc, bool p_sweep, const TsGPoint &p_end);
+void TsGPathAddRectangle(TsGPathRef p_path, const TsGRectangle &p_rectangle);
+void TsGPathAddRoundedRectangle(TsGPathRef p_path, const TsGRectangle &p_rectangle, const TsGSize &p_radii);
+// The ellipse inscribed in [p_centre] ± [p_size] / 2; the rotation is not used.
+void TsGPathAddEllipse(TsGPathRef p_path, const TsGPoint &p_centre, const TsGSize &p_size, float p_rotation);
+// A new subpath along the ellipse from [p_start] sweeping [p_finish] − [p_start]
+// degrees (360 or more: the whole ellipse).
+void TsGPathAddArc(TsGPathRef p_path, const TsGPoint &p_centre, const TsGSize &p_size, float p_rotation, float p_start, float p_finish);
+// The arc joined to the current subpath, then closed.
+void TsGPathAddSector(TsGPathRef p_path, const TsGPoint &p_centre, const TsGSize &p_size, float p_rotation, float p_start, float p_finish);
+// A pie slice from the centre.
+void TsGPathAddSegment(TsGPathRef p_path, const TsGPoint &p_centre, const TsGSize &p_size, float p_rotation, float p_start, float p_finish);
+void TsGPathAddLine(TsGPathRef p_path, const TsGPoint &p_from, const TsGPoint &p_to);
+void TsGPathAddPolygon(TsGPathRef p_path, const TsGPoint *p_points, uindex_t p_count);
+void TsGPathAddPolyline(TsGPathRef p_path, const TsGPoint *p_points, uindex_t p_count);
+// Declared for callers of the path interface; they produce no path.
+bool TsGPathThicken(TsGPathRef p_path, const TsGStrokeAttr &p_attr, TsGPathRef &r_path);
+bool TsGPathFlatten(TsGPathRef p_path, float p_flatness, TsGPathRef &r_path);
+bool TsGPathSimplify(TsGPathRef p_path, TsGPathRef &r_path);
+
+// [SECTION] Paints
+
+// Colour components are clamped to 0..1 and packed as ARGB; setting a colour
+// drops the side's pattern and gradient.
+void TsGContextSetFillRGBAColor(TsGContextRef p_context, float p_red, float p_green, float p_blue, float p_alpha);
+void TsGContextSetStrokeRGBAColor(TsGContextRef p_context, float p_red, float p_green, float p_blue, float p_alpha);
+// [p_transform] maps the image's pixel grid to user space; the colour's alpha
+// scales the pattern. An invalid image leaves the side with its colour.
+void TsGContextSetFillPattern(TsGContextRef p_context, TsGImageRef p_image, const TsGAffineTransform &p_transform, TsGImageFilter p_filter);
+void TsGContextSetStrokePattern(TsGContextRef p_context, TsGImageRef p_image, const TsGAffineTransform &p_transform, TsGImageFilter p_filter);
+// Drops the side's pattern and gradient and stores the style.
+void TsGContextSetFillPaintStyle(TsGContextRef p_context, TsGPaintStyle p_style);
+void TsGContextSetStrokePaintStyle(TsGContextRef p_context, TsGPaintStyle p_style);
+// Stored (clamped to 0..1) and saved with the state; colours carry transparency.
+void TsGContextSetFillOpacity(TsGContextRef p_context, float p_opacity);
+void TsGContextSetStrokeOpacity(TsGContextRef p_context, float p_opacity);
+// Alternating on and off lengths from [p_phase]; a count of 0 strokes solid.
+void TsGContextSetStrokeDashes(TsGContextRef p_context, float p_phase, const float *p_lengths, uindex_t p_count);
+
+bool TsGPatternCreate(TsGImageRef p_image, const TsGAffineTransform &p_transform, TsGImageFilter p_filter, TsGPatternRef &r_pattern);
+TsGPatternRef TsGPatternRetain(TsGPatternRef p_pattern);
+void TsGPatternRelease(TsGPatternRef p_pattern);
+bool TsGDashesCreate(float p_phase, const float *p_lengths, uindex_t p_count, TsGDashesRef &r_dashes);
+TsGDashesRef TsGDashesRetain(TsGDashesRef p_dashes);
+void TsGDashesRelease(TsGDashesRef p_dashes);
+
+// [SECTION] Path drawing
+
+// Fill rule and stroke attributes of the state, stored without range checks.
+void TsGContextSetFillRule(TsGContextRef p_context, TsGFillRule p_rule);
+void TsGContextSetStrokeWidth(TsGContextRef p_context, float p_width);
+void TsGContextSetStrokeMiterLimit(TsGContextRef p_context, float p_limit);
+void TsGContextSetStrokeJoinStyle(TsGContextRef p_context, TsGJoinStyle p_style);
+void TsGContextSetStrokeCapStyle(TsGContextRef p_context, TsGCapStyle p_style);
+
+// Starts the current path; with one already open the context becomes invalid.
+void TsGContextBeginPath(TsGContextRef p_context);
+// Each creates the current path when there is none and applies the path
+// operation of the same name to it.
+void TsGContextMoveTo(TsGContextRef p_context, const TsGPoint &p_point);
+void TsGContextLineTo(TsGContextRef p_context, const TsGPoint &p_point);
+void TsGContextQuadraticTo(TsGContextRef p_context, const TsGPoint &p_control, const TsGPoint &p_end);
+void TsGContextCubicTo(TsGContextRef p_context, const TsGPoint &p_control1, const TsGPoint &p_control2, const TsGPoint &p_end);
+void TsGContextArcTo(TsGContextRef p_context, const TsGSize &p_radii, float p_rotation, bool p_large_arc, bool p_sweep, const TsGPoint &p_end);
+void TsGContextCloseSubpath(TsGContextRef p_context);
+void TsGContextAddRectangle(TsGContextRef p_context, const TsGRectangle &p_rectangle);
+void TsGContextAddRoundedRectangle(TsGContextRef p_context, const TsGRectangle &p_rectangle, const TsGSize &p_radii);
+void TsGContextAddEllipse(TsGContextRef p_context, const TsGPoint &p_centre, const TsGSize &p_size, float p_rotation);
+void TsGContextAddArc(TsGContextRef p_context, const TsGPoint &p_centre, const TsGSize &p_size, float p_rotation, float p_start, float p_finish);
+void TsGContextAddSector(TsGContextRef p_context, const TsGPoint &p_centre, const TsGSize &p_size, float p_rotation, float p_start, float p_finish);
+void TsGContextAddSegment(TsGContextRef p_context, const TsGPoint &p_centre, const TsGSize &p_size, float p_rotation, float p_start, float p_finish);
+void TsGContextAddLine(TsGContextRef p_context, const TsGPoint &p_from, const TsGPoint &p_to);
+void TsGContextAddPolygon(TsGContextRef p_context, const TsGPoint *p_points, uindex_t p_count);
+void TsGContextAddPolyline(TsGContextRef p_context, const TsGPoint *p_points, uindex_t p_count);
+void TsGContextAddPath(TsGContextRef p_context, TsGPathRef p_path);
+// A quarter-unit square whose top-left corner is [p_point].
+void TsGContextAddDot(TsGContextRef p_context, const TsGPoint &p_point);
+// An immutable copy of the current path; with none the context becomes invalid.
+void TsGContextCopyPath(TsGContextRef p_context, TsGPathRef &r_path);
+// Path thickening, flattening and simplifying are not provided: each leaves
+// the context invalid.
+void TsGContextThicken(TsGContextRef p_context);
+void TsGContextFlatten(TsGContextRef p_context);
+void TsGContextSimplify(TsGContextRef p_context);
+
+// Each draws the current path and ends it; a paint that cannot be made
+// invalidates the context and keeps the path. Nothing happens without a path.
+void TsGContextFill(TsGContextRef p_context);
+void TsGContextStroke(TsGContextRef p_context);
+void TsGContextFillAndStroke(TsGContextRef p_context);
+// Intersects the clip with the current path and ends it.
+void TsGContextClip(TsGContextRef p_context);
+
 #endif

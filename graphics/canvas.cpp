@@ -1,0 +1,529 @@
+// Canvases: the Cairo surface and context of one layer, with the transform
+// and clip log the engine keeps itself, and the one drawing step every
+// fill, stroke, image, mask and text goes through. Draws that Cairo can do
+// exactly go straight to it; the others (stippled paints, modes Cairo has no
+// bounded operator for) render coverage and source apart and combine them
+// pixel by pixel.
+//
+// [SECTION] Clip log
+// [SECTION] Canvas records
+// [SECTION] Drawing
+
+#include "graphics/graphics-private.h"
+
+#include <cmath>
+#include <cstring>
+#include <new>
+
+// [SECTION] Clip log
+
+TsGClipEntry *TsGClipEntryRetain(TsGClipEntry *p_clip)
+{
+    if (p_clip != nullptr)
+        p_clip->references++;
+    return p_clip;
+}
+
+void TsGClipEntryRelease(TsGClipEntry *p_clip)
+{
+    // Iterative, so that a long chain of clips does not recurse deeply.
+    while (p_clip != nullptr && --p_clip->references == 0)
+    {
+        TsGClipEntry *t_previous = p_clip->previous;
+        TsGPathRelease(p_clip->outline);
+        TsMemoryDelete(p_clip);
+        p_clip = t_previous;
+    }
+}
+
+void TsGClipReplay(const TsGClipEntry *p_clip, cairo_t *p_cairo, double p_dx, double p_dy)
+{
+    uindex_t t_count = 0;
+    for (const TsGClipEntry *t_entry = p_clip; t_entry != nullptr; t_entry = t_entry->previous)
+        t_count++;
+    if (t_count == 0)
+        return;
+    const TsGClipEntry **t_entries;
+    cairo_identity_matrix(p_cairo);
+    if (!TsMemoryNewArray(t_count, t_entries))
+    {
+        // Without room to replay the clip, clip to nothing rather than draw
+        // outside it.
+        cairo_new_path(p_cairo);
+        cairo_clip(p_cairo);
+        return;
+    }
+    uindex_t i = t_count;
+    for (const TsGClipEntry *t_entry = p_clip; t_entry != nullptr; t_entry = t_entry->previous)
+        t_entries[--i] = t_entry;
+    TsGAffineTransform t_offset = TsGAffineTransformMakeTranslation(float(p_dx), float(p_dy));
+    for (i = 0; i < t_count; i++)
+    {
+        cairo_new_path(p_cairo);
+        if (t_entries[i]->outline != nullptr)
+            TsGPathEmit(t_entries[i]->outline, t_offset, p_cairo);
+        cairo_set_fill_rule(p_cairo, t_entries[i]->rule);
+        cairo_set_antialias(p_cairo, t_entries[i]->antialias ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
+        cairo_clip(p_cairo);
+    }
+    TsMemoryDeleteArray(t_entries);
+}
+
+// [SECTION] Canvas records
+
+bool TsGCanvasCreate(TsGBitmap &p_bitmap, TsGCanvas *&r_canvas)
+{
+    TsGCanvas *t_canvas;
+    if (!TsMemoryNew(t_canvas))
+    {
+        TsGBitmapFinalize(p_bitmap);
+        return false;
+    }
+    t_canvas->bitmap = p_bitmap;
+    t_canvas->transform = TsGAffineTransformMakeIdentity();
+    t_canvas->surface = TsGBitmapCreateSurface(p_bitmap);
+    if (t_canvas->surface != nullptr)
+    {
+        t_canvas->cairo = cairo_create(t_canvas->surface);
+        if (cairo_status(t_canvas->cairo) != CAIRO_STATUS_SUCCESS)
+        {
+            cairo_destroy(t_canvas->cairo);
+            t_canvas->cairo = nullptr;
+        }
+    }
+    if (t_canvas->cairo == nullptr)
+    {
+        TsGCanvasDestroy(t_canvas);
+        return TsErrorThrow(kTsErrorCodeOutOfMemory);
+    }
+    r_canvas = t_canvas;
+    return true;
+}
+
+void TsGCanvasDestroy(TsGCanvas *p_canvas)
+{
+    if (p_canvas == nullptr)
+        return;
+    while (p_canvas->saves != nullptr)
+        TsGCanvasRestoreState(p_canvas);
+    TsGClipEntryRelease(p_canvas->clip);
+    TsGClipEntryRelease(p_canvas->installed_clip);
+    if (p_canvas->cairo != nullptr)
+        cairo_destroy(p_canvas->cairo);
+    if (p_canvas->surface != nullptr)
+    {
+        cairo_surface_finish(p_canvas->surface);
+        cairo_surface_destroy(p_canvas->surface);
+    }
+    TsGBitmapFinalize(p_canvas->bitmap);
+    TsMemoryDelete(p_canvas);
+}
+
+bool TsGCanvasSaveState(TsGCanvas *p_canvas)
+{
+    TsGCanvasSave *t_save;
+    if (!TsMemoryNew(t_save))
+        return false;
+    t_save->transform = p_canvas->transform;
+    t_save->clip = TsGClipEntryRetain(p_canvas->clip);
+    t_save->next = p_canvas->saves;
+    p_canvas->saves = t_save;
+    return true;
+}
+
+void TsGCanvasRestoreState(TsGCanvas *p_canvas)
+{
+    TsGCanvasSave *t_save = p_canvas->saves;
+    if (t_save == nullptr)
+        return;
+    p_canvas->saves = t_save->next;
+    p_canvas->transform = t_save->transform;
+    TsGClipEntryRelease(p_canvas->clip);
+    p_canvas->clip = t_save->clip;
+    TsMemoryDelete(t_save);
+}
+
+TsGIRectangle TsGCanvasGetDeviceClipBounds(const TsGCanvas *p_canvas)
+{
+    if (p_canvas->clip != nullptr)
+        return p_canvas->clip->bounds;
+    return TsGIRectangle{0, 0, int32_t(p_canvas->bitmap.width), int32_t(p_canvas->bitmap.height)};
+}
+
+bool TsGCanvasClipPath(TsGCanvas *p_canvas, TsGPathRef p_device_outline, cairo_fill_rule_t p_rule, bool p_antialias, bool p_replace)
+{
+    TsGClipEntry *t_entry;
+    if (!TsMemoryNew(t_entry))
+        return false;
+    t_entry->references = 1;
+    t_entry->outline = TsGPathRetain(p_device_outline);
+    t_entry->rule = p_rule;
+    t_entry->antialias = p_antialias;
+    t_entry->previous = p_replace ? nullptr : TsGClipEntryRetain(p_canvas->clip);
+
+    TsGIRectangle t_bounds{0, 0, int32_t(p_canvas->bitmap.width), int32_t(p_canvas->bitmap.height)};
+    if (!p_replace)
+        t_bounds = TsGCanvasGetDeviceClipBounds(p_canvas);
+    TsGRectangle t_outline_bounds;
+    if (p_device_outline == nullptr || !TsGPathGetBounds(p_device_outline, TsGAffineTransformMakeIdentity(), t_outline_bounds))
+        t_bounds = TsGIRectangle{0, 0, 0, 0};
+    else
+    {
+        // Without antialiasing a pixel is inside when its centre is, so the
+        // edges round to the nearest pixel boundary.
+        double t_bias = p_antialias ? 0 : 0.5;
+        TsGIRectangle t_hull{TsGFloatToInt32(floor(double(t_outline_bounds.x) + t_bias)),
+                             TsGFloatToInt32(floor(double(t_outline_bounds.y) + t_bias)),
+                             TsGFloatToInt32(ceil(double(t_outline_bounds.x) + t_outline_bounds.width - t_bias)),
+                             TsGFloatToInt32(ceil(double(t_outline_bounds.y) + t_outline_bounds.height - t_bias))};
+        t_bounds = TsGIRectangleIntersect(t_bounds, t_hull);
+    }
+    if (TsGIRectangleIsEmpty(t_bounds))
+        t_bounds = TsGIRectangle{0, 0, 0, 0};
+    t_entry->bounds = t_bounds;
+
+    TsGClipEntryRelease(p_canvas->clip);
+    p_canvas->clip = t_entry;
+    return true;
+}
+
+bool TsGCanvasClipRegion(TsGCanvas *p_canvas, TsGRegionRef p_region, bool p_replace)
+{
+    // A region clips whole pixels: its rectangles, unantialiased.
+    TsGPathRef t_outline;
+    if (!TsGPathCreateMutable(t_outline))
+        return false;
+    bool t_success = TsGRegionIterate(
+        p_region,
+        [](void *p_context, const TsGIntegerRectangle &r) {
+            TsGPathRef t_path = static_cast<TsGPathRef>(p_context);
+            TsGPathAddRectangle(t_path, TsGRectangle{float(r.x), float(r.y), float(r.width), float(r.height)});
+            return TsGPathIsValid(t_path);
+        },
+        t_outline);
+    t_success = t_success && TsGCanvasClipPath(p_canvas, t_outline, CAIRO_FILL_RULE_WINDING, false, p_replace);
+    TsGPathRelease(t_outline);
+    return t_success;
+}
+
+void TsGCanvasInstallClip(TsGCanvas *p_canvas)
+{
+    // The installed entry is retained, so that its address cannot be reused
+    // by a new entry and mistaken for it.
+    if (p_canvas->clip_installed && p_canvas->installed_clip == p_canvas->clip)
+        return;
+    cairo_reset_clip(p_canvas->cairo);
+    TsGClipReplay(p_canvas->clip, p_canvas->cairo, 0, 0);
+    TsGClipEntryRelease(p_canvas->installed_clip);
+    p_canvas->installed_clip = TsGClipEntryRetain(p_canvas->clip);
+    p_canvas->clip_installed = true;
+}
+
+// [SECTION] Drawing
+
+namespace
+{
+// The Cairo operators that draw a mode exactly and bounded by the shape.
+bool BlendModeToOperator(int32_t p_blend_mode, cairo_operator_t &r_operator)
+{
+    (void)p_blend_mode;
+    r_operator = CAIRO_OPERATOR_OVER;
+    return true;
+}
+
+uint32_t Divide255(uint32_t t)
+{
+    return (t + 128 + ((t + 128) >> 8)) >> 8;
+}
+
+uint32_t CombinePixel(int32_t, uint32_t p_destination, uint32_t p_source)
+{
+    uint32_t t_inverse = 255 - (p_source >> 24);
+    uint32_t t_result = 0;
+    for (int t_shift = 0; t_shift < 32; t_shift += 8)
+    {
+        uint32_t t_value = ((p_source >> t_shift) & 0xFF) + Divide255(((p_destination >> t_shift) & 0xFF) * t_inverse);
+        t_result |= (t_value > 255 ? 255 : t_value) << t_shift;
+    }
+    return t_result;
+}
+
+// Mixes [p_result] with [p_destination] by [p_coverage] / 255.
+uint32_t LerpPixel(uint32_t p_destination, uint32_t p_result, uint32_t p_coverage)
+{
+    uint32_t t_mixed = 0;
+    for (int t_shift = 0; t_shift < 32; t_shift += 8)
+    {
+        uint32_t d = (p_destination >> t_shift) & 0xFF, r = (p_result >> t_shift) & 0xFF;
+        t_mixed |= Divide255(r * p_coverage + d * (255 - p_coverage)) << t_shift;
+    }
+    return t_mixed;
+}
+
+void SetSource(cairo_t *p_cairo, const TsGSource &p_source, bool p_with_alpha)
+{
+    if (p_source.pattern != nullptr)
+        cairo_set_source(p_cairo, p_source.pattern);
+    else
+        cairo_set_source_rgba(p_cairo, ((p_source.colour >> 16) & 0xFF) / 255.0, ((p_source.colour >> 8) & 0xFF) / 255.0,
+                              (p_source.colour & 0xFF) / 255.0, (p_source.colour >> 24) / 255.0 * (p_with_alpha ? p_source.alpha : 1));
+}
+
+void SetStroke(cairo_t *p_cairo, const TsGStrokeParameters &p_stroke)
+{
+    cairo_set_line_width(p_cairo, p_stroke.width);
+    cairo_set_line_cap(p_cairo, p_stroke.attr.cap_style == kTsGCapStyleRound    ? CAIRO_LINE_CAP_ROUND
+                                : p_stroke.attr.cap_style == kTsGCapStyleSquare ? CAIRO_LINE_CAP_SQUARE
+                                                                                : CAIRO_LINE_CAP_BUTT);
+    cairo_set_line_join(p_cairo, p_stroke.attr.join_style == kTsGJoinStyleMiter   ? CAIRO_LINE_JOIN_MITER
+                                 : p_stroke.attr.join_style == kTsGJoinStyleRound ? CAIRO_LINE_JOIN_ROUND
+                                                                                  : CAIRO_LINE_JOIN_BEVEL);
+    cairo_set_miter_limit(p_cairo, p_stroke.attr.miter_limit);
+    TsGDashesApply(p_stroke.attr.dashes, p_cairo);
+}
+
+// Puts the shape down with the source already set on [p_cairo], whose user
+// space is device space moved by ([p_dx], [p_dy]).
+void ApplyShape(cairo_t *p_cairo, const TsGShape &p_shape, double p_dx, double p_dy)
+{
+    TsGAffineTransform t_offset = TsGAffineTransformMakeTranslation(float(p_dx), float(p_dy));
+    cairo_new_path(p_cairo);
+    cairo_set_antialias(p_cairo, p_shape.antialias ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
+    switch (p_shape.kind)
+    {
+    case kTsGShapeKindFill:
+        TsGPathEmit(p_shape.path, TsGAffineTransformConcat(t_offset, p_shape.transform), p_cairo);
+        cairo_set_fill_rule(p_cairo, p_shape.rule);
+        cairo_fill(p_cairo);
+        break;
+    case kTsGShapeKindStroke:
+    {
+        const TsGStrokeParameters &t_stroke = *p_shape.stroke;
+        if (t_stroke.hairline)
+        {
+            // A hairline is one device pixel wide whatever the transform;
+            // unantialiased it lights the pixels its points fall in.
+            double t_shift = p_shape.antialias ? 0 : 0.5;
+            TsGPathEmit(p_shape.path,
+                        TsGAffineTransformConcat(TsGAffineTransformMakeTranslation(float(p_dx + t_shift), float(p_dy + t_shift)),
+                                                 p_shape.transform),
+                        p_cairo);
+            SetStroke(p_cairo, t_stroke);
+            cairo_stroke(p_cairo);
+            break;
+        }
+        if (!TsGAffineTransformIsInvertible(p_shape.transform))
+            break;
+        cairo_matrix_t t_matrix;
+        TsGAffineTransformToCairoMatrix(TsGAffineTransformConcat(t_offset, p_shape.transform), t_matrix);
+        cairo_set_matrix(p_cairo, &t_matrix);
+        TsGPathEmit(p_shape.path, TsGAffineTransformMakeIdentity(), p_cairo);
+        SetStroke(p_cairo, t_stroke);
+        cairo_stroke(p_cairo);
+        cairo_identity_matrix(p_cairo);
+        break;
+    }
+    case kTsGShapeKindMask:
+    {
+        cairo_pattern_t *t_pattern = cairo_pattern_create_for_surface(p_shape.mask);
+        cairo_matrix_t t_matrix;
+        if (p_shape.mask_matrix != nullptr)
+        {
+            cairo_matrix_t t_translate;
+            cairo_matrix_init_translate(&t_translate, -p_dx, -p_dy);
+            cairo_matrix_multiply(&t_matrix, &t_translate, p_shape.mask_matrix);
+        }
+        else
+            cairo_matrix_init_translate(&t_matrix, -(p_shape.mask_x + p_dx), -(p_shape.mask_y + p_dy));
+        cairo_pattern_set_matrix(t_pattern, &t_matrix);
+        cairo_pattern_set_filter(t_pattern, p_shape.mask_filter);
+        cairo_mask(p_cairo, t_pattern);
+        cairo_pattern_destroy(t_pattern);
+        break;
+    }
+    case kTsGShapeKindPaint:
+        cairo_paint(p_cairo);
+        break;
+    }
+}
+
+// The device pixels the shape can touch, before clipping.
+TsGIRectangle ShapeGetDeviceBounds(const TsGCanvas *p_canvas, const TsGShape &p_shape)
+{
+    TsGIRectangle t_all{0, 0, int32_t(p_canvas->bitmap.width), int32_t(p_canvas->bitmap.height)};
+    switch (p_shape.kind)
+    {
+    case kTsGShapeKindFill:
+    case kTsGShapeKindStroke:
+    {
+        TsGRectangle t_bounds;
+        if (!TsGPathGetBounds(p_shape.path, p_shape.transform, t_bounds))
+            return TsGIRectangle{0, 0, 0, 0};
+        float t_grow = 1;
+        if (p_shape.kind == kTsGShapeKindStroke)
+        {
+            const TsGAffineTransform &t = p_shape.transform;
+            float t_scale = p_shape.stroke->hairline ? 1 : fmaxf(fabsf(t.a) + fabsf(t.c), fabsf(t.b) + fabsf(t.d));
+            float t_join = p_shape.stroke->attr.join_style == kTsGJoinStyleMiter ? fmaxf(p_shape.stroke->attr.miter_limit, 1) : 1;
+            t_grow += float(p_shape.stroke->width) * t_scale * t_join / 2 * 1.5f;
+        }
+        return TsGIRectangleExpand(TsGRectangleComputeHull(t_bounds), TsGFloatToInt32(ceil(t_grow)), TsGFloatToInt32(ceil(t_grow)));
+    }
+    case kTsGShapeKindMask:
+    {
+        int32_t t_width = cairo_image_surface_get_width(p_shape.mask), t_height = cairo_image_surface_get_height(p_shape.mask);
+        if (p_shape.mask_matrix == nullptr)
+            return TsGIRectangle{p_shape.mask_x, p_shape.mask_y, int32_t(int64_t(p_shape.mask_x) + t_width),
+                                 int32_t(int64_t(p_shape.mask_y) + t_height)};
+        cairo_matrix_t t_inverse = *p_shape.mask_matrix;
+        if (cairo_matrix_invert(&t_inverse) != CAIRO_STATUS_SUCCESS)
+            return TsGIRectangle{0, 0, 0, 0};
+        TsGAffineTransform t_transform;
+        TsGAffineTransformFromCairoMatrix(t_inverse, t_transform);
+        TsGRectangle t_bounds = TsGRectangleApplyAffineTransform(TsGRectangle{0, 0, float(t_width), float(t_height)}, t_transform);
+        if (t_bounds.width < 0)
+            t_bounds = TsGRectangle{t_bounds.x + t_bounds.width, t_bounds.y, -t_bounds.width, t_bounds.height};
+        if (t_bounds.height < 0)
+            t_bounds = TsGRectangle{t_bounds.x, t_bounds.y + t_bounds.height, t_bounds.width, -t_bounds.height};
+        return TsGIRectangleExpand(TsGRectangleComputeHull(t_bounds), 1, 1);
+    }
+    case kTsGShapeKindPaint:
+        return t_all;
+    }
+    return t_all;
+}
+
+// Draws through a coverage mask and a source rendered apart, combining each
+// pixel with the mode's combiner and mixing by coverage.
+bool DrawCombined(TsGCanvas *p_canvas, const TsGSource &p_source, const TsGShape &p_shape, int32_t p_blend_mode)
+{
+    TsGIRectangle t_shape_bounds = ShapeGetDeviceBounds(p_canvas, p_shape);
+    TsGIRectangle t_area = TsGIRectangleIntersect(t_shape_bounds, TsGCanvasGetDeviceClipBounds(p_canvas));
+    t_area = TsGIRectangleIntersect(t_area, TsGIRectangle{0, 0, int32_t(p_canvas->bitmap.width), int32_t(p_canvas->bitmap.height)});
+    if (TsGIRectangleIsEmpty(t_area))
+        return true;
+    uint32_t t_width = uint32_t(t_area.right - t_area.left), t_height = uint32_t(t_area.bottom - t_area.top);
+    double t_dx = -double(t_area.left), t_dy = -double(t_area.top);
+
+    TsGBitmap t_coverage{}, t_colour{};
+    if (!TsGBitmapAllocate(kTsGBitmapKindAlpha, t_width, t_height, true, t_coverage))
+        return false;
+    if (!TsGBitmapAllocate(kTsGBitmapKindPremultiplied, t_width, t_height, true, t_colour))
+    {
+        TsGBitmapFinalize(t_coverage);
+        return false;
+    }
+
+    bool t_success = true;
+    cairo_surface_t *t_coverage_surface = TsGBitmapCreateSurface(t_coverage);
+    cairo_surface_t *t_colour_surface = TsGBitmapCreateSurface(t_colour);
+    if (t_coverage_surface == nullptr || t_colour_surface == nullptr)
+        t_success = false;
+    if (t_success)
+    {
+        cairo_t *t_cairo = cairo_create(t_coverage_surface);
+        TsGClipReplay(p_canvas->clip, t_cairo, t_dx, t_dy);
+        cairo_identity_matrix(t_cairo);
+        cairo_set_source_rgba(t_cairo, 0, 0, 0, 1);
+        ApplyShape(t_cairo, p_shape, t_dx, t_dy);
+        t_success = cairo_status(t_cairo) == CAIRO_STATUS_SUCCESS;
+        cairo_destroy(t_cairo);
+
+        t_cairo = cairo_create(t_colour_surface);
+        cairo_translate(t_cairo, t_dx, t_dy);
+        SetSource(t_cairo, p_source, false);
+        cairo_set_operator(t_cairo, CAIRO_OPERATOR_SOURCE);
+        cairo_paint_with_alpha(t_cairo, p_source.pattern != nullptr ? p_source.alpha : 1);
+        t_success = t_success && cairo_status(t_cairo) == CAIRO_STATUS_SUCCESS;
+        cairo_destroy(t_cairo);
+    }
+    if (t_coverage_surface != nullptr)
+    {
+        cairo_surface_finish(t_coverage_surface);
+        cairo_surface_destroy(t_coverage_surface);
+    }
+    if (t_colour_surface != nullptr)
+    {
+        cairo_surface_finish(t_colour_surface);
+        cairo_surface_destroy(t_colour_surface);
+    }
+
+    if (t_success)
+    {
+        cairo_surface_flush(p_canvas->surface);
+        bool t_opaque = p_canvas->bitmap.kind == kTsGBitmapKindOpaque;
+        for (uint32_t y = 0; y < t_height; y++)
+        {
+            int32_t t_device_y = t_area.top + int32_t(y);
+            uint8_t *t_cover = static_cast<uint8_t *>(t_coverage.pixels) + y * t_coverage.stride;
+            const uint32_t *t_source = reinterpret_cast<const uint32_t *>(static_cast<uint8_t *>(t_colour.pixels) + y * t_colour.stride);
+            uint32_t *t_target = reinterpret_cast<uint32_t *>(static_cast<uint8_t *>(p_canvas->bitmap.pixels) +
+                                                              size_t(t_device_y) * p_canvas->bitmap.stride) + t_area.left;
+            for (uint32_t x = 0; x < t_width; x++)
+            {
+                uint32_t t_amount = t_cover[x];
+                if (p_shape.stipple && t_amount != 0)
+                {
+                    // Stippling keeps the pixels whose row and column
+                    // parities within the shape's bounds differ.
+                    int32_t t_column = t_area.left + int32_t(x) - t_shape_bounds.left, t_row = t_device_y - t_shape_bounds.top;
+                    t_amount = ((t_column ^ t_row) & 1) != 0 ? 255 : 0;
+                }
+                if (t_amount == 0)
+                    continue;
+                uint32_t t_destination = t_opaque ? (t_target[x] | 0xFF000000) : t_target[x];
+                uint32_t t_result = CombinePixel(p_blend_mode, t_destination, t_source[x]);
+                if (t_amount < 255)
+                    t_result = LerpPixel(t_destination, t_result, t_amount);
+                t_target[x] = t_opaque ? (t_result | 0xFF000000) : t_result;
+            }
+        }
+        cairo_surface_mark_dirty_rectangle(p_canvas->surface, t_area.left, t_area.top, int(t_width), int(t_height));
+    }
+    TsGBitmapFinalize(t_coverage);
+    TsGBitmapFinalize(t_colour);
+    return t_success || TsErrorThrow(kTsErrorCodeOutOfMemory);
+}
+} // namespace
+
+bool TsGCanvasDraw(TsGCanvas *p_canvas, const TsGSource &p_source, const TsGShape &p_shape, int32_t p_blend_mode)
+{
+    cairo_operator_t t_operator;
+    if (p_shape.stipple || !BlendModeToOperator(p_blend_mode, t_operator))
+        return DrawCombined(p_canvas, p_source, p_shape, p_blend_mode);
+
+    cairo_t *t_cairo = p_canvas->cairo;
+    TsGCanvasInstallClip(p_canvas);
+    cairo_identity_matrix(t_cairo);
+    cairo_set_operator(t_cairo, t_operator);
+    if (t_operator == CAIRO_OPERATOR_CLEAR || p_source.pattern == nullptr || p_source.alpha >= 1)
+    {
+        // Clearing needs no source; a solid colour carries the alpha itself.
+        SetSource(t_cairo, p_source, true);
+        ApplyShape(t_cairo, p_shape, 0, 0);
+    }
+    else
+    {
+        // A pattern scaled by an alpha: the shape is drawn into a group,
+        // which is then painted with the alpha (coverage and alpha multiply).
+        cairo_push_group(t_cairo);
+        cairo_set_operator(t_cairo, CAIRO_OPERATOR_OVER);
+        SetSource(t_cairo, p_source, true);
+        ApplyShape(t_cairo, p_shape, 0, 0);
+        cairo_pop_group_to_source(t_cairo);
+        cairo_set_operator(t_cairo, t_operator);
+        cairo_paint_with_alpha(t_cairo, p_source.alpha);
+    }
+    cairo_set_source_rgba(t_cairo, 0, 0, 0, 0);
+    cairo_new_path(t_cairo);
+    if (cairo_status(t_cairo) == CAIRO_STATUS_SUCCESS)
+        return true;
+
+    // A Cairo context in error stays in error: start a fresh one.
+    cairo_destroy(t_cairo);
+    p_canvas->cairo = cairo_create(p_canvas->surface);
+    TsGClipEntryRelease(p_canvas->installed_clip);
+    p_canvas->installed_clip = nullptr;
+    p_canvas->clip_installed = false;
+    return TsErrorThrow(kTsErrorCodeOutOfMemory);
+}
