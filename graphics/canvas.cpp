@@ -223,41 +223,21 @@ void TsGCanvasInstallClip(TsGCanvas *p_canvas)
 
 namespace
 {
-// The Cairo operators that draw a mode exactly and bounded by the shape.
-bool BlendModeToOperator(int32_t p_blend_mode, cairo_operator_t &r_operator)
+// How [p_blend_mode] is applied: a Cairo operator (true), or the pixel
+// operation whose combiner runs over the pixels (false). Modes without an
+// entry draw source-over.
+bool BlendModeToOperator(int32_t p_blend_mode, cairo_operator_t &r_operator, int32_t &r_operation)
 {
-    (void)p_blend_mode;
-    r_operator = CAIRO_OPERATOR_OVER;
-    return true;
-}
-
-uint32_t Divide255(uint32_t t)
-{
-    return (t + 128 + ((t + 128) >> 8)) >> 8;
-}
-
-uint32_t CombinePixel(int32_t, uint32_t p_destination, uint32_t p_source)
-{
-    uint32_t t_inverse = 255 - (p_source >> 24);
-    uint32_t t_result = 0;
-    for (int t_shift = 0; t_shift < 32; t_shift += 8)
+    TsGTransferMode t_mode;
+    if (!TsGBlendModeToTransferMode(TsGBlendMode(p_blend_mode), t_mode))
     {
-        uint32_t t_value = ((p_source >> t_shift) & 0xFF) + Divide255(((p_destination >> t_shift) & 0xFF) * t_inverse);
-        t_result |= (t_value > 255 ? 255 : t_value) << t_shift;
+        r_operator = CAIRO_OPERATOR_OVER;
+        r_operation = kTsGPixelOperationBlendSrcOver;
+        return true;
     }
-    return t_result;
-}
-
-// Mixes [p_result] with [p_destination] by [p_coverage] / 255.
-uint32_t LerpPixel(uint32_t p_destination, uint32_t p_result, uint32_t p_coverage)
-{
-    uint32_t t_mixed = 0;
-    for (int t_shift = 0; t_shift < 32; t_shift += 8)
-    {
-        uint32_t d = (p_destination >> t_shift) & 0xFF, r = (p_result >> t_shift) & 0xFF;
-        t_mixed |= Divide255(r * p_coverage + d * (255 - p_coverage)) << t_shift;
-    }
-    return t_mixed;
+    r_operator = cairo_operator_t(t_mode.cairo_operator);
+    r_operation = t_mode.kind == kTsGTransferKindCombiner ? t_mode.operation : int32_t(kTsGPixelOperationBlendSrcOver);
+    return t_mode.kind == kTsGTransferKindCairoOperator;
 }
 
 void SetSource(cairo_t *p_cairo, const TsGSource &p_source, bool p_with_alpha)
@@ -395,7 +375,7 @@ TsGIRectangle ShapeGetDeviceBounds(const TsGCanvas *p_canvas, const TsGShape &p_
 
 // Draws through a coverage mask and a source rendered apart, combining each
 // pixel with the mode's combiner and mixing by coverage.
-bool DrawCombined(TsGCanvas *p_canvas, const TsGSource &p_source, const TsGShape &p_shape, int32_t p_blend_mode)
+bool DrawCombined(TsGCanvas *p_canvas, const TsGSource &p_source, const TsGShape &p_shape, int32_t p_operation)
 {
     TsGIRectangle t_shape_bounds = ShapeGetDeviceBounds(p_canvas, p_shape);
     TsGIRectangle t_area = TsGIRectangleIntersect(t_shape_bounds, TsGCanvasGetDeviceClipBounds(p_canvas));
@@ -452,31 +432,33 @@ bool DrawCombined(TsGCanvas *p_canvas, const TsGSource &p_source, const TsGShape
     {
         cairo_surface_flush(p_canvas->surface);
         bool t_opaque = p_canvas->bitmap.kind == kTsGBitmapKindOpaque;
+        uint32_t *t_target = reinterpret_cast<uint32_t *>(static_cast<uint8_t *>(p_canvas->bitmap.pixels) +
+                                                          size_t(t_area.top) * p_canvas->bitmap.stride) + t_area.left;
         for (uint32_t y = 0; y < t_height; y++)
         {
-            int32_t t_device_y = t_area.top + int32_t(y);
             uint8_t *t_cover = static_cast<uint8_t *>(t_coverage.pixels) + y * t_coverage.stride;
-            const uint32_t *t_source = reinterpret_cast<const uint32_t *>(static_cast<uint8_t *>(t_colour.pixels) + y * t_colour.stride);
-            uint32_t *t_target = reinterpret_cast<uint32_t *>(static_cast<uint8_t *>(p_canvas->bitmap.pixels) +
-                                                              size_t(t_device_y) * p_canvas->bitmap.stride) + t_area.left;
-            for (uint32_t x = 0; x < t_width; x++)
+            uint32_t *t_row = reinterpret_cast<uint32_t *>(reinterpret_cast<uint8_t *>(t_target) + y * p_canvas->bitmap.stride);
+            for (uint32_t x = 0; x < t_width && p_shape.stipple; x++)
             {
-                uint32_t t_amount = t_cover[x];
-                if (p_shape.stipple && t_amount != 0)
-                {
-                    // Stippling keeps the pixels whose row and column
-                    // parities within the shape's bounds differ.
-                    int32_t t_column = t_area.left + int32_t(x) - t_shape_bounds.left, t_row = t_device_y - t_shape_bounds.top;
-                    t_amount = ((t_column ^ t_row) & 1) != 0 ? 255 : 0;
-                }
-                if (t_amount == 0)
-                    continue;
-                uint32_t t_destination = t_opaque ? (t_target[x] | 0xFF000000) : t_target[x];
-                uint32_t t_result = CombinePixel(p_blend_mode, t_destination, t_source[x]);
-                if (t_amount < 255)
-                    t_result = LerpPixel(t_destination, t_result, t_amount);
-                t_target[x] = t_opaque ? (t_result | 0xFF000000) : t_result;
+                // Stippling keeps, at full coverage, the covered pixels whose
+                // row and column parities within the shape's bounds differ.
+                int32_t t_column = t_area.left + int32_t(x) - t_shape_bounds.left, t_line = t_area.top + int32_t(y) - t_shape_bounds.top;
+                if (t_cover[x] != 0)
+                    t_cover[x] = ((t_column ^ t_line) & 1) != 0 ? 255 : 0;
             }
+            // An opaque bitmap's alpha byte means nothing: the combiners see
+            // it as opaque.
+            for (uint32_t x = 0; x < t_width && t_opaque; x++)
+                t_row[x] |= 0xFF000000;
+        }
+        TsGTransferModeComposite(p_operation, t_target, int32_t(p_canvas->bitmap.stride), static_cast<const uint32_t *>(t_colour.pixels),
+                                 int32_t(t_colour.stride), static_cast<const uint8_t *>(t_coverage.pixels), int32_t(t_coverage.stride),
+                                 t_width, t_height);
+        for (uint32_t y = 0; y < t_height && t_opaque; y++)
+        {
+            uint32_t *t_row = reinterpret_cast<uint32_t *>(reinterpret_cast<uint8_t *>(t_target) + y * p_canvas->bitmap.stride);
+            for (uint32_t x = 0; x < t_width; x++)
+                t_row[x] |= 0xFF000000;
         }
         cairo_surface_mark_dirty_rectangle(p_canvas->surface, t_area.left, t_area.top, int(t_width), int(t_height));
     }
@@ -489,8 +471,11 @@ bool DrawCombined(TsGCanvas *p_canvas, const TsGSource &p_source, const TsGShape
 bool TsGCanvasDraw(TsGCanvas *p_canvas, const TsGSource &p_source, const TsGShape &p_shape, int32_t p_blend_mode)
 {
     cairo_operator_t t_operator;
-    if (p_shape.stipple || !BlendModeToOperator(p_blend_mode, t_operator))
-        return DrawCombined(p_canvas, p_source, p_shape, p_blend_mode);
+    int32_t t_operation;
+    if (!BlendModeToOperator(p_blend_mode, t_operator, t_operation))
+        return DrawCombined(p_canvas, p_source, p_shape, t_operation);
+    if (p_shape.stipple)
+        return DrawCombined(p_canvas, p_source, p_shape, TsGBlendModeGetPixelOperation(TsGBlendMode(p_blend_mode)));
 
     cairo_t *t_cairo = p_canvas->cairo;
     TsGCanvasInstallClip(p_canvas);

@@ -16,7 +16,7 @@ bool StateCreateDefault(__TsGContextState *&r_state)
     if (!TsMemoryNew(t_state))
         return false;
     t_state->opacity = 1.0f;
-    t_state->blend_mode = 2; // source over
+    t_state->blend_mode = kTsGBlendModeSourceOver;
     t_state->fill_colour = 0xFF000000;
     t_state->stroke_colour = 0xFF000000;
     r_state = t_state;
@@ -242,7 +242,7 @@ void TsGContextSetOpacity(TsGContextRef p_context, float p_opacity)
         p_context->state->opacity = p_opacity > 1 ? 1 : (p_opacity >= 0 ? p_opacity : 0);
 }
 
-void TsGContextSetBlendMode(TsGContextRef p_context, int32_t p_blend_mode)
+void TsGContextSetBlendMode(TsGContextRef p_context, TsGBlendMode p_blend_mode)
 {
     if (TsGContextCanDraw(p_context))
         p_context->state->blend_mode = p_blend_mode;

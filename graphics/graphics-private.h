@@ -205,7 +205,7 @@ void TsGClipEntryRelease(TsGClipEntry *p_clip);
 struct __TsGContextState
 {
     float opacity;
-    int32_t blend_mode;
+    TsGBlendMode blend_mode;
     float flatness;
     bool should_antialias;
     uint32_t fill_colour;

@@ -12,6 +12,7 @@
 #define TS_GRAPHICS_H
 
 #include "foundation/foundation.h"
+#include "graphics/graphics-pixels.h"
 
 #include <cstdint>
 
@@ -323,7 +324,7 @@ void TsGContextSetShouldAntialias(TsGContextRef p_context, bool p_should_antiali
 // Clamped to 0..1; applies to images drawn and to layers composited.
 void TsGContextSetOpacity(TsGContextRef p_context, float p_opacity);
 // Stored without a range check; a mode outside the enumeration draws as source-over.
-void TsGContextSetBlendMode(TsGContextRef p_context, int32_t p_blend_mode);
+void TsGContextSetBlendMode(TsGContextRef p_context, TsGBlendMode p_blend_mode);
 
 // Clips; rectangles are in user space unless the name says device.
 void TsGContextSetClipToRect(TsGContextRef p_context, const TsGRectangle &p_rectangle);

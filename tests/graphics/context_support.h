@@ -22,7 +22,11 @@ protected:
         pixels.assign(size_t(width) * height, p_fill);
         ASSERT_TRUE(TsGContextCreateWithPixels(width, height, width * 4, pixels.data(), true, context));
     }
-    void SetUp() override { Make(16, 16); }
+    void SetUp() override
+    {
+        ASSERT_TRUE(TsGBlendModesInitialize());
+        Make(16, 16);
+    }
     void TearDown() override { TsGContextRelease(context); }
 
     uint32_t At(uint32_t x, uint32_t y) const { return pixels[size_t(y) * width + x]; }
