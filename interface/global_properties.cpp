@@ -11,7 +11,7 @@
 
 #include "interface/exec_interface.h"
 
-#include "rendering/redraw.h"
+#include "objects/redraw.h"
 #include "script/error_codes.h"
 #include "script/variable.h"
 #include "startup/engine_globals.h"

@@ -9,7 +9,6 @@
 #include "script/globals.h"
 #include "script/handlerlist.h"
 #include "script/parameter.h"
-#include "startup/engine_globals.h"
 
 constexpr uint32_t kTsObjectDefaultFlags = 0x960; // showBorder, opaque, threeD, visible
 // Nested handler runs allowed when the machine stack cannot be measured (no

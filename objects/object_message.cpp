@@ -10,11 +10,10 @@
 #include "script/control.h"
 #include "script/errors.h"
 #include "script/globals.h"
+#include "system/system.h"
 #include "script/handlerlist.h"
 #include "script/parameter.h"
 #include "script/variable.h"
-#include "startup/interface_globals.h"
-#include "startup/startup.h"
 
 // [SECTION] Sending
 

@@ -10,7 +10,6 @@
 #include "script/globals.h"
 #include "script/parameter.h"
 #include "script/variable.h"
-#include "startup/interface_globals.h"
 
 // [SECTION] Property sets
 

@@ -4,7 +4,7 @@
 #ifndef TS_OBJECTS_REGISTRIES_H
 #define TS_OBJECTS_REGISTRIES_H
 
-#include "objects/processes.h"
+#include "system/system.h"
 
 // Lets the system layer reap ended children, then removes every entry whose
 // process has ended (pid 0) and whose input handle, if any, is at its end,

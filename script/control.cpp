@@ -34,9 +34,6 @@
 #include "script/varref.h"
 #include "script/declarations.h"
 #include "system/system.h"
-#include "startup/interface_globals.h"
-#include "startup/startup.h"
-#include "startup/uidc.h"
 
 // [SECTION] Globals and the debugger's hooks
 
@@ -157,7 +154,7 @@ Exec_stat TsKeywordsExecuteHandlerStatements(TsExecContext &ctxt, TsStatement *p
 // True while the user presses the abort key combination.
 static bool TsControlAbortKeyIsDown()
 {
-    return Tsscreen != nullptr && Tsscreen->abortkey();
+    return Tsabortkeyhook != nullptr && Tsabortkeyhook();
 }
 
 // A SIGTERM is answered where the abort key is checked, since a long or

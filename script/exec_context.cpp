@@ -5,6 +5,7 @@
 #include "script/exec_context.h"
 
 #include "script/number_format.h"
+#include "script/securemode_checks.h"
 #include "system/system.h"
 
 #include <cstdlib>

@@ -6,8 +6,8 @@
 
 #include "script/exec_context.h"
 
+#include "script/globals.h"
 #include "script/number_format.h"
-#include "startup/uidc.h"
 
 #include <cstdio>
 
@@ -360,7 +360,7 @@ bool TsExecContext::TryToConvertToLegacyPoint(TsValueRef p_value, bool &r_conver
 bool TsExecContext::TryToConvertToLegacyColor(TsValueRef p_value, bool &r_converted, TsColor &r_color)
 {
     TsAutoStringRef t_string;
-    r_converted = Tsscreen != nullptr && ConvertToString(p_value, t_string.Out()) && Tsscreen->parsecolor(t_string, r_color);
+    r_converted = Tsparsecolorhook != nullptr && ConvertToString(p_value, t_string.Out()) && Tsparsecolorhook(t_string, r_color);
     return true;
 }
 

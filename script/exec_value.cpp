@@ -6,8 +6,8 @@
 #include "script/exec_value.h"
 
 #include "script/exec_context.h"
+#include "script/globals.h"
 #include "script/number_format.h"
-#include "startup/uidc.h"
 
 #include <climits>
 #include <cstdarg>
@@ -353,8 +353,8 @@ static bool TsExecConvertFromValueRef(TsExecContext &ctxt, TsValueRef p_value, T
     case kTsExecValueTypeColor:
     {
         TsAutoStringRef t_string;
-        return Tsscreen != nullptr && ctxt.ConvertToString(p_value, t_string.Out()) &&
-               Tsscreen->parsecolor(t_string, *static_cast<TsColor *>(r_to));
+        return Tsparsecolorhook != nullptr && ctxt.ConvertToString(p_value, t_string.Out()) &&
+               Tsparsecolorhook(t_string, *static_cast<TsColor *>(r_to));
     }
     case kTsExecValueTypeRectangle:
         return ctxt.ConvertToLegacyRectangle(p_value, *static_cast<TsRectangle *>(r_to));

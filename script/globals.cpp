@@ -12,3 +12,13 @@ TsVariable *Tsmb = nullptr;
 TsVariable *Tseach = nullptr;
 TsVariable *Tsresult = nullptr;
 int32_t Tsrandomseed = 0;
+
+TsScriptAbortKeyHook Tsabortkeyhook = nullptr;
+TsScriptParseColorHook Tsparsecolorhook = nullptr;
+
+bool Tspreservevariables = false;
+uint32_t Tsrecursionlimit = 400000;
+bool Tscheckstack = true;
+uintptr_t Tsstackbottom = 0;
+bool Tslockerrors = false;
+bool Tslockmessages = false;

@@ -5,6 +5,9 @@
 #ifndef TS_SCRIPT_GLOBALS_H
 #define TS_SCRIPT_GLOBALS_H
 
+#include "foundation/foundation.h"
+#include "script/geometry_types.h"
+
 #include <cstdint>
 
 class TsError;
@@ -33,5 +36,29 @@ extern TsVariable *Tsresult;
 // The seed last given to the random generator (the script's randomSeed
 // property, script/random.h); 0 until start-up seeds the generator.
 extern int32_t Tsrandomseed;
+
+// [SECTION] The screen's services
+// What the script layer asks of the screen interface: whether the abort key
+// is held, and the colour a text names. The screen interface installs both
+// when it is made; while they are null no key is held and no text is a
+// colour. They stay installed across X_clear_globals.
+
+typedef bool (*TsScriptAbortKeyHook)();
+typedef bool (*TsScriptParseColorHook)(TsStringRef p_text, TsColor &r_color);
+extern TsScriptAbortKeyHook Tsabortkeyhook;
+extern TsScriptParseColorHook Tsparsecolorhook;
+
+// [SECTION] Limits and locks the script engine and the object model read
+// Set from scripts through the engine's properties; defaults from
+// X_clear_globals.
+
+extern bool Tspreservevariables;     // script locals keep their values between runs
+extern uint32_t Tsrecursionlimit;    // bytes of machine stack a dispatch may use
+extern bool Tscheckstack;            // whether Tsrecursionlimit is checked
+// The machine-stack position recorded by X_init, the base of the recursion
+// limit; 0 before.
+extern uintptr_t Tsstackbottom;
+extern bool Tslockerrors;            // no error dialog while set
+extern bool Tslockmessages;          // no script message is sent while set
 
 #endif

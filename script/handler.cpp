@@ -28,7 +28,6 @@
 #include "script/statement.h"
 #include "script/variable.h"
 #include "script/varref.h"
-#include "startup/uidc.h"
 
 // [SECTION] Construction
 
@@ -728,7 +727,7 @@ void TsHandler::doscript(TsExecContext &ctxt, TsStringRef p_text, uint16_t p_lin
             break;
     }
     deletestatements(t_first);
-    if (Tsscreen != nullptr && Tsscreen->abortkey())
+    if (Tsabortkeyhook != nullptr && Tsabortkeyhook())
     {
         Tseerror->add(kTsExecErrorDoAborted, p_line, p_column, p_text);
         ctxt.SetExecStat(ES_ERROR);

@@ -15,7 +15,6 @@
 #include "script/statement.h"
 #include "script/variable.h"
 #include "script/varref.h"
-#include "startup/engine_globals.h"
 
 TsVariable **TsHandlerlist::s_old_variables = nullptr;
 uint32_t TsHandlerlist::s_old_variable_count = 0;

@@ -15,6 +15,8 @@
 #include "script/exec_context.h"
 #include "system/system.h"
 
+#include <cstring>
+
 // [SECTION] Creation
 
 void *TsVariable::operator new(size_t p_size) noexcept
@@ -552,4 +554,15 @@ bool TsVariable::ensureglobal(TsNameRef p_name, TsVariable *&r_variable)
     Tsglobals = t_variable;
     r_variable = t_variable;
     return true;
+}
+
+void TsScriptResultSetFromSystem()
+{
+    const char *t_text = TsS_takeresulttext();
+    if (t_text == nullptr || Tsresult == nullptr)
+        return;
+    if (*t_text == '\0')
+        Tsresult->clear();
+    else
+        Tsresult->sets(reinterpret_cast<const char_t *>(t_text), uindex_t(strlen(t_text)));
 }

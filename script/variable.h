@@ -142,4 +142,9 @@ private:
     uint8_t m_flags;    // TsVariableFlag bits
 };
 
+// Moves the text a system call left for the result (TsS_takeresulttext) into
+// Tsresult: a text sets it, an empty text clears it, and with nothing waiting
+// (or no result variable yet) the result stays as it is.
+void TsScriptResultSetFromSystem();
+
 #endif

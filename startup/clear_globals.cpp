@@ -4,7 +4,7 @@
 #include "startup/clear_globals.h"
 
 #include "objects/stack_file_io.h"
-#include "rendering/redraw.h"
+#include "objects/redraw.h"
 #include "script/control.h"
 #include "script/expression_parser.h"
 #include "script/globals.h"
@@ -63,6 +63,7 @@ void X_clear_globals()
     Tssiguser1 = 0;
     Tssiguser2 = 0;
     Tsshellfd = -1;
+    Tsshutdownmessagehook = nullptr;
 
     // The settings' strings are the globals' own.
     TsStartupReleaseSettingStrings();

@@ -4,12 +4,8 @@
 #include "startup/engine_globals.h"
 
 bool Tsallowinterrupts = true;
-bool Tspreservevariables = false;
 uint32_t Tspendingstacklimit = 1048576;
 uint32_t Tsstacklimit = 1048576;
-uint32_t Tsrecursionlimit = 400000;
-bool Tscheckstack = true;
-uintptr_t Tsstackbottom = 0;
 bool Tsnofiles = false;
 int32_t Tsretcode = 0;
 double Tsmaxwait = 60.0;

@@ -8,6 +8,9 @@
 #define TS_STARTUP_ENGINE_GLOBALS_H
 
 #include "foundation/foundation.h"
+// The recursion limit, stack base and preserve-variables setting are the
+// script layer's globals.
+#include "script/globals.h"
 
 #include <cstdint>
 
@@ -16,14 +19,8 @@ class TsVariable;
 // [SECTION] Script engine
 
 extern bool Tsallowinterrupts;       // the abort key may stop a script
-extern bool Tspreservevariables;
 extern uint32_t Tspendingstacklimit; // the stack size asked for; never reset
 extern uint32_t Tsstacklimit;        // the stack size in force; never reset
-extern uint32_t Tsrecursionlimit;    // bytes of machine stack a dispatch may use
-extern bool Tscheckstack;            // whether Tsrecursionlimit is checked
-// The machine-stack position recorded by X_init, the base of the recursion
-// limit; 0 before.
-extern uintptr_t Tsstackbottom;
 extern bool Tsnofiles;               // file access turned off ("-f", secure mode)
 extern int32_t Tsretcode;            // the process exit code X_close answers
 extern double Tsmaxwait;             // seconds: the longest wait of one main-loop turn

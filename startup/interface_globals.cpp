@@ -19,9 +19,7 @@ uint16_t Tsdoubledelta = 4;
 uint16_t Tsdragdelta = 4;
 
 bool Tslockcursor = false;
-bool Tslockerrors = false;
 bool Tslockmenus = false;
-bool Tslockmessages = false;
 bool Tslockrecent = false;
 TsObject *Tserrorlockptr = nullptr;
 

@@ -8,6 +8,8 @@
 
 #include "foundation/foundation.h"
 #include "script/geometry_types.h"
+// The error and message locks are the script layer's globals.
+#include "script/globals.h"
 
 #include <cstdint>
 
@@ -32,9 +34,7 @@ extern uint16_t Tsdragdelta;   // pixels that start a drag
 // [SECTION] Locks
 
 extern bool Tslockcursor;
-extern bool Tslockerrors;
 extern bool Tslockmenus;
-extern bool Tslockmessages; // no script message is sent while set
 extern bool Tslockrecent;
 // The object that locked the error dialogs; borrowed.
 extern TsObject *Tserrorlockptr;

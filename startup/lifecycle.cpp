@@ -7,8 +7,7 @@
 #include "startup/lifecycle.h"
 
 #include "objects/names.h"
-#include "objects/processes.h"
-#include "rendering/redraw.h"
+#include "objects/redraw.h"
 #include "script/control.h"
 #include "script/errors.h"
 #include "script/globals.h"
@@ -128,6 +127,7 @@ bool X_init(int p_argc, char **p_argv, char **p_env)
     int t_stack_marker = 0;
     X_clear_globals();
     Tsstackbottom = reinterpret_cast<uintptr_t>(&t_stack_marker);
+    Tsshutdownmessagehook = TsStartupSendShutdownMessage;
     s_argument_count = 0;
     if (Tssystem == nullptr && !TsS_init())
         return false;

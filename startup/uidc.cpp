@@ -4,6 +4,7 @@
 
 #include "startup/uidc.h"
 
+#include "script/globals.h"
 #include "script/native_text.h"
 #include "script/number_format.h"
 
@@ -11,8 +12,21 @@
 
 TsUIDC *Tsscreen = nullptr;
 
+// The script layer's view of the screen: whatever screen Tsscreen holds.
+static bool TsUIDCAbortKeyHook()
+{
+    return Tsscreen != nullptr && Tsscreen->abortkey();
+}
+
+static bool TsUIDCParseColorHook(TsStringRef p_text, TsColor &r_color)
+{
+    return Tsscreen != nullptr && Tsscreen->parsecolor(p_text, r_color);
+}
+
 TsUIDC::TsUIDC()
 {
+    Tsabortkeyhook = TsUIDCAbortKeyHook;
+    Tsparsecolorhook = TsUIDCParseColorHook;
 }
 
 TsUIDC::~TsUIDC()

@@ -3,7 +3,6 @@
 // them. Every count and offset is checked before it is used.
 
 #include "system/system-private.h"
-#include "startup/startup.h"
 
 #include <cerrno>
 #include <cstring>

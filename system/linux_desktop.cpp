@@ -4,7 +4,6 @@
 // as absent services do.
 
 #include "system/system-private.h"
-#include "startup/startup.h"
 
 #include <cerrno>
 #include <cctype>

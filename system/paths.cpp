@@ -4,9 +4,6 @@
 // in an application bundle's resources, and code modules through dlopen.
 
 #include "system/system-private.h"
-#include "script/paths.h"
-#include "script/variable.h"
-#include "startup/startup.h"
 
 #include <cerrno>
 #include <climits>
@@ -20,18 +17,24 @@
 
 // [SECTION] Result texts
 
+// The text the last reporting call left; null when none is waiting.
+static const char *s_result_text = nullptr;
+
 void TsSystemResultSetCString(const char *p_text)
 {
-    // Before start-up makes the result variable the boolean results alone
-    // report.
-    if (Tsresult != nullptr)
-        Tsresult->sets(reinterpret_cast<const char_t *>(p_text), uindex_t(strlen(p_text)));
+    s_result_text = p_text;
 }
 
 void TsSystemResultClear()
 {
-    if (Tsresult != nullptr)
-        Tsresult->clear();
+    s_result_text = "";
+}
+
+const char *TsS_takeresulttext()
+{
+    const char *t_text = s_result_text;
+    s_result_text = nullptr;
+    return t_text;
 }
 
 // [SECTION] Native form

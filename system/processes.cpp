@@ -3,8 +3,6 @@
 // them, and waiting for input with poll(), which also wakes on signals.
 
 #include "system/system-private.h"
-#include "objects/processes.h"
-#include "startup/startup.h"
 
 #include <cerrno>
 #include <climits>

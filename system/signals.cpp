@@ -4,8 +4,6 @@
 // The main thread carries out the rest in TsS_handlesignals.
 
 #include "system/system-private.h"
-#include "objects/processes.h"
-#include "startup/startup.h"
 
 #include <atomic>
 #include <cerrno>
@@ -209,6 +207,12 @@ int TsSignalsGetWakeDescriptor()
     return s_wake_pipe[0];
 }
 
+// The shut-down message through start-up's hook; not handled without one.
+static uint32_t TsSignalSendShutdownMessage(bool p_request)
+{
+    return Tsshutdownmessagehook != nullptr ? Tsshutdownmessagehook(p_request) : 10;
+}
+
 static void TsSignalAddCount(uint16_t &x_counter, uint32_t p_count)
 {
     uint32_t t_total = uint32_t(x_counter) + p_count;
@@ -240,12 +244,12 @@ void TsS_handlesignals()
 
     if (s_terminate_pending.exchange(false))
     {
-        uint32_t t_status = TsStartupSendShutdownMessage(true);
+        uint32_t t_status = TsSignalSendShutdownMessage(true);
         if (t_status == 1)
             return;
         if (t_status == 8 || t_status == 10)
         {
-            TsStartupSendShutdownMessage(false);
+            TsSignalSendShutdownMessage(false);
             Tsquit = true;
             return;
         }

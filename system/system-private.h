@@ -120,8 +120,8 @@ bool TsSystemParseHttpProxy(const char *p_value, TsStringRef &r_proxy);
 // The name servers of the resolver configuration at [p_path], one per line.
 bool TsSystemReadNameServers(const char *p_path, TsStringRef &r_servers);
 
-// Put a fixed text into, or clear, the result the scripts see after a soft
-// failure of the system layer.
+// Leave a fixed text (a static string) for, or an order to clear, the result
+// the scripts see after a soft failure of the system layer (TsS_resulttext).
 void TsSystemResultSetCString(const char *p_text);
 void TsSystemResultClear();
 

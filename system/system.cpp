@@ -22,6 +22,20 @@ char_t Tsuppercasingtable[256];
 char_t Tslowercasingtable[256];
 double curtime = 0.0;
 
+TsStringRef Tscmd = nullptr;
+bool Tsnoui = false;
+bool Tsquit = false;
+bool Tsabortscript = false;
+bool Tsalarm = false;
+uint16_t Tssiguser1 = 0;
+uint16_t Tssiguser2 = 0;
+int32_t Tsshellfd = -1;
+
+_Streamnode *Tsprocesses = nullptr;
+uint16_t Tsnprocesses = 0;
+
+TsSystemShutdownMessageHook Tsshutdownmessagehook = nullptr;
+
 // [SECTION] UTF-8 helpers
 
 bool TsSystemStringToUTF8(TsStringRef p_string, char *&r_utf8)

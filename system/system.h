@@ -335,6 +335,43 @@ extern char_t Tsuppercasingtable[256];
 extern char_t Tslowercasingtable[256];
 extern double curtime; // the time of the last GetCurrentTime
 
+// The engine's state that the signal handlers and process functions read and
+// write; X_clear_globals gives the defaults. Main thread, except that the
+// signal handlers store Tsabortscript and Tsalarm (single-byte stores).
+extern TsStringRef Tscmd;    // the engine's path, set by start-up; null counts as empty
+extern bool Tsnoui;          // no user interface
+extern bool Tsquit;          // ends the main loop
+extern bool Tsabortscript;   // stops the running script
+extern bool Tsalarm;         // set by SIGALRM
+extern uint16_t Tssiguser1;  // SIGUSR1 signals not yet delivered as messages
+extern uint16_t Tssiguser2;  // SIGUSR2 signals likewise
+extern int32_t Tsshellfd;    // descriptor of the running shell command, -1 none
+
+// One entry of the open-process table: a child process, shell command or
+// launched application, with its pipes as file handles. The system layer
+// starts, checks and kills the processes; scripts read and write the pipes.
+struct _Streamnode
+{
+    TsNameRef name;
+    uint32_t mode;                  // the open mode
+    TsSystemFileHandle *ihandle;    // output of the process, or null
+    TsSystemFileHandle *ohandle;    // input of the process, or null
+    int32_t pid;                    // 0 once ended, -1 when the fork failed
+    uint8_t sn[8];                  // process serial number of a launched application
+    int32_t retcode;                // exit status once ended
+};
+
+// The open-process table. Main thread only.
+extern _Streamnode *Tsprocesses;
+extern uint16_t Tsnprocesses;
+
+// Sends "shutDownRequest" ([p_request] true) or "shutDown" to the current
+// card of the default stack and gives the message's status (1 handled, 8
+// passed, 10 not handled, 0 error). Start-up installs it; while it is null a
+// shut-down message counts as not handled.
+typedef uint32_t (*TsSystemShutdownMessageHook)(bool p_request);
+extern TsSystemShutdownMessageHook Tsshutdownmessagehook;
+
 // [SECTION] Creation, shut-down and process-level functions
 
 // Creates the system object and initialises it; false when that fails.
@@ -424,6 +461,19 @@ void TsS_alarm(double p_when);
 
 // [SECTION] Paths, special folders, aliases and code modules
 
+// The copy of [p_path] with doubled separators and the components "." and
+// ".." collapsed ("//a/./b/../c" gives "/a/c"; "../x" stays). A pure text
+// operation, shared by stack file names and path resolution.
+bool TsU_fix_path(TsStringRef p_path, TsStringRef &r_path);
+
+// The system layer never writes the script's result itself. A call that
+// reports through it (an alias that cannot be resolved, the name servers)
+// leaves a static text here instead: a failure reason such as "file not
+// found", or "" when the result is to be cleared. Gives that text and forgets
+// it; null when no call left one. The script layer's caller reports it
+// (TsScriptResultSetFromSystem).
+const char *TsS_takeresulttext();
+
 // "~", relative paths and a final symbolic link resolved, "//", "." and ".."
 // tidied.
 bool TsS_resolvepath(TsStringRef p_path, TsStringRef &r_resolved_path);
@@ -483,15 +533,7 @@ bool TsSecureModeCanAccessAppleScript();
 bool TsSecureModeCanAccessDoAlternate();
 bool TsSecureModeCanAccessExternal();
 
-// True when allowed; otherwise appends the category's execution error (679
-// disk, 680 network, 681 process, 684 printing, 685 privacy, 696 AppleScript,
-// 697 alternate languages) to Tseerror at [p_line], [p_pos] and gives false.
-bool TsSecureModeCheckDisk(uint16_t p_line, uint16_t p_pos);
-bool TsSecureModeCheckNetwork(uint16_t p_line, uint16_t p_pos);
-bool TsSecureModeCheckProcess(uint16_t p_line, uint16_t p_pos);
-bool TsSecureModeCheckPrinter(uint16_t p_line, uint16_t p_pos);
-bool TsSecureModeCheckPrivacy(uint16_t p_line, uint16_t p_pos);
-bool TsSecureModeCheckAppleScript(uint16_t p_line, uint16_t p_pos);
-bool TsSecureModeCheckDoAlternate(uint16_t p_line, uint16_t p_pos);
+// The checks that record an execution error are the script layer's
+// (script/securemode_checks.h).
 
 #endif

@@ -5,7 +5,7 @@
 #include "support.h"
 
 #include "exec/exec_files.h"
-#include "objects/processes.h"
+#include "system/system.h"
 #include "script/variable.h"
 #include "startup/engine_globals.h"
 

@@ -9,7 +9,7 @@
 
 #include "foundation/foundation.h"
 #include "interface/exec_interface.h"
-#include "rendering/redraw.h"
+#include "objects/redraw.h"
 #include "script/errors.h"
 #include "script/globals.h"
 #include "startup/clear_globals.h"

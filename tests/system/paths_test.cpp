@@ -3,7 +3,6 @@
 // as aliases, the bundle redirection and loading code modules.
 
 #include "support.h"
-#include "script/paths.h"
 #include "script/variable.h"
 #include "startup/startup.h"
 
@@ -294,6 +293,8 @@ TEST_F(InTempFolder, FailedAliasResolutionsSayWhyInTheResult)
     {
         TsAutoStringRef t_alias(MakeString(t_case.alias)), t_target;
         EXPECT_FALSE(TsS_resolvealias(t_alias, t_target.Out())) << t_case.alias;
+        // The system layer leaves the text; the script layer reports it.
+        TsScriptResultSetFromSystem();
         EXPECT_EQ(ResultText(), t_case.text) << t_case.alias;
     }
 

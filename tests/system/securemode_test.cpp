@@ -3,6 +3,7 @@
 
 #include "support.h"
 #include "script/errors.h"
+#include "script/securemode_checks.h"
 
 #include <gtest/gtest.h>
 

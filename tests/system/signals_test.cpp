@@ -4,7 +4,7 @@
 // user interface end the process.
 
 #include "support.h"
-#include "objects/processes.h"
+#include "system/system.h"
 #include "startup/startup.h"
 
 #include <gtest/gtest.h>

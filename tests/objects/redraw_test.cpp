@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "rendering/redraw.h"
+#include "objects/redraw.h"
 #include "startup/clear_globals.h"
 
 namespace

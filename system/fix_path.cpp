@@ -1,7 +1,7 @@
 // Tidying a path in one left-to-right pass over a UTF-16 copy: "//" loses a
 // separator, "/./" its dot, and "/../" the segment before it.
 
-#include "script/paths.h"
+#include "system/system.h"
 
 #include <cstring>
 

@@ -2,8 +2,8 @@
 // lock screen, the dirty flag, the switch that disables updates, and the
 // update-due flag the engine polls after statements and waits.
 
-#ifndef TS_RENDERING_REDRAW_H
-#define TS_RENDERING_REDRAW_H
+#ifndef TS_OBJECTS_REDRAW_H
+#define TS_OBJECTS_REDRAW_H
 
 #include <cstdint>
 

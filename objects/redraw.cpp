@@ -2,7 +2,7 @@
 // exist yet, so there are no views to dirty or to update: an update that
 // falls due has nothing to apply and simply settles the state.
 
-#include "rendering/redraw.h"
+#include "objects/redraw.h"
 
 uint16_t Tslockscreen = 0;
 bool Tsredrawupdatescreenneeded = false;
