@@ -1,0 +1,2 @@
+// A system file that reaches up into the script layer.
+#include "script/errors.h"
