@@ -1,0 +1,61 @@
+// The project capsule reader: a raw-deflate stream whose decompressed bytes
+// are tagged, four-byte-aligned sections, checked by a running MD5 digest.
+// Input is queued as blocks (borrowed bytes or the rest of a file); each
+// section reaches the caller's section callback as a read-only stream with
+// the digest of everything before it. The reader knows nothing of what a
+// section means: interpreting them (the prologue, the main stack, the
+// digest, the epilogue) is the callback's job.
+//
+// Decompressed section form: a big-endian header word H; when bit 31 is
+// clear, type = (H >> 24) & 0x7F and length = H & 0xFFFFFF; when it is set,
+// a second word H2 follows, type = ((H >> 24) & 0x7F) | ((H2 >> 8) << 7) and
+// length = (H & 0xFFFFFF) | ((H2 & 0xFF) << 24). The body follows, then 0
+// to 3 bytes of padding to a multiple of four.
+// Compressed input: whole four-byte units; the last four bytes are never
+// given to the decompressor, so the deflate stream ends before them.
+
+#ifndef TS_STARTUP_CAPSULE_H
+#define TS_STARTUP_CAPSULE_H
+
+#include "foundation/foundation.h"
+
+#include <cstdint>
+
+class TsSystemFileHandle;
+
+enum TsCapsuleSectionType : uint32_t
+{
+    kTsCapsuleSectionTypeEpilogue = 0,
+    kTsCapsuleSectionTypePrologue = 1,
+    kTsCapsuleSectionTypeDigest = 2,
+    kTsCapsuleSectionTypeMainStack = 3,
+};
+
+// Receives one section: [p_digest] is the MD5 of the decompressed bytes up
+// to the end of the previous section (zeros before the first), [p_stream] a
+// read-only handle at the start of the body of [p_length] bytes, valid for
+// the call only. What the callback leaves unread is skipped. False stops
+// processing with an error.
+typedef bool (*TsCapsuleCallback)(void *p_context, const uint8_t p_digest[16], uint32_t p_type, uint32_t p_length,
+                                  TsSystemFileHandle *p_stream);
+
+struct TsCapsule;
+
+// A new reader handing sections to [p_callback] with [p_context].
+bool TsCapsuleOpen(TsCapsuleCallback p_callback, void *p_context, TsCapsule *&r_capsule);
+// Frees [p_capsule] with its queued blocks (closing their files); null is ignored.
+void TsCapsuleClose(TsCapsule *p_capsule);
+// Queues [p_length] bytes at [p_bytes] by reference: they must outlive the
+// capsule. [p_finished] says whether more input will follow.
+bool TsCapsuleFillNoCopy(TsCapsule *p_capsule, const void *p_bytes, uint32_t p_length, bool p_finished);
+// Queues the file at [p_native_path] from [p_offset] to its end; the block
+// owns the open file. False when the file cannot be opened or is shorter
+// than [p_offset].
+bool TsCapsuleFillFromFile(TsCapsule *p_capsule, TsStringRef p_native_path, uint64_t p_offset, bool p_finished);
+// Delivers every section of the queued input, which must be complete (the
+// last fill finished). False on a decompression or read failure, a callback
+// that answers false, a section cut short, or input left over. After false
+// the capsule may only be closed.
+bool TsCapsuleProcess(TsCapsule *p_capsule);
+
+#endif
