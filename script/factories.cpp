@@ -6,6 +6,8 @@
 
 #include "script/factories.h"
 
+#include "functions/functions.h"
+
 #include "script/control.h"
 #include "script/errors.h"
 #include "script/globals.h"
@@ -82,7 +84,8 @@ TsStatement *TsN_new_statement(uint16_t p_code)
 
 TsExpression *TsN_new_function(uint16_t p_code)
 {
-    return TsModeNewFunction(p_code);
+    TsExpression *t_function = TsFunctionsCreate(p_code);
+    return t_function != nullptr ? t_function : TsModeNewFunction(p_code);
 }
 
 TsExpression *TsN_new_operator(uint16_t p_code)

@@ -30,8 +30,19 @@ TEST(FactoriesTest, StatementCodes)
 
 TEST(FactoriesTest, FunctionCodesGoToTheHook)
 {
-    for (uint16_t t_code : {1, 99, 175, 217, 267})
+    // Codes no function class is built for yet, and the template words.
+    for (uint16_t t_code : {99, 175, 217, 267})
         EXPECT_EQ(TsN_new_function(t_code), nullptr) << t_code;
+}
+
+TEST(FactoriesTest, BuiltFunctionCodesMakeNodes)
+{
+    for (uint16_t t_code : {1, 6, 171, 211, 239})
+    {
+        TsExpression *t_function = TsN_new_function(t_code);
+        EXPECT_NE(t_function, nullptr) << t_code;
+        delete t_function;
+    }
 }
 
 TEST(FactoriesTest, HandlerWordWhereAStatementBeginsFailsToParse)

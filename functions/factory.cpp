@@ -1,0 +1,11 @@
+// The built-in function factory: each family of function classes offers the
+// codes it knows.
+
+#include "functions/functions.h"
+
+#include "functions/functions_internal.h"
+
+TsExpression *TsFunctionsCreate(uint16_t p_code)
+{
+    return TsFunctionsCreateMath(p_code);
+}

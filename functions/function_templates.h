@@ -1,0 +1,102 @@
+// The class templates that bind a function keyword to one evaluator of the
+// exec layer, one template a syntax shape: functions of one operand and
+// functions of a parameter list of numbers. A function class derives from
+// one instance and adds nothing.
+
+#ifndef TS_FUNCTIONS_FUNCTION_TEMPLATES_H
+#define TS_FUNCTIONS_FUNCTION_TEMPLATES_H
+
+#include "functions/function.h"
+#include "script/errors.h"
+
+// How a unary function reads its operand and stores its result, one
+// traits record a type.
+struct TsFunctionDoubleType
+{
+    typedef double Storage;
+    static bool Evaluate(TsExecContext &ctxt, TsExpression *p_expression, Exec_errors p_error, double &r_value)
+    {
+        return ctxt.EvalExprAsDouble(p_expression, p_error, r_value);
+    }
+    static void Release(double) {}
+    static void Store(double p_value, TsExecValue &r_value)
+    {
+        r_value.double_value = p_value;
+        r_value.type = kTsExecValueTypeDouble;
+    }
+};
+
+// A function of one operand: "the f of x" (a single factor after "of" or
+// "on", else 123) or "f(x)" (exactly one expression in parentheses). Its own
+// parse error follows the reader's entries at the current position; its
+// execution error follows a failing operand's.
+template <typename Operand, typename Result,
+          void (*Evaluator)(TsExecContext &, typename Operand::Storage, typename Result::Storage &), Exec_errors EvalError,
+          Parse_errors ParseError>
+class TsUnaryFunctionCtxt : public TsUnaryFunction
+{
+public:
+    Parse_status parse(TsScriptPoint &sp, bool p_the) override
+    {
+        initpoint(sp);
+        if (get1param(sp, m_param, p_the) != kParseStatusNormal)
+        {
+            Tsperror->add(ParseError, sp);
+            return kParseStatusError;
+        }
+        return kParseStatusNormal;
+    }
+
+    void eval_ctxt(TsExecContext &ctxt, TsExecValue &r_value) override
+    {
+        typename Operand::Storage t_operand;
+        if (!Operand::Evaluate(ctxt, m_param, EvalError, t_operand))
+            return;
+        typename Result::Storage t_result{};
+        Evaluator(ctxt, t_operand, t_result);
+        Operand::Release(t_operand);
+        if (ctxt.HasError())
+            return;
+        Result::Store(t_result, r_value);
+    }
+};
+
+// A function of a parameter list of numbers: parentheses always, also after
+// "the"; any number of parameters. Its own parse error is recorded at the
+// function's position; a list that does not turn into numbers raises 220,
+// then its execution error.
+template <void (*Evaluator)(TsExecContext &, double *, uindex_t, double &), Exec_errors EvalError, Parse_errors ParseError>
+class TsParamFunctionCtxt : public TsParamFunction
+{
+public:
+    Parse_status parse(TsScriptPoint &sp, bool p_the) override
+    {
+        initpoint(sp);
+        if (getparams(sp, m_params) != kParseStatusNormal)
+        {
+            Tsperror->add(ParseError, m_line, m_column);
+            return kParseStatusError;
+        }
+        return kParseStatusNormal;
+    }
+
+    void eval_ctxt(TsExecContext &ctxt, TsExecValue &r_value) override
+    {
+        double *t_values;
+        uindex_t t_count;
+        if (!params_to_doubles(ctxt, t_values, t_count))
+        {
+            ctxt.LegacyThrow(EvalError);
+            return;
+        }
+        double t_result = 0;
+        Evaluator(ctxt, t_values, t_count, t_result);
+        TsMemoryDeleteArray(t_values);
+        if (ctxt.HasError())
+            return;
+        r_value.double_value = t_result;
+        r_value.type = kTsExecValueTypeDouble;
+    }
+};
+
+#endif

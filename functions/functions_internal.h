@@ -1,0 +1,15 @@
+// What the files of the functions folder share: each family's part of the
+// factory.
+
+#ifndef TS_FUNCTIONS_FUNCTIONS_INTERNAL_H
+#define TS_FUNCTIONS_FUNCTIONS_INTERNAL_H
+
+#include <cstdint>
+
+class TsExpression;
+
+// A new node of the mathematical or statistical function for [p_code], or
+// null when [p_code] names none of them.
+TsExpression *TsFunctionsCreateMath(uint16_t p_code);
+
+#endif
