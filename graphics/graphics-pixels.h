@@ -259,4 +259,103 @@ TsColorVector3 TsColorMatrix3x3MultiplyVector(const TsColorMatrix3x3 &p_matrix, 
 // luminance 1. False, outputs unchanged, when the primaries are collinear.
 bool TsColorTransformLinearRGBToXYZ(TsColorVector2 p_white, TsColorVector2 p_red, TsColorVector2 p_green, TsColorVector2 p_blue, TsColorVector3 &r_white, TsColorMatrix3x3 &r_matrix);
 
+// [SECTION] Legacy gradient fills
+
+// Geometry comes from graphics.h, which includes this header.
+struct TsGAffineTransform;
+struct TsGRectangle;
+enum TsGImageFilter : uint32_t;
+
+typedef struct __TsGGradient *TsGGradientRef;
+
+enum TsGGradientFunction : int32_t
+{
+    kTsGGradientFunctionLinear = 0,
+    kTsGGradientFunctionRadial = 1,
+    kTsGGradientFunctionConical = 2,
+    kTsGGradientFunctionDiamond = 3,
+    kTsGGradientFunctionSpiral = 4,
+    kTsGGradientFunctionXY = 5,
+    kTsGGradientFunctionSqrtXY = 6,
+};
+
+// Makes a gradient (reference count 1) of [p_count] stops: offsets 0 to 1 in
+// ascending order and straight (not premultiplied) colours, both copied;
+// [p_transform] maps gradient space, where one unit is the whole ramp, to
+// user space; [p_filter] 0 takes one sample a pixel, 1 to 3 average four.
+bool TsGGradientCreate(TsGGradientFunction p_function, const float *p_stops, const uint32_t *p_colours, uint32_t p_count, bool p_mirror, bool p_wrap, uint32_t p_repeats, const TsGAffineTransform &p_transform, TsGImageFilter p_filter, TsGGradientRef &r_gradient);
+TsGGradientRef TsGGradientRetain(TsGGradientRef p_gradient);
+// Drops a reference; the last frees the gradient. Null is ignored.
+void TsGGradientRelease(TsGGradientRef p_gradient);
+
+// One ramp entry: offset 0 to 65535, the colour twice, and the step scale
+// 0xff000000 / (next offset - offset).
+struct TsGradientFillStop
+{
+    uint32_t offset;
+    uint32_t colour;
+    uint32_t second_colour;
+    uint32_t scale;
+};
+
+// A span combiner: fills pixels [fx, tx) of the current row (bits, stride in
+// pixels) mixing by 8-bit coverage.
+struct TsCombiner
+{
+    void (*begin)(TsCombiner *self, int32_t y);
+    void (*advance)(TsCombiner *self, int32_t dy);
+    void (*blend)(TsCombiner *self); // unused by gradients
+    void (*combine)(TsCombiner *self, int32_t fx, int32_t tx, const uint8_t *mask);
+    void (*end)(TsCombiner *self);
+    uint32_t *bits;
+    int32_t stride;
+};
+
+struct TsGradientCombiner
+{
+    TsCombiner base;
+    TsGradientFillStop *ramp; // owned
+    uint32_t ramp_length;
+    int16_t origin_x, origin_y;
+    uint8_t mirror;
+    uint32_t repeat;
+    uint8_t wrap;
+    int32_t u_step_per_pixel, u_step_per_row, row_u;
+    int32_t v_step_per_pixel, v_step_per_row, row_v;
+    uint32_t sample_row_length; // bilinear only
+    uint32_t *sample_buffer;    // bilinear only, owned
+    uint32_t span_capacity;     // the widest span a combine call fills at once
+    int32_t kind;
+};
+
+// A combiner for [p_gradient] under the device-space transform
+// [p_device_transform] (the gradient's own, already mapped), over device
+// area [p_rect] (its top is the first row), for spans of at most
+// [p_span_capacity] pixels a call (wider ones are taken in pieces). Null
+// when the function, filter or ramp is unusable or memory runs out.
+TsGradientCombiner *TsGradientFillCreateCombiner(TsGGradientRef p_gradient, const TsGAffineTransform &p_device_transform, const TsGRectangle &p_rect, uint32_t p_span_capacity);
+// Frees the combiner, its ramp and its sample buffer; null is ignored.
+void TsGradientFillDestroyCombiner(TsGradientCombiner *p_combiner);
+
+// The shader a paint carries for one draw of a gradient.
+typedef struct TsGLegacyGradientShader *TsGLegacyGradientShaderRef;
+
+// Retains [p_gradient] and keeps [p_clip] (user space) as the area to shade.
+bool TsGGradientToShader(TsGGradientRef p_gradient, const TsGRectangle &p_clip, TsGLegacyGradientShaderRef &r_shader);
+// Prepares a draw under the user-to-device transform [p_matrix], whose spans
+// lie within a device clip [p_device_clip_width] pixels wide. The gradient
+// record is not changed. False when the shader cannot draw.
+bool TsGLegacyGradientShaderSetContext(TsGLegacyGradientShaderRef p_shader, const TsGAffineTransform &p_matrix, uint32_t p_device_clip_width);
+// Writes [p_count] premultiplied pixels for device pixels [p_x] onward of
+// row [p_y] into [r_pixels]; leaves them untouched before a successful
+// set-context.
+void TsGLegacyGradientShaderShadeSpan(TsGLegacyGradientShaderRef p_shader, int32_t p_x, int32_t p_y, uint32_t *r_pixels, uint32_t p_count);
+void TsGLegacyGradientShaderRelease(TsGLegacyGradientShaderRef p_shader);
+
+// Shades the device pixels [p_x, p_x + p_width) x [p_y, p_y + p_height) of
+// [p_gradient] drawn through [p_matrix] into [r_pixels] (rows
+// [p_stride] bytes apart), premultiplied: what a paint needs as a source
+// surface. False (nothing written) when the gradient cannot draw.
+bool TsGGradientShadePixels(TsGGradientRef p_gradient, const TsGAffineTransform &p_matrix, int32_t p_x, int32_t p_y, uint32_t p_width, uint32_t p_height, uint32_t *r_pixels, int32_t p_stride);
+
 #endif
