@@ -46,6 +46,10 @@ inline int32_t wrap_add(int32_t a, int32_t b)
 {
     return (int32_t)((uint32_t)a + (uint32_t)b);
 }
+inline int32_t wrap_sub(int32_t a, int32_t b)
+{
+    return (int32_t)((uint32_t)a - (uint32_t)b);
+}
 inline int32_t div32(int32_t n, int32_t d)
 {
     if (d == -1)
@@ -387,7 +391,7 @@ TsGradientCombiner *TsGradientFillCreateCombiner(TsGGradientRef p_gradient, cons
     g->wrap = p_gradient->wrap;
 
     int32_t y0 = TsGFloatToInt32(p_rect.y);
-    int32_t det = wrap_add(wrap_mul(c, b), -wrap_mul(d, a));
+    int32_t det = wrap_sub(wrap_mul(c, b), wrap_mul(d, a));
     if (det != 0)
     {
         g->u_step_per_pixel = div32(wrap_mul(-65535, d), det);
@@ -484,7 +488,7 @@ void TsGLegacyGradientShaderShadeSpan(TsGLegacyGradientShaderRef p_shader, int32
     if (p_shader == nullptr || p_shader->combiner == nullptr)
         return;
     TsGradientCombiner *g = p_shader->combiner;
-    g->base.advance(&g->base, wrap_add(p_y, -p_shader->current_row));
+    g->base.advance(&g->base, wrap_sub(p_y, p_shader->current_row));
     p_shader->current_row = p_y;
     memset(r_pixels, 0, sizeof(uint32_t) * p_count);
     // Pieces no wider than the coverage buffer.

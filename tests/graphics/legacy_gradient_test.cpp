@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
 #include <vector>
 
 namespace
@@ -264,6 +266,46 @@ TEST(LegacyGradient, RetainAndRelease)
     EXPECT_TRUE(TsGGradientShadePixels(t_ref, TsGAffineTransformMakeIdentity(), 0, 0, 2, 2, t_pixels.data(), 8));
     TsGGradientRelease(t_ref);
     TsGGradientRelease(nullptr);
+}
+
+} // namespace
+
+namespace
+{
+
+// Random records, transforms and spans, extreme values included: every
+// pixel written is inside the span, and nothing faults (the sanitizer build
+// checks arithmetic and memory).
+TEST(LegacyGradient, RandomRecordsStayInBounds)
+{
+    std::mt19937 t_rng(121);
+    const float k_extremes[] = {0.0f, 1.0f, -1.0f, 1e-3f, 3e4f, -3e4f, 1e9f, -1e9f, 3e38f, NAN, INFINITY};
+    auto any_float = [&]() {
+        return t_rng() % 3 == 0 ? k_extremes[t_rng() % (sizeof(k_extremes) / sizeof(k_extremes[0]))] : (float)((int)(t_rng() % 2001) - 1000) / 7.0f;
+    };
+    for (int t_round = 0; t_round < 300; t_round++)
+    {
+        uint32_t t_count = t_rng() % 5;
+        std::vector<float> t_stops;
+        std::vector<uint32_t> t_colours;
+        for (uint32_t i = 0; i < t_count; i++)
+        {
+            t_stops.push_back(t_rng() % 4 == 0 ? any_float() : (float)(t_rng() % 1001) / 1000.0f);
+            t_colours.push_back(t_rng());
+        }
+        TsGAffineTransform t_transform = {any_float(), any_float(), any_float(), any_float(), any_float(), any_float()};
+        TsGAffineTransform t_matrix = {any_float(), any_float(), any_float(), any_float(), any_float(), any_float()};
+        if (t_round % 2 == 0)
+            t_matrix = TsGAffineTransformMakeIdentity();
+        Gradient t_gradient((TsGGradientFunction)(t_rng() % 8), t_stops, t_colours, t_transform, t_rng() % 4, t_rng() % 2 != 0, t_rng() % 2 != 0,
+                            t_rng() % 4 == 0 ? t_rng() : t_rng() % 5);
+        uint32_t t_width = 1 + t_rng() % 40;
+        std::vector<uint32_t> t_pixels(t_width + 2, 0xabababab);
+        int32_t t_x = (int32_t)(t_rng() % 2001) - 1000, t_y = (int32_t)(t_rng() % 2001) - 1000;
+        TsGGradientShadePixels(t_gradient.ref, t_matrix, t_x, t_y, t_width, 1, t_pixels.data() + 1, (int32_t)t_width * 4);
+        EXPECT_EQ(t_pixels.front(), 0xababababu);
+        EXPECT_EQ(t_pixels.back(), 0xababababu);
+    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
 namespace
@@ -158,6 +159,35 @@ TEST(MaskBlur, BoundsOnlyAndRefusals)
     EXPECT_FALSE(TsGBlurBox(t_far, 4, 4, 0, 0, t_out));
     TsGBlurMask t_inverted = {t_one.bytes.data(), 5, 0, 4, 1, 1};
     EXPECT_FALSE(TsGBlurBox(t_inverted, 1, 1, 0, 0, t_out));
+}
+
+} // namespace
+
+namespace
+{
+
+// Random masks, sizes and spreads: the result covers exactly the grown
+// bounds, and no pass writes outside it (the sanitizer build checks).
+TEST(MaskBlur, RandomMasks)
+{
+    std::mt19937 t_rng(107);
+    for (int t_round = 0; t_round < 60; t_round++)
+    {
+        uint32_t w = 1 + t_rng() % 12, h = 1 + t_rng() % 12, t_stride = w + t_rng() % 3;
+        Mask t_src((int32_t)(t_rng() % 100) - 50, (int32_t)(t_rng() % 100) - 50, w, h, t_stride);
+        for (uint8_t &b : t_src.bytes)
+            b = t_rng() % 3 == 0 ? 0 : (uint8_t)t_rng();
+        float t_x_size = (float)((int)(t_rng() % 200) - 100) / 10.0f, t_y_size = (float)((int)(t_rng() % 200) - 100) / 10.0f;
+        float t_x_spread = (float)(t_rng() % 11) / 10.0f, t_y_spread = t_rng() % 2 ? t_x_spread : (float)(t_rng() % 11) / 10.0f;
+        TsGBlurMask t_out;
+        ASSERT_TRUE(TsGBlurBox(t_src.mask, t_x_size, t_y_size, t_x_spread, t_y_spread, t_out));
+        EXPECT_EQ(t_out.row_bytes, (uint32_t)(t_out.right - t_out.left));
+        EXPECT_GE(t_out.right - t_out.left, (int32_t)w);
+        // Symmetric growth.
+        EXPECT_EQ(t_src.mask.left - t_out.left, t_out.right - t_src.mask.right);
+        EXPECT_EQ(t_src.mask.top - t_out.top, t_out.bottom - t_src.mask.bottom);
+        TsMemoryDeallocate(t_out.image);
+    }
 }
 
 } // namespace
