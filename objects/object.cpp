@@ -8,6 +8,7 @@
 #include "script/errors.h"
 #include "script/globals.h"
 #include "script/handlerlist.h"
+#include "script/machine_stack.h"
 #include "script/parameter.h"
 
 constexpr uint32_t kTsObjectDefaultFlags = 0x960; // showBorder, opaque, threeD, visible
@@ -261,20 +262,13 @@ TsHandler *TsObject::findhandler(Handler_type p_type, TsNameRef p_name)
 
 // [SECTION] Running a handler
 
-// Bytes of machine stack in use since start-up recorded its base; 0 when it
-// did not.
-static uintptr_t TsObjectStackInUse()
-{
-    if (Tsstackbottom == 0)
-        return 0;
-    char t_marker = 0;
-    uintptr_t t_here = reinterpret_cast<uintptr_t>(&t_marker);
-    return t_here > Tsstackbottom ? t_here - Tsstackbottom : Tsstackbottom - t_here;
-}
-
 Exec_stat TsObject::exechandler(TsHandler *p_handler, TsParameter *p_params)
 {
-    if ((Tscheckstack && TsObjectStackInUse() > Tsrecursionlimit) || s_run_depth >= kTsObjectRunDepthLimit)
+    // The limit counts from the main loop's base, or from the top of the
+    // thread's stack when no base was recorded; the stack's room is checked
+    // whatever the setting.
+    if ((Tscheckstack && TsScriptStackInUse(Tsstackbottom) > Tsrecursionlimit) || s_run_depth >= kTsObjectRunDepthLimit ||
+        !TsScriptStackHasRoom())
     {
         Tseerror->add(kTsExecErrorRecursion, 0, 0);
         Tserrorptr = this;

@@ -29,6 +29,7 @@
 #include "script/globals.h"
 #include "script/handler.h"
 #include "script/handlerlist.h"
+#include "script/machine_stack.h"
 #include "script/parameter.h"
 #include "script/variable.h"
 #include "script/varref.h"
@@ -75,6 +76,12 @@ static bool TsControlRetryFailure(TsExecContext &ctxt, TsStatement *p_statement,
 
 Exec_stat TsKeywordsExecuteStatements(TsExecContext &ctxt, TsStatement *p_first, Exec_errors p_error)
 {
+    // Structures run their bodies through here, so nesting ends here.
+    if (!ctxt.HasStackRoom())
+    {
+        ctxt.LegacyThrow(p_error);
+        return ES_ERROR;
+    }
     for (TsStatement *t_statement = p_first; t_statement != nullptr; t_statement = t_statement->getnext())
     {
         if (TsDebuggerIsActive())
@@ -108,6 +115,11 @@ Exec_stat TsKeywordsExecuteStatements(TsExecContext &ctxt, TsStatement *p_first,
 
 Exec_stat TsKeywordsExecuteHandlerStatements(TsExecContext &ctxt, TsStatement *p_first, uint16_t p_first_line, TsNameRef p_name)
 {
+    if (!ctxt.HasStackRoom())
+    {
+        ctxt.LegacyThrow(kTsExecErrorHandlerStatement, p_name);
+        return ES_ERROR;
+    }
     if (TsDebuggerIsActive() && p_first != nullptr)
     {
         TsB_trace(ctxt, p_first_line, 0);
@@ -1031,7 +1043,13 @@ Parse_status TsSwitch::parse(TsScriptPoint &sp)
 {
     initpoint(sp);
     Char_class t_type;
-    if (sp.next(t_type) == kParseStatusNormal)
+    Parse_status t_status = sp.next(t_type);
+    if (t_status == kParseStatusError)
+    {
+        Tsperror->add(kTsParseErrorSwitchExpression, sp);
+        return kParseStatusError;
+    }
+    if (t_status == kParseStatusNormal)
     {
         sp.backup();
         if (sp.parseexp(false, true, m_condition) != kParseStatusNormal)
@@ -1562,7 +1580,12 @@ Parse_status TsReturn::parse(TsScriptPoint &sp)
 {
     initpoint(sp);
     Char_class t_type;
-    if (sp.next(t_type) != kParseStatusNormal)
+    // A line end leaves the value out; a token that cannot be read (its
+    // error already added) fails the statement.
+    Parse_status t_status = sp.next(t_type);
+    if (t_status == kParseStatusError)
+        return kParseStatusError;
+    if (t_status != kParseStatusNormal)
         return kParseStatusNormal;
     sp.backup();
     if (sp.parseexp(false, true, m_value) != kParseStatusNormal)
@@ -1617,7 +1640,13 @@ Parse_status TsGlobal::parse(TsScriptPoint &sp)
     for (;;)
     {
         Char_class t_type;
-        if (sp.next(t_type) != kParseStatusNormal)
+        Parse_status t_name_status = sp.next(t_type);
+        if (t_name_status == kParseStatusError)
+        {
+            Tsperror->add(kTsParseErrorGlobalName, sp);
+            return kParseStatusError;
+        }
+        if (t_name_status != kParseStatusNormal)
             return kParseStatusNormal;
         if (t_type != kCharClassIdentifier || TsControlTokenIsFactor(sp) || TsControlTokenIsConstant(sp))
         {
@@ -1633,6 +1662,11 @@ Parse_status TsGlobal::parse(TsScriptPoint &sp)
             return kParseStatusError;
         }
         Parse_status t_status = sp.next(t_type);
+        if (t_status == kParseStatusError)
+        {
+            Tsperror->add(kTsParseErrorBadListEnd, sp);
+            return kParseStatusError;
+        }
         if (t_status != kParseStatusNormal)
             return kParseStatusNormal;
         if (t_type != kCharClassSeparator)
@@ -1693,7 +1727,13 @@ Parse_status TsLocaltoken::parse(TsScriptPoint &sp)
         }
 
         TsAutoValue t_initial;
-        bool t_has_value = sp.skip_token(factor_table, kTokenTypeBinaryOperator, kTsOperatorEquals) == kParseStatusNormal;
+        Parse_status t_equals = sp.skip_token(factor_table, kTokenTypeBinaryOperator, kTsOperatorEquals);
+        if (t_equals == kParseStatusError)
+        {
+            Tsperror->add(kTsParseErrorBadListEnd, sp);
+            return kParseStatusError;
+        }
+        bool t_has_value = t_equals == kParseStatusNormal;
         if (t_has_value)
         {
             if (sp.next(t_type) != kParseStatusNormal)
@@ -1771,6 +1811,11 @@ Parse_status TsLocaltoken::parse(TsScriptPoint &sp)
         }
 
         Parse_status t_status = sp.next(t_type);
+        if (t_status == kParseStatusError)
+        {
+            Tsperror->add(kTsParseErrorBadListEnd, sp);
+            return kParseStatusError;
+        }
         if (t_status != kParseStatusNormal)
             return kParseStatusNormal;
         if (t_type != kCharClassSeparator)
@@ -1796,10 +1841,13 @@ static uint32_t s_call_depth = 0;
 // the default settings, as TsObject::exechandler does for an object's.
 static Exec_stat TsControlRunHandler(TsExecContext &ctxt, TsHandler *p_handler, TsParameter *p_params)
 {
-    if (s_call_depth >= kTsCallDepthLimit)
+    // The recursion error is reported at 0, 0; the caller's position stays,
+    // for the entries the callers add after it.
+    if (s_call_depth >= kTsCallDepthLimit || !TsScriptStackHasRoom())
     {
-        ctxt.SetLineAndColumn(0, 0);
-        ctxt.LegacyThrow(kTsExecErrorRecursion);
+        if (Tseerror != nullptr)
+            Tseerror->add(kTsExecErrorRecursion, 0, 0);
+        ctxt.SetExecStat(ES_ERROR);
         return ES_ERROR;
     }
     s_call_depth++;

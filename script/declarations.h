@@ -33,6 +33,65 @@ inline bool TsScriptArrayAppend(T *&x_array, C &x_count, const T &p_item)
     return true;
 }
 
+// As above, growing the block geometrically: [x_capacity] is the number of
+// items the block holds room for, so that n appends cost time linear in n.
+template <typename T, typename C>
+inline bool TsScriptArrayAppend(T *&x_array, C &x_count, C &x_capacity, const T &p_item)
+{
+    if (x_count == static_cast<C>(-1))
+        return false;
+    if (x_count >= x_capacity)
+    {
+        uint64_t t_wanted = x_capacity < 4 ? 4 : uint64_t(x_capacity) * 2;
+        if (t_wanted > static_cast<C>(-1))
+            t_wanted = static_cast<C>(-1);
+        void *t_block = x_array;
+        uindex_t t_room = x_capacity;
+        if (!TsMemoryResizeArray(uindex_t(t_wanted), sizeof(T), t_block, t_room))
+            return false;
+        x_array = static_cast<T *>(t_block);
+        x_capacity = static_cast<C>(t_wanted);
+    }
+    x_array[x_count] = p_item;
+    x_count++;
+    return true;
+}
+
+// Finds declared names by their caseless key in constant time, so that
+// declaring or looking up a name costs the same however many there are. It
+// maps a key to a position the owner chooses; the owner checks the name at
+// that position, so an entry left behind by a name the owner has dropped is
+// harmless and is replaced when that name comes again.
+class TsScriptNameIndex
+{
+public:
+    static constexpr uint32_t kAbsent = UINT32_MAX;
+
+    TsScriptNameIndex() = default;
+    ~TsScriptNameIndex() { clear(); }
+    TsScriptNameIndex(const TsScriptNameIndex &) = delete;
+    TsScriptNameIndex &operator=(const TsScriptNameIndex &) = delete;
+
+    // The position stored for the caseless key of [p_name], or kAbsent.
+    uint32_t find(TsNameRef p_name) const;
+    // Stores [p_position] for the caseless key of [p_name], replacing any;
+    // false when the index cannot grow.
+    bool store(TsNameRef p_name, uint32_t p_position);
+    void clear();
+
+private:
+    struct Slot
+    {
+        const void *key; // the caseless key's identity; null: empty
+        uint32_t position;
+    };
+    bool grow();
+
+    Slot *m_slots = nullptr;
+    uint32_t m_capacity = 0; // a power of two, or 0
+    uint32_t m_count = 0;
+};
+
 // Handler, variable and constant names are matched caselessly.
 inline bool TsScriptNameIs(TsNameRef p_left, TsNameRef p_right)
 {

@@ -146,6 +146,9 @@ constexpr Parse_errors kTsParseErrorHarmonicMean = 527;           // harmonicmea
 constexpr Parse_errors kTsParseErrorPopulationStdDev = 528;       // popstddev: the parameters do not parse
 constexpr Parse_errors kTsParseErrorPopulationVariance = 529;     // popvariance: the parameters do not parse
 constexpr Parse_errors kTsParseErrorSampleVariance = 530;         // variance: the parameters do not parse
+// Past the numbers the parse errors of the language use, so that no stored
+// number changes its meaning.
+constexpr Parse_errors kTsParseErrorNestingTooDeep = 1000;  // structures or expressions nested past the stack's room
 
 // [SECTION] Execution errors, by number
 

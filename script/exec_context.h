@@ -140,6 +140,10 @@ public:
     // Hands a script's own error text to Tseerror as a thrown error and sets
     // the status to error.
     void UserThrow(TsStringRef p_text);
+    // True while the machine stack has room for evaluating or running one
+    // more level of script; otherwise throws the recursion error (2) and
+    // answers false. Every recursive evaluation and statement run asks first.
+    bool HasStackRoom();
     // Ends the process at once: marks paths that have no behaviour.
     [[noreturn]] void Unimplemented();
 

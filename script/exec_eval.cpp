@@ -9,11 +9,21 @@
 
 #include "script/exec_context.h"
 
+#include "script/error_codes.h"
 #include "script/expression.h"
+#include "script/machine_stack.h"
 #include "script/parameter.h"
 #include "script/varref.h"
 
 // [SECTION] Plain and numeric evaluation
+
+bool TsExecContext::HasStackRoom()
+{
+    if (TsScriptStackHasRoom())
+        return true;
+    LegacyThrow(kTsExecErrorRecursion);
+    return false;
+}
 
 // Evaluates [p_expression] into the [p_type] storage at [r_value]; on
 // failure records [p_error] and answers false.
@@ -89,6 +99,11 @@ bool TsExecContext::EvalExprAsMutableStringRef(TsExpression *p_expression, Exec_
 // back as doubles, then converts to [p_type].
 static bool TsExecEvalNumeric(TsExecContext &ctxt, TsExpression *p_expression, TsExecValueType p_type, Exec_errors p_error, void *r_value)
 {
+    if (!ctxt.HasStackRoom())
+    {
+        ctxt.LegacyThrow(p_error);
+        return false;
+    }
     bool t_saved = ctxt.GetNumberExpected();
     ctxt.SetNumberExpected(true);
     TsExecValue t_value = {};
@@ -123,6 +138,11 @@ bool TsExecContext::EvalExprAsDouble(TsExpression *p_expression, Exec_errors p_e
 
 bool TsExecContext::EvaluateExpression(TsExpression *p_expression, Exec_errors p_error, TsExecValue &r_value)
 {
+    if (!HasStackRoom())
+    {
+        LegacyThrow(p_error);
+        return false;
+    }
     p_expression->eval_ctxt(*this, r_value);
     if (!HasError())
         return true;
@@ -336,6 +356,8 @@ bool TsExecContext::TryToEvaluateExpressionAsDouble(TsExpression *p_expression, 
 {
     bool t_saved = GetNumberExpected();
     bool t_done = TsExecTryStep(*this, p_line, p_column, p_error, [&]() {
+        if (!HasStackRoom())
+            return false;
         SetNumberExpected(true);
         TsExecValue t_value = {};
         t_value.type = kTsExecValueTypeNone;

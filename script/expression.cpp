@@ -33,8 +33,30 @@ TsExpression::TsExpression()
 
 TsExpression::~TsExpression()
 {
-    delete m_left;
-    delete m_right;
+    // Operand trees can be as deep as a script is long ("1 + 1 + ..."), so
+    // they are freed from a list rather than by recursion: each node taken
+    // from the list gives up its operands to the list before it is deleted.
+    // The list is threaded through the parent links, which a tree being
+    // destroyed no longer needs.
+    TsExpression *t_pending = nullptr;
+    auto t_push = [&t_pending](TsExpression *p_node) {
+        if (p_node == nullptr)
+            return;
+        p_node->m_parent = t_pending;
+        t_pending = p_node;
+    };
+    t_push(m_left);
+    t_push(m_right);
+    m_left = m_right = nullptr;
+    while (t_pending != nullptr)
+    {
+        TsExpression *t_node = t_pending;
+        t_pending = t_node->m_parent;
+        t_push(t_node->m_left);
+        t_push(t_node->m_right);
+        t_node->m_left = t_node->m_right = nullptr;
+        delete t_node;
+    }
 }
 
 Parse_status TsExpression::parse(TsScriptPoint &sp, bool p_the)
@@ -71,6 +93,8 @@ void TsExpression::initpoint(TsScriptPoint &sp)
 
 void TsExpression::eval_typed(TsExecContext &ctxt, TsExecValueType p_type, void *r_value)
 {
+    if (!ctxt.HasStackRoom())
+        return;
     TsExecValue t_value = {};
     t_value.type = kTsExecValueTypeNone;
     eval_ctxt(ctxt, t_value);

@@ -12,6 +12,7 @@
 #include "script/handler.h"
 #include "script/handler_call.h"
 #include "script/handlerlist.h"
+#include "script/machine_stack.h"
 #include "script/operators.h"
 #include "script/varref.h"
 
@@ -175,6 +176,14 @@ private:
 
 Parse_status TsScriptPoint::parseexp(bool p_single, bool p_items, TsExpression *&r_top)
 {
+    // Subscripts, arguments and the structures that hold expressions parse
+    // through here, so the nesting of all of them ends here.
+    if (!TsScriptStackHasRoom())
+    {
+        r_top = nullptr;
+        Tsperror->add(kTsParseErrorNestingTooDeep, *this);
+        return kParseStatusError;
+    }
     TsExpressionParser t_parser(*this, p_single, p_items, r_top);
     return t_parser.run();
 }

@@ -24,6 +24,7 @@
 #include "script/globals.h"
 #include "script/handler_call.h"
 #include "script/handlerlist.h"
+#include "script/machine_stack.h"
 #include "script/parameter.h"
 #include "script/statement.h"
 #include "script/variable.h"
@@ -44,7 +45,8 @@ void TsHandler::operator delete(void *p_block) noexcept
 
 TsHandler::TsHandler(Handler_type p_type, bool p_is_private)
     : m_handler_list(nullptr), m_statements(nullptr), m_live_vars(nullptr), m_globals(nullptr), m_live_params(nullptr),
-      m_live_param_refs(nullptr), m_vars(nullptr), m_params(nullptr), m_constants(nullptr), m_nglobals(0),
+      m_live_param_refs(nullptr), m_vars(nullptr), m_params(nullptr), m_vars_capacity(0), m_params_capacity(0),
+      m_constants(nullptr), m_nglobals(0),
       m_npassedparams(0), m_nslots(0), m_nvars(0), m_nparams(0), m_nconstants(0), m_executing(0), m_first_line(0),
       m_last_line(0), m_name(nullptr), m_is_property(false), m_is_array(false), m_is_private(p_is_private),
       m_type(p_type), m_it(nullptr)
@@ -87,6 +89,13 @@ static bool TsHandlerTokenIs(TsScriptPoint &sp, Script_point p_table, Token_type
 TsStatement *TsHandlerNewStatementForToken(TsScriptPoint &sp, Char_class p_type, bool &r_not_statement)
 {
     r_not_statement = false;
+    // Every statement of a body starts here, so structures nested in
+    // structures end here when the stack has no room for another level.
+    if (!TsScriptStackHasRoom())
+    {
+        Tsperror->add(kTsParseErrorNestingTooDeep, sp);
+        return nullptr;
+    }
     const LT *t_row;
     if (sp.lookup(command_table, t_row) == kParseStatusNormal)
     {
@@ -152,6 +161,11 @@ Parse_status TsHandler::parse(TsScriptPoint &sp, bool p_is_property)
     for (;;)
     {
         Parse_status t_status = sp.next(t_type);
+        if (t_status == kParseStatusError)
+        {
+            Tsperror->add(kTsParseErrorHandlerBadParam, sp);
+            return kParseStatusError;
+        }
         if (t_status != kParseStatusNormal)
             break;
         if (t_type == kCharClassSeparator)
@@ -276,14 +290,14 @@ Parse_status TsHandler::newparam(TsScriptPoint &sp)
     else
         t_name.Reset(TsValueRetain(sp.gettoken_nameref()));
 
-    for (uint16_t i = 0; i < m_nparams; i++)
-        if (TsScriptNameIs(m_params[i].name, t_name))
-        {
-            Tsperror->add(kTsParseErrorHandlerDuplicateParam, sp);
-            return kParseStatusError;
-        }
+    uint32_t t_other = m_param_names.find(t_name);
+    if (t_other < m_nparams && TsScriptNameIs(m_params[t_other].name, t_name))
+    {
+        Tsperror->add(kTsParseErrorHandlerDuplicateParam, sp);
+        return kParseStatusError;
+    }
     TsHandlerParamInfo t_info = {t_name.Get(), t_is_reference};
-    if (!TsScriptArrayAppend(m_params, m_nparams, t_info))
+    if (!m_param_names.store(t_name, m_nparams) || !TsScriptArrayAppend(m_params, m_nparams, m_params_capacity, t_info))
         return kParseStatusError;
     t_name.Take();
     return kParseStatusNormal;
@@ -322,7 +336,7 @@ Parse_status TsHandler::newvar(TsNameRef p_name, TsValueRef p_initial, TsVarref 
         }
     }
     TsHandlerVarInfo t_info = {TsValueRetain(p_name), p_initial != nullptr ? TsValueRetain(p_initial) : nullptr};
-    if (!TsScriptArrayAppend(m_vars, m_nvars, t_info))
+    if (!m_var_names.store(p_name, m_nvars) || !TsScriptArrayAppend(m_vars, m_nvars, m_vars_capacity, t_info))
     {
         TsValueRelease(t_info.name);
         TsValueRelease(t_info.initial);
@@ -344,18 +358,21 @@ bool TsHandler::newglobal(TsNameRef p_name)
 
 Parse_status TsHandler::findvar(TsNameRef p_name, TsVarref *&r_varref)
 {
-    for (uint16_t i = 0; i < m_nvars; i++)
-        if (TsScriptNameIs(m_vars[i].name, p_name))
-        {
-            r_varref = TsVarrefNewForHandler(this, i, false);
-            return r_varref != nullptr ? kParseStatusNormal : kParseStatusError;
-        }
-    for (uint16_t i = 0; i < m_nparams; i++)
-        if (TsScriptNameIs(m_params[i].name, p_name))
-        {
-            r_varref = TsVarrefNewForHandler(this, i, true);
-            return r_varref != nullptr ? kParseStatusNormal : kParseStatusError;
-        }
+    // Locals and parameters have one name each, found through their index;
+    // a position the index still holds for a local that a "do" added and
+    // its run removed fails the check and counts as absent.
+    uint32_t t_var = m_var_names.find(p_name);
+    if (t_var < m_nvars && TsScriptNameIs(m_vars[t_var].name, p_name))
+    {
+        r_varref = TsVarrefNewForHandler(this, uint16_t(t_var), false);
+        return r_varref != nullptr ? kParseStatusNormal : kParseStatusError;
+    }
+    uint32_t t_param = m_param_names.find(p_name);
+    if (t_param < m_nparams && TsScriptNameIs(m_params[t_param].name, p_name))
+    {
+        r_varref = TsVarrefNewForHandler(this, uint16_t(t_param), true);
+        return r_varref != nullptr ? kParseStatusNormal : kParseStatusError;
+    }
     for (uint16_t i = 0; i < m_nglobals; i++)
         if (TsScriptNameIs(m_globals[i]->getname(), p_name))
         {

@@ -152,6 +152,10 @@ private:
     bool *m_live_param_refs;         // per slot: bound to a caller's container
     TsHandlerVarInfo *m_vars;
     TsHandlerParamInfo *m_params;
+    TsScriptNameIndex m_var_names;   // position of each local in m_vars
+    TsScriptNameIndex m_param_names; // position of each parameter in m_params
+    uint16_t m_vars_capacity;
+    uint16_t m_params_capacity;
     TsHandlerConstantInfo *m_constants;
     uint16_t m_nglobals;
     uint16_t m_npassedparams;

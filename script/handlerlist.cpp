@@ -35,7 +35,7 @@ TsHandlerlist::TsHandlerlist()
       m_nvars(0), m_var_inits(nullptr)
 {
     for (auto &t_table : m_handlers)
-        t_table = {0, nullptr};
+        t_table = {0, 0, nullptr};
 }
 
 TsHandlerlist::~TsHandlerlist()
@@ -50,8 +50,10 @@ void TsHandlerlist::reset()
         for (uint32_t i = 0; i < t_table.count; i++)
             delete t_table.items[i];
         TsMemoryDeleteArray(t_table.items);
-        t_table = {0, nullptr};
+        t_table = {0, 0, nullptr};
     }
+    for (auto &t_names : m_handler_names)
+        t_names.clear();
     while (m_vars != nullptr)
     {
         TsVariable *t_next = m_vars->getnext();
@@ -81,14 +83,16 @@ void TsHandlerlist::reset()
 bool TsHandlerlist::addhandler(TsHandler *p_handler)
 {
     TsHandlerArray &t_table = m_handlers[p_handler->gettype() - 1];
+    TsScriptNameIndex &t_names = m_handler_names[p_handler->gettype() - 1];
     // The first handler of a name and type wins; later ones are dropped.
-    for (uint32_t i = 0; i < t_table.count; i++)
-        if (TsScriptNameIs(t_table.items[i]->getname(), p_handler->getname()))
-        {
-            delete p_handler;
-            return true;
-        }
-    if (!TsScriptArrayAppend(t_table.items, t_table.count, p_handler))
+    uint32_t t_first = t_names.find(p_handler->getname());
+    if (t_first < t_table.count && TsScriptNameIs(t_table.items[t_first]->getname(), p_handler->getname()))
+    {
+        delete p_handler;
+        return true;
+    }
+    if (!t_names.store(p_handler->getname(), t_table.count) ||
+        !TsScriptArrayAppend(t_table.items, t_table.count, t_table.capacity, p_handler))
     {
         delete p_handler;
         return false;
@@ -137,6 +141,9 @@ bool TsHandlerlist::parse(TsObject *p_object, TsStringRef p_script)
     s_old_variables = nullptr;
     s_old_variable_count = 0;
 
+    // Once sorted, the tables are searched by halves instead.
+    for (auto &t_names : m_handler_names)
+        t_names.clear();
     if (t_parsed)
         sort();
     return t_parsed;

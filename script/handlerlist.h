@@ -16,6 +16,7 @@ class TsVariable;
 struct TsHandlerArray
 {
     uint32_t count;
+    uint32_t capacity; // handlers the block has room for
     TsHandler **items; // owned
 };
 
@@ -80,6 +81,7 @@ private:
     void sort();
 
     TsHandlerArray m_handlers[HT_MAX];
+    TsScriptNameIndex m_handler_names[HT_MAX]; // while parsing: the names of each table, to find repeats
     TsObject *m_object;                   // borrowed
     TsVariable *m_vars;                   // owned chain through the variables' next
     TsVariable **m_globals;               // the variables belong to the global list

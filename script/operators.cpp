@@ -315,14 +315,22 @@ class TsGrouping : public TsExpression
 public:
     TsGrouping() { m_rank = kFactorRankGrouping; }
 
+    // Parentheses directly inside parentheses are stepped through here, not
+    // recursed into, so that any number of them evaluates; on failure each
+    // still adds its own entry, innermost first.
     void eval_ctxt(TsExecContext &ctxt, TsExecValue &r_value) override
     {
-        if (m_right == nullptr)
+        uint32_t t_depth = 1;
+        TsExpression *t_inner = m_right;
+        while (TsGrouping *t_group = dynamic_cast<TsGrouping *>(t_inner))
         {
-            ctxt.LegacyThrow(kTsExecErrorGrouping);
-            return;
+            t_inner = t_group->m_right;
+            t_depth++;
         }
-        ctxt.EvaluateExpression(m_right, kTsExecErrorGrouping, r_value);
+        if (t_inner != nullptr && ctxt.EvaluateExpression(t_inner, kTsExecErrorGrouping, r_value))
+            return;
+        for (uint32_t i = t_inner != nullptr ? 1 : 0; i < t_depth; i++)
+            ctxt.LegacyThrow(kTsExecErrorGrouping);
     }
 };
 

@@ -137,7 +137,8 @@ Parse_status TsStatement::getparams(TsScriptPoint &sp, TsParameter *&r_params)
     r_params = nullptr;
     Char_class t_class;
     bool t_listed;
-    if (TsStatementNextListToken(sp, kTsParseErrorBadListEnd, t_class, t_listed) != kParseStatusNormal)
+    // A first argument that cannot even be read is a parameter that fails.
+    if (TsStatementNextListToken(sp, kTsParseErrorBadParameter, t_class, t_listed) != kParseStatusNormal)
         return kParseStatusError;
     if (!t_listed)
         return kParseStatusNormal;

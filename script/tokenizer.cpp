@@ -326,8 +326,8 @@ Parse_status TsScriptPoint::skip_line_comment()
 Parse_status TsScriptPoint::skip_block_comment()
 {
     uindex_t t_position = m_position;
-    uint16_t t_line = m_line;
-    uint16_t t_column = m_column;
+    uint32_t t_line = m_line;
+    uint32_t t_column = m_column;
 
     step();
     step();
@@ -529,7 +529,7 @@ Parse_status TsScriptPoint::next(Char_class &r_type)
 
     if (t_type != kCharClassQuote)
         m_token_length = m_position - m_token_text;
-    m_column += static_cast<uint16_t>(m_position - t_entry);
+    m_column += m_position - t_entry;
     m_last_token_class = t_type;
     r_type = t_type;
     return kParseStatusNormal;
@@ -582,7 +582,7 @@ Parse_status TsScriptPoint::backup()
         t_target = m_position;
     uindex_t t_distance = m_position - t_target;
     // Columns are counts of what was read; never let one wrap below zero.
-    m_column = t_distance < m_column ? static_cast<uint16_t>(m_column - t_distance) : 0;
+    m_column = t_distance < m_column ? m_column - t_distance : 0;
     setcurptr(t_target);
     cleartoken();
     return kParseStatusNormal;
@@ -722,6 +722,6 @@ void TsError::add(uint16_t p_code, TsScriptPoint &sp)
 void TsScriptPoint::geterrorlocation(uint16_t &r_line, uint16_t &r_column) const
 {
     int64_t t_column = static_cast<int64_t>(m_column) - (static_cast<int64_t>(m_position) - m_previous_token_start);
-    r_line = m_line;
-    r_column = t_column > 0 ? static_cast<uint16_t>(t_column) : 1;
+    r_line = TsScriptPositionClamp(m_line);
+    r_column = t_column > 0 ? TsScriptPositionClamp(t_column > UINT32_MAX ? UINT32_MAX : uint32_t(t_column)) : 1;
 }

@@ -57,6 +57,13 @@ Char_class TsScriptGetCharClass(codepoint_t p_codepoint);
 // and one zero unit after them, which marks the end for the scanner.
 struct TsScriptText;
 
+// The 16-bit form of a line or column count: the count itself, or 65535 for
+// any count beyond it.
+inline uint16_t TsScriptPositionClamp(uint32_t p_count)
+{
+    return p_count > UINT16_MAX ? uint16_t(UINT16_MAX) : uint16_t(p_count);
+}
+
 class TsScriptPoint
 {
 public:
@@ -139,11 +146,14 @@ public:
     void setescapes(bool p_escapes) { m_escapes = p_escapes; }
     Char_class getlasttokenclass() const { return m_last_token_class; }
 
-    uint16_t getline() const { return m_line; }
-    uint16_t getcolumn() const { return m_column; }
+    // Positions are kept as 16-bit numbers in nodes and error lists; a line
+    // or column past the last of them reads as that last one, never as a
+    // wrapped smaller number.
+    uint16_t getline() const { return TsScriptPositionClamp(m_line); }
+    uint16_t getcolumn() const { return TsScriptPositionClamp(m_column); }
     // The position that parse errors and nodes record: the line, and the
     // column less the code units from the previous token start to the
-    // position, or 1 when that is not positive.
+    // position, or 1 when that is not positive; both clamped as above.
     void geterrorlocation(uint16_t &r_line, uint16_t &r_column) const;
 
     // The current token's code units (for a quoted string, those between the
@@ -176,8 +186,8 @@ private:
     uindex_t m_token_text;         // first unit of the token's text
     uindex_t m_token_length;
     TsNameRef m_token_name;        // owned; null until requested
-    uint16_t m_line;
-    uint16_t m_column;
+    uint32_t m_line;               // counted in full, clamped when read
+    uint32_t m_column;
     bool m_escapes;                // a continuation character escapes inside quotes
     Char_class m_last_token_class;
     TsScriptText *m_text;          // shared, counted; null when it could not be made
