@@ -512,3 +512,94 @@ bool TsGCanvasDraw(TsGCanvas *p_canvas, const TsGSource &p_source, const TsGShap
     p_canvas->clip_installed = false;
     return TsErrorThrow(kTsErrorCodeOutOfMemory);
 }
+
+bool TsGCanvasDrawSprite(TsGCanvas *p_canvas, const TsGBitmap &p_bitmap, int32_t p_x, int32_t p_y, uint32_t p_alpha, TsGBlendMode p_blend_mode)
+{
+    cairo_surface_t *t_surface = TsGBitmapCreateSurface(p_bitmap);
+    if (t_surface == nullptr)
+        return TsErrorThrow(kTsErrorCodeOutOfMemory);
+    cairo_pattern_t *t_pattern = cairo_pattern_create_for_surface(t_surface);
+    cairo_matrix_t t_matrix;
+    cairo_matrix_init_translate(&t_matrix, -double(p_x), -double(p_y));
+    cairo_pattern_set_matrix(t_pattern, &t_matrix);
+    cairo_pattern_set_filter(t_pattern, CAIRO_FILTER_NEAREST);
+    TsGPathRef t_rectangle = nullptr;
+    bool t_success = TsGPathCreateMutable(t_rectangle);
+    if (t_success)
+    {
+        TsGPathAddRectangle(t_rectangle, TsGRectangle{float(p_x), float(p_y), float(p_bitmap.width), float(p_bitmap.height)});
+        TsGShape t_shape{};
+        t_shape.kind = kTsGShapeKindFill;
+        t_shape.path = t_rectangle;
+        t_shape.transform = TsGAffineTransformMakeIdentity();
+        t_shape.rule = CAIRO_FILL_RULE_WINDING;
+        TsGSource t_source{0, t_pattern, p_alpha / 255.0};
+        t_success = TsGCanvasDraw(p_canvas, t_source, t_shape, p_blend_mode);
+    }
+    TsGPathRelease(t_rectangle);
+    cairo_pattern_destroy(t_pattern);
+    cairo_surface_finish(t_surface);
+    cairo_surface_destroy(t_surface);
+    return t_success;
+}
+
+bool TsGCanvasDrawCoverage(TsGCanvas *p_canvas, const uint8_t *p_coverage, size_t p_row_bytes, uint32_t p_width, uint32_t p_height,
+                           int32_t p_left, int32_t p_top, uint32_t p_colour, TsGBlendMode p_blend_mode, bool p_antialias)
+{
+    if (p_coverage == nullptr || p_width == 0 || p_height == 0)
+        return true;
+    TsGBitmap t_bitmap{kTsGBitmapKindAlpha, p_width, p_height, p_row_bytes, const_cast<uint8_t *>(p_coverage), false};
+    if (p_row_bytes % 4 != 0)
+    {
+        if (!TsGBitmapAllocate(kTsGBitmapKindAlpha, p_width, p_height, false, t_bitmap))
+            return false;
+        for (uint32_t y = 0; y < p_height; y++)
+            memcpy(static_cast<uint8_t *>(t_bitmap.pixels) + y * t_bitmap.stride, p_coverage + y * p_row_bytes, p_width);
+    }
+    cairo_surface_t *t_surface = TsGBitmapCreateSurface(t_bitmap);
+    bool t_success = t_surface != nullptr;
+    if (t_success)
+    {
+        TsGShape t_shape{};
+        t_shape.kind = kTsGShapeKindMask;
+        t_shape.mask = t_surface;
+        t_shape.mask_x = p_left;
+        t_shape.mask_y = p_top;
+        t_shape.mask_filter = CAIRO_FILTER_NEAREST;
+        t_shape.antialias = p_antialias;
+        TsGSource t_source{p_colour | 0xFF000000, nullptr, 1};
+        t_success = TsGCanvasDraw(p_canvas, t_source, t_shape, p_blend_mode);
+        cairo_surface_finish(t_surface);
+        cairo_surface_destroy(t_surface);
+    }
+    TsGBitmapFinalize(t_bitmap);
+    return t_success || TsErrorThrow(kTsErrorCodeOutOfMemory);
+}
+
+bool TsGCanvasCopyClip(const TsGCanvas *p_from, TsGCanvas *p_to, float p_dx, float p_dy)
+{
+    uindex_t t_count = 0;
+    for (const TsGClipEntry *t_entry = p_from->clip; t_entry != nullptr; t_entry = t_entry->previous)
+        t_count++;
+    if (t_count == 0)
+        return true;
+    const TsGClipEntry **t_entries;
+    if (!TsMemoryNewArray(t_count, t_entries))
+        return false;
+    uindex_t i = t_count;
+    for (const TsGClipEntry *t_entry = p_from->clip; t_entry != nullptr; t_entry = t_entry->previous)
+        t_entries[--i] = t_entry;
+    bool t_success = true;
+    TsGAffineTransform t_offset = TsGAffineTransformMakeTranslation(p_dx, p_dy);
+    for (i = 0; i < t_count && t_success; i++)
+    {
+        TsGPathRef t_outline = nullptr;
+        if (t_entries[i]->outline != nullptr && !TsGPathCopyWithTransform(t_entries[i]->outline, t_offset, t_outline))
+            t_success = false;
+        else
+            t_success = TsGCanvasClipPath(p_to, t_outline, t_entries[i]->rule, false, false);
+        TsGPathRelease(t_outline);
+    }
+    TsMemoryDeleteArray(t_entries);
+    return t_success;
+}

@@ -230,6 +230,7 @@ struct __TsGContextLayer
     int32_t nesting; // begins that reused this layer
     int32_t origin_x, origin_y;
     uint8_t flags; // bit 0: begun with effects
+    TsGBitmapEffects effects;
     __TsGContextLayer *next;
 };
 
@@ -350,6 +351,22 @@ bool TsGDashesAreDrawable(TsGDashesRef p_dashes);
 
 // Hands the dash pattern to [p_cairo] (no dashes: solid).
 void TsGDashesApply(TsGDashesRef p_dashes, cairo_t *p_cairo);
+
+// Draws [p_bitmap] (or its [p_source] part) into [p_destination], nine-part
+// when [p_centre] is given; false when the paint cannot be made or memory
+// runs out.
+bool TsGContextDrawBitmap(TsGContextRef p_context, const TsGBitmap &p_bitmap, const TsGRectangle *p_centre, const TsGRectangle *p_source,
+                          const TsGRectangle &p_destination, TsGImageFilter p_filter);
+// Draws 8-bit coverage at device ([p_left], [p_top]) of [p_canvas] in the
+// opaque form of [p_colour] under [p_blend_mode]; a stride Cairo cannot
+// take is copied first.
+bool TsGCanvasDrawCoverage(TsGCanvas *p_canvas, const uint8_t *p_coverage, size_t p_row_bytes, uint32_t p_width, uint32_t p_height,
+                           int32_t p_left, int32_t p_top, uint32_t p_colour, TsGBlendMode p_blend_mode, bool p_antialias);
+// Copies [p_from]'s clip onto [p_to] moved by ([p_dx], [p_dy]), unantialiased.
+bool TsGCanvasCopyClip(const TsGCanvas *p_from, TsGCanvas *p_to, float p_dx, float p_dy);
+// Draws [p_bitmap] at device ([p_x], [p_y]) of [p_canvas], unaffected by the
+// transform, at [p_alpha] (0..255) under [p_blend_mode].
+bool TsGCanvasDrawSprite(TsGCanvas *p_canvas, const TsGBitmap &p_bitmap, int32_t p_x, int32_t p_y, uint32_t p_alpha, TsGBlendMode p_blend_mode);
 
 // Draws [p_source] through [p_shape] onto [p_canvas] under [p_blend_mode],
 // clipped by the canvas's clip. False when memory runs out.

@@ -466,4 +466,99 @@ void TsGContextFillAndStroke(TsGContextRef p_context);
 // Intersects the clip with the current path and ends it.
 void TsGContextClip(TsGContextRef p_context);
 
+// [SECTION] Image drawing
+
+// Draws the whole image into [p_destination] (user space). An alpha-only
+// image is a mask coloured by the fill paint; others are drawn at the
+// state's opacity. Pixel-aligned draws are never resampled.
+void TsGContextDrawImage(TsGContextRef p_context, TsGImageRef p_image, const TsGRectangle &p_destination, TsGImageFilter p_filter);
+// Draws [p_source] (image pixels) of the image into [p_destination].
+void TsGContextDrawRectOfImage(TsGContextRef p_context, TsGImageRef p_image, const TsGRectangle &p_source,
+                               const TsGRectangle &p_destination, TsGImageFilter p_filter);
+// Nine-part scaling: the corners outside [p_centre] keep their size, the
+// edges stretch one way, the centre both.
+void TsGContextDrawImageWithCenter(TsGContextRef p_context, TsGImageRef p_image, const TsGRectangle &p_centre,
+                                   const TsGRectangle &p_destination, TsGImageFilter p_filter);
+// Draws the raster's pixels (by reference; an unpremultiplied raster is copied).
+void TsGContextDrawPixels(TsGContextRef p_context, const TsGRaster &p_raster, const TsGRectangle &p_destination, TsGImageFilter p_filter);
+// Draws the mask in device pixels moved by ([p_dx], [p_dy]) with the state's
+// fill colour and blend mode.
+void TsGContextDrawDeviceMask(TsGContextRef p_context, TsGMaskRef p_mask, int32_t p_dx, int32_t p_dy);
+// An image sharing the pixels of the current layer: later drawing shows in
+// it, and the layer must outlive it.
+bool TsGContextCopyImage(TsGContextRef p_context, TsGImageRef &r_image);
+
+// [SECTION] Layers and bitmap effects
+
+enum TsGBitmapEffectsFlags : uint8_t
+{
+    kTsGBitmapEffectsColorOverlay = 0x01,
+    kTsGBitmapEffectsInnerGlow = 0x02,
+    kTsGBitmapEffectsInnerShadow = 0x04,
+    kTsGBitmapEffectsOuterGlow = 0x08,
+    kTsGBitmapEffectsDropShadow = 0x10,
+};
+
+// Sizes and offsets are in user space of the layer below; spread is the part
+// of the size (0..1) that widens the shape before the blur; the colour's
+// alpha is the effect's opacity.
+struct TsGColorOverlayEffect
+{
+    uint32_t colour;
+    TsGBlendMode blend_mode;
+};
+struct TsGInnerGlowEffect
+{
+    uint32_t colour;
+    TsGBlendMode blend_mode;
+    float size;
+    float spread;
+    bool inverted; // the glow comes from the edges rather than the centre
+};
+struct TsGShadowEffect
+{
+    uint32_t colour;
+    TsGBlendMode blend_mode;
+    float size;
+    float spread;
+    float x_offset, y_offset;
+    bool knockout; // drop shadows only: not drawn where the content covers
+};
+struct TsGOuterGlowEffect
+{
+    uint32_t colour;
+    TsGBlendMode blend_mode;
+    float size;
+    float spread;
+    bool inverted; // not used
+};
+struct TsGBitmapEffects
+{
+    uint8_t flags; // TsGBitmapEffectsFlags present
+    TsGColorOverlayEffect color_overlay;
+    TsGInnerGlowEffect inner_glow;
+    TsGShadowEffect inner_shadow;
+    TsGOuterGlowEffect outer_glow;
+    TsGShadowEffect drop_shadow;
+};
+
+// How a blurred mask combines with the unblurred one.
+enum TsGBlurType : uint32_t
+{
+    kTsGBlurTypeNormal = 0,
+    kTsGBlurTypeInside = 1,         // kept where the shape is, weighted by it
+    kTsGBlurTypeInvertedInside = 2, // the shape minus the blur
+    kTsGBlurTypeKnockout = 3,       // the blur minus the shape
+};
+
+// Begins a layer; with no need for one, at opacity 1 and source-over, or
+// with an empty clip, it only counts. Every begin is matched by one end.
+void TsGContextBegin(TsGContextRef p_context, bool p_need_layer);
+// Begins a layer holding what will be drawn in [p_bounds] (user space),
+// composited with [p_effects] at its end.
+void TsGContextBeginWithEffects(TsGContextRef p_context, const TsGRectangle &p_bounds, const TsGBitmapEffects &p_effects);
+// Ends the innermost begin, compositing its layer with the opacity and blend
+// mode that were current at the begin.
+void TsGContextEnd(TsGContextRef p_context);
+
 #endif

@@ -232,11 +232,15 @@ TsGPaintSetupResult TsGContextSetupPaint(TsGContextRef p_context, uint32_t p_col
 {
     r_paint = TsGPaint{};
     r_paint.source.colour = p_colour;
-    r_paint.source.alpha = (p_colour >> 24) / 255.0;
+    // A solid colour carries its own alpha; for a gradient or pattern the
+    // colour's alpha scales the shading.
+    r_paint.source.alpha = 1;
+    const double t_colour_alpha = (p_colour >> 24) / 255.0;
     const TsGAffineTransform &t_transform = p_context->layer->canvas->transform;
 
     if (p_gradient != nullptr)
     {
+        r_paint.source.alpha = t_colour_alpha;
         TsGPaintSetupResult t_result = TsGGradientSetupPaint(p_context, p_gradient, r_paint);
         if (t_result != kTsGPaintSetupReady)
             TsGPaintFinalize(r_paint);
@@ -267,6 +271,7 @@ TsGPaintSetupResult TsGContextSetupPaint(TsGContextRef p_context, uint32_t p_col
             return kTsGPaintSetupFailed;
         }
         r_paint.source.pattern = r_paint.pattern;
+        r_paint.source.alpha = t_colour_alpha;
         return kTsGPaintSetupReady;
     }
 

@@ -291,6 +291,12 @@ TEST_F(GraphicsPath, BlendModesOnShapes)
     EXPECT_LT(t_edge, 155u);
     EXPECT_EQ(At(4, 0), 0xFF000000u);
 
+    // A translucent colour is drawn at its own alpha, once.
+    Make(8, 8, 0);
+    TsGContextSetFillRGBAColor(context, 1, 0, 0, 0.5f);
+    FillRect({0, 0, 8, 8});
+    EXPECT_EQ(At(3, 3), 0x7F7F0000u);
+
     // Modes without an entry draw source-over.
     Make(8, 8, 0);
     TsGContextSetBlendMode(context, TsGBlendMode(99));

@@ -1,0 +1,252 @@
+// Image drawing: images, parts of images, nine-part images, rasters and
+// device masks drawn into a context, with the rules that decide resampling
+// and antialiasing, and the image that shares a context's pixels.
+
+#include "graphics/graphics-private.h"
+
+#include <cmath>
+
+namespace
+{
+// Draws [p_source] (bitmap pixels) of [p_surface] into [p_destination].
+bool DrawPart(TsGContextRef p_context, const TsGBitmap &p_bitmap, cairo_surface_t *p_surface, const TsGRectangle &p_source,
+              const TsGRectangle &p_destination, TsGImageFilter p_filter)
+{
+    if (!(p_source.width > 0 && p_source.height > 0) || p_destination.width == 0 || p_destination.height == 0)
+        return true;
+    __TsGContextState *t_state = p_context->state;
+    TsGCanvas *t_canvas = p_context->layer->canvas;
+
+    // M maps source pixels to device pixels.
+    TsGAffineTransform t_to_destination = TsGAffineTransformFromRectangles(p_source, p_destination);
+    TsGAffineTransform t_matrix = TsGAffineTransformConcat(t_canvas->transform, t_to_destination);
+    if (!TsGAffineTransformIsInvertible(t_matrix))
+        return true;
+
+    cairo_filter_t t_filter = CAIRO_FILTER_NEAREST;
+    bool t_antialias = false;
+    bool t_translation = t_matrix.a == 1 && t_matrix.b == 0 && t_matrix.c == 0 && t_matrix.d == 1;
+    bool t_aligned = false;
+    if (!t_translation && t_matrix.b == 0 && t_matrix.c == 0)
+    {
+        // A scale that maps the source exactly onto whole device pixels of
+        // the same count is drawn as it is.
+        TsGPoint t_from = TsGPointApplyAffineTransform(TsGPoint{p_source.x, p_source.y}, t_to_destination);
+        TsGPoint t_to = TsGPointApplyAffineTransform(TsGPoint{p_source.x + p_source.width, p_source.y + p_source.height}, t_to_destination);
+        t_from = TsGPointApplyAffineTransform(t_from, t_canvas->transform);
+        t_to = TsGPointApplyAffineTransform(t_to, t_canvas->transform);
+        int64_t t_width = int64_t(TsGFloatToInt32(floor(double(t_to.x) + 0.5))) - TsGFloatToInt32(floor(double(t_from.x) + 0.5));
+        int64_t t_height = int64_t(TsGFloatToInt32(floor(double(t_to.y) + 0.5))) - TsGFloatToInt32(floor(double(t_from.y) + 0.5));
+        t_aligned = double(t_width) == double(p_source.width) && double(t_height) == double(p_source.height);
+    }
+    if (!t_translation && !t_aligned)
+        switch (p_filter)
+        {
+        case kTsGImageFilterNone:
+            break;
+        case kTsGImageFilterLow:
+            t_filter = CAIRO_FILTER_BILINEAR;
+            break;
+        case kTsGImageFilterMedium:
+            t_filter = CAIRO_FILTER_GOOD;
+            t_antialias = true;
+            break;
+        case kTsGImageFilterHigh:
+            t_filter = CAIRO_FILTER_BEST;
+            t_antialias = true;
+            break;
+        default:
+            t_filter = CAIRO_FILTER_GOOD;
+            t_antialias = t_state->should_antialias;
+        }
+
+    // Only the source part shows: the pattern is bounded to it.
+    cairo_surface_t *t_part = cairo_surface_create_for_rectangle(p_surface, p_source.x, p_source.y, p_source.width, p_source.height);
+    cairo_pattern_t *t_pattern = cairo_pattern_create_for_surface(t_part);
+    cairo_matrix_t t_cairo_matrix;
+    TsGAffineTransformToCairoMatrix(
+        TsGAffineTransformInvert(TsGAffineTransformConcat(t_matrix, TsGAffineTransformMakeTranslation(p_source.x, p_source.y))),
+        t_cairo_matrix);
+    cairo_pattern_set_matrix(t_pattern, &t_cairo_matrix);
+    cairo_pattern_set_filter(t_pattern, t_filter);
+    bool t_success = cairo_pattern_status(t_pattern) == CAIRO_STATUS_SUCCESS;
+
+    TsGPathRef t_rectangle = nullptr;
+    if (t_success && !TsGPathCreateMutable(t_rectangle))
+        t_success = false;
+    if (t_success)
+    {
+        TsGPathAddRectangle(t_rectangle, p_destination);
+        TsGShape t_shape{};
+        t_shape.transform = t_canvas->transform;
+        if (p_bitmap.kind == kTsGBitmapKindAlpha)
+        {
+            // An alpha-only bitmap is coverage for the fill paint.
+            TsGPaint t_paint;
+            TsGPaintSetupResult t_setup = TsGContextSetupPaint(p_context, t_state->fill_colour, t_state->fill_pattern,
+                                                               t_state->fill_gradient, t_state->fill_paint_style, t_paint);
+            t_shape.kind = kTsGShapeKindMask;
+            t_shape.mask = t_part;
+            t_shape.mask_matrix = &t_cairo_matrix;
+            t_shape.mask_filter = t_filter;
+            t_shape.antialias = t_antialias;
+            t_shape.stipple = t_paint.stipple;
+            if (t_setup == kTsGPaintSetupFailed)
+                t_success = false;
+            else if (t_setup == kTsGPaintSetupReady)
+                t_success = TsGCanvasDraw(t_canvas, t_paint.source, t_shape, t_state->blend_mode);
+            TsGPaintFinalize(t_paint);
+        }
+        else
+        {
+            cairo_pattern_set_extend(t_pattern, CAIRO_EXTEND_PAD);
+            TsGSource t_source{0, t_pattern, double(uint32_t(t_state->opacity * 255)) / 255.0};
+            t_shape.kind = kTsGShapeKindFill;
+            t_shape.path = t_rectangle;
+            t_shape.rule = CAIRO_FILL_RULE_WINDING;
+            t_shape.antialias = t_antialias;
+            t_success = TsGCanvasDraw(t_canvas, t_source, t_shape, t_state->blend_mode);
+        }
+    }
+    TsGPathRelease(t_rectangle);
+    cairo_pattern_destroy(t_pattern);
+    cairo_surface_destroy(t_part);
+    return t_success;
+}
+
+// The three parts of one axis of a nine-part draw: source edges and the
+// destination edges they land on; corners shrink together when the
+// destination is smaller than both of them.
+void NinePartAxis(float p_size, float p_centre_start, float p_centre_end, float p_origin, float p_extent, float r_source[4],
+                  float r_destination[4])
+{
+    float t_start = fmaxf(0, fminf(p_centre_start, p_size)), t_end = fmaxf(t_start, fminf(p_centre_end, p_size));
+    float t_head = t_start, t_tail = p_size - t_end;
+    float t_scale = t_head + t_tail > fabsf(p_extent) && t_head + t_tail > 0 ? fabsf(p_extent) / (t_head + t_tail) : 1;
+    float t_sign = p_extent < 0 ? -1 : 1;
+    r_source[0] = 0, r_source[1] = t_start, r_source[2] = t_end, r_source[3] = p_size;
+    r_destination[0] = p_origin;
+    r_destination[1] = p_origin + t_sign * t_head * t_scale;
+    r_destination[2] = p_origin + p_extent - t_sign * t_tail * t_scale;
+    r_destination[3] = p_origin + p_extent;
+}
+} // namespace
+
+bool TsGContextDrawBitmap(TsGContextRef p_context, const TsGBitmap &p_bitmap, const TsGRectangle *p_centre, const TsGRectangle *p_source,
+                          const TsGRectangle &p_destination, TsGImageFilter p_filter)
+{
+    cairo_surface_t *t_surface = TsGBitmapCreateSurface(p_bitmap);
+    if (t_surface == nullptr)
+        return TsErrorThrow(kTsErrorCodeOutOfMemory);
+    TsGRectangle t_whole{0, 0, float(p_bitmap.width), float(p_bitmap.height)};
+    bool t_success = true;
+    if (p_source != nullptr)
+        t_success = DrawPart(p_context, p_bitmap, t_surface, TsGRectangleIntersection(*p_source, t_whole), p_destination, p_filter);
+    else if (p_centre != nullptr)
+    {
+        // The centre is rounded inward to whole pixels.
+        float t_left = ceilf(p_centre->x), t_top = ceilf(p_centre->y);
+        float t_right = floorf(p_centre->x + p_centre->width), t_bottom = floorf(p_centre->y + p_centre->height);
+        float t_sx[4], t_dx[4], t_sy[4], t_dy[4];
+        NinePartAxis(t_whole.width, t_left, t_right, p_destination.x, p_destination.width, t_sx, t_dx);
+        NinePartAxis(t_whole.height, t_top, t_bottom, p_destination.y, p_destination.height, t_sy, t_dy);
+        for (int j = 0; j < 3 && t_success; j++)
+            for (int i = 0; i < 3 && t_success; i++)
+                t_success = DrawPart(p_context, p_bitmap, t_surface, TsGRectangle{t_sx[i], t_sy[j], t_sx[i + 1] - t_sx[i], t_sy[j + 1] - t_sy[j]},
+                                     TsGRectangle{t_dx[i], t_dy[j], t_dx[i + 1] - t_dx[i], t_dy[j + 1] - t_dy[j]}, p_filter);
+    }
+    else
+        t_success = DrawPart(p_context, p_bitmap, t_surface, t_whole, p_destination, p_filter);
+    cairo_surface_finish(t_surface);
+    cairo_surface_destroy(t_surface);
+    return t_success;
+}
+
+void TsGContextDrawImage(TsGContextRef p_context, TsGImageRef p_image, const TsGRectangle &p_destination, TsGImageFilter p_filter)
+{
+    if (!TsGContextCanDraw(p_context) || !TsGImageIsValid(p_image))
+        return;
+    p_context->valid = TsGContextDrawBitmap(p_context, p_image->bitmap, nullptr, nullptr, p_destination, p_filter);
+}
+
+void TsGContextDrawRectOfImage(TsGContextRef p_context, TsGImageRef p_image, const TsGRectangle &p_source,
+                               const TsGRectangle &p_destination, TsGImageFilter p_filter)
+{
+    if (!TsGContextCanDraw(p_context) || !TsGImageIsValid(p_image))
+        return;
+    p_context->valid = TsGContextDrawBitmap(p_context, p_image->bitmap, nullptr, &p_source, p_destination, p_filter);
+}
+
+void TsGContextDrawImageWithCenter(TsGContextRef p_context, TsGImageRef p_image, const TsGRectangle &p_centre,
+                                   const TsGRectangle &p_destination, TsGImageFilter p_filter)
+{
+    if (!TsGContextCanDraw(p_context) || !TsGImageIsValid(p_image))
+        return;
+    p_context->valid = TsGContextDrawBitmap(p_context, p_image->bitmap, &p_centre, nullptr, p_destination, p_filter);
+}
+
+void TsGContextDrawPixels(TsGContextRef p_context, const TsGRaster &p_raster, const TsGRectangle &p_destination, TsGImageFilter p_filter)
+{
+    if (!TsGContextCanDraw(p_context))
+        return;
+    TsGBitmap t_bitmap;
+    if (!TsGRasterToBitmap(p_raster, kTsGPixelOwnershipTypeReference, t_bitmap))
+    {
+        TsGContextInvalidate(p_context);
+        return;
+    }
+    p_context->valid = TsGContextDrawBitmap(p_context, t_bitmap, nullptr, nullptr, p_destination, p_filter);
+    TsGBitmapFinalize(t_bitmap);
+}
+
+void TsGContextDrawDeviceMask(TsGContextRef p_context, TsGMaskRef p_mask, int32_t p_dx, int32_t p_dy)
+{
+    if (!TsGContextCanDraw(p_context) || p_mask == nullptr)
+        return;
+    TsGBitmap t_coverage;
+    if (!TsGMaskGetCoverage(p_mask, t_coverage))
+    {
+        TsGContextInvalidate(p_context);
+        return;
+    }
+    __TsGContextState *t_state = p_context->state;
+    int64_t t_left = int64_t(p_mask->left) + p_dx, t_top = int64_t(p_mask->top) + p_dy;
+    if (t_coverage.pixels != nullptr && t_left >= INT32_MIN && t_left <= INT32_MAX && t_top >= INT32_MIN && t_top <= INT32_MAX)
+    {
+        // The state's colour keeps its alpha here: a mask is drawn in the fill colour as it is.
+        cairo_surface_t *t_surface = TsGBitmapCreateSurface(t_coverage);
+        if (t_surface == nullptr)
+            TsGContextInvalidate(p_context);
+        else
+        {
+            TsGShape t_shape{};
+            t_shape.kind = kTsGShapeKindMask;
+            t_shape.mask = t_surface;
+            t_shape.mask_x = int32_t(t_left);
+            t_shape.mask_y = int32_t(t_top);
+            t_shape.mask_filter = CAIRO_FILTER_NEAREST;
+            t_shape.antialias = t_state->should_antialias;
+            TsGSource t_source{t_state->fill_colour, nullptr, 1};
+            p_context->valid = TsGCanvasDraw(p_context->layer->canvas, t_source, t_shape, t_state->blend_mode);
+            cairo_surface_finish(t_surface);
+            cairo_surface_destroy(t_surface);
+        }
+    }
+    TsGBitmapFinalize(t_coverage);
+}
+
+bool TsGContextCopyImage(TsGContextRef p_context, TsGImageRef &r_image)
+{
+    if (!TsGContextCanDraw(p_context))
+        return false;
+    TsGCanvas *t_canvas = p_context->layer->canvas;
+    cairo_surface_flush(t_canvas->surface);
+    TsGBitmap t_bitmap = t_canvas->bitmap;
+    t_bitmap.owns_pixels = false;
+    if (!TsGImageCreateWithBitmap(t_bitmap, r_image))
+    {
+        TsGContextInvalidate(p_context);
+        return false;
+    }
+    return true;
+}
