@@ -100,9 +100,12 @@ static void BM_PixmanScreen(benchmark::State &state) { Pixman(state, PIXMAN_OP_S
 // An ink operation: ink 37 (blendXor) against PIXMAN_OP_XOR.
 static void BM_EngineXor(benchmark::State &state) { Engine(state, 37); }
 static void BM_PixmanXor(benchmark::State &state) { Pixman(state, PIXMAN_OP_XOR); }
+// A raster ink, srcXor (ink 6), which pixman has no operator for.
+static void BM_EngineSrcXor(benchmark::State &state) { Engine(state, 6); }
 BENCHMARK(BM_EngineSourceOver);
 BENCHMARK(BM_PixmanSourceOver);
 BENCHMARK(BM_EngineScreen);
 BENCHMARK(BM_PixmanScreen);
 BENCHMARK(BM_EngineXor);
 BENCHMARK(BM_PixmanXor);
+BENCHMARK(BM_EngineSrcXor);

@@ -33,11 +33,11 @@ constexpr bool has_simd(int p_op)
     return (p_op >= 24 && p_op <= 36) || p_op == 3;
 }
 
-// t / 255 rounded, on 16-bit lanes holding at most 65025.
+// t / 255 rounded, on 16-bit lanes holding at most 65025: with u = t + 128,
+// (u + (u >> 8)) >> 8 equals (u * 257) >> 16, one high multiply.
 inline __m128i d255_16(__m128i t)
 {
-    t = _mm_add_epi16(t, _mm_set1_epi16(128));
-    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+    return _mm_mulhi_epu16(_mm_add_epi16(t, _mm_set1_epi16(128)), _mm_set1_epi16(257));
 }
 
 // The same on 32-bit lanes.
@@ -234,9 +234,15 @@ void surface_combine_blendSrcOver(uint32_t *x_dst, int32_t p_dst_stride, const u
             for (; x + 4 <= p_width; x += 4)
             {
                 __m128i s = _mm_loadu_si128((const __m128i *)(t_src + x));
-                __m128i t_bits = _mm_cmpeq_epi32(s, z);
-                if (_mm_movemask_epi8(t_bits) == 0xffff)
+                if (_mm_movemask_epi8(_mm_cmpeq_epi32(s, z)) == 0xffff)
                     continue;
+                // Four opaque source pixels at full opacity replace the
+                // destination: S + d255(D * 0) = S.
+                if (p_opacity == 255 && (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(s, _mm_set1_epi32(0x00ffffff)), _mm_set1_epi32(-1))) == 0xffff))
+                {
+                    _mm_storeu_si128((__m128i *)(t_dst + x), s);
+                    continue;
+                }
                 __m128i sl = _mm_unpacklo_epi8(s, z), sh = _mm_unpackhi_epi8(s, z);
                 if (p_opacity != 255)
                 {
