@@ -158,8 +158,8 @@ std::vector<ManifestRow> ReadManifest()
 TEST_F(MiniZip, ListsDescribesAndExtractsWhatUnzipReports)
 {
     std::vector<ManifestRow> t_rows = ReadManifest();
-    ASSERT_EQ(t_rows.size(), 13u);
-    for (const char *t_archive_name : {"stored", "deflated", "empty", "folders", "multi", "streamed", "bzip2"})
+    ASSERT_EQ(t_rows.size(), 16u);
+    for (const char *t_archive_name : {"stored", "deflated", "empty", "folders", "multi", "streamed", "bzip2", "python"})
     {
         SCOPED_TRACE(t_archive_name);
         OpenArchive t_open(ReadFixture(std::string(t_archive_name) + ".zip"));

@@ -14,6 +14,7 @@
 #   zip64.zip      zip's forced 64-bit form (zip -fz)
 #   noitems.zip    Python: an archive of no items (the end record alone)
 #   bzip2.zip      Python: an item compressed with method 12
+#   python.zip     Python: deflated items, one streamed through ZipFile.open, and a folder entry
 set -e
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
@@ -52,14 +53,28 @@ import sys, zipfile
 here = sys.argv[1]
 zipfile.ZipFile(here + '/noitems.zip', 'w').close()
 with zipfile.ZipFile(here + '/bzip2.zip', 'w', compression=zipfile.ZIP_BZIP2) as z:
-    z.writestr('packed.txt', 'bzip2 is not a method the reader decodes\n' * 20)
+    z.writestr(zipfile.ZipInfo('packed.txt', (2020, 1, 2, 3, 4, 6)), 'bzip2 is not a method the reader decodes\n' * 20,
+               zipfile.ZIP_BZIP2)
+import os
+os.makedirs('notes', exist_ok=True)
+readme = b'written by zipfile\n' * 50
+streamed = bytes(range(256)) * 40
+open('notes/readme.txt', 'wb').write(readme)
+open('notes/streamed.bin', 'wb').write(streamed)
+with zipfile.ZipFile(here + '/python.zip', 'w', compression=zipfile.ZIP_DEFLATED) as z:
+    z.writestr(zipfile.ZipInfo('notes/readme.txt', (2020, 1, 2, 3, 4, 6)), readme, zipfile.ZIP_DEFLATED)
+    z.writestr(zipfile.ZipInfo('notes/empty/', (2020, 1, 2, 3, 4, 6)), b'')
+    info = zipfile.ZipInfo('notes/streamed.bin', (2020, 1, 2, 3, 4, 6))
+    info.compress_type = zipfile.ZIP_DEFLATED
+    with z.open(info, 'w') as f:
+        f.write(streamed)
 PY
 printf 'bzip2 is not a method the reader decodes\n%.0s' $(seq 20) > packed.txt
 
 # The manifest, from unzip's own report of each archive.
 out="$here/manifest.tsv"
 : > "$out"
-for z in stored deflated empty folders multi streamed zip64 noitems bzip2; do
+for z in stored deflated empty folders multi streamed zip64 noitems bzip2 python; do
   src="$here/$z.zip"
   [ "$z" = multi ] && src=multi_plain.zip
   unzip -Z -v "$src" | python3 -c "
