@@ -3,7 +3,7 @@
 # are missing; runs apt-get update once before installing.
 set -e
 PACKAGES="build-essential cmake ninja-build ccache pkg-config python3
-  libicu-dev zlib1g-dev libgtest-dev googletest libgmock-dev libbenchmark-dev
+  libicu-dev libpcre2-dev zlib1g-dev libgtest-dev googletest libgmock-dev libbenchmark-dev
   unicode-data libcairo2-dev libpixman-1-dev libfreetype-dev libharfbuzz-dev
   libfontconfig-dev fonts-dejavu-core libx11-dev xvfb xauth zip unzip bsdiff"
 missing=""
