@@ -156,16 +156,19 @@ bool TsGBlurBox(const TsGBlurMask &p_src, float p_x_size, float p_y_size, float 
     float t_x_size = clean_size(p_x_size), t_y_size = clean_size(p_y_size);
     float t_x_spread = clean_spread(p_x_spread), t_y_spread = clean_spread(p_y_spread);
 
-    double t_sx_f = std::floor((double)t_x_spread * t_x_size), t_sy_f = std::floor((double)t_y_spread * t_y_size);
-    uint32_t sx = t_sx_f > kMaxSpread ? kMaxSpread : (uint32_t)t_sx_f;
-    uint32_t sy = t_sy_f > kMaxSpread ? kMaxSpread : (uint32_t)t_sy_f;
-    double t_rx_f = std::ceil((double)t_x_size - sx), t_ry_f = std::ceil((double)t_y_size - sy);
+    // Single precision, as the sizes are given: a product that rounds to a
+    // whole number spreads by that number.
+    float t_sx_f = std::floor(t_x_spread * t_x_size), t_sy_f = std::floor(t_y_spread * t_y_size);
+    // An infinite size times a zero spread gives NaN: no spread.
+    uint32_t sx = !(t_sx_f >= 0.0f) ? 0 : t_sx_f > kMaxSpread ? kMaxSpread : (uint32_t)t_sx_f;
+    uint32_t sy = !(t_sy_f >= 0.0f) ? 0 : t_sy_f > kMaxSpread ? kMaxSpread : (uint32_t)t_sy_f;
+    float t_rx_f = std::ceil(t_x_size - (float)sx), t_ry_f = std::ceil(t_y_size - (float)sy);
     if (t_rx_f < 0)
         t_rx_f = 0;
     if (t_ry_f < 0)
         t_ry_f = 0;
     // Radii beyond the largest mask we make could only describe a refused one.
-    if (t_rx_f > kMaxBlurBytes || t_ry_f > kMaxBlurBytes)
+    if (t_rx_f > (float)kMaxBlurBytes || t_ry_f > (float)kMaxBlurBytes)
         return false;
     uint32_t rx = (uint32_t)t_rx_f, ry = (uint32_t)t_ry_f;
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 #include <vector>
 
@@ -155,6 +156,12 @@ TEST(MaskBlur, BoundsOnlyAndRefusals)
     Mask t_one(0, 0, 1, 1, 1);
     EXPECT_FALSE(TsGBlurBox(t_one.mask, 1e9f, 1e9f, 0, 0, t_out));
     EXPECT_FALSE(TsGBlurBox(t_one.mask, 3e38f, 1, 0, 0, t_out));
+    EXPECT_FALSE(TsGBlurBox(t_one.mask, INFINITY, 1, 0, 0.5f, t_out));
+    EXPECT_FALSE(TsGBlurBox(t_one.mask, 1, -INFINITY, 1, 1, t_out));
+    // NaN sizes blur by nothing.
+    ASSERT_TRUE(TsGBlurBox(t_one.mask, NAN, NAN, 0.5f, 0.5f, t_out));
+    EXPECT_EQ(t_out.right - t_out.left, 1);
+    TsMemoryDeallocate(t_out.image);
     TsGBlurMask t_far = {t_one.bytes.data(), INT32_MAX - 1, 0, INT32_MAX, 1, 1};
     EXPECT_FALSE(TsGBlurBox(t_far, 4, 4, 0, 0, t_out));
     TsGBlurMask t_inverted = {t_one.bytes.data(), 5, 0, 4, 1, 1};
