@@ -8,6 +8,8 @@
 
 #include <cairo.h>
 
+#include <utility>
+
 using namespace ts_pixels;
 
 namespace
@@ -123,11 +125,13 @@ TsGBlendMode TsGBlendModeFromInk(uint32_t p_ink)
     return (TsGBlendMode)kInkBlendModes[p_ink];
 }
 
-void TsGTransferModeComposite(int32_t p_operation, uint32_t *x_dst, int32_t p_dst_stride, const uint32_t *p_src, int32_t p_src_stride, const uint8_t *p_mask, int32_t p_mask_stride, uint32_t p_width, uint32_t p_height)
+namespace
 {
-    TsGPixelCombiner t_combiner = TsGPixelCombinerGet(p_operation);
-    if (t_combiner == nullptr)
-        t_combiner = TsGPixelCombinerGet(kTsGPixelOperationBlendSrcOver);
+
+// One operation's coverage-mixed composite, its combiner inlined in the loop.
+template <int OP>
+void composite_rows(uint32_t *x_dst, int32_t p_dst_stride, const uint32_t *p_src, int32_t p_src_stride, const uint8_t *p_mask, int32_t p_mask_stride, uint32_t p_width, uint32_t p_height)
+{
     for (uint32_t y = 0; y < p_height; y++)
     {
         uint32_t *t_dst = (uint32_t *)((uint8_t *)x_dst + (intptr_t)y * p_dst_stride);
@@ -138,8 +142,30 @@ void TsGTransferModeComposite(int32_t p_operation, uint32_t *x_dst, int32_t p_ds
             uint32_t t_coverage = t_mask != nullptr ? t_mask[x] : 255;
             if (t_coverage == 0)
                 continue;
-            uint32_t t_result = t_combiner(t_dst[x], t_src[x]);
+            uint32_t t_result = pixel_combine<OP>(t_dst[x], t_src[x]);
             t_dst[x] = t_coverage == 255 ? t_result : mix(t_result, t_dst[x], t_coverage);
         }
     }
+}
+
+typedef void (*CompositeRows)(uint32_t *, int32_t, const uint32_t *, int32_t, const uint8_t *, int32_t, uint32_t, uint32_t);
+
+template <int... OPS>
+struct CompositeTable
+{
+    static constexpr CompositeRows entries[] = {&composite_rows<OPS>...};
+};
+
+template <int... OPS>
+CompositeTable<OPS...> composite_table_of(std::integer_sequence<int, OPS...>);
+
+using Composites = decltype(composite_table_of(std::make_integer_sequence<int, kTsGPixelOperationCount>()));
+
+} // namespace
+
+void TsGTransferModeComposite(int32_t p_operation, uint32_t *x_dst, int32_t p_dst_stride, const uint32_t *p_src, int32_t p_src_stride, const uint8_t *p_mask, int32_t p_mask_stride, uint32_t p_width, uint32_t p_height)
+{
+    if (p_operation < 0 || p_operation >= kTsGPixelOperationCount)
+        p_operation = kTsGPixelOperationBlendSrcOver;
+    Composites::entries[p_operation](x_dst, p_dst_stride, p_src, p_src_stride, p_mask, p_mask_stride, p_width, p_height);
 }

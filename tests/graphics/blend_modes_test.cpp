@@ -221,4 +221,28 @@ TEST(BlendModes, CoverageMixedComposite)
     EXPECT_EQ(t_dst[2], 0xff808080u);
 }
 
+// Every operation's coverage-mixed composite is that operation's combiner.
+TEST(BlendModes, CoverageMixedCompositeOfEveryOperation)
+{
+    const RandomPixels &t_in = pixels();
+    std::vector<uint8_t> t_mask(kWidth);
+    for (int x = 0; x < kWidth; x++)
+        t_mask[x] = (uint8_t)(x % 3 == 0 ? 0 : x % 3 == 1 ? 255 : x);
+    for (int32_t t_op = 0; t_op < kTsGPixelOperationCount; t_op++)
+    {
+        std::vector<uint32_t> t_dst(t_in.dst.begin(), t_in.dst.begin() + kWidth);
+        TsGTransferModeComposite(t_op, t_dst.data(), kWidth * 4, t_in.src.data(), kWidth * 4, t_mask.data(), 0, kWidth, 1);
+        for (int x = 0; x < kWidth; x++)
+        {
+            uint32_t d = t_in.dst[x], r = TsGPixelCombine(t_op, d, t_in.src[x]), c = t_mask[x], t_expected = 0;
+            for (int i = 0; i < 4; i++)
+            {
+                uint32_t t = ((r >> (8 * i)) & 0xff) * c + ((d >> (8 * i)) & 0xff) * (255 - c);
+                t_expected |= ((t + 128 + ((t + 128) >> 8)) >> 8) << (8 * i);
+            }
+            ASSERT_EQ(t_dst[x], c == 0 ? d : c == 255 ? r : t_expected) << "operation " << t_op << " pixel " << x;
+        }
+    }
+}
+
 } // namespace
