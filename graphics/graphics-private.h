@@ -372,4 +372,51 @@ bool TsGCanvasDrawSprite(TsGCanvas *p_canvas, const TsGBitmap &p_bitmap, int32_t
 // clipped by the canvas's clip. False when memory runs out.
 bool TsGCanvasDraw(TsGCanvas *p_canvas, const TsGSource &p_source, const TsGShape &p_shape, int32_t p_blend_mode);
 
+// [SECTION] Text measure cache
+
+// A bounded open-addressing hash table of short values. Its byte accounting
+// counts the header as 24 bytes and each slot as 16, plus the stored keys.
+struct TsGCacheSlot
+{
+    uint32_t hash;
+    uint32_t key_length;
+    uint8_t *key; // owned; null for a free slot
+    uint8_t value[4];
+};
+
+struct TsGCacheTable
+{
+    uint32_t slot_count;
+    uint32_t entry_count;
+    uint32_t maximum_entries;
+    uint32_t byte_budget;
+    uint32_t bytes_in_use;
+    TsGCacheSlot *slots;
+};
+typedef TsGCacheTable *TsGCacheTableRef;
+
+// FNV-1a over [p_length] bytes, 32 bits.
+uint32_t TsGCacheTableHash(const void *p_bytes, size_t p_length);
+bool TsGCacheTableCreate(uint32_t p_slot_count, uint32_t p_maximum_entries, uint32_t p_byte_budget, TsGCacheTableRef &r_table);
+void TsGCacheTableDestroy(TsGCacheTableRef p_table);
+void TsGCacheTableCompact(TsGCacheTableRef p_table);
+// Takes ownership of [p_key] (from the foundation's allocator); at most 4 value bytes.
+void TsGCacheTableSet(TsGCacheTableRef p_table, uint8_t *p_key, uint32_t p_key_length, const void *p_value, uint32_t p_value_length);
+// The stored value's address, or null.
+const void *TsGCacheTableGet(TsGCacheTableRef p_table, const void *p_key, uint32_t p_key_length);
+// Drops every entry whose key [p_matches].
+void TsGCacheTableRemoveIf(TsGCacheTableRef p_table, bool (*p_matches)(const uint8_t *p_key, uint32_t p_length, void *p_context), void *p_context);
+
+bool TsGTextMeasureCacheInitialize();
+void TsGTextMeasureCacheFinalize();
+void TsGTextMeasureCacheCompact();
+// The measure cache itself, for tests; null when absent.
+TsGCacheTableRef TsGTextMeasureCacheGetTable();
+// Drops every measurement of the font with [p_font_id].
+void TsGTextMeasureCacheFlushFont(uint64_t p_font_id);
+// A font's id, unique for the life of the process.
+uint64_t TsGPlatformFontGetId(TsGPlatformFontRef p_font);
+bool TsGPlatformInitialize();
+void TsGPlatformFinalize();
+
 #endif

@@ -561,4 +561,57 @@ void TsGContextBeginWithEffects(TsGContextRef p_context, const TsGRectangle &p_b
 // mode that were current at the begin.
 void TsGContextEnd(TsGContextRef p_context);
 
+// [SECTION] Text and library start-up
+
+// A font face at a size, found by fontconfig and shaped by HarfBuzz. Each
+// font has an id of its own for its whole life; releasing the last
+// reference drops its measurements from the measure cache.
+typedef struct __TsGPlatformFont *TsGPlatformFontRef;
+
+// Finds the best face for [p_family] (UTF-8) in the given style at [p_size]
+// points; false when no face can be loaded or the size is not a positive
+// number below 32768.
+bool TsGPlatformFontCreate(const char *p_family, bool p_bold, bool p_italic, float p_size, TsGPlatformFontRef &r_font);
+TsGPlatformFontRef TsGPlatformFontRetain(TsGPlatformFontRef p_font);
+void TsGPlatformFontRelease(TsGPlatformFontRef p_font);
+// The font's ascent and descent (both positive, in points) and its line gap.
+void TsGPlatformFontGetMetrics(TsGPlatformFontRef p_font, float &r_ascent, float &r_descent, float &r_leading);
+
+// A font as the text layer passes it; size, fixed advance and flag only
+// distinguish cached measurements.
+struct TsGFont
+{
+    TsGPlatformFontRef font;
+    uint16_t size;
+    uint16_t fixed_advance; // the common advance of a monospaced font, else 0
+    int32_t ascent;
+    int32_t descent;
+    uint8_t flag;
+};
+
+// The width in points of [p_length] bytes of UTF-16 text (length / 2 code
+// units) in [p_font]; cached by text, font and the transform's a and d.
+// [p_context] is not used and may be null.
+float TsGContextMeasurePlatformText(TsGContextRef p_context, const void *p_text, uindex_t p_length, const TsGFont &p_font,
+                                    const TsGAffineTransform &p_transform);
+// The same measurement without the cache.
+float __TsGContextMeasurePlatformText(TsGContextRef p_context, const void *p_text, uindex_t p_length, const TsGFont &p_font,
+                                      const TsGAffineTransform &p_transform);
+// Draws the text with its baseline starting at [p_location] (user space) in
+// the state's fill colour. Characters are ordered by their bidirectional
+// levels whatever [p_rtl] says.
+void TsGContextDrawPlatformText(TsGContextRef p_context, const void *p_text, uindex_t p_length, const TsGPoint &p_location,
+                                const TsGFont &p_font, bool p_rtl);
+// UTF-8 text drawn and measured at [p_size] in [p_typeface] (the transform applies).
+void TsGContextDrawText(TsGContextRef p_context, const void *p_text, uindex_t p_length, const TsGPoint &p_location, float p_size,
+                        TsGPlatformFontRef p_typeface);
+float TsGContextMeasureText(TsGContextRef p_context, const void *p_text, uindex_t p_length, float p_size, TsGPlatformFontRef p_typeface);
+
+// Starts the library: the font services, then the measure cache, then the
+// blend-mode table. Called once before anything is drawn.
+bool TsGraphicsInitialize();
+void TsGraphicsFinalize();
+// Empties the measure cache.
+void TsGraphicsCompact();
+
 #endif

@@ -1,0 +1,507 @@
+// Platform text: fonts found by fontconfig and loaded by FreeType, lines
+// shaped by HarfBuzz in the order of their bidirectional levels, measured
+// and drawn into 8-bit masks that the fill colour puts onto the layer; and
+// the library's start-up and shut-down.
+//
+// [SECTION] Fonts
+// [SECTION] Lines
+// [SECTION] Measuring and drawing
+// [SECTION] Library start-up
+
+#include "graphics/graphics-private.h"
+
+#include <cairo-ft.h>
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include <hb-ft.h>
+#include <hb.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstring>
+#include <mutex>
+#include <new>
+
+// [SECTION] Fonts
+
+struct __TsGPlatformFont
+{
+    uint64_t id;
+    FT_Face face;
+    hb_font_t *shaper;
+    cairo_font_face_t *cairo_face;
+    float size;
+    bool slanted;
+    int32_t references;
+};
+
+namespace
+{
+FT_Library s_freetype = nullptr;
+// FreeType faces are not safe to use from two threads at once: shaping and
+// rendering take this lock.
+std::mutex *s_font_mutex = nullptr;
+std::atomic<uint64_t> s_next_font_id{1};
+const cairo_user_data_key_t s_face_key = {};
+
+void ReleaseFace(void *p_face)
+{
+    FT_Done_Face(static_cast<FT_Face>(p_face));
+}
+} // namespace
+
+bool TsGPlatformFontCreate(const char *p_family, bool p_bold, bool p_italic, float p_size, TsGPlatformFontRef &r_font)
+{
+    if (s_freetype == nullptr || s_font_mutex == nullptr || !(p_size > 0 && p_size < 32768))
+        return false;
+    FcPattern *t_pattern = FcPatternCreate();
+    if (t_pattern == nullptr)
+        return TsErrorThrow(kTsErrorCodeOutOfMemory);
+    FcPatternAddString(t_pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>(p_family != nullptr ? p_family : "sans-serif"));
+    FcPatternAddInteger(t_pattern, FC_WEIGHT, p_bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(t_pattern, FC_SLANT, p_italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcPatternAddBool(t_pattern, FC_SCALABLE, FcTrue);
+    FcConfigSubstitute(nullptr, t_pattern, FcMatchPattern);
+    FcDefaultSubstitute(t_pattern);
+    FcResult t_result;
+    FcPattern *t_match = FcFontMatch(nullptr, t_pattern, &t_result);
+    FcPatternDestroy(t_pattern);
+    if (t_match == nullptr)
+        return false;
+    FcChar8 *t_file = nullptr;
+    int t_index = 0;
+    FT_Face t_face = nullptr;
+    {
+        std::lock_guard<std::mutex> t_lock(*s_font_mutex);
+        if (FcPatternGetString(t_match, FC_FILE, 0, &t_file) == FcResultMatch)
+        {
+            FcPatternGetInteger(t_match, FC_INDEX, 0, &t_index);
+            if (FT_New_Face(s_freetype, reinterpret_cast<const char *>(t_file), t_index, &t_face) != 0)
+                t_face = nullptr;
+        }
+        if (t_face != nullptr && FT_Set_Char_Size(t_face, 0, FT_F26Dot6(p_size * 64), 72, 72) != 0)
+        {
+            FT_Done_Face(t_face);
+            t_face = nullptr;
+        }
+    }
+    FcPatternDestroy(t_match);
+    if (t_face == nullptr)
+        return false;
+
+    TsGPlatformFontRef t_font;
+    if (!TsMemoryNew(t_font))
+    {
+        FT_Done_Face(t_face);
+        return false;
+    }
+    t_font->face = t_face;
+    t_font->size = p_size;
+    t_font->slanted = (t_face->style_flags & FT_STYLE_FLAG_ITALIC) != 0;
+    t_font->shaper = hb_ft_font_create_referenced(t_face);
+    // Cairo keeps the face until its own font face goes; the face is then
+    // done with through the user-data hook, after HarfBuzz has let go too.
+    t_font->cairo_face = cairo_ft_font_face_create_for_ft_face(t_face, FT_LOAD_NO_HINTING);
+    if (cairo_font_face_status(t_font->cairo_face) != CAIRO_STATUS_SUCCESS ||
+        cairo_font_face_set_user_data(t_font->cairo_face, &s_face_key, t_face, ReleaseFace) != CAIRO_STATUS_SUCCESS)
+    {
+        hb_font_destroy(t_font->shaper);
+        cairo_font_face_destroy(t_font->cairo_face);
+        FT_Done_Face(t_face);
+        TsMemoryDelete(t_font);
+        return TsErrorThrow(kTsErrorCodeOutOfMemory);
+    }
+    t_font->id = s_next_font_id.fetch_add(1);
+    t_font->references = 1;
+    r_font = t_font;
+    return true;
+}
+
+TsGPlatformFontRef TsGPlatformFontRetain(TsGPlatformFontRef p_font)
+{
+    if (p_font != nullptr)
+        p_font->references++;
+    return p_font;
+}
+
+void TsGPlatformFontRelease(TsGPlatformFontRef p_font)
+{
+    if (p_font == nullptr || --p_font->references > 0)
+        return;
+    // Its measurements go with it: a later font never meets them.
+    TsGTextMeasureCacheFlushFont(p_font->id);
+    {
+        std::lock_guard<std::mutex> t_lock(*s_font_mutex);
+        hb_font_destroy(p_font->shaper);
+        cairo_font_face_destroy(p_font->cairo_face);
+    }
+    TsMemoryDelete(p_font);
+}
+
+uint64_t TsGPlatformFontGetId(TsGPlatformFontRef p_font)
+{
+    return p_font->id;
+}
+
+void TsGPlatformFontGetMetrics(TsGPlatformFontRef p_font, float &r_ascent, float &r_descent, float &r_leading)
+{
+    const FT_Size_Metrics &t_metrics = p_font->face->size->metrics;
+    r_ascent = t_metrics.ascender / 64.0f;
+    r_descent = -t_metrics.descender / 64.0f;
+    r_leading = fmaxf(0, t_metrics.height / 64.0f - r_ascent - r_descent);
+}
+
+// [SECTION] Lines
+
+namespace
+{
+// One line of shaped text: glyphs placed left to right on a baseline at 0.
+struct TextLine
+{
+    cairo_glyph_t *glyphs;
+    uindex_t count;
+    double width;
+};
+
+void TextLineFinalize(TextLine &x_line)
+{
+    TsMemoryDeleteArray(x_line.glyphs);
+    x_line = TextLine{};
+}
+
+// Shapes [p_count] units from [p_start] of [p_text] in one direction and
+// appends the glyphs at the pen.
+bool ShapeRun(TsGPlatformFontRef p_font, const uint16_t *p_text, uindex_t p_length, uindex_t p_start, uindex_t p_count, bool p_rtl,
+              bool p_utf8, TextLine &x_line, double p_scale)
+{
+    hb_buffer_t *t_buffer = hb_buffer_create();
+    if (p_utf8)
+        hb_buffer_add_utf8(t_buffer, reinterpret_cast<const char *>(p_text), int(p_length), p_start, int(p_count));
+    else
+        hb_buffer_add_utf16(t_buffer, p_text, int(p_length), p_start, int(p_count));
+    hb_buffer_set_direction(t_buffer, p_rtl ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
+    hb_buffer_guess_segment_properties(t_buffer);
+    hb_shape(p_font->shaper, t_buffer, nullptr, 0);
+    unsigned t_glyph_count = 0;
+    hb_glyph_info_t *t_info = hb_buffer_get_glyph_infos(t_buffer, &t_glyph_count);
+    hb_glyph_position_t *t_positions = hb_buffer_get_glyph_positions(t_buffer, nullptr);
+    bool t_success = hb_buffer_allocation_successful(t_buffer);
+    if (t_success && t_glyph_count > 0)
+    {
+        uindex_t t_capacity = x_line.count;
+        t_success = TsMemoryResizeArray(x_line.count + t_glyph_count, x_line.glyphs, t_capacity);
+        if (t_success)
+        {
+            for (unsigned i = 0; i < t_glyph_count; i++)
+            {
+                cairo_glyph_t &t_glyph = x_line.glyphs[x_line.count + i];
+                t_glyph.index = t_info[i].codepoint;
+                t_glyph.x = x_line.width + t_positions[i].x_offset / 64.0 * p_scale;
+                t_glyph.y = -t_positions[i].y_offset / 64.0 * p_scale;
+                x_line.width += t_positions[i].x_advance / 64.0 * p_scale;
+            }
+            x_line.count += t_glyph_count;
+        }
+    }
+    hb_buffer_destroy(t_buffer);
+    return t_success;
+}
+
+// Makes the line of [p_units] UTF-16 units: runs of one bidirectional level
+// are shaped apart and laid out in visual order.
+bool TextLineCreate(TsGPlatformFontRef p_font, const uint16_t *p_text, uindex_t p_units, TextLine &r_line, double p_scale = 1)
+{
+    r_line = TextLine{};
+    uint8_t *t_levels = nullptr;
+    uindex_t t_level_count = 0;
+    TsStringRef t_string;
+    if (TsStringCreateWithChars(reinterpret_cast<const unichar_t *>(p_text), p_units, t_string))
+    {
+        if (!TsBidiResolveTextDirection(t_string, -1, t_levels, t_level_count) || t_level_count != p_units)
+        {
+            TsMemoryDeleteArray(t_levels);
+            t_levels = nullptr;
+        }
+        TsValueRelease(t_string);
+    }
+
+    // Runs in logical order, then reordered: from the highest level down to
+    // the lowest odd one, every maximal sequence at or above it is reversed.
+    struct Run
+    {
+        uindex_t start, count;
+        uint8_t level;
+    };
+    Run *t_runs = nullptr;
+    uindex_t t_run_count = 0;
+    bool t_success = true;
+    if (t_levels == nullptr)
+    {
+        t_success = TsMemoryNewArray(1, t_runs);
+        if (t_success)
+            t_runs[0] = Run{0, p_units, 0}, t_run_count = 1;
+    }
+    else
+    {
+        uindex_t t_capacity = 0;
+        for (uindex_t i = 0; i < p_units && t_success;)
+        {
+            uindex_t j = i;
+            while (j < p_units && t_levels[j] == t_levels[i])
+                j++;
+            if (t_run_count == t_capacity)
+                t_success = TsMemoryResizeArray(t_capacity * 2 + 4, t_runs, t_capacity);
+            if (t_success)
+                t_runs[t_run_count++] = Run{i, j - i, t_levels[i]};
+            i = j;
+        }
+        uint8_t t_highest = 0, t_lowest_odd = 255;
+        for (uindex_t i = 0; i < t_run_count; i++)
+        {
+            t_highest = t_runs[i].level > t_highest ? t_runs[i].level : t_highest;
+            if ((t_runs[i].level & 1) && t_runs[i].level < t_lowest_odd)
+                t_lowest_odd = t_runs[i].level;
+        }
+        for (int t_level = t_highest; t_success && t_level >= int(t_lowest_odd) && t_level > 0; t_level--)
+            for (uindex_t i = 0; i < t_run_count;)
+            {
+                if (t_runs[i].level < t_level)
+                {
+                    i++;
+                    continue;
+                }
+                uindex_t j = i;
+                while (j < t_run_count && t_runs[j].level >= t_level)
+                    j++;
+                for (uindex_t a = i, b = j - 1; a < b; a++, b--)
+                {
+                    Run t_swap = t_runs[a];
+                    t_runs[a] = t_runs[b];
+                    t_runs[b] = t_swap;
+                }
+                i = j;
+            }
+    }
+    TsMemoryDeleteArray(t_levels);
+
+    {
+        std::lock_guard<std::mutex> t_lock(*s_font_mutex);
+        for (uindex_t i = 0; i < t_run_count && t_success; i++)
+            t_success = ShapeRun(p_font, p_text, p_units, t_runs[i].start, t_runs[i].count, (t_runs[i].level & 1) != 0, false, r_line, p_scale);
+    }
+    TsMemoryDeleteArray(t_runs);
+    if (!t_success)
+        TextLineFinalize(r_line);
+    return t_success;
+}
+
+// The font's bounding box in points: x, y (top, y-down), width, height.
+TsGRectangle FontBoundingBox(TsGPlatformFontRef p_font)
+{
+    FT_Face t_face = p_font->face;
+    double t_scale = t_face->units_per_EM != 0 ? p_font->size / double(t_face->units_per_EM) : 0;
+    return TsGRectangle{float(t_face->bbox.xMin * t_scale), float(-t_face->bbox.yMax * t_scale),
+                        float((t_face->bbox.xMax - t_face->bbox.xMin) * t_scale), float((t_face->bbox.yMax - t_face->bbox.yMin) * t_scale)};
+}
+
+// Renders [p_line] into a fresh mask of the pixels of the text rectangle
+// that the clip lets through and draws it in the fill colour.
+void DrawLine(TsGContextRef p_context, const TextLine &p_line, const TsGPoint &p_location, TsGPlatformFontRef p_font, double p_font_size,
+              const TsGRectangle &p_text_rectangle)
+{
+    TsGCanvas *t_canvas = p_context->layer->canvas;
+    __TsGContextState *t_state = p_context->state;
+    TsGAffineTransform t_transform = t_canvas->transform;
+    if (!TsGAffineTransformIsInvertible(t_transform))
+        return;
+
+    // Whole device pixels go to the mask's position, the fraction into the
+    // glyphs, so the mask lands on whole pixels.
+    TsGPoint t_point = TsGPointApplyAffineTransform(p_location, t_transform);
+    double t_ix, t_iy;
+    double t_fx = modf(double(t_point.x), &t_ix), t_fy = modf(double(t_point.y), &t_iy);
+    if (!std::isfinite(t_ix) || !std::isfinite(t_iy) || fabs(t_ix) > 1e9 || fabs(t_iy) > 1e9)
+        return;
+    TsGAffineTransform t_local = t_transform;
+    t_local.tx = float(t_fx);
+    t_local.ty = float(t_fy);
+
+    TsGIRectangle t_clip = TsGCanvasGetDeviceClipBounds(t_canvas);
+    TsGRectangle t_moved_clip{float(t_clip.left - t_ix), float(t_clip.top - t_iy), float(int64_t(t_clip.right) - t_clip.left),
+                              float(int64_t(t_clip.bottom) - t_clip.top)};
+    TsGRectangle t_mapped = TsGRectangleApplyAffineTransform(p_text_rectangle, t_local);
+    if (t_mapped.width < 0)
+        t_mapped = TsGRectangle{t_mapped.x + t_mapped.width, t_mapped.y, -t_mapped.width, t_mapped.height};
+    if (t_mapped.height < 0)
+        t_mapped = TsGRectangle{t_mapped.x, t_mapped.y + t_mapped.height, t_mapped.width, -t_mapped.height};
+    TsGRectangle r = TsGRectangleIntersection(t_mapped, t_moved_clip);
+    int32_t t_x0 = TsGFloatToInt32(floor(double(r.x))), t_y0 = TsGFloatToInt32(floor(double(r.y)));
+    int64_t t_w = r.width == 0 ? 0 : int64_t(TsGFloatToInt32(ceil(double(r.x) + r.width))) - t_x0;
+    int64_t t_h = int64_t(TsGFloatToInt32(ceil(double(r.y) + r.height))) - t_y0;
+    if (r.height == 0 || t_w <= 0 || t_h <= 0)
+        return;
+
+    TsGBitmap t_mask;
+    if (!TsGBitmapAllocate(kTsGBitmapKindAlpha, uint32_t(t_w), uint32_t(t_h), true, t_mask))
+    {
+        TsGContextInvalidate(p_context);
+        return;
+    }
+    cairo_surface_t *t_surface = TsGBitmapCreateSurface(t_mask);
+    bool t_success = t_surface != nullptr;
+    if (t_success)
+    {
+        cairo_t *t_cairo = cairo_create(t_surface);
+        cairo_matrix_t t_matrix;
+        TsGAffineTransformToCairoMatrix(
+            TsGAffineTransformConcat(TsGAffineTransformMakeTranslation(-float(t_x0), -float(t_y0)), t_local), t_matrix);
+        cairo_set_matrix(t_cairo, &t_matrix);
+        cairo_set_source_rgba(t_cairo, 0, 0, 0, 1);
+        {
+            std::lock_guard<std::mutex> t_lock(*s_font_mutex);
+            cairo_set_font_face(t_cairo, p_font->cairo_face);
+            cairo_set_font_size(t_cairo, p_font_size);
+            cairo_show_glyphs(t_cairo, p_line.glyphs, int(p_line.count));
+            t_success = cairo_status(t_cairo) == CAIRO_STATUS_SUCCESS;
+            cairo_destroy(t_cairo);
+        }
+        cairo_surface_flush(t_surface);
+
+        // The fill colour, even when the fill is a pattern or a gradient.
+        TsGShape t_shape{};
+        t_shape.kind = kTsGShapeKindMask;
+        t_shape.mask = t_surface;
+        t_shape.mask_x = TsGFloatToInt32(t_x0 + t_ix);
+        t_shape.mask_y = TsGFloatToInt32(t_y0 + t_iy);
+        t_shape.mask_filter = CAIRO_FILTER_NEAREST;
+        t_shape.antialias = t_state->should_antialias;
+        TsGSource t_source{t_state->fill_colour, nullptr, 1};
+        t_success = t_success && TsGCanvasDraw(t_canvas, t_source, t_shape, t_state->blend_mode);
+        cairo_surface_finish(t_surface);
+        cairo_surface_destroy(t_surface);
+    }
+    TsGBitmapFinalize(t_mask);
+    if (!t_success)
+        TsGContextInvalidate(p_context);
+}
+} // namespace
+
+// [SECTION] Measuring and drawing
+
+float __TsGContextMeasurePlatformText(TsGContextRef, const void *p_text, uindex_t p_length, const TsGFont &p_font, const TsGAffineTransform &)
+{
+    if (p_text == nullptr || p_font.font == nullptr || s_font_mutex == nullptr || p_length < 2)
+        return 0;
+    TextLine t_line;
+    if (!TextLineCreate(p_font.font, static_cast<const uint16_t *>(p_text), p_length / 2, t_line))
+        return 0;
+    float t_width = float(t_line.width);
+    TextLineFinalize(t_line);
+    return t_width;
+}
+
+void TsGContextDrawPlatformText(TsGContextRef p_context, const void *p_text, uindex_t p_length, const TsGPoint &p_location,
+                                const TsGFont &p_font, bool)
+{
+    if (!TsGContextCanDraw(p_context))
+        return;
+    if (p_text == nullptr || p_length < 2)
+        return;
+    TextLine t_line;
+    if (p_font.font == nullptr || s_font_mutex == nullptr ||
+        !TextLineCreate(p_font.font, static_cast<const uint16_t *>(p_text), p_length / 2, t_line))
+    {
+        TsGContextInvalidate(p_context);
+        return;
+    }
+    float t_ascent, t_descent, t_leading;
+    TsGPlatformFontGetMetrics(p_font.font, t_ascent, t_descent, t_leading);
+    TsGRectangle t_box = FontBoundingBox(p_font.font);
+    float t_top = -t_box.y;
+    float t_width = TsGContextMeasurePlatformText(p_context, p_text, p_length, p_font, p_context->layer->canvas->transform);
+    // A slanted face's glyphs overhang their advances.
+    if (p_font.font->slanted)
+        t_width = fmaxf(t_width, float(t_line.width)) + t_box.width;
+    TsGRectangle t_rectangle{0, -fmaxf(t_top, t_ascent), t_width, fmaxf(t_box.height, t_ascent + t_descent)};
+    DrawLine(p_context, t_line, p_location, p_font.font, p_font.font->size, t_rectangle);
+    TextLineFinalize(t_line);
+}
+
+void TsGContextDrawText(TsGContextRef p_context, const void *p_text, uindex_t p_length, const TsGPoint &p_location, float p_size,
+                        TsGPlatformFontRef p_typeface)
+{
+    if (!TsGContextCanDraw(p_context) || p_text == nullptr || p_length == 0 || p_typeface == nullptr || !(p_size > 0))
+        return;
+    TextLine t_line{};
+    double t_scale = p_size / p_typeface->size;
+    bool t_success;
+    {
+        std::lock_guard<std::mutex> t_lock(*s_font_mutex);
+        t_success = ShapeRun(p_typeface, static_cast<const uint16_t *>(p_text), p_length, 0, p_length, false, true, t_line, t_scale);
+    }
+    if (!t_success)
+    {
+        TextLineFinalize(t_line);
+        TsGContextInvalidate(p_context);
+        return;
+    }
+    TsGRectangle t_box = FontBoundingBox(p_typeface);
+    TsGRectangle t_rectangle{float(t_box.x * t_scale), float(t_box.y * t_scale), float(t_line.width + t_box.width * t_scale),
+                             float(t_box.height * t_scale)};
+    DrawLine(p_context, t_line, p_location, p_typeface, p_size, t_rectangle);
+    TextLineFinalize(t_line);
+}
+
+float TsGContextMeasureText(TsGContextRef p_context, const void *p_text, uindex_t p_length, float p_size, TsGPlatformFontRef p_typeface)
+{
+    if (!TsGContextCanDraw(p_context) || p_text == nullptr || p_length == 0 || p_typeface == nullptr || !(p_size > 0))
+        return 0;
+    TextLine t_line{};
+    bool t_success;
+    {
+        std::lock_guard<std::mutex> t_lock(*s_font_mutex);
+        t_success = ShapeRun(p_typeface, static_cast<const uint16_t *>(p_text), p_length, 0, p_length, false, true, t_line,
+                             p_size / p_typeface->size);
+    }
+    float t_width = t_success ? float(t_line.width) : 0;
+    TextLineFinalize(t_line);
+    return t_width;
+}
+
+// [SECTION] Library start-up
+
+bool TsGPlatformInitialize()
+{
+    void *t_block;
+    if (s_font_mutex == nullptr && TsMemoryAllocate(sizeof(std::mutex), t_block))
+        s_font_mutex = new (t_block) std::mutex;
+    if (s_freetype == nullptr && FT_Init_FreeType(&s_freetype) != 0)
+        s_freetype = nullptr;
+    FcInit();
+    return s_font_mutex != nullptr && s_freetype != nullptr;
+}
+
+void TsGPlatformFinalize()
+{
+    // Faces still held by fonts keep the library; it is kept for them.
+}
+
+bool TsGraphicsInitialize()
+{
+    bool t_success = TsGPlatformInitialize();
+    TsGTextMeasureCacheInitialize();
+    return TsGBlendModesInitialize() && t_success;
+}
+
+void TsGraphicsFinalize()
+{
+    TsGPlatformFinalize();
+    TsGTextMeasureCacheFinalize();
+    TsGBlendModesFinalize();
+}
+
+void TsGraphicsCompact()
+{
+    TsGTextMeasureCacheCompact();
+}
