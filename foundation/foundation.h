@@ -4,6 +4,7 @@
 // foundation/ itself includes no other engine folder.
 //
 // [SECTION] Basic types
+// [SECTION] Assertions
 // [SECTION] Memory, hashing, pending error, start-up
 // [SECTION] Value core
 // [SECTION] Numbers and booleans
@@ -94,6 +95,29 @@ enum TsUnicodeCompareOption : uint32_t
 };
 typedef TsUnicodeCompareOption TsStringOptions;
 
+// [SECTION] Assertions
+// Two kinds. TS_ASSERT states an internal invariant, something only a fault
+// of the engine itself can break: checked in debug and sanitizer builds
+// (TS_CHECK_INVARIANTS), where a failure reports the expression and ends the
+// process; compiled out otherwise, the expression not even evaluated.
+// TS_ASSERT_MISUSE guards against a caller's misuse of an interface: always
+// checked, it reports [message] on the standard error stream and gives false,
+// so that the caller recovers (usually by failing the operation):
+//     if (!TS_ASSERT_MISUSE(p_count <= kLimit, "count beyond the limit"))
+//         return false;
+
+#if TS_CHECK_INVARIANTS
+#define TS_ASSERT(expr) ((expr) ? (void)0 : TsAssertFail(#expr, __FILE__, __LINE__))
+#else
+#define TS_ASSERT(expr) ((void)0)
+#endif
+#define TS_ASSERT_MISUSE(expr, message) ((expr) ? true : TsAssertReportMisuse(message, __FILE__, __LINE__))
+
+// Reports a broken invariant [p_expression] at [p_file]:[p_line] and aborts.
+[[noreturn]] void TsAssertFail(const char *p_expression, const char *p_file, int p_line);
+// Reports a misuse [p_message] at [p_file]:[p_line]; always gives false.
+bool TsAssertReportMisuse(const char *p_message, const char *p_file, int p_line);
+
 // [SECTION] Memory, hashing, pending error, start-up
 
 // Allocates [p_size] bytes (4 when 0) with undefined contents into [r_block].
@@ -152,6 +176,16 @@ inline bool TsMemoryNew(T *&r_block)
     r_block = static_cast<T *>(t_block);
     return true;
 }
+
+// Allocation failures for tests. In a build with TS_ALLOCATION_FAILURES the
+// [p_index]-th allocation from now (1 the next one) fails as if memory ran
+// out, once; 0 stops failing. Setting the switch restarts the count. Gives
+// false when the build has no switch and [p_index] is not 0.
+bool TsMemorySetFailingAllocation(uint64_t p_index);
+// Allocations made since the switch was last set (0 without the switch).
+uint64_t TsMemoryGetAllocationCount();
+// Blocks allocated through these functions and not yet freed.
+int64_t TsMemoryGetLiveBlockCount();
 
 uint32_t TsHashInteger(int32_t p_value);
 uint32_t TsHashDouble(double p_value);

@@ -1,9 +1,11 @@
-// Allocation helpers, the three hash functions and the pending-error register:
-// the lowest layer of the foundation library, which every other file uses.
+// Allocation helpers, the three hash functions, the pending-error register and
+// the assertion reports: the lowest layer of the foundation library, which
+// every other file uses. Test builds can make a chosen allocation fail.
 
 #include "foundation/foundation-private.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -21,6 +23,67 @@ uint32_t TsErrorGetPending()
     return s_last_error;
 }
 
+// [SECTION] Assertions
+
+void TsAssertFail(const char *p_expression, const char *p_file, int p_line)
+{
+    fprintf(stderr, "%s:%d: internal invariant broken: %s\n", p_file, p_line, p_expression);
+    abort();
+}
+
+bool TsAssertReportMisuse(const char *p_message, const char *p_file, int p_line)
+{
+    fprintf(stderr, "%s:%d: misuse: %s\n", p_file, p_line, p_message);
+    return false;
+}
+
+// [SECTION] Allocation failures on demand
+// Test builds (TS_ALLOCATION_FAILURES) count every allocation and can make
+// one chosen allocation fail, so that a test can walk a piece of work through
+// each of its failure paths. The live-block count lets the same test see
+// that nothing was left behind. Main thread only.
+
+#if TS_ALLOCATION_FAILURES
+static uint64_t s_allocation_count = 0; // allocations since the switch was last set
+static uint64_t s_failing_allocation = 0; // the one to fail, counted from 1; 0 none
+#endif
+static int64_t s_live_blocks = 0;           // blocks allocated and not yet freed
+
+bool TsMemorySetFailingAllocation(uint64_t p_index)
+{
+#if TS_ALLOCATION_FAILURES
+    s_allocation_count = 0;
+    s_failing_allocation = p_index;
+    return true;
+#else
+    return p_index == 0;
+#endif
+}
+
+uint64_t TsMemoryGetAllocationCount()
+{
+#if TS_ALLOCATION_FAILURES
+    return s_allocation_count;
+#else
+    return 0;
+#endif
+}
+
+int64_t TsMemoryGetLiveBlockCount()
+{
+    return s_live_blocks;
+}
+
+// False when this allocation is the one chosen to fail.
+static inline bool __TsMemoryMayAllocate()
+{
+#if TS_ALLOCATION_FAILURES
+    return ++s_allocation_count != s_failing_allocation;
+#else
+    return true;
+#endif
+}
+
 // A request for 0 bytes is served as 4, so a successful call never yields null.
 static inline size_t __TsMemoryEffectiveSize(size_t p_size)
 {
@@ -29,9 +92,10 @@ static inline size_t __TsMemoryEffectiveSize(size_t p_size)
 
 bool TsMemoryAllocate(size_t p_size, void *&r_block)
 {
-    void *t_block = malloc(__TsMemoryEffectiveSize(p_size));
+    void *t_block = __TsMemoryMayAllocate() ? malloc(__TsMemoryEffectiveSize(p_size)) : nullptr;
     if (t_block == nullptr)
         return TsErrorThrow(kTsErrorCodeOutOfMemory);
+    s_live_blocks++;
     r_block = t_block;
     return true;
 }
@@ -49,30 +113,41 @@ bool TsMemoryAllocateCopy(const void *p_bytes, size_t p_size, void *&r_block)
 
 bool TsMemoryReallocate(void *p_block, size_t p_size, void *&r_new_block)
 {
-    void *t_block = realloc(p_block, __TsMemoryEffectiveSize(p_size));
+    void *t_block = __TsMemoryMayAllocate() ? realloc(p_block, __TsMemoryEffectiveSize(p_size)) : nullptr;
     if (t_block == nullptr)
         return TsErrorThrow(kTsErrorCodeOutOfMemory);
+    if (p_block == nullptr)
+        s_live_blocks++;
     r_new_block = t_block;
     return true;
 }
 
+// Frees [p_block] and counts it out; null is allowed.
+static inline void __TsMemoryFree(void *p_block)
+{
+    if (p_block != nullptr)
+        s_live_blocks--;
+    free(p_block);
+}
+
 void TsMemoryDeallocate(void *p_block)
 {
-    free(p_block);
+    __TsMemoryFree(p_block);
 }
 
 bool TsMemoryNew(size_t p_size, void *&r_block)
 {
-    void *t_block = calloc(1, __TsMemoryEffectiveSize(p_size));
+    void *t_block = __TsMemoryMayAllocate() ? calloc(1, __TsMemoryEffectiveSize(p_size)) : nullptr;
     if (t_block == nullptr)
         return TsErrorThrow(kTsErrorCodeOutOfMemory);
+    s_live_blocks++;
     r_block = t_block;
     return true;
 }
 
 void TsMemoryDelete(void *p_block)
 {
-    free(p_block);
+    __TsMemoryFree(p_block);
 }
 
 // Checked count * size; false when the product does not fit.
@@ -118,7 +193,7 @@ bool TsMemoryResizeArray(uindex_t p_new_count, size_t p_element_size, void *&x_b
 
 void TsMemoryDeleteArray(void *p_block)
 {
-    free(p_block);
+    __TsMemoryFree(p_block);
 }
 
 // Fibonacci hashing of the magnitude, so that 7 and -7 hash alike.

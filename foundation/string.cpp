@@ -96,6 +96,8 @@ bool __TsStringExpandAt(__TsStringImpl *p_string, uindex_t p_at, uindex_t p_gap)
 
 void __TsStringShrinkAt(__TsStringImpl *p_string, uindex_t p_at, uindex_t p_gap)
 {
+    // The callers clamp their ranges first: the gap lies inside the text.
+    TS_ASSERT(p_at <= p_string->char_count && p_gap <= p_string->char_count - p_at);
     __TsStringDropNativeCopy(p_string);
     size_t t_unit = __TsStringUnitSize(p_string);
     char *t_base = reinterpret_cast<char *>(p_string->native_chars);

@@ -181,7 +181,8 @@ void TsExecContext::UserThrow(TsStringRef p_text)
 
 void TsExecContext::Unimplemented()
 {
-    abort();
+    TS_ASSERT_MISUSE(false, "a path with no behaviour was run");
+    m_stat = ES_ERROR;
 }
 
 // [SECTION] Secure mode

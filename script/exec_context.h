@@ -144,8 +144,9 @@ public:
     // more level of script; otherwise throws the recursion error (2) and
     // answers false. Every recursive evaluation and statement run asks first.
     bool HasStackRoom();
-    // Ends the process at once: marks paths that have no behaviour.
-    [[noreturn]] void Unimplemented();
+    // Marks a path that has no behaviour: reports the misuse on the standard
+    // error stream and sets the status to error.
+    void Unimplemented();
 
     // [SECTION] it, the result and variables
 

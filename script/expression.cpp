@@ -67,8 +67,10 @@ Parse_status TsExpression::parse(TsScriptPoint &sp, bool p_the)
 
 void TsExpression::eval_ctxt(TsExecContext &ctxt, TsExecValue &r_value)
 {
-    fprintf(stderr, "ERROR: eval method for expression not implemented properly\n");
-    abort();
+    // Every node that can be evaluated overrides this; reaching it is a node
+    // built without an evaluation, which fails the evaluation.
+    TS_ASSERT_MISUSE(false, "eval method for expression not implemented properly");
+    ctxt.SetExecStat(ES_ERROR);
 }
 
 bool TsExpression::evalcontainer(TsExecContext &ctxt, TsContainer *&r_container)

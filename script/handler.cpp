@@ -196,7 +196,8 @@ Parse_status TsHandler::parse(TsScriptPoint &sp, bool p_is_property)
     if (!t_it_is_param)
     {
         TsVarref *t_it = nullptr;
-        if (newvar(TsNAME("it"), kTsEmptyName, t_it) != kParseStatusNormal)
+        TsNameRef t_it_name = TsNAME("it");
+        if (t_it_name == nullptr || newvar(t_it_name, kTsEmptyName, t_it) != kParseStatusNormal)
             return kParseStatusError;
         m_it = t_it;
     }
@@ -421,6 +422,8 @@ TsVarref *TsVarrefNewForVariable(TsVariable *p_variable)
 
 TsVariable *TsHandler::getvar(uint16_t p_index, bool p_is_param)
 {
+    // A reference made by the parse names one of the handler's own slots.
+    TS_ASSERT(p_is_param || p_index < m_nvars);
     if (p_is_param || m_live_vars == nullptr || p_index >= m_nvars)
         return nullptr;
     return m_live_vars[p_index];
@@ -428,6 +431,7 @@ TsVariable *TsHandler::getvar(uint16_t p_index, bool p_is_param)
 
 TsContainer *TsHandler::getcontainer(uint16_t p_index, bool p_is_param)
 {
+    TS_ASSERT(!p_is_param || m_live_params == nullptr || p_index < m_nslots);
     if (!p_is_param || m_live_params == nullptr || p_index >= m_nslots)
         return nullptr;
     return m_live_params[p_index];

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "script/error_codes.h"
+#include "script/exec_context.h"
 #include "script/errors.h"
 #include "script/globals.h"
 #include "script/expression.h"
@@ -43,7 +44,9 @@ Parse_status TsStatement::parse(TsScriptPoint &sp)
 
 void TsStatement::exec_ctxt(TsExecContext &ctxt)
 {
-    fprintf(stderr, "ERROR: exec method for statement not implemented properly\n");
+    // Every statement that can run overrides this; reaching it fails the run.
+    TS_ASSERT_MISUSE(false, "exec method for statement not implemented properly");
+    ctxt.SetExecStat(ES_ERROR);
 }
 
 void TsStatement::initpoint(TsScriptPoint &sp)

@@ -42,6 +42,58 @@ TEST(Memory, ImpossibleArraySizeFailsWithOutOfMemory)
     EXPECT_EQ(uint32_t(kTsErrorCodeOutOfMemory), TsErrorGetPending());
 }
 
+#if TS_ALLOCATION_FAILURES
+TEST(Memory, TheChosenAllocationFailsOnceAndLeavesItsBlockAlone)
+{
+    void *t_first = nullptr;
+    ASSERT_TRUE(TsMemoryAllocate(8, t_first));
+    int64_t t_live = TsMemoryGetLiveBlockCount();
+
+    ASSERT_TRUE(TsMemorySetFailingAllocation(2));
+    void *t_block = nullptr;
+    EXPECT_TRUE(TsMemoryNew(4, t_block));           // the first counted
+    void *t_grown = nullptr;
+    EXPECT_FALSE(TsMemoryReallocate(t_first, 64, t_grown)); // the second fails
+    EXPECT_EQ(TsErrorGetPending(), kTsErrorCodeOutOfMemory);
+    void *t_after = nullptr;
+    EXPECT_TRUE(TsMemoryAllocate(4, t_after));      // and only that one
+    EXPECT_EQ(TsMemoryGetAllocationCount(), 3u);
+    ASSERT_TRUE(TsMemorySetFailingAllocation(0));
+
+    EXPECT_EQ(TsMemoryGetLiveBlockCount(), t_live + 2);
+    TsMemoryDelete(t_block);
+    TsMemoryDeallocate(t_after);
+    TsMemoryDeallocate(t_first); // still the original block
+    EXPECT_EQ(TsMemoryGetLiveBlockCount(), t_live - 1);
+}
+#endif
+
+TEST(Assertions, MisuseIsReportedAndAnswersFalse)
+{
+    testing::internal::CaptureStderr();
+    bool t_ok = TS_ASSERT_MISUSE(1 + 1 == 3, "arithmetic misused");
+    std::string t_report = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(t_ok);
+    EXPECT_NE(t_report.find("misuse: arithmetic misused"), std::string::npos) << t_report;
+
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(TS_ASSERT_MISUSE(true, "never shown"));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+TEST(Assertions, InvariantsAreCheckedOnlyWhereTheBuildAsks)
+{
+    int t_evaluations = 0;
+#if TS_CHECK_INVARIANTS
+    TS_ASSERT(++t_evaluations == 1);
+    EXPECT_EQ(t_evaluations, 1);
+    EXPECT_DEATH(TS_ASSERT(t_evaluations == 0), "internal invariant broken: t_evaluations == 0");
+#else
+    TS_ASSERT(++t_evaluations == 1);
+    EXPECT_EQ(t_evaluations, 0); // compiled out: not even evaluated
+#endif
+}
+
 TEST(Hash, KnownValues)
 {
     EXPECT_EQ(TsHashInteger(7), TsHashInteger(-7));

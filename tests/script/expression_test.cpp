@@ -210,12 +210,17 @@ TEST_F(ExpressionTest, OperandsAreDestroyedWithTheirNode)
     delete t_node;
 }
 
-TEST_F(ExpressionTest, UnimplementedEvaluationEndsTheProcess)
+TEST_F(ExpressionTest, UnimplementedEvaluationReportsAndFails)
 {
     TsExpression t_node;
     TsExecContext ctxt;
     TsExecValue t_value = {};
-    EXPECT_DEATH(t_node.eval_ctxt(ctxt, t_value), "eval method for expression not implemented properly");
+    testing::internal::CaptureStderr();
+    t_node.eval_ctxt(ctxt, t_value);
+    std::string t_report = testing::internal::GetCapturedStderr();
+    EXPECT_NE(t_report.find("misuse: eval method for expression not implemented properly"), std::string::npos) << t_report;
+    EXPECT_EQ(ctxt.GetExecStat(), ES_ERROR);
+    EXPECT_EQ(t_value.type, kTsExecValueTypeNone);
 }
 
 TEST_F(ExpressionTest, ModifierKeys)

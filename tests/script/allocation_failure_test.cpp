@@ -1,0 +1,183 @@
+// Allocation failure, swept: a piece of work runs once to count its
+// allocations, then once more for each of them with that one allocation
+// failing. Every run must end cleanly (a failure answered, no crash), leave
+// no block behind, and leave the engine able to run the work again. Under
+// the sanitizer build (scripts/run-tests.sh --sanitize) ASan also checks
+// every failure path for bad reads, writes and frees.
+
+#include "handler_support.h"
+
+#include "foundation/foundation-array.h"
+
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+using namespace handler_test;
+
+namespace
+{
+
+#if TS_ALLOCATION_FAILURES
+
+// Empties what a run leaves in the process-wide lists and result.
+void ClearEngineState()
+{
+    Tsperror->clear();
+    Tseerror->clear();
+    Tserrorlock = 0;
+    Tsexitall = false;
+    Tstrylock = 0;
+    Tsresult->clear();
+}
+
+// Runs [p_work] with each of its allocations failing in turn. The work
+// answers whether it succeeded; it must succeed with no failure injected.
+void Sweep(const char *p_what, const std::function<bool()> &p_work)
+{
+    SCOPED_TRACE(p_what);
+    // Two plain runs: the first fills the caches (names, numbers), the
+    // second gives the steady count of live blocks and of allocations.
+    ASSERT_TRUE(p_work());
+    ClearEngineState();
+    int64_t t_live = TsMemoryGetLiveBlockCount();
+    ASSERT_TRUE(TsMemorySetFailingAllocation(0));
+    ASSERT_TRUE(p_work());
+    ClearEngineState();
+    uint64_t t_count = TsMemoryGetAllocationCount();
+    ASSERT_GT(t_count, 0u);
+    ASSERT_EQ(TsMemoryGetLiveBlockCount(), t_live);
+
+    for (uint64_t i = 1; i <= t_count; i++)
+    {
+        ASSERT_TRUE(TsMemorySetFailingAllocation(i));
+        p_work();
+        ASSERT_TRUE(TsMemorySetFailingAllocation(0));
+        ClearEngineState();
+        ASSERT_EQ(TsMemoryGetLiveBlockCount(), t_live) << "allocation " << i << " of " << t_count << " leaked";
+    }
+    // The engine is whole afterwards.
+    EXPECT_TRUE(p_work());
+    ClearEngineState();
+}
+
+std::string ReadScript(const char *p_name)
+{
+    std::ifstream t_stream(std::string(TS_SOURCE_DIR) + "/tests/scripts/" + p_name, std::ios::binary);
+    std::stringstream t_buffer;
+    t_buffer << t_stream.rdbuf();
+    return t_buffer.str();
+}
+
+// The names of the script's "function test..." handlers.
+std::vector<std::string> TestHandlers(const std::string &p_script)
+{
+    std::vector<std::string> t_names;
+    std::istringstream t_lines(p_script);
+    const std::string t_header = "function test";
+    for (std::string t_line; std::getline(t_lines, t_line);)
+        if (t_line.compare(0, t_header.size(), t_header) == 0)
+            t_names.push_back(t_line.substr(9, t_line.find_first_of(" \r", 9) - 9));
+    return t_names;
+}
+
+// Parses [p_script] and runs each of [p_handlers]; false at the first step
+// that fails, after releasing all it made. A run that ends in a script error
+// is no failure of the work: scripts test their errors too.
+bool ParseAndRun(const std::string &p_script, const std::vector<std::string> &p_handlers)
+{
+    TsHandlerlist *t_list = new TsHandlerlist;
+    if (t_list == nullptr)
+        return false;
+    TsStringRef t_text = nullptr;
+    bool t_success = TsStringCreateWithNativeChars(reinterpret_cast<const char_t *>(p_script.data()),
+                                                   uindex_t(p_script.size()), t_text) &&
+                     t_list->parse(nullptr, t_text);
+    TsValueRelease(t_text);
+    for (size_t i = 0; t_success && i < p_handlers.size(); i++)
+    {
+        TsNameRef t_name = nullptr;
+        if (!TsNameCreateWithNativeChars(reinterpret_cast<const char_t *>(p_handlers[i].data()),
+                                         uindex_t(p_handlers[i].size()), t_name))
+        {
+            t_success = false;
+            break;
+        }
+        TsHandler *t_handler = nullptr;
+        t_list->findhandler(HT_FUNCTION, t_name, t_handler);
+        TsValueRelease(t_name);
+        if (t_handler == nullptr)
+        {
+            t_success = false;
+            break;
+        }
+        TsExecContext t_ctxt(nullptr, t_list, t_handler);
+        t_handler->exec(t_ctxt, nullptr);
+        // An out-of-memory failure inside a handler surfaces as a script
+        // error; the sweep checks that it ends cleanly, not how.
+    }
+    delete t_list;
+    return t_success;
+}
+
+class AllocationFailureTest : public ScriptTest
+{
+};
+
+TEST_F(AllocationFailureTest, ParsingAndRunningRealScripts)
+{
+    for (const char *t_file : {"control.script", "calls.script"})
+    {
+        std::string t_script = ReadScript(t_file);
+        std::vector<std::string> t_handlers = TestHandlers(t_script);
+        ASSERT_FALSE(t_handlers.empty()) << t_file;
+        // Deep recursion repeats the same few allocations thousands of times
+        // and would make the sweep quadratic in them; the other handlers
+        // reach every path of a call.
+        t_handlers.erase(std::remove(t_handlers.begin(), t_handlers.end(), "testRecursion"), t_handlers.end());
+        Sweep(t_file, [&] { return ParseAndRun(t_script, t_handlers); });
+    }
+}
+
+TEST_F(AllocationFailureTest, BuildingAndCopyingStrings)
+{
+    Sweep("strings", [] {
+        TsAutoStringRef t_text, t_copy, t_part, t_formatted;
+        TsAutoStringRef t_pattern, t_replacement;
+        return TsStringCreateWithCString("one two three two one", t_text.Out()) &&
+               TsStringMutableCopy(t_text, t_copy.Out()) &&
+               TsStringAppendNativeChars(t_copy, reinterpret_cast<const char_t *>(" four"), 5) &&
+               TsStringCreateWithCString("two", t_pattern.Out()) &&
+               TsStringCreateWithCString("deux", t_replacement.Out()) &&
+               TsStringFindAndReplace(t_copy, t_pattern, t_replacement, kTsUnicodeCompareOptionCaseless) &&
+               TsStringCopySubstring(t_copy, TsRangeMake(4, 9), t_part.Out()) &&
+               TsStringFormat(t_formatted.Out(), "%@ and %d", static_cast<TsStringRef>(t_part), 42);
+    });
+}
+
+TEST_F(AllocationFailureTest, BuildingAndCopyingArrays)
+{
+    Sweep("arrays", [] {
+        TsAutoValueRef<__TsArray> t_array, t_copy, t_inner;
+        if (!TsArrayCreateMutable(t_array.Out()) || !TsArrayCreateMutable(t_inner.Out()))
+            return false;
+        for (int i = 1; i <= 20; i++)
+        {
+            TsAutoNumberRef t_number;
+            if (!TsNumberCreateWithInteger(i * i, t_number.Out()) ||
+                !TsArrayStoreValueAtIndex(t_array, i, t_number) || !TsArrayStoreValueAtIndex(t_inner, i, t_number))
+                return false;
+        }
+        TsAutoNameRef t_inner_key, t_extra_key;
+        TsValueRef t_fetched = nullptr;
+        return TsNameCreateWithCString("inner", t_inner_key.Out()) && TsNameCreateWithCString("extra", t_extra_key.Out()) &&
+               TsArrayStoreValue(t_array, false, t_inner_key, t_inner) && TsArrayMutableCopy(t_array, t_copy.Out()) &&
+               TsArrayStoreValue(t_copy, false, t_extra_key, kTsTrue) &&
+               TsArrayFetchValue(t_copy, false, t_inner_key, t_fetched);
+    });
+}
+
+#endif
+
+} // namespace
