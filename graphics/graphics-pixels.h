@@ -224,6 +224,11 @@ bool TsGBlurBox(const TsGBlurMask &p_src, float p_x_size, float p_y_size, float 
 // (width + 2 x max radius), transposed (column-major) when [p_transpose].
 uint32_t boxBlur(const uint8_t *p_src, uint32_t p_src_stride, uint8_t *p_dst, uint32_t p_left, uint32_t p_right, uint32_t p_width, uint32_t p_height, bool p_transpose);
 
+// A box pass that blends radius [p_radius] with radius - 1 by
+// [p_outer_weight] (0 to 254, the weight of the wider window), for a blur
+// radius with a fractional part. The blur itself uses whole radii only.
+uint32_t boxBlurInterp(const uint8_t *p_src, uint32_t p_src_stride, uint8_t *p_dst, uint32_t p_radius, uint32_t p_width, uint32_t p_height, bool p_transpose, uint32_t p_outer_weight);
+
 // Elliptical dilation of [p_w] x [p_h] bytes (rows [p_src_stride] apart)
 // into [p_dst] of (w + 2rx) x (h + 2ry) bytes, fully on or off; radii at most
 // 254. When one radius is 0 the shape spreads along the other axis only.

@@ -73,6 +73,40 @@ uint32_t boxBlur(const uint8_t *p_src, uint32_t p_src_stride, uint8_t *p_dst, ui
     return t_new_width;
 }
 
+uint32_t boxBlurInterp(const uint8_t *p_src, uint32_t p_src_stride, uint8_t *p_dst, uint32_t p_radius, uint32_t p_width, uint32_t p_height, bool p_transpose, uint32_t p_outer_weight)
+{
+    if (p_outer_weight > 254)
+        p_outer_weight = 254;
+    // Without an inner window there is nothing to blend with.
+    if (p_radius == 0)
+        return boxBlur(p_src, p_src_stride, p_dst, 0, 0, p_width, p_height, p_transpose);
+    uint32_t wo = p_outer_weight + (p_outer_weight >> 7), wi = (255 - p_outer_weight) + ((255 - p_outer_weight) >> 7);
+    uint64_t t_outer_scale = ((uint64_t)wo << 16) / (2 * p_radius + 1), t_inner_scale = ((uint64_t)wi << 16) / (2 * p_radius - 1);
+    uint32_t t_kernel = 2 * p_radius + 1, t_new_width = p_width + 2 * p_radius;
+    for (uint32_t y = 0; y < p_height; y++)
+    {
+        const uint8_t *t_row = p_src + (size_t)y * p_src_stride;
+        auto at = [&](int64_t i) -> uint32_t { return i >= 0 && i < (int64_t)p_width ? t_row[i] : 0; };
+        uint64_t t_outer = 0, t_inner = 0;
+        for (uint32_t x = 0; x < t_new_width; x++)
+        {
+            // The outer window is x - 2r to x, the inner one x - 2r + 1 to x - 1.
+            t_outer += at(x);
+            if (x >= t_kernel)
+                t_outer -= at((int64_t)x - t_kernel);
+            t_inner += at((int64_t)x - 1);
+            if (x >= t_kernel - 1)
+                t_inner -= at((int64_t)x - t_kernel + 1);
+            uint8_t v = (uint8_t)((t_outer * t_outer_scale + t_inner * t_inner_scale) >> 24);
+            if (p_transpose)
+                p_dst[(size_t)x * p_height + y] = v;
+            else
+                p_dst[(size_t)y * t_new_width + x] = v;
+        }
+    }
+    return t_new_width;
+}
+
 bool dilateDistanceXY(const uint8_t *p_src, uint32_t p_src_stride, uint8_t *p_dst, uint32_t p_rx, uint32_t p_ry, uint32_t p_w, uint32_t p_h, uint32_t &r_width, uint32_t &r_height)
 {
     if (p_rx > kMaxSpread)

@@ -34,6 +34,24 @@ TEST(MaskBlur, BoxPassTransposes)
     EXPECT_EQ(t_dst[3], 255);
 }
 
+// With no weight on the outer window the blended pass is the box pass of
+// radius r - 1, one position later; with full weight it comes near radius r.
+TEST(MaskBlur, InterpolatingPassBlendsNeighbouringRadii)
+{
+    const uint8_t t_src[5] = {255, 40, 0, 200, 90};
+    uint8_t t_inner[5 + 2 * 1], t_blend[5 + 2 * 2], t_outer[5 + 2 * 2];
+    boxBlur(t_src, 5, t_inner, 1, 1, 5, 1, false);
+    EXPECT_EQ(boxBlurInterp(t_src, 5, t_blend, 2, 5, 1, false, 0), 9u);
+    EXPECT_EQ(t_blend[0], 0);
+    EXPECT_EQ(t_blend[8], 0);
+    for (int x = 1; x < 8; x++)
+        EXPECT_EQ(t_blend[x], t_inner[x - 1]) << x;
+    boxBlur(t_src, 5, t_outer, 2, 2, 5, 1, false);
+    boxBlurInterp(t_src, 5, t_blend, 2, 5, 1, false, 254);
+    for (int x = 0; x < 9; x++)
+        EXPECT_NEAR(t_blend[x], t_outer[x], 2) << x;
+}
+
 TEST(MaskBlur, DilationCoversTheOpenEllipse)
 {
     const uint8_t t_src[1] = {255};
