@@ -12,9 +12,9 @@
 #include "script/parameter.h"
 
 constexpr uint32_t kTsObjectDefaultFlags = 0x960; // showBorder, opaque, threeD, visible
-// Nested handler runs allowed when the machine stack cannot be measured (no
-// start-up recorded its base), so that runaway recursion still ends in an
-// error rather than a stack overflow.
+// At most this many nested handler runs, always, on top of the machine-stack
+// checks: runaway recursion ends in an error rather than a stack overflow
+// even where the stack cannot be measured (no start-up recorded its base).
 constexpr uint32_t kTsObjectRunDepthLimit = 2000;
 static uint32_t s_run_depth = 0;
 

@@ -106,3 +106,11 @@ void TsRedrawDoUpdateScreen()
     s_screen_is_dirty = false;
     Tsredrawupdatescreenneeded = false;
 }
+
+void TsRedrawResetState()
+{
+    Tslockscreen = 0;
+    s_screen_is_dirty = false;
+    s_screen_updates_disabled = false;
+    TsRedrawRecomputeUpdateNeeded();
+}

@@ -42,4 +42,8 @@ bool TsRedrawIsScreenUpdateEnabled();
 // Applies the pending updates of every open stack while an update is due.
 void TsRedrawDoUpdateScreen();
 
+// Back to the start-up state: unlocked, clean, updates enabled, no update
+// due (X_clear_globals).
+void TsRedrawResetState();
+
 #endif

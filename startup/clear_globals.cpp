@@ -1,5 +1,9 @@
 // The defaults of the engine globals, set again by X_clear_globals. Each
-// subsystem's globals are listed in its own group.
+// subsystem's globals are listed in its own group. Left alone: what a
+// subsystem's own start-up creates and its shut-down frees (the system
+// object and its tables, the name constants, the global, msg, each and result
+// variables, the process table) and the hooks the layers install for one
+// another (the screen's abort-key and colour hooks).
 
 #include "startup/clear_globals.h"
 
@@ -50,6 +54,14 @@ void X_clear_globals()
     Tsexitall = false;
     Tstrylock = 0;
     Tsexplicitvariables = false;
+    // The debugger's switches and the stack of running execution contexts.
+    Tstrace = false;
+    Tsnbreakpoints = 0;
+    memset(Tsexecutioncontexts, 0, sizeof(Tsexecutioncontexts));
+    Tsnexecutioncontexts = 0;
+    TsECptr = nullptr;
+    // The machine-stack base; X_init records it again.
+    Tsstackbottom = 0;
 
     // System layer.
     Tssecuremode = 0;
@@ -127,7 +139,7 @@ void X_clear_globals()
     TsStartupResetInterfaceGlobals();
 
     // Screen updates.
-    Tslockscreen = 0;
+    TsRedrawResetState();
 
     // Screen interface.
     Tsscreen = nullptr;

@@ -121,8 +121,9 @@ bool TsLinuxDesktop::Poll(double p_delay, int p_fd)
     return true;
 }
 
-// Shell commands and started programs belong to the process layer that is
-// still to come; until then nothing is started.
+// Shell commands, started programs, launched documents and URLs and the
+// alarm belong to the process layer that is still to come; until then
+// nothing is started and each says so with ENOSYS.
 
 bool TsLinuxDesktop::Shell(TsStringRef p_command, TsDataRef &r_data, int &r_retcode)
 {
@@ -132,18 +133,24 @@ bool TsLinuxDesktop::Shell(TsStringRef p_command, TsDataRef &r_data, int &r_retc
 
 void TsLinuxDesktop::StartProcess(TsNameRef p_name, TsStringRef p_doc, uint32_t p_mode, bool p_elevated)
 {
+    errno = ENOSYS;
 }
 
 void TsLinuxDesktop::LaunchDocument(TsStringRef p_document)
 {
+    errno = ENOSYS;
 }
 
 void TsLinuxDesktop::LaunchUrl(TsStringRef p_url)
 {
+    errno = ENOSYS;
 }
 
+// No alarm can be set yet, so cancelling one (0) always succeeds.
 void TsLinuxDesktop::Alarm(double p_when)
 {
+    if (p_when > 0)
+        errno = ENOSYS;
 }
 
 void TsLinuxDesktop::Sleep(double p_when)

@@ -5,6 +5,8 @@
 #include "support.h"
 
 #include "objects/names.h"
+#include "objects/redraw.h"
+#include "script/control.h"
 #include "script/globals.h"
 #include "startup/clear_globals.h"
 #include "startup/engine_globals.h"
@@ -177,3 +179,30 @@ TEST_F(LifecycleTest, MainLoopEndsWhenNothingCanBringAnEvent)
 }
 
 } // namespace
+
+TEST(ClearGlobals, ResetsTheDebuggerTheContextStackAndTheScreenUpdates)
+{
+    TsExecContext *t_marker = reinterpret_cast<TsExecContext *>(&Tstrace);
+    Tstrace = true;
+    Tsnbreakpoints = 3;
+    Tsexecutioncontexts[0] = t_marker;
+    Tsnexecutioncontexts = 1;
+    TsECptr = t_marker;
+    Tsstackbottom = 1234;
+    TsRedrawDirtyScreen();
+    TsRedrawDisableScreenUpdates();
+    TsRedrawLockScreen();
+
+    X_clear_globals();
+
+    EXPECT_FALSE(Tstrace);
+    EXPECT_EQ(Tsnbreakpoints, 0);
+    EXPECT_EQ(Tsexecutioncontexts[0], nullptr);
+    EXPECT_EQ(Tsnexecutioncontexts, 0);
+    EXPECT_EQ(TsECptr, nullptr);
+    EXPECT_EQ(Tsstackbottom, 0u);
+    EXPECT_FALSE(TsRedrawIsScreenLocked());
+    EXPECT_FALSE(TsRedrawIsScreenDirty());
+    EXPECT_TRUE(TsRedrawIsScreenUpdateEnabled());
+    EXPECT_FALSE(Tsredrawupdatescreenneeded);
+}
