@@ -1,14 +1,18 @@
-// The stack-file primitives that the system and script layers use: big-endian
-// integers, legacy strings with their saturating prefixes, the character
-// translation table for files from another character set, and the mapping
-// of file encodings to string encodings.
+// The stack-file primitives: big-endian integers and compact lengths,
+// host-order reals, colours, the legacy and new string forms with their
+// saturating prefixes, the character translation tables for files from
+// another character set, and the raw line and to-the-end readers.
 
 #include "objects/stack_file_io.h"
 
+#include <cstring>
+
+// [SECTION] Globals and translation tables
+
 uint8_t Tstranslatechars = 0;
 
-// Bytes 0x20 to 0x7F map to themselves; characters with no MacRoman
-// counterpart go to control-character positions.
+// Bytes 0x20 to 0x7F map to themselves in both tables; characters with no
+// counterpart go to control-character positions of the other set.
 const uint8_t Tsisotranslations[256] = {
     0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0xAD, 0xB0,
     0xB2, 0xB3, 0xB6, 0xB7, 0xB8, 0xB9, 0xBA, 0xBD, 0xC3, 0xC5, 0x1A, 0xC6, 0xD7, 0xDA, 0xDE, 0xDF,
@@ -28,25 +32,211 @@ const uint8_t Tsisotranslations[256] = {
     0x13, 0x96, 0x98, 0x97, 0x99, 0x9B, 0x9A, 0xD6, 0xBF, 0x9D, 0x9C, 0x9E, 0x9F, 0x14, 0x15, 0xD8,
 };
 
-// Legacy strings are read in pieces of at most this many bytes, so that a
-// prefix claiming more than the file holds costs no more memory than the
-// bytes that are really there.
-static const uint32_t kTsLegacyReadChunk = 65536;
+const uint8_t Tsmactranslations[256] = {
+    0x00, 0x8A, 0x9A, 0xA6, 0xAD, 0xB2, 0xB3, 0xB9, 0x08, 0x09, 0x0A, 0xBC, 0xBD, 0x0D, 0xBE, 0xD0,
+    0xD7, 0xDD, 0xDE, 0xF0, 0xFD, 0xFE, 0x16, 0x17, 0x18, 0x19, 0x1A, 0x1B, 0x1C, 0x1D, 0x1E, 0x1F,
+    0x20, 0x21, 0x22, 0x23, 0x24, 0x25, 0x26, 0x27, 0x28, 0x29, 0x2A, 0x2B, 0x2C, 0x2D, 0x2E, 0x2F,
+    0x30, 0x31, 0x32, 0x33, 0x34, 0x35, 0x36, 0x37, 0x38, 0x39, 0x3A, 0x3B, 0x3C, 0x3D, 0x3E, 0x3F,
+    0x40, 0x41, 0x42, 0x43, 0x44, 0x45, 0x46, 0x47, 0x48, 0x49, 0x4A, 0x4B, 0x4C, 0x4D, 0x4E, 0x4F,
+    0x50, 0x51, 0x52, 0x53, 0x54, 0x55, 0x56, 0x57, 0x58, 0x59, 0x5A, 0x5B, 0x5C, 0x5D, 0x5E, 0x5F,
+    0x60, 0x61, 0x62, 0x63, 0x64, 0x65, 0x66, 0x67, 0x68, 0x69, 0x6A, 0x6B, 0x6C, 0x6D, 0x6E, 0x6F,
+    0x70, 0x71, 0x72, 0x73, 0x74, 0x75, 0x76, 0x77, 0x78, 0x79, 0x7A, 0x7B, 0x7C, 0x7D, 0x7E, 0x7F,
+    0xC4, 0xC5, 0xC7, 0xC9, 0xD1, 0xD6, 0xDC, 0xE1, 0xE0, 0xE2, 0xE4, 0xE3, 0xE5, 0xE7, 0xE9, 0xE8,
+    0xEA, 0xEB, 0xED, 0xEC, 0xEE, 0xEF, 0xF1, 0xF3, 0xF2, 0xF4, 0xF6, 0xF5, 0xFA, 0xF9, 0xFB, 0xFC,
+    0x86, 0xB0, 0xA2, 0xA3, 0xA7, 0x95, 0xB6, 0xDF, 0xAE, 0xA9, 0x99, 0xB4, 0xA8, 0x0E, 0xC6, 0xD8,
+    0x0F, 0xB1, 0x10, 0x11, 0xA5, 0xB5, 0x12, 0x13, 0x14, 0x15, 0x16, 0xAA, 0xBA, 0x17, 0xE6, 0xF8,
+    0xBF, 0xA1, 0xAC, 0x18, 0x83, 0x19, 0x1B, 0xAB, 0xBB, 0x85, 0xA0, 0xC0, 0xC3, 0xD5, 0x8C, 0x9C,
+    0x96, 0x97, 0x93, 0x94, 0x91, 0x92, 0xF7, 0x1C, 0xFF, 0x9F, 0x1D, 0xA4, 0x8B, 0x9B, 0x1E, 0x1F,
+    0x87, 0xB7, 0x82, 0x84, 0x89, 0xC2, 0xCA, 0xC1, 0xCB, 0xC8, 0xCD, 0xCE, 0xCF, 0xCC, 0xD3, 0xD4,
+    0x80, 0xD2, 0xDA, 0xDB, 0xD9, 0x81, 0x88, 0x98, 0xAF, 0x8D, 0x8E, 0x8F, 0xB8, 0x90, 0x9D, 0x9E,
+};
 
-IO_stat IO_read_uint4(uint32_t &r_value, TsSystemFileHandle *p_handle)
+// Counted byte runs (legacy strings, new strings) are read in pieces of at
+// most this many bytes, so that a count claiming more than the file holds
+// costs no more memory than the bytes that are really there.
+static const uint32_t kTsCountedReadChunk = 65536;
+
+// The largest value the compact length keeps exactly.
+static const uint32_t kTsCompactLengthMax = 0x7FFFFFFF;
+
+void IO_iso_to_mac(char *x_bytes, uint32_t p_length)
 {
-    uint8_t t_bytes[4];
-    IO_stat t_stat = TsS_readfixed(t_bytes, 4, p_handle);
-    if (t_stat != IO_NORMAL)
-        return t_stat;
-    r_value = uint32_t(t_bytes[0]) << 24 | uint32_t(t_bytes[1]) << 16 | uint32_t(t_bytes[2]) << 8 | t_bytes[3];
+    for (uint32_t i = 0; i < p_length; i++)
+        x_bytes[i] = char(Tsisotranslations[uint8_t(x_bytes[i])]);
+}
+
+void IO_mac_to_iso(char *x_bytes, uint32_t p_length)
+{
+    for (uint32_t i = 0; i < p_length; i++)
+        x_bytes[i] = char(Tsmactranslations[uint8_t(x_bytes[i])]);
+}
+
+// [SECTION] Raw bytes
+
+IO_stat IO_read(void *p_buffer, uint32_t p_count, TsSystemFileHandle *p_handle)
+{
+    return TsS_readfixed(p_buffer, p_count, p_handle);
+}
+
+IO_stat IO_write(const void *p_buffer, uint32_t p_size, uint32_t p_count, TsSystemFileHandle *p_handle)
+{
+    return TsS_write(p_buffer, p_size, p_count, p_handle);
+}
+
+// Reads exactly [p_count] bytes into a new block of [p_count] + [p_extra]
+// bytes whose extra bytes are zero. The block grows only as the bytes
+// arrive, so an untrusted count is paid for with real bytes.
+static IO_stat IO_read_counted_block(uint32_t p_count, uint32_t p_extra, char *&r_block, TsSystemFileHandle *p_handle)
+{
+    r_block = nullptr;
+    char *t_block = nullptr;
+    uint32_t t_read = 0;
+    do
+    {
+        uint32_t t_piece = p_count - t_read;
+        if (t_piece > kTsCountedReadChunk)
+            t_piece = kTsCountedReadChunk;
+        void *t_grown = nullptr;
+        if (!TsMemoryReallocate(t_block, size_t(t_read) + t_piece + p_extra, t_grown))
+        {
+            TsMemoryDeallocate(t_block);
+            return IO_ERROR;
+        }
+        t_block = static_cast<char *>(t_grown);
+        if (t_piece != 0)
+        {
+            IO_stat t_stat = TsS_readfixed(t_block + t_read, t_piece, p_handle);
+            if (t_stat != IO_NORMAL)
+            {
+                TsMemoryDeallocate(t_block);
+                return t_stat;
+            }
+        }
+        t_read += t_piece;
+    } while (t_read < p_count);
+    if (p_extra != 0)
+        memset(t_block + p_count, 0, p_extra);
+    r_block = t_block;
     return IO_NORMAL;
 }
 
-IO_stat IO_write_uint4(uint32_t p_value, TsSystemFileHandle *p_handle)
+IO_stat IO_read_counted_bytes(char *&r_bytes, uint32_t p_count, TsSystemFileHandle *p_handle)
 {
-    uint8_t t_bytes[4] = {uint8_t(p_value >> 24), uint8_t(p_value >> 16), uint8_t(p_value >> 8), uint8_t(p_value)};
-    return TsS_write(t_bytes, 4, 1, p_handle);
+    return IO_read_counted_block(p_count, 0, r_bytes, p_handle);
+}
+
+IO_stat IO_read_to_eof(TsDataRef &r_data, TsSystemFileHandle *p_handle)
+{
+    int64_t t_size = TsS_fsize(p_handle);
+    int64_t t_position = TsS_tell(p_handle);
+    uint64_t t_left = t_size > t_position && t_position >= 0 ? uint64_t(t_size - t_position) : 0;
+    if (t_left > UINT32_MAX)
+        return IO_ERROR;
+    void *t_block = nullptr;
+    if (!TsMemoryAllocate(size_t(t_left), t_block))
+        return IO_ERROR;
+    uint32_t t_count = 0;
+    if (t_left != 0 && TsS_readall(t_block, uint32_t(t_left), p_handle, t_count) == IO_ERROR)
+        t_count = 0;
+    TsDataRef t_data = nullptr;
+    if (!TsDataCreateWithBytesAndRelease(static_cast<byte_t *>(t_block), t_count, t_data))
+    {
+        TsMemoryDeallocate(t_block);
+        return IO_ERROR;
+    }
+    r_data = t_data;
+    return IO_NORMAL;
+}
+
+IO_stat IO_fgets(char *r_buffer, uint32_t p_size, TsSystemFileHandle *p_handle)
+{
+    if (p_size == 0)
+        return IO_NORMAL;
+    // One place stays free for the terminator, so nothing read is lost.
+    uint32_t t_count = 0;
+    if (TsS_readall(r_buffer, p_size - 1, p_handle, t_count) == IO_ERROR)
+        return IO_ERROR;
+    r_buffer[t_count] = '\0';
+
+    // Cut at the first line feed after a character other than a line feed.
+    for (uint32_t i = 1; i < t_count; i++)
+        if (r_buffer[i] == '\n' && r_buffer[i - 1] != '\n')
+        {
+            r_buffer[i] = '\0';
+            break;
+        }
+    uint32_t t_length = uint32_t(strlen(r_buffer));
+    if (t_length == t_count)
+        return IO_NORMAL;
+    // Give back what follows the byte that ended the line.
+    return TsS_seek_cur(p_handle, -int64_t(t_count - (t_length + 1))) == IO_NORMAL ? IO_NORMAL : IO_ERROR;
+}
+
+// [SECTION] Integers, reals and colours
+
+// Integers are converted to and from big-endian here whatever the host, so
+// the stored form never depends on a byte-swap setting.
+static IO_stat IO_read_be(uint8_t p_width, uint32_t &r_value, TsSystemFileHandle *p_handle)
+{
+    uint8_t t_bytes[4];
+    IO_stat t_stat = TsS_readfixed(t_bytes, p_width, p_handle);
+    if (t_stat != IO_NORMAL)
+        return t_stat;
+    uint32_t t_value = 0;
+    for (uint8_t i = 0; i < p_width; i++)
+        t_value = t_value << 8 | t_bytes[i];
+    r_value = t_value;
+    return IO_NORMAL;
+}
+
+static IO_stat IO_write_be(uint8_t p_width, uint32_t p_value, TsSystemFileHandle *p_handle)
+{
+    uint8_t t_bytes[4];
+    for (uint8_t i = 0; i < p_width; i++)
+        t_bytes[i] = uint8_t(p_value >> (8 * (p_width - 1 - i)));
+    return TsS_write(t_bytes, p_width, 1, p_handle);
+}
+
+IO_stat IO_read_uint1(uint8_t &r_value, TsSystemFileHandle *p_handle)
+{
+    return TsS_readfixed(&r_value, 1, p_handle);
+}
+
+IO_stat IO_read_int1(int8_t &r_value, TsSystemFileHandle *p_handle)
+{
+    return TsS_readfixed(&r_value, 1, p_handle);
+}
+
+IO_stat IO_read_uint2(uint16_t &r_value, TsSystemFileHandle *p_handle)
+{
+    uint32_t t_value = 0;
+    IO_stat t_stat = IO_read_be(2, t_value, p_handle);
+    if (t_stat == IO_NORMAL)
+        r_value = uint16_t(t_value);
+    return t_stat;
+}
+
+IO_stat IO_read_int2(int16_t &r_value, TsSystemFileHandle *p_handle)
+{
+    uint32_t t_value = 0;
+    IO_stat t_stat = IO_read_be(2, t_value, p_handle);
+    if (t_stat == IO_NORMAL)
+        r_value = int16_t(uint16_t(t_value));
+    return t_stat;
+}
+
+IO_stat IO_read_uint4(uint32_t &r_value, TsSystemFileHandle *p_handle)
+{
+    return IO_read_be(4, r_value, p_handle);
+}
+
+IO_stat IO_read_int4(int32_t &r_value, TsSystemFileHandle *p_handle)
+{
+    uint32_t t_value = 0;
+    IO_stat t_stat = IO_read_be(4, t_value, p_handle);
+    if (t_stat == IO_NORMAL)
+        r_value = int32_t(t_value);
+    return t_stat;
 }
 
 IO_stat IO_write_uint1(uint8_t p_value, TsSystemFileHandle *p_handle)
@@ -54,16 +244,102 @@ IO_stat IO_write_uint1(uint8_t p_value, TsSystemFileHandle *p_handle)
     return TsS_write(&p_value, 1, 1, p_handle);
 }
 
-// Writes [p_count] as a big-endian prefix of [p_size] bytes (1, 2 or 4).
-static IO_stat IO_write_length_prefix(uint32_t p_count, uint8_t p_size, TsSystemFileHandle *p_handle)
+IO_stat IO_write_int1(int8_t p_value, TsSystemFileHandle *p_handle)
 {
-    uint8_t t_bytes[4];
-    for (uint8_t i = 0; i < p_size; i++)
-        t_bytes[i] = uint8_t(p_count >> (8 * (p_size - 1 - i)));
-    return TsS_write(t_bytes, p_size, 1, p_handle);
+    return TsS_write(&p_value, 1, 1, p_handle);
 }
 
-IO_stat IO_write_string_legacy_full(const TsString &p_text, TsSystemFileHandle *p_handle, uint8_t p_size, bool p_add_terminator)
+IO_stat IO_write_uint2(uint16_t p_value, TsSystemFileHandle *p_handle)
+{
+    return IO_write_be(2, p_value, p_handle);
+}
+
+IO_stat IO_write_int2(int16_t p_value, TsSystemFileHandle *p_handle)
+{
+    return IO_write_be(2, uint16_t(p_value), p_handle);
+}
+
+IO_stat IO_write_uint4(uint32_t p_value, TsSystemFileHandle *p_handle)
+{
+    return IO_write_be(4, p_value, p_handle);
+}
+
+IO_stat IO_write_int4(int32_t p_value, TsSystemFileHandle *p_handle)
+{
+    return IO_write_be(4, uint32_t(p_value), p_handle);
+}
+
+IO_stat IO_read_real4(float &r_value, TsSystemFileHandle *p_handle)
+{
+    return TsS_readfixed(&r_value, sizeof(float), p_handle);
+}
+
+IO_stat IO_read_real8(double &r_value, TsSystemFileHandle *p_handle)
+{
+    return TsS_readfixed(&r_value, sizeof(double), p_handle);
+}
+
+IO_stat IO_write_real4(float p_value, TsSystemFileHandle *p_handle)
+{
+    return TsS_write(&p_value, sizeof(float), 1, p_handle);
+}
+
+IO_stat IO_write_real8(double p_value, TsSystemFileHandle *p_handle)
+{
+    return TsS_write(&p_value, sizeof(double), 1, p_handle);
+}
+
+IO_stat IO_read_tscolor(TsColor &x_color, TsSystemFileHandle *p_handle)
+{
+    IO_stat t_stat = IO_read_uint2(x_color.red, p_handle);
+    if (t_stat == IO_NORMAL)
+        t_stat = IO_read_uint2(x_color.green, p_handle);
+    if (t_stat == IO_NORMAL)
+        t_stat = IO_read_uint2(x_color.blue, p_handle);
+    return t_stat;
+}
+
+IO_stat IO_write_tscolor(const TsColor &p_color, TsSystemFileHandle *p_handle)
+{
+    uint8_t t_bytes[6] = {uint8_t(p_color.red >> 8),   uint8_t(p_color.red),  uint8_t(p_color.green >> 8),
+                          uint8_t(p_color.green),      uint8_t(p_color.blue >> 8), uint8_t(p_color.blue)};
+    return TsS_write(t_bytes, 6, 1, p_handle);
+}
+
+IO_stat IO_read_uint2or4(uint32_t &r_value, TsSystemFileHandle *p_handle)
+{
+    uint16_t t_first = 0;
+    IO_stat t_stat = IO_read_uint2(t_first, p_handle);
+    if (t_stat != IO_NORMAL)
+        return t_stat;
+    if ((t_first & 0x8000) == 0)
+    {
+        r_value = t_first;
+        return IO_NORMAL;
+    }
+    uint16_t t_second = 0;
+    t_stat = IO_read_uint2(t_second, p_handle);
+    if (t_stat != IO_NORMAL)
+        return t_stat;
+    r_value = uint32_t(t_second) << 15 | (t_first & 0x7FFF);
+    return IO_NORMAL;
+}
+
+IO_stat IO_write_uint2or4(uint32_t p_value, TsSystemFileHandle *p_handle)
+{
+    // The writer changes to two words above 0x3FFF although one word could
+    // hold up to 0x7FFF: stored files have the two-word form there.
+    if (p_value <= 0x3FFF)
+        return IO_write_uint2(uint16_t(p_value), p_handle);
+    uint8_t t_bytes[4] = {uint8_t(((p_value >> 8) & 0xFF) | 0x80), uint8_t(p_value), uint8_t(p_value >> 23),
+                          uint8_t(p_value >> 15)};
+    return TsS_write(t_bytes, 4, 1, p_handle);
+}
+
+// [SECTION] Legacy strings
+
+IO_stat IO_write_string_legacy_full(const TsString &p_text, uint8_t p_size, bool p_add_terminator,
+                                    TsSystemFileHandle *p_handle)
 {
     uint32_t t_limit;
     switch (p_size)
@@ -88,7 +364,7 @@ IO_stat IO_write_string_legacy_full(const TsString &p_text, TsSystemFileHandle *
     if (t_count > t_limit)
         t_count = t_limit;
 
-    IO_stat t_stat = IO_write_length_prefix(uint32_t(t_count), p_size, p_handle);
+    IO_stat t_stat = IO_write_be(p_size, uint32_t(t_count), p_handle);
     if (t_stat != IO_NORMAL || t_count == 0)
         return t_stat;
 
@@ -104,66 +380,210 @@ IO_stat IO_write_string_legacy_full(const TsString &p_text, TsSystemFileHandle *
     return IO_NORMAL;
 }
 
-IO_stat IO_write_cstring_legacy(const char *p_text, TsSystemFileHandle *p_handle, uint8_t p_size)
+IO_stat IO_write_cstring_legacy(const char *p_text, uint8_t p_size, TsSystemFileHandle *p_handle)
 {
     TsString t_text;
     if (p_text != nullptr)
         t_text = p_text;
-    return IO_write_string_legacy_full(t_text, p_handle, p_size, true);
+    return IO_write_string_legacy_full(t_text, p_size, true, p_handle);
 }
 
-IO_stat IO_read_string_legacy_full(char *&r_chars, uint32_t &r_length, TsSystemFileHandle *p_handle, uint8_t p_size,
-                                   bool p_has_terminator, bool p_translate)
+IO_stat IO_read_string_legacy_full(char *&r_chars, uint32_t &r_length, uint8_t p_size, bool p_has_terminator,
+                                   bool p_translate, TsSystemFileHandle *p_handle)
 {
     r_chars = nullptr;
     r_length = 0;
     if (p_size != 1 && p_size != 2 && p_size != 4)
         return IO_NORMAL;
 
-    uint8_t t_prefix[4];
-    IO_stat t_stat = TsS_readfixed(t_prefix, p_size, p_handle);
-    if (t_stat != IO_NORMAL)
-        return t_stat;
     uint32_t t_count = 0;
-    for (uint8_t i = 0; i < p_size; i++)
-        t_count = t_count << 8 | t_prefix[i];
-    if (t_count == 0)
-        return IO_NORMAL;
+    IO_stat t_stat = IO_read_be(p_size, t_count, p_handle);
+    if (t_stat != IO_NORMAL || t_count == 0)
+        return t_stat;
 
     // The block holds the whole prefix count (the terminator's place
-    // included) but grows only as the bytes arrive.
+    // included); the terminator's value is not examined.
     char *t_chars = nullptr;
-    uint32_t t_read = 0;
-    while (t_read < t_count)
-    {
-        uint32_t t_piece = t_count - t_read;
-        if (t_piece > kTsLegacyReadChunk)
-            t_piece = kTsLegacyReadChunk;
-        void *t_block = nullptr;
-        if (!TsMemoryReallocate(t_chars, size_t(t_read) + t_piece, t_block))
-        {
-            TsMemoryDeallocate(t_chars);
-            return IO_ERROR;
-        }
-        t_chars = static_cast<char *>(t_block);
-        t_stat = TsS_readfixed(t_chars + t_read, t_piece, p_handle);
-        if (t_stat != IO_NORMAL)
-        {
-            TsMemoryDeallocate(t_chars);
-            return t_stat;
-        }
-        t_read += t_piece;
-    }
+    t_stat = IO_read_counted_block(t_count, 0, t_chars, p_handle);
+    if (t_stat != IO_NORMAL)
+        return t_stat;
 
     uint32_t t_length = p_has_terminator ? t_count - 1 : t_count;
     if (p_translate && Tstranslatechars != 0)
-        for (uint32_t i = 0; i < t_length; i++)
-            t_chars[i] = char(Tsisotranslations[uint8_t(t_chars[i])]);
+        IO_iso_to_mac(t_chars, t_length);
 
     r_chars = t_chars;
     r_length = t_length;
     return IO_NORMAL;
 }
+
+IO_stat IO_read_string_no_translate(char *&r_chars, uint8_t p_size, TsSystemFileHandle *p_handle)
+{
+    uint32_t t_length = 0;
+    return IO_read_string_legacy_full(r_chars, t_length, p_size, true, false, p_handle);
+}
+
+IO_stat IO_read_cstring_legacy(char *&r_chars, uint8_t p_size, TsSystemFileHandle *p_handle)
+{
+    uint32_t t_length = 0;
+    return IO_read_string_legacy_full(r_chars, t_length, p_size, true, true, p_handle);
+}
+
+// [SECTION] String and name values by form
+
+IO_stat IO_read_stringref_legacy(TsStringRef &r_string, bool p_unicode, uint8_t p_size, TsSystemFileHandle *p_handle)
+{
+    char *t_chars = nullptr;
+    uint32_t t_length = 0;
+    // UTF-16 text is never translated.
+    IO_stat t_stat = IO_read_string_legacy_full(t_chars, t_length, p_size, true, !p_unicode, p_handle);
+    if (t_stat != IO_NORMAL)
+        return t_stat;
+    TsStringRef t_string = nullptr;
+    bool t_made = p_unicode ? TsStringCreateWithBytes(reinterpret_cast<const uint8_t *>(t_chars), t_length,
+                                                      kTsStringEncodingUTF16BE, false, t_string)
+                            : TsStringCreateWithNativeChars(reinterpret_cast<const char_t *>(t_chars), t_length, t_string);
+    TsMemoryDeallocate(t_chars);
+    if (!t_made)
+        return IO_ERROR;
+    r_string = t_string;
+    return IO_NORMAL;
+}
+
+IO_stat IO_write_stringref_legacy(TsStringRef p_string, bool p_unicode, uint8_t p_size, TsSystemFileHandle *p_handle)
+{
+    uint8_t *t_bytes = nullptr;
+    uindex_t t_count = 0;
+    bool t_converted;
+    if (p_unicode)
+        t_converted = TsStringConvertToBytes(p_string, kTsStringEncodingUTF16BE, false, t_bytes, t_count);
+    else
+    {
+        char_t *t_native = nullptr;
+        t_converted = TsStringConvertToNative(p_string, t_native, t_count);
+        t_bytes = reinterpret_cast<uint8_t *>(t_native);
+    }
+    if (!t_converted)
+        return IO_ERROR;
+    IO_stat t_stat = IO_write_string_legacy_full(TsString(reinterpret_cast<const char *>(t_bytes), t_count), p_size,
+                                                 true, p_handle);
+    TsMemoryDeallocate(t_bytes);
+    return t_stat;
+}
+
+IO_stat IO_read_stringref_legacy_utf8(TsStringRef &r_string, uint8_t p_size, TsSystemFileHandle *p_handle)
+{
+    char *t_chars = nullptr;
+    uint32_t t_length = 0;
+    IO_stat t_stat = IO_read_string_legacy_full(t_chars, t_length, p_size, true, false, p_handle);
+    if (t_stat != IO_NORMAL)
+        return t_stat;
+    uint32_t t_text = t_chars != nullptr ? uint32_t(strnlen(t_chars, t_length)) : 0;
+    TsStringRef t_string = nullptr;
+    bool t_made = TsStringCreateWithBytes(reinterpret_cast<const uint8_t *>(t_chars), t_text, kTsStringEncodingUTF8,
+                                          false, t_string);
+    TsMemoryDeallocate(t_chars);
+    if (!t_made)
+        return IO_ERROR;
+    r_string = t_string;
+    return IO_NORMAL;
+}
+
+IO_stat IO_write_stringref_legacy_utf8(TsStringRef p_string, uint8_t p_size, TsSystemFileHandle *p_handle)
+{
+    char *t_utf8 = nullptr;
+    uindex_t t_count = 0;
+    if (!TsStringConvertToUTF8(p_string, t_utf8, t_count))
+        return IO_ERROR;
+    IO_stat t_stat = IO_write_string_legacy_full(TsString(t_utf8, t_count), p_size, true, p_handle);
+    TsMemoryDeallocate(t_utf8);
+    return t_stat;
+}
+
+IO_stat IO_read_stringref_new(TsStringRef &r_string, bool p_unicode, uint8_t p_size, TsSystemFileHandle *p_handle)
+{
+    if (!p_unicode)
+        return IO_read_stringref_legacy(r_string, false, p_size, p_handle);
+
+    uint32_t t_count = 0;
+    IO_stat t_stat = IO_read_uint2or4(t_count, p_handle);
+    if (t_stat != IO_NORMAL)
+        return t_stat;
+    if (t_count == 0)
+    {
+        r_string = TsValueRetain(kTsEmptyString);
+        return IO_NORMAL;
+    }
+    char *t_utf8 = nullptr;
+    t_stat = IO_read_counted_block(t_count, 0, t_utf8, p_handle);
+    if (t_stat != IO_NORMAL)
+        return t_stat;
+    TsStringRef t_string = nullptr;
+    bool t_made = TsStringCreateWithBytes(reinterpret_cast<const uint8_t *>(t_utf8), t_count, kTsStringEncodingUTF8,
+                                          false, t_string);
+    TsMemoryDeallocate(t_utf8);
+    if (!t_made)
+        return IO_ERROR;
+    r_string = t_string;
+    return IO_NORMAL;
+}
+
+IO_stat IO_write_stringref_new(TsStringRef p_string, bool p_unicode, uint8_t p_size, TsSystemFileHandle *p_handle)
+{
+    if (!p_unicode)
+        return IO_write_stringref_legacy(p_string, false, p_size, p_handle);
+
+    char *t_utf8 = nullptr;
+    uindex_t t_count = 0;
+    if (!TsStringConvertToUTF8(p_string, t_utf8, t_count))
+        return IO_ERROR;
+    // A count the compact length would cut (bit 31) would garble the file.
+    IO_stat t_stat = t_count <= kTsCompactLengthMax ? IO_write_uint2or4(t_count, p_handle) : IO_ERROR;
+    if (t_stat == IO_NORMAL && t_count != 0)
+        t_stat = TsS_write(t_utf8, t_count, 1, p_handle);
+    TsMemoryDeallocate(t_utf8);
+    return t_stat;
+}
+
+static IO_stat IO_name_from_string(IO_stat p_stat, TsStringRef p_string, TsNameRef &r_name)
+{
+    if (p_stat != IO_NORMAL)
+        return p_stat;
+    TsNameRef t_name = nullptr;
+    if (!TsNameCreateAndRelease(p_string, t_name))
+    {
+        TsValueRelease(p_string);
+        return IO_ERROR;
+    }
+    r_name = t_name;
+    return IO_NORMAL;
+}
+
+IO_stat IO_read_nameref_legacy(TsNameRef &r_name, bool p_unicode, uint8_t p_size, TsSystemFileHandle *p_handle)
+{
+    TsStringRef t_string = nullptr;
+    IO_stat t_stat = IO_read_stringref_legacy(t_string, p_unicode, p_size, p_handle);
+    return IO_name_from_string(t_stat, t_string, r_name);
+}
+
+IO_stat IO_write_nameref_legacy(TsNameRef p_name, bool p_unicode, uint8_t p_size, TsSystemFileHandle *p_handle)
+{
+    return IO_write_stringref_legacy(TsNameGetString(p_name), p_unicode, p_size, p_handle);
+}
+
+IO_stat IO_read_nameref_new(TsNameRef &r_name, bool p_unicode, uint8_t p_size, TsSystemFileHandle *p_handle)
+{
+    TsStringRef t_string = nullptr;
+    IO_stat t_stat = IO_read_stringref_new(t_string, p_unicode, p_size, p_handle);
+    return IO_name_from_string(t_stat, t_string, r_name);
+}
+
+IO_stat IO_write_nameref_new(TsNameRef p_name, bool p_unicode, uint8_t p_size, TsSystemFileHandle *p_handle)
+{
+    return IO_write_stringref_new(TsNameGetString(p_name), p_unicode, p_size, p_handle);
+}
+
+// [SECTION] Encodings
 
 TsStringEncoding TsS_file_to_string_encoding(uint32_t p_encoding)
 {

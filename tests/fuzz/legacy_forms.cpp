@@ -102,8 +102,8 @@ void ReadLegacyStrings(const uint8_t *p_data, uindex_t p_size, uint8_t p_mode)
     {
         char *t_chars = nullptr;
         uint32_t t_length = 0;
-        IO_stat t_stat = IO_read_string_legacy_full(t_chars, t_length, t_handle, s_sizes[(p_mode + t_step) % 4],
-                                                    ((p_mode >> 4) + t_step) % 2 != 0, (t_step & 2) != 0);
+        IO_stat t_stat = IO_read_string_legacy_full(t_chars, t_length, s_sizes[(p_mode + t_step) % 4],
+                                                    ((p_mode >> 4) + t_step) % 2 != 0, (t_step & 2) != 0, t_handle);
         if (t_chars != nullptr)
         {
             // Every character claimed must be there to read.

@@ -1,12 +1,15 @@
-// The stack-file primitives over memory handles: big-endian layout, legacy
-// string prefixes and their saturation, truncated input, the character
-// translation flag and the encoding mapping.
+// The stack-file primitives over memory handles: big-endian layout of
+// integers and colours, host-order reals, the compact length at its
+// boundaries, legacy string prefixes and their saturation, the string and
+// name forms of each file version, line reads, truncated input, the
+// character translation tables and the encoding mapping.
 
 #include "support.h"
 
 #include "objects/stack_file_io.h"
 
 #include <cstring>
+#include <functional>
 
 using namespace objects_test;
 
@@ -59,7 +62,7 @@ TEST_F(StackFileIoTest, WritesLegacyStrings)
         SCOPED_TRACE(t_case.what);
         TsSystemFileHandle *t_out = Writer();
         TsString t_text(t_case.text.data(), uint32_t(t_case.text.size()));
-        EXPECT_EQ(IO_write_string_legacy_full(t_text, t_out, t_case.size, t_case.terminator), IO_NORMAL);
+        EXPECT_EQ(IO_write_string_legacy_full(t_text, t_case.size, t_case.terminator, t_out), IO_NORMAL);
         Bytes t_written = Written(t_out);
         ASSERT_EQ(t_written.size(), t_case.expected_size);
         EXPECT_EQ(Bytes(t_written.begin(), t_written.begin() + t_case.expected_head.size()), t_case.expected_head);
@@ -73,16 +76,16 @@ TEST_F(StackFileIoTest, WritesLegacyStrings)
 TEST_F(StackFileIoTest, OtherPrefixWidthsWriteNothingAndFail)
 {
     TsSystemFileHandle *t_out = Writer();
-    EXPECT_EQ(IO_write_string_legacy_full(TsString("abc"), t_out, 3, true), IO_ERROR);
-    EXPECT_EQ(IO_write_cstring_legacy("abc", t_out, 0), IO_ERROR);
+    EXPECT_EQ(IO_write_string_legacy_full(TsString("abc"), 3, true, t_out), IO_ERROR);
+    EXPECT_EQ(IO_write_cstring_legacy("abc", 0, t_out), IO_ERROR);
     EXPECT_TRUE(Written(t_out).empty());
 }
 
 TEST_F(StackFileIoTest, CStringsCountNullAsEmpty)
 {
     TsSystemFileHandle *t_out = Writer();
-    EXPECT_EQ(IO_write_cstring_legacy(nullptr, t_out, 2), IO_NORMAL);
-    EXPECT_EQ(IO_write_cstring_legacy("hi", t_out, 1), IO_NORMAL);
+    EXPECT_EQ(IO_write_cstring_legacy(nullptr, 2, t_out), IO_NORMAL);
+    EXPECT_EQ(IO_write_cstring_legacy("hi", 1, t_out), IO_NORMAL);
     EXPECT_EQ(Written(t_out), (Bytes{0x00, 0x00, 0x03, 'h', 'i', 0x00}));
 }
 
@@ -93,17 +96,17 @@ TEST_F(StackFileIoTest, ReadsLegacyStrings)
                                        0x02, 'd', 'e'});                 // "de" without terminator
     char *t_chars = nullptr;
     uint32_t t_length = 99;
-    ASSERT_EQ(IO_read_string_legacy_full(t_chars, t_length, t_in, 2, true, false), IO_NORMAL);
+    ASSERT_EQ(IO_read_string_legacy_full(t_chars, t_length, 2, true, false, t_in), IO_NORMAL);
     ASSERT_NE(t_chars, nullptr);
     EXPECT_EQ(t_length, 3u);
     EXPECT_EQ(std::string(t_chars, t_length), "abc");
     TsMemoryDeallocate(t_chars);
 
-    ASSERT_EQ(IO_read_string_legacy_full(t_chars, t_length, t_in, 1, true, false), IO_NORMAL);
+    ASSERT_EQ(IO_read_string_legacy_full(t_chars, t_length, 1, true, false, t_in), IO_NORMAL);
     EXPECT_EQ(t_chars, nullptr);
     EXPECT_EQ(t_length, 0u);
 
-    ASSERT_EQ(IO_read_string_legacy_full(t_chars, t_length, t_in, 1, false, false), IO_NORMAL);
+    ASSERT_EQ(IO_read_string_legacy_full(t_chars, t_length, 1, false, false, t_in), IO_NORMAL);
     EXPECT_EQ(std::string(t_chars, t_length), "de");
     TsMemoryDeallocate(t_chars);
     EXPECT_TRUE(TsS_eof(t_in));
@@ -129,7 +132,7 @@ TEST_F(StackFileIoTest, TruncatedLegacyStringsFail)
         SCOPED_TRACE(t_case.what);
         char *t_chars = reinterpret_cast<char *>(1);
         uint32_t t_length = 99;
-        EXPECT_EQ(IO_read_string_legacy_full(t_chars, t_length, Reader(t_case.bytes), t_case.size, true, false), IO_ERROR);
+        EXPECT_EQ(IO_read_string_legacy_full(t_chars, t_length, t_case.size, true, false, Reader(t_case.bytes)), IO_ERROR);
         EXPECT_EQ(t_chars, nullptr);
         EXPECT_EQ(t_length, 0u);
     }
@@ -140,7 +143,7 @@ TEST_F(StackFileIoTest, OtherPrefixWidthsReadNothing)
     TsSystemFileHandle *t_in = Reader({0x03, 'a', 'b', 0x00});
     char *t_chars = nullptr;
     uint32_t t_length = 7;
-    EXPECT_EQ(IO_read_string_legacy_full(t_chars, t_length, t_in, 3, true, false), IO_NORMAL);
+    EXPECT_EQ(IO_read_string_legacy_full(t_chars, t_length, 3, true, false, t_in), IO_NORMAL);
     EXPECT_EQ(t_chars, nullptr);
     EXPECT_EQ(t_length, 0u);
     EXPECT_EQ(TsS_tell(t_in), 0);
@@ -168,7 +171,7 @@ TEST_F(StackFileIoTest, TranslatesOnlyWhenAskedAndActive)
         Tstranslatechars = t_case.active;
         char *t_chars = nullptr;
         uint32_t t_length = 0;
-        ASSERT_EQ(IO_read_string_legacy_full(t_chars, t_length, Reader(t_bytes), 1, true, t_case.translate), IO_NORMAL);
+        ASSERT_EQ(IO_read_string_legacy_full(t_chars, t_length, 1, true, t_case.translate, Reader(t_bytes)), IO_NORMAL);
         EXPECT_EQ(Bytes(t_chars, t_chars + t_length), t_case.expected);
         TsMemoryDeallocate(t_chars);
     }
@@ -199,6 +202,341 @@ TEST_F(StackFileIoTest, FileEncodingsMapToStringEncodings)
     };
     for (const auto &t_case : t_cases)
         EXPECT_EQ(TsS_file_to_string_encoding(t_case.file), t_case.string) << t_case.file;
+}
+
+
+TEST_F(StackFileIoTest, FixedWidthValuesRoundTrip)
+{
+    TsColor t_color = {0, 0xFFFF, 0, 0x8000, 0};
+    struct Case
+    {
+        const char *what;
+        std::function<IO_stat(TsSystemFileHandle *)> write;
+        std::function<IO_stat(TsSystemFileHandle *)> read_and_check; // IO_ERROR when the value differs
+        Bytes expected;
+    };
+    auto t_same = [](bool p_same) { return p_same ? IO_NORMAL : IO_ERROR; };
+    const Case t_cases[] = {
+        {"uint1", [](TsSystemFileHandle *h) { return IO_write_uint1(0xFE, h); },
+         [&](TsSystemFileHandle *h) { uint8_t v = 0; IO_stat s = IO_read_uint1(v, h); return s ? s : t_same(v == 0xFE); },
+         {0xFE}},
+        {"int1", [](TsSystemFileHandle *h) { return IO_write_int1(-2, h); },
+         [&](TsSystemFileHandle *h) { int8_t v = 0; IO_stat s = IO_read_int1(v, h); return s ? s : t_same(v == -2); },
+         {0xFE}},
+        {"uint2", [](TsSystemFileHandle *h) { return IO_write_uint2(0xBEEF, h); },
+         [&](TsSystemFileHandle *h) { uint16_t v = 0; IO_stat s = IO_read_uint2(v, h); return s ? s : t_same(v == 0xBEEF); },
+         {0xBE, 0xEF}},
+        {"int2", [](TsSystemFileHandle *h) { return IO_write_int2(-2, h); },
+         [&](TsSystemFileHandle *h) { int16_t v = 0; IO_stat s = IO_read_int2(v, h); return s ? s : t_same(v == -2); },
+         {0xFF, 0xFE}},
+        {"uint4", [](TsSystemFileHandle *h) { return IO_write_uint4(1, h); },
+         [&](TsSystemFileHandle *h) { uint32_t v = 0; IO_stat s = IO_read_uint4(v, h); return s ? s : t_same(v == 1); },
+         {0, 0, 0, 1}},
+        {"int4", [](TsSystemFileHandle *h) { return IO_write_int4(-0x12345678, h); },
+         [&](TsSystemFileHandle *h) { int32_t v = 0; IO_stat s = IO_read_int4(v, h); return s ? s : t_same(v == -0x12345678); },
+         {0xED, 0xCB, 0xA9, 0x88}},
+        // Reals keep the host's (little-endian) order.
+        {"real8", [](TsSystemFileHandle *h) { return IO_write_real8(1.0, h); },
+         [&](TsSystemFileHandle *h) { double v = 0; IO_stat s = IO_read_real8(v, h); return s ? s : t_same(v == 1.0); },
+         {0, 0, 0, 0, 0, 0, 0xF0, 0x3F}},
+        {"real4", [](TsSystemFileHandle *h) { return IO_write_real4(-2.0f, h); },
+         [&](TsSystemFileHandle *h) { float v = 0; IO_stat s = IO_read_real4(v, h); return s ? s : t_same(v == -2.0f); },
+         {0, 0, 0, 0xC0}},
+        {"colour", [&](TsSystemFileHandle *h) { return IO_write_tscolor(t_color, h); },
+         [&](TsSystemFileHandle *h) {
+             TsColor v = {};
+             IO_stat s = IO_read_tscolor(v, h);
+             return s ? s : t_same(v.red == 0xFFFF && v.green == 0 && v.blue == 0x8000);
+         },
+         {0xFF, 0xFF, 0x00, 0x00, 0x80, 0x00}},
+    };
+    for (const Case &t_case : t_cases)
+    {
+        SCOPED_TRACE(t_case.what);
+        TsSystemFileHandle *t_out = Writer();
+        ASSERT_EQ(t_case.write(t_out), IO_NORMAL);
+        ASSERT_EQ(Written(t_out), t_case.expected);
+        TsSystemFileHandle *t_in = Reader(t_case.expected);
+        EXPECT_EQ(t_case.read_and_check(t_in), IO_NORMAL);
+        EXPECT_EQ(TsS_tell(t_in), int64_t(t_case.expected.size()));
+        // One byte short is an error, never the end of the file.
+        Bytes t_short(t_case.expected.begin(), t_case.expected.end() - 1);
+        EXPECT_EQ(t_case.read_and_check(Reader(t_short)), IO_ERROR);
+    }
+}
+
+TEST_F(StackFileIoTest, ColourReadKeepsComponentsBeforeAFailure)
+{
+    TsColor t_color = {0x11223344, 1, 2, 3, 7};
+    EXPECT_EQ(IO_read_tscolor(t_color, Reader({0xAB, 0xCD, 0x12})), IO_ERROR);
+    EXPECT_EQ(t_color.red, 0xABCD);
+    EXPECT_EQ(t_color.green, 2);
+    EXPECT_EQ(t_color.blue, 3);
+    // The pixel and flags are not part of the stored colour.
+    EXPECT_EQ(t_color.pixel, 0x11223344u);
+    EXPECT_EQ(t_color.flags, 7);
+}
+
+TEST_F(StackFileIoTest, CompactLengthAtItsBoundaries)
+{
+    struct Case
+    {
+        uint32_t value;
+        Bytes bytes;
+        uint32_t read_back; // bit 31 does not survive
+    };
+    const Case t_cases[] = {
+        {0, {0x00, 0x00}, 0},
+        {1, {0x00, 0x01}, 1},
+        {0x3FFF, {0x3F, 0xFF}, 0x3FFF},
+        {0x4000, {0xC0, 0x00, 0x00, 0x00}, 0x4000},
+        {0x7FFF, {0xFF, 0xFF, 0x00, 0x00}, 0x7FFF},
+        {0x8000, {0x80, 0x00, 0x00, 0x01}, 0x8000},
+        {0xFFFF, {0xFF, 0xFF, 0x00, 0x01}, 0xFFFF},
+        {0x12345, {0xA3, 0x45, 0x00, 0x02}, 0x12345},
+        {0x7FFFFFFF, {0xFF, 0xFF, 0xFF, 0xFF}, 0x7FFFFFFF},
+        {0x80000000, {0x80, 0x00, 0x00, 0x00}, 0},
+    };
+    for (const Case &t_case : t_cases)
+    {
+        SCOPED_TRACE(t_case.value);
+        TsSystemFileHandle *t_out = Writer();
+        ASSERT_EQ(IO_write_uint2or4(t_case.value, t_out), IO_NORMAL);
+        EXPECT_EQ(Written(t_out), t_case.bytes);
+        uint32_t t_value = 99;
+        TsSystemFileHandle *t_in = Reader(t_case.bytes);
+        ASSERT_EQ(IO_read_uint2or4(t_value, t_in), IO_NORMAL);
+        EXPECT_EQ(t_value, t_case.read_back);
+        EXPECT_TRUE(TsS_eof(t_in) || TsS_tell(t_in) == int64_t(t_case.bytes.size()));
+    }
+
+    // One word without bit 15 is read whole, though the writer never makes
+    // one above 0x3FFF; a second word cut short is an error.
+    uint32_t t_value = 0;
+    EXPECT_EQ(IO_read_uint2or4(t_value, Reader({0x7F, 0xFF})), IO_NORMAL);
+    EXPECT_EQ(t_value, 32767u);
+    EXPECT_EQ(IO_read_uint2or4(t_value, Reader({0x80, 0x01, 0x00})), IO_ERROR);
+    EXPECT_EQ(IO_read_uint2or4(t_value, Reader({0x12})), IO_ERROR);
+}
+
+// The string form the record writers use for [p_version]: legacy native
+// below 5500, legacy UTF-8 below 7000, the new form from 7000.
+static IO_stat WriteForVersion(uint32_t p_version, TsStringRef p_string, TsSystemFileHandle *p_handle)
+{
+    if (p_version < 5500)
+        return IO_write_stringref_legacy(p_string, false, 2, p_handle);
+    if (p_version < 7000)
+        return IO_write_stringref_legacy_utf8(p_string, 2, p_handle);
+    return IO_write_stringref_new(p_string, true, 2, p_handle);
+}
+
+static IO_stat ReadForVersion(uint32_t p_version, TsStringRef &r_string, TsSystemFileHandle *p_handle)
+{
+    if (p_version < 5500)
+        return IO_read_stringref_legacy(r_string, false, 2, p_handle);
+    if (p_version < 7000)
+        return IO_read_stringref_legacy_utf8(r_string, 2, p_handle);
+    return IO_read_stringref_new(r_string, true, 2, p_handle);
+}
+
+TEST_F(StackFileIoTest, StringFormsOfEachVersionRoundTrip)
+{
+    const unichar_t t_accented[] = {'c', 0xE9}; // "c" and e-acute: native in every form
+    const unichar_t t_wide[] = {'x', 0x4E2D};   // a CJK character: no native form
+    struct Case
+    {
+        uint32_t version;
+        const unichar_t *units;
+        uindex_t count;
+        Bytes expected;
+    };
+    const Case t_cases[] = {
+        {2700, t_accented, 2, {0x00, 0x03, 'c', 0x8E, 0x00}},
+        {5500, t_accented, 2, {0x00, 0x04, 'c', 0xC3, 0xA9, 0x00}},
+        {7000, t_accented, 2, {0x00, 0x03, 'c', 0xC3, 0xA9}},
+        {5500, t_wide, 2, {0x00, 0x05, 'x', 0xE4, 0xB8, 0xAD, 0x00}},
+        {7000, t_wide, 2, {0x00, 0x04, 'x', 0xE4, 0xB8, 0xAD}},
+        {2700, t_wide, 0, {0x00, 0x00}},
+        {5500, t_wide, 0, {0x00, 0x00}},
+        {7000, t_wide, 0, {0x00, 0x00}},
+    };
+    for (const Case &t_case : t_cases)
+    {
+        SCOPED_TRACE(t_case.version);
+        TsAutoStringRef t_string;
+        ASSERT_TRUE(TsStringCreateWithChars(t_case.units, t_case.count, t_string.Out()));
+        TsSystemFileHandle *t_out = Writer();
+        ASSERT_EQ(WriteForVersion(t_case.version, t_string, t_out), IO_NORMAL);
+        ASSERT_EQ(Written(t_out), t_case.expected);
+
+        TsSystemFileHandle *t_in = Reader(t_case.expected);
+        TsAutoStringRef t_read;
+        ASSERT_EQ(ReadForVersion(t_case.version, t_read.Out(), t_in), IO_NORMAL);
+        EXPECT_TRUE(TsStringIsEqualTo(t_read, t_string, kTsUnicodeCompareOptionExact));
+        EXPECT_EQ(TsS_tell(t_in), int64_t(t_case.expected.size()));
+
+        // Written again, the bytes are the same.
+        TsSystemFileHandle *t_again = Writer();
+        ASSERT_EQ(WriteForVersion(t_case.version, t_read, t_again), IO_NORMAL);
+        EXPECT_EQ(Written(t_again), t_case.expected);
+
+        // Cut anywhere, the read fails and hands out nothing.
+        for (size_t t_cut = 0; t_cut < t_case.expected.size(); t_cut++)
+        {
+            TsStringRef t_none = nullptr;
+            Bytes t_part(t_case.expected.begin(), t_case.expected.begin() + t_cut);
+            EXPECT_EQ(ReadForVersion(t_case.version, t_none, Reader(t_part)), IO_ERROR) << t_cut;
+            EXPECT_EQ(t_none, nullptr);
+        }
+    }
+}
+
+TEST_F(StackFileIoTest, NamesTakeTheirStringForms)
+{
+    TsNameRef t_name = TsNAME("Field Name");
+    const struct
+    {
+        bool is_new;
+        bool unicode;
+        Bytes expected_head;
+    } t_cases[] = {
+        {false, false, {0x00, 0x0B, 'F'}},
+        {false, true, {0x00, 0x15, 0x00, 'F'}},
+        {true, true, {0x00, 0x0A, 'F'}},
+        {true, false, {0x00, 0x0B, 'F'}},
+    };
+    for (const auto &t_case : t_cases)
+    {
+        SCOPED_TRACE(int(t_case.is_new) * 10 + int(t_case.unicode));
+        TsSystemFileHandle *t_out = Writer();
+        ASSERT_EQ(t_case.is_new ? IO_write_nameref_new(t_name, t_case.unicode, 2, t_out)
+                                : IO_write_nameref_legacy(t_name, t_case.unicode, 2, t_out),
+                  IO_NORMAL);
+        Bytes t_bytes = Written(t_out);
+        EXPECT_EQ(Bytes(t_bytes.begin(), t_bytes.begin() + t_case.expected_head.size()), t_case.expected_head);
+        TsAutoNameRef t_read;
+        TsSystemFileHandle *t_in = Reader(t_bytes);
+        ASSERT_EQ(t_case.is_new ? IO_read_nameref_new(t_read.Out(), t_case.unicode, 2, t_in)
+                                : IO_read_nameref_legacy(t_read.Out(), t_case.unicode, 2, t_in),
+                  IO_NORMAL);
+        EXPECT_TRUE(TsNameIsEqualTo(t_read, t_name, kTsUnicodeCompareOptionExact));
+    }
+}
+
+TEST_F(StackFileIoTest, LegacyUtf16AndUtf8Strings)
+{
+    TsAutoStringRef t_a;
+    ASSERT_TRUE(TsStringCreateWithCString("A", t_a.Out()));
+    TsSystemFileHandle *t_out = Writer();
+    ASSERT_EQ(IO_write_stringref_legacy(t_a, true, 2, t_out), IO_NORMAL);
+    EXPECT_EQ(Written(t_out), (Bytes{0x00, 0x03, 0x00, 0x41, 0x00}));
+
+    // The UTF-8 form ends at its first zero byte.
+    TsAutoStringRef t_read;
+    ASSERT_EQ(IO_read_stringref_legacy_utf8(t_read.Out(), 1, Reader({0x05, 'a', 'b', 0x00, 'c', 0x00})), IO_NORMAL);
+    EXPECT_TRUE(TsStringIsEqualToCString(t_read, "ab", kTsUnicodeCompareOptionExact));
+
+    // Translation applies to native text, never to UTF-16.
+    Tstranslatechars = 1;
+    ASSERT_EQ(IO_read_stringref_legacy(t_read.Out(), false, 1, Reader({0x02, 0xE9, 0x00})), IO_NORMAL);
+    EXPECT_EQ(TsStringGetCharAtIndex(t_read, 0), 0xE9); // e-acute, through 8E
+    ASSERT_EQ(IO_read_stringref_legacy(t_read.Out(), true, 1, Reader({0x03, 0x00, 0xE9, 0x00})), IO_NORMAL);
+    EXPECT_EQ(TsStringGetCharAtIndex(t_read, 0), 0xE9);
+    Tstranslatechars = 0;
+}
+
+TEST_F(StackFileIoTest, NewStringWithAHugeCountFailsWithoutTakingItsWord)
+{
+    // 0x7FFFFFFF bytes claimed, three there.
+    TsStringRef t_string = nullptr;
+    EXPECT_EQ(IO_read_stringref_new(t_string, true, 2, Reader({0xFF, 0xFF, 0xFF, 0xFF, 'a', 'b', 'c'})), IO_ERROR);
+    EXPECT_EQ(t_string, nullptr);
+}
+
+TEST_F(StackFileIoTest, ReadsOneLine)
+{
+    struct Case
+    {
+        const char *what;
+        Bytes input;
+        uint32_t size;
+        std::string line;
+        int64_t next; // the position afterwards
+    };
+    const Case t_cases[] = {
+        {"line and rest", {'a', 'b', '\n', 'c', 'd'}, 10, "ab", 3},
+        {"leading line feeds stay", {'\n', '\n', 'a', 'b', '\n', 'c', 'd'}, 10, "\n\nab", 5},
+        {"last line without line feed keeps every byte", {'c', 'd'}, 10, "cd", 2},
+        {"line as long as the buffer keeps every byte", {'a', 'b', 'c', '\n'}, 4, "abc", 3},
+        {"line longer than the buffer", {'a', 'b', 'c', 'd', 'e'}, 3, "ab", 2},
+        {"size 1 reads nothing", {'a', 'b'}, 1, "", 0},
+        {"empty input", {}, 8, "", 0},
+    };
+    for (const Case &t_case : t_cases)
+    {
+        SCOPED_TRACE(t_case.what);
+        TsSystemFileHandle *t_in = Reader(t_case.input);
+        char t_buffer[16];
+        memset(t_buffer, 'Z', sizeof(t_buffer));
+        ASSERT_EQ(IO_fgets(t_buffer, t_case.size, t_in), IO_NORMAL);
+        EXPECT_EQ(std::string(t_buffer), t_case.line);
+        EXPECT_EQ(TsS_tell(t_in), t_case.next);
+        // Nothing is written past the buffer.
+        EXPECT_EQ(t_buffer[t_case.size], 'Z');
+    }
+
+    // A size of 0 touches neither the buffer nor the file.
+    char t_byte = 'Z';
+    TsSystemFileHandle *t_in = Reader({'a'});
+    EXPECT_EQ(IO_fgets(&t_byte, 0, t_in), IO_NORMAL);
+    EXPECT_EQ(t_byte, 'Z');
+    EXPECT_EQ(TsS_tell(t_in), 0);
+
+    // Successive lines read the whole text, line feeds apart.
+    t_in = Reader({'o', 'n', 'e', '\n', 't', 'w', 'o', '\n', 'x'});
+    std::string t_lines;
+    char t_buffer[8];
+    while (!TsS_eof(t_in) && TsS_tell(t_in) < 9)
+    {
+        ASSERT_EQ(IO_fgets(t_buffer, sizeof(t_buffer), t_in), IO_NORMAL);
+        t_lines += std::string(t_buffer) + "|";
+    }
+    EXPECT_EQ(t_lines, "one|two|x|");
+}
+
+TEST_F(StackFileIoTest, ReadsToTheEnd)
+{
+    TsSystemFileHandle *t_in = Reader({1, 2, 3, 4, 5});
+    uint8_t t_first = 0;
+    ASSERT_EQ(IO_read_uint1(t_first, t_in), IO_NORMAL);
+    TsDataRef t_data = nullptr;
+    ASSERT_EQ(IO_read_to_eof(t_data, t_in), IO_NORMAL);
+    EXPECT_EQ(Bytes(TsDataGetBytePtr(t_data), TsDataGetBytePtr(t_data) + TsDataGetLength(t_data)), (Bytes{2, 3, 4, 5}));
+    TsValueRelease(t_data);
+    ASSERT_EQ(IO_read_to_eof(t_data, t_in), IO_NORMAL);
+    EXPECT_EQ(TsDataGetLength(t_data), 0u);
+    TsValueRelease(t_data);
+}
+
+TEST_F(StackFileIoTest, TranslationTablesMapBothWays)
+{
+    for (int i = 0x20; i < 0x80; i++)
+        EXPECT_EQ(Tsmactranslations[i], i);
+    EXPECT_EQ(Tsmactranslations[0x8E], 0xE9); // e-acute
+    EXPECT_EQ(Tsmactranslations[0xDB], 0xA4); // the MacRoman currency sign
+    EXPECT_EQ(Tsmactranslations[0xFF], 0x9E);
+    // Every character with a counterpart comes back through the other table.
+    int t_round_trips = 0;
+    for (int i = 0x80; i < 0x100; i++)
+        if (Tsisotranslations[Tsmactranslations[i]] == i)
+            t_round_trips++;
+    EXPECT_EQ(t_round_trips, 128);
+
+    char t_text[] = {char(0xE9), 'a', char(0x80)};
+    IO_iso_to_mac(t_text, 3);
+    EXPECT_EQ(Bytes(t_text, t_text + 3), (Bytes{0x8E, 'a', 0xF0}));
+    IO_mac_to_iso(t_text, 3);
+    EXPECT_EQ(Bytes(t_text, t_text + 3), (Bytes{0xE9, 'a', 0x80}));
 }
 
 } // namespace
