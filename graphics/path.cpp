@@ -100,7 +100,8 @@ bool PathAppend(TsGPathRef p_path, TsGPathRef p_other, const TsGAffineTransform 
 {
     if (!PathReserve(p_path, p_other->verb_count, p_other->point_count))
         return false;
-    memcpy(p_path->verbs + p_path->verb_count, p_other->verbs, p_other->verb_count);
+    if (p_other->verb_count != 0)
+        memcpy(p_path->verbs + p_path->verb_count, p_other->verbs, p_other->verb_count);
     for (uindex_t i = 0; i < p_other->point_count; i++)
         p_path->points[p_path->point_count + i] =
             p_transform != nullptr ? TsGPointApplyAffineTransform(p_other->points[i], *p_transform) : p_other->points[i];

@@ -484,7 +484,10 @@ bool TsGPlatformInitialize()
 
 void TsGPlatformFinalize()
 {
-    // Faces still held by fonts keep the library; it is kept for them.
+    // FreeType stays: Cairo may still hold faces of released fonts in its
+    // caches. Fontconfig's configuration is dropped; a later start loads it
+    // again.
+    FcFini();
 }
 
 bool TsGraphicsInitialize()

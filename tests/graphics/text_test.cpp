@@ -102,6 +102,14 @@ TEST(GraphicsCacheTable, StoresReplacesAndEvicts)
     TsGCacheTableDestroy(nullptr);
 }
 
+// The library is stopped once at the end, as the engine's shut-down does.
+class GraphicsEnvironment : public ::testing::Environment
+{
+public:
+    void TearDown() override { TsGraphicsFinalize(); }
+};
+const ::testing::Environment *const s_graphics_environment = ::testing::AddGlobalTestEnvironment(new GraphicsEnvironment);
+
 class GraphicsText : public DrawingTest
 {
 protected:
