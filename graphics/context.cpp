@@ -102,10 +102,10 @@ void ClipToDeviceRegion(TsGContextRef p_context, TsGRegionRef p_region, bool p_r
 void TsGContextStateDestroy(__TsGContextState *p_state)
 {
     TsGPatternRelease(p_state->fill_pattern);
-    TsGGradientReleaseForState(p_state->fill_gradient);
+    TsGGradientRelease(p_state->fill_gradient);
     TsGDashesRelease(p_state->stroke_attr.dashes);
     TsGPatternRelease(p_state->stroke_pattern);
-    TsGGradientReleaseForState(p_state->stroke_gradient);
+    TsGGradientRelease(p_state->stroke_gradient);
     TsMemoryDelete(p_state);
 }
 
@@ -116,10 +116,10 @@ bool TsGContextPushState(TsGContextRef p_context)
         return false;
     *t_state = *p_context->state;
     TsGPatternRetain(t_state->fill_pattern);
-    TsGGradientRetainForState(t_state->fill_gradient);
+    TsGGradientRetain(t_state->fill_gradient);
     TsGDashesRetain(t_state->stroke_attr.dashes);
     TsGPatternRetain(t_state->stroke_pattern);
-    TsGGradientRetainForState(t_state->stroke_gradient);
+    TsGGradientRetain(t_state->stroke_gradient);
     t_state->layer_mark = false;
     t_state->next = p_context->state;
     p_context->state = t_state;

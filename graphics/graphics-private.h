@@ -247,9 +247,6 @@ struct __TsGContext
 bool TsGContextPushState(TsGContextRef p_context);
 // Releases the state's paint references and frees it.
 void TsGContextStateDestroy(__TsGContextState *p_state);
-// The gradient references a state holds (gradients are shared records).
-void TsGGradientRetainForState(TsGGradientRef p_gradient);
-void TsGGradientReleaseForState(TsGGradientRef p_gradient);
 
 // True when the context may be drawn on.
 inline bool TsGContextCanDraw(TsGContextRef p_context)

@@ -403,6 +403,14 @@ void TsGContextSetStrokeRGBAColor(TsGContextRef p_context, float p_red, float p_
 // scales the pattern. An invalid image leaves the side with its colour.
 void TsGContextSetFillPattern(TsGContextRef p_context, TsGImageRef p_image, const TsGAffineTransform &p_transform, TsGImageFilter p_filter);
 void TsGContextSetStrokePattern(TsGContextRef p_context, TsGImageRef p_image, const TsGAffineTransform &p_transform, TsGImageFilter p_filter);
+// A legacy gradient becomes the side's paint (the colour's alpha scales it);
+// with either array missing the side is left with its colour.
+void TsGContextSetFillGradient(TsGContextRef p_context, TsGGradientFunction p_function, const float *p_stops, const uint32_t *p_colours,
+                               uint32_t p_count, bool p_mirror, bool p_wrap, uint32_t p_repeats, const TsGAffineTransform &p_transform,
+                               TsGImageFilter p_filter);
+void TsGContextSetStrokeGradient(TsGContextRef p_context, TsGGradientFunction p_function, const float *p_stops, const uint32_t *p_colours,
+                                 uint32_t p_count, bool p_mirror, bool p_wrap, uint32_t p_repeats, const TsGAffineTransform &p_transform,
+                                 TsGImageFilter p_filter);
 // Drops the side's pattern and gradient and stores the style.
 void TsGContextSetFillPaintStyle(TsGContextRef p_context, TsGPaintStyle p_style);
 void TsGContextSetStrokePaintStyle(TsGContextRef p_context, TsGPaintStyle p_style);

@@ -32,7 +32,7 @@ void ReleaseSide(TsGPatternRef &x_pattern, TsGGradientRef &x_gradient)
 {
     TsGPatternRelease(x_pattern);
     x_pattern = nullptr;
-    TsGGradientReleaseForState(x_gradient);
+    TsGGradientRelease(x_gradient);
     x_gradient = nullptr;
 }
 
@@ -292,17 +292,63 @@ void TsGPaintFinalize(TsGPaint &x_paint)
     x_paint = TsGPaint{};
 }
 
-// Gradient records are shared with the legacy gradient renderer; until it is
-// wired in, no state holds one.
-void TsGGradientRetainForState(TsGGradientRef)
+TsGPaintSetupResult TsGGradientSetupPaint(TsGContextRef p_context, TsGGradientRef p_gradient, TsGPaint &r_paint)
 {
+    // The gradient is shaded over the device clip, the most any one draw can
+    // show, and drawn from there pixel for pixel.
+    TsGCanvas *t_canvas = p_context->layer->canvas;
+    TsGIRectangle t_clip = TsGIRectangleIntersect(
+        TsGCanvasGetDeviceClipBounds(t_canvas), TsGIRectangle{0, 0, int32_t(t_canvas->bitmap.width), int32_t(t_canvas->bitmap.height)});
+    if (TsGIRectangleIsEmpty(t_clip) || !TsGAffineTransformIsInvertible(t_canvas->transform))
+        return kTsGPaintSetupEmpty;
+    uint32_t t_width = uint32_t(t_clip.right - t_clip.left), t_height = uint32_t(t_clip.bottom - t_clip.top);
+    if (!TsGBitmapAllocate(kTsGBitmapKindPremultiplied, t_width, t_height, true, r_paint.bitmap))
+        return kTsGPaintSetupFailed;
+    if (!TsGGradientShadePixels(p_gradient, t_canvas->transform, t_clip.left, t_clip.top, t_width, t_height,
+                                static_cast<uint32_t *>(r_paint.bitmap.pixels), int32_t(r_paint.bitmap.stride)))
+        return kTsGPaintSetupFailed;
+    r_paint.surface = TsGBitmapCreateSurface(r_paint.bitmap);
+    if (r_paint.surface == nullptr)
+        return kTsGPaintSetupFailed;
+    r_paint.pattern = cairo_pattern_create_for_surface(r_paint.surface);
+    cairo_matrix_t t_matrix;
+    cairo_matrix_init_translate(&t_matrix, -double(t_clip.left), -double(t_clip.top));
+    cairo_pattern_set_matrix(r_paint.pattern, &t_matrix);
+    cairo_pattern_set_filter(r_paint.pattern, CAIRO_FILTER_NEAREST);
+    if (cairo_pattern_status(r_paint.pattern) != CAIRO_STATUS_SUCCESS)
+        return kTsGPaintSetupFailed;
+    r_paint.source.pattern = r_paint.pattern;
+    return kTsGPaintSetupReady;
 }
 
-void TsGGradientReleaseForState(TsGGradientRef)
+namespace
 {
+void SetGradient(TsGContextRef p_context, TsGPatternRef &x_pattern, TsGGradientRef &x_gradient, TsGGradientFunction p_function,
+                 const float *p_stops, const uint32_t *p_colours, uint32_t p_count, bool p_mirror, bool p_wrap, uint32_t p_repeats,
+                 const TsGAffineTransform &p_transform, TsGImageFilter p_filter)
+{
+    if (!TsGContextCanDraw(p_context))
+        return;
+    ReleaseSide(x_pattern, x_gradient);
+    if (p_stops != nullptr && p_colours != nullptr)
+        p_context->valid = TsGGradientCreate(p_function, p_stops, p_colours, p_count, p_mirror, p_wrap, p_repeats, p_transform, p_filter, x_gradient);
+}
+} // namespace
+
+void TsGContextSetFillGradient(TsGContextRef p_context, TsGGradientFunction p_function, const float *p_stops, const uint32_t *p_colours,
+                               uint32_t p_count, bool p_mirror, bool p_wrap, uint32_t p_repeats, const TsGAffineTransform &p_transform,
+                               TsGImageFilter p_filter)
+{
+    if (TsGContextCanDraw(p_context))
+        SetGradient(p_context, p_context->state->fill_pattern, p_context->state->fill_gradient, p_function, p_stops, p_colours, p_count,
+                    p_mirror, p_wrap, p_repeats, p_transform, p_filter);
 }
 
-TsGPaintSetupResult TsGGradientSetupPaint(TsGContextRef, TsGGradientRef, TsGPaint &)
+void TsGContextSetStrokeGradient(TsGContextRef p_context, TsGGradientFunction p_function, const float *p_stops, const uint32_t *p_colours,
+                                 uint32_t p_count, bool p_mirror, bool p_wrap, uint32_t p_repeats, const TsGAffineTransform &p_transform,
+                                 TsGImageFilter p_filter)
 {
-    return kTsGPaintSetupFailed;
+    if (TsGContextCanDraw(p_context))
+        SetGradient(p_context, p_context->state->stroke_pattern, p_context->state->stroke_gradient, p_function, p_stops, p_colours,
+                    p_count, p_mirror, p_wrap, p_repeats, p_transform, p_filter);
 }

@@ -303,3 +303,37 @@ TEST_F(GraphicsPath, BlendModesOnShapes)
     FillRect({0, 0, 8, 8});
     EXPECT_EQ(At(3, 3), 0xFF000000u);
 }
+
+TEST_F(GraphicsPath, GradientPaints)
+{
+    float t_stops[2] = {0, 1};
+    uint32_t t_colours[2] = {0xFFFF0000, 0xFF0000FF};
+    TsGContextSetFillGradient(context, kTsGGradientFunctionLinear, t_stops, t_colours, 2, false, false, 1,
+                              TsGAffineTransformMakeScale(16, 16), kTsGImageFilterNone);
+    ASSERT_TRUE(TsGContextIsValid(context));
+    ASSERT_NE(context->state->fill_gradient, nullptr);
+    FillRect({0, 0, 16, 16});
+    uint32_t t_left = At(0, 8), t_right = At(15, 8);
+    EXPECT_GT((t_left >> 16) & 0xFF, 200u);
+    EXPECT_GT(t_right & 0xFF, 200u);
+    EXPECT_EQ(t_left >> 24, 0xFFu);
+
+    // Drawn again, the same gradient gives the same pixels: the draw does not
+    // change the shared record.
+    std::vector<uint32_t> t_first = pixels;
+    FillRect({0, 0, 16, 16});
+    EXPECT_EQ(pixels, t_first);
+
+    // A missing colour array leaves the plain colour; a colour drops the gradient.
+    TsGContextSetFillGradient(context, kTsGGradientFunctionLinear, t_stops, nullptr, 2, false, false, 1,
+                              TsGAffineTransformMakeIdentity(), kTsGImageFilterNone);
+    EXPECT_EQ(context->state->fill_gradient, nullptr);
+    EXPECT_TRUE(TsGContextIsValid(context));
+    TsGContextSetStrokeGradient(context, kTsGGradientFunctionRadial, t_stops, t_colours, 2, false, false, 1,
+                                TsGAffineTransformMakeScale(8, 8), kTsGImageFilterLow);
+    TsGContextSave(context);
+    TsGContextSetStrokeRGBAColor(context, 0, 0, 0, 1);
+    EXPECT_EQ(context->state->stroke_gradient, nullptr);
+    TsGContextRestore(context);
+    EXPECT_NE(context->state->stroke_gradient, nullptr);
+}
