@@ -18,6 +18,7 @@
 
 TsVariable **TsHandlerlist::s_old_variables = nullptr;
 uint32_t TsHandlerlist::s_old_variable_count = 0;
+TsScriptNameIndex TsHandlerlist::s_old_variable_names;
 
 void *TsHandlerlist::operator new(size_t p_size) noexcept
 {
@@ -32,7 +33,8 @@ void TsHandlerlist::operator delete(void *p_block) noexcept
 
 TsHandlerlist::TsHandlerlist()
     : m_object(nullptr), m_vars(nullptr), m_globals(nullptr), m_constants(nullptr), m_nglobals(0), m_nconstants(0),
-      m_nvars(0), m_var_inits(nullptr)
+      m_nvars(0), m_var_inits(nullptr), m_var_table(nullptr), m_vars_last(nullptr), m_var_inits_capacity(0),
+      m_var_table_capacity(0)
 {
     for (auto &t_table : m_handlers)
         t_table = {0, 0, nullptr};
@@ -64,6 +66,12 @@ void TsHandlerlist::reset()
         TsValueRelease(m_var_inits[i]);
     TsMemoryDeleteArray(m_var_inits);
     m_var_inits = nullptr;
+    m_var_inits_capacity = 0;
+    TsMemoryDeleteArray(m_var_table);
+    m_var_table = nullptr;
+    m_var_table_capacity = 0;
+    m_vars_last = nullptr;
+    m_var_names.clear();
     m_nvars = 0;
     TsMemoryDeleteArray(m_globals);
     m_globals = nullptr;
@@ -123,6 +131,8 @@ bool TsHandlerlist::parse(TsObject *p_object, TsStringRef p_script)
                 TsVariable *t_next = t_var->getnext();
                 t_var->setnext(nullptr);
                 s_old_variables[i] = t_var;
+                // Without its index entry a variable is only not kept.
+                s_old_variable_names.store(t_var->getname(), i);
                 t_var = t_next;
             }
             m_vars = nullptr;
@@ -140,6 +150,7 @@ bool TsHandlerlist::parse(TsObject *p_object, TsStringRef p_script)
     TsMemoryDeleteArray(s_old_variables);
     s_old_variables = nullptr;
     s_old_variable_count = 0;
+    s_old_variable_names.clear();
 
     // Once sorted, the tables are searched by halves instead.
     for (auto &t_names : m_handler_names)
@@ -274,12 +285,13 @@ Parse_status TsHandlerlist::newvar(TsNameRef p_name, TsValueRef p_initial, TsVar
     // A plain declaration takes over the variable of the previous parse, so
     // its value survives; one with a value starts afresh.
     TsVariable *t_variable = nullptr;
-    for (uint32_t i = 0; !p_initialise && t_variable == nullptr && i < s_old_variable_count; i++)
-        if (s_old_variables[i] != nullptr && TsScriptNameIs(s_old_variables[i]->getname(), p_name))
-        {
-            t_variable = s_old_variables[i];
-            s_old_variables[i] = nullptr;
-        }
+    uint32_t t_old = p_initialise ? TsScriptNameIndex::kAbsent : s_old_variable_names.find(p_name);
+    if (t_old < s_old_variable_count && s_old_variables[t_old] != nullptr &&
+        TsScriptNameIs(s_old_variables[t_old]->getname(), p_name))
+    {
+        t_variable = s_old_variables[t_old];
+        s_old_variables[t_old] = nullptr;
+    }
     if (t_variable == nullptr && !TsVariable::createwithname(p_name, t_variable))
         return kParseStatusError;
     if (p_initialise)
@@ -292,8 +304,10 @@ Parse_status TsHandlerlist::newvar(TsNameRef p_name, TsValueRef p_initial, TsVar
         }
     }
     TsValueRef t_init = p_initial != nullptr ? TsValueRetain(p_initial) : nullptr;
-    uint16_t t_count = m_nvars;
-    if (!TsScriptArrayAppend(m_var_inits, t_count, t_init))
+    uint16_t t_count = m_nvars, t_table_count = m_nvars;
+    if (!TsScriptArrayAppend(m_var_inits, t_count, m_var_inits_capacity, t_init) ||
+        !TsScriptArrayAppend(m_var_table, t_table_count, m_var_table_capacity, t_variable) ||
+        !m_var_names.store(p_name, m_nvars))
     {
         TsValueRelease(t_init);
         delete t_variable;
@@ -302,12 +316,8 @@ Parse_status TsHandlerlist::newvar(TsNameRef p_name, TsValueRef p_initial, TsVar
     if (m_vars == nullptr)
         m_vars = t_variable;
     else
-    {
-        TsVariable *t_last = m_vars;
-        while (t_last->getnext() != nullptr)
-            t_last = t_last->getnext();
-        t_last->setnext(t_variable);
-    }
+        m_vars_last->setnext(t_variable);
+    m_vars_last = t_variable;
     m_nvars = t_count;
     r_varref = TsVarrefNewForVariable(t_variable);
     return r_varref != nullptr ? kParseStatusNormal : kParseStatusError;
@@ -315,10 +325,12 @@ Parse_status TsHandlerlist::newvar(TsNameRef p_name, TsValueRef p_initial, TsVar
 
 Parse_status TsHandlerlist::findvar(TsNameRef p_name, bool p_skip_uql, TsVarref *&r_varref)
 {
+    // A script has one local of each name.
     TsVariable *t_found = nullptr;
-    for (TsVariable *t_var = m_vars; t_var != nullptr && t_found == nullptr; t_var = t_var->getnext())
-        if (TsScriptNameIs(t_var->getname(), p_name) && !(p_skip_uql && t_var->isuql()))
-            t_found = t_var;
+    uint32_t t_var = m_var_names.find(p_name);
+    if (t_var < m_nvars && TsScriptNameIs(m_var_table[t_var]->getname(), p_name) &&
+        !(p_skip_uql && m_var_table[t_var]->isuql()))
+        t_found = m_var_table[t_var];
     for (uint16_t i = 0; i < m_nglobals && t_found == nullptr; i++)
         if (TsScriptNameIs(m_globals[i]->getname(), p_name))
             t_found = m_globals[i];

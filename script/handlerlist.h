@@ -74,6 +74,7 @@ public:
     // none otherwise.
     static TsVariable **s_old_variables;
     static uint32_t s_old_variable_count;
+    static TsScriptNameIndex s_old_variable_names; // the position of each in s_old_variables
 
 private:
     bool addhandler(TsHandler *p_handler);
@@ -90,6 +91,11 @@ private:
     uint16_t m_nconstants;
     uint16_t m_nvars;
     TsValueRef *m_var_inits;              // owned, one per script local; null for none
+    TsVariable **m_var_table;             // the script locals again, by position, for m_var_names
+    TsVariable *m_vars_last;              // the end of the m_vars chain
+    TsScriptNameIndex m_var_names;        // the position of each script local
+    uint16_t m_var_inits_capacity;
+    uint16_t m_var_table_capacity;
 };
 
 // Appends the text of [p_name] to the mutable [x_list], after [p_separator]

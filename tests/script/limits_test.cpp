@@ -217,6 +217,17 @@ TEST_F(LimitsTest, ManyParametersAndLocalsParse)
     // The declared locals and "it".
     EXPECT_EQ(t_script.find(HT_FUNCTION, "f")->getlocalcount(), uint16_t(kNames + 1));
 
+    // Script locals likewise, declared at the top and read by a handler.
+    std::string t_script_locals, t_script_sum = "0";
+    for (int i = 0; i < kNames; i++)
+        t_script_locals += "local s" + std::to_string(i) + " = " + std::to_string(i) + "\n";
+    for (int i = 0; i < kNames; i += 1000)
+        t_script_sum += " + s" + std::to_string(i);
+    Script t_scripted(t_script_locals + "function f\nreturn " + t_script_sum + "\nend f\n");
+    ASSERT_TRUE(t_scripted.parsed()) << t_scripted.parseerrors().substr(0, 200);
+    EXPECT_EQ(t_scripted.call("f"), "435000");
+    EXPECT_EQ(t_scripted.list()->getnvars(), uint16_t(kNames));
+
     Script t_twice("function f a, b, A\nend f\n");
     EXPECT_FALSE(t_twice.parsed());
     EXPECT_EQ(t_twice.parseerrors().substr(0, 4), "493,");
@@ -231,6 +242,24 @@ TEST_F(LimitsTest, LinesPastTheLastNumberReadAsTheLast)
     Script t_near("on m\n" + Repeat("\n", 65533) + "exit\nend m\n");
     EXPECT_FALSE(t_near.parsed());
     EXPECT_EQ(t_near.parseerrors().substr(0, 9), "97,65535,") << t_near.parseerrors().substr(0, 40);
+}
+
+} // namespace
+
+namespace
+{
+
+// Runaway recursion ends with error 2 at 0, 0; the entries the callers add
+// after it keep the calls' own positions.
+TEST_F(LimitsTest, RecursionErrorKeepsTheCallersPositions)
+{
+    Script t_script("function f\nreturn f()\nend f\n");
+    ASSERT_TRUE(t_script.parsed());
+    RunOutcome t_outcome = t_script.run("f");
+    EXPECT_EQ(t_outcome.status, ES_ERROR);
+    ASSERT_EQ(t_outcome.errors.substr(0, 6), "2,0,0\n") << t_outcome.errors.substr(0, 200);
+    std::string t_next = t_outcome.errors.substr(6, t_outcome.errors.find('\n', 6) - 6);
+    EXPECT_EQ(t_next.substr(0, 6), "219,2,") << t_next;
 }
 
 } // namespace
