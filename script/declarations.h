@@ -98,12 +98,23 @@ inline bool TsScriptNameIs(TsNameRef p_left, TsNameRef p_right)
     return TsNameIsEqualTo(p_left, p_right, kTsUnicodeCompareOptionCaseless);
 }
 
-// Appends the constant [p_name] = [p_value] (both retained); nothing is kept
-// when the array cannot grow.
-void TsScriptConstantsAdd(TsScriptConstant *&x_constants, uint16_t &x_count, TsNameRef p_name, TsValueRef p_value);
+// Appends the constant [p_name] = [p_value] (both retained) to the list of
+// [x_count] constants with room for [x_capacity], recording its position in
+// [x_names]; nothing is kept when the list cannot grow.
+void TsScriptConstantsAdd(TsScriptConstant *&x_constants, uint16_t &x_count, uint16_t &x_capacity,
+                          TsScriptNameIndex &x_names, TsNameRef p_name, TsValueRef p_value);
+// The position of the constant [p_name] among the first [p_count], or
+// TsScriptNameIndex::kAbsent.
+uint32_t TsScriptConstantsFind(const TsScriptConstant *p_constants, uint16_t p_count, const TsScriptNameIndex &p_names,
+                               TsNameRef p_name);
 
 // Adds the global [p_name] (found or created) unless one of that name is
 // declared already; false when it cannot be made or kept.
-bool TsScriptGlobalsAdd(TsVariable **&x_globals, uint16_t &x_count, TsNameRef p_name);
+bool TsScriptGlobalsAdd(TsVariable **&x_globals, uint16_t &x_count, uint16_t &x_capacity, TsScriptNameIndex &x_names,
+                        TsNameRef p_name);
+// The position of the global [p_name] among the first [p_count], or
+// TsScriptNameIndex::kAbsent.
+uint32_t TsScriptGlobalsFind(TsVariable *const *p_globals, uint16_t p_count, const TsScriptNameIndex &p_names,
+                             TsNameRef p_name);
 
 #endif

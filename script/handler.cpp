@@ -46,6 +46,7 @@ void TsHandler::operator delete(void *p_block) noexcept
 TsHandler::TsHandler(Handler_type p_type, bool p_is_private)
     : m_handler_list(nullptr), m_statements(nullptr), m_live_vars(nullptr), m_globals(nullptr), m_live_params(nullptr),
       m_live_param_refs(nullptr), m_vars(nullptr), m_params(nullptr), m_vars_capacity(0), m_params_capacity(0),
+      m_globals_capacity(0), m_constants_capacity(0),
       m_constants(nullptr), m_nglobals(0),
       m_npassedparams(0), m_nslots(0), m_nvars(0), m_nparams(0), m_nconstants(0), m_executing(0), m_first_line(0),
       m_last_line(0), m_name(nullptr), m_is_property(false), m_is_array(false), m_is_private(p_is_private),
@@ -349,12 +350,12 @@ Parse_status TsHandler::newvar(TsNameRef p_name, TsValueRef p_initial, TsVarref 
 
 void TsHandler::newconstant(TsNameRef p_name, TsValueRef p_value)
 {
-    TsScriptConstantsAdd(m_constants, m_nconstants, p_name, p_value);
+    TsScriptConstantsAdd(m_constants, m_nconstants, m_constants_capacity, m_constant_names, p_name, p_value);
 }
 
 bool TsHandler::newglobal(TsNameRef p_name)
 {
-    return TsScriptGlobalsAdd(m_globals, m_nglobals, p_name);
+    return TsScriptGlobalsAdd(m_globals, m_nglobals, m_globals_capacity, m_global_names, p_name);
 }
 
 Parse_status TsHandler::findvar(TsNameRef p_name, TsVarref *&r_varref)
@@ -374,12 +375,12 @@ Parse_status TsHandler::findvar(TsNameRef p_name, TsVarref *&r_varref)
         r_varref = TsVarrefNewForHandler(this, uint16_t(t_param), true);
         return r_varref != nullptr ? kParseStatusNormal : kParseStatusError;
     }
-    for (uint16_t i = 0; i < m_nglobals; i++)
-        if (TsScriptNameIs(m_globals[i]->getname(), p_name))
-        {
-            r_varref = TsVarrefNewForVariable(m_globals[i]);
-            return r_varref != nullptr ? kParseStatusNormal : kParseStatusError;
-        }
+    uint32_t t_global = TsScriptGlobalsFind(m_globals, m_nglobals, m_global_names, p_name);
+    if (t_global != TsScriptNameIndex::kAbsent)
+    {
+        r_varref = TsVarrefNewForVariable(m_globals[t_global]);
+        return r_varref != nullptr ? kParseStatusNormal : kParseStatusError;
+    }
     if (TsNameGetCharAtIndex(p_name, 0) == '$')
     {
         TsVariable *t_global;
@@ -395,12 +396,12 @@ Parse_status TsHandler::findvar(TsNameRef p_name, TsVarref *&r_varref)
 
 Parse_status TsHandler::findconstant(TsNameRef p_name, TsExpression *&r_expression)
 {
-    for (uint16_t i = 0; i < m_nconstants; i++)
-        if (TsScriptNameIs(m_constants[i].name, p_name))
-        {
-            r_expression = new TsConstant(m_constants[i].value, DBL_MAX);
-            return r_expression != nullptr ? kParseStatusNormal : kParseStatusError;
-        }
+    uint32_t t_constant = TsScriptConstantsFind(m_constants, m_nconstants, m_constant_names, p_name);
+    if (t_constant != TsScriptNameIndex::kAbsent)
+    {
+        r_expression = new TsConstant(m_constants[t_constant].value, DBL_MAX);
+        return r_expression != nullptr ? kParseStatusNormal : kParseStatusError;
+    }
     if (m_handler_list != nullptr)
         return m_handler_list->findconstant(p_name, r_expression);
     return kParseStatusNoMatch;

@@ -156,6 +156,10 @@ private:
     TsScriptNameIndex m_param_names; // position of each parameter in m_params
     uint16_t m_vars_capacity;
     uint16_t m_params_capacity;
+    TsScriptNameIndex m_global_names;   // position of each handler global in m_globals
+    TsScriptNameIndex m_constant_names; // position of each constant in m_constants
+    uint16_t m_globals_capacity;
+    uint16_t m_constants_capacity;
     TsHandlerConstantInfo *m_constants;
     uint16_t m_nglobals;
     uint16_t m_npassedparams;

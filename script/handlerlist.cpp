@@ -34,7 +34,7 @@ void TsHandlerlist::operator delete(void *p_block) noexcept
 TsHandlerlist::TsHandlerlist()
     : m_object(nullptr), m_vars(nullptr), m_globals(nullptr), m_constants(nullptr), m_nglobals(0), m_nconstants(0),
       m_nvars(0), m_var_inits(nullptr), m_var_table(nullptr), m_vars_last(nullptr), m_var_inits_capacity(0),
-      m_var_table_capacity(0)
+      m_var_table_capacity(0), m_globals_capacity(0), m_constants_capacity(0)
 {
     for (auto &t_table : m_handlers)
         t_table = {0, 0, nullptr};
@@ -76,6 +76,8 @@ void TsHandlerlist::reset()
     TsMemoryDeleteArray(m_globals);
     m_globals = nullptr;
     m_nglobals = 0;
+    m_globals_capacity = 0;
+    m_global_names.clear();
     for (uint16_t i = 0; i < m_nconstants; i++)
     {
         TsValueRelease(m_constants[i].name);
@@ -84,6 +86,8 @@ void TsHandlerlist::reset()
     TsMemoryDeleteArray(m_constants);
     m_constants = nullptr;
     m_nconstants = 0;
+    m_constants_capacity = 0;
+    m_constant_names.clear();
 }
 
 // [SECTION] Parsing
@@ -331,9 +335,12 @@ Parse_status TsHandlerlist::findvar(TsNameRef p_name, bool p_skip_uql, TsVarref 
     if (t_var < m_nvars && TsScriptNameIs(m_var_table[t_var]->getname(), p_name) &&
         !(p_skip_uql && m_var_table[t_var]->isuql()))
         t_found = m_var_table[t_var];
-    for (uint16_t i = 0; i < m_nglobals && t_found == nullptr; i++)
-        if (TsScriptNameIs(m_globals[i]->getname(), p_name))
-            t_found = m_globals[i];
+    if (t_found == nullptr)
+    {
+        uint32_t t_global = TsScriptGlobalsFind(m_globals, m_nglobals, m_global_names, p_name);
+        if (t_global != TsScriptNameIndex::kAbsent)
+            t_found = m_globals[t_global];
+    }
     if (t_found == nullptr && TsNameIsEqualToCString(p_name, "msg", kTsUnicodeCompareOptionCaseless))
         t_found = Tsmb;
     if (t_found == nullptr && TsNameIsEqualToCString(p_name, "each", kTsUnicodeCompareOptionCaseless))
@@ -351,46 +358,68 @@ Parse_status TsHandlerlist::findvar(TsNameRef p_name, bool p_skip_uql, TsVarref 
 
 Parse_status TsHandlerlist::findconstant(TsNameRef p_name, TsExpression *&r_expression)
 {
-    for (uint16_t i = 0; i < m_nconstants; i++)
-        if (TsScriptNameIs(m_constants[i].name, p_name))
-        {
-            r_expression = new TsConstant(m_constants[i].value, DBL_MAX);
-            return r_expression != nullptr ? kParseStatusNormal : kParseStatusError;
-        }
+    uint32_t t_constant = TsScriptConstantsFind(m_constants, m_nconstants, m_constant_names, p_name);
+    if (t_constant != TsScriptNameIndex::kAbsent)
+    {
+        r_expression = new TsConstant(m_constants[t_constant].value, DBL_MAX);
+        return r_expression != nullptr ? kParseStatusNormal : kParseStatusError;
+    }
     return kParseStatusNoMatch;
 }
 
 void TsHandlerlist::newconstant(TsNameRef p_name, TsValueRef p_value)
 {
-    TsScriptConstantsAdd(m_constants, m_nconstants, p_name, p_value);
+    TsScriptConstantsAdd(m_constants, m_nconstants, m_constants_capacity, m_constant_names, p_name, p_value);
 }
 
 bool TsHandlerlist::newglobal(TsNameRef p_name)
 {
-    return TsScriptGlobalsAdd(m_globals, m_nglobals, p_name);
+    return TsScriptGlobalsAdd(m_globals, m_nglobals, m_globals_capacity, m_global_names, p_name);
 }
 
 // [SECTION] Declarations shared with handlers
 
-void TsScriptConstantsAdd(TsScriptConstant *&x_constants, uint16_t &x_count, TsNameRef p_name, TsValueRef p_value)
+void TsScriptConstantsAdd(TsScriptConstant *&x_constants, uint16_t &x_count, uint16_t &x_capacity,
+                          TsScriptNameIndex &x_names, TsNameRef p_name, TsValueRef p_value)
 {
     TsScriptConstant t_constant = {TsValueRetain(p_name), TsValueRetain(p_value)};
-    if (!TsScriptArrayAppend(x_constants, x_count, t_constant))
+    uint16_t t_position = x_count;
+    if (!x_names.store(p_name, t_position) || !TsScriptArrayAppend(x_constants, x_count, x_capacity, t_constant))
     {
         TsValueRelease(t_constant.name);
         TsValueRelease(t_constant.value);
     }
 }
 
-bool TsScriptGlobalsAdd(TsVariable **&x_globals, uint16_t &x_count, TsNameRef p_name)
+// Positions an index holds past the count, or for another name, are left
+// over from declarations since dropped: they count as absent.
+uint32_t TsScriptConstantsFind(const TsScriptConstant *p_constants, uint16_t p_count, const TsScriptNameIndex &p_names,
+                               TsNameRef p_name)
 {
-    for (uint16_t i = 0; i < x_count; i++)
-        if (TsScriptNameIs(x_globals[i]->getname(), p_name))
-            return true;
+    uint32_t t_position = p_names.find(p_name);
+    if (t_position < p_count && TsScriptNameIs(p_constants[t_position].name, p_name))
+        return t_position;
+    return TsScriptNameIndex::kAbsent;
+}
+
+bool TsScriptGlobalsAdd(TsVariable **&x_globals, uint16_t &x_count, uint16_t &x_capacity, TsScriptNameIndex &x_names,
+                        TsNameRef p_name)
+{
+    if (TsScriptGlobalsFind(x_globals, x_count, x_names, p_name) != TsScriptNameIndex::kAbsent)
+        return true;
     TsVariable *t_global;
     if (!TsVariable::ensureglobal(p_name, t_global))
         return false;
-    return TsScriptArrayAppend(x_globals, x_count, t_global);
+    return x_names.store(p_name, x_count) && TsScriptArrayAppend(x_globals, x_count, x_capacity, t_global);
+}
+
+uint32_t TsScriptGlobalsFind(TsVariable *const *p_globals, uint16_t p_count, const TsScriptNameIndex &p_names,
+                             TsNameRef p_name)
+{
+    uint32_t t_position = p_names.find(p_name);
+    if (t_position < p_count && TsScriptNameIs(p_globals[t_position]->getname(), p_name))
+        return t_position;
+    return TsScriptNameIndex::kAbsent;
 }
 
 // [SECTION] Name lists and text without a handler

@@ -96,6 +96,10 @@ private:
     TsScriptNameIndex m_var_names;        // the position of each script local
     uint16_t m_var_inits_capacity;
     uint16_t m_var_table_capacity;
+    TsScriptNameIndex m_global_names;     // the position of each script global
+    TsScriptNameIndex m_constant_names;   // the position of each script constant
+    uint16_t m_globals_capacity;
+    uint16_t m_constants_capacity;
 };
 
 // Appends the text of [p_name] to the mutable [x_list], after [p_separator]

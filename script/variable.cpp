@@ -12,6 +12,8 @@
 
 #include "script/variable.h"
 
+#include "script/declarations.h"
+
 #include "script/exec_context.h"
 #include "system/system.h"
 
@@ -516,11 +518,35 @@ bool TsVariable::synchronize(TsExecContext &ctxt, bool p_notify)
 
 // [SECTION] Globals
 
+// The globals again, by position, with an index of their names, so that
+// finding one costs the same however many a script declares. Only
+// ensureglobal links globals into Tsglobals, and the list is deleted only
+// whole (at shut-down): an empty list means the table is forgotten too.
+static TsVariable **s_global_table = nullptr;
+static uint32_t s_global_count = 0;
+static uint32_t s_global_capacity = 0;
+static TsScriptNameIndex s_global_names;
+
+static void TsVariableForgetGlobalTable()
+{
+    TsMemoryDeleteArray(s_global_table);
+    s_global_table = nullptr;
+    s_global_count = 0;
+    s_global_capacity = 0;
+    s_global_names.clear();
+}
+
 TsVariable *TsVariable::lookupglobal(TsNameRef p_name)
 {
-    for (TsVariable *t_variable = Tsglobals; t_variable != nullptr; t_variable = t_variable->m_next)
-        if (t_variable->m_name != nullptr && TsNameIsEqualTo(t_variable->m_name, p_name, kTsUnicodeCompareOptionCaseless))
-            return t_variable;
+    if (Tsglobals == nullptr)
+    {
+        TsVariableForgetGlobalTable();
+        return nullptr;
+    }
+    uint32_t t_position = s_global_names.find(p_name);
+    if (t_position < s_global_count &&
+        TsNameIsEqualTo(s_global_table[t_position]->m_name, p_name, kTsUnicodeCompareOptionCaseless))
+        return s_global_table[t_position];
     return nullptr;
 }
 
@@ -540,6 +566,13 @@ bool TsVariable::ensureglobal(TsNameRef p_name, TsVariable *&r_variable)
     }
     if (!createwithname(p_name, t_variable))
         return false;
+    uint32_t t_position = s_global_count;
+    if (!s_global_names.store(p_name, t_position) ||
+        !TsScriptArrayAppend(s_global_table, s_global_count, s_global_capacity, t_variable))
+    {
+        delete t_variable;
+        return false;
+    }
 
     TsStringRef t_string = TsNameGetString(p_name);
     if (TsStringGetLength(t_string) > 0 && TsStringGetCharAtIndex(t_string, 0) == '$')

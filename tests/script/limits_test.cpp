@@ -228,6 +228,23 @@ TEST_F(LimitsTest, ManyParametersAndLocalsParse)
     EXPECT_EQ(t_scripted.call("f"), "435000");
     EXPECT_EQ(t_scripted.list()->getnvars(), uint16_t(kNames));
 
+    // And constants and globals, of the script and of a handler.
+    std::string t_declarations, t_handler_declarations, t_declared_sum = "0";
+    for (int i = 0; i < kNames; i++)
+    {
+        t_declarations += "constant c" + std::to_string(i) + " = " + std::to_string(i) + "\nglobal g" +
+                          std::to_string(i) + "\n";
+        t_handler_declarations += "constant d" + std::to_string(i) + " = " + std::to_string(i) + "\nglobal h" +
+                                  std::to_string(i) + "\n";
+    }
+    for (int i = 0; i < kNames; i += 1000)
+        t_declared_sum += " + c" + std::to_string(i) + " + d" + std::to_string(i) + " + g" + std::to_string(i) + " + h" +
+                          std::to_string(i);
+    Script t_declared(t_declarations + "function f\n" + t_handler_declarations + "return " + t_declared_sum + "\nend f\n");
+    ASSERT_TRUE(t_declared.parsed()) << t_declared.parseerrors().substr(0, 200);
+    EXPECT_EQ(t_declared.call("f"), "870000");
+    EXPECT_EQ(t_declared.list()->getnglobals(), uint16_t(kNames));
+
     Script t_twice("function f a, b, A\nend f\n");
     EXPECT_FALSE(t_twice.parsed());
     EXPECT_EQ(t_twice.parseerrors().substr(0, 4), "493,");
