@@ -64,7 +64,7 @@ static inline void __TsArraySetSizeIndex(__TsArrayImpl *p_array, uindex_t p_inde
     p_array->flags = (p_array->flags & ~uint32_t(kTsArrayFlagSizeIndexMask)) | p_index;
 }
 
-static inline uindex_t __TsArrayGetSlotCount(const __TsArrayImpl *p_array)
+static inline uindex_t TsArrayGetSlotCount(const __TsArrayImpl *p_array)
 {
     return __kTsValueHashTableSizes[__TsArrayGetSizeIndex(p_array)];
 }
@@ -144,7 +144,7 @@ static inline bool __TsArrayKeysMatch(TsNameRef p_slot_key, TsNameRef p_key, boo
 static bool __TsArrayFindSlot(const __TsArrayImpl *p_array, bool p_case_sensitive, TsNameRef p_key, uindex_t &r_slot)
 {
     r_slot = kTsArrayNoSlot;
-    uindex_t t_size = __TsArrayGetSlotCount(p_array);
+    uindex_t t_size = TsArrayGetSlotCount(p_array);
     if (t_size == 0)
         return false;
 
@@ -196,7 +196,7 @@ static bool __TsArrayRehash(__TsArrayImpl *p_array, int p_delta)
     if (t_new_size != 0 && !TsMemoryNewArray(t_new_size, t_new_slots))
         return false;
 
-    uindex_t t_old_size = __TsArrayGetSlotCount(p_array);
+    uindex_t t_old_size = TsArrayGetSlotCount(p_array);
     for (uindex_t i = 0; i < t_old_size; i++)
     {
         __TsArraySlot &t_slot = p_array->slots[i];
@@ -269,7 +269,7 @@ static bool __TsArrayMakeValuesImmutable(__TsArrayImpl *p_array)
 {
     if ((p_array->flags & kTsArrayFlagMayHoldMutable) == 0)
         return true;
-    uindex_t t_size = __TsArrayGetSlotCount(p_array);
+    uindex_t t_size = TsArrayGetSlotCount(p_array);
     for (uindex_t i = 0; i < t_size; i++)
     {
         __TsArraySlot &t_slot = p_array->slots[i];
@@ -434,9 +434,9 @@ bool TsArrayIsEmpty(TsArrayRef p_array)
     return TsArrayGetCount(p_array) == 0;
 }
 
-uindex_t __TsArrayGetSlotCount(TsArrayRef p_array)
+uindex_t TsArrayGetSlotCount(TsArrayRef p_array)
 {
-    return __TsArrayGetSlotCount(__TsArrayResolve(p_array));
+    return TsArrayGetSlotCount(__TsArrayResolve(p_array));
 }
 
 bool TsArrayFetchValue(TsArrayRef p_array, bool p_case_sensitive, TsNameRef p_key, TsValueRef &r_value)
@@ -635,7 +635,7 @@ bool TsArrayRemoveValue(TsArrayRef p_array, bool p_case_sensitive, TsNameRef p_k
 bool TsArrayApply(TsArrayRef p_array, TsArrayApplyCallback p_callback, void *p_context)
 {
     __TsArrayImpl *t_array = __TsArrayResolve(p_array);
-    uindex_t t_size = __TsArrayGetSlotCount(t_array);
+    uindex_t t_size = TsArrayGetSlotCount(t_array);
     for (uindex_t i = 0; i < t_size; i++)
     {
         const __TsArraySlot &t_slot = t_array->slots[i];
@@ -648,7 +648,7 @@ bool TsArrayApply(TsArrayRef p_array, TsArrayApplyCallback p_callback, void *p_c
 bool TsArrayIterate(TsArrayRef p_array, uintptr_t &x_position, TsNameRef &r_key, TsValueRef &r_value)
 {
     __TsArrayImpl *t_array = __TsArrayResolve(p_array);
-    uindex_t t_size = __TsArrayGetSlotCount(t_array);
+    uindex_t t_size = TsArrayGetSlotCount(t_array);
     for (uintptr_t i = x_position; i < t_size; i++)
     {
         const __TsArraySlot &t_slot = t_array->slots[i];
@@ -678,7 +678,7 @@ bool TsArrayIsSequence(TsArrayRef p_array)
         return false;
 
     bool t_sequence = true;
-    uindex_t t_size = __TsArrayGetSlotCount(t_array);
+    uindex_t t_size = TsArrayGetSlotCount(t_array);
     for (uindex_t i = 0; t_sequence && i < t_size; i++)
     {
         const __TsArraySlot &t_slot = t_array->slots[i];
@@ -729,7 +729,7 @@ void __TsArrayDestroy(TsArrayRef p_array)
         TsValueRelease(t_array->contents);
         return;
     }
-    uindex_t t_size = __TsArrayGetSlotCount(t_array);
+    uindex_t t_size = TsArrayGetSlotCount(t_array);
     uindex_t t_seen = 0;
     for (uindex_t i = 0; i < t_size && t_seen < t_array->count; i++)
     {
@@ -757,7 +757,7 @@ bool __TsArrayIsEqualTo(TsArrayRef p_left, TsArrayRef p_right)
         return true;
     if (t_left->count != t_right->count)
         return false;
-    uindex_t t_size = __TsArrayGetSlotCount(t_left);
+    uindex_t t_size = TsArrayGetSlotCount(t_left);
     for (uindex_t i = 0; i < t_size; i++)
     {
         const __TsArraySlot &t_slot = t_left->slots[i];

@@ -263,7 +263,7 @@ byte_t TsDataGetByteAtIndex(TsDataRef p_data, uindex_t p_index)
     return p_index < t_data->byte_count ? t_data->bytes[p_index] : 0;
 }
 
-uindex_t __TsDataGetCapacity(TsDataRef p_data)
+uindex_t TsDataGetCapacity(TsDataRef p_data)
 {
     return __TsDataResolve(p_data)->capacity;
 }

@@ -68,8 +68,6 @@ bool TsArrayIsSequence(TsArrayRef p_array);
 // The keys in slot order joined by [p_delimiter].
 bool TsArrayListKeys(TsArrayRef p_array, char_t p_delimiter, TsStringRef &r_list);
 
-// The number of slots of the table holding [p_array]'s elements (for tests).
-uindex_t __TsArrayGetSlotCount(TsArrayRef p_array);
 
 // [SECTION] Data values
 // Byte strings with copy on write. Changes refuse (false) an immutable value.
@@ -107,8 +105,6 @@ bool TsDataPrependBytes(TsDataRef p_data, const byte_t *p_bytes, uindex_t p_coun
 bool TsDataReplace(TsDataRef p_data, TsRange p_range, TsDataRef p_other);
 bool TsDataReplaceBytes(TsDataRef p_data, TsRange p_range, const byte_t *p_bytes, uindex_t p_count);
 
-// The size of the byte block of a mutable value (for tests).
-uindex_t __TsDataGetCapacity(TsDataRef p_data);
 
 // [SECTION] List builders and index sets
 // A list builds delimited text: each item after the first is preceded by

@@ -1,5 +1,6 @@
 // Record layouts and internal hooks shared by the foundation library's own
-// files. Nothing outside foundation/ includes this header.
+// files. Nothing outside foundation/ includes this header, except the
+// foundation's own tests, which read the internal measures.
 
 #ifndef TS_FOUNDATION_PRIVATE_H
 #define TS_FOUNDATION_PRIVATE_H
@@ -192,5 +193,53 @@ bool __TsArrayImmutableCopy(TsArrayRef p_array, bool p_release, TsArrayRef &r_co
 bool __TsListImmutableCopy(TsListRef p_list, bool p_release, TsListRef &r_copy);
 bool __TsSetImmutableCopy(TsSetRef p_set, bool p_release, TsSetRef &r_copy);
 bool __TsSetCopyDescription(TsSetRef p_set, TsStringRef &r_description);
+
+
+// [SECTION] Internal entry points
+// Value creation and the value table's life, the numbers' hooks for the
+// value functions, the string storage conversions, and the measures the
+// tests read.
+
+// The 40 prime table sizes and the entry counts the sizing rules aim for at
+// each; shared by arrays and the uniquing table.
+extern const uindex_t __kTsValueHashTableSizes[];
+extern const uindex_t __kTsValueHashTableCapacities[];
+constexpr uindex_t kTsValueHashTableSizeCount = 40;
+
+// A zero-filled record of [p_size] bytes with references 1 and the type code.
+bool __TsValueCreate(TsValueTypeCode p_type, size_t p_size, TsValueRef &r_value);
+template <typename T>
+inline bool __TsValueCreate(TsValueTypeCode p_type, T *&r_value)
+{
+    TsValueRef t_value;
+    if (!__TsValueCreate(p_type, sizeof(T), t_value))
+        return false;
+    r_value = static_cast<T *>(t_value);
+    return true;
+}
+
+bool __TsValueImmutableCopy(TsValueRef p_value, bool p_release, TsValueRef &r_copy);
+
+bool __TsValueInitialize();
+void __TsValueFinalize();
+
+uint32_t TsNumberHash(TsNumberRef p_number);
+bool TsNumberIsEqualTo(TsNumberRef p_left, TsNumberRef p_right);
+bool TsNumberCopyDescription(TsNumberRef p_number, TsStringRef &r_description);
+
+// Converts the storage to UTF-16 / native (the internal conversions; the
+// native one converts a copy when it would lose characters of a shared value).
+bool __TsStringUnnativize(TsStringRef p_string);
+bool __TsStringNativize(TsStringRef p_string);
+
+// Number of name groups and buckets of the name table (for tests).
+uindex_t TsNameTableGetCapacity();
+uindex_t TsNameTableGetOccupancy();
+
+// The number of slots of the table holding [p_array]'s elements (for tests).
+uindex_t TsArrayGetSlotCount(TsArrayRef p_array);
+
+// The size of the byte block of a mutable value (for tests).
+uindex_t TsDataGetCapacity(TsDataRef p_data);
 
 #endif

@@ -212,23 +212,6 @@ extern TsValueRef kTsNull;
 extern TsBooleanRef kTsTrue;
 extern TsBooleanRef kTsFalse;
 
-// The 40 prime table sizes and the entry counts the sizing rules aim for at
-// each; shared by arrays and the uniquing table.
-extern const uindex_t __kTsValueHashTableSizes[];
-extern const uindex_t __kTsValueHashTableCapacities[];
-constexpr uindex_t kTsValueHashTableSizeCount = 40;
-
-// A zero-filled record of [p_size] bytes with references 1 and the type code.
-bool __TsValueCreate(TsValueTypeCode p_type, size_t p_size, TsValueRef &r_value);
-template <typename T>
-inline bool __TsValueCreate(TsValueTypeCode p_type, T *&r_value)
-{
-    TsValueRef t_value;
-    if (!__TsValueCreate(p_type, sizeof(T), t_value))
-        return false;
-    r_value = static_cast<T *>(t_value);
-    return true;
-}
 
 TsValueTypeCode TsValueGetTypeCode(TsValueRef p_value);
 // Adds a reference to [p_value], which must not be null.
@@ -242,7 +225,6 @@ inline T *TsValueRetain(T *p_value)
 void TsValueRelease(TsValueRef p_value);
 // An immutable value equal to [p_value]; immutable values are only retained.
 bool TsValueCopy(TsValueRef p_value, TsValueRef &r_copy);
-bool __TsValueImmutableCopy(TsValueRef p_value, bool p_release, TsValueRef &r_copy);
 uint32_t TsValueHash(TsValueRef p_value);
 bool TsValueIsEqualTo(TsValueRef p_left, TsValueRef p_right);
 // A new string describing [p_value] for diagnostics; false for data, arrays
@@ -253,8 +235,6 @@ bool TsValueInter(TsValueRef p_value, TsValueRef &r_unique);
 // As TsValueInter, consuming the caller's reference on success.
 bool TsValueInterAndRelease(TsValueRef p_value, TsValueRef &r_unique);
 
-bool __TsValueInitialize();
-void __TsValueFinalize();
 
 // Scoped ownership of one reference, for code that must release on every path.
 template <typename T>
@@ -299,9 +279,6 @@ bool TsNumberParse(TsStringRef p_string, TsNumberRef &r_number);
 bool TsNumberParseOffset(TsStringRef p_string, uindex_t p_start, uindex_t p_count, TsNumberRef &r_number);
 bool TsNumberParseUnicodeChars(const unichar_t *p_chars, uindex_t p_count, TsNumberRef &r_number);
 
-uint32_t __TsNumberHash(TsNumberRef p_number);
-bool __TsNumberIsEqualTo(TsNumberRef p_left, TsNumberRef p_right);
-bool __TsNumberCopyDescription(TsNumberRef p_number, TsStringRef &r_description);
 
 // [SECTION] Strings: creation, copies, accessors
 
@@ -362,10 +339,6 @@ bool TsStringIsValidSurrogatePair(TsStringRef p_string, uindex_t p_index);
 codepoint_t TsStringSurrogatesToCodepoint(unichar_t p_high, unichar_t p_low);
 bool TsStringResolvesLeftToRight(TsStringRef p_string);
 
-// Converts the storage to UTF-16 / native (the internal conversions; the
-// native one converts a copy when it would lose characters of a shared value).
-bool __TsStringUnnativize(TsStringRef p_string);
-bool __TsStringNativize(TsStringRef p_string);
 
 // [SECTION] Strings: editing
 // The string must be mutable. Positions are in code units; ranges and
@@ -472,9 +445,6 @@ bool TsNameIsEqualToCString(TsNameRef p_name, const char *p_cstring, TsStringOpt
 char_t TsNameGetCharAtIndex(TsNameRef p_name, uindex_t p_index);
 bool TsNameGetAsIndex(TsNameRef p_name, index_t &r_index);
 
-// Number of name groups and buckets of the name table (for tests).
-uindex_t __TsNameTableGetCapacity();
-uindex_t __TsNameTableGetOccupancy();
 
 // Later foundation services.
 #include "foundation/foundation-unicode.h"

@@ -17,12 +17,12 @@ static __TsNameImpl **s_name_table = nullptr;
 static uindex_t s_name_table_capacity = 0;  // buckets, a power of two
 static uindex_t s_name_table_occupancy = 0; // groups (keys), the empty name not counted
 
-uindex_t __TsNameTableGetCapacity()
+uindex_t TsNameTableGetCapacity()
 {
     return s_name_table_capacity;
 }
 
-uindex_t __TsNameTableGetOccupancy()
+uindex_t TsNameTableGetOccupancy()
 {
     return s_name_table_occupancy;
 }

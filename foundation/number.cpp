@@ -200,13 +200,13 @@ bool TsNumberParse(TsStringRef p_string, TsNumberRef &r_number)
 
 // [SECTION] Value hooks
 
-uint32_t __TsNumberHash(TsNumberRef p_number)
+uint32_t TsNumberHash(TsNumberRef p_number)
 {
     __TsNumberImpl *t_number = __TsNumberImp(p_number);
     return TsNumberIsInteger(p_number) ? TsHashInteger(t_number->integer) : TsHashDouble(t_number->real);
 }
 
-bool __TsNumberIsEqualTo(TsNumberRef p_left, TsNumberRef p_right)
+bool TsNumberIsEqualTo(TsNumberRef p_left, TsNumberRef p_right)
 {
     if (TsNumberIsInteger(p_left) && TsNumberIsInteger(p_right))
         return __TsNumberImp(p_left)->integer == __TsNumberImp(p_right)->integer;
@@ -214,7 +214,7 @@ bool __TsNumberIsEqualTo(TsNumberRef p_left, TsNumberRef p_right)
     return !(t_left < t_right) && !(t_right < t_left);
 }
 
-bool __TsNumberCopyDescription(TsNumberRef p_number, TsStringRef &r_description)
+bool TsNumberCopyDescription(TsNumberRef p_number, TsStringRef &r_description)
 {
     char t_buffer[384];
     if (TsNumberIsInteger(p_number))

@@ -150,7 +150,7 @@ static bool __TsTextFilterComputeClusterStart(UChar32 p_char)
     return u_getIntPropertyValue(p_char, UCHAR_NFC_QUICK_CHECK) != UNORM_MAYBE;
 }
 
-bool __TsTextFilterIsClusterStart(codepoint_t p_codepoint)
+bool TsTextFilterIsClusterStart(codepoint_t p_codepoint)
 {
     // Most text is below U+0300, where no character combines with another:
     // a table spares the property lookups there.
@@ -199,7 +199,7 @@ bool TsTextFilter_NormalizeNFC::Refill()
         while (m_previous->HasData())
         {
             codepoint_t t_codepoint = m_previous->GetNextCodepoint();
-            if (t_input_count > 0 && __TsTextFilterIsClusterStart(t_codepoint))
+            if (t_input_count > 0 && TsTextFilterIsClusterStart(t_codepoint))
                 break;
             uindex_t t_units = t_codepoint > 0xFFFF ? 2 : 1;
             if (t_input_count + t_units > kInputSize)
@@ -223,7 +223,7 @@ bool TsTextFilter_NormalizeNFC::Refill()
             t_taken[t_taken_count++] = t_codepoint;
             t_units_total += t_units;
             m_previous->AdvanceCursor();
-            if (__TsTextFilterIsClusterStart(t_codepoint))
+            if (TsTextFilterIsClusterStart(t_codepoint))
                 break;
         }
         while (t_taken_count > 0)

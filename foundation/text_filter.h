@@ -148,6 +148,6 @@ void TsTextFilterRelease(TsTextFilter *p_filter);
 
 // True when an NFC cluster may begin at [p_codepoint]: a base character or
 // white space that composes with nothing before it.
-bool __TsTextFilterIsClusterStart(codepoint_t p_codepoint);
+bool TsTextFilterIsClusterStart(codepoint_t p_codepoint);
 
 #endif

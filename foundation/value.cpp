@@ -355,7 +355,7 @@ uint32_t TsValueHash(TsValueRef p_value)
     case kTsValueTypeCodeBoolean:
         return p_value == kTsTrue ? 0xFEEDBEEFu : 0xDEADFEEDu;
     case kTsValueTypeCodeNumber:
-        return __TsNumberHash(static_cast<TsNumberRef>(p_value));
+        return TsNumberHash(static_cast<TsNumberRef>(p_value));
     case kTsValueTypeCodeName:
         return __TsNameImp(static_cast<TsNameRef>(p_value))->hash;
     case kTsValueTypeCodeString:
@@ -383,7 +383,7 @@ bool TsValueIsEqualTo(TsValueRef p_left, TsValueRef p_right)
     switch (t_type)
     {
     case kTsValueTypeCodeNumber:
-        return __TsNumberIsEqualTo(static_cast<TsNumberRef>(p_left), static_cast<TsNumberRef>(p_right));
+        return TsNumberIsEqualTo(static_cast<TsNumberRef>(p_left), static_cast<TsNumberRef>(p_right));
     case kTsValueTypeCodeString:
         return __TsStringIsEqualTo(static_cast<TsStringRef>(p_left), static_cast<TsStringRef>(p_right));
     case kTsValueTypeCodeData:
@@ -409,7 +409,7 @@ bool TsValueCopyDescription(TsValueRef p_value, TsStringRef &r_description)
     case kTsValueTypeCodeBoolean:
         return TsStringCreateWithCString(p_value == kTsTrue ? "<true>" : "<false>", r_description);
     case kTsValueTypeCodeNumber:
-        return __TsNumberCopyDescription(static_cast<TsNumberRef>(p_value), r_description);
+        return TsNumberCopyDescription(static_cast<TsNumberRef>(p_value), r_description);
     case kTsValueTypeCodeName:
         return TsStringCopy(TsNameGetString(static_cast<TsNameRef>(p_value)), r_description);
     case kTsValueTypeCodeString:

@@ -58,13 +58,13 @@ TEST(Array, TableGrowsAtCapacityThroughThePrimeSizes)
 {
     TsArrayRef t_array;
     ASSERT_TRUE(TsArrayCreateMutable(t_array));
-    EXPECT_EQ(0u, __TsArrayGetSlotCount(t_array));
+    EXPECT_EQ(0u, TsArrayGetSlotCount(t_array));
     // Slot counts after storing 1 .. 7 elements.
     const uindex_t kSlots[] = {3, 3, 3, 7, 7, 7, 13};
     for (int i = 0; i < 7; i++)
     {
         ASSERT_TRUE(TsArrayStoreValueAtIndex(t_array, i + 1, kTsTrue));
-        EXPECT_EQ(kSlots[i], __TsArrayGetSlotCount(t_array)) << "after " << i + 1;
+        EXPECT_EQ(kSlots[i], TsArrayGetSlotCount(t_array)) << "after " << i + 1;
         EXPECT_EQ(uindex_t(i + 1), TsArrayGetCount(t_array));
     }
     TsValueRelease(t_array);
@@ -73,15 +73,15 @@ TEST(Array, TableGrowsAtCapacityThroughThePrimeSizes)
 TEST(Array, TableShrinksBelowTheCapacityTwoSizesDown)
 {
     TsArrayRef t_array = NewArrayWithKeys({"a", "b", "c", "d", "e", "f", "g"});
-    ASSERT_EQ(13u, __TsArrayGetSlotCount(t_array));
+    ASSERT_EQ(13u, TsArrayGetSlotCount(t_array));
     const char *kRemove[] = {"a", "b", "c", "d"};
     for (const char *t_key : kRemove)
     {
         ASSERT_TRUE(TsArrayRemoveValue(t_array, true, Name(t_key)));
-        EXPECT_EQ(13u, __TsArrayGetSlotCount(t_array));
+        EXPECT_EQ(13u, TsArrayGetSlotCount(t_array));
     }
     ASSERT_TRUE(TsArrayRemoveValue(t_array, true, Name("e")));
-    EXPECT_EQ(3u, __TsArrayGetSlotCount(t_array));
+    EXPECT_EQ(3u, TsArrayGetSlotCount(t_array));
     EXPECT_EQ(2u, TsArrayGetCount(t_array));
     EXPECT_EQ("f", Fetch(t_array, "f"));
     EXPECT_EQ("g", Fetch(t_array, "g"));

@@ -36,17 +36,17 @@ TEST(Data, MutableBlocksGrowInStepsOf64)
     EXPECT_TRUE(TsDataIsEmpty(t_data));
     byte_t t_bytes[100] = {};
     ASSERT_TRUE(TsDataAppendBytes(t_data, t_bytes, 10));
-    EXPECT_EQ(64u, __TsDataGetCapacity(t_data));
+    EXPECT_EQ(64u, TsDataGetCapacity(t_data));
     ASSERT_TRUE(TsDataAppendBytes(t_data, t_bytes, 54));
-    EXPECT_EQ(64u, __TsDataGetCapacity(t_data));
+    EXPECT_EQ(64u, TsDataGetCapacity(t_data));
     ASSERT_TRUE(TsDataAppendBytes(t_data, t_bytes, 6));
-    EXPECT_EQ(128u, __TsDataGetCapacity(t_data));
+    EXPECT_EQ(128u, TsDataGetCapacity(t_data));
     EXPECT_EQ(70u, TsDataGetLength(t_data));
     TsValueRelease(t_data);
 
     ASSERT_TRUE(TsDataCreateMutable(65, t_data));
     EXPECT_EQ(65u, TsDataGetLength(t_data));
-    EXPECT_EQ(128u, __TsDataGetCapacity(t_data));
+    EXPECT_EQ(128u, TsDataGetCapacity(t_data));
     EXPECT_EQ(0, TsDataGetByteAtIndex(t_data, 64));
     TsValueRelease(t_data);
 }

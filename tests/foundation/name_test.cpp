@@ -52,9 +52,9 @@ TEST(Name, LookupFindsTheGroupWithoutCreating)
     uint32_t t_references = t_name->references;
     EXPECT_EQ(t_name.Get(), TsNameLookupWithCString("LOOKME", kTsUnicodeCompareOptionCaseless));
     EXPECT_EQ(t_references, t_name->references);
-    uindex_t t_groups = __TsNameTableGetOccupancy();
+    uindex_t t_groups = TsNameTableGetOccupancy();
     EXPECT_EQ(nullptr, TsNameLookupWithCString("never-created-name", kTsUnicodeCompareOptionCaseless));
-    EXPECT_EQ(t_groups, __TsNameTableGetOccupancy());
+    EXPECT_EQ(t_groups, TsNameTableGetOccupancy());
 }
 
 TEST(Name, KeyOutlivesItsMembers)
@@ -91,20 +91,20 @@ TEST(Name, UnicodeAndNativeTextsOfOneGroup)
 
 TEST(Name, TableDoublesAndHalves)
 {
-    uindex_t t_start_capacity = __TsNameTableGetCapacity();
-    uindex_t t_start_groups = __TsNameTableGetOccupancy();
+    uindex_t t_start_capacity = TsNameTableGetCapacity();
+    uindex_t t_start_groups = TsNameTableGetOccupancy();
     std::vector<TsNameRef> t_names;
     uindex_t t_needed = t_start_capacity - t_start_groups + 1;
     for (uindex_t i = 0; i < t_needed; i++)
         t_names.push_back(Name(("grow-name-" + std::to_string(i)).c_str()));
-    EXPECT_EQ(t_start_capacity * 2, __TsNameTableGetCapacity());
+    EXPECT_EQ(t_start_capacity * 2, TsNameTableGetCapacity());
     for (uindex_t i = 0; i < t_needed; i++)
         EXPECT_EQ(t_names[i], TsNameLookupWithCString(("GROW-NAME-" + std::to_string(i)).c_str(),
                                                        kTsUnicodeCompareOptionCaseless));
     for (TsNameRef t_name : t_names)
         TsValueRelease(t_name);
-    EXPECT_EQ(t_start_groups, __TsNameTableGetOccupancy());
-    EXPECT_EQ(t_start_capacity, __TsNameTableGetCapacity());
+    EXPECT_EQ(t_start_groups, TsNameTableGetOccupancy());
+    EXPECT_EQ(t_start_capacity, TsNameTableGetCapacity());
 }
 
 TEST(Name, AsIndex)
