@@ -18,26 +18,13 @@
 #include "script/exec_context.h"
 #include "startup/clear_globals.h"
 #include "system/system.h"
+#include "tests/support/test_support.h"
 
 namespace exec_test
 {
 
-inline std::string Text(TsStringRef p_string)
-{
-    uindex_t t_length = TsStringGetLength(p_string);
-    std::string t_text;
-    for (uindex_t i = 0; i < t_length; i++)
-        t_text += char(TsStringGetNativeCharAtIndex(p_string, i));
-    return t_text;
-}
-
-// The execution error list as text, one entry a line.
-inline std::string ExecutionErrors()
-{
-    TsAutoStringRef t_text;
-    EXPECT_TRUE(Tseerror->copyasstringref(t_text.Out()));
-    return Text(t_text);
-}
+using ts_test::ExecutionErrors;
+using ts_test::Text;
 
 // The error number of the last entry, 0 when the list is empty.
 inline int LastErrorCode()
@@ -58,10 +45,7 @@ class ExecTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (kTsEmptyString == nullptr)
-        {
-            ASSERT_TRUE(TsInitialize());
-        }
+        ts_test::StartFoundation();
         if (Tssystem == nullptr)
         {
             ASSERT_TRUE(TsS_init());

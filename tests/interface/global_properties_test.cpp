@@ -16,6 +16,7 @@
 #include "startup/interface_globals.h"
 #include "startup/uidc.h"
 #include "system/system.h"
+#include "tests/support/test_support.h"
 
 namespace
 {
@@ -57,11 +58,7 @@ protected:
     // The number of the last execution error, 0 when there is none.
     int LastError()
     {
-        TsAutoStringRef t_text;
-        EXPECT_TRUE(Tseerror->copyasstringref(t_text.Out()));
-        std::string t_lines;
-        for (uindex_t i = 0; i < TsStringGetLength(t_text); i++)
-            t_lines += char(TsStringGetNativeCharAtIndex(t_text, i));
+        std::string t_lines = ts_test::ExecutionErrors();
         if (t_lines.empty())
             return 0;
         size_t t_start = t_lines.rfind('\n');

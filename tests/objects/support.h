@@ -12,6 +12,7 @@
 #include "foundation/foundation.h"
 #include "startup/clear_globals.h"
 #include "system/system.h"
+#include "tests/support/test_support.h"
 
 namespace objects_test
 {
@@ -23,10 +24,7 @@ class ObjectsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (kTsEmptyString == nullptr)
-        {
-            ASSERT_TRUE(TsInitialize());
-        }
+        ts_test::StartFoundation();
         if (Tssystem == nullptr)
         {
             ASSERT_TRUE(TsS_init());

@@ -17,9 +17,7 @@ namespace
 
 std::string ListText(const TsError &p_list)
 {
-    TsAutoStringRef t_text;
-    EXPECT_TRUE(p_list.copyasstringref(t_text.Out()));
-    return Text(t_text);
+    return ErrorText(p_list);
 }
 
 // Each test starts from the default globals with fresh, empty lists.

@@ -18,13 +18,6 @@ using namespace script_test;
 namespace
 {
 
-std::string ExecutionErrors()
-{
-    TsAutoStringRef t_text;
-    EXPECT_TRUE(Tseerror->copyasstringref(t_text.Out()));
-    return Text(t_text);
-}
-
 class ExecContextTest : public ErrorListsTest
 {
 };

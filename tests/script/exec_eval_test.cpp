@@ -13,6 +13,7 @@
 #include "script/expression.h"
 #include "script/globals.h"
 #include "script/parameter.h"
+#include "tests/support/test_support.h"
 
 namespace
 {
@@ -58,14 +59,7 @@ protected:
     }
     void TearDown() override { TsErrorListsDelete(); }
 
-    static std::string Errors()
-    {
-        if (Tseerror->isempty())
-            return "";
-        TsAutoStringRef t_text;
-        EXPECT_TRUE(Tseerror->copyasstringref(t_text.Out()));
-        return TsStringGetCString(t_text);
-    }
+    static std::string Errors() { return ts_test::ExecutionErrors(); }
 
     static TsLiteral *Literal(const char *p_text) { return new TsLiteral(TsNAME(p_text)); }
 

@@ -13,6 +13,7 @@
 #include "script/expression.h"
 #include "script/globals.h"
 #include "script/statement.h"
+#include "tests/support/test_support.h"
 
 namespace
 {
@@ -42,15 +43,7 @@ protected:
         return t_string;
     }
 
-    static std::string ErrorText()
-    {
-        TsStringRef t_text = nullptr;
-        if (!Tsperror->copyasstringref(t_text))
-            return "<none>";
-        std::string t_result(TsStringGetCString(t_text));
-        TsValueRelease(t_text);
-        return t_result;
-    }
+    static std::string ErrorText() { return ts_test::ParseErrors(); }
 
     // The string form of [p_value], which is released.
     static std::string TakeString(TsExecContext &ctxt, TsExecValue &p_value)

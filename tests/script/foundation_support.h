@@ -12,29 +12,16 @@
 #include "foundation/foundation.h"
 #include "script/errors.h"
 #include "startup/clear_globals.h"
+#include "tests/support/test_support.h"
 
 namespace script_test
 {
 
-// The foundation is started once for the whole test program, by whichever
-// test needs it first.
-inline void StartFoundation()
-{
-    if (kTsEmptyString == nullptr)
-    {
-        ASSERT_TRUE(TsInitialize());
-    }
-}
-
-// The native characters of [p_string].
-inline std::string Text(TsStringRef p_string)
-{
-    uindex_t t_length = TsStringGetLength(p_string);
-    std::string t_text;
-    for (uindex_t i = 0; i < t_length; i++)
-        t_text += char(TsStringGetNativeCharAtIndex(p_string, i));
-    return t_text;
-}
+using ts_test::ErrorText;
+using ts_test::ExecutionErrors;
+using ts_test::ParseErrors;
+using ts_test::StartFoundation;
+using ts_test::Text;
 
 // A new string of the UTF-8 [p_text].
 inline TsStringRef Native(const char *p_text)

@@ -21,6 +21,7 @@
 #include "script/parameter.h"
 #include "script/variable.h"
 #include "system/system.h"
+#include "tests/support/test_support.h"
 
 namespace handler_test
 {
@@ -28,10 +29,7 @@ namespace handler_test
 // Creates what running script needs once per process.
 inline void StartEngine()
 {
-    if (kTsEmptyString == nullptr)
-    {
-            ASSERT_TRUE(TsInitialize());
-    }
+    ts_test::StartFoundation();
     if (Tssystem == nullptr)
     {
         ASSERT_TRUE(TsS_init());
@@ -68,22 +66,13 @@ inline void ResetEngine()
 
 inline std::string TextOf(TsStringRef p_string)
 {
-    if (p_string == nullptr)
-        return "<none>";
-    return std::string(TsStringGetCString(p_string), TsStringGetLength(p_string));
+    return ts_test::Text(p_string);
 }
 
 // The text of an error list, "" when empty.
 inline std::string ErrorText(TsError *p_list)
 {
-    if (p_list->isempty())
-        return "";
-    TsStringRef t_text = nullptr;
-    if (!p_list->copyasstringref(t_text))
-        return "<no text>";
-    std::string t_result = TextOf(t_text);
-    TsValueRelease(t_text);
-    return t_result;
+    return ts_test::ErrorText(*p_list);
 }
 
 // The text of [p_value] under the default settings.

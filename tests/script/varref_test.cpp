@@ -11,6 +11,7 @@
 #include "script/exec_context.h"
 #include "script/globals.h"
 #include "script/varref.h"
+#include "tests/support/test_support.h"
 
 namespace
 {
@@ -62,14 +63,7 @@ protected:
         return t_text;
     }
 
-    static std::string Errors(TsError *p_list)
-    {
-        if (p_list->isempty())
-            return "";
-        TsAutoStringRef t_text;
-        EXPECT_TRUE(p_list->copyasstringref(t_text.Out()));
-        return TsStringGetCString(t_text);
-    }
+    static std::string Errors(TsError *p_list) { return ts_test::ErrorText(*p_list); }
 
     // A reference to [p_variable] with one literal subscript per key.
     TsVarref *Reference(TsVariable *p_variable, std::initializer_list<const char *> p_keys)

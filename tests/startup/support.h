@@ -10,17 +10,12 @@
 
 #include "foundation/foundation.h"
 #include "script/variable.h"
+#include "tests/support/test_support.h"
 
 namespace startup_test
 {
 
-inline void StartFoundation()
-{
-    if (kTsEmptyString == nullptr)
-    {
-        ASSERT_TRUE(TsInitialize());
-    }
-}
+using ts_test::StartFoundation;
 
 // The value of the global [p_name] as text; "<none>" when there is no such
 // global.

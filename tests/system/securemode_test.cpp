@@ -4,6 +4,7 @@
 #include "support.h"
 #include "script/errors.h"
 #include "script/securemode_checks.h"
+#include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -32,12 +33,7 @@ protected:
             TsErrorListsDelete();
     }
 
-    std::string ErrorText()
-    {
-        TsAutoStringRef t_text;
-        EXPECT_TRUE(Tseerror->copyasstringref(t_text.Out()));
-        return ToStd(t_text);
-    }
+    std::string ErrorText() { return ts_test::ExecutionErrors(); }
 
     bool m_had_lists = false;
 };
