@@ -36,13 +36,13 @@ void TsGClipEntryRelease(TsGClipEntry *p_clip)
     }
 }
 
-void TsGClipReplay(const TsGClipEntry *p_clip, cairo_t *p_cairo, double p_dx, double p_dy)
+bool TsGClipReplay(const TsGClipEntry *p_clip, cairo_t *p_cairo, double p_dx, double p_dy)
 {
     uindex_t t_count = 0;
     for (const TsGClipEntry *t_entry = p_clip; t_entry != nullptr; t_entry = t_entry->previous)
         t_count++;
     if (t_count == 0)
-        return;
+        return true;
     const TsGClipEntry **t_entries;
     cairo_identity_matrix(p_cairo);
     if (!TsMemoryNewArray(t_count, t_entries))
@@ -51,7 +51,7 @@ void TsGClipReplay(const TsGClipEntry *p_clip, cairo_t *p_cairo, double p_dx, do
         // outside it.
         cairo_new_path(p_cairo);
         cairo_clip(p_cairo);
-        return;
+        return false;
     }
     uindex_t i = t_count;
     for (const TsGClipEntry *t_entry = p_clip; t_entry != nullptr; t_entry = t_entry->previous)
@@ -67,6 +67,7 @@ void TsGClipReplay(const TsGClipEntry *p_clip, cairo_t *p_cairo, double p_dx, do
         cairo_clip(p_cairo);
     }
     TsMemoryDeleteArray(t_entries);
+    return true;
 }
 
 // [SECTION] Canvas records
@@ -206,17 +207,22 @@ bool TsGCanvasClipRegion(TsGCanvas *p_canvas, TsGRegionRef p_region, bool p_repl
     return t_success;
 }
 
-void TsGCanvasInstallClip(TsGCanvas *p_canvas)
+bool TsGCanvasInstallClip(TsGCanvas *p_canvas)
 {
     // The installed entry is retained, so that its address cannot be reused
     // by a new entry and mistaken for it.
     if (p_canvas->clip_installed && p_canvas->installed_clip == p_canvas->clip)
-        return;
+        return true;
     cairo_reset_clip(p_canvas->cairo);
-    TsGClipReplay(p_canvas->clip, p_canvas->cairo, 0, 0);
+    if (!TsGClipReplay(p_canvas->clip, p_canvas->cairo, 0, 0))
+    {
+        p_canvas->clip_installed = false;
+        return false;
+    }
     TsGClipEntryRelease(p_canvas->installed_clip);
     p_canvas->installed_clip = TsGClipEntryRetain(p_canvas->clip);
     p_canvas->clip_installed = true;
+    return true;
 }
 
 // [SECTION] Drawing
@@ -249,7 +255,7 @@ void SetSource(cairo_t *p_cairo, const TsGSource &p_source, bool p_with_alpha)
                               (p_source.colour & 0xFF) / 255.0, (p_source.colour >> 24) / 255.0 * (p_with_alpha ? p_source.alpha : 1));
 }
 
-void SetStroke(cairo_t *p_cairo, const TsGStrokeParameters &p_stroke)
+bool SetStroke(cairo_t *p_cairo, const TsGStrokeParameters &p_stroke)
 {
     cairo_set_line_width(p_cairo, p_stroke.width);
     cairo_set_line_cap(p_cairo, p_stroke.attr.cap_style == kTsGCapStyleRound    ? CAIRO_LINE_CAP_ROUND
@@ -259,12 +265,12 @@ void SetStroke(cairo_t *p_cairo, const TsGStrokeParameters &p_stroke)
                                  : p_stroke.attr.join_style == kTsGJoinStyleRound ? CAIRO_LINE_JOIN_ROUND
                                                                                   : CAIRO_LINE_JOIN_BEVEL);
     cairo_set_miter_limit(p_cairo, p_stroke.attr.miter_limit);
-    TsGDashesApply(p_stroke.attr.dashes, p_cairo);
+    return TsGDashesApply(p_stroke.attr.dashes, p_cairo);
 }
 
 // Puts the shape down with the source already set on [p_cairo], whose user
-// space is device space moved by ([p_dx], [p_dy]).
-void ApplyShape(cairo_t *p_cairo, const TsGShape &p_shape, double p_dx, double p_dy)
+// space is device space moved by ([p_dx], [p_dy]); false when memory runs out.
+bool ApplyShape(cairo_t *p_cairo, const TsGShape &p_shape, double p_dx, double p_dy)
 {
     TsGAffineTransform t_offset = TsGAffineTransformMakeTranslation(float(p_dx), float(p_dy));
     cairo_new_path(p_cairo);
@@ -288,7 +294,8 @@ void ApplyShape(cairo_t *p_cairo, const TsGShape &p_shape, double p_dx, double p
                         TsGAffineTransformConcat(TsGAffineTransformMakeTranslation(float(p_dx + t_shift), float(p_dy + t_shift)),
                                                  p_shape.transform),
                         p_cairo);
-            SetStroke(p_cairo, t_stroke);
+            if (!SetStroke(p_cairo, t_stroke))
+                return false;
             cairo_stroke(p_cairo);
             break;
         }
@@ -298,9 +305,12 @@ void ApplyShape(cairo_t *p_cairo, const TsGShape &p_shape, double p_dx, double p
         TsGAffineTransformToCairoMatrix(TsGAffineTransformConcat(t_offset, p_shape.transform), t_matrix);
         cairo_set_matrix(p_cairo, &t_matrix);
         TsGPathEmit(p_shape.path, TsGAffineTransformMakeIdentity(), p_cairo);
-        SetStroke(p_cairo, t_stroke);
-        cairo_stroke(p_cairo);
+        bool t_dashed = SetStroke(p_cairo, t_stroke);
+        if (t_dashed)
+            cairo_stroke(p_cairo);
         cairo_identity_matrix(p_cairo);
+        if (!t_dashed)
+            return false;
         break;
     }
     case kTsGShapeKindMask:
@@ -325,6 +335,7 @@ void ApplyShape(cairo_t *p_cairo, const TsGShape &p_shape, double p_dx, double p
         cairo_paint(p_cairo);
         break;
     }
+    return true;
 }
 
 // The device pixels the shape can touch, before clipping.
@@ -402,11 +413,11 @@ bool DrawCombined(TsGCanvas *p_canvas, const TsGSource &p_source, const TsGShape
     if (t_success)
     {
         cairo_t *t_cairo = cairo_create(t_coverage_surface);
-        TsGClipReplay(p_canvas->clip, t_cairo, t_dx, t_dy);
+        t_success = TsGClipReplay(p_canvas->clip, t_cairo, t_dx, t_dy);
         cairo_identity_matrix(t_cairo);
         cairo_set_source_rgba(t_cairo, 0, 0, 0, 1);
-        ApplyShape(t_cairo, p_shape, t_dx, t_dy);
-        t_success = cairo_status(t_cairo) == CAIRO_STATUS_SUCCESS;
+        t_success = ApplyShape(t_cairo, p_shape, t_dx, t_dy) && t_success;
+        t_success = t_success && cairo_status(t_cairo) == CAIRO_STATUS_SUCCESS;
         cairo_destroy(t_cairo);
 
         t_cairo = cairo_create(t_colour_surface);
@@ -478,14 +489,16 @@ bool TsGCanvasDraw(TsGCanvas *p_canvas, const TsGSource &p_source, const TsGShap
         return DrawCombined(p_canvas, p_source, p_shape, TsGBlendModeGetPixelOperation(TsGBlendMode(p_blend_mode)));
 
     cairo_t *t_cairo = p_canvas->cairo;
-    TsGCanvasInstallClip(p_canvas);
+    if (!TsGCanvasInstallClip(p_canvas))
+        return false;
     cairo_identity_matrix(t_cairo);
     cairo_set_operator(t_cairo, t_operator);
+    bool t_drawn;
     if (t_operator == CAIRO_OPERATOR_CLEAR || p_source.pattern == nullptr || p_source.alpha >= 1)
     {
         // Clearing needs no source; a solid colour carries the alpha itself.
         SetSource(t_cairo, p_source, true);
-        ApplyShape(t_cairo, p_shape, 0, 0);
+        t_drawn = ApplyShape(t_cairo, p_shape, 0, 0);
     }
     else
     {
@@ -494,7 +507,7 @@ bool TsGCanvasDraw(TsGCanvas *p_canvas, const TsGSource &p_source, const TsGShap
         cairo_push_group(t_cairo);
         cairo_set_operator(t_cairo, CAIRO_OPERATOR_OVER);
         SetSource(t_cairo, p_source, true);
-        ApplyShape(t_cairo, p_shape, 0, 0);
+        t_drawn = ApplyShape(t_cairo, p_shape, 0, 0);
         cairo_pop_group_to_source(t_cairo);
         cairo_set_operator(t_cairo, t_operator);
         cairo_paint_with_alpha(t_cairo, p_source.alpha);
@@ -502,7 +515,7 @@ bool TsGCanvasDraw(TsGCanvas *p_canvas, const TsGSource &p_source, const TsGShap
     cairo_set_source_rgba(t_cairo, 0, 0, 0, 0);
     cairo_new_path(t_cairo);
     if (cairo_status(t_cairo) == CAIRO_STATUS_SUCCESS)
-        return true;
+        return t_drawn || TsErrorThrow(kTsErrorCodeOutOfMemory);
 
     // A Cairo context in error stays in error: start a fresh one.
     cairo_destroy(t_cairo);
@@ -528,6 +541,10 @@ bool TsGCanvasDrawSprite(TsGCanvas *p_canvas, const TsGBitmap &p_bitmap, int32_t
     if (t_success)
     {
         TsGPathAddRectangle(t_rectangle, TsGRectangle{float(p_x), float(p_y), float(p_bitmap.width), float(p_bitmap.height)});
+        t_success = TsGPathIsValid(t_rectangle);
+    }
+    if (t_success)
+    {
         TsGShape t_shape{};
         t_shape.kind = kTsGShapeKindFill;
         t_shape.path = t_rectangle;

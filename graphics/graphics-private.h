@@ -193,10 +193,12 @@ TsGIRectangle TsGCanvasGetDeviceClipBounds(const TsGCanvas *p_canvas);
 // False when memory runs out (the clip is then unchanged).
 bool TsGCanvasClipPath(TsGCanvas *p_canvas, TsGPathRef p_device_outline, cairo_fill_rule_t p_rule, bool p_antialias, bool p_replace);
 bool TsGCanvasClipRegion(TsGCanvas *p_canvas, TsGRegionRef p_region, bool p_replace);
-// Hands the canvas's clip to its Cairo context when it changed.
-void TsGCanvasInstallClip(TsGCanvas *p_canvas);
-// Replays [p_clip] onto [p_cairo], moved by ([p_dx], [p_dy]).
-void TsGClipReplay(const TsGClipEntry *p_clip, cairo_t *p_cairo, double p_dx, double p_dy);
+// Hands the canvas's clip to its Cairo context when it changed; false when
+// memory runs out (Cairo then clips to nothing).
+bool TsGCanvasInstallClip(TsGCanvas *p_canvas);
+// Replays [p_clip] onto [p_cairo], moved by ([p_dx], [p_dy]); false (and
+// clipped to nothing) when memory runs out.
+bool TsGClipReplay(const TsGClipEntry *p_clip, cairo_t *p_cairo, double p_dx, double p_dy);
 TsGClipEntry *TsGClipEntryRetain(TsGClipEntry *p_clip);
 void TsGClipEntryRelease(TsGClipEntry *p_clip);
 
@@ -346,8 +348,8 @@ cairo_filter_t TsGImageFilterToCairoFilter(TsGImageFilter p_filter);
 // lengths that do not all vanish.
 bool TsGDashesAreDrawable(TsGDashesRef p_dashes);
 
-// Hands the dash pattern to [p_cairo] (no dashes: solid).
-void TsGDashesApply(TsGDashesRef p_dashes, cairo_t *p_cairo);
+// Hands the dash pattern to [p_cairo] (no dashes: solid); false when memory runs out.
+bool TsGDashesApply(TsGDashesRef p_dashes, cairo_t *p_cairo);
 
 // Draws [p_bitmap] (or its [p_source] part) into [p_destination], nine-part
 // when [p_centre] is given; false when the paint cannot be made or memory

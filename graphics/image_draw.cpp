@@ -77,6 +77,10 @@ bool DrawPart(TsGContextRef p_context, const TsGBitmap &p_bitmap, cairo_surface_
     if (t_success)
     {
         TsGPathAddRectangle(t_rectangle, p_destination);
+        t_success = TsGPathIsValid(t_rectangle);
+    }
+    if (t_success)
+    {
         TsGShape t_shape{};
         t_shape.transform = t_canvas->transform;
         if (p_bitmap.kind == kTsGBitmapKindAlpha)

@@ -208,23 +208,24 @@ bool TsGDashesAreDrawable(TsGDashesRef p_dashes)
     return t_total > 0 && std::isfinite(p_dashes->phase);
 }
 
-void TsGDashesApply(TsGDashesRef p_dashes, cairo_t *p_cairo)
+bool TsGDashesApply(TsGDashesRef p_dashes, cairo_t *p_cairo)
 {
     if (p_dashes == nullptr || p_dashes->count == 0 || !TsGDashesAreDrawable(p_dashes))
     {
         cairo_set_dash(p_cairo, nullptr, 0, 0);
-        return;
+        return true;
     }
-    double *t_lengths;
-    if (!TsMemoryNewArray(p_dashes->count, t_lengths))
-    {
-        cairo_set_dash(p_cairo, nullptr, 0, 0);
-        return;
-    }
+    // Short patterns, the common case, need no allocation.
+    double t_local[16];
+    double *t_lengths = t_local;
+    if (p_dashes->count > 16 && !TsMemoryNewArray(p_dashes->count, t_lengths))
+        return false;
     for (uindex_t i = 0; i < p_dashes->count; i++)
         t_lengths[i] = p_dashes->lengths[i];
     cairo_set_dash(p_cairo, t_lengths, int(p_dashes->count), p_dashes->phase);
-    TsMemoryDeleteArray(t_lengths);
+    if (t_lengths != t_local)
+        TsMemoryDeleteArray(t_lengths);
+    return true;
 }
 
 TsGPaintSetupResult TsGContextSetupPaint(TsGContextRef p_context, uint32_t p_colour, TsGPatternRef p_pattern, TsGGradientRef p_gradient,

@@ -213,17 +213,19 @@ bool ShapeRun(TsGPlatformFontRef p_font, const uint16_t *p_text, uindex_t p_leng
 bool TextLineCreate(TsGPlatformFontRef p_font, const uint16_t *p_text, uindex_t p_units, TextLine &r_line, double p_scale = 1)
 {
     r_line = TextLine{};
+    // Without the levels the line cannot be ordered: that is a failure, not
+    // a line drawn left to right.
     uint8_t *t_levels = nullptr;
     uindex_t t_level_count = 0;
     TsStringRef t_string;
-    if (TsStringCreateWithChars(reinterpret_cast<const unichar_t *>(p_text), p_units, t_string))
+    if (!TsStringCreateWithChars(reinterpret_cast<const unichar_t *>(p_text), p_units, t_string))
+        return false;
+    bool t_resolved = TsBidiResolveTextDirection(t_string, -1, t_levels, t_level_count);
+    TsValueRelease(t_string);
+    if (!t_resolved || t_level_count != p_units)
     {
-        if (!TsBidiResolveTextDirection(t_string, -1, t_levels, t_level_count) || t_level_count != p_units)
-        {
-            TsMemoryDeleteArray(t_levels);
-            t_levels = nullptr;
-        }
-        TsValueRelease(t_string);
+        TsMemoryDeleteArray(t_levels);
+        return false;
     }
 
     // Runs in logical order, then reordered: from the highest level down to

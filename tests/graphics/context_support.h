@@ -27,7 +27,13 @@ protected:
         ASSERT_TRUE(TsGBlendModesInitialize());
         Make(16, 16);
     }
-    void TearDown() override { TsGContextRelease(context); }
+    // The blend-mode table goes too, so that no test meets another's.
+    void TearDown() override
+    {
+        TsGContextRelease(context);
+        context = nullptr;
+        TsGBlendModesFinalize();
+    }
 
     uint32_t At(uint32_t x, uint32_t y) const { return pixels[size_t(y) * width + x]; }
     uint32_t Alpha(uint32_t x, uint32_t y) const { return At(x, y) >> 24; }
