@@ -13,6 +13,7 @@
 #include "script/parameter.h"
 #include "script/statement.h"
 #include "script/varref.h"
+#include "tests/support/test_support.h"
 
 namespace
 {

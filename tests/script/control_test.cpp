@@ -84,7 +84,7 @@ TEST_F(ControlTest, RepeatWithRunsOnlyWithValuesWithinTheEnd)
 TEST_F(ControlTest, RepeatWithStepZeroIsAnError)
 {
     std::string t_outcome = Run("function f\nrepeat with i = 1 to 3 step 0\nend repeat\nend f\n");
-    EXPECT_EQ(t_outcome, "error 0: 495,2,1\n241,2,1,f");
+    EXPECT_EQ(t_outcome, "error ES_ERROR: 495,2,1\n241,2,1,f");
 }
 
 // Bounds and steps that could never carry the variable past the end are
@@ -109,8 +109,8 @@ TEST_F(ControlTest, RepeatWithThatCannotReachItsEndFails)
     {
         std::string t_script = std::string("function f\n") + t_case.header + "\nend repeat\nreturn i\nend f\n";
         std::string t_outcome = Run(t_script);
-        EXPECT_EQ(t_outcome.substr(0, 8), "error 0:") << t_case.header << " gave " << t_outcome;
-        EXPECT_EQ(t_outcome.substr(9, strlen(t_case.errors)), t_case.errors) << t_case.header << " gave " << t_outcome;
+        EXPECT_EQ(t_outcome.substr(0, 15), "error ES_ERROR:") << t_case.header << " gave " << t_outcome;
+        EXPECT_EQ(t_outcome.substr(16, strlen(t_case.errors)), t_case.errors) << t_case.header << " gave " << t_outcome;
     }
     // Large but exact steps still run to their end.
     EXPECT_EQ(Run("function f\nrepeat with i = 1e15 to 1e15 + 4\nend repeat\nreturn i - 1e15\nend f\n"), "4");
@@ -160,15 +160,15 @@ TEST_F(ControlTest, NextAndExitRepeat)
                            "end repeat\nreturn i\nend f\n";
     EXPECT_EQ(Run(t_script), "6");
     // next repeat outside any loop fails the handler.
-    EXPECT_EQ(Run("function f\nnext repeat\nend f\n"), "error 0: 241,2,1,f");
-    EXPECT_EQ(Run("function f\nexit repeat\nend f\n"), "error 0: 241,2,1,f");
+    EXPECT_EQ(Run("function f\nnext repeat\nend f\n"), "error ES_ERROR: 241,2,1,f");
+    EXPECT_EQ(Run("function f\nexit repeat\nend f\n"), "error ES_ERROR: 241,2,1,f");
 }
 
 TEST_F(ControlTest, UntilAndWhile)
 {
     EXPECT_EQ(Run("function f\nrepeat with i = 1 to 10\nrepeat until i > 2\nreturn i\nend repeat\nend repeat\nreturn 0\nend f\n"), "1");
     EXPECT_EQ(Run("function f\nrepeat with i = 1 to 10\nrepeat while i > 2\nreturn i\nend repeat\nend repeat\nreturn 0\nend f\n"), "3");
-    EXPECT_EQ(Run("function f\nrepeat while 1 / 0\nend repeat\nend f\n").substr(0, 18), "error 0: 379,2,1\n4");
+    EXPECT_EQ(Run("function f\nrepeat while 1 / 0\nend repeat\nend f\n").substr(0, 25), "error ES_ERROR: 379,2,1\n4");
 }
 
 TEST_F(ControlTest, ForEach)
@@ -180,7 +180,7 @@ TEST_F(ControlTest, ForEach)
     EXPECT_EQ(Run("function f\nrepeat for each char c in \"abc\"\nend repeat\nreturn c\nend f\n"), "c");
     EXPECT_EQ(Run("function f\nrepeat for each char c in \"xyz\"\nif c is \"y\" then return \"saw y\"\nend repeat\nend f\n"),
               "saw y");
-    EXPECT_EQ(Run("function f\nrepeat for each word w in \"a b\"\nend repeat\nend f\n"), "error 0: 489,2,1\n241,2,1,f");
+    EXPECT_EQ(Run("function f\nrepeat for each word w in \"a b\"\nend repeat\nend f\n"), "error ES_ERROR: 489,2,1\n241,2,1,f");
 }
 
 TEST_F(ControlTest, ForEachElementAndKey)
@@ -269,11 +269,11 @@ TEST_F(ControlTest, TryCatchFinally)
 
     // pass in catch rethrows the caught text with 603.
     const char *t_pass = "function f\ntry\nthrow \"deep\"\ncatch e\npass f\nend try\nend f\n";
-    EXPECT_EQ(Run(t_pass), "error 0: deep\n603,2,1\n241,2,1,f");
+    EXPECT_EQ(Run(t_pass), "error ES_ERROR: deep\n603,2,1\n241,2,1,f");
 
     // An error inside catch ends the try with that error.
     const char *t_catch_error = "function f\ntry\nthrow \"a\"\ncatch e\nreturn 1 / 0\nend try\nend f\n";
-    EXPECT_EQ(Run(t_catch_error), "error 0: 379,5,1\n380,5,1\n241,2,1,f");
+    EXPECT_EQ(Run(t_catch_error), "error ES_ERROR: 379,5,1\n380,5,1\n241,2,1,f");
 
     // Without catch the error is cleared and the handler goes on.
     EXPECT_EQ(Run("function f\ntry\nthrow \"a\"\nend try\nreturn \"on\"\nend f\n"), "on");

@@ -177,7 +177,7 @@ public:
     {
         RunOutcome t_outcome = run(p_name, p_args);
         if (t_outcome.status != ES_NORMAL)
-            return "error " + std::to_string(t_outcome.status) + ": " + t_outcome.errors;
+            return "error " + ts_test::StatusName(t_outcome.status) + ": " + t_outcome.errors;
         return t_outcome.result;
     }
 

@@ -69,7 +69,7 @@ TEST_F(HandlerTest, FunctionCallsAndResults)
                     "function k\nreturn \"[\" & noreturn() & \"]\"\nend k\n");
     ASSERT_TRUE(t_script.parsed()) << t_script.parseerrors();
     EXPECT_EQ(t_script.call("f"), "30");
-    EXPECT_EQ(t_script.call("g"), "error 0: 219,8,8,missing\n380,8,8\n241,8,1,g");
+    EXPECT_EQ(t_script.call("g"), "error ES_ERROR: 219,8,8,missing\n380,8,8\n241,8,1,g");
     EXPECT_EQ(t_script.call("h"), "7");
     EXPECT_EQ(t_script.call("k"), "[]");
 }
@@ -83,9 +83,9 @@ TEST_F(HandlerTest, CommandCalls)
                     "function p\npasses\nreturn \"went on\"\nend p\n");
     ASSERT_TRUE(t_script.parsed()) << t_script.parseerrors();
     EXPECT_EQ(t_script.call("f"), "done");
-    EXPECT_EQ(t_script.call("g"), "error 0: 573,9,1,nothere\n241,9,1,g");
+    EXPECT_EQ(t_script.call("g"), "error ES_ERROR: 573,9,1,nothere\n241,9,1,g");
     // A passed message finds no further handler: not handled.
-    EXPECT_EQ(t_script.call("p"), "error 0: 573,16,1,passes\n241,16,1,p");
+    EXPECT_EQ(t_script.call("p"), "error ES_ERROR: 573,16,1,passes\n241,16,1,p");
 }
 
 TEST_F(HandlerTest, CommandArgumentErrorsAtParse)
@@ -123,7 +123,7 @@ TEST_F(HandlerTest, RunawayRecursionEndsWithAnError)
     Script t_script("function descend n\nreturn descend(n + 1)\nend descend\n");
     ASSERT_TRUE(t_script.parsed());
     std::string t_outcome = t_script.call("descend", {"0"});
-    EXPECT_EQ(t_outcome.substr(0, 13), "error 0: 2,0,");
+    EXPECT_EQ(t_outcome.substr(0, 20), "error ES_ERROR: 2,0,");
     EXPECT_EQ(Tsnexecutioncontexts, 0);
     EXPECT_EQ(TsECptr, nullptr);
 }
@@ -143,8 +143,8 @@ TEST_F(HandlerTest, ByReferenceParameterNeedsAContainer)
     Script t_script("on setit @x\nend setit\nfunction f\nsetit\nend f\nfunction g\nsetit 5\nend g\n"
                     "function h\nlocal v = 3\nsetit v\nreturn v\nend h\n");
     ASSERT_TRUE(t_script.parsed()) << t_script.parseerrors();
-    EXPECT_EQ(t_script.call("f"), "error 0: 242,0,1,setit\n573,4,1,setit\n241,4,1,f");
-    EXPECT_EQ(t_script.call("g"), "error 0: 242,0,1,setit\n573,7,1,setit\n241,7,1,g");
+    EXPECT_EQ(t_script.call("f"), "error ES_ERROR: 242,0,1,setit\n573,4,1,setit\n241,4,1,f");
+    EXPECT_EQ(t_script.call("g"), "error ES_ERROR: 242,0,1,setit\n573,7,1,setit\n241,7,1,g");
     EXPECT_EQ(t_script.call("h"), "3");
 }
 
@@ -187,7 +187,7 @@ TEST_F(HandlerTest, ErrorPositionsInsideStructures)
 {
     Script t_script("function f\n  if true then\n    return 1 / 0\n  end if\nend f\n");
     ASSERT_TRUE(t_script.parsed());
-    EXPECT_EQ(t_script.call("f"), "error 0: 379,3,1\n380,3,1\n253,3,1\n241,2,1,f");
+    EXPECT_EQ(t_script.call("f"), "error ES_ERROR: 379,3,1\n380,3,1\n253,3,1\n241,2,1,f");
 }
 
 } // namespace

@@ -130,7 +130,7 @@ std::string Outcome(Exec_stat p_status)
 {
     std::string t_errors = ErrorText(Tseerror);
     Tseerror->clear();
-    return "status " + std::to_string(p_status) + "\n" + t_errors + "\n";
+    return "status " + ts_test::StatusName(p_status) + "\n" + t_errors + "\n";
 }
 
 // What one script prints.

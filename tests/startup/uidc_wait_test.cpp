@@ -46,8 +46,9 @@ TEST_F(UidcWaitTest, WaitReturnsAfterItsTime)
 
 TEST_F(UidcWaitTest, WaitAnswersTrueWhenQuitting)
 {
+    // A short bound: were the flag not seen, the wait would still end soon.
     Tsquit = true;
-    EXPECT_TRUE(m_screen.wait(100.0, false, false));
+    EXPECT_TRUE(m_screen.wait(0.5, false, false));
 }
 
 TEST_F(UidcWaitTest, AbortKeyIsNeverDown)

@@ -1,6 +1,7 @@
 // Helpers every test program shares: starting the foundation once, the text
-// of a string, and the text of an error list. The subsystems' own support
-// headers build on these instead of keeping copies.
+// of a string, the text of an error list, and the names of the statuses, so
+// that a failing test prints ES_PASS rather than 8. The subsystems' own
+// support headers build on these instead of keeping copies.
 
 #ifndef TS_TESTS_SUPPORT_TEST_SUPPORT_H
 #define TS_TESTS_SUPPORT_TEST_SUPPORT_H
@@ -11,7 +12,12 @@
 
 #include "foundation/foundation.h"
 #include "script/errors.h"
+#include "script/exec_context.h"
 #include "script/globals.h"
+#include "script/tokenizer.h"
+#include "system/system.h"
+
+#include <ostream>
 
 namespace ts_test
 {
@@ -60,6 +66,54 @@ inline std::string ExecutionErrors()
     return ErrorText(*Tseerror);
 }
 
+// The name of an execution status, "ES_..."; the number for one unknown.
+inline std::string StatusName(Exec_stat p_status)
+{
+    static const char *const s_names[] = {"ES_ERROR",        "ES_NORMAL",    "ES_NEXT_REPEAT",   "ES_EXIT_REPEAT",
+                                          "ES_EXIT_HANDLER", "ES_EXIT_SWITCH", "ES_EXIT_ALL",   "ES_RETURN_HANDLER",
+                                          "ES_PASS",         "ES_PASS_ALL",  "ES_NOT_HANDLED",   "ES_NOT_FOUND"};
+    if (p_status >= 0 && size_t(p_status) < sizeof(s_names) / sizeof(s_names[0]))
+        return s_names[p_status];
+    return "Exec_stat " + std::to_string(int(p_status));
+}
+
+inline std::string ParseStatusName(Parse_status p_status)
+{
+    static const char *const s_names[] = {"kParseStatusError",     "kParseStatusNormal",  "kParseStatusEndOfLine",
+                                          "kParseStatusEndOfFile", "kParseStatusNoMatch", "kParseStatusOperandConsumed"};
+    if (size_t(p_status) < sizeof(s_names) / sizeof(s_names[0]))
+        return s_names[p_status];
+    return "Parse_status " + std::to_string(int(p_status));
+}
+
+inline std::string IOStatusName(IO_stat p_status)
+{
+    switch (p_status)
+    {
+    case IO_NORMAL:
+        return "IO_NORMAL";
+    case IO_ERROR:
+        return "IO_ERROR";
+    case IO_EOF:
+        return "IO_EOF";
+    }
+    return "IO_stat " + std::to_string(int(p_status));
+}
+
 } // namespace ts_test
+
+// GoogleTest prints statuses through these, by name.
+inline void PrintTo(Exec_stat p_status, std::ostream *p_stream)
+{
+    *p_stream << ts_test::StatusName(p_status);
+}
+inline void PrintTo(Parse_status p_status, std::ostream *p_stream)
+{
+    *p_stream << ts_test::ParseStatusName(p_status);
+}
+inline void PrintTo(IO_stat p_status, std::ostream *p_stream)
+{
+    *p_stream << ts_test::IOStatusName(p_status);
+}
 
 #endif

@@ -5,6 +5,7 @@
 #define TS_TESTS_SYSTEM_SUPPORT_H
 
 #include "system/system.h"
+#include "tests/support/test_support.h"
 
 #include <string>
 
