@@ -4,14 +4,19 @@
 
 #include "objects/object.h"
 
+#include <cstdio>
+
+#include "script/control.h"
+#include "script/debugger.h"
 #include "script/error_codes.h"
+#include "script/inserted_scripts.h"
+#include "script/parent_script.h"
 #include "script/errors.h"
 #include "script/globals.h"
 #include "script/handlerlist.h"
 #include "script/machine_stack.h"
 #include "script/parameter.h"
 
-constexpr uint32_t kTsObjectDefaultFlags = 0x960; // showBorder, opaque, threeD, visible
 // At most this many nested handler runs, always, on top of the machine-stack
 // checks: runaway recursion ends in an error rather than a stack overflow
 // even where the stack cannot be measured (no start-up recorded its base).
@@ -29,21 +34,242 @@ void TsObject::operator delete(void *p_block) noexcept
     TsMemoryDelete(p_block);
 }
 
+TsDLlist *Tstodelete = nullptr;
+TsObject *Tsdefaultstackptr = nullptr;
+TsObject *Tstargetptr = nullptr;
+bool Tsfreescripts = false;
+bool Tsmessagemessages = false;
+
+void *TsObjectHandle::operator new(size_t p_size) noexcept
+{
+    void *t_block;
+    return TsMemoryNew(p_size, t_block) ? t_block : nullptr;
+}
+
+void TsObjectHandle::operator delete(void *p_block) noexcept
+{
+    TsMemoryDelete(p_block);
+}
+
+TsObjectHandle *TsObjectHandle::Retain()
+{
+    m_references++;
+    return this;
+}
+
+void TsObjectHandle::Release()
+{
+    if (--m_references != 0)
+        return;
+    if (m_object != nullptr && m_object->m_weak_handle == this)
+        m_object->m_weak_handle = nullptr;
+    delete this;
+}
+
+bool TsObjectVisitor::OnObject(TsObject *)
+{
+    return true;
+}
+bool TsObjectVisitor::OnControl(TsObject *p_object) { return OnObject(p_object); }
+bool TsObjectVisitor::OnStack(TsObject *p_object) { return OnObject(p_object); }
+bool TsObjectVisitor::OnAudioClip(TsObject *p_object) { return OnObject(p_object); }
+bool TsObjectVisitor::OnVideoClip(TsObject *p_object) { return OnObject(p_object); }
+bool TsObjectVisitor::OnCard(TsObject *p_object) { return OnObject(p_object); }
+bool TsObjectVisitor::OnGroup(TsObject *p_object) { return OnControl(p_object); }
+bool TsObjectVisitor::OnField(TsObject *p_object) { return OnControl(p_object); }
+bool TsObjectVisitor::OnButton(TsObject *p_object) { return OnControl(p_object); }
+bool TsObjectVisitor::OnImage(TsObject *p_object) { return OnControl(p_object); }
+bool TsObjectVisitor::OnScrollbar(TsObject *p_object) { return OnControl(p_object); }
+bool TsObjectVisitor::OnPlayer(TsObject *p_object) { return OnControl(p_object); }
+bool TsObjectVisitor::OnParagraph(void *) { return true; }
+bool TsObjectVisitor::OnBlock(void *) { return true; }
+bool TsObjectVisitor::OnStyledText(TsObject *p_object) { return OnObject(p_object); }
+
 TsObject::TsObject()
     : m_id(0), m_parent(nullptr), m_name(TsValueRetain(kTsEmptyName)), m_flags(kTsObjectDefaultFlags),
       m_script(TsValueRetain(kTsEmptyString)), m_handlers(nullptr), m_props(nullptr), m_state(0), m_handler_bits(0),
-      m_script_depth(0)
+      m_rect{0, 0, 0, 0}, m_text_height(0), m_alt_id(0), m_border_width(2), m_shadow_offset(4), m_ink(3),
+      m_extra_flags(0), m_opacity(100), m_font_flags(0), m_aux_flags(0), m_tooltip(TsValueRetain(kTsEmptyString)),
+      m_behavior(nullptr), m_weak_handle(nullptr), m_open_count(0), m_script_depth(0)
 {
 }
 
 TsObject::~TsObject()
 {
+    // An owner deletes through destroy, which closes through the derived
+    // close first; here only the base's own close is left to do.
+    while (m_open_count != 0)
+        TsObject::close();
+    if (m_weak_handle != nullptr)
+    {
+        m_weak_handle->Clear();
+        m_weak_handle = nullptr;
+    }
+    if (m_behavior != nullptr)
+    {
+        m_behavior->Release();
+        m_behavior = nullptr;
+    }
+    // The button of a behaviour record goes: the record is unresolved.
+    if (getstate(kTsObjectStateBehavior) != 0)
+        TsParentScript::FlushObject(this);
+    // Neither a breakpoint nor a watch may keep pointing here.
+    TsB_clearbreaks(this);
+    TsB_clearwatches(this);
     if (Tserrorptr == this)
         Tserrorptr = nullptr;
+    if (Tserrorlockptr == this)
+        Tserrorlockptr = nullptr;
+    if (Tstargetptr == this)
+        Tstargetptr = nullptr;
+    if (Tscancelmessageshook != nullptr)
+        Tscancelmessageshook(this);
+    // (Once they exist: the object leaves the selection, its sockets close
+    // and the undo list drops its saved state.)
+    TsU_markinsertedremoved(this);
     delete m_handlers;
     TsValueRelease(m_name);
     TsValueRelease(m_script);
     deletepropsets();
+    TsValueRelease(m_tooltip);
+    // The ring link goes with the list node's destructor.
+}
+
+// [SECTION] Lifecycle
+
+void TsObject::destroy()
+{
+    while (m_open_count != 0)
+        close();
+    delete this;
+}
+
+void TsObject::open()
+{
+    // (The first opening takes an id from the stack, maps the font and
+    // allocates colours and patterns once those exist.)
+    m_open_count++;
+}
+
+void TsObject::close()
+{
+    if (m_open_count == 0)
+        return;
+    if (--m_open_count != 0)
+        return;
+    // (An attached menu is closed, patterns and the font freed and the
+    // selection and drag globals cleared once those exist.)
+    if (getstate(kTsObjectStateSelected) != 0)
+        setstate(false, kTsObjectStateSelected);
+    if (Tsfreescripts && m_script_depth == 0 && m_handlers != nullptr)
+    {
+        delete m_handlers;
+        m_handlers = nullptr;
+    }
+}
+
+void TsObject::scheduledelete()
+{
+    appendto(Tstodelete);
+    if (m_weak_handle != nullptr)
+    {
+        m_weak_handle->Clear();
+        m_weak_handle = nullptr;
+    }
+    // (The object leaves its stack's id cache here once stacks cache ids.)
+    m_aux_flags &= ~kTsObjectAuxFlagInIdCache;
+}
+
+TsObjectHandle *TsObject::gethandle()
+{
+    if (m_weak_handle != nullptr)
+        return m_weak_handle->Retain();
+    m_weak_handle = new TsObjectHandle(this);
+    return m_weak_handle;
+}
+
+bool TsObjectFreeDeleted()
+{
+    bool t_freed = false;
+    // An object whose handler is still running (its own deletion came from a
+    // nested wait inside it) stays queued until it returns.
+    TsDLlist *t_waiting = nullptr;
+    while (Tstodelete != nullptr)
+    {
+        TsObject *t_object = static_cast<TsObject *>(Tstodelete->remove(Tstodelete));
+        if (t_object->getscriptdepth() != 0)
+        {
+            t_object->appendto(t_waiting);
+            continue;
+        }
+        t_object->destroy();
+        t_freed = true;
+    }
+    Tstodelete = t_waiting;
+    return t_freed;
+}
+
+bool TsObject::visit(TsVisitStyle, uint32_t, TsObjectVisitor *p_visitor)
+{
+    return p_visitor->OnObject(this);
+}
+
+// The base's complaint about an operation only its subclasses can do.
+static void TsObjectComplain(TsObject *p_object, const char *p_what)
+{
+    char *t_name = nullptr;
+    if (!TsStringConvertToCString(TsNameGetString(p_object->getname()), t_name))
+        t_name = nullptr;
+    fprintf(stderr, "Object: ERROR tried to %s %s\n", p_what, t_name != nullptr ? t_name : "");
+    TsMemoryDeallocate(t_name);
+}
+
+bool TsObject::del()
+{
+    TsObjectComplain(this, "delete");
+    return false;
+}
+
+void TsObject::paste()
+{
+    TsObjectComplain(this, "paste");
+}
+
+void TsObject::undo()
+{
+    TsObjectComplain(this, "undo");
+}
+
+void TsObject::select()
+{
+    setstate(true, kTsObjectStateSelected);
+}
+
+void TsObject::deselect()
+{
+    setstate(false, kTsObjectStateSelected);
+}
+
+bool TsObject::resolveparentscript()
+{
+    // Resolution finds the behaviour's stack by name and its button by id;
+    // until stacks exist an unresolved behaviour is blocked, and one bound
+    // directly keeps its binding.
+    if (m_behavior == nullptr || m_behavior->GetParent()->IsBlocked())
+        return true;
+    if (m_behavior->GetParent()->GetObject() == nullptr)
+    {
+        m_behavior->GetParent()->Block();
+        return true;
+    }
+    return m_behavior->Inherit();
+}
+
+void TsObject::setparentscriptuse(TsParentScriptUse *p_use)
+{
+    if (m_behavior != nullptr)
+        m_behavior->Release();
+    m_behavior = p_use;
 }
 
 // [SECTION] Identity
@@ -67,9 +293,7 @@ const char *TsObject::gettypestring() const
 
 TsObject *TsObject::getstack()
 {
-    // Above the top of the owner chain the default stack answers; there is
-    // none until stacks exist.
-    return m_parent != nullptr ? m_parent->getstack() : nullptr;
+    return m_parent != nullptr ? m_parent->getstack() : Tsdefaultstackptr;
 }
 
 void TsObject::setstate(bool p_on, uint32_t p_mask)
@@ -78,6 +302,75 @@ void TsObject::setstate(bool p_on, uint32_t p_mask)
         m_state |= p_mask;
     else
         m_state &= ~p_mask;
+}
+
+void TsObject::setflag(bool p_on, uint32_t p_mask)
+{
+    m_flags = p_on ? (m_flags | p_mask) : (m_flags & ~p_mask);
+}
+
+void TsObject::setextraflag(bool p_on, uint8_t p_mask)
+{
+    m_extra_flags = p_on ? uint8_t(m_extra_flags | p_mask) : uint8_t(m_extra_flags & ~p_mask);
+}
+
+bool TsObject::changeflag(bool p_on, uint32_t p_mask)
+{
+    if (((m_flags & p_mask) != 0) == p_on)
+        return false;
+    setflag(p_on, p_mask);
+    return true;
+}
+
+bool TsObject::changeextraflag(bool p_on, uint8_t p_mask)
+{
+    if (((m_extra_flags & p_mask) != 0) == p_on)
+        return false;
+    setextraflag(p_on, p_mask);
+    return true;
+}
+
+bool TsObject::changestate(bool p_on, uint32_t p_mask)
+{
+    if (((m_state & p_mask) != 0) == p_on)
+        return false;
+    setstate(p_on, p_mask);
+    return true;
+}
+
+bool TsObject::isvisible() const
+{
+    const TsObject *t_object = this;
+    while (t_object->m_parent != nullptr)
+    {
+        bool t_visible = (t_object->m_flags & kTsObjectFlagVisible) != 0;
+        if (t_object->m_parent->gettype() != kTsObjectTypeGroup)
+            return t_visible;
+        if (!t_visible)
+            return false;
+        t_object = t_object->m_parent;
+    }
+    return (t_object->m_flags & kTsObjectFlagVisible) != 0;
+}
+
+bool TsObject::isselectable(bool p_only_self) const
+{
+    if (p_only_self)
+        return (m_extra_flags & kTsObjectExtraFlagCantSelect) == 0;
+    for (const TsObject *t_object = this; t_object != nullptr && t_object->gettype() > kTsObjectTypeVideoClip;
+         t_object = t_object->m_parent)
+        if ((t_object->m_extra_flags & kTsObjectExtraFlagCantSelect) != 0)
+            return false;
+    return true;
+}
+
+void TsObject::setname_cstring(const char *p_name)
+{
+    TsNameRef t_name = nullptr;
+    if (!TsNameCreateWithCString(p_name, t_name))
+        return;
+    setname(t_name);
+    TsValueRelease(t_name);
 }
 
 bool TsObject::names(uint32_t p_which, TsValueRef &r_value)
@@ -262,7 +555,12 @@ TsHandler *TsObject::findhandler(Handler_type p_type, TsNameRef p_name)
 
 // [SECTION] Running a handler
 
-Exec_stat TsObject::exechandler(TsHandler *p_handler, TsParameter *p_params)
+// The common run of a handler of this object ([p_use] null) or of its
+// behaviour [p_use]: the recursion checks, the watcher, the context, the
+// trace step and the error entry naming the script's object.
+static Exec_stat TsObjectRunHandler(TsObject *p_object, TsObject *p_script_object, TsHandlerlist *p_list,
+                                    TsHandler *p_handler, TsParameter *p_params, TsParentScriptUse *p_use,
+                                    uint32_t &x_depth, uint32_t *x_script_depth)
 {
     // The limit counts from the main loop's base, or from the top of the
     // thread's stack when no base was recorded; the stack's room is checked
@@ -271,20 +569,30 @@ Exec_stat TsObject::exechandler(TsHandler *p_handler, TsParameter *p_params)
         !TsScriptStackHasRoom())
     {
         Tseerror->add(kTsExecErrorRecursion, 0, 0);
-        Tserrorptr = this;
+        Tserrorptr = p_object;
         return ES_ERROR;
     }
-    // (The message watcher, "messageHandled", is told here once it exists.)
+    if (Tsmessagemessages)
+        p_object->sendmessage(p_handler->gettype(), p_handler->getname(), true);
 
-    // (At 255 running handlers, scripts stop being freed on close once
-    // closing frees them.)
-    m_script_depth++;
+    // Past 255 nested runs, closing no longer frees scripts.
+    if (++x_depth >= 255)
+        Tsfreescripts = false;
+    if (x_script_depth != nullptr)
+        (*x_script_depth)++;
     s_run_depth++;
-    TsExecContext t_ctxt(this, m_handlers, p_handler);
+    TsExecContext t_ctxt(p_object, p_list, p_handler, p_use);
     t_ctxt.SetExecStat(ES_NORMAL);
-    // (A debugger trace of this object's stack is switched on for the run
-    // here once the debugger exists.)
+    // A trace in progress follows the runs of the traced stack's objects.
+    bool t_old_trace = Tstrace;
+    if (Tstracestackptr != nullptr && Tstracereturn && Tstracestackptr == p_object->getstack())
+        Tstrace = true;
     Exec_stat t_stat = p_handler->exec(t_ctxt, p_params);
+    if (!t_old_trace && Tstrace && Tstracestackptr != nullptr)
+    {
+        TsB_done(t_ctxt);
+        Tstrace = false;
+    }
     s_run_depth--;
 
     // (A handler from an included file will name its file index, 728,
@@ -292,10 +600,26 @@ Exec_stat TsObject::exechandler(TsHandler *p_handler, TsParameter *p_params)
     if (t_stat == ES_ERROR)
     {
         TsValueRef t_long_id = nullptr;
-        if (names(kTsPropertyLongId, t_long_id))
+        if (p_script_object->names(kTsPropertyLongId, t_long_id))
             Tseerror->add(kTsExecErrorObject, 0, 0, t_long_id);
         TsValueRelease(t_long_id);
     }
-    m_script_depth--;
+    if (x_script_depth != nullptr)
+        (*x_script_depth)--;
+    x_depth--;
     return t_stat;
+}
+
+Exec_stat TsObject::exechandler(TsHandler *p_handler, TsParameter *p_params)
+{
+    return TsObjectRunHandler(this, this, m_handlers, p_handler, p_params, nullptr, m_script_depth, nullptr);
+}
+
+Exec_stat TsObject::execparenthandler(TsHandler *p_handler, TsParameter *p_params, TsParentScriptUse *p_use)
+{
+    TsObject *t_behavior = p_use->GetParent()->GetObject();
+    if (t_behavior == nullptr)
+        return ES_NOT_HANDLED;
+    return TsObjectRunHandler(this, t_behavior, t_behavior->m_handlers, p_handler, p_params, p_use, m_script_depth,
+                              &t_behavior->m_script_depth);
 }

@@ -8,11 +8,15 @@
 #define TS_OBJECTS_OBJECT_H
 
 #include "foundation/foundation.h"
+#include "objects/dllist.h"
 #include "script/exec_context.h"
+#include "script/geometry_types.h"
 #include "script/handler.h"
 
 class TsHandlerlist;
 class TsParameter;
+class TsParentScriptUse;
+class TsObject;
 
 // The property codes of the name and id forms that names answers.
 constexpr uint32_t kTsPropertyName = 215;
@@ -28,11 +32,52 @@ constexpr uint32_t kTsPropertyLongId = 222;
 // every container below 47.
 constexpr uint32_t kTsObjectTypeNone = 0;
 constexpr uint32_t kTsObjectTypeStack = 41;
+constexpr uint32_t kTsObjectTypeAudioClip = 42;
+constexpr uint32_t kTsObjectTypeVideoClip = 43;
+constexpr uint32_t kTsObjectTypeBackground = 44;
+constexpr uint32_t kTsObjectTypeCard = 45;
 constexpr uint32_t kTsObjectTypeGroup = 47;
+constexpr uint32_t kTsObjectTypeAnyControl = 48;
+constexpr uint32_t kTsObjectTypeButton = 49;
+constexpr uint32_t kTsObjectTypeScrollbar = 51;
+constexpr uint32_t kTsObjectTypePlayer = 52;
+constexpr uint32_t kTsObjectTypeImage = 53;
+constexpr uint32_t kTsObjectTypeGraphic = 54;
+constexpr uint32_t kTsObjectTypeEPS = 55;
+constexpr uint32_t kTsObjectTypeMagnify = 56;
+constexpr uint32_t kTsObjectTypeColorPalette = 57;
+constexpr uint32_t kTsObjectTypeField = 58;
+
+// Persistent flag bits of every object (subclasses use the others).
+constexpr uint32_t kTsObjectFlagFontRecord = 0x8;   // only while saving and loading
+constexpr uint32_t kTsObjectFlagScript = 0x10;      // the record holds the script
+constexpr uint32_t kTsObjectFlagShowBorder = 0x20;
+constexpr uint32_t kTsObjectFlagOpaque = 0x40;
+constexpr uint32_t kTsObjectFlagShadow = 0x80;
+constexpr uint32_t kTsObjectFlag3D = 0x100;
+constexpr uint32_t kTsObjectFlagTextAlign = 0x600;  // two bits
+constexpr uint32_t kTsObjectFlagVisible = 0x800;
+constexpr uint32_t kTsObjectFlagDisabled = 0x1000;
+constexpr uint32_t kTsObjectFlagTraversalOn = 0x2000;
+constexpr uint32_t kTsObjectFlagLockLocation = 0x8000000;
+// showBorder, opaque, threeD, visible
+constexpr uint32_t kTsObjectDefaultFlags = 0x960;
+
+// Bits of the extra flags byte.
+constexpr uint8_t kTsObjectExtraFlagCantSelect = 0x01;
+constexpr uint8_t kTsObjectExtraFlagNoFocusBorder = 0x04;
+
+// Bits of the auxiliary flags.
+constexpr uint16_t kTsObjectAuxFlagReportsChanges = 0x01;
+constexpr uint16_t kTsObjectAuxFlagChanged = 0x02;
+constexpr uint16_t kTsObjectAuxFlagInIdCache = 0x80;
 
 // Bits of the state word (run time only, never saved).
 constexpr uint32_t kTsObjectStateNoMessages = 0x1;  // messages are refused
 constexpr uint32_t kTsObjectStateSelected = 0x8;
+constexpr uint32_t kTsObjectStateFocused = 0x10;
+constexpr uint32_t kTsObjectStatePressed = 0x20;
+constexpr uint32_t kTsObjectStateMenuAttached = 0x80000000;
 constexpr uint32_t kTsObjectStateBehavior = 0x200000; // a button serving as a behaviour
 
 // Bits of the handler bits: the often-sent messages the script handles, and
@@ -45,6 +90,65 @@ constexpr uint8_t kTsHandlerBitOpenControl = 0x10;
 constexpr uint8_t kTsHandlerBitPreOpenControl = 0x20;
 constexpr uint8_t kTsHandlerBitResizeControl = 0x40;
 constexpr uint8_t kTsHandlerBitCloseControl = 0x80;
+
+// A counted weak reference to one object: it outlives the object and then
+// answers null. At most one exists per object; it frees itself at its last
+// release.
+class TsObjectHandle
+{
+public:
+    static void *operator new(size_t p_size) noexcept;
+    static void operator delete(void *p_block) noexcept;
+
+    // Adds one reference; answers the handle.
+    TsObjectHandle *Retain();
+    // Drops one reference; the last one detaches the handle from a living
+    // object and frees it.
+    void Release();
+    TsObject *Get() const { return m_object; }
+    bool Exists() const { return m_object != nullptr; }
+    // Forgets the object: called when the object goes.
+    void Clear() { m_object = nullptr; }
+
+private:
+    friend class TsObject;
+    explicit TsObjectHandle(TsObject *p_object) : m_references(1), m_object(p_object) {}
+    ~TsObjectHandle() = default;
+
+    uint32_t m_references;
+    TsObject *m_object; // null once the object is gone
+};
+
+// How a container walks its contents: its contents first, or itself first,
+// skipping the contents when its own operation answers false.
+enum TsVisitStyle
+{
+    kTsVisitStyleDepthLast = 0,
+    kTsVisitStyleDepthFirst = 1,
+};
+
+// One operation per object kind, each answering whether to go on; the
+// specific kinds default to the general ones.
+class TsObjectVisitor
+{
+public:
+    virtual ~TsObjectVisitor() = default;
+    virtual bool OnObject(TsObject *p_object);
+    virtual bool OnControl(TsObject *p_object);
+    virtual bool OnStack(TsObject *p_object);
+    virtual bool OnAudioClip(TsObject *p_object);
+    virtual bool OnVideoClip(TsObject *p_object);
+    virtual bool OnCard(TsObject *p_object);
+    virtual bool OnGroup(TsObject *p_object);
+    virtual bool OnField(TsObject *p_object);
+    virtual bool OnButton(TsObject *p_object);
+    virtual bool OnImage(TsObject *p_object);
+    virtual bool OnScrollbar(TsObject *p_object);
+    virtual bool OnPlayer(TsObject *p_object);
+    virtual bool OnParagraph(void *p_paragraph);
+    virtual bool OnBlock(void *p_block);
+    virtual bool OnStyledText(TsObject *p_object);
+};
 
 // One custom property set: a name (the empty name for the default set) and
 // one mutable array of keys and values. The sets of an object form a singly
@@ -80,16 +184,56 @@ private:
     TsArrayRef m_values;         // owned, mutable
 };
 
-class TsObject
+class TsObject : public TsDLlist
 {
+    friend class TsObjectHandle;
+
 public:
     TsObject();
-    virtual ~TsObject();
+    // Destroys the object in the fixed order of its lifecycle. An object
+    // still open is closed here only as far as the base can (a derived close
+    // is out of reach from a base destructor): delete through destroy.
+    ~TsObject() override;
     TsObject(const TsObject &) = delete;
     TsObject &operator=(const TsObject &) = delete;
 
     static void *operator new(size_t p_size) noexcept;
     static void operator delete(void *p_block) noexcept;
+
+    // [SECTION] Lifecycle
+
+    // Closes the object (through the derived close) as often as it is open,
+    // then deletes it. Every owner and the deletion queue delete this way.
+    void destroy();
+    // Counts one more opening; the first takes an id from the stack when the
+    // object has none (once stacks draw ids).
+    virtual void open();
+    // Counts one less; the last frees what the shown object held: an
+    // attached menu, the selection, its handler list under Tsfreescripts.
+    virtual void close();
+    uint32_t getopencount() const { return m_open_count; }
+    // Queues the object on Tstodelete for the main loop to free; its weak
+    // handle reads as gone from now on. The caller has taken the object out
+    // of its owner's ring.
+    void scheduledelete();
+    // The object's weak handle with one more reference for the caller.
+    TsObjectHandle *gethandle();
+
+    // The base operations that containers and controls override.
+    virtual bool visit(TsVisitStyle p_style, uint32_t p_part, TsObjectVisitor *p_visitor);
+    // The base cannot delete, paste or undo itself: each writes one line to
+    // the standard error stream; del answers false.
+    virtual bool del();
+    virtual void paste();
+    virtual void undo();
+    virtual int16_t gettransient() const { return 0; }
+    virtual void setrect(const TsRectangle &p_rect) { m_rect = p_rect; }
+    const TsRectangle &getrect() const { return m_rect; }
+    virtual void select();
+    virtual void deselect();
+    virtual void recompute() {}
+    // Binds the behaviour reference to its button (once stacks can find it).
+    virtual bool resolveparentscript();
 
     // [SECTION] Identity
 
@@ -118,6 +262,34 @@ public:
     // Sets ([p_on]) or clears the bits [p_mask] of the state word.
     void setstate(bool p_on, uint32_t p_mask);
     uint32_t getflags() const { return m_flags; }
+    // The flag helpers: set or clear the bits [p_mask]; the change forms
+    // answer whether any bit changed.
+    void setflag(bool p_on, uint32_t p_mask);
+    void setextraflag(bool p_on, uint8_t p_mask);
+    bool changeflag(bool p_on, uint32_t p_mask);
+    bool changeextraflag(bool p_on, uint8_t p_mask);
+    bool changestate(bool p_on, uint32_t p_mask);
+    uint8_t getextraflags() const { return m_extra_flags; }
+    void allowmessages(bool p_allow) { setstate(!p_allow, kTsObjectStateNoMessages); }
+    // Visible, also through every group above it.
+    bool isvisible() const;
+    // With [p_only_self] whether the object's own cantSelect is clear;
+    // otherwise whether no object up to (not including) the stack has it.
+    bool isselectable(bool p_only_self) const;
+    void setname_cstring(const char *p_name);
+    TsStringRef gettooltip() const { return m_tooltip; }
+    uint8_t getborderwidth() const { return m_border_width; }
+    int8_t getshadowoffset() const { return m_shadow_offset; }
+    uint8_t getink() const { return m_ink; }
+    uint8_t getopacity() const { return m_opacity; }
+    uint16_t getauxflags() const { return m_aux_flags; }
+
+    // [SECTION] Behaviour
+
+    // The behaviour use (owned), null without a behaviour.
+    TsParentScriptUse *getparentscriptuse() const { return m_behavior; }
+    // Takes over [p_use] as the object's behaviour, releasing a former one.
+    void setparentscriptuse(TsParentScriptUse *p_use);
 
     // [SECTION] Script and handlers
 
@@ -141,6 +313,18 @@ public:
     // context; a failure adds 353 with the object's long id.
     Exec_stat exechandler(TsHandler *p_handler, TsParameter *p_params);
 
+    // Whether the script (parsed first when needed, errors unreported) has
+    // a handler of [p_type] named [p_name], private ones included.
+    bool hashandler(Handler_type p_type, TsNameRef p_name);
+    // Whether the object or a behaviour up its chain has a public message
+    // handler, a "before" or an "after" handler named [p_name]; only lists
+    // already parsed are looked at.
+    bool handlesmessage(TsNameRef p_name);
+    // Runs [p_handler] of the behaviour of [p_use] for this object: the
+    // behaviour's list, this object's copy of its script locals; a failure
+    // adds 353 with the behaviour button's long id.
+    Exec_stat execparenthandler(TsHandler *p_handler, TsParameter *p_params, TsParentScriptUse *p_use);
+
     // [SECTION] Messages
 
     // Sends [p_name] to the object (Algorithms of message delivery): 1
@@ -149,14 +333,38 @@ public:
     // [p_force]: deliver even to a disabled object.
     Exec_stat message(TsNameRef p_name, TsParameter *p_params = nullptr, bool p_changedefault = true, bool p_send = false,
                       bool p_force = false);
-    // message with one argument holding [p_value].
-    Exec_stat message_with_valueref_args(TsNameRef p_name, TsValueRef p_value);
+    // message with one to four arguments holding the values (null ends the
+    // list) or the integers given.
+    Exec_stat message_with_valueref_args(TsNameRef p_name, TsValueRef p_value, TsValueRef p_value2 = nullptr,
+                                         TsValueRef p_value3 = nullptr, TsValueRef p_value4 = nullptr);
+    Exec_stat message_with_args(TsNameRef p_name, int32_t p_value);
+    Exec_stat message_with_args(TsNameRef p_name, int32_t p_value, int32_t p_value2);
+    // Delivers [p_name] of any handler type with the object as the target,
+    // front scripts first; no locks, abort key or error report here.
+    Exec_stat dispatch(Handler_type p_type, TsNameRef p_name, TsParameter *p_params);
+    // Sends [p_name] only when the object or a behaviour up its chain has
+    // one of the handler bits [p_mask]; 1 without sending otherwise.
+    Exec_stat conditionalmessage(uint8_t p_mask, TsNameRef p_name);
+    // Delivers a pending message of the queue.
+    virtual void timer(TsNameRef p_name, TsParameter *p_params);
+    // The message watcher: "messageHandled" or "messageNotHandled" with the
+    // handler type's watcher name and [p_name].
+    void sendmessage(Handler_type p_type, TsNameRef p_name, bool p_handled);
+    // Reports the recorded errors as "errorDialog" (execution errors, parse
+    // errors) to the object that locked errors or where they arose, and
+    // clears them.
+    void senderror();
     // Offers a message, call or property request to the object's own
     // script, then, when [p_passing] is given and it was passed or not
     // handled, to the owner.
     virtual Exec_stat handle(Handler_type p_type, TsNameRef p_name, TsParameter *p_params, TsObject *p_passing);
-    // The object's own handling: its script alone.
+    // The object's own handling: the behaviours' "before" handlers, its
+    // script, the behaviour chain when that passes or has none, the
+    // behaviours' "after" handlers.
     Exec_stat handleself(Handler_type p_type, TsNameRef p_name, TsParameter *p_params);
+    // The behaviour chain's first public handler of [p_type] named [p_name]
+    // that does not pass; 10 when none takes it.
+    Exec_stat handleparent(Handler_type p_type, TsNameRef p_name, TsParameter *p_params);
 
     // Runs [p_text] as the body of a handler of the object; the statements'
     // result is left in the result variable. False when the text does not
@@ -209,6 +417,20 @@ protected:
     TsObjectPropertySet *m_props;      // owned list; the first is the current set
     uint32_t m_state;                  // run-time state bits
     uint8_t m_handler_bits;
+    TsRectangle m_rect;                // position and size in card coordinates
+    uint16_t m_text_height;            // 0 = not set
+    uint16_t m_alt_id;
+    uint8_t m_border_width;
+    int8_t m_shadow_offset;
+    uint8_t m_ink;                     // transfer mode, 3 = copy
+    uint8_t m_extra_flags;             // kTsObjectExtraFlag bits
+    uint8_t m_opacity;                 // 100 - blendLevel
+    uint8_t m_font_flags;
+    uint16_t m_aux_flags;              // kTsObjectAuxFlag bits
+    TsStringRef m_tooltip;             // owned
+    TsParentScriptUse *m_behavior;     // owned
+    TsObjectHandle *m_weak_handle;     // the handle owns itself
+    uint32_t m_open_count;
     // Handlers of this object now running. Wider than a byte: nested runs are
     // bounded only by the recursion checks of exechandler.
     uint32_t m_script_depth;
@@ -216,5 +438,20 @@ protected:
 private:
     bool names_long(bool p_long_id, TsValueRef &r_value);
 };
+
+// The object model's engine globals (main thread; reset by X_clear_globals).
+// The ring of objects waiting for the main loop to free them.
+extern TsDLlist *Tstodelete;
+// The stack that unqualified references mean, and the object a message was
+// sent to (the target); both borrowed.
+extern TsObject *Tsdefaultstackptr;
+extern TsObject *Tstargetptr;
+// Closing an object frees its parsed script when nothing of it runs.
+extern bool Tsfreescripts;
+// The message watcher is on: every handler run is reported.
+extern bool Tsmessagemessages;
+// Frees every queued object that runs no handler; one still running stays
+// for the next turn. Answers whether any object was freed.
+bool TsObjectFreeDeleted();
 
 #endif

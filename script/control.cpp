@@ -41,19 +41,10 @@
 bool Tsexitall = false;
 uint16_t Tstrylock = 0;
 bool Tstrace = false;
-uint16_t Tsnbreakpoints = 0;
 TsExecContext *Tsexecutioncontexts[kTsExecutionContextLimit];
 uint16_t Tsnexecutioncontexts = 0;
 TsExecContext *TsECptr = nullptr;
 
-void TsB_trace(TsExecContext &ctxt, uint16_t p_line, uint16_t p_column)
-{
-}
-
-bool TsB_error(TsExecContext &ctxt, uint16_t p_line, uint16_t p_column, Exec_errors p_error)
-{
-    return false;
-}
 
 // [SECTION] Statement lists
 
@@ -1559,6 +1550,7 @@ Parse_status TsPass::parse(TsScriptPoint &sp)
 
 void TsPass::exec_ctxt(TsExecContext &ctxt)
 {
+    TsHandler::gotpass = true;
     ctxt.SetExecStat(m_all ? ES_PASS_ALL : ES_PASS);
 }
 

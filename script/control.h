@@ -40,8 +40,9 @@ inline bool TsDebuggerIsActive()
 {
     return Tstrace || Tsnbreakpoints != 0;
 }
-// The debugger's hooks. No debugger is attached yet: a trace reports
-// nothing and an error report is always declined (false).
+// The debugger's hooks (script/debugger.h): a trace step, and the report of
+// a failing statement, true when the debugger took it and asks for the
+// statement to run again.
 void TsB_trace(TsExecContext &ctxt, uint16_t p_line, uint16_t p_column);
 bool TsB_error(TsExecContext &ctxt, uint16_t p_line, uint16_t p_column, Exec_errors p_error);
 

@@ -169,6 +169,7 @@ constexpr Exec_errors kTsExecErrorAverageList = 36;            // average, avgde
 constexpr Exec_errors kTsExecErrorBaseConvertDestination = 39; // baseconvert: destination base not in 2..36
 constexpr Exec_errors kTsExecErrorBaseConvertSource = 41;      // baseconvert: source base not in 2..36
 constexpr Exec_errors kTsExecErrorBaseConvertDigits = 42;      // baseconvert: a digit not of the source base
+constexpr Exec_errors kTsExecErrorChooseTool = 61;             // choose: the name matches no tool
 constexpr Exec_errors kTsExecErrorConcatSpaceLeft = 116;       // "&&": the left operand
 constexpr Exec_errors kTsExecErrorConcatSpaceRight = 117;      // "&&": the right operand
 constexpr Exec_errors kTsExecErrorConcatLeft = 118;            // "&" and item joins: the left operand

@@ -15,6 +15,11 @@ int32_t Tsrandomseed = 0;
 
 TsScriptAbortKeyHook Tsabortkeyhook = nullptr;
 TsScriptParseColorHook Tsparsecolorhook = nullptr;
+TsScriptGetLockMovesHook Tsgetlockmoveshook = nullptr;
+TsScriptSetLockMovesHook Tssetlockmoveshook = nullptr;
+TsScriptWaitHook Tswaithook = nullptr;
+TsScriptDelayMessageHook Tsdelaymessagehook = nullptr;
+TsScriptCancelMessagesHook Tscancelmessageshook = nullptr;
 
 bool Tspreservevariables = false;
 uint32_t Tsrecursionlimit = 400000;
@@ -22,3 +27,12 @@ bool Tscheckstack = true;
 uintptr_t Tsstackbottom = 0;
 bool Tslockerrors = false;
 bool Tslockmessages = false;
+TsObject *Tsdynamiccard = nullptr;
+bool Tsdynamicpath = false;
+bool Tswatchcursor = false;
+bool Tsinterrupt = false;
+bool Tslockrecent = false;
+TsObject *Tserrorlockptr = nullptr;
+uint16_t Tsdragspeed = 0;
+bool Tsgrid = true;
+uint16_t Tsgridsize = 4;

@@ -47,6 +47,22 @@ typedef bool (*TsScriptAbortKeyHook)();
 typedef bool (*TsScriptParseColorHook)(TsStringRef p_text, TsColor &r_color);
 extern TsScriptAbortKeyHook Tsabortkeyhook;
 extern TsScriptParseColorHook Tsparsecolorhook;
+// The lockMoves setting the screen keeps (false and ignored while null).
+typedef bool (*TsScriptGetLockMovesHook)();
+typedef void (*TsScriptSetLockMovesHook)(bool p_lock);
+extern TsScriptGetLockMovesHook Tsgetlockmoveshook;
+extern TsScriptSetLockMovesHook Tssetlockmoveshook;
+// The screen's event wait, up to [p_seconds]: true when the engine is
+// quitting (a null hook waits for nothing and answers true).
+typedef bool (*TsScriptWaitHook)(double p_seconds, bool p_dispatch, bool p_anyevent);
+extern TsScriptWaitHook Tswaithook;
+// The pending-message queue: queues [p_name] for [p_object] with the
+// non-null strings as arguments; drops every queued message of [p_object].
+typedef void (*TsScriptDelayMessageHook)(TsObject *p_object, TsNameRef p_name, TsStringRef p_first,
+                                         TsStringRef p_second);
+typedef void (*TsScriptCancelMessagesHook)(TsObject *p_object);
+extern TsScriptDelayMessageHook Tsdelaymessagehook;
+extern TsScriptCancelMessagesHook Tscancelmessageshook;
 
 // [SECTION] Limits and locks the script engine and the object model read
 // Set from scripts through the engine's properties; defaults from
@@ -60,5 +76,23 @@ extern bool Tscheckstack;            // whether Tsrecursionlimit is checked
 extern uintptr_t Tsstackbottom;
 extern bool Tslockerrors;            // no error dialog while set
 extern bool Tslockmessages;          // no script message is sent while set
+// The card for which dynamic paths are resolved (borrowed), and whether a
+// message is being delivered along a dynamic path. Transient (reset after
+// every main-loop turn).
+extern TsObject *Tsdynamiccard;
+extern bool Tsdynamicpath;
+// The watch (busy) cursor is requested; the "interrupt" function's answer.
+extern bool Tswatchcursor;
+extern bool Tsinterrupt;
+// The other transient properties (script/transient.h): the lockRecent
+// property, the object that locked the error dialogs (borrowed) and the
+// dragSpeed property.
+extern bool Tslockrecent;
+extern TsObject *Tserrorlockptr;
+extern uint16_t Tsdragspeed;
+// The grid the geometry helpers snap to (the grid and gridSize properties;
+// the size is never below 1).
+extern bool Tsgrid;
+extern uint16_t Tsgridsize;
 
 #endif

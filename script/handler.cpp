@@ -414,6 +414,8 @@ TsVarref *TsVarrefNewForHandler(TsHandler *p_handler, uint16_t p_index, bool p_i
     return new TsVarref(p_handler, p_index, p_is_param);
 }
 
+bool TsHandler::gotpass = false;
+
 TsVarref *TsVarrefNewForVariable(TsVariable *p_variable)
 {
     return new TsVarref(p_variable);

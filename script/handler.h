@@ -124,6 +124,9 @@ public:
     TsNameRef getname() const { return m_name; }
     Handler_type gettype() const { return m_type; }
     bool isprivate() const { return m_is_private; }
+    // Set by every pass statement; the pending-message delivery clears it to
+    // tell a passed message from one nobody handled.
+    static bool gotpass;
     bool isproperty() const { return m_is_property; }
     bool isarray() const { return m_is_array; }
     uint16_t getfirstline() const { return m_first_line; }

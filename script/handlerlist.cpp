@@ -324,7 +324,11 @@ Parse_status TsHandlerlist::newvar(TsNameRef p_name, TsValueRef p_initial, TsVar
     m_vars_last = t_variable;
     m_nvars = t_count;
     r_varref = TsVarrefNewForVariable(t_variable);
-    return r_varref != nullptr ? kParseStatusNormal : kParseStatusError;
+    if (r_varref == nullptr)
+        return kParseStatusError;
+    // A behaviour's handler reads the running object's copy instead.
+    r_varref->setbehaviourlocal(uint16_t(t_count - 1));
+    return kParseStatusNormal;
 }
 
 Parse_status TsHandlerlist::findvar(TsNameRef p_name, bool p_skip_uql, TsVarref *&r_varref)
@@ -334,7 +338,14 @@ Parse_status TsHandlerlist::findvar(TsNameRef p_name, bool p_skip_uql, TsVarref 
     uint32_t t_var = m_var_names.find(p_name);
     if (t_var < m_nvars && TsScriptNameIs(m_var_table[t_var]->getname(), p_name) &&
         !(p_skip_uql && m_var_table[t_var]->isuql()))
-        t_found = m_var_table[t_var];
+    {
+        // A behaviour's handler reads the running object's copy instead.
+        r_varref = TsVarrefNewForVariable(m_var_table[t_var]);
+        if (r_varref == nullptr)
+            return kParseStatusError;
+        r_varref->setbehaviourlocal(uint16_t(t_var));
+        return kParseStatusNormal;
+    }
     if (t_found == nullptr)
     {
         uint32_t t_global = TsScriptGlobalsFind(m_globals, m_nglobals, m_global_names, p_name);
@@ -354,6 +365,16 @@ Parse_status TsHandlerlist::findvar(TsNameRef p_name, bool p_skip_uql, TsVarref 
         return kParseStatusNoMatch;
     r_varref = TsVarrefNewForVariable(t_found);
     return r_varref != nullptr ? kParseStatusNormal : kParseStatusError;
+}
+
+TsVariable *TsHandlerlist::getscriptlocal(uint16_t p_index) const
+{
+    return p_index < m_nvars && m_var_table != nullptr ? m_var_table[p_index] : nullptr;
+}
+
+TsValueRef TsHandlerlist::getscriptlocalinit(uint16_t p_index) const
+{
+    return p_index < m_nvars && m_var_inits != nullptr ? m_var_inits[p_index] : nullptr;
 }
 
 Parse_status TsHandlerlist::findconstant(TsNameRef p_name, TsExpression *&r_expression)

@@ -66,6 +66,10 @@ public:
     uint16_t getnglobals() const { return m_nglobals; }
     TsVariable *getglobal(uint16_t p_index) const { return m_globals[p_index]; }
     uint16_t getnvars() const { return m_nvars; }
+    // Script local [p_index] in declaration order and its initial value
+    // (borrowed; null when it has none or the index is past the end).
+    TsVariable *getscriptlocal(uint16_t p_index) const;
+    TsValueRef getscriptlocalinit(uint16_t p_index) const;
     TsObject *getobject() const { return m_object; }
     uint32_t gethandlercount(Handler_type p_type) const { return m_handlers[p_type - 1].count; }
 

@@ -8,6 +8,8 @@
 
 #include "script/varref.h"
 
+#include "script/parent_script.h"
+
 #include "script/container.h"
 #include "script/error_codes.h"
 #include "script/errors.h"
@@ -125,6 +127,12 @@ TsContainer *TsVarref::fetchparam() const
 
 TsVariable *TsVarref::fetchvar(TsExecContext &ctxt) const
 {
+    if (m_variable != nullptr && (m_flags & kTsVarrefBehaviourLocal) != 0 && ctxt.GetParentScript() != nullptr)
+    {
+        TsVariable *t_copy = ctxt.GetParentScript()->GetVariable(m_flags & kTsVarrefIndexMask);
+        if (t_copy != nullptr)
+            return t_copy;
+    }
     if (m_variable != nullptr || m_handler == nullptr)
         return m_variable;
     if ((m_flags & kTsVarrefParameter) == 0)

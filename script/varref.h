@@ -65,6 +65,9 @@ public:
     bool dofree(TsExecContext &ctxt);
     // An unquoted literal stops being one before a put stores into it.
     void clearuql();
+    // Marks a reference to script local [p_index]: run by a behaviour's
+    // handler, it reads the running object's copy of that local.
+    void setbehaviourlocal(uint16_t p_index) { m_flags = (m_flags & ~kTsVarrefIndexMask) | kTsVarrefBehaviourLocal | p_index; }
 
 private:
     bool isplain() const { return getsubscriptcount() == 0 && (m_flags & kTsVarrefParameter) == 0; }

@@ -7,11 +7,14 @@
 
 #include "startup/clear_globals.h"
 
+#include "objects/object.h"
 #include "objects/stack_file_io.h"
 #include "objects/redraw.h"
 #include "script/control.h"
+#include "script/debugger.h"
 #include "script/expression_parser.h"
 #include "script/globals.h"
+#include "script/tools.h"
 #include "startup/engine_globals.h"
 #include "startup/interface_globals.h"
 #include "startup/startup.h"
@@ -62,6 +65,27 @@ void X_clear_globals()
     TsECptr = nullptr;
     // The machine-stack base; X_init records it again.
     Tsstackbottom = 0;
+    // The message path and the transient properties of the script layer.
+    Tsdynamiccard = nullptr;
+    Tsdynamicpath = false;
+    Tswatchcursor = false;
+    Tsinterrupt = false;
+    Tscurtool = T_BROWSE;
+    Tsoldtool = T_BROWSE;
+    // The debugger's state (its lists are freed by X_close).
+    Tstraceuntil = 0xFFFF;
+    Tstracestackptr = nullptr;
+    Tstracewindow = nullptr;
+    Tstracedobject = nullptr;
+    Tstracereturn = true;
+    Tstraceabort = false;
+    Tsdebugcontext = 0xFFFF;
+
+    // Object model.
+    Tsdefaultstackptr = nullptr;
+    Tstargetptr = nullptr;
+    Tsfreescripts = false;
+    Tsmessagemessages = false;
 
     // System layer.
     Tssecuremode = 0;

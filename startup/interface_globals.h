@@ -25,7 +25,6 @@ extern uint16_t Tstyperate;
 extern uint16_t Tssyncrate;
 extern uint16_t Tseffectrate;
 extern uint16_t Tsmovespeed;
-extern uint16_t Tsdragspeed;
 extern uint16_t Tstooltipdelay;
 extern uint16_t Tsdoubletime;
 extern uint16_t Tsdoubledelta; // pixels between the clicks of a double click
@@ -35,9 +34,11 @@ extern uint16_t Tsdragdelta;   // pixels that start a drag
 
 extern bool Tslockcursor;
 extern bool Tslockmenus;
-extern bool Tslockrecent;
-// The object that locked the error dialogs; borrowed.
-extern TsObject *Tserrorlockptr;
+// (Tslockrecent and Tserrorlockptr are transient properties, kept with the
+// script layer's globals.)
+
+// (Tsgrid and Tsgridsize, the grid the geometry helpers snap to, and
+// Tsdragspeed are kept with the script layer's globals.)
 
 // [SECTION] Windows, palettes, input and the screen
 
@@ -80,11 +81,9 @@ extern uint16_t Tsstartangle;
 extern uint16_t Tsarcangle;
 extern uint16_t Tspolysides;
 extern uint16_t Tsslices;
-extern uint16_t Tsgridsize;
 extern uint16_t Tslinesize;
 extern uint16_t Tsjpegquality;
 extern uint16_t Tspaintcompression;
-extern bool Tsgrid;
 extern bool Tscentered;
 extern bool Tsfilled;
 extern bool Tsroundends;

@@ -7,14 +7,21 @@
 #include "startup/lifecycle.h"
 
 #include "objects/names.h"
+#include "objects/object.h"
 #include "objects/redraw.h"
 #include "script/control.h"
+#include "script/debugger.h"
 #include "script/errors.h"
 #include "script/globals.h"
+#include "script/inserted_scripts.h"
+#include "script/parent_script.h"
 #include "script/random.h"
+#include "script/transient.h"
 #include "script/variable.h"
 #include "startup/clear_globals.h"
+#include "startup/dispatch.h"
 #include "startup/engine_globals.h"
+#include "startup/interface_globals.h"
 #include "startup/startup.h"
 #include "startup/uidc.h"
 #include "system/system.h"
@@ -132,7 +139,6 @@ bool X_init(int p_argc, char **p_argv, char **p_env)
     if (Tssystem == nullptr && !TsS_init())
         return false;
     TsU_initialize_names();
-    TsU_initrandom();
 
     const char *t_argv0 = p_argc > 0 && p_argv[0] != nullptr ? p_argv[0] : "";
     TsAutoStringRef t_given;
@@ -249,9 +255,16 @@ bool X_open(int p_argc, char **p_argv, char **p_env)
         if (isupper(uint8_t((*t_entry)[0])))
             TsStartupCreateEnvironmentVariable(*t_entry);
 
+    // The geometry tables and the random seed.
+    TsU_init();
+
     TsStartupReplaceString(Tsfiletype, "ttxtTEXT");
     TsStartupReplaceString(Tsstackfiletype, TsStartupEngineNameIsZot() ? "TSRDTSTK" : "ZothRSTK");
     TsStartupReplaceString(Tsserialcontrolsettings, "baud=9600 parity=N data=8 stop=1");
+
+    Tsdispatcher = new TsDispatch;
+    if (Tsdispatcher == nullptr)
+        return false;
 
     // There is no desktop screen in this build: with or without "-u" the
     // engine runs on the bare screen interface.
@@ -268,10 +281,11 @@ bool X_open(int p_argc, char **p_argv, char **p_env)
 // [SECTION] X_main_loop_iteration
 
 // Whether anything could still bring an event: an open or iconified stack,
-// a pending message or an open socket. None of them exists yet.
+// a pending message or an open socket. Of these only pending messages exist
+// yet.
 static bool TsStartupHasWorkLeft()
 {
-    return false;
+    return Tsscreen != nullptr && Tsscreen->getpendingcount() != 0;
 }
 
 void X_main_loop_iteration()
@@ -289,11 +303,14 @@ void X_main_loop_iteration()
     if (Tsscreen != nullptr)
         Tsscreen->wait(Tsmaxwait, true, true);
     // The transient execution state of the turn ends with it.
-    Tsexitall = false;
-    Tserrorlock = 0;
+    TsU_resetprops(true);
     if (Tsredrawupdatescreenneeded)
         TsRedrawDoUpdateScreen();
     Tsabortscript = false;
+    // (The traced object is sent "traceDone" here once a debugger can trace
+    // stacks.)
+    TsObjectFreeDeleted();
+    TsU_cleaninserted();
     TsS_alarm(0);
 }
 
@@ -301,6 +318,8 @@ void X_main_loop_iteration()
 
 int X_close()
 {
+    // No script message is sent from here on.
+    Tslockmessages = true;
     // Ends every child and empties the process table, closing each entry's
     // handles and releasing its name; only the table's block is left.
     TsS_killall();
@@ -308,12 +327,27 @@ int X_close()
     Tsprocesses = nullptr;
     Tsnprocesses = 0;
 
+    // Every object still queued for deletion; none runs a handler now.
+    TsObjectFreeDeleted();
+
     delete Tsresult;
     Tsresult = nullptr;
     delete Tsurlresult;
     Tsurlresult = nullptr;
     delete Tsdialogdata;
     Tsdialogdata = nullptr;
+
+    if (Tsdispatcher != nullptr)
+    {
+        Tsdispatcher->destroy();
+        Tsdispatcher = nullptr;
+    }
+
+    // The debugger's lists and every inserted script: an entry whose object
+    // is not gone is dropped too, so that nothing of the rings is left.
+    TsB_clearwatches(nullptr);
+    TsB_clearbreaks(nullptr);
+    TsU_releaseinserted();
 
     // Every global variable, first to last; the message box and "each" are
     // among them.
@@ -341,6 +375,7 @@ int X_close()
     Tsstacknames = nullptr;
     Tsnstacks = 0;
 
+    TsParentScript::Cleanup();
     TsU_finalize_names();
     return Tsretcode;
 }

@@ -23,14 +23,50 @@ static bool TsUIDCParseColorHook(TsStringRef p_text, TsColor &r_color)
     return Tsscreen != nullptr && Tsscreen->parsecolor(p_text, r_color);
 }
 
+static bool TsUIDCGetLockMovesHook()
+{
+    return Tsscreen != nullptr && Tsscreen->getlockmoves();
+}
+
+static void TsUIDCSetLockMovesHook(bool p_lock)
+{
+    if (Tsscreen != nullptr)
+        Tsscreen->setlockmoves(p_lock);
+}
+
+static bool TsUIDCWaitHook(double p_seconds, bool p_dispatch, bool p_anyevent)
+{
+    return Tsscreen == nullptr || Tsscreen->wait(p_seconds, p_dispatch, p_anyevent);
+}
+
+static void TsUIDCDelayMessageHook(TsObject *p_object, TsNameRef p_name, TsStringRef p_first, TsStringRef p_second)
+{
+    if (Tsscreen != nullptr)
+        Tsscreen->delaymessage(p_object, p_name, p_first, p_second);
+}
+
+static void TsUIDCCancelMessagesHook(TsObject *p_object)
+{
+    if (Tsscreen != nullptr)
+        Tsscreen->cancelmessageobject(p_object);
+}
+
 TsUIDC::TsUIDC()
 {
     Tsabortkeyhook = TsUIDCAbortKeyHook;
     Tsparsecolorhook = TsUIDCParseColorHook;
+    Tsgetlockmoveshook = TsUIDCGetLockMovesHook;
+    Tssetlockmoveshook = TsUIDCSetLockMovesHook;
+    Tswaithook = TsUIDCWaitHook;
+    Tsdelaymessagehook = TsUIDCDelayMessageHook;
+    Tscancelmessageshook = TsUIDCCancelMessagesHook;
 }
 
 TsUIDC::~TsUIDC()
 {
+    while (m_npending != 0)
+        freepending(m_npending - 1);
+    TsMemoryDeleteArray(m_pending);
 }
 
 // [SECTION] Palette of colour numbers

@@ -9,6 +9,19 @@
 #include "foundation/foundation.h"
 #include "script/geometry_types.h"
 
+class TsObject;
+class TsObjectHandle;
+class TsParameter;
+
+// A message queued for an object: sent when its time comes by the wait.
+struct TsPendingMessage
+{
+    TsObjectHandle *object; // a reference held; the object may go first
+    TsNameRef name;         // owned
+    TsParameter *params;    // owned chain of ready values
+    double time;            // engine time it falls due at
+};
+
 class TsUIDC
 {
 public:
@@ -41,11 +54,27 @@ public:
     // Nothing when [p_lock] is unchanged; locking records the time, and
     // unlocking resumes the moves where they were.
     void setlockmoves(bool p_lock);
+    // Queues [p_name] for [p_object] now, with the non-null strings as its
+    // arguments (the way errors reach "errorDialog").
+    void delaymessage(TsObject *p_object, TsNameRef p_name, TsStringRef p_first = nullptr,
+                      TsStringRef p_second = nullptr);
+    // Sends the first queued message that is due, the transient properties
+    // saved, reset and restored around it; true when one was sent.
+    bool handlepending();
+    // Drops the queued messages of [p_object] (of [p_name] only, when given).
+    void cancelmessageobject(TsObject *p_object, TsNameRef p_name = nullptr);
+    uindex_t getpendingcount() const { return m_npending; }
+
     // Rebuilds the menus of the menu bar group in use (the default one when
     // none is set); [p_force] rebuilds unchanged menus too.
     void updatemenubar(bool p_force);
 
 private:
+    void freepending(uindex_t p_index);
+
+    TsPendingMessage *m_pending = nullptr; // owned, in order of time
+    uindex_t m_npending = 0;
+    uindex_t m_pending_size = 0;
     bool m_lockmoves = false;
     double m_locktime = 0.0; // when moves were locked
 };

@@ -5,8 +5,106 @@
 
 #include "startup/uidc.h"
 
+#include "objects/object.h"
+#include "script/parameter.h"
+#include "script/transient.h"
 #include "startup/startup.h"
 #include "system/system.h"
+
+// [SECTION] Pending messages
+
+void TsUIDC::delaymessage(TsObject *p_object, TsNameRef p_name, TsStringRef p_first, TsStringRef p_second)
+{
+    if (p_object == nullptr)
+        return;
+    if (m_npending == m_pending_size && !TsMemoryResizeArray(m_pending_size == 0 ? 4 : m_pending_size * 2, m_pending,
+                                                             m_pending_size))
+        return;
+    TsParameter *t_params = nullptr;
+    TsStringRef t_values[2] = {p_first, p_second};
+    for (int i = 1; i >= 0; i--)
+    {
+        if (t_values[i] == nullptr)
+            continue;
+        TsParameter *t_param = new TsParameter;
+        if (t_param == nullptr)
+            continue;
+        t_param->setvalueref_argument(t_values[i]);
+        t_param->setnext(t_params);
+        t_params = t_param;
+    }
+    TsPendingMessage &t_entry = m_pending[m_npending++];
+    t_entry.object = p_object->gethandle();
+    t_entry.name = TsValueRetain(p_name);
+    t_entry.params = t_params;
+    t_entry.time = TsS_time();
+}
+
+void TsUIDC::freepending(uindex_t p_index)
+{
+    TsPendingMessage &t_entry = m_pending[p_index];
+    t_entry.object->Release();
+    TsValueRelease(t_entry.name);
+    while (t_entry.params != nullptr)
+    {
+        TsParameter *t_next = t_entry.params->getnext();
+        delete t_entry.params;
+        t_entry.params = t_next;
+    }
+    for (uindex_t i = p_index + 1; i < m_npending; i++)
+        m_pending[i - 1] = m_pending[i];
+    m_npending--;
+}
+
+bool TsUIDC::handlepending()
+{
+    double t_now = TsS_time();
+    for (uindex_t i = 0; i < m_npending; i++)
+    {
+        if (m_pending[i].time > t_now)
+            continue;
+        // Taken out of the queue before it is sent: the handler may queue
+        // or cancel messages.
+        TsPendingMessage t_entry = m_pending[i];
+        for (uindex_t j = i + 1; j < m_npending; j++)
+            m_pending[j - 1] = m_pending[j];
+        m_npending--;
+        TsObject *t_object = t_entry.object->Get();
+        if (t_object != nullptr)
+        {
+            TsSaveprops t_props;
+            TsU_saveprops(t_props);
+            TsU_resetprops(false);
+            t_object->timer(t_entry.name, t_entry.params);
+            TsU_restoreprops(t_props);
+        }
+        t_entry.object->Release();
+        TsValueRelease(t_entry.name);
+        while (t_entry.params != nullptr)
+        {
+            TsParameter *t_next = t_entry.params->getnext();
+            delete t_entry.params;
+            t_entry.params = t_next;
+        }
+        return true;
+    }
+    return false;
+}
+
+void TsUIDC::cancelmessageobject(TsObject *p_object, TsNameRef p_name)
+{
+    for (uindex_t i = m_npending; i > 0; i--)
+    {
+        TsPendingMessage &t_entry = m_pending[i - 1];
+        // Messages of objects already gone go too.
+        TsObject *t_object = t_entry.object->Get();
+        if ((t_object == p_object || t_object == nullptr) &&
+            (p_name == nullptr || TsNameIsEqualTo(t_entry.name, p_name, kTsUnicodeCompareOptionCaseless)))
+            freepending(i - 1);
+    }
+}
+
+// [SECTION] Waiting
 
 bool TsUIDC::wait(double p_duration, bool p_dispatch, bool p_anyevent)
 {
@@ -14,11 +112,17 @@ bool TsUIDC::wait(double p_duration, bool p_dispatch, bool p_anyevent)
     double t_end = t_now + (p_duration > 0.0 ? p_duration : 0.0);
     for (;;)
     {
-        // No messages are queued yet, so there is nothing to send; only the
-        // signals (drained by the poll) and the quit flag can end the wait
-        // early.
+        // At most one queued message a step; signals (drained by the poll)
+        // and the quit flag end the wait early too.
         if (Tsquit)
             return true;
+        if (handlepending())
+        {
+            if (p_anyevent)
+                return false;
+            t_now = TsS_time();
+            continue;
+        }
         bool t_got_event = false;
         if (t_end > t_now)
         {

@@ -71,6 +71,7 @@ protected:
     {
         Tserrorptr = nullptr;
         Tslockmessages = false;
+        Tsnoui = false;
         delete m_child;
         delete m_owner;
         delete m_top;
@@ -149,6 +150,9 @@ TEST_F(ObjectTest, ErrorsRecordTheObjectAndTheCall)
 {
     SetScript(m_child, kChildScript);
     SetScript(m_owner, kOwnerScript);
+    // Without a user interface the errors stay in the list (a dialog would
+    // take them).
+    Tsnoui = true;
     EXPECT_EQ(Send(*m_child, "callsNobody"), ES_ERROR);
     EXPECT_EQ(ErrorText(Tseerror), "573,22,1,nobody\n241,22,1,callsNobody\n"
                                    "353,0,0,control id 3 of control id 2 of the templateControl");
@@ -226,7 +230,9 @@ TEST_F(ObjectTest, StackCheckStopsARunBeforeItStarts)
 
 TEST_F(ObjectTest, ParseFailureIsReportedOnceThroughScriptParsingError)
 {
-    // The owner turns the report into an error carrying its argument.
+    // The owner turns the report into an error carrying its argument, which
+    // stays in the list without a user interface.
+    Tsnoui = true;
     SetScript(m_owner, "on scriptParsingError pErrors\nthrow pErrors\nend scriptParsingError\n");
     SetScript(m_child, "on broken\nreturn (1\nend broken\n");
     EXPECT_EQ(Send(*m_child, "broken"), ES_NOT_HANDLED);

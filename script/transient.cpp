@@ -1,0 +1,78 @@
+// Saving, resetting and restoring the transient properties, and the
+// start-up of the script layer's tables.
+
+#include "script/transient.h"
+
+#include "objects/redraw.h"
+#include "script/control.h"
+#include "script/geometry.h"
+#include "script/globals.h"
+#include "script/random.h"
+
+void TsU_resetprops(bool p_update)
+{
+    if (p_update)
+    {
+        // (The script cursor and the cursor of the stack under the mouse are
+        // reset here, locked menus updated and a drag ended, once those
+        // exist.)
+        Tswatchcursor = false;
+        TsRedrawForceUnlockScreen();
+    }
+    Tserrorlock = 0;
+    Tslockrecent = false;
+    Tslockmessages = false;
+    Tslockerrors = false;
+    if (Tssetlockmoveshook != nullptr)
+        Tssetlockmoveshook(false);
+    Tserrorlockptr = nullptr;
+    Tsinterrupt = false;
+    Tsdragspeed = 0;
+    Tsdynamiccard = nullptr;
+    Tsdynamicpath = false;
+    Tsexitall = false;
+}
+
+void TsU_saveprops(TsSaveprops &r_props)
+{
+    r_props.watchcursor = Tswatchcursor;
+    Tswatchcursor = false;
+    TsRedrawSaveLockScreen(r_props.lockscreen);
+    r_props.errorlock = Tserrorlock;
+    r_props.errorlockptr = Tserrorlockptr;
+    r_props.lockerrors = Tslockerrors;
+    r_props.lockmessages = Tslockmessages;
+    r_props.lockmoves = Tsgetlockmoveshook != nullptr && Tsgetlockmoveshook();
+    r_props.lockrecent = Tslockrecent;
+    r_props.interrupt = Tsinterrupt;
+    r_props.dragspeed = Tsdragspeed;
+    r_props.dynamiccard = Tsdynamiccard;
+    r_props.errorptr = Tserrorptr;
+    r_props.exitall = Tsexitall;
+}
+
+void TsU_restoreprops(const TsSaveprops &p_props)
+{
+    Tswatchcursor = p_props.watchcursor;
+    TsRedrawRestoreLockScreen(p_props.lockscreen);
+    Tserrorlock = p_props.errorlock;
+    Tserrorlockptr = p_props.errorlockptr;
+    Tslockerrors = p_props.lockerrors;
+    Tslockmessages = p_props.lockmessages;
+    if (Tssetlockmoveshook != nullptr)
+        Tssetlockmoveshook(p_props.lockmoves);
+    Tslockrecent = p_props.lockrecent;
+    Tsinterrupt = p_props.interrupt;
+    Tsdragspeed = p_props.dragspeed;
+    Tsdynamiccard = p_props.dynamiccard;
+    Tserrorptr = p_props.errorptr;
+    Tsexitall = p_props.exitall;
+}
+
+// [SECTION] Start-up
+
+void TsU_init()
+{
+    TsU_initquartercircle();
+    TsU_initrandom();
+}
