@@ -194,25 +194,29 @@ std::string RunScript(const std::string &p_text, const std::string &p_owner_text
     return t_output;
 }
 
-class GoldenScriptTest : public ScriptTest
+// One test, and so one CTest entry, per script: Scripts/GoldenScriptTest.Prints/NAME.
+class GoldenScriptTest : public ScriptTest, public ::testing::WithParamInterface<std::string>
 {
 };
 
-TEST_F(GoldenScriptTest, EveryScriptPrintsItsExpectedOutput)
+TEST_P(GoldenScriptTest, Prints)
 {
-    std::vector<std::string> t_names = ListScripts();
-    ASSERT_FALSE(t_names.empty()) << "no scripts in " << kScriptsDir;
-    for (const std::string &t_name : t_names)
-    {
-        std::string t_output =
-            RunScript(ReadFile(kScriptsDir + t_name + ".script"), ReadFile(kScriptsDir + t_name + ".owner"));
-        std::string t_expected = ReadFile(kScriptsDir + t_name + ".out");
-        EXPECT_EQ(t_output, t_expected) << t_name << ".script";
-        // TS_GOLDEN_WRITE=1 rewrites the expected files from the output, for
-        // review before they are committed.
-        if (getenv("TS_GOLDEN_WRITE") != nullptr)
-            std::ofstream(kScriptsDir + t_name + ".out", std::ios::binary) << t_output;
-    }
+    const std::string &t_name = GetParam();
+    std::string t_output = RunScript(ReadFile(kScriptsDir + t_name + ".script"), ReadFile(kScriptsDir + t_name + ".owner"));
+    std::string t_expected = ReadFile(kScriptsDir + t_name + ".out");
+    EXPECT_EQ(t_output, t_expected) << t_name << ".script";
+    // TS_GOLDEN_WRITE=1 rewrites the expected files from the output, for
+    // review before they are committed.
+    if (getenv("TS_GOLDEN_WRITE") != nullptr)
+        std::ofstream(kScriptsDir + t_name + ".out", std::ios::binary) << t_output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, GoldenScriptTest, ::testing::ValuesIn(ListScripts()),
+                         [](const ::testing::TestParamInfo<std::string> &p_info) { return p_info.param; });
+
+TEST(GoldenScripts, TheFolderHoldsScripts)
+{
+    EXPECT_FALSE(ListScripts().empty()) << "no scripts in " << kScriptsDir;
 }
 
 } // namespace
