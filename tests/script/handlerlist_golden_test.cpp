@@ -1,6 +1,7 @@
 // End-to-end script tests: every tests/scripts/NAME.script is the script of
-// an object whose owner carries tests/scripts/NAME.owner (when present),
-// under a top object without a script, and each of its "function test..."
+// an object whose owner carries tests/scripts/NAME.owner (when present)
+// and whose behaviour button carries tests/scripts/NAME.behavior (when
+// present), under a top object without a script, and each of its "function test..."
 // handlers is run through the object in the order the script lists them;
 // the lines printed must equal tests/scripts/NAME.out. Lines
 // "-- setprop NAME VALUE" and "-- getprop NAME" set and read a custom
@@ -11,6 +12,7 @@
 #include "handler_support.h"
 
 #include "objects/object.h"
+#include "script/parent_script.h"
 
 #include <algorithm>
 #include <dirent.h>
@@ -97,15 +99,28 @@ TsStringRef NewString(const std::string &p_text)
 }
 
 // The object tree of one script: a top object without a script, the owner
-// and the object itself.
+// and the object itself, and a button under the top object that the object
+// uses as its behaviour when there is a behaviour script.
 struct Tree
 {
     TsObject *top = new TsObject;
     TsObject *owner = new TsObject;
     TsObject *object = new TsObject;
+    TsObject *behavior = new TsObject;
 
-    Tree(const std::string &p_script, const std::string &p_owner_script)
+    Tree(const std::string &p_script, const std::string &p_owner_script, const std::string &p_behavior_script)
     {
+        behavior->setid(10);
+        behavior->setparent(top);
+        if (!p_behavior_script.empty())
+        {
+            TsStringRef t_behavior = NewString(p_behavior_script);
+            behavior->setscript(t_behavior);
+            TsValueRelease(t_behavior);
+            TsParentScriptUse *t_use = TsParentScript::Acquire(object, 10, TsNAME("scripts"));
+            t_use->GetParent()->Resolve(behavior);
+            object->setparentscriptuse(t_use);
+        }
         top->setid(1);
         owner->setid(2);
         owner->setparent(top);
@@ -121,6 +136,7 @@ struct Tree
     ~Tree()
     {
         delete object;
+        delete behavior;
         delete owner;
         delete top;
     }
@@ -134,9 +150,9 @@ std::string Outcome(Exec_stat p_status)
 }
 
 // What one script prints.
-std::string RunScript(const std::string &p_text, const std::string &p_owner_text)
+std::string RunScript(const std::string &p_text, const std::string &p_owner_text, const std::string &p_behavior_text)
 {
-    Tree t_tree(p_text, p_owner_text);
+    Tree t_tree(p_text, p_owner_text, p_behavior_text);
     if (!t_tree.object->parsescript(false, true))
     {
         std::string t_errors = ErrorText(Tsperror);
@@ -202,7 +218,8 @@ class GoldenScriptTest : public ScriptTest, public ::testing::WithParamInterface
 TEST_P(GoldenScriptTest, Prints)
 {
     const std::string &t_name = GetParam();
-    std::string t_output = RunScript(ReadFile(kScriptsDir + t_name + ".script"), ReadFile(kScriptsDir + t_name + ".owner"));
+    std::string t_output = RunScript(ReadFile(kScriptsDir + t_name + ".script"), ReadFile(kScriptsDir + t_name + ".owner"),
+                                     ReadFile(kScriptsDir + t_name + ".behavior"));
     std::string t_expected = ReadFile(kScriptsDir + t_name + ".out");
     EXPECT_EQ(t_output, t_expected) << t_name << ".script";
     // TS_GOLDEN_WRITE=1 rewrites the expected files from the output, for
