@@ -127,7 +127,7 @@ class AllocationFailureTest : public ScriptTest
 
 TEST_F(AllocationFailureTest, ParsingAndRunningRealScripts)
 {
-    for (const char *t_file : {"control.script", "calls.script"})
+    for (const char *t_file : {"control.script", "calls.script", "operators.script"})
     {
         std::string t_script = ReadScript(t_file);
         std::vector<std::string> t_handlers = TestHandlers(t_script);
