@@ -393,7 +393,9 @@ IO_stat IO_read_valueref_new(TsValueRef &r_value, TsSystemFileHandle *p_handle)
     TsTypedValueReader t_reader = {p_handle, 0, false};
     int64_t t_position = TsS_tell(p_handle);
     int64_t t_size = TsS_fsize(p_handle);
-    if (t_position >= 0 && t_size >= t_position)
+    // A handle that reports no size beyond its position (a pipe, a custom
+    // handle) is read unbounded: its reads still fail at the end of the data.
+    if (t_position >= 0 && t_size > t_position)
     {
         t_reader.left = uint64_t(t_size - t_position);
         t_reader.bounded = true;

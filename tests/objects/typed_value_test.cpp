@@ -7,6 +7,8 @@
 
 #include "objects/typed_value.h"
 
+#include <algorithm>
+#include <cstring>
 #include <functional>
 
 using namespace objects_test;
@@ -323,6 +325,49 @@ TEST_F(TypedValueTest, OneRecordCutAndCorruptedFailsCleanly)
     // Flips of kinds, counts and lengths must fail; only text bytes and
     // the real may change into other good values.
     EXPECT_GT(t_failures, int(t_good.size()) / 2);
+}
+
+// A handle that cannot tell its size: the reader goes by the bytes that
+// arrive.
+struct UnsizedSource
+{
+    Bytes bytes;
+    size_t position = 0;
+};
+
+IO_stat UnsizedRead(void *p_context, void *p_buffer, uint32_t p_length, uint32_t &r_read)
+{
+    UnsizedSource &t_source = *static_cast<UnsizedSource *>(p_context);
+    size_t t_count = std::min<size_t>(p_length, t_source.bytes.size() - t_source.position);
+    memcpy(p_buffer, t_source.bytes.data() + t_source.position, t_count);
+    t_source.position += t_count;
+    r_read = uint32_t(t_count);
+    return t_count == 0 && p_length != 0 ? IO_EOF : IO_NORMAL;
+}
+
+int64_t UnsizedTell(void *p_context)
+{
+    return int64_t(static_cast<UnsizedSource *>(p_context)->position);
+}
+
+TEST_F(TypedValueTest, HandlesWithoutASizeReadByTheBytesThere)
+{
+    static const TsFakeOpenCallbacks s_callbacks = {UnsizedRead, UnsizedTell, nullptr, nullptr};
+    const Bytes t_good = Write(Array({{"k", String("value")}, {"n", Integer(3)}}));
+    for (size_t t_cut : {t_good.size(), t_good.size() - 1, size_t(6)})
+    {
+        SCOPED_TRACE(t_cut);
+        UnsizedSource t_source;
+        t_source.bytes.assign(t_good.begin(), t_good.begin() + t_cut);
+        TsSystemFileHandle *t_handle = TsS_fakeopencustom(&s_callbacks, &t_source);
+        ASSERT_NE(t_handle, nullptr);
+        TsValueRef t_value = nullptr;
+        IO_stat t_stat = IO_read_valueref_new(t_value, t_handle);
+        TsS_close(t_handle);
+        EXPECT_EQ(t_stat, t_cut == t_good.size() ? IO_NORMAL : IO_ERROR);
+        EXPECT_EQ(t_value != nullptr, t_stat == IO_NORMAL);
+        TsValueRelease(t_value);
+    }
 }
 
 } // namespace
