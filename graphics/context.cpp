@@ -83,7 +83,9 @@ void ClipToUserRect(TsGContextRef p_context, const TsGRectangle &p_rectangle, bo
     for (TsGPoint &t_corner : t_corners)
         t_corner = TsGPointApplyAffineTransform(t_corner, t_canvas->transform);
     TsGPathAddPolygon(t_outline, t_corners, 4);
-    bool t_empty = !(p_rectangle.width > 0 && p_rectangle.height > 0) || !TsGAffineTransformIsInvertible(t_canvas->transform);
+    // A mirrored rectangle (negative size) clips to the area it spans; only a
+    // zero size or a singular transform clips to nothing.
+    bool t_empty = !(p_rectangle.width != 0 && p_rectangle.height != 0) || !TsGAffineTransformIsInvertible(t_canvas->transform);
     if (!TsGPathIsValid(t_outline) ||
         !TsGCanvasClipPath(t_canvas, t_empty ? nullptr : t_outline, CAIRO_FILL_RULE_WINDING, p_context->state->should_antialias, p_replace))
         TsGContextInvalidate(p_context);

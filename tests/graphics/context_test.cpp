@@ -131,6 +131,13 @@ TEST_F(GraphicsContext, RectangleClipsIntersectAndReplace)
     TsGContextSetClipToRect(context, {0, 14, 16, 2});
     FillRect({0, 0, 16, 16});
     EXPECT_EQ(CountCovered(), 12 + 32);
+
+    // A mirrored rectangle clips to the area it spans.
+    Make(16, 16);
+    TsGContextClipToRect(context, {8, 8, -4, -4});
+    FillRect({0, 0, 16, 16});
+    EXPECT_EQ(CountCovered(), 16);
+    EXPECT_NE(At(4, 4), 0u);
 }
 
 TEST_F(GraphicsContext, SaveAndRestoreTheClip)
