@@ -1,6 +1,7 @@
-// Control structures: each structure's statuses (next, exit, pass, return,
-// errors inside try), the forms of repeat, switch fall-through, throw and
-// catch, and the parse errors of the structures with their positions.
+// Control structures where a script cannot show it: the statuses each
+// structure hands back, loops that cannot end, termination, the parse errors
+// with their positions, and shapes checked across many arguments. The
+// language's behaviour as a script sees it is in tests/scripts/.
 
 #include "handler_support.h"
 
@@ -142,17 +143,6 @@ TEST_F(ControlTest, TerminationStopsARunningScript)
     Tsexitall = false;
 }
 
-TEST_F(ControlTest, RepeatCountForms)
-{
-    const char *t_count = "function f n\nrepeat n times\nreturn \"ran\"\nend repeat\nreturn \"none\"\nend f\n";
-    EXPECT_EQ(Run(t_count, {"3"}), "ran");
-    EXPECT_EQ(Run(t_count, {"-3"}), "none");
-    EXPECT_EQ(Run(t_count, {"0"}), "none");
-    EXPECT_EQ(Run(t_count, {"abc"}), "none"); // not a number: no error
-    const char *t_for = "function f n\nrepeat for n\nreturn \"ran\"\nend repeat\nreturn \"none\"\nend f\n";
-    EXPECT_EQ(Run(t_for, {"1"}), "ran");
-}
-
 TEST_F(ControlTest, NextAndExitRepeat)
 {
     // The loop returns at the first i whose next-repeat test failed.
@@ -240,15 +230,6 @@ TEST_F(ControlTest, SwitchFallsThroughUntilBreak)
     EXPECT_EQ(Run("function f\nswitch 1\ndefault\nreturn 1\ndefault\nreturn 2\nend switch\nend f\n"), "2");
 }
 
-TEST_F(ControlTest, BreakInALoopAlsoEndsTheEnclosingSwitch)
-{
-    const char *t_script = "function f\nswitch 1\ncase 1\n  repeat 3\n    break\n  end repeat\n  return \"fell\"\n"
-                           "end switch\nreturn \"broke\"\nend f\n";
-    EXPECT_EQ(Run(t_script), "broke");
-    // Outside a switch a break ends the handler normally.
-    EXPECT_EQ(Run("function f\nbreak\nreturn 1\nend f\n"), "");
-}
-
 TEST_F(ControlTest, TryCatchFinally)
 {
     const char *t_throw = "function f\ntry\nthrow \"oops\"\ncatch e\nreturn \"caught \" & e\nend try\nend f\n";
@@ -280,12 +261,6 @@ TEST_F(ControlTest, TryCatchFinally)
     EXPECT_EQ(Tstrylock, 0);
 }
 
-TEST_F(ControlTest, ExitFromTheFinallyPartEndsTheTryNotTheLoop)
-{
-    const char *t_script = "function f\nrepeat with i = 1 to 3\ntry\nfinally\nexit repeat\nend try\nend repeat\nreturn i\nend f\n";
-    EXPECT_EQ(Run(t_script), "3");
-}
-
 TEST_F(ControlTest, ExitAndPassStatuses)
 {
     Script t_script("on m\nexit m\nend m\non t\nexit to top\nend t\non p\npass p\nend p\non q\npass q to top\nend q\n"
@@ -306,16 +281,6 @@ TEST_F(ControlTest, ExitToTopStopsEveryLoop)
     ASSERT_TRUE(t_script.parsed());
     EXPECT_EQ(t_script.run("m", {}, HT_MESSAGE).status, ES_NORMAL);
     EXPECT_TRUE(Tsexitall);
-}
-
-TEST_F(ControlTest, Declarations)
-{
-    EXPECT_EQ(Run("function f\nlocal x = -5, y = \"q\", z\nreturn x & y & z\nend f\n"), "-5q");
-    EXPECT_EQ(Run("function f\nconstant c = 7\nreturn c * 2\nend f\n"), "14");
-    EXPECT_EQ(Run("constant k = \"script\"\nfunction f\nreturn k\nend f\n"), "script");
-    EXPECT_EQ(Run("local s = 3\nfunction f\nreturn s + 1\nend f\n"), "4");
-    EXPECT_EQ(Run("function f\nglobal gShared\nreturn gShared\nend f\n"), "");
-    EXPECT_EQ(Run("function f\nlocal x = foo\nreturn x\nend f\n"), "foo");
 }
 
 struct ParseErrorCase
