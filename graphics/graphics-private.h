@@ -413,6 +413,8 @@ void TsGTextMeasureCacheCompact();
 TsGCacheTableRef TsGTextMeasureCacheGetTable();
 // Drops every measurement of the font with [p_font_id].
 void TsGTextMeasureCacheFlushFont(uint64_t p_font_id);
+// True when the font's face is italic or oblique.
+bool TsGPlatformFontIsSlanted(TsGPlatformFontRef p_font);
 // A font's id, unique for the life of the process.
 uint64_t TsGPlatformFontGetId(TsGPlatformFontRef p_font);
 bool TsGPlatformInitialize();

@@ -144,6 +144,11 @@ uint64_t TsGPlatformFontGetId(TsGPlatformFontRef p_font)
     return p_font->id;
 }
 
+bool TsGPlatformFontIsSlanted(TsGPlatformFontRef p_font)
+{
+    return p_font->slanted;
+}
+
 void TsGPlatformFontGetMetrics(TsGPlatformFontRef p_font, float &r_ascent, float &r_descent, float &r_leading)
 {
     const FT_Size_Metrics &t_metrics = p_font->face->size->metrics;

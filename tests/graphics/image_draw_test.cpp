@@ -6,6 +6,8 @@
 
 #include "context_support.h"
 
+#include <cmath>
+
 namespace
 {
 // A 10 × 10 image of two colours split down the middle.
@@ -147,5 +149,45 @@ TEST_F(GraphicsImageDraw, CopyImageSharesThePixels)
     FillRect({0, 0, 4, 4});
     ASSERT_TRUE(TsGImageGetPixel(t_image, 2, 2, t_pixel));
     EXPECT_EQ(t_pixel, 0xFF000000u);
+    TsGImageRelease(t_image);
+}
+
+TEST_F(GraphicsImageDraw, MirroredEmptyAndHugeDestinations)
+{
+    TsGImageRef t_image = MakeHalves();
+    // A mirrored destination draws the image mirrored.
+    TsGContextDrawImage(context, t_image, {10, 0, -10, 10}, kTsGImageFilterNone);
+    EXPECT_EQ(At(0, 0), 0xFF0000FFu);
+    EXPECT_EQ(At(9, 0), 0xFFFF0000u);
+    EXPECT_TRUE(TsGContextIsValid(context));
+
+    struct Case
+    {
+        TsGRectangle destination;
+        const char *what;
+    } t_cases[] = {
+        {{0, 0, 0, 10}, "zero width"},
+        {{0, 0, 10, 0}, "zero height"},
+        {{NAN, 0, 10, 10}, "not a number"},
+        {{0, 0, INFINITY, 10}, "infinite"},
+        {{-1e9f, -1e9f, 2e9f, 2e9f}, "huge"}, // last: checked below
+    };
+    for (const Case &c : t_cases)
+    {
+        Make(16, 16);
+        TsGContextDrawImage(context, t_image, c.destination, kTsGImageFilterHigh);
+        TsGContextDrawImageWithCenter(context, t_image, {2, 2, 6, 6}, c.destination, kTsGImageFilterLow);
+        TsGContextDrawRectOfImage(context, t_image, {-5, -5, 100, 100}, c.destination, kTsGImageFilterNone);
+        EXPECT_TRUE(TsGContextIsValid(context)) << c.what;
+    }
+    // A huge destination covers the context with the image's pixels.
+    EXPECT_NE(At(8, 8), 0u);
+
+    // Nine parts into a destination smaller than the corners shrink them together.
+    Make(16, 16);
+    TsGContextDrawImageWithCenter(context, t_image, {4, 4, 2, 2}, {0, 0, 4, 4}, kTsGImageFilterNone);
+    EXPECT_EQ(At(0, 0), 0xFFFF0000u);
+    EXPECT_EQ(At(3, 3), 0xFF0000FFu);
+    EXPECT_EQ(At(4, 4), 0u);
     TsGImageRelease(t_image);
 }

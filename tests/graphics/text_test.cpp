@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -278,4 +279,50 @@ TEST_F(GraphicsText, TypefaceTextTakesUtf8)
     Make(96, 32);
     TsGContextDrawText(context, t_text, 5, {2, 26}, 24, font.font);
     EXPECT_GT(CountCovered(), 60);
+}
+
+TEST_F(GraphicsText, MeasuresFromSeveralThreadsAgree)
+{
+    // The cache is shared: threads measuring the same texts at once get the
+    // widths one thread gets alone.
+    const std::u16string t_texts[4] = {u"alpha", u"beta gamma", u"\u05E9\u05DC\u05D5\u05DD", u"delta"};
+    float t_alone[4];
+    for (int i = 0; i < 4; i++)
+        t_alone[i] = __TsGContextMeasurePlatformText(nullptr, t_texts[i].data(), uindex_t(t_texts[i].size() * 2), font,
+                                                     TsGAffineTransformMakeIdentity());
+    bool t_agree[4] = {true, true, true, true};
+    std::vector<std::thread> t_threads;
+    for (int t = 0; t < 4; t++)
+        t_threads.emplace_back([&, t]() {
+            for (int n = 0; n < 200; n++)
+            {
+                int i = (n + t) % 4;
+                if (Measure(t_texts[i], TsGAffineTransformMakeScale(1 + (n % 3), 1)) != t_alone[i])
+                    t_agree[t] = false;
+            }
+        });
+    for (std::thread &t_thread : t_threads)
+        t_thread.join();
+    for (bool t_ok : t_agree)
+        EXPECT_TRUE(t_ok);
+}
+
+TEST_F(GraphicsText, SlantedFontsWidenTheTextRectangle)
+{
+    TsGFont t_italic{};
+    ASSERT_TRUE(TsGPlatformFontCreate("DejaVu Sans", false, true, 16, t_italic.font));
+    EXPECT_TRUE(TsGPlatformFontIsSlanted(t_italic.font));
+    EXPECT_FALSE(TsGPlatformFontIsSlanted(font.font));
+    // The overhang of the last glyph past its advance is drawn, not cut.
+    Make(64, 24);
+    std::u16string t_text = u"ff";
+    float t_advance = TsGContextMeasurePlatformText(nullptr, t_text.data(), 4, t_italic, TsGAffineTransformMakeIdentity());
+    TsGContextDrawPlatformText(context, t_text.data(), 4, {2, 18}, t_italic, false);
+    uint32_t t_rightmost = 0;
+    for (uint32_t y = 0; y < height; y++)
+        for (uint32_t x = 0; x < width; x++)
+            if (At(x, y) != 0 && x > t_rightmost)
+                t_rightmost = x;
+    EXPECT_GE(float(t_rightmost), 2 + t_advance - 1);
+    TsGPlatformFontRelease(t_italic.font);
 }
