@@ -80,4 +80,8 @@ void TsDateTimeGetLongTicks(TsExecContext &ctxt, double &r_value);
 void TsDateTimeGetTwelveTime(TsExecContext &ctxt, bool &r_value);
 void TsDateTimeSetTwelveTime(TsExecContext &ctxt, bool p_value);
 
+// The seconds of the date and time [p_value] in any form convert reads;
+// false when it is none.
+bool TsDateTimeConvertToSeconds(TsExecContext &ctxt, TsValueRef p_value, double &r_seconds);
+
 #endif

@@ -139,4 +139,103 @@ bool TsStringsSplit(TsStringRef p_string, TsStringRef p_separator, TsStringRef *
 bool TsStringsSplit(TsStringRef p_string, codepoint_t p_separator, TsStringRef *&r_pieces, uindex_t &r_count);
 void TsStringsFreeList(TsStringRef *p_list, uindex_t p_count);
 
+// [SECTION] Filter and sort
+
+class TsExpression;
+
+// A pattern over one source text; the filter asks it piece by piece.
+class TsPatternMatcher
+{
+public:
+    // Takes references to [p_pattern] and [p_source].
+    TsPatternMatcher(TsStringRef p_pattern, TsStringRef p_source, TsStringOptions p_options);
+    virtual ~TsPatternMatcher();
+    // Prepares the pattern; false with [r_error] (a new reference) when it
+    // cannot be used.
+    virtual bool compile(TsStringRef &r_error) = 0;
+    // Whether [p_range] of the source matches.
+    virtual bool match(TsExecContext &ctxt, TsRange p_range) = 0;
+
+protected:
+    TsStringRef m_pattern;
+    TsStringRef m_source;
+    TsStringOptions m_options;
+};
+
+// Wildcards: "*", "?" and "[...]" sets; the whole piece must match.
+class TsWildcardMatcher : public TsPatternMatcher
+{
+public:
+    TsWildcardMatcher(TsStringRef p_pattern, TsStringRef p_source, TsStringOptions p_options);
+    bool compile(TsStringRef &r_error) override;
+    bool match(TsExecContext &ctxt, TsRange p_range) override;
+
+private:
+    bool m_native; // pattern and source are both native
+};
+
+// A regular expression found anywhere in the piece.
+class TsRegexMatcher : public TsPatternMatcher
+{
+public:
+    TsRegexMatcher(TsStringRef p_pattern, TsStringRef p_source, TsStringOptions p_options);
+    bool compile(TsStringRef &r_error) override;
+    bool match(TsExecContext &ctxt, TsRange p_range) override;
+
+private:
+    struct TsRegex *m_compiled; // from the pattern cache, not owned
+};
+
+// Whether all of [p_text] matches the wildcard [p_pattern].
+bool TsStringsWildcardMatchNative(const char_t *p_text, uindex_t p_text_length, const char_t *p_pattern,
+                                  uindex_t p_pattern_length, bool p_casesensitive);
+// The lines (or items) of [p_source] that match [p_pattern] (without: that
+// do not), joined by the delimiter.
+void TsStringsExecFilterWildcard(TsExecContext &ctxt, TsStringRef p_source, TsStringRef p_pattern, bool p_without,
+                                 bool p_lines, TsStringRef &r_result);
+void TsStringsExecFilterRegex(TsExecContext &ctxt, TsStringRef p_source, TsStringRef p_pattern, bool p_without,
+                              bool p_lines, TsStringRef &r_result);
+void TsStringsExecFilterWildcardIntoIt(TsExecContext &ctxt, TsStringRef p_source, TsStringRef p_pattern,
+                                       bool p_without, bool p_lines);
+void TsStringsExecFilterRegexIntoIt(TsExecContext &ctxt, TsStringRef p_source, TsStringRef p_pattern, bool p_without,
+                                    bool p_lines);
+void TsStringsExecFilterDelimited(TsExecContext &ctxt, TsStringRef p_source, bool p_without, TsStringRef p_delimiter,
+                                  TsPatternMatcher &p_matcher, TsStringRef &r_result);
+
+// Sort keys and directions, as the sort keywords give them.
+enum Sort_type : uint16_t
+{
+    ST_TEXT = 7,
+    ST_BINARY = 8,
+    ST_NUMERIC = 9,
+    ST_INTERNATIONAL = 10,
+    ST_DATETIME = 11,
+    ST_ASCENDING = 12,
+    ST_DESCENDING = 13,
+};
+
+// One item being sorted with its key (owned during the sort).
+struct TsSortnode
+{
+    TsValueRef svalue;  // the text or data key; null for number keys
+    double nvalue;      // the number key
+    uindex_t index;     // the item's place in the input
+    const char_t *ascii; // a text key's characters when all are ASCII, else null
+    uindex_t length;     // their count
+    uint64_t prefix;     // their first eight, big-endian, zero-filled
+};
+
+// Makes the key of [p_item] into [x_nodes][x_count] and counts it; with
+// [p_by] the key is that expression's value with "each" holding the item.
+void TsStringsSortAddItem(TsExecContext &ctxt, TsSortnode *x_nodes, uindex_t &x_count, Sort_type p_type,
+                          TsValueRef p_item, TsExpression *p_by);
+// Sorts [p_count] nodes stably in [p_direction] by [p_type]; false when the
+// work space cannot be had.
+bool TsStringsSort(TsSortnode *x_nodes, uindex_t p_count, Sort_type p_direction, Sort_type p_type,
+                   TsStringOptions p_options);
+// [p_items] in the order of their keys, as new references in a new list
+// (free it with TsStringsFreeList).
+void TsStringsExecSort(TsExecContext &ctxt, Sort_type p_direction, Sort_type p_type, TsStringRef *p_items,
+                       uindex_t p_count, TsExpression *p_by, TsStringRef *&r_items, uindex_t &r_count);
+
 #endif

@@ -127,6 +127,15 @@ void TsStringsEvalReplaceText(TsExecContext &ctxt, TsStringRef p_text, TsStringR
         ctxt.SetExecStat(ES_ERROR);
         return;
     }
+    // Matching reads UTF-16: a native text is widened once here rather
+    // than at every match.
+    TsAutoStringRef t_wide;
+    if (!TsStringMutableCopy(p_text, t_wide.Out()) || (TsStringGetLength(t_wide) > 0 && TsStringGetCharPtr(t_wide) == nullptr))
+    {
+        ctxt.SetExecStat(ES_ERROR);
+        return;
+    }
+    p_text = t_wide;
     uindex_t t_length = TsStringGetLength(p_text);
     bool t_anchored = TsStringGetLength(p_pattern) > 0 && TsStringGetCharAtIndex(p_pattern, 0) == '^';
     uindex_t t_position = 0;

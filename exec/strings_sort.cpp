@@ -1,0 +1,582 @@
+// The Strings module's filter and sort: the wildcard and regular-expression
+// matchers, the delimited filter that keeps or drops lines and items, the
+// native wildcard matcher, and the stable merge sort over sort nodes that
+// the sort command and card sorting share.
+
+#include "exec/exec_datetime.h"
+#include "exec/exec_regex.h"
+#include "exec/exec_strings.h"
+
+#include "foundation/foundation-unicode.h"
+#include "script/expression.h"
+#include "script/globals.h"
+#include "script/variable.h"
+
+#include <cfloat>
+#include <cstdlib>
+#include <cstring>
+
+// [SECTION] Matchers
+
+TsPatternMatcher::TsPatternMatcher(TsStringRef p_pattern, TsStringRef p_source, TsStringOptions p_options)
+    : m_pattern(TsValueRetain(p_pattern)), m_source(TsValueRetain(p_source)), m_options(p_options)
+{
+}
+
+TsPatternMatcher::~TsPatternMatcher()
+{
+    TsValueRelease(m_pattern);
+    TsValueRelease(m_source);
+}
+
+TsWildcardMatcher::TsWildcardMatcher(TsStringRef p_pattern, TsStringRef p_source, TsStringOptions p_options)
+    : TsPatternMatcher(p_pattern, p_source, p_options),
+      m_native(TsStringIsNative(p_pattern) && TsStringIsNative(p_source))
+{
+}
+
+bool TsWildcardMatcher::compile(TsStringRef &)
+{
+    return true;
+}
+
+bool TsWildcardMatcher::match(TsExecContext &, TsRange p_range)
+{
+    if (m_native)
+    {
+        uindex_t t_pattern_length;
+        const char_t *t_pattern = TsStringGetNativeCharPtrAndLength(m_pattern, t_pattern_length);
+        uindex_t t_source_length;
+        const char_t *t_source = TsStringGetNativeCharPtrAndLength(m_source, t_source_length);
+        return TsStringsWildcardMatchNative(t_source + p_range.offset, p_range.length, t_pattern, t_pattern_length,
+                                            m_options == kTsUnicodeCompareOptionExact ||
+                                                m_options == kTsUnicodeCompareOptionNormalised);
+    }
+    return TsStringWildcardMatch(m_source, p_range, m_pattern, m_options);
+}
+
+TsRegexMatcher::TsRegexMatcher(TsStringRef p_pattern, TsStringRef p_source, TsStringOptions p_options)
+    : TsPatternMatcher(p_pattern, p_source, p_options), m_compiled(nullptr)
+{
+}
+
+bool TsRegexMatcher::compile(TsStringRef &r_error)
+{
+    m_compiled = TsR_compile(m_pattern, m_options == kTsUnicodeCompareOptionExact ||
+                                            m_options == kTsUnicodeCompareOptionNormalised);
+    if (m_compiled != nullptr)
+        return true;
+    TsR_copyerror(r_error);
+    return false;
+}
+
+bool TsRegexMatcher::match(TsExecContext &, TsRange p_range)
+{
+    if (m_options == kTsUnicodeCompareOptionNormalised || m_options == kTsUnicodeCompareOptionCaseless)
+    {
+        // Not form-sensitive: the piece is matched in its composed form.
+        TsAutoStringRef t_piece, t_normal;
+        if (!TsStringCopySubstring(m_source, p_range, t_piece.Out()) ||
+            !TsStringNormalizedCopyNFC(t_piece, t_normal.Out()))
+            return false;
+        return TsR_exec(m_compiled, t_normal, TsRangeMake(0, TsStringGetLength(t_normal)));
+    }
+    return TsR_exec(m_compiled, m_source, p_range);
+}
+
+// [SECTION] Native wildcards
+
+namespace
+{
+// Whether [p_char] is in the set that starts after the "[" at
+// [p_pattern][p_index]; [r_end] is the index after its "]". False in
+// [r_closed] when the set never closes.
+bool StringsWildcardSet(const char_t *p_pattern, uindex_t p_length, uindex_t p_index, char_t p_char, uindex_t &r_end,
+                        bool &r_closed)
+{
+    uindex_t i = p_index + 1;
+    bool t_negated = i < p_length && p_pattern[i] == '!';
+    if (t_negated)
+        i++;
+    uindex_t t_first = i;
+    bool t_found = false;
+    r_closed = false;
+    while (i < p_length)
+    {
+        if (p_pattern[i] == ']' && i > t_first)
+        {
+            r_closed = true;
+            r_end = i + 1;
+            return t_found != t_negated;
+        }
+        if (i + 2 < p_length && p_pattern[i + 1] == '-' && p_pattern[i + 2] != ']')
+        {
+            if (p_char >= p_pattern[i] && p_char <= p_pattern[i + 2])
+                t_found = true;
+            i += 3;
+        }
+        else
+        {
+            if (p_char == p_pattern[i])
+                t_found = true;
+            i++;
+        }
+    }
+    return false;
+}
+} // namespace
+
+bool TsStringsWildcardMatchNative(const char_t *p_text, uindex_t p_text_length, const char_t *p_pattern,
+                                  uindex_t p_pattern_length, bool p_casesensitive)
+{
+    // Greedy matching with one back-track point, the last "*": every other
+    // pattern element takes exactly one character, so retrying from the last
+    // star is enough, and the time stays within text times pattern.
+    uindex_t t_text = 0, t_pattern = 0;
+    constexpr uindex_t kNoStar = ~uindex_t(0);
+    uindex_t t_star = kNoStar, t_star_text = 0;
+    while (t_text < p_text_length)
+    {
+        if (t_pattern < p_pattern_length)
+        {
+            char_t t_element = p_pattern[t_pattern];
+            if (t_element == '*')
+            {
+                while (t_pattern < p_pattern_length && p_pattern[t_pattern] == '*')
+                    t_pattern++;
+                if (t_pattern == p_pattern_length)
+                    return true;
+                t_star = t_pattern;
+                t_star_text = t_text;
+                continue;
+            }
+            bool t_matched;
+            uindex_t t_next = t_pattern + 1;
+            if (t_element == '?')
+                t_matched = true;
+            else if (t_element == '[')
+            {
+                bool t_closed;
+                t_matched = StringsWildcardSet(p_pattern, p_pattern_length, t_pattern, p_text[t_text], t_next, t_closed);
+                // A "[" that opens no set stands for itself.
+                if (!t_closed)
+                {
+                    t_matched = p_text[t_text] == '[';
+                    t_next = t_pattern + 1;
+                }
+            }
+            else if (p_casesensitive)
+                t_matched = t_element == p_text[t_text];
+            else
+                t_matched = TsNativeCharFold(t_element) == TsNativeCharFold(p_text[t_text]);
+            if (t_matched)
+            {
+                t_pattern = t_next;
+                t_text++;
+                continue;
+            }
+        }
+        if (t_star == kNoStar)
+            return false;
+        t_pattern = t_star;
+        t_text = ++t_star_text;
+    }
+    while (t_pattern < p_pattern_length && p_pattern[t_pattern] == '*')
+        t_pattern++;
+    return t_pattern == p_pattern_length;
+}
+
+// [SECTION] Filter
+
+void TsStringsExecFilterDelimited(TsExecContext &ctxt, TsStringRef p_source, bool p_without, TsStringRef p_delimiter,
+                                  TsPatternMatcher &p_matcher, TsStringRef &r_result)
+{
+    uindex_t t_length = TsStringGetLength(p_source);
+    if (t_length == 0)
+    {
+        r_result = TsValueRetain(kTsEmptyString);
+        return;
+    }
+    TsAutoStringRef t_result;
+    if (!TsStringCreateMutable(0, t_result.Out()))
+    {
+        ctxt.SetExecStat(ES_ERROR);
+        return;
+    }
+    TsStringOptions t_options = ctxt.GetStringComparisonType();
+    bool t_any = false;
+    uindex_t t_start = 0;
+    for (;;)
+    {
+        TsRange t_found;
+        bool t_has = !TsStringIsEmpty(p_delimiter) && t_start <= t_length &&
+                     TsStringFind(p_source, TsRangeMake(t_start, t_length - t_start), p_delimiter, t_options, &t_found);
+        uindex_t t_end = t_has ? t_found.offset : t_length;
+        TsRange t_piece = TsRangeMake(t_start, t_end - t_start);
+        if (p_matcher.match(ctxt, t_piece) != p_without)
+        {
+            if ((t_any && !TsStringAppend(t_result, p_delimiter)) || !TsStringAppendSubstring(t_result, p_source, t_piece))
+            {
+                ctxt.LegacyThrow(kTsExecErrorFilterPiece);
+                r_result = TsValueRetain(kTsEmptyString);
+                return;
+            }
+            t_any = true;
+        }
+        if (!t_has)
+            break;
+        t_start = t_found.offset + t_found.length;
+    }
+    if (!TsStringCopy(t_result, r_result))
+        ctxt.SetExecStat(ES_ERROR);
+}
+
+void TsStringsExecFilterWildcard(TsExecContext &ctxt, TsStringRef p_source, TsStringRef p_pattern, bool p_without,
+                                 bool p_lines, TsStringRef &r_result)
+{
+    TsWildcardMatcher t_matcher(p_pattern, p_source, ctxt.GetStringComparisonType());
+    TsStringsExecFilterDelimited(ctxt, p_source, p_without, p_lines ? ctxt.GetLineDelimiter() : ctxt.GetItemDelimiter(),
+                                 t_matcher, r_result);
+}
+
+void TsStringsExecFilterRegex(TsExecContext &ctxt, TsStringRef p_source, TsStringRef p_pattern, bool p_without,
+                              bool p_lines, TsStringRef &r_result)
+{
+    TsAutoStringRef t_pattern;
+    if (!TsStringNormalizedCopyNFC(p_pattern, t_pattern.Out()))
+    {
+        ctxt.SetExecStat(ES_ERROR);
+        return;
+    }
+    TsRegexMatcher t_matcher(t_pattern, p_source, ctxt.GetStringComparisonType());
+    TsAutoStringRef t_error;
+    if (!t_matcher.compile(t_error.Out()))
+    {
+        ctxt.LegacyThrow(kTsExecErrorMatchPattern, t_error);
+        return;
+    }
+    TsStringsExecFilterDelimited(ctxt, p_source, p_without, p_lines ? ctxt.GetLineDelimiter() : ctxt.GetItemDelimiter(),
+                                 t_matcher, r_result);
+}
+
+void TsStringsExecFilterWildcardIntoIt(TsExecContext &ctxt, TsStringRef p_source, TsStringRef p_pattern,
+                                       bool p_without, bool p_lines)
+{
+    TsAutoStringRef t_result;
+    TsStringsExecFilterWildcard(ctxt, p_source, p_pattern, p_without, p_lines, t_result.Out());
+    if (ctxt.HasError())
+        return;
+    ctxt.SetItToValue(t_result.Get() != nullptr ? static_cast<TsValueRef>(t_result.Get()) : kTsEmptyString);
+}
+
+void TsStringsExecFilterRegexIntoIt(TsExecContext &ctxt, TsStringRef p_source, TsStringRef p_pattern, bool p_without,
+                                    bool p_lines)
+{
+    TsAutoStringRef t_result;
+    TsStringsExecFilterRegex(ctxt, p_source, p_pattern, p_without, p_lines, t_result.Out());
+    if (ctxt.HasError())
+        return;
+    ctxt.SetItToValue(t_result.Get() != nullptr ? static_cast<TsValueRef>(t_result.Get()) : kTsEmptyString);
+}
+
+// [SECTION] Sort keys
+
+namespace
+{
+// The number a text key starts with: past leading white space, its run of
+// digits, signs and points; false when that is no number.
+bool StringsLeadingNumber(TsStringRef p_key, double &r_number)
+{
+    uindex_t t_length = TsStringGetLength(p_key);
+    uindex_t i = 0;
+    while (i < t_length && TsUnicodeIsWhitespace(TsStringGetCharAtIndex(p_key, i)))
+        i++;
+    char t_run[64];
+    uindex_t t_used = 0;
+    while (i < t_length && t_used + 1 < sizeof(t_run))
+    {
+        unichar_t t_char = TsStringGetCharAtIndex(p_key, i);
+        if (!((t_char >= '0' && t_char <= '9') || t_char == '+' || t_char == '-' || t_char == '.'))
+            break;
+        t_run[t_used++] = char(t_char);
+        i++;
+    }
+    t_run[t_used] = '\0';
+    if (t_used == 0)
+        return false;
+    char *t_end;
+    r_number = strtod(t_run, &t_end);
+    return t_end != t_run;
+}
+// Whether lower-casing could change [p_string]: false only for native
+// text with no upper-case ASCII letter and nothing above ASCII.
+bool StringsNeedsLowercasing(TsStringRef p_string)
+{
+    if (!TsStringIsNative(p_string))
+        return true;
+    uindex_t t_length;
+    const char_t *t_chars = TsStringGetNativeCharPtrAndLength(p_string, t_length);
+    if (t_chars == nullptr)
+        return true;
+    for (uindex_t i = 0; i < t_length; i++)
+        if (t_chars[i] >= 128 || (t_chars[i] >= 'A' && t_chars[i] <= 'Z'))
+            return true;
+    return false;
+}
+} // namespace
+
+void TsStringsSortAddItem(TsExecContext &ctxt, TsSortnode *x_nodes, uindex_t &x_count, Sort_type p_type,
+                          TsValueRef p_item, TsExpression *p_by)
+{
+    TsSortnode &t_node = x_nodes[x_count];
+    t_node.svalue = nullptr;
+    t_node.nvalue = 0;
+    t_node.index = x_count;
+    t_node.ascii = nullptr;
+    t_node.length = 0;
+    t_node.prefix = 0;
+    x_count++;
+
+    TsAutoValueRef<__TsValue> t_key;
+    if (p_by != nullptr)
+    {
+        // "each" holds the item while the key expression runs; its failure
+        // is no error, the key is then empty.
+        if (Tseach != nullptr)
+            Tseach->set(ctxt, p_item);
+        TsExecContext t_ctxt(ctxt);
+        Tserrorlock++;
+        TsValueRef t_value = nullptr;
+        p_by->eval_typed(t_ctxt, kTsExecValueTypeValueRef, &t_value);
+        Tserrorlock--;
+        if (t_ctxt.HasError() || t_value == nullptr)
+            t_key.Reset(TsValueRetain(kTsEmptyString));
+        else
+            t_key.Reset(t_value);
+    }
+    else
+        t_key.Reset(TsValueRetain(p_item));
+
+    switch (p_type)
+    {
+    case ST_BINARY:
+    {
+        TsDataRef t_data;
+        if (ctxt.ConvertToData(t_key.Get(), t_data))
+            t_node.svalue = t_data;
+        else
+        {
+            ctxt.SetExecStat(ES_NORMAL);
+            t_node.svalue = TsValueRetain(kTsEmptyData);
+        }
+        break;
+    }
+    case ST_NUMERIC:
+    {
+        double t_number;
+        bool t_converted = false;
+        TsAutoStringRef t_string;
+        bool t_empty = TsValueGetTypeCode(t_key.Get()) == kTsValueTypeCodeString && TsStringIsEmpty(TsStringRef(t_key.Get()));
+        if (!t_empty && ctxt.TryToConvertToReal(t_key.Get(), t_converted, t_number) && t_converted)
+            t_node.nvalue = t_number;
+        else if (ctxt.ConvertToString(t_key.Get(), t_string.Out()) && StringsLeadingNumber(t_string, t_number))
+            t_node.nvalue = t_number;
+        else
+            // Sorts first in ascending order.
+            t_node.nvalue = -DBL_MAX;
+        ctxt.SetExecStat(ES_NORMAL);
+        break;
+    }
+    case ST_DATETIME:
+    {
+        double t_seconds;
+        if (TsDateTimeConvertToSeconds(ctxt, t_key.Get(), t_seconds))
+            t_node.nvalue = t_seconds;
+        else
+            t_node.nvalue = -DBL_MAX;
+        ctxt.SetExecStat(ES_NORMAL);
+        break;
+    }
+    default:
+    {
+        TsStringRef t_string;
+        if (!ctxt.ConvertToString(t_key.Get(), t_string))
+        {
+            ctxt.SetExecStat(ES_NORMAL);
+            t_node.svalue = TsValueRetain(kTsEmptyString);
+            break;
+        }
+        if (!ctxt.GetCaseSensitive() && StringsNeedsLowercasing(t_string))
+        {
+            TsStringRef t_lower;
+            if (TsStringMutableCopyAndRelease(t_string, t_lower))
+            {
+                if (!TsStringLowercase(t_lower, kTsLocaleBasic))
+                    ctxt.SetExecStat(ES_ERROR);
+                t_string = t_lower;
+            }
+            else
+            {
+                TsValueRelease(t_string);
+                t_string = TsValueRetain(kTsEmptyString);
+            }
+        }
+        t_node.svalue = t_string;
+        // An ASCII key orders the same by bytes as by code points: such
+        // keys are compared with memcmp, the common case made fast.
+        if (TsStringIsNative(t_string))
+        {
+            uindex_t t_length;
+            const char_t *t_chars = TsStringGetNativeCharPtrAndLength(t_string, t_length);
+            bool t_ascii = t_chars != nullptr;
+            for (uindex_t i = 0; t_ascii && i < t_length; i++)
+                t_ascii = t_chars[i] < 128;
+            if (t_ascii)
+            {
+                t_node.ascii = t_chars;
+                t_node.length = t_length;
+                for (uindex_t i = 0; i < 8; i++)
+                    t_node.prefix = (t_node.prefix << 8) | (i < t_length ? t_chars[i] : 0);
+            }
+        }
+        break;
+    }
+    }
+}
+
+// [SECTION] Merge sort
+
+namespace
+{
+struct StringsSortOrder
+{
+    Sort_type type;
+    TsUnicodeCollateOption collation;
+    // International keys as UTF-16, by node index.
+    const unichar_t *const *chars;
+    const uindex_t *lengths;
+
+    int compare(const TsSortnode &p_left, const TsSortnode &p_right) const
+    {
+        switch (type)
+        {
+        case ST_NUMERIC:
+        case ST_DATETIME:
+            return p_left.nvalue < p_right.nvalue ? -1 : (p_left.nvalue > p_right.nvalue ? 1 : 0);
+        case ST_BINARY:
+            return TsDataCompareTo(TsDataRef(p_left.svalue), TsDataRef(p_right.svalue));
+        case ST_INTERNATIONAL:
+            return TsUnicodeCollate(kTsLocaleBasic, collation, chars[p_left.index], lengths[p_left.index],
+                                    chars[p_right.index], lengths[p_right.index]);
+        default:
+            if (p_left.ascii != nullptr && p_right.ascii != nullptr)
+            {
+                // The prefixes settle most comparisons without touching the
+                // keys' characters.
+                if (p_left.prefix != p_right.prefix)
+                    return p_left.prefix < p_right.prefix ? -1 : 1;
+                uindex_t t_shorter = p_left.length < p_right.length ? p_left.length : p_right.length;
+                int t_order = memcmp(p_left.ascii, p_right.ascii, t_shorter);
+                if (t_order != 0)
+                    return t_order;
+                return p_left.length < p_right.length ? -1 : (p_left.length > p_right.length ? 1 : 0);
+            }
+            return TsStringCompareTo(TsStringRef(p_left.svalue), TsStringRef(p_right.svalue), kTsUnicodeCompareOptionExact);
+        }
+    }
+};
+
+void StringsMergeSort(TsSortnode *x_nodes, TsSortnode *x_work, uindex_t p_count, bool p_ascending,
+                      const StringsSortOrder &p_order)
+{
+    if (p_count < 2)
+        return;
+    uindex_t t_half = p_count / 2;
+    StringsMergeSort(x_nodes, x_work, t_half, p_ascending, p_order);
+    StringsMergeSort(x_nodes + t_half, x_work, p_count - t_half, p_ascending, p_order);
+    // Left wins ties in both directions: equal keys keep their order.
+    uindex_t l = 0, r = t_half, o = 0;
+    while (l < t_half && r < p_count)
+    {
+        int t_order = p_order.compare(x_nodes[l], x_nodes[r]);
+        if (p_ascending ? t_order <= 0 : t_order >= 0)
+            x_work[o++] = x_nodes[l++];
+        else
+            x_work[o++] = x_nodes[r++];
+    }
+    while (l < t_half)
+        x_work[o++] = x_nodes[l++];
+    // What is left on the right is already in place.
+    memcpy(x_nodes, x_work, sizeof(TsSortnode) * o);
+}
+} // namespace
+
+bool TsStringsSort(TsSortnode *x_nodes, uindex_t p_count, Sort_type p_direction, Sort_type p_type,
+                   TsStringOptions p_options)
+{
+    if (p_count < 2)
+        return true;
+    TsSortnode *t_work = nullptr;
+    if (!TsMemoryNewArray(p_count, t_work))
+        return false;
+    StringsSortOrder t_order = {p_type, 0, nullptr, nullptr};
+    unichar_t **t_chars = nullptr;
+    uindex_t *t_lengths = nullptr;
+    bool t_ok = true;
+    if (p_type == ST_INTERNATIONAL)
+    {
+        // Collation reads UTF-16: each key is converted once, not at every
+        // comparison.
+        t_ok = TsMemoryNewArray(p_count, t_chars) && TsMemoryNewArray(p_count, t_lengths);
+        for (uindex_t i = 0; t_ok && i < p_count; i++)
+            t_ok = TsStringConvertToUnicode(TsStringRef(x_nodes[i].svalue), t_chars[x_nodes[i].index],
+                                            t_lengths[x_nodes[i].index]);
+        t_order.collation = TsUnicodeCollateOptionFromCompareOption(p_options);
+        t_order.chars = t_chars;
+        t_order.lengths = t_lengths;
+    }
+    if (t_ok)
+        StringsMergeSort(x_nodes, t_work, p_count, p_direction != ST_DESCENDING, t_order);
+    if (t_chars != nullptr)
+    {
+        for (uindex_t i = 0; i < p_count; i++)
+            TsMemoryDeleteArray(t_chars[i]);
+        TsMemoryDeleteArray(t_chars);
+    }
+    TsMemoryDeleteArray(t_lengths);
+    TsMemoryDeleteArray(t_work);
+    return t_ok;
+}
+
+void TsStringsExecSort(TsExecContext &ctxt, Sort_type p_direction, Sort_type p_type, TsStringRef *p_items,
+                       uindex_t p_count, TsExpression *p_by, TsStringRef *&r_items, uindex_t &r_count)
+{
+    r_items = nullptr;
+    r_count = 0;
+    if (p_count == 0)
+        return;
+    TsSortnode *t_nodes = nullptr;
+    if (!TsMemoryNewArray(p_count, t_nodes))
+    {
+        ctxt.SetExecStat(ES_ERROR);
+        return;
+    }
+    uindex_t t_count = 0;
+    for (uindex_t i = 0; i < p_count && !ctxt.HasError(); i++)
+        TsStringsSortAddItem(ctxt, t_nodes, t_count, p_type, p_items[i], p_by);
+    TsStringRef *t_items = nullptr;
+    if (!ctxt.HasError() && TsStringsSort(t_nodes, t_count, p_direction, p_type, ctxt.GetStringComparisonType()) &&
+        TsMemoryNewArray(t_count, t_items))
+    {
+        for (uindex_t i = 0; i < t_count; i++)
+            t_items[i] = TsValueRetain(p_items[t_nodes[i].index]);
+        r_items = t_items;
+        r_count = t_count;
+    }
+    else
+        ctxt.SetExecStat(ES_ERROR);
+    for (uindex_t i = 0; i < t_count; i++)
+        if (t_nodes[i].svalue != nullptr)
+            TsValueRelease(t_nodes[i].svalue);
+    TsMemoryDeleteArray(t_nodes);
+}
