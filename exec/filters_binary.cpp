@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "exec/exec_strings.h"
 #include "exec/filters_buffer.h"
 #include "script/error_codes.h"
 
@@ -45,37 +46,14 @@ static uindex_t TsBinaryNumericSize(char_t p_letter)
     }
 }
 
-// Encoding names compare by their letters and digits alone, letters in
-// lower case, and a "0" only where it follows another digit: so "UTF-8",
-// "utf_8" and "Utf8" are one name.
+// The encoding the text in braces names, through the Strings module's
+// lookup of encoding names.
 static bool TsBinaryLookupEncoding(const char_t *p_name, uindex_t p_length, TsStringEncoding &r_encoding)
 {
-    char t_key[32];
-    uindex_t t_used = 0;
-    for (uindex_t i = 0; i < p_length; i++)
-    {
-        char_t t_char = p_name[i];
-        if (t_char >= 'A' && t_char <= 'Z')
-            t_char = char_t(t_char - 'A' + 'a');
-        bool t_letter = t_char >= 'a' && t_char <= 'z';
-        bool t_digit = t_char >= '0' && t_char <= '9';
-        if (!t_letter && !t_digit)
-            continue;
-        if (t_char == '0' && !(t_used > 0 && t_key[t_used - 1] >= '0' && t_key[t_used - 1] <= '9'))
-            continue;
-        // No known name is this long.
-        if (t_used + 1 >= sizeof(t_key))
-            return false;
-        t_key[t_used++] = char(t_char);
-    }
-    t_key[t_used] = '\0';
-    for (const TsStringEncodingName *t_row = TsStringEncodingNames; t_row->name != nullptr; t_row++)
-        if (strcmp(t_row->name, t_key) == 0)
-        {
-            r_encoding = t_row->encoding;
-            return true;
-        }
-    return false;
+    TsAutoStringRef t_name;
+    if (!TsStringCreateWithNativeChars(p_name, p_length, t_name.Out()))
+        return false;
+    return TsStringsEvalTextEncoding(t_name, r_encoding);
 }
 
 bool TsU_gettemplate(const char_t *p_template, uindex_t p_length, uindex_t &x_position, TsBinaryTemplateEntry &r_entry)
