@@ -151,8 +151,64 @@ TsGIRectangle TsGCanvasGetDeviceClipBounds(const TsGCanvas *p_canvas)
     return TsGIRectangle{0, 0, int32_t(p_canvas->bitmap.width), int32_t(p_canvas->bitmap.height)};
 }
 
+namespace
+{
+// True when [p_path] is one axis-aligned rectangle (four corners, closed).
+bool PathIsRectangle(TsGPathRef p_path, TsGRectangle &r_rectangle)
+{
+    if (p_path == nullptr || p_path->verb_count != 5 || p_path->point_count != 4 || p_path->verbs[0] != kTsGPathVerbMove ||
+        p_path->verbs[4] != kTsGPathVerbClose)
+        return false;
+    const TsGPoint *p = p_path->points;
+    bool t_horizontal_first = p[0].y == p[1].y && p[1].x == p[2].x && p[2].y == p[3].y && p[3].x == p[0].x;
+    bool t_vertical_first = p[0].x == p[1].x && p[1].y == p[2].y && p[2].x == p[3].x && p[3].y == p[0].y;
+    if (!t_horizontal_first && !t_vertical_first)
+        return false;
+    float t_left = fminf(p[0].x, p[2].x), t_right = fmaxf(p[0].x, p[2].x);
+    float t_top = fminf(p[0].y, p[2].y), t_bottom = fmaxf(p[0].y, p[2].y);
+    r_rectangle = TsGRectangle{t_left, t_top, t_right - t_left, t_bottom - t_top};
+    return true;
+}
+} // namespace
+
 bool TsGCanvasClipPath(TsGCanvas *p_canvas, TsGPathRef p_device_outline, cairo_fill_rule_t p_rule, bool p_antialias, bool p_replace)
 {
+    // Intersecting a rectangle clip with another rectangle makes one entry of
+    // their common part, so that the usual nesting of rectangle clips keeps
+    // the log short.
+    TsGRectangle t_new, t_old;
+    TsGClipEntry *t_current = p_canvas->clip;
+    if (!p_replace && t_current != nullptr && t_current->antialias == p_antialias && PathIsRectangle(p_device_outline, t_new) &&
+        PathIsRectangle(t_current->outline, t_old))
+    {
+        TsGRectangle t_common = TsGRectangleIntersection(t_new, t_old);
+        TsGPathRef t_outline = nullptr;
+        if (t_common.width > 0 && t_common.height > 0)
+        {
+            if (!TsGPathCreateMutable(t_outline))
+                return false;
+            TsGPathAddRectangle(t_outline, t_common);
+            if (!TsGPathIsValid(t_outline))
+            {
+                TsGPathRelease(t_outline);
+                return false;
+            }
+        }
+        TsGClipEntry *t_previous = TsGClipEntryRetain(t_current->previous);
+        TsGClipEntry *t_saved_clip = p_canvas->clip;
+        p_canvas->clip = t_previous;
+        bool t_success = TsGCanvasClipPath(p_canvas, t_outline, CAIRO_FILL_RULE_WINDING, p_antialias, t_previous == nullptr);
+        if (t_success)
+            TsGClipEntryRelease(t_saved_clip);
+        else
+        {
+            TsGClipEntryRelease(p_canvas->clip);
+            p_canvas->clip = t_saved_clip;
+        }
+        TsGPathRelease(t_outline);
+        return t_success;
+    }
+
     TsGClipEntry *t_entry;
     if (!TsMemoryNew(t_entry))
         return false;
@@ -338,8 +394,9 @@ bool ApplyShape(cairo_t *p_cairo, const TsGShape &p_shape, double p_dx, double p
     return true;
 }
 
-// The device pixels the shape can touch, before clipping.
-TsGIRectangle ShapeGetDeviceBounds(const TsGCanvas *p_canvas, const TsGShape &p_shape)
+} // namespace
+
+TsGIRectangle TsGShapeGetDeviceBounds(const TsGCanvas *p_canvas, const TsGShape &p_shape)
 {
     TsGIRectangle t_all{0, 0, int32_t(p_canvas->bitmap.width), int32_t(p_canvas->bitmap.height)};
     switch (p_shape.kind)
@@ -384,11 +441,14 @@ TsGIRectangle ShapeGetDeviceBounds(const TsGCanvas *p_canvas, const TsGShape &p_
     return t_all;
 }
 
+namespace
+{
+
 // Draws through a coverage mask and a source rendered apart, combining each
 // pixel with the mode's combiner and mixing by coverage.
 bool DrawCombined(TsGCanvas *p_canvas, const TsGSource &p_source, const TsGShape &p_shape, int32_t p_operation)
 {
-    TsGIRectangle t_shape_bounds = ShapeGetDeviceBounds(p_canvas, p_shape);
+    TsGIRectangle t_shape_bounds = TsGShapeGetDeviceBounds(p_canvas, p_shape);
     TsGIRectangle t_area = TsGIRectangleIntersect(t_shape_bounds, TsGCanvasGetDeviceClipBounds(p_canvas));
     t_area = TsGIRectangleIntersect(t_area, TsGIRectangle{0, 0, int32_t(p_canvas->bitmap.width), int32_t(p_canvas->bitmap.height)});
     if (TsGIRectangleIsEmpty(t_area))

@@ -337,11 +337,12 @@ enum TsGPaintSetupResult
 
 // Makes the paint of a colour, pattern or gradient (the gradient first, then
 // the pattern, then the colour), stippled by [p_style] when plain.
+// [p_shape], when given, bounds what the paint must cover.
 TsGPaintSetupResult TsGContextSetupPaint(TsGContextRef p_context, uint32_t p_colour, TsGPatternRef p_pattern, TsGGradientRef p_gradient,
-                                         TsGPaintStyle p_style, TsGPaint &r_paint);
+                                         TsGPaintStyle p_style, const struct TsGShape *p_shape, TsGPaint &r_paint);
 void TsGPaintFinalize(TsGPaint &x_paint);
 // The paint of a gradient: its colours rendered over the draw's reach.
-TsGPaintSetupResult TsGGradientSetupPaint(TsGContextRef p_context, TsGGradientRef p_gradient, TsGPaint &r_paint);
+TsGPaintSetupResult TsGGradientSetupPaint(TsGContextRef p_context, TsGGradientRef p_gradient, const struct TsGShape *p_shape, TsGPaint &r_paint);
 // Maps a resampling quality to Cairo's filter.
 cairo_filter_t TsGImageFilterToCairoFilter(TsGImageFilter p_filter);
 // True when the dashes can be stroked: no lengths, or non-negative finite
@@ -366,6 +367,9 @@ bool TsGCanvasCopyClip(const TsGCanvas *p_from, TsGCanvas *p_to, float p_dx, flo
 // Draws [p_bitmap] at device ([p_x], [p_y]) of [p_canvas], unaffected by the
 // transform, at [p_alpha] (0..255) under [p_blend_mode].
 bool TsGCanvasDrawSprite(TsGCanvas *p_canvas, const TsGBitmap &p_bitmap, int32_t p_x, int32_t p_y, uint32_t p_alpha, TsGBlendMode p_blend_mode);
+
+// The device pixels [p_shape] can touch on [p_canvas], before clipping.
+TsGIRectangle TsGShapeGetDeviceBounds(const TsGCanvas *p_canvas, const TsGShape &p_shape);
 
 // Draws [p_source] through [p_shape] onto [p_canvas] under [p_blend_mode],
 // clipped by the canvas's clip. False when memory runs out.

@@ -86,14 +86,14 @@ bool DrawPart(TsGContextRef p_context, const TsGBitmap &p_bitmap, cairo_surface_
         if (p_bitmap.kind == kTsGBitmapKindAlpha)
         {
             // An alpha-only bitmap is coverage for the fill paint.
-            TsGPaint t_paint;
-            TsGPaintSetupResult t_setup = TsGContextSetupPaint(p_context, t_state->fill_colour, t_state->fill_pattern,
-                                                               t_state->fill_gradient, t_state->fill_paint_style, t_paint);
             t_shape.kind = kTsGShapeKindMask;
             t_shape.mask = t_part;
             t_shape.mask_matrix = &t_cairo_matrix;
             t_shape.mask_filter = t_filter;
             t_shape.antialias = t_antialias;
+            TsGPaint t_paint;
+            TsGPaintSetupResult t_setup = TsGContextSetupPaint(p_context, t_state->fill_colour, t_state->fill_pattern,
+                                                               t_state->fill_gradient, t_state->fill_paint_style, &t_shape, t_paint);
             t_shape.stipple = t_paint.stipple;
             if (t_setup == kTsGPaintSetupFailed)
                 t_success = false;

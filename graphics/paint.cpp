@@ -229,7 +229,7 @@ bool TsGDashesApply(TsGDashesRef p_dashes, cairo_t *p_cairo)
 }
 
 TsGPaintSetupResult TsGContextSetupPaint(TsGContextRef p_context, uint32_t p_colour, TsGPatternRef p_pattern, TsGGradientRef p_gradient,
-                                         TsGPaintStyle p_style, TsGPaint &r_paint)
+                                         TsGPaintStyle p_style, const TsGShape *p_shape, TsGPaint &r_paint)
 {
     r_paint = TsGPaint{};
     r_paint.source.colour = p_colour;
@@ -242,7 +242,7 @@ TsGPaintSetupResult TsGContextSetupPaint(TsGContextRef p_context, uint32_t p_col
     if (p_gradient != nullptr)
     {
         r_paint.source.alpha = t_colour_alpha;
-        TsGPaintSetupResult t_result = TsGGradientSetupPaint(p_context, p_gradient, r_paint);
+        TsGPaintSetupResult t_result = TsGGradientSetupPaint(p_context, p_gradient, p_shape, r_paint);
         if (t_result != kTsGPaintSetupReady)
             TsGPaintFinalize(r_paint);
         return t_result;
@@ -293,13 +293,15 @@ void TsGPaintFinalize(TsGPaint &x_paint)
     x_paint = TsGPaint{};
 }
 
-TsGPaintSetupResult TsGGradientSetupPaint(TsGContextRef p_context, TsGGradientRef p_gradient, TsGPaint &r_paint)
+TsGPaintSetupResult TsGGradientSetupPaint(TsGContextRef p_context, TsGGradientRef p_gradient, const TsGShape *p_shape, TsGPaint &r_paint)
 {
-    // The gradient is shaded over the device clip, the most any one draw can
-    // show, and drawn from there pixel for pixel.
+    // The gradient is shaded over the part of the device clip the draw can
+    // reach, and drawn from there pixel for pixel.
     TsGCanvas *t_canvas = p_context->layer->canvas;
     TsGIRectangle t_clip = TsGIRectangleIntersect(
         TsGCanvasGetDeviceClipBounds(t_canvas), TsGIRectangle{0, 0, int32_t(t_canvas->bitmap.width), int32_t(t_canvas->bitmap.height)});
+    if (p_shape != nullptr)
+        t_clip = TsGIRectangleIntersect(t_clip, TsGShapeGetDeviceBounds(t_canvas, *p_shape));
     if (TsGIRectangleIsEmpty(t_clip) || !TsGAffineTransformIsInvertible(t_canvas->transform))
         return kTsGPaintSetupEmpty;
     uint32_t t_width = uint32_t(t_clip.right - t_clip.left), t_height = uint32_t(t_clip.bottom - t_clip.top);

@@ -40,28 +40,15 @@ bool DrawPath(TsGContextRef p_context, TsGPathRef p_path, bool p_stroke)
 {
     __TsGContextState *t_state = p_context->state;
     TsGCanvas *t_canvas = p_context->layer->canvas;
-    TsGPaint t_paint;
-    TsGPaintSetupResult t_setup =
-        p_stroke ? TsGContextSetupPaint(p_context, t_state->stroke_colour, t_state->stroke_pattern, t_state->stroke_gradient,
-                                        t_state->stroke_paint_style, t_paint)
-                 : TsGContextSetupPaint(p_context, t_state->fill_colour, t_state->fill_pattern, t_state->fill_gradient,
-                                        t_state->fill_paint_style, t_paint);
-    if (t_setup == kTsGPaintSetupFailed)
-        return false;
-
     TsGShape t_shape{};
     t_shape.antialias = t_state->should_antialias;
     t_shape.path = p_path;
     t_shape.transform = t_canvas->transform;
-    t_shape.stipple = t_paint.stipple;
     TsGStrokeParameters t_stroke{};
     if (p_stroke)
     {
         if (!TsGDashesAreDrawable(t_state->stroke_attr.dashes))
-        {
-            TsGPaintFinalize(t_paint);
             return false;
-        }
         t_shape.kind = kTsGShapeKindStroke;
         t_stroke.attr = t_state->stroke_attr;
         t_stroke.hairline = !(t_stroke.attr.width > 0);
@@ -75,6 +62,16 @@ bool DrawPath(TsGContextRef p_context, TsGPathRef p_path, bool p_stroke)
         t_shape.kind = kTsGShapeKindFill;
         t_shape.rule = FillRuleToCairo(p_path->fill_rule);
     }
+
+    TsGPaint t_paint;
+    TsGPaintSetupResult t_setup =
+        p_stroke ? TsGContextSetupPaint(p_context, t_state->stroke_colour, t_state->stroke_pattern, t_state->stroke_gradient,
+                                        t_state->stroke_paint_style, &t_shape, t_paint)
+                 : TsGContextSetupPaint(p_context, t_state->fill_colour, t_state->fill_pattern, t_state->fill_gradient,
+                                        t_state->fill_paint_style, &t_shape, t_paint);
+    if (t_setup == kTsGPaintSetupFailed)
+        return false;
+    t_shape.stipple = t_paint.stipple;
 
     bool t_success = true;
     if (t_setup == kTsGPaintSetupReady)

@@ -240,3 +240,25 @@ TEST_F(GraphicsContext, ReleaseWithSavedStatesFreesPaints)
     EXPECT_EQ(t_image->references.load(), 1);
     TsGImageRelease(t_image);
 }
+
+TEST_F(GraphicsContext, NestedRectangleClipsStayOneStep)
+{
+    for (int i = 0; i < 1000; i++)
+        TsGContextClipToRect(context, {float(i % 4), 1, 15, 15});
+    const TsGClipEntry *t_clip = context->layer->canvas->clip;
+    ASSERT_NE(t_clip, nullptr);
+    EXPECT_EQ(t_clip->previous, nullptr);
+    FillRect({0, 0, 16, 16});
+    EXPECT_EQ(CountCovered(), 12 * 15); // x from 3 to 15, y from 1 to 16
+    EXPECT_EQ(At(2, 1), 0u);
+    EXPECT_NE(At(3, 1), 0u);
+
+    // Saved clips keep their own steps.
+    Make(16, 16);
+    TsGContextClipToRect(context, {0, 0, 8, 16});
+    TsGContextSave(context);
+    TsGContextClipToRect(context, {4, 0, 8, 16});
+    TsGContextRestore(context);
+    FillRect({0, 0, 16, 16});
+    EXPECT_EQ(CountCovered(), 8 * 16);
+}
