@@ -31,6 +31,9 @@ void TsGAffineTransformFromCairoMatrix(const cairo_matrix_t &p_matrix, TsGAffine
 // own limit for image surfaces).
 constexpr uint32_t kTsGMaximumSurfaceDimension = 32767;
 
+// The most pixels a path is rasterised over to make a region.
+constexpr uint64_t kTsGMaximumRasterisedRegionArea = uint64_t(1) << 26;
+
 // Appends a path to [p_cairo] for rasterising.
 typedef void (*TsGPathEmitter)(void *p_context, cairo_t *p_cairo);
 

@@ -240,7 +240,10 @@ bool TsGRegionSetFromPath(TsGRegionRef p_region, const TsGIntegerRectangle &p_cl
     pixman_region32_clear(&p_region->region);
     if (p_clip.width == 0 || p_clip.height == 0)
         return true;
-    if (p_clip.width > kTsGMaximumSurfaceDimension)
+    // A mapped region larger than any surface (a huge scale) is refused
+    // rather than rasterised for minutes.
+    if (p_clip.width > kTsGMaximumSurfaceDimension || p_clip.height > kTsGMaximumSurfaceDimension ||
+        uint64_t(p_clip.width) * p_clip.height > kTsGMaximumRasterisedRegionArea)
         return TsErrorThrow(kTsErrorCodeOutOfMemory);
     const int32_t t_width = int32_t(p_clip.width);
     const int32_t t_strip_height = int32_t(1 + (4u << 20) / uint32_t(t_width));

@@ -197,3 +197,17 @@ TEST(GraphicsRegion, TransformRoundsOutwardAndRotatesThroughTheOutline)
     EXPECT_NEAR(double(t_area), 400.0, 30.0);
     TsGRegionDestroy(t_diamond);
 }
+
+TEST(GraphicsRegion, HugeRotatedMappingsFailCleanly)
+{
+    RegionGuard t_pixel;
+    TsGRegionSetRect(t_pixel.region, {0, 0, 1, 1});
+    TsGAffineTransform t_huge = TsGAffineTransformScale(TsGAffineTransformMakeRotation(30), 1e7f, 1e7f);
+    TsGRegionRef t_copy = nullptr;
+    EXPECT_FALSE(TsGRegionCopyWithTransform(t_pixel.region, t_huge, t_copy));
+    EXPECT_EQ(t_copy, nullptr);
+    // Scale and translation alone stay cheap at any size.
+    ASSERT_TRUE(TsGRegionCopyWithTransform(t_pixel.region, TsGAffineTransformMakeScale(1e6f, 1e6f), t_copy));
+    EXPECT_EQ(TsGRegionGetBounds(t_copy).width, 1000000u);
+    TsGRegionDestroy(t_copy);
+}
