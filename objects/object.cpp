@@ -94,6 +94,26 @@ TsObject::TsObject()
 {
 }
 
+TsObject::TsObject(const TsObject &p_source)
+    : TsDLlist(), m_id(0), m_parent(p_source.m_parent != nullptr ? p_source.m_parent : Tsdefaultstackptr),
+      m_name(TsValueRetain(p_source.m_name)), m_flags(p_source.m_flags), m_script(TsValueRetain(p_source.m_script)),
+      m_handlers(nullptr), m_props(nullptr), m_state(p_source.m_state & ~kTsObjectStateSelected), m_handler_bits(0),
+      m_rect(p_source.m_rect), m_text_height(p_source.m_text_height), m_alt_id(p_source.m_alt_id),
+      m_border_width(p_source.m_border_width), m_shadow_offset(p_source.m_shadow_offset), m_ink(p_source.m_ink),
+      m_extra_flags(p_source.m_extra_flags), m_opacity(p_source.m_opacity), m_font_flags(p_source.m_font_flags),
+      m_aux_flags(0), m_tooltip(TsValueRetain(p_source.m_tooltip)), m_behavior(nullptr), m_weak_handle(nullptr),
+      m_open_count(0), m_script_depth(0)
+{
+    // (Colours, colour names, pattern ids and the font attributes are copied
+    // here once objects carry them.)
+    clonepropsets(p_source);
+    if (p_source.m_behavior != nullptr)
+        m_behavior = p_source.m_behavior->Clone(this);
+    // The low byte of the auxiliary flags stays clear: a copy is in no id
+    // cache and reports no property changes.
+    m_aux_flags = uint16_t(p_source.m_aux_flags & 0xFF00);
+}
+
 TsObject::~TsObject()
 {
     // An owner deletes through destroy, which closes through the derived

@@ -171,12 +171,15 @@ public:
     bool fetchelement(TsExecContext &ctxt, TsNameRef p_key, TsValueRef &r_value);
     // Stores [p_value] (retained) under [p_key], compared as above.
     bool storeelement(TsExecContext &ctxt, TsNameRef p_key, TsValueRef p_value);
+    // A new set with the same name and a copy of the values (not linked).
+    bool clone(TsObjectPropertySet *&r_set) const;
 
     TsNameRef getname() const { return m_name; }
     TsObjectPropertySet *getnext() const { return m_next; }
     void setnext(TsObjectPropertySet *p_next) { m_next = p_next; }
 
 private:
+    friend class TsObject;
     TsObjectPropertySet() : m_next(nullptr), m_name(nullptr), m_values(nullptr) {}
 
     TsObjectPropertySet *m_next; // the following set; not owned by this set
@@ -194,7 +197,6 @@ public:
     // still open is closed here only as far as the base can (a derived close
     // is out of reach from a base destructor): delete through destroy.
     ~TsObject() override;
-    TsObject(const TsObject &) = delete;
     TsObject &operator=(const TsObject &) = delete;
 
     static void *operator new(size_t p_size) noexcept;
@@ -406,8 +408,17 @@ public:
     // none and a missing set just after the current one.
     bool ensurepropset(TsNameRef p_name, bool p_default_for_empty, TsObjectPropertySet *&r_set);
     void deletepropsets();
+    // Copies the property sets of [p_source] in order; false when memory runs
+    // out (the sets copied so far stay).
+    bool clonepropsets(const TsObject &p_source);
 
 protected:
+    // The copy of [p_source] that clone and paste start from: the same owner
+    // (or the default stack), name, geometry, flags, script text (parsed
+    // afresh), property sets, tooltip and behaviour; id 0, not selected, not
+    // open, no weak handle, in no id cache.
+    TsObject(const TsObject &p_source);
+
     uint32_t m_id;
     TsObject *m_parent;                // the owner; not owned
     TsNameRef m_name;                  // owned

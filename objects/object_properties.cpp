@@ -99,6 +99,35 @@ bool TsObject::ensurepropset(TsNameRef p_name, bool p_default_for_empty, TsObjec
     return true;
 }
 
+bool TsObjectPropertySet::clone(TsObjectPropertySet *&r_set) const
+{
+    TsObjectPropertySet *t_set = new TsObjectPropertySet;
+    if (t_set == nullptr)
+        return false;
+    if (!TsArrayMutableCopy(m_values, t_set->m_values))
+    {
+        delete t_set;
+        return false;
+    }
+    t_set->m_name = TsValueRetain(m_name);
+    r_set = t_set;
+    return true;
+}
+
+bool TsObject::clonepropsets(const TsObject &p_source)
+{
+    TsObjectPropertySet **t_link = &m_props;
+    for (TsObjectPropertySet *t_set = p_source.m_props; t_set != nullptr; t_set = t_set->getnext())
+    {
+        TsObjectPropertySet *t_copy = nullptr;
+        if (!t_set->clone(t_copy))
+            return false;
+        *t_link = t_copy;
+        t_link = &t_copy->m_next;
+    }
+    return true;
+}
+
 void TsObject::deletepropsets()
 {
     while (m_props != nullptr)

@@ -48,6 +48,9 @@ public:
                     t_text += ValueText(t_value);
                 TsValueRelease(t_value);
             }
+            // "@target" notes the id of the message's target.
+            if (t_text == "@target")
+                t_text = "target " + (Tstargetptr != nullptr ? std::to_string(Tstargetptr->getid()) : "none");
             g_trace.push_back(t_text);
             return t_note ? ES_NORMAL : ES_NOT_HANDLED;
         }
@@ -498,6 +501,120 @@ TEST_F(MessageDeliveryTest, UnhandledPendingMessageRunsAsACommandWithItsValues)
     EXPECT_TRUE(t_screen.handlepending());
     EXPECT_EQ(Trace(), "");
     Tsscreen = t_old_screen;
+}
+
+TEST_F(MessageDeliveryTest, TheWatcherHearsHandledAndUnhandledMessages)
+{
+    SetScript(m_child, "on m\nend m\n"
+                       "on messageHandled pType, pName\nnote pType & \",\" & pName\nend messageHandled\n"
+                       "on messageNotHandled pType, pName\nnote \"not \" & pType & \",\" & pName\nend messageNotHandled\n");
+    Tsmessagemessages = true;
+    EXPECT_EQ(Send(m_child, "m"), ES_NORMAL);
+    EXPECT_EQ(Send(m_child, "nobodyHere"), ES_NOT_HANDLED);
+    EXPECT_TRUE(Tsmessagemessages);
+    Tsmessagemessages = false;
+    // The watcher's own messages are not watched.
+    EXPECT_EQ(Trace(), "message,m not message,nobodyHere");
+}
+
+TEST_F(MessageDeliveryTest, WithAUserInterfaceErrorsBecomeAnErrorDialog)
+{
+    TsUIDC t_screen;
+    TsUIDC *t_old_screen = Tsscreen;
+    Tsscreen = &t_screen;
+    SetScript(m_child, "on m\nreturn 1 + \"x\"\nend m\n"
+                       "on errorDialog pExec, pParse\n"
+                       "note \"dialog \" & (pExec contains \"353,0,0,control id 3\") & \",\" & (pParse is empty)\n"
+                       "end errorDialog\n");
+    EXPECT_EQ(Send(m_child, "m"), ES_ERROR);
+    // Taken from the lists and queued for the object where it arose.
+    EXPECT_TRUE(Tseerror->isempty());
+    EXPECT_EQ(Tserrorptr, nullptr);
+    EXPECT_EQ(t_screen.getpendingcount(), 1u);
+    EXPECT_TRUE(t_screen.handlepending());
+    EXPECT_EQ(Trace(), "dialog true,true");
+    // From the send command nothing is reported: the errors stay.
+    g_trace.clear();
+    EXPECT_EQ(Send(m_child, "m", true), ES_ERROR);
+    EXPECT_FALSE(Tseerror->isempty());
+    EXPECT_EQ(t_screen.getpendingcount(), 0u);
+    Tsscreen = t_old_screen;
+}
+
+TEST_F(MessageDeliveryTest, ConditionalMessagesGoOnlyToHandlersOfTheMask)
+{
+    SetScript(m_child, "on idle\nnote \"idle\"\nend idle\n");
+    EXPECT_EQ(m_child->conditionalmessage(kTsHandlerBitIdle, TsNAME("idle")), ES_NORMAL);
+    EXPECT_EQ(Trace(), "idle");
+    // Not in the mask: answered 1, nothing sent.
+    g_trace.clear();
+    EXPECT_EQ(m_child->conditionalmessage(kTsHandlerBitMouseWithin, TsNAME("idle")), ES_NORMAL);
+    EXPECT_EQ(Trace(), "");
+    // A behaviour's handler counts, and the message goes to the object.
+    SetScript(m_behavior, "on mouseWithin\nnote \"within\"\nend mouseWithin\n");
+    UseBehaviour(m_child, m_behavior);
+    EXPECT_EQ(m_child->conditionalmessage(kTsHandlerBitMouseWithin, TsNAME("mouseWithin")), ES_NORMAL);
+    EXPECT_EQ(Trace(), "within");
+}
+
+TEST_F(MessageDeliveryTest, SendingSetsAndRestoresTheTargetAndDefaultStack)
+{
+    SetScript(m_child, "on m\nnote \"@target\"\nend m\n");
+    TsObject *t_before = Tstargetptr;
+    EXPECT_EQ(Send(m_child, "m"), ES_NORMAL);
+    EXPECT_EQ(Tstargetptr, t_before);
+    EXPECT_EQ(m_child->dispatch(HT_MESSAGE, TsNAME("m"), nullptr), ES_NORMAL);
+    EXPECT_EQ(Tstargetptr, t_before);
+    EXPECT_EQ(Trace(), "target 3 target 3");
+}
+
+// A copy as clone and paste make it.
+class Copy : public TsObject
+{
+public:
+    explicit Copy(const TsObject &p_source) : TsObject(p_source) {}
+};
+
+TEST_F(MessageDeliveryTest, ACopyStartsFreshButSharesScriptAndBehaviour)
+{
+    SetScript(m_child, "on m\nnote \"copy\"\nend m\n");
+    ASSERT_TRUE(m_child->parsescript(false, false));
+    m_child->select();
+    UseBehaviour(m_child, m_behavior);
+    TsExecContext t_ctxt;
+    TsExecValue t_value = {};
+    ASSERT_TRUE(TsStringCreateWithCString("kept", t_value.stringref_value));
+    t_value.type = kTsExecValueTypeStringRef;
+    ASSERT_TRUE(m_child->setcustomprop(t_ctxt, TsNAME("uSet"), TsNAME("uKey"), t_value));
+
+    Copy *t_copy = new Copy(*m_child);
+    EXPECT_EQ(t_copy->getid(), 0u);
+    EXPECT_EQ(t_copy->getparent(), m_owner);
+    EXPECT_EQ(t_copy->getstate(kTsObjectStateSelected), 0u);
+    EXPECT_EQ(t_copy->gethandlers(), nullptr);
+    EXPECT_EQ(t_copy->getscript(), m_child->getscript());
+    EXPECT_EQ(t_copy->getflags(), m_child->getflags());
+    ASSERT_NE(t_copy->getparentscriptuse(), nullptr);
+    EXPECT_EQ(t_copy->getparentscriptuse()->GetParent(), m_child->getparentscriptuse()->GetParent());
+    TsExecValue t_read = {};
+    ASSERT_TRUE(t_copy->getcustomprop(t_ctxt, TsNAME("uSet"), TsNAME("uKey"), t_read));
+    TsValueRef t_text = nullptr;
+    TsExecTypeConvertAndReleaseAlways(t_ctxt, t_read.type, &t_read, kTsExecValueTypeValueRef, &t_text);
+    EXPECT_EQ(ValueText(t_text), "kept");
+    TsValueRelease(t_text);
+    // It parses and runs its script on its own.
+    EXPECT_EQ(t_copy->message(TsNAME("m"), nullptr), ES_NORMAL);
+    EXPECT_EQ(Trace(), "copy");
+    t_copy->destroy();
+
+    // A source without an owner gives a copy under the default stack.
+    TsObject *t_old_default = Tsdefaultstackptr;
+    Tsdefaultstackptr = m_stack;
+    TsObject *t_template = Make(98, nullptr);
+    Copy *t_from_template = new Copy(*t_template);
+    EXPECT_EQ(t_from_template->getparent(), m_stack);
+    t_from_template->destroy();
+    Tsdefaultstackptr = t_old_default;
 }
 
 } // namespace
