@@ -43,6 +43,8 @@ void TsStartupReleaseSettingStrings()
     Tshttpheaders = nullptr;
     TsMemoryDeallocate(Tsdefaultnetworkinterface);
     Tsdefaultnetworkinterface = nullptr;
+    TsMemoryDeallocate(Tssslcertificates);
+    Tssslcertificates = nullptr;
 }
 
 void X_clear_globals()

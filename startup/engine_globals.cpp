@@ -53,6 +53,7 @@ TsStringRef Tshttpheaders = nullptr;
 double Tssockettimeout = 10.0;
 char *Tsdefaultnetworkinterface = nullptr;
 bool Tsallowdatagrambroadcasts = false;
+char *Tssslcertificates = nullptr;
 
 TsVariable *Tsurlresult = nullptr;
 TsVariable *Tsdialogdata = nullptr;

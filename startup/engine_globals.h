@@ -82,6 +82,9 @@ extern double Tssockettimeout;     // seconds
 // The address sockets bind to (owned, a NUL-terminated block), or none.
 extern char *Tsdefaultnetworkinterface;
 extern bool Tsallowdatagrambroadcasts;
+// The certificate authorities SSL sockets trust (owned, a NUL-terminated
+// block), or none.
+extern char *Tssslcertificates;
 
 // [SECTION] Start-up state
 

@@ -6,6 +6,7 @@
 
 #include "startup/lifecycle.h"
 
+#include "network/crypt.h"
 #include "objects/names.h"
 #include "objects/object.h"
 #include "objects/redraw.h"
@@ -255,8 +256,10 @@ bool X_open(int p_argc, char **p_argv, char **p_env)
         if (isupper(uint8_t((*t_entry)[0])))
             TsStartupCreateEnvironmentVariable(*t_entry);
 
-    // The geometry tables and the random seed.
+    // The geometry tables and the random seed; the crypto library is bound
+    // on first use.
     TsU_init();
+    InitialiseSSL();
 
     TsStartupReplaceString(Tsfiletype, "ttxtTEXT");
     TsStartupReplaceString(Tsstackfiletype, TsStartupEngineNameIsZot() ? "TSRDTSTK" : "ZothRSTK");
@@ -364,6 +367,7 @@ int X_close()
 
     TsStartupReleaseSettingStrings();
 
+    ShutdownSSL();
     TsS_shutdown();
 
     delete Tsscreen;
