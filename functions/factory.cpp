@@ -7,5 +7,7 @@
 
 TsExpression *TsFunctionsCreate(uint16_t p_code)
 {
-    return TsFunctionsCreateMath(p_code);
+    if (TsExpression *t_node = TsFunctionsCreateMath(p_code))
+        return t_node;
+    return TsFunctionsCreateSecurity(p_code);
 }

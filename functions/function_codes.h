@@ -15,6 +15,7 @@ enum Functions : uint16_t
     kTsFunctionAsin = 7,
     kTsFunctionAtan = 8,
     kTsFunctionAverageDeviation = 10, // also "avgdev"
+    kTsFunctionCipherNames = 24,
     kTsFunctionCos = 46,
     kTsFunctionExp = 62,
     kTsFunctionExp1 = 63,
@@ -39,6 +40,7 @@ enum Functions : uint16_t
     kTsFunctionSum = 211,
     kTsFunctionTan = 214,
     kTsFunctionTrunc = 239,
+    kTsFunctionRandomBytes = 259,
 };
 
 #endif

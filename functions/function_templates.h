@@ -1,6 +1,6 @@
 // The class templates that bind a function keyword to one evaluator of the
-// exec layer, one template a syntax shape: functions of one operand and
-// functions of a parameter list of numbers. A function class derives from
+// exec layer, one template a syntax shape: functions without operands, of
+// one operand and of a parameter list of numbers. A function class derives from
 // one instance and adds nothing.
 
 #ifndef TS_FUNCTIONS_FUNCTION_TEMPLATES_H
@@ -23,6 +23,56 @@ struct TsFunctionDoubleType
     {
         r_value.double_value = p_value;
         r_value.type = kTsExecValueTypeDouble;
+    }
+};
+
+// An unsigned 32-bit operand.
+struct TsFunctionUnsignedType
+{
+    typedef uint32_t Storage;
+    static bool Evaluate(TsExecContext &ctxt, TsExpression *p_expression, Exec_errors p_error, uint32_t &r_value)
+    {
+        return ctxt.EvalExprAsUInt(p_expression, p_error, r_value);
+    }
+    static void Release(uint32_t) {}
+};
+
+// A string result: the evaluator's new reference is handed to the exec
+// value without a further retain.
+struct TsFunctionStringType
+{
+    typedef TsStringRef Storage;
+    static void Store(TsStringRef p_value, TsExecValue &r_value)
+    {
+        r_value.stringref_value = p_value;
+        r_value.type = kTsExecValueTypeStringRef;
+    }
+};
+
+// A data result, handed over as the string result is.
+struct TsFunctionDataType
+{
+    typedef TsDataRef Storage;
+    static void Store(TsDataRef p_value, TsExecValue &r_value)
+    {
+        r_value.dataref_value = p_value;
+        r_value.type = kTsExecValueTypeDataRef;
+    }
+};
+
+// A function without operands: "the f" or "f()" (the default syntax of
+// TsFunction). A failing evaluator's result is not stored.
+template <typename Result, void (*Evaluator)(TsExecContext &, typename Result::Storage &)>
+class TsConstantFunctionCtxt : public TsConstantFunction
+{
+public:
+    void eval_ctxt(TsExecContext &ctxt, TsExecValue &r_value) override
+    {
+        typename Result::Storage t_result{};
+        Evaluator(ctxt, t_result);
+        if (ctxt.HasError())
+            return;
+        Result::Store(t_result, r_value);
     }
 };
 

@@ -11,5 +11,7 @@ class TsExpression;
 // A new node of the mathematical or statistical function for [p_code], or
 // null when [p_code] names none of them.
 TsExpression *TsFunctionsCreateMath(uint16_t p_code);
+// The same for the security functions.
+TsExpression *TsFunctionsCreateSecurity(uint16_t p_code);
 
 #endif
