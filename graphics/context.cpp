@@ -23,12 +23,6 @@ bool StateCreateDefault(__TsGContextState *&r_state)
     return true;
 }
 
-void LayerDestroy(__TsGContextLayer *p_layer)
-{
-    TsGCanvasDestroy(p_layer->canvas);
-    TsMemoryDelete(p_layer);
-}
-
 bool ContextCreateWithBitmap(TsGBitmap &p_bitmap, TsGContextRef &r_context)
 {
     TsGCanvas *t_canvas;
@@ -100,6 +94,12 @@ void ClipToDeviceRegion(TsGContextRef p_context, TsGRegionRef p_region, bool p_r
         TsGContextInvalidate(p_context);
 }
 } // namespace
+
+void TsGContextLayerDestroy(__TsGContextLayer *p_layer)
+{
+    TsGCanvasDestroy(p_layer->canvas);
+    TsMemoryDelete(p_layer);
+}
 
 void TsGContextStateDestroy(__TsGContextState *p_state)
 {
@@ -179,7 +179,7 @@ void TsGContextRelease(TsGContextRef p_context)
     while (p_context->layer != nullptr)
     {
         __TsGContextLayer *t_next = p_context->layer->next;
-        LayerDestroy(p_context->layer);
+        TsGContextLayerDestroy(p_context->layer);
         p_context->layer = t_next;
     }
     TsGPathRelease(p_context->path);

@@ -250,6 +250,17 @@ struct __TsGContext
 
 // Pushes a copy of the current state (its paint references retained).
 bool TsGContextPushState(TsGContextRef p_context);
+// Destroys the layer's canvas and frees the record (no compositing).
+void TsGContextLayerDestroy(__TsGContextLayer *p_layer);
+// Draws the finished effects layer [p_layer] with its effects onto
+// [p_target], whose device pixels sit at ([p_dx], [p_dy]) of the layer below;
+// sizes and offsets map through [p_transform].
+bool TsGContextRenderEffects(TsGCanvas *p_target, int32_t p_dx, int32_t p_dy, const __TsGContextLayer *p_layer,
+                             const TsGAffineTransform &p_transform);
+// Draws one effect of [p_mask], spread, blurred, moved and combined per
+// [p_type], in the opaque form of [p_colour] at its alpha.
+bool TsGContextRenderEffect(TsGCanvas *p_target, const TsGBlurMask &p_mask, TsGSize p_size, TsGSize p_offset, float p_spread,
+                            TsGBlurType p_type, uint32_t p_colour, TsGBlendMode p_blend_mode, const TsGAffineTransform &p_transform);
 // Releases the state's paint references and frees it.
 void TsGContextStateDestroy(__TsGContextState *p_state);
 

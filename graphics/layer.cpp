@@ -145,8 +145,9 @@ bool CombineEffectMask(const TsGBlurMask &p_mask, TsGBlurMask &x_blur, TsGBlurTy
     return true;
 }
 
-// Draws one blurred effect of [p_mask] onto [p_target].
-bool RenderEffect(TsGCanvas *p_target, const TsGBlurMask &p_mask, TsGSize p_size, TsGSize p_offset, float p_spread, TsGBlurType p_type,
+} // namespace
+
+bool TsGContextRenderEffect(TsGCanvas *p_target, const TsGBlurMask &p_mask, TsGSize p_size, TsGSize p_offset, float p_spread, TsGBlurType p_type,
                   uint32_t p_colour, TsGBlendMode p_blend_mode, const TsGAffineTransform &p_transform)
 {
     // Rotations can turn mapped sizes negative; the reach is their magnitude.
@@ -169,9 +170,7 @@ bool RenderEffect(TsGCanvas *p_target, const TsGBlurMask &p_mask, TsGSize p_size
     return t_success;
 }
 
-// Draws the finished effects layer [p_layer] with its effects onto
-// [p_target], whose device pixels sit at ([p_dx], [p_dy]) of the layer below.
-bool RenderEffects(TsGCanvas *p_target, int32_t p_dx, int32_t p_dy, const __TsGContextLayer *p_layer, const TsGAffineTransform &p_transform)
+bool TsGContextRenderEffects(TsGCanvas *p_target, int32_t p_dx, int32_t p_dy, const __TsGContextLayer *p_layer, const TsGAffineTransform &p_transform)
 {
     const TsGBitmap &t_bitmap = p_layer->canvas->bitmap;
     const TsGBitmapEffects &e = p_layer->effects;
@@ -196,21 +195,21 @@ bool RenderEffects(TsGCanvas *p_target, int32_t p_dx, int32_t p_dy, const __TsGC
 
     bool t_success = true;
     if (e.flags & kTsGBitmapEffectsDropShadow)
-        t_success = RenderEffect(p_target, t_mask, TsGSize{e.drop_shadow.size, e.drop_shadow.size},
+        t_success = TsGContextRenderEffect(p_target, t_mask, TsGSize{e.drop_shadow.size, e.drop_shadow.size},
                                  TsGSize{e.drop_shadow.x_offset, e.drop_shadow.y_offset}, e.drop_shadow.spread,
                                  e.drop_shadow.knockout ? kTsGBlurTypeKnockout : kTsGBlurTypeNormal, e.drop_shadow.colour,
                                  e.drop_shadow.blend_mode, p_transform);
     if (t_success && (e.flags & kTsGBitmapEffectsOuterGlow))
-        t_success = RenderEffect(p_target, t_mask, TsGSize{e.outer_glow.size, e.outer_glow.size}, TsGSize{0, 0}, e.outer_glow.spread,
+        t_success = TsGContextRenderEffect(p_target, t_mask, TsGSize{e.outer_glow.size, e.outer_glow.size}, TsGSize{0, 0}, e.outer_glow.spread,
                                  kTsGBlurTypeNormal, e.outer_glow.colour, e.outer_glow.blend_mode, p_transform);
     if (t_success)
         t_success = TsGCanvasDrawSprite(p_target, t_bitmap, t_mask.left, t_mask.top, 255, kTsGBlendModeSourceOver);
     if (t_success && (e.flags & kTsGBitmapEffectsInnerShadow))
-        t_success = RenderEffect(p_target, t_mask, TsGSize{e.inner_shadow.size, e.inner_shadow.size},
+        t_success = TsGContextRenderEffect(p_target, t_mask, TsGSize{e.inner_shadow.size, e.inner_shadow.size},
                                  TsGSize{e.inner_shadow.x_offset, e.inner_shadow.y_offset}, e.inner_shadow.spread,
                                  kTsGBlurTypeInvertedInside, e.inner_shadow.colour, e.inner_shadow.blend_mode, p_transform);
     if (t_success && (e.flags & kTsGBitmapEffectsInnerGlow))
-        t_success = RenderEffect(p_target, t_mask, TsGSize{e.inner_glow.size, e.inner_glow.size}, TsGSize{0, 0}, e.inner_glow.spread,
+        t_success = TsGContextRenderEffect(p_target, t_mask, TsGSize{e.inner_glow.size, e.inner_glow.size}, TsGSize{0, 0}, e.inner_glow.spread,
                                  e.inner_glow.inverted ? kTsGBlurTypeInvertedInside : kTsGBlurTypeInside, e.inner_glow.colour,
                                  e.inner_glow.blend_mode, p_transform);
     if (t_success && (e.flags & kTsGBitmapEffectsColorOverlay))
@@ -224,7 +223,6 @@ bool RenderEffects(TsGCanvas *p_target, int32_t p_dx, int32_t p_dy, const __TsGC
     TsMemoryDeallocate(t_mask.image);
     return t_success;
 }
-} // namespace
 
 void TsGContextBegin(TsGContextRef p_context, bool p_need_layer)
 {
@@ -346,7 +344,7 @@ void TsGContextEnd(TsGContextRef p_context)
     if ((t_layer->flags & 1) == 0)
         t_success = TsGCanvasDrawSprite(t_below, t_layer->canvas->bitmap, t_layer->origin_x, t_layer->origin_y, t_alpha, t_state->blend_mode);
     else if (t_alpha == 255 && t_state->blend_mode == kTsGBlendModeSourceOver)
-        t_success = RenderEffects(t_below, 0, 0, t_layer, t_below->transform);
+        t_success = TsGContextRenderEffects(t_below, 0, 0, t_layer, t_below->transform);
     else
     {
         // Shadows, content and inner effects composite together: they are
@@ -360,7 +358,7 @@ void TsGContextEnd(TsGContextRef p_context)
             t_success = TsGBitmapAllocate(kTsGBitmapKindPremultiplied, uint32_t(t_clip.right - t_clip.left),
                                           uint32_t(t_clip.bottom - t_clip.top), true, t_bitmap) &&
                         TsGCanvasCreate(t_bitmap, t_group);
-            t_success = t_success && RenderEffects(t_group, t_clip.left, t_clip.top, t_layer, t_below->transform);
+            t_success = t_success && TsGContextRenderEffects(t_group, t_clip.left, t_clip.top, t_layer, t_below->transform);
             if (t_success)
             {
                 cairo_surface_flush(t_group->surface);
@@ -369,8 +367,7 @@ void TsGContextEnd(TsGContextRef p_context)
             TsGCanvasDestroy(t_group);
         }
     }
-    TsGCanvasDestroy(t_layer->canvas);
-    TsMemoryDelete(t_layer);
+    TsGContextLayerDestroy(t_layer);
     if (!t_success)
         TsGContextInvalidate(p_context);
 }

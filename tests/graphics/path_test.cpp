@@ -278,6 +278,17 @@ TEST_F(GraphicsPath, BlendModesOnShapes)
     EXPECT_EQ(At(0, 0), 0xFFFF0000u);
     EXPECT_EQ(At(6, 0), 0xFF00FF00u);
 
+    // The other operators Cairo leaves unbounded are bounded here too.
+    for (TsGBlendMode t_mode : {kTsGBlendModeSourceOut, kTsGBlendModeDestinationIn, kTsGBlendModeDestinationAtop})
+    {
+        Make(8, 8, 0x80008000);
+        TsGContextSetBlendMode(context, t_mode);
+        TsGContextSetFillRGBAColor(context, 1, 0, 0, 0.5f);
+        FillRect({0, 0, 4, 8});
+        EXPECT_EQ(At(6, 0), 0x80008000u) << t_mode;
+        EXPECT_NE(At(0, 0), 0x80008000u) << t_mode;
+    }
+
     // Legacy invert: an uncovered pixel is unchanged, a partly covered one is
     // a mix of the inverted and the old pixel.
     Make(8, 8, 0xFF000000);
