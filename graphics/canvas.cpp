@@ -311,7 +311,7 @@ void SetSource(cairo_t *p_cairo, const TsGSource &p_source, bool p_with_alpha)
                               (p_source.colour & 0xFF) / 255.0, (p_source.colour >> 24) / 255.0 * (p_with_alpha ? p_source.alpha : 1));
 }
 
-bool SetStroke(cairo_t *p_cairo, const TsGStrokeParameters &p_stroke)
+bool SetStroke(cairo_t *p_cairo, const TsGStrokeParameters &p_stroke, double p_dash_scale)
 {
     cairo_set_line_width(p_cairo, p_stroke.width);
     cairo_set_line_cap(p_cairo, p_stroke.attr.cap_style == kTsGCapStyleRound    ? CAIRO_LINE_CAP_ROUND
@@ -321,7 +321,7 @@ bool SetStroke(cairo_t *p_cairo, const TsGStrokeParameters &p_stroke)
                                  : p_stroke.attr.join_style == kTsGJoinStyleRound ? CAIRO_LINE_JOIN_ROUND
                                                                                   : CAIRO_LINE_JOIN_BEVEL);
     cairo_set_miter_limit(p_cairo, p_stroke.attr.miter_limit);
-    return TsGDashesApply(p_stroke.attr.dashes, p_cairo);
+    return TsGDashesApply(p_stroke.attr.dashes, p_dash_scale, p_cairo);
 }
 
 // Puts the shape down with the source already set on [p_cairo], whose user
@@ -350,7 +350,10 @@ bool ApplyShape(cairo_t *p_cairo, const TsGShape &p_shape, double p_dx, double p
                         TsGAffineTransformConcat(TsGAffineTransformMakeTranslation(float(p_dx + t_shift), float(p_dy + t_shift)),
                                                  p_shape.transform),
                         p_cairo);
-            if (!SetStroke(p_cairo, t_stroke))
+            // Its dashes are user-space lengths, scaled to the device.
+            const TsGAffineTransform &t = p_shape.transform;
+            double t_scale = sqrt(fabs(double(t.a) * t.d - double(t.b) * t.c));
+            if (!SetStroke(p_cairo, t_stroke, std::isfinite(t_scale) && t_scale > 0 ? t_scale : 1))
                 return false;
             cairo_stroke(p_cairo);
             break;
@@ -361,7 +364,7 @@ bool ApplyShape(cairo_t *p_cairo, const TsGShape &p_shape, double p_dx, double p
         TsGAffineTransformToCairoMatrix(TsGAffineTransformConcat(t_offset, p_shape.transform), t_matrix);
         cairo_set_matrix(p_cairo, &t_matrix);
         TsGPathEmit(p_shape.path, TsGAffineTransformMakeIdentity(), p_cairo);
-        bool t_dashed = SetStroke(p_cairo, t_stroke);
+        bool t_dashed = SetStroke(p_cairo, t_stroke, 1);
         if (t_dashed)
             cairo_stroke(p_cairo);
         cairo_identity_matrix(p_cairo);

@@ -363,8 +363,9 @@ cairo_filter_t TsGImageFilterToCairoFilter(TsGImageFilter p_filter);
 // lengths that do not all vanish.
 bool TsGDashesAreDrawable(TsGDashesRef p_dashes);
 
-// Hands the dash pattern to [p_cairo] (no dashes: solid); false when memory runs out.
-bool TsGDashesApply(TsGDashesRef p_dashes, cairo_t *p_cairo);
+// Hands the dash pattern, its lengths times [p_scale], to [p_cairo] (no
+// dashes: solid); false when memory runs out.
+bool TsGDashesApply(TsGDashesRef p_dashes, double p_scale, cairo_t *p_cairo);
 
 // Draws [p_bitmap] (or its [p_source] part) into [p_destination], nine-part
 // when [p_centre] is given; false when the paint cannot be made or memory

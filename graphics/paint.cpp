@@ -208,7 +208,7 @@ bool TsGDashesAreDrawable(TsGDashesRef p_dashes)
     return t_total > 0 && std::isfinite(p_dashes->phase);
 }
 
-bool TsGDashesApply(TsGDashesRef p_dashes, cairo_t *p_cairo)
+bool TsGDashesApply(TsGDashesRef p_dashes, double p_scale, cairo_t *p_cairo)
 {
     if (p_dashes == nullptr || p_dashes->count == 0 || !TsGDashesAreDrawable(p_dashes))
     {
@@ -221,8 +221,8 @@ bool TsGDashesApply(TsGDashesRef p_dashes, cairo_t *p_cairo)
     if (p_dashes->count > 16 && !TsMemoryNewArray(p_dashes->count, t_lengths))
         return false;
     for (uindex_t i = 0; i < p_dashes->count; i++)
-        t_lengths[i] = p_dashes->lengths[i];
-    cairo_set_dash(p_cairo, t_lengths, int(p_dashes->count), p_dashes->phase);
+        t_lengths[i] = p_dashes->lengths[i] * p_scale;
+    cairo_set_dash(p_cairo, t_lengths, int(p_dashes->count), p_dashes->phase * p_scale);
     if (t_lengths != t_local)
         TsMemoryDeleteArray(t_lengths);
     return true;

@@ -259,6 +259,17 @@ TEST_F(GraphicsPath, Dashes)
     EXPECT_NE(At(0, 0), 0u);
     EXPECT_EQ(At(2, 0), 0u);
 
+    // A hairline's dashes are user-space lengths: under a scale of 2 each
+    // dash covers 4 device pixels.
+    Make(16, 16);
+    TsGContextScaleCTM(context, 2, 2);
+    TsGContextSetStrokeDashes(context, 0, t_lengths, 2);
+    TsGContextAddLine(context, {0, 1}, {8, 1});
+    TsGContextStroke(context);
+    EXPECT_EQ(CountCovered(), 8);
+    EXPECT_NE(At(3, 2), 0u);
+    EXPECT_EQ(At(4, 2), 0u);
+
     // Lengths that cannot dash make the stroke fail, never a Cairo error.
     float t_bad[2] = {0, 0};
     TsGContextSetStrokeDashes(context, 0, t_bad, 2);
@@ -313,6 +324,29 @@ TEST_F(GraphicsPath, BlendModesOnShapes)
     TsGContextSetBlendMode(context, TsGBlendMode(99));
     FillRect({0, 0, 8, 8});
     EXPECT_EQ(At(3, 3), 0xFF000000u);
+}
+
+TEST_F(GraphicsPath, OpaqueContexts)
+{
+    TsGContextRef t_opaque;
+    ASSERT_TRUE(TsGContextCreate(8, 8, false, t_opaque));
+    TsGContextSetFillRGBAColor(t_opaque, 1, 1, 1, 1);
+    TsGContextAddRectangle(t_opaque, {0, 0, 8, 8});
+    TsGContextFill(t_opaque);
+    TsGContextSetFillRGBAColor(t_opaque, 0, 0, 0, 0.5f);
+    TsGContextSetBlendMode(t_opaque, kTsGBlendModeMultiply);
+    TsGContextAddRectangle(t_opaque, {0, 0, 4, 8});
+    TsGContextFill(t_opaque);
+    TsGImageRef t_image;
+    ASSERT_TRUE(TsGContextCopyImage(t_opaque, t_image));
+    EXPECT_TRUE(TsGImageIsOpaque(t_image));
+    uint32_t t_pixel;
+    ASSERT_TRUE(TsGImageGetPixel(t_image, 1, 1, t_pixel));
+    EXPECT_NEAR(double(t_pixel & 0xFF), 128, 2); // white multiplied by half black
+    ASSERT_TRUE(TsGImageGetPixel(t_image, 6, 1, t_pixel));
+    EXPECT_EQ(t_pixel & 0xFFFFFF, 0xFFFFFFu);
+    TsGImageRelease(t_image);
+    TsGContextRelease(t_opaque);
 }
 
 TEST_F(GraphicsPath, GradientPaints)
