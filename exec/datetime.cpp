@@ -12,32 +12,18 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <string>
 
 // [SECTION] Locales and formats
 
-static const TsDateTimeLocale s_english_locale = {
-    {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"},
-    {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"},
-    {"January", "February", "March", "April", "May", "June", "July", "August", "September", "October", "November",
-     "December"},
-    {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"},
-    {"^%#m/%#d/%y", "%a, %b %#d, %#Y", "%A, %B %#d, %#Y"},
-    {"!%#I:%M %p", "!%#I:%M:%S %p"},
-    {"!%#H:%M", "!%#H:%M:%S"},
-    "AM",
-    "PM",
-};
-
-const TsDateTimeLocale *g_basic_locale = &s_english_locale;
+const TsDateTimeLocale *g_basic_locale = &kTsDateTimeEnglishLocale;
 
 const char *const kTsDateTimeInternetFormat = "!%a, %#d %b %Y %H:%M:%S %z";
 const char *const kTsDateTimeDateItemsFormat = "!%#Y,%#m,%#d,%#H,%#M,%#S,%#w";
 
 const TsDateTimeLocale *TsDateTimeGetSystemLocale()
 {
-    // The system layer has no date settings of the user's yet; its forms
-    // use the English texts until it does.
-    return g_basic_locale;
+    return TsS_getdatetimelocale();
 }
 
 // [SECTION] Formatting
@@ -66,9 +52,20 @@ static bool TsDateTimeAppendNumber(TsStringRef p_string, int32_t p_value, bool p
     return TsStringAppendNativeChars(p_string, reinterpret_cast<const char_t *>(t_text), uindex_t(strlen(t_text)));
 }
 
+// Appends the UTF-8 [p_text]: names of the system's locale may lie beyond
+// ASCII.
 static bool TsDateTimeAppendText(TsStringRef p_string, const char *p_text)
 {
-    return TsStringAppendNativeChars(p_string, reinterpret_cast<const char_t *>(p_text), uindex_t(strlen(p_text)));
+    uindex_t t_length = uindex_t(strlen(p_text));
+    bool t_ascii = true;
+    for (uindex_t i = 0; i < t_length && t_ascii; i++)
+        t_ascii = static_cast<unsigned char>(p_text[i]) < 128;
+    if (t_ascii)
+        return TsStringAppendNativeChars(p_string, reinterpret_cast<const char_t *>(p_text), t_length);
+    TsAutoStringRef t_text;
+    return TsStringCreateWithBytes(reinterpret_cast<const uint8_t *>(p_text), t_length, kTsStringEncodingUTF8, false,
+                                   t_text.Out()) &&
+           TsStringAppend(p_string, t_text);
 }
 
 // Appends the text of the directive [p_letter]; unknown letters add nothing.
@@ -136,7 +133,12 @@ bool datetime_format(const TsDateTimeLocale *p_locale, const char *p_format, con
     {
         if (*p_format != '%')
         {
-            if (!TsStringAppendNativeChar(t_string, char_t(*p_format++)))
+            // A run of literal text, which may be UTF-8.
+            const char *t_start = p_format;
+            while (*p_format != '\0' && *p_format != '%')
+                p_format++;
+            std::string t_literal(t_start, size_t(p_format - t_start));
+            if (!TsDateTimeAppendText(t_string, t_literal.c_str()))
                 return false;
             continue;
         }
@@ -157,16 +159,7 @@ bool datetime_format(const TsDateTimeLocale *p_locale, const char *p_format, con
 
 void TsDateTimeGetLocalNow(TsDateTime &r_record)
 {
-    time_t t_now = time_t(std::floor(TsS_time()));
-    struct tm t_local;
-    localtime_r(&t_now, &t_local);
-    r_record.year = t_local.tm_year + 1900;
-    r_record.month = t_local.tm_mon + 1;
-    r_record.day = t_local.tm_mday;
-    r_record.hour = t_local.tm_hour;
-    r_record.minute = t_local.tm_min;
-    r_record.second = t_local.tm_sec;
-    r_record.bias = int32_t(t_local.tm_gmtoff / 60);
+    TsS_getlocaldatetime(r_record);
 }
 
 // [SECTION] The date and time texts

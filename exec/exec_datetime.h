@@ -7,33 +7,7 @@
 
 #include "foundation/foundation.h"
 #include "script/exec_context.h"
-
-// A broken-down date and time; bias is the offset from universal time in
-// minutes, positive east.
-struct TsDateTime
-{
-    int32_t year;
-    int32_t month; // 1 to 12
-    int32_t day;   // 1 to 31
-    int32_t hour;
-    int32_t minute;
-    int32_t second;
-    int32_t bias;
-};
-
-// The 47 texts of a date-time locale, indexed as below.
-struct TsDateTimeLocale
-{
-    const char *weekday_names[7]; // 0 to 6, Sunday first
-    const char *abbrev_weekday_names[7];
-    const char *month_names[12];
-    const char *abbrev_month_names[12];
-    const char *date_formats[3];     // 38 short, 39 abbreviated, 40 long
-    const char *time_formats[2];     // 41 short and 42 long, twelve-hour
-    const char *time24_formats[2];   // 43 short and 44 long, 24-hour
-    const char *time_morning_suffix; // 45
-    const char *time_evening_suffix; // 46
-};
+#include "system/system.h"
 
 // The built-in English ("en_US") locale.
 extern const TsDateTimeLocale *g_basic_locale;

@@ -13,6 +13,7 @@
 // [SECTION] Files and processes used by the system object itself
 // [SECTION] Paths, special folders, aliases and code modules
 // [SECTION] Secure mode
+// [SECTION] Dates, times and the date locale
 
 #ifndef TS_SYSTEM_H
 #define TS_SYSTEM_H
@@ -535,5 +536,60 @@ bool TsSecureModeCanAccessExternal();
 
 // The checks that record an execution error are the script layer's
 // (script/securemode_checks.h).
+
+// [SECTION] Dates, times and the date locale
+
+// A broken-down date and time; bias is the offset from universal time in
+// minutes, positive east. Intermediate records may hold fields out of range.
+struct TsDateTime
+{
+    int32_t year;
+    int32_t month; // 1 to 12
+    int32_t day;   // 1 to 31
+    int32_t hour;
+    int32_t minute;
+    int32_t second;
+    int32_t bias;
+};
+
+// The 47 texts of a date-time locale (UTF-8), indexed as below. The formats
+// are in the engine's %-format language.
+struct TsDateTimeLocale
+{
+    const char *weekday_names[7]; // 0 to 6, Sunday first
+    const char *abbrev_weekday_names[7];
+    const char *month_names[12];
+    const char *abbrev_month_names[12];
+    const char *date_formats[3];     // 38 short, 39 abbreviated, 40 long
+    const char *time_formats[2];     // 41 short and 42 long, twelve-hour
+    const char *time24_formats[2];   // 43 short and 44 long, 24-hour
+    const char *time_morning_suffix; // 45
+    const char *time_evening_suffix; // 46
+};
+
+// The built-in English ("en_US") locale.
+extern const TsDateTimeLocale kTsDateTimeEnglishLocale;
+
+// The current time in the system zone, whole seconds, with the zone's bias.
+void TsS_getlocaldatetime(TsDateTime &r_datetime);
+// Reads the fields as local time (the bias is not read) and gives the same
+// moment in universal time with bias 0; fields out of range carry over.
+void TsS_datetimetouniversal(TsDateTime &x_datetime);
+// Reads the fields as universal time and gives the same moment in the
+// system zone with the zone's bias at that moment.
+void TsS_datetimetolocal(TsDateTime &x_datetime);
+// Seconds since 1970 of the fields read as universal time (bias not read).
+bool TsS_datetimetoseconds(const TsDateTime &p_datetime, double &r_seconds);
+// Universal time, bias 0, of [p_seconds] truncated; false for a count that
+// is not finite or lies beyond the years -999999 to 999999.
+bool TsS_secondstodatetime(double p_seconds, TsDateTime &r_datetime);
+// The date locale of the user's settings (LC_ALL, LC_TIME, LANG), made on
+// first use and kept; the English locale when the settings name none (or
+// "C" or "POSIX") or its patterns cannot be read.
+const TsDateTimeLocale *TsS_getdatetimelocale();
+// Converts an ICU date or time pattern to the %-format language; [p_prefix]
+// ("^", "!" or "") starts it. False for a letter the language lacks. The
+// result is a new UTF-8 C string (free with TsMemoryDeleteArray).
+bool TsS_datetimepatterntoformat(const unichar_t *p_pattern, uindex_t p_length, const char *p_prefix, char *&r_format);
 
 #endif

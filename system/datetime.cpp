@@ -1,0 +1,363 @@
+// Dates and times for the execution layer: the clock in local time,
+// conversions between local time, universal time and seconds, and the
+// user's date locale (names and formats) made once from ICU's data for the
+// locale the environment names.
+
+#include "system/system.h"
+
+#include <unicode/dtfmtsym.h>
+#include <unicode/locid.h>
+#include <unicode/smpdtfmt.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+// [SECTION] The English locale
+
+const TsDateTimeLocale kTsDateTimeEnglishLocale = {
+    {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"},
+    {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"},
+    {"January", "February", "March", "April", "May", "June", "July", "August", "September", "October", "November",
+     "December"},
+    {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"},
+    {"^%#m/%#d/%y", "%a, %b %#d, %#Y", "%A, %B %#d, %#Y"},
+    {"!%#I:%M %p", "!%#I:%M:%S %p"},
+    {"!%#H:%M", "!%#H:%M:%S"},
+    "AM",
+    "PM",
+};
+
+// [SECTION] Calendar arithmetic
+
+namespace
+{
+// Days from 1 January 1970 to the given proleptic Gregorian date; months
+// outside 1 to 12 carry into the year.
+int64_t DateTimeDaysFromCivil(int64_t p_year, int64_t p_month, int64_t p_day)
+{
+    // Month carry first, floor division for negative months.
+    int64_t t_month0 = p_month - 1;
+    p_year += t_month0 >= 0 ? t_month0 / 12 : -((11 - t_month0) / 12);
+    t_month0 -= 12 * (t_month0 >= 0 ? t_month0 / 12 : -((11 - t_month0) / 12));
+    int64_t t_month = t_month0 + 1;
+    p_year -= t_month <= 2 ? 1 : 0;
+    int64_t t_era = (p_year >= 0 ? p_year : p_year - 399) / 400;
+    int64_t t_yoe = p_year - t_era * 400;
+    int64_t t_doy = (153 * (t_month + (t_month > 2 ? -3 : 9)) + 2) / 5 + 1 - 1;
+    int64_t t_doe = t_yoe * 365 + t_yoe / 4 - t_yoe / 100 + t_doy;
+    return t_era * 146097 + t_doe - 719468 + (p_day - 1);
+}
+
+void DateTimeCivilFromDays(int64_t p_days, int32_t &r_year, int32_t &r_month, int32_t &r_day)
+{
+    p_days += 719468;
+    int64_t t_era = (p_days >= 0 ? p_days : p_days - 146096) / 146097;
+    int64_t t_doe = p_days - t_era * 146097;
+    int64_t t_yoe = (t_doe - t_doe / 1460 + t_doe / 36524 - t_doe / 146096) / 365;
+    int64_t t_year = t_yoe + t_era * 400;
+    int64_t t_doy = t_doe - (365 * t_yoe + t_yoe / 4 - t_yoe / 100);
+    int64_t t_mp = (5 * t_doy + 2) / 153;
+    int64_t t_day = t_doy - (153 * t_mp + 2) / 5 + 1;
+    int64_t t_month = t_mp < 10 ? t_mp + 3 : t_mp - 9;
+    r_year = int32_t(t_year + (t_month <= 2 ? 1 : 0));
+    r_month = int32_t(t_month);
+    r_day = int32_t(t_day);
+}
+
+int64_t DateTimeFieldsToSeconds(const TsDateTime &p_datetime)
+{
+    return DateTimeDaysFromCivil(p_datetime.year, p_datetime.month, p_datetime.day) * 86400 +
+           int64_t(p_datetime.hour) * 3600 + int64_t(p_datetime.minute) * 60 + int64_t(p_datetime.second);
+}
+
+void DateTimeSecondsToFields(int64_t p_seconds, TsDateTime &r_datetime)
+{
+    int64_t t_days = p_seconds >= 0 ? p_seconds / 86400 : -((86399 - p_seconds) / 86400);
+    int64_t t_rest = p_seconds - t_days * 86400;
+    DateTimeCivilFromDays(t_days, r_datetime.year, r_datetime.month, r_datetime.day);
+    r_datetime.hour = int32_t(t_rest / 3600);
+    r_datetime.minute = int32_t((t_rest / 60) % 60);
+    r_datetime.second = int32_t(t_rest % 60);
+}
+
+// Seconds of about a million years either side of 1970.
+constexpr double kDateTimeSecondsLimit = 3.15e13;
+} // namespace
+
+// [SECTION] Local and universal time
+
+void TsS_getlocaldatetime(TsDateTime &r_datetime)
+{
+    time_t t_now = time_t(std::floor(TsS_time()));
+    struct tm t_local;
+    localtime_r(&t_now, &t_local);
+    r_datetime.year = t_local.tm_year + 1900;
+    r_datetime.month = t_local.tm_mon + 1;
+    r_datetime.day = t_local.tm_mday;
+    r_datetime.hour = t_local.tm_hour;
+    r_datetime.minute = t_local.tm_min;
+    r_datetime.second = t_local.tm_sec;
+    r_datetime.bias = int32_t(t_local.tm_gmtoff / 60);
+}
+
+void TsS_datetimetouniversal(TsDateTime &x_datetime)
+{
+    // The fields as if universal, then corrected by the zone's offset at
+    // that moment; a second pass settles moments near a change of offset.
+    int64_t t_wall = DateTimeFieldsToSeconds(x_datetime);
+    int64_t t_guess = t_wall;
+    for (int t_pass = 0; t_pass < 2; t_pass++)
+    {
+        time_t t_time = time_t(t_guess);
+        struct tm t_local;
+        if (localtime_r(&t_time, &t_local) == nullptr)
+            break;
+        t_guess = t_wall - t_local.tm_gmtoff;
+    }
+    DateTimeSecondsToFields(t_guess, x_datetime);
+    x_datetime.bias = 0;
+}
+
+void TsS_datetimetolocal(TsDateTime &x_datetime)
+{
+    int64_t t_seconds = DateTimeFieldsToSeconds(x_datetime);
+    time_t t_time = time_t(t_seconds);
+    struct tm t_local;
+    int64_t t_offset = 0;
+    if (localtime_r(&t_time, &t_local) != nullptr)
+        t_offset = t_local.tm_gmtoff;
+    DateTimeSecondsToFields(t_seconds + t_offset, x_datetime);
+    x_datetime.bias = int32_t(t_offset / 60);
+}
+
+bool TsS_datetimetoseconds(const TsDateTime &p_datetime, double &r_seconds)
+{
+    r_seconds = double(DateTimeFieldsToSeconds(p_datetime));
+    return true;
+}
+
+bool TsS_secondstodatetime(double p_seconds, TsDateTime &r_datetime)
+{
+    if (!std::isfinite(p_seconds) || std::fabs(p_seconds) > kDateTimeSecondsLimit)
+        return false;
+    DateTimeSecondsToFields(int64_t(std::trunc(p_seconds)), r_datetime);
+    r_datetime.bias = 0;
+    return true;
+}
+
+// [SECTION] The user's date locale
+
+namespace
+{
+// A new UTF-8 copy of [p_text]; null when it cannot be made.
+char *DateTimeCopyText(const icu::UnicodeString &p_text)
+{
+    std::string t_utf8;
+    p_text.toUTF8String(t_utf8);
+    char *t_copy = nullptr;
+    if (!TsMemoryNewArray(uindex_t(t_utf8.size() + 1), t_copy))
+        return nullptr;
+    memcpy(t_copy, t_utf8.c_str(), t_utf8.size() + 1);
+    return t_copy;
+}
+
+bool DateTimeAppend(std::string &x_text, const char *p_part)
+{
+    x_text += p_part;
+    return true;
+}
+
+// The locale name of the user's settings, without encoding or modifier;
+// empty for none, "C" or "POSIX".
+std::string DateTimeSettingsLocale()
+{
+    const char *t_names[] = {"LC_ALL", "LC_TIME", "LANG"};
+    for (const char *t_name : t_names)
+    {
+        const char *t_value = getenv(t_name);
+        if (t_value == nullptr || *t_value == '\0')
+            continue;
+        std::string t_locale(t_value);
+        size_t t_cut = t_locale.find_first_of(".@");
+        if (t_cut != std::string::npos)
+            t_locale.resize(t_cut);
+        if (t_locale == "C" || t_locale == "POSIX")
+            return std::string();
+        return t_locale;
+    }
+    return std::string();
+}
+
+// The locale of the settings, or the English one; built once.
+const TsDateTimeLocale *DateTimeBuildLocale()
+{
+    std::string t_name = DateTimeSettingsLocale();
+    if (t_name.empty())
+        return &kTsDateTimeEnglishLocale;
+    // The Gregorian calendar whatever the locale's default.
+    icu::Locale t_locale((t_name + "@calendar=gregorian").c_str());
+    if (t_locale.isBogus())
+        return &kTsDateTimeEnglishLocale;
+
+    struct
+    {
+        icu::DateFormat::EStyle date, time;
+        const char *prefix;
+    } const t_styles[4] = {
+        {icu::DateFormat::kNone, icu::DateFormat::kShort, "!"},
+        {icu::DateFormat::kNone, icu::DateFormat::kMedium, "!"},
+        {icu::DateFormat::kShort, icu::DateFormat::kNone, "^"},
+        {icu::DateFormat::kFull, icu::DateFormat::kNone, ""},
+    };
+    char *t_formats[4] = {};
+    bool t_ok = true;
+    for (int i = 0; i < 4 && t_ok; i++)
+    {
+        icu::DateFormat *t_format = icu::DateFormat::createDateTimeInstance(t_styles[i].date, t_styles[i].time, t_locale);
+        auto *t_simple = dynamic_cast<icu::SimpleDateFormat *>(t_format);
+        t_ok = t_simple != nullptr;
+        if (t_ok)
+        {
+            icu::UnicodeString t_pattern;
+            t_simple->toPattern(t_pattern);
+            t_ok = TsS_datetimepatterntoformat(reinterpret_cast<const unichar_t *>(t_pattern.getBuffer()),
+                                               uindex_t(t_pattern.length()), t_styles[i].prefix, t_formats[i]);
+        }
+        delete t_format;
+    }
+    UErrorCode t_status = U_ZERO_ERROR;
+    icu::DateFormatSymbols t_symbols(t_locale, t_status);
+    if (!t_ok || U_FAILURE(t_status))
+    {
+        for (char *t_format : t_formats)
+            TsMemoryDeleteArray(t_format);
+        return &kTsDateTimeEnglishLocale;
+    }
+
+    // Kept for the life of the process: never freed.
+    static TsDateTimeLocale s_locale;
+    int32_t t_count;
+    const icu::UnicodeString *t_names = t_symbols.getWeekdays(t_count);
+    for (int i = 0; i < 7; i++)
+        s_locale.weekday_names[i] = DateTimeCopyText(i + 1 < t_count ? t_names[i + 1] : icu::UnicodeString());
+    t_names = t_symbols.getShortWeekdays(t_count);
+    for (int i = 0; i < 7; i++)
+        s_locale.abbrev_weekday_names[i] = DateTimeCopyText(i + 1 < t_count ? t_names[i + 1] : icu::UnicodeString());
+    t_names = t_symbols.getMonths(t_count);
+    for (int i = 0; i < 12; i++)
+        s_locale.month_names[i] = DateTimeCopyText(i < t_count ? t_names[i] : icu::UnicodeString());
+    t_names = t_symbols.getShortMonths(t_count);
+    for (int i = 0; i < 12; i++)
+        s_locale.abbrev_month_names[i] = DateTimeCopyText(i < t_count ? t_names[i] : icu::UnicodeString());
+    t_names = t_symbols.getAmPmStrings(t_count);
+    s_locale.time_morning_suffix = DateTimeCopyText(t_count > 0 ? t_names[0] : icu::UnicodeString());
+    s_locale.time_evening_suffix = DateTimeCopyText(t_count > 1 ? t_names[1] : icu::UnicodeString());
+
+    s_locale.time_formats[0] = s_locale.time24_formats[0] = t_formats[0];
+    s_locale.time_formats[1] = s_locale.time24_formats[1] = t_formats[1];
+    s_locale.date_formats[0] = t_formats[2];
+    s_locale.date_formats[2] = t_formats[3];
+    // The abbreviated format is the long one with abbreviated names.
+    std::string t_abbreviated(t_formats[3]);
+    for (size_t i = 0; i + 1 < t_abbreviated.size(); i++)
+        if (t_abbreviated[i] == '%' && (t_abbreviated[i + 1] == 'A' || t_abbreviated[i + 1] == 'B'))
+            t_abbreviated[i + 1] = char(t_abbreviated[i + 1] + ('a' - 'A'));
+    s_locale.date_formats[1] = DateTimeCopyText(icu::UnicodeString::fromUTF8(t_abbreviated));
+    return &s_locale;
+}
+} // namespace
+
+bool TsS_datetimepatterntoformat(const unichar_t *p_pattern, uindex_t p_length, const char *p_prefix, char *&r_format)
+{
+    std::string t_format(p_prefix);
+    uindex_t i = 0;
+    while (i < p_length)
+    {
+        unichar_t t_char = p_pattern[i];
+        if (t_char == '\'')
+        {
+            // Quoted text is copied without its quotes.
+            i++;
+            while (i < p_length && p_pattern[i] != '\'')
+            {
+                icu::UnicodeString t_one;
+                t_one.append(char16_t(p_pattern[i]));
+                std::string t_utf8;
+                t_one.toUTF8String(t_utf8);
+                if (t_utf8 == "%")
+                    t_utf8 = "%%";
+                t_format += t_utf8;
+                i++;
+            }
+            i++;
+            continue;
+        }
+        if ((t_char >= 'a' && t_char <= 'z') || (t_char >= 'A' && t_char <= 'Z'))
+        {
+            uindex_t t_run = 1;
+            while (i + t_run < p_length && p_pattern[i + t_run] == t_char)
+                t_run++;
+            i += t_run;
+            const char *const *t_forms;
+            static const char *const s_d[] = {"%#d", "%d", "%d", "%d"};
+            static const char *const s_E[] = {"%a", "%a", "%a", "%A"};
+            static const char *const s_H[] = {"%#H", "%H", "%H", "%H"};
+            static const char *const s_K[] = {"%#J", "%J", "%J", "%J"};
+            static const char *const s_M[] = {"%#m", "%m", "%b", "%B"};
+            static const char *const s_a[] = {"%p", "%p", "%p", "%p"};
+            static const char *const s_h[] = {"%#I", "%I", "%I", "%I"};
+            static const char *const s_m[] = {"%#M", "%M", "%M", "%M"};
+            static const char *const s_s[] = {"%#S", "%S", "%S", "%S"};
+            static const char *const s_y[] = {"%Y", "%y", "%Y", "%Y"};
+            static const char *const s_none[] = {"", "", "", ""};
+            switch (t_char)
+            {
+            case 'd': t_forms = s_d; break;
+            case 'E': t_forms = s_E; break;
+            case 'H': t_forms = s_H; break;
+            case 'K': t_forms = s_K; break;
+            case 'M': t_forms = s_M; break;
+            case 'a': t_forms = s_a; break;
+            case 'h': t_forms = s_h; break;
+            case 'm': t_forms = s_m; break;
+            case 's': t_forms = s_s; break;
+            case 'y': t_forms = s_y; break;
+            case 'G': case 'Z': t_forms = s_none; break;
+            default: return false;
+            }
+            DateTimeAppend(t_format, t_forms[t_run >= 4 ? 3 : t_run - 1]);
+            continue;
+        }
+        // Narrow and plain no-break spaces read as spaces: the parser skips
+        // only the space itself.
+        if (t_char == 0x202F || t_char == 0x00A0)
+            t_char = ' ';
+        if (t_char == '%')
+            t_format += "%%";
+        else
+        {
+            icu::UnicodeString t_one;
+            t_one.append(char16_t(t_char));
+            std::string t_utf8;
+            t_one.toUTF8String(t_utf8);
+            t_format += t_utf8;
+        }
+        i++;
+    }
+    char *t_copy = nullptr;
+    if (!TsMemoryNewArray(uindex_t(t_format.size() + 1), t_copy))
+        return false;
+    memcpy(t_copy, t_format.c_str(), t_format.size() + 1);
+    r_format = t_copy;
+    return true;
+}
+
+const TsDateTimeLocale *TsS_getdatetimelocale()
+{
+    static const TsDateTimeLocale *s_locale = nullptr;
+    if (s_locale == nullptr)
+        s_locale = DateTimeBuildLocale();
+    return s_locale;
+}
