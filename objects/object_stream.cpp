@@ -122,8 +122,10 @@ IO_stat TsObjectOutputStream::WriteFloat64(double p_value)
 
 IO_stat TsObjectOutputStream::WriteColor(const TsColor &p_color)
 {
-    uint8_t t_bytes[6] = {uint8_t(p_color.red >> 8),   uint8_t(p_color.red),       uint8_t(p_color.green >> 8),
-                          uint8_t(p_color.green),      uint8_t(p_color.blue >> 8), uint8_t(p_color.blue)};
+    // Red, green, blue, each most significant byte first.
+    uint8_t t_bytes[6] = {uint8_t(p_color.red >> 8),  uint8_t(p_color.red),
+                          uint8_t(p_color.green >> 8), uint8_t(p_color.green),
+                          uint8_t(p_color.blue >> 8),  uint8_t(p_color.blue)};
     return Write(t_bytes, 6);
 }
 

@@ -301,8 +301,10 @@ IO_stat IO_read_tscolor(TsColor &x_color, TsSystemFileHandle *p_handle)
 
 IO_stat IO_write_tscolor(const TsColor &p_color, TsSystemFileHandle *p_handle)
 {
-    uint8_t t_bytes[6] = {uint8_t(p_color.red >> 8),   uint8_t(p_color.red),  uint8_t(p_color.green >> 8),
-                          uint8_t(p_color.green),      uint8_t(p_color.blue >> 8), uint8_t(p_color.blue)};
+    // Red, green, blue, each most significant byte first.
+    uint8_t t_bytes[6] = {uint8_t(p_color.red >> 8),  uint8_t(p_color.red),
+                          uint8_t(p_color.green >> 8), uint8_t(p_color.green),
+                          uint8_t(p_color.blue >> 8),  uint8_t(p_color.blue)};
     return TsS_write(t_bytes, 6, 1, p_handle);
 }
 
