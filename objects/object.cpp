@@ -143,7 +143,7 @@ TsObject::~TsObject()
     if (Tstargetptr == this)
         Tstargetptr = nullptr;
     if (Tscancelmessageshook != nullptr)
-        Tscancelmessageshook(this);
+        Tscancelmessageshook(this, nullptr);
     // (Once they exist: the object leaves the selection, its sockets close
     // and the undo list drops its saved state.)
     TsU_markinsertedremoved(this);
@@ -508,8 +508,8 @@ bool TsObject::parsescript(bool p_report, bool p_force)
     if (m_handlers != nullptr && m_script_depth != 0)
         return false;
 
-    // (Pending "idle" messages are cancelled here once the pending-message
-    // queue exists.)
+    if (Tscancelmessageshook != nullptr)
+        Tscancelmessageshook(this, TsNAME("idle"));
     m_handler_bits = 0;
     if (m_handlers == nullptr)
     {
@@ -556,8 +556,8 @@ bool TsObject::parsescript(bool p_report, bool p_force)
     for (const auto &t_message : kMessages)
         if (TsObjectListHandles(m_handlers, t_message.name))
             m_handler_bits |= t_message.bit;
-    // (An open object with an idle handler is sent "idle" from here once the
-    // pending-message queue exists.)
+    if ((m_handler_bits & kTsHandlerBitIdle) != 0 && m_open_count != 0 && Tsscheduleidlehook != nullptr)
+        Tsscheduleidlehook(this);
     return true;
 }
 

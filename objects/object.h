@@ -347,8 +347,11 @@ public:
     // Sends [p_name] only when the object or a behaviour up its chain has
     // one of the handler bits [p_mask]; 1 without sending otherwise.
     Exec_stat conditionalmessage(uint8_t p_mask, TsNameRef p_name);
-    // Delivers a pending message of the queue.
+    // Delivers a pending message of the queue; "idle" only to an open object
+    // whose script handles it, under the browse tool, queued again after.
     virtual void timer(TsNameRef p_name, TsParameter *p_params);
+    // Sends "help" and goes back to the tool chosen before the help tool.
+    void help();
     // The message watcher: "messageHandled" or "messageNotHandled" with the
     // handler type's watcher name and [p_name].
     void sendmessage(Handler_type p_type, TsNameRef p_name, bool p_handled);

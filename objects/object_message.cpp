@@ -383,11 +383,16 @@ void TsObject::timer(TsNameRef p_name, TsParameter *p_params)
     {
         if (m_open_count == 0 || (m_handler_bits & kTsHandlerBitIdle) == 0 || TsObjectGetTool(this) != kTsToolBrowse)
             return;
+        TsObjectHandle *t_handle = gethandle();
         Exec_stat t_stat = message(p_name, p_params, true, true, false);
+        bool t_alive = t_handle->Exists();
+        t_handle->Release();
+        if (!t_alive)
+            return;
         if (t_stat == ES_ERROR)
             senderror();
-        // (The next "idle" is queued after the idle rate once the pending
-        // queue keeps timers.)
+        else if (Tsscheduleidlehook != nullptr)
+            Tsscheduleidlehook(this);
         return;
     }
 
@@ -411,6 +416,13 @@ void TsObject::timer(TsNameRef p_name, TsParameter *p_params)
             return;
         TsObjectRunPendingCommand(this, p_name, p_params);
     }
+}
+
+void TsObject::help()
+{
+    message(TsNAME("help"), nullptr, true, false, false);
+    Tscurtool = Tsoldtool;
+    // (The stack's cursor is reset here once stacks keep cursors.)
 }
 
 // [SECTION] Watcher and error reports

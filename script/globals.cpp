@@ -20,6 +20,7 @@ TsScriptSetLockMovesHook Tssetlockmoveshook = nullptr;
 TsScriptWaitHook Tswaithook = nullptr;
 TsScriptDelayMessageHook Tsdelaymessagehook = nullptr;
 TsScriptCancelMessagesHook Tscancelmessageshook = nullptr;
+TsScriptScheduleIdleHook Tsscheduleidlehook = nullptr;
 
 bool Tspreservevariables = false;
 uint32_t Tsrecursionlimit = 400000;

@@ -57,12 +57,16 @@ extern TsScriptSetLockMovesHook Tssetlockmoveshook;
 typedef bool (*TsScriptWaitHook)(double p_seconds, bool p_dispatch, bool p_anyevent);
 extern TsScriptWaitHook Tswaithook;
 // The pending-message queue: queues [p_name] for [p_object] with the
-// non-null strings as arguments; drops every queued message of [p_object].
+// non-null strings as arguments; drops the queued messages of [p_object]
+// (of [p_name] only, when given); queues "idle" for [p_object] after the
+// idle rate.
 typedef void (*TsScriptDelayMessageHook)(TsObject *p_object, TsNameRef p_name, TsStringRef p_first,
                                          TsStringRef p_second);
-typedef void (*TsScriptCancelMessagesHook)(TsObject *p_object);
+typedef void (*TsScriptCancelMessagesHook)(TsObject *p_object, TsNameRef p_name);
+typedef void (*TsScriptScheduleIdleHook)(TsObject *p_object);
 extern TsScriptDelayMessageHook Tsdelaymessagehook;
 extern TsScriptCancelMessagesHook Tscancelmessageshook;
+extern TsScriptScheduleIdleHook Tsscheduleidlehook;
 
 // [SECTION] Limits and locks the script engine and the object model read
 // Set from scripts through the engine's properties; defaults from

@@ -5,6 +5,7 @@
 #include "startup/uidc.h"
 
 #include "script/globals.h"
+#include "startup/interface_globals.h"
 #include "script/native_text.h"
 #include "script/number_format.h"
 
@@ -45,10 +46,16 @@ static void TsUIDCDelayMessageHook(TsObject *p_object, TsNameRef p_name, TsStrin
         Tsscreen->delaymessage(p_object, p_name, p_first, p_second);
 }
 
-static void TsUIDCCancelMessagesHook(TsObject *p_object)
+static void TsUIDCCancelMessagesHook(TsObject *p_object, TsNameRef p_name)
 {
     if (Tsscreen != nullptr)
-        Tsscreen->cancelmessageobject(p_object);
+        Tsscreen->cancelmessageobject(p_object, p_name);
+}
+
+static void TsUIDCScheduleIdleHook(TsObject *p_object)
+{
+    if (Tsscreen != nullptr)
+        Tsscreen->addtimer(p_object, TsNAME("idle"), TsidleRate);
 }
 
 TsUIDC::TsUIDC()
@@ -60,6 +67,7 @@ TsUIDC::TsUIDC()
     Tswaithook = TsUIDCWaitHook;
     Tsdelaymessagehook = TsUIDCDelayMessageHook;
     Tscancelmessageshook = TsUIDCCancelMessagesHook;
+    Tsscheduleidlehook = TsUIDCScheduleIdleHook;
 }
 
 TsUIDC::~TsUIDC()

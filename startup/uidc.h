@@ -58,6 +58,9 @@ public:
     // arguments (the way errors reach "errorDialog").
     void delaymessage(TsObject *p_object, TsNameRef p_name, TsStringRef p_first = nullptr,
                       TsStringRef p_second = nullptr);
+    // Queues [p_name] for [p_object] after [p_delay] milliseconds, with no
+    // arguments (the timers of objects, such as "idle").
+    void addtimer(TsObject *p_object, TsNameRef p_name, uint32_t p_delay);
     // Sends the first queued message that is due, the transient properties
     // saved, reset and restored around it; true when one was sent.
     bool handlepending();

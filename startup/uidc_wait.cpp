@@ -13,12 +13,33 @@
 
 // [SECTION] Pending messages
 
-void TsUIDC::delaymessage(TsObject *p_object, TsNameRef p_name, TsStringRef p_first, TsStringRef p_second)
+// Queues an entry for [p_object] at [p_time], after the entries due no
+// later; false when memory runs out.
+static bool TsUIDCQueue(TsPendingMessage *&x_pending, uindex_t &x_count, uindex_t &x_size, TsObject *p_object,
+                        TsNameRef p_name, TsParameter *p_params, double p_time)
+{
+    if (x_count == x_size && !TsMemoryResizeArray(x_size == 0 ? 4 : x_size * 2, x_pending, x_size))
+        return false;
+    uindex_t t_at = x_count;
+    while (t_at > 0 && x_pending[t_at - 1].time > p_time)
+        t_at--;
+    for (uindex_t i = x_count; i > t_at; i--)
+        x_pending[i] = x_pending[i - 1];
+    x_pending[t_at] = TsPendingMessage{p_object->gethandle(), TsValueRetain(p_name), p_params, p_time};
+    x_count++;
+    return true;
+}
+
+void TsUIDC::addtimer(TsObject *p_object, TsNameRef p_name, uint32_t p_delay)
 {
     if (p_object == nullptr)
         return;
-    if (m_npending == m_pending_size && !TsMemoryResizeArray(m_pending_size == 0 ? 4 : m_pending_size * 2, m_pending,
-                                                             m_pending_size))
+    TsUIDCQueue(m_pending, m_npending, m_pending_size, p_object, p_name, nullptr, TsS_time() + p_delay / 1000.0);
+}
+
+void TsUIDC::delaymessage(TsObject *p_object, TsNameRef p_name, TsStringRef p_first, TsStringRef p_second)
+{
+    if (p_object == nullptr)
         return;
     TsParameter *t_params = nullptr;
     TsStringRef t_values[2] = {p_first, p_second};
@@ -33,11 +54,14 @@ void TsUIDC::delaymessage(TsObject *p_object, TsNameRef p_name, TsStringRef p_fi
         t_param->setnext(t_params);
         t_params = t_param;
     }
-    TsPendingMessage &t_entry = m_pending[m_npending++];
-    t_entry.object = p_object->gethandle();
-    t_entry.name = TsValueRetain(p_name);
-    t_entry.params = t_params;
-    t_entry.time = TsS_time();
+    if (TsUIDCQueue(m_pending, m_npending, m_pending_size, p_object, p_name, t_params, TsS_time()))
+        return;
+    while (t_params != nullptr)
+    {
+        TsParameter *t_next = t_params->getnext();
+        delete t_params;
+        t_params = t_next;
+    }
 }
 
 void TsUIDC::freepending(uindex_t p_index)
@@ -123,10 +147,14 @@ bool TsUIDC::wait(double p_duration, bool p_dispatch, bool p_anyevent)
             t_now = TsS_time();
             continue;
         }
+        // Sleep until the end, or until the next queued message falls due.
+        double t_until = t_end;
+        if (m_npending != 0 && m_pending[0].time < t_until)
+            t_until = m_pending[0].time;
         bool t_got_event = false;
-        if (t_end > t_now)
+        if (t_until > t_now)
         {
-            t_got_event = TsS_poll(t_end - t_now, 0);
+            t_got_event = TsS_poll(t_until - t_now, 0);
             t_now = TsS_time();
         }
         if (t_end <= t_now)

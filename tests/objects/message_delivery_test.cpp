@@ -617,4 +617,38 @@ TEST_F(MessageDeliveryTest, ACopyStartsFreshButSharesScriptAndBehaviour)
     Tsdefaultstackptr = t_old_default;
 }
 
+TEST_F(MessageDeliveryTest, IdleGoesToOpenObjectsWhoseScriptHandlesIt)
+{
+    TsUIDC t_screen;
+    TsUIDC *t_old_screen = Tsscreen;
+    Tsscreen = &t_screen;
+    uint32_t t_old_rate = TsidleRate;
+    TsidleRate = 0;
+    m_child->open();
+    // Parsing a script with an idle handler while open queues the first.
+    SetScript(m_child, "on idle\nnote \"idle\"\nend idle\n");
+    ASSERT_TRUE(m_child->parsescript(true, false));
+    EXPECT_EQ(t_screen.getpendingcount(), 1u);
+    // Each delivery queues the next.
+    EXPECT_TRUE(t_screen.handlepending());
+    EXPECT_TRUE(t_screen.handlepending());
+    EXPECT_EQ(Trace(), "idle idle");
+    EXPECT_EQ(t_screen.getpendingcount(), 1u);
+    // A new script cancels the queued one; without an idle handler none is
+    // queued again.
+    SetScript(m_child, "on other\nend other\n");
+    ASSERT_TRUE(m_child->parsescript(true, false));
+    EXPECT_EQ(t_screen.getpendingcount(), 0u);
+    // A closed object's idle stops: nothing sent, nothing queued.
+    SetScript(m_child, "on idle\nnote \"idle\"\nend idle\n");
+    ASSERT_TRUE(m_child->parsescript(true, false));
+    m_child->close();
+    g_trace.clear();
+    EXPECT_TRUE(t_screen.handlepending());
+    EXPECT_EQ(Trace(), "");
+    EXPECT_EQ(t_screen.getpendingcount(), 0u);
+    TsidleRate = t_old_rate;
+    Tsscreen = t_old_screen;
+}
+
 } // namespace
