@@ -237,6 +237,7 @@ bool TsU_parsepoints(TsPoint *&x_points, uint32_t &x_count, TsStringRef p_text)
     uint32_t t_left = t_length;
     while (t_left > 0)
     {
+        uint32_t t_left_before = t_left;
         bool t_done_x = false, t_done_y = false;
         int32_t t_x = TsU_strtol(t_chars, t_left, ',', t_done_x, true);
         int32_t t_y = TsU_strtol(t_chars, t_left, ',', t_done_y, true);
@@ -264,9 +265,13 @@ bool TsU_parsepoints(TsPoint *&x_points, uint32_t &x_count, TsStringRef p_text)
             t_valid = false;
             break;
         }
-        // Every turn reads at least one character, so that the loop ends.
-        if (t_read == 0)
-            break;
+        // A sign the scanner could not read is passed over, so that every
+        // turn moves on and the loop ends.
+        if (t_left == t_left_before)
+        {
+            t_chars++;
+            t_left--;
+        }
     }
     TsMemoryDeallocate(t_native);
     return t_valid;

@@ -110,6 +110,8 @@ TEST_F(GeometryTest, PointListsFromText)
         {"10,20\n\n30,40", false, {{10, 20}, {kTsPointSeparator, kTsPointSeparator}, {30, 40}}},
         {"1.6,2", true, {{2, 2}}},
         {"10,x", false, {{kTsPointSeparator, kTsPointSeparator}}},
+        // A stray sign the scanner cannot read ends the text all the same.
+        {"1,2\n-", false, {{1, 2}, {kTsPointSeparator, kTsPointSeparator}}},
     };
     for (const auto &t_case : kCases)
     {
