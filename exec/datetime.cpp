@@ -328,13 +328,3 @@ void TsDateTimeSetTwelveTime(TsExecContext &ctxt, bool p_value)
 {
     Tstwelvetime = p_value;
 }
-
-// [SECTION] Conversion
-
-bool TsDateTimeConvertToSeconds(TsExecContext &ctxt, TsValueRef p_value, double &r_seconds)
-{
-    // So far only counts of seconds are read; the text forms come with the
-    // date parser.
-    bool t_converted = false;
-    return ctxt.TryToConvertToReal(p_value, t_converted, r_seconds) && t_converted;
-}

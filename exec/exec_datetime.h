@@ -54,8 +54,58 @@ void TsDateTimeGetLongTicks(TsExecContext &ctxt, double &r_value);
 void TsDateTimeGetTwelveTime(TsExecContext &ctxt, bool &r_value);
 void TsDateTimeSetTwelveTime(TsExecContext &ctxt, bool p_value);
 
-// The seconds of the date and time [p_value] in any form convert reads;
-// false when it is none.
+// [SECTION] Parsing and conversion
+
+// Flags of the fields a parse read.
+enum : uint32_t
+{
+    kTsDateTimeReadYear = 1,
+    kTsDateTimeReadMonth = 2,
+    kTsDateTimeReadDay = 4,
+    kTsDateTimeReadHour = 8,
+    kTsDateTimeReadMinute = 16,
+    kTsDateTimeReadSecond = 32,
+};
+
+// Reads an optionally signed decimal number at [x_position] of [p_text];
+// false when there is none or it does not fit 32 bits (the digits are then
+// still consumed).
+bool match_number(TsStringRef p_text, uindex_t &x_position, int32_t &r_number);
+// Reads [p_text] from [x_position] by [p_format]; on success writes the
+// fields read into [x_record], the new position, and ORs the flags of the
+// fields read into [x_flags]. On failure nothing changes.
+bool datetime_parse(const TsDateTimeLocale *p_locale, int32_t p_cutoff, bool p_alternates, const char *p_format,
+                    TsStringRef p_text, uindex_t &x_position, TsDateTime &x_record, uint32_t &x_flags);
+// Carries fields out of range into the larger ones; false when the year
+// leaves the 32-bit range.
+bool datetime_normalize(TsDateTime &x_record);
+// Reads a time by the locale's four time formats (the English ones first).
+bool convert_parse_time(TsExecContext &ctxt, const TsDateTimeLocale *p_locale, TsStringRef p_text,
+                        uindex_t &x_position, TsDateTime &x_record, uint32_t &x_flags);
+// The locale and format of convert form [p_form]; true for time forms.
+bool TsD_decompose_convert_format(int32_t p_form, TsExecContext &ctxt, const TsDateTimeLocale *&r_locale,
+                                  const char *&r_format);
+// [p_value] read in [p_form] (and [p_form2] after it, when not 0) as a
+// universal record; false when it is no date in that form.
+bool TsD_convert_to_datetime(TsExecContext &ctxt, TsValueRef p_value, int32_t p_form, int32_t p_form2,
+                             TsDateTime &r_record);
+// The universal [p_record] written in [p_form] (and [p_form2]).
+bool TsD_convert_from_datetime(TsExecContext &ctxt, const TsDateTime &p_record, int32_t p_form, int32_t p_form2,
+                               TsValueRef &r_value);
+bool TsD_convert(TsExecContext &ctxt, TsValueRef p_value, int32_t p_from, int32_t p_from2, int32_t p_to,
+                 int32_t p_to2, TsStringRef &r_converted);
+
+// The convert command: on success the result becomes empty; on failure the
+// output is the input and the result "invalid date".
+void TsDateTimeExecConvert(TsExecContext &ctxt, TsStringRef p_input, int32_t p_from, int32_t p_from2, int32_t p_to,
+                           int32_t p_to2, TsStringRef &r_output);
+void TsDateTimeExecConvertIntoIt(TsExecContext &ctxt, TsStringRef p_input, int32_t p_from, int32_t p_from2,
+                                 int32_t p_to, int32_t p_to2);
+// Whether [p_value] reads as a date; a date leaves its seconds in the result.
+void TsDateTimeEvalIsADate(TsExecContext &ctxt, TsValueRef p_value, bool &r_result);
+void TsDateTimeEvalIsNotADate(TsExecContext &ctxt, TsValueRef p_value, bool &r_result);
+// The seconds of the date and time [p_value] in any form convert reads
+// without a form; false when it is none.
 bool TsDateTimeConvertToSeconds(TsExecContext &ctxt, TsValueRef p_value, double &r_seconds);
 
 #endif
