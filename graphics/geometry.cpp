@@ -210,14 +210,25 @@ TsGIRectangle TsGIRectangleIntersect(const TsGIRectangle &r1, const TsGIRectangl
                          r1.right < r2.right ? r1.right : r2.right, r1.bottom < r2.bottom ? r1.bottom : r2.bottom};
 }
 
+namespace
+{
+// Edges moved past the 32-bit range stop at its ends rather than wrap.
+int32_t SaturatingAdd(int32_t p_value, int64_t p_delta)
+{
+    int64_t t_result = int64_t(p_value) + p_delta;
+    return t_result > INT32_MAX ? INT32_MAX : (t_result < INT32_MIN ? INT32_MIN : int32_t(t_result));
+}
+} // namespace
+
 TsGIRectangle TsGIRectangleOffset(const TsGIRectangle &r, int32_t p_dx, int32_t p_dy)
 {
-    return TsGIRectangle{r.left + p_dx, r.top + p_dy, r.right + p_dx, r.bottom + p_dy};
+    return TsGIRectangle{SaturatingAdd(r.left, p_dx), SaturatingAdd(r.top, p_dy), SaturatingAdd(r.right, p_dx), SaturatingAdd(r.bottom, p_dy)};
 }
 
 TsGIRectangle TsGIRectangleExpand(const TsGIRectangle &r, int32_t p_dx, int32_t p_dy)
 {
-    return TsGIRectangle{r.left - p_dx, r.top - p_dy, r.right + p_dx, r.bottom + p_dy};
+    return TsGIRectangle{SaturatingAdd(r.left, -int64_t(p_dx)), SaturatingAdd(r.top, -int64_t(p_dy)), SaturatingAdd(r.right, p_dx),
+                         SaturatingAdd(r.bottom, p_dy)};
 }
 
 void TsGAffineTransformToCairoMatrix(const TsGAffineTransform &t, cairo_matrix_t &r_matrix)

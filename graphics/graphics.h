@@ -119,8 +119,9 @@ TsGIRectangle TsGIRectangleMake(int32_t p_left, int32_t p_top, int32_t p_right, 
 TsGIRectangle TsGIRectangleUnion(const TsGIRectangle &p_r1, const TsGIRectangle &p_r2);
 // The common edges; right < left when they do not meet.
 TsGIRectangle TsGIRectangleIntersect(const TsGIRectangle &p_r1, const TsGIRectangle &p_r2);
+// Every edge moved by ([p_dx], [p_dy]), stopping at the 32-bit limits.
 TsGIRectangle TsGIRectangleOffset(const TsGIRectangle &p_rectangle, int32_t p_dx, int32_t p_dy);
-// Every edge moved out by ([p_dx], [p_dy]).
+// Every edge moved out by ([p_dx], [p_dy]), stopping at the 32-bit limits.
 TsGIRectangle TsGIRectangleExpand(const TsGIRectangle &p_rectangle, int32_t p_dx, int32_t p_dy);
 inline bool TsGIRectangleIsEmpty(const TsGIRectangle &p_rectangle)
 {

@@ -10,14 +10,18 @@
 
 namespace
 {
+// Effect sizes and offsets past 2^30 pixels reach beyond any layer; they are
+// held there so that negating and adding them cannot overflow.
+constexpr double kReachLimit = double(1 << 30);
+
 int32_t FloorToInt(double p_value)
 {
-    return TsGFloatToInt32(floor(p_value));
+    return TsGFloatToInt32(fmax(-kReachLimit, fmin(kReachLimit, floor(p_value))));
 }
 
 int32_t CeilToInt(double p_value)
 {
-    return TsGFloatToInt32(ceil(p_value));
+    return TsGFloatToInt32(fmax(-kReachLimit, fmin(kReachLimit, ceil(p_value))));
 }
 
 TsGIRectangle Move(const TsGIRectangle &r, int32_t p_dx, int32_t p_dy)
@@ -157,7 +161,8 @@ bool TsGContextRenderEffect(TsGCanvas *p_target, const TsGBlurMask &p_mask, TsGS
     if (!TsGBlurBox(p_mask, fabsf(t_size.width), fabsf(t_size.height), p_spread, p_spread, t_blur) || t_blur.image == nullptr)
         return true;
     uint8_t *t_owned = t_blur.image;
-    int32_t t_dx = TsGFloatToInt32(t_offset.width), t_dy = TsGFloatToInt32(t_offset.height);
+    int32_t t_dx = TsGFloatToInt32(fmax(-kReachLimit, fmin(kReachLimit, double(t_offset.width))));
+    int32_t t_dy = TsGFloatToInt32(fmax(-kReachLimit, fmin(kReachLimit, double(t_offset.height))));
     t_blur.left += t_dx, t_blur.right += t_dx, t_blur.top += t_dy, t_blur.bottom += t_dy;
     bool t_success = CombineEffectMask(p_mask, t_blur, p_type, p_colour >> 24);
     if (t_success && t_blur.right > t_blur.left && t_blur.bottom > t_blur.top)
