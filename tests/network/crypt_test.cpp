@@ -415,3 +415,54 @@ TEST_F(CryptTest, LongKeysOfVariableCiphers)
 }
 
 } // namespace
+
+namespace
+{
+
+#if TS_ALLOCATION_FAILURES
+
+// Each allocation of a cipher round trip and an RSA failure fails in turn: every run ends cleanly and leaves no block behind.
+TEST_F(CryptTest, AllocationFailuresEndCleanly)
+{
+    auto t_work = [] {
+        Outcome t_encrypted = Encode(false, "aes-128-cbc", AllBytes(), "pw", true, std::nullopt, std::nullopt);
+        if (!t_encrypted.ok)
+            return false;
+        Outcome t_plain = Encode(true, "aes-128-cbc", t_encrypted.output, "pw", true, std::nullopt, std::nullopt);
+        Outcome t_keyed = Encode(false, "aes-128-cbc", "abc", std::string(16, 'k'), false, std::nullopt, std::string("iv"));
+        Outcome t_rsa = Rsa(true, true, "abc", "no key");
+        return t_plain.ok && t_plain.output == AllBytes() && t_keyed.ok && !t_rsa.ok;
+    };
+    ASSERT_TRUE(t_work());
+    int64_t t_live = TsMemoryGetLiveBlockCount();
+    ASSERT_TRUE(TsMemorySetFailingAllocation(0));
+    ASSERT_TRUE(t_work());
+    uint64_t t_count = TsMemoryGetAllocationCount();
+    ASSERT_GT(t_count, 0u);
+    ASSERT_EQ(TsMemoryGetLiveBlockCount(), t_live);
+    for (uint64_t i = 1; i <= t_count; i++)
+    {
+        ASSERT_TRUE(TsMemorySetFailingAllocation(i));
+        t_work();
+        ASSERT_TRUE(TsMemorySetFailingAllocation(0));
+        ASSERT_EQ(TsMemoryGetLiveBlockCount(), t_live) << "allocation " << i << " of " << t_count << " leaked";
+    }
+    EXPECT_TRUE(t_work());
+
+    // The cipher list stops adding after a failed append and leaves nothing
+    // behind (its first few allocations, to keep the sweep short).
+    for (uint64_t i = 1; i <= 4; i++)
+    {
+        ASSERT_TRUE(TsMemorySetFailingAllocation(i));
+        {
+            TsAutoStringRef t_list, t_error;
+            SSL_ciphernames(t_list.Out(), t_error.Out());
+        }
+        ASSERT_TRUE(TsMemorySetFailingAllocation(0));
+        ASSERT_EQ(TsMemoryGetLiveBlockCount(), t_live) << "allocation " << i << " of the list leaked";
+    }
+}
+
+#endif
+
+} // namespace

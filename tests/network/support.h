@@ -36,11 +36,12 @@ inline void StartEngine()
 }
 
 // A new native string of the bytes of [p_bytes]; released by the caller.
+// Null when memory runs out (the allocation-failure sweep makes it so).
 inline TsStringRef Native(const std::string &p_bytes)
 {
     TsStringRef t_string = nullptr;
-    EXPECT_TRUE(TsStringCreateWithNativeChars(reinterpret_cast<const char_t *>(p_bytes.data()), uindex_t(p_bytes.size()),
-                                              t_string));
+    if (!TsStringCreateWithNativeChars(reinterpret_cast<const char_t *>(p_bytes.data()), uindex_t(p_bytes.size()), t_string))
+        return nullptr;
     return t_string;
 }
 
