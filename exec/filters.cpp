@@ -22,7 +22,7 @@
 
 // [SECTION] Base64
 
-static const char kTsBase64Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+static constexpr char kTsBase64Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
 bool TsFiltersBase64Encode(TsDataRef p_data, TsStringRef &r_string)
 {
@@ -62,20 +62,23 @@ bool TsFiltersBase64Encode(TsDataRef p_data, TsStringRef &r_string)
     return true;
 }
 
-// The value 0 to 63 of an alphabet character, -1 for any other.
-static int TsFiltersBase64Value(char_t p_char)
+// The value 0 to 63 of each alphabet character, -1 for any other byte.
+struct TsFiltersBase64Values
 {
-    if (p_char >= 'A' && p_char <= 'Z')
-        return p_char - 'A';
-    if (p_char >= 'a' && p_char <= 'z')
-        return p_char - 'a' + 26;
-    if (p_char >= '0' && p_char <= '9')
-        return p_char - '0' + 52;
-    if (p_char == '+')
-        return 62;
-    if (p_char == '/')
-        return 63;
-    return -1;
+    int8_t value[256];
+    constexpr TsFiltersBase64Values() : value()
+    {
+        for (int i = 0; i < 256; i++)
+            value[i] = -1;
+        for (int i = 0; i < 64; i++)
+            value[uint8_t(kTsBase64Alphabet[i])] = int8_t(i);
+    }
+};
+static constexpr TsFiltersBase64Values kTsFiltersBase64Values;
+
+static inline int TsFiltersBase64Value(char_t p_char)
+{
+    return kTsFiltersBase64Values.value[p_char];
 }
 
 bool TsFiltersBase64Decode(TsStringRef p_string, TsDataRef &r_data)

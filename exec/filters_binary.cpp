@@ -232,7 +232,8 @@ static bool TsBinaryEncodeDigits(TsExecContext &ctxt, const TsBinaryTemplateEntr
         ctxt.SetExecStat(ES_ERROR);
         return false;
     }
-    memset(t_out, 0, size_t(t_reserved));
+    if (t_reserved != 0)
+        memset(t_out, 0, size_t(t_reserved));
     for (uint64_t i = 0; i < t_used; i++)
     {
         char_t t_char = t_chars[i];

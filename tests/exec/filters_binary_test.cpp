@@ -181,6 +181,7 @@ TEST_F(BinaryTemplateTest, EncodingEdges)
         {"c0x2", {"1"}, "error 50"},
         {"", {"1"}, ""},
         {"x*", {"abc"}, "000000"},
+        {"b*h*", {"", ""}, ""}, // empty digit texts reserve nothing (found by fuzzing)
         {"C2", {"1", "2"}, "0102"},
         {"C2", {"1"}, "error 50"},
         {"C", {}, "error 50"},
