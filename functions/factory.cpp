@@ -9,5 +9,7 @@ TsExpression *TsFunctionsCreate(uint16_t p_code)
 {
     if (TsExpression *t_node = TsFunctionsCreateMath(p_code))
         return t_node;
-    return TsFunctionsCreateSecurity(p_code);
+    if (TsExpression *t_node = TsFunctionsCreateSecurity(p_code))
+        return t_node;
+    return TsFunctionsCreateFilters(p_code);
 }

@@ -37,11 +37,17 @@ struct TsFunctionUnsignedType
     static void Release(uint32_t) {}
 };
 
-// A string result: the evaluator's new reference is handed to the exec
+// A string operand or result: an operand is released after the evaluator
+// returns; a result, the evaluator's new reference, is handed to the exec
 // value without a further retain.
 struct TsFunctionStringType
 {
     typedef TsStringRef Storage;
+    static bool Evaluate(TsExecContext &ctxt, TsExpression *p_expression, Exec_errors p_error, TsStringRef &r_value)
+    {
+        return ctxt.EvalExprAsStringRef(p_expression, p_error, r_value);
+    }
+    static void Release(TsStringRef p_value) { TsValueRelease(p_value); }
     static void Store(TsStringRef p_value, TsExecValue &r_value)
     {
         r_value.stringref_value = p_value;
@@ -49,10 +55,15 @@ struct TsFunctionStringType
     }
 };
 
-// A data result, handed over as the string result is.
+// A data operand or result, handled as the string ones are.
 struct TsFunctionDataType
 {
     typedef TsDataRef Storage;
+    static bool Evaluate(TsExecContext &ctxt, TsExpression *p_expression, Exec_errors p_error, TsDataRef &r_value)
+    {
+        return ctxt.EvalExprAsDataRef(p_expression, p_error, r_value);
+    }
+    static void Release(TsDataRef p_value) { TsValueRelease(p_value); }
     static void Store(TsDataRef p_value, TsExecValue &r_value)
     {
         r_value.dataref_value = p_value;

@@ -13,5 +13,8 @@ class TsExpression;
 TsExpression *TsFunctionsCreateMath(uint16_t p_code);
 // The same for the security functions.
 TsExpression *TsFunctionsCreateSecurity(uint16_t p_code);
+// The same for the encoding, compression, digest and binary template
+// functions.
+TsExpression *TsFunctionsCreateFilters(uint16_t p_code);
 
 #endif
