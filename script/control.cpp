@@ -49,7 +49,9 @@ TsExecContext *TsECptr = nullptr;
 // [SECTION] Statement lists
 
 // Runs [p_statement] once more after a failure for as long as the debugger
-// asks; true when a rerun ended normally.
+// asks; true when a rerun ended normally. Once tracing is off (breakpoints
+// alone, or the debugger stopped tracing) or an exit to top unwinds, the
+// first failure stands.
 static bool TsControlRetryFailure(TsExecContext &ctxt, TsStatement *p_statement, Exec_errors p_error)
 {
     while (TsDebuggerIsActive() && Tstrylock == 0 && !Tslockerrors &&
@@ -59,6 +61,8 @@ static bool TsControlRetryFailure(TsExecContext &ctxt, TsStatement *p_statement,
         p_statement->exec_ctxt(ctxt);
         Exec_stat t_stat = ctxt.GetExecStat();
         ctxt.SetExecStat(ES_NORMAL);
+        if (!Tstrace || Tsexitall)
+            return false;
         if (t_stat == ES_NORMAL)
             return true;
     }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "objects/object.h"
+#include "script/debugger.h"
 #include "script/inserted_scripts.h"
 #include "script/parameter.h"
 #include "script/parent_script.h"
@@ -649,6 +650,46 @@ TEST_F(MessageDeliveryTest, IdleGoesToOpenObjectsWhoseScriptHandlesIt)
     EXPECT_EQ(t_screen.getpendingcount(), 0u);
     TsidleRate = t_old_rate;
     Tsscreen = t_old_screen;
+}
+
+TEST_F(MessageDeliveryTest, TraceBreakAndErrorMessagesReachTheDebugger)
+{
+    // The debugger is the object's own script here: "trace" before every
+    // step while tracing, "traceBreak" at a breakpoint's line, "traceError"
+    // with the error text for a failing statement. No debugger window keeps
+    // the wait going, so each message returns at once.
+    SetScript(m_child, "on m\n"                                       // line 1
+                       "note \"body\"\n"                            // line 2
+                       "end m\n"                                      // line 3
+                       "on trace pHandler, pLine\nnote \"trace \" & pHandler & \" \" & pLine\nend trace\n"
+                       "on traceBreak pHandler, pLine\nnote \"break \" & pLine\nend traceBreak\n"
+                       "on f\nreturn 1 + \"x\"\nend f\n"
+                       "on traceError pHandler, pLine, pColumn, pErrors\n"
+                       "note \"error \" & pHandler & \" \" & (pErrors contains \"353,0,0,control id 3\")\n"
+                       "end traceError\n");
+    Tstrace = true;
+    EXPECT_EQ(Send(m_child, "m"), ES_NORMAL);
+    Tstrace = false;
+    // The debugger's own handlers are not traced.
+    EXPECT_EQ(Trace(), "trace m 1 trace m 2 body trace m 3");
+
+    g_trace.clear();
+    Tsbreakpoints = nullptr;
+    void *t_block = nullptr;
+    ASSERT_TRUE(TsMemoryNewArray(1, sizeof(TsBreakpoint), t_block));
+    Tsbreakpoints = static_cast<TsBreakpoint *>(t_block);
+    Tsbreakpoints[0] = TsBreakpoint{m_child, 2, TsValueRetain(kTsEmptyString)};
+    Tsnbreakpoints = 1;
+    EXPECT_EQ(Send(m_child, "m"), ES_NORMAL);
+    EXPECT_EQ(Trace(), "break 2 body");
+
+    g_trace.clear();
+    Tsnoui = true;
+    EXPECT_EQ(Send(m_child, "f"), ES_ERROR);
+    Tsnoui = false;
+    EXPECT_EQ(Trace(), "error f true");
+    TsB_clearbreaks(nullptr);
+    Tserrorlock = 0;
 }
 
 } // namespace
