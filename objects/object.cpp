@@ -485,6 +485,8 @@ void TsObject::setscript(TsStringRef p_script)
 static bool TsObjectListHandles(TsHandlerlist *p_list, const char *p_name)
 {
     TsNameRef t_name = TsNAME(p_name);
+    if (t_name == nullptr)
+        return false; // out of memory: the message counts as not handled
     TsHandler *t_handler = nullptr;
     if (p_list->findhandler(HT_MESSAGE, t_name, t_handler) == ES_NORMAL && !t_handler->isprivate())
         return true;

@@ -8,6 +8,7 @@
 #include "handler_support.h"
 
 #include "foundation/foundation-array.h"
+#include "objects/object.h"
 
 #include <algorithm>
 #include <fstream>
@@ -55,7 +56,19 @@ void Sweep(const char *p_what, const std::function<bool()> &p_work)
         p_work();
         ASSERT_TRUE(TsMemorySetFailingAllocation(0));
         ClearEngineState();
-        ASSERT_EQ(TsMemoryGetLiveBlockCount(), t_live) << "allocation " << i << " of " << t_count << " leaked";
+        int64_t t_after = TsMemoryGetLiveBlockCount();
+        if (t_after != t_live)
+        {
+            // A failure path may be the first to make a permanent value (the
+            // name of a message only failures send): the same failure once
+            // more must then leave the count where the first one did.
+            ASSERT_TRUE(TsMemorySetFailingAllocation(i));
+            p_work();
+            ASSERT_TRUE(TsMemorySetFailingAllocation(0));
+            ClearEngineState();
+            ASSERT_EQ(TsMemoryGetLiveBlockCount(), t_after) << "allocation " << i << " of " << t_count << " leaked";
+            t_live = t_after;
+        }
     }
     // The engine is whole afterwards.
     EXPECT_TRUE(p_work());
@@ -121,9 +134,73 @@ bool ParseAndRun(const std::string &p_script, const std::vector<std::string> &p_
     return t_success;
 }
 
+// Sets the script of [p_object] to [p_text]; false when memory runs out.
+bool SetScript(TsObject *p_object, const std::string &p_text)
+{
+    TsStringRef t_text = nullptr;
+    if (!TsStringCreateWithNativeChars(reinterpret_cast<const char_t *>(p_text.data()), uindex_t(p_text.size()), t_text))
+        return false;
+    p_object->setscript(t_text);
+    TsValueRelease(t_text);
+    return true;
+}
+
+// An object under an owner under a top object, made and freed around each
+// run so that the run sees fresh handler lists: the owner's script answers
+// the calls the object passes on.
+bool RunThroughObjects(const std::string &p_script, const std::string &p_owner_script,
+                       const std::vector<std::string> &p_handlers)
+{
+    TsObject *t_top = new TsObject;
+    TsObject *t_owner = new TsObject;
+    TsObject *t_object = new TsObject;
+    bool t_success = t_top != nullptr && t_owner != nullptr && t_object != nullptr;
+    if (t_success)
+    {
+        t_top->setid(1);
+        t_owner->setid(2);
+        t_owner->setparent(t_top);
+        t_object->setid(3);
+        t_object->setparent(t_owner);
+        t_success = SetScript(t_owner, p_owner_script) && SetScript(t_object, p_script) && t_object->parsescript(false, true);
+    }
+    for (size_t i = 0; t_success && i < p_handlers.size(); i++)
+    {
+        TsNameRef t_name = nullptr;
+        if (!TsNameCreateWithNativeChars(reinterpret_cast<const char_t *>(p_handlers[i].data()),
+                                         uindex_t(p_handlers[i].size()), t_name))
+        {
+            t_success = false;
+            break;
+        }
+        TsHandler *t_handler = t_object->findhandler(HT_FUNCTION, t_name);
+        TsValueRelease(t_name);
+        if (t_handler == nullptr)
+        {
+            t_success = false;
+            break;
+        }
+        t_object->exechandler(t_handler, nullptr);
+        Tserrorptr = nullptr;
+    }
+    delete t_object;
+    delete t_owner;
+    delete t_top;
+    return t_success;
+}
+
 class AllocationFailureTest : public ScriptTest
 {
 };
+
+TEST_F(AllocationFailureTest, RunningScriptsThroughTheMessagePath)
+{
+    std::string t_script = ReadScript("message_path.script");
+    std::string t_owner = ReadScript("message_path.owner");
+    std::vector<std::string> t_handlers = TestHandlers(t_script);
+    ASSERT_FALSE(t_handlers.empty());
+    Sweep("message_path.script", [&] { return RunThroughObjects(t_script, t_owner, t_handlers); });
+}
 
 TEST_F(AllocationFailureTest, ParsingAndRunningRealScripts)
 {
