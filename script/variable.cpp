@@ -12,9 +12,12 @@
 
 #include "script/variable.h"
 
+#include "script/debugger.h"
 #include "script/declarations.h"
 
 #include "script/exec_context.h"
+#include "script/globals.h"
+#include "script/handler.h"
 #include "system/system.h"
 
 #include <cstring>
@@ -503,8 +506,22 @@ bool TsVariable::remove(TsExecContext &ctxt, const TsNameRef *p_path, uindex_t p
     return true;
 }
 
-// The message box and the debugger's watches are told of changes once the
-// debugger hooks exist; until then only the environment is kept in step.
+// Whether [p_watch] applies to [p_variable] changed in [ctxt].
+static bool TsVariableWatchApplies(const TsWatchedVar &p_watch, TsExecContext &ctxt, const TsVariable *p_variable)
+{
+    if (p_watch.object != nullptr && p_watch.object != ctxt.GetObject())
+        return false;
+    if (p_watch.handler != nullptr &&
+        (ctxt.GetHandler() == nullptr ||
+         !TsNameIsEqualTo(p_watch.handler, ctxt.GetHandler()->getname(), kTsUnicodeCompareOptionCaseless)))
+        return false;
+    if (!TsNameIsEqualTo(p_watch.variable, p_variable->getname(), kTsUnicodeCompareOptionCaseless))
+        return false;
+    return p_watch.object != nullptr || p_watch.handler != nullptr || p_variable->isglobal();
+}
+
+// The environment, the message box and the debugger's watches are kept in
+// step with the new value.
 bool TsVariable::synchronize(TsExecContext &ctxt, bool p_notify)
 {
     if (isenvironment() && TsVariableNameIsEnvironment(m_name))
@@ -512,6 +529,37 @@ bool TsVariable::synchronize(TsExecContext &ctxt, bool p_notify)
         TsAutoStringRef t_name, t_value;
         if (ctxt.ConvertToString(getvalueref(), t_value.Out()) && TsVariableCopyEnvironmentName(m_name, t_name.Out()))
             TsS_setenv(t_name, t_value);
+    }
+    if (ismessagebox())
+    {
+        TsAutoStringRef t_text;
+        if (ctxt.ConvertToString(getvalueref(), t_text.Out()))
+            TsB_setmsg(ctxt, t_text);
+    }
+    if (!p_notify || Tsnwatchedvars == 0)
+        return true;
+    for (uint16_t i = 0; i < Tsnwatchedvars; i++)
+    {
+        const TsWatchedVar &t_watch = Tswatchedvars[i];
+        if (!TsVariableWatchApplies(t_watch, ctxt, this))
+            continue;
+        bool t_tell = TsStringIsEmpty(t_watch.condition);
+        if (!t_tell && ctxt.GetHandler() != nullptr)
+        {
+            // The condition is evaluated by the running handler; only a true
+            // answer tells the debugger.
+            TsExecContext t_eval(ctxt);
+            TsAutoValue t_result;
+            TsAutoValueRef<__TsBoolean> t_boolean;
+            // A condition that fails to parse or evaluate records nothing.
+            Tserrorlock++;
+            t_tell = ctxt.GetHandler()->eval(t_eval, t_watch.condition, t_result.Out()) &&
+                     t_eval.ConvertToBoolean(t_result, t_boolean.Out()) && t_boolean.Get() == kTsTrue;
+            Tserrorlock--;
+        }
+        if (t_tell)
+            TsB_setvalue(ctxt, getvalueref(), m_name);
+        break;
     }
     return true;
 }

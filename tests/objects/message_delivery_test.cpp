@@ -692,4 +692,26 @@ TEST_F(MessageDeliveryTest, TraceBreakAndErrorMessagesReachTheDebugger)
     Tserrorlock = 0;
 }
 
+TEST_F(MessageDeliveryTest, AWatchedVariableTellsTheDebuggerOfItsNewValues)
+{
+    SetScript(m_child, "on m\nrepeat with tCount = 1 to 2\nend repeat\nrepeat with tOther = 1 to 2\nend repeat\nend m\n"
+                       "on updateVariable pLine, pName, pValue\nnote pName & \"=\" & pValue\nend updateVariable\n");
+    void *t_block = nullptr;
+    ASSERT_TRUE(TsMemoryNewArray(2, sizeof(TsWatchedVar), t_block));
+    Tswatchedvars = static_cast<TsWatchedVar *>(t_block);
+    // tCount in m of this object, without a condition; tOther only while it
+    // is above 1.
+    TsStringRef t_condition = nullptr;
+    ASSERT_TRUE(TsStringCreateWithCString("tOther > 1", t_condition));
+    Tswatchedvars[0] = TsWatchedVar{m_child, TsValueRetain(TsNAME("m")), TsValueRetain(TsNAME("tcount")),
+                                    TsValueRetain(kTsEmptyString)};
+    Tswatchedvars[1] = TsWatchedVar{m_child, nullptr, TsValueRetain(TsNAME("tOther")), t_condition};
+    Tsnwatchedvars = 2;
+    EXPECT_EQ(Send(m_child, "m"), ES_NORMAL);
+    // Every value the loop variable takes is told; the conditional watch
+    // only once its condition holds.
+    EXPECT_EQ(Trace(), "tCount=0 tCount=1 tCount=2 tOther=2");
+    TsB_clearwatches(nullptr);
+}
+
 } // namespace
