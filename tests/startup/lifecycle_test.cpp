@@ -6,9 +6,12 @@
 
 #include "objects/names.h"
 #include "objects/redraw.h"
+#include "objects/object.h"
 #include "script/control.h"
+#include "script/inserted_scripts.h"
 #include "script/globals.h"
 #include "startup/clear_globals.h"
+#include "startup/dispatch.h"
 #include "startup/engine_globals.h"
 #include "startup/lifecycle.h"
 #include "startup/mode_hooks.h"
@@ -176,6 +179,43 @@ TEST_F(LifecycleTest, MainLoopEndsWhenNothingCanBringAnEvent)
     EXPECT_TRUE(Tsquit);
     EXPECT_NE(Tsstackbottom, 0u);
     X_close();
+}
+
+// An object that counts its destruction.
+int g_destroyed = 0;
+struct Counted : TsObject
+{
+    ~Counted() override { g_destroyed++; }
+};
+
+TEST_F(LifecycleTest, ShutDownFreesTheDispatcherTheQueueAndTheDebuggersLists)
+{
+    ASSERT_TRUE(Init({"engine"}));
+    ASSERT_NE(Tsdispatcher, nullptr);
+    g_destroyed = 0;
+    // A queued object goes at the end of the next main-loop turn.
+    Counted *t_queued = new Counted;
+    t_queued->setparent(Tsdispatcher);
+    TsObjectHandle *t_handle = t_queued->gethandle();
+    t_queued->scheduledelete();
+    EXPECT_FALSE(t_handle->Exists());
+    // A queued error dialog keeps the loop going for one more turn.
+    Counted *t_open = new Counted;
+    t_open->setparent(Tsdispatcher);
+    t_open->open();
+    ASSERT_TRUE(TsU_insertscript(Tsbackscripts, t_open));
+    Tsscreen->delaymessage(t_open, TsNAME("nothingHandlesThis"));
+    X_main_loop_iteration();
+    EXPECT_FALSE(Tsquit);
+    EXPECT_EQ(g_destroyed, 1);
+    EXPECT_EQ(Tstodelete, nullptr);
+    t_handle->Release();
+    // One left in the queue at shut-down is closed and freed by X_close.
+    t_open->scheduledelete();
+    X_close();
+    EXPECT_EQ(g_destroyed, 2);
+    EXPECT_EQ(Tsdispatcher, nullptr);
+    EXPECT_EQ(Tsbackscripts, nullptr);
 }
 
 } // namespace
