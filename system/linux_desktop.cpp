@@ -379,14 +379,13 @@ bool TsSystemReadNameServers(const char *p_path, TsStringRef &r_servers)
 
 uint32_t TsLinuxDesktop::TextConvert(const void *p_string, uint32_t p_string_length, void *r_buffer, uint32_t p_buffer_length, uint32_t p_from_charset, uint32_t p_to_charset)
 {
-    // The legacy text converters come with their own layer.
-    return 0;
+    return TsSystemTextConvert(p_string, p_string_length, r_buffer, p_buffer_length, p_from_charset, p_to_charset);
 }
 
 bool TsLinuxDesktop::TextConvertToUnicode(uint32_t p_input_encoding, const void *p_input, uint32_t p_input_length, void *p_output, uint32_t &x_output_length, uint32_t &r_used)
 {
-    r_used = 0;
-    return false;
+    // [x_output_length] is the capacity in bytes.
+    return TsSystemTextConvertToUnicode(p_input_encoding, p_input, p_input_length, p_output, x_output_length, r_used);
 }
 
 void TsLinuxDesktop::DoAlternateLanguage(TsStringRef p_script, TsStringRef p_language)

@@ -13,6 +13,7 @@
 // [SECTION] Files and processes used by the system object itself
 // [SECTION] Paths, special folders, aliases and code modules
 // [SECTION] Secure mode
+// [SECTION] Legacy text encodings
 // [SECTION] Dates, times and the date locale
 
 #ifndef TS_SYSTEM_H
@@ -536,6 +537,25 @@ bool TsSecureModeCanAccessExternal();
 
 // The checks that record an execution error are the script layer's
 // (script/securemode_checks.h).
+
+// [SECTION] Legacy text encodings
+
+// Converts between UTF-16 (character-set code 17) and the encoding of
+// character set [p_from_charset] or [p_to_charset] (the language codes 0 to
+// 16); the bytes written, or with [p_buffer_length] 0 an estimate of the
+// size needed. Characters with no equivalent become "?". Other pairs give 0.
+uint32_t TsSystemTextConvert(const void *p_string, uint32_t p_string_length, void *r_buffer, uint32_t p_buffer_length,
+                             uint32_t p_from_charset, uint32_t p_to_charset);
+// Decodes [p_input] in the encoding of text-encoding code [p_encoding]
+// (1024 + a system encoding, or 0x10000 + a Windows code page) into UTF-16
+// of at most [p_output_capacity] bytes; [r_used] is the bytes written. An
+// unknown encoding writes nothing and succeeds; a failed conversion gives
+// false with [r_used] the size to try again with.
+bool TsSystemTextConvertToUnicode(uint32_t p_encoding, const void *p_input, uint32_t p_input_length, void *p_output,
+                                  uint32_t p_output_capacity, uint32_t &r_used);
+// The same through the system object.
+bool TsSTextConvertToUnicode(uint32_t p_encoding, const void *p_input, uint32_t p_input_length, void *p_output,
+                             uint32_t p_output_capacity, uint32_t &r_used);
 
 // [SECTION] Dates, times and the date locale
 
