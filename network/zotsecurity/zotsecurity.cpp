@@ -1,8 +1,7 @@
 // The security library zotsecurity: a thin shared library over OpenSSL 3
 // that the engine loads at run time and binds by name. Every export
 // forwards to one OpenSSL call; the ones OpenSSL 3 made macros become real
-// functions again. Its one piece of state is whether the cipher providers
-// are loaded.
+// functions again. Its one piece of state is the cipher providers it loaded.
 
 #include "network/zotsecurity/zotsecurity.h"
 
@@ -16,6 +15,8 @@
 #include <openssl/rand.h>
 #include <openssl/rsa.h>
 #include <openssl/ssl.h>
+
+#include <cstdlib>
 
 // The declarations of every export, from the shared lists, so that a
 // definition below that strays from its list fails to compile.
@@ -41,17 +42,33 @@ const char *TsSec_ERR_reason_error_string(unsigned long p_error) { return ERR_re
 // CAST, DES, RC2, RC4 ...) in its legacy provider, which data encrypted
 // before must still decrypt with. Loading a provider ends the implicit use
 // of the default one, so both are loaded; a missing legacy provider only
-// leaves those ciphers out.
+// leaves those ciphers out. They are unloaded when the library is (at its
+// unloading or at exit, before OpenSSL's own clean-up, which was
+// registered first).
+static OSSL_PROVIDER *s_default_provider = nullptr;
+static OSSL_PROVIDER *s_legacy_provider = nullptr;
+
+static void TsSecUnloadProviders()
+{
+    if (s_legacy_provider != nullptr)
+        OSSL_PROVIDER_unload(s_legacy_provider);
+    if (s_default_provider != nullptr)
+        OSSL_PROVIDER_unload(s_default_provider);
+    s_legacy_provider = nullptr;
+    s_default_provider = nullptr;
+}
+
 void TsSec_OpenSSL_add_all_ciphers(void)
 {
     OPENSSL_init_crypto(OPENSSL_INIT_ADD_ALL_CIPHERS, nullptr);
-    static bool s_providers_loaded = false;
-    if (s_providers_loaded)
+    if (s_default_provider != nullptr)
         return;
-    s_providers_loaded = true;
-    OSSL_PROVIDER_load(nullptr, "default");
-    OSSL_PROVIDER_load(nullptr, "legacy");
+    s_default_provider = OSSL_PROVIDER_load(nullptr, "default");
+    if (s_default_provider == nullptr)
+        return;
+    s_legacy_provider = OSSL_PROVIDER_load(nullptr, "legacy");
     ERR_clear_error();
+    atexit(TsSecUnloadProviders);
 }
 // OpenSSL 3 cleans up at exit; nothing to do before.
 void TsSec_EVP_cleanup(void) {}
