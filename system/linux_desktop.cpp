@@ -183,8 +183,11 @@ bool TsLinuxDesktop::Initialize()
     return true;
 }
 
+void TsSystemRemoveTemporaryFolder();
+
 void TsLinuxDesktop::Finalize()
 {
+    TsSystemRemoveTemporaryFolder();
 }
 
 void TsLinuxDesktop::Debug(TsStringRef p_message)

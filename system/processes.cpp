@@ -5,6 +5,7 @@
 #include "system/system-private.h"
 
 #include <cerrno>
+#include <cstring>
 #include <climits>
 #include <cmath>
 #include <csignal>
@@ -15,13 +16,21 @@
 
 void TsLinuxDesktop::CheckProcesses()
 {
+    TsSystemReapLaunchers();
     for (uint16_t i = 0; i < Tsnprocesses; i++)
     {
         _Streamnode &t_entry = Tsprocesses[i];
         if (t_entry.pid == 0 || t_entry.pid == -1)
             continue;
         int t_status = 0;
-        if (waitpid(t_entry.pid, &t_status, WNOHANG) != t_entry.pid)
+        pid_t t_reaped = waitpid(t_entry.pid, &t_status, WNOHANG);
+        if (t_reaped == -1 && errno == ECHILD)
+        {
+            // Reaped elsewhere or never ours: it has ended all the same.
+            t_entry.pid = 0;
+            continue;
+        }
+        if (t_reaped != t_entry.pid)
             continue;
         // The process has ended; what it wrote can still be read.
         // Only a stream has a state to clear; the file pointer of any other
@@ -52,6 +61,18 @@ void TsLinuxDesktop::Kill(int32_t p_pid, int32_t p_signal)
 {
     if (p_pid == 0)
         return;
+    // A launched application is asked to quit through its real process id,
+    // which its entry keeps in place of a serial number.
+    for (uint16_t i = 0; i < Tsnprocesses; i++)
+    {
+        int32_t t_real = 0;
+        memcpy(&t_real, Tsprocesses[i].sn, sizeof(t_real));
+        if (Tsprocesses[i].pid == p_pid && t_real > 0)
+        {
+            kill(pid_t(t_real), SIGTERM);
+            return;
+        }
+    }
     kill(pid_t(p_pid), p_signal);
 }
 
@@ -119,31 +140,6 @@ bool TsLinuxDesktop::Poll(double p_delay, int p_fd)
     if (t_wake != -1 && t_fds[t_wake].revents != 0)
         TsS_handlesignals();
     return true;
-}
-
-// Shell commands, started programs, launched documents and URLs and the
-// alarm belong to the process layer that is still to come; until then
-// nothing is started and each says so with ENOSYS.
-
-bool TsLinuxDesktop::Shell(TsStringRef p_command, TsDataRef &r_data, int &r_retcode)
-{
-    errno = ENOSYS;
-    return false;
-}
-
-void TsLinuxDesktop::StartProcess(TsNameRef p_name, TsStringRef p_doc, uint32_t p_mode, bool p_elevated)
-{
-    errno = ENOSYS;
-}
-
-void TsLinuxDesktop::LaunchDocument(TsStringRef p_document)
-{
-    errno = ENOSYS;
-}
-
-void TsLinuxDesktop::LaunchUrl(TsStringRef p_url)
-{
-    errno = ENOSYS;
 }
 
 // No alarm can be set yet, so cancelling one (0) always succeeds.

@@ -125,6 +125,9 @@ bool TsSystemReadNameServers(const char *p_path, TsStringRef &r_servers);
 void TsSystemResultSetCString(const char *p_text);
 void TsSystemResultClear();
 
+// Reaps the document and URL openers started without a table entry.
+void TsSystemReapLaunchers();
+
 #include <new>
 #include <utility>
 

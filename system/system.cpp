@@ -35,6 +35,7 @@ _Streamnode *Tsprocesses = nullptr;
 uint16_t Tsnprocesses = 0;
 
 TsSystemShutdownMessageHook Tsshutdownmessagehook = nullptr;
+TsSystemSerialSettingsHook Tsserialsettingshook = nullptr;
 
 // [SECTION] UTF-8 helpers
 

@@ -10,6 +10,8 @@
 // [SECTION] Creation, shut-down and process-level functions
 // [SECTION] Signals
 // [SECTION] File-handle functions
+// [SECTION] Files and folders
+// [SECTION] Processes and the shell
 // [SECTION] Files and processes used by the system object itself
 // [SECTION] Paths, special folders, aliases and code modules
 // [SECTION] Secure mode
@@ -374,6 +376,11 @@ extern uint16_t Tsnprocesses;
 typedef uint32_t (*TsSystemShutdownMessageHook)(bool p_request);
 extern TsSystemShutdownMessageHook Tsshutdownmessagehook;
 
+// The serial port settings (space-separated "name=value" items) applied
+// when a port is opened; start-up installs it. Null means the defaults.
+typedef TsStringRef (*TsSystemSerialSettingsHook)();
+extern TsSystemSerialSettingsHook Tsserialsettingshook;
+
 // [SECTION] Creation, shut-down and process-level functions
 
 // Creates the system object and initialises it; false when that fails.
@@ -452,6 +459,100 @@ bool TsS_eof(TsSystemFileHandle *p_handle);
 IO_stat TsS_sync(TsSystemFileHandle *p_handle);
 
 // [SECTION] Files and processes used by the system object itself
+
+// [SECTION] Files and folders
+// Each function resolves its paths (TsS_resolvepath, then native form) and
+// gives false when that fails. Soft failures leave "can't open file",
+// "error reading file" or "error writing file" for TsS_takeresulttext.
+
+// The text encoding a byte-order mark names.
+enum TsFileEncodingType : uint32_t
+{
+    kTsFileEncodingTypeBinary = 0,
+    kTsFileEncodingTypeNative = 1,
+    kTsFileEncodingTypeUTF8 = 2,
+    kTsFileEncodingTypeUTF16 = 3,
+    kTsFileEncodingTypeUTF16LE = 4,
+    kTsFileEncodingTypeUTF16BE = 5,
+    kTsFileEncodingTypeUTF32 = 6,
+    kTsFileEncodingTypeUTF32LE = 7,
+    kTsFileEncodingTypeUTF32BE = 8,
+};
+
+// Opens [p_path] in a TsOpenMode; [p_map] lets a read be memory-mapped (the
+// caller folds in the engine's own permission), [p_driver] opens a serial
+// port. Mode 3 starts at the end, otherwise a non-zero [p_offset] is sought.
+TsSystemFileHandle *TsS_open(TsStringRef p_path, uint32_t p_mode, bool p_map, bool p_driver, int64_t p_offset);
+// The mark at the start of the file; the position is kept.
+TsFileEncodingType TsS_resolve_BOM(TsSystemFileHandle *p_handle);
+// The bytes of a mark of [p_type]: 3, 2 or 4, and 0 for none.
+uint32_t TsS_BOM_length(TsFileEncodingType p_type);
+// The string encoding that decodes text of a mark's type.
+TsStringEncoding TsS_BOM_string_encoding(TsFileEncodingType p_type);
+
+bool TsS_loadtextfile(TsStringRef p_path, TsStringRef &r_text);
+bool TsS_savetextfile(TsStringRef p_path, TsStringRef p_text);
+bool TsS_loadbinaryfile(TsStringRef p_path, TsDataRef &r_data);
+bool TsS_savebinaryfile(TsStringRef p_path, TsDataRef p_data);
+
+bool TsS_mkdir(TsStringRef p_path);
+bool TsS_rmdir(TsStringRef p_path);
+bool TsS_unlink(TsStringRef p_path);
+bool TsS_rename(TsStringRef p_old_path, TsStringRef p_new_path);
+bool TsS_backup(TsStringRef p_path, TsStringRef p_backup_path);
+bool TsS_unbackup(TsStringRef p_backup_path, TsStringRef p_path);
+// [p_file] true asks for a file, false for a folder.
+bool TsS_exists(TsStringRef p_path, bool p_file);
+bool TsS_noperm(TsStringRef p_path);
+bool TsS_chmod(TsStringRef p_path, uint16_t p_mask);
+uint16_t TsS_getumask();
+uint16_t TsS_setumask(uint16_t p_mask);
+// A fresh name in the engine's private temporary folder; nothing is left
+// at the name. An empty name and true when there is no temporary folder.
+bool TsS_tmpnam(TsStringRef &r_path);
+// A new empty file in the private temporary folder, kept open: its
+// descriptor (close-on-exec), or -1. [r_path] is its UTF-8 path.
+int TsS_tmpfile(TsStringRef &r_path);
+double TsS_getfreediskspace();
+bool TsS_getdrives(TsStringRef &r_drives);
+bool TsS_getdevices(TsStringRef &r_devices);
+// The current folder's files ([p_files]) or folders, one per line; folder
+// lists start with "..". [p_detailed] gives the comma-separated details.
+bool TsS_getentries(bool p_files, bool p_detailed, TsListRef &r_list);
+
+// [SECTION] Processes and the shell
+
+// What went wrong when a shell command did not run to its end.
+enum TsShellError : uint32_t
+{
+    kTsShellErrorNone = 0,
+    kTsShellErrorCantRun,      // the shell could not be started
+    kTsShellErrorInterrupted,  // the user interrupted the command
+};
+
+// Runs [p_command] through the shell: IO_NORMAL with its output (native
+// characters) and exit status, IO_ERROR when it could not run or was
+// interrupted (TsS_takeshellerror says which). The caller cleans the
+// process table first.
+IO_stat TsS_runcmd(TsStringRef p_command, TsStringRef &r_output, int &r_status);
+TsShellError TsS_takeshellerror();
+// Starts a program or launches a document or application; the result text
+// ("no such program", "no such document", "not opened", "not supported")
+// is left for TsS_takeresulttext, cleared on success.
+void TsS_startprocess(TsNameRef p_name, TsStringRef p_document, uint32_t p_mode, bool p_elevated);
+void TsS_closeprocess(uint16_t p_index);
+void TsS_launch_document(TsStringRef p_path);
+void TsS_launch_url(TsStringRef p_url);
+// The privileged helper's side: reads the argument vector from standard
+// input, writes its process id and becomes the program; false on failure.
+bool TsS_mac_elevation_bootstrap_main(int p_argc, char *p_argv[]);
+// Reads an argument vector in the helper protocol from [p_fd] (big-endian
+// count, then each length with its zero byte and the bytes), bounded.
+bool TsS_read_elevated_arguments(int p_fd, char **&r_argv, uint32_t &r_argc);
+void TsS_free_elevated_arguments(char **p_argv, uint32_t p_argc);
+// Splits a program name into words in place: white space separates them and
+// a word starting with a double quote runs to the next one.
+bool TsS_split_arguments(char *p_name, char **&r_argv, uint32_t &r_argc);
 
 void TsS_checkprocesses();
 void TsS_killall();

@@ -204,25 +204,12 @@ TEST(SystemObject, AbsentServicesAnswerNotSupported)
     EXPECT_EQ(TsS_registry_type_from_string(t_key), 0u);
 }
 
-TEST(SystemObject, ProcessServicesNotYetBuiltFailWithENOSYS)
+TEST(SystemObject, AlarmNotYetBuiltFailsWithENOSYS)
 {
-    TsAutoStringRef t_path(MakeString("/bin/true"));
-    const struct
-    {
-        const char *name;
-        void (*call)(TsStringRef);
-    } t_cases[] = {
-        {"StartProcess", [](TsStringRef p_path) { Tssystem->StartProcess(kTsEmptyName, p_path, 0, false); }},
-        {"LaunchDocument", [](TsStringRef p_path) { Tssystem->LaunchDocument(p_path); }},
-        {"LaunchUrl", [](TsStringRef p_path) { Tssystem->LaunchUrl(p_path); }},
-        {"Alarm", [](TsStringRef) { Tssystem->Alarm(5.0); }},
-    };
-    for (const auto &t_case : t_cases)
-    {
-        errno = 0;
-        t_case.call(t_path);
-        EXPECT_EQ(errno, ENOSYS) << t_case.name;
-    }
+    // Started programs, documents and URLs are tested with the processes.
+    errno = 0;
+    Tssystem->Alarm(5.0);
+    EXPECT_EQ(errno, ENOSYS);
     // Cancelling the alarm that cannot be set is no failure.
     errno = 0;
     Tssystem->Alarm(0);
