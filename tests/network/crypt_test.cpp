@@ -244,6 +244,8 @@ TEST_F(CryptTest, AMissingLibraryFailsAndIsTriedAgain)
     TsAutoStringRef t_relative(Native("zotsecurity.so"));
     Tssecuritylibrarypath = t_relative;
     bool t_relative_bound = InitSSLCrypt();
+    TsAutoStringRef t_reason;
+    unsigned long t_code = SSLError(t_reason.Out());
     Tssecuritylibrarypath = nullptr;
 
     EXPECT_FALSE(t_cipher.ok);
@@ -253,9 +255,14 @@ TEST_F(CryptTest, AMissingLibraryFailsAndIsTriedAgain)
     EXPECT_EQ(Bytes(t_list), "");
     EXPECT_EQ(Bytes(t_error), "ssl library not found");
     EXPECT_FALSE(t_relative_bound);
+    EXPECT_EQ(t_code, 0u);
+    EXPECT_EQ(Bytes(t_reason), "ssl library not found");
 
-    // The library beside the program binds on the next use.
+    // The library beside the program binds on the next use; with nothing
+    // queued its error text is empty.
     EXPECT_TRUE(Encode(false, "aes-128-cbc", "abc", std::string(16, 'k'), false, std::nullopt, std::nullopt).ok);
+    EXPECT_EQ(SSLError(t_reason.Out()), 0u);
+    EXPECT_EQ(Bytes(t_reason), "");
 }
 
 TEST_F(CryptTest, CipherNamesAreLowerCaseWithTheirBits)
