@@ -111,6 +111,15 @@ static bool TsBinaryValueNativeText(TsExecContext &ctxt, TsValueRef p_value, cha
     return TsStringConvertToNative(t_string, r_chars, r_count);
 }
 
+// The space character in [p_encoding], in a new block the caller frees.
+static bool TsBinaryEncodedSpace(TsStringEncoding p_encoding, byte_t *&r_bytes, uindex_t &r_count)
+{
+    TsAutoStringRef t_space;
+    const char_t t_char = ' ';
+    return TsStringCreateWithNativeChars(&t_char, 1, t_space.Out()) &&
+           TsStringConvertToBytes(t_space, p_encoding, false, r_bytes, r_count);
+}
+
 // [SECTION] Encoding
 
 // The integer part of [p_number] as a 64-bit integer: not-a-number gives 0
@@ -326,7 +335,7 @@ static bool TsBinaryEncodeText(TsExecContext &ctxt, const TsBinaryTemplateEntry 
     {
         byte_t *t_space = nullptr;
         uindex_t t_space_size = 0;
-        t_success = TsStringConvertToBytes(TsSTR(" "), p_entry.encoding, false, t_space, t_space_size);
+        t_success = TsBinaryEncodedSpace(p_entry.encoding, t_space, t_space_size);
         while (t_success && t_space_size > 0 && t_written + t_space_size <= t_field)
         {
             t_success = x_buffer.Append(t_space, t_space_size);
@@ -565,7 +574,7 @@ static bool TsBinaryDecodeText(const TsBinaryTemplateEntry &p_entry, const byte_
     {
         byte_t *t_space = nullptr;
         uindex_t t_space_size = 0;
-        if (!TsStringConvertToBytes(TsSTR(" "), p_entry.encoding, false, t_space, t_space_size))
+        if (!TsBinaryEncodedSpace(p_entry.encoding, t_space, t_space_size))
             return false;
         while (t_space_size > 0 && p_count >= t_space_size &&
                memcmp(p_bytes + p_count - t_space_size, t_space, t_space_size) == 0)
