@@ -11,5 +11,7 @@ TsExpression *TsFunctionsCreate(uint16_t p_code)
         return t_node;
     if (TsExpression *t_node = TsFunctionsCreateSecurity(p_code))
         return t_node;
+    if (TsExpression *t_node = TsFunctionsCreateText(p_code))
+        return t_node;
     return TsFunctionsCreateFilters(p_code);
 }

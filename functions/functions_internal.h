@@ -17,4 +17,7 @@ TsExpression *TsFunctionsCreateSecurity(uint16_t p_code);
 // functions.
 TsExpression *TsFunctionsCreateFilters(uint16_t p_code);
 
+// The same for the text functions over the Strings module.
+TsExpression *TsFunctionsCreateText(uint16_t p_code);
+
 #endif
