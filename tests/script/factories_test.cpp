@@ -31,7 +31,7 @@ TEST(FactoriesTest, StatementCodes)
 TEST(FactoriesTest, FunctionCodesGoToTheHook)
 {
     // Codes no function class is built for yet, and the template words.
-    for (uint16_t t_code : {99, 175, 217, 267})
+    for (uint16_t t_code : {99, 175, 217, 264})
         EXPECT_EQ(TsN_new_function(t_code), nullptr) << t_code;
 }
 
