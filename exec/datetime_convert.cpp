@@ -346,7 +346,12 @@ bool datetime_parse(const TsDateTimeLocale *p_locale, int32_t p_cutoff, bool p_a
     if (((t_flags & kTsDateTimeReadHour) != 0) != ((t_flags & kTsDateTimeReadMinute) != 0))
         return false;
     if (t_afternoon)
+    {
+        // An hour that cannot take the afternoon's twelve is no time.
+        if (t_record.hour > 23)
+            return false;
         t_record.hour += 12;
+    }
 
     x_record.bias = t_record.bias;
     if (t_flags & kTsDateTimeReadYear)
