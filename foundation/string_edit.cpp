@@ -35,11 +35,21 @@ static void __TsStringFlagsUnicodeRemove(__TsStringImpl *p_string)
 
 // [SECTION] The replacement primitives
 
+// Every edit starts here: the string must be mutable (editing an immutable
+// one, which others may share, is the caller's misuse and fails), and an
+// indirect one takes its own buffer first.
+static bool __TsStringEditable(__TsStringImpl *p_string)
+{
+    if (!TS_ASSERT_MISUSE((p_string->flags & kTsStringFlagMutable) != 0, "editing an immutable string"))
+        return false;
+    return __TsStringResolveIndirect(p_string);
+}
+
 // Makes [p_string] direct and gives its text a hole of exactly [p_count]
 // units where [x_range] was; the range is clamped on the way.
 static bool __TsStringOpenHole(__TsStringImpl *p_string, TsRange &x_range, uindex_t p_count)
 {
-    if (!__TsStringResolveIndirect(p_string))
+    if (!__TsStringEditable(p_string))
         return false;
     __TsStringDropNativeCopy(p_string);
     x_range = __TsStringClampRange(p_string->char_count, x_range);
@@ -81,7 +91,7 @@ static bool __TsUnicodeCharsAllNative(const unichar_t *p_chars, uindex_t p_count
 static bool __TsStringReplaceWithUnicode(TsStringRef p_string, TsRange p_range, const unichar_t *p_chars, uindex_t p_count)
 {
     __TsStringImpl *t_string = __TsStringImp(p_string);
-    if (!__TsStringResolveIndirect(t_string))
+    if (!__TsStringEditable(t_string))
         return false;
     if (__TsStringIsNative(t_string))
     {
@@ -219,7 +229,7 @@ bool TsStringInsertSubstring(TsStringRef p_string, uindex_t p_index, TsStringRef
 bool TsStringRemove(TsStringRef p_string, TsRange p_range)
 {
     __TsStringImpl *t_string = __TsStringImp(p_string);
-    if (!__TsStringResolveIndirect(t_string))
+    if (!__TsStringEditable(t_string))
         return false;
     TsRange t_range = __TsStringClampRange(t_string->char_count, p_range);
     if (t_range.length == 0)
@@ -235,7 +245,7 @@ bool TsStringRemove(TsStringRef p_string, TsRange p_range)
 bool TsStringSubstring(TsStringRef p_string, TsRange p_range)
 {
     __TsStringImpl *t_string = __TsStringImp(p_string);
-    if (!__TsStringResolveIndirect(t_string))
+    if (!__TsStringEditable(t_string))
         return false;
     __TsStringDropNativeCopy(t_string);
     TsRange t_range = __TsStringClampRange(t_string->char_count, p_range);
@@ -274,7 +284,7 @@ typedef int32_t (*__TsStringCaseMapper)(UChar *, int32_t, const UChar *, int32_t
 static bool __TsStringChangeCase(TsStringRef p_string, TsLocaleRef p_locale, bool p_upper)
 {
     __TsStringImpl *t_string = __TsStringImp(p_string);
-    if (!__TsStringResolveIndirect(t_string))
+    if (!__TsStringEditable(t_string))
         return false;
     __TsStringDropNativeCopy(t_string);
     if (__TsStringIsNative(t_string))

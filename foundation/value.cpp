@@ -265,6 +265,7 @@ TsValueTypeCode TsValueGetTypeCode(TsValueRef p_value)
 
 TsValueRef TsValueRetain(TsValueRef p_value)
 {
+    TS_ASSERT(p_value != nullptr);
     p_value->references++;
     return p_value;
 }

@@ -372,3 +372,16 @@ TEST(StringEdit, EditingInvalidatesTheNativeRendering)
     ASSERT_TRUE(TsStringAppendNativeChar(t_string, 'z'));
     EXPECT_STREQ("a?z", TsStringGetCString(t_string));
 }
+
+TEST(StringEditing, EditingAnImmutableStringIsReportedAndFails)
+{
+    TsStringRef t_string = nullptr;
+    ASSERT_TRUE(TsStringCreateWithCString("shared", t_string));
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(TsStringAppendNativeChars(t_string, reinterpret_cast<const char_t *>("!"), 1));
+    EXPECT_FALSE(TsStringRemove(t_string, TsRangeMake(0, 2)));
+    std::string t_report = testing::internal::GetCapturedStderr();
+    EXPECT_NE(t_report.find("misuse: editing an immutable string"), std::string::npos) << t_report;
+    EXPECT_EQ(std::string(TsStringGetCString(t_string)), "shared");
+    TsValueRelease(t_string);
+}
