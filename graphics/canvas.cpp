@@ -516,7 +516,9 @@ bool DrawCombined(TsGCanvas *p_canvas, const TsGSource &p_source, const TsGShape
             {
                 // Stippling keeps, at full coverage, the covered pixels whose
                 // row and column parities within the shape's bounds differ.
-                int32_t t_column = t_area.left + int32_t(x) - t_shape_bounds.left, t_line = t_area.top + int32_t(y) - t_shape_bounds.top;
+                // (Unsigned: only the parity matters, and it survives wrapping.)
+                uint32_t t_column = uint32_t(t_area.left) + x - uint32_t(t_shape_bounds.left);
+                uint32_t t_line = uint32_t(t_area.top) + y - uint32_t(t_shape_bounds.top);
                 if (t_cover[x] != 0)
                     t_cover[x] = ((t_column ^ t_line) & 1) != 0 ? 255 : 0;
             }

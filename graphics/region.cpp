@@ -37,6 +37,19 @@ bool CheckRegion(TsGRegionRef, pixman_bool_t p_result)
     return p_result ? true : TsErrorThrow(kTsErrorCodeOutOfMemory);
 }
 
+// Combines [p_region] with one box given by its edges, so that no width
+// wider than the signed 32-bit range is ever formed.
+bool CombineBox(TsGRegionRef p_region, const pixman_box32_t &p_box, bool p_intersect)
+{
+    pixman_region32_t t_box;
+    if (!pixman_region32_init_rects(&t_box, &p_box, 1))
+        return TsErrorThrow(kTsErrorCodeOutOfMemory);
+    pixman_bool_t t_result = p_intersect ? pixman_region32_intersect(&p_region->region, &p_region->region, &t_box)
+                                         : pixman_region32_union(&p_region->region, &p_region->region, &t_box);
+    pixman_region32_fini(&t_box);
+    return CheckRegion(p_region, t_result);
+}
+
 struct BoundaryPathContext
 {
     TsGRegionRef region;
@@ -122,13 +135,11 @@ bool TsGRegionSetRect(TsGRegionRef p_region, const TsGIntegerRectangle &p_rectan
 {
     if (p_region == nullptr)
         return false;
-    pixman_region32_fini(&p_region->region);
+    pixman_region32_clear(&p_region->region);
     pixman_box32_t t_box = RectangleToBox(p_rectangle);
     if (t_box.x2 <= t_box.x1 || t_box.y2 <= t_box.y1)
-        pixman_region32_init(&p_region->region);
-    else
-        pixman_region32_init_rect(&p_region->region, t_box.x1, t_box.y1, uint32_t(t_box.x2 - t_box.x1), uint32_t(t_box.y2 - t_box.y1));
-    return true;
+        return true;
+    return CombineBox(p_region, t_box, false);
 }
 
 bool TsGRegionAddRect(TsGRegionRef p_region, const TsGIntegerRectangle &p_rectangle)
@@ -138,8 +149,7 @@ bool TsGRegionAddRect(TsGRegionRef p_region, const TsGIntegerRectangle &p_rectan
     pixman_box32_t t_box = RectangleToBox(p_rectangle);
     if (t_box.x2 <= t_box.x1 || t_box.y2 <= t_box.y1)
         return true;
-    return CheckRegion(p_region, pixman_region32_union_rect(&p_region->region, &p_region->region, t_box.x1, t_box.y1,
-                                                            uint32_t(t_box.x2 - t_box.x1), uint32_t(t_box.y2 - t_box.y1)));
+    return CombineBox(p_region, t_box, false);
 }
 
 bool TsGRegionAddRegion(TsGRegionRef p_region, TsGRegionRef p_other)
@@ -159,8 +169,7 @@ bool TsGRegionIntersectRect(TsGRegionRef p_region, const TsGIntegerRectangle &p_
         pixman_region32_clear(&p_region->region);
         return true;
     }
-    return CheckRegion(p_region, pixman_region32_intersect_rect(&p_region->region, &p_region->region, t_box.x1, t_box.y1,
-                                                                uint32_t(t_box.x2 - t_box.x1), uint32_t(t_box.y2 - t_box.y1)));
+    return CombineBox(p_region, t_box, true);
 }
 
 bool TsGRegionIntersectRegion(TsGRegionRef p_region, TsGRegionRef p_other)

@@ -334,6 +334,13 @@ void DrawLine(TsGContextRef p_context, const TextLine &p_line, const TsGPoint &p
     t_local.tx = float(t_fx);
     t_local.ty = float(t_fy);
 
+    // Glyphs too large for any surface or too small to cover a pixel show
+    // nothing; Cairo is not asked to make such fonts (it keeps failed ones).
+    double t_stretch = fmax(fabs(double(t_local.a)) + fabs(double(t_local.c)), fabs(double(t_local.b)) + fabs(double(t_local.d)));
+    double t_area = fabs(double(t_local.a) * t_local.d - double(t_local.b) * t_local.c);
+    if (!(t_stretch * p_font_size <= kTsGMaximumSurfaceDimension) || !(t_area * p_font_size * p_font_size >= 1e-4))
+        return;
+
     TsGIRectangle t_clip = TsGCanvasGetDeviceClipBounds(t_canvas);
     TsGRectangle t_moved_clip{float(t_clip.left - t_ix), float(t_clip.top - t_iy), float(int64_t(t_clip.right) - t_clip.left),
                               float(int64_t(t_clip.bottom) - t_clip.top)};
