@@ -12,6 +12,7 @@
 #include "interface/exec_interface.h"
 
 #include "objects/redraw.h"
+#include "script/debugger.h"
 #include "script/error_codes.h"
 #include "script/variable.h"
 #include "startup/engine_globals.h"
@@ -39,6 +40,8 @@ static void TsInterfaceReplaceString(TsStringRef &x_slot, TsStringRef p_value)
 
 void TsInterfaceInitialize(TsExecContext &ctxt)
 {
+    // The debugger's breakpoint and watch lists name objects as scripts do.
+    TsB_resolveobject = TsInterfaceTryToResolveObject;
     s_icon = 0;
     s_status_icon = 0;
     TsInterfaceReplaceString(s_icon_menu, kTsEmptyString);

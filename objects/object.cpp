@@ -142,6 +142,12 @@ TsObject::~TsObject()
         Tserrorlockptr = nullptr;
     if (Tstargetptr == this)
         Tstargetptr = nullptr;
+    if (Tstracedobject == this)
+        Tstracedobject = nullptr;
+    if (Tstracestackptr == this)
+        Tstracestackptr = nullptr;
+    if (Tsdefaultstackptr == this)
+        Tsdefaultstackptr = nullptr;
     if (Tscancelmessageshook != nullptr)
         Tscancelmessageshook(this, nullptr);
     // (Once they exist: the object leaves the selection, its sockets close

@@ -310,8 +310,14 @@ void X_main_loop_iteration()
     if (Tsredrawupdatescreenneeded)
         TsRedrawDoUpdateScreen();
     Tsabortscript = false;
-    // (The traced object is sent "traceDone" here once a debugger can trace
-    // stacks.)
+    // A trace ends with the turn: the first object the debugger was told
+    // about hears "traceDone".
+    if (Tstracedobject != nullptr)
+    {
+        TsObject *t_traced = Tstracedobject;
+        Tstracedobject = nullptr;
+        t_traced->message(TsNAME("traceDone"), nullptr, true, false, false);
+    }
     TsObjectFreeDeleted();
     TsU_cleaninserted();
     TsS_alarm(0);

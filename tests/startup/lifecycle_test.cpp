@@ -8,6 +8,7 @@
 #include "objects/redraw.h"
 #include "objects/object.h"
 #include "script/control.h"
+#include "script/debugger.h"
 #include "script/inserted_scripts.h"
 #include "script/globals.h"
 #include "startup/clear_globals.h"
@@ -216,6 +217,36 @@ TEST_F(LifecycleTest, ShutDownFreesTheDispatcherTheQueueAndTheDebuggersLists)
     EXPECT_EQ(g_destroyed, 2);
     EXPECT_EQ(Tsdispatcher, nullptr);
     EXPECT_EQ(Tsbackscripts, nullptr);
+}
+
+// Records the messages it is sent.
+struct Listener : TsObject
+{
+    Exec_stat handle(Handler_type, TsNameRef p_name, TsParameter *, TsObject *) override
+    {
+        heard += TsStringGetCString(TsNameGetString(p_name));
+        heard += ";";
+        return ES_NORMAL;
+    }
+    std::string heard;
+};
+
+TEST_F(LifecycleTest, TheTurnEndsATraceWithTraceDone)
+{
+    ASSERT_TRUE(Init({"engine"}));
+    Listener *t_traced = new Listener;
+    t_traced->setparent(Tsdispatcher);
+    Tstracedobject = t_traced;
+    // A queued message keeps the turn going past the wait.
+    Tsscreen->delaymessage(t_traced, TsNAME("queued"));
+    X_main_loop_iteration();
+    EXPECT_EQ(t_traced->heard, "queued;traceDone;");
+    EXPECT_EQ(Tstracedobject, nullptr);
+    // A traced object that goes is forgotten, never told.
+    Tstracedobject = t_traced;
+    t_traced->destroy();
+    EXPECT_EQ(Tstracedobject, nullptr);
+    X_close();
 }
 
 } // namespace
