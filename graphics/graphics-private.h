@@ -3,6 +3,13 @@
 // records. Other engine folders include graphics.h only.
 //
 // [SECTION] Numbers and Cairo conversions
+// [SECTION] Regions
+// [SECTION] Bitmaps, images and masks
+// [SECTION] Paths
+// [SECTION] Canvases: the transform and clip log of one layer
+// [SECTION] Contexts, states and layers
+// [SECTION] Drawing through Cairo
+// [SECTION] Text measure cache
 
 #ifndef TS_GRAPHICS_PRIVATE_H
 #define TS_GRAPHICS_PRIVATE_H

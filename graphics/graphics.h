@@ -7,6 +7,15 @@
 // [SECTION] Geometry and transforms
 // [SECTION] Regions
 // [SECTION] Rasters and images
+// [SECTION] Graphics contexts
+// [SECTION] Paths
+// [SECTION] Paints
+// [SECTION] Path drawing
+// [SECTION] Image drawing
+// [SECTION] Layers and bitmap effects
+// [SECTION] Text and library start-up
+// The blend modes, ink combiners, compositors, blur and legacy gradients are
+// in graphics-pixels.h, included here.
 
 #ifndef TS_GRAPHICS_H
 #define TS_GRAPHICS_H
