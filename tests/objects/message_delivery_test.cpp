@@ -714,4 +714,56 @@ TEST_F(MessageDeliveryTest, AWatchedVariableTellsTheDebuggerOfItsNewValues)
     TsB_clearwatches(nullptr);
 }
 
+// A group, for the visibility and selection rules.
+class Group : public TsObject
+{
+public:
+    uint32_t gettype() const override { return kTsObjectTypeGroup; }
+};
+class Button : public TsObject
+{
+public:
+    uint32_t gettype() const override { return kTsObjectTypeButton; }
+};
+
+TEST_F(MessageDeliveryTest, VisibilitySelectionAndClosingFollowTheOwners)
+{
+    Group t_group;
+    t_group.setparent(m_stack);
+    Button t_button;
+    t_button.setparent(&t_group);
+    EXPECT_TRUE(t_button.isvisible());
+    // Invisible inside a group: invisible; a hidden group hides its buttons.
+    t_group.setflag(false, kTsObjectFlagVisible);
+    EXPECT_FALSE(t_button.isvisible());
+    t_group.setflag(true, kTsObjectFlagVisible);
+    EXPECT_TRUE(t_button.changeflag(false, kTsObjectFlagVisible));
+    EXPECT_FALSE(t_button.changeflag(false, kTsObjectFlagVisible));
+    EXPECT_FALSE(t_button.isvisible());
+    t_button.setflag(true, kTsObjectFlagVisible);
+
+    // cantSelect of the group makes its button unselectable, not by itself.
+    t_group.setextraflag(true, kTsObjectExtraFlagCantSelect);
+    EXPECT_FALSE(t_button.isselectable(false));
+    EXPECT_TRUE(t_button.isselectable(true));
+    t_group.setextraflag(false, kTsObjectExtraFlagCantSelect);
+
+    // With scripts freed on close, the last close forgets the parsed script,
+    // which is parsed again when next needed.
+    SetScript(&t_button, "on m\nnote \"again\"\nend m\n");
+    t_button.open();
+    t_button.open();
+    ASSERT_TRUE(t_button.parsescript(false, false));
+    Tsfreescripts = true;
+    t_button.select();
+    t_button.close();
+    EXPECT_NE(t_button.gethandlers(), nullptr);
+    t_button.close();
+    EXPECT_EQ(t_button.gethandlers(), nullptr);
+    EXPECT_EQ(t_button.getstate(kTsObjectStateSelected), 0u);
+    Tsfreescripts = false;
+    EXPECT_EQ(t_button.message(TsNAME("m"), nullptr), ES_NORMAL);
+    EXPECT_EQ(Trace(), "again");
+}
+
 } // namespace
