@@ -8,6 +8,7 @@
 
 #include "foundation/foundation.h"
 #include "script/exec_context.h"
+#include "system/system.h"
 
 void TsFilesGetUMask(TsExecContext &ctxt, uint32_t &r_value);
 void TsFilesSetUMask(TsExecContext &ctxt, uint32_t p_value);
@@ -54,5 +55,116 @@ void TsFilesEvalThereIsNotAFolder(TsExecContext &ctxt, TsStringRef p_path, bool 
 // process opened under exactly that name.
 void TsFilesEvalThereIsAProcess(TsExecContext &ctxt, TsStringRef p_name, bool &r_result);
 void TsFilesEvalThereIsNotAProcess(TsExecContext &ctxt, TsStringRef p_name, bool &r_result);
+
+// [SECTION] Streams
+
+// The access modes of open files and processes.
+enum TsFilesMode : uint32_t
+{
+    kTsFilesModeAppend = 0,
+    kTsFilesModeNeither = 1,
+    kTsFilesModeRead = 3,
+    kTsFilesModeWrite = 4,
+    kTsFilesModeUpdate = 5,
+};
+
+// The units of reads and writes.
+enum TsFilesUnit : int
+{
+    kTsFilesUnitByte = 1,
+    kTsFilesUnitCharacter = 2,
+    kTsFilesUnitCodepoint = 3,
+    kTsFilesUnitCodeunit = 4,
+    kTsFilesUnitInt1 = 5,
+    kTsFilesUnitInt2 = 6,
+    kTsFilesUnitInt4 = 7,
+    kTsFilesUnitInt8 = 8,
+    kTsFilesUnitItem = 9,
+    kTsFilesUnitLine = 10,
+    kTsFilesUnitParagraph = 11,
+    kTsFilesUnitReal4 = 12,
+    kTsFilesUnitReal8 = 13,
+    kTsFilesUnitToken = 14,
+    kTsFilesUnitSentence = 15,
+    kTsFilesUnitWord = 16,
+    kTsFilesUnitTrueword = 17,
+    kTsFilesUnitUInt1 = 18,
+    kTsFilesUnitUInt2 = 19,
+    kTsFilesUnitUInt4 = 20,
+    kTsFilesUnitUInt8 = 21,
+    kTsFilesUnitElement = 22,
+    kTsFilesUnitKey = 23,
+};
+
+// The open-file table's entry of [p_name] (caseless, newest first), or -1;
+// the process lookup discards ended processes first.
+int TsFilesFindFile(TsNameRef p_name);
+int TsFilesFindProcess(TsNameRef p_name);
+// Closes and forgets one entry of the open-file table, or all of them.
+void TsFilesCloseFileAt(uint16_t p_index);
+void TsFilesCloseAllFiles();
+
+// Disk access (679); an open file of the name is closed first. Encoding 0
+// is resolved from the file's byte-order mark. "can't open that file".
+void TsFilesExecOpenFile(TsExecContext &ctxt, TsNameRef p_name, int p_mode, int p_encoding);
+void TsFilesExecOpenDriver(TsExecContext &ctxt, TsNameRef p_name, int p_mode, int p_encoding);
+// Process access (681); "process is already open", or the start's text.
+void TsFilesExecOpenProcess(TsExecContext &ctxt, TsNameRef p_name, int p_mode, int p_encoding);
+void TsFilesExecOpenElevatedProcess(TsExecContext &ctxt, TsNameRef p_name, int p_mode, int p_encoding);
+void TsFilesExecCloseFile(TsExecContext &ctxt, TsNameRef p_name);
+void TsFilesExecCloseDriver(TsExecContext &ctxt, TsNameRef p_name);
+void TsFilesExecCloseProcess(TsExecContext &ctxt, TsNameRef p_name);
+
+// Writes [p_text] in [p_unit] with [p_encoding]: text units as encoded
+// text, numeric units as comma-separated numbers (222 for a piece that is
+// no number).
+IO_stat TsFilesExecWriteToStream(TsExecContext &ctxt, TsSystemFileHandle *p_handle, TsStringRef p_text, int p_unit, uint32_t p_encoding);
+void TsFilesExecWriteToFileOrDriver(TsExecContext &ctxt, TsNameRef p_name, TsStringRef p_text, int p_unit);
+// A negative [p_offset] counts from the end.
+void TsFilesExecWriteToFileOrDriverAt(TsExecContext &ctxt, TsNameRef p_name, TsStringRef p_text, int p_unit, int64_t p_offset);
+void TsFilesExecWriteToFileOrDriverAtEnd(TsExecContext &ctxt, TsNameRef p_name, TsStringRef p_text, int p_unit);
+void TsFilesExecWriteToProcess(TsExecContext &ctxt, TsNameRef p_name, TsStringRef p_text, int p_unit);
+void TsFilesExecWriteToStdout(TsExecContext &ctxt, TsStringRef p_text, int p_unit);
+void TsFilesExecWriteToStderr(TsExecContext &ctxt, TsStringRef p_text, int p_unit);
+
+// 523 when the file is not open, 522 when the seek fails.
+void TsFilesExecSeekToEofInFile(TsExecContext &ctxt, TsNameRef p_name);
+void TsFilesExecSeekAbsoluteInFile(TsExecContext &ctxt, int64_t p_offset, TsNameRef p_name);
+void TsFilesExecSeekRelativeInFile(TsExecContext &ctxt, int64_t p_offset, TsNameRef p_name);
+
+// The signal a kill names: a number as its absolute value, a standard name
+// ("hup", "int", "kill", "term", "usr1", "xfsz" ...) caselessly as its own
+// signal, anything else 15.
+int TsFilesSignalNumber(TsStringRef p_signal);
+// Process access (681). By name, or by a process id when no process of
+// that name is open; 9 and 15 close the pipes and wait briefly for the end.
+void TsFilesExecKillProcess(TsExecContext &ctxt, TsStringRef p_process, TsStringRef p_signal);
+
+// [SECTION] Queries and actions
+
+void TsFilesEvalOpenFiles(TsExecContext &ctxt, TsStringRef &r_value);
+void TsFilesEvalOpenProcesses(TsExecContext &ctxt, TsStringRef &r_value);
+void TsFilesEvalOpenProcessesIds(TsExecContext &ctxt, TsStringRef &r_value);
+void TsFilesEvalProcessId(TsExecContext &ctxt, int32_t &r_value);
+void TsFilesEvalDiskSpace(TsExecContext &ctxt, double &r_value);
+void TsFilesEvalTempName(TsExecContext &ctxt, TsStringRef &r_value);
+void TsFilesEvalDriverNames(TsExecContext &ctxt, TsStringRef &r_value);
+void TsFilesEvalDrives(TsExecContext &ctxt, TsStringRef &r_value);
+void TsFilesEvalSpecialFolderPath(TsExecContext &ctxt, TsStringRef p_name, TsStringRef &r_value);
+void TsFilesEvalLongFilePath(TsExecContext &ctxt, TsStringRef p_path, TsStringRef &r_value);
+void TsFilesEvalShortFilePath(TsExecContext &ctxt, TsStringRef p_path, TsStringRef &r_value);
+void TsFilesEvalAliasReference(TsExecContext &ctxt, TsStringRef p_path, TsStringRef &r_value);
+// 541 when processes are barred, 539 when the shell cannot run, 538 when
+// it was interrupted; a non-zero exit status goes into the result.
+void TsFilesEvalShell(TsExecContext &ctxt, TsStringRef p_command, TsStringRef &r_output);
+void TsFilesExecLaunchDocument(TsExecContext &ctxt, TsStringRef p_path);
+// Percent-encodes a URL for launching; "file:" URLs stay as they are.
+bool TsFilesEncodeUrl(TsStringRef p_url, TsStringRef &r_encoded);
+void TsFilesExecLaunchUrl(TsExecContext &ctxt, TsStringRef p_url);
+void TsFilesExecLaunchApp(TsExecContext &ctxt, TsNameRef p_application, TsStringRef p_document);
+void TsFilesExecRename(TsExecContext &ctxt, TsStringRef p_old_path, TsStringRef p_new_path);
+void TsFilesExecDeleteFile(TsExecContext &ctxt, TsStringRef p_path);
+void TsFilesExecCreateFolder(TsExecContext &ctxt, TsStringRef p_path);
+void TsFilesExecCreateAlias(TsExecContext &ctxt, TsStringRef p_target, TsStringRef p_alias);
 
 #endif

@@ -199,10 +199,10 @@ static bool TsSystemWriteWholeFile(TsStringRef p_path, const uint8_t *p_bytes, u
 
 bool TsS_savetextfile(TsStringRef p_path, TsStringRef p_text)
 {
-    TsAutoStringRef t_converted;
+    // Line feed is the native line ending of Linux text files: the text
+    // goes out with the line endings the engine holds.
     TsAutoValueRef<__TsData> t_bytes;
-    if (!TsStringConvertLineEndingsFromWendrake(p_text, t_converted.Out()) ||
-        !TsStringEncode(t_converted, kTsStringEncodingNative, false, t_bytes.Out()))
+    if (!TsStringEncode(p_text, kTsStringEncodingNative, false, t_bytes.Out()))
     {
         TsSystemResultSetCString("error writing file");
         return false;

@@ -33,6 +33,8 @@ int32_t Tsshellfd = -1;
 
 _Streamnode *Tsprocesses = nullptr;
 uint16_t Tsnprocesses = 0;
+_Streamnode *Tsfiles = nullptr;
+uint16_t Tsnfiles = 0;
 
 TsSystemShutdownMessageHook Tsshutdownmessagehook = nullptr;
 TsSystemSerialSettingsHook Tsserialsettingshook = nullptr;

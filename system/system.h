@@ -363,11 +363,16 @@ struct _Streamnode
     int32_t pid;                    // 0 once ended, -1 when the fork failed
     uint8_t sn[8];                  // process serial number of a launched application
     int32_t retcode;                // exit status once ended
+    uint32_t encoding;              // TsFileEncodingType of the text read and written
 };
 
 // The open-process table. Main thread only.
 extern _Streamnode *Tsprocesses;
 extern uint16_t Tsnprocesses;
+// The open-file table: files and serial ports opened by scripts, in the
+// order of opening. Main thread only.
+extern _Streamnode *Tsfiles;
+extern uint16_t Tsnfiles;
 
 // Sends "shutDownRequest" ([p_request] true) or "shutDown" to the current
 // card of the default stack and gives the message's status (1 handled, 8

@@ -94,14 +94,14 @@ TEST_F(Files, TextFilesSkipMarksAndTidyLineEndings)
     }
 }
 
-TEST_F(Files, SavedTextIsNativeWithReturns)
+TEST_F(Files, SavedTextIsNativeWithLineFeeds)
 {
     TsAutoStringRef t_path(MakeString(Path("out.txt"))), t_text(MakeString("A\nB\xC3\xA9"));
     ASSERT_TRUE(TsS_savetextfile(t_path, t_text));
-    EXPECT_EQ(ReadWholeFile(Path("out.txt")), "A\rB\x8E");
+    EXPECT_EQ(ReadWholeFile(Path("out.txt")), "A\nB\x8E");
     // Python reads the same text back in the same encoding and line endings.
     EXPECT_EQ(Python("import sys; sys.stdout.write(repr(open(\"" + Path("out.txt") + "\", encoding=\"mac_roman\", newline=\"\").read()))"),
-              "'A\\rB\xC3\xA9'");
+              "'A\\nB\xC3\xA9'");
 }
 
 TEST_F(Files, PythonWrittenFilesLoad)
