@@ -8,6 +8,7 @@
 
 #include "foundation/foundation.h"
 #include "script/exec_context.h"
+#include "script/property_info.h"
 
 // The numberFormat setting: the context's three counts.
 struct TsEngineNumberFormat
@@ -16,6 +17,10 @@ struct TsEngineNumberFormat
     uint16_t trailing;
     uint16_t force;
 };
+
+// The numberFormat property's text form ("0.00##" and the like) for the
+// property rows.
+extern const TsExecCustomTypeInfo kTsEngineNumberFormatTypeInfo;
 
 void TsEngineGetCaseSensitive(TsExecContext &ctxt, bool &r_value);
 void TsEngineSetCaseSensitive(TsExecContext &ctxt, bool p_value);
@@ -142,5 +147,11 @@ void TsEngineSetRecursionLimit(TsExecContext &ctxt, uint32_t p_value);
 void TsEngineGetAddress(TsExecContext &ctxt, TsStringRef &r_value);
 // The library stacks, most recent first: none before stacks exist.
 void TsEngineGetStacksInUse(TsExecContext &ctxt, TsStringRef &r_value);
+
+class TsProperty;
+
+// Assigns [p_value] through the property reference [p_property]; a failure
+// is execution error 535 on top of the reference's own.
+void TsEngineExecSet(TsExecContext &ctxt, TsProperty *p_property, TsValueRef p_value);
 
 #endif

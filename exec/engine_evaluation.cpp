@@ -10,6 +10,7 @@
 #include "script/error_codes.h"
 #include "script/handler.h"
 #include "script/handlerlist.h"
+#include "script/property.h"
 #include "script/varref.h"
 
 void TsEngineExecDo(TsExecContext &ctxt, TsStringRef p_script, uint16_t p_line, uint16_t p_column)
@@ -85,4 +86,14 @@ void TsEngineExecDeleteVariable(TsExecContext &ctxt, TsVarref *p_variable)
 {
     if (p_variable == nullptr || !p_variable->dofree(ctxt))
         ctxt.SetExecStat(ES_ERROR);
+}
+
+void TsEngineExecSet(TsExecContext &ctxt, TsProperty *p_property, TsValueRef p_value)
+{
+    TsExecValue t_value = {};
+    t_value.valueref_value = TsValueRetain(p_value);
+    t_value.type = kTsExecValueTypeValueRef;
+    p_property->set(ctxt, t_value);
+    if (ctxt.HasError())
+        ctxt.LegacyThrow(kTsExecErrorSetStore);
 }

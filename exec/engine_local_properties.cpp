@@ -3,6 +3,8 @@
 
 #include "exec/engine.h"
 
+#include "script/number_format.h"
+
 void TsEngineGetCaseSensitive(TsExecContext &ctxt, bool &r_value)
 {
     r_value = ctxt.GetCaseSensitive();
@@ -124,3 +126,26 @@ void TsEngineSetNumberFormat(TsExecContext &ctxt, const TsEngineNumberFormat &p_
 {
     ctxt.SetNumberFormat(p_value.width, p_value.trailing, p_value.force);
 }
+
+// [SECTION] The number format's text form
+
+static void TsEngineNumberFormatParse(TsExecContext &ctxt, TsStringRef p_string, void *r_record)
+{
+    TsEngineNumberFormat *t_format = static_cast<TsEngineNumberFormat *>(r_record);
+    TsU_setnumberformat(p_string, t_format->width, t_format->trailing, t_format->force);
+}
+
+static void TsEngineNumberFormatFormat(TsExecContext &ctxt, const void *p_record, TsStringRef &r_string)
+{
+    const TsEngineNumberFormat *t_format = static_cast<const TsEngineNumberFormat *>(p_record);
+    if (!TsU_getnumberformat(t_format->width, t_format->trailing, t_format->force, r_string))
+        ctxt.SetExecStat(ES_ERROR);
+}
+
+static void TsEngineNumberFormatFree(TsExecContext &ctxt, void *p_record)
+{
+}
+
+const TsExecCustomTypeInfo kTsEngineNumberFormatTypeInfo = {
+    "Engine.NumberFormat", sizeof(TsEngineNumberFormat), TsEngineNumberFormatParse, TsEngineNumberFormatFormat,
+    TsEngineNumberFormatFree};

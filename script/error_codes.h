@@ -389,4 +389,33 @@ constexpr Exec_errors kTsExecErrorPixelScaleNotPositive = 844; // the pixel scal
 constexpr Exec_errors kTsExecErrorPixelScaleFixed = 846;       // the pixel scale cannot change here
 constexpr Exec_errors kTsExecErrorPixelScalingFixed = 847;     // pixel scaling cannot change here
 
+// Property references and the set command.
+constexpr Parse_errors kTsParseErrorPropertyFunctionNoModifier = 144; // a function word that takes no modifier
+constexpr Parse_errors kTsParseErrorPropertyModifierWord = 145;  // after a modifier or folder word: no keyword, or not "folder"
+constexpr Parse_errors kTsParseErrorPropertyModifierEnd = 146;   // a modifier or folder word ends the statement
+constexpr Parse_errors kTsParseErrorPropertyChunk = 290;         // the object or chunk after "of" does not parse
+constexpr Parse_errors kTsParseErrorPropertyIndex = 291;         // a bad index expression or a missing "]"
+constexpr Parse_errors kTsParseErrorPropertyModifierProperty = 292; // a property word other than name or id after a modifier
+constexpr Parse_errors kTsParseErrorPropertyCountEnd = 293;      // a count of a text chunk type ends the statement
+constexpr Parse_errors kTsParseErrorPropertyOfEnd = 294;         // nothing after "of"
+constexpr Parse_errors kTsParseErrorPropertyNothing = 295;       // nothing after "the"
+constexpr Parse_errors kTsParseErrorPropertyNotProperty = 296;   // a keyword that is neither a property nor "marked"
+constexpr Parse_errors kTsParseErrorPropertyUnquotedLiteral = 297; // a bare property word with no literal variable
+constexpr Parse_errors kTsParseErrorPropertyCountWord = 298;     // a text chunk count followed by another word
+constexpr Parse_errors kTsParseErrorSetValue = 372;              // set: the value expression
+constexpr Parse_errors kTsParseErrorSetProperty = 373;           // set: the property
+constexpr Parse_errors kTsParseErrorSetThe = 374;                // set: a scanner error after "set"
+constexpr Parse_errors kTsParseErrorSetTo = 375;                 // set: no "to"
+constexpr Exec_errors kTsExecErrorPropertyIndex = 422;           // a property's key, index or name does not evaluate
+constexpr Exec_errors kTsExecErrorPropertySet = 448;             // no global property to set, or a read-only one
+constexpr Exec_errors kTsExecErrorPropertySetObject = 449;       // the object or chunk refused the property
+constexpr Exec_errors kTsExecErrorPropertyRange = 453;           // a number out of a property's range, or no number
+constexpr Exec_errors kTsExecErrorPropertyGet = 456;             // reading a property failed
+constexpr Exec_errors kTsExecErrorSetValue = 534;                // set: the value does not evaluate
+constexpr Exec_errors kTsExecErrorSetStore = 535;                // set: storing the property failed
+constexpr Exec_errors kTsExecErrorPropertyLines = 784;           // a list of strings or points cannot be built
+constexpr Exec_errors kTsExecErrorPropertyTwoIntegers = 788;     // two integers expected
+constexpr Exec_errors kTsExecErrorPropertyFourIntegers = 789;    // four integers expected
+constexpr Exec_errors kTsExecErrorPropertyEnumName = 790;        // a name no element of the enumeration has
+
 #endif

@@ -5,6 +5,8 @@
 
 #include "script/expression_parser.h"
 
+#include "script/property.h"
+
 #include "script/error_codes.h"
 #include "script/errors.h"
 #include "script/factories.h"
@@ -221,8 +223,22 @@ Parse_status TsExpressionParser::doidentifier()
     Char_class t_type = m_sp.getlasttokenclass();
     if (m_the)
     {
-        // Custom properties ("the frobnicate of me") arrive with property
-        // references.
+        // A custom property or a property named by a variable.
+        m_sp.backup();
+        TsScriptPoint t_before(m_sp);
+        TsProperty *t_property = new TsProperty;
+        if (t_property == nullptr)
+            return kParseStatusError;
+        Tserrorlock++;
+        Parse_status t_status = t_property->parse(m_sp, true);
+        Tserrorlock--;
+        if (t_status == kParseStatusNormal)
+        {
+            attach(t_property, false);
+            return kParseStatusNormal;
+        }
+        delete t_property;
+        m_sp = t_before;
         return fail(kTsParseErrorBadFactor);
     }
     if (t_type != kCharClassIdentifier)
@@ -498,15 +514,28 @@ Parse_status TsExpressionParser::run()
 
             case kTokenTypeProperty:
             {
-                // Property references arrive with the property module; a
-                // property word meanwhile reads as the word itself, as it
-                // does when its reference fails to parse.
+                // A property reference; when it does not parse, the word is
+                // read as its own text.
+                TsScriptPoint t_after_word(m_sp);
+                m_sp.backup();
+                TsProperty *t_property = new TsProperty;
+                if (t_property == nullptr)
+                    return kParseStatusError;
+                Tserrorlock++;
+                Parse_status t_status = t_property->parse(m_sp, m_the);
+                Tserrorlock--;
+                if (t_status == kParseStatusNormal)
+                {
+                    attach(t_property, false);
+                    break;
+                }
+                delete t_property;
+                m_sp = t_after_word;
                 if (Tsexplicitvariables)
                     return fail(kTsParseErrorBadNumber);
                 TsExpression *t_literal = new TsLiteral(m_sp.gettoken_nameref());
                 if (t_literal == nullptr)
                     return kParseStatusError;
-                t_literal->parse(m_sp, false);
                 attach(t_literal, false);
                 break;
             }

@@ -6,6 +6,7 @@
 
 #include "script/factories.h"
 
+#include "commands/commands.h"
 #include "functions/functions.h"
 
 #include "script/control.h"
@@ -27,6 +28,7 @@ enum TsStatementCode : uint16_t
     kTsStatementPass = 72,
     kTsStatementRepeat = 92,
     kTsStatementReturn = 99,
+    kTsStatementSet = 109,
     kTsStatementHandlerWord = 104,
     kTsStatementSwitch = 117,
     kTsStatementThrow = 118,
@@ -51,6 +53,8 @@ TsStatement *TsN_new_statement(uint16_t p_code)
     {
     case kTsStatementBreak:
         return new TsBreak;
+    case kTsStatementSet:
+        return new TsSet;
     case kTsStatementConstant:
         return new TsLocalConstant;
     case kTsStatementExit:

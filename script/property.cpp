@@ -1,0 +1,550 @@
+// Property references: parsing every form (global, modifier and function
+// forms, keyed, effective, custom and variable-named), evaluating them
+// through the global table, and assigning through it.
+//
+// [SECTION] Construction
+// [SECTION] Lookup
+// [SECTION] Parsing
+// [SECTION] Evaluation
+// [SECTION] Assignment
+
+#include "script/property.h"
+
+#include "script/error_codes.h"
+#include "script/errors.h"
+#include "script/expression_parser.h"
+#include "script/globals.h"
+#include "script/keywords.h"
+#include "script/tokenizer.h"
+#include "script/varref.h"
+
+#include "exec/exec_datetime.h"
+#include "exec/exec_files.h"
+#include "interface/exec_interface.h"
+
+namespace
+{
+// Property keywords the parser treats specially.
+constexpr uint32_t kPropShort = 1;
+constexpr uint32_t kPropAbbreviated = 2;
+constexpr uint32_t kPropLong = 3;
+constexpr uint32_t kPropInternet = 4;
+constexpr uint32_t kPropEffective = 5;
+constexpr uint32_t kPropEnglish = 6;
+constexpr uint32_t kPropSystem = 7;
+constexpr uint32_t kPropWorking = 8;
+constexpr uint32_t kPropFolder = 43;
+constexpr uint32_t kPropName = 215;
+constexpr uint32_t kPropId = 219;
+constexpr uint32_t kPropNumber = 224;
+constexpr uint32_t kPropOwner = 354;
+constexpr uint32_t kPropTool = 146;
+constexpr uint32_t kPropEngine = 619;
+constexpr uint32_t kPropTemporary = 620;
+constexpr uint32_t kPropDocuments = 621;
+constexpr uint32_t kPropDesktop = 622;
+constexpr uint32_t kPropHome = 623;
+// Ids at and above this one need an object when "of" is left out.
+constexpr uint32_t kPropFirstObjectOnly = 644;
+// The plural "marked".
+constexpr uint16_t kChunkMarked = 46;
+
+// Function keywords that follow a modifier.
+constexpr uint32_t kFuncDate = 47;
+constexpr uint32_t kFuncDateFormat = 48;
+constexpr uint32_t kFuncFolders = 51;
+constexpr uint32_t kFuncFiles = 67;
+constexpr uint32_t kFuncMilliseconds = 125;
+constexpr uint32_t kFuncMonthNames = 127;
+constexpr uint32_t kFuncOwner = 155;
+constexpr uint32_t kFuncScreenRect = 182;
+constexpr uint32_t kFuncScreenRects = 183;
+constexpr uint32_t kFuncSeconds = 187;
+constexpr uint32_t kFuncTicks = 232;
+constexpr uint32_t kFuncTime = 233;
+constexpr uint32_t kFuncWeekDayNames = 250;
+} // namespace
+
+// [SECTION] Construction
+
+const TsPropertyTable TsProperty::kModePropertyTable = {nullptr, 0, nullptr};
+
+TsProperty::TsProperty()
+    : m_which(0), m_function(0), m_variable(nullptr), m_custom_name(nullptr), m_index(nullptr), m_effective(false)
+{
+}
+
+TsProperty::~TsProperty()
+{
+    delete m_variable;
+    delete m_index;
+    TsValueRelease(m_custom_name);
+}
+
+// [SECTION] Lookup
+
+TsPropertySyntaxClass TsPropertyGetSyntaxClass(uint32_t p_property)
+{
+    uint32_t t_low = 0, t_high = kTsPropertySyntaxClassCount;
+    while (t_low < t_high)
+    {
+        uint32_t t_middle = t_low + (t_high - t_low) / 2;
+        if (kTsPropertySyntaxClasses[t_middle].property < p_property)
+            t_low = t_middle + 1;
+        else
+            t_high = t_middle;
+    }
+    if (t_low < kTsPropertySyntaxClassCount && kTsPropertySyntaxClasses[t_low].property == p_property)
+        return kTsPropertySyntaxClasses[t_low].syntax;
+    return kTsPropertySyntaxObject;
+}
+
+const TsPropertyInfo *TsPropertyFindGlobalRow(uint32_t p_property, bool p_effective, bool p_keyed)
+{
+    const TsPropertyInfo *t_row =
+        TsPropertyIndex::Find(kTsPropertyInfoTable, kTsPropertyInfoTableSize, p_property, p_effective, p_keyed);
+    if (t_row == nullptr && TsProperty::kModePropertyTable.size != 0)
+        t_row = TsPropertyIndex::Find(TsProperty::kModePropertyTable.table, TsProperty::kModePropertyTable.size,
+                                      p_property, p_effective, p_keyed, true);
+    return t_row;
+}
+
+// [SECTION] Parsing
+
+static Parse_status TsPropertyFail(TsScriptPoint &sp, uint16_t p_code)
+{
+    Tsperror->add(p_code, sp);
+    return kParseStatusError;
+}
+
+// True when the next token is [p_class] (consumed); otherwise nothing is
+// consumed.
+static bool TsPropertySkipClass(TsScriptPoint &sp, Char_class p_class)
+{
+    Char_class t_type;
+    if (sp.next(t_type) != kParseStatusNormal)
+        return false;
+    if (t_type == p_class)
+        return true;
+    sp.backup();
+    return false;
+}
+
+// True when the next token is the property keyword [p_code] (consumed).
+static bool TsPropertySkipProperty(TsScriptPoint &sp, uint32_t p_code)
+{
+    return sp.skip_token(factor_table, kTokenTypeProperty, uint16_t(p_code)) == kParseStatusNormal;
+}
+
+Parse_status TsProperty::parseindex(TsScriptPoint &sp, uint16_t p_error_expression, uint16_t p_error_bracket)
+{
+    if (sp.parseexp(false, true, m_index) != kParseStatusNormal)
+        return TsPropertyFail(sp, p_error_expression);
+    if (!TsPropertySkipClass(sp, kCharClassRightBracket))
+        return TsPropertyFail(sp, p_error_bracket);
+    return kParseStatusNormal;
+}
+
+Parse_status TsProperty::parse(TsScriptPoint &sp, bool p_the)
+{
+    initpoint(sp);
+
+    // 1-2. An optional "effective", then the property word.
+    Char_class t_type;
+    if (sp.next(t_type) != kParseStatusNormal)
+        return TsPropertyFail(sp, kTsParseErrorPropertyNothing);
+    const LT *t_row = nullptr;
+    if (t_type == kCharClassIdentifier && sp.lookup(factor_table, t_row) == kParseStatusNormal &&
+        t_row->type == kTokenTypeProperty && t_row->code == kPropEffective)
+    {
+        m_effective = true;
+        if (sp.next(t_type) != kParseStatusNormal)
+            return TsPropertyFail(sp, kTsParseErrorPropertyNothing);
+    }
+    // Where the bare word form steps back to.
+    TsScriptPoint t_at_word(sp);
+
+    t_row = nullptr;
+    bool t_keyword = (t_type == kCharClassIdentifier || t_type == kCharClassOperator) &&
+                     sp.lookup(factor_table, t_row) == kParseStatusNormal;
+    if (!t_keyword)
+    {
+        // 3. A custom property, or a variable naming the property; both need
+        // "the" and "of", and fail quietly otherwise so that the words can
+        // be read another way.
+        if (t_type != kCharClassIdentifier)
+            return kParseStatusError;
+        TsVarref *t_varref = nullptr;
+        if (TsScriptPointFindVar(sp, sp.gettoken_nameref(), t_varref) == kParseStatusNormal)
+        {
+            m_variable = t_varref;
+            m_which = kTsPropertyIdVariableNamed;
+            if (!m_variable->parsearray(sp))
+            {
+                m_variable = nullptr;
+                return kParseStatusError;
+            }
+        }
+        else
+        {
+            m_which = kTsPropertyIdCustom;
+            m_custom_name = TsValueRetain(sp.gettoken_nameref());
+            if (TsPropertySkipClass(sp, kCharClassLeftBracket) &&
+                parseindex(sp, kTsParseErrorPropertyIndex, kTsParseErrorPropertyIndex) != kParseStatusNormal)
+                return kParseStatusError;
+        }
+        if (!p_the || sp.skip_token(factor_table, kTokenTypeOf) != kParseStatusNormal)
+            return kParseStatusError;
+        // The object part arrives with chunk expressions.
+        return TsPropertyFail(sp, kTsParseErrorPropertyChunk);
+    }
+
+    // 4. A property keyword, or "marked".
+    if (t_row->type == kTokenTypeClass && t_row->code == kChunkMarked)
+        m_which = kTsPropertyIdMark;
+    else if (t_row->type != kTokenTypeProperty)
+        return TsPropertyFail(sp, kTsParseErrorPropertyNotProperty);
+    else
+        m_which = t_row->code;
+
+    // 5. The folder forms need the word "folder".
+    if (m_which == kPropEngine || m_which == kPropTemporary || m_which == kPropDocuments || m_which == kPropDesktop ||
+        m_which == kPropHome)
+    {
+        if (sp.next(t_type) != kParseStatusNormal)
+            return TsPropertyFail(sp, kTsParseErrorPropertyModifierEnd);
+        const LT *t_folder = nullptr;
+        if (sp.lookup(factor_table, t_folder) != kParseStatusNormal || t_folder->type != kTokenTypeProperty ||
+            t_folder->code != kPropFolder)
+            return TsPropertyFail(sp, kTsParseErrorPropertyModifierWord);
+    }
+
+    // 6. The modifiers.
+    bool t_modified = m_which == kPropShort || m_which == kPropAbbreviated || m_which == kPropLong ||
+                      m_which == kPropInternet || m_which == kPropEnglish || m_which == kPropSystem ||
+                      m_which == kPropWorking;
+    if (m_which != kTsPropertyIdMark && t_modified)
+    {
+        if (m_which == kPropSystem)
+            m_which = 2000 + kPropSystem;
+        else if (TsPropertySkipProperty(sp, kPropSystem))
+            m_which += 2000;
+        else if (m_which == kPropEnglish)
+            m_which = 1000 + kPropEnglish;
+        else if (TsPropertySkipProperty(sp, kPropEnglish))
+            m_which += 1000;
+        else if (m_which == kPropWorking)
+            m_which = 1000 + kPropWorking;
+        else if (TsPropertySkipProperty(sp, kPropWorking))
+            m_which += 1000;
+        else if (TsPropertySkipProperty(sp, kPropInternet))
+            m_which = kPropInternet;
+
+        if (sp.next(t_type) != kParseStatusNormal)
+            return TsPropertyFail(sp, kTsParseErrorPropertyModifierEnd);
+        const LT *t_word = nullptr;
+        if (sp.lookup(factor_table, t_word) != kParseStatusNormal)
+            return TsPropertyFail(sp, kTsParseErrorPropertyModifierWord);
+        if (t_word->type == kTokenTypeFunction)
+        {
+            switch (t_word->code)
+            {
+            case kFuncDate:
+            case kFuncDateFormat:
+            case kFuncFolders:
+            case kFuncFiles:
+            case kFuncMilliseconds:
+            case kFuncMonthNames:
+            case kFuncSeconds:
+            case kFuncTicks:
+            case kFuncTime:
+            case kFuncWeekDayNames:
+                if (m_which == kPropInternet && t_word->code != kFuncDate)
+                    return TsPropertyFail(sp, kTsParseErrorArgumentBadExpression);
+                m_function = t_word->code;
+                return kParseStatusNormal;
+            case kFuncScreenRect:
+            case kFuncScreenRects:
+                if (m_which != 1000 + kPropWorking)
+                    return TsPropertyFail(sp, kTsParseErrorArgumentBadExpression);
+                if (t_word->code == kFuncScreenRects)
+                    m_which = 1000 + kPropLong;
+                m_function = kFuncScreenRect;
+                return kParseStatusNormal;
+            case kFuncOwner:
+                if (m_which >= kPropShort && m_which <= kPropLong)
+                    m_which += kPropOwner;
+                break;
+            default:
+                return TsPropertyFail(sp, kTsParseErrorPropertyFunctionNoModifier);
+            }
+        }
+        else if (t_word->type == kTokenTypeProperty)
+        {
+            if (t_word->code != kPropName && t_word->code != kPropId && t_word->code != kPropOwner)
+                return TsPropertyFail(sp, kTsParseErrorPropertyModifierProperty);
+            if (m_which >= kPropShort && m_which <= kPropLong)
+                m_which += t_word->code;
+        }
+        else
+            return TsPropertyFail(sp, kTsParseErrorPropertyModifierWord);
+    }
+
+    // 7. The syntax class decides whether an object may follow.
+    if (m_which != kTsPropertyIdMark)
+    {
+        TsPropertySyntaxClass t_class = m_which >= 1000 ? kTsPropertySyntaxObject : TsPropertyGetSyntaxClass(m_which);
+        if (t_class == kTsPropertySyntaxTool)
+        {
+            if (TsPropertySkipClass(sp, kCharClassLeftParen))
+            {
+                if (!TsPropertySkipClass(sp, kCharClassRightParen))
+                    return TsPropertyFail(sp, kTsParseErrorArgumentBadEnd);
+                return kParseStatusNormal;
+            }
+            t_class = kTsPropertySyntaxGlobalOrObject;
+        }
+        switch (t_class)
+        {
+        case kTsPropertySyntaxGlobal:
+            return kParseStatusNormal;
+        case kTsPropertySyntaxGlobalKeyed:
+            if (TsPropertySkipClass(sp, kCharClassLeftBracket))
+                return parseindex(sp, kTsParseErrorTooManySubscripts, kTsParseErrorBadSubscriptEnd);
+            return kParseStatusNormal;
+        case kTsPropertySyntaxGlobalOrObject:
+        {
+            if (sp.next(t_type) != kParseStatusNormal)
+                return kParseStatusNormal;
+            const LT *t_of = nullptr;
+            bool t_is_of = sp.lookup(factor_table, t_of) == kParseStatusNormal && t_of->type == kTokenTypeOf;
+            if (m_which < kPropFirstObjectOnly && !t_is_of)
+            {
+                sp.backup();
+                return kParseStatusNormal;
+            }
+            sp.backup();
+            break;
+        }
+        default:
+            break;
+        }
+    }
+
+    // 8. An index.
+    if (TsPropertySkipClass(sp, kCharClassLeftBracket) &&
+        parseindex(sp, kTsParseErrorPropertyIndex, kTsParseErrorPropertyIndex) != kParseStatusNormal)
+        return kParseStatusError;
+
+    // 9. "(" or "of"; "of" may be left out after "the".
+    bool t_paren = TsPropertySkipClass(sp, kCharClassLeftParen);
+    bool t_of = !t_paren && sp.skip_token(factor_table, kTokenTypeOf) == kParseStatusNormal;
+    if (!t_paren && !t_of && !p_the)
+    {
+        // 14. A bare property word is its own text, as an unquoted literal.
+        delete m_index;
+        m_index = nullptr;
+        sp = t_at_word;
+        TsVarref *t_varref = nullptr;
+        if (TsScriptPointFindUqlVar(sp, sp.gettoken_nameref(), t_varref) != kParseStatusNormal)
+            return TsPropertyFail(sp, kTsParseErrorPropertyUnquotedLiteral);
+        m_variable = t_varref;
+        return kParseStatusNormal;
+    }
+
+    // 10-13. The object or chunk arrives with chunk expressions.
+    if (sp.next(t_type) != kParseStatusNormal)
+        return TsPropertyFail(sp, kTsParseErrorPropertyOfEnd);
+    sp.backup();
+    return TsPropertyFail(sp, kTsParseErrorPropertyChunk);
+}
+
+// [SECTION] Evaluation
+
+bool TsProperty::findglobalrow(TsExecContext &ctxt, const TsPropertyInfo *&r_row, TsNameRef &r_key)
+{
+    r_key = nullptr;
+    if (m_index != nullptr)
+    {
+        TsNameRef t_key = nullptr;
+        if (!ctxt.EvalExprAsNameRef(m_index, kTsExecErrorPropertyIndex, t_key))
+            return false;
+        if (TsNameIsEmpty(t_key))
+            TsValueRelease(t_key);
+        else
+            r_key = t_key;
+    }
+    r_row = TsPropertyFindGlobalRow(m_which, m_effective, r_key != nullptr);
+    return true;
+}
+
+void TsProperty::evalglobal(TsExecContext &ctxt, TsExecValue &r_value)
+{
+    const TsPropertyInfo *t_row = nullptr;
+    TsNameRef t_key = nullptr;
+    if (!findglobalrow(ctxt, t_row, t_key))
+        return;
+    if (t_row == nullptr || t_row->getter == nullptr)
+    {
+        // No row, or one whose accessor is not built: no value.
+        TsValueRelease(t_key);
+        ctxt.LegacyThrow(kTsExecErrorPropertyGet);
+        return;
+    }
+    TsExecFetchProperty(ctxt, t_row, const_cast<void *>(static_cast<const void *>(t_key)), r_value);
+    TsValueRelease(t_key);
+}
+
+void TsProperty::evalfunction(TsExecContext &ctxt, TsExecValue &r_value)
+{
+    TsExecValue t_value = {};
+    t_value.type = kTsExecValueTypeNone;
+    int32_t t_form = int32_t(m_which);
+    bool t_long = m_which % 1000 == kPropLong;
+    switch (m_function)
+    {
+    case kFuncDate:
+        TsDateTimeGetDate(ctxt, t_form, t_value.stringref_value);
+        t_value.type = kTsExecValueTypeStringRef;
+        break;
+    case kFuncDateFormat:
+        TsDateTimeGetDateFormat(ctxt, t_form, t_value.stringref_value);
+        t_value.type = kTsExecValueTypeStringRef;
+        break;
+    case kFuncTime:
+        TsDateTimeGetTime(ctxt, t_form, t_value.stringref_value);
+        t_value.type = kTsExecValueTypeStringRef;
+        break;
+    case kFuncMonthNames:
+        TsDateTimeGetMonthNames(ctxt, t_form, t_value.stringref_value);
+        t_value.type = kTsExecValueTypeStringRef;
+        break;
+    case kFuncWeekDayNames:
+        TsDateTimeGetWeekDayNames(ctxt, t_form, t_value.stringref_value);
+        t_value.type = kTsExecValueTypeStringRef;
+        break;
+    case kFuncFolders:
+        if (m_which == kPropLong)
+            TsFilesGetDetailedFolders(ctxt, t_value.stringref_value);
+        else
+            TsFilesGetFolders(ctxt, t_value.stringref_value);
+        t_value.type = kTsExecValueTypeStringRef;
+        break;
+    case kFuncFiles:
+        if (m_which == kPropLong)
+            TsFilesGetDetailedFiles(ctxt, t_value.stringref_value);
+        else
+            TsFilesGetFiles(ctxt, t_value.stringref_value);
+        t_value.type = kTsExecValueTypeStringRef;
+        break;
+    case kFuncMilliseconds:
+        if (m_which == kPropLong)
+            TsDateTimeGetLongMilliseconds(ctxt, t_value.double_value);
+        else
+            TsDateTimeGetMilliseconds(ctxt, t_value.double_value);
+        t_value.type = kTsExecValueTypeDouble;
+        break;
+    case kFuncSeconds:
+        if (m_which == kPropLong)
+            TsDateTimeGetLongSeconds(ctxt, t_value.double_value);
+        else
+            TsDateTimeGetSeconds(ctxt, t_value.double_value);
+        t_value.type = kTsExecValueTypeDouble;
+        break;
+    case kFuncTicks:
+        if (m_which == kPropLong)
+            TsDateTimeGetLongTicks(ctxt, t_value.double_value);
+        else
+            TsDateTimeGetTicks(ctxt, t_value.double_value);
+        t_value.type = kTsExecValueTypeDouble;
+        break;
+    case kFuncScreenRect:
+        if (t_long)
+        {
+            TsInterfaceGetScreenRects(ctxt, m_which >= 1000, m_effective, t_value.stringref_value);
+            t_value.type = kTsExecValueTypeStringRef;
+        }
+        else
+        {
+            TsInterfaceGetScreenRect(ctxt, m_which >= 1000, m_effective, t_value.rectangle_value);
+            t_value.type = kTsExecValueTypeRectangle;
+        }
+        break;
+    default:
+        ctxt.LegacyThrow(kTsExecErrorPropertyGet);
+        return;
+    }
+    if (ctxt.HasError())
+    {
+        if (t_value.type == kTsExecValueTypeStringRef)
+            TsValueRelease(t_value.stringref_value);
+        return;
+    }
+    if (t_value.type == kTsExecValueTypeStringRef && t_value.stringref_value == nullptr)
+        t_value.stringref_value = TsValueRetain(kTsEmptyString);
+    r_value = t_value;
+}
+
+void TsProperty::eval_ctxt(TsExecContext &ctxt, TsExecValue &r_value)
+{
+    ctxt.SetLineAndColumn(getline(), getcolumn());
+    if (m_variable != nullptr && m_which != kTsPropertyIdVariableNamed)
+    {
+        m_variable->eval_ctxt(ctxt, r_value);
+        return;
+    }
+    if (m_function != 0)
+    {
+        evalfunction(ctxt, r_value);
+        return;
+    }
+    if (m_which == kTsPropertyIdCustom || m_which == kTsPropertyIdVariableNamed)
+    {
+        // Object properties need an object, which arrives with chunk
+        // expressions; the parse never makes such a reference yet.
+        ctxt.LegacyThrow(kTsExecErrorPropertyGet);
+        return;
+    }
+    evalglobal(ctxt, r_value);
+}
+
+// [SECTION] Assignment
+
+void TsProperty::setglobal(TsExecContext &ctxt, TsExecValue p_value)
+{
+    const TsPropertyInfo *t_row = nullptr;
+    TsNameRef t_key = nullptr;
+    if (!findglobalrow(ctxt, t_row, t_key))
+    {
+        TsExecTypeRelease(p_value);
+        return;
+    }
+    if (t_row == nullptr || t_row->setter == nullptr)
+    {
+        // No row, a read-only one, or one whose accessor is not built.
+        TsValueRelease(t_key);
+        TsExecTypeRelease(p_value);
+        ctxt.LegacyThrow(kTsExecErrorPropertySet);
+        return;
+    }
+    TsExecStoreProperty(ctxt, t_row, const_cast<void *>(static_cast<const void *>(t_key)), p_value);
+    TsValueRelease(t_key);
+}
+
+void TsProperty::set(TsExecContext &ctxt, TsExecValue p_value)
+{
+    ctxt.SetLineAndColumn(getline(), getcolumn());
+    if (m_variable != nullptr && m_which != kTsPropertyIdVariableNamed)
+    {
+        if (!m_variable->give_value(ctxt, p_value))
+            ctxt.SetExecStat(ES_ERROR);
+        return;
+    }
+    if (m_function != 0 || m_which == kTsPropertyIdCustom || m_which == kTsPropertyIdVariableNamed)
+    {
+        TsExecTypeRelease(p_value);
+        ctxt.LegacyThrow(m_function != 0 ? kTsExecErrorPropertySet : kTsExecErrorPropertySetObject);
+        return;
+    }
+    setglobal(ctxt, p_value);
+}

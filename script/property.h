@@ -1,0 +1,89 @@
+// Property references: the expression node for every property a script
+// names (the itemDelimiter, the long date, the name of an object, a custom
+// property), read by evaluation and written by assignment; and the global
+// property table they search when no object is named.
+
+#ifndef TS_SCRIPT_PROPERTY_H
+#define TS_SCRIPT_PROPERTY_H
+
+#include "script/expression.h"
+#include "script/property_info.h"
+
+class TsVarref;
+
+// The derived property ids a reference uses (no keyword has them).
+constexpr uint32_t kTsPropertyIdCustom = 358;        // a custom property named in the script
+constexpr uint32_t kTsPropertyIdVariableNamed = 359; // a property named by a variable's value
+constexpr uint32_t kTsPropertyIdMark = 400;          // "mark", and "marked" used as a property
+
+// How a property word parses when no object follows (see TsProperty::parse).
+enum TsPropertySyntaxClass : uint8_t
+{
+    kTsPropertySyntaxObject = 0,         // an object property
+    kTsPropertySyntaxGlobal = 1,         // global only: nothing more is read
+    kTsPropertySyntaxGlobalKeyed = 2,    // global, with an optional key in brackets
+    kTsPropertySyntaxTool = 3,           // global before "()", otherwise as the next
+    kTsPropertySyntaxGlobalOrObject = 4, // global unless "of" (or, at 644 and above, anything) follows
+};
+
+struct TsPropertySyntaxClassRow
+{
+    uint32_t property;
+    TsPropertySyntaxClass syntax;
+};
+
+// Every global property's row, in the order the search visits them.
+extern const TsPropertyInfo kTsPropertyInfoTable[];
+extern const uint32_t kTsPropertyInfoTableSize;
+// The syntax class of each global property id, sorted by id.
+extern const TsPropertySyntaxClassRow kTsPropertySyntaxClasses[];
+extern const uint32_t kTsPropertySyntaxClassCount;
+
+// The syntax class of [p_property]; ids of 1000 and more, and ids in no
+// class, are object properties.
+TsPropertySyntaxClass TsPropertyGetSyntaxClass(uint32_t p_property);
+
+// The global row for [p_property] with [p_effective] and [p_keyed], first
+// match of the global table then of the environment's table; null when
+// none.
+const TsPropertyInfo *TsPropertyFindGlobalRow(uint32_t p_property, bool p_effective, bool p_keyed);
+
+class TsProperty : public TsExpression
+{
+public:
+    TsProperty();
+    ~TsProperty() override;
+
+    // The environment's extension of the global table: empty here.
+    static const TsPropertyTable kModePropertyTable;
+
+    // Reads a property reference at [sp]; [p_the] tells whether "the"
+    // introduced it. Parse errors go to Tsperror (not recorded while the
+    // error lock is raised).
+    Parse_status parse(TsScriptPoint &sp, bool p_the) override;
+    // Reads the property; failure leaves the context in error.
+    void eval_ctxt(TsExecContext &ctxt, TsExecValue &r_value) override;
+    // Assigns [p_value] (consumed); failure leaves the context in error.
+    virtual void set(TsExecContext &ctxt, TsExecValue p_value);
+
+    uint32_t getwhich() const { return m_which; }
+
+private:
+    Parse_status parseindex(TsScriptPoint &sp, uint16_t p_error_expression, uint16_t p_error_bracket);
+    void evalglobal(TsExecContext &ctxt, TsExecValue &r_value);
+    void setglobal(TsExecContext &ctxt, TsExecValue p_value);
+    void evalfunction(TsExecContext &ctxt, TsExecValue &r_value);
+    // The global row for this reference; [r_key] gets the key name (null
+    // when not keyed). False with the context in error when the key does
+    // not evaluate.
+    bool findglobalrow(TsExecContext &ctxt, const TsPropertyInfo *&r_row, TsNameRef &r_key);
+
+    uint32_t m_which;         // property id
+    uint32_t m_function;      // function code of a modifier form; 0 otherwise
+    TsVarref *m_variable;     // an unquoted literal, or the variable naming the property
+    TsNameRef m_custom_name;  // the custom property or set name
+    TsExpression *m_index;    // the expression between "[" and "]"
+    bool m_effective;
+};
+
+#endif
