@@ -31,7 +31,9 @@ void Sweep(const char *p_what, bool p_must_notice, const std::function<bool()> &
         bool t_result = p_work();
         ASSERT_TRUE(TsMemorySetFailingAllocation(0));
         if (p_must_notice)
+        {
             EXPECT_FALSE(t_result) << "allocation " << i << " of " << t_count << " failed unnoticed";
+        }
         ASSERT_EQ(TsMemoryGetLiveBlockCount(), t_live) << "allocation " << i << " of " << t_count << " leaked";
     }
     ASSERT_TRUE(p_work());

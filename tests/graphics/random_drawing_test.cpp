@@ -136,7 +136,9 @@ TEST(GraphicsRandomDrawing, HostileSequencesStayInsideThePixels)
             {
                 bool t_inside = y >= kGuardRows && y < kGuardRows + kHeight && x < kWidth;
                 if (!t_inside)
+                {
                     ASSERT_EQ(t_memory[size_t(y) * t_stride_words + x], kGuard) << "round " << t_round << " at " << x << "," << y;
+                }
             }
     }
     // Most steps ran on a valid context.

@@ -22,11 +22,6 @@ uint8_t *KeyOf(const std::string &p_text)
     memcpy(t_block, p_text.data(), p_text.size());
     return static_cast<uint8_t *>(t_block);
 }
-
-std::u16string Utf16(const char16_t *p_text)
-{
-    return std::u16string(p_text);
-}
 } // namespace
 
 TEST(GraphicsCacheTable, HashIsFnv1a)
