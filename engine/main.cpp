@@ -4,6 +4,7 @@
 // the text files its arguments name: characters, storage and distinct words.
 
 #include "foundation/foundation.h"
+#include "interface/exec_interface.h"
 #include "startup/lifecycle.h"
 #include "startup/startup.h"
 
@@ -99,6 +100,8 @@ int main(int argc, char *argv[], char *envp[])
         fprintf(stderr, "Startup error - %s\n", "cannot initialise the foundation library");
         return -1;
     }
+    TsStartupInterfaceInitialize = TsInterfaceInitialize;
+    TsStartupInterfaceFinalize = TsInterfaceFinalize;
     if (!X_init(argc, argv, envp))
     {
         fprintf(stderr, "Startup error - %s\n", "cannot start the engine");

@@ -13,6 +13,7 @@
 #include "script/control.h"
 #include "script/debugger.h"
 #include "script/errors.h"
+#include "script/exec_context.h"
 #include "script/globals.h"
 #include "script/inserted_scripts.h"
 #include "script/parent_script.h"
@@ -32,6 +33,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+TsStartupInterfaceHook TsStartupInterfaceInitialize = nullptr;
+TsStartupInterfaceHook TsStartupInterfaceFinalize = nullptr;
 
 // The number of the next argument global.
 static uint16_t s_argument_count = 0;
@@ -275,6 +279,12 @@ bool X_open(int p_argc, char **p_argv, char **p_env)
     if (Tsscreen == nullptr)
         return false;
 
+    if (TsStartupInterfaceInitialize != nullptr)
+    {
+        TsExecContext t_ctxt;
+        TsStartupInterfaceInitialize(t_ctxt);
+    }
+
     // The dispatcher's start-up (reading the project and opening its main
     // stack) joins here when stacks exist.
     Tsresult->clear();
@@ -327,6 +337,11 @@ void X_main_loop_iteration()
 
 int X_close()
 {
+    if (TsStartupInterfaceFinalize != nullptr)
+    {
+        TsExecContext t_ctxt;
+        TsStartupInterfaceFinalize(t_ctxt);
+    }
     // No script message is sent from here on.
     Tslockmessages = true;
     // Ends every child and empties the process table, closing each entry's

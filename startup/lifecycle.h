@@ -7,6 +7,16 @@
 
 #include "foundation/foundation.h"
 
+class TsExecContext;
+
+// The interface layer's start and end (TsInterfaceInitialize and
+// TsInterfaceFinalize). Start-up sits below that layer, so the program
+// installs them before X_init; X_open runs the first once the screen exists,
+// X_close the second before anything is taken down. Null runs nothing.
+typedef void (*TsStartupInterfaceHook)(TsExecContext &ctxt);
+extern TsStartupInterfaceHook TsStartupInterfaceInitialize;
+extern TsStartupInterfaceHook TsStartupInterfaceFinalize;
+
 // Resets the globals, starts the system layer and the name constants, makes
 // "$0" from argv[0], reads the options ("-f", "-m", "-n", "-u" and the ones
 // that take or check a value) and makes the other arguments "$1", "$2" ...,

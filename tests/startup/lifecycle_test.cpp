@@ -249,6 +249,30 @@ TEST_F(LifecycleTest, TheTurnEndsATraceWithTraceDone)
     X_close();
 }
 
+int g_interface_starts = 0;
+int g_interface_ends = 0;
+void CountStart(TsExecContext &)
+{
+    g_interface_starts++;
+}
+void CountEnd(TsExecContext &)
+{
+    g_interface_ends++;
+}
+
+TEST_F(LifecycleTest, TheInterfaceLayerStartsWithTheScreenAndEndsFirst)
+{
+    TsStartupInterfaceInitialize = CountStart;
+    TsStartupInterfaceFinalize = CountEnd;
+    ASSERT_TRUE(Init({"engine"}));
+    EXPECT_EQ(g_interface_starts, 1);
+    EXPECT_EQ(g_interface_ends, 0);
+    X_close();
+    EXPECT_EQ(g_interface_ends, 1);
+    TsStartupInterfaceInitialize = nullptr;
+    TsStartupInterfaceFinalize = nullptr;
+}
+
 } // namespace
 
 TEST(ClearGlobals, ResetsTheDebuggerTheContextStackAndTheScreenUpdates)
