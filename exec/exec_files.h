@@ -167,4 +167,50 @@ void TsFilesExecDeleteFile(TsExecContext &ctxt, TsStringRef p_path);
 void TsFilesExecCreateFolder(TsExecContext &ctxt, TsStringRef p_path);
 void TsFilesExecCreateAlias(TsExecContext &ctxt, TsStringRef p_target, TsStringRef p_alias);
 
+// [SECTION] Reading
+
+// What one read asks for; the operations below fill one in.
+enum TsFilesReadSource : int
+{
+    kTsFilesReadFromFile,
+    kTsFilesReadFromDriver,
+    kTsFilesReadFromProcess,
+    kTsFilesReadFromStdin,
+};
+enum TsFilesReadPosition : int
+{
+    kTsFilesReadHere,
+    kTsFilesReadAt,    // [offset] from the beginning
+    kTsFilesReadAtEnd, // [offset] from the end
+};
+struct TsFilesReadRequest
+{
+    int source;
+    TsNameRef name;
+    int position;
+    int64_t offset;
+    bool until;           // until [delimiter], else for [count] [unit]s
+    uint32_t count;
+    int unit;
+    TsStringRef delimiter; // null stands for "end"
+    double timeout;
+    int time_unit;        // 232 ticks, 125 milliseconds, else seconds
+};
+// Runs a read: the data read (null when none) and the outcome in the
+// result ("timed out", "eof", "error reading file", "file is not open for
+// read", "process is not open for read", "error seeking in file").
+void TsFilesPerformRead(TsExecContext &ctxt, const TsFilesReadRequest &p_request, TsValueRef &r_value);
+
+// The read statement's operations: the data goes into "it".
+void TsFilesExecReadFromFileOrDriverFor(TsExecContext &ctxt, bool p_driver, TsNameRef p_name, uint32_t p_count, int p_unit, double p_timeout, int p_time_unit);
+void TsFilesExecReadFromFileOrDriverAtFor(TsExecContext &ctxt, bool p_driver, TsNameRef p_name, int64_t p_offset, uint32_t p_count, int p_unit, double p_timeout, int p_time_unit);
+void TsFilesExecReadFromFileOrDriverAtEndFor(TsExecContext &ctxt, bool p_driver, TsNameRef p_name, int64_t p_offset, uint32_t p_count, int p_unit, double p_timeout, int p_time_unit);
+void TsFilesExecReadFromFileOrDriverUntil(TsExecContext &ctxt, bool p_driver, TsNameRef p_name, TsStringRef p_delimiter, double p_timeout, int p_time_unit);
+void TsFilesExecReadFromFileOrDriverAtUntil(TsExecContext &ctxt, bool p_driver, TsNameRef p_name, int64_t p_offset, TsStringRef p_delimiter, double p_timeout, int p_time_unit);
+void TsFilesExecReadFromFileOrDriverAtEndUntil(TsExecContext &ctxt, bool p_driver, TsNameRef p_name, int64_t p_offset, TsStringRef p_delimiter, double p_timeout, int p_time_unit);
+void TsFilesExecReadFromProcessFor(TsExecContext &ctxt, TsNameRef p_name, uint32_t p_count, int p_unit, double p_timeout, int p_time_unit);
+void TsFilesExecReadFromProcessUntil(TsExecContext &ctxt, TsNameRef p_name, TsStringRef p_delimiter, double p_timeout, int p_time_unit);
+void TsFilesExecReadFromStdinFor(TsExecContext &ctxt, uint32_t p_count, int p_unit, double p_timeout, int p_time_unit);
+void TsFilesExecReadFromStdinUntil(TsExecContext &ctxt, TsStringRef p_delimiter, double p_timeout, int p_time_unit);
+
 #endif

@@ -1,0 +1,680 @@
+// The Files module's reads: from open files and serial ports, child
+// processes and the standard input, for a count of units or until a
+// delimiter, with a time-out. The data goes into "it" and the outcome into
+// the result. Every buffer grows only with the bytes that really arrive, in
+// bounded steps, whatever count a script asks for.
+
+#include "exec/exec_files.h"
+
+#include "script/error_codes.h"
+#include "script/globals.h"
+#include "system/system.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+#include <poll.h>
+#include <string>
+
+// IO_stat's fourth status: the time-out ran out.
+static const IO_stat kTsFilesStatusTimedOut = IO_stat(4);
+// The largest step of one read into a growing buffer.
+static const uint32_t kTsFilesReadStep = 65536;
+// Zeros stand in for values past a short numeric read only up to this many
+// requested bytes; a larger request gives the values read.
+static const uint64_t kTsFilesZeroFillLimit = 64u << 20;
+// The time one wait for more data takes at most, in seconds.
+static const double kTsFilesWaitStep = 0.25;
+
+namespace
+{
+struct TsFilesStream
+{
+    TsSystemFileHandle *handle;
+    int process; // index in the process table, -1 for files and standard input
+    uint32_t encoding;
+    double timeout; // seconds left
+};
+} // namespace
+
+static double TsFilesTimeoutSeconds(double p_timeout, int p_time_unit)
+{
+    if (p_time_unit == 232)
+        return p_timeout / 60.0;
+    if (p_time_unit == 125)
+        return p_timeout / 1000.0;
+    return p_timeout;
+}
+
+static int TsFilesHandleDescriptor(TsSystemFileHandle *p_handle)
+{
+    TsStdioFileHandle *t_stdio = dynamic_cast<TsStdioFileHandle *>(p_handle);
+    if (t_stdio == nullptr || t_stdio->GetFilePointer() == nullptr)
+        return -1;
+    return fileno(static_cast<FILE *>(t_stdio->GetFilePointer()));
+}
+
+// After a short read: end of file, time-out, an abort (470), or normal to
+// read again.
+static IO_stat TsFilesPerformWait(TsExecContext &ctxt, TsFilesStream &x_stream, IO_stat p_last)
+{
+    if (x_stream.process >= 0)
+        TsS_checkprocesses();
+    bool t_ended = x_stream.process < 0 || x_stream.process >= Tsnprocesses || Tsprocesses[x_stream.process].pid == 0;
+    if ((p_last == IO_ERROR || p_last == IO_EOF) && t_ended)
+        return IO_EOF;
+    x_stream.timeout -= kTsFilesWaitStep;
+    if (x_stream.timeout < 0)
+        return kTsFilesStatusTimedOut;
+    int t_fd = TsFilesHandleDescriptor(x_stream.handle);
+    if (t_fd >= 0)
+    {
+        struct pollfd t_wait = {t_fd, POLLIN, 0};
+        poll(&t_wait, 1, int(kTsFilesWaitStep * 1000));
+    }
+    else
+        TsS_poll(kTsFilesWaitStep, 0);
+    TsS_handlesignals();
+    if (Tsabortscript)
+    {
+        ctxt.LegacyThrow(kTsExecErrorReadAborted);
+        return IO_ERROR;
+    }
+    return IO_NORMAL;
+}
+
+// Reads exactly [p_want] bytes unless the stream ends, times out or fails;
+// [p_no_wait] gives what is there at once.
+static IO_stat TsFilesReadBytes(TsExecContext &ctxt, TsFilesStream &x_stream, uint8_t *p_buffer, uint32_t p_want, uint32_t &r_got, bool p_no_wait)
+{
+    r_got = 0;
+    for (;;)
+    {
+        uint32_t t_count = 0;
+        IO_stat t_status = TsS_readall(p_buffer + r_got, p_want - r_got, x_stream.handle, t_count);
+        r_got += t_count;
+        if (r_got == p_want)
+            return IO_NORMAL;
+        if (p_no_wait)
+            return t_status == IO_NORMAL ? IO_EOF : t_status;
+        if (t_status == IO_EOF && x_stream.process < 0)
+            return IO_EOF;
+        t_status = TsFilesPerformWait(ctxt, x_stream, t_status);
+        if (t_status != IO_NORMAL)
+            return t_status;
+    }
+}
+
+// [SECTION] Completion
+
+static void TsFilesReadComplete(TsExecContext &ctxt, TsValueRef p_data, IO_stat p_status, bool p_text, TsValueRef &r_value)
+{
+    Tsshellfd = -1;
+    switch (p_status)
+    {
+    case kTsFilesStatusTimedOut: ctxt.SetTheResultToStaticCString("timed out"); break;
+    case IO_EOF: ctxt.SetTheResultToStaticCString("eof"); break;
+    case IO_ERROR: ctxt.SetTheResultToStaticCString("error reading file"); break;
+    default: ctxt.SetTheResultToEmpty(); break;
+    }
+    r_value = nullptr;
+    if (p_data == nullptr)
+        return;
+    if (p_text && TsValueGetTypeCode(p_data) == kTsValueTypeCodeString)
+    {
+        TsStringRef t_converted = nullptr;
+        if (TsStringConvertLineEndingsToWendrake(static_cast<TsStringRef>(p_data), t_converted))
+            r_value = t_converted;
+        return;
+    }
+    r_value = TsValueRetain(p_data);
+}
+
+// [SECTION] Code units
+
+static unichar_t TsFilesNativeToUnicode(uint8_t p_byte)
+{
+    static unichar_t s_table[256];
+    static bool s_ready = false;
+    if (!s_ready)
+    {
+        for (int i = 0; i < 256; i++)
+        {
+            uint8_t t_byte = uint8_t(i);
+            TsStringRef t_char = nullptr;
+            s_table[i] = TsStringCreateWithBytes(&t_byte, 1, kTsStringEncodingNative, false, t_char) && TsStringGetLength(t_char) == 1
+                             ? TsStringGetCharAtIndex(t_char, 0)
+                             : 0xFFFD;
+            TsValueRelease(t_char);
+        }
+        s_ready = true;
+    }
+    return s_table[p_byte];
+}
+
+static void TsFilesAppendCodepoint(std::u16string &x_buffer, uint32_t p_codepoint)
+{
+    if (p_codepoint > 0x10FFFF || (p_codepoint >= 0xD800 && p_codepoint < 0xE000))
+        p_codepoint = 0xFFFD;
+    if (p_codepoint >= 0x10000)
+    {
+        p_codepoint -= 0x10000;
+        x_buffer += char16_t(0xD800 + (p_codepoint >> 10));
+        x_buffer += char16_t(0xDC00 + (p_codepoint & 0x3FF));
+    }
+    else
+        x_buffer += char16_t(p_codepoint);
+}
+
+// Reads one character unit of the stream onto [x_buffer]; gives the count
+// of UTF-16 units appended (0 when nothing came).
+static uint32_t TsFilesReadCodeUnit(TsExecContext &ctxt, TsFilesStream &x_stream, bool p_no_wait, std::u16string &x_buffer, IO_stat &r_status)
+{
+    uint8_t t_bytes[4];
+    uint32_t t_got = 0;
+    size_t t_before = x_buffer.size();
+    switch (x_stream.encoding)
+    {
+    case kTsFileEncodingTypeNative:
+        r_status = TsFilesReadBytes(ctxt, x_stream, t_bytes, 1, t_got, p_no_wait);
+        if (t_got == 1)
+            x_buffer += char16_t(TsFilesNativeToUnicode(t_bytes[0]));
+        break;
+    case kTsFileEncodingTypeUTF8:
+    {
+        uint8_t t_lead = 0;
+        // Stray continuation bytes and the two bytes no sequence uses are
+        // passed over.
+        do
+        {
+            r_status = TsFilesReadBytes(ctxt, x_stream, &t_lead, 1, t_got, p_no_wait);
+            if (t_got == 0)
+                return 0;
+        } while ((t_lead >= 0x80 && t_lead < 0xC0) || t_lead >= 0xFE);
+        if (t_lead < 0x80)
+        {
+            x_buffer += char16_t(t_lead);
+            break;
+        }
+        int t_length = t_lead < 0xE0 ? 2 : t_lead < 0xF0 ? 3 : t_lead < 0xF8 ? 4 : t_lead < 0xFC ? 5 : 6;
+        uint32_t t_codepoint = t_lead & (0x7F >> t_length);
+        int t_have = 1;
+        while (t_have < t_length)
+        {
+            uint8_t t_next = 0;
+            r_status = TsFilesReadBytes(ctxt, x_stream, &t_next, 1, t_got, p_no_wait);
+            if (t_got == 0)
+            {
+                x_buffer += char16_t(0xFFFD);
+                return uint32_t(x_buffer.size() - t_before);
+            }
+            // Only a continuation byte continues; any other ends the cut
+            // sequence and is read again as the next character.
+            if (t_next < 0x80 || t_next >= 0xC0)
+            {
+                TsS_putback(char(t_next), x_stream.handle);
+                x_buffer += char16_t(0xFFFD);
+                return uint32_t(x_buffer.size() - t_before);
+            }
+            t_codepoint = (t_codepoint << 6) | (t_next & 0x3F);
+            t_have++;
+        }
+        TsFilesAppendCodepoint(x_buffer, t_length > 4 ? 0xFFFD : t_codepoint);
+        break;
+    }
+    case kTsFileEncodingTypeUTF16:
+    case kTsFileEncodingTypeUTF16LE:
+    case kTsFileEncodingTypeUTF16BE:
+        r_status = TsFilesReadBytes(ctxt, x_stream, t_bytes, 2, t_got, p_no_wait);
+        if (t_got == 2)
+            x_buffer += x_stream.encoding == kTsFileEncodingTypeUTF16BE ? char16_t(t_bytes[0] << 8 | t_bytes[1])
+                                                                         : char16_t(t_bytes[1] << 8 | t_bytes[0]);
+        break;
+    case kTsFileEncodingTypeUTF32:
+    case kTsFileEncodingTypeUTF32LE:
+    case kTsFileEncodingTypeUTF32BE:
+        r_status = TsFilesReadBytes(ctxt, x_stream, t_bytes, 4, t_got, p_no_wait);
+        if (t_got == 4)
+            TsFilesAppendCodepoint(x_buffer, x_stream.encoding == kTsFileEncodingTypeUTF32BE
+                                                 ? uint32_t(t_bytes[0]) << 24 | uint32_t(t_bytes[1]) << 16 | uint32_t(t_bytes[2]) << 8 | t_bytes[3]
+                                                 : uint32_t(t_bytes[3]) << 24 | uint32_t(t_bytes[2]) << 16 | uint32_t(t_bytes[1]) << 8 | t_bytes[0]);
+        break;
+    default:
+        r_status = IO_ERROR;
+        return 0;
+    }
+    return uint32_t(x_buffer.size() - t_before);
+}
+
+// One code point: a high surrogate takes the unit after it.
+static bool TsFilesReadCodepoint(TsExecContext &ctxt, TsFilesStream &x_stream, bool p_no_wait, std::u16string &x_buffer, IO_stat &r_status)
+{
+    if (TsFilesReadCodeUnit(ctxt, x_stream, p_no_wait, x_buffer, r_status) == 0)
+        return false;
+    char16_t t_last = x_buffer.back();
+    if (t_last >= 0xD800 && t_last < 0xDC00 && r_status == IO_NORMAL)
+        TsFilesReadCodeUnit(ctxt, x_stream, p_no_wait, x_buffer, r_status);
+    return true;
+}
+
+static uint32_t TsFilesLastCodepoint(const std::u16string &p_buffer)
+{
+    size_t t_size = p_buffer.size();
+    if (t_size >= 2 && p_buffer[t_size - 1] >= 0xDC00 && p_buffer[t_size - 1] < 0xE000 && p_buffer[t_size - 2] >= 0xD800 && p_buffer[t_size - 2] < 0xDC00)
+        return 0x10000 + ((uint32_t(p_buffer[t_size - 2]) - 0xD800) << 10) + (uint32_t(p_buffer[t_size - 1]) - 0xDC00);
+    return t_size == 0 ? 0 : p_buffer[t_size - 1];
+}
+
+static bool TsFilesStringFromUnits(const std::u16string &p_units, TsValueRef &r_value)
+{
+    TsStringRef t_string = nullptr;
+    if (!TsStringCreateWithChars(reinterpret_cast<const unichar_t *>(p_units.data()), uindex_t(p_units.size()), t_string))
+        return false;
+    r_value = t_string;
+    return true;
+}
+
+// [SECTION] Reads until a delimiter
+
+static IO_stat TsFilesReadTextUntil(TsExecContext &ctxt, TsFilesStream &x_stream, uint32_t p_count, TsStringRef p_delimiter, bool p_words, TsValueRef &r_data)
+{
+    if (x_stream.encoding == kTsFileEncodingTypeBinary || x_stream.encoding > 8)
+        return IO_ERROR;
+    std::u16string t_delimiter(TsStringGetLength(p_delimiter), u'\0');
+    if (!t_delimiter.empty())
+        TsStringGetChars(p_delimiter, TsRangeMake(0, uindex_t(t_delimiter.size())), reinterpret_cast<unichar_t *>(&t_delimiter[0]));
+    bool t_no_wait = t_delimiter.empty() && !p_words;
+    std::u16string t_buffer;
+    IO_stat t_status = IO_NORMAL;
+    uint32_t t_found = 0;
+    bool t_in_word = false;
+    while (t_found < p_count)
+    {
+        if (!TsFilesReadCodepoint(ctxt, x_stream, t_no_wait, t_buffer, t_status))
+            break;
+        uint32_t t_codepoint = TsFilesLastCodepoint(t_buffer);
+        if (p_words)
+        {
+            bool t_space = TsUnicodeIsWhitespace(t_codepoint);
+            if (t_space && t_in_word)
+                t_found++;
+            t_in_word = !t_space;
+        }
+        else if (!t_delimiter.empty() && t_buffer.size() >= t_delimiter.size() &&
+                 t_buffer.compare(t_buffer.size() - t_delimiter.size(), t_delimiter.size(), t_delimiter) == 0)
+            t_found++;
+        else if (!t_delimiter.empty() && t_delimiter[0] == u'\n' && t_codepoint == '\r')
+        {
+            t_found++;
+            if (t_delimiter == u"\n" && t_status == IO_NORMAL)
+            {
+                // A line feed after the return belongs to the same line end.
+                std::u16string t_next;
+                IO_stat t_next_status = IO_NORMAL;
+                if (TsFilesReadCodeUnit(ctxt, x_stream, true, t_next, t_next_status) == 1 && t_next[0] == u'\n')
+                    t_buffer.back() = u'\n';
+                else if (!t_next.empty() && (x_stream.encoding == kTsFileEncodingTypeNative || x_stream.encoding == kTsFileEncodingTypeUTF8) && t_next[0] < 0x80)
+                    TsS_putback(char(t_next[0]), x_stream.handle);
+                else if (!t_next.empty())
+                    t_buffer += t_next; // a stream that cannot take it back keeps it here
+            }
+        }
+        if (t_status != IO_NORMAL)
+            break;
+    }
+    if (t_buffer.empty())
+        return t_status;
+    if (!TsFilesStringFromUnits(t_buffer, r_data))
+        return IO_ERROR;
+    return t_status;
+}
+
+static IO_stat TsFilesReadBinaryUntil(TsExecContext &ctxt, TsFilesStream &x_stream, uint32_t p_count, TsStringRef p_delimiter, bool p_words, TsValueRef &r_data)
+{
+    TsAutoValueRef<__TsData> t_delimiter_bytes;
+    if (!TsStringEncode(p_delimiter, kTsStringEncodingNative, false, t_delimiter_bytes.Out()))
+        return IO_ERROR;
+    std::string t_delimiter(reinterpret_cast<const char *>(TsDataGetBytePtr(t_delimiter_bytes)), TsDataGetLength(t_delimiter_bytes));
+    std::string t_buffer;
+    IO_stat t_status = IO_NORMAL;
+    uint32_t t_found = 0;
+    bool t_in_word = false;
+    while (t_found < p_count)
+    {
+        uint8_t t_chunk[1024];
+        uint32_t t_want = t_delimiter.empty() && !p_words ? sizeof(t_chunk) : 1;
+        uint32_t t_got = 0;
+        t_status = TsFilesReadBytes(ctxt, x_stream, t_chunk, t_want, t_got, t_delimiter.empty() && !p_words);
+        t_buffer.append(reinterpret_cast<const char *>(t_chunk), t_got);
+        if (t_delimiter.empty() && !p_words)
+        {
+            if (t_got < t_want)
+            {
+                t_status = IO_EOF;
+                break;
+            }
+            continue;
+        }
+        if (t_got == 0)
+            break;
+        if (p_words)
+        {
+            bool t_space = isspace(t_chunk[0]) != 0;
+            if (t_space && t_in_word)
+                t_found++;
+            t_in_word = !t_space;
+        }
+        else if (t_buffer.size() >= t_delimiter.size() &&
+                 t_buffer.compare(t_buffer.size() - t_delimiter.size(), t_delimiter.size(), t_delimiter) == 0)
+            t_found++;
+        if (t_status != IO_NORMAL)
+            break;
+    }
+    TsDataRef t_data = nullptr;
+    if (!t_buffer.empty() && !TsDataCreateWithBytes(reinterpret_cast<const byte_t *>(t_buffer.data()), uindex_t(t_buffer.size()), t_data))
+        return IO_ERROR;
+    r_data = t_data;
+    return t_status;
+}
+
+// Everything from the position to the end.
+static IO_stat TsFilesReadToEof(TsExecContext &ctxt, TsFilesStream &x_stream, TsValueRef &r_data)
+{
+    std::string t_buffer;
+    for (;;)
+    {
+        size_t t_old = t_buffer.size();
+        if (t_old > UINT32_MAX - kTsFilesReadStep)
+            return IO_ERROR;
+        t_buffer.resize(t_old + kTsFilesReadStep);
+        uint32_t t_count = 0;
+        IO_stat t_status = TsS_readall(&t_buffer[t_old], kTsFilesReadStep, x_stream.handle, t_count);
+        t_buffer.resize(t_old + t_count);
+        if (t_status == IO_ERROR)
+            return IO_ERROR;
+        if (t_count < kTsFilesReadStep)
+            break;
+    }
+    if (x_stream.encoding == kTsFileEncodingTypeBinary || x_stream.encoding > 8)
+    {
+        TsDataRef t_data = nullptr;
+        if (!TsDataCreateWithBytes(reinterpret_cast<const byte_t *>(t_buffer.data()), uindex_t(t_buffer.size()), t_data))
+            return IO_ERROR;
+        r_data = t_data;
+        return IO_EOF;
+    }
+    TsStringRef t_text = nullptr;
+    if (!TsStringCreateWithBytes(reinterpret_cast<const uint8_t *>(t_buffer.data()), uindex_t(t_buffer.size()),
+                                 TsS_BOM_string_encoding(TsFileEncodingType(x_stream.encoding)), false, t_text))
+        return IO_ERROR;
+    r_data = t_text;
+    return IO_EOF;
+}
+
+static IO_stat TsFilesReadUntil(TsExecContext &ctxt, TsFilesStream &x_stream, TsStringRef p_delimiter, bool p_is_file, TsValueRef &r_data)
+{
+    TsAutoStringRef t_end;
+    if (p_delimiter == nullptr)
+    {
+        if (!TsStringCreateWithCString("end", t_end.Out()))
+            return IO_ERROR;
+        p_delimiter = t_end;
+    }
+    bool t_eof_character = TsStringGetLength(p_delimiter) == 1 && TsStringGetCharAtIndex(p_delimiter, 0) == 4;
+    if (t_eof_character && p_is_file)
+        return TsFilesReadToEof(ctxt, x_stream, r_data);
+    if (x_stream.encoding == kTsFileEncodingTypeBinary || x_stream.encoding > 8)
+        return TsFilesReadBinaryUntil(ctxt, x_stream, 1, t_eof_character ? kTsEmptyString : p_delimiter, false, r_data);
+    return TsFilesReadTextUntil(ctxt, x_stream, 1, p_delimiter, false, r_data);
+}
+
+// [SECTION] Reads for a count
+
+static IO_stat TsFilesReadFixed(TsExecContext &ctxt, TsFilesStream &x_stream, uint32_t p_count, int p_unit, TsValueRef &r_data)
+{
+    bool t_binary = x_stream.encoding == kTsFileEncodingTypeBinary || x_stream.encoding > 8;
+    if (x_stream.encoding != kTsFileEncodingTypeNative && !t_binary)
+        return IO_ERROR;
+    uint32_t t_size;
+    switch (p_unit)
+    {
+    case kTsFilesUnitByte: case kTsFilesUnitCharacter: case kTsFilesUnitCodepoint: case kTsFilesUnitCodeunit:
+    case kTsFilesUnitInt1: case kTsFilesUnitUInt1: t_size = 1; break;
+    case kTsFilesUnitInt2: case kTsFilesUnitUInt2: t_size = 2; break;
+    case kTsFilesUnitInt4: case kTsFilesUnitInt8: case kTsFilesUnitReal4: case kTsFilesUnitUInt4: case kTsFilesUnitUInt8: t_size = 4; break;
+    case kTsFilesUnitReal8: t_size = 8; break;
+    default: return IO_ERROR;
+    }
+    uint64_t t_total = uint64_t(p_count) * t_size;
+    if (t_total > UINT32_MAX)
+        return IO_ERROR;
+    std::string t_buffer;
+    IO_stat t_status = IO_NORMAL;
+    while (t_buffer.size() < t_total && t_status == IO_NORMAL)
+    {
+        size_t t_old = t_buffer.size();
+        uint32_t t_step = uint32_t(std::min<uint64_t>(kTsFilesReadStep, t_total - t_old));
+        t_buffer.resize(t_old + t_step);
+        uint32_t t_got = 0;
+        t_status = TsFilesReadBytes(ctxt, x_stream, reinterpret_cast<uint8_t *>(&t_buffer[t_old]), t_step, t_got, false);
+        t_buffer.resize(t_old + t_got);
+    }
+    if (t_size == 1 && p_unit != kTsFilesUnitInt1 && p_unit != kTsFilesUnitUInt1)
+    {
+        if (t_buffer.empty())
+            return t_status;
+        if (t_binary)
+        {
+            TsDataRef t_data = nullptr;
+            if (!TsDataCreateWithBytes(reinterpret_cast<const byte_t *>(t_buffer.data()), uindex_t(t_buffer.size()), t_data))
+                return IO_ERROR;
+            r_data = t_data;
+        }
+        else
+        {
+            TsStringRef t_text = nullptr;
+            if (!TsStringCreateWithBytes(reinterpret_cast<const uint8_t *>(t_buffer.data()), uindex_t(t_buffer.size()), kTsStringEncodingNative, false, t_text))
+                return IO_ERROR;
+            r_data = t_text;
+        }
+        return t_status;
+    }
+    // Values past a short read are 0, as far as a buffer of the request
+    // could have held them.
+    uint64_t t_values = t_total <= kTsFilesZeroFillLimit ? p_count : t_buffer.size() / t_size;
+    t_buffer.resize(size_t(t_values * t_size), '\0');
+    std::string t_text;
+    for (uint64_t i = 0; i < t_values; i++)
+    {
+        const char *t_value = t_buffer.data() + i * t_size;
+        char t_number[64];
+        switch (p_unit)
+        {
+        case kTsFilesUnitInt1: snprintf(t_number, sizeof(t_number), "%d", int(int8_t(t_value[0]))); break;
+        case kTsFilesUnitUInt1: snprintf(t_number, sizeof(t_number), "%d", int(uint8_t(t_value[0]))); break;
+        case kTsFilesUnitInt2: { int16_t v; memcpy(&v, t_value, 2); snprintf(t_number, sizeof(t_number), "%d", int(v)); break; }
+        case kTsFilesUnitUInt2: { uint16_t v; memcpy(&v, t_value, 2); snprintf(t_number, sizeof(t_number), "%d", int(v)); break; }
+        case kTsFilesUnitReal4: { float v; memcpy(&v, t_value, 4); snprintf(t_number, sizeof(t_number), "%f", double(v)); break; }
+        case kTsFilesUnitReal8: { double v; memcpy(&v, t_value, 8); snprintf(t_number, sizeof(t_number), "%lf", v); break; }
+        default: { int32_t v; memcpy(&v, t_value, 4); snprintf(t_number, sizeof(t_number), "%d", int(v)); break; }
+        }
+        if (i != 0)
+            t_text += ',';
+        t_text += t_number;
+    }
+    TsStringRef t_string = nullptr;
+    if (!TsStringCreateWithCString(t_text.c_str(), t_string))
+        return IO_ERROR;
+    r_data = t_string;
+    return t_status;
+}
+
+static IO_stat TsFilesReadUnicode(TsExecContext &ctxt, TsFilesStream &x_stream, uint32_t p_count, int p_unit, TsValueRef &r_data)
+{
+    if (p_unit != kTsFilesUnitCharacter && p_unit != kTsFilesUnitCodepoint)
+        return IO_ERROR;
+    std::u16string t_buffer;
+    IO_stat t_status = IO_NORMAL;
+    for (uint32_t i = 0; i < p_count && t_status == IO_NORMAL; i++)
+        if (!TsFilesReadCodepoint(ctxt, x_stream, false, t_buffer, t_status))
+            break;
+    if (!t_buffer.empty() && !TsFilesStringFromUnits(t_buffer, r_data))
+        return IO_ERROR;
+    return t_status;
+}
+
+static IO_stat TsFilesReadFor(TsExecContext &ctxt, TsFilesStream &x_stream, uint32_t p_count, int p_unit, TsValueRef &r_data)
+{
+    bool t_binary = x_stream.encoding == kTsFileEncodingTypeBinary || x_stream.encoding > 8;
+    if (p_unit == kTsFilesUnitItem || p_unit == kTsFilesUnitWord || p_unit == kTsFilesUnitLine)
+    {
+        const char *t_delimiter = p_unit == kTsFilesUnitItem ? "," : p_unit == kTsFilesUnitWord ? " " : "\n";
+        TsAutoStringRef t_string;
+        if (!TsStringCreateWithCString(t_delimiter, t_string.Out()))
+            return IO_ERROR;
+        bool t_words = p_unit == kTsFilesUnitWord;
+        return t_binary ? TsFilesReadBinaryUntil(ctxt, x_stream, p_count, t_string, t_words, r_data)
+                        : TsFilesReadTextUntil(ctxt, x_stream, p_count, t_string, t_words, r_data);
+    }
+    if (t_binary || x_stream.encoding == kTsFileEncodingTypeNative)
+        return TsFilesReadFixed(ctxt, x_stream, p_count, p_unit, r_data);
+    return TsFilesReadUnicode(ctxt, x_stream, p_count, p_unit, r_data);
+}
+
+// [SECTION] Operations
+
+void TsFilesPerformRead(TsExecContext &ctxt, const TsFilesReadRequest &p_request, TsValueRef &r_value)
+{
+    r_value = nullptr;
+    TsFilesStream t_stream = {nullptr, -1, kTsFileEncodingTypeNative, TsFilesTimeoutSeconds(p_request.timeout, p_request.time_unit)};
+    bool t_is_file = p_request.source == kTsFilesReadFromFile || p_request.source == kTsFilesReadFromDriver;
+    if (t_is_file)
+    {
+        int t_index = TsFilesFindFile(p_request.name);
+        if (t_index < 0 || (Tsfiles[t_index].mode != kTsFilesModeRead && Tsfiles[t_index].mode != kTsFilesModeUpdate) ||
+            Tsfiles[t_index].ihandle == nullptr)
+        {
+            ctxt.SetTheResultToStaticCString("file is not open for read");
+            return;
+        }
+        t_stream.handle = Tsfiles[t_index].ihandle;
+        t_stream.encoding = Tsfiles[t_index].encoding;
+        IO_stat t_seek = IO_NORMAL;
+        if (p_request.position == kTsFilesReadAt)
+            t_seek = TsS_seek_set(t_stream.handle, p_request.offset);
+        else if (p_request.position == kTsFilesReadAtEnd)
+            t_seek = TsS_seek_end(t_stream.handle, p_request.offset);
+        else
+            TsS_sync(t_stream.handle);
+        if (t_seek != IO_NORMAL)
+        {
+            ctxt.SetTheResultToStaticCString("error seeking in file");
+            return;
+        }
+    }
+    else if (p_request.source == kTsFilesReadFromProcess)
+    {
+        int t_index = TsFilesFindProcess(p_request.name);
+        if (t_index < 0 || (Tsprocesses[t_index].mode != kTsFilesModeRead && Tsprocesses[t_index].mode != kTsFilesModeUpdate) ||
+            Tsprocesses[t_index].ihandle == nullptr)
+        {
+            ctxt.SetTheResultToStaticCString("process is not open for read");
+            return;
+        }
+        t_stream.handle = Tsprocesses[t_index].ihandle;
+        t_stream.process = t_index;
+        t_stream.encoding = Tsprocesses[t_index].encoding == 0 ? kTsFileEncodingTypeNative : Tsprocesses[t_index].encoding;
+    }
+    else
+    {
+        if ((!Tsnoui && TsS_isinteractiveconsole(0)) || IO_stdin == nullptr)
+        {
+            ctxt.SetTheResultToStaticCString("eof");
+            return;
+        }
+        t_stream.handle = IO_stdin;
+    }
+
+    TsAutoValue t_data;
+    IO_stat t_status = p_request.until ? TsFilesReadUntil(ctxt, t_stream, p_request.delimiter, t_is_file, t_data.Out())
+                                       : TsFilesReadFor(ctxt, t_stream, p_request.count, p_request.unit, t_data.Out());
+    if (ctxt.HasError())
+        return;
+    bool t_text = t_stream.encoding != kTsFileEncodingTypeBinary && t_stream.encoding <= 8;
+    TsFilesReadComplete(ctxt, t_data.Get(), t_status, t_text, r_value);
+}
+
+static void TsFilesReadIntoIt(TsExecContext &ctxt, const TsFilesReadRequest &p_request)
+{
+    TsValueRef t_value = nullptr;
+    TsFilesPerformRead(ctxt, p_request, t_value);
+    if (ctxt.HasError())
+    {
+        TsValueRelease(t_value);
+        return;
+    }
+    if (t_value == nullptr)
+        ctxt.SetItToEmpty();
+    else
+        ctxt.SetItToValue(t_value);
+    TsValueRelease(t_value);
+}
+
+static TsFilesReadRequest TsFilesRequest(int p_source, TsNameRef p_name, int p_position, int64_t p_offset, bool p_until, uint32_t p_count,
+                                          int p_unit, TsStringRef p_delimiter, double p_timeout, int p_time_unit)
+{
+    TsFilesReadRequest t_request = {p_source, p_name, p_position, p_offset, p_until, p_count, p_unit, p_delimiter, p_timeout, p_time_unit};
+    return t_request;
+}
+
+void TsFilesExecReadFromFileOrDriverFor(TsExecContext &ctxt, bool p_driver, TsNameRef p_name, uint32_t p_count, int p_unit, double p_timeout, int p_time_unit)
+{
+    TsFilesReadIntoIt(ctxt, TsFilesRequest(p_driver ? kTsFilesReadFromDriver : kTsFilesReadFromFile, p_name, kTsFilesReadHere, 0, false, p_count, p_unit, nullptr, p_timeout, p_time_unit));
+}
+
+void TsFilesExecReadFromFileOrDriverAtFor(TsExecContext &ctxt, bool p_driver, TsNameRef p_name, int64_t p_offset, uint32_t p_count, int p_unit, double p_timeout, int p_time_unit)
+{
+    TsFilesReadIntoIt(ctxt, TsFilesRequest(p_driver ? kTsFilesReadFromDriver : kTsFilesReadFromFile, p_name, kTsFilesReadAt, p_offset, false, p_count, p_unit, nullptr, p_timeout, p_time_unit));
+}
+
+void TsFilesExecReadFromFileOrDriverAtEndFor(TsExecContext &ctxt, bool p_driver, TsNameRef p_name, int64_t p_offset, uint32_t p_count, int p_unit, double p_timeout, int p_time_unit)
+{
+    TsFilesReadIntoIt(ctxt, TsFilesRequest(p_driver ? kTsFilesReadFromDriver : kTsFilesReadFromFile, p_name, kTsFilesReadAtEnd, p_offset, false, p_count, p_unit, nullptr, p_timeout, p_time_unit));
+}
+
+void TsFilesExecReadFromFileOrDriverUntil(TsExecContext &ctxt, bool p_driver, TsNameRef p_name, TsStringRef p_delimiter, double p_timeout, int p_time_unit)
+{
+    TsFilesReadIntoIt(ctxt, TsFilesRequest(p_driver ? kTsFilesReadFromDriver : kTsFilesReadFromFile, p_name, kTsFilesReadHere, 0, true, 1, 0, p_delimiter, p_timeout, p_time_unit));
+}
+
+void TsFilesExecReadFromFileOrDriverAtUntil(TsExecContext &ctxt, bool p_driver, TsNameRef p_name, int64_t p_offset, TsStringRef p_delimiter, double p_timeout, int p_time_unit)
+{
+    TsFilesReadIntoIt(ctxt, TsFilesRequest(p_driver ? kTsFilesReadFromDriver : kTsFilesReadFromFile, p_name, kTsFilesReadAt, p_offset, true, 1, 0, p_delimiter, p_timeout, p_time_unit));
+}
+
+void TsFilesExecReadFromFileOrDriverAtEndUntil(TsExecContext &ctxt, bool p_driver, TsNameRef p_name, int64_t p_offset, TsStringRef p_delimiter, double p_timeout, int p_time_unit)
+{
+    TsFilesReadIntoIt(ctxt, TsFilesRequest(p_driver ? kTsFilesReadFromDriver : kTsFilesReadFromFile, p_name, kTsFilesReadAtEnd, p_offset, true, 1, 0, p_delimiter, p_timeout, p_time_unit));
+}
+
+void TsFilesExecReadFromProcessFor(TsExecContext &ctxt, TsNameRef p_name, uint32_t p_count, int p_unit, double p_timeout, int p_time_unit)
+{
+    TsFilesReadIntoIt(ctxt, TsFilesRequest(kTsFilesReadFromProcess, p_name, kTsFilesReadHere, 0, false, p_count, p_unit, nullptr, p_timeout, p_time_unit));
+}
+
+void TsFilesExecReadFromProcessUntil(TsExecContext &ctxt, TsNameRef p_name, TsStringRef p_delimiter, double p_timeout, int p_time_unit)
+{
+    TsFilesReadIntoIt(ctxt, TsFilesRequest(kTsFilesReadFromProcess, p_name, kTsFilesReadHere, 0, true, 1, 0, p_delimiter, p_timeout, p_time_unit));
+}
+
+void TsFilesExecReadFromStdinFor(TsExecContext &ctxt, uint32_t p_count, int p_unit, double p_timeout, int p_time_unit)
+{
+    TsFilesReadIntoIt(ctxt, TsFilesRequest(kTsFilesReadFromStdin, nullptr, kTsFilesReadHere, 0, false, p_count, p_unit, nullptr, p_timeout, p_time_unit));
+}
+
+void TsFilesExecReadFromStdinUntil(TsExecContext &ctxt, TsStringRef p_delimiter, double p_timeout, int p_time_unit)
+{
+    TsFilesReadIntoIt(ctxt, TsFilesRequest(kTsFilesReadFromStdin, nullptr, kTsFilesReadHere, 0, true, 1, 0, p_delimiter, p_timeout, p_time_unit));
+}

@@ -1,0 +1,210 @@
+// The Files module's reads: counts of bytes, numbers and Unicode units,
+// reads until a delimiter with the line-end rules, words, the end-of-file
+// character, short time-outs on processes, and a huge count on a small file.
+
+#include "support.h"
+
+#include "exec/exec_files.h"
+#include "script/variable.h"
+#include "system/system.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <unistd.h>
+
+using namespace exec_test;
+
+namespace
+{
+
+class FilesRead : public ExecTest
+{
+protected:
+    void SetUp() override
+    {
+        ExecTest::SetUp();
+        ASSERT_TRUE(TsVariable::create(m_result));
+        Tsresult = m_result;
+        char t_template[] = "/tmp/ts-read-XXXXXX";
+        ASSERT_NE(mkdtemp(t_template), nullptr);
+        m_folder = t_template;
+        sigaction(SIGCHLD, nullptr, &m_child_action);
+    }
+    void TearDown() override
+    {
+        TsFilesCloseAllFiles();
+        TsS_killall();
+        sigaction(SIGCHLD, &m_child_action, nullptr);
+        std::string t_command = "rm -rf '" + m_folder + "'";
+        EXPECT_EQ(system(t_command.c_str()), 0);
+        Tsresult = nullptr;
+        delete m_result;
+        ExecTest::TearDown();
+    }
+    std::string ResultText()
+    {
+        TsValueRef t_value = m_result->getvalueref();
+        TsAutoStringRef t_text;
+        TsExecContext ctxt;
+        if (t_value == nullptr || !ctxt.ConvertToString(t_value, t_text.Out()))
+            return "";
+        return Text(t_text);
+    }
+    // Opens a file holding [p_bytes] for reading with [p_encoding].
+    TsNameRef Open(const std::string &p_bytes, int p_encoding)
+    {
+        std::string t_path = m_folder + "/f" + std::to_string(m_next++);
+        std::ofstream(t_path, std::ios::binary) << p_bytes;
+        TsNameRef t_name = Name(t_path.c_str());
+        TsExecContext ctxt;
+        TsFilesExecOpenFile(ctxt, t_name, kTsFilesModeRead, p_encoding);
+        EXPECT_EQ(Tsfiles[Tsnfiles - 1].name, t_name);
+        return t_name;
+    }
+    // Reads and gives "it" as UTF-8 (bytes for data) and the result.
+    std::string Read(TsFilesReadRequest p_request, std::string &r_result)
+    {
+        TsExecContext ctxt;
+        TsValueRef t_value = nullptr;
+        TsFilesPerformRead(ctxt, p_request, t_value);
+        r_result = ResultText();
+        std::string t_text;
+        if (t_value != nullptr && TsValueGetTypeCode(t_value) == kTsValueTypeCodeData)
+            t_text.assign(reinterpret_cast<const char *>(TsDataGetBytePtr(static_cast<TsDataRef>(t_value))), TsDataGetLength(static_cast<TsDataRef>(t_value)));
+        else if (t_value != nullptr)
+        {
+            char *t_utf8 = nullptr;
+            EXPECT_TRUE(TsStringConvertToUTF8String(static_cast<TsStringRef>(t_value), t_utf8));
+            t_text = t_utf8 != nullptr ? t_utf8 : "";
+            TsMemoryDeallocate(t_utf8);
+        }
+        TsValueRelease(t_value);
+        return t_text;
+    }
+    TsFilesReadRequest For(TsNameRef p_name, uint32_t p_count, int p_unit)
+    {
+        return {kTsFilesReadFromFile, p_name, kTsFilesReadHere, 0, false, p_count, p_unit, nullptr, 0.5, 187};
+    }
+    TsFilesReadRequest Until(TsNameRef p_name, const char *p_delimiter)
+    {
+        return {kTsFilesReadFromFile, p_name, kTsFilesReadHere, 0, true, 1, 0, p_delimiter ? Str(p_delimiter) : nullptr, 0.5, 187};
+    }
+
+    TsVariable *m_result = nullptr;
+    std::string m_folder;
+    int m_next = 0;
+    struct sigaction m_child_action;
+};
+
+TEST_F(FilesRead, CountsOfUnits)
+{
+    const struct
+    {
+        std::string bytes;
+        int encoding;
+        uint32_t count;
+        int unit;
+        const char *it;
+        const char *result;
+    } t_cases[] = {
+        {"\xEF\xBB\xBF" "ab", 0, 1, kTsFilesUnitCharacter, "\xEF\xBB\xBF", ""}, // the mark is the first character
+        {std::string("\x01\x00", 2), 9, 2, kTsFilesUnitInt2, "1,0", "eof"},
+        {"\xFF\xFE", 9, 2, kTsFilesUnitUInt1, "255,254", ""},
+        {"\xFF\xFF\xFF\xFF", 9, 1, kTsFilesUnitUInt4, "-1", ""},
+        {"  a b c d", 1, 3, kTsFilesUnitWord, "  a b c ", ""},
+        {"a,b,c", 1, 2, kTsFilesUnitItem, "a,b,", ""},
+        {"x\ny\nz", 1, 2, kTsFilesUnitLine, "x\ny\n", ""},
+        {"caf\xC3\xA9!", 2, 4, kTsFilesUnitCodepoint, "caf\xC3\xA9", ""},
+        {"caf\xC3\xA9", 2, 4, kTsFilesUnitCodeunit, "", "error reading file"},
+        {"\xC3(a", 2, 2, kTsFilesUnitCodepoint, "\xEF\xBF\xBD(", ""}, // a cut sequence
+        {"\xE2\x82\xAC\xF0\x9F\x98\x80", 2, 2, kTsFilesUnitCodepoint, "\xE2\x82\xAC\xF0\x9F\x98\x80", ""},
+        {"\x8E\x8F", 1, 2, kTsFilesUnitCharacter, "\xC3\xA9\xC3\xA8", ""},
+        {"abc", 1, 0xFFFFFFFF, kTsFilesUnitByte, "abc", "eof"}, // a huge count on a small file
+    };
+    for (const auto &t_case : t_cases)
+    {
+        SCOPED_TRACE(t_case.it);
+        std::string t_result;
+        EXPECT_EQ(Read(For(Open(t_case.bytes, t_case.encoding), t_case.count, t_case.unit), t_result), t_case.it);
+        EXPECT_EQ(t_result, t_case.result);
+    }
+}
+
+TEST_F(FilesRead, UntilDelimiters)
+{
+    TsNameRef t_crlf = Open("l1\r\nl2", 1);
+    std::string t_result;
+    EXPECT_EQ(Read(Until(t_crlf, "\n"), t_result), "l1\n");
+    EXPECT_EQ(t_result, "");
+    EXPECT_EQ(Read(Until(t_crlf, "\n"), t_result), "l2");
+    EXPECT_EQ(t_result, "eof");
+
+    TsNameRef t_cr = Open("a\rb", 1);
+    EXPECT_EQ(Read(Until(t_cr, "\n"), t_result), "a\n");
+    EXPECT_EQ(Read(Until(t_cr, "\n"), t_result), "b");
+
+    TsNameRef t_rest = Open("one\ntwo\n", 1);
+    EXPECT_EQ(Read(Until(t_rest, "\n"), t_result), "one\n");
+    EXPECT_EQ(Read(Until(t_rest, "\004"), t_result), "two\n");
+    EXPECT_EQ(t_result, "eof");
+
+    TsNameRef t_end = Open("xxendyy", 1);
+    EXPECT_EQ(Read(Until(t_end, nullptr), t_result), "xxend");
+
+    TsNameRef t_binary = Open("ab::cd", 9);
+    EXPECT_EQ(Read(Until(t_binary, "::"), t_result), "ab::");
+
+    TsNameRef t_utf16 = Open(std::string("\xFF\xFE" "a\0\n\0b\0", 8), 0);
+    EXPECT_EQ(Read(Until(t_utf16, "\n"), t_result), "\xEF\xBB\xBF" "a\n");
+}
+
+TEST_F(FilesRead, PythonWrittenLinesReadBack)
+{
+    std::string t_path = m_folder + "/py.txt";
+    std::string t_command = "python3 -c 'open(\"" + t_path + "\", \"w\", encoding=\"utf-8\", newline=\"\\r\\n\").write(\"\\u00e9t\\u00e9\\nhiver\\n\")'";
+    ASSERT_EQ(system(t_command.c_str()), 0);
+    TsNameRef t_name = Name(t_path.c_str());
+    TsExecContext ctxt;
+    TsFilesExecOpenFile(ctxt, t_name, kTsFilesModeRead, kTsFileEncodingTypeUTF8);
+    std::string t_result;
+    EXPECT_EQ(Read(Until(t_name, "\n"), t_result), "\xC3\xA9t\xC3\xA9\n");
+    EXPECT_EQ(Read(Until(t_name, "\n"), t_result), "hiver\n");
+}
+
+TEST_F(FilesRead, NotOpenStreams)
+{
+    std::string t_result;
+    EXPECT_EQ(Read(For(Name("/no/such"), 1, kTsFilesUnitByte), t_result), "");
+    EXPECT_EQ(t_result, "file is not open for read");
+    TsFilesReadRequest t_process = {kTsFilesReadFromProcess, Name("nothing"), kTsFilesReadHere, 0, false, 1, kTsFilesUnitByte, nullptr, 0.5, 187};
+    Read(t_process, t_result);
+    EXPECT_EQ(t_result, "process is not open for read");
+}
+
+TEST_F(FilesRead, ProcessesAndShortTimeouts)
+{
+    TsExecContext ctxt;
+    TsNameRef t_echo = Name("/bin/echo hi there");
+    TsFilesExecOpenProcess(ctxt, t_echo, kTsFilesModeRead, 0);
+    std::string t_result;
+    TsFilesReadRequest t_line = {kTsFilesReadFromProcess, t_echo, kTsFilesReadHere, 0, true, 1, 0, Str("\n"), 2, 187};
+    EXPECT_EQ(Read(t_line, t_result), "hi there\n");
+    EXPECT_EQ(t_result, "");
+
+    TsNameRef t_sleep = Name("/bin/sleep 30");
+    TsFilesExecOpenProcess(ctxt, t_sleep, kTsFilesModeRead, 0);
+    // 30 ticks: half a second.
+    TsFilesReadRequest t_wait = {kTsFilesReadFromProcess, t_sleep, kTsFilesReadHere, 0, false, 1, kTsFilesUnitByte, nullptr, 30, 232};
+    EXPECT_EQ(Read(t_wait, t_result), "");
+    EXPECT_EQ(t_result, "timed out");
+
+    // A process that ended early: what it wrote, then the end.
+    TsNameRef t_short = Name("/bin/sh -c \"printf ab\"");
+    TsFilesExecOpenProcess(ctxt, t_short, kTsFilesModeRead, 0);
+    TsFilesReadRequest t_more = {kTsFilesReadFromProcess, t_short, kTsFilesReadHere, 0, false, 5, kTsFilesUnitCharacter, nullptr, 2, 187};
+    EXPECT_EQ(Read(t_more, t_result), "ab");
+    EXPECT_EQ(t_result, "eof");
+}
+
+} // namespace
