@@ -12,6 +12,7 @@
 #include "script/exec_context.h"
 #include "script/geometry_types.h"
 #include "script/handler.h"
+#include "script/property_info.h"
 
 class TsHandlerlist;
 class TsParameter;
@@ -382,13 +383,48 @@ public:
 
     // [SECTION] Properties
 
-    // The object's property tables have no rows yet: both add their error
-    // (348 reading, 361 setting) to Tseerror at (0, 0) and answer false,
-    // leaving the context's status alone.
+    // The table properties: the first row of the class's table chain (then
+    // of the mode table) that serves [p_which] with [p_effective] and, when
+    // [p_index] is a non-empty name, the keyed form. No row, or a row
+    // without the accessor needed, adds 348 (reading) or 361 (setting) to
+    // Tseerror at (0, 0) and answers false with the context's status
+    // alone; an accessor's failure answers false with the context in error.
     bool getprop(TsExecContext &ctxt, uint32_t p_part, uint32_t p_which, TsNameRef p_index, bool p_effective,
                  TsExecValue &r_value);
     bool setprop(TsExecContext &ctxt, uint32_t p_part, uint32_t p_which, TsNameRef p_index, bool p_effective,
                  TsExecValue p_value);
+
+    // The rows of every object, and the table records; subclasses answer
+    // their own tables, chained to these.
+    static const TsPropertyInfo kProperties[];
+    static const TsPropertyTable kPropertyTable;
+    static const TsPropertyTable kModePropertyTable;
+    virtual const TsPropertyTable *getpropertytable() const { return &kPropertyTable; }
+    virtual const TsPropertyTable *getmodepropertytable() const { return &kModePropertyTable; }
+
+    // [SECTION] Property accessors (the rows' getters and setters)
+
+    void GetId(TsExecContext &ctxt, uint32_t &r_id);
+    virtual void SetId(TsExecContext &ctxt, uint32_t p_id);
+    void GetAbbrevId(TsExecContext &ctxt, TsStringRef &r_id);
+    void GetLongId(TsExecContext &ctxt, TsStringRef &r_id);
+    void GetName(TsExecContext &ctxt, TsStringRef &r_name);
+    virtual void SetName(TsExecContext &ctxt, TsStringRef p_name);
+    void GetShortName(TsExecContext &ctxt, TsStringRef &r_name);
+    void GetAbbrevName(TsExecContext &ctxt, TsStringRef &r_name);
+    void GetLongName(TsExecContext &ctxt, TsStringRef &r_name);
+    void GetAltId(TsExecContext &ctxt, uint32_t &r_id);
+    void SetAltId(TsExecContext &ctxt, uint32_t p_id);
+    void GetScript(TsExecContext &ctxt, TsStringRef &r_script);
+    void SetScript(TsExecContext &ctxt, TsStringRef p_script);
+    void GetCustomPropertySet(TsExecContext &ctxt, TsStringRef &r_name);
+    void SetCustomPropertySet(TsExecContext &ctxt, TsStringRef p_name);
+    void GetCustomProperties(TsExecContext &ctxt, TsValueRef &r_array);
+    void SetCustomProperties(TsExecContext &ctxt, TsValueRef p_array);
+    void GetCustomPropertiesElement(TsExecContext &ctxt, TsNameRef p_set, TsValueRef &r_array);
+    void SetCustomPropertiesElement(TsExecContext &ctxt, TsNameRef p_set, TsValueRef p_array);
+    void GetCustomKeys(TsExecContext &ctxt, TsStringRef &r_keys);
+    void GetCustomKeysElement(TsExecContext &ctxt, TsNameRef p_set, TsStringRef &r_keys);
 
     // A custom property: offered first to getProp handlers on the message
     // path; when none handles it, the element of the set [p_set_name], or
@@ -467,5 +503,56 @@ extern bool Tsmessagemessages;
 // Frees every queued object that runs no handler; one still running stays
 // for the next turn. Answers whether any object was freed.
 bool TsObjectFreeDeleted();
+
+// The targets the object rows' thunks receive: the object and the card
+// whose per-card state is meant (0: the current card), and a key.
+struct TsObjectPtr
+{
+    TsObject *object;
+    uint32_t part_id;
+};
+
+struct TsObjectIndexPtr
+{
+    TsObject *object;
+    uint32_t part_id;
+    TsNameRef index;
+};
+
+// Row thunks over accessor methods: (context, target record, value).
+template <typename A, void (TsObject::*F)(TsExecContext &, A &)>
+void TsPropertyObjectGetThunk(TsExecContext &ctxt, void *p_target, A &r_value)
+{
+    (static_cast<TsObjectPtr *>(p_target)->object->*F)(ctxt, r_value);
+}
+
+template <typename A, void (TsObject::*F)(TsExecContext &, A)>
+void TsPropertyObjectSetThunk(TsExecContext &ctxt, void *p_target, A p_value)
+{
+    (static_cast<TsObjectPtr *>(p_target)->object->*F)(ctxt, p_value);
+}
+
+template <typename A, void (TsObject::*F)(TsExecContext &, TsNameRef, A &)>
+void TsPropertyObjectArrayGetThunk(TsExecContext &ctxt, void *p_target, A &r_value)
+{
+    TsObjectIndexPtr *t_target = static_cast<TsObjectIndexPtr *>(p_target);
+    (t_target->object->*F)(ctxt, t_target->index, r_value);
+}
+
+template <typename A, void (TsObject::*F)(TsExecContext &, TsNameRef, A)>
+void TsPropertyObjectArraySetThunk(TsExecContext &ctxt, void *p_target, A p_value)
+{
+    TsObjectIndexPtr *t_target = static_cast<TsObjectIndexPtr *>(p_target);
+    (t_target->object->*F)(ctxt, t_target->index, p_value);
+}
+
+#define TS_PROPERTY_OBJECT_GETTER(m_type, m_method)                                                                \
+    reinterpret_cast<TsPropertyThunk>(&TsPropertyObjectGetThunk<m_type, &TsObject::m_method>)
+#define TS_PROPERTY_OBJECT_SETTER(m_type, m_method)                                                                \
+    reinterpret_cast<TsPropertyThunk>(&TsPropertyObjectSetThunk<m_type, &TsObject::m_method>)
+#define TS_PROPERTY_OBJECT_ARRAY_GETTER(m_type, m_method)                                                          \
+    reinterpret_cast<TsPropertyThunk>(&TsPropertyObjectArrayGetThunk<m_type, &TsObject::m_method>)
+#define TS_PROPERTY_OBJECT_ARRAY_SETTER(m_type, m_method)                                                          \
+    reinterpret_cast<TsPropertyThunk>(&TsPropertyObjectArraySetThunk<m_type, &TsObject::m_method>)
 
 #endif

@@ -1,4 +1,4 @@
-// Properties of an object: the table-property entry points (no rows yet),
+// Properties of an object: the table-property dispatch over the class chain,
 // custom properties guarded by getProp and setProp messages, and the
 // object's list of custom property sets.
 
@@ -140,19 +140,60 @@ void TsObject::deletepropsets()
 
 // [SECTION] Table properties
 
+// The first row of [p_table]'s chain that serves the request; null when
+// none does.
+static const TsPropertyInfo *TsObjectFindRow(const TsPropertyTable *p_table, uint32_t p_which, bool p_effective,
+                                             bool p_keyed)
+{
+    for (const TsPropertyTable *t_table = p_table; t_table != nullptr; t_table = t_table->parent)
+    {
+        if (t_table->size == 0)
+            continue;
+        const TsPropertyInfo *t_row = TsPropertyIndex::Find(t_table->table, t_table->size, p_which, p_effective, p_keyed);
+        if (t_row != nullptr)
+            return t_row;
+    }
+    return nullptr;
+}
+
+static const TsPropertyInfo *TsObjectLookupRow(TsObject *p_object, uint32_t p_which, TsNameRef p_index,
+                                               bool p_effective)
+{
+    bool t_keyed = p_index != nullptr && !TsNameIsEmpty(p_index);
+    const TsPropertyInfo *t_row = TsObjectFindRow(p_object->getpropertytable(), p_which, p_effective, t_keyed);
+    if (t_row == nullptr)
+        t_row = TsObjectFindRow(p_object->getmodepropertytable(), p_which, p_effective, t_keyed);
+    return t_row;
+}
+
 bool TsObject::getprop(TsExecContext &ctxt, uint32_t p_part, uint32_t p_which, TsNameRef p_index, bool p_effective,
                        TsExecValue &r_value)
 {
-    Tseerror->add(kTsExecErrorNoGetProperty, 0, 0);
-    return false;
+    const TsPropertyInfo *t_row = TsObjectLookupRow(this, p_which, p_index, p_effective);
+    if (t_row == nullptr || t_row->getter == nullptr)
+    {
+        Tseerror->add(kTsExecErrorNoGetProperty, 0, 0);
+        return false;
+    }
+    TsObjectIndexPtr t_target = {this, p_part, p_index};
+    TsExecFetchProperty(ctxt, t_row, &t_target, r_value);
+    return !ctxt.HasError();
 }
 
 bool TsObject::setprop(TsExecContext &ctxt, uint32_t p_part, uint32_t p_which, TsNameRef p_index, bool p_effective,
                        TsExecValue p_value)
 {
-    TsExecTypeRelease(p_value);
-    Tseerror->add(kTsExecErrorNoSetProperty, 0, 0);
-    return false;
+    const TsPropertyInfo *t_row = TsObjectLookupRow(this, p_which, p_index, p_effective);
+    if (t_row == nullptr || t_row->setter == nullptr)
+    {
+        TsExecTypeRelease(p_value);
+        Tseerror->add(kTsExecErrorNoSetProperty, 0, 0);
+        return false;
+    }
+    // The keyed record begins as the plain one, so either thunk reads it.
+    TsObjectIndexPtr t_target = {this, p_part, p_index};
+    TsExecStoreProperty(ctxt, t_row, &t_target, p_value);
+    return !ctxt.HasError();
 }
 
 // [SECTION] getProp and setProp messages

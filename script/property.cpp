@@ -10,6 +10,7 @@
 
 #include "script/property.h"
 
+#include "foundation/foundation-unicode.h"
 #include "script/error_codes.h"
 #include "script/errors.h"
 #include "script/expression_parser.h"
@@ -19,6 +20,8 @@
 #include "script/varref.h"
 
 #include "exec/exec_datetime.h"
+#include "functions/chunk.h"
+#include "objects/object.h"
 #include "exec/exec_files.h"
 #include "interface/exec_interface.h"
 
@@ -70,12 +73,13 @@ constexpr uint32_t kFuncWeekDayNames = 250;
 const TsPropertyTable TsProperty::kModePropertyTable = {nullptr, 0, nullptr};
 
 TsProperty::TsProperty()
-    : m_which(0), m_function(0), m_variable(nullptr), m_custom_name(nullptr), m_index(nullptr), m_effective(false)
+    : m_target(nullptr), m_which(0), m_function(0), m_variable(nullptr), m_custom_name(nullptr), m_index(nullptr), m_effective(false)
 {
 }
 
 TsProperty::~TsProperty()
 {
+    delete m_target;
     delete m_variable;
     delete m_index;
     TsValueRelease(m_custom_name);
@@ -195,8 +199,7 @@ Parse_status TsProperty::parse(TsScriptPoint &sp, bool p_the)
         }
         if (!p_the || sp.skip_token(factor_table, kTokenTypeOf) != kParseStatusNormal)
             return kParseStatusError;
-        // The object part arrives with chunk expressions.
-        return TsPropertyFail(sp, kTsParseErrorPropertyChunk);
+        return parsetarget(sp);
     }
 
     // 4. A property keyword, or "marked".
@@ -352,11 +355,27 @@ Parse_status TsProperty::parse(TsScriptPoint &sp, bool p_the)
         return kParseStatusNormal;
     }
 
-    // 10-13. The object or chunk arrives with chunk expressions.
+    // 10-13. The object or chunk.
     if (sp.next(t_type) != kParseStatusNormal)
         return TsPropertyFail(sp, kTsParseErrorPropertyOfEnd);
     sp.backup();
-    return TsPropertyFail(sp, kTsParseErrorPropertyChunk);
+    if (parsetarget(sp) != kParseStatusNormal)
+        return kParseStatusError;
+    if (t_paren)
+        TsPropertySkipClass(sp, kCharClassRightParen);
+    return kParseStatusNormal;
+}
+
+Parse_status TsProperty::parsetarget(TsScriptPoint &sp)
+{
+    // Counts ("the number of buttons") arrive with the object tree; the
+    // chunk reads the object forms built so far.
+    m_target = new TsChunk;
+    if (m_target == nullptr)
+        return kParseStatusError;
+    if (m_target->parse(sp, false) != kParseStatusNormal)
+        return TsPropertyFail(sp, kTsParseErrorPropertyChunk);
+    return kParseStatusNormal;
 }
 
 // [SECTION] Evaluation
@@ -498,14 +517,100 @@ void TsProperty::eval_ctxt(TsExecContext &ctxt, TsExecValue &r_value)
         evalfunction(ctxt, r_value);
         return;
     }
-    if (m_which == kTsPropertyIdCustom || m_which == kTsPropertyIdVariableNamed)
+    if (m_target == nullptr)
     {
-        // Object properties need an object, which arrives with chunk
-        // expressions; the parse never makes such a reference yet.
-        ctxt.LegacyThrow(kTsExecErrorPropertyGet);
+        evalglobal(ctxt, r_value);
         return;
     }
-    evalglobal(ctxt, r_value);
+    evalobject(ctxt, r_value);
+}
+
+bool TsProperty::resolve(TsExecContext &ctxt, uint32_t &r_which, TsNameRef &r_first, TsNameRef &r_second)
+{
+    r_which = m_which;
+    r_first = nullptr;
+    r_second = nullptr;
+    if (m_which == kTsPropertyIdCustom)
+        r_first = TsValueRetain(m_custom_name);
+    else if (m_which == kTsPropertyIdVariableNamed)
+    {
+        TsStringRef t_text = nullptr;
+        if (!ctxt.EvalExprAsStringRef(m_variable, kTsExecErrorPropertyIndex, t_text))
+            return false;
+        // One property keyword and nothing else is that property.
+        TsScriptPoint t_sp(t_text);
+        Char_class t_type;
+        const LT *t_row = nullptr;
+        if (t_sp.next(t_type) == kParseStatusNormal && t_sp.lookup(factor_table, t_row) == kParseStatusNormal &&
+            t_row->type == kTokenTypeProperty && t_sp.next(t_type) != kParseStatusNormal)
+        {
+            r_which = t_row->code;
+            TsValueRelease(t_text);
+            return true;
+        }
+        r_which = kTsPropertyIdCustom;
+        uindex_t t_length = TsStringGetLength(t_text);
+        uindex_t t_bracket = 0;
+        bool t_ok;
+        if (TsStringFirstIndexOfChar(t_text, '[', 0, kTsUnicodeCompareOptionExact, t_bracket))
+        {
+            TsStringRef t_set = nullptr, t_key = nullptr;
+            uindex_t t_key_start = t_bracket + 1;
+            uindex_t t_key_end = t_length > t_key_start ? t_length - 1 : t_key_start;
+            t_ok = TsStringCopySubstring(t_text, TsRangeMake(0, t_bracket), t_set) &&
+                   TsStringCopySubstring(t_text, TsRangeMake(t_key_start, t_key_end - t_key_start), t_key) &&
+                   TsNameCreate(t_set, r_first) && TsNameCreate(t_key, r_second);
+            TsValueRelease(t_set);
+            TsValueRelease(t_key);
+        }
+        else
+            t_ok = TsNameCreate(t_text, r_first);
+        TsValueRelease(t_text);
+        if (!t_ok)
+        {
+            TsValueRelease(r_first);
+            TsValueRelease(r_second);
+            r_first = r_second = nullptr;
+            ctxt.SetExecStat(ES_ERROR);
+        }
+        return t_ok;
+    }
+    if (m_index != nullptr && !ctxt.EvalExprAsNameRef(m_index, kTsExecErrorPropertyIndex, r_second))
+    {
+        TsValueRelease(r_first);
+        r_first = nullptr;
+        return false;
+    }
+    return true;
+}
+
+void TsProperty::evalobject(TsExecContext &ctxt, TsExecValue &r_value)
+{
+    uint32_t t_which;
+    TsNameRef t_first, t_second;
+    bool t_done = false;
+    if (resolve(ctxt, t_which, t_first, t_second))
+    {
+        if (t_which == kTsPropertyIdCustom)
+        {
+            TsObject *t_object = nullptr;
+            uint32_t t_part = 0;
+            if (m_target->getobjforprop(ctxt, t_object, t_part))
+                t_done = t_second != nullptr
+                             ? t_object->getcustomprop(ctxt, t_first, t_second, r_value)
+                             : t_object->getcustomprop(ctxt, t_object->getdefaultpropsetname(), t_first, r_value);
+        }
+        else
+            t_done = m_target->getprop(ctxt, t_which, t_second != nullptr ? t_second : kTsEmptyName, m_effective,
+                                       r_value);
+    }
+    TsValueRelease(t_first);
+    TsValueRelease(t_second);
+    if (!t_done)
+    {
+        ctxt.SetLineAndColumn(getline(), getcolumn());
+        ctxt.LegacyThrow(kTsExecErrorPropertyGet);
+    }
 }
 
 // [SECTION] Assignment
@@ -540,11 +645,48 @@ void TsProperty::set(TsExecContext &ctxt, TsExecValue p_value)
             ctxt.SetExecStat(ES_ERROR);
         return;
     }
-    if (m_function != 0 || m_which == kTsPropertyIdCustom || m_which == kTsPropertyIdVariableNamed)
+    if (m_function != 0)
     {
         TsExecTypeRelease(p_value);
-        ctxt.LegacyThrow(m_function != 0 ? kTsExecErrorPropertySet : kTsExecErrorPropertySetObject);
+        ctxt.LegacyThrow(kTsExecErrorPropertySet);
         return;
     }
-    setglobal(ctxt, p_value);
+    if (m_target == nullptr)
+    {
+        setglobal(ctxt, p_value);
+        return;
+    }
+    setobject(ctxt, p_value);
+}
+
+void TsProperty::setobject(TsExecContext &ctxt, TsExecValue p_value)
+{
+    uint32_t t_which;
+    TsNameRef t_first, t_second;
+    if (!resolve(ctxt, t_which, t_first, t_second))
+    {
+        TsExecTypeRelease(p_value);
+        return;
+    }
+    bool t_done = false;
+    if (t_which == kTsPropertyIdCustom)
+    {
+        TsObject *t_object = nullptr;
+        uint32_t t_part = 0;
+        if (m_target->getobjforprop(ctxt, t_object, t_part))
+            t_done = t_second != nullptr
+                         ? t_object->setcustomprop(ctxt, t_first, t_second, p_value)
+                         : t_object->setcustomprop(ctxt, t_object->getdefaultpropsetname(), t_first, p_value);
+        else
+            TsExecTypeRelease(p_value);
+    }
+    else
+        t_done = m_target->setprop(ctxt, t_which, t_second != nullptr ? t_second : kTsEmptyName, m_effective, p_value);
+    TsValueRelease(t_first);
+    TsValueRelease(t_second);
+    if (!t_done)
+    {
+        ctxt.SetLineAndColumn(getline(), getcolumn());
+        ctxt.LegacyThrow(kTsExecErrorPropertySetObject);
+    }
 }

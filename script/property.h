@@ -9,6 +9,7 @@
 #include "script/expression.h"
 #include "script/property_info.h"
 
+class TsChunk;
 class TsVarref;
 
 // The derived property ids a reference uses (no keyword has them).
@@ -69,6 +70,7 @@ public:
     uint32_t getwhich() const { return m_which; }
 
 private:
+    Parse_status parsetarget(TsScriptPoint &sp);
     Parse_status parseindex(TsScriptPoint &sp, uint16_t p_error_expression, uint16_t p_error_bracket);
     void evalglobal(TsExecContext &ctxt, TsExecValue &r_value);
     void setglobal(TsExecContext &ctxt, TsExecValue p_value);
@@ -78,6 +80,14 @@ private:
     // not evaluate.
     bool findglobalrow(TsExecContext &ctxt, const TsPropertyInfo *&r_row, TsNameRef &r_key);
 
+    // Resolves the object property: the id and the two names (set and
+    // property for a custom one, the key for a table one; either may be
+    // null). False with the context in error.
+    bool resolve(TsExecContext &ctxt, uint32_t &r_which, TsNameRef &r_first, TsNameRef &r_second);
+    void evalobject(TsExecContext &ctxt, TsExecValue &r_value);
+    void setobject(TsExecContext &ctxt, TsExecValue p_value);
+
+    TsChunk *m_target;        // the object after "of"; null for a global property
     uint32_t m_which;         // property id
     uint32_t m_function;      // function code of a modifier form; 0 otherwise
     TsVarref *m_variable;     // an unquoted literal, or the variable naming the property
