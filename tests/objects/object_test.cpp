@@ -350,18 +350,35 @@ TEST_F(ObjectTest, CustomPropertiesThroughGetPropAndSetProp)
     EXPECT_EQ(Tsnexecutioncontexts, 0);
 }
 
-TEST_F(ObjectTest, TablePropertiesHaveNoRowsYet)
+TEST_F(ObjectTest, TablePropertiesWithoutAnAccessorAreRefused)
 {
+    // The text style has rows but no accessor of its own yet.
+    const uint32_t kTextStyle = 654;
     TsExecContext t_ctxt;
     TsExecValue t_value = {};
-    EXPECT_FALSE(m_child->getprop(t_ctxt, 0, kTsPropertyName, nullptr, false, t_value));
+    EXPECT_FALSE(m_child->getprop(t_ctxt, 0, kTextStyle, nullptr, false, t_value));
     EXPECT_EQ(ErrorText(Tseerror), "348,0,0");
     Tseerror->clear();
     t_value.stringref_value = NewString("x");
     t_value.type = kTsExecValueTypeStringRef;
-    EXPECT_FALSE(m_child->setprop(t_ctxt, 0, kTsPropertyName, nullptr, false, t_value));
+    EXPECT_FALSE(m_child->setprop(t_ctxt, 0, kTextStyle, nullptr, false, t_value));
     EXPECT_EQ(ErrorText(Tseerror), "361,0,0");
     EXPECT_EQ(t_ctxt.GetExecStat(), ES_NORMAL);
+}
+
+TEST_F(ObjectTest, TheNameIsATableProperty)
+{
+    TsExecContext t_ctxt;
+    TsExecValue t_value = {};
+    t_value.stringref_value = NewString("Go");
+    t_value.type = kTsExecValueTypeStringRef;
+    EXPECT_TRUE(m_child->setprop(t_ctxt, 0, kTsPropertyName, nullptr, false, t_value));
+    EXPECT_TRUE(m_child->getprop(t_ctxt, 0, kTsPropertyShortName, nullptr, false, t_value));
+    TsStringRef t_name = nullptr;
+    TsExecTypeConvertAndReleaseAlways(t_ctxt, t_value.type, &t_value, kTsExecValueTypeStringRef, &t_name);
+    EXPECT_EQ(ts_test::Text(t_name), "Go");
+    TsValueRelease(t_name);
+    EXPECT_EQ(ErrorText(Tseerror), "");
 }
 
 TEST_F(ObjectTest, NameAndIdForms)
