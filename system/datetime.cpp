@@ -190,16 +190,14 @@ std::string DateTimeSettingsLocale()
     return std::string();
 }
 
-// The locale of the settings, or the English one; built once.
-const TsDateTimeLocale *DateTimeBuildLocale()
+} // namespace
+
+bool TsS_datetimelocalecreate(const char *p_name, TsDateTimeLocale *&r_locale)
 {
-    std::string t_name = DateTimeSettingsLocale();
-    if (t_name.empty())
-        return &kTsDateTimeEnglishLocale;
     // The Gregorian calendar whatever the locale's default.
-    icu::Locale t_locale((t_name + "@calendar=gregorian").c_str());
+    icu::Locale t_locale((std::string(p_name) + "@calendar=gregorian").c_str());
     if (t_locale.isBogus())
-        return &kTsDateTimeEnglishLocale;
+        return false;
 
     struct
     {
@@ -233,11 +231,17 @@ const TsDateTimeLocale *DateTimeBuildLocale()
     {
         for (char *t_format : t_formats)
             TsMemoryDeleteArray(t_format);
-        return &kTsDateTimeEnglishLocale;
+        return false;
     }
 
-    // Kept for the life of the process: never freed.
-    static TsDateTimeLocale s_locale;
+    TsDateTimeLocale *t_made = nullptr;
+    if (!TsMemoryNew(t_made))
+    {
+        for (char *t_format : t_formats)
+            TsMemoryDeleteArray(t_format);
+        return false;
+    }
+    TsDateTimeLocale &s_locale = *t_made;
     int32_t t_count;
     const icu::UnicodeString *t_names = t_symbols.getWeekdays(t_count);
     for (int i = 0; i < 7; i++)
@@ -265,9 +269,22 @@ const TsDateTimeLocale *DateTimeBuildLocale()
         if (t_abbreviated[i] == '%' && (t_abbreviated[i + 1] == 'A' || t_abbreviated[i + 1] == 'B'))
             t_abbreviated[i + 1] = char(t_abbreviated[i + 1] + ('a' - 'A'));
     s_locale.date_formats[1] = DateTimeCopyText(icu::UnicodeString::fromUTF8(t_abbreviated));
-    return &s_locale;
+    r_locale = t_made;
+    return true;
 }
-} // namespace
+
+void TsS_datetimelocalefree(TsDateTimeLocale *p_locale)
+{
+    if (p_locale == nullptr)
+        return;
+    // The 24-hour formats share the twelve-hour ones' texts.
+    const char **t_texts = reinterpret_cast<const char **>(p_locale);
+    for (uindex_t i = 0; i < sizeof(TsDateTimeLocale) / sizeof(const char *); i++)
+        if (!(t_texts + i == &p_locale->time24_formats[0] || t_texts + i == &p_locale->time24_formats[1]))
+            TsMemoryDeleteArray(const_cast<char *>(t_texts[i]));
+    TsMemoryDelete(p_locale);
+}
+
 
 bool TsS_datetimepatterntoformat(const unichar_t *p_pattern, uindex_t p_length, const char *p_prefix, char *&r_format)
 {
@@ -356,8 +373,16 @@ bool TsS_datetimepatterntoformat(const unichar_t *p_pattern, uindex_t p_length, 
 
 const TsDateTimeLocale *TsS_getdatetimelocale()
 {
+    // Made once and kept for the life of the process.
     static const TsDateTimeLocale *s_locale = nullptr;
     if (s_locale == nullptr)
-        s_locale = DateTimeBuildLocale();
+    {
+        std::string t_name = DateTimeSettingsLocale();
+        TsDateTimeLocale *t_made = nullptr;
+        if (!t_name.empty() && TsS_datetimelocalecreate(t_name.c_str(), t_made))
+            s_locale = t_made;
+        else
+            s_locale = &kTsDateTimeEnglishLocale;
+    }
     return s_locale;
 }

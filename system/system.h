@@ -713,6 +713,11 @@ bool TsS_secondstodatetime(double p_seconds, TsDateTime &r_datetime);
 // first use and kept; the English locale when the settings name none (or
 // "C" or "POSIX") or its patterns cannot be read.
 const TsDateTimeLocale *TsS_getdatetimelocale();
+// A new date locale for the ICU locale [p_name] ("de_DE"); false when its
+// patterns cannot be turned into formats. Free it with
+// TsS_datetimelocalefree.
+bool TsS_datetimelocalecreate(const char *p_name, TsDateTimeLocale *&r_locale);
+void TsS_datetimelocalefree(TsDateTimeLocale *p_locale);
 // Converts an ICU date or time pattern to the %-format language; [p_prefix]
 // ("^", "!" or "") starts it. False for a letter the language lacks. The
 // result is a new UTF-8 C string (free with TsMemoryDeleteArray).

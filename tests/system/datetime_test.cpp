@@ -173,3 +173,15 @@ TEST(SystemDateTime, EnglishLocaleHasItsTexts)
         EXPECT_NE(t_name, nullptr);
     EXPECT_EQ(TsS_getdatetimelocale(), t_locale);
 }
+
+TEST(SystemDateTime, GermanLocaleHasGermanNamesAndFormats)
+{
+    TsDateTimeLocale *t_locale = nullptr;
+    ASSERT_TRUE(TsS_datetimelocalecreate("de_DE", t_locale));
+    std::string t_report = std::string(t_locale->month_names[2]) + "|" + t_locale->weekday_names[0] + "|" +
+                           t_locale->abbrev_month_names[11] + "|" + t_locale->date_formats[0] + "|" +
+                           t_locale->date_formats[1] + "|" + t_locale->date_formats[2] + "|" +
+                           t_locale->time_formats[0] + "|" + t_locale->time24_formats[1];
+    EXPECT_EQ(t_report, "M\xc3\xa4rz|Sonntag|Dez.|^%d.%m.%y|%a, %#d. %b %Y|%A, %#d. %B %Y|!%H:%M|!%H:%M:%S");
+    TsS_datetimelocalefree(t_locale);
+}
