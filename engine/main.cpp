@@ -4,6 +4,7 @@
 // the text files its arguments name: characters, storage and distinct words.
 
 #include "foundation/foundation.h"
+#include "graphics/graphics.h"
 #include "interface/exec_interface.h"
 #include "startup/lifecycle.h"
 #include "startup/startup.h"
@@ -100,11 +101,21 @@ int main(int argc, char *argv[], char *envp[])
         fprintf(stderr, "Startup error - %s\n", "cannot initialise the foundation library");
         return -1;
     }
+    // The graphics library comes up before start-up so that anything drawn
+    // or measured while the engine starts finds its fonts and blend modes.
+    if (!TsGraphicsInitialize())
+    {
+        fprintf(stderr, "Startup error - %s\n", "cannot initialise the graphics library");
+        TsGraphicsFinalize();
+        TsFinalize();
+        return -1;
+    }
     TsStartupInterfaceInitialize = TsInterfaceInitialize;
     TsStartupInterfaceFinalize = TsInterfaceFinalize;
     if (!X_init(argc, argv, envp))
     {
         fprintf(stderr, "Startup error - %s\n", "cannot start the engine");
+        TsGraphicsFinalize();
         TsFinalize();
         return -1;
     }
@@ -121,6 +132,7 @@ int main(int argc, char *argv[], char *envp[])
     while (!Tsquit)
         X_main_loop_iteration();
     int t_code = X_close();
+    TsGraphicsFinalize();
     TsFinalize();
     return t_status != 0 ? t_status : t_code;
 }
