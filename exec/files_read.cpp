@@ -68,13 +68,12 @@ static IO_stat TsFilesPerformWait(TsExecContext &ctxt, TsFilesStream &x_stream, 
     x_stream.timeout -= kTsFilesWaitStep;
     if (x_stream.timeout < 0)
         return kTsFilesStatusTimedOut;
-    int t_fd = TsFilesHandleDescriptor(x_stream.handle);
-    if (t_fd >= 0)
-    {
-        struct pollfd t_wait = {t_fd, POLLIN, 0};
-        poll(&t_wait, 1, int(kTsFilesWaitStep * 1000));
-    }
-    else
+    // A stream whose writer has closed is always ready: waiting on it would
+    // not wait, so the step waits for the process's end (a signal) instead.
+    int t_fd = p_last == IO_EOF ? -1 : TsFilesHandleDescriptor(x_stream.handle);
+    struct pollfd t_wait = {t_fd, POLLIN, 0};
+    int t_ready = t_fd < 0 ? -1 : poll(&t_wait, 1, int(kTsFilesWaitStep * 1000));
+    if (t_ready < 0 || (t_ready > 0 && (t_wait.revents & POLLIN) == 0))
         TsS_poll(kTsFilesWaitStep, 0);
     TsS_handlesignals();
     if (Tsabortscript)
