@@ -1,6 +1,7 @@
-// Property access in accesses per second: a global property read and set
-// from a running script (1,000 a message, beside the same loop with no
-// property, whose cost is the loop's own), the row search alone through
+// Property access in accesses per second: a global property read and set,
+// an object property read (the short name of me) and set (its altId) and a
+// custom property read, from a running script (1,000 a message, beside the
+// same loop with no property, whose cost is the loop's own), the row search alone through
 // the index and by a linear scan, and a custom property read through the
 // getProp path of an object with no getProp handler.
 
@@ -45,7 +46,22 @@ const char *kScript = "on loopOnly\n"
                       "  repeat 1000 times\n"
                       "    set the idleRate to 200\n"
                       "  end repeat\n"
-                      "end setGlobal\n";
+                      "end setGlobal\n"
+                      "on getObject\n"
+                      "  repeat 1000 times\n"
+                      "    if the short name of me is empty then exit getObject\n"
+                      "  end repeat\n"
+                      "end getObject\n"
+                      "on setObject\n"
+                      "  repeat 1000 times\n"
+                      "    set the altId of me to 7\n"
+                      "  end repeat\n"
+                      "end setObject\n"
+                      "on getCustom\n"
+                      "  repeat 1000 times\n"
+                      "    if the uProp of me is empty then exit getCustom\n"
+                      "  end repeat\n"
+                      "end getCustom\n";
 
 void Run(benchmark::State &state, const char *p_message)
 {
@@ -57,6 +73,12 @@ void Run(benchmark::State &state, const char *p_message)
     TsStringCreateWithCString(kScript, t_text);
     t_object.setscript(t_text);
     TsValueRelease(t_text);
+    t_object.setname_cstring("Box");
+    TsExecContext t_ctxt;
+    TsExecValue t_value = {};
+    t_value.stringref_value = TsValueRetain(TsNameGetString(TsNAME("x")));
+    t_value.type = kTsExecValueTypeStringRef;
+    t_object.setcustomprop(t_ctxt, kTsEmptyName, TsNAME("uProp"), t_value);
     TsNameRef t_name = TsNAME(p_message);
     for (auto _ : state)
         if (Exec_stat t_stat = t_object.message(t_name, nullptr, true, true, false); t_stat != ES_NORMAL)
@@ -84,6 +106,24 @@ void BM_ScriptGlobalPropertySet(benchmark::State &state)
     Run(state, "setGlobal");
 }
 BENCHMARK(BM_ScriptGlobalPropertySet);
+
+void BM_ScriptObjectPropertyGet(benchmark::State &state)
+{
+    Run(state, "getObject");
+}
+BENCHMARK(BM_ScriptObjectPropertyGet);
+
+void BM_ScriptObjectPropertySet(benchmark::State &state)
+{
+    Run(state, "setObject");
+}
+BENCHMARK(BM_ScriptObjectPropertySet);
+
+void BM_ScriptCustomPropertyGet(benchmark::State &state)
+{
+    Run(state, "getCustom");
+}
+BENCHMARK(BM_ScriptCustomPropertyGet);
 
 // The search for the last row of the table's ids (the idleRate's is near
 // the end), through the index and by the linear scan the index replaces.

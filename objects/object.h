@@ -424,7 +424,15 @@ public:
     void GetCustomPropertiesElement(TsExecContext &ctxt, TsNameRef p_set, TsValueRef &r_array);
     void SetCustomPropertiesElement(TsExecContext &ctxt, TsNameRef p_set, TsValueRef p_array);
     void GetCustomKeys(TsExecContext &ctxt, TsStringRef &r_keys);
+    void SetCustomKeys(TsExecContext &ctxt, TsStringRef p_keys);
     void GetCustomKeysElement(TsExecContext &ctxt, TsNameRef p_set, TsStringRef &r_keys);
+    void SetCustomKeysElement(TsExecContext &ctxt, TsNameRef p_set, TsStringRef p_keys);
+    // The properties array: the listed properties of the object's type
+    // under their keys (part: the card meant).
+    void GetProperties(TsExecContext &ctxt, uint32_t p_part, TsArrayRef &r_array);
+    void GetEffectiveProperties(TsExecContext &ctxt, uint32_t p_part, TsArrayRef &r_array);
+    void SetProperties(TsExecContext &ctxt, uint32_t p_part, TsArrayRef p_array);
+    void DoGetProperties(TsExecContext &ctxt, uint32_t p_part, bool p_effective, TsArrayRef &r_array);
 
     // A custom property: offered first to getProp handlers on the message
     // path; when none handles it, the element of the set [p_set_name], or
@@ -546,6 +554,24 @@ void TsPropertyObjectArraySetThunk(TsExecContext &ctxt, void *p_target, A p_valu
     (t_target->object->*F)(ctxt, t_target->index, p_value);
 }
 
+template <typename A, void (TsObject::*F)(TsExecContext &, uint32_t, A &)>
+void TsPropertyObjectPartGetThunk(TsExecContext &ctxt, void *p_target, A &r_value)
+{
+    TsObjectPtr *t_target = static_cast<TsObjectPtr *>(p_target);
+    (t_target->object->*F)(ctxt, t_target->part_id, r_value);
+}
+
+template <typename A, void (TsObject::*F)(TsExecContext &, uint32_t, A)>
+void TsPropertyObjectPartSetThunk(TsExecContext &ctxt, void *p_target, A p_value)
+{
+    TsObjectPtr *t_target = static_cast<TsObjectPtr *>(p_target);
+    (t_target->object->*F)(ctxt, t_target->part_id, p_value);
+}
+
+#define TS_PROPERTY_OBJECT_PART_GETTER(m_type, m_method)                                                           \
+    reinterpret_cast<TsPropertyThunk>(&TsPropertyObjectPartGetThunk<m_type, &TsObject::m_method>)
+#define TS_PROPERTY_OBJECT_PART_SETTER(m_type, m_method)                                                           \
+    reinterpret_cast<TsPropertyThunk>(&TsPropertyObjectPartSetThunk<m_type, &TsObject::m_method>)
 #define TS_PROPERTY_OBJECT_GETTER(m_type, m_method)                                                                \
     reinterpret_cast<TsPropertyThunk>(&TsPropertyObjectGetThunk<m_type, &TsObject::m_method>)
 #define TS_PROPERTY_OBJECT_SETTER(m_type, m_method)                                                                \

@@ -4,8 +4,13 @@
 
 #include "objects/object.h"
 
+#include "foundation/foundation-unicode.h"
+#include "objects/redraw.h"
 #include "script/error_codes.h"
+#include "script/errors.h"
 #include "script/globals.h"
+#include "script/keywords.h"
+#include "script/tokenizer.h"
 
 // [SECTION] Identity
 
@@ -197,12 +202,14 @@ void TsObject::SetCustomProperties(TsExecContext &ctxt, TsValueRef p_array)
 
 void TsObject::SetCustomPropertiesElement(TsExecContext &ctxt, TsNameRef p_set, TsValueRef p_array)
 {
-    // Anything but an array empties the set.
-    TsArrayRef t_values = nullptr;
-    bool t_done = TsValueGetTypeCode(p_array) == kTsValueTypeCodeArray
-                      ? TsArrayMutableCopy(static_cast<TsArrayRef>(p_array), t_values)
-                      : TsArrayCreateMutable(t_values);
+    // Anything but an array empties the set, when there is one.
+    bool t_is_array = TsValueGetTypeCode(p_array) == kTsValueTypeCodeArray;
     TsObjectPropertySet *t_set = nullptr;
+    if (!t_is_array && !findpropset(p_set, true, t_set))
+        return;
+    TsArrayRef t_values = nullptr;
+    bool t_done = t_is_array ? TsArrayMutableCopy(static_cast<TsArrayRef>(p_array), t_values)
+                             : TsArrayCreateMutable(t_values);
     if (!t_done || !ensurepropset(p_set, true, t_set))
     {
         TsValueRelease(t_values);
@@ -211,4 +218,139 @@ void TsObject::SetCustomPropertiesElement(TsExecContext &ctxt, TsNameRef p_set, 
     }
     TsValueRelease(t_set->m_values);
     t_set->m_values = t_values;
+}
+
+void TsObject::SetCustomKeys(TsExecContext &ctxt, TsStringRef p_keys)
+{
+    SetCustomKeysElement(ctxt, kTsEmptyName, p_keys);
+}
+
+void TsObject::SetCustomKeysElement(TsExecContext &ctxt, TsNameRef p_set, TsStringRef p_keys)
+{
+    TsObjectPropertySet *t_set = nullptr;
+    if (TsStringIsEmpty(p_keys) && !findpropset(p_set, true, t_set))
+        return;
+    if (!ensurepropset(p_set, true, t_set))
+    {
+        ctxt.SetExecStat(ES_ERROR);
+        return;
+    }
+    // Exactly the listed keys, one a line: each keeps its value or gets the
+    // empty one.
+    TsArrayRef t_values = nullptr;
+    bool t_done = TsArrayCreateMutable(t_values);
+    uindex_t t_length = TsStringGetLength(p_keys);
+    uindex_t t_start = 0;
+    while (t_done && t_start < t_length)
+    {
+        uindex_t t_end = t_start;
+        if (!TsStringFirstIndexOfChar(p_keys, '\n', t_start, kTsUnicodeCompareOptionExact, t_end))
+            t_end = t_length;
+        TsStringRef t_line = nullptr;
+        TsNameRef t_key = nullptr;
+        t_done = TsStringCopySubstring(p_keys, TsRangeMake(t_start, t_end - t_start), t_line) &&
+                 TsNameCreate(t_line, t_key);
+        if (t_done)
+        {
+            TsValueRef t_value = nullptr;
+            if (!t_set->fetchelement(ctxt, t_key, t_value))
+                t_value = TsValueRetain(kTsEmptyString);
+            t_done = TsArrayStoreValue(t_values, ctxt.GetCaseSensitive(), t_key, t_value);
+            TsValueRelease(t_value);
+        }
+        TsValueRelease(t_key);
+        TsValueRelease(t_line);
+        t_start = t_end + 1;
+    }
+    if (!t_done)
+    {
+        TsValueRelease(t_values);
+        ctxt.SetExecStat(ES_ERROR);
+        return;
+    }
+    TsValueRelease(t_set->m_values);
+    t_set->m_values = t_values;
+}
+
+// [SECTION] The properties array
+
+namespace
+{
+// Applied first, in this order, by SetProperties.
+struct TsPreprocessedProperty
+{
+    uint32_t property;
+    const char *key;
+};
+const TsPreprocessedProperty kTsPreprocessedProperties[] = {
+    {258, "lockLocation"}, {258, "lockLoc"}, {262, "rectangle"}, {262, "rect"}, {272, "width"}, {255, "height"},
+    {453, "style"}, {298, "textSize"}, {307, "fileName"}, {564, "listBehavior"}, {567, "htmlText"}, {565, "text"},
+    {475, "menuHistory"}, {246, "forePattern"}, {246, "foregroundPattern"}, {246, "textPattern"},
+    {246, "thumbPattern"}, {247, "backPattern"}, {247, "backgroundPattern"}, {247, "fillPat"},
+    {248, "hilitePattern"}, {248, "markerPattern"}, {248, "thirdPattern"}, {249, "borderPattern"},
+    {250, "topPattern"}, {251, "bottomPattern"}, {252, "shadowPattern"}, {253, "focusPattern"}, {254, "patterns"},
+};
+constexpr uint32_t kTsPropertyIdentity = 219;
+} // namespace
+
+void TsObject::GetProperties(TsExecContext &ctxt, uint32_t p_part, TsArrayRef &r_array)
+{
+    DoGetProperties(ctxt, p_part, false, r_array);
+}
+
+void TsObject::GetEffectiveProperties(TsExecContext &ctxt, uint32_t p_part, TsArrayRef &r_array)
+{
+    DoGetProperties(ctxt, p_part, true, r_array);
+}
+
+void TsObject::DoGetProperties(TsExecContext &ctxt, uint32_t p_part, bool p_effective, TsArrayRef &r_array)
+{
+    // Each object type lists its own properties; the types that have lists
+    // (stacks, cards, groups and the controls) arrive with their classes,
+    // and an object of any other type has none: no value.
+    r_array = nullptr;
+}
+
+void TsObject::SetProperties(TsExecContext &ctxt, uint32_t p_part, TsArrayRef p_array)
+{
+    // Each property's failure is passed over: the context goes back to
+    // normal after every one, and the setting itself never fails.
+    TsRedrawLockScreen();
+    Tserrorlock++;
+    for (const TsPreprocessedProperty &t_row : kTsPreprocessedProperties)
+    {
+        TsValueRef t_value = nullptr;
+        if (!TsArrayFetchValue(p_array, false, TsNAME(t_row.key), t_value))
+            continue;
+        TsExecValue t_exec = {};
+        t_exec.valueref_value = TsValueRetain(t_value);
+        t_exec.type = kTsExecValueTypeValueRef;
+        setprop(ctxt, p_part, t_row.property, kTsEmptyName, false, t_exec);
+        ctxt.IgnoreLastError();
+    }
+    uintptr_t t_position = 0;
+    TsNameRef t_key = nullptr;
+    TsValueRef t_value = nullptr;
+    while (TsArrayIterate(p_array, t_position, t_key, t_value))
+    {
+        TsScriptPoint t_sp(TsNameGetString(t_key));
+        Char_class t_type;
+        const LT *t_row = nullptr;
+        if (t_sp.next(t_type) != kParseStatusNormal || t_sp.lookup(factor_table, t_row) != kParseStatusNormal ||
+            t_row->type != kTokenTypeProperty || t_row->code == kTsPropertyIdentity)
+            continue;
+        bool t_preprocessed = false;
+        for (const TsPreprocessedProperty &t_pre : kTsPreprocessedProperties)
+            t_preprocessed = t_preprocessed || t_pre.property == t_row->code;
+        if (t_preprocessed)
+            continue;
+        TsExecValue t_exec = {};
+        t_exec.valueref_value = TsValueRetain(t_value);
+        t_exec.type = kTsExecValueTypeValueRef;
+        setprop(ctxt, p_part, t_row->code, kTsEmptyName, false, t_exec);
+        ctxt.IgnoreLastError();
+    }
+    // The refusals of the properties passed over are not the script's errors.
+    Tserrorlock--;
+    TsRedrawUnlockScreen();
 }

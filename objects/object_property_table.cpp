@@ -113,8 +113,8 @@ const TsPropertyInfo TsObject::kProperties[] = {
     {355, false, 29, nullptr, nullptr, nullptr, false, false, 0}, // short owner (not built)
     {356, false, 29, nullptr, nullptr, nullptr, false, false, 0}, // abbrev owner (not built)
     {357, false, 29, nullptr, nullptr, nullptr, false, false, 0}, // long owner (not built)
-    {362, false, 20, nullptr, nullptr, nullptr, true, false, 0}, // properties (not built)
-    {362, true, 20, nullptr, nullptr, nullptr, true, false, 0}, // properties (not built)
+    {362, false, 20, nullptr, TS_PROPERTY_OBJECT_PART_GETTER(TsArrayRef, GetProperties), TS_PROPERTY_OBJECT_PART_SETTER(TsArrayRef, SetProperties), true, false, 0}, // properties
+    {362, true, 20, nullptr, TS_PROPERTY_OBJECT_PART_GETTER(TsArrayRef, GetEffectiveProperties), nullptr, true, false, 0}, // properties
     {360, false, 11, nullptr, TS_PROPERTY_OBJECT_GETTER(TsStringRef, GetCustomPropertySet), TS_PROPERTY_OBJECT_SETTER(TsStringRef, SetCustomPropertySet), false, false, 0}, // custompropertyset
     {361, false, 35, nullptr, nullptr, nullptr, false, false, 0}, // custompropertysets (not built)
     {290, false, 22, nullptr, nullptr, nullptr, false, false, 0}, // ink (not built)
@@ -147,10 +147,10 @@ const TsPropertyInfo TsObject::kProperties[] = {
     {228, true, 15, nullptr, nullptr, nullptr, true, false, 0}, // botright (not built)
     {604, false, 22, nullptr, nullptr, nullptr, false, false, 0}, // encoding (not built)
     {654, false, 1, nullptr, nullptr, nullptr, false, true, 0}, // textstyle (not built)
-    {644, false, 11, nullptr, TS_PROPERTY_OBJECT_ARRAY_GETTER(TsStringRef, GetCustomKeysElement), nullptr, false, true, 0}, // customkeys
+    {644, false, 11, nullptr, TS_PROPERTY_OBJECT_ARRAY_GETTER(TsStringRef, GetCustomKeysElement), TS_PROPERTY_OBJECT_ARRAY_SETTER(TsStringRef, SetCustomKeysElement), false, true, 0}, // customkeys
     {645, false, 0, nullptr, TS_PROPERTY_OBJECT_ARRAY_GETTER(TsValueRef, GetCustomPropertiesElement), TS_PROPERTY_OBJECT_ARRAY_SETTER(TsValueRef, SetCustomPropertiesElement), false, true, 0}, // customproperties
     {645, false, 0, nullptr, TS_PROPERTY_OBJECT_GETTER(TsValueRef, GetCustomProperties), TS_PROPERTY_OBJECT_SETTER(TsValueRef, SetCustomProperties), false, false, 0}, // customproperties
-    {644, false, 11, nullptr, TS_PROPERTY_OBJECT_GETTER(TsStringRef, GetCustomKeys), nullptr, false, false, 0}, // customkeys
+    {644, false, 11, nullptr, TS_PROPERTY_OBJECT_GETTER(TsStringRef, GetCustomKeys), TS_PROPERTY_OBJECT_SETTER(TsStringRef, SetCustomKeys), false, false, 0}, // customkeys
 };
 
 const TsPropertyTable TsObject::kPropertyTable = {nullptr, sizeof(kProperties) / sizeof(kProperties[0]), kProperties};
