@@ -13,5 +13,9 @@ TsExpression *TsFunctionsCreate(uint16_t p_code)
         return t_node;
     if (TsExpression *t_node = TsFunctionsCreateText(p_code))
         return t_node;
+    if (TsExpression *t_node = TsFunctionsCreateArrays(p_code))
+        return t_node;
+    if (TsExpression *t_node = TsFunctionsCreateArithmetic(p_code))
+        return t_node;
     return TsFunctionsCreateFilters(p_code);
 }

@@ -71,6 +71,22 @@ struct TsFunctionDataType
     }
 };
 
+// An array operand or result, handled as the string ones are.
+struct TsFunctionArrayType
+{
+    typedef TsArrayRef Storage;
+    static bool Evaluate(TsExecContext &ctxt, TsExpression *p_expression, Exec_errors p_error, TsArrayRef &r_value)
+    {
+        return ctxt.EvalExprAsArrayRef(p_expression, p_error, r_value);
+    }
+    static void Release(TsArrayRef p_value) { TsValueRelease(p_value); }
+    static void Store(TsArrayRef p_value, TsExecValue &r_value)
+    {
+        r_value.arrayref_value = p_value;
+        r_value.type = kTsExecValueTypeArrayRef;
+    }
+};
+
 // A function without operands: "the f" or "f()" (the default syntax of
 // TsFunction). A failing evaluator's result is not stored.
 template <typename Result, void (*Evaluator)(TsExecContext &, typename Result::Storage &)>

@@ -20,4 +20,10 @@ TsExpression *TsFunctionsCreateFilters(uint16_t p_code);
 // The same for the text functions over the Strings module.
 TsExpression *TsFunctionsCreateText(uint16_t p_code);
 
+// The same for the array functions (extents, transpose, keys,
+// matrixMultiply).
+TsExpression *TsFunctionsCreateArrays(uint16_t p_code);
+// The same for annuity, atan2, compound, round, statRound and baseConvert.
+TsExpression *TsFunctionsCreateArithmetic(uint16_t p_code);
+
 #endif

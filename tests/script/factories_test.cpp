@@ -31,13 +31,13 @@ TEST(FactoriesTest, StatementCodes)
 TEST(FactoriesTest, FunctionCodesGoToTheHook)
 {
     // Codes no function class is built for yet, and the template words.
-    for (uint16_t t_code : {99, 175, 217, 264})
+    for (uint16_t t_code : {94, 175, 217, 264})
         EXPECT_EQ(TsN_new_function(t_code), nullptr) << t_code;
 }
 
 TEST(FactoriesTest, BuiltFunctionCodesMakeNodes)
 {
-    for (uint16_t t_code : {1, 6, 171, 211, 239})
+    for (uint16_t t_code : {1, 6, 99, 171, 176, 211, 239})
     {
         TsExpression *t_function = TsN_new_function(t_code);
         EXPECT_NE(t_function, nullptr) << t_code;

@@ -1,0 +1,166 @@
+// The array functions: extents and transpose of one array, keys (of an
+// array, or of the drag or clipboard data), and matrixMultiply of two.
+
+#include "functions/functions_internal.h"
+
+#include "exec/exec_arrays.h"
+#include "functions/function.h"
+#include "functions/function_codes.h"
+#include "functions/function_templates.h"
+#include "script/errors.h"
+#include "script/keywords.h"
+#include "script/tokenizer.h"
+
+// [SECTION] Functions of one array
+
+class TsExtents : public TsUnaryFunctionCtxt<TsFunctionArrayType, TsFunctionStringType, TsArraysEvalExtents,
+                                             kTsExecErrorExtentsOperand, kTsParseErrorExtents>
+{
+};
+
+class TsTranspose : public TsUnaryFunctionCtxt<TsFunctionArrayType, TsFunctionArrayType, TsArraysEvalTransposeMatrix,
+                                               kTsExecErrorTransposeOperand, kTsParseErrorTranspose>
+{
+};
+
+// [SECTION] keys
+
+namespace
+{
+// The property words whose keys "keys" can list instead of an array's.
+constexpr uint16_t kTsKeysPropertyClipboardData = 123;
+constexpr uint16_t kTsKeysPropertyDragData = 118;
+
+// "the keys of x", "keys of x", "keys(x)" (the closing parenthesis may be
+// missing) and "the keys of the dragData" / "the clipboardData". A value
+// that is no array has no keys.
+class TsKeys : public TsFunction
+{
+public:
+    ~TsKeys() override { delete m_array; }
+
+    Parse_status parse(TsScriptPoint &sp, bool p_the) override
+    {
+        initpoint(sp);
+        bool t_paren = !p_the && sp.skip_token(factor_table, kTokenTypeLeftParen) == kParseStatusNormal;
+        if (!t_paren && sp.skip_token(factor_table, kTokenTypeOf) != kParseStatusNormal)
+        {
+            Tsperror->add(kTsParseErrorArgumentNoOf, sp);
+            return kParseStatusError;
+        }
+        if (sp.skip_token(factor_table, kTokenTypeThe) == kParseStatusNormal)
+        {
+            const LT *t_row = nullptr;
+            Char_class t_type;
+            if (sp.next(t_type) != kParseStatusNormal || sp.lookup(factor_table, t_row) != kParseStatusNormal ||
+                t_row == nullptr || t_row->type != kTokenTypeProperty ||
+                (t_row->code != kTsKeysPropertyDragData && t_row->code != kTsKeysPropertyClipboardData))
+            {
+                Tsperror->add(kTsParseErrorKeys, sp);
+                return kParseStatusError;
+            }
+            m_property = t_row->code;
+        }
+        else if (sp.parseexp(true, false, m_array) != kParseStatusNormal)
+        {
+            Tsperror->add(kTsParseErrorKeys, sp);
+            return kParseStatusError;
+        }
+        if (t_paren)
+            sp.skip_token(factor_table, kTokenTypeRightParen);
+        return kParseStatusNormal;
+    }
+
+    void eval_ctxt(TsExecContext &ctxt, TsExecValue &r_value) override
+    {
+        TsArrayRef t_array = nullptr;
+        if (m_array != nullptr)
+            ctxt.TryToEvalExprAsArrayRef(m_array, kTsExecErrorKeysOperand, t_array);
+        else
+            // No drag or clipboard data exists without a pasteboard: no keys.
+            t_array = TsValueRetain(kTsEmptyArray);
+        TsStringRef t_keys = nullptr;
+        TsArraysEvalKeys(ctxt, t_array, t_keys);
+        TsValueRelease(t_array);
+        if (ctxt.HasError())
+        {
+            if (t_keys != nullptr)
+                TsValueRelease(t_keys);
+            return;
+        }
+        TsFunctionStringType::Store(t_keys, r_value);
+    }
+
+private:
+    TsExpression *m_array = nullptr;
+    uint16_t m_property = 0; // the drag or clipboard data's word when no array is given
+};
+
+// [SECTION] matrixMultiply
+// (Named with "Function" after it: the Arrays module names its matrix
+// product TsMatrixMultiply.)
+
+// "matrixMultiply(a, b)": two arrays, each 304 when it is none.
+class TsMatrixMultiplyFunction : public TsFunction
+{
+public:
+    ~TsMatrixMultiplyFunction() override
+    {
+        delete m_left;
+        delete m_right;
+    }
+
+    Parse_status parse(TsScriptPoint &sp, bool) override
+    {
+        initpoint(sp);
+        if (get2params(sp, m_left, m_right) != kParseStatusNormal)
+        {
+            Tsperror->add(kTsParseErrorMatrixMultiply, sp);
+            return kParseStatusError;
+        }
+        return kParseStatusNormal;
+    }
+
+    void eval_ctxt(TsExecContext &ctxt, TsExecValue &r_value) override
+    {
+        TsArrayRef t_left = nullptr;
+        if (!ctxt.EvalExprAsArrayRef(m_left, kTsExecErrorMatrixMultiplyOperand, t_left))
+            return;
+        TsArrayRef t_right = nullptr;
+        if (!ctxt.EvalExprAsArrayRef(m_right, kTsExecErrorMatrixMultiplyOperand, t_right))
+        {
+            TsValueRelease(t_left);
+            return;
+        }
+        TsArrayRef t_result = nullptr;
+        TsArraysEvalMatrixMultiply(ctxt, t_left, t_right, t_result);
+        TsValueRelease(t_left);
+        TsValueRelease(t_right);
+        if (ctxt.HasError())
+        {
+            if (t_result != nullptr)
+                TsValueRelease(t_result);
+            return;
+        }
+        TsFunctionArrayType::Store(t_result, r_value);
+    }
+
+private:
+    TsExpression *m_left = nullptr;
+    TsExpression *m_right = nullptr;
+};
+} // namespace
+
+// [SECTION] Factory
+
+TsExpression *TsFunctionsCreateArrays(uint16_t p_code)
+{
+    switch (p_code)
+    {
+    case kTsFunctionExtents: return new TsExtents;
+    case kTsFunctionKeys: return new TsKeys;
+    case kTsFunctionMatrixMultiply: return new TsMatrixMultiplyFunction;
+    case kTsFunctionTranspose: return new TsTranspose;
+    default: return nullptr;
+    }
+}
