@@ -413,6 +413,11 @@ public:
     void GetShortName(TsExecContext &ctxt, TsStringRef &r_name);
     void GetAbbrevName(TsExecContext &ctxt, TsStringRef &r_name);
     void GetLongName(TsExecContext &ctxt, TsStringRef &r_name);
+    // The owner's name forms; no value without an owner.
+    void GetOwner(TsExecContext &ctxt, TsStringRef &r_owner);
+    void GetShortOwner(TsExecContext &ctxt, TsStringRef &r_owner);
+    void GetAbbrevOwner(TsExecContext &ctxt, TsStringRef &r_owner);
+    void GetLongOwner(TsExecContext &ctxt, TsStringRef &r_owner);
     void GetAltId(TsExecContext &ctxt, uint32_t &r_id);
     void SetAltId(TsExecContext &ctxt, uint32_t p_id);
     void GetScript(TsExecContext &ctxt, TsStringRef &r_script);

@@ -31,9 +31,13 @@ void TsObject::GetId(TsExecContext &ctxt, uint32_t &r_id)
 
 void TsObject::SetId(TsExecContext &ctxt, uint32_t p_id)
 {
-    // Ids are unique within a stack; with no stack to check them against
-    // here, the object takes the id it is given.
+    // A template (no owner) keeps its id, and 0 is no id. The stack's id
+    // counter and its uniqueness check come with stacks.
+    if (p_id == m_id || p_id == 0 || m_parent == nullptr)
+        return;
+    uint32_t t_old = m_id;
     m_id = p_id;
+    message_with_args(TsNAME("idChanged"), int32_t(t_old), int32_t(p_id));
 }
 
 void TsObject::GetAbbrevId(TsExecContext &ctxt, TsStringRef &r_id)
@@ -76,6 +80,37 @@ void TsObject::GetAbbrevName(TsExecContext &ctxt, TsStringRef &r_name)
 void TsObject::GetLongName(TsExecContext &ctxt, TsStringRef &r_name)
 {
     TsObjectGetNameForm(this, ctxt, kTsPropertyLongName, r_name);
+}
+
+// The owner's name form [p_which]; empty for an object without owner.
+static void TsObjectGetOwnerForm(TsObject *p_object, TsExecContext &ctxt, uint32_t p_which, TsStringRef &r_string)
+{
+    if (p_object->getparent() == nullptr)
+    {
+        r_string = nullptr;
+        return;
+    }
+    TsObjectGetNameForm(p_object->getparent(), ctxt, p_which, r_string);
+}
+
+void TsObject::GetOwner(TsExecContext &ctxt, TsStringRef &r_owner)
+{
+    TsObjectGetOwnerForm(this, ctxt, kTsPropertyName, r_owner);
+}
+
+void TsObject::GetShortOwner(TsExecContext &ctxt, TsStringRef &r_owner)
+{
+    TsObjectGetOwnerForm(this, ctxt, kTsPropertyShortName, r_owner);
+}
+
+void TsObject::GetAbbrevOwner(TsExecContext &ctxt, TsStringRef &r_owner)
+{
+    TsObjectGetOwnerForm(this, ctxt, kTsPropertyAbbrevName, r_owner);
+}
+
+void TsObject::GetLongOwner(TsExecContext &ctxt, TsStringRef &r_owner)
+{
+    TsObjectGetOwnerForm(this, ctxt, kTsPropertyLongName, r_owner);
 }
 
 void TsObject::GetAltId(TsExecContext &ctxt, uint32_t &r_id)

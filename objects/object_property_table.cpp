@@ -109,10 +109,10 @@ const TsPropertyInfo TsObject::kProperties[] = {
     {259, false, 1, nullptr, nullptr, nullptr, false, false, 0}, // disabled (not built)
     {274, false, 1, nullptr, nullptr, nullptr, false, false, 0}, // selected (not built)
     {454, false, 1, nullptr, nullptr, nullptr, false, false, 0}, // traversalon (not built)
-    {354, false, 29, nullptr, nullptr, nullptr, false, false, 0}, // owner (not built)
-    {355, false, 29, nullptr, nullptr, nullptr, false, false, 0}, // short owner (not built)
-    {356, false, 29, nullptr, nullptr, nullptr, false, false, 0}, // abbrev owner (not built)
-    {357, false, 29, nullptr, nullptr, nullptr, false, false, 0}, // long owner (not built)
+    {354, false, 29, nullptr, TS_PROPERTY_OBJECT_GETTER(TsStringRef, GetOwner), nullptr, false, false, 0}, // owner
+    {355, false, 29, nullptr, TS_PROPERTY_OBJECT_GETTER(TsStringRef, GetShortOwner), nullptr, false, false, 0}, // short owner
+    {356, false, 29, nullptr, TS_PROPERTY_OBJECT_GETTER(TsStringRef, GetAbbrevOwner), nullptr, false, false, 0}, // abbrev owner
+    {357, false, 29, nullptr, TS_PROPERTY_OBJECT_GETTER(TsStringRef, GetLongOwner), nullptr, false, false, 0}, // long owner
     {362, false, 20, nullptr, TS_PROPERTY_OBJECT_PART_GETTER(TsArrayRef, GetProperties), TS_PROPERTY_OBJECT_PART_SETTER(TsArrayRef, SetProperties), true, false, 0}, // properties
     {362, true, 20, nullptr, TS_PROPERTY_OBJECT_PART_GETTER(TsArrayRef, GetEffectiveProperties), nullptr, true, false, 0}, // properties
     {360, false, 11, nullptr, TS_PROPERTY_OBJECT_GETTER(TsStringRef, GetCustomPropertySet), TS_PROPERTY_OBJECT_SETTER(TsStringRef, SetCustomPropertySet), false, false, 0}, // custompropertyset
