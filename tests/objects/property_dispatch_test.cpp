@@ -13,7 +13,7 @@
 #include "script/errors.h"
 #include "script/globals.h"
 
-#include "support.h"
+#include "../script/handler_support.h"
 
 namespace
 {
@@ -42,19 +42,18 @@ const TsPropertyInfo FixedIdObject::kRows[] = {
 };
 const TsPropertyTable FixedIdObject::kTable = {&TsObject::kPropertyTable, 1, FixedIdObject::kRows};
 
-class PropertyDispatchTest : public objects_test::ObjectsTest
+// The engine the other object tests share (its error lists stay for the
+// program's life); each test starts with empty lists.
+class PropertyDispatchTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        ObjectsTest::SetUp();
-        ASSERT_TRUE(TsErrorListsCreate());
+        handler_test::StartEngine();
+        Tseerror->clear();
+        Tsperror->clear();
     }
-    void TearDown() override
-    {
-        TsErrorListsDelete();
-        ObjectsTest::TearDown();
-    }
+    void TearDown() override { Tseerror->clear(); }
 
     static uint32_t ReadUInt(TsObject &p_object, uint32_t p_which, bool p_effective, bool &r_done)
     {
