@@ -3,6 +3,7 @@
 // recursive function calls, and text concatenation in a loop. Each script
 // is parsed once; only its runs are timed.
 
+#include "bench/engine_scope.h"
 #include "script/errors.h"
 #include "script/exec_context.h"
 #include "script/globals.h"
@@ -18,43 +19,7 @@
 namespace
 {
 
-struct EngineScope
-{
-    EngineScope()
-    {
-        TsInitialize();
-        TsS_init();
-        TsErrorListsCreate();
-        TsVariable::createwithname(TsNAME("result"), Tsresult);
-    }
-};
 EngineScope s_scope;
-
-// Parses [p_text] once and runs its function [p_name] per iteration.
-void RunFunction(benchmark::State &state, const char *p_text, const char *p_name)
-{
-    TsHandlerlist t_list;
-    TsStringRef t_text = nullptr;
-    TsStringCreateWithCString(p_text, t_text);
-    bool t_parsed = t_list.parse(nullptr, t_text);
-    TsValueRelease(t_text);
-    TsHandler *t_handler = nullptr;
-    if (!t_parsed || t_list.findhandler(HT_FUNCTION, TsNAME(p_name), t_handler) != ES_NORMAL)
-    {
-        state.SkipWithError("the script did not parse");
-        return;
-    }
-    for (auto _ : state)
-    {
-        TsExecContext t_ctxt(nullptr, &t_list, t_handler);
-        Exec_stat t_stat = t_handler->exec(t_ctxt, nullptr);
-        if (t_stat != ES_NORMAL)
-        {
-            state.SkipWithError("the script failed");
-            return;
-        }
-    }
-}
 
 // A million passes, each with one if statement over an arithmetic
 // condition: loop, statement-list and expression costs together.

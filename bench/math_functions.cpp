@@ -2,6 +2,7 @@
 // of one number, max of ten) in a loop of a hundred thousand passes, and the
 // sum and median evaluators over a million doubles.
 
+#include "bench/engine_scope.h"
 #include "exec/exec_math.h"
 #include "script/errors.h"
 #include "script/exec_context.h"
@@ -19,42 +20,7 @@
 namespace
 {
 
-struct EngineScope
-{
-    EngineScope()
-    {
-        TsInitialize();
-        TsS_init();
-        TsErrorListsCreate();
-        TsVariable::createwithname(TsNAME("result"), Tsresult);
-    }
-};
 EngineScope s_scope;
-
-// Parses [p_text] once and runs its function [p_name] per iteration.
-void RunFunction(benchmark::State &state, const char *p_text, const char *p_name)
-{
-    TsHandlerlist t_list;
-    TsStringRef t_text = nullptr;
-    TsStringCreateWithCString(p_text, t_text);
-    bool t_parsed = t_list.parse(nullptr, t_text);
-    TsValueRelease(t_text);
-    TsHandler *t_handler = nullptr;
-    if (!t_parsed || t_list.findhandler(HT_FUNCTION, TsNAME(p_name), t_handler) != ES_NORMAL)
-    {
-        state.SkipWithError("the script did not parse");
-        return;
-    }
-    for (auto _ : state)
-    {
-        TsExecContext t_ctxt(nullptr, &t_list, t_handler);
-        if (t_handler->exec(t_ctxt, nullptr) != ES_NORMAL)
-        {
-            state.SkipWithError("the script failed");
-            return;
-        }
-    }
-}
 
 void BM_AbsCallsInALoop(benchmark::State &state)
 {

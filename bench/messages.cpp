@@ -4,6 +4,7 @@
 // message that no object handles, which walks the whole path to the
 // dispatcher and back.
 
+#include "bench/engine_scope.h"
 #include "objects/object.h"
 #include "script/errors.h"
 #include "script/globals.h"
@@ -17,16 +18,6 @@
 namespace
 {
 
-struct EngineScope
-{
-    EngineScope()
-    {
-        TsInitialize();
-        TsS_init();
-        TsErrorListsCreate();
-        TsVariable::createwithname(TsNAME("result"), Tsresult);
-    }
-};
 EngineScope s_scope;
 
 void SetScript(TsObject *p_object, const char *p_text)

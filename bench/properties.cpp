@@ -5,6 +5,7 @@
 // the index and by a linear scan, and a custom property read through the
 // getProp path of an object with no getProp handler.
 
+#include "bench/engine_scope.h"
 #include "objects/object.h"
 #include "script/errors.h"
 #include "script/globals.h"
@@ -20,16 +21,6 @@
 namespace
 {
 
-struct EngineScope
-{
-    EngineScope()
-    {
-        TsInitialize();
-        TsS_init();
-        TsErrorListsCreate();
-        TsVariable::createwithname(TsNAME("result"), Tsresult);
-    }
-};
 EngineScope s_scope;
 
 const char *kScript = "on loopOnly\n"

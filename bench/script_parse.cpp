@@ -2,6 +2,7 @@
 // and one handler of n locals each read once, so that a cost growing faster
 // than the script's length shows as a complexity above linear.
 
+#include "bench/engine_scope.h"
 #include "script/errors.h"
 #include "script/globals.h"
 #include "script/handlerlist.h"
@@ -15,16 +16,6 @@
 namespace
 {
 
-struct EngineScope
-{
-    EngineScope()
-    {
-        TsInitialize();
-        TsS_init();
-        TsErrorListsCreate();
-        TsVariable::createwithname(TsNAME("result"), Tsresult);
-    }
-};
 EngineScope s_scope;
 
 void ParseEach(benchmark::State &state, const std::string &p_script)
