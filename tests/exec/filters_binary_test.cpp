@@ -3,6 +3,7 @@
 // that table back, then the template language's edges, its errors and
 // short data.
 
+#include "filters_support.h"
 #include "support.h"
 
 #include <cmath>
@@ -16,26 +17,6 @@ using namespace exec_test;
 
 namespace
 {
-
-std::string Hex(const std::string &p_bytes)
-{
-    static const char kDigits[] = "0123456789abcdef";
-    std::string t_hex;
-    for (unsigned char c : p_bytes)
-    {
-        t_hex += kDigits[c >> 4];
-        t_hex += kDigits[c & 15];
-    }
-    return t_hex;
-}
-
-std::string Unhex(const std::string &p_hex)
-{
-    std::string t_bytes;
-    for (size_t i = 0; i + 1 < p_hex.size(); i += 2)
-        t_bytes += char(std::stoi(p_hex.substr(i, 2), nullptr, 16));
-    return t_bytes;
-}
 
 class BinaryTemplateTest : public ExecTest
 {
