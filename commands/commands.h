@@ -22,4 +22,8 @@ private:
     TsExpression *m_value; // the value
 };
 
+// The value commands (put, get, delete of variables and their chunks) by
+// their command codes; null for any other code.
+TsStatement *TsCommandsCreate(uint16_t p_code);
+
 #endif

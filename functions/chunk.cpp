@@ -1,34 +1,569 @@
-// Chunk expressions, least form: "me".
+// The chunk expression node: parsing of every level, evaluation and storing
+// over values and variables. Objects are resolved by the object resolvers;
+// until there are stacks to resolve against, a reference to an object finds
+// none and answers as a missing object does.
 
 #include "functions/chunk.h"
 
+#include "foundation/foundation-unicode.h"
 #include "objects/object.h"
+#include "script/container.h"
+#include "script/error_codes.h"
+#include "script/errors.h"
 #include "script/exec_context.h"
+#include "script/exec_value.h"
+#include "script/expression_parser.h"
+#include "script/globals.h"
 #include "script/keywords.h"
+#include "script/machine_stack.h"
 #include "script/tokenizer.h"
+#include "script/variable.h"
+#include "script/varref.h"
+
+#include <cstdio>
 
 namespace
 {
+
+// Chunk word codes of the factor table.
+constexpr uint16_t kChunkUrl = 30;
+constexpr uint16_t kChunkUrlHeader = 31;
+constexpr uint16_t kChunkAlias = 32;
+constexpr uint16_t kChunkDocument = 33;
+constexpr uint16_t kChunkStack = 41;
+constexpr uint16_t kChunkGroup = 47;
+constexpr uint16_t kChunkControl = 48;
+constexpr uint16_t kChunkElement = 70;
+constexpr uint16_t kChunkOrdinalFirst = 8;
+constexpr uint16_t kChunkOrdinalLast = 25;
+constexpr uint16_t kChunkThis = 10;
+constexpr uint16_t kChunkById = 27;
+constexpr uint16_t kChunkByNumber = 28;
+constexpr uint16_t kChunkRange = 29;
 constexpr uint16_t kFunctionMe = 120;
+
+// Bounds the object levels one reference may hold, so that a script cannot
+// grow a node without end.
+constexpr uindex_t kMaxObjectLevels = 64;
+
+bool IsTextLevel(uint16_t p_code)
+{
+    return p_code >= kTsChunkLine && p_code <= kTsChunkByte;
+}
+
+Parse_status Fail(TsScriptPoint &sp, Parse_errors p_code)
+{
+    Tsperror->add(p_code, sp);
+    return kParseStatusError;
+}
+
+} // namespace
+
+TsChunk::TsChunk(bool p_destination) : m_destination(p_destination) {}
+
+TsChunk::~TsChunk()
+{
+    for (Reference &t_ref : m_text)
+        freereference(t_ref);
+    for (uindex_t i = 0; i < m_object_count; i++)
+        freereference(m_object_refs[i]);
+    TsMemoryDeleteArray(m_object_refs);
+    delete m_source;
+    delete m_destvar;
+}
+
+void TsChunk::freereference(Reference &x_ref)
+{
+    delete x_ref.start;
+    delete x_ref.end;
+    x_ref.start = x_ref.end = nullptr;
 }
 
 Parse_status TsChunk::parse(TsScriptPoint &sp, bool p_the)
 {
     initpoint(sp);
-    if (sp.skip_token(factor_table, kTokenTypeFunction, kFunctionMe) != kParseStatusNormal)
-        return kParseStatusError;
-    return kParseStatusNormal;
+    if (!TsScriptStackHasRoom())
+        return Fail(sp, kTsParseErrorNestingTooDeep);
+
+    bool t_need = true;
+    bool t_the = p_the;
+    uint16_t t_ordinal = 0;
+    Reference *t_last = nullptr;
+    bool t_last_is_text = false;
+    for (;;)
+    {
+        TsScriptPoint t_saved(sp);
+        Char_class t_type;
+        if (sp.next(t_type) != kParseStatusNormal)
+        {
+            if (t_need)
+                return Fail(sp, kTsParseErrorChunkIncomplete);
+            return kParseStatusNormal;
+        }
+
+        const LT *t_row = nullptr;
+        bool t_keyword = t_type == kCharClassIdentifier && sp.lookup(factor_table, t_row) == kParseStatusNormal;
+
+        // Anything that starts a value (and is no chunk word) is the source
+        // the levels apply to, when one is still needed.
+        auto t_source = [&](bool p_check) -> Parse_status {
+            if (!t_need)
+            {
+                sp = t_saved;
+                return kParseStatusNormal;
+            }
+            if (p_check && m_object_count != 0)
+                return Fail(sp, kTsParseErrorChunkIncomplete);
+            if (p_check && (m_source != nullptr || m_destvar != nullptr))
+                return Fail(sp, kTsParseErrorChunkAfterDestination);
+            sp = t_saved;
+            if (sp.parseexp(true, true, m_source) != kParseStatusNormal)
+                return Fail(sp, kTsParseErrorChunkExpression);
+            return kParseStatusNormal;
+        };
+
+        if (t_type != kCharClassIdentifier)
+            return t_source(true);
+
+        if (!t_keyword || t_row->type == kTokenTypeProperty)
+        {
+            if (!t_need)
+            {
+                sp = t_saved;
+                return kParseStatusNormal;
+            }
+            if (m_destination && m_object_count == 0 && !t_keyword)
+            {
+                if (t_the)
+                    return Fail(sp, kTsParseErrorChunkDestination);
+                TsNameRef t_name = sp.gettoken_nameref();
+                TsVarref *t_varref = nullptr;
+                if (TsScriptPointFindVar(sp, t_name, t_varref) != kParseStatusNormal)
+                {
+                    if (Tsexplicitvariables || TsScriptPointFindNewVar(sp, t_name, kTsEmptyString, t_varref) != kParseStatusNormal)
+                        return Fail(sp, kTsParseErrorChunkDestination);
+                }
+                if (t_varref->parse(sp, false) != kParseStatusNormal || !t_varref->parsearray(sp))
+                {
+                    delete t_varref;
+                    return Fail(sp, kTsParseErrorChunkDestination);
+                }
+                m_destvar = t_varref;
+                return kParseStatusNormal;
+            }
+            if (t_the)
+            {
+                // "the" was read before this word: the source starts there.
+                if (sp.parseexp(true, true, m_source) != kParseStatusNormal)
+                    return Fail(sp, kTsParseErrorChunkExpression);
+                (void)t_saved;
+            }
+            return t_source(false);
+        }
+
+        switch (t_row->type)
+        {
+        case kTokenTypeThe:
+        {
+            // "the" before a chunk word belongs to the chunk; before anything
+            // else it starts the source (the text of field 1).
+            TsScriptPoint t_after(sp);
+            Char_class t_next;
+            const LT *t_next_row = nullptr;
+            bool t_chunk_word = sp.next(t_next) == kParseStatusNormal && t_next == kCharClassIdentifier &&
+                                sp.lookup(factor_table, t_next_row) == kParseStatusNormal && t_next_row->type == kTokenTypeChunk;
+            sp = t_after;
+            if (t_chunk_word)
+            {
+                t_the = true;
+                continue;
+            }
+            return t_source(true);
+        }
+
+        case kTokenTypeChunk:
+        {
+            uint16_t t_code = t_row->code;
+            if (t_code <= 7 || t_code == kChunkById || t_code == kChunkByNumber)
+                return Fail(sp, kTsParseErrorChunkWord);
+            if (t_code == kChunkAlias || t_code == kChunkDocument || t_code == kChunkElement)
+            {
+                fprintf(stderr, "TsChunk: ERROR bad chunk type %d\n", t_code);
+                continue;
+            }
+            if (t_code >= kChunkOrdinalFirst && t_code <= kChunkOrdinalLast)
+            {
+                if (t_code == kChunkThis)
+                {
+                    // "this me" names the object whose script runs.
+                    TsScriptPoint t_after(sp);
+                    Char_class t_next;
+                    const LT *t_next_row = nullptr;
+                    if (sp.next(t_next) == kParseStatusNormal && sp.lookup(factor_table, t_next_row) == kParseStatusNormal &&
+                        t_next_row->type == kTokenTypeFunction && t_next_row->code == kFunctionMe)
+                        return Fail(sp, kTsParseErrorChunkWord);
+                    sp = t_after;
+                }
+                t_ordinal = t_code;
+                t_the = false;
+                continue;
+            }
+
+            // Levels run from the finest to the coarsest.
+            if (m_last_level != 0 &&
+                (t_code > m_last_level || (t_code == m_last_level && t_code != kChunkStack && t_code != kChunkGroup && t_code != kChunkControl)))
+                return Fail(sp, kTsParseErrorChunkOrder);
+            m_last_level = t_code;
+
+            Reference *t_ref;
+            if (IsTextLevel(t_code))
+            {
+                t_ref = &m_text[t_code - kTsChunkLine];
+                m_text_mask |= 1u << (t_code - kTsChunkLine);
+            }
+            else
+            {
+                if (m_object_count >= kMaxObjectLevels)
+                    return Fail(sp, kTsParseErrorChunkIncomplete);
+                if (!TsMemoryResizeArray(m_object_count + 1, m_object_refs, m_object_count))
+                    return kParseStatusError;
+                t_ref = &m_object_refs[m_object_count - 1];
+            }
+            t_last = t_ref;
+            t_last_is_text = IsTextLevel(t_code);
+
+            if (t_ordinal != 0)
+            {
+                t_ref->kind = t_ordinal;
+                t_ordinal = 0;
+            }
+            else
+            {
+                t_ref->kind = kChunkByNumber;
+                TsScriptPoint t_before_id(sp);
+                Char_class t_next;
+                const LT *t_next_row = nullptr;
+                if (!t_last_is_text && sp.next(t_next) == kParseStatusNormal && sp.lookup(factor_table, t_next_row) == kParseStatusNormal &&
+                    t_next_row->type == kTokenTypeProperty)
+                    t_ref->kind = kChunkById;
+                else
+                    sp = t_before_id;
+                if (sp.parseexp(!t_last_is_text, false, t_ref->start) != kParseStatusNormal)
+                {
+                    freereference(*t_ref);
+                    return Fail(sp, kTsParseErrorChunkStart);
+                }
+            }
+            // An object level completes the reference; text levels still
+            // need something to apply to.
+            if (!t_last_is_text && t_code != kChunkUrl && t_code != kChunkUrlHeader)
+                t_need = false;
+            else if (t_code == kChunkUrl || t_code == kChunkUrlHeader)
+                t_need = false;
+            t_the = false;
+            continue;
+        }
+
+        case kTokenTypeTo:
+            if (t_last == nullptr || !t_last_is_text)
+            {
+                sp = t_saved;
+                return t_need ? Fail(sp, kTsParseErrorChunkIncomplete) : kParseStatusNormal;
+            }
+            if (t_last->kind == kChunkRange)
+                return Fail(sp, kTsParseErrorChunkSecondTo);
+            if (t_last->start == nullptr)
+                return Fail(sp, kTsParseErrorChunkIncomplete);
+            t_last->kind = kChunkRange;
+            if (sp.parseexp(false, false, t_last->end) != kParseStatusNormal)
+                return Fail(sp, kTsParseErrorChunkRangeEnd);
+            continue;
+
+        case kTokenTypeOf:
+            t_need = true;
+            continue;
+
+        case kTokenTypeIn:
+            if (t_need)
+                continue;
+            sp = t_saved;
+            return kParseStatusNormal;
+
+        case kTokenTypePreposition:
+            if (!t_need)
+            {
+                sp = t_saved;
+                return kParseStatusNormal;
+            }
+            return Fail(sp, kTsParseErrorChunkPreposition);
+
+        case kTokenTypeFunction:
+            if (t_row->code == kFunctionMe && t_need && m_source == nullptr && m_destvar == nullptr)
+            {
+                // The object whose script runs: found by the object
+                // resolvers, like every other object level.
+                if (m_object_count >= kMaxObjectLevels ||
+                    !TsMemoryResizeArray(m_object_count + 1, m_object_refs, m_object_count))
+                    return kParseStatusError;
+                m_object_refs[m_object_count - 1].kind = kChunkThis;
+                t_need = false;
+                continue;
+            }
+            if (!t_need)
+            {
+                sp = t_saved;
+                return kParseStatusNormal;
+            }
+            return t_source(false);
+
+        default:
+            return t_source(true);
+        }
+    }
+}
+
+bool TsChunk::evalbase(TsExecContext &ctxt, TsValueRef &r_value)
+{
+    if (m_destvar != nullptr)
+    {
+        if (!ctxt.EvalExprAsValueRef(m_destvar, kTsExecErrorChunkVariable, r_value))
+            return false;
+        return true;
+    }
+    if (m_source != nullptr && m_object_count == 0)
+        return ctxt.EvalExprAsValueRef(m_source, kTsExecErrorChunkSource, r_value);
+    // Objects are found by the object resolvers; with no stack open there
+    // is none to find.
+    ctxt.LegacyThrow(kTsExecErrorChunkNoObject);
+    return false;
+}
+
+bool TsChunk::mark(TsExecContext &ctxt, TsMarkedText &x_mark)
+{
+    for (uint16_t t_index = 0; t_index < kTsChunkTextLevels; t_index++)
+    {
+        if ((m_text_mask & (1u << t_index)) == 0)
+            continue;
+        Reference &t_ref = m_text[t_index];
+        TsTextChunkLevel t_level = (TsTextChunkLevel)(kTsChunkLine + t_index);
+        if (t_ref.kind != kChunkByNumber && t_ref.kind != kChunkRange)
+        {
+            if (!TsStringsMarkTextChunkByOrdinal(ctxt, t_level, t_ref.kind, x_mark))
+            {
+                ctxt.LegacyThrow(kTsExecErrorChunkMark);
+                return false;
+            }
+            continue;
+        }
+        int32_t t_first, t_last;
+        if (!ctxt.EvalExprAsInt(t_ref.start, kTsExecErrorChunkRangeStart, t_first))
+            return false;
+        t_last = t_first;
+        if (t_ref.kind == kChunkRange && !ctxt.EvalExprAsInt(t_ref.end, kTsExecErrorChunkRangeEnd, t_last))
+            return false;
+        // 1-based in scripts; 0 names nothing before the first.
+        auto t_zero_based = [](int32_t p_number) -> int32_t { return p_number > 0 ? p_number - 1 : (p_number == 0 ? -0x7fffffff : p_number); };
+        int32_t t_from = t_zero_based(t_first);
+        int32_t t_to = t_zero_based(t_last);
+        if (t_first == 0 && t_ref.kind == kChunkRange)
+            t_from = 0;
+        if (!TsStringsMarkTextChunkByRange(ctxt, t_level, t_from, t_to, x_mark))
+        {
+            ctxt.LegacyThrow(kTsExecErrorChunkMark);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool TsChunk::marktext(TsExecContext &ctxt, TsStringRef p_text, TsMarkedText &r_mark)
+{
+    r_mark.text = p_text;
+    r_mark.start = 0;
+    r_mark.finish = TsStringGetLength(p_text);
+    r_mark.changed = 0;
+    return mark(ctxt, r_mark);
 }
 
 void TsChunk::eval_ctxt(TsExecContext &ctxt, TsExecValue &r_value)
 {
-    ctxt.SetExecStat(ES_ERROR);
+    TsAutoValue t_value;
+    if (!evalbase(ctxt, t_value.Out()))
+        return;
+    if (m_text_mask == 0)
+    {
+        TsExecTypeSetValueRef(r_value, TsValueRetain(t_value));
+        return;
+    }
+
+    // Bytes alone are taken from the value as data.
+    if (m_text_mask == 1u << (kTsChunkByte - kTsChunkLine))
+    {
+        TsAutoValueRef<__TsData> t_data;
+        if (!ctxt.ConvertToData(t_value, t_data.Out()))
+        {
+            ctxt.SetExecStat(ES_ERROR);
+            return;
+        }
+        TsMarkedText t_mark = {};
+        t_mark.finish = TsDataGetLength(t_data);
+        if (!mark(ctxt, t_mark))
+            return;
+        if (t_mark.finish < t_mark.start)
+            t_mark.finish = t_mark.start;
+        TsDataRef t_result = nullptr;
+        if (!TsDataCopyRange(t_data, TsRangeMake(t_mark.start, t_mark.finish - t_mark.start), t_result))
+        {
+            ctxt.SetExecStat(ES_ERROR);
+            return;
+        }
+        TsExecTypeSetValueRef(r_value, t_result);
+        return;
+    }
+
+    TsAutoStringRef t_text;
+    if (!ctxt.ConvertToString(t_value, t_text.Out()))
+    {
+        ctxt.SetExecStat(ES_ERROR);
+        return;
+    }
+    TsMarkedText t_mark = {};
+    if (!marktext(ctxt, t_text, t_mark))
+        return;
+    TsStringRef t_result = nullptr;
+    if (!TsStringCopySubstring(t_text, TsRangeMake(t_mark.start, t_mark.finish - t_mark.start), t_result))
+    {
+        ctxt.SetExecStat(ES_ERROR);
+        return;
+    }
+    TsExecTypeSetValueRef(r_value, t_result);
+}
+
+bool TsChunk::evalcontainer(TsExecContext &ctxt, TsContainer *&r_container)
+{
+    if (m_destvar == nullptr || m_text_mask != 0)
+        return false;
+    return m_destvar->evalcontainer(ctxt, r_container);
+}
+
+TsVariable *TsChunk::evalvar(TsExecContext &ctxt)
+{
+    if (m_destvar == nullptr || m_text_mask != 0)
+        return nullptr;
+    return m_destvar->evalvar(ctxt);
+}
+
+TsVarref *TsChunk::getrootvarref()
+{
+    return m_destvar;
+}
+
+bool TsChunk::markvariable(TsExecContext &ctxt, TsValueRef &r_text, TsVariableChunkPtr &r_var, bool p_with_delimiter)
+{
+    r_text = nullptr;
+    r_var.variable = m_destvar;
+    r_var.chunk = 0;
+    r_var.mark = {};
+    if (m_destvar == nullptr)
+    {
+        ctxt.LegacyThrow(kTsExecErrorChunkNoObject);
+        return false;
+    }
+    if (m_text_mask == 0)
+        return true;
+
+    TsAutoValue t_value;
+    TsStringRef t_text = nullptr;
+    if (!ctxt.EvalExprAsValueRef(m_destvar, kTsExecErrorChunkVariable, t_value.Out()))
+        return false;
+    if (!ctxt.ConvertToString(t_value, t_text))
+    {
+        ctxt.LegacyThrow(kTsExecErrorChunkMark);
+        return false;
+    }
+    r_text = t_text;
+    TsMarkedText &t_mark = r_var.mark;
+    if (!marktext(ctxt, t_text, t_mark))
+        return false;
+    uint16_t t_finest = 0;
+    for (uint16_t t_index = 0; t_index < kTsChunkTextLevels; t_index++)
+        if ((m_text_mask & (1u << t_index)) != 0)
+            t_finest = kTsChunkLine + t_index;
+    r_var.chunk = t_finest;
+    if (p_with_delimiter)
+    {
+        // A deleted line, paragraph or item takes its delimiter with it: the
+        // one after it, or for the last one the one before it.
+        TsStringRef t_delimiter = nullptr;
+        if (t_finest == kTsChunkLine)
+            t_delimiter = ctxt.GetLineDelimiter();
+        else if (t_finest == kTsChunkItem)
+            t_delimiter = ctxt.GetItemDelimiter();
+        else if (t_finest == kTsChunkParagraph)
+            t_delimiter = kTsLineEndString;
+        uindex_t t_dlength = t_delimiter != nullptr ? TsStringGetLength(t_delimiter) : 0;
+        uindex_t t_length = TsStringGetLength(t_text);
+        TsStringOptions t_options = ctxt.GetStringComparisonType();
+        if (t_dlength != 0)
+        {
+            if (t_mark.finish + t_dlength <= t_length &&
+                TsStringSubstringIsEqualTo(t_text, TsRangeMake(t_mark.finish, t_dlength), t_delimiter, t_options))
+                t_mark.finish += t_dlength;
+            else if (t_mark.start >= t_dlength &&
+                     TsStringSubstringIsEqualTo(t_text, TsRangeMake(t_mark.start - t_dlength, t_dlength), t_delimiter, t_options))
+                t_mark.start -= t_dlength;
+        }
+    }
+    return true;
+}
+
+bool TsChunk::set(TsExecContext &ctxt, TsValueRef p_value, uint16_t p_preposition)
+{
+    if (m_destvar == nullptr)
+    {
+        // Objects are found by the object resolvers; with no stack open
+        // there is none to put into.
+        ctxt.LegacyThrow(kTsExecErrorChunkNoObject);
+        return false;
+    }
+    TsAutoValue t_text;
+    TsVariableChunkPtr t_var;
+    if (!markvariable(ctxt, t_text.Out(), t_var, false))
+        return false;
+    // The marked text is released before the store, so that a string the
+    // variable alone holds is edited in place.
+    t_var.mark.text = nullptr;
+    t_text.Out();
+    TsEngineExecPutIntoVariable(ctxt, p_value, p_preposition, t_var);
+    if (ctxt.HasError())
+    {
+        ctxt.LegacyThrow(kTsExecErrorChunkVariable);
+        return false;
+    }
+    return true;
+}
+
+bool TsChunk::del(TsExecContext &ctxt)
+{
+    TsAutoValue t_text;
+    TsVariableChunkPtr t_var;
+    if (!markvariable(ctxt, t_text.Out(), t_var, true))
+        return false;
+    t_var.mark.text = nullptr;
+    t_text.Out();
+    TsEngineExecDeleteVariableChunks(ctxt, &t_var, 1);
+    return !ctxt.HasError();
 }
 
 bool TsChunk::getobj(TsExecContext &ctxt, TsObject *&r_object, uint32_t &r_part, bool p_recursive)
 {
-    r_object = ctxt.GetObject();
+    (void)p_recursive;
+    r_object = nullptr;
     r_part = 0;
+    // "me" is the object whose script runs; every other object level waits
+    // for the object tree, where it finds none here.
+    if (m_object_count == 1 && m_object_refs[0].kind == kChunkThis && m_source == nullptr && m_destvar == nullptr)
+        r_object = ctxt.GetObject();
     if (r_object == nullptr)
     {
         ctxt.SetExecStat(ES_ERROR);

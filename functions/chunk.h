@@ -1,24 +1,53 @@
-// Chunk expressions: the object (and, to come, the text chunk) a property
-// reference or a command names. So far only "me", the object whose script
-// runs; the other object and chunk forms arrive with the object tree.
+// The chunk expression: a reference to a piece of text (word 2 of line 3 of
+// tVar), a container, or an object (field 1 of card 2). One node holds every
+// level of the reference; it parses itself from the script point, evaluates
+// to the text it names and, as a destination, stores into it.
 
 #ifndef TS_FUNCTIONS_CHUNK_H
 #define TS_FUNCTIONS_CHUNK_H
 
+#include "exec/exec_chunks.h"
 #include "script/expression.h"
 
 class TsObject;
+class TsVarref;
+
+// The number of text levels, line (59) to byte (69).
+constexpr uint16_t kTsChunkTextLevels = 11;
 
 class TsChunk : public TsExpression
 {
 public:
-    TsChunk() = default;
+    // [p_destination]: the chunk names a place to store into (a bare word is
+    // then a variable).
+    explicit TsChunk(bool p_destination = false);
+    ~TsChunk() override;
 
-    // Reads the chunk at [sp]; an object form not built yet fails without
-    // an error of its own (the caller reports its own).
     Parse_status parse(TsScriptPoint &sp, bool p_the) override;
-    // The chunk's text: reading a chunk's value is not built yet.
     void eval_ctxt(TsExecContext &ctxt, TsExecValue &r_value) override;
+    bool evalcontainer(TsExecContext &ctxt, TsContainer *&r_container) override;
+    TsVariable *evalvar(TsExecContext &ctxt) override;
+    TsVarref *getrootvarref() override;
+
+    // Whether any text level is present.
+    bool hastextlevels() const { return m_text_mask != 0; }
+    // Whether the chunk names a variable (with or without text levels).
+    bool isvariable() const { return m_destvar != nullptr; }
+    // Whether the chunk names an object.
+    bool hasobjectlevels() const { return m_object_count != 0; }
+
+    // Stores [p_value] into the place: [p_preposition] is 1 after, 4 before
+    // or 7 into. Errors are raised at the chunk's position.
+    bool set(TsExecContext &ctxt, TsValueRef p_value, uint16_t p_preposition);
+    // Removes the text the chunk names (with its delimiter for lines,
+    // paragraphs and items).
+    bool del(TsExecContext &ctxt);
+
+    // The destination variable and, with text levels, the range they mark
+    // in its text, into [r_var]; [r_text] receives the text marked, which
+    // the caller releases ([p_with_delimiter]: with the delimiter of a line,
+    // paragraph or item, for deleting).
+    bool markvariable(TsExecContext &ctxt, TsValueRef &r_text, TsVariableChunkPtr &r_var, bool p_with_delimiter);
 
     // The object the chunk names and its card part (0: the current card);
     // false with both cleared and the context's status error when it names
@@ -29,6 +58,33 @@ public:
     // A table property of the object the chunk names.
     bool getprop(TsExecContext &ctxt, uint32_t p_which, TsNameRef p_index, bool p_effective, TsExecValue &r_value);
     bool setprop(TsExecContext &ctxt, uint32_t p_which, TsNameRef p_index, bool p_effective, TsExecValue p_value);
+
+    // Narrows [x_mark] through the text levels present, coarsest first.
+    bool mark(TsExecContext &ctxt, TsMarkedText &x_mark);
+
+private:
+    struct Reference
+    {
+        uint16_t kind = 0; // an ordinal code, 28 by number, 29 a range
+        TsExpression *start = nullptr;
+        TsExpression *end = nullptr;
+    };
+
+    void freereference(Reference &x_ref);
+    // The value the chunk's levels apply to: the variable, the source, or
+    // (with object levels) the object's text.
+    bool evalbase(TsExecContext &ctxt, TsValueRef &r_value);
+    // The text levels are applied to [p_text] into [r_mark].
+    bool marktext(TsExecContext &ctxt, TsStringRef p_text, TsMarkedText &r_mark);
+
+    bool m_destination;
+    uint16_t m_text_mask = 0;            // bit n: level 59 + n present
+    Reference m_text[kTsChunkTextLevels]; // by level - 59
+    uint16_t m_last_level = 0;           // the finest level parsed so far
+    Reference *m_object_refs = nullptr;  // object levels, parsed and kept
+    uindex_t m_object_count = 0;
+    TsExpression *m_source = nullptr;    // the value the levels apply to
+    TsVarref *m_destvar = nullptr;       // the variable of a destination
 };
 
 #endif

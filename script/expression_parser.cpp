@@ -417,8 +417,19 @@ Parse_status TsExpressionParser::run()
                 continue;
 
             case kTokenTypeChunk:
-                // Chunk expressions arrive with the chunk module.
-                return fail(kTsParseErrorBadChunk);
+            {
+                m_sp.backup();
+                TsExpression *t_chunk = TsN_new_chunk(false);
+                if (t_chunk == nullptr)
+                    return kParseStatusError;
+                if (t_chunk->parse(m_sp, m_the) != kParseStatusNormal)
+                {
+                    delete t_chunk;
+                    return fail(kTsParseErrorBadChunk);
+                }
+                attach(t_chunk, false);
+                break;
+            }
 
             case kTokenTypeFunction:
             {

@@ -7,6 +7,7 @@
 #include "script/factories.h"
 
 #include "commands/commands.h"
+#include "functions/chunk.h"
 #include "functions/functions.h"
 
 #include "script/control.h"
@@ -82,7 +83,10 @@ TsStatement *TsN_new_statement(uint16_t p_code)
     case kTsStatementTry:
         return new TsTry;
     default:
-        return TsModeNewCommand(p_code);
+    {
+        TsStatement *t_command = TsCommandsCreate(p_code);
+        return t_command != nullptr ? t_command : TsModeNewCommand(p_code);
+    }
     }
 }
 
@@ -90,6 +94,11 @@ TsExpression *TsN_new_function(uint16_t p_code)
 {
     TsExpression *t_function = TsFunctionsCreate(p_code);
     return t_function != nullptr ? t_function : TsModeNewFunction(p_code);
+}
+
+TsExpression *TsN_new_chunk(bool p_destination)
+{
+    return new TsChunk(p_destination);
 }
 
 TsExpression *TsN_new_operator(uint16_t p_code)

@@ -16,6 +16,9 @@ TsStatement *TsN_new_statement(uint16_t p_code);
 // A new built-in function node for [p_code]; codes the engine does not build
 // itself go to TsModeNewFunction. Null when nobody knows the code.
 TsExpression *TsN_new_function(uint16_t p_code);
+// A new, unparsed chunk expression; [p_destination] makes one that names a
+// place to store into, where a bare word is a variable.
+TsExpression *TsN_new_chunk(bool p_destination);
 // A new operator node for the operator code [p_code] (1 to 29) with its
 // precedence rank set; null for any other code.
 TsExpression *TsN_new_operator(uint16_t p_code);

@@ -1,6 +1,6 @@
 // The syntax factories: the statement codes of the control structures and
-// declarations make statements, every code of the command and function
-// modules still goes to the environment's hooks, which make nothing.
+// declarations and the commands built make statements; every other code
+// goes to the environment's hooks, which make nothing.
 
 #include "handler_support.h"
 
@@ -14,17 +14,17 @@ namespace
 
 TEST(FactoriesTest, StatementCodes)
 {
-    // break, constant, exit, global, if, local, next, pass, repeat, return,
-    // the handler words, switch, throw, try.
-    const uint16_t t_built[] = {7, 17, 38, 45, 51, 60, 68, 72, 92, 99, 104, 117, 118, 121};
+    // break, constant, delete, exit, get, global, if, local, next, pass,
+    // put, repeat, return, the handler words, switch, throw, try.
+    const uint16_t t_built[] = {7, 17, 26, 38, 44, 45, 51, 60, 68, 72, 83, 92, 99, 104, 117, 118, 121};
     for (uint16_t t_code : t_built)
     {
         TsStatement *t_statement = TsN_new_statement(t_code);
         EXPECT_NE(t_statement, nullptr) << t_code;
         delete t_statement;
     }
-    // put, get, "_internal", and a code no row has.
-    for (uint16_t t_code : {83, 44, 55, 500})
+    // "_internal", and a code no row has.
+    for (uint16_t t_code : {55, 500})
         EXPECT_EQ(TsN_new_statement(t_code), nullptr) << t_code;
 }
 

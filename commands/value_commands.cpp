@@ -1,0 +1,312 @@
+// The value commands: put (into, before or after a container or the message
+// box), get, and delete of variables and of chunks of them.
+
+#include "commands/commands.h"
+
+#include "exec/engine.h"
+#include "exec/exec_engine_values.h"
+#include "functions/chunk.h"
+#include "script/error_codes.h"
+#include "script/errors.h"
+#include "script/exec_context.h"
+#include "script/exec_value.h"
+#include "script/expression_parser.h"
+#include "script/globals.h"
+#include "script/keywords.h"
+#include "script/statement.h"
+#include "script/tokenizer.h"
+#include "script/variable.h"
+#include "script/varref.h"
+
+#include <algorithm>
+
+namespace
+{
+
+enum TsValueCommandCode : uint16_t
+{
+    kTsCommandDelete = 26,
+    kTsCommandGet = 44,
+    kTsCommandPut = 83,
+};
+
+// The server sub-table's "unicode".
+constexpr uint16_t kServerUnicode = 4;
+
+// Bounds the targets of one delete, so that a script line cannot make the
+// command hold without end.
+constexpr uindex_t kMaxDeleteTargets = 1024;
+
+Parse_status Fail(TsScriptPoint &sp, Parse_errors p_code)
+{
+    Tsperror->add(p_code, sp);
+    return kParseStatusError;
+}
+
+bool TokenIsMessageBox(TsScriptPoint &sp)
+{
+    return sp.token_is_cstring("msg") || sp.token_is_cstring("message") || sp.token_is_cstring("box");
+}
+
+class TsPut : public TsStatement
+{
+public:
+    ~TsPut() override
+    {
+        delete m_source;
+        delete m_dest;
+    }
+
+    Parse_status parse(TsScriptPoint &sp) override
+    {
+        initpoint(sp);
+        if (sp.skip_token(server_table, kTokenTypeServer, kServerUnicode) == kParseStatusNormal)
+            m_unicode = true;
+        if (sp.parseexp(false, true, m_source) != kParseStatusNormal)
+            return Fail(sp, kTsParseErrorPutExpression);
+
+        Char_class t_type;
+        if (sp.next(t_type) != kParseStatusNormal)
+            return kParseStatusNormal;
+        const LT *t_row = nullptr;
+        if (sp.lookup(factor_table, t_row) != kParseStatusNormal || t_row->type != kTokenTypePreposition)
+        {
+            // The statement ends with its source; the handler reads on.
+            sp.backup();
+            return kParseStatusNormal;
+        }
+        if (t_row->code != kPrepositionTypeInto && t_row->code != kPrepositionTypeAfter && t_row->code != kPrepositionTypeBefore)
+            return Fail(sp, kTsParseErrorPutForm);
+        m_kind = (uint8_t)t_row->code;
+
+        // "msg", "message", "box", or "message box".
+        TsScriptPoint t_saved(sp);
+        if (sp.next(t_type) == kParseStatusNormal && TokenIsMessageBox(sp))
+        {
+            TsScriptPoint t_after(sp);
+            if (!(sp.next(t_type) == kParseStatusNormal && TokenIsMessageBox(sp)))
+                sp = t_after;
+            m_message_box = true;
+            return kParseStatusNormal;
+        }
+        sp = t_saved;
+
+        TsChunk *t_chunk = new TsChunk(true);
+        if (t_chunk == nullptr)
+            return kParseStatusError;
+        m_dest = t_chunk;
+        if (t_chunk->parse(sp, false) != kParseStatusNormal)
+            return Fail(sp, kTsParseErrorPutDestination);
+        return kParseStatusNormal;
+    }
+
+    void exec_ctxt(TsExecContext &ctxt) override
+    {
+        TsAutoValue t_value;
+        if (!ctxt.EvalExprAsValueRef(m_source, kTsExecErrorPutSource, t_value.Out()))
+            return;
+        if (m_dest != nullptr)
+        {
+            m_dest->set(ctxt, t_value, m_kind);
+            return;
+        }
+        TsAutoStringRef t_text;
+        if (!ctxt.ConvertToString(t_value, t_text.Out()))
+        {
+            ctxt.LegacyThrow(kTsExecErrorChunkPutValue);
+            return;
+        }
+        if (m_message_box)
+            TsIdeExecPutIntoMessage(ctxt, t_text, m_kind);
+        else
+            TsEngineExecPutOutput(ctxt, t_text);
+    }
+
+private:
+    TsExpression *m_source = nullptr;
+    TsChunk *m_dest = nullptr;
+    uint8_t m_kind = 0; // 0 none, else the preposition
+    bool m_unicode = false;
+    bool m_message_box = false;
+};
+
+class TsGet : public TsStatement
+{
+public:
+    ~TsGet() override { delete m_value; }
+
+    Parse_status parse(TsScriptPoint &sp) override
+    {
+        initpoint(sp);
+        if (sp.parseexp(false, true, m_value) != kParseStatusNormal)
+            return Fail(sp, kTsParseErrorGetExpression);
+        return kParseStatusNormal;
+    }
+
+    void exec_ctxt(TsExecContext &ctxt) override
+    {
+        TsAutoValue t_value;
+        if (!ctxt.EvalExprAsValueRef(m_value, kTsExecErrorGetValue, t_value.Out()))
+            return;
+        TsEngineExecGet(ctxt, t_value);
+    }
+
+private:
+    TsExpression *m_value = nullptr;
+};
+
+class TsDelete : public TsStatement
+{
+public:
+    ~TsDelete() override
+    {
+        delete m_variable;
+        for (uindex_t i = 0; i < m_count; i++)
+            delete m_targets[i];
+        TsMemoryDeleteArray(m_targets);
+    }
+
+    Parse_status parse(TsScriptPoint &sp) override
+    {
+        initpoint(sp);
+        TsScriptPoint t_start(sp);
+        Char_class t_type;
+        if (sp.next(t_type) != kParseStatusNormal)
+            return kParseStatusNormal;
+
+        // delete local tVar, delete variable tVar[key]
+        if (sp.token_is_cstring("local") || sp.token_is_cstring("global") || sp.token_is_cstring("variable") ||
+            sp.token_is_cstring("var"))
+        {
+            if (sp.next(t_type) != kParseStatusNormal ||
+                TsScriptPointFindVar(sp, sp.gettoken_nameref(), m_variable) != kParseStatusNormal)
+                return Fail(sp, kTsParseErrorDeleteVariable);
+            if (m_variable->parse(sp, false) != kParseStatusNormal || !m_variable->parsearray(sp))
+                return Fail(sp, kTsParseErrorDeleteVariable);
+            return kParseStatusNormal;
+        }
+        sp = t_start;
+
+        // Targets joined by "and"; when they do not parse, delete has none.
+        Tserrorlock++;
+        bool t_parsed = true;
+        for (;;)
+        {
+            if (m_count >= kMaxDeleteTargets)
+            {
+                t_parsed = false;
+                break;
+            }
+            TsChunk *t_chunk = new TsChunk(true);
+            if (t_chunk == nullptr || !TsMemoryResizeArray(m_count + 1, m_targets, m_count))
+            {
+                delete t_chunk;
+                Tserrorlock--;
+                return kParseStatusError;
+            }
+            m_targets[m_count - 1] = t_chunk;
+            if (t_chunk->parse(sp, false) != kParseStatusNormal)
+            {
+                t_parsed = false;
+                break;
+            }
+            TsScriptPoint t_before_and(sp);
+            if (!(sp.next(t_type) == kParseStatusNormal && sp.token_is_cstring("and")))
+            {
+                sp = t_before_and;
+                break;
+            }
+        }
+        Tserrorlock--;
+        if (!t_parsed)
+        {
+            for (uindex_t i = 0; i < m_count; i++)
+                delete m_targets[i];
+            TsMemoryDeleteArray(m_targets);
+            m_targets = nullptr;
+            m_count = 0;
+            sp = t_start;
+        }
+        return kParseStatusNormal;
+    }
+
+    void exec_ctxt(TsExecContext &ctxt) override
+    {
+        if (m_variable != nullptr)
+        {
+            TsEngineExecDeleteVariable(ctxt, m_variable);
+            return;
+        }
+        // With no user interface nothing is selected to delete.
+        if (m_count == 0)
+            return;
+
+        // Chunks of variables go together; a chunk of an object among them
+        // is an error, and objects are not there to delete.
+        bool t_variables = m_targets[0]->isvariable() && m_targets[0]->hastextlevels();
+        for (uindex_t i = 0; i < m_count; i++)
+            if (t_variables != (m_targets[i]->isvariable() && m_targets[i]->hastextlevels()))
+            {
+                ctxt.LegacyThrow(kTsExecErrorDeleteMixedTargets);
+                return;
+            }
+        if (!t_variables)
+        {
+            ctxt.LegacyThrow(kTsExecErrorChunkNoObject);
+            return;
+        }
+        if (m_count == 1)
+        {
+            m_targets[0]->del(ctxt);
+            return;
+        }
+        // Several chunks are all marked first and then deleted from the end,
+        // so that each deletion leaves the others' places alone.
+        TsVariableChunkPtr *t_chunks = nullptr;
+        TsValueRef *t_texts = nullptr;
+        if (!TsMemoryNewArray(m_count, t_chunks) || !TsMemoryNewArray(m_count, t_texts))
+        {
+            TsMemoryDeleteArray(t_chunks);
+            ctxt.SetExecStat(ES_ERROR);
+            return;
+        }
+        bool t_ok = true;
+        for (uindex_t i = 0; i < m_count && t_ok; i++)
+            t_ok = m_targets[i]->markvariable(ctxt, t_texts[i], t_chunks[i], true);
+        for (uindex_t i = 0; i < m_count; i++)
+        {
+            TsValueRelease(t_texts[i]);
+            t_chunks[i].mark.text = nullptr;
+        }
+        if (t_ok)
+        {
+            std::stable_sort(t_chunks, t_chunks + m_count,
+                             [](const TsVariableChunkPtr &a, const TsVariableChunkPtr &b) { return a.mark.start > b.mark.start; });
+            TsEngineExecDeleteVariableChunks(ctxt, t_chunks, m_count);
+        }
+        TsMemoryDeleteArray(t_texts);
+        TsMemoryDeleteArray(t_chunks);
+    }
+
+private:
+    TsVarref *m_variable = nullptr;
+    TsChunk **m_targets = nullptr;
+    uindex_t m_count = 0;
+};
+
+} // namespace
+
+TsStatement *TsCommandsCreate(uint16_t p_code)
+{
+    switch (p_code)
+    {
+    case kTsCommandDelete:
+        return new TsDelete;
+    case kTsCommandGet:
+        return new TsGet;
+    case kTsCommandPut:
+        return new TsPut;
+    default:
+        return nullptr;
+    }
+}

@@ -1,0 +1,300 @@
+// Chunk marking walks the marked range once, chunk by chunk; a negative
+// number first counts the chunks of the range.
+
+#include "exec/exec_chunks.h"
+
+#include "foundation/foundation-unicode.h"
+#include "script/exec_context.h"
+#include "script/random.h"
+
+namespace
+{
+
+// One walk over the chunks of a level within [start, end).
+class ChunkWalk
+{
+public:
+    ChunkWalk(TsExecContext &ctxt, TsTextChunkLevel p_level, TsStringRef p_text, uindex_t p_start, uindex_t p_end)
+        : m_ctxt(ctxt), m_level(p_level), m_text(p_text), m_pos(p_start), m_end(p_end)
+    {
+        if (p_level == kTsChunkLine)
+            m_delimiter = ctxt.GetLineDelimiter();
+        else if (p_level == kTsChunkItem)
+            m_delimiter = ctxt.GetItemDelimiter();
+        // Native text has no combining sequences: its characters are its
+        // code units.
+        if (p_level == kTsChunkCharacter && TsStringIsNative(p_text))
+            m_level = kTsChunkCodeunit;
+        if (m_level == kTsChunkCharacter || m_level == kTsChunkSentence || m_level == kTsChunkTrueword)
+            m_breaks_ok = startbreaks();
+    }
+
+    ~ChunkWalk()
+    {
+        if (m_breaks != nullptr)
+            TsLocaleBreakIteratorRelease(m_breaks);
+        TsValueRelease(m_range_text);
+    }
+
+    ChunkWalk(const ChunkWalk &) = delete;
+    ChunkWalk &operator=(const ChunkWalk &) = delete;
+
+    // False when the locale's break iterator could not be had.
+    bool ok() const { return m_breaks_ok; }
+
+    // The next chunk as [r_start, r_finish); false when there is none.
+    bool next(uindex_t &r_start, uindex_t &r_finish)
+    {
+        switch (m_level)
+        {
+        case kTsChunkLine:
+        case kTsChunkItem:
+        case kTsChunkParagraph:
+            return next_delimited(r_start, r_finish);
+        case kTsChunkWord:
+        case kTsChunkToken:
+            return next_word(r_start, r_finish);
+        case kTsChunkTrueword:
+            return next_trueword(r_start, r_finish);
+        case kTsChunkSentence:
+        case kTsChunkCharacter:
+            return next_break(r_start, r_finish);
+        case kTsChunkCodepoint:
+            return next_codepoint(r_start, r_finish);
+        default:
+            if (m_pos >= m_end)
+                return false;
+            r_start = m_pos;
+            r_finish = ++m_pos;
+            return true;
+        }
+    }
+
+private:
+    unichar_t at(uindex_t p_index) const { return TsStringGetCharAtIndex(m_text, p_index); }
+    bool space_at(uindex_t p_index) const { return TsUnicodeIsWhitespace(at(p_index)); }
+
+    bool next_delimited(uindex_t &r_start, uindex_t &r_finish)
+    {
+        // A delimiter at the very end ends the last chunk rather than
+        // starting an empty one.
+        if (m_pos >= m_end)
+            return false;
+        r_start = m_pos;
+        uindex_t t_found = m_end, t_length = 0;
+        if (m_level == kTsChunkParagraph)
+        {
+            uindex_t t_offset;
+            if (TsStringFirstIndexOfCharInRange(m_text, '\n', TsRangeMake(m_pos, m_end - m_pos), kTsUnicodeCompareOptionExact, t_offset))
+                t_found = t_offset, t_length = 1;
+        }
+        else if (m_delimiter != nullptr && TsStringGetLength(m_delimiter) > 0)
+        {
+            uindex_t t_offset;
+            if (TsStringFirstIndexOf(m_text, m_delimiter, m_pos, m_ctxt.GetStringComparisonType(), t_offset) && t_offset < m_end)
+            {
+                t_found = t_offset;
+                t_length = TsStringGetLength(m_delimiter);
+                if (t_found + t_length > m_end)
+                    t_length = m_end - t_found;
+            }
+        }
+        r_finish = t_found;
+        m_pos = t_found + t_length;
+        if (t_length == 0)
+            m_pos = m_end + 1;
+        return true;
+    }
+
+    bool next_word(uindex_t &r_start, uindex_t &r_finish)
+    {
+        while (m_pos < m_end && space_at(m_pos))
+            m_pos++;
+        if (m_pos >= m_end)
+            return false;
+        r_start = m_pos;
+        if (at(m_pos) == '"')
+        {
+            // A quoted word runs to its closing quote, or to the end of its
+            // line when the quote is not closed on it.
+            uindex_t t_pos = m_pos + 1;
+            while (t_pos < m_end && at(t_pos) != '"' && at(t_pos) != '\n')
+                t_pos++;
+            m_pos = t_pos < m_end ? t_pos + 1 : m_end;
+        }
+        else
+            while (m_pos < m_end && !space_at(m_pos))
+                m_pos++;
+        r_finish = m_pos;
+        return true;
+    }
+
+    // Sentences, characters and truewords follow the basic locale's break
+    // rules over the marked range alone.
+    bool startbreaks()
+    {
+        if (!TsStringCopySubstring(m_text, TsRangeMake(m_pos, m_end - m_pos), m_range_text))
+            return false;
+        TsBreakIteratorType t_type = m_level == kTsChunkCharacter  ? kTsBreakIteratorTypeCharacter
+                                     : m_level == kTsChunkSentence ? kTsBreakIteratorTypeSentence
+                                                                   : kTsBreakIteratorTypeWord;
+        if (!TsLocaleBreakIteratorCreate(kTsLocaleBasic, t_type, m_breaks))
+        {
+            m_breaks = nullptr;
+            return false;
+        }
+        return TsLocaleBreakIteratorSetText(m_breaks, m_range_text);
+    }
+
+    bool next_break(uindex_t &r_start, uindex_t &r_finish)
+    {
+        if (!m_breaks_ok || m_pos >= m_end)
+            return false;
+        int32_t t_boundary = TsLocaleBreakIteratorAdvance(m_breaks);
+        uindex_t t_base = m_end - TsStringGetLength(m_range_text);
+        if (t_boundary < 0 || t_base + (uindex_t)t_boundary <= m_pos)
+            return false;
+        r_start = m_pos;
+        m_pos = t_base + (uindex_t)t_boundary;
+        if (m_pos > m_end)
+            m_pos = m_end;
+        r_finish = m_pos;
+        return true;
+    }
+
+    bool next_trueword(uindex_t &r_start, uindex_t &r_finish)
+    {
+        if (!m_breaks_ok)
+            return false;
+        if (!TsLocaleWordBreakIteratorAdvance(m_range_text, m_breaks, m_word_range))
+            return false;
+        uindex_t t_base = m_end - TsStringGetLength(m_range_text);
+        r_start = t_base + m_word_range.offset;
+        r_finish = r_start + m_word_range.length;
+        return true;
+    }
+
+    bool next_codepoint(uindex_t &r_start, uindex_t &r_finish)
+    {
+        if (m_pos >= m_end)
+            return false;
+        r_start = m_pos;
+        unichar_t t_char = at(m_pos++);
+        if (t_char >= 0xD800 && t_char < 0xDC00 && m_pos < m_end && at(m_pos) >= 0xDC00 && at(m_pos) < 0xE000)
+            m_pos++;
+        r_finish = m_pos;
+        return true;
+    }
+
+    TsExecContext &m_ctxt;
+    TsTextChunkLevel m_level;
+    TsStringRef m_text;
+    TsStringRef m_delimiter = nullptr;
+    uindex_t m_pos;
+    uindex_t m_end;
+    TsStringRef m_range_text = nullptr; // the marked range, for break rules
+    TsBreakIteratorRef m_breaks = nullptr;
+    bool m_breaks_ok = true;
+    TsRange m_word_range = {0, 0};
+};
+
+} // namespace
+
+uindex_t TsStringsCountChunksInRange(TsExecContext &ctxt, TsTextChunkLevel p_level, const TsMarkedText &p_mark)
+{
+    if (p_level == kTsChunkCodeunit || p_level == kTsChunkByte)
+        return p_mark.finish - p_mark.start;
+    ChunkWalk t_walk(ctxt, p_level, static_cast<TsStringRef>(p_mark.text), p_mark.start, p_mark.finish);
+    uindex_t t_count = 0, t_start, t_finish;
+    while (t_walk.next(t_start, t_finish))
+        t_count++;
+    return t_count;
+}
+
+bool TsStringsMarkTextChunkByRange(TsExecContext &ctxt, TsTextChunkLevel p_level, int32_t p_first, int32_t p_last, TsMarkedText &x_mark)
+{
+    // Bytes of data are marked with no text: only the range counts.
+    if (x_mark.text != nullptr && x_mark.finish > TsStringGetLength(static_cast<TsStringRef>(x_mark.text)))
+        x_mark.finish = TsStringGetLength(static_cast<TsStringRef>(x_mark.text));
+    if (x_mark.start > x_mark.finish)
+        x_mark.start = x_mark.finish;
+    int64_t t_first = p_first, t_last = p_last;
+    if (t_first < 0 || t_last < 0)
+    {
+        int64_t t_count = TsStringsCountChunksInRange(ctxt, p_level, x_mark);
+        if (t_first < 0)
+            t_first += t_count;
+        if (t_last < 0)
+            t_last += t_count;
+    }
+    if (t_last < t_first || t_last < 0)
+    {
+        // Nothing: an empty range where the first chunk would start.
+        if (t_first <= 0)
+            x_mark.finish = x_mark.start;
+        else
+        {
+            TsMarkedText t_at = x_mark;
+            if (!TsStringsMarkTextChunkByRange(ctxt, p_level, (int32_t)t_first, (int32_t)t_first, t_at))
+                return false;
+            x_mark.start = x_mark.finish = t_at.start;
+        }
+        return true;
+    }
+    if (t_first < 0)
+        t_first = 0;
+
+    if (p_level == kTsChunkCodeunit || p_level == kTsChunkByte)
+    {
+        uint64_t t_length = x_mark.finish - x_mark.start;
+        uint64_t t_begin = (uint64_t)t_first < t_length ? (uint64_t)t_first : t_length;
+        uint64_t t_stop = (uint64_t)t_last + 1 < t_length ? (uint64_t)t_last + 1 : t_length;
+        x_mark.finish = x_mark.start + (uindex_t)t_stop;
+        x_mark.start = x_mark.start + (uindex_t)t_begin;
+        return true;
+    }
+
+    ChunkWalk t_walk(ctxt, p_level, static_cast<TsStringRef>(x_mark.text), x_mark.start, x_mark.finish);
+    if (!t_walk.ok())
+        return false;
+    uindex_t t_start = 0, t_finish = 0;
+    uindex_t t_mark_start = x_mark.finish, t_mark_finish = x_mark.finish;
+    int64_t t_index = 0;
+    bool t_started = false;
+    while (t_index <= t_last && t_walk.next(t_start, t_finish))
+    {
+        if (t_index == t_first)
+        {
+            t_mark_start = t_start;
+            t_started = true;
+        }
+        if (t_started)
+            t_mark_finish = t_finish;
+        t_index++;
+    }
+    if (!t_started)
+        t_mark_start = t_mark_finish = x_mark.finish;
+    x_mark.start = t_mark_start;
+    x_mark.finish = t_mark_finish;
+    return true;
+}
+
+bool TsStringsMarkTextChunkByOrdinal(TsExecContext &ctxt, TsTextChunkLevel p_level, uint16_t p_ordinal, TsMarkedText &x_mark)
+{
+    int32_t t_index;
+    if (p_ordinal >= 11 && p_ordinal <= 20)
+        t_index = p_ordinal - 11;
+    else if (p_ordinal == 21)
+        t_index = -1;
+    else if (p_ordinal == 24 || p_ordinal == 25)
+    {
+        uindex_t t_count = TsStringsCountChunksInRange(ctxt, p_level, x_mark);
+        if (p_ordinal == 24)
+            t_index = (int32_t)(t_count / 2);
+        else
+            t_index = t_count == 0 ? 0 : (int32_t)TsU_any(t_count);
+    }
+    else
+        return false;
+    return TsStringsMarkTextChunkByRange(ctxt, p_level, t_index, t_index, x_mark);
+}

@@ -1,0 +1,46 @@
+// Text chunk marking: narrowing a marked range of a text to the chunks of one
+// level (lines, paragraphs, sentences, items, words, truewords, tokens,
+// characters, code points, code units, bytes), by number or range and by
+// ordinal. Numbers are 0-based here; negative numbers count from the end.
+
+#ifndef TS_EXEC_EXEC_CHUNKS_H
+#define TS_EXEC_EXEC_CHUNKS_H
+
+#include "exec/engine.h"
+#include "foundation/foundation.h"
+
+class TsExecContext;
+
+// The text levels, by their codes in the factor table.
+enum TsTextChunkLevel : uint16_t
+{
+    kTsChunkLine = 59,
+    kTsChunkParagraph = 60,
+    kTsChunkSentence = 61,
+    kTsChunkItem = 62,
+    kTsChunkTrueword = 63,
+    kTsChunkWord = 64,
+    kTsChunkToken = 65,
+    kTsChunkCharacter = 66,
+    kTsChunkCodepoint = 67,
+    kTsChunkCodeunit = 68,
+    kTsChunkByte = 69,
+};
+
+// The marked text (TsMarkedText, of the Engine module) holds a string, or
+// no text at all for bytes of data, whose marking needs only the range.
+
+// Marks chunks [p_first, p_last] (0-based, negative from the end) of the
+// level within the marked range. A range beyond the end marks an empty
+// range at the end; a range that ends before it starts marks an empty range
+// at its start. False when the text's break rules cannot be had.
+bool TsStringsMarkTextChunkByRange(TsExecContext &ctxt, TsTextChunkLevel p_level, int32_t p_first, int32_t p_last, TsMarkedText &x_mark);
+
+// The ordinals: 11 to 20 first to tenth, 21 last, 24 middle, 25 any.
+// Others mark nothing and answer false, as a failed marking does.
+bool TsStringsMarkTextChunkByOrdinal(TsExecContext &ctxt, TsTextChunkLevel p_level, uint16_t p_ordinal, TsMarkedText &x_mark);
+
+// The number of chunks of the level in the marked range.
+uindex_t TsStringsCountChunksInRange(TsExecContext &ctxt, TsTextChunkLevel p_level, const TsMarkedText &p_mark);
+
+#endif

@@ -1,0 +1,19 @@
+// The exec-layer operations that move values for the value commands: the
+// output of a put with no container, the message box and "it".
+
+#ifndef TS_EXEC_EXEC_ENGINE_VALUES_H
+#define TS_EXEC_EXEC_ENGINE_VALUES_H
+
+#include "foundation/foundation.h"
+
+class TsExecContext;
+
+// The put with no container: the message box's text becomes [p_text].
+void TsEngineExecPutOutput(TsExecContext &ctxt, TsStringRef p_text);
+// Puts [p_text] into, before or after (the preposition codes 7, 4, 1) the
+// message box, which then shows its new text.
+void TsIdeExecPutIntoMessage(TsExecContext &ctxt, TsStringRef p_text, uint16_t p_preposition);
+// "get": [p_value] into "it".
+void TsEngineExecGet(TsExecContext &ctxt, TsValueRef p_value);
+
+#endif
