@@ -111,9 +111,9 @@ static IO_stat TsFilesReadBytes(TsExecContext &ctxt, TsFilesStream &x_stream, ui
 static void TsFilesReadComplete(TsExecContext &ctxt, TsValueRef p_data, IO_stat p_status, bool p_text, TsValueRef &r_value)
 {
     Tsshellfd = -1;
-    switch (p_status)
+    switch (uint32_t(p_status))
     {
-    case kTsFilesStatusTimedOut: ctxt.SetTheResultToStaticCString("timed out"); break;
+    case uint32_t(kTsFilesStatusTimedOut): ctxt.SetTheResultToStaticCString("timed out"); break;
     case IO_EOF: ctxt.SetTheResultToStaticCString("eof"); break;
     case IO_ERROR: ctxt.SetTheResultToStaticCString("error reading file"); break;
     default: ctxt.SetTheResultToEmpty(); break;

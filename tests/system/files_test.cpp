@@ -33,7 +33,9 @@ std::string Python(const std::string &p_program)
     while (t_pipe != nullptr && (t_count = fread(t_buffer, 1, sizeof(t_buffer), t_pipe)) > 0)
         t_output.append(t_buffer, t_count);
     if (t_pipe != nullptr)
+    {
         EXPECT_EQ(pclose(t_pipe), 0) << p_program;
+    }
     return t_output;
 }
 

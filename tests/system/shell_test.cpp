@@ -54,6 +54,9 @@ protected:
     {
         Tsabortscript = false;
         TsS_killall();
+        // The emptied table's block goes as start-up's shut-down frees it.
+        TsMemoryDeallocate(Tsprocesses);
+        Tsprocesses = nullptr;
         sigaction(SIGCHLD, &m_child_action, nullptr);
     }
     struct sigaction m_child_action;
