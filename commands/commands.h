@@ -7,6 +7,7 @@
 #include "script/statement.h"
 
 class TsProperty;
+class TsVarref;
 
 // "set [the] property to value".
 class TsSet : public TsStatement
@@ -25,5 +26,75 @@ private:
 // The value commands (put, get, delete of variables and their chunks) by
 // their command codes; null for any other code.
 TsStatement *TsCommandsCreate(uint16_t p_code);
+
+// "combine" and "split": variable ("with" | "by" | "using") (element
+// delimiter ["and" key delimiter] | "row" | "column") ["as" "set"].
+class TsArrayOp : public TsStatement
+{
+public:
+    explicit TsArrayOp(bool p_combine);
+    ~TsArrayOp() override;
+    Parse_status parse(TsScriptPoint &sp) override;
+    void exec_ctxt(TsExecContext &ctxt) override;
+
+    // The flags word: the direction, the delimiter source (0 the
+    // expressions, 1 the row, 2 the column delimiter) and the form (0 plain,
+    // 1 as set).
+    static constexpr uint16_t kTsArrayOpCombine = 1 << 0;
+    static constexpr uint16_t kTsArrayOpSourceShift = 1;
+    static constexpr uint16_t kTsArrayOpRow = 1;
+    static constexpr uint16_t kTsArrayOpColumn = 2;
+    static constexpr uint16_t kTsArrayOpFormShift = 5;
+    static constexpr uint16_t kTsArrayOpAsSet = 1;
+
+private:
+    TsVarref *m_varref;      // the variable, with its subscripts
+    TsExpression *m_element; // the element delimiter, or none
+    TsExpression *m_key;     // the key delimiter, or none
+    uint16_t m_flags;
+};
+
+class TsCombine : public TsArrayOp
+{
+public:
+    TsCombine() : TsArrayOp(true) {}
+};
+
+class TsSplit : public TsArrayOp
+{
+public:
+    TsSplit() : TsArrayOp(false) {}
+};
+
+// "union" and "intersect": variable ("with" | "by") expression
+// ["recursively"].
+class TsSetOp : public TsStatement
+{
+public:
+    explicit TsSetOp(bool p_intersect);
+    ~TsSetOp() override;
+    Parse_status parse(TsScriptPoint &sp) override;
+    void exec_ctxt(TsExecContext &ctxt) override;
+
+    static constexpr uint8_t kTsSetOpIntersect = 1 << 0;
+    static constexpr uint8_t kTsSetOpRecursive = 1 << 2;
+
+private:
+    TsVarref *m_varref;     // the destination array variable
+    TsExpression *m_source; // the source array
+    uint8_t m_flags;
+};
+
+class TsArrayUnionCmd : public TsSetOp
+{
+public:
+    TsArrayUnionCmd() : TsSetOp(false) {}
+};
+
+class TsArrayIntersectCmd : public TsSetOp
+{
+public:
+    TsArrayIntersectCmd() : TsSetOp(true) {}
+};
 
 #endif

@@ -20,6 +20,10 @@
 enum TsStatementCode : uint16_t
 {
     kTsStatementBreak = 7,
+    kTsStatementCombine = 15,
+    kTsStatementIntersect = 56,
+    kTsStatementSplit = 113,
+    kTsStatementUnion = 127,
     kTsStatementConstant = 17,
     kTsStatementExit = 38,
     kTsStatementGlobal = 45,
@@ -56,6 +60,14 @@ TsStatement *TsN_new_statement(uint16_t p_code)
         return new TsBreak;
     case kTsStatementSet:
         return new TsSet;
+    case kTsStatementCombine:
+        return new TsCombine;
+    case kTsStatementSplit:
+        return new TsSplit;
+    case kTsStatementUnion:
+        return new TsArrayUnionCmd;
+    case kTsStatementIntersect:
+        return new TsArrayIntersectCmd;
     case kTsStatementConstant:
         return new TsLocalConstant;
     case kTsStatementExit:
