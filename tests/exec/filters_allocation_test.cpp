@@ -10,6 +10,7 @@
 
 #include "exec/exec_filters.h"
 #include "script/dictionary.h"
+#include "tests/support/allocation_sweep.h"
 
 using namespace exec_test;
 
@@ -20,25 +21,9 @@ namespace
 
 void Sweep(const char *p_what, const std::function<bool()> &p_work)
 {
-    SCOPED_TRACE(p_what);
     ASSERT_TRUE(p_work());
     Tseerror->clear();
-    int64_t t_live = TsMemoryGetLiveBlockCount();
-    ASSERT_TRUE(TsMemorySetFailingAllocation(0));
-    ASSERT_TRUE(p_work());
-    Tseerror->clear();
-    uint64_t t_count = TsMemoryGetAllocationCount();
-    ASSERT_GT(t_count, 0u);
-    ASSERT_EQ(TsMemoryGetLiveBlockCount(), t_live);
-    for (uint64_t i = 1; i <= t_count; i++)
-    {
-        ASSERT_TRUE(TsMemorySetFailingAllocation(i));
-        p_work();
-        ASSERT_TRUE(TsMemorySetFailingAllocation(0));
-        Tseerror->clear();
-        ASSERT_EQ(TsMemoryGetLiveBlockCount(), t_live) << "allocation " << i << " of " << t_count << " leaked";
-    }
-    ASSERT_TRUE(p_work());
+    ts_test::SweepAllocationFailures(p_what, false, p_work, [] { Tseerror->clear(); });
 }
 
 class FiltersAllocationTest : public ExecTest

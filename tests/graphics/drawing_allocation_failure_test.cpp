@@ -5,6 +5,7 @@
 // behind.
 
 #include "graphics/graphics.h"
+#include "tests/support/allocation_sweep.h"
 
 #include <gtest/gtest.h>
 
@@ -17,26 +18,8 @@ namespace
 {
 void Sweep(const char *p_what, bool p_must_notice, const std::function<bool()> &p_work)
 {
-    SCOPED_TRACE(p_what);
     ASSERT_TRUE(TsGBlendModesInitialize());
-    int64_t t_live = TsMemoryGetLiveBlockCount();
-    ASSERT_TRUE(TsMemorySetFailingAllocation(0));
-    ASSERT_TRUE(p_work());
-    uint64_t t_count = TsMemoryGetAllocationCount();
-    ASSERT_GT(t_count, 0u);
-    ASSERT_EQ(TsMemoryGetLiveBlockCount(), t_live);
-    for (uint64_t i = 1; i <= t_count; i++)
-    {
-        ASSERT_TRUE(TsMemorySetFailingAllocation(i));
-        bool t_result = p_work();
-        ASSERT_TRUE(TsMemorySetFailingAllocation(0));
-        if (p_must_notice)
-        {
-            EXPECT_FALSE(t_result) << "allocation " << i << " of " << t_count << " failed unnoticed";
-        }
-        ASSERT_EQ(TsMemoryGetLiveBlockCount(), t_live) << "allocation " << i << " of " << t_count << " leaked";
-    }
-    ASSERT_TRUE(p_work());
+    ts_test::SweepAllocationFailures(p_what, p_must_notice, p_work);
     TsGBlendModesFinalize();
 }
 

@@ -5,6 +5,7 @@
 #include "graphics/graphics.h"
 
 #include "foundation/foundation.h"
+#include "tests/support/allocation_sweep.h"
 
 #include <gtest/gtest.h>
 
@@ -18,21 +19,7 @@ namespace
 
 void Sweep(const char *p_what, const std::function<bool()> &p_work)
 {
-    SCOPED_TRACE(p_what);
-    int64_t t_live = TsMemoryGetLiveBlockCount();
-    ASSERT_TRUE(TsMemorySetFailingAllocation(0));
-    ASSERT_TRUE(p_work());
-    uint64_t t_count = TsMemoryGetAllocationCount();
-    ASSERT_GT(t_count, 0u);
-    ASSERT_EQ(TsMemoryGetLiveBlockCount(), t_live);
-    for (uint64_t i = 1; i <= t_count; i++)
-    {
-        ASSERT_TRUE(TsMemorySetFailingAllocation(i));
-        EXPECT_FALSE(p_work()) << "allocation " << i << " of " << t_count << " failed unnoticed";
-        ASSERT_TRUE(TsMemorySetFailingAllocation(0));
-        ASSERT_EQ(TsMemoryGetLiveBlockCount(), t_live) << "allocation " << i << " of " << t_count << " leaked";
-    }
-    ASSERT_TRUE(p_work());
+    ts_test::SweepAllocationFailures(p_what, true, p_work);
 }
 
 TEST(PixelsAllocationFailure, BlendModeTable)

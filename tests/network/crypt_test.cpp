@@ -5,6 +5,7 @@
 #include "support.h"
 
 #include "script/globals.h"
+#include "tests/support/allocation_sweep.h"
 
 #include <optional>
 
@@ -442,19 +443,9 @@ TEST_F(CryptTest, AllocationFailuresEndCleanly)
     };
     ASSERT_TRUE(t_work());
     int64_t t_live = TsMemoryGetLiveBlockCount();
-    ASSERT_TRUE(TsMemorySetFailingAllocation(0));
-    ASSERT_TRUE(t_work());
-    uint64_t t_count = TsMemoryGetAllocationCount();
-    ASSERT_GT(t_count, 0u);
-    ASSERT_EQ(TsMemoryGetLiveBlockCount(), t_live);
-    for (uint64_t i = 1; i <= t_count; i++)
-    {
-        ASSERT_TRUE(TsMemorySetFailingAllocation(i));
-        t_work();
-        ASSERT_TRUE(TsMemorySetFailingAllocation(0));
-        ASSERT_EQ(TsMemoryGetLiveBlockCount(), t_live) << "allocation " << i << " of " << t_count << " leaked";
-    }
-    EXPECT_TRUE(t_work());
+    ts_test::SweepAllocationFailures("cipher and RSA", false, t_work);
+    if (HasFatalFailure())
+        return;
 
     // The cipher list stops adding after a failed append and leaves nothing
     // behind (its first few allocations, to keep the sweep short).

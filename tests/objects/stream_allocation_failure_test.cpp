@@ -9,6 +9,7 @@
 #include "objects/object_stream.h"
 #include "objects/stack_file_io.h"
 #include "objects/typed_value.h"
+#include "tests/support/allocation_sweep.h"
 
 #include <functional>
 
@@ -26,22 +27,8 @@ protected:
     // succeed with no failure injected.
     void Sweep(const char *p_what, const std::function<bool()> &p_work)
     {
-        SCOPED_TRACE(p_what);
         ASSERT_TRUE(p_work());
-        int64_t t_live = TsMemoryGetLiveBlockCount();
-        ASSERT_TRUE(TsMemorySetFailingAllocation(0));
-        ASSERT_TRUE(p_work());
-        uint64_t t_count = TsMemoryGetAllocationCount();
-        ASSERT_GT(t_count, 0u);
-        ASSERT_EQ(TsMemoryGetLiveBlockCount(), t_live);
-        for (uint64_t i = 1; i <= t_count; i++)
-        {
-            ASSERT_TRUE(TsMemorySetFailingAllocation(i));
-            p_work();
-            ASSERT_TRUE(TsMemorySetFailingAllocation(0));
-            ASSERT_EQ(TsMemoryGetLiveBlockCount(), t_live) << "allocation " << i << " of " << t_count << " leaked";
-        }
-        EXPECT_TRUE(p_work());
+        ts_test::SweepAllocationFailures(p_what, false, p_work);
     }
 };
 
