@@ -5,6 +5,7 @@
 // subsystems and join these sequences then.
 
 #include "startup/lifecycle.h"
+#include "startup/notify.h"
 
 #include "network/crypt.h"
 #include "objects/names.h"
@@ -278,6 +279,9 @@ bool X_open(int p_argc, char **p_argv, char **p_env)
     Tsscreen = new (std::nothrow) TsUIDC;
     if (Tsscreen == nullptr)
         return false;
+    // Worker threads hand work to the main thread with or without a user
+    // interface, so the queue exists from here on.
+    TsNotifyInitialize();
 
     if (TsStartupInterfaceInitialize != nullptr)
     {

@@ -8,6 +8,7 @@
 #include "objects/object.h"
 #include "script/parameter.h"
 #include "script/transient.h"
+#include "startup/notify.h"
 #include "startup/startup.h"
 #include "system/system.h"
 
@@ -140,6 +141,11 @@ bool TsUIDC::wait(double p_duration, bool p_dispatch, bool p_anyevent)
         // and the quit flag end the wait early too.
         if (Tsquit)
             return true;
+        // Callbacks handed over by other threads; the safe ones only where
+        // messages may be sent.
+        bool t_notified = TsNotifyDispatch(p_dispatch);
+        if (t_notified && p_anyevent)
+            return false;
         if (handlepending())
         {
             if (p_anyevent)
@@ -152,6 +158,10 @@ bool TsUIDC::wait(double p_duration, bool p_dispatch, bool p_anyevent)
         if (m_npending != 0 && m_pending[0].time < t_until)
             t_until = m_pending[0].time;
         bool t_got_event = false;
+        // A callback pushed since the dispatch above must not wait for the
+        // end of the sleep.
+        if (TsNotifyHasPending(p_dispatch))
+            t_until = t_now;
         if (t_until > t_now)
         {
             t_got_event = TsS_poll(t_until - t_now, 0);

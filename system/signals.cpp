@@ -202,6 +202,11 @@ bool TsSignalsInstall()
     return t_success;
 }
 
+void TsS_wakewait()
+{
+    TsSignalWake();
+}
+
 int TsSignalsGetWakeDescriptor()
 {
     return s_wake_pipe[0];

@@ -429,6 +429,9 @@ bool TsSignalsInstall();
 // The read end of the self-pipe (readable while signals wait to be
 // handled), or -1 before TsSignalsInstall.
 int TsSignalsGetWakeDescriptor();
+// Any thread: ends the main thread's current or next TsS_poll early through
+// the self-pipe (nothing before TsSignalsInstall).
+void TsS_wakewait();
 // Main thread: drains the self-pipe and carries out what the handlers
 // recorded (reaps children, counts user signals, answers a termination
 // request). The main loop calls it after each wait; TsS_poll calls it too.
