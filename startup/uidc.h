@@ -20,6 +20,7 @@ struct TsPendingMessage
     TsNameRef name;         // owned
     TsParameter *params;    // owned chain of ready values
     double time;            // engine time it falls due at
+    uint32_t id;            // 0 for an object's own timer, else the message's number
 };
 
 class TsUIDC
@@ -61,12 +62,28 @@ public:
     // Queues [p_name] for [p_object] after [p_delay] milliseconds, with no
     // arguments (the timers of objects, such as "idle").
     void addtimer(TsObject *p_object, TsNameRef p_name, uint32_t p_delay);
+    // Queues a script's message for [p_object] at engine time [p_time] with
+    // the next message number, taking over [p_params].
+    virtual void addmessage(TsObject *p_object, TsNameRef p_name, double p_time, TsParameter *p_params);
+    // addmessage with the number put into the result; false (nothing
+    // queued, [p_params] left to the caller) when the queue is full.
+    bool addusermessage(TsObject *p_object, TsNameRef p_name, double p_time, TsParameter *p_params);
+    // Drops the first queued message numbered [p_id]; nothing when none is.
+    void cancelmessageid(uint32_t p_id);
     // Sends the first queued message that is due, the transient properties
     // saved, reset and restored around it; true when one was sent.
     bool handlepending();
+    // One step of the queue at [x_now]: without [p_dispatch] only the
+    // objects' own timers are sent, and a due "idle" timer is put back by
+    // the idle rate. [x_eventtime] is lowered to when the next step is due.
+    bool handlepending(double &x_now, double &x_eventtime, bool p_dispatch);
     // Drops the queued messages of [p_object] (of [p_name] only, when given).
     void cancelmessageobject(TsObject *p_object, TsNameRef p_name = nullptr);
     uindex_t getpendingcount() const { return m_npending; }
+    const TsPendingMessage &getpending(uindex_t p_index) const { return m_pending[p_index]; }
+
+    // Most messages a script may have waiting at once.
+    static constexpr uindex_t kMaxUserMessages = 65536;
 
     // Rebuilds the menus of the menu bar group in use (the default one when
     // none is set); [p_force] rebuilds unchanged menus too.
@@ -74,10 +91,12 @@ public:
 
 private:
     void freepending(uindex_t p_index);
+    bool doaddmessage(TsObject *p_object, TsNameRef p_name, double p_time, uint32_t p_id, TsParameter *p_params);
 
     TsPendingMessage *m_pending = nullptr; // owned, in order of time
     uindex_t m_npending = 0;
     uindex_t m_pending_size = 0;
+    uint32_t m_messageid = 0; // numbers handed out so far; never reset
     bool m_lockmoves = false;
     double m_locktime = 0.0; // when moves were locked
 };

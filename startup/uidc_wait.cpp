@@ -7,17 +7,22 @@
 
 #include "objects/object.h"
 #include "script/parameter.h"
+#include "script/variable.h"
 #include "script/transient.h"
+#include "startup/interface_globals.h"
 #include "startup/notify.h"
 #include "startup/startup.h"
 #include "system/system.h"
+
+#include <cstdio>
+#include <cstring>
 
 // [SECTION] Pending messages
 
 // Queues an entry for [p_object] at [p_time], after the entries due no
 // later; false when memory runs out.
 static bool TsUIDCQueue(TsPendingMessage *&x_pending, uindex_t &x_count, uindex_t &x_size, TsObject *p_object,
-                        TsNameRef p_name, TsParameter *p_params, double p_time)
+                        TsNameRef p_name, TsParameter *p_params, double p_time, uint32_t p_id = 0)
 {
     if (x_count == x_size && !TsMemoryResizeArray(x_size == 0 ? 4 : x_size * 2, x_pending, x_size))
         return false;
@@ -26,15 +31,68 @@ static bool TsUIDCQueue(TsPendingMessage *&x_pending, uindex_t &x_count, uindex_
         t_at--;
     for (uindex_t i = x_count; i > t_at; i--)
         x_pending[i] = x_pending[i - 1];
-    x_pending[t_at] = TsPendingMessage{p_object->gethandle(), TsValueRetain(p_name), p_params, p_time};
+    x_pending[t_at] = TsPendingMessage{p_object->gethandle(), TsValueRetain(p_name), p_params, p_time, p_id};
     x_count++;
     return true;
+}
+
+static void TsUIDCFreeParams(TsParameter *p_params)
+{
+    while (p_params != nullptr)
+    {
+        TsParameter *t_next = p_params->getnext();
+        delete p_params;
+        p_params = t_next;
+    }
+}
+
+bool TsUIDC::doaddmessage(TsObject *p_object, TsNameRef p_name, double p_time, uint32_t p_id, TsParameter *p_params)
+{
+    return TsUIDCQueue(m_pending, m_npending, m_pending_size, p_object, p_name, p_params, p_time, p_id);
+}
+
+void TsUIDC::addmessage(TsObject *p_object, TsNameRef p_name, double p_time, TsParameter *p_params)
+{
+    if (p_object == nullptr)
+    {
+        TsUIDCFreeParams(p_params);
+        return;
+    }
+    // Numbers wrap past the top, skipping 0, which marks objects' timers.
+    if (++m_messageid == 0)
+        m_messageid = 1;
+    if (!doaddmessage(p_object, p_name, p_time, m_messageid, p_params))
+        TsUIDCFreeParams(p_params);
+}
+
+bool TsUIDC::addusermessage(TsObject *p_object, TsNameRef p_name, double p_time, TsParameter *p_params)
+{
+    if (m_npending >= kMaxUserMessages)
+        return false;
+    addmessage(p_object, p_name, p_time, p_params);
+    char t_number[16];
+    snprintf(t_number, sizeof(t_number), "%u", m_messageid);
+    if (Tsresult != nullptr)
+        Tsresult->sets(reinterpret_cast<const char_t *>(t_number), uindex_t(strlen(t_number)));
+    return true;
+}
+
+void TsUIDC::cancelmessageid(uint32_t p_id)
+{
+    for (uindex_t i = 0; i < m_npending; i++)
+        if (m_pending[i].id == p_id)
+        {
+            freepending(i);
+            return;
+        }
 }
 
 void TsUIDC::addtimer(TsObject *p_object, TsNameRef p_name, uint32_t p_delay)
 {
     if (p_object == nullptr)
         return;
+    // One timer of a name per object: what was queued under it goes.
+    cancelmessageobject(p_object, p_name);
     TsUIDCQueue(m_pending, m_npending, m_pending_size, p_object, p_name, nullptr, TsS_time() + p_delay / 1000.0);
 }
 
@@ -55,7 +113,9 @@ void TsUIDC::delaymessage(TsObject *p_object, TsNameRef p_name, TsStringRef p_fi
         t_param->setnext(t_params);
         t_params = t_param;
     }
-    if (TsUIDCQueue(m_pending, m_npending, m_pending_size, p_object, p_name, t_params, TsS_time()))
+    if (++m_messageid == 0)
+        m_messageid = 1;
+    if (TsUIDCQueue(m_pending, m_npending, m_pending_size, p_object, p_name, t_params, TsS_time(), m_messageid))
         return;
     while (t_params != nullptr)
     {
@@ -84,10 +144,37 @@ void TsUIDC::freepending(uindex_t p_index)
 bool TsUIDC::handlepending()
 {
     double t_now = TsS_time();
+    double t_event = t_now;
+    return handlepending(t_now, t_event, true);
+}
+
+bool TsUIDC::handlepending(double &x_now, double &x_eventtime, bool p_dispatch)
+{
+    bool t_sent = false;
     for (uindex_t i = 0; i < m_npending; i++)
     {
-        if (m_pending[i].time > t_now)
-            continue;
+        if (m_pending[i].time > x_now)
+            break;
+        if (!p_dispatch)
+        {
+            // A script's message waits for a wait that dispatches.
+            if (m_pending[i].id != 0)
+                continue;
+            if (TsNameIsEqualTo(m_pending[i].name, TsNAME("idle"), kTsUnicodeCompareOptionCaseless))
+            {
+                // Put back behind what falls due before the next idle.
+                double t_new = x_now + TsidleRate / 1000.0;
+                uindex_t t_last = i;
+                while (t_last + 1 < m_npending && m_pending[t_last + 1].time <= t_new)
+                    t_last++;
+                TsPendingMessage t_idle = m_pending[i];
+                for (uindex_t j = i; j < t_last; j++)
+                    m_pending[j] = m_pending[j + 1];
+                t_idle.time = t_new;
+                m_pending[t_last] = t_idle;
+                continue;
+            }
+        }
         // Taken out of the queue before it is sent: the handler may queue
         // or cancel messages.
         TsPendingMessage t_entry = m_pending[i];
@@ -105,15 +192,22 @@ bool TsUIDC::handlepending()
         }
         t_entry.object->Release();
         TsValueRelease(t_entry.name);
-        while (t_entry.params != nullptr)
-        {
-            TsParameter *t_next = t_entry.params->getnext();
-            delete t_entry.params;
-            t_entry.params = t_next;
-        }
-        return true;
+        TsUIDCFreeParams(t_entry.params);
+        x_now = TsS_time();
+        // A message of an object already gone counts as nothing sent.
+        t_sent = t_object != nullptr;
+        break;
     }
-    return false;
+    // The next step is due when the first message this wait may send is;
+    // without dispatch that is the first timer, wherever it stands.
+    for (uindex_t i = 0; i < m_npending; i++)
+        if (p_dispatch || m_pending[i].id == 0)
+        {
+            if (m_pending[i].time < x_eventtime)
+                x_eventtime = m_pending[i].time;
+            break;
+        }
+    return t_sent;
 }
 
 void TsUIDC::cancelmessageobject(TsObject *p_object, TsNameRef p_name)
@@ -146,7 +240,8 @@ bool TsUIDC::wait(double p_duration, bool p_dispatch, bool p_anyevent)
         bool t_notified = TsNotifyDispatch(p_dispatch);
         if (t_notified && p_anyevent)
             return false;
-        if (handlepending())
+        double t_event = t_end;
+        if (handlepending(t_now, t_event, p_dispatch))
         {
             if (p_anyevent)
                 return false;
@@ -154,9 +249,7 @@ bool TsUIDC::wait(double p_duration, bool p_dispatch, bool p_anyevent)
             continue;
         }
         // Sleep until the end, or until the next queued message falls due.
-        double t_until = t_end;
-        if (m_npending != 0 && m_pending[0].time < t_until)
-            t_until = m_pending[0].time;
+        double t_until = t_event;
         bool t_got_event = false;
         // A callback pushed since the dispatch above must not wait for the
         // end of the sleep.

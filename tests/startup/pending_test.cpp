@@ -1,0 +1,201 @@
+// The queue of pending messages: kept in order of time, numbered for
+// scripts, cancelled by object, name or number, and never sent to an object
+// that is gone.
+
+#include "support.h"
+
+#include "objects/object.h"
+#include "script/parameter.h"
+#include "script/variable.h"
+#include "startup/clear_globals.h"
+#include "startup/interface_globals.h"
+#include "startup/startup.h"
+#include "startup/uidc.h"
+#include "system/system.h"
+
+#include <string>
+#include <vector>
+
+using namespace startup_test;
+
+namespace
+{
+
+std::vector<std::string> g_sent;
+
+std::string NameText(TsNameRef p_name)
+{
+    char *t_utf8 = nullptr;
+    uindex_t t_count = 0;
+    EXPECT_TRUE(TsStringConvertToUTF8(TsNameGetString(p_name), t_utf8, t_count));
+    std::string t_text(t_utf8, t_count);
+    TsMemoryDeallocate(t_utf8);
+    return t_text;
+}
+
+class Recorder : public TsObject
+{
+public:
+    explicit Recorder(const char *p_tag) : m_tag(p_tag) {}
+    void timer(TsNameRef p_name, TsParameter *) override { g_sent.push_back(m_tag + ":" + NameText(p_name)); }
+
+private:
+    std::string m_tag;
+};
+
+class PendingTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        StartFoundation();
+        if (Tssystem == nullptr)
+        {
+            ASSERT_TRUE(TsS_init());
+        }
+        X_clear_globals();
+        g_sent.clear();
+        m_now = TsS_time();
+    }
+    void TearDown() override { X_clear_globals(); }
+
+    // Sends what is due at [p_at] until nothing is, dispatching.
+    void DrainAt(double p_at, bool p_dispatch = true)
+    {
+        for (int i = 0; i < 100; i++)
+        {
+            double t_now = p_at, t_event = p_at + 100.0;
+            if (!m_screen.handlepending(t_now, t_event, p_dispatch) && (m_screen.getpendingcount() == 0 || !Due(p_at)))
+                return;
+        }
+    }
+    bool Due(double p_at)
+    {
+        for (uindex_t i = 0; i < m_screen.getpendingcount(); i++)
+            if (m_screen.getpending(i).time <= p_at)
+                return true;
+        return false;
+    }
+
+    TsUIDC m_screen;
+    double m_now = 0;
+};
+
+TEST_F(PendingTest, MessagesGoInOrderOfTimeAndEqualTimesInOrderQueued)
+{
+    Recorder t_a("a"), t_b("b");
+    m_screen.addmessage(&t_a, TsNAME("third"), m_now + 3, nullptr);
+    m_screen.addmessage(&t_b, TsNAME("first"), m_now + 1, nullptr);
+    m_screen.addmessage(&t_a, TsNAME("secondA"), m_now + 2, nullptr);
+    m_screen.addmessage(&t_b, TsNAME("secondB"), m_now + 2, nullptr);
+    m_screen.addmessage(&t_a, TsNAME("fourth"), m_now + 4, nullptr);
+
+    // Nothing is due yet; the event time says when the first one is.
+    double t_clock = m_now, t_event = m_now + 100;
+    EXPECT_FALSE(m_screen.handlepending(t_clock, t_event, true));
+    EXPECT_DOUBLE_EQ(t_event, m_now + 1);
+    EXPECT_TRUE(g_sent.empty());
+
+    DrainAt(m_now + 3.5);
+    EXPECT_EQ(g_sent, (std::vector<std::string>{"b:first", "a:secondA", "b:secondB", "a:third"}));
+    EXPECT_EQ(m_screen.getpendingcount(), 1u);
+    m_screen.cancelmessageobject(&t_a);
+    EXPECT_EQ(m_screen.getpendingcount(), 0u);
+}
+
+// The result's text.
+std::string ResultText()
+{
+    TsValueRef t_value = Tsresult->getvalueref();
+    if (t_value == nullptr || TsValueGetTypeCode(t_value) != kTsValueTypeCodeString)
+        return "<not text>";
+    char *t_utf8 = nullptr;
+    uindex_t t_count = 0;
+    EXPECT_TRUE(TsStringConvertToUTF8(static_cast<TsStringRef>(t_value), t_utf8, t_count));
+    std::string t_text(t_utf8, t_count);
+    TsMemoryDeallocate(t_utf8);
+    return t_text;
+}
+
+TEST_F(PendingTest, NumbersStartAtOneAndCancelByNumberOrObject)
+{
+    Recorder t_a("a"), t_b("b");
+    TsVariable *t_saved = Tsresult;
+    ASSERT_TRUE(TsVariable::create(Tsresult));
+    // An object's own timer takes no number.
+    m_screen.addtimer(&t_a, TsNAME("idle"), 5000);
+    ASSERT_TRUE(m_screen.addusermessage(&t_a, TsNAME("one"), m_now, nullptr));
+    EXPECT_EQ(ResultText(), "1");
+    ASSERT_TRUE(m_screen.addusermessage(&t_b, TsNAME("two"), m_now, nullptr));
+    EXPECT_EQ(ResultText(), "2");
+    ASSERT_TRUE(m_screen.addusermessage(&t_a, TsNAME("three"), m_now, nullptr));
+    ASSERT_TRUE(m_screen.addusermessage(&t_b, TsNAME("ONE"), m_now, nullptr));
+    EXPECT_EQ(m_screen.getpendingcount(), 5u);
+
+    // A number not queued changes nothing.
+    m_screen.cancelmessageid(99);
+    EXPECT_EQ(m_screen.getpendingcount(), 5u);
+    m_screen.cancelmessageid(2);
+    EXPECT_EQ(m_screen.getpendingcount(), 4u);
+    // By name (in any letter case) only that object's go.
+    m_screen.cancelmessageobject(&t_a, TsNAME("ONE"));
+    EXPECT_EQ(m_screen.getpendingcount(), 3u);
+    DrainAt(m_now);
+    EXPECT_EQ(g_sent, (std::vector<std::string>{"a:three", "b:ONE"}));
+    // The timer of the object is still there; cancelling by object ends it.
+    m_screen.cancelmessageobject(&t_a);
+    EXPECT_EQ(m_screen.getpendingcount(), 0u);
+    delete Tsresult;
+    Tsresult = t_saved;
+}
+
+TEST_F(PendingTest, ATimerReplacesWhatWasQueuedUnderItsName)
+{
+    Recorder t_a("a");
+    ASSERT_TRUE(m_screen.addusermessage(&t_a, TsNAME("blink"), m_now, nullptr));
+    m_screen.addtimer(&t_a, TsNAME("blink"), 10);
+    m_screen.addtimer(&t_a, TsNAME("Blink"), 20);
+    ASSERT_EQ(m_screen.getpendingcount(), 1u);
+    EXPECT_EQ(m_screen.getpending(0).id, 0u);
+}
+
+TEST_F(PendingTest, WithoutDispatchOnlyTimersGoAndIdleIsPutBack)
+{
+    Recorder t_a("a");
+    TsidleRate = 200;
+    m_screen.addtimer(&t_a, TsNAME("idle"), 0);
+    ASSERT_TRUE(m_screen.addusermessage(&t_a, TsNAME("script"), m_now, nullptr));
+    m_screen.addtimer(&t_a, TsNAME("blink"), 0);
+    m_screen.addmessage(&t_a, TsNAME("soon"), m_now + 0.1, nullptr);
+    m_screen.addmessage(&t_a, TsNAME("later"), m_now + 1, nullptr);
+
+    // The first pass moves idle back and does not look again at the timer
+    // that took its place; the next pass sends that.
+    double t_clock = m_now + 0.01, t_event = m_now + 100;
+    EXPECT_FALSE(m_screen.handlepending(t_clock, t_event, false));
+    EXPECT_TRUE(g_sent.empty());
+    EXPECT_TRUE(m_screen.handlepending(t_clock, t_event, false));
+    EXPECT_EQ(g_sent, (std::vector<std::string>{"a:blink"}));
+    // idle now sits behind what falls due within the idle rate.
+    ASSERT_EQ(m_screen.getpendingcount(), 4u);
+    EXPECT_EQ(NameText(m_screen.getpending(0).name), "script");
+    EXPECT_EQ(NameText(m_screen.getpending(1).name), "soon");
+    EXPECT_EQ(NameText(m_screen.getpending(2).name), "idle");
+    EXPECT_NEAR(m_screen.getpending(2).time, m_now + 0.21, 1e-9);
+    EXPECT_EQ(NameText(m_screen.getpending(3).name), "later");
+    m_screen.cancelmessageobject(&t_a);
+}
+
+TEST_F(PendingTest, NothingGoesToAnObjectThatIsGone)
+{
+    Recorder *t_gone = new Recorder("gone");
+    Recorder t_kept("kept");
+    m_screen.addmessage(t_gone, TsNAME("never"), m_now, nullptr);
+    m_screen.addmessage(&t_kept, TsNAME("sent"), m_now, nullptr);
+    delete t_gone;
+    DrainAt(m_now);
+    EXPECT_EQ(g_sent, (std::vector<std::string>{"kept:sent"}));
+    EXPECT_EQ(m_screen.getpendingcount(), 0u);
+}
+
+} // namespace
