@@ -75,6 +75,12 @@ TsUIDC::~TsUIDC()
     while (m_npending != 0)
         freepending(m_npending - 1);
     TsMemoryDeleteArray(m_pending);
+    while (m_runloop_actions != nullptr)
+    {
+        _TsRunloopAction *t_next = m_runloop_actions->next;
+        TsMemoryDelete(m_runloop_actions);
+        m_runloop_actions = t_next;
+    }
 }
 
 // [SECTION] Palette of colour numbers

@@ -23,6 +23,14 @@ struct TsPendingMessage
     uint32_t id;            // 0 for an object's own timer, else the message's number
 };
 
+// An action that plug-ins ask to run at every turn of the wait.
+struct _TsRunloopAction
+{
+    void (*callback)(void *p_context);
+    void *context;
+    _TsRunloopAction *next;
+};
+
 class TsUIDC
 {
 public:
@@ -85,6 +93,15 @@ public:
     // Most messages a script may have waiting at once.
     static constexpr uindex_t kMaxUserMessages = 65536;
 
+    // Registers [p_callback] to run with [p_context] at every turn of the
+    // wait, newest first; [r_handle] unregisters it. False when out of memory.
+    bool AddRunloopAction(void (*p_callback)(void *), void *p_context, _TsRunloopAction *&r_handle);
+    // Nothing for an unknown or null handle.
+    void RemoveRunloopAction(_TsRunloopAction *p_handle);
+    bool HasRunloopActions() const { return m_runloop_actions != nullptr; }
+    // Runs every action; an action may remove itself.
+    void DoRunloopActions();
+
     // Rebuilds the menus of the menu bar group in use (the default one when
     // none is set); [p_force] rebuilds unchanged menus too.
     void updatemenubar(bool p_force);
@@ -96,6 +113,7 @@ private:
     TsPendingMessage *m_pending = nullptr; // owned, in order of time
     uindex_t m_npending = 0;
     uindex_t m_pending_size = 0;
+    _TsRunloopAction *m_runloop_actions = nullptr; // owned, newest first
     uint32_t m_messageid = 0; // numbers handed out so far; never reset
     bool m_lockmoves = false;
     double m_locktime = 0.0; // when moves were locked

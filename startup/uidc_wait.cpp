@@ -223,6 +223,41 @@ void TsUIDC::cancelmessageobject(TsObject *p_object, TsNameRef p_name)
     }
 }
 
+// [SECTION] Run-loop actions
+
+bool TsUIDC::AddRunloopAction(void (*p_callback)(void *), void *p_context, _TsRunloopAction *&r_handle)
+{
+    _TsRunloopAction *t_action = nullptr;
+    if (p_callback == nullptr || !TsMemoryNew(t_action))
+        return false;
+    *t_action = _TsRunloopAction{p_callback, p_context, m_runloop_actions};
+    m_runloop_actions = t_action;
+    r_handle = t_action;
+    return true;
+}
+
+void TsUIDC::RemoveRunloopAction(_TsRunloopAction *p_handle)
+{
+    for (_TsRunloopAction **t_link = &m_runloop_actions; *t_link != nullptr; t_link = &(*t_link)->next)
+        if (*t_link == p_handle)
+        {
+            *t_link = p_handle->next;
+            TsMemoryDelete(p_handle);
+            return;
+        }
+}
+
+void TsUIDC::DoRunloopActions()
+{
+    for (_TsRunloopAction *t_action = m_runloop_actions; t_action != nullptr;)
+    {
+        // Taken first: the action may remove itself.
+        _TsRunloopAction *t_next = t_action->next;
+        t_action->callback(t_action->context);
+        t_action = t_next;
+    }
+}
+
 // [SECTION] Waiting
 
 bool TsUIDC::wait(double p_duration, bool p_dispatch, bool p_anyevent)
@@ -233,6 +268,7 @@ bool TsUIDC::wait(double p_duration, bool p_dispatch, bool p_anyevent)
     {
         // At most one queued message a step; signals (drained by the poll)
         // and the quit flag end the wait early too.
+        DoRunloopActions();
         if (Tsquit)
             return true;
         // Callbacks handed over by other threads; the safe ones only where

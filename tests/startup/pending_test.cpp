@@ -163,8 +163,9 @@ TEST_F(PendingTest, WithoutDispatchOnlyTimersGoAndIdleIsPutBack)
 {
     Recorder t_a("a");
     TsidleRate = 200;
+    // Due before both timers, whatever the clock read when they were queued.
+    m_screen.addmessage(&t_a, TsNAME("script"), m_now - 1, nullptr);
     m_screen.addtimer(&t_a, TsNAME("idle"), 0);
-    ASSERT_TRUE(m_screen.addusermessage(&t_a, TsNAME("script"), m_now, nullptr));
     m_screen.addtimer(&t_a, TsNAME("blink"), 0);
     m_screen.addmessage(&t_a, TsNAME("soon"), m_now + 0.1, nullptr);
     m_screen.addmessage(&t_a, TsNAME("later"), m_now + 1, nullptr);
@@ -196,6 +197,38 @@ TEST_F(PendingTest, NothingGoesToAnObjectThatIsGone)
     DrainAt(m_now);
     EXPECT_EQ(g_sent, (std::vector<std::string>{"kept:sent"}));
     EXPECT_EQ(m_screen.getpendingcount(), 0u);
+}
+
+struct ActionLog
+{
+    TsUIDC *screen;
+    _TsRunloopAction *self = nullptr;
+    std::vector<int> *ran;
+    int number;
+};
+
+void RunAction(void *p_context)
+{
+    ActionLog *t_log = static_cast<ActionLog *>(p_context);
+    t_log->ran->push_back(t_log->number);
+    // The second one removes itself while the list is walked.
+    if (t_log->number == 2)
+        t_log->screen->RemoveRunloopAction(t_log->self);
+}
+
+TEST_F(PendingTest, RunloopActionsRunNewestFirstAndMayRemoveThemselves)
+{
+    std::vector<int> t_ran;
+    ActionLog t_one{&m_screen, nullptr, &t_ran, 1}, t_two{&m_screen, nullptr, &t_ran, 2};
+    EXPECT_FALSE(m_screen.HasRunloopActions());
+    ASSERT_TRUE(m_screen.AddRunloopAction(RunAction, &t_one, t_one.self));
+    ASSERT_TRUE(m_screen.AddRunloopAction(RunAction, &t_two, t_two.self));
+    m_screen.DoRunloopActions();
+    m_screen.DoRunloopActions();
+    EXPECT_EQ(t_ran, (std::vector<int>{2, 1, 1}));
+    // An unknown handle is ignored; the one left goes with the screen.
+    m_screen.RemoveRunloopAction(nullptr);
+    EXPECT_TRUE(m_screen.HasRunloopActions());
 }
 
 } // namespace
