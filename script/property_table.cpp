@@ -8,6 +8,7 @@
 
 #include "exec/engine.h"
 #include "exec/exec_datetime.h"
+#include "exec/exec_debugging.h"
 #include "exec/exec_files.h"
 #include "exec/exec_legacy.h"
 #include "exec/exec_math.h"
@@ -235,12 +236,12 @@ const TsPropertyInfo kTsPropertyInfoTable[] = {
     {620, false, 11, nullptr, TS_PROPERTY_GETTER(TsStringRef, TsFilesGetTemporaryFolder), nullptr, false, false, 0}, // temporary
     {177, false, 1, nullptr, TS_PROPERTY_GETTER(bool, TsMultimediaGetRecording), TS_PROPERTY_SETTER(bool, TsMultimediaSetRecording), false, false, 0}, // recording
     {190, false, 11, nullptr, TS_PROPERTY_GETTER(TsStringRef, TsSecurityGetSslCertificates), TS_PROPERTY_SETTER(TsStringRef, TsSecuritySetSslCertificates), false, false, 0}, // sslcertificates
-    {79, false, 1, nullptr, nullptr, nullptr, false, false, 0}, // traceabort (not built)
-    {80, false, 5, nullptr, nullptr, nullptr, false, false, 0}, // tracedelay (not built)
-    {81, false, 1, nullptr, nullptr, nullptr, false, false, 0}, // tracereturn (not built)
-    {82, false, 11, nullptr, nullptr, nullptr, false, false, 0}, // tracestack (not built)
-    {83, false, 5, nullptr, nullptr, nullptr, false, false, 0}, // traceuntil (not built)
-    {187, false, 1, nullptr, nullptr, nullptr, false, false, 0}, // messagemessages (not built)
+    {79, false, 1, nullptr, TS_PROPERTY_GETTER(bool, TsDebuggingGetTraceAbort), TS_PROPERTY_SETTER(bool, TsDebuggingSetTraceAbort), false, false, 0}, // traceabort
+    {80, false, 5, nullptr, TS_PROPERTY_GETTER(uint32_t, TsDebuggingGetTraceDelay), TS_PROPERTY_SETTER(uint32_t, TsDebuggingSetTraceDelay), false, false, 0}, // tracedelay
+    {81, false, 1, nullptr, TS_PROPERTY_GETTER(bool, TsDebuggingGetTraceReturn), TS_PROPERTY_SETTER(bool, TsDebuggingSetTraceReturn), false, false, 0}, // tracereturn
+    {82, false, 11, nullptr, TS_PROPERTY_GETTER(TsStringRef, TsDebuggingGetTraceStack), TS_PROPERTY_SETTER(TsStringRef, TsDebuggingSetTraceStack), false, false, 0}, // tracestack
+    {83, false, 5, nullptr, TS_PROPERTY_GETTER(uint32_t, TsDebuggingGetTraceUntil), TS_PROPERTY_SETTER(uint32_t, TsDebuggingSetTraceUntil), false, false, 0}, // traceuntil
+    {187, false, 1, nullptr, TS_PROPERTY_GETTER(bool, TsDebuggingGetMessageMessages), TS_PROPERTY_SETTER(bool, TsDebuggingSetMessageMessages), false, false, 0}, // messagemessages
     {279, false, 1, nullptr, TS_PROPERTY_GETTER(bool, TsInterfaceGetCentered), TS_PROPERTY_SETTER(bool, TsInterfaceSetCentered), false, false, 0}, // centered
     {282, false, 1, nullptr, TS_PROPERTY_GETTER(bool, TsInterfaceGetGrid), TS_PROPERTY_SETTER(bool, TsInterfaceSetGrid), false, false, 0}, // grid
     {283, false, 5, nullptr, TS_PROPERTY_GETTER(uint32_t, TsInterfaceGetGridSize), TS_PROPERTY_SETTER(uint32_t, TsInterfaceSetGridSize), false, false, 0}, // gridsize
@@ -257,8 +258,8 @@ const TsPropertyInfo kTsPropertyInfoTable[] = {
     {213, false, 11, nullptr, nullptr, nullptr, false, false, 0}, // networkinterfaces (not built)
     {185, false, 11, nullptr, nullptr, nullptr, false, false, 0}, // debugcontext (not built)
     {186, false, 11, nullptr, nullptr, nullptr, false, false, 0}, // executioncontexts (not built)
-    {184, false, 11, nullptr, nullptr, nullptr, false, false, 0}, // breakpoints (not built)
-    {188, false, 11, nullptr, nullptr, nullptr, false, false, 0}, // watchedvariables (not built)
+    {184, false, 11, nullptr, TS_PROPERTY_GETTER(TsStringRef, TsDebuggingGetBreakpoints), TS_PROPERTY_SETTER(TsStringRef, TsDebuggingSetBreakpoints), false, false, 0}, // breakpoints
+    {188, false, 11, nullptr, TS_PROPERTY_GETTER(TsStringRef, TsDebuggingGetWatchedVariables), TS_PROPERTY_SETTER(TsStringRef, TsDebuggingSetWatchedVariables), false, false, 0}, // watchedvariables
     {123, false, 0, nullptr, nullptr, nullptr, false, true, 0}, // clipboarddata (not built)
     {118, false, 0, nullptr, nullptr, nullptr, false, true, 0}, // dragdata (not built)
     {123, false, 0, nullptr, nullptr, nullptr, false, false, 0}, // clipboarddata (not built)

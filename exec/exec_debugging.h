@@ -1,0 +1,37 @@
+// The exec-layer Debugging module: the trace settings and the breakpoint
+// and watch lists a debugger written in script reads and sets.
+
+#ifndef TS_EXEC_DEBUGGING_H
+#define TS_EXEC_DEBUGGING_H
+
+#include "foundation/foundation.h"
+#include "script/exec_context.h"
+
+// The pause between traced statements, in milliseconds; kept for the
+// debugger to read back.
+extern uint16_t Tstracedelay;
+
+void TsDebuggingGetTraceAbort(TsExecContext &ctxt, bool &r_value);
+void TsDebuggingSetTraceAbort(TsExecContext &ctxt, bool p_value);
+void TsDebuggingGetTraceDelay(TsExecContext &ctxt, uint32_t &r_value);
+// Above 65535: execution error 453, the delay unchanged.
+void TsDebuggingSetTraceDelay(TsExecContext &ctxt, uint32_t p_value);
+void TsDebuggingGetTraceReturn(TsExecContext &ctxt, bool &r_value);
+void TsDebuggingSetTraceReturn(TsExecContext &ctxt, bool p_value);
+void TsDebuggingGetTraceUntil(TsExecContext &ctxt, uint32_t &r_value);
+// Above 65535 (65535 itself means none): execution error 453.
+void TsDebuggingSetTraceUntil(TsExecContext &ctxt, uint32_t p_value);
+// The name of the trace stack; empty when there is none.
+void TsDebuggingGetTraceStack(TsExecContext &ctxt, TsStringRef &r_value);
+// Empty clears it; any other name must be a stack's (execution error 454).
+void TsDebuggingSetTraceStack(TsExecContext &ctxt, TsStringRef p_value);
+void TsDebuggingGetMessageMessages(TsExecContext &ctxt, bool &r_value);
+void TsDebuggingSetMessageMessages(TsExecContext &ctxt, bool p_value);
+// The breakpoint and watch lists, one line each; empty when the text
+// cannot be made. A line that does not parse fails the statement.
+void TsDebuggingGetBreakpoints(TsExecContext &ctxt, TsStringRef &r_value);
+void TsDebuggingSetBreakpoints(TsExecContext &ctxt, TsStringRef p_value);
+void TsDebuggingGetWatchedVariables(TsExecContext &ctxt, TsStringRef &r_value);
+void TsDebuggingSetWatchedVariables(TsExecContext &ctxt, TsStringRef p_value);
+
+#endif
