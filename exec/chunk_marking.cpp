@@ -211,7 +211,7 @@ uindex_t TsStringsCountChunksInRange(TsExecContext &ctxt, TsTextChunkLevel p_lev
     return t_count;
 }
 
-bool TsStringsMarkTextChunkByRange(TsExecContext &ctxt, TsTextChunkLevel p_level, int32_t p_first, int32_t p_last, TsMarkedText &x_mark)
+static bool MarkByRange(TsExecContext &ctxt, TsTextChunkLevel p_level, int32_t p_first, int32_t p_last, TsMarkedText &x_mark, TsTextChunkHint *x_hint)
 {
     // Bytes of data are marked with no text: only the range counts.
     if (x_mark.text != nullptr && x_mark.finish > TsStringGetLength(static_cast<TsStringRef>(x_mark.text)))
@@ -235,7 +235,7 @@ bool TsStringsMarkTextChunkByRange(TsExecContext &ctxt, TsTextChunkLevel p_level
         else
         {
             TsMarkedText t_at = x_mark;
-            if (!TsStringsMarkTextChunkByRange(ctxt, p_level, (int32_t)t_first, (int32_t)t_first, t_at))
+            if (!MarkByRange(ctxt, p_level, (int32_t)t_first, (int32_t)t_first, t_at, x_hint))
                 return false;
             x_mark.start = x_mark.finish = t_at.start;
         }
@@ -254,12 +254,20 @@ bool TsStringsMarkTextChunkByRange(TsExecContext &ctxt, TsTextChunkLevel p_level
         return true;
     }
 
-    ChunkWalk t_walk(ctxt, p_level, static_cast<TsStringRef>(x_mark.text), x_mark.start, x_mark.finish);
+    // A remembered chunk start at or before the first one wanted saves
+    // walking the chunks before it again.
+    uindex_t t_walk_from = x_mark.start;
+    int64_t t_index = 0;
+    if (x_hint != nullptr && (int64_t)x_hint->index <= t_first && x_hint->offset >= x_mark.start && x_hint->offset <= x_mark.finish)
+    {
+        t_walk_from = x_hint->offset;
+        t_index = x_hint->index;
+    }
+    ChunkWalk t_walk(ctxt, p_level, static_cast<TsStringRef>(x_mark.text), t_walk_from, x_mark.finish);
     if (!t_walk.ok())
         return false;
     uindex_t t_start = 0, t_finish = 0;
     uindex_t t_mark_start = x_mark.finish, t_mark_finish = x_mark.finish;
-    int64_t t_index = 0;
     bool t_started = false;
     while (t_index <= t_last && t_walk.next(t_start, t_finish))
     {
@@ -274,9 +282,23 @@ bool TsStringsMarkTextChunkByRange(TsExecContext &ctxt, TsTextChunkLevel p_level
     }
     if (!t_started)
         t_mark_start = t_mark_finish = x_mark.finish;
+    else if (x_hint != nullptr)
+        *x_hint = TsTextChunkHint{(uindex_t)t_first, t_mark_start};
     x_mark.start = t_mark_start;
     x_mark.finish = t_mark_finish;
     return true;
+}
+
+bool TsStringsMarkTextChunkByRange(TsExecContext &ctxt, TsTextChunkLevel p_level, int32_t p_first, int32_t p_last, TsMarkedText &x_mark)
+{
+    return MarkByRange(ctxt, p_level, p_first, p_last, x_mark, nullptr);
+}
+
+bool TsStringsMarkTextChunkByRangeFrom(TsExecContext &ctxt, TsTextChunkLevel p_level, int32_t p_first, int32_t p_last, TsMarkedText &x_mark,
+                                       TsTextChunkHint &x_hint)
+{
+    bool t_delimited = p_level == kTsChunkLine || p_level == kTsChunkItem || p_level == kTsChunkParagraph;
+    return MarkByRange(ctxt, p_level, p_first, p_last, x_mark, t_delimited ? &x_hint : nullptr);
 }
 
 bool TsStringsMarkTextChunkByOrdinal(TsExecContext &ctxt, TsTextChunkLevel p_level, uint16_t p_ordinal, TsMarkedText &x_mark)

@@ -36,6 +36,21 @@ enum TsTextChunkLevel : uint16_t
 // at its start. False when the text's break rules cannot be had.
 bool TsStringsMarkTextChunkByRange(TsExecContext &ctxt, TsTextChunkLevel p_level, int32_t p_first, int32_t p_last, TsMarkedText &x_mark);
 
+// A remembered place in a text: chunk [index] (0-based) of a level starts at
+// code unit [offset]. Valid only for the same text, range, level, delimiter
+// and comparison option it was found with.
+struct TsTextChunkHint
+{
+    uindex_t index;
+    uindex_t offset;
+};
+
+// As TsStringsMarkTextChunkByRange for lines, paragraphs and items; the walk
+// starts at [x_hint] when it lies at or before the first chunk marked, and
+// [x_hint] then holds the start of that chunk.
+bool TsStringsMarkTextChunkByRangeFrom(TsExecContext &ctxt, TsTextChunkLevel p_level, int32_t p_first, int32_t p_last, TsMarkedText &x_mark,
+                                       TsTextChunkHint &x_hint);
+
 // The ordinals: 11 to 20 first to tenth, 21 last, 24 middle, 25 any.
 // Others mark nothing and answer false, as a failed marking does.
 bool TsStringsMarkTextChunkByOrdinal(TsExecContext &ctxt, TsTextChunkLevel p_level, uint16_t p_ordinal, TsMarkedText &x_mark);

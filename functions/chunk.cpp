@@ -68,6 +68,8 @@ TsChunk::~TsChunk()
     for (uindex_t i = 0; i < m_object_count; i++)
         freereference(m_object_refs[i]);
     TsMemoryDeleteArray(m_object_refs);
+    TsValueRelease(m_hint_text);
+    TsValueRelease(m_hint_delimiter);
     delete m_source;
     delete m_destvar;
 }
@@ -340,10 +342,14 @@ bool TsChunk::evalbase(TsExecContext &ctxt, TsValueRef &r_value)
 
 bool TsChunk::mark(TsExecContext &ctxt, TsMarkedText &x_mark)
 {
+    bool t_coarsest = true;
     for (uint16_t t_index = 0; t_index < kTsChunkTextLevels; t_index++)
     {
         if ((m_text_mask & (1u << t_index)) == 0)
             continue;
+        bool t_whole = t_coarsest && x_mark.text != nullptr && x_mark.start == 0 &&
+                       x_mark.finish == TsStringGetLength(static_cast<TsStringRef>(x_mark.text));
+        t_coarsest = false;
         Reference &t_ref = m_text[t_index];
         TsTextChunkLevel t_level = (TsTextChunkLevel)(kTsChunkLine + t_index);
         if (t_ref.kind != kChunkByNumber && t_ref.kind != kChunkRange)
@@ -367,13 +373,48 @@ bool TsChunk::mark(TsExecContext &ctxt, TsMarkedText &x_mark)
         int32_t t_to = t_zero_based(t_last);
         if (t_first == 0 && t_ref.kind == kChunkRange)
             t_from = 0;
-        if (!TsStringsMarkTextChunkByRange(ctxt, t_level, t_from, t_to, x_mark))
+        TsStringRef t_delimiter = t_level == kTsChunkLine ? ctxt.GetLineDelimiter() : t_level == kTsChunkItem ? ctxt.GetItemDelimiter() : nullptr;
+        bool t_marked;
+        if (t_whole && (t_level == kTsChunkLine || t_level == kTsChunkItem || t_level == kTsChunkParagraph) && t_from >= 0)
+            t_marked = markwithhint(ctxt, t_level, t_delimiter, t_from, t_to, x_mark);
+        else
+            t_marked = TsStringsMarkTextChunkByRange(ctxt, t_level, t_from, t_to, x_mark);
+        if (!t_marked)
         {
             ctxt.LegacyThrow(kTsExecErrorChunkMark);
             return false;
         }
     }
     return true;
+}
+
+bool TsChunk::markwithhint(TsExecContext &ctxt, TsTextChunkLevel p_level, TsStringRef p_delimiter, int32_t p_from, int32_t p_to,
+                           TsMarkedText &x_mark)
+{
+    // Chunks near the start are found at once; a remembered place pays only
+    // further in, where the text is first frozen into an immutable copy (no
+    // copying: the variable's buffer becomes that copy) that the hint holds.
+    constexpr int32_t kHintFrom = 32;
+    if (p_from < kHintFrom)
+        return TsStringsMarkTextChunkByRange(ctxt, p_level, p_from, p_to, x_mark);
+    TsStringRef t_frozen = nullptr;
+    if (!TsStringCopy(static_cast<TsStringRef>(x_mark.text), t_frozen))
+        return TsStringsMarkTextChunkByRange(ctxt, p_level, p_from, p_to, x_mark);
+    uint32_t t_option = (uint32_t)ctxt.GetStringComparisonType() | ((uint32_t)p_level << 8);
+    if (t_frozen == m_hint_text && p_delimiter == m_hint_delimiter && t_option == m_hint_option)
+        TsValueRelease(t_frozen);
+    else
+    {
+        TsValueRelease(m_hint_text);
+        TsValueRelease(m_hint_delimiter);
+        m_hint_text = t_frozen;
+        m_hint_delimiter = p_delimiter != nullptr ? TsValueRetain(p_delimiter) : nullptr;
+        m_hint_option = t_option;
+        m_hint = {0, 0};
+    }
+    // The frozen text has the same units as the one given.
+    x_mark.text = m_hint_text;
+    return TsStringsMarkTextChunkByRangeFrom(ctxt, p_level, p_from, p_to, x_mark, m_hint);
 }
 
 bool TsChunk::marktext(TsExecContext &ctxt, TsStringRef p_text, TsMarkedText &r_mark)

@@ -74,6 +74,8 @@ private:
     // The value the chunk's levels apply to: the variable, the source, or
     // (with object levels) the object's text.
     bool evalbase(TsExecContext &ctxt, TsValueRef &r_value);
+    // Marks the coarsest level of a whole text from the remembered place.
+    bool markwithhint(TsExecContext &ctxt, TsTextChunkLevel p_level, TsStringRef p_delimiter, int32_t p_from, int32_t p_to, TsMarkedText &x_mark);
     // The text levels are applied to [p_text] into [r_mark].
     bool marktext(TsExecContext &ctxt, TsStringRef p_text, TsMarkedText &r_mark);
 
@@ -85,6 +87,15 @@ private:
     uindex_t m_object_count = 0;
     TsExpression *m_source = nullptr;    // the value the levels apply to
     TsVarref *m_destvar = nullptr;       // the variable of a destination
+
+    // Where the coarsest level's last chunk by number began, so that line i
+    // of a text in a loop walks on from line i - 1 instead of from the start.
+    // Kept for an immutable text only (retained here), with the delimiter
+    // and comparison option it was found under.
+    TsStringRef m_hint_text = nullptr;
+    TsStringRef m_hint_delimiter = nullptr;
+    uint32_t m_hint_option = 0;
+    TsTextChunkHint m_hint = {0, 0};
 };
 
 #endif
