@@ -4,8 +4,11 @@
 #ifndef TS_COMMANDS_COMMANDS_H
 #define TS_COMMANDS_COMMANDS_H
 
+#include "script/error_codes.h"
+#include "script/keywords.h"
 #include "script/statement.h"
 
+class TsChunk;
 class TsProperty;
 class TsVarref;
 
@@ -95,6 +98,61 @@ class TsArrayIntersectCmd : public TsSetOp
 {
 public:
     TsArrayIntersectCmd() : TsSetOp(true) {}
+};
+
+// What tells the four arithmetic commands apart: the connecting word's
+// token type, their error numbers and their operations (the source first
+// for number and number and for array and array; the array first for array
+// and number).
+struct TsArithmeticCommandInfo
+{
+    Token_type word;
+    Parse_errors parse_source, parse_word, parse_destination;
+    Exec_errors exec_source, exec_destination, exec_array_into_number, exec_store;
+    void (*numbers)(TsExecContext &, double, double, double &);
+    void (*array_number)(TsExecContext &, TsArrayRef, double, TsArrayRef &);
+    void (*arrays)(TsExecContext &, TsArrayRef, TsArrayRef, TsArrayRef &);
+};
+extern const TsArithmeticCommandInfo kTsAddInfo, kTsSubtractInfo, kTsMultiplyInfo, kTsDivideInfo;
+
+// "add" expression "to" container, "subtract" expression "from" container,
+// "multiply" / "divide" container preposition expression.
+class TsArithmeticCommand : public TsStatement
+{
+public:
+    explicit TsArithmeticCommand(const TsArithmeticCommandInfo &p_info);
+    ~TsArithmeticCommand() override;
+    Parse_status parse(TsScriptPoint &sp) override;
+    void exec_ctxt(TsExecContext &ctxt) override;
+
+private:
+    Parse_status parsedestination(TsScriptPoint &sp);
+
+    const TsArithmeticCommandInfo &m_info;
+    TsExpression *m_source = nullptr;
+    TsChunk *m_chunk = nullptr;   // the destination chunk, or none
+    TsVarref *m_varref = nullptr; // owned without a chunk, else the chunk's own
+};
+
+class TsAdd : public TsArithmeticCommand
+{
+public:
+    TsAdd() : TsArithmeticCommand(kTsAddInfo) {}
+};
+class TsSubtract : public TsArithmeticCommand
+{
+public:
+    TsSubtract() : TsArithmeticCommand(kTsSubtractInfo) {}
+};
+class TsMultiply : public TsArithmeticCommand
+{
+public:
+    TsMultiply() : TsArithmeticCommand(kTsMultiplyInfo) {}
+};
+class TsDivide : public TsArithmeticCommand
+{
+public:
+    TsDivide() : TsArithmeticCommand(kTsDivideInfo) {}
 };
 
 #endif

@@ -20,7 +20,11 @@
 enum TsStatementCode : uint16_t
 {
     kTsStatementBreak = 7,
+    kTsStatementAdd = 2,
     kTsStatementCombine = 15,
+    kTsStatementDivide = 29,
+    kTsStatementMultiply = 67,
+    kTsStatementSubtract = 116,
     kTsStatementIntersect = 56,
     kTsStatementSplit = 113,
     kTsStatementUnion = 127,
@@ -60,6 +64,14 @@ TsStatement *TsN_new_statement(uint16_t p_code)
         return new TsBreak;
     case kTsStatementSet:
         return new TsSet;
+    case kTsStatementAdd:
+        return new TsAdd;
+    case kTsStatementSubtract:
+        return new TsSubtract;
+    case kTsStatementMultiply:
+        return new TsMultiply;
+    case kTsStatementDivide:
+        return new TsDivide;
     case kTsStatementCombine:
         return new TsCombine;
     case kTsStatementSplit:

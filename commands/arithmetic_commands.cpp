@@ -1,0 +1,208 @@
+// The arithmetic commands add, subtract, multiply and divide: a variable,
+// an array element or a chunk changed in place by a number or an array.
+
+#include "commands/commands.h"
+
+#include "exec/exec_math.h"
+#include "functions/chunk.h"
+#include "script/container.h"
+#include "script/error_codes.h"
+#include "script/errors.h"
+#include "script/exec_context.h"
+#include "script/exec_value.h"
+#include "script/expression_parser.h"
+#include "script/keywords.h"
+#include "script/tokenizer.h"
+#include "script/varref.h"
+
+TsArithmeticCommand::TsArithmeticCommand(const TsArithmeticCommandInfo &p_info) : m_info(p_info)
+{
+}
+
+TsArithmeticCommand::~TsArithmeticCommand()
+{
+    delete m_source;
+    if (m_chunk != nullptr)
+        delete m_chunk; // owns the borrowed variable reference
+    else
+        delete m_varref;
+}
+
+Parse_status TsArithmeticCommand::parsedestination(TsScriptPoint &sp)
+{
+    Char_class t_type;
+    if (sp.next(t_type) == kParseStatusNormal && t_type == kCharClassIdentifier &&
+        TsScriptPointFindVar(sp, sp.gettoken_nameref(), m_varref) == kParseStatusNormal)
+    {
+        if (!m_varref->parsearray(sp))
+        {
+            Tsperror->add(m_info.parse_destination, sp);
+            return kParseStatusError;
+        }
+        return kParseStatusNormal;
+    }
+    sp.backup();
+    m_varref = nullptr;
+    m_chunk = new TsChunk(true);
+    if (m_chunk == nullptr || m_chunk->parse(sp, false) != kParseStatusNormal)
+    {
+        Tsperror->add(m_info.parse_destination, sp);
+        return kParseStatusError;
+    }
+    // A whole variable is read and stored through the variable itself.
+    if (m_chunk->isvariable() && !m_chunk->hastextlevels() && !m_chunk->hasobjectlevels())
+        m_varref = m_chunk->getrootvarref();
+    return kParseStatusNormal;
+}
+
+Parse_status TsArithmeticCommand::parse(TsScriptPoint &sp)
+{
+    initpoint(sp);
+    bool t_source_first = m_info.word != kTokenTypePreposition;
+    if (!t_source_first && parsedestination(sp) != kParseStatusNormal)
+        return kParseStatusError;
+    if (t_source_first && sp.parseexp(false, true, m_source) != kParseStatusNormal)
+    {
+        Tsperror->add(m_info.parse_source, sp);
+        return kParseStatusError;
+    }
+    Char_class t_type;
+    const LT *t_row = nullptr;
+    if (sp.next(t_type) != kParseStatusNormal || sp.lookup(factor_table, t_row) != kParseStatusNormal || t_row == nullptr ||
+        t_row->type != m_info.word)
+    {
+        Tsperror->add(m_info.parse_word, sp);
+        return kParseStatusError;
+    }
+    if (t_source_first)
+        return parsedestination(sp);
+    if (sp.parseexp(false, true, m_source) != kParseStatusNormal)
+    {
+        Tsperror->add(m_info.parse_source, sp);
+        return kParseStatusError;
+    }
+    return kParseStatusNormal;
+}
+
+void TsArithmeticCommand::exec_ctxt(TsExecContext &ctxt)
+{
+    ctxt.SetLineAndColumn(getline(), getcolumn());
+    bool t_expected = ctxt.GetNumberExpected();
+    ctxt.SetNumberExpected(true);
+    TsExecValue t_source{};
+    TsExecValue t_destination{};
+    TsContainer *t_container = nullptr;
+    bool t_ok = ctxt.EvaluateExpression(m_source, m_info.exec_source, t_source);
+    if (t_ok && !ctxt.ConvertToNumberOrArray(t_source))
+    {
+        ctxt.LegacyThrow(m_info.exec_source);
+        t_ok = false;
+    }
+    if (t_ok)
+    {
+        if (m_varref != nullptr)
+        {
+            t_ok = m_varref->evalcontainer(ctxt, t_container);
+            if (t_ok)
+            {
+                t_container->eval_ctxt(ctxt, t_destination);
+                t_ok = !ctxt.HasError();
+            }
+            if (!t_ok)
+                ctxt.LegacyThrow(m_info.exec_destination);
+        }
+        else
+            t_ok = ctxt.EvaluateExpression(m_chunk, m_info.exec_destination, t_destination);
+    }
+    if (t_ok && !ctxt.ConvertToNumberOrArray(t_destination))
+    {
+        ctxt.LegacyThrow(m_info.exec_destination);
+        t_ok = false;
+    }
+    ctxt.SetNumberExpected(t_expected);
+
+    TsExecValue t_result{};
+    if (t_ok)
+    {
+        bool t_source_array = t_source.type == kTsExecValueTypeArrayRef;
+        bool t_destination_array = t_destination.type == kTsExecValueTypeArrayRef;
+        if (t_source_array && !t_destination_array)
+            ctxt.LegacyThrow(m_info.exec_array_into_number);
+        else if (!t_destination_array)
+        {
+            m_info.numbers(ctxt, t_source.double_value, t_destination.double_value, t_result.double_value);
+            t_result.type = kTsExecValueTypeDouble;
+        }
+        else
+        {
+            if (t_source_array)
+                m_info.arrays(ctxt, t_source.arrayref_value, t_destination.arrayref_value, t_result.arrayref_value);
+            else
+                m_info.array_number(ctxt, t_destination.arrayref_value, t_source.double_value, t_result.arrayref_value);
+            if (t_result.arrayref_value != nullptr)
+                t_result.type = kTsExecValueTypeArrayRef;
+        }
+        if (!ctxt.HasError() && t_result.type != kTsExecValueTypeNone)
+        {
+            if (t_container != nullptr)
+            {
+                if (!t_container->give_value(ctxt, t_result))
+                    ctxt.SetExecStat(ES_ERROR);
+            }
+            else
+            {
+                if (!m_chunk->set(ctxt, TsExecTypeBoxInPlace(t_result), kPrepositionTypeInto))
+                    ctxt.LegacyThrow(m_info.exec_store);
+            }
+        }
+    }
+    TsExecTypeRelease(t_result);
+    TsExecTypeRelease(t_source);
+    TsExecTypeRelease(t_destination);
+    delete t_container;
+}
+
+// [SECTION] The four commands
+
+namespace
+{
+// add: the source array is the left operand of the array-and-array sum.
+void TsAddNumbers(TsExecContext &ctxt, double p_source, double p_destination, double &r_result)
+{
+    TsMathEvalAdd(ctxt, p_source, p_destination, r_result);
+}
+void TsAddArrays(TsExecContext &ctxt, TsArrayRef p_source, TsArrayRef p_destination, TsArrayRef &r_result)
+{
+    TsMathEvalAddArrayToArray(ctxt, p_source, p_destination, r_result);
+}
+// The others take the destination first.
+template <void (*Operation)(TsExecContext &, double, double, double &)>
+void TsDestinationFirst(TsExecContext &ctxt, double p_source, double p_destination, double &r_result)
+{
+    Operation(ctxt, p_destination, p_source, r_result);
+}
+template <void (*Operation)(TsExecContext &, TsArrayRef, TsArrayRef, TsArrayRef &)>
+void TsArraysDestinationFirst(TsExecContext &ctxt, TsArrayRef p_source, TsArrayRef p_destination, TsArrayRef &r_result)
+{
+    Operation(ctxt, p_destination, p_source, r_result);
+}
+} // namespace
+
+const TsArithmeticCommandInfo kTsAddInfo = {kTokenTypeTo, kTsParseErrorAddSource, kTsParseErrorAddWord,
+                                            kTsParseErrorAddDestination, kTsExecErrorAddSource, kTsExecErrorAddDestination,
+                                            kTsExecErrorAddArrayIntoNumber, kTsExecErrorAddStore, TsAddNumbers,
+                                            TsMathEvalAddNumberToArray, TsAddArrays};
+const TsArithmeticCommandInfo kTsSubtractInfo = {
+    kTokenTypeFrom, kTsParseErrorSubtractSource, kTsParseErrorSubtractWord, kTsParseErrorSubtractDestination,
+    kTsExecErrorSubtractSource, kTsExecErrorSubtractDestination, kTsExecErrorSubtractArrayIntoNumber, kTsExecErrorSubtractStore,
+    TsDestinationFirst<TsMathEvalSubtract>, TsMathEvalSubtractNumberFromArray,
+    TsArraysDestinationFirst<TsMathEvalSubtractArrayFromArray>};
+const TsArithmeticCommandInfo kTsMultiplyInfo = {
+    kTokenTypePreposition, kTsParseErrorMultiplySource, kTsParseErrorMultiplyWord, kTsParseErrorMultiplyDestination,
+    kTsExecErrorMultiplySource, kTsExecErrorMultiplyDestination, kTsExecErrorMultiplyArrayIntoNumber, kTsExecErrorMultiplyStore,
+    TsDestinationFirst<TsMathEvalMultiply>, TsMathEvalMultiplyArrayByNumber,
+    TsArraysDestinationFirst<TsMathEvalMultiplyArrayByArray>};
+const TsArithmeticCommandInfo kTsDivideInfo = {
+    kTokenTypePreposition, kTsParseErrorDivideSource, kTsParseErrorDivideWord, kTsParseErrorDivideDestination,
+    kTsExecErrorDivideSource, kTsExecErrorDivideDestination, kTsExecErrorDivideArrayIntoNumber, kTsExecErrorDivideStore,
+    TsDestinationFirst<TsMathEvalOver>, TsMathEvalOverArrayByNumber, TsArraysDestinationFirst<TsMathEvalOverArrayByArray>};
