@@ -462,16 +462,7 @@ IO_stat TsObjectInputStream::ReadNameRefNew(TsNameRef &r_name, bool p_unicode)
 {
     TsStringRef t_string = nullptr;
     IO_stat t_stat = ReadStringRefNew(t_string, p_unicode);
-    if (t_stat != IO_NORMAL)
-        return t_stat;
-    TsNameRef t_name = nullptr;
-    if (!TsNameCreateAndRelease(t_string, t_name))
-    {
-        TsValueRelease(t_string);
-        return IO_ERROR;
-    }
-    r_name = t_name;
-    return IO_NORMAL;
+    return IO_name_from_string(t_stat, t_string, r_name);
 }
 
 IO_stat TsObjectInputStream::ReadTranslatedStringRef(TsStringRef &r_string)

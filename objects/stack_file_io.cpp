@@ -547,7 +547,7 @@ IO_stat IO_write_stringref_new(TsStringRef p_string, bool p_unicode, uint8_t p_s
     return t_stat;
 }
 
-static IO_stat IO_name_from_string(IO_stat p_stat, TsStringRef p_string, TsNameRef &r_name)
+IO_stat IO_name_from_string(IO_stat p_stat, TsStringRef p_string, TsNameRef &r_name)
 {
     if (p_stat != IO_NORMAL)
         return p_stat;

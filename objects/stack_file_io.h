@@ -143,6 +143,10 @@ IO_stat IO_read_nameref_legacy(TsNameRef &r_name, bool p_unicode, uint8_t p_size
 IO_stat IO_write_nameref_legacy(TsNameRef p_name, bool p_unicode, uint8_t p_size, TsSystemFileHandle *p_handle);
 IO_stat IO_read_nameref_new(TsNameRef &r_name, bool p_unicode, uint8_t p_size, TsSystemFileHandle *p_handle);
 IO_stat IO_write_nameref_new(TsNameRef p_name, bool p_unicode, uint8_t p_size, TsSystemFileHandle *p_handle);
+// What every name reader ends with: a failed read's status as it is;
+// after a good one, the name made from [p_string] (a new reference, which
+// the name takes over, or releases when no name can be made).
+IO_stat IO_name_from_string(IO_stat p_stat, TsStringRef p_string, TsNameRef &r_name);
 
 // [SECTION] Encodings
 

@@ -220,16 +220,7 @@ static IO_stat IO_read_typed_name(TsTypedValueReader &x_reader, TsNameRef &r_nam
 {
     TsStringRef t_string = nullptr;
     IO_stat t_stat = IO_read_typed_string(x_reader, t_string);
-    if (t_stat != IO_NORMAL)
-        return t_stat;
-    TsNameRef t_name = nullptr;
-    if (!TsNameCreateAndRelease(t_string, t_name))
-    {
-        TsValueRelease(t_string);
-        return IO_ERROR;
-    }
-    r_name = t_name;
-    return IO_NORMAL;
+    return IO_name_from_string(t_stat, t_string, r_name);
 }
 
 static IO_stat IO_read_typed_value(TsTypedValueReader &x_reader, uint32_t p_depth, TsValueRef &r_value);
