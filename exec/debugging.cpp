@@ -6,8 +6,6 @@
 #include "script/debugger.h"
 #include "script/error_codes.h"
 
-uint16_t Tstracedelay = 0;
-
 void TsDebuggingGetTraceAbort(TsExecContext &ctxt, bool &r_value)
 {
     r_value = Tstraceabort;

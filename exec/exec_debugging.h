@@ -5,11 +5,8 @@
 #define TS_EXEC_DEBUGGING_H
 
 #include "foundation/foundation.h"
+#include "script/debugger.h"
 #include "script/exec_context.h"
-
-// The pause between traced statements, in milliseconds; kept for the
-// debugger to read back.
-extern uint16_t Tstracedelay;
 
 void TsDebuggingGetTraceAbort(TsExecContext &ctxt, bool &r_value);
 void TsDebuggingSetTraceAbort(TsExecContext &ctxt, bool p_value);

@@ -20,6 +20,7 @@
 #include "script/variable.h"
 #include "system/system.h"
 
+uint16_t Tstracedelay = 0;
 uint16_t Tstraceuntil = 0xFFFF;
 TsObject *Tstracestackptr = nullptr;
 void *Tstracewindow = nullptr;

@@ -30,6 +30,9 @@ struct TsWatchedVar
 
 // Debugger state (main thread). Tstrace and Tsnbreakpoints are declared with
 // the statement runners (script/control.h), which test them on every step.
+// The pause between traced statements, in milliseconds; kept for the
+// debugger to read back.
+extern uint16_t Tstracedelay;
 extern uint16_t Tstraceuntil;        // 0xFFFF: none
 extern TsObject *Tstracestackptr;    // the debugger's stack
 extern void *Tstracewindow;          // the window of a debugger message being handled

@@ -75,6 +75,7 @@ void X_clear_globals()
     Tscurtool = T_BROWSE;
     Tsoldtool = T_BROWSE;
     // The debugger's state (its lists are freed by X_close).
+    Tstracedelay = 0;
     Tstraceuntil = 0xFFFF;
     Tstracestackptr = nullptr;
     Tstracewindow = nullptr;
