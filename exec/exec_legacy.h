@@ -1,12 +1,43 @@
-// The exec-layer Legacy module: so far its global properties, which store
-// values for old scripts to read back, or answer a fixed value and ignore
-// what is set.
+// The exec-layer Legacy module: obsolete commands and functions that keep
+// old scripts running (doMenu, fixed memory readings, the screen's class),
+// and global properties that store values for old scripts to read back, or
+// answer a fixed value and ignore what is set.
 
 #ifndef TS_EXEC_LEGACY_H
 #define TS_EXEC_LEGACY_H
 
 #include "foundation/foundation.h"
 #include "script/exec_context.h"
+
+// [SECTION] Commands and functions
+
+// Runs the script of the menu item [p_item] (caseless) as the running
+// object's script; an item with no script sets the result to
+// doMenu "<item>" not implemented.
+void TsLegacyExecDoMenu(TsExecContext &ctxt, TsStringRef p_item);
+// The script doMenu runs for [p_item], borrowed; null when it has none.
+const char *TsLegacyDoMenuScript(TsStringRef p_item);
+// There is no browser to run a script in: execution error 702.
+void TsLegacyExecDoInBrowser(TsExecContext &ctxt, TsStringRef p_script);
+// Set and clear a flag nothing else reads.
+void TsLegacyExecLockColormap(TsExecContext &ctxt);
+void TsLegacyExecUnlockColormap(TsExecContext &ctxt);
+
+void TsLegacyEvalHasMemory(TsExecContext &ctxt, uint32_t p_bytes, bool &r_result); // true
+void TsLegacyEvalHeapSpace(TsExecContext &ctxt, int32_t &r_bytes);   // 1000000
+void TsLegacyEvalStackSpace(TsExecContext &ctxt, int32_t &r_bytes);  // 1000000
+// Whether the text converts to a number.
+void TsLegacyEvalIsNumber(TsExecContext &ctxt, TsStringRef p_text, bool &r_result);
+void TsLegacyEvalMenus(TsExecContext &ctxt, TsStringRef &r_menus); // empty
+// The screen's visual class: "DirectColor", or "GrayScale" with no user
+// interface.
+void TsLegacyEvalScreenType(TsExecContext &ctxt, TsNameRef &r_name);
+// No screen here names a vendor: empty.
+void TsLegacyEvalScreenVendor(TsExecContext &ctxt, TsNameRef &r_name);
+// No menu is ever open here: empty.
+void TsLegacyEvalMenuObject(TsExecContext &ctxt, TsStringRef &r_object);
+
+// [SECTION] Global properties
 
 void TsLegacyGetZotRuntimeBehaviour(TsExecContext &ctxt, uint32_t &r_value);
 void TsLegacySetZotRuntimeBehaviour(TsExecContext &ctxt, uint32_t p_value);

@@ -1,11 +1,15 @@
-// The Legacy module's global properties: obsolete settings that old scripts
-// still set and read, stored in engine globals or answered with the fixed
-// values they always had.
+// The Legacy module: obsolete commands and functions that old scripts still
+// call, and the global properties they still set and read, stored in engine
+// globals or answered with the fixed values they always had.
 
 #include "exec/exec_legacy.h"
 
-#include "startup/engine_globals.h"
 #include "exec/exec_settings.h"
+#include "objects/object.h"
+#include "script/error_codes.h"
+#include "startup/engine_globals.h"
+#include "system/system.h"
+
 
 // [SECTION] Helpers
 
@@ -194,4 +198,160 @@ void TsLegacyGetUserModify(TsExecContext &ctxt, bool &r_value)
 void TsLegacySetUserModify(TsExecContext &ctxt, bool p_value)
 {
     Tsusermodify = true;
+}
+
+// [SECTION] doMenu
+
+namespace
+{
+struct TsLegacyMenuScript
+{
+    const char *item;
+    const char *script;
+};
+}
+
+// Later lines of a script follow a line feed and 32 spaces, as they always
+// have.
+#define TS_LEGACY_NEXT_LINE "\n                                "
+
+static const TsLegacyMenuScript kTsLegacyMenuScripts[] = {
+    {"new stack...", "create stack" TS_LEGACY_NEXT_LINE "set the mainStack of the topStack to \"Home\"" TS_LEGACY_NEXT_LINE
+                     "modal \"Stack Properties\""},
+    {"open stack...", "answer file \"Choose a stack to open...\"" TS_LEGACY_NEXT_LINE "if it is not empty then" TS_LEGACY_NEXT_LINE
+                      "set the cursor to watch" TS_LEGACY_NEXT_LINE "topLevel it" TS_LEGACY_NEXT_LINE "end if"},
+    {"close stack", "close this stack"},
+    {"compact stack", "compact stack"},
+    {"print card", "print this card"},
+    {"print stack...", "print this stack"},
+    {"quit hypercard", "quit"},
+    {"quit", "quit"},
+    {"undo", "undo"},
+    {"cut", "cut"},
+    {"copy", "copy"},
+    {"paste", "paste"},
+    {"new card", "create card"},
+    {"delete card", "delete this card"},
+    {"cut card", "cut this card"},
+    {"copy card", "copy this card"},
+    {"background", "edit background"},
+    {"back", "go back"},
+    {"home", "go home"},
+    {"help", "help"},
+    {"recent", "go recent"},
+    {"first", "go to first card"},
+    {"prev", "go to prev card"},
+    {"next", "go to next card"},
+    {"last", "go to last card"},
+    {"find...", "modeless \"Find\""},
+    {"message", "modeless \"Message Box\""},
+    {"bring closer", "set the layer of the selobj to the layer of the selobj+1"},
+    {"send farther", "set the layer of the selobj to the layer of the selobj-1"},
+    {"new button", "create button"},
+    {"new field", "create field"},
+    {"new background", "create background"},
+};
+
+const char *TsLegacyDoMenuScript(TsStringRef p_item)
+{
+    for (size_t i = sizeof(kTsLegacyMenuScripts) / sizeof(kTsLegacyMenuScripts[0]); i > 0; i--)
+        if (TsStringIsEqualToCString(p_item, kTsLegacyMenuScripts[i - 1].item, kTsUnicodeCompareOptionCaseless))
+            return kTsLegacyMenuScripts[i - 1].script;
+    return nullptr;
+}
+
+void TsLegacyExecDoMenu(TsExecContext &ctxt, TsStringRef p_item)
+{
+    const char *t_script = TsLegacyDoMenuScript(p_item);
+    if (t_script == nullptr)
+    {
+        TsAutoStringRef t_text;
+        static const char kPrefix[] = "doMenu \"";
+        static const char kSuffix[] = "\" not implemented";
+        if (!TsStringCreateMutable(0, t_text.Out()) ||
+            !TsStringAppendNativeChars(t_text, reinterpret_cast<const char_t *>(kPrefix), sizeof(kPrefix) - 1) ||
+            !TsStringAppend(t_text, p_item) ||
+            !TsStringAppendNativeChars(t_text, reinterpret_cast<const char_t *>(kSuffix), sizeof(kSuffix) - 1))
+        {
+            ctxt.SetExecStat(ES_ERROR);
+            return;
+        }
+        ctxt.SetTheResultToValue(t_text.Get());
+        return;
+    }
+    // Without a running object there is no script to run the item in.
+    TsObject *t_object = ctxt.GetObject();
+    if (t_object == nullptr)
+        return;
+    TsAutoStringRef t_text;
+    if (!TsStringCreateWithCString(t_script, t_text.Out()))
+    {
+        ctxt.SetExecStat(ES_ERROR);
+        return;
+    }
+    t_object->domess(t_text);
+}
+
+// [SECTION] Other commands and functions
+
+void TsLegacyExecDoInBrowser(TsExecContext &ctxt, TsStringRef p_script)
+{
+    ctxt.LegacyThrow(kTsExecErrorDoInBrowser);
+}
+
+void TsLegacyExecLockColormap(TsExecContext &ctxt)
+{
+    Tslockcolormap = true;
+}
+
+void TsLegacyExecUnlockColormap(TsExecContext &ctxt)
+{
+    Tslockcolormap = false;
+}
+
+// The memory readings old scripts guarded themselves with.
+static constexpr int32_t kTsLegacyMemorySpace = 1000000;
+
+void TsLegacyEvalHasMemory(TsExecContext &ctxt, uint32_t p_bytes, bool &r_result)
+{
+    r_result = true;
+}
+
+void TsLegacyEvalHeapSpace(TsExecContext &ctxt, int32_t &r_bytes)
+{
+    r_bytes = kTsLegacyMemorySpace;
+}
+
+void TsLegacyEvalStackSpace(TsExecContext &ctxt, int32_t &r_bytes)
+{
+    r_bytes = kTsLegacyMemorySpace;
+}
+
+void TsLegacyEvalIsNumber(TsExecContext &ctxt, TsStringRef p_text, bool &r_result)
+{
+    double t_number = 0.0;
+    r_result = ctxt.ConvertToReal(p_text, t_number);
+}
+
+void TsLegacyEvalMenus(TsExecContext &ctxt, TsStringRef &r_menus)
+{
+    r_menus = TsValueRetain(kTsEmptyString);
+}
+
+void TsLegacyEvalScreenType(TsExecContext &ctxt, TsNameRef &r_name)
+{
+    // A screen here is true colour; with no user interface there is none
+    // and the class reads as grey scale.
+    if (!TsNameCreateWithCString(Tsnoui ? "GrayScale" : "DirectColor", r_name))
+        ctxt.SetExecStat(ES_ERROR);
+}
+
+void TsLegacyEvalScreenVendor(TsExecContext &ctxt, TsNameRef &r_name)
+{
+    r_name = TsValueRetain(kTsEmptyName);
+}
+
+void TsLegacyEvalMenuObject(TsExecContext &ctxt, TsStringRef &r_object)
+{
+    r_object = TsValueRetain(kTsEmptyString);
 }

@@ -135,6 +135,7 @@ void X_clear_globals()
     Tsmultispace = 1;
     Tsscriptsize = 0;
     Tsruntimebehaviour = 0;
+    Tslockcolormap = false;
 
     // Sound recording and movies.
     Tsrecordformat = 13;

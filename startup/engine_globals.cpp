@@ -35,6 +35,7 @@ TsStringRef Tsscriptfont = nullptr;
 uint16_t Tsscriptsize = 0;
 TsStringRef Tshcstat = nullptr;
 uint32_t Tsruntimebehaviour = 0;
+bool Tslockcolormap = false;
 
 uint32_t Tsrecordformat = 13;
 uint16_t Tsrecordchannels = 1;

@@ -59,6 +59,7 @@ extern TsStringRef Tsscriptfont; // owned; null counts as empty
 extern uint16_t Tsscriptsize;
 extern TsStringRef Tshcstat; // the HyperCard import status; owned, null when none
 extern uint32_t Tsruntimebehaviour;
+extern bool Tslockcolormap; // set by lock colorMap; nothing reads it
 
 // [SECTION] Sound recording and movies
 
