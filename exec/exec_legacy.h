@@ -23,6 +23,12 @@ void TsLegacyExecDoInBrowser(TsExecContext &ctxt, TsStringRef p_script);
 void TsLegacyExecLockColormap(TsExecContext &ctxt);
 void TsLegacyExecUnlockColormap(TsExecContext &ctxt);
 
+// The imports check secure mode's disk bar (679) and that the file opens
+// (262); this engine has no converter for either format, so an opened file
+// does not import (263).
+void TsLegacyExecImportEps(TsExecContext &ctxt, TsStringRef p_path);
+void TsLegacyExecImportHypercardStack(TsExecContext &ctxt, TsStringRef p_path);
+
 void TsLegacyEvalHasMemory(TsExecContext &ctxt, uint32_t p_bytes, bool &r_result); // true
 void TsLegacyEvalHeapSpace(TsExecContext &ctxt, int32_t &r_bytes);   // 1000000
 void TsLegacyEvalStackSpace(TsExecContext &ctxt, int32_t &r_bytes);  // 1000000

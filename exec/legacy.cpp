@@ -309,6 +309,34 @@ void TsLegacyExecUnlockColormap(TsExecContext &ctxt)
     Tslockcolormap = false;
 }
 
+// [SECTION] Imports
+
+static void TsLegacyImport(TsExecContext &ctxt, TsStringRef p_path)
+{
+    if (!ctxt.EnsureDiskAccessIsAllowed())
+        return;
+    TsSystemFileHandle *t_file = TsS_open(p_path, kTsOpenModeRead, false, false, 0);
+    if (t_file == nullptr)
+    {
+        ctxt.LegacyThrow(kTsExecErrorImportOpen);
+        return;
+    }
+    // Neither old format has a converter here: the opened file does not
+    // import, and nothing is created.
+    t_file->Close();
+    ctxt.LegacyThrow(kTsExecErrorImportFailed);
+}
+
+void TsLegacyExecImportEps(TsExecContext &ctxt, TsStringRef p_path)
+{
+    TsLegacyImport(ctxt, p_path);
+}
+
+void TsLegacyExecImportHypercardStack(TsExecContext &ctxt, TsStringRef p_path)
+{
+    TsLegacyImport(ctxt, p_path);
+}
+
 // The memory readings old scripts guarded themselves with.
 static constexpr int32_t kTsLegacyMemorySpace = 1000000;
 

@@ -158,6 +158,33 @@ TEST_F(LegacyScriptingTest, ColormapLockIsAFlag)
     EXPECT_FALSE(Tslockcolormap);
 }
 
+TEST_F(LegacyScriptingTest, ImportsCheckSecureModeAndTheFile)
+{
+    // This test binary's own file exists and opens.
+    const struct
+    {
+        const char *path;
+        uint32_t secure_mode;
+        int error;
+    } t_cases[] = {
+        {"/proc/self/exe", kTsSecureModeDisk, kTsExecErrorSecureDisk},
+        {"/nonexistent/old.stack", 0, kTsExecErrorImportOpen},
+        {"/proc/self/exe", 0, kTsExecErrorImportFailed},
+    };
+    for (void (*t_import)(TsExecContext &, TsStringRef) : {TsLegacyExecImportEps, TsLegacyExecImportHypercardStack})
+        for (const auto &t_case : t_cases)
+        {
+            SCOPED_TRACE(t_case.path);
+            Tssecuremode = t_case.secure_mode;
+            TsErrorListsDelete();
+            ASSERT_TRUE(TsErrorListsCreate());
+            TsExecContext ctxt;
+            t_import(ctxt, Str(t_case.path));
+            EXPECT_TRUE(ctxt.HasError());
+            EXPECT_EQ(LastErrorCode(), t_case.error);
+        }
+}
+
 TEST_F(LegacyScriptingTest, AlternateLanguagesAreNoneAndEmptyInSecureMode)
 {
     for (uint32_t t_mode : {0u, uint32_t(kTsSecureModeDoAlternate)})
