@@ -72,6 +72,15 @@ void TsEngineExecDeleteVariable(TsExecContext &ctxt, TsVarref *p_variable);
 // execution error 618 with the text, on [ctxt].
 void TsEngineEvalValueWithObject(TsExecContext &ctxt, TsStringRef p_text, TsObject *p_object, TsValueRef &r_value);
 
+// The running handler's count of passed parameters; with no handler
+// running, execution error 849.
+void TsEngineEvalParamCount(TsExecContext &ctxt, int32_t &r_count);
+// The running handler's call as text: its name, "(" for a function handler
+// or a space for any other, each parameter quoted and separated by commas,
+// and ")" for a function handler; empty with no handler running. A
+// parameter with no string form ends the text there with the status error.
+void TsEngineEvalParams(TsExecContext &ctxt, TsStringRef &r_string);
+
 // The put modes: the preposition codes of the put command.
 enum : uint32_t
 {

@@ -17,5 +17,7 @@ TsExpression *TsFunctionsCreate(uint16_t p_code)
         return t_node;
     if (TsExpression *t_node = TsFunctionsCreateArithmetic(p_code))
         return t_node;
+    if (TsExpression *t_node = TsFunctionsCreateContext(p_code))
+        return t_node;
     return TsFunctionsCreateFilters(p_code);
 }

@@ -58,6 +58,8 @@ enum Functions : uint16_t
     kTsFunctionParagraphOffset = 157,
     kTsFunctionPopulationStdDev = 163,
     kTsFunctionPopulationVariance = 164,
+    kTsFunctionParams = 159,
+    kTsFunctionParamCount = 160,
     kTsFunctionRandom = 171,
     kTsFunctionReplaceText = 174,
     kTsFunctionRound = 176,

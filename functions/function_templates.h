@@ -71,6 +71,17 @@ struct TsFunctionDataType
     }
 };
 
+// A signed 32-bit result.
+struct TsFunctionIntegerType
+{
+    typedef int32_t Storage;
+    static void Store(int32_t p_value, TsExecValue &r_value)
+    {
+        r_value.int_value = p_value;
+        r_value.type = kTsExecValueTypeInt;
+    }
+};
+
 // An array operand or result, handled as the string ones are.
 struct TsFunctionArrayType
 {

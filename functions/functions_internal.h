@@ -25,5 +25,7 @@ TsExpression *TsFunctionsCreateText(uint16_t p_code);
 TsExpression *TsFunctionsCreateArrays(uint16_t p_code);
 // The same for annuity, atan2, compound, round, statRound and baseConvert.
 TsExpression *TsFunctionsCreateArithmetic(uint16_t p_code);
+// The same for the functions about the running handler (params, paramCount).
+TsExpression *TsFunctionsCreateContext(uint16_t p_code);
 
 #endif

@@ -501,5 +501,6 @@ constexpr Exec_errors kTsExecErrorPropertyLines = 784;           // a list of st
 constexpr Exec_errors kTsExecErrorPropertyTwoIntegers = 788;     // two integers expected
 constexpr Exec_errors kTsExecErrorPropertyFourIntegers = 789;    // four integers expected
 constexpr Exec_errors kTsExecErrorPropertyEnumName = 790;        // a name no element of the enumeration has
+constexpr Exec_errors kTsExecErrorParamCountNoHandler = 849;     // paramCount: no handler is running
 
 #endif

@@ -158,3 +158,25 @@ TEST_F(EngineEvaluationTest, DoRunsStatementsAndUnrecordsItsContext)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(EngineEvaluationTest, ParametersWithNoHandlerRunning)
+{
+    TsExecContext t_bare;
+    TsStringRef t_params = nullptr;
+    TsEngineEvalParams(t_bare, t_params);
+    EXPECT_NE(t_bare.GetExecStat(), ES_ERROR);
+    ASSERT_NE(t_params, nullptr);
+    EXPECT_TRUE(TsStringIsEmpty(t_params));
+    TsValueRelease(t_params);
+
+    int32_t t_count = -1;
+    TsEngineEvalParamCount(t_bare, t_count);
+    EXPECT_EQ(t_bare.GetExecStat(), ES_ERROR);
+    EXPECT_EQ(LastErrorCode(), 849);
+    EXPECT_EQ(t_count, -1);
+}
+
+} // namespace

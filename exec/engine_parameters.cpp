@@ -1,0 +1,65 @@
+// The Engine module's view of the running handler's parameters: their
+// count and the handler's call as text.
+
+#include "exec/engine.h"
+
+#include "script/error_codes.h"
+#include "script/handler.h"
+
+void TsEngineEvalParamCount(TsExecContext &ctxt, int32_t &r_count)
+{
+    TsHandler *t_handler = ctxt.GetHandler();
+    if (t_handler == nullptr)
+    {
+        ctxt.LegacyThrow(kTsExecErrorParamCountNoHandler);
+        return;
+    }
+    r_count = t_handler->getnparams();
+}
+
+void TsEngineEvalParams(TsExecContext &ctxt, TsStringRef &r_string)
+{
+    TsHandler *t_handler = ctxt.GetHandler();
+    if (t_handler == nullptr)
+    {
+        r_string = TsValueRetain(kTsEmptyString);
+        return;
+    }
+    TsStringRef t_text = nullptr;
+    if (!TsStringCreateMutable(0, t_text))
+    {
+        ctxt.SetExecStat(ES_ERROR);
+        return;
+    }
+    bool t_function = t_handler->gettype() == HT_FUNCTION;
+    bool t_ok = TsStringAppend(t_text, TsNameGetString(t_handler->getname())) &&
+                TsStringAppendNativeChar(t_text, t_function ? '(' : ' ');
+    uint16_t t_count = t_handler->getnparams();
+    for (uint16_t t_index = 1; t_ok && t_index <= t_count; t_index++)
+    {
+        TsValueRef t_value = nullptr;
+        TsStringRef t_param = nullptr;
+        if (!t_handler->getparam(ctxt, t_index, t_value) || !ctxt.ConvertToString(t_value, t_param))
+        {
+            // The text ends at the parameter that has no string form.
+            TsValueRelease(t_value);
+            ctxt.SetExecStat(ES_ERROR);
+            break;
+        }
+        TsValueRelease(t_value);
+        t_ok = (t_index == 1 || TsStringAppendNativeChar(t_text, ',')) && TsStringAppendNativeChar(t_text, '"') &&
+               TsStringAppend(t_text, t_param) && TsStringAppendNativeChar(t_text, '"');
+        TsValueRelease(t_param);
+    }
+    if (t_ok && !ctxt.HasError() && t_function)
+        t_ok = TsStringAppendNativeChar(t_text, ')');
+    // A failed evaluation stores no result, so the text is dropped then.
+    if (!t_ok || ctxt.HasError() || !TsStringCopyAndRelease(t_text, r_string))
+    {
+        if (t_ok && !ctxt.HasError())
+            t_text = nullptr;
+        TsValueRelease(t_text);
+        r_string = nullptr;
+        ctxt.SetExecStat(ES_ERROR);
+    }
+}

@@ -1,0 +1,29 @@
+// The functions about the running handler: its parameters as a call text
+// and their count, bound to the Engine module's evaluators.
+
+#include "functions/functions_internal.h"
+
+#include "exec/engine.h"
+#include "functions/function_codes.h"
+#include "functions/function_templates.h"
+
+class TsParams : public TsConstantFunctionCtxt<TsFunctionStringType, TsEngineEvalParams>
+{
+};
+
+class TsParamCount : public TsConstantFunctionCtxt<TsFunctionIntegerType, TsEngineEvalParamCount>
+{
+};
+
+TsExpression *TsFunctionsCreateContext(uint16_t p_code)
+{
+    switch (p_code)
+    {
+    case kTsFunctionParams:
+        return new TsParams;
+    case kTsFunctionParamCount:
+        return new TsParamCount;
+    default:
+        return nullptr;
+    }
+}
