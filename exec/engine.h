@@ -81,6 +81,14 @@ void TsEngineEvalParamCount(TsExecContext &ctxt, int32_t &r_count);
 // parameter with no string form ends the text there with the status error.
 void TsEngineEvalParams(TsExecContext &ctxt, TsStringRef &r_string);
 
+// The names in scope, one list a line: with a handler running its
+// parameters, its locals and its script's locals; with none, the handler
+// list's script locals (empty without a list).
+void TsEngineEvalLocalNames(TsExecContext &ctxt, TsStringRef &r_string);
+// The same followed by a line of the handler's globals; with no handler
+// running, the script locals and then the script's globals.
+void TsEngineEvalVariableNames(TsExecContext &ctxt, TsStringRef &r_string);
+
 // The put modes: the preposition codes of the put command.
 enum : uint32_t
 {

@@ -1,10 +1,11 @@
 // The Engine module's view of the running handler's parameters: their
-// count and the handler's call as text.
+// count and the handler's call as text, and the names in scope.
 
 #include "exec/engine.h"
 
 #include "script/error_codes.h"
 #include "script/handler.h"
+#include "script/handlerlist.h"
 
 void TsEngineEvalParamCount(TsExecContext &ctxt, int32_t &r_count)
 {
@@ -54,12 +55,59 @@ void TsEngineEvalParams(TsExecContext &ctxt, TsStringRef &r_string)
     if (t_ok && !ctxt.HasError() && t_function)
         t_ok = TsStringAppendNativeChar(t_text, ')');
     // A failed evaluation stores no result, so the text is dropped then.
-    if (!t_ok || ctxt.HasError() || !TsStringCopyAndRelease(t_text, r_string))
+    if (t_ok && !ctxt.HasError() && TsStringCopyAndRelease(t_text, r_string))
+        return;
+    TsValueRelease(t_text);
+    r_string = nullptr;
+    ctxt.SetExecStat(ES_ERROR);
+}
+
+// The script-level names when no handler runs: the script locals and, when
+// asked, a second line of the script's globals.
+static bool ListScriptNames(TsHandlerlist *p_list, bool p_include_globals, TsStringRef &r_string)
+{
+    if (p_list == nullptr)
     {
-        if (t_ok && !ctxt.HasError())
-            t_text = nullptr;
+        r_string = TsValueRetain(kTsEmptyString);
+        return true;
+    }
+    if (!p_include_globals)
+        return p_list->getlocalnames(r_string);
+    TsStringRef t_locals = nullptr, t_globals = nullptr, t_text = nullptr;
+    bool t_ok = p_list->getlocalnames(t_locals) && p_list->getglobalnames(t_globals) &&
+                TsStringMutableCopy(t_locals, t_text) && TsStringAppendNativeChar(t_text, '\n') &&
+                TsStringAppend(t_text, t_globals);
+    TsValueRelease(t_locals);
+    TsValueRelease(t_globals);
+    if (t_ok)
+        t_ok = TsStringCopyAndRelease(t_text, r_string);
+    else
         TsValueRelease(t_text);
+    return t_ok;
+}
+
+static void EvalNames(TsExecContext &ctxt, bool p_include_globals, TsStringRef &r_string)
+{
+    r_string = nullptr;
+    bool t_ok;
+    if (ctxt.GetHandler() != nullptr)
+        t_ok = ctxt.GetHandler()->getvarnames(p_include_globals, r_string);
+    else
+        t_ok = ListScriptNames(ctxt.GetHandlerList(), p_include_globals, r_string);
+    if (!t_ok)
+    {
+        TsValueRelease(r_string);
         r_string = nullptr;
         ctxt.SetExecStat(ES_ERROR);
     }
+}
+
+void TsEngineEvalLocalNames(TsExecContext &ctxt, TsStringRef &r_string)
+{
+    EvalNames(ctxt, false, r_string);
+}
+
+void TsEngineEvalVariableNames(TsExecContext &ctxt, TsStringRef &r_string)
+{
+    EvalNames(ctxt, true, r_string);
 }

@@ -1,5 +1,5 @@
-// The functions about the running handler: its parameters as a call text
-// and their count, bound to the Engine module's evaluators.
+// The functions about the running handler: its parameters as a call text,
+// their count and the names in scope, bound to the Engine module's evaluators.
 
 #include "functions/functions_internal.h"
 
@@ -15,6 +15,14 @@ class TsParamCount : public TsConstantFunctionCtxt<TsFunctionIntegerType, TsEngi
 {
 };
 
+class TsLocals : public TsConstantFunctionCtxt<TsFunctionStringType, TsEngineEvalLocalNames>
+{
+};
+
+class TsVariables : public TsConstantFunctionCtxt<TsFunctionStringType, TsEngineEvalVariableNames>
+{
+};
+
 TsExpression *TsFunctionsCreateContext(uint16_t p_code)
 {
     switch (p_code)
@@ -23,6 +31,10 @@ TsExpression *TsFunctionsCreateContext(uint16_t p_code)
         return new TsParams;
     case kTsFunctionParamCount:
         return new TsParamCount;
+    case kTsFunctionLocalNames:
+        return new TsLocals;
+    case kTsFunctionVariableNames:
+        return new TsVariables;
     default:
         return nullptr;
     }

@@ -54,6 +54,7 @@ enum Functions : uint16_t
     kTsFunctionMD5Digest = 119,
     kTsFunctionMedian = 121,
     kTsFunctionMin = 126,
+    kTsFunctionLocalNames = 107,
     kTsFunctionOffset = 148,
     kTsFunctionParagraphOffset = 157,
     kTsFunctionPopulationStdDev = 163,
@@ -78,6 +79,7 @@ enum Functions : uint16_t
     kTsFunctionTrunc = 239,
     kTsFunctionUrlDecode = 243,
     kTsFunctionUrlEncode = 244,
+    kTsFunctionVariableNames = 247,
     kTsFunctionWordOffset = 253, // also "segmentoffset"
     kTsFunctionRandomBytes = 259,
     kTsFunctionSHA1Digest = 260,

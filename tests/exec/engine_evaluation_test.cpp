@@ -177,6 +177,19 @@ TEST_F(EngineEvaluationTest, ParametersWithNoHandlerRunning)
     EXPECT_EQ(t_bare.GetExecStat(), ES_ERROR);
     EXPECT_EQ(LastErrorCode(), 849);
     EXPECT_EQ(t_count, -1);
+
+    // Without a handler the script's names answer; without a list nothing.
+    TsExecContext t_script(nullptr, m_list, nullptr);
+    TsStringRef t_names = nullptr;
+    TsEngineEvalLocalNames(t_script, t_names);
+    EXPECT_NE(t_script.GetExecStat(), ES_ERROR);
+    ASSERT_NE(t_names, nullptr);
+    TsValueRelease(t_names);
+    TsExecContext t_none;
+    TsEngineEvalVariableNames(t_none, t_names);
+    ASSERT_NE(t_names, nullptr);
+    EXPECT_TRUE(TsStringIsEmpty(t_names));
+    TsValueRelease(t_names);
 }
 
 } // namespace
