@@ -89,6 +89,11 @@ void TsEngineEvalLocalNames(TsExecContext &ctxt, TsStringRef &r_string);
 // running, the script locals and then the script's globals.
 void TsEngineEvalVariableNames(TsExecContext &ctxt, TsStringRef &r_string);
 
+// The long ids of the objects whose scripts are inserted in front or at the
+// back, one a line, the newest first; entries marked removed are left out.
+void TsEngineEvalFrontScripts(TsExecContext &ctxt, TsStringRef &r_string);
+void TsEngineEvalBackScripts(TsExecContext &ctxt, TsStringRef &r_string);
+
 // The put modes: the preposition codes of the put command.
 enum : uint32_t
 {

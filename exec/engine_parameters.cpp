@@ -1,11 +1,13 @@
 // The Engine module's view of the running handler's parameters: their
-// count and the handler's call as text, and the names in scope.
+// count and the handler's call as text, the names in scope, and the inserted scripts.
 
 #include "exec/engine.h"
 
 #include "script/error_codes.h"
 #include "script/handler.h"
 #include "script/handlerlist.h"
+#include "script/inserted_scripts.h"
+#include "objects/object.h"
 
 void TsEngineEvalParamCount(TsExecContext &ctxt, int32_t &r_count)
 {
@@ -110,4 +112,42 @@ void TsEngineEvalLocalNames(TsExecContext &ctxt, TsStringRef &r_string)
 void TsEngineEvalVariableNames(TsExecContext &ctxt, TsStringRef &r_string)
 {
     EvalNames(ctxt, true, r_string);
+}
+
+static void ListObjectIds(TsExecContext &ctxt, TsObjectList *p_list, TsStringRef &r_string)
+{
+    r_string = nullptr;
+    TsStringRef t_text = nullptr;
+    bool t_ok = TsStringCreateMutable(0, t_text);
+    bool t_first = true;
+    TsObjectList *t_entry = p_list;
+    while (t_ok && t_entry != nullptr)
+    {
+        if (!t_entry->removed && t_entry->object != nullptr)
+        {
+            TsStringRef t_id = nullptr;
+            t_entry->object->GetLongId(ctxt, t_id);
+            t_ok = t_id != nullptr && (t_first || TsStringAppendNativeChar(t_text, '\n')) &&
+                   TsStringAppend(t_text, t_id);
+            TsValueRelease(t_id);
+            t_first = false;
+        }
+        t_entry = t_entry->next;
+        if (t_entry == p_list)
+            break;
+    }
+    if (t_ok && TsStringCopyAndRelease(t_text, r_string))
+        return;
+    TsValueRelease(t_text);
+    ctxt.SetExecStat(ES_ERROR);
+}
+
+void TsEngineEvalFrontScripts(TsExecContext &ctxt, TsStringRef &r_string)
+{
+    ListObjectIds(ctxt, Tsfrontscripts, r_string);
+}
+
+void TsEngineEvalBackScripts(TsExecContext &ctxt, TsStringRef &r_string)
+{
+    ListObjectIds(ctxt, Tsbackscripts, r_string);
 }

@@ -1,5 +1,5 @@
 // The functions about the running handler: its parameters as a call text,
-// their count and the names in scope, bound to the Engine module's evaluators.
+// their count, the names in scope and the inserted scripts, bound to the Engine module's evaluators.
 
 #include "functions/functions_internal.h"
 
@@ -23,6 +23,14 @@ class TsVariables : public TsConstantFunctionCtxt<TsFunctionStringType, TsEngine
 {
 };
 
+class TsFrontScripts : public TsConstantFunctionCtxt<TsFunctionStringType, TsEngineEvalFrontScripts>
+{
+};
+
+class TsBackScripts : public TsConstantFunctionCtxt<TsFunctionStringType, TsEngineEvalBackScripts>
+{
+};
+
 TsExpression *TsFunctionsCreateContext(uint16_t p_code)
 {
     switch (p_code)
@@ -35,6 +43,10 @@ TsExpression *TsFunctionsCreateContext(uint16_t p_code)
         return new TsLocals;
     case kTsFunctionVariableNames:
         return new TsVariables;
+    case kTsFunctionFrontScripts:
+        return new TsFrontScripts;
+    case kTsFunctionBackScripts:
+        return new TsBackScripts;
     default:
         return nullptr;
     }

@@ -54,6 +54,8 @@ enum Functions : uint16_t
     kTsFunctionMD5Digest = 119,
     kTsFunctionMedian = 121,
     kTsFunctionMin = 126,
+    kTsFunctionBackScripts = 11,
+    kTsFunctionFrontScripts = 80,
     kTsFunctionLocalNames = 107,
     kTsFunctionOffset = 148,
     kTsFunctionParagraphOffset = 157,

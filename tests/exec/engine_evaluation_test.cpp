@@ -10,6 +10,7 @@
 #include "script/globals.h"
 #include "script/handler.h"
 #include "script/handlerlist.h"
+#include "script/inserted_scripts.h"
 #include "script/variable.h"
 
 using namespace exec_test;
@@ -190,6 +191,42 @@ TEST_F(EngineEvaluationTest, ParametersWithNoHandlerRunning)
     ASSERT_NE(t_names, nullptr);
     EXPECT_TRUE(TsStringIsEmpty(t_names));
     TsValueRelease(t_names);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(EngineEvaluationTest, InsertedScriptsListLongIdsNewestFirst)
+{
+    TsObject *t_first = new TsObject, *t_second = new TsObject;
+    TsExecContext ctxt;
+    TsStringRef t_first_id = nullptr, t_second_id = nullptr;
+    t_first->GetLongId(ctxt, t_first_id);
+    t_second->GetLongId(ctxt, t_second_id);
+    ASSERT_TRUE(TsU_insertscript(Tsfrontscripts, t_first));
+    ASSERT_TRUE(TsU_insertscript(Tsfrontscripts, t_second));
+    ASSERT_TRUE(TsU_insertscript(Tsbackscripts, t_first));
+    ASSERT_TRUE(TsU_removescript(Tsbackscripts, t_first));
+
+    TsStringRef t_front = nullptr, t_back = nullptr;
+    TsEngineEvalFrontScripts(ctxt, t_front);
+    TsEngineEvalBackScripts(ctxt, t_back);
+    EXPECT_NE(ctxt.GetExecStat(), ES_ERROR);
+    ASSERT_NE(t_front, nullptr);
+    ASSERT_NE(t_back, nullptr);
+    TsStringRef t_expected = nullptr;
+    ASSERT_TRUE(TsStringMutableCopy(t_second_id, t_expected));
+    ASSERT_TRUE(TsStringAppendNativeChar(t_expected, '\n') && TsStringAppend(t_expected, t_first_id));
+    EXPECT_TRUE(TsStringIsEqualTo(t_front, t_expected, kTsUnicodeCompareOptionExact));
+    EXPECT_TRUE(TsStringIsEmpty(t_back));
+
+    TsU_releaseinserted();
+    for (TsStringRef t_string : {t_front, t_back, t_expected, t_first_id, t_second_id})
+        TsValueRelease(t_string);
+    delete t_first;
+    delete t_second;
 }
 
 } // namespace
