@@ -94,6 +94,10 @@ void TsEngineEvalVariableNames(TsExecContext &ctxt, TsStringRef &r_string);
 void TsEngineEvalFrontScripts(TsExecContext &ctxt, TsStringRef &r_string);
 void TsEngineEvalBackScripts(TsExecContext &ctxt, TsStringRef &r_string);
 
+// The object whose script runs: its name (a field's or button's text once
+// those controls hold text); empty with no object.
+void TsEngineEvalMe(TsExecContext &ctxt, TsStringRef &r_string);
+
 // The put modes: the preposition codes of the put command.
 enum : uint32_t
 {

@@ -151,3 +151,17 @@ void TsEngineEvalBackScripts(TsExecContext &ctxt, TsStringRef &r_string)
 {
     ListObjectIds(ctxt, Tsbackscripts, r_string);
 }
+
+void TsEngineEvalMe(TsExecContext &ctxt, TsStringRef &r_string)
+{
+    r_string = nullptr;
+    TsObject *t_object = ctxt.GetObject();
+    if (t_object == nullptr)
+    {
+        r_string = TsValueRetain(kTsEmptyString);
+        return;
+    }
+    t_object->GetName(ctxt, r_string);
+    if (r_string == nullptr)
+        ctxt.SetExecStat(ES_ERROR);
+}

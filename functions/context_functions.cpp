@@ -1,4 +1,4 @@
-// The functions about the running handler: its parameters as a call text,
+// The functions about the running handler: me, its parameters as a call text,
 // their count, the names in scope and the inserted scripts, bound to the Engine module's evaluators.
 
 #include "functions/functions_internal.h"
@@ -6,6 +6,25 @@
 #include "exec/engine.h"
 #include "functions/function_codes.h"
 #include "functions/function_templates.h"
+#include "script/error_codes.h"
+#include "script/errors.h"
+
+// The bare keyword: nothing is read after it, so "me()" leaves the
+// parentheses to the expression parser; "the me" is refused.
+class TsMe : public TsConstantFunctionCtxt<TsFunctionStringType, TsEngineEvalMe>
+{
+public:
+    Parse_status parse(TsScriptPoint &sp, bool p_the) override
+    {
+        initpoint(sp);
+        if (p_the)
+        {
+            Tsperror->add(kTsParseErrorMeThe, sp);
+            return kParseStatusError;
+        }
+        return kParseStatusNormal;
+    }
+};
 
 class TsParams : public TsConstantFunctionCtxt<TsFunctionStringType, TsEngineEvalParams>
 {
@@ -35,6 +54,8 @@ TsExpression *TsFunctionsCreateContext(uint16_t p_code)
 {
     switch (p_code)
     {
+    case kTsFunctionMe:
+        return new TsMe;
     case kTsFunctionParams:
         return new TsParams;
     case kTsFunctionParamCount:

@@ -57,6 +57,7 @@ enum Functions : uint16_t
     kTsFunctionBackScripts = 11,
     kTsFunctionFrontScripts = 80,
     kTsFunctionLocalNames = 107,
+    kTsFunctionMe = 120,
     kTsFunctionOffset = 148,
     kTsFunctionParagraphOffset = 157,
     kTsFunctionPopulationStdDev = 163,

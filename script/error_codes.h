@@ -120,6 +120,7 @@ constexpr Parse_errors kTsParseErrorMatch = 237;                  // matchText, 
 constexpr Parse_errors kTsParseErrorMatrixMultiply = 238;        // matrixmultiply: not two operands in parentheses
 constexpr Parse_errors kTsParseErrorMax = 239;                    // max: the parameters do not parse
 constexpr Parse_errors kTsParseErrorMD5Digest = 241;               // md5digest: the operand does not parse
+constexpr Parse_errors kTsParseErrorMeThe = 242;                  // me: "the me" is refused
 constexpr Parse_errors kTsParseErrorMedian = 243;                 // median: the parameters do not parse
 constexpr Parse_errors kTsParseErrorMin = 245;                    // min: the parameters do not parse
 constexpr Parse_errors kTsParseErrorMultiplyDestination = 252;   // multiply: the container does not parse
