@@ -98,6 +98,12 @@ void TsEngineEvalBackScripts(TsExecContext &ctxt, TsStringRef &r_string);
 // those controls hold text); empty with no object.
 void TsEngineEvalMe(TsExecContext &ctxt, TsStringRef &r_string);
 
+// The object the message was sent to: its name, empty with no target.
+void TsEngineEvalTarget(TsExecContext &ctxt, TsStringRef &r_string);
+// The target's contents: a field's text once fields hold text, else its
+// name; empty with no target.
+void TsEngineEvalTargetContents(TsExecContext &ctxt, TsStringRef &r_string);
+
 // The put modes: the preposition codes of the put command.
 enum : uint32_t
 {

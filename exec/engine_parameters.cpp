@@ -165,3 +165,26 @@ void TsEngineEvalMe(TsExecContext &ctxt, TsStringRef &r_string)
     if (r_string == nullptr)
         ctxt.SetExecStat(ES_ERROR);
 }
+
+static void EvalObjectName(TsExecContext &ctxt, TsObject *p_object, TsStringRef &r_string)
+{
+    r_string = nullptr;
+    if (p_object == nullptr)
+    {
+        r_string = TsValueRetain(kTsEmptyString);
+        return;
+    }
+    p_object->GetName(ctxt, r_string);
+    if (r_string == nullptr)
+        ctxt.SetExecStat(ES_ERROR);
+}
+
+void TsEngineEvalTarget(TsExecContext &ctxt, TsStringRef &r_string)
+{
+    EvalObjectName(ctxt, Tstargetptr, r_string);
+}
+
+void TsEngineEvalTargetContents(TsExecContext &ctxt, TsStringRef &r_string)
+{
+    EvalObjectName(ctxt, Tstargetptr, r_string);
+}

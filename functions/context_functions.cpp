@@ -1,4 +1,4 @@
-// The functions about the running handler: me, its parameters as a call text,
+// The functions about the running handler: me, the target, its parameters as a call text,
 // their count, the names in scope and the inserted scripts, bound to the Engine module's evaluators.
 
 #include "functions/functions_internal.h"
@@ -8,6 +8,8 @@
 #include "functions/function_templates.h"
 #include "script/error_codes.h"
 #include "script/errors.h"
+#include "script/keywords.h"
+#include "script/tokenizer.h"
 
 // The bare keyword: nothing is read after it, so "me()" leaves the
 // parentheses to the expression parser; "the me" is refused.
@@ -24,6 +26,46 @@ public:
         }
         return kParseStatusNormal;
     }
+};
+
+// "the target" and "target()" name the target; the bare word gives its
+// contents; "(" must be followed at once by ")".
+class TsTarget : public TsConstantFunction
+{
+public:
+    TsTarget() : m_contents(0) {}
+
+    Parse_status parse(TsScriptPoint &sp, bool p_the) override
+    {
+        m_contents = 0;
+        if (!p_the)
+        {
+            if (sp.skip_token(factor_table, kTokenTypeLeftParen) != kParseStatusNormal)
+                m_contents = 1;
+            else if (sp.skip_token(factor_table, kTokenTypeRightParen) != kParseStatusNormal)
+            {
+                Tsperror->add(kTsParseErrorArgumentBadEnd, sp);
+                return kParseStatusError;
+            }
+        }
+        initpoint(sp);
+        return kParseStatusNormal;
+    }
+
+    void eval_ctxt(TsExecContext &ctxt, TsExecValue &r_value) override
+    {
+        TsStringRef t_result = nullptr;
+        if (m_contents)
+            TsEngineEvalTargetContents(ctxt, t_result);
+        else
+            TsEngineEvalTarget(ctxt, t_result);
+        if (ctxt.HasError())
+            return;
+        TsFunctionStringType::Store(t_result, r_value);
+    }
+
+private:
+    uint8_t m_contents;
 };
 
 class TsParams : public TsConstantFunctionCtxt<TsFunctionStringType, TsEngineEvalParams>
@@ -56,6 +98,8 @@ TsExpression *TsFunctionsCreateContext(uint16_t p_code)
     {
     case kTsFunctionMe:
         return new TsMe;
+    case kTsFunctionTarget:
+        return new TsTarget;
     case kTsFunctionParams:
         return new TsParams;
     case kTsFunctionParamCount:

@@ -75,6 +75,7 @@ enum Functions : uint16_t
     kTsFunctionStatRound = 210,
     kTsFunctionSum = 211,
     kTsFunctionTan = 214,
+    kTsFunctionTarget = 215,
     kTsFunctionTextDecode = 229,
     kTsFunctionTextEncode = 230,
     kTsFunctionTranspose = 237,

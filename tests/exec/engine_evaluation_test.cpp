@@ -230,3 +230,36 @@ TEST_F(EngineEvaluationTest, InsertedScriptsListLongIdsNewestFirst)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(EngineEvaluationTest, TargetNamesTheObjectTheMessageWasSentTo)
+{
+    TsExecContext ctxt;
+    TsStringRef t_target = nullptr, t_contents = nullptr, t_name = nullptr;
+    TsEngineEvalTarget(ctxt, t_target);
+    ASSERT_NE(t_target, nullptr);
+    EXPECT_TRUE(TsStringIsEmpty(t_target));
+    TsValueRelease(t_target);
+
+    TsObject *t_object = new TsObject;
+    t_object->GetName(ctxt, t_name);
+    TsObject *t_saved = Tstargetptr;
+    Tstargetptr = t_object;
+    TsEngineEvalTarget(ctxt, t_target);
+    TsEngineEvalTargetContents(ctxt, t_contents);
+    Tstargetptr = t_saved;
+    EXPECT_NE(ctxt.GetExecStat(), ES_ERROR);
+    ASSERT_NE(t_name, nullptr);
+    ASSERT_NE(t_target, nullptr);
+    ASSERT_NE(t_contents, nullptr);
+    EXPECT_FALSE(TsStringIsEmpty(t_target));
+    EXPECT_TRUE(TsStringIsEqualTo(t_target, t_name, kTsUnicodeCompareOptionExact));
+    EXPECT_TRUE(TsStringIsEqualTo(t_contents, t_name, kTsUnicodeCompareOptionExact));
+    for (TsStringRef t_string : {t_target, t_contents, t_name})
+        TsValueRelease(t_string);
+    delete t_object;
+}
+
+} // namespace

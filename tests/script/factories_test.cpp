@@ -37,7 +37,7 @@ TEST(FactoriesTest, FunctionCodesGoToTheHook)
 
 TEST(FactoriesTest, BuiltFunctionCodesMakeNodes)
 {
-    for (uint16_t t_code : {1, 6, 11, 80, 99, 107, 120, 159, 160, 171, 176, 211, 239, 247})
+    for (uint16_t t_code : {1, 6, 11, 80, 99, 107, 120, 159, 160, 171, 176, 211, 215, 239, 247})
     {
         TsExpression *t_function = TsN_new_function(t_code);
         EXPECT_NE(t_function, nullptr) << t_code;
