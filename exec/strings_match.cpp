@@ -371,7 +371,7 @@ void TsStringsEvalFormat(TsExecContext &ctxt, TsStringRef p_format, TsValueRef *
                 return t_fail(nullptr);
             TsValueRef t_arg = p_args[t_next_arg++];
 
-            // The printf specification, a width or precision of 0 dropped.
+            // The C library's conversion directive, without a width or precision of 0.
             char t_spec[48];
             int t_used = snprintf(t_spec, sizeof(t_spec), "%%%s", t_flags);
             if (t_width > 0)

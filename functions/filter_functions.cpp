@@ -8,7 +8,6 @@
 #include "exec/exec_filters.h"
 #include "functions/function_codes.h"
 #include "functions/function_templates.h"
-#include "script/container.h"
 #include "script/parameter.h"
 
 // [SECTION] Functions of one operand
@@ -163,19 +162,8 @@ public:
                     t_skipped++;
                     continue;
                 }
-                TsContainer *t_container = nullptr;
-                if (!t_param->evalcontainer(ctxt, t_container))
-                {
-                    ctxt.LegacyThrow(kTsExecErrorBinaryDecodeNoVariable);
+                if (!TsFunctionStoreIntoParameter(ctxt, t_param, t_slots[i], kTsExecErrorBinaryDecodeNoVariable))
                     break;
-                }
-                bool t_stored = t_container->set(ctxt, t_slots[i]);
-                delete t_container;
-                if (!t_stored)
-                {
-                    ctxt.SetExecStat(ES_ERROR);
-                    break;
-                }
             }
         }
         for (uindex_t i = 0; i < t_count; i++)

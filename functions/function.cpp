@@ -2,10 +2,12 @@
 // conversion of a parameter list into numbers.
 
 #include "functions/function.h"
+#include "functions/functions_internal.h"
 
 #include "foundation/foundation-array.h"
 #include "foundation/foundation-unicode.h"
 #include "script/errors.h"
+#include "script/container.h"
 #include "script/parameter.h"
 
 // [SECTION] Parsing
@@ -156,4 +158,20 @@ bool TsParamFunction::params_to_doubles(TsExecContext &ctxt, double *&r_values, 
     r_count = t_doubles.count;
     t_doubles.values = nullptr;
     return true;
+}
+
+bool TsFunctionStoreIntoParameter(TsExecContext &ctxt, TsParameter *p_param, TsValueRef p_value,
+                                  uint16_t p_no_container)
+{
+    TsContainer *t_container = nullptr;
+    if (!p_param->evalcontainer(ctxt, t_container))
+    {
+        ctxt.LegacyThrow(p_no_container);
+        return false;
+    }
+    bool t_stored = t_container->set(ctxt, p_value);
+    delete t_container;
+    if (!t_stored)
+        ctxt.SetExecStat(ES_ERROR);
+    return t_stored;
 }

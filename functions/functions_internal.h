@@ -4,9 +4,20 @@
 #ifndef TS_FUNCTIONS_FUNCTIONS_INTERNAL_H
 #define TS_FUNCTIONS_FUNCTIONS_INTERNAL_H
 
+#include "foundation/foundation.h"
+
 #include <cstdint>
 
+class TsExecContext;
 class TsExpression;
+class TsParameter;
+
+// Stores [p_value] into the container that [p_param] names, as the functions
+// that fill the variables their parameters name do; false with
+// [p_no_container] thrown when the parameter names no container, false with
+// the status set when the store fails.
+bool TsFunctionStoreIntoParameter(TsExecContext &ctxt, TsParameter *p_param, TsValueRef p_value,
+                                  uint16_t p_no_container);
 
 // A new node of the mathematical or statistical function for [p_code], or
 // null when [p_code] names none of them.

@@ -8,7 +8,6 @@
 #include "exec/exec_strings.h"
 #include "functions/function.h"
 #include "functions/function_codes.h"
-#include "script/container.h"
 #include "script/errors.h"
 #include "script/parameter.h"
 #include "script/tokenizer.h"
@@ -164,19 +163,8 @@ public:
             TsParameter *t_param = t_variables;
             for (uindex_t i = 0; i < t_count; i++, t_param = t_param->getnext())
             {
-                TsContainer *t_container = nullptr;
-                if (!t_param->evalcontainer(ctxt, t_container))
-                {
-                    ctxt.LegacyThrow(kTsExecErrorMatchVariable);
+                if (!TsFunctionStoreIntoParameter(ctxt, t_param, t_slots[i], kTsExecErrorMatchVariable))
                     break;
-                }
-                bool t_stored = t_container->set(ctxt, t_slots[i]);
-                delete t_container;
-                if (!t_stored)
-                {
-                    ctxt.SetExecStat(ES_ERROR);
-                    break;
-                }
             }
             for (uindex_t i = 0; i < t_count; i++)
                 TsValueRelease(t_slots[i]);
