@@ -35,4 +35,25 @@ void TsMultimediaSetDontUseQtEffects(TsExecContext &ctxt, bool p_value);
 void TsMultimediaGetRecording(TsExecContext &ctxt, bool &r_value);
 void TsMultimediaSetRecording(TsExecContext &ctxt, bool p_value);
 
+// [SECTION] Media queries
+// No media library, player or recorder exists on this platform: the
+// queries answer what they answer with none of them.
+
+// The media version of the template player: empty, there is no media library.
+void TsMultimediaEvalQTVersion(TsExecContext &ctxt, TsStringRef &r_version);
+// The available visual effects: none.
+void TsMultimediaEvalQTEffects(TsExecContext &ctxt, TsStringRef &r_effects);
+// The recorder's compressors, one "name,code" a line: none without a recorder.
+void TsMultimediaEvalRecordCompressionTypes(TsExecContext &ctxt, TsStringRef &r_types);
+// The recorder's input level: 0 without a recorder.
+void TsMultimediaEvalRecordLoudness(TsExecContext &ctxt, int32_t &r_loudness);
+// The names of the playing clip players, one a line, after the due messages
+// have run; "done" with none playing.
+void TsMultimediaEvalMovie(TsExecContext &ctxt, TsStringRef &r_movies);
+// The playing audio clip's name, else "done".
+void TsMultimediaEvalSound(TsExecContext &ctxt, TsStringRef &r_sound);
+// The system's media command interface's reply; an error reply gives empty
+// and puts its text into the result, else the result is emptied.
+void TsMultimediaEvalMCISendString(TsExecContext &ctxt, TsStringRef p_command, TsStringRef &r_reply);
+
 #endif

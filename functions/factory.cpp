@@ -19,5 +19,11 @@ TsExpression *TsFunctionsCreate(uint16_t p_code)
         return t_node;
     if (TsExpression *t_node = TsFunctionsCreateContext(p_code))
         return t_node;
+    if (TsExpression *t_node = TsFunctionsCreateStrings(p_code))
+        return t_node;
+    if (TsExpression *t_node = TsFunctionsCreateEngine(p_code))
+        return t_node;
+    if (TsExpression *t_node = TsFunctionsCreateSystem(p_code))
+        return t_node;
     return TsFunctionsCreateFilters(p_code);
 }

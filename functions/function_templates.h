@@ -35,6 +35,11 @@ struct TsFunctionUnsignedType
         return ctxt.EvalExprAsUInt(p_expression, p_error, r_value);
     }
     static void Release(uint32_t) {}
+    static void Store(uint32_t p_value, TsExecValue &r_value)
+    {
+        r_value.uint_value = p_value;
+        r_value.type = kTsExecValueTypeUInt;
+    }
 };
 
 // A string operand or result: an operand is released after the evaluator
@@ -71,14 +76,86 @@ struct TsFunctionDataType
     }
 };
 
-// A signed 32-bit result.
+// A signed 32-bit operand or result.
 struct TsFunctionIntegerType
 {
     typedef int32_t Storage;
+    static bool Evaluate(TsExecContext &ctxt, TsExpression *p_expression, Exec_errors p_error, int32_t &r_value)
+    {
+        return ctxt.EvalExprAsInt(p_expression, p_error, r_value);
+    }
+    static void Release(int32_t) {}
     static void Store(int32_t p_value, TsExecValue &r_value)
     {
         r_value.int_value = p_value;
         r_value.type = kTsExecValueTypeInt;
+    }
+};
+
+// A name operand or result, handled as the string ones are.
+struct TsFunctionNameType
+{
+    typedef TsNameRef Storage;
+    static bool Evaluate(TsExecContext &ctxt, TsExpression *p_expression, Exec_errors p_error, TsNameRef &r_value)
+    {
+        return ctxt.EvalExprAsNameRef(p_expression, p_error, r_value);
+    }
+    static void Release(TsNameRef p_value) { TsValueRelease(p_value); }
+    static void Store(TsNameRef p_value, TsExecValue &r_value)
+    {
+        r_value.nameref_value = p_value;
+        r_value.type = kTsExecValueTypeNameRef;
+    }
+};
+
+// Any value, passed unconverted; a result is stored under the tag its kind
+// gives, so a number stays a number and an array an array.
+struct TsFunctionAnyValueType
+{
+    typedef TsValueRef Storage;
+    static bool Evaluate(TsExecContext &ctxt, TsExpression *p_expression, Exec_errors p_error, TsValueRef &r_value)
+    {
+        return ctxt.EvalExprAsValueRef(p_expression, p_error, r_value);
+    }
+    static void Release(TsValueRef p_value) { TsValueRelease(p_value); }
+    static void Store(TsValueRef p_value, TsExecValue &r_value) { TsExecTypeSetValueRef(r_value, p_value); }
+};
+
+// A boolean result.
+struct TsFunctionBooleanType
+{
+    typedef bool Storage;
+    static void Store(bool p_value, TsExecValue &r_value)
+    {
+        r_value.bool_value = p_value;
+        r_value.type = kTsExecValueTypeBool;
+    }
+};
+
+// A point operand or result (two 16-bit coordinates).
+struct TsFunctionPointType
+{
+    typedef TsPoint Storage;
+    static bool Evaluate(TsExecContext &ctxt, TsExpression *p_expression, Exec_errors p_error, TsPoint &r_value)
+    {
+        return ctxt.EvalExprAsPoint(p_expression, p_error, r_value);
+    }
+    static void Release(TsPoint) {}
+    static void Store(TsPoint p_value, TsExecValue &r_value)
+    {
+        r_value.point_value = p_value;
+        r_value.type = kTsExecValueTypePoint;
+    }
+};
+
+// A colour result.
+struct TsFunctionColorType
+{
+    typedef TsColor Storage;
+    static void Store(TsColor p_value, TsExecValue &r_value)
+    {
+        r_value.color_value = p_value;
+        r_value.type = kTsExecValueTypeColor;
     }
 };
 

@@ -39,4 +39,12 @@ TsExpression *TsFunctionsCreateArithmetic(uint16_t p_code);
 // The same for the functions about the running handler (params, paramCount).
 TsExpression *TsFunctionsCreateContext(uint16_t p_code);
 
+// The same for the functions of one operand over strings, characters and
+// bytes (length, case, character and byte codes, merge, bidiDirection).
+TsExpression *TsFunctionsCreateStrings(uint16_t p_code);
+// The same for the engine, legacy, scripting and media queries.
+TsExpression *TsFunctionsCreateEngine(uint16_t p_code);
+// The same for driverNames, drives, uuid and mciSendString.
+TsExpression *TsFunctionsCreateSystem(uint16_t p_code);
+
 #endif

@@ -2,6 +2,7 @@
 
 #include "startup/mode_hooks.h"
 
+#include "objects/names.h"
 #include "startup/uidc.h"
 
 bool TsModeShouldQueueOpeningStacks()
@@ -12,4 +13,9 @@ bool TsModeShouldQueueOpeningStacks()
 bool TsModeHandleMessageBoxChanged(TsExecContext &ctxt, TsStringRef p_text)
 {
     return false;
+}
+
+TsNameRef TsModeGetEnvironment()
+{
+    return TsN_installer;
 }

@@ -1,6 +1,6 @@
 // The installer environment's hooks that the lower layers ask: whether
 // opening stacks must wait for the screen, and whether the environment
-// takes over message box output.
+// takes over message box output, and its name.
 
 #ifndef TS_STARTUP_MODE_HOOKS_H
 #define TS_STARTUP_MODE_HOOKS_H
@@ -14,5 +14,7 @@ class TsExecContext;
 bool TsModeShouldQueueOpeningStacks();
 // The installer does not take over message box output: false.
 bool TsModeHandleMessageBoxChanged(TsExecContext &ctxt, TsStringRef p_text);
+// The environment's name, borrowed: "installer".
+TsNameRef TsModeGetEnvironment();
 
 #endif

@@ -30,14 +30,15 @@ TEST(FactoriesTest, StatementCodes)
 
 TEST(FactoriesTest, FunctionCodesGoToTheHook)
 {
-    // Codes no function class is built for yet, and the template words.
-    for (uint16_t t_code : {94, 175, 217, 264})
+    // Codes no function row has, and the template words.
+    for (uint16_t t_code : {59, 102, 177, 217})
         EXPECT_EQ(TsN_new_function(t_code), nullptr) << t_code;
 }
 
 TEST(FactoriesTest, BuiltFunctionCodesMakeNodes)
 {
-    for (uint16_t t_code : {1, 6, 11, 80, 99, 107, 120, 159, 160, 171, 176, 211, 215, 239, 247})
+    for (uint16_t t_code : {1, 6, 11, 56, 57, 80, 94, 99, 101, 107, 118, 120, 158, 159, 160, 171, 175, 176, 211, 215,
+                            239, 247, 248, 263})
     {
         TsExpression *t_function = TsN_new_function(t_code);
         EXPECT_NE(t_function, nullptr) << t_code;

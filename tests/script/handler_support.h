@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "objects/names.h"
 #include "script/control.h"
 #include "script/errors.h"
 #include "script/exec_context.h"
@@ -38,6 +39,9 @@ inline void StartEngine()
     {
             ASSERT_TRUE(TsErrorListsCreate());
     }
+    // The engine's shared names, as start-up makes them.
+    if (TsN_version_string == nullptr)
+        TsU_initialize_names();
     if (Tsresult == nullptr)
     {
             ASSERT_TRUE(TsVariable::createwithname(TsNAME("result"), Tsresult));

@@ -1,0 +1,62 @@
+// The Engine module's queries: what the engine says about itself and its
+// platform, the names it knows, the running handler's parameters, the
+// result, the pending messages and uuids.
+
+#ifndef TS_EXEC_EXEC_ENGINE_QUERIES_H
+#define TS_EXEC_EXEC_ENGINE_QUERIES_H
+
+#include "foundation/foundation.h"
+
+#include <cstdint>
+
+class TsExecContext;
+
+// The build number the engine reports.
+constexpr int32_t kTsEngineBuildNumber = 10023;
+
+// [SECTION] Engine facts
+
+void TsEngineEvalVersion(TsExecContext &ctxt, TsNameRef &r_name);       // "7.0.1"
+void TsEngineEvalBuildNumber(TsExecContext &ctxt, int32_t &r_number);
+void TsEngineEvalPlatform(TsExecContext &ctxt, TsNameRef &r_name);      // "MacOS"
+void TsEngineEvalEnvironment(TsExecContext &ctxt, TsNameRef &r_name);   // the running mode's
+void TsEngineEvalMachine(TsExecContext &ctxt, TsStringRef &r_string);
+void TsEngineEvalProcessor(TsExecContext &ctxt, TsNameRef &r_name);
+void TsEngineEvalSystemVersion(TsExecContext &ctxt, TsStringRef &r_string);
+void TsEngineEvalSysError(TsExecContext &ctxt, uint32_t &r_error);
+void TsEngineEvalInterrupt(TsExecContext &ctxt, bool &r_interrupt);
+
+// [SECTION] Names lists
+
+// The command keywords, one a line, in table order.
+void TsEngineEvalCommandNames(TsExecContext &ctxt, TsStringRef &r_string);
+// The named constants, one a line, in table order.
+void TsEngineEvalConstantNames(TsExecContext &ctxt, TsStringRef &r_string);
+// The function keywords, one a line.
+void TsEngineEvalFunctionNames(TsExecContext &ctxt, TsStringRef &r_string);
+// The property keywords, one a line.
+void TsEngineEvalPropertyNames(TsExecContext &ctxt, TsStringRef &r_string);
+// The globals that hold something, separated by commas.
+void TsEngineEvalGlobalNames(TsExecContext &ctxt, TsStringRef &r_string);
+
+// [SECTION] Parameters, result and messages
+
+// A copy of the running handler's parameter [p_index] (0 the handler's name,
+// past the count empty); empty with no handler running.
+void TsEngineEvalParam(TsExecContext &ctxt, int32_t p_index, TsValueRef &r_value);
+// A copy of the result's value, of whatever kind it is.
+void TsEngineEvalResult(TsExecContext &ctxt, TsValueRef &r_value);
+// One line a queued script message: number, fire time (under the context's
+// number format), message name and the receiver's long id, by commas.
+void TsEngineEvalPendingMessages(TsExecContext &ctxt, TsStringRef &r_string);
+
+// [SECTION] Uuids
+
+// A version 4 uuid; 800 without random bytes.
+void TsEngineEvalRandomUuid(TsExecContext &ctxt, TsStringRef &r_uuid);
+// Version 3 and version 5 uuids of [p_name] (its native characters) in
+// [p_namespace], which must be a uuid's 36-character text (798).
+void TsEngineEvalMD5Uuid(TsExecContext &ctxt, TsStringRef p_namespace, TsStringRef p_name, TsStringRef &r_uuid);
+void TsEngineEvalSHA1Uuid(TsExecContext &ctxt, TsStringRef p_namespace, TsStringRef p_name, TsStringRef &r_uuid);
+
+#endif

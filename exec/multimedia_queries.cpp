@@ -1,0 +1,81 @@
+// The Multimedia module's queries. No media library, player or recorder
+// exists here, so every query answers as it does when none is present; the
+// media command interface goes to the system layer, which has none either.
+
+#include "exec/exec_multimedia.h"
+
+#include "script/exec_context.h"
+#include "startup/uidc.h"
+#include "system/system.h"
+
+namespace
+{
+void SetToCString(TsExecContext &ctxt, const char *p_text, TsStringRef &r_string)
+{
+    if (!TsStringCreateWithCString(p_text, r_string))
+    {
+        r_string = nullptr;
+        ctxt.SetExecStat(ES_ERROR);
+    }
+}
+} // namespace
+
+void TsMultimediaEvalQTVersion(TsExecContext &ctxt, TsStringRef &r_version)
+{
+    r_version = TsValueRetain(kTsEmptyString);
+}
+
+void TsMultimediaEvalQTEffects(TsExecContext &ctxt, TsStringRef &r_effects)
+{
+    r_effects = TsValueRetain(kTsEmptyString);
+}
+
+void TsMultimediaEvalRecordCompressionTypes(TsExecContext &ctxt, TsStringRef &r_types)
+{
+    r_types = TsValueRetain(kTsEmptyString);
+}
+
+void TsMultimediaEvalRecordLoudness(TsExecContext &ctxt, int32_t &r_loudness)
+{
+    r_loudness = 0;
+}
+
+void TsMultimediaEvalMovie(TsExecContext &ctxt, TsStringRef &r_movies)
+{
+    // The messages due by now run first, as a script polling the movies in
+    // a loop expects its timers to be served.
+    if (Tsscreen != nullptr)
+    {
+        double t_now = TsS_time();
+        double t_next = t_now;
+        Tsscreen->handlepending(t_now, t_next, true);
+    }
+    SetToCString(ctxt, "done", r_movies);
+}
+
+void TsMultimediaEvalSound(TsExecContext &ctxt, TsStringRef &r_sound)
+{
+    SetToCString(ctxt, "done", r_sound);
+}
+
+void TsMultimediaEvalMCISendString(TsExecContext &ctxt, TsStringRef p_command, TsStringRef &r_reply)
+{
+    TsStringRef t_reply = nullptr;
+    bool t_error = false;
+    if (!TsS_mcisendstring(p_command, t_reply, t_error))
+    {
+        TsValueRelease(t_reply);
+        r_reply = nullptr;
+        ctxt.SetExecStat(ES_ERROR);
+        return;
+    }
+    if (t_error)
+    {
+        ctxt.SetTheResultToValue(t_reply);
+        TsValueRelease(t_reply);
+        r_reply = TsValueRetain(kTsEmptyString);
+        return;
+    }
+    ctxt.SetTheResultToEmpty();
+    r_reply = t_reply;
+}
