@@ -6,6 +6,7 @@
 
 #include <cstdio>
 
+#include "objects/names.h"
 #include "script/control.h"
 #include "script/debugger.h"
 #include "script/error_codes.h"
@@ -261,9 +262,24 @@ void TsObject::paste()
     TsObjectComplain(this, "paste");
 }
 
-void TsObject::undo()
+void TsObject::undo(Ustruct *)
 {
     TsObjectComplain(this, "undo");
+}
+
+bool TsObject::kdown(TsStringRef p_text, uint32_t p_key)
+{
+    TsStringRef t_code = nullptr;
+    if (!TsStringFormat(t_code, "%d", int32_t(p_key)))
+        return false;
+    Exec_stat t_stat = message_with_valueref_args(TsM_raw_key_down, t_code);
+    TsValueRelease(t_code);
+    if (t_stat == ES_NORMAL)
+        return true;
+    // A typed character; the special keys and shortcuts are the screen's.
+    if (p_key >= 0x100 || p_text == nullptr || TsStringIsEmpty(p_text))
+        return false;
+    return message_with_valueref_args(TsM_key_down, p_text) == ES_NORMAL;
 }
 
 void TsObject::select()

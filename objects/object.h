@@ -14,6 +14,7 @@
 #include "script/handler.h"
 #include "script/property_info.h"
 
+struct Ustruct;
 class TsHandlerlist;
 class TsParameter;
 class TsParentScriptUse;
@@ -228,7 +229,20 @@ public:
     // the standard error stream; del answers false.
     virtual bool del();
     virtual void paste();
-    virtual void undo();
+    virtual void undo(Ustruct *p_undo);
+    // The undo list drops the state it kept for the object.
+    virtual void freeundo(Ustruct *p_undo) {}
+    // Keyboard focus: nothing in the base.
+    virtual void kfocus() {}
+    virtual void kunfocus() {}
+    // A key press: "rawKeyDown" with the key code, then for a typed
+    // character "keyDown" with [p_text]; answers whether a handler took it.
+    virtual bool kdown(TsStringRef p_text, uint32_t p_key);
+    // The pointer moved to ([p_x], [p_y]): answers whether it was taken.
+    virtual bool mfocus(int32_t p_x, int32_t p_y) { return false; }
+    virtual void munfocus() {}
+    virtual bool doubledown(uint16_t p_which) { return false; }
+    virtual bool doubleup(uint16_t p_which) { return false; }
     virtual int16_t gettransient() const { return 0; }
     virtual void setrect(const TsRectangle &p_rect) { m_rect = p_rect; }
     const TsRectangle &getrect() const { return m_rect; }

@@ -89,6 +89,13 @@ void X_clear_globals()
     Tstargetptr = nullptr;
     Tsfreescripts = false;
     Tsmessagemessages = false;
+    Tsfocuswidth = 2;
+    Tsminsize = 8;
+    Tscloneoffset = 32;
+    Tsdragdest = nullptr;
+    Tsdropfield = nullptr;
+    Tsdragsource = nullptr;
+    Tsgroupedobjectoffset = {0, 0};
 
     // System layer.
     Tssecuremode = 0;

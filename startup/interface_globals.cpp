@@ -38,14 +38,10 @@ bool TssystemFS = true;
 bool TssystemCS = true;
 bool TssystemPS = true;
 bool Tsbufferimages = false;
-bool Tsshowinvisibles = false;
 bool Tsselectgrouped = false;
-bool Tsrelayergrouped = false;
 bool Tsselectintersect = true;
 double Tsgamma = 1.7;
 TsRectangle Tswbr = {0, 0, 0, 0};
-uint16_t Tslook = 2;
-uint32_t Tsstackfileversion = 7000;
 
 uint16_t Tsbrush = 108;
 uint16_t Tseraser = 102;

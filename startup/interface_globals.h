@@ -10,6 +10,9 @@
 #include "script/geometry_types.h"
 // The error and message locks are the script layer's globals.
 #include "script/globals.h"
+// The look, showInvisibles, relayerGroupedControls and the stack file
+// version are the object model's.
+#include "objects/object_globals.h"
 
 #include <cstdint>
 
@@ -60,14 +63,10 @@ extern bool TssystemFS; // the system's file, colour and print dialogs are used
 extern bool TssystemCS;
 extern bool TssystemPS;
 extern bool Tsbufferimages;
-extern bool Tsshowinvisibles;
 extern bool Tsselectgrouped;
-extern bool Tsrelayergrouped;
 extern bool Tsselectintersect; // selection by intersection, else by surrounding
 extern double Tsgamma;
 extern TsRectangle Tswbr; // the window bounding rectangle
-extern uint16_t Tslook;   // look and feel
-extern uint32_t Tsstackfileversion;
 
 // [SECTION] Paint tools
 

@@ -1,0 +1,583 @@
+// The control base: construction, copying and destruction, opening and
+// closing, keyboard focus, lookups and hit testing, placement on a card or
+// in a group, deletion and its undo, and the accessors of the control
+// table's rows.
+
+#include "objects/control.h"
+
+#include <cstdio>
+
+#include "objects/names.h"
+#include "objects/object_globals.h"
+#include "script/error_codes.h"
+#include "script/errors.h"
+#include "script/geometry.h"
+#include "script/globals.h"
+#include "script/name_matching.h"
+#include "script/parent_script.h"
+
+TsControlHooks Tscontrolhooks = {};
+
+bool Tsshowinvisibles = false;
+bool Tsrelayergrouped = false;
+uint16_t Tslook = 2;
+uint32_t Tsstackfileversion = 7000;
+uint16_t Tsfocuswidth = 2;
+uint16_t Tsminsize = 8;
+int16_t Tscloneoffset = 32;
+TsObject *Tsdragdest = nullptr;
+TsObject *Tsdropfield = nullptr;
+TsObject *Tsdragsource = nullptr;
+TsPoint Tsgroupedobjectoffset = {0, 0};
+
+TsControl *TsControl::focused = nullptr;
+int16_t TsControl::xoffset = 0;
+int16_t TsControl::yoffset = 0;
+double TsControl::aspect = 0.0;
+
+// The look whose focus border lies outside the control.
+constexpr uint16_t kTsLookMotif = 2;
+
+// [SECTION] Lifecycle
+
+TsControl::TsControl()
+    : m_last_mouse_x(0), m_last_mouse_y(0), m_left_margin(defaultmargin), m_right_margin(defaultmargin),
+      m_top_margin(defaultmargin), m_bottom_margin(defaultmargin), m_bitmap_effects(nullptr), m_layer_id(0),
+      m_layer_attrs(0)
+{
+    // Unset position: attach centres the control on its card.
+    m_rect = TsRectangle{-1, -1, uint16_t(Tsminsize * 16), uint16_t(Tsminsize * 4)};
+    layer_resetattrs();
+}
+
+TsControl::TsControl(const TsControl &p_source)
+    : TsObject(p_source), m_last_mouse_x(0), m_last_mouse_y(0), m_left_margin(p_source.m_left_margin),
+      m_right_margin(p_source.m_right_margin), m_top_margin(p_source.m_top_margin),
+      m_bottom_margin(p_source.m_bottom_margin), m_bitmap_effects(nullptr), m_layer_id(0),
+      m_layer_attrs(uint16_t(p_source.m_layer_attrs & kTsLayerAttrsModeMask))
+{
+    if (p_source.m_bitmap_effects != nullptr && Tscontrolhooks.effects_copy != nullptr &&
+        !Tscontrolhooks.effects_copy(p_source.m_bitmap_effects, m_bitmap_effects))
+        m_bitmap_effects = nullptr;
+    m_state &= ~kTsObjectStateFocused;
+    layer_resetattrs();
+}
+
+TsControl::~TsControl()
+{
+    if (focused == this)
+        focused = nullptr;
+    if (Tscontrolhooks.stopmove != nullptr)
+        Tscontrolhooks.stopmove(this);
+    setbitmapeffects(nullptr);
+}
+
+void TsControl::open()
+{
+    if (m_open_count == 0 && getstate(kTsControlStateKeepLayerAttrs) == 0)
+        layer_resetattrs();
+    m_state &= kTsObjectStateNoMessages | 0x2 | kTsObjectStateSelected | kTsControlStateKeepLayerAttrs;
+    TsObject::open();
+}
+
+void TsControl::close()
+{
+    if (m_open_count == 1 && focused == this)
+        focused = nullptr;
+    TsObject::close();
+}
+
+void TsControl::setbitmapeffects(TsBitmapEffects *p_effects)
+{
+    if (m_bitmap_effects != nullptr && m_bitmap_effects != p_effects && Tscontrolhooks.effects_free != nullptr)
+        Tscontrolhooks.effects_free(m_bitmap_effects);
+    m_bitmap_effects = p_effects;
+}
+
+void TsControl::layer_resetattrs()
+{
+    m_layer_attrs = uint16_t((m_layer_attrs & kTsLayerAttrsModeMask) | kTsLayerAttrsRecompute);
+    m_layer_id = 0;
+}
+
+void TsControl::setlayermode(TsLayerMode p_mode)
+{
+    m_layer_attrs = uint16_t((m_layer_attrs & ~kTsLayerAttrsModeMask) |
+                             ((uint16_t(p_mode) << kTsLayerAttrsModeShift) & kTsLayerAttrsModeMask) |
+                             kTsLayerAttrsRecompute);
+}
+
+void TsControl::redrawall()
+{
+    if (m_open_count != 0 && Tscontrolhooks.layer_redrawall != nullptr)
+        Tscontrolhooks.layer_redrawall(this);
+}
+
+// [SECTION] Keyboard focus and keys
+
+int16_t TsControl::gettransient() const
+{
+    if (getstate(kTsObjectStateFocused) != 0 && Tslook == kTsLookMotif &&
+        (m_extra_flags & kTsObjectExtraFlagNoFocusBorder) == 0)
+        return int16_t(Tsfocuswidth);
+    return 0;
+}
+
+void TsControl::kfocus()
+{
+    if ((m_flags & kTsObjectFlagTraversalOn) == 0)
+        return;
+    int16_t t_old = gettransient();
+    setstate(true, kTsObjectStateFocused);
+    if (Tscontrolhooks.layer_transientchanged != nullptr)
+        Tscontrolhooks.layer_transientchanged(this, t_old);
+    message(TsM_focus_in);
+}
+
+void TsControl::kunfocus()
+{
+    if (getstate(kTsObjectStateFocused) == 0)
+        return;
+    int16_t t_old = gettransient();
+    setstate(false, kTsObjectStateFocused);
+    if (Tscontrolhooks.layer_transientchanged != nullptr)
+        Tscontrolhooks.layer_transientchanged(this, t_old);
+    message(TsM_focus_out);
+}
+
+bool TsControl::kdown(TsStringRef p_text, uint32_t p_key)
+{
+    if (TsObject::kdown(p_text, p_key))
+        return true;
+    if (p_key != kTsKeySpace && p_key != kTsKeyReturn && p_key != kTsKeyEnter)
+        return false;
+    TsStringRef t_one = nullptr;
+    if (!TsStringCreateWithCString("1", t_one))
+        return false;
+    message_with_valueref_args(TsM_mouse_up, t_one);
+    TsValueRelease(t_one);
+    return true;
+}
+
+// [SECTION] Lookups and hit testing
+
+// Whether a search for [p_type] counts a control of [p_own].
+static bool TsControlKindFits(uint32_t p_type, uint32_t p_own)
+{
+    return p_type == p_own || p_type == kTsObjectTypeAnyControl;
+}
+
+TsControl *TsControl::clone(bool, uint16_t, bool)
+{
+    fprintf(stderr, "Control: ERROR tried to clone control id %d\n", int(m_id));
+    return nullptr;
+}
+
+TsControl *TsControl::findnum(uint32_t p_type, uint16_t &x_num)
+{
+    if (!TsControlKindFits(p_type, gettype()))
+        return nullptr;
+    if (x_num == 0)
+        return this;
+    x_num--;
+    return nullptr;
+}
+
+TsControl *TsControl::findname(uint32_t p_type, TsNameRef p_name)
+{
+    if (TsControlKindFits(p_type, gettype()) && TsU_matchname(p_name, gettype(), m_name))
+        return this;
+    return nullptr;
+}
+
+TsControl *TsControl::findid(uint32_t p_type, uint32_t p_id, bool p_alt)
+{
+    if (!TsControlKindFits(p_type, gettype()))
+        return nullptr;
+    if (p_id == m_id || (p_alt && p_id == m_alt_id))
+        return this;
+    return nullptr;
+}
+
+bool TsControl::count(uint32_t p_type, TsObject *p_stop, uint16_t &x_num)
+{
+    if (TsControlKindFits(p_type, gettype()))
+        x_num++;
+    return p_stop == this;
+}
+
+bool TsControl::maskrect(const TsRectangle &p_rect)
+{
+    if ((m_flags & kTsObjectFlagVisible) == 0 && !Tsshowinvisibles)
+        return false;
+    TsRectangle t_overlap = TsU_intersect_rect(m_rect, p_rect);
+    return t_overlap.width != 0 && t_overlap.height != 0;
+}
+
+TsControl *TsControl::hittest(int32_t p_x, int32_t p_y)
+{
+    if ((m_flags & kTsObjectFlagVisible) == 0 && !Tsshowinvisibles)
+        return nullptr;
+    if ((m_flags & kTsObjectFlagDisabled) != 0)
+    {
+        TsObject *t_stack = getstack();
+        uint16_t t_tool = Tscontrolhooks.stack_gettool != nullptr ? Tscontrolhooks.stack_gettool(t_stack, this)
+                                                                  : kTsToolBrowse;
+        if (t_tool == kTsToolBrowse)
+            return nullptr;
+    }
+    if (p_x < INT16_MIN || p_x > INT16_MAX || p_y < INT16_MIN || p_y > INT16_MAX)
+        return nullptr;
+    return maskrect(TsRectangle{int16_t(p_x), int16_t(p_y), 1, 1}) ? this : nullptr;
+}
+
+// [p_rect] grown by [p_by] on every side, kept within 16 bits.
+static TsRectangle TsControlGrowRect(const TsRectangle &p_rect, int32_t p_by)
+{
+    if (p_by <= 0)
+        return p_rect;
+    int32_t t_x = int32_t(p_rect.x) - p_by, t_y = int32_t(p_rect.y) - p_by;
+    int32_t t_w = int32_t(p_rect.width) + 2 * p_by, t_h = int32_t(p_rect.height) + 2 * p_by;
+    if (t_x < INT16_MIN)
+        t_x = INT16_MIN;
+    if (t_y < INT16_MIN)
+        t_y = INT16_MIN;
+    if (t_w > UINT16_MAX)
+        t_w = UINT16_MAX;
+    if (t_h > UINT16_MAX)
+        t_h = UINT16_MAX;
+    return TsRectangle{int16_t(t_x), int16_t(t_y), uint16_t(t_w), uint16_t(t_h)};
+}
+
+TsRectangle TsControl::geteffectiverect() const
+{
+    TsRectangle t_rect = TsControlGrowRect(m_rect, gettransient());
+    if (m_bitmap_effects != nullptr && Tscontrolhooks.effects_bounds != nullptr)
+        t_rect = Tscontrolhooks.effects_bounds(m_bitmap_effects, t_rect);
+    return t_rect;
+}
+
+void TsControl::getwidgetthemeinfo(TsWidgetInfo &x_info)
+{
+    if ((m_flags & kTsObjectFlagDisabled) != 0)
+        x_info.state = kTsWidgetStateDisabled;
+    else if (getstate(kTsObjectStatePressed) != 0 && getstate(kTsObjectStateSelected) == 0 &&
+             TsU_point_in_rect(m_rect, m_last_mouse_x, m_last_mouse_y))
+        x_info.state = kTsWidgetStatePressed;
+    else
+        x_info.state = kTsWidgetStateNormal;
+    x_info.part = 0;
+    x_info.data = nullptr;
+    x_info.object = this;
+}
+
+void TsControl::redraw(TsContext *p_context, const TsRectangle &p_dirty)
+{
+    if (m_open_count == 0)
+        return;
+    if ((m_flags & kTsObjectFlagVisible) == 0 && !Tsshowinvisibles)
+        return;
+    TsRectangle t_clip = TsU_intersect_rect(p_dirty, geteffectiverect());
+    if (t_clip.width == 0 || t_clip.height == 0)
+        return;
+    if (Tscontrolhooks.redraw != nullptr)
+        Tscontrolhooks.redraw(this, p_context, t_clip);
+    else
+        draw(p_context, t_clip, false, false);
+}
+
+// [SECTION] Placement, deletion and undo
+
+// The card that holds [p_object]: its parent when that is a card, else the
+// card above its group.
+static TsObject *TsControlGetCard(TsObject *p_object)
+{
+    for (TsObject *t_owner = p_object->getparent(); t_owner != nullptr; t_owner = t_owner->getparent())
+        if (t_owner->gettype() == kTsObjectTypeCard)
+            return t_owner;
+    return nullptr;
+}
+
+void TsControl::attach(uint16_t p_position, bool p_invisible)
+{
+    if (p_position == kTsAttachPositionOffset)
+    {
+        TsRectangle t_rect = m_rect;
+        t_rect.x = int16_t(t_rect.x + Tscloneoffset);
+        t_rect.y = int16_t(t_rect.y + Tscloneoffset);
+        setrect(t_rect);
+    }
+    else if (p_position == kTsAttachPositionCenter && m_rect.x == -1 && m_rect.y == -1)
+    {
+        TsObject *t_card = TsControlGetCard(this);
+        if (t_card != nullptr)
+            setrect(TsU_center_rect(t_card->getrect(), m_rect));
+    }
+
+    TsObject *t_parent = m_parent;
+    uint32_t t_card_id = 0;
+    if (t_parent != nullptr && t_parent->gettype() == kTsObjectTypeCard)
+        t_card_id = t_parent->getid();
+
+    TsObject *t_stack = getstack();
+    if (m_id == 0 && Tscontrolhooks.stack_newid != nullptr)
+        m_id = Tscontrolhooks.stack_newid(t_stack);
+    if (gettype() == kTsObjectTypeGroup && Tscontrolhooks.group_ensureids != nullptr)
+        Tscontrolhooks.group_ensureids(this);
+
+    if (p_invisible)
+        m_flags &= ~kTsObjectFlagVisible;
+
+    if (t_parent != nullptr && t_parent->gettype() != kTsObjectTypeCard && t_parent->gettype() != kTsObjectTypeStack)
+    {
+        if (Tscontrolhooks.group_appendcontrol != nullptr)
+            Tscontrolhooks.group_appendcontrol(t_parent, this);
+        newmessage();
+        return;
+    }
+
+    TsObject *t_card = Tscontrolhooks.stack_findcard != nullptr ? Tscontrolhooks.stack_findcard(t_stack, t_card_id)
+                                                                : nullptr;
+    if (Tscontrolhooks.stack_appendcontrol != nullptr)
+        Tscontrolhooks.stack_appendcontrol(t_stack, this);
+    if (t_card != nullptr && Tscontrolhooks.card_newcontrol != nullptr)
+        Tscontrolhooks.card_newcontrol(t_card, this);
+    newmessage();
+}
+
+void TsControl::newmessage()
+{
+    char t_buffer[64];
+    snprintf(t_buffer, sizeof(t_buffer), "new%s", gettypestring());
+    // The type word starts in lower case; the message capitalises it.
+    if (t_buffer[3] >= 'a' && t_buffer[3] <= 'z')
+        t_buffer[3] = char(t_buffer[3] - 'a' + 'A');
+    TsNameRef t_name = nullptr;
+    if (TsNameCreateWithCString(t_buffer, t_name))
+    {
+        message(t_name);
+        TsValueRelease(t_name);
+    }
+    if (gettype() == kTsObjectTypeGroup)
+        message(TsM_new_background);
+}
+
+void TsControl::paste()
+{
+    TsObject *t_stack = Tsdefaultstackptr;
+    if (t_stack == nullptr || Tscontrolhooks.stack_getmode == nullptr ||
+        Tscontrolhooks.stack_getmode(t_stack) != kTsWindowModeEditable)
+        return;
+    TsObject *t_card = Tscontrolhooks.stack_findcard != nullptr ? Tscontrolhooks.stack_findcard(t_stack, 0) : nullptr;
+    if (t_card == nullptr)
+        return;
+    m_parent = t_card;
+    m_id = 0;
+    TsRectangle t_card_rect = t_card->getrect();
+    int32_t t_cx = int32_t(m_rect.x) + m_rect.width / 2, t_cy = int32_t(m_rect.y) + m_rect.height / 2;
+    if (t_cx < t_card_rect.x || t_cx >= int32_t(t_card_rect.x) + t_card_rect.width || t_cy < t_card_rect.y ||
+        t_cy >= int32_t(t_card_rect.y) + t_card_rect.height)
+        m_rect = TsU_center_rect(t_card_rect, m_rect);
+    attach(0, false);
+    uint16_t t_tool = Tscontrolhooks.stack_gettool != nullptr ? Tscontrolhooks.stack_gettool(t_stack, this)
+                                                              : kTsToolBrowse;
+    if (t_tool == kTsToolPointer && m_open_count != 0)
+    {
+        setstate(true, kTsObjectStateSelected);
+        if (Tscontrolhooks.selection_clear != nullptr)
+            Tscontrolhooks.selection_clear();
+        if (Tscontrolhooks.selection_add != nullptr)
+            Tscontrolhooks.selection_add(this, true);
+        redrawall();
+    }
+}
+
+// The message a control of [p_type] gets when it is deleted; null for none.
+static TsNameRef TsControlDeleteMessage(uint32_t p_type)
+{
+    switch (p_type)
+    {
+    case kTsObjectTypeGroup:
+        return TsM_delete_group;
+    case kTsObjectTypeButton:
+        return TsM_delete_button;
+    case kTsObjectTypeScrollbar:
+        return TsM_delete_scrollbar;
+    case kTsObjectTypePlayer:
+        return TsM_delete_player;
+    case kTsObjectTypeImage:
+        return TsM_delete_image;
+    case kTsObjectTypeGraphic:
+        return TsM_delete_graphic;
+    case kTsObjectTypeEPS:
+        return TsM_delete_eps;
+    case kTsObjectTypeField:
+        return TsM_delete_field;
+    default:
+        return nullptr;
+    }
+}
+
+bool TsControl::del()
+{
+    TsObject *t_stack = m_parent != nullptr ? getstack() : nullptr;
+    if (m_parent == nullptr || m_script_depth != 0 ||
+        (Tscontrolhooks.stack_islocked != nullptr && Tscontrolhooks.stack_islocked(t_stack)))
+    {
+        if (Tseerror != nullptr)
+            Tseerror->add(kTsExecErrorObjectCantDelete, 0, 0);
+        return false;
+    }
+
+    TsNameRef t_message = TsControlDeleteMessage(gettype());
+    if (t_message != nullptr)
+        message(t_message);
+    if (gettype() == kTsObjectTypeGroup)
+        message(TsM_delete_background);
+
+    // A handler of the delete message may have moved the control.
+    TsObject *t_parent = m_parent;
+    if (t_parent != nullptr)
+    {
+        uint32_t t_type = t_parent->gettype();
+        if (t_type == kTsObjectTypeCard)
+        {
+            if (Tscontrolhooks.card_removecontrol != nullptr &&
+                !Tscontrolhooks.card_removecontrol(t_parent, this))
+                return false;
+            if (Tscontrolhooks.stack_removecontrol != nullptr)
+                Tscontrolhooks.stack_removecontrol(t_parent->getstack(), this);
+        }
+        else if (t_type == kTsObjectTypeStack)
+        {
+            if (Tscontrolhooks.stack_removecontrol != nullptr)
+                Tscontrolhooks.stack_removecontrol(t_parent, this);
+        }
+        else if (Tscontrolhooks.group_removecontrol != nullptr)
+            Tscontrolhooks.group_removecontrol(t_parent, this, true);
+    }
+
+    if (getstate(kTsObjectStateBehavior) != 0)
+    {
+        TsParentScript::FlushObject(this);
+        setstate(false, kTsObjectStateBehavior);
+    }
+    if (Tsdragdest == this)
+    {
+        Tsdragdest = nullptr;
+        Tsdropfield = nullptr;
+    }
+    if (Tsdragsource == this)
+        Tsdragsource = nullptr;
+    return true;
+}
+
+void TsControl::undo(Ustruct *p_undo)
+{
+    if (p_undo == nullptr)
+        return;
+    switch (p_undo->type)
+    {
+    case kTsUndoMove:
+    case kTsUndoSize:
+    {
+        TsRectangle t_rect = m_rect;
+        if (p_undo->type == kTsUndoMove)
+        {
+            if ((m_flags & kTsObjectFlagLockLocation) == 0)
+            {
+                t_rect.x = int16_t(t_rect.x - p_undo->ud.deltas.x);
+                t_rect.y = int16_t(t_rect.y - p_undo->ud.deltas.y);
+                p_undo->ud.deltas.x = int16_t(-p_undo->ud.deltas.x);
+                p_undo->ud.deltas.y = int16_t(-p_undo->ud.deltas.y);
+            }
+        }
+        else
+        {
+            t_rect = p_undo->ud.rect;
+            p_undo->ud.rect = m_rect;
+        }
+        if (Tscontrolhooks.layer_setrect != nullptr)
+            Tscontrolhooks.layer_setrect(this, t_rect, false);
+        else
+            setrect(t_rect);
+        // (The parent group fits itself to its children once groups resize.)
+        break;
+    }
+    case kTsUndoDelete:
+    {
+        TsObject *t_card = TsControlGetCard(this);
+        TsObject *t_stack = getstack();
+        if (t_card == nullptr && Tscontrolhooks.stack_findcard != nullptr)
+            t_card = Tscontrolhooks.stack_findcard(t_stack, 0);
+        if (Tscontrolhooks.stack_appendcontrol != nullptr)
+            Tscontrolhooks.stack_appendcontrol(t_stack, this);
+        if (t_card != nullptr && Tscontrolhooks.card_newcontrol != nullptr)
+            Tscontrolhooks.card_newcontrol(t_card, this);
+        if (t_card != nullptr && Tscontrolhooks.card_relayer != nullptr)
+        {
+            bool t_old_grouped = Tsrelayergrouped;
+            Tsrelayergrouped = true;
+            Tscontrolhooks.card_relayer(t_card, this, p_undo->ud.layer);
+            Tsrelayergrouped = t_old_grouped;
+        }
+        if (Tscontrolhooks.selection_add != nullptr)
+        {
+            bool t_old_lock = Tslockmessages;
+            Tslockmessages = true;
+            Tscontrolhooks.selection_add(this, false);
+            Tslockmessages = t_old_lock;
+        }
+        if (Tsdelaymessagehook != nullptr)
+            Tsdelaymessagehook(this, TsM_selected_object_changed, nullptr, nullptr);
+        p_undo->type = kTsUndoReplace;
+        break;
+    }
+    case kTsUndoReplace:
+        del();
+        p_undo->type = kTsUndoDelete;
+        break;
+    default:
+        break;
+    }
+}
+
+// [SECTION] Margins
+
+void TsControl::SetLeftMargin(TsExecContext &, int32_t p_margin)
+{
+    m_left_margin = int16_t(p_margin);
+    redrawall();
+}
+
+void TsControl::SetRightMargin(TsExecContext &, int32_t p_margin)
+{
+    m_right_margin = int16_t(p_margin);
+    redrawall();
+}
+
+void TsControl::SetTopMargin(TsExecContext &, int32_t p_margin)
+{
+    m_top_margin = int16_t(p_margin);
+    redrawall();
+}
+
+void TsControl::SetBottomMargin(TsExecContext &, int32_t p_margin)
+{
+    m_bottom_margin = int16_t(p_margin);
+    redrawall();
+}
+
+void TsControl::SetMargins(TsExecContext &, const TsInterfaceMargins &p_margins)
+{
+    if (p_margins.is_four)
+    {
+        m_left_margin = p_margins.left;
+        m_top_margin = p_margins.top;
+        m_right_margin = p_margins.right;
+        m_bottom_margin = p_margins.bottom;
+    }
+    else
+        m_left_margin = m_top_margin = m_right_margin = m_bottom_margin = p_margins.left;
+    redrawall();
+}

@@ -1,0 +1,301 @@
+// TsControl, the base of everything that lives on a card: buttons, fields,
+// images, graphics, scrollbars, players and groups. It adds to the object
+// the last pointer position, the four text margins, bitmap effects and the
+// layer attributes of the tile-cached redraw, and the operations through
+// which cards, groups and stacks treat every control alike: placement,
+// deletion and its undo, keyboard focus, lookups and hit testing.
+
+#ifndef TS_OBJECTS_CONTROL_H
+#define TS_OBJECTS_CONTROL_H
+
+#include "objects/object.h"
+#include "objects/undo_record.h"
+
+#include <cstdint>
+
+class TsContext;
+class TsControl;
+struct TsBitmapEffects;
+
+// State bits of controls (besides those of every object).
+constexpr uint32_t kTsControlStateCreating = 0x4;          // an edit-mode drag draws the new control
+constexpr uint32_t kTsControlStateMoving = 0x80;
+constexpr uint32_t kTsControlStateSizeLeft = 0x100;
+constexpr uint32_t kTsControlStateSizeRight = 0x200;
+constexpr uint32_t kTsControlStateSizeTop = 0x400;
+constexpr uint32_t kTsControlStateSizeBottom = 0x800;
+constexpr uint32_t kTsControlStateHScrollbar = 0x4000;     // its own scrollbar is pressed
+constexpr uint32_t kTsControlStateVScrollbar = 0x8000;
+constexpr uint32_t kTsControlStateDragTarget = 0x100000;   // a field under a text drag
+constexpr uint32_t kTsControlStateKeepLayerAttrs = 0x20000000;
+constexpr uint32_t kTsControlStateGrabbed = 0x40000000;
+
+// The layer attributes: bit 0 asks for recomputation, bits 1 to 3 hold the
+// layer mode; the layer code keeps its computed values in the rest.
+constexpr uint16_t kTsLayerAttrsRecompute = 0x1;
+constexpr uint16_t kTsLayerAttrsModeMask = 0xE;
+constexpr uint16_t kTsLayerAttrsModeShift = 1;
+
+enum TsLayerMode : uint8_t
+{
+    kTsLayerModeStatic = 0,
+    kTsLayerModeDynamic = 1,
+    kTsLayerModeScrolling = 2,
+    kTsLayerModeContainer = 3,
+};
+
+// The tools the control operations look at.
+constexpr uint16_t kTsToolBrowse = 0;
+constexpr uint16_t kTsToolPointer = 16;
+
+// Key codes that press a focused control like a click.
+constexpr uint32_t kTsKeySpace = 32;
+constexpr uint32_t kTsKeyReturn = 0xFF0D;
+constexpr uint32_t kTsKeyEnter = 0xFF8D;
+
+// Positions of attach: 3 centres a control whose position is unset on its
+// card, 11 offsets a clone by Tscloneoffset.
+constexpr uint16_t kTsAttachPositionCenter = 3;
+constexpr uint16_t kTsAttachPositionOffset = 11;
+
+// The window mode in which pasting is allowed (an editable stack).
+constexpr uint16_t kTsWindowModeEditable = 1;
+
+// The margins property as one record: with is_four clear only left is
+// used, for all four.
+struct TsInterfaceMargins
+{
+    bool is_four;
+    int16_t left;
+    int16_t top;
+    int16_t right;
+    int16_t bottom;
+};
+
+// The widget information a control gives the theme code for drawing a
+// native-looking widget of itself.
+struct TsWidgetInfo
+{
+    uint32_t type;
+    uint32_t part;   // cleared by the control
+    uint32_t state;  // 0 normal, 1 disabled, 2 pressed
+    void *data;      // cleared by the control
+    TsObject *object;
+};
+constexpr uint32_t kTsWidgetStateNormal = 0;
+constexpr uint32_t kTsWidgetStateDisabled = 1;
+constexpr uint32_t kTsWidgetStatePressed = 2;
+
+// What a control asks of its containers (stack, card, group), of the
+// selection and of the drawing layer. Those classes are built on this one,
+// so they install these when they are made; while one is null its step
+// does nothing (a lookup answers nothing, a test answers false).
+struct TsControlHooks
+{
+    // A new object id from [stack]'s counter.
+    uint32_t (*stack_newid)(TsObject *p_stack);
+    // The stack's list of controls: append, remove.
+    void (*stack_appendcontrol)(TsObject *p_stack, TsControl *p_control);
+    void (*stack_removecontrol)(TsObject *p_stack, TsControl *p_control);
+    bool (*stack_islocked)(TsObject *p_stack);
+    // The tool in effect for [p_object] in [p_stack].
+    uint16_t (*stack_gettool)(TsObject *p_stack, TsObject *p_object);
+    // The window mode the stack is open in; 0 when it is not open.
+    uint16_t (*stack_getmode)(TsObject *p_stack);
+    // The stack's card with id [p_id], its current card for 0.
+    TsObject *(*stack_findcard)(TsObject *p_stack, uint32_t p_id);
+    // A layer entry for the control on top of [p_card]; removing it answers
+    // false when the card does not hold it.
+    void (*card_newcontrol)(TsObject *p_card, TsControl *p_control);
+    bool (*card_removecontrol)(TsObject *p_card, TsControl *p_control);
+    // Moves the control to layer [p_layer] of [p_card].
+    void (*card_relayer)(TsObject *p_card, TsControl *p_control, uint16_t p_layer);
+    void (*group_appendcontrol)(TsObject *p_group, TsControl *p_control);
+    void (*group_removecontrol)(TsObject *p_group, TsControl *p_control, bool p_redraw);
+    // Gives ids from its stack to the group's children that have none.
+    void (*group_ensureids)(TsObject *p_group);
+    // The selection list: cleared without messages; one object added, with
+    // or without selectedObjectChanged.
+    void (*selection_clear)();
+    void (*selection_add)(TsObject *p_object, bool p_message);
+    // The layer code: the whole control is to be redrawn; its transient
+    // margin changed from [p_old]; its rectangle changes (whole redraw or
+    // not); its effects changed from [p_old_rect].
+    void (*layer_redrawall)(TsControl *p_control);
+    void (*layer_transientchanged)(TsControl *p_control, int16_t p_old);
+    void (*layer_setrect)(TsControl *p_control, const TsRectangle &p_rect, bool p_redrawall);
+    void (*layer_effectschanged)(TsControl *p_control, const TsRectangle &p_old_rect);
+    // Draws the control into [p_context] clipped to [p_clip], the
+    // context's state saved, opacity 255 and the copy ink, and restored.
+    void (*redraw)(TsControl *p_control, TsContext *p_context, const TsRectangle &p_clip);
+    // Stops a scripted move of the object without jumping to its end.
+    void (*stopmove)(TsObject *p_object);
+    // The bitmap-effects records: freeing one, copying one (false when
+    // memory runs out) and how far a record's effects reach beyond
+    // [p_rect] (the grown rectangle).
+    void (*effects_free)(TsBitmapEffects *p_effects);
+    bool (*effects_copy)(const TsBitmapEffects *p_effects, TsBitmapEffects *&r_copy);
+    TsRectangle (*effects_bounds)(const TsBitmapEffects *p_effects, const TsRectangle &p_rect);
+    // Shows [p_tip] at once as the tooltip of the control under the pointer.
+    void (*settip)(TsStringRef p_tip);
+};
+extern TsControlHooks Tscontrolhooks;
+
+class TsControl : public TsObject
+{
+public:
+    TsControl();
+    // Clears focused, stops a scripted move, frees the bitmap effects.
+    ~TsControl() override;
+
+    // [SECTION] Operations of every object, as controls do them
+
+    const TsPropertyTable *getpropertytable() const override { return &kPropertyTable; }
+    // The first open resets the layer attributes unless asked to keep them;
+    // every open leaves only the message, selection and keep bits of state.
+    void open() override;
+    // The last close of the control under the pointer clears focused.
+    void close() override;
+    void kfocus() override;
+    void kunfocus() override;
+    // The object's key handling; a space, Return or Enter it leaves alone
+    // sends mouseUp "1".
+    bool kdown(TsStringRef p_text, uint32_t p_key) override;
+    int16_t gettransient() const override;
+    bool del() override;
+    void paste() override;
+    void undo(Ustruct *p_undo) override;
+
+    // [SECTION] Operations controls add
+
+    // Draws the control: every concrete kind has its own.
+    virtual void draw(TsContext *p_context, const TsRectangle &p_dirty, bool p_isoffscreen, bool p_isexternal) = 0;
+    virtual bool kfocusset(TsControl *p_control) { return p_control == this; }
+    // A copy, placed with attach when [p_attach]; the base cannot copy.
+    virtual TsControl *clone(bool p_attach, uint16_t p_position, bool p_invisible);
+    // Lookups by the card and group searches; [p_type] is a type code or
+    // kTsObjectTypeAnyControl.
+    virtual TsControl *findnum(uint32_t p_type, uint16_t &x_num);
+    virtual TsControl *findname(uint32_t p_type, TsNameRef p_name);
+    virtual TsControl *findid(uint32_t p_type, uint32_t p_id, bool p_alt);
+    virtual bool count(uint32_t p_type, TsObject *p_stop, uint16_t &x_num);
+    // Shown (or invisibles shown) and overlapping [p_rect] in a non-empty area.
+    virtual bool maskrect(const TsRectangle &p_rect);
+    virtual void installaccels(TsObject *p_stack) {}
+    virtual void removeaccels(TsObject *p_stack) {}
+    virtual void *getdata(uint32_t p_cardid, bool p_clone) { return nullptr; }
+    virtual void replacedata(void *&x_data, uint32_t p_newid) {}
+    virtual void compactdata() {}
+    virtual void resetfontindex(TsObject *p_stack) {}
+    virtual bool hscroll(int32_t p_offset, bool p_redraw) { return true; }
+    virtual bool vscroll(int32_t p_offset, bool p_redraw) { return true; }
+    virtual void readscrollbars() {}
+    virtual void setsbrects() {}
+    virtual void resetscrollbars(bool p_move) {}
+    virtual void fliph() {}
+    virtual void flipv() {}
+    virtual void getwidgetthemeinfo(TsWidgetInfo &x_info);
+    virtual void unlink(TsControl *p_control) {}
+    // This control when the point hits it, else null.
+    virtual TsControl *hittest(int32_t p_x, int32_t p_y);
+    // The rectangle with the transient margin and the reach of the effects.
+    virtual TsRectangle geteffectiverect() const;
+    virtual void SetLeftMargin(TsExecContext &ctxt, int32_t p_margin);
+    virtual void SetRightMargin(TsExecContext &ctxt, int32_t p_margin);
+    virtual void SetTopMargin(TsExecContext &ctxt, int32_t p_margin);
+    virtual void SetBottomMargin(TsExecContext &ctxt, int32_t p_margin);
+    // One value sets all four margins; four set left, top, right, bottom.
+    virtual void SetMargins(TsExecContext &ctxt, const TsInterfaceMargins &p_margins);
+
+    // [SECTION] Placement and drawing
+
+    // Places a new or pasted control on its parent card or group: position,
+    // id, visibility, then the container's lists and the new message.
+    void attach(uint16_t p_position, bool p_invisible);
+    // "new" and the type word ("newButton", ...); a group also newBackground.
+    void newmessage();
+    // Draws the part of the control inside [p_dirty] when it is open and shown.
+    void redraw(TsContext *p_context, const TsRectangle &p_dirty);
+
+    // [SECTION] Fields
+
+    TsBitmapEffects *getbitmapeffects() const { return m_bitmap_effects; }
+    // Takes over [p_effects] (null for none); a former record is dropped.
+    void setbitmapeffects(TsBitmapEffects *p_effects);
+    int16_t getleftmargin() const { return m_left_margin; }
+    int16_t getrightmargin() const { return m_right_margin; }
+    int16_t gettopmargin() const { return m_top_margin; }
+    int16_t getbottommargin() const { return m_bottom_margin; }
+    int16_t getlastmousex() const { return m_last_mouse_x; }
+    int16_t getlastmousey() const { return m_last_mouse_y; }
+    void setlastmouse(int16_t p_x, int16_t p_y)
+    {
+        m_last_mouse_x = p_x;
+        m_last_mouse_y = p_y;
+    }
+    uint32_t getlayerid() const { return m_layer_id; }
+    void setlayerid(uint32_t p_id) { m_layer_id = p_id; }
+    uint16_t getlayerattrs() const { return m_layer_attrs; }
+    void setlayerattrs(uint16_t p_attrs) { m_layer_attrs = p_attrs; }
+    TsLayerMode getlayermode() const
+    {
+        return TsLayerMode((m_layer_attrs & kTsLayerAttrsModeMask) >> kTsLayerAttrsModeShift);
+    }
+    // Stores the layer mode and asks for recomputation.
+    void setlayermode(TsLayerMode p_mode);
+    // Recompute flag set, layer id 0; the layer mode stays.
+    void layer_resetattrs();
+
+    // [SECTION] Property accessors (the control table's rows)
+
+    void GetLeftMargin(TsExecContext &ctxt, int32_t &r_margin);
+    void GetRightMargin(TsExecContext &ctxt, int32_t &r_margin);
+    void GetTopMargin(TsExecContext &ctxt, int32_t &r_margin);
+    void GetBottomMargin(TsExecContext &ctxt, int32_t &r_margin);
+    void GetMargins(TsExecContext &ctxt, TsInterfaceMargins &r_margins);
+    void GetToolTip(TsExecContext &ctxt, TsStringRef &r_tip);
+    void SetToolTip(TsExecContext &ctxt, TsStringRef p_tip);
+    void GetUnicodeToolTip(TsExecContext &ctxt, TsDataRef &r_tip);
+    void SetUnicodeToolTip(TsExecContext &ctxt, TsDataRef p_tip);
+    void GetLayerMode(TsExecContext &ctxt, int32_t &r_mode);
+    void SetLayerMode(TsExecContext &ctxt, int32_t p_mode);
+    void GetEffectiveLayerMode(TsExecContext &ctxt, int32_t &r_mode);
+
+    static const TsPropertyInfo kProperties[];
+    static const TsPropertyTable kPropertyTable;
+    // The margins record and the layer modes.
+    static const TsExecCustomTypeInfo kMarginsTypeInfo;
+    static const TsExecEnumTypeInfo kLayerModeTypeInfo;
+
+    // The control the pointer is over (it got mouseEnter and will get
+    // mouseLeave); null when none. Borrowed.
+    static TsControl *focused;
+    // The distance of the pointer from the edge being dragged, and the
+    // height-to-width ratio when a resize began.
+    static int16_t xoffset;
+    static int16_t yoffset;
+    static double aspect;
+    // The margin new controls get.
+    static const int16_t defaultmargin = 4;
+
+protected:
+    // The copy of [p_source]: the object part, the margins, a copy of the
+    // effects and the layer mode; no focus, pointer at 0, attributes reset.
+    TsControl(const TsControl &p_source);
+
+    int16_t m_last_mouse_x;
+    int16_t m_last_mouse_y;
+    int16_t m_left_margin;
+    int16_t m_right_margin;
+    int16_t m_top_margin;
+    int16_t m_bottom_margin;
+    TsBitmapEffects *m_bitmap_effects; // owned; null without effects
+    uint32_t m_layer_id;               // the layer in the stack's tile cache; 0 none
+    uint16_t m_layer_attrs;            // kTsLayerAttrs bits and the layer code's values
+
+private:
+    // Redraws the whole control when it is open.
+    void redrawall();
+};
+
+#endif

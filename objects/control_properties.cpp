@@ -1,0 +1,232 @@
+// The property table every control has beyond the object's: the margins,
+// the tooltip in text and UTF-16 form, the layer mode and the five bitmap
+// effects, with the accessors of those rows and the margins and layer-mode
+// type descriptions.
+
+#include "objects/control.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "script/error_codes.h"
+
+// [SECTION] Row thunks over control accessors
+
+template <typename A, void (TsControl::*F)(TsExecContext &, A &)>
+static void TsControlGetThunk(TsExecContext &ctxt, void *p_target, A &r_value)
+{
+    (static_cast<TsControl *>(static_cast<TsObjectPtr *>(p_target)->object)->*F)(ctxt, r_value);
+}
+
+template <typename A, void (TsControl::*F)(TsExecContext &, A)>
+static void TsControlSetThunk(TsExecContext &ctxt, void *p_target, A p_value)
+{
+    (static_cast<TsControl *>(static_cast<TsObjectPtr *>(p_target)->object)->*F)(ctxt, p_value);
+}
+
+static void TsControlGetMarginsThunk(TsExecContext &ctxt, void *p_target, void *r_record)
+{
+    static_cast<TsControl *>(static_cast<TsObjectPtr *>(p_target)->object)
+        ->GetMargins(ctxt, *static_cast<TsInterfaceMargins *>(r_record));
+}
+
+static void TsControlSetMarginsThunk(TsExecContext &ctxt, void *p_target, const void *p_record)
+{
+    static_cast<TsControl *>(static_cast<TsObjectPtr *>(p_target)->object)
+        ->SetMargins(ctxt, *static_cast<const TsInterfaceMargins *>(p_record));
+}
+
+#define TS_CONTROL_GETTER(m_type, m_method)                                                                        \
+    reinterpret_cast<TsPropertyThunk>(&TsControlGetThunk<m_type, &TsControl::m_method>)
+#define TS_CONTROL_SETTER(m_type, m_method)                                                                        \
+    reinterpret_cast<TsPropertyThunk>(&TsControlSetThunk<m_type, &TsControl::m_method>)
+
+// [SECTION] Type descriptions
+
+// One number, or four separated by commas, each within 16 bits.
+static void TsControlMarginsParse(TsExecContext &ctxt, TsStringRef p_string, void *r_record)
+{
+    TsInterfaceMargins &t_margins = *static_cast<TsInterfaceMargins *>(r_record);
+    char *t_text = nullptr;
+    if (!TsStringConvertToCString(p_string, t_text))
+    {
+        ctxt.SetExecStat(ES_ERROR);
+        return;
+    }
+    int32_t t_values[4] = {0, 0, 0, 0};
+    uint32_t t_count = 0;
+    bool t_ok = true;
+    const char *t_cursor = t_text;
+    while (t_ok)
+    {
+        char *t_end = nullptr;
+        long t_value = strtol(t_cursor, &t_end, 10);
+        while (t_end != t_cursor && (*t_end == ' ' || *t_end == '\t'))
+            t_end++;
+        if (t_end == t_cursor || t_value < INT16_MIN || t_value > INT16_MAX || t_count == 4)
+        {
+            t_ok = false;
+            break;
+        }
+        t_values[t_count++] = int32_t(t_value);
+        if (*t_end == '\0')
+            break;
+        if (*t_end != ',')
+            t_ok = false;
+        t_cursor = t_end + 1;
+    }
+    TsMemoryDeallocate(t_text);
+    if (!t_ok || (t_count != 1 && t_count != 4))
+    {
+        ctxt.LegacyThrow(kTsExecErrorPropertyRange);
+        return;
+    }
+    t_margins.is_four = t_count == 4;
+    t_margins.left = int16_t(t_values[0]);
+    t_margins.top = int16_t(t_values[1]);
+    t_margins.right = int16_t(t_values[2]);
+    t_margins.bottom = int16_t(t_values[3]);
+}
+
+static void TsControlMarginsFormat(TsExecContext &ctxt, const void *p_record, TsStringRef &r_string)
+{
+    const TsInterfaceMargins &t_margins = *static_cast<const TsInterfaceMargins *>(p_record);
+    bool t_ok = t_margins.is_four ? TsStringFormat(r_string, "%d,%d,%d,%d", t_margins.left, t_margins.top,
+                                                   t_margins.right, t_margins.bottom)
+                                  : TsStringFormat(r_string, "%d", t_margins.left);
+    if (!t_ok)
+        ctxt.SetExecStat(ES_ERROR);
+}
+
+static void TsControlMarginsFree(TsExecContext &, void *) {}
+
+const TsExecCustomTypeInfo TsControl::kMarginsTypeInfo = {"Interface.Margins", sizeof(TsInterfaceMargins),
+                                                          TsControlMarginsParse, TsControlMarginsFormat,
+                                                          TsControlMarginsFree};
+
+static const TsExecEnumTypeElementInfo kTsControlLayerModeElements[] = {
+    {"static", kTsLayerModeStatic, false},
+    {"dynamic", kTsLayerModeDynamic, false},
+    {"scrolling", kTsLayerModeScrolling, false},
+    {"container", kTsLayerModeContainer, false},
+};
+const TsExecEnumTypeInfo TsControl::kLayerModeTypeInfo = {"Interface.LayerMode", 4, kTsControlLayerModeElements};
+
+// [SECTION] The table
+
+// The bitmap-effect rows (ids 649 to 653) have no accessors until controls
+// carry effect records: reading answers 348 and setting 361.
+const TsPropertyInfo TsControl::kProperties[] = {
+    {485, false, kTsPropertyTypeInt16, nullptr, TS_CONTROL_GETTER(int32_t, GetLeftMargin), TS_CONTROL_SETTER(int32_t, SetLeftMargin), false, false, 0},
+    {486, false, kTsPropertyTypeInt16, nullptr, TS_CONTROL_GETTER(int32_t, GetRightMargin), TS_CONTROL_SETTER(int32_t, SetRightMargin), false, false, 0},
+    {487, false, kTsPropertyTypeInt16, nullptr, TS_CONTROL_GETTER(int32_t, GetTopMargin), TS_CONTROL_SETTER(int32_t, SetTopMargin), false, false, 0},
+    {488, false, kTsPropertyTypeInt16, nullptr, TS_CONTROL_GETTER(int32_t, GetBottomMargin), TS_CONTROL_SETTER(int32_t, SetBottomMargin), false, false, 0},
+    {484, false, kTsPropertyTypeCustom, &TsControl::kMarginsTypeInfo, reinterpret_cast<TsPropertyThunk>(&TsControlGetMarginsThunk), reinterpret_cast<TsPropertyThunk>(&TsControlSetMarginsThunk), false, false, 0},
+    {363, false, kTsPropertyTypeString, nullptr, TS_CONTROL_GETTER(TsStringRef, GetToolTip), TS_CONTROL_SETTER(TsStringRef, SetToolTip), false, false, 0},
+    {364, false, kTsPropertyTypeBinaryString, nullptr, TS_CONTROL_GETTER(TsDataRef, GetUnicodeToolTip), TS_CONTROL_SETTER(TsDataRef, SetUnicodeToolTip), false, false, 0},
+    {618, false, kTsPropertyTypeEnum, &TsControl::kLayerModeTypeInfo, TS_CONTROL_GETTER(int32_t, GetLayerMode), TS_CONTROL_SETTER(int32_t, SetLayerMode), true, false, 0},
+    {618, true, kTsPropertyTypeEnum, &TsControl::kLayerModeTypeInfo, TS_CONTROL_GETTER(int32_t, GetEffectiveLayerMode), nullptr, true, false, 0},
+    {649, false, kTsPropertyTypeExecValue, nullptr, nullptr, nullptr, false, true, 0},  // dropshadow, one key
+    {649, false, kTsPropertyTypeExecValue, nullptr, nullptr, nullptr, false, false, 0}, // dropshadow
+    {651, false, kTsPropertyTypeExecValue, nullptr, nullptr, nullptr, false, true, 0},  // outerglow, one key
+    {651, false, kTsPropertyTypeExecValue, nullptr, nullptr, nullptr, false, false, 0}, // outerglow
+    {652, false, kTsPropertyTypeExecValue, nullptr, nullptr, nullptr, false, true, 0},  // innerglow, one key
+    {652, false, kTsPropertyTypeExecValue, nullptr, nullptr, nullptr, false, false, 0}, // innerglow
+    {653, false, kTsPropertyTypeExecValue, nullptr, nullptr, nullptr, false, true, 0},  // coloroverlay, one key
+    {653, false, kTsPropertyTypeExecValue, nullptr, nullptr, nullptr, false, false, 0}, // coloroverlay
+    {650, false, kTsPropertyTypeExecValue, nullptr, nullptr, nullptr, false, true, 0},  // innershadow, one key
+    {650, false, kTsPropertyTypeExecValue, nullptr, nullptr, nullptr, false, false, 0}, // innershadow
+};
+
+const TsPropertyTable TsControl::kPropertyTable = {&TsObject::kPropertyTable,
+                                                   sizeof(TsControl::kProperties) / sizeof(TsControl::kProperties[0]),
+                                                   TsControl::kProperties};
+
+// [SECTION] Accessors
+
+void TsControl::GetLeftMargin(TsExecContext &, int32_t &r_margin)
+{
+    r_margin = m_left_margin;
+}
+
+void TsControl::GetRightMargin(TsExecContext &, int32_t &r_margin)
+{
+    r_margin = m_right_margin;
+}
+
+void TsControl::GetTopMargin(TsExecContext &, int32_t &r_margin)
+{
+    r_margin = m_top_margin;
+}
+
+void TsControl::GetBottomMargin(TsExecContext &, int32_t &r_margin)
+{
+    r_margin = m_bottom_margin;
+}
+
+void TsControl::GetMargins(TsExecContext &, TsInterfaceMargins &r_margins)
+{
+    r_margins.left = m_left_margin;
+    r_margins.top = m_top_margin;
+    r_margins.right = m_right_margin;
+    r_margins.bottom = m_bottom_margin;
+    r_margins.is_four = !(m_left_margin == m_top_margin && m_left_margin == m_right_margin &&
+                          m_left_margin == m_bottom_margin);
+}
+
+void TsControl::GetToolTip(TsExecContext &, TsStringRef &r_tip)
+{
+    r_tip = TsValueRetain(m_tooltip);
+}
+
+void TsControl::SetToolTip(TsExecContext &, TsStringRef p_tip)
+{
+    if (TsStringIsEqualTo(m_tooltip, p_tip, kTsUnicodeCompareOptionExact))
+        return;
+    TsStringRef t_old = m_tooltip;
+    m_tooltip = TsValueRetain(p_tip);
+    TsValueRelease(t_old);
+    if (focused == this && Tscontrolhooks.settip != nullptr)
+        Tscontrolhooks.settip(m_tooltip);
+}
+
+void TsControl::GetUnicodeToolTip(TsExecContext &ctxt, TsDataRef &r_tip)
+{
+    if (!TsStringEncode(m_tooltip, kTsStringEncodingUTF16, false, r_tip))
+        ctxt.SetExecStat(ES_ERROR);
+}
+
+void TsControl::SetUnicodeToolTip(TsExecContext &ctxt, TsDataRef p_tip)
+{
+    TsStringRef t_tip = nullptr;
+    if (!TsStringDecode(p_tip, kTsStringEncodingUTF16, false, t_tip))
+    {
+        ctxt.SetExecStat(ES_ERROR);
+        return;
+    }
+    SetToolTip(ctxt, t_tip);
+    TsValueRelease(t_tip);
+}
+
+void TsControl::GetLayerMode(TsExecContext &, int32_t &r_mode)
+{
+    r_mode = getlayermode();
+}
+
+void TsControl::SetLayerMode(TsExecContext &ctxt, int32_t p_mode)
+{
+    if (p_mode == kTsLayerModeContainer)
+    {
+        ctxt.LegacyThrow(kTsExecErrorLayerModeContainer);
+        return;
+    }
+    setlayermode(TsLayerMode(p_mode));
+    redrawall();
+}
+
+void TsControl::GetEffectiveLayerMode(TsExecContext &, int32_t &r_mode)
+{
+    // The layer code's computation refines this once the tile cache exists;
+    // until then the effective mode is the requested one.
+    r_mode = getlayermode();
+}

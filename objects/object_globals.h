@@ -1,0 +1,32 @@
+// Engine globals of the object model that the interface properties set and
+// the controls read: the look, showing invisible objects, the file format
+// being written, and the settings and drag partners of controls. Main
+// thread; defaults from X_clear_globals.
+
+#ifndef TS_OBJECTS_OBJECT_GLOBALS_H
+#define TS_OBJECTS_OBJECT_GLOBALS_H
+
+#include "script/geometry_types.h"
+
+#include <cstdint>
+
+class TsObject;
+
+extern bool Tsshowinvisibles;      // invisible objects are drawn and hit
+extern bool Tsrelayergrouped;      // relayering may move a control out of its group
+extern uint16_t Tslook;            // look and feel: 2 is Motif
+extern uint32_t Tsstackfileversion; // the format stack files are written in (7000)
+
+extern uint16_t Tsfocuswidth;      // how far a focus border reaches outside a control (2)
+extern uint16_t Tsminsize;         // a new control is 16 x 4 of these (8)
+extern int16_t Tscloneoffset;      // a clone moves by this in x and y (32)
+// The control a drag hovers over and the field that would take its drop,
+// and the control a drag started from; borrowed, cleared when they go.
+extern TsObject *Tsdragdest;
+extern TsObject *Tsdropfield;
+extern TsObject *Tsdragsource;
+// Added to the positions of the controls being saved: a group raises it by
+// its scroll while it saves its children. Zero otherwise.
+extern TsPoint Tsgroupedobjectoffset;
+
+#endif
