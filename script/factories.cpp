@@ -1,8 +1,8 @@
 // The syntax factories. The statement factory builds the control structures
 // and declarations, the handler keywords' error statement and "return"; the
 // command classes of the other statement codes, and every built-in
-// function, arrive with the command and function modules, and until then
-// their codes go to the environment's hooks, which make nothing for them.
+// function, arrive with the command and function modules; codes nobody
+// here builds go to the environment's hooks.
 
 #include "script/factories.h"
 
@@ -55,6 +55,8 @@ public:
         return kParseStatusError;
     }
 };
+
+TsScriptNewCommandHook Tsnewcommandhook = nullptr;
 
 TsStatement *TsN_new_statement(uint16_t p_code)
 {
@@ -109,7 +111,9 @@ TsStatement *TsN_new_statement(uint16_t p_code)
     default:
     {
         TsStatement *t_command = TsCommandsCreate(p_code);
-        return t_command != nullptr ? t_command : TsModeNewCommand(p_code);
+        if (t_command == nullptr && Tsnewcommandhook != nullptr)
+            t_command = Tsnewcommandhook(p_code);
+        return t_command;
     }
     }
 }
@@ -136,13 +140,6 @@ TsExpression *TsN_new_operator(uint16_t p_code)
     default:
         return TsOperatorNew(p_code);
     }
-}
-
-TsStatement *TsModeNewCommand(uint16_t p_code)
-{
-    // "_internal" (55) needs the environment's internal verbs, which this
-    // engine does not have yet.
-    return nullptr;
 }
 
 TsExpression *TsModeNewFunction(uint16_t p_code)

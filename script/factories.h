@@ -23,10 +23,14 @@ TsExpression *TsN_new_chunk(bool p_destination);
 // precedence rank set; null for any other code.
 TsExpression *TsN_new_operator(uint16_t p_code);
 
-// The environment's hooks for codes the factories do not know: "_internal"
-// would be made here once the environment's internal verbs exist; nothing
-// else is.
-TsStatement *TsModeNewCommand(uint16_t p_code);
+// The environment's statement for a command code the statement factory does
+// not know ("_internal" in the installer). Start-up installs it (the
+// environment lives above this layer); while it is null such codes make
+// nothing. It stays installed across X_clear_globals.
+typedef TsStatement *(*TsScriptNewCommandHook)(uint16_t p_code);
+extern TsScriptNewCommandHook Tsnewcommandhook;
+// The environment's node for a function code the function factory does not
+// know: none in this environment.
 TsExpression *TsModeNewFunction(uint16_t p_code);
 
 #endif

@@ -14,6 +14,7 @@
 #include "script/control.h"
 #include "script/debugger.h"
 #include "script/errors.h"
+#include "script/factories.h"
 #include "script/exec_context.h"
 #include "script/globals.h"
 #include "script/inserted_scripts.h"
@@ -25,6 +26,7 @@
 #include "startup/dispatch.h"
 #include "startup/engine_globals.h"
 #include "startup/interface_globals.h"
+#include "startup/mode_hooks.h"
 #include "startup/startup.h"
 #include "startup/uidc.h"
 #include "system/system.h"
@@ -141,6 +143,7 @@ bool X_init(int p_argc, char **p_argv, char **p_env)
     X_clear_globals();
     Tsstackbottom = reinterpret_cast<uintptr_t>(&t_stack_marker);
     Tsshutdownmessagehook = TsStartupSendShutdownMessage;
+    Tsnewcommandhook = TsModeNewCommand;
     s_argument_count = 0;
     if (Tssystem == nullptr && !TsS_init())
         return false;
@@ -370,6 +373,7 @@ int X_close()
         Tsdispatcher->destroy();
         Tsdispatcher = nullptr;
     }
+    Tsmodehomestack = nullptr;
 
     // The debugger's lists and every inserted script: an entry whose object
     // is not gone is dropped too, so that nothing of the rings is left.

@@ -3,7 +3,16 @@
 #include "startup/mode_hooks.h"
 
 #include "objects/names.h"
+#include "startup/internal.h"
 #include "startup/uidc.h"
+
+#include "script/globals.h"
+#include "script/variable.h"
+
+// The command code of "_internal" in the command table.
+constexpr uint16_t kTsModeInternalCommandCode = 55;
+
+TsObject *Tsmodehomestack = nullptr;
 
 bool TsModeShouldQueueOpeningStacks()
 {
@@ -18,4 +27,24 @@ bool TsModeHandleMessageBoxChanged(TsExecContext &ctxt, TsStringRef p_text)
 TsNameRef TsModeGetEnvironment()
 {
     return TsN_installer;
+}
+
+TsStatement *TsModeNewCommand(uint16_t p_code)
+{
+    if (p_code != kTsModeInternalCommandCode)
+        return nullptr;
+    return new TsInternal;
+}
+
+uint32_t TsModeCheckSaveStack(TsObject *p_stack, TsStringRef p_path)
+{
+    if (p_stack == nullptr || p_stack != Tsmodehomestack)
+        return 0;
+    TsStringRef t_text = nullptr;
+    if (Tsresult != nullptr && TsStringCreateWithCString("can't save into installer", t_text))
+    {
+        Tsresult->setvalueref(t_text);
+        TsValueRelease(t_text);
+    }
+    return 2;
 }

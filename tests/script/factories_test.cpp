@@ -6,6 +6,7 @@
 
 #include "script/factories.h"
 #include "script/statement.h"
+#include "startup/mode_hooks.h"
 
 using namespace handler_test;
 
@@ -23,9 +24,18 @@ TEST(FactoriesTest, StatementCodes)
         EXPECT_NE(t_statement, nullptr) << t_code;
         delete t_statement;
     }
-    // "_internal", and a code no row has.
+    // "_internal" without the environment's hook, and a code no row has.
+    TsScriptNewCommandHook t_hook = Tsnewcommandhook;
+    Tsnewcommandhook = nullptr;
     for (uint16_t t_code : {55, 500})
         EXPECT_EQ(TsN_new_statement(t_code), nullptr) << t_code;
+    // The installer's hook makes "_internal" and nothing else.
+    Tsnewcommandhook = TsModeNewCommand;
+    TsStatement *t_internal = TsN_new_statement(55);
+    EXPECT_NE(t_internal, nullptr);
+    delete t_internal;
+    EXPECT_EQ(TsN_new_statement(500), nullptr);
+    Tsnewcommandhook = t_hook;
 }
 
 TEST(FactoriesTest, FunctionCodesGoToTheHook)

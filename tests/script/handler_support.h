@@ -16,11 +16,13 @@
 #include "script/errors.h"
 #include "script/exec_context.h"
 #include "script/expression_parser.h"
+#include "script/factories.h"
 #include "script/globals.h"
 #include "script/handler.h"
 #include "script/handlerlist.h"
 #include "script/parameter.h"
 #include "script/variable.h"
+#include "startup/mode_hooks.h"
 #include "system/system.h"
 #include "tests/support/test_support.h"
 
@@ -31,6 +33,8 @@ namespace handler_test
 inline void StartEngine()
 {
     ts_test::StartFoundation();
+    // The environment's "_internal" command, as X_init installs it.
+    Tsnewcommandhook = TsModeNewCommand;
     if (Tssystem == nullptr)
     {
         ASSERT_TRUE(TsS_init());

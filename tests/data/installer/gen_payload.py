@@ -1,0 +1,66 @@
+#!/usr/bin/env python3
+"""Generates the payload archives of the installer command tests.
+
+  payload.zip   made by the zip tool: a text item stored, the base file of
+                the binary patch fixture deflated with its patch item, an
+                item inside a folder entry
+  unsafe.zip    Python's zipfile: item names that climb out of a folder
+                ("../escape.txt", "/absolute.txt", "sub/../../up.txt") and
+                one under a folder a test makes a symbolic link
+                ("link/inside.txt")
+  damaged.zip   payload.zip with one byte of the deflated base item's data
+                changed (its CRC-32 no longer matches)
+  badpatch.zip  payload.zip's items with the patch item cut to half its size
+
+Run from anywhere; writes beside this script. Needs zip.
+"""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import zipfile
+
+here = os.path.dirname(os.path.abspath(__file__))
+patches = os.path.join(here, '..', 'patch')
+
+work = tempfile.mkdtemp()
+try:
+    os.makedirs(os.path.join(work, 'docs'))
+    with open(os.path.join(work, 'readme.txt'), 'wb') as f:
+        f.write(b'Read me first.\n')
+    with open(os.path.join(work, 'docs', 'guide.txt'), 'wb') as f:
+        f.write(b'A guide inside a folder.\n' * 40)
+    shutil.copy(os.path.join(patches, 'binary.old'), os.path.join(work, 'app.bin'))
+    shutil.copy(os.path.join(patches, 'binary.patch'), os.path.join(work, 'app.patch'))
+    for name in ['readme.txt', 'docs/guide.txt', 'app.bin', 'app.patch', 'docs']:
+        os.utime(os.path.join(work, name), (1577934245, 1577934245))
+    out = os.path.join(here, 'payload.zip')
+    if os.path.exists(out):
+        os.remove(out)
+    subprocess.check_call(['zip', '-q', '-X', '-0', out, 'readme.txt'], cwd=work)
+    subprocess.check_call(['zip', '-q', '-X', '-9', out, 'app.bin', 'app.patch', 'docs', 'docs/guide.txt'], cwd=work)
+finally:
+    shutil.rmtree(work)
+
+stamp = (2020, 1, 2, 3, 4, 6)
+with zipfile.ZipFile(os.path.join(here, 'unsafe.zip'), 'w', compression=zipfile.ZIP_DEFLATED) as z:
+    for name in ['../escape.txt', '/absolute.txt', 'sub/../../up.txt', 'link/inside.txt']:
+        z.writestr(zipfile.ZipInfo(name, stamp), ('written as ' + name + '\n').encode())
+
+data = bytearray(open(os.path.join(here, 'payload.zip'), 'rb').read())
+with zipfile.ZipFile(os.path.join(here, 'payload.zip')) as z:
+    info = z.getinfo('app.bin')
+    # The data starts after the local header's 30 bytes, name and extra field.
+    start = info.header_offset
+    name_length = int.from_bytes(data[start + 26:start + 28], 'little')
+    extra_length = int.from_bytes(data[start + 28:start + 30], 'little')
+    middle = start + 30 + name_length + extra_length + info.compress_size // 2
+    items = {n: z.read(n) for n in z.namelist()}
+data[middle] ^= 0x01
+open(os.path.join(here, 'damaged.zip'), 'wb').write(bytes(data))
+
+with zipfile.ZipFile(os.path.join(here, 'badpatch.zip'), 'w', compression=zipfile.ZIP_DEFLATED) as z:
+    for name in ['app.bin', 'app.patch']:
+        body = items[name] if name != 'app.patch' else items[name][:len(items[name]) // 2]
+        z.writestr(zipfile.ZipInfo(name, stamp), body, zipfile.ZIP_DEFLATED)

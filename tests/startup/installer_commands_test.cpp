@@ -1,0 +1,445 @@
+// The installer's payload commands run from scripts against archives made by
+// the zip tool and Python's zipfile (tests/data/zip with unzip's own report of
+// them, tests/data/installer): list and describe as unzip reports, items
+// extracted with their checksums, patches applied as bspatch applies them,
+// and failures that leave the target as it was.
+
+#include "support.h"
+
+#include "objects/object.h"
+#include "startup/installer_commands.h"
+#include "startup/mode_hooks.h"
+#include "system/installer_services.h"
+#include "system/replacement_file.h"
+#include "tests/script/handler_support.h"
+
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace
+{
+
+const std::string kData = TS_TEST_DATA_DIR;
+
+std::string ReadFile(const std::string &p_path)
+{
+    std::ifstream t_file(p_path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(t_file), std::istreambuf_iterator<char>());
+}
+
+void WriteFile(const std::string &p_path, const std::string &p_bytes)
+{
+    std::ofstream(p_path, std::ios::binary) << p_bytes;
+}
+
+std::vector<std::string> FolderEntries(const std::string &p_folder)
+{
+    std::vector<std::string> t_names;
+    DIR *t_dir = opendir(p_folder.c_str());
+    while (t_dir != nullptr)
+    {
+        dirent *t_entry = readdir(t_dir);
+        if (t_entry == nullptr)
+            break;
+        std::string t_name = t_entry->d_name;
+        if (t_name != "." && t_name != "..")
+            t_names.push_back(t_name);
+    }
+    if (t_dir != nullptr)
+        closedir(t_dir);
+    std::sort(t_names.begin(), t_names.end());
+    return t_names;
+}
+
+// One row of tests/data/zip/manifest.tsv: an item as unzip -Z -v reports it.
+struct ManifestRow
+{
+    std::string archive, name, method, crc, csize, usize, md5;
+};
+
+std::vector<ManifestRow> Manifest()
+{
+    std::vector<ManifestRow> t_rows;
+    std::istringstream t_lines(ReadFile(kData + "/zip/manifest.tsv"));
+    std::string t_line;
+    while (std::getline(t_lines, t_line))
+    {
+        std::vector<std::string> t_fields;
+        std::string t_field;
+        std::istringstream t_parts(t_line);
+        while (std::getline(t_parts, t_field, '\t'))
+            t_fields.push_back(t_field);
+        t_fields.resize(7);
+        t_rows.push_back({t_fields[0], t_fields[1], t_fields[2], t_fields[3], t_fields[4], t_fields[5], t_fields[6]});
+    }
+    return t_rows;
+}
+
+std::string Md5Hex(const std::string &p_bytes)
+{
+    md5_state_t t_state;
+    md5_init(&t_state);
+    md5_append(&t_state, reinterpret_cast<const md5_byte_t *>(p_bytes.data()), int(p_bytes.size()));
+    md5_byte_t t_digest[16];
+    md5_finish(&t_state, t_digest);
+    char t_hex[33];
+    for (int i = 0; i < 16; i++)
+        snprintf(t_hex + 2 * i, 3, "%02x", t_digest[i]);
+    return t_hex;
+}
+
+// Scripts quote their paths and names: a test's text with every "{NAME}"
+// replaced.
+std::string Fill(std::string p_text, const std::vector<std::pair<std::string, std::string>> &p_values)
+{
+    for (const auto &t_value : p_values)
+        for (size_t t_at; (t_at = p_text.find("{" + t_value.first + "}")) != std::string::npos;)
+            p_text.replace(t_at, t_value.first.size() + 2, t_value.second);
+    return p_text;
+}
+
+class InstallerCommandsTest : public handler_test::ScriptTest
+{
+protected:
+    void SetUp() override
+    {
+        ScriptTest::SetUp();
+        char t_template[] = "/tmp/ts-installer-XXXXXX";
+        ASSERT_NE(mkdtemp(t_template), nullptr);
+        m_folder = t_template;
+        m_top = new TsObject;
+        TsInstallerPayloadClose();
+    }
+    void TearDown() override
+    {
+        TsInstallerPayloadClose();
+        Tstargetptr = nullptr;
+        delete m_top;
+        std::string t_command = "rm -rf '" + m_folder + "'";
+        EXPECT_EQ(system(t_command.c_str()), 0);
+        ScriptTest::TearDown();
+    }
+
+    // Runs [p_body] as the "doTest" handler of an object that is the target and
+    // records every payloadProgress it receives in the global gProgress;
+    // "it" at the end goes to the global gIt. Answers the result.
+    std::string Run(const std::string &p_body)
+    {
+        std::string t_script = "on payloadProgress pName, pDone, pTotal\n"
+                               "  global gProgress\n"
+                               "  put pName & \":\" & pDone & \"/\" & pTotal & \";\" after gProgress\n"
+                               "end payloadProgress\n"
+                               "on doTest\n"
+                               "  global gIt\n" +
+                               p_body +
+                               "\n  put it into gIt\n"
+                               "end doTest\n";
+        TsObject *t_object = NewObject();
+        TsStringRef t_text = nullptr;
+        EXPECT_TRUE(TsStringCreateWithNativeChars(reinterpret_cast<const char_t *>(t_script.data()), t_script.size(), t_text));
+        t_object->setscript(t_text);
+        TsValueRelease(t_text);
+        std::string t_result = "<parse error>";
+        if (t_object->parsescript(false, true))
+        {
+            Tstargetptr = t_object;
+            Tsresult->clear();
+            Exec_stat t_status = t_object->exechandler(t_object->findhandler(HT_MESSAGE, TsNAME("doTest")), nullptr);
+            TsValueRef t_value = nullptr;
+            t_result = Tsresult->copyasvalueref(t_value) ? handler_test::ValueText(t_value) : "<no result>";
+            TsValueRelease(t_value);
+            if (t_status != ES_NORMAL)
+                t_result = "status " + ts_test::StatusName(t_status) + ": " + handler_test::ErrorText(Tseerror);
+            Tstargetptr = nullptr;
+        }
+        else
+            t_result += handler_test::ErrorText(Tsperror);
+        delete t_object;
+        return t_result;
+    }
+
+    // A new object under the test's top object (a script parses only in an
+    // object with an owner).
+    TsObject *NewObject()
+    {
+        TsObject *t_object = new TsObject;
+        t_object->setid(2);
+        t_object->setparent(m_top);
+        return t_object;
+    }
+
+    std::string It() { return startup_test::GlobalText("gIt"); }
+    std::string Progress() { return startup_test::GlobalText("gProgress"); }
+    void ClearGlobals()
+    {
+        Run("global gProgress\n  put empty into gProgress");
+    }
+
+    std::string m_folder;
+    TsObject *m_top = nullptr;
+};
+
+TEST_F(InstallerCommandsTest, ListAndDescribeAsUnzipReports)
+{
+    // Every archive the reader accepts, against unzip's report of it.
+    std::vector<ManifestRow> t_rows = Manifest();
+    for (const char *t_archive : {"stored", "deflated", "empty", "folders", "multi", "streamed", "python", "bzip2"})
+    {
+        std::string t_names;
+        for (const ManifestRow &t_row : t_rows)
+            if (t_row.archive == t_archive)
+                t_names += (t_names.empty() ? "" : "\x04") + t_row.name;
+        TsInstallerPayloadClose();
+        EXPECT_EQ(Run(Fill("_internal payload open \"{zip}\"\n  _internal payload list",
+                           {{"zip", kData + "/zip/" + t_archive + ".zip"}})),
+                  "")
+            << t_archive;
+        EXPECT_EQ(It(), t_names) << t_archive;
+        for (const ManifestRow &t_row : t_rows)
+            if (t_row.archive == t_archive)
+            {
+                EXPECT_EQ(Run(Fill("_internal payload describe \"{name}\"", {{"name", t_row.name}})), "") << t_row.name;
+                EXPECT_EQ(It(), "," + t_row.crc + "," + t_row.usize + ",," + t_row.csize + ",") << t_row.name;
+            }
+    }
+}
+
+TEST_F(InstallerCommandsTest, ExtractsEveryItemWithItsChecksum)
+{
+    std::vector<ManifestRow> t_rows = Manifest();
+    for (const char *t_archive : {"stored", "deflated", "empty", "multi", "streamed", "python"})
+    {
+        TsInstallerPayloadClose();
+        ASSERT_EQ(Run(Fill("_internal payload open \"{zip}\"", {{"zip", kData + "/zip/" + t_archive + ".zip"}})), "");
+        for (const ManifestRow &t_row : t_rows)
+        {
+            if (t_row.archive != t_archive || t_row.md5.empty())
+                continue;
+            std::string t_flat = t_row.name;
+            std::replace(t_flat.begin(), t_flat.end(), '/', '_');
+            std::string t_target = m_folder + "/" + t_flat;
+            EXPECT_EQ(Run(Fill("_internal payload extract \"{name}\" to \"{target}\"", {{"name", t_row.name}, {"target", t_target}})),
+                      "")
+                << t_row.name;
+            EXPECT_EQ(Md5Hex(ReadFile(t_target)), t_row.md5) << t_archive << " " << t_row.name;
+        }
+    }
+    // The seven names (later archives replace files of the same name), and
+    // no new file left behind.
+    EXPECT_EQ(FolderEntries(m_folder), (std::vector<std::string>{"a.txt", "b_c.bin", "big.txt", "empty.txt", "hello.txt",
+                                                                "notes_readme.txt", "notes_streamed.bin"}));
+}
+
+TEST_F(InstallerCommandsTest, ExtractsIntoItWithProgressPerChunk)
+{
+    ClearGlobals();
+    ASSERT_EQ(Run(Fill("_internal payload open \"{zip}\"\n  _internal payload extract \"hello.txt\"",
+                       {{"zip", kData + "/zip/stored.zip"}})),
+              "");
+    EXPECT_EQ(It(), "Hello, payload.\n");
+    EXPECT_EQ(Progress(), "hello.txt:16/16;");
+
+    // 200,000 inflated bytes arrive in chunks of at most 64 KiB; names match
+    // caselessly and progress names the item as the script wrote it.
+    TsInstallerPayloadClose();
+    ClearGlobals();
+    ASSERT_EQ(Run(Fill("_internal payload open \"{zip}\"\n  _internal payload extract \"BIG.TXT\"",
+                       {{"zip", kData + "/zip/deflated.zip"}})),
+              "");
+    EXPECT_EQ(Md5Hex(It()), "2b7b7ea2bab6833363148ee6256d5a87");
+    EXPECT_EQ(Progress(), "BIG.TXT:65536/200000;BIG.TXT:131072/200000;BIG.TXT:196608/200000;BIG.TXT:200000/200000;");
+}
+
+TEST_F(InstallerCommandsTest, OpeningTwiceKeepsTheFirstPayload)
+{
+    ASSERT_EQ(Run(Fill("_internal payload open \"{zip}\"", {{"zip", kData + "/zip/stored.zip"}})), "");
+    EXPECT_EQ(Run(Fill("_internal canDeleteKey \"k\"\n  _internal payload open \"{zip}\"\n  _internal payload list",
+                       {{"zip", kData + "/zip/multi.zip"}})),
+              "false");
+    EXPECT_EQ(It(), "hello.txt");
+    EXPECT_EQ(Run("_internal payload describe \"nothing.txt\""), "describe failed");
+    EXPECT_EQ(Run("_internal payload extract \"nothing.txt\""), "extract failed");
+    // Closed, the payload is gone; a new one opens.
+    EXPECT_EQ(Run(Fill("_internal payload close\n  _internal payload open \"{zip}\"\n  _internal payload list",
+                       {{"zip", kData + "/zip/multi.zip"}})),
+              "");
+    EXPECT_EQ(It(), std::string("a.txt\x04") + "b/c.bin\x04hello.txt");
+}
+
+TEST_F(InstallerCommandsTest, FailedExtractionsLeaveTheTargetAsItWas)
+{
+    std::string t_target = m_folder + "/app.bin";
+    WriteFile(t_target, "the old file");
+    chmod(t_target.c_str(), 0640);
+    struct
+    {
+        const char *archive;
+        const char *item;
+    } t_cases[] = {
+        {"installer/damaged.zip", "app.bin"}, // its CRC-32 does not match
+        {"zip/bzip2.zip", "packed.txt"},      // a method the reader does not decode
+    };
+    for (const auto &t_case : t_cases)
+    {
+        TsInstallerPayloadClose();
+        EXPECT_EQ(Run(Fill("_internal payload open \"{zip}\"\n  _internal payload extract \"{item}\" to \"{target}\"",
+                           {{"zip", kData + "/" + t_case.archive}, {"item", t_case.item}, {"target", t_target}})),
+                  "extract failed")
+            << t_case.archive;
+        EXPECT_EQ(ReadFile(t_target), "the old file");
+        EXPECT_EQ(FolderEntries(m_folder), std::vector<std::string>{"app.bin"});
+    }
+
+    // A good item replaces the file and keeps its permissions.
+    TsInstallerPayloadClose();
+    EXPECT_EQ(Run(Fill("_internal payload open \"{zip}\"\n  _internal payload extract \"app.bin\" to \"{target}\"",
+                       {{"zip", kData + "/installer/payload.zip"}, {"target", t_target}})),
+              "");
+    EXPECT_EQ(ReadFile(t_target), ReadFile(kData + "/patch/binary.old"));
+    struct stat t_info;
+    ASSERT_EQ(stat(t_target.c_str(), &t_info), 0);
+    EXPECT_EQ(t_info.st_mode & 07777, 0640u);
+
+    // A folder cannot be the target.
+    EXPECT_EQ(Run(Fill("_internal payload extract \"readme.txt\" to \"{target}\"", {{"target", m_folder}})),
+              "could not open file");
+}
+
+TEST_F(InstallerCommandsTest, ItemNamesThatLeaveTheFolderAreRefused)
+{
+    std::string t_dest = m_folder + "/dest";
+    std::string t_outside = m_folder + "/outside";
+    ASSERT_EQ(mkdir(t_dest.c_str(), 0755), 0);
+    ASSERT_EQ(mkdir(t_outside.c_str(), 0755), 0);
+    ASSERT_EQ(symlink(t_outside.c_str(), (t_dest + "/link").c_str()), 0);
+    ASSERT_EQ(Run(Fill("_internal payload open \"{zip}\"", {{"zip", kData + "/installer/unsafe.zip"}})), "");
+    for (const char *t_name : {"../escape.txt", "/absolute.txt", "sub/../../up.txt", "link/inside.txt"})
+        EXPECT_EQ(Run(Fill("_internal payload extract \"{name}\" to \"{dest}/{name}\"", {{"name", t_name}, {"dest", t_dest}})),
+                  "extract failed")
+            << t_name;
+    EXPECT_EQ(FolderEntries(m_folder), (std::vector<std::string>{"dest", "outside"}));
+    EXPECT_EQ(FolderEntries(t_dest), std::vector<std::string>{"link"});
+    EXPECT_TRUE(FolderEntries(t_outside).empty());
+    // Into "it" the name is no path, and the bytes are the script's.
+    EXPECT_EQ(Run("_internal payload extract \"../escape.txt\""), "");
+    EXPECT_EQ(It(), "written as ../escape.txt\n");
+    // A symbolic link that stays inside the folder is followed.
+    ASSERT_EQ(mkdir((t_dest + "/real").c_str(), 0755), 0);
+    ASSERT_EQ(unlink((t_dest + "/link").c_str()), 0);
+    ASSERT_EQ(symlink("real", (t_dest + "/link").c_str()), 0);
+    EXPECT_EQ(Run(Fill("_internal payload extract \"link/inside.txt\" to \"{dest}/link/inside.txt\"", {{"dest", t_dest}})), "");
+    EXPECT_EQ(ReadFile(t_dest + "/real/inside.txt"), "written as link/inside.txt\n");
+}
+
+TEST_F(InstallerCommandsTest, PatchesAsBspatchDoes)
+{
+    std::string t_output = m_folder + "/app.bin";
+    ASSERT_EQ(Run(Fill("_internal payload open \"{zip}\"\n  _internal canDeleteKey \"k\"\n"
+                       "  _internal payload patch \"app.patch\" to \"app.bin\" into \"{out}\"",
+                       {{"zip", kData + "/installer/payload.zip"}, {"out", t_output}})),
+              "false");
+    EXPECT_EQ(ReadFile(t_output), ReadFile(kData + "/patch/binary.new"));
+
+    // "onto" reads as "into"; a missing item, a cut patch and an unsafe
+    // output fail and leave the old file.
+    WriteFile(t_output, "the old file");
+    EXPECT_EQ(Run(Fill("_internal payload patch \"app.patch\" to \"missing.bin\" onto \"{out}\"", {{"out", t_output}})),
+              "patch failed");
+    TsInstallerPayloadClose();
+    EXPECT_EQ(Run(Fill("_internal payload open \"{zip}\"\n  _internal payload patch \"app.patch\" to \"app.bin\" into \"{out}\"",
+                       {{"zip", kData + "/installer/badpatch.zip"}, {"out", t_output}})),
+              "patch failed");
+    EXPECT_EQ(ReadFile(t_output), "the old file");
+    EXPECT_EQ(FolderEntries(m_folder), std::vector<std::string>{"app.bin"});
+}
+
+TEST_F(InstallerCommandsTest, CloseFromAProgressHandlerWaitsForTheExtraction)
+{
+    ASSERT_EQ(Run(Fill("_internal payload open \"{zip}\"", {{"zip", kData + "/zip/deflated.zip"}})), "");
+    TsObject *t_object = NewObject();
+    TsStringRef t_text = nullptr;
+    const char *t_script = "on payloadProgress\n  _internal payload close\nend payloadProgress\n"
+                           "on doTest\n  _internal payload extract \"big.txt\"\n  global gIt\n  put it into gIt\nend doTest\n";
+    ASSERT_TRUE(TsStringCreateWithCString(t_script, t_text));
+    t_object->setscript(t_text);
+    TsValueRelease(t_text);
+    ASSERT_TRUE(t_object->parsescript(false, true));
+    Tstargetptr = t_object;
+    EXPECT_EQ(t_object->exechandler(t_object->findhandler(HT_MESSAGE, TsNAME("doTest")), nullptr), ES_NORMAL);
+    Tstargetptr = nullptr;
+    delete t_object;
+    EXPECT_EQ(Md5Hex(It()), "2b7b7ea2bab6833363148ee6256d5a87");
+    EXPECT_FALSE(TsInstallerPayloadIsOpen());
+}
+
+TEST_F(InstallerCommandsTest, AttentionRequests)
+{
+    Run("_internal bounce");
+    EXPECT_TRUE(TsSystemUserAttentionRequested());
+    Run("_internal bounce");
+    EXPECT_TRUE(TsSystemUserAttentionRequested());
+    Run("_internal bounceCancel");
+    EXPECT_FALSE(TsSystemUserAttentionRequested());
+}
+
+TEST_F(InstallerCommandsTest, ReplacementFiles)
+{
+    // A replacement that is discarded leaves neither a new file nor a
+    // changed target; one committed takes the target's name.
+    std::string t_target = m_folder + "/file.txt";
+    WriteFile(t_target, "old");
+    TsAutoStringRef t_path;
+    ASSERT_TRUE(TsStringCreateWithCString(t_target.c_str(), t_path.Out()));
+    TsSystemReplacement t_file;
+    ASSERT_TRUE(TsS_openreplacement(t_path, t_file));
+    EXPECT_EQ(FolderEntries(m_folder).size(), 2u);
+    ASSERT_EQ(TsS_write("new", 1, 3, t_file.handle), IO_NORMAL);
+    TsS_discardreplacement(t_file);
+    EXPECT_EQ(ReadFile(t_target), "old");
+    EXPECT_EQ(FolderEntries(m_folder), std::vector<std::string>{"file.txt"});
+    ASSERT_TRUE(TsS_openreplacement(t_path, t_file));
+    ASSERT_EQ(TsS_write("new", 1, 3, t_file.handle), IO_NORMAL);
+    EXPECT_TRUE(TsS_commitreplacement(t_file));
+    EXPECT_EQ(ReadFile(t_target), "new");
+    EXPECT_EQ(FolderEntries(m_folder), std::vector<std::string>{"file.txt"});
+    // A folder that does not exist takes no file.
+    TsAutoStringRef t_missing;
+    ASSERT_TRUE(TsStringCreateWithCString((m_folder + "/no/file.txt").c_str(), t_missing.Out()));
+    EXPECT_FALSE(TsS_openreplacement(t_missing, t_file));
+    EXPECT_EQ(t_file.handle, nullptr);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(InstallerCommandsTest, TheProjectStackCannotBeSaved)
+{
+    TsObject *t_home = NewObject();
+    TsObject *t_other = NewObject();
+    Tsmodehomestack = t_home;
+    Tsresult->clear();
+    EXPECT_EQ(TsModeCheckSaveStack(t_other, kTsEmptyString), 0u);
+    TsValueRef t_value = nullptr;
+    EXPECT_FALSE(Tsresult->copyasvalueref(t_value) && !TsStringIsEmpty(static_cast<TsStringRef>(t_value)));
+    TsValueRelease(t_value);
+    t_value = nullptr;
+    EXPECT_EQ(TsModeCheckSaveStack(t_home, kTsEmptyString), 2u);
+    ASSERT_TRUE(Tsresult->copyasvalueref(t_value));
+    EXPECT_EQ(handler_test::ValueText(t_value), "can't save into installer");
+    TsValueRelease(t_value);
+    Tsmodehomestack = nullptr;
+    delete t_other;
+    delete t_home;
+}
+
+} // namespace
