@@ -190,6 +190,12 @@ int64_t TsMemoryGetLiveBlockCount();
 uint32_t TsHashInteger(int32_t p_value);
 uint32_t TsHashDouble(double p_value);
 uint32_t TsHashBytes(const void *p_bytes, size_t p_length);
+// The prime slot counts of the engine's open-addressing tables (40 sizes,
+// from 0) and the most entries each size may hold; shared by the value
+// tables and the stacks' id caches.
+uindex_t TsHashTableGetSize(uindex_t p_index);
+uindex_t TsHashTableGetCapacity(uindex_t p_index);
+constexpr uindex_t kTsHashTableSizeCount = 40;
 
 enum TsErrorCode : uint32_t
 {

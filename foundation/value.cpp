@@ -20,6 +20,16 @@ const uindex_t __kTsValueHashTableCapacities[] = {
     3844982, 6221390, 10066379, 16287773, 26354132, 42641916, 68996399, 111638327, 180634415, 292272755,
 };
 
+uindex_t TsHashTableGetSize(uindex_t p_index)
+{
+    return p_index < kTsHashTableSizeCount ? __kTsValueHashTableSizes[p_index] : 0;
+}
+
+uindex_t TsHashTableGetCapacity(uindex_t p_index)
+{
+    return p_index < kTsHashTableSizeCount ? __kTsValueHashTableCapacities[p_index] : 0;
+}
+
 TsValueRef kTsNull = nullptr;
 TsBooleanRef kTsTrue = nullptr;
 TsBooleanRef kTsFalse = nullptr;

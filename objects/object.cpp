@@ -4,6 +4,8 @@
 
 #include "objects/object.h"
 
+#include "objects/stack.h"
+
 #include <cstdio>
 
 #include "objects/names.h"
@@ -135,6 +137,8 @@ TsObject::~TsObject()
     if (getstate(kTsObjectStateBehavior) != 0)
         TsParentScript::FlushObject(this);
     // Neither a breakpoint nor a watch may keep pointing here.
+    // No id cache may keep pointing here.
+    uncache();
     TsB_clearbreaks(this);
     TsB_clearwatches(this);
     if (Tserrorptr == this)
@@ -203,7 +207,16 @@ void TsObject::scheduledelete()
         m_weak_handle->Clear();
         m_weak_handle = nullptr;
     }
-    // (The object leaves its stack's id cache here once stacks cache ids.)
+    uncache();
+}
+
+void TsObject::uncache()
+{
+    if ((m_aux_flags & kTsObjectAuxFlagInIdCache) == 0)
+        return;
+    TsStack *t_stack = TsStackFromObject(getstack());
+    if (t_stack != nullptr)
+        t_stack->uncacheobjectbyid(this);
     m_aux_flags &= ~kTsObjectAuxFlagInIdCache;
 }
 

@@ -220,6 +220,8 @@ public:
     // handle reads as gone from now on. The caller has taken the object out
     // of its owner's ring.
     void scheduledelete();
+    // Takes the object out of its stack's id cache when it is there.
+    void uncache();
     // The object's weak handle with one more reference for the caller.
     TsObjectHandle *gethandle();
 
@@ -300,6 +302,8 @@ public:
     uint8_t getink() const { return m_ink; }
     uint8_t getopacity() const { return m_opacity; }
     uint16_t getauxflags() const { return m_aux_flags; }
+    // Sets ([p_on]) or clears the bits [p_mask] of the auxiliary flags.
+    void setauxflags(bool p_on, uint16_t p_mask) { m_aux_flags = p_on ? uint16_t(m_aux_flags | p_mask) : uint16_t(m_aux_flags & ~p_mask); }
 
     // [SECTION] Behaviour
 

@@ -36,6 +36,8 @@ void TsObject::SetId(TsExecContext &ctxt, uint32_t p_id)
     if (p_id == m_id || p_id == 0 || m_parent == nullptr)
         return;
     uint32_t t_old = m_id;
+    // The id cache finds objects by the id they had when stored.
+    uncache();
     m_id = p_id;
     message_with_args(TsNAME("idChanged"), int32_t(t_old), int32_t(p_id));
 }

@@ -1,0 +1,1089 @@
+// The card: its layer list, the lookup of its controls by ordinal, id and
+// name (with the layer filters and the HyperCard addressing rule), the
+// message path through the backgrounds placed on it, opening and closing
+// its controls and backgrounds, deleting, pasting and copying cards.
+
+#include "objects/card.h"
+
+#include "objects/card_data.h"
+#include "objects/control.h"
+#include "objects/group.h"
+#include "objects/names.h"
+#include "objects/rings.h"
+#include "objects/stack.h"
+#include "script/error_codes.h"
+#include "script/errors.h"
+#include "script/geometry.h"
+#include "script/globals.h"
+#include "script/name_matching.h"
+#include "script/number_format.h"
+#include "script/random.h"
+
+TsCard::TsCard()
+    : m_layers(nullptr), m_kfocused(nullptr), m_lastkfocused(nullptr), m_mfocused(nullptr), m_deleteddata(nullptr),
+      m_mousegrabbed(false)
+{
+}
+
+TsCard::TsCard(const TsCard &p_source)
+    : TsObject(p_source), m_layers(nullptr), m_kfocused(nullptr), m_lastkfocused(nullptr), m_mfocused(nullptr),
+      m_deleteddata(nullptr), m_mousegrabbed(false)
+{
+    if (p_source.m_layers == nullptr)
+        return;
+    TsObjptr *t_entry = p_source.m_layers;
+    do
+    {
+        TsObjptr *t_copy = new TsObjptr();
+        if (t_copy != nullptr)
+        {
+            t_copy->setid(t_entry->getid());
+            t_copy->setparent(this);
+            TsRingAppend(m_layers, t_copy);
+        }
+        t_entry = t_entry->next();
+    } while (t_entry != p_source.m_layers);
+}
+
+TsCard::~TsCard()
+{
+    while (m_open_count != 0)
+        close();
+    bool t_owns = getstate(kTsCardStateOwnsControls) != 0;
+    while (m_layers != nullptr)
+    {
+        TsObjptr *t_entry = m_layers;
+        TsRingRemove(m_layers, t_entry);
+        // A card kept for undo owns its controls, all but the shared groups
+        // that stay with the stack.
+        TsControl *t_control = t_entry->peekref();
+        if (t_owns && t_control != nullptr &&
+            !(t_control->gettype() == kTsObjectTypeGroup && static_cast<TsGroup *>(t_control)->isshared()))
+            t_control->destroy();
+        delete t_entry;
+    }
+    while (m_deleteddata != nullptr)
+    {
+        TsCdata *t_data = m_deleteddata;
+        TsRingRemove(m_deleteddata, t_data);
+        delete t_data;
+    }
+}
+
+TsStack *TsCard::getcardstack() const
+{
+    return TsStackFromObject(m_parent);
+}
+
+// [SECTION] Layer list
+
+void TsCard::release()
+{
+    if (m_open_count == 0 && getstate(kTsCardStateOwnsControls) == 0)
+        clear();
+}
+
+void TsCard::clear()
+{
+    if (m_layers == nullptr || getstate(kTsCardStateOwnsControls) != 0)
+        return;
+    TsObjptr *t_entry = m_layers;
+    do
+    {
+        t_entry->clearref();
+        t_entry = t_entry->next();
+    } while (t_entry != m_layers);
+}
+
+void TsCard::getrefs()
+{
+    if (m_layers == nullptr)
+        return;
+    TsObjptr *t_entry = m_layers;
+    do
+    {
+        t_entry->getref();
+        t_entry = t_entry->next();
+    } while (t_entry != m_layers);
+}
+
+void TsCard::clean()
+{
+    if (m_layers == nullptr || getstate(kTsCardStateOwnsControls) != 0)
+        return;
+    TsObjptr *t_entry = m_layers;
+    TsObjptr *t_end = TsRingLast(m_layers);
+    bool t_done = false;
+    while (!t_done)
+    {
+        t_done = t_entry == t_end;
+        TsObjptr *t_next = t_entry->next();
+        t_entry->clearref();
+        if (t_entry->getref() == nullptr)
+        {
+            if (m_kfocused == t_entry)
+                m_kfocused = nullptr;
+            if (m_lastkfocused == t_entry)
+                m_lastkfocused = nullptr;
+            if (m_mfocused == t_entry)
+                m_mfocused = nullptr;
+            TsRingRemove(m_layers, t_entry);
+            delete t_entry;
+            if (m_layers == nullptr)
+                return;
+        }
+        t_entry = t_next;
+    }
+}
+
+TsObjptr *TsCard::newcontrol(TsControl *p_control)
+{
+    TsObjptr *t_entry = new TsObjptr();
+    if (t_entry == nullptr)
+        return nullptr;
+    if (m_open_count != 0)
+    {
+        p_control->setparent(this);
+        p_control->open();
+    }
+    t_entry->setparent(this);
+    t_entry->setref(p_control);
+    TsRingAppend(m_layers, t_entry);
+    return t_entry;
+}
+
+TsObjptr *TsCard::getobjptrforcontrol(TsControl *p_control)
+{
+    if (m_layers == nullptr)
+        return nullptr;
+    TsObjptr *t_entry = m_layers;
+    do
+    {
+        if (t_entry->getref() == p_control)
+            return t_entry;
+        t_entry = t_entry->next();
+    } while (t_entry != m_layers);
+    return nullptr;
+}
+
+bool TsCard::removecontrol(TsControl *p_control, bool p_clear_focus)
+{
+    TsObjptr *t_entry = getobjptrforcontrol(p_control);
+    if (t_entry == nullptr)
+        return false;
+    // The entry goes in any case: no focus field may keep pointing at it.
+    (void)p_clear_focus;
+    if (m_kfocused == t_entry)
+        m_kfocused = nullptr;
+    if (m_lastkfocused == t_entry)
+        m_lastkfocused = nullptr;
+    if (m_mfocused == t_entry)
+    {
+        m_mfocused = nullptr;
+        m_mousegrabbed = false;
+    }
+    TsRingRemove(m_layers, t_entry);
+    delete t_entry;
+    if (m_open_count != 0)
+    {
+        p_control->close();
+        p_control->setparent(m_parent);
+    }
+    return true;
+}
+
+bool TsCard::getchildid(uint32_t p_id)
+{
+    if (m_layers == nullptr)
+        return false;
+    TsObjptr *t_entry = m_layers;
+    do
+    {
+        if (t_entry->getid() == p_id)
+            return true;
+        t_entry = t_entry->next();
+    } while (t_entry != m_layers);
+    return false;
+}
+
+void TsCard::resetid(uint32_t p_old_id, uint32_t p_new_id)
+{
+    if (m_layers == nullptr)
+        return;
+    TsObjptr *t_entry = m_layers;
+    do
+    {
+        if (t_entry->getid() == p_old_id)
+        {
+            t_entry->setid(p_new_id);
+            return;
+        }
+        t_entry = t_entry->next();
+    } while (t_entry != m_layers);
+}
+
+// [SECTION] Filters and counting
+
+uint32_t TsCard::hcfilter(uint32_t p_type, uint32_t p_filter) const
+{
+    if (p_filter != 0 || p_type == kTsObjectTypeAnyControl || p_type == 50)
+        return p_filter;
+    TsStack *t_stack = getcardstack();
+    if (t_stack == nullptr || !t_stack->hcaddress())
+        return p_filter;
+    return p_type == kTsObjectTypeField ? kTsObjectTypeBackground : kTsObjectTypeCard;
+}
+
+bool TsCard::passesfilter(TsObjptr *p_entry, uint32_t p_type, uint32_t p_filter)
+{
+    if (p_filter == 0)
+        return true;
+    TsControl *t_control = p_entry->getref();
+    if (t_control == nullptr)
+        return false;
+    bool t_group = t_control->gettype() == kTsObjectTypeGroup;
+    if (p_type == kTsObjectTypeGroup && t_group)
+        return true;
+    if (p_filter == kTsObjectTypeCard && !t_group)
+        return true;
+    if (t_group)
+        return static_cast<TsGroup *>(t_control)->isbackground() == (p_filter == kTsObjectTypeBackground);
+    return false;
+}
+
+bool TsCard::count(uint32_t p_type, uint32_t p_filter, TsObject *p_stop, uint16_t &r_count, bool p_hc_default)
+{
+    if (p_hc_default)
+        p_filter = hcfilter(p_type, p_filter);
+    bool t_reached = false;
+    if (m_layers != nullptr)
+    {
+        TsObjptr *t_entry = m_layers;
+        do
+        {
+            TsControl *t_control = t_entry->getref();
+            if (t_control != nullptr && passesfilter(t_entry, p_type, p_filter) &&
+                t_control->count(p_type, p_stop, r_count))
+            {
+                t_reached = true;
+                break;
+            }
+            t_entry = t_entry->next();
+        } while (t_entry != m_layers);
+    }
+    release();
+    return t_reached;
+}
+
+TsControl *TsCard::getnumberedchild(int32_t p_number, uint32_t p_type, uint32_t p_filter)
+{
+    if (p_type <= kTsObjectTypeCard || m_layers == nullptr || p_number <= 0 || p_number > 65536)
+        return nullptr;
+    uint16_t t_counter = uint16_t(p_number - 1);
+    TsObjptr *t_entry = m_layers;
+    do
+    {
+        TsControl *t_control = t_entry->getref();
+        if (t_control != nullptr && passesfilter(t_entry, p_type, p_filter))
+        {
+            TsControl *t_found = t_control->findnum(p_type, t_counter);
+            if (t_found != nullptr)
+                return t_found;
+        }
+        t_entry = t_entry->next();
+    } while (t_entry != m_layers);
+    return nullptr;
+}
+
+TsControl *TsCard::getobjbylayer(uint32_t p_layer)
+{
+    if (p_layer < 1 || p_layer > 65535 || m_layers == nullptr)
+        return nullptr;
+    uint16_t t_counter = uint16_t(p_layer - 1);
+    TsObjptr *t_entry = m_layers;
+    do
+    {
+        TsControl *t_control = t_entry->getref();
+        if (t_control != nullptr)
+        {
+            TsControl *t_found = t_control->findnum(kTsObjectTypeAnyControl, t_counter);
+            if (t_found != nullptr)
+                return t_found;
+        }
+        t_entry = t_entry->next();
+    } while (t_entry != m_layers);
+    return nullptr;
+}
+
+bool TsCard::countme(uint32_t p_background_id, bool p_marked_only) const
+{
+    if (p_marked_only && (m_flags & kTsCardFlagMarked) == 0)
+        return false;
+    if (p_background_id == 0)
+        return true;
+    return const_cast<TsCard *>(this)->getchildid(p_background_id);
+}
+
+// [SECTION] Lookup
+
+// A control found on the card takes the card as its parent while it is
+// there: the messages it passes then reach the card.
+static TsControl *TsCardAdopt(TsCard *p_card, TsControl *p_control)
+{
+    if (p_control != nullptr && p_control->getparent() != nullptr &&
+        p_control->getparent()->gettype() == kTsObjectTypeStack)
+        p_control->setparent(p_card);
+    return p_control;
+}
+
+TsControl *TsCard::getchildbyordinal(uint32_t p_kind, uint32_t p_type, uint32_t p_filter)
+{
+    if (p_type <= kTsObjectTypeCard)
+        return nullptr;
+    if (m_open_count == 0)
+        clean();
+    if (m_layers == nullptr)
+        return nullptr;
+    if (p_filter == 0)
+    {
+        TsStack *t_stack = getcardstack();
+        if (t_stack != nullptr && t_stack->hcaddress())
+            p_filter = kTsObjectTypeCard;
+    }
+    int64_t t_index;
+    if (p_kind >= kTsChunkFirst && p_kind <= kTsChunkTenth)
+        t_index = p_kind - kTsChunkFirst;
+    else if (p_kind == kTsChunkLast || p_kind == kTsChunkMiddle || p_kind == kTsChunkAny)
+    {
+        uint16_t t_count = 0;
+        count(p_type, p_filter, nullptr, t_count, true);
+        if (t_count == 0)
+            return nullptr;
+        t_index = p_kind == kTsChunkLast ? t_count - 1 : p_kind == kTsChunkMiddle ? t_count / 2 : TsU_any(t_count);
+    }
+    else
+        return nullptr;
+    TsControl *t_found = TsCardAdopt(this, getnumberedchild(int32_t(t_index + 1), p_type, p_filter));
+    release();
+    return t_found;
+}
+
+TsControl *TsCard::getchildbyid(uint32_t p_id, uint32_t p_type, uint32_t p_filter)
+{
+    if (p_type <= kTsObjectTypeCard)
+        return nullptr;
+    if (m_open_count == 0)
+        clean();
+    if (m_layers == nullptr)
+        return nullptr;
+    p_filter = hcfilter(p_type, p_filter);
+    TsStack *t_stack = getcardstack();
+
+    // The id cache first: the object counts when it lies on this card (on
+    // an entry that passes the filter) and has the type asked.
+    if (t_stack != nullptr)
+    {
+        TsObject *t_cached = t_stack->findobjectbyid(p_id);
+        if (t_cached != nullptr &&
+            (t_cached->gettype() == p_type || (p_type == kTsObjectTypeAnyControl && t_cached->gettype() > kTsObjectTypeCard)))
+        {
+            // The top-level control that holds the object.
+            TsObject *t_top = t_cached;
+            while (t_top->getparent() != nullptr && t_top->getparent()->gettype() == kTsObjectTypeGroup)
+                t_top = t_top->getparent();
+            TsObjptr *t_entry = m_layers;
+            do
+            {
+                if (t_entry->getid() == t_top->getid() && t_entry->getref() == t_top)
+                {
+                    if (passesfilter(t_entry, p_type, p_filter))
+                    {
+                        TsControl *t_found = TsCardAdopt(this, static_cast<TsControl *>(t_cached));
+                        release();
+                        return t_found;
+                    }
+                    break;
+                }
+                t_entry = t_entry->next();
+            } while (t_entry != m_layers);
+        }
+    }
+
+    TsObjptr *t_entry = m_layers;
+    do
+    {
+        TsControl *t_control = t_entry->getref();
+        if (t_control != nullptr && passesfilter(t_entry, p_type, p_filter))
+        {
+            TsControl *t_found = t_control->findid(p_type, p_id, true);
+            if (t_found != nullptr)
+            {
+                if (t_stack != nullptr)
+                    t_stack->cacheobjectbyid(t_found);
+                t_found = TsCardAdopt(this, t_found);
+                release();
+                return t_found;
+            }
+        }
+        t_entry = t_entry->next();
+    } while (t_entry != m_layers);
+    release();
+    // (While a background is edited the editing card's entries are searched
+    // too, once background editing exists.)
+    return nullptr;
+}
+
+TsControl *TsCard::getchildbyname(TsNameRef p_name, uint32_t p_type, uint32_t p_filter)
+{
+    if (p_type <= kTsObjectTypeCard)
+        return nullptr;
+    if (m_open_count == 0)
+        clean();
+    if (m_layers == nullptr)
+        return nullptr;
+    p_filter = hcfilter(p_type, p_filter);
+    uint16_t t_number;
+    if (TsU_stoui2(TsNameGetString(p_name), t_number))
+    {
+        if (t_number == 0)
+            return nullptr;
+        TsControl *t_found = TsCardAdopt(this, getnumberedchild(t_number, p_type, p_filter));
+        release();
+        return t_found;
+    }
+    TsObjptr *t_entry = m_layers;
+    do
+    {
+        TsControl *t_control = t_entry->getref();
+        if (t_control != nullptr && passesfilter(t_entry, p_type, p_filter))
+        {
+            TsControl *t_found = t_control->findname(p_type, p_name);
+            if (t_found != nullptr)
+            {
+                t_found = TsCardAdopt(this, t_found);
+                release();
+                return t_found;
+            }
+        }
+        t_entry = t_entry->next();
+    } while (t_entry != m_layers);
+    release();
+    return nullptr;
+}
+
+TsControl *TsCard::getchild(uint32_t p_kind, TsStringRef p_text, uint32_t p_type, uint32_t p_filter)
+{
+    if (p_type <= kTsObjectTypeCard)
+        return nullptr;
+    if (p_kind == kTsChunkId)
+    {
+        uint32_t t_id;
+        if (p_text == nullptr || !TsU_stoui4(p_text, t_id))
+            return nullptr;
+        return getchildbyid(t_id, p_type, p_filter);
+    }
+    if (p_kind == kTsChunkExpression)
+    {
+        if (p_text == nullptr)
+            return nullptr;
+        TsNameRef t_name;
+        if (!TsNameCreate(p_text, t_name))
+            return nullptr;
+        TsControl *t_found = getchildbyname(t_name, p_type, p_filter);
+        TsValueRelease(t_name);
+        return t_found;
+    }
+    // Ordinals take the HyperCard rule as lookups by number do.
+    if (m_open_count == 0)
+        clean();
+    if (m_layers == nullptr)
+        return nullptr;
+    p_filter = hcfilter(p_type, p_filter);
+    int64_t t_index;
+    if (p_kind >= kTsChunkFirst && p_kind <= kTsChunkTenth)
+        t_index = p_kind - kTsChunkFirst;
+    else if (p_kind == kTsChunkLast || p_kind == kTsChunkMiddle || p_kind == kTsChunkAny)
+    {
+        uint16_t t_count = 0;
+        count(p_type, p_filter, nullptr, t_count, true);
+        if (t_count == 0)
+            return nullptr;
+        t_index = p_kind == kTsChunkLast ? t_count - 1 : p_kind == kTsChunkMiddle ? t_count / 2 : TsU_any(t_count);
+    }
+    else
+        return nullptr;
+    TsControl *t_found = TsCardAdopt(this, getnumberedchild(int32_t(t_index + 1), p_type, p_filter));
+    release();
+    return t_found;
+}
+
+TsCard *TsCard::findname(uint32_t p_type, TsNameRef p_name)
+{
+    if (p_type == kTsObjectTypeCard && TsU_matchname(p_name, kTsObjectTypeCard, m_name))
+        return this;
+    return nullptr;
+}
+
+TsCard *TsCard::findid(uint32_t p_type, uint32_t p_id, bool p_alt)
+{
+    if (p_type == kTsObjectTypeCard && (p_id == m_id || (p_alt && p_id == m_alt_id)))
+        return this;
+    return nullptr;
+}
+
+// [SECTION] Message path
+
+Exec_stat TsCard::handle(Handler_type p_type, TsNameRef p_name, TsParameter *p_params, TsObject *p_passing)
+{
+    if (m_open_count == 0)
+        clean();
+    Exec_stat t_stat = handleself(p_type, p_name, p_params);
+    if (p_passing != nullptr && m_layers != nullptr && (t_stat == ES_PASS || t_stat == ES_NOT_HANDLED))
+    {
+        // The backgrounds placed on the card, topmost first; the one the
+        // message came up through has seen it already.
+        bool t_passed = false;
+        TsObjptr *t_entry = TsRingLast(m_layers);
+        TsObjptr *t_stop = t_entry;
+        do
+        {
+            TsObjptr *t_below = t_entry->prev();
+            TsControl *t_control = t_entry->getref();
+            if (t_control != nullptr && t_control != p_passing && t_control->gettype() == kTsObjectTypeGroup &&
+                static_cast<TsGroup *>(t_control)->isbackground())
+            {
+                Exec_stat t_bg = t_control->handle(p_type, p_name, p_params, nullptr);
+                if (t_bg == ES_PASS)
+                    t_passed = true;
+                else if (t_bg != ES_NOT_HANDLED)
+                {
+                    t_stat = t_bg;
+                    break;
+                }
+            }
+            // A handler may have emptied the card.
+            if (m_layers == nullptr || t_entry == m_layers)
+                break;
+            t_entry = t_below;
+        } while (t_entry != t_stop);
+        if (t_passed && (t_stat == ES_PASS || t_stat == ES_NOT_HANDLED))
+            t_stat = ES_PASS;
+        release();
+    }
+    if (p_passing != nullptr && m_parent != nullptr && (t_stat == ES_PASS || t_stat == ES_NOT_HANDLED))
+    {
+        Exec_stat t_parent = m_parent->handle(p_type, p_name, p_params, this);
+        if (t_parent == ES_NOT_HANDLED && t_stat == ES_PASS)
+            t_stat = ES_PASS;
+        else
+            t_stat = t_parent;
+    }
+    if (t_stat == ES_ERROR && Tserrorptr == nullptr)
+        Tserrorptr = this;
+    return t_stat;
+}
+
+// [SECTION] Life cycle
+
+void TsCard::open()
+{
+    clean();
+    TsObject::open();
+    if (m_layers != nullptr)
+    {
+        TsObjptr *t_entry = m_layers;
+        do
+        {
+            TsControl *t_control = t_entry->getref();
+            if (t_control != nullptr)
+            {
+                t_control->setparent(this);
+                t_control->open();
+            }
+            t_entry = t_entry->next();
+        } while (t_entry != m_layers);
+    }
+    m_mousegrabbed = false;
+    m_kfocused = m_lastkfocused = m_mfocused = nullptr;
+}
+
+void TsCard::close()
+{
+    if (m_open_count == 0)
+        return;
+    TsObject::close();
+    if (m_layers != nullptr)
+    {
+        TsObjptr *t_entry = m_layers;
+        do
+        {
+            TsControl *t_control = t_entry->getref();
+            if (t_control != nullptr)
+                t_control->close();
+            t_entry = t_entry->next();
+        } while (t_entry != m_layers);
+    }
+    release();
+}
+
+bool TsCard::opencontrols(bool p_preopen)
+{
+    if (m_layers == nullptr)
+        return true;
+    TsObjptr *t_entry = m_layers;
+    do
+    {
+        TsControl *t_control = t_entry->getref();
+        if (t_control != nullptr && t_control->gettype() == kTsObjectTypeGroup &&
+            !static_cast<TsGroup *>(t_control)->isbackground())
+        {
+            TsGroup *t_group = static_cast<TsGroup *>(t_control);
+            Exec_stat t_stat = p_preopen ? t_group->conditionalmessage(kTsHandlerBitPreOpenControl, TsM_preopen_control)
+                                         : t_group->conditionalmessage(kTsHandlerBitOpenControl, TsM_open_control);
+            if (t_stat == ES_ERROR || !t_group->opencontrols(p_preopen))
+                return false;
+        }
+        if (m_layers == nullptr)
+            return true;
+        t_entry = t_entry->next();
+    } while (t_entry != m_layers);
+    return true;
+}
+
+bool TsCard::closecontrols()
+{
+    if (m_layers == nullptr)
+        return true;
+    TsObjptr *t_entry = TsRingLast(m_layers);
+    TsObjptr *t_stop = t_entry;
+    do
+    {
+        TsObjptr *t_below = t_entry->prev();
+        TsControl *t_control = t_entry->getref();
+        if (t_control != nullptr && t_control->gettype() == kTsObjectTypeGroup &&
+            !static_cast<TsGroup *>(t_control)->isbackground())
+        {
+            TsGroup *t_group = static_cast<TsGroup *>(t_control);
+            if (!t_group->closecontrols())
+                return false;
+            if (t_group->conditionalmessage(kTsHandlerBitCloseControl, TsM_close_control) == ES_ERROR)
+                return false;
+        }
+        if (m_layers == nullptr || t_entry == m_layers)
+            break;
+        t_entry = t_below;
+    } while (t_entry != t_stop);
+    return true;
+}
+
+// Whether [p_control] is a background group that [p_other] does not show.
+static TsGroup *TsCardBackgroundNotOn(TsControl *p_control, TsCard *p_other)
+{
+    if (p_control == nullptr || p_control->gettype() != kTsObjectTypeGroup)
+        return nullptr;
+    TsGroup *t_group = static_cast<TsGroup *>(p_control);
+    if (!t_group->isbackground())
+        return nullptr;
+    if (p_other != nullptr && p_other->getchildid(t_group->getid()))
+        return nullptr;
+    return t_group;
+}
+
+bool TsCard::openbackgrounds(bool p_preopen, TsCard *p_other)
+{
+    if (m_layers == nullptr)
+        return true;
+    TsObjptr *t_entry = m_layers;
+    do
+    {
+        TsGroup *t_group = TsCardBackgroundNotOn(t_entry->getref(), p_other);
+        if (t_group != nullptr)
+        {
+            if (message_with_args(p_preopen ? TsM_preopen_background : TsM_open_background, int32_t(t_group->getid())) ==
+                ES_ERROR)
+                return false;
+            Exec_stat t_stat = p_preopen ? t_group->conditionalmessage(kTsHandlerBitPreOpenControl, TsM_preopen_control)
+                                         : t_group->conditionalmessage(kTsHandlerBitOpenControl, TsM_open_control);
+            if (t_stat == ES_ERROR || !t_group->opencontrols(p_preopen))
+                return false;
+        }
+        if (m_layers == nullptr)
+            return true;
+        t_entry = t_entry->next();
+    } while (t_entry != m_layers);
+    return true;
+}
+
+bool TsCard::closebackgrounds(TsCard *p_other)
+{
+    if (m_layers == nullptr)
+        return true;
+    TsObjptr *t_entry = m_layers;
+    do
+    {
+        TsGroup *t_group = TsCardBackgroundNotOn(t_entry->getref(), p_other);
+        if (t_group != nullptr)
+        {
+            if (!t_group->closecontrols())
+                return false;
+            if (t_group->conditionalmessage(kTsHandlerBitCloseControl, TsM_close_control) == ES_ERROR)
+                return false;
+            if (message_with_args(TsM_close_background, int32_t(t_group->getid())) == ES_ERROR)
+                return false;
+        }
+        if (m_layers == nullptr)
+            return true;
+        t_entry = t_entry->next();
+    } while (t_entry != m_layers);
+    return true;
+}
+
+bool TsCard::groupmessage(TsNameRef p_message, TsCard *p_other)
+{
+    if (m_layers == nullptr)
+        return true;
+    TsObjptr *t_entry = m_layers;
+    do
+    {
+        TsGroup *t_group = TsCardBackgroundNotOn(t_entry->getref(), p_other);
+        if (t_group != nullptr && message_with_args(p_message, int32_t(t_group->getid())) == ES_ERROR)
+            return false;
+        if (m_layers == nullptr)
+            return true;
+        t_entry = t_entry->next();
+    } while (t_entry != m_layers);
+    return true;
+}
+
+bool TsCard::del()
+{
+    TsStack *t_stack = getcardstack();
+    bool t_refuse = m_parent == nullptr || m_script_depth != 0 || (m_flags & kTsCardFlagCantDelete) != 0 ||
+                    (t_stack != nullptr && (t_stack->islocked() || t_stack->isediting()));
+    clean();
+    if (!t_refuse && m_layers != nullptr)
+    {
+        TsObjptr *t_entry = m_layers;
+        do
+        {
+            TsControl *t_control = t_entry->getref();
+            if (t_control != nullptr && t_control->getscriptdepth() != 0)
+                t_refuse = true;
+            t_entry = t_entry->next();
+        } while (!t_refuse && t_entry != m_layers);
+    }
+    if (t_refuse)
+    {
+        Tseerror->add(kTsExecErrorObjectCantDelete, 0, 0);
+        return false;
+    }
+    closecontrols();
+    message(TsM_close_card);
+    message(TsM_delete_card);
+    setstate(true, kTsCardStateOwnsControls | kTsObjectStateNoMessages);
+    if (t_stack != nullptr)
+        t_stack->removecard(this);
+    setstate(false, kTsObjectStateNoMessages);
+    if (m_layers != nullptr)
+    {
+        TsObjptr *t_entry = m_layers;
+        do
+        {
+            TsControl *t_control = t_entry->getref();
+            if (t_control != nullptr)
+            {
+                bool t_shared = t_control->gettype() == kTsObjectTypeGroup && static_cast<TsGroup *>(t_control)->isshared();
+                if (!t_shared)
+                {
+                    if (t_stack != nullptr)
+                    {
+                        t_stack->uncacheobjectbyid(t_control);
+                        t_stack->removecontrol(t_control);
+                    }
+                }
+                else if (t_control->getparent() == this || t_control->getopencount() == 0)
+                    t_control->setparent(t_stack);
+                TsCdata *t_data = static_cast<TsCdata *>(t_control->getdata(m_id, false));
+                if (t_data != nullptr)
+                {
+                    TsDLlist *t_head = m_deleteddata;
+                    t_data->appendto(t_head);
+                    m_deleteddata = static_cast<TsCdata *>(t_head);
+                }
+            }
+            t_entry = t_entry->next();
+        } while (t_entry != m_layers);
+    }
+    return true;
+}
+
+void TsCard::paste()
+{
+    TsStack *t_stack = TsStackFromObject(Tsdefaultstackptr);
+    if (t_stack == nullptr || t_stack->islocked())
+        return;
+    m_id = t_stack->newid();
+    setparent(t_stack);
+    if (m_layers != nullptr)
+    {
+        TsObjptr *t_entry = m_layers;
+        do
+        {
+            TsControl *t_control = t_entry->peekref();
+            if (t_control != nullptr)
+            {
+                t_control->setid(t_stack->newid());
+                if (t_control->gettype() == kTsObjectTypeGroup)
+                    static_cast<TsGroup *>(t_control)->ensureids();
+                t_control->setparent(t_stack);
+                t_stack->appendcontrol(t_control);
+                t_entry->setref(t_control);
+            }
+            t_entry = t_entry->next();
+        } while (t_entry != m_layers);
+    }
+    // The card's data for its old id now belongs to its new id.
+    if (m_deleteddata != nullptr)
+    {
+        TsCdata *t_data = m_deleteddata;
+        do
+        {
+            if (t_data->getid() != 0)
+                t_data->setid(m_id);
+            t_data = t_data->next();
+        } while (t_data != m_deleteddata);
+    }
+    setstate(false, kTsCardStateOwnsControls);
+    replacedata(nullptr);
+    t_stack->appendcard(this);
+}
+
+TsCard *TsCard::clone(bool p_attach, bool p_controls)
+{
+    clean();
+    TsCard *t_new = new TsCard(*this);
+    if (t_new == nullptr)
+        return nullptr;
+    TsStack *t_old_stack = getcardstack();
+    TsStack *t_new_stack = TsStackFromObject(Tsdefaultstackptr);
+    if (t_new_stack == nullptr)
+        t_new_stack = t_old_stack;
+    t_new->setparent(t_new_stack);
+
+    if (!p_controls)
+    {
+        if (p_attach && t_new_stack != nullptr)
+        {
+            // A new card shows the backgrounds of the current card.
+            while (t_new->m_layers != nullptr)
+            {
+                TsObjptr *t_entry = t_new->m_layers;
+                TsRingRemove(t_new->m_layers, t_entry);
+                delete t_entry;
+            }
+            TsCard *t_current = t_new_stack->getcurcard();
+            if (t_current != nullptr && t_current->m_layers != nullptr)
+            {
+                TsObjptr *t_entry = t_current->m_layers;
+                do
+                {
+                    TsControl *t_control = t_entry->getref();
+                    if (t_control != nullptr && t_control->gettype() == kTsObjectTypeGroup &&
+                        static_cast<TsGroup *>(t_control)->isbackground())
+                    {
+                        TsObjptr *t_copy = new TsObjptr();
+                        if (t_copy != nullptr)
+                        {
+                            t_copy->setparent(t_new);
+                            t_copy->setref(t_control);
+                            TsRingAppend(t_new->m_layers, t_copy);
+                        }
+                    }
+                    t_entry = t_entry->next();
+                } while (t_entry != t_current->m_layers);
+            }
+            t_new->m_id = t_new_stack->newid();
+            t_new_stack->appendcard(t_new);
+        }
+        release();
+        return t_new;
+    }
+
+    if (!p_attach)
+        t_new->setstate(true, kTsCardStateOwnsControls);
+    t_new->clonedata(this);
+    if (m_layers != nullptr)
+    {
+        TsObjptr *t_entry = m_layers;
+        TsObjptr *t_new_entry = t_new->m_layers;
+        do
+        {
+            TsControl *t_control = t_entry->getref();
+            if (t_control != nullptr)
+            {
+                bool t_shared = t_control->gettype() == kTsObjectTypeGroup && static_cast<TsGroup *>(t_control)->isshared();
+                if (t_shared && t_old_stack == t_new_stack)
+                    t_new_entry->setref(t_control);
+                else
+                {
+                    TsControl *t_copy = t_shared ? static_cast<TsGroup *>(t_control)->doclone(false, 0, false, false)
+                                                 : t_control->clone(false, 0, false);
+                    if (t_copy != nullptr)
+                    {
+                        if (t_old_stack != t_new_stack)
+                            t_copy->setparent(t_new);
+                        if (p_attach && t_new_stack != nullptr)
+                        {
+                            if (getstate(kTsCardStateOwnsControls) != 0 && t_control->getid() != 0)
+                            {
+                                t_copy->setid(t_control->getid());
+                                t_control->setid(0);
+                            }
+                            else
+                                t_copy->setid(t_new_stack->newid());
+                            if (t_copy->gettype() == kTsObjectTypeGroup)
+                                static_cast<TsGroup *>(t_copy)->ensureids();
+                            t_new_stack->appendcontrol(t_copy);
+                        }
+                        t_new_entry->setref(t_copy);
+                    }
+                }
+            }
+            t_entry = t_entry->next();
+            t_new_entry = t_new_entry->next();
+        } while (t_entry != m_layers);
+    }
+    if (p_attach && t_new_stack != nullptr)
+    {
+        if (getstate(kTsCardStateOwnsControls) != 0 && m_id != 0)
+        {
+            t_new->m_id = m_id;
+            m_id = 0;
+        }
+        else
+            t_new->m_id = t_new_stack->newid();
+        t_new_stack->appendcard(t_new);
+        t_new->setstate(false, kTsCardStateOwnsControls);
+        t_new->replacedata(t_old_stack != t_new_stack ? t_old_stack : nullptr);
+    }
+    release();
+    return t_new;
+}
+
+void TsCard::clonedata(TsCard *p_source)
+{
+    if (p_source->m_deleteddata != nullptr)
+    {
+        TsCdata *t_data = p_source->m_deleteddata;
+        do
+        {
+            TsCdata *t_copy = new TsCdata(*t_data);
+            if (t_copy != nullptr)
+                TsRingAppend(m_deleteddata, t_copy);
+            t_data = t_data->next();
+        } while (t_data != p_source->m_deleteddata);
+        return;
+    }
+    if (p_source->m_layers == nullptr)
+        return;
+    TsObjptr *t_entry = p_source->m_layers;
+    do
+    {
+        TsControl *t_control = t_entry->getref();
+        if (t_control != nullptr)
+        {
+            TsCdata *t_copy = static_cast<TsCdata *>(t_control->getdata(p_source->m_id, true));
+            if (t_copy != nullptr)
+            {
+                TsDLlist *t_head = m_deleteddata;
+                t_copy->appendto(t_head);
+                m_deleteddata = static_cast<TsCdata *>(t_head);
+            }
+        }
+        t_entry = t_entry->next();
+    } while (t_entry != p_source->m_layers);
+    p_source->release();
+}
+
+void TsCard::replacedata(TsStack *p_stack)
+{
+    if (m_layers == nullptr)
+        return;
+    TsObjptr *t_entry = m_layers;
+    do
+    {
+        TsControl *t_control = t_entry->getref();
+        if (t_control != nullptr)
+        {
+            void *t_ring = m_deleteddata;
+            t_control->replacedata(t_ring, m_id);
+            m_deleteddata = static_cast<TsCdata *>(t_ring);
+            if (p_stack != nullptr)
+                t_control->resetfontindex(p_stack);
+        }
+        t_entry = t_entry->next();
+    } while (t_entry != m_layers);
+    release();
+}
+
+TsRectangle TsCard::computecrect()
+{
+    TsRectangle t_rect = {m_rect.width / 2, m_rect.height / 2, 0, 0};
+    if (m_layers == nullptr)
+        return t_rect;
+    TsObjptr *t_entry = m_layers;
+    do
+    {
+        TsControl *t_control = t_entry->getref();
+        if (t_control != nullptr && (t_control->getflags() & kTsObjectFlagVisible) != 0)
+        {
+            if (t_rect.width == 0)
+                t_rect = t_control->getrect();
+            else
+                t_rect = TsU_union_rect(t_rect, t_control->getrect());
+        }
+        t_entry = t_entry->next();
+    } while (t_entry != m_layers);
+    release();
+    return t_rect;
+}
+
+void TsCard::recompute()
+{
+    if (m_layers == nullptr)
+        return;
+    TsObjptr *t_entry = m_layers;
+    do
+    {
+        TsControl *t_control = t_entry->getref();
+        if (t_control != nullptr)
+            t_control->recompute();
+        t_entry = t_entry->next();
+    } while (t_entry != m_layers);
+}
+
+bool TsCard::resolveparentscript()
+{
+    return TsObject::resolveparentscript();
+}
+
+bool TsCard::visit(TsVisitStyle p_style, uint32_t p_part, TsObjectVisitor *p_visitor)
+{
+    if (p_part != 0 && p_part != m_id)
+        return true;
+    if (p_style == kTsVisitStyleDepthFirst && !p_visitor->OnCard(this))
+        return false;
+    bool t_continue = true;
+    if (m_layers != nullptr)
+    {
+        TsObjptr *t_entry = m_layers;
+        do
+        {
+            t_continue = t_entry->visit(p_style, p_part, p_visitor);
+            t_entry = t_entry->next();
+        } while (t_continue && t_entry != m_layers);
+    }
+    if (t_continue && p_style == kTsVisitStyleDepthLast)
+        t_continue = p_visitor->OnCard(this);
+    return t_continue;
+}

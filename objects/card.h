@@ -1,0 +1,122 @@
+// TsCard, one page of a stack. It owns no controls: a ring of layer entries
+// (bottom layer first) names the stack's top-level controls and groups it
+// shows. A card resolves its controls by ordinal, id and name, passes the
+// messages it does not handle to the backgrounds placed on it and then to
+// its stack, and opens and closes its controls and backgrounds.
+
+#ifndef TS_OBJECTS_CARD_H
+#define TS_OBJECTS_CARD_H
+
+#include "objects/card_layer.h"
+#include "objects/object.h"
+
+class TsCdata;
+class TsControl;
+class TsGroup;
+class TsStack;
+
+// Card flag bits.
+constexpr uint32_t kTsCardFlagCantDelete = 0x4000;
+constexpr uint32_t kTsCardFlagMarked = 0x8000;
+constexpr uint32_t kTsCardFlagDontSearch = 0x10000;
+// Card state bits: the controls its entries name belong to the card itself
+// (a deleted card kept for undo, an unattached copy).
+constexpr uint32_t kTsCardStateOwnsControls = 0x4000;
+
+class TsCard : public TsObject
+{
+public:
+    TsCard();
+    // The object part and one entry per entry of [p_source] (same ids).
+    TsCard(const TsCard &p_source);
+    ~TsCard() override;
+
+    TsCard *next() const { return static_cast<TsCard *>(TsDLlist::next()); }
+    TsCard *prev() const { return static_cast<TsCard *>(TsDLlist::prev()); }
+
+    uint32_t gettype() const override { return kTsObjectTypeCard; }
+    const char *gettypestring() const override { return "card"; }
+    bool visit(TsVisitStyle p_style, uint32_t p_part, TsObjectVisitor *p_visitor) override;
+    Exec_stat handle(Handler_type p_type, TsNameRef p_name, TsParameter *p_params, TsObject *p_passing) override;
+    void open() override;
+    void close() override;
+    bool del() override;
+    void paste() override;
+    void recompute() override;
+    bool resolveparentscript() override;
+
+    TsStack *getcardstack() const;
+    TsObjptr *getlayers() const { return m_layers; }
+
+    // [SECTION] Layer list
+
+    // Appends an entry for [p_control] on top (opening it with an open card).
+    TsObjptr *newcontrol(TsControl *p_control);
+    // Takes [p_control]'s entry away; false when it has none.
+    bool removecontrol(TsControl *p_control, bool p_clear_focus);
+    TsObjptr *getobjptrforcontrol(TsControl *p_control);
+    // Counts the controls of type [p_type] under the layer filter up to
+    // [p_stop]; true when the stop object was reached.
+    bool count(uint32_t p_type, uint32_t p_filter, TsObject *p_stop, uint16_t &r_count, bool p_hc_default);
+    TsControl *getnumberedchild(int32_t p_number, uint32_t p_type, uint32_t p_filter);
+    TsControl *getobjbylayer(uint32_t p_layer);
+    bool getchildid(uint32_t p_id);
+    bool checkid(uint32_t p_id) { return getchildid(p_id); }
+    void resetid(uint32_t p_old_id, uint32_t p_new_id);
+    void getrefs();
+    // Re-resolves every entry and frees those whose controls are gone.
+    void clean();
+    // Forgets every resolved control.
+    void clear();
+
+    // [SECTION] Lookup
+
+    TsControl *getchild(uint32_t p_kind, TsStringRef p_text, uint32_t p_type, uint32_t p_filter);
+    TsControl *getchildbyordinal(uint32_t p_kind, uint32_t p_type, uint32_t p_filter);
+    TsControl *getchildbyid(uint32_t p_id, uint32_t p_type, uint32_t p_filter);
+    TsControl *getchildbyname(TsNameRef p_name, uint32_t p_type, uint32_t p_filter);
+    TsCard *findname(uint32_t p_type, TsNameRef p_name);
+    TsCard *findid(uint32_t p_type, uint32_t p_id, bool p_alt);
+    // Whether the card counts under the stack's filters.
+    bool countme(uint32_t p_background_id, bool p_marked_only) const;
+    void setmark(bool p_marked) { setflag(p_marked, kTsCardFlagMarked); }
+
+    // [SECTION] Messages and life cycle
+
+    bool opencontrols(bool p_preopen);
+    bool closecontrols();
+    bool openbackgrounds(bool p_preopen, TsCard *p_other);
+    bool closebackgrounds(TsCard *p_other);
+    bool groupmessage(TsNameRef p_message, TsCard *p_other);
+    // A copy of the card: with controls, copies of them (shared groups of
+    // the same stack stay shared); attached, it joins the default stack.
+    TsCard *clone(bool p_attach, bool p_controls);
+    void clonedata(TsCard *p_source);
+    void replacedata(TsStack *p_stack);
+    TsRectangle computecrect();
+    void resize(int32_t p_width, int32_t p_height) { m_rect = {0, 0, p_width, p_height}; }
+    TsCdata *getdeleteddata() const { return m_deleteddata; }
+
+    // [SECTION] Record (card_record.cpp)
+
+    IO_stat save(TsSystemFileHandle *p_handle, uint32_t p_part, bool p_force_ext);
+    IO_stat load(TsSystemFileHandle *p_handle, uint32_t p_version);
+    IO_stat saveobjects(TsSystemFileHandle *p_handle, uint32_t p_part);
+    IO_stat loadobjects(TsSystemFileHandle *p_handle, uint32_t p_version);
+
+private:
+    bool passesfilter(TsObjptr *p_entry, uint32_t p_type, uint32_t p_filter);
+    uint32_t hcfilter(uint32_t p_type, uint32_t p_filter) const;
+    // A closed card that does not own its controls forgets them again.
+    void release();
+    void freelayers();
+
+    TsObjptr *m_layers;       // owned ring, bottom first
+    TsObjptr *m_kfocused;
+    TsObjptr *m_lastkfocused;
+    TsObjptr *m_mfocused;
+    TsCdata *m_deleteddata;   // owned ring
+    bool m_mousegrabbed;
+};
+
+#endif

@@ -1,0 +1,169 @@
+// Per-card data records: the hilite of a button or the text of a field on
+// one card, read and written after their owner's record.
+
+#include "objects/card_data.h"
+
+#include <cstring>
+
+#include "objects/stack_file_io.h"
+#include "script/expression.h"
+
+TsCdataParagraphHooks *TsCdataParagraphs = nullptr;
+
+void *TsCdata::operator new(size_t p_size) noexcept
+{
+    void *t_block;
+    return TsMemoryNew(p_size, t_block) ? t_block : nullptr;
+}
+
+void TsCdata::operator delete(void *p_block) noexcept
+{
+    TsMemoryDelete(p_block);
+}
+
+TsCdata::TsCdata() : m_id(0), m_hilite(false), m_text(nullptr), m_paragraphs(nullptr), m_raw(nullptr), m_raw_length(0)
+{
+}
+
+TsCdata::TsCdata(uint32_t p_id)
+    : m_id(p_id), m_hilite(false), m_text(nullptr), m_paragraphs(nullptr), m_raw(nullptr), m_raw_length(0)
+{
+}
+
+TsCdata::TsCdata(const TsCdata &p_source)
+    : TsDLlist(), m_id(p_source.m_id), m_hilite(p_source.m_hilite), m_text(nullptr), m_paragraphs(nullptr),
+      m_raw(nullptr), m_raw_length(0)
+{
+    // A copy that runs out of memory holds no data rather than half of it.
+    if (p_source.m_text != nullptr)
+    {
+        void *t_copy;
+        if (TsMemoryAllocateCopy(p_source.m_text, strlen(p_source.m_text) + 1, t_copy))
+            m_text = static_cast<char *>(t_copy);
+        else
+            m_id &= ~kTsCdataLegacyText;
+    }
+    if (p_source.m_paragraphs != nullptr && TsCdataParagraphs != nullptr)
+        TsCdataParagraphs->copy(p_source.m_paragraphs, m_paragraphs);
+    if (p_source.m_raw != nullptr)
+    {
+        void *t_copy;
+        if (TsMemoryAllocateCopy(p_source.m_raw, p_source.m_raw_length, t_copy))
+        {
+            m_raw = static_cast<uint8_t *>(t_copy);
+            m_raw_length = p_source.m_raw_length;
+        }
+    }
+}
+
+TsCdata::~TsCdata()
+{
+    freedata();
+}
+
+void TsCdata::freedata()
+{
+    TsMemoryDeallocate(m_text);
+    m_text = nullptr;
+    if (m_paragraphs != nullptr && TsCdataParagraphs != nullptr)
+        TsCdataParagraphs->free(m_paragraphs);
+    m_paragraphs = nullptr;
+    TsMemoryDeallocate(m_raw);
+    m_raw = nullptr;
+    m_raw_length = 0;
+}
+
+IO_stat TsCdata::load(TsSystemFileHandle *p_handle, TsObject *p_owner, uint32_t p_version)
+{
+    freedata();
+    IO_stat t_stat = IO_read_uint4(m_id, p_handle);
+    if (t_stat != IO_NORMAL)
+        return t_stat;
+    if (p_owner->gettype() == kTsObjectTypeButton)
+    {
+        uint8_t t_hilite;
+        t_stat = IO_read_uint1(t_hilite, p_handle);
+        if (t_stat == IO_NORMAL)
+            m_hilite = t_hilite != 0;
+        return t_stat;
+    }
+    if (islegacytext())
+        return IO_read_cstring_legacy(m_text, 1, p_handle);
+    if (TsCdataParagraphs != nullptr)
+        return TsCdataParagraphs->load(p_handle, p_owner, p_version, m_paragraphs);
+    // Without the text subsystem no paragraph record can be understood.
+    uint8_t t_tag;
+    t_stat = IO_read_uint1(t_tag, p_handle);
+    if (t_stat != IO_NORMAL)
+        return t_stat;
+    if (t_tag == kTsObjectRecordParagraph || t_tag == kTsObjectRecordParagraphExtended)
+        return IO_ERROR;
+    return TsS_seek_cur(p_handle, -1);
+}
+
+IO_stat TsCdata::save(TsSystemFileHandle *p_handle, uint8_t p_tag, uint32_t p_part)
+{
+    if (p_part != 0 && p_part != getid())
+        return IO_NORMAL;
+    IO_stat t_stat = IO_write_uint1(p_tag, p_handle);
+    if (t_stat == IO_NORMAL)
+        t_stat = IO_write_uint4(p_part != 0 ? (m_id & kTsCdataLegacyText) : m_id, p_handle);
+    if (t_stat != IO_NORMAL)
+        return t_stat;
+    if (p_tag == kTsObjectRecordButtonData)
+        return IO_write_uint1(m_hilite ? 1 : 0, p_handle);
+    if (islegacytext())
+        return IO_write_cstring_legacy(m_text, 1, p_handle);
+    if (m_paragraphs != nullptr && TsCdataParagraphs != nullptr)
+        return TsCdataParagraphs->save(p_handle, m_paragraphs, p_part);
+    if (m_raw != nullptr)
+        return IO_write(m_raw, 1, m_raw_length, p_handle);
+    return IO_NORMAL;
+}
+
+TsDLlist *TsCdata::getparagraphs(TsObject *p_owner)
+{
+    if (TsCdataParagraphs == nullptr)
+        return m_paragraphs;
+    if (islegacytext())
+    {
+        TsDLlist *t_ring = nullptr;
+        if (TsCdataParagraphs->fromtext(p_owner, m_text != nullptr ? m_text : "", t_ring))
+        {
+            TsMemoryDeallocate(m_text);
+            m_text = nullptr;
+            m_id &= ~kTsCdataLegacyText;
+            m_paragraphs = t_ring;
+        }
+    }
+    if (m_paragraphs == nullptr)
+        TsCdataParagraphs->fromtext(p_owner, "", m_paragraphs);
+    return m_paragraphs;
+}
+
+void TsCdata::setparagraphs(TsDLlist *p_ring)
+{
+    m_id &= ~kTsCdataLegacyText;
+    TsMemoryDeallocate(m_text);
+    m_text = nullptr;
+    m_paragraphs = p_ring;
+}
+
+void *TsCRef::operator new(size_t p_size) noexcept
+{
+    void *t_block;
+    return TsMemoryNew(p_size, t_block) ? t_block : nullptr;
+}
+
+void TsCRef::operator delete(void *p_block) noexcept
+{
+    TsMemoryDelete(p_block);
+}
+
+TsCRef::TsCRef() : etype(0), otype(0), spare(0), startpos(nullptr), endpos(nullptr), next(nullptr) {}
+
+TsCRef::~TsCRef()
+{
+    delete startpos;
+    delete endpos;
+}

@@ -1,0 +1,100 @@
+// Per-card data of fields and buttons (TsCdata): a button's hilite or a
+// field's text on one card, keyed by card id (0 for data shared by all
+// cards); and TsCRef, the reference record the go command chains.
+
+#ifndef TS_OBJECTS_CARD_DATA_H
+#define TS_OBJECTS_CARD_DATA_H
+
+#include "objects/object.h"
+#include "system/system.h"
+
+class TsExpression;
+
+// Record tags of per-card data and of the paragraphs a field's data holds.
+constexpr uint8_t kTsObjectRecordButtonData = 9;
+constexpr uint8_t kTsObjectRecordFieldData = 11;
+constexpr uint8_t kTsObjectRecordParagraph = 12;
+constexpr uint8_t kTsObjectRecordParagraphExtended = 26;
+
+// Bit 31 of the id: the data is legacy native text.
+constexpr uint32_t kTsCdataLegacyText = 0x80000000u;
+
+// The paragraphs of a field's data belong to the text subsystem: it installs
+// these to read, write, copy and free a paragraph ring (a ring of TsDLlist
+// nodes). Without them a field's data keeps its paragraph records as bytes.
+struct TsCdataParagraphHooks
+{
+    // Reads the paragraph records that follow (tags 12 and 26) for the field
+    // [p_owner]; stops before the first other byte.
+    IO_stat (*load)(TsSystemFileHandle *p_handle, TsObject *p_owner, uint32_t p_version, TsDLlist *&r_ring);
+    IO_stat (*save)(TsSystemFileHandle *p_handle, TsDLlist *p_ring, uint32_t p_part);
+    bool (*copy)(TsDLlist *p_ring, TsDLlist *&r_copy);
+    void (*free)(TsDLlist *p_ring);
+    // A ring of paragraphs made from the lines of native text [p_text].
+    bool (*fromtext)(TsObject *p_owner, const char *p_text, TsDLlist *&r_ring);
+};
+extern TsCdataParagraphHooks *TsCdataParagraphs;
+
+class TsCdata : public TsDLlist
+{
+public:
+    TsCdata();
+    explicit TsCdata(uint32_t p_id);
+    // A copy of the data: the paragraphs, the text or the hilite.
+    TsCdata(const TsCdata &p_source);
+    ~TsCdata() override;
+
+    static void *operator new(size_t p_size) noexcept;
+    static void operator delete(void *p_block) noexcept;
+
+    TsCdata *next() const { return static_cast<TsCdata *>(TsDLlist::next()); }
+
+    // Reads the record after its tag; [p_owner]'s type tells a button's
+    // record from a field's.
+    IO_stat load(TsSystemFileHandle *p_handle, TsObject *p_owner, uint32_t p_version);
+    // Writes the record with [p_tag]; with a part other than 0 only the data
+    // of that card is written, under id 0.
+    IO_stat save(TsSystemFileHandle *p_handle, uint8_t p_tag, uint32_t p_part);
+
+    uint32_t getid() const { return m_id & ~kTsCdataLegacyText; }
+    void setid(uint32_t p_id) { m_id = (m_id & kTsCdataLegacyText) | (p_id & ~kTsCdataLegacyText); }
+    bool getset() const { return m_hilite; }
+    void setset(bool p_state) { m_hilite = p_state; }
+    bool islegacytext() const { return (m_id & kTsCdataLegacyText) != 0; }
+    const char *gettext() const { return m_text; }
+
+    // The paragraph ring, made from legacy text first when it holds some,
+    // and never empty once the text subsystem is present.
+    TsDLlist *getparagraphs(TsObject *p_owner);
+    // Keeps [p_ring] (the caller has taken the previous one).
+    void setparagraphs(TsDLlist *p_ring);
+
+private:
+    void freedata();
+
+    uint32_t m_id;         // card id, bit 31 for legacy text
+    bool m_hilite;         // a button's hilite
+    char *m_text;          // legacy native text, NUL-terminated; owned
+    TsDLlist *m_paragraphs; // owned through the paragraph hooks
+    uint8_t *m_raw;        // paragraph records kept as bytes; owned
+    uint32_t m_raw_length;
+};
+
+// One object reference of the go command: kind, type, and two owned
+// expressions, chained.
+struct TsCRef
+{
+    static void *operator new(size_t p_size) noexcept;
+    static void operator delete(void *p_block) noexcept;
+    TsCRef();
+    ~TsCRef();
+
+    uint32_t etype;
+    uint32_t otype;
+    uint32_t spare;
+    TsExpression *startpos;
+    TsExpression *endpos;
+    TsCRef *next;
+};
+
+#endif

@@ -1,0 +1,79 @@
+// The control kinds whose own subsystems come later (buttons, fields,
+// images, graphics, scrollbars, players, EPS objects, colour palettes,
+// magnifiers), in their least form: created, copied, held in the rings of
+// cards, groups and stacks, found by name and id, and read and written
+// back through their records unchanged, their own fields kept as the bytes
+// they were read from.
+
+#ifndef TS_OBJECTS_CONTROL_KINDS_H
+#define TS_OBJECTS_CONTROL_KINDS_H
+
+#include "objects/control.h"
+#include "system/system.h"
+
+class TsCdata;
+
+// A control of one of these kinds: its type code, its record tag and the
+// bytes of its record after the common object record.
+class TsOpaqueControl : public TsControl
+{
+public:
+    TsOpaqueControl(uint32_t p_type, uint8_t p_tag);
+    TsOpaqueControl(const TsOpaqueControl &p_source);
+    ~TsOpaqueControl() override;
+
+    uint32_t gettype() const override { return m_type; }
+    const char *gettypestring() const override;
+    TsControl *clone(bool p_attach, uint16_t p_position, bool p_invisible) override;
+    // Drawing comes with each kind's own subsystem.
+    void draw(TsContext *, const TsRectangle &, bool, bool) override {}
+    void *getdata(uint32_t p_card_id, bool p_clone) override;
+    void replacedata(void *&x_data, uint32_t p_card_id) override;
+
+    uint8_t gettag() const { return m_tag; }
+    // The kept bytes of the kind's own fields.
+    const uint8_t *getbody() const { return m_body; }
+    uint32_t getbodylength() const { return m_body_length; }
+    // Replaces the kept bytes with a copy of [p_bytes].
+    bool setbody(const uint8_t *p_bytes, uint32_t p_length);
+    // The per-card data records (buttons and fields), owned.
+    TsCdata *getcarddata() const { return m_data; }
+    void appendcarddata(TsCdata *p_data);
+
+    // The record: tag, common record, the kept bytes, then the card data.
+    IO_stat save(TsSystemFileHandle *p_handle, uint32_t p_part, bool p_force_ext);
+    IO_stat load(TsSystemFileHandle *p_handle, uint32_t p_version);
+
+private:
+    uint32_t m_type;
+    uint8_t m_tag;
+    uint8_t *m_body;        // owned
+    uint32_t m_body_length;
+    TsCdata *m_data;        // owned ring
+};
+
+// The kinds by name, for the callers that make or test one kind.
+#define TS_OPAQUE_CONTROL_KIND(m_class, m_type, m_tag)                                                             \
+    class m_class : public TsOpaqueControl                                                                         \
+    {                                                                                                              \
+    public:                                                                                                        \
+        m_class() : TsOpaqueControl(m_type, m_tag) {}                                                              \
+    };
+TS_OPAQUE_CONTROL_KIND(TsButton, kTsObjectTypeButton, 8)
+TS_OPAQUE_CONTROL_KIND(TsField, kTsObjectTypeField, 10)
+TS_OPAQUE_CONTROL_KIND(TsImage, kTsObjectTypeImage, 14)
+TS_OPAQUE_CONTROL_KIND(TsScrollbar, kTsObjectTypeScrollbar, 15)
+TS_OPAQUE_CONTROL_KIND(TsMagnify, kTsObjectTypeMagnify, 16)
+TS_OPAQUE_CONTROL_KIND(TsColors, kTsObjectTypeColorPalette, 17)
+TS_OPAQUE_CONTROL_KIND(TsGraphic, kTsObjectTypeGraphic, 18)
+TS_OPAQUE_CONTROL_KIND(TsEPS, kTsObjectTypeEPS, 19)
+TS_OPAQUE_CONTROL_KIND(TsPlayer, kTsObjectTypePlayer, 23)
+#undef TS_OPAQUE_CONTROL_KIND
+
+// The control of record tag [p_tag] made empty, or null for a tag that
+// names no control kind.
+TsControl *TsControlCreateForTag(uint8_t p_tag);
+// The control of type code [p_type] made empty (the templates' kinds).
+TsControl *TsControlCreateForType(uint32_t p_type);
+
+#endif

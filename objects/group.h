@@ -1,0 +1,116 @@
+// TsGroup, the control that owns other controls (its children, bottom
+// first). A group with background behaviour placed on several cards is a
+// background: it exists once in the stack, is opened on whichever of its
+// cards is current and receives that card's unhandled messages.
+
+#ifndef TS_OBJECTS_GROUP_H
+#define TS_OBJECTS_GROUP_H
+
+#include "objects/control.h"
+#include "system/system.h"
+
+class TsCard;
+
+// Group flag bits.
+constexpr uint32_t kTsGroupFlagRadioBehavior = 0x4000;
+constexpr uint32_t kTsGroupFlagTabGroup = 0x8000;
+constexpr uint32_t kTsGroupFlagCantDelete = 0x10000;
+constexpr uint32_t kTsGroupFlagDontSearch = 0x20000;
+constexpr uint32_t kTsGroupFlagShowName = 0x40000;
+constexpr uint32_t kTsGroupFlagMargins = 0x80000;
+constexpr uint32_t kTsGroupFlagLabel = 0x200000;
+constexpr uint32_t kTsGroupFlagHScrollbar = 0x400000;
+constexpr uint32_t kTsGroupFlagVScrollbar = 0x800000;
+constexpr uint32_t kTsGroupFlagGroupOnly = 0x1000000;
+constexpr uint32_t kTsGroupFlagBoundingRect = 0x2000000;
+constexpr uint32_t kTsGroupFlagShared = 0x40000000;
+
+class TsGroup : public TsControl
+{
+public:
+    TsGroup();
+    // A copy with copies of the children; [p_copy_ids] keeps their ids.
+    TsGroup(const TsGroup &p_source, bool p_copy_ids);
+    ~TsGroup() override;
+
+    uint32_t gettype() const override { return kTsObjectTypeGroup; }
+    const char *gettypestring() const override { return "group"; }
+    bool visit(TsVisitStyle p_style, uint32_t p_part, TsObjectVisitor *p_visitor) override;
+    void open() override;
+    void close() override;
+    bool del() override;
+    void recompute() override;
+    bool resolveparentscript() override;
+
+    TsControl *clone(bool p_attach, uint16_t p_position, bool p_invisible) override;
+    TsGroup *doclone(bool p_attach, uint16_t p_position, bool p_copy_ids, bool p_invisible);
+    // (Drawing a group and its children is the redraw layer's.)
+    void draw(TsContext *, const TsRectangle &, bool, bool) override {}
+    TsControl *findnum(uint32_t p_type, uint16_t &x_number) override;
+    TsControl *findname(uint32_t p_type, TsNameRef p_name) override;
+    TsControl *findid(uint32_t p_type, uint32_t p_id, bool p_alt) override;
+    bool count(uint32_t p_type, TsObject *p_stop, uint16_t &x_count) override;
+    void *getdata(uint32_t p_card_id, bool p_clone) override;
+    void replacedata(void *&x_data, uint32_t p_card_id) override;
+    void compactdata() override;
+    void resetfontindex(TsObject *p_stack) override;
+
+    // Whether the group has background behaviour (group-only is clear).
+    bool isbackground() const { return (m_flags & kTsGroupFlagGroupOnly) == 0; }
+    bool isshared() const { return (m_flags & kTsGroupFlagShared) != 0; }
+
+    TsControl *getcontrols() const { return m_controls; }
+    void setcontrols(TsControl *p_ring);
+    void appendcontrol(TsControl *p_control);
+    void removecontrol(TsControl *p_control, bool p_clear_focus);
+    void clearfocus(TsControl *p_control);
+    void ensureids();
+    TsControl *findchildwithid(uint32_t p_type, uint32_t p_id);
+    TsControl *getchild(uint32_t p_kind, TsStringRef p_text, uint32_t p_type);
+    TsControl *getchildbyordinal(uint32_t p_kind, uint32_t p_type);
+    TsControl *getchildbyid(uint32_t p_id, uint32_t p_type);
+    TsControl *getchildbyname(TsNameRef p_name, uint32_t p_type);
+    bool opencontrols(bool p_preopen);
+    bool closecontrols();
+
+    TsControl *getvscrollbar() const { return m_vscrollbar; }
+    TsControl *gethscrollbar() const { return m_hscrollbar; }
+    TsStringRef getlabel() const { return m_label; }
+    void setlabel(TsStringRef p_label);
+    const TsRectangle &getminrect() const { return m_minrect; }
+    bool getclipstorect() const { return m_clipstorect; }
+    void setclipstorect(bool p_clip) { m_clipstorect = p_clip; }
+    int32_t gethscrollpos() const { return m_hscrollpos; }
+    int32_t getvscrollpos() const { return m_vscrollpos; }
+    void setscrollpos(int32_t p_h, int32_t p_v) { m_hscrollpos = p_h; m_vscrollpos = p_v; }
+
+    // [SECTION] Record (group_record.cpp)
+
+    IO_stat save(TsSystemFileHandle *p_handle, uint32_t p_part, bool p_force_ext);
+    IO_stat load(TsSystemFileHandle *p_handle, uint32_t p_version);
+
+private:
+    TsControl *m_controls;      // owned ring, bottom first
+    TsControl *m_kfocused;
+    TsControl *m_lastkfocused;
+    TsControl *m_pendingkfocused;
+    TsControl *m_mfocused;
+    TsControl *m_vscrollbar;    // owned
+    TsControl *m_hscrollbar;    // owned
+    int32_t m_hscrollpos;
+    int32_t m_vscrollpos;
+    uint16_t m_scrollbarwidth;
+    TsStringRef m_label;        // owned
+    TsRectangle m_minrect;
+    uint16_t m_layernumber;
+    bool m_mousegrabbed;
+    bool m_lockupdates;
+    bool m_clipstorect;
+};
+
+inline TsGroup *TsGroupFromObject(TsObject *p_object)
+{
+    return p_object != nullptr && p_object->gettype() == kTsObjectTypeGroup ? static_cast<TsGroup *>(p_object) : nullptr;
+}
+
+#endif

@@ -1,0 +1,327 @@
+// TsStack, the window-level object: it owns its cards (in card order), one
+// ring of every top-level control and group its cards show, its audio and
+// video clips and, for a main stack, its substacks. It draws the ids of new
+// objects from its own id counter and finds its objects by ordinal, id and
+// name, by id first through its id cache.
+
+#ifndef TS_OBJECTS_STACK_H
+#define TS_OBJECTS_STACK_H
+
+#include <mutex>
+
+#include "objects/object.h"
+#include "system/system.h"
+
+class TsCard;
+class TsControl;
+class TsGroup;
+class TsStack;
+class TsStackIdCache;
+class TsObjectInputStream;
+class TsObjectOutputStream;
+
+// Reference kinds of lookups (the chunk terms besides the object types).
+constexpr uint32_t kTsChunkThis = 10;
+constexpr uint32_t kTsChunkFirst = 11;
+constexpr uint32_t kTsChunkTenth = 20;
+constexpr uint32_t kTsChunkLast = 21;
+constexpr uint32_t kTsChunkNext = 22;
+constexpr uint32_t kTsChunkPrev = 23;
+constexpr uint32_t kTsChunkMiddle = 24;
+constexpr uint32_t kTsChunkAny = 25;
+constexpr uint32_t kTsChunkId = 27;
+constexpr uint32_t kTsChunkExpression = 28;
+
+// Record tags of the objects a stack record holds.
+constexpr uint8_t kTsObjectRecordEnd = 0;
+constexpr uint8_t kTsObjectRecordStack = 3;
+constexpr uint8_t kTsObjectRecordCard = 4;
+constexpr uint8_t kTsObjectRecordGroup = 5;
+constexpr uint8_t kTsObjectRecordGroupEnd = 6;
+constexpr uint8_t kTsObjectRecordButton = 8;
+constexpr uint8_t kTsObjectRecordField = 10;
+constexpr uint8_t kTsObjectRecordImage = 14;
+constexpr uint8_t kTsObjectRecordScrollbar = 15;
+constexpr uint8_t kTsObjectRecordMagnify = 16;
+constexpr uint8_t kTsObjectRecordColors = 17;
+constexpr uint8_t kTsObjectRecordGraphic = 18;
+constexpr uint8_t kTsObjectRecordEPS = 19;
+constexpr uint8_t kTsObjectRecordAudioClip = 20;
+constexpr uint8_t kTsObjectRecordVideoClip = 21;
+constexpr uint8_t kTsObjectRecordPlayer = 23;
+
+// Flag bits of a stack.
+constexpr uint32_t kTsStackFlagStyle = 0x7;
+constexpr uint32_t kTsStackFlagLinkAtts = 0x20;
+constexpr uint32_t kTsStackFlagOldFormat = 0x40;
+constexpr uint32_t kTsStackFlagCantDelete = 0x4000;
+constexpr uint32_t kTsStackFlagMenuBar = 0x20000;
+constexpr uint32_t kTsStackFlagCantModify = 0x40000;
+constexpr uint32_t kTsStackFlagDecorations = 0x200000;
+constexpr uint32_t kTsStackFlagHcAddressing = 0x400000;
+constexpr uint32_t kTsStackFlagHcStack = 0x800000;
+constexpr uint32_t kTsStackFlagResizable = 0x1000000;
+constexpr uint32_t kTsStackFlagTitle = 0x2000000;
+constexpr uint32_t kTsStackFlagFormatForPrinting = 0x8000000;
+constexpr uint32_t kTsStackFlagDestroyWindow = 0x10000000;
+constexpr uint32_t kTsStackFlagDestroyStack = 0x20000000;
+constexpr uint32_t kTsStackFlagAlwaysZero = 0x40000000;
+constexpr uint32_t kTsStackFlagStackFiles = 0x80000000;
+// visible, opaque, decorations set, resizable, below
+constexpr uint32_t kTsStackDefaultFlags = 0x1200840;
+
+// State bits of a stack (never saved).
+constexpr uint32_t kTsStackStateMarked = 0x20000;      // counting only marked cards
+constexpr uint32_t kTsStackStateClosing = 0x400000;
+constexpr uint32_t kTsStackStateBeingDestroyed = 0x1000000;
+constexpr uint32_t kTsStackStateTranslateChars = 0x80000000;
+
+// Extended state bits.
+constexpr uint32_t kTsStackExtendedExtraOpened = 0x400000;
+constexpr uint32_t kTsStackExtendedHasBehaviors = 0x800000;
+constexpr uint32_t kTsStackExtendedFullscreen = 0x1000000;
+
+// The three link colours a stack may keep of its own.
+struct TsLinkAtts
+{
+    TsColor color;
+    TsStringRef colorname;       // null when empty; owned
+    TsColor hilitecolor;
+    TsStringRef hilitecolorname;
+    TsColor visitedcolor;
+    TsStringRef visitedcolorname;
+    uint8_t underline;
+};
+
+// The services of the dispatcher (above this layer) that stacks reach:
+// start-up installs them; each may be null.
+struct TsStackDispatcherHooks
+{
+    TsObject *(*getobjid)(uint32_t p_type, uint32_t p_id);
+    TsObject *(*getobjname)(uint32_t p_type, TsStringRef p_name);
+    TsStack *(*findstackname)(TsNameRef p_name);
+    TsStack *(*findstackid)(uint32_t p_id);
+};
+extern TsStackDispatcherHooks TsStackDispatcher;
+
+class TsStack : public TsObject
+{
+public:
+    TsStack();
+    // A copy with copies of every card, control and clip, their ids kept.
+    TsStack(const TsStack &p_source);
+    ~TsStack() override;
+
+    uint32_t gettype() const override { return kTsObjectTypeStack; }
+    const char *gettypestring() const override { return "stack"; }
+    TsObject *getstack() override { return this; }
+    bool visit(TsVisitStyle p_style, uint32_t p_part, TsObjectVisitor *p_visitor) override;
+    Exec_stat handle(Handler_type p_type, TsNameRef p_name, TsParameter *p_params, TsObject *p_passing) override;
+    // Opens the current card (the first when there is none) with the stack.
+    void open() override;
+    void close() override;
+    bool del() override;
+    bool resolveparentscript() override;
+
+    // [SECTION] Rings
+
+    TsCard *getcards() const { return m_cards; }
+    TsCard *getcurcard() const { return m_curcard; }
+    void setcurcard(TsCard *p_card) { m_curcard = p_card; }
+    TsControl *getcontrols() const { return m_controls; }
+    TsStack *getsubstacks() const { return m_substacks; }
+    TsObject *getaclips() const { return m_aclips; }
+    TsObject *getvclips() const { return m_vclips; }
+    TsGroup *getediting() const { return m_editing; }
+    bool isediting() const { return m_editing != nullptr; }
+
+    // Appends [p_card]; its parent becomes the stack; the first card becomes
+    // the current card. The card keeps its id.
+    void appendcard(TsCard *p_card);
+    // Unlinks [p_card]; the current card moves on to the next when it was
+    // the one.
+    void removecard(TsCard *p_card);
+    void appendcontrol(TsControl *p_control);
+    void removecontrol(TsControl *p_control);
+    // A clip appended takes a new id and the stack as parent.
+    void appendaclip(TsObject *p_clip);
+    void removeaclip(TsObject *p_clip);
+    void appendvclip(TsObject *p_clip);
+    void removevclip(TsObject *p_clip);
+    // Appends [p_stack] as a substack (parent this stack); the first one
+    // extra-opens this stack.
+    void appendsubstack(TsStack *p_stack);
+    void removesubstack(TsStack *p_stack);
+    // Whether this stack is a main stack (not a substack of its parent).
+    bool ismainstack() const;
+    // The main stack: this stack, or its owner for a substack.
+    TsStack *getmainstack();
+
+    // [SECTION] Ids
+
+    // The next id from the stack's counter (the stack's own id).
+    uint32_t newid();
+    // Whether the card with [p_card_id] (the current card when none has it)
+    // has a layer entry for [p_control_id].
+    bool checkid(uint32_t p_card_id, uint32_t p_control_id);
+    // Raises the id counter above every id of the stack's objects and gives
+    // fresh ids to the children of groups whose ids an earlier object has
+    // (reported on the standard error stream); answers how many changed.
+    uint32_t ensureuniqueids();
+
+    // [SECTION] Lookup (stack_lookup.cpp)
+
+    TsCard *getchild(uint32_t p_kind, TsStringRef p_text, uint32_t p_type);
+    TsCard *getchildbyid(uint32_t p_id);
+    TsCard *getchildbyname(TsNameRef p_name);
+    TsCard *getcardid(uint32_t p_id);
+    TsCard *findcardbyid(uint32_t p_id);
+    void setbackground(TsGroup *p_group);
+    void clearbackground() { m_backgroundid = 0; }
+    void setmark() { setstate(true, kTsStackStateMarked); }
+    void clearmark() { setstate(false, kTsStackStateMarked); }
+
+    TsGroup *getbackground(uint32_t p_kind, TsStringRef p_text, uint32_t p_type);
+    TsGroup *getbackgroundbyordinal(uint32_t p_kind);
+    TsGroup *getbackgroundbyid(uint32_t p_id);
+    TsGroup *getbackgroundbyname(TsNameRef p_name);
+
+    TsControl *getcontrolid(uint32_t p_type, uint32_t p_id, bool p_recurse);
+    TsControl *getcontrolname(uint32_t p_type, TsNameRef p_name);
+
+    TsObject *getAV(uint32_t p_kind, TsStringRef p_text, uint32_t p_type);
+    TsObject *getAVid(uint32_t p_type, uint32_t p_id);
+    bool getAVname(uint32_t p_type, TsNameRef p_name, TsObject *&r_object);
+
+    TsObject *getobjid(uint32_t p_type, uint32_t p_id);
+    TsObject *getobjname(uint32_t p_type, TsStringRef p_name);
+    TsObject *getsubstackobjid(uint32_t p_type, uint32_t p_id);
+    TsObject *getsubstackobjname(uint32_t p_type, TsNameRef p_name);
+
+    TsStack *findname(uint32_t p_type, TsNameRef p_name);
+    TsStack *findid(uint32_t p_type, uint32_t p_id, bool p_alt);
+    TsStack *findsubstackname(TsNameRef p_name);
+    TsStack *findstackname(TsNameRef p_name);
+    TsStack *findstackname_string(TsStringRef p_text);
+    TsStack *findstackid(uint32_t p_id);
+    TsStack *findsubstackid(uint32_t p_id);
+
+    bool count(uint32_t p_type, uint32_t p_layer_filter, TsObject *p_stop, uint16_t &r_count);
+
+    void cacheobjectbyid(TsObject *p_object);
+    void uncacheobjectbyid(TsObject *p_object);
+    TsObject *findobjectbyid(uint32_t p_id);
+    void freeobjectidcache();
+    // Takes [p_control] and everything inside it out of the id cache.
+    void uncachecontrol(TsControl *p_control);
+    TsStackIdCache *getidcache() const { return m_idcache; }
+
+    // [SECTION] Extra open, queries
+
+    void extraopen(bool p_force);
+    void extraclose(bool p_force);
+    bool changeextendedstate(bool p_set, uint32_t p_bits);
+    uint32_t getextendedstate() const { return m_extendedstate; }
+    uint32_t userlevel() const { return m_flags & kTsStackFlagStyle; }
+    bool hcaddress() const { return (m_flags & kTsStackFlagHcAddressing) != 0; }
+    bool hcstack() const { return (m_flags & kTsStackFlagHcStack) != 0; }
+    bool islocked() const { return (m_flags & kTsStackFlagCantModify) != 0; }
+    uint32_t getmode() const { return m_mode; }
+    void setmode(uint32_t p_mode) { m_mode = p_mode; }
+
+    // Makes the stack a script-only stack with [p_script]; a stack without
+    // cards gets one.
+    void setasscriptonly(TsStringRef p_script);
+    bool isscriptonly() const { return m_scriptonly; }
+    bool resolve_relative_path(TsStringRef p_path, TsStringRef &r_result);
+    bool foreachchildstack(bool (*p_callback)(TsStack *p_stack, void *p_context), void *p_context);
+    // Moves [p_card] to position [p_number] (1-based) in the card order.
+    void renumber(TsCard *p_card, uint32_t p_number);
+
+    TsStringRef getfilename() const { return m_filename; }
+    void setfilename(TsStringRef p_filename);
+    TsStringRef gettitle() const { return m_title; }
+    void settitle(TsStringRef p_title);
+    TsStringRef getexternals() const { return m_externals; }
+    void setexternals(TsStringRef p_externals);
+    TsStringRef getstackfiles() const { return m_stackfiles; }
+    void setstackfiles(TsStringRef p_stackfiles);
+    TsNameRef getmenubar() const { return m_menubar; }
+    void setmenubar(TsNameRef p_name);
+    uint32_t geticonid() const { return m_iconid; }
+    void seticonid(uint32_t p_id) { m_iconid = p_id; }
+    uint16_t getdecorations() const { return m_decorations; }
+    void setdecorations(uint16_t p_decorations) { m_decorations = p_decorations; }
+    uint32_t getwindowshapeid() const { return m_windowshapeid; }
+    void setwindowshapeid(uint32_t p_id) { m_windowshapeid = p_id; }
+    void getsizelimits(uint16_t &r_minw, uint16_t &r_minh, uint16_t &r_maxw, uint16_t &r_maxh) const;
+    void setsizelimits(uint16_t p_minw, uint16_t p_minh, uint16_t p_maxw, uint16_t p_maxh);
+    TsLinkAtts *getlinkatts() const { return m_linkatts; }
+    // Takes over [p_atts] (null drops the stack's own record).
+    void setlinkatts(TsLinkAtts *p_atts);
+    int32_t getscroll() const { return m_scroll; }
+    void setflags(uint32_t p_flags) { m_flags = p_flags; }
+    void setrectangle(const TsRectangle &p_rect) { m_rect = p_rect; }
+
+    // [SECTION] Record (stack_record.cpp)
+
+    // Writes the stack record (tag 3) with its cards, controls, clips and
+    // substacks; [p_part] 0 for a whole stack.
+    IO_stat save(TsSystemFileHandle *p_handle, uint32_t p_part, bool p_force_ext);
+    // Reads one stack record whose tag [p_tag] was read; any tag but 3 is an
+    // error.
+    IO_stat load(TsSystemFileHandle *p_handle, uint32_t p_version, uint8_t p_tag);
+    IO_stat load_substacks(TsSystemFileHandle *p_handle, uint32_t p_version);
+    // Marks as backgrounds the groups placed on other than exactly one card.
+    void checksharedgroups();
+
+private:
+    friend class TsStackAccess;
+    IO_stat save_stack(TsSystemFileHandle *p_handle, uint32_t p_part, bool p_force_ext);
+    IO_stat load_stack(TsSystemFileHandle *p_handle, uint32_t p_version);
+    TsCard *firstcountingcard_start() const;
+
+    TsStack *m_substacks;     // owned ring
+    TsCard *m_cards;          // owned ring
+    TsCard *m_curcard;        // not owned
+    TsControl *m_controls;    // owned ring
+    TsGroup *m_editing;       // not owned
+    TsCard *m_savecards;      // the real cards while a background is edited
+    TsControl *m_savecontrols;
+    TsObject *m_aclips;       // owned ring
+    TsObject *m_vclips;       // owned ring
+    uint32_t m_backgroundid;  // card counting filter, 0 = none
+    uint32_t m_mode;
+    TsStringRef m_title;      // owned
+    uint32_t m_iconid;
+    uint32_t m_windowshapeid;
+    uint16_t m_minwidth, m_minheight, m_maxwidth, m_maxheight;
+    uint16_t m_decorations;
+    uint8_t m_old_blendlevel;
+    TsStringRef m_stackfiles; // the stackFiles text; owned
+    TsLinkAtts *m_linkatts;   // owned, null for the defaults
+    TsStringRef m_externals;  // owned
+    TsStringRef m_filename;   // owned
+    TsNameRef m_menubar;      // owned
+    uint32_t m_extendedstate;
+    int32_t m_scroll;
+    TsRectangle m_old_rect;   // stored while full screen
+    TsStackIdCache *m_idcache; // owned, made on first use
+    std::mutex m_mutex;       // guards the id cache
+    bool m_scriptonly;
+};
+
+// Installs what controls ask of stacks, cards and groups (once; every new
+// stack calls it).
+void TsStackInstallControlHooks();
+
+// The stack [p_object] is, or null.
+inline TsStack *TsStackFromObject(TsObject *p_object)
+{
+    return p_object != nullptr && p_object->gettype() == kTsObjectTypeStack ? static_cast<TsStack *>(p_object) : nullptr;
+}
+
+// Frees a link-attributes record.
+void TsLinkAttsFree(TsLinkAtts *p_atts);
+
+#endif

@@ -1,0 +1,191 @@
+// A small stack for the stack, card and group tests: three cards sharing a
+// background that holds a nested group, a second background on the first
+// card, a card group and buttons; built in memory under a dispatcher that
+// records what reaches the top of the message path.
+
+#ifndef TS_TESTS_OBJECTS_STACK_SUPPORT_H
+#define TS_TESTS_OBJECTS_STACK_SUPPORT_H
+
+#include "../script/handler_support.h"
+
+#include <string>
+#include <vector>
+
+#include "objects/card.h"
+#include "objects/control_kinds.h"
+#include "objects/group.h"
+#include "objects/names.h"
+#include "objects/rings.h"
+#include "objects/stack.h"
+#include "script/parameter.h"
+#include "startup/dispatch.h"
+
+namespace stack_test
+{
+
+using namespace handler_test;
+
+// Every "note" call (its argument) and every message that reaches the top
+// ("top:" and its name) is recorded.
+inline std::vector<std::string> &Trace()
+{
+    static std::vector<std::string> s_trace;
+    return s_trace;
+}
+
+template <typename T>
+inline uint32_t TsRingCountForTest(T *p_head)
+{
+    return TsRingCount(p_head);
+}
+
+inline std::string TraceText()
+{
+    std::string t_text;
+    for (const std::string &t_entry : Trace())
+        t_text += (t_text.empty() ? "" : " ") + t_entry;
+    return t_text;
+}
+
+class RecordingDispatch : public TsDispatch
+{
+public:
+    Exec_stat handle(Handler_type p_type, TsNameRef p_name, TsParameter *p_params, TsObject *) override
+    {
+        if (TsNameIsEqualToCString(p_name, "note", kTsUnicodeCompareOptionCaseless))
+        {
+            TsExecContext t_ctxt;
+            TsValueRef t_value = nullptr;
+            if (p_params != nullptr && p_params->eval_argument(t_ctxt, t_value))
+                Trace().push_back(ValueText(t_value));
+            TsValueRelease(t_value);
+            return ES_NORMAL;
+        }
+        Trace().push_back("top:" + TextOf(TsNameGetString(p_name)));
+        return ES_NOT_HANDLED;
+    }
+};
+
+inline void SetScriptText(TsObject *p_object, const std::string &p_text)
+{
+    TsStringRef t_text = nullptr;
+    ASSERT_TRUE(TsStringCreateWithNativeChars(reinterpret_cast<const char_t *>(p_text.data()), p_text.size(), t_text));
+    p_object->setscript(t_text);
+    TsValueRelease(t_text);
+}
+
+// A mouseUp handler that notes [p_label] and, with [p_pass], passes.
+inline std::string NoteHandler(const std::string &p_label, bool p_pass)
+{
+    return "on mouseUp\nnote \"" + p_label + "\"\n" + (p_pass ? "pass mouseUp\n" : "") + "end mouseUp\n";
+}
+
+inline TsNameRef Name(const char *p_text)
+{
+    TsNameRef t_name = nullptr;
+    TsNameCreateWithCString(p_text, t_name);
+    return t_name;
+}
+
+inline TsStringRef Text(const std::string &p_text)
+{
+    TsStringRef t_text = nullptr;
+    TsStringCreateWithNativeChars(reinterpret_cast<const char_t *>(p_text.data()), p_text.size(), t_text);
+    return t_text;
+}
+
+// The stack of the tests:
+//   card 1 "one": background B (bottom), background B2, button "OK", card
+//   group G1 holding button "inner" (top);
+//   card 2 "two" and card 3 "three": background B only.
+//   B holds button "bb" and group N (nested), N holds field "F".
+class StackFixture : public ScriptTest
+{
+protected:
+    void SetUp() override
+    {
+        ScriptTest::SetUp();
+        if (TsM_close_card == nullptr)
+            TsU_initialize_names();
+        Trace().clear();
+        m_dispatch = new RecordingDispatch;
+        m_stack = new TsStack;
+        m_stack->setparent(m_dispatch);
+        m_stack->setname_cstring("main");
+        Tsdefaultstackptr = m_stack;
+
+        for (const char *t_name : {"one", "two", "three"})
+        {
+            TsCard *t_card = new TsCard;
+            t_card->setid(m_stack->newid());
+            t_card->setname_cstring(t_name);
+            m_stack->appendcard(t_card);
+            m_cards.push_back(t_card);
+        }
+
+        m_background = MakeGroup("B", true);
+        m_bb = Make<TsButton>("bb");
+        m_background->appendcontrol(m_bb);
+        m_nested = MakeGroup("N", false);
+        m_background->appendcontrol(m_nested);
+        m_field = Make<TsField>("F");
+        m_nested->appendcontrol(m_field);
+        m_background2 = MakeGroup("B2", true);
+        m_ok = Make<TsButton>("OK");
+        m_cardgroup = MakeGroup("G1", false);
+        m_inner = Make<TsButton>("inner");
+        m_cardgroup->appendcontrol(m_inner);
+
+        for (TsControl *t_control : {static_cast<TsControl *>(m_background), static_cast<TsControl *>(m_background2),
+                                     static_cast<TsControl *>(m_ok), static_cast<TsControl *>(m_cardgroup)})
+        {
+            m_stack->appendcontrol(t_control);
+            t_control->setparent(m_stack);
+        }
+        m_cards[0]->newcontrol(m_background);
+        m_cards[0]->newcontrol(m_background2);
+        m_cards[0]->newcontrol(m_ok);
+        m_cards[0]->newcontrol(m_cardgroup);
+        m_cards[1]->newcontrol(m_background);
+        m_cards[2]->newcontrol(m_background);
+        m_stack->checksharedgroups();
+    }
+    void TearDown() override
+    {
+        if (m_stack != nullptr)
+            m_stack->destroy();
+        for (TsStack *t_other : m_others)
+            t_other->destroy();
+        delete m_dispatch;
+        TsObjectFreeDeleted();
+        Tsdefaultstackptr = nullptr;
+        Tserrorptr = nullptr;
+        ScriptTest::TearDown();
+    }
+
+    template <typename T>
+    T *Make(const char *p_name)
+    {
+        T *t_control = new T;
+        t_control->setid(m_stack->newid());
+        t_control->setname_cstring(p_name);
+        return t_control;
+    }
+    TsGroup *MakeGroup(const char *p_name, bool p_background)
+    {
+        TsGroup *t_group = Make<TsGroup>(p_name);
+        t_group->setflag(!p_background, kTsGroupFlagGroupOnly);
+        return t_group;
+    }
+
+    RecordingDispatch *m_dispatch = nullptr;
+    TsStack *m_stack = nullptr;
+    std::vector<TsStack *> m_others;
+    std::vector<TsCard *> m_cards;
+    TsGroup *m_background = nullptr, *m_background2 = nullptr, *m_nested = nullptr, *m_cardgroup = nullptr;
+    TsControl *m_bb = nullptr, *m_field = nullptr, *m_ok = nullptr, *m_inner = nullptr;
+};
+
+} // namespace stack_test
+
+#endif
