@@ -155,4 +155,72 @@ public:
     TsDivide() : TsArithmeticCommand(kTsDivideInfo) {}
 };
 
+// "encrypt" / "decrypt" source "using" ("rsa" "with" ("public" | "private")
+// "key" key ["and" "passphrase" passphrase] | cipher "with" ["key" |
+// ["password"]] key ["and" "salt" salt] ["and" "iv" iv] ["at" bits "bit"]).
+// The output goes into "it", failures into the result.
+class TsEncryptionOp : public TsStatement
+{
+public:
+    explicit TsEncryptionOp(bool p_decrypt);
+    ~TsEncryptionOp() override;
+    Parse_status parse(TsScriptPoint &sp) override;
+    void exec_ctxt(TsExecContext &ctxt) override;
+
+    static constexpr uint8_t kTsRsaKeyPublic = 0;
+    static constexpr uint8_t kTsRsaKeyPrivate = 2;
+
+private:
+    TsExpression *m_source = nullptr;
+    TsExpression *m_cipher = nullptr;
+    TsExpression *m_key = nullptr; // the key or the password
+    TsExpression *m_bits = nullptr;
+    TsExpression *m_salt = nullptr;
+    TsExpression *m_iv = nullptr;
+    TsExpression *m_rsa_key = nullptr;
+    TsExpression *m_passphrase = nullptr;
+    bool m_password = false;
+    bool m_rsa = false;
+    uint8_t m_rsa_key_kind = kTsRsaKeyPublic;
+    bool m_decrypt;
+};
+
+class TsCipherEncrypt : public TsEncryptionOp
+{
+public:
+    TsCipherEncrypt() : TsEncryptionOp(false) {}
+};
+
+class TsCipherDecrypt : public TsEncryptionOp
+{
+public:
+    TsCipherDecrypt() : TsEncryptionOp(true) {}
+};
+
+// "filter" [("lines" | "items") "of"] container-or-expression ("with" |
+// "matching" | "without" | "not" "matching") ["regex" | "wildcard"]
+// ["pattern"] pattern ["into" destination]. The kept text goes into the
+// destination, else back into the container, else into "it".
+class TsFilter : public TsStatement
+{
+public:
+    TsFilter() = default;
+    ~TsFilter() override;
+    Parse_status parse(TsScriptPoint &sp) override;
+    void exec_ctxt(TsExecContext &ctxt) override;
+
+private:
+    TsChunk *m_container = nullptr; // the source when it is a container
+    TsExpression *m_source = nullptr; // the source otherwise
+    TsExpression *m_pattern = nullptr;
+    TsChunk *m_target = nullptr;
+    bool m_lines = true; // else items
+    bool m_without = false;
+    bool m_regex = false; // else wildcard
+};
+
+// The encrypt, decrypt and filter commands by their codes; null for any
+// other code.
+TsStatement *TsCommandsCreateData(uint16_t p_code);
+
 #endif

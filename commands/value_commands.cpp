@@ -307,6 +307,6 @@ TsStatement *TsCommandsCreate(uint16_t p_code)
     case kTsCommandPut:
         return new TsPut;
     default:
-        return nullptr;
+        return TsCommandsCreateData(p_code);
     }
 }

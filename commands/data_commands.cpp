@@ -1,0 +1,403 @@
+// The encrypt, decrypt and filter commands: block ciphers and RSA through
+// the Security module, and keeping or dropping the lines or items of a text
+// that match a pattern through the Strings module.
+
+#include "commands/commands.h"
+
+#include "exec/exec_security.h"
+#include "exec/exec_strings.h"
+#include "functions/chunk.h"
+#include "script/error_codes.h"
+#include "script/errors.h"
+#include "script/exec_context.h"
+#include "script/globals.h"
+#include "script/keywords.h"
+#include "script/tokenizer.h"
+
+namespace
+{
+Parse_status Fail(TsScriptPoint &sp, Parse_errors p_code)
+{
+    Tsperror->add(p_code, sp);
+    return kParseStatusError;
+}
+
+// Reads the next token and keeps it when it is the word [p_word]
+// (caselessly); otherwise steps back.
+bool SkipWord(TsScriptPoint &sp, const char *p_word)
+{
+    Char_class t_type;
+    if (sp.next(t_type) != kParseStatusNormal)
+        return false;
+    if (sp.token_is_cstring(p_word))
+        return true;
+    sp.backup();
+    return false;
+}
+
+// The same for a row of [p_table] with code [p_code].
+bool SkipRow(TsScriptPoint &sp, Script_point p_table, uint16_t p_code)
+{
+    Char_class t_type;
+    if (sp.next(t_type) != kParseStatusNormal)
+        return false;
+    const LT *t_row = nullptr;
+    if (sp.lookup(p_table, t_row) == kParseStatusNormal && t_row != nullptr && t_row->code == p_code)
+        return true;
+    sp.backup();
+    return false;
+}
+
+// The encryption table's words.
+constexpr uint16_t kEncryptBit = 0;
+constexpr uint16_t kEncryptIv = 1;
+constexpr uint16_t kEncryptKey = 2;
+constexpr uint16_t kEncryptPassword = 3;
+constexpr uint16_t kEncryptSalt = 4;
+constexpr uint16_t kEncryptUsing = 5;
+constexpr uint16_t kEncryptRsa = 9;
+constexpr uint16_t kEncryptPublic = 10;
+constexpr uint16_t kEncryptPrivate = 11;
+constexpr uint16_t kEncryptPassphrase = 12;
+
+// Whether the tokens from [sp] hold, outside parentheses and before the line
+// ends, "and" followed by one of the encryption table's words [p_stops];
+// [r_before] then stands just before that "and".
+bool FindAndClause(const TsScriptPoint &sp, const uint16_t *p_stops, uindex_t p_count, TsScriptPoint &r_before)
+{
+    TsScriptPoint t_scan(sp);
+    uindex_t t_depth = 0;
+    for (;;)
+    {
+        TsScriptPoint t_before(t_scan);
+        Char_class t_type;
+        if (t_scan.next(t_type) != kParseStatusNormal)
+            return false;
+        if (t_type == kCharClassLeftParen || t_type == kCharClassLeftBracket)
+            t_depth++;
+        else if ((t_type == kCharClassRightParen || t_type == kCharClassRightBracket) && t_depth > 0)
+            t_depth--;
+        else if (t_depth == 0 && t_type == kCharClassIdentifier && t_scan.token_is_cstring("and"))
+        {
+            TsScriptPoint t_word(t_scan);
+            for (uindex_t i = 0; i < p_count; i++)
+                if (SkipRow(t_word, encryption_table, p_stops[i]))
+                {
+                    r_before = t_before;
+                    return true;
+                }
+        }
+    }
+}
+
+// An operand that an "and" clause of the command may follow ("with key k
+// and iv v"): the expression parser would take that "and" as the boolean
+// operator, so when such a clause follows, the operand ends before it.
+Parse_status ParseOperandBeforeAnd(TsScriptPoint &sp, const uint16_t *p_stops, uindex_t p_count, TsExpression *&r_exp)
+{
+    TsScriptPoint t_before(sp);
+    if (!FindAndClause(sp, p_stops, p_count, t_before))
+        return sp.parseexp(false, true, r_exp);
+    Tserrorlock++;
+    Parse_status t_status = sp.parseexp(false, true, r_exp);
+    Tserrorlock--;
+    // The clause's word became the right operand of a top-level "and".
+    if (t_status != kParseStatusNormal || r_exp == nullptr || r_exp->getrank() != kFactorRankAnd ||
+        r_exp->getleft() == nullptr)
+        return kParseStatusError;
+    TsExpression *t_operand = r_exp->getleft();
+    r_exp->setleft(nullptr);
+    delete r_exp;
+    t_operand->setparent(nullptr);
+    r_exp = t_operand;
+    sp = t_before;
+    return kParseStatusNormal;
+}
+
+// The largest bit count a cipher is asked for.
+constexpr uint32_t kMaxCipherBits = 65535;
+} // namespace
+
+// [SECTION] encrypt and decrypt
+
+TsEncryptionOp::TsEncryptionOp(bool p_decrypt) : m_decrypt(p_decrypt)
+{
+}
+
+TsEncryptionOp::~TsEncryptionOp()
+{
+    delete m_source;
+    delete m_cipher;
+    delete m_key;
+    delete m_bits;
+    delete m_salt;
+    delete m_iv;
+    delete m_rsa_key;
+    delete m_passphrase;
+}
+
+Parse_status TsEncryptionOp::parse(TsScriptPoint &sp)
+{
+    initpoint(sp);
+    if (sp.parseexp(false, true, m_source) != kParseStatusNormal)
+        return Fail(sp, kTsParseErrorEncryptSource);
+    if (!SkipRow(sp, encryption_table, kEncryptUsing))
+        return Fail(sp, kTsParseErrorEncryptUsing);
+
+    if (SkipRow(sp, encryption_table, kEncryptRsa))
+    {
+        m_rsa = true;
+        if (!SkipWord(sp, "with"))
+            return Fail(sp, kTsParseErrorEncryptWith);
+        if (SkipRow(sp, encryption_table, kEncryptPrivate))
+            m_rsa_key_kind = kTsRsaKeyPrivate;
+        else if (SkipRow(sp, encryption_table, kEncryptPublic))
+            m_rsa_key_kind = kTsRsaKeyPublic;
+        else
+            return Fail(sp, kTsParseErrorEncryptForm);
+        if (!SkipRow(sp, encryption_table, kEncryptKey))
+            return Fail(sp, kTsParseErrorEncryptForm);
+        static const uint16_t kPassphraseStop[] = {kEncryptPassphrase};
+        if (ParseOperandBeforeAnd(sp, kPassphraseStop, 1, m_rsa_key) != kParseStatusNormal)
+            return Fail(sp, kTsParseErrorEncryptKey);
+        if (SkipWord(sp, "and"))
+        {
+            if (!SkipRow(sp, encryption_table, kEncryptPassphrase))
+                return Fail(sp, kTsParseErrorEncryptForm);
+            if (sp.parseexp(false, true, m_passphrase) != kParseStatusNormal)
+                return Fail(sp, kTsParseErrorEncryptKey);
+        }
+        return kParseStatusNormal;
+    }
+
+    if (sp.parseexp(false, true, m_cipher) != kParseStatusNormal)
+        return Fail(sp, kTsParseErrorEncryptCipher);
+    if (!SkipWord(sp, "with"))
+        return Fail(sp, kTsParseErrorEncryptWith);
+    if (SkipRow(sp, encryption_table, kEncryptKey))
+        m_password = false;
+    else
+    {
+        m_password = true;
+        SkipRow(sp, encryption_table, kEncryptPassword);
+    }
+    static const uint16_t kKeyStops[] = {kEncryptSalt, kEncryptIv};
+    if (ParseOperandBeforeAnd(sp, kKeyStops, 2, m_key) != kParseStatusNormal)
+        return Fail(sp, kTsParseErrorEncryptKey);
+
+    bool t_salt_allowed = m_password;
+    while (SkipWord(sp, "and"))
+    {
+        if (t_salt_allowed && SkipRow(sp, encryption_table, kEncryptSalt))
+        {
+            static const uint16_t kSaltStops[] = {kEncryptIv};
+            if (ParseOperandBeforeAnd(sp, kSaltStops, 1, m_salt) != kParseStatusNormal)
+                return Fail(sp, kTsParseErrorEncryptSalt);
+            t_salt_allowed = false;
+            continue;
+        }
+        // A salt in key mode, a second salt or anything but the IV.
+        if (m_iv != nullptr || !SkipRow(sp, encryption_table, kEncryptIv))
+            return Fail(sp, kTsParseErrorEncryptForm);
+        if (sp.parseexp(false, true, m_iv) != kParseStatusNormal)
+            return Fail(sp, kTsParseErrorEncryptIv);
+        break;
+    }
+
+    if (SkipWord(sp, "at"))
+    {
+        if (sp.parseexp(false, true, m_bits) != kParseStatusNormal)
+            return Fail(sp, kTsParseErrorEncryptBits);
+        if (!SkipRow(sp, encryption_table, kEncryptBit))
+            return Fail(sp, kTsParseErrorEncryptBit);
+    }
+    return kParseStatusNormal;
+}
+
+void TsEncryptionOp::exec_ctxt(TsExecContext &ctxt)
+{
+    ctxt.SetLineAndColumn(m_line, m_column);
+    ctxt.SetTheResultToEmpty();
+    if (m_rsa)
+    {
+        TsAutoStringRef t_key, t_passphrase, t_data;
+        if (!ctxt.EvalExprAsStringRef(m_rsa_key, kTsExecErrorEncryptOperand, t_key.Out()) ||
+            !ctxt.EvalOptionalExprAsStringRef(m_passphrase, kTsEmptyString, kTsExecErrorEncryptOperand,
+                                              t_passphrase.Out()) ||
+            !ctxt.EvalExprAsStringRef(m_source, kTsExecErrorEncryptOperand, t_data.Out()))
+            return;
+        bool t_public = m_rsa_key_kind != kTsRsaKeyPrivate;
+        if (m_decrypt)
+            TsSecurityExecRsaDecrypt(ctxt, t_data, t_public, t_key, t_passphrase);
+        else
+            TsSecurityExecRsaEncrypt(ctxt, t_data, t_public, t_key, t_passphrase);
+        return;
+    }
+
+    TsAutoNameRef t_cipher;
+    TsAutoStringRef t_key;
+    uint32_t t_bits = 0;
+    if (!ctxt.EvalExprAsNameRef(m_cipher, kTsExecErrorEncryptOperand, t_cipher.Out()) ||
+        !ctxt.EvalExprAsStringRef(m_key, kTsExecErrorEncryptOperand, t_key.Out()) ||
+        !ctxt.EvalOptionalExprAsUInt(m_bits, 0, kTsExecErrorEncryptOperand, t_bits))
+        return;
+    // No cipher takes a key this long: an error, and "it" holds no output of
+    // an earlier operation that could be mistaken for this one's.
+    if (t_bits > kMaxCipherBits)
+    {
+        ctxt.SetItToEmpty();
+        ctxt.LegacyThrow(kTsExecErrorEncryptOperand, t_bits);
+        return;
+    }
+    TsAutoStringRef t_salt, t_iv, t_data;
+    if (m_password && m_salt != nullptr &&
+        !ctxt.EvalExprAsStringRef(m_salt, kTsExecErrorEncryptOperand, t_salt.Out()))
+        return;
+    if (m_iv != nullptr && !ctxt.EvalExprAsStringRef(m_iv, kTsExecErrorEncryptOperand, t_iv.Out()))
+        return;
+    if (!ctxt.EvalExprAsStringRef(m_source, kTsExecErrorEncryptSource, t_data.Out()))
+        return;
+    TsStringRef t_cipher_text = TsNameGetString(t_cipher);
+    if (m_password)
+    {
+        if (m_decrypt)
+            TsSecurityExecBlockDecryptWithPassword(ctxt, t_data, t_cipher_text, t_key, t_salt, t_iv, t_bits);
+        else
+            TsSecurityExecBlockEncryptWithPassword(ctxt, t_data, t_cipher_text, t_key, t_salt, t_iv, t_bits);
+    }
+    else
+    {
+        if (m_decrypt)
+            TsSecurityExecBlockDecryptWithKey(ctxt, t_data, t_cipher_text, t_key, t_iv, t_bits);
+        else
+            TsSecurityExecBlockEncryptWithKey(ctxt, t_data, t_cipher_text, t_key, t_iv, t_bits);
+    }
+}
+
+// [SECTION] filter
+
+TsFilter::~TsFilter()
+{
+    delete m_container;
+    delete m_source;
+    delete m_pattern;
+    delete m_target;
+}
+
+Parse_status TsFilter::parse(TsScriptPoint &sp)
+{
+    initpoint(sp);
+    bool t_chunk_word = true;
+    if (SkipWord(sp, "lines") || SkipWord(sp, "menuitems"))
+        m_lines = true;
+    else if (SkipWord(sp, "items"))
+        m_lines = false;
+    else
+        t_chunk_word = false;
+    if (t_chunk_word && !SkipWord(sp, "of"))
+        return Fail(sp, kTsParseErrorFilter);
+
+    // A container first, quietly; an expression when it is none.
+    TsScriptPoint t_start(sp);
+    m_container = new TsChunk(true);
+    Tserrorlock++;
+    bool t_container = m_container != nullptr && m_container->parse(sp, false) == kParseStatusNormal &&
+                       (m_container->isvariable() || m_container->hasobjectlevels());
+    Tserrorlock--;
+    if (!t_container)
+    {
+        delete m_container;
+        m_container = nullptr;
+        sp = t_start;
+        if (sp.parseexp(false, true, m_source) != kParseStatusNormal)
+            return Fail(sp, kTsParseErrorFilter);
+    }
+
+    if (SkipWord(sp, "with") || SkipWord(sp, "matching"))
+        m_without = false;
+    else if (SkipWord(sp, "without"))
+        m_without = true;
+    else if (SkipWord(sp, "not"))
+    {
+        if (!SkipWord(sp, "matching"))
+            return Fail(sp, kTsParseErrorFilterMatching);
+        m_without = true;
+    }
+    else
+        return Fail(sp, kTsParseErrorFilterMatching);
+
+    if (SkipWord(sp, "regex"))
+        m_regex = true;
+    else
+        SkipWord(sp, "wildcard");
+    SkipWord(sp, "pattern");
+    if (sp.parseexp(false, true, m_pattern) != kParseStatusNormal)
+        return Fail(sp, kTsParseErrorFilterPattern);
+
+    if (SkipWord(sp, "into"))
+    {
+        m_target = new TsChunk(true);
+        if (m_target == nullptr || m_target->parse(sp, false) != kParseStatusNormal)
+            return Fail(sp, kTsParseErrorFilter);
+    }
+    return kParseStatusNormal;
+}
+
+void TsFilter::exec_ctxt(TsExecContext &ctxt)
+{
+    ctxt.SetLineAndColumn(m_line, m_column);
+    TsAutoStringRef t_source, t_pattern;
+    TsExpression *t_source_node = m_container != nullptr ? static_cast<TsExpression *>(m_container) : m_source;
+    if (!ctxt.EvalExprAsStringRef(t_source_node, kTsExecErrorFilterSource, t_source.Out()) ||
+        !ctxt.EvalExprAsStringRef(m_pattern, kTsExecErrorFilterPattern, t_pattern.Out()))
+        return;
+
+    TsChunk *t_destination = m_target != nullptr ? m_target : m_container;
+    if (t_destination == nullptr)
+    {
+        // An expression with nowhere to go back to: the text goes into "it".
+        if (m_regex)
+            TsStringsExecFilterRegexIntoIt(ctxt, t_source, t_pattern, m_without, m_lines);
+        else
+            TsStringsExecFilterWildcardIntoIt(ctxt, t_source, t_pattern, m_without, m_lines);
+        if (ctxt.HasError())
+            ctxt.LegacyThrow(kTsExecErrorFilterStore);
+        return;
+    }
+
+    TsAutoStringRef t_output;
+    if (m_regex)
+        TsStringsExecFilterRegex(ctxt, t_source, t_pattern, m_without, m_lines, t_output.Out());
+    else
+        TsStringsExecFilterWildcard(ctxt, t_source, t_pattern, m_without, m_lines, t_output.Out());
+    if (ctxt.HasError() || t_output.Get() == nullptr ||
+        !t_destination->set(ctxt, t_output, kPrepositionTypeInto))
+        ctxt.LegacyThrow(kTsExecErrorFilterStore);
+}
+
+// [SECTION] Factory
+
+namespace
+{
+enum DataCommand : uint16_t
+{
+    kDataCommandDecrypt = 24,
+    kDataCommandEncrypt = 37,
+    kDataCommandFilter = 40,
+};
+} // namespace
+
+TsStatement *TsCommandsCreateData(uint16_t p_code)
+{
+    switch (p_code)
+    {
+    case kDataCommandDecrypt:
+        return new TsCipherDecrypt;
+    case kDataCommandEncrypt:
+        return new TsCipherEncrypt;
+    case kDataCommandFilter:
+        return new TsFilter;
+    default:
+        return nullptr;
+    }
+}
