@@ -151,6 +151,7 @@ public:
     // [SECTION] Operations of every object, as controls do them
 
     const TsPropertyTable *getpropertytable() const override { return &kPropertyTable; }
+    TsControl *ascontrol() override { return this; }
     // The first open resets the layer attributes unless asked to keep them;
     // every open leaves only the message, selection and keep bits of state.
     void open() override;

@@ -93,7 +93,9 @@ TsObject::TsObject()
       m_script(TsValueRetain(kTsEmptyString)), m_handlers(nullptr), m_props(nullptr), m_state(0), m_handler_bits(0),
       m_rect{0, 0, 0, 0}, m_text_height(0), m_alt_id(0), m_border_width(2), m_shadow_offset(4), m_ink(3),
       m_extra_flags(0), m_opacity(100), m_font_flags(0), m_aux_flags(0), m_tooltip(TsValueRetain(kTsEmptyString)),
-      m_behavior(nullptr), m_weak_handle(nullptr), m_open_count(0), m_script_depth(0)
+      m_colors(nullptr), m_color_names(nullptr), m_patterns(nullptr), m_color_bits(0), m_color_count(0),
+      m_pattern_count(0), m_font_index(0), m_behavior(nullptr), m_weak_handle(nullptr), m_open_count(0),
+      m_script_depth(0)
 {
 }
 
@@ -104,11 +106,22 @@ TsObject::TsObject(const TsObject &p_source)
       m_rect(p_source.m_rect), m_text_height(p_source.m_text_height), m_alt_id(p_source.m_alt_id),
       m_border_width(p_source.m_border_width), m_shadow_offset(p_source.m_shadow_offset), m_ink(p_source.m_ink),
       m_extra_flags(p_source.m_extra_flags), m_opacity(p_source.m_opacity), m_font_flags(p_source.m_font_flags),
-      m_aux_flags(0), m_tooltip(TsValueRetain(p_source.m_tooltip)), m_behavior(nullptr), m_weak_handle(nullptr),
-      m_open_count(0), m_script_depth(0)
+      m_aux_flags(0), m_tooltip(TsValueRetain(p_source.m_tooltip)), m_colors(nullptr), m_color_names(nullptr),
+      m_patterns(nullptr), m_color_bits(0), m_color_count(0), m_pattern_count(0),
+      m_font_index(p_source.m_font_index), m_behavior(nullptr), m_weak_handle(nullptr), m_open_count(0),
+      m_script_depth(0)
 {
-    // (Colours, colour names, pattern ids and the font attributes are copied
+    // The copy's colours and patterns are its own; its patterns are made
+    // again from their ids when it opens. (The font attributes are copied
     // here once objects carry them.)
+    if (setcolors(p_source.m_color_bits, p_source.m_color_count, p_source.m_colors, p_source.m_color_names))
+    {
+        uint32_t t_ids[16];
+        for (uint16_t i = 0; i < p_source.m_pattern_count && i < 16; i++)
+            t_ids[i] = p_source.m_patterns[i].id;
+        setpatterns(uint16_t(p_source.m_color_bits & 0xFF00), p_source.m_pattern_count < 16 ? p_source.m_pattern_count : 16,
+                    t_ids);
+    }
     clonepropsets(p_source);
     if (p_source.m_behavior != nullptr)
         m_behavior = p_source.m_behavior->Clone(this);
@@ -163,7 +176,82 @@ TsObject::~TsObject()
     TsValueRelease(m_script);
     deletepropsets();
     TsValueRelease(m_tooltip);
+    deletecolors();
     // The ring link goes with the list node's destructor.
+}
+
+void TsObject::deletecolors()
+{
+    for (uint16_t i = 0; i < m_color_count; i++)
+        TsValueRelease(m_color_names[i]);
+    TsMemoryDeallocate(m_colors);
+    TsMemoryDeallocate(m_color_names);
+    TsMemoryDeallocate(m_patterns);
+    m_colors = nullptr;
+    m_color_names = nullptr;
+    m_patterns = nullptr;
+    m_color_count = 0;
+    m_pattern_count = 0;
+    m_color_bits = 0;
+}
+
+bool TsObject::setcolors(uint16_t p_bits, uint16_t p_count, const TsColor *p_colors, const TsStringRef *p_names)
+{
+    TsColor *t_colors = nullptr;
+    TsStringRef *t_names = nullptr;
+    if (p_count != 0)
+    {
+        void *t_block = nullptr, *t_name_block = nullptr;
+        if (!TsMemoryAllocate(sizeof(TsColor) * p_count, t_block))
+            return false;
+        if (!TsMemoryAllocate(sizeof(TsStringRef) * p_count, t_name_block))
+        {
+            TsMemoryDeallocate(t_block);
+            return false;
+        }
+        t_colors = static_cast<TsColor *>(t_block);
+        t_names = static_cast<TsStringRef *>(t_name_block);
+        for (uint16_t i = 0; i < p_count; i++)
+        {
+            t_colors[i] = p_colors[i];
+            t_names[i] = p_names != nullptr && p_names[i] != nullptr ? TsValueRetain(p_names[i]) : nullptr;
+        }
+    }
+    for (uint16_t i = 0; i < m_color_count; i++)
+        TsValueRelease(m_color_names[i]);
+    TsMemoryDeallocate(m_colors);
+    TsMemoryDeallocate(m_color_names);
+    m_colors = t_colors;
+    m_color_names = t_names;
+    m_color_count = p_count;
+    m_color_bits = uint16_t((m_color_bits & 0xFF00) | (p_bits & 0x00FF));
+    return true;
+}
+
+bool TsObject::setpatterns(uint16_t p_slots, uint16_t p_count, const uint32_t *p_ids)
+{
+    TsPatternEntry *t_patterns = nullptr;
+    if (p_count != 0)
+    {
+        void *t_block = nullptr;
+        if (!TsMemoryAllocate(sizeof(TsPatternEntry) * p_count, t_block))
+            return false;
+        t_patterns = static_cast<TsPatternEntry *>(t_block);
+        for (uint16_t i = 0; i < p_count; i++)
+            t_patterns[i] = TsPatternEntry{p_ids[i], nullptr};
+    }
+    TsMemoryDeallocate(m_patterns);
+    m_patterns = t_patterns;
+    m_pattern_count = p_count;
+    m_color_bits = uint16_t((m_color_bits & 0x00FF) | (p_slots & 0xFF00));
+    return true;
+}
+
+void TsObject::settooltip(TsStringRef p_tip)
+{
+    TsStringRef t_old = m_tooltip;
+    m_tooltip = TsValueRetain(p_tip);
+    TsValueRelease(t_old);
 }
 
 // [SECTION] Lifecycle

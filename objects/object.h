@@ -13,9 +13,14 @@
 #include "script/geometry_types.h"
 #include "script/handler.h"
 #include "script/property_info.h"
+#include "system/system.h"
 
 struct Ustruct;
+struct TsBitmapEffects;
+class TsControl;
 class TsHandlerlist;
+class TsObjectInputStream;
+class TsObjectOutputStream;
 class TsParameter;
 class TsParentScriptUse;
 class TsObject;
@@ -175,6 +180,8 @@ public:
     bool storeelement(TsExecContext &ctxt, TsNameRef p_key, TsValueRef p_value);
     // A new set with the same name and a copy of the values (not linked).
     bool clone(TsObjectPropertySet *&r_set) const;
+    // An immutable copy of the values.
+    bool fetch(TsArrayRef &r_array) const;
 
     TsNameRef getname() const { return m_name; }
     TsObjectPropertySet *getnext() const { return m_next; }
@@ -188,6 +195,66 @@ private:
     TsNameRef m_name;            // owned
     TsArrayRef m_values;         // owned, mutable
 };
+
+// One pattern slot of an object: the pattern's image id and, while the
+// object is open, the pattern made from it (not owned here).
+struct TsPatternEntry
+{
+    uint32_t id;
+    void *pattern;
+};
+
+// Bits of the pattern word of the object record (the low 4 bits count the
+// pattern entries).
+constexpr uint16_t kTsObjectRecordPatternCountMask = 0x000F;
+constexpr uint16_t kTsObjectRecordExtended = 0x0010;
+constexpr uint16_t kTsObjectRecordBlendLevel = 0x0020;
+constexpr uint16_t kTsObjectRecordNoFocusBorder = 0x0040;
+constexpr uint16_t kTsObjectRecordExtraFlag2 = 0x0080;
+constexpr uint16_t kTsObjectRecordScriptAtEnd = 0x0100;
+constexpr uint16_t kTsObjectRecordCantSelect = 0x0200;
+constexpr uint16_t kTsObjectRecordInk = 0x0400;
+constexpr uint16_t kTsObjectRecordAltId = 0x0800;
+constexpr uint16_t kTsObjectRecordToolTip = 0x1000;
+constexpr uint16_t kTsObjectRecordShadowOffset = 0x2000;
+constexpr uint16_t kTsObjectRecordBorderWidth = 0x4000;
+constexpr uint16_t kTsObjectRecordPropSets = 0x8000;
+
+// Flags of the object part of the extended block.
+constexpr uint32_t kTsObjectExtendedArrayPropSets = 0x01;
+constexpr uint32_t kTsObjectExtendedBehavior = 0x02;
+constexpr uint32_t kTsObjectExtendedBitmapEffects = 0x04;
+constexpr uint32_t kTsObjectExtendedLayerMode = 0x08;
+constexpr uint32_t kTsObjectExtendedFontFlags = 0x10;
+
+// Font flag bits: the three attributes the object sets itself, and the
+// encoding bits records look at.
+constexpr uint8_t kTsFontFlagOwnAttributes = 0x07;
+constexpr uint8_t kTsFontFlagUnicode = 0x40;
+constexpr uint8_t kTsFontFlagInheritedUnicode = 0x80;
+
+// The tag byte of a property set written after a record.
+constexpr uint8_t kTsObjectTypePropertySetTag = 24;
+
+// What the object record needs of the font layer and of the bitmap
+// effects, which are built on objects: installed by them, and while null
+// the record keeps a font index it read to write it back, drops the
+// attributes of the oldest font record, and steps over effect records it
+// cannot read (with what follows them in the same part).
+struct TsObjectRecordHooks
+{
+    // The logical font table index of [p_object]'s effective font.
+    bool (*font_index)(TsObject *p_object, uint16_t &r_index);
+    // Gives [p_object] the attributes of logical font [p_index].
+    void (*load_font_attrs)(TsObject *p_object, uint16_t p_index);
+    // The attributes of a font record that names its font.
+    void (*set_font_attrs)(TsObject *p_object, const char *p_name, uint16_t p_size, uint16_t p_style);
+    // The bytes of [p_effects]'s record, and the record written and read.
+    uint32_t (*effects_weight)(const TsBitmapEffects *p_effects);
+    IO_stat (*effects_save)(const TsBitmapEffects *p_effects, TsObjectOutputStream &p_stream);
+    IO_stat (*effects_load)(TsBitmapEffects *&r_effects, TsObjectInputStream &p_stream);
+};
+extern TsObjectRecordHooks Tsobjectrecordhooks;
 
 class TsObject : public TsDLlist
 {
@@ -254,6 +321,73 @@ public:
     // Binds the behaviour reference to its button (once stacks can find it).
     virtual bool resolveparentscript();
 
+    // [SECTION] Records
+
+    // Writes the common object record in the format Tsstackfileversion
+    // names; [p_part] not 0 (a card meant, as pickles do) writes the id as
+    // 0; [p_force_extended] asks for the extended block (from 2700 on).
+    virtual IO_stat save(TsSystemFileHandle *p_handle, uint32_t p_part, bool p_force_extended);
+    // Reads the common object record of a file of [p_version] (the tag
+    // byte is read). What was read before a failure stays in the object.
+    virtual IO_stat load(TsSystemFileHandle *p_handle, uint32_t p_version);
+    // The object part of the extended block; class overrides write their
+    // own tagged part first.
+    virtual IO_stat extendedsave(TsObjectOutputStream &p_stream, uint32_t p_part);
+    // Reads the object part from [p_remaining] bytes of the block; class
+    // overrides read theirs and pass on what is left.
+    virtual IO_stat extendedload(TsObjectInputStream &p_stream, uint32_t p_version, uint32_t p_remaining);
+    // For classes without extended data of their own: an empty tag, then
+    // the object part; and the reader that steps over a class part.
+    IO_stat defaultextendedsave(TsObjectOutputStream &p_stream, uint32_t p_part);
+    IO_stat defaultextendedload(TsObjectInputStream &p_stream, uint32_t p_version, uint32_t p_remaining);
+
+    // The property sets written after a record: in the current format each
+    // set as tag 24, name and typed value; before 7000 each named set's
+    // flat part. The readers take the entries until another byte comes,
+    // which they step back over.
+    IO_stat savepropsets(TsSystemFileHandle *p_handle);
+    IO_stat loadpropsets(TsSystemFileHandle *p_handle, uint32_t p_version);
+    // The legacy formats' parts of the sets inside the object record: the
+    // flat part of the empty-named set, and the nested parts of all sets in
+    // the extended block.
+    IO_stat saveunnamedpropset_legacy(TsSystemFileHandle *p_handle);
+    IO_stat loadunnamedpropset_legacy(TsSystemFileHandle *p_handle);
+    bool hasarraypropsets_legacy() const;
+    uint32_t measurearraypropsets_legacy() const;
+    IO_stat savearraypropsets_legacy(TsObjectOutputStream &p_stream);
+    IO_stat loadarraypropsets_legacy(TsObjectInputStream &p_stream);
+
+    // The control this object is, or null (the records look at controls'
+    // effects and layer modes).
+    virtual TsControl *ascontrol() { return nullptr; }
+
+    // The colours, colour names and patterns that are set, in slot order.
+    uint16_t getcolorbits() const { return m_color_bits; }
+    uint16_t getcolorcount() const { return m_color_count; }
+    const TsColor *getcolors() const { return m_colors; }
+    // Null for a colour given without a name.
+    TsStringRef getcolorname(uint16_t p_index) const { return p_index < m_color_count ? m_color_names[p_index] : nullptr; }
+    uint16_t getpatterncount() const { return m_pattern_count; }
+    const TsPatternEntry *getpatterns() const { return m_patterns; }
+    // Replaces the colours: [p_bits] names the slots; [p_colors] and
+    // [p_names] (null entries allowed, retained) hold [p_count] entries.
+    bool setcolors(uint16_t p_bits, uint16_t p_count, const TsColor *p_colors, const TsStringRef *p_names);
+    // Replaces the patterns with [p_count] ids; their slots are bits 8 to 15
+    // of the colour bits.
+    bool setpatterns(uint16_t p_slots, uint16_t p_count, const uint32_t *p_ids);
+    uint16_t gettextheight() const { return m_text_height; }
+    uint8_t getfontflags() const { return m_font_flags; }
+    void setfontflags(uint8_t p_flags) { m_font_flags = p_flags; }
+    // The logical font entry a record named, kept to be written back.
+    uint16_t getfontindex() const { return m_font_index; }
+    void setfontindex(uint16_t p_index) { m_font_index = p_index; }
+
+    // A stack's font index, from its common record to the end of its
+    // stack record; and whether behaviour references were loaded that the
+    // stack reader resolves once the stack is complete.
+    static uint16_t s_last_font_index;
+    static bool s_loaded_parent_script_reference;
+
     // [SECTION] Identity
 
     uint32_t getid() const { return m_id; }
@@ -297,6 +431,14 @@ public:
     bool isselectable(bool p_only_self) const;
     void setname_cstring(const char *p_name);
     TsStringRef gettooltip() const { return m_tooltip; }
+    // Replaces the tooltip (new reference).
+    void settooltip(TsStringRef p_tip);
+    void setborderwidth(uint8_t p_width) { m_border_width = p_width; }
+    void setshadowoffset(int8_t p_offset) { m_shadow_offset = p_offset; }
+    void setink(uint8_t p_ink) { m_ink = p_ink; }
+    void setopacity(uint8_t p_opacity) { m_opacity = p_opacity; }
+    void settextheight(uint16_t p_height) { m_text_height = p_height; }
+    uint16_t getaltid() const { return m_alt_id; }
     uint8_t getborderwidth() const { return m_border_width; }
     int8_t getshadowoffset() const { return m_shadow_offset; }
     uint8_t getink() const { return m_ink; }
@@ -509,6 +651,13 @@ protected:
     uint8_t m_font_flags;
     uint16_t m_aux_flags;              // kTsObjectAuxFlag bits
     TsStringRef m_tooltip;             // owned
+    TsColor *m_colors;                 // owned, m_color_count entries
+    TsStringRef *m_color_names;        // owned, parallel to m_colors; null entries allowed
+    TsPatternEntry *m_patterns;        // owned, m_pattern_count entries
+    uint16_t m_color_bits;             // bit i colour slot i set, bit 8+i pattern slot i
+    uint16_t m_color_count;
+    uint16_t m_pattern_count;
+    uint16_t m_font_index;             // the logical font entry the record named
     TsParentScriptUse *m_behavior;     // owned
     TsObjectHandle *m_weak_handle;     // the handle owns itself
     uint32_t m_open_count;
@@ -518,6 +667,8 @@ protected:
 
 private:
     bool names_long(bool p_long_id, TsValueRef &r_value);
+    // Frees the colours, their names and the patterns.
+    void deletecolors();
 };
 
 // The object model's engine globals (main thread; reset by X_clear_globals).

@@ -114,6 +114,11 @@ bool TsObjectPropertySet::clone(TsObjectPropertySet *&r_set) const
     return true;
 }
 
+bool TsObjectPropertySet::fetch(TsArrayRef &r_array) const
+{
+    return TsArrayCopy(m_values, r_array);
+}
+
 bool TsObject::clonepropsets(const TsObject &p_source)
 {
     TsObjectPropertySet **t_link = &m_props;

@@ -109,6 +109,8 @@ public:
     IO_stat Flush();
 
     bool IsUnicode() const { return m_unicode; }
+    // The bytes of the block not yet read.
+    uint64_t GetRemaining() const { return GetBytesLeft(); }
 
 private:
     // The bytes of the block not yet read, buffered or in the file.
