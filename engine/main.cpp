@@ -112,6 +112,9 @@ int main(int argc, char *argv[], char *envp[])
     }
     TsStartupInterfaceInitialize = TsInterfaceInitialize;
     TsStartupInterfaceFinalize = TsInterfaceFinalize;
+    // Until the stack record is linked in, no project's main stack can be
+    // loaded: start-up skips the project step.
+    TsStartupProjectHook = []() -> uint32_t { return 0; };
     if (!X_init(argc, argv, envp))
     {
         fprintf(stderr, "Startup error - %s\n", "cannot start the engine");

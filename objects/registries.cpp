@@ -6,6 +6,9 @@
 
 #include <cstring>
 
+TsSocket **Tssockets = nullptr;
+uint16_t Tsnsockets = 0;
+
 uint16_t IO_cleanprocesses()
 {
     TsS_checkprocesses();

@@ -6,6 +6,7 @@
 // another (the screen's abort-key and colour hooks).
 
 #include "startup/clear_globals.h"
+#include "startup/dispatch.h"
 
 #include "objects/object.h"
 #include "objects/stack_file_io.h"
@@ -86,6 +87,8 @@ void X_clear_globals()
 
     // Object model.
     Tsdefaultstackptr = nullptr;
+    Tsstaticdefaultstackptr = nullptr;
+    Tsnusing = 0;
     Tstargetptr = nullptr;
     Tsfreescripts = false;
     Tsmessagemessages = false;

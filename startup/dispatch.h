@@ -1,26 +1,122 @@
-// The dispatcher TsDispatch, the root of the object tree and the last
-// station of the message path: what no object handled is offered to the
-// back scripts here. So far it holds only that end of the path; stacks,
-// stack files and the window entry points join it later.
+// The dispatcher TsDispatch, the root of the object tree: it owns the main
+// stacks (the first one loaded is the home stack), reads the project at
+// start-up, turns stack files into main stacks and back, finds stacks by
+// name and id across them, and is the last station of the message path:
+// what no object handled is offered to the library stacks and the back
+// scripts here.
 
 #ifndef TS_STARTUP_DISPATCH_H
 #define TS_STARTUP_DISPATCH_H
 
 #include "objects/object.h"
+#include "system/system.h"
 
 class TsDispatch : public TsObject
 {
 public:
-    TsDispatch() = default;
+    TsDispatch();
+    // Frees the main stacks from the last added to the first (the home stack
+    // last), then the folders.
+    ~TsDispatch() override;
 
-    // The end of the message path: the recursion guard, the back scripts
-    // (a pass by any of them makes the message answer passed) and the
-    // message watcher's report of a message nobody handled.
+    // The end of the message path: the recursion guard, the library stacks
+    // in use (newest first), the back scripts (a pass by any of them makes
+    // the message answer passed) and the message watcher's report of a
+    // message nobody handled.
     Exec_stat handle(Handler_type p_type, TsNameRef p_name, TsParameter *p_params, TsObject *p_passing) override;
     TsObject *getstack() override { return Tsdefaultstackptr; }
+
+    // [SECTION] Main stacks
+
+    // The first main stack, or null.
+    TsObject *gethome() const { return m_stacks; }
+    bool ismainstack(TsObject *p_stack) const;
+    void appendstack(TsObject *p_stack);
+    void removestack(TsObject *p_stack);
+    // Deletes [p_stack] with messages locked, first unlinking it from the
+    // ring when [p_remove]; the default stacks that named it fall back.
+    void destroystack(TsObject *p_stack, bool p_remove);
+    // The short names of the main stacks, one a line, in ring order.
+    bool getmainstacknames(TsListRef &r_list);
+    // The main stack or substack named [p_name], else the stack the main
+    // stacks' stack-file lists name, else a file of that name (or of the
+    // name tidied, with ".ts" or ".zot") on the search path; null when none.
+    TsObject *findstackname(TsStringRef p_name);
+    TsObject *findstackid(uint32_t p_id);
+    // The first object of [p_type] called [p_name] in any main stack; names
+    // are never fetched as URLs.
+    TsObject *getobjname(uint32_t p_type, TsStringRef p_name);
+    TsObject *getobjid(uint32_t p_type, uint32_t p_id);
+
+    // The folder the engine started in and the engine's own folder (both
+    // set by startup); empty before.
+    TsStringRef getstartdir() const { return m_startdir; }
+    TsStringRef getenginedir() const { return m_enginedir; }
+
+    // [SECTION] Start-up and stack files
+
+    // Finds the project (the "__PROJECT" section of the engine's file, else
+    // the ".dat" file beside it), checks it, loads its main stack, sends
+    // "startUp" to its current card and opens it. 0, or 2 with the reason
+    // in the result.
+    IO_stat startup();
+    // The same from the capsule bytes [p_bytes] (when [p_side_file] is null)
+    // or the whole of the file [p_side_file] (native path).
+    IO_stat startupfrom(const uint8_t *p_bytes, uint32_t p_length, TsStringRef p_side_file);
+    // Reads the main stack of the project from [p_stream], a stack file; it
+    // becomes the whole main-stack ring.
+    IO_stat readstartupstack(TsSystemFileHandle *p_stream, TsObject *&r_stack);
+    // Reads a stack file, a script-only stack or a script to run from
+    // [p_stream] and registers the stack; [p_openpath] becomes its file name.
+    IO_stat readfile(TsStringRef p_openpath, TsStringRef p_name, TsSystemFileHandle *p_stream, TsObject *&r_stack);
+    IO_stat doreadfile(TsStringRef p_openpath, TsStringRef p_name, TsSystemFileHandle *p_stream, TsObject *&r_stack);
+    // Finds the file [p_name] on the stack search path and reads it; 2
+    // without a message when no file is found. [p_referrer] (may be null) is
+    // the stack that asks: its folder is searched.
+    IO_stat loadfile(TsStringRef p_name, TsObject *&r_stack, TsObject *p_referrer = nullptr);
+    // Saves [p_stack] to [p_path] (its own file name when empty): a
+    // script-only stack as its text, any other as a stack file, the old file
+    // kept as a "~" backup until the new one is written.
+    IO_stat savestack(TsObject *p_stack, TsStringRef p_path);
+
+private:
+    TsObject *m_stacks = nullptr;      // the main-stack ring (through the stacks' own links); owned
+    TsStringRef m_startdir = nullptr;  // the current folder at start-up; owned
+    TsStringRef m_enginedir = nullptr; // the folder of the engine; owned
 };
 
 // The one dispatcher, made by X_open and freed by X_close; null outside.
 extern TsDispatch *Tsdispatcher;
+
+// The default stack between events: the main loop puts it back into
+// Tsdefaultstackptr after each turn. Main thread.
+extern TsObject *Tsstaticdefaultstackptr;
+
+// The library stacks in use ("start using"), oldest first; the array is
+// owned, the stacks are not. Main thread.
+extern TsObject **Tsusing;
+extern uint16_t Tsnusing;
+
+// Reads the header of a stack file from [p_stream]: "ZOTH" and four version
+// characters (0-9, A-Z for 10 to 35, a-z for 36 to 61), or the legacy
+// 255-byte text header. 0 with the version, 2 otherwise (with "stack was
+// corrupted by a non-binary file transfer" in the result for a legacy header
+// whose line feed follows a carriage return).
+IO_stat readheader(TsSystemFileHandle *p_stream, uint32_t &r_version);
+
+// Sends "startUp" to the current card of the default stack, marking the
+// stack while it runs.
+void send_startup_message(bool p_unused = false);
+
+// The section callback of the project capsule: a prologue, the main stack,
+// the digest of everything before it, and the epilogue after which nothing
+// may follow. [p_context] is a TsStartupContext.
+struct TsStartupContext
+{
+    TsObject *stack;    // the main stack read so far, or null
+    bool epilogue_seen;
+};
+bool TsStandaloneCapsuleCallback(void *p_context, const uint8_t p_digest[16], uint32_t p_type, uint32_t p_length,
+                                 TsSystemFileHandle *p_stream);
 
 #endif

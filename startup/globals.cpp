@@ -1,9 +1,6 @@
-// The shut-down message hook. With no stacks yet there is no card to ask,
-// so every shut-down message goes unhandled.
+// The hook X_open runs in place of the dispatcher's start-up, for programs
+// that bring their own stacks (null runs the dispatcher's).
 
-#include "startup/startup.h"
+#include "startup/lifecycle.h"
 
-uint32_t TsStartupSendShutdownMessage(bool p_request)
-{
-    return 10;
-}
+TsStartupHook TsStartupProjectHook = nullptr;

@@ -42,6 +42,7 @@ bool Tsselectgrouped = false;
 bool Tsselectintersect = true;
 double Tsgamma = 1.7;
 TsRectangle Tswbr = {0, 0, 0, 0};
+uint16_t Tsiconicstacks = 0;
 
 uint16_t Tsbrush = 108;
 uint16_t Tseraser = 102;
@@ -134,6 +135,7 @@ void TsStartupResetInterfaceGlobals()
     Tswbr = {0, 0, 0, 0};
     Tslook = 2;
     Tsstackfileversion = 7000;
+    Tsiconicstacks = 0;
 
     Tsbrush = 108;
     Tseraser = 102;

@@ -67,6 +67,7 @@ extern bool Tsselectgrouped;
 extern bool Tsselectintersect; // selection by intersection, else by surrounding
 extern double Tsgamma;
 extern TsRectangle Tswbr; // the window bounding rectangle
+extern uint16_t Tsiconicstacks; // stacks shown as icons; the main loop keeps running while any is
 
 // [SECTION] Paint tools
 

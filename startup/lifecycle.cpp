@@ -23,6 +23,7 @@
 #include "script/transient.h"
 #include "script/variable.h"
 #include "startup/clear_globals.h"
+#include "objects/registries.h"
 #include "startup/dispatch.h"
 #include "startup/engine_globals.h"
 #include "startup/interface_globals.h"
@@ -36,6 +37,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <unistd.h>
 
 TsStartupInterfaceHook TsStartupInterfaceInitialize = nullptr;
 TsStartupInterfaceHook TsStartupInterfaceFinalize = nullptr;
@@ -154,9 +156,23 @@ bool X_init(int p_argc, char **p_argv, char **p_env)
     if (!TsStringCreateWithBytes(reinterpret_cast<const uint8_t *>(t_argv0), uindex_t(strlen(t_argv0)),
                                  kTsStringEncodingUTF8, false, t_given.Out()))
         return false;
+    // The engine's path: argv[0] resolved when it is a path; a bare name
+    // (found on PATH) is the file the kernel ran.
     TsStringRef t_resolved = nullptr;
     TsValueRelease(Tscmd);
-    Tscmd = TsS_resolvepath(t_given, t_resolved) ? t_resolved : TsValueRetain(static_cast<TsStringRef>(t_given));
+    Tscmd = nullptr;
+    char t_self[4096];
+    ssize_t t_self_length = strchr(t_argv0, '/') == nullptr ? readlink("/proc/self/exe", t_self, sizeof(t_self) - 1) : -1;
+    TsAutoStringRef t_self_native;
+    if (t_self_length > 0 &&
+        TsStringCreateWithBytes(reinterpret_cast<const uint8_t *>(t_self), uindex_t(t_self_length),
+                                kTsStringEncodingUTF8, false, t_self_native.Out()) &&
+        TsS_pathfromnative(t_self_native.Get(), t_resolved))
+        Tscmd = t_resolved;
+    else if (TsS_resolvepath(t_given, t_resolved))
+        Tscmd = t_resolved;
+    else
+        Tscmd = TsValueRetain(static_cast<TsStringRef>(t_given));
 
     // "$0" is the engine path as it was given, not the resolved one.
     create_var(t_given);
@@ -292,20 +308,19 @@ bool X_open(int p_argc, char **p_argv, char **p_env)
         TsStartupInterfaceInitialize(t_ctxt);
     }
 
-    // The dispatcher's start-up (reading the project and opening its main
-    // stack) joins here when stacks exist.
     Tsresult->clear();
-    return true;
+    uint32_t t_stat = TsStartupProjectHook != nullptr ? TsStartupProjectHook() : Tsdispatcher->startup();
+    return t_stat == IO_NORMAL;
 }
 
 // [SECTION] X_main_loop_iteration
 
 // Whether anything could still bring an event: an open or iconified stack,
-// a pending message or an open socket. Of these only pending messages exist
-// yet.
+// a pending message or an open socket.
 static bool TsStartupHasWorkLeft()
 {
-    return Tsscreen != nullptr && Tsscreen->getpendingcount() != 0;
+    return Tsiconicstacks != 0 || (Tsscreen != nullptr && Tsscreen->getpendingcount() != 0) ||
+           Tsnsockets != 0;
 }
 
 void X_main_loop_iteration()
@@ -337,6 +352,11 @@ void X_main_loop_iteration()
     }
     TsObjectFreeDeleted();
     TsU_cleaninserted();
+    if (Tsscreen != nullptr)
+        Tsscreen->siguser();
+    // Whatever the handlers did, the next event starts from the default
+    // stack of before.
+    Tsdefaultstackptr = Tsstaticdefaultstackptr;
     TsS_alarm(0);
 }
 

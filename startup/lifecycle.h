@@ -17,6 +17,11 @@ typedef void (*TsStartupInterfaceHook)(TsExecContext &ctxt);
 extern TsStartupInterfaceHook TsStartupInterfaceInitialize;
 extern TsStartupInterfaceHook TsStartupInterfaceFinalize;
 
+// Run by X_open in place of the dispatcher's start-up when set (by a
+// program that brings its own stacks); answers 0 for success.
+typedef uint32_t (*TsStartupHook)();
+extern TsStartupHook TsStartupProjectHook;
+
 // Resets the globals, starts the system layer and the name constants, makes
 // "$0" from argv[0], reads the options ("-f", "-m", "-n", "-u" and the ones
 // that take or check a value) and makes the other arguments "$1", "$2" ...,
@@ -29,13 +34,16 @@ bool X_init(int p_argc, char **p_argv, char **p_env);
 // the message box and "each" globals, a "$" global for every environment
 // variable whose name begins with an upper-case letter ("$TSNOFILES" not
 // starting with 0 also turns file access off), the file types and serial
-// settings, and the screen interface. True when all of that was made.
+// settings, the dispatcher and the screen interface, then runs the
+// dispatcher's start-up (the project's main stack loaded, "startUp" sent,
+// the stack opened). True when all of that succeeded.
 bool X_open(int p_argc, char **p_argv, char **p_env);
 
 // One turn of the main loop: with nothing left that could bring an event
 // (no open or iconified stack, no pending message, no socket) it sends
 // "shutDown" and sets Tsquit; otherwise it waits up to Tsmaxwait for an
-// event and then resets the per-event state.
+// event, then resets the per-event state, frees what was deleted, delivers
+// user signals and puts the default stack back.
 void X_main_loop_iteration();
 
 // Frees what X_open and X_init made, in a fixed order, and answers the exit

@@ -87,6 +87,9 @@ public:
     bool handlepending(double &x_now, double &x_eventtime, bool p_dispatch);
     // Drops the queued messages of [p_object] (of [p_name] only, when given).
     void cancelmessageobject(TsObject *p_object, TsNameRef p_name = nullptr);
+    // Sends "signal" with "1" to the current card of the default stack for
+    // every SIGUSR1 received and not yet delivered, then "2" for SIGUSR2.
+    void siguser();
     uindex_t getpendingcount() const { return m_npending; }
     const TsPendingMessage &getpending(uindex_t p_index) const { return m_pending[p_index]; }
 

@@ -11,6 +11,7 @@
 #include "script/transient.h"
 #include "startup/interface_globals.h"
 #include "startup/notify.h"
+#include "startup/stack_ops.h"
 #include "startup/startup.h"
 #include "system/system.h"
 
@@ -223,6 +224,29 @@ void TsUIDC::cancelmessageobject(TsObject *p_object, TsNameRef p_name)
     }
 }
 
+// [SECTION] User signals
+
+void TsUIDC::siguser()
+{
+    uint16_t *t_counts[2] = {&Tssiguser1, &Tssiguser2};
+    for (int i = 0; i < 2; i++)
+        while (*t_counts[i] != 0)
+        {
+            (*t_counts[i])--;
+            TsObject *t_card = Tsdefaultstackptr != nullptr && Tsstartupstackops->getcurcard != nullptr
+                                   ? Tsstartupstackops->getcurcard(Tsdefaultstackptr)
+                                   : nullptr;
+            if (t_card == nullptr)
+                continue;
+            TsAutoStringRef t_which;
+            if (!TsStringCreateWithCString(i == 0 ? "1" : "2", t_which.Out()))
+                continue;
+            TsParameter t_param;
+            t_param.setvalueref_argument(t_which.Get());
+            t_card->message(TsNAME("signal"), &t_param, true, false, false);
+        }
+}
+
 // [SECTION] Run-loop actions
 
 bool TsUIDC::AddRunloopAction(void (*p_callback)(void *), void *p_context, _TsRunloopAction *&r_handle)
@@ -277,7 +301,11 @@ bool TsUIDC::wait(double p_duration, bool p_dispatch, bool p_anyevent)
         if (t_notified && p_anyevent)
             return false;
         double t_event = t_end;
-        if (handlepending(t_now, t_event, p_dispatch))
+        bool t_sent = handlepending(t_now, t_event, p_dispatch);
+        siguser();
+        if (Tsquit)
+            return true;
+        if (t_sent)
         {
             if (p_anyevent)
                 return false;

@@ -31,8 +31,17 @@ namespace
 class LifecycleTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { StartFoundation(); }
-    void TearDown() override { X_clear_globals(); }
+    // These tests bring no project: start-up's project step is skipped.
+    void SetUp() override
+    {
+        StartFoundation();
+        TsStartupProjectHook = []() -> uint32_t { return 0; };
+    }
+    void TearDown() override
+    {
+        TsStartupProjectHook = nullptr;
+        X_clear_globals();
+    }
 
     // X_init over [p_args] (argv[0] first) and [p_env]; X_close is left to
     // the caller.

@@ -1,0 +1,169 @@
+#!/usr/bin/env python3
+"""Starts the real engine program on projects made by tools/make_capsule.py.
+
+    engine_start_test.py ENGINE TOOLS_DIR WORK_DIR [MAKE_STACK]
+
+Each case places a capsule beside a link to the engine (as its ".dat"
+file) or embeds it into a copy, runs the engine with a time limit and checks
+its exit status and its error line. Damaged capsules (cut at every length,
+each byte flipped) must fail with a "Startup error" line and exit status
+255, never crash or hang. With MAKE_STACK (the stack writer), the projects
+hold real main stacks whose scripts run.
+"""
+import concurrent.futures
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import unittest
+
+ENGINE, TOOLS, WORK = sys.argv[1], sys.argv[2], sys.argv[3]
+MAKE_STACK = sys.argv[4] if len(sys.argv) > 4 else None
+sys.path.insert(0, TOOLS)
+import make_capsule  # noqa: E402
+
+TIME_LIMIT = 20  # seconds; every run of the engine has one
+
+
+def place(name, capsule=None, embed=None):
+    """A folder WORK/name holding the engine (as "engine") and, when given,
+    [capsule] as "engine.dat"; with [embed] the engine is a copy whose
+    project section holds those bytes instead."""
+    folder = os.path.join(WORK, name)
+    shutil.rmtree(folder, ignore_errors=True)
+    os.makedirs(folder)
+    engine = os.path.join(folder, 'engine')
+    if embed is not None:
+        capsule_path = os.path.join(folder, 'project.capsule')
+        with open(capsule_path, 'wb') as out:
+            out.write(embed)
+        subprocess.run([sys.executable, os.path.join(TOOLS, 'embed_project.py'), ENGINE, engine, capsule_path],
+                       check=True, timeout=TIME_LIMIT)
+    else:
+        try:
+            os.link(ENGINE, engine)
+        except OSError:
+            shutil.copy2(ENGINE, engine)
+    if capsule is not None:
+        with open(engine + '.dat', 'wb') as out:
+            out.write(capsule)
+    return engine
+
+
+def run(engine, *args):
+    """Runs [engine] headless; (exit status, stdout, stderr)."""
+    done = subprocess.run([engine, '-ui', *args], capture_output=True, timeout=TIME_LIMIT,
+                          cwd=os.path.dirname(engine))
+    return done.returncode, done.stdout.decode('utf-8', 'replace'), done.stderr.decode('utf-8', 'replace')
+
+
+def make_stack(name, script, card_scripts=()):
+    """A stack file made by the engine's own stack writer."""
+    path = os.path.join(WORK, name + '.stack')
+    folder = os.path.join(WORK, name + '.scripts')
+    shutil.rmtree(folder, ignore_errors=True)
+    os.makedirs(folder)
+    with open(os.path.join(folder, 'stack.script'), 'w') as out:
+        out.write(script)
+    for i, text in enumerate(card_scripts):
+        with open(os.path.join(folder, 'card%d.script' % (i + 1)), 'w') as out:
+            out.write(text)
+    subprocess.run([MAKE_STACK, folder, path], check=True, timeout=TIME_LIMIT)
+    with open(path, 'rb') as source:
+        return source.read()
+
+
+# A stack file whose record is not readable (a bare tag and end byte).
+BROKEN_STACK = b'ZOTH7000\x01\x02\x00\x00\x03\x00'
+
+
+class StartupFailures(unittest.TestCase):
+    def expect_error(self, engine, text):
+        status, _, err = run(engine)
+        self.assertEqual(status, 255, err)
+        self.assertEqual(err, 'Startup error - %s\n' % text)
+
+    def test_missing_project(self):
+        self.expect_error(place('missing'), 'installer corrupted')
+
+    def test_section_table(self):
+        stack = b'ZOTH7000\x01\x02\x00\x00'
+        sec = make_capsule.section
+        good_prefix = sec(1, b'\x01')
+        cases = [
+            ('unknown section', good_prefix + sec(9, b'abcd'), 'unrecognized section encountered'),
+            ('data after the epilogue', good_prefix + sec(0, b'') + sec(0, b''), 'unexpected data encountered'),
+            ('empty prologue', sec(1, b''), 'failed to read project prologue'),
+            ('short digest', good_prefix + sec(2, b'12345678'), 'failed to read project checksum'),
+            ('wrong digest', good_prefix + sec(2, b'\0' * 16), 'project checksum mismatch'),
+            ('no main stack', good_prefix + sec(0, b''),
+             'project holds no main stack'),
+            ('unreadable stack', good_prefix + sec(3, BROKEN_STACK), 'failed to read project stack'),
+        ]
+        for name, plain, text in cases:
+            with self.subTest(name):
+                self.expect_error(place(name.replace(' ', '_'), make_capsule.pack(plain)), text)
+
+    def test_stream_faults(self):
+        plain = make_capsule.section(1, b'\x01') + make_capsule.section(0, b'')
+        packed = make_capsule.pack(plain)
+        cases = [
+            ('not deflate', b'\xff' * 16),
+            ('length not a multiple of four', packed + b'\0'),
+            ('trailing bytes', packed + b'\0' * 8),
+        ]
+        for name, capsule in cases:
+            with self.subTest(name):
+                status, _, err = run(place(name.replace(' ', '_'), capsule))
+                self.assertEqual(status, 255, err)
+                self.assertTrue(err.startswith('Startup error - '), err)
+
+    def test_embedded_length_words(self):
+        capsule = make_capsule.pack(make_capsule.section(1, b'\x01') + make_capsule.section(9, b''))
+        cases = [
+            ('embedded project', None, 'unrecognized section encountered'),
+            ('word of 16', struct.pack('<I', 16), 'installer corrupted'),
+            ('word beyond the section', struct.pack('<I', len(capsule) + 5), 'installer corrupted'),
+        ]
+        for name, word, text in cases:
+            with self.subTest(name):
+                engine = place(name.replace(' ', '_'), embed=capsule)
+                if word is not None:
+                    # The section keeps its size; only its length word changes.
+                    section = word + capsule
+                    folder = os.path.dirname(engine)
+                    raw = os.path.join(folder, 'raw.bin')
+                    with open(raw, 'wb') as out:
+                        out.write(section)
+                    subprocess.run(['objcopy', '--update-section', '__PROJECT=' + raw, engine], check=True,
+                                   timeout=TIME_LIMIT)
+                self.expect_error(engine, text)
+
+    def test_cut_and_flipped_capsules(self):
+        # Every cut and every flipped byte ends in a start-up error line (or,
+        # for a flip the reader never looks at, a normal start); never a
+        # signal or a hang.
+        stack = make_stack('cut', 'on startUp\n  put 1 into x\nend startUp\n') if MAKE_STACK else BROKEN_STACK
+        capsule = make_capsule.pack(make_capsule.plain_project(stack))
+        variants = [('cut%d' % n, capsule[:n]) for n in range(len(capsule))]
+        variants += [('flip%d' % i, capsule[:i] + bytes([capsule[i] ^ 0x5A]) + capsule[i + 1:])
+                     for i in range(len(capsule))]
+        engines = {name: place('variants/' + name, data) for name, data in variants}
+
+        def check(name):
+            return name, run(engines[name])
+
+        with concurrent.futures.ThreadPoolExecutor(8) as pool:
+            for name, (status, _, err) in pool.map(check, engines):
+                with self.subTest(name):
+                    self.assertGreaterEqual(status, 0, 'killed by a signal: ' + err)
+                    if status != 0:
+                        self.assertEqual(status, 255, err)
+                        self.assertTrue(err.startswith('Startup error - '), err)
+        shutil.rmtree(os.path.join(WORK, 'variants'), ignore_errors=True)
+
+
+if __name__ == '__main__':
+    os.makedirs(WORK, exist_ok=True)
+    unittest.main(argv=sys.argv[:1], verbosity=1)
