@@ -24,6 +24,7 @@
 #include "script/variable.h"
 #include "startup/clear_globals.h"
 #include "objects/registries.h"
+#include "objects/stack.h"
 #include "startup/dispatch.h"
 #include "startup/engine_globals.h"
 #include "startup/interface_globals.h"
@@ -292,6 +293,20 @@ bool X_open(int p_argc, char **p_argv, char **p_env)
     Tsdispatcher = new TsDispatch;
     if (Tsdispatcher == nullptr)
         return false;
+    // Stacks reach the dispatcher (above them) through these.
+    TsStackDispatcher.getobjid = [](uint32_t p_type, uint32_t p_id) {
+        return Tsdispatcher != nullptr ? Tsdispatcher->getobjid(p_type, p_id) : nullptr;
+    };
+    TsStackDispatcher.getobjname = [](uint32_t p_type, TsStringRef p_name) {
+        return Tsdispatcher != nullptr ? Tsdispatcher->getobjname(p_type, p_name) : nullptr;
+    };
+    TsStackDispatcher.findstackname = [](TsNameRef p_name) {
+        return Tsdispatcher != nullptr ? TsStackFromObject(Tsdispatcher->findstackname(TsNameGetString(p_name)))
+                                       : nullptr;
+    };
+    TsStackDispatcher.findstackid = [](uint32_t p_id) {
+        return Tsdispatcher != nullptr ? TsStackFromObject(Tsdispatcher->findstackid(p_id)) : nullptr;
+    };
 
     // There is no desktop screen in this build: with or without "-u" the
     // engine runs on the bare screen interface.

@@ -1,8 +1,157 @@
-// The stack operations start-up uses. Until the stack record is linked in,
-// the default table is empty: a project's main stack cannot be made, so
-// start-up fails with "failed to read project stack".
+// The stack operations start-up uses, over the stack object. The stack
+// record's load and save join the table when they exist; until then a
+// project's main stack cannot be read from a stack file.
 
 #include "startup/stack_ops.h"
 
-const TsStartupStackOps kTsStartupStackOpsDefault = {};
+#include "objects/card.h"
+#include "objects/stack.h"
+#include "startup/stack_files_list.h"
+#include "system/system.h"
+
+namespace
+{
+
+TsStack *AsStack(TsObject *p_object)
+{
+    return TsStackFromObject(p_object);
+}
+
+TsObject *StackCreate(TsObject *p_parent, TsStringRef p_filename)
+{
+    TsStack *t_stack = new TsStack;
+    if (t_stack == nullptr)
+        return nullptr;
+    t_stack->setparent(p_parent);
+    // File names are kept tidied ("//", "." and ".." collapsed).
+    TsAutoStringRef t_fixed;
+    if (p_filename != nullptr && TsU_fix_path(p_filename, t_fixed.Out()))
+        t_stack->setfilename(t_fixed.Get());
+    else
+        t_stack->setfilename(p_filename);
+    return t_stack;
+}
+
+void StackCheckSharedGroups(TsObject *p_stack)
+{
+    AsStack(p_stack)->checksharedgroups();
+}
+
+void StackResolveParentScripts(TsObject *p_stack)
+{
+    AsStack(p_stack)->resolveparentscript();
+}
+
+TsObject *StackGetCurCard(TsObject *p_stack)
+{
+    TsStack *t_stack = AsStack(p_stack);
+    if (t_stack == nullptr)
+        return nullptr;
+    return t_stack->getcurcard() != nullptr ? t_stack->getcurcard() : t_stack->getcards();
+}
+
+void StackExtraOpen(TsObject *p_stack, bool p_force)
+{
+    AsStack(p_stack)->extraopen(p_force);
+}
+
+void StackOpen(TsObject *p_stack)
+{
+    p_stack->open();
+}
+
+bool StackSetAsScriptOnly(TsObject *p_stack, TsStringRef p_name, TsStringRef p_script)
+{
+    TsAutoNameRef t_name;
+    if (!TsNameCreate(p_name, t_name.Out()))
+        return false;
+    TsStack *t_stack = AsStack(p_stack);
+    t_stack->setname(t_name.Get());
+    t_stack->setflag(false, kTsObjectFlagVisible);
+    t_stack->setasscriptonly(p_script);
+    return t_stack->getcards() != nullptr;
+}
+
+bool StackIsScriptOnly(TsObject *p_stack)
+{
+    return AsStack(p_stack)->isscriptonly();
+}
+
+bool StackSetScriptFromCommandLine(TsObject *p_stack, TsStringRef p_script)
+{
+    // A script to run is a script-only stack whose script the engine runs.
+    TsStack *t_stack = AsStack(p_stack);
+    t_stack->setasscriptonly(p_script);
+    return t_stack->getcards() != nullptr && t_stack->parsescript(true, true);
+}
+
+TsStringRef StackGetFileName(TsObject *p_stack)
+{
+    return AsStack(p_stack)->getfilename();
+}
+
+void StackSetFileName(TsObject *p_stack, TsStringRef p_path)
+{
+    TsAutoStringRef t_fixed;
+    if (p_path != nullptr && TsU_fix_path(p_path, t_fixed.Out()))
+        AsStack(p_stack)->setfilename(t_fixed.Get());
+    else
+        AsStack(p_stack)->setfilename(p_path);
+}
+
+TsObject *StackFindSubstackName(TsObject *p_stack, TsStringRef p_name)
+{
+    TsAutoNameRef t_name;
+    if (!TsNameCreate(p_name, t_name.Out()))
+        return nullptr;
+    return AsStack(p_stack)->findsubstackname(t_name.Get());
+}
+
+TsObject *StackFindSubstackId(TsObject *p_stack, uint32_t p_id)
+{
+    return AsStack(p_stack)->findsubstackid(p_id);
+}
+
+TsObject *StackGetSubstackObjName(TsObject *p_stack, uint32_t p_type, TsStringRef p_name)
+{
+    TsAutoNameRef t_name;
+    if (!TsNameCreate(p_name, t_name.Out()))
+        return nullptr;
+    return AsStack(p_stack)->getsubstackobjname(p_type, t_name.Get());
+}
+
+TsObject *StackGetSubstackObjId(TsObject *p_stack, uint32_t p_type, uint32_t p_id)
+{
+    return AsStack(p_stack)->getsubstackobjid(p_type, p_id);
+}
+
+bool StackGetStackFile(TsObject *p_stack, TsStringRef p_name, TsStringRef &r_path)
+{
+    TsStack *t_stack = AsStack(p_stack);
+    return TsStackFilesGetPath(t_stack->getstackfiles(), t_stack->getfilename(), p_name, r_path);
+}
+
+} // namespace
+
+const TsStartupStackOps kTsStartupStackOpsDefault = {
+    StackCreate,
+    nullptr, // load: the stack record
+    nullptr, // load_substacks
+    StackCheckSharedGroups,
+    nullptr, // save
+    StackResolveParentScripts,
+    StackGetCurCard,
+    StackExtraOpen,
+    StackOpen,
+    StackSetAsScriptOnly,
+    StackIsScriptOnly,
+    StackSetScriptFromCommandLine,
+    StackGetFileName,
+    StackSetFileName,
+    StackFindSubstackName,
+    StackFindSubstackId,
+    StackGetStackFile,
+    StackGetSubstackObjName,
+    StackGetSubstackObjId,
+};
 const TsStartupStackOps *Tsstartupstackops = &kTsStartupStackOpsDefault;

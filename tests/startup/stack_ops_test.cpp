@@ -1,0 +1,119 @@
+// Start-up's stack operations over real stacks: a script-only stack file
+// read through the dispatcher becomes a hidden main stack whose script
+// answers its card's messages; the stack-files list gives paths relative to
+// the stack's own folder.
+
+#include "support.h"
+
+#include "objects/stack.h"
+#include "script/variable.h"
+#include "startup/clear_globals.h"
+#include "startup/dispatch.h"
+#include "startup/lifecycle.h"
+#include "startup/stack_files_list.h"
+#include "startup/stack_ops.h"
+
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+using namespace startup_test;
+
+namespace
+{
+
+std::string Text(TsStringRef p_string)
+{
+    char *t_utf8 = nullptr;
+    uindex_t t_count = 0;
+    if (p_string == nullptr || !TsStringConvertToUTF8(p_string, t_utf8, t_count))
+        return "<none>";
+    std::string t_text(t_utf8, t_count);
+    TsMemoryDeallocate(t_utf8);
+    return t_text;
+}
+
+TsStringRef NewString(const std::string &p_text)
+{
+    TsStringRef t_string = nullptr;
+    TsStringCreateWithBytes(reinterpret_cast<const uint8_t *>(p_text.data()), uindex_t(p_text.size()),
+                            kTsStringEncodingUTF8, false, t_string);
+    return t_string;
+}
+
+TEST(StackOps, AScriptOnlyStackFileBecomesAMainStackThatAnswersItsCard)
+{
+    StartFoundation();
+    TsStartupProjectHook = []() -> uint32_t { return 0; };
+    char t_arg0[] = "/opt/engine";
+    char *t_argv[] = {t_arg0, nullptr};
+    char *t_env[] = {nullptr};
+    ASSERT_TRUE(X_init(1, t_argv, t_env));
+
+    std::string t_path = "/tmp/stack_ops_test_" + std::to_string(getpid()) + ".ts";
+    std::ofstream(t_path) << "script \"Library\"\non ping\n  global gPinged\n  put \"pong\" into gPinged\nend ping\n";
+    TsAutoStringRef t_name(NewString(t_path));
+    TsObject *t_object = nullptr;
+    ASSERT_EQ(Tsdispatcher->loadfile(t_name.Get(), t_object), IO_NORMAL);
+    TsStack *t_stack = TsStackFromObject(t_object);
+    ASSERT_NE(t_stack, nullptr);
+    EXPECT_TRUE(t_stack->isscriptonly());
+    EXPECT_EQ(Text(TsNameGetString(t_stack->getname())), "Library");
+    EXPECT_EQ(Text(t_stack->getfilename()), t_path);
+    EXPECT_EQ((t_stack->getflags() & kTsObjectFlagVisible), 0u);
+    EXPECT_EQ(Tsdispatcher->gethome(), t_stack);
+    // Found again by name without touching the disk.
+    TsAutoStringRef t_short(NewString("library"));
+    EXPECT_EQ(Tsdispatcher->findstackname(t_short.Get()), t_stack);
+
+    TsObject *t_card = Tsstartupstackops->getcurcard(t_stack);
+    ASSERT_NE(t_card, nullptr);
+    EXPECT_EQ(t_card->message(TsNAME("ping")), ES_NORMAL);
+    TsVariable *t_pinged = TsVariable::lookupglobal_cstring("gPinged");
+    ASSERT_NE(t_pinged, nullptr);
+    TsAutoStringRef t_value;
+    ASSERT_TRUE(TsValueConvertToStringForSave(t_pinged->getvalueref(), t_value.Out()));
+    EXPECT_EQ(Text(t_value.Get()), "pong");
+
+    unlink(t_path.c_str());
+    X_close();
+    TsStartupProjectHook = nullptr;
+    X_clear_globals();
+}
+
+TEST(StackFilesList, PathsComeFromTheListRelativeToTheStacksFolder)
+{
+    StartFoundation();
+    TsAutoStringRef t_list(NewString("Lib,lib.ts\nno comma here\nEmpty,\n\nAbs,/opt/abs.ts\nDrive,C:/x.ts\nlib,second.ts"));
+    const struct
+    {
+        const char *name;
+        const char *own;
+        const char *path;
+    } t_cases[] = {
+        {"lib", "/home/me/main.ts", "/home/me/lib.ts"}, // caseless, the first entry of the name
+        {"Abs", "/home/me/main.ts", "/opt/abs.ts"},
+        {"Drive", "/home/me/main.ts", "C:/x.ts"},
+        {"Lib", "", "lib.ts"},
+        {"Lib", "main.ts", "lib.ts"},
+        {"Empty", "/home/me/main.ts", ""},
+        {"no comma here", "/home/me/main.ts", ""},
+        {"Missing", "/home/me/main.ts", ""},
+    };
+    for (const auto &t_case : t_cases)
+    {
+        SCOPED_TRACE(t_case.name);
+        TsAutoStringRef t_name(NewString(t_case.name)), t_own(NewString(t_case.own)), t_path;
+        ASSERT_TRUE(TsStackFilesGetPath(t_list.Get(), t_own.Get(), t_name.Get(), t_path.Out()));
+        EXPECT_EQ(Text(t_path.Get()), t_case.path);
+    }
+    TsStackFileEntry *t_entries = nullptr;
+    uindex_t t_count = 0;
+    ASSERT_TRUE(TsStackFilesParse(t_list.Get(), t_entries, t_count));
+    TsAutoStringRef t_text;
+    ASSERT_TRUE(TsStackFilesFormat(t_entries, t_count, t_text.Out()));
+    EXPECT_EQ(Text(t_text.Get()), "Lib,lib.ts\nAbs,/opt/abs.ts\nDrive,C:/x.ts\nlib,second.ts");
+    TsStackFilesFree(t_entries, t_count);
+}
+
+} // namespace
