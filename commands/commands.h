@@ -30,6 +30,10 @@ private:
 // their command codes; null for any other code.
 TsStatement *TsCommandsCreate(uint16_t p_code);
 
+// The stream commands (open, close, read, write, seek, kill, secure) and
+// launch and rename by their command codes; null for any other code.
+TsStatement *TsCommandsCreateFile(uint16_t p_code);
+
 // "combine" and "split": variable ("with" | "by" | "using") (element
 // delimiter ["and" key delimiter] | "row" | "column") ["as" "set"].
 class TsArrayOp : public TsStatement

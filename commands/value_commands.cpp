@@ -5,6 +5,8 @@
 
 #include "exec/engine.h"
 #include "exec/exec_engine_values.h"
+#include "exec/exec_files.h"
+#include "exec/exec_network.h"
 #include "functions/chunk.h"
 #include "script/error_codes.h"
 #include "script/errors.h"
@@ -161,6 +163,7 @@ public:
     ~TsDelete() override
     {
         delete m_variable;
+        delete m_path;
         for (uindex_t i = 0; i < m_count; i++)
             delete m_targets[i];
         TsMemoryDeleteArray(m_targets);
@@ -183,6 +186,15 @@ public:
                 return Fail(sp, kTsParseErrorDeleteVariable);
             if (m_variable->parse(sp, false) != kParseStatusNormal || !m_variable->parsearray(sp))
                 return Fail(sp, kTsParseErrorDeleteVariable);
+            return kParseStatusNormal;
+        }
+        // delete file path, delete folder path, delete url text
+        if (sp.token_is_cstring("file") || sp.token_is_cstring("folder") || sp.token_is_cstring("directory") ||
+            sp.token_is_cstring("url"))
+        {
+            m_url = sp.token_is_cstring("url");
+            if (sp.parseexp(false, true, m_path) != kParseStatusNormal)
+                return Fail(sp, kTsParseErrorDeleteFile);
             return kParseStatusNormal;
         }
         sp = t_start;
@@ -235,6 +247,19 @@ public:
         if (m_variable != nullptr)
         {
             TsEngineExecDeleteVariable(ctxt, m_variable);
+            return;
+        }
+        if (m_path != nullptr)
+        {
+            // The folder form deletes through the file operation, which
+            // takes either.
+            TsAutoStringRef t_path;
+            if (!ctxt.EvalExprAsStringRef(m_path, kTsExecErrorDeleteFile, t_path.Out()))
+                return;
+            if (m_url)
+                TsNetworkExecDeleteUrl(ctxt, t_path);
+            else
+                TsFilesExecDeleteFile(ctxt, t_path);
             return;
         }
         // With no user interface nothing is selected to delete.
@@ -290,6 +315,8 @@ public:
 
 private:
     TsVarref *m_variable = nullptr;
+    TsExpression *m_path = nullptr; // the file, folder or URL
+    bool m_url = false;
     TsChunk **m_targets = nullptr;
     uindex_t m_count = 0;
 };
@@ -307,6 +334,10 @@ TsStatement *TsCommandsCreate(uint16_t p_code)
     case kTsCommandPut:
         return new TsPut;
     default:
-        return TsCommandsCreateData(p_code);
+    {
+        if (TsStatement *t_command = TsCommandsCreateData(p_code))
+            return t_command;
+        return TsCommandsCreateFile(p_code);
+    }
     }
 }

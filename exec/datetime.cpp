@@ -328,3 +328,45 @@ void TsDateTimeSetTwelveTime(TsExecContext &ctxt, bool p_value)
 {
     Tstwelvetime = p_value;
 }
+
+// [SECTION] The functions' plain forms
+
+void TsDateTimeEvalDate(TsExecContext &ctxt, TsStringRef &r_string)
+{
+    TsDateTimeGetDate(ctxt, 0, r_string);
+}
+
+void TsDateTimeEvalDateFormat(TsExecContext &ctxt, TsStringRef &r_string)
+{
+    TsDateTimeGetDateFormat(ctxt, 0, r_string);
+}
+
+void TsDateTimeEvalTime(TsExecContext &ctxt, TsStringRef &r_string)
+{
+    TsDateTimeGetTime(ctxt, 0, r_string);
+}
+
+void TsDateTimeEvalMonthNames(TsExecContext &ctxt, TsStringRef &r_string)
+{
+    TsDateTimeGetMonthNames(ctxt, 0, r_string);
+}
+
+void TsDateTimeEvalWeekDayNames(TsExecContext &ctxt, TsStringRef &r_string)
+{
+    TsDateTimeGetWeekDayNames(ctxt, 0, r_string);
+}
+
+void TsDateTimeEvalMilliseconds(TsExecContext &ctxt, double &r_value)
+{
+    TsDateTimeGetMilliseconds(ctxt, r_value);
+}
+
+void TsDateTimeEvalSeconds(TsExecContext &ctxt, double &r_value)
+{
+    TsDateTimeGetSeconds(ctxt, r_value);
+}
+
+void TsDateTimeEvalTicks(TsExecContext &ctxt, double &r_value)
+{
+    TsDateTimeGetTicks(ctxt, r_value);
+}

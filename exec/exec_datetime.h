@@ -51,6 +51,16 @@ void TsDateTimeGetSeconds(TsExecContext &ctxt, double &r_value);
 void TsDateTimeGetLongSeconds(TsExecContext &ctxt, double &r_value);
 void TsDateTimeGetTicks(TsExecContext &ctxt, double &r_value);
 void TsDateTimeGetLongTicks(TsExecContext &ctxt, double &r_value);
+// The date and time functions without a modifier: the properties' plain
+// forms.
+void TsDateTimeEvalDate(TsExecContext &ctxt, TsStringRef &r_string);
+void TsDateTimeEvalDateFormat(TsExecContext &ctxt, TsStringRef &r_string);
+void TsDateTimeEvalTime(TsExecContext &ctxt, TsStringRef &r_string);
+void TsDateTimeEvalMonthNames(TsExecContext &ctxt, TsStringRef &r_string);
+void TsDateTimeEvalWeekDayNames(TsExecContext &ctxt, TsStringRef &r_string);
+void TsDateTimeEvalMilliseconds(TsExecContext &ctxt, double &r_value);
+void TsDateTimeEvalSeconds(TsExecContext &ctxt, double &r_value);
+void TsDateTimeEvalTicks(TsExecContext &ctxt, double &r_value);
 void TsDateTimeGetTwelveTime(TsExecContext &ctxt, bool &r_value);
 void TsDateTimeSetTwelveTime(TsExecContext &ctxt, bool p_value);
 

@@ -45,6 +45,10 @@ void TsFilesGetFiles(TsExecContext &ctxt, TsStringRef &r_value);
 void TsFilesGetDetailedFiles(TsExecContext &ctxt, TsStringRef &r_value);
 void TsFilesGetFolders(TsExecContext &ctxt, TsStringRef &r_value);
 void TsFilesGetDetailedFolders(TsExecContext &ctxt, TsStringRef &r_value);
+// The files and the folders functions: as the plain listings, but empty
+// when the listing fails.
+void TsFilesEvalFiles(TsExecContext &ctxt, TsStringRef &r_value);
+void TsFilesEvalDirectories(TsExecContext &ctxt, TsStringRef &r_value);
 
 // Disk access must be allowed (679). An empty path is no file or folder.
 void TsFilesEvalThereIsAFile(TsExecContext &ctxt, TsStringRef p_path, bool &r_result);
@@ -166,6 +170,11 @@ void TsFilesExecRename(TsExecContext &ctxt, TsStringRef p_old_path, TsStringRef 
 void TsFilesExecDeleteFile(TsExecContext &ctxt, TsStringRef p_path);
 void TsFilesExecCreateFolder(TsExecContext &ctxt, TsStringRef p_path);
 void TsFilesExecCreateAlias(TsExecContext &ctxt, TsStringRef p_target, TsStringRef p_alias);
+// The registry functions: registry reading (listing) or writing (deleting)
+// must be allowed (682); this system has no registry, so the result is
+// "not supported" and the answer empty or false.
+void TsFilesEvalListRegistry(TsExecContext &ctxt, TsStringRef p_key, TsStringRef &r_value);
+void TsFilesEvalDeleteRegistry(TsExecContext &ctxt, TsStringRef p_key, bool &r_deleted);
 
 // [SECTION] Reading
 

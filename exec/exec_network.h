@@ -33,4 +33,40 @@ void TsNetworkSetAllowDatagramBroadcasts(TsExecContext &ctxt, bool p_value);
 // to three digits) that starts and ends at word boundaries.
 bool TsNetworkTextHasIPv4Address(const char *p_text, size_t p_length);
 
+// [SECTION] Sockets, hosts and URL queries
+// The socket layer is not built yet, so the socket table stays empty:
+// every socket is "not open", and opening or accepting one answers "not
+// supported" in the result after the network access check (680).
+
+void TsNetworkExecOpenSocket(TsExecContext &ctxt, TsNameRef p_name, TsNameRef p_message, TsNameRef p_end_host);
+void TsNetworkExecOpenSecureSocket(TsExecContext &ctxt, TsNameRef p_name, TsNameRef p_message, TsNameRef p_end_host, bool p_verify);
+void TsNetworkExecOpenDatagramSocket(TsExecContext &ctxt, TsNameRef p_name, TsNameRef p_message, TsNameRef p_end_host);
+// "socket is not open" when no socket of the name is open.
+void TsNetworkExecCloseSocket(TsExecContext &ctxt, TsNameRef p_name);
+void TsNetworkExecReadFromSocketFor(TsExecContext &ctxt, TsNameRef p_name, uint32_t p_count, int p_unit, TsNameRef p_message);
+// A null [p_delimiter] reads what is there.
+void TsNetworkExecReadFromSocketUntil(TsExecContext &ctxt, TsNameRef p_name, TsStringRef p_delimiter, TsNameRef p_message);
+void TsNetworkExecWriteToSocket(TsExecContext &ctxt, TsNameRef p_name, TsStringRef p_data, TsNameRef p_message);
+// The names of the open sockets, one a line.
+void TsNetworkEvalOpenSockets(TsExecContext &ctxt, TsStringRef &r_value);
+// The local or peer address of an open socket, else "not an open socket".
+void TsNetworkEvalHostAddress(TsExecContext &ctxt, TsNameRef p_socket, TsStringRef &r_value);
+void TsNetworkEvalPeerAddress(TsExecContext &ctxt, TsNameRef p_socket, TsStringRef &r_value);
+// The local host name; a failure sets the status to error.
+void TsNetworkEvalHostName(TsExecContext &ctxt, TsStringRef &r_value);
+// Network access (680); the name of a host address. Without a resolver
+// the answer is empty and the result "invalid host address".
+void TsNetworkEvalHostAddressToName(TsExecContext &ctxt, TsStringRef p_address, TsStringRef &r_value);
+// Network access (680); the name servers of the system, one a line.
+void TsNetworkEvalDNSServers(TsExecContext &ctxt, TsStringRef &r_value);
+// What the running object answers to "getCachedURLs" (and to
+// "getURLStatus" with [p_url]) in the result, as a string.
+void TsNetworkEvalCachedUrls(TsExecContext &ctxt, TsStringRef &r_value);
+void TsNetworkEvalUrlStatus(TsExecContext &ctxt, TsStringRef p_url, TsStringRef &r_value);
+// Deletes the file a "file:" or "binfile:" URL names (disk access, 679;
+// "can't delete that file"); a "resfile:" URL's resource fork is not
+// supported; any other URL is offered to the running object's scripts as
+// "deleteURL"; text that is no URL gives "invalid URL: <text>".
+void TsNetworkExecDeleteUrl(TsExecContext &ctxt, TsStringRef p_url);
+
 #endif

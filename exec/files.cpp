@@ -200,7 +200,10 @@ static bool TsFilesListEntry(void *p_context, const TsSystemFolderEntry *p_entry
            TsListAppend(t_state.list, t_line);
 }
 
-static void TsFilesGetEntries(TsExecContext &ctxt, bool p_files, bool p_detailed, TsStringRef &r_value)
+// [p_empty_on_failure]: a listing that fails answers empty instead of
+// setting the status to error.
+static void TsFilesGetEntries(TsExecContext &ctxt, bool p_files, bool p_detailed, TsStringRef &r_value,
+                              bool p_empty_on_failure = false)
 {
     if (!ctxt.EnsureDiskAccessIsAllowed())
         return;
@@ -210,7 +213,10 @@ static void TsFilesGetEntries(TsExecContext &ctxt, bool p_files, bool p_detailed
         ctxt.SetExecStat(ES_ERROR);
         return;
     }
-    if (!Tssystem->ListFolderEntries(TsFilesListEntry, &t_state) || !TsListCopyAsString(t_state.list, r_value))
+    bool t_listed = Tssystem->ListFolderEntries(TsFilesListEntry, &t_state);
+    if (!t_listed && p_empty_on_failure)
+        r_value = TsValueRetain(kTsEmptyString);
+    else if (!t_listed || !TsListCopyAsString(t_state.list, r_value))
         ctxt.SetExecStat(ES_ERROR);
     TsValueRelease(t_state.list);
 }
@@ -233,6 +239,16 @@ void TsFilesGetFolders(TsExecContext &ctxt, TsStringRef &r_value)
 void TsFilesGetDetailedFolders(TsExecContext &ctxt, TsStringRef &r_value)
 {
     TsFilesGetEntries(ctxt, false, true, r_value);
+}
+
+void TsFilesEvalFiles(TsExecContext &ctxt, TsStringRef &r_value)
+{
+    TsFilesGetEntries(ctxt, true, false, r_value, true);
+}
+
+void TsFilesEvalDirectories(TsExecContext &ctxt, TsStringRef &r_value)
+{
+    TsFilesGetEntries(ctxt, false, false, r_value, true);
 }
 
 // [SECTION] Existence tests

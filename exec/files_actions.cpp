@@ -305,3 +305,47 @@ void TsFilesExecCreateAlias(TsExecContext &ctxt, TsStringRef p_target, TsStringR
     else
         ctxt.SetTheResultToStaticCString("can't create that alias");
 }
+
+// [SECTION] Registry
+
+// The error text of a registry call into the result, or the result cleared.
+static void TsFilesRegistryResult(TsExecContext &ctxt, TsStringRef p_error)
+{
+    if (p_error != nullptr && !TsStringIsEmpty(p_error))
+        ctxt.SetTheResultToValue(p_error);
+    else
+        ctxt.SetTheResultToEmpty();
+}
+
+void TsFilesEvalListRegistry(TsExecContext &ctxt, TsStringRef p_key, TsStringRef &r_value)
+{
+    if ((Tssecuremode & kTsSecureModeRegistryRead) != 0)
+    {
+        ctxt.LegacyThrow(kTsExecErrorSecureRegistry);
+        return;
+    }
+    TsAutoValueRef<__TsList> t_list;
+    TsAutoStringRef t_error;
+    bool t_listed = TsS_list_registry(p_key, t_list.Out(), t_error.Out());
+    TsFilesRegistryResult(ctxt, t_error);
+    if (!t_listed || t_list.Get() == nullptr || (t_error.Get() != nullptr && !TsStringIsEmpty(t_error)))
+    {
+        r_value = TsValueRetain(kTsEmptyString);
+        return;
+    }
+    if (!TsListCopyAsString(t_list, r_value))
+        ctxt.SetExecStat(ES_ERROR);
+}
+
+void TsFilesEvalDeleteRegistry(TsExecContext &ctxt, TsStringRef p_key, bool &r_deleted)
+{
+    if ((Tssecuremode & kTsSecureModeRegistryWrite) != 0)
+    {
+        ctxt.LegacyThrow(kTsExecErrorSecureRegistry);
+        return;
+    }
+    TsAutoStringRef t_error;
+    bool t_done = TsS_delete_registry(p_key, t_error.Out());
+    r_deleted = t_done && (t_error.Get() == nullptr || TsStringIsEmpty(t_error));
+    TsFilesRegistryResult(ctxt, t_error);
+}

@@ -25,5 +25,7 @@ TsExpression *TsFunctionsCreate(uint16_t p_code)
         return t_node;
     if (TsExpression *t_node = TsFunctionsCreateSystem(p_code))
         return t_node;
+    if (TsExpression *t_node = TsFunctionsCreateFiles(p_code))
+        return t_node;
     return TsFunctionsCreateFilters(p_code);
 }

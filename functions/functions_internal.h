@@ -38,6 +38,8 @@ TsExpression *TsFunctionsCreateArrays(uint16_t p_code);
 TsExpression *TsFunctionsCreateArithmetic(uint16_t p_code);
 // The same for the functions about the running handler (params, paramCount).
 TsExpression *TsFunctionsCreateContext(uint16_t p_code);
+// The same for the file, network, time and clipboard functions.
+TsExpression *TsFunctionsCreateFiles(uint16_t p_code);
 
 // The same for the functions of one operand over strings, characters and
 // bytes (length, case, character and byte codes, merge, bidiDirection).

@@ -568,4 +568,105 @@ constexpr Exec_errors kTsExecErrorPropertyEnumName = 790;        // a name no el
 constexpr Exec_errors kTsExecErrorParamCountNoHandler = 849;     // paramCount: no handler is running
 constexpr Exec_errors kTsExecErrorBidiDirectionOperand = 855;          // bidiDirection: the operand is no text
 
+// [SECTION] File, process and socket commands; launch and rename
+
+constexpr Parse_errors kTsParseErrorCloseObject = 50;             // close: the object chunk does not parse
+constexpr Parse_errors kTsParseErrorCloseName = 51;               // close: the stream name does not parse
+constexpr Parse_errors kTsParseErrorCloseNothing = 52;            // close: nothing after "close"
+constexpr Parse_errors kTsParseErrorDeleteFile = 77;              // delete file, folder or url: the path does not parse
+constexpr Parse_errors kTsParseErrorKillProcessExpression = 210;  // kill: the process does not parse
+constexpr Parse_errors kTsParseErrorKillProcessWord = 211;        // kill: no "process"
+constexpr Parse_errors kTsParseErrorLaunch = 212;                 // launch: a document or application does not parse
+constexpr Parse_errors kTsParseErrorOpenMessage = 259;            // open: the message, or "with"/"without" without "verification"
+constexpr Parse_errors kTsParseErrorOpenMode = 260;               // open: the word after "for" is no access mode
+constexpr Parse_errors kTsParseErrorOpenName = 261;               // open: the stream name does not parse
+constexpr Parse_errors kTsParseErrorOpenStack = 262;              // open: a stack form that does not parse
+constexpr Parse_errors kTsParseErrorOpenForEnd = 263;             // open: nothing after "for" or "text"/"binary"
+constexpr Parse_errors kTsParseErrorOpenNothing = 264;            // open: nothing after "open"
+constexpr Parse_errors kTsParseErrorReadPosition = 305;           // read: the position after "at" does not parse
+constexpr Parse_errors kTsParseErrorReadAmount = 306;             // read: the amount or delimiter does not parse
+constexpr Parse_errors kTsParseErrorReadMessage = 307;            // read: the message does not parse
+constexpr Parse_errors kTsParseErrorReadName = 308;               // read: the stream name does not parse
+constexpr Parse_errors kTsParseErrorReadKind = 309;               // read: the word after "from" is no stream kind
+constexpr Parse_errors kTsParseErrorReadCondition = 310;          // read: nothing where "for" or "until" belongs
+constexpr Parse_errors kTsParseErrorReadFrom = 311;               // read: no "from"
+constexpr Parse_errors kTsParseErrorReadConditionWord = 312;      // read: a word other than "for", "until", "with" ...
+constexpr Parse_errors kTsParseErrorReadKindEnd = 313;            // read: nothing after "from"
+constexpr Parse_errors kTsParseErrorRename = 318;                 // rename: the source or destination does not parse
+constexpr Parse_errors kTsParseErrorSeekFrom = 357;               // seek: the first word is not "to", "relative" or "from"
+constexpr Parse_errors kTsParseErrorSeekFile = 358;               // seek: the file name does not parse
+constexpr Parse_errors kTsParseErrorSeekFileWord = 359;           // seek: no "file" after "in"
+constexpr Parse_errors kTsParseErrorSeekPosition = 360;           // seek: the position does not parse
+constexpr Parse_errors kTsParseErrorSeekIn = 361;                 // seek: no "in"
+constexpr Parse_errors kTsParseErrorSeekNothing = 362;            // seek: nothing after "seek"
+constexpr Parse_errors kTsParseErrorSeekFileEnd = 363;            // seek: nothing after "in"
+constexpr Parse_errors kTsParseErrorReadTime = 449;               // read: the time-out after "in" does not parse
+constexpr Parse_errors kTsParseErrorWriteMessage = 453;           // write: the position or message does not parse
+constexpr Parse_errors kTsParseErrorWriteData = 454;              // write: the data does not parse
+constexpr Parse_errors kTsParseErrorWriteName = 455;              // write: the stream name does not parse
+constexpr Parse_errors kTsParseErrorWriteKind = 456;              // write: the word after "to" is no stream kind
+constexpr Parse_errors kTsParseErrorWriteTo = 457;                // write: no "to"
+constexpr Parse_errors kTsParseErrorWriteKindEnd = 458;           // write: nothing after "to"
+constexpr Parse_errors kTsParseErrorOpenPrintingDestination = 483; // open printing to: no destination word
+constexpr Parse_errors kTsParseErrorOpenPrintingFile = 484;       // open printing to: the file does not parse
+constexpr Parse_errors kTsParseErrorOpenPrintingOptions = 485;    // open printing to: "with" without "options" and an expression
+constexpr Parse_errors kTsParseErrorSecureSocketWord = 539;       // secure: no "socket"
+constexpr Parse_errors kTsParseErrorSecureSocket = 540;           // secure: the socket does not parse
+constexpr Parse_errors kTsParseErrorSecureVerification = 541;     // secure: "with"/"without" without "verification"
+constexpr Parse_errors kTsParseErrorOpenEncoding = 546;           // open: the text encoding does not parse
+constexpr Parse_errors kTsParseErrorOpenEncodingBinary = 547;     // open: "binary" after a text encoding
+constexpr Parse_errors kTsParseErrorSecureHost = 548;             // secure: the host does not parse
+constexpr Parse_errors kTsParseErrorSecureHostWord = 549;         // secure: "for" without "host"
+constexpr Parse_errors kTsParseErrorOpenHost = 550;               // open: the verification host does not parse
+constexpr Parse_errors kTsParseErrorOpenHostWord = 551;           // open: "for" without "host"
+
+constexpr Exec_errors kTsExecErrorSeekPosition = 0;              // seek: the position does not evaluate (reported as 0)
+constexpr Exec_errors kTsExecErrorCloseName = 107;               // close: the stream name does not evaluate
+constexpr Exec_errors kTsExecErrorCloseNotStack = 108;           // close: the object is no stack
+constexpr Exec_errors kTsExecErrorDeleteFile = 143;              // delete file, folder or url: the path does not evaluate
+constexpr Exec_errors kTsExecErrorKillProcess = 278;             // kill: the process does not evaluate
+constexpr Exec_errors kTsExecErrorKillSignal = 279;              // kill: the signal does not evaluate
+constexpr Exec_errors kTsExecErrorLaunch = 280;                  // launch: the application or document does not evaluate
+constexpr Exec_errors kTsExecErrorOpenMessage = 367;             // open socket: the message does not evaluate
+constexpr Exec_errors kTsExecErrorOpenName = 368;                // open, read: the name does not evaluate
+constexpr Exec_errors kTsExecErrorReadPosition = 471;            // read: the position does not evaluate
+constexpr Exec_errors kTsExecErrorReadCondition = 472;           // read: a condition other than "for" and "until"
+constexpr Exec_errors kTsExecErrorReadTime = 473;                // read: the time-out does not evaluate
+constexpr Exec_errors kTsExecErrorReadDelimiter = 476;           // read: the delimiter does not evaluate
+constexpr Exec_errors kTsExecErrorReadAmount = 478;              // read: the amount does not evaluate, or is missing
+constexpr Exec_errors kTsExecErrorRenameSource = 486;            // rename: the source does not evaluate
+constexpr Exec_errors kTsExecErrorRenameDestination = 487;       // rename: the destination does not evaluate
+constexpr Exec_errors kTsExecErrorSeekName = 521;                // seek: the file name does not evaluate
+constexpr Exec_errors kTsExecErrorWriteOperand = 629;            // write, read: an operand does not evaluate
+constexpr Exec_errors kTsExecErrorSecureRegistry = 682;          // secure mode bars the registry
+constexpr Exec_errors kTsExecErrorOpenOptions = 707;             // open printing to: the options do not evaluate
+constexpr Exec_errors kTsExecErrorSecureSocket = 848;            // secure: the socket does not evaluate
+constexpr Exec_errors kTsExecErrorOpenEncoding = 850;            // open: the text encoding does not evaluate or is unknown
+constexpr Exec_errors kTsExecErrorOpenEncodingNoFile = 851;      // open: a text encoding files cannot have
+constexpr Exec_errors kTsExecErrorSecureHost = 853;              // secure: the host does not evaluate
+constexpr Exec_errors kTsExecErrorOpenHost = 854;                // open socket: the verification host does not evaluate
+
+// [SECTION] File, network, time and clipboard functions
+
+constexpr Parse_errors kTsParseErrorAliasReference = 9;           // aliasReference: the operand does not parse
+constexpr Parse_errors kTsParseErrorHostAddress = 180;            // hostAddress: the operand does not parse
+constexpr Parse_errors kTsParseErrorHostAddressToName = 181;      // hostAddressToName: the operand does not parse
+constexpr Parse_errors kTsParseErrorLongFilePath = 226;           // longFilePath: the operand does not parse
+constexpr Parse_errors kTsParseErrorPeerAddress = 271;            // peerAddress: the operand does not parse
+constexpr Parse_errors kTsParseErrorRegistry = 376;               // deleteRegistry, listRegistry: the operand does not parse
+constexpr Parse_errors kTsParseErrorShell = 377;                  // shell: the operand does not parse
+constexpr Parse_errors kTsParseErrorShortFilePath = 378;          // shortFilePath: the operand does not parse
+constexpr Parse_errors kTsParseErrorSpecialFolderPath = 386;      // specialFolderPath: the operand does not parse
+constexpr Parse_errors kTsParseErrorUrlStatus = 439;              // urlStatus: the operand does not parse
+
+constexpr Exec_errors kTsExecErrorAliasReference = 13;           // aliasReference: the operand does not evaluate
+constexpr Exec_errors kTsExecErrorHostAddress = 247;             // hostAddress, peerAddress: the socket does not evaluate
+constexpr Exec_errors kTsExecErrorHostAddressToName = 248;       // hostAddressToName: the operand does not evaluate
+constexpr Exec_errors kTsExecErrorLongFilePath = 295;            // longFilePath: the operand does not evaluate
+constexpr Exec_errors kTsExecErrorRegistry = 537;                // deleteRegistry, listRegistry: the operand does not evaluate
+constexpr Exec_errors kTsExecErrorShell = 540;                   // shell: the operand does not evaluate
+constexpr Exec_errors kTsExecErrorShortFilePath = 542;           // shortFilePath: the operand does not evaluate
+constexpr Exec_errors kTsExecErrorSpecialFolderPath = 553;       // specialFolderPath: the operand does not evaluate
+constexpr Exec_errors kTsExecErrorUrlStatus = 616;               // urlStatus: the operand does not evaluate
+
 #endif
