@@ -4,7 +4,11 @@
 
 #include "objects/object.h"
 #include "script/debugger.h"
+#include "script/control.h"
 #include "script/error_codes.h"
+#include "script/handler.h"
+#include "script/number_format.h"
+#include "script/parent_script.h"
 
 void TsDebuggingGetTraceAbort(TsExecContext &ctxt, bool &r_value)
 {
@@ -111,4 +115,96 @@ void TsDebuggingSetWatchedVariables(TsExecContext &ctxt, TsStringRef p_value)
 {
     if (!TsB_parsewatches(ctxt, p_value))
         ctxt.SetExecStat(ES_ERROR);
+}
+
+// [SECTION] Execution contexts
+
+// Appends [p_object]'s long id to [p_items]; false when it cannot be had.
+static bool TsDebuggingAppendLongId(TsListRef p_items, TsObject *p_object)
+{
+    TsValueRef t_id = nullptr;
+    if (p_object == nullptr || !p_object->names(kTsPropertyLongId, t_id))
+    {
+        TsValueRelease(t_id);
+        return false;
+    }
+    bool t_appended = TsListAppend(p_items, t_id);
+    TsValueRelease(t_id);
+    return t_appended;
+}
+
+// "long id,handler,line[,behaviour long id]" of [ctxt]: the handler only
+// when one runs, the behaviour only with [p_behaviour].
+static bool TsDebuggingDescribeContext(TsExecContext *p_context, bool p_behaviour, TsStringRef &r_line)
+{
+    TsListRef t_items = nullptr;
+    if (!TsListCreateMutable(',', t_items))
+        return false;
+    bool t_success = TsDebuggingAppendLongId(t_items, p_context->GetObject());
+    if (t_success && p_context->GetHandler() != nullptr)
+        t_success = TsListAppend(t_items, p_context->GetHandler()->getname());
+    if (t_success)
+        t_success = TsListAppendFormat(t_items, "%d", int(p_context->GetLine()));
+    if (t_success && p_behaviour && p_context->GetParentScript() != nullptr &&
+        p_context->GetParentScript()->GetParent() != nullptr)
+        t_success = TsDebuggingAppendLongId(t_items, p_context->GetParentScript()->GetParent()->GetObject());
+    if (!t_success)
+    {
+        TsValueRelease(t_items);
+        return false;
+    }
+    return TsListCopyAsStringAndRelease(t_items, r_line);
+}
+
+void TsDebuggingGetDebugContext(TsExecContext &ctxt, TsStringRef &r_value)
+{
+    r_value = nullptr;
+    if (Tsdebugcontext == 0xFFFF || Tsdebugcontext >= Tsnexecutioncontexts)
+        return;
+    TsStringRef t_line = nullptr;
+    if (TsDebuggingDescribeContext(Tsexecutioncontexts[Tsdebugcontext], false, t_line))
+        r_value = t_line;
+}
+
+void TsDebuggingSetDebugContext(TsExecContext &ctxt, TsStringRef p_value)
+{
+    uindex_t t_comma = 0;
+    if (TsStringLastIndexOfChar(p_value, ',', TsStringGetLength(p_value), kTsUnicodeCompareOptionExact, t_comma))
+    {
+        // The object before the comma would have to be resolved, and no
+        // object reference can be resolved at this layer yet.
+        ctxt.SetExecStat(ES_ERROR);
+        return;
+    }
+    uint32_t t_number = 0;
+    if (TsU_stoui4(p_value, t_number) && t_number >= 1 && t_number <= Tsnexecutioncontexts)
+        Tsdebugcontext = uint16_t(t_number - 1);
+    else
+        Tsdebugcontext = 0xFFFF;
+}
+
+void TsDebuggingGetExecutionContexts(TsExecContext &ctxt, TsStringRef &r_value)
+{
+    r_value = nullptr;
+    bool t_pushed = false;
+    if (Tsnexecutioncontexts < kTsExecutionContextLimit)
+    {
+        Tsexecutioncontexts[Tsnexecutioncontexts++] = &ctxt;
+        t_pushed = true;
+    }
+    TsListRef t_lines = nullptr;
+    bool t_success = TsListCreateMutable('\n', t_lines);
+    for (uint16_t i = 0; t_success && i < Tsnexecutioncontexts; i++)
+    {
+        TsStringRef t_line = nullptr;
+        t_success = TsDebuggingDescribeContext(Tsexecutioncontexts[i], true, t_line) && TsListAppend(t_lines, t_line);
+        TsValueRelease(t_line);
+    }
+    if (t_pushed)
+        Tsnexecutioncontexts--;
+    TsStringRef t_text = nullptr;
+    if (t_success && TsListCopyAsStringAndRelease(t_lines, t_text))
+        r_value = t_text;
+    else if (!t_success)
+        TsValueRelease(t_lines);
 }

@@ -21,6 +21,8 @@ struct TsEngineNumberFormat
 // The numberFormat property's text form ("0.00##" and the like) for the
 // property rows.
 extern const TsExecCustomTypeInfo kTsEngineNumberFormatTypeInfo;
+// The ten secure-mode categories by bit, named as the secure mode names them.
+extern const TsExecSetTypeInfo kTsEngineSecurityCategoriesTypeInfo;
 
 void TsEngineGetCaseSensitive(TsExecContext &ctxt, bool &r_value);
 void TsEngineSetCaseSensitive(TsExecContext &ctxt, bool p_value);

@@ -123,3 +123,12 @@ void TsEngineGetStacksInUse(TsExecContext &ctxt, TsStringRef &r_value)
     // No stack can be in use before stacks exist.
     r_value = TsValueRetain(kTsEmptyString);
 }
+
+// [SECTION] Security category names
+
+static const TsExecSetTypeElementInfo kTsEngineSecurityCategoriesElements[] = {
+    {"disk", 0},     {"network", 1}, {"process", 2},     {"registryRead", 3}, {"registryWrite", 4},
+    {"printing", 5}, {"privacy", 6}, {"applescript", 7}, {"doalternate", 8},  {"external", 9},
+};
+const TsExecSetTypeInfo kTsEngineSecurityCategoriesTypeInfo = {"Engine.SecurityCategories", 10,
+                                                                kTsEngineSecurityCategoriesElements};

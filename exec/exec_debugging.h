@@ -31,4 +31,17 @@ void TsDebuggingSetBreakpoints(TsExecContext &ctxt, TsStringRef p_value);
 void TsDebuggingGetWatchedVariables(TsExecContext &ctxt, TsStringRef &r_value);
 void TsDebuggingSetWatchedVariables(TsExecContext &ctxt, TsStringRef p_value);
 
+// The debug context: "long id,handler,line" of the selected entry of the
+// execution-context stack, empty when none is selected. Setting a number n
+// selects entry n (from 1; 0 or a number past the stack selects none).
+// Setting "object,line" selects the first entry of that object at that
+// line; no object reference can be resolved from here yet, so that form
+// fails the statement.
+void TsDebuggingGetDebugContext(TsExecContext &ctxt, TsStringRef &r_value);
+void TsDebuggingSetDebugContext(TsExecContext &ctxt, TsStringRef p_value);
+// One line per stacked context, the running one last: the object's long
+// id, the handler's name, the line, and the behaviour's long id when a
+// behaviour runs.
+void TsDebuggingGetExecutionContexts(TsExecContext &ctxt, TsStringRef &r_value);
+
 #endif

@@ -21,4 +21,11 @@ void TsGraphicsEvalIsNotARectangle(TsExecContext &ctxt, TsValueRef p_value, bool
 void TsGraphicsEvalIsWithin(TsExecContext &ctxt, TsPoint p_point, TsRectangle p_rectangle, bool &r_result);
 void TsGraphicsEvalIsNotWithin(TsExecContext &ctxt, TsPoint p_point, TsRectangle p_rectangle, bool &r_result);
 
+// The byte limit of the image representation cache (268435456 at start)
+// and the bytes it holds. No image representations are cached yet, so the
+// usage is 0 and the limit is kept for the cache to come.
+void TsGraphicsGetImageCacheLimit(TsExecContext &ctxt, uint32_t &r_value);
+void TsGraphicsSetImageCacheLimit(TsExecContext &ctxt, uint32_t p_value);
+void TsGraphicsGetImageCacheUsage(TsExecContext &ctxt, uint32_t &r_value);
+
 #endif

@@ -6,6 +6,7 @@
 
 #include "foundation/foundation.h"
 #include "script/exec_context.h"
+#include "script/property_info.h"
 
 // 13 aiff, 14 wave, 15 ulaw, 16 movie; stored unchanged.
 void TsMultimediaGetRecordFormat(TsExecContext &ctxt, int32_t &r_value);
@@ -55,5 +56,18 @@ void TsMultimediaEvalSound(TsExecContext &ctxt, TsStringRef &r_sound);
 // The system's media command interface's reply; an error reply gives empty
 // and puts its text into the result, else the result is emptied.
 void TsMultimediaEvalMCISendString(TsExecContext &ctxt, TsStringRef p_command, TsStringRef &r_reply);
+
+// The record format's names: "aiff" 13, "wave" 14, "ulaw" 15, "movie" 16.
+extern const TsExecEnumTypeInfo kTsMultimediaRecordFormatTypeInfo;
+
+// Where sounds play: 0 external, 1 internal (the default). No audio clip
+// objects exist yet, so the setting is kept here for the template clip.
+void TsMultimediaGetPlayDestination(TsExecContext &ctxt, int32_t &r_value);
+void TsMultimediaSetPlayDestination(TsExecContext &ctxt, int32_t p_value);
+// The play volume, 0 to 100 (above 100 is kept to 100); 100 at start.
+// This platform has no system volume control the engine drives, so the
+// value is the engine's own.
+void TsMultimediaGetPlayLoudness(TsExecContext &ctxt, uint32_t &r_value);
+void TsMultimediaSetPlayLoudness(TsExecContext &ctxt, uint32_t p_value);
 
 #endif

@@ -69,4 +69,8 @@ void TsNetworkEvalUrlStatus(TsExecContext &ctxt, TsStringRef p_url, TsStringRef 
 // "deleteURL"; text that is no URL gives "invalid URL: <text>".
 void TsNetworkExecDeleteUrl(TsExecContext &ctxt, TsStringRef p_url);
 
+// The addresses of the machine's network interfaces, one a line; a failure
+// of the system layer fails the statement.
+void TsNetworkGetNetworkInterfaces(TsExecContext &ctxt, TsStringRef &r_value);
+
 #endif

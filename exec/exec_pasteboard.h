@@ -1,13 +1,55 @@
 // The exec-layer Pasteboard module: so far the clipboard and drag-and-drop
-// queries of the built-in functions. No pasteboard exists yet to hold data,
-// so they answer as for a clipboard that cannot be reached and a drag that
-// never began.
+// queries of the built-in functions, the drag settings and the
+// clipboardData and dragData properties. No pasteboard exists yet to hold
+// data, so they answer as for a clipboard that cannot be reached and a drag
+// that never began.
 
 #ifndef TS_EXEC_PASTEBOARD_H
 #define TS_EXEC_PASTEBOARD_H
 
 #include "foundation/foundation.h"
 #include "script/exec_context.h"
+#include "script/geometry_types.h"
+#include "script/property_info.h"
+
+// The drag globals (main thread; 0 and the origin at start): the chosen
+// action (0 none, 1 move, 2 copy, 4 link), the allowed actions as a set of
+// those bits, the id of the image shown while dragging (0 none) and its
+// offset.
+extern int32_t Tsdragaction;
+extern uint32_t Tsallowabledragactions;
+extern uint32_t Tsdragimageid;
+extern TsPoint Tsdragimageoffset;
+
+extern const TsExecEnumTypeInfo kTsPasteboardDragActionTypeInfo;
+extern const TsExecSetTypeInfo kTsPasteboardAllowableDragActionsTypeInfo;
+
+// True while a drag action is chosen; true chooses copy, false none.
+void TsPasteboardGetAcceptDrop(TsExecContext &ctxt, bool &r_value);
+void TsPasteboardSetAcceptDrop(TsExecContext &ctxt, bool p_value);
+void TsPasteboardGetDragAction(TsExecContext &ctxt, int32_t &r_value);
+void TsPasteboardSetDragAction(TsExecContext &ctxt, int32_t p_value);
+void TsPasteboardGetDragImage(TsExecContext &ctxt, uint32_t &r_value);
+void TsPasteboardSetDragImage(TsExecContext &ctxt, uint32_t p_value);
+// No value while no drag image is set; setting no value keeps the offset.
+void TsPasteboardGetDragImageOffset(TsExecContext &ctxt, TsPoint *&r_value);
+void TsPasteboardSetDragImageOffset(TsExecContext &ctxt, TsPoint *p_value);
+void TsPasteboardGetAllowableDragActions(TsExecContext &ctxt, uint32_t &r_value);
+void TsPasteboardSetAllowableDragActions(TsExecContext &ctxt, uint32_t p_value);
+
+// The clipboard or drag data of the transfer type [p_key] (text without a
+// key). With no transfer data to lock, reading gives empty data and the
+// result "unable to query clipboard", and setting fails the statement.
+void TsPasteboardGetClipboardOrDragData(TsExecContext &ctxt, TsNameRef p_key, bool p_is_clipboard, TsValueRef &r_value);
+void TsPasteboardSetClipboardOrDragData(TsExecContext &ctxt, TsNameRef p_key, bool p_is_clipboard, TsValueRef p_value);
+void TsPasteboardGetClipboardData(TsExecContext &ctxt, TsNameRef p_key, TsValueRef &r_value);
+void TsPasteboardSetClipboardData(TsExecContext &ctxt, TsNameRef p_key, TsValueRef p_value);
+void TsPasteboardGetDragData(TsExecContext &ctxt, TsNameRef p_key, TsValueRef &r_value);
+void TsPasteboardSetDragData(TsExecContext &ctxt, TsNameRef p_key, TsValueRef p_value);
+void TsPasteboardGetClipboardTextData(TsExecContext &ctxt, TsValueRef &r_value);
+void TsPasteboardSetClipboardTextData(TsExecContext &ctxt, TsValueRef p_value);
+void TsPasteboardGetDragTextData(TsExecContext &ctxt, TsValueRef &r_value);
+void TsPasteboardSetDragTextData(TsExecContext &ctxt, TsValueRef p_value);
 
 // What the clipboard holds ("files", "objects", "image", "private", "text"
 // or "empty"); the empty name and the result "unable to access clipboard"

@@ -6,6 +6,7 @@
 
 #include "foundation/foundation.h"
 #include "script/exec_context.h"
+#include "script/property_info.h"
 
 // Each getter gives the fixed value (error mode 0, output text encoding 2
 // native, output line endings 1 cr, empty texts, lifetime 0); each setter
@@ -24,5 +25,12 @@ void TsServerGetSessionCookieName(TsExecContext &ctxt, TsStringRef &r_value);
 void TsServerSetSessionCookieName(TsExecContext &ctxt, TsStringRef p_value);
 void TsServerGetSessionId(TsExecContext &ctxt, TsStringRef &r_value);
 void TsServerSetSessionId(TsExecContext &ctxt, TsStringRef p_value);
+
+// The enumerations of the error mode, output line endings and output text
+// encoding; names that only ever read (the empty error mode, "debugger")
+// cannot be set.
+extern const TsExecEnumTypeInfo kTsServerErrorModeTypeInfo;
+extern const TsExecEnumTypeInfo kTsServerOutputLineEndingsTypeInfo;
+extern const TsExecEnumTypeInfo kTsServerOutputTextEncodingTypeInfo;
 
 #endif

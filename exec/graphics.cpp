@@ -80,3 +80,23 @@ void TsGraphicsEvalIsNotWithin(TsExecContext &ctxt, TsPoint p_point, TsRectangle
 {
     r_result = !TsGraphicsIsWithin(p_point, p_rectangle);
 }
+
+// [SECTION] Image cache
+
+static constexpr uint32_t kTsGraphicsImageCacheDefaultLimit = 268435456;
+static uint32_t s_image_cache_limit = kTsGraphicsImageCacheDefaultLimit; // main thread
+
+void TsGraphicsGetImageCacheLimit(TsExecContext &ctxt, uint32_t &r_value)
+{
+    r_value = s_image_cache_limit;
+}
+
+void TsGraphicsSetImageCacheLimit(TsExecContext &ctxt, uint32_t p_value)
+{
+    s_image_cache_limit = p_value;
+}
+
+void TsGraphicsGetImageCacheUsage(TsExecContext &ctxt, uint32_t &r_value)
+{
+    r_value = 0;
+}

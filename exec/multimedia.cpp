@@ -134,3 +134,35 @@ void TsMultimediaSetRecording(TsExecContext &ctxt, bool p_value)
     if (!p_value)
         Tsrecording = false;
 }
+
+// [SECTION] Record format names and playback
+
+static const TsExecEnumTypeElementInfo kTsMultimediaRecordFormatElements[] = {
+    {"aiff", 13, false}, {"wave", 14, false}, {"ulaw", 15, false}, {"movie", 16, false},
+};
+const TsExecEnumTypeInfo kTsMultimediaRecordFormatTypeInfo = {"Multimedia.RecordFormat", 4,
+                                                              kTsMultimediaRecordFormatElements};
+
+// Main thread; they live as long as the program, as the template clip would.
+static int32_t s_play_destination = 1;
+static uint32_t s_play_loudness = 100;
+
+void TsMultimediaGetPlayDestination(TsExecContext &ctxt, int32_t &r_value)
+{
+    r_value = s_play_destination;
+}
+
+void TsMultimediaSetPlayDestination(TsExecContext &ctxt, int32_t p_value)
+{
+    s_play_destination = p_value == 0 ? 0 : 1;
+}
+
+void TsMultimediaGetPlayLoudness(TsExecContext &ctxt, uint32_t &r_value)
+{
+    r_value = s_play_loudness;
+}
+
+void TsMultimediaSetPlayLoudness(TsExecContext &ctxt, uint32_t p_value)
+{
+    s_play_loudness = p_value > 100 ? 100 : p_value;
+}

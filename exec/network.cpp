@@ -9,6 +9,7 @@
 #include "script/variable.h"
 #include "startup/engine_globals.h"
 #include "system/system.h"
+#include "system/system_desktop.h"
 #include "exec/exec_settings.h"
 
 #include <cstring>
@@ -198,4 +199,10 @@ void TsNetworkGetAllowDatagramBroadcasts(TsExecContext &ctxt, bool &r_value)
 void TsNetworkSetAllowDatagramBroadcasts(TsExecContext &ctxt, bool p_value)
 {
     Tsallowdatagrambroadcasts = p_value;
+}
+
+void TsNetworkGetNetworkInterfaces(TsExecContext &ctxt, TsStringRef &r_value)
+{
+    if (!TsS_getnetworkinterfaces(r_value))
+        ctxt.SetExecStat(ES_ERROR);
 }

@@ -66,3 +66,24 @@ void TsServerGetSessionId(TsExecContext &ctxt, TsStringRef &r_value)
 void TsServerSetSessionId(TsExecContext &ctxt, TsStringRef p_value)
 {
 }
+
+// [SECTION] Type descriptions
+
+static const TsExecEnumTypeElementInfo kTsServerErrorModeElements[] = {
+    {"", 0, true}, {"quiet", 1, false}, {"inline", 2, false}, {"stderr", 3, false}, {"debugger", 4, true},
+};
+const TsExecEnumTypeInfo kTsServerErrorModeTypeInfo = {"Server.ErrorMode", 5, kTsServerErrorModeElements};
+
+static const TsExecEnumTypeElementInfo kTsServerOutputLineEndingsElements[] = {
+    {"lf", 0, false}, {"cr", 1, false}, {"crlf", 2, false},
+};
+const TsExecEnumTypeInfo kTsServerOutputLineEndingsTypeInfo = {"Server.OutputLineEndings", 3,
+                                                               kTsServerOutputLineEndingsElements};
+
+static const TsExecEnumTypeElementInfo kTsServerOutputTextEncodingElements[] = {
+    {"windows-1252", 1, false}, {"windows", 1, false}, {"macintosh", 2, false}, {"macroman", 2, false},
+    {"mac", 2, false},          {"native", 2, false},  {"iso-8859-1", 3, false}, {"linux", 3, false},
+    {"utf-8", 4, false},        {"utf8", 4, false},
+};
+const TsExecEnumTypeInfo kTsServerOutputTextEncodingTypeInfo = {"Server.OutputTextEncoding", 10,
+                                                                kTsServerOutputTextEncodingElements};

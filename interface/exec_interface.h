@@ -17,6 +17,7 @@
 #include "foundation/foundation.h"
 #include "script/exec_context.h"
 #include "script/geometry_types.h"
+#include "script/property_info.h"
 
 class TsObject;
 
@@ -35,6 +36,55 @@ struct TsInterfaceStackFileVersion
 {
     uint32_t version;
 };
+
+// A backdrop: none, a colour (with the name it was given, or null) or a
+// pattern image id.
+enum TsInterfaceBackdropKind : uint32_t
+{
+    kTsInterfaceBackdropNone = 0,
+    kTsInterfaceBackdropColor = 1,
+    kTsInterfaceBackdropPattern = 2,
+};
+
+struct TsInterfaceBackdrop
+{
+    uint32_t kind;       // TsInterfaceBackdropKind
+    union
+    {
+        TsStringRef name; // colour: its name, or null
+        uint32_t pattern; // pattern: the image id
+    };
+    TsColor color;
+};
+
+// The type descriptions of the module's values and enumerations.
+extern const TsExecCustomTypeInfo kTsInterfaceNamedColorTypeInfo;
+extern const TsExecCustomTypeInfo kTsInterfaceBackdropTypeInfo;
+extern const TsExecCustomTypeInfo kTsInterfaceStackFileVersionTypeInfo;
+extern const TsExecEnumTypeInfo kTsInterfaceLookAndFeelTypeInfo;
+extern const TsExecEnumTypeInfo kTsInterfaceProcessTypeTypeInfo;
+extern const TsExecEnumTypeInfo kTsInterfaceSelectionModeTypeInfo;
+extern const TsExecEnumTypeInfo kTsInterfacePaintCompressionTypeInfo;
+extern const TsExecEnumTypeInfo kTsInterfacePlayDestinationTypeInfo;
+
+// A colour: empty (unset, the empty name), three numbers, a palette
+// number, a colour name or a "#" form (these two keep the text as the
+// name); 415 for anything else. It formats as its name, else as
+// "red,green,blue".
+void TsInterfaceNamedColorParse(TsExecContext &ctxt, TsStringRef p_text, void *r_record);
+void TsInterfaceNamedColorFormat(TsExecContext &ctxt, const void *p_record, TsStringRef &r_text);
+void TsInterfaceNamedColorFree(TsExecContext &ctxt, void *p_record);
+// Both named: the names caselessly; one named: different; neither: the
+// red, green and blue.
+bool TsInterfaceNamedColorIsEqualTo(const TsInterfaceNamedColor &p_left, const TsInterfaceNamedColor &p_right);
+// Empty or "none": none; a number: a pattern (0 none); else a colour (415).
+void TsInterfaceBackdropParse(TsExecContext &ctxt, TsStringRef p_text, void *r_record);
+void TsInterfaceBackdropFormat(TsExecContext &ctxt, const void *p_record, TsStringRef &r_text);
+void TsInterfaceBackdropFree(TsExecContext &ctxt, void *p_record);
+// "major.minor[.revision]" from 2.4 to 7.0; 632 otherwise.
+void TsInterfaceStackFileVersionParse(TsExecContext &ctxt, TsStringRef p_text, void *r_record);
+void TsInterfaceStackFileVersionFormat(TsExecContext &ctxt, const void *p_record, TsStringRef &r_text);
+void TsInterfaceStackFileVersionFree(TsExecContext &ctxt, void *p_record);
 
 // [SECTION] Module start-up
 
@@ -189,6 +239,26 @@ void TsInterfaceGetScreenPixelScale(TsExecContext &ctxt, double &r_value);
 // knows no display: an empty rectangle and no lines.
 void TsInterfaceGetScreenRect(TsExecContext &ctxt, bool p_working, bool p_effective, TsRectangle &r_rectangle);
 void TsInterfaceGetScreenRects(TsExecContext &ctxt, bool p_working, bool p_effective, TsStringRef &r_value);
+
+// The backdrop: a copy of the stored value (its name retained). Setting
+// the value it already has does nothing. This platform shows no backdrop
+// window, so the value is only kept.
+void TsInterfaceGetBackdrop(TsExecContext &ctxt, TsInterfaceBackdrop &r_value);
+void TsInterfaceSetBackdrop(TsExecContext &ctxt, const TsInterfaceBackdrop &p_value);
+// The pointer on the screen. The bare screen interface has no pointer: it
+// reads 0,0 and moving it does nothing.
+void TsInterfaceGetScreenMouseLoc(TsExecContext &ctxt, TsPoint &r_value);
+void TsInterfaceSetScreenMouseLoc(TsExecContext &ctxt, TsPoint p_value);
+// "internal" or "system" (any case), "system" until set; another text
+// fails the statement.
+void TsInterfaceGetBeepSound(TsExecContext &ctxt, TsStringRef &r_value);
+void TsInterfaceSetBeepSound(TsExecContext &ctxt, TsStringRef p_value);
+// "<name> tool" of the current tool; setting chooses by name (61 for none).
+void TsInterfaceGetTool(TsExecContext &ctxt, TsStringRef &r_value);
+void TsInterfaceSetTool(TsExecContext &ctxt, TsStringRef p_value);
+// Every display's pixel scale, one a line; the bare screen interface knows
+// no display, so none.
+void TsInterfaceGetScreenPixelScales(TsExecContext &ctxt, uindex_t &r_count, double *&r_scales);
 
 // [SECTION] Stacks, menus and objects
 

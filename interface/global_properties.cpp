@@ -14,6 +14,7 @@
 #include "objects/redraw.h"
 #include "script/debugger.h"
 #include "script/error_codes.h"
+#include "script/tools.h"
 #include "script/variable.h"
 #include "startup/engine_globals.h"
 #include "startup/interface_globals.h"
@@ -30,6 +31,9 @@ static TsStringRef s_icon_menu = nullptr;
 static uint32_t s_status_icon = 0;
 static TsStringRef s_status_icon_menu = nullptr;
 static TsStringRef s_status_icon_tooltip = nullptr;
+static TsInterfaceBackdrop s_backdrop = {kTsInterfaceBackdropNone, {nullptr}, {}};
+// The screen's beep sound choice; null until one is made.
+static TsStringRef s_beep_sound = nullptr;
 
 static void TsInterfaceReplaceString(TsStringRef &x_slot, TsStringRef p_value)
 {
@@ -47,6 +51,7 @@ void TsInterfaceInitialize(TsExecContext &ctxt)
     TsInterfaceReplaceString(s_icon_menu, kTsEmptyString);
     TsInterfaceReplaceString(s_status_icon_menu, kTsEmptyString);
     TsInterfaceReplaceString(s_status_icon_tooltip, kTsEmptyString);
+    TsInterfaceBackdropFree(ctxt, &s_backdrop);
 }
 
 void TsInterfaceFinalize(TsExecContext &ctxt)
@@ -57,6 +62,9 @@ void TsInterfaceFinalize(TsExecContext &ctxt)
     s_status_icon_menu = nullptr;
     TsValueRelease(s_status_icon_tooltip);
     s_status_icon_tooltip = nullptr;
+    TsInterfaceBackdropFree(ctxt, &s_backdrop);
+    TsValueRelease(s_beep_sound);
+    s_beep_sound = nullptr;
 }
 
 // [SECTION] Plain settings
@@ -843,4 +851,91 @@ void TsInterfaceSetDashes(TsExecContext &ctxt, uindex_t p_count, const uint32_t 
     TsMemoryDeallocate(Tsdashes);
     Tsdashes = t_dashes;
     Tsndashes = t_count;
+}
+
+// [SECTION] Backdrop, pointer, beep sound, tool and display scales
+
+static bool TsInterfaceBackdropIsEqualTo(const TsInterfaceBackdrop &p_left, const TsInterfaceBackdrop &p_right)
+{
+    if (p_left.kind != p_right.kind)
+        return false;
+    switch (p_left.kind)
+    {
+    case kTsInterfaceBackdropPattern:
+        return p_left.pattern == p_right.pattern;
+    case kTsInterfaceBackdropColor:
+    {
+        TsInterfaceNamedColor t_left = {p_left.name, p_left.color};
+        TsInterfaceNamedColor t_right = {p_right.name, p_right.color};
+        return TsInterfaceNamedColorIsEqualTo(t_left, t_right);
+    }
+    default:
+        return true;
+    }
+}
+
+void TsInterfaceGetBackdrop(TsExecContext &ctxt, TsInterfaceBackdrop &r_value)
+{
+    r_value = s_backdrop;
+    if (r_value.kind == kTsInterfaceBackdropColor && r_value.name != nullptr)
+        TsValueRetain(r_value.name);
+}
+
+void TsInterfaceSetBackdrop(TsExecContext &ctxt, const TsInterfaceBackdrop &p_value)
+{
+    if (TsInterfaceBackdropIsEqualTo(s_backdrop, p_value))
+        return;
+    TsInterfaceBackdropFree(ctxt, &s_backdrop);
+    s_backdrop = p_value;
+    if (s_backdrop.kind == kTsInterfaceBackdropColor && s_backdrop.name != nullptr)
+        TsValueRetain(s_backdrop.name);
+}
+
+void TsInterfaceGetScreenMouseLoc(TsExecContext &ctxt, TsPoint &r_value)
+{
+    r_value = {0, 0};
+}
+
+void TsInterfaceSetScreenMouseLoc(TsExecContext &ctxt, TsPoint p_value)
+{
+}
+
+void TsInterfaceGetBeepSound(TsExecContext &ctxt, TsStringRef &r_value)
+{
+    if (s_beep_sound == nullptr && !TsStringCreateWithCString("system", s_beep_sound))
+    {
+        // The sound cannot be had: it reads empty.
+        r_value = TsValueRetain(kTsEmptyString);
+        return;
+    }
+    r_value = TsValueRetain(s_beep_sound);
+}
+
+void TsInterfaceSetBeepSound(TsExecContext &ctxt, TsStringRef p_value)
+{
+    if (!TsStringIsEqualToCString(p_value, "internal", kTsUnicodeCompareOptionCaseless) &&
+        !TsStringIsEqualToCString(p_value, "system", kTsUnicodeCompareOptionCaseless))
+    {
+        ctxt.SetExecStat(ES_ERROR);
+        return;
+    }
+    TsInterfaceReplaceString(s_beep_sound, p_value);
+}
+
+void TsInterfaceGetTool(TsExecContext &ctxt, TsStringRef &r_value)
+{
+    const char *t_name = Tscurtool < kTsToolCount ? Tstoolnames[Tscurtool] : Tstoolnames[T_UNDEFINED];
+    if (!TsStringFormat(r_value, "%s tool", t_name))
+        ctxt.SetExecStat(ES_ERROR);
+}
+
+void TsInterfaceSetTool(TsExecContext &ctxt, TsStringRef p_value)
+{
+    TsU_choose_tool(ctxt, p_value, T_UNDEFINED);
+}
+
+void TsInterfaceGetScreenPixelScales(TsExecContext &ctxt, uindex_t &r_count, double *&r_scales)
+{
+    r_count = 0;
+    r_scales = nullptr;
 }

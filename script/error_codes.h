@@ -565,6 +565,9 @@ constexpr Exec_errors kTsExecErrorPropertyLines = 784;           // a list of st
 constexpr Exec_errors kTsExecErrorPropertyTwoIntegers = 788;     // two integers expected
 constexpr Exec_errors kTsExecErrorPropertyFourIntegers = 789;    // four integers expected
 constexpr Exec_errors kTsExecErrorPropertyEnumName = 790;        // a name no element of the enumeration has
+constexpr Exec_errors kTsExecErrorColorValue = 415;              // a text that is no colour
+constexpr Exec_errors kTsExecErrorPrintingValue = 438;           // a page range or print output text is not one
+constexpr Exec_errors kTsExecErrorStackFileVersion = 632;        // a stack file version that is not one
 constexpr Exec_errors kTsExecErrorParamCountNoHandler = 849;     // paramCount: no handler is running
 constexpr Exec_errors kTsExecErrorBidiDirectionOperand = 855;          // bidiDirection: the operand is no text
 

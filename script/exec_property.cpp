@@ -416,6 +416,8 @@ void TsExecFetchProperty(TsExecContext &ctxt, const TsPropertyInfo *p_row, void 
         return;
     }
     default:
+        if (TsExecFetchPropertyForm(ctxt, p_row, p_target, r_value))
+            return;
         // A value type no accessor of this engine uses: never a silent
         // success.
         ctxt.SetExecStat(ES_ERROR);
@@ -583,6 +585,8 @@ void TsExecStoreProperty(TsExecContext &ctxt, const TsPropertyInfo *p_row, void 
         TsPropertyCallSetter<TsExecValue>(ctxt, p_row, p_target, p_value);
         return;
     default:
+        if (TsExecStorePropertyForm(ctxt, p_row, p_target, p_value))
+            return;
         TsExecTypeRelease(p_value);
         ctxt.SetExecStat(ES_ERROR);
         return;

@@ -46,6 +46,21 @@ enum TsPropertyType : uint32_t
     kTsPropertyTypeLinesOfDouble = 38,
     kTsPropertyTypeLinesOfPoint = 39,
     kTsPropertyTypeItemsOfUInt = 40,
+    // The mixed forms: the getter first says whether the chunk spans runs
+    // with different values, which reads as "mixed".
+    kTsPropertyTypeMixedBool = 42,
+    kTsPropertyTypeMixedInt16 = 43,
+    kTsPropertyTypeMixedUInt16ReadOnly = 44,
+    kTsPropertyTypeMixedUInt16 = 45,
+    kTsPropertyTypeMixedOptionalBool = 47,
+    kTsPropertyTypeMixedOptionalInt16 = 48,
+    kTsPropertyTypeMixedOptionalUInt8 = 50,
+    kTsPropertyTypeMixedOptionalUInt16 = 51,
+    kTsPropertyTypeMixedString = 53,
+    kTsPropertyTypeMixedCustom = 54,
+    kTsPropertyTypeMixedEnum = 55,
+    kTsPropertyTypeMixedOptionalEnum = 56,
+    kTsPropertyTypeMixedItemsOfUInt = 57,
     kTsPropertyTypeExecValue = 60,
 };
 
@@ -145,6 +160,19 @@ void TsExecFetchProperty(TsExecContext &ctxt, const TsPropertyInfo *p_row, void 
 // a failed conversion or type rule leaves its error and calls nothing.
 void TsExecStoreProperty(TsExecContext &ctxt, const TsPropertyInfo *p_row, void *p_target, TsExecValue p_value);
 
+// The compound forms (two and four integers, optional, list and mixed
+// codes): false when [p_row]'s type is none of them. The accessors' shapes:
+// two or four integers (context, target, int32_t values[n]) read and
+// (context, target, const int32_t *) write; an optional value (context,
+// target, A *&) where the getter fills the place it is given or hands back
+// null for none, and the setter takes A * (null for empty); a list
+// (context, target, uindex_t &count, A *&elements) with elements in a new
+// array that the fetch frees (releasing strings), and (context, target,
+// uindex_t count, const A *elements); a mixed getter takes bool &mixed
+// before its value.
+bool TsExecFetchPropertyForm(TsExecContext &ctxt, const TsPropertyInfo *p_row, void *p_target, TsExecValue &r_value);
+bool TsExecStorePropertyForm(TsExecContext &ctxt, const TsPropertyInfo *p_row, void *p_target, TsExecValue &p_value);
+
 void TsExecFormatEnum(TsExecContext &ctxt, const TsExecEnumTypeInfo *p_info, int32_t p_value, TsExecValue &r_value);
 void TsExecFormatSet(TsExecContext &ctxt, const TsExecSetTypeInfo *p_info, uint32_t p_bits, TsExecValue &r_value);
 void TsExecParseEnum(TsExecContext &ctxt, const TsExecEnumTypeInfo *p_info, TsExecValue p_value, int32_t &r_value);
@@ -197,10 +225,23 @@ void TsPropertyGetListThunk(TsExecContext &ctxt, void *, B &r_count, A *&r_value
     F(ctxt, r_count, r_values);
 }
 
-template <typename A, typename B, void (*F)(TsExecContext &, B, A *)>
-void TsPropertySetListThunk(TsExecContext &ctxt, void *, B p_count, A *p_values)
+template <typename A, typename B, void (*F)(TsExecContext &, B, const A *)>
+void TsPropertySetListThunk(TsExecContext &ctxt, void *, B p_count, const A *p_values)
 {
     F(ctxt, p_count, p_values);
+}
+
+// Two or four integers travel as a fixed array.
+template <void (*F)(TsExecContext &, int32_t *)>
+void TsPropertyGetIntegersThunk(TsExecContext &ctxt, void *, int32_t *r_values)
+{
+    F(ctxt, r_values);
+}
+
+template <void (*F)(TsExecContext &, const int32_t *)>
+void TsPropertySetIntegersThunk(TsExecContext &ctxt, void *, const int32_t *p_values)
+{
+    F(ctxt, p_values);
 }
 
 #define TS_PROPERTY_GETTER(m_type, m_function)                                                                     \
@@ -219,5 +260,10 @@ void TsPropertySetListThunk(TsExecContext &ctxt, void *, B p_count, A *p_values)
     reinterpret_cast<TsPropertyThunk>(&TsPropertyGetListThunk<m_type, m_count, m_function>)
 #define TS_PROPERTY_LIST_SETTER(m_type, m_count, m_function)                                                       \
     reinterpret_cast<TsPropertyThunk>(&TsPropertySetListThunk<m_type, m_count, m_function>)
+
+#define TS_PROPERTY_INTEGERS_GETTER(m_function)                                                                    \
+    reinterpret_cast<TsPropertyThunk>(&TsPropertyGetIntegersThunk<m_function>)
+#define TS_PROPERTY_INTEGERS_SETTER(m_function)                                                                    \
+    reinterpret_cast<TsPropertyThunk>(&TsPropertySetIntegersThunk<m_function>)
 
 #endif

@@ -1,21 +1,27 @@
 // The global property table: every global property of the language, one
 // row each, bound to the exec layer's accessor through a thunk. Row order
 // is behaviour (the first matching row answers), so the rows stay in this
-// order. A row whose accessor is not built yet has no getter and setter and
-// answers as a property nobody provides: reading it fails, setting it fails.
+// order. A row whose service is absent still has its accessors: they
+// answer as the absent service does (an empty list, a failed store, a
+// result), never with a silent success.
 
 #include "script/property.h"
 
 #include "exec/engine.h"
 #include "exec/exec_datetime.h"
 #include "exec/exec_debugging.h"
+#include "exec/exec_dialog.h"
 #include "exec/exec_files.h"
+#include "exec/exec_graphics.h"
 #include "exec/exec_legacy.h"
 #include "exec/exec_math.h"
 #include "exec/exec_multimedia.h"
 #include "exec/exec_network.h"
+#include "exec/exec_pasteboard.h"
+#include "exec/exec_printing.h"
 #include "exec/exec_security.h"
 #include "exec/exec_server.h"
+#include "exec/exec_text_fonts.h"
 #include "interface/exec_interface.h"
 
 const TsPropertyInfo kTsPropertyInfoTable[] = {
@@ -31,34 +37,34 @@ const TsPropertyInfo kTsPropertyInfoTable[] = {
     {19, false, 1, nullptr, TS_PROPERTY_GETTER(bool, TsEngineGetUseSystemDate), TS_PROPERTY_SETTER(bool, TsEngineSetUseSystemDate), false, false, 0}, // usesystemdate
     {20, false, 1, nullptr, TS_PROPERTY_GETTER(bool, TsEngineGetUseUnicode), TS_PROPERTY_SETTER(bool, TsEngineSetUseUnicode), false, false, 0}, // useunicode
     {17, false, 23, &kTsEngineNumberFormatTypeInfo, TS_PROPERTY_RECORD_GETTER(TsEngineNumberFormat, TsEngineGetNumberFormat), TS_PROPERTY_RECORD_SETTER(TsEngineNumberFormat, TsEngineSetNumberFormat), false, false, 0}, // numberformat
-    {97, false, 21, nullptr, nullptr, nullptr, false, false, 0}, // printerfeatures (not built)
-    {96, false, 23, nullptr, nullptr, nullptr, false, false, 0}, // printeroutput (not built)
-    {100, false, 22, nullptr, nullptr, nullptr, false, false, 0}, // printpaperorientation (not built)
-    {108, false, 23, nullptr, nullptr, nullptr, false, false, 0}, // printranges (not built)
-    {99, false, 16, nullptr, nullptr, nullptr, false, false, 0}, // printpapersize (not built)
-    {101, false, 9, nullptr, nullptr, nullptr, false, false, 0}, // printpaperscale (not built)
-    {102, false, 14, nullptr, nullptr, nullptr, false, false, 0}, // printpaperrect (not built)
-    {103, false, 11, nullptr, nullptr, nullptr, false, false, 0}, // printtitle (not built)
-    {105, false, 2, nullptr, nullptr, nullptr, false, false, 0}, // printcopies (not built)
-    {106, false, 1, nullptr, nullptr, nullptr, false, false, 0}, // printcollate (not built)
-    {104, false, 1, nullptr, nullptr, nullptr, false, false, 0}, // printcolors (not built)
-    {107, false, 22, nullptr, nullptr, nullptr, false, false, 0}, // printduplex (not built)
-    {109, false, 26, nullptr, nullptr, nullptr, false, false, 0}, // printpagenumber (not built)
-    {98, false, 14, nullptr, nullptr, nullptr, false, false, 0}, // printrect (not built)
-    {95, false, 12, nullptr, nullptr, nullptr, false, false, 0}, // printersettings (not built)
-    {94, false, 11, nullptr, nullptr, nullptr, false, false, 0}, // printername (not built)
-    {87, false, 11, nullptr, nullptr, nullptr, false, false, 0}, // printfonttable (not built)
-    {89, false, 16, nullptr, nullptr, nullptr, false, false, 0}, // printgutters (not built)
-    {90, false, 17, nullptr, nullptr, nullptr, false, false, 0}, // printmargins (not built)
-    {92, false, 1, nullptr, nullptr, nullptr, false, false, 0}, // printrowsfirst (not built)
-    {93, false, 9, nullptr, nullptr, nullptr, false, false, 0}, // printscale (not built)
-    {86, false, 11, nullptr, nullptr, nullptr, false, false, 0}, // printcommand (not built)
-    {91, false, 1, nullptr, nullptr, nullptr, false, false, 0}, // printrotated (not built)
-    {88, false, 1, nullptr, nullptr, nullptr, false, false, 0}, // printcardborders (not built)
-    {85, false, 11, nullptr, nullptr, nullptr, false, false, 0}, // availableprinters (not built)
-    {195, false, 22, nullptr, nullptr, nullptr, false, false, 0}, // errormode (not built)
-    {201, false, 22, nullptr, nullptr, nullptr, false, false, 0}, // outputlineendings (not built)
-    {200, false, 22, nullptr, nullptr, nullptr, false, false, 0}, // outputtextencoding (not built)
+    {97, false, 21, &kTsPrintingPrinterFeaturesTypeInfo, TS_PROPERTY_GETTER(uint32_t, TsPrintingGetPrintDeviceFeatures), nullptr, false, false, 0}, // printerfeatures
+    {96, false, 23, &kTsPrintingPrintDeviceOutputTypeInfo, TS_PROPERTY_RECORD_GETTER(TsPrintingPrintDeviceOutput, TsPrintingGetPrintDeviceOutput), TS_PROPERTY_RECORD_SETTER(TsPrintingPrintDeviceOutput, TsPrintingSetPrintDeviceOutput), false, false, 0}, // printeroutput
+    {100, false, 22, &kTsPrintingPrinterOrientationTypeInfo, TS_PROPERTY_GETTER(int32_t, TsPrintingGetPrintPageOrientation), TS_PROPERTY_SETTER(int32_t, TsPrintingSetPrintPageOrientation), false, false, 0}, // printpaperorientation
+    {108, false, 23, &kTsPrintingPrinterPageRangeTypeInfo, TS_PROPERTY_RECORD_GETTER(TsPrintingPrinterPageRange, TsPrintingGetPrintJobRanges), TS_PROPERTY_RECORD_SETTER(TsPrintingPrinterPageRange, TsPrintingSetPrintJobRanges), false, false, 0}, // printranges
+    {99, false, 16, nullptr, TS_PROPERTY_INTEGERS_GETTER(TsPrintingGetPrintPageSize), TS_PROPERTY_INTEGERS_SETTER(TsPrintingSetPrintPageSize), false, false, 0}, // printpapersize
+    {101, false, 9, nullptr, TS_PROPERTY_GETTER(double, TsPrintingGetPrintPageScale), TS_PROPERTY_SETTER(double, TsPrintingSetPrintPageScale), false, false, 0}, // printpaperscale
+    {102, false, 14, nullptr, TS_PROPERTY_GETTER(TsRectangle, TsPrintingGetPrintPageRectangle), nullptr, false, false, 0}, // printpaperrect
+    {103, false, 11, nullptr, TS_PROPERTY_GETTER(TsStringRef, TsPrintingGetPrintJobName), TS_PROPERTY_SETTER(TsStringRef, TsPrintingSetPrintJobName), false, false, 0}, // printtitle
+    {105, false, 2, nullptr, TS_PROPERTY_GETTER(int32_t, TsPrintingGetPrintJobCopies), TS_PROPERTY_SETTER(int32_t, TsPrintingSetPrintJobCopies), false, false, 0}, // printcopies
+    {106, false, 1, nullptr, TS_PROPERTY_GETTER(bool, TsPrintingGetPrintJobCollate), TS_PROPERTY_SETTER(bool, TsPrintingSetPrintJobCollate), false, false, 0}, // printcollate
+    {104, false, 1, nullptr, TS_PROPERTY_GETTER(bool, TsPrintingGetPrintJobColor), TS_PROPERTY_SETTER(bool, TsPrintingSetPrintJobColor), false, false, 0}, // printcolors
+    {107, false, 22, &kTsPrintingPrintJobDuplexTypeInfo, TS_PROPERTY_GETTER(int32_t, TsPrintingGetPrintJobDuplex), TS_PROPERTY_SETTER(int32_t, TsPrintingSetPrintJobDuplex), false, false, 0}, // printduplex
+    {109, false, 26, nullptr, TS_PROPERTY_GETTER(int32_t *, TsPrintingGetPrintJobPage), nullptr, false, false, 0}, // printpagenumber
+    {98, false, 14, nullptr, TS_PROPERTY_GETTER(TsRectangle, TsPrintingGetPrintDeviceRectangle), nullptr, false, false, 0}, // printrect
+    {95, false, 12, nullptr, TS_PROPERTY_GETTER(TsDataRef, TsPrintingGetPrintDeviceSettings), TS_PROPERTY_SETTER(TsDataRef, TsPrintingSetPrintDeviceSettings), false, false, 0}, // printersettings
+    {94, false, 11, nullptr, TS_PROPERTY_GETTER(TsStringRef, TsPrintingGetPrintDeviceName), TS_PROPERTY_SETTER(TsStringRef, TsPrintingSetPrintDeviceName), false, false, 0}, // printername
+    {87, false, 11, nullptr, TS_PROPERTY_GETTER(TsStringRef, TsPrintingGetPrintFontTable), TS_PROPERTY_SETTER(TsStringRef, TsPrintingSetPrintFontTable), false, false, 0}, // printfonttable
+    {89, false, 16, nullptr, TS_PROPERTY_INTEGERS_GETTER(TsPrintingGetPrintGutters), TS_PROPERTY_INTEGERS_SETTER(TsPrintingSetPrintGutters), false, false, 0}, // printgutters
+    {90, false, 17, nullptr, TS_PROPERTY_INTEGERS_GETTER(TsPrintingGetPrintMargins), TS_PROPERTY_INTEGERS_SETTER(TsPrintingSetPrintMargins), false, false, 0}, // printmargins
+    {92, false, 1, nullptr, TS_PROPERTY_GETTER(bool, TsPrintingGetPrintRowsFirst), TS_PROPERTY_SETTER(bool, TsPrintingSetPrintRowsFirst), false, false, 0}, // printrowsfirst
+    {93, false, 9, nullptr, TS_PROPERTY_GETTER(double, TsPrintingGetPrintScale), TS_PROPERTY_SETTER(double, TsPrintingSetPrintScale), false, false, 0}, // printscale
+    {86, false, 11, nullptr, TS_PROPERTY_GETTER(TsStringRef, TsPrintingGetPrintCommand), TS_PROPERTY_SETTER(TsStringRef, TsPrintingSetPrintCommand), false, false, 0}, // printcommand
+    {91, false, 1, nullptr, TS_PROPERTY_GETTER(bool, TsPrintingGetPrintRotated), TS_PROPERTY_SETTER(bool, TsPrintingSetPrintRotated), false, false, 0}, // printrotated
+    {88, false, 1, nullptr, TS_PROPERTY_GETTER(bool, TsPrintingGetPrintCardBorders), TS_PROPERTY_SETTER(bool, TsPrintingSetPrintCardBorders), false, false, 0}, // printcardborders
+    {85, false, 11, nullptr, TS_PROPERTY_GETTER(TsStringRef, TsPrintingGetPrinterNames), nullptr, false, false, 0}, // availableprinters
+    {195, false, 22, &kTsServerErrorModeTypeInfo, TS_PROPERTY_GETTER(int32_t, TsServerGetErrorMode), TS_PROPERTY_SETTER(int32_t, TsServerSetErrorMode), false, false, 0}, // errormode
+    {201, false, 22, &kTsServerOutputLineEndingsTypeInfo, TS_PROPERTY_GETTER(int32_t, TsServerGetOutputLineEnding), TS_PROPERTY_SETTER(int32_t, TsServerSetOutputLineEnding), false, false, 0}, // outputlineendings
+    {200, false, 22, &kTsServerOutputTextEncodingTypeInfo, TS_PROPERTY_GETTER(int32_t, TsServerGetOutputTextEncoding), TS_PROPERTY_SETTER(int32_t, TsServerSetOutputTextEncoding), false, false, 0}, // outputtextencoding
     {202, false, 11, nullptr, TS_PROPERTY_GETTER(TsStringRef, TsServerGetSessionSavePath), TS_PROPERTY_SETTER(TsStringRef, TsServerSetSessionSavePath), false, false, 0}, // sessionsavepath
     {203, false, 8, nullptr, TS_PROPERTY_GETTER(uint32_t, TsServerGetSessionLifetime), TS_PROPERTY_SETTER(uint32_t, TsServerSetSessionLifetime), false, false, 0}, // sessionlifetime
     {204, false, 11, nullptr, TS_PROPERTY_GETTER(TsStringRef, TsServerGetSessionCookieName), TS_PROPERTY_SETTER(TsStringRef, TsServerSetSessionCookieName), false, false, 0}, // sessioncookiename
@@ -70,9 +76,9 @@ const TsPropertyInfo kTsPropertyInfoTable[] = {
     {125, false, 11, nullptr, TS_PROPERTY_GETTER(TsStringRef, TsLegacyGetScriptTextFont), TS_PROPERTY_SETTER(TsStringRef, TsLegacySetScriptTextFont), false, false, 0}, // scripttextfont
     {126, false, 5, nullptr, TS_PROPERTY_GETTER(uint32_t, TsLegacyGetScriptTextSize), TS_PROPERTY_SETTER(uint32_t, TsLegacySetScriptTextSize), false, false, 0}, // scripttextsize
     {115, false, 0, nullptr, TS_PROPERTY_GETTER(TsValueRef, TsInterfaceGetDialogData), TS_PROPERTY_SETTER(TsValueRef, TsInterfaceSetDialogData), false, false, 0}, // dialogdata
-    {127, false, 22, nullptr, nullptr, nullptr, false, false, 0}, // lookandfeel (not built)
-    {128, false, 15, nullptr, nullptr, nullptr, false, false, 0}, // screenmouseloc (not built)
-    {133, false, 23, nullptr, nullptr, nullptr, false, false, 0}, // backdrop (not built)
+    {127, false, 22, &kTsInterfaceLookAndFeelTypeInfo, TS_PROPERTY_GETTER(int32_t, TsInterfaceGetLookAndFeel), TS_PROPERTY_SETTER(int32_t, TsInterfaceSetLookAndFeel), false, false, 0}, // lookandfeel
+    {128, false, 15, nullptr, TS_PROPERTY_GETTER(TsPoint, TsInterfaceGetScreenMouseLoc), TS_PROPERTY_SETTER(TsPoint, TsInterfaceSetScreenMouseLoc), false, false, 0}, // screenmouseloc
+    {133, false, 23, &kTsInterfaceBackdropTypeInfo, TS_PROPERTY_RECORD_GETTER(TsInterfaceBackdrop, TsInterfaceGetBackdrop), TS_PROPERTY_RECORD_SETTER(TsInterfaceBackdrop, TsInterfaceSetBackdrop), false, false, 0}, // backdrop
     {132, false, 1, nullptr, TS_PROPERTY_GETTER(bool, TsInterfaceGetBufferImages), TS_PROPERTY_SETTER(bool, TsInterfaceSetBufferImages), false, false, 0}, // bufferhiddenimages
     {138, false, 1, nullptr, TS_PROPERTY_GETTER(bool, TsInterfaceGetSystemFileSelector), TS_PROPERTY_SETTER(bool, TsInterfaceSetSystemFileSelector), false, false, 0}, // systemfileselector
     {139, false, 1, nullptr, TS_PROPERTY_GETTER(bool, TsInterfaceGetSystemColorSelector), TS_PROPERTY_SETTER(bool, TsInterfaceSetSystemColorSelector), false, false, 0}, // systemcolorselector
@@ -85,14 +91,14 @@ const TsPropertyInfo kTsPropertyInfoTable[] = {
     {180, false, 5, nullptr, TS_PROPERTY_GETTER(uint32_t, TsMultimediaGetRecordSampleSize), TS_PROPERTY_SETTER(uint32_t, TsMultimediaSetRecordSampleSize), false, false, 0}, // recordsamplesize
     {178, false, 9, nullptr, TS_PROPERTY_GETTER(double, TsMultimediaGetRecordRate), TS_PROPERTY_SETTER(double, TsMultimediaSetRecordRate), false, false, 0}, // recordrate
     {179, false, 5, nullptr, TS_PROPERTY_GETTER(uint32_t, TsMultimediaGetRecordChannels), TS_PROPERTY_SETTER(uint32_t, TsMultimediaSetRecordChannels), false, false, 0}, // recordchannels
-    {182, false, 22, nullptr, nullptr, nullptr, false, false, 0}, // recordformat (not built)
+    {182, false, 22, &kTsMultimediaRecordFormatTypeInfo, TS_PROPERTY_GETTER(int32_t, TsMultimediaGetRecordFormat), TS_PROPERTY_SETTER(int32_t, TsMultimediaSetRecordFormat), false, false, 0}, // recordformat
     {181, false, 11, nullptr, TS_PROPERTY_GETTER(TsStringRef, TsMultimediaGetRecordCompression), TS_PROPERTY_SETTER(TsStringRef, TsMultimediaSetRecordCompression), false, false, 0}, // recordcompression
     {183, false, 11, nullptr, TS_PROPERTY_GETTER(TsStringRef, TsMultimediaGetRecordInput), TS_PROPERTY_SETTER(TsStringRef, TsMultimediaSetRecordInput), false, false, 0}, // recordinput
-    {120, false, 22, nullptr, nullptr, nullptr, false, false, 0}, // dragaction (not built)
-    {116, false, 1, nullptr, nullptr, nullptr, false, false, 0}, // acceptdrop (not built)
-    {121, false, 8, nullptr, nullptr, nullptr, false, false, 0}, // dragimage (not built)
-    {122, false, 31, nullptr, nullptr, nullptr, false, false, 0}, // dragimageoffset (not built)
-    {117, false, 21, nullptr, nullptr, nullptr, false, false, 0}, // allowabledragactions (not built)
+    {120, false, 22, &kTsPasteboardDragActionTypeInfo, TS_PROPERTY_GETTER(int32_t, TsPasteboardGetDragAction), TS_PROPERTY_SETTER(int32_t, TsPasteboardSetDragAction), false, false, 0}, // dragaction
+    {116, false, 1, nullptr, TS_PROPERTY_GETTER(bool, TsPasteboardGetAcceptDrop), TS_PROPERTY_SETTER(bool, TsPasteboardSetAcceptDrop), false, false, 0}, // acceptdrop
+    {121, false, 8, nullptr, TS_PROPERTY_GETTER(uint32_t, TsPasteboardGetDragImage), TS_PROPERTY_SETTER(uint32_t, TsPasteboardSetDragImage), false, false, 0}, // dragimage
+    {122, false, 31, nullptr, TS_PROPERTY_GETTER(TsPoint *, TsPasteboardGetDragImageOffset), TS_PROPERTY_SETTER(TsPoint *, TsPasteboardSetDragImageOffset), false, false, 0}, // dragimageoffset
+    {117, false, 21, &kTsPasteboardAllowableDragActionsTypeInfo, TS_PROPERTY_GETTER(uint32_t, TsPasteboardGetAllowableDragActions), TS_PROPERTY_SETTER(uint32_t, TsPasteboardSetAllowableDragActions), false, false, 0}, // allowabledragactions
     {189, false, 1, nullptr, TS_PROPERTY_GETTER(bool, TsInterfaceGetAllowInlineInput), TS_PROPERTY_SETTER(bool, TsInterfaceSetAllowInlineInput), false, false, 0}, // allowinlineinput
     {119, false, 5, nullptr, TS_PROPERTY_GETTER(uint32_t, TsInterfaceGetDragDelta), TS_PROPERTY_SETTER(uint32_t, TsInterfaceSetDragDelta), false, false, 0}, // dragdelta
     {142, false, 11, nullptr, TS_PROPERTY_GETTER(TsStringRef, TsInterfaceGetStackFileType), TS_PROPERTY_SETTER(TsStringRef, TsInterfaceSetStackFileType), false, false, 0}, // stackfiletype
@@ -100,16 +106,16 @@ const TsPropertyInfo kTsPropertyInfoTable[] = {
     {197, false, 8, nullptr, TS_PROPERTY_GETTER(uint32_t, TsInterfaceGetStatusIcon), TS_PROPERTY_SETTER(uint32_t, TsInterfaceSetStatusIcon), false, false, 0}, // statusicon
     {199, false, 11, nullptr, TS_PROPERTY_GETTER(TsStringRef, TsInterfaceGetStatusIconToolTip), TS_PROPERTY_SETTER(TsStringRef, TsInterfaceSetStatusIconToolTip), false, false, 0}, // statusicontooltip
     {198, false, 11, nullptr, TS_PROPERTY_GETTER(TsStringRef, TsInterfaceGetStatusIconMenu), TS_PROPERTY_SETTER(TsStringRef, TsInterfaceSetStatusIconMenu), false, false, 0}, // statusiconmenu
-    {194, false, 22, nullptr, nullptr, nullptr, false, false, 0}, // processtype (not built)
+    {194, false, 22, &kTsInterfaceProcessTypeTypeInfo, TS_PROPERTY_GETTER(int32_t, TsInterfaceGetProcessType), TS_PROPERTY_SETTER(int32_t, TsInterfaceSetProcessType), false, false, 0}, // processtype
     {617, false, 8, nullptr, TS_PROPERTY_GETTER(uint32_t, TsEngineGetStackLimit), TS_PROPERTY_SETTER(uint32_t, TsEngineSetStackLimit), true, false, 0}, // stacklimit
     {617, true, 8, nullptr, TS_PROPERTY_GETTER(uint32_t, TsEngineGetEffectiveStackLimit), nullptr, true, false, 0}, // stacklimit
-    {209, false, 8, nullptr, nullptr, nullptr, false, false, 0}, // imagecachelimit (not built)
-    {210, false, 8, nullptr, nullptr, nullptr, false, false, 0}, // imagecacheusage (not built)
+    {209, false, 8, nullptr, TS_PROPERTY_GETTER(uint32_t, TsGraphicsGetImageCacheLimit), TS_PROPERTY_SETTER(uint32_t, TsGraphicsSetImageCacheLimit), false, false, 0}, // imagecachelimit
+    {210, false, 8, nullptr, TS_PROPERTY_GETTER(uint32_t, TsGraphicsGetImageCacheUsage), nullptr, false, false, 0}, // imagecacheusage
     {627, false, 1, nullptr, TS_PROPERTY_GETTER(bool, TsNetworkGetAllowDatagramBroadcasts), TS_PROPERTY_SETTER(bool, TsNetworkSetAllowDatagramBroadcasts), false, false, 0}, // allowdatagrambroadcasts
     {278, false, 0, nullptr, TS_PROPERTY_GETTER(TsValueRef, TsInterfaceGetBrushBackColor), TS_PROPERTY_SETTER(TsValueRef, TsInterfaceSetBrushBackColor), false, false, 0}, // fillback
     {289, false, 0, nullptr, TS_PROPERTY_GETTER(TsValueRef, TsInterfaceGetPenBackColor), TS_PROPERTY_SETTER(TsValueRef, TsInterfaceSetPenBackColor), false, false, 0}, // penback
-    {276, false, 23, nullptr, nullptr, nullptr, false, false, 0}, // brushcolor (not built)
-    {287, false, 23, nullptr, nullptr, nullptr, false, false, 0}, // pencolor (not built)
+    {276, false, 23, &kTsInterfaceNamedColorTypeInfo, TS_PROPERTY_RECORD_GETTER(TsInterfaceNamedColor, TsInterfaceGetBrushColor), TS_PROPERTY_RECORD_SETTER(TsInterfaceNamedColor, TsInterfaceSetBrushColor), false, false, 0}, // brushcolor
+    {287, false, 23, &kTsInterfaceNamedColorTypeInfo, TS_PROPERTY_RECORD_GETTER(TsInterfaceNamedColor, TsInterfaceGetPenColor), TS_PROPERTY_RECORD_SETTER(TsInterfaceNamedColor, TsInterfaceSetPenColor), false, false, 0}, // pencolor
     {277, false, 5, nullptr, TS_PROPERTY_GETTER(uint32_t, TsInterfaceGetBrushPattern), TS_PROPERTY_SETTER(uint32_t, TsInterfaceSetBrushPattern), false, false, 0}, // brushpattern
     {288, false, 5, nullptr, TS_PROPERTY_GETTER(uint32_t, TsInterfaceGetPenPattern), TS_PROPERTY_SETTER(uint32_t, TsInterfaceSetPenPattern), false, false, 0}, // penpattern
     {281, false, 1, nullptr, TS_PROPERTY_GETTER(bool, TsInterfaceGetFilled), TS_PROPERTY_SETTER(bool, TsInterfaceSetFilled), false, false, 0}, // filled
@@ -121,7 +127,7 @@ const TsPropertyInfo kTsPropertyInfoTable[] = {
     {518, false, 5, nullptr, TS_PROPERTY_GETTER(uint32_t, TsInterfaceGetStartAngle), TS_PROPERTY_SETTER(uint32_t, TsInterfaceSetStartAngle), false, false, 0}, // startangle
     {519, false, 5, nullptr, TS_PROPERTY_GETTER(uint32_t, TsInterfaceGetArcAngle), TS_PROPERTY_SETTER(uint32_t, TsInterfaceSetArcAngle), false, false, 0}, // arcangle
     {294, false, 1, nullptr, TS_PROPERTY_GETTER(bool, TsInterfaceGetRoundEnds), TS_PROPERTY_SETTER(bool, TsInterfaceSetRoundEnds), false, false, 0}, // roundends
-    {526, false, 40, nullptr, nullptr, nullptr, false, false, 0}, // dashes (not built)
+    {526, false, 40, nullptr, TS_PROPERTY_LIST_GETTER(uint32_t, uindex_t, TsInterfaceGetDashes), TS_PROPERTY_LIST_SETTER(uint32_t, uindex_t, TsInterfaceSetDashes), false, false, 0}, // dashes
     {25, false, 1, nullptr, TS_PROPERTY_GETTER(bool, TsInterfaceGetEditBackground), TS_PROPERTY_SETTER(bool, TsInterfaceSetEditBackground), false, false, 0}, // editbackground
     {35, false, 1, nullptr, TS_PROPERTY_GETTER(bool, TsInterfaceGetLockScreen), TS_PROPERTY_SETTER(bool, TsInterfaceSetLockScreen), false, false, 0}, // lockscreen
     {327, false, 11, nullptr, TS_PROPERTY_GETTER(TsStringRef, TsInterfaceGetRecentCards), nullptr, false, false, 0}, // recentcards
@@ -136,8 +142,8 @@ const TsPropertyInfo kTsPropertyInfoTable[] = {
     {112, false, 0, nullptr, TS_PROPERTY_GETTER(TsValueRef, TsLegacyGetTextHeight), TS_PROPERTY_SETTER(TsValueRef, TsLegacySetTextHeight), false, false, 0}, // printtextheight
     {113, false, 0, nullptr, TS_PROPERTY_GETTER(TsValueRef, TsLegacyGetTextSize), TS_PROPERTY_SETTER(TsValueRef, TsLegacySetTextSize), false, false, 0}, // printtextsize
     {114, false, 0, nullptr, TS_PROPERTY_GETTER(TsValueRef, TsLegacyGetTextStyle), TS_PROPERTY_SETTER(TsValueRef, TsLegacySetTextStyle), false, false, 0}, // printtextstyle
-    {42, false, 22, nullptr, nullptr, nullptr, false, false, 0}, // playdestination (not built)
-    {41, false, 5, nullptr, nullptr, nullptr, false, false, 0}, // playloudness (not built)
+    {42, false, 22, &kTsInterfacePlayDestinationTypeInfo, TS_PROPERTY_GETTER(int32_t, TsMultimediaGetPlayDestination), TS_PROPERTY_SETTER(int32_t, TsMultimediaSetPlayDestination), false, false, 0}, // playdestination
+    {41, false, 5, nullptr, TS_PROPERTY_GETTER(uint32_t, TsMultimediaGetPlayLoudness), TS_PROPERTY_SETTER(uint32_t, TsMultimediaSetPlayLoudness), false, false, 0}, // playloudness
     {27, false, 11, nullptr, TS_PROPERTY_GETTER(TsStringRef, TsLegacyGetStackFiles), TS_PROPERTY_SETTER(TsStringRef, TsLegacySetStackFiles), false, false, 0}, // stackfiles
     {366, false, 11, nullptr, TS_PROPERTY_GETTER(TsStringRef, TsLegacyGetMenuBar), TS_PROPERTY_SETTER(TsStringRef, TsLegacySetMenuBar), false, false, 0}, // menubar
     {147, false, 1, nullptr, TS_PROPERTY_GETTER(bool, TsLegacyGetEditMenus), TS_PROPERTY_SETTER(bool, TsLegacySetEditMenus), false, false, 0}, // editmenus
@@ -145,12 +151,12 @@ const TsPropertyInfo kTsPropertyInfoTable[] = {
     {134, false, 1, nullptr, TS_PROPERTY_GETTER(bool, TsLegacyGetMultiEffect), TS_PROPERTY_SETTER(bool, TsLegacySetMultiEffect), false, false, 0}, // multieffect
     {309, false, 5, nullptr, TS_PROPERTY_GETTER(uint32_t, TsLegacyGetUserLevel), TS_PROPERTY_SETTER(uint32_t, TsLegacySetUserLevel), false, false, 0}, // userlevel
     {315, false, 1, nullptr, TS_PROPERTY_GETTER(bool, TsLegacyGetUserModify), TS_PROPERTY_SETTER(bool, TsLegacySetUserModify), false, false, 0}, // usermodify
-    {162, false, 23, nullptr, nullptr, nullptr, false, false, 0}, // accentcolor (not built)
-    {239, false, 23, nullptr, nullptr, nullptr, false, false, 0}, // hilitecolor (not built)
-    {165, false, 22, nullptr, nullptr, nullptr, false, false, 0}, // paintcompression (not built)
-    {173, false, 23, nullptr, nullptr, nullptr, false, false, 0}, // linkcolor (not built)
-    {174, false, 23, nullptr, nullptr, nullptr, false, false, 0}, // linkhilitecolor (not built)
-    {175, false, 23, nullptr, nullptr, nullptr, false, false, 0}, // linkvisitedcolor (not built)
+    {162, false, 23, &kTsInterfaceNamedColorTypeInfo, TS_PROPERTY_RECORD_GETTER(TsInterfaceNamedColor, TsInterfaceGetAccentColor), TS_PROPERTY_RECORD_SETTER(TsInterfaceNamedColor, TsInterfaceSetAccentColor), false, false, 0}, // accentcolor
+    {239, false, 23, &kTsInterfaceNamedColorTypeInfo, TS_PROPERTY_RECORD_GETTER(TsInterfaceNamedColor, TsInterfaceGetHiliteColor), TS_PROPERTY_RECORD_SETTER(TsInterfaceNamedColor, TsInterfaceSetHiliteColor), false, false, 0}, // hilitecolor
+    {165, false, 22, &kTsInterfacePaintCompressionTypeInfo, TS_PROPERTY_GETTER(int32_t, TsInterfaceGetPaintCompression), TS_PROPERTY_SETTER(int32_t, TsInterfaceSetPaintCompression), false, false, 0}, // paintcompression
+    {173, false, 23, &kTsInterfaceNamedColorTypeInfo, TS_PROPERTY_RECORD_GETTER(TsInterfaceNamedColor, TsInterfaceGetLinkColor), TS_PROPERTY_RECORD_SETTER(TsInterfaceNamedColor, TsInterfaceSetLinkColor), false, false, 0}, // linkcolor
+    {174, false, 23, &kTsInterfaceNamedColorTypeInfo, TS_PROPERTY_RECORD_GETTER(TsInterfaceNamedColor, TsInterfaceGetLinkHiliteColor), TS_PROPERTY_RECORD_SETTER(TsInterfaceNamedColor, TsInterfaceSetLinkHiliteColor), false, false, 0}, // linkhilitecolor
+    {175, false, 23, &kTsInterfaceNamedColorTypeInfo, TS_PROPERTY_RECORD_GETTER(TsInterfaceNamedColor, TsInterfaceGetLinkVisitedColor), TS_PROPERTY_RECORD_SETTER(TsInterfaceNamedColor, TsInterfaceSetLinkVisitedColor), false, false, 0}, // linkvisitedcolor
     {176, false, 1, nullptr, TS_PROPERTY_GETTER(bool, TsInterfaceGetUnderlineLinks), TS_PROPERTY_SETTER(bool, TsInterfaceSetUnderlineLinks), false, false, 0}, // underlinelinks
     {169, false, 1, nullptr, TS_PROPERTY_GETTER(bool, TsInterfaceGetSelectGroupedControls), TS_PROPERTY_SETTER(bool, TsInterfaceSetSelectGroupedControls), false, false, 0}, // selectgroupedcontrols
     {467, false, 8, nullptr, TS_PROPERTY_GETTER(uint32_t, TsInterfaceGetIcon), TS_PROPERTY_SETTER(uint32_t, TsInterfaceSetIcon), false, false, 0}, // icon
@@ -161,8 +167,8 @@ const TsPropertyInfo kTsPropertyInfoTable[] = {
     {156, false, 11, nullptr, TS_PROPERTY_GETTER(TsStringRef, TsNetworkGetHttpHeaders), TS_PROPERTY_SETTER(TsStringRef, TsNetworkSetHttpHeaders), false, false, 0}, // httpheaders
     {159, false, 9, nullptr, TS_PROPERTY_GETTER(double, TsNetworkGetSocketTimeout), TS_PROPERTY_SETTER(double, TsNetworkSetSocketTimeout), false, false, 0}, // sockettimeoutinterval
     {144, false, 1, nullptr, TS_PROPERTY_GETTER(bool, TsEngineGetSecureMode), TS_PROPERTY_SETTER(bool, TsEngineSetSecureMode), false, false, 0}, // securemode
-    {616, false, 21, nullptr, nullptr, nullptr, false, false, 0}, // securitycategories (not built)
-    {615, false, 21, nullptr, nullptr, nullptr, false, false, 0}, // securitypermissions (not built)
+    {616, false, 21, &kTsEngineSecurityCategoriesTypeInfo, TS_PROPERTY_GETTER(uint32_t, TsEngineGetSecurityCategories), nullptr, false, false, 0}, // securitycategories
+    {615, false, 21, &kTsEngineSecurityCategoriesTypeInfo, TS_PROPERTY_GETTER(uint32_t, TsEngineGetSecurityPermissions), TS_PROPERTY_SETTER(uint32_t, TsEngineSetSecurityPermissions), false, false, 0}, // securitypermissions
     {145, false, 11, nullptr, TS_PROPERTY_GETTER(TsStringRef, TsFilesGetSerialControlString), TS_PROPERTY_SETTER(TsStringRef, TsFilesSetSerialControlString), false, false, 0}, // serialcontrolstring
     {154, false, 1, nullptr, TS_PROPERTY_GETTER(bool, TsFilesGetHideConsoleWindows), TS_PROPERTY_SETTER(bool, TsFilesSetHideConsoleWindows), false, false, 0}, // hideconsolewindows
     {160, false, 3, nullptr, TS_PROPERTY_GETTER(int32_t, TsMathGetRandomSeed), TS_PROPERTY_SETTER(int32_t, TsMathSetRandomSeed), false, false, 0}, // randomseed
@@ -173,7 +179,7 @@ const TsPropertyInfo kTsPropertyInfoTable[] = {
     {33, false, 1, nullptr, TS_PROPERTY_GETTER(bool, TsInterfaceGetLockMoves), TS_PROPERTY_SETTER(bool, TsInterfaceSetLockMoves), false, false, 0}, // lockmoves
     {34, false, 1, nullptr, TS_PROPERTY_GETTER(bool, TsInterfaceGetLockRecent), TS_PROPERTY_SETTER(bool, TsInterfaceSetLockRecent), false, false, 0}, // lockrecent
     {161, false, 34, nullptr, TS_PROPERTY_GETTER(TsNameRef, TsInterfaceGetDefaultMenubar), TS_PROPERTY_SETTER(TsNameRef, TsInterfaceSetDefaultMenubar), false, false, 0}, // defaultmenubar
-    {143, false, 23, nullptr, nullptr, nullptr, false, false, 0}, // stackfileversion (not built)
+    {143, false, 23, &kTsInterfaceStackFileVersionTypeInfo, TS_PROPERTY_RECORD_GETTER(TsInterfaceStackFileVersion, TsInterfaceGetStackFileVersion), TS_PROPERTY_RECORD_SETTER(TsInterfaceStackFileVersion, TsInterfaceSetStackFileVersion), false, false, 0}, // stackfileversion
     {26, false, 11, nullptr, TS_PROPERTY_GETTER(TsStringRef, TsInterfaceGetDefaultStack), TS_PROPERTY_SETTER(TsStringRef, TsInterfaceSetDefaultStack), false, false, 0}, // defaultstack
     {22, false, 8, nullptr, TS_PROPERTY_GETTER(uint32_t, TsInterfaceGetDefaultCursor), TS_PROPERTY_SETTER(uint32_t, TsInterfaceSetDefaultCursor), false, false, 0}, // defaultcursor
     {21, false, 8, nullptr, TS_PROPERTY_GETTER(uint32_t, TsInterfaceGetCursor), TS_PROPERTY_SETTER(uint32_t, TsInterfaceSetCursor), false, false, 0}, // cursor
@@ -214,8 +220,8 @@ const TsPropertyInfo kTsPropertyInfoTable[] = {
     {75, false, 1, nullptr, TS_PROPERTY_GETTER(bool, TsInterfaceGetProportionalThumbs), TS_PROPERTY_SETTER(bool, TsInterfaceSetProportionalThumbs), false, false, 0}, // proportionalthumbs
     {76, false, 1, nullptr, TS_PROPERTY_GETTER(bool, TsInterfaceGetSharedMemory), TS_PROPERTY_SETTER(bool, TsInterfaceSetSharedMemory), false, false, 0}, // screensharedmemory
     {129, false, 9, nullptr, TS_PROPERTY_GETTER(double, TsInterfaceGetScreenGamma), TS_PROPERTY_SETTER(double, TsInterfaceSetScreenGamma), false, false, 0}, // screengamma
-    {171, false, 22, nullptr, nullptr, nullptr, false, false, 0}, // selectionmode (not built)
-    {170, false, 23, nullptr, nullptr, nullptr, false, false, 0}, // selectionhandlecolor (not built)
+    {171, false, 22, &kTsInterfaceSelectionModeTypeInfo, TS_PROPERTY_GETTER(int32_t, TsInterfaceGetSelectionMode), TS_PROPERTY_SETTER(int32_t, TsInterfaceSetSelectionMode), false, false, 0}, // selectionmode
+    {170, false, 23, &kTsInterfaceNamedColorTypeInfo, TS_PROPERTY_RECORD_GETTER(TsInterfaceNamedColor, TsInterfaceGetSelectionHandleColor), TS_PROPERTY_RECORD_SETTER(TsInterfaceNamedColor, TsInterfaceSetSelectionHandleColor), false, false, 0}, // selectionhandlecolor
     {172, false, 14, nullptr, TS_PROPERTY_GETTER(TsRectangle, TsInterfaceGetWindowBoundingRect), TS_PROPERTY_SETTER(TsRectangle, TsInterfaceSetWindowBoundingRect), false, false, 0}, // windowboundingrect
     {163, false, 5, nullptr, TS_PROPERTY_GETTER(uint32_t, TsInterfaceGetJpegQuality), TS_PROPERTY_SETTER(uint32_t, TsInterfaceSetJpegQuality), false, false, 0}, // jpegquality
     {168, false, 1, nullptr, TS_PROPERTY_GETTER(bool, TsInterfaceGetRelayerGroupedControls), TS_PROPERTY_SETTER(bool, TsInterfaceSetRelayerGroupedControls), false, false, 0}, // relayergroupedcontrols
@@ -226,7 +232,7 @@ const TsPropertyInfo kTsPropertyInfoTable[] = {
     {286, false, 5, nullptr, TS_PROPERTY_GETTER(uint32_t, TsLegacyGetMultiSpace), TS_PROPERTY_SETTER(uint32_t, TsLegacySetMultiSpace), false, false, 0}, // multispace
     {211, false, 11, nullptr, TS_PROPERTY_GETTER(TsStringRef, TsEngineGetAddress), nullptr, false, false, 0}, // address
     {212, false, 11, nullptr, TS_PROPERTY_GETTER(TsStringRef, TsEngineGetStacksInUse), nullptr, false, false, 0}, // stacksinuse
-    {214, false, 35, nullptr, nullptr, nullptr, false, false, 0}, // fontfilesinuse (not built)
+    {214, false, 35, nullptr, TS_PROPERTY_LIST_GETTER(TsStringRef, uindex_t, TsTextGetFontfilesInUse), nullptr, false, false, 0}, // fontfilesinuse
     {84, false, 11, nullptr, TS_PROPERTY_GETTER(TsStringRef, TsFilesGetShellCommand), TS_PROPERTY_SETTER(TsStringRef, TsFilesSetShellCommand), false, false, 0}, // shellcommand
     {43, false, 11, nullptr, TS_PROPERTY_GETTER(TsStringRef, TsFilesGetCurrentFolder), TS_PROPERTY_SETTER(TsStringRef, TsFilesSetCurrentFolder), false, false, 0}, // defaultfolder
     {619, false, 11, nullptr, TS_PROPERTY_GETTER(TsStringRef, TsFilesGetEngineFolder), nullptr, false, false, 0}, // engine
@@ -249,29 +255,29 @@ const TsPropertyInfo kTsPropertyInfoTable[] = {
     {37, false, 2, nullptr, TS_PROPERTY_GETTER(int32_t, TsInterfaceGetBeepLoudness), TS_PROPERTY_SETTER(int32_t, TsInterfaceSetBeepLoudness), false, false, 0}, // beeploudness
     {38, false, 2, nullptr, TS_PROPERTY_GETTER(int32_t, TsInterfaceGetBeepPitch), TS_PROPERTY_SETTER(int32_t, TsInterfaceSetBeepPitch), false, false, 0}, // beeppitch
     {39, false, 2, nullptr, TS_PROPERTY_GETTER(int32_t, TsInterfaceGetBeepDuration), TS_PROPERTY_SETTER(int32_t, TsInterfaceSetBeepDuration), false, false, 0}, // beepduration
-    {40, false, 11, nullptr, nullptr, nullptr, false, false, 0}, // beepsound (not built)
-    {146, false, 11, nullptr, nullptr, nullptr, false, false, 0}, // tool (not built)
+    {40, false, 11, nullptr, TS_PROPERTY_GETTER(TsStringRef, TsInterfaceGetBeepSound), TS_PROPERTY_SETTER(TsStringRef, TsInterfaceSetBeepSound), false, false, 0}, // beepsound
+    {146, false, 11, nullptr, TS_PROPERTY_GETTER(TsStringRef, TsInterfaceGetTool), TS_PROPERTY_SETTER(TsStringRef, TsInterfaceSetTool), false, false, 0}, // tool
     {275, false, 5, nullptr, TS_PROPERTY_GETTER(uint32_t, TsInterfaceGetBrush), TS_PROPERTY_SETTER(uint32_t, TsInterfaceSetBrush), false, false, 0}, // brush
     {280, false, 5, nullptr, TS_PROPERTY_GETTER(uint32_t, TsInterfaceGetEraser), TS_PROPERTY_SETTER(uint32_t, TsInterfaceSetEraser), false, false, 0}, // eraser
     {293, false, 5, nullptr, TS_PROPERTY_GETTER(uint32_t, TsInterfaceGetSpray), TS_PROPERTY_SETTER(uint32_t, TsInterfaceSetSpray), false, false, 0}, // spray
     {208, false, 11, nullptr, TS_PROPERTY_GETTER(TsStringRef, TsNetworkGetDefaultNetworkInterface), TS_PROPERTY_SETTER(TsStringRef, TsNetworkSetDefaultNetworkInterface), false, false, 0}, // defaultnetworkinterface
-    {213, false, 11, nullptr, nullptr, nullptr, false, false, 0}, // networkinterfaces (not built)
-    {185, false, 11, nullptr, nullptr, nullptr, false, false, 0}, // debugcontext (not built)
-    {186, false, 11, nullptr, nullptr, nullptr, false, false, 0}, // executioncontexts (not built)
+    {213, false, 11, nullptr, TS_PROPERTY_GETTER(TsStringRef, TsNetworkGetNetworkInterfaces), nullptr, false, false, 0}, // networkinterfaces
+    {185, false, 11, nullptr, TS_PROPERTY_GETTER(TsStringRef, TsDebuggingGetDebugContext), TS_PROPERTY_SETTER(TsStringRef, TsDebuggingSetDebugContext), false, false, 0}, // debugcontext
+    {186, false, 11, nullptr, TS_PROPERTY_GETTER(TsStringRef, TsDebuggingGetExecutionContexts), nullptr, false, false, 0}, // executioncontexts
     {184, false, 11, nullptr, TS_PROPERTY_GETTER(TsStringRef, TsDebuggingGetBreakpoints), TS_PROPERTY_SETTER(TsStringRef, TsDebuggingSetBreakpoints), false, false, 0}, // breakpoints
     {188, false, 11, nullptr, TS_PROPERTY_GETTER(TsStringRef, TsDebuggingGetWatchedVariables), TS_PROPERTY_SETTER(TsStringRef, TsDebuggingSetWatchedVariables), false, false, 0}, // watchedvariables
-    {123, false, 0, nullptr, nullptr, nullptr, false, true, 0}, // clipboarddata (not built)
-    {118, false, 0, nullptr, nullptr, nullptr, false, true, 0}, // dragdata (not built)
-    {123, false, 0, nullptr, nullptr, nullptr, false, false, 0}, // clipboarddata (not built)
-    {118, false, 0, nullptr, nullptr, nullptr, false, false, 0}, // dragdata (not built)
-    {632, false, 35, nullptr, nullptr, nullptr, false, false, 0}, // colordialogcolors (not built)
+    {123, false, 0, nullptr, TS_PROPERTY_ARRAY_GETTER(TsValueRef, TsPasteboardGetClipboardData), TS_PROPERTY_ARRAY_SETTER(TsValueRef, TsPasteboardSetClipboardData), false, true, 0}, // clipboarddata
+    {118, false, 0, nullptr, TS_PROPERTY_ARRAY_GETTER(TsValueRef, TsPasteboardGetDragData), TS_PROPERTY_ARRAY_SETTER(TsValueRef, TsPasteboardSetDragData), false, true, 0}, // dragdata
+    {123, false, 0, nullptr, TS_PROPERTY_GETTER(TsValueRef, TsPasteboardGetClipboardTextData), TS_PROPERTY_SETTER(TsValueRef, TsPasteboardSetClipboardTextData), false, false, 0}, // clipboarddata
+    {118, false, 0, nullptr, TS_PROPERTY_GETTER(TsValueRef, TsPasteboardGetDragTextData), TS_PROPERTY_SETTER(TsValueRef, TsPasteboardSetDragTextData), false, false, 0}, // dragdata
+    {632, false, 35, nullptr, TS_PROPERTY_LIST_GETTER(TsStringRef, uindex_t, TsDialogGetColorDialogColors), TS_PROPERTY_LIST_SETTER(TsStringRef, uindex_t, TsDialogSetColorDialogColors), false, false, 0}, // colordialogcolors
     {633, false, 9, nullptr, TS_PROPERTY_GETTER(double, TsInterfaceGetPixelScale), TS_PROPERTY_SETTER(double, TsInterfaceSetPixelScale), false, false, 0}, // pixelscale
     {634, false, 9, nullptr, TS_PROPERTY_GETTER(double, TsInterfaceGetSystemPixelScale), nullptr, false, false, 0}, // systempixelscale
     {24, false, 5, nullptr, TS_PROPERTY_GETTER(uint32_t, TsInterfaceGetMoveSpeed), TS_PROPERTY_SETTER(uint32_t, TsInterfaceSetMoveSpeed), false, false, 0}, // movespeed
     {23, false, 5, nullptr, TS_PROPERTY_GETTER(uint32_t, TsInterfaceGetDragSpeed), TS_PROPERTY_SETTER(uint32_t, TsInterfaceSetDragSpeed), false, false, 0}, // dragspeed
     {635, false, 1, nullptr, TS_PROPERTY_GETTER(bool, TsInterfaceGetUsePixelScaling), TS_PROPERTY_SETTER(bool, TsInterfaceSetUsePixelScaling), false, false, 0}, // usepixelscaling
     {636, false, 9, nullptr, TS_PROPERTY_GETTER(double, TsInterfaceGetScreenPixelScale), nullptr, false, false, 0}, // screenpixelscale
-    {637, false, 38, nullptr, nullptr, nullptr, false, false, 0}, // screenpixelscales (not built)
+    {637, false, 38, nullptr, TS_PROPERTY_LIST_GETTER(double, uindex_t, TsInterfaceGetScreenPixelScales), nullptr, false, false, 0}, // screenpixelscales
 };
 
 const uint32_t kTsPropertyInfoTableSize = sizeof(kTsPropertyInfoTable) / sizeof(kTsPropertyInfoTable[0]);

@@ -1,0 +1,101 @@
+// The exec-layer Printing module: so far the global printing properties,
+// read from and written to the current printer's settings.
+
+#ifndef TS_EXEC_PRINTING_H
+#define TS_EXEC_PRINTING_H
+
+#include "foundation/foundation.h"
+#include "script/exec_context.h"
+#include "script/geometry_types.h"
+#include "script/intervals.h"
+#include "script/property_info.h"
+
+// The pages of a job: count 0 all, -1 the current page, -2 the selection,
+// else the number of sorted disjoint intervals in [ranges] (owned).
+struct TsPrintingPrinterPageRange
+{
+    int32_t count;
+    TsInterval *ranges;
+};
+
+// Where a job goes: 0 preview, 1 device, 2 a file at [location] (owned),
+// 4 the system's choice.
+struct TsPrintingPrintDeviceOutput
+{
+    uint32_t kind;
+    TsStringRef location;
+};
+
+extern const TsExecSetTypeInfo kTsPrintingPrinterFeaturesTypeInfo;
+extern const TsExecCustomTypeInfo kTsPrintingPrintDeviceOutputTypeInfo;
+extern const TsExecEnumTypeInfo kTsPrintingPrinterOrientationTypeInfo;
+extern const TsExecCustomTypeInfo kTsPrintingPrinterPageRangeTypeInfo;
+extern const TsExecEnumTypeInfo kTsPrintingPrintJobDuplexTypeInfo;
+
+// "all" (or empty), "current", "selection", or comma items of pages and
+// from-to ranges, merged; 438 for a side that is no integer.
+void TsPrintingPrinterPageRangeParse(TsExecContext &ctxt, TsStringRef p_text, void *r_record);
+void TsPrintingPrinterPageRangeFormat(TsExecContext &ctxt, const void *p_record, TsStringRef &r_text);
+void TsPrintingPrinterPageRangeFree(TsExecContext &ctxt, void *p_record);
+// "preview", "device" or "file:" and a path; 438 for anything else ("system"
+// reads but cannot be set).
+void TsPrintingPrintDeviceOutputParse(TsExecContext &ctxt, TsStringRef p_text, void *r_record);
+void TsPrintingPrintDeviceOutputFormat(TsExecContext &ctxt, const void *p_record, TsStringRef &r_text);
+void TsPrintingPrintDeviceOutputFree(TsExecContext &ctxt, void *p_record);
+
+void TsPrintingGetPrintDeviceFeatures(TsExecContext &ctxt, uint32_t &r_value);
+void TsPrintingGetPrintDeviceOutput(TsExecContext &ctxt, TsPrintingPrintDeviceOutput &r_value);
+void TsPrintingSetPrintDeviceOutput(TsExecContext &ctxt, const TsPrintingPrintDeviceOutput &p_value);
+void TsPrintingGetPrintPageOrientation(TsExecContext &ctxt, int32_t &r_value);
+void TsPrintingSetPrintPageOrientation(TsExecContext &ctxt, int32_t p_value);
+void TsPrintingGetPrintJobRanges(TsExecContext &ctxt, TsPrintingPrinterPageRange &r_value);
+void TsPrintingSetPrintJobRanges(TsExecContext &ctxt, const TsPrintingPrinterPageRange &p_value);
+// Width and height.
+void TsPrintingGetPrintPageSize(TsExecContext &ctxt, int32_t *r_values);
+void TsPrintingSetPrintPageSize(TsExecContext &ctxt, const int32_t *p_values);
+void TsPrintingGetPrintPageScale(TsExecContext &ctxt, double &r_value);
+void TsPrintingSetPrintPageScale(TsExecContext &ctxt, double p_value);
+void TsPrintingGetPrintPageRectangle(TsExecContext &ctxt, TsRectangle &r_value);
+void TsPrintingGetPrintJobName(TsExecContext &ctxt, TsStringRef &r_value);
+void TsPrintingSetPrintJobName(TsExecContext &ctxt, TsStringRef p_value);
+void TsPrintingGetPrintJobCopies(TsExecContext &ctxt, int32_t &r_value);
+void TsPrintingSetPrintJobCopies(TsExecContext &ctxt, int32_t p_value);
+void TsPrintingGetPrintJobCollate(TsExecContext &ctxt, bool &r_value);
+void TsPrintingSetPrintJobCollate(TsExecContext &ctxt, bool p_value);
+void TsPrintingGetPrintJobColor(TsExecContext &ctxt, bool &r_value);
+void TsPrintingSetPrintJobColor(TsExecContext &ctxt, bool p_value);
+void TsPrintingGetPrintJobDuplex(TsExecContext &ctxt, int32_t &r_value);
+void TsPrintingSetPrintJobDuplex(TsExecContext &ctxt, int32_t p_value);
+// The page being printed; no value while no job is open.
+void TsPrintingGetPrintJobPage(TsExecContext &ctxt, int32_t *&r_value);
+void TsPrintingGetPrintDeviceRectangle(TsExecContext &ctxt, TsRectangle &r_value);
+void TsPrintingGetPrintDeviceSettings(TsExecContext &ctxt, TsDataRef &r_value);
+// A printer the device does not know leaves "unknown printer" in the result.
+void TsPrintingSetPrintDeviceSettings(TsExecContext &ctxt, TsDataRef p_value);
+void TsPrintingGetPrintDeviceName(TsExecContext &ctxt, TsStringRef &r_value);
+void TsPrintingSetPrintDeviceName(TsExecContext &ctxt, TsStringRef p_value);
+void TsPrintingGetPrintCardBorders(TsExecContext &ctxt, bool &r_value);
+void TsPrintingSetPrintCardBorders(TsExecContext &ctxt, bool p_value);
+// The space between rows, then between columns.
+void TsPrintingGetPrintGutters(TsExecContext &ctxt, int32_t *r_values);
+void TsPrintingSetPrintGutters(TsExecContext &ctxt, const int32_t *p_values);
+// Left, top, right, bottom.
+void TsPrintingGetPrintMargins(TsExecContext &ctxt, int32_t *r_values);
+void TsPrintingSetPrintMargins(TsExecContext &ctxt, const int32_t *p_values);
+void TsPrintingGetPrintRowsFirst(TsExecContext &ctxt, bool &r_value);
+void TsPrintingSetPrintRowsFirst(TsExecContext &ctxt, bool p_value);
+void TsPrintingGetPrintScale(TsExecContext &ctxt, double &r_value);
+void TsPrintingSetPrintScale(TsExecContext &ctxt, double p_value);
+// True for the two landscape orientations; true sets landscape, false
+// portrait.
+void TsPrintingGetPrintRotated(TsExecContext &ctxt, bool &r_value);
+void TsPrintingSetPrintRotated(TsExecContext &ctxt, bool p_value);
+void TsPrintingGetPrintCommand(TsExecContext &ctxt, TsStringRef &r_value);
+void TsPrintingSetPrintCommand(TsExecContext &ctxt, TsStringRef p_value);
+void TsPrintingGetPrintFontTable(TsExecContext &ctxt, TsStringRef &r_value);
+void TsPrintingSetPrintFontTable(TsExecContext &ctxt, TsStringRef p_value);
+// The screen's printers, one a line (none without a printing service);
+// 684 when secure mode bars printing.
+void TsPrintingGetPrinterNames(TsExecContext &ctxt, TsStringRef &r_value);
+
+#endif

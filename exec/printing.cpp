@@ -1,0 +1,507 @@
+// The Printing module's global properties over the current printer, and
+// the text forms of page ranges and print outputs.
+
+#include "exec/exec_printing.h"
+
+#include "rendering/printer.h"
+#include "script/error_codes.h"
+#include "script/number_format.h"
+#include "script/securemode_checks.h"
+
+// [SECTION] Type descriptions
+
+static const TsExecSetTypeElementInfo kTsPrintingPrinterFeaturesElements[] = {
+    {"collate", 0}, {"copies", 1}, {"color", 2}, {"duplex", 3},
+};
+const TsExecSetTypeInfo kTsPrintingPrinterFeaturesTypeInfo = {"Printing.PrinterFeatures", 4,
+                                                              kTsPrintingPrinterFeaturesElements};
+
+static const TsExecEnumTypeElementInfo kTsPrintingPrinterOrientationElements[] = {
+    {"portrait", 0, false}, {"reverse portrait", 1, false}, {"landscape", 2, false}, {"reverse landscape", 3, false},
+};
+const TsExecEnumTypeInfo kTsPrintingPrinterOrientationTypeInfo = {"Printing.PrinterOrientation", 4,
+                                                                  kTsPrintingPrinterOrientationElements};
+
+static const TsExecEnumTypeElementInfo kTsPrintingPrintJobDuplexElements[] = {
+    {"none", 0, false}, {"short edge", 1, false}, {"long edge", 2, false},
+};
+const TsExecEnumTypeInfo kTsPrintingPrintJobDuplexTypeInfo = {"Printing.PrintJobDuplex", 3,
+                                                              kTsPrintingPrintJobDuplexElements};
+
+const TsExecCustomTypeInfo kTsPrintingPrinterPageRangeTypeInfo = {
+    "Printing.PrinterPageRange", sizeof(TsPrintingPrinterPageRange), TsPrintingPrinterPageRangeParse,
+    TsPrintingPrinterPageRangeFormat, TsPrintingPrinterPageRangeFree};
+
+const TsExecCustomTypeInfo kTsPrintingPrintDeviceOutputTypeInfo = {
+    "Printer.PrintDeviceOutput", sizeof(TsPrintingPrintDeviceOutput), TsPrintingPrintDeviceOutputParse,
+    TsPrintingPrintDeviceOutputFormat, TsPrintingPrintDeviceOutputFree};
+
+// [SECTION] Page ranges
+
+// The integer of [p_text] in [p_range]; false when it is none.
+static bool TsPrintingParsePage(TsStringRef p_text, TsRange p_range, int32_t &r_page)
+{
+    TsStringRef t_piece = nullptr;
+    if (!TsStringCopySubstring(p_text, p_range, t_piece))
+        return false;
+    bool t_parsed = TsU_stoi4(t_piece, r_page);
+    TsValueRelease(t_piece);
+    return t_parsed;
+}
+
+void TsPrintingPrinterPageRangeParse(TsExecContext &ctxt, TsStringRef p_text, void *r_record)
+{
+    TsPrintingPrinterPageRange &r_range = *static_cast<TsPrintingPrinterPageRange *>(r_record);
+    r_range = {0, nullptr};
+    if (TsStringGetLength(p_text) == 0 || TsStringIsEqualToCString(p_text, "all", kTsUnicodeCompareOptionCaseless))
+        return;
+    if (TsStringIsEqualToCString(p_text, "current", kTsUnicodeCompareOptionCaseless))
+    {
+        r_range.count = -1;
+        return;
+    }
+    if (TsStringIsEqualToCString(p_text, "selection", kTsUnicodeCompareOptionCaseless))
+    {
+        r_range.count = -2;
+        return;
+    }
+    TsInterval *t_ranges = nullptr;
+    int t_count = 0;
+    uindex_t t_length = TsStringGetLength(p_text);
+    uindex_t t_start = 0;
+    while (t_start < t_length)
+    {
+        uindex_t t_end = t_length;
+        if (!TsStringFirstIndexOfChar(p_text, ',', t_start, kTsUnicodeCompareOptionExact, t_end))
+            t_end = t_length;
+        uindex_t t_dash = 0;
+        int32_t t_from = 0, t_to = 0;
+        bool t_read;
+        if (TsStringFirstIndexOfCharInRange(p_text, '-', TsRangeMake(t_start, t_end - t_start),
+                                            kTsUnicodeCompareOptionExact, t_dash))
+            t_read = TsPrintingParsePage(p_text, TsRangeMake(t_start, t_dash - t_start), t_from) &&
+                     TsPrintingParsePage(p_text, TsRangeMake(t_dash + 1, t_end - t_dash - 1), t_to);
+        else
+        {
+            t_read = TsPrintingParsePage(p_text, TsRangeMake(t_start, t_end - t_start), t_from);
+            t_to = t_from;
+        }
+        if (!t_read)
+        {
+            TsMemoryDeleteArray(t_ranges);
+            ctxt.LegacyThrow(kTsExecErrorPrintingValue);
+            return;
+        }
+        // A range written backwards covers the same pages.
+        if (t_from > t_to)
+        {
+            int32_t t_swap = t_from;
+            t_from = t_to;
+            t_to = t_swap;
+        }
+        if (!TsU_disjointrangeinclude(t_ranges, t_count, t_from, t_to))
+        {
+            TsMemoryDeleteArray(t_ranges);
+            ctxt.SetExecStat(ES_ERROR);
+            return;
+        }
+        t_start = t_end + 1;
+    }
+    r_range.count = t_count;
+    r_range.ranges = t_ranges;
+}
+
+void TsPrintingPrinterPageRangeFormat(TsExecContext &ctxt, const void *p_record, TsStringRef &r_text)
+{
+    const TsPrintingPrinterPageRange &t_range = *static_cast<const TsPrintingPrinterPageRange *>(p_record);
+    const char *t_word = t_range.count == 0 ? "all" : t_range.count == -1 ? "current" : t_range.count < 0 ? "selection" : nullptr;
+    if (t_word != nullptr)
+    {
+        if (!TsStringCreateWithCString(t_word, r_text))
+            ctxt.SetExecStat(ES_ERROR);
+        return;
+    }
+    TsListRef t_list = nullptr;
+    bool t_success = TsListCreateMutable(',', t_list);
+    for (int32_t i = 0; t_success && i < t_range.count; i++)
+    {
+        const TsInterval &t_interval = t_range.ranges[i];
+        if (t_interval.from == t_interval.to)
+            t_success = TsListAppendFormat(t_list, "%d", t_interval.from);
+        else
+            t_success = TsListAppendFormat(t_list, "%d-%d", t_interval.from, t_interval.to);
+    }
+    if (t_success)
+        t_success = TsListCopyAsStringAndRelease(t_list, r_text);
+    else
+        TsValueRelease(t_list);
+    if (!t_success)
+        ctxt.SetExecStat(ES_ERROR);
+}
+
+void TsPrintingPrinterPageRangeFree(TsExecContext &ctxt, void *p_record)
+{
+    TsPrintingPrinterPageRange &x_range = *static_cast<TsPrintingPrinterPageRange *>(p_record);
+    TsMemoryDeleteArray(x_range.ranges);
+    x_range = {0, nullptr};
+}
+
+// [SECTION] Print outputs
+
+void TsPrintingPrintDeviceOutputParse(TsExecContext &ctxt, TsStringRef p_text, void *r_record)
+{
+    TsPrintingPrintDeviceOutput &r_output = *static_cast<TsPrintingPrintDeviceOutput *>(r_record);
+    r_output = {kTsPrinterOutputTypeDevice, nullptr};
+    if (TsStringIsEqualToCString(p_text, "preview", kTsUnicodeCompareOptionCaseless))
+    {
+        r_output.kind = kTsPrinterOutputTypePreview;
+        return;
+    }
+    if (TsStringIsEqualToCString(p_text, "device", kTsUnicodeCompareOptionCaseless))
+        return;
+    uindex_t t_colon = 0;
+    if (TsStringFirstIndexOfChar(p_text, ':', 0, kTsUnicodeCompareOptionExact, t_colon) && t_colon == 4 &&
+        TsStringBeginsWithCString(p_text, "file", kTsUnicodeCompareOptionCaseless))
+    {
+        TsStringRef t_path = nullptr;
+        if (!TsStringCopySubstring(p_text, TsRangeMake(5, TsStringGetLength(p_text) - 5), t_path))
+        {
+            ctxt.SetExecStat(ES_ERROR);
+            return;
+        }
+        r_output.kind = kTsPrinterOutputTypeFile;
+        r_output.location = t_path;
+        return;
+    }
+    ctxt.LegacyThrow(kTsExecErrorPrintingValue, p_text);
+}
+
+void TsPrintingPrintDeviceOutputFormat(TsExecContext &ctxt, const void *p_record, TsStringRef &r_text)
+{
+    const TsPrintingPrintDeviceOutput &t_output = *static_cast<const TsPrintingPrintDeviceOutput *>(p_record);
+    bool t_made;
+    switch (t_output.kind)
+    {
+    case kTsPrinterOutputTypePreview:
+        t_made = TsStringCreateWithCString("preview", r_text);
+        break;
+    case kTsPrinterOutputTypeDevice:
+        t_made = TsStringCreateWithCString("device", r_text);
+        break;
+    case kTsPrinterOutputTypeFile:
+        t_made = TsStringFormat(r_text, "file:%@", t_output.location != nullptr ? t_output.location : kTsEmptyString);
+        break;
+    case kTsPrinterOutputTypeSystem:
+        t_made = TsStringCreateWithCString("system", r_text);
+        break;
+    default:
+        // Kind 3 has no text form.
+        t_made = false;
+        break;
+    }
+    if (!t_made)
+        ctxt.SetExecStat(ES_ERROR);
+}
+
+void TsPrintingPrintDeviceOutputFree(TsExecContext &ctxt, void *p_record)
+{
+    TsPrintingPrintDeviceOutput &x_output = *static_cast<TsPrintingPrintDeviceOutput *>(p_record);
+    TsValueRelease(x_output.location);
+    x_output.location = nullptr;
+}
+
+// [SECTION] Device settings
+
+static TsStringRef TsPrintingCopy(TsStringRef p_string)
+{
+    return TsValueRetain(p_string != nullptr ? p_string : kTsEmptyString);
+}
+
+// The device's answer in the result: a message, or empty.
+static void TsPrintingSetResult(TsExecContext &ctxt, TsStringRef p_message)
+{
+    if (p_message != nullptr)
+    {
+        ctxt.SetTheResultToValue(p_message);
+        TsValueRelease(p_message);
+    }
+    else
+        ctxt.SetTheResultToEmpty();
+}
+
+void TsPrintingGetPrintDeviceFeatures(TsExecContext &ctxt, uint32_t &r_value)
+{
+    r_value = TsPrinterGetCurrent()->GetDeviceFeatures();
+}
+
+void TsPrintingGetPrintDeviceOutput(TsExecContext &ctxt, TsPrintingPrintDeviceOutput &r_value)
+{
+    TsPrinter *t_printer = TsPrinterGetCurrent();
+    r_value.kind = t_printer->GetDeviceOutputType();
+    r_value.location = t_printer->GetDeviceOutputLocation() != nullptr ? TsValueRetain(t_printer->GetDeviceOutputLocation()) : nullptr;
+}
+
+void TsPrintingSetPrintDeviceOutput(TsExecContext &ctxt, const TsPrintingPrintDeviceOutput &p_value)
+{
+    TsPrinterGetCurrent()->SetDeviceOutput(TsPrinterOutputType(p_value.kind), p_value.location);
+}
+
+void TsPrintingGetPrintDeviceRectangle(TsExecContext &ctxt, TsRectangle &r_value)
+{
+    r_value = TsPrinterGetCurrent()->GetDeviceRectangle();
+}
+
+void TsPrintingGetPrintDeviceSettings(TsExecContext &ctxt, TsDataRef &r_value)
+{
+    if (!TsPrinterGetCurrent()->CopyDeviceSettings(r_value))
+        ctxt.SetExecStat(ES_ERROR);
+}
+
+void TsPrintingSetPrintDeviceSettings(TsExecContext &ctxt, TsDataRef p_value)
+{
+    TsStringRef t_message = nullptr;
+    TsPrinterGetCurrent()->SetDeviceSettings(p_value, t_message);
+    TsPrintingSetResult(ctxt, t_message);
+}
+
+void TsPrintingGetPrintDeviceName(TsExecContext &ctxt, TsStringRef &r_value)
+{
+    TsPrinterGetCurrent()->GetDeviceName(r_value);
+}
+
+void TsPrintingSetPrintDeviceName(TsExecContext &ctxt, TsStringRef p_value)
+{
+    TsStringRef t_message = nullptr;
+    TsPrinterGetCurrent()->SetDeviceName(p_value, t_message);
+    TsPrintingSetResult(ctxt, t_message);
+}
+
+void TsPrintingGetPrintCommand(TsExecContext &ctxt, TsStringRef &r_value)
+{
+    r_value = TsPrintingCopy(TsPrinterGetCurrent()->GetDeviceCommand());
+}
+
+void TsPrintingSetPrintCommand(TsExecContext &ctxt, TsStringRef p_value)
+{
+    TsPrinterGetCurrent()->SetDeviceCommand(p_value);
+}
+
+void TsPrintingGetPrintFontTable(TsExecContext &ctxt, TsStringRef &r_value)
+{
+    r_value = TsPrintingCopy(TsPrinterGetCurrent()->GetDeviceFontTable());
+}
+
+void TsPrintingSetPrintFontTable(TsExecContext &ctxt, TsStringRef p_value)
+{
+    TsPrinterGetCurrent()->SetDeviceFontTable(p_value);
+}
+
+void TsPrintingGetPrinterNames(TsExecContext &ctxt, TsStringRef &r_value)
+{
+    if (!TsSecureModeCheckPrinter(ctxt.GetLine(), ctxt.GetColumn()))
+    {
+        ctxt.SetExecStat(ES_ERROR);
+        return;
+    }
+    // The screen interface of this engine knows no printing service.
+    r_value = TsValueRetain(kTsEmptyString);
+}
+
+// [SECTION] Page settings
+
+void TsPrintingGetPrintPageOrientation(TsExecContext &ctxt, int32_t &r_value)
+{
+    r_value = int32_t(TsPrinterGetCurrent()->page_orientation);
+}
+
+void TsPrintingSetPrintPageOrientation(TsExecContext &ctxt, int32_t p_value)
+{
+    TsPrinterGetCurrent()->page_orientation = TsPrinterOrientation(p_value);
+}
+
+void TsPrintingGetPrintRotated(TsExecContext &ctxt, bool &r_value)
+{
+    TsPrinterOrientation t_orientation = TsPrinterGetCurrent()->page_orientation;
+    r_value = t_orientation == kTsPrinterOrientationLandscape || t_orientation == kTsPrinterOrientationReverseLandscape;
+}
+
+void TsPrintingSetPrintRotated(TsExecContext &ctxt, bool p_value)
+{
+    TsPrinterGetCurrent()->page_orientation = p_value ? kTsPrinterOrientationLandscape : kTsPrinterOrientationPortrait;
+}
+
+void TsPrintingGetPrintPageSize(TsExecContext &ctxt, int32_t *r_values)
+{
+    TsPrinter *t_printer = TsPrinterGetCurrent();
+    r_values[0] = t_printer->page_width;
+    r_values[1] = t_printer->page_height;
+}
+
+void TsPrintingSetPrintPageSize(TsExecContext &ctxt, const int32_t *p_values)
+{
+    TsPrinter *t_printer = TsPrinterGetCurrent();
+    t_printer->page_width = p_values[0];
+    t_printer->page_height = p_values[1];
+}
+
+void TsPrintingGetPrintPageScale(TsExecContext &ctxt, double &r_value)
+{
+    r_value = TsPrinterGetCurrent()->page_scale;
+}
+
+void TsPrintingSetPrintPageScale(TsExecContext &ctxt, double p_value)
+{
+    TsPrinterGetCurrent()->page_scale = p_value;
+}
+
+void TsPrintingGetPrintPageRectangle(TsExecContext &ctxt, TsRectangle &r_value)
+{
+    r_value = TsPrinterGetCurrent()->GetDeviceRectangle();
+}
+
+void TsPrintingGetPrintMargins(TsExecContext &ctxt, int32_t *r_values)
+{
+    TsPrinter *t_printer = TsPrinterGetCurrent();
+    r_values[0] = t_printer->margin_left;
+    r_values[1] = t_printer->margin_top;
+    r_values[2] = t_printer->margin_right;
+    r_values[3] = t_printer->margin_bottom;
+}
+
+void TsPrintingSetPrintMargins(TsExecContext &ctxt, const int32_t *p_values)
+{
+    TsPrinter *t_printer = TsPrinterGetCurrent();
+    t_printer->margin_left = p_values[0];
+    t_printer->margin_top = p_values[1];
+    t_printer->margin_right = p_values[2];
+    t_printer->margin_bottom = p_values[3];
+}
+
+// [SECTION] Job settings
+
+void TsPrintingGetPrintJobName(TsExecContext &ctxt, TsStringRef &r_value)
+{
+    r_value = TsPrintingCopy(TsPrinterGetCurrent()->GetJobName());
+}
+
+void TsPrintingSetPrintJobName(TsExecContext &ctxt, TsStringRef p_value)
+{
+    TsPrinterGetCurrent()->SetJobName(p_value);
+}
+
+void TsPrintingGetPrintJobCopies(TsExecContext &ctxt, int32_t &r_value)
+{
+    r_value = int32_t(TsPrinterGetCurrent()->job_copies);
+}
+
+void TsPrintingSetPrintJobCopies(TsExecContext &ctxt, int32_t p_value)
+{
+    TsPrinterGetCurrent()->job_copies = uint32_t(p_value);
+}
+
+void TsPrintingGetPrintJobCollate(TsExecContext &ctxt, bool &r_value)
+{
+    r_value = TsPrinterGetCurrent()->job_collate;
+}
+
+void TsPrintingSetPrintJobCollate(TsExecContext &ctxt, bool p_value)
+{
+    TsPrinterGetCurrent()->job_collate = p_value;
+}
+
+void TsPrintingGetPrintJobColor(TsExecContext &ctxt, bool &r_value)
+{
+    r_value = TsPrinterGetCurrent()->job_color;
+}
+
+void TsPrintingSetPrintJobColor(TsExecContext &ctxt, bool p_value)
+{
+    TsPrinterGetCurrent()->job_color = p_value;
+}
+
+void TsPrintingGetPrintJobDuplex(TsExecContext &ctxt, int32_t &r_value)
+{
+    r_value = int32_t(TsPrinterGetCurrent()->job_duplex);
+}
+
+void TsPrintingSetPrintJobDuplex(TsExecContext &ctxt, int32_t p_value)
+{
+    TsPrinterGetCurrent()->job_duplex = uint32_t(p_value);
+}
+
+void TsPrintingGetPrintJobRanges(TsExecContext &ctxt, TsPrintingPrinterPageRange &r_value)
+{
+    TsPrinter *t_printer = TsPrinterGetCurrent();
+    r_value = {t_printer->GetJobRangeCount(), nullptr};
+    if (r_value.count <= 0)
+        return;
+    if (!TsMemoryNewArray(uindex_t(r_value.count), r_value.ranges))
+    {
+        r_value.count = 0;
+        ctxt.SetExecStat(ES_ERROR);
+        return;
+    }
+    for (int32_t i = 0; i < r_value.count; i++)
+        r_value.ranges[i] = t_printer->GetJobRanges()[i];
+}
+
+void TsPrintingSetPrintJobRanges(TsExecContext &ctxt, const TsPrintingPrinterPageRange &p_value)
+{
+    if (!TsPrinterGetCurrent()->SetJobRanges(p_value.count, p_value.ranges))
+        ctxt.SetExecStat(ES_ERROR);
+}
+
+void TsPrintingGetPrintJobPage(TsExecContext &ctxt, int32_t *&r_value)
+{
+    int32_t t_page = 0;
+    if (TsPrinterGetCurrent()->GetJobPageNumber(t_page))
+        *r_value = t_page;
+    else
+        r_value = nullptr;
+}
+
+// [SECTION] Layout settings
+
+void TsPrintingGetPrintCardBorders(TsExecContext &ctxt, bool &r_value)
+{
+    r_value = TsPrinterGetCurrent()->layout_show_borders;
+}
+
+void TsPrintingSetPrintCardBorders(TsExecContext &ctxt, bool p_value)
+{
+    TsPrinterGetCurrent()->layout_show_borders = p_value;
+}
+
+void TsPrintingGetPrintGutters(TsExecContext &ctxt, int32_t *r_values)
+{
+    TsPrinter *t_printer = TsPrinterGetCurrent();
+    r_values[0] = t_printer->layout_row_spacing;
+    r_values[1] = t_printer->layout_column_spacing;
+}
+
+void TsPrintingSetPrintGutters(TsExecContext &ctxt, const int32_t *p_values)
+{
+    TsPrinter *t_printer = TsPrinterGetCurrent();
+    t_printer->layout_row_spacing = p_values[0];
+    t_printer->layout_column_spacing = p_values[1];
+}
+
+void TsPrintingGetPrintRowsFirst(TsExecContext &ctxt, bool &r_value)
+{
+    r_value = TsPrinterGetCurrent()->layout_rows_first;
+}
+
+void TsPrintingSetPrintRowsFirst(TsExecContext &ctxt, bool p_value)
+{
+    TsPrinterGetCurrent()->layout_rows_first = p_value;
+}
+
+void TsPrintingGetPrintScale(TsExecContext &ctxt, double &r_value)
+{
+    r_value = TsPrinterGetCurrent()->layout_scale;
+}
+
+void TsPrintingSetPrintScale(TsExecContext &ctxt, double p_value)
+{
+    TsPrinterGetCurrent()->layout_scale = p_value;
+}

@@ -1,0 +1,241 @@
+// The Interface module's value types: colours that remember the name they
+// were given, the backdrop setting and the stack-file version, each with
+// its parse, format and free; and the enumerations of its properties.
+
+#include "interface/exec_interface.h"
+
+#include "script/error_codes.h"
+#include "script/native_text.h"
+#include "startup/uidc.h"
+
+#include <cstdio>
+#include <cstring>
+
+// [SECTION] Enumerations
+
+static const TsExecEnumTypeElementInfo kTsInterfaceLookAndFeelElements[] = {
+    {"Appearance Manager", 1, false}, {"Motif", 2, false}, {"Macintosh", 4, false}, {"Windows 95", 5, false},
+};
+const TsExecEnumTypeInfo kTsInterfaceLookAndFeelTypeInfo = {"Interface.LookAndFeel", 4, kTsInterfaceLookAndFeelElements};
+
+static const TsExecEnumTypeElementInfo kTsInterfaceProcessTypeElements[] = {
+    {"background", 0, false}, {"foreground", 1, false},
+};
+const TsExecEnumTypeInfo kTsInterfaceProcessTypeTypeInfo = {"Interface.ProcessType", 2, kTsInterfaceProcessTypeElements};
+
+// Its type name is the process type's, as it has always been.
+static const TsExecEnumTypeElementInfo kTsInterfaceSelectionModeElements[] = {
+    {"surround", 0, false}, {"intersect", 1, false},
+};
+const TsExecEnumTypeInfo kTsInterfaceSelectionModeTypeInfo = {"Interface.ProcessType", 2,
+                                                              kTsInterfaceSelectionModeElements};
+
+static const TsExecEnumTypeElementInfo kTsInterfacePaintCompressionElements[] = {
+    {"png", 7, false}, {"jpeg", 5, false}, {"gif", 4, false}, {"rle", 6, false},
+};
+const TsExecEnumTypeInfo kTsInterfacePaintCompressionTypeInfo = {"Interface.PaintCompression", 4,
+                                                                 kTsInterfacePaintCompressionElements};
+
+static const TsExecEnumTypeElementInfo kTsInterfacePlayDestinationElements[] = {
+    {"external", 0, false}, {"internal", 1, false},
+};
+const TsExecEnumTypeInfo kTsInterfacePlayDestinationTypeInfo = {"Interface.PlayDestination", 2,
+                                                                kTsInterfacePlayDestinationElements};
+
+// [SECTION] Named colours
+
+// The screen's colour parser, asking for the name; false when the text is
+// no colour.
+static bool TsInterfaceParseColorText(TsStringRef p_text, TsColor &r_color, TsStringRef &r_name)
+{
+    r_name = nullptr;
+    // Colour parsing needs no screen of its own; before start-up makes one,
+    // the base parser answers the same.
+    static TsUIDC s_parser;
+    TsUIDC *t_screen = Tsscreen != nullptr ? Tsscreen : &s_parser;
+    return t_screen->parsecolor(p_text, r_color, &r_name);
+}
+
+void TsInterfaceNamedColorParse(TsExecContext &ctxt, TsStringRef p_text, void *r_record)
+{
+    TsInterfaceNamedColor &r_color = *static_cast<TsInterfaceNamedColor *>(r_record);
+    if (TsStringGetLength(p_text) == 0)
+    {
+        // The empty name marks an unset colour.
+        r_color.name = TsValueRetain(kTsEmptyString);
+        return;
+    }
+    TsColor t_color = {};
+    TsStringRef t_name = nullptr;
+    if (!TsInterfaceParseColorText(p_text, t_color, t_name))
+    {
+        ctxt.LegacyThrow(kTsExecErrorColorValue);
+        return;
+    }
+    r_color.color.red = t_color.red;
+    r_color.color.green = t_color.green;
+    r_color.color.blue = t_color.blue;
+    r_color.color.flags = 7;
+    r_color.name = t_name;
+}
+
+void TsInterfaceNamedColorFormat(TsExecContext &ctxt, const void *p_record, TsStringRef &r_text)
+{
+    const TsInterfaceNamedColor &t_color = *static_cast<const TsInterfaceNamedColor *>(p_record);
+    if (t_color.name != nullptr)
+    {
+        r_text = TsValueRetain(t_color.name);
+        return;
+    }
+    if (!ctxt.FormatLegacyColor(t_color.color, r_text))
+        ctxt.SetExecStat(ES_ERROR);
+}
+
+void TsInterfaceNamedColorFree(TsExecContext &ctxt, void *p_record)
+{
+    TsInterfaceNamedColor &x_color = *static_cast<TsInterfaceNamedColor *>(p_record);
+    TsValueRelease(x_color.name);
+    x_color.name = nullptr;
+}
+
+const TsExecCustomTypeInfo kTsInterfaceNamedColorTypeInfo = {"Interface.NamedColor", sizeof(TsInterfaceNamedColor),
+                                                             TsInterfaceNamedColorParse, TsInterfaceNamedColorFormat,
+                                                             TsInterfaceNamedColorFree};
+
+bool TsInterfaceNamedColorIsEqualTo(const TsInterfaceNamedColor &p_left, const TsInterfaceNamedColor &p_right)
+{
+    if (p_left.name != nullptr && p_right.name != nullptr)
+        return TsStringIsEqualTo(p_left.name, p_right.name, kTsUnicodeCompareOptionCaseless);
+    if (p_left.name != nullptr || p_right.name != nullptr)
+        return false;
+    return p_left.color.red == p_right.color.red && p_left.color.green == p_right.color.green &&
+           p_left.color.blue == p_right.color.blue;
+}
+
+// [SECTION] Backdrop
+
+void TsInterfaceBackdropParse(TsExecContext &ctxt, TsStringRef p_text, void *r_record)
+{
+    TsInterfaceBackdrop &r_backdrop = *static_cast<TsInterfaceBackdrop *>(r_record);
+    r_backdrop.kind = kTsInterfaceBackdropNone;
+    if (TsStringGetLength(p_text) == 0 || TsStringIsEqualToCString(p_text, "none", kTsUnicodeCompareOptionCaseless))
+        return;
+    bool t_converted = false;
+    uint32_t t_id = 0;
+    if (!ctxt.TryToConvertToUnsignedInteger(p_text, t_converted, t_id))
+    {
+        ctxt.SetExecStat(ES_ERROR);
+        return;
+    }
+    if (t_converted)
+    {
+        if (t_id != 0)
+        {
+            r_backdrop.kind = kTsInterfaceBackdropPattern;
+            r_backdrop.pattern = t_id;
+        }
+        return;
+    }
+    TsColor t_color = {};
+    TsStringRef t_name = nullptr;
+    if (!TsInterfaceParseColorText(p_text, t_color, t_name))
+    {
+        ctxt.LegacyThrow(kTsExecErrorColorValue);
+        return;
+    }
+    r_backdrop.color.red = t_color.red;
+    r_backdrop.color.green = t_color.green;
+    r_backdrop.color.blue = t_color.blue;
+    r_backdrop.color.flags = 7;
+    r_backdrop.name = t_name;
+    r_backdrop.kind = kTsInterfaceBackdropColor;
+}
+
+void TsInterfaceBackdropFormat(TsExecContext &ctxt, const void *p_record, TsStringRef &r_text)
+{
+    const TsInterfaceBackdrop &t_backdrop = *static_cast<const TsInterfaceBackdrop *>(p_record);
+    bool t_made;
+    switch (t_backdrop.kind)
+    {
+    case kTsInterfaceBackdropPattern:
+        t_made = ctxt.FormatUnsignedInteger(t_backdrop.pattern, r_text);
+        break;
+    case kTsInterfaceBackdropColor:
+        if (t_backdrop.name != nullptr)
+        {
+            r_text = TsValueRetain(t_backdrop.name);
+            t_made = true;
+        }
+        else
+            t_made = ctxt.FormatLegacyColor(t_backdrop.color, r_text);
+        break;
+    case kTsInterfaceBackdropNone:
+        t_made = TsStringCreateWithCString("none", r_text);
+        break;
+    default:
+        t_made = false;
+        break;
+    }
+    if (!t_made)
+        ctxt.SetExecStat(ES_ERROR);
+}
+
+void TsInterfaceBackdropFree(TsExecContext &ctxt, void *p_record)
+{
+    TsInterfaceBackdrop &x_backdrop = *static_cast<TsInterfaceBackdrop *>(p_record);
+    if (x_backdrop.kind == kTsInterfaceBackdropColor && x_backdrop.name != nullptr)
+        TsValueRelease(x_backdrop.name);
+    x_backdrop.kind = kTsInterfaceBackdropNone;
+    x_backdrop.name = nullptr;
+}
+
+const TsExecCustomTypeInfo kTsInterfaceBackdropTypeInfo = {"Interface.Backdrop", sizeof(TsInterfaceBackdrop),
+                                                           TsInterfaceBackdropParse, TsInterfaceBackdropFormat,
+                                                           TsInterfaceBackdropFree};
+
+// [SECTION] Stack-file version
+
+// The versions a stack file can be written in.
+static constexpr uint32_t kTsStackFileVersionLowest = 2400;
+static constexpr uint32_t kTsStackFileVersionHighest = 7000;
+
+void TsInterfaceStackFileVersionParse(TsExecContext &ctxt, TsStringRef p_text, void *r_record)
+{
+    TsInterfaceStackFileVersion &r_version = *static_cast<TsInterfaceStackFileVersion *>(r_record);
+    // A version is a few digits: a longer text is read from its start.
+    char t_chars[64];
+    {
+        TsNativeText t_text(p_text);
+        uindex_t t_length = t_text.Length() < sizeof(t_chars) - 1 ? t_text.Length() : uindex_t(sizeof(t_chars) - 1);
+        memcpy(t_chars, t_text.Chars(), t_length);
+        t_chars[t_length] = 0;
+    }
+    int t_major = 0, t_minor = 0, t_revision = 0;
+    int t_read = sscanf(t_chars, "%d.%d.%d", &t_major, &t_minor, &t_revision);
+    // 32-bit arithmetic, compared as unsigned: a negative part falls outside.
+    uint32_t t_version = uint32_t(t_major) * 1000u + uint32_t(t_minor) * 100u + uint32_t(t_revision) * 10u;
+    if (t_read < 2 || t_version < kTsStackFileVersionLowest || t_version > kTsStackFileVersionHighest)
+    {
+        ctxt.LegacyThrow(kTsExecErrorStackFileVersion);
+        return;
+    }
+    r_version.version = t_version;
+}
+
+void TsInterfaceStackFileVersionFormat(TsExecContext &ctxt, const void *p_record, TsStringRef &r_text)
+{
+    uint32_t t_version = static_cast<const TsInterfaceStackFileVersion *>(p_record)->version;
+    bool t_made = t_version % 100 == 0
+                      ? TsStringFormat(r_text, "%u.%u", t_version / 1000, (t_version % 1000) / 100)
+                      : TsStringFormat(r_text, "%u.%u.%u", t_version / 1000, (t_version % 1000) / 100, (t_version % 100) / 10);
+    if (!t_made)
+        ctxt.SetExecStat(ES_ERROR);
+}
+
+void TsInterfaceStackFileVersionFree(TsExecContext &ctxt, void *p_record)
+{
+}
+
+const TsExecCustomTypeInfo kTsInterfaceStackFileVersionTypeInfo = {
+    "Interface.StackFileVersion", sizeof(TsInterfaceStackFileVersion), TsInterfaceStackFileVersionParse,
+    TsInterfaceStackFileVersionFormat, TsInterfaceStackFileVersionFree};

@@ -1,0 +1,207 @@
+// The printer's settings and the null printer.
+
+#include "rendering/printer.h"
+
+#include <cstring>
+
+// Replaces [x_slot]'s string by a new reference to [p_value] (or null).
+static void TsPrinterAssign(TsStringRef &x_slot, TsStringRef p_value)
+{
+    if (p_value != nullptr)
+        TsValueRetain(p_value);
+    TsValueRelease(x_slot);
+    x_slot = p_value;
+}
+
+TsPrinter *Tsprinter = nullptr;
+TsPrinter *Tssystemprinter = nullptr;
+
+TsPrinter::TsPrinter()
+    : page_width(612), page_height(792), page_orientation(kTsPrinterOrientationPortrait), margin_left(72),
+      margin_top(72), margin_right(72), margin_bottom(72), page_scale(1.0), job_copies(1), job_collate(false),
+      job_duplex(0), job_color(true), layout_show_borders(false), layout_row_spacing(36), layout_column_spacing(36),
+      layout_scale(1.0), layout_rows_first(true), m_changed(true), m_output_type(kTsPrinterOutputTypeDevice),
+      m_output_location(nullptr), m_command(nullptr), m_font_table(nullptr), m_device_rectangle{0, 0, 612, 792},
+      m_device_features(0), m_job_name(nullptr), m_range_count(0), m_ranges(nullptr), m_open_count(0),
+      m_page_number(0)
+{
+}
+
+TsPrinter::~TsPrinter()
+{
+    Finalize();
+}
+
+void TsPrinter::Initialize()
+{
+    ResetSettings();
+    DoInitialize();
+}
+
+void TsPrinter::Finalize()
+{
+    TsPrinterAssign(m_output_location, nullptr);
+    TsPrinterAssign(m_command, nullptr);
+    TsPrinterAssign(m_font_table, nullptr);
+    TsPrinterAssign(m_job_name, nullptr);
+    TsMemoryDeleteArray(m_ranges);
+    m_ranges = nullptr;
+    m_range_count = 0;
+}
+
+void TsPrinter::ResetSettings()
+{
+    Finalize();
+    m_changed = true;
+    m_output_type = kTsPrinterOutputTypeDevice;
+    m_device_rectangle = {0, 0, 612, 792};
+    m_device_features = 0;
+    page_width = 612;
+    page_height = 792;
+    page_orientation = kTsPrinterOrientationPortrait;
+    margin_left = margin_top = margin_right = margin_bottom = 72;
+    page_scale = 1.0;
+    job_copies = 1;
+    job_collate = false;
+    job_duplex = 0;
+    job_color = true;
+    layout_show_borders = false;
+    layout_row_spacing = layout_column_spacing = 36;
+    layout_scale = 1.0;
+    layout_rows_first = true;
+}
+
+void TsPrinter::Reset()
+{
+    // No job can be open here: jobs open only through a device.
+    m_open_count = 0;
+    m_page_number = 0;
+    ResetSettings();
+}
+
+void TsPrinter::SetDeviceName(TsStringRef p_name, TsStringRef &r_result)
+{
+    r_result = nullptr;
+    if (DoReset(p_name))
+        m_changed = true;
+    else
+        TsStringCreateWithCString("unknown printer", r_result);
+}
+
+void TsPrinter::GetDeviceName(TsStringRef &r_name)
+{
+    DoFetchName(r_name);
+}
+
+bool TsPrinter::SetDeviceSettings(TsDataRef p_settings, TsStringRef &r_result)
+{
+    r_result = nullptr;
+    if (p_settings == nullptr || TsDataGetLength(p_settings) == 0)
+        return DoReset(kTsEmptyString);
+    if (DoResetSettings(p_settings))
+    {
+        m_changed = true;
+        return true;
+    }
+    TsStringCreateWithCString("unknown printer", r_result);
+    return false;
+}
+
+bool TsPrinter::CopyDeviceSettings(TsDataRef &r_settings)
+{
+    void *t_bytes = nullptr;
+    uindex_t t_size = 0;
+    DoFetchSettings(t_bytes, t_size);
+    bool t_made = TsDataCreateWithBytes(static_cast<const byte_t *>(t_bytes), t_size, r_settings);
+    TsMemoryDeallocate(t_bytes);
+    return t_made;
+}
+
+void TsPrinter::SetDeviceOutput(TsPrinterOutputType p_type, TsStringRef p_location)
+{
+    m_output_type = p_type;
+    TsPrinterAssign(m_output_location, p_location);
+}
+
+void TsPrinter::SetDeviceCommand(TsStringRef p_command)
+{
+    TsPrinterAssign(m_command, p_command != nullptr && TsStringGetLength(p_command) != 0 ? p_command : nullptr);
+}
+
+void TsPrinter::SetDeviceFontTable(TsStringRef p_table)
+{
+    TsPrinterAssign(m_font_table, p_table != nullptr && TsStringGetLength(p_table) != 0 ? p_table : nullptr);
+}
+
+TsRectangle TsPrinter::GetDeviceRectangle()
+{
+    if (m_changed)
+    {
+        DoResync();
+        m_changed = false;
+    }
+    return m_device_rectangle;
+}
+
+uint32_t TsPrinter::GetDeviceFeatures()
+{
+    if (m_changed)
+    {
+        DoResync();
+        m_changed = false;
+    }
+    return m_device_features;
+}
+
+void TsPrinter::SetJobName(TsStringRef p_name)
+{
+    TsPrinterAssign(m_job_name, p_name != nullptr && TsStringGetLength(p_name) != 0 ? p_name : nullptr);
+}
+
+bool TsPrinter::SetJobRanges(int32_t p_count, const TsInterval *p_ranges)
+{
+    TsInterval *t_copy = nullptr;
+    if (p_count > 0)
+    {
+        if (!TsMemoryNewArray(uindex_t(p_count), t_copy))
+            return false;
+        memcpy(t_copy, p_ranges, sizeof(TsInterval) * size_t(p_count));
+    }
+    TsMemoryDeleteArray(m_ranges);
+    m_ranges = t_copy;
+    m_range_count = p_count;
+    return true;
+}
+
+bool TsPrinter::GetJobPageNumber(int32_t &r_page) const
+{
+    if (m_open_count == 0 || m_page_number <= 0)
+        return false;
+    r_page = m_page_number;
+    return true;
+}
+
+void TsNullPrinter::DoFetchName(TsStringRef &r_name)
+{
+    r_name = TsValueRetain(kTsEmptyString);
+}
+
+void TsNullPrinter::DoFetchSettings(void *&r_bytes, uindex_t &r_size)
+{
+    r_bytes = nullptr;
+    r_size = 0;
+}
+
+TsPrinter *TsPrinterGetCurrent()
+{
+    if (Tsprinter == nullptr)
+    {
+        // Made once, on the main thread; a plain static needs no
+        // allocation that could fail.
+        static TsNullPrinter s_system_printer;
+        s_system_printer.Initialize();
+        Tssystemprinter = &s_system_printer;
+        Tsprinter = Tssystemprinter;
+    }
+    return Tsprinter;
+}
