@@ -26,9 +26,14 @@ private:
     TsExpression *m_value; // the value
 };
 
-// The value commands (put, get, delete of variables and their chunks) by
-// their command codes; null for any other code.
+// The commands by their command codes (the value commands here, the others
+// through the creators below); null for a code no command is built for.
 TsStatement *TsCommandsCreate(uint16_t p_code);
+// do, debugdo, wait, quit, include, require, assert and breakpoint; null for
+// any other code.
+TsStatement *TsScriptControlCommandsCreate(uint16_t p_code);
+// send, call, dispatch, insert and cancel; null for any other code.
+TsStatement *TsMessageCommandsCreate(uint16_t p_code);
 
 // The stream commands (open, close, read, write, seek, kill, secure) and
 // launch and rename by their command codes; null for any other code.

@@ -334,10 +334,13 @@ TsStatement *TsCommandsCreate(uint16_t p_code)
     case kTsCommandPut:
         return new TsPut;
     default:
-    {
-        if (TsStatement *t_command = TsCommandsCreateData(p_code))
-            return t_command;
-        return TsCommandsCreateFile(p_code);
+        break;
     }
-    }
+    if (TsStatement *t_command = TsScriptControlCommandsCreate(p_code))
+        return t_command;
+    if (TsStatement *t_command = TsMessageCommandsCreate(p_code))
+        return t_command;
+    if (TsStatement *t_command = TsCommandsCreateData(p_code))
+        return t_command;
+    return TsCommandsCreateFile(p_code);
 }

@@ -1,4 +1,6 @@
-// The Debugging module's properties over the debugger hooks' state.
+// The Debugging module: its properties over the debugger hooks' state and
+// the stack of execution contexts a debugger written in script walks, debug
+// do in a suspended handler's scope, breakpoints and assertions.
 
 #include "exec/exec_debugging.h"
 
@@ -6,7 +8,10 @@
 #include "script/debugger.h"
 #include "script/control.h"
 #include "script/error_codes.h"
+#include "script/errors.h"
+#include "script/globals.h"
 #include "script/handler.h"
+#include "script/handlerlist.h"
 #include "script/number_format.h"
 #include "script/parent_script.h"
 
@@ -171,9 +176,27 @@ void TsDebuggingSetDebugContext(TsExecContext &ctxt, TsStringRef p_value)
     uindex_t t_comma = 0;
     if (TsStringLastIndexOfChar(p_value, ',', TsStringGetLength(p_value), kTsUnicodeCompareOptionExact, t_comma))
     {
-        // The object before the comma would have to be resolved, and no
-        // object reference can be resolved at this layer yet.
-        ctxt.SetExecStat(ES_ERROR);
+        // "object,line": the object goes through the debugger's resolver of
+        // object references (none is installed before object references
+        // exist, and then nothing resolves).
+        TsAutoStringRef t_object_text, t_line_text;
+        TsObject *t_object = nullptr;
+        int32_t t_line = 0;
+        if (!TsStringCopySubstring(p_value, TsRangeMake(0, t_comma), t_object_text.Out()) ||
+            !TsStringCopySubstring(p_value, TsRangeMake(t_comma + 1, TsStringGetLength(p_value) - t_comma - 1),
+                                   t_line_text.Out()) ||
+            TsB_resolveobject == nullptr || !TsB_resolveobject(ctxt, t_object_text, t_object) || t_object == nullptr ||
+            !ctxt.ConvertToInteger(t_line_text, t_line))
+        {
+            ctxt.SetExecStat(ES_ERROR);
+            return;
+        }
+        for (uint16_t i = 0; i < Tsnexecutioncontexts; i++)
+            if (Tsexecutioncontexts[i]->GetObject() == t_object && Tsexecutioncontexts[i]->GetLine() == t_line)
+            {
+                Tsdebugcontext = i;
+                return;
+            }
         return;
     }
     uint32_t t_number = 0;
@@ -207,4 +230,90 @@ void TsDebuggingGetExecutionContexts(TsExecContext &ctxt, TsStringRef &r_value)
         r_value = t_text;
     else if (!t_success)
         TsValueRelease(t_lines);
+}
+
+// [SECTION] Debug do, breakpoints and assertions
+
+void TsDebuggingExecDebugDo(TsExecContext &ctxt, TsStringRef p_script, uint16_t p_line, uint16_t p_column)
+{
+    bool t_pushed = Tsnexecutioncontexts < kTsExecutionContextLimit;
+    if (t_pushed)
+    {
+        ctxt.SetLineAndColumn(p_line, p_column);
+        Tsexecutioncontexts[Tsnexecutioncontexts++] = &ctxt;
+    }
+    if (Tsnexecutioncontexts != 0)
+    {
+        if (Tsdebugcontext >= Tsnexecutioncontexts)
+            Tsdebugcontext = uint16_t(Tsnexecutioncontexts - 1);
+        TsExecContext *t_scope = Tsexecutioncontexts[Tsdebugcontext];
+        if (t_scope->GetHandler() != nullptr)
+            t_scope->GetHandler()->doscript(*t_scope, p_script, p_line, p_column);
+        else if (t_scope->GetHandlerList() != nullptr)
+            t_scope->GetHandlerList()->doscript(*t_scope, p_script, p_line, p_column);
+        // Whatever the text did, the suspended handler goes on.
+        t_scope->SetExecStat(ES_NORMAL);
+    }
+    if (t_pushed)
+        Tsnexecutioncontexts--;
+}
+
+void TsDebuggingExecBreakpoint(TsExecContext &ctxt, uint16_t p_line, uint16_t p_column)
+{
+    TsB_break(ctxt, p_line, p_column);
+}
+
+void TsDebuggingExecAssert(TsExecContext &ctxt, int p_kind, bool p_evaluated, bool p_value)
+{
+    bool t_holds;
+    switch (p_kind)
+    {
+    case kTsAssertKindPlain:
+    case kTsAssertKindTrue:
+        if (!p_evaluated)
+        {
+            ctxt.SetExecStat(ES_ERROR);
+            return;
+        }
+        t_holds = p_value;
+        break;
+    case kTsAssertKindFalse:
+        if (!p_evaluated)
+        {
+            ctxt.SetExecStat(ES_ERROR);
+            return;
+        }
+        t_holds = !p_value;
+        break;
+    case kTsAssertKindSuccess:
+        t_holds = p_evaluated;
+        break;
+    case kTsAssertKindFailure:
+        t_holds = !p_evaluated;
+        break;
+    default:
+        t_holds = false;
+        break;
+    }
+    if (t_holds)
+        return;
+
+    // The failure goes to "assertError" of the running object: the handler,
+    // where, and the object's long id. The statement itself succeeds.
+    Tseerror->clear();
+    TsObject *t_object = ctxt.GetObject();
+    if (t_object == nullptr)
+        return;
+    TsAutoNumberRef t_line, t_column;
+    TsValueRef t_long_id = nullptr;
+    if (!TsNumberCreateWithInteger(ctxt.GetLine(), t_line.Out()) ||
+        !TsNumberCreateWithInteger(ctxt.GetColumn(), t_column.Out()) || !t_object->names(kTsPropertyLongId, t_long_id))
+    {
+        TsValueRelease(t_long_id);
+        return;
+    }
+    TsValueRef t_handler = ctxt.GetHandler() != nullptr ? static_cast<TsValueRef>(TsNameGetString(ctxt.GetHandler()->getname()))
+                                                        : static_cast<TsValueRef>(kTsEmptyString);
+    t_object->message_with_valueref_args(TsNAME("assertError"), t_handler, t_line, t_column, t_long_id);
+    TsValueRelease(t_long_id);
 }

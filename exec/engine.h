@@ -1,7 +1,9 @@
-// The exec-layer Engine module: so far the getters and setters of the local
+// The exec-layer Engine module: the getters and setters of the local
 // properties that live in the execution context (comparison and conversion
 // flags, century cutoff, chunk delimiters, number format) and of the global
-// properties kept in engine globals (limits, interrupts, secure mode).
+// properties kept in engine globals (limits, interrupts, secure mode); the
+// storage, evaluation and query operations; messages (send, call, dispatch,
+// pending messages), inserted scripts, quitting and waiting.
 
 #ifndef TS_EXEC_ENGINE_H
 #define TS_EXEC_ENGINE_H
@@ -187,5 +189,84 @@ class TsProperty;
 // Assigns [p_value] through the property reference [p_property]; a failure
 // is execution error 535 on top of the reference's own.
 void TsEngineExecSet(TsExecContext &ctxt, TsProperty *p_property, TsValueRef p_value);
+
+// [SECTION] Messages
+
+class TsParameter;
+class TsExpression;
+
+// Cuts [p_script] into the message name (the text before the first white
+// space) and its parameters: the rest cut at commas outside double quotes,
+// each piece evaluated as an expression in the running handler's scope, or
+// kept as its own text when it does not evaluate. A piece whose quote is
+// never closed is dropped. Errors are not recorded meanwhile. Always
+// succeeds; the chain (possibly empty) belongs to the caller.
+void TsEngineSplitScriptIntoMessageAndParameters(TsExecContext &ctxt, TsStringRef p_script, TsNameRef &r_name,
+                                                 TsParameter *&r_params);
+// Frees a parameter chain the splitter made.
+void TsEngineFreeParameters(TsParameter *p_params);
+
+// "send" and "call": the message string [p_script] goes to [p_target] (the
+// context's object when null) with messages unlocked. send makes the
+// receiver the target and its stack the default stack while its handlers
+// run; call leaves both. A message that ends in an error, or that only a
+// private handler would take, is execution error 529; one no handler takes
+// runs as a command in the receiver with the parameters bound as values
+// (573 when that fails).
+void TsEngineExecSend(TsExecContext &ctxt, TsStringRef p_script, TsObject *p_target);
+void TsEngineExecCall(TsExecContext &ctxt, TsStringRef p_script, TsObject *p_target);
+void TsEngineSendOrCall(TsExecContext &ctxt, TsStringRef p_script, TsObject *p_target, bool p_is_send);
+// The time units of delays and waits: the function codes of the unit words.
+enum : uint16_t
+{
+    kTsEngineTimeUnitNone = 0,
+    kTsEngineTimeUnitMilliseconds = 125,
+    kTsEngineTimeUnitSeconds = 187,
+    kTsEngineTimeUnitTicks = 232,
+};
+// Queues the message for [p_target] after [p_delay] in [p_units] and puts
+// its number into the result; 852 when the queue is full.
+void TsEngineExecSendInTime(TsExecContext &ctxt, TsStringRef p_script, TsObject *p_target, double p_delay,
+                            uint16_t p_units);
+// "dispatch": [p_message] of [p_type] (1 command, 2 function) with the
+// bound [p_params] to the front scripts and then [p_target] (the context's
+// object when null) and its owners; "it" becomes "handled", "passed" or
+// "unhandled". 240 when the abort key is down, 675 when handling failed.
+void TsEngineExecDispatch(TsExecContext &ctxt, int p_type, TsNameRef p_message, TsObject *p_target,
+                          TsParameter *p_params);
+// Drops the pending message numbered [p_id]; 0 and unknown numbers do
+// nothing.
+void TsEngineExecCancelMessage(TsExecContext &ctxt, int32_t p_id);
+
+// [SECTION] Inserted scripts
+
+// [p_object]'s script goes to the head of the front or back scripts (an
+// entry already there is marked removed); 265 when the script does not
+// parse.
+void TsEngineExecInsertScriptOfObjectInto(TsExecContext &ctxt, TsObject *p_object, bool p_front);
+// Marks the object's entry removed; nothing when it has none.
+void TsEngineExecRemoveScriptOfObjectFrom(TsExecContext &ctxt, TsObject *p_object, bool p_front);
+void TsEngineExecRemoveAllScriptsFrom(TsExecContext &ctxt, bool p_front);
+
+// [SECTION] Running text and quitting
+
+// "do in caller": as do, in the scope of the handler that called the
+// running one; 778 when none did.
+void TsEngineExecDoInCaller(TsExecContext &ctxt, TsStringRef p_script, uint16_t p_line, uint16_t p_column);
+// "quit": unless a "shutDownRequest" handler takes the request, sends
+// "shutDown", keeps [p_code] as the exit code and stops every running
+// handler; the main loop then ends the engine.
+void TsEngineExecQuit(TsExecContext &ctxt, int32_t p_code);
+
+// [SECTION] Waiting
+
+// Waits [p_duration] in [p_units] (none: up to that many seconds, or the
+// first event when [p_messages]); with [p_messages] pending messages and
+// events are handled meanwhile. 624 when the wait is aborted.
+void TsEngineExecWaitFor(TsExecContext &ctxt, double p_duration, uint16_t p_units, bool p_messages);
+// Waits in steps of a quarter second until [p_condition] is true, or while
+// it is; 625 when it is no boolean, 624 when aborted.
+void TsEngineExecWaitUntil(TsExecContext &ctxt, TsExpression *p_condition, bool p_messages);
+void TsEngineExecWaitWhile(TsExecContext &ctxt, TsExpression *p_condition, bool p_messages);
 
 #endif

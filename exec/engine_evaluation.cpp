@@ -1,17 +1,21 @@
-// The Engine module's evaluation of text at run time: the "do" command and
-// the "value" function (also with another object), which run text in the
-// scope of the running handler, and the deletion of a variable.
+// The Engine module's evaluation of text at run time: the "do" command (also
+// in the calling handler's scope) and the "value" function (also with
+// another object), which run text in the scope of the running handler, the
+// deletion of a variable, and quitting.
 
 #include "exec/engine.h"
 
 #include "objects/object.h"
 
 #include "script/control.h"
+#include "script/debugger.h"
 #include "script/error_codes.h"
 #include "script/handler.h"
 #include "script/handlerlist.h"
 #include "script/property.h"
 #include "script/varref.h"
+#include "startup/engine_globals.h"
+#include "system/system.h"
 
 void TsEngineExecDo(TsExecContext &ctxt, TsStringRef p_script, uint16_t p_line, uint16_t p_column)
 {
@@ -96,4 +100,63 @@ void TsEngineExecSet(TsExecContext &ctxt, TsProperty *p_property, TsValueRef p_v
     p_property->set(ctxt, t_value);
     if (ctxt.HasError())
         ctxt.LegacyThrow(kTsExecErrorSetStore);
+}
+
+void TsEngineExecDoInCaller(TsExecContext &ctxt, TsStringRef p_script, uint16_t p_line, uint16_t p_column)
+{
+    ctxt.SetLineAndColumn(p_line, p_column);
+    // The caller is the context recorded just before this one: the handler
+    // whose call started the running one. A top-level handler has none.
+    if (Tsnexecutioncontexts == 0)
+    {
+        ctxt.LegacyThrow(kTsExecErrorDoInCallerNoCaller);
+        return;
+    }
+    TsExecContext *t_caller = Tsexecutioncontexts[Tsnexecutioncontexts - 1];
+    bool t_recorded = Tsnexecutioncontexts < kTsExecutionContextLimit;
+    if (t_recorded)
+        Tsexecutioncontexts[Tsnexecutioncontexts++] = &ctxt;
+    // The text reads and writes the caller's variables; its status comes
+    // back here and leaves the caller's own alone.
+    TsExecContext t_scope(*t_caller);
+    t_scope.SetExecStat(ES_NORMAL);
+    if (t_scope.GetHandler() != nullptr)
+        t_scope.GetHandler()->doscript(t_scope, p_script, p_line, p_column);
+    else if (t_scope.GetHandlerList() != nullptr)
+        t_scope.GetHandlerList()->doscript(t_scope, p_script, p_line, p_column);
+    else
+        t_scope.SetExecStat(ES_ERROR);
+    if (t_scope.GetExecStat() == ES_ERROR)
+        ctxt.SetExecStat(ES_ERROR);
+    if (t_recorded)
+        Tsnexecutioncontexts--;
+}
+
+// The object "quit" asks: the current card of the default stack.
+static TsObject *TsEngineQuitReceiver()
+{
+    // (The stack answers its current card once stacks hold cards; until then
+    // the stack itself is asked.)
+    return Tsdefaultstackptr;
+}
+
+void TsEngineExecQuit(TsExecContext &ctxt, int32_t p_code)
+{
+    TsObject *t_card = TsEngineQuitReceiver();
+    if (t_card != nullptr)
+    {
+        Exec_stat t_stat = t_card->message(TsNAME("shutDownRequest"), nullptr, false, true, false);
+        // A handler that takes the request refuses the quit.
+        if (t_stat != ES_PASS && t_stat != ES_NOT_HANDLED)
+            return;
+        t_card->message(TsNAME("shutDown"), nullptr, false, true, false);
+    }
+    Tsretcode = p_code;
+    Tsquit = true;
+    Tsquitisexplicit = true;
+    Tsexitall = true;
+    // Every running handler and the trace stop.
+    Tstracestackptr = nullptr;
+    Tstraceabort = true;
+    Tstracereturn = true;
 }

@@ -1,5 +1,6 @@
-// The exec-layer Server module: so far its global properties, which answer
-// the fixed values of a desktop engine that serves no web pages.
+// The exec-layer Server module: its global properties, which answer the
+// fixed values of a desktop engine that serves no web pages, echo and
+// include.
 
 #ifndef TS_EXEC_SERVER_H
 #define TS_EXEC_SERVER_H
@@ -32,5 +33,11 @@ void TsServerSetSessionId(TsExecContext &ctxt, TsStringRef p_value);
 extern const TsExecEnumTypeInfo kTsServerErrorModeTypeInfo;
 extern const TsExecEnumTypeInfo kTsServerOutputLineEndingsTypeInfo;
 extern const TsExecEnumTypeInfo kTsServerOutputTextEncodingTypeInfo;
+
+// The literal text of a page: into the message box; when that fails every
+// running handler stops.
+void TsServerExecEcho(TsExecContext &ctxt, TsStringRef p_text);
+// include and require: no server includes files here, 732 and 735.
+void TsServerExecInclude(TsExecContext &ctxt, TsStringRef p_file, bool p_is_require);
 
 #endif

@@ -47,7 +47,7 @@ void TsScriptingExecSendToProgram(TsExecContext &ctxt, TsStringRef p_message, Ts
 {
     if (p_event_type != nullptr && TsStringGetLength(p_event_type) != kTsScriptingEventTypeLength)
     {
-        ctxt.LegacyThrow(kTsExecErrorSendEventType);
+        ctxt.LegacyThrow(kTsExecErrorSendMessage);
         return;
     }
     if (!TsSecureModeCheckProcess(ctxt.GetLine(), ctxt.GetColumn()))

@@ -1,8 +1,12 @@
-// The Server module's global properties. The engine runs on the desktop, so
-// the server settings have nowhere to go: they read fixed values and
-// setting them changes nothing.
+// The Server module. The engine runs on the desktop, so the server settings
+// have nowhere to go: they read fixed values and setting them changes
+// nothing; echo shows its text in the message box and include fails.
 
 #include "exec/exec_server.h"
+
+#include "exec/exec_engine_values.h"
+#include "script/control.h"
+#include "script/error_codes.h"
 
 void TsServerGetErrorMode(TsExecContext &ctxt, int32_t &r_value)
 {
@@ -87,3 +91,20 @@ static const TsExecEnumTypeElementInfo kTsServerOutputTextEncodingElements[] = {
 };
 const TsExecEnumTypeInfo kTsServerOutputTextEncodingTypeInfo = {"Server.OutputTextEncoding", 10,
                                                                 kTsServerOutputTextEncodingElements};
+
+// [SECTION] Echo and include
+
+void TsServerExecEcho(TsExecContext &ctxt, TsStringRef p_text)
+{
+    // The literal text of a page goes to the message box; when even that
+    // cannot take it, every running handler stops.
+    TsEngineExecPutOutput(ctxt, p_text);
+    if (ctxt.HasError())
+        Tsexitall = true;
+}
+
+void TsServerExecInclude(TsExecContext &ctxt, TsStringRef p_file, bool p_is_require)
+{
+    // No server runs the page, so there is nothing to include into.
+    ctxt.LegacyThrow(p_is_require ? kTsExecErrorRequire : kTsExecErrorInclude);
+}

@@ -536,6 +536,12 @@ public:
     // result is left in the result variable. False when the text does not
     // parse or does not end normally (the execution errors are then cleared).
     bool domess(TsStringRef p_text);
+    // Runs the command [p_name] as the body of a handler of the object with
+    // the values of [p_params] bound to its arguments, never turned into
+    // script text, so that a value holding a line break or a quote stays one
+    // value. False when [p_name] is no command word, or the command does not
+    // parse or does not end normally (the execution errors are then cleared).
+    bool domess(TsNameRef p_name, TsParameter *p_params);
     // Evaluates [p_text] as an expression in the object's context into
     // [r_value] (a new reference); on failure [r_value] is the text "Error
     // parsing expression\n" and [ctxt] is in error.

@@ -332,49 +332,50 @@ static bool TsObjectNameIsCommandWord(TsNameRef p_name)
     return true;
 }
 
-// Runs the command [p_name] in the object's context with the values of
-// [p_params] as its arguments. The arguments reach the command as the
-// parameters of a wrapper handler, never as script text, so that a value
-// holding a line break or a quote stays one value.
-static void TsObjectRunPendingCommand(TsObject *p_object, TsNameRef p_name, TsParameter *p_params)
+bool TsObject::domess(TsNameRef p_name, TsParameter *p_params)
 {
     if (!TsObjectNameIsCommandWord(p_name))
-        return;
+        return false;
     uindex_t t_count = 0;
     for (TsParameter *t_param = p_params; t_param != nullptr; t_param = t_param->getnext())
         t_count++;
     TsAutoStringRef t_list;
     if (!TsStringCreateMutable(0, t_list.Out()))
-        return;
+        return false;
     for (uindex_t i = 0; i < t_count; i++)
         if (!TsStringAppendFormat(t_list, i == 0 ? "pPending%u" : ",pPending%u", unsigned(i + 1)))
-            return;
+            return false;
     TsAutoStringRef t_script;
     if (!TsStringFormat(t_script.Out(), "on message %@\n%@ %@\nend message\n", static_cast<TsStringRef>(t_list),
                         TsNameGetString(p_name), static_cast<TsStringRef>(t_list)))
-        return;
+        return false;
     TsHandlerlist *t_list_of_handlers = new TsHandlerlist;
     if (t_list_of_handlers == nullptr)
-        return;
+        return false;
     Tserrorlock++;
-    bool t_parsed = t_list_of_handlers->parse(p_object, t_script);
+    bool t_parsed = t_list_of_handlers->parse(this, t_script);
     Tserrorlock--;
     TsHandler *t_handler = nullptr;
+    Exec_stat t_stat = ES_ERROR;
     if (t_parsed && t_list_of_handlers->findhandler(HT_MESSAGE, TsNAME("message"), t_handler) == ES_NORMAL)
     {
         TsObject *t_old_target = Tstargetptr;
-        Tstargetptr = p_object;
+        Tstargetptr = this;
         bool t_old_lock = Tslockerrors;
         Tslockerrors = true;
-        TsExecContext t_ctxt(p_object, t_list_of_handlers, t_handler);
+        TsExecContext t_ctxt(this, t_list_of_handlers, t_handler);
         t_ctxt.SetExecStat(ES_NORMAL);
-        Exec_stat t_stat = t_handler->exec(t_ctxt, p_params);
+        t_stat = t_handler->exec(t_ctxt, p_params);
         Tslockerrors = t_old_lock;
         Tstargetptr = t_old_target;
-        if (t_stat != ES_NORMAL)
-            Tseerror->clear();
     }
     delete t_list_of_handlers;
+    if (t_stat != ES_NORMAL)
+    {
+        Tseerror->clear();
+        return false;
+    }
+    return true;
 }
 
 void TsObject::timer(TsNameRef p_name, TsParameter *p_params)
@@ -414,7 +415,7 @@ void TsObject::timer(TsNameRef p_name, TsParameter *p_params)
         TsHandler *t_own = findhandler(HT_MESSAGE, p_name);
         if (t_own != nullptr && t_own->isprivate())
             return;
-        TsObjectRunPendingCommand(this, p_name, p_params);
+        domess(p_name, p_params);
     }
 }
 

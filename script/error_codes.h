@@ -245,7 +245,7 @@ constexpr Parse_errors kTsParseErrorNestingTooDeep = 1000;  // structures or exp
 
 // [SECTION] Execution errors, by number
 
-constexpr Exec_errors kTsExecErrorUnnumbered = 0;             // a failure with no number of its own ("_internal": the payload path, the balloon texts)
+constexpr Exec_errors kTsExecErrorUnnumbered = 0;             // a failure with no number of its own ("_internal": the payload path, the balloon texts; quit: an exit code that is no integer)
 constexpr Exec_errors kTsExecErrorFilterPiece = 1;             // filter: a kept piece cannot be stored
 constexpr Exec_errors kTsExecErrorRecursion = 2;               // the recursion limit is reached
 constexpr Exec_errors kTsExecErrorAbsOperand = 3;              // abs: the operand is no number
@@ -488,7 +488,7 @@ constexpr Exec_errors kTsExecErrorImportOpen = 262;           // import: the fil
 constexpr Exec_errors kTsExecErrorImportFailed = 263;         // import: the file does not convert
 constexpr Exec_errors kTsExecErrorImportLocked = 264;         // import EPS: the default stack is locked
 constexpr Exec_errors kTsExecErrorSelectedButtonObject = 527; // selectedButton of: neither a stack nor a card
-constexpr Exec_errors kTsExecErrorSendEventType = 529;        // send to program: the event type is not 8 characters
+constexpr Exec_errors kTsExecErrorSendMessage = 529;          // send, call: the message fails or only a private handler takes it; send to program: the event type is not 8 characters
 constexpr Exec_errors kTsExecErrorNumToByteOperand = 668;              // numToByte: the operand is no number
 constexpr Exec_errors kTsExecErrorDoInBrowser = 702;          // do in browser: no browser to run it
 constexpr Exec_errors kTsExecErrorSecureDisk = 679;            // secure mode bars file access
@@ -603,7 +603,7 @@ constexpr Parse_errors kTsParseErrorSeekPosition = 360;           // seek: the p
 constexpr Parse_errors kTsParseErrorSeekIn = 361;                 // seek: no "in"
 constexpr Parse_errors kTsParseErrorSeekNothing = 362;            // seek: nothing after "seek"
 constexpr Parse_errors kTsParseErrorSeekFileEnd = 363;            // seek: nothing after "in"
-constexpr Parse_errors kTsParseErrorReadTime = 449;               // read: the time-out after "in" does not parse
+constexpr Parse_errors kTsParseErrorReadTime = 449;               // read: the time-out after "in" does not parse; wait: the duration or condition
 constexpr Parse_errors kTsParseErrorWriteMessage = 453;           // write: the position or message does not parse
 constexpr Parse_errors kTsParseErrorWriteData = 454;              // write: the data does not parse
 constexpr Parse_errors kTsParseErrorWriteName = 455;              // write: the stream name does not parse
@@ -671,5 +671,45 @@ constexpr Exec_errors kTsExecErrorShell = 540;                   // shell: the o
 constexpr Exec_errors kTsExecErrorShortFilePath = 542;           // shortFilePath: the operand does not evaluate
 constexpr Exec_errors kTsExecErrorSpecialFolderPath = 553;       // specialFolderPath: the operand does not evaluate
 constexpr Exec_errors kTsExecErrorUrlStatus = 616;               // urlStatus: the operand does not evaluate
+
+// The script control commands (do, wait, quit, include, assert) and the
+// message commands (send, call, dispatch, insert script, cancel) with the
+// Engine module's message, evaluation and waiting operations.
+constexpr Parse_errors kTsParseErrorCancelId = 30;               // cancel: the id
+constexpr Parse_errors kTsParseErrorDoScript = 83;               // do: the script expression
+constexpr Parse_errors kTsParseErrorDoLanguage = 84;             // do: the language expression after "as"
+constexpr Parse_errors kTsParseErrorInsertObject = 198;          // insert: the object
+constexpr Parse_errors kTsParseErrorInsertInto = 199;            // insert: no "into"
+constexpr Parse_errors kTsParseErrorInsertPlace = 200;           // insert: no "front" or "back"
+constexpr Parse_errors kTsParseErrorInsertScriptOf = 201;        // insert: no "script of"
+constexpr Parse_errors kTsParseErrorSendMessage = 369;           // send, call: the message expression
+constexpr Parse_errors kTsParseErrorSendEventType = 370;         // send to program: the event type
+constexpr Parse_errors kTsParseErrorSendTarget = 371;            // send, call: the program or the target
+constexpr Parse_errors kTsParseErrorWaitNothing = 450;           // wait: nothing after "wait"
+constexpr Parse_errors kTsParseErrorDispatchMessage = 478;       // dispatch: the message
+constexpr Parse_errors kTsParseErrorDispatchParameters = 479;    // dispatch: the parameters
+constexpr Parse_errors kTsParseErrorDispatchTarget = 480;        // dispatch: the target
+constexpr Parse_errors kTsParseErrorDoIn = 481;                  // do: "in" not followed by "browser" or "caller"
+constexpr Parse_errors kTsParseErrorIncludeFile = 514;           // include, require: the file expression
+constexpr Parse_errors kTsParseErrorAssertCondition = 538;       // assert: the condition
+constexpr Exec_errors kTsExecErrorCancelId = 58;                 // cancel: the id is not an integer
+constexpr Exec_errors kTsExecErrorDoScript = 163;                // do: the script is not a string
+constexpr Exec_errors kTsExecErrorDoLanguage = 164;              // do: the language is not a string
+constexpr Exec_errors kTsExecErrorInsertObject = 265;            // insert script: no such object, or its script does not parse
+constexpr Exec_errors kTsExecErrorPutOutput = 467;               // the message box or a server output cannot take the text
+constexpr Exec_errors kTsExecErrorSendDelay = 530;               // send: the delay is not a number
+constexpr Exec_errors kTsExecErrorSendProgram = 531;             // send to program: the program
+constexpr Exec_errors kTsExecErrorSendTarget = 532;              // send, call: no such object
+constexpr Exec_errors kTsExecErrorWaitAborted = 624;             // wait: the wait was aborted
+constexpr Exec_errors kTsExecErrorWaitCondition = 625;           // wait: the duration or condition is not a number or boolean
+constexpr Exec_errors kTsExecErrorDispatchMessage = 674;         // dispatch: the message
+constexpr Exec_errors kTsExecErrorDispatchHandler = 675;         // dispatch: the receiver's handling ended in an error
+constexpr Exec_errors kTsExecErrorDispatchTarget = 676;          // dispatch: no such object
+constexpr Exec_errors kTsExecErrorInclude = 732;                 // include: no server to include the file
+constexpr Exec_errors kTsExecErrorIncludeFile = 733;             // include, require: the file name
+constexpr Exec_errors kTsExecErrorRequire = 735;                 // require: no server to include the file
+constexpr Exec_errors kTsExecErrorDoInCallerNoCaller = 778;      // do in caller: no calling handler
+constexpr Exec_errors kTsExecErrorSendInTimeQueue = 852;         // send in time: the queue is full
+constexpr Exec_errors kTsExecErrorStartUsingScript = 856;        // start using: the stack's script does not parse
 
 #endif

@@ -125,6 +125,7 @@ void X_clear_globals()
     Tscheckstack = true;
     Tsnofiles = false;
     Tsretcode = 0;
+    Tsquitisexplicit = false;
     Tsmaxwait = 60.0;
     Tshidewindows = false;
     Tsmmap = true;

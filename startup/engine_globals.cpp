@@ -8,6 +8,7 @@ uint32_t Tspendingstacklimit = 1048576;
 uint32_t Tsstacklimit = 1048576;
 bool Tsnofiles = false;
 int32_t Tsretcode = 0;
+bool Tsquitisexplicit = false;
 double Tsmaxwait = 60.0;
 
 TsStringRef Tsfiletype = nullptr;

@@ -23,6 +23,7 @@ extern uint32_t Tspendingstacklimit; // the stack size asked for; never reset
 extern uint32_t Tsstacklimit;        // the stack size in force; never reset
 extern bool Tsnofiles;               // file access turned off ("-f", secure mode)
 extern int32_t Tsretcode;            // the process exit code X_close answers
+extern bool Tsquitisexplicit;        // a script quit (not the last stack closing)
 extern double Tsmaxwait;             // seconds: the longest wait of one main-loop turn
 
 // [SECTION] Files

@@ -226,10 +226,10 @@ TEST_F(LegacyScriptingTest, SendToProgramChecksTheEventTypeBeforeSecureMode)
     } t_cases[] = {
         {nullptr, 0, 0},
         {"miscdosc", 0, 0},
-        {"miscdos", 0, kTsExecErrorSendEventType},
-        {"miscdosc!", 0, kTsExecErrorSendEventType},
-        {"", 0, kTsExecErrorSendEventType},
-        {"miscdos", kTsSecureModeProcess, kTsExecErrorSendEventType},
+        {"miscdos", 0, kTsExecErrorSendMessage},
+        {"miscdosc!", 0, kTsExecErrorSendMessage},
+        {"", 0, kTsExecErrorSendMessage},
+        {"miscdos", kTsSecureModeProcess, kTsExecErrorSendMessage},
         {"miscdosc", kTsSecureModeProcess, kTsExecErrorSecureProcess},
         {nullptr, kTsSecureModeProcess, kTsExecErrorSecureProcess},
     };

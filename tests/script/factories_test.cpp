@@ -16,8 +16,11 @@ namespace
 TEST(FactoriesTest, StatementCodes)
 {
     // break, constant, delete, exit, get, global, if, local, next, pass,
-    // put, repeat, return, the handler words, switch, throw, try.
-    const uint16_t t_built[] = {7, 17, 26, 38, 44, 45, 51, 60, 68, 72, 83, 92, 99, 104, 117, 118, 121};
+    // put, repeat, return, the handler words, switch, throw, try; assert,
+    // breakpoint, call, cancel, debugdo, dispatch, do, include, insert,
+    // quit, require, send, wait.
+    const uint16_t t_built[] = {7,  17, 26, 38, 44, 45, 51, 60, 68, 72, 83, 92, 99, 104, 117, 118, 121,
+                                5,  8,  9,  10, 23, 28, 30, 53, 54, 84, 96, 108, 132};
     for (uint16_t t_code : t_built)
     {
         TsStatement *t_statement = TsN_new_statement(t_code);

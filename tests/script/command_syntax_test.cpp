@@ -1,0 +1,138 @@
+// The syntax of the script control and message commands: each malformed
+// statement records its own parse error number, and the forms the commands
+// accept parse, with what follows them left for the handler.
+
+#include "handler_support.h"
+
+using namespace handler_test;
+
+namespace
+{
+
+class CommandSyntaxTest : public ScriptTest
+{
+};
+
+// The numbers of the parse errors of a one-statement handler, each followed
+// by a space; "" when it parses.
+std::string ParseErrors(const std::string &p_statement)
+{
+    Tsperror->clear();
+    Script t_script("on test\n" + p_statement + "\nend test\n");
+    std::string t_errors = t_script.parsed() ? "" : t_script.parseerrors();
+    Tsperror->clear();
+    std::string t_numbers;
+    for (size_t t_start = 0; t_start < t_errors.size();)
+    {
+        size_t t_end = t_errors.find('\n', t_start);
+        if (t_end == std::string::npos)
+            t_end = t_errors.size();
+        t_numbers += t_errors.substr(t_start, t_errors.find(',', t_start) - t_start) + " ";
+        t_start = t_end + 1;
+    }
+    return t_numbers;
+}
+
+TEST_F(CommandSyntaxTest, MalformedStatementsRecordTheirNumbers)
+{
+    const struct
+    {
+        const char *statement;
+        const char *error;
+    } t_cases[] = {
+        {"do", "83"},
+        {"do \"x\" in nowhere", "481"},
+        {"do \"x\" as", "84"},
+        {"debugdo", "83"},
+        {"wait", "450"},
+        {"wait until", "449"},
+        {"wait for", "449"},
+        {"include", "514"},
+        {"require", "514"},
+        {"assert", "538"},
+        {"send", "369"},
+        {"send \"m\" to", "371"},
+        {"send \"m\" to program", "371"},
+        {"send \"m\" to program \"p\" with", "370"},
+        {"send \"m\" to me in", "392"},
+        {"call", "369"},
+        {"dispatch", "478"},
+        {"dispatch \"m\" to", "480"},
+        {"dispatch \"m\" with 1,", "479"},
+        {"insert the script me into front", "201"},
+        {"insert script", "201"},
+        {"insert the script of me front", "199"},
+        {"insert the script of me into", "200"},
+        {"insert the script of me into middle", "200"},
+        {"cancel", "30"},
+    };
+    for (const auto &t_case : t_cases)
+        EXPECT_NE(ParseErrors(t_case.statement).find(std::string(t_case.error) + " "), std::string::npos)
+            << t_case.statement << ": " << ParseErrors(t_case.statement);
+}
+
+TEST_F(CommandSyntaxTest, AcceptedFormsParse)
+{
+    const char *const t_forms[] = {
+        "do \"x\"",
+        "do \"x\" in caller",
+        "do \"x\" in browser",
+        "do \"x\" as \"applescript\"",
+        "debugdo \"x\" in caller",
+        "wait 2",
+        "wait 2 ticks",
+        "wait 2 tick",
+        "wait 100 millisecs",
+        "wait 1 millisecond with messages",
+        "wait 2 seconds",
+        "wait 2 secs",
+        "wait 1 sec with",
+        "wait until true",
+        "wait while false with messages",
+        "wait for messages",
+        "wait with messages",
+        "wait each 5",
+        "quit",
+        "quit 3",
+        "include \"f\"",
+        "assert true",
+        "assert false 1 = 2",
+        "assert success 1",
+        "assert failure x",
+        "assert failure", // the kind word is then the condition
+        "breakpoint",
+        "send \"m\"",
+        "send \"m\" to me",
+        "send \"m\" of me",
+        "send \"m\" on me",
+        "send \"m\" to me in 5",
+        "send \"m\" to me in 5 ticks",
+        "send \"m\" to me in 1 second",
+        "send \"m\" to me in 10 milliseconds",
+        "send \"m\" to program \"p\"",
+        "send \"m\" to application \"p\" with \"miscdosc\" without reply",
+        "send \"m\" to process \"p\" with reply",
+        "send \"m\" to program \"p\" without reply waiting",
+        "call \"m\" of me",
+        "dispatch \"m\"",
+        "dispatch function \"m\" to me with 1, 2",
+        "dispatch command \"m\" with x",
+        "dispatch on \"m\"",
+        "insert the script of me into front",
+        "insert script of me onto back",
+        "cancel 3",
+        "cancel printing",
+    };
+    for (const char *t_form : t_forms)
+        EXPECT_EQ(ParseErrors(t_form), "") << t_form;
+}
+
+TEST_F(CommandSyntaxTest, AnExitCodeThatDoesNotParseIsLeftToTheHandler)
+{
+    // quit never fails to parse: what follows is the handler's to read.
+    std::string t_errors = ParseErrors("quit )");
+    EXPECT_NE(t_errors, "");
+    EXPECT_EQ(t_errors.find("0 "), std::string::npos) << t_errors;
+}
+
+} // namespace
