@@ -143,13 +143,15 @@ static bool TsPayloadDefaultPath(TsStringRef &r_path)
 
 // [SECTION] Where items may be written
 
-// True when [p_name] is fit to be part of a path: not absolute, no ".."
-// part, no NUL.
+// True when [p_name] is fit to be part of a path below a folder: not
+// absolute, no ".." part, no NUL, and some part other than "." (a name of
+// nothing but "." and "/" names the folder itself).
 static bool TsPayloadItemNameIsRelative(TsStringRef p_name)
 {
     uindex_t t_length = TsStringGetLength(p_name);
     if (t_length > 0 && TsStringGetCharAtIndex(p_name, 0) == '/')
         return false;
+    bool t_names_something = false;
     uindex_t t_part = 0;
     for (uindex_t i = 0; i <= t_length; i++)
     {
@@ -158,12 +160,15 @@ static bool TsPayloadItemNameIsRelative(TsStringRef p_name)
             return false;
         if (t_char != '/')
             continue;
+        bool t_dot = i - t_part == 1 && TsStringGetCharAtIndex(p_name, t_part) == '.';
         if (i - t_part == 2 && TsStringGetCharAtIndex(p_name, t_part) == '.' &&
             TsStringGetCharAtIndex(p_name, t_part + 1) == '.')
             return false;
+        if (i > t_part && !t_dot)
+            t_names_something = true;
         t_part = i + 1;
     }
-    return true;
+    return t_names_something;
 }
 
 bool TsInstallerItemTargetIsSafe(TsStringRef p_name, TsStringRef p_target)
@@ -176,7 +181,7 @@ bool TsInstallerItemTargetIsSafe(TsStringRef p_name, TsStringRef p_target)
     // folder even when a part of the path is a symbolic link.
     uindex_t t_name_length = TsStringGetLength(p_name);
     uindex_t t_target_length = TsStringGetLength(p_target);
-    if (t_name_length == 0 || t_target_length < t_name_length ||
+    if (t_target_length < t_name_length ||
         !TsStringSubstringIsEqualTo(p_target, TsRangeMake(t_target_length - t_name_length, t_name_length), p_name,
                                     kTsUnicodeCompareOptionExact))
         return true;

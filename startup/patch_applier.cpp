@@ -16,18 +16,30 @@ namespace
 
 constexpr uint64_t kHeaderSize = 16;
 
-// A zero-filled heap block freed when the guard goes.
+// A block of [p_size] bytes: lent by the stream where it can, else a heap
+// copy read from it and freed when the guard goes. No block needs filling
+// with zeros: each is read whole, and the new file is written whole by the
+// triples before it is used.
 struct PatchBlock
 {
-    uint8_t *bytes = nullptr;
-    ~PatchBlock() { TsMemoryDelete(bytes); }
+    const uint8_t *bytes = nullptr;
+    uint8_t *owned = nullptr;
+    ~PatchBlock() { TsMemoryDeallocate(owned); }
     bool Allocate(uint64_t p_size)
     {
         void *t_block;
-        if (p_size > SIZE_MAX || !TsMemoryNew(size_t(p_size), t_block))
+        if (p_size > SIZE_MAX || !TsMemoryAllocate(size_t(p_size), t_block))
             return false;
-        bytes = static_cast<uint8_t *>(t_block);
+        owned = static_cast<uint8_t *>(t_block);
+        bytes = owned;
         return true;
+    }
+    bool Read(TsBsDiffInputStream *p_stream, uint64_t p_size)
+    {
+        bytes = p_stream->BorrowBytes(uint32_t(p_size));
+        if (bytes != nullptr)
+            return true;
+        return Allocate(p_size) && p_stream->ReadBytes(owned, uint32_t(p_size));
     }
 };
 
@@ -58,6 +70,15 @@ bool TsBsDiffMemoryInputStream::ReadBytes(void *p_buffer, uint32_t p_count)
         memcpy(p_buffer, m_bytes + m_position, p_count);
     m_position += p_count;
     return true;
+}
+
+const uint8_t *TsBsDiffMemoryInputStream::BorrowBytes(uint32_t p_count)
+{
+    if (p_count > m_size - m_position)
+        return nullptr;
+    const uint8_t *t_bytes = m_bytes + m_position;
+    m_position += p_count;
+    return t_bytes;
 }
 
 bool TsBsDiffMemoryInputStream::ReadInt32(int32_t &r_value)
@@ -116,18 +137,13 @@ bool TsBsDiffApply(TsBsDiffInputStream *p_patch, TsBsDiffInputStream *p_base, Ts
         return false;
 
     PatchBlock t_base, t_new, t_control, t_difference, t_extra;
-    if (!t_base.Allocate(t_base_size) || !t_new.Allocate(t_new_length) || !t_control.Allocate(t_control_count * 4) ||
-        !t_difference.Allocate(t_difference_size) || !t_extra.Allocate(t_extra_size))
+    if (!t_new.Allocate(t_new_length) || !t_control.Allocate(t_control_count * 4) || !t_base.Read(p_base, t_base_size))
         return false;
-
-    if (!p_base->ReadBytes(t_base.bytes, t_base_size))
-        return false;
-    int32_t *t_triples = reinterpret_cast<int32_t *>(t_control.bytes);
+    int32_t *t_triples = reinterpret_cast<int32_t *>(t_control.owned);
     for (uint64_t i = 0; i < t_control_count; i++)
         if (!p_patch->ReadInt32(t_triples[i]))
             return false;
-    if (!p_patch->ReadBytes(t_difference.bytes, uint32_t(t_difference_size)) ||
-        !p_patch->ReadBytes(t_extra.bytes, uint32_t(t_extra_size)))
+    if (!t_difference.Read(p_patch, t_difference_size) || !t_extra.Read(p_patch, t_extra_size))
         return false;
 
     // Positions in the new file, the blocks and the base; the base position
@@ -147,22 +163,29 @@ bool TsBsDiffApply(TsBsDiffInputStream *p_patch, TsBsDiffInputStream *p_base, Ts
 
         if (t_new_at + uint64_t(x) > t_new_length || t_difference_at + uint64_t(x) > t_difference_size)
             return false;
-        uint8_t *t_out = t_new.bytes + t_new_at;
-        memcpy(t_out, t_difference.bytes + t_difference_at, size_t(x));
-        // Only the stretch whose base positions lie in [0, S) adds base bytes.
+        uint8_t *t_out = t_new.owned + t_new_at;
+        const uint8_t *t_diff = t_difference.bytes + t_difference_at;
+        // Only the stretch whose base positions lie in [0, S) adds base
+        // bytes; before and after it the difference bytes stand alone.
         int64_t t_from = t_base_at < 0 ? -t_base_at : 0;
         int64_t t_to = int64_t(t_base_size) - t_base_at;
+        if (t_from > x)
+            t_from = x;
         if (t_to > x)
             t_to = x;
+        if (t_to < t_from)
+            t_to = t_from;
+        memcpy(t_out, t_diff, size_t(t_from));
         for (int64_t k = t_from; k < t_to; k++)
-            t_out[k] = uint8_t(t_out[k] + t_base.bytes[t_base_at + k]);
+            t_out[k] = uint8_t(t_diff[k] + t_base.bytes[t_base_at + k]);
+        memcpy(t_out + t_to, t_diff + t_to, size_t(x - t_to));
         t_new_at += uint64_t(x);
         t_difference_at += uint64_t(x);
         t_base_at += x;
 
         if (t_new_at + uint64_t(y) > t_new_length || t_extra_at + uint64_t(y) > t_extra_size)
             return false;
-        memcpy(t_new.bytes + t_new_at, t_extra.bytes + t_extra_at, size_t(y));
+        memcpy(t_new.owned + t_new_at, t_extra.bytes + t_extra_at, size_t(y));
         t_new_at += uint64_t(y);
         t_extra_at += uint64_t(y);
         // At most 2^29 triples of 2^31 each: the base position stays well

@@ -28,6 +28,11 @@ public:
     virtual bool ReadBytes(void *p_buffer, uint32_t p_count) = 0;
     // Reads a 32-bit big-endian integer.
     virtual bool ReadInt32(int32_t &r_value) = 0;
+    // The next [p_count] bytes where they lie, read past; null when the
+    // stream cannot lend them (or fewer remain), and the applier then reads
+    // a copy. A stream over memory lends them, so that a large base or
+    // block is not copied once more.
+    virtual const uint8_t *BorrowBytes(uint32_t p_count) { return nullptr; }
 };
 
 class TsBsDiffOutputStream
@@ -48,6 +53,7 @@ public:
     bool Measure(uint32_t &r_size) override;
     bool ReadBytes(void *p_buffer, uint32_t p_count) override;
     bool ReadInt32(int32_t &r_value) override;
+    const uint8_t *BorrowBytes(uint32_t p_count) override;
 
 private:
     const uint8_t *m_bytes;

@@ -176,6 +176,9 @@ bool TsS_pathstayswithin(TsStringRef p_path, TsStringRef p_folder)
     if (t_inside != "/")
         t_inside += "/";
 
+    // A path written with a final "/" names the same entry.
+    while (t_path.size() > 1 && t_path.back() == '/')
+        t_path.pop_back();
     size_t t_slash = t_path.rfind('/');
     std::string t_name = t_path.substr(t_slash + 1);
     std::string t_real;

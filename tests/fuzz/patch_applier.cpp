@@ -1,12 +1,15 @@
 // Fuzz target: the binary patch applier. The input's first two bytes give
 // the base's length (cut to what follows), then come the base and the
 // patch. A patch that applies must have written exactly the new size its
-// header names. Seed it with the base length and the files of
-// tests/data/patch (NAME.old then NAME.patch).
+// header names, and the same bytes whether the streams lend their blocks
+// or the applier reads copies. Seed it with the base length and the files
+// of tests/data/patch (NAME.old then NAME.patch).
 
 #include "fuzz_support.h"
 
 #include "startup/patch_applier.h"
+
+#include <vector>
 
 namespace
 {
@@ -26,9 +29,19 @@ public:
         }
         written += p_count;
         writes++;
+        bytes.assign(static_cast<const uint8_t *>(p_bytes), static_cast<const uint8_t *>(p_bytes) + p_count);
         return true;
     }
+    std::vector<uint8_t> bytes;
     bool WriteInt32(int32_t) override { return true; }
+};
+
+// A memory stream that lends nothing: the applier reads copies.
+class CopyingInput : public TsBsDiffMemoryInputStream
+{
+public:
+    using TsBsDiffMemoryInputStream::TsBsDiffMemoryInputStream;
+    const uint8_t *BorrowBytes(uint32_t p_count) override { return nullptr; }
 };
 
 } // namespace
@@ -59,5 +72,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *p_data, size_t p_size)
     }
     else if (t_output.writes != 0)
         abort(); // nothing is written for a patch that fails
+
+    CopyingInput t_base_copy(t_base_bytes, uint32_t(t_base_size));
+    CopyingInput t_patch_copy(t_patch_bytes, t_patch_size);
+    CountingOutput t_output_copy;
+    if (TsBsDiffApply(&t_patch_copy, &t_base_copy, &t_output_copy) != t_applied || t_output_copy.bytes != t_output.bytes)
+        abort();
     return 0;
 }

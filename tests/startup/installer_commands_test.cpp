@@ -443,3 +443,30 @@ TEST_F(InstallerCommandsTest, TheProjectStackCannotBeSaved)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(InstallerCommandsTest, ItemNamesJudgedUnderAFolder)
+{
+    // A folder without links: a name stays inside when it names something
+    // below it and never climbs.
+    struct
+    {
+        const char *name;
+        bool safe;
+    } t_cases[] = {
+        {"a.txt", true},   {"docs/", true},   {"docs/guide.txt", true}, {"a/./b", true}, {"a//b", true},
+        {".", false},      {"", false},       {"./", false},            {"../x", false}, {"a/../b", false},
+        {"/abs", false},   {"..", false},     {"a/..", false},
+    };
+    for (const auto &t_case : t_cases)
+    {
+        TsAutoStringRef t_name, t_target;
+        ASSERT_TRUE(TsStringCreateWithCString(t_case.name, t_name.Out()));
+        ASSERT_TRUE(TsStringCreateWithCString((m_folder + "/" + t_case.name).c_str(), t_target.Out()));
+        EXPECT_EQ(TsInstallerItemTargetIsSafe(t_name, t_target), t_case.safe) << t_case.name;
+    }
+}
+
+} // namespace
