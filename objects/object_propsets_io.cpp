@@ -280,17 +280,24 @@ IO_stat TsObject::loadunnamedpropset_legacy(TsSystemFileHandle *p_handle)
 
 bool TsObject::hasarraypropsets_legacy() const
 {
+    TsObjectPropertySet *t_unnamed = TsPropSetsFindUnnamed(m_props);
     for (TsObjectPropertySet *t_set = m_props; t_set != nullptr; t_set = t_set->getnext())
-        if (TsArrayIsNestedLegacy(t_set->m_values))
+        if ((t_set == t_unnamed || !TsNameIsEmpty(t_set->getname())) && TsArrayIsNestedLegacy(t_set->m_values))
             return true;
     return false;
 }
 
 uint32_t TsObject::measurearraypropsets_legacy() const
 {
+    // Exactly what savearraypropsets_legacy writes: the first empty-named
+    // set and the named sets (a file may have left more empty-named sets;
+    // they have no number of their own).
     uint64_t t_size = 0;
+    TsObjectPropertySet *t_unnamed = TsPropSetsFindUnnamed(m_props);
     for (TsObjectPropertySet *t_set = m_props; t_set != nullptr; t_set = t_set->getnext())
     {
+        if (t_set != t_unnamed && TsNameIsEmpty(t_set->getname()))
+            continue;
         uindex_t t_nested = TsArrayMeasureForStreamLegacy(t_set->m_values, true);
         if (t_nested != 0)
             t_size += uint64_t(t_nested) + 4;

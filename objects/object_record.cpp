@@ -111,6 +111,10 @@ IO_stat TsObject::save(TsSystemFileHandle *p_handle, uint32_t p_part, bool p_for
     bool t_unicode = t_version >= kTsRecordVersionUnicode;
     bool t_legacy = t_version < kTsRecordVersionUnicode;
     bool t_font_record = TsObjectNeedsFontRecord(m_font_flags, m_text_height, m_parent);
+    // The oldest formats name the font in the record, which is only read:
+    // a record written for them could not be read back.
+    if (t_version <= kTsRecordVersionNamedFont)
+        return IO_ERROR;
 
     // 1. Whether the extended block is needed.
     uint32_t t_extended_flags = 0;

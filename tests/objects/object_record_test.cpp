@@ -149,6 +149,8 @@ std::string Difference(const Bytes &p_got, const Bytes &p_want)
     return "same";
 }
 
+std::string s_font;
+
 class ObjectRecordTest : public ObjectsTest
 {
 protected:
@@ -258,6 +260,9 @@ TEST_F(ObjectRecordTest, APlainObjectIsIdNameFlagsEmptyColoursRectangleAndCheckB
     EXPECT_EQ(Bytes(t_bytes.begin(), t_bytes.end() - 1), t_expected);
     // Before 2700 there is no check byte; a part id writes the id as 0.
     EXPECT_EQ(Save(t_object, 2400).size(), t_expected.size());
+    // The oldest formats are read only.
+    Tsstackfileversion = 1300;
+    EXPECT_EQ(t_object.save(Writer(), 0, false), IO_ERROR);
     Tsstackfileversion = 7000;
     TsSystemFileHandle *t_out = Writer();
     ASSERT_EQ(t_object.save(t_out, 1002, false), IO_NORMAL);
@@ -266,6 +271,28 @@ TEST_F(ObjectRecordTest, APlainObjectIsIdNameFlagsEmptyColoursRectangleAndCheckB
     TsObject t_read;
     ASSERT_EQ(Load(t_read, t_bytes, 7000), IO_NORMAL);
     EXPECT_EQ(Describe(t_read), Describe(t_object));
+}
+
+TEST_F(ObjectRecordTest, TheOldestFontRecordNamesItsFont)
+{
+    const Bytes t_bytes = {0, 0, 0, 7,                          // id
+                           0, 0,                                // empty name
+                           0, 0, 0x09, 0x68,                    // flags with the font record
+                           0, 6, 'A', 'r', 'i', 'a', 'l', 0,    // font name
+                           0, 12, 0, 10, 0, 1,                  // text height, size, style
+                           0, 0, 0, 0, 0, 0,                    // no colours, no patterns
+                           0, 1, 0, 2, 0, 3, 0, 4};             // rectangle; no check byte
+    Tsobjectrecordhooks.set_font_attrs = [](TsObject *, const char *p_name, uint16_t p_size, uint16_t p_style) {
+        s_font = std::string(p_name) + " " + std::to_string(p_size) + " " + std::to_string(p_style);
+    };
+    TsObject t_object;
+    ASSERT_EQ(Load(t_object, t_bytes, 1300), IO_NORMAL);
+    Tsobjectrecordhooks = {};
+    EXPECT_EQ(s_font, "Arial 10 1");
+    EXPECT_EQ(t_object.gettextheight(), 12);
+    EXPECT_EQ(t_object.getfontflags(), 7);
+    EXPECT_EQ(t_object.getflags(), 0x960u);
+    EXPECT_EQ(t_object.getrect().height, 4);
 }
 
 TEST_F(ObjectRecordTest, EveryVersionRoundTripsAndWritesTheSameBytesAgain)
@@ -333,6 +360,32 @@ TEST_F(ObjectRecordTest, LegacySetsJoinTheirFlatAndNestedParts)
     ASSERT_EQ(Load(t_read, t_bytes, 5500), IO_NORMAL);
     EXPECT_EQ(SetsText(t_read), SetsText(t_object));
     EXPECT_EQ(SetsText(t_read), "{arr={i=v},k=v};c{arr={i=v}};b{};a{arr={i=v}};");
+}
+
+TEST_F(ObjectRecordTest, ALegacyRecordWhoseSetsLostTheirNamesWritesWhatReadsBack)
+{
+    // Nested parts numbered 1 and 3 with no named entries after the
+    // record: the reader is left with three empty-named sets, and only the
+    // first of them has a number to be written under.
+    TsObject t_object;
+    TsArrayRef t_inner = nullptr;
+    ASSERT_TRUE(TsArrayCreateMutable(t_inner));
+    ASSERT_TRUE(TsArrayStoreValue(t_inner, false, TsNAME("i"), kTsTrue));
+    Store(t_object, "", "arr", t_inner);
+    Store(t_object, "b", "arr", t_inner);
+    TsObjectPropertySet *t_set = nullptr;
+    ASSERT_TRUE(t_object.ensurepropset(TsNAME("a"), false, t_set));
+    TsValueRelease(t_inner);
+    Tsstackfileversion = 5500;
+    TsSystemFileHandle *t_out = Writer();
+    ASSERT_EQ(t_object.save(t_out, 0, false), IO_NORMAL); // the record alone
+    Tsstackfileversion = 7000;
+    TsObject t_read;
+    ASSERT_EQ(Load(t_read, Written(t_out), 5500), IO_NORMAL);
+    EXPECT_EQ(SetsText(t_read), "{arr={i=true}};{};{arr={i=true}};");
+    TsObject t_again;
+    ASSERT_EQ(Load(t_again, Save(t_read, 5500), 5500), IO_NORMAL);
+    EXPECT_EQ(SetsText(t_again), "{arr={i=true}};");
 }
 
 TEST_F(ObjectRecordTest, DefaultsAreNeverWrittenAndEachChangeSetsOnlyItsBit)
