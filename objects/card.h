@@ -99,8 +99,10 @@ public:
 
     // [SECTION] Record (card_record.cpp)
 
-    IO_stat save(TsSystemFileHandle *p_handle, uint32_t p_part, bool p_force_ext);
-    IO_stat load(TsSystemFileHandle *p_handle, uint32_t p_version);
+    IO_stat save(TsSystemFileHandle *p_handle, uint32_t p_part, bool p_force_ext) override;
+    IO_stat load(TsSystemFileHandle *p_handle, uint32_t p_version) override;
+    IO_stat extendedsave(TsObjectOutputStream &p_stream, uint32_t p_part) override;
+    IO_stat extendedload(TsObjectInputStream &p_stream, uint32_t p_version, uint32_t p_remaining) override;
     IO_stat saveobjects(TsSystemFileHandle *p_handle, uint32_t p_part);
     IO_stat loadobjects(TsSystemFileHandle *p_handle, uint32_t p_version);
 

@@ -5,10 +5,15 @@
 
 #include <cstring>
 
+#include "objects/object_globals.h"
+#include "objects/stack.h"
 #include "objects/stack_file_io.h"
 #include "script/expression.h"
 
 TsCdataParagraphHooks *TsCdataParagraphs = nullptr;
+
+// From this version paragraph text is UTF-8.
+constexpr uint32_t kTsCdataVersionUnicode = 7000;
 
 void *TsCdata::operator new(size_t p_size) noexcept
 {
@@ -21,18 +26,18 @@ void TsCdata::operator delete(void *p_block) noexcept
     TsMemoryDelete(p_block);
 }
 
-TsCdata::TsCdata() : m_id(0), m_hilite(false), m_text(nullptr), m_paragraphs(nullptr), m_raw(nullptr), m_raw_length(0)
+TsCdata::TsCdata() : m_id(0), m_hilite(false), m_text(nullptr), m_paragraphs(nullptr), m_raw(nullptr), m_raw_length(0), m_raw_version(0)
 {
 }
 
 TsCdata::TsCdata(uint32_t p_id)
-    : m_id(p_id), m_hilite(false), m_text(nullptr), m_paragraphs(nullptr), m_raw(nullptr), m_raw_length(0)
+    : m_id(p_id), m_hilite(false), m_text(nullptr), m_paragraphs(nullptr), m_raw(nullptr), m_raw_length(0), m_raw_version(0)
 {
 }
 
 TsCdata::TsCdata(const TsCdata &p_source)
     : TsDLlist(), m_id(p_source.m_id), m_hilite(p_source.m_hilite), m_text(nullptr), m_paragraphs(nullptr),
-      m_raw(nullptr), m_raw_length(0)
+      m_raw(nullptr), m_raw_length(0), m_raw_version(p_source.m_raw_version)
 {
     // A copy that runs out of memory holds no data rather than half of it.
     if (p_source.m_text != nullptr)
@@ -91,14 +96,13 @@ IO_stat TsCdata::load(TsSystemFileHandle *p_handle, TsObject *p_owner, uint32_t 
         return IO_read_cstring_legacy(m_text, 1, p_handle);
     if (TsCdataParagraphs != nullptr)
         return TsCdataParagraphs->load(p_handle, p_owner, p_version, m_paragraphs);
-    // Without the text subsystem no paragraph record can be understood.
-    uint8_t t_tag;
-    t_stat = IO_read_uint1(t_tag, p_handle);
-    if (t_stat != IO_NORMAL)
-        return t_stat;
-    if (t_tag == kTsObjectRecordParagraph || t_tag == kTsObjectRecordParagraphExtended)
-        return IO_ERROR;
-    return TsS_seek_cur(p_handle, -1);
+    // Without the text subsystem the paragraph records are kept as bytes.
+    int64_t t_start = TsS_tell(p_handle);
+    t_stat = TsCdataWalkParagraphs(p_handle, p_version);
+    if (t_stat == IO_NORMAL)
+        t_stat = TsStackFileReadBack(p_handle, t_start, m_raw, m_raw_length);
+    m_raw_version = p_version;
+    return t_stat;
 }
 
 IO_stat TsCdata::save(TsSystemFileHandle *p_handle, uint8_t p_tag, uint32_t p_part)
@@ -117,7 +121,12 @@ IO_stat TsCdata::save(TsSystemFileHandle *p_handle, uint8_t p_tag, uint32_t p_pa
     if (m_paragraphs != nullptr && TsCdataParagraphs != nullptr)
         return TsCdataParagraphs->save(p_handle, m_paragraphs, p_part);
     if (m_raw != nullptr)
+    {
+        // Kept paragraph records go back only into the form they came in.
+        if ((m_raw_version >= kTsCdataVersionUnicode) != (Tsstackfileversion >= kTsCdataVersionUnicode))
+            return IO_ERROR;
         return IO_write(m_raw, 1, m_raw_length, p_handle);
+    }
     return IO_NORMAL;
 }
 
@@ -147,6 +156,125 @@ void TsCdata::setparagraphs(TsDLlist *p_ring)
     TsMemoryDeallocate(m_text);
     m_text = nullptr;
     m_paragraphs = p_ring;
+}
+
+// [SECTION] Paragraph records as bytes
+
+constexpr uint8_t kTsObjectRecordBlock = 13;
+constexpr uint8_t kTsObjectRecordBlockExtended = 27;
+// Bits of a block's stored flag word that say which fields follow.
+constexpr uint32_t kTsBlockFlagFont = 0x8;
+constexpr uint32_t kTsBlockFlagForeColor = 0x4000;
+constexpr uint32_t kTsBlockFlagShift = 0x10000;
+constexpr uint32_t kTsBlockFlagBackColor = 0x20000;
+constexpr uint32_t kTsBlockFlagForeColorName = 0x40000;
+constexpr uint32_t kTsBlockFlagBackColorName = 0x100000;
+constexpr uint32_t kTsBlockFlagLink = 0x200000;
+constexpr uint32_t kTsBlockFlagImageSource = 0x400000;
+
+static IO_stat TsCdataSkipString(TsSystemFileHandle *p_handle, uint32_t p_version)
+{
+    TsStringRef t_string = nullptr;
+    IO_stat t_stat = IO_read_stringref_new(t_string, p_version >= kTsCdataVersionUnicode, 2, p_handle);
+    if (t_string != nullptr)
+        TsValueRelease(t_string);
+    return t_stat;
+}
+
+static IO_stat TsCdataSkipLegacyString(TsSystemFileHandle *p_handle)
+{
+    char *t_chars = nullptr;
+    uint32_t t_length = 0;
+    IO_stat t_stat = IO_read_string_legacy_full(t_chars, t_length, 2, true, false, p_handle);
+    TsMemoryDeallocate(t_chars);
+    return t_stat;
+}
+
+static IO_stat TsCdataSkipCompactCounted(TsSystemFileHandle *p_handle)
+{
+    uint32_t t_length;
+    IO_stat t_stat = IO_read_uint2or4(t_length, p_handle);
+    if (t_stat == IO_NORMAL)
+        t_stat = TsStackFileSkip(p_handle, t_length);
+    return t_stat;
+}
+
+static IO_stat TsCdataWalkBlock(TsSystemFileHandle *p_handle, uint32_t p_version, bool p_extended)
+{
+    IO_stat t_stat;
+    if (p_extended)
+        // The attributes carry their own length.
+        t_stat = TsCdataSkipCompactCounted(p_handle);
+    else
+    {
+        uint32_t t_flags;
+        t_stat = IO_read_uint4(t_flags, p_handle);
+        if (t_stat == IO_NORMAL && (t_flags & kTsBlockFlagFont) != 0)
+        {
+            if (p_version >= 1301)
+                t_stat = TsStackFileSkip(p_handle, 2);
+            else
+            {
+                t_stat = TsCdataSkipLegacyString(p_handle);
+                if (t_stat == IO_NORMAL)
+                    t_stat = TsStackFileSkip(p_handle, 4);
+            }
+        }
+        if (t_stat == IO_NORMAL && (t_flags & kTsBlockFlagForeColor) != 0)
+            t_stat = TsStackFileSkip(p_handle, 6);
+        if (t_stat == IO_NORMAL && (t_flags & kTsBlockFlagForeColorName) != 0)
+            t_stat = TsCdataSkipLegacyString(p_handle);
+        if (t_stat == IO_NORMAL && (t_flags & kTsBlockFlagBackColor) != 0)
+        {
+            t_stat = TsStackFileSkip(p_handle, 6);
+            if (t_stat == IO_NORMAL && (p_version < 2000 || (t_flags & kTsBlockFlagBackColorName) != 0))
+                t_stat = TsCdataSkipLegacyString(p_handle);
+        }
+        if (t_stat == IO_NORMAL && (t_flags & kTsBlockFlagShift) != 0)
+            t_stat = TsStackFileSkip(p_handle, 2);
+        if (t_stat == IO_NORMAL && (t_flags & kTsBlockFlagLink) != 0)
+            t_stat = TsCdataSkipString(p_handle, p_version);
+        if (t_stat == IO_NORMAL && (t_flags & kTsBlockFlagImageSource) != 0)
+            t_stat = TsCdataSkipString(p_handle, p_version);
+    }
+    // Index and size.
+    if (t_stat == IO_NORMAL)
+        t_stat = TsStackFileSkip(p_handle, 4);
+    return t_stat;
+}
+
+IO_stat TsCdataWalkParagraphs(TsSystemFileHandle *p_handle, uint32_t p_version)
+{
+    for (;;)
+    {
+        uint8_t t_tag;
+        IO_stat t_stat = IO_read_uint1(t_tag, p_handle);
+        if (t_stat != IO_NORMAL)
+            return t_stat;
+        if (t_tag != kTsObjectRecordParagraph && t_tag != kTsObjectRecordParagraphExtended)
+            return TsS_seek_cur(p_handle, -1);
+        if (p_version >= kTsCdataVersionUnicode)
+            t_stat = TsCdataSkipString(p_handle, p_version);
+        else
+            t_stat = TsCdataSkipLegacyString(p_handle);
+        if (t_stat == IO_NORMAL && t_tag == kTsObjectRecordParagraphExtended)
+            t_stat = TsCdataSkipCompactCounted(p_handle);
+        while (t_stat == IO_NORMAL)
+        {
+            uint8_t t_block;
+            t_stat = IO_read_uint1(t_block, p_handle);
+            if (t_stat != IO_NORMAL)
+                break;
+            if (t_block != kTsObjectRecordBlock && t_block != kTsObjectRecordBlockExtended)
+            {
+                t_stat = TsS_seek_cur(p_handle, -1);
+                break;
+            }
+            t_stat = TsCdataWalkBlock(p_handle, p_version, t_block == kTsObjectRecordBlockExtended);
+        }
+        if (t_stat != IO_NORMAL)
+            return t_stat;
+    }
 }
 
 void *TsCRef::operator new(size_t p_size) noexcept

@@ -78,7 +78,13 @@ private:
     TsDLlist *m_paragraphs; // owned through the paragraph hooks
     uint8_t *m_raw;        // paragraph records kept as bytes; owned
     uint32_t m_raw_length;
+    uint32_t m_raw_version; // of the file the kept records came from
 };
+
+// Walks the paragraph records (tags 12 and 26 with their blocks) that
+// follow, as a file of [p_version] holds them; stops before the first other
+// byte.
+IO_stat TsCdataWalkParagraphs(TsSystemFileHandle *p_handle, uint32_t p_version);
 
 // One object reference of the go command: kind, type, and two owned
 // expressions, chained.

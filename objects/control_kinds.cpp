@@ -4,20 +4,56 @@
 #include "objects/control_kinds.h"
 
 #include "objects/card.h"
+
+#include <cstring>
+
+#include "objects/object_globals.h"
+#include "objects/object_stream.h"
+#include "objects/stack_file_io.h"
 #include "objects/card_data.h"
 #include "objects/rings.h"
 #include "objects/stack.h"
 
 TsOpaqueControl::TsOpaqueControl(uint32_t p_type, uint8_t p_tag)
-    : m_type(p_type), m_tag(p_tag), m_body(nullptr), m_body_length(0), m_data(nullptr)
+    : m_type(p_type), m_tag(p_tag), m_body(nullptr), m_body_length(0), m_version(0), m_class_part(nullptr),
+      m_class_part_length(0), m_class_prefix_length(0), m_class_has_section(false), m_data(nullptr),
+      m_vscrollbar(nullptr), m_hscrollbar(nullptr)
 {
+    // A new button keeps the default margins out of its record.
+    if (p_type == kTsObjectTypeButton)
+        m_flags |= 0x400000;
 }
 
 TsOpaqueControl::TsOpaqueControl(const TsOpaqueControl &p_source)
     : TsControl(p_source), m_type(p_source.m_type), m_tag(p_source.m_tag), m_body(nullptr), m_body_length(0),
-      m_data(nullptr)
+      m_version(p_source.m_version), m_class_part(nullptr), m_class_part_length(0),
+      m_class_prefix_length(p_source.m_class_prefix_length), m_class_has_section(p_source.m_class_has_section),
+      m_data(nullptr), m_vscrollbar(nullptr), m_hscrollbar(nullptr)
 {
-    setbody(p_source.m_body, p_source.m_body_length);
+    void *t_copy;
+    if (p_source.m_body != nullptr && TsMemoryAllocateCopy(p_source.m_body, p_source.m_body_length, t_copy))
+    {
+        m_body = static_cast<uint8_t *>(t_copy);
+        m_body_length = p_source.m_body_length;
+    }
+    if (p_source.m_class_part != nullptr &&
+        TsMemoryAllocateCopy(p_source.m_class_part, p_source.m_class_part_length, t_copy))
+    {
+        m_class_part = static_cast<uint8_t *>(t_copy);
+        m_class_part_length = p_source.m_class_part_length;
+    }
+    if (p_source.m_vscrollbar != nullptr)
+    {
+        m_vscrollbar = new TsOpaqueControl(*p_source.m_vscrollbar);
+        if (m_vscrollbar != nullptr)
+            m_vscrollbar->setparent(this);
+    }
+    if (p_source.m_hscrollbar != nullptr)
+    {
+        m_hscrollbar = new TsOpaqueControl(*p_source.m_hscrollbar);
+        if (m_hscrollbar != nullptr)
+            m_hscrollbar->setparent(this);
+    }
     if (p_source.m_data != nullptr)
     {
         TsCdata *t_data = p_source.m_data;
@@ -34,6 +70,11 @@ TsOpaqueControl::TsOpaqueControl(const TsOpaqueControl &p_source)
 TsOpaqueControl::~TsOpaqueControl()
 {
     TsMemoryDeallocate(m_body);
+    TsMemoryDeallocate(m_class_part);
+    if (m_vscrollbar != nullptr)
+        m_vscrollbar->destroy();
+    if (m_hscrollbar != nullptr)
+        m_hscrollbar->destroy();
     while (m_data != nullptr)
     {
         TsCdata *t_data = m_data;
@@ -67,21 +108,6 @@ const char *TsOpaqueControl::gettypestring() const
     default:
         return "control";
     }
-}
-
-bool TsOpaqueControl::setbody(const uint8_t *p_bytes, uint32_t p_length)
-{
-    TsMemoryDeallocate(m_body);
-    m_body = nullptr;
-    m_body_length = 0;
-    if (p_bytes == nullptr || p_length == 0)
-        return true;
-    void *t_copy;
-    if (!TsMemoryAllocateCopy(p_bytes, p_length, t_copy))
-        return false;
-    m_body = static_cast<uint8_t *>(t_copy);
-    m_body_length = p_length;
-    return true;
 }
 
 void TsOpaqueControl::appendcarddata(TsCdata *p_data)
@@ -191,5 +217,735 @@ TsControl *TsControlCreateForType(uint32_t p_type)
         return new TsPlayer();
     default:
         return nullptr;
+    }
+}
+
+// [SECTION] Records
+// Each kind's own fields are walked as its record reader would read them,
+// to find where they end, and kept as those bytes; the property sets and
+// the records that follow (card data, a field's scrollbars) are read as
+// such. Writing puts the bytes back unchanged.
+
+// Versions the kinds' records change at.
+constexpr uint32_t kTsKindVersionUnicode = 7000;
+constexpr uint32_t kTsKindVersionFontTable = 1301;
+
+// Bits of the kinds' flag words that say which fields their records hold.
+constexpr uint32_t kTsButtonFlagLabel = 0x200000;
+constexpr uint32_t kTsButtonFlagDefaultMargins = 0x400000;
+constexpr uint32_t kTsButtonFlagMenuText = 0x800000;
+constexpr uint32_t kTsButtonFlagLabelWidth = 0x1000000;
+constexpr uint32_t kTsButtonFlagIcons = 0x2000000;
+constexpr uint32_t kTsButtonFlagMenuLines = 0x4000000;
+constexpr uint32_t kTsScrollbarFlagValues = 0x4000;
+constexpr uint32_t kTsScrollbarFlagCustomRange = 0x10000;
+constexpr uint32_t kTsFieldFlagTabs = 0x04000000;
+constexpr uint32_t kTsFieldFlagHScrollbar = 0x00400000;
+constexpr uint32_t kTsFieldFlagVScrollbar = 0x00800000;
+constexpr uint32_t kTsGraphicFlagDashes = 0x00100000;
+constexpr uint32_t kTsGraphicFlagLabel = 0x02000000;
+constexpr uint32_t kTsEPSFlagPreview = 0x4000;
+constexpr uint32_t kTsEPSFlagScales = 0x10000;
+constexpr uint32_t kTsImageFlagFileName = 0x00010000;
+constexpr uint32_t kTsImageFlagTrueColorRLE = 0x00008000;
+constexpr uint32_t kTsImageFlagCompression = 0x00460000;
+constexpr uint32_t kTsImageFlagRepeatCount = 0x00100000;
+constexpr uint32_t kTsImageFlagDataSize = 0x00800000;
+constexpr uint32_t kTsImageFlagAngle = 0x04000000;
+constexpr uint32_t kTsClipFlagFirstOptional = 0x4000;
+constexpr uint32_t kTsClipFlagSecondOptional = 0x8000;
+
+// An EPS preview is an image record inside the EPS record: nested images
+// are read to this depth at most.
+constexpr uint32_t kTsKindNestingLimit = 4;
+
+IO_stat TsStackFileSkip(TsSystemFileHandle *p_handle, uint32_t p_count);
+IO_stat TsStackFileReadBack(TsSystemFileHandle *p_handle, int64_t p_start, uint8_t *&r_bytes, uint32_t &r_length);
+
+static IO_stat TsKindSkipU16s(TsSystemFileHandle *p_handle, uint32_t p_count)
+{
+    return TsStackFileSkip(p_handle, p_count * 2);
+}
+
+// A string in the new form (a compact length and UTF-8 from 7000, the
+// legacy native form before).
+static IO_stat TsKindSkipString(TsSystemFileHandle *p_handle, bool p_unicode)
+{
+    TsStringRef t_string = nullptr;
+    IO_stat t_stat = IO_read_stringref_new(t_string, p_unicode, 2, p_handle);
+    if (t_string != nullptr)
+        TsValueRelease(t_string);
+    return t_stat;
+}
+
+// A legacy string with a 2-byte length and a terminator.
+static IO_stat TsKindSkipLegacyString(TsSystemFileHandle *p_handle)
+{
+    char *t_chars = nullptr;
+    uint32_t t_length = 0;
+    IO_stat t_stat = IO_read_string_legacy_full(t_chars, t_length, 2, true, false, p_handle);
+    TsMemoryDeallocate(t_chars);
+    return t_stat;
+}
+
+static IO_stat TsKindSkipCounted(TsSystemFileHandle *p_handle)
+{
+    uint32_t t_size;
+    IO_stat t_stat = IO_read_uint4(t_size, p_handle);
+    if (t_stat == IO_NORMAL)
+        t_stat = TsStackFileSkip(p_handle, t_size);
+    return t_stat;
+}
+
+static IO_stat TsKindWalkButton(TsSystemFileHandle *p_handle, uint32_t p_version, uint32_t p_flags)
+{
+    bool t_unicode = p_version >= kTsKindVersionUnicode;
+    IO_stat t_stat = IO_NORMAL;
+    if (p_version > 2300)
+    {
+        if ((p_flags & kTsButtonFlagIcons) != 0)
+            t_stat = TsStackFileSkip(p_handle, 20);
+    }
+    else
+        t_stat = TsStackFileSkip(p_handle, (p_flags & kTsButtonFlagIcons) != 0 ? 8 : 4);
+    if (t_stat == IO_NORMAL && (p_flags & kTsButtonFlagLabel) != 0)
+        t_stat = TsKindSkipString(p_handle, t_unicode);
+    if (t_stat == IO_NORMAL && (p_flags & kTsButtonFlagLabelWidth) != 0)
+        t_stat = TsKindSkipU16s(p_handle, 1);
+    if (t_stat == IO_NORMAL && (p_flags & kTsButtonFlagDefaultMargins) == 0)
+        t_stat = TsKindSkipU16s(p_handle, 4);
+    TsStringRef t_menuname = nullptr;
+    if (t_stat == IO_NORMAL)
+        t_stat = IO_read_stringref_new(t_menuname, t_unicode, 2, p_handle);
+    bool t_has_menuname = t_menuname != nullptr && !TsStringIsEmpty(t_menuname);
+    if (t_menuname != nullptr)
+        TsValueRelease(t_menuname);
+    if (t_stat == IO_NORMAL && (p_flags & kTsButtonFlagMenuText) != 0)
+        t_stat = TsKindSkipString(p_handle, t_unicode);
+    uint8_t t_family, t_mode;
+    if (t_stat == IO_NORMAL)
+        t_stat = IO_read_uint1(t_family, p_handle);
+    if (t_stat == IO_NORMAL)
+        t_stat = IO_read_uint1(t_mode, p_handle);
+    if (t_stat != IO_NORMAL)
+        return t_stat;
+    if (t_mode > 5)
+        t_mode++;
+    if ((t_mode == 1 || t_mode == 9) && (t_has_menuname || (p_flags & kTsButtonFlagMenuText) != 0))
+        t_stat = TsKindSkipU16s(p_handle, 1);
+    if (t_stat == IO_NORMAL && (p_flags & kTsButtonFlagMenuLines) != 0)
+        t_stat = TsKindSkipU16s(p_handle, 1);
+    if (t_stat == IO_NORMAL)
+        t_stat = TsKindSkipString(p_handle, t_unicode);
+    // The accelerator key, its modifiers and the mnemonic.
+    if (t_stat == IO_NORMAL)
+        t_stat = TsStackFileSkip(p_handle, 4);
+    return t_stat;
+}
+
+static IO_stat TsKindWalkScrollbar(TsSystemFileHandle *p_handle, uint32_t p_version, uint32_t p_flags)
+{
+    if ((p_flags & kTsScrollbarFlagValues) == 0)
+        return IO_NORMAL;
+    IO_stat t_stat = TsKindSkipU16s(p_handle, 4);
+    if (t_stat != IO_NORMAL || (p_flags & kTsScrollbarFlagCustomRange) == 0)
+        return t_stat;
+    t_stat = TsKindSkipString(p_handle, p_version >= kTsKindVersionUnicode);
+    if (t_stat == IO_NORMAL)
+        t_stat = TsKindSkipString(p_handle, p_version >= kTsKindVersionUnicode);
+    if (t_stat == IO_NORMAL)
+        t_stat = TsKindSkipU16s(p_handle, 3);
+    return t_stat;
+}
+
+static IO_stat TsKindWalkGraphic(TsSystemFileHandle *p_handle, uint32_t p_version, uint32_t p_flags)
+{
+    uint32_t t_style = p_flags & 0x7;
+    IO_stat t_stat = TsKindSkipU16s(p_handle, 2);
+    uint16_t t_count;
+    if (t_stat == IO_NORMAL && t_style == 1)
+        t_stat = TsKindSkipU16s(p_handle, 1);
+    if (t_stat == IO_NORMAL && t_style == 2)
+    {
+        t_stat = TsKindSkipU16s(p_handle, 1);
+        if (t_stat == IO_NORMAL)
+            t_stat = IO_read_uint2(t_count, p_handle);
+        if (t_stat == IO_NORMAL)
+            t_stat = TsKindSkipU16s(p_handle, uint32_t(t_count) * 2);
+    }
+    bool t_pointed = t_style == 2 || t_style == 3 || t_style == 6;
+    if (t_stat == IO_NORMAL && t_pointed)
+    {
+        t_stat = TsKindSkipU16s(p_handle, 1);
+        if (t_stat == IO_NORMAL)
+            t_stat = IO_read_uint2(t_count, p_handle);
+        if (t_stat == IO_NORMAL)
+            t_stat = TsKindSkipU16s(p_handle, uint32_t(t_count) * 2);
+    }
+    if (t_stat == IO_NORMAL && t_style == 4)
+        t_stat = TsKindSkipU16s(p_handle, 2);
+    if (t_stat == IO_NORMAL && t_style == 5)
+        t_stat = TsKindSkipU16s(p_handle, 1);
+    bool t_dashes = (t_pointed && p_version < 1400) || (p_flags & kTsGraphicFlagDashes) != 0;
+    if (t_stat == IO_NORMAL && t_dashes)
+    {
+        t_stat = IO_read_uint2(t_count, p_handle);
+        if (t_stat == IO_NORMAL)
+            t_stat = TsStackFileSkip(p_handle, t_count);
+    }
+    if (t_stat == IO_NORMAL && (p_flags & kTsGraphicFlagLabel) != 0)
+    {
+        if (p_version >= kTsKindVersionUnicode)
+            t_stat = TsKindSkipString(p_handle, true);
+        else
+            t_stat = TsKindSkipLegacyString(p_handle);
+    }
+    return t_stat;
+}
+
+static IO_stat TsKindWalkImage(TsSystemFileHandle *p_handle, uint32_t p_version, uint32_t p_flags,
+                               uint16_t p_color_count)
+{
+    IO_stat t_stat = IO_NORMAL;
+    if ((p_flags & kTsImageFlagFileName) != 0)
+        t_stat = TsKindSkipString(p_handle, p_version >= kTsKindVersionUnicode);
+    else if (p_color_count != 0 || (p_flags & (kTsImageFlagCompression | kTsImageFlagTrueColorRLE)) != 0)
+    {
+        if (p_color_count <= 8 && (p_flags & (kTsImageFlagCompression | kTsImageFlagTrueColorRLE)) == 0)
+        {
+            for (uint32_t i = 0; t_stat == IO_NORMAL && i < p_color_count; i++)
+                t_stat = TsKindSkipCounted(p_handle);
+        }
+        else
+        {
+            if ((p_flags & kTsImageFlagRepeatCount) != 0)
+                t_stat = TsKindSkipU16s(p_handle, 1);
+            if (t_stat == IO_NORMAL)
+                t_stat = TsKindSkipCounted(p_handle);
+        }
+        if (t_stat == IO_NORMAL)
+            t_stat = TsKindSkipCounted(p_handle);
+        if (t_stat == IO_NORMAL && (p_flags & kTsImageFlagDataSize) != 0)
+            t_stat = TsKindSkipU16s(p_handle, 2);
+    }
+    if (t_stat == IO_NORMAL)
+        t_stat = TsKindSkipU16s(p_handle, 2);
+    if (t_stat == IO_NORMAL && (p_flags & kTsImageFlagAngle) != 0)
+        t_stat = TsKindSkipU16s(p_handle, 1);
+    return t_stat;
+}
+
+static IO_stat TsKindWalkPlayer(TsSystemFileHandle *p_handle, uint32_t p_version, uint32_t)
+{
+    IO_stat t_stat = TsKindSkipString(p_handle, p_version >= kTsKindVersionUnicode);
+    if (t_stat == IO_NORMAL)
+        t_stat = TsKindSkipString(p_handle, p_version >= kTsKindVersionUnicode);
+    // Start and end times, the rate.
+    if (t_stat == IO_NORMAL)
+        t_stat = TsStackFileSkip(p_handle, 12);
+    return t_stat;
+}
+
+static IO_stat TsKindWalkField(TsSystemFileHandle *p_handle, uint32_t, uint32_t p_flags)
+{
+    IO_stat t_stat = TsKindSkipU16s(p_handle, 5);
+    if (t_stat == IO_NORMAL && (p_flags & kTsFieldFlagTabs) != 0)
+    {
+        uint16_t t_count;
+        t_stat = IO_read_uint2(t_count, p_handle);
+        if (t_stat == IO_NORMAL)
+            t_stat = TsKindSkipU16s(p_handle, t_count);
+    }
+    return t_stat;
+}
+
+// The common record of an image inside another record (an EPS preview),
+// walked through a scratch image.
+static IO_stat TsKindWalkNestedImage(TsSystemFileHandle *p_handle, uint32_t p_version, uint32_t p_depth)
+{
+    uint8_t t_tag;
+    IO_stat t_stat = IO_read_uint1(t_tag, p_handle);
+    if (t_stat != IO_NORMAL)
+        return t_stat;
+    if (t_tag != kTsObjectRecordImage || p_depth >= kTsKindNestingLimit)
+        return IO_ERROR;
+    TsImage t_image;
+    return t_image.loadnested(p_handle, p_version, p_depth + 1);
+}
+
+static IO_stat TsKindWalkEPS(TsSystemFileHandle *p_handle, uint32_t p_version, uint32_t p_flags, uint32_t p_depth)
+{
+    IO_stat t_stat = TsKindSkipCounted(p_handle);
+    if (t_stat == IO_NORMAL)
+        t_stat = TsKindSkipLegacyString(p_handle);
+    if (t_stat == IO_NORMAL)
+        t_stat = TsStackFileSkip(p_handle, (p_flags & kTsEPSFlagScales) != 0 ? 8 : 4);
+    // Angle, offsets, extents.
+    if (t_stat == IO_NORMAL)
+        t_stat = TsKindSkipU16s(p_handle, 5);
+    if (t_stat == IO_NORMAL && (p_flags & kTsEPSFlagPreview) != 0)
+        t_stat = TsKindWalkNestedImage(p_handle, p_version, p_depth);
+    if (t_stat == IO_NORMAL && p_version > 1300)
+    {
+        uint16_t t_page, t_pages;
+        t_stat = IO_read_uint2(t_page, p_handle);
+        if (t_stat == IO_NORMAL)
+            t_stat = IO_read_uint2(t_pages, p_handle);
+        if (t_stat == IO_NORMAL)
+            t_stat = TsStackFileSkip(p_handle, uint32_t(t_pages) * 4);
+    }
+    return t_stat;
+}
+
+IO_stat TsOpaqueControl::walkbody(TsSystemFileHandle *p_handle, uint32_t p_version, uint32_t p_depth)
+{
+    switch (m_type)
+    {
+    case kTsObjectTypeButton:
+        return TsKindWalkButton(p_handle, p_version, m_flags);
+    case kTsObjectTypeField:
+        return TsKindWalkField(p_handle, p_version, m_flags);
+    case kTsObjectTypeImage:
+        return TsKindWalkImage(p_handle, p_version, m_flags, getcolorcount());
+    case kTsObjectTypeScrollbar:
+        return TsKindWalkScrollbar(p_handle, p_version, m_flags);
+    case kTsObjectTypeGraphic:
+        return TsKindWalkGraphic(p_handle, p_version, m_flags);
+    case kTsObjectTypeEPS:
+        return TsKindWalkEPS(p_handle, p_version, m_flags, p_depth);
+    case kTsObjectTypePlayer:
+        return TsKindWalkPlayer(p_handle, p_version, m_flags);
+    default:
+        // Magnifiers and colour palettes have no fields of their own.
+        return IO_NORMAL;
+    }
+}
+
+IO_stat TsOpaqueControl::load(TsSystemFileHandle *p_handle, uint32_t p_version)
+{
+    return loadnested(p_handle, p_version, 0);
+}
+
+IO_stat TsOpaqueControl::loadnested(TsSystemFileHandle *p_handle, uint32_t p_version, uint32_t p_depth)
+{
+    IO_stat t_stat = TsObject::load(p_handle, p_version);
+    if (t_stat != IO_NORMAL)
+        return t_stat;
+    int64_t t_start = TsS_tell(p_handle);
+    t_stat = walkbody(p_handle, p_version, p_depth);
+    if (t_stat != IO_NORMAL)
+        return t_stat;
+    TsMemoryDeallocate(m_body);
+    m_body = nullptr;
+    t_stat = TsStackFileReadBack(p_handle, t_start, m_body, m_body_length);
+    if (t_stat != IO_NORMAL)
+        return t_stat;
+    m_version = p_version;
+    if (m_type != kTsObjectTypeMagnify)
+    {
+        t_stat = loadpropsets(p_handle, p_version);
+        if (t_stat != IO_NORMAL)
+            return t_stat;
+    }
+    if (m_type != kTsObjectTypeButton && m_type != kTsObjectTypeField)
+        return IO_NORMAL;
+
+    // Card data, and a field's own scrollbars.
+    uint8_t t_data_tag = m_type == kTsObjectTypeButton ? kTsObjectRecordButtonData : kTsObjectRecordFieldData;
+    for (;;)
+    {
+        uint8_t t_tag;
+        t_stat = IO_read_uint1(t_tag, p_handle);
+        if (t_stat != IO_NORMAL)
+            return t_stat;
+        if (t_tag == t_data_tag)
+        {
+            TsCdata *t_data = new TsCdata();
+            if (t_data == nullptr)
+                return IO_ERROR;
+            t_stat = t_data->load(p_handle, this, p_version);
+            if (t_stat != IO_NORMAL)
+            {
+                delete t_data;
+                return t_stat;
+            }
+            appendcarddata(t_data);
+            continue;
+        }
+        TsOpaqueControl **t_slot = nullptr;
+        if (t_tag == kTsObjectRecordScrollbar && m_type == kTsObjectTypeField)
+        {
+            if ((m_flags & kTsFieldFlagVScrollbar) != 0 && m_vscrollbar == nullptr)
+                t_slot = &m_vscrollbar;
+            else if ((m_flags & kTsFieldFlagHScrollbar) != 0 && m_hscrollbar == nullptr)
+                t_slot = &m_hscrollbar;
+        }
+        if (t_slot == nullptr)
+            return TsS_seek_cur(p_handle, -1);
+        TsOpaqueControl *t_scrollbar = new TsScrollbar();
+        if (t_scrollbar == nullptr)
+            return IO_ERROR;
+        t_scrollbar->setparent(this);
+        t_stat = t_scrollbar->load(p_handle, p_version);
+        if (t_stat != IO_NORMAL)
+        {
+            t_scrollbar->destroy();
+            return t_stat;
+        }
+        t_scrollbar->allowmessages(false);
+        *t_slot = t_scrollbar;
+    }
+}
+
+IO_stat TsOpaqueControl::save(TsSystemFileHandle *p_handle, uint32_t p_part, bool p_force_ext)
+{
+    // The kept bytes are in the form of the version they were read in: a
+    // control of another version (or a new one) cannot write them in
+    // another form.
+    if (m_body != nullptr && (m_version >= kTsKindVersionUnicode) != (Tsstackfileversion >= kTsKindVersionUnicode))
+        return IO_ERROR;
+    IO_stat t_stat = IO_write_uint1(m_tag, p_handle);
+    if (t_stat == IO_NORMAL)
+        t_stat = TsObject::save(p_handle, p_part, p_force_ext || m_class_part != nullptr);
+    if (t_stat == IO_NORMAL)
+        t_stat = m_body != nullptr ? IO_write(m_body, 1, m_body_length, p_handle) : savenewbody(p_handle);
+    if (t_stat == IO_NORMAL && m_type != kTsObjectTypeMagnify)
+        t_stat = savepropsets(p_handle);
+    if (t_stat == IO_NORMAL && m_data != nullptr)
+    {
+        uint8_t t_data_tag = m_type == kTsObjectTypeButton ? kTsObjectRecordButtonData : kTsObjectRecordFieldData;
+        TsCdata *t_data = m_data;
+        do
+        {
+            t_stat = t_data->save(p_handle, t_data_tag, p_part);
+            t_data = t_data->next();
+        } while (t_stat == IO_NORMAL && t_data != m_data);
+    }
+    if (t_stat == IO_NORMAL && m_vscrollbar != nullptr)
+        t_stat = m_vscrollbar->save(p_handle, p_part, p_force_ext);
+    if (t_stat == IO_NORMAL && m_hscrollbar != nullptr)
+        t_stat = m_hscrollbar->save(p_handle, p_part, p_force_ext);
+    return t_stat;
+}
+
+// The kind's own part of the extended block: a button's hover icon id or an
+// image's resize quality first, then one tagged section.
+IO_stat TsOpaqueControl::extendedload(TsObjectInputStream &p_stream, uint32_t p_version, uint32_t p_remaining)
+{
+    uint8_t t_prefix[4];
+    uint32_t t_prefix_length = 0;
+    if (m_type == kTsObjectTypeButton && p_remaining >= 4)
+        t_prefix_length = 4;
+    else if (m_type == kTsObjectTypeImage && p_remaining >= 1)
+        t_prefix_length = 1;
+    IO_stat t_stat = IO_NORMAL;
+    if (t_prefix_length != 0)
+    {
+        t_stat = p_stream.Read(t_prefix, t_prefix_length);
+        if (t_stat != IO_NORMAL)
+            return t_stat;
+        p_remaining -= t_prefix_length;
+    }
+    uint8_t *t_section = nullptr;
+    uint32_t t_section_length = 0;
+    if (p_remaining != 0)
+    {
+        uint32_t t_flags = 0, t_length = 0, t_size = 0;
+        t_stat = p_stream.ReadTag(t_flags, t_length, t_size);
+        if (t_stat != IO_NORMAL)
+            return t_stat;
+        if (uint64_t(t_length) + t_size > p_remaining)
+            return IO_ERROR;
+        void *t_block = nullptr;
+        if (!TsMemoryAllocate(t_length + 8, t_block))
+            return IO_ERROR;
+        t_section = static_cast<uint8_t *>(t_block);
+        t_section_length = t_length;
+        t_stat = p_stream.Read(t_section + 8, t_length);
+        if (t_stat != IO_NORMAL)
+        {
+            TsMemoryDeallocate(t_section);
+            return t_stat;
+        }
+        // The tag is kept beside its contents.
+        t_section[0] = uint8_t(t_flags >> 24);
+        t_section[1] = uint8_t(t_flags >> 16);
+        t_section[2] = uint8_t(t_flags >> 8);
+        t_section[3] = uint8_t(t_flags);
+        t_section[4] = uint8_t(t_length >> 24);
+        t_section[5] = uint8_t(t_length >> 16);
+        t_section[6] = uint8_t(t_length >> 8);
+        t_section[7] = uint8_t(t_length);
+        p_remaining -= t_length + t_size;
+    }
+    // Prefix, then the section's tag and contents.
+    uint32_t t_total = t_prefix_length + (t_section != nullptr ? 8 + t_section_length : 0);
+    TsMemoryDeallocate(m_class_part);
+    m_class_part = nullptr;
+    m_class_part_length = 0;
+    m_class_prefix_length = t_prefix_length;
+    m_class_has_section = t_section != nullptr;
+    if (t_total != 0)
+    {
+        void *t_block = nullptr;
+        if (!TsMemoryAllocate(t_total, t_block))
+        {
+            TsMemoryDeallocate(t_section);
+            return IO_ERROR;
+        }
+        m_class_part = static_cast<uint8_t *>(t_block);
+        m_class_part_length = t_total;
+        memcpy(m_class_part, t_prefix, t_prefix_length);
+        if (t_section != nullptr)
+            memcpy(m_class_part + t_prefix_length, t_section, 8 + t_section_length);
+    }
+    TsMemoryDeallocate(t_section);
+    return TsObject::extendedload(p_stream, p_version, p_remaining);
+}
+
+IO_stat TsOpaqueControl::extendedsave(TsObjectOutputStream &p_stream, uint32_t p_part)
+{
+    IO_stat t_stat = IO_NORMAL;
+    if (m_class_part == nullptr)
+        t_stat = p_stream.WriteTag(0, 0);
+    else
+    {
+        if (m_class_prefix_length != 0)
+            t_stat = p_stream.Write(m_class_part, m_class_prefix_length);
+        if (t_stat == IO_NORMAL && m_class_has_section)
+        {
+            const uint8_t *t_tag = m_class_part + m_class_prefix_length;
+            uint32_t t_flags = uint32_t(t_tag[0]) << 24 | uint32_t(t_tag[1]) << 16 | uint32_t(t_tag[2]) << 8 | t_tag[3];
+            uint32_t t_length = uint32_t(t_tag[4]) << 24 | uint32_t(t_tag[5]) << 16 | uint32_t(t_tag[6]) << 8 | t_tag[7];
+            t_stat = p_stream.WriteTag(t_flags, t_length);
+            if (t_stat == IO_NORMAL && t_length != 0)
+                t_stat = p_stream.Write(t_tag + 8, t_length);
+        }
+        else if (t_stat == IO_NORMAL)
+            t_stat = p_stream.WriteTag(0, 0);
+    }
+    if (t_stat == IO_NORMAL)
+        t_stat = TsObject::extendedsave(p_stream, p_part);
+    return t_stat;
+}
+
+// [SECTION] Clips
+
+TsOpaqueClip::TsOpaqueClip(uint32_t p_type) : m_type(p_type), m_body(nullptr), m_body_length(0), m_version(0) {}
+
+TsOpaqueClip::TsOpaqueClip(const TsOpaqueClip &p_source)
+    : TsObject(p_source), m_type(p_source.m_type), m_body(nullptr), m_body_length(0), m_version(p_source.m_version)
+{
+    void *t_copy;
+    if (p_source.m_body != nullptr && TsMemoryAllocateCopy(p_source.m_body, p_source.m_body_length, t_copy))
+    {
+        m_body = static_cast<uint8_t *>(t_copy);
+        m_body_length = p_source.m_body_length;
+    }
+}
+
+TsOpaqueClip::~TsOpaqueClip()
+{
+    TsMemoryDeallocate(m_body);
+}
+
+IO_stat TsOpaqueClip::load(TsSystemFileHandle *p_handle, uint32_t p_version)
+{
+    IO_stat t_stat = TsObject::load(p_handle, p_version);
+    if (t_stat != IO_NORMAL)
+        return t_stat;
+    int64_t t_start = TsS_tell(p_handle);
+    t_stat = TsKindSkipCounted(p_handle);
+    if (t_stat == IO_NORMAL && m_type == kTsObjectTypeAudioClip)
+        t_stat = TsKindSkipU16s(p_handle, (m_flags & kTsClipFlagFirstOptional) != 0 ? 5 : 4);
+    if (t_stat == IO_NORMAL && m_type == kTsObjectTypeVideoClip)
+    {
+        if ((m_flags & kTsClipFlagFirstOptional) != 0)
+            t_stat = TsKindSkipU16s(p_handle, 1);
+        if (t_stat == IO_NORMAL && (m_flags & kTsClipFlagSecondOptional) != 0)
+            t_stat = TsStackFileSkip(p_handle, 4);
+    }
+    if (t_stat != IO_NORMAL)
+        return t_stat;
+    TsMemoryDeallocate(m_body);
+    m_body = nullptr;
+    t_stat = TsStackFileReadBack(p_handle, t_start, m_body, m_body_length);
+    if (t_stat == IO_NORMAL)
+        t_stat = loadpropsets(p_handle, p_version);
+    m_version = p_version;
+    return t_stat;
+}
+
+IO_stat TsOpaqueClip::save(TsSystemFileHandle *p_handle, uint32_t p_part, bool p_force_ext)
+{
+    IO_stat t_stat = IO_write_uint1(m_type == kTsObjectTypeAudioClip ? 20 : 21, p_handle);
+    if (t_stat == IO_NORMAL)
+        t_stat = TsObject::save(p_handle, p_part, p_force_ext);
+    if (t_stat == IO_NORMAL)
+    {
+        if (m_body != nullptr)
+            t_stat = IO_write(m_body, 1, m_body_length, p_handle);
+        else
+        {
+            // An empty clip: no samples, and for sound the default form.
+            t_stat = IO_write_uint4(0, p_handle);
+            if (t_stat == IO_NORMAL && m_type == kTsObjectTypeAudioClip)
+            {
+                const uint16_t t_defaults[4] = {0, 1, 1, 8000};
+                for (uint16_t t_value : t_defaults)
+                    if (t_stat == IO_NORMAL)
+                        t_stat = IO_write_uint2(t_value, p_handle);
+            }
+        }
+    }
+    if (t_stat == IO_NORMAL)
+        t_stat = savepropsets(p_handle);
+    return t_stat;
+}
+
+IO_stat TsOpaqueClip::extendedsave(TsObjectOutputStream &p_stream, uint32_t p_part)
+{
+    return defaultextendedsave(p_stream, p_part);
+}
+
+IO_stat TsOpaqueClip::extendedload(TsObjectInputStream &p_stream, uint32_t p_version, uint32_t p_remaining)
+{
+    return defaultextendedload(p_stream, p_version, p_remaining);
+}
+
+// [SECTION] The fields of a new control
+// A control made in memory has no kept bytes: its record gets the fields
+// its flags call for, each empty, zero or at its default.
+
+static IO_stat TsKindWriteZeros(TsSystemFileHandle *p_handle, uint32_t p_count)
+{
+    static const uint8_t s_zeros[32] = {};
+    while (p_count != 0)
+    {
+        uint32_t t_chunk = p_count < sizeof(s_zeros) ? p_count : uint32_t(sizeof(s_zeros));
+        IO_stat t_stat = IO_write(s_zeros, 1, t_chunk, p_handle);
+        if (t_stat != IO_NORMAL)
+            return t_stat;
+        p_count -= t_chunk;
+    }
+    return IO_NORMAL;
+}
+
+static IO_stat TsKindWriteEmptyString(TsSystemFileHandle *p_handle)
+{
+    return IO_write_stringref_new(kTsEmptyString, Tsstackfileversion >= kTsKindVersionUnicode, 2, p_handle);
+}
+
+IO_stat TsOpaqueControl::savenewbody(TsSystemFileHandle *p_handle)
+{
+    uint32_t v = Tsstackfileversion;
+    IO_stat t_stat = IO_NORMAL;
+    switch (m_type)
+    {
+    case kTsObjectTypeButton:
+        if (v > 2300)
+            t_stat = TsKindWriteZeros(p_handle, (m_flags & kTsButtonFlagIcons) != 0 ? 20 : 0);
+        else
+            t_stat = TsKindWriteZeros(p_handle, (m_flags & kTsButtonFlagIcons) != 0 ? 8 : 4);
+        if (t_stat == IO_NORMAL && (m_flags & kTsButtonFlagLabel) != 0)
+            t_stat = TsKindWriteEmptyString(p_handle);
+        if (t_stat == IO_NORMAL && (m_flags & kTsButtonFlagLabelWidth) != 0)
+            t_stat = TsKindWriteZeros(p_handle, 2);
+        for (int i = 0; t_stat == IO_NORMAL && (m_flags & kTsButtonFlagDefaultMargins) == 0 && i < 4; i++)
+            t_stat = IO_write_int2(TsControl::defaultmargin, p_handle);
+        // The menu name, then the menu text when flagged.
+        if (t_stat == IO_NORMAL)
+            t_stat = TsKindWriteEmptyString(p_handle);
+        if (t_stat == IO_NORMAL && (m_flags & kTsButtonFlagMenuText) != 0)
+            t_stat = TsKindWriteEmptyString(p_handle);
+        // Family and menu button, menu mode (no history for mode 0).
+        if (t_stat == IO_NORMAL)
+            t_stat = TsKindWriteZeros(p_handle, 2);
+        if (t_stat == IO_NORMAL && (m_flags & kTsButtonFlagMenuLines) != 0)
+            t_stat = TsKindWriteZeros(p_handle, 2);
+        if (t_stat == IO_NORMAL)
+            t_stat = TsKindWriteEmptyString(p_handle);
+        // Accelerator key, modifiers, mnemonic.
+        if (t_stat == IO_NORMAL)
+            t_stat = TsKindWriteZeros(p_handle, 4);
+        return t_stat;
+    case kTsObjectTypeField:
+        for (int i = 0; t_stat == IO_NORMAL && i < 4; i++)
+            t_stat = IO_write_int2(TsControl::defaultmargin, p_handle);
+        if (t_stat == IO_NORMAL)
+            t_stat = TsKindWriteZeros(p_handle, 2);
+        if (t_stat == IO_NORMAL && (m_flags & kTsFieldFlagTabs) != 0)
+            t_stat = TsKindWriteZeros(p_handle, 2);
+        return t_stat;
+    case kTsObjectTypeImage:
+        // No data (the flags name none and the object keeps no colours
+        // for it), then the hot spot 1, 1.
+        if ((m_flags & kTsImageFlagFileName) != 0)
+            t_stat = TsKindWriteEmptyString(p_handle);
+        else if (getcolorcount() != 0 || (m_flags & (kTsImageFlagCompression | kTsImageFlagTrueColorRLE)) != 0)
+            return IO_ERROR;
+        if (t_stat == IO_NORMAL)
+            t_stat = IO_write_uint2(1, p_handle);
+        if (t_stat == IO_NORMAL)
+            t_stat = IO_write_uint2(1, p_handle);
+        if (t_stat == IO_NORMAL && (m_flags & kTsImageFlagAngle) != 0)
+            t_stat = TsKindWriteZeros(p_handle, 2);
+        return t_stat;
+    case kTsObjectTypeScrollbar:
+        if ((m_flags & kTsScrollbarFlagValues) != 0)
+        {
+            t_stat = TsKindWriteZeros(p_handle, 8);
+            if (t_stat == IO_NORMAL && (m_flags & kTsScrollbarFlagCustomRange) != 0)
+            {
+                t_stat = TsKindWriteEmptyString(p_handle);
+                if (t_stat == IO_NORMAL)
+                    t_stat = TsKindWriteEmptyString(p_handle);
+                if (t_stat == IO_NORMAL)
+                    t_stat = TsKindWriteZeros(p_handle, 6);
+            }
+        }
+        return t_stat;
+    case kTsObjectTypeGraphic:
+    {
+        // Angle 0, line size 1, then empty style fields.
+        t_stat = IO_write_uint2(0, p_handle);
+        if (t_stat == IO_NORMAL)
+            t_stat = IO_write_uint2(1, p_handle);
+        uint32_t t_style = m_flags & 0x7;
+        uint32_t t_zeros = t_style == 1 ? 2 : t_style == 2 ? 8 : t_style == 3 || t_style == 6 ? 4 : t_style == 4 ? 4
+                                                                                  : t_style == 5 ? 2 : 0;
+        if (t_stat == IO_NORMAL)
+            t_stat = TsKindWriteZeros(p_handle, t_zeros);
+        bool t_pointed = t_style == 2 || t_style == 3 || t_style == 6;
+        if (t_stat == IO_NORMAL && ((t_pointed && v < 1400) || (m_flags & kTsGraphicFlagDashes) != 0))
+            t_stat = TsKindWriteZeros(p_handle, 2);
+        if (t_stat == IO_NORMAL && (m_flags & kTsGraphicFlagLabel) != 0)
+            t_stat = v >= kTsKindVersionUnicode ? TsKindWriteEmptyString(p_handle)
+                                                : IO_write_cstring_legacy(nullptr, 2, p_handle);
+        return t_stat;
+    }
+    case kTsObjectTypeEPS:
+        if ((m_flags & kTsEPSFlagPreview) != 0)
+            return IO_ERROR;
+        t_stat = TsKindWriteZeros(p_handle, 4);
+        if (t_stat == IO_NORMAL)
+            t_stat = IO_write_cstring_legacy(nullptr, 2, p_handle);
+        // The scales at 1 (65535), angle, offsets and extents 0.
+        for (int i = 0; t_stat == IO_NORMAL && i < ((m_flags & kTsEPSFlagScales) != 0 ? 2 : 1); i++)
+            t_stat = IO_write_int4(65535, p_handle);
+        if (t_stat == IO_NORMAL)
+            t_stat = TsKindWriteZeros(p_handle, 10);
+        if (t_stat == IO_NORMAL && v > 1300)
+            t_stat = TsKindWriteZeros(p_handle, 4);
+        return t_stat;
+    case kTsObjectTypePlayer:
+        t_stat = TsKindWriteEmptyString(p_handle);
+        if (t_stat == IO_NORMAL)
+            t_stat = TsKindWriteEmptyString(p_handle);
+        if (t_stat == IO_NORMAL)
+            t_stat = TsKindWriteZeros(p_handle, 12);
+        return t_stat;
+    default:
+        return IO_NORMAL;
     }
 }

@@ -11,6 +11,9 @@
 #include "objects/control.h"
 #include "system/system.h"
 
+class TsObjectInputStream;
+class TsObjectOutputStream;
+
 class TsCdata;
 
 // A control of one of these kinds: its type code, its record tag and the
@@ -34,22 +37,59 @@ public:
     // The kept bytes of the kind's own fields.
     const uint8_t *getbody() const { return m_body; }
     uint32_t getbodylength() const { return m_body_length; }
-    // Replaces the kept bytes with a copy of [p_bytes].
-    bool setbody(const uint8_t *p_bytes, uint32_t p_length);
     // The per-card data records (buttons and fields), owned.
     TsCdata *getcarddata() const { return m_data; }
     void appendcarddata(TsCdata *p_data);
 
-    // The record: tag, common record, the kept bytes, then the card data.
-    IO_stat save(TsSystemFileHandle *p_handle, uint32_t p_part, bool p_force_ext);
-    IO_stat load(TsSystemFileHandle *p_handle, uint32_t p_version);
+    // The record: tag, common record, the kept bytes (or the fields of a new
+    // control of the kind), the property sets, then card data and a field's
+    // scrollbars. Kept bytes read from a file of 7000 or later are only
+    // written in those versions, and older ones only in older versions.
+    IO_stat save(TsSystemFileHandle *p_handle, uint32_t p_part, bool p_force_ext) override;
+    IO_stat load(TsSystemFileHandle *p_handle, uint32_t p_version) override;
+    // As load, for a record nested [p_depth] deep in another one.
+    IO_stat loadnested(TsSystemFileHandle *p_handle, uint32_t p_version, uint32_t p_depth);
+    IO_stat extendedsave(TsObjectOutputStream &p_stream, uint32_t p_part) override;
+    IO_stat extendedload(TsObjectInputStream &p_stream, uint32_t p_version, uint32_t p_remaining) override;
 
 private:
+    IO_stat walkbody(TsSystemFileHandle *p_handle, uint32_t p_version, uint32_t p_depth);
+    IO_stat savenewbody(TsSystemFileHandle *p_handle);
+
     uint32_t m_type;
     uint8_t m_tag;
     uint8_t *m_body;        // owned
     uint32_t m_body_length;
+    uint32_t m_version;     // of the file the body was read from
+    uint8_t *m_class_part;  // the kind's part of the extended block; owned
+    uint32_t m_class_part_length;
+    uint32_t m_class_prefix_length;
+    bool m_class_has_section;
     TsCdata *m_data;        // owned ring
+    TsOpaqueControl *m_vscrollbar; // a field's own scrollbars; owned
+    TsOpaqueControl *m_hscrollbar;
+};
+
+// An audio or video clip in its least form: its record kept as bytes.
+class TsOpaqueClip : public TsObject
+{
+public:
+    explicit TsOpaqueClip(uint32_t p_type);
+    TsOpaqueClip(const TsOpaqueClip &p_source);
+    ~TsOpaqueClip() override;
+
+    uint32_t gettype() const override { return m_type; }
+    const char *gettypestring() const override { return m_type == kTsObjectTypeAudioClip ? "audioclip" : "videoclip"; }
+    IO_stat save(TsSystemFileHandle *p_handle, uint32_t p_part, bool p_force_ext) override;
+    IO_stat load(TsSystemFileHandle *p_handle, uint32_t p_version) override;
+    IO_stat extendedsave(TsObjectOutputStream &p_stream, uint32_t p_part) override;
+    IO_stat extendedload(TsObjectInputStream &p_stream, uint32_t p_version, uint32_t p_remaining) override;
+
+private:
+    uint32_t m_type;
+    uint8_t *m_body; // owned
+    uint32_t m_body_length;
+    uint32_t m_version;
 };
 
 // The kinds by name, for the callers that make or test one kind.

@@ -86,10 +86,16 @@ public:
 
     // [SECTION] Record (group_record.cpp)
 
-    IO_stat save(TsSystemFileHandle *p_handle, uint32_t p_part, bool p_force_ext);
-    IO_stat load(TsSystemFileHandle *p_handle, uint32_t p_version);
+    IO_stat save(TsSystemFileHandle *p_handle, uint32_t p_part, bool p_force_ext) override;
+    // Reads the record after its tag, with its children (nested groups to a
+    // bounded depth).
+    IO_stat load(TsSystemFileHandle *p_handle, uint32_t p_version) override;
+    IO_stat extendedsave(TsObjectOutputStream &p_stream, uint32_t p_part) override;
+    IO_stat extendedload(TsObjectInputStream &p_stream, uint32_t p_version, uint32_t p_remaining) override;
 
 private:
+    IO_stat loadrecord(TsSystemFileHandle *p_handle, uint32_t p_version);
+
     TsControl *m_controls;      // owned ring, bottom first
     TsControl *m_kfocused;
     TsControl *m_lastkfocused;

@@ -20,6 +20,7 @@
 #include "script/error_codes.h"
 #include "script/errors.h"
 #include "script/globals.h"
+#include "script/handlerlist.h"
 #include "script/parent_script.h"
 
 TsStackDispatcherHooks TsStackDispatcher = {nullptr, nullptr, nullptr, nullptr};
@@ -132,7 +133,7 @@ TsStack::TsStack()
       m_decorations(kTsStackDefaultDecorations), m_old_blendlevel(100), m_stackfiles(TsValueRetain(kTsEmptyString)),
       m_linkatts(nullptr), m_externals(TsValueRetain(kTsEmptyString)), m_filename(TsValueRetain(kTsEmptyString)),
       m_menubar(TsValueRetain(kTsEmptyName)), m_extendedstate(0), m_scroll(0), m_old_rect{0, 0, 0, 0},
-      m_idcache(nullptr), m_scriptonly(false)
+      m_idcache(nullptr), m_scriptonly(false), m_fonttable(nullptr), m_fonttable_length(0), m_fonttable_version(0)
 {
     m_id = kTsStackFirstId;
     m_flags = kTsStackDefaultFlags;
@@ -185,8 +186,16 @@ TsStack::TsStack(const TsStack &p_source)
       m_old_blendlevel(uint8_t(100 - p_source.m_opacity)), m_stackfiles(TsValueRetain(p_source.m_stackfiles)),
       m_linkatts(TsLinkAttsCopy(p_source.m_linkatts)), m_externals(TsValueRetain(p_source.m_externals)),
       m_filename(TsValueRetain(kTsEmptyString)), m_menubar(TsValueRetain(p_source.m_menubar)), m_extendedstate(0),
-      m_scroll(0), m_old_rect(p_source.m_old_rect), m_idcache(nullptr), m_scriptonly(p_source.m_scriptonly)
+      m_scroll(0), m_old_rect(p_source.m_old_rect), m_idcache(nullptr), m_scriptonly(p_source.m_scriptonly),
+      m_fonttable(nullptr), m_fonttable_length(0), m_fonttable_version(p_source.m_fonttable_version)
 {
+    void *t_table;
+    if (p_source.m_fonttable != nullptr &&
+        TsMemoryAllocateCopy(p_source.m_fonttable, p_source.m_fonttable_length, t_table))
+    {
+        m_fonttable = static_cast<uint8_t *>(t_table);
+        m_fonttable_length = p_source.m_fonttable_length;
+    }
     m_id = p_source.m_id;
     m_rect.height = uint16_t(p_source.m_rect.height + p_source.m_scroll);
     TsStackInstallControlHooks();
@@ -304,6 +313,7 @@ TsStack::~TsStack()
     TsLinkAttsFree(m_linkatts);
     TsValueRelease(m_filename);
     TsValueRelease(m_menubar);
+    TsMemoryDeallocate(m_fonttable);
 }
 
 // [SECTION] Object operations
@@ -958,4 +968,37 @@ void TsStack::checksharedgroups()
         if (t_entries[i].count != 1)
             t_entries[i].group->setflag(true, kTsGroupFlagShared);
     TsMemoryDeleteArray(t_entries);
+}
+
+// [SECTION] Script from the command line
+
+bool TsStack::setscript_from_commandline(TsStringRef p_text)
+{
+    setscript(p_text);
+    const char *t_cmd = "";
+    char *t_cmd_text = nullptr;
+    if (Tscmd != nullptr && TsStringConvertToCString(Tscmd, t_cmd_text))
+        t_cmd = t_cmd_text;
+    bool t_ok = true;
+    if (!parsescript(false, true))
+    {
+        uint16_t t_line = 0, t_column = 0;
+        if (Tsperror != nullptr)
+            Tsperror->geterrorloc(t_line, t_column);
+        fprintf(stderr, "%s: Script parsing error at line %d, column %d\n", t_cmd, int(t_line), int(t_column));
+        t_ok = false;
+    }
+    else
+    {
+        uint32_t t_count = 0;
+        for (uint32_t t_type = HT_MESSAGE; t_type <= HT_MAX; t_type++)
+            t_count += gethandlers() != nullptr ? gethandlers()->gethandlercount(Handler_type(t_type)) : 0;
+        if (t_count == 0)
+        {
+            fprintf(stderr, "%s: Script has no handlers\n", t_cmd);
+            t_ok = false;
+        }
+    }
+    TsMemoryDeallocate(t_cmd_text);
+    return t_ok;
 }

@@ -233,6 +233,10 @@ public:
     // cards gets one.
     void setasscriptonly(TsStringRef p_script);
     bool isscriptonly() const { return m_scriptonly; }
+    // The stack's script becomes [p_text], parsed; a parse failure or a
+    // script without handlers is reported on the standard error stream and
+    // answers false.
+    bool setscript_from_commandline(TsStringRef p_text);
     bool resolve_relative_path(TsStringRef p_path, TsStringRef &r_result);
     bool foreachchildstack(bool (*p_callback)(TsStack *p_stack, void *p_context), void *p_context);
     // Moves [p_card] to position [p_number] (1-based) in the card order.
@@ -267,10 +271,12 @@ public:
 
     // Writes the stack record (tag 3) with its cards, controls, clips and
     // substacks; [p_part] 0 for a whole stack.
-    IO_stat save(TsSystemFileHandle *p_handle, uint32_t p_part, bool p_force_ext);
+    IO_stat save(TsSystemFileHandle *p_handle, uint32_t p_part, bool p_force_ext) override;
     // Reads one stack record whose tag [p_tag] was read; any tag but 3 is an
-    // error.
+    // error. The ids of what it read are checked (ensureuniqueids).
     IO_stat load(TsSystemFileHandle *p_handle, uint32_t p_version, uint8_t p_tag);
+    IO_stat extendedsave(TsObjectOutputStream &p_stream, uint32_t p_part) override;
+    IO_stat extendedload(TsObjectInputStream &p_stream, uint32_t p_version, uint32_t p_remaining) override;
     IO_stat load_substacks(TsSystemFileHandle *p_handle, uint32_t p_version);
     // Marks as backgrounds the groups placed on other than exactly one card.
     void checksharedgroups();
@@ -279,6 +285,10 @@ private:
     friend class TsStackAccess;
     IO_stat save_stack(TsSystemFileHandle *p_handle, uint32_t p_part, bool p_force_ext);
     IO_stat load_stack(TsSystemFileHandle *p_handle, uint32_t p_version);
+    IO_stat loadfonttable(TsSystemFileHandle *p_handle, uint32_t p_version);
+    // The base's record reader alone is not a stack's: loaders use the
+    // tagged form.
+    using TsObject::load;
     TsCard *firstcountingcard_start() const;
 
     TsStack *m_substacks;     // owned ring
@@ -309,11 +319,31 @@ private:
     TsStackIdCache *m_idcache; // owned, made on first use
     std::mutex m_mutex;       // guards the id cache
     bool m_scriptonly;
+    uint8_t *m_fonttable;       // the logical font table as read, without a font layer; owned
+    uint32_t m_fonttable_length;
+    uint32_t m_fonttable_version;
 };
 
 // Installs what controls ask of stacks, cards and groups (once; every new
 // stack calls it).
 void TsStackInstallControlHooks();
+
+// What the stack record needs of the font layer (built on objects): it
+// installs these; while null the table read is kept and written back.
+struct TsStackFontTableHooks
+{
+    // Collects the fonts of [p_stack] (for card [p_part]) into the table.
+    void (*build)(TsStack *p_stack, uint32_t p_part);
+    IO_stat (*save)(TsSystemFileHandle *p_handle, uint32_t p_version);
+    IO_stat (*load)(TsSystemFileHandle *p_handle, uint32_t p_version);
+};
+extern TsStackFontTableHooks TsStackFontTable;
+
+// Reads and drops [p_count] bytes; a short read is IO_ERROR.
+IO_stat TsStackFileSkip(TsSystemFileHandle *p_handle, uint32_t p_count);
+// [r_bytes] becomes a new block of the bytes from [p_start] to the current
+// position (read again); the position ends where it was.
+IO_stat TsStackFileReadBack(TsSystemFileHandle *p_handle, int64_t p_start, uint8_t *&r_bytes, uint32_t &r_length);
 
 // The stack [p_object] is, or null.
 inline TsStack *TsStackFromObject(TsObject *p_object)

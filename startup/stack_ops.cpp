@@ -1,6 +1,5 @@
-// The stack operations start-up uses, over the stack object. The stack
-// record's load and save join the table when they exist; until then a
-// project's main stack cannot be read from a stack file.
+// The stack operations start-up uses, over the stack object and its
+// record.
 
 #include "startup/stack_ops.h"
 
@@ -125,6 +124,21 @@ TsObject *StackGetSubstackObjId(TsObject *p_stack, uint32_t p_type, uint32_t p_i
     return AsStack(p_stack)->getsubstackobjid(p_type, p_id);
 }
 
+IO_stat StackLoad(TsObject *p_stack, TsSystemFileHandle *p_stream, uint32_t p_version, uint8_t p_tag)
+{
+    return AsStack(p_stack)->load(p_stream, p_version, p_tag);
+}
+
+IO_stat StackLoadSubstacks(TsObject *p_stack, TsSystemFileHandle *p_stream, uint32_t p_version)
+{
+    return AsStack(p_stack)->load_substacks(p_stream, p_version);
+}
+
+IO_stat StackSave(TsObject *p_stack, TsSystemFileHandle *p_stream, uint32_t p_part)
+{
+    return AsStack(p_stack)->save(p_stream, p_part, false);
+}
+
 bool StackGetStackFile(TsObject *p_stack, TsStringRef p_name, TsStringRef &r_path)
 {
     TsStack *t_stack = AsStack(p_stack);
@@ -135,10 +149,10 @@ bool StackGetStackFile(TsObject *p_stack, TsStringRef p_name, TsStringRef &r_pat
 
 const TsStartupStackOps kTsStartupStackOpsDefault = {
     StackCreate,
-    nullptr, // load: the stack record
-    nullptr, // load_substacks
+    StackLoad,
+    StackLoadSubstacks,
     StackCheckSharedGroups,
-    nullptr, // save
+    StackSave,
     StackResolveParentScripts,
     StackGetCurCard,
     StackExtraOpen,
