@@ -9,7 +9,6 @@ uint32_t Tsstacklimit = 1048576;
 bool Tsnofiles = false;
 int32_t Tsretcode = 0;
 bool Tsquitisexplicit = false;
-double Tsmaxwait = 60.0;
 
 TsStringRef Tsfiletype = nullptr;
 TsStringRef Tsstackfiletype = nullptr;
@@ -52,7 +51,6 @@ bool TsdontuseQTeffects = false;
 TsStringRef Tsftpproxyhost = nullptr;
 uint16_t Tsftpproxyport = 0;
 TsStringRef Tshttpheaders = nullptr;
-double Tssockettimeout = 10.0;
 char *Tsdefaultnetworkinterface = nullptr;
 bool Tsallowdatagrambroadcasts = false;
 char *Tssslcertificates = nullptr;

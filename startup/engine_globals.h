@@ -8,6 +8,8 @@
 #define TS_STARTUP_ENGINE_GLOBALS_H
 
 #include "foundation/foundation.h"
+// Tsmaxwait and Tssockettimeout live with the registries that read them.
+#include "objects/registries.h"
 // The recursion limit, stack base and preserve-variables setting are the
 // script layer's globals.
 #include "script/globals.h"
@@ -24,7 +26,6 @@ extern uint32_t Tsstacklimit;        // the stack size in force; never reset
 extern bool Tsnofiles;               // file access turned off ("-f", secure mode)
 extern int32_t Tsretcode;            // the process exit code X_close answers
 extern bool Tsquitisexplicit;        // a script quit (not the last stack closing)
-extern double Tsmaxwait;             // seconds: the longest wait of one main-loop turn
 
 // [SECTION] Files
 
@@ -80,7 +81,6 @@ extern bool TsdontuseQTeffects;
 extern TsStringRef Tsftpproxyhost; // owned; null or empty when there is none
 extern uint16_t Tsftpproxyport;
 extern TsStringRef Tshttpheaders;  // owned; null counts as empty
-extern double Tssockettimeout;     // seconds
 // The address sockets bind to (owned, a NUL-terminated block), or none.
 extern char *Tsdefaultnetworkinterface;
 extern bool Tsallowdatagrambroadcasts;

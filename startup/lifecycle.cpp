@@ -396,6 +396,14 @@ int X_close()
     // Every object still queued for deletion; none runs a handler now.
     TsObjectFreeDeleted();
 
+    // Every file a script left open, by name, then the table.
+    while (Tsnfiles != 0)
+        if (!IO_closefile(Tsfiles[0].name))
+            break;
+    TsMemoryDeallocate(Tsfiles);
+    Tsfiles = nullptr;
+    Tsnfiles = 0;
+
     delete Tsresult;
     Tsresult = nullptr;
     delete Tsurlresult;

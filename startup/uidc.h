@@ -91,7 +91,7 @@ public:
     // every SIGUSR1 received and not yet delivered, then "2" for SIGUSR2.
     void siguser();
     uindex_t getpendingcount() const { return m_npending; }
-    const TsPendingMessage &getpending(uindex_t p_index) const { return m_pending[p_index]; }
+    const TsPendingMessage &getpending(uindex_t p_index) const { return m_pending[m_pending_first + p_index]; }
 
     // Most messages a script may have waiting at once.
     static constexpr uindex_t kMaxUserMessages = 65536;
@@ -111,9 +111,13 @@ public:
 
 private:
     void freepending(uindex_t p_index);
+    // Takes the record at [p_index] out of the queue without freeing it.
+    void removepending(uindex_t p_index);
+    TsPendingMessage &pendingat(uindex_t p_index) { return m_pending[m_pending_first + p_index]; }
     bool doaddmessage(TsObject *p_object, TsNameRef p_name, double p_time, uint32_t p_id, TsParameter *p_params);
 
     TsPendingMessage *m_pending = nullptr; // owned, in order of time
+    uindex_t m_pending_first = 0; // where the live records begin
     uindex_t m_npending = 0;
     uindex_t m_pending_size = 0;
     _TsRunloopAction *m_runloop_actions = nullptr; // owned, newest first

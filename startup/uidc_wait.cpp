@@ -6,6 +6,7 @@
 #include "startup/uidc.h"
 
 #include "objects/object.h"
+#include "objects/registries.h"
 #include "script/parameter.h"
 #include "script/variable.h"
 #include "script/transient.h"
@@ -19,23 +20,12 @@
 #include <cstring>
 
 // [SECTION] Pending messages
-
-// Queues an entry for [p_object] at [p_time], after the entries due no
-// later; false when memory runs out.
-static bool TsUIDCQueue(TsPendingMessage *&x_pending, uindex_t &x_count, uindex_t &x_size, TsObject *p_object,
-                        TsNameRef p_name, TsParameter *p_params, double p_time, uint32_t p_id = 0)
-{
-    if (x_count == x_size && !TsMemoryResizeArray(x_size == 0 ? 4 : x_size * 2, x_pending, x_size))
-        return false;
-    uindex_t t_at = x_count;
-    while (t_at > 0 && x_pending[t_at - 1].time > p_time)
-        t_at--;
-    for (uindex_t i = x_count; i > t_at; i--)
-        x_pending[i] = x_pending[i - 1];
-    x_pending[t_at] = TsPendingMessage{p_object->gethandle(), TsValueRetain(p_name), p_params, p_time, p_id};
-    x_count++;
-    return true;
-}
+//
+// The queue is one array in order of time. Its live records start at
+// m_pending_first, so that sending the first record (the common case)
+// moves nothing; an insertion finds its place by binary search (after the
+// records due no later, so equal times keep their order) and shifts the
+// shorter side.
 
 static void TsUIDCFreeParams(TsParameter *p_params)
 {
@@ -49,7 +39,54 @@ static void TsUIDCFreeParams(TsParameter *p_params)
 
 bool TsUIDC::doaddmessage(TsObject *p_object, TsNameRef p_name, double p_time, uint32_t p_id, TsParameter *p_params)
 {
-    return TsUIDCQueue(m_pending, m_npending, m_pending_size, p_object, p_name, p_params, p_time, p_id);
+    if (m_pending_first + m_npending == m_pending_size)
+    {
+        if (m_pending_first > m_npending)
+        {
+            // More than half the block is spent at the front: move down.
+            memmove(m_pending, m_pending + m_pending_first, sizeof(TsPendingMessage) * m_npending);
+            m_pending_first = 0;
+        }
+        else if (!TsMemoryResizeArray(m_pending_size == 0 ? 4 : m_pending_size * 2, m_pending, m_pending_size))
+            return false;
+    }
+    uindex_t t_low = 0, t_high = m_npending;
+    while (t_low < t_high)
+    {
+        uindex_t t_mid = t_low + (t_high - t_low) / 2;
+        if (pendingat(t_mid).time <= p_time)
+            t_low = t_mid + 1;
+        else
+            t_high = t_mid;
+    }
+    TsPendingMessage *t_base = m_pending + m_pending_first;
+    if (t_low < m_npending / 2 && m_pending_first > 0)
+    {
+        // Cheaper to move the records before the place one down.
+        memmove(t_base - 1, t_base, sizeof(TsPendingMessage) * t_low);
+        m_pending_first--;
+        t_base--;
+    }
+    else
+        memmove(t_base + t_low + 1, t_base + t_low, sizeof(TsPendingMessage) * (m_npending - t_low));
+    t_base[t_low] = TsPendingMessage{p_object->gethandle(), TsValueRetain(p_name), p_params, p_time, p_id};
+    m_npending++;
+    return true;
+}
+
+void TsUIDC::removepending(uindex_t p_index)
+{
+    TsPendingMessage *t_base = m_pending + m_pending_first;
+    if (p_index < m_npending / 2)
+    {
+        memmove(t_base + 1, t_base, sizeof(TsPendingMessage) * p_index);
+        m_pending_first++;
+    }
+    else
+        memmove(t_base + p_index, t_base + p_index + 1, sizeof(TsPendingMessage) * (m_npending - p_index - 1));
+    m_npending--;
+    if (m_npending == 0)
+        m_pending_first = 0;
 }
 
 void TsUIDC::addmessage(TsObject *p_object, TsNameRef p_name, double p_time, TsParameter *p_params)
@@ -81,7 +118,7 @@ bool TsUIDC::addusermessage(TsObject *p_object, TsNameRef p_name, double p_time,
 void TsUIDC::cancelmessageid(uint32_t p_id)
 {
     for (uindex_t i = 0; i < m_npending; i++)
-        if (m_pending[i].id == p_id)
+        if (pendingat(i).id == p_id)
         {
             freepending(i);
             return;
@@ -94,7 +131,7 @@ void TsUIDC::addtimer(TsObject *p_object, TsNameRef p_name, uint32_t p_delay)
         return;
     // One timer of a name per object: what was queued under it goes.
     cancelmessageobject(p_object, p_name);
-    TsUIDCQueue(m_pending, m_npending, m_pending_size, p_object, p_name, nullptr, TsS_time() + p_delay / 1000.0);
+    doaddmessage(p_object, p_name, TsS_time() + p_delay / 1000.0, 0, nullptr);
 }
 
 void TsUIDC::delaymessage(TsObject *p_object, TsNameRef p_name, TsStringRef p_first, TsStringRef p_second)
@@ -116,30 +153,17 @@ void TsUIDC::delaymessage(TsObject *p_object, TsNameRef p_name, TsStringRef p_fi
     }
     if (++m_messageid == 0)
         m_messageid = 1;
-    if (TsUIDCQueue(m_pending, m_npending, m_pending_size, p_object, p_name, t_params, TsS_time(), m_messageid))
-        return;
-    while (t_params != nullptr)
-    {
-        TsParameter *t_next = t_params->getnext();
-        delete t_params;
-        t_params = t_next;
-    }
+    if (!doaddmessage(p_object, p_name, TsS_time(), m_messageid, t_params))
+        TsUIDCFreeParams(t_params);
 }
 
 void TsUIDC::freepending(uindex_t p_index)
 {
-    TsPendingMessage &t_entry = m_pending[p_index];
+    TsPendingMessage &t_entry = pendingat(p_index);
     t_entry.object->Release();
     TsValueRelease(t_entry.name);
-    while (t_entry.params != nullptr)
-    {
-        TsParameter *t_next = t_entry.params->getnext();
-        delete t_entry.params;
-        t_entry.params = t_next;
-    }
-    for (uindex_t i = p_index + 1; i < m_npending; i++)
-        m_pending[i - 1] = m_pending[i];
-    m_npending--;
+    TsUIDCFreeParams(t_entry.params);
+    removepending(p_index);
 }
 
 bool TsUIDC::handlepending()
@@ -154,34 +178,32 @@ bool TsUIDC::handlepending(double &x_now, double &x_eventtime, bool p_dispatch)
     bool t_sent = false;
     for (uindex_t i = 0; i < m_npending; i++)
     {
-        if (m_pending[i].time > x_now)
+        if (pendingat(i).time > x_now)
             break;
         if (!p_dispatch)
         {
             // A script's message waits for a wait that dispatches.
-            if (m_pending[i].id != 0)
+            if (pendingat(i).id != 0)
                 continue;
-            if (TsNameIsEqualTo(m_pending[i].name, TsNAME("idle"), kTsUnicodeCompareOptionCaseless))
+            if (TsNameIsEqualTo(pendingat(i).name, TsNAME("idle"), kTsUnicodeCompareOptionCaseless))
             {
                 // Put back behind what falls due before the next idle.
                 double t_new = x_now + TsidleRate / 1000.0;
                 uindex_t t_last = i;
-                while (t_last + 1 < m_npending && m_pending[t_last + 1].time <= t_new)
+                while (t_last + 1 < m_npending && pendingat(t_last + 1).time <= t_new)
                     t_last++;
-                TsPendingMessage t_idle = m_pending[i];
+                TsPendingMessage t_idle = pendingat(i);
                 for (uindex_t j = i; j < t_last; j++)
-                    m_pending[j] = m_pending[j + 1];
+                    pendingat(j) = pendingat(j + 1);
                 t_idle.time = t_new;
-                m_pending[t_last] = t_idle;
+                pendingat(t_last) = t_idle;
                 continue;
             }
         }
         // Taken out of the queue before it is sent: the handler may queue
         // or cancel messages.
-        TsPendingMessage t_entry = m_pending[i];
-        for (uindex_t j = i + 1; j < m_npending; j++)
-            m_pending[j - 1] = m_pending[j];
-        m_npending--;
+        TsPendingMessage t_entry = pendingat(i);
+        removepending(i);
         TsObject *t_object = t_entry.object->Get();
         if (t_object != nullptr)
         {
@@ -199,13 +221,17 @@ bool TsUIDC::handlepending(double &x_now, double &x_eventtime, bool p_dispatch)
         t_sent = t_object != nullptr;
         break;
     }
+    // The socket clean-up wakes the wait for its time-outs.
+    double t_sockets = IO_cleansockets(x_now);
+    if (t_sockets < x_eventtime)
+        x_eventtime = t_sockets;
     // The next step is due when the first message this wait may send is;
     // without dispatch that is the first timer, wherever it stands.
     for (uindex_t i = 0; i < m_npending; i++)
-        if (p_dispatch || m_pending[i].id == 0)
+        if (p_dispatch || pendingat(i).id == 0)
         {
-            if (m_pending[i].time < x_eventtime)
-                x_eventtime = m_pending[i].time;
+            if (pendingat(i).time < x_eventtime)
+                x_eventtime = pendingat(i).time;
             break;
         }
     return t_sent;
@@ -215,7 +241,7 @@ void TsUIDC::cancelmessageobject(TsObject *p_object, TsNameRef p_name)
 {
     for (uindex_t i = m_npending; i > 0; i--)
     {
-        TsPendingMessage &t_entry = m_pending[i - 1];
+        TsPendingMessage &t_entry = pendingat(i - 1);
         // Messages of objects already gone go too.
         TsObject *t_object = t_entry.object->Get();
         if ((t_object == p_object || t_object == nullptr) &&

@@ -13,6 +13,7 @@
 #include "startup/uidc.h"
 #include "system/system.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,46 @@ TEST_F(PendingTest, MessagesGoInOrderOfTimeAndEqualTimesInOrderQueued)
     EXPECT_EQ(m_screen.getpendingcount(), 1u);
     m_screen.cancelmessageobject(&t_a);
     EXPECT_EQ(m_screen.getpendingcount(), 0u);
+}
+
+// A shuffled mix of times with many repeats, queued and cancelled from the
+// middle, comes out in order of time and, for equal times, in order queued:
+// the queue moves whichever side of an insertion or removal is shorter.
+TEST_F(PendingTest, AShuffledQueueKeepsTimeOrderAndQueueOrderAcrossBothEnds)
+{
+    Recorder t_r("r");
+    std::vector<std::pair<int, int>> t_expected; // (time step, queue order)
+    uint32_t t_seed = 12345;
+    std::vector<uint32_t> t_ids;
+    auto t_add = [&](int i) {
+        t_seed = t_seed * 1103515245u + 12345u;
+        int t_step = int((t_seed >> 16) % 50);
+        std::string t_name = std::to_string(t_step) + "/" + std::to_string(i);
+        TsAutoNameRef t_message;
+        ASSERT_TRUE(TsNameCreateWithCString(t_name.c_str(), t_message.Out()));
+        m_screen.addmessage(&t_r, t_message.Get(), m_now + 1 + t_step * 0.01, nullptr);
+        t_ids.push_back(uint32_t(i + 1));
+        t_expected.push_back({t_step, i});
+    };
+    for (int i = 0; i < 2000; i++)
+        t_add(i);
+    // Every seventh goes again, which leaves room at the front; more follow.
+    for (int i = 0; i < 2000; i += 7)
+        m_screen.cancelmessageid(t_ids[size_t(i)]);
+    for (int i = 2000; i < 2500; i++)
+        t_add(i);
+    std::vector<std::string> t_order;
+    std::stable_sort(t_expected.begin(), t_expected.end(),
+                     [](const std::pair<int, int> &a, const std::pair<int, int> &b) { return a.first < b.first; });
+    for (const auto &t_entry : t_expected)
+        if (t_entry.second >= 2000 || t_entry.second % 7 != 0)
+            t_order.push_back("r:" + std::to_string(t_entry.first) + "/" + std::to_string(t_entry.second));
+    for (int i = 0; i < 5000 && m_screen.getpendingcount() != 0; i++)
+    {
+        double t_now = m_now + 10, t_event = m_now + 100;
+        m_screen.handlepending(t_now, t_event, true);
+    }
+    EXPECT_EQ(g_sent, t_order);
 }
 
 // The result's text.
