@@ -5,7 +5,9 @@
 
 #include "exec/engine.h"
 
+#include "objects/card.h"
 #include "objects/object.h"
+#include "objects/stack.h"
 
 #include "script/control.h"
 #include "script/debugger.h"
@@ -132,12 +134,14 @@ void TsEngineExecDoInCaller(TsExecContext &ctxt, TsStringRef p_script, uint16_t 
         Tsnexecutioncontexts--;
 }
 
-// The object "quit" asks: the current card of the default stack.
+// The object "quit" asks: the current card of the default stack (the stack
+// itself while it has no card).
 static TsObject *TsEngineQuitReceiver()
 {
-    // (The stack answers its current card once stacks hold cards; until then
-    // the stack itself is asked.)
-    return Tsdefaultstackptr;
+    if (Tsdefaultstackptr == nullptr || Tsdefaultstackptr->gettype() != kTsObjectTypeStack)
+        return Tsdefaultstackptr;
+    TsCard *t_card = static_cast<TsStack *>(Tsdefaultstackptr)->getcurcard();
+    return t_card != nullptr ? static_cast<TsObject *>(t_card) : Tsdefaultstackptr;
 }
 
 void TsEngineExecQuit(TsExecContext &ctxt, int32_t p_code)

@@ -21,6 +21,7 @@
 
 #include "foundation/foundation-array.h"
 #include "foundation/foundation-unicode.h"
+#include "exec/exec_text_chunk_iterator.h"
 #include "objects/object.h"
 #include "script/container.h"
 #include "script/error_codes.h"
@@ -750,6 +751,11 @@ constexpr uint16_t kTsUnitInt1 = 5;
 constexpr uint16_t kTsUnitInt8 = 8;
 constexpr uint16_t kTsUnitItem = 9;
 constexpr uint16_t kTsUnitLine = 10;
+constexpr uint16_t kTsUnitParagraph = 11;
+constexpr uint16_t kTsUnitToken = 14;
+constexpr uint16_t kTsUnitSentence = 15;
+constexpr uint16_t kTsUnitWord = 16; // also "segment"
+constexpr uint16_t kTsUnitTrueword = 17;
 constexpr uint16_t kTsUnitReal4 = 12;
 constexpr uint16_t kTsUnitReal8 = 13;
 constexpr uint16_t kTsUnitUInt1 = 18;
@@ -757,70 +763,34 @@ constexpr uint16_t kTsUnitUInt8 = 21;
 constexpr uint16_t kTsUnitElement = 22;
 constexpr uint16_t kTsUnitKey = 23;
 
-// Walks a text in chunks delimited by one delimiter text (items, lines) or
-// one code unit, code point or character (grapheme) at a time. A trailing delimiter ends the last
-// chunk rather than starting an empty one.
-class TsRepeatTextWalk
+// The text level a "for each" unit walks: the chunk levels of the text
+// chunk iterator.
+static TsTextChunkLevel TsRepeatUnitLevel(uint16_t p_unit)
 {
-public:
-    TsRepeatTextWalk(TsStringRef p_text, TsStringRef p_delimiter, uint16_t p_unit)
-        : m_text(p_text), m_delimiter(p_delimiter), m_unit(p_unit), m_offset(0), m_index(0),
-          m_length(TsStringGetLength(p_text))
+    switch (p_unit)
     {
+    case kTsUnitCodepoint:
+        return kTsChunkCodepoint;
+    case kTsUnitCodeunit:
+        return kTsChunkCodeunit;
+    case kTsUnitItem:
+        return kTsChunkItem;
+    case kTsUnitLine:
+        return kTsChunkLine;
+    case kTsUnitParagraph:
+        return kTsChunkParagraph;
+    case kTsUnitToken:
+        return kTsChunkToken;
+    case kTsUnitSentence:
+        return kTsChunkSentence;
+    case kTsUnitWord:
+        return kTsChunkWord;
+    case kTsUnitTrueword:
+        return kTsChunkTrueword;
+    default:
+        return kTsChunkCharacter;
     }
-
-    // The next chunk into [r_chunk] with [r_last] when it ends the text;
-    // false when there is none or it cannot be made.
-    bool next(TsStringRef &r_chunk, bool &r_last)
-    {
-        if (m_offset >= m_length)
-            return false;
-        uindex_t t_end, t_next;
-        if (m_unit == kTsUnitCodeunit)
-        {
-            t_end = m_offset + 1;
-            t_next = t_end;
-        }
-        else if (m_unit == kTsUnitCodepoint || m_unit == kTsUnitChar)
-        {
-            // The next code point or grapheme, as a range of code units.
-            TsRange t_units;
-            if (!TsStringMapIndices(m_text, m_unit == kTsUnitChar ? kTsCharChunkTypeGrapheme : kTsCharChunkTypeCodepoint,
-                                    TsRangeMake(m_index, 1), t_units) ||
-                t_units.length == 0)
-                return false;
-            t_end = t_units.offset + t_units.length;
-            t_next = t_end;
-            m_index++;
-        }
-        else
-        {
-            uindex_t t_delimiter_length = TsStringGetLength(m_delimiter);
-            t_end = m_length;
-            t_next = m_length;
-            for (uindex_t i = m_offset; t_delimiter_length > 0 && i + t_delimiter_length <= m_length; i++)
-                if (TsStringSubstringIsEqualTo(m_text, TsRangeMake(i, t_delimiter_length), m_delimiter, kTsUnicodeCompareOptionExact))
-                {
-                    t_end = i;
-                    t_next = i + t_delimiter_length;
-                    break;
-                }
-        }
-        if (!TsStringCopySubstring(m_text, TsRangeMake(m_offset, t_end - m_offset), r_chunk))
-            return false;
-        m_offset = t_next;
-        r_last = m_offset >= m_length;
-        return true;
-    }
-
-private:
-    TsStringRef m_text;      // borrowed
-    TsStringRef m_delimiter; // borrowed
-    uint16_t m_unit;
-    uindex_t m_offset;
-    uindex_t m_index; // chunks read, for code points and characters
-    uindex_t m_length;
-};
+}
 
 void TsRepeat::execforeach(TsExecContext &ctxt)
 {
@@ -878,37 +848,21 @@ void TsRepeat::execforeach(TsExecContext &ctxt)
     }
 
     // The binary units have no chunk type of their own: they walk characters.
-    uint16_t t_unit = m_each;
-    if ((t_unit >= kTsUnitInt1 && t_unit <= kTsUnitInt8) || t_unit == kTsUnitReal4 || t_unit == kTsUnitReal8 ||
-        (t_unit >= kTsUnitUInt1 && t_unit <= kTsUnitUInt8))
-        t_unit = kTsUnitChar;
-    TsStringRef t_delimiter = nullptr;
-    if (t_unit == kTsUnitItem)
-        t_delimiter = ctxt.GetItemDelimiter();
-    else if (t_unit == kTsUnitLine)
-        t_delimiter = ctxt.GetLineDelimiter();
-    else if (t_unit != kTsUnitCodeunit && t_unit != kTsUnitCodepoint && t_unit != kTsUnitChar)
-    {
-        // Words, tokens, sentences, paragraphs and the binary units need the
-        // chunk module's iterators.
-        ctxt.LegacyThrow(kTsExecErrorRepeatCount);
-        return;
-    }
     TsAutoStringRef t_text;
     if (!ctxt.ConvertToString(t_container, t_text.Out()))
         return;
-    TsRepeatTextWalk t_walk(t_text, t_delimiter, t_unit);
+    TsTextChunkIterator t_walk(TsRepeatUnitLevel(m_each), t_text);
     for (;;)
     {
         TsAutoStringRef t_chunk;
-        bool t_last = false;
-        if (!t_walk.next(t_chunk.Out(), t_last))
+        if (!t_walk.next(ctxt))
         {
             m_loopvar->set(ctxt, kTsEmptyString, kTsVariableSettingStyleReplace);
             return;
         }
-        if (!m_loopvar->set(ctxt, t_chunk, kTsVariableSettingStyleReplace))
+        if (!t_walk.copystring(t_chunk.Out()) || !m_loopvar->set(ctxt, t_chunk, kTsVariableSettingStyleReplace))
             return;
+        bool t_last = t_walk.islast();
         TsKeywordsExecuteRepeatStatements(ctxt, m_statements, m_line, m_column, t_done);
         if (t_done)
             return;

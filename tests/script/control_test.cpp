@@ -170,7 +170,30 @@ TEST_F(ControlTest, ForEach)
     EXPECT_EQ(Run("function f\nrepeat for each char c in \"abc\"\nend repeat\nreturn c\nend f\n"), "c");
     EXPECT_EQ(Run("function f\nrepeat for each char c in \"xyz\"\nif c is \"y\" then return \"saw y\"\nend repeat\nend f\n"),
               "saw y");
-    EXPECT_EQ(Run("function f\nrepeat for each word w in \"a b\"\nend repeat\nend f\n"), "error ES_ERROR: 489,2,1\n241,2,1,f");
+    // Words, tokens, paragraphs, sentences and truewords walk through the
+    // text chunk iterator.
+    const char *t_walk = "function f pText\nlocal tOut\nrepeat for each %s w in pText\nput \"<\" & w & \">\" after tOut\n"
+                         "end repeat\nreturn tOut\nend f\n";
+    const struct
+    {
+        const char *unit, *text, *walked;
+    } t_cases[] = {
+        {"word", "  a b\t c  ", "<a><b><c>"},
+        {"word", "\"a b\" c", "<\"a b\"><c>"},
+        {"token", "put x+1", "<put><x><+><1>"},
+        {"paragraph", "p1\np2\n", "<p1><p2>"},
+        {"sentence", "One. Two?", "<One. ><Two?>"},
+        {"trueword", "It's a, test.", "<It's><a><test>"},
+    };
+    for (const auto &t_case : t_cases)
+    {
+        char t_script[512];
+        snprintf(t_script, sizeof(t_script), t_walk, t_case.unit);
+        Script t_parsed(t_script);
+        ASSERT_TRUE(t_parsed.parsed()) << t_case.unit;
+        RunOutcome t_outcome = t_parsed.run("f", {t_case.text});
+        EXPECT_EQ(t_outcome.result, t_case.walked) << t_case.unit << " of " << t_case.text;
+    }
 }
 
 TEST_F(ControlTest, ForEachElementAndKey)
