@@ -38,6 +38,8 @@ TsStatement *TsMessageCommandsCreate(uint16_t p_code);
 // The stream commands (open, close, read, write, seek, kill, secure) and
 // launch and rename by their command codes; null for any other code.
 TsStatement *TsCommandsCreateFile(uint16_t p_code);
+// find, mark, unmark and sort by their command codes; null for any other.
+TsStatement *TsCommandsCreateFindSort(uint16_t p_code);
 
 // "combine" and "split": variable ("with" | "by" | "using") (element
 // delimiter ["and" key delimiter] | "row" | "column") ["as" "set"].

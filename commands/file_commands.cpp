@@ -240,7 +240,7 @@ public:
         }
 
         TsAutoNameRef t_name;
-        if (!ctxt.EvalExprAsNameRef(m_name, kTsExecErrorOpenName, t_name.Out()))
+        if (!ctxt.EvalExprAsNameRef(m_name, kTsExecErrorEncryptOperand, t_name.Out()))
             return;
         uint32_t t_encoding = 0;
         if (!evalencoding(ctxt, t_encoding))
@@ -599,7 +599,7 @@ public:
             return;
 
         TsAutoNameRef t_name;
-        if (m_kind != kTsStreamStdin && !ctxt.EvalExprAsNameRef(m_name, kTsExecErrorOpenName, t_name.Out()))
+        if (m_kind != kTsStreamStdin && !ctxt.EvalExprAsNameRef(m_name, kTsExecErrorEncryptOperand, t_name.Out()))
             return;
 
         TsAutoNameRef t_message;
@@ -624,7 +624,7 @@ public:
         if (t_file && m_where != nullptr)
         {
             TsAutoStringRef t_text;
-            if (!ctxt.EvalExprAsStringRef(m_where, kTsExecErrorReadPosition, t_text.Out()))
+            if (!ctxt.EvalExprAsStringRef(m_where, kTsExecErrorEncryptSource, t_text.Out()))
                 return;
             if (TextIsEof(t_text))
                 t_position = kTsFilesReadAtEnd;
@@ -895,7 +895,7 @@ public:
         if (!ctxt.EvalExprAsNameRef(m_file, kTsExecErrorSeekName, t_name.Out()))
             return;
         TsAutoStringRef t_position;
-        if (!ctxt.EvalExprAsStringRef(m_position, kTsExecErrorSeekPosition, t_position.Out()))
+        if (!ctxt.EvalExprAsStringRef(m_position, kTsExecErrorUnnumbered, t_position.Out()))
             return;
         int64_t t_offset = 0;
         if (TextIsEof(t_position))
@@ -1118,6 +1118,6 @@ TsStatement *TsCommandsCreateFile(uint16_t p_code)
     case kTsCommandSecure: return new TsSecure;
     case kTsCommandSeek: return new TsSeek;
     case kTsCommandWrite: return new TsWrite;
-    default: return nullptr;
+    default: return TsCommandsCreateFindSort(p_code);
     }
 }

@@ -348,4 +348,19 @@ void TsInterfaceSetJpegQuality(TsExecContext &ctxt, uint32_t p_value);
 void TsInterfaceGetDashes(TsExecContext &ctxt, uindex_t &r_count, uint32_t *&r_elements);
 void TsInterfaceSetDashes(TsExecContext &ctxt, uindex_t p_count, const uint32_t *p_elements);
 
+// [SECTION] Find, mark and sort
+
+class TsExpression;
+
+// Finds [p_text] in the fields (of [p_field] alone when given) by
+// [p_mode] (1 normal, 2 whole, 3 word, 4 characters, 5 string). No field
+// holds text yet, so every find ends with the result "not found".
+void TsInterfaceExecFind(TsExecContext &ctxt, uint16_t p_mode, TsStringRef p_text, TsExpression *p_field);
+// Sorts the lines (or, for [p_unit] 62, the items) of [x_text] in place by
+// [p_format] (7 text, 8 binary, 9 numeric, 10 international, 11 dateTime),
+// by the value of [p_by] for each when given. One empty piece after a last
+// delimiter stays last. A failure is 551.
+void TsInterfaceExecSortContainer(TsExecContext &ctxt, TsStringRef &x_text, uint16_t p_unit, bool p_ascending,
+                                  uint16_t p_format, TsExpression *p_by);
+
 #endif

@@ -245,7 +245,7 @@ constexpr Parse_errors kTsParseErrorNestingTooDeep = 1000;  // structures or exp
 
 // [SECTION] Execution errors, by number
 
-constexpr Exec_errors kTsExecErrorUnnumbered = 0;             // a failure with no number of its own ("_internal": the payload path, the balloon texts; quit: an exit code that is no integer)
+constexpr Exec_errors kTsExecErrorUnnumbered = 0;             // a failure with no number of its own ("_internal": the payload path, the balloon texts; quit: an exit code that is no integer; seek: the position)
 constexpr Exec_errors kTsExecErrorFilterPiece = 1;             // filter: a kept piece cannot be stored
 constexpr Exec_errors kTsExecErrorRecursion = 2;               // the recursion limit is reached
 constexpr Exec_errors kTsExecErrorAbsOperand = 3;              // abs: the operand is no number
@@ -398,7 +398,7 @@ constexpr Exec_errors kTsExecErrorNoSetProperty = 361;         // an object has 
 constexpr Exec_errors kTsExecErrorOffsetSkip = 364;            // the offset functions: the skip count is no unsigned number
 constexpr Exec_errors kTsExecErrorOffsetFind = 365;            // the offset functions: the string to find fails
 constexpr Exec_errors kTsExecErrorOffsetSearch = 366;          // the offset functions: the string to search fails
-constexpr Exec_errors kTsExecErrorEncryptOperand = 368;                // encrypt, decrypt: an operand cannot be had
+constexpr Exec_errors kTsExecErrorEncryptOperand = 368;                // encrypt, decrypt: an operand cannot be had; open, read: the name
 constexpr Exec_errors kTsExecErrorOrLeft = 370;                // "or": the left operand is no boolean
 constexpr Exec_errors kTsExecErrorOrRight = 371;               // "or": the right operand is no boolean
 constexpr Exec_errors kTsExecErrorBitOrLeft = 372;             // "bitor": the left operand
@@ -425,7 +425,7 @@ constexpr Exec_errors kTsExecErrorNoMenubarGroup = 455;        // the menubar: n
 constexpr Exec_errors kTsExecErrorNoPenPattern = 459;          // the pen pattern: no such image
 constexpr Exec_errors kTsExecErrorPutSource = 465;              // put: the value fails; "_internal payload" describe and extract: the item name or target fails
 constexpr Exec_errors kTsExecErrorRandomRange = 469;           // random: the bound fails, is below 1 or is not below 2 to the 32; round, statround: an operand is no number
-constexpr Exec_errors kTsExecErrorEncryptSource = 471;                 // encrypt, decrypt: the source is no text
+constexpr Exec_errors kTsExecErrorEncryptSource = 471;                 // encrypt, decrypt: the source is no text; read: the position
 constexpr Exec_errors kTsExecErrorRepeatAbort = 488;           // "repeat": the abort key stopped the loop
 constexpr Exec_errors kTsExecErrorRepeatCount = 489;           // "repeat for", "for each": the count or container fails
 constexpr Exec_errors kTsExecErrorRepeatStatements = 490;      // "repeat": a statement of the body fails
@@ -623,7 +623,6 @@ constexpr Parse_errors kTsParseErrorSecureHostWord = 549;         // secure: "fo
 constexpr Parse_errors kTsParseErrorOpenHost = 550;               // open: the verification host does not parse
 constexpr Parse_errors kTsParseErrorOpenHostWord = 551;           // open: "for" without "host"
 
-constexpr Exec_errors kTsExecErrorSeekPosition = 0;              // seek: the position does not evaluate (reported as 0)
 constexpr Exec_errors kTsExecErrorCloseName = 107;               // close: the stream name does not evaluate
 constexpr Exec_errors kTsExecErrorCloseNotStack = 108;           // close: the object is no stack
 constexpr Exec_errors kTsExecErrorDeleteFile = 143;              // delete file, folder or url: the path does not evaluate
@@ -631,8 +630,6 @@ constexpr Exec_errors kTsExecErrorKillProcess = 278;             // kill: the pr
 constexpr Exec_errors kTsExecErrorKillSignal = 279;              // kill: the signal does not evaluate
 constexpr Exec_errors kTsExecErrorLaunch = 280;                  // launch: the application or document does not evaluate
 constexpr Exec_errors kTsExecErrorOpenMessage = 367;             // open socket: the message does not evaluate
-constexpr Exec_errors kTsExecErrorOpenName = 368;                // open, read: the name does not evaluate
-constexpr Exec_errors kTsExecErrorReadPosition = 471;            // read: the position does not evaluate
 constexpr Exec_errors kTsExecErrorReadCondition = 472;           // read: a condition other than "for" and "until"
 constexpr Exec_errors kTsExecErrorReadTime = 473;                // read: the time-out does not evaluate
 constexpr Exec_errors kTsExecErrorReadDelimiter = 476;           // read: the delimiter does not evaluate
@@ -711,5 +708,29 @@ constexpr Exec_errors kTsExecErrorRequire = 735;                 // require: no 
 constexpr Exec_errors kTsExecErrorDoInCallerNoCaller = 778;      // do in caller: no calling handler
 constexpr Exec_errors kTsExecErrorSendInTimeQueue = 852;         // send in time: the queue is full
 constexpr Exec_errors kTsExecErrorStartUsingScript = 856;        // start using: the stack's script does not parse
+
+// [SECTION] Find, mark and sort commands
+
+constexpr Parse_errors kTsParseErrorFindField = 130;              // find: the field after "in" does not parse
+constexpr Parse_errors kTsParseErrorFindText = 131;               // find: the text does not parse
+constexpr Parse_errors kTsParseErrorFindNothing = 132;            // find: nothing after "find"
+constexpr Parse_errors kTsParseErrorMarkField = 228;              // mark: the field after "in" does not parse
+constexpr Parse_errors kTsParseErrorMarkText = 229;               // mark: the text after "finding" does not parse
+constexpr Parse_errors kTsParseErrorMarkWhere = 230;              // mark: the condition after "where" does not parse
+constexpr Parse_errors kTsParseErrorMarkCardsEnd = 231;           // mark: nothing after "cards"
+constexpr Parse_errors kTsParseErrorMarkForm = 232;               // mark: nothing after it, "all" without "cards", or a misplaced word
+constexpr Parse_errors kTsParseErrorMarkFinding = 233;            // mark: "by" without "finding"
+constexpr Parse_errors kTsParseErrorMarkFindingEnd = 234;         // mark: nothing after "finding"
+constexpr Parse_errors kTsParseErrorMarkCardsWord = 235;          // mark: a word after "cards" other than "by" or "where"
+constexpr Parse_errors kTsParseErrorMarkCard = 236;               // mark: the card does not parse
+constexpr Parse_errors kTsParseErrorSortKey = 383;                // sort: the key after "by" does not parse
+constexpr Parse_errors kTsParseErrorSortTarget = 384;             // sort: the container or object does not parse
+constexpr Parse_errors kTsParseErrorSortNothing = 385;            // sort: neither a target nor a unit
+
+constexpr Exec_errors kTsExecErrorFindText = 209;                // find: the text does not evaluate
+constexpr Exec_errors kTsExecErrorMarkNotCard = 297;             // mark: the object is no card
+constexpr Exec_errors kTsExecErrorMarkText = 298;                // mark: the text does not evaluate
+constexpr Exec_errors kTsExecErrorSortValue = 550;               // sort: the container's value does not evaluate
+constexpr Exec_errors kTsExecErrorSortFailed = 551;              // sort: a target that cannot be sorted, or a failed sort
 
 #endif

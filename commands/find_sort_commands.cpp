@@ -1,0 +1,420 @@
+// The find, mark, unmark and sort commands. find searches the text of
+// fields, mark and unmark set or clear the marked flag of cards, and sort
+// reorders the lines or items of a container (or a field, or the cards of a
+// stack). Their failures in find and mark never stop the handler.
+
+#include "commands/commands.h"
+
+#include "functions/chunk.h"
+#include "interface/exec_interface.h"
+#include "objects/card.h"
+#include "objects/object.h"
+#include "objects/stack.h"
+#include "script/error_codes.h"
+#include "script/errors.h"
+#include "script/exec_context.h"
+#include "script/globals.h"
+#include "script/keywords.h"
+#include "script/statement.h"
+#include "script/tokenizer.h"
+
+namespace
+{
+
+enum TsFindSortCommandCode : uint16_t
+{
+    kTsCommandFind = 41,
+    kTsCommandMark = 63,
+    kTsCommandSort = 112,
+    kTsCommandUnmark = 130,
+};
+
+// The mark keyword table's rows.
+enum TsMarkWord : uint16_t
+{
+    kTsMarkAll = 1,
+    kTsMarkBy = 2,
+    kTsMarkCards = 3,
+    kTsMarkFinding = 4,
+    kTsMarkWhere = 5,
+};
+
+// The sort keyword table's rows other than the formats (7 to 11) and the
+// directions (12 and 13).
+enum TsSortWord : uint16_t
+{
+    kTsSortIn = 1, // also "of"
+    kTsSortBy = 2,
+    kTsSortLines = 3,
+    kTsSortItems = 4,
+    kTsSortMarked = 5,
+    kTsSortCards = 6,
+};
+
+// The units of a sort: chunk-type codes.
+enum TsSortUnit : uint16_t
+{
+    kTsSortUnitCards = 45,
+    kTsSortUnitMarkedCards = 46,
+    kTsSortUnitNone = 58,
+    kTsSortUnitLines = 59,
+    kTsSortUnitItems = 62,
+};
+
+constexpr uint16_t kTsFindNormal = 1;
+constexpr uint16_t kTsSortText = 7;
+constexpr uint16_t kTsSortAscending = 12;
+constexpr uint16_t kTsSortDescending = 13;
+
+Parse_status Fail(TsScriptPoint &sp, Parse_errors p_code)
+{
+    Tsperror->add(p_code, sp);
+    return kParseStatusError;
+}
+
+// An optional mode word of the find table into [x_mode].
+void ParseFindMode(TsScriptPoint &sp, uint16_t &x_mode)
+{
+    Char_class t_class;
+    if (sp.next(t_class) != kParseStatusNormal)
+        return;
+    const LT *t_row = nullptr;
+    if (sp.lookup(find_table, t_row) == kParseStatusNormal)
+        x_mode = t_row->code;
+    else
+        sp.backup();
+}
+
+// An optional "in" and a field chunk after it into [r_field].
+Parse_status ParseInField(TsScriptPoint &sp, TsChunk *&r_field, Parse_errors p_error)
+{
+    if (sp.skip_token(factor_table, kTokenTypeIn) != kParseStatusNormal)
+        return kParseStatusNormal;
+    r_field = new TsChunk(false);
+    if (r_field == nullptr)
+        return kParseStatusError;
+    if (r_field->parse(sp, false) != kParseStatusNormal)
+        return Fail(sp, p_error);
+    return kParseStatusNormal;
+}
+
+// [SECTION] find
+
+class TsFind : public TsStatement
+{
+public:
+    ~TsFind() override
+    {
+        delete m_text;
+        delete m_field;
+    }
+
+    Parse_status parse(TsScriptPoint &sp) override
+    {
+        initpoint(sp);
+        Char_class t_class;
+        if (sp.next(t_class) != kParseStatusNormal)
+            return Fail(sp, kTsParseErrorFindNothing);
+        sp.backup();
+        ParseFindMode(sp, m_mode);
+        if (sp.parseexp(false, true, m_text) != kParseStatusNormal)
+            return Fail(sp, kTsParseErrorFindText);
+        return ParseInField(sp, m_field, kTsParseErrorFindField);
+    }
+
+    void exec_ctxt(TsExecContext &ctxt) override
+    {
+        TsAutoStringRef t_text;
+        if (!ctxt.EvalExprAsStringRef(m_text, kTsExecErrorFindText, t_text.Out()))
+            return;
+        TsInterfaceExecFind(ctxt, m_mode, t_text, m_field);
+        ctxt.SetExecStat(ES_NORMAL);
+    }
+
+private:
+    uint16_t m_mode = kTsFindNormal;
+    TsExpression *m_text = nullptr;
+    TsChunk *m_field = nullptr;
+};
+
+// [SECTION] mark and unmark
+
+class TsMarking : public TsStatement
+{
+public:
+    explicit TsMarking(bool p_mark) : m_mark(p_mark) {}
+    ~TsMarking() override
+    {
+        delete m_where;
+        delete m_text;
+        delete m_field;
+        delete m_card;
+    }
+
+    Parse_status parse(TsScriptPoint &sp) override
+    {
+        initpoint(sp);
+        Char_class t_class;
+        if (sp.next(t_class) != kParseStatusNormal)
+            return Fail(sp, kTsParseErrorMarkForm);
+        const LT *t_row = nullptr;
+        if (sp.lookup(mark_table, t_row) != kParseStatusNormal)
+        {
+            sp.backup();
+            m_card = new TsChunk(false);
+            if (m_card == nullptr)
+                return kParseStatusError;
+            if (m_card->parse(sp, false) != kParseStatusNormal)
+                return Fail(sp, kTsParseErrorMarkCard);
+            return kParseStatusNormal;
+        }
+        if (t_row->code == kTsMarkAll)
+        {
+            if (sp.next(t_class) != kParseStatusNormal || sp.lookup(mark_table, t_row) != kParseStatusNormal ||
+                t_row->code != kTsMarkCards)
+                return Fail(sp, kTsParseErrorMarkForm);
+            m_all = true;
+            return kParseStatusNormal;
+        }
+        if (t_row->code != kTsMarkCards)
+            return Fail(sp, kTsParseErrorMarkForm);
+
+        if (sp.next(t_class) != kParseStatusNormal)
+            return Fail(sp, kTsParseErrorMarkCardsEnd);
+        if (sp.lookup(mark_table, t_row) != kParseStatusNormal ||
+            (t_row->code != kTsMarkWhere && t_row->code != kTsMarkBy))
+            return Fail(sp, kTsParseErrorMarkCardsWord);
+        if (t_row->code == kTsMarkWhere)
+        {
+            if (sp.parseexp(false, true, m_where) != kParseStatusNormal)
+                return Fail(sp, kTsParseErrorMarkWhere);
+            return kParseStatusNormal;
+        }
+        if (sp.next(t_class) != kParseStatusNormal || sp.lookup(mark_table, t_row) != kParseStatusNormal ||
+            t_row->code != kTsMarkFinding)
+            return Fail(sp, kTsParseErrorMarkFinding);
+        if (sp.next(t_class) != kParseStatusNormal)
+            return Fail(sp, kTsParseErrorMarkFindingEnd);
+        sp.backup();
+        ParseFindMode(sp, m_mode);
+        if (sp.parseexp(false, true, m_text) != kParseStatusNormal)
+            return Fail(sp, kTsParseErrorMarkText);
+        return ParseInField(sp, m_field, kTsParseErrorMarkField);
+    }
+
+    void exec_ctxt(TsExecContext &ctxt) override
+    {
+        if (m_card != nullptr)
+        {
+            TsObject *t_object = nullptr;
+            uint32_t t_part = 0;
+            if (!m_card->getobj(ctxt, t_object, t_part, true))
+                return;
+            if (t_object->gettype() != kTsObjectTypeCard)
+            {
+                ctxt.LegacyThrow(kTsExecErrorMarkNotCard);
+                return;
+            }
+            static_cast<TsCard *>(t_object)->setmark(m_mark);
+            return;
+        }
+        if (m_text != nullptr)
+        {
+            TsAutoStringRef t_text;
+            if (!ctxt.EvalExprAsStringRef(m_text, kTsExecErrorMarkText, t_text.Out()))
+                return;
+            // Cards are marked by the text of their fields, and no field
+            // holds text yet: no card is found.
+        }
+        else if (m_all)
+            markall();
+        // The conditional form evaluates its condition on each card as the
+        // current card, which needs card navigation: not built yet, so it
+        // marks none.
+        ctxt.SetExecStat(ES_NORMAL);
+    }
+
+private:
+    void markall()
+    {
+        if (Tsdefaultstackptr == nullptr || Tsdefaultstackptr->gettype() != kTsObjectTypeStack)
+            return;
+        TsCard *t_first = static_cast<TsStack *>(Tsdefaultstackptr)->getcards();
+        TsCard *t_card = t_first;
+        while (t_card != nullptr)
+        {
+            t_card->setmark(m_mark);
+            t_card = t_card->next();
+            if (t_card == t_first)
+                break;
+        }
+    }
+
+    bool m_mark;
+    bool m_all = false;
+    uint16_t m_mode = kTsFindNormal;
+    TsExpression *m_where = nullptr;
+    TsExpression *m_text = nullptr;
+    TsChunk *m_field = nullptr;
+    TsChunk *m_card = nullptr;
+};
+
+class TsMarkCommand : public TsMarking
+{
+public:
+    TsMarkCommand() : TsMarking(true) {}
+};
+
+class TsUnmark : public TsMarking
+{
+public:
+    TsUnmark() : TsMarking(false) {}
+};
+
+// [SECTION] sort
+
+class TsSort : public TsStatement
+{
+public:
+    ~TsSort() override
+    {
+        delete m_target;
+        delete m_by;
+    }
+
+    Parse_status parse(TsScriptPoint &sp) override
+    {
+        initpoint(sp);
+        bool t_marked = false;
+        Char_class t_class;
+        while (sp.next(t_class) == kParseStatusNormal)
+        {
+            const LT *t_row = nullptr;
+            if (sp.lookup(sort_table, t_row) != kParseStatusNormal)
+            {
+                // A word of no sort keyword starts the target, or ends the
+                // statement once there is one.
+                sp.backup();
+                if (m_target != nullptr)
+                    break;
+                if (parsetarget(sp) != kParseStatusNormal)
+                    return kParseStatusError;
+                continue;
+            }
+            switch (t_row->code)
+            {
+            case kTsSortIn:
+                if (parsetarget(sp) != kParseStatusNormal)
+                    return kParseStatusError;
+                break;
+            case kTsSortLines:
+                m_unit = kTsSortUnitLines;
+                break;
+            case kTsSortItems:
+                m_unit = kTsSortUnitItems;
+                break;
+            case kTsSortMarked:
+                t_marked = true;
+                break;
+            case kTsSortCards:
+                m_unit = t_marked ? kTsSortUnitMarkedCards : kTsSortUnitCards;
+                break;
+            case kTsSortAscending:
+            case kTsSortDescending:
+                m_direction = t_row->code;
+                break;
+            case kTsSortBy:
+                if (m_unit == kTsSortUnitNone && m_target == nullptr)
+                    m_unit = kTsSortUnitCards;
+                if (sp.parseexp(false, true, m_by) != kParseStatusNormal)
+                    return Fail(sp, kTsParseErrorSortKey);
+                return finish(sp);
+            default:
+                m_format = t_row->code;
+                break;
+            }
+        }
+        return finish(sp);
+    }
+
+    void exec_ctxt(TsExecContext &ctxt) override
+    {
+        bool t_ascending = m_direction == kTsSortAscending;
+        TsObject *t_object = nullptr;
+        if (m_target != nullptr && m_target->hasobjectlevels())
+        {
+            uint32_t t_part = 0;
+            Tserrorlock++;
+            if (!m_target->getobj(ctxt, t_object, t_part, true))
+            {
+                t_object = nullptr;
+                ctxt.IgnoreLastError();
+            }
+            Tserrorlock--;
+        }
+        uint16_t t_unit = m_unit;
+        if (t_object != nullptr && t_object->gettype() >= kTsObjectTypeGroup &&
+            (t_unit == kTsSortUnitCards || t_unit == kTsSortUnitMarkedCards))
+            t_unit = kTsSortUnitLines;
+
+        if (t_unit == kTsSortUnitCards || t_unit == kTsSortUnitMarkedCards || (t_object != nullptr && t_object->gettype() != kTsObjectTypeButton))
+        {
+            // Sorting cards evaluates the key on each card as the current
+            // card, and a field sorts its own paragraphs: neither is built
+            // yet, so both fail as a sort that cannot be done.
+            ctxt.LegacyThrow(kTsExecErrorSortFailed);
+            return;
+        }
+
+        TsAutoStringRef t_text;
+        if (m_target != nullptr && !ctxt.EvalExprAsStringRef(m_target, kTsExecErrorSortValue, t_text.Out()))
+            return;
+        if (t_text.Get() == nullptr)
+            t_text.Reset(TsValueRetain(kTsEmptyString));
+        TsStringRef t_sorted = TsValueRetain(t_text.Get());
+        TsInterfaceExecSortContainer(ctxt, t_sorted, t_unit, t_ascending, m_format, m_by);
+        TsAutoStringRef t_result(t_sorted);
+        if (ctxt.HasError() || m_target == nullptr)
+            return;
+        m_target->set(ctxt, t_result, kPrepositionTypeInto);
+    }
+
+private:
+    Parse_status parsetarget(TsScriptPoint &sp)
+    {
+        delete m_target;
+        m_target = new TsChunk(true);
+        if (m_target == nullptr)
+            return kParseStatusError;
+        if (m_target->parse(sp, false) != kParseStatusNormal)
+            return Fail(sp, kTsParseErrorSortTarget);
+        return kParseStatusNormal;
+    }
+
+    Parse_status finish(TsScriptPoint &sp)
+    {
+        if (m_target == nullptr && m_unit == kTsSortUnitNone)
+            return Fail(sp, kTsParseErrorSortNothing);
+        return kParseStatusNormal;
+    }
+
+    TsChunk *m_target = nullptr;
+    TsExpression *m_by = nullptr;
+    uint16_t m_unit = kTsSortUnitNone;
+    uint16_t m_direction = kTsSortAscending;
+    uint16_t m_format = kTsSortText;
+};
+
+} // namespace
+
+TsStatement *TsCommandsCreateFindSort(uint16_t p_code)
+{
+    switch (p_code)
+    {
+    case kTsCommandFind: return new TsFind;
+    case kTsCommandMark: return new TsMarkCommand;
+    case kTsCommandSort: return new TsSort;
+    case kTsCommandUnmark: return new TsUnmark;
+    default: return nullptr;
+    }
+}
