@@ -193,6 +193,16 @@ void TsEngineEvalPendingMessages(TsExecContext &ctxt, TsStringRef &r_string)
     ctxt.SetExecStat(ES_ERROR);
 }
 
+void TsEngineEvalOwner(TsExecContext &ctxt, TsObject *p_object, uint32_t p_part, TsStringRef &r_owner)
+{
+    // Every object answers its owner alike on each card.
+    (void)p_part;
+    r_owner = nullptr;
+    p_object->GetOwner(ctxt, r_owner);
+    if (r_owner == nullptr)
+        ctxt.SetExecStat(ES_ERROR);
+}
+
 // [SECTION] Uuids
 
 namespace

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 class TsExecContext;
+class TsObject;
 
 // The build number the engine reports.
 constexpr int32_t kTsEngineBuildNumber = 10023;
@@ -49,6 +50,9 @@ void TsEngineEvalResult(TsExecContext &ctxt, TsValueRef &r_value);
 // One line a queued script message: number, fire time (under the context's
 // number format), message name and the receiver's long id, by commas.
 void TsEngineEvalPendingMessages(TsExecContext &ctxt, TsStringRef &r_string);
+
+// The owner property of [p_object] (its card part [p_part]).
+void TsEngineEvalOwner(TsExecContext &ctxt, TsObject *p_object, uint32_t p_part, TsStringRef &r_owner);
 
 // [SECTION] Uuids
 

@@ -6,7 +6,10 @@
 
 #include "foundation/foundation-array.h"
 #include "foundation/foundation-unicode.h"
+#include "functions/chunk.h"
 #include "script/errors.h"
+#include "script/keywords.h"
+#include "script/tokenizer.h"
 #include "script/container.h"
 #include "script/parameter.h"
 
@@ -22,6 +25,42 @@ Parse_status TsFunction::parse(TsScriptPoint &sp, bool p_the)
     if (get0params(sp) != kParseStatusNormal)
     {
         Tsperror->add(kTsParseErrorFunctionNoArguments, sp);
+        return kParseStatusError;
+    }
+    return kParseStatusNormal;
+}
+
+Parse_status TsFunction::parsetarget(TsScriptPoint &sp, bool p_the, bool p_required, TsChunk *&r_chunk)
+{
+    initpoint(sp);
+    if (sp.skip_token(factor_table, kTokenTypeOf) == kParseStatusNormal)
+    {
+        r_chunk = new TsChunk(false);
+        if (r_chunk == nullptr || r_chunk->parse(sp, false) != kParseStatusNormal)
+        {
+            Tsperror->add(kTsParseErrorFunctionObject, sp);
+            return kParseStatusError;
+        }
+        return kParseStatusNormal;
+    }
+    if (!p_required && p_the)
+        return kParseStatusNormal;
+    if (sp.skip_token(factor_table, kTokenTypeLeftParen) != kParseStatusNormal)
+    {
+        Tsperror->add(kTsParseErrorArgumentNoLeftParen, sp);
+        return kParseStatusError;
+    }
+    if (!p_required && sp.skip_token(factor_table, kTokenTypeRightParen) == kParseStatusNormal)
+        return kParseStatusNormal;
+    r_chunk = new TsChunk(false);
+    if (r_chunk == nullptr || r_chunk->parse(sp, false) != kParseStatusNormal)
+    {
+        Tsperror->add(kTsParseErrorFunctionObject, sp);
+        return kParseStatusError;
+    }
+    if (sp.skip_token(factor_table, kTokenTypeRightParen) != kParseStatusNormal)
+    {
+        Tsperror->add(kTsParseErrorArgumentBadEnd, sp);
         return kParseStatusError;
     }
     return kParseStatusNormal;

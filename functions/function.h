@@ -10,6 +10,7 @@
 #include "script/exec_context.h"
 #include "script/expression.h"
 
+class TsChunk;
 class TsParameter;
 
 // A built-in function: an expression node that reads its own operands and
@@ -21,6 +22,13 @@ public:
     // it an empty "()" ("ticks()"), else parse error 141 after the reader's
     // entries.
     Parse_status parse(TsScriptPoint &sp, bool p_the) override;
+
+protected:
+    // An object reference into [r_chunk], which the function then owns
+    // (also after a failure): "of" (or "on") and a chunk; with the object
+    // optional, nothing after "the", or "()"; else "(" (124), a chunk (142)
+    // and ")" (125).
+    Parse_status parsetarget(TsScriptPoint &sp, bool p_the, bool p_required, TsChunk *&r_chunk);
 };
 
 // A function without operands.

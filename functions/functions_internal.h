@@ -49,4 +49,7 @@ TsExpression *TsFunctionsCreateEngine(uint16_t p_code);
 // The same for driverNames, drives, uuid and mciSendString.
 TsExpression *TsFunctionsCreateSystem(uint16_t p_code);
 
+// The same for the interface queries and the object functions.
+TsExpression *TsFunctionsCreateInterface(uint16_t p_code);
+
 #endif

@@ -1,7 +1,8 @@
 // The screen interface base TsUIDC, so far with what the script layer asks
 // of it: colour parsing (red,green,blue triplets, palette numbers, "#" hex
 // forms and colour names), the headless wait, the abort key and the
-// lock-moves setting. The one instance lives in Tsscreen.
+// lock-moves setting, and the screen, pointer and keyboard queries as the
+// bare screen answers them. The one instance lives in Tsscreen.
 
 #ifndef TS_STARTUP_UIDC_H
 #define TS_STARTUP_UIDC_H
@@ -104,6 +105,50 @@ public:
     bool HasRunloopActions() const { return m_runloop_actions != nullptr; }
     // Runs every action; an action may remove itself.
     void DoRunloopActions();
+
+    // [SECTION] Screen, pointer and keyboard queries
+    // What the bare screen interface answers; a screen with displays, a
+    // pointer and a keyboard overrides them.
+
+    // Bits per pixel of the screen.
+    virtual uint16_t getdepth() { return 0; }
+    // The display's name, borrowed.
+    virtual TsNameRef getdisplayname() { return kTsEmptyName; }
+    // The displays' whole rectangles ([p_effective]: in the effective,
+    // scaled form), borrowed until the next call; their count.
+    virtual uindex_t getdisplays(bool p_effective, const TsRectangle *&r_viewports)
+    {
+        r_viewports = nullptr;
+        return 0;
+    }
+    // The pointer's position on the screen; unchanged without a pointer.
+    virtual void querymouse(int16_t &r_x, int16_t &r_y) {}
+    // The modifier keys held: 1 shift, 2 command, 4 option, 8 control,
+    // 0x80 caps lock.
+    virtual uint16_t querymods() { return 0; }
+    // Whether mouse button [p_button] (0 any) is down, or has been clicked;
+    // [r_abort] tells the user aborted the query.
+    virtual bool getmouse(uint16_t p_button, bool &r_abort)
+    {
+        r_abort = false;
+        return false;
+    }
+    virtual bool getmouseclick(uint16_t p_button, bool &r_abort)
+    {
+        r_abort = false;
+        return false;
+    }
+    // The key codes held down, one an item, into [r_list] (new, empty
+    // without a keyboard); false when it cannot be made.
+    virtual bool getkeysdown(TsStringRef &r_list)
+    {
+        r_list = TsValueRetain(kTsEmptyString);
+        return true;
+    }
+    // Drops the pending events of a kind (0 all, 1 mouse down ... 9 system).
+    virtual void flushevents(uint16_t p_kind) {}
+    // The colour of the screen pixel at [p_x], [p_y]: black without a screen.
+    virtual void dropper(int16_t p_x, int16_t p_y, TsColor &r_color) { r_color = TsColor{}; }
 
     // Rebuilds the menus of the menu bar group in use (the default one when
     // none is set); [p_force] rebuilds unchanged menus too.

@@ -1,0 +1,449 @@
+// The Interface module's queries, answered from the screen interface
+// (Tsscreen, the bare one without a user interface) and from the objects.
+// The interface state that the field, find, selection and stack-window
+// layers will keep (the clicked and found field, the active field, the
+// selected objects, the open-stack list) has no holder yet: until then
+// those queries answer as they do with none of it set.
+
+#include "interface/exec_interface_queries.h"
+
+#include "foundation/foundation-array.h"
+#include "functions/chunk.h"
+#include "objects/control.h"
+#include "objects/object.h"
+#include "script/error_codes.h"
+#include "script/exec_context.h"
+#include "script/globals.h"
+#include "startup/uidc.h"
+
+namespace
+{
+void AnswerEmpty(TsStringRef &r_text)
+{
+    r_text = TsValueRetain(kTsEmptyString);
+}
+
+void AnswerFormat(TsExecContext &ctxt, TsStringRef &r_text, const char *p_format, int32_t p_first, int32_t p_second)
+{
+    if (!TsStringFormat(r_text, p_format, p_first, p_second))
+    {
+        r_text = nullptr;
+        ctxt.SetExecStat(ES_ERROR);
+    }
+}
+
+void AnswerKeyState(bool p_down, TsNameRef &r_state)
+{
+    r_state = TsValueRetain(TsNAME(p_down ? "down" : "up"));
+}
+
+// The modifier bits the screen reports (none without a screen).
+uint16_t QueryMods()
+{
+    return Tsscreen != nullptr ? Tsscreen->querymods() : 0;
+}
+
+// The first display's rectangle; false with none.
+bool MainDisplay(bool p_effective, TsRectangle &r_rect)
+{
+    const TsRectangle *t_displays = nullptr;
+    if (Tsscreen == nullptr || Tsscreen->getdisplays(p_effective, t_displays) == 0 || t_displays == nullptr)
+        return false;
+    r_rect = t_displays[0];
+    return true;
+}
+
+// The pointer position in the default stack's coordinates.
+void MousePosition(int32_t &r_x, int32_t &r_y)
+{
+    int16_t t_x = 0, t_y = 0;
+    if (Tsscreen != nullptr)
+        Tsscreen->querymouse(t_x, t_y);
+    r_x = t_x;
+    r_y = t_y;
+    if (Tsdefaultstackptr != nullptr)
+    {
+        r_x -= Tsdefaultstackptr->getrect().x;
+        r_y -= Tsdefaultstackptr->getrect().y;
+    }
+}
+
+int16_t ClampCoordinate(int32_t p_value)
+{
+    return int16_t(p_value < INT16_MIN ? INT16_MIN : p_value > INT16_MAX ? INT16_MAX : p_value);
+}
+
+bool RectsOverlap(const TsRectangle &p_a, const TsRectangle &p_b, TsRectangle &r_overlap)
+{
+    int32_t t_left = p_a.x > p_b.x ? p_a.x : p_b.x;
+    int32_t t_top = p_a.y > p_b.y ? p_a.y : p_b.y;
+    int32_t t_right = (p_a.x + int32_t(p_a.width)) < (p_b.x + int32_t(p_b.width)) ? p_a.x + int32_t(p_a.width)
+                                                                                   : p_b.x + int32_t(p_b.width);
+    int32_t t_bottom = (p_a.y + int32_t(p_a.height)) < (p_b.y + int32_t(p_b.height)) ? p_a.y + int32_t(p_a.height)
+                                                                                      : p_b.y + int32_t(p_b.height);
+    if (t_right <= t_left || t_bottom <= t_top)
+        return false;
+    r_overlap = TsRectangle{int16_t(t_left), int16_t(t_top), uint16_t(t_right - t_left), uint16_t(t_bottom - t_top)};
+    return true;
+}
+
+bool IsFieldOrButton(TsObject *p_object)
+{
+    return p_object != nullptr &&
+           (p_object->gettype() == kTsObjectTypeField || p_object->gettype() == kTsObjectTypeButton);
+}
+
+// The selection of a field or button: no field keeps a selection yet, so
+// a field or button answers empty; any other object is 525.
+void SelectedOf(TsExecContext &ctxt, TsObject *p_object, TsStringRef &r_text)
+{
+    if (!IsFieldOrButton(p_object))
+    {
+        r_text = nullptr;
+        ctxt.LegacyThrow(kTsExecErrorSelectedChunkObject);
+        return;
+    }
+    AnswerEmpty(r_text);
+}
+} // namespace
+
+// [SECTION] The screen
+
+void TsInterfaceEvalScreenDepth(TsExecContext &ctxt, int32_t &r_depth)
+{
+    r_depth = Tsscreen != nullptr ? Tsscreen->getdepth() : 0;
+}
+
+void TsInterfaceEvalScreenColors(TsExecContext &ctxt, double &r_colors)
+{
+    int32_t t_depth = 0;
+    TsInterfaceEvalScreenDepth(ctxt, t_depth);
+    r_colors = double(uint64_t(1) << (t_depth > 32 ? 32 : t_depth));
+}
+
+void TsInterfaceEvalScreenName(TsExecContext &ctxt, TsNameRef &r_name)
+{
+    r_name = TsValueRetain(Tsscreen != nullptr ? Tsscreen->getdisplayname() : kTsEmptyName);
+}
+
+void TsInterfaceEvalScreenRect(TsExecContext &ctxt, bool p_working, bool p_plural, bool p_effective,
+                               TsStringRef &r_rect)
+{
+    // The bare screen reports whole display rectangles only: the working
+    // areas are the same rectangles there.
+    (void)p_working;
+    const TsRectangle *t_displays = nullptr;
+    uindex_t t_count = Tsscreen != nullptr ? Tsscreen->getdisplays(p_effective, t_displays) : 0;
+    if (t_displays == nullptr)
+        t_count = 0;
+    if (!p_plural)
+    {
+        TsRectangle t_rect = t_count > 0 ? t_displays[0] : TsRectangle{0, 0, 0, 0};
+        if (!TsStringFormat(r_rect, "%d,%d,%d,%d", int32_t(t_rect.x), int32_t(t_rect.y),
+                            int32_t(t_rect.x) + int32_t(t_rect.width), int32_t(t_rect.y) + int32_t(t_rect.height)))
+        {
+            r_rect = nullptr;
+            ctxt.SetExecStat(ES_ERROR);
+        }
+        return;
+    }
+    TsListRef t_list = nullptr;
+    bool t_ok = TsListCreateMutable('\n', t_list);
+    for (uindex_t i = 0; t_ok && i < t_count; i++)
+        t_ok = TsListAppendFormat(t_list, "%d,%d,%d,%d", int32_t(t_displays[i].x), int32_t(t_displays[i].y),
+                                  int32_t(t_displays[i].x) + int32_t(t_displays[i].width),
+                                  int32_t(t_displays[i].y) + int32_t(t_displays[i].height));
+    if (t_ok && TsListCopyAsStringAndRelease(t_list, r_rect))
+        return;
+    TsValueRelease(t_list);
+    r_rect = nullptr;
+    ctxt.SetExecStat(ES_ERROR);
+}
+
+void TsInterfaceEvalScreenLoc(TsExecContext &ctxt, TsStringRef &r_loc)
+{
+    TsRectangle t_rect = {0, 0, 0, 0};
+    MainDisplay(false, t_rect);
+    AnswerFormat(ctxt, r_loc, "%d,%d", int32_t(t_rect.x) + t_rect.width / 2, int32_t(t_rect.y) + t_rect.height / 2);
+}
+
+void TsInterfaceEvalColorNames(TsExecContext &ctxt, TsStringRef &r_names)
+{
+    TsListRef t_list = nullptr;
+    bool t_ok = TsListCreateMutable('\n', t_list);
+    for (uindex_t i = 0; t_ok && i < kTsNamedColorCount; i++)
+        t_ok = TsListAppendCString(t_list, kTsNamedColors[i].name);
+    if (t_ok && TsListCopyAsStringAndRelease(t_list, r_names))
+        return;
+    TsValueRelease(t_list);
+    r_names = nullptr;
+    ctxt.SetExecStat(ES_ERROR);
+}
+
+// [SECTION] The pointer, the last click and the keys
+
+void TsInterfaceEvalMouse(TsExecContext &ctxt, uint32_t p_button, TsNameRef &r_state)
+{
+    bool t_abort = false;
+    bool t_down = Tsscreen != nullptr &&
+                  Tsscreen->getmouse(uint16_t(p_button > UINT16_MAX ? UINT16_MAX : p_button), t_abort);
+    if (t_abort)
+    {
+        r_state = nullptr;
+        ctxt.LegacyThrow(kTsExecErrorMouseAbort);
+        return;
+    }
+    AnswerKeyState(t_down, r_state);
+}
+
+void TsInterfaceEvalMouseClick(TsExecContext &ctxt, bool &r_clicked)
+{
+    bool t_abort = false;
+    r_clicked = Tsscreen != nullptr && Tsscreen->getmouseclick(0, t_abort);
+    if (t_abort)
+        ctxt.LegacyThrow(kTsExecErrorMouseAbort);
+}
+
+void TsInterfaceEvalMouseH(TsExecContext &ctxt, int32_t &r_h)
+{
+    int32_t t_v;
+    MousePosition(r_h, t_v);
+}
+
+void TsInterfaceEvalMouseV(TsExecContext &ctxt, int32_t &r_v)
+{
+    int32_t t_h;
+    MousePosition(t_h, r_v);
+}
+
+void TsInterfaceEvalMouseLoc(TsExecContext &ctxt, TsStringRef &r_loc)
+{
+    int32_t t_h, t_v;
+    MousePosition(t_h, t_v);
+    AnswerFormat(ctxt, r_loc, "%d,%d", t_h, t_v);
+}
+
+void TsInterfaceEvalMouseColor(TsExecContext &ctxt, TsColor &r_color)
+{
+    int16_t t_x = 0, t_y = 0;
+    r_color = TsColor{};
+    if (Tsscreen != nullptr)
+    {
+        Tsscreen->querymouse(t_x, t_y);
+        Tsscreen->dropper(t_x, t_y, r_color);
+    }
+}
+
+// No stack window is under the pointer without a screen of windows.
+void TsInterfaceEvalMouseChar(TsExecContext &ctxt, TsStringRef &r_text) { AnswerEmpty(r_text); }
+void TsInterfaceEvalMouseText(TsExecContext &ctxt, TsStringRef &r_text) { AnswerEmpty(r_text); }
+void TsInterfaceEvalMouseCharChunk(TsExecContext &ctxt, TsStringRef &r_text) { AnswerEmpty(r_text); }
+void TsInterfaceEvalMouseChunk(TsExecContext &ctxt, TsStringRef &r_text) { AnswerEmpty(r_text); }
+void TsInterfaceEvalMouseLine(TsExecContext &ctxt, TsStringRef &r_text) { AnswerEmpty(r_text); }
+void TsInterfaceEvalMouseControl(TsExecContext &ctxt, TsStringRef &r_text) { AnswerEmpty(r_text); }
+void TsInterfaceEvalMouseStack(TsExecContext &ctxt, TsStringRef &r_text) { AnswerEmpty(r_text); }
+
+// No click has been taken in: the location is where the click state starts.
+void TsInterfaceEvalClickH(TsExecContext &ctxt, int32_t &r_h) { r_h = 0; }
+void TsInterfaceEvalClickV(TsExecContext &ctxt, int32_t &r_v) { r_v = 0; }
+void TsInterfaceEvalClickLoc(TsExecContext &ctxt, TsStringRef &r_loc) { AnswerFormat(ctxt, r_loc, "%d,%d", 0, 0); }
+void TsInterfaceEvalClickChar(TsExecContext &ctxt, TsStringRef &r_text) { AnswerEmpty(r_text); }
+void TsInterfaceEvalClickText(TsExecContext &ctxt, TsStringRef &r_text) { AnswerEmpty(r_text); }
+void TsInterfaceEvalClickCharChunk(TsExecContext &ctxt, TsStringRef &r_text) { AnswerEmpty(r_text); }
+void TsInterfaceEvalClickChunk(TsExecContext &ctxt, TsStringRef &r_text) { AnswerEmpty(r_text); }
+void TsInterfaceEvalClickLine(TsExecContext &ctxt, TsStringRef &r_text) { AnswerEmpty(r_text); }
+void TsInterfaceEvalClickField(TsExecContext &ctxt, TsStringRef &r_text) { AnswerEmpty(r_text); }
+void TsInterfaceEvalClickStack(TsExecContext &ctxt, TsStringRef &r_text) { AnswerEmpty(r_text); }
+
+void TsInterfaceEvalShiftKey(TsExecContext &ctxt, TsNameRef &r_state) { AnswerKeyState((QueryMods() & 0x01) != 0, r_state); }
+void TsInterfaceEvalCommandKey(TsExecContext &ctxt, TsNameRef &r_state) { AnswerKeyState((QueryMods() & 0x02) != 0, r_state); }
+void TsInterfaceEvalOptionKey(TsExecContext &ctxt, TsNameRef &r_state) { AnswerKeyState((QueryMods() & 0x04) != 0, r_state); }
+void TsInterfaceEvalControlKey(TsExecContext &ctxt, TsNameRef &r_state) { AnswerKeyState((QueryMods() & 0x08) != 0, r_state); }
+void TsInterfaceEvalCapsLockKey(TsExecContext &ctxt, TsNameRef &r_state) { AnswerKeyState((QueryMods() & 0x80) != 0, r_state); }
+
+void TsInterfaceEvalKeysDown(TsExecContext &ctxt, TsStringRef &r_keys)
+{
+    if (Tsscreen == nullptr)
+    {
+        AnswerEmpty(r_keys);
+        return;
+    }
+    if (!Tsscreen->getkeysdown(r_keys))
+    {
+        r_keys = nullptr;
+        ctxt.SetExecStat(ES_ERROR);
+    }
+}
+
+void TsInterfaceEvalFlushEvents(TsExecContext &ctxt, TsNameRef p_kind, TsStringRef &r_result)
+{
+    static const char *const kKinds[] = {"all", "mouseDown", "mouseUp", "keyDown",   "keyUp",
+                                         "autokey", "disk", "activate", "highlevel", "system"};
+    for (uint16_t i = 0; i < sizeof(kKinds) / sizeof(kKinds[0]); i++)
+        if (TsStringIsEqualToCString(TsNameGetString(p_kind), kKinds[i], kTsUnicodeCompareOptionCaseless))
+        {
+            if (Tsscreen != nullptr)
+                Tsscreen->flushevents(i);
+            break;
+        }
+    AnswerEmpty(r_result);
+}
+
+// [SECTION] The last find match, the selection and the focus
+// No field has been searched, selected in or focused yet.
+
+void TsInterfaceEvalFoundChunk(TsExecContext &ctxt, TsStringRef &r_text) { AnswerEmpty(r_text); }
+void TsInterfaceEvalFoundText(TsExecContext &ctxt, TsStringRef &r_text) { AnswerEmpty(r_text); }
+void TsInterfaceEvalFoundLine(TsExecContext &ctxt, TsStringRef &r_text) { AnswerEmpty(r_text); }
+void TsInterfaceEvalFoundLoc(TsExecContext &ctxt, TsStringRef &r_text) { AnswerEmpty(r_text); }
+void TsInterfaceEvalFoundField(TsExecContext &ctxt, TsStringRef &r_text) { AnswerEmpty(r_text); }
+void TsInterfaceEvalSelectedChunk(TsExecContext &ctxt, TsStringRef &r_text) { AnswerEmpty(r_text); }
+void TsInterfaceEvalSelectedLine(TsExecContext &ctxt, TsStringRef &r_text) { AnswerEmpty(r_text); }
+void TsInterfaceEvalSelectedLoc(TsExecContext &ctxt, TsStringRef &r_text) { AnswerEmpty(r_text); }
+void TsInterfaceEvalSelectedText(TsExecContext &ctxt, TsStringRef &r_text) { AnswerEmpty(r_text); }
+void TsInterfaceEvalSelectedField(TsExecContext &ctxt, TsStringRef &r_text) { AnswerEmpty(r_text); }
+void TsInterfaceEvalSelectedImage(TsExecContext &ctxt, TsStringRef &r_text) { AnswerEmpty(r_text); }
+void TsInterfaceEvalSelectedObject(TsExecContext &ctxt, TsStringRef &r_text) { AnswerEmpty(r_text); }
+void TsInterfaceEvalFocusedObject(TsExecContext &ctxt, TsStringRef &r_text) { AnswerEmpty(r_text); }
+void TsInterfaceEvalMovingControls(TsExecContext &ctxt, TsStringRef &r_text) { AnswerEmpty(r_text); }
+
+void TsInterfaceEvalSelectedChunkOf(TsExecContext &ctxt, TsObject *p_object, TsStringRef &r_text)
+{
+    SelectedOf(ctxt, p_object, r_text);
+}
+
+void TsInterfaceEvalSelectedLineOf(TsExecContext &ctxt, TsObject *p_object, TsStringRef &r_text)
+{
+    SelectedOf(ctxt, p_object, r_text);
+}
+
+void TsInterfaceEvalSelectedLocOf(TsExecContext &ctxt, TsObject *p_object, TsStringRef &r_text)
+{
+    SelectedOf(ctxt, p_object, r_text);
+}
+
+void TsInterfaceEvalSelectedTextOf(TsExecContext &ctxt, TsObject *p_object, TsStringRef &r_text)
+{
+    SelectedOf(ctxt, p_object, r_text);
+}
+
+// [SECTION] Stacks and locations
+// No stack is open in a window yet: the open-stack list is empty.
+
+void TsInterfaceEvalTopStack(TsExecContext &ctxt, TsStringRef &r_name) { AnswerEmpty(r_name); }
+void TsInterfaceEvalTopStackOf(TsExecContext &ctxt, uint32_t p_index, TsStringRef &r_name) { AnswerEmpty(r_name); }
+void TsInterfaceEvalMainStacks(TsExecContext &ctxt, TsStringRef &r_names) { AnswerEmpty(r_names); }
+void TsInterfaceEvalOpenStacks(TsExecContext &ctxt, TsStringRef &r_names) { AnswerEmpty(r_names); }
+void TsInterfaceEvalStacks(TsExecContext &ctxt, TsStringRef &r_names) { AnswerEmpty(r_names); }
+
+void TsInterfaceEvalGlobalLoc(TsExecContext &ctxt, TsPoint p_point, TsPoint &r_point)
+{
+    r_point = p_point;
+    if (Tsdefaultstackptr != nullptr)
+    {
+        r_point.x = ClampCoordinate(int32_t(p_point.x) + Tsdefaultstackptr->getrect().x);
+        r_point.y = ClampCoordinate(int32_t(p_point.y) + Tsdefaultstackptr->getrect().y);
+    }
+}
+
+void TsInterfaceEvalLocalLoc(TsExecContext &ctxt, TsPoint p_point, TsPoint &r_point)
+{
+    r_point = p_point;
+    if (Tsdefaultstackptr != nullptr)
+    {
+        r_point.x = ClampCoordinate(int32_t(p_point.x) - Tsdefaultstackptr->getrect().x);
+        r_point.y = ClampCoordinate(int32_t(p_point.y) - Tsdefaultstackptr->getrect().y);
+    }
+}
+
+// The stacks do not keep a current card to hit-test yet: only the card is
+// ever there.
+void TsInterfaceEvalControlAtLoc(TsExecContext &ctxt, TsPoint p_point, TsStringRef &r_control)
+{
+    AnswerEmpty(r_control);
+}
+
+void TsInterfaceEvalControlAtScreenLoc(TsExecContext &ctxt, TsPoint p_point, TsStringRef &r_control)
+{
+    AnswerEmpty(r_control);
+}
+
+// [SECTION] Objects
+
+void TsInterfaceEvalWithin(TsExecContext &ctxt, TsObject *p_object, TsPoint p_point, bool &r_within)
+{
+    r_within = false;
+    if (p_object == nullptr)
+        return;
+    if (p_object->gettype() >= kTsObjectTypeGroup)
+    {
+        TsControl *t_control = dynamic_cast<TsControl *>(p_object);
+        r_within = t_control != nullptr && t_control->maskrect(TsRectangle{p_point.x, p_point.y, 1, 1});
+        return;
+    }
+    if (p_object->gettype() == kTsObjectTypeStack || p_object->gettype() == kTsObjectTypeCard)
+    {
+        const TsRectangle &t_rect = p_object->getrect();
+        r_within = p_point.x >= t_rect.x && p_point.y >= t_rect.y && p_point.x < t_rect.x + int32_t(t_rect.width) &&
+                   p_point.y < t_rect.y + int32_t(t_rect.height);
+    }
+}
+
+namespace
+{
+bool Intersects(TsObject *p_first, TsObject *p_second, uint32_t p_threshold)
+{
+    if (p_first == nullptr || p_second == nullptr)
+        return false;
+    TsRectangle t_overlap;
+    if (!RectsOverlap(p_first->getrect(), p_second->getrect(), t_overlap))
+        return false;
+    if (p_threshold == 0)
+        return true;
+    // Above the bounds: both shapes must cover the overlap somewhere.
+    TsControl *t_first = dynamic_cast<TsControl *>(p_first);
+    TsControl *t_second = dynamic_cast<TsControl *>(p_second);
+    return (t_first == nullptr || t_first->maskrect(t_overlap)) && (t_second == nullptr || t_second->maskrect(t_overlap));
+}
+} // namespace
+
+void TsInterfaceEvalIntersect(TsExecContext &ctxt, TsObject *p_first, TsObject *p_second, bool &r_intersect)
+{
+    r_intersect = Intersects(p_first, p_second, 0);
+}
+
+void TsInterfaceEvalIntersectWithThreshold(TsExecContext &ctxt, TsObject *p_first, TsObject *p_second,
+                                           TsStringRef p_threshold, bool &r_intersect)
+{
+    uint32_t t_threshold = 0;
+    if (TsStringIsEqualToCString(p_threshold, "bounds", kTsUnicodeCompareOptionCaseless))
+        t_threshold = 0;
+    else if (TsStringIsEqualToCString(p_threshold, "pixels", kTsUnicodeCompareOptionCaseless))
+        t_threshold = 1;
+    else if (TsStringIsEqualToCString(p_threshold, "opaque pixels", kTsUnicodeCompareOptionCaseless))
+        t_threshold = 255;
+    else
+    {
+        double t_number = 0;
+        bool t_converted = false;
+        if (!ctxt.TryToConvertToReal(p_threshold, t_converted, t_number) || !t_converted || t_number < 0 || t_number > UINT32_MAX ||
+            t_number != double(uint32_t(t_number)))
+        {
+            r_intersect = false;
+            ctxt.LegacyThrow(kTsExecErrorIntersectThreshold, p_threshold);
+            return;
+        }
+        t_threshold = uint32_t(t_number);
+    }
+    r_intersect = Intersects(p_first, p_second, t_threshold);
+}
+
+void TsInterfaceEvalThereIsAnObject(TsExecContext &ctxt, TsChunk *p_chunk, bool &r_exists)
+{
+    TsObject *t_object = nullptr;
+    uint32_t t_part = 0;
+    Tserrorlock++;
+    r_exists = p_chunk->getobj(ctxt, t_object, t_part, true) && t_object != nullptr;
+    Tserrorlock--;
+    ctxt.SetExecStat(ES_NORMAL);
+}
