@@ -141,7 +141,7 @@ TEST_F(ExpressionParserTest, ParseErrorsInnermostFirst)
         {"5 is among the foo of x", "203"},
         {"there is a file", "114 416"},
         {"there \"x\"", "417"},
-        {"mouseLoc()", "110"},
+        {"templateButton()", "110"},
         {"sin()", "382 110"},
     };
     for (const ErrorCase &t_case : t_cases)
