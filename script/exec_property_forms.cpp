@@ -52,7 +52,8 @@ static void TsPropertyEmptyOut(TsExecValue &r_value)
 static void TsPropertyMixedOut(TsExecContext &ctxt, TsExecValue &r_value)
 {
     TsStringRef t_string = nullptr;
-    TsPropertyStringOut(ctxt, TsStringCreateWithCString(kTsPropertyMixedText, t_string), t_string, r_value);
+    bool t_made = TsStringCreateWithCString(kTsPropertyMixedText, t_string);
+    TsPropertyStringOut(ctxt, t_made, t_string, r_value);
 }
 
 // True when [p_value] is an untyped value that is empty: the optional forms
