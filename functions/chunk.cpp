@@ -7,6 +7,8 @@
 
 #include "foundation/foundation-unicode.h"
 #include "objects/object.h"
+#include "objects/object_resolvers.h"
+#include "script/number_format.h"
 #include "script/container.h"
 #include "script/error_codes.h"
 #include "script/errors.h"
@@ -230,6 +232,7 @@ Parse_status TsChunk::parse(TsScriptPoint &sp, bool p_the)
                 if (!TsMemoryResizeArray(m_object_count + 1, m_object_refs, m_object_count))
                     return kParseStatusError;
                 t_ref = &m_object_refs[m_object_count - 1];
+                t_ref->type = t_code;
             }
             t_last = t_ref;
             t_last_is_text = IsTextLevel(t_code);
@@ -596,20 +599,193 @@ bool TsChunk::del(TsExecContext &ctxt)
     return !ctxt.HasError();
 }
 
+// The selector of an object level: an ordinal, an id or a name (a name
+// that reads as a number selects by number, in the lookups).
+struct TsChunkSelector
+{
+    uint32_t ordinal = 0;
+    bool by_id = false;
+    uint32_t id = 0;
+    TsNameRef name = nullptr;
+    ~TsChunkSelector() { TsValueRelease(name); }
+};
+
+static bool TsChunkEvalSelector(TsExecContext &ctxt, uint16_t p_kind, TsExpression *p_start, Exec_errors p_error, TsChunkSelector &r_selector)
+{
+    if (p_kind >= kChunkOrdinalFirst && p_kind <= kChunkOrdinalLast)
+    {
+        r_selector.ordinal = p_kind;
+        return true;
+    }
+    if (p_start == nullptr || !ctxt.EvalExprAsNameRef(p_start, kTsExecErrorChunkSource, r_selector.name))
+        return false;
+    if (p_kind == kChunkById)
+    {
+        r_selector.by_id = true;
+        if (!TsU_stoui4(TsNameGetString(r_selector.name), r_selector.id))
+        {
+            ctxt.LegacyThrow(p_error);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool TsChunk::resolvelevel(TsExecContext &ctxt, const Reference &p_ref, uint16_t p_finer, TsObjectPtr &x_object)
+{
+    uint16_t t_type = p_ref.type;
+    if (t_type == 0)
+    {
+        // "me": the object whose script runs.
+        x_object = {ctxt.GetObject(), 0};
+        if (x_object.object == nullptr)
+            ctxt.SetExecStat(ES_ERROR);
+        return x_object.object != nullptr;
+    }
+    Exec_errors t_error = t_type == kTsObjectTypeStack ? kTsExecErrorNoStack
+                          : t_type == kTsObjectTypeCard ? kTsExecErrorNoCard
+                          : t_type == kTsObjectTypeBackground || t_type == kTsObjectTypeGroup ? kTsExecErrorNoGroup
+                                                                                                : kTsExecErrorNoControl;
+    TsChunkSelector t_selector;
+    if (!TsChunkEvalSelector(ctxt, p_ref.kind, p_ref.start, t_error, t_selector))
+        return false;
+
+    // Every reference starts from the default stack.
+    if (x_object.object == nullptr)
+    {
+        TsInterfaceEvalDefaultStackAsObject(ctxt, x_object);
+        if (ctxt.HasError())
+            return false;
+        if (t_type == kTsObjectTypeStack && t_selector.ordinal == kChunkThis)
+            return true;
+    }
+
+    TsObjectPtr t_found = {nullptr, 0};
+    switch (t_type)
+    {
+    case kTsObjectTypeStack:
+        if (t_selector.by_id)
+            TsInterfaceEvalStackOfStackById(ctxt, x_object, t_selector.id, t_found);
+        else if (t_selector.name != nullptr)
+            TsInterfaceEvalStackOfStackByName(ctxt, x_object, t_selector.name, t_found);
+        else if (t_selector.ordinal == kChunkThis)
+            t_found = x_object;
+        else
+            ctxt.LegacyThrow(kTsExecErrorNoStack);
+        break;
+    case kTsObjectTypeBackground:
+        if (p_finer == kTsObjectTypeCard)
+        {
+            // A background before a card narrows the cards counted; one
+            // that matches nothing leaves every card.
+            t_found = x_object;
+            if (t_selector.by_id)
+                TsInterfaceEvalStackWithBackgroundById(ctxt, x_object, t_selector.id, t_found);
+            else if (t_selector.name != nullptr)
+                TsInterfaceEvalStackWithBackgroundByName(ctxt, x_object, t_selector.name, t_found);
+            else
+                TsInterfaceEvalStackWithBackgroundByOrdinal(ctxt, x_object, t_selector.ordinal, t_found);
+        }
+        else if (t_selector.by_id)
+            TsInterfaceEvalBackgroundOfStackById(ctxt, x_object, t_selector.id, t_found);
+        else if (t_selector.name != nullptr)
+            TsInterfaceEvalBackgroundOfStackByName(ctxt, x_object, t_selector.name, t_found);
+        else
+            TsInterfaceEvalBackgroundOfStackByOrdinal(ctxt, x_object, t_selector.ordinal, t_found);
+        break;
+    case kTsObjectTypeCard:
+        if (t_selector.ordinal == kChunkThis)
+            TsInterfaceEvalThisCardOfStack(ctxt, x_object, t_found);
+        else if (t_selector.by_id)
+            TsInterfaceEvalCardOfBackgroundById(ctxt, x_object, false, t_selector.id, t_found);
+        else if (t_selector.name != nullptr)
+            TsInterfaceEvalCardOfBackgroundByName(ctxt, x_object, false, t_selector.name, t_found);
+        else
+            TsInterfaceEvalCardOfBackgroundByOrdinal(ctxt, x_object, false, t_selector.ordinal, t_found);
+        break;
+    default:
+    {
+        // A group or a control: of the group reached, else of the card
+        // reached, else of the stack's current card.
+        if (x_object.object->gettype() == kTsObjectTypeStack)
+        {
+            TsInterfaceEvalThisCardOfStack(ctxt, x_object, x_object);
+            if (ctxt.HasError())
+                return false;
+        }
+        bool t_in_group = x_object.object->gettype() == kTsObjectTypeGroup;
+        bool t_group = t_type == kTsObjectTypeGroup;
+        if (t_in_group && t_group)
+        {
+            if (t_selector.by_id)
+                TsInterfaceEvalGroupOfGroupById(ctxt, x_object, t_selector.id, t_found);
+            else if (t_selector.name != nullptr)
+                TsInterfaceEvalGroupOfGroupByName(ctxt, x_object, t_selector.name, t_found);
+            else
+                TsInterfaceEvalGroupOfGroupByOrdinal(ctxt, x_object, t_selector.ordinal, t_found);
+        }
+        else if (t_in_group)
+        {
+            if (t_selector.by_id)
+                TsInterfaceEvalObjectOfGroupById(ctxt, x_object, t_type, t_selector.id, t_found);
+            else if (t_selector.name != nullptr)
+                TsInterfaceEvalObjectOfGroupByName(ctxt, x_object, t_type, t_selector.name, t_found);
+            else
+                TsInterfaceEvalObjectOfGroupByOrdinal(ctxt, x_object, t_type, t_selector.ordinal, t_found);
+        }
+        else if (t_group)
+        {
+            if (t_selector.by_id)
+                TsInterfaceEvalGroupOfCardOrStackById(ctxt, x_object, 0, t_selector.id, t_found);
+            else if (t_selector.name != nullptr)
+                TsInterfaceEvalGroupOfCardByName(ctxt, x_object, 0, t_selector.name, t_found);
+            else
+                TsInterfaceEvalGroupOfCardByOrdinal(ctxt, x_object, 0, t_selector.ordinal, t_found);
+        }
+        else
+        {
+            if (t_selector.by_id)
+                TsInterfaceEvalObjectOfCardOrStackById(ctxt, x_object, t_type, 0, t_selector.id, t_found);
+            else if (t_selector.name != nullptr)
+                TsInterfaceEvalObjectOfCardByName(ctxt, x_object, t_type, 0, t_selector.name, t_found);
+            else
+                TsInterfaceEvalObjectOfCardByOrdinal(ctxt, x_object, t_type, 0, t_selector.ordinal, t_found);
+        }
+        break;
+    }
+    }
+    if (ctxt.HasError())
+        return false;
+    x_object = t_found;
+    return true;
+}
+
 bool TsChunk::getobj(TsExecContext &ctxt, TsObject *&r_object, uint32_t &r_part, bool p_recursive)
 {
     (void)p_recursive;
     r_object = nullptr;
     r_part = 0;
-    // "me" is the object whose script runs; every other object level waits
-    // for the object tree, where it finds none here.
-    if (m_object_count == 1 && m_object_refs[0].kind == kChunkThis && m_source == nullptr && m_destvar == nullptr)
-        r_object = ctxt.GetObject();
-    if (r_object == nullptr)
+    if (m_object_count == 0 || m_source != nullptr || m_destvar != nullptr)
     {
         ctxt.SetExecStat(ES_ERROR);
         return false;
     }
+    // The levels were parsed finest first: resolve from the coarsest.
+    TsObjectPtr t_object = {nullptr, 0};
+    for (uindex_t i = m_object_count; i > 0; i--)
+        if (!resolvelevel(ctxt, m_object_refs[i - 1], i > 1 ? m_object_refs[i - 2].type : 0, t_object))
+        {
+            if (!ctxt.HasError())
+                ctxt.SetExecStat(ES_ERROR);
+            return false;
+        }
+    if (t_object.object == nullptr)
+    {
+        ctxt.SetExecStat(ES_ERROR);
+        return false;
+    }
+    r_object = t_object.object;
+    r_part = t_object.part_id;
     return true;
 }
 

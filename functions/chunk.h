@@ -10,6 +10,7 @@
 #include "script/expression.h"
 
 class TsObject;
+struct TsObjectPtr;
 class TsVarref;
 
 // The number of text levels, line (59) to byte (69).
@@ -65,12 +66,17 @@ public:
 private:
     struct Reference
     {
-        uint16_t kind = 0; // an ordinal code, 28 by number, 29 a range
+        uint16_t kind = 0; // an ordinal code, 27 by id, 28 by number, 29 a range
+        uint16_t type = 0; // the object level's type (41 stack ... 58 field); 0 for "me"
         TsExpression *start = nullptr;
         TsExpression *end = nullptr;
     };
 
     void freereference(Reference &x_ref);
+    // Resolves the object level [p_ref] from [x_object], the object reached
+    // so far (null before the first level), into [x_object]; [p_finer] is
+    // the type of the level after it (0 for the last).
+    bool resolvelevel(TsExecContext &ctxt, const Reference &p_ref, uint16_t p_finer, TsObjectPtr &x_object);
     // The value the chunk's levels apply to: the variable, the source, or
     // (with object levels) the object's text.
     bool evalbase(TsExecContext &ctxt, TsValueRef &r_value);

@@ -1,0 +1,339 @@
+// The object resolvers over the stack, card and group lookups.
+
+#include "objects/object_resolvers.h"
+
+#include "objects/card.h"
+#include "objects/control.h"
+#include "objects/group.h"
+#include "objects/stack.h"
+#include "script/error_codes.h"
+
+// The recent ordinal: the card one step back in the recent-cards list.
+static constexpr uint32_t kTsResolverOrdinalRecent = 9;
+
+// Writes [p_object] with [p_part] into [r_object], or raises [p_error] when
+// it is null.
+static void TsResolverAnswer(TsExecContext &ctxt, TsObject *p_object, uint32_t p_part, Exec_errors p_error, TsObjectPtr &r_object)
+{
+    if (p_object == nullptr)
+    {
+        ctxt.LegacyThrow(p_error);
+        return;
+    }
+    r_object.object = p_object;
+    r_object.part_id = p_part;
+}
+
+static TsStack *TsResolverStackOf(const TsObjectPtr &p_object)
+{
+    if (p_object.object == nullptr)
+        return nullptr;
+    return TsStackFromObject(p_object.object->getstack());
+}
+
+// [SECTION] Special objects
+
+void TsInterfaceEvalDefaultStackAsObject(TsExecContext &ctxt, TsObjectPtr &r_object)
+{
+    TsResolverAnswer(ctxt, Tsdefaultstackptr, 0, kTsExecErrorNoStack, r_object);
+}
+
+// [SECTION] Stacks
+
+void TsInterfaceEvalStackOfStackByName(TsExecContext &ctxt, TsObjectPtr p_stack, TsNameRef p_name, TsObjectPtr &r_stack)
+{
+    TsStack *t_stack = TsResolverStackOf(p_stack);
+    TsResolverAnswer(ctxt, t_stack != nullptr ? t_stack->findstackname(p_name) : nullptr, p_stack.part_id, kTsExecErrorNoStack, r_stack);
+}
+
+void TsInterfaceEvalStackOfStackById(TsExecContext &ctxt, TsObjectPtr p_stack, uint32_t p_id, TsObjectPtr &r_stack)
+{
+    TsStack *t_stack = TsResolverStackOf(p_stack);
+    TsResolverAnswer(ctxt, t_stack != nullptr ? t_stack->findstackid(p_id) : nullptr, p_stack.part_id, kTsExecErrorNoStack, r_stack);
+}
+
+void TsInterfaceEvalSubstackOfStackByName(TsExecContext &ctxt, TsObjectPtr p_stack, TsNameRef p_name, TsObjectPtr &r_stack)
+{
+    TsStack *t_stack = TsResolverStackOf(p_stack);
+    TsResolverAnswer(ctxt, t_stack != nullptr ? t_stack->findsubstackname(p_name) : nullptr, p_stack.part_id, kTsExecErrorNoStack, r_stack);
+}
+
+void TsInterfaceEvalSubstackOfStackById(TsExecContext &ctxt, TsObjectPtr p_stack, uint32_t p_id, TsObjectPtr &r_stack)
+{
+    TsStack *t_stack = TsResolverStackOf(p_stack);
+    TsResolverAnswer(ctxt, t_stack != nullptr ? t_stack->findsubstackid(p_id) : nullptr, p_stack.part_id, kTsExecErrorNoStack, r_stack);
+}
+
+// [SECTION] Backgrounds
+
+void TsInterfaceEvalBackgroundOfStackByOrdinal(TsExecContext &ctxt, TsObjectPtr p_stack, uint32_t p_ordinal, TsObjectPtr &r_background)
+{
+    TsStack *t_stack = TsResolverStackOf(p_stack);
+    TsResolverAnswer(ctxt, t_stack != nullptr ? t_stack->getbackgroundbyordinal(p_ordinal) : nullptr, p_stack.part_id, kTsExecErrorNoGroup, r_background);
+}
+
+void TsInterfaceEvalBackgroundOfStackById(TsExecContext &ctxt, TsObjectPtr p_stack, uint32_t p_id, TsObjectPtr &r_background)
+{
+    TsStack *t_stack = TsResolverStackOf(p_stack);
+    TsResolverAnswer(ctxt, t_stack != nullptr ? t_stack->getbackgroundbyid(p_id) : nullptr, p_stack.part_id, kTsExecErrorNoGroup, r_background);
+}
+
+void TsInterfaceEvalBackgroundOfStackByName(TsExecContext &ctxt, TsObjectPtr p_stack, TsNameRef p_name, TsObjectPtr &r_background)
+{
+    TsStack *t_stack = TsResolverStackOf(p_stack);
+    TsResolverAnswer(ctxt, t_stack != nullptr ? t_stack->getbackgroundbyname(p_name) : nullptr, p_stack.part_id, kTsExecErrorNoGroup, r_background);
+}
+
+static void TsResolverFilterByBackground(TsObjectPtr p_stack, TsGroup *p_background, TsObjectPtr &r_stack)
+{
+    if (p_background == nullptr)
+        return;
+    TsResolverStackOf(p_stack)->setbackground(p_background);
+    r_stack = p_stack;
+}
+
+void TsInterfaceEvalStackWithBackgroundByOrdinal(TsExecContext &ctxt, TsObjectPtr p_stack, uint32_t p_ordinal, TsObjectPtr &r_stack)
+{
+    TsStack *t_stack = TsResolverStackOf(p_stack);
+    TsResolverFilterByBackground(p_stack, t_stack != nullptr ? t_stack->getbackgroundbyordinal(p_ordinal) : nullptr, r_stack);
+}
+
+void TsInterfaceEvalStackWithBackgroundById(TsExecContext &ctxt, TsObjectPtr p_stack, uint32_t p_id, TsObjectPtr &r_stack)
+{
+    TsStack *t_stack = TsResolverStackOf(p_stack);
+    TsResolverFilterByBackground(p_stack, t_stack != nullptr ? t_stack->getbackgroundbyid(p_id) : nullptr, r_stack);
+}
+
+void TsInterfaceEvalStackWithBackgroundByName(TsExecContext &ctxt, TsObjectPtr p_stack, TsNameRef p_name, TsObjectPtr &r_stack)
+{
+    TsStack *t_stack = TsResolverStackOf(p_stack);
+    TsResolverFilterByBackground(p_stack, t_stack != nullptr ? t_stack->getbackgroundbyname(p_name) : nullptr, r_stack);
+}
+
+// [SECTION] Cards
+
+static void TsResolverCardAnswer(TsExecContext &ctxt, TsCard *p_card, TsObjectPtr &r_card)
+{
+    TsResolverAnswer(ctxt, p_card, p_card != nullptr ? p_card->getid() : 0, kTsExecErrorNoCard, r_card);
+}
+
+void TsInterfaceEvalCardOfStackByOrdinal(TsExecContext &ctxt, TsObjectPtr p_stack, bool p_marked, uint32_t p_ordinal, TsObjectPtr &r_card)
+{
+    TsStack *t_stack = TsResolverStackOf(p_stack);
+    if (p_ordinal == kTsResolverOrdinalRecent || t_stack == nullptr)
+    {
+        // No recent-cards list is kept yet: it is empty.
+        ctxt.LegacyThrow(kTsExecErrorNoCard);
+        return;
+    }
+    if (p_marked)
+        t_stack->setmark();
+    TsCard *t_card = t_stack->getchild(p_ordinal, kTsEmptyString, kTsObjectTypeCard);
+    t_stack->clearmark();
+    TsResolverCardAnswer(ctxt, t_card, r_card);
+}
+
+void TsInterfaceEvalThisCardOfStack(TsExecContext &ctxt, TsObjectPtr p_stack, TsObjectPtr &r_card)
+{
+    if (p_stack.object != nullptr &&
+        (p_stack.object->gettype() == kTsObjectTypeCard || p_stack.object->gettype() == kTsObjectTypeGroup))
+    {
+        r_card = p_stack;
+        return;
+    }
+    TsStack *t_stack = TsResolverStackOf(p_stack);
+    if (t_stack == nullptr)
+    {
+        ctxt.LegacyThrow(kTsExecErrorNoCard);
+        return;
+    }
+    TsCard *t_card = t_stack->getchild(kTsChunkThis, kTsEmptyString, kTsObjectTypeCard);
+    t_stack->clearmark();
+    TsResolverCardAnswer(ctxt, t_card, r_card);
+}
+
+void TsInterfaceEvalCardOfStackById(TsExecContext &ctxt, TsObjectPtr p_stack, bool p_marked, uint32_t p_id, TsObjectPtr &r_card)
+{
+    TsStack *t_stack = TsResolverStackOf(p_stack);
+    if (t_stack == nullptr)
+    {
+        ctxt.LegacyThrow(kTsExecErrorNoCard);
+        return;
+    }
+    if (p_marked)
+        t_stack->setmark();
+    TsCard *t_card = t_stack->getchildbyid(p_id);
+    t_stack->clearmark();
+    TsResolverCardAnswer(ctxt, t_card, r_card);
+}
+
+void TsInterfaceEvalCardOfStackByName(TsExecContext &ctxt, TsObjectPtr p_stack, bool p_marked, TsNameRef p_name, TsObjectPtr &r_card)
+{
+    // This test is exact, unlike the stack's own lookup by expression.
+    if (TsStringIsEqualToCString(TsNameGetString(p_name), "window", kTsUnicodeCompareOptionExact))
+    {
+        TsInterfaceEvalThisCardOfStack(ctxt, p_stack, r_card);
+        return;
+    }
+    TsStack *t_stack = TsResolverStackOf(p_stack);
+    if (t_stack == nullptr)
+    {
+        ctxt.LegacyThrow(kTsExecErrorNoCard);
+        return;
+    }
+    if (p_marked)
+        t_stack->setmark();
+    TsCard *t_card = t_stack->getchildbyname(p_name);
+    t_stack->clearmark();
+    TsResolverCardAnswer(ctxt, t_card, r_card);
+}
+
+void TsInterfaceEvalCardOfBackgroundByOrdinal(TsExecContext &ctxt, TsObjectPtr p_stack, bool p_marked, uint32_t p_ordinal, TsObjectPtr &r_card)
+{
+    TsStack *t_stack = TsResolverStackOf(p_stack);
+    if (t_stack == nullptr)
+    {
+        ctxt.LegacyThrow(kTsExecErrorNoCard);
+        return;
+    }
+    TsInterfaceEvalCardOfStackByOrdinal(ctxt, p_stack, p_marked, p_ordinal, r_card);
+    t_stack->clearbackground();
+}
+
+void TsInterfaceEvalCardOfBackgroundById(TsExecContext &ctxt, TsObjectPtr p_stack, bool p_marked, uint32_t p_id, TsObjectPtr &r_card)
+{
+    TsStack *t_stack = TsResolverStackOf(p_stack);
+    if (t_stack == nullptr)
+    {
+        ctxt.LegacyThrow(kTsExecErrorNoCard);
+        return;
+    }
+    TsInterfaceEvalCardOfStackById(ctxt, p_stack, p_marked, p_id, r_card);
+    t_stack->clearbackground();
+}
+
+void TsInterfaceEvalCardOfBackgroundByName(TsExecContext &ctxt, TsObjectPtr p_stack, bool p_marked, TsNameRef p_name, TsObjectPtr &r_card)
+{
+    TsStack *t_stack = TsResolverStackOf(p_stack);
+    if (t_stack == nullptr)
+    {
+        ctxt.LegacyThrow(kTsExecErrorNoCard);
+        return;
+    }
+    TsInterfaceEvalCardOfStackByName(ctxt, {p_stack.object, 0}, p_marked, p_name, r_card);
+    t_stack->clearbackground();
+}
+
+// [SECTION] Groups and controls
+
+static TsCard *TsResolverCardOf(const TsObjectPtr &p_card)
+{
+    return p_card.object != nullptr && p_card.object->gettype() == kTsObjectTypeCard ? static_cast<TsCard *>(p_card.object) : nullptr;
+}
+
+static TsGroup *TsResolverGroupOf(const TsObjectPtr &p_group)
+{
+    return TsGroupFromObject(p_group.object);
+}
+
+// A card or a group as the container of a lookup: its child by ordinal, id
+// or name.
+void TsInterfaceEvalGroupOfCardByOrdinal(TsExecContext &ctxt, TsObjectPtr p_card, uint32_t p_layer, uint32_t p_ordinal, TsObjectPtr &r_group)
+{
+    TsCard *t_card = TsResolverCardOf(p_card);
+    TsResolverAnswer(ctxt, t_card != nullptr ? t_card->getchildbyordinal(p_ordinal, kTsObjectTypeGroup, p_layer) : nullptr, p_card.part_id, kTsExecErrorNoGroup, r_group);
+}
+
+void TsInterfaceEvalGroupOfCardById(TsExecContext &ctxt, TsObjectPtr p_card, uint32_t p_layer, uint32_t p_id, TsObjectPtr &r_group)
+{
+    TsCard *t_card = TsResolverCardOf(p_card);
+    TsResolverAnswer(ctxt, t_card != nullptr ? t_card->getchildbyid(p_id, kTsObjectTypeGroup, p_layer) : nullptr, p_card.part_id, kTsExecErrorNoGroup, r_group);
+}
+
+void TsInterfaceEvalGroupOfCardByName(TsExecContext &ctxt, TsObjectPtr p_card, uint32_t p_layer, TsNameRef p_name, TsObjectPtr &r_group)
+{
+    TsCard *t_card = TsResolverCardOf(p_card);
+    TsResolverAnswer(ctxt, t_card != nullptr ? t_card->getchildbyname(p_name, kTsObjectTypeGroup, p_layer) : nullptr, p_card.part_id, kTsExecErrorNoGroup, r_group);
+}
+
+// On the card (the part id becoming the card's), else anywhere in its
+// stack (part id 0).
+static void TsResolverOfCardOrStackById(TsExecContext &ctxt, TsObjectPtr p_card, uint32_t p_type, uint32_t p_layer, uint32_t p_id, Exec_errors p_error, TsObjectPtr &r_object)
+{
+    TsCard *t_card = TsResolverCardOf(p_card);
+    if (t_card != nullptr)
+    {
+        TsControl *t_control = t_card->getchildbyid(p_id, p_type, p_layer);
+        if (t_control != nullptr)
+        {
+            TsResolverAnswer(ctxt, t_control, t_card->getid(), p_error, r_object);
+            return;
+        }
+    }
+    TsStack *t_stack = TsResolverStackOf(p_card);
+    TsResolverAnswer(ctxt, t_stack != nullptr ? t_stack->getcontrolid(p_type, p_id, true) : nullptr, 0, p_error, r_object);
+}
+
+void TsInterfaceEvalGroupOfCardOrStackById(TsExecContext &ctxt, TsObjectPtr p_card, uint32_t p_layer, uint32_t p_id, TsObjectPtr &r_group)
+{
+    TsResolverOfCardOrStackById(ctxt, p_card, kTsObjectTypeGroup, p_layer, p_id, kTsExecErrorNoGroup, r_group);
+}
+
+void TsInterfaceEvalGroupOfGroupByOrdinal(TsExecContext &ctxt, TsObjectPtr p_group, uint32_t p_ordinal, TsObjectPtr &r_group)
+{
+    TsGroup *t_group = TsResolverGroupOf(p_group);
+    TsResolverAnswer(ctxt, t_group != nullptr ? t_group->getchildbyordinal(p_ordinal, kTsObjectTypeGroup) : nullptr, p_group.part_id, kTsExecErrorNoGroup, r_group);
+}
+
+void TsInterfaceEvalGroupOfGroupById(TsExecContext &ctxt, TsObjectPtr p_group, uint32_t p_id, TsObjectPtr &r_group)
+{
+    TsGroup *t_group = TsResolverGroupOf(p_group);
+    TsResolverAnswer(ctxt, t_group != nullptr ? t_group->getchildbyid(p_id, kTsObjectTypeGroup) : nullptr, p_group.part_id, kTsExecErrorNoGroup, r_group);
+}
+
+void TsInterfaceEvalGroupOfGroupByName(TsExecContext &ctxt, TsObjectPtr p_group, TsNameRef p_name, TsObjectPtr &r_group)
+{
+    TsGroup *t_group = TsResolverGroupOf(p_group);
+    TsResolverAnswer(ctxt, t_group != nullptr ? t_group->getchildbyname(p_name, kTsObjectTypeGroup) : nullptr, p_group.part_id, kTsExecErrorNoGroup, r_group);
+}
+
+void TsInterfaceEvalObjectOfCardByOrdinal(TsExecContext &ctxt, TsObjectPtr p_card, uint32_t p_type, uint32_t p_layer, uint32_t p_ordinal, TsObjectPtr &r_control)
+{
+    TsCard *t_card = TsResolverCardOf(p_card);
+    TsResolverAnswer(ctxt, t_card != nullptr ? t_card->getchildbyordinal(p_ordinal, p_type, p_layer) : nullptr, p_card.part_id, kTsExecErrorNoControl, r_control);
+}
+
+void TsInterfaceEvalObjectOfCardById(TsExecContext &ctxt, TsObjectPtr p_card, uint32_t p_type, uint32_t p_layer, uint32_t p_id, TsObjectPtr &r_control)
+{
+    TsCard *t_card = TsResolverCardOf(p_card);
+    TsResolverAnswer(ctxt, t_card != nullptr ? t_card->getchildbyid(p_id, p_type, p_layer) : nullptr, p_card.part_id, kTsExecErrorNoControl, r_control);
+}
+
+void TsInterfaceEvalObjectOfCardByName(TsExecContext &ctxt, TsObjectPtr p_card, uint32_t p_type, uint32_t p_layer, TsNameRef p_name, TsObjectPtr &r_control)
+{
+    TsCard *t_card = TsResolverCardOf(p_card);
+    TsResolverAnswer(ctxt, t_card != nullptr ? t_card->getchildbyname(p_name, p_type, p_layer) : nullptr, p_card.part_id, kTsExecErrorNoControl, r_control);
+}
+
+void TsInterfaceEvalObjectOfCardOrStackById(TsExecContext &ctxt, TsObjectPtr p_card, uint32_t p_type, uint32_t p_layer, uint32_t p_id, TsObjectPtr &r_control)
+{
+    TsResolverOfCardOrStackById(ctxt, p_card, p_type, p_layer, p_id, kTsExecErrorNoControl, r_control);
+}
+
+void TsInterfaceEvalObjectOfGroupByOrdinal(TsExecContext &ctxt, TsObjectPtr p_group, uint32_t p_type, uint32_t p_ordinal, TsObjectPtr &r_control)
+{
+    TsGroup *t_group = TsResolverGroupOf(p_group);
+    TsResolverAnswer(ctxt, t_group != nullptr ? t_group->getchildbyordinal(p_ordinal, p_type) : nullptr, p_group.part_id, kTsExecErrorNoControl, r_control);
+}
+
+void TsInterfaceEvalObjectOfGroupById(TsExecContext &ctxt, TsObjectPtr p_group, uint32_t p_type, uint32_t p_id, TsObjectPtr &r_control)
+{
+    TsGroup *t_group = TsResolverGroupOf(p_group);
+    TsResolverAnswer(ctxt, t_group != nullptr ? t_group->getchildbyid(p_id, p_type) : nullptr, p_group.part_id, kTsExecErrorNoControl, r_control);
+}
+
+void TsInterfaceEvalObjectOfGroupByName(TsExecContext &ctxt, TsObjectPtr p_group, uint32_t p_type, TsNameRef p_name, TsObjectPtr &r_control)
+{
+    TsGroup *t_group = TsResolverGroupOf(p_group);
+    TsResolverAnswer(ctxt, t_group != nullptr ? t_group->getchildbyname(p_name, p_type) : nullptr, p_group.part_id, kTsExecErrorNoControl, r_control);
+}

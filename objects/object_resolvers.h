@@ -1,0 +1,79 @@
+// Object resolvers: each narrows an object reference by one piece (a stack,
+// a background, a card, a group, a control) from the object reached so
+// far and one selector (an ordinal, an id or a name), through the stack,
+// card and group lookups; or turns a special form (the default stack) into
+// an object. A failed lookup raises its execution error and leaves the
+// output untouched. The chunk expression calls them level by level.
+
+#ifndef TS_OBJECTS_OBJECT_RESOLVERS_H
+#define TS_OBJECTS_OBJECT_RESOLVERS_H
+
+#include "foundation/foundation.h"
+#include "objects/object.h"
+#include "script/exec_context.h"
+
+// [SECTION] Special objects (part id 0)
+
+// The default stack; 91 when there is none.
+void TsInterfaceEvalDefaultStackAsObject(TsExecContext &ctxt, TsObjectPtr &r_object);
+
+// [SECTION] Stacks (part id passed on; 91 when none)
+
+// From [p_stack]: itself, its main stack and their substacks, then every
+// stack the dispatcher knows.
+void TsInterfaceEvalStackOfStackByName(TsExecContext &ctxt, TsObjectPtr p_stack, TsNameRef p_name, TsObjectPtr &r_stack);
+void TsInterfaceEvalStackOfStackById(TsExecContext &ctxt, TsObjectPtr p_stack, uint32_t p_id, TsObjectPtr &r_stack);
+void TsInterfaceEvalSubstackOfStackByName(TsExecContext &ctxt, TsObjectPtr p_stack, TsNameRef p_name, TsObjectPtr &r_stack);
+void TsInterfaceEvalSubstackOfStackById(TsExecContext &ctxt, TsObjectPtr p_stack, uint32_t p_id, TsObjectPtr &r_stack);
+
+// [SECTION] Backgrounds (part id passed on; 87 when none)
+
+void TsInterfaceEvalBackgroundOfStackByOrdinal(TsExecContext &ctxt, TsObjectPtr p_stack, uint32_t p_ordinal, TsObjectPtr &r_background);
+void TsInterfaceEvalBackgroundOfStackById(TsExecContext &ctxt, TsObjectPtr p_stack, uint32_t p_id, TsObjectPtr &r_background);
+void TsInterfaceEvalBackgroundOfStackByName(TsExecContext &ctxt, TsObjectPtr p_stack, TsNameRef p_name, TsObjectPtr &r_background);
+// The same lookups, which only set the stack's background filter to the
+// background found (so that the card lookup after them counts only its
+// cards); nothing is written and no error raised when none is found.
+void TsInterfaceEvalStackWithBackgroundByOrdinal(TsExecContext &ctxt, TsObjectPtr p_stack, uint32_t p_ordinal, TsObjectPtr &r_stack);
+void TsInterfaceEvalStackWithBackgroundById(TsExecContext &ctxt, TsObjectPtr p_stack, uint32_t p_id, TsObjectPtr &r_stack);
+void TsInterfaceEvalStackWithBackgroundByName(TsExecContext &ctxt, TsObjectPtr p_stack, TsNameRef p_name, TsObjectPtr &r_stack);
+
+// [SECTION] Cards (the part id becomes the card's id; 88 when none)
+// [p_marked] counts only marked cards; the stack's mark flag is cleared
+// after every lookup, found or not.
+
+// Ordinal 9 (recent) is the card one step back in the recent-cards list.
+void TsInterfaceEvalCardOfStackByOrdinal(TsExecContext &ctxt, TsObjectPtr p_stack, bool p_marked, uint32_t p_ordinal, TsObjectPtr &r_card);
+// A card or a group given passes unchanged; else the stack's current card.
+void TsInterfaceEvalThisCardOfStack(TsExecContext &ctxt, TsObjectPtr p_stack, TsObjectPtr &r_card);
+void TsInterfaceEvalCardOfStackById(TsExecContext &ctxt, TsObjectPtr p_stack, bool p_marked, uint32_t p_id, TsObjectPtr &r_card);
+// The exact text "window" is the current card.
+void TsInterfaceEvalCardOfStackByName(TsExecContext &ctxt, TsObjectPtr p_stack, bool p_marked, TsNameRef p_name, TsObjectPtr &r_card);
+// As the three above, for a stack whose background filter is set: the
+// filter is cleared after the lookup; a null stack gives 88.
+void TsInterfaceEvalCardOfBackgroundByOrdinal(TsExecContext &ctxt, TsObjectPtr p_stack, bool p_marked, uint32_t p_ordinal, TsObjectPtr &r_card);
+void TsInterfaceEvalCardOfBackgroundById(TsExecContext &ctxt, TsObjectPtr p_stack, bool p_marked, uint32_t p_id, TsObjectPtr &r_card);
+void TsInterfaceEvalCardOfBackgroundByName(TsExecContext &ctxt, TsObjectPtr p_stack, bool p_marked, TsNameRef p_name, TsObjectPtr &r_card);
+
+// [SECTION] Groups and controls (part id passed on; 87 for groups, 89 for
+// controls, when none)
+// [p_layer]: 44 background, 45 card, 0 either.
+
+void TsInterfaceEvalGroupOfCardByOrdinal(TsExecContext &ctxt, TsObjectPtr p_card, uint32_t p_layer, uint32_t p_ordinal, TsObjectPtr &r_group);
+void TsInterfaceEvalGroupOfCardById(TsExecContext &ctxt, TsObjectPtr p_card, uint32_t p_layer, uint32_t p_id, TsObjectPtr &r_group);
+void TsInterfaceEvalGroupOfCardByName(TsExecContext &ctxt, TsObjectPtr p_card, uint32_t p_layer, TsNameRef p_name, TsObjectPtr &r_group);
+// Not on the card: anywhere in the card's stack through its id cache, with
+// part id 0.
+void TsInterfaceEvalGroupOfCardOrStackById(TsExecContext &ctxt, TsObjectPtr p_card, uint32_t p_layer, uint32_t p_id, TsObjectPtr &r_group);
+void TsInterfaceEvalGroupOfGroupByOrdinal(TsExecContext &ctxt, TsObjectPtr p_group, uint32_t p_ordinal, TsObjectPtr &r_group);
+void TsInterfaceEvalGroupOfGroupById(TsExecContext &ctxt, TsObjectPtr p_group, uint32_t p_id, TsObjectPtr &r_group);
+void TsInterfaceEvalGroupOfGroupByName(TsExecContext &ctxt, TsObjectPtr p_group, TsNameRef p_name, TsObjectPtr &r_group);
+void TsInterfaceEvalObjectOfCardByOrdinal(TsExecContext &ctxt, TsObjectPtr p_card, uint32_t p_type, uint32_t p_layer, uint32_t p_ordinal, TsObjectPtr &r_control);
+void TsInterfaceEvalObjectOfCardById(TsExecContext &ctxt, TsObjectPtr p_card, uint32_t p_type, uint32_t p_layer, uint32_t p_id, TsObjectPtr &r_control);
+void TsInterfaceEvalObjectOfCardByName(TsExecContext &ctxt, TsObjectPtr p_card, uint32_t p_type, uint32_t p_layer, TsNameRef p_name, TsObjectPtr &r_control);
+void TsInterfaceEvalObjectOfCardOrStackById(TsExecContext &ctxt, TsObjectPtr p_card, uint32_t p_type, uint32_t p_layer, uint32_t p_id, TsObjectPtr &r_control);
+void TsInterfaceEvalObjectOfGroupByOrdinal(TsExecContext &ctxt, TsObjectPtr p_group, uint32_t p_type, uint32_t p_ordinal, TsObjectPtr &r_control);
+void TsInterfaceEvalObjectOfGroupById(TsExecContext &ctxt, TsObjectPtr p_group, uint32_t p_type, uint32_t p_id, TsObjectPtr &r_control);
+void TsInterfaceEvalObjectOfGroupByName(TsExecContext &ctxt, TsObjectPtr p_group, uint32_t p_type, TsNameRef p_name, TsObjectPtr &r_control);
+
+#endif

@@ -1,0 +1,96 @@
+// Object references of scripts resolved level by level: stacks, cards by
+// ordinal, name and id, cards of a background, groups and controls of a
+// card or a group, ids found anywhere in the stack, and the error number
+// each level raises when it finds nothing.
+
+#include "stack_support.h"
+
+#include "tests/support/test_support.h"
+
+namespace
+{
+
+using namespace stack_test;
+
+class ObjectResolversTest : public StackFixture
+{
+protected:
+    // Runs "note <p_expression>" in a handler of the stack: the noted text,
+    // or the first execution error's number.
+    std::string Resolve(const std::string &p_expression)
+    {
+        Trace().clear();
+        Tseerror->clear();
+        SetScriptText(m_stack, "on probe\nnote " + p_expression + "\nend probe\n");
+        TsNameRef t_probe = Name("probe");
+        TsHandler *t_handler = m_stack->findhandler(HT_MESSAGE, t_probe);
+        TsValueRelease(t_probe);
+        if (t_handler == nullptr)
+            return "no handler";
+        Exec_stat t_status = m_stack->exechandler(t_handler, nullptr);
+        if (t_status == ES_ERROR)
+        {
+            std::string t_errors = ts_test::ExecutionErrors();
+            return "error " + t_errors.substr(0, t_errors.find(','));
+        }
+        return TraceText();
+    }
+};
+
+TEST_F(ObjectResolversTest, ReferencesFindTheirObject)
+{
+    std::string t_ok_id = std::to_string(m_ok->getid());
+    std::string t_field_id = std::to_string(m_field->getid());
+    struct Case
+    {
+        std::string expression;
+        std::string noted;
+    } const kCases[] = {
+        {"the short name of button \"OK\"", "OK"},
+        {"the short name of this card", "one"},
+        {"the short name of card 2", "two"},
+        {"the short name of last card", "three"},
+        {"the short name of card \"three\" of stack \"main\"", "three"},
+        {"the short name of this stack", "main"},
+        {"the short name of button id " + t_ok_id, "OK"},
+        {"the short name of button \"inner\" of group \"G1\"", "inner"},
+        {"the short name of field \"F\" of group \"N\" of background \"B\"", "F"},
+        {"the short name of card 2 of background \"B\"", "two"},
+        {"the short name of background \"B2\"", "B2"},
+        // An id the card does not hold is found anywhere in the stack.
+        {"the short name of field id " + t_field_id + " of card 2", "F"},
+        {"the short name of button \"bb\" of card \"three\"", "bb"},
+    };
+    for (const Case &t_case : kCases)
+        EXPECT_EQ(Resolve(t_case.expression), t_case.noted) << t_case.expression;
+}
+
+TEST_F(ObjectResolversTest, EachLevelRaisesItsErrorWhenNothingIsFound)
+{
+    struct Case
+    {
+        const char *expression;
+        const char *noted;
+    } const kCases[] = {
+        {"the name of button \"nope\"", "error 89"},
+        {"the name of card \"nope\"", "error 88"},
+        {"the name of card 9", "error 88"},
+        {"the name of stack \"nope\"", "error 91"},
+        {"the name of group \"nope\"", "error 87"},
+        {"the name of background 7", "error 87"},
+        {"the name of button id \"x\"", "error 89"},
+    };
+    for (const Case &t_case : kCases)
+        EXPECT_EQ(Resolve(t_case.expression), t_case.noted) << t_case.expression;
+}
+
+TEST_F(ObjectResolversTest, ABackgroundFilterIsClearedAfterTheCardLookup)
+{
+    EXPECT_EQ(Resolve("the short name of card 1 of background \"B2\""), "one");
+    // Card 2 of every card again, not of the cards holding B2.
+    EXPECT_EQ(Resolve("the short name of card 2"), "two");
+    EXPECT_EQ(Resolve("the short name of card 2 of background \"B2\""), "error 88");
+    EXPECT_EQ(Resolve("the short name of card 3"), "three");
+}
+
+} // namespace
