@@ -7,7 +7,10 @@
 
 #include "foundation/foundation-unicode.h"
 #include "objects/object.h"
+#include "objects/card.h"
+#include "objects/group.h"
 #include "objects/object_resolvers.h"
+#include "objects/stack.h"
 #include "script/number_format.h"
 #include "script/container.h"
 #include "script/error_codes.h"
@@ -43,6 +46,8 @@ constexpr uint16_t kChunkById = 27;
 constexpr uint16_t kChunkByNumber = 28;
 constexpr uint16_t kChunkRange = 29;
 constexpr uint16_t kFunctionMe = 120;
+// The plural "marked": cards marked.
+constexpr uint32_t kTsObjectTypeMarkedCards = 46;
 
 // Bounds the object levels one reference may hold, so that a script cannot
 // grow a node without end.
@@ -786,6 +791,62 @@ bool TsChunk::getobj(TsExecContext &ctxt, TsObject *&r_object, uint32_t &r_part,
     }
     r_object = t_object.object;
     r_part = t_object.part_id;
+    return true;
+}
+
+bool TsChunk::count(TsExecContext &ctxt, uint32_t p_type, uint32_t p_qualifier, uint32_t &r_count)
+{
+    r_count = 0;
+    if (IsTextLevel(uint16_t(p_type)))
+    {
+        // The chunks of that level in the whole text the chunk names.
+        TsExecValue t_value = {};
+        eval_ctxt(ctxt, t_value);
+        if (ctxt.HasError())
+            return false;
+        TsStringRef t_text = nullptr;
+        TsExecTypeConvertAndReleaseAlways(ctxt, t_value.type, &t_value, kTsExecValueTypeStringRef, &t_text);
+        if (ctxt.HasError())
+            return false;
+        TsMarkedText t_mark = {t_text, 0, TsStringGetLength(t_text), 0};
+        r_count = TsStringsCountChunksInRange(ctxt, TsTextChunkLevel(p_type), t_mark);
+        TsValueRelease(t_text);
+        return !ctxt.HasError();
+    }
+
+    TsObjectPtr t_container = {nullptr, 0};
+    if (m_object_count == 0 && m_source == nullptr && m_destvar == nullptr)
+        TsInterfaceEvalDefaultStackAsObject(ctxt, t_container);
+    else
+        getobj(ctxt, t_container.object, t_container.part_id, true);
+    if (ctxt.HasError() || t_container.object == nullptr)
+        return false;
+
+    uint16_t t_count = 0;
+    bool t_marked = p_type == kTsObjectTypeMarkedCards;
+    uint32_t t_type = t_marked ? kTsObjectTypeCard : p_type;
+    switch (t_container.object->gettype())
+    {
+    case kTsObjectTypeStack:
+    {
+        TsStack *t_stack = static_cast<TsStack *>(t_container.object);
+        if (t_marked)
+            t_stack->setmark();
+        t_stack->count(t_type, p_qualifier, nullptr, t_count);
+        t_stack->clearmark();
+        break;
+    }
+    case kTsObjectTypeCard:
+        static_cast<TsCard *>(t_container.object)->count(t_type, p_qualifier, nullptr, t_count, true);
+        break;
+    case kTsObjectTypeGroup:
+        static_cast<TsGroup *>(t_container.object)->count(t_type, nullptr, t_count);
+        break;
+    default:
+        // Controls hold no objects.
+        break;
+    }
+    r_count = t_count;
     return true;
 }
 

@@ -54,6 +54,12 @@ public:
     // false with both cleared and the context's status error when it names
     // none.
     bool getobj(TsExecContext &ctxt, TsObject *&r_object, uint32_t &r_part, bool p_recursive);
+    // The number of [p_type]s (a plural's type: an object type up to 58, or
+    // a text chunk level) in what the chunk names: its text for a text
+    // level; for objects the stack, card or group it names, the default
+    // stack when it names nothing. [p_qualifier] 45 or 44 counts only card
+    // or background controls. False with the context in error.
+    bool count(TsExecContext &ctxt, uint32_t p_type, uint32_t p_qualifier, uint32_t &r_count);
     // The object whose custom properties the chunk means.
     bool getobjforprop(TsExecContext &ctxt, TsObject *&r_object, uint32_t &r_part);
     // A table property of the object the chunk names.

@@ -40,6 +40,14 @@ constexpr uint32_t kPropFolder = 43;
 constexpr uint32_t kPropName = 215;
 constexpr uint32_t kPropId = 219;
 constexpr uint32_t kPropNumber = 224;
+
+// Count forms: the plurals up to the fields are object types, the rest text
+// chunk types; "card" and "background" qualify the plurals of controls.
+constexpr uint32_t kTsCountLastObject = 58;
+constexpr uint32_t kTsCountFirstControl = 48;
+constexpr uint32_t kTsCountCard = 45;
+constexpr uint32_t kTsCountBackground = 44;
+constexpr uint32_t kTsCountMarked = 46;
 constexpr uint32_t kPropOwner = 354;
 constexpr uint32_t kPropTool = 146;
 constexpr uint32_t kPropEngine = 619;
@@ -73,7 +81,7 @@ constexpr uint32_t kFuncWeekDayNames = 250;
 const TsPropertyTable TsProperty::kModePropertyTable = {nullptr, 0, nullptr};
 
 TsProperty::TsProperty()
-    : m_target(nullptr), m_which(0), m_function(0), m_variable(nullptr), m_custom_name(nullptr), m_index(nullptr), m_effective(false)
+    : m_target(nullptr), m_counted(0), m_qualifier(0), m_which(0), m_function(0), m_variable(nullptr), m_custom_name(nullptr), m_index(nullptr), m_effective(false)
 {
 }
 
@@ -355,21 +363,97 @@ Parse_status TsProperty::parse(TsScriptPoint &sp, bool p_the)
         return kParseStatusNormal;
     }
 
-    // 10-13. The object or chunk.
+    // 10-13. The object or chunk, or a count.
+    TsScriptPoint t_before_target(sp);
     if (sp.next(t_type) != kParseStatusNormal)
         return TsPropertyFail(sp, kTsParseErrorPropertyOfEnd);
-    sp.backup();
-    if (parsetarget(sp) != kParseStatusNormal)
-        return kParseStatusError;
+    uint32_t t_plural = 0;
+    if (m_which == kPropNumber && t_type == kCharClassIdentifier)
+    {
+        const LT *t_word = nullptr;
+        if (sp.lookup(factor_table, t_word) == kParseStatusNormal)
+        {
+            if (t_word->type == kTokenTypeClass)
+                t_plural = t_word->code;
+            else if (t_word->type == kTokenTypeChunk && (t_word->code == kTsCountCard || t_word->code == kTsCountBackground))
+            {
+                // "card buttons", "background fields": a qualified plural.
+                Char_class t_next_type;
+                const LT *t_next = nullptr;
+                if (sp.next(t_next_type) != kParseStatusNormal)
+                    return TsPropertyFail(sp, kTsParseErrorPropertyOfEnd);
+                if (t_next_type == kCharClassIdentifier && sp.lookup(factor_table, t_next) == kParseStatusNormal &&
+                    t_next->type == kTokenTypeClass && t_next->code >= kTsCountFirstControl)
+                {
+                    m_qualifier = t_word->code;
+                    t_plural = t_next->code;
+                }
+            }
+        }
+    }
+    if (t_plural != 0)
+    {
+        if (parsecount(sp, t_plural) != kParseStatusNormal)
+            return kParseStatusError;
+    }
+    else
+    {
+        sp = t_before_target;
+        if (parsetarget(sp) != kParseStatusNormal)
+            return kParseStatusError;
+    }
     if (t_paren)
         TsPropertySkipClass(sp, kCharClassRightParen);
     return kParseStatusNormal;
 }
 
+Parse_status TsProperty::parsecount(TsScriptPoint &sp, uint32_t p_plural)
+{
+    m_counted = p_plural;
+    bool t_object_type = p_plural <= kTsCountLastObject;
+    if (p_plural == kTsCountMarked)
+    {
+        // "marked cards": the plural after it is read with it.
+        TsScriptPoint t_after(sp);
+        Char_class t_type;
+        const LT *t_word = nullptr;
+        if (!(sp.next(t_type) == kParseStatusNormal && t_type == kCharClassIdentifier &&
+              sp.lookup(factor_table, t_word) == kParseStatusNormal && t_word->type == kTokenTypeClass &&
+              t_word->code == kTsCountCard))
+            sp = t_after;
+    }
+    TsScriptPoint t_before(sp);
+    Char_class t_type;
+    if (sp.next(t_type) != kParseStatusNormal)
+    {
+        if (!t_object_type)
+            return TsPropertyFail(sp, kTsParseErrorPropertyCountEnd);
+        // The count applies through the default stack.
+        m_target = new TsChunk;
+        return m_target != nullptr ? kParseStatusNormal : kParseStatusError;
+    }
+    const LT *t_word = nullptr;
+    bool t_in = t_type == kCharClassIdentifier && sp.lookup(factor_table, t_word) == kParseStatusNormal &&
+                (t_word->type == kTokenTypeOf || t_word->type == kTokenTypeIn);
+    if (!t_in)
+    {
+        if (!t_object_type)
+            return TsPropertyFail(sp, kTsParseErrorPropertyCountWord);
+        sp = t_before;
+        m_target = new TsChunk;
+        return m_target != nullptr ? kParseStatusNormal : kParseStatusError;
+    }
+    bool t_the = sp.skip_token(factor_table, kTokenTypeThe) == kParseStatusNormal;
+    m_target = new TsChunk;
+    if (m_target == nullptr)
+        return kParseStatusError;
+    if (m_target->parse(sp, t_the) != kParseStatusNormal)
+        return TsPropertyFail(sp, kTsParseErrorPropertyChunk);
+    return kParseStatusNormal;
+}
+
 Parse_status TsProperty::parsetarget(TsScriptPoint &sp)
 {
-    // Counts ("the number of buttons") arrive with the object tree; the
-    // chunk reads the object forms built so far.
     m_target = new TsChunk;
     if (m_target == nullptr)
         return kParseStatusError;
@@ -522,7 +606,25 @@ void TsProperty::eval_ctxt(TsExecContext &ctxt, TsExecValue &r_value)
         evalglobal(ctxt, r_value);
         return;
     }
+    if (m_counted != 0)
+    {
+        evalcount(ctxt, r_value);
+        return;
+    }
     evalobject(ctxt, r_value);
+}
+
+void TsProperty::evalcount(TsExecContext &ctxt, TsExecValue &r_value)
+{
+    uint32_t t_count = 0;
+    if (!m_target->count(ctxt, m_counted, m_qualifier, t_count))
+    {
+        if (!ctxt.HasError())
+            ctxt.SetExecStat(ES_ERROR);
+        return;
+    }
+    r_value.uint_value = t_count;
+    r_value.type = kTsExecValueTypeUInt;
 }
 
 bool TsProperty::resolve(TsExecContext &ctxt, uint32_t &r_which, TsNameRef &r_first, TsNameRef &r_second)

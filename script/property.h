@@ -71,6 +71,10 @@ public:
 
 private:
     Parse_status parsetarget(TsScriptPoint &sp);
+    // The count form after "number of": the plural (with "card" or
+    // "background" before it) and what it counts in.
+    Parse_status parsecount(TsScriptPoint &sp, uint32_t p_plural);
+    void evalcount(TsExecContext &ctxt, TsExecValue &r_value);
     Parse_status parseindex(TsScriptPoint &sp, uint16_t p_error_expression, uint16_t p_error_bracket);
     void evalglobal(TsExecContext &ctxt, TsExecValue &r_value);
     void setglobal(TsExecContext &ctxt, TsExecValue p_value);
@@ -88,6 +92,8 @@ private:
     void setobject(TsExecContext &ctxt, TsExecValue p_value);
 
     TsChunk *m_target;        // the object after "of"; null for a global property
+    uint32_t m_counted;       // the plural type a count counts; 0 when no count
+    uint32_t m_qualifier;     // 45 card or 44 background before the plural; else 0
     uint32_t m_which;         // property id
     uint32_t m_function;      // function code of a modifier form; 0 otherwise
     TsVarref *m_variable;     // an unquoted literal, or the variable naming the property

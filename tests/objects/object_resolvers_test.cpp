@@ -94,3 +94,34 @@ TEST_F(ObjectResolversTest, ABackgroundFilterIsClearedAfterTheCardLookup)
 }
 
 } // namespace
+
+namespace
+{
+
+using namespace stack_test;
+
+TEST_F(ObjectResolversTest, CountsCountInTheObjectNamed)
+{
+    struct Case
+    {
+        const char *expression;
+        const char *noted;
+    } const kCases[] = {
+        {"the number of cards", "3"},
+        {"the number of cards of this stack", "3"},
+        // Groups and controls count into the groups they hold.
+        {"the number of groups of card 1", "4"},
+        {"the number of buttons of group \"G1\"", "1"},
+        {"the number of controls of card 2", "4"},
+        {"the number of marked cards", "0"},
+        {"the number of backgrounds", "3"},
+        // Not a count: the number property of the button, which it lacks.
+        {"the number of button 1", "error 348"},
+    };
+    for (const Case &t_case : kCases)
+        EXPECT_EQ(Resolve(t_case.expression), t_case.noted) << t_case.expression;
+    m_cards[1]->setmark(true);
+    EXPECT_EQ(Resolve("the number of marked cards"), "1");
+}
+
+} // namespace
