@@ -31,6 +31,9 @@ void TsIdeExecPutIntoMessage(TsExecContext &ctxt, TsStringRef p_text, uint16_t p
         ctxt.SetExecStat(ES_ERROR);
         return;
     }
+    // The message box variable shows its new text itself when it is set.
+    if (Tsmb->ismessagebox())
+        return;
     TsAutoStringRef t_shown;
     if (!ctxt.ConvertToString(Tsmb->getvalueref(), t_shown.Out()))
     {

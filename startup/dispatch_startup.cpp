@@ -28,6 +28,35 @@ static bool TsStartupResultIsEmpty()
     return Tsresult == nullptr || Tsresult->isclear() || TsValueIsEmpty(Tsresult->getvalueref());
 }
 
+// Reads the [p_length] bytes of a section into a new block. The block
+// grows as bytes arrive, so a length the data does not back costs nothing.
+static bool TsStartupReadSection(TsSystemFileHandle *p_stream, uint32_t p_length, uint8_t *&r_bytes, uint32_t &r_count)
+{
+    constexpr uint32_t kPiece = 1u << 20;
+    uint8_t *t_bytes = nullptr;
+    uint32_t t_count = 0;
+    while (t_count < p_length)
+    {
+        uint32_t t_piece = p_length - t_count < kPiece ? p_length - t_count : kPiece;
+        void *t_grown = nullptr;
+        if (!TsMemoryReallocate(t_bytes, size_t(t_count) + t_piece, t_grown))
+        {
+            TsMemoryDeallocate(t_bytes);
+            return false;
+        }
+        t_bytes = static_cast<uint8_t *>(t_grown);
+        if (TsS_readfixed(t_bytes + t_count, t_piece, p_stream) != IO_NORMAL)
+        {
+            TsMemoryDeallocate(t_bytes);
+            return false;
+        }
+        t_count += t_piece;
+    }
+    r_bytes = t_bytes;
+    r_count = t_count;
+    return true;
+}
+
 bool TsStandaloneCapsuleCallback(void *p_context, const uint8_t p_digest[16], uint32_t p_type, uint32_t p_length,
                                  TsSystemFileHandle *p_stream)
 {
@@ -69,8 +98,20 @@ bool TsStandaloneCapsuleCallback(void *p_context, const uint8_t p_digest[16], ui
     }
     case kTsCapsuleSectionTypeMainStack:
     {
+        // The stack record is read from memory: its reader looks back at
+        // what it read, which the inflating stream cannot do, and small reads
+        // from memory are much cheaper than from the inflater.
+        uint8_t *t_bytes = nullptr;
+        uint32_t t_count = 0;
         TsObject *t_stack = nullptr;
-        if (Tsdispatcher == nullptr || Tsdispatcher->readstartupstack(p_stream, t_stack) != IO_NORMAL)
+        bool t_read = TsStartupReadSection(p_stream, p_length, t_bytes, t_count);
+        TsSystemFileHandle *t_memory = t_read ? TsS_fakeopen(t_bytes, t_count) : nullptr;
+        bool t_loaded = t_memory != nullptr && Tsdispatcher != nullptr &&
+                        Tsdispatcher->readstartupstack(t_memory, t_stack) == IO_NORMAL;
+        if (t_memory != nullptr)
+            TsS_close(t_memory);
+        TsMemoryDeallocate(t_bytes);
+        if (!t_loaded)
         {
             TsStartupSetResult("failed to read project stack");
             return false;

@@ -78,6 +78,51 @@ def make_stack(name, script, card_scripts=()):
 BROKEN_STACK = b'ZOTH7000\x01\x02\x00\x00\x03\x00'
 
 
+def project(name, script, card_scripts=()):
+    """A capsule whose main stack has [script] and cards of [card_scripts]."""
+    return make_capsule.pack(make_capsule.plain_project(make_stack(name, script, card_scripts)))
+
+
+@unittest.skipUnless(MAKE_STACK, 'needs the stack writer')
+class RunningProjects(unittest.TestCase):
+    def test_start_up_runs_and_quit_gives_the_exit_status(self):
+        engine = place('quit3', project('quit3', 'on startUp\n  put "stack heard startUp"\n  quit 3\nend startUp\n',
+                                        ['on startUp\n  put "card first"\n  pass startUp\nend startUp\n']))
+        status, out, err = run(engine)
+        self.assertEqual((status, err), (3, ''))
+        self.assertEqual(out, 'card first\nstack heard startUp\n')
+
+    def test_the_loop_ends_when_nothing_is_left_and_sends_shut_down(self):
+        engine = place('idle_end', project('idle_end', 'on shutDown\n  put "shutDown heard"\nend shutDown\n',
+                                           ['on startUp\n  send "later" to me in 50 milliseconds\nend startUp\n'
+                                            'on later\n  put "later came"\nend later\n']))
+        status, out, err = run(engine)
+        self.assertEqual((status, err), (0, ''))
+        self.assertEqual(out, 'later came\nshutDown heard\n')
+
+    def test_arguments_and_environment_reach_the_script(self):
+        engine = place('args', project('args', '', ['on startUp\n  put $1 && $2 && $# && $TSSAMPLE\nend startUp\n']))
+        done = subprocess.run([engine, '-ui', 'one', '-m', 'two'], capture_output=True, timeout=TIME_LIMIT,
+                              env=dict(os.environ, TSSAMPLE='from env'))
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertEqual(done.stdout.decode(), 'one two 3 from env\n')
+
+    def test_the_project_is_found_from_the_engines_real_path(self):
+        capsule = project('found', '', ['on startUp\n  quit 7\nend startUp\n'])
+        engine = place('found', capsule)
+        # Through a link of another name, and as a bare name found on PATH.
+        alias = os.path.join(WORK, 'found', 'alias')
+        os.symlink('engine', alias)
+        self.assertEqual(run(alias)[0], 7)
+        done = subprocess.run(['engine', '-ui'], capture_output=True, timeout=TIME_LIMIT, cwd=WORK,
+                              env=dict(os.environ, PATH=os.path.dirname(engine)))
+        self.assertEqual(done.returncode, 7, done.stderr)
+
+    def test_an_embedded_project_runs(self):
+        engine = place('embedded_run', embed=project('embedded_run', '', ['on startUp\n  quit 5\nend startUp\n']))
+        self.assertEqual(run(engine)[0], 5)
+
+
 class StartupFailures(unittest.TestCase):
     def expect_error(self, engine, text):
         status, _, err = run(engine)

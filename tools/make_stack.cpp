@@ -1,0 +1,164 @@
+// make-stack: writes a stack file from a folder of scripts, with the
+// engine's own stack writer.
+//
+//     make-stack FOLDER OUTPUT [--cards N] [--buttons-per-card M]
+//
+// The stack is named after FOLDER (its last component, without an
+// extension). FOLDER/stack.script, when present, is the stack's script;
+// FOLDER/card1.script, card2.script ... (numbered from 1 with no gap) are
+// the scripts of its cards in that order. A stack gets at least one card,
+// or N with --cards; --buttons-per-card gives every card M buttons of its
+// own (named "Button 1" ...), for generated test projects. Pack the result
+// into a project with make_capsule.py.
+
+#include "foundation/foundation.h"
+#include "objects/card.h"
+#include "objects/control_kinds.h"
+#include "objects/stack.h"
+#include "script/variable.h"
+#include "startup/dispatch.h"
+#include "startup/lifecycle.h"
+#include "system/system.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+bool ReadText(const std::string &p_path, std::string &r_text)
+{
+    std::ifstream t_in(p_path, std::ios::binary);
+    if (!t_in)
+        return false;
+    std::ostringstream t_buffer;
+    t_buffer << t_in.rdbuf();
+    r_text = t_buffer.str();
+    return true;
+}
+
+TsStringRef NewString(const std::string &p_text)
+{
+    TsStringRef t_string = nullptr;
+    if (!TsStringCreateWithBytes(reinterpret_cast<const uint8_t *>(p_text.data()), uindex_t(p_text.size()),
+                                 kTsStringEncodingUTF8, false, t_string))
+        return nullptr;
+    return t_string;
+}
+
+void SetScript(TsObject *p_object, const std::string &p_text)
+{
+    TsAutoStringRef t_script(NewString(p_text));
+    if (t_script.Get() != nullptr)
+        p_object->setscript(t_script.Get());
+}
+
+int Usage()
+{
+    fprintf(stderr, "usage: make-stack FOLDER OUTPUT [--cards N] [--buttons-per-card M]\n");
+    return 2;
+}
+
+// The result's text, for a failed save.
+std::string ResultText()
+{
+    TsValueRef t_value = Tsresult != nullptr ? Tsresult->getvalueref() : nullptr;
+    TsAutoStringRef t_text;
+    char *t_utf8 = nullptr;
+    uindex_t t_count = 0;
+    if (t_value == nullptr || !TsValueConvertToStringForSave(t_value, t_text.Out()) ||
+        !TsStringConvertToUTF8(t_text.Get(), t_utf8, t_count))
+        return "";
+    std::string t_result(t_utf8, t_count);
+    TsMemoryDeallocate(t_utf8);
+    return t_result;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (argc < 3)
+        return Usage();
+    std::string t_folder = argv[1], t_output = argv[2];
+    long t_cards = 1, t_buttons = 0;
+    for (int i = 3; i < argc; i++)
+    {
+        if (i + 1 >= argc)
+            return Usage();
+        char *t_end = nullptr;
+        long t_value = strtol(argv[i + 1], &t_end, 10);
+        if (*t_end != '\0' || t_value < 0 || t_value > 1000000)
+            return Usage();
+        if (strcmp(argv[i], "--cards") == 0)
+            t_cards = t_value;
+        else if (strcmp(argv[i], "--buttons-per-card") == 0)
+            t_buttons = t_value;
+        else
+            return Usage();
+        i++;
+    }
+    while (t_folder.size() > 1 && t_folder.back() == '/')
+        t_folder.pop_back();
+    std::string t_name = t_folder.substr(t_folder.find_last_of('/') == std::string::npos ? 0 : t_folder.find_last_of('/') + 1);
+    if (t_name.find('.') != std::string::npos && t_name.find('.') > 0)
+        t_name = t_name.substr(0, t_name.find('.'));
+
+    if (!TsInitialize())
+        return 1;
+    // The engine without a project: only its stack writer is wanted.
+    TsStartupProjectHook = []() -> uint32_t { return 0; };
+    char t_arg0[] = "make-stack";
+    char *t_argv[] = {t_arg0, nullptr};
+    char *t_env[] = {nullptr};
+    if (!X_init(1, t_argv, t_env))
+    {
+        fprintf(stderr, "make-stack: cannot start the engine\n");
+        return 1;
+    }
+
+    TsStack *t_stack = new TsStack;
+    t_stack->setparent(Tsdispatcher);
+    t_stack->setname_cstring(t_name.c_str());
+    std::string t_text;
+    if (ReadText(t_folder + "/stack.script", t_text))
+        SetScript(t_stack, t_text);
+    std::vector<std::string> t_card_scripts;
+    for (int i = 1; ReadText(t_folder + "/card" + std::to_string(i) + ".script", t_text); i++)
+        t_card_scripts.push_back(t_text);
+    long t_card_count = t_cards > long(t_card_scripts.size()) ? t_cards : long(t_card_scripts.size());
+    if (t_card_count < 1)
+        t_card_count = 1;
+    for (long c = 0; c < t_card_count; c++)
+    {
+        TsCard *t_card = new TsCard;
+        t_card->setid(t_stack->newid());
+        t_stack->appendcard(t_card);
+        if (size_t(c) < t_card_scripts.size())
+            SetScript(t_card, t_card_scripts[size_t(c)]);
+        for (long b = 0; b < t_buttons; b++)
+        {
+            TsButton *t_button = new TsButton;
+            t_button->setid(t_stack->newid());
+            t_button->setname_cstring(("Button " + std::to_string(b + 1)).c_str());
+            t_button->setrect(TsRectangle{int16_t(10 + (b % 10) * 40), int16_t(10 + (b / 10) * 30), 36, 24});
+            t_stack->appendcontrol(t_button);
+            t_button->setparent(t_card);
+            t_card->newcontrol(t_button);
+        }
+    }
+
+    TsAutoStringRef t_path(NewString(t_output));
+    uint32_t t_stat = Tsdispatcher->savestack(t_stack, t_path.Get());
+    if (t_stat != 0)
+        fprintf(stderr, "make-stack: %s: %s\n", t_output.c_str(), ResultText().c_str());
+    t_stack->destroy();
+    X_close();
+    TsFinalize();
+    return t_stat == 0 ? 0 : 1;
+}
