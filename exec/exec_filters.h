@@ -79,6 +79,10 @@ void TsFiltersEvalUrlDecode(TsExecContext &ctxt, TsStringRef p_string, TsStringR
 // The text as UTF-16 data in host order, and back.
 void TsFiltersEvalUniEncodeFromNative(TsExecContext &ctxt, TsStringRef p_string, TsDataRef &r_result);
 void TsFiltersEvalUniDecodeToNative(TsExecContext &ctxt, TsDataRef p_data, TsStringRef &r_result);
+// With a language: multibyte text of the language's character set to
+// UTF-16 data, and UTF-16 data to that character set.
+void TsFiltersEvalUniEncodeFromEncoding(TsExecContext &ctxt, TsDataRef p_data, TsNameRef p_language, TsDataRef &r_result);
+void TsFiltersEvalUniDecodeToEncoding(TsExecContext &ctxt, TsDataRef p_data, TsNameRef p_language, TsDataRef &r_result);
 // The raw 16 and 20 digest bytes.
 void TsFiltersEvalMD5Digest(TsExecContext &ctxt, TsDataRef p_data, TsDataRef &r_result);
 void TsFiltersEvalSHA1Digest(TsExecContext &ctxt, TsDataRef p_data, TsDataRef &r_result);

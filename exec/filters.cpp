@@ -10,6 +10,7 @@
 // [SECTION] UTF-16 text and digests
 
 #include "exec/exec_filters.h"
+#include "exec/exec_url.h"
 
 #include <cstring>
 #include <initializer_list>
@@ -655,6 +656,20 @@ void TsFiltersEvalUniEncodeFromNative(TsExecContext &ctxt, TsStringRef p_string,
 void TsFiltersEvalUniDecodeToNative(TsExecContext &ctxt, TsDataRef p_data, TsStringRef &r_result)
 {
     if (!TsStringDecode(p_data, kTsStringEncodingUTF16, false, r_result))
+        ctxt.SetExecStat(ES_ERROR);
+}
+
+void TsFiltersEvalUniEncodeFromEncoding(TsExecContext &ctxt, TsDataRef p_data, TsNameRef p_language, TsDataRef &r_result)
+{
+    uint8_t t_charset = TsU_languagetocharset(TsNameGetString(p_language));
+    if (!TsU_multibytetounicode(p_data, t_charset, r_result))
+        ctxt.SetExecStat(ES_ERROR);
+}
+
+void TsFiltersEvalUniDecodeToEncoding(TsExecContext &ctxt, TsDataRef p_data, TsNameRef p_language, TsDataRef &r_result)
+{
+    uint8_t t_charset = TsU_languagetocharset(TsNameGetString(p_language));
+    if (!TsU_unicodetomultibyte(p_data, t_charset, r_result))
         ctxt.SetExecStat(ES_ERROR);
 }
 

@@ -236,6 +236,8 @@ enum Functions : uint16_t
     kTsFunctionTime = 233,
     kTsFunctionUrlStatus = 245,
     kTsFunctionWeekDayNames = 250,
+    kTsFunctionUniDecode = 241,
+    kTsFunctionUniEncode = 242,
     kTsFunctionDeleteRegistry = 254,
     kTsFunctionListRegistry = 255,
 };

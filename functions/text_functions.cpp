@@ -5,6 +5,7 @@
 
 #include "functions/functions_internal.h"
 
+#include "exec/exec_filters.h"
 #include "exec/exec_strings.h"
 #include "functions/function.h"
 #include "functions/function_codes.h"
@@ -322,6 +323,80 @@ private:
     bool m_encode;
 };
 
+// uniEncode and uniDecode: the value (or data) and an optional language.
+// Without a language they convert between text and UTF-16 data; with one,
+// between that language's multibyte character set and UTF-16 data.
+class TsUniEncodeDecode : public TsTextFunction
+{
+public:
+    explicit TsUniEncodeDecode(bool p_encode) : m_encode(p_encode) {}
+    Parse_status parse(TsScriptPoint &sp, bool p_the) override
+    {
+        initpoint(sp);
+        if (get1or2params(sp, m_first, m_second, p_the) != kParseStatusNormal)
+        {
+            Tsperror->add(kTsParseErrorUniEncodeDecode, sp);
+            return kParseStatusError;
+        }
+        return kParseStatusNormal;
+    }
+    void eval_ctxt(TsExecContext &ctxt, TsExecValue &r_value) override
+    {
+        TsAutoNameRef t_language;
+        if (!ctxt.EvalOptionalExprAsNameRef(m_second, kTsEmptyName,
+                                            m_encode ? kTsExecErrorUniEncodeLanguage : kTsExecErrorUniDecodeLanguage,
+                                            t_language.Out()))
+            return;
+        bool t_language_given = !TsNameIsEmpty(t_language);
+        if (m_encode && !t_language_given)
+        {
+            TsAutoStringRef t_text;
+            if (!ctxt.EvalExprAsStringRef(m_first, kTsExecErrorUniEncodeValue, t_text.Out()))
+                return;
+            TsDataRef t_data = nullptr;
+            TsFiltersEvalUniEncodeFromNative(ctxt, t_text, t_data);
+            StoreData(ctxt, t_data, r_value);
+            return;
+        }
+        TsAutoValueRef<__TsData> t_input;
+        if (!ctxt.EvalExprAsDataRef(m_first, m_encode ? kTsExecErrorUniEncodeValue : kTsExecErrorUniDecodeData,
+                                    t_input.Out()))
+            return;
+        if (!m_encode && !t_language_given)
+        {
+            TsStringRef t_text = nullptr;
+            TsFiltersEvalUniDecodeToNative(ctxt, t_input, t_text);
+            if (ctxt.HasError())
+            {
+                TsValueRelease(t_text);
+                return;
+            }
+            r_value.stringref_value = t_text;
+            r_value.type = kTsExecValueTypeStringRef;
+            return;
+        }
+        TsDataRef t_data = nullptr;
+        if (m_encode)
+            TsFiltersEvalUniEncodeFromEncoding(ctxt, t_input, t_language, t_data);
+        else
+            TsFiltersEvalUniDecodeToEncoding(ctxt, t_input, t_language, t_data);
+        StoreData(ctxt, t_data, r_value);
+    }
+
+private:
+    static void StoreData(TsExecContext &ctxt, TsDataRef p_data, TsExecValue &r_value)
+    {
+        if (ctxt.HasError())
+        {
+            TsValueRelease(p_data);
+            return;
+        }
+        r_value.dataref_value = p_data;
+        r_value.type = kTsExecValueTypeDataRef;
+    }
+    bool m_encode;
+};
+
 class TsNormalizeText : public TsTextFunction
 {
 public:
@@ -401,6 +476,8 @@ TsExpression *TsFunctionsCreateText(uint16_t p_code)
     case kTsFunctionTextEncode: return new TsTextEncodeDecode(true);
     case kTsFunctionTextDecode: return new TsTextEncodeDecode(false);
     case kTsFunctionNormalizeText: return new TsNormalizeText;
+    case kTsFunctionUniEncode: return new TsUniEncodeDecode(true);
+    case kTsFunctionUniDecode: return new TsUniEncodeDecode(false);
     case kTsFunctionCodepointProperty: return new TsCodepointProperty;
     default: return nullptr;
     }

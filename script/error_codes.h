@@ -691,6 +691,12 @@ constexpr Parse_errors kTsParseErrorShortFilePath = 378;          // shortFilePa
 constexpr Parse_errors kTsParseErrorSpecialFolderPath = 386;      // specialFolderPath: the operand does not parse
 constexpr Parse_errors kTsParseErrorUrlStatus = 439;              // urlStatus: the operand does not parse
 
+constexpr Parse_errors kTsParseErrorUniEncodeDecode = 432;        // uniEncode, uniDecode: the operands do not parse
+
+constexpr Exec_errors kTsExecErrorUniDecodeLanguage = 608;       // uniDecode: the language does not evaluate
+constexpr Exec_errors kTsExecErrorUniDecodeData = 609;           // uniDecode: the data does not evaluate
+constexpr Exec_errors kTsExecErrorUniEncodeLanguage = 610;       // uniEncode: the language does not evaluate
+constexpr Exec_errors kTsExecErrorUniEncodeValue = 611;          // uniEncode: the value does not evaluate
 constexpr Exec_errors kTsExecErrorAliasReference = 13;           // aliasReference: the operand does not evaluate
 constexpr Exec_errors kTsExecErrorHostAddress = 247;             // hostAddress, peerAddress: the socket does not evaluate
 constexpr Exec_errors kTsExecErrorHostAddressToName = 248;       // hostAddressToName: the operand does not evaluate
