@@ -222,4 +222,31 @@ void TsFilesExecReadFromProcessUntil(TsExecContext &ctxt, TsNameRef p_name, TsSt
 void TsFilesExecReadFromStdinFor(TsExecContext &ctxt, uint32_t p_count, int p_unit, double p_timeout, int p_time_unit);
 void TsFilesExecReadFromStdinUntil(TsExecContext &ctxt, TsStringRef p_delimiter, double p_timeout, int p_time_unit);
 
+// [SECTION] Registry queries and settings, resource forks
+// Registry read (682): the value (and its type) at the key; an error text
+// goes to the result and the outputs are empty, else the result is cleared.
+void TsFilesEvalQueryRegistry(TsExecContext &ctxt, TsStringRef p_key, TsValueRef &r_value);
+void TsFilesEvalQueryRegistryWithType(TsExecContext &ctxt, TsStringRef p_key, TsStringRef &r_type,
+                                      TsValueRef &r_value);
+// Registry write (682): true when no error text came back (it goes to the
+// result).
+void TsFilesEvalSetRegistry(TsExecContext &ctxt, TsStringRef p_key, TsValueRef p_value, bool &r_set);
+void TsFilesEvalSetRegistryWithType(TsExecContext &ctxt, TsStringRef p_key, TsValueRef p_value, TsStringRef p_type,
+                                    bool &r_set);
+// Resource forks: disk access (679), then "not supported" in the result and
+// an empty output, there being no resource forks on this platform.
+void TsFilesEvalGetResource(TsExecContext &ctxt, TsStringRef p_file, TsStringRef p_type, TsStringRef p_name,
+                            TsStringRef &r_value);
+void TsFilesEvalGetResources(TsExecContext &ctxt, TsStringRef p_file, TsStringRef &r_value);
+void TsFilesEvalGetResourcesWithType(TsExecContext &ctxt, TsStringRef p_file, TsStringRef p_type, TsStringRef &r_value);
+void TsFilesEvalSetResource(TsExecContext &ctxt, TsStringRef p_file, TsStringRef p_type, TsStringRef p_id,
+                            TsStringRef p_name, TsStringRef p_flags, TsStringRef p_data, TsStringRef &r_value);
+void TsFilesEvalCopyResource(TsExecContext &ctxt, TsStringRef p_source, TsStringRef p_destination, TsStringRef p_type,
+                             TsStringRef p_name, TsStringRef &r_value);
+void TsFilesEvalCopyResourceWithNewId(TsExecContext &ctxt, TsStringRef p_source, TsStringRef p_destination,
+                                      TsStringRef p_type, TsStringRef p_name, TsStringRef p_new_id,
+                                      TsStringRef &r_value);
+void TsFilesEvalDeleteResource(TsExecContext &ctxt, TsStringRef p_file, TsStringRef p_type, TsStringRef p_name,
+                               TsStringRef &r_value);
+
 #endif

@@ -73,4 +73,14 @@ void TsNetworkExecDeleteUrl(TsExecContext &ctxt, TsStringRef p_url);
 // of the system layer fails the statement.
 void TsNetworkGetNetworkInterfaces(TsExecContext &ctxt, TsStringRef &r_value);
 
+// Network access (680); the addresses of a host name, one a line. Without
+// a resolver service the answer is empty.
+void TsNetworkEvalHostNameToAddress(TsExecContext &ctxt, TsStringRef p_host, TsNameRef p_message, TsStringRef &r_value);
+// The proxy for a URL by the proxy auto-configuration script in force, else
+// empty; the PAC form sets a new script first. No script environment
+// exists here, so both answer empty.
+void TsNetworkEvalHTTPProxyForURL(TsExecContext &ctxt, TsStringRef p_url, TsStringRef p_host, TsStringRef &r_value);
+void TsNetworkEvalHTTPProxyForURLWithPAC(TsExecContext &ctxt, TsStringRef p_url, TsStringRef p_host,
+                                         TsStringRef p_script, TsStringRef &r_value);
+
 #endif

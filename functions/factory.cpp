@@ -29,5 +29,7 @@ TsExpression *TsFunctionsCreate(uint16_t p_code)
         return t_node;
     if (TsExpression *t_node = TsFunctionsCreateInterface(p_code))
         return t_node;
+    if (TsExpression *t_node = TsFunctionsCreateServices(p_code))
+        return t_node;
     return TsFunctionsCreateFilters(p_code);
 }

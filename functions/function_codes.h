@@ -49,8 +49,10 @@ enum Functions : uint16_t
     kTsFunctionCompress = 42,
     kTsFunctionConstantNames = 43,
     kTsFunctionControlKey = 44, // also "ctrlkey"
+    kTsFunctionCopyResource = 45,
     kTsFunctionCos = 46,
     kTsFunctionDecompress = 49,
+    kTsFunctionDeleteResource = 50,
     kTsFunctionDriverNames = 56,
     kTsFunctionDrives = 57, // also "volumes"
     kTsFunctionEnvironment = 60,
@@ -69,12 +71,15 @@ enum Functions : uint16_t
     kTsFunctionFoundLoc = 78,
     kTsFunctionFoundText = 79,
     kTsFunctionFunctionNames = 81,
+    kTsFunctionGetResource = 82,
+    kTsFunctionGetResources = 83,
     kTsFunctionGeometricMean = 84,
     kTsFunctionGlobalLoc = 85,
     kTsFunctionGlobalNames = 86, // also "globals"
     kTsFunctionHarmonicMean = 87,
     kTsFunctionHasMemory = 88,
     kTsFunctionHeapSpace = 89,
+    kTsFunctionHostNameToAddress = 93,
     kTsFunctionInterrupt = 94,
     kTsFunctionIntersect = 95,
     kTsFunctionIsNumber = 96,
@@ -143,6 +148,7 @@ enum Functions : uint16_t
     kTsFunctionPropertyNames = 167,
     kTsFunctionQTEffects = 168,
     kTsFunctionQTVersion = 169,
+    kTsFunctionQueryRegistry = 170,
     kTsFunctionRandom = 171,
     kTsFunctionRecordCompressionTypes = 172,
     kTsFunctionRecordLoudness = 173,
@@ -165,6 +171,8 @@ enum Functions : uint16_t
     kTsFunctionSelectedText = 194, // also "hilitedtext", "selection"
     kTsFunctionSelectedObject = 195, // also "selectedgraphic", "selectedobjects", "selobj", "selobjs"
     kTsFunctionSentenceOffset = 196,
+    kTsFunctionSetRegistry = 197,
+    kTsFunctionSetResource = 198,
     kTsFunctionShiftKey = 200,
     kTsFunctionSin = 202,
     kTsFunctionSampleStdDev = 203,
@@ -195,6 +203,7 @@ enum Functions : uint16_t
     kTsFunctionVersion = 248,
     kTsFunctionWithin = 252,
     kTsFunctionWordOffset = 253, // also "segmentoffset"
+    kTsFunctionHttpProxyForUrl = 256,
     kTsFunctionRandomBytes = 259,
     kTsFunctionSHA1Digest = 260,
     kTsFunctionControlAtLoc = 261,

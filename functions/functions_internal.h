@@ -52,4 +52,8 @@ TsExpression *TsFunctionsCreateSystem(uint16_t p_code);
 // The same for the interface queries and the object functions.
 TsExpression *TsFunctionsCreateInterface(uint16_t p_code);
 
+// The same for hostNameToAddress, httpProxyForURL, queryRegistry,
+// setRegistry and the resource functions.
+TsExpression *TsFunctionsCreateServices(uint16_t p_code);
+
 #endif

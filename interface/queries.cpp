@@ -190,7 +190,7 @@ void TsInterfaceEvalMouse(TsExecContext &ctxt, uint32_t p_button, TsNameRef &r_s
     if (t_abort)
     {
         r_state = nullptr;
-        ctxt.LegacyThrow(kTsExecErrorMouseAbort);
+        ctxt.LegacyThrow(kTsExecErrorWaitAborted);
         return;
     }
     AnswerKeyState(t_down, r_state);
@@ -201,7 +201,7 @@ void TsInterfaceEvalMouseClick(TsExecContext &ctxt, bool &r_clicked)
     bool t_abort = false;
     r_clicked = Tsscreen != nullptr && Tsscreen->getmouseclick(0, t_abort);
     if (t_abort)
-        ctxt.LegacyThrow(kTsExecErrorMouseAbort);
+        ctxt.LegacyThrow(kTsExecErrorWaitAborted);
 }
 
 void TsInterfaceEvalMouseH(TsExecContext &ctxt, int32_t &r_h)

@@ -51,7 +51,7 @@ TEST(FactoriesTest, FunctionCodesGoToTheHook)
 TEST(FactoriesTest, BuiltFunctionCodesMakeNodes)
 {
     for (uint16_t t_code : {1, 6, 11, 56, 57, 80, 94, 99, 101, 107, 118, 120, 158, 159, 160, 171, 175, 176, 211, 215,
-                            239, 247, 248, 263, 21, 61, 95, 128, 155, 182, 183, 194, 236, 246, 252, 261, 262})
+                            239, 247, 248, 263, 21, 61, 95, 128, 155, 182, 183, 194, 236, 246, 252, 261, 262, 45, 93, 170, 198, 256})
     {
         TsExpression *t_function = TsN_new_function(t_code);
         EXPECT_NE(t_function, nullptr) << t_code;
