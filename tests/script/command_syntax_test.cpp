@@ -1,6 +1,6 @@
-// The syntax of the script control and message commands: each malformed
-// statement records its own parse error number, and the forms the commands
-// accept parse, with what follows them left for the handler.
+// The syntax of the script control and message commands and of the value
+// function: each malformed statement records its own parse error number,
+// and the forms they accept parse, with what follows left for the handler.
 
 #include "handler_support.h"
 
@@ -133,6 +133,17 @@ TEST_F(CommandSyntaxTest, AnExitCodeThatDoesNotParseIsLeftToTheHandler)
     std::string t_errors = ParseErrors("quit )");
     EXPECT_NE(t_errors, "");
     EXPECT_EQ(t_errors.find("0 "), std::string::npos) << t_errors;
+}
+
+TEST_F(CommandSyntaxTest, ValueFunctionForms)
+{
+    EXPECT_EQ(ParseErrors("get value(\"1\")"), "");
+    EXPECT_EQ(ParseErrors("get value(\"1\", me)"), "");
+    EXPECT_EQ(ParseErrors("get the value of \"1\""), "");
+    EXPECT_NE(ParseErrors("get value()").find("440 "), std::string::npos) << ParseErrors("get value()");
+    EXPECT_NE(ParseErrors("get value \"1\"").find("124 "), std::string::npos);
+    EXPECT_NE(ParseErrors("get value(\"1\" \"2\")").find("125 "), std::string::npos);
+    EXPECT_NE(ParseErrors("get value(\"1\", )").find("441 "), std::string::npos);
 }
 
 } // namespace
