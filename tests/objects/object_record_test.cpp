@@ -29,6 +29,20 @@ public:
     void draw(TsContext *, const TsRectangle &, bool, bool) override {}
 };
 
+// A kind with no extended data of its own: an empty class part in front.
+class PlainKnob : public Knob
+{
+public:
+    IO_stat extendedsave(TsObjectOutputStream &p_stream, uint32_t p_part) override
+    {
+        return defaultextendedsave(p_stream, p_part);
+    }
+    IO_stat extendedload(TsObjectInputStream &p_stream, uint32_t p_version, uint32_t p_remaining) override
+    {
+        return defaultextendedload(p_stream, p_version, p_remaining);
+    }
+};
+
 std::string Text(TsStringRef p_string)
 {
     return ts_test::Text(p_string);
@@ -518,6 +532,28 @@ TEST_F(ObjectRecordTest, LayerModeRoundTripsAndUnknownPiecesAreSteppedOver)
     Knob t_later;
     ASSERT_EQ(Load(t_later, t_bytes, 7000), IO_NORMAL);
     EXPECT_EQ(t_later.getlayermode(), kTsLayerModeScrolling);
+}
+
+TEST_F(ObjectRecordTest, AClassWithoutItsOwnPartWritesAnEmptyTagInFront)
+{
+    for (uint32_t t_version : {5500u, 7000u})
+    {
+        PlainKnob t_button;
+        t_button.setlayermode(kTsLayerModeDynamic);
+        SetScript(t_button, "on x\nend x\n");
+        Bytes t_bytes = Save(t_button, t_version);
+        PlainKnob t_read;
+        ASSERT_EQ(Load(t_read, t_bytes, t_version), IO_NORMAL) << t_version;
+        EXPECT_EQ(t_read.getlayermode(), kTsLayerModeDynamic);
+        EXPECT_EQ(Describe(t_read), Describe(t_button));
+        EXPECT_EQ(Difference(Save(t_read, t_version), t_bytes), "same");
+        // Only the empty class tag, when the object part has nothing.
+        PlainKnob t_plain;
+        Bytes t_forced = Save(t_plain, t_version, true);
+        PlainKnob t_forced_read;
+        ASSERT_EQ(Load(t_forced_read, t_forced, t_version), IO_NORMAL);
+        EXPECT_EQ(Describe(t_forced_read), Describe(t_plain));
+    }
 }
 
 // [SECTION] Cut and corrupted records

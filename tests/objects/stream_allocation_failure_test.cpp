@@ -6,6 +6,8 @@
 
 #include "support.h"
 
+#include "objects/object.h"
+#include "objects/object_globals.h"
 #include "objects/object_stream.h"
 #include "objects/stack_file_io.h"
 #include "objects/typed_value.h"
@@ -123,6 +125,56 @@ TEST_F(StreamAllocationFailureTest, ObjectStreamBlock)
         TsS_close(t_in);
         return t_read;
     });
+}
+
+TEST_F(StreamAllocationFailureTest, ObjectRecordsReadAndWrite)
+{
+    // A record with a script, a named colour, a tooltip and two property
+    // sets (one nested), in the current format and a legacy one.
+    TsObject t_object;
+    t_object.setname_cstring("rec");
+    TsStringRef t_text = nullptr;
+    ASSERT_TRUE(TsStringCreateWithCString("on mouseUp\nend mouseUp", t_text));
+    t_object.setscript(t_text);
+    t_object.settooltip(t_text);
+    TsColor t_color = {0, 1, 2, 3, 0};
+    ASSERT_TRUE(t_object.setcolors(1, 1, &t_color, &t_text));
+    TsExecContext t_ctxt;
+    TsObjectPropertySet *t_set = nullptr;
+    ASSERT_TRUE(t_object.ensurepropset(TsNAME("named"), false, t_set));
+    ASSERT_TRUE(t_set->storeelement(t_ctxt, TsNAME("k"), t_text));
+    TsArrayRef t_inner = nullptr;
+    ASSERT_TRUE(TsArrayCreateMutable(t_inner));
+    ASSERT_TRUE(TsArrayStoreValue(t_inner, false, TsNAME("i"), t_text));
+    ASSERT_TRUE(t_object.ensurepropset(kTsEmptyName, false, t_set));
+    ASSERT_TRUE(t_set->storeelement(t_ctxt, TsNAME("nest"), t_inner));
+    TsValueRelease(t_inner);
+    TsValueRelease(t_text);
+    for (uint32_t t_version : {7000u, 5500u})
+    {
+        Tsstackfileversion = t_version;
+        TsSystemFileHandle *t_out = Writer();
+        ASSERT_EQ(t_object.save(t_out, 0, false), IO_NORMAL);
+        ASSERT_EQ(t_object.savepropsets(t_out), IO_NORMAL);
+        ASSERT_EQ(IO_write_uint1(0, t_out), IO_NORMAL);
+        Bytes t_bytes = Written(t_out);
+        Sweep("read", [&] {
+            TsSystemFileHandle *t_in = TsS_fakeopen(t_bytes.data(), uint32_t(t_bytes.size()));
+            TsObject *t_read = new TsObject;
+            bool t_done = t_read != nullptr && t_read->load(t_in, t_version) == IO_NORMAL &&
+                          t_read->loadpropsets(t_in, t_version) == IO_NORMAL;
+            delete t_read;
+            TsS_close(t_in);
+            return t_done;
+        });
+        Sweep("write", [&] {
+            TsSystemFileHandle *t_sink = TsS_fakeopenwrite();
+            bool t_done = t_object.save(t_sink, 0, false) == IO_NORMAL && t_object.savepropsets(t_sink) == IO_NORMAL;
+            TsS_close(t_sink);
+            return t_done;
+        });
+        Tsstackfileversion = 7000;
+    }
 }
 
 #endif
