@@ -1,16 +1,21 @@
 #!/bin/sh
-# Installs what is needed, builds, and runs the engine on the bundled sample
-# project: samples/hello becomes a stack file, the stack file a project
-# capsule, and the capsule is written into a copy of the engine, which then
-# runs headless and ends with the sample's exit status.
+# Installs what is needed, builds the engine and the stack writer, makes the
+# bundled sample installer (samples/installer) with tools/make_installer.py
+# and runs it headless. It installs into the folder given as the first
+# argument (made when missing), or into a fresh temporary folder.
 set -e
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 "$ROOT/scripts/install-deps.sh"
 "$ROOT/scripts/build.sh"
 BUILD_DIR=${BUILD_DIR:-$ROOT/build}
-OUT="$BUILD_DIR/sample"
-mkdir -p "$OUT"
-"$BUILD_DIR/tools/make-stack" "$ROOT/samples/hello" "$OUT/hello.stack"
-python3 "$ROOT/tools/make_capsule.py" "$OUT/hello.stack" "$OUT/hello.capsule"
-python3 "$ROOT/tools/embed_project.py" "$BUILD_DIR/engine/engine" "$OUT/hello" "$OUT/hello.capsule"
-exec "$OUT/hello" -ui
+OUT="$BUILD_DIR/sample-installer"
+# The build makes it too (samples/CMakeLists.txt); made here again so that a
+# changed sample runs as it now is.
+python3 "$ROOT/tools/make_installer.py" "$ROOT/samples/installer" "$OUT" "$BUILD_DIR"
+if [ -n "$1" ]; then
+  DEST=$1
+  mkdir -p "$DEST"
+else
+  DEST=$(mktemp -d "${TMPDIR:-/tmp}/sample-install-XXXXXX")
+fi
+exec "$OUT/installer" -ui "$DEST"

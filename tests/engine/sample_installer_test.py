@@ -1,0 +1,83 @@
+#!/usr/bin/env python3
+"""Runs the sample installer the build made (samples/installer through
+tools/make_installer.py) as a user would.
+
+    sample_installer_test.py INSTALLER_DIR SAMPLE_DIR WORK_DIR
+
+It must install the payload's files into the folder it is given, with
+program.bin patched to version 2, report each step and exit 0; with a
+damaged payload it must exit 1, say why, and leave what the folder held.
+Every run has a time limit.
+"""
+import os
+import shutil
+import subprocess
+import sys
+import unittest
+
+INSTALLER, SAMPLE, WORK = sys.argv[1], sys.argv[2], sys.argv[3]
+TIME_LIMIT = 20
+
+
+def read(path):
+    with open(path, 'rb') as f:
+        return f.read()
+
+
+def run(folder, argument):
+    return subprocess.run([os.path.join(folder, 'installer'), '-ui', argument], capture_output=True,
+                          timeout=TIME_LIMIT)
+
+
+class SampleInstaller(unittest.TestCase):
+    def setUp(self):
+        shutil.rmtree(WORK, ignore_errors=True)
+        os.makedirs(WORK)
+
+    def test_installs_and_patches(self):
+        dest = os.path.join(WORK, 'installed')
+        os.makedirs(dest)
+        done = run(INSTALLER, dest)
+        self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
+        lines = done.stdout.decode().splitlines()
+        self.assertEqual(lines[0], 'Installing into ' + dest)
+        self.assertEqual(lines[1], 'Opened the payload')
+        self.assertEqual(sorted(line.split(':')[0].strip() for line in lines if line.startswith('  item ')),
+                         ['item license.txt', 'item program.bin', 'item program.patch', 'item readme.txt'])
+        for name in ['license.txt', 'program.bin', 'readme.txt']:
+            self.assertIn('Extracted ' + name, lines)
+        self.assertEqual(lines[-2:], ['Patched program.bin to version 2', 'Done'])
+        self.assertEqual(sorted(os.listdir(dest)), ['license.txt', 'program.bin', 'readme.txt'])
+        for name in ['license.txt', 'readme.txt']:
+            self.assertEqual(read(os.path.join(dest, name)), read(os.path.join(SAMPLE, 'payload', name)))
+        self.assertEqual(read(os.path.join(dest, 'program.bin')), read(os.path.join(SAMPLE, 'program-2.bin')))
+
+    def test_a_damaged_payload_changes_nothing(self):
+        # The archive's items are intact but a byte of program.bin's data is
+        # changed: its checksum fails, and the old file stays.
+        folder = os.path.join(WORK, 'damaged')
+        shutil.copytree(INSTALLER, folder)
+        payload = bytearray(read(os.path.join(folder, 'payload')))
+        at = payload.find(b'program.bin') + len(b'program.bin') + 200
+        payload[at] ^= 0xFF
+        with open(os.path.join(folder, 'payload'), 'wb') as f:
+            f.write(payload)
+        dest = os.path.join(WORK, 'kept')
+        os.makedirs(dest)
+        with open(os.path.join(dest, 'program.bin'), 'wb') as f:
+            f.write(b'the program already installed')
+        done = run(folder, dest)
+        self.assertEqual(done.returncode, 1, done.stdout + done.stderr)
+        self.assertEqual(done.stdout.decode().splitlines()[-1], 'Failed extracting program.bin: extract failed')
+        self.assertEqual(read(os.path.join(dest, 'program.bin')), b'the program already installed')
+        self.assertNotIn('program.patch', os.listdir(dest))
+        self.assertEqual([name for name in os.listdir(dest) if name.startswith('.')], [])
+
+    def test_without_a_folder_it_says_how_to_run_it(self):
+        done = run(INSTALLER, '')
+        self.assertEqual(done.returncode, 2)
+        self.assertEqual(done.stdout.decode(), 'usage: installer FOLDER (the folder to install into)\n')
+
+
+if __name__ == '__main__':
+    unittest.main(argv=sys.argv[:1])
