@@ -1,0 +1,110 @@
+#!/usr/bin/env python3
+"""Runs the cases of a tests/scripts/NAME.cases file through the real engine.
+
+    run_engine_cases.py ENGINE MAKE_STACK TOOLS_DIR WORK_DIR CASES_FILE
+
+A cases file is a table of cases. Each case starts with a line "=== title";
+the lines after it, up to "--- stdout", are the script of the project's main
+stack (its startUp handler runs when the engine starts). The lines after
+"--- stdout" are the exact standard output, an optional "--- stderr" block
+the standard error ("ENGINE" standing for the engine's path), and the line
+"--- exit N" the exit status. Without a "--- stderr" block the standard error
+must be empty. Each case becomes a stack file (MAKE_STACK), a capsule beside a
+link to the engine, and one run of the engine without a user interface, with
+a time limit.
+"""
+import concurrent.futures
+import os
+import shutil
+import subprocess
+import sys
+
+ENGINE, MAKE_STACK, TOOLS, WORK, CASES = sys.argv[1:6]
+sys.path.insert(0, TOOLS)
+import make_capsule  # noqa: E402
+
+TIME_LIMIT = 20  # seconds a run may take
+
+
+def read_cases(path):
+    """The cases of [path]: (title, script, stdout, stderr or None, exit)."""
+    cases = []
+    current = None
+    block = None
+    with open(path, encoding='utf-8') as source:
+        for line in source.read().split('\n'):
+            if line.startswith('=== '):
+                current = {'title': line[4:].strip(), 'script': [], 'stdout': [], 'stderr': None, 'exit': None}
+                cases.append(current)
+                block = 'script'
+            elif current is None:
+                continue  # the file's own comment lines
+            elif line == '--- stdout':
+                block = 'stdout'
+            elif line == '--- stderr':
+                current['stderr'] = []
+                block = 'stderr'
+            elif line.startswith('--- exit '):
+                current['exit'] = int(line[len('--- exit '):])
+                block = None
+            elif block is not None:
+                current[block].append(line)
+    result = []
+    for case in cases:
+        if case['exit'] is None:
+            raise SystemExit('%s: case "%s" has no "--- exit" line' % (path, case['title']))
+        text = lambda lines: '\n'.join(lines) + '\n' if lines else ''
+        result.append((case['title'], text(case['script']), text(case['stdout']),
+                       None if case['stderr'] is None else text(case['stderr']), case['exit']))
+    return result
+
+
+def run_case(index, case):
+    """Runs one case; a description of what differed, or None."""
+    title, script, want_out, want_err, want_exit = case
+    folder = os.path.join(WORK, '%s-%d' % (os.path.basename(CASES), index))
+    shutil.rmtree(folder, ignore_errors=True)
+    scripts = os.path.join(folder, 'scripts')
+    os.makedirs(scripts)
+    with open(os.path.join(scripts, 'stack.script'), 'w', encoding='utf-8') as out:
+        out.write(script)
+    stack = os.path.join(folder, 'main.stack')
+    subprocess.run([MAKE_STACK, scripts, stack], check=True, timeout=TIME_LIMIT, capture_output=True)
+    engine = os.path.join(folder, 'engine')
+    try:
+        os.link(ENGINE, engine)
+    except OSError:
+        shutil.copy2(ENGINE, engine)
+    with open(stack, 'rb') as source, open(engine + '.dat', 'wb') as out:
+        out.write(make_capsule.pack(make_capsule.plain_project(source.read())))
+    try:
+        done = subprocess.run([engine, '-ui'], capture_output=True, timeout=TIME_LIMIT, cwd=folder)
+    except subprocess.TimeoutExpired:
+        return '%s: did not end within %d seconds' % (title, TIME_LIMIT)
+    out = done.stdout.decode('utf-8', 'replace')
+    err = done.stderr.decode('utf-8', 'replace').replace(engine, 'ENGINE')
+    problems = []
+    if done.returncode != want_exit:
+        problems.append('exit status %d, expected %d' % (done.returncode, want_exit))
+    if out != want_out:
+        problems.append('stdout:\n%s--- expected:\n%s' % (out, want_out))
+    if err != (want_err or ''):
+        problems.append('stderr:\n%s--- expected:\n%s' % (err, want_err or ''))
+    return '%s: %s' % (title, '\n'.join(problems)) if problems else None
+
+
+def main():
+    cases = read_cases(CASES)
+    if not cases:
+        raise SystemExit('%s holds no cases' % CASES)
+    os.makedirs(WORK, exist_ok=True)
+    with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
+        failures = [f for f in pool.map(run_case, range(len(cases)), cases) if f is not None]
+    for failure in failures:
+        print('FAILED ' + failure)
+    print('%d of %d cases passed' % (len(cases) - len(failures), len(cases)))
+    return 1 if failures else 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
