@@ -765,11 +765,65 @@ bool TsChunk::resolvelevel(TsExecContext &ctxt, const Reference &p_ref, uint16_t
     return true;
 }
 
+// Whether [p_expression] is a literal (or absent): evaluating it runs
+// nothing.
+static bool TsChunkIsLiteral(TsExpression *p_expression)
+{
+    return p_expression == nullptr || dynamic_cast<TsLiteral *>(p_expression) != nullptr ||
+           dynamic_cast<TsLiteralNumber *>(p_expression) != nullptr;
+}
+
+bool TsChunk::resolvetext(TsExecContext &ctxt, TsStringRef p_text, TsObject *&r_object, uint32_t &r_part)
+{
+    r_object = nullptr;
+    r_part = 0;
+    TsChunk *t_chunk = new TsChunk;
+    if (t_chunk == nullptr)
+        return false;
+    Tserrorlock++;
+    bool t_parsed;
+    {
+        TsScriptPoint t_sp(ctxt, p_text);
+        Char_class t_rest;
+        t_parsed = t_chunk->parse(t_sp, false) == kParseStatusNormal && t_sp.next(t_rest) != kParseStatusNormal;
+    }
+    bool t_literal = t_parsed && t_chunk->m_object_count != 0 && t_chunk->m_text_mask == 0 &&
+                     t_chunk->m_source == nullptr && t_chunk->m_destvar == nullptr;
+    for (uindex_t i = 0; t_literal && i < t_chunk->m_object_count; i++)
+        t_literal = TsChunkIsLiteral(t_chunk->m_object_refs[i].start) && TsChunkIsLiteral(t_chunk->m_object_refs[i].end);
+    bool t_found = false;
+    if (t_literal)
+    {
+        Exec_stat t_status = ctxt.GetExecStat();
+        t_found = t_chunk->getobj(ctxt, r_object, r_part, true);
+        // A reference that names nothing is no error of the caller's.
+        ctxt.SetExecStat(t_status);
+    }
+    Tserrorlock--;
+    delete t_chunk;
+    return t_found;
+}
+
 bool TsChunk::getobj(TsExecContext &ctxt, TsObject *&r_object, uint32_t &r_part, bool p_recursive)
 {
     (void)p_recursive;
     r_object = nullptr;
     r_part = 0;
+    if (m_object_count == 0 && m_source != nullptr && m_text_mask == 0)
+    {
+        // A value that names an object: its long id, its name or the like.
+        TsStringRef t_text = nullptr;
+        if (!ctxt.EvalExprAsStringRef(m_source, kTsExecErrorChunkSource, t_text))
+            return false;
+        bool t_found = resolvetext(ctxt, t_text, r_object, r_part);
+        TsValueRelease(t_text);
+        if (!t_found)
+        {
+            ctxt.LegacyThrow(kTsExecErrorValueNoObject);
+            return false;
+        }
+        return true;
+    }
     if (m_object_count == 0 || m_source != nullptr || m_destvar != nullptr)
     {
         ctxt.SetExecStat(ES_ERROR);

@@ -60,6 +60,12 @@ public:
     // stack when it names nothing. [p_qualifier] 45 or 44 counts only card
     // or background controls. False with the context in error.
     bool count(TsExecContext &ctxt, uint32_t p_type, uint32_t p_qualifier, uint32_t &r_count);
+    // Resolves [p_text] as a whole object reference ("button id 5 of card 2
+    // of stack "main""), as a long id or a name reads. Only references whose
+    // selectors are literal numbers, names or quoted texts are taken, so no
+    // part of a value is ever run; parse and lookup errors are suppressed.
+    // False (the context's status unchanged) when the text names no object.
+    static bool resolvetext(TsExecContext &ctxt, TsStringRef p_text, TsObject *&r_object, uint32_t &r_part);
     // The object whose custom properties the chunk means.
     bool getobjforprop(TsExecContext &ctxt, TsObject *&r_object, uint32_t &r_part);
     // A table property of the object the chunk names.

@@ -11,6 +11,7 @@
 
 #include "interface/exec_interface.h"
 
+#include "functions/chunk.h"
 #include "objects/redraw.h"
 #include "script/debugger.h"
 #include "script/error_codes.h"
@@ -480,8 +481,8 @@ void TsInterfaceGetScreenRects(TsExecContext &ctxt, bool p_working, bool p_effec
 
 bool TsInterfaceTryToResolveObject(TsExecContext &ctxt, TsStringRef p_text, TsObject *&r_object)
 {
-    r_object = nullptr;
-    return false;
+    uint32_t t_part = 0;
+    return TsChunk::resolvetext(ctxt, p_text, r_object, t_part);
 }
 
 void TsInterfaceGetDefaultStack(TsExecContext &ctxt, TsStringRef &r_value)

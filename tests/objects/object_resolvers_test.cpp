@@ -100,6 +100,25 @@ namespace
 
 using namespace stack_test;
 
+TEST_F(ObjectResolversTest, AValueNamingAnObjectIsResolvedWithoutRunningIt)
+{
+    struct Case
+    {
+        const char *expression;
+        const char *noted;
+    } const kCases[] = {
+        {"the short name of (\"button id \" & the id of button \"OK\" & \" of card id \" & the id of card 1)", "OK"},
+        {"the short name of (\"card \" & quote & \"two\" & quote & \" of stack \" & quote & \"main\" & quote)", "two"},
+        {"the short name of (\"field id \" & the id of field \"F\" & \" of card 3\")", "F"},
+        {"the short name of \"button nope\"", "error 69"},
+        // A selector that is no literal is never evaluated.
+        {"the short name of \"button (the short name of card 2)\"", "error 69"},
+        {"the short name of \"button 1 and more\"", "error 69"},
+    };
+    for (const Case &t_case : kCases)
+        EXPECT_EQ(Resolve(t_case.expression), t_case.noted) << t_case.expression;
+}
+
 TEST_F(ObjectResolversTest, CountsCountInTheObjectNamed)
 {
     struct Case
