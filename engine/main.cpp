@@ -5,6 +5,7 @@
 // prints "Startup error - %s" with the result and exits with -1.
 
 #include "foundation/foundation.h"
+#include "exec/exec_text.h"
 #include "graphics/graphics.h"
 #include "interface/exec_interface.h"
 #include "script/variable.h"
@@ -41,6 +42,10 @@ int main(int argc, char *argv[], char *envp[])
         fprintf(stderr, "Startup error - %s\n", "cannot initialise the graphics library");
         return -1;
     }
+    // The Text module lists and measures fonts through the graphics library.
+    static const TsTextFontServices s_font_services = {TsGFontListEnumerateFamilies, TsGFontListGetFaces,
+                                                       TsGMeasureTextInFamily};
+    TsTextSetFontServices(&s_font_services);
     TsStartupInterfaceInitialize = TsInterfaceInitialize;
     TsStartupInterfaceFinalize = TsInterfaceFinalize;
     // Nothing made so far is freed on failure: the process ends at once.

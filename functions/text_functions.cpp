@@ -7,6 +7,8 @@
 
 #include "exec/exec_filters.h"
 #include "exec/exec_strings.h"
+#include "exec/exec_text.h"
+#include "functions/chunk.h"
 #include "functions/function.h"
 #include "functions/function_codes.h"
 #include "script/errors.h"
@@ -397,6 +399,145 @@ private:
     bool m_encode;
 };
 
+// [SECTION] Fonts and measuring
+
+// measureText and measureUnicodeText: "(" text "," object ["," mode] ")",
+// the text and the mode single factors; "the" changes nothing.
+class TsMeasureText : public TsTextFunction
+{
+public:
+    explicit TsMeasureText(bool p_unicode) : m_unicode(p_unicode) {}
+    ~TsMeasureText() override { delete m_object; }
+
+    Parse_status parse(TsScriptPoint &sp, bool p_the) override
+    {
+        initpoint(sp);
+        if (sp.skip_token(factor_table, kTokenTypeLeftParen) != kParseStatusNormal)
+            return Fail(sp, kTsParseErrorArgumentNoLeftParen);
+        if (sp.parseexp(true, false, m_first) != kParseStatusNormal)
+            return Fail(sp, kTsParseErrorMeasureTextText);
+        Char_class t_class;
+        if (sp.next(t_class) != kParseStatusNormal || t_class != kCharClassSeparator)
+            return Fail(sp, kTsParseErrorMeasureTextObject);
+        m_object = new TsChunk(false);
+        if (m_object == nullptr)
+            return kParseStatusError;
+        if (m_object->parse(sp, false) != kParseStatusNormal)
+            return Fail(sp, kTsParseErrorMeasureTextObject);
+        if (sp.next(t_class) != kParseStatusNormal)
+            return Fail(sp, kTsParseErrorArgumentBadEnd);
+        if (t_class == kCharClassSeparator)
+        {
+            if (sp.parseexp(true, false, m_second) != kParseStatusNormal)
+                return Fail(sp, kTsParseErrorMeasureTextMode);
+            if (sp.next(t_class) != kParseStatusNormal)
+                return Fail(sp, kTsParseErrorArgumentBadEnd);
+        }
+        if (t_class != kCharClassRightParen)
+            return Fail(sp, kTsParseErrorArgumentBadEnd);
+        return kParseStatusNormal;
+    }
+
+    void eval_ctxt(TsExecContext &ctxt, TsExecValue &r_value) override
+    {
+        TsObject *t_object = nullptr;
+        uint32_t t_part = 0;
+        if (!m_object->getobj(ctxt, t_object, t_part, true))
+        {
+            ctxt.LegacyThrow(kTsExecErrorMeasureTextObject);
+            return;
+        }
+        TsAutoStringRef t_text, t_mode;
+        if (!ctxt.EvalExprAsStringRef(m_first, kTsExecErrorMeasureTextOperand, t_text.Out()) ||
+            !ctxt.EvalOptionalExprAsNullableStringRef(m_second, kTsExecErrorMeasureTextOperand, t_mode.Out()))
+            return;
+        TsStringRef t_result = nullptr;
+        TsTextEvalMeasureText(ctxt, t_object, t_text, t_mode, m_unicode, t_result);
+        if (ctxt.GetExecStat() == ES_ERROR)
+        {
+            TsValueRelease(t_result);
+            return;
+        }
+        r_value.stringref_value = t_result;
+        r_value.type = kTsExecValueTypeStringRef;
+    }
+
+private:
+    static Parse_status Fail(TsScriptPoint &sp, Parse_errors p_error)
+    {
+        Tsperror->add(p_error, sp);
+        return kParseStatusError;
+    }
+    TsChunk *m_object = nullptr;
+    bool m_unicode;
+};
+
+// fontNames: "the fontNames", "fontNames()" or "fontNames(type)".
+class TsFontNames : public TsTextFunction
+{
+public:
+    Parse_status parse(TsScriptPoint &sp, bool p_the) override
+    {
+        initpoint(sp);
+        if (p_the)
+            return kParseStatusNormal;
+        if (get0or1param(sp, m_first, false) != kParseStatusNormal)
+        {
+            Tsperror->add(kTsParseErrorFontNames, sp);
+            return kParseStatusError;
+        }
+        return kParseStatusNormal;
+    }
+    void eval_ctxt(TsExecContext &ctxt, TsExecValue &r_value) override
+    {
+        TsAutoStringRef t_type;
+        if (!ctxt.EvalOptionalExprAsStringRef(m_first, kTsEmptyString, kTsExecErrorFontNamesType, t_type.Out()))
+            return;
+        TsStringRef t_names = nullptr;
+        TsTextEvalFontNames(ctxt, t_type, t_names);
+        if (ctxt.GetExecStat() == ES_ERROR)
+        {
+            TsValueRelease(t_names);
+            return;
+        }
+        r_value.stringref_value = t_names;
+        r_value.type = kTsExecValueTypeStringRef;
+    }
+};
+
+// fontStyles(name, size).
+class TsFontStyles : public TsTextFunction
+{
+public:
+    Parse_status parse(TsScriptPoint &sp, bool p_the) override
+    {
+        initpoint(sp);
+        if (get2params(sp, m_first, m_second) != kParseStatusNormal)
+        {
+            Tsperror->add(kTsParseErrorFontStyles, sp);
+            return kParseStatusError;
+        }
+        return kParseStatusNormal;
+    }
+    void eval_ctxt(TsExecContext &ctxt, TsExecValue &r_value) override
+    {
+        TsAutoStringRef t_name;
+        uint32_t t_size = 0;
+        if (!ctxt.EvalExprAsStringRef(m_first, kTsExecErrorFontStylesName, t_name.Out()) ||
+            !ctxt.EvalExprAsUInt(m_second, kTsExecErrorFontStylesSize, t_size))
+            return;
+        TsStringRef t_styles = nullptr;
+        TsTextEvalFontStyles(ctxt, t_name, t_size, t_styles);
+        if (ctxt.HasError())
+        {
+            TsValueRelease(t_styles);
+            return;
+        }
+        r_value.stringref_value = t_styles;
+        r_value.type = kTsExecValueTypeStringRef;
+    }
+};
+
 class TsNormalizeText : public TsTextFunction
 {
 public:
@@ -477,6 +618,10 @@ TsExpression *TsFunctionsCreateText(uint16_t p_code)
     case kTsFunctionTextDecode: return new TsTextEncodeDecode(false);
     case kTsFunctionNormalizeText: return new TsNormalizeText;
     case kTsFunctionUniEncode: return new TsUniEncodeDecode(true);
+    case kTsFunctionMeasureText: return new TsMeasureText(false);
+    case kTsFunctionMeasureUnicodeText: return new TsMeasureText(true);
+    case kTsFunctionFontNames: return new TsFontNames;
+    case kTsFunctionFontStyles: return new TsFontStyles;
     case kTsFunctionUniDecode: return new TsUniEncodeDecode(false);
     case kTsFunctionCodepointProperty: return new TsCodepointProperty;
     default: return nullptr;

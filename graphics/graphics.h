@@ -625,6 +625,17 @@ void TsGContextDrawText(TsGContextRef p_context, const void *p_text, uindex_t p_
                         TsGPlatformFontRef p_typeface);
 float TsGContextMeasureText(TsGContextRef p_context, const void *p_text, uindex_t p_length, float p_size, TsGPlatformFontRef p_typeface);
 
+// The installed font families' names, each passed to [p_add] once, in
+// order; false when fontconfig cannot list them.
+bool TsGFontListEnumerateFamilies(void (*p_add)(void *p_context, const char *p_name), void *p_context);
+// Which faces beside the plain one family [p_family] has; false when it has
+// none at all.
+bool TsGFontListGetFaces(const char *p_family, bool &r_bold, bool &r_italic, bool &r_bold_italic);
+// The advance of the UTF-8 [p_text] in [p_family]'s best face at [p_size]
+// points, with the face's ascent and descent; false when no face loads.
+bool TsGMeasureTextInFamily(const char *p_text, const char *p_family, uint32_t p_size, bool p_bold, bool p_italic,
+                            double &r_width, double &r_ascent, double &r_descent);
+
 // Starts the library: the font services, then the measure cache, then the
 // blend-mode table. Called once before anything is drawn.
 bool TsGraphicsInitialize();

@@ -1,0 +1,167 @@
+// The Text module: font names and styles from the installed font services,
+// and text measured in an object's font. Objects keep no font attributes
+// yet, so every object measures in the engine's default text font at the
+// default size.
+
+#include "exec/exec_text.h"
+
+#include "foundation/foundation-array.h"
+#include "objects/names.h"
+
+#include <cmath>
+#include <cstring>
+#include <cstdio>
+#include <string>
+
+// The default text size of objects without a font of their own.
+static const uint32_t kTsTextDefaultSize = 12;
+
+static const TsTextFontServices *s_services = nullptr;
+
+void TsTextSetFontServices(const TsTextFontServices *p_services)
+{
+    s_services = p_services;
+}
+
+namespace
+{
+struct TsTextNameList
+{
+    TsListRef list;
+    bool ok;
+};
+} // namespace
+
+static void TsTextAddName(void *p_context, const char *p_name)
+{
+    TsTextNameList &t_names = *static_cast<TsTextNameList *>(p_context);
+    TsAutoStringRef t_name;
+    if (!TsStringCreateWithBytes(reinterpret_cast<const uint8_t *>(p_name), uindex_t(strlen(p_name)), kTsStringEncodingUTF8,
+                                 false, t_name.Out()) ||
+        !TsListAppend(t_names.list, t_name))
+        t_names.ok = false;
+}
+
+void TsTextEvalFontNames(TsExecContext &ctxt, TsStringRef p_type, TsStringRef &r_names)
+{
+    TsTextNameList t_names = {nullptr, true};
+    if (!TsListCreateMutable('\n', t_names.list))
+    {
+        ctxt.SetExecStat(ES_ERROR);
+        return;
+    }
+    if (s_services != nullptr && s_services->font_names != nullptr)
+        s_services->font_names(TsTextAddName, &t_names);
+    if (!t_names.ok || !TsListCopyAsString(t_names.list, r_names))
+        ctxt.SetExecStat(ES_ERROR);
+    TsValueRelease(t_names.list);
+}
+
+// The UTF-8 form of [p_name] up to its first comma ("Serif,Bold" is Serif).
+static bool TsTextFamilyName(TsStringRef p_name, std::string &r_family)
+{
+    uindex_t t_comma = 0;
+    TsAutoStringRef t_family;
+    if (TsStringFirstIndexOfChar(p_name, ',', 0, kTsUnicodeCompareOptionExact, t_comma))
+    {
+        if (!TsStringCopySubstring(p_name, TsRangeMake(0, t_comma), t_family.Out()))
+            return false;
+    }
+    else
+        t_family.Reset(TsValueRetain(p_name));
+    TsAutoValueRef<__TsData> t_bytes;
+    if (!TsStringEncode(t_family, kTsStringEncodingUTF8, false, t_bytes.Out()))
+        return false;
+    r_family.assign(reinterpret_cast<const char *>(TsDataGetBytePtr(t_bytes)), TsDataGetLength(t_bytes));
+    return r_family.find('\0') == std::string::npos;
+}
+
+void TsTextEvalFontStyles(TsExecContext &ctxt, TsStringRef p_name, uint32_t p_size, TsStringRef &r_styles)
+{
+    std::string t_family;
+    if (!TsTextFamilyName(p_name, t_family))
+    {
+        ctxt.SetExecStat(ES_ERROR);
+        return;
+    }
+    bool t_bold = false, t_italic = false, t_bold_italic = false;
+    std::string t_styles;
+    if (s_services != nullptr && s_services->font_faces != nullptr &&
+        s_services->font_faces(t_family.c_str(), t_bold, t_italic, t_bold_italic))
+    {
+        t_styles = "plain";
+        if (t_bold)
+            t_styles += "\nbold";
+        if (t_italic)
+            t_styles += "\nitalic";
+        if (t_bold_italic)
+            t_styles += "\nbold-italic";
+    }
+    if (!TsStringCreateWithNativeChars(reinterpret_cast<const char_t *>(t_styles.data()), uindex_t(t_styles.size()), r_styles))
+        ctxt.SetExecStat(ES_ERROR);
+}
+
+void TsTextEvalMeasureText(TsExecContext &ctxt, TsObject *p_object, TsStringRef p_text, TsStringRef p_mode, bool p_unicode,
+                           TsStringRef &r_result)
+{
+    // The result form first, so that a mode of no form fails whatever the
+    // fonts are.
+    int t_form = 0; // 0 width, 1 size, 2 bounds
+    if (p_mode != nullptr && !TsStringIsEmpty(p_mode) && !TsStringIsEqualToCString(p_mode, "width", kTsUnicodeCompareOptionCaseless))
+    {
+        if (TsStringIsEqualToCString(p_mode, "size", kTsUnicodeCompareOptionCaseless))
+            t_form = 1;
+        else if (TsStringIsEqualToCString(p_mode, "bounds", kTsUnicodeCompareOptionCaseless))
+            t_form = 2;
+        else
+        {
+            ctxt.SetExecStat(ES_ERROR);
+            return;
+        }
+    }
+
+    // measureUnicodeText's text holds UTF-16 bytes, one a character.
+    TsAutoStringRef t_text;
+    if (p_unicode)
+    {
+        TsAutoValueRef<__TsData> t_bytes;
+        if (!TsStringEncode(p_text, kTsStringEncodingNative, false, t_bytes.Out()) ||
+            !TsStringDecode(t_bytes, kTsStringEncodingUTF16, false, t_text.Out()))
+        {
+            ctxt.SetExecStat(ES_ERROR);
+            return;
+        }
+    }
+    else
+        t_text.Reset(TsValueRetain(p_text));
+    TsAutoValueRef<__TsData> t_utf8;
+    if (!TsStringEncode(t_text, kTsStringEncodingUTF8, false, t_utf8.Out()))
+    {
+        ctxt.SetExecStat(ES_ERROR);
+        return;
+    }
+    std::string t_chars(reinterpret_cast<const char *>(TsDataGetBytePtr(t_utf8)), TsDataGetLength(t_utf8));
+    std::string t_family;
+    if (TsN_default_text_font == nullptr || !TsTextFamilyName(TsNameGetString(TsN_default_text_font), t_family))
+        t_family = "helvetica";
+
+    double t_width = 0, t_ascent = 0, t_descent = 0;
+    if (s_services == nullptr || s_services->measure == nullptr ||
+        !s_services->measure(t_chars.c_str(), t_family.c_str(), kTsTextDefaultSize, false, false, t_width, t_ascent, t_descent))
+    {
+        ctxt.SetExecStat(ES_ERROR);
+        return;
+    }
+    // The width is kept in 16 bits, as rectangles hold it.
+    int32_t t_w = int32_t(std::lround(std::fmin(std::fmax(t_width, 0.0), 65535.0)));
+    int32_t t_a = int32_t(std::lround(t_ascent)), t_d = int32_t(std::lround(t_descent));
+    char t_buffer[64];
+    if (t_form == 0)
+        snprintf(t_buffer, sizeof(t_buffer), "%d", t_w);
+    else if (t_form == 1)
+        snprintf(t_buffer, sizeof(t_buffer), "%d,%d", t_w, t_a + t_d);
+    else
+        snprintf(t_buffer, sizeof(t_buffer), "%d,%d,%d,%d", 0, -t_a, t_w, -t_a + t_a + t_d);
+    if (!TsStringCreateWithCString(t_buffer, r_result))
+        ctxt.SetExecStat(ES_ERROR);
+}
