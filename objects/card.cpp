@@ -1028,7 +1028,7 @@ void TsCard::replacedata(TsStack *p_stack)
 
 TsRectangle TsCard::computecrect()
 {
-    TsRectangle t_rect = {m_rect.width / 2, m_rect.height / 2, 0, 0};
+    TsRectangle t_rect = {int16_t(m_rect.width / 2), int16_t(m_rect.height / 2), 0, 0};
     if (m_layers == nullptr)
         return t_rect;
     TsObjptr *t_entry = m_layers;

@@ -94,7 +94,7 @@ public:
     void clonedata(TsCard *p_source);
     void replacedata(TsStack *p_stack);
     TsRectangle computecrect();
-    void resize(int32_t p_width, int32_t p_height) { m_rect = {0, 0, p_width, p_height}; }
+    void resize(int32_t p_width, int32_t p_height) { m_rect = {0, 0, uint16_t(p_width), uint16_t(p_height)}; }
     TsCdata *getdeleteddata() const { return m_deleteddata; }
 
     // [SECTION] Record (card_record.cpp)

@@ -231,6 +231,9 @@ TsStack::TsStack(const TsStack &p_source)
                 t_copy->setid(t_control->getid());
                 t_copy->setparent(this);
                 TsRingAppend(m_controls, t_copy);
+                // The copied cards resolve their entries through the cache
+                // rather than a walk of the ring per entry.
+                cacheobjectbyid(t_copy);
             }
             t_control = TsRingNext(t_control);
         } while (t_control != p_source.m_controls);
