@@ -262,14 +262,78 @@ constexpr uint32_t kTsKindNestingLimit = 4;
 IO_stat TsStackFileSkip(TsSystemFileHandle *p_handle, uint32_t p_count);
 IO_stat TsStackFileReadBack(TsSystemFileHandle *p_handle, int64_t p_start, uint8_t *&r_bytes, uint32_t &r_length);
 
-static IO_stat TsKindSkipU16s(TsSystemFileHandle *p_handle, uint32_t p_count)
+// Walks a kind's own fields: with [out] null it only reads [in]; with
+// [out] it copies what it reads into [out], strings changed from the form
+// of [vin] into that of [vout] (the record forms change at 7000).
+struct TsKindCursor
+{
+    TsSystemFileHandle *in;
+    TsSystemFileHandle *out;
+    uint32_t vin;
+    uint32_t vout;
+    bool unicodelabel; // a legacy label is UTF-16
+};
+
+static IO_stat TsStackFileSkip(TsKindCursor &p_cursor, uint32_t p_count)
+{
+    if (p_cursor.out == nullptr)
+        return TsStackFileSkip(p_cursor.in, p_count);
+    uint8_t t_buffer[1024];
+    while (p_count != 0)
+    {
+        uint32_t t_chunk = p_count < sizeof(t_buffer) ? p_count : uint32_t(sizeof(t_buffer));
+        IO_stat t_stat = IO_read(t_buffer, t_chunk, p_cursor.in);
+        if (t_stat == IO_NORMAL)
+            t_stat = IO_write(t_buffer, 1, t_chunk, p_cursor.out);
+        if (t_stat != IO_NORMAL)
+            return t_stat;
+        p_count -= t_chunk;
+    }
+    return IO_NORMAL;
+}
+
+static IO_stat IO_read_uint1(uint8_t &r_value, TsKindCursor &p_cursor)
+{
+    IO_stat t_stat = IO_read_uint1(r_value, p_cursor.in);
+    if (t_stat == IO_NORMAL && p_cursor.out != nullptr)
+        t_stat = IO_write_uint1(r_value, p_cursor.out);
+    return t_stat;
+}
+
+static IO_stat IO_read_uint2(uint16_t &r_value, TsKindCursor &p_cursor)
+{
+    IO_stat t_stat = IO_read_uint2(r_value, p_cursor.in);
+    if (t_stat == IO_NORMAL && p_cursor.out != nullptr)
+        t_stat = IO_write_uint2(r_value, p_cursor.out);
+    return t_stat;
+}
+
+static IO_stat IO_read_uint4(uint32_t &r_value, TsKindCursor &p_cursor)
+{
+    IO_stat t_stat = IO_read_uint4(r_value, p_cursor.in);
+    if (t_stat == IO_NORMAL && p_cursor.out != nullptr)
+        t_stat = IO_write_uint4(r_value, p_cursor.out);
+    return t_stat;
+}
+
+// A string of the new form, read in the input's form and written in the
+// output's.
+static IO_stat IO_read_stringref_new(TsStringRef &r_string, bool p_unicode, uint8_t p_size, TsKindCursor &p_cursor)
+{
+    IO_stat t_stat = IO_read_stringref_new(r_string, p_unicode, p_size, p_cursor.in);
+    if (t_stat == IO_NORMAL && p_cursor.out != nullptr)
+        t_stat = IO_write_stringref_new(r_string, p_cursor.vout >= kTsKindVersionUnicode, p_size, p_cursor.out);
+    return t_stat;
+}
+
+static IO_stat TsKindSkipU16s(TsKindCursor &p_handle, uint32_t p_count)
 {
     return TsStackFileSkip(p_handle, p_count * 2);
 }
 
 // A string in the new form (a compact length and UTF-8 from 7000, the
 // legacy native form before).
-static IO_stat TsKindSkipString(TsSystemFileHandle *p_handle, bool p_unicode)
+static IO_stat TsKindSkipString(TsKindCursor &p_handle, bool p_unicode)
 {
     TsStringRef t_string = nullptr;
     IO_stat t_stat = IO_read_stringref_new(t_string, p_unicode, 2, p_handle);
@@ -278,17 +342,39 @@ static IO_stat TsKindSkipString(TsSystemFileHandle *p_handle, bool p_unicode)
     return t_stat;
 }
 
-// A legacy string with a 2-byte length and a terminator.
-static IO_stat TsKindSkipLegacyString(TsSystemFileHandle *p_handle)
+// A legacy string with a 2-byte length and a terminator (the same in
+// every form).
+static IO_stat TsKindSkipLegacyString(TsKindCursor &p_handle)
 {
     char *t_chars = nullptr;
     uint32_t t_length = 0;
-    IO_stat t_stat = IO_read_string_legacy_full(t_chars, t_length, 2, true, false, p_handle);
+    IO_stat t_stat = IO_read_string_legacy_full(t_chars, t_length, 2, true, false, p_handle.in);
+    if (t_stat == IO_NORMAL && p_handle.out != nullptr)
+    {
+        TsString t_text(t_chars, t_length);
+        t_stat = IO_write_string_legacy_full(t_text, 2, true, p_handle.out);
+    }
     TsMemoryDeallocate(t_chars);
     return t_stat;
 }
 
-static IO_stat TsKindSkipCounted(TsSystemFileHandle *p_handle)
+// A label: the new Unicode form from 7000, the legacy form before.
+static IO_stat TsKindLabel(TsKindCursor &p_handle)
+{
+    TsStringRef t_label = nullptr;
+    IO_stat t_stat = p_handle.vin >= kTsKindVersionUnicode
+                         ? IO_read_stringref_new(t_label, true, 2, p_handle.in)
+                         : IO_read_stringref_legacy(t_label, p_handle.unicodelabel, 2, p_handle.in);
+    if (t_stat == IO_NORMAL && p_handle.out != nullptr)
+        t_stat = p_handle.vout >= kTsKindVersionUnicode
+                     ? IO_write_stringref_new(t_label, true, 2, p_handle.out)
+                     : IO_write_stringref_legacy(t_label, p_handle.unicodelabel, 2, p_handle.out);
+    if (t_label != nullptr)
+        TsValueRelease(t_label);
+    return t_stat;
+}
+
+static IO_stat TsKindSkipCounted(TsKindCursor &p_handle)
 {
     uint32_t t_size;
     IO_stat t_stat = IO_read_uint4(t_size, p_handle);
@@ -297,7 +383,18 @@ static IO_stat TsKindSkipCounted(TsSystemFileHandle *p_handle)
     return t_stat;
 }
 
-static IO_stat TsKindWalkButton(TsSystemFileHandle *p_handle, uint32_t p_version, uint32_t p_flags)
+static IO_stat TsKindSkipCounted(TsSystemFileHandle *p_handle)
+{
+    TsKindCursor t_cursor = {p_handle, nullptr, 0, 0, false};
+    return TsKindSkipCounted(t_cursor);
+}
+
+static IO_stat TsKindSkipU16s(TsSystemFileHandle *p_handle, uint32_t p_count)
+{
+    return TsStackFileSkip(p_handle, p_count * 2);
+}
+
+static IO_stat TsKindWalkButton(TsKindCursor &p_handle, uint32_t p_version, uint32_t p_flags)
 {
     bool t_unicode = p_version >= kTsKindVersionUnicode;
     IO_stat t_stat = IO_NORMAL;
@@ -343,7 +440,7 @@ static IO_stat TsKindWalkButton(TsSystemFileHandle *p_handle, uint32_t p_version
     return t_stat;
 }
 
-static IO_stat TsKindWalkScrollbar(TsSystemFileHandle *p_handle, uint32_t p_version, uint32_t p_flags)
+static IO_stat TsKindWalkScrollbar(TsKindCursor &p_handle, uint32_t p_version, uint32_t p_flags)
 {
     if ((p_flags & kTsScrollbarFlagValues) == 0)
         return IO_NORMAL;
@@ -358,7 +455,7 @@ static IO_stat TsKindWalkScrollbar(TsSystemFileHandle *p_handle, uint32_t p_vers
     return t_stat;
 }
 
-static IO_stat TsKindWalkGraphic(TsSystemFileHandle *p_handle, uint32_t p_version, uint32_t p_flags)
+static IO_stat TsKindWalkGraphic(TsKindCursor &p_handle, uint32_t p_version, uint32_t p_flags)
 {
     uint32_t t_style = p_flags & 0x7;
     IO_stat t_stat = TsKindSkipU16s(p_handle, 2);
@@ -394,16 +491,11 @@ static IO_stat TsKindWalkGraphic(TsSystemFileHandle *p_handle, uint32_t p_versio
             t_stat = TsStackFileSkip(p_handle, t_count);
     }
     if (t_stat == IO_NORMAL && (p_flags & kTsGraphicFlagLabel) != 0)
-    {
-        if (p_version >= kTsKindVersionUnicode)
-            t_stat = TsKindSkipString(p_handle, true);
-        else
-            t_stat = TsKindSkipLegacyString(p_handle);
-    }
+        t_stat = TsKindLabel(p_handle);
     return t_stat;
 }
 
-static IO_stat TsKindWalkImage(TsSystemFileHandle *p_handle, uint32_t p_version, uint32_t p_flags,
+static IO_stat TsKindWalkImage(TsKindCursor &p_handle, uint32_t p_version, uint32_t p_flags,
                                uint16_t p_color_count)
 {
     IO_stat t_stat = IO_NORMAL;
@@ -435,7 +527,7 @@ static IO_stat TsKindWalkImage(TsSystemFileHandle *p_handle, uint32_t p_version,
     return t_stat;
 }
 
-static IO_stat TsKindWalkPlayer(TsSystemFileHandle *p_handle, uint32_t p_version, uint32_t)
+static IO_stat TsKindWalkPlayer(TsKindCursor &p_handle, uint32_t p_version, uint32_t)
 {
     IO_stat t_stat = TsKindSkipString(p_handle, p_version >= kTsKindVersionUnicode);
     if (t_stat == IO_NORMAL)
@@ -446,7 +538,7 @@ static IO_stat TsKindWalkPlayer(TsSystemFileHandle *p_handle, uint32_t p_version
     return t_stat;
 }
 
-static IO_stat TsKindWalkField(TsSystemFileHandle *p_handle, uint32_t, uint32_t p_flags)
+static IO_stat TsKindWalkField(TsKindCursor &p_handle, uint32_t, uint32_t p_flags)
 {
     IO_stat t_stat = TsKindSkipU16s(p_handle, 5);
     if (t_stat == IO_NORMAL && (p_flags & kTsFieldFlagTabs) != 0)
@@ -461,19 +553,23 @@ static IO_stat TsKindWalkField(TsSystemFileHandle *p_handle, uint32_t, uint32_t 
 
 // The common record of an image inside another record (an EPS preview),
 // walked through a scratch image.
-static IO_stat TsKindWalkNestedImage(TsSystemFileHandle *p_handle, uint32_t p_version, uint32_t p_depth)
+static IO_stat TsKindWalkNestedImage(TsKindCursor &p_handle, uint32_t p_version, uint32_t p_depth)
 {
     uint8_t t_tag;
-    IO_stat t_stat = IO_read_uint1(t_tag, p_handle);
+    IO_stat t_stat = IO_read_uint1(t_tag, p_handle.in);
     if (t_stat != IO_NORMAL)
         return t_stat;
     if (t_tag != kTsObjectRecordImage || p_depth >= kTsKindNestingLimit)
         return IO_ERROR;
     TsImage t_image;
-    return t_image.loadnested(p_handle, p_version, p_depth + 1);
+    t_stat = t_image.loadnested(p_handle.in, p_version, p_depth + 1);
+    // Copying into another form: the image writes itself in that form.
+    if (t_stat == IO_NORMAL && p_handle.out != nullptr)
+        t_stat = t_image.save(p_handle.out, 0, false);
+    return t_stat;
 }
 
-static IO_stat TsKindWalkEPS(TsSystemFileHandle *p_handle, uint32_t p_version, uint32_t p_flags, uint32_t p_depth)
+static IO_stat TsKindWalkEPS(TsKindCursor &p_handle, uint32_t p_version, uint32_t p_flags, uint32_t p_depth)
 {
     IO_stat t_stat = TsKindSkipCounted(p_handle);
     if (t_stat == IO_NORMAL)
@@ -497,8 +593,10 @@ static IO_stat TsKindWalkEPS(TsSystemFileHandle *p_handle, uint32_t p_version, u
     return t_stat;
 }
 
-IO_stat TsOpaqueControl::walkbody(TsSystemFileHandle *p_handle, uint32_t p_version, uint32_t p_depth)
+IO_stat TsOpaqueControl::walkbody(TsSystemFileHandle *p_in, TsSystemFileHandle *p_out, uint32_t p_version,
+                                  uint32_t p_depth)
 {
+    TsKindCursor p_handle = {p_in, p_out, p_version, Tsstackfileversion, (m_font_flags & 0x40) != 0};
     switch (m_type)
     {
     case kTsObjectTypeButton:
@@ -532,7 +630,7 @@ IO_stat TsOpaqueControl::loadnested(TsSystemFileHandle *p_handle, uint32_t p_ver
     if (t_stat != IO_NORMAL)
         return t_stat;
     int64_t t_start = TsS_tell(p_handle);
-    t_stat = walkbody(p_handle, p_version, p_depth);
+    t_stat = walkbody(p_handle, nullptr, p_version, p_depth);
     if (t_stat != IO_NORMAL)
         return t_stat;
     TsMemoryDeallocate(m_body);
@@ -599,16 +697,28 @@ IO_stat TsOpaqueControl::loadnested(TsSystemFileHandle *p_handle, uint32_t p_ver
 
 IO_stat TsOpaqueControl::save(TsSystemFileHandle *p_handle, uint32_t p_part, bool p_force_ext)
 {
-    // The kept bytes are in the form of the version they were read in: a
-    // control of another version (or a new one) cannot write them in
-    // another form.
-    if (m_body != nullptr && (m_version >= kTsKindVersionUnicode) != (Tsstackfileversion >= kTsKindVersionUnicode))
-        return IO_ERROR;
     IO_stat t_stat = IO_write_uint1(m_tag, p_handle);
     if (t_stat == IO_NORMAL)
         t_stat = TsObject::save(p_handle, p_part, p_force_ext || m_class_part != nullptr);
     if (t_stat == IO_NORMAL)
-        t_stat = m_body != nullptr ? IO_write(m_body, 1, m_body_length, p_handle) : savenewbody(p_handle);
+    {
+        if (m_body == nullptr)
+            t_stat = savenewbody(p_handle);
+        else if ((m_version >= kTsKindVersionUnicode) == (Tsstackfileversion >= kTsKindVersionUnicode))
+            t_stat = IO_write(m_body, 1, m_body_length, p_handle);
+        else
+        {
+            // Bytes of the other form: walked again, their strings written in
+            // this form.
+            TsSystemFileHandle *t_kept = TsS_fakeopen(m_body, m_body_length);
+            if (t_kept == nullptr)
+                return IO_ERROR;
+            t_stat = walkbody(t_kept, p_handle, m_version, 0);
+            if (t_stat == IO_NORMAL && TsS_tell(t_kept) != int64_t(m_body_length))
+                t_stat = IO_ERROR;
+            TsS_close(t_kept);
+        }
+    }
     if (t_stat == IO_NORMAL && m_type != kTsObjectTypeMagnify)
         t_stat = savepropsets(p_handle);
     if (t_stat == IO_NORMAL && m_data != nullptr)

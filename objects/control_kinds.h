@@ -43,8 +43,9 @@ public:
 
     // The record: tag, common record, the kept bytes (or the fields of a new
     // control of the kind), the property sets, then card data and a field's
-    // scrollbars. Kept bytes read from a file of 7000 or later are only
-    // written in those versions, and older ones only in older versions.
+    // scrollbars. Kept bytes go back unchanged into a file of their own
+    // form; into the other form (strings change at 7000) they are walked
+    // again and their strings written in that form.
     IO_stat save(TsSystemFileHandle *p_handle, uint32_t p_part, bool p_force_ext) override;
     IO_stat load(TsSystemFileHandle *p_handle, uint32_t p_version) override;
     // As load, for a record nested [p_depth] deep in another one.
@@ -53,7 +54,9 @@ public:
     IO_stat extendedload(TsObjectInputStream &p_stream, uint32_t p_version, uint32_t p_remaining) override;
 
 private:
-    IO_stat walkbody(TsSystemFileHandle *p_handle, uint32_t p_version, uint32_t p_depth);
+    // Walks the kind's own fields as a file of [p_version] holds them; with
+    // [p_out] copies them there in the form of the version being written.
+    IO_stat walkbody(TsSystemFileHandle *p_in, TsSystemFileHandle *p_out, uint32_t p_version, uint32_t p_depth);
     IO_stat savenewbody(TsSystemFileHandle *p_handle);
 
     uint32_t m_type;

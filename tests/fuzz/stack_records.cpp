@@ -3,7 +3,8 @@
 // from its tag byte, followed by its substacks and the end byte as a stack
 // file holds them. A stack that loads is looked through (cards, controls
 // by id and name, counts), saved again in its version and, for 7000, the
-// saved bytes must load again.
+// saved bytes must load again; a 7000 or 5500 stack saved in the other of
+// the two must load in that one.
 //
 // Seeds: with TS_FUZZ_WRITE_SEEDS set to a folder, the first run writes a
 // stack of every kind of object there in each version.
@@ -189,6 +190,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *p_data, size_t p_size)
         if (t_reread == nullptr)
             abort();
         t_reread->destroy();
+    }
+    // Into the other form (strings change at 7000): what saves must load.
+    if (t_version == 7000 || t_version == 5500)
+    {
+        uint32_t t_other = t_version == 7000 ? 5500 : 7000;
+        std::vector<uint8_t> t_converted = SaveStack(t_stack, t_other, t_ok);
+        if (t_ok)
+        {
+            TsStack *t_reread = LoadStack(t_converted.data(), t_converted.size(), t_other);
+            if (t_reread == nullptr)
+                abort();
+            t_reread->destroy();
+        }
     }
     t_stack->destroy();
     TsObjectFreeDeleted();

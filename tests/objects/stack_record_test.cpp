@@ -393,3 +393,74 @@ TEST_F(StackRecordTest, AChildWhoseIdAnotherObjectHasGetsAFreshOneOnLoading)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(StackRecordTest, AGroupsOnlyScrollbarRecordBecomesItsHorizontalScrollbarAndASecondAChild)
+{
+    m_cardgroup->setflag(true, kTsGroupFlagHScrollbar);
+    TsControl *t_first = Make<TsScrollbar>("first");
+    TsControl *t_second = Make<TsScrollbar>("second");
+    // Children are written after the group's own scrollbars: a group saved
+    // without them and read with the flag takes its first scrollbar child.
+    TsControl *t_old_children = m_cardgroup->getcontrols();
+    m_cardgroup->setcontrols(nullptr);
+    m_cardgroup->appendcontrol(t_first);
+    m_cardgroup->appendcontrol(t_second);
+    TsStack *t_read = Load(Save(m_stack, 7000), 7000);
+    ASSERT_NE(t_read, nullptr);
+    TsGroup *t_group = static_cast<TsGroup *>(t_read->getcontrolid(kTsObjectTypeGroup, m_cardgroup->getid(), false));
+    ASSERT_NE(t_group, nullptr);
+    ASSERT_NE(t_group->gethscrollbar(), nullptr);
+    EXPECT_EQ(t_group->gethscrollbar()->getid(), t_first->getid());
+    EXPECT_EQ(t_group->getvscrollbar(), nullptr);
+    ASSERT_NE(t_group->getcontrols(), nullptr);
+    EXPECT_EQ(t_group->getcontrols()->getid(), t_second->getid());
+    EXPECT_EQ(TsRingCount(t_group->getcontrols()), 1u);
+    // Back as it was for the fixture's tear-down.
+    while (m_cardgroup->getcontrols() != nullptr)
+    {
+        TsControl *t_child = m_cardgroup->getcontrols();
+        m_cardgroup->removecontrol(t_child, true);
+        t_child->destroy();
+    }
+    m_cardgroup->setcontrols(t_old_children);
+}
+
+TEST_F(StackRecordTest, DefaultMarginsReadBackWithoutTheMarginsFlag)
+{
+    m_cardgroup->setflag(true, kTsGroupFlagMargins);
+    TsStack *t_read = Load(Save(m_stack, 7000), 7000);
+    ASSERT_NE(t_read, nullptr);
+    TsControl *t_group = t_read->getcontrolid(kTsObjectTypeGroup, m_cardgroup->getid(), false);
+    ASSERT_NE(t_group, nullptr);
+    EXPECT_EQ(t_group->getflags() & kTsGroupFlagMargins, 0u);
+}
+
+} // namespace
+
+namespace
+{
+
+// Kept bytes of one form go into a file of the other: their strings change
+// form and every object reads back the same.
+TEST_F(StackRecordTest, AStackReadInOneFormSavesInTheOther)
+{
+    SetScriptText(m_ok, "on mouseUp\nend mouseUp\n");
+    for (uint32_t t_from : {7000u, 5500u})
+    {
+        uint32_t t_to = t_from == 7000 ? 5500 : 7000;
+        TsStack *t_read = Load(Save(m_stack, t_from), t_from);
+        ASSERT_NE(t_read, nullptr);
+        Bytes t_other = Save(t_read, t_to);
+        TsStack *t_again = Load(t_other, t_to);
+        ASSERT_NE(t_again, nullptr) << t_from << " to " << t_to;
+        uint32_t t_mask = ~(kTsGroupFlagShared | kTsObjectFlagScript);
+        EXPECT_EQ(Describe(t_read, t_mask), Describe(t_again, t_mask)) << t_from << " to " << t_to;
+        // And the same bytes as a stack made in that form.
+        EXPECT_EQ(t_other, Save(m_stack, t_to)) << t_from << " to " << t_to;
+    }
+}
+
+} // namespace
