@@ -831,35 +831,67 @@ private:
         }
     };
 
+    // The ids seen form an open-addressing hash set (a slot of 0 is empty;
+    // the id 0 has a flag of its own), so that a stack of any size is
+    // checked in linear time whatever order its ids come in.
+    static uint32_t slotof(uint32_t p_id, uint32_t p_capacity)
+    {
+        return (p_id * 2654435761u) & (p_capacity - 1);
+    }
     bool contains(uint32_t p_id) const
     {
-        // Kept sorted: a binary search.
-        uint32_t t_low = 0, t_high = m_count;
-        while (t_low < t_high)
+        if (p_id == 0)
+            return m_has_zero;
+        if (m_capacity == 0)
+            return false;
+        for (uint32_t i = slotof(p_id, m_capacity);; i = (i + 1) & (m_capacity - 1))
         {
-            uint32_t t_mid = (t_low + t_high) / 2;
-            if (m_ids[t_mid] < p_id)
-                t_low = t_mid + 1;
-            else
-                t_high = t_mid;
+            if (m_ids[i] == p_id)
+                return true;
+            if (m_ids[i] == 0)
+                return false;
         }
-        return t_low < m_count && m_ids[t_low] == p_id;
     }
     void add(uint32_t p_id)
     {
-        if (m_count == m_capacity && !TsMemoryResizeArray(m_capacity == 0 ? 64 : m_capacity * 2, m_ids, m_capacity))
+        if (p_id == 0)
         {
-            m_failed = true;
+            m_has_zero = true;
             return;
         }
-        // Ids mostly arrive in rising order: the insertion point is at the end.
-        uint32_t t_at = m_count;
-        while (t_at > 0 && m_ids[t_at - 1] > p_id)
-            t_at--;
-        for (uint32_t i = m_count; i > t_at; i--)
-            m_ids[i] = m_ids[i - 1];
-        m_ids[t_at] = p_id;
-        m_count++;
+        // At most half full.
+        if (2 * (m_count + 1) > m_capacity)
+        {
+            uint32_t t_capacity = m_capacity == 0 ? 64 : m_capacity * 2;
+            uint32_t *t_ids = nullptr;
+            uindex_t t_size = 0;
+            if (!TsMemoryResizeArray(t_capacity, t_ids, t_size))
+            {
+                m_failed = true;
+                return;
+            }
+            for (uint32_t i = 0; i < t_capacity; i++)
+                t_ids[i] = 0;
+            for (uint32_t i = 0; i < m_capacity; i++)
+                if (m_ids[i] != 0)
+                {
+                    uint32_t j = slotof(m_ids[i], t_capacity);
+                    while (t_ids[j] != 0)
+                        j = (j + 1) & (t_capacity - 1);
+                    t_ids[j] = m_ids[i];
+                }
+            TsMemoryDeleteArray(m_ids);
+            m_ids = t_ids;
+            m_capacity = t_capacity;
+        }
+        uint32_t i = slotof(p_id, m_capacity);
+        while (m_ids[i] != 0 && m_ids[i] != p_id)
+            i = (i + 1) & (m_capacity - 1);
+        if (m_ids[i] == 0)
+        {
+            m_ids[i] = p_id;
+            m_count++;
+        }
     }
 
     TsStack *m_stack;
@@ -869,6 +901,7 @@ private:
     uint32_t m_largest;
     uint32_t m_changed;
     bool m_failed;
+    bool m_has_zero = false;
     Pending m_renumber;
 };
 
