@@ -133,7 +133,7 @@ void send_startup_message(bool)
     TsObject *t_card = Tsstartupstackops->getcurcard(t_stack);
     if (t_card == nullptr)
         return;
-    TsObjectHandle *t_handle = t_stack->gethandle()->Retain();
+    TsObjectHandle *t_handle = t_stack->gethandle(); // a reference of our own
     t_stack->setstate(true, kTsStackStateSendingStartup);
     t_card->message(TsM_start_up, nullptr, true, false, false);
     // A handler may have deleted the stack.

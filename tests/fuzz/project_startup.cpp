@@ -9,6 +9,7 @@
 
 #include "fuzz_support.h"
 
+#include "objects/names.h"
 #include "startup/dispatch.h"
 #include "startup/project.h"
 
@@ -47,6 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *p_data, size_t p_size)
     if (Tsdispatcher == nullptr)
     {
         fuzz_support::Start();
+        // The message names ("startUp" and the rest), as X_init makes them.
+        TsU_initialize_names();
         Tsdispatcher = new TsDispatch;
     }
     fuzz_support::Reset();

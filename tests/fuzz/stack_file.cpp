@@ -8,6 +8,7 @@
 #include "fuzz_support.h"
 
 #include "objects/stack.h"
+#include "objects/names.h"
 #include "startup/dispatch.h"
 
 namespace
@@ -20,6 +21,8 @@ void StartDispatcher()
     if (Tsdispatcher != nullptr)
         return;
     fuzz_support::Start();
+    // The message names, as X_init makes them.
+    TsU_initialize_names();
     Tsdispatcher = new TsDispatch;
     TsStack *t_home = new TsStack;
     t_home->setparent(Tsdispatcher);
