@@ -424,9 +424,10 @@ TEST_F(StackTest, DeletingACardHandsItsControlsToItButLeavesSharedBackgrounds)
     EXPECT_EQ(m_stack->getcontrolid(kTsObjectTypeButton, m_ok->getid(), false), nullptr);
     EXPECT_EQ(m_stack->getcontrolid(kTsObjectTypeGroup, m_background->getid(), false), m_background);
     EXPECT_EQ(m_background->getparent(), m_cards[1]);
+    uint32_t t_group_id = m_cardgroup->getid();
     t_card->destroy();
     // The card's own controls went with it.
-    EXPECT_EQ(m_stack->getcontrolid(kTsObjectTypeGroup, m_cardgroup->getid() + 0, false), nullptr);
+    EXPECT_EQ(m_stack->getcontrolid(kTsObjectTypeGroup, t_group_id, false), nullptr);
 }
 
 TEST_F(StackTest, ACardThatMayNotBeDeletedStays)
