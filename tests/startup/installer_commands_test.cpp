@@ -430,7 +430,7 @@ TEST_F(InstallerCommandsTest, TheProjectStackCannotBeSaved)
     Tsresult->clear();
     EXPECT_EQ(TsModeCheckSaveStack(t_other, kTsEmptyString), 0u);
     TsValueRef t_value = nullptr;
-    EXPECT_FALSE(Tsresult->copyasvalueref(t_value) && !TsStringIsEmpty(static_cast<TsStringRef>(t_value)));
+    EXPECT_EQ(Tsresult->copyasvalueref(t_value) && t_value != nullptr ? handler_test::ValueText(t_value) : "", "");
     TsValueRelease(t_value);
     t_value = nullptr;
     EXPECT_EQ(TsModeCheckSaveStack(t_home, kTsEmptyString), 2u);
@@ -466,6 +466,40 @@ TEST_F(InstallerCommandsTest, ItemNamesJudgedUnderAFolder)
         ASSERT_TRUE(TsStringCreateWithCString(t_case.name, t_name.Out()));
         ASSERT_TRUE(TsStringCreateWithCString((m_folder + "/" + t_case.name).c_str(), t_target.Out()));
         EXPECT_EQ(TsInstallerItemTargetIsSafe(t_name, t_target), t_case.safe) << t_case.name;
+    }
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(InstallerCommandsTest, CutAndRefusedArchivesLeaveTheTarget)
+{
+    // The payload cut at lengths inside every part (local headers and data,
+    // the directory, the end record), and the archives the reader refuses
+    // (zip's 64-bit form, an archive of no items): each fails to open or to
+    // extract, and the old file stays as it was.
+    std::string t_whole = ReadFile(kData + "/installer/payload.zip");
+    std::string t_target = m_folder + "/app.bin";
+    std::vector<std::string> t_payloads;
+    for (size_t t_length : {size_t(0), size_t(10), size_t(100), t_whole.size() / 2, t_whole.size() - 300,
+                            t_whole.size() - 22, t_whole.size() - 1})
+        t_payloads.push_back(t_whole.substr(0, t_length));
+    t_payloads.push_back(ReadFile(kData + "/zip/zip64.zip"));
+    t_payloads.push_back(ReadFile(kData + "/zip/noitems.zip"));
+    for (size_t i = 0; i < t_payloads.size(); i++)
+    {
+        std::string t_payload = m_folder + "/payload";
+        WriteFile(t_payload, t_payloads[i]);
+        WriteFile(t_target, "the old file");
+        TsInstallerPayloadClose();
+        std::string t_result = Run(Fill("_internal payload open \"{zip}\"", {{"zip", t_payload}}));
+        if (t_result.empty())
+            t_result = Run(Fill("_internal payload extract \"app.bin\" to \"{target}\"", {{"target", t_target}}));
+        EXPECT_TRUE(t_result == "could not open payload" || t_result == "extract failed") << i << ": " << t_result;
+        EXPECT_EQ(ReadFile(t_target), "the old file") << i;
+        EXPECT_EQ(FolderEntries(m_folder), (std::vector<std::string>{"app.bin", "payload"})) << i;
     }
 }
 
