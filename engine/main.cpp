@@ -48,11 +48,14 @@ int main(int argc, char *argv[], char *envp[])
     TsTextSetFontServices(&s_font_services);
     TsStartupInterfaceInitialize = TsInterfaceInitialize;
     TsStartupInterfaceFinalize = TsInterfaceFinalize;
-    // Nothing made so far is freed on failure: the process ends at once.
+    // The engine's own objects are not freed on failure (the process ends at
+    // once); the font library's configuration is given back, as at a normal
+    // end.
     if (!X_init(argc, argv, envp))
     {
         EnginePrintStartupError();
         fflush(stdout);
+        TsGraphicsFinalize();
         return -1;
     }
 
