@@ -27,6 +27,9 @@ protected:
     void TearDown() override
     {
         TsTextSetFontServices(nullptr);
+        // Fontconfig's configuration goes with the library, so that nothing
+        // of it is left behind.
+        TsGraphicsFinalize();
         ExecTest::TearDown();
     }
 
