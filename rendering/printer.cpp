@@ -3,6 +3,7 @@
 #include "rendering/printer.h"
 
 #include <cstring>
+#include <new>
 
 // Replaces [x_slot]'s string by a new reference to [p_value] (or null).
 static void TsPrinterAssign(TsStringRef &x_slot, TsStringRef p_value)
@@ -196,11 +197,13 @@ TsPrinter *TsPrinterGetCurrent()
 {
     if (Tsprinter == nullptr)
     {
-        // Made once, on the main thread; a plain static needs no
-        // allocation that could fail.
-        static TsNullPrinter s_system_printer;
-        s_system_printer.Initialize();
-        Tssystemprinter = &s_system_printer;
+        // Made once, on the main thread, in static storage: no allocation
+        // that could fail, and never destroyed, so that nothing releases
+        // its texts after the foundation has closed at exit.
+        alignas(TsNullPrinter) static unsigned char s_storage[sizeof(TsNullPrinter)];
+        TsNullPrinter *t_printer = new (s_storage) TsNullPrinter();
+        t_printer->Initialize();
+        Tssystemprinter = t_printer;
         Tsprinter = Tssystemprinter;
     }
     return Tsprinter;
