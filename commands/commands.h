@@ -230,8 +230,59 @@ private:
     bool m_regex = false; // else wildcard
 };
 
-// The encrypt, decrypt and filter commands by their codes; null for any
-// other code.
+// "import" kind ...: a snapshot of the screen, a stack window or an object,
+// or an image, clip, EPS or old stack from a file.
+class TsImport : public TsStatement
+{
+public:
+    TsImport() = default;
+    ~TsImport() override;
+    Parse_status parse(TsScriptPoint &sp) override;
+    void exec_ctxt(TsExecContext &ctxt) override;
+
+private:
+    uint16_t m_kind = 0; // the export table's code of the kind word
+    TsExpression *m_rect_or_file = nullptr;
+    TsExpression *m_stack_or_mask = nullptr;
+    TsExpression *m_display = nullptr;
+    TsChunk *m_object = nullptr; // the snapshot's object, or the target
+    TsExpression *m_size = nullptr;
+    bool m_with_effects = true;
+};
+
+// "export" [kind | image] ... "to" (file | destination) ["with" kind mask]
+// ["as" format [palette]]: a snapshot or an image in a format.
+class TsExport : public TsStatement
+{
+public:
+    TsExport() = default;
+    ~TsExport() override;
+    Parse_status parse(TsScriptPoint &sp) override;
+    void exec_ctxt(TsExecContext &ctxt) override;
+
+private:
+    Parse_status parsesnapshot(TsScriptPoint &sp);
+    Parse_status parseformat(TsScriptPoint &sp);
+
+    uint16_t m_kind = 0;
+    uint16_t m_format = 0;
+    TsExpression *m_rect = nullptr;
+    TsExpression *m_stack = nullptr;
+    TsExpression *m_display = nullptr;
+    TsExpression *m_file = nullptr;
+    TsExpression *m_mask_file = nullptr;
+    uint8_t m_palette_kind = 0; // 0 none, 1 standard, 2 optimized, 3 custom
+    TsExpression *m_palette = nullptr;
+    TsExpression *m_color_count = nullptr;
+    TsChunk *m_object = nullptr;
+    TsChunk *m_destination = nullptr;
+    TsExpression *m_size = nullptr;
+    TsExpression *m_metadata = nullptr;
+    bool m_with_effects = true;
+};
+
+// The encrypt, decrypt, filter, import and export commands by their codes;
+// null for any other code.
 TsStatement *TsCommandsCreateData(uint16_t p_code);
 
 #endif

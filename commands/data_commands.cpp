@@ -4,9 +4,12 @@
 
 #include "commands/commands.h"
 
+#include "exec/exec_legacy.h"
 #include "exec/exec_security.h"
 #include "exec/exec_strings.h"
 #include "functions/chunk.h"
+#include "interface/exec_interface_images.h"
+#include "objects/object.h"
 #include "script/error_codes.h"
 #include "script/errors.h"
 #include "script/exec_context.h"
@@ -375,6 +378,508 @@ void TsFilter::exec_ctxt(TsExecContext &ctxt)
         ctxt.LegacyThrow(kTsExecErrorFilterStore);
 }
 
+// [SECTION] import and export
+
+namespace
+{
+// The export table's codes.
+constexpr uint16_t kKindAudioClip = 1;
+constexpr uint16_t kKindDisplay = 2;
+constexpr uint16_t kKindEps = 3;
+constexpr uint16_t kKindGif = 4;
+constexpr uint16_t kKindPng = 7;
+constexpr uint16_t kKindSnapshot = 8;
+constexpr uint16_t kKindStack = 9;
+constexpr uint16_t kKindVideoClip = 10;
+constexpr uint16_t kKindRaw = 17;
+constexpr uint16_t kKindArgb = 18;
+constexpr uint16_t kKindBgra = 21;
+constexpr uint16_t kKindRawCustom = 26;
+// The chunk code of the stack words ("stack", "window", "project" ...).
+constexpr uint16_t kChunkStack = 41;
+
+bool IsRawFormat(uint16_t p_format)
+{
+    return (p_format >= kKindRaw && p_format <= kKindBgra) || p_format == kKindRawCustom;
+}
+
+// Reads a word of the export table into [r_code]; steps back when it is none.
+bool ReadExportWord(TsScriptPoint &sp, uint16_t &r_code)
+{
+    Char_class t_type;
+    if (sp.next(t_type) != kParseStatusNormal)
+        return false;
+    const LT *t_row = nullptr;
+    if (sp.lookup(export_table, t_row) == kParseStatusNormal && t_row != nullptr)
+    {
+        r_code = t_row->code;
+        return true;
+    }
+    sp.backup();
+    return false;
+}
+
+bool SkipStackWord(TsScriptPoint &sp)
+{
+    Char_class t_type;
+    if (sp.next(t_type) != kParseStatusNormal)
+        return false;
+    const LT *t_row = nullptr;
+    if (sp.lookup(factor_table, t_row) == kParseStatusNormal && t_row != nullptr && t_row->type == kTokenTypeChunk &&
+        t_row->code == kChunkStack)
+        return true;
+    sp.backup();
+    return false;
+}
+
+bool SkipOf(TsScriptPoint &sp)
+{
+    return sp.skip_token(factor_table, kTokenTypeOf) == kParseStatusNormal;
+}
+
+// "with" or "without" "effects" after a snapshot's object; [r_handled]
+// false when neither word follows (or "with" belongs to "metadata").
+Parse_status ParseEffects(TsScriptPoint &sp, Parse_errors p_error, bool &x_with_effects)
+{
+    TsScriptPoint t_before(sp);
+    bool t_with = SkipWord(sp, "with");
+    if (!t_with && !SkipWord(sp, "without"))
+        return kParseStatusNormal;
+    if (SkipWord(sp, "effects"))
+    {
+        x_with_effects = t_with;
+        return kParseStatusNormal;
+    }
+    if (t_with && SkipWord(sp, "metadata"))
+    {
+        sp = t_before;
+        return kParseStatusNormal;
+    }
+    return Fail(sp, p_error);
+}
+
+TsChunk *ParseObject(TsScriptPoint &sp)
+{
+    TsChunk *t_chunk = new TsChunk(false);
+    if (t_chunk != nullptr && t_chunk->parse(sp, false) != kParseStatusNormal)
+    {
+        delete t_chunk;
+        return nullptr;
+    }
+    return t_chunk;
+}
+} // namespace
+
+TsImport::~TsImport()
+{
+    delete m_rect_or_file;
+    delete m_stack_or_mask;
+    delete m_display;
+    delete m_object;
+    delete m_size;
+}
+
+Parse_status TsImport::parse(TsScriptPoint &sp)
+{
+    initpoint(sp);
+    Char_class t_type;
+    if (sp.next(t_type) != kParseStatusNormal)
+        return Fail(sp, kTsParseErrorImportNoToken);
+    sp.backup();
+    if (!ReadExportWord(sp, m_kind))
+        return Fail(sp, kTsParseErrorImportKind);
+
+    if (m_kind == kKindSnapshot)
+    {
+        if (SkipWord(sp, "from"))
+        {
+            bool t_source = true;
+            if (SkipWord(sp, "rect") || SkipWord(sp, "rectangle"))
+            {
+                if (sp.parseexp(false, true, m_rect_or_file) != kParseStatusNormal)
+                    return Fail(sp, kTsParseErrorImportSnapshot);
+                t_source = SkipOf(sp);
+            }
+            if (t_source)
+            {
+                if (SkipStackWord(sp))
+                {
+                    if (sp.parseexp(false, true, m_stack_or_mask) != kParseStatusNormal)
+                        return Fail(sp, kTsParseErrorImportSnapshot);
+                    SkipOf(sp);
+                    if (SkipRow(sp, export_table, kKindDisplay) &&
+                        sp.parseexp(false, true, m_display) != kParseStatusNormal)
+                        return Fail(sp, kTsParseErrorImportSnapshot);
+                }
+                else
+                {
+                    if ((m_object = ParseObject(sp)) == nullptr)
+                        return Fail(sp, kTsParseErrorImportSnapshot);
+                    if (ParseEffects(sp, kTsParseErrorImportSnapshot, m_with_effects) != kParseStatusNormal)
+                        return kParseStatusError;
+                }
+            }
+        }
+        if (SkipWord(sp, "at"))
+        {
+            if (!SkipWord(sp, "size") || sp.parseexp(false, true, m_size) != kParseStatusNormal)
+                return Fail(sp, kTsParseErrorImportSnapshot);
+        }
+        return kParseStatusNormal;
+    }
+
+    if (!SkipWord(sp, "from"))
+        return Fail(sp, kTsParseErrorImportFrom);
+    const LT *t_row = nullptr;
+    if (sp.next(t_type) != kParseStatusNormal || sp.lookup(open_table, t_row) != kParseStatusNormal || t_row == nullptr)
+        return Fail(sp, kTsParseErrorImportFileWord);
+    if (sp.parseexp(false, true, m_rect_or_file) != kParseStatusNormal)
+        return Fail(sp, kTsParseErrorImportSnapshot);
+    if (SkipWord(sp, "with"))
+    {
+        uint16_t t_mask_kind = 0;
+        if (!ReadExportWord(sp, t_mask_kind))
+            return Fail(sp, kTsParseErrorImportMaskWord);
+        if (sp.parseexp(false, true, m_stack_or_mask) != kParseStatusNormal)
+            return Fail(sp, kTsParseErrorImportMaskFile);
+    }
+    if (sp.skip_token(factor_table, kTokenTypeIn) == kParseStatusNormal ||
+        sp.skip_token(factor_table, kTokenTypePreposition) == kParseStatusNormal)
+    {
+        if ((m_object = ParseObject(sp)) == nullptr)
+            return Fail(sp, kTsParseErrorImportTarget);
+    }
+    return kParseStatusNormal;
+}
+
+void TsImport::exec_ctxt(TsExecContext &ctxt)
+{
+    ctxt.SetLineAndColumn(m_line, m_column);
+    if (m_kind == kKindSnapshot)
+    {
+        TsRectangle t_rect_value;
+        TsRectangle *t_rect = &t_rect_value;
+        TsPoint t_size_value;
+        TsPoint *t_size = &t_size_value;
+        if (!ctxt.EvalOptionalExprAsRectangle(m_rect_or_file, nullptr, kTsExecErrorImportOperand, t_rect) ||
+            !ctxt.EvalOptionalExprAsPoint(m_size, nullptr, kTsExecErrorImportSize, t_size))
+            return;
+        if (m_object != nullptr)
+        {
+            TsObject *t_object = nullptr;
+            uint32_t t_part = 0;
+            if (!m_object->getobj(ctxt, t_object, t_part, true) || t_object == nullptr)
+            {
+                ctxt.LegacyThrow(kTsExecErrorImportOperand);
+                return;
+            }
+            TsInterfaceExecImportSnapshotOfObject(ctxt, t_object, t_rect, m_with_effects, t_size);
+            return;
+        }
+        if (m_stack_or_mask != nullptr)
+        {
+            TsAutoStringRef t_stack, t_display;
+            if (!ctxt.EvalExprAsStringRef(m_stack_or_mask, kTsExecErrorImportOperand, t_stack.Out()) ||
+                !ctxt.EvalOptionalExprAsNullableStringRef(m_display, kTsExecErrorImportOperand, t_display.Out()))
+                return;
+            TsInterfaceExecImportSnapshotOfStack(ctxt, t_stack, t_display, t_rect, t_size);
+            return;
+        }
+        TsInterfaceExecImportSnapshotOfScreen(ctxt, t_rect, t_size);
+        return;
+    }
+
+    TsAutoStringRef t_file;
+    if (!ctxt.EvalOptionalExprAsNullableStringRef(m_rect_or_file, kTsExecErrorImportOperand, t_file.Out()))
+        return;
+    switch (m_kind)
+    {
+    case kKindAudioClip:
+        TsInterfaceExecImportAudioClip(ctxt, t_file);
+        return;
+    case kKindEps:
+        TsLegacyExecImportEps(ctxt, t_file);
+        return;
+    case kKindStack:
+        TsLegacyExecImportHypercardStack(ctxt, t_file);
+        return;
+    case kKindVideoClip:
+        TsInterfaceExecImportVideoClip(ctxt, t_file);
+        return;
+    default:
+        break;
+    }
+    // Every other word imports an image, into a group or card when named.
+    TsObject *t_target = nullptr;
+    if (m_object != nullptr)
+    {
+        uint32_t t_part = 0;
+        if (!m_object->getobj(ctxt, t_target, t_part, true) || t_target == nullptr ||
+            (t_target->gettype() != kTsObjectTypeGroup && t_target->gettype() != kTsObjectTypeCard))
+        {
+            ctxt.LegacyThrow(kTsExecErrorImportTarget);
+            return;
+        }
+    }
+    TsAutoStringRef t_mask;
+    if (!ctxt.EvalOptionalExprAsNullableStringRef(m_stack_or_mask, kTsExecErrorImportOperand, t_mask.Out()))
+        return;
+    TsInterfaceExecImportImage(ctxt, t_file, t_mask, t_target);
+}
+
+TsExport::~TsExport()
+{
+    delete m_rect;
+    delete m_stack;
+    delete m_display;
+    delete m_file;
+    delete m_mask_file;
+    delete m_palette;
+    delete m_color_count;
+    delete m_object;
+    delete m_destination;
+    delete m_size;
+    delete m_metadata;
+}
+
+Parse_status TsExport::parsesnapshot(TsScriptPoint &sp)
+{
+    if (SkipWord(sp, "from"))
+    {
+        bool t_source = true;
+        if (SkipWord(sp, "rect") || SkipWord(sp, "rectangle"))
+        {
+            if (sp.parseexp(false, true, m_rect) != kParseStatusNormal)
+                return Fail(sp, kTsParseErrorExportForm);
+            t_source = SkipOf(sp);
+        }
+        if (t_source)
+        {
+            if (SkipStackWord(sp))
+            {
+                if (sp.parseexp(false, true, m_stack) != kParseStatusNormal)
+                    return Fail(sp, kTsParseErrorImportSnapshot);
+                SkipOf(sp);
+                if (SkipRow(sp, export_table, kKindDisplay) &&
+                    sp.parseexp(false, true, m_display) != kParseStatusNormal)
+                    return Fail(sp, kTsParseErrorExportForm);
+            }
+            else
+            {
+                if ((m_object = ParseObject(sp)) == nullptr)
+                    return Fail(sp, kTsParseErrorImportSnapshot);
+                if (ParseEffects(sp, kTsParseErrorImportSnapshot, m_with_effects) != kParseStatusNormal)
+                    return kParseStatusError;
+            }
+        }
+    }
+    if (SkipWord(sp, "at"))
+    {
+        if (!SkipWord(sp, "size") || sp.parseexp(false, true, m_size) != kParseStatusNormal)
+            return Fail(sp, kTsParseErrorImportSnapshot);
+    }
+    return kParseStatusNormal;
+}
+
+Parse_status TsExport::parseformat(TsScriptPoint &sp)
+{
+    if (!ReadExportWord(sp, m_format))
+        return Fail(sp, kTsParseErrorExportForm);
+    if (m_format == kKindRaw)
+    {
+        uint16_t t_order = 0;
+        TsScriptPoint t_before(sp);
+        if (ReadExportWord(sp, t_order))
+        {
+            if (t_order >= kKindArgb && t_order <= kKindBgra)
+                m_format = t_order;
+            else
+                sp = t_before;
+        }
+    }
+    if ((m_format == kKindGif || m_format == kKindPng || IsRawFormat(m_format)) && SkipWord(sp, "with"))
+    {
+        if (SkipWord(sp, "palette"))
+        {
+            if (sp.parseexp(false, true, m_palette) != kParseStatusNormal)
+                return Fail(sp, kTsParseErrorExportPalette);
+            m_palette_kind = 3;
+            if (m_format == kKindRaw)
+                m_format = kKindRawCustom;
+        }
+        else if (SkipWord(sp, "standard"))
+        {
+            if (!SkipWord(sp, "palette"))
+                return Fail(sp, kTsParseErrorExportPalette);
+            m_palette_kind = 1;
+        }
+        else if (SkipWord(sp, "optimized"))
+        {
+            if (!SkipWord(sp, "palette"))
+                return Fail(sp, kTsParseErrorExportPalette);
+            m_palette_kind = 2;
+        }
+        else
+        {
+            if (sp.parseexp(true, false, m_color_count) != kParseStatusNormal || !SkipWord(sp, "color"))
+                return Fail(sp, kTsParseErrorExportPalette);
+            SkipWord(sp, "optimized");
+            if (!SkipWord(sp, "palette"))
+                return Fail(sp, kTsParseErrorExportPalette);
+            m_palette_kind = 2;
+        }
+    }
+    // A bare raw with no custom palette is ARGB.
+    if (m_format == kKindRaw)
+        m_format = kKindArgb;
+    return kParseStatusNormal;
+}
+
+Parse_status TsExport::parse(TsScriptPoint &sp)
+{
+    initpoint(sp);
+    Char_class t_type;
+    if (sp.next(t_type) != kParseStatusNormal)
+        return Fail(sp, kTsParseErrorExportNoToken);
+    sp.backup();
+    if (ReadExportWord(sp, m_kind))
+        m_format = m_kind;
+    else if ((m_object = ParseObject(sp)) == nullptr)
+        return Fail(sp, kTsParseErrorExportForm);
+
+    if (m_kind == kKindSnapshot && parsesnapshot(sp) != kParseStatusNormal)
+        return kParseStatusError;
+
+    TsScriptPoint t_before(sp);
+    if (SkipWord(sp, "with") || SkipWord(sp, "and"))
+    {
+        if (SkipWord(sp, "metadata"))
+        {
+            if (sp.parseexp(false, true, m_metadata) != kParseStatusNormal)
+                return Fail(sp, kTsParseErrorImportSnapshot);
+        }
+        else
+            sp = t_before;
+    }
+
+    if (sp.skip_token(factor_table, kTokenTypeTo) != kParseStatusNormal)
+        return Fail(sp, kTsParseErrorExportTo);
+    const LT *t_row = nullptr;
+    TsScriptPoint t_target(sp);
+    if (sp.next(t_type) == kParseStatusNormal && sp.lookup(open_table, t_row) == kParseStatusNormal &&
+        t_row != nullptr)
+    {
+        if (sp.parseexp(false, true, m_file) != kParseStatusNormal)
+            return Fail(sp, kTsParseErrorExportFile);
+    }
+    else
+    {
+        sp = t_target;
+        m_destination = new TsChunk(true);
+        if (m_destination == nullptr || m_destination->parse(sp, false) != kParseStatusNormal)
+            return Fail(sp, kTsParseErrorExportDestination);
+    }
+
+    if (SkipWord(sp, "with"))
+    {
+        uint16_t t_mask_kind = 0;
+        if (!ReadExportWord(sp, t_mask_kind))
+            return Fail(sp, kTsParseErrorExportMaskWord);
+        if (sp.parseexp(false, true, m_mask_file) != kParseStatusNormal)
+            return Fail(sp, kTsParseErrorExportMaskFile);
+    }
+    if (SkipWord(sp, "as"))
+        return parseformat(sp);
+    return kParseStatusNormal;
+}
+
+void TsExport::exec_ctxt(TsExecContext &ctxt)
+{
+    ctxt.SetLineAndColumn(m_line, m_column);
+    TsAutoStringRef t_file, t_mask;
+    TsAutoValueRef<__TsArray> t_metadata;
+    if (!ctxt.EvalOptionalExprAsNullableStringRef(m_file, kTsExecErrorExportFile, t_file.Out()) ||
+        !ctxt.EvalOptionalExprAsNullableStringRef(m_mask_file, kTsExecErrorExportFile, t_mask.Out()) ||
+        !ctxt.EvalOptionalExprAsArrayRef(m_metadata, kTsEmptyArray, kTsExecErrorExportOperand, t_metadata.Out()))
+        return;
+    TsObject *t_object = nullptr;
+    if (m_object != nullptr)
+    {
+        uint32_t t_part = 0;
+        if (!m_object->getobj(ctxt, t_object, t_part, true) || t_object == nullptr)
+        {
+            ctxt.LegacyThrow(kTsExecErrorExportOperand);
+            return;
+        }
+    }
+
+    TsInterfaceImagePaletteSettings t_palette;
+    switch (m_palette_kind)
+    {
+    case 1:
+        TsInterfaceMakeWebSafeImagePaletteSettings(ctxt, t_palette);
+        break;
+    case 2:
+    {
+        uint32_t t_count = 0;
+        if (!ctxt.EvalOptionalExprAsUInt(m_color_count, 0, kTsExecErrorExportColorCount, t_count))
+            return;
+        TsInterfaceMakeOptimalImagePaletteSettings(ctxt, t_count != 0 ? &t_count : nullptr, t_palette);
+        break;
+    }
+    case 3:
+    {
+        TsAutoStringRef t_text;
+        if (!ctxt.EvalExprAsStringRef(m_palette, kTsExecErrorExportPaletteColors, t_text.Out()))
+            return;
+        TsColor *t_colors = nullptr;
+        uindex_t t_count = 0;
+        if (TsStringIsEmpty(t_text) || !TsImageParseColourList(t_text, t_colors, t_count))
+        {
+            ctxt.LegacyThrow(kTsExecErrorExportPaletteColors);
+            return;
+        }
+        TsInterfaceMakeCustomImagePaletteSettings(ctxt, t_colors, t_count, t_palette);
+        TsMemoryDeleteArray(t_colors);
+        break;
+    }
+    default:
+        break;
+    }
+
+    TsAutoValueRef<__TsData> t_data;
+    if (!ctxt.HasError())
+    {
+        TsInterfaceExportRequest t_request;
+        t_request.format = m_format;
+        t_request.palette = m_palette_kind != 0 ? &t_palette : nullptr;
+        t_request.metadata = t_metadata;
+        t_request.file = t_file;
+        t_request.mask_file = t_mask;
+        if (m_kind == kKindSnapshot)
+        {
+            TsRectangle t_rect_value;
+            TsRectangle *t_rect = &t_rect_value;
+            TsPoint t_size_value;
+            TsPoint *t_size = &t_size_value;
+            TsAutoStringRef t_stack, t_display;
+            if (ctxt.EvalOptionalExprAsRectangle(m_rect, nullptr, kTsExecErrorImportOperand, t_rect) &&
+                ctxt.EvalOptionalExprAsPoint(m_size, nullptr, kTsExecErrorExportOperand, t_size) &&
+                ctxt.EvalOptionalExprAsNullableStringRef(m_stack, kTsExecErrorExportOperand, t_stack.Out()) &&
+                ctxt.EvalOptionalExprAsNullableStringRef(m_display, kTsExecErrorExportOperand, t_display.Out()))
+                TsInterfaceExecExportSnapshot(ctxt, t_stack, t_display, t_object, t_rect, m_with_effects, t_size,
+                                              t_request, t_data.Out());
+        }
+        else
+            TsInterfaceExecExportImage(ctxt, t_object, t_request, t_data.Out());
+    }
+    TsInterfaceImagePaletteSettingsFree(t_palette);
+    if (ctxt.HasError() || t_data.Get() == nullptr || m_destination == nullptr)
+        return;
+    if (!m_destination->set(ctxt, t_data, kPrepositionTypeInto))
+        ctxt.LegacyThrow(kTsExecErrorExportStore);
+}
+
 // [SECTION] Factory
 
 namespace
@@ -383,7 +888,9 @@ enum DataCommand : uint16_t
 {
     kDataCommandDecrypt = 24,
     kDataCommandEncrypt = 37,
+    kDataCommandExport = 39,
     kDataCommandFilter = 40,
+    kDataCommandImport = 52,
 };
 } // namespace
 
@@ -397,7 +904,12 @@ TsStatement *TsCommandsCreateData(uint16_t p_code)
         return new TsCipherEncrypt;
     case kDataCommandFilter:
         return new TsFilter;
+    case kDataCommandImport:
+        return new TsImport;
+    case kDataCommandExport:
+        return new TsExport;
     default:
         return nullptr;
     }
 }
+

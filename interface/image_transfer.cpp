@@ -1,0 +1,199 @@
+// The Interface module's image transfer as far as this build reaches: the
+// palette settings are made and checked, imports check secure mode and open
+// their files, exports check secure mode. There is no snapshot bitmap (the
+// bare screen has no pixels to give) and no image or clip decoder or encoder
+// yet, so a snapshot or an export of nothing makes nothing and a file that
+// opens does not import.
+
+#include "interface/exec_interface_images.h"
+
+#include "objects/object.h"
+#include "script/error_codes.h"
+#include "script/exec_context.h"
+#include "startup/uidc.h"
+#include "system/system.h"
+
+// [SECTION] Palettes
+
+void TsInterfaceMakeWebSafeImagePaletteSettings(TsExecContext &ctxt, TsInterfaceImagePaletteSettings &r_settings)
+{
+    r_settings = TsInterfaceImagePaletteSettings{};
+}
+
+void TsInterfaceMakeOptimalImagePaletteSettings(TsExecContext &ctxt, const uint32_t *p_count,
+                                                TsInterfaceImagePaletteSettings &r_settings)
+{
+    r_settings = TsInterfaceImagePaletteSettings{};
+    uint32_t t_count = p_count != nullptr ? *p_count : 256;
+    if (t_count < 1 || t_count > 256)
+    {
+        ctxt.LegacyThrow(kTsExecErrorExportColorCount, t_count);
+        return;
+    }
+    r_settings.type = 2;
+    r_settings.count = t_count;
+}
+
+void TsInterfaceMakeCustomImagePaletteSettings(TsExecContext &ctxt, const TsColor *p_colors, uindex_t p_count,
+                                               TsInterfaceImagePaletteSettings &r_settings)
+{
+    r_settings = TsInterfaceImagePaletteSettings{};
+    if (p_count == 0)
+    {
+        ctxt.LegacyThrow(kTsExecErrorExportPaletteColors);
+        return;
+    }
+    if (!TsMemoryNewArray(p_count, r_settings.colors))
+    {
+        ctxt.SetExecStat(ES_ERROR);
+        return;
+    }
+    for (uindex_t i = 0; i < p_count; i++)
+        r_settings.colors[i] = p_colors[i];
+    r_settings.type = 3;
+    r_settings.count = p_count;
+}
+
+void TsInterfaceImagePaletteSettingsFree(TsInterfaceImagePaletteSettings &x_settings)
+{
+    TsMemoryDeleteArray(x_settings.colors);
+    x_settings = TsInterfaceImagePaletteSettings{};
+}
+
+bool TsImageParseColourList(TsStringRef p_text, TsColor *&r_colors, uindex_t &r_count)
+{
+    r_colors = nullptr;
+    r_count = 0;
+    if (Tsscreen == nullptr)
+        return false;
+    uindex_t t_length = TsStringGetLength(p_text);
+    uindex_t t_start = 0;
+    uindex_t t_capacity = 0;
+    while (t_start < t_length)
+    {
+        uindex_t t_end = t_start;
+        while (t_end < t_length && TsStringGetCharAtIndex(p_text, t_end) != '\n')
+            t_end++;
+        if (t_end > t_start)
+        {
+            TsAutoStringRef t_line;
+            TsColor t_color;
+            if (!TsStringCopySubstring(p_text, TsRangeMake(t_start, t_end - t_start), t_line.Out()) ||
+                !Tsscreen->parsecolor(t_line, t_color) ||
+                (r_count == t_capacity &&
+                 !TsMemoryResizeArray(t_capacity == 0 ? 16 : t_capacity * 2, r_colors, t_capacity)))
+            {
+                TsMemoryDeleteArray(r_colors);
+                r_colors = nullptr;
+                r_count = 0;
+                return false;
+            }
+            r_colors[r_count++] = t_color;
+        }
+        t_start = t_end + 1;
+    }
+    return r_count > 0;
+}
+
+// [SECTION] Import
+
+namespace
+{
+// Opens [p_path] for reading under the disk check; 262 when barred or when
+// it does not open.
+TsSystemFileHandle *OpenForImport(TsExecContext &ctxt, TsStringRef p_path)
+{
+    if ((Tssecuremode & kTsSecureModeDisk) != 0)
+    {
+        ctxt.LegacyThrow(kTsExecErrorImportOpen);
+        return nullptr;
+    }
+    TsSystemFileHandle *t_file = p_path != nullptr ? TsS_open(p_path, kTsOpenModeRead, false, false, 0) : nullptr;
+    if (t_file == nullptr)
+        ctxt.LegacyThrow(kTsExecErrorImportOpen);
+    return t_file;
+}
+
+void ImportFromFile(TsExecContext &ctxt, TsStringRef p_file, TsStringRef p_mask_file)
+{
+    TsSystemFileHandle *t_file = OpenForImport(ctxt, p_file);
+    if (t_file == nullptr)
+        return;
+    TsSystemFileHandle *t_mask = nullptr;
+    if (p_mask_file != nullptr && (t_mask = OpenForImport(ctxt, p_mask_file)) == nullptr)
+    {
+        TsS_close(t_file);
+        return;
+    }
+    // No decoder takes the stream in yet.
+    ctxt.LegacyThrow(kTsExecErrorImportFailed);
+    if (t_mask != nullptr)
+        TsS_close(t_mask);
+    TsS_close(t_file);
+}
+} // namespace
+
+void TsInterfaceExecImportSnapshotOfScreen(TsExecContext &ctxt, const TsRectangle *p_rect, const TsPoint *p_size)
+{
+    // The screen gives no bitmap: nothing is made.
+    ctxt.EnsurePrivacyIsAllowed();
+}
+
+void TsInterfaceExecImportSnapshotOfStack(TsExecContext &ctxt, TsStringRef p_stack, TsStringRef p_display,
+                                          const TsRectangle *p_rect, const TsPoint *p_size)
+{
+    if (!ctxt.EnsurePrivacyIsAllowed())
+        return;
+    // The stack is named by its window number.
+    double t_window = 0;
+    bool t_converted = false;
+    if (!ctxt.TryToConvertToReal(p_stack, t_converted, t_window) || !t_converted || t_window < 0 ||
+        t_window > UINT32_MAX || t_window != double(uint32_t(t_window)))
+        ctxt.LegacyThrow(kTsExecErrorImportOperand);
+}
+
+void TsInterfaceExecImportSnapshotOfObject(TsExecContext &ctxt, TsObject *p_object, const TsRectangle *p_rect,
+                                           bool p_with_effects, const TsPoint *p_size)
+{
+    // No object draws into a bitmap yet.
+    ctxt.LegacyThrow(kTsExecErrorImportSnapshotNone);
+}
+
+void TsInterfaceExecImportImage(TsExecContext &ctxt, TsStringRef p_file, TsStringRef p_mask_file, TsObject *p_target)
+{
+    ImportFromFile(ctxt, p_file, p_mask_file);
+}
+
+void TsInterfaceExecImportAudioClip(TsExecContext &ctxt, TsStringRef p_file)
+{
+    ImportFromFile(ctxt, p_file, nullptr);
+}
+
+void TsInterfaceExecImportVideoClip(TsExecContext &ctxt, TsStringRef p_file)
+{
+    ImportFromFile(ctxt, p_file, nullptr);
+}
+
+// [SECTION] Export
+
+void TsInterfaceExecExportSnapshot(TsExecContext &ctxt, TsStringRef p_stack, TsStringRef p_display,
+                                   TsObject *p_object, const TsRectangle *p_rect, bool p_with_effects,
+                                   const TsPoint *p_size, const TsInterfaceExportRequest &p_request,
+                                   TsDataRef &r_data)
+{
+    r_data = nullptr;
+    if (p_object == nullptr && !ctxt.EnsurePrivacyIsAllowed())
+        return;
+    if (p_request.file != nullptr && !ctxt.EnsureDiskAccessIsAllowed())
+        return;
+    // No bitmap to encode: nothing is written or answered.
+}
+
+void TsInterfaceExecExportImage(TsExecContext &ctxt, TsObject *p_object, const TsInterfaceExportRequest &p_request,
+                                TsDataRef &r_data)
+{
+    r_data = nullptr;
+    if (p_request.file != nullptr && !ctxt.EnsureDiskAccessIsAllowed())
+        return;
+    // No image object holds a bitmap yet: nothing is written or answered.
+}
