@@ -4,6 +4,7 @@
 
 #include "exec/engine.h"
 
+#include "script/control.h"
 #include "script/error_codes.h"
 #include "script/exec_context.h"
 #include "startup/engine_globals.h"
@@ -14,11 +15,18 @@
 static constexpr double kTsEngineConditionStep = 0.25;
 
 // One wait of the screen; false (with 624) when it was aborted. A wait that
-// ends because the engine quits is no error: the quit stops the handlers.
+// ends because the engine is quitting is no error, but the handler that
+// waited stops with the others: a quit from a message handled during the
+// wait is one-way too.
 static bool TsEngineWaitOnce(TsExecContext &ctxt, double p_seconds, bool p_dispatch, bool p_anyevent)
 {
     bool t_ended = Tsscreen != nullptr ? Tsscreen->wait(p_seconds, p_dispatch, p_anyevent) : false;
-    if ((t_ended && !Tsquit) || Tsabortscript)
+    if (Tsquit)
+    {
+        Tsexitall = true;
+        return false;
+    }
+    if (t_ended || Tsabortscript)
     {
         ctxt.LegacyThrow(kTsExecErrorWaitAborted);
         return false;
@@ -49,7 +57,7 @@ static void TsEngineWaitForCondition(TsExecContext &ctxt, TsExpression *p_condit
         bool t_value = false;
         if (!ctxt.EvalExprAsBool(p_condition, kTsExecErrorWaitCondition, t_value))
             return;
-        if (t_value == p_until_value || Tsquit)
+        if (t_value == p_until_value)
             return;
         if (!TsEngineWaitOnce(ctxt, kTsEngineConditionStep, p_messages, true))
             return;
