@@ -126,6 +126,36 @@ Parse_status ParseExpression(TsScriptPoint &sp, TsExpression *&r_exp, Parse_erro
     return kParseStatusNormal;
 }
 
+// The optional "with verification [for host <h>]" and "without
+// verification" clauses of a socket that is (or becomes) secure. [p_word] is
+// reported when "verification" is missing after either word, [p_host_word]
+// when "host" is missing after "for", [p_host] when the host is no
+// expression.
+Parse_status ParseVerification(TsScriptPoint &sp, bool &x_verify, TsExpression *&r_host, Parse_errors p_word,
+                               Parse_errors p_host_word, Parse_errors p_host)
+{
+    if (SkipWord(sp, "with"))
+    {
+        if (!SkipWord(sp, "verification"))
+            return Fail(sp, p_word);
+        x_verify = true;
+        if (SkipWord(sp, "for"))
+        {
+            if (!SkipWord(sp, "host"))
+                return Fail(sp, p_host_word);
+            if (ParseExpression(sp, r_host, p_host) != kParseStatusNormal)
+                return kParseStatusError;
+        }
+    }
+    if (SkipWord(sp, "without"))
+    {
+        if (!SkipWord(sp, "verification"))
+            return Fail(sp, p_word);
+        x_verify = false;
+    }
+    return kParseStatusNormal;
+}
+
 // Whether [p_text] is the end-of-file character or the word "eof", the
 // positions that stand for the end of a file.
 bool TextIsEof(TsStringRef p_text)
@@ -201,27 +231,9 @@ public:
             SkipMessageWord(sp);
             if (ParseExpression(sp, m_message, kTsParseErrorOpenMessage) != kParseStatusNormal)
                 return kParseStatusError;
-            if (SkipWord(sp, "with"))
-            {
-                if (!SkipWord(sp, "verification"))
-                    return Fail(sp, kTsParseErrorOpenMessage);
-                m_verify = true;
-                if (SkipWord(sp, "for"))
-                {
-                    if (!SkipWord(sp, "host"))
-                        return Fail(sp, kTsParseErrorOpenHostWord);
-                    if (ParseExpression(sp, m_host, kTsParseErrorOpenHost) != kParseStatusNormal)
-                        return kParseStatusError;
-                }
-            }
         }
-        if (SkipWord(sp, "without"))
-        {
-            if (!SkipWord(sp, "verification"))
-                return Fail(sp, kTsParseErrorOpenMessage);
-            m_verify = false;
-        }
-        return kParseStatusNormal;
+        return ParseVerification(sp, m_verify, m_host, kTsParseErrorOpenMessage, kTsParseErrorOpenHostWord,
+                                 kTsParseErrorOpenHost);
     }
 
     void exec_ctxt(TsExecContext &ctxt) override
@@ -971,26 +983,8 @@ public:
             return Fail(sp, kTsParseErrorSecureSocketWord);
         if (ParseExpression(sp, m_socket, kTsParseErrorSecureSocket) != kParseStatusNormal)
             return kParseStatusError;
-        if (SkipWord(sp, "with"))
-        {
-            if (!SkipWord(sp, "verification"))
-                return Fail(sp, kTsParseErrorSecureVerification);
-            m_verify = true;
-            if (SkipWord(sp, "for"))
-            {
-                if (!SkipWord(sp, "host"))
-                    return Fail(sp, kTsParseErrorSecureHostWord);
-                if (ParseExpression(sp, m_host, kTsParseErrorSecureHost) != kParseStatusNormal)
-                    return kParseStatusError;
-            }
-        }
-        if (SkipWord(sp, "without"))
-        {
-            if (!SkipWord(sp, "verification"))
-                return Fail(sp, kTsParseErrorSecureVerification);
-            m_verify = false;
-        }
-        return kParseStatusNormal;
+        return ParseVerification(sp, m_verify, m_host, kTsParseErrorSecureVerification, kTsParseErrorSecureHostWord,
+                                 kTsParseErrorSecureHost);
     }
 
     void exec_ctxt(TsExecContext &ctxt) override

@@ -103,17 +103,25 @@ void TsGroup::setlabel(TsStringRef p_label)
 
 // [SECTION] Children
 
+// Runs [p_action] on each control of the ring headed by [p_head] in order.
+// The head is re-read after each control, as an action may change the ring.
+template <typename F>
+static void TsGroupEachChild(TsControl *const &p_head, F p_action)
+{
+    if (p_head == nullptr)
+        return;
+    TsControl *t_child = p_head;
+    do
+    {
+        p_action(t_child);
+        t_child = TsRingNext(t_child);
+    } while (t_child != p_head);
+}
+
 void TsGroup::setcontrols(TsControl *p_ring)
 {
     m_controls = p_ring;
-    if (m_controls == nullptr)
-        return;
-    TsControl *t_child = m_controls;
-    do
-    {
-        t_child->setparent(this);
-        t_child = TsRingNext(t_child);
-    } while (t_child != m_controls);
+    TsGroupEachChild(m_controls, [&](TsControl *t_child) { t_child->setparent(this); });
 }
 
 void TsGroup::appendcontrol(TsControl *p_control)
@@ -250,21 +258,30 @@ TsControl *TsGroup::findname(uint32_t p_type, TsNameRef p_name)
     return nullptr;
 }
 
-TsControl *TsGroup::findid(uint32_t p_type, uint32_t p_id, bool p_alt)
+// The first control of the ring headed by [p_ring] (or inside one of its
+// groups) that findid finds, or null.
+static TsControl *TsGroupFindIdInRing(TsControl *const &p_ring, uint32_t p_type, uint32_t p_id, bool p_alt)
 {
-    if (TsGroupKindFits(p_type) && (p_id == m_id || (p_alt && p_id == m_alt_id)))
-        return this;
-    if (m_controls == nullptr || !(p_alt || p_type == kTsObjectTypeImage))
+    if (p_ring == nullptr)
         return nullptr;
-    TsControl *t_child = m_controls;
+    TsControl *t_child = p_ring;
     do
     {
         TsControl *t_found = t_child->findid(p_type, p_id, p_alt);
         if (t_found != nullptr)
             return t_found;
         t_child = TsRingNext(t_child);
-    } while (t_child != m_controls);
+    } while (t_child != p_ring);
     return nullptr;
+}
+
+TsControl *TsGroup::findid(uint32_t p_type, uint32_t p_id, bool p_alt)
+{
+    if (TsGroupKindFits(p_type) && (p_id == m_id || (p_alt && p_id == m_alt_id)))
+        return this;
+    if (!(p_alt || p_type == kTsObjectTypeImage))
+        return nullptr;
+    return TsGroupFindIdInRing(m_controls, p_type, p_id, p_alt);
 }
 
 TsControl *TsGroup::findchildwithid(uint32_t p_type, uint32_t p_id)
@@ -327,17 +344,9 @@ TsControl *TsGroup::getchildbyordinal(uint32_t p_kind, uint32_t p_type)
 
 TsControl *TsGroup::getchildbyid(uint32_t p_id, uint32_t p_type)
 {
-    if (p_type < kTsObjectTypeGroup || m_controls == nullptr)
+    if (p_type < kTsObjectTypeGroup)
         return nullptr;
-    TsControl *t_child = m_controls;
-    do
-    {
-        TsControl *t_found = t_child->findid(p_type, p_id, true);
-        if (t_found != nullptr)
-            return t_found;
-        t_child = TsRingNext(t_child);
-    } while (t_child != m_controls);
-    return nullptr;
+    return TsGroupFindIdInRing(m_controls, p_type, p_id, true);
 }
 
 TsControl *TsGroup::getchildbyname(TsNameRef p_name, uint32_t p_type)
@@ -411,39 +420,17 @@ void *TsGroup::getdata(uint32_t p_card_id, bool p_clone)
 
 void TsGroup::replacedata(void *&x_data, uint32_t p_card_id)
 {
-    if (m_controls == nullptr)
-        return;
-    TsControl *t_child = m_controls;
-    do
-    {
-        t_child->replacedata(x_data, p_card_id);
-        t_child = TsRingNext(t_child);
-    } while (t_child != m_controls);
+    TsGroupEachChild(m_controls, [&](TsControl *t_child) { t_child->replacedata(x_data, p_card_id); });
 }
 
 void TsGroup::compactdata()
 {
-    if (m_controls == nullptr)
-        return;
-    TsControl *t_child = m_controls;
-    do
-    {
-        t_child->compactdata();
-        t_child = TsRingNext(t_child);
-    } while (t_child != m_controls);
+    TsGroupEachChild(m_controls, [&](TsControl *t_child) { t_child->compactdata(); });
 }
 
 void TsGroup::resetfontindex(TsObject *p_stack)
 {
-    if (m_controls != nullptr)
-    {
-        TsControl *t_child = m_controls;
-        do
-        {
-            t_child->resetfontindex(p_stack);
-            t_child = TsRingNext(t_child);
-        } while (t_child != m_controls);
-    }
+    TsGroupEachChild(m_controls, [&](TsControl *t_child) { t_child->resetfontindex(p_stack); });
     TsControl::resetfontindex(p_stack);
 }
 
@@ -452,15 +439,7 @@ void TsGroup::resetfontindex(TsObject *p_stack)
 void TsGroup::open()
 {
     TsControl::open();
-    if (m_controls != nullptr)
-    {
-        TsControl *t_child = m_controls;
-        do
-        {
-            t_child->open();
-            t_child = TsRingNext(t_child);
-        } while (t_child != m_controls);
-    }
+    TsGroupEachChild(m_controls, [&](TsControl *t_child) { t_child->open(); });
     if (m_vscrollbar != nullptr)
         m_vscrollbar->open();
     if (m_hscrollbar != nullptr)
@@ -476,15 +455,7 @@ void TsGroup::close()
 {
     if (m_open_count == 0)
         return;
-    if (m_controls != nullptr)
-    {
-        TsControl *t_child = m_controls;
-        do
-        {
-            t_child->close();
-            t_child = TsRingNext(t_child);
-        } while (t_child != m_controls);
-    }
+    TsGroupEachChild(m_controls, [&](TsControl *t_child) { t_child->close(); });
     if (m_vscrollbar != nullptr)
         m_vscrollbar->close();
     if (m_hscrollbar != nullptr)
@@ -588,14 +559,7 @@ bool TsGroup::closecontrols()
 
 void TsGroup::recompute()
 {
-    if (m_controls == nullptr)
-        return;
-    TsControl *t_child = m_controls;
-    do
-    {
-        t_child->recompute();
-        t_child = TsRingNext(t_child);
-    } while (t_child != m_controls);
+    TsGroupEachChild(m_controls, [&](TsControl *t_child) { t_child->recompute(); });
 }
 
 bool TsGroup::resolveparentscript()

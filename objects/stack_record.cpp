@@ -208,28 +208,14 @@ IO_stat TsStack::save_stack(TsSystemFileHandle *p_handle, uint32_t p_part, bool 
         t_stat = savepropsets(p_handle);
     if (t_stat == IO_NORMAL)
         t_stat = TsStackSaveRing(m_cards, p_handle, p_part, p_force_ext);
-    if (t_stat == IO_NORMAL && m_controls != nullptr)
-    {
-        TsControl *t_control = m_controls;
-        do
-        {
-            t_stat = t_control->save(p_handle, p_part, p_force_ext);
-            t_control = TsRingNext(t_control);
-        } while (t_stat == IO_NORMAL && t_control != m_controls);
-    }
+    if (t_stat == IO_NORMAL)
+        t_stat = TsStackSaveRing(m_controls, p_handle, p_part, p_force_ext);
     if (t_stat == IO_NORMAL)
         t_stat = TsStackSaveRing(static_cast<TsOpaqueClip *>(m_aclips), p_handle, p_part, p_force_ext);
     if (t_stat == IO_NORMAL)
         t_stat = TsStackSaveRing(static_cast<TsOpaqueClip *>(m_vclips), p_handle, p_part, p_force_ext);
-    if (t_stat == IO_NORMAL && m_substacks != nullptr)
-    {
-        TsStack *t_stack = m_substacks;
-        do
-        {
-            t_stat = t_stack->save(p_handle, p_part, p_force_ext);
-            t_stack = TsRingNext(t_stack);
-        } while (t_stat == IO_NORMAL && t_stack != m_substacks);
-    }
+    if (t_stat == IO_NORMAL)
+        t_stat = TsStackSaveRing(m_substacks, p_handle, p_part, p_force_ext);
     return t_stat;
 }
 
