@@ -8,6 +8,7 @@
 #include "objects/control_kinds.h"
 #include "objects/object_globals.h"
 #include "objects/object_stream.h"
+#include "objects/ring_records.h"
 #include "objects/rings.h"
 #include "objects/stack.h"
 #include "objects/stack_file_io.h"
@@ -70,15 +71,8 @@ IO_stat TsGroup::save(TsSystemFileHandle *p_handle, uint32_t p_part, bool p_forc
         t_stat = m_vscrollbar->save(p_handle, p_part, p_force_ext);
     if (t_stat == IO_NORMAL && m_hscrollbar != nullptr)
         t_stat = m_hscrollbar->save(p_handle, p_part, p_force_ext);
-    if (t_stat == IO_NORMAL && m_controls != nullptr)
-    {
-        TsControl *t_child = m_controls;
-        do
-        {
-            t_stat = t_child->save(p_handle, p_part, p_force_ext);
-            t_child = TsRingNext(t_child);
-        } while (t_stat == IO_NORMAL && t_child != m_controls);
-    }
+    if (t_stat == IO_NORMAL)
+        t_stat = TsRingSave(m_controls, p_handle, p_part, p_force_ext);
     Tsgroupedobjectoffset = t_offset;
     if (t_stat == IO_NORMAL)
         t_stat = IO_write_uint1(kTsObjectRecordGroupEnd, p_handle);

@@ -10,6 +10,7 @@
 #include "objects/group.h"
 #include "objects/object_globals.h"
 #include "objects/object_stream.h"
+#include "objects/ring_records.h"
 #include "objects/rings.h"
 #include "objects/stack_file_io.h"
 
@@ -123,23 +124,6 @@ IO_stat TsStack::save(TsSystemFileHandle *p_handle, uint32_t p_part, bool p_forc
     return t_stat;
 }
 
-// Writes each object of the ring headed by [p_head] in order.
-template <typename T>
-static IO_stat TsStackSaveRing(T *p_head, TsSystemFileHandle *p_handle, uint32_t p_part, bool p_force_ext)
-{
-    if (p_head == nullptr)
-        return IO_NORMAL;
-    T *t_object = p_head;
-    do
-    {
-        IO_stat t_stat = t_object->save(p_handle, p_part, p_force_ext);
-        if (t_stat != IO_NORMAL)
-            return t_stat;
-        t_object = TsRingNext(t_object);
-    } while (t_object != p_head);
-    return IO_NORMAL;
-}
-
 static IO_stat TsStackSaveLinkColor(const TsColor &p_color, TsStringRef p_name, TsSystemFileHandle *p_handle)
 {
     IO_stat t_stat = IO_write_tscolor(p_color, p_handle);
@@ -207,15 +191,15 @@ IO_stat TsStack::save_stack(TsSystemFileHandle *p_handle, uint32_t p_part, bool 
     if (t_stat == IO_NORMAL)
         t_stat = savepropsets(p_handle);
     if (t_stat == IO_NORMAL)
-        t_stat = TsStackSaveRing(m_cards, p_handle, p_part, p_force_ext);
+        t_stat = TsRingSave(m_cards, p_handle, p_part, p_force_ext);
     if (t_stat == IO_NORMAL)
-        t_stat = TsStackSaveRing(m_controls, p_handle, p_part, p_force_ext);
+        t_stat = TsRingSave(m_controls, p_handle, p_part, p_force_ext);
     if (t_stat == IO_NORMAL)
-        t_stat = TsStackSaveRing(static_cast<TsOpaqueClip *>(m_aclips), p_handle, p_part, p_force_ext);
+        t_stat = TsRingSave(static_cast<TsOpaqueClip *>(m_aclips), p_handle, p_part, p_force_ext);
     if (t_stat == IO_NORMAL)
-        t_stat = TsStackSaveRing(static_cast<TsOpaqueClip *>(m_vclips), p_handle, p_part, p_force_ext);
+        t_stat = TsRingSave(static_cast<TsOpaqueClip *>(m_vclips), p_handle, p_part, p_force_ext);
     if (t_stat == IO_NORMAL)
-        t_stat = TsStackSaveRing(m_substacks, p_handle, p_part, p_force_ext);
+        t_stat = TsRingSave(m_substacks, p_handle, p_part, p_force_ext);
     return t_stat;
 }
 
