@@ -118,6 +118,24 @@ static void TsGroupEachChild(TsControl *const &p_head, F p_action)
     } while (t_child != p_head);
 }
 
+// The first control [p_find] answers for a control of the ring headed by
+// [p_head], in ring order, or null.
+template <typename F>
+static TsControl *TsGroupFirstFound(TsControl *const &p_head, F p_find)
+{
+    if (p_head == nullptr)
+        return nullptr;
+    TsControl *t_child = p_head;
+    do
+    {
+        TsControl *t_found = p_find(t_child);
+        if (t_found != nullptr)
+            return t_found;
+        t_child = TsRingNext(t_child);
+    } while (t_child != p_head);
+    return nullptr;
+}
+
 void TsGroup::setcontrols(TsControl *p_ring)
 {
     m_controls = p_ring;
@@ -230,15 +248,7 @@ TsControl *TsGroup::findnum(uint32_t p_type, uint16_t &x_number)
     }
     if (m_controls == nullptr)
         return nullptr;
-    TsControl *t_child = m_controls;
-    do
-    {
-        TsControl *t_found = t_child->findnum(p_type, x_number);
-        if (t_found != nullptr)
-            return t_found;
-        t_child = TsRingNext(t_child);
-    } while (t_child != m_controls);
-    return nullptr;
+    return TsGroupFirstFound(m_controls, [&](TsControl *t_child) { return t_child->findnum(p_type, x_number); });
 }
 
 TsControl *TsGroup::findname(uint32_t p_type, TsNameRef p_name)
@@ -247,32 +257,7 @@ TsControl *TsGroup::findname(uint32_t p_type, TsNameRef p_name)
         return this;
     if (m_controls == nullptr)
         return nullptr;
-    TsControl *t_child = m_controls;
-    do
-    {
-        TsControl *t_found = t_child->findname(p_type, p_name);
-        if (t_found != nullptr)
-            return t_found;
-        t_child = TsRingNext(t_child);
-    } while (t_child != m_controls);
-    return nullptr;
-}
-
-// The first control of the ring headed by [p_ring] (or inside one of its
-// groups) that findid finds, or null.
-static TsControl *TsGroupFindIdInRing(TsControl *const &p_ring, uint32_t p_type, uint32_t p_id, bool p_alt)
-{
-    if (p_ring == nullptr)
-        return nullptr;
-    TsControl *t_child = p_ring;
-    do
-    {
-        TsControl *t_found = t_child->findid(p_type, p_id, p_alt);
-        if (t_found != nullptr)
-            return t_found;
-        t_child = TsRingNext(t_child);
-    } while (t_child != p_ring);
-    return nullptr;
+    return TsGroupFirstFound(m_controls, [&](TsControl *t_child) { return t_child->findname(p_type, p_name); });
 }
 
 TsControl *TsGroup::findid(uint32_t p_type, uint32_t p_id, bool p_alt)
@@ -281,26 +266,17 @@ TsControl *TsGroup::findid(uint32_t p_type, uint32_t p_id, bool p_alt)
         return this;
     if (!(p_alt || p_type == kTsObjectTypeImage))
         return nullptr;
-    return TsGroupFindIdInRing(m_controls, p_type, p_id, p_alt);
+    return TsGroupFirstFound(m_controls, [&](TsControl *t_child) { return t_child->findid(p_type, p_id, p_alt); });
 }
 
 TsControl *TsGroup::findchildwithid(uint32_t p_type, uint32_t p_id)
 {
     if (TsGroupKindFits(p_type) && p_id == m_id)
         return this;
-    if (m_controls == nullptr)
-        return nullptr;
-    TsControl *t_child = m_controls;
-    do
-    {
-        TsControl *t_found = t_child->gettype() == kTsObjectTypeGroup
-                                 ? static_cast<TsGroup *>(t_child)->findchildwithid(p_type, p_id)
-                                 : t_child->findid(p_type, p_id, false);
-        if (t_found != nullptr)
-            return t_found;
-        t_child = TsRingNext(t_child);
-    } while (t_child != m_controls);
-    return nullptr;
+    return TsGroupFirstFound(m_controls, [&](TsControl *t_child) {
+        return t_child->gettype() == kTsObjectTypeGroup ? static_cast<TsGroup *>(t_child)->findchildwithid(p_type, p_id)
+                                                        : t_child->findid(p_type, p_id, false);
+    });
 }
 
 // The child at [p_index] (0-based) among the controls of type [p_type].
@@ -309,15 +285,7 @@ static TsControl *TsGroupChildByIndex(TsControl *p_ring, uint32_t p_type, int64_
     if (p_ring == nullptr || p_index < 0 || p_index > 65535)
         return nullptr;
     uint16_t t_counter = uint16_t(p_index);
-    TsControl *t_child = p_ring;
-    do
-    {
-        TsControl *t_found = t_child->findnum(p_type, t_counter);
-        if (t_found != nullptr)
-            return t_found;
-        t_child = TsRingNext(t_child);
-    } while (t_child != p_ring);
-    return nullptr;
+    return TsGroupFirstFound(p_ring, [&](TsControl *t_child) { return t_child->findnum(p_type, t_counter); });
 }
 
 TsControl *TsGroup::getchildbyordinal(uint32_t p_kind, uint32_t p_type)
@@ -346,7 +314,7 @@ TsControl *TsGroup::getchildbyid(uint32_t p_id, uint32_t p_type)
 {
     if (p_type < kTsObjectTypeGroup)
         return nullptr;
-    return TsGroupFindIdInRing(m_controls, p_type, p_id, true);
+    return TsGroupFirstFound(m_controls, [&](TsControl *t_child) { return t_child->findid(p_type, p_id, true); });
 }
 
 TsControl *TsGroup::getchildbyname(TsNameRef p_name, uint32_t p_type)
@@ -360,15 +328,7 @@ TsControl *TsGroup::getchildbyname(TsNameRef p_name, uint32_t p_type)
             return nullptr;
         return TsGroupChildByIndex(m_controls, p_type, t_number - 1);
     }
-    TsControl *t_child = m_controls;
-    do
-    {
-        TsControl *t_found = t_child->findname(p_type, p_name);
-        if (t_found != nullptr)
-            return t_found;
-        t_child = TsRingNext(t_child);
-    } while (t_child != m_controls);
-    return nullptr;
+    return TsGroupFirstFound(m_controls, [&](TsControl *t_child) { return t_child->findname(p_type, p_name); });
 }
 
 TsControl *TsGroup::getchild(uint32_t p_kind, TsStringRef p_text, uint32_t p_type)
