@@ -3,6 +3,7 @@
 // that match a pattern through the Strings module.
 
 #include "commands/commands.h"
+#include "commands/command_parse.h"
 
 #include "exec/exec_legacy.h"
 #include "exec/exec_security.h"
@@ -19,24 +20,8 @@
 
 namespace
 {
-Parse_status Fail(TsScriptPoint &sp, Parse_errors p_code)
-{
-    Tsperror->add(p_code, sp);
-    return kParseStatusError;
-}
-
-// Reads the next token and keeps it when it is the word [p_word]
-// (caselessly); otherwise steps back.
-bool SkipWord(TsScriptPoint &sp, const char *p_word)
-{
-    Char_class t_type;
-    if (sp.next(t_type) != kParseStatusNormal)
-        return false;
-    if (sp.token_is_cstring(p_word))
-        return true;
-    sp.backup();
-    return false;
-}
+using TsCommandParse::Fail;
+using TsCommandParse::SkipWord;
 
 // The same for a row of [p_table] with code [p_code].
 bool SkipRow(TsScriptPoint &sp, Script_point p_table, uint16_t p_code)

@@ -5,6 +5,7 @@
 // Network or Security module, which reports soft failures in the result.
 
 #include "commands/commands.h"
+#include "commands/command_parse.h"
 
 #include "exec/exec_files.h"
 #include "exec/exec_network.h"
@@ -25,6 +26,9 @@
 
 namespace
 {
+using TsCommandParse::Fail;
+using TsCommandParse::SkipWord;
+
 
 // [SECTION] Shared words and helpers
 
@@ -78,25 +82,6 @@ constexpr double kTsReadDefaultTimeout = 4294967295.0;
 
 // The end-of-file character, the script constant eof.
 constexpr unichar_t kTsEofCharacter = 4;
-
-Parse_status Fail(TsScriptPoint &sp, Parse_errors p_code)
-{
-    Tsperror->add(p_code, sp);
-    return kParseStatusError;
-}
-
-// Reads the next token and keeps it when it is the word [p_word]; otherwise
-// nothing is consumed.
-bool SkipWord(TsScriptPoint &sp, const char *p_word)
-{
-    Char_class t_class;
-    if (sp.next(t_class) != kParseStatusNormal)
-        return false;
-    if (t_class != kCharClassQuote && sp.token_is_cstring(p_word))
-        return true;
-    sp.backup();
-    return false;
-}
 
 // The word that may stand between "with" and a callback message.
 bool SkipMessageWord(TsScriptPoint &sp)

@@ -4,6 +4,7 @@
 // stack). Their failures in find and mark never stop the handler.
 
 #include "commands/commands.h"
+#include "commands/command_parse.h"
 
 #include "functions/chunk.h"
 #include "interface/exec_interface.h"
@@ -20,6 +21,8 @@
 
 namespace
 {
+using TsCommandParse::Fail;
+
 
 enum TsFindSortCommandCode : uint16_t
 {
@@ -65,12 +68,6 @@ constexpr uint16_t kTsFindNormal = 1;
 constexpr uint16_t kTsSortText = 7;
 constexpr uint16_t kTsSortAscending = 12;
 constexpr uint16_t kTsSortDescending = 13;
-
-Parse_status Fail(TsScriptPoint &sp, Parse_errors p_code)
-{
-    Tsperror->add(p_code, sp);
-    return kParseStatusError;
-}
 
 // An optional mode word of the find table into [x_mode].
 void ParseFindMode(TsScriptPoint &sp, uint16_t &x_mode)

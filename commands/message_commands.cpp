@@ -5,6 +5,7 @@
 // a queued message.
 
 #include "commands/commands.h"
+#include "commands/command_parse.h"
 
 #include "exec/engine.h"
 #include "exec/exec_scripting.h"
@@ -21,6 +22,9 @@
 
 namespace
 {
+using TsCommandParse::Fail;
+using TsCommandParse::SkipWord;
+
 
 enum TsMessageCommandCode : uint16_t
 {
@@ -37,24 +41,6 @@ enum : uint16_t
     kInsertBack = 0,
     kInsertFront = 1,
 };
-
-Parse_status Fail(TsScriptPoint &sp, Parse_errors p_code)
-{
-    Tsperror->add(p_code, sp);
-    return kParseStatusError;
-}
-
-// Reads the next word when it is [p_word]; otherwise leaves the point.
-bool SkipWord(TsScriptPoint &sp, const char *p_word)
-{
-    Char_class t_type;
-    if (sp.next(t_type) != kParseStatusNormal)
-        return false;
-    if (sp.token_is_cstring(p_word))
-        return true;
-    sp.backup();
-    return false;
-}
 
 // Reads "to", "of", "on", "rel" or "relative", the words that introduce a
 // target.

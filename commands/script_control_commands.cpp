@@ -4,6 +4,7 @@
 // the debugger and breakpoint stops in it.
 
 #include "commands/commands.h"
+#include "commands/command_parse.h"
 
 #include "exec/engine.h"
 #include "exec/exec_debugging.h"
@@ -20,6 +21,9 @@
 
 namespace
 {
+using TsCommandParse::Fail;
+using TsCommandParse::SkipWord;
+
 
 enum TsScriptControlCode : uint16_t
 {
@@ -49,25 +53,6 @@ enum : uint16_t
     kRepeatUntil = 5,
     kRepeatWhile = 6,
 };
-
-Parse_status Fail(TsScriptPoint &sp, Parse_errors p_code)
-{
-    Tsperror->add(p_code, sp);
-    return kParseStatusError;
-}
-
-// Reads the next word when it is [p_word]; otherwise leaves the point as it
-// was.
-bool SkipWord(TsScriptPoint &sp, const char *p_word)
-{
-    Char_class t_type;
-    if (sp.next(t_type) != kParseStatusNormal)
-        return false;
-    if (sp.token_is_cstring(p_word))
-        return true;
-    sp.backup();
-    return false;
-}
 
 // "do" and "debugdo": script ["in" ("browser" | "caller") | "as" language].
 class TsDo : public TsStatement
