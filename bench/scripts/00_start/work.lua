@@ -1,0 +1,2 @@
+-- Start-up alone: the floor under every other row.
+print("ready")
