@@ -1,16 +1,15 @@
 // The find, mark, unmark and sort commands. find searches the text of
 // fields, mark and unmark set or clear the marked flag of cards, and sort
 // reorders the lines or items of a container (or a field, or the cards of a
-// stack). Their failures in find and mark never stop the handler.
+// stack). Their failures in find and mark never stop the handler; the
+// Interface module does the work.
 
 #include "commands/commands.h"
 #include "commands/command_parse.h"
 
 #include "functions/chunk.h"
 #include "interface/exec_interface.h"
-#include "objects/card.h"
 #include "objects/object.h"
-#include "objects/stack.h"
 #include "script/error_codes.h"
 #include "script/errors.h"
 #include "script/exec_context.h"
@@ -205,14 +204,15 @@ public:
         {
             TsObject *t_object = nullptr;
             uint32_t t_part = 0;
-            if (!m_card->getobj(ctxt, t_object, t_part, true))
-                return;
-            if (t_object->gettype() != kTsObjectTypeCard)
+            if (!m_card->getobj(ctxt, t_object, t_part, true) || t_object->gettype() != kTsObjectTypeCard)
             {
                 ctxt.LegacyThrow(kTsExecErrorMarkNotCard);
                 return;
             }
-            static_cast<TsCard *>(t_object)->setmark(m_mark);
+            if (m_mark)
+                TsInterfaceExecMarkCard(ctxt, t_object, t_part);
+            else
+                TsInterfaceExecUnmarkCard(ctxt, t_object, t_part);
             return;
         }
         if (m_text != nullptr)
@@ -220,33 +220,26 @@ public:
             TsAutoStringRef t_text;
             if (!ctxt.EvalExprAsStringRef(m_text, kTsExecErrorMarkText, t_text.Out()))
                 return;
-            // Cards are marked by the text of their fields, and no field
-            // holds text yet: no card is found.
+            if (m_mark)
+                TsInterfaceExecMarkFind(ctxt, m_mode, t_text, m_field);
+            else
+                TsInterfaceExecUnmarkFind(ctxt, m_mode, t_text, m_field);
         }
-        else if (m_all)
-            markall();
-        // The conditional form evaluates its condition on each card as the
-        // current card, which needs card navigation: not built yet, so it
-        // marks none.
+        else if (m_where != nullptr)
+        {
+            if (m_mark)
+                TsInterfaceExecMarkCardsConditional(ctxt, m_where);
+            else
+                TsInterfaceExecUnmarkCardsConditional(ctxt, m_where);
+        }
+        else if (m_mark)
+            TsInterfaceExecMarkAllCards(ctxt);
+        else
+            TsInterfaceExecUnmarkAllCards(ctxt);
         ctxt.SetExecStat(ES_NORMAL);
     }
 
 private:
-    void markall()
-    {
-        if (Tsdefaultstackptr == nullptr || Tsdefaultstackptr->gettype() != kTsObjectTypeStack)
-            return;
-        TsCard *t_first = static_cast<TsStack *>(Tsdefaultstackptr)->getcards();
-        TsCard *t_card = t_first;
-        while (t_card != nullptr)
-        {
-            t_card->setmark(m_mark);
-            t_card = t_card->next();
-            if (t_card == t_first)
-                break;
-        }
-    }
-
     bool m_mark;
     bool m_all = false;
     uint16_t m_mode = kTsFindNormal;
@@ -354,18 +347,28 @@ public:
             (t_unit == kTsSortUnitCards || t_unit == kTsSortUnitMarkedCards))
             t_unit = kTsSortUnitLines;
 
-        if (t_unit == kTsSortUnitCards || t_unit == kTsSortUnitMarkedCards || (t_object != nullptr && t_object->gettype() != kTsObjectTypeButton))
+        // A target that names no object, or a button, is read as a
+        // container.
+        bool t_container = m_target != nullptr && (t_object == nullptr || t_object->gettype() == kTsObjectTypeButton);
+        TsAutoStringRef t_text;
+        if (t_container && !ctxt.EvalExprAsStringRef(m_target, kTsExecErrorSortValue, t_text.Out()))
+            return;
+
+        if (t_unit == kTsSortUnitCards || t_unit == kTsSortUnitMarkedCards)
         {
-            // Sorting cards evaluates the key on each card as the current
-            // card, and a field sorts its own paragraphs: neither is built
-            // yet, so both fail as a sort that cannot be done.
+            TsObject *t_stack = t_object != nullptr ? t_object->getstack() : nullptr;
+            TsInterfaceExecSortCardsOfStack(ctxt, t_stack, t_ascending, m_format, m_by,
+                                            t_unit == kTsSortUnitMarkedCards);
+            return;
+        }
+        if (t_object != nullptr && t_object->gettype() != kTsObjectTypeButton)
+        {
+            // A field sorts its own paragraphs, and fields are not built
+            // yet: a sort that cannot be done.
             ctxt.LegacyThrow(kTsExecErrorSortFailed);
             return;
         }
 
-        TsAutoStringRef t_text;
-        if (m_target != nullptr && !ctxt.EvalExprAsStringRef(m_target, kTsExecErrorSortValue, t_text.Out()))
-            return;
         if (t_text.Get() == nullptr)
             t_text.Reset(TsValueRetain(kTsEmptyString));
         TsStringRef t_sorted = TsValueRetain(t_text.Get());

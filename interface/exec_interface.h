@@ -352,10 +352,34 @@ void TsInterfaceSetDashes(TsExecContext &ctxt, uindex_t p_count, const uint32_t 
 
 class TsExpression;
 
-// Finds [p_text] in the fields (of [p_field] alone when given) by
-// [p_mode] (1 normal, 2 whole, 3 word, 4 characters, 5 string). No field
-// holds text yet, so every find ends with the result "not found".
+class TsObject;
+
+// Finds [p_text] in the fields of the default stack's cards (of the field
+// [p_field] names alone when given) by [p_mode] (1 normal, 2 whole, 3 word,
+// 4 characters, 5 string), going to the card where it is found; the result
+// is "not found" when no card has it (an empty text finds nothing).
 void TsInterfaceExecFind(TsExecContext &ctxt, uint16_t p_mode, TsStringRef p_text, TsExpression *p_field);
+// Sets or clears the marked flag of the card [p_card].
+void TsInterfaceExecMarkCard(TsExecContext &ctxt, TsObject *p_card, uint32_t p_part);
+void TsInterfaceExecUnmarkCard(TsExecContext &ctxt, TsObject *p_card, uint32_t p_part);
+// Marks or unmarks the default stack's cards where a find of [p_text]
+// succeeds.
+void TsInterfaceExecMarkFind(TsExecContext &ctxt, uint16_t p_mode, TsStringRef p_text, TsExpression *p_field);
+void TsInterfaceExecUnmarkFind(TsExecContext &ctxt, uint16_t p_mode, TsStringRef p_text, TsExpression *p_field);
+// Marks or unmarks the default stack's cards for which [p_where] is true,
+// each evaluated with that card as "this card".
+void TsInterfaceExecMarkCardsConditional(TsExecContext &ctxt, TsExpression *p_where);
+void TsInterfaceExecUnmarkCardsConditional(TsExecContext &ctxt, TsExpression *p_where);
+// Marks or unmarks every card of the default stack.
+void TsInterfaceExecMarkAllCards(TsExecContext &ctxt);
+void TsInterfaceExecUnmarkAllCards(TsExecContext &ctxt);
+// Sorts the cards of [p_stack] (the default stack when null) by the value
+// of [p_by] evaluated with each card as "this card", stably, in [p_format];
+// with [p_marked_only] the unmarked cards all take the lowest key. The
+// first card afterwards becomes the current card. Without a key, or when
+// the keys cannot be sorted, 551.
+void TsInterfaceExecSortCardsOfStack(TsExecContext &ctxt, TsObject *p_stack, bool p_ascending, uint16_t p_format,
+                                     TsExpression *p_by, bool p_marked_only);
 // Sorts the lines (or, for [p_unit] 62, the items) of [x_text] in place by
 // [p_format] (7 text, 8 binary, 9 numeric, 10 international, 11 dateTime),
 // by the value of [p_by] for each when given. One empty piece after a last

@@ -1,19 +1,221 @@
-// The Interface module's find and container sort. Find searches the text
-// of fields, which are not built yet; the container sort splits a text at
-// its delimiter, sorts the pieces through the Strings module and joins
-// them again.
+// The Interface module's find, mark and sort. Find and mark by finding run
+// the default stack's search over its cards' fields; the card sort
+// evaluates its key on each card as the current card, sorts the keys
+// through the Strings module and re-orders the card ring; the container
+// sort splits a text at its delimiter, sorts the pieces and joins them
+// again.
 
 #include "interface/exec_interface.h"
 
 #include "exec/exec_strings.h"
+#include "functions/chunk.h"
+#include "objects/card.h"
+#include "objects/control.h"
+#include "objects/object_globals.h"
+#include "objects/rings.h"
+#include "objects/stack.h"
 #include "script/error_codes.h"
+#include "script/globals.h"
 
 // The chunk-type code of items; every other unit sorts lines.
 static const uint16_t kTsInterfaceSortItems = 62;
 
+namespace
+{
+
+// A field chunk resolved on each card the find searches, errors locked.
+class TsInterfaceFieldChunk : public TsStackFieldChunk
+{
+public:
+    explicit TsInterfaceFieldChunk(TsExpression *p_chunk) : m_chunk(static_cast<TsChunk *>(p_chunk)) {}
+
+    TsObject *resolve(TsExecContext &ctxt) override
+    {
+        TsExecContext t_ctxt(ctxt);
+        TsObject *t_object = nullptr;
+        uint32_t t_part = 0;
+        Tserrorlock++;
+        bool t_resolved = m_chunk->getobj(t_ctxt, t_object, t_part, true);
+        Tserrorlock--;
+        return t_resolved ? t_object : nullptr;
+    }
+
+private:
+    TsChunk *m_chunk;
+};
+
+TsStack *DefaultStack()
+{
+    return TsStackFromObject(Tsdefaultstackptr);
+}
+
+void MarkFind(TsExecContext &ctxt, uint16_t p_mode, TsStringRef p_text, TsExpression *p_field, bool p_mark)
+{
+    TsStack *t_stack = DefaultStack();
+    if (t_stack == nullptr)
+        return;
+    TsInterfaceFieldChunk t_field(p_field);
+    t_stack->markfind(ctxt, p_mode, p_text, p_field != nullptr ? &t_field : nullptr, p_mark);
+}
+
+void MarkCards(TsExecContext &ctxt, TsExpression *p_where, bool p_mark)
+{
+    TsStack *t_stack = DefaultStack();
+    if (t_stack != nullptr)
+        t_stack->mark(ctxt, p_where, p_mark);
+}
+
+// Whether the ring of [p_stack] from [p_start] still holds exactly
+// [p_cards], in that order: a key's handler may have changed the cards.
+bool CardRingIs(TsStack *p_stack, TsCard *p_start, TsCard *const *p_cards, uindex_t p_count)
+{
+    if (p_stack->getcards() == nullptr || TsRingCount(p_stack->getcards()) != p_count)
+        return false;
+    TsCard *t_card = p_start;
+    for (uindex_t i = 0; i < p_count; i++)
+    {
+        if (t_card != p_cards[i] || t_card->getcardstack() != p_stack)
+            return false;
+        t_card = t_card->next();
+    }
+    return true;
+}
+
+// The stack's sort of its cards; false without a key or when the keys
+// cannot be had or sorted.
+bool SortCards(TsExecContext &ctxt, TsStack *p_stack, Sort_type p_direction, Sort_type p_type, TsExpression *p_by,
+               bool p_marked_only)
+{
+    if (p_by == nullptr)
+        return false;
+    TsCard *t_start = p_stack->getcurcard() != nullptr ? p_stack->getcurcard() : p_stack->getcards();
+    if (t_start == nullptr)
+        return true;
+    uint32_t t_total = TsRingCount(p_stack->getcards());
+    TsSortnode *t_nodes = nullptr;
+    TsCard **t_cards = nullptr;
+    if (!TsMemoryNewArray(t_total, t_nodes) || !TsMemoryNewArray(t_total, t_cards))
+    {
+        TsMemoryDeleteArray(t_nodes);
+        return false;
+    }
+
+    // Each key is evaluated with its card current and this stack the
+    // default stack, going once round the ring from the current card.
+    TsObject *t_default = Tsdefaultstackptr;
+    Tsdefaultstackptr = p_stack;
+    uindex_t t_count = 0;
+    TsCard *t_card = t_start;
+    Tserrorlock++;
+    do
+    {
+        p_stack->setcurcard(t_card);
+        t_cards[t_count] = t_card;
+        // An unmarked card of a marked-only sort takes the lowest key of its
+        // kind: the empty text gives it (the lowest number for numbers and
+        // dates, empty data, the empty string).
+        bool t_keyed = !p_marked_only || t_card->getmark();
+        TsStringsSortAddItem(ctxt, t_nodes, t_count, p_type, kTsEmptyString, t_keyed ? p_by : nullptr);
+        t_card = t_card->next();
+    } while (t_card != t_start && t_count < t_total);
+    Tserrorlock--;
+    p_stack->setcurcard(t_start);
+
+    bool t_sorted = !ctxt.HasError() && CardRingIs(p_stack, t_start, t_cards, t_count);
+    if (t_sorted && t_count > 1)
+        t_sorted = TsStringsSort(t_nodes, t_count, p_direction, p_type, ctxt.GetStringComparisonType());
+    if (t_sorted)
+    {
+        TsCard **t_order = nullptr;
+        t_sorted = TsMemoryNewArray(t_count, t_order);
+        if (t_sorted)
+        {
+            for (uindex_t i = 0; i < t_count; i++)
+                t_order[i] = t_cards[t_nodes[i].index];
+            p_stack->setcardorder(t_order, t_count);
+            TsMemoryDeleteArray(t_order);
+        }
+    }
+    for (uindex_t i = 0; i < t_count; i++)
+        if (t_nodes[i].svalue != nullptr)
+            TsValueRelease(t_nodes[i].svalue);
+    TsMemoryDeleteArray(t_nodes);
+    TsMemoryDeleteArray(t_cards);
+
+    if (t_sorted)
+        p_stack->setcard(p_stack->getcards(), true, false);
+    Tsdefaultstackptr = t_default;
+    if (t_sorted)
+        ctxt.SetExecStat(ES_NORMAL);
+    return t_sorted;
+}
+
+} // namespace
+
 void TsInterfaceExecFind(TsExecContext &ctxt, uint16_t p_mode, TsStringRef p_text, TsExpression *p_field)
 {
-    ctxt.SetTheResultToStaticCString("not found");
+    TsStack *t_stack = DefaultStack();
+    if (TsStringIsEmpty(p_text) || t_stack == nullptr)
+    {
+        if (Tsfoundfield != nullptr && TsCardFieldSearch.clearfound != nullptr)
+            TsCardFieldSearch.clearfound(static_cast<TsControl *>(Tsfoundfield));
+        Tsfoundfield = nullptr;
+        ctxt.SetTheResultToStaticCString("not found");
+        return;
+    }
+    TsInterfaceFieldChunk t_field(p_field);
+    t_stack->find(ctxt, p_mode, p_text, p_field != nullptr ? &t_field : nullptr);
+}
+
+void TsInterfaceExecMarkCard(TsExecContext &ctxt, TsObject *p_card, uint32_t p_part)
+{
+    if (p_card != nullptr && p_card->gettype() == kTsObjectTypeCard)
+        static_cast<TsCard *>(p_card)->setmark(true);
+}
+
+void TsInterfaceExecUnmarkCard(TsExecContext &ctxt, TsObject *p_card, uint32_t p_part)
+{
+    if (p_card != nullptr && p_card->gettype() == kTsObjectTypeCard)
+        static_cast<TsCard *>(p_card)->setmark(false);
+}
+
+void TsInterfaceExecMarkFind(TsExecContext &ctxt, uint16_t p_mode, TsStringRef p_text, TsExpression *p_field)
+{
+    MarkFind(ctxt, p_mode, p_text, p_field, true);
+}
+
+void TsInterfaceExecUnmarkFind(TsExecContext &ctxt, uint16_t p_mode, TsStringRef p_text, TsExpression *p_field)
+{
+    MarkFind(ctxt, p_mode, p_text, p_field, false);
+}
+
+void TsInterfaceExecMarkCardsConditional(TsExecContext &ctxt, TsExpression *p_where)
+{
+    MarkCards(ctxt, p_where, true);
+}
+
+void TsInterfaceExecUnmarkCardsConditional(TsExecContext &ctxt, TsExpression *p_where)
+{
+    MarkCards(ctxt, p_where, false);
+}
+
+void TsInterfaceExecMarkAllCards(TsExecContext &ctxt)
+{
+    MarkCards(ctxt, nullptr, true);
+}
+
+void TsInterfaceExecUnmarkAllCards(TsExecContext &ctxt)
+{
+    MarkCards(ctxt, nullptr, false);
+}
+
+void TsInterfaceExecSortCardsOfStack(TsExecContext &ctxt, TsObject *p_stack, bool p_ascending, uint16_t p_format,
+                                     TsExpression *p_by, bool p_marked_only)
+{
+    TsStack *t_stack = TsStackFromObject(p_stack != nullptr ? p_stack : Tsdefaultstackptr);
+    if (t_stack == nullptr || !SortCards(ctxt, t_stack, p_ascending ? ST_ASCENDING : ST_DESCENDING,
+                                         Sort_type(p_format), p_by, p_marked_only))
+        ctxt.LegacyThrow(kTsExecErrorSortFailed);
 }
 
 void TsInterfaceExecSortContainer(TsExecContext &ctxt, TsStringRef &x_text, uint16_t p_unit, bool p_ascending,

@@ -9,6 +9,7 @@
 #include "objects/control.h"
 #include "objects/group.h"
 #include "objects/names.h"
+#include "objects/object_globals.h"
 #include "objects/rings.h"
 #include "objects/stack.h"
 #include "script/error_codes.h"
@@ -1086,4 +1087,51 @@ bool TsCard::visit(TsVisitStyle p_style, uint32_t p_part, TsObjectVisitor *p_vis
     if (t_continue && p_style == kTsVisitStyleDepthLast)
         t_continue = p_visitor->OnCard(this);
     return t_continue;
+}
+
+// [SECTION] Find
+
+TsCardFieldSearchHooks TsCardFieldSearch = {nullptr, nullptr, nullptr};
+
+// Whether a group above [p_field], at any depth, is set not to be searched.
+static bool TsCardFieldInUnsearchedGroup(TsControl *p_field)
+{
+    for (TsObject *t_owner = p_field->getparent(); t_owner != nullptr && t_owner->gettype() == kTsObjectTypeGroup;
+         t_owner = t_owner->getparent())
+        if ((t_owner->getflags() & kTsGroupFlagDontSearch) != 0)
+            return true;
+    return false;
+}
+
+bool TsCard::find(TsExecContext &ctxt, uint16_t p_mode, TsStringRef p_text, bool p_resume, bool p_mark)
+{
+    if ((m_flags & kTsCardFlagDontSearch) != 0)
+        return false;
+    clean();
+    if (m_layers == nullptr)
+        return false;
+    bool t_found = false;
+    uint16_t t_count = 0;
+    count(kTsObjectTypeField, 0, nullptr, t_count, false);
+    for (uint16_t i = 0; i < t_count && !t_found; i++)
+    {
+        TsControl *t_field = getnumberedchild(int32_t(i) + 1, kTsObjectTypeField, 0);
+        if (t_field == nullptr)
+            break;
+        // A repeated find resumes in the field of the last result.
+        if (p_resume && t_field != Tsfoundfield)
+            continue;
+        if (TsCardFieldInUnsearchedGroup(t_field))
+        {
+            p_resume = false;
+            continue;
+        }
+        if (TsCardFieldSearch.find != nullptr &&
+            TsCardFieldSearch.find(ctxt, TsCardAdopt(this, t_field), m_id, p_mode, p_text, p_mark))
+            t_found = true;
+        else
+            p_resume = false;
+    }
+    release();
+    return t_found;
 }

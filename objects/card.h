@@ -12,6 +12,7 @@
 
 class TsCdata;
 class TsControl;
+class TsExecContext;
 class TsGroup;
 class TsStack;
 
@@ -80,6 +81,13 @@ public:
     // Whether the card counts under the stack's filters.
     bool countme(uint32_t p_background_id, bool p_marked_only) const;
     void setmark(bool p_marked) { setflag(p_marked, kTsCardFlagMarked); }
+    bool getmark() const { return (m_flags & kTsCardFlagMarked) != 0; }
+    // Whether a field of the card holds [p_text] in find mode [p_mode]: the
+    // fields in layer order, each searching itself. With [p_resume] the
+    // search starts at the field of the last find result; [p_mark] makes a
+    // match the found text. False for a card or group set not to be
+    // searched.
+    bool find(TsExecContext &ctxt, uint16_t p_mode, TsStringRef p_text, bool p_resume, bool p_mark);
 
     // [SECTION] Messages and life cycle
 
@@ -120,5 +128,22 @@ private:
     TsCdata *m_deleteddata;   // owned ring
     bool m_mousegrabbed;
 };
+
+// The field's own search and found-text highlight, which the fields
+// subsystem installs. While [find] is null no field holds text that can be
+// searched, so nothing is found; the others may be null.
+struct TsCardFieldSearchHooks
+{
+    // Whether field [p_field] holds [p_text] on card [p_card_id] in find mode
+    // [p_mode]; with [p_mark] the search resumes after the field's found text
+    // and a match becomes the found text (and Tsfoundfield the field).
+    bool (*find)(TsExecContext &ctxt, TsControl *p_field, uint32_t p_card_id, uint16_t p_mode, TsStringRef p_text,
+                 bool p_mark);
+    // Takes the found-text highlight off [p_field].
+    void (*clearfound)(TsControl *p_field);
+    // Scrolls [p_field]'s found text into view.
+    void (*centerfound)(TsControl *p_field);
+};
+extern TsCardFieldSearchHooks TsCardFieldSearch;
 
 #endif

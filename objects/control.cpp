@@ -28,6 +28,7 @@ int16_t Tscloneoffset = 32;
 TsObject *Tsdragdest = nullptr;
 TsObject *Tsdropfield = nullptr;
 TsObject *Tsdragsource = nullptr;
+TsObject *Tsfoundfield = nullptr;
 TsPoint Tsgroupedobjectoffset = {0, 0};
 
 TsControl *TsControl::focused = nullptr;
@@ -67,6 +68,8 @@ TsControl::~TsControl()
 {
     if (focused == this)
         focused = nullptr;
+    if (Tsfoundfield == this)
+        Tsfoundfield = nullptr;
     if (Tscontrolhooks.stopmove != nullptr)
         Tscontrolhooks.stopmove(this);
     setbitmapeffects(nullptr);
@@ -469,6 +472,8 @@ bool TsControl::del()
     }
     if (Tsdragsource == this)
         Tsdragsource = nullptr;
+    if (Tsfoundfield == this)
+        Tsfoundfield = nullptr;
     return true;
 }
 

@@ -25,6 +25,9 @@ extern int16_t Tscloneoffset;      // a clone moves by this in x and y (32)
 extern TsObject *Tsdragdest;
 extern TsObject *Tsdropfield;
 extern TsObject *Tsdragsource;
+// The field that holds the current find result; borrowed, cleared when it
+// goes.
+extern TsObject *Tsfoundfield;
 // Added to the positions of the controls being saved: a group raises it by
 // its scroll while it saves its children. Zero otherwise.
 extern TsPoint Tsgroupedobjectoffset;

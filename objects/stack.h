@@ -14,6 +14,8 @@
 
 class TsCard;
 class TsControl;
+class TsExecContext;
+class TsExpression;
 class TsGroup;
 class TsStack;
 class TsStackIdCache;
@@ -103,6 +105,20 @@ struct TsStackDispatcherHooks
     TsStack *(*findstackid)(uint32_t p_id);
 };
 extern TsStackDispatcherHooks TsStackDispatcher;
+
+// The field chunk a find is limited to ("in field ..."): resolved again on
+// each card it searches, since it may name a different field on each.
+class TsStackFieldChunk
+{
+public:
+    virtual ~TsStackFieldChunk() = default;
+    // The object the chunk names on the current card, or null; errors are
+    // not reported.
+    virtual TsObject *resolve(TsExecContext &ctxt) = 0;
+};
+
+// Frees a list of words made by TsStack::breakstring.
+void TsStackFreeWords(TsStringRef *p_words, uindex_t p_count);
 
 class TsStack : public TsObject
 {
@@ -266,6 +282,35 @@ public:
     int32_t getscroll() const { return m_scroll; }
     void setflags(uint32_t p_flags) { m_flags = p_flags; }
     void setrectangle(const TsRectangle &p_rect) { m_rect = p_rect; }
+
+    // [SECTION] Navigation, find and mark (stack_find.cpp)
+
+    // Goes to [p_card] of this stack: a closing stack ignores it; a closed
+    // one only makes the card current; an open one closes the current card
+    // and opens the new one. [p_add_recent] and [p_dynamic] are for the
+    // recent-card list and dynamic message paths. False when the move was
+    // refused.
+    bool setcard(TsCard *p_card, bool p_add_recent, bool p_dynamic);
+    // The cards take the order of [p_cards] (every card of the stack, each
+    // once); the first becomes the stack's first card.
+    void setcardorder(TsCard *const *p_cards, uindex_t p_count);
+    // Splits [p_text] into the words a find of mode [p_mode] looks for, as
+    // new strings in a new list (free with TsStackFreeWords); at least one.
+    static bool breakstring(TsStringRef p_text, TsStringRef *&r_words, uindex_t &r_count, uint16_t p_mode);
+    // Whether every word is found on the current card (in the field
+    // [p_field] names, when given).
+    bool findone(TsExecContext &ctxt, uint16_t p_mode, TsStringRef *p_words, uindex_t p_count,
+                 TsStackFieldChunk *p_field, bool p_resume);
+    // The find command: from the current card round the ring, going to the
+    // first card where the text is found; the result is "not found" when
+    // none has it, else empty.
+    void find(TsExecContext &ctxt, uint16_t p_mode, TsStringRef p_text, TsStackFieldChunk *p_field);
+    // Sets the mark of every card where a find of [p_text] succeeds to
+    // [p_mark].
+    void markfind(TsExecContext &ctxt, uint16_t p_mode, TsStringRef p_text, TsStackFieldChunk *p_field, bool p_mark);
+    // Sets the mark of every card (of those where [p_where] is true, each
+    // evaluated with that card current, when given) to [p_mark].
+    void mark(TsExecContext &ctxt, TsExpression *p_where, bool p_mark);
 
     // [SECTION] Record (stack_record.cpp)
 

@@ -98,6 +98,7 @@ void X_clear_globals()
     Tsdragdest = nullptr;
     Tsdropfield = nullptr;
     Tsdragsource = nullptr;
+    Tsfoundfield = nullptr;
     Tsgroupedobjectoffset = {0, 0};
 
     // System layer.

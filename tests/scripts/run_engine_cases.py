@@ -8,7 +8,8 @@ the lines after it, up to "--- stdout", are the script of the project's main
 stack (its startUp handler runs when the engine starts). The lines after
 "--- stdout" are the exact standard output, an optional "--- stderr" block
 the standard error ("ENGINE" standing for the engine's path), and the line
-"--- exit N" the exit status. Without a "--- stderr" block the standard error
+"--- exit N" the exit status. A line "--- cards N" before "--- stdout"
+gives the main stack N cards (one without it). Without a "--- stderr" block the standard error
 must be empty. Each case becomes a stack file (MAKE_STACK), a capsule beside a
 link to the engine, and one run of the engine without a user interface, with
 a time limit.
@@ -34,11 +35,15 @@ def read_cases(path):
     with open(path, encoding='utf-8') as source:
         for line in source.read().split('\n'):
             if line.startswith('=== '):
-                current = {'title': line[4:].strip(), 'script': [], 'stdout': [], 'stderr': None, 'exit': None}
+                current = {'title': line[4:].strip(), 'script': [], 'stdout': [], 'stderr': None, 'exit': None,
+                           'cards': 1}
                 cases.append(current)
                 block = 'script'
             elif current is None:
                 continue  # the file's own comment lines
+            elif line.startswith('--- cards '):
+                current['cards'] = int(line[len('--- cards '):])
+                block = None
             elif line == '--- stdout':
                 block = 'stdout'
             elif line == '--- stderr':
@@ -55,13 +60,13 @@ def read_cases(path):
             raise SystemExit('%s: case "%s" has no "--- exit" line' % (path, case['title']))
         text = lambda lines: '\n'.join(lines) + '\n' if lines else ''
         result.append((case['title'], text(case['script']), text(case['stdout']),
-                       None if case['stderr'] is None else text(case['stderr']), case['exit']))
+                       None if case['stderr'] is None else text(case['stderr']), case['exit'], case['cards']))
     return result
 
 
 def run_case(index, case):
     """Runs one case; a description of what differed, or None."""
-    title, script, want_out, want_err, want_exit = case
+    title, script, want_out, want_err, want_exit, cards = case
     folder = os.path.join(WORK, '%s-%d' % (os.path.basename(CASES), index))
     shutil.rmtree(folder, ignore_errors=True)
     scripts = os.path.join(folder, 'scripts')
@@ -69,7 +74,7 @@ def run_case(index, case):
     with open(os.path.join(scripts, 'stack.script'), 'w', encoding='utf-8') as out:
         out.write(script)
     stack = os.path.join(folder, 'main.stack')
-    subprocess.run([MAKE_STACK, scripts, stack], check=True, timeout=TIME_LIMIT, capture_output=True)
+    subprocess.run([MAKE_STACK, scripts, stack, '--cards', str(cards)], check=True, timeout=TIME_LIMIT, capture_output=True)
     engine = os.path.join(folder, 'engine')
     try:
         os.link(ENGINE, engine)
