@@ -40,6 +40,8 @@ TsStatement *TsMessageCommandsCreate(uint16_t p_code);
 TsStatement *TsCommandsCreateFile(uint16_t p_code);
 // find, mark, unmark and sort by their command codes; null for any other.
 TsStatement *TsCommandsCreateFindSort(uint16_t p_code);
+// create (also spelled new) by its command code; null for any other.
+TsStatement *TsCommandsCreateObjects(uint16_t p_code);
 
 // "combine" and "split": variable ("with" | "by" | "using") (element
 // delimiter ["and" key delimiter] | "row" | "column") ["as" "set"].

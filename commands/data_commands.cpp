@@ -532,7 +532,7 @@ Parse_status TsImport::parse(TsScriptPoint &sp)
         sp.skip_token(factor_table, kTokenTypePreposition) == kParseStatusNormal)
     {
         if ((m_object = ParseObject(sp)) == nullptr)
-            return Fail(sp, kTsParseErrorImportTarget);
+            return Fail(sp, kTsParseErrorTargetObject);
     }
     return kParseStatusNormal;
 }
@@ -602,7 +602,7 @@ void TsImport::exec_ctxt(TsExecContext &ctxt)
         if (!m_object->getobj(ctxt, t_target, t_part, true) || t_target == nullptr ||
             (t_target->gettype() != kTsObjectTypeGroup && t_target->gettype() != kTsObjectTypeCard))
         {
-            ctxt.LegacyThrow(kTsExecErrorImportTarget);
+            ctxt.LegacyThrow(kTsExecErrorTargetObject);
             return;
         }
     }

@@ -342,5 +342,7 @@ TsStatement *TsCommandsCreate(uint16_t p_code)
         return t_command;
     if (TsStatement *t_command = TsCommandsCreateData(p_code))
         return t_command;
+    if (TsStatement *t_command = TsCommandsCreateObjects(p_code))
+        return t_command;
     return TsCommandsCreateFile(p_code);
 }

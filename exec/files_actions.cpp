@@ -279,7 +279,12 @@ void TsFilesExecDeleteFile(TsExecContext &ctxt, TsStringRef p_path)
         t_done = TsS_unlink(p_path);
     }
     else if (TsS_exists(p_path, false))
-        t_done = TsS_rmdir(p_path);
+    {
+        // An alias of a folder is a link that looks like the folder: when
+        // the path is no folder of its own, the link goes, never what it
+        // names.
+        t_done = TsS_rmdir(p_path) || TsS_unlink(p_path);
+    }
     if (t_done)
         ctxt.SetTheResultToEmpty();
     else

@@ -50,7 +50,7 @@ constexpr Parse_errors kTsParseErrorCompound = 55;               // compound: no
 constexpr Parse_errors kTsParseErrorConstantValue = 56;           // "constant": the value is no literal
 constexpr Parse_errors kTsParseErrorConstantNoValue = 57;         // "constant": no "=" and value
 constexpr Parse_errors kTsParseErrorCos = 64;                     // cos: the operand does not parse
-constexpr Parse_errors kTsParseErrorImportTarget = 65;                 // import: the target object does not parse
+constexpr Parse_errors kTsParseErrorTargetObject = 65;                 // import: the target object, create: the container does not parse
 constexpr Parse_errors kTsParseErrorDecompress = 74;               // decompress: the operand does not parse
 constexpr Parse_errors kTsParseErrorDeleteVariable = 78;           // delete local, global or variable: no variable of that name
 constexpr Parse_errors kTsParseErrorDivideDestination = 80;      // divide: the container does not parse
@@ -339,7 +339,7 @@ constexpr Exec_errors kTsExecErrorConcatRight = 119;           // "&" and item j
 constexpr Exec_errors kTsExecErrorContainsLeft = 120;          // "contains": the left operand
 constexpr Exec_errors kTsExecErrorContainsRight = 121;         // "contains": the right operand
 constexpr Exec_errors kTsExecErrorCosOperand = 129;            // cos: the operand is no number
-constexpr Exec_errors kTsExecErrorImportTarget = 131;                  // import: the target is no group or card
+constexpr Exec_errors kTsExecErrorTargetObject = 131;                  // import: the target is no group or card; create: the container is no group (or stack)
 constexpr Exec_errors kTsExecErrorDecompressOperand = 140;      // decompress: the operand is no data
 constexpr Exec_errors kTsExecErrorDecompressNotGzip = 141;      // decompress: the data has no gzip header
 constexpr Exec_errors kTsExecErrorDecompressFailed = 142;       // decompress: the stream is damaged, cut short or fails its checks
@@ -636,11 +636,17 @@ constexpr Exec_errors kTsExecErrorStackFileVersion = 632;        // a stack file
 constexpr Exec_errors kTsExecErrorParamCountNoHandler = 849;     // paramCount: no handler is running
 constexpr Exec_errors kTsExecErrorBidiDirectionOperand = 855;          // bidiDirection: the operand is no text
 
-// [SECTION] File, process and socket commands; launch and rename
+// [SECTION] File, process and socket commands; launch, rename and create
 
 constexpr Parse_errors kTsParseErrorCloseObject = 50;             // close: the object chunk does not parse
 constexpr Parse_errors kTsParseErrorCloseName = 51;               // close: the stream name does not parse
 constexpr Parse_errors kTsParseErrorCloseNothing = 52;            // close: nothing after "close"
+constexpr Parse_errors kTsParseErrorCreateAliasTarget = 66;       // create alias: the target path does not parse
+constexpr Parse_errors kTsParseErrorCreateType = 67;              // create: a kind of object that cannot be made, or "script" without "only stack"
+constexpr Parse_errors kTsParseErrorCreateAliasTo = 68;           // create alias: no "to"
+constexpr Parse_errors kTsParseErrorCreateName = 69;              // create folder or alias: the path does not parse
+constexpr Parse_errors kTsParseErrorCreateNoKeyword = 70;         // create: the word after it is no keyword
+constexpr Parse_errors kTsParseErrorCreateNothing = 71;           // create: nothing after "create"
 constexpr Parse_errors kTsParseErrorDeleteFile = 77;              // delete file, folder or url: the path does not parse
 constexpr Parse_errors kTsParseErrorKillProcessExpression = 210;  // kill: the process does not parse
 constexpr Parse_errors kTsParseErrorKillProcessWord = 211;        // kill: no "process"
@@ -690,6 +696,9 @@ constexpr Parse_errors kTsParseErrorOpenHostWord = 551;           // open: "for"
 
 constexpr Exec_errors kTsExecErrorCloseName = 107;               // close: the stream name does not evaluate
 constexpr Exec_errors kTsExecErrorCloseNotStack = 108;           // close: the object is no stack
+constexpr Exec_errors kTsExecErrorCreateName = 132;              // create: the name, the folder or the alias target does not evaluate
+constexpr Exec_errors kTsExecErrorCreateAliasPath = 133;         // create alias: the alias path does not evaluate
+constexpr Exec_errors kTsExecErrorCreateLocked = 134;            // create card or control: the default stack cannot be changed
 constexpr Exec_errors kTsExecErrorDeleteFile = 143;              // delete file, folder or url: the path does not evaluate
 constexpr Exec_errors kTsExecErrorKillProcess = 278;             // kill: the process does not evaluate
 constexpr Exec_errors kTsExecErrorKillSignal = 279;              // kill: the signal does not evaluate

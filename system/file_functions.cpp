@@ -223,23 +223,29 @@ bool TsS_mkdir(TsStringRef p_path)
     return TsSystemNativePath(p_path, t_native.Out()) && Tssystem->CreateFolder(t_native);
 }
 
+// Removing and renaming act on a final link itself: following it would
+// delete or move the file an alias names and leave the alias dangling.
+
 bool TsS_rmdir(TsStringRef p_path)
 {
     TsAutoStringRef t_native;
-    return TsSystemNativePath(p_path, t_native.Out()) && Tssystem->DeleteFolder(t_native);
+    return p_path != nullptr && TsSystemResolveKeepingLinkToNative(p_path, t_native.Out()) &&
+           Tssystem->DeleteFolder(t_native);
 }
 
 bool TsS_unlink(TsStringRef p_path)
 {
     TsAutoStringRef t_native;
-    return TsSystemNativePath(p_path, t_native.Out()) && Tssystem->DeleteFile(t_native);
+    return p_path != nullptr && TsSystemResolveKeepingLinkToNative(p_path, t_native.Out()) &&
+           Tssystem->DeleteFile(t_native);
 }
 
 bool TsS_rename(TsStringRef p_old_path, TsStringRef p_new_path)
 {
     TsAutoStringRef t_old, t_new;
-    return TsSystemNativePath(p_old_path, t_old.Out()) && TsSystemNativePath(p_new_path, t_new.Out()) &&
-           Tssystem->RenameFileOrFolder(t_old, t_new);
+    return p_old_path != nullptr && p_new_path != nullptr &&
+           TsSystemResolveKeepingLinkToNative(p_old_path, t_old.Out()) &&
+           TsSystemResolveKeepingLinkToNative(p_new_path, t_new.Out()) && Tssystem->RenameFileOrFolder(t_old, t_new);
 }
 
 bool TsS_backup(TsStringRef p_path, TsStringRef p_backup_path)

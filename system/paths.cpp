@@ -662,8 +662,7 @@ bool TsS_getspecialfolder(TsNameRef p_type, TsStringRef &r_path)
     return Tssystem->GetStandardFolder(p_type, t_native.Out()) && Tssystem->PathFromNative(t_native, r_path);
 }
 
-// As TsSystemResolveToNative, but a final link is kept: it is the alias.
-static bool TsSystemResolveAliasToNative(TsStringRef p_path, TsStringRef &r_native)
+bool TsSystemResolveKeepingLinkToNative(TsStringRef p_path, TsStringRef &r_native)
 {
     TsAutoStringRef t_native, t_resolved, t_path, t_tidy;
     return Tssystem->PathToNative(p_path, t_native.Out()) &&
@@ -677,14 +676,14 @@ bool TsS_createalias(TsStringRef p_target, TsStringRef p_alias)
 {
     TsAutoStringRef t_target, t_alias;
     return TsSystemResolveToNative(p_target, t_target.Out()) &&
-           TsSystemResolveAliasToNative(p_alias, t_alias.Out()) &&
+           TsSystemResolveKeepingLinkToNative(p_alias, t_alias.Out()) &&
            Tssystem->CreateAlias(t_target, t_alias);
 }
 
 bool TsS_resolvealias(TsStringRef p_alias, TsStringRef &r_target)
 {
     TsAutoStringRef t_alias, t_target;
-    return TsSystemResolveAliasToNative(p_alias, t_alias.Out()) &&
+    return TsSystemResolveKeepingLinkToNative(p_alias, t_alias.Out()) &&
            Tssystem->ResolveAlias(t_alias, t_target.Out()) &&
            Tssystem->PathFromNative(t_target, r_target);
 }

@@ -106,6 +106,10 @@ private:
 // The folder part of the engine's path Tscmd: up to, not including, its last
 // "/" (all of it when there is none).
 bool TsSystemCopyEngineFolder(TsStringRef &r_folder);
+// Resolves [p_path] as TsS_resolvepath does but keeps a final symbolic
+// link (the link itself is meant: an alias, or a name being removed or
+// renamed), and gives its native form.
+bool TsSystemResolveKeepingLinkToNative(TsStringRef p_path, TsStringRef &r_native);
 
 // Parses "major.minor[.bugfix]" from the front of a kernel release
 // ("6.1.0-18-amd64"); a missing bug fix is 0.

@@ -43,12 +43,16 @@ class SampleInstaller(unittest.TestCase):
         self.assertEqual(lines[0], 'Installing into ' + dest)
         self.assertEqual(lines[1], 'Opened the payload')
         self.assertEqual(sorted(line.split(':')[0].strip() for line in lines if line.startswith('  item ')),
-                         ['item license.txt', 'item program.bin', 'item program.patch', 'item readme.txt'])
-        for name in ['license.txt', 'program.bin', 'readme.txt']:
+                         ['item docs/guide.txt', 'item license.txt', 'item program.bin', 'item program.patch',
+                          'item readme.txt'])
+        for name in ['docs/guide.txt', 'license.txt', 'program.bin', 'readme.txt']:
             self.assertIn('Extracted ' + name, lines)
+        # The sub-folder is made before its item is extracted into it.
+        self.assertLess(lines.index('Made the folder docs'), lines.index('Extracted docs/guide.txt'))
         self.assertEqual(lines[-2:], ['Patched program.bin to version 2', 'Done'])
-        self.assertEqual(sorted(os.listdir(dest)), ['license.txt', 'program.bin', 'readme.txt'])
-        for name in ['license.txt', 'readme.txt']:
+        self.assertEqual(sorted(os.listdir(dest)), ['docs', 'license.txt', 'program.bin', 'readme.txt'])
+        self.assertEqual(os.listdir(os.path.join(dest, 'docs')), ['guide.txt'])
+        for name in ['docs/guide.txt', 'license.txt', 'readme.txt']:
             self.assertEqual(read(os.path.join(dest, name)), read(os.path.join(SAMPLE, 'payload', name)))
         self.assertEqual(read(os.path.join(dest, 'program.bin')), read(os.path.join(SAMPLE, 'program-2.bin')))
 

@@ -147,3 +147,59 @@ TEST_F(CommandSyntaxTest, ValueFunctionForms)
 }
 
 } // namespace
+
+TEST_F(CommandSyntaxTest, CreateFormsAndTheirErrors)
+{
+    const struct
+    {
+        const char *statement;
+        const char *error; // "" when it parses
+    } t_cases[] = {
+        {"create", "71"},
+        {"create \"button\"", "70"},
+        {"create nosuchword", "70"},
+        {"create audioclip \"a\"", "67"},
+        {"create script stack \"a\"", "67"},
+        {"create script only \"a\"", "67"},
+        {"create script only stack \"a\" in group 1", "67"},
+        {"create folder", "69"},
+        {"create alias", "69"},
+        {"create alias \"a\" \"b\"", "68"},
+        {"create alias \"a\" to", "66"},
+        {"create alias \"a\" to file", "66"},
+        {"create button \"a\" in", "65"},
+        {"create stack \"s\" with", "65"},
+        {"create folder \"/tmp/x\"", ""},
+        {"new directory \"/tmp/x\" & \"/y\"", ""},
+        {"create alias \"a\" to \"b\"", ""},
+        {"create alias \"a\" to file \"b\"", ""},
+        {"create alias \"a\" to folder \"b\"", ""},
+        {"create alias \"a\" to directory \"b\"", ""},
+        {"create button", ""},
+        {"create btn \"OK\"", ""},
+        {"create invisible field", ""},
+        {"create hidden fld \"f\" in group 1", ""},
+        {"create inv graphic", ""},
+        {"create button \"b\" in group \"g\"", ""},
+        {"create menu \"File\"", ""},
+        {"create card \"c\"", ""},
+        {"create cd", ""},
+        {"create bg", ""},
+        {"create stack \"s\" with group 1", ""},
+        {"create stack \"s\" in stack \"main\"", ""},
+        {"create script only stack \"lib\"", ""},
+        {"new scrollbar", ""},
+        {"create player \"p\"", ""},
+        {"create image", ""},
+        {"create eps", ""},
+    };
+    for (const auto &t_case : t_cases)
+    {
+        std::string t_errors = ParseErrors(t_case.statement);
+        if (*t_case.error == '\0')
+            EXPECT_EQ(t_errors, "") << t_case.statement;
+        else
+            EXPECT_NE((" " + t_errors).find(std::string(" ") + t_case.error + " "), std::string::npos)
+                << t_case.statement << ": " << t_errors;
+    }
+}

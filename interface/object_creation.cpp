@@ -1,0 +1,102 @@
+// Object creation for the create command. A new control is a copy of a
+// fresh control of its kind, attached to the current card or a group the
+// way a pasted one is: it gets the stack's next id, joins the card's layers
+// and hears "new<kind>".
+
+#include "interface/exec_interface_objects.h"
+
+#include "objects/control.h"
+#include "objects/card.h"
+#include "objects/control_kinds.h"
+#include "objects/group.h"
+#include "objects/stack.h"
+#include "script/error_codes.h"
+
+// The default stack when it is one, else null.
+static TsStack *TsInterfaceGetDefaultStackObject()
+{
+    if (Tsdefaultstackptr == nullptr || Tsdefaultstackptr->gettype() != kTsObjectTypeStack)
+        return nullptr;
+    return static_cast<TsStack *>(Tsdefaultstackptr);
+}
+
+// A fresh, unattached control of [p_type]; null for kinds not made here.
+static TsControl *TsInterfaceCreateControlOfType(uint32_t p_type)
+{
+    switch (p_type)
+    {
+    case kTsObjectTypeGroup:
+        return new TsGroup();
+    case kTsObjectTypeButton:
+        return new TsButton();
+    case kTsObjectTypeField:
+        return new TsField();
+    case kTsObjectTypeImage:
+        return new TsImage();
+    case kTsObjectTypeScrollbar:
+        return new TsScrollbar();
+    case kTsObjectTypeGraphic:
+        return new TsGraphic();
+    case kTsObjectTypeEPS:
+        return new TsEPS();
+    case kTsObjectTypePlayer:
+        return new TsPlayer();
+    default:
+        return nullptr;
+    }
+}
+
+void TsInterfaceExecCreateStack(TsExecContext &ctxt, TsObject *p_owner, TsStringRef p_name, bool p_invisible,
+                                bool p_with_group)
+{
+}
+
+void TsInterfaceExecCreateStackWithGroup(TsExecContext &ctxt, TsObject *p_group, TsStringRef p_name, bool p_invisible)
+{
+    TsInterfaceExecCreateStack(ctxt, p_group, p_name, p_invisible, true);
+}
+
+void TsInterfaceExecCreateScriptOnlyStack(TsExecContext &ctxt, TsStringRef p_name)
+{
+}
+
+void TsInterfaceExecCreateCard(TsExecContext &ctxt, TsStringRef p_name, bool p_invisible)
+{
+    TsStack *t_stack = TsInterfaceGetDefaultStackObject();
+    if (t_stack != nullptr && t_stack->islocked())
+        ctxt.LegacyThrow(kTsExecErrorCreateLocked);
+}
+
+void TsInterfaceExecCreateControl(TsExecContext &ctxt, TsStringRef p_name, uint32_t p_type, TsObject *p_group,
+                                  bool p_invisible)
+{
+    TsStack *t_stack = TsInterfaceGetDefaultStackObject();
+    if (t_stack == nullptr)
+        return;
+    if (t_stack->islocked())
+    {
+        ctxt.LegacyThrow(kTsExecErrorCreateLocked);
+        return;
+    }
+    TsObject *t_parent = p_group != nullptr ? p_group : static_cast<TsObject *>(t_stack->getcurcard());
+    if (t_parent == nullptr)
+        return;
+
+    TsControl *t_template = TsInterfaceCreateControlOfType(p_type);
+    if (t_template == nullptr)
+        return;
+    t_template->setparent(t_parent);
+    TsControl *t_control = t_template->clone(true, kTsAttachPositionCenter, p_invisible);
+    delete t_template;
+    if (t_control == nullptr)
+    {
+        ctxt.SetExecStat(ES_ERROR);
+        return;
+    }
+    if (p_name != nullptr)
+        t_control->SetName(ctxt, p_name);
+    TsAutoStringRef t_id;
+    t_control->GetLongId(ctxt, t_id.Out());
+    if (t_id.Get() != nullptr)
+        ctxt.SetItToValue(t_id);
+}
