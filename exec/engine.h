@@ -181,8 +181,23 @@ void TsEngineSetRecursionLimit(TsExecContext &ctxt, uint32_t p_value);
 // The address from the system layer; the status becomes error when there is
 // none.
 void TsEngineGetAddress(TsExecContext &ctxt, TsStringRef &r_value);
-// The library stacks, most recent first: none before stacks exist.
+// The short names of the library stacks, one a line, most recent first.
 void TsEngineGetStacksInUse(TsExecContext &ctxt, TsStringRef &r_value);
+
+// [SECTION] Library stacks
+
+// Makes [p_stack] the newest library stack (taken out first when it is in
+// use already) and sends it "libraryStack"; an error of that message fails
+// the operation with no error number.
+void TsEngineExecStartUsingStack(TsExecContext &ctxt, TsObject *p_stack);
+// The same for the stack of that name seen from the default stack: 568 when
+// there is none, 856 when its script does not parse.
+void TsEngineExecStartUsingStackByName(TsExecContext &ctxt, TsStringRef p_name);
+// Takes [p_stack] out of the library stacks when it is there and sends it
+// "releaseStack" in any case.
+void TsEngineExecStopUsingStack(TsExecContext &ctxt, TsObject *p_stack);
+// The same by name: 568 when there is no such stack.
+void TsEngineExecStopUsingStackByName(TsExecContext &ctxt, TsStringRef p_name);
 
 class TsProperty;
 

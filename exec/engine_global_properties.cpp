@@ -118,12 +118,6 @@ void TsEngineGetAddress(TsExecContext &ctxt, TsStringRef &r_value)
         ctxt.SetExecStat(ES_ERROR);
 }
 
-void TsEngineGetStacksInUse(TsExecContext &ctxt, TsStringRef &r_value)
-{
-    // No stack can be in use before stacks exist.
-    r_value = TsValueRetain(kTsEmptyString);
-}
-
 // [SECTION] Security category names
 
 static const TsExecSetTypeElementInfo kTsEngineSecurityCategoriesElements[] = {

@@ -40,6 +40,7 @@ void TsObject::operator delete(void *p_block) noexcept
 TsDLlist *Tstodelete = nullptr;
 TsObject *Tsdefaultstackptr = nullptr;
 TsObject *Tstargetptr = nullptr;
+TsObjectStackGoneHook Tsstackgonehook = nullptr;
 bool Tsfreescripts = false;
 bool Tsmessagemessages = false;
 

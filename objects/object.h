@@ -684,6 +684,10 @@ extern TsDLlist *Tstodelete;
 // sent to (the target); both borrowed.
 extern TsObject *Tsdefaultstackptr;
 extern TsObject *Tstargetptr;
+// Called as a stack is destroyed, so that the lists kept above the object
+// model (the library stacks in use) drop it; null when none is installed.
+typedef void (*TsObjectStackGoneHook)(TsObject *p_stack);
+extern TsObjectStackGoneHook Tsstackgonehook;
 // Closing an object frees its parsed script when nothing of it runs.
 extern bool Tsfreescripts;
 // The message watcher is on: every handler run is reported.

@@ -261,6 +261,8 @@ TsStack::TsStack(const TsStack &p_source)
 
 TsStack::~TsStack()
 {
+    if (Tsstackgonehook != nullptr)
+        Tsstackgonehook(this);
     m_flags &= ~kTsStackFlagDestroyStack;
     setstate(true, kTsStackStateBeingDestroyed);
     while (m_open_count != 0)

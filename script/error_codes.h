@@ -823,4 +823,20 @@ constexpr Exec_errors kTsExecErrorMarkText = 298;                // mark: the te
 constexpr Exec_errors kTsExecErrorSortValue = 550;               // sort: the container's value does not evaluate
 constexpr Exec_errors kTsExecErrorSortFailed = 551;              // sort: a target that cannot be sorted, or a failed sort
 
+// [SECTION] Start and stop commands
+
+constexpr Parse_errors kTsParseErrorStartObject = 388;            // start, stop: the object, the stack name or the font path
+constexpr Parse_errors kTsParseErrorStartState = 389;             // start: an unknown state word
+constexpr Parse_errors kTsParseErrorStartNoState = 390;           // start: no state word
+constexpr Parse_errors kTsParseErrorStopObject = 401;             // stop: the object of a state other than editing
+constexpr Parse_errors kTsParseErrorStopState = 402;              // stop: an unknown state word
+constexpr Parse_errors kTsParseErrorStopNoState = 403;            // stop: no state word
+
+constexpr Exec_errors kTsExecErrorStartObject = 568;             // start: no such object or stack
+constexpr Exec_errors kTsExecErrorStartKind = 570;               // start: the object is neither a player nor a group
+constexpr Exec_errors kTsExecErrorStopObject = 575;              // stop: no such object or stack
+constexpr Exec_errors kTsExecErrorStopEditingKind = 576;         // stop editing: the object is not a group
+constexpr Exec_errors kTsExecErrorStartSession = 749;            // start session, stop session
+constexpr Exec_errors kTsExecErrorStartFontPath = 809;           // start or stop using font: the path
+
 #endif

@@ -88,7 +88,7 @@ void X_clear_globals()
     // Object model.
     Tsdefaultstackptr = nullptr;
     Tsstaticdefaultstackptr = nullptr;
-    Tsnusing = 0;
+    TsDispatchClearUsing();
     Tstargetptr = nullptr;
     Tsfreescripts = false;
     Tsmessagemessages = false;

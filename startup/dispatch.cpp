@@ -21,10 +21,52 @@ TsObject *Tsstaticdefaultstackptr = nullptr;
 TsObject **Tsusing = nullptr;
 uint16_t Tsnusing = 0;
 
+// [SECTION] Library stacks in use
+
+bool TsDispatchRemoveUsing(TsObject *p_stack)
+{
+    for (uint16_t i = 0; i < Tsnusing; i++)
+        if (Tsusing[i] == p_stack)
+        {
+            for (uint16_t j = i + 1; j < Tsnusing; j++)
+                Tsusing[j - 1] = Tsusing[j];
+            Tsnusing--;
+            return true;
+        }
+    return false;
+}
+
+bool TsDispatchAddUsing(TsObject *p_stack)
+{
+    TsDispatchRemoveUsing(p_stack);
+    // The count is 16 bits: a list that full takes no more.
+    if (Tsnusing == UINT16_MAX)
+        return false;
+    // The array is sized to the count it holds.
+    uindex_t t_count = Tsnusing;
+    if (!TsMemoryResizeArray(t_count + 1, Tsusing, t_count))
+        return false;
+    Tsusing[Tsnusing++] = p_stack;
+    return true;
+}
+
+void TsDispatchClearUsing()
+{
+    TsMemoryDeleteArray(Tsusing);
+    Tsusing = nullptr;
+    Tsnusing = 0;
+}
+
+static void TsDispatchStackGone(TsObject *p_stack)
+{
+    TsDispatchRemoveUsing(p_stack);
+}
+
 // [SECTION] Construction
 
 TsDispatch::TsDispatch()
 {
+    Tsstackgonehook = TsDispatchStackGone;
     setflag(false, 0xffffffffu);
     setname_cstring("dispatch");
 }
@@ -40,6 +82,8 @@ TsDispatch::~TsDispatch()
         m_stacks = static_cast<TsObject *>(t_head);
         t_last->destroy();
     }
+    if (Tsstackgonehook == TsDispatchStackGone)
+        Tsstackgonehook = nullptr;
     TsValueRelease(m_startdir);
     TsValueRelease(m_enginedir);
 }

@@ -97,6 +97,14 @@ extern TsObject *Tsstaticdefaultstackptr;
 extern TsObject **Tsusing;
 extern uint16_t Tsnusing;
 
+// Takes [p_stack] out of the stacks in use when it is there (the later ones
+// move down); true when it was.
+bool TsDispatchRemoveUsing(TsObject *p_stack);
+// Takes [p_stack] out, then appends it as the newest; false when no memory.
+bool TsDispatchAddUsing(TsObject *p_stack);
+// Empties the list and frees its array.
+void TsDispatchClearUsing();
+
 // Reads the header of a stack file from [p_stream]: "ZOTH" and four version
 // characters (0-9, A-Z for 10 to 35, a-z for 36 to 61), or the legacy
 // 255-byte text header. 0 with the version, 2 otherwise (with "stack was

@@ -6,7 +6,9 @@
 // The stack is named after FOLDER (its last component, without an
 // extension). FOLDER/stack.script, when present, is the stack's script;
 // FOLDER/card1.script, card2.script ... (numbered from 1 with no gap) are
-// the scripts of its cards in that order. A stack gets at least one card,
+// the scripts of its cards in that order; FOLDER/substacks/NAME.script
+// makes a substack NAME of one card with that script (in the order of
+// the names). A stack gets at least one card,
 // or N with --cards; --buttons-per-card gives every card M buttons of its
 // own (named "Button 1" ...), for generated test projects. Pack the result
 // into a project with make_capsule.py.
@@ -22,7 +24,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
+#include <dirent.h>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -151,6 +155,30 @@ int main(int argc, char *argv[])
             t_button->setparent(t_card);
             t_card->newcontrol(t_button);
         }
+    }
+
+    std::vector<std::string> t_substacks;
+    if (DIR *t_dir = opendir((t_folder + "/substacks").c_str()))
+    {
+        while (dirent *t_entry = readdir(t_dir))
+        {
+            std::string t_file = t_entry->d_name;
+            if (t_file.size() > 7 && t_file.compare(t_file.size() - 7, 7, ".script") == 0)
+                t_substacks.push_back(t_file.substr(0, t_file.size() - 7));
+        }
+        closedir(t_dir);
+    }
+    std::sort(t_substacks.begin(), t_substacks.end());
+    for (const std::string &t_sub_name : t_substacks)
+    {
+        TsStack *t_sub = new TsStack;
+        t_sub->setname_cstring(t_sub_name.c_str());
+        if (ReadText(t_folder + "/substacks/" + t_sub_name + ".script", t_text))
+            SetScript(t_sub, t_text);
+        TsCard *t_card = new TsCard;
+        t_card->setid(t_sub->newid());
+        t_sub->appendcard(t_card);
+        t_stack->appendsubstack(t_sub);
     }
 
     TsAutoStringRef t_path(NewString(t_output));

@@ -9,8 +9,12 @@ stack (its startUp handler runs when the engine starts). The lines after
 "--- stdout" are the exact standard output, an optional "--- stderr" block
 the standard error ("ENGINE" standing for the engine's path), and the line
 "--- exit N" the exit status. A line "--- cards N" before "--- stdout"
-gives the main stack N cards (one without it). Without a "--- stderr" block the standard error
-must be empty. Each case becomes a stack file (MAKE_STACK), a capsule beside a
+gives the main stack N cards (one without it). Without a "--- stderr" block
+the standard error must be empty. Before "--- stdout" a case may also add
+blocks "--- card N" (the script of the stack's card N, numbered from 1 with
+no gap) and "--- substack NAME" (a substack NAME of one card with that
+script), and a line "--- make-stack ARGS" passes more ARGS
+(--buttons-per-card M) on. Each case becomes a stack file (MAKE_STACK), a capsule beside a
 link to the engine, and one run of the engine without a user interface, with
 a time limit.
 """
@@ -36,7 +40,7 @@ def read_cases(path):
         for line in source.read().split('\n'):
             if line.startswith('=== '):
                 current = {'title': line[4:].strip(), 'script': [], 'stdout': [], 'stderr': None, 'exit': None,
-                           'cards': 1}
+                           'cards': 1, 'files': {}, 'args': []}
                 cases.append(current)
                 block = 'script'
             elif current is None:
@@ -44,6 +48,14 @@ def read_cases(path):
             elif line.startswith('--- cards '):
                 current['cards'] = int(line[len('--- cards '):])
                 block = None
+            elif line.startswith('--- card '):
+                block = 'card%d.script' % int(line[len('--- card '):])
+                current['files'][block] = []
+            elif line.startswith('--- substack '):
+                block = 'substacks/%s.script' % line[len('--- substack '):].strip()
+                current['files'][block] = []
+            elif line.startswith('--- make-stack '):
+                current['args'] = line[len('--- make-stack '):].split()
             elif line == '--- stdout':
                 block = 'stdout'
             elif line == '--- stderr':
@@ -52,6 +64,8 @@ def read_cases(path):
             elif line.startswith('--- exit '):
                 current['exit'] = int(line[len('--- exit '):])
                 block = None
+            elif block in current['files']:
+                current['files'][block].append(line)
             elif block is not None:
                 current[block].append(line)
     result = []
@@ -59,22 +73,29 @@ def read_cases(path):
         if case['exit'] is None:
             raise SystemExit('%s: case "%s" has no "--- exit" line' % (path, case['title']))
         text = lambda lines: '\n'.join(lines) + '\n' if lines else ''
+        files = dict((name, text(lines)) for name, lines in case['files'].items())
         result.append((case['title'], text(case['script']), text(case['stdout']),
-                       None if case['stderr'] is None else text(case['stderr']), case['exit'], case['cards']))
+                       None if case['stderr'] is None else text(case['stderr']), case['exit'], case['cards'],
+                       files, case['args']))
     return result
 
 
 def run_case(index, case):
     """Runs one case; a description of what differed, or None."""
-    title, script, want_out, want_err, want_exit, cards = case
+    title, script, want_out, want_err, want_exit, cards, files, args = case
     folder = os.path.join(WORK, '%s-%d' % (os.path.basename(CASES), index))
     shutil.rmtree(folder, ignore_errors=True)
     scripts = os.path.join(folder, 'scripts')
     os.makedirs(scripts)
     with open(os.path.join(scripts, 'stack.script'), 'w', encoding='utf-8') as out:
         out.write(script)
+    for name, content in files.items():
+        os.makedirs(os.path.dirname(os.path.join(scripts, name)), exist_ok=True)
+        with open(os.path.join(scripts, name), 'w', encoding='utf-8') as out:
+            out.write(content)
     stack = os.path.join(folder, 'main.stack')
-    subprocess.run([MAKE_STACK, scripts, stack, '--cards', str(cards)], check=True, timeout=TIME_LIMIT, capture_output=True)
+    subprocess.run([MAKE_STACK, scripts, stack, '--cards', str(cards)] + args, check=True, timeout=TIME_LIMIT,
+                   capture_output=True)
     engine = os.path.join(folder, 'engine')
     try:
         os.link(ENGINE, engine)
