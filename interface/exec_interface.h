@@ -15,6 +15,7 @@
 #define TS_INTERFACE_EXEC_INTERFACE_H
 
 #include "foundation/foundation.h"
+#include "objects/object_value_types.h"
 #include "script/exec_context.h"
 #include "script/geometry_types.h"
 #include "script/property_info.h"
@@ -22,14 +23,7 @@
 class TsObject;
 
 // [SECTION] Value records
-
-// A colour that remembers the name it was given (null when none); the
-// getters hand out a retained name.
-struct TsInterfaceNamedColor
-{
-    TsStringRef name;
-    TsColor color;
-};
+// (The named colour is the object model's: objects/object_value_types.h.)
 
 // major * 1000 + minor * 100 + revision * 10.
 struct TsInterfaceStackFileVersion
@@ -58,7 +52,6 @@ struct TsInterfaceBackdrop
 };
 
 // The type descriptions of the module's values and enumerations.
-extern const TsExecCustomTypeInfo kTsInterfaceNamedColorTypeInfo;
 extern const TsExecCustomTypeInfo kTsInterfaceBackdropTypeInfo;
 extern const TsExecCustomTypeInfo kTsInterfaceStackFileVersionTypeInfo;
 extern const TsExecEnumTypeInfo kTsInterfaceLookAndFeelTypeInfo;
@@ -67,16 +60,6 @@ extern const TsExecEnumTypeInfo kTsInterfaceSelectionModeTypeInfo;
 extern const TsExecEnumTypeInfo kTsInterfacePaintCompressionTypeInfo;
 extern const TsExecEnumTypeInfo kTsInterfacePlayDestinationTypeInfo;
 
-// A colour: empty (unset, the empty name), three numbers, a palette
-// number, a colour name or a "#" form (these two keep the text as the
-// name); 415 for anything else. It formats as its name, else as
-// "red,green,blue".
-void TsInterfaceNamedColorParse(TsExecContext &ctxt, TsStringRef p_text, void *r_record);
-void TsInterfaceNamedColorFormat(TsExecContext &ctxt, const void *p_record, TsStringRef &r_text);
-void TsInterfaceNamedColorFree(TsExecContext &ctxt, void *p_record);
-// Both named: the names caselessly; one named: different; neither: the
-// red, green and blue.
-bool TsInterfaceNamedColorIsEqualTo(const TsInterfaceNamedColor &p_left, const TsInterfaceNamedColor &p_right);
 // Empty or "none": none; a number: a pattern (0 none); else a colour (415).
 void TsInterfaceBackdropParse(TsExecContext &ctxt, TsStringRef p_text, void *r_record);
 void TsInterfaceBackdropFormat(TsExecContext &ctxt, const void *p_record, TsStringRef &r_text);

@@ -1,5 +1,4 @@
-// The Interface module's value types: colours that remember the name they
-// were given, the backdrop setting and the stack-file version, each with
+// The Interface module's value types: the backdrop setting and the stack-file version, each with
 // its parse, format and free; and the enumerations of its properties.
 
 #include "interface/exec_interface.h"
@@ -42,77 +41,15 @@ static const TsExecEnumTypeElementInfo kTsInterfacePlayDestinationElements[] = {
 const TsExecEnumTypeInfo kTsInterfacePlayDestinationTypeInfo = {"Interface.PlayDestination", 2,
                                                                 kTsInterfacePlayDestinationElements};
 
-// [SECTION] Named colours
+// [SECTION] Backdrop
 
 // The screen's colour parser, asking for the name; false when the text is
-// no colour.
+// no colour. It needs no screen of its own.
 static bool TsInterfaceParseColorText(TsStringRef p_text, TsColor &r_color, TsStringRef &r_name)
 {
     r_name = nullptr;
-    // Colour parsing needs no screen of its own; before start-up makes one,
-    // the base parser answers the same.
-    static TsUIDC s_parser;
-    TsUIDC *t_screen = Tsscreen != nullptr ? Tsscreen : &s_parser;
-    return t_screen->parsecolor(p_text, r_color, &r_name);
+    return TsUIDC::parsecolor(p_text, r_color, &r_name);
 }
-
-void TsInterfaceNamedColorParse(TsExecContext &ctxt, TsStringRef p_text, void *r_record)
-{
-    TsInterfaceNamedColor &r_color = *static_cast<TsInterfaceNamedColor *>(r_record);
-    if (TsStringGetLength(p_text) == 0)
-    {
-        // The empty name marks an unset colour.
-        r_color.name = TsValueRetain(kTsEmptyString);
-        return;
-    }
-    TsColor t_color = {};
-    TsStringRef t_name = nullptr;
-    if (!TsInterfaceParseColorText(p_text, t_color, t_name))
-    {
-        ctxt.LegacyThrow(kTsExecErrorColorValue);
-        return;
-    }
-    r_color.color.red = t_color.red;
-    r_color.color.green = t_color.green;
-    r_color.color.blue = t_color.blue;
-    r_color.color.flags = 7;
-    r_color.name = t_name;
-}
-
-void TsInterfaceNamedColorFormat(TsExecContext &ctxt, const void *p_record, TsStringRef &r_text)
-{
-    const TsInterfaceNamedColor &t_color = *static_cast<const TsInterfaceNamedColor *>(p_record);
-    if (t_color.name != nullptr)
-    {
-        r_text = TsValueRetain(t_color.name);
-        return;
-    }
-    if (!ctxt.FormatLegacyColor(t_color.color, r_text))
-        ctxt.SetExecStat(ES_ERROR);
-}
-
-void TsInterfaceNamedColorFree(TsExecContext &ctxt, void *p_record)
-{
-    TsInterfaceNamedColor &x_color = *static_cast<TsInterfaceNamedColor *>(p_record);
-    TsValueRelease(x_color.name);
-    x_color.name = nullptr;
-}
-
-const TsExecCustomTypeInfo kTsInterfaceNamedColorTypeInfo = {"Interface.NamedColor", sizeof(TsInterfaceNamedColor),
-                                                             TsInterfaceNamedColorParse, TsInterfaceNamedColorFormat,
-                                                             TsInterfaceNamedColorFree};
-
-bool TsInterfaceNamedColorIsEqualTo(const TsInterfaceNamedColor &p_left, const TsInterfaceNamedColor &p_right)
-{
-    if (p_left.name != nullptr && p_right.name != nullptr)
-        return TsStringIsEqualTo(p_left.name, p_right.name, kTsUnicodeCompareOptionCaseless);
-    if (p_left.name != nullptr || p_right.name != nullptr)
-        return false;
-    return p_left.color.red == p_right.color.red && p_left.color.green == p_right.color.green &&
-           p_left.color.blue == p_right.color.blue;
-}
-
-// [SECTION] Backdrop
 
 void TsInterfaceBackdropParse(TsExecContext &ctxt, TsStringRef p_text, void *r_record)
 {

@@ -96,7 +96,7 @@ TsObject::TsObject()
       m_extra_flags(0), m_opacity(100), m_font_flags(0), m_aux_flags(0), m_tooltip(TsValueRetain(kTsEmptyString)),
       m_colors(nullptr), m_color_names(nullptr), m_patterns(nullptr), m_color_bits(0), m_color_count(0),
       m_pattern_count(0), m_font_index(0), m_behavior(nullptr), m_weak_handle(nullptr), m_open_count(0),
-      m_script_depth(0)
+      m_script_depth(0), m_font_attrs(nullptr)
 {
 }
 
@@ -110,11 +110,15 @@ TsObject::TsObject(const TsObject &p_source)
       m_aux_flags(0), m_tooltip(TsValueRetain(p_source.m_tooltip)), m_colors(nullptr), m_color_names(nullptr),
       m_patterns(nullptr), m_color_bits(0), m_color_count(0), m_pattern_count(0),
       m_font_index(p_source.m_font_index), m_behavior(nullptr), m_weak_handle(nullptr), m_open_count(0),
-      m_script_depth(0)
+      m_script_depth(0), m_font_attrs(nullptr)
 {
-    // The copy's colours and patterns are its own; its patterns are made
-    // again from their ids when it opens. (The font attributes are copied
-    // here once objects carry them.)
+    // The copy's colours, patterns and text attributes are its own; its
+    // patterns are made again from their ids when it opens.
+    m_font_flags = uint8_t(m_font_flags & ~kTsFontFlagOwnAttributes);
+    if (p_source.m_font_attrs != nullptr &&
+        !setfontattrs(p_source.m_font_flags & kTsFontFlagOwnAttributes, p_source.m_font_attrs->name,
+                      p_source.m_font_attrs->size, p_source.m_font_attrs->style))
+        m_font_flags = uint8_t(m_font_flags & ~kTsFontFlagOwnAttributes);
     if (setcolors(p_source.m_color_bits, p_source.m_color_count, p_source.m_colors, p_source.m_color_names))
     {
         uint32_t t_ids[16];
@@ -178,6 +182,7 @@ TsObject::~TsObject()
     deletepropsets();
     TsValueRelease(m_tooltip);
     deletecolors();
+    clearfontattrs();
     // The ring link goes with the list node's destructor.
 }
 

@@ -9,6 +9,7 @@
 
 #include "foundation/foundation.h"
 #include "objects/dllist.h"
+#include "objects/object_value_types.h"
 #include "script/exec_context.h"
 #include "script/geometry_types.h"
 #include "script/handler.h"
@@ -227,11 +228,31 @@ constexpr uint32_t kTsObjectExtendedBitmapEffects = 0x04;
 constexpr uint32_t kTsObjectExtendedLayerMode = 0x08;
 constexpr uint32_t kTsObjectExtendedFontFlags = 0x10;
 
-// Font flag bits: the three attributes the object sets itself, and the
-// encoding bits records look at.
+// Font flag bits: the three attributes the object sets itself (font 0x01,
+// style 0x02, size 0x04), and the encoding bits records look at.
 constexpr uint8_t kTsFontFlagOwnAttributes = 0x07;
 constexpr uint8_t kTsFontFlagUnicode = 0x40;
 constexpr uint8_t kTsFontFlagInheritedUnicode = 0x80;
+
+// The text attributes an object sets itself (Part of its font flags says
+// which): the font name (null when not set), the size and the style word
+// (0 when not set).
+struct TsObjectFontAttrs
+{
+    TsNameRef name;
+    uint16_t style;
+    uint16_t size;
+};
+
+// Masks of setfontattrs: which attributes it replaces.
+constexpr uint32_t kTsFontAttrsName = 0x01;
+constexpr uint32_t kTsFontAttrsStyle = 0x02;
+constexpr uint32_t kTsFontAttrsSize = 0x04;
+
+// The attributes an object without owner ends its effective walk with.
+constexpr const char *kTsObjectDefaultTextFont = "helvetica";
+constexpr uint16_t kTsObjectDefaultTextSize = 14;
+constexpr uint16_t kTsObjectDefaultTextStyle = 0x55;
 
 // The tag byte of a property set written after a record.
 constexpr uint8_t kTsObjectTypePropertySetTag = 24;
@@ -375,7 +396,31 @@ public:
     // Replaces the patterns with [p_count] ids; their slots are bits 8 to 15
     // of the colour bits.
     bool setpatterns(uint16_t p_slots, uint16_t p_count, const uint32_t *p_ids);
+    // The stored text height (0: not set).
     uint16_t gettextheight() const { return m_text_height; }
+
+    // [SECTION] Text attributes
+    // The object's own font name, size and style; what it does not set it
+    // takes from its owner, up the owner chain, and an object without owner
+    // from the fixed defaults ("helvetica", 14, plain).
+
+    // Mask 0 clears every attribute; otherwise each attribute of [p_mask]
+    // is replaced (a null or empty name, a size or style of 0 clears it).
+    // False when memory runs out (the attributes are then unchanged).
+    bool setfontattrs(uint32_t p_mask, TsNameRef p_name, uint16_t p_size, uint16_t p_style);
+    void clearfontattrs();
+    bool hasfontattrs() const { return (m_font_flags & kTsFontFlagOwnAttributes) != 0; }
+    // The object's own attributes record, null when it never set one.
+    const TsObjectFontAttrs *getfontattrs() const { return m_font_attrs; }
+    // The effective attributes: [r_name] is borrowed (valid while the
+    // objects on the owner chain keep their attributes). These are what a
+    // text measurer of the object uses.
+    void getfontattsnew(TsNameRef &r_name, uint16_t &r_size, uint16_t &r_style) const;
+    TsNameRef gettextfont() const;
+    uint16_t gettextsize() const;
+    uint16_t gettextstyle() const;
+    // The stored text height, else four thirds of the effective size.
+    uint16_t geteffectivetextheight() const;
     uint8_t getfontflags() const { return m_font_flags; }
     void setfontflags(uint8_t p_flags) { m_font_flags = p_flags; }
     // The logical font entry a record named, kept to be written back.
@@ -605,6 +650,37 @@ public:
     void SetProperties(TsExecContext &ctxt, uint32_t p_part, TsArrayRef p_array);
     void DoGetProperties(TsExecContext &ctxt, uint32_t p_part, bool p_effective, TsArrayRef &r_array);
 
+    // Text attributes: the plain forms read what the object sets itself
+    // (nothing when unset), the effective forms what is in force. The font
+    // name ends at its first comma; a new size clears the text height.
+    void GetTextFont(TsExecContext &ctxt, TsStringRef &r_font);
+    virtual void SetTextFont(TsExecContext &ctxt, TsStringRef p_font);
+    void GetEffectiveTextFont(TsExecContext &ctxt, TsStringRef &r_font);
+    void GetTextSize(TsExecContext &ctxt, uint32_t *&r_size);
+    virtual void SetTextSize(TsExecContext &ctxt, uint32_t *p_size);
+    void GetEffectiveTextSize(TsExecContext &ctxt, uint32_t &r_size);
+    void GetTextStyle(TsExecContext &ctxt, TsInterfaceTextStyle &r_style);
+    virtual void SetTextStyle(TsExecContext &ctxt, const TsInterfaceTextStyle &p_style);
+    void GetEffectiveTextStyle(TsExecContext &ctxt, TsInterfaceTextStyle &r_style);
+    void GetTextHeight(TsExecContext &ctxt, uint32_t *&r_height);
+    virtual void SetTextHeight(TsExecContext &ctxt, uint32_t *p_height);
+    void GetEffectiveTextHeight(TsExecContext &ctxt, uint32_t &r_height);
+    void GetTextAlign(TsExecContext &ctxt, int32_t *&r_align);
+    void SetTextAlign(TsExecContext &ctxt, int32_t *p_align);
+    void GetEffectiveTextAlign(TsExecContext &ctxt, int32_t &r_align);
+    // One style by name (346 for a name that is no style word), on the
+    // object's own style or plain.
+    void GetTextStyleElement(TsExecContext &ctxt, TsNameRef p_index, bool &r_set);
+    void SetTextStyleElement(TsExecContext &ctxt, TsNameRef p_index, bool p_set);
+    void GetEncoding(TsExecContext &ctxt, int32_t &r_encoding);
+
+    // Redraws the whole object when it is an open control (cards, stacks
+    // and clips draw through their controls).
+    void Redraw();
+    // An open object lays itself out again after a text attribute changed,
+    // and is redrawn.
+    void TextAttributesChanged();
+
     // A custom property: offered first to getProp handlers on the message
     // path; when none handles it, the element of the set [p_set_name], or
     // empty. False when a handler fails.
@@ -670,6 +746,7 @@ protected:
     // Handlers of this object now running. Wider than a byte: nested runs are
     // bounded only by the recursion checks of exechandler.
     uint32_t m_script_depth;
+    TsObjectFontAttrs *m_font_attrs;   // owned; null until an attribute is set
 
 private:
     bool names_long(bool p_long_id, TsValueRef &r_value);

@@ -80,16 +80,16 @@ const TsPropertyInfo TsObject::kProperties[] = {
     {254, false, 11, nullptr, nullptr, nullptr, true, false, 0}, // patterns (not built)
     {254, true, 11, nullptr, nullptr, nullptr, true, false, 0}, // patterns (not built)
     {258, false, 1, nullptr, nullptr, nullptr, false, false, 0}, // locked (not built)
-    {297, false, 27, nullptr, nullptr, nullptr, true, false, 0}, // textheight (not built)
-    {297, true, 5, nullptr, nullptr, nullptr, true, false, 0}, // textheight (not built)
-    {295, false, 33, nullptr, nullptr, nullptr, true, false, 0}, // textalign (not built)
-    {295, true, 22, nullptr, nullptr, nullptr, true, false, 0}, // textalign (not built)
-    {296, false, 29, nullptr, nullptr, nullptr, true, false, 0}, // textfont (not built)
-    {296, true, 11, nullptr, nullptr, nullptr, true, false, 0}, // textfont (not built)
-    {298, false, 27, nullptr, nullptr, nullptr, true, false, 0}, // textsize (not built)
-    {298, true, 5, nullptr, nullptr, nullptr, true, false, 0}, // textsize (not built)
-    {654, false, 23, nullptr, nullptr, nullptr, true, false, 0}, // textstyle (not built)
-    {654, true, 23, nullptr, nullptr, nullptr, true, false, 0}, // textstyle (not built)
+    {297, false, 27, nullptr, TS_PROPERTY_OBJECT_GETTER(uint32_t *, GetTextHeight), TS_PROPERTY_OBJECT_SETTER(uint32_t *, SetTextHeight), true, false, 0}, // textheight
+    {297, true, 5, nullptr, TS_PROPERTY_OBJECT_GETTER(uint32_t, GetEffectiveTextHeight), nullptr, true, false, 0}, // textheight
+    {295, false, 33, &kTsInterfaceTextAlignTypeInfo, TS_PROPERTY_OBJECT_GETTER(int32_t *, GetTextAlign), TS_PROPERTY_OBJECT_SETTER(int32_t *, SetTextAlign), true, false, 0}, // textalign
+    {295, true, 22, &kTsInterfaceTextAlignTypeInfo, TS_PROPERTY_OBJECT_GETTER(int32_t, GetEffectiveTextAlign), nullptr, true, false, 0}, // textalign
+    {296, false, 29, nullptr, TS_PROPERTY_OBJECT_GETTER(TsStringRef, GetTextFont), TS_PROPERTY_OBJECT_SETTER(TsStringRef, SetTextFont), true, false, 0}, // textfont
+    {296, true, 11, nullptr, TS_PROPERTY_OBJECT_GETTER(TsStringRef, GetEffectiveTextFont), nullptr, true, false, 0}, // textfont
+    {298, false, 27, nullptr, TS_PROPERTY_OBJECT_GETTER(uint32_t *, GetTextSize), TS_PROPERTY_OBJECT_SETTER(uint32_t *, SetTextSize), true, false, 0}, // textsize
+    {298, true, 5, nullptr, TS_PROPERTY_OBJECT_GETTER(uint32_t, GetEffectiveTextSize), nullptr, true, false, 0}, // textsize
+    {654, false, 23, &kTsInterfaceTextStyleTypeInfo, TS_PROPERTY_OBJECT_GETTER(TsInterfaceTextStyle, GetTextStyle), TS_PROPERTY_OBJECT_SETTER(const TsInterfaceTextStyle &, SetTextStyle), true, false, 0}, // textstyle
+    {654, true, 23, &kTsInterfaceTextStyleTypeInfo, TS_PROPERTY_OBJECT_GETTER(TsInterfaceTextStyle, GetEffectiveTextStyle), nullptr, true, false, 0}, // textstyle
     {225, false, 1, nullptr, nullptr, nullptr, false, false, 0}, // showborder (not built)
     {455, false, 1, nullptr, nullptr, nullptr, false, false, 0}, // showfocusborder (not built)
     {273, false, 5, nullptr, nullptr, nullptr, false, false, 0}, // borderwidth (not built)
@@ -145,8 +145,8 @@ const TsPropertyInfo TsObject::kProperties[] = {
     {269, true, 15, nullptr, nullptr, nullptr, true, false, 0}, // topright (not built)
     {227, true, 15, nullptr, nullptr, nullptr, true, false, 0}, // botleft (not built)
     {228, true, 15, nullptr, nullptr, nullptr, true, false, 0}, // botright (not built)
-    {604, false, 22, nullptr, nullptr, nullptr, false, false, 0}, // encoding (not built)
-    {654, false, 1, nullptr, nullptr, nullptr, false, true, 0}, // textstyle (not built)
+    {604, false, 22, &kTsInterfaceEncodingTypeInfo, TS_PROPERTY_OBJECT_GETTER(int32_t, GetEncoding), nullptr, false, false, 0}, // encoding
+    {654, false, 1, nullptr, TS_PROPERTY_OBJECT_ARRAY_GETTER(bool, GetTextStyleElement), TS_PROPERTY_OBJECT_ARRAY_SETTER(bool, SetTextStyleElement), false, true, 0}, // textstyle[style]
     {644, false, 11, nullptr, TS_PROPERTY_OBJECT_ARRAY_GETTER(TsStringRef, GetCustomKeysElement), TS_PROPERTY_OBJECT_ARRAY_SETTER(TsStringRef, SetCustomKeysElement), false, true, 0}, // customkeys
     {645, false, 0, nullptr, TS_PROPERTY_OBJECT_ARRAY_GETTER(TsValueRef, GetCustomPropertiesElement), TS_PROPERTY_OBJECT_ARRAY_SETTER(TsValueRef, SetCustomPropertiesElement), false, true, 0}, // customproperties
     {645, false, 0, nullptr, TS_PROPERTY_OBJECT_GETTER(TsValueRef, GetCustomProperties), TS_PROPERTY_OBJECT_SETTER(TsValueRef, SetCustomProperties), false, false, 0}, // customproperties

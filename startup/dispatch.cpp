@@ -69,6 +69,9 @@ TsDispatch::TsDispatch()
     Tsstackgonehook = TsDispatchStackGone;
     setflag(false, 0xffffffffu);
     setname_cstring("dispatch");
+    // The engine's text attributes, which every stack inherits.
+    setfontattrs(kTsFontAttrsName | kTsFontAttrsSize | kTsFontAttrsStyle, TsNAME("Helvetica Neue"), 11,
+                 kTsObjectDefaultTextStyle);
 }
 
 TsDispatch::~TsDispatch()

@@ -4,6 +4,7 @@
 
 #include "startup/uidc.h"
 
+#include "objects/object_value_types.h"
 #include "script/globals.h"
 #include "startup/interface_globals.h"
 #include "script/native_text.h"
@@ -23,6 +24,15 @@ static bool TsUIDCParseColorHook(TsStringRef p_text, TsColor &r_color)
 {
     return Tsscreen != nullptr && Tsscreen->parsecolor(p_text, r_color);
 }
+
+// The object model's colour parser: the screen's, which needs no screen.
+static bool TsUIDCParseNamedColorHook(TsStringRef p_text, TsColor &r_color, TsStringRef *r_name)
+{
+    return TsUIDC::parsecolor(p_text, r_color, r_name);
+}
+
+// Installed before any script runs, whether or not a screen is ever made.
+[[maybe_unused]] static const bool s_uidc_color_hook_installed = (Tsobjectparsecolorhook = TsUIDCParseNamedColorHook, true);
 
 static bool TsUIDCGetLockMovesHook()
 {
@@ -62,6 +72,7 @@ TsUIDC::TsUIDC()
 {
     Tsabortkeyhook = TsUIDCAbortKeyHook;
     Tsparsecolorhook = TsUIDCParseColorHook;
+    Tsobjectparsecolorhook = TsUIDCParseNamedColorHook;
     Tsgetlockmoveshook = TsUIDCGetLockMovesHook;
     Tssetlockmoveshook = TsUIDCSetLockMovesHook;
     Tswaithook = TsUIDCWaitHook;

@@ -43,13 +43,13 @@ public:
     // Looks [p_text] up as a "#" hexadecimal colour (1 to 4 digits a channel)
     // or, white space removed, as a colour name in any letter case. Sets the
     // channels and the flags (7), never the pixel.
-    bool lookupcolor(TsStringRef p_text, TsColor &r_color);
+    static bool lookupcolor(TsStringRef p_text, TsColor &r_color);
     // Reads "r,g,b" (each 0 to 255, times 257), a palette number (1 to 256) or
     // a colour name as lookupcolor does.
-    bool parsecolor(TsStringRef p_text, TsColor &r_color);
+    static bool parsecolor(TsStringRef p_text, TsColor &r_color);
     // The same; for a colour name, [r_name] (when given) receives a new
     // reference to the text; otherwise it is released and cleared.
-    bool parsecolor(TsStringRef p_text, TsColor &r_color, TsStringRef *r_name);
+    static bool parsecolor(TsStringRef p_text, TsColor &r_color, TsStringRef *r_name);
 
     // Waits up to [p_duration] seconds (negative counts as 0), waking for
     // signals and, with [p_anyevent], returning at the first input that

@@ -20,7 +20,8 @@ namespace
 
 constexpr uint32_t kId = 219;
 constexpr uint32_t kLongId = 222;
-constexpr uint32_t kTextStyle = 654;
+// The hilite is a property of buttons: a bare object has no row for it.
+constexpr uint32_t kHilite = 463;
 
 // A class whose own table answers the id with a fixed value before the
 // object table does.
@@ -96,8 +97,8 @@ TEST_F(PropertyDispatchTest, NoRowOrNoAccessorAddsItsErrorAndLeavesTheStatus)
         uint32_t which;
         bool set;
         Exec_errors error;
-    } const kCases[] = {{kTextStyle, false, kTsExecErrorNoGetProperty},
-                        {kTextStyle, true, kTsExecErrorNoSetProperty},
+    } const kCases[] = {{kHilite, false, kTsExecErrorNoGetProperty},
+                        {kHilite, true, kTsExecErrorNoSetProperty},
                         {kLongId, true, kTsExecErrorNoSetProperty},
                         {9999, false, kTsExecErrorNoGetProperty}};
     for (const Case &t_case : kCases)

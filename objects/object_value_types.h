@@ -1,0 +1,131 @@
+// The value types of the properties every object has: the colour that
+// remembers the name it was given, the text style word and its text form,
+// the text alignment and encoding, the layer, the shadow, the tri-state
+// and the ink names. The parse functions raise their execution error on
+// the context for text that is not a value of the type.
+
+#ifndef TS_OBJECTS_OBJECT_VALUE_TYPES_H
+#define TS_OBJECTS_OBJECT_VALUE_TYPES_H
+
+#include "foundation/foundation.h"
+#include "script/exec_context.h"
+#include "script/geometry_types.h"
+#include "script/property_info.h"
+
+// A colour that remembers the name it was given (null when none); the
+// getters hand out a retained name. A present, empty name marks "no colour".
+struct TsInterfaceNamedColor
+{
+    TsStringRef name;
+    TsColor color;
+};
+
+// The screen's colour parser, which knows the colour names: installed by
+// the screen interface. For a colour name or "#" form [r_name] receives a
+// new reference to the text; otherwise it is left null.
+typedef bool (*TsObjectParseColorHook)(TsStringRef p_text, TsColor &r_color, TsStringRef *r_name);
+extern TsObjectParseColorHook Tsobjectparsecolorhook;
+
+// A colour: empty (unset, the empty name), three numbers, a palette
+// number, a colour name or a "#" form (these two keep the text as the
+// name); 415 for anything else. It formats as its name, else as
+// "red,green,blue".
+void TsInterfaceNamedColorParse(TsExecContext &ctxt, TsStringRef p_text, void *r_record);
+void TsInterfaceNamedColorFormat(TsExecContext &ctxt, const void *p_record, TsStringRef &r_text);
+void TsInterfaceNamedColorFree(TsExecContext &ctxt, void *p_record);
+// Both named: the names caselessly; one named: different; neither: the
+// red, green and blue.
+bool TsInterfaceNamedColorIsEqualTo(const TsInterfaceNamedColor &p_left, const TsInterfaceNamedColor &p_right);
+extern const TsExecCustomTypeInfo kTsInterfaceNamedColorTypeInfo;
+
+// The 16-bit text style word: weight in bits 0-3, width in bits 4-7, then
+// the flags below; 0x55 is plain, 0 not set.
+struct TsInterfaceTextStyle
+{
+    uint16_t style;
+};
+
+constexpr uint16_t kTsTextStylePlain = 0x55;
+constexpr uint16_t kTsTextStyleWeightMask = 0x000F;
+constexpr uint16_t kTsTextStyleWidthMask = 0x00F0;
+constexpr uint16_t kTsTextStyleItalic = 0x0100;
+constexpr uint16_t kTsTextStyleOblique = 0x0200;
+constexpr uint16_t kTsTextStyleBox = 0x0400;
+constexpr uint16_t kTsTextStyleThreeDBox = 0x0800;
+constexpr uint16_t kTsTextStyleUnderline = 0x1000;
+constexpr uint16_t kTsTextStyleStrikeout = 0x2000;
+constexpr uint16_t kTsTextStyleLink = 0x4000;
+constexpr uint16_t kTsTextStyleWeightNormal = 5;
+constexpr uint16_t kTsTextStyleWeightBold = 7;
+constexpr uint16_t kTsTextStyleWidthNormal = 5;
+constexpr uint16_t kTsTextStyleWidthCondensed = 3;
+constexpr uint16_t kTsTextStyleWidthExpanded = 7;
+
+// Comma-separated style words onto plain (empty: 0); 346 for any item that
+// is no style word. The format lists the weight, the slant, the flags and
+// the width in that order ("plain" for 0x55, empty for 0).
+void TsInterfaceTextStyleParse(TsExecContext &ctxt, TsStringRef p_text, void *r_record);
+void TsInterfaceTextStyleFormat(TsExecContext &ctxt, const void *p_record, TsStringRef &r_text);
+void TsInterfaceTextStyleFree(TsExecContext &ctxt, void *p_record);
+extern const TsExecCustomTypeInfo kTsInterfaceTextStyleTypeInfo;
+
+// One style of a style word by name ("bold", "condensed", "expanded",
+// "italic", "oblique", "box", "threedbox", "underline", "strikeout",
+// "group" or "link"): whether the name is one, whether it is set in
+// [p_style], and the word with it turned on or off.
+enum TsTextStyleElement
+{
+    kTsTextStyleElementBold,
+    kTsTextStyleElementCondensed,
+    kTsTextStyleElementExpanded,
+    kTsTextStyleElementItalic,
+    kTsTextStyleElementOblique,
+    kTsTextStyleElementBox,
+    kTsTextStyleElementThreeDBox,
+    kTsTextStyleElementUnderline,
+    kTsTextStyleElementStrikeout,
+    kTsTextStyleElementLink,
+};
+bool TsTextStyleParseElement(TsStringRef p_name, TsTextStyleElement &r_element);
+bool TsTextStyleIsSet(uint16_t p_style, TsTextStyleElement p_element);
+uint16_t TsTextStyleChange(uint16_t p_style, TsTextStyleElement p_element, bool p_on);
+
+extern const TsExecEnumTypeInfo kTsInterfaceTextAlignTypeInfo;
+extern const TsExecEnumTypeInfo kTsInterfaceEncodingTypeInfo;
+extern const TsExecEnumTypeInfo kTsInterfaceInkNamesTypeInfo;
+
+// A layer number: "top" is 32767, "bottom" 1, else an unsigned integer
+// (349 otherwise).
+struct TsInterfaceLayer
+{
+    uint32_t layer;
+};
+void TsInterfaceLayerParse(TsExecContext &ctxt, TsStringRef p_text, void *r_record);
+void TsInterfaceLayerFormat(TsExecContext &ctxt, const void *p_record, TsStringRef &r_text);
+void TsInterfaceLayerFree(TsExecContext &ctxt, void *p_record);
+extern const TsExecCustomTypeInfo kTsInterfaceLayerTypeInfo;
+
+// The shadow: a boolean sets the shadow flag, a 16-bit integer the offset
+// (352 otherwise); it formats as the flag.
+struct TsInterfaceShadow
+{
+    bool is_flag;
+    int16_t value;
+};
+void TsInterfaceShadowParse(TsExecContext &ctxt, TsStringRef p_text, void *r_record);
+void TsInterfaceShadowFormat(TsExecContext &ctxt, const void *p_record, TsStringRef &r_text);
+void TsInterfaceShadowFree(TsExecContext &ctxt, void *p_record);
+extern const TsExecCustomTypeInfo kTsInterfaceShadowTypeInfo;
+
+// "mixed" or a boolean (352 otherwise).
+struct TsInterfaceTriState
+{
+    uint32_t kind; // 0 mixed, 1 boolean
+    bool value;
+};
+void TsInterfaceTriStateParse(TsExecContext &ctxt, TsStringRef p_text, void *r_record);
+void TsInterfaceTriStateFormat(TsExecContext &ctxt, const void *p_record, TsStringRef &r_text);
+void TsInterfaceTriStateFree(TsExecContext &ctxt, void *p_record);
+extern const TsExecCustomTypeInfo kTsInterfaceTriStateTypeInfo;
+
+#endif
