@@ -10,10 +10,13 @@
 //   [SECTION] Union and intersection
 //   [SECTION] Keys and extents
 //   [SECTION] Matrices
+//   [SECTION] Array encoding
 //   [SECTION] Tests
 
 #include "exec/exec_arrays.h"
+#include "objects/typed_value.h"
 #include "script/error_codes.h"
+#include "system/system.h"
 
 #include "foundation/foundation-unicode.h"
 
@@ -817,6 +820,114 @@ void TsArraysEvalTransposeMatrix(TsExecContext &ctxt, TsArrayRef p_array, TsArra
 {
     if (!TsArraysCopyTransposed(ctxt, p_array, r_array))
         ctxt.LegacyThrow(kTsExecErrorTranspose);
+}
+
+// [SECTION] Array encoding
+
+namespace
+{
+// The kind bytes that open an encoded array.
+constexpr uint8_t kArraysEncodedEmpty = 2;
+constexpr uint8_t kArraysEncodedLegacy = 5;
+constexpr uint8_t kArraysEncodedTyped = 6;
+
+bool ArraysEncodeLegacy(TsArrayRef p_array, TsDataRef &r_data)
+{
+    TsLegacyMemoryOutput t_output;
+    const uint8_t t_kind = kArraysEncodedLegacy;
+    if (t_output.Write(&t_kind, 1) != kTsLegacyStatusNormal ||
+        TsArraySaveToStreamLegacy(p_array, false, t_output) != kTsLegacyStatusNormal)
+        return false;
+    return TsDataCreateWithBytes(t_output.GetBytes(), t_output.GetLength(), r_data);
+}
+
+bool ArraysEncodeTyped(TsArrayRef p_array, TsDataRef &r_data)
+{
+    TsSystemFileHandle *t_handle = TsS_fakeopenwrite();
+    if (t_handle == nullptr)
+        return false;
+    const uint8_t t_kind = kArraysEncodedTyped;
+    bool t_written = TsS_write(&t_kind, 1, 1, t_handle) == IO_NORMAL && IO_write_valueref_new(p_array, t_handle) == IO_NORMAL;
+    void *t_bytes = nullptr;
+    size_t t_length = 0;
+    if (TsS_closetakingbuffer(t_handle, t_bytes, t_length) != IO_NORMAL)
+        t_written = false;
+    if (t_written && t_length > UINT32_MAX)
+        t_written = false;
+    if (t_written && TsDataCreateWithBytesAndRelease(static_cast<byte_t *>(t_bytes), uindex_t(t_length), r_data))
+        return true;
+    TsMemoryDeallocate(t_bytes);
+    return false;
+}
+
+bool ArraysDecodeLegacy(const byte_t *p_bytes, uindex_t p_length, TsArrayRef &r_array)
+{
+    // The kind byte (any below 6 but 2) is stepped over; the stream follows.
+    TsLegacyMemoryInput t_input(p_bytes + 1, p_length - 1);
+    TsArrayRef t_array;
+    if (!TsArrayCreateMutable(t_array))
+        return false;
+    if (TsArrayLoadFromStreamLegacy(t_array, t_input) != kTsLegacyStatusNormal ||
+        !TsArrayCopyAndRelease(t_array, r_array))
+    {
+        TsValueRelease(t_array);
+        return false;
+    }
+    return true;
+}
+
+bool ArraysDecodeTyped(const byte_t *p_bytes, uindex_t p_length, TsArrayRef &r_array)
+{
+    // A read-only handle over the data after the kind byte: the reader bounds
+    // every count by the bytes that are left.
+    TsSystemFileHandle *t_handle = TsS_fakeopen(p_bytes + 1, p_length - 1);
+    if (t_handle == nullptr)
+        return false;
+    TsValueRef t_value = nullptr;
+    IO_stat t_stat = IO_read_valueref_new(t_value, t_handle);
+    TsS_close(t_handle);
+    if (t_stat != IO_NORMAL)
+        return false;
+    // Only an array is an encoded array: any other value is refused rather
+    // than handed on as something it is not.
+    if (!TsValueIsArray(t_value))
+    {
+        TsValueRelease(t_value);
+        return false;
+    }
+    r_array = static_cast<TsArrayRef>(t_value);
+    return true;
+}
+} // namespace
+
+void TsArraysEvalArrayEncode(TsExecContext &ctxt, TsArrayRef p_array, uint32_t p_version, TsDataRef &r_data)
+{
+    bool t_legacy = p_version != 0 && p_version < kTsArraysEncodeTypedVersion;
+    if (!(t_legacy ? ArraysEncodeLegacy(p_array, r_data) : ArraysEncodeTyped(p_array, r_data)))
+        ctxt.SetExecStat(ES_ERROR);
+}
+
+void TsArraysEvalArrayDecode(TsExecContext &ctxt, TsDataRef p_data, TsArrayRef &r_array)
+{
+    const byte_t *t_bytes = TsDataGetBytePtr(p_data);
+    uindex_t t_length = TsDataGetLength(p_data);
+    if (t_length == 0)
+    {
+        ctxt.SetExecStat(ES_ERROR);
+        return;
+    }
+    bool t_done;
+    if (t_bytes[0] == kArraysEncodedEmpty)
+    {
+        r_array = TsValueRetain(kTsEmptyArray);
+        t_done = true;
+    }
+    else if (t_bytes[0] < kArraysEncodedTyped)
+        t_done = ArraysDecodeLegacy(t_bytes, t_length, r_array);
+    else
+        t_done = ArraysDecodeTyped(t_bytes, t_length, r_array);
+    if (!t_done)
+        ctxt.SetExecStat(ES_ERROR);
 }
 
 // [SECTION] Tests

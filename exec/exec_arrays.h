@@ -1,8 +1,8 @@
 // The exec-layer Arrays module: arrays to delimited text and back (combine
 // and split in their element, row, column and set forms), union and
 // intersection of keys, the keys, extents, matrix product and transpose
-// functions, array encoding, and the is-an-array and is-among-the-keys-of
-// tests. Keys are looked up under the context's case sensitivity unless
+// functions, array encoding and decoding, and the is-an-array and
+// is-among-the-keys-of tests. Keys are looked up under the context's case sensitivity unless
 // said otherwise; ordered keys are in exact text order ("10" before "2").
 
 #ifndef TS_EXEC_ARRAYS_H
@@ -111,6 +111,24 @@ bool TsArraysCreateWithMatrix(TsMatrix *p_matrix, TsArrayRef &r_array);
 bool TsMatrixMultiply(const TsMatrix *p_left, const TsMatrix *p_right, TsMatrix *&r_product);
 // The transposed copy of [p_array]; false when it has no matrix shape.
 bool TsArraysCopyTransposed(TsExecContext &ctxt, TsArrayRef p_array, TsArrayRef &r_transposed);
+
+// [SECTION] Array encoding
+// An encoded array is one kind byte and a body: 5 the legacy nested array
+// stream, 6 a typed value, 2 (read only) the empty array.
+
+// The stack-file version below which the legacy form is written.
+constexpr uint32_t kTsArraysEncodeTypedVersion = 7000;
+
+// [p_array] as encoded data: the legacy form when [p_version] (a stack-file
+// version, major * 1000 + minor * 100 + revision * 10) is from 1 to 6999,
+// the typed form when it is 0 (none) or 7000 and above. A failure (memory,
+// a value with no stored form, nesting too deep) sets the context's status
+// to error with no error number.
+void TsArraysEvalArrayEncode(TsExecContext &ctxt, TsArrayRef p_array, uint32_t p_version, TsDataRef &r_data);
+// The array that [p_data] encodes. Data that is empty, cut short, corrupt,
+// nested too deep, or whose typed value is no array sets the context's
+// status to error with no error number.
+void TsArraysEvalArrayDecode(TsExecContext &ctxt, TsDataRef p_data, TsArrayRef &r_array);
 
 // [SECTION] Tests
 

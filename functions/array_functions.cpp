@@ -1,5 +1,6 @@
 // The array functions: extents and transpose of one array, keys (of an
-// array, or of the drag or clipboard data), and matrixMultiply of two.
+// array, or of the drag or clipboard data), matrixMultiply of two, and
+// arrayEncode and arrayDecode.
 
 #include "functions/functions_internal.h"
 
@@ -7,6 +8,7 @@
 #include "functions/function.h"
 #include "functions/function_codes.h"
 #include "functions/function_templates.h"
+#include "interface/exec_interface.h"
 #include "script/errors.h"
 #include "script/keywords.h"
 #include "script/tokenizer.h"
@@ -22,6 +24,68 @@ class TsTranspose : public TsUnaryFunctionCtxt<TsFunctionArrayType, TsFunctionAr
                                                kTsExecErrorTransposeOperand, kTsParseErrorTranspose>
 {
 };
+
+class TsArrayDecode : public TsUnaryFunctionCtxt<TsFunctionDataType, TsFunctionArrayType, TsArraysEvalArrayDecode,
+                                                 kTsExecErrorArrayDecodeOperand, kTsParseErrorArrayDecode>
+{
+};
+
+// [SECTION] arrayEncode
+
+namespace
+{
+// "arrayEncode(a [, version])" or "the arrayEncode of a": the version, a
+// stack-file version such as "6.5", picks the legacy form below 7.0.
+class TsArrayEncode : public TsFunction
+{
+public:
+    ~TsArrayEncode() override
+    {
+        delete m_array;
+        delete m_version;
+    }
+
+    Parse_status parse(TsScriptPoint &sp, bool p_the) override
+    {
+        initpoint(sp);
+        if (get1or2params(sp, m_array, m_version, p_the) != kParseStatusNormal)
+        {
+            Tsperror->add(kTsParseErrorArrayEncode, sp);
+            return kParseStatusError;
+        }
+        return kParseStatusNormal;
+    }
+
+    void eval_ctxt(TsExecContext &ctxt, TsExecValue &r_value) override
+    {
+        TsAutoValueRef<__TsArray> t_array;
+        TsAutoStringRef t_version_text;
+        if (!ctxt.EvalExprAsArrayRef(m_array, kTsExecErrorArrayEncodeOperand, t_array.Out()) ||
+            !ctxt.EvalOptionalExprAsNullableStringRef(m_version, kTsExecErrorArrayEncodeOperand, t_version_text.Out()))
+            return;
+        TsInterfaceStackFileVersion t_version = {0};
+        if (t_version_text.Get() != nullptr)
+        {
+            TsInterfaceStackFileVersionParse(ctxt, t_version_text, &t_version);
+            if (ctxt.HasError())
+                return;
+        }
+        TsDataRef t_data = nullptr;
+        TsArraysEvalArrayEncode(ctxt, t_array, t_version.version, t_data);
+        if (ctxt.HasError())
+        {
+            if (t_data != nullptr)
+                TsValueRelease(t_data);
+            return;
+        }
+        TsFunctionDataType::Store(t_data, r_value);
+    }
+
+private:
+    TsExpression *m_array = nullptr;
+    TsExpression *m_version = nullptr; // null: the current form
+};
+} // namespace
 
 // [SECTION] keys
 
@@ -157,6 +221,8 @@ TsExpression *TsFunctionsCreateArrays(uint16_t p_code)
 {
     switch (p_code)
     {
+    case kTsFunctionArrayDecode: return new TsArrayDecode;
+    case kTsFunctionArrayEncode: return new TsArrayEncode;
     case kTsFunctionExtents: return new TsExtents;
     case kTsFunctionKeys: return new TsKeys;
     case kTsFunctionMatrixMultiply: return new TsMatrixMultiplyFunction;

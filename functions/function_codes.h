@@ -253,6 +253,8 @@ enum Functions : uint16_t
     kTsFunctionUniEncode = 242,
     kTsFunctionDeleteRegistry = 254,
     kTsFunctionListRegistry = 255,
+    kTsFunctionArrayEncode = 257,
+    kTsFunctionArrayDecode = 258,
 };
 
 #endif
