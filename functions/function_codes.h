@@ -253,6 +253,7 @@ enum Functions : uint16_t
     kTsFunctionUniEncode = 242,
     kTsFunctionDeleteRegistry = 254,
     kTsFunctionListRegistry = 255,
+    kTsFunctionWaitDepth = 249,
     kTsFunctionArrayEncode = 257,
     kTsFunctionArrayDecode = 258,
 };

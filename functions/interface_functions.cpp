@@ -61,6 +61,7 @@ TS_CONSTANT_QUERY(TsFoundLoc, TsFunctionStringType, TsInterfaceEvalFoundLoc);
 TS_CONSTANT_QUERY(TsFoundText, TsFunctionStringType, TsInterfaceEvalFoundText);
 TS_CONSTANT_QUERY(TsMainStacks, TsFunctionStringType, TsInterfaceEvalMainStacks);
 TS_CONSTANT_QUERY(TsMovingControls, TsFunctionStringType, TsInterfaceEvalMovingControls);
+TS_CONSTANT_QUERY(TsWaitDepth, TsFunctionIntegerType, TsInterfaceEvalWaitDepth);
 TS_CONSTANT_QUERY(TsOpenStacks, TsFunctionStringType, TsInterfaceEvalOpenStacks);
 TS_CONSTANT_QUERY(TsScreenColors, TsFunctionDoubleType, TsInterfaceEvalScreenColors);
 TS_CONSTANT_QUERY(TsScreenDepth, TsFunctionIntegerType, TsInterfaceEvalScreenDepth);
@@ -573,6 +574,7 @@ TsExpression *TsFunctionsCreateInterface(uint16_t p_code)
     case kTsFunctionFoundText: return new TsFoundText;
     case kTsFunctionMainStacks: return new TsMainStacks;
     case kTsFunctionMovingControls: return new TsMovingControls;
+    case kTsFunctionWaitDepth: return new TsWaitDepth;
     case kTsFunctionOpenStacks: return new TsOpenStacks;
     case kTsFunctionScreenColors: return new TsScreenColors;
     case kTsFunctionScreenDepth: return new TsScreenDepth;

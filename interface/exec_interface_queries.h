@@ -90,6 +90,8 @@ void TsInterfaceEvalSelectedImage(TsExecContext &ctxt, TsStringRef &r_text);
 void TsInterfaceEvalSelectedObject(TsExecContext &ctxt, TsStringRef &r_text);
 void TsInterfaceEvalFocusedObject(TsExecContext &ctxt, TsStringRef &r_text);
 void TsInterfaceEvalMovingControls(TsExecContext &ctxt, TsStringRef &r_text);
+// How many engine waits are running, one inside another.
+void TsInterfaceEvalWaitDepth(TsExecContext &ctxt, int32_t &r_depth);
 
 // [SECTION] Stacks and locations
 

@@ -14,6 +14,7 @@
 #include "script/error_codes.h"
 #include "script/exec_context.h"
 #include "script/globals.h"
+#include "startup/interface_globals.h"
 #include "startup/uidc.h"
 
 namespace
@@ -306,6 +307,7 @@ void TsInterfaceEvalSelectedImage(TsExecContext &ctxt, TsStringRef &r_text) { An
 void TsInterfaceEvalSelectedObject(TsExecContext &ctxt, TsStringRef &r_text) { AnswerEmpty(r_text); }
 void TsInterfaceEvalFocusedObject(TsExecContext &ctxt, TsStringRef &r_text) { AnswerEmpty(r_text); }
 void TsInterfaceEvalMovingControls(TsExecContext &ctxt, TsStringRef &r_text) { AnswerEmpty(r_text); }
+void TsInterfaceEvalWaitDepth(TsExecContext &ctxt, int32_t &r_depth) { r_depth = Tswaitdepth; }
 
 void TsInterfaceEvalSelectedChunkOf(TsExecContext &ctxt, TsObject *p_object, TsStringRef &r_text)
 {

@@ -43,6 +43,7 @@ bool Tsselectintersect = true;
 double Tsgamma = 1.7;
 TsRectangle Tswbr = {0, 0, 0, 0};
 uint16_t Tsiconicstacks = 0;
+uint16_t Tswaitdepth = 0;
 
 uint16_t Tsbrush = 108;
 uint16_t Tseraser = 102;
@@ -136,6 +137,7 @@ void TsStartupResetInterfaceGlobals()
     Tslook = 2;
     Tsstackfileversion = 7000;
     Tsiconicstacks = 0;
+    Tswaitdepth = 0;
 
     Tsbrush = 108;
     Tseraser = 102;

@@ -68,6 +68,7 @@ extern bool Tsselectintersect; // selection by intersection, else by surrounding
 extern double Tsgamma;
 extern TsRectangle Tswbr; // the window bounding rectangle
 extern uint16_t Tsiconicstacks; // stacks shown as icons; the main loop keeps running while any is
+extern uint16_t Tswaitdepth;    // how many engine waits are running, one inside another
 
 // [SECTION] Paint tools
 

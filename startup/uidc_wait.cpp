@@ -310,8 +310,22 @@ void TsUIDC::DoRunloopActions()
 
 // [SECTION] Waiting
 
+namespace
+{
+// Counts the running waits (nested ones too) for as long as one lasts,
+// whichever way it ends.
+struct UIDCWaitDepth
+{
+    UIDCWaitDepth() { Tswaitdepth++; }
+    ~UIDCWaitDepth() { Tswaitdepth--; }
+    UIDCWaitDepth(const UIDCWaitDepth &) = delete;
+    UIDCWaitDepth &operator=(const UIDCWaitDepth &) = delete;
+};
+} // namespace
+
 bool TsUIDC::wait(double p_duration, bool p_dispatch, bool p_anyevent)
 {
+    UIDCWaitDepth t_depth;
     double t_now = TsS_time();
     double t_end = t_now + (p_duration > 0.0 ? p_duration : 0.0);
     for (;;)
