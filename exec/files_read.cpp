@@ -33,6 +33,7 @@ namespace
 struct TsFilesStream
 {
     TsSystemFileHandle *handle;
+    TsReadAheadFileHandle *ahead; // the handle when it reads ahead, else null
     int process; // index in the process table, -1 for files and standard input
     uint32_t encoding;
     double timeout; // seconds left
@@ -88,6 +89,12 @@ static IO_stat TsFilesPerformWait(TsExecContext &ctxt, TsFilesStream &x_stream, 
 // [p_no_wait] gives what is there at once.
 static IO_stat TsFilesReadBytes(TsExecContext &ctxt, TsFilesStream &x_stream, uint8_t *p_buffer, uint32_t p_want, uint32_t &r_got, bool p_no_wait)
 {
+    // Most reads are a unit or two from what a file has read ahead.
+    if (x_stream.ahead != nullptr && !Tsabortscript && x_stream.ahead->TakeReadAhead(p_buffer, p_want))
+    {
+        r_got = p_want;
+        return IO_NORMAL;
+    }
     r_got = 0;
     for (;;)
     {
@@ -547,7 +554,8 @@ static IO_stat TsFilesReadFor(TsExecContext &ctxt, TsFilesStream &x_stream, uint
 void TsFilesPerformRead(TsExecContext &ctxt, const TsFilesReadRequest &p_request, TsValueRef &r_value)
 {
     r_value = nullptr;
-    TsFilesStream t_stream = {nullptr, -1, kTsFileEncodingTypeNative, TsFilesTimeoutSeconds(p_request.timeout, p_request.time_unit)};
+    TsFilesStream t_stream = {nullptr, nullptr, -1, kTsFileEncodingTypeNative,
+                              TsFilesTimeoutSeconds(p_request.timeout, p_request.time_unit)};
     bool t_is_file = p_request.source == kTsFilesReadFromFile || p_request.source == kTsFilesReadFromDriver;
     if (t_is_file)
     {
@@ -559,6 +567,7 @@ void TsFilesPerformRead(TsExecContext &ctxt, const TsFilesReadRequest &p_request
             return;
         }
         t_stream.handle = Tsfiles[t_index].ihandle;
+        t_stream.ahead = dynamic_cast<TsReadAheadFileHandle *>(t_stream.handle);
         t_stream.encoding = Tsfiles[t_index].encoding;
         IO_stat t_seek = IO_NORMAL;
         if (p_request.position == kTsFilesReadAt)

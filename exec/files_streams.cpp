@@ -125,6 +125,15 @@ static void TsFilesExecPerformOpen(TsExecContext &ctxt, TsNameRef p_name, int p_
     default:
         break;
     }
+    // Scripts read files a line or a character at a time: a file read from
+    // is read ahead. A serial port cannot give back what it sent, so it is
+    // read as it comes.
+    if (t_input != nullptr && !p_driver)
+    {
+        t_input = TsS_readahead(t_input);
+        if (t_output != nullptr)
+            t_output = t_input;
+    }
     if (t_input == nullptr && t_output == nullptr)
     {
         ctxt.SetTheResultToStaticCString("can't open that file");

@@ -4,6 +4,7 @@
 
 #include "system/system-private.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <sys/mman.h>
@@ -431,6 +432,144 @@ TsSystemFileHandle *TsLinuxDesktop::OpenFd(uint32_t p_fd, uint32_t p_mode)
     return new (t_block) TsStdioFileHandle(t_stream, false);
 }
 
+// [SECTION] Read-ahead handle
+
+// The size of one fill of the read-ahead; reads of at least this many bytes
+// go straight to the handle underneath.
+static const uint32_t kTsReadAheadBlock = 65536;
+
+TsReadAheadFileHandle::TsReadAheadFileHandle(TsSystemFileHandle *p_inner)
+    : m_inner(p_inner), m_block(nullptr), m_start(0), m_end(0), m_exhausted(false)
+{
+}
+
+TsReadAheadFileHandle::~TsReadAheadFileHandle()
+{
+    TsMemoryDeallocate(m_block);
+}
+
+void TsReadAheadFileHandle::Close()
+{
+    m_inner->Close();
+    TsSystemFileHandleDestroy(this);
+}
+
+bool TsReadAheadFileHandle::Settle()
+{
+    uint32_t t_unread = m_end - m_start;
+    m_start = m_end = 0;
+    m_exhausted = false;
+    return t_unread == 0 || m_inner->Seek(-int64_t(t_unread), 0);
+}
+
+bool TsReadAheadFileHandle::IsExhausted()
+{
+    return m_exhausted;
+}
+
+bool TsReadAheadFileHandle::Read(void *p_buffer, uint32_t p_length, uint32_t &r_read)
+{
+    uint8_t *t_buffer = static_cast<uint8_t *>(p_buffer);
+    uint32_t t_done = std::min(p_length, m_end - m_start);
+    if (t_done != 0)
+        memcpy(t_buffer, m_block + m_start, t_done);
+    m_start += t_done;
+    r_read = t_done;
+    m_exhausted = false;
+    if (t_done == p_length)
+        return true;
+
+    // The block is used up: a large rest goes straight into the caller's
+    // buffer, a small one through a new fill.
+    uint32_t t_rest = p_length - t_done;
+    if (m_block == nullptr && t_rest < kTsReadAheadBlock)
+    {
+        void *t_block = nullptr;
+        if (TsMemoryAllocate(kTsReadAheadBlock, t_block))
+            m_block = static_cast<uint8_t *>(t_block);
+    }
+    uint32_t t_count = 0;
+    if (t_rest >= kTsReadAheadBlock || m_block == nullptr)
+    {
+        bool t_read = m_inner->Read(t_buffer + t_done, t_rest, t_count);
+        r_read += t_count;
+        m_exhausted = t_count < t_rest && m_inner->IsExhausted();
+        return t_read;
+    }
+    m_start = m_end = 0;
+    if (!m_inner->Read(m_block, kTsReadAheadBlock, t_count))
+        return false;
+    m_end = t_count;
+    uint32_t t_take = std::min(t_rest, t_count);
+    memcpy(t_buffer + t_done, m_block, t_take);
+    m_start = t_take;
+    r_read += t_take;
+    // As a plain stream says: the end was met only by a read it cut short.
+    m_exhausted = t_take < t_rest && m_inner->IsExhausted();
+    return true;
+}
+
+bool TsReadAheadFileHandle::Write(const void *p_buffer, uint32_t p_length)
+{
+    return Settle() && m_inner->Write(p_buffer, p_length);
+}
+
+bool TsReadAheadFileHandle::Seek(int64_t p_offset, int p_dir)
+{
+    return Settle() && m_inner->Seek(p_offset, p_dir);
+}
+
+bool TsReadAheadFileHandle::Truncate()
+{
+    return Settle() && m_inner->Truncate();
+}
+
+bool TsReadAheadFileHandle::Sync()
+{
+    // Bytes still read ahead mean nothing was written since the fill: the
+    // block is what the file holds.
+    if (m_start != m_end)
+        return true;
+    return m_inner->Sync();
+}
+
+bool TsReadAheadFileHandle::Flush()
+{
+    return Settle() && m_inner->Flush();
+}
+
+bool TsReadAheadFileHandle::PutBack(char p_char)
+{
+    if (m_start == 0)
+        return Settle() && m_inner->PutBack(p_char);
+    m_block[--m_start] = uint8_t(p_char);
+    m_exhausted = false;
+    return true;
+}
+
+int64_t TsReadAheadFileHandle::Tell()
+{
+    int64_t t_position = m_inner->Tell();
+    return t_position < 0 ? t_position : t_position - int64_t(m_end - m_start);
+}
+
+void *TsReadAheadFileHandle::GetFilePointer()
+{
+    // Whoever takes the stream reads it from the position.
+    Settle();
+    return m_inner->GetFilePointer();
+}
+
+int64_t TsReadAheadFileHandle::GetFileSize()
+{
+    return m_inner->GetFileSize();
+}
+
+bool TsReadAheadFileHandle::TakeBuffer(void *&r_buffer, size_t &r_length)
+{
+    return Settle() && m_inner->TakeBuffer(r_buffer, r_length);
+}
+
 // [SECTION] Function layer
 
 TsSystemFileHandle *TsS_fakeopen(const void *p_bytes, uint32_t p_length)
@@ -448,6 +587,14 @@ TsSystemFileHandle *TsS_fakeopenwrite()
 TsSystemFileHandle *TsS_fakeopencustom(const TsFakeOpenCallbacks *p_callbacks, void *p_context)
 {
     return TsSystemFileHandleCreate<TsCustomFileHandle>(p_callbacks, p_context);
+}
+
+TsSystemFileHandle *TsS_readahead(TsSystemFileHandle *p_handle)
+{
+    if (p_handle == nullptr)
+        return nullptr;
+    TsSystemFileHandle *t_ahead = TsSystemFileHandleCreate<TsReadAheadFileHandle>(p_handle);
+    return t_ahead != nullptr ? t_ahead : p_handle;
 }
 
 void TsS_close(TsSystemFileHandle *p_handle)

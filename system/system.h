@@ -25,6 +25,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 // [SECTION] Basic types and statuses
 
@@ -160,6 +161,59 @@ private:
     int m_fd;
     void *m_address;
     uint32_t m_mapped_length;
+};
+
+// A read-ahead over another handle, for files a script reads piece by
+// piece: reads are served from a block read ahead of the position, so that
+// reading a line byte by byte costs no call to the file each time. Every
+// other operation first gives back what was read ahead (the handle
+// underneath goes back to the position), so positions, writes on a file
+// open for update, seeks and the end of file answer as without it.
+class TsReadAheadFileHandle : public TsSystemFileHandle
+{
+public:
+    // Takes ownership of [p_inner].
+    explicit TsReadAheadFileHandle(TsSystemFileHandle *p_inner);
+
+    void Close() override;
+    bool IsExhausted() override;
+    bool Read(void *p_buffer, uint32_t p_length, uint32_t &r_read) override;
+    bool Write(const void *p_buffer, uint32_t p_length) override;
+    bool Seek(int64_t p_offset, int p_dir) override;
+    bool Truncate() override;
+    bool Sync() override;
+    bool Flush() override;
+    bool PutBack(char p_char) override;
+    int64_t Tell() override;
+    void *GetFilePointer() override;
+    int64_t GetFileSize() override;
+    bool TakeBuffer(void *&r_buffer, size_t &r_length) override;
+
+    // Copies [p_length] bytes read ahead into [p_buffer] when that many are
+    // held, without a call to the file; false (nothing taken) otherwise.
+    bool TakeReadAhead(void *p_buffer, uint32_t p_length)
+    {
+        if (m_end - m_start < p_length)
+            return false;
+        if (p_length == 1)
+            *static_cast<uint8_t *>(p_buffer) = m_block[m_start];
+        else
+            memcpy(p_buffer, m_block + m_start, p_length);
+        m_start += p_length;
+        return true;
+    }
+
+    ~TsReadAheadFileHandle() override;
+
+private:
+    // Gives back the bytes read ahead: the handle underneath goes back to
+    // the position.
+    bool Settle();
+
+    TsSystemFileHandle *m_inner; // owned
+    uint8_t *m_block;            // owned, allocated on the first read
+    uint32_t m_start, m_end;     // the unread bytes of the block
+    bool m_exhausted;            // the last read was cut short by the end of the data
 };
 
 // Callbacks of a caller-supplied reader (the project capsule reader).
@@ -447,6 +501,9 @@ TsSystemFileHandle *TsS_fakeopen(const void *p_bytes, uint32_t p_length);
 // An empty, growable memory handle.
 TsSystemFileHandle *TsS_fakeopenwrite();
 TsSystemFileHandle *TsS_fakeopencustom(const TsFakeOpenCallbacks *p_callbacks, void *p_context);
+// [p_handle] behind a read-ahead (TsReadAheadFileHandle), which then owns
+// it; [p_handle] itself when the read-ahead cannot be made.
+TsSystemFileHandle *TsS_readahead(TsSystemFileHandle *p_handle);
 
 void TsS_close(TsSystemFileHandle *p_handle);
 // Takes a memory handle's block (free it with TsMemoryDeallocate), then closes.

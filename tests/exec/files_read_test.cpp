@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <unistd.h>
+#include <vector>
 
 using namespace exec_test;
 
@@ -205,6 +206,56 @@ TEST_F(FilesRead, ProcessesAndShortTimeouts)
     TsFilesReadRequest t_more = {kTsFilesReadFromProcess, t_short, kTsFilesReadHere, 0, false, 5, kTsFilesUnitCharacter, nullptr, 2, 187};
     EXPECT_EQ(Read(t_more, t_result), "ab");
     EXPECT_EQ(t_result, "eof");
+}
+
+// Line by line over more than one read-ahead block: multi-byte characters
+// and CR LF pairs that straddle the blocks' edges read as they would byte by
+// byte, and the end answers "eof" once.
+TEST_F(FilesRead, LinesAcrossReadAheadBlocks)
+{
+    std::string t_bytes;
+    std::vector<std::string> t_lines;
+    for (int i = 0; t_bytes.size() < 200000; i++)
+    {
+        std::string t_line = std::string(size_t(i % 53), 'a' + char(i % 26)) + "\xC3\xA9\xE2\x82\xAC" + std::to_string(i);
+        t_bytes += t_line + (i % 3 == 0 ? "\r\n" : "\n");
+        t_lines.push_back(t_line + "\n");
+    }
+    t_bytes += "last";
+    t_lines.push_back("last");
+    TsNameRef t_name = Open(t_bytes, kTsFileEncodingTypeUTF8);
+    std::string t_result;
+    for (size_t i = 0; i < t_lines.size(); i++)
+    {
+        ASSERT_EQ(Read(Until(t_name, "\n"), t_result), t_lines[i]) << i;
+        ASSERT_EQ(t_result, i + 1 == t_lines.size() ? "eof" : "") << i;
+    }
+    EXPECT_EQ(Read(Until(t_name, "\n"), t_result), "");
+    EXPECT_EQ(t_result, "eof");
+}
+
+// A file open for update: a write after a line read lands at the read's
+// position, not where the read-ahead left the file, and the next read goes
+// on after it.
+TEST_F(FilesRead, WritesAfterReadsOnAFileOpenForUpdate)
+{
+    std::string t_path = m_folder + "/update.txt";
+    std::ofstream(t_path, std::ios::binary) << "one\ntwo\nthree\n";
+    TsNameRef t_name = Name(t_path.c_str());
+    TsExecContext ctxt;
+    TsFilesExecOpenFile(ctxt, t_name, kTsFilesModeUpdate, kTsFileEncodingTypeNative);
+    std::string t_result;
+    EXPECT_EQ(Read(Until(t_name, "\n"), t_result), "one\n");
+    TsFilesExecWriteToFileOrDriver(ctxt, t_name, Str("TWO"), kTsFilesUnitCharacter);
+    EXPECT_EQ(Read(Until(t_name, "\n"), t_result), "\n");
+    EXPECT_EQ(Read(For(t_name, 2, kTsFilesUnitCharacter), t_result), "th");
+    // A write at a place leaves the position after what it wrote.
+    TsFilesExecWriteToFileOrDriverAt(ctxt, t_name, Str("!"), kTsFilesUnitCharacter, 0);
+    EXPECT_EQ(Read(Until(t_name, "\n"), t_result), "ne\n");
+    TsFilesExecCloseFile(ctxt, t_name);
+    std::ifstream t_in(t_path, std::ios::binary);
+    std::string t_after((std::istreambuf_iterator<char>(t_in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(t_after, "!ne\nTWO\nthree\n");
 }
 
 } // namespace

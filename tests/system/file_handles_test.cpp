@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <random>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -361,6 +363,120 @@ TEST(CustomFileHandle, ReadsThroughTheCallbacks)
     EXPECT_EQ(TsS_readfixed(t_buffer, 1, t_handle), IO_ERROR);
     EXPECT_EQ(TsS_seek_set(t_handle, 0), IO_ERROR);
     TsS_close(t_handle);
+}
+
+// The read-ahead must answer every operation as the handle underneath does
+// alone: the same random mix of reads (a byte, a few, more than one block),
+// put-backs, seeks, positions, writes and truncations goes to a plain
+// handle and to a read-ahead over a second one on a copy of the same file;
+// every answer and the final file must agree.
+void CompareReadAheadWithPlain(bool p_mapped, uint32_t p_seed)
+{
+    TempFolder t_folder;
+    std::string t_bytes;
+    std::mt19937 t_random(p_seed);
+    for (size_t i = 0; i < 300000; i++)
+        t_bytes += char(t_random() % 7 == 0 ? '\n' : 'a' + t_random() % 26);
+    std::string t_plain_path = t_folder.WriteFile("plain.txt", t_bytes);
+    std::string t_ahead_path = t_folder.WriteFile("ahead.txt", t_bytes);
+    uint32_t t_mode = p_mapped ? kTsOpenModeRead : kTsOpenModeUpdate;
+    TsSystemFileHandle *t_plain = OpenPath(t_plain_path, t_mode, p_mapped);
+    TsSystemFileHandle *t_ahead = TsS_readahead(OpenPath(t_ahead_path, t_mode, p_mapped));
+    ASSERT_NE(t_plain, nullptr);
+    ASSERT_NE(dynamic_cast<TsReadAheadFileHandle *>(t_ahead), nullptr);
+
+    const uint32_t t_sizes[] = {1, 1, 1, 2, 4, 3, 100, 5000, 70000};
+    bool t_can_put_back = false;
+    char t_last = 0;
+    for (int t_step = 0; t_step < 6000; t_step++)
+    {
+        SCOPED_TRACE(t_step);
+        uint32_t t_op = t_random() % 100;
+        if (t_op < 70)
+        {
+            uint32_t t_want = t_sizes[t_random() % (sizeof(t_sizes) / sizeof(t_sizes[0]))];
+            std::string t_a(t_want, '\0'), t_b(t_want, '\0');
+            uint32_t t_got_a = 0, t_got_b = 0;
+            // Reads follow a sync, as the Files module's reads do.
+            EXPECT_EQ(TsS_sync(t_plain), TsS_sync(t_ahead));
+            IO_stat t_status_a = TsS_readall(&t_a[0], t_want, t_plain, t_got_a);
+            IO_stat t_status_b;
+            if (t_want <= 4 && static_cast<TsReadAheadFileHandle *>(t_ahead)->TakeReadAhead(&t_b[0], t_want))
+            {
+                t_got_b = t_want;
+                t_status_b = t_status_a;
+            }
+            else
+                t_status_b = TsS_readall(&t_b[0], t_want, t_ahead, t_got_b);
+            ASSERT_EQ(t_got_a, t_got_b);
+            ASSERT_EQ(t_a, t_b);
+            if (t_got_a < t_want)
+                EXPECT_EQ(t_status_a, t_status_b);
+            t_can_put_back = t_got_a > 0;
+            if (t_can_put_back)
+                t_last = t_a[t_got_a - 1];
+            continue;
+        }
+        if (t_op < 76)
+        {
+            if (t_can_put_back)
+                EXPECT_EQ(TsS_putback(t_last, t_plain), TsS_putback(t_last, t_ahead));
+        }
+        else if (t_op < 84)
+        {
+            int64_t t_size = TsS_fsize(t_plain);
+            int64_t t_offset = int64_t(t_random() % uint32_t(t_size + 10));
+            switch (t_random() % 3)
+            {
+            case 0: EXPECT_EQ(TsS_seek_set(t_plain, t_offset), TsS_seek_set(t_ahead, t_offset)); break;
+            case 1: EXPECT_EQ(TsS_seek_end(t_plain, -(t_offset % 100)), TsS_seek_end(t_ahead, -(t_offset % 100))); break;
+            default:
+            {
+                int64_t t_back = -std::min(TsS_tell(t_plain), t_offset % 2000);
+                EXPECT_EQ(TsS_seek_cur(t_plain, t_back), TsS_seek_cur(t_ahead, t_back));
+                break;
+            }
+            }
+        }
+        else if (t_op < 92)
+            EXPECT_EQ(TsS_tell(t_plain), TsS_tell(t_ahead));
+        else if (!p_mapped && t_op < 99)
+        {
+            std::string t_text(1 + t_random() % 20, char('A' + t_random() % 26));
+            EXPECT_EQ(TsS_sync(t_plain), TsS_sync(t_ahead));
+            if (t_random() % 2 == 0)
+                EXPECT_EQ(TsS_write(t_text.data(), 1, uint32_t(t_text.size()), t_plain),
+                          TsS_write(t_text.data(), 1, uint32_t(t_text.size()), t_ahead));
+            else
+            {
+                int64_t t_at = int64_t(t_random() % uint32_t(TsS_fsize(t_plain) + 1));
+                EXPECT_EQ(TsS_writeat(t_text.data(), uint32_t(t_text.size()), t_at, t_plain),
+                          TsS_writeat(t_text.data(), uint32_t(t_text.size()), t_at, t_ahead));
+            }
+        }
+        else if (!p_mapped && t_random() % 8 == 0)
+        {
+            EXPECT_EQ(TsS_sync(t_plain), TsS_sync(t_ahead));
+            EXPECT_EQ(t_plain->Truncate(), t_ahead->Truncate());
+        }
+        t_can_put_back = false;
+        EXPECT_EQ(TsS_tell(t_plain), TsS_tell(t_ahead));
+    }
+    EXPECT_EQ(TsS_tell(t_plain), TsS_tell(t_ahead));
+    TsS_close(t_plain);
+    TsS_close(t_ahead);
+    EXPECT_EQ(ReadWholeFile(t_plain_path), ReadWholeFile(t_ahead_path));
+}
+
+TEST(ReadAheadFileHandle, AnswersAsAPlainFileOpenForUpdate)
+{
+    CompareReadAheadWithPlain(false, 20261227);
+    CompareReadAheadWithPlain(false, 7);
+}
+
+TEST(ReadAheadFileHandle, AnswersAsAPlainMappedFile)
+{
+    CompareReadAheadWithPlain(true, 20261227);
 }
 
 } // namespace
