@@ -5,6 +5,7 @@
 // prints "Startup error - %s" with the result and exits with -1.
 
 #include "foundation/foundation.h"
+#include "exec/exec_regex.h"
 #include "exec/exec_text.h"
 #include "graphics/graphics.h"
 #include "interface/exec_interface.h"
@@ -62,6 +63,8 @@ int main(int argc, char *argv[], char *envp[])
     while (!Tsquit)
         X_main_loop_iteration();
     int t_code = X_close();
+    // The compiled patterns go before the memory they live in.
+    TsR_clearcache();
     TsGraphicsFinalize();
     TsFinalize();
     return t_code;

@@ -250,9 +250,21 @@ void TsIs::evalamong(TsExecContext &ctxt, bool &r_result)
         return;
     }
 
-    // The text chunk tests (lines, items, words ...) belong to the Strings
-    // module's chunk iterators, which the engine does not have yet.
-    ctxt.LegacyThrow(kTsExecErrorIsRight);
+    // Lines (and menu items), paragraphs, sentences, items, truewords, words
+    // (and segments), tokens, code points and code units; characters were
+    // taken as "is in" when parsed.
+    if (m_chunk_type < kTsStringsChunkLine || m_chunk_type > kTsStringsChunkCodeunit || m_chunk_type == kTsChunkChars)
+    {
+        ctxt.LegacyThrow(kTsExecErrorIsRight);
+        return;
+    }
+    TsAutoStringRef t_left, t_right;
+    if (!ctxt.EvalExprAsStringRef(m_left, kTsExecErrorIsLeft, t_left.Out()) ||
+        !ctxt.EvalExprAsStringRef(m_right, kTsExecErrorIsRight, t_right.Out()))
+        return;
+    TsStringsEvalIsAmongTheChunksOf(ctxt, TsStringsChunkType(m_chunk_type), t_left, t_right, r_result);
+    if (!t_positive)
+        r_result = !r_result;
 }
 
 void TsIs::eval_ctxt(TsExecContext &ctxt, TsExecValue &r_value)

@@ -371,6 +371,19 @@ bool TsS_datetimepatterntoformat(const unichar_t *p_pattern, uindex_t p_length, 
     return true;
 }
 
+TsLocaleRef TsS_getsystemlocale()
+{
+    std::string t_name = DateTimeSettingsLocale();
+    if (t_name.empty())
+        return TsLocaleRetain(kTsLocaleBasic);
+    TsAutoStringRef t_identifier;
+    TsLocaleRef t_locale = nullptr;
+    if (!TsStringCreateWithCString(t_name.c_str(), t_identifier.Out()) ||
+        !TsLocaleCreateWithName(t_identifier, t_locale))
+        return nullptr;
+    return t_locale;
+}
+
 const TsDateTimeLocale *TsS_getdatetimelocale()
 {
     // Made once and kept for the life of the process.

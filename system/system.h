@@ -778,6 +778,10 @@ const TsDateTimeLocale *TsS_getdatetimelocale();
 // TsS_datetimelocalefree.
 bool TsS_datetimelocalecreate(const char *p_name, TsDateTimeLocale *&r_locale);
 void TsS_datetimelocalefree(TsDateTimeLocale *p_locale);
+// A new reference to the locale the user's settings name (LC_ALL, LC_TIME,
+// LANG, without encoding or modifier); the basic "en_US" locale when they
+// name none, "C" or "POSIX". Null only when memory runs out.
+TsLocaleRef TsS_getsystemlocale();
 // Converts an ICU date or time pattern to the %-format language; [p_prefix]
 // ("^", "!" or "") starts it. False for a letter the language lacks. The
 // result is a new UTF-8 C string (free with TsMemoryDeleteArray).

@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "system/system.h"
+#include "tests/support/test_support.h"
+
+#include <unicode/locid.h>
 
 #include <cstdlib>
 #include <ctime>
@@ -184,4 +187,74 @@ TEST(SystemDateTime, GermanLocaleHasGermanNamesAndFormats)
                            t_locale->time_formats[0] + "|" + t_locale->time24_formats[1];
     EXPECT_EQ(t_report, "M\xc3\xa4rz|Sonntag|Dez.|^%d.%m.%y|%a, %#d. %b %Y|%A, %#d. %B %Y|!%H:%M|!%H:%M:%S");
     TsS_datetimelocalefree(t_locale);
+}
+
+namespace
+{
+// Sets the locale variables for the test's body and puts them back.
+class LocaleSettingsScope
+{
+public:
+    LocaleSettingsScope(const char *p_all, const char *p_time, const char *p_lang)
+    {
+        const char *t_values[3] = {p_all, p_time, p_lang};
+        for (int i = 0; i < 3; i++)
+        {
+            const char *t_old = getenv(kNames[i]);
+            m_had[i] = t_old != nullptr;
+            m_old[i] = t_old != nullptr ? t_old : "";
+            if (t_values[i] != nullptr)
+                setenv(kNames[i], t_values[i], 1);
+            else
+                unsetenv(kNames[i]);
+        }
+    }
+    ~LocaleSettingsScope()
+    {
+        for (int i = 0; i < 3; i++)
+            if (m_had[i])
+                setenv(kNames[i], m_old[i].c_str(), 1);
+            else
+                unsetenv(kNames[i]);
+    }
+
+private:
+    static constexpr const char *kNames[3] = {"LC_ALL", "LC_TIME", "LANG"};
+    bool m_had[3];
+    std::string m_old[3];
+};
+
+std::string SystemLocaleName()
+{
+    TsLocaleRef t_locale = TsS_getsystemlocale();
+    if (t_locale == nullptr)
+        return "<none>";
+    std::string t_name = TsLocaleGetICULocale(t_locale)->getName();
+    TsLocaleRelease(t_locale);
+    return t_name;
+}
+} // namespace
+
+TEST(SystemDateTime, SystemLocaleFollowsTheSettings)
+{
+    ts_test::StartFoundation();
+    struct Case
+    {
+        const char *all, *time, *lang, *name;
+    };
+    const Case t_cases[] = {
+        {"de_DE.UTF-8", "fr_FR", "es_ES", "de_DE"}, // LC_ALL first
+        {nullptr, "fr_FR.UTF-8@euro", "es_ES", "fr_FR"},
+        {"", "", "pt_BR.UTF-8", "pt_BR"}, // empty settings are passed over
+        {nullptr, nullptr, "C", "en_US"},
+        {"POSIX", nullptr, "de_DE", "en_US"},
+        {nullptr, nullptr, nullptr, "en_US"},
+    };
+    for (const Case &t_case : t_cases)
+    {
+        LocaleSettingsScope t_scope(t_case.all, t_case.time, t_case.lang);
+        EXPECT_EQ(SystemLocaleName(), t_case.name) << (t_case.all ? t_case.all : "-") << " "
+                                                   << (t_case.time ? t_case.time : "-") << " "
+                                                   << (t_case.lang ? t_case.lang : "-");
+    }
 }
