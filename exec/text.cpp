@@ -1,19 +1,20 @@
 // The Text module: font names and styles from the installed font services,
-// and text measured in an object's font. Objects keep no font attributes
-// yet, so every object measures in the engine's default text font at the
-// default size.
+// and text measured in an object's effective font: the text font, size and
+// style it sets or inherits from its owners.
 
 #include "exec/exec_text.h"
 
 #include "foundation/foundation-array.h"
 #include "objects/names.h"
+#include "objects/object.h"
+#include "objects/object_value_types.h"
 
 #include <cmath>
 #include <cstring>
 #include <cstdio>
 #include <string>
 
-// The default text size of objects without a font of their own.
+// The text size of an object whose owners give none either.
 static const uint32_t kTsTextDefaultSize = 12;
 
 static const TsTextFontServices *s_services = nullptr;
@@ -141,13 +142,26 @@ void TsTextEvalMeasureText(TsExecContext &ctxt, TsObject *p_object, TsStringRef 
         return;
     }
     std::string t_chars(reinterpret_cast<const char *>(TsDataGetBytePtr(t_utf8)), TsDataGetLength(t_utf8));
+    // The object's effective font; where neither it nor an owner names
+    // one, the engine's default text font.
+    TsNameRef t_font = nullptr;
+    uint16_t t_size = 0, t_style = kTsObjectDefaultTextStyle;
+    if (p_object != nullptr)
+        p_object->getfontattsnew(t_font, t_size, t_style);
+    if (t_font == nullptr || TsNameIsEmpty(t_font))
+        t_font = TsN_default_text_font;
     std::string t_family;
-    if (TsN_default_text_font == nullptr || !TsTextFamilyName(TsNameGetString(TsN_default_text_font), t_family))
+    if (t_font == nullptr || !TsTextFamilyName(TsNameGetString(t_font), t_family) || t_family.empty())
         t_family = "helvetica";
+    uint32_t t_points = t_size != 0 ? t_size : kTsTextDefaultSize;
+    // Weights above the normal one measure bold, as the font list calls them.
+    bool t_bold = (t_style & kTsTextStyleWeightMask) > kTsTextStyleWeightNormal;
+    bool t_italic = (t_style & (kTsTextStyleItalic | kTsTextStyleOblique)) != 0;
 
     double t_width = 0, t_ascent = 0, t_descent = 0;
     if (s_services == nullptr || s_services->measure == nullptr ||
-        !s_services->measure(t_chars.c_str(), t_family.c_str(), kTsTextDefaultSize, false, false, t_width, t_ascent, t_descent))
+        !s_services->measure(t_chars.c_str(), t_family.c_str(), t_points, t_bold, t_italic, t_width, t_ascent,
+                             t_descent))
     {
         ctxt.SetExecStat(ES_ERROR);
         return;
