@@ -37,6 +37,7 @@ public:
 
     uint32_t gettype() const override { return kTsObjectTypeCard; }
     const char *gettypestring() const override { return "card"; }
+    const TsPropertyTable *getpropertytable() const override { return &kPropertyTable; }
     bool visit(TsVisitStyle p_style, uint32_t p_part, TsObjectVisitor *p_visitor) override;
     Exec_stat handle(Handler_type p_type, TsNameRef p_name, TsParameter *p_params, TsObject *p_passing) override;
     void open() override;
@@ -104,6 +105,26 @@ public:
     TsRectangle computecrect();
     void resize(int32_t p_width, int32_t p_height) { m_rect = {0, 0, uint16_t(p_width), uint16_t(p_height)}; }
     TsCdata *getdeleteddata() const { return m_deleteddata; }
+
+    // [SECTION] Properties (card_properties.cpp)
+
+    // The card's number: its 1-based place among the cards its stack counts.
+    void GetLayer(TsExecContext &ctxt, uint32_t &r_number);
+    // Moves the card to that place in its stack; a card without a stack
+    // ignores it.
+    void SetLayer(TsExecContext &ctxt, uint32_t p_number);
+    void GetCantDelete(TsExecContext &ctxt, bool &r_value);
+    void SetCantDelete(TsExecContext &ctxt, bool p_value);
+    void GetDontSearch(TsExecContext &ctxt, bool &r_value);
+    void SetDontSearch(TsExecContext &ctxt, bool p_value);
+    void GetMarked(TsExecContext &ctxt, bool &r_value);
+    void SetMarked(TsExecContext &ctxt, bool p_value);
+    // Always true; setting it does nothing.
+    void GetShowPict(TsExecContext &ctxt, bool &r_value);
+    void SetShowPict(TsExecContext &ctxt, bool p_value);
+
+    static const TsPropertyInfo kProperties[];
+    static const TsPropertyTable kPropertyTable;
 
     // [SECTION] Record (card_record.cpp)
 
