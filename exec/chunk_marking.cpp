@@ -27,6 +27,9 @@ public:
             m_level = kTsChunkCodeunit;
         if (m_level == kTsChunkCharacter || m_level == kTsChunkSentence || m_level == kTsChunkTrueword)
             m_breaks_ok = startbreaks();
+        // Native storage is read in place (the walk runs no script, so the
+        // text does not change under it).
+        m_native = TsStringGetNativeCharPtr(p_text);
     }
 
     ~ChunkWalk()
@@ -71,8 +74,31 @@ public:
     }
 
 private:
-    unichar_t at(uindex_t p_index) const { return TsStringGetCharAtIndex(m_text, p_index); }
-    bool space_at(uindex_t p_index) const { return TsUnicodeIsWhitespace(at(p_index)); }
+    unichar_t at(uindex_t p_index) const
+    {
+        return m_native != nullptr ? TsUnicodeCharMapFromNative(m_native[p_index]) : TsStringGetCharAtIndex(m_text, p_index);
+    }
+    bool space_at(uindex_t p_index) const
+    {
+        if (m_native != nullptr)
+            return NativeIsSpace(m_native[p_index]);
+        return TsUnicodeIsWhitespace(TsStringGetCharAtIndex(m_text, p_index));
+    }
+
+    // Whether the native byte [p_char] stands for Unicode white space.
+    static bool NativeIsSpace(char_t p_char)
+    {
+        static const struct Spaces
+        {
+            bool space[256];
+            Spaces()
+            {
+                for (unsigned b = 0; b < 256; b++)
+                    space[b] = TsUnicodeIsWhitespace(TsUnicodeCharMapFromNative(char_t(b)));
+            }
+        } s_spaces;
+        return s_spaces.space[p_char];
+    }
 
     bool next_delimited(uindex_t &r_start, uindex_t &r_finish)
     {
@@ -190,6 +216,7 @@ private:
     TsTextChunkLevel m_level;
     TsStringRef m_text;
     TsStringRef m_delimiter = nullptr;
+    const char_t *m_native = nullptr; // the characters of native storage
     uindex_t m_pos;
     uindex_t m_end;
     TsStringRef m_range_text = nullptr; // the marked range, for break rules

@@ -293,6 +293,28 @@ bool TsStringSharedSuffix(TsStringRef p_string, TsRange p_range, TsStringRef p_o
 
 // [SECTION] Searching
 
+// True with the byte in [r_byte] when [p_folded] is the fold of that one
+// native byte alone.
+static bool __TsNativeFoldHasOneByte(char_t p_folded, char_t &r_byte)
+{
+    static const struct Preimages
+    {
+        uint16_t count[256];
+        char_t byte[256];
+        Preimages() : count(), byte()
+        {
+            for (unsigned b = 0; b < 256; b++)
+            {
+                char_t t_fold = kTsStringFoldMacRoman_Mapping[b];
+                count[t_fold]++;
+                byte[t_fold] = char_t(b);
+            }
+        }
+    } s_preimages;
+    r_byte = s_preimages.byte[p_folded];
+    return s_preimages.count[p_folded] == 1;
+}
+
 // The first occurrence of native [p_needle] starting in [p_from, p_until) of
 // native [p_text] (it may run past p_until).
 static bool __TsNativeFind(const Text &p_text, uindex_t p_from, uindex_t p_until, const Text &p_needle, bool p_caseless, uindex_t &r_index)
@@ -321,9 +343,30 @@ static bool __TsNativeFind(const Text &p_text, uindex_t p_from, uindex_t p_until
         }
         return false;
     }
-    char_t t_first = TsNativeCharFold(t_needle[0]);
+    const char_t *t_fold = kTsStringFoldMacRoman_Mapping;
+    char_t t_first = t_fold[t_needle[0]];
+    char_t t_only;
+    if (__TsNativeFoldHasOneByte(t_first, t_only))
+    {
+        // No other byte folds to the first one (a digit, a delimiter): its
+        // occurrences are found as bytes.
+        for (uindex_t i = p_from; i < p_until;)
+        {
+            const void *t_hit = memchr(t_text + i, t_only, p_until - i);
+            if (t_hit == nullptr)
+                return false;
+            i = uindex_t(static_cast<const char_t *>(t_hit) - t_text);
+            if (TsNativeCharsSharedPrefixCaseless(t_text + i, p_needle.count, t_needle, p_needle.count) == p_needle.count)
+            {
+                r_index = i;
+                return true;
+            }
+            i++;
+        }
+        return false;
+    }
     for (uindex_t i = p_from; i < p_until; i++)
-        if (TsNativeCharFold(t_text[i]) == t_first &&
+        if (t_fold[t_text[i]] == t_first &&
             TsNativeCharsSharedPrefixCaseless(t_text + i, p_needle.count, t_needle, p_needle.count) == p_needle.count)
         {
             r_index = i;

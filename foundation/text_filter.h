@@ -110,6 +110,9 @@ public:
     bool HasData() override;
     void MarkText() override;
     uindex_t GetMarkedLength() override { return m_marked_length; }
+    // True when no part of a cluster is waiting to be read: the previous
+    // filter then stands at a cluster boundary.
+    bool Drained() const { return m_read >= m_count; }
 
 private:
     bool Refill();

@@ -296,6 +296,9 @@ bool TsUnicodeIsAlphabetic(codepoint_t p_codepoint)
 
 bool TsUnicodeIsWhitespace(codepoint_t p_codepoint)
 {
+    // Below U+0080 the white space is tab to carriage return and space.
+    if (p_codepoint < 0x80)
+        return p_codepoint == ' ' || (p_codepoint >= 0x09 && p_codepoint <= 0x0D);
     return u_hasBinaryProperty(UChar32(p_codepoint), UCHAR_WHITE_SPACE) != 0;
 }
 

@@ -7,6 +7,8 @@
 #include "foundation/text_filter.h"
 
 #include <unicode/uchar.h>
+#include <unicode/unorm2.h>
+#include <unicode/utf16.h>
 
 // [SECTION] Cursors
 
@@ -56,6 +58,9 @@ struct Cursor
     void Advance() { filter->AdvanceCursor(); }
     // Units consumed from the reading end before the current codepoint.
     uindex_t Position() { return origin + filter->GetPosition(); }
+    // True when the chain holds nothing read ahead: restarting it at
+    // Position() reads on exactly as it would.
+    bool AtBoundary() { return filter != &chain.nfc || chain.nfc.Drained(); }
 };
 } // namespace
 
@@ -154,6 +159,135 @@ static bool __TsUnicodeFirstIndexOfChar(const void *p_text, uindex_t p_count, bo
     return false;
 }
 
+// What the search needs to know of each UTF-16 unit, read from tables that
+// are filled a page of 256 units at a time on first use: the unit's simple
+// case fold (as the fold filter gives it) and, for the unit as it enters the
+// NFC filter, whether a cluster starts at it and whether it is then its own
+// NFC form when nothing combines with it.
+namespace
+{
+enum : uint8_t
+{
+    kUnitStartsCluster = 1,
+    kUnitIsOwnForm = 2,
+};
+
+struct UnitTables
+{
+    unichar_t fold[0x10000];
+    uint8_t flags[0x10000];
+    bool ready[0x100];
+
+    void Fill(uindex_t p_page)
+    {
+        for (uindex_t u = p_page << 8; u < (p_page + 1) << 8; u++)
+        {
+            codepoint_t t_unit = codepoint_t(u);
+            codepoint_t t_fold = t_unit;
+            if (t_unit < 0x80)
+                t_fold = (t_unit >= 'A' && t_unit <= 'Z') ? t_unit + 32 : t_unit;
+            else if (!U16_IS_SURROGATE(t_unit))
+                t_fold = codepoint_t(u_foldCase(UChar32(t_unit), U_FOLD_CASE_DEFAULT));
+            // Simple folds stay in their plane; one that did not would be
+            // marked by a surrogate, which is never skipped.
+            fold[u] = t_fold <= 0xFFFF ? unichar_t(t_fold) : unichar_t(0xD800);
+            uint8_t t_flags = 0;
+            if (!U16_IS_SURROGATE(t_unit) && TsTextFilterIsClusterStart(t_unit))
+            {
+                t_flags |= kUnitStartsCluster;
+                if (u_getIntPropertyValue(UChar32(t_unit), UCHAR_NFC_QUICK_CHECK) == UNORM_YES)
+                    t_flags |= kUnitIsOwnForm;
+            }
+            flags[u] = t_flags;
+        }
+        ready[p_page] = true;
+    }
+
+    unichar_t Fold(unichar_t p_unit)
+    {
+        if (!ready[p_unit >> 8])
+            Fill(p_unit >> 8);
+        return fold[p_unit];
+    }
+
+    uint8_t Flags(unichar_t p_unit)
+    {
+        if (!ready[p_unit >> 8])
+            Fill(p_unit >> 8);
+        return flags[p_unit];
+    }
+};
+
+UnitTables s_unit_tables;
+
+// The first unit at or after [p_from] of UTF-16 [p_units] where a chain
+// under [p_option] could give [p_first]. Every unit skipped is a lone
+// cluster (under the normalising options) that passes through the chain as
+// one codepoint other than [p_first], so a chain restarted at the unit
+// returned reads on exactly as one that walked the skipped units.
+uindex_t SkipToCandidate(const unichar_t *p_units, uindex_t p_count, uindex_t p_from, codepoint_t p_first, TsUnicodeCompareOption p_option)
+{
+    bool t_folds = p_option == kTsUnicodeCompareOptionCaseless || p_option == kTsUnicodeCompareOptionFolded;
+    bool t_normalises = p_option == kTsUnicodeCompareOptionCaseless || p_option == kTsUnicodeCompareOptionNormalised;
+    UnitTables &t_tables = s_unit_tables;
+    uindex_t j = p_from;
+    while (j < p_count)
+    {
+        unichar_t t_unit = p_units[j];
+        if (U16_IS_SURROGATE(t_unit))
+            break;
+        unichar_t t_entering = t_folds ? t_tables.Fold(t_unit) : t_unit;
+        if (t_entering == p_first || U16_IS_SURROGATE(t_entering))
+            break;
+        if (t_normalises)
+        {
+            if ((t_tables.Flags(t_entering) & kUnitIsOwnForm) == 0)
+                break;
+            // The cluster ends here only when a cluster starts at the next unit.
+            if (j + 1 < p_count)
+            {
+                unichar_t t_next = p_units[j + 1];
+                if (U16_IS_SURROGATE(t_next))
+                    break;
+                unichar_t t_next_entering = t_folds ? t_tables.Fold(t_next) : t_next;
+                if (U16_IS_SURROGATE(t_next_entering) || (t_tables.Flags(t_next_entering) & kUnitStartsCluster) == 0)
+                    break;
+            }
+        }
+        j++;
+    }
+    return j;
+}
+
+// The codepoints of a needle as its chain gives them, and the units of it
+// covered after each, so that a candidate is compared without running the
+// needle through its chain again.
+struct NeedleRun
+{
+    static constexpr uindex_t kLimit = 256;
+    codepoint_t codepoints[kLimit];
+    uindex_t covered[kLimit + 1];
+    uindex_t count = 0;
+
+    // False when the needle gives more codepoints than the run holds.
+    bool Build(Cursor &x_needle)
+    {
+        x_needle.Start(0);
+        covered[0] = x_needle.Position() - x_needle.origin;
+        while (x_needle.Has())
+        {
+            if (count == kLimit)
+                return false;
+            codepoints[count] = x_needle.Get();
+            x_needle.Advance();
+            count++;
+            covered[count] = x_needle.Position() - x_needle.origin;
+        }
+        return true;
+    }
+};
+} // namespace
+
 // Walks [x_left] from its position, trying a match of the whole right text
 // at each codepoint equal to the right text's first; on success gives the
 // start and the units of the left text the match covered.
@@ -164,16 +298,46 @@ static bool __TsUnicodeSearch(Cursor &x_left, const void *p_right, uindex_t p_ri
         return false;
     codepoint_t t_first = t_right.Get();
 
+    NeedleRun t_needle;
+    bool t_have_needle = t_needle.Build(t_right);
+    // UTF-16 text is skipped over up to the units that could begin a match.
+    const unichar_t *t_units = x_left.native ? nullptr : static_cast<const unichar_t *>(x_left.text);
+
     Cursor t_candidate(x_left.text, x_left.count, x_left.native, p_option);
     while (x_left.Has())
     {
+        if (t_units != nullptr && x_left.AtBoundary())
+        {
+            uindex_t t_here = x_left.Position();
+            uindex_t t_next = SkipToCandidate(t_units, x_left.count, t_here, t_first, p_option);
+            if (t_next != t_here)
+            {
+                x_left.Start(t_next);
+                if (!x_left.Has())
+                    break;
+            }
+        }
         if (x_left.Get() == t_first)
         {
             uindex_t t_start = x_left.Position();
             t_candidate.Start(t_start);
-            t_right.Start(0);
             uindex_t t_left_length, t_right_length;
-            __TsUnicodeSharedRun(t_candidate, t_right, t_left_length, t_right_length);
+            if (t_have_needle)
+            {
+                uindex_t k = 0;
+                while (t_candidate.Has() && k < t_needle.count && t_candidate.Get() == t_needle.codepoints[k])
+                {
+                    t_candidate.Advance();
+                    k++;
+                }
+                t_left_length = t_candidate.Position() - t_candidate.origin;
+                t_right_length = t_needle.covered[k];
+            }
+            else
+            {
+                t_right.Start(0);
+                __TsUnicodeSharedRun(t_candidate, t_right, t_left_length, t_right_length);
+            }
             if (t_right_length == p_right_count)
             {
                 r_range = TsRangeMake(t_start, t_left_length);
