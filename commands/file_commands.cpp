@@ -12,6 +12,7 @@
 #include "exec/exec_security.h"
 #include "exec/exec_strings.h"
 #include "functions/chunk.h"
+#include "objects/object.h"
 #include "script/error_codes.h"
 #include "script/errors.h"
 #include "script/exec_context.h"
@@ -494,16 +495,21 @@ private:
     {
         if (m_object == nullptr)
         {
-            // Closing the default stack needs the stacks of the Interface
-            // module, which are not built: there is none to close.
+            // The default stack, when there is one.
+            if (Tsdefaultstackptr != nullptr)
+                Tsdefaultstackptr->close();
             return;
         }
         TsObject *t_object = nullptr;
         uint32_t t_part = 0;
         if (!m_object->getobj(ctxt, t_object, t_part, true))
             return;
-        // Stacks are not built, so no object resolves to one yet.
-        ctxt.LegacyThrow(kTsExecErrorCloseNotStack);
+        if (t_object == nullptr || t_object->gettype() != kTsObjectTypeStack)
+        {
+            ctxt.LegacyThrow(kTsExecErrorCloseNotStack);
+            return;
+        }
+        t_object->close();
     }
 
     uint16_t m_kind = kTsStreamStack;

@@ -2,8 +2,9 @@
 // (Tsscreen, the bare one without a user interface) and from the objects.
 // The interface state that the field, find, selection and stack-window
 // layers will keep (the clicked and found field, the active field, the
-// selected objects, the open-stack list) has no holder yet: until then
-// those queries answer as they do with none of it set.
+// selected objects) has no holder yet: until then those queries answer as
+// they do with none of it set. The stack queries answer from the open-stack
+// list and the dispatcher's main stacks.
 
 #include "interface/exec_interface_queries.h"
 
@@ -11,9 +12,12 @@
 #include "functions/chunk.h"
 #include "objects/control.h"
 #include "objects/object.h"
+#include "objects/stack.h"
+#include "objects/stack_list.h"
 #include "script/error_codes.h"
 #include "script/exec_context.h"
 #include "script/globals.h"
+#include "startup/dispatch.h"
 #include "startup/interface_globals.h"
 #include "startup/uidc.h"
 
@@ -330,13 +334,76 @@ void TsInterfaceEvalSelectedTextOf(TsExecContext &ctxt, TsObject *p_object, TsSt
 }
 
 // [SECTION] Stacks and locations
-// No stack is open in a window yet: the open-stack list is empty.
 
-void TsInterfaceEvalTopStack(TsExecContext &ctxt, TsStringRef &r_name) { AnswerEmpty(r_name); }
-void TsInterfaceEvalTopStackOf(TsExecContext &ctxt, uint32_t p_index, TsStringRef &r_name) { AnswerEmpty(r_name); }
-void TsInterfaceEvalMainStacks(TsExecContext &ctxt, TsStringRef &r_names) { AnswerEmpty(r_names); }
-void TsInterfaceEvalOpenStacks(TsExecContext &ctxt, TsStringRef &r_names) { AnswerEmpty(r_names); }
-void TsInterfaceEvalStacks(TsExecContext &ctxt, TsStringRef &r_names) { AnswerEmpty(r_names); }
+namespace
+{
+// The long name of [p_stack]; empty for none.
+void AnswerStackLongName(TsExecContext &ctxt, TsStack *p_stack, TsStringRef &r_name)
+{
+    if (p_stack == nullptr)
+    {
+        AnswerEmpty(r_name);
+        return;
+    }
+    TsAutoValue t_name;
+    if (!p_stack->names(kTsPropertyLongName, t_name.Out()) || !ctxt.ConvertToString(t_name.Get(), r_name))
+    {
+        r_name = nullptr;
+        ctxt.SetExecStat(ES_ERROR);
+    }
+}
+
+// The [p_which] property of every open stack, one a line.
+void AnswerOpenStackProps(TsExecContext &ctxt, uint32_t p_which, TsStringRef &r_names)
+{
+    if (Tsstacks == nullptr)
+    {
+        AnswerEmpty(r_names);
+        return;
+    }
+    if (!Tsstacks->stackprops(ctxt, p_which, r_names))
+    {
+        r_names = nullptr;
+        if (!ctxt.HasError())
+            ctxt.SetExecStat(ES_ERROR);
+    }
+}
+} // namespace
+
+void TsInterfaceEvalTopStack(TsExecContext &ctxt, TsStringRef &r_name)
+{
+    AnswerStackLongName(ctxt, Tstopstackptr, r_name);
+}
+
+void TsInterfaceEvalTopStackOf(TsExecContext &ctxt, uint32_t p_index, TsStringRef &r_name)
+{
+    AnswerStackLongName(ctxt, Tsstacks != nullptr ? Tsstacks->getstack(p_index) : nullptr, r_name);
+}
+
+void TsInterfaceEvalMainStacks(TsExecContext &ctxt, TsStringRef &r_names)
+{
+    if (Tsdispatcher == nullptr)
+    {
+        AnswerEmpty(r_names);
+        return;
+    }
+    TsAutoValueRef<__TsList> t_list;
+    if (!Tsdispatcher->getmainstacknames(t_list.Out()) || !TsListCopyAsString(t_list.Get(), r_names))
+    {
+        r_names = nullptr;
+        ctxt.SetExecStat(ES_ERROR);
+    }
+}
+
+void TsInterfaceEvalOpenStacks(TsExecContext &ctxt, TsStringRef &r_names)
+{
+    AnswerOpenStackProps(ctxt, kTsPropertyShortName, r_names);
+}
+
+void TsInterfaceEvalStacks(TsExecContext &ctxt, TsStringRef &r_names)
+{
+    AnswerOpenStackProps(ctxt, kTsPropertyFileName, r_names);
+}
 
 void TsInterfaceEvalGlobalLoc(TsExecContext &ctxt, TsPoint p_point, TsPoint &r_point)
 {

@@ -4,6 +4,7 @@
 // of cards, controls, clips and substacks, and the id counter.
 
 #include "objects/stack.h"
+#include "objects/stack_list.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -23,7 +24,7 @@
 #include "script/handlerlist.h"
 #include "script/parent_script.h"
 
-TsStackDispatcherHooks TsStackDispatcher = {nullptr, nullptr, nullptr, nullptr};
+TsStackDispatcherHooks TsStackDispatcher = {nullptr, nullptr, nullptr, nullptr, nullptr};
 
 // [SECTION] What controls ask of their containers
 
@@ -268,6 +269,11 @@ TsStack::~TsStack()
     while (m_open_count != 0)
         close();
     extraclose(false);
+    // No list may keep pointing at a stack that is gone.
+    if (Tsstacks != nullptr)
+        Tsstacks->remove(this);
+    if (Tstodestroy != nullptr)
+        Tstodestroy->remove(this);
 
     bool t_had_substacks = m_substacks != nullptr;
     while (m_substacks != nullptr)
@@ -401,6 +407,15 @@ void TsStack::open()
 {
     // (The window, its mode and geometry are the stack's window layer.)
     TsObject::open();
+    if (m_mode == 0)
+        m_mode = kTsStackModeTopLevel;
+    if (Tsstacks != nullptr)
+    {
+        if (Tsstacks->contains(this))
+            Tsstacks->top(this);
+        else
+            Tsstacks->add(this);
+    }
     if (m_curcard == nullptr)
         m_curcard = m_cards;
     if (m_curcard != nullptr)
@@ -427,6 +442,9 @@ void TsStack::close()
         if (m_curcard != nullptr && m_open_count != 0)
             m_curcard->close();
     }
+    if (Tsstacks != nullptr)
+        Tsstacks->remove(this);
+    m_mode = 0;
     if (m_open_count != 0)
     {
         if (m_substacks != nullptr)

@@ -34,6 +34,10 @@ constexpr uint32_t kTsChunkAny = 25;
 constexpr uint32_t kTsChunkId = 27;
 constexpr uint32_t kTsChunkExpression = 28;
 
+// The window mode of a stack opened as an ordinary document window; 0 is a
+// closed stack, modes above 6 are menus.
+constexpr uint32_t kTsStackModeTopLevel = 1;
+
 // Record tags of the objects a stack record holds.
 constexpr uint8_t kTsObjectRecordEnd = 0;
 constexpr uint8_t kTsObjectRecordStack = 3;
@@ -103,6 +107,8 @@ struct TsStackDispatcherHooks
     TsObject *(*getobjname)(uint32_t p_type, TsStringRef p_name);
     TsStack *(*findstackname)(TsNameRef p_name);
     TsStack *(*findstackid)(uint32_t p_id);
+    // Forgets and deletes [p_stack], as the main loop's destruction asks.
+    void (*destroystack)(TsStack *p_stack);
 };
 extern TsStackDispatcherHooks TsStackDispatcher;
 
@@ -133,8 +139,12 @@ public:
     TsObject *getstack() override { return this; }
     bool visit(TsVisitStyle p_style, uint32_t p_part, TsObjectVisitor *p_visitor) override;
     Exec_stat handle(Handler_type p_type, TsNameRef p_name, TsParameter *p_params, TsObject *p_passing) override;
-    // Opens the current card (the first when there is none) with the stack.
+    // Opens the current card (the first when there is none) with the stack
+    // and puts the stack at the front of the open stacks, as a top-level
+    // window when it had no mode.
     void open() override;
+    // Closes the current card with its messages, then takes the stack out of
+    // the open stacks and clears its mode.
     void close() override;
     bool del() override;
     bool resolveparentscript() override;

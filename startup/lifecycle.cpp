@@ -25,6 +25,7 @@
 #include "startup/clear_globals.h"
 #include "objects/registries.h"
 #include "objects/stack.h"
+#include "objects/stack_list.h"
 #include "startup/dispatch.h"
 #include "startup/engine_globals.h"
 #include "startup/interface_globals.h"
@@ -290,6 +291,11 @@ bool X_open(int p_argc, char **p_argv, char **p_env)
     TsStartupReplaceString(Tsstackfiletype, TsStartupEngineNameIsZot() ? "TSRDTSTK" : "ZothRSTK");
     TsStartupReplaceString(Tsserialcontrolsettings, "baud=9600 parity=N data=8 stop=1");
 
+    Tsstacks = new (std::nothrow) TsStacklist;
+    Tstodestroy = new (std::nothrow) TsStacklist;
+    if (Tsstacks == nullptr || Tstodestroy == nullptr)
+        return false;
+
     Tsdispatcher = new TsDispatch;
     if (Tsdispatcher == nullptr)
         return false;
@@ -306,6 +312,10 @@ bool X_open(int p_argc, char **p_argv, char **p_env)
     };
     TsStackDispatcher.findstackid = [](uint32_t p_id) {
         return Tsdispatcher != nullptr ? TsStackFromObject(Tsdispatcher->findstackid(p_id)) : nullptr;
+    };
+    TsStackDispatcher.destroystack = [](TsStack *p_stack) {
+        if (Tsdispatcher != nullptr)
+            Tsdispatcher->destroystack(p_stack, true);
     };
 
     // There is no desktop screen in this build: with or without "-u" the
@@ -331,11 +341,13 @@ bool X_open(int p_argc, char **p_argv, char **p_env)
 // [SECTION] X_main_loop_iteration
 
 // Whether anything could still bring an event: an open or iconified stack,
-// a pending message or an open socket.
+// a pending message or an open socket. An open stack keeps the engine
+// running with or without a user interface, until a script closes it or
+// quits.
 static bool TsStartupHasWorkLeft()
 {
     return Tsiconicstacks != 0 || (Tsscreen != nullptr && Tsscreen->getpendingcount() != 0) ||
-           Tsnsockets != 0;
+           (Tsstacks != nullptr && !Tsstacks->isempty()) || Tsnsockets != 0;
 }
 
 void X_main_loop_iteration()
@@ -366,6 +378,8 @@ void X_main_loop_iteration()
         t_traced->message(TsNAME("traceDone"), nullptr, true, false, false);
     }
     TsObjectFreeDeleted();
+    if (Tstodestroy != nullptr)
+        Tstodestroy->destroy();
     TsU_cleaninserted();
     if (Tsscreen != nullptr)
         Tsscreen->siguser();
@@ -384,6 +398,9 @@ int X_close()
         TsExecContext t_ctxt;
         TsStartupInterfaceFinalize(t_ctxt);
     }
+    // The open stacks close with their messages while scripts still run.
+    if (Tsstacks != nullptr)
+        Tsstacks->closeall();
     // No script message is sent from here on.
     Tslockmessages = true;
     // Ends every child and empties the process table, closing each entry's
@@ -417,6 +434,11 @@ int X_close()
         Tsdispatcher = nullptr;
     }
     Tsmodehomestack = nullptr;
+    delete Tstodestroy;
+    Tstodestroy = nullptr;
+    delete Tsstacks;
+    Tsstacks = nullptr;
+    Tstopstackptr = nullptr;
 
     // The debugger's lists and every inserted script: an entry whose object
     // is not gone is dropped too, so that nothing of the rings is left.

@@ -13,9 +13,11 @@ hold real main stacks whose scripts run.
 import concurrent.futures
 import os
 import shutil
+import signal
 import struct
 import subprocess
 import sys
+import time
 import unittest
 
 ENGINE, TOOLS, WORK = sys.argv[1], sys.argv[2], sys.argv[3]
@@ -92,16 +94,48 @@ class RunningProjects(unittest.TestCase):
         self.assertEqual((status, err), (3, ''))
         self.assertEqual(out, 'card first\nstack heard startUp\n')
 
-    def test_the_loop_ends_when_nothing_is_left_and_sends_shut_down(self):
-        engine = place('idle_end', project('idle_end', 'on shutDown\n  put "shutDown heard"\nend shutDown\n',
+    def test_the_loop_ends_when_its_stack_is_closed_and_nothing_is_left_and_sends_shut_down(self):
+        engine = place('idle_end', project('idle_end', 'on shutDown\n  put "shutDown heard"\nend shutDown\n'
+                                           'on closeStack\n  put "closeStack heard"\nend closeStack\n',
                                            ['on startUp\n  send "later" to me in 50 milliseconds\nend startUp\n'
-                                            'on later\n  put "later came"\nend later\n']))
+                                            'on later\n  put "later came"\n  send "last" to me in 50 milliseconds\n'
+                                            '  close this stack\nend later\n'
+                                            'on last\n  put "last came"\nend last\n']))
         status, out, err = run(engine)
         self.assertEqual((status, err), (0, ''))
-        self.assertEqual(out, 'later came\nshutDown heard\n')
+        # The message still queued when the stack closed keeps the loop going.
+        self.assertEqual(out, 'later came\ncloseStack heard\nlast came\nshutDown heard\n')
+
+    def test_an_open_stack_keeps_the_engine_running_with_nothing_queued(self):
+        # The script marks that it is running; the signal sent only after
+        # that finds the engine still there, with nothing queued.
+        marker = os.path.join(WORK, 'stays_open', 'started')
+        engine = place('stays_open', project('stays_open', 'on signal\n  put "signal" && the openStacks\n'
+                                             '  close this stack\nend signal\n'
+                                             'on shutDown\n  put "shutDown heard"\nend shutDown\n',
+                                             ['on startUp\n  open file $MARKER for write\n'
+                                              '  close file $MARKER\nend startUp\n']))
+        if os.path.exists(marker):
+            os.remove(marker)
+        process = subprocess.Popen([engine, '-ui'], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                   env=dict(os.environ, MARKER=marker))
+        try:
+            for _ in range(TIME_LIMIT * 100):
+                if os.path.exists(marker) or process.poll() is not None:
+                    break
+                time.sleep(0.01)
+            self.assertIsNone(process.poll(), 'the engine ended with its stack open')
+            process.send_signal(signal.SIGUSR1)
+            out, err = process.communicate(timeout=TIME_LIMIT)
+        finally:
+            if process.poll() is None:
+                process.kill()
+                process.communicate()
+        self.assertEqual((process.returncode, err.decode()), (0, ''))
+        self.assertEqual(out.decode(), 'signal stays_open\nshutDown heard\n')
 
     def test_arguments_and_environment_reach_the_script(self):
-        engine = place('args', project('args', '', ['on startUp\n  put $1 && $2 && $# && $TSSAMPLE\nend startUp\n']))
+        engine = place('args', project('args', '', ['on startUp\n  put $1 && $2 && $# && $TSSAMPLE\n  quit\nend startUp\n']))
         done = subprocess.run([engine, '-ui', 'one', '-m', 'two'], capture_output=True, timeout=TIME_LIMIT,
                               env=dict(os.environ, TSSAMPLE='from env'))
         self.assertEqual(done.returncode, 0, done.stderr)
@@ -189,7 +223,7 @@ class StartupFailures(unittest.TestCase):
         # Every cut and every flipped byte ends in a start-up error line (or,
         # for a flip the reader never looks at, a normal start); never a
         # signal or a hang.
-        stack = make_stack('cut', 'on startUp\n  put 1 into x\nend startUp\n') if MAKE_STACK else BROKEN_STACK
+        stack = make_stack('cut', 'on startUp\n  put 1 into x\n  quit\nend startUp\n') if MAKE_STACK else BROKEN_STACK
         capsule = make_capsule.pack(make_capsule.plain_project(stack))
         variants = [('cut%d' % n, capsule[:n]) for n in range(len(capsule))]
         variants += [('flip%d' % i, capsule[:i] + bytes([capsule[i] ^ 0x5A]) + capsule[i + 1:])
