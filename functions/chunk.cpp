@@ -46,6 +46,51 @@ constexpr uint16_t kChunkById = 27;
 constexpr uint16_t kChunkByNumber = 28;
 constexpr uint16_t kChunkRange = 29;
 constexpr uint16_t kFunctionMe = 120;
+constexpr uint16_t kFunctionOwner = 155;
+
+// The special objects a function word names: the starting object of a
+// reference ("field 1 of the target", "the owner of me").
+enum TsChunkSpecial : uint16_t
+{
+    kSpecialMe = 4,
+    kSpecialMenuObject = 5,
+    kSpecialTarget = 6,
+    kSpecialTemplateFirst = 7, // the template button (7) to the template stack (18)
+    kSpecialTemplateLast = 18,
+    kSpecialSelectedObject = 20,
+    kSpecialTopStack = 22,
+    kSpecialClickStack = 23,
+    kSpecialMouseStack = 24,
+    kSpecialObjectFunction = 25, // an object function; its code is kept
+    kSpecialOwner = 26,          // the owner of the inner chunk
+    kSpecialThisMe = 27,         // the object whose script holds the chunk
+};
+
+// The special object a function code names; 0 for none. The functions
+// that name text in a field (the clickText, the selectedLine ...) are no
+// objects here: they stay values.
+uint16_t SpecialOfFunction(uint16_t p_code)
+{
+    switch (p_code)
+    {
+    case kFunctionMe: return kSpecialMe;
+    case 122: return kSpecialMenuObject; // menuObject, menuButton
+    case 215: return kSpecialTarget;
+    case 195: return kSpecialSelectedObject; // selectedObject(s), selectedGraphic, selObj(s)
+    case 236: return kSpecialTopStack;       // topStack, topWindow, currentWindow
+    case 32: return kSpecialClickStack;
+    case 138: return kSpecialMouseStack;
+    case kFunctionOwner: return kSpecialOwner;
+    // clickField, dragDestination, dragSource, focusedObject, foundField,
+    // mouseControl, selectedField, selectedImage
+    case 28: case 54: case 55: case 69: case 76: case 134: case 190: case 191:
+        return kSpecialObjectFunction;
+    default:
+        if (p_code >= 217 && p_code <= 228)
+            return uint16_t(p_code - 210);
+        return 0;
+    }
+}
 // The plural "marked": cards marked.
 constexpr uint32_t kTsObjectTypeMarkedCards = 46;
 
@@ -180,7 +225,11 @@ Parse_status TsChunk::parse(TsScriptPoint &sp, bool p_the)
             Char_class t_next;
             const LT *t_next_row = nullptr;
             bool t_chunk_word = sp.next(t_next) == kParseStatusNormal && t_next == kCharClassIdentifier &&
-                                sp.lookup(factor_table, t_next_row) == kParseStatusNormal && t_next_row->type == kTokenTypeChunk;
+                                sp.lookup(factor_table, t_next_row) == kParseStatusNormal &&
+                                (t_next_row->type == kTokenTypeChunk ||
+                                 (t_next_row->type == kTokenTypeFunction && SpecialOfFunction(t_next_row->code) != 0 &&
+                                  t_need && m_source == nullptr && m_destvar == nullptr &&
+                                  (m_text_mask == 0 || SpecialOfFunction(t_next_row->code) != kSpecialObjectFunction)));
             sp = t_after;
             if (t_chunk_word)
             {
@@ -210,12 +259,38 @@ Parse_status TsChunk::parse(TsScriptPoint &sp, bool p_the)
                     const LT *t_next_row = nullptr;
                     if (sp.next(t_next) == kParseStatusNormal && sp.lookup(factor_table, t_next_row) == kParseStatusNormal &&
                         t_next_row->type == kTokenTypeFunction && t_next_row->code == kFunctionMe)
-                        return Fail(sp, kTsParseErrorChunkWord);
+                    {
+                        if (!t_need || m_source != nullptr || m_destvar != nullptr)
+                            return Fail(sp, kTsParseErrorChunkWord);
+                        if (!addspecial(kSpecialThisMe, kFunctionMe))
+                            return kParseStatusError;
+                        m_script_object = sp.getobject();
+                        t_need = false;
+                        continue;
+                    }
                     sp = t_after;
                 }
                 t_ordinal = t_code;
                 t_the = false;
                 continue;
+            }
+
+            // "card button 1", "background field 2": a control of that layer.
+            uint16_t t_part = 0;
+            if (t_code == kTsObjectTypeCard || t_code == kTsObjectTypeBackground)
+            {
+                TsScriptPoint t_after(sp);
+                Char_class t_next;
+                const LT *t_next_row = nullptr;
+                if (sp.next(t_next) == kParseStatusNormal && t_next == kCharClassIdentifier &&
+                    sp.lookup(factor_table, t_next_row) == kParseStatusNormal && t_next_row->type == kTokenTypeChunk &&
+                    t_next_row->code >= kTsObjectTypeButton && t_next_row->code <= kTsObjectTypeField)
+                {
+                    t_part = t_code;
+                    t_code = t_next_row->code;
+                }
+                else
+                    sp = t_after;
             }
 
             // Levels run from the finest to the coarsest.
@@ -238,6 +313,7 @@ Parse_status TsChunk::parse(TsScriptPoint &sp, bool p_the)
                     return kParseStatusError;
                 t_ref = &m_object_refs[m_object_count - 1];
                 t_ref->type = t_code;
+                t_ref->part = t_part;
             }
             t_last = t_ref;
             t_last_is_text = IsTextLevel(t_code);
@@ -308,15 +384,44 @@ Parse_status TsChunk::parse(TsScriptPoint &sp, bool p_the)
             return Fail(sp, kTsParseErrorChunkPreposition);
 
         case kTokenTypeFunction:
-            if (t_row->code == kFunctionMe && t_need && m_source == nullptr && m_destvar == nullptr)
+        {
+            uint16_t t_special = SpecialOfFunction(t_row->code);
+            // A text function beside text levels stays a value (the
+            // selectedText of ...); an object function starts the reference.
+            if (t_special != 0 && t_need && m_source == nullptr && m_destvar == nullptr &&
+                (m_text_mask == 0 || t_special != kSpecialObjectFunction || m_destination))
             {
-                // The object whose script runs: found by the object
-                // resolvers, like every other object level.
-                if (m_object_count >= kMaxObjectLevels ||
-                    !TsMemoryResizeArray(m_object_count + 1, m_object_refs, m_object_count))
+                if (!addspecial(t_special, t_row->code))
                     return kParseStatusError;
-                m_object_refs[m_object_count - 1].kind = kChunkThis;
+                Reference &t_ref = m_object_refs[m_object_count - 1];
                 t_need = false;
+                if (t_special == kSpecialOwner)
+                {
+                    // "the owner of" an inner reference.
+                    if (sp.skip_token(factor_table, kTokenTypeOf) != kParseStatusNormal && !t_the)
+                        return Fail(sp, kTsParseErrorOwnerOf);
+                    TsChunk *t_inner = new TsChunk(false);
+                    if (t_inner == nullptr)
+                        return kParseStatusError;
+                    t_ref.start = t_inner;
+                    if (t_inner->parse(sp, false) != kParseStatusNormal)
+                        return Fail(sp, kTsParseErrorPropertyChunk);
+                    t_the = false;
+                    continue;
+                }
+                if (t_special == kSpecialMe)
+                    m_script_object = sp.getobject();
+                // An empty pair of parentheses may follow.
+                TsScriptPoint t_after(sp);
+                Char_class t_next;
+                if (sp.next(t_next) == kParseStatusNormal && t_next == kCharClassLeftParen)
+                {
+                    if (sp.next(t_next) != kParseStatusNormal || t_next != kCharClassRightParen)
+                        return Fail(sp, kTsParseErrorChunkExpression);
+                }
+                else
+                    sp = t_after;
+                t_the = false;
                 continue;
             }
             if (!t_need)
@@ -325,6 +430,7 @@ Parse_status TsChunk::parse(TsScriptPoint &sp, bool p_the)
                 return kParseStatusNormal;
             }
             return t_source(false);
+        }
 
         default:
             return t_source(true);
@@ -640,13 +746,7 @@ bool TsChunk::resolvelevel(TsExecContext &ctxt, const Reference &p_ref, uint16_t
 {
     uint16_t t_type = p_ref.type;
     if (t_type == 0)
-    {
-        // "me": the object whose script runs.
-        x_object = {ctxt.GetObject(), 0};
-        if (x_object.object == nullptr)
-            ctxt.SetExecStat(ES_ERROR);
-        return x_object.object != nullptr;
-    }
+        return resolvespecial(ctxt, p_ref, x_object);
     Exec_errors t_error = t_type == kTsObjectTypeStack ? kTsExecErrorNoStack
                           : t_type == kTsObjectTypeCard ? kTsExecErrorNoCard
                           : t_type == kTsObjectTypeBackground || t_type == kTsObjectTypeGroup ? kTsExecErrorNoGroup
@@ -708,6 +808,21 @@ bool TsChunk::resolvelevel(TsExecContext &ctxt, const Reference &p_ref, uint16_t
         else
             TsInterfaceEvalCardOfBackgroundByOrdinal(ctxt, x_object, false, t_selector.ordinal, t_found);
         break;
+    case kTsObjectTypeAudioClip:
+    case kTsObjectTypeVideoClip:
+    {
+        // A clip of the stack of the object reached.
+        TsObjectPtr t_stack = x_object;
+        TsInterfaceEvalStackOfObject(ctxt, x_object, t_stack);
+        bool t_audio = t_type == kTsObjectTypeAudioClip;
+        if (t_selector.by_id)
+            (t_audio ? TsInterfaceEvalAudioClipOfStackById : TsInterfaceEvalVideoClipOfStackById)(ctxt, t_stack, t_selector.id, t_found);
+        else if (t_selector.name != nullptr)
+            (t_audio ? TsInterfaceEvalAudioClipOfStackByName : TsInterfaceEvalVideoClipOfStackByName)(ctxt, t_stack, t_selector.name, t_found);
+        else
+            (t_audio ? TsInterfaceEvalAudioClipOfStackByOrdinal : TsInterfaceEvalVideoClipOfStackByOrdinal)(ctxt, t_stack, t_selector.ordinal, t_found);
+        break;
+    }
     default:
     {
         // A group or a control: of the group reached, else of the card
@@ -741,20 +856,20 @@ bool TsChunk::resolvelevel(TsExecContext &ctxt, const Reference &p_ref, uint16_t
         else if (t_group)
         {
             if (t_selector.by_id)
-                TsInterfaceEvalGroupOfCardOrStackById(ctxt, x_object, 0, t_selector.id, t_found);
+                TsInterfaceEvalGroupOfCardOrStackById(ctxt, x_object, p_ref.part, t_selector.id, t_found);
             else if (t_selector.name != nullptr)
-                TsInterfaceEvalGroupOfCardByName(ctxt, x_object, 0, t_selector.name, t_found);
+                TsInterfaceEvalGroupOfCardByName(ctxt, x_object, p_ref.part, t_selector.name, t_found);
             else
-                TsInterfaceEvalGroupOfCardByOrdinal(ctxt, x_object, 0, t_selector.ordinal, t_found);
+                TsInterfaceEvalGroupOfCardByOrdinal(ctxt, x_object, p_ref.part, t_selector.ordinal, t_found);
         }
         else
         {
             if (t_selector.by_id)
-                TsInterfaceEvalObjectOfCardOrStackById(ctxt, x_object, t_type, 0, t_selector.id, t_found);
+                TsInterfaceEvalObjectOfCardOrStackById(ctxt, x_object, t_type, p_ref.part, t_selector.id, t_found);
             else if (t_selector.name != nullptr)
-                TsInterfaceEvalObjectOfCardByName(ctxt, x_object, t_type, 0, t_selector.name, t_found);
+                TsInterfaceEvalObjectOfCardByName(ctxt, x_object, t_type, p_ref.part, t_selector.name, t_found);
             else
-                TsInterfaceEvalObjectOfCardByOrdinal(ctxt, x_object, t_type, 0, t_selector.ordinal, t_found);
+                TsInterfaceEvalObjectOfCardByOrdinal(ctxt, x_object, t_type, p_ref.part, t_selector.ordinal, t_found);
         }
         break;
     }
@@ -763,6 +878,120 @@ bool TsChunk::resolvelevel(TsExecContext &ctxt, const Reference &p_ref, uint16_t
         return false;
     x_object = t_found;
     return true;
+}
+
+bool TsChunk::addspecial(uint16_t p_special, uint16_t p_code)
+{
+    if (m_object_count >= kMaxObjectLevels || !TsMemoryResizeArray(m_object_count + 1, m_object_refs, m_object_count))
+        return false;
+    Reference &t_ref = m_object_refs[m_object_count - 1];
+    t_ref.kind = p_special;
+    t_ref.type = 0;
+    t_ref.function = p_code;
+    return true;
+}
+
+bool TsChunk::resolvespecial(TsExecContext &ctxt, const Reference &p_ref, TsObjectPtr &r_object)
+{
+    TsObjectPtr t_found = {nullptr, 0};
+    switch (p_ref.kind)
+    {
+    case kSpecialMe:
+        // The object whose script runs (the object a behaviour runs for).
+        t_found.object = ctxt.GetObject();
+        if (t_found.object == nullptr)
+        {
+            ctxt.SetExecStat(ES_ERROR);
+            return false;
+        }
+        break;
+    case kSpecialThisMe:
+        t_found.object = m_script_object != nullptr ? m_script_object : ctxt.GetObject();
+        if (t_found.object == nullptr)
+        {
+            ctxt.SetExecStat(ES_ERROR);
+            return false;
+        }
+        break;
+    case kSpecialTarget:
+        if (Tstargetptr == nullptr)
+            ctxt.LegacyThrow(kTsExecErrorNoObject);
+        t_found.object = Tstargetptr;
+        break;
+    case kSpecialSelectedObject:
+        TsInterfaceEvalSelectedObjectAsObject(ctxt, t_found);
+        break;
+    case kSpecialClickStack:
+        TsInterfaceEvalClickStackAsObject(ctxt, t_found);
+        break;
+    case kSpecialMouseStack:
+        TsInterfaceEvalMouseStackAsObject(ctxt, t_found);
+        break;
+    case kSpecialOwner:
+    {
+        TsObject *t_inner = nullptr;
+        uint32_t t_part = 0;
+        if (p_ref.start == nullptr || !static_cast<TsChunk *>(p_ref.start)->getobj(ctxt, t_inner, t_part, true))
+        {
+            ctxt.LegacyThrow(kTsExecErrorValueNoObject);
+            return false;
+        }
+        // A main stack's owner is the dispatcher, which is no object of a
+        // script's.
+        TsObject *t_owner = t_inner->getparent();
+        if (t_owner == nullptr || t_owner->gettype() < kTsObjectTypeStack || t_owner->gettype() > kTsObjectTypeField)
+            t_owner = nullptr;
+        if (t_owner == nullptr)
+            ctxt.LegacyThrow(kTsExecErrorNoObject);
+        t_found.object = t_owner;
+        break;
+    }
+    case kSpecialObjectFunction:
+        switch (p_ref.function)
+        {
+        case 28: TsInterfaceEvalClickFieldAsObject(ctxt, t_found); break;
+        case 54: TsInterfaceEvalDragDestinationAsObject(ctxt, t_found); break;
+        case 55: TsInterfaceEvalDragSourceAsObject(ctxt, t_found); break;
+        case 69: TsInterfaceEvalFocusedObjectAsObject(ctxt, t_found); break;
+        case 76: TsInterfaceEvalFoundFieldAsObject(ctxt, t_found); break;
+        case 134:
+            TsInterfaceEvalMouseControlAsObject(ctxt, t_found);
+            // No control under the pointer names no object.
+            if (!ctxt.HasError() && t_found.object == nullptr)
+                ctxt.LegacyThrow(kTsExecErrorNoObject);
+            break;
+        case 190: TsInterfaceEvalSelectedFieldAsObject(ctxt, t_found); break;
+        case 191: TsInterfaceEvalSelectedImageAsObject(ctxt, t_found); break;
+        default: ctxt.LegacyThrow(kTsExecErrorNoObject); break;
+        }
+        break;
+    default:
+        // The menu object, the templates and the top stack: this build keeps
+        // no menus, no template objects and no window order.
+        ctxt.LegacyThrow(kTsExecErrorNoObject);
+        break;
+    }
+    if (ctxt.HasError())
+        return false;
+    r_object = t_found;
+    return true;
+}
+
+// The id of the card [p_object] sits on, through its groups; 0 for none.
+static uint32_t TsChunkCardIdOf(TsObject *p_object)
+{
+    for (TsObject *t_object = p_object; t_object != nullptr; t_object = t_object->getparent())
+        if (t_object->gettype() == kTsObjectTypeCard)
+            return t_object->getid();
+    return 0;
+}
+
+// Whether [p_object] is a control or a clip.
+static bool TsChunkIsControlOrClip(TsObject *p_object)
+{
+    uint32_t t_type = p_object->gettype();
+    return t_type == kTsObjectTypeAudioClip || t_type == kTsObjectTypeVideoClip ||
+           (t_type >= kTsObjectTypeGroup && t_type <= kTsObjectTypeField);
 }
 
 // Whether [p_expression] is a literal (or absent): evaluating it runs
@@ -832,12 +1061,27 @@ bool TsChunk::getobj(TsExecContext &ctxt, TsObject *&r_object, uint32_t &r_part,
     // The levels were parsed finest first: resolve from the coarsest.
     TsObjectPtr t_object = {nullptr, 0};
     for (uindex_t i = m_object_count; i > 0; i--)
+    {
         if (!resolvelevel(ctxt, m_object_refs[i - 1], i > 1 ? m_object_refs[i - 2].type : 0, t_object))
         {
             if (!ctxt.HasError())
                 ctxt.SetExecStat(ES_ERROR);
             return false;
         }
+        // A special object that is a control or a clip takes no finer
+        // levels: the reference means that object, seen on its card.
+        if (m_object_refs[i - 1].type == 0 && i > 1 && t_object.object != nullptr && TsChunkIsControlOrClip(t_object.object))
+        {
+            uint32_t t_card = TsChunkCardIdOf(t_object.object);
+            if (t_card == 0)
+            {
+                ctxt.SetExecStat(ES_ERROR);
+                return false;
+            }
+            t_object.part_id = t_card;
+            break;
+        }
+    }
     if (t_object.object == nullptr)
     {
         ctxt.SetExecStat(ES_ERROR);

@@ -78,13 +78,21 @@ public:
 private:
     struct Reference
     {
-        uint16_t kind = 0; // an ordinal code, 27 by id, 28 by number, 29 a range
-        uint16_t type = 0; // the object level's type (41 stack ... 58 field); 0 for "me"
-        TsExpression *start = nullptr;
+        uint16_t kind = 0; // an ordinal code, 27 by id, 28 by number, 29 a range; a special object's code
+        uint16_t type = 0; // the object level's type (41 stack ... 58 field); 0 for a special object
+        uint16_t part = 0; // 45 "card button", 44 "background button"; 0 either
+        uint16_t function = 0; // a special object's function code
+        TsExpression *start = nullptr; // the inner reference of "the owner of"
         TsExpression *end = nullptr;
     };
 
     void freereference(Reference &x_ref);
+    // Appends the special object [p_special] named by the function [p_code]
+    // as an object level; false when no memory.
+    bool addspecial(uint16_t p_special, uint16_t p_code);
+    // The starting object a special level names, into [r_object]; its own
+    // error when there is none.
+    bool resolvespecial(TsExecContext &ctxt, const Reference &p_ref, TsObjectPtr &r_object);
     // Resolves the object level [p_ref] from [x_object], the object reached
     // so far (null before the first level), into [x_object]; [p_finer] is
     // the type of the level after it (0 for the last).
@@ -105,6 +113,7 @@ private:
     uindex_t m_object_count = 0;
     TsExpression *m_source = nullptr;    // the value the levels apply to
     TsVarref *m_destvar = nullptr;       // the variable of a destination
+    TsObject *m_script_object = nullptr; // the object whose script holds the chunk ("me", "this me")
 
     // Where the coarsest level's last chunk by number began, so that line i
     // of a text in a loop walks on from line i - 1 instead of from the start.

@@ -1135,3 +1135,23 @@ bool TsCard::find(TsExecContext &ctxt, uint16_t p_mode, TsStringRef p_text, bool
     release();
     return t_found;
 }
+
+TsControl *TsCard::getkfocused()
+{
+    TsControl *t_control = m_kfocused != nullptr ? m_kfocused->getref() : nullptr;
+    // A group passes the focus to one of its children; the depth of the
+    // nesting bounds the walk.
+    while (t_control != nullptr && t_control->gettype() == kTsObjectTypeGroup)
+    {
+        TsControl *t_child = static_cast<TsGroup *>(t_control)->getkfocused();
+        if (t_child == nullptr)
+            break;
+        t_control = t_child;
+    }
+    return t_control;
+}
+
+TsControl *TsCard::getmousecontrol()
+{
+    return m_mfocused != nullptr ? m_mfocused->getref() : nullptr;
+}

@@ -77,6 +77,10 @@ public:
     TsControl *getchildbyordinal(uint32_t p_kind, uint32_t p_type, uint32_t p_filter);
     TsControl *getchildbyid(uint32_t p_id, uint32_t p_type, uint32_t p_filter);
     TsControl *getchildbyname(TsNameRef p_name, uint32_t p_type, uint32_t p_filter);
+    // The control with the keyboard focus, looked for into groups, and the
+    // control under the pointer; null for none.
+    TsControl *getkfocused();
+    TsControl *getmousecontrol();
     TsCard *findname(uint32_t p_type, TsNameRef p_name);
     TsCard *findid(uint32_t p_type, uint32_t p_id, bool p_alt);
     // Whether the card counts under the stack's filters.

@@ -29,6 +29,11 @@ TsObject *Tsdragdest = nullptr;
 TsObject *Tsdropfield = nullptr;
 TsObject *Tsdragsource = nullptr;
 TsObject *Tsfoundfield = nullptr;
+TsObject *Tsclickstackptr = nullptr;
+TsObject *Tsmousestackptr = nullptr;
+TsObject *Tsclickfield = nullptr;
+TsObject *Tsactivefield = nullptr;
+TsObject *Tsactiveimage = nullptr;
 TsPoint Tsgroupedobjectoffset = {0, 0};
 
 TsControl *TsControl::focused = nullptr;

@@ -70,6 +70,8 @@ public:
     TsControl *getchildbyordinal(uint32_t p_kind, uint32_t p_type);
     TsControl *getchildbyid(uint32_t p_id, uint32_t p_type);
     TsControl *getchildbyname(TsNameRef p_name, uint32_t p_type);
+    // The child with the keyboard focus, or null.
+    TsControl *getkfocused() const { return m_kfocused; }
     bool opencontrols(bool p_preopen);
     bool closecontrols();
 

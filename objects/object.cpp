@@ -5,8 +5,10 @@
 #include "objects/object.h"
 
 #include "objects/stack.h"
+#include "objects/object_globals.h"
 
 #include <cstdio>
+#include <initializer_list>
 
 #include "objects/names.h"
 #include "script/control.h"
@@ -171,6 +173,9 @@ TsObject::~TsObject()
         Tstracestackptr = nullptr;
     if (Tsdefaultstackptr == this)
         Tsdefaultstackptr = nullptr;
+    for (TsObject **t_global : {&Tsclickstackptr, &Tsmousestackptr, &Tsclickfield, &Tsactivefield, &Tsactiveimage})
+        if (*t_global == this)
+            *t_global = nullptr;
     if (Tscancelmessageshook != nullptr)
         Tscancelmessageshook(this, nullptr);
     // (Once they exist: the object leaves the selection, its sockets close

@@ -28,6 +28,15 @@ extern TsObject *Tsdragsource;
 // The field that holds the current find result; borrowed, cleared when it
 // goes.
 extern TsObject *Tsfoundfield;
+// What the pointer and the keyboard last reached: the stack last clicked,
+// the stack under the pointer, the field last clicked, the field holding
+// the text selection and the image being painted. Borrowed, cleared when
+// they go; the event handling of a user interface sets them.
+extern TsObject *Tsclickstackptr;
+extern TsObject *Tsmousestackptr;
+extern TsObject *Tsclickfield;
+extern TsObject *Tsactivefield;
+extern TsObject *Tsactiveimage;
 // Added to the positions of the controls being saved: a group raises it by
 // its scroll while it saves its children. Zero otherwise.
 extern TsPoint Tsgroupedobjectoffset;

@@ -5,6 +5,7 @@
 #include "objects/card.h"
 #include "objects/control.h"
 #include "objects/group.h"
+#include "objects/object_globals.h"
 #include "objects/stack.h"
 #include "script/error_codes.h"
 
@@ -38,7 +39,163 @@ void TsInterfaceEvalDefaultStackAsObject(TsExecContext &ctxt, TsObjectPtr &r_obj
     TsResolverAnswer(ctxt, Tsdefaultstackptr, 0, kTsExecErrorNoStack, r_object);
 }
 
+void TsInterfaceEvalHelpStackAsObject(TsExecContext &ctxt, TsObjectPtr &r_object)
+{
+    TsStack *t_default = TsStackFromObject(Tsdefaultstackptr);
+    TsObject *t_help = nullptr;
+    if (t_default != nullptr)
+    {
+        TsNameRef t_name = nullptr;
+        if (TsNameCreateWithCString("help", t_name))
+        {
+            t_help = t_default->findstackname(t_name);
+            TsValueRelease(t_name);
+        }
+    }
+    TsResolverAnswer(ctxt, t_help, 0, kTsExecErrorNoObject, r_object);
+}
+
+void TsInterfaceEvalSelectedObjectAsObject(TsExecContext &ctxt, TsObjectPtr &r_object)
+{
+    // Objects are selected with the pointer tools of an editing user
+    // interface, which this build has not: nothing is ever selected.
+    TsResolverAnswer(ctxt, nullptr, 0, kTsExecErrorNoObject, r_object);
+}
+
+void TsInterfaceEvalClickStackAsObject(TsExecContext &ctxt, TsObjectPtr &r_object)
+{
+    TsResolverAnswer(ctxt, Tsclickstackptr, 0, kTsExecErrorNoObject, r_object);
+}
+
+void TsInterfaceEvalMouseStackAsObject(TsExecContext &ctxt, TsObjectPtr &r_object)
+{
+    TsResolverAnswer(ctxt, Tsmousestackptr, 0, kTsExecErrorNoObject, r_object);
+}
+
+void TsInterfaceEvalClickFieldAsObject(TsExecContext &ctxt, TsObjectPtr &r_object)
+{
+    TsResolverAnswer(ctxt, Tsclickfield, 0, kTsExecErrorNoObject, r_object);
+}
+
+void TsInterfaceEvalSelectedFieldAsObject(TsExecContext &ctxt, TsObjectPtr &r_object)
+{
+    TsResolverAnswer(ctxt, Tsactivefield, 0, kTsExecErrorNoObject, r_object);
+}
+
+void TsInterfaceEvalSelectedImageAsObject(TsExecContext &ctxt, TsObjectPtr &r_object)
+{
+    TsResolverAnswer(ctxt, Tsactiveimage, 0, kTsExecErrorNoObject, r_object);
+}
+
+void TsInterfaceEvalFoundFieldAsObject(TsExecContext &ctxt, TsObjectPtr &r_object)
+{
+    TsResolverAnswer(ctxt, Tsfoundfield, 0, kTsExecErrorNoObject, r_object);
+}
+
+void TsInterfaceEvalMouseControlAsObject(TsExecContext &ctxt, TsObjectPtr &r_object)
+{
+    TsStack *t_stack = TsStackFromObject(Tsmousestackptr);
+    if (t_stack == nullptr)
+    {
+        ctxt.LegacyThrow(kTsExecErrorNoObject);
+        return;
+    }
+    TsCard *t_card = t_stack->getcurcard();
+    r_object.object = t_card != nullptr ? t_card->getmousecontrol() : nullptr;
+    r_object.part_id = 0;
+}
+
+void TsInterfaceEvalFocusedObjectAsObject(TsExecContext &ctxt, TsObjectPtr &r_object)
+{
+    TsStack *t_stack = TsStackFromObject(Tsdefaultstackptr);
+    TsCard *t_card = t_stack != nullptr ? t_stack->getcurcard() : nullptr;
+    TsObject *t_focused = t_card != nullptr ? t_card->getkfocused() : nullptr;
+    TsResolverAnswer(ctxt, t_focused != nullptr ? t_focused : t_card, 0, kTsExecErrorNoObject, r_object);
+}
+
+void TsInterfaceEvalDragDestinationAsObject(TsExecContext &ctxt, TsObjectPtr &r_object)
+{
+    TsResolverAnswer(ctxt, Tsdragdest, 0, kTsExecErrorNoObject, r_object);
+}
+
+void TsInterfaceEvalDragSourceAsObject(TsExecContext &ctxt, TsObjectPtr &r_object)
+{
+    TsResolverAnswer(ctxt, Tsdragsource, 0, kTsExecErrorNoObject, r_object);
+}
+
 // [SECTION] Stacks
+
+void TsInterfaceEvalStackOfObject(TsExecContext &ctxt, TsObjectPtr p_object, TsObjectPtr &r_stack)
+{
+    (void)ctxt;
+    r_stack = p_object;
+    if (p_object.object == nullptr || p_object.object->gettype() == kTsObjectTypeStack)
+        return;
+    r_stack.object = p_object.object->getstack();
+}
+
+// [SECTION] Audio and video clips
+
+static void TsResolverClipByOrdinal(TsExecContext &ctxt, TsObjectPtr p_stack, uint32_t p_type, uint32_t p_ordinal, TsObjectPtr &r_clip)
+{
+    TsStack *t_stack = TsResolverStackOf(p_stack);
+    TsResolverAnswer(ctxt, t_stack != nullptr ? t_stack->getAV(p_ordinal, kTsEmptyString, p_type) : nullptr, p_stack.part_id,
+                     kTsExecErrorNoControl, r_clip);
+}
+
+static void TsResolverClipById(TsExecContext &ctxt, TsObjectPtr p_stack, uint32_t p_type, uint32_t p_id, TsObjectPtr &r_clip)
+{
+    TsStack *t_stack = TsResolverStackOf(p_stack);
+    TsObject *t_clip = nullptr;
+    if (t_stack != nullptr)
+    {
+        t_clip = t_stack->getAVid(p_type, p_id);
+        if (t_clip == nullptr)
+            t_clip = t_stack->getobjid(p_type, p_id);
+    }
+    TsResolverAnswer(ctxt, t_clip, p_stack.part_id, kTsExecErrorNoControl, r_clip);
+}
+
+static void TsResolverClipByName(TsExecContext &ctxt, TsObjectPtr p_stack, uint32_t p_type, TsNameRef p_name, TsObjectPtr &r_clip)
+{
+    // (A clip playing but not in the stack would be found through the
+    // list of playing clips; no clip plays in this build.)
+    TsStack *t_stack = TsResolverStackOf(p_stack);
+    TsObject *t_clip = nullptr;
+    if (t_stack != nullptr && !t_stack->getAVname(p_type, p_name, t_clip))
+        t_clip = nullptr;
+    TsResolverAnswer(ctxt, t_clip, p_stack.part_id, kTsExecErrorNoControl, r_clip);
+}
+
+void TsInterfaceEvalAudioClipOfStackByOrdinal(TsExecContext &ctxt, TsObjectPtr p_stack, uint32_t p_ordinal, TsObjectPtr &r_clip)
+{
+    TsResolverClipByOrdinal(ctxt, p_stack, kTsObjectTypeAudioClip, p_ordinal, r_clip);
+}
+
+void TsInterfaceEvalAudioClipOfStackById(TsExecContext &ctxt, TsObjectPtr p_stack, uint32_t p_id, TsObjectPtr &r_clip)
+{
+    TsResolverClipById(ctxt, p_stack, kTsObjectTypeAudioClip, p_id, r_clip);
+}
+
+void TsInterfaceEvalAudioClipOfStackByName(TsExecContext &ctxt, TsObjectPtr p_stack, TsNameRef p_name, TsObjectPtr &r_clip)
+{
+    TsResolverClipByName(ctxt, p_stack, kTsObjectTypeAudioClip, p_name, r_clip);
+}
+
+void TsInterfaceEvalVideoClipOfStackByOrdinal(TsExecContext &ctxt, TsObjectPtr p_stack, uint32_t p_ordinal, TsObjectPtr &r_clip)
+{
+    TsResolverClipByOrdinal(ctxt, p_stack, kTsObjectTypeVideoClip, p_ordinal, r_clip);
+}
+
+void TsInterfaceEvalVideoClipOfStackById(TsExecContext &ctxt, TsObjectPtr p_stack, uint32_t p_id, TsObjectPtr &r_clip)
+{
+    TsResolverClipById(ctxt, p_stack, kTsObjectTypeVideoClip, p_id, r_clip);
+}
+
+void TsInterfaceEvalVideoClipOfStackByName(TsExecContext &ctxt, TsObjectPtr p_stack, TsNameRef p_name, TsObjectPtr &r_clip)
+{
+    TsResolverClipByName(ctxt, p_stack, kTsObjectTypeVideoClip, p_name, r_clip);
+}
 
 void TsInterfaceEvalStackOfStackByName(TsExecContext &ctxt, TsObjectPtr p_stack, TsNameRef p_name, TsObjectPtr &r_stack)
 {

@@ -16,6 +16,26 @@
 
 // The default stack; 91 when there is none.
 void TsInterfaceEvalDefaultStackAsObject(TsExecContext &ctxt, TsObjectPtr &r_object);
+// The rest give 92 when there is none.
+// The stack named "help" seen from the default stack.
+void TsInterfaceEvalHelpStackAsObject(TsExecContext &ctxt, TsObjectPtr &r_object);
+// The first selected object: this build has no selection, so always 92.
+void TsInterfaceEvalSelectedObjectAsObject(TsExecContext &ctxt, TsObjectPtr &r_object);
+void TsInterfaceEvalClickStackAsObject(TsExecContext &ctxt, TsObjectPtr &r_object);
+void TsInterfaceEvalMouseStackAsObject(TsExecContext &ctxt, TsObjectPtr &r_object);
+void TsInterfaceEvalClickFieldAsObject(TsExecContext &ctxt, TsObjectPtr &r_object);
+void TsInterfaceEvalSelectedFieldAsObject(TsExecContext &ctxt, TsObjectPtr &r_object);
+void TsInterfaceEvalSelectedImageAsObject(TsExecContext &ctxt, TsObjectPtr &r_object);
+void TsInterfaceEvalFoundFieldAsObject(TsExecContext &ctxt, TsObjectPtr &r_object);
+// The control under the pointer on the mouse stack's current card: a null
+// object (no error) when there is none; 92 only without a mouse stack.
+void TsInterfaceEvalMouseControlAsObject(TsExecContext &ctxt, TsObjectPtr &r_object);
+// The control with the keyboard focus on the default stack's current card,
+// else that card.
+void TsInterfaceEvalFocusedObjectAsObject(TsExecContext &ctxt, TsObjectPtr &r_object);
+// The control a drag hovers over, and the control it started from.
+void TsInterfaceEvalDragDestinationAsObject(TsExecContext &ctxt, TsObjectPtr &r_object);
+void TsInterfaceEvalDragSourceAsObject(TsExecContext &ctxt, TsObjectPtr &r_object);
 
 // [SECTION] Stacks (part id passed on; 91 when none)
 
@@ -25,6 +45,21 @@ void TsInterfaceEvalStackOfStackByName(TsExecContext &ctxt, TsObjectPtr p_stack,
 void TsInterfaceEvalStackOfStackById(TsExecContext &ctxt, TsObjectPtr p_stack, uint32_t p_id, TsObjectPtr &r_stack);
 void TsInterfaceEvalSubstackOfStackByName(TsExecContext &ctxt, TsObjectPtr p_stack, TsNameRef p_name, TsObjectPtr &r_stack);
 void TsInterfaceEvalSubstackOfStackById(TsExecContext &ctxt, TsObjectPtr p_stack, uint32_t p_id, TsObjectPtr &r_stack);
+
+// The object itself when it is a stack, else the stack of its card; no
+// error.
+void TsInterfaceEvalStackOfObject(TsExecContext &ctxt, TsObjectPtr p_object, TsObjectPtr &r_stack);
+
+// [SECTION] Audio and video clips of a stack (part id passed on; 89 when
+// none). By id, a clip not in the stack is looked for in its substacks and
+// every stack.
+
+void TsInterfaceEvalAudioClipOfStackByOrdinal(TsExecContext &ctxt, TsObjectPtr p_stack, uint32_t p_ordinal, TsObjectPtr &r_clip);
+void TsInterfaceEvalAudioClipOfStackById(TsExecContext &ctxt, TsObjectPtr p_stack, uint32_t p_id, TsObjectPtr &r_clip);
+void TsInterfaceEvalAudioClipOfStackByName(TsExecContext &ctxt, TsObjectPtr p_stack, TsNameRef p_name, TsObjectPtr &r_clip);
+void TsInterfaceEvalVideoClipOfStackByOrdinal(TsExecContext &ctxt, TsObjectPtr p_stack, uint32_t p_ordinal, TsObjectPtr &r_clip);
+void TsInterfaceEvalVideoClipOfStackById(TsExecContext &ctxt, TsObjectPtr p_stack, uint32_t p_id, TsObjectPtr &r_clip);
+void TsInterfaceEvalVideoClipOfStackByName(TsExecContext &ctxt, TsObjectPtr p_stack, TsNameRef p_name, TsObjectPtr &r_clip);
 
 // [SECTION] Backgrounds (part id passed on; 87 when none)
 

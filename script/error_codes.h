@@ -44,6 +44,7 @@ constexpr Parse_errors kTsParseErrorChunkSecondTo = 39;            // a chunk ex
 constexpr Parse_errors kTsParseErrorChunkIncomplete = 41;          // a chunk expression: incomplete, or an unexpected token
 constexpr Parse_errors kTsParseErrorChunkRangeEnd = 42;            // a chunk expression: the end of a range does not parse
 constexpr Parse_errors kTsParseErrorChunkStart = 43;               // a chunk expression: the number or name of a level does not parse
+constexpr Parse_errors kTsParseErrorOwnerOf = 297;                 // a chunk expression: "owner" without "of"
 constexpr Parse_errors kTsParseErrorChunkDestination = 44;         // a chunk expression: no variable to store into
 constexpr Parse_errors kTsParseErrorCompress = 54;                 // compress: the operand does not parse
 constexpr Parse_errors kTsParseErrorCompound = 55;               // compound: not two operands in parentheses

@@ -99,6 +99,11 @@ void X_clear_globals()
     Tsdropfield = nullptr;
     Tsdragsource = nullptr;
     Tsfoundfield = nullptr;
+    Tsclickstackptr = nullptr;
+    Tsmousestackptr = nullptr;
+    Tsclickfield = nullptr;
+    Tsactivefield = nullptr;
+    Tsactiveimage = nullptr;
     Tsgroupedobjectoffset = {0, 0};
 
     // System layer.

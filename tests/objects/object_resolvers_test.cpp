@@ -7,6 +7,8 @@
 
 #include "tests/support/test_support.h"
 
+#include "objects/object_globals.h"
+
 namespace
 {
 
@@ -82,6 +84,44 @@ TEST_F(ObjectResolversTest, EachLevelRaisesItsErrorWhenNothingIsFound)
     };
     for (const Case &t_case : kCases)
         EXPECT_EQ(Resolve(t_case.expression), t_case.noted) << t_case.expression;
+}
+
+TEST_F(ObjectResolversTest, CardAndBackgroundQualifiersChooseTheLayer)
+{
+    struct Case
+    {
+        const char *expression;
+        const char *noted;
+    } const kCases[] = {
+        {"the short name of card button 1", "OK"},
+        {"the short name of bg button 1", "bb"},
+        {"the short name of background button \"bb\"", "bb"},
+        {"the short name of button \"bb\"", "bb"},
+        {"the short name of card button \"bb\"", "error 89"},
+        {"the short name of bg button \"OK\"", "error 89"},
+        {"the short name of bkgnd field \"F\" of card 2", "F"},
+        {"the short name of card field \"F\" of card 2", "error 89"},
+        {"the short name of card button 1 of card 2", "error 89"},
+    };
+    for (const Case &t_case : kCases)
+        EXPECT_EQ(Resolve(t_case.expression), t_case.noted) << t_case.expression;
+}
+
+TEST_F(ObjectResolversTest, SpecialObjectsStartTheReference)
+{
+    // Nothing is under the pointer of the mouse stack: no object (92); the
+    // focus is on no control: the focused object is the current card.
+    Tsmousestackptr = m_stack;
+    EXPECT_EQ(Resolve("the short name of the mouseControl"), "error 92");
+    Tsmousestackptr = nullptr;
+    EXPECT_EQ(Resolve("the short name of the mouseStack"), "error 92");
+    EXPECT_EQ(Resolve("the short name of the focusedObject"), "one");
+    EXPECT_EQ(Resolve("the short name of card 2 of the owner of this card"), "two");
+    EXPECT_EQ(Resolve("the short name of the owner of button \"OK\""), "one");
+    EXPECT_EQ(Resolve("the short name of me"), "main");
+    Tsfoundfield = m_field;
+    EXPECT_EQ(Resolve("the short name of the foundField"), "F");
+    Tsfoundfield = nullptr;
 }
 
 TEST_F(ObjectResolversTest, ABackgroundFilterIsClearedAfterTheCardLookup)

@@ -79,6 +79,9 @@ TEST_F(CommandSyntaxTest, MalformedStatementsRecordTheirNumbers)
         {"stop moving", "401"},
         {"stop using", "388"},
         {"release", "403"},
+        {"send \"m\" to owner me", "297"},
+        {"send \"m\" to the owner of", "290"},
+        {"send \"m\" to the mouseControl(1)", "36"},
     };
     for (const auto &t_case : t_cases)
         EXPECT_NE(ParseErrors(t_case.statement).find(std::string(t_case.error) + " "), std::string::npos)
@@ -160,6 +163,14 @@ TEST_F(CommandSyntaxTest, AcceptedFormsParse)
         "stop me",
         "stop player 1",
         "stop playing player 1",
+        "send \"m\" to this me",
+        "send \"m\" to the owner of the owner of me",
+        "send \"m\" to owner of me",
+        "send \"m\" to button 1 of the target",
+        "send \"m\" to the focusedObject()",
+        "send \"m\" to card button 1 of card 2",
+        "send \"m\" to bg fld \"x\" of background 1",
+        "send \"m\" to audioClip 1",
     };
     for (const char *t_form : t_forms)
         EXPECT_EQ(ParseErrors(t_form), "") << t_form;
