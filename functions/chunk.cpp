@@ -229,7 +229,7 @@ Parse_status TsChunk::parse(TsScriptPoint &sp, bool p_the)
                                 (t_next_row->type == kTokenTypeChunk ||
                                  (t_next_row->type == kTokenTypeFunction && SpecialOfFunction(t_next_row->code) != 0 &&
                                   t_need && m_source == nullptr && m_destvar == nullptr &&
-                                  (m_text_mask == 0 || SpecialOfFunction(t_next_row->code) != kSpecialObjectFunction)));
+                                  (m_text_mask == 0 || SpecialOfFunction(t_next_row->code) == kSpecialMe)));
             sp = t_after;
             if (t_chunk_word)
             {
@@ -386,10 +386,11 @@ Parse_status TsChunk::parse(TsScriptPoint &sp, bool p_the)
         case kTokenTypeFunction:
         {
             uint16_t t_special = SpecialOfFunction(t_row->code);
-            // A text function beside text levels stays a value (the
-            // selectedText of ...); an object function starts the reference.
+            // Beside text levels a function stays a value: "word 1 of the
+            // target" is a word of its name; only "me" names an object whose
+            // text the levels take.
             if (t_special != 0 && t_need && m_source == nullptr && m_destvar == nullptr &&
-                (m_text_mask == 0 || t_special != kSpecialObjectFunction || m_destination))
+                (m_text_mask == 0 || t_special == kSpecialMe))
             {
                 if (!addspecial(t_special, t_row->code))
                     return kParseStatusError;
