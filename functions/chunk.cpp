@@ -922,6 +922,9 @@ bool TsChunk::resolvespecial(TsExecContext &ctxt, const Reference &p_ref, TsObje
     case kSpecialSelectedObject:
         TsInterfaceEvalSelectedObjectAsObject(ctxt, t_found);
         break;
+    case kSpecialTopStack:
+        TsInterfaceEvalTopStackAsObject(ctxt, t_found);
+        break;
     case kSpecialClickStack:
         TsInterfaceEvalClickStackAsObject(ctxt, t_found);
         break;
@@ -967,8 +970,8 @@ bool TsChunk::resolvespecial(TsExecContext &ctxt, const Reference &p_ref, TsObje
         }
         break;
     default:
-        // The menu object, the templates and the top stack: this build keeps
-        // no menus, no template objects and no window order.
+        // The menu object and the templates: this build keeps no menus and
+        // no template objects.
         ctxt.LegacyThrow(kTsExecErrorNoObject);
         break;
     }

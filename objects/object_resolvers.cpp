@@ -7,6 +7,7 @@
 #include "objects/group.h"
 #include "objects/object_globals.h"
 #include "objects/stack.h"
+#include "objects/stack_list.h"
 #include "script/error_codes.h"
 
 // The recent ordinal: the card one step back in the recent-cards list.
@@ -60,6 +61,11 @@ void TsInterfaceEvalSelectedObjectAsObject(TsExecContext &ctxt, TsObjectPtr &r_o
     // Objects are selected with the pointer tools of an editing user
     // interface, which this build has not: nothing is ever selected.
     TsResolverAnswer(ctxt, nullptr, 0, kTsExecErrorNoObject, r_object);
+}
+
+void TsInterfaceEvalTopStackAsObject(TsExecContext &ctxt, TsObjectPtr &r_object)
+{
+    TsResolverAnswer(ctxt, Tstopstackptr, 0, kTsExecErrorNoObject, r_object);
 }
 
 void TsInterfaceEvalClickStackAsObject(TsExecContext &ctxt, TsObjectPtr &r_object)

@@ -21,6 +21,8 @@ void TsInterfaceEvalDefaultStackAsObject(TsExecContext &ctxt, TsObjectPtr &r_obj
 void TsInterfaceEvalHelpStackAsObject(TsExecContext &ctxt, TsObjectPtr &r_object);
 // The first selected object: this build has no selection, so always 92.
 void TsInterfaceEvalSelectedObjectAsObject(TsExecContext &ctxt, TsObjectPtr &r_object);
+// The front-most stack of the lowest window mode open.
+void TsInterfaceEvalTopStackAsObject(TsExecContext &ctxt, TsObjectPtr &r_object);
 void TsInterfaceEvalClickStackAsObject(TsExecContext &ctxt, TsObjectPtr &r_object);
 void TsInterfaceEvalMouseStackAsObject(TsExecContext &ctxt, TsObjectPtr &r_object);
 void TsInterfaceEvalClickFieldAsObject(TsExecContext &ctxt, TsObjectPtr &r_object);
