@@ -1,12 +1,14 @@
 // The value commands: put (into, before or after a container or the message
 // box), get, and delete of variables and of chunks of them.
 
+#include "commands/command_parse.h"
 #include "commands/commands.h"
 
 #include "exec/engine.h"
 #include "exec/exec_engine_values.h"
 #include "exec/exec_files.h"
 #include "exec/exec_network.h"
+#include "exec/exec_server.h"
 #include "functions/chunk.h"
 #include "script/error_codes.h"
 #include "script/errors.h"
@@ -32,18 +34,44 @@ enum TsValueCommandCode : uint16_t
     kTsCommandPut = 83,
 };
 
-// The server sub-table's "unicode".
+// The server sub-table's words.
+constexpr uint16_t kServerNew = 3;
 constexpr uint16_t kServerUnicode = 4;
+constexpr uint16_t kServerSecure = 5;
+constexpr uint16_t kServerHttpOnly = 6;
+
+// The put kinds of the page output forms.
+enum TsPutServerKind : uint8_t
+{
+    kPutHeader = 15,
+    kPutNewHeader = 16,
+    kPutContent = 17,
+    kPutMarkup = 18,
+    kPutBinary = 19,
+    kPutCookie = 20,
+};
+
+// The code of the next word in the server sub-table, which is consumed;
+// 0 (nothing consumed) for any other token. A quoted literal is never a
+// keyword.
+uint16_t NextServerWord(TsScriptPoint &sp)
+{
+    Char_class t_class;
+    if (sp.next(t_class) != kParseStatusNormal)
+        return 0;
+    const LT *t_row = nullptr;
+    if (t_class == kCharClassIdentifier && sp.lookup(server_table, t_row) == kParseStatusNormal)
+        return t_row->code;
+    sp.backup();
+    return 0;
+}
 
 // Bounds the targets of one delete, so that a script line cannot make the
 // command hold without end.
 constexpr uindex_t kMaxDeleteTargets = 1024;
 
-Parse_status Fail(TsScriptPoint &sp, Parse_errors p_code)
-{
-    Tsperror->add(p_code, sp);
-    return kParseStatusError;
-}
+using TsCommandParse::Fail;
+using TsCommandParse::SkipWord;
 
 bool TokenIsMessageBox(TsScriptPoint &sp)
 {
@@ -57,13 +85,74 @@ public:
     {
         delete m_source;
         delete m_dest;
+        delete m_cookie_name;
+        delete m_cookie_path;
+        delete m_cookie_domain;
+        delete m_cookie_expiry;
     }
 
     Parse_status parse(TsScriptPoint &sp) override
     {
         initpoint(sp);
-        if (sp.skip_token(server_table, kTokenTypeServer, kServerUnicode) == kParseStatusNormal)
+        // [secure] [httponly] cookie name [for path] [on domain] [with] value
+        // [until expiry]
+        TsScriptPoint t_start(sp);
+        uint16_t t_word = NextServerWord(sp);
+        if (t_word == kServerSecure)
+        {
+            m_secure = true;
+            t_word = NextServerWord(sp);
+        }
+        if (t_word == kServerHttpOnly)
+        {
+            m_http_only = true;
+            t_word = NextServerWord(sp);
+        }
+        if (t_word == kPutCookie)
+            return parsecookie(sp);
+        if (m_secure || m_http_only)
+            return Fail(sp, kTsParseErrorPutForm);
+
+        if (t_word == kServerNew)
+        {
+            if (NextServerWord(sp) == kPutHeader)
+            {
+                m_kind = kPutNewHeader;
+                if (sp.parseexp(false, true, m_source) != kParseStatusNormal)
+                    return Fail(sp, kTsParseErrorPutExpression);
+                return kParseStatusNormal;
+            }
+            // "new" starts the value itself.
+            sp = t_start;
+            t_word = 0;
+        }
+        else if (t_word != 0 && t_word != kServerUnicode && t_word != kPutHeader && t_word != kPutContent &&
+                 t_word != kPutMarkup && t_word != kPutBinary)
+        {
+            sp = t_start;
+            t_word = 0;
+        }
+        if (t_word == kServerUnicode)
+        {
             m_unicode = true;
+            t_word = NextServerWord(sp);
+            if (t_word != kPutHeader && t_word != kPutContent && t_word != kPutMarkup && t_word != kPutBinary && t_word != 0)
+            {
+                // Another server word starts the value.
+                sp.backup();
+                t_word = 0;
+            }
+        }
+        if (t_word != 0)
+        {
+            if (m_unicode && (t_word == kPutHeader || t_word == kPutBinary))
+                return Fail(sp, kTsParseErrorPutForm);
+            m_kind = uint8_t(t_word);
+            if (sp.parseexp(false, true, m_source) != kParseStatusNormal)
+                return Fail(sp, kTsParseErrorPutExpression);
+            return kParseStatusNormal;
+        }
+
         if (sp.parseexp(false, true, m_source) != kParseStatusNormal)
             return Fail(sp, kTsParseErrorPutExpression);
 
@@ -112,11 +201,52 @@ public:
             m_dest->set(ctxt, t_value, m_kind);
             return;
         }
+        if (ctxt.HasError())
+            return;
+        // The unicode output, content and markup take UTF-16 data; the
+        // binary output takes bytes.
+        if ((m_unicode && (m_kind == 0 || m_kind == kPutContent || m_kind == kPutMarkup) && !m_message_box) ||
+            m_kind == kPutBinary)
+        {
+            TsAutoValueRef<__TsData> t_data;
+            if (!ctxt.ConvertToData(t_value, t_data.Out()))
+            {
+                ctxt.LegacyThrow(kTsExecErrorChunkPutValue);
+                return;
+            }
+            if (m_kind == kPutContent)
+                TsServerExecPutContentUnicode(ctxt, t_data);
+            else if (m_kind == kPutMarkup)
+                TsServerExecPutMarkupUnicode(ctxt, t_data);
+            else if (m_kind == kPutBinary)
+                TsServerExecPutBinaryOutput(ctxt, t_data);
+            else
+                TsEngineExecPutOutputUnicode(ctxt, t_data);
+            return;
+        }
         TsAutoStringRef t_text;
         if (!ctxt.ConvertToString(t_value, t_text.Out()))
         {
             ctxt.LegacyThrow(kTsExecErrorChunkPutValue);
             return;
+        }
+        switch (m_kind)
+        {
+        case kPutHeader:
+        case kPutNewHeader:
+            TsServerExecPutHeader(ctxt, t_text, m_kind == kPutNewHeader);
+            return;
+        case kPutContent:
+            TsServerExecPutContent(ctxt, t_text);
+            return;
+        case kPutMarkup:
+            TsServerExecPutMarkup(ctxt, t_text);
+            return;
+        case kPutCookie:
+            execcookie(ctxt, t_text);
+            return;
+        default:
+            break;
         }
         if (m_message_box)
             TsIdeExecPutIntoMessage(ctxt, t_text, m_kind);
@@ -125,11 +255,46 @@ public:
     }
 
 private:
+    Parse_status parsecookie(TsScriptPoint &sp)
+    {
+        m_kind = kPutCookie;
+        if (sp.parseexp(false, true, m_cookie_name) != kParseStatusNormal)
+            return Fail(sp, kTsParseErrorPutExpression);
+        if (SkipWord(sp, "for") && sp.parseexp(false, true, m_cookie_path) != kParseStatusNormal)
+            return Fail(sp, kTsParseErrorPutExpression);
+        if (SkipWord(sp, "on") && sp.parseexp(false, true, m_cookie_domain) != kParseStatusNormal)
+            return Fail(sp, kTsParseErrorPutExpression);
+        SkipWord(sp, "with");
+        if (sp.parseexp(false, true, m_source) != kParseStatusNormal)
+            return Fail(sp, kTsParseErrorPutExpression);
+        if (SkipWord(sp, "until") && sp.parseexp(false, true, m_cookie_expiry) != kParseStatusNormal)
+            return Fail(sp, kTsParseErrorPutExpression);
+        return kParseStatusNormal;
+    }
+
+    void execcookie(TsExecContext &ctxt, TsStringRef p_value)
+    {
+        TsAutoStringRef t_name, t_path, t_domain;
+        uint32_t t_expiry = 0;
+        if (!ctxt.EvalOptionalExprAsStringRef(m_cookie_name, kTsEmptyString, kTsExecErrorPutOutput, t_name.Out()) ||
+            !ctxt.EvalOptionalExprAsUInt(m_cookie_expiry, 0, kTsExecErrorPutOutput, t_expiry) ||
+            !ctxt.EvalOptionalExprAsStringRef(m_cookie_path, kTsEmptyString, kTsExecErrorPutOutput, t_path.Out()) ||
+            !ctxt.EvalOptionalExprAsStringRef(m_cookie_domain, kTsEmptyString, kTsExecErrorPutOutput, t_domain.Out()))
+            return;
+        TsServerExecPutCookie(ctxt, t_name, p_value, t_expiry, t_path, t_domain, m_secure, m_http_only);
+    }
+
     TsExpression *m_source = nullptr;
     TsChunk *m_dest = nullptr;
-    uint8_t m_kind = 0; // 0 none, else the preposition
+    uint8_t m_kind = 0; // 0 none, the preposition, or a page output kind
     bool m_unicode = false;
     bool m_message_box = false;
+    bool m_secure = false;
+    bool m_http_only = false;
+    TsExpression *m_cookie_name = nullptr;
+    TsExpression *m_cookie_path = nullptr;
+    TsExpression *m_cookie_domain = nullptr;
+    TsExpression *m_cookie_expiry = nullptr;
 };
 
 class TsGet : public TsStatement

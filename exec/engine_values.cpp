@@ -11,9 +11,42 @@
 #include "script/keywords.h"
 #include "script/variable.h"
 
+#include <cstring>
+
 void TsEngineExecPutOutput(TsExecContext &ctxt, TsStringRef p_text)
 {
     TsIdeExecPutIntoMessage(ctxt, p_text, kPrepositionTypeInto);
+}
+
+void TsEngineExecPutOutputUnicode(TsExecContext &ctxt, TsDataRef p_data)
+{
+    uindex_t t_units = TsDataGetLength(p_data) / 2;
+    unichar_t *t_chars = nullptr;
+    TsStringRef t_text = nullptr;
+    // The bytes may sit at any address: copied into code units first.
+    bool t_made;
+    if (t_units == 0)
+    {
+        t_text = TsValueRetain(kTsEmptyString);
+        t_made = true;
+    }
+    else
+    {
+        t_made = TsMemoryNewArray(t_units, t_chars);
+        if (t_made)
+        {
+            memcpy(t_chars, TsDataGetBytePtr(p_data), size_t(t_units) * 2);
+            t_made = TsStringCreateWithChars(t_chars, t_units, t_text);
+        }
+    }
+    TsMemoryDeleteArray(t_chars);
+    if (!t_made)
+    {
+        ctxt.LegacyThrow(kTsExecErrorPutOutput);
+        return;
+    }
+    TsEngineExecPutOutput(ctxt, t_text);
+    TsValueRelease(t_text);
 }
 
 void TsIdeExecPutIntoMessage(TsExecContext &ctxt, TsStringRef p_text, uint16_t p_preposition)

@@ -37,6 +37,20 @@ extern const TsExecEnumTypeInfo kTsServerOutputTextEncodingTypeInfo;
 // The literal text of a page: into the message box; when that fails every
 // running handler stops.
 void TsServerExecEcho(TsExecContext &ctxt, TsStringRef p_text);
+// The page output of put: no page is being served, so each fails with 467.
+// [p_new] starts a new header rather than adding to one of that name. The
+// unicode forms take the data as UTF-16 code units.
+void TsServerExecPutHeader(TsExecContext &ctxt, TsStringRef p_text, bool p_new);
+void TsServerExecPutContent(TsExecContext &ctxt, TsStringRef p_text);
+void TsServerExecPutContentUnicode(TsExecContext &ctxt, TsDataRef p_data);
+void TsServerExecPutMarkup(TsExecContext &ctxt, TsStringRef p_text);
+void TsServerExecPutMarkupUnicode(TsExecContext &ctxt, TsDataRef p_data);
+void TsServerExecPutBinaryOutput(TsExecContext &ctxt, TsDataRef p_data);
+// A cookie for the page's response: with no response to carry it, nothing
+// is done.
+void TsServerExecPutCookie(TsExecContext &ctxt, TsStringRef p_name, TsStringRef p_value, uint32_t p_expiry,
+                           TsStringRef p_path, TsStringRef p_domain, bool p_secure, bool p_http_only);
+
 // include and require: no server includes files here, 732 and 735.
 void TsServerExecInclude(TsExecContext &ctxt, TsStringRef p_file, bool p_is_require);
 

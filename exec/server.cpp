@@ -103,6 +103,58 @@ void TsServerExecEcho(TsExecContext &ctxt, TsStringRef p_text)
         Tsexitall = true;
 }
 
+// [SECTION] Page output
+
+// No page is being served: there is no response for a header, content,
+// markup or bytes to go into.
+static void TsServerNoOutput(TsExecContext &ctxt)
+{
+    ctxt.LegacyThrow(kTsExecErrorPutOutput);
+}
+
+void TsServerExecPutHeader(TsExecContext &ctxt, TsStringRef p_text, bool p_new)
+{
+    (void)p_text;
+    (void)p_new;
+    TsServerNoOutput(ctxt);
+}
+
+void TsServerExecPutContent(TsExecContext &ctxt, TsStringRef p_text)
+{
+    (void)p_text;
+    TsServerNoOutput(ctxt);
+}
+
+void TsServerExecPutContentUnicode(TsExecContext &ctxt, TsDataRef p_data)
+{
+    (void)p_data;
+    TsServerNoOutput(ctxt);
+}
+
+void TsServerExecPutMarkup(TsExecContext &ctxt, TsStringRef p_text)
+{
+    (void)p_text;
+    TsServerNoOutput(ctxt);
+}
+
+void TsServerExecPutMarkupUnicode(TsExecContext &ctxt, TsDataRef p_data)
+{
+    (void)p_data;
+    TsServerNoOutput(ctxt);
+}
+
+void TsServerExecPutBinaryOutput(TsExecContext &ctxt, TsDataRef p_data)
+{
+    (void)p_data;
+    TsServerNoOutput(ctxt);
+}
+
+void TsServerExecPutCookie(TsExecContext &ctxt, TsStringRef p_name, TsStringRef p_value, uint32_t p_expiry,
+                           TsStringRef p_path, TsStringRef p_domain, bool p_secure, bool p_http_only)
+{
+    (void)ctxt, (void)p_name, (void)p_value, (void)p_expiry, (void)p_path, (void)p_domain, (void)p_secure, (void)p_http_only;
+}
+
 void TsServerExecInclude(TsExecContext &ctxt, TsStringRef p_file, bool p_is_require)
 {
     // No server runs the page, so there is nothing to include into.

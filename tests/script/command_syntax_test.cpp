@@ -80,6 +80,15 @@ TEST_F(CommandSyntaxTest, MalformedStatementsRecordTheirNumbers)
         {"stop using", "388"},
         {"release", "403"},
         {"send \"m\" to owner me", "297"},
+        {"put unicode header \"x\"", "302"},
+        {"put unicode binary \"x\"", "302"},
+        {"put secure \"x\"", "302"},
+        {"put httponly content \"x\"", "302"},
+        {"put cookie", "301"},
+        {"put cookie \"a\" for", "301"},
+        {"put cookie \"a\" with \"b\" until", "301"},
+        {"put new header", "301"},
+        {"put content", "301"},
         {"send \"m\" to the owner of", "290"},
         {"send \"m\" to the mouseControl(1)", "36"},
     };
@@ -171,6 +180,13 @@ TEST_F(CommandSyntaxTest, AcceptedFormsParse)
         "send \"m\" to card button 1 of card 2",
         "send \"m\" to bg fld \"x\" of background 1",
         "send \"m\" to audioClip 1",
+        "put header \"X: 1\"",
+        "put new header \"X: 1\"",
+        "put unicode content \"x\"",
+        "put unicode markup \"x\"",
+        "put binary \"x\"",
+        "put cookie \"a\" with \"b\"",
+        "put secure httponly cookie \"a\" for \"/\" on \"h\" with \"b\" until 5",
     };
     for (const char *t_form : t_forms)
         EXPECT_EQ(ParseErrors(t_form), "") << t_form;
