@@ -277,6 +277,24 @@ struct TsObjectRecordHooks
 };
 extern TsObjectRecordHooks Tsobjectrecordhooks;
 
+// The colour and pattern entries of an object's slots, kept in slot order
+// in its arrays.
+struct TsObjectColorSlots
+{
+    static bool hascolor(const TsObject *p_object, uint32_t p_slot);
+    static bool haspattern(const TsObject *p_object, uint32_t p_slot);
+    // The slot's entry; the slot must hold one.
+    static TsColor &color(TsObject *p_object, uint32_t p_slot);
+    static TsStringRef &colorname(TsObject *p_object, uint32_t p_slot);
+    static TsPatternEntry &pattern(TsObject *p_object, uint32_t p_slot);
+    // Adds an empty entry for the slot (none when there is one); false when
+    // memory runs out. The destroy forms remove the slot's entry, if any.
+    static bool createcolor(TsObject *p_object, uint32_t p_slot);
+    static void destroycolor(TsObject *p_object, uint32_t p_slot);
+    static bool createpattern(TsObject *p_object, uint32_t p_slot);
+    static void destroypattern(TsObject *p_object, uint32_t p_slot);
+};
+
 class TsObject : public TsDLlist
 {
     friend class TsObjectHandle;
@@ -674,6 +692,61 @@ public:
     void SetTextStyleElement(TsExecContext &ctxt, TsNameRef p_index, bool p_set);
     void GetEncoding(TsExecContext &ctxt, int32_t &r_encoding);
 
+    // Colour slots 0 to 7 (fore, back, hilite, border, top, bottom, shadow,
+    // focus). A slot holds a colour (with its text) or a pattern, never
+    // both. The effective forms walk up the owners; at the top a colour is
+    // "white" for back and hilite and "black" otherwise, a pixel the
+    // screen's white for back and top and black otherwise, a pattern none.
+    void GetColor(TsExecContext &ctxt, uint32_t p_slot, bool p_effective, TsInterfaceNamedColor &r_color);
+    // A colour whose text is present and empty removes the slot's colour.
+    void SetColor(TsExecContext &ctxt, uint32_t p_slot, const TsInterfaceNamedColor &p_color);
+    void GetPixel(TsExecContext &ctxt, uint32_t p_slot, bool p_effective, uint32_t *&r_pixel);
+    void SetPixel(TsExecContext &ctxt, uint32_t p_slot, uint32_t p_pixel);
+    // Ids up to 135 are stored plus 136; stored ids 137 to 299 read back
+    // less 136.
+    void GetPattern(TsExecContext &ctxt, uint32_t p_slot, bool p_effective, uint32_t *&r_id);
+    void SetPattern(TsExecContext &ctxt, uint32_t p_slot, uint32_t *p_id);
+#define TS_OBJECT_SLOT_ACCESSOR_DECLARATIONS(m_slot_name)                                                          \
+    void Get##m_slot_name##Color(TsExecContext &ctxt, TsInterfaceNamedColor &r_color);                            \
+    virtual void Set##m_slot_name##Color(TsExecContext &ctxt, const TsInterfaceNamedColor &p_color);              \
+    void GetEffective##m_slot_name##Color(TsExecContext &ctxt, TsInterfaceNamedColor &r_color);                   \
+    void Get##m_slot_name##Pixel(TsExecContext &ctxt, uint32_t *&r_pixel);                                        \
+    virtual void Set##m_slot_name##Pixel(TsExecContext &ctxt, uint32_t *p_pixel);                                 \
+    void GetEffective##m_slot_name##Pixel(TsExecContext &ctxt, uint32_t &r_pixel);                                \
+    void Get##m_slot_name##Pattern(TsExecContext &ctxt, uint32_t *&r_id);                                         \
+    virtual void Set##m_slot_name##Pattern(TsExecContext &ctxt, uint32_t *p_id);                                  \
+    void GetEffective##m_slot_name##Pattern(TsExecContext &ctxt, uint32_t *&r_id);
+    TS_OBJECT_SLOT_ACCESSOR_DECLARATIONS(Fore)
+    TS_OBJECT_SLOT_ACCESSOR_DECLARATIONS(Back)
+    TS_OBJECT_SLOT_ACCESSOR_DECLARATIONS(Hilite)
+    TS_OBJECT_SLOT_ACCESSOR_DECLARATIONS(Border)
+    TS_OBJECT_SLOT_ACCESSOR_DECLARATIONS(Top)
+    TS_OBJECT_SLOT_ACCESSOR_DECLARATIONS(Bottom)
+    TS_OBJECT_SLOT_ACCESSOR_DECLARATIONS(Shadow)
+    TS_OBJECT_SLOT_ACCESSOR_DECLARATIONS(Focus)
+#undef TS_OBJECT_SLOT_ACCESSOR_DECLARATIONS
+    void GetPenPattern(TsExecContext &ctxt, uint32_t *&r_id);
+    void SetPenPattern(TsExecContext &ctxt, uint32_t *p_id);
+    void GetBrushPattern(TsExecContext &ctxt, uint32_t *&r_id);
+    void SetBrushPattern(TsExecContext &ctxt, uint32_t *p_id);
+    void GetPenBackColor(TsExecContext &ctxt, TsValueRef &r_value);
+    void SetPenBackColor(TsExecContext &ctxt, TsValueRef p_value);
+    void GetBrushBackColor(TsExecContext &ctxt, TsValueRef &r_value);
+    void SetBrushBackColor(TsExecContext &ctxt, TsValueRef p_value);
+    // All eight slots, one a line: colours in their text form, patterns in
+    // decimal, empty lines for unset slots. Setting takes at most eight
+    // lines; an empty line keeps its slot. A line that is no colour (415)
+    // stops the colours there; a line that is no number keeps its pattern
+    // slot and fails the set only when it is the last one given.
+    void GetColors(TsExecContext &ctxt, bool p_effective, TsStringRef &r_colors);
+    void GetColors(TsExecContext &ctxt, TsStringRef &r_colors);
+    void GetEffectiveColors(TsExecContext &ctxt, TsStringRef &r_colors);
+    void SetColors(TsExecContext &ctxt, TsStringRef p_colors);
+    void GetPatterns(TsExecContext &ctxt, bool p_effective, TsStringRef &r_patterns);
+    void GetPatterns(TsExecContext &ctxt, TsStringRef &r_patterns);
+    void GetEffectivePatterns(TsExecContext &ctxt, TsStringRef &r_patterns);
+    void SetPatterns(TsExecContext &ctxt, TsStringRef p_patterns);
+
     // Redraws the whole object when it is an open control (cards, stacks
     // and clips draw through their controls).
     void Redraw();
@@ -707,6 +780,8 @@ public:
     bool clonepropsets(const TsObject &p_source);
 
 protected:
+    friend struct TsObjectColorSlots;
+
     // The copy of [p_source] that clone and paste start from: the same owner
     // (or the default stack), name, geometry, flags, script text (parsed
     // afresh), property sets, tooltip and behaviour; id 0, not selected, not

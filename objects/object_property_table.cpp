@@ -19,66 +19,66 @@ const TsPropertyInfo TsObject::kProperties[] = {
     {316, false, 11, nullptr, TS_PROPERTY_OBJECT_GETTER(TsStringRef, GetScript), TS_PROPERTY_OBJECT_SETTER(TsStringRef, SetScript), false, false, 0}, // script
     {614, false, 29, nullptr, nullptr, nullptr, false, false, 0}, // behavior (not built)
     {224, false, 8, nullptr, nullptr, nullptr, false, false, 0}, // num (not built)
-    {229, false, 28, nullptr, nullptr, nullptr, true, false, 0}, // firstpixel (not built)
-    {229, true, 8, nullptr, nullptr, nullptr, true, false, 0}, // firstpixel (not built)
-    {230, false, 28, nullptr, nullptr, nullptr, true, false, 0}, // backgroundpixel (not built)
-    {230, true, 8, nullptr, nullptr, nullptr, true, false, 0}, // backgroundpixel (not built)
-    {231, false, 28, nullptr, nullptr, nullptr, true, false, 0}, // hilitepixel (not built)
-    {231, true, 8, nullptr, nullptr, nullptr, true, false, 0}, // hilitepixel (not built)
-    {232, false, 28, nullptr, nullptr, nullptr, true, false, 0}, // fourthpixel (not built)
-    {232, true, 8, nullptr, nullptr, nullptr, true, false, 0}, // fourthpixel (not built)
-    {233, false, 28, nullptr, nullptr, nullptr, true, false, 0}, // fifthpixel (not built)
-    {233, true, 8, nullptr, nullptr, nullptr, true, false, 0}, // fifthpixel (not built)
-    {234, false, 28, nullptr, nullptr, nullptr, true, false, 0}, // bottompixel (not built)
-    {234, true, 8, nullptr, nullptr, nullptr, true, false, 0}, // bottompixel (not built)
-    {235, false, 28, nullptr, nullptr, nullptr, true, false, 0}, // seventhpixel (not built)
-    {235, true, 8, nullptr, nullptr, nullptr, true, false, 0}, // seventhpixel (not built)
-    {236, false, 28, nullptr, nullptr, nullptr, true, false, 0}, // eighthpixel (not built)
-    {236, true, 8, nullptr, nullptr, nullptr, true, false, 0}, // eighthpixel (not built)
-    {289, false, 0, nullptr, nullptr, nullptr, false, false, 0}, // penback (not built)
-    {278, false, 0, nullptr, nullptr, nullptr, false, false, 0}, // fillback (not built)
-    {288, false, 28, nullptr, nullptr, nullptr, false, false, 0}, // penpat (not built)
-    {277, false, 28, nullptr, nullptr, nullptr, false, false, 0}, // brushpattern (not built)
-    {287, false, 23, nullptr, nullptr, nullptr, true, false, 0}, // pencolor (not built)
-    {287, true, 23, nullptr, nullptr, nullptr, true, false, 0}, // pencolor (not built)
-    {276, false, 23, nullptr, nullptr, nullptr, true, false, 0}, // brushcolor (not built)
-    {276, true, 23, nullptr, nullptr, nullptr, true, false, 0}, // brushcolor (not built)
-    {237, false, 23, nullptr, nullptr, nullptr, true, false, 0}, // firstcolor (not built)
-    {237, true, 23, nullptr, nullptr, nullptr, true, false, 0}, // firstcolor (not built)
-    {238, false, 23, nullptr, nullptr, nullptr, true, false, 0}, // backcolor (not built)
-    {238, true, 23, nullptr, nullptr, nullptr, true, false, 0}, // backcolor (not built)
-    {239, false, 23, nullptr, nullptr, nullptr, true, false, 0}, // hilitecolor (not built)
-    {239, true, 23, nullptr, nullptr, nullptr, true, false, 0}, // hilitecolor (not built)
-    {240, false, 23, nullptr, nullptr, nullptr, true, false, 0}, // bordercolor (not built)
-    {240, true, 23, nullptr, nullptr, nullptr, true, false, 0}, // bordercolor (not built)
-    {241, false, 23, nullptr, nullptr, nullptr, true, false, 0}, // fifthcolor (not built)
-    {241, true, 23, nullptr, nullptr, nullptr, true, false, 0}, // fifthcolor (not built)
-    {242, false, 23, nullptr, nullptr, nullptr, true, false, 0}, // bottomcolor (not built)
-    {242, true, 23, nullptr, nullptr, nullptr, true, false, 0}, // bottomcolor (not built)
-    {243, false, 23, nullptr, nullptr, nullptr, true, false, 0}, // seventhcolor (not built)
-    {243, true, 23, nullptr, nullptr, nullptr, true, false, 0}, // seventhcolor (not built)
-    {244, false, 23, nullptr, nullptr, nullptr, true, false, 0}, // eighthcolor (not built)
-    {244, true, 23, nullptr, nullptr, nullptr, true, false, 0}, // eighthcolor (not built)
-    {246, false, 28, nullptr, nullptr, nullptr, true, false, 0}, // foregroundpattern (not built)
-    {246, true, 28, nullptr, nullptr, nullptr, true, false, 0}, // foregroundpattern (not built)
-    {247, false, 28, nullptr, nullptr, nullptr, true, false, 0}, // backgroundpattern (not built)
-    {247, true, 28, nullptr, nullptr, nullptr, true, false, 0}, // backgroundpattern (not built)
-    {248, false, 28, nullptr, nullptr, nullptr, true, false, 0}, // hilitepattern (not built)
-    {248, true, 28, nullptr, nullptr, nullptr, true, false, 0}, // hilitepattern (not built)
-    {249, false, 28, nullptr, nullptr, nullptr, true, false, 0}, // borderpattern (not built)
-    {249, true, 28, nullptr, nullptr, nullptr, true, false, 0}, // borderpattern (not built)
-    {250, false, 28, nullptr, nullptr, nullptr, true, false, 0}, // toppattern (not built)
-    {250, true, 28, nullptr, nullptr, nullptr, true, false, 0}, // toppattern (not built)
-    {251, false, 28, nullptr, nullptr, nullptr, true, false, 0}, // bottompattern (not built)
-    {251, true, 28, nullptr, nullptr, nullptr, true, false, 0}, // bottompattern (not built)
-    {252, false, 28, nullptr, nullptr, nullptr, true, false, 0}, // shadowpattern (not built)
-    {252, true, 28, nullptr, nullptr, nullptr, true, false, 0}, // shadowpattern (not built)
-    {253, false, 28, nullptr, nullptr, nullptr, true, false, 0}, // focuspattern (not built)
-    {253, true, 28, nullptr, nullptr, nullptr, true, false, 0}, // focuspattern (not built)
-    {245, false, 11, nullptr, nullptr, nullptr, true, false, 0}, // colors (not built)
-    {245, true, 11, nullptr, nullptr, nullptr, true, false, 0}, // colors (not built)
-    {254, false, 11, nullptr, nullptr, nullptr, true, false, 0}, // patterns (not built)
-    {254, true, 11, nullptr, nullptr, nullptr, true, false, 0}, // patterns (not built)
+    {229, false, 28, nullptr, TS_PROPERTY_OBJECT_GETTER(uint32_t *, GetForePixel), TS_PROPERTY_OBJECT_SETTER(uint32_t *, SetForePixel), true, false, 0}, // firstpixel
+    {229, true, 8, nullptr, TS_PROPERTY_OBJECT_GETTER(uint32_t, GetEffectiveForePixel), nullptr, true, false, 0}, // firstpixel
+    {230, false, 28, nullptr, TS_PROPERTY_OBJECT_GETTER(uint32_t *, GetBackPixel), TS_PROPERTY_OBJECT_SETTER(uint32_t *, SetBackPixel), true, false, 0}, // backgroundpixel
+    {230, true, 8, nullptr, TS_PROPERTY_OBJECT_GETTER(uint32_t, GetEffectiveBackPixel), nullptr, true, false, 0}, // backgroundpixel
+    {231, false, 28, nullptr, TS_PROPERTY_OBJECT_GETTER(uint32_t *, GetHilitePixel), TS_PROPERTY_OBJECT_SETTER(uint32_t *, SetHilitePixel), true, false, 0}, // hilitepixel
+    {231, true, 8, nullptr, TS_PROPERTY_OBJECT_GETTER(uint32_t, GetEffectiveHilitePixel), nullptr, true, false, 0}, // hilitepixel
+    {232, false, 28, nullptr, TS_PROPERTY_OBJECT_GETTER(uint32_t *, GetBorderPixel), TS_PROPERTY_OBJECT_SETTER(uint32_t *, SetBorderPixel), true, false, 0}, // fourthpixel
+    {232, true, 8, nullptr, TS_PROPERTY_OBJECT_GETTER(uint32_t, GetEffectiveBorderPixel), nullptr, true, false, 0}, // fourthpixel
+    {233, false, 28, nullptr, TS_PROPERTY_OBJECT_GETTER(uint32_t *, GetTopPixel), TS_PROPERTY_OBJECT_SETTER(uint32_t *, SetTopPixel), true, false, 0}, // fifthpixel
+    {233, true, 8, nullptr, TS_PROPERTY_OBJECT_GETTER(uint32_t, GetEffectiveTopPixel), nullptr, true, false, 0}, // fifthpixel
+    {234, false, 28, nullptr, TS_PROPERTY_OBJECT_GETTER(uint32_t *, GetBottomPixel), TS_PROPERTY_OBJECT_SETTER(uint32_t *, SetBottomPixel), true, false, 0}, // bottompixel
+    {234, true, 8, nullptr, TS_PROPERTY_OBJECT_GETTER(uint32_t, GetEffectiveBottomPixel), nullptr, true, false, 0}, // bottompixel
+    {235, false, 28, nullptr, TS_PROPERTY_OBJECT_GETTER(uint32_t *, GetShadowPixel), TS_PROPERTY_OBJECT_SETTER(uint32_t *, SetShadowPixel), true, false, 0}, // seventhpixel
+    {235, true, 8, nullptr, TS_PROPERTY_OBJECT_GETTER(uint32_t, GetEffectiveShadowPixel), nullptr, true, false, 0}, // seventhpixel
+    {236, false, 28, nullptr, TS_PROPERTY_OBJECT_GETTER(uint32_t *, GetFocusPixel), TS_PROPERTY_OBJECT_SETTER(uint32_t *, SetFocusPixel), true, false, 0}, // eighthpixel
+    {236, true, 8, nullptr, TS_PROPERTY_OBJECT_GETTER(uint32_t, GetEffectiveFocusPixel), nullptr, true, false, 0}, // eighthpixel
+    {289, false, 0, nullptr, TS_PROPERTY_OBJECT_GETTER(TsValueRef, GetPenBackColor), TS_PROPERTY_OBJECT_SETTER(TsValueRef, SetPenBackColor), false, false, 0}, // penback
+    {278, false, 0, nullptr, TS_PROPERTY_OBJECT_GETTER(TsValueRef, GetBrushBackColor), TS_PROPERTY_OBJECT_SETTER(TsValueRef, SetBrushBackColor), false, false, 0}, // fillback
+    {288, false, 28, nullptr, TS_PROPERTY_OBJECT_GETTER(uint32_t *, GetPenPattern), TS_PROPERTY_OBJECT_SETTER(uint32_t *, SetPenPattern), false, false, 0}, // penpat
+    {277, false, 28, nullptr, TS_PROPERTY_OBJECT_GETTER(uint32_t *, GetBrushPattern), TS_PROPERTY_OBJECT_SETTER(uint32_t *, SetBrushPattern), false, false, 0}, // brushpattern
+    {287, false, 23, &kTsInterfaceNamedColorTypeInfo, TS_PROPERTY_OBJECT_GETTER(TsInterfaceNamedColor, GetForeColor), TS_PROPERTY_OBJECT_SETTER(const TsInterfaceNamedColor &, SetForeColor), true, false, 0}, // pencolor
+    {287, true, 23, &kTsInterfaceNamedColorTypeInfo, TS_PROPERTY_OBJECT_GETTER(TsInterfaceNamedColor, GetEffectiveForeColor), nullptr, true, false, 0}, // pencolor
+    {276, false, 23, &kTsInterfaceNamedColorTypeInfo, TS_PROPERTY_OBJECT_GETTER(TsInterfaceNamedColor, GetBackColor), TS_PROPERTY_OBJECT_SETTER(const TsInterfaceNamedColor &, SetBackColor), true, false, 0}, // brushcolor
+    {276, true, 23, &kTsInterfaceNamedColorTypeInfo, TS_PROPERTY_OBJECT_GETTER(TsInterfaceNamedColor, GetEffectiveBackColor), nullptr, true, false, 0}, // brushcolor
+    {237, false, 23, &kTsInterfaceNamedColorTypeInfo, TS_PROPERTY_OBJECT_GETTER(TsInterfaceNamedColor, GetForeColor), TS_PROPERTY_OBJECT_SETTER(const TsInterfaceNamedColor &, SetForeColor), true, false, 0}, // firstcolor
+    {237, true, 23, &kTsInterfaceNamedColorTypeInfo, TS_PROPERTY_OBJECT_GETTER(TsInterfaceNamedColor, GetEffectiveForeColor), nullptr, true, false, 0}, // firstcolor
+    {238, false, 23, &kTsInterfaceNamedColorTypeInfo, TS_PROPERTY_OBJECT_GETTER(TsInterfaceNamedColor, GetBackColor), TS_PROPERTY_OBJECT_SETTER(const TsInterfaceNamedColor &, SetBackColor), true, false, 0}, // backcolor
+    {238, true, 23, &kTsInterfaceNamedColorTypeInfo, TS_PROPERTY_OBJECT_GETTER(TsInterfaceNamedColor, GetEffectiveBackColor), nullptr, true, false, 0}, // backcolor
+    {239, false, 23, &kTsInterfaceNamedColorTypeInfo, TS_PROPERTY_OBJECT_GETTER(TsInterfaceNamedColor, GetHiliteColor), TS_PROPERTY_OBJECT_SETTER(const TsInterfaceNamedColor &, SetHiliteColor), true, false, 0}, // hilitecolor
+    {239, true, 23, &kTsInterfaceNamedColorTypeInfo, TS_PROPERTY_OBJECT_GETTER(TsInterfaceNamedColor, GetEffectiveHiliteColor), nullptr, true, false, 0}, // hilitecolor
+    {240, false, 23, &kTsInterfaceNamedColorTypeInfo, TS_PROPERTY_OBJECT_GETTER(TsInterfaceNamedColor, GetBorderColor), TS_PROPERTY_OBJECT_SETTER(const TsInterfaceNamedColor &, SetBorderColor), true, false, 0}, // bordercolor
+    {240, true, 23, &kTsInterfaceNamedColorTypeInfo, TS_PROPERTY_OBJECT_GETTER(TsInterfaceNamedColor, GetEffectiveBorderColor), nullptr, true, false, 0}, // bordercolor
+    {241, false, 23, &kTsInterfaceNamedColorTypeInfo, TS_PROPERTY_OBJECT_GETTER(TsInterfaceNamedColor, GetTopColor), TS_PROPERTY_OBJECT_SETTER(const TsInterfaceNamedColor &, SetTopColor), true, false, 0}, // fifthcolor
+    {241, true, 23, &kTsInterfaceNamedColorTypeInfo, TS_PROPERTY_OBJECT_GETTER(TsInterfaceNamedColor, GetEffectiveTopColor), nullptr, true, false, 0}, // fifthcolor
+    {242, false, 23, &kTsInterfaceNamedColorTypeInfo, TS_PROPERTY_OBJECT_GETTER(TsInterfaceNamedColor, GetBottomColor), TS_PROPERTY_OBJECT_SETTER(const TsInterfaceNamedColor &, SetBottomColor), true, false, 0}, // bottomcolor
+    {242, true, 23, &kTsInterfaceNamedColorTypeInfo, TS_PROPERTY_OBJECT_GETTER(TsInterfaceNamedColor, GetEffectiveBottomColor), nullptr, true, false, 0}, // bottomcolor
+    {243, false, 23, &kTsInterfaceNamedColorTypeInfo, TS_PROPERTY_OBJECT_GETTER(TsInterfaceNamedColor, GetShadowColor), TS_PROPERTY_OBJECT_SETTER(const TsInterfaceNamedColor &, SetShadowColor), true, false, 0}, // seventhcolor
+    {243, true, 23, &kTsInterfaceNamedColorTypeInfo, TS_PROPERTY_OBJECT_GETTER(TsInterfaceNamedColor, GetEffectiveShadowColor), nullptr, true, false, 0}, // seventhcolor
+    {244, false, 23, &kTsInterfaceNamedColorTypeInfo, TS_PROPERTY_OBJECT_GETTER(TsInterfaceNamedColor, GetFocusColor), TS_PROPERTY_OBJECT_SETTER(const TsInterfaceNamedColor &, SetFocusColor), true, false, 0}, // eighthcolor
+    {244, true, 23, &kTsInterfaceNamedColorTypeInfo, TS_PROPERTY_OBJECT_GETTER(TsInterfaceNamedColor, GetEffectiveFocusColor), nullptr, true, false, 0}, // eighthcolor
+    {246, false, 28, nullptr, TS_PROPERTY_OBJECT_GETTER(uint32_t *, GetForePattern), TS_PROPERTY_OBJECT_SETTER(uint32_t *, SetForePattern), true, false, 0}, // foregroundpattern
+    {246, true, 28, nullptr, TS_PROPERTY_OBJECT_GETTER(uint32_t *, GetEffectiveForePattern), nullptr, true, false, 0}, // foregroundpattern
+    {247, false, 28, nullptr, TS_PROPERTY_OBJECT_GETTER(uint32_t *, GetBackPattern), TS_PROPERTY_OBJECT_SETTER(uint32_t *, SetBackPattern), true, false, 0}, // backgroundpattern
+    {247, true, 28, nullptr, TS_PROPERTY_OBJECT_GETTER(uint32_t *, GetEffectiveBackPattern), nullptr, true, false, 0}, // backgroundpattern
+    {248, false, 28, nullptr, TS_PROPERTY_OBJECT_GETTER(uint32_t *, GetHilitePattern), TS_PROPERTY_OBJECT_SETTER(uint32_t *, SetHilitePattern), true, false, 0}, // hilitepattern
+    {248, true, 28, nullptr, TS_PROPERTY_OBJECT_GETTER(uint32_t *, GetEffectiveHilitePattern), nullptr, true, false, 0}, // hilitepattern
+    {249, false, 28, nullptr, TS_PROPERTY_OBJECT_GETTER(uint32_t *, GetBorderPattern), TS_PROPERTY_OBJECT_SETTER(uint32_t *, SetBorderPattern), true, false, 0}, // borderpattern
+    {249, true, 28, nullptr, TS_PROPERTY_OBJECT_GETTER(uint32_t *, GetEffectiveBorderPattern), nullptr, true, false, 0}, // borderpattern
+    {250, false, 28, nullptr, TS_PROPERTY_OBJECT_GETTER(uint32_t *, GetTopPattern), TS_PROPERTY_OBJECT_SETTER(uint32_t *, SetTopPattern), true, false, 0}, // toppattern
+    {250, true, 28, nullptr, TS_PROPERTY_OBJECT_GETTER(uint32_t *, GetEffectiveTopPattern), nullptr, true, false, 0}, // toppattern
+    {251, false, 28, nullptr, TS_PROPERTY_OBJECT_GETTER(uint32_t *, GetBottomPattern), TS_PROPERTY_OBJECT_SETTER(uint32_t *, SetBottomPattern), true, false, 0}, // bottompattern
+    {251, true, 28, nullptr, TS_PROPERTY_OBJECT_GETTER(uint32_t *, GetEffectiveBottomPattern), nullptr, true, false, 0}, // bottompattern
+    {252, false, 28, nullptr, TS_PROPERTY_OBJECT_GETTER(uint32_t *, GetShadowPattern), TS_PROPERTY_OBJECT_SETTER(uint32_t *, SetShadowPattern), true, false, 0}, // shadowpattern
+    {252, true, 28, nullptr, TS_PROPERTY_OBJECT_GETTER(uint32_t *, GetEffectiveShadowPattern), nullptr, true, false, 0}, // shadowpattern
+    {253, false, 28, nullptr, TS_PROPERTY_OBJECT_GETTER(uint32_t *, GetFocusPattern), TS_PROPERTY_OBJECT_SETTER(uint32_t *, SetFocusPattern), true, false, 0}, // focuspattern
+    {253, true, 28, nullptr, TS_PROPERTY_OBJECT_GETTER(uint32_t *, GetEffectiveFocusPattern), nullptr, true, false, 0}, // focuspattern
+    {245, false, 11, nullptr, TS_PROPERTY_OBJECT_GETTER(TsStringRef, GetColors), TS_PROPERTY_OBJECT_SETTER(TsStringRef, SetColors), true, false, 0}, // colors
+    {245, true, 11, nullptr, TS_PROPERTY_OBJECT_GETTER(TsStringRef, GetEffectiveColors), nullptr, true, false, 0}, // colors
+    {254, false, 11, nullptr, TS_PROPERTY_OBJECT_GETTER(TsStringRef, GetPatterns), TS_PROPERTY_OBJECT_SETTER(TsStringRef, SetPatterns), true, false, 0}, // patterns
+    {254, true, 11, nullptr, TS_PROPERTY_OBJECT_GETTER(TsStringRef, GetEffectivePatterns), nullptr, true, false, 0}, // patterns
     {258, false, 1, nullptr, nullptr, nullptr, false, false, 0}, // locked (not built)
     {297, false, 27, nullptr, TS_PROPERTY_OBJECT_GETTER(uint32_t *, GetTextHeight), TS_PROPERTY_OBJECT_SETTER(uint32_t *, SetTextHeight), true, false, 0}, // textheight
     {297, true, 5, nullptr, TS_PROPERTY_OBJECT_GETTER(uint32_t, GetEffectiveTextHeight), nullptr, true, false, 0}, // textheight
