@@ -747,6 +747,47 @@ public:
     void GetEffectivePatterns(TsExecContext &ctxt, TsStringRef &r_patterns);
     void SetPatterns(TsExecContext &ctxt, TsStringRef p_patterns);
 
+    // Geometry: every setter builds a whole new rectangle from the current
+    // one (plain or effective as the row is) and hands it to SetRectProp,
+    // which takes an effective rectangle back to a plain one, does nothing
+    // for an unchanged one, and moves the object (a control through its
+    // layer). A new width or height is at least 1 and keeps the centre
+    // unless the location is locked.
+    void SetRectProp(TsExecContext &ctxt, bool p_effective, const TsRectangle &p_rect);
+    // The plain rectangle, or the effective one (the same for an object
+    // whose model adds nothing around it).
+    virtual TsRectangle getrectangle(bool p_effective) const { return m_rect; }
+#define TS_OBJECT_GEOMETRY_DECLARATIONS(m_form)                                                                    \
+    void Get##m_form##Rectangle(TsExecContext &ctxt, TsRectangle &r_rect);                                        \
+    virtual void Set##m_form##Rectangle(TsExecContext &ctxt, TsRectangle p_rect);                                 \
+    void Get##m_form##Width(TsExecContext &ctxt, uint32_t &r_width);                                              \
+    virtual void Set##m_form##Width(TsExecContext &ctxt, uint32_t p_width);                                       \
+    void Get##m_form##Height(TsExecContext &ctxt, uint32_t &r_height);                                            \
+    virtual void Set##m_form##Height(TsExecContext &ctxt, uint32_t p_height);                                     \
+    void Get##m_form##Left(TsExecContext &ctxt, int32_t &r_left);                                                 \
+    void Set##m_form##Left(TsExecContext &ctxt, int32_t p_left);                                                  \
+    void Get##m_form##Top(TsExecContext &ctxt, int32_t &r_top);                                                   \
+    void Set##m_form##Top(TsExecContext &ctxt, int32_t p_top);                                                    \
+    void Get##m_form##Right(TsExecContext &ctxt, int32_t &r_right);                                               \
+    void Set##m_form##Right(TsExecContext &ctxt, int32_t p_right);                                                \
+    void Get##m_form##Bottom(TsExecContext &ctxt, int32_t &r_bottom);                                             \
+    void Set##m_form##Bottom(TsExecContext &ctxt, int32_t p_bottom);                                              \
+    void Get##m_form##TopLeft(TsExecContext &ctxt, TsPoint &r_point);                                             \
+    void Set##m_form##TopLeft(TsExecContext &ctxt, TsPoint p_point);                                              \
+    void Get##m_form##TopRight(TsExecContext &ctxt, TsPoint &r_point);                                            \
+    void Set##m_form##TopRight(TsExecContext &ctxt, TsPoint p_point);                                             \
+    void Get##m_form##BottomLeft(TsExecContext &ctxt, TsPoint &r_point);                                          \
+    void Set##m_form##BottomLeft(TsExecContext &ctxt, TsPoint p_point);                                           \
+    void Get##m_form##BottomRight(TsExecContext &ctxt, TsPoint &r_point);                                         \
+    void Set##m_form##BottomRight(TsExecContext &ctxt, TsPoint p_point);                                          \
+    void Get##m_form##Location(TsExecContext &ctxt, TsPoint &r_point);                                            \
+    void Set##m_form##Location(TsExecContext &ctxt, TsPoint p_point);
+    TS_OBJECT_GEOMETRY_DECLARATIONS()
+    TS_OBJECT_GEOMETRY_DECLARATIONS(Effective)
+#undef TS_OBJECT_GEOMETRY_DECLARATIONS
+    void GetLockLocation(TsExecContext &ctxt, bool &r_locked);
+    void SetLockLocation(TsExecContext &ctxt, bool p_locked);
+
     // Redraws the whole object when it is an open control (cards, stacks
     // and clips draw through their controls).
     void Redraw();

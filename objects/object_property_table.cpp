@@ -79,7 +79,7 @@ const TsPropertyInfo TsObject::kProperties[] = {
     {245, true, 11, nullptr, TS_PROPERTY_OBJECT_GETTER(TsStringRef, GetEffectiveColors), nullptr, true, false, 0}, // colors
     {254, false, 11, nullptr, TS_PROPERTY_OBJECT_GETTER(TsStringRef, GetPatterns), TS_PROPERTY_OBJECT_SETTER(TsStringRef, SetPatterns), true, false, 0}, // patterns
     {254, true, 11, nullptr, TS_PROPERTY_OBJECT_GETTER(TsStringRef, GetEffectivePatterns), nullptr, true, false, 0}, // patterns
-    {258, false, 1, nullptr, nullptr, nullptr, false, false, 0}, // locked (not built)
+    {258, false, 1, nullptr, TS_PROPERTY_OBJECT_GETTER(bool, GetLockLocation), TS_PROPERTY_OBJECT_SETTER(bool, SetLockLocation), false, false, 0}, // locked
     {297, false, 27, nullptr, TS_PROPERTY_OBJECT_GETTER(uint32_t *, GetTextHeight), TS_PROPERTY_OBJECT_SETTER(uint32_t *, SetTextHeight), true, false, 0}, // textheight
     {297, true, 5, nullptr, TS_PROPERTY_OBJECT_GETTER(uint32_t, GetEffectiveTextHeight), nullptr, true, false, 0}, // textheight
     {295, false, 33, &kTsInterfaceTextAlignTypeInfo, TS_PROPERTY_OBJECT_GETTER(int32_t *, GetTextAlign), TS_PROPERTY_OBJECT_SETTER(int32_t *, SetTextAlign), true, false, 0}, // textalign
@@ -121,30 +121,30 @@ const TsPropertyInfo TsObject::kProperties[] = {
     {313, false, 1, nullptr, nullptr, nullptr, true, false, 0}, // cantselect (not built)
     {313, true, 1, nullptr, nullptr, nullptr, true, false, 0}, // cantselect (not built)
     {513, false, 5, nullptr, nullptr, nullptr, false, false, 0}, // blendlevel (not built)
-    {257, false, 15, nullptr, nullptr, nullptr, true, false, 0}, // loc (not built)
-    {257, true, 15, nullptr, nullptr, nullptr, true, false, 0}, // loc (not built)
-    {262, false, 14, nullptr, nullptr, nullptr, true, false, 0}, // rect (not built)
-    {262, true, 14, nullptr, nullptr, nullptr, true, false, 0}, // rect (not built)
-    {272, false, 5, nullptr, nullptr, nullptr, true, false, 0}, // width (not built)
-    {272, true, 5, nullptr, nullptr, nullptr, true, false, 0}, // width (not built)
-    {255, false, 5, nullptr, nullptr, nullptr, true, false, 0}, // height (not built)
-    {255, true, 5, nullptr, nullptr, nullptr, true, false, 0}, // height (not built)
-    {256, false, 2, nullptr, nullptr, nullptr, true, false, 0}, // left (not built)
-    {263, false, 2, nullptr, nullptr, nullptr, true, false, 0}, // right (not built)
-    {226, false, 2, nullptr, nullptr, nullptr, true, false, 0}, // bottom (not built)
-    {267, false, 2, nullptr, nullptr, nullptr, true, false, 0}, // top (not built)
-    {268, false, 15, nullptr, nullptr, nullptr, true, false, 0}, // topleft (not built)
-    {269, false, 15, nullptr, nullptr, nullptr, true, false, 0}, // topright (not built)
-    {227, false, 15, nullptr, nullptr, nullptr, true, false, 0}, // botleft (not built)
-    {228, false, 15, nullptr, nullptr, nullptr, true, false, 0}, // botright (not built)
-    {256, true, 2, nullptr, nullptr, nullptr, true, false, 0}, // left (not built)
-    {263, true, 2, nullptr, nullptr, nullptr, true, false, 0}, // right (not built)
-    {226, true, 2, nullptr, nullptr, nullptr, true, false, 0}, // bottom (not built)
-    {267, true, 2, nullptr, nullptr, nullptr, true, false, 0}, // top (not built)
-    {268, true, 15, nullptr, nullptr, nullptr, true, false, 0}, // topleft (not built)
-    {269, true, 15, nullptr, nullptr, nullptr, true, false, 0}, // topright (not built)
-    {227, true, 15, nullptr, nullptr, nullptr, true, false, 0}, // botleft (not built)
-    {228, true, 15, nullptr, nullptr, nullptr, true, false, 0}, // botright (not built)
+    {257, false, 15, nullptr, TS_PROPERTY_OBJECT_GETTER(TsPoint, GetLocation), TS_PROPERTY_OBJECT_SETTER(TsPoint, SetLocation), true, false, 0}, // loc
+    {257, true, 15, nullptr, TS_PROPERTY_OBJECT_GETTER(TsPoint, GetEffectiveLocation), TS_PROPERTY_OBJECT_SETTER(TsPoint, SetEffectiveLocation), true, false, 0}, // loc
+    {262, false, 14, nullptr, TS_PROPERTY_OBJECT_GETTER(TsRectangle, GetRectangle), TS_PROPERTY_OBJECT_SETTER(TsRectangle, SetRectangle), true, false, 0}, // rect
+    {262, true, 14, nullptr, TS_PROPERTY_OBJECT_GETTER(TsRectangle, GetEffectiveRectangle), TS_PROPERTY_OBJECT_SETTER(TsRectangle, SetEffectiveRectangle), true, false, 0}, // rect
+    {272, false, 5, nullptr, TS_PROPERTY_OBJECT_GETTER(uint32_t, GetWidth), TS_PROPERTY_OBJECT_SETTER(uint32_t, SetWidth), true, false, 0}, // width
+    {272, true, 5, nullptr, TS_PROPERTY_OBJECT_GETTER(uint32_t, GetEffectiveWidth), TS_PROPERTY_OBJECT_SETTER(uint32_t, SetEffectiveWidth), true, false, 0}, // width
+    {255, false, 5, nullptr, TS_PROPERTY_OBJECT_GETTER(uint32_t, GetHeight), TS_PROPERTY_OBJECT_SETTER(uint32_t, SetHeight), true, false, 0}, // height
+    {255, true, 5, nullptr, TS_PROPERTY_OBJECT_GETTER(uint32_t, GetEffectiveHeight), TS_PROPERTY_OBJECT_SETTER(uint32_t, SetEffectiveHeight), true, false, 0}, // height
+    {256, false, 2, nullptr, TS_PROPERTY_OBJECT_GETTER(int32_t, GetLeft), TS_PROPERTY_OBJECT_SETTER(int32_t, SetLeft), true, false, 0}, // left
+    {263, false, 2, nullptr, TS_PROPERTY_OBJECT_GETTER(int32_t, GetRight), TS_PROPERTY_OBJECT_SETTER(int32_t, SetRight), true, false, 0}, // right
+    {226, false, 2, nullptr, TS_PROPERTY_OBJECT_GETTER(int32_t, GetBottom), TS_PROPERTY_OBJECT_SETTER(int32_t, SetBottom), true, false, 0}, // bottom
+    {267, false, 2, nullptr, TS_PROPERTY_OBJECT_GETTER(int32_t, GetTop), TS_PROPERTY_OBJECT_SETTER(int32_t, SetTop), true, false, 0}, // top
+    {268, false, 15, nullptr, TS_PROPERTY_OBJECT_GETTER(TsPoint, GetTopLeft), TS_PROPERTY_OBJECT_SETTER(TsPoint, SetTopLeft), true, false, 0}, // topleft
+    {269, false, 15, nullptr, TS_PROPERTY_OBJECT_GETTER(TsPoint, GetTopRight), TS_PROPERTY_OBJECT_SETTER(TsPoint, SetTopRight), true, false, 0}, // topright
+    {227, false, 15, nullptr, TS_PROPERTY_OBJECT_GETTER(TsPoint, GetBottomLeft), TS_PROPERTY_OBJECT_SETTER(TsPoint, SetBottomLeft), true, false, 0}, // botleft
+    {228, false, 15, nullptr, TS_PROPERTY_OBJECT_GETTER(TsPoint, GetBottomRight), TS_PROPERTY_OBJECT_SETTER(TsPoint, SetBottomRight), true, false, 0}, // botright
+    {256, true, 2, nullptr, TS_PROPERTY_OBJECT_GETTER(int32_t, GetEffectiveLeft), TS_PROPERTY_OBJECT_SETTER(int32_t, SetEffectiveLeft), true, false, 0}, // left
+    {263, true, 2, nullptr, TS_PROPERTY_OBJECT_GETTER(int32_t, GetEffectiveRight), TS_PROPERTY_OBJECT_SETTER(int32_t, SetEffectiveRight), true, false, 0}, // right
+    {226, true, 2, nullptr, TS_PROPERTY_OBJECT_GETTER(int32_t, GetEffectiveBottom), TS_PROPERTY_OBJECT_SETTER(int32_t, SetEffectiveBottom), true, false, 0}, // bottom
+    {267, true, 2, nullptr, TS_PROPERTY_OBJECT_GETTER(int32_t, GetEffectiveTop), TS_PROPERTY_OBJECT_SETTER(int32_t, SetEffectiveTop), true, false, 0}, // top
+    {268, true, 15, nullptr, TS_PROPERTY_OBJECT_GETTER(TsPoint, GetEffectiveTopLeft), TS_PROPERTY_OBJECT_SETTER(TsPoint, SetEffectiveTopLeft), true, false, 0}, // topleft
+    {269, true, 15, nullptr, TS_PROPERTY_OBJECT_GETTER(TsPoint, GetEffectiveTopRight), TS_PROPERTY_OBJECT_SETTER(TsPoint, SetEffectiveTopRight), true, false, 0}, // topright
+    {227, true, 15, nullptr, TS_PROPERTY_OBJECT_GETTER(TsPoint, GetEffectiveBottomLeft), TS_PROPERTY_OBJECT_SETTER(TsPoint, SetEffectiveBottomLeft), true, false, 0}, // botleft
+    {228, true, 15, nullptr, TS_PROPERTY_OBJECT_GETTER(TsPoint, GetEffectiveBottomRight), TS_PROPERTY_OBJECT_SETTER(TsPoint, SetEffectiveBottomRight), true, false, 0}, // botright
     {604, false, 22, &kTsInterfaceEncodingTypeInfo, TS_PROPERTY_OBJECT_GETTER(int32_t, GetEncoding), nullptr, false, false, 0}, // encoding
     {654, false, 1, nullptr, TS_PROPERTY_OBJECT_ARRAY_GETTER(bool, GetTextStyleElement), TS_PROPERTY_OBJECT_ARRAY_SETTER(bool, SetTextStyleElement), false, true, 0}, // textstyle[style]
     {644, false, 11, nullptr, TS_PROPERTY_OBJECT_ARRAY_GETTER(TsStringRef, GetCustomKeysElement), TS_PROPERTY_OBJECT_ARRAY_SETTER(TsStringRef, SetCustomKeysElement), false, true, 0}, // customkeys
