@@ -788,6 +788,50 @@ public:
     void GetLockLocation(TsExecContext &ctxt, bool &r_locked);
     void SetLockLocation(TsExecContext &ctxt, bool p_locked);
 
+    // Appearance and state. The flag setters redraw when the bit changed;
+    // the border width and shadow offset are kept in a byte (the offset
+    // signed); a blend level above 100 acts as 100. The per-card forms take
+    // the card meant.
+    void GetShowBorder(TsExecContext &ctxt, bool &r_value);
+    virtual void SetShowBorder(TsExecContext &ctxt, bool p_value);
+    void GetShowFocusBorder(TsExecContext &ctxt, bool &r_value);
+    virtual void SetShowFocusBorder(TsExecContext &ctxt, bool p_value);
+    void GetBorderWidth(TsExecContext &ctxt, uint32_t &r_width);
+    virtual void SetBorderWidth(TsExecContext &ctxt, uint32_t p_width);
+    void GetOpaque(TsExecContext &ctxt, bool &r_value);
+    virtual void SetOpaque(TsExecContext &ctxt, bool p_value);
+    void GetShadow(TsExecContext &ctxt, TsInterfaceShadow &r_shadow);
+    virtual void SetShadow(TsExecContext &ctxt, const TsInterfaceShadow &p_shadow);
+    void GetShadowOffset(TsExecContext &ctxt, int32_t &r_offset);
+    void SetShadowOffset(TsExecContext &ctxt, int32_t p_offset);
+    void Get3D(TsExecContext &ctxt, bool &r_value);
+    virtual void Set3D(TsExecContext &ctxt, bool p_value);
+    // Shows or hides the object ([p_is_visible]: the value says visible);
+    // an object losing or gaining visibility with the keyboard focus takes
+    // it from its card.
+    void SetVisibility(TsExecContext &ctxt, uint32_t p_part, bool p_value, bool p_is_visible);
+    void GetVisible(TsExecContext &ctxt, uint32_t p_part, bool &r_value);
+    virtual void SetVisible(TsExecContext &ctxt, uint32_t p_part, bool p_value);
+    void GetEffectiveVisible(TsExecContext &ctxt, uint32_t p_part, bool &r_value);
+    void GetInvisible(TsExecContext &ctxt, uint32_t p_part, bool &r_value);
+    virtual void SetInvisible(TsExecContext &ctxt, uint32_t p_part, bool p_value);
+    void GetEffectiveInvisible(TsExecContext &ctxt, uint32_t p_part, bool &r_value);
+    void GetEnabled(TsExecContext &ctxt, uint32_t p_part, bool &r_value);
+    virtual void SetEnabled(TsExecContext &ctxt, uint32_t p_part, bool p_value);
+    void GetDisabled(TsExecContext &ctxt, uint32_t p_part, bool &r_value);
+    virtual void SetDisabled(TsExecContext &ctxt, uint32_t p_part, bool p_value);
+    void GetSelected(TsExecContext &ctxt, bool &r_value);
+    void SetSelected(TsExecContext &ctxt, bool p_value);
+    void GetTraversalOn(TsExecContext &ctxt, bool &r_value);
+    void SetTraversalOn(TsExecContext &ctxt, bool p_value);
+    void GetInk(TsExecContext &ctxt, int32_t &r_ink);
+    virtual void SetInk(TsExecContext &ctxt, int32_t p_ink);
+    void GetCantSelect(TsExecContext &ctxt, bool &r_value);
+    virtual void SetCantSelect(TsExecContext &ctxt, bool p_value);
+    void GetEffectiveCantSelect(TsExecContext &ctxt, bool &r_value);
+    void GetBlendLevel(TsExecContext &ctxt, uint32_t &r_level);
+    virtual void SetBlendLevel(TsExecContext &ctxt, uint32_t p_level);
+
     // Redraws the whole object when it is an open control (cards, stacks
     // and clips draw through their controls).
     void Redraw();

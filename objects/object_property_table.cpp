@@ -90,25 +90,25 @@ const TsPropertyInfo TsObject::kProperties[] = {
     {298, true, 5, nullptr, TS_PROPERTY_OBJECT_GETTER(uint32_t, GetEffectiveTextSize), nullptr, true, false, 0}, // textsize
     {654, false, 23, &kTsInterfaceTextStyleTypeInfo, TS_PROPERTY_OBJECT_GETTER(TsInterfaceTextStyle, GetTextStyle), TS_PROPERTY_OBJECT_SETTER(const TsInterfaceTextStyle &, SetTextStyle), true, false, 0}, // textstyle
     {654, true, 23, &kTsInterfaceTextStyleTypeInfo, TS_PROPERTY_OBJECT_GETTER(TsInterfaceTextStyle, GetEffectiveTextStyle), nullptr, true, false, 0}, // textstyle
-    {225, false, 1, nullptr, nullptr, nullptr, false, false, 0}, // showborder (not built)
-    {455, false, 1, nullptr, nullptr, nullptr, false, false, 0}, // showfocusborder (not built)
-    {273, false, 5, nullptr, nullptr, nullptr, false, false, 0}, // borderwidth (not built)
-    {284, false, 5, nullptr, nullptr, nullptr, false, false, 0}, // linesize (not built)
-    {150, false, 5, nullptr, nullptr, nullptr, false, false, 0}, // penwidth (not built)
-    {151, false, 5, nullptr, nullptr, nullptr, false, false, 0}, // penheight (not built)
-    {261, false, 1, nullptr, nullptr, nullptr, false, false, 0}, // opaque (not built)
-    {281, false, 1, nullptr, nullptr, nullptr, false, false, 0}, // filled (not built)
-    {264, false, 23, nullptr, nullptr, nullptr, false, false, 0}, // shadow (not built)
-    {265, false, 2, nullptr, nullptr, nullptr, false, false, 0}, // shadowoffset (not built)
-    {266, false, 1, nullptr, nullptr, nullptr, false, false, 0}, // threed (not built)
-    {271, false, 1, nullptr, nullptr, nullptr, true, false, 0}, // vis (not built)
-    {271, true, 1, nullptr, nullptr, nullptr, true, false, 0}, // vis (not built)
-    {270, false, 1, nullptr, nullptr, nullptr, true, false, 0}, // hidden (not built)
-    {270, true, 1, nullptr, nullptr, nullptr, true, false, 0}, // hidden (not built)
-    {260, false, 1, nullptr, nullptr, nullptr, false, false, 0}, // enabled (not built)
-    {259, false, 1, nullptr, nullptr, nullptr, false, false, 0}, // disabled (not built)
-    {274, false, 1, nullptr, nullptr, nullptr, false, false, 0}, // selected (not built)
-    {454, false, 1, nullptr, nullptr, nullptr, false, false, 0}, // traversalon (not built)
+    {225, false, 1, nullptr, TS_PROPERTY_OBJECT_GETTER(bool, GetShowBorder), TS_PROPERTY_OBJECT_SETTER(bool, SetShowBorder), false, false, 0}, // showborder
+    {455, false, 1, nullptr, TS_PROPERTY_OBJECT_GETTER(bool, GetShowFocusBorder), TS_PROPERTY_OBJECT_SETTER(bool, SetShowFocusBorder), false, false, 0}, // showfocusborder
+    {273, false, 5, nullptr, TS_PROPERTY_OBJECT_GETTER(uint32_t, GetBorderWidth), TS_PROPERTY_OBJECT_SETTER(uint32_t, SetBorderWidth), false, false, 0}, // borderwidth
+    {284, false, 5, nullptr, TS_PROPERTY_OBJECT_GETTER(uint32_t, GetBorderWidth), TS_PROPERTY_OBJECT_SETTER(uint32_t, SetBorderWidth), false, false, 0}, // linesize
+    {150, false, 5, nullptr, TS_PROPERTY_OBJECT_GETTER(uint32_t, GetBorderWidth), TS_PROPERTY_OBJECT_SETTER(uint32_t, SetBorderWidth), false, false, 0}, // penwidth
+    {151, false, 5, nullptr, TS_PROPERTY_OBJECT_GETTER(uint32_t, GetBorderWidth), TS_PROPERTY_OBJECT_SETTER(uint32_t, SetBorderWidth), false, false, 0}, // penheight
+    {261, false, 1, nullptr, TS_PROPERTY_OBJECT_GETTER(bool, GetOpaque), TS_PROPERTY_OBJECT_SETTER(bool, SetOpaque), false, false, 0}, // opaque
+    {281, false, 1, nullptr, TS_PROPERTY_OBJECT_GETTER(bool, GetOpaque), TS_PROPERTY_OBJECT_SETTER(bool, SetOpaque), false, false, 0}, // filled
+    {264, false, 23, &kTsInterfaceShadowTypeInfo, TS_PROPERTY_OBJECT_GETTER(TsInterfaceShadow, GetShadow), TS_PROPERTY_OBJECT_SETTER(const TsInterfaceShadow &, SetShadow), false, false, 0}, // shadow
+    {265, false, 2, nullptr, TS_PROPERTY_OBJECT_GETTER(int32_t, GetShadowOffset), TS_PROPERTY_OBJECT_SETTER(int32_t, SetShadowOffset), false, false, 0}, // shadowoffset
+    {266, false, 1, nullptr, TS_PROPERTY_OBJECT_GETTER(bool, Get3D), TS_PROPERTY_OBJECT_SETTER(bool, Set3D), false, false, 0}, // threed
+    {271, false, 1, nullptr, TS_PROPERTY_OBJECT_PART_GETTER(bool, GetVisible), TS_PROPERTY_OBJECT_PART_SETTER(bool, SetVisible), true, false, 0}, // vis
+    {271, true, 1, nullptr, TS_PROPERTY_OBJECT_PART_GETTER(bool, GetEffectiveVisible), nullptr, true, false, 0}, // vis
+    {270, false, 1, nullptr, TS_PROPERTY_OBJECT_PART_GETTER(bool, GetInvisible), TS_PROPERTY_OBJECT_PART_SETTER(bool, SetInvisible), true, false, 0}, // hidden
+    {270, true, 1, nullptr, TS_PROPERTY_OBJECT_PART_GETTER(bool, GetEffectiveInvisible), nullptr, true, false, 0}, // hidden
+    {260, false, 1, nullptr, TS_PROPERTY_OBJECT_PART_GETTER(bool, GetEnabled), TS_PROPERTY_OBJECT_PART_SETTER(bool, SetEnabled), false, false, 0}, // enabled
+    {259, false, 1, nullptr, TS_PROPERTY_OBJECT_PART_GETTER(bool, GetDisabled), TS_PROPERTY_OBJECT_PART_SETTER(bool, SetDisabled), false, false, 0}, // disabled
+    {274, false, 1, nullptr, TS_PROPERTY_OBJECT_GETTER(bool, GetSelected), TS_PROPERTY_OBJECT_SETTER(bool, SetSelected), false, false, 0}, // selected
+    {454, false, 1, nullptr, TS_PROPERTY_OBJECT_GETTER(bool, GetTraversalOn), TS_PROPERTY_OBJECT_SETTER(bool, SetTraversalOn), false, false, 0}, // traversalon
     {354, false, 29, nullptr, TS_PROPERTY_OBJECT_GETTER(TsStringRef, GetOwner), nullptr, false, false, 0}, // owner
     {355, false, 29, nullptr, TS_PROPERTY_OBJECT_GETTER(TsStringRef, GetShortOwner), nullptr, false, false, 0}, // short owner
     {356, false, 29, nullptr, TS_PROPERTY_OBJECT_GETTER(TsStringRef, GetAbbrevOwner), nullptr, false, false, 0}, // abbrev owner
@@ -117,10 +117,10 @@ const TsPropertyInfo TsObject::kProperties[] = {
     {362, true, 20, nullptr, TS_PROPERTY_OBJECT_PART_GETTER(TsArrayRef, GetEffectiveProperties), nullptr, true, false, 0}, // properties
     {360, false, 11, nullptr, TS_PROPERTY_OBJECT_GETTER(TsStringRef, GetCustomPropertySet), TS_PROPERTY_OBJECT_SETTER(TsStringRef, SetCustomPropertySet), false, false, 0}, // custompropertyset
     {361, false, 35, nullptr, nullptr, nullptr, false, false, 0}, // custompropertysets (not built)
-    {290, false, 22, nullptr, nullptr, nullptr, false, false, 0}, // ink (not built)
-    {313, false, 1, nullptr, nullptr, nullptr, true, false, 0}, // cantselect (not built)
-    {313, true, 1, nullptr, nullptr, nullptr, true, false, 0}, // cantselect (not built)
-    {513, false, 5, nullptr, nullptr, nullptr, false, false, 0}, // blendlevel (not built)
+    {290, false, 22, &kTsInterfaceInkNamesTypeInfo, TS_PROPERTY_OBJECT_GETTER(int32_t, GetInk), TS_PROPERTY_OBJECT_SETTER(int32_t, SetInk), false, false, 0}, // ink
+    {313, false, 1, nullptr, TS_PROPERTY_OBJECT_GETTER(bool, GetCantSelect), TS_PROPERTY_OBJECT_SETTER(bool, SetCantSelect), true, false, 0}, // cantselect
+    {313, true, 1, nullptr, TS_PROPERTY_OBJECT_GETTER(bool, GetEffectiveCantSelect), nullptr, true, false, 0}, // cantselect
+    {513, false, 5, nullptr, TS_PROPERTY_OBJECT_GETTER(uint32_t, GetBlendLevel), TS_PROPERTY_OBJECT_SETTER(uint32_t, SetBlendLevel), false, false, 0}, // blendlevel
     {257, false, 15, nullptr, TS_PROPERTY_OBJECT_GETTER(TsPoint, GetLocation), TS_PROPERTY_OBJECT_SETTER(TsPoint, SetLocation), true, false, 0}, // loc
     {257, true, 15, nullptr, TS_PROPERTY_OBJECT_GETTER(TsPoint, GetEffectiveLocation), TS_PROPERTY_OBJECT_SETTER(TsPoint, SetEffectiveLocation), true, false, 0}, // loc
     {262, false, 14, nullptr, TS_PROPERTY_OBJECT_GETTER(TsRectangle, GetRectangle), TS_PROPERTY_OBJECT_SETTER(TsRectangle, SetRectangle), true, false, 0}, // rect
