@@ -98,6 +98,23 @@ void TsArithmeticCommand::exec_ctxt(TsExecContext &ctxt)
         ctxt.LegacyThrow(m_info.exec_source);
         t_ok = false;
     }
+    // A number into a plain variable that holds a number unboxed: computed
+    // and stored in place, with no container and no conversions.
+    if (t_ok && t_source.type == kTsExecValueTypeDouble && m_varref != nullptr)
+    {
+        TsVariable *t_variable = m_varref->plainvar(ctxt);
+        double t_number;
+        if (t_variable != nullptr && t_variable->getdouble(t_number))
+        {
+            ctxt.SetNumberExpected(t_expected);
+            TsExecValue t_result{};
+            m_info.numbers(ctxt, t_source.double_value, t_number, t_result.double_value);
+            t_result.type = kTsExecValueTypeDouble;
+            if (!ctxt.HasError() && !t_variable->give_value(ctxt, t_result))
+                ctxt.SetExecStat(ES_ERROR);
+            return;
+        }
+    }
     if (t_ok)
     {
         if (m_varref != nullptr)

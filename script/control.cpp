@@ -718,6 +718,18 @@ Parse_status TsRepeat::parse(TsScriptPoint &sp)
 }
 
 // Stores [p_value] into the loop variable; false after adding [p_error].
+// This form takes the plain variable the reference was found to name.
+static bool TsRepeatSetDouble(TsExecContext &ctxt, TsVariable *p_var, double p_value, Exec_errors p_error)
+{
+    TsExecValue t_value;
+    t_value.double_value = p_value;
+    t_value.type = kTsExecValueTypeDouble;
+    if (p_var->give_value(ctxt, t_value) && !ctxt.HasError())
+        return true;
+    ctxt.LegacyThrow(p_error);
+    return false;
+}
+
 static bool TsRepeatSetDouble(TsExecContext &ctxt, TsVarref *p_var, double p_value, Exec_errors p_error)
 {
     TsExecValue t_value;
@@ -911,9 +923,13 @@ void TsRepeat::execwith(TsExecContext &ctxt)
     bool t_done = false;
     while (!t_done)
     {
-        // The variable is read afresh each pass, so the body may move it.
+        // The variable is read afresh each pass, so the body may move it; a
+        // plain variable still holding the number the last pass stored is
+        // read directly.
         double t_value;
-        if (!ctxt.TryToEvaluateExpressionAsDouble(m_loopvar, m_line, m_column, kTsExecErrorRepeatWithVariable, t_value))
+        TsVariable *t_variable = m_loopvar->plainvar(ctxt);
+        if ((t_variable == nullptr || !t_variable->getdouble(t_value)) &&
+            !ctxt.TryToEvaluateExpressionAsDouble(m_loopvar, m_line, m_column, kTsExecErrorRepeatWithVariable, t_value))
             return;
         if (std::isnan(t_value))
         {
@@ -932,7 +948,8 @@ void TsRepeat::execwith(TsExecContext &ctxt)
             ctxt.LegacyThrow(kTsExecErrorRepeatWithStep);
             return;
         }
-        if (!TsRepeatSetDouble(ctxt, m_loopvar, t_next, kTsExecErrorRepeatWithVariable))
+        if (!(t_variable != nullptr ? TsRepeatSetDouble(ctxt, t_variable, t_next, kTsExecErrorRepeatWithVariable)
+                                    : TsRepeatSetDouble(ctxt, m_loopvar, t_next, kTsExecErrorRepeatWithVariable)))
             return;
         TsKeywordsExecuteRepeatStatements(ctxt, m_statements, m_line, m_column, t_done);
     }

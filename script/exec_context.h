@@ -11,6 +11,7 @@
 #include "script/errors.h"
 #include "script/exec_value.h"
 #include "script/geometry_types.h"
+#include "script/machine_stack.h"
 
 class TsObject;
 class TsHandler;
@@ -143,7 +144,13 @@ public:
     // True while the machine stack has room for evaluating or running one
     // more level of script; otherwise throws the recursion error (2) and
     // answers false. Every recursive evaluation and statement run asks first.
-    bool HasStackRoom();
+    bool HasStackRoom()
+    {
+        if (TsScriptStackHasRoom())
+            return true;
+        LegacyThrow(kTsExecErrorRecursion);
+        return false;
+    }
     // Marks a path that has no behaviour: reports the misuse on the standard
     // error stream and sets the status to error.
     void Unimplemented();

@@ -17,14 +17,6 @@
 
 // [SECTION] Plain and numeric evaluation
 
-bool TsExecContext::HasStackRoom()
-{
-    if (TsScriptStackHasRoom())
-        return true;
-    LegacyThrow(kTsExecErrorRecursion);
-    return false;
-}
-
 // Evaluates [p_expression] into the [p_type] storage at [r_value]; on
 // failure records [p_error] and answers false.
 static bool TsExecEvalTyped(TsExecContext &ctxt, TsExpression *p_expression, TsExecValueType p_type, Exec_errors p_error, void *r_value)

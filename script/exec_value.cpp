@@ -16,11 +16,6 @@
 
 // [SECTION] Tags and ownership
 
-bool TsExecTypeIsValueRef(TsExecValueType p_type)
-{
-    return p_type >= kTsExecValueTypeValueRef && p_type <= kTsExecValueTypeNumberRef;
-}
-
 // The bytes of the storage each tag uses.
 static size_t TsExecTypeGetStorageSize(TsExecValueType p_type)
 {
@@ -46,21 +41,6 @@ static size_t TsExecTypeGetStorageSize(TsExecValueType p_type)
     default:
         return sizeof(TsValueRef);
     }
-}
-
-void TsExecTypeRelease(TsExecValue &x_value)
-{
-    if (x_value.type <= kTsExecValueTypeNumberRef)
-        TsValueRelease(x_value.valueref_value);
-    memset(&x_value, 0, sizeof(x_value));
-    x_value.type = kTsExecValueTypeNone;
-}
-
-void TsExecTypeCopy(const TsExecValue &p_source, TsExecValue &r_destination)
-{
-    r_destination = p_source;
-    if (p_source.type <= kTsExecValueTypeNumberRef && p_source.valueref_value != nullptr)
-        TsValueRetain(p_source.valueref_value);
 }
 
 void TsExecTypeSetValueRef(TsExecValue &r_value, TsValueRef p_value)

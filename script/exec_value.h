@@ -8,6 +8,8 @@
 #include "foundation/foundation.h"
 #include "script/geometry_types.h"
 
+#include <cstring>
+
 class TsExecContext;
 
 // The tag of an exec value. 1 to 7 are the reference forms; 8, 9, 11 and 12
@@ -60,13 +62,28 @@ struct TsExecValue
 };
 
 // True for the reference tags 1 to 7.
-bool TsExecTypeIsValueRef(TsExecValueType p_type);
+inline bool TsExecTypeIsValueRef(TsExecValueType p_type)
+{
+    return p_type >= kTsExecValueTypeValueRef && p_type <= kTsExecValueTypeNumberRef;
+}
 // Releases the reference of a tag 0 to 7, then sets the tag to 0 and clears
-// the storage.
-void TsExecTypeRelease(TsExecValue &x_value);
+// the storage. (Inline with the two below: every operand and store passes
+// through them.)
+inline void TsExecTypeRelease(TsExecValue &x_value)
+{
+    if (x_value.type <= kTsExecValueTypeNumberRef)
+        TsValueRelease(x_value.valueref_value);
+    memset(&x_value, 0, sizeof(x_value));
+    x_value.type = kTsExecValueTypeNone;
+}
 // Copies [p_source] into [r_destination]: a reference with a new reference,
 // anything else bit for bit.
-void TsExecTypeCopy(const TsExecValue &p_source, TsExecValue &r_destination);
+inline void TsExecTypeCopy(const TsExecValue &p_source, TsExecValue &r_destination)
+{
+    r_destination = p_source;
+    if (p_source.type <= kTsExecValueTypeNumberRef && p_source.valueref_value != nullptr)
+        TsValueRetain(p_source.valueref_value);
+}
 // Stores [p_value], taking over the caller's reference, with the tag its kind
 // gives: null 0, boolean 2, number 7, name 4, string 3, data 5, array 6,
 // anything else 1.

@@ -423,15 +423,6 @@ TsVarref *TsVarrefNewForVariable(TsVariable *p_variable)
 
 // [SECTION] Running
 
-TsVariable *TsHandler::getvar(uint16_t p_index, bool p_is_param)
-{
-    // A reference made by the parse names one of the handler's own slots.
-    TS_ASSERT(p_is_param || p_index < m_nvars);
-    if (p_is_param || m_live_vars == nullptr || p_index >= m_nvars)
-        return nullptr;
-    return m_live_vars[p_index];
-}
-
 TsContainer *TsHandler::getcontainer(uint16_t p_index, bool p_is_param)
 {
     TS_ASSERT(!p_is_param || m_live_params == nullptr || p_index < m_nslots);

@@ -86,7 +86,15 @@ public:
     // [SECTION] The run in progress
 
     // The live local of [p_index]; null when a parameter is asked for.
-    TsVariable *getvar(uint16_t p_index, bool p_is_param);
+    // Inline: every read and store of a local asks.
+    TsVariable *getvar(uint16_t p_index, bool p_is_param)
+    {
+        // A reference made by the parse names one of the handler's own slots.
+        TS_ASSERT(p_is_param || p_index < m_nvars);
+        if (p_is_param || m_live_vars == nullptr || p_index >= m_nvars)
+            return nullptr;
+        return m_live_vars[p_index];
+    }
     // The live parameter container of [p_index]; null for a local.
     TsContainer *getcontainer(uint16_t p_index, bool p_is_param);
     uint16_t getnparams() const { return m_npassedparams; }

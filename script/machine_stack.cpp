@@ -63,13 +63,14 @@ inline uintptr_t TsStackHere()
 }
 } // namespace
 
-bool TsScriptStackHasRoom()
+__thread uintptr_t Tsscriptstacklimit = 0;
+
+bool TsScriptStackHasRoomFirst()
 {
     const TsStackBounds &t_bounds = TsStackGetBounds();
-    if (t_bounds.low == 0)
-        return true;
-    // The stack grows down on every target this engine builds for.
-    return TsStackHere() > t_bounds.limit;
+    // Unknown bounds: a limit of 1 lets every check pass.
+    Tsscriptstacklimit = t_bounds.low == 0 ? 1 : t_bounds.limit;
+    return TsScriptStackHasRoom();
 }
 
 uintptr_t TsScriptStackInUse(uintptr_t p_base)

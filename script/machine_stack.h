@@ -9,11 +9,27 @@
 
 #include <cstdint>
 
+// The lowest frame address at which the calling thread still has room; 0
+// until the thread's bounds are read (1 when they cannot be). Kept apart
+// from the bounds so that the check every statement and evaluation makes is
+// one thread-local load and one compare.
+extern __thread uintptr_t Tsscriptstacklimit;
+
+// Reads the thread's bounds, then answers as TsScriptStackHasRoom.
+bool TsScriptStackHasRoomFirst();
+
 // True while the calling thread's stack has more than the reserve the
 // deepest step between two of these checks may need. The thread's bounds
 // are read once per thread (pthread_getattr_np); when they cannot be read
 // the answer is always true.
-bool TsScriptStackHasRoom();
+inline bool TsScriptStackHasRoom()
+{
+    uintptr_t t_limit = Tsscriptstacklimit;
+    if (t_limit == 0)
+        return TsScriptStackHasRoomFirst();
+    // The stack grows down on every target this engine builds for.
+    return reinterpret_cast<uintptr_t>(__builtin_frame_address(0)) > t_limit;
+}
 
 // The bytes of machine stack in use between [p_base] (a position recorded
 // earlier on this thread's stack, such as the main loop's) and the caller;

@@ -433,11 +433,6 @@ bool TsVariable::set(TsExecContext &ctxt, TsValueRef p_value, const TsNameRef *p
     return t_done && synchronize(ctxt, true);
 }
 
-bool TsVariable::give_value(TsExecContext &ctxt, TsExecValue &x_value, TsVariableSettingStyle p_style)
-{
-    return give_value(ctxt, x_value, nullptr, 0, p_style);
-}
-
 bool TsVariable::give_value(TsExecContext &ctxt, TsExecValue &x_value, const TsNameRef *p_path, uindex_t p_count,
                             TsVariableSettingStyle p_style)
 {
@@ -522,7 +517,7 @@ static bool TsVariableWatchApplies(const TsWatchedVar &p_watch, TsExecContext &c
 
 // The environment, the message box and the debugger's watches are kept in
 // step with the new value.
-bool TsVariable::synchronize(TsExecContext &ctxt, bool p_notify)
+bool TsVariable::synchronizemirrors(TsExecContext &ctxt, bool p_notify)
 {
     if (isenvironment() && TsVariableNameIsEnvironment(m_name))
     {

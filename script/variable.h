@@ -7,6 +7,7 @@
 #define TS_SCRIPT_VARIABLE_H
 
 #include "foundation/foundation.h"
+#include "script/debugger.h"
 #include "script/exec_value.h"
 #include "script/globals.h"
 
@@ -59,6 +60,15 @@ public:
     void eval_ctxt(TsExecContext &ctxt, TsExecValue &r_value);
 
     bool isclear() const { return m_value.type == kTsExecValueTypeNone; }
+    // True, with the number in [r_number], when the value is held as an
+    // unboxed double: the loops and arithmetic read it so without a copy.
+    bool getdouble(double &r_number) const
+    {
+        if (m_value.type != kTsExecValueTypeDouble)
+            return false;
+        r_number = m_value.double_value;
+        return true;
+    }
     bool isarray() const { return m_value.type == kTsExecValueTypeArrayRef; }
     bool isuql() const { return (m_flags & kTsVariableFlagUnquotedLiteral) != 0; }
     bool isenvironment() const { return (m_flags & kTsVariableFlagEnvironment) != 0; }
@@ -94,8 +104,20 @@ public:
 
     bool set(TsExecContext &ctxt, TsValueRef p_value, TsVariableSettingStyle p_style = kTsVariableSettingStyleReplace);
     bool set(TsExecContext &ctxt, TsValueRef p_value, const TsNameRef *p_path, uindex_t p_count, TsVariableSettingStyle p_style);
-    // As set, taking over [x_value] in every case.
-    bool give_value(TsExecContext &ctxt, TsExecValue &x_value, TsVariableSettingStyle p_style = kTsVariableSettingStyleReplace);
+    // As set, taking over [x_value] in every case. A scalar replacing a
+    // scalar, what loops and arithmetic store, is moved in inline.
+    bool give_value(TsExecContext &ctxt, TsExecValue &x_value, TsVariableSettingStyle p_style = kTsVariableSettingStyleReplace)
+    {
+        if (p_style == kTsVariableSettingStyleReplace && x_value.type >= kTsExecValueTypeUInt &&
+            m_value.type >= kTsExecValueTypeUInt)
+        {
+            m_value = x_value;
+            x_value = TsExecValue();
+            x_value.type = kTsExecValueTypeNone;
+            return synchronize(ctxt, true);
+        }
+        return give_value(ctxt, x_value, nullptr, 0, p_style);
+    }
     bool give_value(TsExecContext &ctxt, TsExecValue &x_value, const TsNameRef *p_path, uindex_t p_count, TsVariableSettingStyle p_style);
     // Appends (after) or prepends (before) [p_value]: as data when it is data
     // and the target can hold data, otherwise as text.
@@ -111,8 +133,14 @@ public:
     // or removes the element on the path. Always true.
     bool remove(TsExecContext &ctxt, const TsNameRef *p_path = nullptr, uindex_t p_count = 0);
     // Carries a change to where the variable is mirrored: the process
-    // environment for an environment variable.
-    bool synchronize(TsExecContext &ctxt, bool p_notify);
+    // environment for an environment variable. Inline for the common case of
+    // a plain variable nobody watches, which every store asks about.
+    bool synchronize(TsExecContext &ctxt, bool p_notify)
+    {
+        if ((m_flags & (kTsVariableFlagEnvironment | kTsVariableFlagMessageBox)) == 0 && (!p_notify || Tsnwatchedvars == 0))
+            return true;
+        return synchronizemirrors(ctxt, p_notify);
+    }
 
     // A new reference node bound directly to this variable; null when it
     // cannot be made.
@@ -132,6 +160,7 @@ private:
     TsVariable();
 
     bool ensurearray();
+    bool synchronizemirrors(TsExecContext &ctxt, bool p_notify);
     bool cantakedata(TsExecContext &ctxt, const TsNameRef *p_path, uindex_t p_count);
     bool edit(TsExecContext &ctxt, TsValueRef p_value, bool p_is_data, const TsNameRef *p_path, uindex_t p_count,
               TsVariableSettingStyle p_style, const TsRange *p_range);

@@ -125,7 +125,7 @@ TsContainer *TsVarref::fetchparam() const
     return m_handler->getcontainer(static_cast<uint16_t>(m_flags & kTsVarrefIndexMask), true);
 }
 
-TsVariable *TsVarref::fetchvar(TsExecContext &ctxt) const
+TsVariable *TsVarref::fetchothervar(TsExecContext &ctxt) const
 {
     if (m_variable != nullptr && (m_flags & kTsVarrefBehaviourLocal) != 0 && ctxt.GetParentScript() != nullptr)
     {

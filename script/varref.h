@@ -7,9 +7,8 @@
 #define TS_SCRIPT_VARREF_H
 
 #include "script/expression.h"
+#include "script/handler.h"
 #include "script/variable.h"
-
-class TsHandler;
 
 // Bits of a reference's flags word.
 enum TsVarrefFlag : uint32_t
@@ -51,6 +50,8 @@ public:
     // The variable of a plain reference; none with subscripts or for a
     // parameter.
     TsVariable *evalvar(TsExecContext &ctxt) override;
+    // evalvar without the virtual call, for callers that hold a reference.
+    TsVariable *plainvar(TsExecContext &ctxt) const { return isplain() ? fetchvar(ctxt) : nullptr; }
     TsVarref *getrootvarref() override { return this; }
     // Whether [p_other] names the same root variable.
     bool rootmatches(TsVarref *p_other) const;
@@ -72,8 +73,16 @@ public:
 private:
     bool isplain() const { return getsubscriptcount() == 0 && (m_flags & kTsVarrefParameter) == 0; }
     TsExpression *getsubscript(uindex_t p_index) const;
-    // The variable meant in [ctxt]; null when there is none.
-    TsVariable *fetchvar(TsExecContext &ctxt) const;
+    // The variable meant in [ctxt]; null when there is none. A local of the
+    // handler, the common case, is found inline.
+    TsVariable *fetchvar(TsExecContext &ctxt) const
+    {
+        if (m_variable == nullptr && m_handler != nullptr && (m_flags & kTsVarrefParameter) == 0)
+            return m_handler->getvar(static_cast<uint16_t>(m_flags & kTsVarrefIndexMask), false);
+        return fetchothervar(ctxt);
+    }
+    // fetchvar for a fixed variable or a parameter.
+    TsVariable *fetchothervar(TsExecContext &ctxt) const;
     // The live container of a parameter reference; null for any other.
     TsContainer *fetchparam() const;
     // The container of the place the subscripts name.
