@@ -188,11 +188,15 @@ public:
         m_dest = t_chunk;
         if (t_chunk->parse(sp, false) != kParseStatusNormal)
             return Fail(sp, kTsParseErrorPutDestination);
+        if (m_kind == kPrepositionTypeInto && t_chunk->isvariable() && !t_chunk->hastextlevels() && !t_chunk->hasobjectlevels())
+            m_destvar = t_chunk->getrootvarref();
         return kParseStatusNormal;
     }
 
     void exec_ctxt(TsExecContext &ctxt) override
     {
+        if (m_destvar != nullptr && putnumber(ctxt))
+            return;
         TsAutoValue t_value;
         if (!ctxt.EvalExprAsValueRef(m_source, kTsExecErrorPutSource, t_value.Out()))
             return;
@@ -284,8 +288,61 @@ private:
         TsServerExecPutCookie(ctxt, t_name, p_value, t_expiry, t_path, t_domain, m_secure, m_http_only);
     }
 
+    // "put EXPRESSION into VARIABLE" whose expression gives a number: the
+    // number is stored unboxed, as boxing it would store it (a number
+    // reference reads the same everywhere), without making the reference.
+    // False, with nothing evaluated, when the variable is not a plain one.
+    bool putnumber(TsExecContext &ctxt)
+    {
+        TsVariable *t_variable = m_destvar->plainvar(ctxt);
+        if (t_variable == nullptr)
+            return false;
+        if (!ctxt.HasStackRoom())
+        {
+            ctxt.LegacyThrow(kTsExecErrorPutSource);
+            return true;
+        }
+        TsExecValue t_value = {};
+        t_value.type = kTsExecValueTypeNone;
+        m_source->eval_ctxt(ctxt, t_value);
+        if (ctxt.HasError())
+        {
+            TsExecTypeRelease(t_value);
+            ctxt.LegacyThrow(kTsExecErrorPutSource);
+            return true;
+        }
+        TsAutoValue t_boxed;
+        if (t_value.type != kTsExecValueTypeDouble)
+        {
+            TsExecTypeConvertAndReleaseAlways(ctxt, t_value.type, &t_value, kTsExecValueTypeValueRef, &t_boxed.Out());
+            if (ctxt.HasError())
+            {
+                ctxt.LegacyThrow(kTsExecErrorPutSource);
+                return true;
+            }
+            m_dest->set(ctxt, t_boxed, m_kind);
+            return true;
+        }
+        // The source may have run script that moved the variable.
+        t_variable = m_destvar->plainvar(ctxt);
+        if (t_variable == nullptr)
+        {
+            m_dest->set(ctxt, TsExecTypeBoxInPlace(t_value), m_kind);
+            TsExecTypeRelease(t_value);
+            return true;
+        }
+        t_variable->clearuql();
+        if (!t_variable->give_value(ctxt, t_value))
+        {
+            ctxt.SetExecStat(ES_ERROR);
+            ctxt.LegacyThrow(kTsExecErrorChunkVariable);
+        }
+        return true;
+    }
+
     TsExpression *m_source = nullptr;
     TsChunk *m_dest = nullptr;
+    TsVarref *m_destvar = nullptr; // borrowed from m_dest: a whole variable put into
     uint8_t m_kind = 0; // 0 none, the preposition, or a page output kind
     bool m_unicode = false;
     bool m_message_box = false;
