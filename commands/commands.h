@@ -36,6 +36,8 @@ TsStatement *TsScriptControlCommandsCreate(uint16_t p_code);
 TsStatement *TsMessageCommandsCreate(uint16_t p_code);
 // start, stop, library and release; null for any other code.
 TsStatement *TsStartStopCommandsCreate(uint16_t p_code);
+// edit; null for any other code.
+TsStatement *TsIdeCommandsCreate(uint16_t p_code);
 
 // The stream commands (open, close, read, write, seek, kill, secure) and
 // launch and rename by their command codes; null for any other code.

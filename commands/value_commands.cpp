@@ -564,6 +564,8 @@ TsStatement *TsCommandsCreate(uint16_t p_code)
         return t_command;
     if (TsStatement *t_command = TsStartStopCommandsCreate(p_code))
         return t_command;
+    if (TsStatement *t_command = TsIdeCommandsCreate(p_code))
+        return t_command;
     if (TsStatement *t_command = TsCommandsCreateData(p_code))
         return t_command;
     if (TsStatement *t_command = TsCommandsCreateObjects(p_code))

@@ -4,6 +4,7 @@
 
 #include "exec/exec_engine_values.h"
 
+#include "objects/object.h"
 #include "script/debugger.h"
 #include "script/error_codes.h"
 #include "script/exec_context.h"
@@ -47,6 +48,15 @@ void TsEngineExecPutOutputUnicode(TsExecContext &ctxt, TsDataRef p_data)
     }
     TsEngineExecPutOutput(ctxt, t_text);
     TsValueRelease(t_text);
+}
+
+void TsIdeExecEditScriptOfObject(TsExecContext &ctxt, TsObject *p_object, TsStringRef p_at)
+{
+    (void)ctxt;
+    bool t_locked = Tslockmessages;
+    Tslockmessages = false;
+    p_object->editscript(p_at);
+    Tslockmessages = t_locked;
 }
 
 void TsIdeExecPutIntoMessage(TsExecContext &ctxt, TsStringRef p_text, uint16_t p_preposition)

@@ -7,6 +7,7 @@
 #include "foundation/foundation.h"
 
 class TsExecContext;
+class TsObject;
 
 // The put with no container: the message box's text becomes [p_text].
 void TsEngineExecPutOutput(TsExecContext &ctxt, TsStringRef p_text);
@@ -16,6 +17,9 @@ void TsEngineExecPutOutputUnicode(TsExecContext &ctxt, TsDataRef p_data);
 // Puts [p_text] into, before or after (the preposition codes 7, 4, 1) the
 // message box, which then shows its new text.
 void TsIdeExecPutIntoMessage(TsExecContext &ctxt, TsStringRef p_text, uint16_t p_preposition);
+// "edit the script of": the object's "editScript" request goes out with
+// messages unlocked for it; [p_at] is the position, or null.
+void TsIdeExecEditScriptOfObject(TsExecContext &ctxt, TsObject *p_object, TsStringRef p_at);
 // "get": [p_value] into "it".
 void TsEngineExecGet(TsExecContext &ctxt, TsValueRef p_value);
 

@@ -5,6 +5,7 @@
 #include "objects/object.h"
 
 #include "objects/stack.h"
+#include "objects/card.h"
 #include "objects/object_globals.h"
 
 #include <cstdio>
@@ -778,4 +779,18 @@ Exec_stat TsObject::execparenthandler(TsHandler *p_handler, TsParameter *p_param
         return ES_NOT_HANDLED;
     return TsObjectRunHandler(this, t_behavior, t_behavior->m_handlers, p_handler, p_params, p_use, m_script_depth,
                               &t_behavior->m_script_depth);
+}
+
+void TsObject::editscript(TsStringRef p_at)
+{
+    TsStack *t_stack = TsStackFromObject(getstack());
+    TsObject *t_card = t_stack != nullptr ? t_stack->getcurcard() : nullptr;
+    if (t_card == nullptr)
+        return;
+    TsExecContext t_ctxt;
+    TsAutoStringRef t_long_id;
+    GetLongId(t_ctxt, t_long_id.Out());
+    if (t_long_id.Get() == nullptr)
+        return;
+    t_card->message_with_valueref_args(TsM_edit_script, t_long_id, p_at);
 }

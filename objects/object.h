@@ -532,6 +532,10 @@ public:
     // is reported through "scriptParsingError" and Tsperror is emptied;
     // without it the errors stay in Tsperror.
     bool parsescript(bool p_report, bool p_force);
+    // Asks the environment to edit the script: "editScript" with the long id
+    // (and [p_at], the position, when not null) goes to the current card of
+    // the object's stack.
+    void editscript(TsStringRef p_at);
     // The handler of [p_type] named [p_name], private ones included; the
     // script is parsed first when needed (without reporting). Null for none.
     TsHandler *findhandler(Handler_type p_type, TsNameRef p_name);

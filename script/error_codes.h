@@ -832,6 +832,16 @@ constexpr Exec_errors kTsExecErrorMarkText = 298;                // mark: the te
 constexpr Exec_errors kTsExecErrorSortValue = 550;               // sort: the container's value does not evaluate
 constexpr Exec_errors kTsExecErrorSortFailed = 551;              // sort: a target that cannot be sorted, or a failed sort
 
+// [SECTION] Edit command
+
+constexpr Parse_errors kTsParseErrorEditOf = 93;                  // edit: "of" or "on" missing
+constexpr Parse_errors kTsParseErrorEditProperty = 94;            // edit: no property word
+constexpr Parse_errors kTsParseErrorEditObject = 95;              // edit: the object does not parse
+constexpr Parse_errors kTsParseErrorEditAt = 536;                 // edit: the position does not parse
+
+constexpr Exec_errors kTsExecErrorEditObject = 179;              // edit: no such object
+constexpr Exec_errors kTsExecErrorEditAt = 810;                  // edit: the position does not evaluate
+
 // [SECTION] Start and stop commands
 
 constexpr Parse_errors kTsParseErrorStartObject = 388;            // start, stop: the object, the stack name or the font path

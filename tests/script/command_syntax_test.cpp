@@ -89,6 +89,11 @@ TEST_F(CommandSyntaxTest, MalformedStatementsRecordTheirNumbers)
         {"put cookie \"a\" with \"b\" until", "301"},
         {"put new header", "301"},
         {"put content", "301"},
+        {"edit", "94"},
+        {"edit the nothing of me", "94"},
+        {"edit the script me", "93"},
+        {"edit the script of", "95"},
+        {"edit the script of me at", "536"},
         {"send \"m\" to the owner of", "290"},
         {"send \"m\" to the mouseControl(1)", "36"},
     };
@@ -186,6 +191,9 @@ TEST_F(CommandSyntaxTest, AcceptedFormsParse)
         "put unicode markup \"x\"",
         "put binary \"x\"",
         "put cookie \"a\" with \"b\"",
+        "edit the script of me",
+        "edit script of button 1 at 5",
+        "edit the name on me",
         "put secure httponly cookie \"a\" for \"/\" on \"h\" with \"b\" until 5",
     };
     for (const char *t_form : t_forms)
