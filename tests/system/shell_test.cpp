@@ -6,10 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <csignal>
 #include <cstring>
 #include <ctime>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -230,6 +232,58 @@ TEST_F(Processes, MissingProgramIsNotOpened)
     ASSERT_TRUE(TsNameCreateWithCString("/no/such.app", t_name.Out()));
     TsS_startprocess(t_name, nullptr, 1, false);
     EXPECT_EQ(TakeResult(), "no such program");
+}
+
+// Without pkexec there is no way to ask for administrator rights: an
+// elevated start answers as an absent service and starts nothing.
+TEST_F(Processes, ElevatedStartWithoutPkexecIsNotSupported)
+{
+    if (access("/usr/bin/pkexec", X_OK) == 0)
+        GTEST_SKIP() << "pkexec is installed: an elevated start would ask for a password";
+    TsAutoNameRef t_name;
+    ASSERT_TRUE(TsNameCreateWithCString("/bin/cat", t_name.Out()));
+    uint16_t t_count = Tsnprocesses;
+    TsS_startprocess(t_name, nullptr, 5, true);
+    EXPECT_EQ(TakeResult(), "not supported");
+    EXPECT_EQ(Tsnprocesses, t_count);
+    EXPECT_LT(FindEntry(t_name), 0);
+}
+
+// Documents and URLs go to xdg-open as one argument each, never through a
+// shell: a stand-in xdg-open first on the search path records what it got,
+// and the shell words in the URL and the document's name stay words.
+TEST_F(Processes, DocumentsAndUrlsOpenThroughXdgOpenWithoutAShell)
+{
+    TempFolder t_folder;
+    std::string t_log = t_folder.Path() + "/arguments";
+    std::string t_opener = t_folder.WriteFile("xdg-open", "#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" >> '" + t_log + "'\necho >> '" + t_log + "'\n");
+    ASSERT_EQ(chmod(t_opener.c_str(), 0755), 0);
+    std::string t_document = t_folder.WriteFile("a b;$(touch made).txt", "x");
+    const char *t_old_path = getenv("PATH");
+    std::string t_saved = t_old_path != nullptr ? t_old_path : "";
+    ASSERT_EQ(setenv("PATH", (t_folder.Path() + ":" + t_saved).c_str(), 1), 0);
+
+    TsAutoStringRef t_url(MakeString("http://a.org/x;touch made"));
+    TsS_launch_url(t_url);
+    EXPECT_EQ(TakeResult(), "");
+    TsAutoStringRef t_path(MakeString(t_document));
+    TsS_launch_document(t_path);
+    EXPECT_EQ(TakeResult(), "");
+    setenv("PATH", t_saved.c_str(), 1);
+
+    // The openers run on their own; each appends one line when done.
+    std::string t_lines;
+    for (int i = 0; i < 400; i++)
+    {
+        t_lines = ReadWholeFile(t_log);
+        if (std::count(t_lines.begin(), t_lines.end(), '\n') >= 2)
+            break;
+        usleep(10000);
+    }
+    EXPECT_NE(t_lines.find("1|http://a.org/x;touch made|\n"), std::string::npos) << t_lines;
+    EXPECT_NE(t_lines.find("1|" + t_document + "|\n"), std::string::npos) << t_lines;
+    EXPECT_NE(access((t_folder.Path() + "/made").c_str(), F_OK), 0);
+    TsS_checkprocesses();
 }
 
 TEST_F(Processes, KillOfPidZeroDoesNothing)
