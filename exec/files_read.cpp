@@ -284,6 +284,46 @@ static bool TsFilesStringFromUnits(const std::u16string &p_units, TsValueRef &r_
 
 // [SECTION] Reads until a delimiter
 
+// Takes a file's position back to [p_position], from where it read on: out
+// of the read-ahead when the bytes are still there, else by seeking.
+static void TsFilesGiveBack(TsFilesStream &x_stream, int64_t p_position)
+{
+    int64_t t_now = x_stream.ahead->Tell();
+    if (t_now < p_position || t_now - p_position > UINT32_MAX ||
+        !x_stream.ahead->UnreadReadAhead(uint32_t(t_now - p_position)))
+        TsS_seek_set(x_stream.ahead, p_position);
+}
+
+// Appends to [x_buffer] the run of bytes at the head of a file's read-ahead
+// that cannot end a read until [p_delimiter] (one character): bytes that
+// are neither a return nor the delimiter, in native text, or below 0x80 in
+// UTF-8. Taking them together answers exactly as taking them one by one,
+// since none of them can match, count or be put back.
+static void TsFilesTakeOrdinaryRun(TsFilesStream &x_stream, char16_t p_delimiter, std::u16string &x_buffer)
+{
+    uint32_t t_have = 0;
+    const uint8_t *t_bytes = x_stream.ahead->PeekReadAhead(t_have);
+    bool t_native = x_stream.encoding == kTsFileEncodingTypeNative;
+    size_t t_old = x_buffer.size();
+    uint32_t t_run = 0;
+    while (t_run < t_have)
+    {
+        uint8_t t_byte = t_bytes[t_run];
+        if (t_byte == '\r' || (!t_native && t_byte >= 0x80))
+            break;
+        char16_t t_unit = t_native ? char16_t(TsFilesNativeToUnicode(t_byte)) : char16_t(t_byte);
+        if (t_unit == p_delimiter)
+            break;
+        t_run++;
+    }
+    if (t_run == 0)
+        return;
+    x_buffer.resize(t_old + t_run);
+    for (uint32_t i = 0; i < t_run; i++)
+        x_buffer[t_old + i] = t_native ? char16_t(TsFilesNativeToUnicode(t_bytes[i])) : char16_t(t_bytes[i]);
+    x_stream.ahead->SkipReadAhead(t_run);
+}
+
 static IO_stat TsFilesReadTextUntil(TsExecContext &ctxt, TsFilesStream &x_stream, uint32_t p_count, TsStringRef p_delimiter, bool p_words, TsValueRef &r_data)
 {
     if (x_stream.encoding == kTsFileEncodingTypeBinary || x_stream.encoding > 8)
@@ -296,8 +336,12 @@ static IO_stat TsFilesReadTextUntil(TsExecContext &ctxt, TsFilesStream &x_stream
     IO_stat t_status = IO_NORMAL;
     uint32_t t_found = 0;
     bool t_in_word = false;
+    bool t_runs = x_stream.ahead != nullptr && t_delimiter.size() == 1 && !p_words &&
+                  (x_stream.encoding == kTsFileEncodingTypeNative || x_stream.encoding == kTsFileEncodingTypeUTF8);
     while (t_found < p_count)
     {
+        if (t_runs && !Tsabortscript)
+            TsFilesTakeOrdinaryRun(x_stream, t_delimiter[0], t_buffer);
         if (!TsFilesReadCodepoint(ctxt, x_stream, t_no_wait, t_buffer, t_status))
             break;
         uint32_t t_codepoint = TsFilesLastCodepoint(t_buffer);
@@ -317,10 +361,16 @@ static IO_stat TsFilesReadTextUntil(TsExecContext &ctxt, TsFilesStream &x_stream
             if (t_delimiter == u"\n" && t_status == IO_NORMAL)
             {
                 // A line feed after the return belongs to the same line end.
+                // Whatever else follows is the next line's: a file gives
+                // back all of its bytes (a character of several bytes too);
+                // other streams take back one byte.
                 std::u16string t_next;
                 IO_stat t_next_status = IO_NORMAL;
+                int64_t t_before = x_stream.ahead != nullptr ? x_stream.ahead->Tell() : -1;
                 if (TsFilesReadCodeUnit(ctxt, x_stream, true, t_next, t_next_status) == 1 && t_next[0] == u'\n')
                     t_buffer.back() = u'\n';
+                else if (!t_next.empty() && t_before >= 0)
+                    TsFilesGiveBack(x_stream, t_before);
                 else if (!t_next.empty() && (x_stream.encoding == kTsFileEncodingTypeNative || x_stream.encoding == kTsFileEncodingTypeUTF8) && t_next[0] < 0x80)
                     TsS_putback(char(t_next[0]), x_stream.handle);
                 else if (!t_next.empty())

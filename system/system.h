@@ -203,6 +203,25 @@ public:
         return true;
     }
 
+    // The bytes read ahead and not yet taken ([r_count] of them); valid until
+    // the next operation on the handle.
+    const uint8_t *PeekReadAhead(uint32_t &r_count) const
+    {
+        r_count = m_end - m_start;
+        return m_block + m_start;
+    }
+    // Takes [p_count] bytes of those PeekReadAhead gave.
+    void SkipReadAhead(uint32_t p_count) { m_start += p_count; }
+    // Steps the position back over the last [p_count] bytes taken when they
+    // are still in the block; false (nothing changed) when they are not.
+    bool UnreadReadAhead(uint32_t p_count)
+    {
+        if (m_start < p_count)
+            return false;
+        m_start -= p_count;
+        return true;
+    }
+
     ~TsReadAheadFileHandle() override;
 
 private:

@@ -11,6 +11,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <random>
 #include <unistd.h>
 #include <vector>
 
@@ -256,6 +257,83 @@ TEST_F(FilesRead, WritesAfterReadsOnAFileOpenForUpdate)
     std::ifstream t_in(t_path, std::ios::binary);
     std::string t_after((std::istreambuf_iterator<char>(t_in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(t_after, "!ne\nTWO\nthree\n");
+}
+
+// Reads until a one-character delimiter take runs of plain bytes from the
+// read-ahead at once; the pieces must be what reading unit by unit gives:
+// native text and UTF-8, a return, a comma and a letter outside ASCII as
+// the delimiter, with every kind of line end, across many blocks.
+TEST_F(FilesRead, UntilDelimitersOverLongTexts)
+{
+    std::mt19937 t_random(42);
+    const char *const t_pieces[] = {"a", "b", "z", " ", ",", "\xC3\xA9", "\xC3\xA8"}; // é and è
+    const char *const t_ends[] = {"\n", "\r\n", "\r"};
+    std::string t_utf8;
+    while (t_utf8.size() < 150000)
+    {
+        // Each line holds a character before its end, so that no line feed
+        // is ever followed by a return.
+        for (uint32_t n = 1 + t_random() % 80; n > 0; n--)
+            t_utf8 += t_pieces[t_random() % 7];
+        t_utf8 += t_ends[t_random() % 3];
+    }
+    t_utf8 += "end";
+    std::string t_native;
+    for (size_t i = 0; i < t_utf8.size(); i++)
+    {
+        if (t_utf8.compare(i, 2, "\xC3\xA9") == 0 || t_utf8.compare(i, 2, "\xC3\xA8") == 0)
+            t_native += t_utf8[++i] == '\xA9' ? '\x8E' : '\x8F';
+        else
+            t_native += t_utf8[i];
+    }
+    // What reading unit by unit gives: pieces cut after each delimiter (a
+    // return, or a return and a line feed, ends a line), their line ends
+    // made line feeds.
+    auto t_expected = [&](const std::string &p_delimiter) {
+        std::vector<std::string> t_result(1);
+        for (size_t i = 0; i < t_utf8.size(); i++)
+        {
+            bool t_end = false;
+            if (p_delimiter == "\n" && (t_utf8[i] == '\r' || t_utf8[i] == '\n'))
+            {
+                if (t_utf8[i] == '\r' && i + 1 < t_utf8.size() && t_utf8[i + 1] == '\n')
+                    i++;
+                t_result.back() += '\n';
+                t_end = true;
+            }
+            else if (t_utf8[i] == '\r')
+            {
+                if (i + 1 < t_utf8.size() && t_utf8[i + 1] == '\n')
+                    i++;
+                t_result.back() += '\n';
+            }
+            else
+            {
+                t_result.back() += t_utf8[i];
+                t_end = t_result.back().size() >= p_delimiter.size() &&
+                        t_result.back().compare(t_result.back().size() - p_delimiter.size(), p_delimiter.size(), p_delimiter) == 0;
+            }
+            if (t_end)
+                t_result.emplace_back();
+        }
+        return t_result;
+    };
+    for (int t_encoding : {int(kTsFileEncodingTypeNative), int(kTsFileEncodingTypeUTF8)})
+        for (const char *t_delimiter : {"\n", ",", "\xC3\xA9"})
+        {
+            SCOPED_TRACE(std::to_string(t_encoding) + " " + t_delimiter);
+            std::vector<std::string> t_want = t_expected(t_delimiter);
+            TsNameRef t_name = Open(t_encoding == kTsFileEncodingTypeNative ? t_native : t_utf8, t_encoding);
+            TsFilesReadRequest t_request = Until(t_name, t_delimiter);
+            if (t_delimiter[0] == '\xC3')
+                t_request.delimiter = Utf16(u"\u00e9");
+            std::string t_result;
+            for (size_t i = 0; i < t_want.size(); i++)
+            {
+                ASSERT_EQ(Read(t_request, t_result), t_want[i]) << i;
+                ASSERT_EQ(t_result, i + 1 == t_want.size() ? "eof" : "") << i;
+            }
+        }
 }
 
 } // namespace
