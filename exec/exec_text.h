@@ -30,6 +30,12 @@ void TsTextSetFontServices(const TsTextFontServices *p_services);
 
 // The font families, one a line; the type is not used.
 void TsTextEvalFontNames(TsExecContext &ctxt, TsStringRef p_type, TsStringRef &r_names);
+// The font's sizes, one a line: every font here is scalable, so the list
+// is empty. The name is cut before its first comma.
+void TsTextEvalFontSizes(TsExecContext &ctxt, TsStringRef p_name, TsStringRef &r_sizes);
+// The language of the font's character set: the fonts here report the
+// character set 0, "ansi", whatever their name.
+void TsTextEvalFontLanguage(TsExecContext &ctxt, TsStringRef p_name, TsNameRef &r_language);
 // "plain", then "bold", "italic" and "bold-italic" as the family's faces
 // allow, one a line; the name is cut before its first comma. Empty for a
 // family no face has.

@@ -3,6 +3,7 @@
 // style it sets or inherits from its owners.
 
 #include "exec/exec_text.h"
+#include "exec/exec_url.h"
 
 #include "foundation/foundation-array.h"
 #include "objects/names.h"
@@ -75,6 +76,32 @@ static bool TsTextFamilyName(TsStringRef p_name, std::string &r_family)
         return false;
     r_family.assign(reinterpret_cast<const char *>(TsDataGetBytePtr(t_bytes)), TsDataGetLength(t_bytes));
     return r_family.find('\0') == std::string::npos;
+}
+
+void TsTextEvalFontSizes(TsExecContext &ctxt, TsStringRef p_name, TsStringRef &r_sizes)
+{
+    std::string t_family;
+    if (!TsTextFamilyName(p_name, t_family))
+    {
+        ctxt.SetExecStat(ES_ERROR);
+        return;
+    }
+    // Outline fonts have no fixed sizes to list.
+    r_sizes = TsValueRetain(kTsEmptyString);
+}
+
+void TsTextEvalFontLanguage(TsExecContext &ctxt, TsStringRef p_name, TsNameRef &r_language)
+{
+    std::string t_family;
+    if (!TsTextFamilyName(p_name, t_family))
+    {
+        ctxt.SetExecStat(ES_ERROR);
+        return;
+    }
+    // The font layer gives every font the character set 0: faces are
+    // reached through Unicode, not through a per-font code page.
+    const uint8_t t_charset = 0;
+    r_language = TsValueRetain(TsU_charsettolanguage(t_charset));
 }
 
 void TsTextEvalFontStyles(TsExecContext &ctxt, TsStringRef p_name, uint32_t p_size, TsStringRef &r_styles)

@@ -1,7 +1,8 @@
 // The text functions over the Strings module: format, matchText and
 // matchChunk (parameter lists read in escape mode, results stored into the
 // containers the list names), replaceText, the offset family, textEncode,
-// textDecode, normalizeText and codepointProperty.
+// textDecode, normalizeText and codepointProperty; and the font functions
+// over the Text module.
 
 #include "functions/functions_internal.h"
 
@@ -11,6 +12,7 @@
 #include "functions/chunk.h"
 #include "functions/function.h"
 #include "functions/function_codes.h"
+#include "functions/function_templates.h"
 #include "script/errors.h"
 #include "script/parameter.h"
 #include "script/tokenizer.h"
@@ -505,6 +507,16 @@ public:
     }
 };
 
+class TsFontLanguage : public TsUnaryFunctionCtxt<TsFunctionStringType, TsFunctionNameType, TsTextEvalFontLanguage,
+                                                  kTsExecErrorFontName, kTsParseErrorFontNames>
+{
+};
+
+class TsFontSizes : public TsUnaryFunctionCtxt<TsFunctionStringType, TsFunctionStringType, TsTextEvalFontSizes,
+                                               kTsExecErrorFontName, kTsParseErrorFontSizes>
+{
+};
+
 // fontStyles(name, size).
 class TsFontStyles : public TsTextFunction
 {
@@ -620,7 +632,9 @@ TsExpression *TsFunctionsCreateText(uint16_t p_code)
     case kTsFunctionUniEncode: return new TsUniEncodeDecode(true);
     case kTsFunctionMeasureText: return new TsMeasureText(false);
     case kTsFunctionMeasureUnicodeText: return new TsMeasureText(true);
+    case kTsFunctionFontLanguage: return new TsFontLanguage;
     case kTsFunctionFontNames: return new TsFontNames;
+    case kTsFunctionFontSizes: return new TsFontSizes;
     case kTsFunctionFontStyles: return new TsFontStyles;
     case kTsFunctionUniDecode: return new TsUniEncodeDecode(false);
     case kTsFunctionCodepointProperty: return new TsCodepointProperty;

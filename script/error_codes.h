@@ -742,7 +742,8 @@ constexpr Parse_errors kTsParseErrorShortFilePath = 378;          // shortFilePa
 constexpr Parse_errors kTsParseErrorSpecialFolderPath = 386;      // specialFolderPath: the operand does not parse
 constexpr Parse_errors kTsParseErrorUrlStatus = 439;              // urlStatus: the operand does not parse
 
-constexpr Parse_errors kTsParseErrorFontNames = 137;              // fontNames: the operand does not parse
+constexpr Parse_errors kTsParseErrorFontNames = 137;              // fontNames, fontLanguage: the operand does not parse
+constexpr Parse_errors kTsParseErrorFontSizes = 138;              // fontSizes: the operand does not parse
 constexpr Parse_errors kTsParseErrorFontStyles = 139;             // fontStyles: not two operands in parentheses
 constexpr Parse_errors kTsParseErrorMeasureTextObject = 531;      // measureText: no comma or no object
 constexpr Parse_errors kTsParseErrorMeasureTextText = 532;        // measureText: the text does not parse
@@ -751,6 +752,7 @@ constexpr Parse_errors kTsParseErrorUniEncodeDecode = 432;        // uniEncode, 
 
 constexpr Exec_errors kTsExecErrorMeasureTextOperand = 73;       // measureText: the text or the mode does not evaluate
 constexpr Exec_errors kTsExecErrorFontNamesType = 214;           // fontNames: the type does not evaluate
+constexpr Exec_errors kTsExecErrorFontName = 215;                // fontLanguage, fontSizes: the font name does not evaluate
 constexpr Exec_errors kTsExecErrorFontStylesName = 216;          // fontStyles: the name does not evaluate
 constexpr Exec_errors kTsExecErrorFontStylesSize = 217;          // fontStyles: the size is no number
 constexpr Exec_errors kTsExecErrorMeasureTextObject = 808;       // measureText: the object is not there
