@@ -46,6 +46,8 @@ TsStatement *TsCommandsCreateFile(uint16_t p_code);
 TsStatement *TsCommandsCreateFindSort(uint16_t p_code);
 // create (also spelled new) by its command code; null for any other.
 TsStatement *TsCommandsCreateObjects(uint16_t p_code);
+// move by its command code; null for any other.
+TsStatement *TsCommandsCreateMove(uint16_t p_code);
 
 // "combine" and "split": variable ("with" | "by" | "using") (element
 // delimiter ["and" key delimiter] | "row" | "column") ["as" "set"].

@@ -9,6 +9,7 @@
 
 #include "exec/engine.h"
 #include "functions/chunk.h"
+#include "interface/exec_interface_moves.h"
 #include "objects/object.h"
 #include "script/error_codes.h"
 #include "script/exec_context.h"
@@ -312,9 +313,12 @@ public:
                 ctxt.LegacyThrow(kTsExecErrorStopEditingKind);
             // No group is ever being edited here: nothing to stop.
             return;
+        case kTsStateMoving:
+            TsInterfaceExecStopMovingObject(ctxt, t_object);
+            return;
         default:
-            // Nothing plays, moves or records in this build; a drag stops
-            // by itself.
+            // Nothing plays or records in this build; a drag stops by
+            // itself.
             return;
         }
     }

@@ -570,5 +570,7 @@ TsStatement *TsCommandsCreate(uint16_t p_code)
         return t_command;
     if (TsStatement *t_command = TsCommandsCreateObjects(p_code))
         return t_command;
+    if (TsStatement *t_command = TsCommandsCreateMove(p_code))
+        return t_command;
     return TsCommandsCreateFile(p_code);
 }

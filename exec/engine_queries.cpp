@@ -165,32 +165,16 @@ void TsEngineEvalResult(TsExecContext &ctxt, TsValueRef &r_value)
 
 void TsEngineEvalPendingMessages(TsExecContext &ctxt, TsStringRef &r_string)
 {
-    TsListRef t_list = nullptr;
-    bool t_ok = TsListCreateMutable('\n', t_list);
-    uindex_t t_count = Tsscreen != nullptr ? Tsscreen->getpendingcount() : 0;
-    for (uindex_t i = 0; t_ok && i < t_count; i++)
+    if (Tsscreen == nullptr)
     {
-        const TsPendingMessage &t_message = Tsscreen->getpending(i);
-        if (t_message.id == 0)
-            continue;
-        TsAutoStringRef t_time, t_id;
-        TsNumberRef t_number = nullptr;
-        t_ok = TsNumberCreateWithReal(t_message.time, t_number) && ctxt.ConvertToString(t_number, t_time.Out());
-        TsValueRelease(t_number);
-        TsObject *t_object = t_message.object != nullptr ? t_message.object->Get() : nullptr;
-        if (t_ok && t_object != nullptr)
-        {
-            t_object->GetLongId(ctxt, t_id.Out());
-            t_ok = t_id.Get() != nullptr;
-        }
-        t_ok = t_ok && TsListAppendFormat(t_list, "%u,%@,%@,%@", t_message.id, t_time.Get(), t_message.name,
-                                          t_id.Get() != nullptr ? t_id.Get() : kTsEmptyString);
-    }
-    if (t_ok && TsListCopyAsStringAndRelease(t_list, r_string))
+        r_string = TsValueRetain(kTsEmptyString);
         return;
-    TsValueRelease(t_list);
-    r_string = nullptr;
-    ctxt.SetExecStat(ES_ERROR);
+    }
+    if (!Tsscreen->listmessages(ctxt, r_string))
+    {
+        r_string = nullptr;
+        ctxt.SetExecStat(ES_ERROR);
+    }
 }
 
 void TsEngineEvalOwner(TsExecContext &ctxt, TsObject *p_object, uint32_t p_part, TsStringRef &r_owner)

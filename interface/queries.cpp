@@ -310,7 +310,19 @@ void TsInterfaceEvalSelectedField(TsExecContext &ctxt, TsStringRef &r_text) { An
 void TsInterfaceEvalSelectedImage(TsExecContext &ctxt, TsStringRef &r_text) { AnswerEmpty(r_text); }
 void TsInterfaceEvalSelectedObject(TsExecContext &ctxt, TsStringRef &r_text) { AnswerEmpty(r_text); }
 void TsInterfaceEvalFocusedObject(TsExecContext &ctxt, TsStringRef &r_text) { AnswerEmpty(r_text); }
-void TsInterfaceEvalMovingControls(TsExecContext &ctxt, TsStringRef &r_text) { AnswerEmpty(r_text); }
+void TsInterfaceEvalMovingControls(TsExecContext &ctxt, TsStringRef &r_text)
+{
+    if (Tsscreen == nullptr)
+    {
+        AnswerEmpty(r_text);
+        return;
+    }
+    if (!Tsscreen->listmoves(ctxt, r_text))
+    {
+        r_text = nullptr;
+        ctxt.SetExecStat(ES_ERROR);
+    }
+}
 void TsInterfaceEvalWaitDepth(TsExecContext &ctxt, int32_t &r_depth) { r_depth = Tswaitdepth; }
 
 void TsInterfaceEvalSelectedChunkOf(TsExecContext &ctxt, TsObject *p_object, TsStringRef &r_text)

@@ -8,6 +8,7 @@
 #include "startup/notify.h"
 
 #include "network/crypt.h"
+#include "objects/control.h"
 #include "objects/names.h"
 #include "objects/object.h"
 #include "objects/redraw.h"
@@ -323,6 +324,11 @@ bool X_open(int p_argc, char **p_argv, char **p_env)
     Tsscreen = new (std::nothrow) TsUIDC;
     if (Tsscreen == nullptr)
         return false;
+    // A control that goes stops its move where it stands.
+    Tscontrolhooks.stopmove = [](TsObject *p_object) {
+        if (Tsscreen != nullptr)
+            Tsscreen->stopmove(p_object, false);
+    };
     // Worker threads hand work to the main thread with or without a user
     // interface, so the queue exists from here on.
     TsNotifyInitialize();

@@ -86,6 +86,7 @@ TsUIDC::~TsUIDC()
     while (m_npending != 0)
         freepending(m_npending - 1);
     TsMemoryDeleteArray(m_pending);
+    freemoves();
     while (m_runloop_actions != nullptr)
     {
         _TsRunloopAction *t_next = m_runloop_actions->next;

@@ -8,8 +8,10 @@
 #define TS_STARTUP_UIDC_H
 
 #include "foundation/foundation.h"
+#include "objects/dllist.h"
 #include "script/geometry_types.h"
 
+class TsExecContext;
 class TsObject;
 class TsObjectHandle;
 class TsParameter;
@@ -30,6 +32,26 @@ struct _TsRunloopAction
     void (*callback)(void *p_context);
     void *context;
     _TsRunloopAction *next;
+};
+
+// One moving object of the screen's move list: its path, the segment it is
+// on and the timing of that segment.
+class TsMovingList : public TsDLlist
+{
+public:
+    TsMovingList() = default;
+    ~TsMovingList() override;
+
+    TsObjectHandle *object = nullptr; // the moving object, by a reference of its handle
+    TsPoint *points = nullptr;         // the path; owned
+    uint16_t lastpoint = 0;            // number of points minus 1
+    uint16_t segment = 0;              // the path point the current segment starts at
+    int16_t endx = 0, endy = 0;        // left and top centred on the segment's end point
+    double dx = 0.0, dy = 0.0;         // the segment's end point minus its start
+    double starttime = 0.0;            // when the current segment started
+    double duration = 0.0;             // seconds the current segment takes
+    double speed = 0.0;                // pixels per second along the whole path
+    bool waiting = false;              // a script waits for it: no "moveStopped"
 };
 
 class TsUIDC
@@ -64,6 +86,27 @@ public:
     // Nothing when [p_lock] is unchanged; locking records the time, and
     // unlocking resumes the moves where they were.
     void setlockmoves(bool p_lock);
+    // Starts moving [p_object] along [p_points] (taken over; [p_count] of
+    // them, at least 2) in [x_duration] seconds, or at the move speed when
+    // it is 0 (the duration that takes is handed back). A move the object
+    // already had ends without a message; the object is centred on the
+    // first point at once.
+    void addmove(TsObject *p_object, TsPoint *p_points, uint16_t p_count, double &x_duration, bool p_waiting);
+    // Ends the move of [p_object] (nothing when it has none) without a
+    // message; with [p_finish] the object is centred on the path's end.
+    void stopmove(TsObject *p_object, bool p_finish);
+    // One step of every move at [p_now]; [x_eventtime] becomes the time of
+    // the next step. Moves that end send "moveStopped" (queued while
+    // messages are locked) unless a script waits for them.
+    void handlemoves(double p_now, double &x_eventtime);
+    // The long ids of the moving objects, one a line, in the order the moves
+    // started; false when one cannot be made.
+    bool listmoves(TsExecContext &ctxt, TsStringRef &r_list);
+    // The scripts' queued messages, one a line: number, time, name and the
+    // target's long id; false when a line cannot be made.
+    bool listmessages(TsExecContext &ctxt, TsStringRef &r_list);
+    // Ends a wait that sleeps, from any thread.
+    void pingwait();
     // Queues [p_name] for [p_object] now, with the non-null strings as its
     // arguments (the way errors reach "errorDialog").
     void delaymessage(TsObject *p_object, TsNameRef p_name, TsStringRef p_first = nullptr,
@@ -160,6 +203,11 @@ private:
     void removepending(uindex_t p_index);
     TsPendingMessage &pendingat(uindex_t p_index) { return m_pending[m_pending_first + p_index]; }
     bool doaddmessage(TsObject *p_object, TsNameRef p_name, double p_time, uint32_t p_id, TsParameter *p_params);
+    TsMovingList *findmove(TsObject *p_object) const;
+    // Takes [p_entry] out of the move list; with [p_head_to_previous] a head
+    // entry hands the head to the entry before it.
+    void unlinkmove(TsMovingList *p_entry, bool p_head_to_previous);
+    void freemoves();
 
     TsPendingMessage *m_pending = nullptr; // owned, in order of time
     uindex_t m_pending_first = 0; // where the live records begin
@@ -167,6 +215,7 @@ private:
     uindex_t m_pending_size = 0;
     _TsRunloopAction *m_runloop_actions = nullptr; // owned, newest first
     uint32_t m_messageid = 0; // numbers handed out so far; never reset
+    TsDLlist *m_moving = nullptr; // the move list, in the order the moves started; owned
     bool m_lockmoves = false;
     double m_locktime = 0.0; // when moves were locked
 };

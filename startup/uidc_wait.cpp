@@ -221,6 +221,9 @@ bool TsUIDC::handlepending(double &x_now, double &x_eventtime, bool p_dispatch)
         t_sent = t_object != nullptr;
         break;
     }
+    // A move steps every sync interval.
+    if (m_moving != nullptr)
+        handlemoves(x_now, x_eventtime);
     // The socket clean-up wakes the wait for its time-outs.
     double t_sockets = IO_cleansockets(x_now);
     if (t_sockets < x_eventtime)
@@ -376,19 +379,44 @@ bool TsUIDC::abortkey()
     return false;
 }
 
-void TsUIDC::setlockmoves(bool p_lock)
-{
-    if (p_lock == m_lockmoves)
-        return;
-    m_lockmoves = p_lock;
-    // No object can be moving yet, so unlocking has no start times to move
-    // forward by the time the lock lasted.
-    if (p_lock)
-        m_locktime = TsS_time();
-}
-
 void TsUIDC::updatemenubar(bool p_force)
 {
     // Menu bars are groups of buttons on stacks; with no stacks there is no
     // menu bar group to rebuild.
+}
+
+bool TsUIDC::listmessages(TsExecContext &ctxt, TsStringRef &r_list)
+{
+    TsAutoValueRef<__TsList> t_list;
+    if (!TsListCreateMutable('\n', t_list.Out()))
+        return false;
+    for (uindex_t i = 0; i < m_npending; i++)
+    {
+        const TsPendingMessage &t_message = pendingat(i);
+        // The objects' own timers are no script's business.
+        if (t_message.id == 0)
+            continue;
+        TsAutoStringRef t_time, t_id;
+        TsNumberRef t_number = nullptr;
+        bool t_ok = TsNumberCreateWithReal(t_message.time, t_number) && ctxt.ConvertToString(t_number, t_time.Out());
+        TsValueRelease(t_number);
+        if (!t_ok)
+            return false;
+        TsObject *t_object = t_message.object != nullptr ? t_message.object->Get() : nullptr;
+        if (t_object != nullptr)
+        {
+            t_object->GetLongId(ctxt, t_id.Out());
+            if (t_id.Get() == nullptr)
+                return false;
+        }
+        if (!TsListAppendFormat(t_list.Get(), "%u,%@,%@,%@", t_message.id, t_time.Get(), t_message.name,
+                                t_id.Get() != nullptr ? t_id.Get() : kTsEmptyString))
+            return false;
+    }
+    return TsListCopyAsString(t_list.Get(), r_list);
+}
+
+void TsUIDC::pingwait()
+{
+    TsNotifyPing(false);
 }
