@@ -74,7 +74,10 @@ bool TsGCacheTableCreate(uint32_t p_slot_count, uint32_t p_maximum_entries, uint
 
 void TsGCacheTableCompact(TsGCacheTableRef p_table)
 {
-    if (p_table == nullptr)
+    // An empty table has nothing to free: its slots (a megabyte for the
+    // measure cache) are not touched, so a process that never measured text
+    // never pages them in.
+    if (p_table == nullptr || p_table->entry_count == 0)
         return;
     for (uint32_t i = 0; i < p_table->slot_count; i++)
     {

@@ -492,7 +492,9 @@ bool TsGPlatformInitialize()
         s_font_mutex = new (t_block) std::mutex;
     if (s_freetype == nullptr && FT_Init_FreeType(&s_freetype) != 0)
         s_freetype = nullptr;
-    FcInit();
+    // Fontconfig loads its configuration on the first font lookup: reading
+    // and parsing it is the largest part of starting a project that shows
+    // no text.
     return s_font_mutex != nullptr && s_freetype != nullptr;
 }
 
