@@ -8,6 +8,7 @@
 #include "commands/command_parse.h"
 
 #include "exec/exec_files.h"
+#include "exec/exec_legacy.h"
 #include "exec/exec_network.h"
 #include "exec/exec_security.h"
 #include "exec/exec_strings.h"
@@ -36,6 +37,7 @@ using TsCommandParse::SkipWord;
 enum TsFileCommandCode : uint16_t
 {
     kTsCommandClose = 14,
+    kTsCommandCompact = 16,
     kTsCommandGo = 46,
     kTsCommandKill = 57,
     kTsCommandLaunch = 58,
@@ -1088,6 +1090,42 @@ private:
     TsExpression *m_destination = nullptr;
 };
 
+// "compact stack": the stack drops per-card data its cards no longer use.
+class TsCompact : public TsStatement
+{
+public:
+    ~TsCompact() override { delete m_stack; }
+
+    Parse_status parse(TsScriptPoint &sp) override
+    {
+        initpoint(sp);
+        m_stack = new TsChunk(false);
+        if (m_stack == nullptr || m_stack->parse(sp, false) != kParseStatusNormal)
+            return Fail(sp, kTsParseErrorCompact);
+        return kParseStatusNormal;
+    }
+
+    void exec_ctxt(TsExecContext &ctxt) override
+    {
+        TsObject *t_object = nullptr;
+        uint32_t t_part = 0;
+        if (!m_stack->getobj(ctxt, t_object, t_part, true) || t_object == nullptr)
+        {
+            ctxt.LegacyThrow(kTsExecErrorCompactObject);
+            return;
+        }
+        if (t_object->gettype() != kTsObjectTypeStack)
+        {
+            ctxt.LegacyThrow(kTsExecErrorCompactNotStack);
+            return;
+        }
+        TsLegacyExecCompactStack(ctxt, t_object);
+    }
+
+private:
+    TsChunk *m_stack = nullptr;
+};
+
 } // namespace
 
 TsStatement *TsCommandsCreateFile(uint16_t p_code)
@@ -1095,6 +1133,7 @@ TsStatement *TsCommandsCreateFile(uint16_t p_code)
     switch (p_code)
     {
     case kTsCommandClose: return new TsClose;
+    case kTsCommandCompact: return new TsCompact;
     case kTsCommandKill: return new TsKill;
     case kTsCommandLaunch: return new TsLaunch;
     case kTsCommandOpen: return new TsOpen;

@@ -9,6 +9,8 @@
 #include "foundation/foundation.h"
 #include "script/exec_context.h"
 
+class TsObject;
+
 // [SECTION] Commands and functions
 
 // Runs the script of the menu item [p_item] (caseless) as the running
@@ -19,6 +21,9 @@ void TsLegacyExecDoMenu(TsExecContext &ctxt, TsStringRef p_item);
 const char *TsLegacyDoMenuScript(TsStringRef p_item);
 // There is no browser to run a script in: execution error 702.
 void TsLegacyExecDoInBrowser(TsExecContext &ctxt, TsStringRef p_script);
+// The stack [p_stack] (a TsStack) drops the per-card data its controls
+// keep for cards that no longer hold them, substacks too.
+void TsLegacyExecCompactStack(TsExecContext &ctxt, TsObject *p_stack);
 // Set and clear a flag nothing else reads.
 void TsLegacyExecLockColormap(TsExecContext &ctxt);
 void TsLegacyExecUnlockColormap(TsExecContext &ctxt);

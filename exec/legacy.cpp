@@ -6,6 +6,7 @@
 
 #include "exec/exec_settings.h"
 #include "objects/object.h"
+#include "objects/stack.h"
 #include "script/error_codes.h"
 #include "startup/engine_globals.h"
 #include "system/system.h"
@@ -297,6 +298,11 @@ void TsLegacyExecDoMenu(TsExecContext &ctxt, TsStringRef p_item)
 void TsLegacyExecDoInBrowser(TsExecContext &ctxt, TsStringRef p_script)
 {
     ctxt.LegacyThrow(kTsExecErrorDoInBrowser);
+}
+
+void TsLegacyExecCompactStack(TsExecContext &ctxt, TsObject *p_stack)
+{
+    static_cast<TsStack *>(p_stack)->compact();
 }
 
 void TsLegacyExecLockColormap(TsExecContext &ctxt)

@@ -115,6 +115,36 @@ void TsOpaqueControl::appendcarddata(TsCdata *p_data)
     TsRingAppend(m_data, p_data);
 }
 
+void TsOpaqueControl::compactdata()
+{
+    if (m_data == nullptr || (m_type != kTsObjectTypeButton && m_type != kTsObjectTypeField))
+        return;
+    // A button's sharedHilite and a field's sharedText: one record, id 0,
+    // serves every card.
+    const uint32_t t_shared_flag = m_type == kTsObjectTypeButton ? 0x10000u : 0x100000u;
+    bool t_shared = (m_flags & t_shared_flag) != 0;
+    // Cards hold the outermost group, not the controls inside it.
+    TsObject *t_held = this;
+    while (t_held->getparent() != nullptr && t_held->getparent()->gettype() == kTsObjectTypeGroup)
+        t_held = t_held->getparent();
+    TsObject *t_stack = getstack();
+    if (!t_shared && (t_stack == nullptr || t_stack->gettype() != kTsObjectTypeStack))
+        return;
+    uint32_t t_count = TsRingCount(m_data);
+    TsCdata *t_data = m_data;
+    for (uint32_t i = 0; i < t_count; i++)
+    {
+        TsCdata *t_next = t_data->next();
+        if (t_data->getid() != 0 &&
+            (t_shared || !static_cast<TsStack *>(t_stack)->checkid(t_data->getid(), t_held->getid())))
+        {
+            TsRingRemove(m_data, t_data);
+            delete t_data;
+        }
+        t_data = t_next;
+    }
+}
+
 TsControl *TsOpaqueControl::clone(bool p_attach, uint16_t p_position, bool p_invisible)
 {
     TsOpaqueControl *t_copy = new TsOpaqueControl(*this);

@@ -32,6 +32,10 @@ public:
     void draw(TsContext *, const TsRectangle &, bool, bool) override {}
     void *getdata(uint32_t p_card_id, bool p_clone) override;
     void replacedata(void *&x_data, uint32_t p_card_id) override;
+    // Drops the per-card records (all but id 0) of cards that no longer
+    // hold the control, or all of them when a button's hilite or a field's
+    // text is shared.
+    void compactdata() override;
 
     uint8_t gettag() const { return m_tag; }
     // The kept bytes of the kind's own fields.

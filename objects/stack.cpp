@@ -618,6 +618,26 @@ uint32_t TsStack::newid()
     return ++m_id;
 }
 
+void TsStack::compact()
+{
+    // (Nothing in this build starts editing a background, so there is no
+    // editing to stop first.)
+    uint32_t t_count = TsRingCount(m_controls);
+    TsControl *t_control = m_controls;
+    for (uint32_t i = 0; i < t_count; i++)
+    {
+        t_control->compactdata();
+        t_control = TsRingNext(t_control);
+    }
+    t_count = TsRingCount(m_substacks);
+    TsStack *t_substack = m_substacks;
+    for (uint32_t i = 0; i < t_count; i++)
+    {
+        t_substack->compact();
+        t_substack = TsRingNext(t_substack);
+    }
+}
+
 bool TsStack::checkid(uint32_t p_card_id, uint32_t p_control_id)
 {
     if (m_cards != nullptr)

@@ -190,6 +190,9 @@ public:
     // Whether the card with [p_card_id] (the current card when none has it)
     // has a layer entry for [p_control_id].
     bool checkid(uint32_t p_card_id, uint32_t p_control_id);
+    // Drops the per-card data of controls for cards that no longer hold
+    // them, in this stack and its substacks.
+    void compact();
     // Raises the id counter above every id of the stack's objects and gives
     // fresh ids to the children of groups whose ids an earlier object has
     // (reported on the standard error stream); answers how many changed.
