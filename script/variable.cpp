@@ -258,6 +258,10 @@ static bool TsVariableTakeMutableText(TsExecContext &ctxt, TsExecValue &x_value,
             t_string = nullptr;
         }
     }
+    else
+        // Nothing may still hold a reference to null (a declared local's
+        // empty start): the edit replaces it, so it goes.
+        TsExecTypeRelease(t_value);
     if (p_as_data)
     {
         TsDataRef t_data;

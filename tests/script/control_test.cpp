@@ -369,3 +369,23 @@ TEST_F(ControlTest, BadRepeatFormWritesToStandardError)
 }
 
 } // namespace
+
+namespace
+{
+// A declared local starts holding a reference to null; editing it (put
+// after or before) must give that reference back.
+TEST_F(ScriptTest, EditingADeclaredLocalKeepsNullBalanced)
+{
+    Script t_script("function f\n"
+                    "  local tAfter, tBefore\n"
+                    "  put \"x\" after tAfter\n"
+                    "  put \"y\" before tBefore\n"
+                    "  return tAfter & tBefore\n"
+                    "end f\n");
+    ASSERT_TRUE(t_script.parsed()) << t_script.parseerrors();
+    uint32_t t_references = kTsNull->references;
+    for (int i = 0; i < 3; i++)
+        EXPECT_EQ(t_script.call("f"), "xy");
+    EXPECT_EQ(kTsNull->references, t_references);
+}
+} // namespace
