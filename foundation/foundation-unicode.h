@@ -347,6 +347,10 @@ constexpr uint16_t kTsNumberFormatDefaultForce = 0;
 // terminator. A negative number that rounds to zero loses its sign. False,
 // with the buffer unchanged, when memory runs out.
 bool TsNativeCharsFormatReal(double p_number, uint16_t p_width, uint16_t p_trailing, uint16_t p_force, char *&x_buffer, uint32_t &x_size, uint32_t &r_length);
+// The text TsStringFormatReal gives a whole [p_number] below 10^15 in
+// magnitude, written into [r_buffer] of at least 384 bytes: its length, or -1
+// when the number is not whole or the format is not one written here.
+int TsNativeCharsFormatWholeReal(char *r_buffer, double p_number, uint16_t p_width, uint16_t p_trailing, uint16_t p_force);
 // The same as a new string.
 bool TsStringFormatReal(double p_number, uint16_t p_width, uint16_t p_trailing, uint16_t p_force, TsStringRef &r_string);
 

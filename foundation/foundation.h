@@ -434,6 +434,9 @@ extern TsNameRef kTsEmptyName;
 bool TsNameCreate(TsStringRef p_string, TsNameRef &r_name);
 bool TsNameCreateAndRelease(TsStringRef p_string, TsNameRef &r_name);
 bool TsNameCreateWithNativeChars(const char_t *p_chars, uindex_t p_count, TsNameRef &r_name);
+// The name whose text is exactly the native [p_chars], found without making a
+// string; null when there is none. No reference is given.
+TsNameRef TsNameFindWithNativeChars(const char_t *p_chars, uindex_t p_count);
 bool TsNameCreateWithCString(const char *p_cstring, TsNameRef &r_name);
 // A permanent name for [p_cstring]; the caller must not release it.
 TsNameRef TsNAME(const char *p_cstring);

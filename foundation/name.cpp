@@ -160,8 +160,29 @@ bool TsNameCreateAndRelease(TsStringRef p_string, TsNameRef &r_name)
     return true;
 }
 
+TsNameRef TsNameFindWithNativeChars(const char_t *p_chars, uindex_t p_count)
+{
+    if (s_name_table == nullptr)
+        return nullptr;
+    if (p_count == 0)
+        return kTsEmptyName;
+    // The caseless hash of native characters is the one their string has;
+    // one text has one name, so the first exact match is it.
+    uint32_t t_hash = TsNativeCharsHash(p_chars, p_count, kTsUnicodeCompareOptionCaseless);
+    for (__TsNameImpl *t_name = s_name_table[t_hash & (s_name_table_capacity - 1)]; t_name != nullptr; t_name = t_name->next)
+        if (t_name->hash == t_hash && TsStringIsEqualToNativeChars(t_name->string, p_chars, p_count, kTsUnicodeCompareOptionExact))
+            return t_name;
+    return nullptr;
+}
+
 bool TsNameCreateWithNativeChars(const char_t *p_chars, uindex_t p_count, TsNameRef &r_name)
 {
+    TsNameRef t_found = TsNameFindWithNativeChars(p_chars, p_count);
+    if (t_found != nullptr)
+    {
+        r_name = TsValueRetain(t_found);
+        return true;
+    }
     TsStringRef t_string;
     if (!TsStringCreateWithNativeChars(p_chars, p_count, t_string))
         return false;

@@ -477,6 +477,11 @@ bool TsNativeCharsFormatReal(double p_number, uint16_t p_width, uint16_t p_trail
     return true;
 }
 
+int TsNativeCharsFormatWholeReal(char *r_buffer, double p_number, uint16_t p_width, uint16_t p_trailing, uint16_t p_force)
+{
+    return TsNumberFormatWhole(r_buffer, p_number, p_width, p_trailing, p_force);
+}
+
 bool TsStringFormatReal(double p_number, uint16_t p_width, uint16_t p_trailing, uint16_t p_force, TsStringRef &r_string)
 {
     char t_small[384];

@@ -261,6 +261,26 @@ bool TsExecContext::ConvertToName(TsValueRef p_value, TsNameRef &r_name)
         r_name = TsValueRetain(static_cast<TsNameRef>(p_value));
         return true;
     }
+    if (TsValueGetTypeCode(p_value) == kTsValueTypeCodeNumber)
+    {
+        // A whole number's key (an index, most often) is looked for by its
+        // text written on the stack, as ConvertToString would write it; a
+        // string is made only for a key that does not exist yet.
+        TsNumberRef t_number = static_cast<TsNumberRef>(p_value);
+        char t_text[384];
+        int t_length;
+        if (TsNumberIsInteger(t_number))
+            t_length = snprintf(t_text, sizeof(t_text), "%lld", (long long)TsNumberFetchAsInteger(t_number));
+        else
+            t_length = TsNativeCharsFormatWholeReal(t_text, TsNumberFetchAsReal(t_number), m_number_format_width,
+                                                    m_number_format_trailing, m_number_format_force);
+        TsNameRef t_found = t_length >= 0 ? TsNameFindWithNativeChars(reinterpret_cast<const char_t *>(t_text), uindex_t(t_length)) : nullptr;
+        if (t_found != nullptr)
+        {
+            r_name = TsValueRetain(t_found);
+            return true;
+        }
+    }
     TsAutoStringRef t_string;
     if (!ConvertToString(p_value, t_string.Out()))
         return false;

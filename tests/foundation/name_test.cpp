@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -150,4 +151,33 @@ TEST(Name, PermanentNames)
     }
     EXPECT_EQ(t_references, t_name->references);
     EXPECT_EQ(t_text_references, t_text->references);
+}
+
+// A name is found from native characters only by its exact text, whichever
+// storage its string has, and finding makes no name.
+TEST(Name, FindWithNativeCharsTakesOnlyTheExactText)
+{
+    auto Find = [](const char *p_text) { return TsNameFindWithNativeChars(reinterpret_cast<const char_t *>(p_text), uindex_t(strlen(p_text))); };
+    TsAutoNameRef t_mixed(Name("Key12"));
+    TsAutoNameRef t_lower(Name("key12"));
+    EXPECT_EQ(Find("Key12"), t_mixed.Get());
+    EXPECT_EQ(Find("key12"), t_lower.Get());
+    EXPECT_EQ(Find("KEY12"), nullptr);
+    EXPECT_EQ(Find("Key1"), nullptr);
+    EXPECT_EQ(Find(""), kTsEmptyName);
+
+    // A name made from UTF-16 text ("caf" and e acute) is found from the
+    // native form of the same text (MacRoman 0x8E).
+    const unichar_t t_units[] = {'c', 'a', 'f', 0xE9};
+    TsAutoStringRef t_wide;
+    ASSERT_TRUE(TsStringCreateWithChars(t_units, 4, t_wide.Out()));
+    ASSERT_TRUE(__TsStringUnnativize(t_wide));
+    TsAutoNameRef t_cafe;
+    ASSERT_TRUE(TsNameCreate(t_wide, t_cafe.Out()));
+    EXPECT_EQ(Find("caf\x8E"), t_cafe.Get());
+    EXPECT_EQ(Find("CAF\x8E"), nullptr);
+
+    uindex_t t_before = TsNameTableGetOccupancy();
+    EXPECT_EQ(Find("never made"), nullptr);
+    EXPECT_EQ(TsNameTableGetOccupancy(), t_before);
 }
