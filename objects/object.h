@@ -836,6 +836,19 @@ public:
     void GetBlendLevel(TsExecContext &ctxt, uint32_t &r_level);
     virtual void SetBlendLevel(TsExecContext &ctxt, uint32_t p_level);
 
+    // The layer: the position among every control on the card of [p_part]
+    // (0 without an owner; 88 when there is no such card); setting it asks
+    // that card to move the control, 345 when it cannot. The number: the
+    // ordinal among the card's objects of the object's own type.
+    void GetLayer(TsExecContext &ctxt, uint32_t p_part, TsInterfaceLayer &r_layer);
+    void SetLayer(TsExecContext &ctxt, uint32_t p_part, const TsInterfaceLayer &p_layer);
+    void GetNumber(TsExecContext &ctxt, uint32_t p_part, uint32_t &r_number);
+    // The names of the custom property sets other than the default one, in
+    // order; setting keeps the named sets (their contents too), makes the
+    // missing ones, deletes the others and puts the default set first.
+    void GetCustomPropertySets(TsExecContext &ctxt, uindex_t &r_count, TsStringRef *&r_names);
+    void SetCustomPropertySets(TsExecContext &ctxt, uindex_t p_count, const TsStringRef *p_names);
+
     // Redraws the whole object when it is an open control (cards, stacks
     // and clips draw through their controls).
     void Redraw();
@@ -993,6 +1006,24 @@ void TsPropertyObjectPartSetThunk(TsExecContext &ctxt, void *p_target, A p_value
     (t_target->object->*F)(ctxt, t_target->part_id, p_value);
 }
 
+// Lists travel as a count and an array the getter makes (the fetch frees
+// it) and the setter reads.
+template <typename A, void (TsObject::*F)(TsExecContext &, uindex_t &, A *&)>
+void TsPropertyObjectListGetThunk(TsExecContext &ctxt, void *p_target, uindex_t &r_count, A *&r_values)
+{
+    (static_cast<TsObjectPtr *>(p_target)->object->*F)(ctxt, r_count, r_values);
+}
+
+template <typename A, void (TsObject::*F)(TsExecContext &, uindex_t, const A *)>
+void TsPropertyObjectListSetThunk(TsExecContext &ctxt, void *p_target, uindex_t p_count, const A *p_values)
+{
+    (static_cast<TsObjectPtr *>(p_target)->object->*F)(ctxt, p_count, p_values);
+}
+
+#define TS_PROPERTY_OBJECT_LIST_GETTER(m_type, m_method)                                                           \
+    reinterpret_cast<TsPropertyThunk>(&TsPropertyObjectListGetThunk<m_type, &TsObject::m_method>)
+#define TS_PROPERTY_OBJECT_LIST_SETTER(m_type, m_method)                                                           \
+    reinterpret_cast<TsPropertyThunk>(&TsPropertyObjectListSetThunk<m_type, &TsObject::m_method>)
 #define TS_PROPERTY_OBJECT_PART_GETTER(m_type, m_method)                                                           \
     reinterpret_cast<TsPropertyThunk>(&TsPropertyObjectPartGetThunk<m_type, &TsObject::m_method>)
 #define TS_PROPERTY_OBJECT_PART_SETTER(m_type, m_method)                                                           \

@@ -15,10 +15,10 @@ const TsPropertyInfo TsObject::kProperties[] = {
     {216, false, 11, nullptr, TS_PROPERTY_OBJECT_GETTER(TsStringRef, GetShortName), nullptr, false, false, 0}, // short name
     {218, false, 11, nullptr, TS_PROPERTY_OBJECT_GETTER(TsStringRef, GetLongName), nullptr, false, false, 0}, // long name
     {223, false, 8, nullptr, TS_PROPERTY_OBJECT_GETTER(uint32_t, GetAltId), TS_PROPERTY_OBJECT_SETTER(uint32_t, SetAltId), false, false, 0}, // altid
-    {452, false, 23, nullptr, nullptr, nullptr, false, false, 0}, // layer (not built)
+    {452, false, 23, &kTsInterfaceLayerTypeInfo, TS_PROPERTY_OBJECT_PART_GETTER(TsInterfaceLayer, GetLayer), TS_PROPERTY_OBJECT_PART_SETTER(const TsInterfaceLayer &, SetLayer), false, false, 0}, // layer
     {316, false, 11, nullptr, TS_PROPERTY_OBJECT_GETTER(TsStringRef, GetScript), TS_PROPERTY_OBJECT_SETTER(TsStringRef, SetScript), false, false, 0}, // script
     {614, false, 29, nullptr, nullptr, nullptr, false, false, 0}, // behavior (not built)
-    {224, false, 8, nullptr, nullptr, nullptr, false, false, 0}, // num (not built)
+    {224, false, 8, nullptr, TS_PROPERTY_OBJECT_PART_GETTER(uint32_t, GetNumber), nullptr, false, false, 0}, // num
     {229, false, 28, nullptr, TS_PROPERTY_OBJECT_GETTER(uint32_t *, GetForePixel), TS_PROPERTY_OBJECT_SETTER(uint32_t *, SetForePixel), true, false, 0}, // firstpixel
     {229, true, 8, nullptr, TS_PROPERTY_OBJECT_GETTER(uint32_t, GetEffectiveForePixel), nullptr, true, false, 0}, // firstpixel
     {230, false, 28, nullptr, TS_PROPERTY_OBJECT_GETTER(uint32_t *, GetBackPixel), TS_PROPERTY_OBJECT_SETTER(uint32_t *, SetBackPixel), true, false, 0}, // backgroundpixel
@@ -116,7 +116,7 @@ const TsPropertyInfo TsObject::kProperties[] = {
     {362, false, 20, nullptr, TS_PROPERTY_OBJECT_PART_GETTER(TsArrayRef, GetProperties), TS_PROPERTY_OBJECT_PART_SETTER(TsArrayRef, SetProperties), true, false, 0}, // properties
     {362, true, 20, nullptr, TS_PROPERTY_OBJECT_PART_GETTER(TsArrayRef, GetEffectiveProperties), nullptr, true, false, 0}, // properties
     {360, false, 11, nullptr, TS_PROPERTY_OBJECT_GETTER(TsStringRef, GetCustomPropertySet), TS_PROPERTY_OBJECT_SETTER(TsStringRef, SetCustomPropertySet), false, false, 0}, // custompropertyset
-    {361, false, 35, nullptr, nullptr, nullptr, false, false, 0}, // custompropertysets (not built)
+    {361, false, 35, nullptr, TS_PROPERTY_OBJECT_LIST_GETTER(TsStringRef, GetCustomPropertySets), TS_PROPERTY_OBJECT_LIST_SETTER(TsStringRef, SetCustomPropertySets), false, false, 0}, // custompropertysets
     {290, false, 22, &kTsInterfaceInkNamesTypeInfo, TS_PROPERTY_OBJECT_GETTER(int32_t, GetInk), TS_PROPERTY_OBJECT_SETTER(int32_t, SetInk), false, false, 0}, // ink
     {313, false, 1, nullptr, TS_PROPERTY_OBJECT_GETTER(bool, GetCantSelect), TS_PROPERTY_OBJECT_SETTER(bool, SetCantSelect), true, false, 0}, // cantselect
     {313, true, 1, nullptr, TS_PROPERTY_OBJECT_GETTER(bool, GetEffectiveCantSelect), nullptr, true, false, 0}, // cantselect

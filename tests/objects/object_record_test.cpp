@@ -636,4 +636,68 @@ TEST_F(ObjectRecordTest, HostileCountsAndLengthsFailWithoutReadingPastTheInput)
     (void)t_numbers;
 }
 
+// A property set through its row, as a script sets it from text.
+bool SetPropertyText(TsObject &p_object, uint32_t p_which, const std::string &p_text)
+{
+    TsExecContext t_ctxt;
+    TsExecValue t_value = {};
+    t_value.stringref_value = String(p_text);
+    t_value.type = kTsExecValueTypeStringRef;
+    return p_object.setprop(t_ctxt, 0, p_which, nullptr, false, t_value) && !t_ctxt.HasError();
+}
+
+std::string GetPropertyText(TsObject &p_object, uint32_t p_which)
+{
+    TsExecContext t_ctxt;
+    TsExecValue t_value = {};
+    if (!p_object.getprop(t_ctxt, 0, p_which, nullptr, false, t_value))
+        return "(fails)";
+    TsStringRef t_text = nullptr;
+    TsExecTypeConvertAndReleaseAlways(t_ctxt, t_value.type, &t_value, kTsExecValueTypeStringRef, &t_text);
+    std::string t_result = Text(t_text);
+    TsValueRelease(t_text);
+    return t_result;
+}
+
+TEST_F(ObjectRecordTest, PropertiesSetThroughTheirRowsSurviveASaveAndLoad)
+{
+    // Property ids and values, each away from its default.
+    struct Case
+    {
+        uint32_t which;
+        const char *value;
+    } const kCases[] = {
+        {237, "red"},           // foreColor, with its text
+        {238, "10,20,30"},      // backColor
+        {248, "5"},             // hilitePattern (stored as 141)
+        {253, "300"},           // focusPattern
+        {262, "-5,7,95,47"},    // rect
+        {273, "7"},             // borderWidth
+        {265, "-3"},            // shadowOffset
+        {513, "40"},            // blendLevel
+        {290, "notSrcCopy"},    // ink
+        {225, "false"},         // showBorder
+        {261, "false"},         // opaque
+        {266, "false"},         // threeD
+        {455, "false"},         // showFocusBorder
+        {258, "true"},          // lockLocation
+        {454, "true"},          // traversalOn
+        {313, "true"},          // cantSelect
+        {297, "23"},            // textHeight
+        {295, "right"},         // textAlign
+        {271, "false"},         // visible
+        {259, "true"},          // disabled
+    };
+    for (uint32_t t_version : {2700u, 5500u, 7000u})
+    {
+        TsObject t_object;
+        for (const Case &t_case : kCases)
+            ASSERT_TRUE(SetPropertyText(t_object, t_case.which, t_case.value)) << t_case.which;
+        TsObject t_read;
+        ASSERT_EQ(Load(t_read, Save(t_object, t_version), t_version), IO_NORMAL) << t_version;
+        for (const Case &t_case : kCases)
+            EXPECT_EQ(GetPropertyText(t_read, t_case.which), t_case.value) << t_case.which << " in " << t_version;
+    }
+}
+
 } // namespace

@@ -1,0 +1,165 @@
+// Where an object stands on its card (its layer and its number among the
+// objects of its type) and the names of its custom property sets as a
+// list.
+
+#include "objects/object.h"
+
+#include "objects/card.h"
+#include "objects/control.h"
+#include "script/error_codes.h"
+
+// [SECTION] Layer and number
+
+// The card meant by [p_part]: for 0 the card the object lies on (else its
+// stack's current card), otherwise the stack's card of that id.
+static TsCard *TsObjectCardForPart(TsObject *p_object, uint32_t p_part)
+{
+    if (p_part == 0)
+        for (TsObject *t_owner = p_object->getparent(); t_owner != nullptr; t_owner = t_owner->getparent())
+            if (t_owner->gettype() == kTsObjectTypeCard)
+                return static_cast<TsCard *>(t_owner);
+    TsObject *t_stack = p_object->getstack();
+    if (t_stack == nullptr || Tscontrolhooks.stack_findcard == nullptr)
+        return nullptr;
+    TsObject *t_card = Tscontrolhooks.stack_findcard(t_stack, p_part);
+    return t_card != nullptr && t_card->gettype() == kTsObjectTypeCard ? static_cast<TsCard *>(t_card) : nullptr;
+}
+
+void TsObject::GetLayer(TsExecContext &ctxt, uint32_t p_part, TsInterfaceLayer &r_layer)
+{
+    r_layer.layer = 0;
+    if (m_parent == nullptr)
+        return;
+    TsCard *t_card = TsObjectCardForPart(this, p_part);
+    if (t_card == nullptr)
+    {
+        ctxt.LegacyThrow(kTsExecErrorNoCard);
+        return;
+    }
+    // The position among every control the card holds, groups' included.
+    uint16_t t_count = 0;
+    if (t_card->count(kTsObjectTypeAnyControl, 0, this, t_count, false))
+        r_layer.layer = t_count;
+}
+
+void TsObject::SetLayer(TsExecContext &ctxt, uint32_t p_part, const TsInterfaceLayer &p_layer)
+{
+    TsCard *t_card = m_parent != nullptr ? TsObjectCardForPart(this, p_part) : nullptr;
+    TsControl *t_control = gettype() >= kTsObjectTypeGroup ? ascontrol() : nullptr;
+    // Only an open card moves its controls, and only through the layer
+    // service its stack installs.
+    if (t_card == nullptr || t_control == nullptr || t_card->getopencount() == 0 ||
+        t_card->getobjptrforcontrol(t_control) == nullptr || Tscontrolhooks.card_relayer == nullptr)
+    {
+        ctxt.LegacyThrow(kTsExecErrorLayerSet);
+        return;
+    }
+    uint16_t t_layer = p_layer.layer > 65535 ? uint16_t(65535) : uint16_t(p_layer.layer);
+    Tscontrolhooks.card_relayer(t_card, t_control, t_layer);
+}
+
+void TsObject::GetNumber(TsExecContext &ctxt, uint32_t p_part, uint32_t &r_number)
+{
+    r_number = 0;
+    if (m_parent == nullptr || gettype() < kTsObjectTypeGroup)
+        return;
+    TsCard *t_card = TsObjectCardForPart(this, p_part);
+    if (t_card == nullptr)
+        return;
+    // The ordinal among the objects of the object's own type (counted as a
+    // HyperCard stack counts them, where it is one).
+    uint16_t t_count = 0;
+    if (t_card->count(gettype(), 0, this, t_count, true))
+        r_number = t_count;
+}
+
+// [SECTION] Property set names
+
+void TsObject::GetCustomPropertySets(TsExecContext &ctxt, uindex_t &r_count, TsStringRef *&r_names)
+{
+    uindex_t t_count = 0;
+    for (TsObjectPropertySet *t_set = m_props; t_set != nullptr; t_set = t_set->getnext())
+        if (!TsNameIsEmpty(t_set->getname()))
+            t_count++;
+    r_count = 0;
+    r_names = nullptr;
+    if (t_count == 0)
+        return;
+    void *t_block = nullptr;
+    if (!TsMemoryNewArray(t_count, sizeof(TsStringRef), t_block))
+    {
+        ctxt.SetExecStat(ES_ERROR);
+        return;
+    }
+    r_names = static_cast<TsStringRef *>(t_block);
+    for (TsObjectPropertySet *t_set = m_props; t_set != nullptr; t_set = t_set->getnext())
+        if (!TsNameIsEmpty(t_set->getname()))
+            r_names[r_count++] = TsValueRetain(TsNameGetString(t_set->getname()));
+}
+
+void TsObject::SetCustomPropertySets(TsExecContext &ctxt, uindex_t p_count, const TsStringRef *p_names)
+{
+    // Each name takes its set out of the old list (contents kept) or makes
+    // an empty one; a name given twice makes a second, empty set.
+    TsObjectPropertySet *t_chain = nullptr, *t_chain_last = nullptr;
+    bool t_failed = false;
+    for (uindex_t i = 0; i < p_count && !t_failed; i++)
+    {
+        TsNameRef t_name = nullptr;
+        if (!TsNameCreate(p_names[i], t_name))
+        {
+            t_failed = true;
+            break;
+        }
+        TsObjectPropertySet *t_found = nullptr, *t_before = nullptr;
+        for (TsObjectPropertySet *t_set = m_props; t_set != nullptr; t_before = t_set, t_set = t_set->getnext())
+            if (!TsNameIsEmpty(t_set->getname()) && TsNameIsEqualTo(t_set->getname(), t_name))
+            {
+                t_found = t_set;
+                break;
+            }
+        if (t_found != nullptr)
+        {
+            if (t_before == nullptr)
+                m_props = t_found->getnext();
+            else
+                t_before->setnext(t_found->getnext());
+            t_found->setnext(nullptr);
+        }
+        else if (!TsObjectPropertySet::createwithname(t_name, t_found))
+            t_failed = true;
+        TsValueRelease(t_name);
+        if (t_found != nullptr)
+        {
+            if (t_chain_last == nullptr)
+                t_chain = t_found;
+            else
+                t_chain_last->setnext(t_found);
+            t_chain_last = t_found;
+        }
+    }
+
+    // The default set stays; every other set left is deleted.
+    TsObjectPropertySet *t_default = nullptr;
+    while (m_props != nullptr)
+    {
+        TsObjectPropertySet *t_set = m_props;
+        m_props = t_set->getnext();
+        t_set->setnext(nullptr);
+        if (t_default == nullptr && TsNameIsEmpty(t_set->getname()))
+            t_default = t_set;
+        else
+            delete t_set;
+    }
+    if (t_default == nullptr && t_chain != nullptr && !TsObjectPropertySet::createwithname(kTsEmptyName, t_default))
+        t_failed = true;
+    if (t_default != nullptr)
+    {
+        t_default->setnext(t_chain);
+        m_props = t_default;
+    }
+    else
+        m_props = t_chain;
+    if (t_failed)
+        ctxt.SetExecStat(ES_ERROR);
+}
