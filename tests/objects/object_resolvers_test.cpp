@@ -174,8 +174,8 @@ TEST_F(ObjectResolversTest, CountsCountInTheObjectNamed)
         {"the number of controls of card 2", "4"},
         {"the number of marked cards", "0"},
         {"the number of backgrounds", "3"},
-        // Not a count: the number property of the button, which it lacks.
-        {"the number of button 1", "error 348"},
+        // Not a count: the number property of the button, its ordinal.
+        {"the number of button 1", "1"},
     };
     for (const Case &t_case : kCases)
         EXPECT_EQ(Resolve(t_case.expression), t_case.noted) << t_case.expression;
