@@ -254,6 +254,12 @@ constexpr const char *kTsObjectDefaultTextFont = "helvetica";
 constexpr uint16_t kTsObjectDefaultTextSize = 14;
 constexpr uint16_t kTsObjectDefaultTextStyle = 0x55;
 
+// Resolves a text that is a whole object reference with literal selectors
+// only (nothing in it runs): installed by the chunk expressions, which
+// parse references. False when the text names no object.
+typedef bool (*TsObjectResolveReferenceHook)(TsExecContext &ctxt, TsStringRef p_text, TsObject *&r_object);
+extern TsObjectResolveReferenceHook Tsobjectresolvereferencehook;
+
 // The tag byte of a property set written after a record.
 constexpr uint8_t kTsObjectTypePropertySetTag = 24;
 
@@ -848,6 +854,12 @@ public:
     // missing ones, deletes the others and puts the default set first.
     void GetCustomPropertySets(TsExecContext &ctxt, uindex_t &r_count, TsStringRef *&r_names);
     void SetCustomPropertySets(TsExecContext &ctxt, uindex_t p_count, const TsStringRef *p_names);
+
+    // The behaviour: "button id N of stack "S"" while the object has one.
+    // Setting takes a literal reference to a button (673 otherwise; 678 when
+    // the button's chain leads back here); empty removes the behaviour.
+    void GetParentScript(TsExecContext &ctxt, TsStringRef &r_reference);
+    void SetParentScript(TsExecContext &ctxt, TsStringRef p_reference);
 
     // Redraws the whole object when it is an open control (cards, stacks
     // and clips draw through their controls).
