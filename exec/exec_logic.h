@@ -15,6 +15,25 @@ constexpr double kTsLogicNumericTolerance = 2.220446049250313e-15;
 
 // [SECTION] Equality and ordering
 
+// Equality and order of two numbers as every comparison below takes them:
+// equal within the tolerance (absolutely near zero, relatively elsewhere),
+// else ordered by value. Inline so that comparisons of numbers held unboxed
+// need no value made for them.
+inline bool TsLogicNumbersAreEqual(double p_left, double p_right)
+{
+    double t_magnitude = __builtin_fmin(__builtin_fabs(p_left), __builtin_fabs(p_right));
+    double t_difference = __builtin_fabs(p_left - p_right);
+    if (t_magnitude >= kTsLogicNumericTolerance)
+        t_difference /= t_magnitude;
+    return t_difference < kTsLogicNumericTolerance;
+}
+inline int32_t TsLogicCompareNumbers(double p_left, double p_right)
+{
+    if (TsLogicNumbersAreEqual(p_left, p_right))
+        return 0;
+    return p_left < p_right ? -1 : 1;
+}
+
 // Whether [p_left] equals [p_right] under the language's rules: filled
 // arrays element by element, numbers within the tolerance, data by bytes,
 // anything else as text under the context's compare option. False (with the

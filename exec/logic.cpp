@@ -13,16 +13,6 @@
 
 namespace
 {
-// Equal within the tolerance: absolutely near zero, relatively elsewhere.
-bool LogicNumbersAreEqual(double p_left, double p_right)
-{
-    double t_magnitude = fmin(fabs(p_left), fabs(p_right));
-    double t_difference = fabs(p_left - p_right);
-    if (t_magnitude >= kTsLogicNumericTolerance)
-        t_difference /= t_magnitude;
-    return t_difference < kTsLogicNumericTolerance;
-}
-
 bool LogicIsFilledArray(TsValueRef p_value)
 {
     return TsValueIsArray(p_value) && !TsArrayIsEmpty(TsArrayRef(p_value));
@@ -90,7 +80,7 @@ bool LogicIsEqualTo(TsExecContext &ctxt, TsValueRef p_left, TsValueRef p_right, 
         ctxt.TryToConvertToReal(p_right, t_right_numeric, t_right_real);
     if (t_left_numeric && t_right_numeric)
     {
-        r_result = LogicNumbersAreEqual(t_left_real, t_right_real);
+        r_result = TsLogicNumbersAreEqual(t_left_real, t_right_real);
         return true;
     }
 
@@ -137,12 +127,7 @@ bool TsLogicCompareTo(TsExecContext &ctxt, TsValueRef p_left, TsValueRef p_right
     ctxt.TryToConvertToReal(p_right, t_right_numeric, t_right_real);
     if (t_left_numeric && t_right_numeric)
     {
-        if (LogicNumbersAreEqual(t_left_real, t_right_real))
-            r_result = 0;
-        else if (t_left_real < t_right_real)
-            r_result = -1;
-        else
-            r_result = 1;
+        r_result = TsLogicCompareNumbers(t_left_real, t_right_real);
         return true;
     }
 

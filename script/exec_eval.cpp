@@ -369,8 +369,25 @@ bool TsExecContext::TryToEvaluateExpressionAsDouble(TsExpression *p_expression, 
 bool TsExecContext::TryToEvaluateExpressionAsNonStrictBool(TsExpression *p_expression, uint16_t p_line, uint16_t p_column, Exec_errors p_error, bool &r_value)
 {
     return TsExecTryStep(*this, p_line, p_column, p_error, [&]() {
+        if (!HasStackRoom())
+            return false;
+        TsExecValue t_value = {};
+        t_value.type = kTsExecValueTypeNone;
+        p_expression->eval_ctxt(*this, t_value);
+        if (HasError())
+        {
+            TsExecTypeRelease(t_value);
+            return false;
+        }
+        // A comparison's unboxed answer is taken as it is; its text would
+        // be "true" or "false".
+        if (t_value.type == kTsExecValueTypeBool)
+        {
+            r_value = t_value.bool_value;
+            return true;
+        }
         TsStringRef t_string = nullptr;
-        p_expression->eval_typed(*this, kTsExecValueTypeStringRef, &t_string);
+        TsExecTypeConvertAndReleaseAlways(*this, t_value.type, &t_value, kTsExecValueTypeStringRef, &t_string);
         if (HasError())
             return false;
         r_value = TsExecStringIsTrue(t_string);

@@ -13,6 +13,7 @@
 #include "script/handler.h"
 
 #include <cfloat>
+#include <cstring>
 
 #include "script/container.h"
 #include "script/control.h"
@@ -446,7 +447,7 @@ bool TsHandler::getparam(TsExecContext &ctxt, uint16_t p_index, TsValueRef &r_va
     return m_live_params[p_index - 1]->eval(ctxt, r_value);
 }
 
-void TsHandler::freeparams(TsContainer **p_containers, uint16_t p_count, const bool *p_is_reference)
+void TsHandler::freeparams(TsContainer **p_containers, uint16_t p_count, const bool *p_is_reference, bool p_tables_allocated)
 {
     for (uint16_t i = 0; i < p_count; i++)
     {
@@ -456,6 +457,8 @@ void TsHandler::freeparams(TsContainer **p_containers, uint16_t p_count, const b
         delete p_containers[i];
         delete t_variable;
     }
+    if (!p_tables_allocated)
+        return;
     TsMemoryDeleteArray(p_containers);
     TsMemoryDeleteArray(const_cast<bool *>(p_is_reference));
 }
@@ -499,10 +502,23 @@ Exec_stat TsHandler::exec(TsExecContext &ctxt, TsParameter *p_arguments)
         t_first_bound = t_first_bound->getnext();
     uint16_t t_slot_count = m_nparams > t_passed ? m_nparams : static_cast<uint16_t>(t_passed);
 
-    // 2. Bind each slot.
+    // 2. Bind each slot. A call with few slots, nearly every call, keeps its
+    // two slot tables in this frame, which outlives the run, instead of
+    // allocating them.
+    constexpr uint16_t kFrameSlots = 8;
+    TsContainer *t_frame_slots[kFrameSlots];
+    bool t_frame_refs[kFrameSlots];
+    bool t_tables_allocated = t_slot_count > kFrameSlots;
     TsContainer **t_slots = nullptr;
     bool *t_slot_refs = nullptr;
-    if (t_slot_count != 0)
+    if (t_slot_count != 0 && !t_tables_allocated)
+    {
+        memset(t_frame_slots, 0, sizeof(t_frame_slots));
+        memset(t_frame_refs, 0, sizeof(t_frame_refs));
+        t_slots = t_frame_slots;
+        t_slot_refs = t_frame_refs;
+    }
+    else if (t_slot_count != 0)
     {
         void *t_block = nullptr, *t_refs_block = nullptr;
         if (!TsMemoryNewArray(t_slot_count, sizeof(TsContainer *), t_block) ||
@@ -542,7 +558,7 @@ Exec_stat TsHandler::exec(TsExecContext &ctxt, TsParameter *p_arguments)
 
         if (t_container == nullptr)
         {
-            freeparams(t_slots, i, t_slot_refs);
+            freeparams(t_slots, i, t_slot_refs, t_tables_allocated);
             ctxt.SetLineAndColumn(m_first_line > 0 ? m_first_line - 1 : 0, 1);
             ctxt.LegacyThrow(kTsExecErrorHandlerBinding, m_name);
             return ES_ERROR;
@@ -579,7 +595,7 @@ Exec_stat TsHandler::exec(TsExecContext &ctxt, TsParameter *p_arguments)
             for (uint16_t i = 0; t_vars != nullptr && i < m_nvars; i++)
                 delete t_vars[i];
             TsMemoryDeleteArray(t_vars);
-            freeparams(t_slots, t_slot_count, t_slot_refs);
+            freeparams(t_slots, t_slot_count, t_slot_refs, t_tables_allocated);
             ctxt.SetExecStat(ES_ERROR);
             return ES_ERROR;
         }
@@ -602,7 +618,7 @@ Exec_stat TsHandler::exec(TsExecContext &ctxt, TsParameter *p_arguments)
 
     // 8. Free this run's variables and restore the one it interrupted.
     m_executing--;
-    freeparams(m_live_params, m_nslots, m_live_param_refs);
+    freeparams(m_live_params, m_nslots, m_live_param_refs, t_tables_allocated);
     for (uint16_t i = 0; i < m_nvars; i++)
         delete m_live_vars[i];
     TsMemoryDeleteArray(m_live_vars);

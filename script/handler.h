@@ -152,8 +152,9 @@ private:
     // Parses [p_text] as the one expression of the whole text.
     bool parseevaltext(TsExecContext &ctxt, TsStringRef p_text, TsExpression *&r_expression);
     // Frees the first [p_count] slots of [p_containers], leaving alone the
-    // containers of by-reference slots, which belong to the caller.
-    void freeparams(TsContainer **p_containers, uint16_t p_count, const bool *p_is_reference);
+    // containers of by-reference slots, which belong to the caller; then the
+    // two tables themselves unless they live in the caller's frame.
+    void freeparams(TsContainer **p_containers, uint16_t p_count, const bool *p_is_reference, bool p_tables_allocated = true);
 
     TsHandlerlist *m_handler_list;   // borrowed
     TsStatement *m_statements;       // owned chain

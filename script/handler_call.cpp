@@ -55,6 +55,15 @@ void TsFuncref::eval_ctxt(TsExecContext &ctxt, TsExecValue &r_value)
         return;
     }
     ctxt.SetExecStat(ES_NORMAL);
+    // A number returned unboxed stays unboxed: boxing it would make the same
+    // number as a value.
+    double t_number;
+    if (Tsresult != nullptr && Tsresult->getdouble(t_number))
+    {
+        r_value.double_value = t_number;
+        r_value.type = kTsExecValueTypeDouble;
+        return;
+    }
     TsValueRef t_result;
     if (Tsresult == nullptr || !Tsresult->copyasvalueref(t_result))
     {

@@ -233,6 +233,129 @@ public:
     }
 };
 
+// What a comparison answers for two numbers.
+enum TsComparisonKind
+{
+    kTsComparisonLess,
+    kTsComparisonLessOrEqual,
+    kTsComparisonGreater,
+    kTsComparisonGreaterOrEqual,
+    kTsComparisonEqual,
+    kTsComparisonNotEqual,
+};
+
+// Evaluates a comparison operand as the value-taking operators do, except
+// that a number held unboxed stays unboxed. False after recording [p_error].
+static bool TsComparisonEvalOperand(TsExecContext &ctxt, TsExpression *p_expression, Exec_errors p_error, TsExecValue &r_value)
+{
+    r_value = {};
+    r_value.type = kTsExecValueTypeNone;
+    if (!ctxt.HasStackRoom())
+    {
+        ctxt.LegacyThrow(p_error);
+        return false;
+    }
+    p_expression->eval_ctxt(ctxt, r_value);
+    if (ctxt.HasError())
+    {
+        TsExecTypeRelease(r_value);
+        ctxt.LegacyThrow(p_error);
+        return false;
+    }
+    if (r_value.type == kTsExecValueTypeDouble)
+        return true;
+    TsValueRef t_value = nullptr;
+    TsExecTypeConvertAndReleaseAlways(ctxt, r_value.type, &r_value, kTsExecValueTypeValueRef, &t_value);
+    r_value = {};
+    r_value.type = kTsExecValueTypeNone;
+    if (ctxt.HasError())
+    {
+        ctxt.LegacyThrow(p_error);
+        return false;
+    }
+    r_value.valueref_value = t_value;
+    r_value.type = kTsExecValueTypeValueRef;
+    return true;
+}
+
+// The number an operand gives a comparison of [p_kind] beside a number, as
+// the Logic module reads it: an unboxed number itself, a value that reads as
+// a number (for equality, empty text does not, though nothing does). False
+// when the comparison must take the values' general path.
+static bool TsComparisonOperandNumber(TsExecContext &ctxt, const TsExecValue &p_value, TsComparisonKind p_kind, double &r_number)
+{
+    if (p_value.type == kTsExecValueTypeDouble)
+    {
+        r_number = p_value.double_value;
+        return true;
+    }
+    TsValueRef t_value = p_value.valueref_value;
+    bool t_equality = p_kind == kTsComparisonEqual || p_kind == kTsComparisonNotEqual;
+    if (t_equality && (TsValueIsArray(t_value) || (TsValueIsEmpty(t_value) && t_value != kTsNull)))
+        return false;
+    bool t_numeric = false;
+    ctxt.TryToConvertToReal(t_value, t_numeric, r_number);
+    return t_numeric;
+}
+
+// The ordering and equality operators. Their operands are values, compared
+// by the Logic module's rules; when one of them is a number held unboxed and
+// the other is (or reads as) a number too, the two are compared as numbers
+// here, as the Logic module would compare them, without boxing either.
+template <void (*Operation)(TsExecContext &, TsValueRef, TsValueRef, bool &), TsComparisonKind kKind, Factor_rank kRank>
+class TsComparisonOperatorCtxt : public TsBinaryOperator
+{
+public:
+    TsComparisonOperatorCtxt() { m_rank = kRank; }
+
+    void eval_ctxt(TsExecContext &ctxt, TsExecValue &r_value) override
+    {
+        TsExecValue t_left, t_right;
+        if (!TsComparisonEvalOperand(ctxt, m_left, kTsExecErrorCompareLeft, t_left))
+            return;
+        if (!TsComparisonEvalOperand(ctxt, m_right, kTsExecErrorCompareRight, t_right))
+        {
+            TsExecTypeRelease(t_left);
+            return;
+        }
+        bool t_result = false;
+        double t_left_number, t_right_number;
+        if ((t_left.type == kTsExecValueTypeDouble || t_right.type == kTsExecValueTypeDouble) &&
+            TsComparisonOperandNumber(ctxt, t_left, kKind, t_left_number) &&
+            TsComparisonOperandNumber(ctxt, t_right, kKind, t_right_number))
+        {
+            switch (kKind)
+            {
+            case kTsComparisonLess:
+                t_result = TsLogicCompareNumbers(t_left_number, t_right_number) < 0;
+                break;
+            case kTsComparisonLessOrEqual:
+                t_result = TsLogicCompareNumbers(t_left_number, t_right_number) <= 0;
+                break;
+            case kTsComparisonGreater:
+                t_result = TsLogicCompareNumbers(t_left_number, t_right_number) > 0;
+                break;
+            case kTsComparisonGreaterOrEqual:
+                t_result = TsLogicCompareNumbers(t_left_number, t_right_number) >= 0;
+                break;
+            case kTsComparisonEqual:
+                t_result = TsLogicNumbersAreEqual(t_left_number, t_right_number);
+                break;
+            case kTsComparisonNotEqual:
+                t_result = !TsLogicNumbersAreEqual(t_left_number, t_right_number);
+                break;
+            }
+        }
+        else
+            Operation(ctxt, TsExecTypeBoxInPlace(t_left), TsExecTypeBoxInPlace(t_right), t_result);
+        TsExecTypeRelease(t_left);
+        TsExecTypeRelease(t_right);
+        if (ctxt.HasError())
+            return;
+        TsOperand<bool>::store(r_value, t_result);
+    }
+};
+
 typedef void (*TsNumberOperation)(TsExecContext &, double, double, double &);
 typedef void (*TsArrayByNumberOperation)(TsExecContext &, TsArrayRef, double, TsArrayRef &);
 typedef void (*TsArrayByArrayOperation)(TsExecContext &, TsArrayRef, TsArrayRef, TsArrayRef &);
@@ -524,32 +647,26 @@ class TsConcatSpace : public TsBinaryOperatorCtxt<TsStringRef, TsStringRef, TsSt
                                                   kTsExecErrorConcatSpaceLeft, kTsExecErrorConcatSpaceRight, kFactorRankConcat>
 {
 };
-class TsLessThan : public TsBinaryOperatorCtxt<TsValueRef, bool, TsLogicEvalIsLessThan, kTsExecErrorCompareLeft,
-                                               kTsExecErrorCompareRight, kFactorRankComparison>
+class TsLessThan : public TsComparisonOperatorCtxt<TsLogicEvalIsLessThan, kTsComparisonLess, kFactorRankComparison>
 {
 };
-class TsLessThanEqual : public TsBinaryOperatorCtxt<TsValueRef, bool, TsLogicEvalIsLessThanOrEqualTo, kTsExecErrorCompareLeft,
-                                                    kTsExecErrorCompareRight, kFactorRankComparison>
+class TsLessThanEqual : public TsComparisonOperatorCtxt<TsLogicEvalIsLessThanOrEqualTo, kTsComparisonLessOrEqual, kFactorRankComparison>
 {
 };
-class TsGreaterThanEqual : public TsBinaryOperatorCtxt<TsValueRef, bool, TsLogicEvalIsGreaterThanOrEqualTo,
-                                                       kTsExecErrorCompareLeft, kTsExecErrorCompareRight, kFactorRankComparison>
+class TsGreaterThanEqual : public TsComparisonOperatorCtxt<TsLogicEvalIsGreaterThanOrEqualTo, kTsComparisonGreaterOrEqual, kFactorRankComparison>
 {
 };
-class TsGreaterThan : public TsBinaryOperatorCtxt<TsValueRef, bool, TsLogicEvalIsGreaterThan, kTsExecErrorCompareLeft,
-                                                  kTsExecErrorCompareRight, kFactorRankComparison>
+class TsGreaterThan : public TsComparisonOperatorCtxt<TsLogicEvalIsGreaterThan, kTsComparisonGreater, kFactorRankComparison>
 {
 };
 class TsContains : public TsBinaryOperatorCtxt<TsStringRef, bool, TsStringsEvalContains, kTsExecErrorContainsLeft,
                                                kTsExecErrorContainsRight, kFactorRankComparison>
 {
 };
-class TsNotEqual : public TsBinaryOperatorCtxt<TsValueRef, bool, TsLogicEvalIsNotEqualTo, kTsExecErrorCompareLeft,
-                                               kTsExecErrorCompareRight, kFactorRankEquality>
+class TsNotEqual : public TsComparisonOperatorCtxt<TsLogicEvalIsNotEqualTo, kTsComparisonNotEqual, kFactorRankEquality>
 {
 };
-class TsEqual : public TsBinaryOperatorCtxt<TsValueRef, bool, TsLogicEvalIsEqualTo, kTsExecErrorCompareLeft,
-                                            kTsExecErrorCompareRight, kFactorRankEquality>
+class TsEqual : public TsComparisonOperatorCtxt<TsLogicEvalIsEqualTo, kTsComparisonEqual, kFactorRankEquality>
 {
 };
 class TsAndBits : public TsBinaryOperatorCtxt<uint32_t, uint32_t, TsMathEvalBitwiseAnd, kTsExecErrorBitAndLeft,
