@@ -667,12 +667,25 @@ bool TsObject::parsescript(bool p_report, bool p_force)
             if (names(kTsPropertyLongId, t_long_id))
                 Tsperror->add(kTsParseErrorObject, 0, 0, t_long_id);
             TsValueRelease(t_long_id);
+            uint16_t t_line = 0, t_column = 0;
+            Tsperror->geterrorloc(t_line, t_column);
             TsStringRef t_text = nullptr;
             bool t_have_text = Tsperror->copyasstringref(t_text);
             Tsperror->clear();
+            Exec_stat t_stat = ES_NOT_HANDLED;
             if (t_have_text)
-                message_with_valueref_args(TsNAME("scriptParsingError"), t_text);
+                t_stat = message_with_valueref_args(TsNAME("scriptParsingError"), t_text);
             TsValueRelease(t_text);
+            // With no user interface nothing would ever show the failure, and
+            // the object's handlers silently never run: say so on standard
+            // error, as a script given on the command line does; as with
+            // execution errors, not while a try is there to catch it.
+            if (Tsnoui && t_stat != ES_NORMAL && Tstrylock == 0 && Tserrorlock == 0)
+            {
+                const char *t_cmd = Tscmd != nullptr ? TsStringGetCString(Tscmd) : "";
+                fprintf(stderr, "%s: Script parsing error at line %d, column %d\n", t_cmd, int(t_line),
+                        int(t_column));
+            }
         }
         return false;
     }
