@@ -28,19 +28,13 @@ static TsControl *TsInterfaceCreateControlOfType(uint32_t p_type)
     case kTsObjectTypeGroup:
         return new TsGroup();
     case kTsObjectTypeButton:
-        return new TsButton();
     case kTsObjectTypeField:
-        return new TsField();
     case kTsObjectTypeImage:
-        return new TsImage();
     case kTsObjectTypeScrollbar:
-        return new TsScrollbar();
     case kTsObjectTypeGraphic:
-        return new TsGraphic();
     case kTsObjectTypeEPS:
-        return new TsEPS();
     case kTsObjectTypePlayer:
-        return new TsPlayer();
+        return TsControlCreateForType(p_type);
     default:
         return nullptr;
     }
