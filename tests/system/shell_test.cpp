@@ -256,7 +256,10 @@ TEST_F(Processes, DocumentsAndUrlsOpenThroughXdgOpenWithoutAShell)
 {
     TempFolder t_folder;
     std::string t_log = t_folder.Path() + "/arguments";
-    std::string t_opener = t_folder.WriteFile("xdg-open", "#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" >> '" + t_log + "'\necho >> '" + t_log + "'\n");
+    // The two openers run at once: each appends its whole line in one write,
+    // so the lines cannot interleave.
+    std::string t_opener = t_folder.WriteFile(
+        "xdg-open", "#!/bin/sh\nline=$(printf '%s|' \"$#\" \"$@\")\nprintf '%s\\n' \"$line\" >> '" + t_log + "'\n");
     ASSERT_EQ(chmod(t_opener.c_str(), 0755), 0);
     std::string t_document = t_folder.WriteFile("a b;$(touch made).txt", "x");
     const char *t_old_path = getenv("PATH");
