@@ -285,6 +285,12 @@ void TsFilesExecDeleteFile(TsExecContext &ctxt, TsStringRef p_path)
         // names.
         t_done = TsS_rmdir(p_path) || TsS_unlink(p_path);
     }
+    else
+    {
+        // Nothing the path names is there, but the path itself may be an
+        // alias whose file is gone: the link goes; otherwise this fails.
+        t_done = TsS_unlink(p_path);
+    }
     if (t_done)
         ctxt.SetTheResultToEmpty();
     else
