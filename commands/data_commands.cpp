@@ -453,6 +453,51 @@ TsChunk *ParseObject(TsScriptPoint &sp)
     }
     return t_chunk;
 }
+
+// The rest of a snapshot after its kind, shared by import and export:
+// "from" [rect[angle] R [of]] (stack S [of] [display D] | object [with[out]
+// effects]), then "at size Z". [p_form_error] is what a bad rectangle or
+// display reports; the other failures are the snapshot's own.
+Parse_status ParseSnapshotSource(TsScriptPoint &sp, Parse_errors p_form_error, TsExpression *&r_rect,
+                                 TsExpression *&r_stack, TsExpression *&r_display, TsChunk *&r_object,
+                                 bool &x_with_effects, TsExpression *&r_size)
+{
+    if (SkipWord(sp, "from"))
+    {
+        bool t_source = true;
+        if (SkipWord(sp, "rect") || SkipWord(sp, "rectangle"))
+        {
+            if (sp.parseexp(false, true, r_rect) != kParseStatusNormal)
+                return Fail(sp, p_form_error);
+            t_source = SkipOf(sp);
+        }
+        if (t_source)
+        {
+            if (SkipStackWord(sp))
+            {
+                if (sp.parseexp(false, true, r_stack) != kParseStatusNormal)
+                    return Fail(sp, kTsParseErrorImportSnapshot);
+                SkipOf(sp);
+                if (SkipRow(sp, export_table, kKindDisplay) &&
+                    sp.parseexp(false, true, r_display) != kParseStatusNormal)
+                    return Fail(sp, p_form_error);
+            }
+            else
+            {
+                if ((r_object = ParseObject(sp)) == nullptr)
+                    return Fail(sp, kTsParseErrorImportSnapshot);
+                if (ParseEffects(sp, kTsParseErrorImportSnapshot, x_with_effects) != kParseStatusNormal)
+                    return kParseStatusError;
+            }
+        }
+    }
+    if (SkipWord(sp, "at"))
+    {
+        if (!SkipWord(sp, "size") || sp.parseexp(false, true, r_size) != kParseStatusNormal)
+            return Fail(sp, kTsParseErrorImportSnapshot);
+    }
+    return kParseStatusNormal;
+}
 } // namespace
 
 TsImport::~TsImport()
@@ -475,43 +520,8 @@ Parse_status TsImport::parse(TsScriptPoint &sp)
         return Fail(sp, kTsParseErrorImportKind);
 
     if (m_kind == kKindSnapshot)
-    {
-        if (SkipWord(sp, "from"))
-        {
-            bool t_source = true;
-            if (SkipWord(sp, "rect") || SkipWord(sp, "rectangle"))
-            {
-                if (sp.parseexp(false, true, m_rect_or_file) != kParseStatusNormal)
-                    return Fail(sp, kTsParseErrorImportSnapshot);
-                t_source = SkipOf(sp);
-            }
-            if (t_source)
-            {
-                if (SkipStackWord(sp))
-                {
-                    if (sp.parseexp(false, true, m_stack_or_mask) != kParseStatusNormal)
-                        return Fail(sp, kTsParseErrorImportSnapshot);
-                    SkipOf(sp);
-                    if (SkipRow(sp, export_table, kKindDisplay) &&
-                        sp.parseexp(false, true, m_display) != kParseStatusNormal)
-                        return Fail(sp, kTsParseErrorImportSnapshot);
-                }
-                else
-                {
-                    if ((m_object = ParseObject(sp)) == nullptr)
-                        return Fail(sp, kTsParseErrorImportSnapshot);
-                    if (ParseEffects(sp, kTsParseErrorImportSnapshot, m_with_effects) != kParseStatusNormal)
-                        return kParseStatusError;
-                }
-            }
-        }
-        if (SkipWord(sp, "at"))
-        {
-            if (!SkipWord(sp, "size") || sp.parseexp(false, true, m_size) != kParseStatusNormal)
-                return Fail(sp, kTsParseErrorImportSnapshot);
-        }
-        return kParseStatusNormal;
-    }
+        return ParseSnapshotSource(sp, kTsParseErrorImportSnapshot, m_rect_or_file, m_stack_or_mask, m_display,
+                                   m_object, m_with_effects, m_size);
 
     if (!SkipWord(sp, "from"))
         return Fail(sp, kTsParseErrorImportFrom);
@@ -629,41 +639,8 @@ TsExport::~TsExport()
 
 Parse_status TsExport::parsesnapshot(TsScriptPoint &sp)
 {
-    if (SkipWord(sp, "from"))
-    {
-        bool t_source = true;
-        if (SkipWord(sp, "rect") || SkipWord(sp, "rectangle"))
-        {
-            if (sp.parseexp(false, true, m_rect) != kParseStatusNormal)
-                return Fail(sp, kTsParseErrorExportForm);
-            t_source = SkipOf(sp);
-        }
-        if (t_source)
-        {
-            if (SkipStackWord(sp))
-            {
-                if (sp.parseexp(false, true, m_stack) != kParseStatusNormal)
-                    return Fail(sp, kTsParseErrorImportSnapshot);
-                SkipOf(sp);
-                if (SkipRow(sp, export_table, kKindDisplay) &&
-                    sp.parseexp(false, true, m_display) != kParseStatusNormal)
-                    return Fail(sp, kTsParseErrorExportForm);
-            }
-            else
-            {
-                if ((m_object = ParseObject(sp)) == nullptr)
-                    return Fail(sp, kTsParseErrorImportSnapshot);
-                if (ParseEffects(sp, kTsParseErrorImportSnapshot, m_with_effects) != kParseStatusNormal)
-                    return kParseStatusError;
-            }
-        }
-    }
-    if (SkipWord(sp, "at"))
-    {
-        if (!SkipWord(sp, "size") || sp.parseexp(false, true, m_size) != kParseStatusNormal)
-            return Fail(sp, kTsParseErrorImportSnapshot);
-    }
-    return kParseStatusNormal;
+    return ParseSnapshotSource(sp, kTsParseErrorExportForm, m_rect, m_stack, m_display, m_object, m_with_effects,
+                               m_size);
 }
 
 Parse_status TsExport::parseformat(TsScriptPoint &sp)
