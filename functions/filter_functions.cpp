@@ -149,21 +149,22 @@ public:
         }
         uindex_t t_decoded = 0;
         TsFiltersEvalBinaryDecode(ctxt, t_format, t_data.Get(), t_slots, t_count, t_decoded);
-        uindex_t t_skipped = 0;
+        uindex_t t_stored = 0;
         if (!ctxt.HasError())
         {
-            // Slots and variables side by side, as many steps as values were
-            // decoded; an empty slot leaves its variable alone.
+            // Slots and variables side by side; an empty slot (a field the
+            // data was too short for, or one an x entry skipped) leaves its
+            // variable alone. Every slot is walked, not only as many as were
+            // decoded: a field cut short before a value that was decoded
+            // would otherwise drop that value.
             TsParameter *t_param = t_variables;
-            for (uindex_t i = 0; i < t_decoded && i < t_count; i++, t_param = t_param->getnext())
+            for (uindex_t i = 0; i < t_count; i++, t_param = t_param->getnext())
             {
                 if (t_slots[i] == nullptr)
-                {
-                    t_skipped++;
                     continue;
-                }
                 if (!TsFunctionStoreIntoParameter(ctxt, t_param, t_slots[i], kTsExecErrorBinaryDecodeNoVariable))
                     break;
+                t_stored++;
             }
         }
         for (uindex_t i = 0; i < t_count; i++)
@@ -172,7 +173,8 @@ public:
         TsMemoryDeleteArray(t_slots);
         if (ctxt.HasError())
             return;
-        r_value.int_value = t_skipped < t_decoded ? int32_t(t_decoded - t_skipped) : 0;
+        // The number of variables set.
+        r_value.int_value = int32_t(t_stored);
         r_value.type = kTsExecValueTypeInt;
     }
 };

@@ -55,6 +55,28 @@ rows = [
     ("a5", "5s", ["ab"]), ("a2", "2s", ["abcdef"]), ("A4", None, ["xy"]), ("x3", "3x", ["0"]),
     ("a*", "3s", ["xyz"]), ("nNmM", ">hiHI", [-7, -70000, 7, 70000]), ("f", "<f", [3.0e38]),
 ]
+# Generated rows: each numeric letter with a count of 4, over random values
+# across the type's whole range and its two ends.
+numeric = [
+    ("c", "<b", -128, 127), ("C", "<B", 0, 255), ("s", "<h", -32768, 32767), ("S", "<H", 0, 65535),
+    ("m", ">H", 0, 65535), ("n", ">h", -32768, 32767), ("i", "<i", -2**31, 2**31 - 1),
+    ("I", "<I", 0, 2**32 - 1), ("M", ">I", 0, 2**32 - 1), ("N", ">i", -2**31, 2**31 - 1),
+]
+for letter, fmt, low, high in numeric:
+    for _ in range(3):
+        values = [low, high] + [rng.randint(low, high) for _ in range(2)]
+        rng.shuffle(values)
+        rows.append((letter + "4", fmt[0] + "4" + fmt[1], values))
+for _ in range(3):
+    # Doubles of every magnitude; floats from doubles that round to them.
+    rows.append(("d4", "<4d", [rng.uniform(-1, 1) * 10 ** rng.randint(-300, 300) for _ in range(4)]))
+    rows.append(("f4", "<4f", [rng.uniform(-1, 1) * 10 ** rng.randint(-30, 30) for _ in range(4)]))
+# Letters mixed, machine order and big-endian side by side.
+for _ in range(3):
+    values = [rng.randint(-128, 127), rng.randint(0, 65535), rng.randint(-2**31, 2**31 - 1),
+              rng.randint(0, 2**32 - 1), rng.randint(-32768, 32767)]
+    rows.append(("cSiMn", None, values))
+
 with open(os.path.join(here, "binary.tsv"), "w") as f:
     for template, fmt, values in rows:
         if template == "A4":
@@ -63,6 +85,9 @@ with open(os.path.join(here, "binary.tsv"), "w") as f:
             # n twice big-endian, then S in machine order.
             packed = struct.pack(">hh", 1, 2) + struct.pack("<H", 3)
             values = [1, 2, 3]
+        elif template == "cSiMn":
+            c, S, i, M, n = values
+            packed = struct.pack("<bHi", c, S, i) + struct.pack(">Ih", M, n)
         elif template == "x3":
             packed = struct.pack("3x")
         else:

@@ -108,8 +108,7 @@ TEST_F(BinaryTemplateTest, EncodesAndDecodesAsPythonsStruct)
         t_rows++;
 
         // Decoding gives the values back, as numbers or text.
-        if (t_template[0] == 'x' || t_template[0] == 'A' || t_template == "a2" || t_template == "a5" ||
-            t_template == "f")
+        if (t_template[0] == 'x' || t_template[0] == 'A' || t_template == "a2" || t_template == "a5")
             continue;
         TsExecContext ctxt;
         std::vector<TsValueRef> t_slots(t_texts.size(), nullptr);
@@ -122,13 +121,19 @@ TEST_F(BinaryTemplateTest, EncodesAndDecodesAsPythonsStruct)
         {
             ASSERT_NE(t_slots[i], nullptr);
             if (TsValueGetTypeCode(t_slots[i]) == kTsValueTypeCodeNumber)
-                EXPECT_DOUBLE_EQ(TsNumberFetchAsReal(TsNumberRef(t_slots[i])), std::stod(t_texts[i]));
+            {
+                // A float field gives back the value rounded to single precision.
+                double t_expected = std::stod(t_texts[i]);
+                if (t_template[0] == 'f')
+                    t_expected = double(float(t_expected));
+                EXPECT_EQ(TsNumberFetchAsReal(TsNumberRef(t_slots[i])), t_expected);
+            }
             else
                 EXPECT_EQ(Text(TsStringRef(t_slots[i])), t_texts[i]);
             TsValueRelease(t_slots[i]);
         }
     }
-    EXPECT_GE(t_rows, 20);
+    EXPECT_GE(t_rows, 60);
 }
 
 TEST_F(BinaryTemplateTest, EncodingEdges)
@@ -158,6 +163,8 @@ TEST_F(BinaryTemplateTest, EncodingEdges)
         {"U{utf_16be}6", {"a"}, "006100200020"},
         {"u{utf8}3", {"a\xc3\xa9"}, "610000"}, // the second character takes three bytes
         {"u{utf8}*", {"ab"}, "6162"},
+        {"U{utf8}*", {"ab"}, "6162"},      // "*" writes the text and no spaces
+        {"A*", {"ab "}, "616220"},
         {"c0x2", {"1", "2"}, "0000"},
         {"c0x2", {"1"}, "error 50"},
         {"", {"1"}, ""},
@@ -228,6 +235,10 @@ TEST_F(BinaryTemplateTest, DecodingEdgesAndShortData)
         {"B*", "\xa0", 1, "10100000;1"},
         {"b*", "\xa0", 1, "00000101;1"},
         {"b9", "\xa0", 1, "-;0"},
+        {"B3", "\xa0", 1, "101;1"},         // a partial byte: its highest bits
+        {"b3", "\x05", 1, "101;1"},         // its lowest bits
+        {"A3C", std::string("a \0b", 4), 2, "a|98;2"},      // the position still passes the whole field
+        {"n2", std::string("\x00\x01\xff\xfe", 4), 2, "1|-2;2"},
         {"H3", "\x4a\x60", 1, "4a6;1"},
         {"h*", "\xa4\x06", 1, "4a60;1"},
         {"h5", "\xa4\x06", 1, "-;0"},
