@@ -437,7 +437,11 @@ public:
     {
         initpoint(sp);
         Char_class t_class;
-        if (sp.next(t_class) != kParseStatusNormal)
+        Parse_status t_next = sp.next(t_class);
+        // A bare "close" closes the default stack, as "close card" does.
+        if (t_next == kParseStatusEndOfLine || t_next == kParseStatusEndOfFile)
+            return kParseStatusNormal;
+        if (t_next != kParseStatusNormal)
             return Fail(sp, kTsParseErrorCloseNothing);
         if (const LT *t_kind = LookupRow(sp, open_table))
         {

@@ -443,11 +443,13 @@ Parse_status TsProperty::parsecount(TsScriptPoint &sp, uint32_t p_plural)
         m_target = new TsChunk;
         return m_target != nullptr ? kParseStatusNormal : kParseStatusError;
     }
-    bool t_the = sp.skip_token(factor_table, kTokenTypeThe) == kParseStatusNormal;
+    // A "the" after "of" stays for the chunk to read: before a chunk word it
+    // belongs to the reference, before anything else it starts the value
+    // counted in ("the number of lines of the openStacks").
     m_target = new TsChunk;
     if (m_target == nullptr)
         return kParseStatusError;
-    if (m_target->parse(sp, t_the) != kParseStatusNormal)
+    if (m_target->parse(sp, false) != kParseStatusNormal)
         return TsPropertyFail(sp, kTsParseErrorPropertyChunk);
     return kParseStatusNormal;
 }
