@@ -10,6 +10,7 @@
 #include "objects/group.h"
 #include "objects/names.h"
 #include "objects/object_globals.h"
+#include "objects/redraw.h"
 #include "objects/rings.h"
 #include "objects/stack.h"
 #include "script/error_codes.h"
@@ -191,6 +192,193 @@ bool TsCard::removecontrol(TsControl *p_control, bool p_clear_focus)
         p_control->setparent(m_parent);
     }
     return true;
+}
+
+// [SECTION] Relayering
+
+// The layer entry that holds [p_control] on [p_card]: its own, or that of
+// the top-level group it lies in; null when it is not on the card.
+static TsObjptr *TsCardEntryHolding(TsCard *p_card, TsControl *p_control)
+{
+    TsObject *t_top = p_control;
+    while (t_top->getparent() != nullptr && t_top->getparent()->gettype() == kTsObjectTypeGroup)
+        t_top = t_top->getparent();
+    return p_card->getobjptrforcontrol(static_cast<TsControl *>(t_top));
+}
+
+// The number of controls [p_control] stands for in the layers: itself and
+// everything inside it.
+static uint32_t TsCardLayerSpan(TsControl *p_control)
+{
+    uint16_t t_span = 0;
+    p_control->count(kTsObjectTypeAnyControl, nullptr, t_span);
+    return t_span;
+}
+
+// The layer of [p_control] on [p_card]; 0 when it is not there.
+static uint32_t TsCardLayerOf(TsCard *p_card, TsControl *p_control)
+{
+    uint16_t t_layer = 0;
+    return p_card->count(kTsObjectTypeAnyControl, 0, p_control, t_layer, false) ? t_layer : 0;
+}
+
+bool TsCard::relayer(TsControl *p_control, uint16_t p_layer)
+{
+    TsStack *t_stack = getcardstack();
+    if (m_open_count == 0 || p_control == nullptr || t_stack == nullptr)
+        return false;
+    TsGroup *t_from_group = TsGroupFromObject(p_control->getparent());
+    if (t_from_group != nullptr && !Tsrelayergrouped)
+        return false;
+    TsObjptr *t_old_entry = t_from_group == nullptr ? getobjptrforcontrol(p_control) : nullptr;
+    if (t_from_group == nullptr ? t_old_entry == nullptr : TsCardEntryHolding(this, p_control) == nullptr)
+        return false;
+
+    // The control below the new place is the one at layer - 1 once the
+    // moved control (with what it holds) is out of the layers; it is looked
+    // for before anything moves so that a refused move changes nothing.
+    TsControl *t_below = nullptr;
+    if (p_layer >= 2)
+    {
+        uint32_t t_wanted = uint32_t(p_layer) - 1;
+        uint32_t t_from = TsCardLayerOf(this, p_control);
+        if (t_wanted >= t_from)
+            t_wanted += TsCardLayerSpan(p_control);
+        t_below = getobjbylayer(t_wanted);
+    }
+    TsGroup *t_into = nullptr;
+    if (Tsrelayergrouped && t_below != nullptr)
+    {
+        if (t_below->gettype() == kTsObjectTypeGroup)
+            t_into = static_cast<TsGroup *>(t_below);
+        else
+            t_into = TsGroupFromObject(t_below->getparent());
+    }
+    if (t_into != nullptr && TsGroupLevelOf(t_into) + TsGroupNestingOf(p_control) > kTsGroupNestingLimit)
+        return false;
+
+    TsRedrawLockScreen();
+    // Kept open while it is out of the layers.
+    p_control->open();
+    bool t_kfocused = false, t_lastkfocused = false, t_mfocused = false;
+    if (t_old_entry != nullptr)
+    {
+        t_kfocused = m_kfocused == t_old_entry;
+        t_lastkfocused = m_lastkfocused == t_old_entry;
+        t_mfocused = m_mfocused == t_old_entry;
+        removecontrol(p_control, true);
+        t_stack->removecontrol(p_control);
+    }
+    else
+        t_from_group->removecontrol(p_control, false);
+
+    TsObjptr *t_new_entry = nullptr;
+    if (t_into != nullptr)
+    {
+        // Into the group below as its bottom child, or just above the
+        // grouped control below.
+        TsControl *t_before = nullptr;
+        if (t_into == t_below)
+            t_before = t_into->getcontrols();
+        else if (TsRingLast(t_into->getcontrols()) != t_below)
+            t_before = TsRingNext(t_below);
+        t_into->relayercontrol_insert(p_control, t_before);
+    }
+    else if ((t_new_entry = new TsObjptr()) != nullptr)
+    {
+        t_new_entry->setparent(this);
+        t_new_entry->setref(p_control);
+        p_control->setparent(this);
+        t_stack->appendcontrol(p_control);
+        TsObjptr *t_below_entry = t_below != nullptr ? TsCardEntryHolding(this, t_below) : nullptr;
+        if (t_below_entry == nullptr)
+        {
+            if (p_layer > 1)
+                TsRingAppend(m_layers, t_new_entry);
+            else
+                TsRingInsertBefore(m_layers, t_new_entry, m_layers);
+        }
+        else if (t_below_entry->getref() == t_below)
+            TsRingInsertBefore(m_layers, t_new_entry, t_below_entry == TsRingLast(m_layers) ? nullptr : t_below_entry->next());
+        else
+        {
+            // The control below lies inside a group that keeps it: the
+            // control goes just above that group when the layer asked
+            // reaches past the group's last child, else just below it.
+            TsControl *t_group = t_below_entry->getref();
+            uint32_t t_past = TsCardLayerOf(this, t_group) + TsCardLayerSpan(t_group);
+            if (t_past <= p_layer)
+                TsRingInsertBefore(m_layers, t_new_entry,
+                                   t_below_entry == TsRingLast(m_layers) ? nullptr : t_below_entry->next());
+            else
+                TsRingInsertBefore(m_layers, t_new_entry, t_below_entry);
+        }
+    }
+
+    // The focus stays with the control where it stays on the card.
+    if (t_kfocused)
+        m_kfocused = t_new_entry;
+    if (t_lastkfocused)
+        m_lastkfocused = t_new_entry;
+    if (t_mfocused)
+    {
+        m_mfocused = t_new_entry;
+        if (t_new_entry == nullptr)
+            m_mousegrabbed = false;
+    }
+    TsRedrawUnlockScreen();
+    return true;
+}
+
+void TsCard::relayercontrol(TsControl *p_control, TsControl *p_before)
+{
+    TsObjptr *t_entry = getobjptrforcontrol(p_control);
+    if (t_entry == nullptr)
+        return;
+    TsObjptr *t_before = p_before != nullptr ? getobjptrforcontrol(p_before) : nullptr;
+    if (t_entry == t_before)
+        return;
+    if (t_before != nullptr ? t_entry->next() == t_before && t_before != m_layers : TsRingLast(m_layers) == t_entry)
+        return;
+    TsRingRemove(m_layers, t_entry);
+    TsRingInsertBefore(m_layers, t_entry, t_before);
+}
+
+void TsCard::relayercontrol_remove(TsControl *p_control)
+{
+    TsObjptr *t_entry = getobjptrforcontrol(p_control);
+    if (t_entry == nullptr)
+        return;
+    // No focus field may keep naming the entry once it is freed.
+    if (m_kfocused == t_entry)
+        m_kfocused = nullptr;
+    if (m_lastkfocused == t_entry)
+        m_lastkfocused = nullptr;
+    if (m_mfocused == t_entry)
+    {
+        m_mfocused = nullptr;
+        m_mousegrabbed = false;
+    }
+    TsRingRemove(m_layers, t_entry);
+    delete t_entry;
+    TsStack *t_stack = getcardstack();
+    if (t_stack != nullptr)
+        t_stack->removecontrol(p_control);
+}
+
+void TsCard::relayercontrol_insert(TsControl *p_control, TsControl *p_before)
+{
+    TsObjptr *t_entry = new TsObjptr();
+    if (t_entry == nullptr)
+        return;
+    TsStack *t_stack = getcardstack();
+    t_entry->setparent(this);
+    t_entry->setref(p_control);
+    p_control->setparent(m_open_count != 0 || t_stack == nullptr ? static_cast<TsObject *>(this) : t_stack);
+    if (t_stack != nullptr)
+        t_stack->appendcontrol(p_control);
+    TsObjptr *t_before = p_before != nullptr ? getobjptrforcontrol(p_before) : nullptr;
+    TsRingInsertBefore(m_layers, t_entry, t_before);
 }
 
 bool TsCard::getchildid(uint32_t p_id)

@@ -57,6 +57,16 @@ public:
     // Takes [p_control]'s entry away; false when it has none.
     bool removecontrol(TsControl *p_control, bool p_clear_focus);
     TsObjptr *getobjptrforcontrol(TsControl *p_control);
+    // Moves [p_control] to layer [p_layer] (1-based over every control,
+    // groups and their children counted): a layer beyond the last is the
+    // top. False, with nothing changed, for a closed card, a control in a
+    // group while grouped controls may not be relayered
+    // (relayerGroupedControls), a control that is not on this card, or a
+    // move that would nest groups deeper than a stack file keeps.
+    bool relayer(TsControl *p_control, uint16_t p_layer);
+    void relayercontrol(TsControl *p_control, TsControl *p_before) override;
+    void relayercontrol_remove(TsControl *p_control) override;
+    void relayercontrol_insert(TsControl *p_control, TsControl *p_before) override;
     // Counts the controls of type [p_type] under the layer filter up to
     // [p_stop]; true when the stop object was reached.
     bool count(uint32_t p_type, uint32_t p_filter, TsObject *p_stop, uint16_t &r_count, bool p_hc_default);

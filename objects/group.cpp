@@ -173,9 +173,10 @@ void TsGroup::clearfocus(TsControl *p_control)
 void TsGroup::removecontrol(TsControl *p_control, bool p_clear_focus)
 {
     TsRingRemove(m_controls, p_control);
-    if (m_open_count != 0)
-        while (p_control->getopencount() != 0)
-            p_control->close();
+    // The child was opened as often as the group; an extra opening of its
+    // own (a relayered control kept open while it moves) stays.
+    for (uint32_t i = 0; i < m_open_count && p_control->getopencount() != 0; i++)
+        p_control->close();
     // The focus fields never keep a child that left.
     (void)p_clear_focus;
     clearfocus(p_control);
@@ -183,6 +184,52 @@ void TsGroup::removecontrol(TsControl *p_control, bool p_clear_focus)
     if (t_stack != nullptr)
         t_stack->uncachecontrol(p_control);
     p_control->setparent(t_stack);
+}
+
+void TsGroup::relayercontrol(TsControl *p_control, TsControl *p_before)
+{
+    if (p_control == p_before)
+        return;
+    if (p_before != nullptr ? TsRingNext(p_control) == p_before && p_before != m_controls
+                            : TsRingLast(m_controls) == p_control)
+        return;
+    TsRingRemove(m_controls, p_control);
+    TsRingInsertBefore(m_controls, p_control, p_before);
+}
+
+void TsGroup::relayercontrol_remove(TsControl *p_control)
+{
+    TsRingRemove(m_controls, p_control);
+}
+
+void TsGroup::relayercontrol_insert(TsControl *p_control, TsControl *p_before)
+{
+    p_control->setparent(this);
+    TsRingInsertBefore(m_controls, p_control, p_before);
+}
+
+uint32_t TsGroupNestingOf(TsControl *p_control)
+{
+    TsGroup *t_group = TsGroupFromObject(p_control);
+    if (t_group == nullptr)
+        return 0;
+    uint32_t t_deepest = 0;
+    TsControl *t_children = t_group->getcontrols();
+    TsGroupEachChild(t_children, [&](TsControl *t_child) {
+        uint32_t t_depth = TsGroupNestingOf(t_child);
+        if (t_depth > t_deepest)
+            t_deepest = t_depth;
+    });
+    return t_deepest + 1;
+}
+
+uint32_t TsGroupLevelOf(TsObject *p_object)
+{
+    uint32_t t_level = 0;
+    for (TsObject *t_owner = p_object; t_owner != nullptr && t_owner->gettype() == kTsObjectTypeGroup;
+         t_owner = t_owner->getparent())
+        t_level++;
+    return t_level;
 }
 
 void TsGroup::ensureids()

@@ -25,6 +25,10 @@ constexpr uint32_t kTsGroupFlagGroupOnly = 0x1000000;
 constexpr uint32_t kTsGroupFlagBoundingRect = 0x2000000;
 constexpr uint32_t kTsGroupFlagShared = 0x40000000;
 
+// Groups inside groups go this deep at most (a top-level group is level 1):
+// the record reader refuses deeper nesting, so nothing may build it.
+constexpr uint32_t kTsGroupNestingLimit = 256;
+
 class TsGroup : public TsControl
 {
 public:
@@ -63,6 +67,12 @@ public:
     void setcontrols(TsControl *p_ring);
     void appendcontrol(TsControl *p_control);
     void removecontrol(TsControl *p_control, bool p_clear_focus);
+    // The child order: [p_control] moved to just below [p_before] (to the
+    // top without one), taken out, or put in just below [p_before] (on top
+    // without one) with the group as its parent.
+    void relayercontrol(TsControl *p_control, TsControl *p_before) override;
+    void relayercontrol_remove(TsControl *p_control) override;
+    void relayercontrol_insert(TsControl *p_control, TsControl *p_before) override;
     void clearfocus(TsControl *p_control);
     void ensureids();
     TsControl *findchildwithid(uint32_t p_type, uint32_t p_id);
@@ -120,5 +130,11 @@ inline TsGroup *TsGroupFromObject(TsObject *p_object)
 {
     return p_object != nullptr && p_object->gettype() == kTsObjectTypeGroup ? static_cast<TsGroup *>(p_object) : nullptr;
 }
+
+// How many levels of groups [p_control] holds: 0 for a control that is no
+// group, 1 for a group without groups inside, and so on.
+uint32_t TsGroupNestingOf(TsControl *p_control);
+// How many groups [p_object] lies in, itself included when it is one.
+uint32_t TsGroupLevelOf(TsObject *p_object);
 
 #endif

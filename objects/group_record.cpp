@@ -19,9 +19,8 @@ constexpr uint32_t kTsGroupVersionUnicode = 7000;
 constexpr uint32_t kTsGroupVersionNoMinRect = 1000;
 // The group's section of the extended block: bit 0 is clipsToRect.
 constexpr uint32_t kTsGroupExtendedClipsToRect = 0x01;
-// Groups inside groups are read to this depth at most: deeper nesting in a
-// file is refused rather than run the reader's stack out.
-constexpr uint32_t kTsGroupNestingLimit = 256;
+// Groups inside groups are read to kTsGroupNestingLimit levels at most:
+// deeper nesting in a file is refused rather than run the reader's stack out.
 
 static uint32_t s_group_load_depth = 0;
 

@@ -363,6 +363,13 @@ public:
     virtual void select();
     virtual void deselect();
     virtual void recompute() {}
+    // What cards and groups do to their children's order: move [p_control]
+    // to just below [p_before] (to the top when null), take it out, put it
+    // in just below [p_before]. The control (and [p_before] when given to
+    // the move) must be the container's own; the base does nothing.
+    virtual void relayercontrol(TsControl *p_control, TsControl *p_before) {}
+    virtual void relayercontrol_remove(TsControl *p_control) {}
+    virtual void relayercontrol_insert(TsControl *p_control, TsControl *p_before) {}
     // Binds the behaviour reference to its button (once stacks can find it).
     virtual bool resolveparentscript();
 

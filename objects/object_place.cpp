@@ -46,16 +46,12 @@ void TsObject::SetLayer(TsExecContext &ctxt, uint32_t p_part, const TsInterfaceL
 {
     TsCard *t_card = m_parent != nullptr ? TsObjectCardForPart(this, p_part) : nullptr;
     TsControl *t_control = gettype() >= kTsObjectTypeGroup ? ascontrol() : nullptr;
-    // Only an open card moves its controls, and only through the layer
-    // service its stack installs.
-    if (t_card == nullptr || t_control == nullptr || t_card->getopencount() == 0 ||
-        t_card->getobjptrforcontrol(t_control) == nullptr || Tscontrolhooks.card_relayer == nullptr)
-    {
-        ctxt.LegacyThrow(kTsExecErrorLayerSet);
-        return;
-    }
+    // The card refuses when it is not open, when the control lies in a
+    // group while grouped controls stay in their groups, and when the
+    // control is not on it.
     uint16_t t_layer = p_layer.layer > 65535 ? uint16_t(65535) : uint16_t(p_layer.layer);
-    Tscontrolhooks.card_relayer(t_card, t_control, t_layer);
+    if (t_card == nullptr || t_control == nullptr || !t_card->relayer(t_control, t_layer))
+        ctxt.LegacyThrow(kTsExecErrorLayerSet);
 }
 
 void TsObject::GetNumber(TsExecContext &ctxt, uint32_t p_part, uint32_t &r_number)

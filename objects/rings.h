@@ -34,6 +34,22 @@ inline T *TsRingPrev(T *p_node)
     return static_cast<T *>(p_node->TsDLlist::prev());
 }
 
+// Links [p_node] into the ring headed by [x_head] just before [p_before]
+// (it becomes the head when [p_before] is the head), or at the tail when
+// [p_before] is null.
+template <typename T>
+inline void TsRingInsertBefore(T *&x_head, T *p_node, T *p_before)
+{
+    TsDLlist *t_head = x_head;
+    if (p_before == nullptr || t_head == nullptr)
+        p_node->appendto(t_head);
+    else if (p_before == x_head)
+        p_node->insertto(t_head);
+    else
+        p_before->TsDLlist::prev()->append(p_node);
+    x_head = static_cast<T *>(t_head);
+}
+
 // The last node of the ring headed by [p_head] (null for an empty ring).
 template <typename T>
 inline T *TsRingLast(T *p_head)

@@ -82,6 +82,12 @@ static bool TsStackHookCardRemoveControl(TsObject *p_card, TsControl *p_control)
            static_cast<TsCard *>(p_card)->removecontrol(p_control, true);
 }
 
+static void TsStackHookCardRelayer(TsObject *p_card, TsControl *p_control, uint16_t p_layer)
+{
+    if (p_card != nullptr && p_card->gettype() == kTsObjectTypeCard)
+        static_cast<TsCard *>(p_card)->relayer(p_control, p_layer);
+}
+
 static void TsStackHookGroupAppendControl(TsObject *p_group, TsControl *p_control)
 {
     TsGroup *t_group = TsGroupFromObject(p_group);
@@ -115,6 +121,7 @@ void TsStackInstallControlHooks()
     Tscontrolhooks.stack_findcard = TsStackHookFindCard;
     Tscontrolhooks.card_newcontrol = TsStackHookCardNewControl;
     Tscontrolhooks.card_removecontrol = TsStackHookCardRemoveControl;
+    Tscontrolhooks.card_relayer = TsStackHookCardRelayer;
     Tscontrolhooks.group_appendcontrol = TsStackHookGroupAppendControl;
     Tscontrolhooks.group_removecontrol = TsStackHookGroupRemoveControl;
     Tscontrolhooks.group_ensureids = TsStackHookGroupEnsureIds;
