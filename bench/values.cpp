@@ -59,6 +59,41 @@ static void BM_MutableStringAppend(benchmark::State &state)
 }
 BENCHMARK(BM_MutableStringAppend);
 
+// A text built by a million appends of eight characters: linear when the
+// buffer grows geometrically.
+static void BM_MutableStringLongAppend(benchmark::State &state)
+{
+    for (auto _ : state)
+    {
+        TsStringRef t_string;
+        TsStringCreateMutable(0, t_string);
+        for (int64_t i = 0; i < state.range(0); i++)
+            TsStringAppendNativeChars(t_string, reinterpret_cast<const char_t *>("1234567,"), 8);
+        benchmark::DoNotOptimize(t_string);
+        TsValueRelease(t_string);
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_MutableStringLongAppend)->Arg(250000)->Arg(1000000)->Arg(4000000)->Unit(benchmark::kMillisecond)->Complexity();
+
+// Two short texts joined into a new one, as the "&" operator does.
+static void BM_StringConcatenate(benchmark::State &state)
+{
+    TsStringRef t_left, t_right;
+    TsStringCreateWithCString("123456", t_left);
+    TsStringCreateWithCString(",", t_right);
+    for (auto _ : state)
+    {
+        TsStringRef t_joined;
+        TsStringCreateByConcatenating(t_left, t_right, t_joined);
+        benchmark::DoNotOptimize(t_joined);
+        TsValueRelease(t_joined);
+    }
+    TsValueRelease(t_left);
+    TsValueRelease(t_right);
+}
+BENCHMARK(BM_StringConcatenate);
+
 // Creates a million distinct names, then looks each up caselessly.
 static void BM_NameCreateAndLookup(benchmark::State &state)
 {

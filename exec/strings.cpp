@@ -12,17 +12,8 @@
 
 void TsStringsEvalConcatenate(TsExecContext &ctxt, TsStringRef p_left, TsStringRef p_right, TsStringRef &r_result)
 {
-    TsStringRef t_result;
-    if (!TsStringMutableCopy(p_left, t_result))
-    {
+    if (!TsStringCreateByConcatenating(p_left, p_right, r_result))
         ctxt.SetExecStat(ES_ERROR);
-        return;
-    }
-    if (!TsStringAppend(t_result, p_right) || !TsStringCopyAndRelease(t_result, r_result))
-    {
-        TsValueRelease(t_result);
-        ctxt.SetExecStat(ES_ERROR);
-    }
 }
 
 void TsStringsEvalConcatenate(TsExecContext &ctxt, TsDataRef p_left, TsDataRef p_right, TsDataRef &r_result)
@@ -42,18 +33,8 @@ void TsStringsEvalConcatenate(TsExecContext &ctxt, TsDataRef p_left, TsDataRef p
 
 void TsStringsEvalConcatenateWithSpace(TsExecContext &ctxt, TsStringRef p_left, TsStringRef p_right, TsStringRef &r_result)
 {
-    TsStringRef t_result;
-    if (!TsStringMutableCopy(p_left, t_result))
-    {
+    if (!TsStringCreateByConcatenatingWithChar(p_left, ' ', p_right, r_result))
         ctxt.SetExecStat(ES_ERROR);
-        return;
-    }
-    if (!TsStringAppendNativeChar(t_result, ' ') || !TsStringAppend(t_result, p_right) ||
-        !TsStringCopyAndRelease(t_result, r_result))
-    {
-        TsValueRelease(t_result);
-        ctxt.SetExecStat(ES_ERROR);
-    }
 }
 
 // [SECTION] Containment

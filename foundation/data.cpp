@@ -340,9 +340,15 @@ static bool __TsDataReplaceBytes(TsDataRef p_data, TsRange p_range, const byte_t
 
     if (t_new_count > t_data->byte_count && (t_data->capacity == 0 || t_data->capacity < t_new_count))
     {
+        // A block that already holds bytes grows by at least half again, so
+        // that many small appends cost time linear in the length.
+        uint64_t t_wanted = t_new_count;
+        uint64_t t_size = t_data->capacity != 0 ? t_data->capacity : t_data->byte_count;
+        if (t_size + t_size / 2 > t_wanted && t_size + t_size / 2 <= UINT32_MAX - 63)
+            t_wanted = t_size + t_size / 2;
         uindex_t t_capacity = 0;
         void *t_block;
-        if (!__TsDataRoundCapacity(t_new_count, t_capacity) ||
+        if (!__TsDataRoundCapacity(t_wanted, t_capacity) ||
             !TsMemoryReallocate(t_data->bytes, t_capacity, t_block))
             return false;
         t_data->bytes = static_cast<byte_t *>(t_block);

@@ -320,6 +320,10 @@ bool TsStringMutableCopySubstring(TsStringRef p_string, TsRange p_range, TsStrin
 bool TsStringMutableCopySubstringAndRelease(TsStringRef p_string, TsRange p_range, TsStringRef &r_copy);
 // An immutable copy stored natively (characters without a native form lost).
 bool TsStringNativeCopy(TsStringRef p_string, TsStringRef &r_copy);
+// A new immutable string of [p_left]'s text followed by [p_right]'s (with
+// [p_between] between them in the second form); neither source changes.
+bool TsStringCreateByConcatenating(TsStringRef p_left, TsStringRef p_right, TsStringRef &r_string);
+bool TsStringCreateByConcatenatingWithChar(TsStringRef p_left, char_t p_between, TsStringRef p_right, TsStringRef &r_string);
 
 uindex_t TsStringGetLength(TsStringRef p_string);
 bool TsStringIsEmpty(TsStringRef p_string);

@@ -52,12 +52,21 @@ void __TsStringDropNativeCopy(__TsStringImpl *p_string)
 
 // Reallocates the buffer of a direct string to hold [p_needed] units plus
 // slack, by the growth rule: (needed + 64) rounded down to a multiple of 64.
+// A buffer that already holds text grows by at least half its size again,
+// so that a text built by many small appends costs time linear in its length.
 static bool __TsStringGrowBuffer(__TsStringImpl *p_string, uindex_t p_needed)
 {
     uint64_t t_units = (uint64_t(p_needed) + 64) & ~uint64_t(63);
     if (t_units > UINT32_MAX)
         return TsErrorThrow(kTsErrorCodeOutOfMemory);
     bool t_was_empty = p_string->native_chars == nullptr;
+    if (!t_was_empty)
+    {
+        uint64_t t_size = p_string->capacity != 0 ? p_string->capacity : p_string->char_count;
+        uint64_t t_geometric = (t_size + t_size / 2 + 64) & ~uint64_t(63);
+        if (t_geometric > t_units)
+            t_units = t_geometric <= UINT32_MAX ? t_geometric : UINT32_MAX & ~uint64_t(63);
+    }
     void *t_buffer;
     if (!TsMemoryReallocate(p_string->native_chars, size_t(t_units) * __TsStringUnitSize(p_string), t_buffer))
         return false;
@@ -467,6 +476,67 @@ bool TsStringMutableCopySubstringAndRelease(TsStringRef p_string, TsRange p_rang
         return false;
     TsValueRelease(p_string);
     return true;
+}
+
+// Joins two texts (and [p_between_count] native characters between them).
+// Native texts are written once into a buffer of the final size; anything
+// else goes through a mutable copy, whose edits apply the storage rules.
+static bool __TsStringConcatenate(TsStringRef p_left, const char_t *p_between, uindex_t p_between_count,
+                                  TsStringRef p_right, TsStringRef &r_string)
+{
+    __TsStringImpl *t_left = __TsStringResolve(p_left);
+    __TsStringImpl *t_right = __TsStringResolve(p_right);
+    if (__TsStringIsNative(t_left) && __TsStringIsNative(t_right))
+    {
+        uint64_t t_count = uint64_t(t_left->char_count) + p_between_count + t_right->char_count;
+        // The same bound as an append to a mutable string.
+        if (t_count + 64 > UINT32_MAX)
+            return TsErrorThrow(kTsErrorCodeOutOfMemory);
+        if (t_count == 0)
+        {
+            r_string = TsValueRetain(kTsEmptyString);
+            return true;
+        }
+        void *t_buffer;
+        if (!TsMemoryAllocate(size_t(t_count) + 1, t_buffer))
+            return false;
+        char_t *t_chars = static_cast<char_t *>(t_buffer);
+        if (t_left->char_count != 0)
+            memcpy(t_chars, t_left->native_chars, t_left->char_count);
+        t_chars += t_left->char_count;
+        if (p_between_count != 0)
+            memcpy(t_chars, p_between, p_between_count);
+        t_chars += p_between_count;
+        if (t_right->char_count != 0)
+            memcpy(t_chars, t_right->native_chars, t_right->char_count);
+        if (!__TsStringAdoptBuffer(t_buffer, uindex_t(t_count), false, r_string))
+        {
+            TsMemoryDeallocate(t_buffer);
+            return false;
+        }
+        return true;
+    }
+
+    TsStringRef t_result;
+    if (!TsStringMutableCopy(p_left, t_result))
+        return false;
+    if ((p_between_count != 0 && !TsStringAppendNativeChars(t_result, p_between, p_between_count)) ||
+        !TsStringAppend(t_result, p_right) || !TsStringCopyAndRelease(t_result, r_string))
+    {
+        TsValueRelease(t_result);
+        return false;
+    }
+    return true;
+}
+
+bool TsStringCreateByConcatenating(TsStringRef p_left, TsStringRef p_right, TsStringRef &r_string)
+{
+    return __TsStringConcatenate(p_left, nullptr, 0, p_right, r_string);
+}
+
+bool TsStringCreateByConcatenatingWithChar(TsStringRef p_left, char_t p_between, TsStringRef p_right, TsStringRef &r_string)
+{
+    return __TsStringConcatenate(p_left, &p_between, 1, p_right, r_string);
 }
 
 // [SECTION] Storage conversion

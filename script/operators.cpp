@@ -515,11 +515,39 @@ public:
 
     void eval_ctxt(TsExecContext &ctxt, TsExecValue &r_value) override
     {
+        // A side held as a plain number is written as text straight from the
+        // number, as its boxed form would convert, without boxing it.
+        TsExecValue t_left_value = {}, t_right_value = {};
+        t_left_value.type = t_right_value.type = kTsExecValueTypeNone;
         TsAutoValue t_left, t_right;
-        if (!ctxt.EvalExprAsValueRef(m_left, kTsExecErrorConcatLeft, t_left.Out()))
+        if (!evalside(ctxt, m_left, kTsExecErrorConcatLeft, t_left_value, t_left))
             return;
-        if (!ctxt.EvalExprAsValueRef(m_right, kTsExecErrorConcatRight, t_right.Out()))
+        if (!evalside(ctxt, m_right, kTsExecErrorConcatRight, t_right_value, t_right))
             return;
+
+        if (t_left_value.type == kTsExecValueTypeDouble || t_right_value.type == kTsExecValueTypeDouble)
+        {
+            TsAutoStringRef t_left_string, t_right_string;
+            if (!sidetext(ctxt, t_left_value, t_left, t_left_string))
+            {
+                ctxt.LegacyThrow(kTsExecErrorConcatLeft);
+                return;
+            }
+            if (!sidetext(ctxt, t_right_value, t_right, t_right_string))
+            {
+                ctxt.LegacyThrow(kTsExecErrorConcatRight);
+                return;
+            }
+            TsStringRef t_result = nullptr;
+            TsStringsEvalConcatenate(ctxt, t_left_string.Get(), t_right_string.Get(), t_result);
+            if (ctxt.HasError())
+            {
+                TsValueRelease(t_result);
+                return;
+            }
+            TsOperand<TsStringRef>::store(r_value, t_result);
+            return;
+        }
 
         if (TsValueGetTypeCode(t_left) == kTsValueTypeCodeData && TsValueGetTypeCode(t_right) == kTsValueTypeCodeData)
         {
@@ -554,6 +582,39 @@ public:
             return;
         }
         TsOperand<TsStringRef>::store(r_value, t_result);
+    }
+
+private:
+    // Evaluates one side: a plain number stays in [r_value]; anything else
+    // goes, as a value, to [r_ref].
+    static bool evalside(TsExecContext &ctxt, TsExpression *p_side, Exec_errors p_error, TsExecValue &r_value, TsAutoValue &r_ref)
+    {
+        if (!ctxt.EvaluateExpression(p_side, p_error, r_value))
+        {
+            TsExecTypeRelease(r_value);
+            return false;
+        }
+        if (r_value.type == kTsExecValueTypeDouble)
+            return true;
+        TsValueRef t_ref = nullptr;
+        TsExecValueType t_from = r_value.type;
+        r_value.type = kTsExecValueTypeNone;
+        TsExecTypeConvertAndReleaseAlways(ctxt, t_from, &r_value, kTsExecValueTypeValueRef, &t_ref);
+        if (ctxt.HasError())
+        {
+            ctxt.LegacyThrow(p_error);
+            return false;
+        }
+        r_ref.Reset(t_ref);
+        return true;
+    }
+
+    // The text of a side evaluated by evalside.
+    static bool sidetext(TsExecContext &ctxt, const TsExecValue &p_value, TsValueRef p_ref, TsAutoStringRef &r_text)
+    {
+        if (p_value.type == kTsExecValueTypeDouble)
+            return ctxt.FormatReal(p_value.double_value, r_text.Out());
+        return ctxt.ConvertToString(p_ref, r_text.Out());
     }
 };
 

@@ -2,6 +2,8 @@
 
 #include "foundation/foundation-private.h"
 
+#include "tests/support/allocation_sweep.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -384,4 +386,102 @@ TEST(StringEditing, EditingAnImmutableStringIsReportedAndFails)
     EXPECT_NE(t_report.find("misuse: editing an immutable string"), std::string::npos) << t_report;
     EXPECT_EQ(std::string(TsStringGetCString(t_string)), "shared");
     TsValueRelease(t_string);
+}
+
+// [SECTION] Growth and concatenation
+
+TEST(StringEdit, ManySmallAppendsGrowTheBufferGeometrically)
+{
+    TsAutoStringRef t_string;
+    ASSERT_TRUE(TsStringCreateMutable(0, t_string.Out()));
+    ASSERT_TRUE(TsMemorySetFailingAllocation(0));
+    uindex_t t_last_capacity = Capacity(t_string);
+    for (int i = 0; i < 200000; i++)
+    {
+        ASSERT_TRUE(TsStringAppendNativeChars(t_string, reinterpret_cast<const char_t *>("abcde"), 5));
+        uindex_t t_capacity = Capacity(t_string);
+        if (t_capacity != t_last_capacity && t_last_capacity > 1024)
+            EXPECT_GE(uint64_t(t_capacity), uint64_t(t_last_capacity) * 3 / 2);
+        t_last_capacity = t_capacity;
+    }
+    // A fixed step would take about 15,000 reallocations for 1 MB.
+    EXPECT_LT(TsMemoryGetAllocationCount(), 40u);
+    EXPECT_EQ(1000000u, TsStringGetLength(t_string));
+    EXPECT_EQ('e', TsStringGetNativeCharAtIndex(t_string, 999999));
+}
+
+TEST(StringConcatenate, JoinsEveryStorageWithoutChangingTheSources)
+{
+    struct Case
+    {
+        std::u16string left, right;
+        bool with_space;
+        std::u16string expected;
+        bool native;
+    } t_cases[] = {
+        {u"abc", u"def", false, u"abcdef", true},
+        {u"abc", u"def", true, u"abc def", true},
+        {u"", u"", false, u"", true},
+        {u"", u"", true, u" ", true},
+        {u"x", u"", false, u"x", true},
+        {u"caf\u00E9", u"\u4E00", false, u"caf\u00E9\u4E00", false},
+        {u"\u4E00", u"caf\u00E9", true, u"\u4E00 caf\u00E9", false},
+        {u"\u4E00", u"\U0001F600", false, u"\u4E00\U0001F600", false},
+    };
+    for (const Case &t_case : t_cases)
+    {
+        SCOPED_TRACE(std::string(t_case.expected.begin(), t_case.expected.end()));
+        TsAutoStringRef t_left(Units(t_case.left)), t_right(Units(t_case.right)), t_joined;
+        ASSERT_TRUE(t_case.with_space ? TsStringCreateByConcatenatingWithChar(t_left, ' ', t_right, t_joined.Out())
+                                      : TsStringCreateByConcatenating(t_left, t_right, t_joined.Out()));
+        EXPECT_EQ(t_case.expected, Text(t_joined));
+        EXPECT_FALSE(TsStringIsMutable(t_joined));
+        EXPECT_EQ(t_case.native, TsStringIsNative(t_joined));
+        EXPECT_EQ(t_case.left, Text(t_left));
+        EXPECT_EQ(t_case.right, Text(t_right));
+    }
+}
+
+TEST(StringConcatenate, MutableSourcesKeepTheirOwnText)
+{
+    TsAutoStringRef t_left(Mutable("left")), t_right(Mutable("right")), t_joined;
+    ASSERT_TRUE(TsStringCreateByConcatenating(t_left, t_right, t_joined.Out()));
+    EXPECT_STREQ("leftright", TsStringGetCString(t_joined));
+    ASSERT_TRUE(TsStringAppendNativeChar(t_left, '!'));
+    EXPECT_STREQ("leftright", TsStringGetCString(t_joined));
+    EXPECT_STREQ("left!", TsStringGetCString(t_left));
+}
+
+TEST(StringConcatenate, ATextPastTheSizeLimitFailsCleanly)
+{
+    // A record that claims nearly 4 GiB of text: the bound is checked before
+    // any character is read.
+    TsAutoStringRef t_small(Native("abc"));
+    __TsStringImpl *t_big = __TsStringImp(t_small.Get());
+    uindex_t t_count = t_big->char_count;
+    t_big->char_count = UINT32_MAX - 70;
+    TsStringRef t_joined = nullptr;
+    EXPECT_FALSE(TsStringCreateByConcatenating(t_small, t_small, t_joined));
+    EXPECT_EQ(nullptr, t_joined);
+    EXPECT_EQ(kTsErrorCodeOutOfMemory, TsErrorGetPending());
+    t_big->char_count = t_count;
+}
+
+TEST(StringConcatenate, AFailedAllocationLeavesNothingBehind)
+{
+    TsAutoStringRef t_left(Native("left")), t_wide(Units(u"\u4E00"));
+    for (TsStringRef t_right : {static_cast<TsStringRef>(t_left.Get()), static_cast<TsStringRef>(t_wide.Get())})
+    {
+        auto t_work = [&] {
+            TsStringRef t_joined = nullptr;
+            if (!TsStringCreateByConcatenating(t_left, t_right, t_joined))
+                return false;
+            TsValueRelease(t_joined);
+            return true;
+        };
+        // Once first, so that the record pools hold what the work returns.
+        ASSERT_TRUE(t_work());
+        // Shrinking the UTF-16 result to its size may fail harmlessly.
+        ts_test::SweepAllocationFailures("concatenate", t_right == t_left.Get(), t_work);
+    }
 }
