@@ -5,6 +5,7 @@
 #ifndef TS_OBJECTS_CARD_DATA_H
 #define TS_OBJECTS_CARD_DATA_H
 
+#include "objects/logical_font_table.h"
 #include "objects/object.h"
 #include "system/system.h"
 
@@ -69,8 +70,13 @@ public:
     // Keeps [p_ring] (the caller has taken the previous one).
     void setparagraphs(TsDLlist *p_ring);
 
+    // Adds to the logical font table the fonts kept paragraph records name,
+    // so that they can be written with their indices in it.
+    void addkeptfonts() const;
+
 private:
     void freedata();
+    IO_stat savekept(TsSystemFileHandle *p_handle) const;
 
     uint32_t m_id;         // card id, bit 31 for legacy text
     bool m_hilite;         // a button's hilite
@@ -79,12 +85,37 @@ private:
     uint8_t *m_raw;        // paragraph records kept as bytes; owned
     uint32_t m_raw_length;
     uint32_t m_raw_version; // of the file the kept records came from
+    // Where the kept records hold a run's font index, with the font it named
+    // when read: written again as the index of that font in the table of
+    // the file being written. Owned, with a reference to each name.
+    struct KeptFont
+    {
+        uint32_t offset;
+        TsLogicalFontTableEntry font;
+    };
+    KeptFont *m_raw_fonts;
+    uint32_t m_raw_font_count;
+    bool m_raw_named_fonts; // runs of the oldest form name their fonts in place
+};
+
+// Where the walk of kept paragraph records found the font references of
+// their runs: each u16 font index, by offset from [start]; and whether a
+// run of the oldest form named its font in place. Arrays owned.
+struct TsCdataFontOffsets
+{
+    int64_t start = 0;
+    uint32_t *offsets = nullptr;
+    uindex_t count = 0;
+    uindex_t capacity = 0;
+    bool named = false;
+    ~TsCdataFontOffsets() { TsMemoryDeleteArray(offsets); }
 };
 
 // Walks the paragraph records (tags 12 and 26 with their blocks) that
 // follow, as a file of [p_version] holds them; stops before the first other
-// byte.
-IO_stat TsCdataWalkParagraphs(TsSystemFileHandle *p_handle, uint32_t p_version);
+// byte. With [x_fonts], notes where the runs' font references lie.
+IO_stat TsCdataWalkParagraphs(TsSystemFileHandle *p_handle, uint32_t p_version,
+                              TsCdataFontOffsets *x_fonts = nullptr);
 
 // One object reference of the go command: kind, type, and two owned
 // expressions, chained.

@@ -11,6 +11,7 @@
 #include "objects/object_stream.h"
 #include "objects/stack_file_io.h"
 #include "objects/card_data.h"
+#include "objects/logical_font_table.h"
 #include "objects/rings.h"
 #include "objects/stack.h"
 
@@ -113,6 +114,23 @@ const char *TsOpaqueControl::gettypestring() const
 void TsOpaqueControl::appendcarddata(TsCdata *p_data)
 {
     TsRingAppend(m_data, p_data);
+}
+
+void TsOpaqueControl::addkeptfonts(uint32_t p_part)
+{
+    if (m_data != nullptr)
+    {
+        TsCdata *t_data = m_data;
+        do
+        {
+            if (p_part == 0 || t_data->getid() == p_part)
+                t_data->addkeptfonts();
+            t_data = t_data->next();
+        } while (t_data != m_data);
+    }
+    for (TsOpaqueControl *t_scrollbar : {m_vscrollbar, m_hscrollbar})
+        if (t_scrollbar != nullptr)
+            TsLogicalFontTableAddObject(t_scrollbar);
 }
 
 void TsOpaqueControl::compactdata()
@@ -847,7 +865,17 @@ IO_stat TsOpaqueControl::extendedsave(TsObjectOutputStream &p_stream, uint32_t p
 {
     IO_stat t_stat = IO_NORMAL;
     if (m_class_part == nullptr)
-        t_stat = p_stream.WriteTag(0, 0);
+    {
+        // A control never read writes the kind's defaults: a button's hover
+        // icon id 0 or an image's resize quality 0 in front of the empty
+        // section, as the reader expects them.
+        static const uint8_t kTsZeroPrefix[4] = {0, 0, 0, 0};
+        uint32_t t_prefix = m_type == kTsObjectTypeButton ? 4 : m_type == kTsObjectTypeImage ? 1 : 0;
+        if (t_prefix != 0)
+            t_stat = p_stream.Write(kTsZeroPrefix, t_prefix);
+        if (t_stat == IO_NORMAL)
+            t_stat = p_stream.WriteTag(0, 0);
+    }
     else
     {
         if (m_class_prefix_length != 0)

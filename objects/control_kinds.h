@@ -44,6 +44,9 @@ public:
     // The per-card data records (buttons and fields), owned.
     TsCdata *getcarddata() const { return m_data; }
     void appendcarddata(TsCdata *p_data);
+    // Adds to the logical font table the fonts the kept records name: the
+    // text of card [p_part] (every card for 0) and a field's scrollbars.
+    void addkeptfonts(uint32_t p_part);
 
     // The record: tag, common record, the kept bytes (or the fields of a new
     // control of the kind), the property sets, then card data and a field's

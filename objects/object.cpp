@@ -98,7 +98,7 @@ TsObject::TsObject()
       m_rect{0, 0, 0, 0}, m_text_height(0), m_alt_id(0), m_border_width(2), m_shadow_offset(4), m_ink(3),
       m_extra_flags(0), m_opacity(100), m_font_flags(0), m_aux_flags(0), m_tooltip(TsValueRetain(kTsEmptyString)),
       m_colors(nullptr), m_color_names(nullptr), m_patterns(nullptr), m_color_bits(0), m_color_count(0),
-      m_pattern_count(0), m_font_index(0), m_behavior(nullptr), m_weak_handle(nullptr), m_open_count(0),
+      m_pattern_count(0), m_behavior(nullptr), m_weak_handle(nullptr), m_open_count(0),
       m_script_depth(0), m_font_attrs(nullptr)
 {
 }
@@ -112,7 +112,7 @@ TsObject::TsObject(const TsObject &p_source)
       m_extra_flags(p_source.m_extra_flags), m_opacity(p_source.m_opacity), m_font_flags(p_source.m_font_flags),
       m_aux_flags(0), m_tooltip(TsValueRetain(p_source.m_tooltip)), m_colors(nullptr), m_color_names(nullptr),
       m_patterns(nullptr), m_color_bits(0), m_color_count(0), m_pattern_count(0),
-      m_font_index(p_source.m_font_index), m_behavior(nullptr), m_weak_handle(nullptr), m_open_count(0),
+      m_behavior(nullptr), m_weak_handle(nullptr), m_open_count(0),
       m_script_depth(0), m_font_attrs(nullptr)
 {
     // The copy's colours, patterns and text attributes are its own; its

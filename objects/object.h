@@ -263,19 +263,11 @@ extern TsObjectResolveReferenceHook Tsobjectresolvereferencehook;
 // The tag byte of a property set written after a record.
 constexpr uint8_t kTsObjectTypePropertySetTag = 24;
 
-// What the object record needs of the font layer and of the bitmap
-// effects, which are built on objects: installed by them, and while null
-// the record keeps a font index it read to write it back, drops the
-// attributes of the oldest font record, and steps over effect records it
-// cannot read (with what follows them in the same part).
+// What the object record needs of the bitmap effects, which are built on
+// objects: installed by them, and while null the record steps over effect
+// records it cannot read (with what follows them in the same part).
 struct TsObjectRecordHooks
 {
-    // The logical font table index of [p_object]'s effective font.
-    bool (*font_index)(TsObject *p_object, uint16_t &r_index);
-    // Gives [p_object] the attributes of logical font [p_index].
-    void (*load_font_attrs)(TsObject *p_object, uint16_t p_index);
-    // The attributes of a font record that names its font.
-    void (*set_font_attrs)(TsObject *p_object, const char *p_name, uint16_t p_size, uint16_t p_style);
     // The bytes of [p_effects]'s record, and the record written and read.
     uint32_t (*effects_weight)(const TsBitmapEffects *p_effects);
     IO_stat (*effects_save)(const TsBitmapEffects *p_effects, TsObjectOutputStream &p_stream);
@@ -454,9 +446,17 @@ public:
     uint16_t geteffectivetextheight() const;
     uint8_t getfontflags() const { return m_font_flags; }
     void setfontflags(uint8_t p_flags) { m_font_flags = p_flags; }
-    // The logical font entry a record named, kept to be written back.
-    uint16_t getfontindex() const { return m_font_index; }
-    void setfontindex(uint16_t p_index) { m_font_index = p_index; }
+    // Whether the object's record carries a font record: an own attribute
+    // or the Unicode bit, a text height, or an owner with the Unicode bit.
+    bool needtosavefontrecord() const;
+    // Whether the object's font is a Unicode one: its text is Unicode, or it
+    // was read from (or inherited) a Unicode entry of the font table.
+    bool hasunicodefont() const { return (m_font_flags & (kTsFontFlagUnicode | kTsFontFlagInheritedUnicode)) != 0; }
+    // The logical font table index of the effective attributes.
+    uint16_t savefontattrs() const;
+    // Takes the attributes of logical font [p_index] that the object owns
+    // (its own bits say which); the others stay inherited.
+    void loadfontattrs(uint16_t p_index);
 
     // A stack's font index, from its common record to the end of its
     // stack record; and whether behaviour references were loaded that the
@@ -935,7 +935,6 @@ protected:
     uint16_t m_color_bits;             // bit i colour slot i set, bit 8+i pattern slot i
     uint16_t m_color_count;
     uint16_t m_pattern_count;
-    uint16_t m_font_index;             // the logical font entry the record named
     TsParentScriptUse *m_behavior;     // owned
     TsObjectHandle *m_weak_handle;     // the handle owns itself
     uint32_t m_open_count;

@@ -11,6 +11,7 @@
 #include "objects/object.h"
 
 #include "objects/control.h"
+#include "objects/logical_font_table.h"
 #include "objects/object_globals.h"
 #include "objects/object_stream.h"
 #include "objects/stack_file_io.h"
@@ -53,15 +54,6 @@ static IO_stat TsObjectRecordShort(IO_stat p_stat)
 
 // [SECTION] What the record needs
 
-// Whether the record carries a font record: an own font attribute or the
-// Unicode bit, a text height, or an owner with the Unicode bit.
-static bool TsObjectNeedsFontRecord(uint8_t p_font_flags, uint16_t p_text_height, const TsObject *p_parent)
-{
-    if ((p_font_flags & (kTsFontFlagOwnAttributes | kTsFontFlagUnicode)) != 0 || p_text_height != 0)
-        return true;
-    return p_parent != nullptr && (p_parent->getfontflags() & kTsFontFlagUnicode) != 0;
-}
-
 // The bytes of the object part of the extended block after its tag; 0
 // when it has nothing to say.
 static uint32_t TsObjectMeasureExtended(TsObject *p_object, uint32_t p_version, bool p_font_record,
@@ -103,6 +95,19 @@ static uint32_t TsObjectMeasureExtended(TsObject *p_object, uint32_t p_version, 
     return t_length;
 }
 
+// The attributes of the oldest font record, which names its font in the
+// native character set.
+static IO_stat TsObjectRecordSetNamedFont(TsObject *p_object, const char *p_name, uint16_t p_size, uint16_t p_style)
+{
+    TsNameRef t_name = nullptr;
+    if (p_name != nullptr && *p_name != '\0' &&
+        !TsNameCreateWithNativeChars(reinterpret_cast<const char_t *>(p_name), uindex_t(strlen(p_name)), t_name))
+        return IO_ERROR;
+    bool t_set = p_object->setfontattrs(kTsFontAttrsName | kTsFontAttrsSize | kTsFontAttrsStyle, t_name, p_size, p_style);
+    TsValueRelease(t_name);
+    return t_set ? IO_NORMAL : IO_ERROR;
+}
+
 // [SECTION] Saving
 
 IO_stat TsObject::save(TsSystemFileHandle *p_handle, uint32_t p_part, bool p_force_extended)
@@ -110,7 +115,7 @@ IO_stat TsObject::save(TsSystemFileHandle *p_handle, uint32_t p_part, bool p_for
     uint32_t t_version = Tsstackfileversion;
     bool t_unicode = t_version >= kTsRecordVersionUnicode;
     bool t_legacy = t_version < kTsRecordVersionUnicode;
-    bool t_font_record = TsObjectNeedsFontRecord(m_font_flags, m_text_height, m_parent);
+    bool t_font_record = needtosavefontrecord();
     // The oldest formats name the font in the record, which is only read:
     // a record written for them could not be read back.
     if (t_version <= kTsRecordVersionNamedFont)
@@ -156,10 +161,7 @@ IO_stat TsObject::save(TsSystemFileHandle *p_handle, uint32_t p_part, bool p_for
     // 6. The font record: the logical font entry and the text height.
     if (t_font_record)
     {
-        uint16_t t_index = m_font_index;
-        if (Tsobjectrecordhooks.font_index != nullptr && !Tsobjectrecordhooks.font_index(this, t_index))
-            return IO_ERROR;
-        t_stat = IO_write_uint2(t_index, p_handle);
+        t_stat = IO_write_uint2(savefontattrs(), p_handle);
         if (t_stat == IO_NORMAL)
             t_stat = IO_write_uint2(m_text_height, p_handle);
         if (t_stat != IO_NORMAL)
@@ -316,7 +318,7 @@ IO_stat TsObject::extendedsave(TsObjectOutputStream &p_stream, uint32_t p_part)
     bool t_unicode = t_version >= kTsRecordVersionUnicode;
     uint32_t t_flags = 0;
     uint32_t t_length = TsObjectMeasureExtended(this, t_version,
-                                                TsObjectNeedsFontRecord(m_font_flags, m_text_height, m_parent), t_flags);
+                                                needtosavefontrecord(), t_flags);
     if (t_length == 0)
         return IO_NORMAL;
     IO_stat t_stat = p_stream.WriteTag(t_flags, t_length);
@@ -391,8 +393,9 @@ IO_stat TsObject::load(TsSystemFileHandle *p_handle, uint32_t p_version)
                 t_stat = IO_read_uint2(t_size, p_handle);
             if (t_stat == IO_NORMAL)
                 t_stat = IO_read_uint2(t_style, p_handle);
-            if (t_stat == IO_NORMAL && Tsobjectrecordhooks.set_font_attrs != nullptr)
-                Tsobjectrecordhooks.set_font_attrs(this, t_font_name != nullptr ? t_font_name : "", t_size, t_style);
+            // The record names the font: all three are the object's own.
+            if (t_stat == IO_NORMAL)
+                t_stat = TsObjectRecordSetNamedFont(this, t_font_name, t_size, t_style);
             TsMemoryDeallocate(t_font_name);
         }
         else
@@ -618,14 +621,12 @@ IO_stat TsObject::load(TsSystemFileHandle *p_handle, uint32_t p_version)
     // 12. The font entry: a stack applies it after its font table.
     if (t_have_font_index)
     {
-        m_font_index = t_font_index;
         if (gettype() == kTsObjectTypeStack)
             s_last_font_index = t_font_index;
         else
         {
             m_flags &= ~kTsObjectFlagFontRecord;
-            if (Tsobjectrecordhooks.load_font_attrs != nullptr)
-                Tsobjectrecordhooks.load_font_attrs(this, t_font_index);
+            loadfontattrs(t_font_index);
         }
     }
     else

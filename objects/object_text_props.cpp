@@ -7,6 +7,7 @@
 
 #include "foundation/foundation-unicode.h"
 #include "objects/control.h"
+#include "objects/logical_font_table.h"
 #include "objects/object_value_types.h"
 #include "script/error_codes.h"
 
@@ -128,6 +129,42 @@ uint16_t TsObject::geteffectivetextheight() const
     if (m_text_height != 0)
         return m_text_height;
     return uint16_t(uint32_t(gettextsize()) * 4 / 3);
+}
+
+// [SECTION] In stack files
+
+bool TsObject::needtosavefontrecord() const
+{
+    if ((m_font_flags & (kTsFontFlagOwnAttributes | kTsFontFlagUnicode)) != 0 || m_text_height != 0)
+        return true;
+    return m_parent != nullptr && (m_parent->m_font_flags & kTsFontFlagUnicode) != 0;
+}
+
+uint16_t TsObject::savefontattrs() const
+{
+    TsNameRef t_name = nullptr;
+    uint16_t t_size = 0, t_style = 0;
+    getfontattsnew(t_name, t_size, t_style);
+    return TsLogicalFontTableMap(t_name, t_style, t_size, hasunicodefont());
+}
+
+void TsObject::loadfontattrs(uint16_t p_index)
+{
+    TsNameRef t_name = nullptr;
+    uint16_t t_style = 0, t_size = 0;
+    bool t_unicode = false;
+    TsLogicalFontTableLookup(p_index, t_name, t_style, t_size, t_unicode);
+    if (t_unicode)
+        m_font_flags |= kTsFontFlagInheritedUnicode;
+    // The entry is the effective font the object was written with; what it
+    // did not own it goes on inheriting.
+    uint8_t t_own = m_font_flags;
+    if ((t_own & kTsFontFlagOwnAttributes) == 0)
+        clearfontattrs();
+    else if (!setfontattrs(kTsFontAttrsName | kTsFontAttrsSize | kTsFontAttrsStyle,
+                      (t_own & kTsFontAttrsName) != 0 ? t_name : nullptr, (t_own & kTsFontAttrsSize) != 0 ? t_size : 0,
+                      (t_own & kTsFontAttrsStyle) != 0 ? t_style : 0))
+        m_font_flags = uint8_t(m_font_flags & ~kTsFontFlagOwnAttributes);
 }
 
 // [SECTION] Redrawing

@@ -141,7 +141,7 @@ TsStack::TsStack()
       m_decorations(kTsStackDefaultDecorations), m_old_blendlevel(100), m_stackfiles(TsValueRetain(kTsEmptyString)),
       m_linkatts(nullptr), m_externals(TsValueRetain(kTsEmptyString)), m_filename(TsValueRetain(kTsEmptyString)),
       m_menubar(TsValueRetain(kTsEmptyName)), m_extendedstate(0), m_scroll(0), m_old_rect{0, 0, 0, 0},
-      m_idcache(nullptr), m_scriptonly(false), m_fonttable(nullptr), m_fonttable_length(0), m_fonttable_version(0)
+      m_idcache(nullptr), m_scriptonly(false)
 {
     m_id = kTsStackFirstId;
     m_flags = kTsStackDefaultFlags;
@@ -194,16 +194,8 @@ TsStack::TsStack(const TsStack &p_source)
       m_old_blendlevel(uint8_t(100 - p_source.m_opacity)), m_stackfiles(TsValueRetain(p_source.m_stackfiles)),
       m_linkatts(TsLinkAttsCopy(p_source.m_linkatts)), m_externals(TsValueRetain(p_source.m_externals)),
       m_filename(TsValueRetain(kTsEmptyString)), m_menubar(TsValueRetain(p_source.m_menubar)), m_extendedstate(0),
-      m_scroll(0), m_old_rect(p_source.m_old_rect), m_idcache(nullptr), m_scriptonly(p_source.m_scriptonly),
-      m_fonttable(nullptr), m_fonttable_length(0), m_fonttable_version(p_source.m_fonttable_version)
+      m_scroll(0), m_old_rect(p_source.m_old_rect), m_idcache(nullptr), m_scriptonly(p_source.m_scriptonly)
 {
-    void *t_table;
-    if (p_source.m_fonttable != nullptr &&
-        TsMemoryAllocateCopy(p_source.m_fonttable, p_source.m_fonttable_length, t_table))
-    {
-        m_fonttable = static_cast<uint8_t *>(t_table);
-        m_fonttable_length = p_source.m_fonttable_length;
-    }
     m_id = p_source.m_id;
     m_rect.height = uint16_t(p_source.m_rect.height + p_source.m_scroll);
     TsStackInstallControlHooks();
@@ -331,7 +323,6 @@ TsStack::~TsStack()
     TsLinkAttsFree(m_linkatts);
     TsValueRelease(m_filename);
     TsValueRelease(m_menubar);
-    TsMemoryDeallocate(m_fonttable);
 }
 
 // [SECTION] Object operations

@@ -343,7 +343,6 @@ private:
     friend class TsStackAccess;
     IO_stat save_stack(TsSystemFileHandle *p_handle, uint32_t p_part, bool p_force_ext);
     IO_stat load_stack(TsSystemFileHandle *p_handle, uint32_t p_version);
-    IO_stat loadfonttable(TsSystemFileHandle *p_handle, uint32_t p_version);
     // The base's record reader alone is not a stack's: loaders use the
     // tagged form.
     using TsObject::load;
@@ -377,25 +376,12 @@ private:
     TsStackIdCache *m_idcache; // owned, made on first use
     std::mutex m_mutex;       // guards the id cache
     bool m_scriptonly;
-    uint8_t *m_fonttable;       // the logical font table as read, without a font layer; owned
-    uint32_t m_fonttable_length;
-    uint32_t m_fonttable_version;
 };
 
 // Installs what controls ask of stacks, cards and groups (once; every new
 // stack calls it).
 void TsStackInstallControlHooks();
 
-// What the stack record needs of the font layer (built on objects): it
-// installs these; while null the table read is kept and written back.
-struct TsStackFontTableHooks
-{
-    // Collects the fonts of [p_stack] (for card [p_part]) into the table.
-    void (*build)(TsStack *p_stack, uint32_t p_part);
-    IO_stat (*save)(TsSystemFileHandle *p_handle, uint32_t p_version);
-    IO_stat (*load)(TsSystemFileHandle *p_handle, uint32_t p_version);
-};
-extern TsStackFontTableHooks TsStackFontTable;
 
 // Reads and drops [p_count] bytes; a short read is IO_ERROR.
 IO_stat TsStackFileSkip(TsSystemFileHandle *p_handle, uint32_t p_count);

@@ -8,13 +8,12 @@
 #include "objects/card.h"
 #include "objects/control_kinds.h"
 #include "objects/group.h"
+#include "objects/logical_font_table.h"
 #include "objects/object_globals.h"
 #include "objects/object_stream.h"
 #include "objects/ring_records.h"
 #include "objects/rings.h"
 #include "objects/stack_file_io.h"
-
-TsStackFontTableHooks TsStackFontTable = {nullptr, nullptr, nullptr};
 
 // Format versions the stack record changes at.
 constexpr uint32_t kTsStackVersionLabel = 1001;     // label and decorations stored
@@ -87,8 +86,9 @@ static void TsStackTakeString(TsStringRef &x_field, TsStringRef p_string)
 
 IO_stat TsStack::save(TsSystemFileHandle *p_handle, uint32_t p_part, bool p_force_ext)
 {
-    if (TsStackFontTable.build != nullptr)
-        TsStackFontTable.build(this, p_part);
+    // The records below name their fonts by index into the table written
+    // in this record; the caller empties it once the file is written.
+    TsLogicalFontTableBuild(this, p_part);
     // (Background editing stops here once it exists.)
 
     setflag(m_linkatts != nullptr, kTsStackFlagLinkAtts);
@@ -163,17 +163,7 @@ IO_stat TsStack::save_stack(TsSystemFileHandle *p_handle, uint32_t p_part, bool 
     if (t_stat == IO_NORMAL)
         t_stat = TsStackWriteVersionedString(m_externals, p_handle);
     if (t_stat == IO_NORMAL)
-    {
-        // The font layer writes its table; without it the table read is
-        // written back (objects kept the indexes into it), or an empty one.
-        if (TsStackFontTable.save != nullptr)
-            t_stat = TsStackFontTable.save(p_handle, Tsstackfileversion);
-        else if (m_fonttable != nullptr &&
-                 (m_fonttable_version >= kTsStackVersionUnicode) == (Tsstackfileversion >= kTsStackVersionUnicode))
-            t_stat = IO_write(m_fonttable, 1, m_fonttable_length, p_handle);
-        else
-            t_stat = IO_write_uint2(0, p_handle);
-    }
+        t_stat = TsLogicalFontTableSave(p_handle, Tsstackfileversion);
     if (t_stat == IO_NORMAL && (m_flags & kTsStackFlagStackFiles) != 0)
         t_stat = TsStackWriteVersionedString(m_stackfiles, p_handle);
     if (t_stat == IO_NORMAL && (m_flags & kTsStackFlagMenuBar) != 0)
@@ -273,35 +263,6 @@ static IO_stat TsStackLoadLinkColor(TsColor &r_color, TsStringRef &r_name, uint3
     return IO_NORMAL;
 }
 
-IO_stat TsStack::loadfonttable(TsSystemFileHandle *p_handle, uint32_t p_version)
-{
-    if (TsStackFontTable.load != nullptr)
-        return TsStackFontTable.load(p_handle, p_version);
-    // Kept as read: a u16 count, then style, size and name per entry.
-    int64_t t_start = TsS_tell(p_handle);
-    uint16_t t_count;
-    IO_stat t_stat = IO_read_uint2(t_count, p_handle);
-    for (uint32_t i = 0; t_stat == IO_NORMAL && i < t_count; i++)
-    {
-        uint16_t t_style, t_size;
-        t_stat = IO_read_uint2(t_style, p_handle);
-        if (t_stat == IO_NORMAL)
-            t_stat = IO_read_uint2(t_size, p_handle);
-        TsStringRef t_name = nullptr;
-        if (t_stat == IO_NORMAL)
-            t_stat = TsStackReadVersionedString(t_name, p_version, p_handle);
-        if (t_name != nullptr)
-            TsValueRelease(t_name);
-    }
-    if (t_stat != IO_NORMAL)
-        return t_stat;
-    TsMemoryDeallocate(m_fonttable);
-    m_fonttable = nullptr;
-    t_stat = TsStackFileReadBack(p_handle, t_start, m_fonttable, m_fonttable_length);
-    m_fonttable_version = p_version;
-    return t_stat;
-}
-
 IO_stat TsStack::load_stack(TsSystemFileHandle *p_handle, uint32_t p_version)
 {
     if (p_version <= kTsStackVersionOldFormat)
@@ -365,14 +326,14 @@ IO_stat TsStack::load_stack(TsSystemFileHandle *p_handle, uint32_t p_version)
 
     if (p_version >= kTsStackVersionFontTable)
     {
-        t_stat = loadfonttable(p_handle, p_version);
+        // The stack's own font index comes before the table it names.
+        t_stat = TsLogicalFontTableLoad(p_handle, p_version);
         if (t_stat != IO_NORMAL)
             return t_stat;
         if ((m_flags & kTsObjectFlagFontRecord) != 0)
         {
             m_flags &= ~kTsObjectFlagFontRecord;
-            if (Tsobjectrecordhooks.load_font_attrs != nullptr)
-                Tsobjectrecordhooks.load_font_attrs(this, TsObject::s_last_font_index);
+            loadfontattrs(TsObject::s_last_font_index);
         }
     }
     if ((m_flags & kTsStackFlagStackFiles) != 0)

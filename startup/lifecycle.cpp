@@ -9,6 +9,7 @@
 
 #include "network/crypt.h"
 #include "objects/control.h"
+#include "objects/logical_font_table.h"
 #include "objects/names.h"
 #include "objects/object.h"
 #include "objects/redraw.h"
@@ -153,6 +154,7 @@ bool X_init(int p_argc, char **p_argv, char **p_env)
     if (Tssystem == nullptr && !TsS_init())
         return false;
     TsU_initialize_names();
+    TsLogicalFontTableInitialize();
 
     const char *t_argv0 = p_argc > 0 && p_argv[0] != nullptr ? p_argv[0] : "";
     TsAutoStringRef t_given;
@@ -480,6 +482,7 @@ int X_close()
     Tsnstacks = 0;
 
     TsParentScript::Cleanup();
+    TsLogicalFontTableFinalize();
     TsU_finalize_names();
     return Tsretcode;
 }

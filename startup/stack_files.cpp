@@ -7,6 +7,7 @@
 
 #include "startup/dispatch.h"
 
+#include "objects/logical_font_table.h"
 #include "objects/names.h"
 #include "objects/object_globals.h"
 #include "objects/stack_file_io.h"
@@ -69,7 +70,8 @@ IO_stat StackFilesReadPrologue(TsSystemFileHandle *p_stream, uint8_t &r_charset)
 }
 
 // Reads the tag 3, the stack record, its substacks and the end byte 0.
-IO_stat StackFilesReadRecord(TsObject *p_stack, TsSystemFileHandle *p_stream, uint32_t p_version, bool p_check_shared)
+IO_stat StackFilesReadRecordAndSubstacks(TsObject *p_stack, TsSystemFileHandle *p_stream, uint32_t p_version,
+                                         bool p_check_shared)
 {
     const TsStartupStackOps *t_ops = Tsstartupstackops;
     uint8_t t_tag = 0;
@@ -84,6 +86,15 @@ IO_stat StackFilesReadRecord(TsObject *p_stack, TsSystemFileHandle *p_stream, ui
     if (IO_read_uint1(t_end, p_stream) != IO_NORMAL || t_end != 0)
         return IO_ERROR;
     return IO_NORMAL;
+}
+
+// The font table each stack record filled lives only while its records
+// are read: it is emptied once the file is read, or has failed.
+IO_stat StackFilesReadRecord(TsObject *p_stack, TsSystemFileHandle *p_stream, uint32_t p_version, bool p_check_shared)
+{
+    IO_stat t_stat = StackFilesReadRecordAndSubstacks(p_stack, p_stream, p_version, p_check_shared);
+    TsLogicalFontTableFinish();
+    return t_stat;
 }
 
 // Whether the stack holds at least one card.
@@ -669,6 +680,8 @@ IO_stat StackFilesSaveStackFile(TsObject *p_stack, TsStringRef p_path)
         if (Tsresult != nullptr)
             Tsresult->clear();
         t_ok = t_ops->save != nullptr && t_ops->save(p_stack, t_file, 0) == IO_NORMAL;
+        // The table the stack records were written with is done with.
+        TsLogicalFontTableFinish();
         if (!t_ok && StackFilesResultIsEmpty())
             StackFilesSetResult("Error writing stack (disk full?)");
         t_ok = t_ok && IO_write_uint1(0, t_file) == IO_NORMAL;

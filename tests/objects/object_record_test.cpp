@@ -8,6 +8,7 @@
 #include "support.h"
 
 #include "objects/control.h"
+#include "objects/logical_font_table.h"
 #include "objects/object.h"
 #include "objects/object_globals.h"
 #include "objects/object_stream.h"
@@ -118,6 +119,17 @@ std::string SetsText(TsObject &p_object)
     return t_text;
 }
 
+// The font flags and the attributes the object owns: "flags:name/size/style".
+std::string FontText(TsObject &p_object)
+{
+    const TsObjectFontAttrs *t_attrs = p_object.getfontattrs();
+    std::string t_text = std::to_string(p_object.getfontflags()) + ":";
+    if (t_attrs == nullptr)
+        return t_text + "-";
+    return t_text + (t_attrs->name != nullptr ? Text(TsNameGetString(t_attrs->name)) : "") + "/" +
+           std::to_string(t_attrs->size) + "/" + std::to_string(t_attrs->style);
+}
+
 // Every field of the record and the sets, as one text.
 std::string Describe(TsObject &p_object)
 {
@@ -141,8 +153,7 @@ std::string Describe(TsObject &p_object)
               std::to_string(p_object.getshadowoffset()) + " tip[" + Text(p_object.gettooltip()) + "] alt " +
               std::to_string(p_object.getaltid()) + " ink " + std::to_string(p_object.getink()) + " extra " +
               std::to_string(p_object.getextraflags()) + " opacity " + std::to_string(p_object.getopacity()) +
-              " height " + std::to_string(p_object.gettextheight()) + " font " +
-              std::to_string(p_object.getfontflags()) + "/" + std::to_string(p_object.getfontindex());
+              " height " + std::to_string(p_object.gettextheight()) + " font " + FontText(p_object);
     if (p_object.getparentscriptuse() != nullptr)
     {
         TsParentScript *t_parent = p_object.getparentscriptuse()->GetParent();
@@ -163,15 +174,44 @@ std::string Difference(const Bytes &p_got, const Bytes &p_want)
     return "same";
 }
 
-std::string s_font;
-
 class ObjectRecordTest : public ObjectsTest
 {
 protected:
     void TearDown() override
     {
         Tsstackfileversion = 7000;
+        TsLogicalFontTableFinish();
         ObjectsTest::TearDown();
+    }
+
+    // As a pickle holds it: the font table built from [p_object], then its
+    // record and sets, whose font records index that table.
+    Bytes SaveWithFonts(TsObject &p_object, uint32_t p_version)
+    {
+        Tsstackfileversion = p_version;
+        TsSystemFileHandle *t_out = Writer();
+        TsLogicalFontTableBuild(&p_object, 0);
+        EXPECT_EQ(TsLogicalFontTableSave(t_out, p_version), IO_NORMAL);
+        EXPECT_EQ(p_object.save(t_out, 0, false), IO_NORMAL);
+        EXPECT_EQ(p_object.savepropsets(t_out), IO_NORMAL);
+        TsLogicalFontTableFinish();
+        Tsstackfileversion = 7000;
+        return Written(t_out);
+    }
+
+    IO_stat LoadWithFonts(TsObject &p_object, Bytes p_bytes, uint32_t p_version)
+    {
+        p_bytes.push_back(0);
+        TsSystemFileHandle *t_in = Reader(p_bytes);
+        IO_stat t_stat = TsLogicalFontTableLoad(t_in, p_version);
+        if (t_stat == IO_NORMAL)
+            t_stat = p_object.load(t_in, p_version);
+        if (t_stat == IO_NORMAL)
+            t_stat = p_object.loadpropsets(t_in, p_version);
+        TsLogicalFontTableFinish();
+        if (t_stat == IO_NORMAL && TsS_tell(t_in) != int64_t(p_bytes.size() - 1))
+            ADD_FAILURE() << "read " << TsS_tell(t_in) << " of " << p_bytes.size() - 1;
+        return t_stat;
     }
 
     // The record and the property sets of [p_object] in [p_version].
@@ -224,8 +264,8 @@ protected:
         p_object.setextraflag(true, kTsObjectExtraFlagCantSelect | kTsObjectExtraFlagNoFocusBorder);
         p_object.setopacity(60);
         p_object.settextheight(14);
-        p_object.setfontflags(0x03);
-        p_object.setfontindex(6);
+        // Its own font and style; the size is inherited.
+        ASSERT_TRUE(p_object.setfontattrs(kTsFontAttrsName | kTsFontAttrsStyle, TsNAME("Courier"), 0, 0x157));
         // A named current set with a number, the default set with a nested
         // array, a named set with nothing and one with a text. (One key
         // each: a set's keys come back in any order, and the bytes written
@@ -296,15 +336,11 @@ TEST_F(ObjectRecordTest, TheOldestFontRecordNamesItsFont)
                            0, 12, 0, 10, 0, 1,                  // text height, size, style
                            0, 0, 0, 0, 0, 0,                    // no colours, no patterns
                            0, 1, 0, 2, 0, 3, 0, 4};             // rectangle; no check byte
-    Tsobjectrecordhooks.set_font_attrs = [](TsObject *, const char *p_name, uint16_t p_size, uint16_t p_style) {
-        s_font = std::string(p_name) + " " + std::to_string(p_size) + " " + std::to_string(p_style);
-    };
     TsObject t_object;
     ASSERT_EQ(Load(t_object, t_bytes, 1300), IO_NORMAL);
-    Tsobjectrecordhooks = {};
-    EXPECT_EQ(s_font, "Arial 10 1");
+    // All three attributes are the object's own.
+    EXPECT_EQ(FontText(t_object), "7:Arial/10/1");
     EXPECT_EQ(t_object.gettextheight(), 12);
-    EXPECT_EQ(t_object.getfontflags(), 7);
     EXPECT_EQ(t_object.getflags(), 0x960u);
     EXPECT_EQ(t_object.getrect().height, 4);
 }
@@ -319,10 +355,10 @@ TEST_F(ObjectRecordTest, EveryVersionRoundTripsAndWritesTheSameBytesAgain)
             SCOPED_TRACE(std::to_string(t_version) + (t_behavior ? " with behaviour" : ""));
             TsObject t_object;
             Populate(t_object, t_behavior);
-            Bytes t_bytes = Save(t_object, t_version);
+            Bytes t_bytes = SaveWithFonts(t_object, t_version);
             TsObject t_read;
-            ASSERT_EQ(Load(t_read, t_bytes, t_version), IO_NORMAL);
-            EXPECT_EQ(Difference(Save(t_read, t_version), t_bytes), "same");
+            ASSERT_EQ(LoadWithFonts(t_read, t_bytes, t_version), IO_NORMAL);
+            EXPECT_EQ(Difference(SaveWithFonts(t_read, t_version), t_bytes), "same");
             std::string t_want = Describe(t_object), t_got = Describe(t_read);
             if (t_version < 7000)
             {
@@ -488,9 +524,12 @@ TEST_F(ObjectRecordTest, Format2700WritesNoBlendLevelOfAHundredAndOldInksAsCopy)
 
 TEST_F(ObjectRecordTest, TwoOwnFontAttributesWriteAFontFlagsPiece)
 {
+    // The button's font is the table's third entry.
     Knob t_button;
-    t_button.setfontflags(0x03);
-    t_button.setfontindex(2);
+    ASSERT_TRUE(t_button.setfontattrs(kTsFontAttrsName | kTsFontAttrsStyle, TsNAME("Courier"), 0, 0x57));
+    TsLogicalFontTableLookupEntry(TsNAME("Courier"), 0x57, 12, false, true);
+    TsLogicalFontTableLookupEntry(TsNAME("Courier"), 0x57, 14, true, true);
+    ASSERT_EQ(TsLogicalFontTableLookupEntry(TsNAME("Courier"), 0x57, 14, false, true), 2u);
     Bytes t_bytes = Save(t_button, 7000);
     uint32_t t_flags = uint32_t(t_bytes[6]) << 24 | uint32_t(t_bytes[7]) << 16 | uint32_t(t_bytes[8]) << 8 | t_bytes[9];
     EXPECT_NE(t_flags & kTsObjectFlagFontRecord, 0u);
@@ -499,8 +538,7 @@ TEST_F(ObjectRecordTest, TwoOwnFontAttributesWriteAFontFlagsPiece)
     EXPECT_EQ(Bytes(t_bytes.begin() + 10, t_bytes.begin() + 14), (Bytes{0, 2, 0, 0}));
     Knob t_read;
     ASSERT_EQ(Load(t_read, t_bytes, 7000), IO_NORMAL);
-    EXPECT_EQ(t_read.getfontflags(), 0x03);
-    EXPECT_EQ(t_read.getfontindex(), 2);
+    EXPECT_EQ(FontText(t_read), "3:Courier/0/87");
     EXPECT_EQ(t_read.getflags() & kTsObjectFlagFontRecord, 0u);
     EXPECT_EQ(Difference(Save(t_read, 7000), t_bytes), "same");
 
@@ -683,6 +721,9 @@ TEST_F(ObjectRecordTest, PropertiesSetThroughTheirRowsSurviveASaveAndLoad)
         {258, "true"},          // lockLocation
         {454, "true"},          // traversalOn
         {313, "true"},          // cantSelect
+        {296, "Courier"},       // textFont
+        {298, "18"},            // textSize (before the height it resets)
+        {654, "bold,italic"},   // textStyle
         {297, "23"},            // textHeight
         {295, "right"},         // textAlign
         {271, "false"},         // visible
@@ -694,7 +735,7 @@ TEST_F(ObjectRecordTest, PropertiesSetThroughTheirRowsSurviveASaveAndLoad)
         for (const Case &t_case : kCases)
             ASSERT_TRUE(SetPropertyText(t_object, t_case.which, t_case.value)) << t_case.which;
         TsObject t_read;
-        ASSERT_EQ(Load(t_read, Save(t_object, t_version), t_version), IO_NORMAL) << t_version;
+        ASSERT_EQ(LoadWithFonts(t_read, SaveWithFonts(t_object, t_version), t_version), IO_NORMAL) << t_version;
         for (const Case &t_case : kCases)
             EXPECT_EQ(GetPropertyText(t_read, t_case.which), t_case.value) << t_case.which << " in " << t_version;
     }
