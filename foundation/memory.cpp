@@ -4,6 +4,9 @@
 
 #include "foundation/foundation-private.h"
 
+#include <sys/mman.h>
+
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -74,6 +77,246 @@ int64_t TsMemoryGetLiveBlockCount()
     return s_live_blocks;
 }
 
+// [SECTION] Small blocks
+// Blocks of up to 256 bytes come from 64 KiB pages that each hold blocks of
+// one size, cut from one reserved address range, and go back to a free list
+// of their size. Most value churn (string records and their characters,
+// names, numbers) then costs a few instructions, and releasing a big array's
+// many small blocks does not make the general allocator merge its bins.
+// Pages, once used, stay with their size for reuse. Only the thread that
+// first asks for a small block (the main thread, which starts the library)
+// uses them: other threads' blocks come from malloc, and a small block
+// another thread frees waits on a list the owning thread takes back. Address
+// sanitizer builds use malloc alone, so that they still see every block.
+
+#if defined(__SANITIZE_ADDRESS__)
+#define TS_SMALL_BLOCKS 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer)
+#define TS_SMALL_BLOCKS 0
+#endif
+#endif
+#ifndef TS_SMALL_BLOCKS
+#define TS_SMALL_BLOCKS 1
+#endif
+
+#if TS_SMALL_BLOCKS
+constexpr size_t kTsSmallGranule = 16;
+constexpr size_t kTsSmallLimit = 256;
+constexpr uint32_t kTsSmallClassCount = kTsSmallLimit / kTsSmallGranule;
+constexpr size_t kTsSmallPageSize = size_t(64) << 10;
+constexpr size_t kTsSmallRegionSize = size_t(32) << 30; // address space only
+constexpr size_t kTsSmallCommitStep = size_t(1) << 20;
+
+struct __TsSmallClass
+{
+    void *free_list;  // freed blocks, linked through their first word
+    char *carve;      // the next uncut block of the class's newest page
+    char *carve_end;
+};
+
+static char *s_small_base = nullptr;
+static uintptr_t s_small_reserved = 0;    // 0 until the range is reserved
+static char *s_small_next_page = nullptr;
+static char *s_small_committed = nullptr; // end of the readable, writable part
+static __TsSmallClass s_small_classes[kTsSmallClassCount];
+static uint8_t s_small_page_class[kTsSmallRegionSize / kTsSmallPageSize];
+static std::atomic<void *> s_small_remote{nullptr}; // freed by other threads
+static std::atomic<bool> s_small_owner_claimed{false};
+static thread_local int8_t s_small_role = 0; // 1 owner, -1 other, 0 not known
+
+static inline bool __TsSmallContains(const void *p_block)
+{
+    return uintptr_t(p_block) - uintptr_t(s_small_base) < s_small_reserved;
+}
+
+static inline uint32_t __TsSmallClassOf(size_t p_size)
+{
+    return uint32_t((p_size - 1) / kTsSmallGranule);
+}
+
+static inline uint32_t __TsSmallClassOfBlock(const void *p_block)
+{
+    return s_small_page_class[(uintptr_t(p_block) - uintptr_t(s_small_base)) / kTsSmallPageSize];
+}
+
+static bool __TsSmallClaim()
+{
+    bool t_expected = false;
+    if (!s_small_owner_claimed.compare_exchange_strong(t_expected, true))
+    {
+        s_small_role = -1;
+        return false;
+    }
+    s_small_role = 1;
+    void *t_range = mmap(nullptr, kTsSmallRegionSize + kTsSmallPageSize, PROT_NONE,
+                         MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (t_range == MAP_FAILED)
+        return true; // no range: every block comes from malloc
+    uintptr_t t_aligned = (uintptr_t(t_range) + kTsSmallPageSize - 1) & ~uintptr_t(kTsSmallPageSize - 1);
+    s_small_base = reinterpret_cast<char *>(t_aligned);
+    s_small_next_page = s_small_base;
+    s_small_committed = s_small_base;
+    s_small_reserved = kTsSmallRegionSize;
+    return true;
+}
+
+static inline bool __TsSmallIsOwner()
+{
+    if (s_small_role != 0)
+        return s_small_role > 0;
+    return __TsSmallClaim();
+}
+
+// Gives the blocks other threads freed back to their free lists.
+static bool __TsSmallTakeBackRemote()
+{
+    void *t_block = s_small_remote.exchange(nullptr, std::memory_order_acquire);
+    if (t_block == nullptr)
+        return false;
+    while (t_block != nullptr)
+    {
+        void *t_next = *static_cast<void **>(t_block);
+        __TsSmallClass &t_class = s_small_classes[__TsSmallClassOfBlock(t_block)];
+        *static_cast<void **>(t_block) = t_class.free_list;
+        t_class.free_list = t_block;
+        t_block = t_next;
+    }
+    return true;
+}
+
+// A new page for [p_class]; false when the range is used up or cannot be
+// made writable.
+static bool __TsSmallNewPage(uint32_t p_class)
+{
+    if (s_small_reserved == 0 || s_small_next_page + kTsSmallPageSize > s_small_base + s_small_reserved)
+        return false;
+    if (s_small_next_page + kTsSmallPageSize > s_small_committed)
+    {
+        if (mprotect(s_small_committed, kTsSmallCommitStep, PROT_READ | PROT_WRITE) != 0)
+            return false;
+        s_small_committed += kTsSmallCommitStep;
+    }
+    char *t_page = s_small_next_page;
+    s_small_next_page += kTsSmallPageSize;
+    s_small_page_class[(t_page - s_small_base) / kTsSmallPageSize] = uint8_t(p_class);
+    size_t t_size = (size_t(p_class) + 1) * kTsSmallGranule;
+    __TsSmallClass &t_class = s_small_classes[p_class];
+    t_class.carve = t_page;
+    t_class.carve_end = t_page + (kTsSmallPageSize / t_size) * t_size;
+    return true;
+}
+
+// A small block of [p_size] bytes (1 to 256), or null when there is none to
+// be had here (the caller then asks malloc).
+static inline void *__TsSmallAllocate(size_t p_size)
+{
+    uint32_t t_index = __TsSmallClassOf(p_size);
+    __TsSmallClass &t_class = s_small_classes[t_index];
+    void *t_block = t_class.free_list;
+    if (t_block != nullptr)
+    {
+        t_class.free_list = *static_cast<void **>(t_block);
+        return t_block;
+    }
+    size_t t_size = (size_t(t_index) + 1) * kTsSmallGranule;
+    if (t_class.carve == t_class.carve_end)
+    {
+        if (__TsSmallTakeBackRemote() && t_class.free_list != nullptr)
+            return __TsSmallAllocate(p_size);
+        if (!__TsSmallNewPage(t_index))
+            return nullptr;
+    }
+    t_block = t_class.carve;
+    t_class.carve += t_size;
+    return t_block;
+}
+
+static inline void __TsSmallFree(void *p_block)
+{
+    if (__TsSmallIsOwner())
+    {
+        __TsSmallClass &t_class = s_small_classes[__TsSmallClassOfBlock(p_block)];
+        *static_cast<void **>(p_block) = t_class.free_list;
+        t_class.free_list = p_block;
+        return;
+    }
+    void *t_head = s_small_remote.load(std::memory_order_relaxed);
+    do
+        *static_cast<void **>(p_block) = t_head;
+    while (!s_small_remote.compare_exchange_weak(t_head, p_block, std::memory_order_release, std::memory_order_relaxed));
+}
+
+static inline size_t __TsSmallBlockSize(const void *p_block)
+{
+    return (size_t(__TsSmallClassOfBlock(p_block)) + 1) * kTsSmallGranule;
+}
+#endif
+
+// The three primitives under the allocation functions.
+static inline void *__TsMemoryGet(size_t p_size)
+{
+#if TS_SMALL_BLOCKS
+    if (p_size <= kTsSmallLimit && __TsSmallIsOwner())
+    {
+        void *t_block = __TsSmallAllocate(p_size);
+        if (t_block != nullptr)
+            return t_block;
+    }
+#endif
+    return malloc(p_size);
+}
+
+static inline void *__TsMemoryGetZeroed(size_t p_size)
+{
+#if TS_SMALL_BLOCKS
+    if (p_size <= kTsSmallLimit && __TsSmallIsOwner())
+    {
+        void *t_block = __TsSmallAllocate(p_size);
+        if (t_block != nullptr)
+        {
+            memset(t_block, 0, p_size);
+            return t_block;
+        }
+    }
+#endif
+    return calloc(1, p_size);
+}
+
+static inline void __TsMemoryPut(void *p_block)
+{
+#if TS_SMALL_BLOCKS
+    if (__TsSmallContains(p_block))
+    {
+        __TsSmallFree(p_block);
+        return;
+    }
+#endif
+    free(p_block);
+}
+
+// As realloc: null, with [p_block] unchanged, when there is no room.
+static void *__TsMemoryResize(void *p_block, size_t p_size)
+{
+#if TS_SMALL_BLOCKS
+    if (p_block == nullptr)
+        return __TsMemoryGet(p_size);
+    if (__TsSmallContains(p_block))
+    {
+        size_t t_old_size = __TsSmallBlockSize(p_block);
+        if (p_size <= t_old_size && p_size > t_old_size - kTsSmallGranule && __TsSmallIsOwner())
+            return p_block;
+        void *t_block = __TsMemoryGet(p_size);
+        if (t_block == nullptr)
+            return nullptr;
+        memcpy(t_block, p_block, p_size < t_old_size ? p_size : t_old_size);
+        __TsSmallFree(p_block);
+        return t_block;
+    }
+#endif
+    return realloc(p_block, p_size);
+}
+
 // False when this allocation is the one chosen to fail.
 static inline bool __TsMemoryMayAllocate()
 {
@@ -92,7 +335,7 @@ static inline size_t __TsMemoryEffectiveSize(size_t p_size)
 
 bool TsMemoryAllocate(size_t p_size, void *&r_block)
 {
-    void *t_block = __TsMemoryMayAllocate() ? malloc(__TsMemoryEffectiveSize(p_size)) : nullptr;
+    void *t_block = __TsMemoryMayAllocate() ? __TsMemoryGet(__TsMemoryEffectiveSize(p_size)) : nullptr;
     if (t_block == nullptr)
         return TsErrorThrow(kTsErrorCodeOutOfMemory);
     s_live_blocks++;
@@ -113,7 +356,7 @@ bool TsMemoryAllocateCopy(const void *p_bytes, size_t p_size, void *&r_block)
 
 bool TsMemoryReallocate(void *p_block, size_t p_size, void *&r_new_block)
 {
-    void *t_block = __TsMemoryMayAllocate() ? realloc(p_block, __TsMemoryEffectiveSize(p_size)) : nullptr;
+    void *t_block = __TsMemoryMayAllocate() ? __TsMemoryResize(p_block, __TsMemoryEffectiveSize(p_size)) : nullptr;
     if (t_block == nullptr)
         return TsErrorThrow(kTsErrorCodeOutOfMemory);
     if (p_block == nullptr)
@@ -127,7 +370,7 @@ static inline void __TsMemoryFree(void *p_block)
 {
     if (p_block != nullptr)
         s_live_blocks--;
-    free(p_block);
+    __TsMemoryPut(p_block);
 }
 
 void TsMemoryDeallocate(void *p_block)
@@ -137,7 +380,7 @@ void TsMemoryDeallocate(void *p_block)
 
 bool TsMemoryNew(size_t p_size, void *&r_block)
 {
-    void *t_block = __TsMemoryMayAllocate() ? calloc(1, __TsMemoryEffectiveSize(p_size)) : nullptr;
+    void *t_block = __TsMemoryMayAllocate() ? __TsMemoryGetZeroed(__TsMemoryEffectiveSize(p_size)) : nullptr;
     if (t_block == nullptr)
         return TsErrorThrow(kTsErrorCodeOutOfMemory);
     s_live_blocks++;

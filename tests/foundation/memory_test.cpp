@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
+#include <thread>
+#include <vector>
 
 TEST(Memory, ZeroSizedRequestsGiveZeroFilledBlocks)
 {
@@ -67,6 +70,131 @@ TEST(Memory, TheChosenAllocationFailsOnceAndLeavesItsBlockAlone)
     EXPECT_EQ(TsMemoryGetLiveBlockCount(), t_live - 1);
 }
 #endif
+
+namespace
+{
+// Fills [p_block] of [p_size] bytes with a pattern of [p_seed].
+void Fill(void *p_block, size_t p_size, unsigned p_seed)
+{
+    for (size_t i = 0; i < p_size; i++)
+        static_cast<unsigned char *>(p_block)[i] = (unsigned char)(p_seed * 31 + i);
+}
+
+bool Holds(const void *p_block, size_t p_size, unsigned p_seed)
+{
+    for (size_t i = 0; i < p_size; i++)
+        if (static_cast<const unsigned char *>(p_block)[i] != (unsigned char)(p_seed * 31 + i))
+            return false;
+    return true;
+}
+} // namespace
+
+TEST(Memory, BlocksOfEverySizeAreSeparateAlignedAndReused)
+{
+    int64_t t_live = TsMemoryGetLiveBlockCount();
+    std::vector<std::pair<void *, size_t>> t_blocks;
+    for (int t_round = 0; t_round < 3; t_round++)
+    {
+        for (size_t t_size = 1; t_size <= 300; t_size += 7)
+            for (int n = 0; n < 50; n++)
+            {
+                void *t_block = nullptr;
+                ASSERT_TRUE((n & 1) ? TsMemoryNew(t_size, t_block) : TsMemoryAllocate(t_size, t_block));
+                EXPECT_EQ(0u, uintptr_t(t_block) % 16);
+                if (n & 1)
+                    for (size_t i = 0; i < t_size; i++)
+                        ASSERT_EQ(0, static_cast<unsigned char *>(t_block)[i]);
+                Fill(t_block, t_size, unsigned(t_blocks.size()));
+                t_blocks.push_back({t_block, t_size});
+            }
+        for (size_t i = 0; i < t_blocks.size(); i++)
+            ASSERT_TRUE(Holds(t_blocks[i].first, t_blocks[i].second, unsigned(i))) << i;
+        // Every other block goes back and is handed out again next round.
+        std::vector<std::pair<void *, size_t>> t_kept;
+        for (size_t i = 0; i < t_blocks.size(); i++)
+            if (i % 2 == 0)
+                TsMemoryDeallocate(t_blocks[i].first);
+            else
+            {
+                Fill(t_blocks[i].first, t_blocks[i].second, unsigned(t_kept.size()));
+                t_kept.push_back(t_blocks[i]);
+            }
+        t_blocks = t_kept;
+    }
+    for (auto &t_block : t_blocks)
+        TsMemoryDeallocate(t_block.first);
+    EXPECT_EQ(t_live, TsMemoryGetLiveBlockCount());
+}
+
+TEST(Memory, ReallocationKeepsTheTextAcrossEverySize)
+{
+    const size_t t_sizes[] = {1, 16, 17, 100, 256, 257, 5000, 200, 40, 3, 70000, 8};
+    void *t_block = nullptr;
+    size_t t_size = 0;
+    for (size_t t_new : t_sizes)
+    {
+        ASSERT_TRUE(TsMemoryReallocate(t_block, t_new, t_block));
+        size_t t_kept = t_size < t_new ? t_size : t_new;
+        ASSERT_TRUE(Holds(t_block, t_kept, 7)) << t_size << " -> " << t_new;
+        Fill(t_block, t_new, 7);
+        t_size = t_new;
+    }
+    TsMemoryDeallocate(t_block);
+}
+
+TEST(Memory, BlocksCrossThreadsBothWays)
+{
+    int64_t t_live = TsMemoryGetLiveBlockCount();
+    // This thread's small blocks, freed and resized by another one.
+    std::vector<void *> t_mine(2000);
+    for (size_t i = 0; i < t_mine.size(); i++)
+    {
+        ASSERT_TRUE(TsMemoryAllocate(1 + i % 200, t_mine[i]));
+        Fill(t_mine[i], 1 + i % 200, unsigned(i));
+    }
+    std::vector<void *> t_theirs(2000, nullptr);
+    bool t_intact = true;
+    std::thread t_other([&] {
+        for (size_t i = 0; i < t_mine.size(); i++)
+        {
+            if (!Holds(t_mine[i], 1 + i % 200, unsigned(i)))
+                t_intact = false;
+            if (i % 3 == 0)
+            {
+                void *t_grown;
+                if (!TsMemoryReallocate(t_mine[i], 1000, t_grown) || !Holds(t_grown, 1 + i % 200, unsigned(i)))
+                    t_intact = false;
+                TsMemoryDeallocate(t_grown);
+            }
+            else
+                TsMemoryDeallocate(t_mine[i]);
+            // Blocks the other thread makes, for this one to free.
+            if (TsMemoryNew(1 + i % 100, t_theirs[i]))
+                Fill(t_theirs[i], 1 + i % 100, unsigned(i));
+        }
+    });
+    t_other.join();
+    EXPECT_TRUE(t_intact);
+    for (size_t i = 0; i < t_theirs.size(); i++)
+    {
+        ASSERT_NE(nullptr, t_theirs[i]);
+        EXPECT_TRUE(Holds(t_theirs[i], 1 + i % 100, unsigned(i)));
+        TsMemoryDeallocate(t_theirs[i]);
+    }
+    // The blocks the other thread gave back are handed out again.
+    std::vector<void *> t_again(4000);
+    for (size_t i = 0; i < t_again.size(); i++)
+    {
+        ASSERT_TRUE(TsMemoryAllocate(1 + i % 200, t_again[i]));
+        Fill(t_again[i], 1 + i % 200, unsigned(i));
+    }
+    for (size_t i = 0; i < t_again.size(); i++)
+    {
+        EXPECT_TRUE(Holds(t_again[i], 1 + i % 200, unsigned(i)));
+        TsMemoryDeallocate(t_again[i]);
+    }
+    EXPECT_EQ(t_live, TsMemoryGetLiveBlockCount());
+}
 
 TEST(Assertions, MisuseIsReportedAndAnswersFalse)
 {
