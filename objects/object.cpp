@@ -528,10 +528,28 @@ void TsObject::setname_cstring(const char *p_name)
     TsValueRelease(t_name);
 }
 
+// The word a name form calls the object by: its type string, with "card "
+// or "bkgnd " in front for a control of a stack that uses HyperCard
+// addressing ("bkgnd" when the control lies in a group).
+static const char *TsObjectTypeWord(TsObject *p_object, char (&r_buffer)[32])
+{
+    const char *t_type = p_object->gettypestring();
+    TsObject *t_parent = p_object->getparent();
+    if (t_parent == nullptr || p_object->gettype() < kTsObjectTypeButton)
+        return t_type;
+    TsStack *t_stack = TsStackFromObject(p_object->getstack());
+    if (t_stack == nullptr || !t_stack->hcaddress())
+        return t_type;
+    snprintf(r_buffer, sizeof(r_buffer), "%s %s", t_parent->gettype() == kTsObjectTypeGroup ? "bkgnd" : "card",
+             t_type);
+    return r_buffer;
+}
+
 bool TsObject::names(uint32_t p_which, TsValueRef &r_value)
 {
     TsStringRef t_string = nullptr;
-    const char *t_type = gettypestring();
+    char t_buffer[32];
+    const char *t_type = TsObjectTypeWord(this, t_buffer);
     bool t_empty = TsNameIsEmpty(m_name);
     switch (p_which)
     {
@@ -568,13 +586,47 @@ bool TsObject::names(uint32_t p_which, TsValueRef &r_value)
     return true;
 }
 
+// The long forms of a stack: a stack with a file is named by its file, a
+// main stack by its name (nothing when unnamed), a substack by its name (or
+// its id when unnamed) and its main stack's long name, in both forms.
+static bool TsObjectStackLongForm(TsStack *p_stack, TsValueRef &r_value)
+{
+    TsStringRef t_string = nullptr;
+    TsStringRef t_filename = p_stack->getfilename();
+    TsNameRef t_name = p_stack->getname();
+    bool t_done;
+    if (t_filename != nullptr && !TsStringIsEmpty(t_filename))
+        t_done = TsStringFormat(t_string, "stack \"%@\"", t_filename);
+    else if (p_stack->ismainstack() || p_stack->getparent() == nullptr)
+        t_done = TsNameIsEmpty(t_name) ? TsStringCopy(kTsEmptyString, t_string)
+                                       : TsStringFormat(t_string, "stack \"%@\"", t_name);
+    else
+    {
+        TsValueRef t_owner = nullptr;
+        if (!p_stack->getparent()->names(kTsPropertyLongName, t_owner))
+            return false;
+        t_done = TsNameIsEmpty(t_name)
+                     ? TsStringFormat(t_string, "stack id %d of %@", int32_t(p_stack->getid()), t_owner)
+                     : TsStringFormat(t_string, "stack \"%@\" of %@", t_name, t_owner);
+        TsValueRelease(t_owner);
+    }
+    if (!t_done)
+        return false;
+    r_value = t_string;
+    return true;
+}
+
 bool TsObject::names_long(bool p_long_id, TsValueRef &r_value)
 {
-    const char *t_type = gettypestring();
+    if (gettype() == kTsObjectTypeStack)
+        return TsObjectStackLongForm(static_cast<TsStack *>(this), r_value);
+    char t_buffer[32];
+    const char *t_type = TsObjectTypeWord(this, t_buffer);
     TsStringRef t_string = nullptr;
     if (m_parent == nullptr)
     {
         // An object without an owner is a template: "the templateButton".
+        t_type = gettypestring();
         char t_first = t_type[0];
         if (t_first >= 'a' && t_first <= 'z')
             t_first = char(t_first - 'a' + 'A');

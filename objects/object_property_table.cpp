@@ -17,7 +17,7 @@ const TsPropertyInfo TsObject::kProperties[] = {
     {223, false, 8, nullptr, TS_PROPERTY_OBJECT_GETTER(uint32_t, GetAltId), TS_PROPERTY_OBJECT_SETTER(uint32_t, SetAltId), false, false, 0}, // altid
     {452, false, 23, &kTsInterfaceLayerTypeInfo, TS_PROPERTY_OBJECT_PART_GETTER(TsInterfaceLayer, GetLayer), TS_PROPERTY_OBJECT_PART_SETTER(const TsInterfaceLayer &, SetLayer), false, false, 0}, // layer
     {316, false, 11, nullptr, TS_PROPERTY_OBJECT_GETTER(TsStringRef, GetScript), TS_PROPERTY_OBJECT_SETTER(TsStringRef, SetScript), false, false, 0}, // script
-    {614, false, 29, nullptr, TS_PROPERTY_OBJECT_GETTER(TsStringRef, GetParentScript), nullptr, false, false, 0}, // behavior (read only until references to buttons resolve here)
+    {614, false, 29, nullptr, TS_PROPERTY_OBJECT_GETTER(TsStringRef, GetParentScript), TS_PROPERTY_OBJECT_SETTER(TsStringRef, SetParentScript), false, false, 0}, // behavior
     {224, false, 8, nullptr, TS_PROPERTY_OBJECT_PART_GETTER(uint32_t, GetNumber), nullptr, false, false, 0}, // num
     {229, false, 28, nullptr, TS_PROPERTY_OBJECT_GETTER(uint32_t *, GetForePixel), TS_PROPERTY_OBJECT_SETTER(uint32_t *, SetForePixel), true, false, 0}, // firstpixel
     {229, true, 8, nullptr, TS_PROPERTY_OBJECT_GETTER(uint32_t, GetEffectiveForePixel), nullptr, true, false, 0}, // firstpixel
