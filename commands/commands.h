@@ -48,6 +48,9 @@ TsStatement *TsCommandsCreateFindSort(uint16_t p_code);
 TsStatement *TsCommandsCreateObjects(uint16_t p_code);
 // move by its command code; null for any other.
 TsStatement *TsCommandsCreateMove(uint16_t p_code);
+// show, hide, lock, unlock and visual (effect) by their command codes; null
+// for any other.
+TsStatement *TsCommandsCreateShowLock(uint16_t p_code);
 
 // "combine" and "split": variable ("with" | "by" | "using") (element
 // delimiter ["and" key delimiter] | "row" | "column") ["as" "set"].

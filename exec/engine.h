@@ -253,6 +253,14 @@ void TsEngineExecDispatch(TsExecContext &ctxt, int p_type, TsNameRef p_message, 
 // nothing.
 void TsEngineExecCancelMessage(TsExecContext &ctxt, int32_t p_id);
 
+// "lock messages": no message is sent until they are unlocked (or the
+// event that runs the handler ends). "lock errors" keeps error dialogs back
+// and sends the errors to the object whose script locked them.
+void TsEngineExecLockMessages(TsExecContext &ctxt);
+void TsEngineExecUnlockMessages(TsExecContext &ctxt);
+void TsEngineExecLockErrors(TsExecContext &ctxt);
+void TsEngineExecUnlockErrors(TsExecContext &ctxt);
+
 // [SECTION] Inserted scripts
 
 // [p_object]'s script goes to the head of the front or back scripts (an

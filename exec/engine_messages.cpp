@@ -1,7 +1,8 @@
 // The Engine module's messages: send and call of a message string (its name
 // and parameters cut from one text), messages queued for later, dispatch of
-// a name with bound parameters, cancelling queued messages, and the front
-// and back scripts every message passes.
+// a name with bound parameters, cancelling queued messages, the locks on
+// messages and error dialogs, and the front and back scripts every message
+// passes.
 
 #include "exec/engine.h"
 
@@ -322,4 +323,27 @@ void TsEngineExecRemoveAllScriptsFrom(TsExecContext &ctxt, bool p_front)
         t_entry->removed = 1;
         t_entry = t_entry->next;
     } while (t_entry != t_list);
+}
+
+// [SECTION] Locks
+
+void TsEngineExecLockMessages(TsExecContext &ctxt)
+{
+    Tslockmessages = true;
+}
+
+void TsEngineExecUnlockMessages(TsExecContext &ctxt)
+{
+    Tslockmessages = false;
+}
+
+void TsEngineExecLockErrors(TsExecContext &ctxt)
+{
+    Tslockerrors = true;
+    Tserrorlockptr = ctxt.GetObject();
+}
+
+void TsEngineExecUnlockErrors(TsExecContext &ctxt)
+{
+    Tslockerrors = false;
 }

@@ -1,10 +1,14 @@
 // The message box is the global variable "msg"; showing it goes through the
 // debugger's message box, which without a user interface is the standard
-// output stream.
+// output stream. A project may bring a stack named "Message Box" of its
+// own: show and hide of the message box open and close that stack.
 
 #include "exec/exec_engine_values.h"
 
+#include "objects/names.h"
 #include "objects/object.h"
+#include "objects/stack.h"
+#include "objects/stack_list.h"
 #include "script/debugger.h"
 #include "script/error_codes.h"
 #include "script/exec_context.h"
@@ -57,6 +61,47 @@ void TsIdeExecEditScriptOfObject(TsExecContext &ctxt, TsObject *p_object, TsStri
     Tslockmessages = false;
     p_object->editscript(p_at);
     Tslockmessages = t_locked;
+}
+
+// The stack named "Message Box" as the running object's stack finds it.
+static TsStack *TsIdeFindMessageBox(TsExecContext &ctxt)
+{
+    TsObject *t_object = ctxt.GetObject();
+    TsObject *t_stack = t_object != nullptr ? t_object->getstack() : nullptr;
+    if (t_stack == nullptr || t_stack->gettype() != kTsObjectTypeStack)
+        return nullptr;
+    return static_cast<TsStack *>(t_stack)->findstackname(TsN_messagename);
+}
+
+void TsIdeExecShowMessageBox(TsExecContext &ctxt)
+{
+    TsStack *t_box = TsIdeFindMessageBox(ctxt);
+    if (t_box == nullptr)
+        return;
+    bool t_open = Tsstacks != nullptr && Tsstacks->contains(t_box);
+    if (t_open && t_box->getmode() == kTsStackModePalette)
+    {
+        Tsstacks->top(t_box);
+        return;
+    }
+    // Open in another mode, the box is opened again as a palette with
+    // messages locked: it hears neither the close nor the open.
+    bool t_locked = Tslockmessages;
+    if (t_open)
+    {
+        Tslockmessages = true;
+        t_box->close();
+    }
+    t_box->setmode(kTsStackModePalette);
+    t_box->open();
+    Tslockmessages = t_locked;
+}
+
+void TsIdeExecHideMessageBox(TsExecContext &ctxt)
+{
+    TsStack *t_box = TsIdeFindMessageBox(ctxt);
+    if (t_box != nullptr && Tsstacks != nullptr && Tsstacks->contains(t_box))
+        t_box->close();
 }
 
 void TsIdeExecPutIntoMessage(TsExecContext &ctxt, TsStringRef p_text, uint16_t p_preposition)

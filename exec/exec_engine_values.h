@@ -20,6 +20,10 @@ void TsIdeExecPutIntoMessage(TsExecContext &ctxt, TsStringRef p_text, uint16_t p
 // "edit the script of": the object's "editScript" request goes out with
 // messages unlocked for it; [p_at] is the position, or null.
 void TsIdeExecEditScriptOfObject(TsExecContext &ctxt, TsObject *p_object, TsStringRef p_at);
+// Opens the stack named "Message Box" (found from the running object's
+// stack) as a palette, or closes it; nothing when no stack has the name.
+void TsIdeExecShowMessageBox(TsExecContext &ctxt);
+void TsIdeExecHideMessageBox(TsExecContext &ctxt);
 // "get": [p_value] into "it".
 void TsEngineExecGet(TsExecContext &ctxt, TsValueRef p_value);
 

@@ -4,6 +4,10 @@
 
 #include "objects/redraw.h"
 
+#include "objects/object.h"
+#include "objects/stack.h"
+#include "objects/visual_effects.h"
+
 uint16_t Tslockscreen = 0;
 bool Tsredrawupdatescreenneeded = false;
 
@@ -35,10 +39,17 @@ void TsRedrawUnlockScreenWithEffects()
 {
     if (Tslockscreen == 0)
         return;
-    // Visual effects are queued by the effect command, which needs stacks;
-    // there is nothing to play yet.
     Tslockscreen--;
     TsRedrawRecomputeUpdateNeeded();
+    if (Tslockscreen != 0 || Tscur_effects == nullptr)
+        return;
+    // The effects queued while the screen was locked play on the default
+    // stack, over the rectangle the lock for them recorded.
+    bool t_abort = false;
+    TsStack *t_stack = nullptr;
+    if (Tsdefaultstackptr != nullptr && Tsdefaultstackptr->gettype() == kTsObjectTypeStack)
+        t_stack = static_cast<TsStack *>(Tsdefaultstackptr);
+    TsEffectListPlay(t_stack, Tscur_effects_rect, t_abort);
 }
 
 void TsRedrawForceUnlockScreen()
@@ -109,6 +120,8 @@ void TsRedrawDoUpdateScreen()
 
 void TsRedrawResetState()
 {
+    TsEffectListFreeAll(Tscur_effects);
+    Tscur_effects_rect = TsRectangle{0, 0, 0, 0};
     Tslockscreen = 0;
     s_screen_is_dirty = false;
     s_screen_updates_disabled = false;

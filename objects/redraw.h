@@ -19,8 +19,8 @@ extern bool Tsredrawupdatescreenneeded;
 void TsRedrawLockScreen();
 // One less lock; a count of 0 stays 0.
 void TsRedrawUnlockScreen();
-// As TsRedrawUnlockScreen, playing the queued visual effects when the count
-// reaches 0 (none can be queued yet).
+// As TsRedrawUnlockScreen, playing the queued visual effects on the default
+// stack over Tscur_effects_rect when the count reaches 0.
 void TsRedrawUnlockScreenWithEffects();
 // The count becomes 0.
 void TsRedrawForceUnlockScreen();
@@ -43,7 +43,7 @@ bool TsRedrawIsScreenUpdateEnabled();
 void TsRedrawDoUpdateScreen();
 
 // Back to the start-up state: unlocked, clean, updates enabled, no update
-// due (X_clear_globals).
+// due, no visual effect queued (X_clear_globals).
 void TsRedrawResetState();
 
 #endif

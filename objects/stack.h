@@ -37,6 +37,8 @@ constexpr uint32_t kTsChunkExpression = 28;
 // The window mode of a stack opened as an ordinary document window; 0 is a
 // closed stack, modes above 6 are menus.
 constexpr uint32_t kTsStackModeTopLevel = 1;
+// A floating palette window.
+constexpr uint32_t kTsStackModePalette = 4;
 
 // Record tags of the objects a stack record holds.
 constexpr uint8_t kTsObjectRecordEnd = 0;
@@ -304,6 +306,10 @@ public:
     // recent-card list and dynamic message paths. False when the move was
     // refused.
     bool setcard(TsCard *p_card, bool p_add_recent, bool p_dynamic);
+    // Goes forward through [p_count] cards one by one from the current one,
+    // counting only marked cards while the stack counts marked cards. False
+    // when the abort key stopped it.
+    bool flip(uint32_t p_count);
     // The cards take the order of [p_cards] (every card of the stack, each
     // once); the first becomes the stack's first card.
     void setcardorder(TsCard *const *p_cards, uindex_t p_count);

@@ -8,10 +8,14 @@
 #include "objects/card.h"
 #include "objects/control.h"
 #include "objects/object_globals.h"
+#include "objects/redraw.h"
 #include "objects/rings.h"
+#include "objects/visual_effects.h"
 #include "script/error_codes.h"
 #include "script/exec_context.h"
+#include "script/control.h"
 #include "script/globals.h"
+#include "system/system.h"
 
 // [SECTION] Navigation
 
@@ -35,7 +39,62 @@ bool TsStack::setcard(TsCard *p_card, bool p_add_recent, bool p_dynamic)
         m_curcard->close();
     m_curcard = p_card;
     p_card->open();
+    // The effects queued for the change play now; while a script holds the
+    // screen locked they are dropped instead.
+    if (Tscur_effects != nullptr)
+    {
+        if (TsRedrawIsScreenLocked())
+            TsEffectListFreeAll(Tscur_effects);
+        else
+        {
+            bool t_abort = false;
+            TsEffectListPlay(this, p_card->getrect(), t_abort);
+        }
+    }
     return true;
+}
+
+bool TsStack::flip(uint32_t p_count)
+{
+    if (p_count == 0 || m_cards == nullptr)
+        return true;
+    bool t_marked_only = getstate(kTsStackStateMarked) != 0;
+    clearmark();
+    uint32_t t_cards = TsRingCount(m_cards);
+    TsCard *t_card = m_curcard != nullptr ? m_curcard : m_cards;
+    // Steps since the last card that counted: a whole round without one
+    // (a handler unmarked them all) ends the flip instead of circling.
+    uint32_t t_idle = 0;
+    bool t_done = true;
+    while (p_count != 0 && t_idle < t_cards)
+    {
+        t_card = TsRingNext(t_card);
+        t_idle++;
+        if (t_card->countme(0, t_marked_only))
+        {
+            t_idle = 0;
+            setcard(t_card, true, false);
+            p_count--;
+            // A handler may have closed the stack, emptied it of cards or
+            // gone elsewhere: the flip goes on from where it is.
+            if (m_cards == nullptr || m_curcard == nullptr)
+                break;
+            t_card = m_curcard;
+            t_cards = TsRingCount(m_cards);
+        }
+        if (p_count != 0 && Tsabortkeyhook != nullptr && Tsabortkeyhook())
+        {
+            t_done = false;
+            break;
+        }
+        // A long flip stops for a shut-down; the handler that asked for it
+        // answers the signal.
+        if (Tsexitall || TsSignalsTerminationPending())
+            break;
+    }
+    if (t_marked_only)
+        setmark();
+    return t_done;
 }
 
 void TsStack::setcardorder(TsCard *const *p_cards, uindex_t p_count)

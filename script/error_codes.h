@@ -493,7 +493,7 @@ constexpr Exec_errors kTsExecErrorPutSource = 465;              // put: the valu
 constexpr Exec_errors kTsExecErrorQueryRegistryKey = 468;              // queryRegistry: the key is no text
 constexpr Exec_errors kTsExecErrorRandomRange = 469;           // random: the bound fails, is below 1 or is not below 2 to the 32; round, statround: an operand is no number
 constexpr Exec_errors kTsExecErrorEncryptSource = 471;                 // encrypt, decrypt: the source is no text; read: the position
-constexpr Exec_errors kTsExecErrorRepeatAbort = 488;           // "repeat": the abort key stopped the loop
+constexpr Exec_errors kTsExecErrorRepeatAbort = 488;           // the abort key stopped a loop ("repeat", flipping through cards)
 constexpr Exec_errors kTsExecErrorRepeatCount = 489;           // "repeat for", "for each": the count or container fails
 constexpr Exec_errors kTsExecErrorRepeatStatements = 490;      // "repeat": a statement of the body fails
 constexpr Exec_errors kTsExecErrorRepeatCondition = 491;       // "repeat while", "until": the condition fails
@@ -859,6 +859,34 @@ constexpr Parse_errors kTsParseErrorEditAt = 536;                 // edit: the p
 
 constexpr Exec_errors kTsExecErrorEditObject = 179;              // edit: no such object
 constexpr Exec_errors kTsExecErrorEditAt = 810;                  // edit: the position does not evaluate
+
+// [SECTION] Show, hide, lock and unlock commands; visual effects
+
+constexpr Parse_errors kTsParseErrorHideEffect = 178;             // hide: the visual effect clause does not parse
+constexpr Parse_errors kTsParseErrorHideObject = 179;             // hide: the object does not parse
+constexpr Parse_errors kTsParseErrorLockNoWord = 222;             // lock: nothing to lock
+constexpr Parse_errors kTsParseErrorLockWord = 223;               // lock: a word that names nothing to lock, or "for" without "visual effect"
+constexpr Parse_errors kTsParseErrorShowEffect = 379;             // show: the visual effect clause does not parse
+constexpr Parse_errors kTsParseErrorShowAt = 380;                 // show: the "at" point does not parse
+constexpr Parse_errors kTsParseErrorShowObject = 381;             // show: the object does not parse, or "all" or "marked" without "cards"
+constexpr Parse_errors kTsParseErrorUnlockEffect = 434;           // unlock screen: the visual effect clause does not parse
+constexpr Parse_errors kTsParseErrorUnlockNoWord = 435;           // unlock: nothing to unlock
+constexpr Parse_errors kTsParseErrorUnlockWord = 436;             // unlock: a word that names nothing to unlock
+constexpr Parse_errors kTsParseErrorVisualDirection = 444;        // visual effect: a second direction
+constexpr Parse_errors kTsParseErrorVisualWord = 448;             // visual effect: a word it does not know, or the name or sound does not parse
+constexpr Parse_errors kTsParseErrorVisualArgument = 471;         // visual effect: an argument without a name or whose value does not parse
+constexpr Parse_errors kTsParseErrorLockRectangle = 517;          // lock screen for visual effect: the rectangle does not parse
+constexpr Parse_errors kTsParseErrorLockRect = 518;               // lock screen for visual effect: "in" without "rect"
+
+constexpr Exec_errors kTsExecErrorHideEffect = 245;              // hide with a visual effect: the effect fails
+constexpr Exec_errors kTsExecErrorHideObject = 246;              // hide: no such object
+constexpr Exec_errors kTsExecErrorShowEffect = 543;              // show with a visual effect: the effect fails
+constexpr Exec_errors kTsExecErrorShowCards = 545;               // show cards: no count, or the count is no number
+constexpr Exec_errors kTsExecErrorShowAt = 546;                  // show: the "at" value is no point
+constexpr Exec_errors kTsExecErrorShowObject = 547;              // show: no such object
+constexpr Exec_errors kTsExecErrorUnlockEffect = 613;            // unlock screen with a visual effect: the effect fails
+constexpr Exec_errors kTsExecErrorVisualOperand = 623;           // visual effect: the name, the sound or an argument does not evaluate
+constexpr Exec_errors kTsExecErrorLockRectangle = 754;           // lock screen for visual effect: the value is no rectangle
 
 // [SECTION] Start and stop commands
 

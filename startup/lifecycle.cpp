@@ -28,6 +28,7 @@
 #include "objects/registries.h"
 #include "objects/stack.h"
 #include "objects/stack_list.h"
+#include "objects/visual_effects.h"
 #include "startup/dispatch.h"
 #include "startup/engine_globals.h"
 #include "startup/interface_globals.h"
@@ -453,6 +454,8 @@ int X_close()
     TsB_clearwatches(nullptr);
     TsB_clearbreaks(nullptr);
     TsU_releaseinserted();
+    // Visual effects queued and never played.
+    TsEffectListFreeAll(Tscur_effects);
 
     // Every global variable, first to last; the message box and "each" are
     // among them.

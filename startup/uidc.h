@@ -196,6 +196,12 @@ public:
     // Rebuilds the menus of the menu bar group in use (the default one when
     // none is set); [p_force] rebuilds unchanged menus too.
     void updatemenubar(bool p_force);
+    // Show or hide the menu bar and the task bar: the bare screen has
+    // neither, so they do nothing.
+    virtual void showmenu() {}
+    virtual void hidemenu() {}
+    virtual void showtaskbar() {}
+    virtual void hidetaskbar() {}
 
 private:
     void freepending(uindex_t p_index);
