@@ -409,6 +409,9 @@ uindex_t TsNativeCharsSharedSuffixExact(const char_t *p_left, uindex_t p_left_co
 uindex_t TsNativeCharsSharedSuffixCaseless(const char_t *p_left, uindex_t p_left_count, const char_t *p_right, uindex_t p_right_count);
 void TsNativeCharsLowercase(char_t *x_chars, uindex_t p_count);
 void TsNativeCharsUppercase(char_t *x_chars, uindex_t p_count);
+// True when every one of the [p_count] bytes is below 0x80: ASCII, whose
+// UTF-8, native and Unicode forms are the same characters.
+bool TsBytesAreASCII(const uint8_t *p_bytes, uindex_t p_count);
 // FNV-1a over the UTF-16 value of each character (folded for options 2, 3).
 uint32_t TsNativeCharsHash(const char_t *p_chars, uindex_t p_count, TsStringOptions p_options);
 

@@ -236,6 +236,16 @@ char_t TsNativeCharUppercase(char_t p_char)
     return kTsStringUppercaseMacRoman_Mapping[p_char];
 }
 
+bool TsBytesAreASCII(const uint8_t *p_bytes, uindex_t p_count)
+{
+    // One OR over the run (the compiler widens it): text is mostly ASCII,
+    // so an early exit would rarely pay for its test.
+    uint8_t t_high = 0;
+    for (uindex_t i = 0; i < p_count; i++)
+        t_high |= p_bytes[i];
+    return t_high < 0x80;
+}
+
 bool TsNativeCharsEqualExact(const char_t *p_left, uindex_t p_left_count, const char_t *p_right, uindex_t p_right_count)
 {
     if (p_left_count != p_right_count)

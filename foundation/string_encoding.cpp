@@ -48,6 +48,9 @@ bool TsStringCreateWithBytes(const uint8_t *p_bytes, uindex_t p_count, TsStringE
 
     case kTsStringEncodingUTF8:
     {
+        // ASCII decodes to itself: no pass through UTF-16.
+        if (TsBytesAreASCII(p_bytes, p_count))
+            return TsStringCreateWithNativeChars(p_bytes, p_count, r_string);
         const char *t_utf8 = reinterpret_cast<const char *>(p_bytes);
         uindex_t t_units = p_count == 0 ? 0 : TsUnicodeCharsMapFromUTF8(t_utf8, p_count, nullptr, 0);
         unichar_t *t_chars;

@@ -383,6 +383,8 @@ static IO_stat TsKindSkipU16s(TsKindCursor &p_handle, uint32_t p_count)
 // legacy native form before).
 static IO_stat TsKindSkipString(TsKindCursor &p_handle, bool p_unicode)
 {
+    if (p_handle.out == nullptr)
+        return IO_skip_stringref_new(p_unicode, 2, p_handle.in);
     TsStringRef t_string = nullptr;
     IO_stat t_stat = IO_read_stringref_new(t_string, p_unicode, 2, p_handle);
     if (t_string != nullptr)

@@ -125,6 +125,37 @@ IO_stat IO_read_counted_bytes(char *&r_bytes, uint32_t p_count, TsSystemFileHand
     return IO_read_counted_block(p_count, 0, r_bytes, p_handle);
 }
 
+namespace
+{
+
+// The characters of one string field and the encoding they are in: in place
+// when the handle reads memory, else in a block of their own.
+struct IO_StringBytes
+{
+    const uint8_t *bytes = nullptr;
+    uint32_t length = 0;
+    TsStringEncoding encoding = kTsStringEncodingNative;
+    char *block = nullptr; // owned: the bytes when they could not be taken in place
+
+    IO_StringBytes() = default;
+    IO_StringBytes(const IO_StringBytes &) = delete;
+    IO_StringBytes &operator=(const IO_StringBytes &) = delete;
+    ~IO_StringBytes() { TsMemoryDeallocate(block); }
+};
+
+} // namespace
+
+// [p_count] bytes into [x_text]: taken in place from memory, else read into
+// a block (a count beyond the bytes there fails as a short read).
+static IO_stat IO_read_run(uint32_t p_count, IO_StringBytes &x_text, TsSystemFileHandle *p_handle)
+{
+    if (TsS_readdirect(p_handle, p_count, x_text.bytes))
+        return IO_NORMAL;
+    IO_stat t_stat = IO_read_counted_block(p_count, 0, x_text.block, p_handle);
+    x_text.bytes = reinterpret_cast<const uint8_t *>(x_text.block);
+    return t_stat;
+}
+
 IO_stat IO_read_to_eof(TsDataRef &r_data, TsSystemFileHandle *p_handle)
 {
     int64_t t_size = TsS_fsize(p_handle);
@@ -433,23 +464,86 @@ IO_stat IO_read_cstring_legacy(char *&r_chars, uint8_t p_size, TsSystemFileHandl
 
 // [SECTION] String and name values by form
 
-IO_stat IO_read_stringref_legacy(TsStringRef &r_string, bool p_unicode, uint8_t p_size, TsSystemFileHandle *p_handle)
+// The characters of a legacy string with a [p_size]-byte prefix and a
+// terminator: UTF-16 (big-endian, never translated) or native text, with
+// [p_translate] translated when Tstranslatechars says the file is in the
+// other set.
+static IO_stat IO_read_legacy_bytes(bool p_unicode, bool p_translate, uint8_t p_size, IO_StringBytes &r_text,
+                                    TsSystemFileHandle *p_handle)
 {
-    char *t_chars = nullptr;
-    uint32_t t_length = 0;
-    // UTF-16 text is never translated.
-    IO_stat t_stat = IO_read_string_legacy_full(t_chars, t_length, p_size, true, !p_unicode, p_handle);
-    if (t_stat != IO_NORMAL)
+    r_text.encoding = p_unicode ? kTsStringEncodingUTF16BE : kTsStringEncodingNative;
+    if (p_size != 1 && p_size != 2 && p_size != 4)
+        return IO_NORMAL;
+    uint32_t t_count = 0;
+    IO_stat t_stat = IO_read_be(p_size, t_count, p_handle);
+    if (t_stat != IO_NORMAL || t_count == 0)
         return t_stat;
+    // The prefix counts the terminator, whose value is not examined.
+    if (!p_unicode && p_translate && Tstranslatechars != 0)
+    {
+        t_stat = IO_read_counted_block(t_count, 0, r_text.block, p_handle);
+        if (t_stat != IO_NORMAL)
+            return t_stat;
+        IO_iso_to_mac(r_text.block, t_count - 1);
+        r_text.bytes = reinterpret_cast<const uint8_t *>(r_text.block);
+    }
+    else
+    {
+        t_stat = IO_read_run(t_count, r_text, p_handle);
+        if (t_stat != IO_NORMAL)
+            return t_stat;
+    }
+    r_text.length = t_count - 1;
+    return IO_NORMAL;
+}
+
+// The characters of a string of the new form: a compact length and UTF-8
+// from 7000, the legacy native form before.
+static IO_stat IO_read_new_bytes(bool p_unicode, uint8_t p_size, IO_StringBytes &r_text, TsSystemFileHandle *p_handle)
+{
+    if (!p_unicode)
+        return IO_read_legacy_bytes(false, true, p_size, r_text, p_handle);
+    r_text.encoding = kTsStringEncodingUTF8;
+    uint32_t t_count = 0;
+    IO_stat t_stat = IO_read_uint2or4(t_count, p_handle);
+    if (t_stat != IO_NORMAL || t_count == 0)
+        return t_stat;
+    t_stat = IO_read_run(t_count, r_text, p_handle);
+    if (t_stat == IO_NORMAL)
+        r_text.length = t_count;
+    return t_stat;
+}
+
+static IO_stat IO_string_from_bytes(const IO_StringBytes &p_text, TsStringRef &r_string)
+{
     TsStringRef t_string = nullptr;
-    bool t_made = p_unicode ? TsStringCreateWithBytes(reinterpret_cast<const uint8_t *>(t_chars), t_length,
-                                                      kTsStringEncodingUTF16BE, false, t_string)
-                            : TsStringCreateWithNativeChars(reinterpret_cast<const char_t *>(t_chars), t_length, t_string);
-    TsMemoryDeallocate(t_chars);
+    bool t_made = p_text.length == 0 ? TsStringCreateWithNativeChars(nullptr, 0, t_string)
+                                     : TsStringCreateWithBytes(p_text.bytes, p_text.length, p_text.encoding, false, t_string);
     if (!t_made)
         return IO_ERROR;
     r_string = t_string;
     return IO_NORMAL;
+}
+
+// Native and ASCII text is looked up as it lies: a name already made costs
+// no string.
+static IO_stat IO_name_from_bytes(const IO_StringBytes &p_text, TsNameRef &r_name)
+{
+    if (p_text.encoding == kTsStringEncodingNative ||
+        (p_text.encoding == kTsStringEncodingUTF8 && TsBytesAreASCII(p_text.bytes, p_text.length)))
+        return TsNameCreateWithNativeChars(p_text.bytes, p_text.length, r_name) ? IO_NORMAL : IO_ERROR;
+    TsStringRef t_string = nullptr;
+    IO_stat t_stat = IO_string_from_bytes(p_text, t_string);
+    return IO_name_from_string(t_stat, t_string, r_name);
+}
+
+IO_stat IO_read_stringref_legacy(TsStringRef &r_string, bool p_unicode, uint8_t p_size, TsSystemFileHandle *p_handle)
+{
+    IO_StringBytes t_text;
+    IO_stat t_stat = IO_read_legacy_bytes(p_unicode, true, p_size, t_text, p_handle);
+    if (t_stat != IO_NORMAL)
+        return t_stat;
+    return IO_string_from_bytes(t_text, r_string);
 }
 
 IO_stat IO_write_stringref_legacy(TsStringRef p_string, bool p_unicode, uint8_t p_size, TsSystemFileHandle *p_handle)
@@ -475,20 +569,16 @@ IO_stat IO_write_stringref_legacy(TsStringRef p_string, bool p_unicode, uint8_t 
 
 IO_stat IO_read_stringref_legacy_utf8(TsStringRef &r_string, uint8_t p_size, TsSystemFileHandle *p_handle)
 {
-    char *t_chars = nullptr;
-    uint32_t t_length = 0;
-    IO_stat t_stat = IO_read_string_legacy_full(t_chars, t_length, p_size, true, false, p_handle);
+    IO_StringBytes t_text;
+    IO_stat t_stat = IO_read_legacy_bytes(false, false, p_size, t_text, p_handle);
     if (t_stat != IO_NORMAL)
         return t_stat;
-    uint32_t t_text = t_chars != nullptr ? uint32_t(strnlen(t_chars, t_length)) : 0;
-    TsStringRef t_string = nullptr;
-    bool t_made = TsStringCreateWithBytes(reinterpret_cast<const uint8_t *>(t_chars), t_text, kTsStringEncodingUTF8,
-                                          false, t_string);
-    TsMemoryDeallocate(t_chars);
-    if (!t_made)
-        return IO_ERROR;
-    r_string = t_string;
-    return IO_NORMAL;
+    // The text ends at its first zero byte.
+    t_text.encoding = kTsStringEncodingUTF8;
+    t_text.length = t_text.bytes != nullptr
+                        ? uint32_t(strnlen(reinterpret_cast<const char *>(t_text.bytes), t_text.length))
+                        : 0;
+    return IO_string_from_bytes(t_text, r_string);
 }
 
 IO_stat IO_write_stringref_legacy_utf8(TsStringRef p_string, uint8_t p_size, TsSystemFileHandle *p_handle)
@@ -504,30 +594,17 @@ IO_stat IO_write_stringref_legacy_utf8(TsStringRef p_string, uint8_t p_size, TsS
 
 IO_stat IO_read_stringref_new(TsStringRef &r_string, bool p_unicode, uint8_t p_size, TsSystemFileHandle *p_handle)
 {
-    if (!p_unicode)
-        return IO_read_stringref_legacy(r_string, false, p_size, p_handle);
+    IO_StringBytes t_text;
+    IO_stat t_stat = IO_read_new_bytes(p_unicode, p_size, t_text, p_handle);
+    if (t_stat != IO_NORMAL)
+        return t_stat;
+    return IO_string_from_bytes(t_text, r_string);
+}
 
-    uint32_t t_count = 0;
-    IO_stat t_stat = IO_read_uint2or4(t_count, p_handle);
-    if (t_stat != IO_NORMAL)
-        return t_stat;
-    if (t_count == 0)
-    {
-        r_string = TsValueRetain(kTsEmptyString);
-        return IO_NORMAL;
-    }
-    char *t_utf8 = nullptr;
-    t_stat = IO_read_counted_block(t_count, 0, t_utf8, p_handle);
-    if (t_stat != IO_NORMAL)
-        return t_stat;
-    TsStringRef t_string = nullptr;
-    bool t_made = TsStringCreateWithBytes(reinterpret_cast<const uint8_t *>(t_utf8), t_count, kTsStringEncodingUTF8,
-                                          false, t_string);
-    TsMemoryDeallocate(t_utf8);
-    if (!t_made)
-        return IO_ERROR;
-    r_string = t_string;
-    return IO_NORMAL;
+IO_stat IO_skip_stringref_new(bool p_unicode, uint8_t p_size, TsSystemFileHandle *p_handle)
+{
+    IO_StringBytes t_text;
+    return IO_read_new_bytes(p_unicode, p_size, t_text, p_handle);
 }
 
 IO_stat IO_write_stringref_new(TsStringRef p_string, bool p_unicode, uint8_t p_size, TsSystemFileHandle *p_handle)
@@ -563,9 +640,11 @@ IO_stat IO_name_from_string(IO_stat p_stat, TsStringRef p_string, TsNameRef &r_n
 
 IO_stat IO_read_nameref_legacy(TsNameRef &r_name, bool p_unicode, uint8_t p_size, TsSystemFileHandle *p_handle)
 {
-    TsStringRef t_string = nullptr;
-    IO_stat t_stat = IO_read_stringref_legacy(t_string, p_unicode, p_size, p_handle);
-    return IO_name_from_string(t_stat, t_string, r_name);
+    IO_StringBytes t_text;
+    IO_stat t_stat = IO_read_legacy_bytes(p_unicode, true, p_size, t_text, p_handle);
+    if (t_stat != IO_NORMAL)
+        return t_stat;
+    return IO_name_from_bytes(t_text, r_name);
 }
 
 IO_stat IO_write_nameref_legacy(TsNameRef p_name, bool p_unicode, uint8_t p_size, TsSystemFileHandle *p_handle)
@@ -575,9 +654,11 @@ IO_stat IO_write_nameref_legacy(TsNameRef p_name, bool p_unicode, uint8_t p_size
 
 IO_stat IO_read_nameref_new(TsNameRef &r_name, bool p_unicode, uint8_t p_size, TsSystemFileHandle *p_handle)
 {
-    TsStringRef t_string = nullptr;
-    IO_stat t_stat = IO_read_stringref_new(t_string, p_unicode, p_size, p_handle);
-    return IO_name_from_string(t_stat, t_string, r_name);
+    IO_StringBytes t_text;
+    IO_stat t_stat = IO_read_new_bytes(p_unicode, p_size, t_text, p_handle);
+    if (t_stat != IO_NORMAL)
+        return t_stat;
+    return IO_name_from_bytes(t_text, r_name);
 }
 
 IO_stat IO_write_nameref_new(TsNameRef p_name, bool p_unicode, uint8_t p_size, TsSystemFileHandle *p_handle)

@@ -136,6 +136,9 @@ IO_stat IO_write_stringref_legacy(TsStringRef p_string, bool p_unicode, uint8_t 
 IO_stat IO_read_stringref_legacy_utf8(TsStringRef &r_string, uint8_t p_size, TsSystemFileHandle *p_handle);
 IO_stat IO_write_stringref_legacy_utf8(TsStringRef p_string, uint8_t p_size, TsSystemFileHandle *p_handle);
 IO_stat IO_read_stringref_new(TsStringRef &r_string, bool p_unicode, uint8_t p_size, TsSystemFileHandle *p_handle);
+// Reads past a string of the new form without making it; fails where
+// reading it would.
+IO_stat IO_skip_stringref_new(bool p_unicode, uint8_t p_size, TsSystemFileHandle *p_handle);
 // A UTF-8 form longer than 0x7FFFFFFF bytes cannot be stored: IO_ERROR.
 IO_stat IO_write_stringref_new(TsStringRef p_string, bool p_unicode, uint8_t p_size, TsSystemFileHandle *p_handle);
 

@@ -29,6 +29,10 @@ constexpr uint16_t kTsStackOldMaxHeight = 1024;
 
 IO_stat TsStackFileSkip(TsSystemFileHandle *p_handle, uint32_t p_count)
 {
+    // Bytes in memory are passed over in place.
+    const uint8_t *t_skipped;
+    if (TsS_readdirect(p_handle, p_count, t_skipped))
+        return IO_NORMAL;
     uint8_t t_buffer[4096];
     while (p_count != 0)
     {

@@ -164,11 +164,13 @@ bool TsStdioFileHandle::TakeBuffer(void *&r_buffer, size_t &r_length)
 TsMemoryFileHandle::TsMemoryFileHandle(const void *p_bytes, uint32_t p_length)
     : m_buffer(static_cast<char *>(const_cast<void *>(p_bytes))), m_pointer(0), m_length(p_length), m_capacity(0)
 {
+    m_memory = this;
 }
 
 TsMemoryFileHandle::TsMemoryFileHandle()
     : m_buffer(nullptr), m_pointer(0), m_length(0), m_capacity(0)
 {
+    m_memory = this;
 }
 
 void TsMemoryFileHandle::Close()
@@ -612,7 +614,7 @@ IO_stat TsS_closetakingbuffer(TsSystemFileHandle *p_handle, void *&r_buffer, siz
     return t_taken ? IO_NORMAL : IO_ERROR;
 }
 
-IO_stat TsS_readfixed(void *p_buffer, uint32_t p_length, TsSystemFileHandle *p_handle)
+IO_stat TsS_readfixedthrough(void *p_buffer, uint32_t p_length, TsSystemFileHandle *p_handle)
 {
     if (Tsabortscript || p_buffer == nullptr || p_handle == nullptr)
         return IO_ERROR;

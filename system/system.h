@@ -59,11 +59,18 @@ typedef __TsSysModule *TsSysModuleHandle;
 
 // [SECTION] File handles
 
+class TsMemoryFileHandle;
+
 // All reading and writing of files, pipes and memory goes through one of
 // these. Close deletes the handle: the caller must not touch it afterwards.
 class TsSystemFileHandle
 {
 public:
+    // The handle itself when it reads one block in memory (a memory or mapped
+    // handle), so that record readers can take its bytes without a call
+    // through the table for each field; null for every other handle.
+    TsMemoryFileHandle *GetMemoryHandle() const { return m_memory; }
+
     // Closes the underlying object and deletes the handle.
     virtual void Close() = 0;
     // True when the last read reached the end of the data.
@@ -87,6 +94,9 @@ public:
     // TsMemoryDeallocate); the handle keeps none.
     virtual bool TakeBuffer(void *&r_buffer, size_t &r_length) = 0;
     virtual ~TsSystemFileHandle() {}
+
+protected:
+    TsMemoryFileHandle *m_memory = nullptr; // set by the memory handle's constructors
 };
 
 // Over a stdio stream: files, pipes and serial ports.
@@ -141,6 +151,18 @@ public:
     bool TakeBuffer(void *&r_buffer, size_t &r_length) override;
 
     uint32_t GetCapacity() const { return m_capacity; }
+
+    // Takes the next [p_length] bytes in place when that many are left:
+    // [r_bytes] points into the block, valid until the handle is written to
+    // or closed. False, with nothing taken, when fewer are left.
+    bool TakeBytes(uint32_t p_length, const uint8_t *&r_bytes)
+    {
+        if (m_length - m_pointer < p_length)
+            return false;
+        r_bytes = reinterpret_cast<const uint8_t *>(m_buffer) + m_pointer;
+        m_pointer += p_length;
+        return true;
+    }
 
 protected:
     char *m_buffer;
@@ -527,8 +549,31 @@ TsSystemFileHandle *TsS_readahead(TsSystemFileHandle *p_handle);
 void TsS_close(TsSystemFileHandle *p_handle);
 // Takes a memory handle's block (free it with TsMemoryDeallocate), then closes.
 IO_stat TsS_closetakingbuffer(TsSystemFileHandle *p_handle, void *&r_buffer, size_t &r_length);
-// Reads exactly [p_length] bytes: IO_NORMAL, else IO_ERROR.
-IO_stat TsS_readfixed(void *p_buffer, uint32_t p_length, TsSystemFileHandle *p_handle);
+// Reads exactly [p_length] bytes through the handle's Read: IO_NORMAL, else IO_ERROR.
+IO_stat TsS_readfixedthrough(void *p_buffer, uint32_t p_length, TsSystemFileHandle *p_handle);
+// Takes the next [p_length] bytes of a memory handle in place ([r_bytes],
+// valid until the handle is written to or closed); false, with nothing
+// taken, for any other handle, when fewer are left or while the script is
+// being aborted: the caller then reads them the ordinary way, which answers
+// as it always did.
+inline bool TsS_readdirect(TsSystemFileHandle *p_handle, uint32_t p_length, const uint8_t *&r_bytes)
+{
+    TsMemoryFileHandle *t_memory = p_handle != nullptr ? p_handle->GetMemoryHandle() : nullptr;
+    return t_memory != nullptr && !Tsabortscript && t_memory->TakeBytes(p_length, r_bytes);
+}
+// Reads exactly [p_length] bytes: IO_NORMAL, else IO_ERROR. Reads from
+// memory are copied here, so a fixed-size field costs no call.
+inline IO_stat TsS_readfixed(void *p_buffer, uint32_t p_length, TsSystemFileHandle *p_handle)
+{
+    const uint8_t *t_bytes;
+    if (p_buffer != nullptr && TsS_readdirect(p_handle, p_length, t_bytes))
+    {
+        if (p_length != 0)
+            memcpy(p_buffer, t_bytes, p_length);
+        return IO_NORMAL;
+    }
+    return TsS_readfixedthrough(p_buffer, p_length, p_handle);
+}
 // Reads up to [p_length] bytes: IO_EOF when the handle is then exhausted.
 IO_stat TsS_readall(void *p_buffer, uint32_t p_length, TsSystemFileHandle *p_handle, uint32_t &r_count);
 IO_stat TsS_write(const void *p_bytes, uint32_t p_size, uint32_t p_count, TsSystemFileHandle *p_handle);

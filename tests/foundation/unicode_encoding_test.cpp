@@ -117,6 +117,33 @@ TEST(StringEncoding, DecodingRules)
     TsValueRelease(t_string);
 }
 
+// ASCII UTF-8 is made native directly; the result must be the string the
+// decoding through UTF-16 gives, control characters and zero bytes included.
+TEST(StringEncoding, AsciiUtf8DecodesAsItsCharacters)
+{
+    std::string t_all;
+    for (int i = 0; i < 0x80; i++)
+        t_all.push_back(char(i));
+    for (const std::string &t_bytes : {t_all, std::string("Button 12"), std::string(1, '\0')})
+    {
+        TsAutoStringRef t_decoded(Decode(t_bytes, kTsStringEncodingUTF8));
+        std::u16string t_units(t_bytes.begin(), t_bytes.end());
+        TsAutoStringRef t_expected;
+        ASSERT_TRUE(TsStringCreateWithChars(reinterpret_cast<const unichar_t *>(t_units.data()),
+                                            uindex_t(t_units.size()), t_expected.Out()));
+        EXPECT_TRUE(TsStringIsNative(t_decoded));
+        EXPECT_EQ(TsStringGetLength(t_decoded), uindex_t(t_bytes.size()));
+        EXPECT_TRUE(TsStringIsEqualTo(t_decoded, t_expected, kTsUnicodeCompareOptionExact));
+    }
+    // One byte above 0x7F anywhere takes the full decoder.
+    TsAutoStringRef t_mixed(Decode(Bytes({'a', 'b', 0xC3, 0xA9}), kTsStringEncodingUTF8));
+    EXPECT_EQ(Text(t_mixed), u"ab\u00E9");
+    const uint8_t t_high[] = {0x41, 0x80};
+    EXPECT_FALSE(TsBytesAreASCII(t_high, 2));
+    EXPECT_TRUE(TsBytesAreASCII(t_high, 1));
+    EXPECT_TRUE(TsBytesAreASCII(nullptr, 0));
+}
+
 TEST(StringEncoding, EncodingRules)
 {
     TsAutoStringRef t_e(Native("\x8E"));

@@ -127,6 +127,25 @@ TsStack *MakeSeedStack()
     }
     TsOpaqueControl *t_button = static_cast<TsOpaqueControl *>(TsControlCreateForTag(8));
     t_button->setid(t_stack->newid());
+    // A name and a script beyond ASCII: accented (native in every form) and
+    // CJK (UTF-8 only), so the seeds hold every string path of the reader.
+    const unichar_t t_name_units[] = {'K', 'n', 0xF6, 'p', 'f', ' ', 0x4E2D};
+    TsStringRef t_name_string = nullptr;
+    TsNameRef t_name = nullptr;
+    if (TsStringCreateWithChars(t_name_units, 7, t_name_string) && TsNameCreateAndRelease(t_name_string, t_name))
+    {
+        t_button->setname(t_name);
+        TsValueRelease(t_name);
+    }
+    const unichar_t t_script_units[] = {'o', 'n', ' ', 'm', 'o', 'u', 's', 'e', 'U', 'p', '\n', 'e', 'n', 'd', ' ',
+                                        'm', 'o', 'u', 's', 'e', 'U', 'p', ' ', '-', '-', ' ', 0xE9, 0x4E2D};
+    TsStringRef t_script = nullptr;
+    if (TsStringCreateWithChars(t_script_units, uindex_t(sizeof(t_script_units) / sizeof(t_script_units[0])),
+                                t_script))
+    {
+        t_button->setscript(t_script);
+        TsValueRelease(t_script);
+    }
     TsCdata *t_data = new TsCdata(t_stack->getcards()->getid());
     t_data->setset(true);
     t_button->appendcarddata(t_data);

@@ -518,6 +518,141 @@ TEST_F(StackFileIoTest, ReadsToTheEnd)
     TsValueRelease(t_data);
 }
 
+// Reads from memory take their bytes in place; every other handle reads
+// them through its Read. Both must give the same value, status and
+// position for every string and name form, whole, cut anywhere, and with
+// the character translation on and off.
+TEST_F(StackFileIoTest, StringReadsFromMemoryMatchReadsThroughAHandle)
+{
+    enum Form
+    {
+        kLegacyNative,
+        kLegacyUtf16,
+        kLegacyUtf8,
+        kNewUnicode,
+        kNewNative,
+        kNameNew,
+        kNameLegacy,
+        kSkipNew,
+    };
+    struct Field
+    {
+        const char *what;
+        Form form;
+        Bytes bytes;
+    };
+    const Field t_fields[] = {
+        {"legacy native", kLegacyNative, {0x00, 0x04, 'a', 0xE9, 'c', 0x00}},
+        {"legacy native, empty", kLegacyNative, {0x00, 0x00}},
+        {"legacy native, terminator only", kLegacyNative, {0x00, 0x01, 0x00}},
+        {"legacy UTF-16", kLegacyUtf16, {0x00, 0x05, 0x00, 'A', 0x4E, 0x2D, 0x00}},
+        {"legacy UTF-8, zero inside", kLegacyUtf8, {0x00, 0x06, 'a', 0xC3, 0xA9, 0x00, 'z', 0x00}},
+        {"new, ASCII", kNewUnicode, {0x00, 0x03, 'a', 'b', 'c'}},
+        {"new, accented", kNewUnicode, {0x00, 0x03, 'c', 0xC3, 0xA9}},
+        {"new, CJK", kNewUnicode, {0x00, 0x04, 'x', 0xE4, 0xB8, 0xAD}},
+        {"new, bad UTF-8", kNewUnicode, {0x00, 0x03, 0x80, 'q', 0xFF}},
+        {"new, empty", kNewUnicode, {0x00, 0x00}},
+        {"new, two-word length", kNewUnicode, {0x80, 0x02, 0x00, 0x00, 'a', 'b'}},
+        {"new form before 7000", kNewNative, {0x00, 0x03, 0xE9, 'x', 0x00}},
+        {"name, ASCII", kNameNew, {0x00, 0x05, 'B', 'u', 't', 't', 'n'}},
+        {"name, accented", kNameNew, {0x00, 0x03, 'N', 0xC3, 0xA9}},
+        {"name, empty", kNameNew, {0x00, 0x00}},
+        {"name, legacy native", kNameLegacy, {0x00, 0x04, 'C', 0xE9, 'd', 0x00}},
+        {"skipped string", kSkipNew, {0x00, 0x03, 'c', 0xC3, 0xA9}},
+        {"string claiming more than is there", kNewUnicode, {0x7F, 0xFF, 'a', 'b'}},
+    };
+
+    // The outcome of one read: status, the text read (as UTF-8) and where
+    // the handle was left.
+    struct Outcome
+    {
+        IO_stat stat;
+        bool has_value;
+        std::string text;
+        int64_t position;
+        bool operator==(const Outcome &p_other) const
+        {
+            return stat == p_other.stat && has_value == p_other.has_value && text == p_other.text &&
+                   position == p_other.position;
+        }
+    };
+    auto t_text_of = [](TsStringRef p_string) {
+        char *t_utf8 = nullptr;
+        uindex_t t_count = 0;
+        EXPECT_TRUE(TsStringConvertToUTF8(p_string, t_utf8, t_count));
+        std::string t_text(t_utf8, t_count);
+        TsMemoryDeallocate(t_utf8);
+        return t_text;
+    };
+    auto t_read = [&](Form p_form, TsSystemFileHandle *p_in) {
+        Outcome t_outcome{IO_NORMAL, false, std::string(), 0};
+        TsStringRef t_string = nullptr;
+        TsNameRef t_name = nullptr;
+        switch (p_form)
+        {
+        case kLegacyNative:
+            t_outcome.stat = IO_read_stringref_legacy(t_string, false, 2, p_in);
+            break;
+        case kLegacyUtf16:
+            t_outcome.stat = IO_read_stringref_legacy(t_string, true, 2, p_in);
+            break;
+        case kLegacyUtf8:
+            t_outcome.stat = IO_read_stringref_legacy_utf8(t_string, 2, p_in);
+            break;
+        case kNewUnicode:
+            t_outcome.stat = IO_read_stringref_new(t_string, true, 2, p_in);
+            break;
+        case kNewNative:
+            t_outcome.stat = IO_read_stringref_new(t_string, false, 2, p_in);
+            break;
+        case kNameNew:
+            t_outcome.stat = IO_read_nameref_new(t_name, true, 2, p_in);
+            break;
+        case kNameLegacy:
+            t_outcome.stat = IO_read_nameref_legacy(t_name, false, 2, p_in);
+            break;
+        case kSkipNew:
+            t_outcome.stat = IO_skip_stringref_new(true, 2, p_in);
+            break;
+        }
+        if (t_name != nullptr)
+            t_string = TsValueRetain(TsNameGetString(t_name));
+        if (t_string != nullptr)
+        {
+            t_outcome.has_value = true;
+            t_outcome.text = t_text_of(t_string);
+            TsValueRelease(t_string);
+        }
+        TsValueRelease(t_name);
+        t_outcome.position = TsS_tell(p_in);
+        return t_outcome;
+    };
+
+    for (uint8_t t_translate : {0, 1})
+        for (const Field &t_field : t_fields)
+            for (size_t t_cut = 0; t_cut <= t_field.bytes.size(); t_cut++)
+            {
+                SCOPED_TRACE(std::string(t_field.what) + ", cut at " + std::to_string(t_cut) + ", translation " +
+                             std::to_string(t_translate));
+                Tstranslatechars = t_translate;
+                Bytes t_part(t_field.bytes.begin(), t_field.bytes.begin() + t_cut);
+                Outcome t_direct = t_read(t_field.form, Reader(t_part));
+                // A read-ahead over the same bytes is no memory handle: it
+                // answers through its Read.
+                TsSystemFileHandle *t_through = TsS_readahead(TsS_fakeopen(t_part.data(), uint32_t(t_part.size())));
+                ASSERT_EQ(t_through->GetMemoryHandle(), nullptr);
+                Outcome t_streamed = t_read(t_field.form, t_through);
+                TsS_close(t_through);
+                EXPECT_TRUE(t_direct == t_streamed)
+                    << t_direct.stat << " '" << t_direct.text << "' at " << t_direct.position << " vs "
+                    << t_streamed.stat << " '" << t_streamed.text << "' at " << t_streamed.position;
+                if (t_cut == t_field.bytes.size() && t_field.form != kSkipNew &&
+                    t_field.bytes.size() > 2 && t_field.bytes[0] != 0x7F)
+                    EXPECT_EQ(t_direct.stat, IO_NORMAL);
+            }
+    Tstranslatechars = 0;
+}
+
 TEST_F(StackFileIoTest, TranslationTablesMapBothWays)
 {
     for (int i = 0x20; i < 0x80; i++)
