@@ -23,13 +23,13 @@
 
 TsCard::TsCard()
     : m_layers(nullptr), m_kfocused(nullptr), m_lastkfocused(nullptr), m_mfocused(nullptr), m_deleteddata(nullptr),
-      m_mousegrabbed(false)
+      m_defbutton(nullptr), m_owndefbutton(nullptr), m_mousegrabbed(false)
 {
 }
 
 TsCard::TsCard(const TsCard &p_source)
     : TsObject(p_source), m_layers(nullptr), m_kfocused(nullptr), m_lastkfocused(nullptr), m_mfocused(nullptr),
-      m_deleteddata(nullptr), m_mousegrabbed(false)
+      m_deleteddata(nullptr), m_defbutton(nullptr), m_owndefbutton(nullptr), m_mousegrabbed(false)
 {
     if (p_source.m_layers == nullptr)
         return;
@@ -792,6 +792,7 @@ void TsCard::open()
             t_entry = t_entry->next();
         } while (t_entry != m_layers);
     }
+    m_owndefbutton = m_defbutton;
     m_mousegrabbed = false;
     m_kfocused = m_lastkfocused = m_mfocused = nullptr;
 }
@@ -812,7 +813,16 @@ void TsCard::close()
             t_entry = t_entry->next();
         } while (t_entry != m_layers);
     }
+    m_defbutton = m_owndefbutton = nullptr;
     release();
+}
+
+void TsCard::freedefbutton(TsControl *p_button)
+{
+    if (m_defbutton == p_button)
+        m_defbutton = nullptr;
+    if (m_owndefbutton == p_button)
+        m_owndefbutton = nullptr;
 }
 
 bool TsCard::opencontrols(bool p_preopen)

@@ -20,6 +20,17 @@ class TsStack;
 constexpr uint32_t kTsCardFlagCantDelete = 0x4000;
 constexpr uint32_t kTsCardFlagMarked = 0x8000;
 constexpr uint32_t kTsCardFlagDontSearch = 0x10000;
+// The property codes of the card's lists of groups and controls.
+constexpr uint32_t kTsPropertyBackgroundIds = 331;
+constexpr uint32_t kTsPropertyBackgroundNames = 332;
+constexpr uint32_t kTsPropertyGroupIds = 402;
+constexpr uint32_t kTsPropertyGroupNames = 403;
+constexpr uint32_t kTsPropertySharedGroupIds = 404;
+constexpr uint32_t kTsPropertySharedGroupNames = 405;
+constexpr uint32_t kTsPropertyControlIds = 628;
+constexpr uint32_t kTsPropertyControlNames = 629;
+constexpr uint32_t kTsPropertyChildControlIds = 630;
+constexpr uint32_t kTsPropertyChildControlNames = 631;
 // Card state bits: the controls its entries name belong to the card itself
 // (a deleted card kept for undo, an unattached copy).
 constexpr uint32_t kTsCardStateOwnsControls = 0x4000;
@@ -119,6 +130,12 @@ public:
     TsRectangle computecrect();
     void resize(int32_t p_width, int32_t p_height) { m_rect = {0, 0, uint16_t(p_width), uint16_t(p_height)}; }
     TsCdata *getdeleteddata() const { return m_deleteddata; }
+    // The button Return presses on this card, and the card's own one that
+    // comes back when the focus leaves a button that took the role; null
+    // for none. Borrowed: a button that goes calls freedefbutton.
+    TsControl *getdefbutton() const { return m_defbutton; }
+    TsControl *getowndefbutton() const { return m_owndefbutton; }
+    void freedefbutton(TsControl *p_button);
 
     // [SECTION] Properties (card_properties.cpp)
 
@@ -136,6 +153,30 @@ public:
     // Always true; setting it does nothing.
     void GetShowPict(TsExecContext &ctxt, bool &r_value);
     void SetShowPict(TsExecContext &ctxt, bool p_value);
+    // The rectangle the card's visible controls cover (its centre point
+    // when none is visible), whole and by edge.
+    void GetFormattedLeft(TsExecContext &ctxt, int32_t &r_value);
+    void GetFormattedTop(TsExecContext &ctxt, int32_t &r_value);
+    void GetFormattedHeight(TsExecContext &ctxt, int32_t &r_value);
+    void GetFormattedWidth(TsExecContext &ctxt, int32_t &r_value);
+    void GetFormattedRect(TsExecContext &ctxt, TsRectangle &r_value);
+    // Lists, one line per object in layer order: of the backgrounds, the
+    // shared groups and all groups placed on the card; of every top-level
+    // control (the child lists); and of every control, each group followed
+    // by its own list (the control lists, which go into the groups).
+    void GetBackgroundNames(TsExecContext &ctxt, TsStringRef &r_list);
+    void GetBackgroundIds(TsExecContext &ctxt, TsStringRef &r_list);
+    void GetSharedGroupNames(TsExecContext &ctxt, TsStringRef &r_list);
+    void GetSharedGroupIds(TsExecContext &ctxt, TsStringRef &r_list);
+    void GetGroupIds(TsExecContext &ctxt, TsStringRef &r_list);
+    void GetGroupNames(TsExecContext &ctxt, TsStringRef &r_list);
+    void GetControlIds(TsExecContext &ctxt, uint32_t p_part, TsStringRef &r_list);
+    void GetControlNames(TsExecContext &ctxt, uint32_t p_part, TsStringRef &r_list);
+    void GetChildControlIds(TsExecContext &ctxt, TsStringRef &r_list);
+    void GetChildControlNames(TsExecContext &ctxt, TsStringRef &r_list);
+    // The long id of the default button, else of the card's own one; none
+    // when it has neither.
+    void GetDefaultButton(TsExecContext &ctxt, TsStringRef &r_id);
 
     static const TsPropertyInfo kProperties[];
     static const TsPropertyTable kPropertyTable;
@@ -150,6 +191,8 @@ public:
     IO_stat loadobjects(TsSystemFileHandle *p_handle, uint32_t p_version);
 
 private:
+    // The list of one of the list properties ([p_which] its property id).
+    void getproplist(TsExecContext &ctxt, uint32_t p_which, uint32_t p_part, TsStringRef &r_list);
     bool passesfilter(TsObjptr *p_entry, uint32_t p_type, uint32_t p_filter);
     uint32_t hcfilter(uint32_t p_type, uint32_t p_filter) const;
     // A closed card that does not own its controls forgets them again.
@@ -161,6 +204,8 @@ private:
     TsObjptr *m_lastkfocused;
     TsObjptr *m_mfocused;
     TsCdata *m_deleteddata;   // owned ring
+    TsControl *m_defbutton;   // borrowed
+    TsControl *m_owndefbutton; // borrowed
     bool m_mousegrabbed;
 };
 

@@ -1,13 +1,17 @@
 // The property table of cards beyond the object's: the card's number in
-// its stack and its three flags (cant delete, dont search, marked), with
-// their accessors. The lists of its groups and controls, its formatted
-// rectangle and default button, and the object rows a card refuses are
-// not in the table yet, so those requests still reach the object's rows.
+// its stack, its flags (cant delete, dont search, marked), the rectangle
+// its controls cover, the lists of its groups and controls and its default
+// button, with their accessors; the object properties a card refuses
+// (visibility, enabling, traversal, shadow, location lock, tooltips), and
+// its geometry, which a card only reads.
 
 #include "objects/card.h"
 
+#include "objects/group.h"
+#include "objects/names.h"
 #include "objects/object_value_types.h"
 #include "objects/stack.h"
+#include "script/exec_context.h"
 
 // [SECTION] Row thunks over card accessors
 
@@ -36,6 +40,15 @@ static void TsCardSetLayerThunk(TsExecContext &ctxt, void *p_target, const void 
         ->SetLayer(ctxt, static_cast<const TsInterfaceLayer *>(p_record)->layer);
 }
 
+template <typename A, void (TsCard::*F)(TsExecContext &, uint32_t, A &)>
+static void TsCardPartGetThunk(TsExecContext &ctxt, void *p_target, A &r_value)
+{
+    TsObjectPtr *t_target = static_cast<TsObjectPtr *>(p_target);
+    (static_cast<TsCard *>(t_target->object)->*F)(ctxt, t_target->part_id, r_value);
+}
+
+#define TS_CARD_PART_GETTER(m_type, m_method)                                                                      \
+    reinterpret_cast<TsPropertyThunk>(&TsCardPartGetThunk<m_type, &TsCard::m_method>)
 #define TS_CARD_GETTER(m_type, m_method) reinterpret_cast<TsPropertyThunk>(&TsCardGetThunk<m_type, &TsCard::m_method>)
 #define TS_CARD_SETTER(m_type, m_method) reinterpret_cast<TsPropertyThunk>(&TsCardSetThunk<m_type, &TsCard::m_method>)
 
@@ -46,6 +59,55 @@ const TsPropertyInfo TsCard::kProperties[] = {
     {544, false, kTsPropertyTypeBool, nullptr, TS_CARD_GETTER(bool, GetDontSearch), TS_CARD_SETTER(bool, SetDontSearch), false, false, 0},
     {400, false, kTsPropertyTypeBool, nullptr, TS_CARD_GETTER(bool, GetMarked), TS_CARD_SETTER(bool, SetMarked), false, false, 0},
     {392, false, kTsPropertyTypeBool, nullptr, TS_CARD_GETTER(bool, GetShowPict), TS_CARD_SETTER(bool, SetShowPict), false, false, 0},
+    {552, false, kTsPropertyTypeInt16, nullptr, TS_CARD_GETTER(int32_t, GetFormattedLeft), nullptr, false, false, 0},
+    {553, false, kTsPropertyTypeInt16, nullptr, TS_CARD_GETTER(int32_t, GetFormattedTop), nullptr, false, false, 0},
+    {555, false, kTsPropertyTypeInt16, nullptr, TS_CARD_GETTER(int32_t, GetFormattedHeight), nullptr, false, false, 0},
+    {554, false, kTsPropertyTypeInt16, nullptr, TS_CARD_GETTER(int32_t, GetFormattedWidth), nullptr, false, false, 0},
+    {556, false, kTsPropertyTypeRectangle, nullptr, TS_CARD_GETTER(TsRectangle, GetFormattedRect), nullptr, false, false, 0},
+    {332, false, kTsPropertyTypeString, nullptr, TS_CARD_GETTER(TsStringRef, GetBackgroundNames), nullptr, false, false, 0},
+    {331, false, kTsPropertyTypeString, nullptr, TS_CARD_GETTER(TsStringRef, GetBackgroundIds), nullptr, false, false, 0},
+    {405, false, kTsPropertyTypeString, nullptr, TS_CARD_GETTER(TsStringRef, GetSharedGroupNames), nullptr, false, false, 0},
+    {404, false, kTsPropertyTypeString, nullptr, TS_CARD_GETTER(TsStringRef, GetSharedGroupIds), nullptr, false, false, 0},
+    {402, false, kTsPropertyTypeString, nullptr, TS_CARD_GETTER(TsStringRef, GetGroupIds), nullptr, false, false, 0},
+    {403, false, kTsPropertyTypeString, nullptr, TS_CARD_GETTER(TsStringRef, GetGroupNames), nullptr, false, false, 0},
+    {628, false, kTsPropertyTypeString, nullptr, TS_CARD_PART_GETTER(TsStringRef, GetControlIds), nullptr, false, false, 0},
+    {629, false, kTsPropertyTypeString, nullptr, TS_CARD_PART_GETTER(TsStringRef, GetControlNames), nullptr, false, false, 0},
+    {630, false, kTsPropertyTypeString, nullptr, TS_CARD_GETTER(TsStringRef, GetChildControlIds), nullptr, false, false, 0},
+    {631, false, kTsPropertyTypeString, nullptr, TS_CARD_GETTER(TsStringRef, GetChildControlNames), nullptr, false, false, 0},
+    {401, false, kTsPropertyTypeOptionalString, nullptr, TS_CARD_GETTER(TsStringRef, GetDefaultButton), nullptr, false, false, 0},
+    // Object properties a card refuses, read or set.
+    {271, false, kTsPropertyTypeAny, nullptr, nullptr, nullptr, false, false, 0}, // visible
+    {270, false, kTsPropertyTypeAny, nullptr, nullptr, nullptr, false, false, 0}, // invisible
+    {260, false, kTsPropertyTypeAny, nullptr, nullptr, nullptr, false, false, 0}, // enabled
+    {259, false, kTsPropertyTypeAny, nullptr, nullptr, nullptr, false, false, 0}, // disabled
+    {454, false, kTsPropertyTypeAny, nullptr, nullptr, nullptr, false, false, 0}, // traversalOn
+    {264, false, kTsPropertyTypeAny, nullptr, nullptr, nullptr, false, false, 0}, // shadow
+    {258, false, kTsPropertyTypeAny, nullptr, nullptr, nullptr, false, false, 0}, // lockLocation
+    {363, false, kTsPropertyTypeAny, nullptr, nullptr, nullptr, false, false, 0}, // tooltip
+    {364, false, kTsPropertyTypeAny, nullptr, nullptr, nullptr, false, false, 0}, // unicodeTooltip
+    // The geometry, read only.
+    {262, false, kTsPropertyTypeRectangle, nullptr, TS_PROPERTY_OBJECT_GETTER(TsRectangle, GetRectangle), nullptr, true, false, 0},
+    {262, true, kTsPropertyTypeRectangle, nullptr, TS_PROPERTY_OBJECT_GETTER(TsRectangle, GetEffectiveRectangle), nullptr, true, false, 0},
+    {272, false, kTsPropertyTypeUInt16, nullptr, TS_PROPERTY_OBJECT_GETTER(uint32_t, GetWidth), nullptr, true, false, 0},
+    {272, true, kTsPropertyTypeUInt16, nullptr, TS_PROPERTY_OBJECT_GETTER(uint32_t, GetEffectiveWidth), nullptr, true, false, 0},
+    {255, false, kTsPropertyTypeUInt16, nullptr, TS_PROPERTY_OBJECT_GETTER(uint32_t, GetHeight), nullptr, true, false, 0},
+    {255, true, kTsPropertyTypeUInt16, nullptr, TS_PROPERTY_OBJECT_GETTER(uint32_t, GetEffectiveHeight), nullptr, true, false, 0},
+    {256, false, kTsPropertyTypeInt16, nullptr, TS_PROPERTY_OBJECT_GETTER(int32_t, GetLeft), nullptr, true, false, 0},
+    {263, false, kTsPropertyTypeInt16, nullptr, TS_PROPERTY_OBJECT_GETTER(int32_t, GetRight), nullptr, true, false, 0},
+    {226, false, kTsPropertyTypeInt16, nullptr, TS_PROPERTY_OBJECT_GETTER(int32_t, GetBottom), nullptr, true, false, 0},
+    {267, false, kTsPropertyTypeInt16, nullptr, TS_PROPERTY_OBJECT_GETTER(int32_t, GetTop), nullptr, true, false, 0},
+    {268, false, kTsPropertyTypePoint, nullptr, TS_PROPERTY_OBJECT_GETTER(TsPoint, GetTopLeft), nullptr, true, false, 0},
+    {269, false, kTsPropertyTypePoint, nullptr, TS_PROPERTY_OBJECT_GETTER(TsPoint, GetTopRight), nullptr, true, false, 0},
+    {227, false, kTsPropertyTypePoint, nullptr, TS_PROPERTY_OBJECT_GETTER(TsPoint, GetBottomLeft), nullptr, true, false, 0},
+    {228, false, kTsPropertyTypePoint, nullptr, TS_PROPERTY_OBJECT_GETTER(TsPoint, GetBottomRight), nullptr, true, false, 0},
+    {256, true, kTsPropertyTypeInt16, nullptr, TS_PROPERTY_OBJECT_GETTER(int32_t, GetEffectiveLeft), nullptr, true, false, 0},
+    {263, true, kTsPropertyTypeInt16, nullptr, TS_PROPERTY_OBJECT_GETTER(int32_t, GetEffectiveRight), nullptr, true, false, 0},
+    {226, true, kTsPropertyTypeInt16, nullptr, TS_PROPERTY_OBJECT_GETTER(int32_t, GetEffectiveBottom), nullptr, true, false, 0},
+    {267, true, kTsPropertyTypeInt16, nullptr, TS_PROPERTY_OBJECT_GETTER(int32_t, GetEffectiveTop), nullptr, true, false, 0},
+    {268, true, kTsPropertyTypePoint, nullptr, TS_PROPERTY_OBJECT_GETTER(TsPoint, GetEffectiveTopLeft), nullptr, true, false, 0},
+    {269, true, kTsPropertyTypePoint, nullptr, TS_PROPERTY_OBJECT_GETTER(TsPoint, GetEffectiveTopRight), nullptr, true, false, 0},
+    {227, true, kTsPropertyTypePoint, nullptr, TS_PROPERTY_OBJECT_GETTER(TsPoint, GetEffectiveBottomLeft), nullptr, true, false, 0},
+    {228, true, kTsPropertyTypePoint, nullptr, TS_PROPERTY_OBJECT_GETTER(TsPoint, GetEffectiveBottomRight), nullptr, true, false, 0},
 };
 
 const TsPropertyTable TsCard::kPropertyTable = {&TsObject::kPropertyTable,
@@ -107,4 +169,145 @@ void TsCard::GetShowPict(TsExecContext &, bool &r_value)
 
 void TsCard::SetShowPict(TsExecContext &, bool)
 {
+}
+
+// [SECTION] The rectangle the controls cover
+
+void TsCard::GetFormattedLeft(TsExecContext &, int32_t &r_value)
+{
+    r_value = computecrect().x;
+}
+
+void TsCard::GetFormattedTop(TsExecContext &, int32_t &r_value)
+{
+    r_value = computecrect().y;
+}
+
+void TsCard::GetFormattedHeight(TsExecContext &, int32_t &r_value)
+{
+    r_value = computecrect().height;
+}
+
+void TsCard::GetFormattedWidth(TsExecContext &, int32_t &r_value)
+{
+    r_value = computecrect().width;
+}
+
+void TsCard::GetFormattedRect(TsExecContext &, TsRectangle &r_value)
+{
+    r_value = computecrect();
+}
+
+// [SECTION] Lists of groups and controls
+
+void TsCard::getproplist(TsExecContext &ctxt, uint32_t p_which, uint32_t p_part, TsStringRef &r_list)
+{
+    r_list = nullptr;
+    clean();
+    TsListRef t_list = nullptr;
+    if (!TsListCreateMutable('\n', t_list))
+    {
+        ctxt.SetExecStat(ES_ERROR);
+        return;
+    }
+    bool t_ids = p_which == kTsPropertyBackgroundIds || p_which == kTsPropertySharedGroupIds ||
+                 p_which == kTsPropertyGroupIds || p_which == kTsPropertyControlIds ||
+                 p_which == kTsPropertyChildControlIds;
+    bool t_controls = p_which == kTsPropertyControlIds || p_which == kTsPropertyControlNames ||
+                      p_which == kTsPropertyChildControlIds || p_which == kTsPropertyChildControlNames;
+    bool t_deep = p_which == kTsPropertyControlIds || p_which == kTsPropertyControlNames;
+    (void)p_part; // a group's list is the same through every card
+    bool t_done = true;
+    if (m_layers != nullptr)
+    {
+        TsObjptr *t_entry = m_layers;
+        do
+        {
+            TsControl *t_control = t_entry->getref();
+            TsGroup *t_group = TsGroupFromObject(t_control);
+            bool t_take;
+            if (t_control == nullptr)
+                t_take = false;
+            else if (t_group == nullptr)
+                t_take = t_controls;
+            else if (p_which == kTsPropertyBackgroundIds || p_which == kTsPropertyBackgroundNames)
+                t_take = t_group->isbackground();
+            else if (p_which == kTsPropertySharedGroupIds || p_which == kTsPropertySharedGroupNames)
+                t_take = t_group->isshared();
+            else
+                t_take = true;
+            if (t_take)
+            {
+                t_done = TsGroupAppendListEntry(ctxt, t_list, t_control, t_ids);
+                if (t_done && t_deep && t_group != nullptr)
+                    t_done = TsGroupAppendChildList(ctxt, t_list, t_group, t_ids, true);
+            }
+            t_entry = t_entry->next();
+        } while (t_done && t_entry != m_layers);
+    }
+    if (m_open_count == 0)
+        clear();
+    if (!t_done || !TsListCopyAsString(t_list, r_list))
+        ctxt.SetExecStat(ES_ERROR);
+    TsValueRelease(t_list);
+}
+
+void TsCard::GetBackgroundNames(TsExecContext &ctxt, TsStringRef &r_list)
+{
+    getproplist(ctxt, kTsPropertyBackgroundNames, 0, r_list);
+}
+
+void TsCard::GetBackgroundIds(TsExecContext &ctxt, TsStringRef &r_list)
+{
+    getproplist(ctxt, kTsPropertyBackgroundIds, 0, r_list);
+}
+
+void TsCard::GetSharedGroupNames(TsExecContext &ctxt, TsStringRef &r_list)
+{
+    getproplist(ctxt, kTsPropertySharedGroupNames, 0, r_list);
+}
+
+void TsCard::GetSharedGroupIds(TsExecContext &ctxt, TsStringRef &r_list)
+{
+    getproplist(ctxt, kTsPropertySharedGroupIds, 0, r_list);
+}
+
+void TsCard::GetGroupIds(TsExecContext &ctxt, TsStringRef &r_list)
+{
+    getproplist(ctxt, kTsPropertyGroupIds, 0, r_list);
+}
+
+void TsCard::GetGroupNames(TsExecContext &ctxt, TsStringRef &r_list)
+{
+    getproplist(ctxt, kTsPropertyGroupNames, 0, r_list);
+}
+
+void TsCard::GetControlIds(TsExecContext &ctxt, uint32_t p_part, TsStringRef &r_list)
+{
+    getproplist(ctxt, kTsPropertyControlIds, p_part, r_list);
+}
+
+void TsCard::GetControlNames(TsExecContext &ctxt, uint32_t p_part, TsStringRef &r_list)
+{
+    getproplist(ctxt, kTsPropertyControlNames, p_part, r_list);
+}
+
+void TsCard::GetChildControlIds(TsExecContext &ctxt, TsStringRef &r_list)
+{
+    getproplist(ctxt, kTsPropertyChildControlIds, 0, r_list);
+}
+
+void TsCard::GetChildControlNames(TsExecContext &ctxt, TsStringRef &r_list)
+{
+    getproplist(ctxt, kTsPropertyChildControlNames, 0, r_list);
+}
+
+// [SECTION] Default button
+
+void TsCard::GetDefaultButton(TsExecContext &ctxt, TsStringRef &r_id)
+{
+    r_id = nullptr;
+    TsControl *t_button = m_defbutton != nullptr ? m_defbutton : m_owndefbutton;
+    if (t_button != nullptr)
+        t_button->GetLongId(ctxt, r_id);
 }

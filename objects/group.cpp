@@ -232,6 +232,76 @@ uint32_t TsGroupLevelOf(TsObject *p_object)
     return t_level;
 }
 
+// [SECTION] Lists of children
+
+bool TsGroupAppendListEntry(TsExecContext &ctxt, TsListRef p_list, TsControl *p_control, bool p_ids)
+{
+    if (p_ids)
+        return TsListAppendFormat(p_list, "%d", int32_t(p_control->getid()));
+    TsStringRef t_name = nullptr;
+    p_control->GetShortName(ctxt, t_name);
+    bool t_done = t_name != nullptr && !ctxt.HasError() && TsListAppend(p_list, t_name);
+    TsValueRelease(t_name);
+    return t_done;
+}
+
+bool TsGroupAppendChildList(TsExecContext &ctxt, TsListRef p_list, TsGroup *p_group, bool p_ids, bool p_deep)
+{
+    TsListRef t_list = nullptr;
+    if (!TsListCreateMutable('\n', t_list))
+        return false;
+    bool t_done = true;
+    TsControl *t_children = p_group->getcontrols();
+    TsGroupEachChild(t_children, [&](TsControl *t_child) {
+        if (!t_done)
+            return;
+        t_done = TsGroupAppendListEntry(ctxt, t_list, t_child, p_ids);
+        TsGroup *t_inner = TsGroupFromObject(t_child);
+        if (t_done && p_deep && t_inner != nullptr)
+            t_done = TsGroupAppendChildList(ctxt, t_list, t_inner, p_ids, true);
+    });
+    t_done = t_done && TsListAppend(p_list, t_list);
+    TsValueRelease(t_list);
+    return t_done;
+}
+
+// The list of [p_group]'s children as a string; a failure stops the get.
+static void TsGroupGetList(TsExecContext &ctxt, TsGroup *p_group, bool p_ids, bool p_deep, TsStringRef &r_list)
+{
+    r_list = nullptr;
+    TsListRef t_list = nullptr;
+    if (!TsListCreateMutable('\n', t_list))
+    {
+        ctxt.SetExecStat(ES_ERROR);
+        return;
+    }
+    // The children's list is the one item of an outer list, whose text is
+    // then the children's text.
+    if (!TsGroupAppendChildList(ctxt, t_list, p_group, p_ids, p_deep) || !TsListCopyAsString(t_list, r_list))
+        ctxt.SetExecStat(ES_ERROR);
+    TsValueRelease(t_list);
+}
+
+void TsGroup::GetChildControlIds(TsExecContext &ctxt, TsStringRef &r_list)
+{
+    TsGroupGetList(ctxt, this, true, false, r_list);
+}
+
+void TsGroup::GetChildControlNames(TsExecContext &ctxt, TsStringRef &r_list)
+{
+    TsGroupGetList(ctxt, this, false, false, r_list);
+}
+
+void TsGroup::GetControlIds(TsExecContext &ctxt, uint32_t, TsStringRef &r_list)
+{
+    TsGroupGetList(ctxt, this, true, true, r_list);
+}
+
+void TsGroup::GetControlNames(TsExecContext &ctxt, uint32_t, TsStringRef &r_list)
+{
+    TsGroupGetList(ctxt, this, false, true, r_list);
+}
+
 void TsGroup::ensureids()
 {
     TsStack *t_stack = TsStackFromObject(getstack());

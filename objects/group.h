@@ -63,6 +63,14 @@ public:
     bool isbackground() const { return (m_flags & kTsGroupFlagGroupOnly) == 0; }
     bool isshared() const { return (m_flags & kTsGroupFlagShared) != 0; }
 
+    // The ids (decimal) or short names of the children in layer order, one
+    // a line; the control lists follow each child that is a group with
+    // that group's own list (an empty line for one without children).
+    void GetChildControlIds(TsExecContext &ctxt, TsStringRef &r_list);
+    void GetChildControlNames(TsExecContext &ctxt, TsStringRef &r_list);
+    void GetControlIds(TsExecContext &ctxt, uint32_t p_part, TsStringRef &r_list);
+    void GetControlNames(TsExecContext &ctxt, uint32_t p_part, TsStringRef &r_list);
+
     TsControl *getcontrols() const { return m_controls; }
     void setcontrols(TsControl *p_ring);
     void appendcontrol(TsControl *p_control);
@@ -136,5 +144,11 @@ inline TsGroup *TsGroupFromObject(TsObject *p_object)
 uint32_t TsGroupNestingOf(TsControl *p_control);
 // How many groups [p_object] lies in, itself included when it is one.
 uint32_t TsGroupLevelOf(TsObject *p_object);
+// Appends to [p_list] the line of [p_control] in an id list ([p_ids]) or a
+// name list: its id, or its short name.
+bool TsGroupAppendListEntry(TsExecContext &ctxt, TsListRef p_list, TsControl *p_control, bool p_ids);
+// Appends the list of [p_group]'s children as one item of [p_list]; with
+// [p_deep] each child group is followed by its own list.
+bool TsGroupAppendChildList(TsExecContext &ctxt, TsListRef p_list, TsGroup *p_group, bool p_ids, bool p_deep);
 
 #endif
