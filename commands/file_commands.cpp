@@ -14,6 +14,7 @@
 #include "exec/exec_strings.h"
 #include "functions/chunk.h"
 #include "objects/object.h"
+#include "objects/stack.h"
 #include "script/error_codes.h"
 #include "script/errors.h"
 #include "script/exec_context.h"
@@ -499,23 +500,30 @@ public:
 private:
     void execstack(TsExecContext &ctxt)
     {
-        if (m_object == nullptr)
+        TsObject *t_object = Tsdefaultstackptr;
+        if (m_object != nullptr)
         {
-            // The default stack, when there is one.
-            if (Tsdefaultstackptr != nullptr)
-                Tsdefaultstackptr->close();
-            return;
+            uint32_t t_part = 0;
+            if (!m_object->getobj(ctxt, t_object, t_part, true))
+                return;
+            if (t_object == nullptr || t_object->gettype() != kTsObjectTypeStack)
+            {
+                ctxt.LegacyThrow(kTsExecErrorCloseNotStack);
+                return;
+            }
         }
-        TsObject *t_object = nullptr;
-        uint32_t t_part = 0;
-        if (!m_object->getobj(ctxt, t_object, t_part, true))
+        // The default stack, when there is one.
+        if (t_object == nullptr)
             return;
-        if (t_object == nullptr || t_object->gettype() != kTsObjectTypeStack)
-        {
-            ctxt.LegacyThrow(kTsExecErrorCloseNotStack);
-            return;
-        }
+        // A stack whose destroyStack is set goes once it is closed.
+        TsObjectHandle *t_handle = t_object->gethandle();
         t_object->close();
+        if (t_handle == nullptr)
+            return;
+        TsStack *t_stack = t_handle->Exists() ? TsStackFromObject(t_handle->Get()) : nullptr;
+        t_handle->Release();
+        if (t_stack != nullptr)
+            t_stack->checkdestroy();
     }
 
     uint16_t m_kind = kTsStreamStack;

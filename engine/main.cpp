@@ -10,10 +10,32 @@
 #include "graphics/graphics.h"
 #include "interface/exec_interface.h"
 #include "script/variable.h"
+#include "startup/font_list.h"
 #include "startup/lifecycle.h"
 #include "system/system.h"
 
 #include <cstdio>
+
+// The dispatcher's font cache takes its platform fonts from the graphics
+// library.
+static bool EngineCreateFont(const char *p_name, uint16_t p_size, bool p_bold, bool p_italic, void *&r_font,
+                             double &r_ascent, double &r_descent)
+{
+    TsGPlatformFontRef t_font = nullptr;
+    if (!TsGPlatformFontCreate(p_name, p_bold, p_italic, float(p_size), t_font))
+        return false;
+    float t_ascent = 0, t_descent = 0, t_leading = 0;
+    TsGPlatformFontGetMetrics(t_font, t_ascent, t_descent, t_leading);
+    r_font = t_font;
+    r_ascent = t_ascent;
+    r_descent = t_descent;
+    return true;
+}
+
+static void EngineReleaseFont(void *p_font)
+{
+    TsGPlatformFontRelease(static_cast<TsGPlatformFontRef>(p_font));
+}
 
 // The result's text for the failure message; empty when it holds no string.
 static void EnginePrintStartupError()
@@ -47,6 +69,8 @@ int main(int argc, char *argv[], char *envp[])
     static const TsTextFontServices s_font_services = {TsGFontListEnumerateFamilies, TsGFontListGetFaces,
                                                        TsGMeasureTextInFamily};
     TsTextSetFontServices(&s_font_services);
+    static const TsFontlistServices s_fontlist_services = {EngineCreateFont, EngineReleaseFont};
+    TsFontlistSetServices(&s_fontlist_services);
     TsStartupInterfaceInitialize = TsInterfaceInitialize;
     TsStartupInterfaceFinalize = TsInterfaceFinalize;
     // The engine's own objects are not freed on failure (the process ends at

@@ -56,6 +56,8 @@ public:
     bool del() override;
     void paste() override;
     void recompute() override;
+    // The press held on the card is forgotten (a menu took the mouse).
+    void clearmousegrabbed() { m_mousegrabbed = false; }
     bool resolveparentscript() override;
 
     TsStack *getcardstack() const;

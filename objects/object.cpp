@@ -7,6 +7,7 @@
 #include "objects/stack.h"
 #include "objects/card.h"
 #include "objects/object_globals.h"
+#include "objects/stack_list.h"
 
 #include <cstdio>
 #include <initializer_list>
@@ -174,7 +175,8 @@ TsObject::~TsObject()
         Tstracestackptr = nullptr;
     if (Tsdefaultstackptr == this)
         Tsdefaultstackptr = nullptr;
-    for (TsObject **t_global : {&Tsclickstackptr, &Tsmousestackptr, &Tsclickfield, &Tsactivefield, &Tsactiveimage})
+    for (TsObject **t_global :
+         {&Tsclickstackptr, &Tsmousestackptr, &Tsclickfield, &Tsactivefield, &Tsactiveimage, &Tsmenubar, &Tsdefaultmenubar})
         if (*t_global == this)
             *t_global = nullptr;
     if (Tscancelmessageshook != nullptr)

@@ -344,6 +344,10 @@ public:
     // A key press: "rawKeyDown" with the key code, then for a typed
     // character "keyDown" with [p_text]; answers whether a handler took it.
     virtual bool kdown(TsStringRef p_text, uint32_t p_key);
+    // Closes the menu this object has popped up ([p_kill]: the menu also
+    // leaves its focused item). No object attaches a menu while buttons are
+    // kept as records, so the base has nothing to close.
+    virtual void closemenu(bool p_kill, bool p_disarm) {}
     // The pointer moved to ([p_x], [p_y]): answers whether it was taken.
     virtual bool mfocus(int32_t p_x, int32_t p_y) { return false; }
     virtual void munfocus() {}

@@ -24,7 +24,7 @@
 #include "script/handlerlist.h"
 #include "script/parent_script.h"
 
-TsStackDispatcherHooks TsStackDispatcher = {nullptr, nullptr, nullptr, nullptr, nullptr};
+TsStackDispatcherHooks TsStackDispatcher = {};
 
 // [SECTION] What controls ask of their containers
 
@@ -405,6 +405,10 @@ void TsStack::open()
 {
     // (The window, its mode and geometry are the stack's window layer.)
     TsObject::open();
+    // A stack opened again is no longer due for destruction, nor is the
+    // main stack of a substack that opens (it would go with it).
+    if (Tstodestroy != nullptr)
+        Tstodestroy->remove(getmainstack());
     if (m_mode == 0)
         m_mode = kTsStackModeTopLevel;
     if (Tsstacks != nullptr)

@@ -111,6 +111,10 @@ struct TsStackDispatcherHooks
     TsStack *(*findstackid)(uint32_t p_id);
     // Forgets and deletes [p_stack], as the main loop's destruction asks.
     void (*destroystack)(TsStack *p_stack);
+    // Whether [p_stack] lives outside the main-stack tree (the tooltip).
+    bool (*is_transient_stack)(TsStack *p_stack);
+    // The home stack, the first main stack; null when none.
+    TsStack *(*gethome)();
 };
 extern TsStackDispatcherHooks TsStackDispatcher;
 
@@ -150,6 +154,20 @@ public:
     void close() override;
     bool del() override;
     bool resolveparentscript() override;
+
+    // [SECTION] Upkeep (stack_upkeep.cpp)
+
+    // The tool in effect for [p_object] of this stack: help stays help; a
+    // stack that is no top-level window browses; the pointer only over a
+    // selectable object (the stack itself when null).
+    uint32_t gettool(TsObject *p_object) const;
+    // Queues the main stack for destruction when it is due: its
+    // destroyStack set, it and its substacks closed, and it not the home
+    // stack; nothing for a stack below a transient stack.
+    void checkdestroy();
+    // Takes up the fonts again: the current card's layout is worked out
+    // anew and the stack marked for redraw.
+    void purgefonts();
 
     // [SECTION] Rings
 

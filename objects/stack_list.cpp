@@ -5,15 +5,44 @@
 
 #include "objects/stack_list.h"
 
+#include <cctype>
+#include <initializer_list>
 #include <new>
 
+#include "objects/card.h"
+#include "objects/names.h"
+#include "objects/redraw.h"
 #include "objects/stack.h"
 #include "script/exec_context.h"
 #include "script/globals.h"
+#include "script/parameter.h"
+#include "system/system.h"
 
 TsStacklist *Tsstacks = nullptr;
 TsStacklist *Tstodestroy = nullptr;
 TsStack *Tstopstackptr = nullptr;
+uint16_t Tsmodifierstate = 0;
+TsObject *Tsmenubar = nullptr;
+TsObject *Tsdefaultmenubar = nullptr;
+void (*Tsstacklistactivatehook)(TsObject *p_button, bool p_mnemonic, uint32_t p_key) = nullptr;
+
+// A key symbol whose top byte is 1 carries a Unicode code point in its low
+// 21 bits.
+constexpr uint32_t kTsKeySymUnicodeTag = 0x01000000;
+constexpr uint32_t kTsKeySymUnicodeMask = 0x001FFFFF;
+// Accelerator modifiers compared under these: shift counts for lower-case
+// letters (and keys with no character), not for other characters.
+constexpr uint16_t kTsAcceleratorMaskWithShift = 0x0f;
+constexpr uint16_t kTsAcceleratorMaskWithoutShift = 0x0e;
+
+uint32_t TsKeySymToLower(uint32_t p_key)
+{
+    if ((p_key >> 24) == 1)
+        return kTsKeySymUnicodeTag | uint8_t(Tslowercasingtable[p_key & 0xFF]);
+    if (p_key <= 127)
+        return uint8_t(Tslowercasingtable[p_key]);
+    return p_key;
+}
 
 // Window modes that can make a stack the top stack: every mode short of the
 // combo-box menu.
@@ -24,6 +53,8 @@ TsStacklist::~TsStacklist()
 {
     while (m_stacks != nullptr)
         delete static_cast<TsStacknode *>(m_stacks->remove(m_stacks));
+    TsMemoryDeleteArray(m_mnemonics);
+    TsMemoryDeleteArray(m_accelerators);
 }
 
 TsStacknode *TsStacklist::find(TsStack *p_stack) const
@@ -123,11 +154,14 @@ void TsStacklist::closeall()
     }
 }
 
-// Menus (stacks whose parent is a button) are no windows of their own.
+// Menus (stacks whose parent is a button) are no windows of their own,
+// and the dispatcher's transient stacks (the tooltip) are nobody's.
 static bool TsStacklistIsMenu(TsStack *p_stack)
 {
     TsObject *t_parent = p_stack->getparent();
-    return t_parent != nullptr && t_parent->gettype() == kTsObjectTypeButton;
+    if (t_parent != nullptr && t_parent->gettype() == kTsObjectTypeButton)
+        return true;
+    return TsStackDispatcher.is_transient_stack != nullptr && TsStackDispatcher.is_transient_stack(p_stack);
 }
 
 TsStack *TsStacklist::getstack(uint32_t p_index) const
@@ -212,4 +246,203 @@ bool TsStacklist::stackprops(TsExecContext &ctxt, uint32_t p_which, TsStringRef 
         } while (t_node != m_stacks);
     }
     return TsListCopyAsString(t_list.Get(), r_list);
+}
+
+// [SECTION] Keys
+
+bool TsStacklist::addaccelerator(TsObject *p_button, TsStack *p_stack, uint32_t p_key, uint16_t p_modifiers)
+{
+    // The count is 16 bits: a list that full takes no more.
+    if (m_naccelerators == UINT16_MAX)
+        return false;
+    uindex_t t_count = m_naccelerators;
+    if (!TsMemoryResizeArray(t_count + 1, m_accelerators, t_count))
+        return false;
+    m_accelerators[m_naccelerators++] = {p_key, p_modifiers, p_button, p_stack};
+    return true;
+}
+
+void TsStacklist::deleteaccelerator(TsObject *p_button, TsStack *p_stack)
+{
+    uint16_t t_kept = 0;
+    bool t_removed = false;
+    for (uint16_t i = 0; i < m_naccelerators; i++)
+    {
+        const Accelerator &t_entry = m_accelerators[i];
+        bool t_match = t_entry.button == p_button && (p_stack == nullptr || t_entry.stack == p_stack);
+        // With a stack only the first match goes; without, every one.
+        if (t_match && (p_stack == nullptr || !t_removed))
+        {
+            t_removed = true;
+            continue;
+        }
+        m_accelerators[t_kept++] = t_entry;
+    }
+    m_naccelerators = t_kept;
+}
+
+bool TsStacklist::changeaccelerator(TsObject *p_button, uint32_t p_key, uint16_t p_modifiers)
+{
+    for (uint16_t i = 0; i < m_naccelerators; i++)
+        if (m_accelerators[i].button == p_button)
+        {
+            m_accelerators[i].key = p_key;
+            m_accelerators[i].modifiers = p_modifiers;
+            return true;
+        }
+    return addaccelerator(p_button, TsStackFromObject(p_button->getstack()), p_key, p_modifiers);
+}
+
+// The modifiers that count for the lowered key [p_key]: shift only for a
+// lower-case letter or a key with no character.
+static uint16_t TsStacklistAcceleratorMask(uint32_t p_key)
+{
+    int32_t t_char = -1;
+    if (p_key < 127)
+        t_char = int32_t(p_key);
+    else if ((p_key >> 24) == 1)
+        t_char = int32_t(p_key & kTsKeySymUnicodeMask);
+    if (t_char < 0 || (t_char < 256 && std::islower(t_char)))
+        return kTsAcceleratorMaskWithShift;
+    return kTsAcceleratorMaskWithoutShift;
+}
+
+int32_t TsStacklist::findmenubaraccelerator(uint32_t p_key, uint16_t p_mask, TsObject *p_parent) const
+{
+    for (uint16_t i = 0; i < m_naccelerators; i++)
+    {
+        const Accelerator &t_entry = m_accelerators[i];
+        if (t_entry.key == p_key && ((t_entry.modifiers ^ Tsmodifierstate) & p_mask) == 0 &&
+            t_entry.button->getparent() == p_parent)
+            return int32_t(i);
+    }
+    return -1;
+}
+
+bool TsStacklist::doaccelerator(uint32_t p_key)
+{
+    if (m_stacks == nullptr)
+        return false;
+    uint32_t t_key = TsKeySymToLower(p_key);
+    uint16_t t_mask = TsStacklistAcceleratorMask(t_key);
+
+    TsObject *t_menubar = Tsmenubar != nullptr ? Tsmenubar : Tsdefaultmenubar;
+    if (t_menubar != nullptr)
+    {
+        TsRedrawLockScreen();
+        if (findmenubaraccelerator(t_key, t_mask, t_menubar) >= 0)
+        {
+            // The menu bar's scripts may rebuild the menus (and their
+            // accelerators) before the key is looked up again.
+            TsAutoStringRef t_empty(TsValueRetain(kTsEmptyString));
+            TsParameter t_param;
+            t_param.setvalueref_argument(t_empty.Get());
+            t_menubar->message(TsM_mouse_down, &t_param);
+            int32_t t_found = findmenubaraccelerator(t_key, t_mask, t_menubar);
+            if (t_found >= 0 && Tsstacklistactivatehook != nullptr)
+            {
+                TsObject *t_button = m_accelerators[t_found].button;
+                Tsmodifierstate &= t_mask;
+                TsRedrawUnlockScreen();
+                Tsstacklistactivatehook(t_button, true, p_key);
+                return true;
+            }
+        }
+        TsRedrawUnlockScreen();
+    }
+
+    if (Tsstacklistactivatehook == nullptr)
+        return false;
+    for (uint16_t i = 0; i < m_naccelerators; i++)
+    {
+        const Accelerator &t_entry = m_accelerators[i];
+        if (t_entry.key != t_key || ((t_entry.modifiers ^ Tsmodifierstate) & t_mask) != 0)
+            continue;
+        if (t_entry.stack == nullptr || !contains(t_entry.stack) || t_entry.stack->getstate(kTsObjectStateFocused) == 0)
+            continue;
+        Tsmodifierstate &= t_mask;
+        Tsstacklistactivatehook(t_entry.button, true, p_key);
+        return true;
+    }
+    return false;
+}
+
+bool TsStacklist::addmenu(TsObject *p_button, uint32_t p_key)
+{
+    if (m_nmnemonics == UINT16_MAX)
+        return false;
+    uindex_t t_count = m_nmnemonics;
+    if (!TsMemoryResizeArray(t_count + 1, m_mnemonics, t_count))
+        return false;
+    m_mnemonics[m_nmnemonics++] = {p_key, p_button};
+    return true;
+}
+
+void TsStacklist::deletemenu(TsObject *p_button)
+{
+    for (uint16_t i = 0; i < m_nmnemonics; i++)
+        if (m_mnemonics[i].button == p_button)
+        {
+            for (uint16_t j = i + 1; j < m_nmnemonics; j++)
+                m_mnemonics[j - 1] = m_mnemonics[j];
+            m_nmnemonics--;
+            return;
+        }
+}
+
+TsObject *TsStacklist::findmnemonic(uint32_t p_key) const
+{
+    if (m_stacks == nullptr)
+        return nullptr;
+    TsDLlist *t_node = m_stacks;
+    do
+    {
+        TsStack *t_stack = static_cast<TsStacknode *>(t_node)->getstack();
+        for (uint16_t i = 0; i < m_nmnemonics; i++)
+            if (m_mnemonics[i].key == p_key && m_mnemonics[i].button->getstack() == t_stack)
+                return m_mnemonics[i].button;
+        t_node = t_node->next();
+    } while (t_node != m_stacks);
+    return nullptr;
+}
+
+// [SECTION] Walks
+
+void TsStacklist::restartidle()
+{
+    if (m_stacks == nullptr)
+        return;
+    TsDLlist *t_node = m_stacks;
+    do
+    {
+        TsStack *t_stack = static_cast<TsStacknode *>(t_node)->getstack();
+        for (TsObject *t_object : {static_cast<TsObject *>(t_stack), static_cast<TsObject *>(t_stack->getcurcard())})
+        {
+            if (t_object == nullptr)
+                continue;
+            if (Tscancelmessageshook != nullptr)
+                Tscancelmessageshook(t_object, TsM_idle);
+            if (Tsscheduleidlehook != nullptr)
+                Tsscheduleidlehook(t_object);
+        }
+        t_node = t_node->next();
+    } while (t_node != m_stacks);
+}
+
+void TsStacklist::purgefonts()
+{
+    if (m_stacks == nullptr)
+        return;
+    TsDLlist *t_node = m_stacks;
+    do
+    {
+        static_cast<TsStacknode *>(t_node)->getstack()->purgefonts();
+        t_node = t_node->next();
+    } while (t_node != m_stacks);
+}
+
+void TsStacklist::reopenallstackwindows()
+{
+    // Stacks have no windows without a user interface: no stack here has
+    // one to make again.
 }

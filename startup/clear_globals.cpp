@@ -10,6 +10,7 @@
 
 #include "objects/object.h"
 #include "objects/stack_file_io.h"
+#include "objects/stack_list.h"
 #include "objects/redraw.h"
 #include "script/control.h"
 #include "script/debugger.h"
@@ -105,6 +106,9 @@ void X_clear_globals()
     Tsactivefield = nullptr;
     Tsactiveimage = nullptr;
     Tsgroupedobjectoffset = {0, 0};
+    Tsmodifierstate = 0;
+    Tsmenubar = nullptr;
+    Tsdefaultmenubar = nullptr;
 
     // System layer.
     Tssecuremode = 0;

@@ -60,6 +60,8 @@ void TsDispatchClearUsing()
 static void TsDispatchStackGone(TsObject *p_stack)
 {
     TsDispatchRemoveUsing(p_stack);
+    if (Tsdispatcher != nullptr)
+        Tsdispatcher->forgetstack(p_stack);
 }
 
 // [SECTION] Construction
@@ -87,6 +89,11 @@ TsDispatch::~TsDispatch()
     }
     if (Tsstackgonehook == TsDispatchStackGone)
         Tsstackgonehook = nullptr;
+    m_panels.clear();
+    m_transients.clear();
+    if (m_menu != nullptr)
+        m_menu->Release();
+    delete m_fonts;
     TsValueRelease(m_startdir);
     TsValueRelease(m_enginedir);
 }

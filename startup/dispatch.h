@@ -9,6 +9,7 @@
 #define TS_STARTUP_DISPATCH_H
 
 #include "objects/object.h"
+#include "startup/font_list.h"
 #include "system/system.h"
 
 class TsDispatch : public TsObject
@@ -25,6 +26,9 @@ public:
     // message nobody handled.
     Exec_stat handle(Handler_type p_type, TsNameRef p_name, TsParameter *p_params, TsObject *p_passing) override;
     TsObject *getstack() override { return Tsdefaultstackptr; }
+    // The engine-wide text and colour defaults at the top of every
+    // inheritance chain, read only.
+    const TsPropertyTable *getpropertytable() const override { return &kPropertyTable; }
 
     // [SECTION] Main stacks
 
@@ -47,6 +51,76 @@ public:
     // are never fetched as URLs.
     TsObject *getobjname(uint32_t p_type, TsStringRef p_name);
     TsObject *getobjid(uint32_t p_type, uint32_t p_id);
+
+    // The stack or substack whose window has the id [p_window] among the
+    // main stacks, then the panels, then the transient stacks; null for 0
+    // or none.
+    TsObject *findstackwindowid(uint32_t p_window);
+
+    // [SECTION] Menus, panels and transient stacks
+
+    // [p_object] (a button) has its menu open; the current card of its
+    // stack lets go of the mouse.
+    void addmenu(TsObject *p_object);
+    void removemenu();
+    // The object whose menu is open, or null (also once it is gone).
+    TsObject *getmenu() const;
+    // Closes the open menu, when there is one.
+    void closemenus();
+    // The panel stacks and the transient stacks (the tooltip's), kept in
+    // the order added and not owned; false when memory runs out.
+    bool appendpanel(TsObject *p_stack);
+    void removepanel(TsObject *p_stack);
+    bool is_transient_stack(TsObject *p_stack) const;
+    bool add_transient_stack(TsObject *p_stack);
+    void remove_transient_stack(TsObject *p_stack);
+    // Drops [p_stack] from the panels and the transient stacks (it is going).
+    void forgetstack(TsObject *p_stack);
+
+    // Whether a drag started in one of the engine's windows, or is over
+    // one; the window events set them (never without a user interface).
+    bool isdragsource() const { return m_drag_source; }
+    bool isdragtarget() const { return m_drag_target; }
+
+    // [SECTION] Fonts, cursors and the clipboard
+
+    // The font description of [p_name] at [x_size] (0: whatever size is
+    // cached) in the text-style word [p_style], from the font cache made on
+    // first use; null when memory runs out. [p_printer] is not used.
+    TsFontStruct *loadfont(TsNameRef p_name, uint16_t &x_size, uint16_t p_style, bool p_printer);
+    // Drops the font cache; the next loadfont makes a new one.
+    void flushfonts();
+    TsFontlist *getfontlist() const { return m_fonts; }
+    // Forgets every standard cursor the engine and the main stacks show,
+    // before the screen frees and makes them again.
+    void clearcursors();
+    // Pastes the clipboard: its paragraphs into the active field, its image
+    // into the image being edited, or (with the pointer tool, or [p_force])
+    // its objects or image onto the default stack, [r_object] the last one
+    // placed. False, changing nothing, when there is nothing to paste or the
+    // clipboard cannot be reached.
+    bool dopaste(TsObject *&r_object, bool p_force);
+
+    // [SECTION] Text and colour defaults
+
+    // The colour name at the top of the effective walk of [p_which]:
+    // "black" for the fore, border, top, bottom, shadow and focus colours,
+    // "white" for the back and hilite colours, empty for any other.
+    void GetColor(TsExecContext &ctxt, uint32_t p_which, bool p_effective, TsInterfaceNamedColor &r_color);
+    void GetDefaultTextFont(TsExecContext &ctxt, TsStringRef &r_font);
+    void GetDefaultTextSize(TsExecContext &ctxt, uint32_t &r_size);
+    void GetDefaultTextAlign(TsExecContext &ctxt, int32_t &r_align);
+    void GetDefaultTextStyle(TsExecContext &ctxt, TsInterfaceTextStyle &r_style);
+    void GetDefaultTextHeight(TsExecContext &ctxt, uint32_t &r_height);
+    void GetDefaultForePixel(TsExecContext &ctxt, uint32_t &r_pixel);
+    void GetDefaultBackPixel(TsExecContext &ctxt, uint32_t &r_pixel);
+    void GetDefaultTopPixel(TsExecContext &ctxt, uint32_t &r_pixel);
+    void GetDefaultForeColor(TsExecContext &ctxt, TsInterfaceNamedColor &r_color);
+    void GetDefaultBackColor(TsExecContext &ctxt, TsInterfaceNamedColor &r_color);
+    void GetDefaultPattern(TsExecContext &ctxt, uint32_t *&r_pattern);
+
+    static const TsPropertyInfo kProperties[];
+    static const TsPropertyTable kPropertyTable;
 
     // The folder the engine started in and the engine's own folder (both
     // set by startup); empty before.
@@ -80,9 +154,26 @@ public:
     IO_stat savestack(TsObject *p_stack, TsStringRef p_path);
 
 private:
+    // Stacks kept by pointer in the order added; the stacks are not owned.
+    struct StackRing
+    {
+        TsObject **stacks = nullptr; // owned array
+        uindex_t count = 0;
+        bool contains(TsObject *p_stack) const;
+        bool append(TsObject *p_stack);
+        void remove(TsObject *p_stack);
+        void clear();
+    };
+
     TsObject *m_stacks = nullptr;      // the main-stack ring (through the stacks' own links); owned
+    TsFontlist *m_fonts = nullptr;     // made on the first loadfont; owned
+    TsObjectHandle *m_menu = nullptr;  // the object whose menu is open; a weak handle, owned
+    StackRing m_panels;
     TsStringRef m_startdir = nullptr;  // the current folder at start-up; owned
     TsStringRef m_enginedir = nullptr; // the folder of the engine; owned
+    bool m_drag_source = false;
+    bool m_drag_target = false;
+    StackRing m_transients;
 };
 
 // The one dispatcher, made by X_open and freed by X_close; null outside.

@@ -79,6 +79,9 @@ Linkatts Tslinkatts = {{0, 0, 0, 0xEFBE, 0}, nullptr, {0, 0xFFFF, 0, 0, 0}, null
 
 uint32_t Tscursorid = 0;
 uint32_t Tsdefaultcursorid = 0;
+TsPlatformCursorRef Tscursors[kTsStandardCursorCount] = {};
+TsPlatformCursorRef Tscursor = nullptr;
+TsPlatformCursorRef Tsdefaultcursor = nullptr;
 uint16_t Tsbusycount = 0;
 
 static void TsStartupResetName(TsStringRef &x_name)
@@ -179,4 +182,8 @@ void TsStartupResetInterfaceGlobals()
     Tscursorid = 0;
     Tsdefaultcursorid = 0;
     Tsbusycount = 0;
+    for (TsPlatformCursorRef &x_cursor : Tscursors)
+        x_cursor = nullptr;
+    Tscursor = nullptr;
+    Tsdefaultcursor = nullptr;
 }

@@ -125,6 +125,18 @@ extern uint32_t Tscursorid;
 extern uint32_t Tsdefaultcursorid;
 extern uint16_t Tsbusycount; // which of the eight busy cursors comes next
 
+// A cursor the screen made; opaque here. The bare screen makes none, so
+// every cursor below stays null without a user interface.
+typedef struct __TsPlatformCursor *TsPlatformCursorRef;
+// The standard cursors by index (0 none, 1 pointer tool, 8 browse, 9
+// I-beam, 14 watch ...), made and freed by the screen.
+constexpr uint32_t kTsStandardCursorCount = 29;
+extern TsPlatformCursorRef Tscursors[kTsStandardCursorCount];
+// The cursor a script chose (null for none) and the default cursor of the
+// browse tool a script chose (null for none).
+extern TsPlatformCursorRef Tscursor;
+extern TsPlatformCursorRef Tsdefaultcursor;
+
 // Sets every global above to its default, releasing the owned names and
 // dashes. Part of X_clear_globals.
 void TsStartupResetInterfaceGlobals();

@@ -321,6 +321,12 @@ bool X_open(int p_argc, char **p_argv, char **p_env)
         if (Tsdispatcher != nullptr)
             Tsdispatcher->destroystack(p_stack, true);
     };
+    TsStackDispatcher.is_transient_stack = [](TsStack *p_stack) {
+        return Tsdispatcher != nullptr && Tsdispatcher->is_transient_stack(p_stack);
+    };
+    TsStackDispatcher.gethome = []() {
+        return Tsdispatcher != nullptr ? TsStackFromObject(Tsdispatcher->gethome()) : nullptr;
+    };
 
     // There is no desktop screen in this build: with or without "-u" the
     // engine runs on the bare screen interface.

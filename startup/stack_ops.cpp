@@ -145,6 +145,11 @@ bool StackGetStackFile(TsObject *p_stack, TsStringRef p_name, TsStringRef &r_pat
     return TsStackFilesGetPath(t_stack->getstackfiles(), t_stack->getfilename(), p_name, r_path);
 }
 
+uint32_t StackGetTool(TsObject *p_stack, TsObject *p_object)
+{
+    return AsStack(p_stack)->gettool(p_object);
+}
+
 } // namespace
 
 const TsStartupStackOps kTsStartupStackOpsDefault = {
@@ -167,5 +172,9 @@ const TsStartupStackOps kTsStartupStackOpsDefault = {
     StackGetStackFile,
     StackGetSubstackObjName,
     StackGetSubstackObjId,
+    // Stacks have no windows, and so show no cursor, in this build.
+    /* findstackwindowid */ nullptr,
+    /* clearcursor */ nullptr,
+    StackGetTool,
 };
 const TsStartupStackOps *Tsstartupstackops = &kTsStartupStackOpsDefault;

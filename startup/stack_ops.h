@@ -52,6 +52,16 @@ struct TsStartupStackOps
     // An object of [p_type] in the stack or its substacks, by name or id.
     TsObject *(*getsubstackobjname)(TsObject *p_stack, uint32_t p_type, TsStringRef p_name);
     TsObject *(*getsubstackobjid)(TsObject *p_stack, uint32_t p_type, uint32_t p_id);
+    // The stack or one of its substacks whose window has the id [p_window];
+    // null for none (stacks have no windows in this build: the default
+    // table leaves it null).
+    TsObject *(*findstackwindowid)(TsObject *p_stack, uint32_t p_window);
+    // Forgets the standard cursor the stack shows, so that it keeps none
+    // of the cursors the screen is about to free.
+    void (*clearcursor)(TsObject *p_stack);
+    // The tool in effect in the stack for [p_object] (the stack itself when
+    // null).
+    uint32_t (*gettool)(TsObject *p_stack, TsObject *p_object);
 };
 
 // The table in use; never null.

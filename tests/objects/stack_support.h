@@ -47,6 +47,14 @@ inline std::string TraceText()
     return t_text;
 }
 
+// Called with the name of each message that reaches the top (a test may
+// act on one); null for none.
+inline void (*&TopMessageHook())(const std::string &p_name)
+{
+    static void (*s_hook)(const std::string &) = nullptr;
+    return s_hook;
+}
+
 class RecordingDispatch : public TsDispatch
 {
 public:
@@ -62,6 +70,8 @@ public:
             return ES_NORMAL;
         }
         Trace().push_back("top:" + TextOf(TsNameGetString(p_name)));
+        if (TopMessageHook() != nullptr)
+            TopMessageHook()(TextOf(TsNameGetString(p_name)));
         return ES_NOT_HANDLED;
     }
 };

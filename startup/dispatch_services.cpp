@@ -1,0 +1,362 @@
+// The dispatcher's services beyond the main stacks and the message path:
+// its property table (the text and colour defaults at the top of every
+// inheritance chain), the open menu, the panel and transient stacks and the
+// lookup by window id over them, the font cache, the standard cursors and
+// pasting the clipboard.
+
+#include "startup/dispatch.h"
+
+#include "objects/card.h"
+#include "objects/object_globals.h"
+#include "objects/object_value_types.h"
+#include "objects/stack_list.h"
+#include "script/tools.h"
+#include "startup/interface_globals.h"
+#include "startup/stack_ops.h"
+
+#include <initializer_list>
+#include <new>
+
+// [SECTION] Property table
+
+// Each row reaches its accessor through the dispatcher behind the object
+// pointer.
+template <typename A, void (TsDispatch::*F)(TsExecContext &, A &)>
+static void TsDispatchGetThunk(TsExecContext &ctxt, void *p_target, A &r_value)
+{
+    (static_cast<TsDispatch *>(static_cast<TsObjectPtr *>(p_target)->object)->*F)(ctxt, r_value);
+}
+
+#define TS_DISPATCH_GETTER(m_type, m_method)                                                                         \
+    reinterpret_cast<TsPropertyThunk>(&TsDispatchGetThunk<m_type, &TsDispatch::m_method>)
+
+// Every row answers the plain and the effective form alike and has no
+// setter.
+#define TS_DISPATCH_ROW(m_id, m_type, m_info, m_accessor_type, m_method)                                             \
+    {m_id, false, m_type, m_info, TS_DISPATCH_GETTER(m_accessor_type, m_method), nullptr, false, false, 0}
+
+const TsPropertyInfo TsDispatch::kProperties[] = {
+    TS_DISPATCH_ROW(296, kTsPropertyTypeString, nullptr, TsStringRef, GetDefaultTextFont),
+    TS_DISPATCH_ROW(298, kTsPropertyTypeUInt32, nullptr, uint32_t, GetDefaultTextSize),
+    TS_DISPATCH_ROW(295, kTsPropertyTypeEnum, &kTsInterfaceTextAlignTypeInfo, int32_t, GetDefaultTextAlign),
+    TS_DISPATCH_ROW(654, kTsPropertyTypeCustom, &kTsInterfaceTextStyleTypeInfo, TsInterfaceTextStyle, GetDefaultTextStyle),
+    TS_DISPATCH_ROW(297, kTsPropertyTypeUInt32, nullptr, uint32_t, GetDefaultTextHeight),
+    TS_DISPATCH_ROW(229, kTsPropertyTypeUInt32, nullptr, uint32_t, GetDefaultForePixel),
+    TS_DISPATCH_ROW(230, kTsPropertyTypeUInt32, nullptr, uint32_t, GetDefaultBackPixel),
+    TS_DISPATCH_ROW(231, kTsPropertyTypeUInt32, nullptr, uint32_t, GetDefaultForePixel),
+    TS_DISPATCH_ROW(232, kTsPropertyTypeUInt32, nullptr, uint32_t, GetDefaultForePixel),
+    TS_DISPATCH_ROW(233, kTsPropertyTypeUInt32, nullptr, uint32_t, GetDefaultTopPixel),
+    TS_DISPATCH_ROW(234, kTsPropertyTypeUInt32, nullptr, uint32_t, GetDefaultForePixel),
+    TS_DISPATCH_ROW(235, kTsPropertyTypeUInt32, nullptr, uint32_t, GetDefaultForePixel),
+    TS_DISPATCH_ROW(236, kTsPropertyTypeUInt32, nullptr, uint32_t, GetDefaultForePixel),
+    TS_DISPATCH_ROW(237, kTsPropertyTypeCustom, &kTsInterfaceNamedColorTypeInfo, TsInterfaceNamedColor, GetDefaultForeColor),
+    TS_DISPATCH_ROW(238, kTsPropertyTypeCustom, &kTsInterfaceNamedColorTypeInfo, TsInterfaceNamedColor, GetDefaultBackColor),
+    TS_DISPATCH_ROW(239, kTsPropertyTypeCustom, &kTsInterfaceNamedColorTypeInfo, TsInterfaceNamedColor, GetDefaultBackColor),
+    TS_DISPATCH_ROW(240, kTsPropertyTypeCustom, &kTsInterfaceNamedColorTypeInfo, TsInterfaceNamedColor, GetDefaultForeColor),
+    TS_DISPATCH_ROW(241, kTsPropertyTypeCustom, &kTsInterfaceNamedColorTypeInfo, TsInterfaceNamedColor, GetDefaultForeColor),
+    TS_DISPATCH_ROW(242, kTsPropertyTypeCustom, &kTsInterfaceNamedColorTypeInfo, TsInterfaceNamedColor, GetDefaultForeColor),
+    TS_DISPATCH_ROW(243, kTsPropertyTypeCustom, &kTsInterfaceNamedColorTypeInfo, TsInterfaceNamedColor, GetDefaultForeColor),
+    TS_DISPATCH_ROW(244, kTsPropertyTypeCustom, &kTsInterfaceNamedColorTypeInfo, TsInterfaceNamedColor, GetDefaultForeColor),
+    TS_DISPATCH_ROW(246, kTsPropertyTypeOptionalUInt32, nullptr, uint32_t *, GetDefaultPattern),
+    TS_DISPATCH_ROW(247, kTsPropertyTypeOptionalUInt32, nullptr, uint32_t *, GetDefaultPattern),
+    TS_DISPATCH_ROW(248, kTsPropertyTypeOptionalUInt32, nullptr, uint32_t *, GetDefaultPattern),
+    TS_DISPATCH_ROW(249, kTsPropertyTypeOptionalUInt32, nullptr, uint32_t *, GetDefaultPattern),
+    TS_DISPATCH_ROW(250, kTsPropertyTypeOptionalUInt32, nullptr, uint32_t *, GetDefaultPattern),
+    TS_DISPATCH_ROW(251, kTsPropertyTypeOptionalUInt32, nullptr, uint32_t *, GetDefaultPattern),
+    TS_DISPATCH_ROW(252, kTsPropertyTypeOptionalUInt32, nullptr, uint32_t *, GetDefaultPattern),
+    TS_DISPATCH_ROW(253, kTsPropertyTypeOptionalUInt32, nullptr, uint32_t *, GetDefaultPattern),
+};
+
+const TsPropertyTable TsDispatch::kPropertyTable = {&TsObject::kPropertyTable,
+                                                    sizeof(TsDispatch::kProperties) / sizeof(TsDispatch::kProperties[0]),
+                                                    TsDispatch::kProperties};
+
+// [SECTION] Text and colour defaults
+
+// The line height of the default text (14 points).
+constexpr uint32_t kTsDispatchDefaultTextHeight = 18;
+// The screen's black, background and white pixels. The bare screen has no
+// palette of its own: black is black and the background white.
+constexpr uint32_t kTsDispatchBlackPixel = 0x000000;
+constexpr uint32_t kTsDispatchBackgroundPixel = 0xFFFFFF;
+constexpr uint32_t kTsDispatchWhitePixel = 0xFFFFFF;
+constexpr uint32_t kTsDispatchPixelMask = 0xFFFFFF;
+
+// The named colour [p_white] ("white") or black, with its channels.
+static void TsDispatchNamedColor(TsExecContext &ctxt, bool p_white, TsInterfaceNamedColor &r_color)
+{
+    uint16_t t_level = p_white ? 0xFFFF : 0;
+    r_color.color = TsColor{0, t_level, t_level, t_level, 7};
+    if (!TsStringCreateWithCString(p_white ? "white" : "black", r_color.name))
+        ctxt.SetExecStat(ES_ERROR);
+}
+
+void TsDispatch::GetColor(TsExecContext &ctxt, uint32_t p_which, bool, TsInterfaceNamedColor &r_color)
+{
+    switch (p_which)
+    {
+    case 237: case 240: case 241: case 242: case 243: case 244:
+        TsDispatchNamedColor(ctxt, false, r_color);
+        return;
+    case 238: case 239:
+        TsDispatchNamedColor(ctxt, true, r_color);
+        return;
+    default:
+        r_color.color = TsColor{};
+        r_color.name = TsValueRetain(kTsEmptyString);
+        return;
+    }
+}
+
+void TsDispatch::GetDefaultTextFont(TsExecContext &ctxt, TsStringRef &r_font)
+{
+    if (!TsStringCreateWithCString(kTsObjectDefaultTextFont, r_font))
+        ctxt.SetExecStat(ES_ERROR);
+}
+
+void TsDispatch::GetDefaultTextSize(TsExecContext &, uint32_t &r_size)
+{
+    r_size = kTsObjectDefaultTextSize;
+}
+
+void TsDispatch::GetDefaultTextAlign(TsExecContext &, int32_t &r_align)
+{
+    r_align = 0; // left
+}
+
+void TsDispatch::GetDefaultTextStyle(TsExecContext &, TsInterfaceTextStyle &r_style)
+{
+    r_style.style = kTsObjectDefaultTextStyle;
+}
+
+void TsDispatch::GetDefaultTextHeight(TsExecContext &, uint32_t &r_height)
+{
+    r_height = kTsDispatchDefaultTextHeight;
+}
+
+void TsDispatch::GetDefaultForePixel(TsExecContext &, uint32_t &r_pixel)
+{
+    r_pixel = kTsDispatchBlackPixel & kTsDispatchPixelMask;
+}
+
+void TsDispatch::GetDefaultBackPixel(TsExecContext &, uint32_t &r_pixel)
+{
+    r_pixel = kTsDispatchBackgroundPixel & kTsDispatchPixelMask;
+}
+
+void TsDispatch::GetDefaultTopPixel(TsExecContext &, uint32_t &r_pixel)
+{
+    r_pixel = kTsDispatchWhitePixel & kTsDispatchPixelMask;
+}
+
+void TsDispatch::GetDefaultForeColor(TsExecContext &ctxt, TsInterfaceNamedColor &r_color)
+{
+    TsDispatchNamedColor(ctxt, false, r_color);
+}
+
+void TsDispatch::GetDefaultBackColor(TsExecContext &ctxt, TsInterfaceNamedColor &r_color)
+{
+    TsDispatchNamedColor(ctxt, true, r_color);
+}
+
+void TsDispatch::GetDefaultPattern(TsExecContext &, uint32_t *&r_pattern)
+{
+    r_pattern = nullptr;
+}
+
+// [SECTION] Stack rings
+
+bool TsDispatch::StackRing::contains(TsObject *p_stack) const
+{
+    for (uindex_t i = 0; i < count; i++)
+        if (stacks[i] == p_stack)
+            return true;
+    return false;
+}
+
+bool TsDispatch::StackRing::append(TsObject *p_stack)
+{
+    uindex_t t_count = count;
+    if (!TsMemoryResizeArray(t_count + 1, stacks, t_count))
+        return false;
+    stacks[count++] = p_stack;
+    return true;
+}
+
+void TsDispatch::StackRing::remove(TsObject *p_stack)
+{
+    for (uindex_t i = 0; i < count; i++)
+        if (stacks[i] == p_stack)
+        {
+            for (uindex_t j = i + 1; j < count; j++)
+                stacks[j - 1] = stacks[j];
+            count--;
+            return;
+        }
+}
+
+void TsDispatch::StackRing::clear()
+{
+    TsMemoryDeleteArray(stacks);
+    stacks = nullptr;
+    count = 0;
+}
+
+TsObject *TsDispatch::findstackwindowid(uint32_t p_window)
+{
+    const TsStartupStackOps *t_ops = Tsstartupstackops;
+    if (p_window == 0 || t_ops->findstackwindowid == nullptr)
+        return nullptr;
+    if (m_stacks != nullptr)
+    {
+        TsDLlist *t_node = m_stacks;
+        do
+        {
+            TsObject *t_found = t_ops->findstackwindowid(static_cast<TsObject *>(t_node), p_window);
+            if (t_found != nullptr)
+                return t_found;
+            t_node = t_node->next();
+        } while (t_node != m_stacks);
+    }
+    for (const StackRing *t_ring : {&m_panels, &m_transients})
+        for (uindex_t i = 0; i < t_ring->count; i++)
+        {
+            TsObject *t_found = t_ops->findstackwindowid(t_ring->stacks[i], p_window);
+            if (t_found != nullptr)
+                return t_found;
+        }
+    return nullptr;
+}
+
+// [SECTION] Menus, panels and transient stacks
+
+void TsDispatch::addmenu(TsObject *p_object)
+{
+    if (m_menu != nullptr)
+        m_menu->Release();
+    m_menu = p_object != nullptr ? p_object->gethandle() : nullptr;
+    if (p_object == nullptr)
+        return;
+    // The card under the menu lets go of the mouse: the menu has it now.
+    TsObject *t_stack = p_object->getstack();
+    TsObject *t_card = t_stack != nullptr && Tsstartupstackops->getcurcard != nullptr
+                           ? Tsstartupstackops->getcurcard(t_stack)
+                           : nullptr;
+    if (t_card != nullptr && t_card->gettype() == kTsObjectTypeCard)
+        static_cast<TsCard *>(t_card)->clearmousegrabbed();
+}
+
+void TsDispatch::removemenu()
+{
+    if (m_menu != nullptr)
+        m_menu->Release();
+    m_menu = nullptr;
+}
+
+TsObject *TsDispatch::getmenu() const
+{
+    return m_menu != nullptr ? m_menu->Get() : nullptr;
+}
+
+void TsDispatch::closemenus()
+{
+    TsObject *t_menu = getmenu();
+    if (t_menu != nullptr)
+        t_menu->closemenu(true, true);
+}
+
+bool TsDispatch::appendpanel(TsObject *p_stack)
+{
+    return m_panels.append(p_stack);
+}
+
+void TsDispatch::removepanel(TsObject *p_stack)
+{
+    m_panels.remove(p_stack);
+}
+
+bool TsDispatch::is_transient_stack(TsObject *p_stack) const
+{
+    return m_transients.contains(p_stack);
+}
+
+bool TsDispatch::add_transient_stack(TsObject *p_stack)
+{
+    return m_transients.append(p_stack);
+}
+
+void TsDispatch::remove_transient_stack(TsObject *p_stack)
+{
+    m_transients.remove(p_stack);
+}
+
+void TsDispatch::forgetstack(TsObject *p_stack)
+{
+    m_panels.remove(p_stack);
+    m_transients.remove(p_stack);
+}
+
+// [SECTION] Fonts and cursors
+
+TsFontStruct *TsDispatch::loadfont(TsNameRef p_name, uint16_t &x_size, uint16_t p_style, bool p_printer)
+{
+    if (m_fonts == nullptr)
+    {
+        m_fonts = new (std::nothrow) TsFontlist;
+        if (m_fonts == nullptr)
+            return nullptr;
+    }
+    return m_fonts->getfont(p_name, x_size, p_style, p_printer);
+}
+
+void TsDispatch::flushfonts()
+{
+    delete m_fonts;
+    m_fonts = nullptr;
+}
+
+void TsDispatch::clearcursors()
+{
+    if (Tscursor != nullptr)
+        for (TsPlatformCursorRef t_cursor : Tscursors)
+            if (t_cursor == Tscursor)
+            {
+                Tscursor = nullptr;
+                break;
+            }
+    Tsdefaultcursor = nullptr;
+    const TsStartupStackOps *t_ops = Tsstartupstackops;
+    if (t_ops->clearcursor == nullptr || m_stacks == nullptr)
+        return;
+    TsDLlist *t_node = m_stacks;
+    do
+    {
+        t_ops->clearcursor(static_cast<TsObject *>(t_node));
+        t_node = t_node->next();
+    } while (t_node != m_stacks);
+}
+
+// [SECTION] Paste
+
+bool TsDispatch::dopaste(TsObject *&r_object, bool p_force)
+{
+    r_object = nullptr;
+    // Text into the active field and an image into the one being edited
+    // come from the clipboard: with nothing to fetch neither applies, and
+    // the paste goes on as one of objects.
+    if (Tsdefaultstackptr == nullptr)
+        return false;
+    // Objects land only under the pointer tool unless forced.
+    if (!p_force)
+    {
+        const TsStartupStackOps *t_ops = Tsstartupstackops;
+        uint32_t t_tool = t_ops->gettool != nullptr ? t_ops->gettool(Tsdefaultstackptr, nullptr) : Tscurtool;
+        if (t_tool != T_POINTER)
+            return false;
+    }
+    // The objects (or an image) would be fetched from the clipboard's
+    // transfer data, unpickled onto the default stack and placed. That data
+    // lives in the platform's pasteboard, which this build does not have:
+    // the clipboard cannot be locked, so nothing is pasted.
+    return false;
+}

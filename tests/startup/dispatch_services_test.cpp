@@ -1,0 +1,414 @@
+// The dispatcher's services beyond its main stacks: its read-only property
+// rows (the defaults at the top of every inheritance chain), the lookup by
+// window id over the main stacks, panels and transient stacks, the open
+// menu, the font cache with its matching and metrics rules, the standard
+// cursors forgotten before the screen remakes them, and a paste that finds
+// no clipboard.
+
+#include "support.h"
+
+#include "objects/object_value_types.h"
+#include "objects/stack.h"
+#include "objects/stack_list.h"
+#include "script/error_codes.h"
+#include "script/errors.h"
+#include "script/tools.h"
+#include "startup/clear_globals.h"
+#include "startup/dispatch.h"
+#include "startup/interface_globals.h"
+#include "startup/lifecycle.h"
+#include "startup/stack_ops.h"
+
+#include <string>
+#include <vector>
+
+using namespace startup_test;
+
+namespace
+{
+
+// [SECTION] Stand-in stacks
+
+// A stack with a window id of its own and a record of the cursor clears.
+class WindowStack : public TsObject
+{
+public:
+    uint32_t m_window = 0;
+    uint32_t m_cursor_clears = 0;
+};
+
+std::vector<std::string> s_calls;
+
+const TsStartupStackOps kWindowOps = [] {
+    TsStartupStackOps t_ops = {};
+    t_ops.findstackwindowid = [](TsObject *p_stack, uint32_t p_window) -> TsObject * {
+        s_calls.push_back(TsStringIsEmpty(TsNameGetString(p_stack->getname())) ? "?" : "");
+        return static_cast<WindowStack *>(p_stack)->m_window == p_window ? p_stack : nullptr;
+    };
+    t_ops.clearcursor = [](TsObject *p_stack) { static_cast<WindowStack *>(p_stack)->m_cursor_clears++; };
+    t_ops.gettool = [](TsObject *, TsObject *) { return Tscurtool; };
+    return t_ops;
+}();
+
+std::string Text(TsStringRef p_string)
+{
+    char *t_utf8 = nullptr;
+    uindex_t t_count = 0;
+    if (p_string == nullptr || !TsStringConvertToUTF8(p_string, t_utf8, t_count))
+        return "<none>";
+    std::string t_text(t_utf8, t_count);
+    TsMemoryDeallocate(t_utf8);
+    return t_text;
+}
+
+class DispatchServicesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        StartFoundation();
+        Tsstartupstackops = &kWindowOps;
+        TsStartupProjectHook = []() -> uint32_t { return 0; };
+        char t_arg0[] = "/opt/engine";
+        char *t_argv[] = {t_arg0, nullptr};
+        char *t_env[] = {nullptr};
+        ASSERT_TRUE(X_init(1, t_argv, t_env));
+        Tseerror->clear();
+    }
+    void TearDown() override
+    {
+        X_close();
+        TsStartupProjectHook = nullptr;
+        Tsstartupstackops = &kTsStartupStackOpsDefault;
+        TsFontlistSetServices(nullptr);
+        X_clear_globals();
+    }
+
+    // A main stack (owned by the dispatcher) with the window id [p_window].
+    WindowStack *MainStack(const char *p_name, uint32_t p_window)
+    {
+        WindowStack *t_stack = new WindowStack;
+        t_stack->setname_cstring(p_name);
+        t_stack->setparent(Tsdispatcher);
+        t_stack->m_window = p_window;
+        Tsdispatcher->appendstack(t_stack);
+        return t_stack;
+    }
+
+    // The dispatcher's property [p_which] as text; "<refused>" when no row
+    // answers.
+    std::string Property(uint32_t p_which, bool p_effective)
+    {
+        TsExecContext t_ctxt;
+        TsExecValue t_value = {};
+        if (!Tsdispatcher->getprop(t_ctxt, 0, p_which, nullptr, p_effective, t_value))
+            return "<refused>";
+        TsStringRef t_text = nullptr;
+        TsExecTypeConvertAndReleaseAlways(t_ctxt, t_value.type, &t_value, kTsExecValueTypeStringRef, &t_text);
+        std::string t_result = t_ctxt.HasError() ? "<error>" : Text(t_text);
+        TsValueRelease(t_text);
+        return t_result;
+    }
+};
+
+// [SECTION] Property rows
+
+TEST_F(DispatchServicesTest, EveryRowAnswersItsDefaultInBothFormsAndNoneCanBeSet)
+{
+    const struct
+    {
+        uint32_t which;
+        const char *text;
+    } kRows[] = {
+        {296, "helvetica"}, {298, "14"}, {295, "left"}, {654, "plain"}, {297, "18"},
+        {229, "0"}, {230, "16777215"}, {231, "0"}, {232, "0"}, {233, "16777215"}, {234, "0"}, {235, "0"}, {236, "0"},
+        {237, "black"}, {238, "white"}, {239, "white"}, {240, "black"}, {241, "black"}, {242, "black"},
+        {243, "black"}, {244, "black"},
+        {246, ""}, {247, ""}, {248, ""}, {249, ""}, {250, ""}, {251, ""}, {252, ""}, {253, ""},
+    };
+    ASSERT_EQ(TsDispatch::kPropertyTable.size, sizeof(kRows) / sizeof(kRows[0]));
+    EXPECT_EQ(TsDispatch::kPropertyTable.parent, &TsObject::kPropertyTable);
+    for (size_t i = 0; i < sizeof(kRows) / sizeof(kRows[0]); i++)
+    {
+        // The table keeps the rows in this order.
+        EXPECT_EQ(TsDispatch::kPropertyTable.table[i].property, kRows[i].which) << i;
+        EXPECT_EQ(Property(kRows[i].which, false), kRows[i].text) << kRows[i].which;
+        EXPECT_EQ(Property(kRows[i].which, true), kRows[i].text) << kRows[i].which;
+    }
+    // The object's own rows still answer below them.
+    EXPECT_EQ(Property(216, false), "dispatch");
+
+    TsExecContext t_ctxt;
+    TsExecValue t_value = {};
+    t_value.type = kTsExecValueTypeUInt;
+    t_value.uint_value = 12;
+    EXPECT_FALSE(Tsdispatcher->setprop(t_ctxt, 0, 298, nullptr, false, t_value));
+    EXPECT_EQ(ts_test::ExecutionErrors(), std::to_string(kTsExecErrorNoSetProperty) + ",0,0");
+}
+
+TEST_F(DispatchServicesTest, TheColourDefaultsGoByPropertyAndOtherIdsAreEmpty)
+{
+    const struct
+    {
+        uint32_t which;
+        const char *name;
+    } kCases[] = {{237, "black"}, {240, "black"}, {244, "black"}, {238, "white"}, {239, "white"}, {245, ""}, {1, ""}};
+    for (const auto &t_case : kCases)
+    {
+        TsExecContext t_ctxt;
+        TsInterfaceNamedColor t_color = {};
+        Tsdispatcher->GetColor(t_ctxt, t_case.which, true, t_color);
+        EXPECT_EQ(Text(t_color.name), t_case.name) << t_case.which;
+        TsValueRelease(t_color.name);
+    }
+}
+
+// [SECTION] Window ids, menus, panels and transient stacks
+
+TEST_F(DispatchServicesTest, WindowIdsAreLookedUpInTheMainStacksThenThePanelsThenTheTransientStacks)
+{
+    WindowStack *t_home = MainStack("home", 7);
+    WindowStack *t_second = MainStack("second", 9);
+    WindowStack t_panel;
+    t_panel.m_window = 9;
+    WindowStack t_tooltip;
+    t_tooltip.m_window = 11;
+    ASSERT_TRUE(Tsdispatcher->appendpanel(&t_panel));
+    ASSERT_TRUE(Tsdispatcher->add_transient_stack(&t_tooltip));
+
+    s_calls.clear();
+    EXPECT_EQ(Tsdispatcher->findstackwindowid(0), nullptr);
+    EXPECT_TRUE(s_calls.empty()); // 0 is no window: nothing is asked
+    EXPECT_EQ(Tsdispatcher->findstackwindowid(7), t_home);
+    EXPECT_EQ(Tsdispatcher->findstackwindowid(9), t_second); // before the panel
+    EXPECT_EQ(Tsdispatcher->findstackwindowid(11), &t_tooltip);
+    s_calls.clear();
+    EXPECT_EQ(Tsdispatcher->findstackwindowid(12), nullptr);
+    EXPECT_EQ(s_calls.size(), 4u);
+
+    EXPECT_TRUE(Tsdispatcher->is_transient_stack(&t_tooltip));
+    EXPECT_FALSE(Tsdispatcher->is_transient_stack(&t_panel));
+    Tsdispatcher->removepanel(&t_panel);
+    Tsdispatcher->remove_transient_stack(&t_tooltip);
+    EXPECT_FALSE(Tsdispatcher->is_transient_stack(&t_tooltip));
+    EXPECT_EQ(Tsdispatcher->findstackwindowid(11), nullptr);
+}
+
+TEST_F(DispatchServicesTest, ATransientStackIsNeitherNumberedNorListedAndLeavesTheRingWhenDestroyed)
+{
+    TsStack *t_tooltip = new TsStack;
+    t_tooltip->setname_cstring("tooltip");
+    TsStack *t_other = new TsStack;
+    t_other->setname_cstring("other");
+    ASSERT_TRUE(Tsstacks->add(t_other));
+    ASSERT_TRUE(Tsstacks->add(t_tooltip));
+    ASSERT_TRUE(Tsdispatcher->add_transient_stack(t_tooltip));
+    EXPECT_EQ(Tsstacks->getstack(1), nullptr);
+    EXPECT_EQ(Tsstacks->getstack(2), t_other);
+    TsExecContext t_ctxt;
+    TsStringRef t_list = nullptr;
+    ASSERT_TRUE(Tsstacks->stackprops(t_ctxt, kTsPropertyShortName, t_list));
+    EXPECT_EQ(Text(t_list), "other");
+    TsValueRelease(t_list);
+
+    // A checkdestroy under a transient stack leaves it alone.
+    delete t_tooltip;
+    EXPECT_FALSE(Tsdispatcher->is_transient_stack(t_tooltip));
+    EXPECT_EQ(Tsstacks->getstack(1), t_other);
+    delete t_other;
+}
+
+// An object that counts the menus it is asked to close.
+class MenuButton : public TsObject
+{
+public:
+    void closemenu(bool p_kill, bool p_disarm) override { m_closes += p_kill && p_disarm ? 1 : 100; }
+    uint32_t m_closes = 0;
+};
+
+TEST_F(DispatchServicesTest, TheOpenMenuIsClosedByCloseMenusAndForgottenWhenItsObjectGoes)
+{
+    MenuButton *t_button = new MenuButton;
+    Tsdispatcher->closemenus(); // none open: nothing
+    Tsdispatcher->addmenu(t_button);
+    EXPECT_EQ(Tsdispatcher->getmenu(), t_button);
+    Tsdispatcher->closemenus();
+    EXPECT_EQ(t_button->m_closes, 1u);
+    Tsdispatcher->removemenu();
+    Tsdispatcher->closemenus();
+    EXPECT_EQ(t_button->m_closes, 1u);
+
+    Tsdispatcher->addmenu(t_button);
+    delete t_button;
+    EXPECT_EQ(Tsdispatcher->getmenu(), nullptr);
+    Tsdispatcher->closemenus();
+}
+
+// [SECTION] Fonts
+
+struct FontCall
+{
+    std::string name;
+    uint16_t size;
+    bool bold;
+    bool italic;
+};
+std::vector<FontCall> s_font_calls;
+uint32_t s_fonts_released = 0;
+// Families the stand-in platform has; the others fail.
+const char *const kKnownFamilies[] = {"Geneva", "Times", "Courier"};
+
+const TsFontlistServices kFontServices = {
+    [](const char *p_name, uint16_t p_size, bool p_bold, bool p_italic, void *&r_font, double &r_ascent,
+       double &r_descent) {
+        s_font_calls.push_back({p_name, p_size, p_bold, p_italic});
+        bool t_known = false;
+        for (const char *t_family : kKnownFamilies)
+            t_known = t_known || std::string(p_name) == t_family;
+        // This platform has no bold italic faces.
+        if (!t_known || (p_bold && p_italic))
+            return false;
+        r_font = reinterpret_cast<void *>(uintptr_t(s_font_calls.size()));
+        // Times' lines need more room than its size gives.
+        r_ascent = std::string(p_name) == "Times" ? 9.2 : 8.0;
+        r_descent = 2.0;
+        return true;
+    },
+    [](void *) { s_fonts_released++; },
+};
+
+TsNameRef Font(const char *p_name)
+{
+    TsNameRef t_name = nullptr;
+    EXPECT_TRUE(TsNameCreateWithCString(p_name, t_name));
+    return t_name;
+}
+
+TEST_F(DispatchServicesTest, FontsAreCachedByCaselessNameSizeAndStyleAndSizeZeroTakesTheFirst)
+{
+    TsFontlistSetServices(&kFontServices);
+    s_font_calls.clear();
+    s_fonts_released = 0;
+    TsAutoNameRef t_geneva(Font("Geneva")), t_lower(Font("geneva")), t_times(Font("Times,unicode"));
+
+    uint16_t t_size = 10;
+    TsFontStruct *t_plain = Tsdispatcher->loadfont(t_geneva.Get(), t_size, 0x55, false);
+    ASSERT_NE(t_plain, nullptr);
+    EXPECT_NE(t_plain->font, nullptr);
+    // A 10-point font: ascent 9, descent 2 (the platform's 8 + 2 fit).
+    EXPECT_EQ(t_plain->ascent, 9);
+    EXPECT_EQ(t_plain->descent, 2);
+    EXPECT_EQ(t_plain->size, 10);
+    EXPECT_EQ(Tsdispatcher->loadfont(t_lower.Get(), t_size, 0x55, true), t_plain);
+    uint16_t t_bigger = 12;
+    TsFontStruct *t_big = Tsdispatcher->loadfont(t_geneva.Get(), t_bigger, 0x55, false);
+    EXPECT_NE(t_big, t_plain);
+    uint16_t t_any = 0;
+    EXPECT_EQ(Tsdispatcher->loadfont(t_lower.Get(), t_any, 0x57, false), t_plain);
+    EXPECT_EQ(t_any, 10);
+    EXPECT_EQ(Tsdispatcher->getfontlist()->count(), 2u);
+
+    // The family is the name before the comma; needing more room than the
+    // size adds one to the ascent.
+    s_font_calls.clear();
+    t_size = 10;
+    TsFontStruct *t_bold_italic = Tsdispatcher->loadfont(t_times.Get(), t_size, 0x157, false);
+    ASSERT_NE(t_bold_italic, nullptr);
+    EXPECT_EQ(t_bold_italic->ascent, 10);
+    // Bold italic is asked for first, then bold alone.
+    ASSERT_EQ(s_font_calls.size(), 2u);
+    EXPECT_EQ(s_font_calls[0].name, "Times");
+    EXPECT_TRUE(s_font_calls[0].bold && s_font_calls[0].italic);
+    EXPECT_TRUE(s_font_calls[1].bold && !s_font_calls[1].italic);
+
+    Tsdispatcher->flushfonts();
+    EXPECT_EQ(Tsdispatcher->getfontlist(), nullptr);
+    EXPECT_EQ(s_fonts_released, 3u);
+    t_size = 10;
+    EXPECT_NE(Tsdispatcher->loadfont(t_geneva.Get(), t_size, 0x55, false), nullptr);
+    EXPECT_EQ(Tsdispatcher->getfontlist()->count(), 1u);
+}
+
+TEST_F(DispatchServicesTest, AnOldFamilyNameFallsBackToItsSubstituteAndAnUnknownOneKeepsItsMetrics)
+{
+    TsFontlistSetServices(&kFontServices);
+    s_font_calls.clear();
+    TsAutoNameRef t_helvetica(Font("Helvetica")), t_lower(Font("helvetica")), t_unknown(Font("Nowhere Sans"));
+    uint16_t t_size = 14;
+    TsFontStruct *t_font = Tsdispatcher->loadfont(t_helvetica.Get(), t_size, 0x55, false);
+    ASSERT_NE(t_font, nullptr);
+    EXPECT_NE(t_font->font, nullptr);
+    ASSERT_EQ(s_font_calls.size(), 2u);
+    EXPECT_EQ(s_font_calls[1].name, "Geneva");
+
+    // The substitutes are matched exactly: the lower-case name has none, and
+    // a font the platform cannot give still has lines from its size.
+    for (TsNameRef t_name : {t_lower.Get(), t_unknown.Get()})
+    {
+        t_size = 14;
+        uint16_t t_style = 0x55;
+        TsFontStruct *t_missing = Tsdispatcher->loadfont(t_name, t_size, t_style, false);
+        ASSERT_NE(t_missing, nullptr);
+        // "helvetica" at 14 matches the cached "Helvetica" caselessly.
+        if (t_name == t_lower.Get())
+        {
+            EXPECT_EQ(t_missing, t_font);
+            continue;
+        }
+        EXPECT_EQ(t_missing->font, nullptr);
+        EXPECT_EQ(t_missing->ascent, 13);
+        EXPECT_EQ(t_missing->descent, 3);
+    }
+
+    // Without services no platform font is made at all.
+    TsFontlistSetServices(nullptr);
+    Tsdispatcher->flushfonts();
+    t_size = 0;
+    TsFontStruct *t_bare = Tsdispatcher->loadfont(t_helvetica.Get(), t_size, 0x55, false);
+    ASSERT_NE(t_bare, nullptr);
+    EXPECT_EQ(t_bare->font, nullptr);
+    EXPECT_EQ(t_size, kTsObjectDefaultTextSize);
+}
+
+// [SECTION] Cursors and paste
+
+TEST_F(DispatchServicesTest, ClearingCursorsForgetsTheStandardOnesInTheEngineAndEveryMainStack)
+{
+    WindowStack *t_first = MainStack("first", 0);
+    WindowStack *t_second = MainStack("second", 0);
+    int t_standard = 0, t_own = 0;
+    Tscursors[8] = reinterpret_cast<TsPlatformCursorRef>(&t_standard);
+    Tscursor = Tscursors[8];
+    Tsdefaultcursor = reinterpret_cast<TsPlatformCursorRef>(&t_own);
+    Tsdispatcher->clearcursors();
+    EXPECT_EQ(Tscursor, nullptr);
+    EXPECT_EQ(Tsdefaultcursor, nullptr);
+    EXPECT_EQ(t_first->m_cursor_clears, 1u);
+    EXPECT_EQ(t_second->m_cursor_clears, 1u);
+
+    // A cursor a script made stays.
+    Tscursor = reinterpret_cast<TsPlatformCursorRef>(&t_own);
+    Tsdispatcher->clearcursors();
+    EXPECT_EQ(Tscursor, reinterpret_cast<TsPlatformCursorRef>(&t_own));
+    Tscursor = nullptr;
+    Tscursors[8] = nullptr;
+}
+
+TEST_F(DispatchServicesTest, APasteWithoutAClipboardAnswersFalseAndMakesNothing)
+{
+    WindowStack *t_stack = MainStack("main", 0);
+    TsObject *t_pasted = t_stack;
+    Tsdefaultstackptr = nullptr;
+    EXPECT_FALSE(Tsdispatcher->dopaste(t_pasted, true));
+    EXPECT_EQ(t_pasted, nullptr);
+    Tsdefaultstackptr = t_stack;
+    Tscurtool = T_BROWSE;
+    EXPECT_FALSE(Tsdispatcher->dopaste(t_pasted, false));
+    Tscurtool = T_POINTER;
+    EXPECT_FALSE(Tsdispatcher->dopaste(t_pasted, false));
+    EXPECT_FALSE(Tsdispatcher->dopaste(t_pasted, true));
+    EXPECT_EQ(t_pasted, nullptr);
+    Tscurtool = T_BROWSE;
+}
+
+} // namespace
