@@ -268,6 +268,14 @@ TsStack::~TsStack()
     while (m_open_count != 0)
         close();
     extraclose(false);
+    // The buttons whose menu this stack is forget it, the last first.
+    while (m_nneeds != 0)
+        m_needs[--m_nneeds]->removelink(this);
+    TsMemoryDeleteArray(m_needs);
+    m_needs = nullptr;
+    TsMemoryDeleteArray(m_mnemonics);
+    m_mnemonics = nullptr;
+    m_nmnemonics = 0;
     // No list may keep pointing at a stack that is gone.
     if (Tsstacks != nullptr)
         Tsstacks->remove(this);

@@ -169,6 +169,24 @@ public:
     // anew and the stack marked for redraw.
     void purgefonts();
 
+    // [SECTION] Menus (stack_menus.cpp)
+
+    // Registers [p_button]'s mnemonic [p_key] (kept lower-cased); false when
+    // memory runs out.
+    bool addmnemonic(TsObject *p_button, uint32_t p_key);
+    // Removes the first mnemonic of [p_button].
+    void deletemnemonic(TsObject *p_button);
+    // The button of the first mnemonic equal to [p_key] lower-cased; null
+    // when none.
+    TsObject *findmnemonic(uint32_t p_key) const;
+    uint16_t getnmnemonics() const { return m_nmnemonics; }
+    // [p_button] uses this stack as its menu (it is told when the stack
+    // goes); false when memory runs out.
+    bool addneed(TsObject *p_button);
+    // Removes the first occurrence of [p_button].
+    void removeneed(TsObject *p_button);
+    uint16_t getnneeds() const { return m_nneeds; }
+
     // [SECTION] Rings
 
     TsCard *getcards() const { return m_cards; }
@@ -400,6 +418,17 @@ private:
     TsStackIdCache *m_idcache; // owned, made on first use
     std::mutex m_mutex;       // guards the id cache
     bool m_scriptonly;
+    // The menu mnemonics of the current card's buttons and the buttons that
+    // use this stack as their menu; owned arrays, borrowed buttons.
+    struct Mnemonic
+    {
+        uint32_t key; // lower-cased key symbol
+        TsObject *button;
+    };
+    Mnemonic *m_mnemonics = nullptr;
+    uint16_t m_nmnemonics = 0;
+    TsObject **m_needs = nullptr;
+    uint16_t m_nneeds = 0;
 };
 
 // Installs what controls ask of stacks, cards and groups (once; every new

@@ -344,6 +344,45 @@ TEST_F(StackListTest, KeySymbolsLowerCaseKeepingTheUnicodeTagAndLeaveOtherSymbol
     EXPECT_EQ(TsKeySymToLower(0xFF0D), 0xFF0Du); // a function key
 }
 
+std::vector<std::string> s_unlinked;
+
+// A button that records the stacks that tell it to forget them.
+class MenuOwner : public TsObject
+{
+public:
+    explicit MenuOwner(const char *p_label) : m_label(p_label) {}
+    void removelink(TsObject *p_object) override
+    {
+        s_unlinked.push_back(m_label + ":" + TextOf(TsNameGetString(p_object->getname())));
+    }
+    std::string m_label;
+};
+
+TEST_F(StackListTest, AStacksMnemonicsAreLowerCasedAndItsMenuButtonsAreToldWhenItGoes)
+{
+    ASSERT_TRUE(m_stack->addmnemonic(m_ok, 'O'));
+    ASSERT_TRUE(m_stack->addmnemonic(m_inner, 'i'));
+    ASSERT_TRUE(m_stack->addmnemonic(m_bb, 'o'));
+    EXPECT_EQ(m_stack->findmnemonic('o'), m_ok);
+    EXPECT_EQ(m_stack->findmnemonic('I'), m_inner);
+    EXPECT_EQ(m_stack->findmnemonic('x'), nullptr);
+    m_stack->deletemnemonic(m_ok);
+    EXPECT_EQ(m_stack->findmnemonic('o'), m_bb);
+    EXPECT_EQ(m_stack->getnmnemonics(), 2u);
+
+    MenuOwner t_first("first"), t_second("second");
+    TsStack *t_menu = new TsStack;
+    t_menu->setname_cstring("menu");
+    ASSERT_TRUE(t_menu->addneed(&t_first));
+    ASSERT_TRUE(t_menu->addneed(&t_second));
+    ASSERT_TRUE(t_menu->addneed(&t_first));
+    t_menu->removeneed(&t_first);
+    EXPECT_EQ(t_menu->getnneeds(), 2u);
+    s_unlinked.clear();
+    delete t_menu;
+    EXPECT_EQ(s_unlinked, (std::vector<std::string>{"first:menu", "second:menu"}));
+}
+
 // [SECTION] Walks and destruction
 
 std::vector<std::string> s_idle;
