@@ -69,13 +69,19 @@ static void __TsMd5ProcessBlock(md5_state_t *p_state, const md5_byte_t *p_block)
     uint32_t a = p_state->abcd[0], b = p_state->abcd[1], c = p_state->abcd[2], d = p_state->abcd[3];
 
     // Four steps at a time with the roles of the words rotating through
-    // the names, so each round has constant shifts and no moves.
+    // the names, so each round has constant shifts and no moves. The loops
+    // are unrolled whole so that every word index and constant is fixed
+    // (-O2 alone keeps them as loops, a third slower).
 #define TS_MD5_F(x, y, z) ((z) ^ ((x) & ((y) ^ (z))))
-#define TS_MD5_G(x, y, z) ((y) ^ ((z) & ((x) ^ (y))))
 #define TS_MD5_H(x, y, z) ((x) ^ (y) ^ (z))
 #define TS_MD5_I(x, y, z) ((y) ^ ((x) | ~(z)))
 #define TS_MD5_STEP(f, w, x, y, z, g, i, s) \
     w = x + __TsDigestRotateLeft(w + f(x, y, z) + kTsMd5Constants[i] + t_x[g], s);
+// The second round's function as (x & z) + (y & ~z): its second term does
+// not wait for x, the word the step before has just made.
+#define TS_MD5_STEP_G(w, x, y, z, g, i, s) \
+    w = x + __TsDigestRotateLeft(w + kTsMd5Constants[i] + t_x[g] + ((y) & ~(z)) + ((x) & (z)), s);
+#pragma GCC unroll 4
     for (int i = 0; i < 16; i += 4)
     {
         TS_MD5_STEP(TS_MD5_F, a, b, c, d, i, i, 7)
@@ -83,13 +89,15 @@ static void __TsMd5ProcessBlock(md5_state_t *p_state, const md5_byte_t *p_block)
         TS_MD5_STEP(TS_MD5_F, c, d, a, b, i + 2, i + 2, 17)
         TS_MD5_STEP(TS_MD5_F, b, c, d, a, i + 3, i + 3, 22)
     }
+#pragma GCC unroll 4
     for (int i = 16; i < 32; i += 4)
     {
-        TS_MD5_STEP(TS_MD5_G, a, b, c, d, (5 * i + 1) & 15, i, 5)
-        TS_MD5_STEP(TS_MD5_G, d, a, b, c, (5 * i + 6) & 15, i + 1, 9)
-        TS_MD5_STEP(TS_MD5_G, c, d, a, b, (5 * i + 11) & 15, i + 2, 14)
-        TS_MD5_STEP(TS_MD5_G, b, c, d, a, (5 * i + 16) & 15, i + 3, 20)
+        TS_MD5_STEP_G(a, b, c, d, (5 * i + 1) & 15, i, 5)
+        TS_MD5_STEP_G(d, a, b, c, (5 * i + 6) & 15, i + 1, 9)
+        TS_MD5_STEP_G(c, d, a, b, (5 * i + 11) & 15, i + 2, 14)
+        TS_MD5_STEP_G(b, c, d, a, (5 * i + 16) & 15, i + 3, 20)
     }
+#pragma GCC unroll 4
     for (int i = 32; i < 48; i += 4)
     {
         TS_MD5_STEP(TS_MD5_H, a, b, c, d, (3 * i + 5) & 15, i, 4)
@@ -97,6 +105,7 @@ static void __TsMd5ProcessBlock(md5_state_t *p_state, const md5_byte_t *p_block)
         TS_MD5_STEP(TS_MD5_H, c, d, a, b, (3 * i + 11) & 15, i + 2, 16)
         TS_MD5_STEP(TS_MD5_H, b, c, d, a, (3 * i + 14) & 15, i + 3, 23)
     }
+#pragma GCC unroll 4
     for (int i = 48; i < 64; i += 4)
     {
         TS_MD5_STEP(TS_MD5_I, a, b, c, d, (7 * i) & 15, i, 6)
@@ -105,8 +114,8 @@ static void __TsMd5ProcessBlock(md5_state_t *p_state, const md5_byte_t *p_block)
         TS_MD5_STEP(TS_MD5_I, b, c, d, a, (7 * i + 21) & 15, i + 3, 21)
     }
 #undef TS_MD5_STEP
+#undef TS_MD5_STEP_G
 #undef TS_MD5_F
-#undef TS_MD5_G
 #undef TS_MD5_H
 #undef TS_MD5_I
     p_state->abcd[0] += a;
