@@ -230,6 +230,7 @@ IO_stat TsDispatch::readstartupstack(TsSystemFileHandle *p_stream, TsObject *&r_
     uint8_t t_charset = 0;
     if (readheader(p_stream, t_version) != IO_NORMAL || StackFilesReadPrologue(p_stream, t_charset) != IO_NORMAL)
         return IO_ERROR;
+    TsObject::s_loaded_parent_script_reference = false;
     Tstranslatechars = t_charset != 1;
 
     const TsStartupStackOps *t_ops = Tsstartupstackops;
@@ -248,7 +249,9 @@ IO_stat TsDispatch::readstartupstack(TsSystemFileHandle *p_stream, TsObject *&r_
     appendstack(t_stack);
     // The installer refuses to save the stack it carries.
     Tsmodehomestack = t_stack;
-    if (t_ops->resolveparentscripts != nullptr)
+    // Only a stack whose records named a behaviour has any to bind: the
+    // walk over every object is skipped otherwise.
+    if (TsObject::s_loaded_parent_script_reference && t_ops->resolveparentscripts != nullptr)
         t_ops->resolveparentscripts(t_stack);
     r_stack = t_stack;
     return IO_NORMAL;
@@ -270,6 +273,7 @@ IO_stat TsDispatch::doreadfile(TsStringRef p_openpath, TsStringRef p_name, TsSys
     const TsStartupStackOps *t_ops = Tsstartupstackops;
     TsObject *t_parent = gethome() != nullptr ? gethome() : this;
     TsObject *t_stack = nullptr;
+    TsObject::s_loaded_parent_script_reference = false;
 
     uint32_t t_version = 0;
     if (readheader(p_stream, t_version) == IO_NORMAL)
@@ -427,7 +431,7 @@ IO_stat TsDispatch::doreadfile(TsStringRef p_openpath, TsStringRef p_name, TsSys
     appendstack(t_stack);
     if (t_ops->extraopen != nullptr)
         t_ops->extraopen(t_stack, false);
-    if (t_ops->resolveparentscripts != nullptr)
+    if (TsObject::s_loaded_parent_script_reference && t_ops->resolveparentscripts != nullptr)
         t_ops->resolveparentscripts(t_stack);
     r_stack = t_stack;
     return IO_NORMAL;

@@ -5,7 +5,10 @@
 
 #include "support.h"
 
+#include "objects/card.h"
+#include "objects/control_kinds.h"
 #include "objects/stack.h"
+#include "script/parent_script.h"
 #include "script/variable.h"
 #include "startup/clear_globals.h"
 #include "startup/dispatch.h"
@@ -76,6 +79,77 @@ TEST(StackOps, AScriptOnlyStackFileBecomesAMainStackThatAnswersItsCard)
     EXPECT_EQ(Text(t_value.Get()), "pong");
 
     unlink(t_path.c_str());
+    X_close();
+    TsStartupProjectHook = nullptr;
+    X_clear_globals();
+}
+
+// Behaviours are looked for once a stack file is read, but only when its
+// records named one: a stack saved with a behaviour must come back with it
+// looked for, and the next file read, which names none, must not disturb it.
+TEST(StackOps, ABehaviourSavedInAStackFileIsBoundWhenTheFileIsRead)
+{
+    StartFoundation();
+    TsStartupProjectHook = []() -> uint32_t { return 0; };
+    char t_arg0[] = "/opt/engine";
+    char *t_argv[] = {t_arg0, nullptr};
+    char *t_env[] = {nullptr};
+    ASSERT_TRUE(X_init(1, t_argv, t_env));
+
+    TsStack *t_made = new TsStack;
+    t_made->setname_cstring("Behaved");
+    TsCard *t_card = new TsCard;
+    t_card->setid(t_made->newid());
+    t_made->appendcard(t_card);
+    TsControl *t_parent = TsControlCreateForTag(8);
+    t_parent->setid(t_made->newid());
+    TsAutoStringRef t_script(NewString("on hello\n  global gHeard\n  put \"parent\" into gHeard\nend hello\n"));
+    t_parent->setscript(t_script.Get());
+    TsControl *t_child = TsControlCreateForTag(8);
+    t_child->setid(t_made->newid());
+    TsAutoNameRef t_stack_name;
+    ASSERT_TRUE(TsNameCreateWithCString("Behaved", t_stack_name.Out()));
+    t_child->setparentscriptuse(TsParentScript::Acquire(t_child, t_parent->getid(), t_stack_name.Get()));
+    for (TsControl *t_control : {t_parent, t_child})
+    {
+        t_made->appendcontrol(t_control);
+        t_card->newcontrol(t_control);
+    }
+    uint32_t t_child_id = t_child->getid();
+    std::string t_path = "/tmp/stack_ops_behaviour_" + std::to_string(getpid()) + ".stack";
+    std::string t_other = "/tmp/stack_ops_plain_" + std::to_string(getpid()) + ".ts";
+    TsAutoStringRef t_file(NewString(t_path));
+    ASSERT_EQ(Tsdispatcher->savestack(t_made, t_file.Get()), IO_NORMAL);
+    t_made->destroy();
+
+    TsObject *t_object = nullptr;
+    ASSERT_EQ(Tsdispatcher->loadfile(t_file.Get(), t_object), IO_NORMAL);
+    TsStack *t_stack = TsStackFromObject(t_object);
+    ASSERT_NE(t_stack, nullptr);
+    std::ofstream(t_other) << "script \"Plain\"\non ping\nend ping\n";
+    TsAutoStringRef t_other_file(NewString(t_other));
+    TsObject *t_plain = nullptr;
+    ASSERT_EQ(Tsdispatcher->loadfile(t_other_file.Get(), t_plain), IO_NORMAL);
+
+    TsControl *t_loaded = t_stack->getcontrolid(kTsObjectTypeButton, t_child_id, true);
+    ASSERT_NE(t_loaded, nullptr);
+    ASSERT_NE(t_loaded->getparentscriptuse(), nullptr);
+    // Looked for once the stack was read: bound to its button, or blocked
+    // until the stacks it names are loaded; never left untouched.
+    TsParentScript *t_behaviour = t_loaded->getparentscriptuse()->GetParent();
+    EXPECT_TRUE(t_behaviour->GetObject() != nullptr || t_behaviour->IsBlocked());
+    if (t_behaviour->GetObject() != nullptr)
+    {
+        EXPECT_EQ(t_loaded->message(TsNAME("hello"), nullptr, true, true, false), ES_NORMAL);
+        TsVariable *t_heard = TsVariable::lookupglobal_cstring("gHeard");
+        ASSERT_NE(t_heard, nullptr);
+        TsAutoStringRef t_value;
+        ASSERT_TRUE(TsValueConvertToStringForSave(t_heard->getvalueref(), t_value.Out()));
+        EXPECT_EQ(Text(t_value.Get()), "parent");
+    }
+
+    unlink(t_path.c_str());
+    unlink(t_other.c_str());
     X_close();
     TsStartupProjectHook = nullptr;
     X_clear_globals();
