@@ -12,6 +12,7 @@ hold real main stacks whose scripts run.
 """
 import concurrent.futures
 import os
+import select
 import shutil
 import signal
 import struct
@@ -133,6 +134,27 @@ class RunningProjects(unittest.TestCase):
                 process.communicate()
         self.assertEqual((process.returncode, err.decode()), (0, ''))
         self.assertEqual(out.decode(), 'signal stays_open\nshutDown heard\n')
+
+    def test_a_card_script_that_does_not_parse_is_reported_and_the_open_stack_stays_up(self):
+        # Nothing of the card runs; the failure is said once on the standard
+        # error. As after any uncaught error, the open stack keeps the
+        # engine up: a termination request ends it through shutDown.
+        engine = place('parse_error', project('parse_error', 'on shutDown\n  put "shutDown heard"\nend shutDown\n',
+                                              ['on startUp\n  put "started" into\nend startUp\n']))
+        process = subprocess.Popen([engine, '-ui'], stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        try:
+            ready, _, _ = select.select([process.stderr], [], [], TIME_LIMIT)
+            first = process.stderr.readline().decode() if ready else ''
+            self.assertIsNone(process.poll(), 'the engine ended with its stack open')
+            process.send_signal(signal.SIGTERM)
+            out, err = process.communicate(timeout=TIME_LIMIT)
+        finally:
+            if process.poll() is None:
+                process.kill()
+                process.communicate()
+        self.assertEqual(first, engine + ': Script parsing error at line 2, column 7\n')
+        self.assertEqual((process.returncode, err.decode()), (0, ''))
+        self.assertEqual(out.decode(), 'shutDown heard\n')
 
     def test_arguments_and_environment_reach_the_script(self):
         engine = place('args', project('args', '', ['on startUp\n  put $1 && $2 && $# && $TSSAMPLE\n  quit\nend startUp\n']))
