@@ -1836,8 +1836,83 @@ static Exec_stat TsControlHandleInScript(TsExecContext &ctxt, Handler_type p_typ
     return t_stat;
 }
 
+static void TsControlRunCall(TsExecContext &ctxt, bool p_resolved, TsHandler *p_handler, TsParameter *p_params,
+                             TsNameRef p_name, uint16_t p_line, uint16_t p_column, bool p_skip, bool p_is_function);
+
+// The arguments of the outer runs of call sites that are running again
+// inside their own calls, innermost last. Calls nest strictly, so a stack
+// serves; it is reached by index, since an inner call may move it.
+struct TsControlSavedArgument
+{
+    TsContainer *container;
+    TsExecValue value;
+};
+static TsControlSavedArgument *s_saved_arguments = nullptr;
+static uindex_t s_saved_argument_count = 0;
+static uindex_t s_saved_argument_room = 0;
+
+// Room beyond which an emptied stack of saved arguments is given back.
+constexpr uindex_t kTsControlSavedArgumentKeep = 64;
+
 void TsKeywordsExecCommandOrFunction(TsExecContext &ctxt, bool p_resolved, TsHandler *p_handler, TsParameter *p_params,
                                      TsNameRef p_name, uint16_t p_line, uint16_t p_column, bool p_skip, bool p_is_function)
+{
+    // A call site reached again while its own call runs (a recursion through
+    // it, or an argument that calls back into it) finds the outer call's
+    // arguments still bound, and the outer handler's by-reference parameters
+    // are those very containers: they are set aside for the inner call and
+    // given back after it.
+    uindex_t t_count = 0;
+    bool t_reentered = false;
+    for (TsParameter *t_param = p_params; t_param != nullptr; t_param = t_param->getnext())
+    {
+        t_count++;
+        t_reentered = t_reentered || t_param->isbound();
+    }
+    if (!t_reentered)
+    {
+        TsControlRunCall(ctxt, p_resolved, p_handler, p_params, p_name, p_line, p_column, p_skip, p_is_function);
+        return;
+    }
+
+    uindex_t t_base = s_saved_argument_count;
+    if (t_count > s_saved_argument_room - t_base)
+    {
+        uint64_t t_wanted = uint64_t(t_base) + t_count;
+        if (t_wanted < uint64_t(s_saved_argument_room) * 2)
+            t_wanted = uint64_t(s_saved_argument_room) * 2;
+        void *t_block = s_saved_arguments;
+        uindex_t t_room = s_saved_argument_room;
+        if (t_wanted > UINT32_MAX ||
+            !TsMemoryResizeArray(uindex_t(t_wanted), sizeof(TsControlSavedArgument), t_block, t_room))
+        {
+            ctxt.LegacyThrow(p_is_function ? kTsExecErrorFunctionArgument : kTsExecErrorCommandArgument);
+            return;
+        }
+        s_saved_arguments = static_cast<TsControlSavedArgument *>(t_block);
+        s_saved_argument_room = t_room;
+    }
+    uindex_t t_index = t_base;
+    for (TsParameter *t_param = p_params; t_param != nullptr; t_param = t_param->getnext(), t_index++)
+        t_param->take_binding(s_saved_arguments[t_index].container, s_saved_arguments[t_index].value);
+    s_saved_argument_count = t_base + t_count;
+
+    TsControlRunCall(ctxt, p_resolved, p_handler, p_params, p_name, p_line, p_column, p_skip, p_is_function);
+
+    t_index = t_base;
+    for (TsParameter *t_param = p_params; t_param != nullptr; t_param = t_param->getnext(), t_index++)
+        t_param->restore_binding(s_saved_arguments[t_index].container, s_saved_arguments[t_index].value);
+    s_saved_argument_count = t_base;
+    if (t_base == 0 && s_saved_argument_room > kTsControlSavedArgumentKeep)
+    {
+        TsMemoryDeleteArray(s_saved_arguments);
+        s_saved_arguments = nullptr;
+        s_saved_argument_room = 0;
+    }
+}
+
+static void TsControlRunCall(TsExecContext &ctxt, bool p_resolved, TsHandler *p_handler, TsParameter *p_params,
+                             TsNameRef p_name, uint16_t p_line, uint16_t p_column, bool p_skip, bool p_is_function)
 {
     Handler_type t_type = p_is_function ? HT_FUNCTION : HT_MESSAGE;
     if (TsControlAbortKeyIsDown())

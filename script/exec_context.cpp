@@ -33,11 +33,14 @@ void TsExecContext::Clear()
     m_use_system_date = false;
     m_use_unicode = false;
     m_number_expected = false;
+    // The default delimiters are the library's constants, which live as
+    // long as it does: a fresh context, one made for every handler run,
+    // borrows them.
     m_item_delimiter = kTsCommaString;
     m_column_delimiter = kTsTabString;
     m_line_delimiter = kTsLineEndString;
     m_row_delimiter = kTsLineEndString;
-    RetainDelimiters();
+    m_owned_delimiters = 0;
 }
 
 TsExecContext::TsExecContext()
@@ -64,7 +67,8 @@ TsExecContext::TsExecContext(const TsExecContext &p_other)
       m_whole_matches(p_other.m_whole_matches), m_use_system_date(p_other.m_use_system_date),
       m_use_unicode(p_other.m_use_unicode), m_number_expected(p_other.m_number_expected),
       m_item_delimiter(p_other.m_item_delimiter), m_column_delimiter(p_other.m_column_delimiter),
-      m_line_delimiter(p_other.m_line_delimiter), m_row_delimiter(p_other.m_row_delimiter)
+      m_line_delimiter(p_other.m_line_delimiter), m_row_delimiter(p_other.m_row_delimiter),
+      m_owned_delimiters(p_other.m_owned_delimiters)
 {
     RetainDelimiters();
 }
@@ -96,6 +100,7 @@ TsExecContext &TsExecContext::operator=(const TsExecContext &p_other)
     m_column_delimiter = p_other.m_column_delimiter;
     m_line_delimiter = p_other.m_line_delimiter;
     m_row_delimiter = p_other.m_row_delimiter;
+    m_owned_delimiters = p_other.m_owned_delimiters;
     RetainDelimiters();
     return *this;
 }
@@ -107,46 +112,57 @@ TsExecContext::~TsExecContext()
 
 void TsExecContext::RetainDelimiters()
 {
-    TsValueRetain(m_item_delimiter);
-    TsValueRetain(m_column_delimiter);
-    TsValueRetain(m_line_delimiter);
-    TsValueRetain(m_row_delimiter);
+    if ((m_owned_delimiters & kTsExecContextOwnsItem) != 0)
+        TsValueRetain(m_item_delimiter);
+    if ((m_owned_delimiters & kTsExecContextOwnsColumn) != 0)
+        TsValueRetain(m_column_delimiter);
+    if ((m_owned_delimiters & kTsExecContextOwnsLine) != 0)
+        TsValueRetain(m_line_delimiter);
+    if ((m_owned_delimiters & kTsExecContextOwnsRow) != 0)
+        TsValueRetain(m_row_delimiter);
 }
 
 void TsExecContext::ReleaseDelimiters()
 {
-    TsValueRelease(m_item_delimiter);
-    TsValueRelease(m_column_delimiter);
-    TsValueRelease(m_line_delimiter);
-    TsValueRelease(m_row_delimiter);
+    if ((m_owned_delimiters & kTsExecContextOwnsItem) != 0)
+        TsValueRelease(m_item_delimiter);
+    if ((m_owned_delimiters & kTsExecContextOwnsColumn) != 0)
+        TsValueRelease(m_column_delimiter);
+    if ((m_owned_delimiters & kTsExecContextOwnsLine) != 0)
+        TsValueRelease(m_line_delimiter);
+    if ((m_owned_delimiters & kTsExecContextOwnsRow) != 0)
+        TsValueRelease(m_row_delimiter);
 }
 
-// Retains the new delimiter before releasing the old, which may be the same.
-static void TsExecContextReplaceDelimiter(TsStringRef &x_slot, TsStringRef p_delimiter)
+// Retains the new delimiter before releasing the old, which may be the same;
+// the context owns the slot from now on.
+void TsExecContext::ReplaceDelimiter(TsStringRef &x_slot, uint8_t p_bit, TsStringRef p_delimiter)
 {
     TsValueRetain(p_delimiter);
-    TsValueRelease(x_slot);
+    if ((m_owned_delimiters & p_bit) != 0)
+        TsValueRelease(x_slot);
     x_slot = p_delimiter;
+    m_owned_delimiters |= p_bit;
 }
 
 void TsExecContext::SetItemDelimiter(TsStringRef p_delimiter)
 {
-    TsExecContextReplaceDelimiter(m_item_delimiter, p_delimiter);
+    ReplaceDelimiter(m_item_delimiter, kTsExecContextOwnsItem, p_delimiter);
 }
 
 void TsExecContext::SetColumnDelimiter(TsStringRef p_delimiter)
 {
-    TsExecContextReplaceDelimiter(m_column_delimiter, p_delimiter);
+    ReplaceDelimiter(m_column_delimiter, kTsExecContextOwnsColumn, p_delimiter);
 }
 
 void TsExecContext::SetLineDelimiter(TsStringRef p_delimiter)
 {
-    TsExecContextReplaceDelimiter(m_line_delimiter, p_delimiter);
+    ReplaceDelimiter(m_line_delimiter, kTsExecContextOwnsLine, p_delimiter);
 }
 
 void TsExecContext::SetRowDelimiter(TsStringRef p_delimiter)
 {
-    TsExecContextReplaceDelimiter(m_row_delimiter, p_delimiter);
+    ReplaceDelimiter(m_row_delimiter, kTsExecContextOwnsRow, p_delimiter);
 }
 
 TsStringOptions TsExecContext::GetStringComparisonType() const

@@ -307,8 +307,18 @@ public:
 
 private:
     void Clear();
+    // Bits of m_owned_delimiters: the delimiters the context holds a
+    // reference to; the others are the library's default constants, borrowed.
+    enum : uint8_t
+    {
+        kTsExecContextOwnsItem = 0x01,
+        kTsExecContextOwnsColumn = 0x02,
+        kTsExecContextOwnsLine = 0x04,
+        kTsExecContextOwnsRow = 0x08,
+    };
     void RetainDelimiters();
     void ReleaseDelimiters();
+    void ReplaceDelimiter(TsStringRef &x_slot, uint8_t p_bit, TsStringRef p_delimiter);
     bool ConvertStringToNumber(TsStringRef p_string, TsNumberRef &r_number);
 
     Exec_stat m_stat;
@@ -329,10 +339,11 @@ private:
     bool m_use_system_date;
     bool m_use_unicode;
     bool m_number_expected;
-    TsStringRef m_item_delimiter;       // owned
-    TsStringRef m_column_delimiter;     // owned
-    TsStringRef m_line_delimiter;       // owned
-    TsStringRef m_row_delimiter;        // owned
+    TsStringRef m_item_delimiter;       // owned or borrowed, see m_owned_delimiters
+    TsStringRef m_column_delimiter;
+    TsStringRef m_line_delimiter;
+    TsStringRef m_row_delimiter;
+    uint8_t m_owned_delimiters;         // kTsExecContextOwns... bits; the rest are borrowed constants
 };
 
 #endif

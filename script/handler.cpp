@@ -3,6 +3,7 @@
 // fresh live variables (saved and restored around nested runs) and running
 // the statements one by one.
 //
+// [SECTION] Run frames
 // [SECTION] Construction
 // [SECTION] Parsing
 // [SECTION] Declarations and lookups
@@ -31,6 +32,144 @@
 #include "script/variable.h"
 #include "script/varref.h"
 
+// [SECTION] Run frames
+
+// The storage of one run: what each slot is bound to, each by-value slot's
+// own container and variable, and the table of live locals with their
+// variables. A finished run hands its frame back to its handler, emptied,
+// so that the next run (every call of a recursion above all) makes no
+// variables of its own.
+struct TsHandlerFrame
+{
+    TsHandlerFrame *next; // the next spare frame of the handler
+    TsContainer **slots;  // slot_room entries: the container each slot is bound to
+    bool *refs;           // slot_room entries: the slot is bound to a caller's container
+    TsContainer **pairs;  // slot_room entries: the frame's own container of the slot with its variable, or null
+    TsVariable **vars;    // var_room entries (the live locals table while a run has it), or null
+    uint16_t slot_room;
+    uint16_t var_room;
+};
+
+// Spare frames a handler keeps: as many as the runs a recursion hands back
+// before it calls again, which for the usual recursions is a few; a deep one
+// does not leave all of its frames behind.
+constexpr uint16_t kTsHandlerSpareFrameLimit = 8;
+
+static void TsHandlerFramePairDelete(TsContainer *p_pair)
+{
+    if (p_pair == nullptr)
+        return;
+    TsVariable *t_variable = p_pair->getvariable();
+    delete p_pair;
+    delete t_variable;
+}
+
+static void TsHandlerFrameDelete(TsHandlerFrame *p_frame)
+{
+    for (uint16_t i = 0; i < p_frame->slot_room; i++)
+        TsHandlerFramePairDelete(p_frame->pairs[i]);
+    for (uint16_t i = 0; i < p_frame->var_room; i++)
+        delete p_frame->vars[i];
+    TsMemoryDeleteArray(p_frame->slots);
+    TsMemoryDeleteArray(p_frame->refs);
+    TsMemoryDeleteArray(p_frame->pairs);
+    TsMemoryDeleteArray(p_frame->vars);
+    TsMemoryDelete(p_frame);
+}
+
+// Gives [x_frame] room for [p_count] slots; the new entries are empty.
+static bool TsHandlerFrameEnsureSlots(TsHandlerFrame &x_frame, uint16_t p_count)
+{
+    if (p_count <= x_frame.slot_room)
+        return true;
+    void *t_block = x_frame.slots;
+    uindex_t t_room = x_frame.slot_room;
+    bool t_done = TsMemoryResizeArray(p_count, sizeof(TsContainer *), t_block, t_room);
+    x_frame.slots = static_cast<TsContainer **>(t_block);
+    if (t_done)
+    {
+        t_block = x_frame.refs;
+        t_room = x_frame.slot_room;
+        t_done = TsMemoryResizeArray(p_count, sizeof(bool), t_block, t_room);
+        x_frame.refs = static_cast<bool *>(t_block);
+    }
+    if (t_done)
+    {
+        t_block = x_frame.pairs;
+        t_room = x_frame.slot_room;
+        t_done = TsMemoryResizeArray(p_count, sizeof(TsContainer *), t_block, t_room);
+        x_frame.pairs = static_cast<TsContainer **>(t_block);
+    }
+    // Each table grown so far is merely longer than the room says.
+    if (t_done)
+        x_frame.slot_room = p_count;
+    return t_done;
+}
+
+// Gives [x_frame] exactly [p_count] local entries, so that a "do" that
+// declares a local can append to the table as the run's own: extra
+// variables are freed, new entries are empty.
+static bool TsHandlerFrameFitVars(TsHandlerFrame &x_frame, uint16_t p_count)
+{
+    if (p_count < x_frame.var_room)
+    {
+        for (uint16_t i = p_count; i < x_frame.var_room; i++)
+        {
+            delete x_frame.vars[i];
+            x_frame.vars[i] = nullptr;
+        }
+        x_frame.var_room = p_count;
+        return true;
+    }
+    if (p_count == x_frame.var_room)
+        return true;
+    void *t_block = x_frame.vars;
+    uindex_t t_room = x_frame.var_room;
+    if (!TsMemoryResizeArray(p_count, sizeof(TsVariable *), t_block, t_room))
+        return false;
+    x_frame.vars = static_cast<TsVariable **>(t_block);
+    x_frame.var_room = p_count;
+    return true;
+}
+
+// The frame's variable [x_variable] for a slot or local named [p_name],
+// emptied: the one it holds when it has that name, else a new one.
+static bool TsHandlerFrameVariable(TsVariable *&x_variable, TsNameRef p_name)
+{
+    if (x_variable != nullptr && x_variable->getname() == p_name)
+    {
+        x_variable->reset();
+        return true;
+    }
+    delete x_variable;
+    x_variable = nullptr;
+    return TsVariable::createwithname(p_name, x_variable);
+}
+
+// The frame's own container for slot [p_index], with an empty variable
+// named [p_name]; null when memory runs out.
+static TsContainer *TsHandlerFramePair(TsHandlerFrame &x_frame, uint16_t p_index, TsNameRef p_name)
+{
+    TsContainer *&t_pair = x_frame.pairs[p_index];
+    if (t_pair != nullptr && t_pair->getvariable()->getname() == p_name)
+    {
+        t_pair->getvariable()->reset();
+        return t_pair;
+    }
+    TsHandlerFramePairDelete(t_pair);
+    t_pair = nullptr;
+    TsVariable *t_variable = nullptr;
+    if (!TsVariable::createwithname(p_name, t_variable))
+        return nullptr;
+    if (!TsContainer::createwithvariable(t_variable, t_pair))
+    {
+        delete t_variable;
+        t_pair = nullptr;
+        return nullptr;
+    }
+    return t_pair;
+}
+
 // [SECTION] Construction
 
 void *TsHandler::operator new(size_t p_size) noexcept
@@ -51,7 +190,7 @@ TsHandler::TsHandler(Handler_type p_type, bool p_is_private)
       m_constants(nullptr), m_nglobals(0),
       m_npassedparams(0), m_nslots(0), m_nvars(0), m_nparams(0), m_nconstants(0), m_executing(0), m_first_line(0),
       m_last_line(0), m_name(nullptr), m_is_property(false), m_is_array(false), m_is_private(p_is_private),
-      m_type(p_type), m_it(nullptr)
+      m_type(p_type), m_it(nullptr), m_spare_frames(nullptr), m_nspare_frames(0)
 {
 }
 
@@ -76,6 +215,12 @@ TsHandler::~TsHandler()
     TsMemoryDeleteArray(m_globals);
     delete m_it;
     TsValueRelease(m_name);
+    while (m_spare_frames != nullptr)
+    {
+        TsHandlerFrame *t_next = m_spare_frames->next;
+        TsHandlerFrameDelete(m_spare_frames);
+        m_spare_frames = t_next;
+    }
 }
 
 // [SECTION] Parsing
@@ -447,45 +592,46 @@ bool TsHandler::getparam(TsExecContext &ctxt, uint16_t p_index, TsValueRef &r_va
     return m_live_params[p_index - 1]->eval(ctxt, r_value);
 }
 
-void TsHandler::freeparams(TsContainer **p_containers, uint16_t p_count, const bool *p_is_reference, bool p_tables_allocated)
+TsHandlerFrame *TsHandler::takeframe(uint16_t p_slots)
 {
-    for (uint16_t i = 0; i < p_count; i++)
+    TsHandlerFrame *t_frame = m_spare_frames;
+    if (t_frame != nullptr)
     {
-        if (p_containers[i] == nullptr || p_is_reference[i])
-            continue;
-        TsVariable *t_variable = p_containers[i]->getvariable();
-        delete p_containers[i];
-        delete t_variable;
+        m_spare_frames = t_frame->next;
+        m_nspare_frames--;
     }
-    if (!p_tables_allocated)
-        return;
-    TsMemoryDeleteArray(p_containers);
-    TsMemoryDeleteArray(const_cast<bool *>(p_is_reference));
+    else
+    {
+        void *t_block = nullptr;
+        if (!TsMemoryNew(sizeof(TsHandlerFrame), t_block))
+            return nullptr;
+        t_frame = static_cast<TsHandlerFrame *>(t_block);
+    }
+    t_frame->next = nullptr;
+    if (!TsHandlerFrameEnsureSlots(*t_frame, p_slots) || !TsHandlerFrameFitVars(*t_frame, m_nvars))
+    {
+        giveframe(t_frame, 0, 0);
+        return nullptr;
+    }
+    return t_frame;
 }
 
-// A new container of a new variable named [p_name] that holds [x_value]
-// (taken over; none leaves the variable empty).
-static TsContainer *TsHandlerNewValueSlot(TsExecContext &ctxt, TsNameRef p_name, TsExecValue *x_value)
+void TsHandler::giveframe(TsHandlerFrame *p_frame, uint16_t p_slots, uint16_t p_vars)
 {
-    TsVariable *t_variable;
-    if (!TsVariable::createwithname(p_name, t_variable))
+    for (uint16_t i = 0; i < p_slots; i++)
+        if (!p_frame->refs[i] && p_frame->slots[i] != nullptr)
+            p_frame->slots[i]->getvariable()->reset();
+    for (uint16_t i = 0; i < p_vars; i++)
+        if (p_frame->vars[i] != nullptr)
+            p_frame->vars[i]->reset();
+    if (m_nspare_frames >= kTsHandlerSpareFrameLimit)
     {
-        if (x_value != nullptr)
-            TsExecTypeRelease(*x_value);
-        return nullptr;
+        TsHandlerFrameDelete(p_frame);
+        return;
     }
-    if (x_value != nullptr && !t_variable->give_value(ctxt, *x_value))
-    {
-        delete t_variable;
-        return nullptr;
-    }
-    TsContainer *t_container;
-    if (!TsContainer::createwithvariable(t_variable, t_container))
-    {
-        delete t_variable;
-        return nullptr;
-    }
-    return t_container;
+    p_frame->next = m_spare_frames;
+    m_spare_frames = p_frame;
+    m_nspare_frames++;
 }
 
 Exec_stat TsHandler::exec(TsExecContext &ctxt, TsParameter *p_arguments)
@@ -502,35 +648,15 @@ Exec_stat TsHandler::exec(TsExecContext &ctxt, TsParameter *p_arguments)
         t_first_bound = t_first_bound->getnext();
     uint16_t t_slot_count = m_nparams > t_passed ? m_nparams : static_cast<uint16_t>(t_passed);
 
-    // 2. Bind each slot. A call with few slots, nearly every call, keeps its
-    // two slot tables in this frame, which outlives the run, instead of
-    // allocating them.
-    constexpr uint16_t kFrameSlots = 8;
-    TsContainer *t_frame_slots[kFrameSlots];
-    bool t_frame_refs[kFrameSlots];
-    bool t_tables_allocated = t_slot_count > kFrameSlots;
-    TsContainer **t_slots = nullptr;
-    bool *t_slot_refs = nullptr;
-    if (t_slot_count != 0 && !t_tables_allocated)
+    TsHandlerFrame *t_frame = takeframe(t_slot_count);
+    if (t_frame == nullptr)
     {
-        memset(t_frame_slots, 0, sizeof(t_frame_slots));
-        memset(t_frame_refs, 0, sizeof(t_frame_refs));
-        t_slots = t_frame_slots;
-        t_slot_refs = t_frame_refs;
+        ctxt.SetExecStat(ES_ERROR);
+        return ES_ERROR;
     }
-    else if (t_slot_count != 0)
-    {
-        void *t_block = nullptr, *t_refs_block = nullptr;
-        if (!TsMemoryNewArray(t_slot_count, sizeof(TsContainer *), t_block) ||
-            !TsMemoryNewArray(t_slot_count, sizeof(bool), t_refs_block))
-        {
-            TsMemoryDeleteArray(t_block);
-            ctxt.SetExecStat(ES_ERROR);
-            return ES_ERROR;
-        }
-        t_slots = static_cast<TsContainer **>(t_block);
-        t_slot_refs = static_cast<bool *>(t_refs_block);
-    }
+
+    // 2. Bind each slot: the caller's container for a by-reference
+    // parameter, else the frame's own variable given the argument's value.
     TsParameter *t_arg = t_first_bound;
     for (uint16_t i = 0; i < t_slot_count; i++)
     {
@@ -538,39 +664,57 @@ Exec_stat TsHandler::exec(TsExecContext &ctxt, TsParameter *p_arguments)
         bool t_by_reference = t_is_param && m_params[i].is_reference;
         TsNameRef t_name = t_is_param ? m_params[i].name : kTsEmptyName;
         TsContainer *t_container = nullptr;
+        t_frame->refs[i] = t_arg != nullptr && t_by_reference;
         if (t_arg != nullptr && t_by_reference)
-        {
             t_container = t_arg->eval_argument_container();
-            t_slot_refs[i] = true;
-        }
         else if (t_arg != nullptr)
         {
             TsExecValue t_value = {};
             t_value.type = kTsExecValueTypeNone;
             t_arg->eval_argument_ctxt(ctxt, t_value);
             if (!ctxt.HasError())
-                t_container = TsHandlerNewValueSlot(ctxt, t_name, &t_value);
-            else
-                TsExecTypeRelease(t_value);
+                t_container = TsHandlerFramePair(*t_frame, i, t_name);
+            if (t_container != nullptr && !t_container->getvariable()->give_value(ctxt, t_value))
+            {
+                t_container->getvariable()->reset();
+                t_container = nullptr;
+            }
+            TsExecTypeRelease(t_value);
         }
         else if (!t_by_reference)
-            t_container = TsHandlerNewValueSlot(ctxt, t_name, nullptr);
+            t_container = TsHandlerFramePair(*t_frame, i, t_name);
 
+        t_frame->slots[i] = t_container;
         if (t_container == nullptr)
         {
-            freeparams(t_slots, i, t_slot_refs, t_tables_allocated);
+            giveframe(t_frame, i, 0);
             ctxt.SetLineAndColumn(m_first_line > 0 ? m_first_line - 1 : 0, 1);
             ctxt.LegacyThrow(kTsExecErrorHandlerBinding, m_name);
             return ES_ERROR;
         }
         // A parameter named "it" is the handler's it: m_it refers to its
         // slot from the parse on.
-        t_slots[i] = t_container;
         if (t_arg != nullptr)
             t_arg = t_arg->getnext();
     }
 
-    // 3. Save the run in progress and install fresh live variables.
+    // 3. Make the live locals, last first, each holding its initial value or
+    // its own name as an unquoted literal.
+    for (uint16_t i = m_nvars; i > 0; i--)
+    {
+        TsVariable *&t_variable = t_frame->vars[i - 1];
+        bool t_made = TsHandlerFrameVariable(t_variable, m_vars[i - 1].name);
+        if (t_made)
+            t_made = m_vars[i - 1].initial != nullptr ? t_variable->setvalueref(m_vars[i - 1].initial) : t_variable->setuql();
+        if (!t_made)
+        {
+            giveframe(t_frame, t_slot_count, m_nvars);
+            ctxt.SetExecStat(ES_ERROR);
+            return ES_ERROR;
+        }
+    }
+
+    // Save the run in progress and install this one's.
     TsVariable **t_saved_vars = m_live_vars;
     TsContainer **t_saved_params = m_live_params;
     bool *t_saved_refs = m_live_param_refs;
@@ -578,31 +722,9 @@ Exec_stat TsHandler::exec(TsExecContext &ctxt, TsParameter *p_arguments)
     uint16_t t_saved_passed = m_npassedparams;
     uint16_t t_saved_nvars = m_nvars;
     uint16_t t_saved_nconstants = m_nconstants;
-
-    TsVariable **t_vars = nullptr;
-    if (m_nvars != 0)
-    {
-        void *t_block = nullptr;
-        bool t_made = TsMemoryNewArray(m_nvars, sizeof(TsVariable *), t_block);
-        t_vars = static_cast<TsVariable **>(t_block);
-        for (uint16_t i = m_nvars; t_made && i > 0; i--)
-        {
-            t_vars[i - 1] = TsHandlerNewLiveVar(m_vars[i - 1].name, m_vars[i - 1].initial);
-            t_made = t_vars[i - 1] != nullptr;
-        }
-        if (!t_made)
-        {
-            for (uint16_t i = 0; t_vars != nullptr && i < m_nvars; i++)
-                delete t_vars[i];
-            TsMemoryDeleteArray(t_vars);
-            freeparams(t_slots, t_slot_count, t_slot_refs, t_tables_allocated);
-            ctxt.SetExecStat(ES_ERROR);
-            return ES_ERROR;
-        }
-    }
-    m_live_vars = t_vars;
-    m_live_params = t_slots;
-    m_live_param_refs = t_slot_refs;
+    m_live_vars = t_frame->vars;
+    m_live_params = t_slot_count != 0 ? t_frame->slots : nullptr;
+    m_live_param_refs = t_slot_count != 0 ? t_frame->refs : nullptr;
     m_nslots = t_slot_count;
     m_npassedparams = static_cast<uint16_t>(t_passed);
 
@@ -616,17 +738,19 @@ Exec_stat TsHandler::exec(TsExecContext &ctxt, TsParameter *p_arguments)
     if (!Tsexitall && TsDebuggerIsActive())
         TsB_trace(ctxt, m_last_line, 0);
 
-    // 8. Free this run's variables and restore the one it interrupted.
+    // 8. Free this run's variables and restore the one it interrupted. A
+    // "do" may have grown the locals table: the frame takes it back as it is
+    // now, without the locals that "do" declared, which go with the run.
     m_executing--;
-    freeparams(m_live_params, m_nslots, m_live_param_refs, t_tables_allocated);
-    for (uint16_t i = 0; i < m_nvars; i++)
-        delete m_live_vars[i];
-    TsMemoryDeleteArray(m_live_vars);
+    t_frame->vars = m_live_vars;
     for (uint16_t i = t_saved_nvars; i < m_nvars; i++)
     {
+        delete t_frame->vars[i];
+        t_frame->vars[i] = nullptr;
         TsValueRelease(m_vars[i].name);
         TsValueRelease(m_vars[i].initial);
     }
+    giveframe(t_frame, t_slot_count, t_saved_nvars);
     for (uint16_t i = t_saved_nconstants; i < m_nconstants; i++)
     {
         TsValueRelease(m_constants[i].name);

@@ -18,6 +18,7 @@ class TsContainer;
 class TsVarref;
 class TsParameter;
 class TsHandlerlist;
+struct TsHandlerFrame;
 
 // The kinds of handler; also the index + 1 of a handler list's table.
 enum Handler_type : uint8_t
@@ -151,10 +152,14 @@ private:
     Parse_status parsebody(TsScriptPoint &sp);
     // Parses [p_text] as the one expression of the whole text.
     bool parseevaltext(TsExecContext &ctxt, TsStringRef p_text, TsExpression *&r_expression);
-    // Frees the first [p_count] slots of [p_containers], leaving alone the
-    // containers of by-reference slots, which belong to the caller; then the
-    // two tables themselves unless they live in the caller's frame.
-    void freeparams(TsContainer **p_containers, uint16_t p_count, const bool *p_is_reference, bool p_tables_allocated = true);
+    // A frame for a run of [p_slots] slots and the current locals: a spare
+    // one when the handler keeps one, else a new one; null when memory runs
+    // out.
+    TsHandlerFrame *takeframe(uint16_t p_slots);
+    // Empties the first [p_slots] slots and [p_vars] locals of [p_frame]
+    // (by-reference slots belong to the caller and are left alone) and keeps
+    // it for the next run, or frees it when enough are kept.
+    void giveframe(TsHandlerFrame *p_frame, uint16_t p_slots, uint16_t p_vars);
 
     TsHandlerlist *m_handler_list;   // borrowed
     TsStatement *m_statements;       // owned chain
@@ -188,6 +193,8 @@ private:
     bool m_is_private;
     Handler_type m_type;
     TsVarref *m_it;                  // owned
+    TsHandlerFrame *m_spare_frames;    // owned: frames of finished runs, for the next runs
+    uint16_t m_nspare_frames;
 };
 
 // A new reference to local or parameter [p_index] of [p_handler], and to the

@@ -47,6 +47,14 @@ public:
     void set_argument_container(TsContainer *p_container);
     // Deletes the bound container and releases the stored value.
     void clear_argument();
+    // Whether a container is bound or a value stored.
+    bool isbound() const { return m_container != nullptr || m_value.type != kTsExecValueTypeNone; }
+    // Moves the bound container and the stored value out into [r_container]
+    // and [r_value], leaving the parameter clear; restore_binding moves them
+    // back in place of whatever is bound then. A call site run again inside
+    // its own call sets aside the outer call's arguments so.
+    void take_binding(TsContainer *&r_container, TsExecValue &r_value);
+    void restore_binding(TsContainer *p_container, TsExecValue &x_value);
 
     // [SECTION] Evaluating
 

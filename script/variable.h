@@ -89,6 +89,14 @@ public:
 
     // Releases the value: the variable holds nothing.
     void clear();
+    // Releases the value and forgets every flag: the variable is as new
+    // under its name, so that a handler run can take over the variable a
+    // finished run left.
+    void reset()
+    {
+        clear();
+        m_flags = 0;
+    }
     // Stores a copy of [p_value].
     bool setvalueref(TsValueRef p_value);
     // Stores [p_value] unboxed.
