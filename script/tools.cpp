@@ -3,6 +3,7 @@
 #include "script/tools.h"
 
 #include "objects/object.h"
+#include "objects/stack_list.h"
 #include "script/error_codes.h"
 
 const char *const Tstoolnames[kTsToolCount] = {
@@ -48,9 +49,12 @@ void TsU_choose_tool(TsExecContext &ctxt, TsStringRef p_name, uint32_t p_code)
     if (t_code == Tscurtool)
         return;
     // (The image being edited stops drawing, the undo state and the
-    // selection are discarded, the active field loses the focus, cursors and
-    // idle timers are reset and the menu bar updated, once those exist.)
+    // selection are discarded, the active field loses the focus, cursors are
+    // reset and the menu bar updated, once those exist.)
     Tscurtool = t_code;
+    // Back to browsing, the open stacks hear "idle" again from now on.
+    if (t_code == T_BROWSE && Tsstacks != nullptr)
+        Tsstacks->restartidle();
     if (ctxt.GetObject() != nullptr)
         ctxt.GetObject()->message_with_valueref_args(TsNAME("newTool"), t_name);
 }

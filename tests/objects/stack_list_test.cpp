@@ -10,6 +10,7 @@
 #include "objects/redraw.h"
 #include "objects/stack_list.h"
 #include "script/globals.h"
+#include "script/tools.h"
 
 #include <utility>
 
@@ -402,9 +403,17 @@ TEST_F(StackListTest, RestartingIdleRequeuesItForEachStackAndItsCard)
     EXPECT_TRUE(s_idle.empty());
     ASSERT_TRUE(Tsstacks->add(m_stack));
     Tsstacks->restartidle();
+    EXPECT_EQ(s_idle, (std::vector<std::string>{"cancel idle main", "idle main", "cancel idle one", "idle one"}));
+
+    // Choosing the browse tool again restarts them; another tool does not.
+    TsExecContext t_ctxt;
+    s_idle.clear();
+    TsU_choose_tool(t_ctxt, nullptr, T_POINTER);
+    EXPECT_TRUE(s_idle.empty());
+    TsU_choose_tool(t_ctxt, nullptr, T_BROWSE);
+    EXPECT_EQ(s_idle.size(), 4u);
     Tscancelmessageshook = t_old_cancel;
     Tsscheduleidlehook = t_old_idle;
-    EXPECT_EQ(s_idle, (std::vector<std::string>{"cancel idle main", "idle main", "cancel idle one", "idle one"}));
     Tsstacks->remove(m_stack);
 }
 
