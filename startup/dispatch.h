@@ -12,6 +12,8 @@
 #include "startup/font_list.h"
 #include "system/system.h"
 
+class TsStack;
+
 class TsDispatch : public TsObject
 {
 public:
@@ -42,6 +44,10 @@ public:
     void destroystack(TsObject *p_stack, bool p_remove);
     // The short names of the main stacks, one a line, in ring order.
     bool getmainstacknames(TsListRef &r_list);
+    // Calls [p_callback] on the substacks of each main stack, in ring
+    // order; the first false stops the walk and is answered (true for none).
+    // [p_stack] is not used.
+    bool foreachchildstack(TsObject *p_stack, bool (*p_callback)(TsStack *p_stack, void *p_context), void *p_context);
     // The main stack or substack named [p_name], else the stack the main
     // stacks' stack-file lists name, else a file of that name (or of the
     // name tidied, with ".ts" or ".zot") on the search path; null when none.

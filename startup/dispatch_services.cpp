@@ -9,6 +9,7 @@
 #include "objects/card.h"
 #include "objects/object_globals.h"
 #include "objects/object_value_types.h"
+#include "objects/stack.h"
 #include "objects/stack_list.h"
 #include "script/tools.h"
 #include "startup/interface_globals.h"
@@ -226,6 +227,21 @@ TsObject *TsDispatch::findstackwindowid(uint32_t p_window)
                 return t_found;
         }
     return nullptr;
+}
+
+bool TsDispatch::foreachchildstack(TsObject *, bool (*p_callback)(TsStack *p_stack, void *p_context), void *p_context)
+{
+    if (m_stacks == nullptr)
+        return true;
+    TsDLlist *t_node = m_stacks;
+    do
+    {
+        TsStack *t_stack = TsStackFromObject(static_cast<TsObject *>(t_node));
+        if (t_stack != nullptr && !t_stack->foreachchildstack(p_callback, p_context))
+            return false;
+        t_node = t_node->next();
+    } while (t_node != m_stacks);
+    return true;
 }
 
 // [SECTION] Menus, panels and transient stacks

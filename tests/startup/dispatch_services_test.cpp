@@ -163,6 +163,32 @@ TEST_F(DispatchServicesTest, TheColourDefaultsGoByPropertyAndOtherIdsAreEmpty)
     }
 }
 
+TEST_F(DispatchServicesTest, TheChildStackWalkVisitsEachMainStacksSubstacksUntilOneSaysStop)
+{
+    std::vector<std::string> t_seen;
+    auto t_note = [](TsStack *p_stack, void *p_context) {
+        auto *t_seen = static_cast<std::vector<std::string> *>(p_context);
+        t_seen->push_back(Text(TsNameGetString(p_stack->getname())));
+        return t_seen->size() < 3;
+    };
+    EXPECT_TRUE(Tsdispatcher->foreachchildstack(nullptr, t_note, &t_seen)); // no main stacks
+    for (const char *t_main : {"a", "b"})
+    {
+        TsStack *t_stack = new TsStack;
+        t_stack->setname_cstring(t_main);
+        t_stack->setparent(Tsdispatcher);
+        Tsdispatcher->appendstack(t_stack);
+        for (const char *t_sub : {"1", "2"})
+        {
+            TsStack *t_child = new TsStack;
+            t_child->setname_cstring((std::string(t_main) + t_sub).c_str());
+            t_stack->appendsubstack(t_child);
+        }
+    }
+    EXPECT_FALSE(Tsdispatcher->foreachchildstack(nullptr, t_note, &t_seen));
+    EXPECT_EQ(t_seen, (std::vector<std::string>{"a1", "a2", "b1"}));
+}
+
 // [SECTION] Window ids, menus, panels and transient stacks
 
 TEST_F(DispatchServicesTest, WindowIdsAreLookedUpInTheMainStacksThenThePanelsThenTheTransientStacks)
