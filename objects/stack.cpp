@@ -485,6 +485,9 @@ bool TsStack::del()
         t_main->removesubstack(this);
     if (Tsdefaultstackptr == this)
         Tsdefaultstackptr = nullptr;
+    // A stack cut from the tree is no longer the main loop's to destroy.
+    if (Tstodestroy != nullptr)
+        Tstodestroy->remove(this);
     if ((m_extendedstate & kTsStackExtendedHasBehaviors) != 0)
         TsParentScript::FlushStack(this);
     return true;

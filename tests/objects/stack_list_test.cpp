@@ -448,6 +448,17 @@ TEST_F(StackListTest, AClosedStackMarkedDestroyStackIsQueuedOnceUnlessItIsHomeOr
     EXPECT_TRUE(Tstodestroy->isempty());
     t_sub->close();
 
+    // Cutting a queued stack out of the tree takes it off too.
+    t_stack->checkdestroy();
+    EXPECT_TRUE(Tstodestroy->contains(t_stack));
+    TsStack *t_cut = Other("cut", 0);
+    t_cut->setflag(true, kTsStackFlagDestroyStack);
+    t_cut->checkdestroy();
+    EXPECT_EQ(Tstodestroy->count(), 2u);
+    EXPECT_TRUE(t_cut->del());
+    EXPECT_FALSE(Tstodestroy->contains(t_cut));
+    Tstodestroy->remove(t_stack);
+
     static TsStack *s_home = nullptr;
     s_home = t_stack;
     TsStackDispatcher.gethome = []() { return s_home; };
