@@ -8,10 +8,14 @@ controls) with make-stack, packs it with tools/make_capsule.py, and times
 from the start of the engine process to the first line its card's
 "startUp" handler prints (the process is then left to quit). Beside it,
 zcat inflates the same deflate stream (wrapped as gzip) to /dev/null, from
-its process start to its end. Prints the medians of RUNS runs (default 9)
-and the ratio to the aim of 1.5 x zcat + 10 ms.
+its process start to its end. Prints the medians and least of RUNS runs
+(default 9) and the ratio to the aim of 1.5 x zcat + 10 ms, and the least
+CPU time (user and system) of each whole process, the engine's shut-down
+included: on a loaded machine the least CPU time moves far less than any
+wall time.
 """
 import os
+import resource
 import statistics
 import struct
 import subprocess
@@ -49,7 +53,13 @@ def main():
         out.write(b'\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03' + raw +
                   struct.pack('<II', zlib.crc32(plain) & 0xffffffff, len(plain) & 0xffffffff))
 
+    def children_cpu():
+        usage = resource.getrusage(resource.RUSAGE_CHILDREN)
+        return usage.ru_utime + usage.ru_stime
+
+    # Each run answers (wall time, CPU time of the whole process).
     def engine_run():
+        cpu = children_cpu()
         start = time.perf_counter()
         proc = subprocess.Popen([engine, '-ui'], stdout=subprocess.PIPE, stderr=subprocess.PIPE)
         line = proc.stdout.readline()
@@ -57,16 +67,21 @@ def main():
         proc.communicate(timeout=60)
         if line != b'started\n':
             raise SystemExit('engine did not start: %r %r' % (line, proc.returncode))
-        return elapsed
+        return elapsed, children_cpu() - cpu
 
     def zcat_run():
+        cpu = children_cpu()
         start = time.perf_counter()
         subprocess.run(['zcat', gz], stdout=subprocess.DEVNULL, check=True, timeout=60)
-        return time.perf_counter() - start
+        return time.perf_counter() - start, children_cpu() - cpu
 
     engine_run(), zcat_run()  # warm the page cache
-    engine_times = [engine_run() for _ in range(RUNS)]
-    zcat_times = [zcat_run() for _ in range(RUNS)]
+    engine_runs, zcat_runs = [], []
+    for _ in range(RUNS):  # alternated, so both see the same load
+        engine_runs.append(engine_run())
+        zcat_runs.append(zcat_run())
+    engine_times, engine_cpu = [r[0] for r in engine_runs], [r[1] for r in engine_runs]
+    zcat_times, zcat_cpu = [r[0] for r in zcat_runs], [r[1] for r in zcat_runs]
     e, z = statistics.median(engine_times), statistics.median(zcat_times)
     aim = 1.5 * z + 0.010
     print('project: %d cards, %d controls; stack file %d bytes, decompressed %d bytes, capsule %d bytes'
@@ -75,7 +90,11 @@ def main():
           % (e * 1000, min(engine_times) * 1000, max(engine_times) * 1000))
     print('zcat of the same deflate stream:   median %.1f ms (min %.1f, max %.1f)'
           % (z * 1000, min(zcat_times) * 1000, max(zcat_times) * 1000))
-    print('aim 1.5 x zcat + 10 ms = %.1f ms; engine / aim = %.2f' % (aim * 1000, e / aim))
+    print('aim 1.5 x zcat + 10 ms = %.1f ms; engine / aim = %.2f (least times: %.2f)'
+          % (aim * 1000, e / aim, min(engine_times) / (1.5 * min(zcat_times) + 0.010)))
+    print('least CPU time of the whole process: engine %.1f ms, zcat %.1f ms'
+          % (min(engine_cpu) * 1000, min(zcat_cpu) * 1000))
+    print('load average while measuring: %.1f' % os.getloadavg()[0])
     subprocess.run(['rm', '-rf', work])
 
 
