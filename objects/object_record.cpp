@@ -630,7 +630,17 @@ IO_stat TsObject::load(TsSystemFileHandle *p_handle, uint32_t p_version)
         }
     }
     else
+    {
         m_flags &= ~kTsObjectFlagFontRecord;
+        // A font-flags piece without a font record names attributes it gives
+        // no value: the object owns only what it holds.
+        uint8_t t_held = 0;
+        if (m_font_attrs != nullptr)
+            t_held = uint8_t((m_font_attrs->name != nullptr ? kTsFontAttrsName : 0) |
+                             (m_font_attrs->size != 0 ? kTsFontAttrsSize : 0) |
+                             (m_font_attrs->style != 0 ? kTsFontAttrsStyle : 0));
+        m_font_flags = uint8_t((m_font_flags & ~kTsFontFlagOwnAttributes) | (m_font_flags & t_held));
+    }
     return IO_NORMAL;
 }
 

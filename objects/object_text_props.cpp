@@ -159,12 +159,15 @@ void TsObject::loadfontattrs(uint16_t p_index)
     // The entry is the effective font the object was written with; what it
     // did not own it goes on inheriting.
     uint8_t t_own = m_font_flags;
-    if ((t_own & kTsFontFlagOwnAttributes) == 0)
-        clearfontattrs();
-    else if (!setfontattrs(kTsFontAttrsName | kTsFontAttrsSize | kTsFontAttrsStyle,
+    if ((t_own & kTsFontFlagOwnAttributes) != 0 &&
+        !setfontattrs(kTsFontAttrsName | kTsFontAttrsSize | kTsFontAttrsStyle,
                       (t_own & kTsFontAttrsName) != 0 ? t_name : nullptr, (t_own & kTsFontAttrsSize) != 0 ? t_size : 0,
                       (t_own & kTsFontAttrsStyle) != 0 ? t_style : 0))
         m_font_flags = uint8_t(m_font_flags & ~kTsFontFlagOwnAttributes);
+    // An entry whose fields are all empty leaves the object owning nothing:
+    // it keeps no empty record.
+    if ((m_font_flags & kTsFontFlagOwnAttributes) == 0)
+        clearfontattrs();
 }
 
 // [SECTION] Redrawing

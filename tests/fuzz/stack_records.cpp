@@ -15,6 +15,7 @@
 #include "objects/card_data.h"
 #include "objects/control_kinds.h"
 #include "objects/group.h"
+#include "objects/logical_font_table.h"
 #include "objects/names.h"
 #include "objects/object_globals.h"
 #include "objects/rings.h"
@@ -35,6 +36,7 @@ std::vector<uint8_t> SaveStack(TsStack *p_stack, uint32_t p_version, bool &r_ok)
     Tsstackfileversion = p_version;
     TsSystemFileHandle *t_out = TsS_fakeopenwrite();
     r_ok = p_stack->save(t_out, 0, false) == IO_NORMAL && IO_write_uint1(0, t_out) == IO_NORMAL;
+    TsLogicalFontTableFinish();
     const uint8_t *t_data = static_cast<const uint8_t *>(t_out->GetFilePointer());
     std::vector<uint8_t> t_bytes(t_data, t_data + TsS_fsize(t_out));
     TsS_close(t_out);
@@ -58,6 +60,7 @@ TsStack *LoadStack(const uint8_t *p_data, size_t p_size, uint32_t p_version)
     uint8_t t_end = 1;
     if (t_stat == IO_NORMAL)
         t_stat = IO_read_uint1(t_end, t_in);
+    TsLogicalFontTableFinish();
     TsS_close(t_in);
     if (t_stat != IO_NORMAL || t_end != 0)
     {

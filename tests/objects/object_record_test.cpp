@@ -572,6 +572,27 @@ TEST_F(ObjectRecordTest, LayerModeRoundTripsAndUnknownPiecesAreSteppedOver)
     EXPECT_EQ(t_later.getlayermode(), kTsLayerModeScrolling);
 }
 
+TEST_F(ObjectRecordTest, AFontFlagsPieceWithoutAFontRecordOwnsNothing)
+{
+    // A layer-mode piece with a font-flags piece after it saying the style
+    // is the object's own, in a record that carries no font record.
+    Knob t_button;
+    t_button.setlayermode(kTsLayerModeScrolling);
+    Bytes t_bytes = Save(t_button, 7000);
+    size_t t_at = 24; // the block length
+    ASSERT_EQ(t_bytes[t_at + 3], 4 + 1);
+    t_bytes[t_at + 3] = 4 + 2;
+    ASSERT_EQ(t_bytes[t_at + 4 + 3], 0x08); // tag flags
+    t_bytes[t_at + 4 + 3] = 0x18;
+    t_bytes[t_at + 4 + 2] = 2; // tag length
+    t_bytes.insert(t_bytes.begin() + t_at + 4 + 5, kTsFontAttrsStyle);
+    Knob t_read;
+    ASSERT_EQ(Load(t_read, t_bytes, 7000), IO_NORMAL);
+    EXPECT_EQ(t_read.getlayermode(), kTsLayerModeScrolling);
+    EXPECT_EQ(FontText(t_read), "0:-");
+    EXPECT_FALSE(t_read.needtosavefontrecord());
+}
+
 TEST_F(ObjectRecordTest, AClassWithoutItsOwnPartWritesAnEmptyTagInFront)
 {
     for (uint32_t t_version : {5500u, 7000u})

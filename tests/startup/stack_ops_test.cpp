@@ -1,12 +1,15 @@
 // Start-up's stack operations over real stacks: a script-only stack file
 // read through the dispatcher becomes a hidden main stack whose script
-// answers its card's messages; the stack-files list gives paths relative to
-// the stack's own folder.
+// answers its card's messages; text fonts a script sets on a stack, a card
+// and a button are saved and read back by the next engine run in each file
+// version; the stack-files list gives paths relative to the stack's own
+// folder.
 
 #include "support.h"
 
 #include "objects/card.h"
 #include "objects/control_kinds.h"
+#include "objects/object_globals.h"
 #include "objects/stack.h"
 #include "script/parent_script.h"
 #include "script/variable.h"
@@ -153,6 +156,116 @@ TEST(StackOps, ABehaviourSavedInAStackFileIsBoundWhenTheFileIsRead)
     X_close();
     TsStartupProjectHook = nullptr;
     X_clear_globals();
+}
+
+// The text of global [p_name], or "<none>".
+std::string GlobalText(const char *p_name)
+{
+    TsVariable *t_variable = TsVariable::lookupglobal_cstring(p_name);
+    TsAutoStringRef t_value;
+    if (t_variable == nullptr || !TsValueConvertToStringForSave(t_variable->getvalueref(), t_value.Out()))
+        return "<none>";
+    return Text(t_value.Get());
+}
+
+void StartEngine()
+{
+    TsStartupProjectHook = []() -> uint32_t { return 0; };
+    char t_arg0[] = "/opt/engine";
+    char *t_argv[] = {t_arg0, nullptr};
+    char *t_env[] = {nullptr};
+    ASSERT_TRUE(X_init(1, t_argv, t_env));
+}
+
+void StopEngine()
+{
+    X_close();
+    TsStartupProjectHook = nullptr;
+    X_clear_globals();
+}
+
+// Reads the stack file at [p_path] and sends [p_message] to its card.
+TsStack *LoadAndSend(const std::string &p_path, const char *p_message)
+{
+    TsAutoStringRef t_name(NewString(p_path));
+    TsObject *t_object = nullptr;
+    EXPECT_EQ(Tsdispatcher->loadfile(t_name.Get(), t_object), IO_NORMAL);
+    TsStack *t_stack = TsStackFromObject(t_object);
+    if (t_stack == nullptr)
+        return nullptr;
+    Tsdefaultstackptr = t_stack;
+    TsObject *t_card = Tsstartupstackops->getcurcard(t_stack);
+    EXPECT_NE(t_card, nullptr);
+    if (t_card != nullptr)
+        EXPECT_EQ(t_card->message(TsNAME(p_message)), ES_NORMAL) << p_message;
+    return t_stack;
+}
+
+TEST(StackOps, TextFontsAScriptSetsAreReadBackByTheNextRunInEachVersion)
+{
+    StartFoundation();
+    const char *kScript = "on setFonts\n"
+                          "  set the textFont of this stack to \"Times\"\n"
+                          "  set the textSize of this stack to 18\n"
+                          "  set the textStyle of this card to \"bold\"\n"
+                          "  set the textFont of button \"B\" to \"Courier\"\n"
+                          "  set the textSize of button \"B\" to 10\n"
+                          "  set the textStyle of button \"B\" to \"bold,italic\"\n"
+                          "  set the textSize of button \"C\" to 24\n"
+                          "end setFonts\n"
+                          "on getFonts\n"
+                          "  global gFonts\n"
+                          "  put the textFont of this stack & \",\" & the textSize of this stack & \",\" & "
+                          "the textStyle of this stack & \"|\" & the textStyle of this card & \"|\" & "
+                          "the textFont of button \"B\" & \",\" & the textSize of button \"B\" & \",\" & "
+                          "the textStyle of button \"B\" & \"|\" & the textFont of button \"C\" & \",\" & "
+                          "the textSize of button \"C\" & \",\" & the effective textFont of button \"C\" & \",\" & "
+                          "the effective textStyle of button \"C\" into gFonts\n"
+                          "end getFonts\n";
+    std::string t_path = "/tmp/stack_ops_fonts_" + std::to_string(getpid()) + ".zot";
+    for (uint32_t t_version : {2700u, 5500u, 7000u})
+    {
+        SCOPED_TRACE(t_version);
+        // A stack of one card with two buttons, made and saved, then read
+        // and given its fonts by its own script and saved in the version.
+        StartEngine();
+        TsStack *t_made = new TsStack;
+        t_made->setparent(Tsdispatcher);
+        t_made->setname_cstring("Fonts");
+        TsAutoStringRef t_script(NewString(kScript));
+        t_made->setscript(t_script.Get());
+        TsCard *t_card = new TsCard;
+        t_card->setid(t_made->newid());
+        t_made->appendcard(t_card);
+        for (const char *t_name : {"B", "C"})
+        {
+            TsButton *t_button = new TsButton;
+            t_button->setid(t_made->newid());
+            t_button->setname_cstring(t_name);
+            t_made->appendcontrol(t_button);
+            t_button->setparent(t_made);
+            t_card->newcontrol(t_button);
+        }
+        TsAutoStringRef t_file(NewString(t_path));
+        ASSERT_EQ(Tsdispatcher->savestack(t_made, t_file.Get()), IO_NORMAL);
+        t_made->destroy();
+        TsStack *t_stack = LoadAndSend(t_path, "setFonts");
+        ASSERT_NE(t_stack, nullptr);
+        // Button C inherits its font from the stack and its style from the
+        // card it is on.
+        const char *kFonts = "Times,18,|bold|Courier,10,bold,italic|,24,Times,bold";
+        EXPECT_EQ(Tsstartupstackops->getcurcard(t_stack)->message(TsNAME("getFonts")), ES_NORMAL);
+        EXPECT_EQ(GlobalText("gFonts"), kFonts);
+        Tsstackfileversion = t_version;
+        ASSERT_EQ(Tsdispatcher->savestack(t_stack, t_file.Get()), IO_NORMAL);
+        StopEngine();
+
+        StartEngine();
+        ASSERT_NE(LoadAndSend(t_path, "getFonts"), nullptr);
+        EXPECT_EQ(GlobalText("gFonts"), kFonts);
+        StopEngine();
+    }
+    unlink(t_path.c_str());
 }
 
 TEST(StackFilesList, PathsComeFromTheListRelativeToTheStacksFolder)
