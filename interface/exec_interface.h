@@ -245,15 +245,17 @@ void TsInterfaceGetScreenPixelScales(TsExecContext &ctxt, uindex_t &r_count, dou
 
 // [SECTION] Stacks, menus and objects
 
-// Parses [p_text] as an object reference and finds the object: no object
-// can be found before the object model exists.
+// Parses [p_text] as an object reference and finds the object; false when
+// it is no reference or names nothing (no error is reported).
 bool TsInterfaceTryToResolveObject(TsExecContext &ctxt, TsStringRef p_text, TsObject *&r_object);
-// The default stack's name (empty with none); setting raises 454 when no
-// such stack exists.
+// The default stack's short name (empty with none); setting finds the
+// stack from the default stack, makes it the default for this and later
+// turns, and raises 454 when no such stack exists.
 void TsInterfaceGetDefaultStack(TsExecContext &ctxt, TsStringRef &r_value);
 void TsInterfaceSetDefaultStack(TsExecContext &ctxt, TsStringRef p_value);
-// The default menu bar group's long name (empty with none); setting raises
-// 455 when no such group exists.
+// The default menu bar group's long name (empty with none, or once the
+// group is gone); setting takes a group of that name in the default stack,
+// else a reference to a group, and raises 455 otherwise.
 void TsInterfaceGetDefaultMenubar(TsExecContext &ctxt, TsNameRef &r_value);
 void TsInterfaceSetDefaultMenubar(TsExecContext &ctxt, TsNameRef p_value);
 // The default stack's background editing (false with none).

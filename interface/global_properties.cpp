@@ -1,7 +1,8 @@
 // The Interface module's global properties. Most read or store one engine
 // global; the rest apply their clamps, go through the screen-update lock or
-// the screen interface, or refuse what needs stacks, images, patterns or
-// cursors, which do not exist yet (those say so where they refuse).
+// the screen interface or the default stack, or refuse what needs images,
+// patterns or cursors, which do not exist yet (those say so where they
+// refuse).
 //
 // [SECTION] Module state
 // [SECTION] Plain settings
@@ -13,10 +14,13 @@
 
 #include "functions/chunk.h"
 #include "objects/redraw.h"
+#include "objects/stack.h"
+#include "objects/stack_list.h"
 #include "script/debugger.h"
 #include "script/error_codes.h"
 #include "script/tools.h"
 #include "script/variable.h"
+#include "startup/dispatch.h"
 #include "startup/engine_globals.h"
 #include "startup/interface_globals.h"
 #include "startup/uidc.h"
@@ -84,8 +88,6 @@ TS_INTERFACE_PLAIN_PROPERTY(SelectGroupedControls, bool, Tsselectgrouped, bool)
 TS_INTERFACE_PLAIN_PROPERTY(RelayerGroupedControls, bool, Tsrelayergrouped, bool)
 TS_INTERFACE_PLAIN_PROPERTY(LockMessages, bool, Tslockmessages, bool)
 TS_INTERFACE_PLAIN_PROPERTY(LockRecent, bool, Tslockrecent, bool)
-// The menu bar is rebuilt by the screen interface, which has none here.
-TS_INTERFACE_PLAIN_PROPERTY(LockMenus, bool, Tslockmenus, bool)
 TS_INTERFACE_PLAIN_PROPERTY(DragSpeed, uint32_t, Tsdragspeed, uint16_t)
 TS_INTERFACE_PLAIN_PROPERTY(MoveSpeed, uint32_t, Tsmovespeed, uint16_t)
 TS_INTERFACE_PLAIN_PROPERTY(RepeatDelay, uint32_t, Tsrepeatdelay, uint16_t)
@@ -212,6 +214,18 @@ void TsInterfaceSetLockMoves(TsExecContext &ctxt, bool p_value)
         Tsscreen->setlockmoves(p_value);
 }
 
+void TsInterfaceGetLockMenus(TsExecContext &ctxt, bool &r_value)
+{
+    r_value = Tslockmenus;
+}
+
+void TsInterfaceSetLockMenus(TsExecContext &ctxt, bool p_value)
+{
+    Tslockmenus = p_value;
+    if (Tsscreen != nullptr)
+        Tsscreen->updatemenubar(true);
+}
+
 void TsInterfaceGetLockCursor(TsExecContext &ctxt, bool &r_value)
 {
     r_value = Tslockcursor;
@@ -219,7 +233,7 @@ void TsInterfaceGetLockCursor(TsExecContext &ctxt, bool &r_value)
 
 void TsInterfaceSetLockCursor(TsExecContext &ctxt, bool p_value)
 {
-    // Unlocking resets the cursor of the object's stack once stacks exist.
+    // Unlocking resets the cursor of the object's stack once cursors exist.
     Tslockcursor = p_value;
 }
 
@@ -477,7 +491,6 @@ void TsInterfaceGetScreenRects(TsExecContext &ctxt, bool p_working, bool p_effec
 }
 
 // [SECTION] Stacks, menus and objects
-// No stack, group or card exists before the object model and stacks do.
 
 bool TsInterfaceTryToResolveObject(TsExecContext &ctxt, TsStringRef p_text, TsObject *&r_object)
 {
@@ -485,24 +498,95 @@ bool TsInterfaceTryToResolveObject(TsExecContext &ctxt, TsStringRef p_text, TsOb
     return TsChunk::resolvetext(ctxt, p_text, r_object, t_part);
 }
 
+// The default stack when it is one, else null.
+static TsStack *TsInterfaceDefaultStack()
+{
+    return TsStackFromObject(Tsdefaultstackptr);
+}
+
 void TsInterfaceGetDefaultStack(TsExecContext &ctxt, TsStringRef &r_value)
 {
-    r_value = TsValueRetain(kTsEmptyString);
+    // The short name, so that the text read sets the property back.
+    TsValueRef t_name = nullptr;
+    if (Tsdefaultstackptr == nullptr)
+    {
+        r_value = TsValueRetain(kTsEmptyString);
+        return;
+    }
+    if (!Tsdefaultstackptr->names(kTsPropertyShortName, t_name) || !ctxt.ConvertToString(t_name, r_value))
+        ctxt.SetExecStat(ES_ERROR);
+    TsValueRelease(t_name);
 }
 
 void TsInterfaceSetDefaultStack(TsExecContext &ctxt, TsStringRef p_value)
 {
-    ctxt.LegacyThrow(kTsExecErrorNoDefaultStack);
+    TsNameRef t_name = nullptr;
+    if (!TsNameCreate(p_value, t_name))
+    {
+        ctxt.SetExecStat(ES_ERROR);
+        return;
+    }
+    // Substacks of the default stack's main stack are found first, then the
+    // dispatcher's stacks and files.
+    TsStack *t_default = TsInterfaceDefaultStack();
+    TsStack *t_stack = nullptr;
+    if (t_default != nullptr)
+        t_stack = t_default->findstackname(t_name);
+    else if (TsStackDispatcher.findstackname != nullptr)
+        t_stack = TsStackDispatcher.findstackname(t_name);
+    TsValueRelease(t_name);
+    if (t_stack == nullptr)
+    {
+        ctxt.LegacyThrow(kTsExecErrorNoDefaultStack);
+        return;
+    }
+    // The static one survives the end of the running message.
+    Tsdefaultstackptr = t_stack;
+    Tsstaticdefaultstackptr = t_stack;
 }
 
 void TsInterfaceGetDefaultMenubar(TsExecContext &ctxt, TsNameRef &r_value)
 {
-    r_value = TsValueRetain(kTsEmptyName);
+    // The object model forgets the group when it goes.
+    TsObject *t_group = Tsdefaultmenubar;
+    if (t_group == nullptr)
+    {
+        r_value = TsValueRetain(kTsEmptyName);
+        return;
+    }
+    TsValueRef t_long = nullptr;
+    TsStringRef t_text = nullptr;
+    if (!t_group->names(kTsPropertyLongName, t_long) || !ctxt.ConvertToString(t_long, t_text) ||
+        !TsNameCreate(t_text, r_value))
+        ctxt.SetExecStat(ES_ERROR);
+    TsValueRelease(t_text);
+    TsValueRelease(t_long);
 }
 
 void TsInterfaceSetDefaultMenubar(TsExecContext &ctxt, TsNameRef p_value)
 {
-    ctxt.LegacyThrow(kTsExecErrorNoMenubarGroup);
+    // A group of that name in the default stack, else any reference that
+    // names a group.
+    TsObject *t_group = nullptr;
+    TsStack *t_default = TsInterfaceDefaultStack();
+    if (t_default != nullptr)
+        t_group = t_default->getobjname(kTsObjectTypeGroup, TsNameGetString(p_value));
+    if (t_group == nullptr)
+    {
+        TsObject *t_object = nullptr;
+        // A reference that names nothing reports no error of its own.
+        if (TsInterfaceTryToResolveObject(ctxt, TsNameGetString(p_value), t_object) && t_object != nullptr &&
+            t_object->gettype() == kTsObjectTypeGroup)
+            t_group = t_object;
+    }
+    if (t_group == nullptr)
+    {
+        ctxt.LegacyThrow(kTsExecErrorNoMenubarGroup);
+        return;
+    }
+    Tsdefaultmenubar = t_group;
+    if (Tsscreen != nullptr)
+        Tsscreen->updatemenubar(false);
 }
 
 void TsInterfaceGetEditBackground(TsExecContext &ctxt, bool &r_value)

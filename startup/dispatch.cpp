@@ -62,6 +62,13 @@ static void TsDispatchStackGone(TsObject *p_stack)
     TsDispatchRemoveUsing(p_stack);
     if (Tsdispatcher != nullptr)
         Tsdispatcher->forgetstack(p_stack);
+    // A script may have made any stack, a substack too, the default stack
+    // that each turn starts from: it falls back to the home stack.
+    if (p_stack == Tsstaticdefaultstackptr)
+    {
+        TsObject *t_home = Tsdispatcher != nullptr ? Tsdispatcher->gethome() : nullptr;
+        Tsstaticdefaultstackptr = t_home != p_stack ? t_home : nullptr;
+    }
 }
 
 // [SECTION] Construction
