@@ -841,16 +841,18 @@ public:
         uint32_t t_id = p_object->getid();
         if (t_id > m_largest)
             m_largest = t_id;
+        // One probe finds or adds the id; only an id seen before asks where
+        // the object lies.
+        if (add(t_id))
+            return true;
         bool t_nested = p_object->getparent() != nullptr && p_object->getparent()->gettype() == kTsObjectTypeGroup;
-        if (contains(t_id) && t_nested)
+        if (t_nested)
         {
             // Nothing names a group's child by id from outside: it can take
             // a fresh one.
             fprintf(stderr, "ERROR: found duplicate id %u\n", t_id);
             m_renumber.push(p_object);
         }
-        else
-            add(t_id);
         return true;
     }
 
@@ -891,27 +893,20 @@ private:
     {
         return (p_id * 2654435761u) & (p_capacity - 1);
     }
-    bool contains(uint32_t p_id) const
-    {
-        if (p_id == 0)
-            return m_has_zero;
-        if (m_capacity == 0)
-            return false;
-        for (uint32_t i = slotof(p_id, m_capacity);; i = (i + 1) & (m_capacity - 1))
-        {
-            if (m_ids[i] == p_id)
-                return true;
-            if (m_ids[i] == 0)
-                return false;
-        }
-    }
-    void add(uint32_t p_id)
+    // Adds [p_id]: false when it was there already; true when it is new,
+    // or could not be kept for want of memory.
+    bool add(uint32_t p_id)
     {
         if (p_id == 0)
         {
+            bool t_new = !m_has_zero;
             m_has_zero = true;
-            return;
+            return t_new;
         }
+        if (m_capacity != 0)
+            for (uint32_t i = slotof(p_id, m_capacity); m_ids[i] != 0; i = (i + 1) & (m_capacity - 1))
+                if (m_ids[i] == p_id)
+                    return false;
         // At most half full.
         if (2 * (m_count + 1) > m_capacity)
         {
@@ -921,7 +916,7 @@ private:
             if (!TsMemoryResizeArray(t_capacity, t_ids, t_size))
             {
                 m_failed = true;
-                return;
+                return true;
             }
             for (uint32_t i = 0; i < t_capacity; i++)
                 t_ids[i] = 0;
@@ -938,13 +933,11 @@ private:
             m_capacity = t_capacity;
         }
         uint32_t i = slotof(p_id, m_capacity);
-        while (m_ids[i] != 0 && m_ids[i] != p_id)
+        while (m_ids[i] != 0)
             i = (i + 1) & (m_capacity - 1);
-        if (m_ids[i] == 0)
-        {
-            m_ids[i] = p_id;
-            m_count++;
-        }
+        m_ids[i] = p_id;
+        m_count++;
+        return true;
     }
 
     TsStack *m_stack;

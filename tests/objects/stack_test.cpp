@@ -412,6 +412,26 @@ TEST_F(StackTest, DuplicateIdsInsideGroupsAreRenumberedAndTheCounterRaised)
     EXPECT_GT(m_stack->newid(), 90000u);
 }
 
+TEST_F(StackTest, DuplicateIdsOutsideGroupsAreKeptAndOnlyAGroupsChildIsRenumbered)
+{
+    // Two top-level controls sharing an id keep it (something outside may
+    // name either); a group's child with an id seen before takes a new one,
+    // whatever came first.
+    m_field->setid(m_ok->getid());
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(m_stack->ensureuniqueids(), 0u);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(m_field->getid(), m_ok->getid());
+
+    m_inner->setid(m_ok->getid());
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(m_stack->ensureuniqueids(), 1u);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(m_field->getid(), m_ok->getid());
+    EXPECT_NE(m_inner->getid(), m_ok->getid());
+    EXPECT_EQ(m_stack->ensureuniqueids(), 0u);
+}
+
 TEST_F(StackTest, DeletingACardHandsItsControlsToItButLeavesSharedBackgrounds)
 {
     m_stack->open();
