@@ -22,8 +22,9 @@ constexpr uint16_t kTsModifierControl = 8;
 // The modifier keys held now, as the bits above (0x80 caps lock may be set
 // too); nothing is held without a user interface. Main thread.
 extern uint16_t Tsmodifierstate;
-// The group shown as the menu bar, and the default menu bar group; null
-// for none (no stack installs one in this build). Borrowed.
+// The group shown as the menu bar (no stack installs one in this build)
+// and the default menu bar group (the defaultMenubar property); null for
+// none. Borrowed, cleared when the group goes.
 extern TsObject *Tsmenubar;
 extern TsObject *Tsdefaultmenubar;
 // Performs a menu button's action for the key [p_key] as from the keyboard
