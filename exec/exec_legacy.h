@@ -47,6 +47,18 @@ void TsLegacyEvalScreenType(TsExecContext &ctxt, TsNameRef &r_name);
 void TsLegacyEvalScreenVendor(TsExecContext &ctxt, TsNameRef &r_name);
 // No menu is ever open here: empty.
 void TsLegacyEvalMenuObject(TsExecContext &ctxt, TsStringRef &r_object);
+// The hilited button of radio family [p_family] on the default stack's
+// current card, among its card buttons or, with [p_background], its
+// background buttons: "card button N", "bkgnd button N", or empty.
+void TsLegacyEvalSelectedButton(TsExecContext &ctxt, bool p_background, int32_t p_family, TsStringRef &r_text);
+// The same on [p_object]: a card, or a stack standing for its current card;
+// any other object is execution error 527.
+void TsLegacyEvalSelectedButtonOf(TsExecContext &ctxt, bool p_background, int32_t p_family, TsObject *p_object,
+                                  TsStringRef &r_text);
+// [p_object]'s formatted height (its formattedHeight property); fields are
+// not laid out in this build, so no object answers it yet and the read
+// fails with the property layer's error (348).
+void TsLegacyEvalTextHeightSum(TsExecContext &ctxt, TsObject *p_object, int32_t &r_height);
 
 // [SECTION] Global properties
 

@@ -4,7 +4,10 @@
 
 #include "exec/exec_legacy.h"
 
+#include <cstring>
+
 #include "exec/exec_settings.h"
+#include "objects/card.h"
 #include "objects/object.h"
 #include "objects/stack.h"
 #include "script/error_codes.h"
@@ -303,6 +306,49 @@ void TsLegacyExecDoInBrowser(TsExecContext &ctxt, TsStringRef p_script)
 void TsLegacyExecCompactStack(TsExecContext &ctxt, TsObject *p_stack)
 {
     static_cast<TsStack *>(p_stack)->compact();
+}
+
+// [SECTION] Button families and text heights
+
+void TsLegacyEvalSelectedButtonOf(TsExecContext &ctxt, bool p_background, int32_t p_family, TsObject *p_object,
+                                  TsStringRef &r_text)
+{
+    TsCard *t_card = nullptr;
+    if (p_object != nullptr && p_object->gettype() == kTsObjectTypeStack)
+        t_card = static_cast<TsStack *>(p_object)->getcurcard();
+    else if (p_object != nullptr && p_object->gettype() == kTsObjectTypeCard)
+        t_card = static_cast<TsCard *>(p_object);
+    else
+    {
+        ctxt.LegacyThrow(kTsExecErrorSelectedButtonObject);
+        return;
+    }
+    // A stack without cards has no card to answer.
+    if (t_card == nullptr || !t_card->selectedbutton(p_family, p_background, r_text))
+        ctxt.SetExecStat(ES_ERROR);
+}
+
+void TsLegacyEvalSelectedButton(TsExecContext &ctxt, bool p_background, int32_t p_family, TsStringRef &r_text)
+{
+    TsLegacyEvalSelectedButtonOf(ctxt, p_background, p_family, Tsdefaultstackptr, r_text);
+}
+
+void TsLegacyEvalTextHeightSum(TsExecContext &ctxt, TsObject *p_object, int32_t &r_height)
+{
+    // The object's formatted height, as its property answers it. No object
+    // serves that property until fields are laid out, so the read fails
+    // (348) rather than giving a height that is not the object's own.
+    TsExecValue t_value;
+    memset(&t_value, 0, sizeof(t_value));
+    if (!p_object->getprop(ctxt, 0, kTsPropertyFormattedHeight, kTsEmptyName, false, t_value))
+    {
+        ctxt.SetExecStat(ES_ERROR);
+        return;
+    }
+    int32_t t_height = 0;
+    TsExecTypeConvertAndReleaseAlways(ctxt, t_value.type, &t_value, kTsExecValueTypeInt, &t_height);
+    if (!ctxt.HasError())
+        r_height = t_height;
 }
 
 void TsLegacyExecLockColormap(TsExecContext &ctxt)

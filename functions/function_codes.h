@@ -163,6 +163,7 @@ enum Functions : uint16_t
     kTsFunctionScreenRects = 183,
     kTsFunctionScreenType = 184,
     kTsFunctionScreenVendor = 185,
+    kTsFunctionSelectedButton = 188,
     kTsFunctionSelectedChunk = 189,
     kTsFunctionSelectedField = 190,
     kTsFunctionSelectedImage = 191,
@@ -189,6 +190,7 @@ enum Functions : uint16_t
     kTsFunctionTarget = 215,
     kTsFunctionTextDecode = 229,
     kTsFunctionTextEncode = 230,
+    kTsFunctionTextHeightSum = 231,
     kTsFunctionToLower = 234, // also "lower"
     kTsFunctionToUpper = 235, // also "upper"
     kTsFunctionTopStack = 236, // also "currentwindow", "topwindow"

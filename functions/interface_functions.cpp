@@ -9,10 +9,12 @@
 
 #include "exec/engine.h"
 #include "exec/exec_engine_queries.h"
+#include "exec/exec_legacy.h"
 #include "functions/chunk.h"
 #include "functions/function_codes.h"
 #include "functions/function_templates.h"
 #include "interface/exec_interface_queries.h"
+#include "objects/object.h"
 #include "script/errors.h"
 #include "script/keywords.h"
 #include "script/tokenizer.h"
@@ -217,6 +219,102 @@ class TsSelectedLoc : public TsSelectedFunction<TsInterfaceEvalSelectedLoc, TsIn
 };
 class TsSelectedText : public TsSelectedFunction<TsInterfaceEvalSelectedText, TsInterfaceEvalSelectedTextOf>
 {
+};
+
+// "the selectedButton of [bg] family 2 [of card 3]": the hilited button
+// of a radio family among the card or background buttons.
+class TsSelectedButton : public TsFunction
+{
+public:
+    ~TsSelectedButton() override
+    {
+        delete m_family;
+        delete m_object;
+    }
+
+    Parse_status parse(TsScriptPoint &sp, bool p_the) override
+    {
+        initpoint(sp);
+        if (sp.skip_token(factor_table, kTokenTypeOf) != kParseStatusNormal)
+            return Fail(sp, kTsParseErrorArgumentNoOf);
+        // "background", "bg", "bkgnd"; else "card", "cards", "cd", "cds",
+        // which only say what is meant anyway.
+        if (sp.skip_token(factor_table, kTokenTypeChunk, kTsObjectTypeBackground) == kParseStatusNormal)
+            m_background = true;
+        else if (sp.skip_token(factor_table, kTokenTypeChunk, kTsObjectTypeCard) != kParseStatusNormal)
+            sp.skip_token(factor_table, kTokenTypeClass, kTsObjectTypeCard);
+        if (sp.skip_token(factor_table, kTokenTypeProperty, kTsPropertyFamily) != kParseStatusNormal)
+            return Fail(sp, kTsParseErrorSelectedButtonFamily);
+        if (sp.parseexp(true, false, m_family) != kParseStatusNormal)
+            return Fail(sp, kTsParseErrorArgumentBadExpression);
+        if (sp.skip_token(factor_table, kTokenTypeOf) == kParseStatusNormal)
+        {
+            m_object = new TsChunk(false);
+            if (m_object == nullptr || m_object->parse(sp, false) != kParseStatusNormal)
+                return Fail(sp, kTsParseErrorSelectedButtonObject);
+        }
+        return kParseStatusNormal;
+    }
+
+    void eval_ctxt(TsExecContext &ctxt, TsExecValue &r_value) override
+    {
+        int32_t t_family = 0;
+        if (!ctxt.EvalExprAsInt(m_family, kTsExecErrorSelectedButtonFamily, t_family))
+            return;
+        TsStringRef t_text = nullptr;
+        if (m_object == nullptr)
+            TsLegacyEvalSelectedButton(ctxt, m_background, t_family, t_text);
+        else
+        {
+            TsObject *t_object = nullptr;
+            uint32_t t_part = 0;
+            if (!ResolveObject(ctxt, m_object, kTsExecErrorSelectedButtonObject, t_object, t_part))
+                return;
+            TsLegacyEvalSelectedButtonOf(ctxt, m_background, t_family, t_object, t_text);
+        }
+        if (ctxt.HasError())
+        {
+            if (t_text != nullptr)
+                TsValueRelease(t_text);
+            return;
+        }
+        TsFunctionStringType::Store(t_text, r_value);
+    }
+
+private:
+    // The button property the family word is in the expression table.
+    static constexpr uint16_t kTsPropertyFamily = 492;
+    TsExpression *m_family = nullptr;
+    TsChunk *m_object = nullptr;
+    bool m_background = false;
+};
+
+// "the textHeightSum of field 1": the height of the object's laid-out text.
+class TsTextHeightSum : public TsFunction
+{
+public:
+    ~TsTextHeightSum() override { delete m_object; }
+
+    Parse_status parse(TsScriptPoint &sp, bool p_the) override
+    {
+        return parsetarget(sp, p_the, true, m_object);
+    }
+
+    void eval_ctxt(TsExecContext &ctxt, TsExecValue &r_value) override
+    {
+        TsObject *t_object = nullptr;
+        uint32_t t_part = 0;
+        if (!ResolveObject(ctxt, m_object, kTsExecErrorTextHeightSumObject, t_object, t_part))
+            return;
+        int32_t t_height = 0;
+        TsLegacyEvalTextHeightSum(ctxt, t_object, t_height);
+        if (ctxt.HasError())
+            return;
+        TsFunctionIntegerType::Store(t_height, r_value);
+    }
+
+private:
+    TsChunk *m_object = nullptr;
 };
 
 // "value(x)" or "value(x, object)"; "the value of x".
@@ -588,6 +686,8 @@ TsExpression *TsFunctionsCreateInterface(uint16_t p_code)
     case kTsFunctionLocalLoc: return new TsLocalLoc;
     case kTsFunctionOwner: return new TsOwner;
     case kTsFunctionExists: return new TsExists;
+    case kTsFunctionSelectedButton: return new TsSelectedButton;
+    case kTsFunctionTextHeightSum: return new TsTextHeightSum;
     case kTsFunctionSelectedChunk: return new TsSelectedChunk;
     case kTsFunctionSelectedLine: return new TsSelectedLine;
     case kTsFunctionSelectedLoc: return new TsSelectedLoc;

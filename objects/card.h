@@ -104,6 +104,11 @@ public:
     // control under the pointer; null for none.
     TsControl *getkfocused();
     TsControl *getmousecontrol();
+    // The hilited button of radio family [p_family] among the card's card
+    // buttons, or its background buttons with [p_background], as "card
+    // button N" or "bkgnd button N" (N its number among those buttons on
+    // this card); empty when no button of the family is hilited here.
+    bool selectedbutton(int32_t p_family, bool p_background, TsStringRef &r_text);
     TsCard *findname(uint32_t p_type, TsNameRef p_name);
     TsCard *findid(uint32_t p_type, uint32_t p_id, bool p_alt);
     // Whether the card counts under the stack's filters.

@@ -15,8 +15,13 @@
 #include "objects/rings.h"
 #include "objects/stack.h"
 
+// Button flags: one record of per-card data (id 0) serves every card.
+constexpr uint32_t kTsButtonFlagSharedHilite = 0x10000;
+constexpr uint32_t kTsButtonFlagLabel = 0x200000;
+
 TsOpaqueControl::TsOpaqueControl(uint32_t p_type, uint8_t p_tag)
-    : m_type(p_type), m_tag(p_tag), m_body(nullptr), m_body_length(0), m_version(0), m_class_part(nullptr),
+    : m_type(p_type), m_tag(p_tag), m_body(nullptr), m_body_length(0), m_version(0), m_family(0),
+      m_family_at(UINT32_MAX), m_class_part(nullptr),
       m_class_part_length(0), m_class_prefix_length(0), m_class_has_section(false), m_data(nullptr),
       m_vscrollbar(nullptr), m_hscrollbar(nullptr)
 {
@@ -27,7 +32,8 @@ TsOpaqueControl::TsOpaqueControl(uint32_t p_type, uint8_t p_tag)
 
 TsOpaqueControl::TsOpaqueControl(const TsOpaqueControl &p_source)
     : TsControl(p_source), m_type(p_source.m_type), m_tag(p_source.m_tag), m_body(nullptr), m_body_length(0),
-      m_version(p_source.m_version), m_class_part(nullptr), m_class_part_length(0),
+      m_version(p_source.m_version), m_family(p_source.m_family), m_family_at(p_source.m_family_at),
+      m_class_part(nullptr), m_class_part_length(0),
       m_class_prefix_length(p_source.m_class_prefix_length), m_class_has_section(p_source.m_class_has_section),
       m_data(nullptr), m_vscrollbar(nullptr), m_hscrollbar(nullptr)
 {
@@ -37,6 +43,8 @@ TsOpaqueControl::TsOpaqueControl(const TsOpaqueControl &p_source)
         m_body = static_cast<uint8_t *>(t_copy);
         m_body_length = p_source.m_body_length;
     }
+    else
+        m_family_at = UINT32_MAX;
     if (p_source.m_class_part != nullptr &&
         TsMemoryAllocateCopy(p_source.m_class_part, p_source.m_class_part_length, t_copy))
     {
@@ -111,6 +119,29 @@ const char *TsOpaqueControl::gettypestring() const
     }
 }
 
+void TsOpaqueControl::setfamily(uint8_t p_family)
+{
+    m_family = p_family & 0x0F;
+    // The byte holds the menu button in its low 4 bits.
+    if (m_body != nullptr && m_family_at < m_body_length)
+        m_body[m_family_at] = uint8_t((m_body[m_family_at] & 0x0F) | (m_family << 4));
+}
+
+bool TsOpaqueControl::gethilite(uint32_t p_card_id) const
+{
+    if (m_type != kTsObjectTypeButton || m_data == nullptr)
+        return false;
+    uint32_t t_id = (m_flags & kTsButtonFlagSharedHilite) != 0 ? 0 : p_card_id;
+    const TsCdata *t_data = m_data;
+    do
+    {
+        if (t_data->getid() == t_id)
+            return t_data->getset();
+        t_data = t_data->next();
+    } while (t_data != m_data);
+    return false;
+}
+
 void TsOpaqueControl::appendcarddata(TsCdata *p_data)
 {
     TsRingAppend(m_data, p_data);
@@ -139,7 +170,7 @@ void TsOpaqueControl::compactdata()
         return;
     // A button's sharedHilite and a field's sharedText: one record, id 0,
     // serves every card.
-    const uint32_t t_shared_flag = m_type == kTsObjectTypeButton ? 0x10000u : 0x100000u;
+    const uint32_t t_shared_flag = m_type == kTsObjectTypeButton ? kTsButtonFlagSharedHilite : 0x100000u;
     bool t_shared = (m_flags & t_shared_flag) != 0;
     // Cards hold the outermost group, not the controls inside it.
     TsObject *t_held = this;
@@ -279,7 +310,7 @@ constexpr uint32_t kTsKindVersionUnicode = 7000;
 constexpr uint32_t kTsKindVersionFontTable = 1301;
 
 // Bits of the kinds' flag words that say which fields their records hold.
-constexpr uint32_t kTsButtonFlagLabel = 0x200000;
+
 constexpr uint32_t kTsButtonFlagDefaultMargins = 0x400000;
 constexpr uint32_t kTsButtonFlagMenuText = 0x800000;
 constexpr uint32_t kTsButtonFlagLabelWidth = 0x1000000;
@@ -320,6 +351,8 @@ struct TsKindCursor
     uint32_t vin;
     uint32_t vout;
     bool unicodelabel; // a legacy label is UTF-16
+    uint8_t family = 0;      // a button's family byte, as read
+    int64_t family_at = -1;  // where it was read
 };
 
 static IO_stat TsStackFileSkip(TsKindCursor &p_cursor, uint32_t p_count)
@@ -470,10 +503,15 @@ static IO_stat TsKindWalkButton(TsKindCursor &p_handle, uint32_t p_version, uint
     if (t_stat == IO_NORMAL && (p_flags & kTsButtonFlagMenuText) != 0)
         t_stat = TsKindSkipString(p_handle, t_unicode);
     uint8_t t_family, t_mode;
+    int64_t t_family_at = TsS_tell(p_handle.in);
     if (t_stat == IO_NORMAL)
         t_stat = IO_read_uint1(t_family, p_handle);
     if (t_stat == IO_NORMAL)
+    {
+        p_handle.family = t_family;
+        p_handle.family_at = t_family_at;
         t_stat = IO_read_uint1(t_mode, p_handle);
+    }
     if (t_stat != IO_NORMAL)
         return t_stat;
     if (t_mode > 5)
@@ -650,7 +688,18 @@ IO_stat TsOpaqueControl::walkbody(TsSystemFileHandle *p_in, TsSystemFileHandle *
     switch (m_type)
     {
     case kTsObjectTypeButton:
-        return TsKindWalkButton(p_handle, p_version, m_flags);
+    {
+        int64_t t_start = TsS_tell(p_in);
+        IO_stat t_stat = TsKindWalkButton(p_handle, p_version, m_flags);
+        // The family is the high 4 bits of its byte; where the byte lies in
+        // the body lets a new family go into the kept bytes.
+        if (t_stat == IO_NORMAL && p_handle.family_at >= t_start)
+        {
+            m_family = p_handle.family >> 4;
+            m_family_at = uint32_t(p_handle.family_at - t_start);
+        }
+        return t_stat;
+    }
     case kTsObjectTypeField:
         return TsKindWalkField(p_handle, p_version, m_flags);
     case kTsObjectTypeImage:
@@ -1030,7 +1079,9 @@ IO_stat TsOpaqueControl::savenewbody(TsSystemFileHandle *p_handle)
             t_stat = TsKindWriteEmptyString(p_handle);
         // Family and menu button, menu mode (no history for mode 0).
         if (t_stat == IO_NORMAL)
-            t_stat = TsKindWriteZeros(p_handle, 2);
+            t_stat = IO_write_uint1(uint8_t(m_family << 4), p_handle);
+        if (t_stat == IO_NORMAL)
+            t_stat = TsKindWriteZeros(p_handle, 1);
         if (t_stat == IO_NORMAL && (m_flags & kTsButtonFlagMenuLines) != 0)
             t_stat = TsKindWriteZeros(p_handle, 2);
         if (t_stat == IO_NORMAL)

@@ -37,6 +37,15 @@ public:
     // text is shared.
     void compactdata() override;
 
+    // A button's radio family (0 to 15; 0 is none), as its record holds it.
+    uint8_t getfamily() const { return m_family; }
+    // Sets the family a button's record holds (the kept bytes too).
+    void setfamily(uint8_t p_family);
+    // Whether a button is hilited on the card of id [p_card_id] (the shared
+    // record with sharedHilite), read from its card data without making a
+    // record for a card that has none (such a card counts as not hilited).
+    bool gethilite(uint32_t p_card_id) const;
+
     uint8_t gettag() const { return m_tag; }
     // The kept bytes of the kind's own fields.
     const uint8_t *getbody() const { return m_body; }
@@ -71,6 +80,8 @@ private:
     uint8_t *m_body;        // owned
     uint32_t m_body_length;
     uint32_t m_version;     // of the file the body was read from
+    uint8_t m_family;       // a button's radio family
+    uint32_t m_family_at;   // where the family byte is in m_body; UINT32_MAX when none
     uint8_t *m_class_part;  // the kind's part of the extended block; owned
     uint32_t m_class_part_length;
     uint32_t m_class_prefix_length;

@@ -35,6 +35,8 @@ constexpr uint32_t kTsPropertyId = 219;
 constexpr uint32_t kTsPropertyShortId = 220;
 constexpr uint32_t kTsPropertyAbbrevId = 221;
 constexpr uint32_t kTsPropertyLongId = 222;
+// The height of an object's laid-out text (textHeightSum reads it).
+constexpr uint32_t kTsPropertyFormattedHeight = 555;
 
 // Object type codes answered by gettype: every control is 47 or above and
 // every container below 47.

@@ -2,6 +2,8 @@
 // engine's own stack writer.
 //
 //     make-stack FOLDER OUTPUT [--cards N] [--buttons-per-card M]
+//                [--background-buttons M] [--button-family F]
+//                [--hilite CARD:BUTTON]... [--bg-hilite CARD:BUTTON]...
 //
 // The stack is named after FOLDER (its last component, without an
 // extension). FOLDER/stack.script, when present, is the stack's script;
@@ -10,12 +12,18 @@
 // makes a substack NAME of one card with that script (in the order of
 // the names). A stack gets at least one card,
 // or N with --cards; --buttons-per-card gives every card M buttons of its
-// own (named "Button 1" ...), for generated test projects. Pack the result
-// into a project with make_capsule.py.
+// own (named "Button 1" ...), for generated test projects;
+// --background-buttons puts a background group "Background" holding M
+// buttons ("Bkgnd Button 1" ...) on every card. --button-family puts every
+// one of these buttons in radio family F; --hilite hilites card button
+// BUTTON of card CARD, --bg-hilite background button BUTTON on card CARD
+// (numbers from 1). Pack the result into a project with make_capsule.py.
 
 #include "foundation/foundation.h"
 #include "objects/card.h"
+#include "objects/card_data.h"
 #include "objects/control_kinds.h"
+#include "objects/group.h"
 #include "objects/stack.h"
 #include "script/variable.h"
 #include "startup/dispatch.h"
@@ -64,7 +72,8 @@ void SetScript(TsObject *p_object, const std::string &p_text)
 
 int Usage()
 {
-    fprintf(stderr, "usage: make-stack FOLDER OUTPUT [--cards N] [--buttons-per-card M]\n");
+    fprintf(stderr, "usage: make-stack FOLDER OUTPUT [--cards N] [--buttons-per-card M] [--background-buttons M]\n"
+                    "                  [--button-family F] [--hilite CARD:BUTTON]... [--bg-hilite CARD:BUTTON]...\n");
     return 2;
 }
 
@@ -90,11 +99,22 @@ int main(int argc, char *argv[])
     if (argc < 3)
         return Usage();
     std::string t_folder = argv[1], t_output = argv[2];
-    long t_cards = 1, t_buttons = 0;
+    long t_cards = 1, t_buttons = 0, t_bg_buttons = 0, t_family = 0;
+    std::vector<std::pair<long, long>> t_hilites, t_bg_hilites;
     for (int i = 3; i < argc; i++)
     {
         if (i + 1 >= argc)
             return Usage();
+        if (strcmp(argv[i], "--hilite") == 0 || strcmp(argv[i], "--bg-hilite") == 0)
+        {
+            long t_card = 0, t_button = 0;
+            char t_extra = 0;
+            if (sscanf(argv[i + 1], "%ld:%ld%c", &t_card, &t_button, &t_extra) != 2 || t_card < 1 || t_button < 1)
+                return Usage();
+            (argv[i][2] == 'h' ? t_hilites : t_bg_hilites).push_back({t_card, t_button});
+            i++;
+            continue;
+        }
         char *t_end = nullptr;
         long t_value = strtol(argv[i + 1], &t_end, 10);
         if (*t_end != '\0' || t_value < 0 || t_value > 1000000)
@@ -103,6 +123,10 @@ int main(int argc, char *argv[])
             t_cards = t_value;
         else if (strcmp(argv[i], "--buttons-per-card") == 0)
             t_buttons = t_value;
+        else if (strcmp(argv[i], "--background-buttons") == 0)
+            t_bg_buttons = t_value;
+        else if (strcmp(argv[i], "--button-family") == 0 && t_value <= 15)
+            t_family = t_value;
         else
             return Usage();
         i++;
@@ -138,24 +162,70 @@ int main(int argc, char *argv[])
     long t_card_count = t_cards > long(t_card_scripts.size()) ? t_cards : long(t_card_scripts.size());
     if (t_card_count < 1)
         t_card_count = 1;
+    // The background buttons, shared by every card.
+    TsGroup *t_background = nullptr;
+    std::vector<TsButton *> t_bg_list;
+    if (t_bg_buttons > 0)
+    {
+        t_background = new TsGroup;
+        t_background->setid(t_stack->newid());
+        t_background->setname_cstring("Background");
+        t_background->setflag(false, kTsGroupFlagGroupOnly);
+        t_stack->appendcontrol(t_background);
+        t_background->setparent(t_stack);
+        for (long b = 0; b < t_bg_buttons; b++)
+        {
+            TsButton *t_button = new TsButton;
+            t_button->setid(t_stack->newid());
+            t_button->setname_cstring(("Bkgnd Button " + std::to_string(b + 1)).c_str());
+            t_button->setrect(TsRectangle{int16_t(10 + (b % 10) * 40), int16_t(300 + (b / 10) * 30), 36, 24});
+            t_button->setfamily(uint8_t(t_family));
+            t_background->appendcontrol(t_button);
+            t_bg_list.push_back(t_button);
+        }
+    }
+    std::vector<std::vector<TsButton *>> t_card_buttons;
+    std::vector<TsCard *> t_card_list;
     for (long c = 0; c < t_card_count; c++)
     {
         TsCard *t_card = new TsCard;
         t_card->setid(t_stack->newid());
         t_stack->appendcard(t_card);
+        t_card_list.push_back(t_card);
         if (size_t(c) < t_card_scripts.size())
             SetScript(t_card, t_card_scripts[size_t(c)]);
+        if (t_background != nullptr)
+            t_card->newcontrol(t_background);
+        t_card_buttons.emplace_back();
         for (long b = 0; b < t_buttons; b++)
         {
             TsButton *t_button = new TsButton;
             t_button->setid(t_stack->newid());
             t_button->setname_cstring(("Button " + std::to_string(b + 1)).c_str());
             t_button->setrect(TsRectangle{int16_t(10 + (b % 10) * 40), int16_t(10 + (b / 10) * 30), 36, 24});
+            t_button->setfamily(uint8_t(t_family));
             t_stack->appendcontrol(t_button);
             t_button->setparent(t_card);
             t_card->newcontrol(t_button);
+            t_card_buttons.back().push_back(t_button);
         }
     }
+    if (t_background != nullptr)
+        t_stack->checksharedgroups();
+    // Each hilite is a per-card record of the button, set.
+    for (int t_which = 0; t_which < 2; t_which++)
+        for (const auto &t_hilite : t_which == 0 ? t_hilites : t_bg_hilites)
+        {
+            size_t t_card = size_t(t_hilite.first - 1), t_button = size_t(t_hilite.second - 1);
+            if (t_card >= t_card_list.size())
+                return Usage();
+            const std::vector<TsButton *> &t_row = t_which == 0 ? t_card_buttons[t_card] : t_bg_list;
+            if (t_button >= t_row.size())
+                return Usage();
+            TsCdata *t_data = new TsCdata(t_card_list[t_card]->getid());
+            t_data->setset(true);
+            t_row[t_button]->appendcarddata(t_data);
+        }
 
     std::vector<std::string> t_substacks;
     if (DIR *t_dir = opendir((t_folder + "/substacks").c_str()))

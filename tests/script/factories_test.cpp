@@ -5,6 +5,7 @@
 #include "handler_support.h"
 
 #include "script/factories.h"
+#include "script/keywords.h"
 #include "script/statement.h"
 #include "startup/mode_hooks.h"
 
@@ -55,6 +56,21 @@ TEST(FactoriesTest, BuiltFunctionCodesMakeNodes)
     {
         TsExpression *t_function = TsN_new_function(t_code);
         EXPECT_NE(t_function, nullptr) << t_code;
+        delete t_function;
+    }
+}
+
+TEST(FactoriesTest, EveryFunctionRowOfTheExpressionTableMakesANode)
+{
+    // The template words (217 to 228) are function rows that name objects,
+    // not functions.
+    for (uindex_t i = 0; i < table_sizes[factor_table]; i++)
+    {
+        const LT &t_row = table_pointers[factor_table][i];
+        if (t_row.type != kTokenTypeFunction || (t_row.code >= 217 && t_row.code <= 228))
+            continue;
+        TsExpression *t_function = TsN_new_function(t_row.code);
+        EXPECT_NE(t_function, nullptr) << t_row.text << " " << t_row.code;
         delete t_function;
     }
 }
