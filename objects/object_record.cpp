@@ -96,12 +96,16 @@ static uint32_t TsObjectMeasureExtended(TsObject *p_object, uint32_t p_version, 
 }
 
 // The attributes of the oldest font record, which names its font in the
-// native character set.
-static IO_stat TsObjectRecordSetNamedFont(TsObject *p_object, const char *p_name, uint16_t p_size, uint16_t p_style)
+// native character set: [p_length] characters, up to a zero byte among them
+// (the stored terminator is not relied on).
+static IO_stat TsObjectRecordSetNamedFont(TsObject *p_object, const char *p_name, uint32_t p_length, uint16_t p_size,
+                                          uint16_t p_style)
 {
     TsNameRef t_name = nullptr;
-    if (p_name != nullptr && *p_name != '\0' &&
-        !TsNameCreateWithNativeChars(reinterpret_cast<const char_t *>(p_name), uindex_t(strlen(p_name)), t_name))
+    uint32_t t_length = 0;
+    while (p_name != nullptr && t_length < p_length && p_name[t_length] != '\0')
+        t_length++;
+    if (t_length != 0 && !TsNameCreateWithNativeChars(reinterpret_cast<const char_t *>(p_name), t_length, t_name))
         return IO_ERROR;
     bool t_set = p_object->setfontattrs(kTsFontAttrsName | kTsFontAttrsSize | kTsFontAttrsStyle, t_name, p_size, p_style);
     TsValueRelease(t_name);
@@ -385,8 +389,9 @@ IO_stat TsObject::load(TsSystemFileHandle *p_handle, uint32_t p_version)
         if (p_version <= kTsRecordVersionNamedFont)
         {
             char *t_font_name = nullptr;
+            uint32_t t_name_length = 0;
             uint16_t t_size = 0, t_style = 0;
-            t_stat = IO_read_cstring_legacy(t_font_name, 2, p_handle);
+            t_stat = IO_read_string_legacy_full(t_font_name, t_name_length, 2, true, true, p_handle);
             if (t_stat == IO_NORMAL)
                 t_stat = IO_read_uint2(m_text_height, p_handle);
             if (t_stat == IO_NORMAL)
@@ -395,7 +400,7 @@ IO_stat TsObject::load(TsSystemFileHandle *p_handle, uint32_t p_version)
                 t_stat = IO_read_uint2(t_style, p_handle);
             // The record names the font: all three are the object's own.
             if (t_stat == IO_NORMAL)
-                t_stat = TsObjectRecordSetNamedFont(this, t_font_name, t_size, t_style);
+                t_stat = TsObjectRecordSetNamedFont(this, t_font_name, t_name_length, t_size, t_style);
             TsMemoryDeallocate(t_font_name);
         }
         else

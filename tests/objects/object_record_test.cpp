@@ -341,6 +341,17 @@ TEST_F(ObjectRecordTest, TheOldestFontRecordNamesItsFont)
     // All three attributes are the object's own.
     EXPECT_EQ(FontText(t_object), "7:Arial/10/1");
     EXPECT_EQ(t_object.gettextheight(), 12);
+    // The terminator's place is not relied on, and a zero byte ends the name.
+    Bytes t_unterminated = t_bytes;
+    t_unterminated[17] = 'X';
+    TsObject t_other;
+    ASSERT_EQ(Load(t_other, t_unterminated, 1300), IO_NORMAL);
+    EXPECT_EQ(FontText(t_other), "7:Arial/10/1");
+    Bytes t_cut = t_bytes;
+    t_cut[14] = 0;
+    TsObject t_short;
+    ASSERT_EQ(Load(t_short, t_cut, 1300), IO_NORMAL);
+    EXPECT_EQ(FontText(t_short), "7:Ar/10/1");
     EXPECT_EQ(t_object.getflags(), 0x960u);
     EXPECT_EQ(t_object.getrect().height, 4);
 }
