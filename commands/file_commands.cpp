@@ -438,11 +438,7 @@ public:
     {
         initpoint(sp);
         Char_class t_class;
-        Parse_status t_next = sp.next(t_class);
-        // A bare "close" closes the default stack, as "close card" does.
-        if (t_next == kParseStatusEndOfLine || t_next == kParseStatusEndOfFile)
-            return kParseStatusNormal;
-        if (t_next != kParseStatusNormal)
+        if (sp.next(t_class) != kParseStatusNormal)
             return Fail(sp, kTsParseErrorCloseNothing);
         if (const LT *t_kind = LookupRow(sp, open_table))
         {
@@ -451,7 +447,7 @@ public:
                 return kParseStatusNormal;
             return ParseExpression(sp, m_name, kTsParseErrorCloseName);
         }
-        // "close", "close card" or "close card window": the default stack.
+        // "close card" or "close card window" (any visual-effect word): the default stack.
         if (LookupRow(sp, visual_table) != nullptr)
         {
             SkipWord(sp, "window");
