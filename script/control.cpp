@@ -29,6 +29,8 @@
 #include "script/expression_parser.h"
 #include "script/globals.h"
 #include "script/handler.h"
+#include "script/handler_call.h"
+#include "script/inserted_scripts.h"
 #include "script/handlerlist.h"
 #include "script/machine_stack.h"
 #include "script/parameter.h"
@@ -1837,7 +1839,8 @@ static Exec_stat TsControlHandleInScript(TsExecContext &ctxt, Handler_type p_typ
 }
 
 static void TsControlRunCall(TsExecContext &ctxt, bool p_resolved, TsHandler *p_handler, TsParameter *p_params,
-                             TsNameRef p_name, uint16_t p_line, uint16_t p_column, bool p_skip, bool p_is_function);
+                             TsNameRef p_name, uint16_t p_line, uint16_t p_column, bool p_skip, bool p_is_function,
+                             TsHandlerCallCache *x_cache);
 
 // The arguments of the outer runs of call sites that are running again
 // inside their own calls, innermost last. Calls nest strictly, so a stack
@@ -1855,7 +1858,8 @@ static uindex_t s_saved_argument_room = 0;
 constexpr uindex_t kTsControlSavedArgumentKeep = 64;
 
 void TsKeywordsExecCommandOrFunction(TsExecContext &ctxt, bool p_resolved, TsHandler *p_handler, TsParameter *p_params,
-                                     TsNameRef p_name, uint16_t p_line, uint16_t p_column, bool p_skip, bool p_is_function)
+                                     TsNameRef p_name, uint16_t p_line, uint16_t p_column, bool p_skip, bool p_is_function,
+                                     TsHandlerCallCache *x_cache)
 {
     // A call site reached again while its own call runs (a recursion through
     // it, or an argument that calls back into it) finds the outer call's
@@ -1871,7 +1875,7 @@ void TsKeywordsExecCommandOrFunction(TsExecContext &ctxt, bool p_resolved, TsHan
     }
     if (!t_reentered)
     {
-        TsControlRunCall(ctxt, p_resolved, p_handler, p_params, p_name, p_line, p_column, p_skip, p_is_function);
+        TsControlRunCall(ctxt, p_resolved, p_handler, p_params, p_name, p_line, p_column, p_skip, p_is_function, x_cache);
         return;
     }
 
@@ -1897,7 +1901,7 @@ void TsKeywordsExecCommandOrFunction(TsExecContext &ctxt, bool p_resolved, TsHan
         t_param->take_binding(s_saved_arguments[t_index].container, s_saved_arguments[t_index].value);
     s_saved_argument_count = t_base + t_count;
 
-    TsControlRunCall(ctxt, p_resolved, p_handler, p_params, p_name, p_line, p_column, p_skip, p_is_function);
+    TsControlRunCall(ctxt, p_resolved, p_handler, p_params, p_name, p_line, p_column, p_skip, p_is_function, x_cache);
 
     t_index = t_base;
     for (TsParameter *t_param = p_params; t_param != nullptr; t_param = t_param->getnext(), t_index++)
@@ -1911,8 +1915,26 @@ void TsKeywordsExecCommandOrFunction(TsExecContext &ctxt, bool p_resolved, TsHan
     }
 }
 
+// The handler of [p_type] named [p_name] in [p_object]'s script, or null;
+// remembered in [x_cache] (when given) with the list's serial.
+static TsHandler *TsControlFindInObject(TsObject *p_object, Handler_type p_type, TsNameRef p_name, TsHandlerCallCache *x_cache)
+{
+    TsHandlerlist *t_list = p_object->gethandlers();
+    if (x_cache != nullptr && t_list != nullptr && x_cache->serial == t_list->getserial())
+        return x_cache->handler;
+    TsHandler *t_found = p_object->findhandler(p_type, p_name);
+    t_list = p_object->gethandlers();
+    if (x_cache != nullptr && t_list != nullptr)
+    {
+        x_cache->serial = t_list->getserial();
+        x_cache->handler = t_found;
+    }
+    return t_found;
+}
+
 static void TsControlRunCall(TsExecContext &ctxt, bool p_resolved, TsHandler *p_handler, TsParameter *p_params,
-                             TsNameRef p_name, uint16_t p_line, uint16_t p_column, bool p_skip, bool p_is_function)
+                             TsNameRef p_name, uint16_t p_line, uint16_t p_column, bool p_skip, bool p_is_function,
+                             TsHandlerCallCache *x_cache)
 {
     Handler_type t_type = p_is_function ? HT_FUNCTION : HT_MESSAGE;
     if (TsControlAbortKeyIsDown())
@@ -1933,7 +1955,7 @@ static void TsControlRunCall(TsExecContext &ctxt, bool p_resolved, TsHandler *p_
     {
         TsHandler *t_found = nullptr;
         if (t_object != nullptr)
-            t_found = t_object->findhandler(t_type, p_name);
+            t_found = TsControlFindInObject(t_object, t_type, p_name, x_cache);
         else if (ctxt.GetHandlerList() == nullptr || ctxt.GetHandlerList()->findhandler(t_type, p_name, t_found) != ES_NORMAL)
             t_found = nullptr;
         if (t_found != nullptr && t_found->isprivate())
@@ -1994,13 +2016,26 @@ static void TsControlRunCall(TsExecContext &ctxt, bool p_resolved, TsHandler *p_
     }
     else
     {
-        // 8. The message path of the running object: its script, then its
-        // owners. (Front scripts are offered the call first, and the dynamic
-        // path is set for it, once they exist; behaviours and library stacks
-        // join the path through the objects' own handling.) Script run
-        // without an object has only its own handler list.
+        // 8. The message path of the running object: the front scripts,
+        // then its script and its owners, with the dynamic path on while a
+        // dynamic card is set (behaviours and library stacks join the path
+        // through the objects' own handling). Script run without an object
+        // has only its own handler list.
         if (t_object != nullptr)
-            t_stat = t_object->handle(t_type, p_name, p_params, t_object);
+        {
+            Exec_stat t_front = TsU_dofrontscripts(t_type, p_name, p_params);
+            bool t_old_dynamic = Tsdynamicpath;
+            Tsdynamicpath = Tsdynamiccard != nullptr;
+            t_stat = t_front;
+            if (t_front == ES_PASS || t_front == ES_NOT_HANDLED)
+            {
+                t_stat = t_object->handle(t_type, p_name, p_params, t_object);
+                // Passed by a front script and taken by nobody after it.
+                if (t_front == ES_PASS && t_stat == ES_NOT_HANDLED)
+                    t_stat = ES_PASS;
+            }
+            Tsdynamicpath = t_old_dynamic;
+        }
         else
             t_stat = TsControlHandleInScript(ctxt, t_type, p_name, p_params);
         if (!p_is_function)

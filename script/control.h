@@ -58,11 +58,16 @@ Exec_stat TsKeywordsExecuteStatements(TsExecContext &ctxt, TsStatement *p_first,
 Exec_stat TsKeywordsExecuteHandlerStatements(TsExecContext &ctxt, TsStatement *p_first, uint16_t p_first_line, TsNameRef p_name);
 // Runs one pass of a loop body; sets [r_done] when the loop must stop.
 void TsKeywordsExecuteRepeatStatements(TsExecContext &ctxt, TsStatement *p_body, uint16_t p_line, uint16_t p_column, bool &r_done);
+struct TsHandlerCallCache;
+
 // Carries out a call of the script command or function [p_name]: binds the
 // arguments, then runs a private handler of the running script directly or
-// sends the call along the message path. Leaves the outcome in ctxt.
+// sends the call along the message path. Leaves the outcome in ctxt. A call
+// site passes its own [x_cache] so that the look into the running script is
+// made once for as long as that script stays as it was.
 void TsKeywordsExecCommandOrFunction(TsExecContext &ctxt, bool p_resolved, TsHandler *p_handler, TsParameter *p_params,
-                                     TsNameRef p_name, uint16_t p_line, uint16_t p_column, bool p_skip, bool p_is_function);
+                                     TsNameRef p_name, uint16_t p_line, uint16_t p_column, bool p_skip, bool p_is_function,
+                                     TsHandlerCallCache *x_cache = nullptr);
 
 // [SECTION] Control structures
 

@@ -11,6 +11,16 @@
 
 class TsParameter;
 
+// What a call site's last look for a handler of its name in the running
+// object's script found, with the serial its handler list had then: while
+// the running object's list still has that serial, the look would find the
+// same again.
+struct TsHandlerCallCache
+{
+    uint64_t serial = 0;          // 0: nothing remembered
+    TsHandler *handler = nullptr; // what was found, or null for nothing
+};
+
 class TsFuncref : public TsExpression
 {
 public:
@@ -28,6 +38,7 @@ public:
 private:
     TsNameRef m_name;         // owned
     TsParameter *m_params;    // owned chain
+    TsHandlerCallCache m_cache; // the last look for the handler in the running script
 };
 
 class TsComref : public TsStatement
@@ -45,6 +56,7 @@ public:
 private:
     TsNameRef m_name;
     TsParameter *m_params;
+    TsHandlerCallCache m_cache; // the last look for the handler in the running script
 };
 
 // Destroys a chain of parameters with their expressions, containers and

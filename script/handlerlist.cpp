@@ -34,8 +34,9 @@ void TsHandlerlist::operator delete(void *p_block) noexcept
 TsHandlerlist::TsHandlerlist()
     : m_object(nullptr), m_vars(nullptr), m_globals(nullptr), m_constants(nullptr), m_nglobals(0), m_nconstants(0),
       m_nvars(0), m_var_inits(nullptr), m_var_table(nullptr), m_vars_last(nullptr), m_var_inits_capacity(0),
-      m_var_table_capacity(0), m_globals_capacity(0), m_constants_capacity(0)
+      m_var_table_capacity(0), m_globals_capacity(0), m_constants_capacity(0), m_serial(0)
 {
+    newserial();
     for (auto &t_table : m_handlers)
         t_table = {0, 0, nullptr};
 }
@@ -45,8 +46,17 @@ TsHandlerlist::~TsHandlerlist()
     reset();
 }
 
+// The last serial given to a list; 64 bits never run out.
+static uint64_t s_handlerlist_serial = 0;
+
+void TsHandlerlist::newserial()
+{
+    m_serial = ++s_handlerlist_serial;
+}
+
 void TsHandlerlist::reset()
 {
+    newserial();
     for (auto &t_table : m_handlers)
     {
         for (uint32_t i = 0; i < t_table.count; i++)
@@ -94,6 +104,7 @@ void TsHandlerlist::reset()
 
 bool TsHandlerlist::addhandler(TsHandler *p_handler)
 {
+    newserial();
     TsHandlerArray &t_table = m_handlers[p_handler->gettype() - 1];
     TsScriptNameIndex &t_names = m_handler_names[p_handler->gettype() - 1];
     // The first handler of a name and type wins; later ones are dropped.

@@ -42,6 +42,11 @@ public:
     // The handler of [p_type] named [p_name] (caselessly): ES_NORMAL, or
     // ES_NOT_FOUND with none.
     Exec_stat findhandler(Handler_type p_type, TsNameRef p_name, TsHandler *&r_handler);
+    // A number no other list and no other state of this list's handler
+    // tables has had: it changes whenever a handler is added or the list is
+    // reset, so that a lookup remembered with it is known to be still the
+    // lookup's answer.
+    uint64_t getserial() const { return m_serial; }
 
     // A new reference to a script local, script global, "msg", "each" or "$"
     // global named [p_name]; [p_skip_uql] passes over script locals still
@@ -81,6 +86,7 @@ public:
     static TsScriptNameIndex s_old_variable_names; // the position of each in s_old_variables
 
 private:
+    void newserial();
     bool addhandler(TsHandler *p_handler);
     bool parselines(TsScriptPoint &sp);
     void sort();
@@ -104,6 +110,7 @@ private:
     TsScriptNameIndex m_constant_names;   // the position of each script constant
     uint16_t m_globals_capacity;
     uint16_t m_constants_capacity;
+    uint64_t m_serial;             // see getserial
 };
 
 // Appends the text of [p_name] to the mutable [x_list], after [p_separator]

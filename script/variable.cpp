@@ -121,11 +121,6 @@ void TsVariable::clearuql()
 
 // [SECTION] Writing without synchronising
 
-void TsVariable::clear()
-{
-    TsExecTypeRelease(m_value);
-}
-
 bool TsVariable::setvalueref(TsValueRef p_value)
 {
     TsValueRef t_copy;

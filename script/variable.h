@@ -88,7 +88,7 @@ public:
     // [SECTION] Writing without synchronising
 
     // Releases the value: the variable holds nothing.
-    void clear();
+    void clear() { TsExecTypeRelease(m_value); }
     // Releases the value and forgets every flag: the variable is as new
     // under its name, so that a handler run can take over the variable a
     // finished run left.
