@@ -116,7 +116,15 @@ IO_stat TsCdata::load(TsSystemFileHandle *p_handle, TsObject *p_owner, uint32_t 
         return t_stat;
     }
     if (islegacytext())
-        return IO_read_cstring_legacy(m_text, 1, p_handle);
+    {
+        // The text is used as a C string: its terminator's place is made
+        // one, whatever the file held there.
+        uint32_t t_length = 0;
+        t_stat = IO_read_string_legacy_full(m_text, t_length, 1, true, true, p_handle);
+        if (t_stat == IO_NORMAL && m_text != nullptr)
+            m_text[t_length] = '\0';
+        return t_stat;
+    }
     if (TsCdataParagraphs != nullptr)
         return TsCdataParagraphs->load(p_handle, p_owner, p_version, m_paragraphs);
     // Without the text subsystem the paragraph records are kept as bytes,
