@@ -12,6 +12,7 @@
 #include "objects/rings.h"
 #include "objects/stack_file_io.h"
 
+#include <algorithm>
 #include <map>
 
 using namespace stack_test;
@@ -357,6 +358,42 @@ TEST_F(LogicalFontTableTest, OwnFontsOfEveryKindOfObjectSurviveEachVersion)
         EXPECT_EQ(t_at, t_bytes.size()) << "the bytes differ from " << t_at << " of " << t_bytes.size();
         EXPECT_EQ(t_again.size(), t_bytes.size());
     }
+}
+
+TEST_F(LogicalFontTableTest, AStackOfTheFormBeforeTheTableNamesItsFontsInPlace)
+{
+    // A stack saved in 1400 made into its 1300 form: no table in the stack
+    // record, and the button's font record naming its font, height, size
+    // and style instead of an index.
+    ASSERT_TRUE(m_ok->setfontattrs(kTsFontAttrsName | kTsFontAttrsSize | kTsFontAttrsStyle, TsNAME("Courier"), 10,
+                                   0x57));
+    m_ok->settextheight(13);
+    Bytes t_bytes = Save(m_stack, 1400);
+    TsLogicalFontTableBuild(m_stack, 0);
+    ASSERT_EQ(TsLogicalFontTableGetSize(), 1u);
+    Bytes t_table = SaveTable(1400);
+    TsLogicalFontTableFinish();
+    auto t_at = std::search(t_bytes.begin(), t_bytes.end(), t_table.begin(), t_table.end());
+    ASSERT_NE(t_at, t_bytes.end());
+    t_bytes.erase(t_at, t_at + long(t_table.size()));
+    uint32_t t_id = m_ok->getid();
+    Bytes t_head = {8, uint8_t(t_id >> 24), uint8_t(t_id >> 16), uint8_t(t_id >> 8), uint8_t(t_id)};
+    t_at = std::search(t_bytes.begin(), t_bytes.end(), t_head.begin(), t_head.end());
+    ASSERT_NE(t_at, t_bytes.end());
+    size_t t_name = size_t(t_at - t_bytes.begin()) + t_head.size();
+    size_t t_font = t_name + 2 + (t_bytes[t_name] << 8 | t_bytes[t_name + 1]) + 4;
+    ASSERT_EQ(t_bytes[t_font - 1] & kTsObjectFlagFontRecord, kTsObjectFlagFontRecord);
+    ASSERT_EQ(Bytes(t_bytes.begin() + long(t_font), t_bytes.begin() + long(t_font) + 4), (Bytes{0, 0, 0, 13}));
+    Bytes t_named = {0, 8, 'C', 'o', 'u', 'r', 'i', 'e', 'r', 0, // the name with its terminator
+                     0, 13, 0, 10, 0, 0x57};                     // height, size, style
+    t_bytes.erase(t_bytes.begin() + long(t_font), t_bytes.begin() + long(t_font) + 4);
+    t_bytes.insert(t_bytes.begin() + long(t_font), t_named.begin(), t_named.end());
+
+    TsStack *t_read = Load(t_bytes, 1300);
+    ASSERT_NE(t_read, nullptr);
+    std::map<uint32_t, std::string> t_fonts = Fonts(t_read);
+    EXPECT_EQ(t_fonts[m_ok->getid()], "7:Courier/10/87 = Courier/10/87 h13");
+    EXPECT_EQ(t_fonts[m_inner->getid()], Fonts(m_stack)[m_inner->getid()]);
 }
 
 TEST_F(LogicalFontTableTest, KeptFieldTextIsWrittenWithTheIndexesOfItsFontsInTheNewTable)
