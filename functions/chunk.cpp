@@ -5,6 +5,8 @@
 
 #include "functions/chunk.h"
 
+#include "interface/exec_interface_resolvers.h"
+
 #include "foundation/foundation-unicode.h"
 #include "objects/object.h"
 #include "objects/card.h"
@@ -1008,8 +1010,16 @@ static bool TsChunkIsLiteral(TsExpression *p_expression)
 
 bool TsChunk::resolvetext(TsExecContext &ctxt, TsStringRef p_text, TsObject *&r_object, uint32_t &r_part)
 {
+    bool t_parse_failed = false;
+    return resolvevalue(ctxt, p_text, true, r_object, r_part, t_parse_failed);
+}
+
+bool TsChunk::resolvevalue(TsExecContext &ctxt, TsStringRef p_text, bool p_strict_end, TsObject *&r_object,
+                           uint32_t &r_part, bool &r_parse_failed)
+{
     r_object = nullptr;
     r_part = 0;
+    r_parse_failed = true;
     TsChunk *t_chunk = new TsChunk;
     if (t_chunk == nullptr)
         return false;
@@ -1018,8 +1028,10 @@ bool TsChunk::resolvetext(TsExecContext &ctxt, TsStringRef p_text, TsObject *&r_
     {
         TsScriptPoint t_sp(ctxt, p_text);
         Char_class t_rest;
-        t_parsed = t_chunk->parse(t_sp, false) == kParseStatusNormal && t_sp.next(t_rest) != kParseStatusNormal;
+        t_parsed = t_chunk->parse(t_sp, false) == kParseStatusNormal &&
+                   (!p_strict_end || t_sp.next(t_rest) != kParseStatusNormal);
     }
+    r_parse_failed = !t_parsed;
     bool t_literal = t_parsed && t_chunk->m_object_count != 0 && t_chunk->m_text_mask == 0 &&
                      t_chunk->m_source == nullptr && t_chunk->m_destvar == nullptr;
     for (uindex_t i = 0; t_literal && i < t_chunk->m_object_count; i++)
@@ -1064,7 +1076,27 @@ bool TsChunk::getobj(TsExecContext &ctxt, TsObject *&r_object, uint32_t &r_part,
     }
     // The levels were parsed finest first: resolve from the coarsest.
     TsObjectPtr t_object = {nullptr, 0};
-    for (uindex_t i = m_object_count; i > 0; i--)
+    uindex_t t_levels = m_object_count;
+    const Reference &t_coarsest = m_object_refs[m_object_count - 1];
+    if (t_coarsest.type == kChunkUrl || t_coarsest.type == kChunkUrlHeader)
+    {
+        // The stack levels start from the stack whose file the URL's text
+        // holds; a URL with no stack named under it starts nowhere.
+        const Reference *t_stack = m_object_count > 1 ? &m_object_refs[m_object_count - 2] : nullptr;
+        if (t_stack == nullptr || t_stack->type != kChunkStack || t_stack->kind != kChunkByNumber)
+        {
+            ctxt.LegacyThrow(kTsExecErrorNoObject);
+            return false;
+        }
+        TsAutoStringRef t_data;
+        if (!ctxt.EvalExprAsStringRef(t_coarsest.start, kTsExecErrorChunkStack, t_data.Out()))
+            return false;
+        TsInterfaceEvalBinaryStackAsObject(ctxt, t_data.Get(), t_object);
+        if (ctxt.HasError())
+            return false;
+        t_levels--;
+    }
+    for (uindex_t i = t_levels; i > 0; i--)
     {
         if (!resolvelevel(ctxt, m_object_refs[i - 1], i > 1 ? m_object_refs[i - 2].type : 0, t_object))
         {

@@ -66,6 +66,11 @@ public:
     // part of a value is ever run; parse and lookup errors are suppressed.
     // False (the context's status unchanged) when the text names no object.
     static bool resolvetext(TsExecContext &ctxt, TsStringRef p_text, TsObject *&r_object, uint32_t &r_part);
+    // The same; without [p_strict_end] the text may go on after the
+    // reference. [r_parse_failed] tells that the text is no object
+    // reference at all.
+    static bool resolvevalue(TsExecContext &ctxt, TsStringRef p_text, bool p_strict_end, TsObject *&r_object,
+                             uint32_t &r_part, bool &r_parse_failed);
     // The object whose custom properties the chunk means.
     bool getobjforprop(TsExecContext &ctxt, TsObject *&r_object, uint32_t &r_part);
     // A table property of the object the chunk names.

@@ -140,6 +140,30 @@ void TsInterfaceEvalStackOfObject(TsExecContext &ctxt, TsObjectPtr p_object, TsO
     r_stack.object = p_object.object->getstack();
 }
 
+void TsInterfaceEvalStackWithOptionalBackground(TsExecContext &ctxt, TsObjectPtr p_object, TsObjectPtr &r_stack)
+{
+    (void)ctxt;
+    r_stack = p_object;
+    if (p_object.object == nullptr)
+        return;
+    uint32_t t_type = p_object.object->gettype();
+    if (t_type == kTsObjectTypeGroup)
+    {
+        // The group's card is where it is seen from: its stack counts only
+        // the cards that hold the group.
+        TsStack *t_stack = TsStackFromObject(p_object.object->getstack());
+        if (t_stack == nullptr)
+            return;
+        t_stack->setbackground(static_cast<TsGroup *>(p_object.object));
+        r_stack.object = t_stack;
+    }
+    else if (t_type == kTsObjectTypeCard)
+    {
+        r_stack.object = p_object.object->getstack();
+        r_stack.part_id = 0;
+    }
+}
+
 // [SECTION] Audio and video clips
 
 static void TsResolverClipByOrdinal(TsExecContext &ctxt, TsObjectPtr p_stack, uint32_t p_type, uint32_t p_ordinal, TsObjectPtr &r_clip)
@@ -499,4 +523,152 @@ void TsInterfaceEvalObjectOfGroupByName(TsExecContext &ctxt, TsObjectPtr p_group
 {
     TsGroup *t_group = TsResolverGroupOf(p_group);
     TsResolverAnswer(ctxt, t_group != nullptr ? t_group->getchildbyname(p_name, p_type) : nullptr, p_group.part_id, kTsExecErrorNoControl, r_control);
+}
+
+// [SECTION] Optional resolvers
+
+// [r_object] becomes [p_object] with [p_part]; a null object is no error.
+static void TsResolverOptionalAnswer(TsObject *p_object, uint32_t p_part, TsObjectPtr &r_object)
+{
+    r_object.object = p_object;
+    r_object.part_id = p_part;
+}
+
+void TsInterfaceEvalDefaultStackAsOptionalObject(TsExecContext &ctxt, TsObjectPtr &r_object)
+{
+    ctxt.SetTheResultToEmpty();
+    TsResolverOptionalAnswer(Tsdefaultstackptr, 0, r_object);
+}
+
+void TsInterfaceEvalHelpStackAsOptionalObject(TsExecContext &ctxt, TsObjectPtr &r_object)
+{
+    ctxt.SetTheResultToEmpty();
+    TsStack *t_default = TsStackFromObject(Tsdefaultstackptr);
+    TsObject *t_help = nullptr;
+    TsNameRef t_name = nullptr;
+    if (t_default != nullptr && TsNameCreateWithCString("help", t_name))
+    {
+        t_help = t_default->findstackname(t_name);
+        TsValueRelease(t_name);
+    }
+    TsResolverOptionalAnswer(t_help, 0, r_object);
+}
+
+void TsInterfaceEvalStackOfOptionalStackByName(TsExecContext &ctxt, TsObjectPtr p_stack, TsNameRef p_name, TsObjectPtr &r_stack)
+{
+    TsStack *t_stack = TsResolverStackOf(p_stack);
+    TsResolverOptionalAnswer(t_stack != nullptr ? t_stack->findstackname(p_name) : nullptr, p_stack.part_id, r_stack);
+}
+
+void TsInterfaceEvalStackOfOptionalStackById(TsExecContext &ctxt, TsObjectPtr p_stack, uint32_t p_id, TsObjectPtr &r_stack)
+{
+    TsStack *t_stack = TsResolverStackOf(p_stack);
+    TsResolverOptionalAnswer(t_stack != nullptr ? t_stack->findstackid(p_id) : nullptr, p_stack.part_id, r_stack);
+}
+
+void TsInterfaceEvalSubstackOfOptionalStackByName(TsExecContext &ctxt, TsObjectPtr p_stack, TsNameRef p_name, TsObjectPtr &r_stack)
+{
+    TsStack *t_stack = TsResolverStackOf(p_stack);
+    TsResolverOptionalAnswer(t_stack != nullptr ? t_stack->findsubstackname(p_name) : nullptr, p_stack.part_id, r_stack);
+}
+
+void TsInterfaceEvalSubstackOfOptionalStackById(TsExecContext &ctxt, TsObjectPtr p_stack, uint32_t p_id, TsObjectPtr &r_stack)
+{
+    TsStack *t_stack = TsResolverStackOf(p_stack);
+    TsResolverOptionalAnswer(t_stack != nullptr ? t_stack->findsubstackid(p_id) : nullptr, p_stack.part_id, r_stack);
+}
+
+// Sets [p_stack]'s background filter to [p_background] when there is one;
+// the output is the stack with its part id either way.
+static void TsResolverOptionalFilter(TsObjectPtr p_stack, TsGroup *p_background, TsObjectPtr &r_stack)
+{
+    TsStack *t_stack = TsResolverStackOf(p_stack);
+    if (t_stack != nullptr && p_background != nullptr)
+        t_stack->setbackground(p_background);
+    r_stack = p_stack;
+}
+
+void TsInterfaceEvalOptionalStackWithBackgroundByOrdinal(TsExecContext &ctxt, TsObjectPtr p_stack, uint32_t p_ordinal, TsObjectPtr &r_stack)
+{
+    TsStack *t_stack = TsResolverStackOf(p_stack);
+    TsResolverOptionalFilter(p_stack, t_stack != nullptr ? t_stack->getbackgroundbyordinal(p_ordinal) : nullptr, r_stack);
+}
+
+void TsInterfaceEvalOptionalStackWithBackgroundById(TsExecContext &ctxt, TsObjectPtr p_stack, uint32_t p_id, TsObjectPtr &r_stack)
+{
+    TsStack *t_stack = TsResolverStackOf(p_stack);
+    TsResolverOptionalFilter(p_stack, t_stack != nullptr ? t_stack->getbackgroundbyid(p_id) : nullptr, r_stack);
+}
+
+void TsInterfaceEvalOptionalStackWithBackgroundByName(TsExecContext &ctxt, TsObjectPtr p_stack, TsNameRef p_name, TsObjectPtr &r_stack)
+{
+    TsStack *t_stack = TsResolverStackOf(p_stack);
+    TsResolverOptionalFilter(p_stack, t_stack != nullptr ? t_stack->getbackgroundbyname(p_name) : nullptr, r_stack);
+}
+
+// The card found (its id the part id), or null with [p_stack]'s part id;
+// both of the stack's card filters end cleared.
+static void TsResolverOptionalCard(TsStack *p_stack, TsCard *p_card, TsObjectPtr p_given, TsObjectPtr &r_card)
+{
+    if (p_stack != nullptr)
+    {
+        p_stack->clearmark();
+        p_stack->clearbackground();
+    }
+    if (p_card != nullptr)
+        TsResolverOptionalAnswer(p_card, p_card->getid(), r_card);
+    else
+        TsResolverOptionalAnswer(nullptr, p_given.part_id, r_card);
+}
+
+void TsInterfaceEvalCardOfOptionalStackByOrdinal(TsExecContext &ctxt, TsObjectPtr p_stack, bool p_marked, uint32_t p_ordinal, TsObjectPtr &r_card)
+{
+    TsStack *t_stack = TsResolverStackOf(p_stack);
+    TsCard *t_card = nullptr;
+    // No recent-cards list is kept yet: its previous card is none.
+    if (t_stack != nullptr && p_ordinal != kTsResolverOrdinalRecent)
+    {
+        if (p_marked)
+            t_stack->setmark();
+        t_card = t_stack->getchild(p_ordinal, kTsEmptyString, kTsObjectTypeCard);
+    }
+    TsResolverOptionalCard(t_stack, t_card, p_stack, r_card);
+}
+
+void TsInterfaceEvalThisCardOfOptionalStack(TsExecContext &ctxt, TsObjectPtr p_stack, TsObjectPtr &r_card)
+{
+    TsStack *t_stack = TsResolverStackOf(p_stack);
+    TsCard *t_card = t_stack != nullptr ? t_stack->getchild(kTsChunkThis, kTsEmptyString, kTsObjectTypeCard) : nullptr;
+    TsResolverOptionalCard(t_stack, t_card, p_stack, r_card);
+}
+
+void TsInterfaceEvalCardOfOptionalStackById(TsExecContext &ctxt, TsObjectPtr p_stack, bool p_marked, uint32_t p_id, TsObjectPtr &r_card)
+{
+    TsStack *t_stack = TsResolverStackOf(p_stack);
+    TsCard *t_card = nullptr;
+    if (t_stack != nullptr)
+    {
+        if (p_marked)
+            t_stack->setmark();
+        t_card = t_stack->getchildbyid(p_id);
+    }
+    TsResolverOptionalCard(t_stack, t_card, p_stack, r_card);
+}
+
+void TsInterfaceEvalCardOfOptionalStackByName(TsExecContext &ctxt, TsObjectPtr p_stack, bool p_marked, TsNameRef p_name, TsObjectPtr &r_card)
+{
+    if (TsStringIsEqualToCString(TsNameGetString(p_name), "window", kTsUnicodeCompareOptionExact))
+    {
+        TsInterfaceEvalThisCardOfOptionalStack(ctxt, p_stack, r_card);
+        return;
+    }
+    TsStack *t_stack = TsResolverStackOf(p_stack);
+    TsCard *t_card = nullptr;
+    if (t_stack != nullptr)
+    {
+        if (p_marked)
+            t_stack->setmark();
+        t_card = t_stack->getchildbyname(p_name);
+    }
+    TsResolverOptionalCard(t_stack, t_card, p_stack, r_card);
 }

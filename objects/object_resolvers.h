@@ -51,6 +51,9 @@ void TsInterfaceEvalSubstackOfStackById(TsExecContext &ctxt, TsObjectPtr p_stack
 // The object itself when it is a stack, else the stack of its card; no
 // error.
 void TsInterfaceEvalStackOfObject(TsExecContext &ctxt, TsObjectPtr p_object, TsObjectPtr &r_stack);
+// A group: the stack of its card, with the group as the stack's background
+// filter; a card: its stack (part id 0); anything else unchanged. No error.
+void TsInterfaceEvalStackWithOptionalBackground(TsExecContext &ctxt, TsObjectPtr p_object, TsObjectPtr &r_stack);
 
 // [SECTION] Audio and video clips of a stack (part id passed on; 89 when
 // none). By id, a clip not in the stack is looked for in its substacks and
@@ -112,5 +115,28 @@ void TsInterfaceEvalObjectOfCardOrStackById(TsExecContext &ctxt, TsObjectPtr p_c
 void TsInterfaceEvalObjectOfGroupByOrdinal(TsExecContext &ctxt, TsObjectPtr p_group, uint32_t p_type, uint32_t p_ordinal, TsObjectPtr &r_control);
 void TsInterfaceEvalObjectOfGroupById(TsExecContext &ctxt, TsObjectPtr p_group, uint32_t p_type, uint32_t p_id, TsObjectPtr &r_control);
 void TsInterfaceEvalObjectOfGroupByName(TsExecContext &ctxt, TsObjectPtr p_group, uint32_t p_type, TsNameRef p_name, TsObjectPtr &r_control);
+
+// [SECTION] Optional resolvers
+// The same lookups giving a null object instead of an error; a null stack
+// given gives a null object with the part id given. Those that take no
+// object empty the result first.
+
+void TsInterfaceEvalDefaultStackAsOptionalObject(TsExecContext &ctxt, TsObjectPtr &r_object);
+void TsInterfaceEvalHelpStackAsOptionalObject(TsExecContext &ctxt, TsObjectPtr &r_object);
+void TsInterfaceEvalStackOfOptionalStackByName(TsExecContext &ctxt, TsObjectPtr p_stack, TsNameRef p_name, TsObjectPtr &r_stack);
+void TsInterfaceEvalStackOfOptionalStackById(TsExecContext &ctxt, TsObjectPtr p_stack, uint32_t p_id, TsObjectPtr &r_stack);
+void TsInterfaceEvalSubstackOfOptionalStackByName(TsExecContext &ctxt, TsObjectPtr p_stack, TsNameRef p_name, TsObjectPtr &r_stack);
+void TsInterfaceEvalSubstackOfOptionalStackById(TsExecContext &ctxt, TsObjectPtr p_stack, uint32_t p_id, TsObjectPtr &r_stack);
+// The stack's background filter becomes the background found (none when
+// none is); the output is the stack.
+void TsInterfaceEvalOptionalStackWithBackgroundByOrdinal(TsExecContext &ctxt, TsObjectPtr p_stack, uint32_t p_ordinal, TsObjectPtr &r_stack);
+void TsInterfaceEvalOptionalStackWithBackgroundById(TsExecContext &ctxt, TsObjectPtr p_stack, uint32_t p_id, TsObjectPtr &r_stack);
+void TsInterfaceEvalOptionalStackWithBackgroundByName(TsExecContext &ctxt, TsObjectPtr p_stack, TsNameRef p_name, TsObjectPtr &r_stack);
+// The card and its id, or null with the part id given; the mark flag and
+// the background filter are cleared after the lookup.
+void TsInterfaceEvalCardOfOptionalStackByOrdinal(TsExecContext &ctxt, TsObjectPtr p_stack, bool p_marked, uint32_t p_ordinal, TsObjectPtr &r_card);
+void TsInterfaceEvalThisCardOfOptionalStack(TsExecContext &ctxt, TsObjectPtr p_stack, TsObjectPtr &r_card);
+void TsInterfaceEvalCardOfOptionalStackById(TsExecContext &ctxt, TsObjectPtr p_stack, bool p_marked, uint32_t p_id, TsObjectPtr &r_card);
+void TsInterfaceEvalCardOfOptionalStackByName(TsExecContext &ctxt, TsObjectPtr p_stack, bool p_marked, TsNameRef p_name, TsObjectPtr &r_card);
 
 #endif

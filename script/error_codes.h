@@ -332,6 +332,7 @@ constexpr Exec_errors kTsExecErrorChunkSource = 81;             // a chunk: its 
 constexpr Exec_errors kTsExecErrorChunkMark = 83;               // a chunk: the chunk cannot be marked
 constexpr Exec_errors kTsExecErrorChunkPutValue = 85;           // a chunk: the value put is no text
 constexpr Exec_errors kTsExecErrorValueNoObject = 69;           // a value that names no object
+constexpr Exec_errors kTsExecErrorChunkStack = 72;              // a chunk: the stack data of its URL does not evaluate
 constexpr Exec_errors kTsExecErrorNoGroup = 87;                 // no such group or background
 constexpr Exec_errors kTsExecErrorNoCard = 88;                  // no such card
 constexpr Exec_errors kTsExecErrorNoControl = 89;               // no such control or clip

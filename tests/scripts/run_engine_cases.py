@@ -12,8 +12,10 @@ the standard error ("ENGINE" standing for the engine's path), and the line
 gives the main stack N cards (one without it). Without a "--- stderr" block
 the standard error must be empty. Before "--- stdout" a case may also add
 blocks "--- card N" (the script of the stack's card N, numbered from 1 with
-no gap) and "--- substack NAME" (a substack NAME of one card with that
-script), and a line "--- make-stack ARGS" passes more ARGS
+no gap), "--- substack NAME" (a substack NAME of one card with that
+script) and "--- stackfile NAME" (a stack file NAME.stack beside main.stack,
+of a main stack NAME of one card with that script), and a line
+"--- make-stack ARGS" passes more ARGS
 (--buttons-per-card M) on. Each case becomes a stack file (MAKE_STACK), a capsule beside a
 link to the engine, and one run of the engine without a user interface, with
 a time limit.
@@ -54,6 +56,9 @@ def read_cases(path):
             elif line.startswith('--- substack '):
                 block = 'substacks/%s.script' % line[len('--- substack '):].strip()
                 current['files'][block] = []
+            elif line.startswith('--- stackfile '):
+                block = 'stackfile:%s' % line[len('--- stackfile '):].strip()
+                current['files'][block] = []
             elif line.startswith('--- make-stack '):
                 current['args'] = line[len('--- make-stack '):].split()
             elif line == '--- stdout':
@@ -90,6 +95,15 @@ def run_case(index, case):
     with open(os.path.join(scripts, 'stack.script'), 'w', encoding='utf-8') as out:
         out.write(script)
     for name, content in files.items():
+        if name.startswith('stackfile:'):
+            # A stack of its own, named after its folder, in a file of its own.
+            own = os.path.join(folder, 'stackfiles', name[len('stackfile:'):])
+            os.makedirs(own)
+            with open(os.path.join(own, 'stack.script'), 'w', encoding='utf-8') as out:
+                out.write(content)
+            subprocess.run([MAKE_STACK, own, os.path.join(folder, os.path.basename(own) + '.stack')], check=True,
+                           timeout=TIME_LIMIT, capture_output=True)
+            continue
         os.makedirs(os.path.dirname(os.path.join(scripts, name)), exist_ok=True)
         with open(os.path.join(scripts, name), 'w', encoding='utf-8') as out:
             out.write(content)
