@@ -1,6 +1,7 @@
 // The Engine module's queries: what the engine says about itself and its
 // platform, the names it knows, the running handler's parameters, the
-// result, the pending messages and uuids.
+// result, the pending messages, the objects a reference starts from and
+// uuids.
 
 #ifndef TS_EXEC_EXEC_ENGINE_QUERIES_H
 #define TS_EXEC_EXEC_ENGINE_QUERIES_H
@@ -53,6 +54,22 @@ void TsEngineEvalPendingMessages(TsExecContext &ctxt, TsStringRef &r_string);
 
 // The owner property of [p_object] (its card part [p_part]).
 void TsEngineEvalOwner(TsExecContext &ctxt, TsObject *p_object, uint32_t p_part, TsStringRef &r_owner);
+
+// [SECTION] Objects a reference starts from (part id 0; 92 when none)
+
+struct TsObjectPtr;
+
+// The owner of [p_object]: none for a main stack (its owner is the
+// dispatcher or the home stack, neither of which a script may reach).
+void TsEngineEvalOwnerAsObject(TsExecContext &ctxt, TsObject *p_object, TsObjectPtr &r_object);
+// The template object of the special code [p_type] (7 button ... 18
+// stack): this build keeps none.
+void TsEngineEvalTemplateAsObject(TsExecContext &ctxt, uint32_t p_type, TsObjectPtr &r_object);
+// The object whose menu is in use: this build has no menus.
+void TsEngineEvalMenuObjectAsObject(TsExecContext &ctxt, TsObjectPtr &r_object);
+void TsEngineEvalTargetAsObject(TsExecContext &ctxt, TsObjectPtr &r_object);
+// The object where the last execution error arose.
+void TsEngineEvalErrorObjectAsObject(TsExecContext &ctxt, TsObjectPtr &r_object);
 
 // [SECTION] Uuids
 

@@ -7,6 +7,7 @@
 
 #include "interface/exec_interface_resolvers.h"
 
+#include "exec/exec_engine_queries.h"
 #include "foundation/foundation-unicode.h"
 #include "objects/object.h"
 #include "objects/card.h"
@@ -60,6 +61,7 @@ enum TsChunkSpecial : uint16_t
     kSpecialTemplateFirst = 7, // the template button (7) to the template stack (18)
     kSpecialTemplateLast = 18,
     kSpecialSelectedObject = 20,
+    kSpecialErrorObject = 21,    // made by no parse
     kSpecialTopStack = 22,
     kSpecialClickStack = 23,
     kSpecialMouseStack = 24,
@@ -917,9 +919,13 @@ bool TsChunk::resolvespecial(TsExecContext &ctxt, const Reference &p_ref, TsObje
         }
         break;
     case kSpecialTarget:
-        if (Tstargetptr == nullptr)
-            ctxt.LegacyThrow(kTsExecErrorNoObject);
-        t_found.object = Tstargetptr;
+        TsEngineEvalTargetAsObject(ctxt, t_found);
+        break;
+    case kSpecialMenuObject:
+        TsEngineEvalMenuObjectAsObject(ctxt, t_found);
+        break;
+    case kSpecialErrorObject:
+        TsEngineEvalErrorObjectAsObject(ctxt, t_found);
         break;
     case kSpecialSelectedObject:
         TsInterfaceEvalSelectedObjectAsObject(ctxt, t_found);
@@ -942,14 +948,7 @@ bool TsChunk::resolvespecial(TsExecContext &ctxt, const Reference &p_ref, TsObje
             ctxt.LegacyThrow(kTsExecErrorValueNoObject);
             return false;
         }
-        // A main stack's owner is the dispatcher, which is no object of a
-        // script's.
-        TsObject *t_owner = t_inner->getparent();
-        if (t_owner == nullptr || t_owner->gettype() < kTsObjectTypeStack || t_owner->gettype() > kTsObjectTypeField)
-            t_owner = nullptr;
-        if (t_owner == nullptr)
-            ctxt.LegacyThrow(kTsExecErrorNoObject);
-        t_found.object = t_owner;
+        TsEngineEvalOwnerAsObject(ctxt, t_inner, t_found);
         break;
     }
     case kSpecialObjectFunction:
@@ -972,9 +971,10 @@ bool TsChunk::resolvespecial(TsExecContext &ctxt, const Reference &p_ref, TsObje
         }
         break;
     default:
-        // The menu object and the templates: this build keeps no menus and
-        // no template objects.
-        ctxt.LegacyThrow(kTsExecErrorNoObject);
+        if (p_ref.kind >= kSpecialTemplateFirst && p_ref.kind <= kSpecialTemplateLast)
+            TsEngineEvalTemplateAsObject(ctxt, p_ref.kind, t_found);
+        else
+            ctxt.LegacyThrow(kTsExecErrorNoObject);
         break;
     }
     if (ctxt.HasError())
