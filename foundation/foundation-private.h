@@ -124,6 +124,7 @@ struct __TsNameImpl : __TsName
     TsStringRef string;   // immutable copy of the text
     uint32_t hash;        // caseless hash of the text
     bool permanent;       // holds the one reference TsNAME keeps until finalisation
+    uint32_t integer_slot; // 1 + its entry in the whole-number cache, or 0
 };
 
 inline __TsNameImpl *__TsNameImp(TsNameRef p_name)

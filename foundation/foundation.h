@@ -444,6 +444,12 @@ bool TsNameCreateWithNativeChars(const char_t *p_chars, uindex_t p_count, TsName
 // The name whose text is exactly the native [p_chars], found without making a
 // string; null when there is none. No reference is given.
 TsNameRef TsNameFindWithNativeChars(const char_t *p_chars, uindex_t p_count);
+// Names of whole numbers remembered by number: the name whose text is the
+// decimal digits of [p_value] ("-" before a negative one) when it was
+// remembered and still lives, else null (it may still exist: look for its
+// text). No reference is given. Remembering checks the name's text first.
+TsNameRef TsNameFindRememberedInteger(int64_t p_value);
+void TsNameRememberInteger(TsNameRef p_name, int64_t p_value);
 bool TsNameCreateWithCString(const char *p_cstring, TsNameRef &r_name);
 // A permanent name for [p_cstring]; the caller must not release it.
 TsNameRef TsNAME(const char *p_cstring);

@@ -6,6 +6,7 @@
 #include "foundation/foundation-private.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -175,6 +176,51 @@ TsNameRef TsNameFindWithNativeChars(const char_t *p_chars, uindex_t p_count)
     return nullptr;
 }
 
+// Names of whole numbers (array indices above all) found by number: one
+// entry per number modulo the size, each entry cleared when its name goes.
+constexpr uindex_t kTsNameIntegerCacheSize = 1u << 17;
+
+struct __TsNameIntegerEntry
+{
+    int64_t value;
+    __TsNameImpl *name; // null: empty
+};
+
+static __TsNameIntegerEntry s_integer_names[kTsNameIntegerCacheSize];
+
+static void __TsNameForgetInteger(__TsNameImpl *p_name)
+{
+    if (p_name->integer_slot == 0)
+        return;
+    s_integer_names[p_name->integer_slot - 1] = __TsNameIntegerEntry{0, nullptr};
+    p_name->integer_slot = 0;
+}
+
+TsNameRef TsNameFindRememberedInteger(int64_t p_value)
+{
+    const __TsNameIntegerEntry &t_entry = s_integer_names[uint64_t(p_value) & (kTsNameIntegerCacheSize - 1)];
+    return t_entry.name != nullptr && t_entry.value == p_value ? t_entry.name : nullptr;
+}
+
+void TsNameRememberInteger(TsNameRef p_name, int64_t p_value)
+{
+    __TsNameImpl *t_name = __TsNameImp(p_name);
+    char t_text[24];
+    int t_length = snprintf(t_text, sizeof(t_text), "%lld", (long long)p_value);
+    if (!TsStringIsEqualToNativeChars(t_name->string, reinterpret_cast<const char_t *>(t_text), uindex_t(t_length),
+                                      kTsUnicodeCompareOptionExact))
+        return;
+    uindex_t t_slot = uindex_t(uint64_t(p_value) & (kTsNameIntegerCacheSize - 1));
+    __TsNameIntegerEntry &t_entry = s_integer_names[t_slot];
+    if (t_entry.name == t_name)
+        return;
+    if (t_entry.name != nullptr)
+        __TsNameForgetInteger(t_entry.name);
+    __TsNameForgetInteger(t_name);
+    t_entry = __TsNameIntegerEntry{p_value, t_name};
+    t_name->integer_slot = t_slot + 1;
+}
+
 bool TsNameCreateWithNativeChars(const char_t *p_chars, uindex_t p_count, TsNameRef &r_name)
 {
     TsNameRef t_found = TsNameFindWithNativeChars(p_chars, p_count);
@@ -312,6 +358,7 @@ bool TsNameGetAsIndex(TsNameRef p_name, index_t &r_index)
 void __TsNameDestroy(TsNameRef p_name)
 {
     __TsNameImpl *t_name = __TsNameImp(p_name);
+    __TsNameForgetInteger(t_name);
     if (s_name_table != nullptr)
     {
         __TsNameImpl **t_link = &s_name_table[t_name->hash & (s_name_table_capacity - 1)];
@@ -378,6 +425,7 @@ void __TsNameFinalize()
     TsValueRelease(kTsEmptyName);
     kTsEmptyName = nullptr;
     TsMemoryDeleteArray(s_name_table);
+    memset(s_integer_names, 0, sizeof(s_integer_names));
     s_name_table = nullptr;
     s_name_table_capacity = 0;
     s_name_table_occupancy = 0;

@@ -211,6 +211,9 @@ public:
     // Data is itself; anything else becomes the native bytes of its text.
     bool ConvertToData(TsValueRef p_value, TsDataRef &r_data);
     bool ConvertToName(TsValueRef p_value, TsNameRef &r_name);
+    // The name a number value of [p_real] converts to, without boxing it
+    // when the name exists.
+    bool ConvertRealToName(double p_real, TsNameRef &r_name);
     // An array is itself and an empty value the empty array; any other value
     // fails when [p_strict], else gives the empty array when it has a text.
     bool ConvertToArray(TsValueRef p_value, TsArrayRef &r_array, bool p_strict = false);
@@ -320,6 +323,7 @@ private:
     void ReleaseDelimiters();
     void ReplaceDelimiter(TsStringRef &x_slot, uint8_t p_bit, TsStringRef p_delimiter);
     bool ConvertStringToNumber(TsStringRef p_string, TsNumberRef &r_number);
+    TsNameRef FindNumberName(bool p_is_integer, int64_t p_integer, double p_real, bool &r_plain, int64_t &r_integer);
 
     Exec_stat m_stat;
     TsObject *m_object;                 // borrowed

@@ -254,6 +254,68 @@ bool TsExecContext::ConvertToData(TsValueRef p_value, TsDataRef &r_data)
     return TsDataConvertStringToData(t_string, r_data);
 }
 
+// The length of the decimal text of [p_value], "-" included.
+static int TsExecPlainIntegerLength(int64_t p_value)
+{
+    uint64_t t_magnitude = p_value < 0 ? 0 - uint64_t(p_value) : uint64_t(p_value);
+    int t_length = p_value < 0 ? 2 : 1;
+    while (t_magnitude >= 10)
+    {
+        t_magnitude /= 10;
+        t_length++;
+    }
+    return t_length;
+}
+
+// The existing name of the text a number converts to, found without making
+// a string: by number when that text is the plain digits of a whole number,
+// else by the text written on the stack as ConvertToString would write it.
+// [r_plain] tells whether a name made for the number may be remembered by
+// [r_integer].
+TsNameRef TsExecContext::FindNumberName(bool p_is_integer, int64_t p_integer, double p_real, bool &r_plain, int64_t &r_integer)
+{
+    char t_text[384];
+    int t_length = -1;
+    r_plain = p_is_integer;
+    r_integer = p_integer;
+    if (!p_is_integer)
+    {
+        t_length = TsNativeCharsFormatWholeReal(t_text, p_real, m_number_format_width, m_number_format_trailing,
+                                                m_number_format_force);
+        if (t_length < 0)
+            return nullptr;
+        // Without padding or a fraction the text is the plain digits.
+        r_integer = int64_t(p_real);
+        r_plain = t_length == TsExecPlainIntegerLength(r_integer);
+    }
+    if (r_plain)
+    {
+        TsNameRef t_found = TsNameFindRememberedInteger(r_integer);
+        if (t_found != nullptr)
+            return t_found;
+        if (p_is_integer)
+            t_length = snprintf(t_text, sizeof(t_text), "%lld", (long long)r_integer);
+    }
+    TsNameRef t_found = TsNameFindWithNativeChars(reinterpret_cast<const char_t *>(t_text), uindex_t(t_length));
+    if (t_found != nullptr && r_plain)
+        TsNameRememberInteger(t_found, r_integer);
+    return t_found;
+}
+
+bool TsExecContext::ConvertRealToName(double p_real, TsNameRef &r_name)
+{
+    bool t_plain;
+    int64_t t_integer;
+    TsNameRef t_found = FindNumberName(false, 0, p_real, t_plain, t_integer);
+    if (t_found != nullptr)
+    {
+        r_name = TsValueRetain(t_found);
+        return true;
+    }
+    TsAutoValueRef<__TsNumber> t_number;
+    return TsNumberCreateWithReal(p_real, t_number.Out()) && ConvertToName(t_number, r_name);
+}
+
 bool TsExecContext::ConvertToName(TsValueRef p_value, TsNameRef &r_name)
 {
     if (TsValueGetTypeCode(p_value) == kTsValueTypeCodeName)
@@ -261,20 +323,16 @@ bool TsExecContext::ConvertToName(TsValueRef p_value, TsNameRef &r_name)
         r_name = TsValueRetain(static_cast<TsNameRef>(p_value));
         return true;
     }
+    bool t_plain = false;
+    int64_t t_integer = 0;
     if (TsValueGetTypeCode(p_value) == kTsValueTypeCodeNumber)
     {
-        // A whole number's key (an index, most often) is looked for by its
-        // text written on the stack, as ConvertToString would write it; a
-        // string is made only for a key that does not exist yet.
+        // A whole number's key (an index, most often) is looked for without
+        // a string; one is made only for a key that does not exist yet.
         TsNumberRef t_number = static_cast<TsNumberRef>(p_value);
-        char t_text[384];
-        int t_length;
-        if (TsNumberIsInteger(t_number))
-            t_length = snprintf(t_text, sizeof(t_text), "%lld", (long long)TsNumberFetchAsInteger(t_number));
-        else
-            t_length = TsNativeCharsFormatWholeReal(t_text, TsNumberFetchAsReal(t_number), m_number_format_width,
-                                                    m_number_format_trailing, m_number_format_force);
-        TsNameRef t_found = t_length >= 0 ? TsNameFindWithNativeChars(reinterpret_cast<const char_t *>(t_text), uindex_t(t_length)) : nullptr;
+        bool t_is_integer = TsNumberIsInteger(t_number);
+        TsNameRef t_found = FindNumberName(t_is_integer, t_is_integer ? TsNumberFetchAsInteger(t_number) : 0,
+                                           t_is_integer ? 0.0 : TsNumberFetchAsReal(t_number), t_plain, t_integer);
         if (t_found != nullptr)
         {
             r_name = TsValueRetain(t_found);
@@ -282,9 +340,11 @@ bool TsExecContext::ConvertToName(TsValueRef p_value, TsNameRef &r_name)
         }
     }
     TsAutoStringRef t_string;
-    if (!ConvertToString(p_value, t_string.Out()))
+    if (!ConvertToString(p_value, t_string.Out()) || !TsNameCreate(t_string, r_name))
         return false;
-    return TsNameCreate(t_string, r_name);
+    if (t_plain)
+        TsNameRememberInteger(r_name, t_integer);
+    return true;
 }
 
 bool TsExecContext::ConvertToArray(TsValueRef p_value, TsArrayRef &r_array, bool p_strict)

@@ -155,7 +155,9 @@ static bool TsVarrefAppendKey(TsNameRef *&x_path, uindex_t &x_count, uindex_t &x
 static bool TsVarrefAddKeys(TsExecContext &ctxt, TsValueRef p_value, TsNameRef *&x_path, uindex_t &x_count, uindex_t &x_size)
 {
     TsAutoValueRef<__TsArray> t_array;
-    if (!ctxt.ConvertToArray(p_value, t_array.Out(), false) || TsArrayIsEmpty(t_array))
+    // A number is never an array: it gives its name.
+    if (TsValueGetTypeCode(p_value) == kTsValueTypeCodeNumber || !ctxt.ConvertToArray(p_value, t_array.Out(), false) ||
+        TsArrayIsEmpty(t_array))
     {
         TsAutoNameRef t_name;
         if (!ctxt.ConvertToName(p_value, t_name.Out()) || !TsVarrefAppendKey(x_path, x_count, x_size, t_name))
@@ -208,9 +210,35 @@ bool TsVarref::resolve(TsExecContext &ctxt, TsContainer *&r_container)
     uindex_t t_subscripts = getsubscriptcount();
     for (uindex_t i = 0; i < t_subscripts && !ctxt.HasError(); i++)
     {
-        TsAutoValue t_value;
-        if (!ctxt.EvalExprAsValueRef(getsubscript(i), kTsExecErrorBadSubscript, t_value.Out()))
+        // A subscript held as a plain number (a loop counter, a sum) finds
+        // its key without being boxed.
+        TsExecValue t_number = {};
+        t_number.type = kTsExecValueTypeNone;
+        if (!ctxt.EvaluateExpression(getsubscript(i), kTsExecErrorBadSubscript, t_number))
+        {
+            TsExecTypeRelease(t_number);
             break;
+        }
+        if (t_number.type == kTsExecValueTypeDouble)
+        {
+            TsAutoNameRef t_name;
+            if (!ctxt.ConvertRealToName(t_number.double_value, t_name.Out()) ||
+                !TsVarrefAppendKey(t_path, t_count, t_size, t_name))
+            {
+                ctxt.LegacyThrow(kTsExecErrorBadSubscript);
+                break;
+            }
+            continue;
+        }
+        TsAutoValue t_value;
+        TsExecValueType t_from = t_number.type;
+        t_number.type = kTsExecValueTypeNone;
+        TsExecTypeConvertAndReleaseAlways(ctxt, t_from, &t_number, kTsExecValueTypeValueRef, &t_value.Out());
+        if (ctxt.HasError())
+        {
+            ctxt.LegacyThrow(kTsExecErrorBadSubscript);
+            break;
+        }
         if (!TsVarrefAddKeys(ctxt, t_value, t_path, t_count, t_size))
             break;
     }

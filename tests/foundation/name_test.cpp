@@ -181,3 +181,44 @@ TEST(Name, FindWithNativeCharsTakesOnlyTheExactText)
     EXPECT_EQ(Find("never made"), nullptr);
     EXPECT_EQ(TsNameTableGetOccupancy(), t_before);
 }
+
+TEST(Name, WholeNumbersAreRememberedOnlyForTheirOwnDigits)
+{
+    struct Case
+    {
+        const char *text;
+        int64_t value;
+        bool remembered;
+    } t_cases[] = {
+        {"12", 12, true},       {"-7", -7, true},         {"0", 0, true},
+        {"9007199254740993", 9007199254740993LL, true},   {"012", 12, false},
+        {"12.0", 12, false},    {"-0", 0, false},         {"13", 12, false},
+        {" 14", 14, false},
+    };
+    for (const Case &t_case : t_cases)
+    {
+        SCOPED_TRACE(t_case.text);
+        TsAutoNameRef t_name(Name(t_case.text));
+        TsNameRememberInteger(t_name, t_case.value);
+        EXPECT_EQ(t_case.remembered ? t_name.Get() : nullptr, TsNameFindRememberedInteger(t_case.value));
+    }
+    // Each name went with its reference, and took its entry along.
+    for (const Case &t_case : t_cases)
+        EXPECT_EQ(nullptr, TsNameFindRememberedInteger(t_case.value));
+}
+
+TEST(Name, ARememberedNumberGivesWayToAnotherOfItsEntry)
+{
+    // 5 and 5 + 2^17 share an entry; either is found only while it holds it.
+    TsAutoNameRef t_five(Name("5")), t_far(Name("131077"));
+    TsNameRememberInteger(t_five, 5);
+    TsNameRememberInteger(t_far, 131077);
+    EXPECT_EQ(nullptr, TsNameFindRememberedInteger(5));
+    EXPECT_EQ(t_far.Get(), TsNameFindRememberedInteger(131077));
+    TsNameRememberInteger(t_five, 5);
+    EXPECT_EQ(t_five.Get(), TsNameFindRememberedInteger(5));
+    EXPECT_EQ(nullptr, TsNameFindRememberedInteger(131077));
+    // The name that lost its entry no longer clears it when it goes.
+    t_far.Reset(nullptr);
+    EXPECT_EQ(t_five.Get(), TsNameFindRememberedInteger(5));
+}
