@@ -88,6 +88,11 @@ TsVarref *TsExpression::getrootvarref()
     return nullptr;
 }
 
+bool TsExpression::evalnumber(TsExecContext &ctxt, double &r_number)
+{
+    return false;
+}
+
 void TsExpression::initpoint(TsScriptPoint &sp)
 {
     sp.geterrorlocation(m_line, m_column);
@@ -429,8 +434,25 @@ void TsLiteral::eval_ctxt(TsExecContext &ctxt, TsExecValue &r_value)
 }
 
 TsLiteralNumber::TsLiteralNumber(TsNameRef p_name, double p_number)
-    : m_value(TsValueRetain(p_name)), m_number(p_number)
+    : m_value(TsValueRetain(p_name)), m_number(p_number), m_arithmetic_number{0, 0},
+      m_arithmetic{kTsLiteralNumberUnknown, kTsLiteralNumberUnknown}
 {
+}
+
+bool TsLiteralNumber::evalnumber(TsExecContext &ctxt, double &r_number)
+{
+    int t_octals = ctxt.GetConvertOctals() ? 1 : 0;
+    if (m_arithmetic[t_octals] == kTsLiteralNumberUnknown)
+    {
+        double t_number = 0;
+        bool t_converted = ctxt.ConvertToReal(m_value, t_number);
+        m_arithmetic_number[t_octals] = t_number;
+        m_arithmetic[t_octals] = t_converted ? kTsLiteralNumberIsNumber : kTsLiteralNumberIsNoNumber;
+    }
+    if (m_arithmetic[t_octals] != kTsLiteralNumberIsNumber)
+        return false;
+    r_number = m_arithmetic_number[t_octals];
+    return true;
 }
 
 TsLiteralNumber::~TsLiteralNumber()

@@ -64,6 +64,11 @@ public:
     virtual TsVariable *evalvar(TsExecContext &ctxt);
     // The variable reference at the root of the node; the base answers none.
     virtual TsVarref *getrootvarref();
+    // The number arithmetic would read from the node's value, when reading
+    // it is sure to give a number and has no effect of its own, so that
+    // operators can take it without an exec value; false (the base's answer)
+    // sends the caller to eval_ctxt.
+    virtual bool evalnumber(TsExecContext &ctxt, double &r_number);
 
     // Records the error position of [sp] as the node's own.
     void initpoint(TsScriptPoint &sp);
@@ -152,10 +157,22 @@ public:
     // The double when a number is expected, else the exact source text, so
     // that "put 0x10 into x" stores the text 0x10.
     void eval_ctxt(TsExecContext &ctxt, TsExecValue &r_value) override;
+    // The source text as arithmetic converts it, worked out once for each
+    // setting of convertOctals (the only setting the conversion reads).
+    bool evalnumber(TsExecContext &ctxt, double &r_number) override;
 
 private:
+    // States of m_arithmetic: not worked out yet, a number, no number.
+    enum : uint8_t
+    {
+        kTsLiteralNumberUnknown = 0,
+        kTsLiteralNumberIsNumber = 1,
+        kTsLiteralNumberIsNoNumber = 2,
+    };
     TsNameRef m_value; // owned
     double m_number;
+    double m_arithmetic_number[2]; // by convertOctals
+    uint8_t m_arithmetic[2];       // by convertOctals
 };
 
 // A named constant: a string or name, and a number or DBL_MAX when it has

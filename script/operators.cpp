@@ -142,6 +142,13 @@ static bool TsOperatorEvalNumberOrArray(TsExecContext &ctxt, TsExpression *p_exp
         r_value.type = kTsExecValueTypeDouble;
         return true;
     }
+    // A number literal or a variable holding a number, the usual operands,
+    // gives its number without an exec value (after the same stack check).
+    if (TsScriptStackHasRoom() && p_expression->evalnumber(ctxt, r_value.double_value))
+    {
+        r_value.type = kTsExecValueTypeDouble;
+        return true;
+    }
     if (!ctxt.EvaluateExpression(p_expression, p_error, r_value))
         return false;
 
@@ -254,6 +261,13 @@ static bool TsComparisonEvalOperand(TsExecContext &ctxt, TsExpression *p_express
     {
         ctxt.LegacyThrow(p_error);
         return false;
+    }
+    // A variable holding a number unboxed reads as that number anyway; a
+    // literal is compared as its text, so it goes the general way.
+    if (p_expression->getrootvarref() != nullptr && p_expression->evalnumber(ctxt, r_value.double_value))
+    {
+        r_value.type = kTsExecValueTypeDouble;
+        return true;
     }
     p_expression->eval_ctxt(ctxt, r_value);
     if (ctxt.HasError())

@@ -291,6 +291,23 @@ void TsVarref::eval_ctxt(TsExecContext &ctxt, TsExecValue &r_value)
         delete t_container;
 }
 
+bool TsVarref::evalnumber(TsExecContext &ctxt, double &r_number)
+{
+    if (getsubscriptcount() != 0)
+        return false;
+    TsVariable *t_variable;
+    if ((m_flags & kTsVarrefParameter) != 0)
+    {
+        TsContainer *t_param = fetchparam();
+        if (t_param == nullptr || t_param->getpathlength() != 0)
+            return false;
+        t_variable = t_param->getvariable();
+    }
+    else
+        t_variable = fetchvar(ctxt);
+    return t_variable != nullptr && t_variable->getdouble(r_number);
+}
+
 bool TsVarref::evalcontainer(TsExecContext &ctxt, TsContainer *&r_container)
 {
     if (!isplain())

@@ -47,6 +47,9 @@ public:
     // status to error without an entry.
     void eval_ctxt(TsExecContext &ctxt, TsExecValue &r_value) override;
     bool evalcontainer(TsExecContext &ctxt, TsContainer *&r_container) override;
+    // The number a reference without subscripts reads from a variable (or
+    // a parameter's own variable) that holds one unboxed.
+    bool evalnumber(TsExecContext &ctxt, double &r_number) override;
     // The variable of a plain reference; none with subscripts or for a
     // parameter.
     TsVariable *evalvar(TsExecContext &ctxt) override;
