@@ -2,7 +2,8 @@
 // in both string forms (the Unicode mark, the size word's spare bit), cut
 // and hostile tables, and through whole stack records in three versions:
 // own fonts of a stack, a card, buttons and a group read back as set, and
-// the run fonts of field text kept as bytes written with their new indices.
+// the run fonts of field text kept as bytes written with their new indices;
+// the walk's entries for style runs.
 
 #include "stack_support.h"
 
@@ -101,6 +102,7 @@ protected:
         for (TsCdata *t_data : m_data)
             delete t_data;
         TsLogicalFontTableFinish();
+        Tslogicalfonttableblockattrs = nullptr;
         Tsstackfileversion = 7000;
         StackFixture::TearDown();
     }
@@ -358,6 +360,45 @@ TEST_F(LogicalFontTableTest, OwnFontsOfEveryKindOfObjectSurviveEachVersion)
         EXPECT_EQ(t_at, t_bytes.size()) << "the bytes differ from " << t_at << " of " << t_bytes.size();
         EXPECT_EQ(t_again.size(), t_bytes.size());
     }
+}
+
+// A style run as the field text subsystem will offer it: what it sets
+// itself.
+struct FakeRun
+{
+    TsNameRef name;
+    uint16_t size;
+    uint16_t style;
+};
+
+TEST_F(LogicalFontTableTest, RunsTakeTheFieldsFontWhereTheySetNoneAndAreUnicodeFonts)
+{
+    Tslogicalfonttableblockattrs = [](void *p_block, TsNameRef &r_name, uint16_t &r_size, uint16_t &r_style) {
+        const FakeRun *t_run = static_cast<const FakeRun *>(p_block);
+        r_name = t_run->name;
+        r_size = t_run->size;
+        r_style = t_run->style;
+    };
+    ASSERT_TRUE(m_field->setfontattrs(kTsFontAttrsName | kTsFontAttrsSize, TsNAME("Arial"), 12, 0));
+    FakeRun t_plain = {nullptr, 0, 0}, t_bigger = {nullptr, 13, 0}, t_times = {TsNAME("Times"), 0, 0x57};
+    TsLogicalFontTableBuildVisitor t_visitor(0);
+    EXPECT_TRUE(t_visitor.OnField(m_field));
+    EXPECT_TRUE(t_visitor.OnBlock(&t_plain));
+    EXPECT_TRUE(t_visitor.OnBlock(&t_plain));
+    EXPECT_TRUE(t_visitor.OnBlock(&t_bigger));
+    EXPECT_TRUE(t_visitor.OnBlock(&t_times));
+    // The field's own record (not Unicode) and its plain runs (Unicode) are
+    // two entries; a run that differs only in size is a third.
+    std::vector<std::string> t_entries;
+    for (uint32_t i = 0; i < TsLogicalFontTableGetSize(); i++)
+        t_entries.push_back(EntryText(uint16_t(i)));
+    std::sort(t_entries.begin(), t_entries.end());
+    EXPECT_EQ(t_entries, (std::vector<std::string>{"Arial/85/12", "Arial/85/12+u", "Arial/85/13+u", "Times/87/12+u"}));
+    // A styled-text object lends its font to runs but adds none itself.
+    TsLogicalFontTableFinish();
+    TsLogicalFontTableBuildVisitor t_styled(0);
+    EXPECT_TRUE(t_styled.OnStyledText(m_field));
+    EXPECT_EQ(TsLogicalFontTableGetSize(), 0u);
 }
 
 TEST_F(LogicalFontTableTest, AStackOfTheFormBeforeTheTableNamesItsFontsInPlace)
