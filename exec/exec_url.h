@@ -21,6 +21,29 @@ void TsU_geturl(TsExecContext &ctxt, TsStringRef p_url, TsValueRef &r_value);
 // Stores [p_value] at [p_url]: text for "file:", bytes for "binfile:".
 void TsU_puturl(TsExecContext &ctxt, TsStringRef p_url, TsValueRef p_value);
 
+// A URL chunk as the put command hands it over: the URL, the finest text
+// level (0 for the whole URL) and, with a text level, the URL's content
+// with the chunk's range marked in it.
+struct TsUrlChunkPtr
+{
+    TsStringRef url;  // borrowed
+    uint32_t chunk;
+    TsValueRef text;  // borrowed; the content the range is marked in
+    uindex_t start;
+    uindex_t finish;
+};
+// The content of [p_url] as text, wholly marked ([r_start] 0, [r_finish] its
+// length), into [r_text], which the caller releases.
+bool TsNetworkMarkUrl(TsExecContext &ctxt, TsStringRef p_url, TsStringRef &r_text, uindex_t &r_start,
+                      uindex_t &r_finish);
+// Puts [p_value] into the URL chunk [p_chunk] with preposition [p_mode]: a
+// marked range of the content is replaced (into), preceded (before) or
+// followed (after) in a copy of the content; a whole URL takes the value
+// (into) or has it joined to its current content, as text when both are
+// text and as bytes otherwise. The result is cleared and the new content
+// stored.
+void TsNetworkExecPutIntoUrl(TsExecContext &ctxt, TsValueRef p_value, uint32_t p_mode, const TsUrlChunkPtr &p_chunk);
+
 // Character-set codes: 0 english, 1 roman, 2 japanese ... 17 Unicode
 // (UTF-16), 18 UTF-8.
 enum : uint8_t

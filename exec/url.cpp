@@ -6,6 +6,7 @@
 #include "exec/exec_filters.h"
 #include "script/exec_context.h"
 #include "script/globals.h"
+#include "script/keywords.h"
 #include "script/variable.h"
 #include "startup/engine_globals.h"
 #include "system/system.h"
@@ -153,6 +154,87 @@ void TsU_puturl(TsExecContext &ctxt, TsStringRef p_url, TsValueRef p_value)
     else
         TsS_putintourl(ctxt.GetObject(), t_data, p_url);
     TsValueRelease(t_data);
+}
+
+// [SECTION] URL chunks
+
+bool TsNetworkMarkUrl(TsExecContext &ctxt, TsStringRef p_url, TsStringRef &r_text, uindex_t &r_start,
+                      uindex_t &r_finish)
+{
+    TsAutoValue t_content;
+    TsU_geturl(ctxt, p_url, t_content.Out());
+    if (ctxt.HasError() || !ctxt.ConvertToString(t_content, r_text))
+        return false;
+    r_start = 0;
+    r_finish = TsStringGetLength(r_text);
+    return true;
+}
+
+void TsNetworkExecPutIntoUrl(TsExecContext &ctxt, TsValueRef p_value, uint32_t p_mode, const TsUrlChunkPtr &p_chunk)
+{
+    TsAutoValue t_new;
+    if (p_chunk.chunk != 0)
+    {
+        // The value goes into the marked range of a copy of the content.
+        TsAutoStringRef t_value, t_text;
+        TsStringRef t_copy = nullptr;
+        if (!ctxt.ConvertToString(p_value, t_value.Out()) || !ctxt.ConvertToString(p_chunk.text, t_text.Out()) ||
+            !TsStringMutableCopy(t_text, t_copy))
+        {
+            ctxt.SetExecStat(ES_ERROR);
+            return;
+        }
+        t_new.Reset(reinterpret_cast<TsValueRef>(t_copy));
+        uindex_t t_length = TsStringGetLength(t_copy);
+        uindex_t t_start = p_chunk.start < t_length ? p_chunk.start : t_length;
+        uindex_t t_finish = p_chunk.finish < t_start ? t_start : p_chunk.finish < t_length ? p_chunk.finish : t_length;
+        if (p_mode == kPrepositionTypeBefore)
+            t_finish = t_start;
+        else if (p_mode == kPrepositionTypeAfter)
+            t_start = t_finish;
+        if (!TsStringReplace(t_copy, TsRangeMake(t_start, t_finish - t_start), t_value))
+        {
+            ctxt.SetExecStat(ES_ERROR);
+            return;
+        }
+    }
+    else if (p_mode == kPrepositionTypeInto)
+        t_new.Reset(TsValueRetain(p_value));
+    else
+    {
+        TsAutoValue t_content;
+        TsU_geturl(ctxt, p_chunk.url, t_content.Out());
+        if (ctxt.HasError())
+            return;
+        bool t_before = p_mode == kPrepositionTypeBefore;
+        TsValueRef t_first = t_before ? p_value : t_content.Get();
+        TsValueRef t_second = t_before ? t_content.Get() : p_value;
+        bool t_joined;
+        if (TsValueGetTypeCode(t_first) != kTsValueTypeCodeData && TsValueGetTypeCode(t_second) != kTsValueTypeCodeData)
+        {
+            TsAutoStringRef t_a, t_b;
+            TsStringRef t_text = nullptr;
+            t_joined = ctxt.ConvertToString(t_first, t_a.Out()) && ctxt.ConvertToString(t_second, t_b.Out()) &&
+                       TsStringFormat(t_text, "%@%@", t_a.Get(), t_b.Get());
+            t_new.Reset(reinterpret_cast<TsValueRef>(t_text));
+        }
+        else
+        {
+            TsAutoValueRef<__TsData> t_a, t_b;
+            TsDataRef t_data = nullptr;
+            t_joined = ctxt.ConvertToData(t_first, t_a.Out()) && ctxt.ConvertToData(t_second, t_b.Out()) &&
+                       TsDataMutableCopy(t_a.Get(), t_data);
+            t_new.Reset(reinterpret_cast<TsValueRef>(t_data));
+            t_joined = t_joined && TsDataAppend(t_data, t_b.Get());
+        }
+        if (!t_joined)
+        {
+            ctxt.SetExecStat(ES_ERROR);
+            return;
+        }
+    }
+    ctxt.SetTheResultToEmpty();
+    TsU_puturl(ctxt, p_chunk.url, t_new);
 }
 
 // [SECTION] Languages and character sets

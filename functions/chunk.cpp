@@ -5,6 +5,7 @@
 
 #include "functions/chunk.h"
 
+#include "exec/exec_url.h"
 #include "interface/exec_interface_resolvers.h"
 
 #include "exec/exec_engine_queries.h"
@@ -453,6 +454,15 @@ bool TsChunk::evalbase(TsExecContext &ctxt, TsValueRef &r_value)
     }
     if (m_source != nullptr && m_object_count == 0)
         return ctxt.EvalExprAsValueRef(m_source, kTsExecErrorChunkSource, r_value);
+    // A URL names a container of its own: its contents.
+    if (const Reference *t_url = urllevel())
+    {
+        TsAutoStringRef t_name;
+        if (!ctxt.EvalExprAsStringRef(t_url->start, kTsExecErrorChunkVariable, t_name.Out()))
+            return false;
+        TsU_geturl(ctxt, t_name, r_value);
+        return !ctxt.HasError();
+    }
     // Objects are found by the object resolvers; with no stack open there
     // is none to find.
     ctxt.LegacyThrow(kTsExecErrorChunkNoObject);
@@ -677,8 +687,45 @@ bool TsChunk::markvariable(TsExecContext &ctxt, TsValueRef &r_text, TsVariableCh
     return true;
 }
 
+const TsChunk::Reference *TsChunk::urllevel() const
+{
+    if (m_destvar != nullptr || m_source != nullptr || m_object_count != 1 || m_object_refs[0].type != kChunkUrl)
+        return nullptr;
+    return &m_object_refs[0];
+}
+
+bool TsChunk::seturl(TsExecContext &ctxt, const Reference &p_url, TsValueRef p_value, uint16_t p_preposition)
+{
+    TsAutoStringRef t_name;
+    if (!ctxt.EvalExprAsStringRef(p_url.start, kTsExecErrorChunkUrl, t_name.Out()))
+        return false;
+    TsUrlChunkPtr t_chunk = {t_name.Get(), 0, nullptr, 0, 0};
+    TsAutoStringRef t_content;
+    if (m_text_mask != 0)
+    {
+        // The chunk is marked in the URL's current content.
+        TsMarkedText t_mark = {};
+        if (!TsNetworkMarkUrl(ctxt, t_name, t_content.Out(), t_mark.start, t_mark.finish) ||
+            !marktext(ctxt, t_content, t_mark))
+        {
+            ctxt.LegacyThrow(kTsExecErrorChunkMark);
+            return false;
+        }
+        for (uint16_t t_index = 0; t_index < kTsChunkTextLevels; t_index++)
+            if ((m_text_mask & (1u << t_index)) != 0)
+                t_chunk.chunk = kTsChunkLine + t_index;
+        t_chunk.text = t_mark.text;
+        t_chunk.start = t_mark.start;
+        t_chunk.finish = t_mark.finish;
+    }
+    TsNetworkExecPutIntoUrl(ctxt, p_value, p_preposition, t_chunk);
+    return !ctxt.HasError();
+}
+
 bool TsChunk::set(TsExecContext &ctxt, TsValueRef p_value, uint16_t p_preposition)
 {
+    if (const Reference *t_url = urllevel())
+        return seturl(ctxt, *t_url, p_value, p_preposition);
     if (m_destvar == nullptr)
     {
         // Objects are found by the object resolvers; with no stack open

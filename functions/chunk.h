@@ -92,6 +92,11 @@ private:
     };
 
     void freereference(Reference &x_ref);
+    // The URL level of a chunk whose only object level is a URL; null for
+    // any other chunk.
+    const Reference *urllevel() const;
+    // Puts [p_value] into the URL (or a text range of its content).
+    bool seturl(TsExecContext &ctxt, const Reference &p_url, TsValueRef p_value, uint16_t p_preposition);
     // Appends the special object [p_special] named by the function [p_code]
     // as an object level; false when no memory.
     bool addspecial(uint16_t p_special, uint16_t p_code);

@@ -327,6 +327,7 @@ constexpr Exec_errors kTsExecErrorChooseTool = 61;             // choose: the na
 constexpr Exec_errors kTsExecErrorChunkRangeEnd = 70;           // a chunk: the end of a range is no number
 constexpr Exec_errors kTsExecErrorChunkRangeStart = 71;         // a chunk: the number of a level is no number
 constexpr Exec_errors kTsExecErrorChunkNoObject = 77;           // a chunk: the object it names is not there
+constexpr Exec_errors kTsExecErrorChunkUrl = 66;                // a chunk: the URL to put into does not evaluate
 constexpr Exec_errors kTsExecErrorChunkVariable = 79;           // a chunk: its variable cannot be read or written
 constexpr Exec_errors kTsExecErrorChunkSource = 81;             // a chunk: its value fails
 constexpr Exec_errors kTsExecErrorChunkMark = 83;               // a chunk: the chunk cannot be marked
