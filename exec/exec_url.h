@@ -1,7 +1,9 @@
 // URL containers and the character-set utilities beside them: "file:",
 // "binfile:" and "resfile:" URLs are served from local files; any other text
-// that could be a URL goes to the system's URL hooks (which do nothing on the
-// desktop) and gives whatever the URL result holds.
+// that could be a URL is sent as "getURL" or "putURL" to the running object
+// (a library's handler serves it), then, when no handler took it, to the
+// system's URL hooks (which do nothing on the desktop); a get gives whatever
+// the URL result holds.
 
 #ifndef TS_EXEC_EXEC_URL_H
 #define TS_EXEC_EXEC_URL_H

@@ -4,6 +4,8 @@
 #include "exec/exec_url.h"
 
 #include "exec/exec_filters.h"
+#include "objects/names.h"
+#include "objects/object.h"
 #include "script/exec_context.h"
 #include "script/globals.h"
 #include "script/keywords.h"
@@ -64,6 +66,24 @@ bool UrlLocalPath(TsStringRef p_url, const char *p_scheme, TsStringRef &r_path)
     return TsStringCopySubstring(p_url, TsRangeMake(t_scheme_length, t_length - t_scheme_length), r_path);
 }
 
+// Sends [p_message] ("getURL", "putURL") with its arguments to the running
+// object with messages unlocked, so that a library's handler can serve the
+// URL: an error in the handler is the context's error; true when no handler
+// took it (passed or not handled), so that the system's hook is asked.
+bool SendUrlMessage(TsExecContext &ctxt, TsNameRef p_message, TsValueRef p_first, TsValueRef p_second)
+{
+    TsObject *t_object = ctxt.GetObject();
+    if (t_object == nullptr || p_message == nullptr)
+        return true;
+    bool t_lock = Tslockmessages;
+    Tslockmessages = false;
+    Exec_stat t_stat = t_object->message_with_valueref_args(p_message, p_first, p_second);
+    Tslockmessages = t_lock;
+    if (t_stat == ES_ERROR)
+        ctxt.SetExecStat(ES_ERROR);
+    return t_stat == ES_PASS || t_stat == ES_NOT_HANDLED;
+}
+
 void SetInvalidUrl(TsExecContext &ctxt, TsStringRef p_url)
 {
     TsAutoStringRef t_text;
@@ -100,9 +120,10 @@ void TsU_geturl(TsExecContext &ctxt, TsStringRef p_url, TsValueRef &r_value)
     }
     else if (TsU_couldbeurl(p_url))
     {
-        // Fetching is left to the system's hook (nothing on the desktop);
-        // the value is whatever the URL result holds.
-        TsS_geturl(ctxt.GetObject(), p_url);
+        // A handler of "getURL" fetches it, else the system's hook (nothing
+        // on the desktop); the value is whatever the URL result holds.
+        if (SendUrlMessage(ctxt, TsM_get_url, p_url, nullptr))
+            TsS_geturl(ctxt.GetObject(), p_url);
         if (Tsurlresult != nullptr)
             r_value = TsValueRetain(Tsurlresult->getvalueref());
     }
@@ -151,7 +172,7 @@ void TsU_puturl(TsExecContext &ctxt, TsStringRef p_url, TsValueRef p_value)
         TsS_saveresfile(t_path, t_data);
         TsScriptResultSetFromSystem();
     }
-    else
+    else if (SendUrlMessage(ctxt, TsM_put_url, t_data, p_url))
         TsS_putintourl(ctxt.GetObject(), t_data, p_url);
     TsValueRelease(t_data);
 }
