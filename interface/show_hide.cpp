@@ -86,9 +86,9 @@ void ChangeVisibilityWithEffect(TsExecContext &ctxt, TsObject *p_object, uint32_
         return;
     }
     TsRectangle t_rect = EffectRectangle(p_object);
-    // (The stack would keep a picture of its window over the rectangle here,
-    // the picture the effect starts from.)
     TsObjectHandle *t_handle = p_object->gethandle();
+    if (TsStack *t_owner = TsStackFromObject(p_object->getstack()))
+        t_owner->snapshotwindow(t_rect);
     TsRedrawLockScreen();
     SetVisible(ctxt, p_object, p_part, p_visible);
     TsRedrawUnlockScreen();
@@ -104,7 +104,10 @@ void ChangeVisibilityWithEffect(TsExecContext &ctxt, TsObject *p_object, uint32_
     if (ctxt.HasError())
         return;
     bool t_abort = false;
-    TsEffectListPlay(t_stack, t_rect, t_abort);
+    if (t_stack != nullptr)
+        t_stack->effectrect(t_rect, t_abort);
+    else
+        TsEffectListFreeAll(Tscur_effects);
     if (t_abort)
         ctxt.LegacyThrow(kTsExecErrorCallAbort);
 }
@@ -373,8 +376,8 @@ void TsInterfaceExecLockScreenForEffect(TsExecContext &ctxt, const TsRectangle *
             TsCard *t_card = t_stack != nullptr ? t_stack->getcurcard() : nullptr;
             Tscur_effects_rect = t_card != nullptr ? t_card->getrect() : TsRectangle{0, 0, 0, 0};
         }
-        // (The default stack would keep a picture of its window over the
-        // rectangle here.)
+        if (TsStack *t_stack = DefaultStack())
+            t_stack->snapshotwindow(Tscur_effects_rect);
     }
     TsRedrawLockScreen();
 }

@@ -46,10 +46,10 @@ void TsRedrawUnlockScreenWithEffects()
     // The effects queued while the screen was locked play on the default
     // stack, over the rectangle the lock for them recorded.
     bool t_abort = false;
-    TsStack *t_stack = nullptr;
     if (Tsdefaultstackptr != nullptr && Tsdefaultstackptr->gettype() == kTsObjectTypeStack)
-        t_stack = static_cast<TsStack *>(Tsdefaultstackptr);
-    TsEffectListPlay(t_stack, Tscur_effects_rect, t_abort);
+        static_cast<TsStack *>(Tsdefaultstackptr)->effectrect(Tscur_effects_rect, t_abort);
+    else
+        TsEffectListFreeAll(Tscur_effects);
 }
 
 void TsRedrawForceUnlockScreen()

@@ -342,6 +342,13 @@ public:
     // recent-card list and dynamic message paths. False when the move was
     // refused.
     bool setcard(TsCard *p_card, bool p_add_recent, bool p_dynamic);
+    // Keeps a picture of the window over [p_rect], where the next effect
+    // starts from (visual_effects.cpp).
+    void snapshotwindow(const TsRectangle &p_rect);
+    // Plays the queued visual effects over [p_rect] and empties the queue;
+    // [r_abort] tells whether the user stopped them. Without a window
+    // picture the queue is only emptied.
+    void effectrect(const TsRectangle &p_rect, bool &r_abort);
     // Goes forward through [p_count] cards one by one from the current one,
     // counting only marked cards while the stack counts marked cards. False
     // when the abort key stopped it.

@@ -48,7 +48,7 @@ bool TsStack::setcard(TsCard *p_card, bool p_add_recent, bool p_dynamic)
         else
         {
             bool t_abort = false;
-            TsEffectListPlay(this, p_card->getrect(), t_abort);
+            effectrect(p_card->getrect(), t_abort);
         }
     }
     return true;

@@ -3,6 +3,8 @@
 
 #include "objects/visual_effects.h"
 
+#include "objects/stack.h"
+
 TsEffectList *Tscur_effects = nullptr;
 TsRectangle Tscur_effects_rect = {0, 0, 0, 0};
 
@@ -50,13 +52,22 @@ uindex_t TsEffectListCount()
     return t_count;
 }
 
-void TsEffectListPlay(TsStack *p_stack, const TsRectangle &p_rect, bool &r_abort)
+void TsStack::snapshotwindow(const TsRectangle &p_rect)
 {
+    // No stack has a window here: there is no picture to keep, and an
+    // effect played later finds no picture to start from.
+    (void)p_rect;
+}
+
+void TsStack::effectrect(const TsRectangle &p_rect, bool &r_abort)
+{
+    (void)p_rect;
     r_abort = false;
     // The queue is taken whatever happens next, so that a later change of
     // card does not play effects queued for this one.
     TsEffectList *t_effects = Tscur_effects;
     Tscur_effects = nullptr;
-    // (A stack with a window snapshot would animate each effect here.)
+    // (With a window picture kept by snapshotwindow each effect would be
+    // animated here, from that picture to the card drawn anew.)
     TsEffectListFreeAll(t_effects);
 }

@@ -44,10 +44,6 @@ void TsEffectListAppend(TsEffectList *p_effect);
 // The number of queued effects.
 uindex_t TsEffectListCount();
 
-// Plays the queued effects over [p_rect] of [p_stack]'s window and empties
-// the queue; [r_abort] tells whether the user stopped them. A stack with no
-// window (every stack of this build) has no picture to play them on: the
-// queue is only emptied.
-void TsEffectListPlay(class TsStack *p_stack, const TsRectangle &p_rect, bool &r_abort);
+// (A stack plays the queue over part of its window: TsStack::effectrect.)
 
 #endif
