@@ -441,6 +441,13 @@ TsLiteralNumber::TsLiteralNumber(TsNameRef p_name, double p_number)
 
 bool TsLiteralNumber::evalnumber(TsExecContext &ctxt, double &r_number)
 {
+    // What eval_ctxt gives, as arithmetic reads it: the parsed number when a
+    // number is expected, else the text converted.
+    if (ctxt.GetNumberExpected() && m_number != DBL_MAX)
+    {
+        r_number = m_number;
+        return true;
+    }
     int t_octals = ctxt.GetConvertOctals() ? 1 : 0;
     if (m_arithmetic[t_octals] == kTsLiteralNumberUnknown)
     {

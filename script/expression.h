@@ -157,8 +157,9 @@ public:
     // The double when a number is expected, else the exact source text, so
     // that "put 0x10 into x" stores the text 0x10.
     void eval_ctxt(TsExecContext &ctxt, TsExecValue &r_value) override;
-    // The source text as arithmetic converts it, worked out once for each
-    // setting of convertOctals (the only setting the conversion reads).
+    // The parsed number when a number is expected, else the source text as
+    // arithmetic converts it, worked out once for each setting of
+    // convertOctals (the only setting the conversion reads).
     bool evalnumber(TsExecContext &ctxt, double &r_number) override;
 
 private:

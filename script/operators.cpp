@@ -388,6 +388,24 @@ public:
     void eval_ctxt(TsExecContext &ctxt, TsExecValue &r_value) override
     {
         TsExecValue t_left, t_right;
+        double t_left_number = 0, t_right_number = 0;
+        bool t_direct;
+        {
+            TsNumberExpectedScope t_scope(ctxt);
+            // Two operands that give their numbers directly, the usual case,
+            // need no exec values; reading them has no effect, so a second
+            // reading the general way is the same.
+            t_direct = m_left != nullptr && m_right != nullptr && TsScriptStackHasRoom() &&
+                       m_left->evalnumber(ctxt, t_left_number) && m_right->evalnumber(ctxt, t_right_number);
+        }
+        if (t_direct)
+        {
+            double t_result = 0;
+            kNumber(ctxt, t_left_number, t_right_number, t_result);
+            if (!ctxt.HasError())
+                TsOperand<double>::store(r_value, t_result);
+            return;
+        }
         {
             TsNumberExpectedScope t_scope(ctxt);
             if (!TsOperatorEvalNumberOrArray(ctxt, m_left, kLeftError, t_left))
