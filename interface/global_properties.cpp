@@ -592,10 +592,14 @@ void TsInterfaceSetDefaultMenubar(TsExecContext &ctxt, TsNameRef p_value)
 void TsInterfaceGetEditBackground(TsExecContext &ctxt, bool &r_value)
 {
     r_value = false;
+    TsStack *t_stack = TsInterfaceDefaultStack();
+    if (t_stack != nullptr)
+        t_stack->GetEditBackground(ctxt, r_value);
 }
 
 void TsInterfaceSetEditBackground(TsExecContext &ctxt, bool p_value)
 {
+    // Editing a background is not built: nothing starts or stops.
 }
 
 void TsInterfaceGetRecentCards(TsExecContext &ctxt, TsStringRef &r_value)

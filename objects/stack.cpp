@@ -141,7 +141,7 @@ TsStack::TsStack()
       m_decorations(kTsStackDefaultDecorations), m_old_blendlevel(100), m_stackfiles(TsValueRetain(kTsEmptyString)),
       m_linkatts(nullptr), m_externals(TsValueRetain(kTsEmptyString)), m_filename(TsValueRetain(kTsEmptyString)),
       m_menubar(TsValueRetain(kTsEmptyName)), m_extendedstate(0), m_scroll(0), m_old_rect{0, 0, 0, 0},
-      m_idcache(nullptr), m_scriptonly(false)
+      m_idcache(nullptr), m_scriptonly(false), m_fullscreenmode(1), m_deferupdates(false), m_scalefactor(1.0f)
 {
     m_id = kTsStackFirstId;
     m_flags = kTsStackDefaultFlags;
@@ -194,7 +194,9 @@ TsStack::TsStack(const TsStack &p_source)
       m_old_blendlevel(uint8_t(100 - p_source.m_opacity)), m_stackfiles(TsValueRetain(p_source.m_stackfiles)),
       m_linkatts(TsLinkAttsCopy(p_source.m_linkatts)), m_externals(TsValueRetain(p_source.m_externals)),
       m_filename(TsValueRetain(kTsEmptyString)), m_menubar(TsValueRetain(p_source.m_menubar)), m_extendedstate(0),
-      m_scroll(0), m_old_rect(p_source.m_old_rect), m_idcache(nullptr), m_scriptonly(p_source.m_scriptonly)
+      m_scroll(0), m_old_rect(p_source.m_old_rect), m_idcache(nullptr), m_scriptonly(p_source.m_scriptonly),
+      m_fullscreenmode(p_source.m_fullscreenmode), m_deferupdates(p_source.m_deferupdates),
+      m_scalefactor(p_source.m_scalefactor)
 {
     m_id = p_source.m_id;
     m_rect.height = uint16_t(p_source.m_rect.height + p_source.m_scroll);

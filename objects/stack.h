@@ -10,6 +10,7 @@
 #include <mutex>
 
 #include "objects/object.h"
+#include "script/property_info.h"
 #include "system/system.h"
 
 class TsCard;
@@ -63,13 +64,18 @@ constexpr uint32_t kTsStackFlagStyle = 0x7;
 constexpr uint32_t kTsStackFlagLinkAtts = 0x20;
 constexpr uint32_t kTsStackFlagOldFormat = 0x40;
 constexpr uint32_t kTsStackFlagCantDelete = 0x4000;
+constexpr uint32_t kTsStackFlagAlwaysBuffer = 0x8000;
+constexpr uint32_t kTsStackFlagCantAbort = 0x10000;
 constexpr uint32_t kTsStackFlagMenuBar = 0x20000;
 constexpr uint32_t kTsStackFlagCantModify = 0x40000;
+constexpr uint32_t kTsStackFlagDynamicPaths = 0x80000;
+constexpr uint32_t kTsStackFlagWmPlace = 0x100000;
 constexpr uint32_t kTsStackFlagDecorations = 0x200000;
 constexpr uint32_t kTsStackFlagHcAddressing = 0x400000;
 constexpr uint32_t kTsStackFlagHcStack = 0x800000;
 constexpr uint32_t kTsStackFlagResizable = 0x1000000;
 constexpr uint32_t kTsStackFlagTitle = 0x2000000;
+constexpr uint32_t kTsStackFlagStartUpIconic = 0x4000000;
 constexpr uint32_t kTsStackFlagFormatForPrinting = 0x8000000;
 constexpr uint32_t kTsStackFlagDestroyWindow = 0x10000000;
 constexpr uint32_t kTsStackFlagDestroyStack = 0x20000000;
@@ -80,14 +86,47 @@ constexpr uint32_t kTsStackDefaultFlags = 0x1200840;
 
 // State bits of a stack (never saved).
 constexpr uint32_t kTsStackStateMarked = 0x20000;      // counting only marked cards
+constexpr uint32_t kTsStackStateIconic = 0x40000;
+constexpr uint32_t kTsStackStateEditMenus = 0x8000000;
+constexpr uint32_t kTsStackStateOtherCharset = 0x10000000; // text read from the other character set
 constexpr uint32_t kTsStackStateClosing = 0x400000;
 constexpr uint32_t kTsStackStateBeingDestroyed = 0x1000000;
 constexpr uint32_t kTsStackStateTranslateChars = 0x80000000;
 
 // Extended state bits.
+constexpr uint32_t kTsStackExtendedIgnoreMouseEvents = 0x20000;
+constexpr uint32_t kTsStackExtendedModifiedMark = 0x200000;
 constexpr uint32_t kTsStackExtendedExtraOpened = 0x400000;
 constexpr uint32_t kTsStackExtendedHasBehaviors = 0x800000;
 constexpr uint32_t kTsStackExtendedFullscreen = 0x1000000;
+
+// Decoration bits of a stack's window.
+constexpr uint16_t kTsStackDecorationTitle = 0x1;
+constexpr uint16_t kTsStackDecorationMenu = 0x2;
+constexpr uint16_t kTsStackDecorationMinimize = 0x4;
+constexpr uint16_t kTsStackDecorationMaximize = 0x8;
+constexpr uint16_t kTsStackDecorationClose = 0x10;
+constexpr uint16_t kTsStackDecorationShape = 0x20;
+constexpr uint16_t kTsStackDecorationMetal = 0x40;
+constexpr uint16_t kTsStackDecorationNoShadow = 0x80;
+constexpr uint16_t kTsStackDecorationUtility = 0x100;
+constexpr uint16_t kTsStackDecorationLiveResizing = 0x200;
+constexpr uint16_t kTsStackDecorationForceTaskBar = 0x400;
+constexpr uint16_t kTsStackDecorationNumber = 0x8000; // the low 15 bits were given as a number
+
+// The decorations as a property: "default" (not explicit) or the word.
+struct TsInterfaceDecoration
+{
+    bool has_decorations;
+    uint16_t decorations;
+};
+extern const TsExecCustomTypeInfo kTsInterfaceDecorationTypeInfo;
+// The window style, the character set, the compositor and the full-screen
+// mode as the stack's properties name them.
+extern const TsExecEnumTypeInfo kTsInterfaceStackStyleTypeInfo;
+extern const TsExecEnumTypeInfo kTsInterfaceCharsetTypeInfo;
+extern const TsExecEnumTypeInfo kTsInterfaceCompositorTypeTypeInfo;
+extern const TsExecEnumTypeInfo kTsInterfaceStackFullscreenModeTypeInfo;
 
 // The three link colours a stack may keep of its own.
 struct TsLinkAtts
@@ -154,6 +193,7 @@ public:
     void close() override;
     bool del() override;
     bool resolveparentscript() override;
+    const TsPropertyTable *getpropertytable() const override { return &kPropertyTable; }
 
     // [SECTION] Upkeep (stack_upkeep.cpp)
 
@@ -388,8 +428,152 @@ public:
     // Marks as backgrounds the groups placed on other than exactly one card.
     void checksharedgroups();
 
+    // [SECTION] Property accessors (stack_properties.cpp)
+
+    void GetFullscreen(TsExecContext &ctxt, bool &r_value);
+    void SetFullscreen(TsExecContext &ctxt, bool p_value);
+    void GetNumber(TsExecContext &ctxt, uint32_t &r_number);
+    void GetLayer(TsExecContext &ctxt, int32_t &r_layer);
+    void GetFileName(TsExecContext &ctxt, TsStringRef &r_name);
+    // Only a main stack has a file name of its own (566).
+    void SetFileName(TsExecContext &ctxt, TsStringRef p_name);
+    // The file name of the main stack.
+    void GetEffectiveFileName(TsExecContext &ctxt, TsStringRef &r_name);
+    void GetSaveCompressed(TsExecContext &ctxt, bool &r_value);
+    void SetSaveCompressed(TsExecContext &ctxt, bool p_value);
+    void GetCantAbort(TsExecContext &ctxt, bool &r_value);
+    void SetCantAbort(TsExecContext &ctxt, bool p_value);
+    void GetCantDelete(TsExecContext &ctxt, bool &r_value);
+    void SetCantDelete(TsExecContext &ctxt, bool p_value);
+    void GetStyle(TsExecContext &ctxt, int32_t &r_mode);
+    void SetStyle(TsExecContext &ctxt, int32_t p_mode);
+    void GetCantModify(TsExecContext &ctxt, bool &r_value);
+    void SetCantModify(TsExecContext &ctxt, bool p_value);
+    void GetDestroyStack(TsExecContext &ctxt, bool &r_value);
+    void SetDestroyStack(TsExecContext &ctxt, bool p_value);
+    void GetDestroyWindow(TsExecContext &ctxt, bool &r_value);
+    void SetDestroyWindow(TsExecContext &ctxt, bool p_value);
+    void GetDynamicPaths(TsExecContext &ctxt, bool &r_value);
+    void SetDynamicPaths(TsExecContext &ctxt, bool p_value);
+    void GetAlwaysBuffer(TsExecContext &ctxt, bool &r_value);
+    void SetAlwaysBuffer(TsExecContext &ctxt, bool p_value);
+    void GetLabel(TsExecContext &ctxt, TsStringRef &r_label);
+    void SetLabel(TsExecContext &ctxt, TsStringRef p_label);
+    // The title as UTF-16 code units in host order, no byte-order mark.
+    void GetUnicodeLabel(TsExecContext &ctxt, TsDataRef &r_label);
+    void SetUnicodeLabel(TsExecContext &ctxt, TsDataRef p_label);
+    void GetCloseBox(TsExecContext &ctxt, bool &r_value);
+    void SetCloseBox(TsExecContext &ctxt, bool p_value);
+    void GetZoomBox(TsExecContext &ctxt, bool &r_value);
+    void SetZoomBox(TsExecContext &ctxt, bool p_value);
+    void GetDraggable(TsExecContext &ctxt, bool &r_value);
+    void SetDraggable(TsExecContext &ctxt, bool p_value);
+    void GetCollapseBox(TsExecContext &ctxt, bool &r_value);
+    void SetCollapseBox(TsExecContext &ctxt, bool p_value);
+    void GetLiveResizing(TsExecContext &ctxt, bool &r_value);
+    void SetLiveResizing(TsExecContext &ctxt, bool p_value);
+    void GetSystemWindow(TsExecContext &ctxt, bool &r_value);
+    void SetSystemWindow(TsExecContext &ctxt, bool p_value);
+    void GetMetal(TsExecContext &ctxt, bool &r_value);
+    void SetMetal(TsExecContext &ctxt, bool p_value);
+    void GetShadow(TsExecContext &ctxt, bool &r_value);
+    void SetShadow(TsExecContext &ctxt, bool p_value);
+    void GetResizable(TsExecContext &ctxt, bool &r_value);
+    void SetResizable(TsExecContext &ctxt, bool p_value);
+    void GetMinWidth(TsExecContext &ctxt, uint32_t &r_value);
+    void SetMinWidth(TsExecContext &ctxt, uint32_t p_value);
+    void GetMaxWidth(TsExecContext &ctxt, uint32_t &r_value);
+    void SetMaxWidth(TsExecContext &ctxt, uint32_t p_value);
+    void GetMinHeight(TsExecContext &ctxt, uint32_t &r_value);
+    void SetMinHeight(TsExecContext &ctxt, uint32_t p_value);
+    void GetMaxHeight(TsExecContext &ctxt, uint32_t &r_value);
+    void SetMaxHeight(TsExecContext &ctxt, uint32_t p_value);
+    // No recent-card list is kept: both read empty.
+    void GetRecentNames(TsExecContext &ctxt, TsStringRef &r_list);
+    void GetRecentCards(TsExecContext &ctxt, TsStringRef &r_list);
+    void GetIconic(TsExecContext &ctxt, bool &r_value);
+    void SetIconic(TsExecContext &ctxt, bool p_value);
+    void GetStartUpIconic(TsExecContext &ctxt, bool &r_value);
+    void SetStartUpIconic(TsExecContext &ctxt, bool p_value);
+    void GetIcon(TsExecContext &ctxt, uint32_t &r_id);
+    // Ignored while the stack is not open.
+    void SetIcon(TsExecContext &ctxt, uint32_t p_id);
+    // The main stack's long id for a substack; empty for a main stack.
+    void GetOwner(TsExecContext &ctxt, TsStringRef &r_owner);
+    void GetMainStack(TsExecContext &ctxt, TsStringRef &r_name);
+    // The substacks' names in order, one a line.
+    void GetSubstacks(TsExecContext &ctxt, TsStringRef &r_list);
+    void GetBackgroundNames(TsExecContext &ctxt, TsStringRef &r_list);
+    void GetBackgroundIds(TsExecContext &ctxt, TsStringRef &r_list);
+    void GetSharedGroupNames(TsExecContext &ctxt, TsStringRef &r_list);
+    void GetSharedGroupIds(TsExecContext &ctxt, TsStringRef &r_list);
+    void GetCardIds(TsExecContext &ctxt, uindex_t &r_count, uint32_t *&r_ids);
+    void GetCardNames(TsExecContext &ctxt, uindex_t &r_count, TsStringRef *&r_names);
+    void GetEditBackground(TsExecContext &ctxt, bool &r_value);
+    void GetExternals(TsExecContext &ctxt, TsStringRef &r_value);
+    void SetExternals(TsExecContext &ctxt, TsStringRef p_value);
+    // No external library is loaded: the three lists read empty.
+    void GetExternalCommands(TsExecContext &ctxt, TsStringRef &r_value);
+    void GetExternalFunctions(TsExecContext &ctxt, TsStringRef &r_value);
+    void GetExternalPackages(TsExecContext &ctxt, TsStringRef &r_value);
+    // 0 closed, 12 iconified, else the window mode it is open in.
+    void GetMode(TsExecContext &ctxt, int32_t &r_mode);
+    void GetWmPlace(TsExecContext &ctxt, bool &r_value);
+    void SetWmPlace(TsExecContext &ctxt, bool p_value);
+    // No stack has a window here: 0.
+    void GetWindowId(TsExecContext &ctxt, uint32_t &r_id);
+    void GetPixmapId(TsExecContext &ctxt, uint32_t &r_id);
+    void GetHcAddressing(TsExecContext &ctxt, bool &r_value);
+    void SetHcAddressing(TsExecContext &ctxt, bool p_value);
+    void GetHcStack(TsExecContext &ctxt, bool &r_value);
+    void GetSize(TsExecContext &ctxt, uint32_t &r_size);
+    void GetFreeSize(TsExecContext &ctxt, uint32_t &r_size);
+    // The engine's one screen lock, whichever stack is named.
+    void GetLockScreen(TsExecContext &ctxt, bool &r_value);
+    void SetLockScreen(TsExecContext &ctxt, bool p_value);
+    void GetStackFiles(TsExecContext &ctxt, TsStringRef &r_value);
+    // Keeps the lines with a comma and a path after it.
+    void SetStackFiles(TsExecContext &ctxt, TsStringRef p_value);
+    void GetMenuBar(TsExecContext &ctxt, TsStringRef &r_value);
+    void SetMenuBar(TsExecContext &ctxt, TsStringRef p_value);
+    void GetEditMenus(TsExecContext &ctxt, bool &r_value);
+    void SetEditMenus(TsExecContext &ctxt, bool p_value);
+    void GetVScroll(TsExecContext &ctxt, int32_t &r_value);
+    void GetCharset(TsExecContext &ctxt, int32_t &r_value);
+    void GetFormatForPrinting(TsExecContext &ctxt, bool &r_value);
+    void SetFormatForPrinting(TsExecContext &ctxt, bool p_value);
+    void GetWindowShape(TsExecContext &ctxt, uint32_t &r_id);
+    void SetWindowShape(TsExecContext &ctxt, uint32_t p_id);
+    // The short name of the current card (empty with none).
+    void GetCurrentCard(TsExecContext &ctxt, TsStringRef &r_name);
+    // A card by number, name or "window"; nothing when none is found.
+    void SetCurrentCard(TsExecContext &ctxt, TsStringRef p_card);
+    void GetModifiedMark(TsExecContext &ctxt, bool &r_value);
+    void SetModifiedMark(TsExecContext &ctxt, bool p_value);
+    void GetDeferScreenUpdates(TsExecContext &ctxt, bool &r_value);
+    void SetDeferScreenUpdates(TsExecContext &ctxt, bool p_value);
+    // Deferring needs accelerated rendering, which no stack has here.
+    void GetEffectiveDeferScreenUpdates(TsExecContext &ctxt, bool &r_value);
+    void GetIgnoreMouseEvents(TsExecContext &ctxt, bool &r_value);
+    void SetIgnoreMouseEvents(TsExecContext &ctxt, bool p_value);
+    void GetDecorations(TsExecContext &ctxt, TsInterfaceDecoration &r_value);
+    void SetDecorations(TsExecContext &ctxt, const TsInterfaceDecoration &p_value);
+    void GetFullscreenMode(TsExecContext &ctxt, int32_t &r_mode);
+    void SetFullscreenMode(TsExecContext &ctxt, int32_t p_mode);
+    void GetScaleFactor(TsExecContext &ctxt, double &r_scale);
+    // 845 at or below 0.
+    void SetScaleFactor(TsExecContext &ctxt, double p_scale);
+
+    static const TsPropertyInfo kProperties[];
+    static const TsPropertyTable kPropertyTable;
+
 private:
     friend class TsStackAccess;
+    // Makes the decorations explicit (the standard frame when they were
+    // not) and turns [p_bit] on or off.
+    void setdecoration(uint16_t p_bit, bool p_on);
+    // Whether [p_bit] is set in explicit decorations.
+    bool getdecoration(uint16_t p_bit) const;
     IO_stat save_stack(TsSystemFileHandle *p_handle, uint32_t p_part, bool p_force_ext);
     IO_stat load_stack(TsSystemFileHandle *p_handle, uint32_t p_version);
     // The base's record reader alone is not a stack's: loaders use the
@@ -425,6 +609,9 @@ private:
     TsStackIdCache *m_idcache; // owned, made on first use
     std::mutex m_mutex;       // guards the id cache
     bool m_scriptonly;
+    uint8_t m_fullscreenmode; // 1 (the default mode) when made
+    bool m_deferupdates;
+    float m_scalefactor;      // the view's content scale
     // The menu mnemonics of the current card's buttons and the buttons that
     // use this stack as their menu; owned arrays, borrowed buttons.
     struct Mnemonic

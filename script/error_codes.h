@@ -509,6 +509,8 @@ constexpr Exec_errors kTsExecErrorSelectedChunkObject = 525;           // select
 constexpr Exec_errors kTsExecErrorSinOperand = 548;            // sin: the operand is no number
 constexpr Exec_errors kTsExecErrorSqrtOperand = 554;           // sqrt: the operand is no number
 constexpr Exec_errors kTsExecErrorSqrtRange = 555;             // sqrt: the result is not a number
+constexpr Exec_errors kTsExecErrorBadDecoration = 556;          // a stack's decorations: an item is no decoration word
+constexpr Exec_errors kTsExecErrorStackNotMainStack = 566;      // a stack's file name: the stack is no main stack
 constexpr Exec_errors kTsExecErrorCommandArgument = 572;       // a handler command call: an argument fails
 constexpr Exec_errors kTsExecErrorCommandHandler = 573;        // a handler command call fails
 constexpr Exec_errors kTsExecErrorSampleStdDevList = 574;      // stddev: the parameters are no numbers
@@ -622,6 +624,7 @@ constexpr Exec_errors kTsExecErrorNormalizeTextText = 841;     // normalizeText:
 constexpr Exec_errors kTsExecErrorCodepointPropertyChar = 842; // codepointProperty: not a single code point
 constexpr Exec_errors kTsExecErrorCodepointPropertyName = 843; // codepointProperty: an unknown property
 constexpr Exec_errors kTsExecErrorPixelScaleNotPositive = 844; // the pixel scale: not above zero
+constexpr Exec_errors kTsExecErrorScaleFactorNotPositive = 845; // a stack's scaleFactor: not above zero
 constexpr Exec_errors kTsExecErrorPixelScaleFixed = 846;       // the pixel scale cannot change here
 constexpr Exec_errors kTsExecErrorPixelScalingFixed = 847;     // pixel scaling cannot change here
 
