@@ -51,10 +51,10 @@ uint16_t QueryMods()
 // The first display's rectangle; false with none.
 bool MainDisplay(bool p_effective, TsRectangle &r_rect)
 {
-    const TsRectangle *t_displays = nullptr;
-    if (Tsscreen == nullptr || Tsscreen->getdisplays(p_effective, t_displays) == 0 || t_displays == nullptr)
+    const TsDisplay *t_displays = nullptr;
+    if (Tsscreen == nullptr || Tsscreen->getdisplays(t_displays, p_effective) == 0 || t_displays == nullptr)
         return false;
-    r_rect = t_displays[0];
+    r_rect = t_displays[0].viewport;
     return true;
 }
 
@@ -134,16 +134,15 @@ void TsInterfaceEvalScreenName(TsExecContext &ctxt, TsNameRef &r_name)
 void TsInterfaceEvalScreenRect(TsExecContext &ctxt, bool p_working, bool p_plural, bool p_effective,
                                TsStringRef &r_rect)
 {
-    // The bare screen reports whole display rectangles only: the working
-    // areas are the same rectangles there.
-    (void)p_working;
-    const TsRectangle *t_displays = nullptr;
-    uindex_t t_count = Tsscreen != nullptr ? Tsscreen->getdisplays(p_effective, t_displays) : 0;
+    // The working areas leave out the menu and task bars.
+    const TsDisplay *t_displays = nullptr;
+    uindex_t t_count = Tsscreen != nullptr ? Tsscreen->getdisplays(t_displays, p_effective) : 0;
     if (t_displays == nullptr)
         t_count = 0;
+    auto t_area = [&](uindex_t i) { return p_working ? t_displays[i].workarea : t_displays[i].viewport; };
     if (!p_plural)
     {
-        TsRectangle t_rect = t_count > 0 ? t_displays[0] : TsRectangle{0, 0, 0, 0};
+        TsRectangle t_rect = t_count > 0 ? t_area(0) : TsRectangle{0, 0, 0, 0};
         if (!TsStringFormat(r_rect, "%d,%d,%d,%d", int32_t(t_rect.x), int32_t(t_rect.y),
                             int32_t(t_rect.x) + int32_t(t_rect.width), int32_t(t_rect.y) + int32_t(t_rect.height)))
         {
@@ -155,9 +154,11 @@ void TsInterfaceEvalScreenRect(TsExecContext &ctxt, bool p_working, bool p_plura
     TsListRef t_list = nullptr;
     bool t_ok = TsListCreateMutable('\n', t_list);
     for (uindex_t i = 0; t_ok && i < t_count; i++)
-        t_ok = TsListAppendFormat(t_list, "%d,%d,%d,%d", int32_t(t_displays[i].x), int32_t(t_displays[i].y),
-                                  int32_t(t_displays[i].x) + int32_t(t_displays[i].width),
-                                  int32_t(t_displays[i].y) + int32_t(t_displays[i].height));
+    {
+        TsRectangle t_rect = t_area(i);
+        t_ok = TsListAppendFormat(t_list, "%d,%d,%d,%d", int32_t(t_rect.x), int32_t(t_rect.y),
+                                  int32_t(t_rect.x) + int32_t(t_rect.width), int32_t(t_rect.y) + int32_t(t_rect.height));
+    }
     if (t_ok && TsListCopyAsStringAndRelease(t_list, r_rect))
         return;
     TsValueRelease(t_list);

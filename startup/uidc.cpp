@@ -10,6 +10,7 @@
 #include "script/native_text.h"
 #include "script/number_format.h"
 
+#include <algorithm>
 #include <cstring>
 
 TsUIDC *Tsscreen = nullptr;
@@ -288,4 +289,162 @@ bool TsUIDC::parsecolor(TsStringRef p_text, TsColor &r_color, TsStringRef *r_nam
 bool TsUIDC::parsecolor(TsStringRef p_text, TsColor &r_color)
 {
     return parsecolor(p_text, r_color, nullptr);
+}
+
+// [SECTION] Displays
+
+namespace
+{
+
+// The display list of every screen, in the form it was asked in.
+TsDisplay *s_displays = nullptr; // owned
+uindex_t s_display_count = 0;
+bool s_displays_effective = false;
+
+bool TsDisplayIsEqual(const TsDisplay &p_left, const TsDisplay &p_right)
+{
+    auto t_same = [](const TsRectangle &a, const TsRectangle &b) {
+        return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+    };
+    return p_left.index == p_right.index && t_same(p_left.viewport, p_right.viewport) &&
+           t_same(p_left.workarea, p_right.workarea) && p_left.pixelscale == p_right.pixelscale;
+}
+
+// The area [p_left] and [p_right] share, 0 when they do not meet.
+int64_t TsRectangleOverlap(const TsRectangle &p_left, const TsRectangle &p_right)
+{
+    int64_t t_left = std::max<int64_t>(p_left.x, p_right.x);
+    int64_t t_top = std::max<int64_t>(p_left.y, p_right.y);
+    int64_t t_right = std::min<int64_t>(int64_t(p_left.x) + p_left.width, int64_t(p_right.x) + p_right.width);
+    int64_t t_bottom = std::min<int64_t>(int64_t(p_left.y) + p_left.height, int64_t(p_right.y) + p_right.height);
+    return t_right > t_left && t_bottom > t_top ? (t_right - t_left) * (t_bottom - t_top) : 0;
+}
+
+} // namespace
+
+void TsUIDC::cleardisplayinfocache()
+{
+    TsMemoryDeleteArray(s_displays);
+    s_displays = nullptr;
+    s_display_count = 0;
+}
+
+uindex_t TsUIDC::getdisplays(const TsDisplay *&r_displays, bool p_effective)
+{
+    if (p_effective != s_displays_effective || !platform_displayinfocacheable())
+        cleardisplayinfocache();
+    if (s_display_count == 0)
+    {
+        TsDisplay *t_displays = nullptr;
+        uindex_t t_count = 0;
+        if (platform_getdisplays(p_effective, t_displays, t_count) && t_displays != nullptr)
+        {
+            s_displays = t_displays;
+            s_display_count = t_count;
+        }
+        else
+            TsMemoryDeleteArray(t_displays);
+        s_displays_effective = p_effective;
+    }
+    r_displays = s_displays;
+    return s_display_count;
+}
+
+void TsUIDC::updatedisplayinfo(bool &r_changed)
+{
+    TsDisplay *t_displays = nullptr;
+    uindex_t t_count = 0;
+    if (!platform_getdisplays(s_displays_effective, t_displays, t_count) || t_displays == nullptr)
+    {
+        TsMemoryDeleteArray(t_displays);
+        t_displays = nullptr;
+        t_count = 0;
+    }
+    r_changed = t_count != s_display_count;
+    for (uindex_t i = 0; !r_changed && i < t_count; i++)
+        r_changed = !TsDisplayIsEqual(t_displays[i], s_displays[i]);
+    cleardisplayinfocache();
+    s_displays = t_displays;
+    s_display_count = t_count;
+}
+
+const TsDisplay *TsUIDC::getnearestdisplay(const TsRectangle &p_rect)
+{
+    const TsDisplay *t_displays = nullptr;
+    uindex_t t_count = getdisplays(t_displays, false);
+    if (t_count == 0)
+        return nullptr;
+    const TsDisplay *t_best_overlap = nullptr, *t_best_distance = nullptr;
+    int64_t t_most_area = 0, t_least_distance = 0;
+    int64_t t_cx = int64_t(p_rect.x) + p_rect.width / 2, t_cy = int64_t(p_rect.y) + p_rect.height / 2;
+    for (uindex_t i = 0; i < t_count; i++)
+    {
+        const TsRectangle &t_area = t_displays[i].workarea;
+        int64_t t_overlap = TsRectangleOverlap(p_rect, t_area);
+        if (t_overlap > t_most_area)
+        {
+            t_most_area = t_overlap;
+            t_best_overlap = &t_displays[i];
+        }
+        int64_t t_dx = int64_t(t_area.x) + t_area.width / 2 - t_cx;
+        int64_t t_dy = int64_t(t_area.y) + t_area.height / 2 - t_cy;
+        int64_t t_distance = t_dx * t_dx + t_dy * t_dy;
+        if (t_best_distance == nullptr || t_distance < t_least_distance)
+        {
+            t_least_distance = t_distance;
+            t_best_distance = &t_displays[i];
+        }
+    }
+    return t_best_overlap != nullptr ? t_best_overlap : t_best_distance;
+}
+
+bool TsUIDC::getmaxdisplayscale(float &r_scale)
+{
+    const TsDisplay *t_displays = nullptr;
+    uindex_t t_count = getdisplays(t_displays, false);
+    r_scale = t_count == 0 ? 1.0f : t_displays[0].pixelscale;
+    for (uindex_t i = 1; i < t_count; i++)
+        r_scale = std::max(r_scale, t_displays[i].pixelscale);
+    return true;
+}
+
+// [SECTION] The standard colour map
+
+void TsUIDC::getpaletteentry(uint32_t p_index, TsColor &r_color)
+{
+    static const uint32_t kFirst[10] = {0x000000, 0x800000, 0x008000, 0x808000, 0x000080,
+                                        0x800080, 0x008080, 0xc0c0c0, 0xc0dcc0, 0xa6caf0};
+    static const uint32_t kLast[10] = {0xfff6f0, 0xa0a0a4, 0x808080, 0xff0000, 0x00ff00,
+                                       0xffff00, 0x0000ff, 0xff00ff, 0x00ffff, 0xffffff};
+    uint32_t t_pixel = 0;
+    if (p_index < 10)
+        t_pixel = kFirst[p_index];
+    else if (p_index < 226)
+    {
+        // The 6 x 6 x 6 cube, blue fastest.
+        uint32_t t_cube = p_index - 10;
+        t_pixel = (t_cube / 36) * 0x33 << 16 | (t_cube / 6 % 6) * 0x33 << 8 | (t_cube % 6) * 0x33;
+    }
+    else if (p_index < 246)
+    {
+        uint32_t t_level = 16 + 12 * (p_index - 226);
+        t_pixel = t_level << 16 | t_level << 8 | t_level;
+    }
+    else if (p_index < 256)
+        t_pixel = kLast[p_index - 246];
+    r_color.pixel = t_pixel;
+    querycolor(r_color);
+}
+
+void TsUIDC::querycolor(TsColor &x_color)
+{
+    x_color.red = uint16_t(((x_color.pixel >> 16) & 0xff) * 257);
+    x_color.green = uint16_t(((x_color.pixel >> 8) & 0xff) * 257);
+    x_color.blue = uint16_t((x_color.pixel & 0xff) * 257);
+}
+
+void TsUIDC::alloccolor(TsColor &x_color)
+{
+    x_color.pixel = 0xff000000u | uint32_t(x_color.red >> 8) << 16 | uint32_t(x_color.green >> 8) << 8 |
+                    uint32_t(x_color.blue >> 8);
 }

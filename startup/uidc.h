@@ -1,8 +1,9 @@
 // The screen interface base TsUIDC, so far with what the script layer asks
 // of it: colour parsing (red,green,blue triplets, palette numbers, "#" hex
 // forms and colour names), the headless wait, the abort key and the
-// lock-moves setting, and the screen, pointer and keyboard queries as the
-// bare screen answers them. The one instance lives in Tsscreen.
+// lock-moves setting, the screen, pointer and keyboard queries as the bare
+// screen answers them, the display list and the standard colour map. The
+// one instance lives in Tsscreen.
 
 #ifndef TS_STARTUP_UIDC_H
 #define TS_STARTUP_UIDC_H
@@ -52,6 +53,16 @@ public:
     double duration = 0.0;             // seconds the current segment takes
     double speed = 0.0;                // pixels per second along the whole path
     bool waiting = false;              // a script waits for it: no "moveStopped"
+};
+
+// One display: its number, its whole rectangle, the part windows may use
+// (without menu and task bars) and its pixel scale.
+struct TsDisplay
+{
+    uint32_t index;
+    TsRectangle viewport;
+    TsRectangle workarea;
+    float pixelscale;
 };
 
 class TsUIDC
@@ -157,13 +168,37 @@ public:
     virtual uint16_t getdepth() { return 0; }
     // The display's name, borrowed.
     virtual TsNameRef getdisplayname() { return kTsEmptyName; }
-    // The displays' whole rectangles ([p_effective]: in the effective,
-    // scaled form), borrowed until the next call; their count.
-    virtual uindex_t getdisplays(bool p_effective, const TsRectangle *&r_viewports)
+    // The displays ([p_effective]: in the effective, scaled form), borrowed
+    // until the cache is next refilled; their count. The list is kept for
+    // every screen and asked of the platform again when the form asked
+    // differs or the platform's answer may not be kept.
+    uindex_t getdisplays(const TsDisplay *&r_displays, bool p_effective);
+    static void cleardisplayinfocache();
+    // Asks the platform again in the cached form; [r_changed] tells whether
+    // the count or any display differs. The cache takes the new list.
+    void updatedisplayinfo(bool &r_changed);
+    // The plain display whose working area overlaps [p_rect] most (the first
+    // on equal areas), else the one whose centre is nearest; null with none.
+    const TsDisplay *getnearestdisplay(const TsRectangle &p_rect);
+    // The largest pixel scale of the plain displays; 1 with none.
+    bool getmaxdisplayscale(float &r_scale);
+    // What the platform knows of its displays: the bare screen has none.
+    // [r_displays] is a new array (TsMemoryNewArray) the cache takes.
+    virtual bool platform_displayinfocacheable() { return false; }
+    virtual bool platform_getdisplays(bool p_effective, TsDisplay *&r_displays, uindex_t &r_count)
     {
-        r_viewports = nullptr;
-        return 0;
+        r_displays = nullptr;
+        r_count = 0;
+        return false;
     }
+
+    // Entry [p_index] of the standard 256-colour map (pixel 0 past it), the
+    // channels from its bytes.
+    static void getpaletteentry(uint32_t p_index, TsColor &r_color);
+    // The channels from the pixel's bytes; the pixel (opaque) from the
+    // channels' high bytes.
+    static void querycolor(TsColor &x_color);
+    static void alloccolor(TsColor &x_color);
     // The pointer's position on the screen; unchanged without a pointer.
     virtual void querymouse(int16_t &r_x, int16_t &r_y) {}
     // The modifier keys held: 1 shift, 2 command, 4 option, 8 control,
