@@ -45,6 +45,12 @@ public:
     // False when the locale's break iterator could not be had.
     bool ok() const { return m_breaks_ok; }
 
+    // Whether the last delimited chunk was ended by a delimiter.
+    bool delimited() const { return m_delimited; }
+
+    // Whether the code unit at [p_index] is white space.
+    bool is_space(uindex_t p_index) const { return space_at(p_index); }
+
     // The next chunk as [r_start, r_finish); false when there is none.
     bool next(uindex_t &r_start, uindex_t &r_finish)
     {
@@ -127,6 +133,7 @@ private:
         }
         r_finish = t_found;
         m_pos = t_found + t_length;
+        m_delimited = t_length != 0;
         if (t_length == 0)
             m_pos = m_end + 1;
         return true;
@@ -222,6 +229,7 @@ private:
     TsStringRef m_range_text = nullptr; // the marked range, for break rules
     TsBreakIteratorRef m_breaks = nullptr;
     bool m_breaks_ok = true;
+    bool m_delimited = false;
     TsRange m_word_range = {0, 0};
 };
 
@@ -238,7 +246,8 @@ uindex_t TsStringsCountChunksInRange(TsExecContext &ctxt, TsTextChunkLevel p_lev
     return t_count;
 }
 
-static bool MarkByRange(TsExecContext &ctxt, TsTextChunkLevel p_level, int32_t p_first, int32_t p_last, TsMarkedText &x_mark, TsTextChunkHint *x_hint)
+static bool MarkByRange(TsExecContext &ctxt, TsTextChunkLevel p_level, int32_t p_first, int32_t p_last, TsMarkedText &x_mark, TsTextChunkHint *x_hint,
+                        TsTextChunkMarkFlags p_flags)
 {
     // Bytes of data are marked with no text: only the range counts.
     if (x_mark.text != nullptr && x_mark.finish > TsStringGetLength(static_cast<TsStringRef>(x_mark.text)))
@@ -262,7 +271,7 @@ static bool MarkByRange(TsExecContext &ctxt, TsTextChunkLevel p_level, int32_t p
         else
         {
             TsMarkedText t_at = x_mark;
-            if (!MarkByRange(ctxt, p_level, (int32_t)t_first, (int32_t)t_first, t_at, x_hint))
+            if (!MarkByRange(ctxt, p_level, (int32_t)t_first, (int32_t)t_first, t_at, x_hint, {}))
                 return false;
             x_mark.start = x_mark.finish = t_at.start;
         }
@@ -311,24 +320,103 @@ static bool MarkByRange(TsExecContext &ctxt, TsTextChunkLevel p_level, int32_t p
         t_mark_start = t_mark_finish = x_mark.finish;
     else if (x_hint != nullptr)
         *x_hint = TsTextChunkHint{(uindex_t)t_first, t_mark_start};
+
+    // A word taken out whole takes the white space after it; when that
+    // reaches the end of the text, the white space before it goes too, so
+    // that no run of spaces is left behind at either end.
+    if (t_started && p_level == kTsChunkWord && p_flags.whole && !p_flags.further)
+    {
+        while (t_mark_finish < x_mark.finish && t_walk.is_space(t_mark_finish))
+            t_mark_finish++;
+        if (t_mark_finish == x_mark.finish)
+            while (t_mark_start > x_mark.start && t_walk.is_space(t_mark_start - 1))
+                t_mark_start--;
+    }
+
+    // A put into a line or item beyond the last one first makes the lines or
+    // items missing before it: the delimiters the walk did not find.
+    uindex_t t_missing = 0;
+    if (!t_started && p_flags.force && (p_level == kTsChunkLine || p_level == kTsChunkItem))
+    {
+        int64_t t_delimiters = t_index;
+        if (t_index > 0 && !t_walk.delimited())
+            t_delimiters--;
+        if (t_first > t_delimiters)
+            t_missing = (uindex_t)(t_first - t_delimiters);
+    }
     x_mark.start = t_mark_start;
     x_mark.finish = t_mark_finish;
+    return t_missing == 0 || TsStringsAddChunks(ctxt, p_level, t_missing, x_mark);
+}
+
+bool TsStringsAddChunks(TsExecContext &ctxt, TsTextChunkLevel p_level, uindex_t p_count, TsMarkedText &x_mark)
+{
+    if (p_count == 0 || (p_level != kTsChunkLine && p_level != kTsChunkItem) || x_mark.text == nullptr ||
+        TsValueGetTypeCode(x_mark.text) != kTsValueTypeCodeString)
+        return true;
+    TsStringRef t_delimiter = p_level == kTsChunkLine ? ctxt.GetLineDelimiter() : ctxt.GetItemDelimiter();
+    uint64_t t_dlength = t_delimiter != nullptr ? TsStringGetLength(t_delimiter) : 0;
+    if (t_dlength == 0)
+        return true;
+    TsStringRef t_text = static_cast<TsStringRef>(x_mark.text);
+    uint64_t t_added = t_dlength * p_count;
+    uint64_t t_total = (uint64_t)TsStringGetLength(t_text) + t_added;
+    if (t_total > UINT32_MAX || (uint64_t)x_mark.changed + t_added > UINT32_MAX)
+        return false;
+
+    // The delimiters are doubled up to the count, so a far line costs few
+    // appends.
+    TsAutoStringRef t_padding;
+    if (!TsStringCreateMutable((uindex_t)t_added, t_padding.Out()))
+        return false;
+    uint64_t t_have = 0;
+    if (!TsStringAppend(t_padding, t_delimiter))
+        return false;
+    t_have = 1;
+    while (t_have < p_count)
+    {
+        uint64_t t_more = t_have <= p_count - t_have ? t_have : p_count - t_have;
+        if (!TsStringAppendSubstring(t_padding, t_padding, TsRangeMake(0, (uindex_t)(t_more * t_dlength))))
+            return false;
+        t_have += t_more;
+    }
+
+    uindex_t t_at = x_mark.finish < TsStringGetLength(t_text) ? x_mark.finish : TsStringGetLength(t_text);
+    if (x_mark.changed == 0)
+    {
+        TsStringRef t_copy = nullptr;
+        if (!TsStringMutableCopy(t_text, t_copy))
+            return false;
+        if (!TsStringInsert(t_copy, t_at, t_padding))
+        {
+            TsValueRelease(t_copy);
+            return false;
+        }
+        x_mark.text = t_copy;
+    }
+    else if (!TsStringInsert(t_text, t_at, t_padding))
+        return false;
+    x_mark.start = t_at + (uindex_t)t_added;
+    x_mark.finish = x_mark.start;
+    x_mark.changed += (uindex_t)t_added;
     return true;
 }
 
-bool TsStringsMarkTextChunkByRange(TsExecContext &ctxt, TsTextChunkLevel p_level, int32_t p_first, int32_t p_last, TsMarkedText &x_mark)
+bool TsStringsMarkTextChunkByRange(TsExecContext &ctxt, TsTextChunkLevel p_level, int32_t p_first, int32_t p_last, TsMarkedText &x_mark,
+                                   TsTextChunkMarkFlags p_flags)
 {
-    return MarkByRange(ctxt, p_level, p_first, p_last, x_mark, nullptr);
+    return MarkByRange(ctxt, p_level, p_first, p_last, x_mark, nullptr, p_flags);
 }
 
 bool TsStringsMarkTextChunkByRangeFrom(TsExecContext &ctxt, TsTextChunkLevel p_level, int32_t p_first, int32_t p_last, TsMarkedText &x_mark,
-                                       TsTextChunkHint &x_hint)
+                                       TsTextChunkHint &x_hint, TsTextChunkMarkFlags p_flags)
 {
     bool t_delimited = p_level == kTsChunkLine || p_level == kTsChunkItem || p_level == kTsChunkParagraph;
-    return MarkByRange(ctxt, p_level, p_first, p_last, x_mark, t_delimited ? &x_hint : nullptr);
+    return MarkByRange(ctxt, p_level, p_first, p_last, x_mark, t_delimited ? &x_hint : nullptr, p_flags);
 }
 
-bool TsStringsMarkTextChunkByOrdinal(TsExecContext &ctxt, TsTextChunkLevel p_level, uint16_t p_ordinal, TsMarkedText &x_mark)
+bool TsStringsMarkTextChunkByOrdinal(TsExecContext &ctxt, TsTextChunkLevel p_level, uint16_t p_ordinal, TsMarkedText &x_mark,
+                                     TsTextChunkMarkFlags p_flags)
 {
     int32_t t_index;
     if (p_ordinal >= 11 && p_ordinal <= 20)
@@ -345,5 +433,5 @@ bool TsStringsMarkTextChunkByOrdinal(TsExecContext &ctxt, TsTextChunkLevel p_lev
     }
     else
         return false;
-    return TsStringsMarkTextChunkByRange(ctxt, p_level, t_index, t_index, x_mark);
+    return TsStringsMarkTextChunkByRange(ctxt, p_level, t_index, t_index, x_mark, p_flags);
 }

@@ -469,9 +469,11 @@ bool TsChunk::evalbase(TsExecContext &ctxt, TsValueRef &r_value)
     return false;
 }
 
-bool TsChunk::mark(TsExecContext &ctxt, TsMarkedText &x_mark)
+bool TsChunk::mark(TsExecContext &ctxt, TsMarkedText &x_mark, bool p_force, bool p_whole)
 {
     bool t_coarsest = true;
+    // A token level never makes the level above it a part of a finer chunk.
+    const uint32_t t_token_bit = 1u << (kTsChunkToken - kTsChunkLine);
     for (uint16_t t_index = 0; t_index < kTsChunkTextLevels; t_index++)
     {
         if ((m_text_mask & (1u << t_index)) == 0)
@@ -481,9 +483,13 @@ bool TsChunk::mark(TsExecContext &ctxt, TsMarkedText &x_mark)
         t_coarsest = false;
         Reference &t_ref = m_text[t_index];
         TsTextChunkLevel t_level = (TsTextChunkLevel)(kTsChunkLine + t_index);
+        TsTextChunkMarkFlags t_flags;
+        t_flags.force = p_force;
+        t_flags.whole = p_whole;
+        t_flags.further = (m_text_mask & ~t_token_bit & ~((2u << t_index) - 1)) != 0;
         if (t_ref.kind != kChunkByNumber && t_ref.kind != kChunkRange)
         {
-            if (!TsStringsMarkTextChunkByOrdinal(ctxt, t_level, t_ref.kind, x_mark))
+            if (!TsStringsMarkTextChunkByOrdinal(ctxt, t_level, t_ref.kind, x_mark, t_flags))
             {
                 ctxt.LegacyThrow(kTsExecErrorChunkMark);
                 return false;
@@ -505,9 +511,9 @@ bool TsChunk::mark(TsExecContext &ctxt, TsMarkedText &x_mark)
         TsStringRef t_delimiter = t_level == kTsChunkLine ? ctxt.GetLineDelimiter() : t_level == kTsChunkItem ? ctxt.GetItemDelimiter() : nullptr;
         bool t_marked;
         if (t_whole && (t_level == kTsChunkLine || t_level == kTsChunkItem || t_level == kTsChunkParagraph) && t_from >= 0)
-            t_marked = markwithhint(ctxt, t_level, t_delimiter, t_from, t_to, x_mark);
+            t_marked = markwithhint(ctxt, t_level, t_delimiter, t_from, t_to, x_mark, t_flags);
         else
-            t_marked = TsStringsMarkTextChunkByRange(ctxt, t_level, t_from, t_to, x_mark);
+            t_marked = TsStringsMarkTextChunkByRange(ctxt, t_level, t_from, t_to, x_mark, t_flags);
         if (!t_marked)
         {
             ctxt.LegacyThrow(kTsExecErrorChunkMark);
@@ -518,17 +524,17 @@ bool TsChunk::mark(TsExecContext &ctxt, TsMarkedText &x_mark)
 }
 
 bool TsChunk::markwithhint(TsExecContext &ctxt, TsTextChunkLevel p_level, TsStringRef p_delimiter, int32_t p_from, int32_t p_to,
-                           TsMarkedText &x_mark)
+                           TsMarkedText &x_mark, TsTextChunkMarkFlags p_flags)
 {
     // Chunks near the start are found at once; a remembered place pays only
     // further in, where the text is first frozen into an immutable copy (no
     // copying: the variable's buffer becomes that copy) that the hint holds.
     constexpr int32_t kHintFrom = 32;
     if (p_from < kHintFrom)
-        return TsStringsMarkTextChunkByRange(ctxt, p_level, p_from, p_to, x_mark);
+        return TsStringsMarkTextChunkByRange(ctxt, p_level, p_from, p_to, x_mark, p_flags);
     TsStringRef t_frozen = nullptr;
     if (!TsStringCopy(static_cast<TsStringRef>(x_mark.text), t_frozen))
-        return TsStringsMarkTextChunkByRange(ctxt, p_level, p_from, p_to, x_mark);
+        return TsStringsMarkTextChunkByRange(ctxt, p_level, p_from, p_to, x_mark, p_flags);
     uint32_t t_option = (uint32_t)ctxt.GetStringComparisonType() | ((uint32_t)p_level << 8);
     if (t_frozen == m_hint_text && p_delimiter == m_hint_delimiter && t_option == m_hint_option)
         TsValueRelease(t_frozen);
@@ -543,16 +549,22 @@ bool TsChunk::markwithhint(TsExecContext &ctxt, TsTextChunkLevel p_level, TsStri
     }
     // The frozen text has the same units as the one given.
     x_mark.text = m_hint_text;
-    return TsStringsMarkTextChunkByRangeFrom(ctxt, p_level, p_from, p_to, x_mark, m_hint);
+    return TsStringsMarkTextChunkByRangeFrom(ctxt, p_level, p_from, p_to, x_mark, m_hint, p_flags);
 }
 
-bool TsChunk::marktext(TsExecContext &ctxt, TsStringRef p_text, TsMarkedText &r_mark)
+bool TsChunk::marktext(TsExecContext &ctxt, TsStringRef p_text, TsMarkedText &r_mark, bool p_force, bool p_whole)
 {
     r_mark.text = p_text;
     r_mark.start = 0;
     r_mark.finish = TsStringGetLength(p_text);
     r_mark.changed = 0;
-    return mark(ctxt, r_mark);
+    if (mark(ctxt, r_mark, p_force, p_whole))
+        return true;
+    if (r_mark.changed != 0)
+        TsValueRelease(r_mark.text);
+    r_mark.text = p_text;
+    r_mark.changed = 0;
+    return false;
 }
 
 void TsChunk::eval_ctxt(TsExecContext &ctxt, TsExecValue &r_value)
@@ -653,8 +665,15 @@ bool TsChunk::markvariable(TsExecContext &ctxt, TsValueRef &r_text, TsVariableCh
     }
     r_text = t_text;
     TsMarkedText &t_mark = r_var.mark;
-    if (!marktext(ctxt, t_text, t_mark))
+    if (!marktext(ctxt, t_text, t_mark, !p_with_delimiter, p_with_delimiter))
         return false;
+    if (t_mark.changed != 0)
+    {
+        // The padded text is the one marked: the caller holds it instead.
+        TsValueRelease(t_text);
+        t_text = static_cast<TsStringRef>(t_mark.text);
+        r_text = t_text;
+    }
     uint16_t t_finest = 0;
     for (uint16_t t_index = 0; t_index < kTsChunkTextLevels; t_index++)
         if ((m_text_mask & (1u << t_index)) != 0)
@@ -706,11 +725,14 @@ bool TsChunk::seturl(TsExecContext &ctxt, const Reference &p_url, TsValueRef p_v
         // The chunk is marked in the URL's current content.
         TsMarkedText t_mark = {};
         if (!TsNetworkMarkUrl(ctxt, t_name, t_content.Out(), t_mark.start, t_mark.finish) ||
-            !marktext(ctxt, t_content, t_mark))
+            !marktext(ctxt, t_content, t_mark, true, false))
         {
             ctxt.LegacyThrow(kTsExecErrorChunkMark);
             return false;
         }
+        // A padded content is marked in a copy of its own.
+        if (t_mark.changed != 0)
+            t_content.Reset(static_cast<TsStringRef>(t_mark.text));
         for (uint16_t t_index = 0; t_index < kTsChunkTextLevels; t_index++)
             if ((m_text_mask & (1u << t_index)) != 0)
                 t_chunk.chunk = kTsChunkLine + t_index;
@@ -738,9 +760,12 @@ bool TsChunk::set(TsExecContext &ctxt, TsValueRef p_value, uint16_t p_prepositio
     if (!markvariable(ctxt, t_text.Out(), t_var, false))
         return false;
     // The marked text is released before the store, so that a string the
-    // variable alone holds is edited in place.
-    t_var.mark.text = nullptr;
-    t_text.Out();
+    // variable alone holds is edited in place; a padded text is stored whole.
+    if (t_var.mark.changed == 0)
+    {
+        t_var.mark.text = nullptr;
+        t_text.Out();
+    }
     TsEngineExecPutIntoVariable(ctxt, p_value, p_preposition, t_var);
     if (ctxt.HasError())
     {

@@ -46,8 +46,11 @@ public:
 
     // The destination variable and, with text levels, the range they mark
     // in its text, into [r_var]; [r_text] receives the text marked, which
-    // the caller releases ([p_with_delimiter]: with the delimiter of a line,
-    // paragraph or item, for deleting).
+    // the caller releases. [p_with_delimiter] marks for deleting: the whole
+    // chunk, with the delimiter of a line, paragraph or item and the white
+    // space of a word; otherwise it marks for a put, and lines and items
+    // beyond the last are padded in ([r_var]'s mark then holds the padded
+    // text, which is [r_text]).
     bool markvariable(TsExecContext &ctxt, TsValueRef &r_text, TsVariableChunkPtr &r_var, bool p_with_delimiter);
 
     // The object the chunk names and its card part (0: the current card);
@@ -77,8 +80,11 @@ public:
     bool getprop(TsExecContext &ctxt, uint32_t p_which, TsNameRef p_index, bool p_effective, TsExecValue &r_value);
     bool setprop(TsExecContext &ctxt, uint32_t p_which, TsNameRef p_index, bool p_effective, TsExecValue p_value);
 
-    // Narrows [x_mark] through the text levels present, coarsest first.
-    bool mark(TsExecContext &ctxt, TsMarkedText &x_mark);
+    // Narrows [x_mark] through the text levels present, coarsest first;
+    // [p_force] pads in lines and items a put needs, [p_whole] marks the
+    // chunk for taking out whole (see TsTextChunkMarkFlags). After padding
+    // the mark owns its text (its changed count is not 0).
+    bool mark(TsExecContext &ctxt, TsMarkedText &x_mark, bool p_force = false, bool p_whole = false);
 
 private:
     struct Reference
@@ -111,9 +117,12 @@ private:
     // (with object levels) the object's text.
     bool evalbase(TsExecContext &ctxt, TsValueRef &r_value);
     // Marks the coarsest level of a whole text from the remembered place.
-    bool markwithhint(TsExecContext &ctxt, TsTextChunkLevel p_level, TsStringRef p_delimiter, int32_t p_from, int32_t p_to, TsMarkedText &x_mark);
-    // The text levels are applied to [p_text] into [r_mark].
-    bool marktext(TsExecContext &ctxt, TsStringRef p_text, TsMarkedText &r_mark);
+    bool markwithhint(TsExecContext &ctxt, TsTextChunkLevel p_level, TsStringRef p_delimiter, int32_t p_from, int32_t p_to, TsMarkedText &x_mark,
+                      TsTextChunkMarkFlags p_flags);
+    // The text levels are applied to [p_text] into [r_mark]; with padding
+    // (see mark) [r_mark] holds a padded text of its own; a failure leaves
+    // none.
+    bool marktext(TsExecContext &ctxt, TsStringRef p_text, TsMarkedText &r_mark, bool p_force = false, bool p_whole = false);
 
     bool m_destination;
     uint16_t m_text_mask = 0;            // bit n: level 59 + n present
