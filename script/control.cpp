@@ -1975,7 +1975,8 @@ static void TsControlRunCall(TsExecContext &ctxt, bool p_resolved, TsHandler *p_
             t_param->set_argument_container(t_container);
             continue;
         }
-        t_param->clear_argument();
+        if (t_param->isbound())
+            t_param->clear_argument();
         TsExecValue t_value = {};
         t_value.type = kTsExecValueTypeNone;
         if (!ctxt.TryToEvaluateParameter(t_param, p_line, p_column,
@@ -2060,5 +2061,6 @@ static void TsControlRunCall(TsExecContext &ctxt, bool p_resolved, TsHandler *p_
     else
         ctxt.SetExecStat(t_stat);
     for (TsParameter *t_param = p_params; t_param != nullptr; t_param = t_param->getnext())
-        t_param->clear_argument();
+        if (t_param->isbound())
+            t_param->clear_argument();
 }

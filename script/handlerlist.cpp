@@ -34,7 +34,8 @@ void TsHandlerlist::operator delete(void *p_block) noexcept
 TsHandlerlist::TsHandlerlist()
     : m_object(nullptr), m_vars(nullptr), m_globals(nullptr), m_constants(nullptr), m_nglobals(0), m_nconstants(0),
       m_nvars(0), m_var_inits(nullptr), m_var_table(nullptr), m_vars_last(nullptr), m_var_inits_capacity(0),
-      m_var_table_capacity(0), m_globals_capacity(0), m_constants_capacity(0), m_serial(0)
+      m_var_table_capacity(0), m_globals_capacity(0), m_constants_capacity(0), m_serial(0),
+      m_last_name(nullptr), m_last_handler(nullptr), m_last_type(HT_UNDEFINED)
 {
     newserial();
     for (auto &t_table : m_handlers)
@@ -44,6 +45,7 @@ TsHandlerlist::TsHandlerlist()
 TsHandlerlist::~TsHandlerlist()
 {
     reset();
+    TsValueRelease(m_last_name);
 }
 
 // The last serial given to a list; 64 bits never run out.
@@ -52,6 +54,9 @@ static uint64_t s_handlerlist_serial = 0;
 void TsHandlerlist::newserial()
 {
     m_serial = ++s_handlerlist_serial;
+    TsValueRelease(m_last_name);
+    m_last_name = nullptr;
+    m_last_handler = nullptr;
 }
 
 void TsHandlerlist::reset()
@@ -172,6 +177,8 @@ bool TsHandlerlist::parse(TsObject *p_object, TsStringRef p_script)
         t_names.clear();
     if (t_parsed)
         sort();
+    // A look made while the tables were still unsorted is not kept.
+    newserial();
     return t_parsed;
 }
 
@@ -273,6 +280,24 @@ Exec_stat TsHandlerlist::findhandler(Handler_type p_type, TsNameRef p_name, TsHa
     r_handler = nullptr;
     if (p_type < HT_MESSAGE || p_type > HT_MAX)
         return ES_NOT_FOUND;
+    if (p_name == m_last_name && p_type == m_last_type)
+    {
+        r_handler = m_last_handler;
+        return r_handler != nullptr ? ES_NORMAL : ES_NOT_FOUND;
+    }
+    Exec_stat t_stat = searchhandler(p_type, p_name, r_handler);
+    if (p_name == nullptr)
+        return t_stat;
+    TsValueRetain(p_name);
+    TsValueRelease(m_last_name);
+    m_last_name = p_name;
+    m_last_type = p_type;
+    m_last_handler = r_handler;
+    return t_stat;
+}
+
+Exec_stat TsHandlerlist::searchhandler(Handler_type p_type, TsNameRef p_name, TsHandler *&r_handler)
+{
     const TsHandlerArray &t_table = m_handlers[p_type - 1];
     uintptr_t t_key = reinterpret_cast<uintptr_t>(TsNameGetCaselessSearchKey(p_name));
     uint32_t t_low = 0, t_high = t_table.count;

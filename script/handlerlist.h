@@ -87,6 +87,8 @@ public:
 
 private:
     void newserial();
+    // findhandler's search of the sorted table.
+    Exec_stat searchhandler(Handler_type p_type, TsNameRef p_name, TsHandler *&r_handler);
     bool addhandler(TsHandler *p_handler);
     bool parselines(TsScriptPoint &sp);
     void sort();
@@ -111,6 +113,12 @@ private:
     uint16_t m_globals_capacity;
     uint16_t m_constants_capacity;
     uint64_t m_serial;             // see getserial
+    // The last look findhandler made, kept until the tables change: the
+    // same name again (the common case of a call repeated) is answered
+    // without the search.
+    TsNameRef m_last_name;         // owned; null when nothing is kept
+    TsHandler *m_last_handler;     // what the look found, or null
+    Handler_type m_last_type;
 };
 
 // Appends the text of [p_name] to the mutable [x_list], after [p_separator]

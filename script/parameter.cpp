@@ -104,15 +104,6 @@ void TsParameter::clear_argument()
     TsExecTypeRelease(m_value);
 }
 
-void TsParameter::take_binding(TsContainer *&r_container, TsExecValue &r_value)
-{
-    r_container = m_container;
-    r_value = m_value;
-    m_container = nullptr;
-    m_value = TsExecValue();
-    m_value.type = kTsExecValueTypeNone;
-}
-
 void TsParameter::restore_binding(TsContainer *p_container, TsExecValue &x_value)
 {
     clear_argument();

@@ -53,7 +53,14 @@ public:
     // and [r_value], leaving the parameter clear; restore_binding moves them
     // back in place of whatever is bound then. A call site run again inside
     // its own call sets aside the outer call's arguments so.
-    void take_binding(TsContainer *&r_container, TsExecValue &r_value);
+    void take_binding(TsContainer *&r_container, TsExecValue &r_value)
+    {
+        r_container = m_container;
+        r_value = m_value;
+        m_container = nullptr;
+        m_value = TsExecValue();
+        m_value.type = kTsExecValueTypeNone;
+    }
     void restore_binding(TsContainer *p_container, TsExecValue &x_value);
 
     // [SECTION] Evaluating
