@@ -154,6 +154,9 @@ struct TsStackDispatcherHooks
     bool (*is_transient_stack)(TsStack *p_stack);
     // The home stack, the first main stack; null when none.
     TsStack *(*gethome)();
+    // Adds [p_stack] at the end of the main stacks, or takes it out.
+    void (*appendstack)(TsStack *p_stack);
+    void (*removestack)(TsStack *p_stack);
 };
 extern TsStackDispatcherHooks TsStackDispatcher;
 
@@ -501,8 +504,15 @@ public:
     // The main stack's long id for a substack; empty for a main stack.
     void GetOwner(TsExecContext &ctxt, TsStringRef &r_owner);
     void GetMainStack(TsExecContext &ctxt, TsStringRef &r_name);
+    // Makes the stack a main stack (its own name) or a substack of the
+    // main stack named; 565, 566 and 560 when that cannot be.
+    void SetMainStack(TsExecContext &ctxt, TsStringRef p_name);
     // The substacks' names in order, one a line.
     void GetSubstacks(TsExecContext &ctxt, TsStringRef &r_list);
+    // The substacks become the stacks named, one a line: a substack kept
+    // moves into place, another stack found is copied in (559 for a name
+    // that finds none), substacks not named are deleted.
+    void SetSubstacks(TsExecContext &ctxt, TsStringRef p_list);
     void GetBackgroundNames(TsExecContext &ctxt, TsStringRef &r_list);
     void GetBackgroundIds(TsExecContext &ctxt, TsStringRef &r_list);
     void GetSharedGroupNames(TsExecContext &ctxt, TsStringRef &r_list);

@@ -244,10 +244,8 @@ const TsPropertyInfo TsStack::kProperties[] = {
     TS_STACK_BOOL(326, StartUpIconic),
     TS_STACK_UINT16(467, Icon),
     TS_STACK_STRING_RO(354, kTsPropertyTypeOptionalString, Owner),
-    // (mainStack and substacks are read here; moving stacks between main
-    // stacks is not built.)
-    {329, false, kTsPropertyTypeString, nullptr, TS_STACK_GETTER(TsStringRef, GetMainStack), nullptr, false, false, 0},
-    {330, false, kTsPropertyTypeOptionalString, nullptr, TS_STACK_GETTER(TsStringRef, GetSubstacks), nullptr, false, false, 0},
+    {329, false, kTsPropertyTypeString, nullptr, TS_STACK_GETTER(TsStringRef, GetMainStack), TS_STACK_SETTER(TsStringRef, SetMainStack), false, false, 0},
+    {330, false, kTsPropertyTypeOptionalString, nullptr, TS_STACK_GETTER(TsStringRef, GetSubstacks), TS_STACK_SETTER(TsStringRef, SetSubstacks), false, false, 0},
     TS_STACK_STRING_RO(332, kTsPropertyTypeString, BackgroundNames),
     TS_STACK_STRING_RO(331, kTsPropertyTypeString, BackgroundIds),
     TS_STACK_STRING_RO(405, kTsPropertyTypeString, SharedGroupNames),
@@ -410,6 +408,167 @@ void TsStack::GetSubstacks(TsExecContext &ctxt, TsStringRef &r_list)
     }
     if (!t_done || !TsListCopyAsString(t_list.Get(), r_list))
         ctxt.SetExecStat(ES_ERROR);
+}
+
+void TsStack::SetMainStack(TsExecContext &ctxt, TsStringRef p_name)
+{
+    TsStack *t_found = nullptr;
+    TsNameRef t_name = nullptr;
+    if (!TsNameCreate(p_name != nullptr ? p_name : kTsEmptyString, t_name))
+    {
+        ctxt.SetExecStat(ES_ERROR);
+        return;
+    }
+    if (TsStackDispatcher.findstackname != nullptr)
+        t_found = TsStackDispatcher.findstackname(t_name);
+    TsValueRelease(t_name);
+    if (t_found == nullptr)
+    {
+        ctxt.LegacyThrow(kTsExecErrorNoMainStack);
+        return;
+    }
+    if (t_found != this && !t_found->ismainstack())
+    {
+        ctxt.LegacyThrow(kTsExecErrorStackNotMainStack);
+        return;
+    }
+    TsStack *t_home = TsStackDispatcher.gethome != nullptr ? TsStackDispatcher.gethome() : nullptr;
+    // A stack with substacks of its own cannot become one.
+    if (m_parent == nullptr || this == t_home || (m_substacks != nullptr && t_found != this))
+    {
+        ctxt.LegacyThrow(kTsExecErrorCantChangeMainStack);
+        return;
+    }
+    // Already where it is asked to be: nothing moves.
+    bool t_main = ismainstack();
+    if ((t_found == this && t_main) || (!t_main && t_found == m_parent))
+        return;
+
+    TsStack *t_old_main;
+    if (t_main)
+    {
+        if (TsStackDispatcher.removestack != nullptr)
+            TsStackDispatcher.removestack(this);
+        t_old_main = this;
+    }
+    else
+    {
+        t_old_main = static_cast<TsStack *>(m_parent);
+        t_old_main->removesubstack(this);
+    }
+    if (t_found == this)
+    {
+        if (TsStackDispatcher.appendstack != nullptr)
+            TsStackDispatcher.appendstack(this);
+        setparent(t_home);
+    }
+    else
+        t_found->appendsubstack(this);
+    // The old main stack's name is read now: a main stack that became a
+    // substack is still named as it was.
+    message_with_valueref_args(TsM_main_stack_changed, TsNameGetString(t_old_main->getname()),
+                               TsNameGetString(t_found->getname()));
+}
+
+void TsStack::SetSubstacks(TsExecContext &ctxt, TsStringRef p_list)
+{
+    if (!ismainstack())
+    {
+        ctxt.LegacyThrow(kTsExecErrorStackNotMainStack);
+        return;
+    }
+    TsStack *t_old = m_substacks;
+    bool t_had = t_old != nullptr;
+    m_substacks = nullptr;
+    TsStringRef t_text = p_list != nullptr ? p_list : kTsEmptyString;
+    uindex_t t_length = TsStringGetLength(t_text);
+    uindex_t t_start = 0;
+    bool t_failed = false;
+    while (t_start < t_length && !t_failed)
+    {
+        uindex_t t_end = t_length;
+        uindex_t t_newline = 0;
+        if (TsStringFirstIndexOfChar(t_text, '\n', t_start, kTsUnicodeCompareOptionExact, t_newline))
+            t_end = t_newline;
+        if (t_end > t_start)
+        {
+            TsAutoStringRef t_line;
+            TsNameRef t_name = nullptr;
+            if (!TsStringCopySubstring(t_text, TsRangeMake(t_start, t_end - t_start), t_line.Out()) ||
+                !TsNameCreate(t_line.Get(), t_name))
+            {
+                t_failed = true;
+                break;
+            }
+            // A substack that stays moves into its place.
+            TsStack *t_stack = nullptr;
+            if (t_old != nullptr)
+            {
+                TsStack *t_each = t_old;
+                do
+                {
+                    if (t_each->findname(kTsObjectTypeStack, t_name) != nullptr)
+                    {
+                        t_stack = t_each;
+                        break;
+                    }
+                    t_each = TsRingNext(t_each);
+                } while (t_each != t_old);
+            }
+            TsNameRef t_old_main = getname();
+            if (t_stack != nullptr)
+                TsRingRemove(t_old, t_stack);
+            else
+            {
+                TsStack *t_source = TsStackDispatcher.findstackname != nullptr ? TsStackDispatcher.findstackname(t_name)
+                                                                              : nullptr;
+                if (t_source == nullptr)
+                    ctxt.LegacyThrow(kTsExecErrorNoSubstack);
+                else
+                {
+                    t_stack = new TsStack(*t_source);
+                    if (t_stack == nullptr)
+                        t_failed = true;
+                    else
+                        t_old_main = t_source->ismainstack() ? t_stack->getname() : t_source->getmainstack()->getname();
+                }
+            }
+            TsValueRelease(t_name);
+            if (t_stack != nullptr)
+            {
+                TsRingAppend(m_substacks, t_stack);
+                t_stack->setparent(this);
+                t_stack->message_with_valueref_args(TsM_main_stack_changed, TsNameGetString(t_old_main),
+                                                    TsNameGetString(getname()));
+            }
+        }
+        t_start = t_end + 1;
+    }
+    if (t_failed)
+    {
+        // Nothing is lost when the list could not be read to its end: the
+        // substacks not reached stay, after the others.
+        while (t_old != nullptr)
+        {
+            TsStack *t_stack = t_old;
+            TsRingRemove(t_old, t_stack);
+            TsRingAppend(m_substacks, t_stack);
+        }
+        ctxt.SetExecStat(ES_ERROR);
+    }
+    // The substacks not named go through the deletion queue, so that one
+    // whose handler is running now is not freed under it.
+    while (t_old != nullptr)
+    {
+        TsStack *t_stack = t_old;
+        TsRingRemove(t_old, t_stack);
+        t_stack->scheduledelete();
+    }
+    if (t_had && m_substacks == nullptr)
+        extraclose(true);
+    else if (!t_had && m_substacks != nullptr)
+        extraopen(true);
+    TsRedrawDirtyScreen();
 }
 
 // One line per group of the stack's controls (all of them while a

@@ -327,6 +327,14 @@ bool X_open(int p_argc, char **p_argv, char **p_env)
     TsStackDispatcher.gethome = []() {
         return Tsdispatcher != nullptr ? TsStackFromObject(Tsdispatcher->gethome()) : nullptr;
     };
+    TsStackDispatcher.appendstack = [](TsStack *p_stack) {
+        if (Tsdispatcher != nullptr)
+            Tsdispatcher->appendstack(p_stack);
+    };
+    TsStackDispatcher.removestack = [](TsStack *p_stack) {
+        if (Tsdispatcher != nullptr)
+            Tsdispatcher->removestack(p_stack);
+    };
 
     // There is no desktop screen in this build: with or without "-u" the
     // engine runs on the bare screen interface.
