@@ -10,6 +10,7 @@
 #include <mutex>
 
 #include "objects/object.h"
+#include "objects/object_value_types.h"
 #include "script/property_info.h"
 #include "system/system.h"
 
@@ -159,6 +160,11 @@ struct TsStackDispatcherHooks
     void (*removestack)(TsStack *p_stack);
 };
 extern TsStackDispatcherHooks TsStackDispatcher;
+
+// Fills [r_atts] with the engine's link colours (names borrowed), which a
+// stack without its own uses: start-up installs it; without it a stack sees
+// the colours a new engine starts with.
+extern void (*Tsstackgloballinkattshook)(TsLinkAtts &r_atts);
 
 // The field chunk a find is limited to ("in field ..."): resolved again on
 // each card it searches, since it may name a different field on each.
@@ -371,6 +377,9 @@ public:
     void getsizelimits(uint16_t &r_minw, uint16_t &r_minh, uint16_t &r_maxw, uint16_t &r_maxh) const;
     void setsizelimits(uint16_t p_minw, uint16_t p_minh, uint16_t p_maxw, uint16_t p_maxh);
     TsLinkAtts *getlinkatts() const { return m_linkatts; }
+    // The stack's own link record, made from the engine's when it has none;
+    // null when it cannot be made.
+    TsLinkAtts *ensurelinkatts();
     // Takes over [p_atts] (null drops the stack's own record).
     void setlinkatts(TsLinkAtts *p_atts);
     int32_t getscroll() const { return m_scroll; }
@@ -568,6 +577,22 @@ public:
     void SetIgnoreMouseEvents(TsExecContext &ctxt, bool p_value);
     void GetDecorations(TsExecContext &ctxt, TsInterfaceDecoration &r_value);
     void SetDecorations(TsExecContext &ctxt, const TsInterfaceDecoration &p_value);
+    // A stack's own link colours read empty without its own record; the
+    // effective ones fall back to the engine's. An empty colour drops the
+    // stack's record (all three colours and the underline).
+    void GetLinkColor(TsExecContext &ctxt, TsInterfaceNamedColor &r_color);
+    void SetLinkColor(TsExecContext &ctxt, const TsInterfaceNamedColor &p_color);
+    void GetEffectiveLinkColor(TsExecContext &ctxt, TsInterfaceNamedColor &r_color);
+    void GetLinkHiliteColor(TsExecContext &ctxt, TsInterfaceNamedColor &r_color);
+    void SetLinkHiliteColor(TsExecContext &ctxt, const TsInterfaceNamedColor &p_color);
+    void GetEffectiveLinkHiliteColor(TsExecContext &ctxt, TsInterfaceNamedColor &r_color);
+    void GetLinkVisitedColor(TsExecContext &ctxt, TsInterfaceNamedColor &r_color);
+    void SetLinkVisitedColor(TsExecContext &ctxt, const TsInterfaceNamedColor &p_color);
+    void GetEffectiveLinkVisitedColor(TsExecContext &ctxt, TsInterfaceNamedColor &r_color);
+    // Unset (null) without the stack's own record; setting empty drops it.
+    void GetUnderlineLinks(TsExecContext &ctxt, bool *&r_value);
+    void SetUnderlineLinks(TsExecContext &ctxt, bool *p_value);
+    void GetEffectiveUnderlineLinks(TsExecContext &ctxt, bool &r_value);
     void GetFullscreenMode(TsExecContext &ctxt, int32_t &r_mode);
     void SetFullscreenMode(TsExecContext &ctxt, int32_t p_mode);
     void GetScaleFactor(TsExecContext &ctxt, double &r_scale);

@@ -192,6 +192,22 @@ static void TsStackSetDecorationsThunk(TsExecContext &ctxt, void *p_target, cons
         ->SetDecorations(ctxt, *static_cast<const TsInterfaceDecoration *>(p_record));
 }
 
+template <void (TsStack::*F)(TsExecContext &, TsInterfaceNamedColor &)>
+static void TsStackGetColorThunk(TsExecContext &ctxt, void *p_target, void *r_record)
+{
+    (static_cast<TsStack *>(static_cast<TsObjectPtr *>(p_target)->object)->*F)(
+        ctxt, *static_cast<TsInterfaceNamedColor *>(r_record));
+}
+
+template <void (TsStack::*F)(TsExecContext &, const TsInterfaceNamedColor &)>
+static void TsStackSetColorThunk(TsExecContext &ctxt, void *p_target, const void *p_record)
+{
+    (static_cast<TsStack *>(static_cast<TsObjectPtr *>(p_target)->object)->*F)(
+        ctxt, *static_cast<const TsInterfaceNamedColor *>(p_record));
+}
+
+#define TS_STACK_COLOR_GETTER(m_method) reinterpret_cast<TsPropertyThunk>(&TsStackGetColorThunk<&TsStack::m_method>)
+#define TS_STACK_COLOR_SETTER(m_method) reinterpret_cast<TsPropertyThunk>(&TsStackSetColorThunk<&TsStack::m_method>)
 #define TS_STACK_GETTER(m_type, m_method) reinterpret_cast<TsPropertyThunk>(&TsStackGetThunk<m_type, &TsStack::m_method>)
 #define TS_STACK_SETTER(m_type, m_method) reinterpret_cast<TsPropertyThunk>(&TsStackSetThunk<m_type, &TsStack::m_method>)
 #define TS_STACK_LIST_GETTER(m_type, m_method)                                                                     \
@@ -273,16 +289,14 @@ const TsPropertyInfo TsStack::kProperties[] = {
     {558, false, kTsPropertyTypeInt32, nullptr, TS_STACK_GETTER(int32_t, GetVScroll), nullptr, false, false, 0},
     {367, false, kTsPropertyTypeEnum, &kTsInterfaceCharsetTypeInfo, TS_STACK_GETTER(int32_t, GetCharset), nullptr, false, false, 0},
     TS_STACK_BOOL(368, FormatForPrinting),
-    // The link colours a stack keeps of its own are not built yet: neither
-    // form can be read or set.
-    {173, false, kTsPropertyTypeCustom, &kTsInterfaceNamedColorTypeInfo, nullptr, nullptr, true, false, 0},
-    {173, true, kTsPropertyTypeCustom, &kTsInterfaceNamedColorTypeInfo, nullptr, nullptr, true, false, 0},
-    {174, false, kTsPropertyTypeCustom, &kTsInterfaceNamedColorTypeInfo, nullptr, nullptr, true, false, 0},
-    {174, true, kTsPropertyTypeCustom, &kTsInterfaceNamedColorTypeInfo, nullptr, nullptr, true, false, 0},
-    {175, false, kTsPropertyTypeCustom, &kTsInterfaceNamedColorTypeInfo, nullptr, nullptr, true, false, 0},
-    {175, true, kTsPropertyTypeCustom, &kTsInterfaceNamedColorTypeInfo, nullptr, nullptr, true, false, 0},
-    {176, false, kTsPropertyTypeOptionalBool, nullptr, nullptr, nullptr, true, false, 0},
-    {176, true, kTsPropertyTypeBool, nullptr, nullptr, nullptr, true, false, 0},
+    {173, false, kTsPropertyTypeCustom, &kTsInterfaceNamedColorTypeInfo, TS_STACK_COLOR_GETTER(GetLinkColor), TS_STACK_COLOR_SETTER(SetLinkColor), true, false, 0},
+    {173, true, kTsPropertyTypeCustom, &kTsInterfaceNamedColorTypeInfo, TS_STACK_COLOR_GETTER(GetEffectiveLinkColor), nullptr, true, false, 0},
+    {174, false, kTsPropertyTypeCustom, &kTsInterfaceNamedColorTypeInfo, TS_STACK_COLOR_GETTER(GetLinkHiliteColor), TS_STACK_COLOR_SETTER(SetLinkHiliteColor), true, false, 0},
+    {174, true, kTsPropertyTypeCustom, &kTsInterfaceNamedColorTypeInfo, TS_STACK_COLOR_GETTER(GetEffectiveLinkHiliteColor), nullptr, true, false, 0},
+    {175, false, kTsPropertyTypeCustom, &kTsInterfaceNamedColorTypeInfo, TS_STACK_COLOR_GETTER(GetLinkVisitedColor), TS_STACK_COLOR_SETTER(SetLinkVisitedColor), true, false, 0},
+    {175, true, kTsPropertyTypeCustom, &kTsInterfaceNamedColorTypeInfo, TS_STACK_COLOR_GETTER(GetEffectiveLinkVisitedColor), nullptr, true, false, 0},
+    {176, false, kTsPropertyTypeOptionalBool, nullptr, TS_STACK_GETTER(bool *, GetUnderlineLinks), TS_STACK_SETTER(bool *, SetUnderlineLinks), true, false, 0},
+    {176, true, kTsPropertyTypeBool, nullptr, TS_STACK_GETTER(bool, GetEffectiveUnderlineLinks), nullptr, true, false, 0},
     {369, false, kTsPropertyTypeUInt32, nullptr, TS_STACK_GETTER(uint32_t, GetWindowShape), TS_STACK_SETTER(uint32_t, SetWindowShape), false, false, 0},
     // The display nearest the stack: the bare screen lists none.
     {376, false, kTsPropertyTypeInt16, nullptr, nullptr, nullptr, false, false, 0},
@@ -1261,4 +1275,179 @@ void TsStack::SetEditMenus(TsExecContext &, bool p_value)
 void TsStack::GetVScroll(TsExecContext &, int32_t &r_value)
 {
     r_value = m_scroll;
+}
+
+// [SECTION] Link colours
+
+void (*Tsstackgloballinkattshook)(TsLinkAtts &r_atts) = nullptr;
+
+// The engine's link colours: what the hook gives, else those it starts with.
+static TsLinkAtts TsStackGlobalLinkAtts()
+{
+    TsLinkAtts t_atts = {{0, 0, 0, 0xEFBE, 0}, nullptr, {0, 0xFFFF, 0, 0, 0}, nullptr,
+                         {0, 0x5144, 0x1861, 0x8038, 0}, nullptr, 1};
+    if (Tsstackgloballinkattshook != nullptr)
+        Tsstackgloballinkattshook(t_atts);
+    return t_atts;
+}
+
+TsLinkAtts *TsStack::ensurelinkatts()
+{
+    if (m_linkatts != nullptr)
+        return m_linkatts;
+    void *t_block = nullptr;
+    if (!TsMemoryNew(sizeof(TsLinkAtts), t_block))
+        return nullptr;
+    TsLinkAtts *t_atts = static_cast<TsLinkAtts *>(t_block);
+    *t_atts = TsStackGlobalLinkAtts();
+    for (TsStringRef *t_name : {&t_atts->colorname, &t_atts->hilitecolorname, &t_atts->visitedcolorname})
+        if (*t_name != nullptr)
+            TsValueRetain(*t_name);
+    m_linkatts = t_atts;
+    return t_atts;
+}
+
+// Which of the three colours of a link record a property names.
+enum TsStackLinkSlot
+{
+    kTsStackLinkSlotColor,
+    kTsStackLinkSlotHilite,
+    kTsStackLinkSlotVisited,
+};
+
+static void TsStackLinkSlotOf(TsLinkAtts &p_atts, TsStackLinkSlot p_slot, TsColor *&r_color, TsStringRef *&r_name)
+{
+    switch (p_slot)
+    {
+    case kTsStackLinkSlotColor:
+        r_color = &p_atts.color;
+        r_name = &p_atts.colorname;
+        break;
+    case kTsStackLinkSlotHilite:
+        r_color = &p_atts.hilitecolor;
+        r_name = &p_atts.hilitecolorname;
+        break;
+    default:
+        r_color = &p_atts.visitedcolor;
+        r_name = &p_atts.visitedcolorname;
+        break;
+    }
+}
+
+static void TsStackGetLinkSlot(TsLinkAtts *p_atts, TsStackLinkSlot p_slot, TsInterfaceNamedColor &r_value)
+{
+    if (p_atts == nullptr)
+    {
+        // No colour of the stack's own: a present, empty name.
+        r_value.name = TsValueRetain(kTsEmptyString);
+        return;
+    }
+    TsColor *t_color;
+    TsStringRef *t_name;
+    TsStackLinkSlotOf(*p_atts, p_slot, t_color, t_name);
+    r_value.color = *t_color;
+    r_value.name = *t_name != nullptr ? TsValueRetain(*t_name) : nullptr;
+}
+
+static void TsStackGetEffectiveLinkSlot(TsLinkAtts *p_atts, TsStackLinkSlot p_slot, TsInterfaceNamedColor &r_value)
+{
+    TsLinkAtts t_global = TsStackGlobalLinkAtts();
+    TsStackGetLinkSlot(p_atts != nullptr ? p_atts : &t_global, p_slot, r_value);
+}
+
+static void TsStackSetLinkSlot(TsExecContext &ctxt, TsStack *p_stack, TsStackLinkSlot p_slot,
+                               const TsInterfaceNamedColor &p_value)
+{
+    if (p_value.name != nullptr && TsStringIsEmpty(p_value.name))
+    {
+        p_stack->setlinkatts(nullptr);
+        return;
+    }
+    TsLinkAtts *t_atts = p_stack->ensurelinkatts();
+    if (t_atts == nullptr)
+    {
+        ctxt.SetExecStat(ES_ERROR);
+        return;
+    }
+    TsColor *t_color;
+    TsStringRef *t_name;
+    TsStackLinkSlotOf(*t_atts, p_slot, t_color, t_name);
+    TsStringRef t_old = *t_name;
+    *t_name = p_value.name != nullptr ? TsValueRetain(p_value.name) : nullptr;
+    TsValueRelease(t_old);
+    *t_color = p_value.color;
+}
+
+void TsStack::GetLinkColor(TsExecContext &, TsInterfaceNamedColor &r_color)
+{
+    TsStackGetLinkSlot(m_linkatts, kTsStackLinkSlotColor, r_color);
+}
+
+void TsStack::SetLinkColor(TsExecContext &ctxt, const TsInterfaceNamedColor &p_color)
+{
+    TsStackSetLinkSlot(ctxt, this, kTsStackLinkSlotColor, p_color);
+}
+
+void TsStack::GetEffectiveLinkColor(TsExecContext &, TsInterfaceNamedColor &r_color)
+{
+    TsStackGetEffectiveLinkSlot(m_linkatts, kTsStackLinkSlotColor, r_color);
+}
+
+void TsStack::GetLinkHiliteColor(TsExecContext &, TsInterfaceNamedColor &r_color)
+{
+    TsStackGetLinkSlot(m_linkatts, kTsStackLinkSlotHilite, r_color);
+}
+
+void TsStack::SetLinkHiliteColor(TsExecContext &ctxt, const TsInterfaceNamedColor &p_color)
+{
+    TsStackSetLinkSlot(ctxt, this, kTsStackLinkSlotHilite, p_color);
+}
+
+void TsStack::GetEffectiveLinkHiliteColor(TsExecContext &, TsInterfaceNamedColor &r_color)
+{
+    TsStackGetEffectiveLinkSlot(m_linkatts, kTsStackLinkSlotHilite, r_color);
+}
+
+void TsStack::GetLinkVisitedColor(TsExecContext &, TsInterfaceNamedColor &r_color)
+{
+    TsStackGetLinkSlot(m_linkatts, kTsStackLinkSlotVisited, r_color);
+}
+
+void TsStack::SetLinkVisitedColor(TsExecContext &ctxt, const TsInterfaceNamedColor &p_color)
+{
+    TsStackSetLinkSlot(ctxt, this, kTsStackLinkSlotVisited, p_color);
+}
+
+void TsStack::GetEffectiveLinkVisitedColor(TsExecContext &, TsInterfaceNamedColor &r_color)
+{
+    TsStackGetEffectiveLinkSlot(m_linkatts, kTsStackLinkSlotVisited, r_color);
+}
+
+void TsStack::GetUnderlineLinks(TsExecContext &, bool *&r_value)
+{
+    if (m_linkatts == nullptr)
+        r_value = nullptr;
+    else
+        *r_value = m_linkatts->underline == 1;
+}
+
+void TsStack::SetUnderlineLinks(TsExecContext &ctxt, bool *p_value)
+{
+    if (p_value == nullptr)
+    {
+        setlinkatts(nullptr);
+        return;
+    }
+    TsLinkAtts *t_atts = ensurelinkatts();
+    if (t_atts == nullptr)
+    {
+        ctxt.SetExecStat(ES_ERROR);
+        return;
+    }
+    t_atts->underline = *p_value ? 1 : 0;
+}
+
+void TsStack::GetEffectiveUnderlineLinks(TsExecContext &, bool &r_value)
+{
+    r_value = m_linkatts != nullptr ? m_linkatts->underline == 1 : TsStackGlobalLinkAtts().underline == 1;
 }

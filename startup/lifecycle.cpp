@@ -327,6 +327,11 @@ bool X_open(int p_argc, char **p_argv, char **p_env)
     TsStackDispatcher.gethome = []() {
         return Tsdispatcher != nullptr ? TsStackFromObject(Tsdispatcher->gethome()) : nullptr;
     };
+    // Stacks without link colours of their own use the engine's.
+    Tsstackgloballinkattshook = [](TsLinkAtts &r_atts) {
+        r_atts = {Tslinkatts.color, Tslinkatts.colorname, Tslinkatts.hilitecolor, Tslinkatts.hilitecolorname,
+                  Tslinkatts.visitedcolor, Tslinkatts.visitedcolorname, uint8_t(Tslinkatts.underline ? 1 : 0)};
+    };
     TsStackDispatcher.appendstack = [](TsStack *p_stack) {
         if (Tsdispatcher != nullptr)
             Tsdispatcher->appendstack(p_stack);
