@@ -258,10 +258,12 @@ void TsInterfaceSetDefaultStack(TsExecContext &ctxt, TsStringRef p_value);
 // else a reference to a group, and raises 455 otherwise.
 void TsInterfaceGetDefaultMenubar(TsExecContext &ctxt, TsNameRef &r_value);
 void TsInterfaceSetDefaultMenubar(TsExecContext &ctxt, TsNameRef p_value);
-// The default stack's background editing (false with none).
+// The default stack's background editing (false with none); setting does
+// nothing while backgrounds cannot be edited.
 void TsInterfaceGetEditBackground(TsExecContext &ctxt, bool &r_value);
 void TsInterfaceSetEditBackground(TsExecContext &ctxt, bool p_value);
-// The recent cards' long ids and short names, one a line.
+// The recent cards' long ids and short names, one a line: empty, since no
+// recent-card list is kept yet.
 void TsInterfaceGetRecentCards(TsExecContext &ctxt, TsStringRef &r_value);
 void TsInterfaceGetRecentNames(TsExecContext &ctxt, TsStringRef &r_value);
 
