@@ -219,16 +219,38 @@ extern TsBooleanRef kTsTrue;
 extern TsBooleanRef kTsFalse;
 
 
-TsValueTypeCode TsValueGetTypeCode(TsValueRef p_value);
+// Retain, release and the type code are inline: every value operation
+// starts with them.
+inline TsValueTypeCode TsValueGetTypeCode(TsValueRef p_value)
+{
+    return TsValueTypeCode(p_value->flags >> 28);
+}
 // Adds a reference to [p_value], which must not be null.
-TsValueRef TsValueRetain(TsValueRef p_value);
+inline TsValueRef TsValueRetain(TsValueRef p_value)
+{
+    TS_ASSERT(p_value != nullptr);
+    p_value->references++;
+    return p_value;
+}
 template <typename T>
 inline T *TsValueRetain(T *p_value)
 {
     return static_cast<T *>(TsValueRetain(static_cast<TsValueRef>(p_value)));
 }
+// Destroys [p_value] as its last reference goes; TsValueRelease's slow path.
+void __TsValueReleaseLast(TsValueRef p_value);
 // Drops a reference; destroys the value on the last. Null is ignored.
-void TsValueRelease(TsValueRef p_value);
+inline void TsValueRelease(TsValueRef p_value)
+{
+    if (p_value == nullptr)
+        return;
+    if (p_value->references > 1)
+    {
+        p_value->references--;
+        return;
+    }
+    __TsValueReleaseLast(p_value);
+}
 // An immutable value equal to [p_value]; immutable values are only retained.
 bool TsValueCopy(TsValueRef p_value, TsValueRef &r_copy);
 uint32_t TsValueHash(TsValueRef p_value);

@@ -268,28 +268,8 @@ bool TsValueInterAndRelease(TsValueRef p_value, TsValueRef &r_unique)
 
 // [SECTION] Generic operations
 
-TsValueTypeCode TsValueGetTypeCode(TsValueRef p_value)
+void __TsValueReleaseLast(TsValueRef p_value)
 {
-    return __TsValueGetTypeCode(p_value);
-}
-
-TsValueRef TsValueRetain(TsValueRef p_value)
-{
-    TS_ASSERT(p_value != nullptr);
-    p_value->references++;
-    return p_value;
-}
-
-void TsValueRelease(TsValueRef p_value)
-{
-    if (p_value == nullptr)
-        return;
-    if (p_value->references > 1)
-    {
-        p_value->references--;
-        return;
-    }
-
     if ((p_value->flags & kTsValueFlagInterned) != 0)
         __TsValueUninter(p_value);
 

@@ -250,7 +250,8 @@ void TsInterfaceExecSortContainer(TsExecContext &ctxt, TsStringRef &x_text, uint
     }
 
     TsAutoStringRef t_result;
-    bool t_done = TsStringCreateMutable(0, t_result.Out());
+    // The sorted text is as long as the text it came from.
+    bool t_done = TsStringCreateMutable(TsStringGetLength(x_text), t_result.Out());
     for (uindex_t i = 0; t_done && i < t_sorted_count; i++)
     {
         if (i > 0)
