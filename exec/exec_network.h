@@ -69,6 +69,13 @@ void TsNetworkEvalUrlStatus(TsExecContext &ctxt, TsStringRef p_url, TsStringRef 
 // "deleteURL"; text that is no URL gives "invalid URL: <text>".
 void TsNetworkExecDeleteUrl(TsExecContext &ctxt, TsStringRef p_url);
 
+class TsVarref;
+// "return value with [url] result": the result becomes [p_value] and the URL
+// result (the urlResponse) [p_url_result], or the value of [p_variable]
+// (511 when it cannot be read).
+void TsNetworkExecReturnValueAndUrlResult(TsExecContext &ctxt, TsValueRef p_value, TsValueRef p_url_result);
+void TsNetworkExecReturnValueAndUrlResultFromVar(TsExecContext &ctxt, TsValueRef p_value, TsVarref *p_variable);
+
 // The addresses of the machine's network interfaces, one a line; a failure
 // of the system layer fails the statement.
 void TsNetworkGetNetworkInterfaces(TsExecContext &ctxt, TsStringRef &r_value);

@@ -7,6 +7,7 @@
 #include "script/error_codes.h"
 #include "script/globals.h"
 #include "script/variable.h"
+#include "script/varref.h"
 #include "startup/engine_globals.h"
 #include "system/system.h"
 #include "system/system_desktop.h"
@@ -205,4 +206,19 @@ void TsNetworkGetNetworkInterfaces(TsExecContext &ctxt, TsStringRef &r_value)
 {
     if (!TsS_getnetworkinterfaces(r_value))
         ctxt.SetExecStat(ES_ERROR);
+}
+
+void TsNetworkExecReturnValueAndUrlResult(TsExecContext &ctxt, TsValueRef p_value, TsValueRef p_url_result)
+{
+    if (Tsresult == nullptr || Tsurlresult == nullptr || !Tsresult->set(ctxt, p_value) ||
+        !Tsurlresult->set(ctxt, p_url_result))
+        ctxt.SetExecStat(ES_ERROR);
+}
+
+void TsNetworkExecReturnValueAndUrlResultFromVar(TsExecContext &ctxt, TsValueRef p_value, TsVarref *p_variable)
+{
+    TsAutoValue t_url_result;
+    if (!ctxt.EvalExprAsValueRef(p_variable, kTsExecErrorReturnValue, t_url_result.Out()))
+        return;
+    TsNetworkExecReturnValueAndUrlResult(ctxt, p_value, t_url_result.Get());
 }

@@ -21,6 +21,7 @@
 
 #include "foundation/foundation-array.h"
 #include "foundation/foundation-unicode.h"
+#include "exec/exec_network.h"
 #include "exec/exec_text_chunk_iterator.h"
 #include "objects/object.h"
 #include "script/container.h"
@@ -1536,13 +1537,15 @@ void TsBreak::exec_ctxt(TsExecContext &ctxt)
     ctxt.SetExecStat(ES_EXIT_SWITCH);
 }
 
-TsReturn::TsReturn() : m_value(nullptr)
+TsReturn::TsReturn() : m_value(nullptr), m_url_result(nullptr), m_url_var(nullptr)
 {
 }
 
 TsReturn::~TsReturn()
 {
     delete m_value;
+    delete m_url_result;
+    delete m_url_var;
 }
 
 Parse_status TsReturn::parse(TsScriptPoint &sp)
@@ -1559,6 +1562,36 @@ Parse_status TsReturn::parse(TsScriptPoint &sp)
     sp.backup();
     if (sp.parseexp(false, true, m_value) != kParseStatusNormal)
         return kParseStatusError;
+    // "with [url]" and the URL result: a variable's name (with any
+    // subscripts) names the variable, anything else is an expression.
+    if (sp.next(t_type) != kParseStatusNormal)
+        return kParseStatusNormal;
+    if (t_type != kCharClassIdentifier || !sp.token_is_cstring("with"))
+    {
+        sp.backup();
+        return kParseStatusNormal;
+    }
+    if (sp.next(t_type) == kParseStatusNormal && !(t_type == kCharClassIdentifier && sp.token_is_cstring("url")))
+        sp.backup();
+    TsScriptPoint t_before(sp);
+    if (sp.next(t_type) == kParseStatusNormal && t_type == kCharClassIdentifier &&
+        TsScriptPointFindVar(sp, sp.gettoken_nameref(), m_url_var) == kParseStatusNormal && m_url_var != nullptr)
+    {
+        if (!m_url_var->parsearray(sp))
+        {
+            Tsperror->add(kTsParseErrorReturn, sp);
+            return kParseStatusError;
+        }
+        return kParseStatusNormal;
+    }
+    delete m_url_var;
+    m_url_var = nullptr;
+    sp = t_before;
+    if (sp.parseexp(false, true, m_url_result) != kParseStatusNormal)
+    {
+        Tsperror->add(kTsParseErrorReturn, sp);
+        return kParseStatusError;
+    }
     return kParseStatusNormal;
 }
 
@@ -1570,7 +1603,22 @@ void TsReturn::exec_ctxt(TsExecContext &ctxt)
         ctxt.LegacyThrow(kTsExecErrorPassedValue);
         return;
     }
-    if (m_value == nullptr)
+    if (m_url_result != nullptr || m_url_var != nullptr)
+    {
+        TsAutoValue t_value;
+        if (!ctxt.EvalExprAsValueRef(m_value, kTsExecErrorPassedValue, t_value.Out()))
+            return;
+        if (m_url_result != nullptr)
+        {
+            TsAutoValue t_url_result;
+            if (!ctxt.EvalExprAsValueRef(m_url_result, kTsExecErrorReturnValue, t_url_result.Out()))
+                return;
+            TsNetworkExecReturnValueAndUrlResult(ctxt, t_value.Get(), t_url_result.Get());
+        }
+        else
+            TsNetworkExecReturnValueAndUrlResultFromVar(ctxt, t_value.Get(), m_url_var);
+    }
+    else if (m_value == nullptr)
         Tsresult->clear();
     else
     {

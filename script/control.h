@@ -213,7 +213,9 @@ public:
     void exec_ctxt(TsExecContext &ctxt) override;
 
 private:
-    TsExpression *m_value; // null: empty
+    TsExpression *m_value;      // null: empty
+    TsExpression *m_url_result; // "with [url]" an expression, or null
+    TsVarref *m_url_var;        // "with [url]" a variable, or null
 };
 
 // [SECTION] Declarations: they act while parsing and do nothing when run.
