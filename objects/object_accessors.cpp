@@ -5,12 +5,17 @@
 #include "objects/object.h"
 
 #include "foundation/foundation-unicode.h"
+#include "objects/card.h"
+#include "objects/card_data.h"
+#include "objects/control_kinds.h"
+#include "objects/stack.h"
 #include "objects/redraw.h"
 #include "script/error_codes.h"
 #include "script/errors.h"
 #include "script/globals.h"
 #include "script/keywords.h"
 #include "script/tokenizer.h"
+#include "script/variable.h"
 
 // [SECTION] Identity
 
@@ -29,13 +34,88 @@ void TsObject::GetId(TsExecContext &ctxt, uint32_t &r_id)
     r_id = m_id;
 }
 
+// Moves the per-card data of every button and field from one card id to
+// another: the first record of each control that has the old id takes the
+// new one.
+class TsObjectChangeIdVisitor : public TsObjectVisitor
+{
+public:
+    TsObjectChangeIdVisitor(uint32_t p_old_id, uint32_t p_new_id) : m_old_id(p_old_id), m_new_id(p_new_id) {}
+
+    bool OnField(TsObject *p_object) override { return rekey(p_object); }
+    bool OnButton(TsObject *p_object) override { return rekey(p_object); }
+
+    // Buttons and fields whose own kinds are not built yet visit as plain
+    // objects: send them on to their kind's visit.
+    bool OnObject(TsObject *p_object) override
+    {
+        if (p_object->gettype() == kTsObjectTypeButton)
+            return OnButton(p_object);
+        if (p_object->gettype() == kTsObjectTypeField)
+            return OnField(p_object);
+        return true;
+    }
+
+private:
+    bool rekey(TsObject *p_object)
+    {
+        TsOpaqueControl *t_control = dynamic_cast<TsOpaqueControl *>(p_object);
+        TsCdata *t_first = t_control != nullptr ? t_control->getcarddata() : nullptr;
+        if (t_first == nullptr)
+            return true;
+        TsCdata *t_data = t_first;
+        do
+        {
+            if (t_data->getid() == m_old_id)
+            {
+                t_data->setid(m_new_id);
+                break;
+            }
+            t_data = t_data->next();
+        } while (t_data != t_first);
+        return true;
+    }
+
+    uint32_t m_old_id;
+    uint32_t m_new_id;
+};
+
 void TsObject::SetId(TsExecContext &ctxt, uint32_t p_id)
 {
-    // A template (no owner) keeps its id, and 0 is no id. The stack's id
-    // counter and its uniqueness check come with stacks.
+    // A template (no owner) keeps its id, and 0 is no id.
     if (p_id == m_id || p_id == 0 || m_parent == nullptr)
         return;
+    TsStack *t_stack = TsStackFromObject(getstack());
+    if (t_stack != nullptr)
+    {
+        if (t_stack->isediting())
+        {
+            ctxt.LegacyThrow(kTsExecErrorIdWhileEditing);
+            return;
+        }
+        // The stack's own id is the highest id it has given out: an id above
+        // it cannot be taken yet, any other must be free.
+        TsObject *t_counter = t_stack;
+        if (t_counter->m_id < p_id)
+            t_counter->m_id = p_id;
+        else if (t_stack->getcontrolid(kTsObjectTypeAnyControl, p_id, true) != nullptr ||
+                 t_stack->findcardbyid(p_id) != nullptr)
+        {
+            ctxt.LegacyThrow(kTsExecErrorIdInUse, p_id);
+            return;
+        }
+    }
     uint32_t t_old = m_id;
+    if (gettype() == kTsObjectTypeCard)
+    {
+        if (t_stack != nullptr)
+        {
+            TsObjectChangeIdVisitor t_visitor(t_old, p_id);
+            t_stack->visit(kTsVisitStyleDepthFirst, 0, &t_visitor);
+        }
+    }
+    else if (m_parent->gettype() == kTsObjectTypeCard)
+        static_cast<TsCard *>(m_parent)->resetid(t_old, p_id);
     // The id cache finds objects by the id they had when stored.
     uncache();
     m_id = p_id;
@@ -59,14 +139,24 @@ void TsObject::GetName(TsExecContext &ctxt, TsStringRef &r_name)
 
 void TsObject::SetName(TsExecContext &ctxt, TsStringRef p_name)
 {
+    // A name is one line: line feeds become underscores.
+    TsAutoStringRef t_text;
     TsNameRef t_name = nullptr;
-    if (!TsNameCreate(p_name, t_name))
+    if (!TsStringMutableCopy(p_name, t_text.Out()) || !TsStringFindAndReplaceChar(t_text, '\n', '_', kTsUnicodeCompareOptionExact) ||
+        !TsNameCreate(t_text, t_name))
     {
         ctxt.SetExecStat(ES_ERROR);
         return;
     }
-    setname(t_name);
+    if (t_name != m_name)
+    {
+        TsNameRef t_old = TsValueRetain(m_name);
+        setname(t_name);
+        message_with_valueref_args(TsNAME("nameChanged"), TsNameGetString(t_old), TsNameGetString(t_name));
+        TsValueRelease(t_old);
+    }
     TsValueRelease(t_name);
+    Redraw();
 }
 
 void TsObject::GetShortName(TsExecContext &ctxt, TsStringRef &r_name)
@@ -122,11 +212,7 @@ void TsObject::GetAltId(TsExecContext &ctxt, uint32_t &r_id)
 
 void TsObject::SetAltId(TsExecContext &ctxt, uint32_t p_id)
 {
-    if (p_id > 65535)
-    {
-        ctxt.LegacyThrow(kTsExecErrorPropertyRange);
-        return;
-    }
+    // Kept in 16 bits: the high bits of a larger value are dropped.
     m_alt_id = uint16_t(p_id);
 }
 
@@ -139,7 +225,44 @@ void TsObject::GetScript(TsExecContext &ctxt, TsStringRef &r_script)
 
 void TsObject::SetScript(TsExecContext &ctxt, TsStringRef p_script)
 {
-    setscript(p_script);
+    if (m_script_depth != 0)
+    {
+        ctxt.LegacyThrow(kTsExecErrorScriptRunning);
+        return;
+    }
+    if (TsStringIsEmpty(p_script))
+    {
+        setscript(kTsEmptyString);
+        return;
+    }
+    // A script always ends with a line feed.
+    TsAutoStringRef t_script;
+    uindex_t t_length = TsStringGetLength(p_script);
+    if (TsStringGetCharAtIndex(p_script, t_length - 1) == '\n')
+        t_script.Reset(TsValueRetain(p_script));
+    else if (!TsStringFormat(t_script.Out(), "%@\n", p_script))
+    {
+        ctxt.SetExecStat(ES_ERROR);
+        return;
+    }
+    setscript(t_script);
+    // An object with id 0 keeps its script uncompiled until it has an id.
+    if (m_id == 0)
+        return;
+    // A script that does not compile stays stored; its errors become the
+    // result.
+    parsescript(false, true);
+    if (Tsresult == nullptr)
+        return;
+    if (Tsperror->isempty())
+    {
+        Tsresult->clear();
+        return;
+    }
+    TsAutoStringRef t_errors;
+    if (Tsperror->copyasstringref(t_errors.Out()))
+        Tsresult->setvalueref(t_errors);
+    Tsperror->clear();
 }
 
 // [SECTION] Custom property sets
