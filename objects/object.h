@@ -295,6 +295,17 @@ struct TsObjectColorSlots
     static void destroypattern(TsObject *p_object, uint32_t p_slot);
 };
 
+// One entry of an object type's properties array: the key and the property
+// it reads.
+struct TsPropertiesListEntry
+{
+    const char *key;
+    uint32_t property;
+};
+// The properties array's list for objects of [p_type]; null (and a count
+// of 0) for a type that has none.
+const TsPropertiesListEntry *TsObjectGetPropertiesList(uint32_t p_type, uint32_t &r_count);
+
 class TsObject : public TsDLlist
 {
     friend class TsObjectHandle;

@@ -465,10 +465,50 @@ void TsObject::GetEffectiveProperties(TsExecContext &ctxt, uint32_t p_part, TsAr
 
 void TsObject::DoGetProperties(TsExecContext &ctxt, uint32_t p_part, bool p_effective, TsArrayRef &r_array)
 {
-    // Each object type lists its own properties; the types that have lists
-    // (stacks, cards, groups and the controls) arrive with their classes,
-    // and an object of any other type has none: no value.
     r_array = nullptr;
+    uint32_t t_count = 0;
+    const TsPropertiesListEntry *t_list = TsObjectGetPropertiesList(gettype(), t_count);
+    if (t_list == nullptr)
+        return; // a type without a list: no value
+    TsArrayRef t_array = nullptr;
+    if (!TsArrayCreateMutable(t_array))
+    {
+        ctxt.SetExecStat(ES_ERROR);
+        return;
+    }
+    // A property the object has no row for adds its refusal under the lock
+    // and reads as empty; one whose getter fails fails the whole array.
+    Tserrorlock++;
+    for (uint32_t i = t_count; i > 0 && !ctxt.HasError(); i--)
+    {
+        const TsPropertiesListEntry &t_entry = t_list[i - 1];
+        TsValueRef t_value = nullptr;
+        if (t_entry.property == kTsPropertyShortName && TsNameIsEmpty(m_name))
+            t_value = TsValueRetain(kTsEmptyString);
+        else
+        {
+            TsExecValue t_exec;
+            if (getprop(ctxt, p_part, t_entry.property, nullptr, p_effective, t_exec))
+                TsExecTypeConvertAndReleaseAlways(ctxt, t_exec.type, &t_exec, kTsExecValueTypeValueRef, &t_value);
+            else if (!ctxt.HasError())
+                t_value = TsValueRetain(kTsEmptyString);
+        }
+        if (!ctxt.HasError() && !TsArrayStoreValue(t_array, false, TsNAME(t_entry.key), t_value))
+            ctxt.SetExecStat(ES_ERROR);
+        TsValueRelease(t_value);
+    }
+    Tserrorlock--;
+    if (ctxt.HasError())
+    {
+        TsValueRelease(t_array);
+        return;
+    }
+    if (!TsArrayCopyAndRelease(t_array, r_array))
+    {
+        TsValueRelease(t_array);
+        r_array = nullptr;
+        ctxt.SetExecStat(ES_ERROR);
+    }
 }
 
 void TsObject::SetProperties(TsExecContext &ctxt, uint32_t p_part, TsArrayRef p_array)
