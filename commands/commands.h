@@ -46,7 +46,7 @@ TsStatement *TsCommandsCreateFile(uint16_t p_code);
 TsStatement *TsCommandsCreateFindSort(uint16_t p_code);
 // create (also spelled new) by its command code; null for any other.
 TsStatement *TsCommandsCreateObjects(uint16_t p_code);
-// move by its command code; null for any other.
+// move and beep by their command codes; null for any other.
 TsStatement *TsCommandsCreateMove(uint16_t p_code);
 // show, hide, lock, unlock and visual (effect) by their command codes; null
 // for any other.

@@ -1,11 +1,12 @@
 // The move command: an object moved between two points or along a list of
 // points, over a time or at the move speed, waiting for the move to end
-// (with or without messages) or leaving it running.
+// (with or without messages) or leaving it running; and the beep command.
 
 #include "commands/commands.h"
 #include "commands/command_parse.h"
 
 #include "functions/chunk.h"
+#include "interface/exec_interface.h"
 #include "interface/exec_interface_moves.h"
 #include "script/error_codes.h"
 #include "script/exec_context.h"
@@ -20,6 +21,38 @@ namespace
 {
 
 constexpr uint16_t kTsCommandMove = 66;
+constexpr uint16_t kTsCommandBeep = 6;
+
+// beep [count]: a count that does not parse is left for what follows.
+class TsBeep : public TsStatement
+{
+public:
+    ~TsBeep() override { delete m_count; }
+
+    Parse_status parse(TsScriptPoint &sp) override
+    {
+        initpoint(sp);
+        TsScriptPoint t_before(sp);
+        if (sp.parseexp(false, true, m_count) != kParseStatusNormal)
+        {
+            delete m_count;
+            m_count = nullptr;
+            sp = t_before;
+        }
+        return kParseStatusNormal;
+    }
+
+    void exec_ctxt(TsExecContext &ctxt) override
+    {
+        uint32_t t_count = 1;
+        if (!ctxt.EvalOptionalExprAsUInt(m_count, 1, kTsExecErrorBeepCount, t_count))
+            return;
+        TsInterfaceExecBeep(ctxt, t_count);
+    }
+
+private:
+    TsExpression *m_count = nullptr;
+};
 
 class TsMove : public TsStatement
 {
@@ -117,5 +150,7 @@ private:
 
 TsStatement *TsCommandsCreateMove(uint16_t p_code)
 {
+    if (p_code == kTsCommandBeep)
+        return new TsBeep;
     return p_code == kTsCommandMove ? new TsMove : nullptr;
 }

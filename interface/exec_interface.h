@@ -345,6 +345,9 @@ class TsObject;
 // [p_field] names alone when given) by [p_mode] (1 normal, 2 whole, 3 word,
 // 4 characters, 5 string), going to the card where it is found; the result
 // is "not found" when no card has it (an empty text finds nothing).
+// Rings the bell [p_count] times, half a second apart (a wait that sends no
+// messages; 624 when it is aborted).
+void TsInterfaceExecBeep(TsExecContext &ctxt, uint32_t p_count);
 void TsInterfaceExecFind(TsExecContext &ctxt, uint16_t p_mode, TsStringRef p_text, TsExpression *p_field);
 // Sets or clears the marked flag of the card [p_card].
 void TsInterfaceExecMarkCard(TsExecContext &ctxt, TsObject *p_card, uint32_t p_part);

@@ -529,3 +529,20 @@ void TsInterfaceEvalThereIsAnObject(TsExecContext &ctxt, TsChunk *p_chunk, bool 
     Tserrorlock--;
     ctxt.SetExecStat(ES_NORMAL);
 }
+
+// [SECTION] The bell
+
+void TsInterfaceExecBeep(TsExecContext &ctxt, uint32_t p_count)
+{
+    if (Tsscreen == nullptr)
+        return;
+    for (uint32_t i = 0; i < p_count; i++)
+    {
+        Tsscreen->beep();
+        if (i + 1 < p_count && Tsscreen->wait(0.5, false, false))
+        {
+            ctxt.LegacyThrow(kTsExecErrorWaitAborted);
+            return;
+        }
+    }
+}

@@ -832,6 +832,7 @@ constexpr Exec_errors kTsExecErrorPutOutput = 467;               // the message 
 constexpr Exec_errors kTsExecErrorSendDelay = 530;               // send: the delay is not a number
 constexpr Exec_errors kTsExecErrorSendProgram = 531;             // send to program: the program
 constexpr Exec_errors kTsExecErrorSendTarget = 532;              // send, call: no such object
+constexpr Exec_errors kTsExecErrorBeepCount = 44;                // beep: the count is no unsigned integer
 constexpr Exec_errors kTsExecErrorWaitAborted = 624;             // wait, mouse, mouseClick: the user aborted the wait or the query
 constexpr Exec_errors kTsExecErrorWaitCondition = 625;           // wait: the duration or condition is not a number or boolean
 constexpr Exec_errors kTsExecErrorDispatchMessage = 674;         // dispatch: the message

@@ -166,6 +166,8 @@ public:
 
     // Bits per pixel of the screen.
     virtual uint16_t getdepth() { return 0; }
+    // Rings the bell: the bare screen has none.
+    virtual void beep() {}
     // The display's name, borrowed.
     virtual TsNameRef getdisplayname() { return kTsEmptyName; }
     // The displays ([p_effective]: in the effective, scaled form), borrowed
