@@ -1,8 +1,9 @@
 // The message commands: send and call deliver a message string to an object
 // now or later (or to another program), dispatch delivers a name with bound
 // parameters and reports whether it was handled, insert script puts an
-// object's script in front of or behind every message path, and cancel drops
-// a queued message.
+// object's script in front of or behind every message path and remove takes
+// it out again (or takes a background group off a card), and cancel drops a
+// queued message.
 
 #include "commands/commands.h"
 #include "commands/command_parse.h"
@@ -10,6 +11,8 @@
 #include "exec/engine.h"
 #include "exec/exec_scripting.h"
 #include "functions/chunk.h"
+#include "interface/exec_interface_objects.h"
+#include "objects/object.h"
 #include "script/control.h"
 #include "script/errors.h"
 #include "script/exec_context.h"
@@ -32,6 +35,7 @@ enum TsMessageCommandCode : uint16_t
     kTsCommandCancel = 10,
     kTsCommandDispatch = 28,
     kTsCommandInsert = 54,
+    kTsCommandRemove = 90,
     kTsCommandSend = 108,
 };
 
@@ -277,6 +281,103 @@ private:
     bool m_front = false;
 };
 
+// "remove" [the] script [of] object from (front | back), "remove" [the]
+// all scripts from (front | back), and "remove" group from card.
+class TsRemove : public TsStatement
+{
+public:
+    ~TsRemove() override
+    {
+        delete m_object;
+        delete m_card;
+    }
+
+    Parse_status parse(TsScriptPoint &sp) override
+    {
+        initpoint(sp);
+        sp.skip_token(factor_table, kTokenTypeThe);
+        if (SkipWord(sp, "script"))
+        {
+            m_script = true;
+            sp.skip_token(factor_table, kTokenTypeOf);
+            m_object = new TsChunk(false);
+            if (m_object == nullptr || m_object->parse(sp, false) != kParseStatusNormal)
+                return Fail(sp, kTsParseErrorRemove);
+            return ParsePlace(sp);
+        }
+        if (SkipWord(sp, "all"))
+        {
+            // The word after "all" ("scripts") is taken as it stands.
+            Char_class t_type;
+            if (sp.next(t_type) != kParseStatusNormal)
+                return Fail(sp, kTsParseErrorRemove);
+            m_all = true;
+            return ParsePlace(sp);
+        }
+        m_object = new TsChunk(false);
+        if (m_object == nullptr || m_object->parse(sp, false) != kParseStatusNormal)
+            return Fail(sp, kTsParseErrorRemove);
+        while (sp.skip_token(factor_table, kTokenTypeFrom) == kParseStatusNormal)
+        {
+        }
+        m_card = new TsChunk(false);
+        if (m_card == nullptr || m_card->parse(sp, false) != kParseStatusNormal)
+            return Fail(sp, kTsParseErrorRemove);
+        return kParseStatusNormal;
+    }
+
+    void exec_ctxt(TsExecContext &ctxt) override
+    {
+        if (m_all)
+        {
+            TsEngineExecRemoveAllScriptsFrom(ctxt, m_front);
+            return;
+        }
+        TsObject *t_object = nullptr;
+        if (!ResolveTarget(ctxt, m_object, kTsExecErrorRemoveObject, t_object))
+            return;
+        if (m_script)
+        {
+            TsEngineExecRemoveScriptOfObjectFrom(ctxt, t_object, m_front);
+            return;
+        }
+        if (t_object->gettype() != kTsObjectTypeGroup)
+        {
+            ctxt.LegacyThrow(kTsExecErrorRemoveGroup);
+            return;
+        }
+        TsObject *t_card = nullptr;
+        if (!ResolveTarget(ctxt, m_card, kTsExecErrorRemoveObject, t_card))
+            return;
+        if (t_card->gettype() != kTsObjectTypeCard)
+        {
+            ctxt.LegacyThrow(kTsExecErrorRemoveCard);
+            return;
+        }
+        TsInterfaceExecRemoveGroupFromCard(ctxt, t_object, t_card);
+    }
+
+private:
+    // "from" and then "front" or "back".
+    Parse_status ParsePlace(TsScriptPoint &sp)
+    {
+        if (sp.skip_token(factor_table, kTokenTypeFrom) != kParseStatusNormal)
+            return Fail(sp, kTsParseErrorRemoveFrom);
+        Char_class t_type;
+        const LT *t_row = nullptr;
+        if (sp.next(t_type) != kParseStatusNormal || sp.lookup(insert_table, t_row) != kParseStatusNormal)
+            return Fail(sp, kTsParseErrorRemovePlace);
+        m_front = t_row->code == kInsertFront;
+        return kParseStatusNormal;
+    }
+
+    TsChunk *m_object = nullptr; // the script's object, or the group
+    TsChunk *m_card = nullptr;   // the group form's card
+    bool m_script = false;
+    bool m_all = false;
+    bool m_front = false; // the front scripts, else the back ones
+};
+
 // "cancel" id, and "cancel printing".
 class TsCancel : public TsStatement
 {
@@ -323,6 +424,8 @@ TsStatement *TsMessageCommandsCreate(uint16_t p_code)
         return new TsDispatchCmd;
     case kTsCommandInsert:
         return new TsInsert;
+    case kTsCommandRemove:
+        return new TsRemove;
     case kTsCommandSend:
         return new TsMessage(true);
     default:

@@ -29,5 +29,10 @@ void TsInterfaceExecCreateCard(TsExecContext &ctxt, TsStringRef p_name, bool p_i
 // template (a menu, whose menu bar does not exist yet) makes nothing.
 void TsInterfaceExecCreateControl(TsExecContext &ctxt, TsStringRef p_name, uint32_t p_type, TsObject *p_group,
                                   bool p_invisible);
+// Takes [p_group] off [p_card]: the card forgets it and it stays a
+// background of the stack for the cards that still show it. A group
+// inside another group is 721; a group the card does not show is left
+// alone.
+void TsInterfaceExecRemoveGroupFromCard(TsExecContext &ctxt, TsObject *p_group, TsObject *p_card);
 
 #endif
