@@ -442,6 +442,12 @@ public:
 
     // [SECTION] Property accessors (stack_properties.cpp)
 
+    // Commas become underscores and an empty name "Untitled"; the behaviour
+    // records resolved into the stack are dropped when its name changes.
+    void SetName(TsExecContext &ctxt, TsStringRef p_name) override;
+    // The stack's id is its id counter: it only grows (557 below it).
+    void SetId(TsExecContext &ctxt, uint32_t p_id) override;
+
     void GetFullscreen(TsExecContext &ctxt, bool &r_value);
     void SetFullscreen(TsExecContext &ctxt, bool p_value);
     void GetNumber(TsExecContext &ctxt, uint32_t &r_number);

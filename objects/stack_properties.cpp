@@ -25,6 +25,7 @@
 #include "script/error_codes.h"
 #include "script/exec_context.h"
 #include "script/number_format.h"
+#include "script/parent_script.h"
 #include "system/system.h"
 
 #include <cstring>
@@ -333,6 +334,60 @@ static_assert(sizeof(TsStack::kProperties) / sizeof(TsStack::kProperties[0]) == 
               "the stack's table keeps its 97 rows in order");
 
 // [SECTION] Identity and structure
+
+void TsStack::SetName(TsExecContext &ctxt, TsStringRef p_name)
+{
+    // A comma would split the stack's name out of the references and lists
+    // that carry it.
+    TsAutoStringRef t_name;
+    TsStringRef t_source = p_name != nullptr ? p_name : kTsEmptyString;
+    uindex_t t_length = TsStringGetLength(t_source);
+    bool t_done = true;
+    if (t_length == 0)
+        t_done = TsStringCreateWithCString("Untitled", t_name.Out());
+    else
+    {
+        unichar_t *t_chars = nullptr;
+        t_done = TsMemoryNewArray(t_length, t_chars);
+        if (t_done)
+        {
+            TsStringGetChars(t_source, TsRangeMake(0, t_length), t_chars);
+            for (uindex_t i = 0; i < t_length; i++)
+                if (t_chars[i] == ',')
+                    t_chars[i] = '_';
+            t_done = TsStringCreateWithChars(t_chars, t_length, t_name.Out());
+            TsMemoryDeleteArray(t_chars);
+        }
+    }
+    if (!t_done)
+    {
+        ctxt.SetExecStat(ES_ERROR);
+        return;
+    }
+    TsNameRef t_old = TsValueRetain(getname());
+    TsObject::SetName(ctxt, t_name.Get());
+    if (!ctxt.HasError() && (m_extendedstate & kTsStackExtendedHasBehaviors) != 0 &&
+        !TsNameIsEqualTo(t_old, getname(), kTsUnicodeCompareOptionCaseless))
+    {
+        TsParentScript::FlushStack(this);
+        m_extendedstate &= ~kTsStackExtendedHasBehaviors;
+    }
+    TsValueRelease(t_old);
+}
+
+void TsStack::SetId(TsExecContext &ctxt, uint32_t p_id)
+{
+    if (p_id < m_id)
+    {
+        ctxt.LegacyThrow(kTsExecErrorStackIdTooLow);
+        return;
+    }
+    if (p_id == m_id)
+        return;
+    uint32_t t_old = m_id;
+    m_id = p_id;
+    message_with_args(TsNAME("idChanged"), int32_t(t_old), int32_t(p_id));
+}
 
 // Copies [p_string] into [r_value], or fails the context.
 static void TsStackCopyOut(TsExecContext &ctxt, TsStringRef p_string, TsStringRef &r_value)

@@ -513,6 +513,7 @@ constexpr Exec_errors kTsExecErrorSinOperand = 548;            // sin: the opera
 constexpr Exec_errors kTsExecErrorSqrtOperand = 554;           // sqrt: the operand is no number
 constexpr Exec_errors kTsExecErrorSqrtRange = 555;             // sqrt: the result is not a number
 constexpr Exec_errors kTsExecErrorBadDecoration = 556;          // a stack's decorations: an item is no decoration word
+constexpr Exec_errors kTsExecErrorStackIdTooLow = 557;          // a stack's id: below the ids it has given out
 constexpr Exec_errors kTsExecErrorNoSubstack = 559;             // a stack's substacks: a line names no stack
 constexpr Exec_errors kTsExecErrorCantChangeMainStack = 560;    // a stack's mainStack: it has no owner, is the home stack or has substacks
 constexpr Exec_errors kTsExecErrorNoMainStack = 565;            // a stack's mainStack: no such stack
