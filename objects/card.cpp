@@ -168,24 +168,30 @@ TsObjptr *TsCard::getobjptrforcontrol(TsControl *p_control)
     return nullptr;
 }
 
+// Unlinks and frees a layer entry; no focus field may keep naming it.
+void TsCard::dropentry(TsObjptr *p_entry)
+{
+    if (m_kfocused == p_entry)
+        m_kfocused = nullptr;
+    if (m_lastkfocused == p_entry)
+        m_lastkfocused = nullptr;
+    if (m_mfocused == p_entry)
+    {
+        m_mfocused = nullptr;
+        m_mousegrabbed = false;
+    }
+    TsRingRemove(m_layers, p_entry);
+    delete p_entry;
+}
+
 bool TsCard::removecontrol(TsControl *p_control, bool p_clear_focus)
 {
     TsObjptr *t_entry = getobjptrforcontrol(p_control);
     if (t_entry == nullptr)
         return false;
-    // The entry goes in any case: no focus field may keep pointing at it.
+    // The entry goes in any case, focus or not.
     (void)p_clear_focus;
-    if (m_kfocused == t_entry)
-        m_kfocused = nullptr;
-    if (m_lastkfocused == t_entry)
-        m_lastkfocused = nullptr;
-    if (m_mfocused == t_entry)
-    {
-        m_mfocused = nullptr;
-        m_mousegrabbed = false;
-    }
-    TsRingRemove(m_layers, t_entry);
-    delete t_entry;
+    dropentry(t_entry);
     if (m_open_count != 0)
     {
         p_control->close();
@@ -349,18 +355,7 @@ void TsCard::relayercontrol_remove(TsControl *p_control)
     TsObjptr *t_entry = getobjptrforcontrol(p_control);
     if (t_entry == nullptr)
         return;
-    // No focus field may keep naming the entry once it is freed.
-    if (m_kfocused == t_entry)
-        m_kfocused = nullptr;
-    if (m_lastkfocused == t_entry)
-        m_lastkfocused = nullptr;
-    if (m_mfocused == t_entry)
-    {
-        m_mfocused = nullptr;
-        m_mousegrabbed = false;
-    }
-    TsRingRemove(m_layers, t_entry);
-    delete t_entry;
+    dropentry(t_entry);
     TsStack *t_stack = getcardstack();
     if (t_stack != nullptr)
         t_stack->removecontrol(p_control);

@@ -70,6 +70,8 @@ public:
     // Takes [p_control]'s entry away; false when it has none.
     bool removecontrol(TsControl *p_control, bool p_clear_focus);
     TsObjptr *getobjptrforcontrol(TsControl *p_control);
+    // Unlinks and frees [p_entry], clearing the focus fields that name it.
+    void dropentry(TsObjptr *p_entry);
     // Moves [p_control] to layer [p_layer] (1-based over every control,
     // groups and their children counted): a layer beyond the last is the
     // top. False, with nothing changed, for a closed card, a control in a

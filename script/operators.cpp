@@ -557,31 +557,9 @@ public:
         if (!evalside(ctxt, m_right, kTsExecErrorConcatRight, t_right_value, t_right))
             return;
 
-        if (t_left_value.type == kTsExecValueTypeDouble || t_right_value.type == kTsExecValueTypeDouble)
-        {
-            TsAutoStringRef t_left_string, t_right_string;
-            if (!sidetext(ctxt, t_left_value, t_left, t_left_string))
-            {
-                ctxt.LegacyThrow(kTsExecErrorConcatLeft);
-                return;
-            }
-            if (!sidetext(ctxt, t_right_value, t_right, t_right_string))
-            {
-                ctxt.LegacyThrow(kTsExecErrorConcatRight);
-                return;
-            }
-            TsStringRef t_result = nullptr;
-            TsStringsEvalConcatenate(ctxt, t_left_string.Get(), t_right_string.Get(), t_result);
-            if (ctxt.HasError())
-            {
-                TsValueRelease(t_result);
-                return;
-            }
-            TsOperand<TsStringRef>::store(r_value, t_result);
-            return;
-        }
-
-        if (TsValueGetTypeCode(t_left) == kTsValueTypeCodeData && TsValueGetTypeCode(t_right) == kTsValueTypeCodeData)
+        // Numbers are text; two data values join as data.
+        bool t_numbers = t_left_value.type == kTsExecValueTypeDouble || t_right_value.type == kTsExecValueTypeDouble;
+        if (!t_numbers && TsValueGetTypeCode(t_left) == kTsValueTypeCodeData && TsValueGetTypeCode(t_right) == kTsValueTypeCodeData)
         {
             TsDataRef t_result = nullptr;
             TsStringsEvalConcatenate(ctxt, static_cast<TsDataRef>(t_left.Get()), static_cast<TsDataRef>(t_right.Get()), t_result);
@@ -596,12 +574,12 @@ public:
         }
 
         TsAutoStringRef t_left_string, t_right_string;
-        if (!ctxt.ConvertToString(t_left, t_left_string.Out()))
+        if (!sidetext(ctxt, t_left_value, t_left, t_left_string))
         {
             ctxt.LegacyThrow(kTsExecErrorConcatLeft);
             return;
         }
-        if (!ctxt.ConvertToString(t_right, t_right_string.Out()))
+        if (!sidetext(ctxt, t_right_value, t_right, t_right_string))
         {
             ctxt.LegacyThrow(kTsExecErrorConcatRight);
             return;
