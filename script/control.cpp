@@ -35,6 +35,7 @@
 #include "script/handlerlist.h"
 #include "script/machine_stack.h"
 #include "script/parameter.h"
+#include "script/parent_script.h"
 #include "script/variable.h"
 #include "script/varref.h"
 #include "script/declarations.h"
@@ -1994,15 +1995,21 @@ static void TsControlRunCall(TsExecContext &ctxt, bool p_resolved, TsHandler *p_
         return;
 
     // 2. A private handler of the running object's script is called
-    // directly. (A behaviour's handler looks in the behaviour's script once
-    // behaviours exist.) Script run without an object looks in the running
-    // handler list.
+    // directly: of the behaviour's script when a behaviour's handler is
+    // running. Script run without an object looks in the running handler
+    // list.
     TsObject *t_object = ctxt.GetObject();
+    TsParentScriptUse *t_use = ctxt.GetParentScript();
+    TsObject *t_behavior = t_use != nullptr && t_use->GetParent() != nullptr ? t_use->GetParent()->GetObject() : nullptr;
+    if (t_behavior == nullptr)
+        t_use = nullptr;
     TsHandler *t_direct = p_handler;
     if (!p_resolved)
     {
         TsHandler *t_found = nullptr;
-        if (t_object != nullptr)
+        if (t_behavior != nullptr)
+            t_found = TsControlFindInObject(t_behavior, t_type, p_name, x_cache);
+        else if (t_object != nullptr)
             t_found = TsControlFindInObject(t_object, t_type, p_name, x_cache);
         else if (ctxt.GetHandlerList() == nullptr || ctxt.GetHandlerList()->findhandler(t_type, p_name, t_found) != ES_NORMAL)
             t_found = nullptr;
@@ -2051,7 +2058,10 @@ static void TsControlRunCall(TsExecContext &ctxt, bool p_resolved, TsHandler *p_
     else if (t_direct != nullptr)
     {
         // 7. A direct call: passing is an error, since no handler follows.
-        t_stat = t_object != nullptr ? t_object->exechandler(t_direct, p_params) : TsControlRunHandler(ctxt, t_direct, p_params);
+        if (t_object != nullptr && t_use != nullptr)
+            t_stat = t_object->execparenthandler(t_direct, p_params, t_use);
+        else
+            t_stat = t_object != nullptr ? t_object->exechandler(t_direct, p_params) : TsControlRunHandler(ctxt, t_direct, p_params);
         if (t_stat == ES_ERROR || t_stat == ES_PASS)
         {
             ctxt.SetLineAndColumn(p_line, p_column);
