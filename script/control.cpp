@@ -1562,7 +1562,10 @@ Parse_status TsReturn::parse(TsScriptPoint &sp)
         return kParseStatusNormal;
     sp.backup();
     if (sp.parseexp(false, true, m_value) != kParseStatusNormal)
+    {
+        Tsperror->add(kTsParseErrorReturn, sp);
         return kParseStatusError;
+    }
     // "with [url]" and the URL result: a variable's name (with any
     // subscripts) names the variable, anything else is an expression.
     if (sp.next(t_type) != kParseStatusNormal)
@@ -1601,13 +1604,13 @@ void TsReturn::exec_ctxt(TsExecContext &ctxt)
     // The result variable exists from start-up on.
     if (Tsresult == nullptr)
     {
-        ctxt.LegacyThrow(kTsExecErrorPassedValue);
+        ctxt.LegacyThrow(kTsExecErrorReturnValue);
         return;
     }
     if (m_url_result != nullptr || m_url_var != nullptr)
     {
         TsAutoValue t_value;
-        if (!ctxt.EvalExprAsValueRef(m_value, kTsExecErrorPassedValue, t_value.Out()))
+        if (!ctxt.EvalExprAsValueRef(m_value, kTsExecErrorReturnValue, t_value.Out()))
             return;
         if (m_url_result != nullptr)
         {
@@ -1625,11 +1628,11 @@ void TsReturn::exec_ctxt(TsExecContext &ctxt)
     {
         TsExecValue t_value = {};
         t_value.type = kTsExecValueTypeNone;
-        if (!ctxt.EvaluateExpression(m_value, kTsExecErrorPassedValue, t_value))
+        if (!ctxt.EvaluateExpression(m_value, kTsExecErrorReturnValue, t_value))
             return;
         if (!Tsresult->give_value(ctxt, t_value))
         {
-            ctxt.LegacyThrow(kTsExecErrorPassedValue);
+            ctxt.LegacyThrow(kTsExecErrorReturnValue);
             return;
         }
     }

@@ -283,7 +283,7 @@ constexpr Parse_errors kTsParseErrorCodepointProperty = 545;      // codepointPr
 constexpr Parse_errors kTsParseErrorBidiDirection = 552;               // bidiDirection: the operand does not parse
 constexpr Parse_errors kTsParseErrorNestingTooDeep = 1000;  // structures or expressions nested past the stack's room
 
-constexpr Parse_errors kTsParseErrorReturn = 351;                 // return: the URL result does not parse
+constexpr Parse_errors kTsParseErrorReturn = 351;                 // return: the value or the URL result does not parse
 
 // [SECTION] Execution errors, by number
 
@@ -479,8 +479,8 @@ constexpr Exec_errors kTsExecErrorOverRight = 376;             // "/": the right
 constexpr Exec_errors kTsExecErrorOverMixed = 377;             // "/": a number on the left of an array
 constexpr Exec_errors kTsExecErrorOverRange = 378;             // "/": the result is out of range
 constexpr Exec_errors kTsExecErrorOverZero = 379;              // "/" by zero
-constexpr Exec_errors kTsExecErrorPassedValue = 380;           // a parameter's argument or a return value fails
-constexpr Exec_errors kTsExecErrorReturnValue = 511;           // return: the URL result fails
+constexpr Exec_errors kTsExecErrorPassedValue = 380;           // a parameter's argument fails
+constexpr Exec_errors kTsExecErrorReturnValue = 511;           // return: the value or the URL result fails
 constexpr Exec_errors kTsExecErrorParamOperand = 381;                  // param: the operand is no number
 constexpr Exec_errors kTsExecErrorPlusLeft = 394;              // "+": the left operand
 constexpr Exec_errors kTsExecErrorPlusRight = 395;             // "+": the right operand

@@ -259,7 +259,7 @@ TEST_F(ControlTest, TryCatchFinally)
     EXPECT_EQ(Run(t_throw), "caught oops");
 
     const char *t_error = "function f\ntry\nreturn 1 / 0\ncatch e\nreturn e\nend try\nend f\n";
-    EXPECT_EQ(Run(t_error), "379,3,1\n380,3,1");
+    EXPECT_EQ(Run(t_error), "379,3,1\n511,3,1");
 
     // The finally part runs after catch; its own status is dropped.
     const char *t_finally = "function f\ntry\nthrow \"x\"\ncatch e\nfinally\nreturn \"finally\"\nend try\nreturn \"after\"\nend f\n";
@@ -277,7 +277,7 @@ TEST_F(ControlTest, TryCatchFinally)
 
     // An error inside catch ends the try with that error.
     const char *t_catch_error = "function f\ntry\nthrow \"a\"\ncatch e\nreturn 1 / 0\nend try\nend f\n";
-    EXPECT_EQ(Run(t_catch_error), "error ES_ERROR: 379,5,1\n380,5,1\n241,2,1,f");
+    EXPECT_EQ(Run(t_catch_error), "error ES_ERROR: 379,5,1\n511,5,1\n241,2,1,f");
 
     // Without catch the error is cleared and the handler goes on.
     EXPECT_EQ(Run("function f\ntry\nthrow \"a\"\nend try\nreturn \"on\"\nend f\n"), "on");

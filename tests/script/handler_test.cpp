@@ -70,7 +70,7 @@ TEST_F(HandlerTest, FunctionCallsAndResults)
                     "function k\nreturn \"[\" & noreturn() & \"]\"\nend k\n");
     ASSERT_TRUE(t_script.parsed()) << t_script.parseerrors();
     EXPECT_EQ(t_script.call("f"), "30");
-    EXPECT_EQ(t_script.call("g"), "error ES_ERROR: 219,8,8,missing\n380,8,8\n241,8,1,g");
+    EXPECT_EQ(t_script.call("g"), "error ES_ERROR: 219,8,8,missing\n511,8,8\n241,8,1,g");
     EXPECT_EQ(t_script.call("h"), "7");
     EXPECT_EQ(t_script.call("k"), "[]");
 }
@@ -188,7 +188,7 @@ TEST_F(HandlerTest, ErrorPositionsInsideStructures)
 {
     Script t_script("function f\n  if true then\n    return 1 / 0\n  end if\nend f\n");
     ASSERT_TRUE(t_script.parsed());
-    EXPECT_EQ(t_script.call("f"), "error ES_ERROR: 379,3,1\n380,3,1\n253,3,1\n241,2,1,f");
+    EXPECT_EQ(t_script.call("f"), "error ES_ERROR: 379,3,1\n511,3,1\n253,3,1\n241,2,1,f");
 }
 
 } // namespace
