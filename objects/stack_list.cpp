@@ -12,6 +12,7 @@
 #include "objects/card.h"
 #include "objects/names.h"
 #include "objects/redraw.h"
+#include "objects/short_list.h"
 #include "objects/stack.h"
 #include "script/exec_context.h"
 #include "script/globals.h"
@@ -252,14 +253,7 @@ bool TsStacklist::stackprops(TsExecContext &ctxt, uint32_t p_which, TsStringRef 
 
 bool TsStacklist::addaccelerator(TsObject *p_button, TsStack *p_stack, uint32_t p_key, uint16_t p_modifiers)
 {
-    // The count is 16 bits: a list that full takes no more.
-    if (m_naccelerators == UINT16_MAX)
-        return false;
-    uindex_t t_count = m_naccelerators;
-    if (!TsMemoryResizeArray(t_count + 1, m_accelerators, t_count))
-        return false;
-    m_accelerators[m_naccelerators++] = {p_key, p_modifiers, p_button, p_stack};
-    return true;
+    return TsShortListAppend(m_accelerators, m_naccelerators, Accelerator{p_key, p_modifiers, p_button, p_stack});
 }
 
 void TsStacklist::deleteaccelerator(TsObject *p_button, TsStack *p_stack)
@@ -369,25 +363,12 @@ bool TsStacklist::doaccelerator(uint32_t p_key)
 
 bool TsStacklist::addmenu(TsObject *p_button, uint32_t p_key)
 {
-    if (m_nmnemonics == UINT16_MAX)
-        return false;
-    uindex_t t_count = m_nmnemonics;
-    if (!TsMemoryResizeArray(t_count + 1, m_mnemonics, t_count))
-        return false;
-    m_mnemonics[m_nmnemonics++] = {p_key, p_button};
-    return true;
+    return TsShortListAppend(m_mnemonics, m_nmnemonics, Mnemonic{p_key, p_button});
 }
 
 void TsStacklist::deletemenu(TsObject *p_button)
 {
-    for (uint16_t i = 0; i < m_nmnemonics; i++)
-        if (m_mnemonics[i].button == p_button)
-        {
-            for (uint16_t j = i + 1; j < m_nmnemonics; j++)
-                m_mnemonics[j - 1] = m_mnemonics[j];
-            m_nmnemonics--;
-            return;
-        }
+    TsShortListRemoveFirst(m_mnemonics, m_nmnemonics, [p_button](const Mnemonic &p_entry) { return p_entry.button == p_button; });
 }
 
 TsObject *TsStacklist::findmnemonic(uint32_t p_key) const

@@ -4,30 +4,17 @@
 
 #include "objects/stack.h"
 
+#include "objects/short_list.h"
 #include "objects/stack_list.h"
 
 bool TsStack::addmnemonic(TsObject *p_button, uint32_t p_key)
 {
-    // The count is 16 bits: a list that full takes no more.
-    if (m_nmnemonics == UINT16_MAX)
-        return false;
-    uindex_t t_count = m_nmnemonics;
-    if (!TsMemoryResizeArray(t_count + 1, m_mnemonics, t_count))
-        return false;
-    m_mnemonics[m_nmnemonics++] = {TsKeySymToLower(p_key), p_button};
-    return true;
+    return TsShortListAppend(m_mnemonics, m_nmnemonics, Mnemonic{TsKeySymToLower(p_key), p_button});
 }
 
 void TsStack::deletemnemonic(TsObject *p_button)
 {
-    for (uint16_t i = 0; i < m_nmnemonics; i++)
-        if (m_mnemonics[i].button == p_button)
-        {
-            for (uint16_t j = i + 1; j < m_nmnemonics; j++)
-                m_mnemonics[j - 1] = m_mnemonics[j];
-            m_nmnemonics--;
-            return;
-        }
+    TsShortListRemoveFirst(m_mnemonics, m_nmnemonics, [p_button](const Mnemonic &p_entry) { return p_entry.button == p_button; });
 }
 
 TsObject *TsStack::findmnemonic(uint32_t p_key) const
@@ -41,23 +28,10 @@ TsObject *TsStack::findmnemonic(uint32_t p_key) const
 
 bool TsStack::addneed(TsObject *p_button)
 {
-    if (m_nneeds == UINT16_MAX)
-        return false;
-    uindex_t t_count = m_nneeds;
-    if (!TsMemoryResizeArray(t_count + 1, m_needs, t_count))
-        return false;
-    m_needs[m_nneeds++] = p_button;
-    return true;
+    return TsShortListAppend(m_needs, m_nneeds, p_button);
 }
 
 void TsStack::removeneed(TsObject *p_button)
 {
-    for (uint16_t i = 0; i < m_nneeds; i++)
-        if (m_needs[i] == p_button)
-        {
-            for (uint16_t j = i + 1; j < m_nneeds; j++)
-                m_needs[j - 1] = m_needs[j];
-            m_nneeds--;
-            return;
-        }
+    TsShortListRemoveFirst(m_needs, m_nneeds, [p_button](TsObject *p_entry) { return p_entry == p_button; });
 }
