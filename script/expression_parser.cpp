@@ -384,7 +384,10 @@ Parse_status TsExpressionParser::run()
 
         if (t_type == kCharClassQuote)
         {
-            TsExpression *t_literal = new TsLiteral(m_sp.gettoken_nameref());
+            TsNameRef t_text;
+            if (!m_sp.gettoken_name(t_text))
+                return kParseStatusError;
+            TsExpression *t_literal = new TsLiteral(t_text);
             if (t_literal == nullptr)
                 return kParseStatusError;
             insertfactor(t_literal, m_current, m_top);
@@ -393,10 +396,13 @@ Parse_status TsExpressionParser::run()
         }
         else if (t_type == kCharClassNumber)
         {
+            TsNameRef t_text;
+            if (!m_sp.gettoken_name(t_text))
+                return kParseStatusError;
             TsAutoNumberRef t_number;
-            if (!TsNumberParse(m_sp.gettoken_stringref(), t_number.Out()))
+            if (!TsNumberParse(TsNameGetString(t_text), t_number.Out()))
                 return fail(kTsParseErrorBadNumber);
-            TsExpression *t_literal = new TsLiteralNumber(m_sp.gettoken_nameref(), TsNumberFetchAsReal(t_number));
+            TsExpression *t_literal = new TsLiteralNumber(t_text, TsNumberFetchAsReal(t_number));
             if (t_literal == nullptr)
                 return kParseStatusError;
             insertfactor(t_literal, m_current, m_top);
@@ -544,7 +550,10 @@ Parse_status TsExpressionParser::run()
                 m_sp = t_after_word;
                 if (Tsexplicitvariables)
                     return fail(kTsParseErrorBadNumber);
-                TsExpression *t_literal = new TsLiteral(m_sp.gettoken_nameref());
+                TsNameRef t_text;
+                if (!m_sp.gettoken_name(t_text))
+                    return kParseStatusError;
+                TsExpression *t_literal = new TsLiteral(t_text);
                 if (t_literal == nullptr)
                     return kParseStatusError;
                 attach(t_literal, false);

@@ -590,21 +590,28 @@ Parse_status TsScriptPoint::backup()
 
 // [SECTION] The token as a name
 
-TsNameRef TsScriptPoint::gettoken_nameref()
+bool TsScriptPoint::gettoken_name(TsNameRef &r_name)
 {
     if (m_token_name == nullptr)
     {
         TsStringRef t_string;
         if (!TsStringCreateWithChars(m_units + m_token_text, m_token_length, t_string))
-            return kTsEmptyName;
+            return false;
         if (!TsNameCreateAndRelease(t_string, m_token_name))
         {
             TsValueRelease(t_string);
             m_token_name = nullptr;
-            return kTsEmptyName;
+            return false;
         }
     }
-    return m_token_name;
+    r_name = m_token_name;
+    return true;
+}
+
+TsNameRef TsScriptPoint::gettoken_nameref()
+{
+    TsNameRef t_name;
+    return gettoken_name(t_name) ? t_name : kTsEmptyName;
 }
 
 TsStringRef TsScriptPoint::gettoken_stringref()

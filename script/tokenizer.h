@@ -99,6 +99,9 @@ public:
     // The current token as a name, made on the first request and cached;
     // borrowed. The empty name when it cannot be made.
     TsNameRef gettoken_nameref();
+    // The same, false when the name cannot be made (out of memory), so that
+    // a literal never silently becomes empty.
+    bool gettoken_name(TsNameRef &r_name);
     TsStringRef gettoken_stringref();
     // True when the token equals the NUL-terminated native [p_text] caselessly.
     bool token_is_cstring(const char *p_text);

@@ -217,6 +217,67 @@ TEST_F(AllocationFailureTest, ParsingAndRunningRealScripts)
     }
 }
 
+// Parses [p_text] into a fresh handler list with allocation [p_failing]
+// failing (0: none), then runs its function "f" with every allocation
+// working: "<no parse>" when the parse failed, else what f returned.
+// [r_count] is the number of allocations the parse asked for.
+std::string ParseThenRun(const std::string &p_text, uint64_t p_failing, uint64_t &r_count)
+{
+    TsStringRef t_text = nullptr;
+    if (!TsStringCreateWithNativeChars(reinterpret_cast<const char_t *>(p_text.data()), uindex_t(p_text.size()), t_text))
+        return "<no text>";
+    TsHandlerlist *t_list = new TsHandlerlist;
+    TsMemorySetFailingAllocation(p_failing);
+    bool t_parsed = t_list->parse(nullptr, t_text);
+    r_count = TsMemoryGetAllocationCount();
+    TsMemorySetFailingAllocation(0);
+    TsValueRelease(t_text);
+    ClearEngineState();
+    std::string t_answer = "<no parse>";
+    TsHandler *t_handler = nullptr;
+    if (t_parsed)
+        t_list->findhandler(HT_FUNCTION, TsNAME("f"), t_handler);
+    if (t_handler != nullptr)
+    {
+        TsExecContext t_ctxt(nullptr, t_list, t_handler);
+        t_handler->exec(t_ctxt, nullptr);
+        TsValueRef t_result = nullptr;
+        t_answer = Tsresult->copyasvalueref(t_result) ? ValueText(t_result) : "<no result>";
+        TsValueRelease(t_result);
+    }
+    delete t_list;
+    ClearEngineState();
+    return t_answer;
+}
+
+// A parse that runs out of memory fails; it never keeps going with a
+// literal it could not make (a number read as 0, a quoted text as empty).
+// Each run's literals are new texts, so their names are made afresh.
+TEST_F(AllocationFailureTest, ALiteralThatCannotBeMadeFailsTheParse)
+{
+    auto t_script = [](uint64_t p_run) {
+        std::string t_number = std::to_string(1000000 + p_run);
+        return std::make_pair("function f\n  return " + t_number + " & quote & \"abc" + t_number +
+                                  "\" & quote & plainword" + t_number + "\nend f\n",
+                              t_number + "\"abc" + t_number + "\"plainword" + t_number);
+    };
+    uint64_t t_count = 0;
+    ASSERT_EQ(ParseThenRun(t_script(0).first, 0, t_count), t_script(0).second);
+    ASSERT_GT(t_count, 3u);
+    uint64_t t_failed = 0;
+    for (uint64_t i = 1; i <= t_count; i++)
+    {
+        auto t_case = t_script(i);
+        uint64_t t_unused;
+        std::string t_answer = ParseThenRun(t_case.first, i, t_unused);
+        if (t_answer == "<no parse>")
+            t_failed++;
+        else
+            EXPECT_EQ(t_answer, t_case.second) << "allocation " << i << " of " << t_count;
+    }
+    EXPECT_GT(t_failed, 0u);
+}
+
 TEST_F(AllocationFailureTest, BuildingAndCopyingStrings)
 {
     Sweep("strings", [] {
