@@ -187,6 +187,10 @@ struct __TsNameIntegerEntry
 };
 
 static __TsNameIntegerEntry s_integer_names[kTsNameIntegerCacheSize];
+// Entries in use. The table is 2 MB of zero pages until a number is
+// remembered; the library's end clears it only when entries remain, so a
+// process that never used it does not fault all of it in just to zero it.
+static uindex_t s_integer_name_count = 0;
 
 static void __TsNameForgetInteger(__TsNameImpl *p_name)
 {
@@ -194,6 +198,7 @@ static void __TsNameForgetInteger(__TsNameImpl *p_name)
         return;
     s_integer_names[p_name->integer_slot - 1] = __TsNameIntegerEntry{0, nullptr};
     p_name->integer_slot = 0;
+    s_integer_name_count--;
 }
 
 TsNameRef TsNameFindRememberedInteger(int64_t p_value)
@@ -219,6 +224,7 @@ void TsNameRememberInteger(TsNameRef p_name, int64_t p_value)
     __TsNameForgetInteger(t_name);
     t_entry = __TsNameIntegerEntry{p_value, t_name};
     t_name->integer_slot = t_slot + 1;
+    s_integer_name_count++;
 }
 
 bool TsNameCreateWithNativeChars(const char_t *p_chars, uindex_t p_count, TsNameRef &r_name)
@@ -425,7 +431,9 @@ void __TsNameFinalize()
     TsValueRelease(kTsEmptyName);
     kTsEmptyName = nullptr;
     TsMemoryDeleteArray(s_name_table);
-    memset(s_integer_names, 0, sizeof(s_integer_names));
+    if (s_integer_name_count != 0)
+        memset(s_integer_names, 0, sizeof(s_integer_names));
+    s_integer_name_count = 0;
     s_name_table = nullptr;
     s_name_table_capacity = 0;
     s_name_table_occupancy = 0;
