@@ -47,9 +47,8 @@ constexpr uint16_t kTsLookMotif = 2;
 // [SECTION] Lifecycle
 
 TsControl::TsControl()
-    : m_last_mouse_x(0), m_last_mouse_y(0), m_left_margin(defaultmargin), m_right_margin(defaultmargin),
-      m_top_margin(defaultmargin), m_bottom_margin(defaultmargin), m_bitmap_effects(nullptr), m_layer_id(0),
-      m_layer_attrs(0)
+    : m_bitmap_effects(nullptr), m_layer_id(0), m_last_mouse_x(0), m_last_mouse_y(0), m_left_margin(defaultmargin),
+      m_right_margin(defaultmargin), m_top_margin(defaultmargin), m_bottom_margin(defaultmargin), m_layer_attrs(0)
 {
     // Unset position: attach centres the control on its card.
     m_rect = TsRectangle{-1, -1, uint16_t(Tsminsize * 16), uint16_t(Tsminsize * 4)};
@@ -57,9 +56,9 @@ TsControl::TsControl()
 }
 
 TsControl::TsControl(const TsControl &p_source)
-    : TsObject(p_source), m_last_mouse_x(0), m_last_mouse_y(0), m_left_margin(p_source.m_left_margin),
-      m_right_margin(p_source.m_right_margin), m_top_margin(p_source.m_top_margin),
-      m_bottom_margin(p_source.m_bottom_margin), m_bitmap_effects(nullptr), m_layer_id(0),
+    : TsObject(p_source), m_bitmap_effects(nullptr), m_layer_id(0), m_last_mouse_x(0), m_last_mouse_y(0),
+      m_left_margin(p_source.m_left_margin), m_right_margin(p_source.m_right_margin),
+      m_top_margin(p_source.m_top_margin), m_bottom_margin(p_source.m_bottom_margin),
       m_layer_attrs(uint16_t(p_source.m_layer_attrs & kTsLayerAttrsModeMask))
 {
     if (p_source.m_bitmap_effects != nullptr && Tscontrolhooks.effects_copy != nullptr &&

@@ -284,14 +284,16 @@ protected:
     // effects and the layer mode; no focus, pointer at 0, attributes reset.
     TsControl(const TsControl &p_source);
 
+    // Widest first, as in TsObject: these start in its tail and leave a
+    // tail of their own to the kinds.
+    TsBitmapEffects *m_bitmap_effects; // owned; null without effects
+    uint32_t m_layer_id;               // the layer in the stack's tile cache; 0 none
     int16_t m_last_mouse_x;
     int16_t m_last_mouse_y;
     int16_t m_left_margin;
     int16_t m_right_margin;
     int16_t m_top_margin;
     int16_t m_bottom_margin;
-    TsBitmapEffects *m_bitmap_effects; // owned; null without effects
-    uint32_t m_layer_id;               // the layer in the stack's tile cache; 0 none
     uint16_t m_layer_attrs;            // kTsLayerAttrs bits and the layer code's values
 
 private:

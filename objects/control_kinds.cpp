@@ -20,10 +20,9 @@ constexpr uint32_t kTsButtonFlagSharedHilite = 0x10000;
 constexpr uint32_t kTsButtonFlagLabel = 0x200000;
 
 TsOpaqueControl::TsOpaqueControl(uint32_t p_type, uint8_t p_tag)
-    : m_type(p_type), m_tag(p_tag), m_body(nullptr), m_body_length(0), m_version(0), m_family(0),
-      m_family_at(UINT32_MAX), m_class_part(nullptr),
-      m_class_part_length(0), m_class_prefix_length(0), m_class_has_section(false), m_data(nullptr),
-      m_vscrollbar(nullptr), m_hscrollbar(nullptr)
+    : m_type(uint8_t(p_type)), m_tag(p_tag), m_family(0), m_class_prefix_length(0), m_class_has_section(false),
+      m_body_length(0), m_version(0), m_family_at(UINT32_MAX), m_class_part_length(0), m_body(nullptr),
+      m_class_part(nullptr), m_data(nullptr), m_vscrollbar(nullptr), m_hscrollbar(nullptr)
 {
     // A new button keeps the default margins out of its record.
     if (p_type == kTsObjectTypeButton)
@@ -31,11 +30,10 @@ TsOpaqueControl::TsOpaqueControl(uint32_t p_type, uint8_t p_tag)
 }
 
 TsOpaqueControl::TsOpaqueControl(const TsOpaqueControl &p_source)
-    : TsControl(p_source), m_type(p_source.m_type), m_tag(p_source.m_tag), m_body(nullptr), m_body_length(0),
-      m_version(p_source.m_version), m_family(p_source.m_family), m_family_at(p_source.m_family_at),
-      m_class_part(nullptr), m_class_part_length(0),
+    : TsControl(p_source), m_type(p_source.m_type), m_tag(p_source.m_tag), m_family(p_source.m_family),
       m_class_prefix_length(p_source.m_class_prefix_length), m_class_has_section(p_source.m_class_has_section),
-      m_data(nullptr), m_vscrollbar(nullptr), m_hscrollbar(nullptr)
+      m_body_length(0), m_version(p_source.m_version), m_family_at(p_source.m_family_at), m_class_part_length(0),
+      m_body(nullptr), m_class_part(nullptr), m_data(nullptr), m_vscrollbar(nullptr), m_hscrollbar(nullptr)
 {
     void *t_copy;
     if (p_source.m_body != nullptr && TsMemoryAllocateCopy(p_source.m_body, p_source.m_body_length, t_copy))
@@ -892,7 +890,7 @@ IO_stat TsOpaqueControl::extendedload(TsObjectInputStream &p_stream, uint32_t p_
     TsMemoryDeallocate(m_class_part);
     m_class_part = nullptr;
     m_class_part_length = 0;
-    m_class_prefix_length = t_prefix_length;
+    m_class_prefix_length = uint8_t(t_prefix_length);
     m_class_has_section = t_section != nullptr;
     if (t_total != 0)
     {

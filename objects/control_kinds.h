@@ -75,17 +75,19 @@ private:
     IO_stat walkbody(TsSystemFileHandle *p_in, TsSystemFileHandle *p_out, uint32_t p_version, uint32_t p_depth);
     IO_stat savenewbody(TsSystemFileHandle *p_handle);
 
-    uint32_t m_type;
+    // The bytes first: they fill TsControl's tail, and a button is then 256
+    // bytes, the largest of the memory functions' small blocks.
+    uint8_t m_type;         // the kind's type code (all are below 256)
     uint8_t m_tag;
-    uint8_t *m_body;        // owned
+    uint8_t m_family;       // a button's radio family
+    uint8_t m_class_prefix_length; // 0, 1 or 4
+    bool m_class_has_section;
     uint32_t m_body_length;
     uint32_t m_version;     // of the file the body was read from
-    uint8_t m_family;       // a button's radio family
     uint32_t m_family_at;   // where the family byte is in m_body; UINT32_MAX when none
-    uint8_t *m_class_part;  // the kind's part of the extended block; owned
     uint32_t m_class_part_length;
-    uint32_t m_class_prefix_length;
-    bool m_class_has_section;
+    uint8_t *m_body;        // owned
+    uint8_t *m_class_part;  // the kind's part of the extended block; owned
     TsCdata *m_data;        // owned ring
     TsOpaqueControl *m_vscrollbar; // a field's own scrollbars; owned
     TsOpaqueControl *m_hscrollbar;

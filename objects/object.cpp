@@ -94,27 +94,27 @@ bool TsObjectVisitor::OnBlock(void *) { return true; }
 bool TsObjectVisitor::OnStyledText(TsObject *p_object) { return OnObject(p_object); }
 
 TsObject::TsObject()
-    : m_id(0), m_parent(nullptr), m_name(TsValueRetain(kTsEmptyName)), m_flags(kTsObjectDefaultFlags),
-      m_script(TsValueRetain(kTsEmptyString)), m_handlers(nullptr), m_props(nullptr), m_state(0), m_handler_bits(0),
-      m_rect{0, 0, 0, 0}, m_text_height(0), m_alt_id(0), m_border_width(2), m_shadow_offset(4), m_ink(3),
-      m_extra_flags(0), m_opacity(100), m_font_flags(0), m_aux_flags(0), m_tooltip(TsValueRetain(kTsEmptyString)),
-      m_colors(nullptr), m_color_names(nullptr), m_patterns(nullptr), m_color_bits(0), m_color_count(0),
-      m_pattern_count(0), m_behavior(nullptr), m_weak_handle(nullptr), m_open_count(0),
-      m_script_depth(0), m_font_attrs(nullptr)
+    : m_parent(nullptr), m_name(TsValueRetain(kTsEmptyName)), m_script(TsValueRetain(kTsEmptyString)),
+      m_handlers(nullptr), m_props(nullptr), m_tooltip(TsValueRetain(kTsEmptyString)), m_colors(nullptr),
+      m_color_names(nullptr), m_patterns(nullptr), m_behavior(nullptr), m_weak_handle(nullptr),
+      m_font_attrs(nullptr), m_id(0), m_flags(kTsObjectDefaultFlags), m_state(0), m_open_count(0),
+      m_script_depth(0), m_rect{0, 0, 0, 0}, m_text_height(0), m_alt_id(0), m_aux_flags(0), m_color_bits(0),
+      m_color_count(0), m_pattern_count(0), m_handler_bits(0), m_border_width(2), m_shadow_offset(4), m_ink(3),
+      m_extra_flags(0), m_opacity(100), m_font_flags(0)
 {
 }
 
 TsObject::TsObject(const TsObject &p_source)
-    : TsDLlist(), m_id(0), m_parent(p_source.m_parent != nullptr ? p_source.m_parent : Tsdefaultstackptr),
-      m_name(TsValueRetain(p_source.m_name)), m_flags(p_source.m_flags), m_script(TsValueRetain(p_source.m_script)),
-      m_handlers(nullptr), m_props(nullptr), m_state(p_source.m_state & ~kTsObjectStateSelected), m_handler_bits(0),
-      m_rect(p_source.m_rect), m_text_height(p_source.m_text_height), m_alt_id(p_source.m_alt_id),
-      m_border_width(p_source.m_border_width), m_shadow_offset(p_source.m_shadow_offset), m_ink(p_source.m_ink),
-      m_extra_flags(p_source.m_extra_flags), m_opacity(p_source.m_opacity), m_font_flags(p_source.m_font_flags),
-      m_aux_flags(0), m_tooltip(TsValueRetain(p_source.m_tooltip)), m_colors(nullptr), m_color_names(nullptr),
-      m_patterns(nullptr), m_color_bits(0), m_color_count(0), m_pattern_count(0),
-      m_behavior(nullptr), m_weak_handle(nullptr), m_open_count(0),
-      m_script_depth(0), m_font_attrs(nullptr)
+    : TsDLlist(), m_parent(p_source.m_parent != nullptr ? p_source.m_parent : Tsdefaultstackptr),
+      m_name(TsValueRetain(p_source.m_name)), m_script(TsValueRetain(p_source.m_script)), m_handlers(nullptr),
+      m_props(nullptr), m_tooltip(TsValueRetain(p_source.m_tooltip)), m_colors(nullptr), m_color_names(nullptr),
+      m_patterns(nullptr), m_behavior(nullptr), m_weak_handle(nullptr), m_font_attrs(nullptr), m_id(0),
+      m_flags(p_source.m_flags), m_state(p_source.m_state & ~kTsObjectStateSelected), m_open_count(0),
+      m_script_depth(0), m_rect(p_source.m_rect), m_text_height(p_source.m_text_height),
+      m_alt_id(p_source.m_alt_id), m_aux_flags(0), m_color_bits(0), m_color_count(0), m_pattern_count(0),
+      m_handler_bits(0), m_border_width(p_source.m_border_width), m_shadow_offset(p_source.m_shadow_offset),
+      m_ink(p_source.m_ink), m_extra_flags(p_source.m_extra_flags), m_opacity(p_source.m_opacity),
+      m_font_flags(p_source.m_font_flags)
 {
     // The copy's colours, patterns and text attributes are its own; its
     // patterns are made again from their ids when it opens.

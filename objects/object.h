@@ -926,39 +926,42 @@ protected:
     // open, no weak handle, in no id cache.
     TsObject(const TsObject &p_source);
 
-    uint32_t m_id;
+    // Widest fields first: the record then has no holes and a control's own
+    // fields start in its tail, so that a button fits the memory functions'
+    // 256-byte small blocks (a project's controls are most of its memory).
     TsObject *m_parent;                // the owner; not owned
     TsNameRef m_name;                  // owned
-    uint32_t m_flags;                  // persistent flag bits
     TsStringRef m_script;              // owned
     TsHandlerlist *m_handlers;         // owned; null until parsed
     TsObjectPropertySet *m_props;      // owned list; the first is the current set
+    TsStringRef m_tooltip;             // owned
+    TsColor *m_colors;                 // owned, m_color_count entries
+    TsStringRef *m_color_names;        // owned, parallel to m_colors; null entries allowed
+    TsPatternEntry *m_patterns;        // owned, m_pattern_count entries
+    TsParentScriptUse *m_behavior;     // owned
+    TsObjectHandle *m_weak_handle;     // the handle owns itself
+    TsObjectFontAttrs *m_font_attrs;   // owned; null until an attribute is set
+    uint32_t m_id;
+    uint32_t m_flags;                  // persistent flag bits
     uint32_t m_state;                  // run-time state bits
-    uint8_t m_handler_bits;
+    uint32_t m_open_count;
+    // Handlers of this object now running. Wider than a byte: nested runs are
+    // bounded only by the recursion checks of exechandler.
+    uint32_t m_script_depth;
     TsRectangle m_rect;                // position and size in card coordinates
     uint16_t m_text_height;            // 0 = not set
     uint16_t m_alt_id;
+    uint16_t m_aux_flags;              // kTsObjectAuxFlag bits
+    uint16_t m_color_bits;             // bit i colour slot i set, bit 8+i pattern slot i
+    uint16_t m_color_count;
+    uint16_t m_pattern_count;
+    uint8_t m_handler_bits;
     uint8_t m_border_width;
     int8_t m_shadow_offset;
     uint8_t m_ink;                     // transfer mode, 3 = copy
     uint8_t m_extra_flags;             // kTsObjectExtraFlag bits
     uint8_t m_opacity;                 // 100 - blendLevel
     uint8_t m_font_flags;
-    uint16_t m_aux_flags;              // kTsObjectAuxFlag bits
-    TsStringRef m_tooltip;             // owned
-    TsColor *m_colors;                 // owned, m_color_count entries
-    TsStringRef *m_color_names;        // owned, parallel to m_colors; null entries allowed
-    TsPatternEntry *m_patterns;        // owned, m_pattern_count entries
-    uint16_t m_color_bits;             // bit i colour slot i set, bit 8+i pattern slot i
-    uint16_t m_color_count;
-    uint16_t m_pattern_count;
-    TsParentScriptUse *m_behavior;     // owned
-    TsObjectHandle *m_weak_handle;     // the handle owns itself
-    uint32_t m_open_count;
-    // Handlers of this object now running. Wider than a byte: nested runs are
-    // bounded only by the recursion checks of exechandler.
-    uint32_t m_script_depth;
-    TsObjectFontAttrs *m_font_attrs;   // owned; null until an attribute is set
 
 private:
     bool names_long(bool p_long_id, TsValueRef &r_value);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "objects/control.h"
+#include "objects/control_kinds.h"
 #include "objects/names.h"
 #include "objects/object_globals.h"
 #include "script/error_codes.h"
@@ -492,3 +493,12 @@ TEST_F(ControlTest, TheTooltipReadsAsTextAndAsUtf16)
 }
 
 } // namespace
+
+// A large project's buttons are most of its memory: at 256 bytes or less a
+// button comes from the memory functions' small-block pages, without a
+// general allocator's header and rounding. A field added to the object,
+// control or button records should fill a hole rather than grow them past it.
+TEST(ControlLayout, AButtonFitsTheLargestSmallBlock)
+{
+    EXPECT_LE(sizeof(TsButton), size_t(256));
+}
