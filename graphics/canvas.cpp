@@ -44,13 +44,13 @@ bool TsGClipReplay(const TsGClipEntry *p_clip, cairo_t *p_cairo, double p_dx, do
     if (t_count == 0)
         return true;
     const TsGClipEntry **t_entries;
-    cairo_identity_matrix(p_cairo);
+    TsGCairo().cairo_identity_matrix(p_cairo);
     if (!TsMemoryNewArray(t_count, t_entries))
     {
         // Without room to replay the clip, clip to nothing rather than draw
         // outside it.
-        cairo_new_path(p_cairo);
-        cairo_clip(p_cairo);
+        TsGCairo().cairo_new_path(p_cairo);
+        TsGCairo().cairo_clip(p_cairo);
         return false;
     }
     uindex_t i = t_count;
@@ -59,12 +59,12 @@ bool TsGClipReplay(const TsGClipEntry *p_clip, cairo_t *p_cairo, double p_dx, do
     TsGAffineTransform t_offset = TsGAffineTransformMakeTranslation(float(p_dx), float(p_dy));
     for (i = 0; i < t_count; i++)
     {
-        cairo_new_path(p_cairo);
+        TsGCairo().cairo_new_path(p_cairo);
         if (t_entries[i]->outline != nullptr)
             TsGPathEmit(t_entries[i]->outline, t_offset, p_cairo);
-        cairo_set_fill_rule(p_cairo, t_entries[i]->rule);
-        cairo_set_antialias(p_cairo, t_entries[i]->antialias ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
-        cairo_clip(p_cairo);
+        TsGCairo().cairo_set_fill_rule(p_cairo, t_entries[i]->rule);
+        TsGCairo().cairo_set_antialias(p_cairo, t_entries[i]->antialias ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
+        TsGCairo().cairo_clip(p_cairo);
     }
     TsMemoryDeleteArray(t_entries);
     return true;
@@ -85,10 +85,10 @@ bool TsGCanvasCreate(TsGBitmap &p_bitmap, TsGCanvas *&r_canvas)
     t_canvas->surface = TsGBitmapCreateSurface(p_bitmap);
     if (t_canvas->surface != nullptr)
     {
-        t_canvas->cairo = cairo_create(t_canvas->surface);
-        if (cairo_status(t_canvas->cairo) != CAIRO_STATUS_SUCCESS)
+        t_canvas->cairo = TsGCairo().cairo_create(t_canvas->surface);
+        if (TsGCairo().cairo_status(t_canvas->cairo) != CAIRO_STATUS_SUCCESS)
         {
-            cairo_destroy(t_canvas->cairo);
+            TsGCairo().cairo_destroy(t_canvas->cairo);
             t_canvas->cairo = nullptr;
         }
     }
@@ -110,11 +110,11 @@ void TsGCanvasDestroy(TsGCanvas *p_canvas)
     TsGClipEntryRelease(p_canvas->clip);
     TsGClipEntryRelease(p_canvas->installed_clip);
     if (p_canvas->cairo != nullptr)
-        cairo_destroy(p_canvas->cairo);
+        TsGCairo().cairo_destroy(p_canvas->cairo);
     if (p_canvas->surface != nullptr)
     {
-        cairo_surface_finish(p_canvas->surface);
-        cairo_surface_destroy(p_canvas->surface);
+        TsGCairo().cairo_surface_finish(p_canvas->surface);
+        TsGCairo().cairo_surface_destroy(p_canvas->surface);
     }
     TsGBitmapFinalize(p_canvas->bitmap);
     TsMemoryDelete(p_canvas);
@@ -269,7 +269,7 @@ bool TsGCanvasInstallClip(TsGCanvas *p_canvas)
     // by a new entry and mistaken for it.
     if (p_canvas->clip_installed && p_canvas->installed_clip == p_canvas->clip)
         return true;
-    cairo_reset_clip(p_canvas->cairo);
+    TsGCairo().cairo_reset_clip(p_canvas->cairo);
     if (!TsGClipReplay(p_canvas->clip, p_canvas->cairo, 0, 0))
     {
         p_canvas->clip_installed = false;
@@ -305,22 +305,22 @@ bool BlendModeToOperator(int32_t p_blend_mode, cairo_operator_t &r_operator, int
 void SetSource(cairo_t *p_cairo, const TsGSource &p_source, bool p_with_alpha)
 {
     if (p_source.pattern != nullptr)
-        cairo_set_source(p_cairo, p_source.pattern);
+        TsGCairo().cairo_set_source(p_cairo, p_source.pattern);
     else
-        cairo_set_source_rgba(p_cairo, ((p_source.colour >> 16) & 0xFF) / 255.0, ((p_source.colour >> 8) & 0xFF) / 255.0,
+        TsGCairo().cairo_set_source_rgba(p_cairo, ((p_source.colour >> 16) & 0xFF) / 255.0, ((p_source.colour >> 8) & 0xFF) / 255.0,
                               (p_source.colour & 0xFF) / 255.0, (p_source.colour >> 24) / 255.0 * (p_with_alpha ? p_source.alpha : 1));
 }
 
 bool SetStroke(cairo_t *p_cairo, const TsGStrokeParameters &p_stroke, double p_dash_scale)
 {
-    cairo_set_line_width(p_cairo, p_stroke.width);
-    cairo_set_line_cap(p_cairo, p_stroke.attr.cap_style == kTsGCapStyleRound    ? CAIRO_LINE_CAP_ROUND
+    TsGCairo().cairo_set_line_width(p_cairo, p_stroke.width);
+    TsGCairo().cairo_set_line_cap(p_cairo, p_stroke.attr.cap_style == kTsGCapStyleRound    ? CAIRO_LINE_CAP_ROUND
                                 : p_stroke.attr.cap_style == kTsGCapStyleSquare ? CAIRO_LINE_CAP_SQUARE
                                                                                 : CAIRO_LINE_CAP_BUTT);
-    cairo_set_line_join(p_cairo, p_stroke.attr.join_style == kTsGJoinStyleMiter   ? CAIRO_LINE_JOIN_MITER
+    TsGCairo().cairo_set_line_join(p_cairo, p_stroke.attr.join_style == kTsGJoinStyleMiter   ? CAIRO_LINE_JOIN_MITER
                                  : p_stroke.attr.join_style == kTsGJoinStyleRound ? CAIRO_LINE_JOIN_ROUND
                                                                                   : CAIRO_LINE_JOIN_BEVEL);
-    cairo_set_miter_limit(p_cairo, p_stroke.attr.miter_limit);
+    TsGCairo().cairo_set_miter_limit(p_cairo, p_stroke.attr.miter_limit);
     return TsGDashesApply(p_stroke.attr.dashes, p_dash_scale, p_cairo);
 }
 
@@ -329,14 +329,14 @@ bool SetStroke(cairo_t *p_cairo, const TsGStrokeParameters &p_stroke, double p_d
 bool ApplyShape(cairo_t *p_cairo, const TsGShape &p_shape, double p_dx, double p_dy)
 {
     TsGAffineTransform t_offset = TsGAffineTransformMakeTranslation(float(p_dx), float(p_dy));
-    cairo_new_path(p_cairo);
-    cairo_set_antialias(p_cairo, p_shape.antialias ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
+    TsGCairo().cairo_new_path(p_cairo);
+    TsGCairo().cairo_set_antialias(p_cairo, p_shape.antialias ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
     switch (p_shape.kind)
     {
     case kTsGShapeKindFill:
         TsGPathEmit(p_shape.path, TsGAffineTransformConcat(t_offset, p_shape.transform), p_cairo);
-        cairo_set_fill_rule(p_cairo, p_shape.rule);
-        cairo_fill(p_cairo);
+        TsGCairo().cairo_set_fill_rule(p_cairo, p_shape.rule);
+        TsGCairo().cairo_fill(p_cairo);
         break;
     case kTsGShapeKindStroke:
     {
@@ -355,43 +355,43 @@ bool ApplyShape(cairo_t *p_cairo, const TsGShape &p_shape, double p_dx, double p
             double t_scale = sqrt(fabs(double(t.a) * t.d - double(t.b) * t.c));
             if (!SetStroke(p_cairo, t_stroke, std::isfinite(t_scale) && t_scale > 0 ? t_scale : 1))
                 return false;
-            cairo_stroke(p_cairo);
+            TsGCairo().cairo_stroke(p_cairo);
             break;
         }
         if (!TsGAffineTransformIsInvertible(p_shape.transform))
             break;
         cairo_matrix_t t_matrix;
         TsGAffineTransformToCairoMatrix(TsGAffineTransformConcat(t_offset, p_shape.transform), t_matrix);
-        cairo_set_matrix(p_cairo, &t_matrix);
+        TsGCairo().cairo_set_matrix(p_cairo, &t_matrix);
         TsGPathEmit(p_shape.path, TsGAffineTransformMakeIdentity(), p_cairo);
         bool t_dashed = SetStroke(p_cairo, t_stroke, 1);
         if (t_dashed)
-            cairo_stroke(p_cairo);
-        cairo_identity_matrix(p_cairo);
+            TsGCairo().cairo_stroke(p_cairo);
+        TsGCairo().cairo_identity_matrix(p_cairo);
         if (!t_dashed)
             return false;
         break;
     }
     case kTsGShapeKindMask:
     {
-        cairo_pattern_t *t_pattern = cairo_pattern_create_for_surface(p_shape.mask);
+        cairo_pattern_t *t_pattern = TsGCairo().cairo_pattern_create_for_surface(p_shape.mask);
         cairo_matrix_t t_matrix;
         if (p_shape.mask_matrix != nullptr)
         {
             cairo_matrix_t t_translate;
-            cairo_matrix_init_translate(&t_translate, -p_dx, -p_dy);
-            cairo_matrix_multiply(&t_matrix, &t_translate, p_shape.mask_matrix);
+            TsGCairo().cairo_matrix_init_translate(&t_translate, -p_dx, -p_dy);
+            TsGCairo().cairo_matrix_multiply(&t_matrix, &t_translate, p_shape.mask_matrix);
         }
         else
-            cairo_matrix_init_translate(&t_matrix, -(p_shape.mask_x + p_dx), -(p_shape.mask_y + p_dy));
-        cairo_pattern_set_matrix(t_pattern, &t_matrix);
-        cairo_pattern_set_filter(t_pattern, p_shape.mask_filter);
-        cairo_mask(p_cairo, t_pattern);
-        cairo_pattern_destroy(t_pattern);
+            TsGCairo().cairo_matrix_init_translate(&t_matrix, -(p_shape.mask_x + p_dx), -(p_shape.mask_y + p_dy));
+        TsGCairo().cairo_pattern_set_matrix(t_pattern, &t_matrix);
+        TsGCairo().cairo_pattern_set_filter(t_pattern, p_shape.mask_filter);
+        TsGCairo().cairo_mask(p_cairo, t_pattern);
+        TsGCairo().cairo_pattern_destroy(t_pattern);
         break;
     }
     case kTsGShapeKindPaint:
-        cairo_paint(p_cairo);
+        TsGCairo().cairo_paint(p_cairo);
         break;
     }
     return true;
@@ -422,12 +422,12 @@ TsGIRectangle TsGShapeGetDeviceBounds(const TsGCanvas *p_canvas, const TsGShape 
     }
     case kTsGShapeKindMask:
     {
-        int32_t t_width = cairo_image_surface_get_width(p_shape.mask), t_height = cairo_image_surface_get_height(p_shape.mask);
+        int32_t t_width = TsGCairo().cairo_image_surface_get_width(p_shape.mask), t_height = TsGCairo().cairo_image_surface_get_height(p_shape.mask);
         if (p_shape.mask_matrix == nullptr)
             return TsGIRectangle{p_shape.mask_x, p_shape.mask_y, int32_t(int64_t(p_shape.mask_x) + t_width),
                                  int32_t(int64_t(p_shape.mask_y) + t_height)};
         cairo_matrix_t t_inverse = *p_shape.mask_matrix;
-        if (cairo_matrix_invert(&t_inverse) != CAIRO_STATUS_SUCCESS)
+        if (TsGCairo().cairo_matrix_invert(&t_inverse) != CAIRO_STATUS_SUCCESS)
             return TsGIRectangle{0, 0, 0, 0};
         TsGAffineTransform t_transform;
         TsGAffineTransformFromCairoMatrix(t_inverse, t_transform);
@@ -475,36 +475,36 @@ bool DrawCombined(TsGCanvas *p_canvas, const TsGSource &p_source, const TsGShape
         t_success = false;
     if (t_success)
     {
-        cairo_t *t_cairo = cairo_create(t_coverage_surface);
+        cairo_t *t_cairo = TsGCairo().cairo_create(t_coverage_surface);
         t_success = TsGClipReplay(p_canvas->clip, t_cairo, t_dx, t_dy);
-        cairo_identity_matrix(t_cairo);
-        cairo_set_source_rgba(t_cairo, 0, 0, 0, 1);
+        TsGCairo().cairo_identity_matrix(t_cairo);
+        TsGCairo().cairo_set_source_rgba(t_cairo, 0, 0, 0, 1);
         t_success = ApplyShape(t_cairo, p_shape, t_dx, t_dy) && t_success;
-        t_success = t_success && cairo_status(t_cairo) == CAIRO_STATUS_SUCCESS;
-        cairo_destroy(t_cairo);
+        t_success = t_success && TsGCairo().cairo_status(t_cairo) == CAIRO_STATUS_SUCCESS;
+        TsGCairo().cairo_destroy(t_cairo);
 
-        t_cairo = cairo_create(t_colour_surface);
-        cairo_translate(t_cairo, t_dx, t_dy);
+        t_cairo = TsGCairo().cairo_create(t_colour_surface);
+        TsGCairo().cairo_translate(t_cairo, t_dx, t_dy);
         SetSource(t_cairo, p_source, false);
-        cairo_set_operator(t_cairo, CAIRO_OPERATOR_SOURCE);
-        cairo_paint_with_alpha(t_cairo, p_source.pattern != nullptr ? p_source.alpha : 1);
-        t_success = t_success && cairo_status(t_cairo) == CAIRO_STATUS_SUCCESS;
-        cairo_destroy(t_cairo);
+        TsGCairo().cairo_set_operator(t_cairo, CAIRO_OPERATOR_SOURCE);
+        TsGCairo().cairo_paint_with_alpha(t_cairo, p_source.pattern != nullptr ? p_source.alpha : 1);
+        t_success = t_success && TsGCairo().cairo_status(t_cairo) == CAIRO_STATUS_SUCCESS;
+        TsGCairo().cairo_destroy(t_cairo);
     }
     if (t_coverage_surface != nullptr)
     {
-        cairo_surface_finish(t_coverage_surface);
-        cairo_surface_destroy(t_coverage_surface);
+        TsGCairo().cairo_surface_finish(t_coverage_surface);
+        TsGCairo().cairo_surface_destroy(t_coverage_surface);
     }
     if (t_colour_surface != nullptr)
     {
-        cairo_surface_finish(t_colour_surface);
-        cairo_surface_destroy(t_colour_surface);
+        TsGCairo().cairo_surface_finish(t_colour_surface);
+        TsGCairo().cairo_surface_destroy(t_colour_surface);
     }
 
     if (t_success)
     {
-        cairo_surface_flush(p_canvas->surface);
+        TsGCairo().cairo_surface_flush(p_canvas->surface);
         bool t_opaque = p_canvas->bitmap.kind == kTsGBitmapKindOpaque;
         uint32_t *t_target = reinterpret_cast<uint32_t *>(static_cast<uint8_t *>(p_canvas->bitmap.pixels) +
                                                           size_t(t_area.top) * p_canvas->bitmap.stride) + t_area.left;
@@ -536,7 +536,7 @@ bool DrawCombined(TsGCanvas *p_canvas, const TsGSource &p_source, const TsGShape
             for (uint32_t x = 0; x < t_width; x++)
                 t_row[x] |= 0xFF000000;
         }
-        cairo_surface_mark_dirty_rectangle(p_canvas->surface, t_area.left, t_area.top, int(t_width), int(t_height));
+        TsGCairo().cairo_surface_mark_dirty_rectangle(p_canvas->surface, t_area.left, t_area.top, int(t_width), int(t_height));
     }
     TsGBitmapFinalize(t_coverage);
     TsGBitmapFinalize(t_colour);
@@ -556,8 +556,8 @@ bool TsGCanvasDraw(TsGCanvas *p_canvas, const TsGSource &p_source, const TsGShap
     cairo_t *t_cairo = p_canvas->cairo;
     if (!TsGCanvasInstallClip(p_canvas))
         return false;
-    cairo_identity_matrix(t_cairo);
-    cairo_set_operator(t_cairo, t_operator);
+    TsGCairo().cairo_identity_matrix(t_cairo);
+    TsGCairo().cairo_set_operator(t_cairo, t_operator);
     bool t_drawn;
     if (t_operator == CAIRO_OPERATOR_CLEAR || p_source.pattern == nullptr || p_source.alpha >= 1)
     {
@@ -569,22 +569,22 @@ bool TsGCanvasDraw(TsGCanvas *p_canvas, const TsGSource &p_source, const TsGShap
     {
         // A pattern scaled by an alpha: the shape is drawn into a group,
         // which is then painted with the alpha (coverage and alpha multiply).
-        cairo_push_group(t_cairo);
-        cairo_set_operator(t_cairo, CAIRO_OPERATOR_OVER);
+        TsGCairo().cairo_push_group(t_cairo);
+        TsGCairo().cairo_set_operator(t_cairo, CAIRO_OPERATOR_OVER);
         SetSource(t_cairo, p_source, true);
         t_drawn = ApplyShape(t_cairo, p_shape, 0, 0);
-        cairo_pop_group_to_source(t_cairo);
-        cairo_set_operator(t_cairo, t_operator);
-        cairo_paint_with_alpha(t_cairo, p_source.alpha);
+        TsGCairo().cairo_pop_group_to_source(t_cairo);
+        TsGCairo().cairo_set_operator(t_cairo, t_operator);
+        TsGCairo().cairo_paint_with_alpha(t_cairo, p_source.alpha);
     }
-    cairo_set_source_rgba(t_cairo, 0, 0, 0, 0);
-    cairo_new_path(t_cairo);
-    if (cairo_status(t_cairo) == CAIRO_STATUS_SUCCESS)
+    TsGCairo().cairo_set_source_rgba(t_cairo, 0, 0, 0, 0);
+    TsGCairo().cairo_new_path(t_cairo);
+    if (TsGCairo().cairo_status(t_cairo) == CAIRO_STATUS_SUCCESS)
         return t_drawn || TsErrorThrow(kTsErrorCodeOutOfMemory);
 
     // A Cairo context in error stays in error: start a fresh one.
-    cairo_destroy(t_cairo);
-    p_canvas->cairo = cairo_create(p_canvas->surface);
+    TsGCairo().cairo_destroy(t_cairo);
+    p_canvas->cairo = TsGCairo().cairo_create(p_canvas->surface);
     TsGClipEntryRelease(p_canvas->installed_clip);
     p_canvas->installed_clip = nullptr;
     p_canvas->clip_installed = false;
@@ -596,11 +596,11 @@ bool TsGCanvasDrawSprite(TsGCanvas *p_canvas, const TsGBitmap &p_bitmap, int32_t
     cairo_surface_t *t_surface = TsGBitmapCreateSurface(p_bitmap);
     if (t_surface == nullptr)
         return TsErrorThrow(kTsErrorCodeOutOfMemory);
-    cairo_pattern_t *t_pattern = cairo_pattern_create_for_surface(t_surface);
+    cairo_pattern_t *t_pattern = TsGCairo().cairo_pattern_create_for_surface(t_surface);
     cairo_matrix_t t_matrix;
-    cairo_matrix_init_translate(&t_matrix, -double(p_x), -double(p_y));
-    cairo_pattern_set_matrix(t_pattern, &t_matrix);
-    cairo_pattern_set_filter(t_pattern, CAIRO_FILTER_NEAREST);
+    TsGCairo().cairo_matrix_init_translate(&t_matrix, -double(p_x), -double(p_y));
+    TsGCairo().cairo_pattern_set_matrix(t_pattern, &t_matrix);
+    TsGCairo().cairo_pattern_set_filter(t_pattern, CAIRO_FILTER_NEAREST);
     TsGPathRef t_rectangle = nullptr;
     bool t_success = TsGPathCreateMutable(t_rectangle);
     if (t_success)
@@ -619,9 +619,9 @@ bool TsGCanvasDrawSprite(TsGCanvas *p_canvas, const TsGBitmap &p_bitmap, int32_t
         t_success = TsGCanvasDraw(p_canvas, t_source, t_shape, p_blend_mode);
     }
     TsGPathRelease(t_rectangle);
-    cairo_pattern_destroy(t_pattern);
-    cairo_surface_finish(t_surface);
-    cairo_surface_destroy(t_surface);
+    TsGCairo().cairo_pattern_destroy(t_pattern);
+    TsGCairo().cairo_surface_finish(t_surface);
+    TsGCairo().cairo_surface_destroy(t_surface);
     return t_success;
 }
 
@@ -651,8 +651,8 @@ bool TsGCanvasDrawCoverage(TsGCanvas *p_canvas, const uint8_t *p_coverage, size_
         t_shape.antialias = p_antialias;
         TsGSource t_source{p_colour | 0xFF000000, nullptr, 1};
         t_success = TsGCanvasDraw(p_canvas, t_source, t_shape, p_blend_mode);
-        cairo_surface_finish(t_surface);
-        cairo_surface_destroy(t_surface);
+        TsGCairo().cairo_surface_finish(t_surface);
+        TsGCairo().cairo_surface_destroy(t_surface);
     }
     TsGBitmapFinalize(t_bitmap);
     return t_success || TsErrorThrow(kTsErrorCodeOutOfMemory);

@@ -4,31 +4,29 @@
 
 #include "graphics/graphics-private.h"
 
-#include <fontconfig/fontconfig.h>
-
 #include <cstring>
 #include <set>
 #include <string>
 
 bool TsGFontListEnumerateFamilies(void (*p_add)(void *p_context, const char *p_name), void *p_context)
 {
-    FcPattern *t_pattern = FcPatternCreate();
-    FcObjectSet *t_objects = FcObjectSetBuild(FC_FAMILY, nullptr);
-    FcFontSet *t_fonts = t_pattern != nullptr && t_objects != nullptr ? FcFontList(nullptr, t_pattern, t_objects) : nullptr;
+    FcPattern *t_pattern = TsGFontconfig().FcPatternCreate();
+    FcObjectSet *t_objects = TsGFontconfig().FcObjectSetBuild(FC_FAMILY, nullptr);
+    FcFontSet *t_fonts = t_pattern != nullptr && t_objects != nullptr ? TsGFontconfig().FcFontList(nullptr, t_pattern, t_objects) : nullptr;
     std::set<std::string> t_families;
     for (int i = 0; t_fonts != nullptr && i < t_fonts->nfont; i++)
     {
         FcChar8 *t_family = nullptr;
-        if (FcPatternGetString(t_fonts->fonts[i], FC_FAMILY, 0, &t_family) == FcResultMatch && t_family != nullptr)
+        if (TsGFontconfig().FcPatternGetString(t_fonts->fonts[i], FC_FAMILY, 0, &t_family) == FcResultMatch && t_family != nullptr)
             t_families.insert(reinterpret_cast<const char *>(t_family));
     }
     bool t_listed = t_fonts != nullptr;
     if (t_fonts != nullptr)
-        FcFontSetDestroy(t_fonts);
+        TsGFontconfig().FcFontSetDestroy(t_fonts);
     if (t_objects != nullptr)
-        FcObjectSetDestroy(t_objects);
+        TsGFontconfig().FcObjectSetDestroy(t_objects);
     if (t_pattern != nullptr)
-        FcPatternDestroy(t_pattern);
+        TsGFontconfig().FcPatternDestroy(t_pattern);
     for (const std::string &t_family : t_families)
         p_add(p_context, t_family.c_str());
     return t_listed;
@@ -37,17 +35,17 @@ bool TsGFontListEnumerateFamilies(void (*p_add)(void *p_context, const char *p_n
 bool TsGFontListGetFaces(const char *p_family, bool &r_bold, bool &r_italic, bool &r_bold_italic)
 {
     r_bold = r_italic = r_bold_italic = false;
-    FcPattern *t_pattern = FcPatternCreate();
-    FcObjectSet *t_objects = FcObjectSetBuild(FC_WEIGHT, FC_SLANT, nullptr);
+    FcPattern *t_pattern = TsGFontconfig().FcPatternCreate();
+    FcObjectSet *t_objects = TsGFontconfig().FcObjectSetBuild(FC_WEIGHT, FC_SLANT, nullptr);
     if (t_pattern != nullptr)
-        FcPatternAddString(t_pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>(p_family));
-    FcFontSet *t_fonts = t_pattern != nullptr && t_objects != nullptr ? FcFontList(nullptr, t_pattern, t_objects) : nullptr;
+        TsGFontconfig().FcPatternAddString(t_pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>(p_family));
+    FcFontSet *t_fonts = t_pattern != nullptr && t_objects != nullptr ? TsGFontconfig().FcFontList(nullptr, t_pattern, t_objects) : nullptr;
     bool t_any = t_fonts != nullptr && t_fonts->nfont > 0;
     for (int i = 0; t_fonts != nullptr && i < t_fonts->nfont; i++)
     {
         int t_weight = FC_WEIGHT_REGULAR, t_slant = FC_SLANT_ROMAN;
-        FcPatternGetInteger(t_fonts->fonts[i], FC_WEIGHT, 0, &t_weight);
-        FcPatternGetInteger(t_fonts->fonts[i], FC_SLANT, 0, &t_slant);
+        TsGFontconfig().FcPatternGetInteger(t_fonts->fonts[i], FC_WEIGHT, 0, &t_weight);
+        TsGFontconfig().FcPatternGetInteger(t_fonts->fonts[i], FC_SLANT, 0, &t_slant);
         // Bold is any weight above medium; italic any slanted face.
         bool t_bold = t_weight > FC_WEIGHT_MEDIUM, t_italic = t_slant != FC_SLANT_ROMAN;
         r_bold = r_bold || (t_bold && !t_italic);
@@ -55,11 +53,11 @@ bool TsGFontListGetFaces(const char *p_family, bool &r_bold, bool &r_italic, boo
         r_bold_italic = r_bold_italic || (t_bold && t_italic);
     }
     if (t_fonts != nullptr)
-        FcFontSetDestroy(t_fonts);
+        TsGFontconfig().FcFontSetDestroy(t_fonts);
     if (t_objects != nullptr)
-        FcObjectSetDestroy(t_objects);
+        TsGFontconfig().FcObjectSetDestroy(t_objects);
     if (t_pattern != nullptr)
-        FcPatternDestroy(t_pattern);
+        TsGFontconfig().FcPatternDestroy(t_pattern);
     return t_any;
 }
 

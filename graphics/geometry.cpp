@@ -233,7 +233,7 @@ TsGIRectangle TsGIRectangleExpand(const TsGIRectangle &r, int32_t p_dx, int32_t 
 
 void TsGAffineTransformToCairoMatrix(const TsGAffineTransform &t, cairo_matrix_t &r_matrix)
 {
-    cairo_matrix_init(&r_matrix, t.a, t.b, t.c, t.d, t.tx, t.ty);
+    TsGCairo().cairo_matrix_init(&r_matrix, t.a, t.b, t.c, t.d, t.tx, t.ty);
 }
 
 void TsGAffineTransformFromCairoMatrix(const cairo_matrix_t &p_matrix, TsGAffineTransform &r_transform)

@@ -15,8 +15,8 @@
 #define TS_GRAPHICS_PRIVATE_H
 
 #include "graphics/graphics.h"
-
-#include <cairo.h>
+// Cairo, pixman and the font libraries, called through their tables.
+#include "graphics/graphics-libraries.h"
 
 // [SECTION] Numbers and Cairo conversions
 
@@ -31,8 +31,6 @@ void TsGAffineTransformFromCairoMatrix(const cairo_matrix_t &p_matrix, TsGAffine
 
 
 // [SECTION] Regions
-
-#include <pixman.h>
 
 // The largest width or height of any pixel surface the library makes (Cairo's
 // own limit for image surfaces).

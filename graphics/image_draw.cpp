@@ -61,15 +61,15 @@ bool DrawPart(TsGContextRef p_context, const TsGBitmap &p_bitmap, cairo_surface_
         }
 
     // Only the source part shows: the pattern is bounded to it.
-    cairo_surface_t *t_part = cairo_surface_create_for_rectangle(p_surface, p_source.x, p_source.y, p_source.width, p_source.height);
-    cairo_pattern_t *t_pattern = cairo_pattern_create_for_surface(t_part);
+    cairo_surface_t *t_part = TsGCairo().cairo_surface_create_for_rectangle(p_surface, p_source.x, p_source.y, p_source.width, p_source.height);
+    cairo_pattern_t *t_pattern = TsGCairo().cairo_pattern_create_for_surface(t_part);
     cairo_matrix_t t_cairo_matrix;
     TsGAffineTransformToCairoMatrix(
         TsGAffineTransformInvert(TsGAffineTransformConcat(t_matrix, TsGAffineTransformMakeTranslation(p_source.x, p_source.y))),
         t_cairo_matrix);
-    cairo_pattern_set_matrix(t_pattern, &t_cairo_matrix);
-    cairo_pattern_set_filter(t_pattern, t_filter);
-    bool t_success = cairo_pattern_status(t_pattern) == CAIRO_STATUS_SUCCESS;
+    TsGCairo().cairo_pattern_set_matrix(t_pattern, &t_cairo_matrix);
+    TsGCairo().cairo_pattern_set_filter(t_pattern, t_filter);
+    bool t_success = TsGCairo().cairo_pattern_status(t_pattern) == CAIRO_STATUS_SUCCESS;
 
     TsGPathRef t_rectangle = nullptr;
     if (t_success && !TsGPathCreateMutable(t_rectangle))
@@ -103,7 +103,7 @@ bool DrawPart(TsGContextRef p_context, const TsGBitmap &p_bitmap, cairo_surface_
         }
         else
         {
-            cairo_pattern_set_extend(t_pattern, CAIRO_EXTEND_PAD);
+            TsGCairo().cairo_pattern_set_extend(t_pattern, CAIRO_EXTEND_PAD);
             TsGSource t_source{0, t_pattern, double(uint32_t(t_state->opacity * 255)) / 255.0};
             t_shape.kind = kTsGShapeKindFill;
             t_shape.path = t_rectangle;
@@ -113,8 +113,8 @@ bool DrawPart(TsGContextRef p_context, const TsGBitmap &p_bitmap, cairo_surface_
         }
     }
     TsGPathRelease(t_rectangle);
-    cairo_pattern_destroy(t_pattern);
-    cairo_surface_destroy(t_part);
+    TsGCairo().cairo_pattern_destroy(t_pattern);
+    TsGCairo().cairo_surface_destroy(t_part);
     return t_success;
 }
 
@@ -161,8 +161,8 @@ bool TsGContextDrawBitmap(TsGContextRef p_context, const TsGBitmap &p_bitmap, co
     }
     else
         t_success = DrawPart(p_context, p_bitmap, t_surface, t_whole, p_destination, p_filter);
-    cairo_surface_finish(t_surface);
-    cairo_surface_destroy(t_surface);
+    TsGCairo().cairo_surface_finish(t_surface);
+    TsGCairo().cairo_surface_destroy(t_surface);
     return t_success;
 }
 
@@ -232,8 +232,8 @@ void TsGContextDrawDeviceMask(TsGContextRef p_context, TsGMaskRef p_mask, int32_
             t_shape.antialias = t_state->should_antialias;
             TsGSource t_source{t_state->fill_colour, nullptr, 1};
             p_context->valid = TsGCanvasDraw(p_context->layer->canvas, t_source, t_shape, t_state->blend_mode);
-            cairo_surface_finish(t_surface);
-            cairo_surface_destroy(t_surface);
+            TsGCairo().cairo_surface_finish(t_surface);
+            TsGCairo().cairo_surface_destroy(t_surface);
         }
     }
     TsGBitmapFinalize(t_coverage);
@@ -244,7 +244,7 @@ bool TsGContextCopyImage(TsGContextRef p_context, TsGImageRef &r_image)
     if (!TsGContextCanDraw(p_context))
         return false;
     TsGCanvas *t_canvas = p_context->layer->canvas;
-    cairo_surface_flush(t_canvas->surface);
+    TsGCairo().cairo_surface_flush(t_canvas->surface);
     TsGBitmap t_bitmap = t_canvas->bitmap;
     t_bitmap.owns_pixels = false;
     if (!TsGImageCreateWithBitmap(t_bitmap, r_image))

@@ -179,7 +179,7 @@ bool TsGContextRenderEffects(TsGCanvas *p_target, int32_t p_dx, int32_t p_dy, co
 {
     const TsGBitmap &t_bitmap = p_layer->canvas->bitmap;
     const TsGBitmapEffects &e = p_layer->effects;
-    cairo_surface_flush(p_layer->canvas->surface);
+    TsGCairo().cairo_surface_flush(p_layer->canvas->surface);
 
     TsGBlurMask t_mask{};
     void *t_block;
@@ -344,7 +344,7 @@ void TsGContextEnd(TsGContextRef p_context)
     __TsGContextState *t_state = p_context->state;
     TsGCanvas *t_below = p_context->layer->canvas;
     uint32_t t_alpha = uint32_t(t_state->opacity * 255);
-    cairo_surface_flush(t_layer->canvas->surface);
+    TsGCairo().cairo_surface_flush(t_layer->canvas->surface);
     bool t_success = true;
     if ((t_layer->flags & 1) == 0)
         t_success = TsGCanvasDrawSprite(t_below, t_layer->canvas->bitmap, t_layer->origin_x, t_layer->origin_y, t_alpha, t_state->blend_mode);
@@ -366,7 +366,7 @@ void TsGContextEnd(TsGContextRef p_context)
             t_success = t_success && TsGContextRenderEffects(t_group, t_clip.left, t_clip.top, t_layer, t_below->transform);
             if (t_success)
             {
-                cairo_surface_flush(t_group->surface);
+                TsGCairo().cairo_surface_flush(t_group->surface);
                 t_success = TsGCanvasDrawSprite(t_below, t_group->bitmap, t_clip.left, t_clip.top, t_alpha, t_state->blend_mode);
             }
             TsGCanvasDestroy(t_group);

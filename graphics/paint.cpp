@@ -212,7 +212,7 @@ bool TsGDashesApply(TsGDashesRef p_dashes, double p_scale, cairo_t *p_cairo)
 {
     if (p_dashes == nullptr || p_dashes->count == 0 || !TsGDashesAreDrawable(p_dashes))
     {
-        cairo_set_dash(p_cairo, nullptr, 0, 0);
+        TsGCairo().cairo_set_dash(p_cairo, nullptr, 0, 0);
         return true;
     }
     // Short patterns, the common case, need no allocation.
@@ -222,7 +222,7 @@ bool TsGDashesApply(TsGDashesRef p_dashes, double p_scale, cairo_t *p_cairo)
         return false;
     for (uindex_t i = 0; i < p_dashes->count; i++)
         t_lengths[i] = p_dashes->lengths[i] * p_scale;
-    cairo_set_dash(p_cairo, t_lengths, int(p_dashes->count), p_dashes->phase * p_scale);
+    TsGCairo().cairo_set_dash(p_cairo, t_lengths, int(p_dashes->count), p_dashes->phase * p_scale);
     if (t_lengths != t_local)
         TsMemoryDeleteArray(t_lengths);
     return true;
@@ -260,13 +260,13 @@ TsGPaintSetupResult TsGContextSetupPaint(TsGContextRef p_context, uint32_t p_col
         r_paint.surface = TsGBitmapCreateSurface(p_pattern->image->bitmap);
         if (r_paint.surface == nullptr)
             return kTsGPaintSetupFailed;
-        r_paint.pattern = cairo_pattern_create_for_surface(r_paint.surface);
+        r_paint.pattern = TsGCairo().cairo_pattern_create_for_surface(r_paint.surface);
         cairo_matrix_t t_matrix;
         TsGAffineTransformToCairoMatrix(TsGAffineTransformInvert(t_combined), t_matrix);
-        cairo_pattern_set_matrix(r_paint.pattern, &t_matrix);
-        cairo_pattern_set_extend(r_paint.pattern, CAIRO_EXTEND_REPEAT);
-        cairo_pattern_set_filter(r_paint.pattern, t_translation ? CAIRO_FILTER_NEAREST : TsGImageFilterToCairoFilter(p_pattern->filter));
-        if (cairo_pattern_status(r_paint.pattern) != CAIRO_STATUS_SUCCESS)
+        TsGCairo().cairo_pattern_set_matrix(r_paint.pattern, &t_matrix);
+        TsGCairo().cairo_pattern_set_extend(r_paint.pattern, CAIRO_EXTEND_REPEAT);
+        TsGCairo().cairo_pattern_set_filter(r_paint.pattern, t_translation ? CAIRO_FILTER_NEAREST : TsGImageFilterToCairoFilter(p_pattern->filter));
+        if (TsGCairo().cairo_pattern_status(r_paint.pattern) != CAIRO_STATUS_SUCCESS)
         {
             TsGPaintFinalize(r_paint);
             return kTsGPaintSetupFailed;
@@ -283,11 +283,11 @@ TsGPaintSetupResult TsGContextSetupPaint(TsGContextRef p_context, uint32_t p_col
 void TsGPaintFinalize(TsGPaint &x_paint)
 {
     if (x_paint.pattern != nullptr)
-        cairo_pattern_destroy(x_paint.pattern);
+        TsGCairo().cairo_pattern_destroy(x_paint.pattern);
     if (x_paint.surface != nullptr)
     {
-        cairo_surface_finish(x_paint.surface);
-        cairo_surface_destroy(x_paint.surface);
+        TsGCairo().cairo_surface_finish(x_paint.surface);
+        TsGCairo().cairo_surface_destroy(x_paint.surface);
     }
     TsGBitmapFinalize(x_paint.bitmap);
     x_paint = TsGPaint{};
@@ -313,12 +313,12 @@ TsGPaintSetupResult TsGGradientSetupPaint(TsGContextRef p_context, TsGGradientRe
     r_paint.surface = TsGBitmapCreateSurface(r_paint.bitmap);
     if (r_paint.surface == nullptr)
         return kTsGPaintSetupFailed;
-    r_paint.pattern = cairo_pattern_create_for_surface(r_paint.surface);
+    r_paint.pattern = TsGCairo().cairo_pattern_create_for_surface(r_paint.surface);
     cairo_matrix_t t_matrix;
-    cairo_matrix_init_translate(&t_matrix, -double(t_clip.left), -double(t_clip.top));
-    cairo_pattern_set_matrix(r_paint.pattern, &t_matrix);
-    cairo_pattern_set_filter(r_paint.pattern, CAIRO_FILTER_NEAREST);
-    if (cairo_pattern_status(r_paint.pattern) != CAIRO_STATUS_SUCCESS)
+    TsGCairo().cairo_matrix_init_translate(&t_matrix, -double(t_clip.left), -double(t_clip.top));
+    TsGCairo().cairo_pattern_set_matrix(r_paint.pattern, &t_matrix);
+    TsGCairo().cairo_pattern_set_filter(r_paint.pattern, CAIRO_FILTER_NEAREST);
+    if (TsGCairo().cairo_pattern_status(r_paint.pattern) != CAIRO_STATUS_SUCCESS)
         return kTsGPaintSetupFailed;
     r_paint.source.pattern = r_paint.pattern;
     return kTsGPaintSetupReady;

@@ -457,11 +457,11 @@ void TsGPathEmit(TsGPathRef p_path, const TsGAffineTransform &t, cairo_t *p_cair
         {
         case kTsGPathVerbMove:
             t_last = TsGPointApplyAffineTransform(*t_points++, t);
-            cairo_move_to(p_cairo, t_last.x, t_last.y);
+            TsGCairo().cairo_move_to(p_cairo, t_last.x, t_last.y);
             break;
         case kTsGPathVerbLine:
             t_last = TsGPointApplyAffineTransform(*t_points++, t);
-            cairo_line_to(p_cairo, t_last.x, t_last.y);
+            TsGCairo().cairo_line_to(p_cairo, t_last.x, t_last.y);
             break;
         case kTsGPathVerbQuadratic:
         {
@@ -469,7 +469,7 @@ void TsGPathEmit(TsGPathRef p_path, const TsGAffineTransform &t, cairo_t *p_cair
             // quadratic's control point is the same curve.
             TsGPoint q = TsGPointApplyAffineTransform(t_points[0], t), e = TsGPointApplyAffineTransform(t_points[1], t);
             t_points += 2;
-            cairo_curve_to(p_cairo, t_last.x + 2.0 / 3.0 * (q.x - t_last.x), t_last.y + 2.0 / 3.0 * (q.y - t_last.y),
+            TsGCairo().cairo_curve_to(p_cairo, t_last.x + 2.0 / 3.0 * (q.x - t_last.x), t_last.y + 2.0 / 3.0 * (q.y - t_last.y),
                            e.x + 2.0 / 3.0 * (q.x - e.x), e.y + 2.0 / 3.0 * (q.y - e.y), e.x, e.y);
             t_last = e;
             break;
@@ -479,11 +479,11 @@ void TsGPathEmit(TsGPathRef p_path, const TsGAffineTransform &t, cairo_t *p_cair
             TsGPoint c1 = TsGPointApplyAffineTransform(t_points[0], t), c2 = TsGPointApplyAffineTransform(t_points[1], t);
             t_last = TsGPointApplyAffineTransform(t_points[2], t);
             t_points += 3;
-            cairo_curve_to(p_cairo, c1.x, c1.y, c2.x, c2.y, t_last.x, t_last.y);
+            TsGCairo().cairo_curve_to(p_cairo, c1.x, c1.y, c2.x, c2.y, t_last.x, t_last.y);
             break;
         }
         case kTsGPathVerbClose:
-            cairo_close_path(p_cairo);
+            TsGCairo().cairo_close_path(p_cairo);
             break;
         }
     }

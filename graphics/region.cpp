@@ -42,11 +42,11 @@ bool CheckRegion(TsGRegionRef, pixman_bool_t p_result)
 bool CombineBox(TsGRegionRef p_region, const pixman_box32_t &p_box, bool p_intersect)
 {
     pixman_region32_t t_box;
-    if (!pixman_region32_init_rects(&t_box, &p_box, 1))
+    if (!TsGPixman().pixman_region32_init_rects(&t_box, &p_box, 1))
         return TsErrorThrow(kTsErrorCodeOutOfMemory);
-    pixman_bool_t t_result = p_intersect ? pixman_region32_intersect(&p_region->region, &p_region->region, &t_box)
-                                         : pixman_region32_union(&p_region->region, &p_region->region, &t_box);
-    pixman_region32_fini(&t_box);
+    pixman_bool_t t_result = p_intersect ? TsGPixman().pixman_region32_intersect(&p_region->region, &p_region->region, &t_box)
+                                         : TsGPixman().pixman_region32_union(&p_region->region, &p_region->region, &t_box);
+    TsGPixman().pixman_region32_fini(&t_box);
     return CheckRegion(p_region, t_result);
 }
 
@@ -73,7 +73,7 @@ bool TsGRegionCreate(TsGRegionRef &r_region)
     TsGRegionRef t_region;
     if (!TsMemoryNew(t_region))
         return false;
-    pixman_region32_init(&t_region->region);
+    TsGPixman().pixman_region32_init(&t_region->region);
     r_region = t_region;
     return true;
 }
@@ -82,7 +82,7 @@ void TsGRegionDestroy(TsGRegionRef p_region)
 {
     if (p_region == nullptr)
         return;
-    pixman_region32_fini(&p_region->region);
+    TsGPixman().pixman_region32_fini(&p_region->region);
     TsMemoryDelete(p_region);
 }
 
@@ -93,7 +93,7 @@ bool TsGRegionCopy(TsGRegionRef p_region, TsGRegionRef &r_copy)
     TsGRegionRef t_copy;
     if (!TsGRegionCreate(t_copy))
         return false;
-    if (!pixman_region32_copy(&t_copy->region, &p_region->region))
+    if (!TsGPixman().pixman_region32_copy(&t_copy->region, &p_region->region))
     {
         TsGRegionDestroy(t_copy);
         return TsErrorThrow(kTsErrorCodeOutOfMemory);
@@ -108,26 +108,26 @@ bool TsGRegionSetRegion(TsGRegionRef p_region, TsGRegionRef p_source)
         return false;
     if (p_region == p_source)
         return true;
-    return CheckRegion(p_region, pixman_region32_copy(&p_region->region, &p_source->region));
+    return CheckRegion(p_region, TsGPixman().pixman_region32_copy(&p_region->region, &p_source->region));
 }
 
 bool TsGRegionIsEmpty(TsGRegionRef p_region)
 {
-    return p_region == nullptr || !pixman_region32_not_empty(&p_region->region);
+    return p_region == nullptr || !TsGPixman().pixman_region32_not_empty(&p_region->region);
 }
 
 TsGIntegerRectangle TsGRegionGetBounds(TsGRegionRef p_region)
 {
     if (TsGRegionIsEmpty(p_region))
         return TsGIntegerRectangle{0, 0, 0, 0};
-    return BoxToRectangle(*pixman_region32_extents(&p_region->region));
+    return BoxToRectangle(*TsGPixman().pixman_region32_extents(&p_region->region));
 }
 
 bool TsGRegionSetEmpty(TsGRegionRef p_region)
 {
     if (p_region == nullptr)
         return false;
-    pixman_region32_clear(&p_region->region);
+    TsGPixman().pixman_region32_clear(&p_region->region);
     return true;
 }
 
@@ -135,7 +135,7 @@ bool TsGRegionSetRect(TsGRegionRef p_region, const TsGIntegerRectangle &p_rectan
 {
     if (p_region == nullptr)
         return false;
-    pixman_region32_clear(&p_region->region);
+    TsGPixman().pixman_region32_clear(&p_region->region);
     pixman_box32_t t_box = RectangleToBox(p_rectangle);
     if (t_box.x2 <= t_box.x1 || t_box.y2 <= t_box.y1)
         return true;
@@ -156,7 +156,7 @@ bool TsGRegionAddRegion(TsGRegionRef p_region, TsGRegionRef p_other)
 {
     if (p_region == nullptr || p_other == nullptr)
         return false;
-    return CheckRegion(p_region, pixman_region32_union(&p_region->region, &p_region->region, &p_other->region));
+    return CheckRegion(p_region, TsGPixman().pixman_region32_union(&p_region->region, &p_region->region, &p_other->region));
 }
 
 bool TsGRegionIntersectRect(TsGRegionRef p_region, const TsGIntegerRectangle &p_rectangle)
@@ -166,7 +166,7 @@ bool TsGRegionIntersectRect(TsGRegionRef p_region, const TsGIntegerRectangle &p_
     pixman_box32_t t_box = RectangleToBox(p_rectangle);
     if (t_box.x2 <= t_box.x1 || t_box.y2 <= t_box.y1)
     {
-        pixman_region32_clear(&p_region->region);
+        TsGPixman().pixman_region32_clear(&p_region->region);
         return true;
     }
     return CombineBox(p_region, t_box, true);
@@ -176,14 +176,14 @@ bool TsGRegionIntersectRegion(TsGRegionRef p_region, TsGRegionRef p_other)
 {
     if (p_region == nullptr || p_other == nullptr)
         return false;
-    return CheckRegion(p_region, pixman_region32_intersect(&p_region->region, &p_region->region, &p_other->region));
+    return CheckRegion(p_region, TsGPixman().pixman_region32_intersect(&p_region->region, &p_region->region, &p_other->region));
 }
 
 bool TsGRegionTranslate(TsGRegionRef p_region, int32_t p_dx, int32_t p_dy)
 {
     if (p_region == nullptr)
         return false;
-    pixman_region32_translate(&p_region->region, p_dx, p_dy);
+    TsGPixman().pixman_region32_translate(&p_region->region, p_dx, p_dy);
     return true;
 }
 
@@ -191,7 +191,7 @@ bool TsGRegionContainsPoint(TsGRegionRef p_region, int32_t p_x, int32_t p_y)
 {
     if (p_region == nullptr)
         return false;
-    return pixman_region32_contains_point(&p_region->region, p_x, p_y, nullptr);
+    return TsGPixman().pixman_region32_contains_point(&p_region->region, p_x, p_y, nullptr);
 }
 
 bool TsGRegionIterate(TsGRegionRef p_region, TsGRegionIterateCallback p_callback, void *p_context)
@@ -199,7 +199,7 @@ bool TsGRegionIterate(TsGRegionRef p_region, TsGRegionIterateCallback p_callback
     if (p_region == nullptr)
         return false;
     int t_count = 0;
-    pixman_box32_t *t_boxes = pixman_region32_rectangles(&p_region->region, &t_count);
+    pixman_box32_t *t_boxes = TsGPixman().pixman_region32_rectangles(&p_region->region, &t_count);
     for (int i = 0; i < t_count; i++)
         if (!p_callback(p_context, BoxToRectangle(t_boxes[i])))
             return false;
@@ -219,7 +219,7 @@ bool TsGRegionSetFromMask(TsGRegionRef p_region, const uint8_t *p_mask, size_t p
 {
     // Runs of covered pixels become one-row rectangles; pixman merges them
     // into bands as they are added row by row.
-    pixman_region32_clear(&p_region->region);
+    TsGPixman().pixman_region32_clear(&p_region->region);
     for (int32_t y = 0; y < p_height; y++)
     {
         const uint8_t *t_row = p_mask + size_t(y) * p_stride;
@@ -246,7 +246,7 @@ bool TsGRegionSetFromPath(TsGRegionRef p_region, const TsGIntegerRectangle &p_cl
     // large clip never needs one large mask.
     if (p_region == nullptr)
         return false;
-    pixman_region32_clear(&p_region->region);
+    TsGPixman().pixman_region32_clear(&p_region->region);
     if (p_clip.width == 0 || p_clip.height == 0)
         return true;
     // A mapped region larger than any surface (a huge scale) is refused
@@ -256,7 +256,7 @@ bool TsGRegionSetFromPath(TsGRegionRef p_region, const TsGIntegerRectangle &p_cl
         return TsErrorThrow(kTsErrorCodeOutOfMemory);
     const int32_t t_width = int32_t(p_clip.width);
     const int32_t t_strip_height = int32_t(1 + (4u << 20) / uint32_t(t_width));
-    int t_stride = cairo_format_stride_for_width(CAIRO_FORMAT_A8, t_width);
+    int t_stride = TsGCairo().cairo_format_stride_for_width(CAIRO_FORMAT_A8, t_width);
     void *t_block;
     if (!TsMemoryAllocate(size_t(t_stride) * size_t(t_strip_height), t_block))
         return false;
@@ -268,17 +268,17 @@ bool TsGRegionSetFromPath(TsGRegionRef p_region, const TsGIntegerRectangle &p_cl
     {
         int32_t t_height = int32_t(std::min<int64_t>(t_strip_height, int64_t(p_clip.y) + p_clip.height - t_top));
         memset(t_mask, 0, size_t(t_stride) * size_t(t_height));
-        cairo_surface_t *t_surface = cairo_image_surface_create_for_data(t_mask, CAIRO_FORMAT_A8, t_width, t_height, t_stride);
-        cairo_t *t_cairo = cairo_create(t_surface);
-        cairo_translate(t_cairo, -double(p_clip.x), -double(t_top));
-        cairo_set_antialias(t_cairo, CAIRO_ANTIALIAS_NONE);
-        cairo_set_fill_rule(t_cairo, p_rule);
+        cairo_surface_t *t_surface = TsGCairo().cairo_image_surface_create_for_data(t_mask, CAIRO_FORMAT_A8, t_width, t_height, t_stride);
+        cairo_t *t_cairo = TsGCairo().cairo_create(t_surface);
+        TsGCairo().cairo_translate(t_cairo, -double(p_clip.x), -double(t_top));
+        TsGCairo().cairo_set_antialias(t_cairo, CAIRO_ANTIALIAS_NONE);
+        TsGCairo().cairo_set_fill_rule(t_cairo, p_rule);
         p_emitter(p_context, t_cairo);
-        cairo_fill(t_cairo);
-        t_success = cairo_status(t_cairo) == CAIRO_STATUS_SUCCESS || TsErrorThrow(kTsErrorCodeOutOfMemory);
-        cairo_destroy(t_cairo);
-        cairo_surface_flush(t_surface);
-        cairo_surface_destroy(t_surface);
+        TsGCairo().cairo_fill(t_cairo);
+        t_success = TsGCairo().cairo_status(t_cairo) == CAIRO_STATUS_SUCCESS || TsErrorThrow(kTsErrorCodeOutOfMemory);
+        TsGCairo().cairo_destroy(t_cairo);
+        TsGCairo().cairo_surface_flush(t_surface);
+        TsGCairo().cairo_surface_destroy(t_surface);
         t_success = t_success && TsGRegionSetFromMask(t_strip_region, t_mask, size_t(t_stride), t_width, t_height, p_clip.x, int32_t(t_top)) &&
                     TsGRegionAddRegion(p_region, t_strip_region);
     }
@@ -294,7 +294,7 @@ bool TsGRegionGetBoundaryPath(TsGRegionRef p_region, const TsGAffineTransform &p
     if (p_region == nullptr)
         return false;
     int t_count = 0;
-    pixman_box32_t *t_boxes = pixman_region32_rectangles(&p_region->region, &t_count);
+    pixman_box32_t *t_boxes = TsGPixman().pixman_region32_rectangles(&p_region->region, &t_count);
     for (int i = 0; i < t_count; i++)
     {
         TsGPoint t_corners[4] = {{float(t_boxes[i].x1), float(t_boxes[i].y1)},
@@ -305,11 +305,11 @@ bool TsGRegionGetBoundaryPath(TsGRegionRef p_region, const TsGAffineTransform &p
         {
             TsGPoint t_point = TsGPointApplyAffineTransform(t_corners[j], p_transform);
             if (j == 0)
-                cairo_move_to(p_cairo, t_point.x, t_point.y);
+                TsGCairo().cairo_move_to(p_cairo, t_point.x, t_point.y);
             else
-                cairo_line_to(p_cairo, t_point.x, t_point.y);
+                TsGCairo().cairo_line_to(p_cairo, t_point.x, t_point.y);
         }
-        cairo_close_path(p_cairo);
+        TsGCairo().cairo_close_path(p_cairo);
     }
     return true;
 }

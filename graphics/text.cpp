@@ -10,13 +10,6 @@
 
 #include "graphics/graphics-private.h"
 
-#include <cairo-ft.h>
-#include <fontconfig/fontconfig.h>
-#include <ft2build.h>
-#include FT_FREETYPE_H
-#include <hb-ft.h>
-#include <hb.h>
-
 #include <atomic>
 #include <cmath>
 #include <cstring>
@@ -47,26 +40,26 @@ const cairo_user_data_key_t s_face_key = {};
 
 void ReleaseFace(void *p_face)
 {
-    FT_Done_Face(static_cast<FT_Face>(p_face));
+    TsGFreeType().FT_Done_Face(static_cast<FT_Face>(p_face));
 }
 } // namespace
 
 bool TsGPlatformFontCreate(const char *p_family, bool p_bold, bool p_italic, float p_size, TsGPlatformFontRef &r_font)
 {
-    if (s_freetype == nullptr || s_font_mutex == nullptr || !(p_size > 0 && p_size < 32768))
+    if (s_font_mutex == nullptr || !(p_size > 0 && p_size < 32768))
         return false;
-    FcPattern *t_pattern = FcPatternCreate();
+    FcPattern *t_pattern = TsGFontconfig().FcPatternCreate();
     if (t_pattern == nullptr)
         return TsErrorThrow(kTsErrorCodeOutOfMemory);
-    FcPatternAddString(t_pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>(p_family != nullptr ? p_family : "sans-serif"));
-    FcPatternAddInteger(t_pattern, FC_WEIGHT, p_bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(t_pattern, FC_SLANT, p_italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    FcPatternAddBool(t_pattern, FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(nullptr, t_pattern, FcMatchPattern);
-    FcDefaultSubstitute(t_pattern);
+    TsGFontconfig().FcPatternAddString(t_pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>(p_family != nullptr ? p_family : "sans-serif"));
+    TsGFontconfig().FcPatternAddInteger(t_pattern, FC_WEIGHT, p_bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    TsGFontconfig().FcPatternAddInteger(t_pattern, FC_SLANT, p_italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    TsGFontconfig().FcPatternAddBool(t_pattern, FC_SCALABLE, FcTrue);
+    TsGFontconfig().FcConfigSubstitute(nullptr, t_pattern, FcMatchPattern);
+    TsGFontconfig().FcDefaultSubstitute(t_pattern);
     FcResult t_result;
-    FcPattern *t_match = FcFontMatch(nullptr, t_pattern, &t_result);
-    FcPatternDestroy(t_pattern);
+    FcPattern *t_match = TsGFontconfig().FcFontMatch(nullptr, t_pattern, &t_result);
+    TsGFontconfig().FcPatternDestroy(t_pattern);
     if (t_match == nullptr)
         return false;
     FcChar8 *t_file = nullptr;
@@ -74,41 +67,45 @@ bool TsGPlatformFontCreate(const char *p_family, bool p_bold, bool p_italic, flo
     FT_Face t_face = nullptr;
     {
         std::lock_guard<std::mutex> t_lock(*s_font_mutex);
-        if (FcPatternGetString(t_match, FC_FILE, 0, &t_file) == FcResultMatch)
+        // FreeType starts with the first font, so that a run that shows no
+        // text never loads it.
+        if (s_freetype == nullptr && TsGFreeType().FT_Init_FreeType(&s_freetype) != 0)
+            s_freetype = nullptr;
+        if (s_freetype != nullptr && TsGFontconfig().FcPatternGetString(t_match, FC_FILE, 0, &t_file) == FcResultMatch)
         {
-            FcPatternGetInteger(t_match, FC_INDEX, 0, &t_index);
-            if (FT_New_Face(s_freetype, reinterpret_cast<const char *>(t_file), t_index, &t_face) != 0)
+            TsGFontconfig().FcPatternGetInteger(t_match, FC_INDEX, 0, &t_index);
+            if (TsGFreeType().FT_New_Face(s_freetype, reinterpret_cast<const char *>(t_file), t_index, &t_face) != 0)
                 t_face = nullptr;
         }
-        if (t_face != nullptr && FT_Set_Char_Size(t_face, 0, FT_F26Dot6(p_size * 64), 72, 72) != 0)
+        if (t_face != nullptr && TsGFreeType().FT_Set_Char_Size(t_face, 0, FT_F26Dot6(p_size * 64), 72, 72) != 0)
         {
-            FT_Done_Face(t_face);
+            TsGFreeType().FT_Done_Face(t_face);
             t_face = nullptr;
         }
     }
-    FcPatternDestroy(t_match);
+    TsGFontconfig().FcPatternDestroy(t_match);
     if (t_face == nullptr)
         return false;
 
     TsGPlatformFontRef t_font;
     if (!TsMemoryNew(t_font))
     {
-        FT_Done_Face(t_face);
+        TsGFreeType().FT_Done_Face(t_face);
         return false;
     }
     t_font->face = t_face;
     t_font->size = p_size;
     t_font->slanted = (t_face->style_flags & FT_STYLE_FLAG_ITALIC) != 0;
-    t_font->shaper = hb_ft_font_create_referenced(t_face);
+    t_font->shaper = TsGHarfBuzz().hb_ft_font_create_referenced(t_face);
     // Cairo keeps the face until its own font face goes; the face is then
     // done with through the user-data hook, after HarfBuzz has let go too.
-    t_font->cairo_face = cairo_ft_font_face_create_for_ft_face(t_face, FT_LOAD_NO_HINTING);
-    if (cairo_font_face_status(t_font->cairo_face) != CAIRO_STATUS_SUCCESS ||
-        cairo_font_face_set_user_data(t_font->cairo_face, &s_face_key, t_face, ReleaseFace) != CAIRO_STATUS_SUCCESS)
+    t_font->cairo_face = TsGCairo().cairo_ft_font_face_create_for_ft_face(t_face, FT_LOAD_NO_HINTING);
+    if (TsGCairo().cairo_font_face_status(t_font->cairo_face) != CAIRO_STATUS_SUCCESS ||
+        TsGCairo().cairo_font_face_set_user_data(t_font->cairo_face, &s_face_key, t_face, ReleaseFace) != CAIRO_STATUS_SUCCESS)
     {
-        hb_font_destroy(t_font->shaper);
-        cairo_font_face_destroy(t_font->cairo_face);
-        FT_Done_Face(t_face);
+        TsGHarfBuzz().hb_font_destroy(t_font->shaper);
+        TsGCairo().cairo_font_face_destroy(t_font->cairo_face);
+        TsGFreeType().FT_Done_Face(t_face);
         TsMemoryDelete(t_font);
         return TsErrorThrow(kTsErrorCodeOutOfMemory);
     }
@@ -133,8 +130,8 @@ void TsGPlatformFontRelease(TsGPlatformFontRef p_font)
     TsGTextMeasureCacheFlushFont(p_font->id);
     {
         std::lock_guard<std::mutex> t_lock(*s_font_mutex);
-        hb_font_destroy(p_font->shaper);
-        cairo_font_face_destroy(p_font->cairo_face);
+        TsGHarfBuzz().hb_font_destroy(p_font->shaper);
+        TsGCairo().cairo_font_face_destroy(p_font->cairo_face);
     }
     TsMemoryDelete(p_font);
 }
@@ -180,18 +177,18 @@ void TextLineFinalize(TextLine &x_line)
 bool ShapeRun(TsGPlatformFontRef p_font, const uint16_t *p_text, uindex_t p_length, uindex_t p_start, uindex_t p_count, bool p_rtl,
               bool p_utf8, TextLine &x_line, double p_scale)
 {
-    hb_buffer_t *t_buffer = hb_buffer_create();
+    hb_buffer_t *t_buffer = TsGHarfBuzz().hb_buffer_create();
     if (p_utf8)
-        hb_buffer_add_utf8(t_buffer, reinterpret_cast<const char *>(p_text), int(p_length), p_start, int(p_count));
+        TsGHarfBuzz().hb_buffer_add_utf8(t_buffer, reinterpret_cast<const char *>(p_text), int(p_length), p_start, int(p_count));
     else
-        hb_buffer_add_utf16(t_buffer, p_text, int(p_length), p_start, int(p_count));
-    hb_buffer_set_direction(t_buffer, p_rtl ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
-    hb_buffer_guess_segment_properties(t_buffer);
-    hb_shape(p_font->shaper, t_buffer, nullptr, 0);
+        TsGHarfBuzz().hb_buffer_add_utf16(t_buffer, p_text, int(p_length), p_start, int(p_count));
+    TsGHarfBuzz().hb_buffer_set_direction(t_buffer, p_rtl ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
+    TsGHarfBuzz().hb_buffer_guess_segment_properties(t_buffer);
+    TsGHarfBuzz().hb_shape(p_font->shaper, t_buffer, nullptr, 0);
     unsigned t_glyph_count = 0;
-    hb_glyph_info_t *t_info = hb_buffer_get_glyph_infos(t_buffer, &t_glyph_count);
-    hb_glyph_position_t *t_positions = hb_buffer_get_glyph_positions(t_buffer, nullptr);
-    bool t_success = hb_buffer_allocation_successful(t_buffer);
+    hb_glyph_info_t *t_info = TsGHarfBuzz().hb_buffer_get_glyph_infos(t_buffer, &t_glyph_count);
+    hb_glyph_position_t *t_positions = TsGHarfBuzz().hb_buffer_get_glyph_positions(t_buffer, nullptr);
+    bool t_success = TsGHarfBuzz().hb_buffer_allocation_successful(t_buffer);
     if (t_success && t_glyph_count > 0)
     {
         uindex_t t_capacity = x_line.count;
@@ -209,7 +206,7 @@ bool ShapeRun(TsGPlatformFontRef p_font, const uint16_t *p_text, uindex_t p_leng
             x_line.count += t_glyph_count;
         }
     }
-    hb_buffer_destroy(t_buffer);
+    TsGHarfBuzz().hb_buffer_destroy(t_buffer);
     return t_success;
 }
 
@@ -366,21 +363,21 @@ void DrawLine(TsGContextRef p_context, const TextLine &p_line, const TsGPoint &p
     bool t_success = t_surface != nullptr;
     if (t_success)
     {
-        cairo_t *t_cairo = cairo_create(t_surface);
+        cairo_t *t_cairo = TsGCairo().cairo_create(t_surface);
         cairo_matrix_t t_matrix;
         TsGAffineTransformToCairoMatrix(
             TsGAffineTransformConcat(TsGAffineTransformMakeTranslation(-float(t_x0), -float(t_y0)), t_local), t_matrix);
-        cairo_set_matrix(t_cairo, &t_matrix);
-        cairo_set_source_rgba(t_cairo, 0, 0, 0, 1);
+        TsGCairo().cairo_set_matrix(t_cairo, &t_matrix);
+        TsGCairo().cairo_set_source_rgba(t_cairo, 0, 0, 0, 1);
         {
             std::lock_guard<std::mutex> t_lock(*s_font_mutex);
-            cairo_set_font_face(t_cairo, p_font->cairo_face);
-            cairo_set_font_size(t_cairo, p_font_size);
-            cairo_show_glyphs(t_cairo, p_line.glyphs, int(p_line.count));
-            t_success = cairo_status(t_cairo) == CAIRO_STATUS_SUCCESS;
-            cairo_destroy(t_cairo);
+            TsGCairo().cairo_set_font_face(t_cairo, p_font->cairo_face);
+            TsGCairo().cairo_set_font_size(t_cairo, p_font_size);
+            TsGCairo().cairo_show_glyphs(t_cairo, p_line.glyphs, int(p_line.count));
+            t_success = TsGCairo().cairo_status(t_cairo) == CAIRO_STATUS_SUCCESS;
+            TsGCairo().cairo_destroy(t_cairo);
         }
-        cairo_surface_flush(t_surface);
+        TsGCairo().cairo_surface_flush(t_surface);
 
         // The fill colour, even when the fill is a pattern or a gradient.
         TsGShape t_shape{};
@@ -392,8 +389,8 @@ void DrawLine(TsGContextRef p_context, const TextLine &p_line, const TsGPoint &p
         t_shape.antialias = t_state->should_antialias;
         TsGSource t_source{t_state->fill_colour, nullptr, 1};
         t_success = t_success && TsGCanvasDraw(t_canvas, t_source, t_shape, t_state->blend_mode);
-        cairo_surface_finish(t_surface);
-        cairo_surface_destroy(t_surface);
+        TsGCairo().cairo_surface_finish(t_surface);
+        TsGCairo().cairo_surface_destroy(t_surface);
     }
     TsGBitmapFinalize(t_mask);
     if (!t_success)
@@ -490,20 +487,20 @@ bool TsGPlatformInitialize()
     void *t_block;
     if (s_font_mutex == nullptr && TsMemoryAllocate(sizeof(std::mutex), t_block))
         s_font_mutex = new (t_block) std::mutex;
-    if (s_freetype == nullptr && FT_Init_FreeType(&s_freetype) != 0)
-        s_freetype = nullptr;
-    // Fontconfig loads its configuration on the first font lookup: reading
-    // and parsing it is the largest part of starting a project that shows
-    // no text.
-    return s_font_mutex != nullptr && s_freetype != nullptr;
+    // FreeType and fontconfig start with the first font (fontconfig's
+    // configuration is read on its first lookup): loading the libraries and
+    // reading and parsing the configuration were the largest part of
+    // starting a project that shows no text.
+    return s_font_mutex != nullptr;
 }
 
 void TsGPlatformFinalize()
 {
     // FreeType stays: Cairo may still hold faces of released fonts in its
-    // caches. Fontconfig's configuration is dropped; a later start loads it
-    // again.
-    FcFini();
+    // caches. Fontconfig's configuration, if a lookup loaded it, is dropped;
+    // a later start loads it again.
+    if (TsGLibraryIsLoaded(kTsGLibraryFontconfig))
+        TsGFontconfig().FcFini();
 }
 
 bool TsGraphicsInitialize()

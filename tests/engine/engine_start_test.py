@@ -156,6 +156,25 @@ class RunningProjects(unittest.TestCase):
         self.assertEqual((process.returncode, err.decode()), (0, ''))
         self.assertEqual(out.decode(), 'shutDown heard\n')
 
+    def test_the_font_and_drawing_libraries_load_when_first_needed(self):
+        # The script reads its own process's memory map before and after it
+        # lists the fonts (fontconfig) and measures a text (shaping and
+        # drawing); what it measures is there either way.
+        script = ('function mapped\n  put "/proc/self/maps" into tPath\n  open file tPath for read\n'
+                  '  read from file tPath until end\n  put it into tMaps\n  close file tPath\n'
+                  '  repeat for each item tLib in "libcairo,libpixman-1,libharfbuzz,libfontconfig,libfreetype"\n'
+                  '    if tLib & ".so" is in tMaps then put tLib & " " after tLibs\n  end repeat\n'
+                  '  return word 1 to -1 of tLibs\nend mapped\n')
+        card = ('on startUp\n  put "at start:" && mapped()\n'
+                '  put "fonts listed:" && (the number of lines of the fontNames > 0)\n'
+                '  put "measured:" && (measureText("Hello, world", this card) > 0)\n'
+                '  put "after:" && mapped()\n  quit 0\nend startUp\n')
+        engine = place('libraries', project('libraries', script, [card]))
+        status, out, err = run(engine)
+        self.assertEqual((status, err), (0, ''))
+        self.assertEqual(out, 'at start: \nfonts listed: true\nmeasured: true\n'
+                              'after: libcairo libpixman-1 libharfbuzz libfontconfig libfreetype\n')
+
     def test_arguments_and_environment_reach_the_script(self):
         engine = place('args', project('args', '', ['on startUp\n  put $1 && $2 && $# && $TSSAMPLE\n  quit\nend startUp\n']))
         done = subprocess.run([engine, '-ui', 'one', '-m', 'two'], capture_output=True, timeout=TIME_LIMIT,
