@@ -228,7 +228,7 @@ static IO_stat IO_write_be(uint8_t p_width, uint32_t p_value, TsSystemFileHandle
     return TsS_write(t_bytes, p_width, 1, p_handle);
 }
 
-IO_stat IO_read_uint1(uint8_t &r_value, TsSystemFileHandle *p_handle)
+IO_stat IO_read_uint1_through(uint8_t &r_value, TsSystemFileHandle *p_handle)
 {
     return TsS_readfixed(&r_value, 1, p_handle);
 }
@@ -238,7 +238,7 @@ IO_stat IO_read_int1(int8_t &r_value, TsSystemFileHandle *p_handle)
     return TsS_readfixed(&r_value, 1, p_handle);
 }
 
-IO_stat IO_read_uint2(uint16_t &r_value, TsSystemFileHandle *p_handle)
+IO_stat IO_read_uint2_through(uint16_t &r_value, TsSystemFileHandle *p_handle)
 {
     uint32_t t_value = 0;
     IO_stat t_stat = IO_read_be(2, t_value, p_handle);
@@ -247,16 +247,7 @@ IO_stat IO_read_uint2(uint16_t &r_value, TsSystemFileHandle *p_handle)
     return t_stat;
 }
 
-IO_stat IO_read_int2(int16_t &r_value, TsSystemFileHandle *p_handle)
-{
-    uint32_t t_value = 0;
-    IO_stat t_stat = IO_read_be(2, t_value, p_handle);
-    if (t_stat == IO_NORMAL)
-        r_value = int16_t(uint16_t(t_value));
-    return t_stat;
-}
-
-IO_stat IO_read_uint4(uint32_t &r_value, TsSystemFileHandle *p_handle)
+IO_stat IO_read_uint4_through(uint32_t &r_value, TsSystemFileHandle *p_handle)
 {
     return IO_read_be(4, r_value, p_handle);
 }

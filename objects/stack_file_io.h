@@ -56,13 +56,49 @@ IO_stat IO_fgets(char *r_buffer, uint32_t p_size, TsSystemFileHandle *p_handle);
 
 // [SECTION] Integers, reals and colours
 
-IO_stat IO_read_uint1(uint8_t &r_value, TsSystemFileHandle *p_handle);
+// The readers of 1, 2 and 4 bytes take them in place when the handle reads
+// memory, so that a record of small fields costs no call per field; the
+// _through forms serve every other handle, and a read the memory cannot
+// satisfy, exactly as before.
+IO_stat IO_read_uint1_through(uint8_t &r_value, TsSystemFileHandle *p_handle);
+IO_stat IO_read_uint2_through(uint16_t &r_value, TsSystemFileHandle *p_handle);
+IO_stat IO_read_uint4_through(uint32_t &r_value, TsSystemFileHandle *p_handle);
+
+inline IO_stat IO_read_uint1(uint8_t &r_value, TsSystemFileHandle *p_handle)
+{
+    const uint8_t *t_bytes;
+    if (!TsS_readdirect(p_handle, 1, t_bytes))
+        return IO_read_uint1_through(r_value, p_handle);
+    r_value = t_bytes[0];
+    return IO_NORMAL;
+}
 IO_stat IO_read_int1(int8_t &r_value, TsSystemFileHandle *p_handle);
 // Reads 2 bytes, most significant first.
-IO_stat IO_read_uint2(uint16_t &r_value, TsSystemFileHandle *p_handle);
-IO_stat IO_read_int2(int16_t &r_value, TsSystemFileHandle *p_handle);
+inline IO_stat IO_read_uint2(uint16_t &r_value, TsSystemFileHandle *p_handle)
+{
+    const uint8_t *t_bytes;
+    if (!TsS_readdirect(p_handle, 2, t_bytes))
+        return IO_read_uint2_through(r_value, p_handle);
+    r_value = uint16_t(t_bytes[0] << 8 | t_bytes[1]);
+    return IO_NORMAL;
+}
+inline IO_stat IO_read_int2(int16_t &r_value, TsSystemFileHandle *p_handle)
+{
+    uint16_t t_value;
+    IO_stat t_stat = IO_read_uint2(t_value, p_handle);
+    if (t_stat == IO_NORMAL)
+        r_value = int16_t(t_value);
+    return t_stat;
+}
 // Reads 4 bytes, most significant first.
-IO_stat IO_read_uint4(uint32_t &r_value, TsSystemFileHandle *p_handle);
+inline IO_stat IO_read_uint4(uint32_t &r_value, TsSystemFileHandle *p_handle)
+{
+    const uint8_t *t_bytes;
+    if (!TsS_readdirect(p_handle, 4, t_bytes))
+        return IO_read_uint4_through(r_value, p_handle);
+    r_value = uint32_t(t_bytes[0]) << 24 | uint32_t(t_bytes[1]) << 16 | uint32_t(t_bytes[2]) << 8 | t_bytes[3];
+    return IO_NORMAL;
+}
 IO_stat IO_read_int4(int32_t &r_value, TsSystemFileHandle *p_handle);
 
 IO_stat IO_write_uint1(uint8_t p_value, TsSystemFileHandle *p_handle);
