@@ -721,7 +721,13 @@ Exec_stat TsCard::handle(Handler_type p_type, TsNameRef p_name, TsParameter *p_p
 {
     if (m_open_count == 0)
         clean();
-    Exec_stat t_stat = handleself(p_type, p_name, p_params);
+    return handleowners(p_type, p_name, p_params, p_passing, handleself(p_type, p_name, p_params));
+}
+
+Exec_stat TsCard::handleowners(Handler_type p_type, TsNameRef p_name, TsParameter *p_params, TsObject *p_passing,
+                               Exec_stat p_stat)
+{
+    Exec_stat t_stat = p_stat;
     if (p_passing != nullptr && m_layers != nullptr && (t_stat == ES_PASS || t_stat == ES_NOT_HANDLED))
     {
         // The backgrounds placed on the card, topmost first; the one the

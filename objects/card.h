@@ -51,6 +51,8 @@ public:
     const TsPropertyTable *getpropertytable() const override { return &kPropertyTable; }
     bool visit(TsVisitStyle p_style, uint32_t p_part, TsObjectVisitor *p_visitor) override;
     Exec_stat handle(Handler_type p_type, TsNameRef p_name, TsParameter *p_params, TsObject *p_passing) override;
+    Exec_stat handleowners(Handler_type p_type, TsNameRef p_name, TsParameter *p_params, TsObject *p_passing,
+                           Exec_stat p_stat) override;
     void open() override;
     void close() override;
     bool del() override;

@@ -621,6 +621,16 @@ public:
     // script, then, when [p_passing] is given and it was passed or not
     // handled, to the owner.
     virtual Exec_stat handle(Handler_type p_type, TsNameRef p_name, TsParameter *p_params, TsObject *p_passing);
+    // What handle does after the object's own handling ended with
+    // [p_stat]: the owners when it passed or did not handle, and the error
+    // object. A call that ran the object's own handler directly goes on
+    // here, as handle would have.
+    virtual Exec_stat handleowners(Handler_type p_type, TsNameRef p_name, TsParameter *p_params, TsObject *p_passing,
+                                   Exec_stat p_stat);
+    // Whether handle is handleself followed by handleowners, with nothing
+    // before: so for the engine's stacks, open cards and controls whose
+    // script is parsed and which have no behaviour.
+    bool handlesselfplainly();
     // The object's own handling: the behaviours' "before" handlers, its
     // script, the behaviour chain when that passes or has none, the
     // behaviours' "after" handlers.

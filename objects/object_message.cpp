@@ -205,7 +205,13 @@ Exec_stat TsObject::conditionalmessage(uint8_t p_mask, TsNameRef p_name)
 // and the dispatcher at the top the library stacks and back scripts.
 Exec_stat TsObject::handle(Handler_type p_type, TsNameRef p_name, TsParameter *p_params, TsObject *p_passing)
 {
-    Exec_stat t_stat = handleself(p_type, p_name, p_params);
+    return handleowners(p_type, p_name, p_params, p_passing, handleself(p_type, p_name, p_params));
+}
+
+Exec_stat TsObject::handleowners(Handler_type p_type, TsNameRef p_name, TsParameter *p_params, TsObject *p_passing,
+                                 Exec_stat p_stat)
+{
+    Exec_stat t_stat = p_stat;
     if (p_passing != nullptr && m_parent != nullptr && (t_stat == ES_PASS || t_stat == ES_NOT_HANDLED))
     {
         Exec_stat t_parent_stat = m_parent->handle(p_type, p_name, p_params, this);
@@ -214,6 +220,32 @@ Exec_stat TsObject::handle(Handler_type p_type, TsNameRef p_name, TsParameter *p
     if (t_stat == ES_ERROR && Tserrorptr == nullptr)
         Tserrorptr = this;
     return t_stat;
+}
+
+bool TsObject::handlesselfplainly()
+{
+    // handleself parses the script first: that must be nothing to do.
+    if (m_behavior != nullptr || m_handlers == nullptr || (m_handler_bits & kTsHandlerBitParseFailed) != 0 ||
+        m_parent == nullptr || TsStringIsEmpty(m_script))
+        return false;
+    switch (gettype())
+    {
+    case kTsObjectTypeCard:
+        // A closed card cleans itself up before its own handling.
+        return m_open_count != 0;
+    case kTsObjectTypeStack:
+    case kTsObjectTypeGroup:
+    case kTsObjectTypeButton:
+    case kTsObjectTypeScrollbar:
+    case kTsObjectTypePlayer:
+    case kTsObjectTypeImage:
+    case kTsObjectTypeGraphic:
+    case kTsObjectTypeEPS:
+    case kTsObjectTypeField:
+        return true;
+    default:
+        return false;
+    }
 }
 
 Exec_stat TsObject::handleself(Handler_type p_type, TsNameRef p_name, TsParameter *p_params)

@@ -387,11 +387,12 @@ TsStack *TsStack::getmainstack()
     return static_cast<TsStack *>(m_parent);
 }
 
-Exec_stat TsStack::handle(Handler_type p_type, TsNameRef p_name, TsParameter *p_params, TsObject *p_passing)
+Exec_stat TsStack::handleowners(Handler_type p_type, TsNameRef p_name, TsParameter *p_params, TsObject *p_passing,
+                                Exec_stat p_stat)
 {
     // (The window made for a closed stack, the dynamic path and the stack's
     // external modules join this path once they exist.)
-    Exec_stat t_stat = handleself(p_type, p_name, p_params);
+    Exec_stat t_stat = p_stat;
     if (p_passing != nullptr && (t_stat == ES_PASS || t_stat == ES_NOT_HANDLED) && m_parent != nullptr)
     {
         // A main stack whose parent is the home stack goes straight on to

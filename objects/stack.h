@@ -192,7 +192,8 @@ public:
     const char *gettypestring() const override { return "stack"; }
     TsObject *getstack() override { return this; }
     bool visit(TsVisitStyle p_style, uint32_t p_part, TsObjectVisitor *p_visitor) override;
-    Exec_stat handle(Handler_type p_type, TsNameRef p_name, TsParameter *p_params, TsObject *p_passing) override;
+    Exec_stat handleowners(Handler_type p_type, TsNameRef p_name, TsParameter *p_params, TsObject *p_passing,
+                           Exec_stat p_stat) override;
     // Opens the current card (the first when there is none) with the stack
     // and puts the stack at the front of the open stacks, as a top-level
     // window when it had no mode.

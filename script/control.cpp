@@ -1984,6 +1984,184 @@ static TsHandler *TsControlFindInObject(TsObject *p_object, Handler_type p_type,
     return t_found;
 }
 
+// Arguments a call binds in a chain of its own at most; a call with more
+// binds them in its call site's chain.
+constexpr uindex_t kTsControlOwnArgumentLimit = 8;
+
+// Emptied parameters of finished calls, for the chains of the next ones:
+// off the machine stack, so that a recursion reaches as deep as before, and
+// never moved while a call holds them. A few stay when no call runs.
+static TsParameter *s_spare_arguments = nullptr;
+static uindex_t s_spare_argument_count = 0;
+static uindex_t s_own_chain_depth = 0;
+constexpr uindex_t kTsControlSpareArgumentLimit = 64;
+constexpr uindex_t kTsControlSpareArgumentRest = 8;
+
+static TsParameter *TsControlTakeArgument()
+{
+    TsParameter *t_argument = s_spare_arguments;
+    if (t_argument == nullptr)
+        return new TsParameter();
+    s_spare_arguments = t_argument->getnext();
+    s_spare_argument_count--;
+    t_argument->setnext(nullptr);
+    return t_argument;
+}
+
+// Empties and keeps (or frees) the chain [p_first].
+static void TsControlGiveArguments(TsParameter *p_first)
+{
+    while (p_first != nullptr)
+    {
+        TsParameter *t_next = p_first->getnext();
+        p_first->clear_argument();
+        if (s_spare_argument_count < kTsControlSpareArgumentLimit)
+        {
+            p_first->setnext(s_spare_arguments);
+            s_spare_arguments = p_first;
+            s_spare_argument_count++;
+        }
+        else
+            delete p_first;
+        p_first = t_next;
+    }
+    while (s_own_chain_depth == 0 && s_spare_argument_count > kTsControlSpareArgumentRest)
+    {
+        TsParameter *t_spare = s_spare_arguments;
+        s_spare_arguments = t_spare->getnext();
+        s_spare_argument_count--;
+        delete t_spare;
+    }
+}
+
+// The outcome of the direct run of [p_handler] ([p_direct]) or of its
+// message path's first handler, [p_handler] of the running object itself,
+// as TsControlRunCall leaves it; [p_params] are the call site's
+// arguments, none bound.
+static void TsControlRunKnownCall(TsExecContext &ctxt, TsHandler *p_handler, bool p_direct, TsParentScriptUse *p_use,
+                                  TsParameter *p_params, TsNameRef p_name, uint16_t p_line, uint16_t p_column,
+                                  bool p_is_function)
+{
+    Handler_type t_type = p_is_function ? HT_FUNCTION : HT_MESSAGE;
+    TsObject *t_object = ctxt.GetObject();
+
+    // 4. Bind the arguments: containers by reference, values otherwise.
+    TsParameter *t_arguments = nullptr;
+    TsParameter *t_last = nullptr;
+    s_own_chain_depth++;
+    for (TsParameter *t_param = p_params; t_param != nullptr; t_param = t_param->getnext())
+    {
+        TsParameter *t_argument = TsControlTakeArgument();
+        if (t_argument == nullptr)
+        {
+            ctxt.LegacyThrow(p_is_function ? kTsExecErrorFunctionArgument : kTsExecErrorCommandArgument);
+            s_own_chain_depth--;
+            TsControlGiveArguments(t_arguments);
+            return;
+        }
+        if (t_last != nullptr)
+            t_last->setnext(t_argument);
+        else
+            t_arguments = t_argument;
+        t_last = t_argument;
+        TsContainer *t_container = nullptr;
+        if (t_param->evalcontainer(ctxt, t_container))
+        {
+            t_argument->set_argument_container(t_container);
+            continue;
+        }
+        TsExecValue t_value = {};
+        t_value.type = kTsExecValueTypeNone;
+        if (!ctxt.TryToEvaluateParameter(t_param, p_line, p_column,
+                                         p_is_function ? kTsExecErrorFunctionArgument : kTsExecErrorCommandArgument, t_value))
+        {
+            s_own_chain_depth--;
+            TsControlGiveArguments(t_arguments);
+            return;
+        }
+        t_argument->give_exec_argument(t_value);
+    }
+
+    // 5. Record the context while the call runs.
+    TsExecContext *t_saved_ecptr = TsECptr;
+    TsECptr = &ctxt;
+    ctxt.SetLineAndColumn(p_line, p_column);
+    bool t_pushed = Tsnexecutioncontexts < kTsExecutionContextLimit;
+    if (t_pushed)
+        Tsexecutioncontexts[Tsnexecutioncontexts++] = &ctxt;
+
+    Exec_stat t_stat;
+    if (p_direct)
+    {
+        // 7. A direct call: passing is an error, since no handler follows.
+        if (t_object != nullptr && p_use != nullptr)
+            t_stat = t_object->execparenthandler(p_handler, t_arguments, p_use);
+        else
+            t_stat = t_object != nullptr ? t_object->exechandler(p_handler, t_arguments)
+                                         : TsControlRunHandler(ctxt, p_handler, t_arguments);
+        if (t_stat == ES_ERROR || t_stat == ES_PASS)
+        {
+            ctxt.SetLineAndColumn(p_line, p_column);
+            ctxt.LegacyThrow(p_is_function ? kTsExecErrorFunctionCall : kTsExecErrorCommandHandler, p_name);
+            if (t_object != nullptr && Tserrorptr == nullptr)
+                Tserrorptr = t_object;
+            t_stat = ES_ERROR;
+        }
+        else if (t_stat == ES_EXIT_HANDLER)
+            t_stat = ES_NORMAL;
+    }
+    else
+    {
+        // 8. The message path as the object's own handling takes it: its
+        // handler, then, when that passes, its owners, which may offer the
+        // call to any script and so are given the call site's chain.
+        bool t_old_dynamic = Tsdynamicpath;
+        Tsdynamicpath = Tsdynamiccard != nullptr;
+        t_stat = t_object->exechandler(p_handler, t_arguments);
+        TsParameter *t_chain = t_arguments;
+        if (t_stat == ES_PASS || t_stat == ES_NOT_HANDLED)
+        {
+            TsParameter *t_argument = t_arguments;
+            for (TsParameter *t_param = p_params; t_param != nullptr; t_param = t_param->getnext())
+            {
+                TsContainer *t_container = nullptr;
+                TsExecValue t_value;
+                t_argument->take_binding(t_container, t_value);
+                t_param->restore_binding(t_container, t_value);
+                t_argument = t_argument->getnext();
+            }
+            t_chain = p_params;
+        }
+        t_stat = t_object->handleowners(t_type, p_name, t_chain, t_object, t_stat);
+        Tsdynamicpath = t_old_dynamic;
+        if (!p_is_function)
+        {
+            if (t_stat == ES_ERROR || t_stat == ES_PASS || t_stat == ES_NOT_HANDLED || t_stat == ES_NOT_FOUND)
+            {
+                ctxt.SetLineAndColumn(p_line, p_column);
+                ctxt.LegacyThrow(kTsExecErrorCommandHandler, p_name);
+                t_stat = ES_ERROR;
+            }
+            else if (t_stat == ES_EXIT_HANDLER)
+                t_stat = ES_NORMAL;
+        }
+    }
+
+    // 9. Pop, then leave the outcome in the context.
+    if (t_pushed)
+        Tsnexecutioncontexts--;
+    TsECptr = t_saved_ecptr;
+    if (t_stat == ES_NORMAL || t_stat == ES_EXIT_HANDLER || t_stat == ES_PASS)
+        ctxt.SetExecStat(ES_NORMAL);
+    else
+        ctxt.SetExecStat(t_stat);
+    for (TsParameter *t_param = p_params; t_param != nullptr; t_param = t_param->getnext())
+        if (t_param->isbound())
+            t_param->clear_argument();
+    s_own_chain_depth--;
+    TsControlGiveArguments(t_arguments);
+}
+
 static void TsControlRunCall(TsExecContext &ctxt, bool p_resolved, TsHandler *p_handler, TsParameter *p_params,
                              TsNameRef p_name, uint16_t p_line, uint16_t p_column, bool p_skip, bool p_is_function,
                              TsHandlerCallCache *x_cache)
@@ -2007,9 +2185,9 @@ static void TsControlRunCall(TsExecContext &ctxt, bool p_resolved, TsHandler *p_
     if (t_behavior == nullptr)
         t_use = nullptr;
     TsHandler *t_direct = p_handler;
+    TsHandler *t_found = nullptr;
     if (!p_resolved)
     {
-        TsHandler *t_found = nullptr;
         if (t_behavior != nullptr)
             t_found = TsControlFindInObject(t_behavior, t_type, p_name, x_cache);
         else if (t_object != nullptr)
@@ -2023,6 +2201,36 @@ static void TsControlRunCall(TsExecContext &ctxt, bool p_resolved, TsHandler *p_
     // 3. A function call starts afresh after an exit to top.
     if (p_is_function)
         Tsexitall = false;
+
+    // The handler that takes the call is known before the arguments are
+    // bound when it is called directly, or when the message path would
+    // reach the running object's own public handler first (no front
+    // scripts, no behaviour, nothing before the object's own handling).
+    // Then nothing but that handler reads the arguments, and they are bound
+    // in a chain of this call's own: the call site's chain, which every
+    // activation of the site shares, is left alone, so a recursion through
+    // the site has nothing to set aside.
+    TsHandler *t_first = nullptr;
+    if (p_skip)
+        t_first = nullptr;
+    else if (t_direct != nullptr)
+        t_first = t_direct;
+    else if (t_found != nullptr && t_use == nullptr && t_object != nullptr && Tsfrontscripts == nullptr &&
+             t_object->handlesselfplainly())
+        t_first = t_found;
+    if (t_first != nullptr)
+    {
+        uindex_t t_count = 0;
+        for (TsParameter *t_param = p_params; t_param != nullptr && t_first != nullptr; t_param = t_param->getnext())
+            if (++t_count > kTsControlOwnArgumentLimit || t_param->isbound())
+                t_first = nullptr;
+        if (t_first != nullptr)
+        {
+            TsControlRunKnownCall(ctxt, t_first, t_direct != nullptr, t_use, p_params, p_name, p_line, p_column,
+                                  p_is_function);
+            return;
+        }
+    }
 
     // 4. Bind the arguments: containers by reference, values otherwise.
     for (TsParameter *t_param = p_params; t_param != nullptr; t_param = t_param->getnext())
