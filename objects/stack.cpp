@@ -834,8 +834,18 @@ public:
     explicit TsStackIdCheckVisitor(TsStack *p_stack) : m_stack(p_stack), m_ids(nullptr), m_count(0), m_capacity(0),
                                                        m_largest(0), m_changed(0), m_failed(false)
     {
+        // The ids a stack gave out lie below its counter, most of them
+        // densely: those take one bit each. Any other id goes to the set.
+        uint32_t t_counter = p_stack->getid();
+        uint32_t t_limit = t_counter < kBitsLimit ? t_counter + 1 : kBitsLimit;
+        if (TsMemoryNewArray((t_limit + 63) / 64, m_bits))
+            m_bit_limit = t_limit;
     }
-    ~TsStackIdCheckVisitor() override { TsMemoryDeleteArray(m_ids); }
+    ~TsStackIdCheckVisitor() override
+    {
+        TsMemoryDeleteArray(m_ids);
+        TsMemoryDeleteArray(m_bits);
+    }
 
     // The stack's own id is its counter, not an object's id.
     bool OnStack(TsObject *) override { return true; }
@@ -889,9 +899,9 @@ private:
         }
     };
 
-    // The ids seen form an open-addressing hash set (a slot of 0 is empty;
-    // the id 0 has a flag of its own), so that a stack of any size is
-    // checked in linear time whatever order its ids come in.
+    // The ids seen above the bits form an open-addressing hash set (a slot
+    // of 0 is empty; the id 0 has a flag of its own), so that a stack of any
+    // size is checked in linear time whatever order its ids come in.
     static uint32_t slotof(uint32_t p_id, uint32_t p_capacity)
     {
         return (p_id * 2654435761u) & (p_capacity - 1);
@@ -904,6 +914,13 @@ private:
         {
             bool t_new = !m_has_zero;
             m_has_zero = true;
+            return t_new;
+        }
+        if (p_id < m_bit_limit)
+        {
+            uint64_t t_bit = uint64_t(1) << (p_id & 63);
+            bool t_new = (m_bits[p_id >> 6] & t_bit) == 0;
+            m_bits[p_id >> 6] |= t_bit;
             return t_new;
         }
         if (m_capacity != 0)
@@ -943,8 +960,13 @@ private:
         return true;
     }
 
+    // At most 2^22 ids in bits (512 KB), whatever counter a file claims.
+    static constexpr uint32_t kBitsLimit = 1u << 22;
+
     TsStack *m_stack;
-    uint32_t *m_ids;
+    uint64_t *m_bits = nullptr; // ids below m_bit_limit, one bit each
+    uint32_t m_bit_limit = 0;
+    uint32_t *m_ids;            // the set of the other ids
     uint32_t m_count;
     uint32_t m_capacity;
     uint32_t m_largest;

@@ -412,6 +412,27 @@ TEST_F(StackTest, DuplicateIdsInsideGroupsAreRenumberedAndTheCounterRaised)
     EXPECT_GT(m_stack->newid(), 90000u);
 }
 
+TEST_F(StackTest, DuplicateIdsAboveTheCounterAreFoundAsThoseBelowIt)
+{
+    // Ids the stack gave out and ids beyond its counter (a damaged file's)
+    // are checked alike, the counter then rising above the largest.
+    const uint32_t t_counter = m_stack->getid();
+    const uint32_t t_ids[] = {t_counter, t_counter + 1, 70000, 5000000, 0x7FFFFFFFu};
+    for (uint32_t t_id : t_ids)
+    {
+        SCOPED_TRACE(t_id);
+        m_field->setid(t_id);
+        m_inner->setid(t_id);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(m_stack->ensureuniqueids(), 1u);
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(m_field->getid(), t_id);
+        EXPECT_NE(m_inner->getid(), t_id);
+        EXPECT_EQ(m_stack->ensureuniqueids(), 0u);
+        m_stack->setid(t_counter);
+    }
+}
+
 TEST_F(StackTest, DuplicateIdsOutsideGroupsAreKeptAndOnlyAGroupsChildIsRenumbered)
 {
     // Two top-level controls sharing an id keep it (something outside may
