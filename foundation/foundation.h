@@ -346,6 +346,18 @@ bool TsStringNativeCopy(TsStringRef p_string, TsStringRef &r_copy);
 // [p_between] between them in the second form); neither source changes.
 bool TsStringCreateByConcatenating(TsStringRef p_left, TsStringRef p_right, TsStringRef &r_string);
 bool TsStringCreateByConcatenatingWithChar(TsStringRef p_left, char_t p_between, TsStringRef p_right, TsStringRef &r_string);
+// One piece of a text joined by TsStringCreateByJoining: [string] (borrowed)
+// when not null, else [count] native characters at [chars].
+struct TsStringPiece
+{
+    TsStringRef string;
+    const char_t *chars;
+    uindex_t count;
+};
+// A new immutable string of the texts of [p_pieces] one after another, the
+// text and storage successive concatenations would give; no source changes.
+// Out of memory when the text would not fit a string.
+bool TsStringCreateByJoining(const TsStringPiece *p_pieces, uindex_t p_count, TsStringRef &r_string);
 
 uindex_t TsStringGetLength(TsStringRef p_string);
 bool TsStringIsEmpty(TsStringRef p_string);

@@ -478,38 +478,55 @@ bool TsStringMutableCopySubstringAndRelease(TsStringRef p_string, TsRange p_rang
     return true;
 }
 
-// Joins two texts (and [p_between_count] native characters between them).
-// Native texts are written once into a buffer of the final size; anything
-// else goes through a mutable copy, whose edits apply the storage rules.
-static bool __TsStringConcatenate(TsStringRef p_left, const char_t *p_between, uindex_t p_between_count,
-                                  TsStringRef p_right, TsStringRef &r_string)
+// Joins [p_count] pieces as successive concatenations of them would. Native
+// texts are written once into a buffer of the final size; anything else goes
+// through a mutable copy of the first piece, whose edits apply the storage
+// rules, exactly as a chain of two-piece joins does.
+bool TsStringCreateByJoining(const TsStringPiece *p_pieces, uindex_t p_count, TsStringRef &r_string)
 {
-    __TsStringImpl *t_left = __TsStringResolve(p_left);
-    __TsStringImpl *t_right = __TsStringResolve(p_right);
-    if (__TsStringIsNative(t_left) && __TsStringIsNative(t_right))
+    uint64_t t_total = 0;
+    bool t_native = true;
+    for (uindex_t i = 0; i < p_count; i++)
     {
-        uint64_t t_count = uint64_t(t_left->char_count) + p_between_count + t_right->char_count;
-        // The same bound as an append to a mutable string.
-        if (t_count + 64 > UINT32_MAX)
-            return TsErrorThrow(kTsErrorCodeOutOfMemory);
-        if (t_count == 0)
+        if (p_pieces[i].string != nullptr)
+        {
+            __TsStringImpl *t_text = __TsStringResolve(p_pieces[i].string);
+            t_native = t_native && __TsStringIsNative(t_text);
+            t_total += t_text->char_count;
+        }
+        else
+            t_total += p_pieces[i].count;
+    }
+    // The same bound as an append to a mutable string.
+    if (t_total + 64 > UINT32_MAX)
+        return TsErrorThrow(kTsErrorCodeOutOfMemory);
+
+    if (t_native)
+    {
+        if (t_total == 0)
         {
             r_string = TsValueRetain(kTsEmptyString);
             return true;
         }
         void *t_buffer;
-        if (!TsMemoryAllocate(size_t(t_count) + 1, t_buffer))
+        if (!TsMemoryAllocate(size_t(t_total) + 1, t_buffer))
             return false;
         char_t *t_chars = static_cast<char_t *>(t_buffer);
-        if (t_left->char_count != 0)
-            memcpy(t_chars, t_left->native_chars, t_left->char_count);
-        t_chars += t_left->char_count;
-        if (p_between_count != 0)
-            memcpy(t_chars, p_between, p_between_count);
-        t_chars += p_between_count;
-        if (t_right->char_count != 0)
-            memcpy(t_chars, t_right->native_chars, t_right->char_count);
-        if (!__TsStringAdoptBuffer(t_buffer, uindex_t(t_count), false, r_string))
+        for (uindex_t i = 0; i < p_count; i++)
+        {
+            const char_t *t_from = p_pieces[i].chars;
+            uindex_t t_length = p_pieces[i].count;
+            if (p_pieces[i].string != nullptr)
+            {
+                __TsStringImpl *t_text = __TsStringResolve(p_pieces[i].string);
+                t_from = t_text->native_chars;
+                t_length = t_text->char_count;
+            }
+            if (t_length != 0)
+                memcpy(t_chars, t_from, t_length);
+            t_chars += t_length;
+        }
+        if (!__TsStringAdoptBuffer(t_buffer, uindex_t(t_total), false, r_string))
         {
             TsMemoryDeallocate(t_buffer);
             return false;
@@ -517,11 +534,21 @@ static bool __TsStringConcatenate(TsStringRef p_left, const char_t *p_between, u
         return true;
     }
 
-    TsStringRef t_result;
-    if (!TsStringMutableCopy(p_left, t_result))
-        return false;
-    if ((p_between_count != 0 && !TsStringAppendNativeChars(t_result, p_between, p_between_count)) ||
-        !TsStringAppend(t_result, p_right) || !TsStringCopyAndRelease(t_result, r_string))
+    TsStringRef t_result = nullptr;
+    bool t_done = true;
+    for (uindex_t i = 0; t_done && i < p_count; i++)
+    {
+        const TsStringPiece &t_piece = p_pieces[i];
+        if (i == 0)
+            t_done = t_piece.string != nullptr ? TsStringMutableCopy(t_piece.string, t_result)
+                                               : TsStringCreateMutable(t_piece.count, t_result) &&
+                                                     TsStringAppendNativeChars(t_result, t_piece.chars, t_piece.count);
+        else if (t_piece.string != nullptr)
+            t_done = TsStringAppend(t_result, t_piece.string);
+        else if (t_piece.count != 0)
+            t_done = TsStringAppendNativeChars(t_result, t_piece.chars, t_piece.count);
+    }
+    if (!t_done || !TsStringCopyAndRelease(t_result, r_string))
     {
         TsValueRelease(t_result);
         return false;
@@ -531,12 +558,14 @@ static bool __TsStringConcatenate(TsStringRef p_left, const char_t *p_between, u
 
 bool TsStringCreateByConcatenating(TsStringRef p_left, TsStringRef p_right, TsStringRef &r_string)
 {
-    return __TsStringConcatenate(p_left, nullptr, 0, p_right, r_string);
+    const TsStringPiece t_pieces[2] = {{p_left, nullptr, 0}, {p_right, nullptr, 0}};
+    return TsStringCreateByJoining(t_pieces, 2, r_string);
 }
 
 bool TsStringCreateByConcatenatingWithChar(TsStringRef p_left, char_t p_between, TsStringRef p_right, TsStringRef &r_string)
 {
-    return __TsStringConcatenate(p_left, &p_between, 1, p_right, r_string);
+    const TsStringPiece t_pieces[3] = {{p_left, nullptr, 0}, {nullptr, &p_between, 1}, {p_right, nullptr, 0}};
+    return TsStringCreateByJoining(t_pieces, 3, r_string);
 }
 
 // [SECTION] Storage conversion

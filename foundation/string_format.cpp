@@ -390,30 +390,53 @@ static int TsNumberPrint(char *x_buffer, size_t p_size, double p_number, uint16_
 // Gives -1 when the number or the format is not one it handles.
 static int TsNumberFormatWhole(char *r_buffer, double p_number, uint16_t p_width, uint16_t p_trailing, uint16_t p_force)
 {
-    if (!(p_number > -1e15 && p_number < 1e15) || p_number != double(int64_t(p_number)) || p_width > 300 || p_trailing > 60)
+    if (!(p_number > -1e15 && p_number < 1e15) || p_width > 300 || p_trailing > 60)
+        return -1;
+    int64_t t_whole = int64_t(p_number);
+    if (p_number != double(t_whole))
         return -1;
 
+    // The digits, written backwards two at a time from a table of pairs.
+    static const char s_pairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                                  "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                                  "8081828384858687888990919293949596979899";
     bool t_negative = std::signbit(p_number);
-    uint64_t t_magnitude = uint64_t(t_negative ? -int64_t(p_number) : int64_t(p_number));
+    uint64_t t_magnitude = uint64_t(t_whole < 0 ? -t_whole : t_whole);
     char t_digits[24];
-    int t_digit_count = 0;
-    do
+    char *t_digits_end = t_digits + sizeof(t_digits);
+    char *t_first = t_digits_end;
+    while (t_magnitude >= 100)
     {
-        t_digits[t_digit_count++] = char('0' + t_magnitude % 10);
-        t_magnitude /= 10;
-    } while (t_magnitude != 0);
+        uint32_t t_pair = uint32_t(t_magnitude % 100);
+        t_magnitude /= 100;
+        t_first -= 2;
+        memcpy(t_first, s_pairs + 2 * t_pair, 2);
+    }
+    if (t_magnitude >= 10)
+    {
+        t_first -= 2;
+        memcpy(t_first, s_pairs + 2 * t_magnitude, 2);
+    }
+    else
+        *--t_first = char('0' + t_magnitude);
+    int t_digit_count = int(t_digits_end - t_first);
 
+    // The padding counts the sign, even where a negative zero then loses it
+    // as in the general path ("%f" of -0 is "-0", trimmed to "0").
     int t_full_length = (t_negative ? 1 : 0) + t_digit_count + (p_trailing != 0 ? 1 + p_trailing : 0);
     int t_padding = p_width > t_full_length ? p_width - t_full_length : 0;
     int t_kept = p_trailing != 0 ? (p_force < p_trailing ? p_force : p_trailing) : 0;
 
     char *t_out = r_buffer;
-    if (t_negative)
+    if (t_negative && t_whole != 0)
         *t_out++ = '-';
-    memset(t_out, '0', size_t(t_padding));
-    t_out += t_padding;
-    while (t_digit_count != 0)
-        *t_out++ = t_digits[--t_digit_count];
+    if (t_padding != 0)
+    {
+        memset(t_out, '0', size_t(t_padding));
+        t_out += t_padding;
+    }
+    memcpy(t_out, t_first, size_t(t_digit_count));
+    t_out += t_digit_count;
     if (t_kept != 0)
     {
         *t_out++ = '.';
@@ -421,15 +444,7 @@ static int TsNumberFormatWhole(char *r_buffer, double p_number, uint16_t p_width
         t_out += t_kept;
     }
     *t_out = 0;
-
-    // A negative zero loses its sign, as in the general path.
-    int t_length = int(t_out - r_buffer);
-    if (t_negative && strspn(r_buffer + 1, "0.") == size_t(t_length - 1))
-    {
-        memmove(r_buffer, r_buffer + 1, size_t(t_length));
-        t_length--;
-    }
-    return t_length;
+    return int(t_out - r_buffer);
 }
 
 bool TsNativeCharsFormatReal(double p_number, uint16_t p_width, uint16_t p_trailing, uint16_t p_force, char *&x_buffer, uint32_t &x_size, uint32_t &r_length)

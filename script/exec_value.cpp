@@ -343,14 +343,11 @@ static bool TsExecConvertFromValueRef(TsExecContext &ctxt, TsValueRef p_value, T
     }
 }
 
-void TsExecTypeConvertAndReleaseAlways(TsExecContext &ctxt, TsExecValueType p_from_type, void *p_from, TsExecValueType p_to_type, void *r_to)
+// The conversions that make or read a value; apart from the moves above
+// them, so that those need no frame.
+static __attribute__((noinline)) void TsExecTypeConvertGeneral(TsExecContext &ctxt, TsExecValueType p_from_type, void *p_from,
+                                                               TsExecValueType p_to_type, void *r_to)
 {
-    if (p_from_type == p_to_type)
-    {
-        memcpy(r_to, p_from, TsExecTypeGetStorageSize(p_from_type));
-        return;
-    }
-
     if (TsExecTypeIsNumber(p_to_type))
     {
         if (TsExecTypeIsNumber(p_from_type))
@@ -386,6 +383,31 @@ void TsExecTypeConvertAndReleaseAlways(TsExecContext &ctxt, TsExecValueType p_fr
     if (!TsExecConvertFromValueRef(ctxt, t_value, p_to_type, r_to))
         ctxt.SetExecStat(ES_ERROR);
     TsValueRelease(t_value);
+}
+
+void TsExecTypeConvertAndReleaseAlways(TsExecContext &ctxt, TsExecValueType p_from_type, void *p_from, TsExecValueType p_to_type, void *r_to)
+{
+    if (p_from_type == p_to_type)
+    {
+        if (TsExecTypeIsValueRef(p_from_type))
+            *static_cast<TsValueRef *>(r_to) = *static_cast<TsValueRef *>(p_from);
+        else
+            memcpy(r_to, p_from, TsExecTypeGetStorageSize(p_from_type));
+        return;
+    }
+    // Any reference is already a value: it moves over, as the general path
+    // below would retain and release it.
+    if (p_to_type == kTsExecValueTypeValueRef && TsExecTypeIsValueRef(p_from_type))
+    {
+        TsValueRef t_value = *static_cast<TsValueRef *>(p_from);
+        if (ctxt.HasError())
+            TsValueRelease(t_value);
+        else
+            *static_cast<TsValueRef *>(r_to) = t_value;
+        return;
+    }
+
+    TsExecTypeConvertGeneral(ctxt, p_from_type, p_from, p_to_type, r_to);
 }
 
 TsValueRef TsExecTypeBoxInPlace(TsExecValue &x_value)

@@ -11,6 +11,7 @@
 #include "script/operators.h"
 
 #include "foundation/foundation-array.h"
+#include "foundation/foundation-unicode.h"
 #include "script/error_codes.h"
 #include "script/exec_context.h"
 #include "script/expression.h"
@@ -539,59 +540,270 @@ public:
 typedef TsLogicalOperator<true> TsAnd;
 typedef TsLogicalOperator<false> TsOr;
 
-// "&": two data values join as data, anything else as text.
-class TsConcat : public TsExpression
+// [SECTION] Joins: "&" and "&&"
+// A chain of joins down the left side, as "a && b && c & d" parses, writes
+// its text once: each join node does what it does alone (the same order of
+// evaluation, the same conversions, the same error numbers at the same
+// points) but leaves its text as pieces for the join above it, and only the
+// top of the chain makes the string. Numbers are written as text straight
+// from the number, the text their boxed form converts to.
+
+// The pieces of a chain being joined, and what the chain gave so far when
+// that is a data value (two data values joined by "&").
+class TsJoinPieces
 {
 public:
-    TsConcat() { m_rank = kFactorRankConcat; }
+    // Pieces of the longest chain one top gathers: its first operand, then a
+    // separator and an operand a join.
+    static constexpr uint32_t kMaxPieces = 2 * 11 + 1;
+
+    TsJoinPieces() = default;
+    TsJoinPieces(const TsJoinPieces &) = delete;
+    TsJoinPieces &operator=(const TsJoinPieces &) = delete;
+    ~TsJoinPieces()
+    {
+        releasetexts();
+        TsValueRelease(m_data);
+    }
+
+    TsDataRef getdata() const { return m_data; }
+    // Takes [p_data] as what the chain gave; no text is held then.
+    void setdata(TsDataRef p_data)
+    {
+        TsValueRelease(m_data);
+        m_data = p_data;
+    }
+    TsDataRef takedata()
+    {
+        TsDataRef t_data = m_data;
+        m_data = nullptr;
+        return t_data;
+    }
+
+    // Adds [p_string], owned from now on.
+    void addstring(TsStringRef p_string)
+    {
+        m_pieces[m_count++] = {p_string, nullptr, 0};
+        m_total += TsStringGetLength(p_string);
+    }
+    // Adds the native characters at [p_chars], which outlive the pieces.
+    void addchars(const char_t *p_chars, uindex_t p_count)
+    {
+        m_pieces[m_count++] = {nullptr, p_chars, p_count};
+        m_total += p_count;
+    }
+    // Adds the text of [p_number] under the context's number format.
+    bool addnumber(TsExecContext &ctxt, double p_number)
+    {
+        if (sizeof(m_scratch) - m_scratch_used >= kTsWholeRealRoom)
+        {
+            char *t_text = m_scratch + m_scratch_used;
+            int t_length = TsNativeCharsFormatWholeReal(t_text, p_number, ctxt.GetNumberFormatWidth(),
+                                                        ctxt.GetNumberFormatTrailing(), ctxt.GetNumberFormatForce());
+            if (t_length >= 0)
+            {
+                m_scratch_used += uint32_t(t_length) + 1;
+                addchars(reinterpret_cast<const char_t *>(t_text), uindex_t(t_length));
+                return true;
+            }
+        }
+        TsStringRef t_text = nullptr;
+        if (!ctxt.FormatReal(p_number, t_text))
+            return false;
+        addstring(t_text);
+        return true;
+    }
+    // Adds the text of an operand evaluated as a number ([p_value]) or a
+    // value ([p_ref]).
+    bool addside(TsExecContext &ctxt, const TsExecValue &p_value, TsValueRef p_ref)
+    {
+        if (p_value.type == kTsExecValueTypeDouble)
+            return addnumber(ctxt, p_value.double_value);
+        TsStringRef t_text = nullptr;
+        if (!ctxt.ConvertToString(p_ref, t_text))
+            return false;
+        addstring(t_text);
+        return true;
+    }
+    // The data value the chain gave so far turned into text pieces.
+    bool datatotext(TsExecContext &ctxt)
+    {
+        TsStringRef t_text = nullptr;
+        if (!ctxt.ConvertToString(m_data, t_text))
+            return false;
+        setdata(nullptr);
+        addstring(t_text);
+        return true;
+    }
+    // False, as a join of the text so far would fail, when it cannot be one
+    // string (the bound of every concatenation).
+    bool checksize(TsExecContext &ctxt)
+    {
+        if (m_total + 64 <= UINT32_MAX)
+            return true;
+        TsErrorThrow(kTsErrorCodeOutOfMemory);
+        ctxt.SetExecStat(ES_ERROR);
+        return false;
+    }
+    bool join(TsStringRef &r_string) const { return TsStringCreateByJoining(m_pieces, m_count, r_string); }
+
+private:
+    // The formatter of whole numbers asks for this much room.
+    static constexpr uint32_t kTsWholeRealRoom = 384;
+
+    void releasetexts()
+    {
+        for (uint32_t i = 0; i < m_count; i++)
+            TsValueRelease(m_pieces[i].string);
+        m_count = 0;
+    }
+
+    TsStringPiece m_pieces[kMaxPieces];
+    uint32_t m_count = 0;
+    uint64_t m_total = 0;
+    TsDataRef m_data = nullptr;
+    uint32_t m_scratch_used = 0;
+    char m_scratch[512];
+};
+
+// The common part of "&" and "&&".
+class TsJoinOperator : public TsExpression
+{
+public:
+    TsJoinOperator() { m_rank = kFactorRankConcat; }
 
     void eval_ctxt(TsExecContext &ctxt, TsExecValue &r_value) override
     {
-        // A side held as a plain number is written as text straight from the
-        // number, as its boxed form would convert, without boxing it.
-        TsExecValue t_left_value = {}, t_right_value = {};
-        t_left_value.type = t_right_value.type = kTsExecValueTypeNone;
-        TsAutoValue t_left, t_right;
-        if (!evalside(ctxt, m_left, kTsExecErrorConcatLeft, t_left_value, t_left))
+        TsJoinPieces t_pieces;
+        if (!collect(ctxt, t_pieces, chainlength() <= kMaxChain))
             return;
-        if (!evalside(ctxt, m_right, kTsExecErrorConcatRight, t_right_value, t_right))
-            return;
-
-        // Numbers are text; two data values join as data.
-        bool t_numbers = t_left_value.type == kTsExecValueTypeDouble || t_right_value.type == kTsExecValueTypeDouble;
-        if (!t_numbers && TsValueGetTypeCode(t_left) == kTsValueTypeCodeData && TsValueGetTypeCode(t_right) == kTsValueTypeCodeData)
+        if (t_pieces.getdata() != nullptr)
         {
-            TsDataRef t_result = nullptr;
-            TsStringsEvalConcatenate(ctxt, static_cast<TsDataRef>(t_left.Get()), static_cast<TsDataRef>(t_right.Get()), t_result);
-            if (ctxt.HasError())
-            {
-                TsValueRelease(t_result);
-                return;
-            }
-            r_value.dataref_value = t_result;
+            r_value.dataref_value = t_pieces.takedata();
             r_value.type = kTsExecValueTypeDataRef;
             return;
         }
-
-        TsAutoStringRef t_left_string, t_right_string;
-        if (!sidetext(ctxt, t_left_value, t_left, t_left_string))
-        {
-            ctxt.LegacyThrow(kTsExecErrorConcatLeft);
-            return;
-        }
-        if (!sidetext(ctxt, t_right_value, t_right, t_right_string))
-        {
-            ctxt.LegacyThrow(kTsExecErrorConcatRight);
-            return;
-        }
         TsStringRef t_result = nullptr;
-        TsStringsEvalConcatenate(ctxt, t_left_string.Get(), t_right_string.Get(), t_result);
-        if (ctxt.HasError())
+        if (!t_pieces.join(t_result))
         {
-            TsValueRelease(t_result);
+            ctxt.SetExecStat(ES_ERROR);
             return;
         }
         TsOperand<TsStringRef>::store(r_value, t_result);
+    }
+
+    // Evaluates the join into [x_pieces], after what is there: its text, or
+    // the data value it gives; [p_chain] lets a join on its left add its own
+    // pieces rather than its string. False after recording the join's
+    // errors (the context is then in error).
+    virtual bool collect(TsExecContext &ctxt, TsJoinPieces &x_pieces, bool p_chain) = 0;
+
+protected:
+    // Joins one top gathers; a longer chain joins its lower part first.
+    static constexpr uint32_t kMaxChain = (TsJoinPieces::kMaxPieces - 1) / 2;
+
+    // The join on the left, when the left operand is one.
+    TsJoinOperator *leftjoin()
+    {
+        if (!m_shape_known)
+            learnshape();
+        return m_left_join;
+    }
+
+    // Joins down the left side, this one included (past kMaxChain, one more).
+    uint32_t chainlength()
+    {
+        if (!m_shape_known)
+            learnshape();
+        return m_chain;
+    }
+
+    // Runs the join on the left as an operand is evaluated: the room check,
+    // the join, and [p_error] on failure.
+    static bool evaljoin(TsExecContext &ctxt, TsJoinOperator *p_join, TsJoinPieces &x_pieces, Exec_errors p_error)
+    {
+        if (!ctxt.HasStackRoom())
+        {
+            ctxt.LegacyThrow(p_error);
+            return false;
+        }
+        p_join->collect(ctxt, x_pieces, true);
+        if (!ctxt.HasError())
+            return true;
+        ctxt.LegacyThrow(p_error);
+        return false;
+    }
+
+private:
+    // Walks down the left side (no further than a top gathers, so that a
+    // chain of any length costs little and needs no stack).
+    void learnshape()
+    {
+        m_left_join = dynamic_cast<TsJoinOperator *>(m_left);
+        m_chain = 1;
+        for (TsJoinOperator *t_join = m_left_join; t_join != nullptr && m_chain <= kMaxChain;
+             t_join = dynamic_cast<TsJoinOperator *>(t_join->m_left))
+            m_chain++;
+        m_shape_known = true;
+    }
+
+    TsJoinOperator *m_left_join = nullptr; // borrowed: m_left when it is a join
+    uint32_t m_chain = 0;
+    bool m_shape_known = false;            // the two above are set
+};
+
+// "&": two data values join as data, anything else as text.
+class TsConcat : public TsJoinOperator
+{
+public:
+    bool collect(TsExecContext &ctxt, TsJoinPieces &x_pieces, bool p_chain) override
+    {
+        // A side held as a plain number stays a number until written.
+        TsExecValue t_left_value = {}, t_right_value = {};
+        t_left_value.type = t_right_value.type = kTsExecValueTypeNone;
+        TsAutoValue t_left, t_right;
+        TsJoinOperator *t_left_join = p_chain ? leftjoin() : nullptr;
+        if (t_left_join != nullptr)
+        {
+            if (!evaljoin(ctxt, t_left_join, x_pieces, kTsExecErrorConcatLeft))
+                return false;
+        }
+        else if (!evalside(ctxt, m_left, kTsExecErrorConcatLeft, t_left_value, t_left))
+            return false;
+        if (!evalside(ctxt, m_right, kTsExecErrorConcatRight, t_right_value, t_right))
+            return false;
+
+        // Numbers are text; two data values join as data.
+        TsValueRef t_left_ref = t_left_join != nullptr ? static_cast<TsValueRef>(x_pieces.getdata()) : t_left.Get();
+        bool t_numbers = t_left_value.type == kTsExecValueTypeDouble || t_right_value.type == kTsExecValueTypeDouble;
+        if (!t_numbers && t_left_ref != nullptr && TsValueGetTypeCode(t_left_ref) == kTsValueTypeCodeData &&
+            TsValueGetTypeCode(t_right) == kTsValueTypeCodeData)
+        {
+            TsDataRef t_result = nullptr;
+            TsStringsEvalConcatenate(ctxt, static_cast<TsDataRef>(t_left_ref), static_cast<TsDataRef>(t_right.Get()), t_result);
+            if (ctxt.HasError())
+            {
+                TsValueRelease(t_result);
+                return false;
+            }
+            x_pieces.setdata(t_result);
+            return true;
+        }
+
+        // The left join's text is there already, unless it gave data.
+        bool t_left_done = t_left_join == nullptr ? x_pieces.addside(ctxt, t_left_value, t_left)
+                                                  : x_pieces.getdata() == nullptr || x_pieces.datatotext(ctxt);
+        if (!t_left_done)
+        {
+            ctxt.LegacyThrow(kTsExecErrorConcatLeft);
+            return false;
+        }
+        if (!x_pieces.addside(ctxt, t_right_value, t_right))
+        {
+            ctxt.LegacyThrow(kTsExecErrorConcatRight);
+            return false;
+        }
+        return x_pieces.checksize(ctxt);
     }
 
 private:
@@ -618,13 +830,73 @@ private:
         r_ref.Reset(t_ref);
         return true;
     }
+};
 
-    // The text of a side evaluated by evalside.
-    static bool sidetext(TsExecContext &ctxt, const TsExecValue &p_value, TsValueRef p_ref, TsAutoStringRef &r_text)
+// "&&": both sides as text, one space between them.
+class TsConcatSpace : public TsJoinOperator
+{
+public:
+    bool collect(TsExecContext &ctxt, TsJoinPieces &x_pieces, bool p_chain) override
     {
-        if (p_value.type == kTsExecValueTypeDouble)
-            return ctxt.FormatReal(p_value.double_value, r_text.Out());
-        return ctxt.ConvertToString(p_ref, r_text.Out());
+        TsJoinOperator *t_left_join = p_chain ? leftjoin() : nullptr;
+        if (t_left_join != nullptr)
+        {
+            if (!evaljoin(ctxt, t_left_join, x_pieces, kTsExecErrorConcatSpaceLeft))
+                return false;
+            // A data value as text, as the left side's value is converted.
+            if (x_pieces.getdata() != nullptr && !x_pieces.datatotext(ctxt))
+            {
+                ctxt.SetExecStat(ES_ERROR);
+                ctxt.LegacyThrow(kTsExecErrorConcatSpaceLeft);
+                return false;
+            }
+        }
+        else if (!evaltext(ctxt, m_left, kTsExecErrorConcatSpaceLeft, x_pieces))
+            return false;
+        static const char_t s_space = ' ';
+        x_pieces.addchars(&s_space, 1);
+        if (!evaltext(ctxt, m_right, kTsExecErrorConcatSpaceRight, x_pieces))
+            return false;
+        return x_pieces.checksize(ctxt);
+    }
+
+private:
+    // Evaluates [p_side] as text into [x_pieces] as an operand is evaluated
+    // as a string (the room check, the node, the conversion, [p_error] on
+    // failure), a number written straight from the number.
+    static bool evaltext(TsExecContext &ctxt, TsExpression *p_side, Exec_errors p_error, TsJoinPieces &x_pieces)
+    {
+        if (!ctxt.HasStackRoom())
+        {
+            ctxt.LegacyThrow(p_error);
+            return false;
+        }
+        TsExecValue t_value = {};
+        t_value.type = kTsExecValueTypeNone;
+        p_side->eval_ctxt(ctxt, t_value);
+        if (ctxt.HasError())
+        {
+            TsExecTypeRelease(t_value);
+            ctxt.LegacyThrow(p_error);
+            return false;
+        }
+        if (t_value.type == kTsExecValueTypeDouble)
+        {
+            if (x_pieces.addnumber(ctxt, t_value.double_value))
+                return true;
+            ctxt.SetExecStat(ES_ERROR);
+            ctxt.LegacyThrow(p_error);
+            return false;
+        }
+        TsStringRef t_text = nullptr;
+        TsExecTypeConvertAndReleaseAlways(ctxt, t_value.type, &t_value, kTsExecValueTypeStringRef, &t_text);
+        if (ctxt.HasError())
+        {
+            ctxt.LegacyThrow(p_error);
+            return false;
+        }
+        x_pieces.addstring(t_text);
+        return true;
     }
 };
 
@@ -712,10 +984,6 @@ class TsPlus : public TsMultiBinaryCommutativeOperatorCtxt<TsMathEvalAdd, TsMath
 class TsMinus
     : public TsMultiBinaryOperatorCtxt<TsMathEvalSubtract, TsMathEvalSubtractNumberFromArray, TsMathEvalSubtractArrayFromArray,
                                        kTsExecErrorMinusLeft, kTsExecErrorMinusRight, kTsExecErrorMinusMixed, kFactorRankAddSub>
-{
-};
-class TsConcatSpace : public TsBinaryOperatorCtxt<TsStringRef, TsStringRef, TsStringsEvalConcatenateWithSpace,
-                                                  kTsExecErrorConcatSpaceLeft, kTsExecErrorConcatSpaceRight, kFactorRankConcat>
 {
 };
 class TsLessThan : public TsComparisonOperatorCtxt<TsLogicEvalIsLessThan, kTsComparisonLess, kFactorRankComparison>

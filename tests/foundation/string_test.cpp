@@ -442,6 +442,54 @@ TEST(StringConcatenate, JoinsEveryStorageWithoutChangingTheSources)
     }
 }
 
+// A join of many pieces gives what the same concatenations one after
+// another give: the text and the storage, the sources unchanged.
+TEST(StringConcatenate, JoinsOfManyPiecesMatchConcatenationsInTurn)
+{
+    const std::vector<std::u16string> t_texts[] = {
+        {u"ab", u"", u"c", u"def"},
+        {u"caf\u00E9", u"-", u"\u4E00", u"x"},
+        {u"\u4E00", u"a", u"b"},
+        {u"a", u"\u00E9", u"\U0001F600", u"b"},
+        {u"", u"", u""},
+    };
+    for (const std::vector<std::u16string> &t_case : t_texts)
+    {
+        std::vector<TsStringRef> t_held;
+        std::vector<TsStringPiece> t_pieces;
+        for (size_t i = 0; i < t_case.size(); i++)
+        {
+            t_held.push_back(Units(t_case[i]));
+            t_pieces.push_back({t_held.back(), nullptr, 0});
+        }
+        // A native piece given as characters, between the first two.
+        static const char_t s_dash[] = {'-', '-'};
+        t_pieces.insert(t_pieces.begin() + 1, TsStringPiece{nullptr, s_dash, 2});
+
+        TsAutoStringRef t_expected(TsValueRetain(kTsEmptyString));
+        for (const TsStringPiece &t_piece : t_pieces)
+        {
+            TsAutoStringRef t_piece_text, t_next;
+            if (t_piece.string != nullptr)
+                t_piece_text.Reset(TsValueRetain(t_piece.string));
+            else
+                ASSERT_TRUE(TsStringCreateWithNativeChars(t_piece.chars, t_piece.count, t_piece_text.Out()));
+            ASSERT_TRUE(TsStringCreateByConcatenating(t_expected, t_piece_text, t_next.Out()));
+            t_expected.Reset(t_next.Take());
+        }
+        TsAutoStringRef t_joined;
+        ASSERT_TRUE(TsStringCreateByJoining(t_pieces.data(), uindex_t(t_pieces.size()), t_joined.Out()));
+        EXPECT_EQ(Text(t_expected), Text(t_joined));
+        EXPECT_EQ(TsStringIsNative(t_expected), TsStringIsNative(t_joined));
+        EXPECT_FALSE(TsStringIsMutable(t_joined));
+        for (size_t i = 0; i < t_case.size(); i++)
+        {
+            EXPECT_EQ(t_case[i], Text(t_held[i]));
+            TsValueRelease(t_held[i]);
+        }
+    }
+}
+
 TEST(StringConcatenate, MutableSourcesKeepTheirOwnText)
 {
     TsAutoStringRef t_left(Mutable("left")), t_right(Mutable("right")), t_joined;

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "script/number_format.h"
 
@@ -96,6 +97,43 @@ TEST_F(NumberFormatTest, FormatsTheDocumentedExamples)
         TsU_setnumberformat(reinterpret_cast<const char_t *>(t_case.format), uindex_t(strlen(t_case.format)), w, t, f);
         EXPECT_EQ(Format(t_case.value, w, t, f), t_case.expected) << t_case.value << " under " << t_case.format;
     }
+}
+
+// Whole numbers take a path of their own; it must write what "%0*.*f" and
+// the trimming write, for every digit count, sign and format.
+TEST_F(NumberFormatTest, WholeNumbersMatchTheGeneralFormatting)
+{
+    std::vector<double> t_numbers = {0.0, -0.0, 1e15 - 1, -(1e15 - 1), 1e15, 9007199254740993.0};
+    for (double t_power = 1; t_power < 1e15; t_power *= 10)
+        for (double t_near : {t_power - 1, t_power, t_power + 1, t_power * 4.5})
+        {
+            t_numbers.push_back(t_near);
+            t_numbers.push_back(-t_near);
+        }
+    for (double t_number : t_numbers)
+        for (uint16_t t_width : {0, 1, 2, 7, 17, 20})
+            for (uint16_t t_trailing : {0, 1, 6, 9})
+                for (uint16_t t_force = 0; t_force <= t_trailing; t_force += t_trailing == 0 ? 1 : 3)
+                {
+                    // The general rule, written out: the "%f" text, then
+                    // trailing zeros and a bare point trimmed down to the
+                    // forced digits, and no sign on a zero.
+                    char t_text[512];
+                    int t_length = snprintf(t_text, sizeof(t_text), "%0*.*f", int(t_width), int(t_trailing), t_number);
+                    std::string t_expected(t_text, size_t(t_length));
+                    size_t t_point = t_expected.find('.');
+                    if (t_point != std::string::npos)
+                    {
+                        while (t_expected.size() > t_point + t_force + 1 && t_expected.back() == '0')
+                            t_expected.pop_back();
+                        if (t_expected.size() == t_point + 1)
+                            t_expected.pop_back();
+                    }
+                    if (t_expected[0] == '-' && t_expected.find_first_not_of("0.", 1) == std::string::npos)
+                        t_expected.erase(0, 1);
+                    EXPECT_EQ(Format(t_number, t_width, t_trailing, t_force), t_expected)
+                        << t_number << " width " << t_width << " trailing " << t_trailing << " force " << t_force;
+                }
 }
 
 TEST_F(NumberFormatTest, LongTextsGrowTheBuffer)
