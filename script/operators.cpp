@@ -325,13 +325,44 @@ public:
 
     void eval_ctxt(TsExecContext &ctxt, TsExecValue &r_value) override
     {
+        // A number literal is compared as its text, which beside a number
+        // reads as the number the literal gives arithmetic: then it is
+        // taken as that number at once. Reading a literal has no effect, so
+        // a literal on the left may wait for the right operand.
         TsExecValue t_left, t_right;
-        if (!TsComparisonEvalOperand(ctxt, m_left, kTsExecErrorCompareLeft, t_left))
-            return;
-        if (!TsComparisonEvalOperand(ctxt, m_right, kTsExecErrorCompareRight, t_right))
+        double t_literal = 0;
+        bool t_left_literal = m_left->getrootvarref() == nullptr && TsScriptStackHasRoom() &&
+                              m_left->evalnumber(ctxt, t_literal);
+        if (t_left_literal)
         {
-            TsExecTypeRelease(t_left);
-            return;
+            if (!TsComparisonEvalOperand(ctxt, m_right, kTsExecErrorCompareRight, t_right))
+                return;
+            if (t_right.type == kTsExecValueTypeDouble)
+            {
+                t_left.double_value = t_literal;
+                t_left.type = kTsExecValueTypeDouble;
+            }
+            else if (!TsComparisonEvalOperand(ctxt, m_left, kTsExecErrorCompareLeft, t_left))
+            {
+                TsExecTypeRelease(t_right);
+                return;
+            }
+        }
+        else
+        {
+            if (!TsComparisonEvalOperand(ctxt, m_left, kTsExecErrorCompareLeft, t_left))
+                return;
+            if (t_left.type == kTsExecValueTypeDouble && m_right->getrootvarref() == nullptr && TsScriptStackHasRoom() &&
+                m_right->evalnumber(ctxt, t_literal))
+            {
+                t_right.double_value = t_literal;
+                t_right.type = kTsExecValueTypeDouble;
+            }
+            else if (!TsComparisonEvalOperand(ctxt, m_right, kTsExecErrorCompareRight, t_right))
+            {
+                TsExecTypeRelease(t_left);
+                return;
+            }
         }
         bool t_result = false;
         double t_left_number, t_right_number;
