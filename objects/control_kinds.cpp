@@ -492,12 +492,23 @@ static IO_stat TsKindWalkButton(TsKindCursor &p_handle, uint32_t p_version, uint
         t_stat = TsKindSkipU16s(p_handle, 1);
     if (t_stat == IO_NORMAL && (p_flags & kTsButtonFlagDefaultMargins) == 0)
         t_stat = TsKindSkipU16s(p_handle, 4);
-    TsStringRef t_menuname = nullptr;
-    if (t_stat == IO_NORMAL)
+    // Only whether the menu name is empty matters here: a walk that copies
+    // nothing does not make it.
+    bool t_has_menuname = false;
+    if (t_stat == IO_NORMAL && p_handle.out == nullptr)
+    {
+        bool t_empty = true;
+        t_stat = IO_skip_stringref_new_isempty(t_unicode, 2, t_empty, p_handle.in);
+        t_has_menuname = !t_empty;
+    }
+    else if (t_stat == IO_NORMAL)
+    {
+        TsStringRef t_menuname = nullptr;
         t_stat = IO_read_stringref_new(t_menuname, t_unicode, 2, p_handle);
-    bool t_has_menuname = t_menuname != nullptr && !TsStringIsEmpty(t_menuname);
-    if (t_menuname != nullptr)
-        TsValueRelease(t_menuname);
+        t_has_menuname = t_menuname != nullptr && !TsStringIsEmpty(t_menuname);
+        if (t_menuname != nullptr)
+            TsValueRelease(t_menuname);
+    }
     if (t_stat == IO_NORMAL && (p_flags & kTsButtonFlagMenuText) != 0)
         t_stat = TsKindSkipString(p_handle, t_unicode);
     uint8_t t_family, t_mode;

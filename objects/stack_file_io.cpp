@@ -516,13 +516,80 @@ static IO_stat IO_string_from_bytes(const IO_StringBytes &p_text, TsStringRef &r
     return IO_NORMAL;
 }
 
+// [SECTION] The name cache of a stack read
+// Direct-mapped by an exact hash of the bytes. Only ASCII texts go in, which
+// read alike as native text and as UTF-8; each entry holds a reference.
+
+constexpr uint32_t kIONameCacheSize = 64;
+constexpr uint32_t kIONameCacheTextLimit = 32;
+
+struct IO_NameCacheEntry
+{
+    TsNameRef name; // owned; null: empty entry
+    uint8_t length;
+    uint8_t text[kIONameCacheTextLimit];
+};
+
+static bool s_name_cache_on = false;
+static IO_NameCacheEntry s_name_cache[kIONameCacheSize];
+
+static inline uint32_t IO_name_cache_slot(const uint8_t *p_bytes, uint32_t p_length)
+{
+    uint32_t t_hash = 2166136261u ^ p_length;
+    for (uint32_t i = 0; i < p_length; i++)
+        t_hash = (t_hash ^ p_bytes[i]) * 16777619u;
+    return (t_hash ^ (t_hash >> 15)) & (kIONameCacheSize - 1);
+}
+
+IO_NameCacheScope::IO_NameCacheScope() : m_owner(!s_name_cache_on)
+{
+    s_name_cache_on = true;
+}
+
+IO_NameCacheScope::~IO_NameCacheScope()
+{
+    if (!m_owner)
+        return;
+    s_name_cache_on = false;
+    for (IO_NameCacheEntry &t_entry : s_name_cache)
+    {
+        TsValueRelease(t_entry.name);
+        t_entry.name = nullptr;
+    }
+}
+
 // Native and ASCII text is looked up as it lies: a name already made costs
 // no string.
 static IO_stat IO_name_from_bytes(const IO_StringBytes &p_text, TsNameRef &r_name)
 {
+    IO_NameCacheEntry *t_entry = nullptr;
+    // UTF-16 bytes are no text of this cache even when they look ASCII.
+    if (s_name_cache_on && p_text.length != 0 && p_text.length <= kIONameCacheTextLimit &&
+        (p_text.encoding == kTsStringEncodingNative || p_text.encoding == kTsStringEncodingUTF8))
+    {
+        t_entry = &s_name_cache[IO_name_cache_slot(p_text.bytes, p_text.length)];
+        if (t_entry->name != nullptr && t_entry->length == p_text.length &&
+            memcmp(t_entry->text, p_text.bytes, p_text.length) == 0)
+        {
+            r_name = TsValueRetain(t_entry->name);
+            return IO_NORMAL;
+        }
+    }
+    bool t_ascii = false;
     if (p_text.encoding == kTsStringEncodingNative ||
-        (p_text.encoding == kTsStringEncodingUTF8 && TsBytesAreASCII(p_text.bytes, p_text.length)))
-        return TsNameCreateWithNativeChars(p_text.bytes, p_text.length, r_name) ? IO_NORMAL : IO_ERROR;
+        (p_text.encoding == kTsStringEncodingUTF8 && (t_ascii = TsBytesAreASCII(p_text.bytes, p_text.length))))
+    {
+        if (!TsNameCreateWithNativeChars(p_text.bytes, p_text.length, r_name))
+            return IO_ERROR;
+        if (t_entry != nullptr && (t_ascii || TsBytesAreASCII(p_text.bytes, p_text.length)))
+        {
+            TsValueRelease(t_entry->name);
+            t_entry->name = TsValueRetain(r_name);
+            t_entry->length = uint8_t(p_text.length);
+            memcpy(t_entry->text, p_text.bytes, p_text.length);
+        }
+        return IO_NORMAL;
+    }
     TsStringRef t_string = nullptr;
     IO_stat t_stat = IO_string_from_bytes(p_text, t_string);
     return IO_name_from_string(t_stat, t_string, r_name);
@@ -596,6 +663,28 @@ IO_stat IO_skip_stringref_new(bool p_unicode, uint8_t p_size, TsSystemFileHandle
 {
     IO_StringBytes t_text;
     return IO_read_new_bytes(p_unicode, p_size, t_text, p_handle);
+}
+
+IO_stat IO_skip_stringref_new_isempty(bool p_unicode, uint8_t p_size, bool &r_empty, TsSystemFileHandle *p_handle)
+{
+    IO_StringBytes t_text;
+    IO_stat t_stat = IO_read_new_bytes(p_unicode, p_size, t_text, p_handle);
+    if (t_stat != IO_NORMAL)
+        return t_stat;
+    // Native and ASCII text is one character a byte.
+    if (t_text.length == 0 || t_text.encoding == kTsStringEncodingNative ||
+        TsBytesAreASCII(t_text.bytes, t_text.length))
+    {
+        r_empty = t_text.length == 0;
+        return IO_NORMAL;
+    }
+    TsStringRef t_string = nullptr;
+    t_stat = IO_string_from_bytes(t_text, t_string);
+    if (t_stat != IO_NORMAL)
+        return t_stat;
+    r_empty = TsStringIsEmpty(t_string);
+    TsValueRelease(t_string);
+    return IO_NORMAL;
 }
 
 IO_stat IO_write_stringref_new(TsStringRef p_string, bool p_unicode, uint8_t p_size, TsSystemFileHandle *p_handle)

@@ -175,6 +175,10 @@ IO_stat IO_read_stringref_new(TsStringRef &r_string, bool p_unicode, uint8_t p_s
 // Reads past a string of the new form without making it; fails where
 // reading it would.
 IO_stat IO_skip_stringref_new(bool p_unicode, uint8_t p_size, TsSystemFileHandle *p_handle);
+// Reads past a string of the new form as IO_read_stringref_new reads it and
+// tells whether that string would be empty; the string is made only when
+// its bytes alone do not tell (UTF-8 beyond ASCII).
+IO_stat IO_skip_stringref_new_isempty(bool p_unicode, uint8_t p_size, bool &r_empty, TsSystemFileHandle *p_handle);
 // A UTF-8 form longer than 0x7FFFFFFF bytes cannot be stored: IO_ERROR.
 IO_stat IO_write_stringref_new(TsStringRef p_string, bool p_unicode, uint8_t p_size, TsSystemFileHandle *p_handle);
 
@@ -186,6 +190,23 @@ IO_stat IO_write_nameref_new(TsNameRef p_name, bool p_unicode, uint8_t p_size, T
 // after a good one, the name made from [p_string] (a new reference, which
 // the name takes over, or releases when no name can be made).
 IO_stat IO_name_from_string(IO_stat p_stat, TsStringRef p_string, TsNameRef &r_name);
+
+// While one of these lives, the name readers remember the last names made
+// from short ASCII texts, so that a stack whose controls repeat a few names
+// finds each without hashing it again. A remembered name is the one the
+// text would be looked up to (one text has one name, kept alive here); the
+// outermost scope lets them go. Main thread.
+class IO_NameCacheScope
+{
+public:
+    IO_NameCacheScope();
+    ~IO_NameCacheScope();
+    IO_NameCacheScope(const IO_NameCacheScope &) = delete;
+    IO_NameCacheScope &operator=(const IO_NameCacheScope &) = delete;
+
+private:
+    bool m_owner; // this scope turned the cache on
+};
 
 // [SECTION] Encodings
 

@@ -58,6 +58,17 @@ IO_stat TsStackFileReadBack(TsSystemFileHandle *p_handle, int64_t p_start, uint8
     IO_stat t_stat = TsS_seek_set(p_handle, p_start);
     if (t_stat != IO_NORMAL)
         return t_stat;
+    // Bytes in memory are copied whole; any other handle reads them again.
+    const uint8_t *t_in_place = nullptr;
+    if (TsS_readdirect(p_handle, t_length, t_in_place))
+    {
+        void *t_copy = nullptr;
+        if (!TsMemoryAllocateCopy(t_in_place, t_length, t_copy))
+            return IO_ERROR;
+        r_bytes = static_cast<uint8_t *>(t_copy);
+        r_length = t_length;
+        return IO_NORMAL;
+    }
     char *t_bytes = nullptr;
     t_stat = IO_read_counted_bytes(t_bytes, t_length, p_handle);
     if (t_stat != IO_NORMAL)
@@ -235,6 +246,8 @@ IO_stat TsStack::load(TsSystemFileHandle *p_handle, uint32_t p_version, uint8_t 
 {
     if (p_tag != kTsObjectRecordStack)
         return IO_ERROR;
+    // A stack's controls repeat a few names: each is hashed once.
+    IO_NameCacheScope t_names;
     IO_stat t_stat = TsObject::load(p_handle, p_version);
     if (t_stat != IO_NORMAL)
         return t_stat;

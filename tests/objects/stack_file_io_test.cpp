@@ -653,6 +653,56 @@ TEST_F(StackFileIoTest, StringReadsFromMemoryMatchReadsThroughAHandle)
     Tstranslatechars = 0;
 }
 
+TEST_F(StackFileIoTest, TellingWhetherAStringIsEmptyAgreesWithReadingIt)
+{
+    struct Field
+    {
+        const char *what;
+        bool unicode;
+        Bytes bytes;
+    };
+    const Field t_fields[] = {
+        {"empty", true, {0x00, 0x00}},
+        {"ASCII", true, {0x00, 0x03, 'a', 'b', 'c'}},
+        {"accented", true, {0x00, 0x03, 'c', 0xC3, 0xA9}},
+        {"bad UTF-8 alone", true, {0x00, 0x02, 0x80, 0xFF}},
+        {"a zero byte", true, {0x00, 0x01, 0x00}},
+        {"two-word length", true, {0x80, 0x02, 0x00, 0x00, 'a', 'b'}},
+        {"more claimed than there", true, {0x7F, 0xFF, 'a'}},
+        {"before 7000, empty", false, {0x00, 0x00}},
+        {"before 7000, terminator only", false, {0x00, 0x01, 0x00}},
+        {"before 7000, text", false, {0x00, 0x03, 0xE9, 'x', 0x00}},
+    };
+    for (const Field &t_field : t_fields)
+        for (size_t t_cut = 0; t_cut <= t_field.bytes.size(); t_cut++)
+            for (bool t_through : {false, true})
+            {
+                SCOPED_TRACE(std::string(t_field.what) + ", cut at " + std::to_string(t_cut) +
+                             (t_through ? ", through a handle" : ", from memory"));
+                Bytes t_part(t_field.bytes.begin(), t_field.bytes.begin() + t_cut);
+                auto t_open = [&]() {
+                    return t_through ? TsS_readahead(TsS_fakeopen(t_part.data(), uint32_t(t_part.size())))
+                                     : TsS_fakeopen(t_part.data(), uint32_t(t_part.size()));
+                };
+                TsSystemFileHandle *t_read_in = t_open();
+                TsStringRef t_string = nullptr;
+                IO_stat t_read = IO_read_stringref_new(t_string, t_field.unicode, 2, t_read_in);
+                bool t_read_empty = t_string == nullptr || TsStringIsEmpty(t_string);
+                TsValueRelease(t_string);
+                int64_t t_read_at = TsS_tell(t_read_in);
+                TsS_close(t_read_in);
+
+                TsSystemFileHandle *t_told_in = t_open();
+                bool t_told_empty = false;
+                IO_stat t_told = IO_skip_stringref_new_isempty(t_field.unicode, 2, t_told_empty, t_told_in);
+                EXPECT_EQ(t_told, t_read);
+                EXPECT_EQ(TsS_tell(t_told_in), t_read_at);
+                if (t_read == IO_NORMAL)
+                    EXPECT_EQ(t_told_empty, t_read_empty);
+                TsS_close(t_told_in);
+            }
+}
+
 TEST_F(StackFileIoTest, TranslationTablesMapBothWays)
 {
     for (int i = 0x20; i < 0x80; i++)
