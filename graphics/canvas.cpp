@@ -63,7 +63,8 @@ bool TsGClipReplay(const TsGClipEntry *p_clip, cairo_t *p_cairo, double p_dx, do
         if (t_entries[i]->outline != nullptr)
             TsGPathEmit(t_entries[i]->outline, t_offset, p_cairo);
         TsGCairo().cairo_set_fill_rule(p_cairo, t_entries[i]->rule);
-        TsGCairo().cairo_set_antialias(p_cairo, t_entries[i]->antialias ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
+        TsGCairo().cairo_set_antialias(p_cairo,
+                                       t_entries[i]->antialias ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
         TsGCairo().cairo_clip(p_cairo);
     }
     TsMemoryDeleteArray(t_entries);
@@ -307,8 +308,9 @@ void SetSource(cairo_t *p_cairo, const TsGSource &p_source, bool p_with_alpha)
     if (p_source.pattern != nullptr)
         TsGCairo().cairo_set_source(p_cairo, p_source.pattern);
     else
-        TsGCairo().cairo_set_source_rgba(p_cairo, ((p_source.colour >> 16) & 0xFF) / 255.0, ((p_source.colour >> 8) & 0xFF) / 255.0,
-                              (p_source.colour & 0xFF) / 255.0, (p_source.colour >> 24) / 255.0 * (p_with_alpha ? p_source.alpha : 1));
+        TsGCairo().cairo_set_source_rgba(p_cairo, ((p_source.colour >> 16) & 0xFF) / 255.0,
+                                         ((p_source.colour >> 8) & 0xFF) / 255.0, (p_source.colour & 0xFF) / 255.0,
+                                         (p_source.colour >> 24) / 255.0 * (p_with_alpha ? p_source.alpha : 1));
 }
 
 bool SetStroke(cairo_t *p_cairo, const TsGStrokeParameters &p_stroke, double p_dash_scale)
@@ -422,7 +424,8 @@ TsGIRectangle TsGShapeGetDeviceBounds(const TsGCanvas *p_canvas, const TsGShape 
     }
     case kTsGShapeKindMask:
     {
-        int32_t t_width = TsGCairo().cairo_image_surface_get_width(p_shape.mask), t_height = TsGCairo().cairo_image_surface_get_height(p_shape.mask);
+        int32_t t_width = TsGCairo().cairo_image_surface_get_width(p_shape.mask),
+                t_height = TsGCairo().cairo_image_surface_get_height(p_shape.mask);
         if (p_shape.mask_matrix == nullptr)
             return TsGIRectangle{p_shape.mask_x, p_shape.mask_y, int32_t(int64_t(p_shape.mask_x) + t_width),
                                  int32_t(int64_t(p_shape.mask_y) + t_height)};
@@ -536,7 +539,8 @@ bool DrawCombined(TsGCanvas *p_canvas, const TsGSource &p_source, const TsGShape
             for (uint32_t x = 0; x < t_width; x++)
                 t_row[x] |= 0xFF000000;
         }
-        TsGCairo().cairo_surface_mark_dirty_rectangle(p_canvas->surface, t_area.left, t_area.top, int(t_width), int(t_height));
+        TsGCairo().cairo_surface_mark_dirty_rectangle(p_canvas->surface, t_area.left, t_area.top, int(t_width),
+                                                      int(t_height));
     }
     TsGBitmapFinalize(t_coverage);
     TsGBitmapFinalize(t_colour);

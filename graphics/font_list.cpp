@@ -12,12 +12,15 @@ bool TsGFontListEnumerateFamilies(void (*p_add)(void *p_context, const char *p_n
 {
     FcPattern *t_pattern = TsGFontconfig().FcPatternCreate();
     FcObjectSet *t_objects = TsGFontconfig().FcObjectSetBuild(FC_FAMILY, nullptr);
-    FcFontSet *t_fonts = t_pattern != nullptr && t_objects != nullptr ? TsGFontconfig().FcFontList(nullptr, t_pattern, t_objects) : nullptr;
+    FcFontSet *t_fonts = t_pattern != nullptr && t_objects != nullptr
+                             ? TsGFontconfig().FcFontList(nullptr, t_pattern, t_objects)
+                             : nullptr;
     std::set<std::string> t_families;
     for (int i = 0; t_fonts != nullptr && i < t_fonts->nfont; i++)
     {
         FcChar8 *t_family = nullptr;
-        if (TsGFontconfig().FcPatternGetString(t_fonts->fonts[i], FC_FAMILY, 0, &t_family) == FcResultMatch && t_family != nullptr)
+        if (TsGFontconfig().FcPatternGetString(t_fonts->fonts[i], FC_FAMILY, 0, &t_family) == FcResultMatch &&
+            t_family != nullptr)
             t_families.insert(reinterpret_cast<const char *>(t_family));
     }
     bool t_listed = t_fonts != nullptr;
@@ -39,7 +42,9 @@ bool TsGFontListGetFaces(const char *p_family, bool &r_bold, bool &r_italic, boo
     FcObjectSet *t_objects = TsGFontconfig().FcObjectSetBuild(FC_WEIGHT, FC_SLANT, nullptr);
     if (t_pattern != nullptr)
         TsGFontconfig().FcPatternAddString(t_pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>(p_family));
-    FcFontSet *t_fonts = t_pattern != nullptr && t_objects != nullptr ? TsGFontconfig().FcFontList(nullptr, t_pattern, t_objects) : nullptr;
+    FcFontSet *t_fonts = t_pattern != nullptr && t_objects != nullptr
+                             ? TsGFontconfig().FcFontList(nullptr, t_pattern, t_objects)
+                             : nullptr;
     bool t_any = t_fonts != nullptr && t_fonts->nfont > 0;
     for (int i = 0; t_fonts != nullptr && i < t_fonts->nfont; i++)
     {

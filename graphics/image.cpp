@@ -58,8 +58,9 @@ cairo_surface_t *TsGBitmapCreateSurface(const TsGBitmap &p_bitmap)
     cairo_format_t t_format = p_bitmap.kind == kTsGBitmapKindAlpha ? CAIRO_FORMAT_A8
                               : p_bitmap.kind == kTsGBitmapKindOpaque ? CAIRO_FORMAT_RGB24
                                                                       : CAIRO_FORMAT_ARGB32;
-    cairo_surface_t *t_surface = TsGCairo().cairo_image_surface_create_for_data(static_cast<unsigned char *>(p_bitmap.pixels), t_format,
-                                                                     int(p_bitmap.width), int(p_bitmap.height), int(p_bitmap.stride));
+    cairo_surface_t *t_surface =
+        TsGCairo().cairo_image_surface_create_for_data(static_cast<unsigned char *>(p_bitmap.pixels), t_format,
+                                                       int(p_bitmap.width), int(p_bitmap.height), int(p_bitmap.stride));
     if (TsGCairo().cairo_surface_status(t_surface) != CAIRO_STATUS_SUCCESS)
     {
         TsGCairo().cairo_surface_destroy(t_surface);

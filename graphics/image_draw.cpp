@@ -61,7 +61,8 @@ bool DrawPart(TsGContextRef p_context, const TsGBitmap &p_bitmap, cairo_surface_
         }
 
     // Only the source part shows: the pattern is bounded to it.
-    cairo_surface_t *t_part = TsGCairo().cairo_surface_create_for_rectangle(p_surface, p_source.x, p_source.y, p_source.width, p_source.height);
+    cairo_surface_t *t_part = TsGCairo().cairo_surface_create_for_rectangle(p_surface, p_source.x, p_source.y,
+                                                                            p_source.width, p_source.height);
     cairo_pattern_t *t_pattern = TsGCairo().cairo_pattern_create_for_surface(t_part);
     cairo_matrix_t t_cairo_matrix;
     TsGAffineTransformToCairoMatrix(

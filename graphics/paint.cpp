@@ -265,7 +265,8 @@ TsGPaintSetupResult TsGContextSetupPaint(TsGContextRef p_context, uint32_t p_col
         TsGAffineTransformToCairoMatrix(TsGAffineTransformInvert(t_combined), t_matrix);
         TsGCairo().cairo_pattern_set_matrix(r_paint.pattern, &t_matrix);
         TsGCairo().cairo_pattern_set_extend(r_paint.pattern, CAIRO_EXTEND_REPEAT);
-        TsGCairo().cairo_pattern_set_filter(r_paint.pattern, t_translation ? CAIRO_FILTER_NEAREST : TsGImageFilterToCairoFilter(p_pattern->filter));
+        TsGCairo().cairo_pattern_set_filter(
+            r_paint.pattern, t_translation ? CAIRO_FILTER_NEAREST : TsGImageFilterToCairoFilter(p_pattern->filter));
         if (TsGCairo().cairo_pattern_status(r_paint.pattern) != CAIRO_STATUS_SUCCESS)
         {
             TsGPaintFinalize(r_paint);

@@ -469,8 +469,9 @@ void TsGPathEmit(TsGPathRef p_path, const TsGAffineTransform &t, cairo_t *p_cair
             // quadratic's control point is the same curve.
             TsGPoint q = TsGPointApplyAffineTransform(t_points[0], t), e = TsGPointApplyAffineTransform(t_points[1], t);
             t_points += 2;
-            TsGCairo().cairo_curve_to(p_cairo, t_last.x + 2.0 / 3.0 * (q.x - t_last.x), t_last.y + 2.0 / 3.0 * (q.y - t_last.y),
-                           e.x + 2.0 / 3.0 * (q.x - e.x), e.y + 2.0 / 3.0 * (q.y - e.y), e.x, e.y);
+            TsGCairo().cairo_curve_to(p_cairo, t_last.x + 2.0 / 3.0 * (q.x - t_last.x),
+                                      t_last.y + 2.0 / 3.0 * (q.y - t_last.y), e.x + 2.0 / 3.0 * (q.x - e.x),
+                                      e.y + 2.0 / 3.0 * (q.y - e.y), e.x, e.y);
             t_last = e;
             break;
         }

@@ -44,8 +44,9 @@ bool CombineBox(TsGRegionRef p_region, const pixman_box32_t &p_box, bool p_inter
     pixman_region32_t t_box;
     if (!TsGPixman().pixman_region32_init_rects(&t_box, &p_box, 1))
         return TsErrorThrow(kTsErrorCodeOutOfMemory);
-    pixman_bool_t t_result = p_intersect ? TsGPixman().pixman_region32_intersect(&p_region->region, &p_region->region, &t_box)
-                                         : TsGPixman().pixman_region32_union(&p_region->region, &p_region->region, &t_box);
+    pixman_bool_t t_result = p_intersect
+                                 ? TsGPixman().pixman_region32_intersect(&p_region->region, &p_region->region, &t_box)
+                                 : TsGPixman().pixman_region32_union(&p_region->region, &p_region->region, &t_box);
     TsGPixman().pixman_region32_fini(&t_box);
     return CheckRegion(p_region, t_result);
 }
@@ -156,7 +157,8 @@ bool TsGRegionAddRegion(TsGRegionRef p_region, TsGRegionRef p_other)
 {
     if (p_region == nullptr || p_other == nullptr)
         return false;
-    return CheckRegion(p_region, TsGPixman().pixman_region32_union(&p_region->region, &p_region->region, &p_other->region));
+    return CheckRegion(p_region,
+                       TsGPixman().pixman_region32_union(&p_region->region, &p_region->region, &p_other->region));
 }
 
 bool TsGRegionIntersectRect(TsGRegionRef p_region, const TsGIntegerRectangle &p_rectangle)
@@ -176,7 +178,8 @@ bool TsGRegionIntersectRegion(TsGRegionRef p_region, TsGRegionRef p_other)
 {
     if (p_region == nullptr || p_other == nullptr)
         return false;
-    return CheckRegion(p_region, TsGPixman().pixman_region32_intersect(&p_region->region, &p_region->region, &p_other->region));
+    return CheckRegion(p_region,
+                       TsGPixman().pixman_region32_intersect(&p_region->region, &p_region->region, &p_other->region));
 }
 
 bool TsGRegionTranslate(TsGRegionRef p_region, int32_t p_dx, int32_t p_dy)
@@ -268,7 +271,8 @@ bool TsGRegionSetFromPath(TsGRegionRef p_region, const TsGIntegerRectangle &p_cl
     {
         int32_t t_height = int32_t(std::min<int64_t>(t_strip_height, int64_t(p_clip.y) + p_clip.height - t_top));
         memset(t_mask, 0, size_t(t_stride) * size_t(t_height));
-        cairo_surface_t *t_surface = TsGCairo().cairo_image_surface_create_for_data(t_mask, CAIRO_FORMAT_A8, t_width, t_height, t_stride);
+        cairo_surface_t *t_surface =
+            TsGCairo().cairo_image_surface_create_for_data(t_mask, CAIRO_FORMAT_A8, t_width, t_height, t_stride);
         cairo_t *t_cairo = TsGCairo().cairo_create(t_surface);
         TsGCairo().cairo_translate(t_cairo, -double(p_clip.x), -double(t_top));
         TsGCairo().cairo_set_antialias(t_cairo, CAIRO_ANTIALIAS_NONE);

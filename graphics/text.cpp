@@ -51,7 +51,8 @@ bool TsGPlatformFontCreate(const char *p_family, bool p_bold, bool p_italic, flo
     FcPattern *t_pattern = TsGFontconfig().FcPatternCreate();
     if (t_pattern == nullptr)
         return TsErrorThrow(kTsErrorCodeOutOfMemory);
-    TsGFontconfig().FcPatternAddString(t_pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>(p_family != nullptr ? p_family : "sans-serif"));
+    TsGFontconfig().FcPatternAddString(
+        t_pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>(p_family != nullptr ? p_family : "sans-serif"));
     TsGFontconfig().FcPatternAddInteger(t_pattern, FC_WEIGHT, p_bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
     TsGFontconfig().FcPatternAddInteger(t_pattern, FC_SLANT, p_italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
     TsGFontconfig().FcPatternAddBool(t_pattern, FC_SCALABLE, FcTrue);
@@ -101,7 +102,8 @@ bool TsGPlatformFontCreate(const char *p_family, bool p_bold, bool p_italic, flo
     // done with through the user-data hook, after HarfBuzz has let go too.
     t_font->cairo_face = TsGCairo().cairo_ft_font_face_create_for_ft_face(t_face, FT_LOAD_NO_HINTING);
     if (TsGCairo().cairo_font_face_status(t_font->cairo_face) != CAIRO_STATUS_SUCCESS ||
-        TsGCairo().cairo_font_face_set_user_data(t_font->cairo_face, &s_face_key, t_face, ReleaseFace) != CAIRO_STATUS_SUCCESS)
+        TsGCairo().cairo_font_face_set_user_data(t_font->cairo_face, &s_face_key, t_face, ReleaseFace) !=
+            CAIRO_STATUS_SUCCESS)
     {
         TsGHarfBuzz().hb_font_destroy(t_font->shaper);
         TsGCairo().cairo_font_face_destroy(t_font->cairo_face);
@@ -179,7 +181,8 @@ bool ShapeRun(TsGPlatformFontRef p_font, const uint16_t *p_text, uindex_t p_leng
 {
     hb_buffer_t *t_buffer = TsGHarfBuzz().hb_buffer_create();
     if (p_utf8)
-        TsGHarfBuzz().hb_buffer_add_utf8(t_buffer, reinterpret_cast<const char *>(p_text), int(p_length), p_start, int(p_count));
+        TsGHarfBuzz().hb_buffer_add_utf8(t_buffer, reinterpret_cast<const char *>(p_text), int(p_length), p_start,
+                                         int(p_count));
     else
         TsGHarfBuzz().hb_buffer_add_utf16(t_buffer, p_text, int(p_length), p_start, int(p_count));
     TsGHarfBuzz().hb_buffer_set_direction(t_buffer, p_rtl ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
