@@ -196,6 +196,14 @@ TsObject::~TsObject()
 
 void TsObject::deletecolors()
 {
+    // Most objects have neither: nothing to give back.
+    if (m_colors == nullptr && m_color_names == nullptr && m_patterns == nullptr)
+    {
+        m_color_count = 0;
+        m_pattern_count = 0;
+        m_color_bits = 0;
+        return;
+    }
     for (uint16_t i = 0; i < m_color_count; i++)
         TsValueRelease(m_color_names[i]);
     TsMemoryDeallocate(m_colors);
@@ -231,10 +239,13 @@ bool TsObject::setcolors(uint16_t p_bits, uint16_t p_count, const TsColor *p_col
             t_names[i] = p_names != nullptr && p_names[i] != nullptr ? TsValueRetain(p_names[i]) : nullptr;
         }
     }
-    for (uint16_t i = 0; i < m_color_count; i++)
-        TsValueRelease(m_color_names[i]);
-    TsMemoryDeallocate(m_colors);
-    TsMemoryDeallocate(m_color_names);
+    if (m_colors != nullptr || m_color_names != nullptr)
+    {
+        for (uint16_t i = 0; i < m_color_count; i++)
+            TsValueRelease(m_color_names[i]);
+        TsMemoryDeallocate(m_colors);
+        TsMemoryDeallocate(m_color_names);
+    }
     m_colors = t_colors;
     m_color_names = t_names;
     m_color_count = p_count;
@@ -254,7 +265,8 @@ bool TsObject::setpatterns(uint16_t p_slots, uint16_t p_count, const uint32_t *p
         for (uint16_t i = 0; i < p_count; i++)
             t_patterns[i] = TsPatternEntry{p_ids[i], nullptr};
     }
-    TsMemoryDeallocate(m_patterns);
+    if (m_patterns != nullptr)
+        TsMemoryDeallocate(m_patterns);
     m_patterns = t_patterns;
     m_pattern_count = p_count;
     m_color_bits = uint16_t((m_color_bits & 0x00FF) | (p_slots & 0xFF00));

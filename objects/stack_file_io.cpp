@@ -140,7 +140,11 @@ struct IO_StringBytes
     IO_StringBytes() = default;
     IO_StringBytes(const IO_StringBytes &) = delete;
     IO_StringBytes &operator=(const IO_StringBytes &) = delete;
-    ~IO_StringBytes() { TsMemoryDeallocate(block); }
+    ~IO_StringBytes()
+    {
+        if (block != nullptr) // most fields are read in place
+            TsMemoryDeallocate(block);
+    }
 };
 
 } // namespace
