@@ -17,6 +17,7 @@
 #include "script/expression_parser.h"
 #include "script/globals.h"
 #include "script/keywords.h"
+#include "script/operators.h"
 #include "script/statement.h"
 #include "script/tokenizer.h"
 #include "script/variable.h"
@@ -190,12 +191,19 @@ public:
             return Fail(sp, kTsParseErrorPutDestination);
         if (m_kind == kPrepositionTypeInto && t_chunk->isvariable() && !t_chunk->hastextlevels() && !t_chunk->hasobjectlevels())
             m_destvar = t_chunk->getrootvarref();
+        // A join put after or before a whole variable adds its pieces there
+        // without making the joined string.
+        if ((m_kind == kPrepositionTypeAfter || m_kind == kPrepositionTypeBefore) && t_chunk->isvariable() &&
+            !t_chunk->hastextlevels() && !t_chunk->hasobjectlevels() && TsOperatorIsJoin(m_source))
+            m_joinvar = t_chunk->getrootvarref();
         return kParseStatusNormal;
     }
 
     void exec_ctxt(TsExecContext &ctxt) override
     {
         if (m_destvar != nullptr && putnumber(ctxt))
+            return;
+        if (m_joinvar != nullptr && putjoin(ctxt))
             return;
         TsAutoValue t_value;
         if (!ctxt.EvalExprAsValueRef(m_source, kTsExecErrorPutSource, t_value.Out()))
@@ -292,6 +300,37 @@ private:
     // number is stored unboxed, as boxing it would store it (a number
     // reference reads the same everywhere), without making the reference.
     // False, with nothing evaluated, when the variable is not a plain one.
+    // The put of a join after or before a whole variable, as the general
+    // path does it (the source evaluated as a value, then the variable
+    // edited, with the same error numbers) but with the join's text added
+    // piece by piece. False, having done nothing, when the reference is not
+    // a plain variable.
+    bool putjoin(TsExecContext &ctxt)
+    {
+        if (m_joinvar->plainvar(ctxt) == nullptr)
+            return false;
+        TsJoinPieces t_pieces;
+        if (!ctxt.HasStackRoom() || !TsOperatorEvalJoin(ctxt, m_source, t_pieces) || ctxt.HasError())
+        {
+            ctxt.LegacyThrow(kTsExecErrorPutSource);
+            return true;
+        }
+        if (t_pieces.getdata() != nullptr)
+        {
+            TsAutoValue t_data(t_pieces.takedata());
+            m_dest->set(ctxt, t_data, m_kind);
+            return true;
+        }
+        m_joinvar->clearuql();
+        TsVariable *t_variable = m_joinvar->plainvar(ctxt);
+        TsVariableSettingStyle t_style = m_kind == kPrepositionTypeAfter ? kTsVariableSettingStyleAfter : kTsVariableSettingStyleBefore;
+        if (t_variable == nullptr || !t_variable->modifytext(ctxt, t_pieces.getpieces(), t_pieces.getcount(), t_style))
+            ctxt.SetExecStat(ES_ERROR);
+        if (ctxt.HasError())
+            ctxt.LegacyThrow(kTsExecErrorChunkVariable);
+        return true;
+    }
+
     bool putnumber(TsExecContext &ctxt)
     {
         TsVariable *t_variable = m_destvar->plainvar(ctxt);
@@ -343,6 +382,7 @@ private:
     TsExpression *m_source = nullptr;
     TsChunk *m_dest = nullptr;
     TsVarref *m_destvar = nullptr; // borrowed from m_dest: a whole variable put into
+    TsVarref *m_joinvar = nullptr; // borrowed from m_dest: a whole variable a join is put after or before
     uint8_t m_kind = 0; // 0 none, the preposition, or a page output kind
     bool m_unicode = false;
     bool m_message_box = false;

@@ -399,6 +399,10 @@ bool TsStringPrependChars(TsStringRef p_string, const unichar_t *p_chars, uindex
 bool TsStringPrependNativeChar(TsStringRef p_string, char_t p_char);
 bool TsStringPrependChar(TsStringRef p_string, unichar_t p_char);
 bool TsStringPrepend(TsStringRef p_string, TsStringRef p_source);
+// Append or prepend to the mutable [p_string] the text of [p_pieces] joined,
+// as TsStringCreateByJoining would join them (a piece may be [p_string]).
+bool TsStringAppendPieces(TsStringRef p_string, const TsStringPiece *p_pieces, uindex_t p_count);
+bool TsStringPrependPieces(TsStringRef p_string, const TsStringPiece *p_pieces, uindex_t p_count);
 bool TsStringInsertNativeChars(TsStringRef p_string, uindex_t p_index, const char_t *p_chars, uindex_t p_count);
 bool TsStringInsertChars(TsStringRef p_string, uindex_t p_index, const unichar_t *p_chars, uindex_t p_count);
 bool TsStringInsert(TsStringRef p_string, uindex_t p_index, TsStringRef p_source);

@@ -179,6 +179,72 @@ bool TsStringAppendSubstring(TsStringRef p_string, TsStringRef p_source, TsRange
     return __TsStringReplaceWithString(p_string, __TsStringEndRange(), p_source, p_range);
 }
 
+// Adds the joined text of [p_pieces] at the end of [p_string] (or at its
+// start with [p_before]): native pieces into native text through one hole,
+// anything else as the joined text, whose edit applies the storage rules.
+static bool __TsStringInsertPieces(TsStringRef p_string, const TsStringPiece *p_pieces, uindex_t p_count, bool p_before)
+{
+    __TsStringImpl *t_string = __TsStringImp(p_string);
+    uint64_t t_total = 0;
+    bool t_plain = __TsStringIsNative(t_string);
+    for (uindex_t i = 0; i < p_count; i++)
+    {
+        if (p_pieces[i].string == nullptr)
+        {
+            t_total += p_pieces[i].count;
+            continue;
+        }
+        // The edited string as one of its own pieces must be read before
+        // the edit: that goes through the joined text.
+        __TsStringImpl *t_text = __TsStringResolve(p_pieces[i].string);
+        t_plain = t_plain && p_pieces[i].string != p_string && __TsStringIsNative(t_text);
+        t_total += t_text->char_count;
+    }
+    if (!t_plain || t_total > UINT32_MAX)
+    {
+        TsAutoStringRef t_joined;
+        if (!TsStringCreateByJoining(p_pieces, p_count, t_joined.Out()))
+            return false;
+        return __TsStringReplaceWithString(p_string, p_before ? TsRangeMake(0, 0) : __TsStringEndRange(), t_joined,
+                                           __TsStringAllRange());
+    }
+
+    // Opening the hole may take the buffer over from a text some piece
+    // holds; the pieces keep their own references, so their text stays.
+    TsRange t_range = p_before ? TsRangeMake(0, 0) : __TsStringEndRange();
+    if (!__TsStringOpenHole(t_string, t_range, uindex_t(t_total)))
+        return false;
+    // Taking its own buffer keeps a string's storage.
+    TS_ASSERT(__TsStringIsNative(t_string));
+    char_t *t_chars = t_string->native_chars + t_range.offset;
+    for (uindex_t i = 0; i < p_count; i++)
+    {
+        const char_t *t_from = p_pieces[i].chars;
+        uindex_t t_length = p_pieces[i].count;
+        if (p_pieces[i].string != nullptr)
+        {
+            __TsStringImpl *t_text = __TsStringResolve(p_pieces[i].string);
+            t_from = t_text->native_chars;
+            t_length = t_text->char_count;
+        }
+        if (t_length != 0)
+            memcpy(t_chars, t_from, t_length);
+        t_chars += t_length;
+    }
+    __TsStringFlagsNativeWrite(t_string);
+    return true;
+}
+
+bool TsStringAppendPieces(TsStringRef p_string, const TsStringPiece *p_pieces, uindex_t p_count)
+{
+    return __TsStringInsertPieces(p_string, p_pieces, p_count, false);
+}
+
+bool TsStringPrependPieces(TsStringRef p_string, const TsStringPiece *p_pieces, uindex_t p_count)
+{
+    return __TsStringInsertPieces(p_string, p_pieces, p_count, true);
+}
+
 bool TsStringPrependNativeChars(TsStringRef p_string, const char_t *p_chars, uindex_t p_count)
 {
     return __TsStringReplaceWithNative(p_string, TsRangeMake(0, 0), p_chars, p_count);

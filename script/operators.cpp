@@ -579,123 +579,58 @@ typedef TsLogicalOperator<false> TsOr;
 // top of the chain makes the string. Numbers are written as text straight
 // from the number, the text their boxed form converts to.
 
-// The pieces of a chain being joined, and what the chain gave so far when
-// that is a data value (two data values joined by "&").
-class TsJoinPieces
+// [SECTION] The pieces of a join
+
+bool TsJoinPieces::addnumber(TsExecContext &ctxt, double p_number)
 {
-public:
-    // Pieces of the longest chain one top gathers: its first operand, then a
-    // separator and an operand a join.
-    static constexpr uint32_t kMaxPieces = 2 * 11 + 1;
-
-    TsJoinPieces() = default;
-    TsJoinPieces(const TsJoinPieces &) = delete;
-    TsJoinPieces &operator=(const TsJoinPieces &) = delete;
-    ~TsJoinPieces()
+    if (sizeof(m_scratch) - m_scratch_used >= kTsWholeRealRoom)
     {
-        releasetexts();
-        TsValueRelease(m_data);
-    }
-
-    TsDataRef getdata() const { return m_data; }
-    // Takes [p_data] as what the chain gave; no text is held then.
-    void setdata(TsDataRef p_data)
-    {
-        TsValueRelease(m_data);
-        m_data = p_data;
-    }
-    TsDataRef takedata()
-    {
-        TsDataRef t_data = m_data;
-        m_data = nullptr;
-        return t_data;
-    }
-
-    // Adds [p_string], owned from now on.
-    void addstring(TsStringRef p_string)
-    {
-        m_pieces[m_count++] = {p_string, nullptr, 0};
-        m_total += TsStringGetLength(p_string);
-    }
-    // Adds the native characters at [p_chars], which outlive the pieces.
-    void addchars(const char_t *p_chars, uindex_t p_count)
-    {
-        m_pieces[m_count++] = {nullptr, p_chars, p_count};
-        m_total += p_count;
-    }
-    // Adds the text of [p_number] under the context's number format.
-    bool addnumber(TsExecContext &ctxt, double p_number)
-    {
-        if (sizeof(m_scratch) - m_scratch_used >= kTsWholeRealRoom)
+        char *t_text = m_scratch + m_scratch_used;
+        int t_length = TsNativeCharsFormatWholeReal(t_text, p_number, ctxt.GetNumberFormatWidth(),
+                                                    ctxt.GetNumberFormatTrailing(), ctxt.GetNumberFormatForce());
+        if (t_length >= 0)
         {
-            char *t_text = m_scratch + m_scratch_used;
-            int t_length = TsNativeCharsFormatWholeReal(t_text, p_number, ctxt.GetNumberFormatWidth(),
-                                                        ctxt.GetNumberFormatTrailing(), ctxt.GetNumberFormatForce());
-            if (t_length >= 0)
-            {
-                m_scratch_used += uint32_t(t_length) + 1;
-                addchars(reinterpret_cast<const char_t *>(t_text), uindex_t(t_length));
-                return true;
-            }
-        }
-        TsStringRef t_text = nullptr;
-        if (!ctxt.FormatReal(p_number, t_text))
-            return false;
-        addstring(t_text);
-        return true;
-    }
-    // Adds the text of an operand evaluated as a number ([p_value]) or a
-    // value ([p_ref]).
-    bool addside(TsExecContext &ctxt, const TsExecValue &p_value, TsValueRef p_ref)
-    {
-        if (p_value.type == kTsExecValueTypeDouble)
-            return addnumber(ctxt, p_value.double_value);
-        TsStringRef t_text = nullptr;
-        if (!ctxt.ConvertToString(p_ref, t_text))
-            return false;
-        addstring(t_text);
-        return true;
-    }
-    // The data value the chain gave so far turned into text pieces.
-    bool datatotext(TsExecContext &ctxt)
-    {
-        TsStringRef t_text = nullptr;
-        if (!ctxt.ConvertToString(m_data, t_text))
-            return false;
-        setdata(nullptr);
-        addstring(t_text);
-        return true;
-    }
-    // False, as a join of the text so far would fail, when it cannot be one
-    // string (the bound of every concatenation).
-    bool checksize(TsExecContext &ctxt)
-    {
-        if (m_total + 64 <= UINT32_MAX)
+            m_scratch_used += uint32_t(t_length) + 1;
+            addchars(reinterpret_cast<const char_t *>(t_text), uindex_t(t_length));
             return true;
-        TsErrorThrow(kTsErrorCodeOutOfMemory);
-        ctxt.SetExecStat(ES_ERROR);
+        }
+    }
+    TsStringRef t_text = nullptr;
+    if (!ctxt.FormatReal(p_number, t_text))
         return false;
-    }
-    bool join(TsStringRef &r_string) const { return TsStringCreateByJoining(m_pieces, m_count, r_string); }
+    addstring(t_text);
+    return true;
+}
 
-private:
-    // The formatter of whole numbers asks for this much room.
-    static constexpr uint32_t kTsWholeRealRoom = 384;
+bool TsJoinPieces::addside(TsExecContext &ctxt, const TsExecValue &p_value, TsValueRef p_ref)
+{
+    if (p_value.type == kTsExecValueTypeDouble)
+        return addnumber(ctxt, p_value.double_value);
+    TsStringRef t_text = nullptr;
+    if (!ctxt.ConvertToString(p_ref, t_text))
+        return false;
+    addstring(t_text);
+    return true;
+}
 
-    void releasetexts()
-    {
-        for (uint32_t i = 0; i < m_count; i++)
-            TsValueRelease(m_pieces[i].string);
-        m_count = 0;
-    }
+bool TsJoinPieces::datatotext(TsExecContext &ctxt)
+{
+    TsStringRef t_text = nullptr;
+    if (!ctxt.ConvertToString(m_data, t_text))
+        return false;
+    setdata(nullptr);
+    addstring(t_text);
+    return true;
+}
 
-    TsStringPiece m_pieces[kMaxPieces];
-    uint32_t m_count = 0;
-    uint64_t m_total = 0;
-    TsDataRef m_data = nullptr;
-    uint32_t m_scratch_used = 0;
-    char m_scratch[512];
-};
+bool TsJoinPieces::checksize(TsExecContext &ctxt)
+{
+    if (m_total + 64 <= UINT32_MAX)
+        return true;
+    TsErrorThrow(kTsErrorCodeOutOfMemory);
+    ctxt.SetExecStat(ES_ERROR);
+    return false;
+}
 
 // The common part of "&" and "&&".
 class TsJoinOperator : public TsExpression
@@ -706,7 +641,7 @@ public:
     void eval_ctxt(TsExecContext &ctxt, TsExecValue &r_value) override
     {
         TsJoinPieces t_pieces;
-        if (!collect(ctxt, t_pieces, chainlength() <= kMaxChain))
+        if (!gather(ctxt, t_pieces))
             return;
         if (t_pieces.getdata() != nullptr)
         {
@@ -722,6 +657,9 @@ public:
         }
         TsOperand<TsStringRef>::store(r_value, t_result);
     }
+
+    // Evaluates the join as the top of its chain into [x_pieces].
+    bool gather(TsExecContext &ctxt, TsJoinPieces &x_pieces) { return collect(ctxt, x_pieces, chainlength() <= kMaxChain); }
 
     // Evaluates the join into [x_pieces], after what is there: its text, or
     // the data value it gives; [p_chain] lets a join on its left add its own
@@ -1131,4 +1069,14 @@ TsExpression *TsOperatorNew(uint16_t p_code)
 TsExpression *TsItemNew()
 {
     return new TsItem;
+}
+
+bool TsOperatorIsJoin(TsExpression *p_expression)
+{
+    return dynamic_cast<TsJoinOperator *>(p_expression) != nullptr;
+}
+
+bool TsOperatorEvalJoin(TsExecContext &ctxt, TsExpression *p_join, TsJoinPieces &x_pieces)
+{
+    return static_cast<TsJoinOperator *>(p_join)->gather(ctxt, x_pieces);
 }

@@ -368,6 +368,22 @@ bool TsVariable::modify(TsExecContext &ctxt, TsValueRef p_value, const TsNameRef
     return edit(ctxt, p_value, t_is_data, p_path, p_count, p_style, nullptr);
 }
 
+bool TsVariable::modifytext(TsExecContext &ctxt, const TsStringPiece *p_pieces, uindex_t p_count, TsVariableSettingStyle p_style)
+{
+    // The edit of the whole value as text (edit above) with the pieces for
+    // the value's text.
+    TsAutoValue t_target;
+    if (!TsVariableTakeMutableText(ctxt, m_value, false, t_target.Out()))
+        return false;
+    TsStringRef t_string = static_cast<TsStringRef>(t_target.Get());
+    bool t_done = p_style == kTsVariableSettingStyleBefore ? TsStringPrependPieces(t_string, p_pieces, p_count)
+                                                           : TsStringAppendPieces(t_string, p_pieces, p_count);
+    // Put back even when the edit failed, so that the variable is never left
+    // holding nothing.
+    TsExecTypeSetValueRef(m_value, t_target.Take());
+    return t_done && synchronize(ctxt, true);
+}
+
 bool TsVariable::modify_ctxt(TsExecContext &ctxt, TsExecValue &x_value, const TsNameRef *p_path, uindex_t p_count,
                              TsVariableSettingStyle p_style)
 {

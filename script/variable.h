@@ -133,6 +133,9 @@ public:
     // As modify for an exec value, which is consumed. An exec value that has
     // no text answers false with the context's status set back to normal.
     bool modify_ctxt(TsExecContext &ctxt, TsExecValue &x_value, const TsNameRef *p_path, uindex_t p_count, TsVariableSettingStyle p_style);
+    // As set with an append (after) or a prepend (before) of the text of
+    // [p_pieces] joined, without joining them first.
+    bool modifytext(TsExecContext &ctxt, const TsStringPiece *p_pieces, uindex_t p_count, TsVariableSettingStyle p_style);
     // Replaces [p_range] of the text (or data) by that of [p_value].
     bool replace(TsExecContext &ctxt, TsValueRef p_value, TsRange p_range, const TsNameRef *p_path = nullptr, uindex_t p_count = 0);
     // Deletes [p_range]; data stays data, anything else is text.

@@ -490,6 +490,36 @@ TEST(StringConcatenate, JoinsOfManyPiecesMatchConcatenationsInTurn)
     }
 }
 
+// Pieces added to a mutable string give what adding their joined text
+// gives, also when a piece is the edited string itself or shares its text.
+TEST(StringConcatenate, PiecesAppendedAndPrependedMatchTheirJoinedText)
+{
+    static const char_t s_dash[] = {'-'};
+    for (bool t_before : {false, true})
+        for (int t_kind = 0; t_kind < 4; t_kind++)
+        {
+            SCOPED_TRACE(std::to_string(t_kind) + (t_before ? " before" : " after"));
+            TsAutoStringRef t_string(Mutable("ab")), t_expected(Mutable("ab"));
+            TsAutoStringRef t_other(t_kind == 2 ? Units(u"\u4E00") : Native("xyz"));
+            TsAutoStringRef t_shared;
+            // 1: the edited string shares its text with a piece; 3: the
+            // edited string is a piece.
+            if (t_kind == 1)
+                ASSERT_TRUE(TsStringCopy(t_string, t_shared.Out()));
+            TsStringRef t_first = t_kind == 1 ? t_shared.Get() : t_kind == 3 ? t_string.Get() : t_other.Get();
+            TsStringPiece t_pieces[] = {{t_first, nullptr, 0}, {nullptr, s_dash, 1}, {t_other, nullptr, 0}};
+
+            TsAutoStringRef t_joined;
+            ASSERT_TRUE(TsStringCreateByJoining(t_pieces, 3, t_joined.Out()));
+            ASSERT_TRUE(t_before ? TsStringPrepend(t_expected, t_joined) : TsStringAppend(t_expected, t_joined));
+            ASSERT_TRUE(t_before ? TsStringPrependPieces(t_string, t_pieces, 3) : TsStringAppendPieces(t_string, t_pieces, 3));
+            EXPECT_EQ(Text(t_expected), Text(t_string));
+            EXPECT_EQ(TsStringIsNative(t_expected), TsStringIsNative(t_string));
+            if (t_kind == 1)
+                EXPECT_EQ(u"ab", Text(t_shared));
+        }
+}
+
 TEST(StringConcatenate, MutableSourcesKeepTheirOwnText)
 {
     TsAutoStringRef t_left(Mutable("left")), t_right(Mutable("right")), t_joined;
