@@ -3,6 +3,8 @@
 // surrogate arithmetic and the range tables text layout consults.
 
 #include "foundation/foundation-private.h"
+// Collation, through the table that loads libicui18n on first use.
+#include "foundation/foundation-icu.h"
 
 #include <cmath>
 #include <cstring>
@@ -11,7 +13,6 @@
 
 #include <unicode/locid.h>
 #include <unicode/uchar.h>
-#include <unicode/ucol.h>
 #include <unicode/uscript.h>
 #include <unicode/unorm2.h>
 #include <unicode/ustring.h>
@@ -456,12 +457,12 @@ TsUnicodeCollateOption TsUnicodeCollateOptionFromCompareOption(TsUnicodeCompareO
 int32_t TsUnicodeCollate(TsLocaleRef p_locale, TsUnicodeCollateOption p_option, const unichar_t *p_left, uindex_t p_left_count, const unichar_t *p_right, uindex_t p_right_count)
 {
     UErrorCode t_status = U_ZERO_ERROR;
-    UCollator *t_collator = ucol_open(__TsUnicodeLocaleName(p_locale), &t_status);
+    UCollator *t_collator = TsICUI18n().ucol_open(__TsUnicodeLocaleName(p_locale), &t_status);
     if (U_FAILURE(t_status) || t_collator == nullptr)
     {
         // The root collator stands in for a locale ICU cannot serve.
         t_status = U_ZERO_ERROR;
-        t_collator = ucol_open("", &t_status);
+        t_collator = TsICUI18n().ucol_open("", &t_status);
         if (U_FAILURE(t_status) || t_collator == nullptr)
         {
             // Without any collator fall back to code-unit order.
@@ -482,17 +483,18 @@ int32_t TsUnicodeCollate(TsLocaleRef p_locale, TsUnicodeCollateOption p_option, 
     default: break;
     }
     if (t_strength != UCOL_DEFAULT)
-        ucol_setStrength(t_collator, t_strength);
+        TsICUI18n().ucol_setStrength(t_collator, t_strength);
     if ((p_option & kTsUnicodeCollateOptionNormalise) != 0)
-        ucol_setAttribute(t_collator, UCOL_NORMALIZATION_MODE, UCOL_ON, &t_status);
+        TsICUI18n().ucol_setAttribute(t_collator, UCOL_NORMALIZATION_MODE, UCOL_ON, &t_status);
     if ((p_option & kTsUnicodeCollateOptionNumeric) != 0)
-        ucol_setAttribute(t_collator, UCOL_NUMERIC_COLLATION, UCOL_ON, &t_status);
+        TsICUI18n().ucol_setAttribute(t_collator, UCOL_NUMERIC_COLLATION, UCOL_ON, &t_status);
     if ((p_option & kTsUnicodeCollateOptionShifted) != 0)
-        ucol_setAttribute(t_collator, UCOL_ALTERNATE_HANDLING, UCOL_SHIFTED, &t_status);
+        TsICUI18n().ucol_setAttribute(t_collator, UCOL_ALTERNATE_HANDLING, UCOL_SHIFTED, &t_status);
 
-    UCollationResult t_result = ucol_strcoll(t_collator, reinterpret_cast<const UChar *>(p_left), int32_t(p_left_count),
-                                             reinterpret_cast<const UChar *>(p_right), int32_t(p_right_count));
-    ucol_close(t_collator);
+    UCollationResult t_result =
+        TsICUI18n().ucol_strcoll(t_collator, reinterpret_cast<const UChar *>(p_left), int32_t(p_left_count),
+                                 reinterpret_cast<const UChar *>(p_right), int32_t(p_right_count));
+    TsICUI18n().ucol_close(t_collator);
     return t_result == UCOL_LESS ? -1 : (t_result == UCOL_GREATER ? 1 : 0);
 }
 

@@ -4,10 +4,12 @@
 // locale the environment names.
 
 #include "system/system.h"
+// The date formats and names, through the table that loads libicui18n on
+// first use.
+#include "foundation/foundation-icu.h"
 
-#include <unicode/dtfmtsym.h>
 #include <unicode/locid.h>
-#include <unicode/smpdtfmt.h>
+#include <unicode/unistr.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -163,6 +165,23 @@ char *DateTimeCopyText(const icu::UnicodeString &p_text)
     return t_copy;
 }
 
+// Reads a text that ICU's C interface writes into a caller's buffer:
+// [p_read] writes into a buffer of a capacity and answers the length.
+template <typename Reader> bool DateTimeReadText(Reader p_read, icu::UnicodeString &r_text)
+{
+    UErrorCode t_status = U_ZERO_ERROR;
+    int32_t t_length = p_read(nullptr, 0, &t_status);
+    if (t_status != U_BUFFER_OVERFLOW_ERROR && U_FAILURE(t_status))
+        return false;
+    t_status = U_ZERO_ERROR;
+    UChar *t_buffer = r_text.getBuffer(t_length + 1);
+    if (t_buffer == nullptr)
+        return false;
+    t_length = p_read(t_buffer, t_length + 1, &t_status);
+    r_text.releaseBuffer(U_SUCCESS(t_status) ? t_length : 0);
+    return U_SUCCESS(t_status);
+}
+
 bool DateTimeAppend(std::string &x_text, const char *p_part)
 {
     x_text += p_part;
@@ -199,65 +218,85 @@ bool TsS_datetimelocalecreate(const char *p_name, TsDateTimeLocale *&r_locale)
     if (t_locale.isBogus())
         return false;
 
+    const TsICUI18nFunctions &t_icu = TsICUI18n();
     struct
     {
-        icu::DateFormat::EStyle date, time;
+        UDateFormatStyle date, time;
         const char *prefix;
     } const t_styles[4] = {
-        {icu::DateFormat::kNone, icu::DateFormat::kShort, "!"},
-        {icu::DateFormat::kNone, icu::DateFormat::kMedium, "!"},
-        {icu::DateFormat::kShort, icu::DateFormat::kNone, "^"},
-        {icu::DateFormat::kFull, icu::DateFormat::kNone, ""},
+        {UDAT_NONE, UDAT_SHORT, "!"},
+        {UDAT_NONE, UDAT_MEDIUM, "!"},
+        {UDAT_SHORT, UDAT_NONE, "^"},
+        {UDAT_FULL, UDAT_NONE, ""},
     };
     char *t_formats[4] = {};
     bool t_ok = true;
+    // The full date's format also gives the names: its symbols are the
+    // locale's Gregorian ones.
+    UDateFormat *t_symbols = nullptr;
     for (int i = 0; i < 4 && t_ok; i++)
     {
-        icu::DateFormat *t_format = icu::DateFormat::createDateTimeInstance(t_styles[i].date, t_styles[i].time, t_locale);
-        auto *t_simple = dynamic_cast<icu::SimpleDateFormat *>(t_format);
-        t_ok = t_simple != nullptr;
+        UErrorCode t_status = U_ZERO_ERROR;
+        UDateFormat *t_format =
+            t_icu.udat_open(t_styles[i].time, t_styles[i].date, t_locale.getName(), nullptr, -1, nullptr, 0, &t_status);
+        t_ok = U_SUCCESS(t_status) && t_format != nullptr;
+        icu::UnicodeString t_pattern;
         if (t_ok)
-        {
-            icu::UnicodeString t_pattern;
-            t_simple->toPattern(t_pattern);
+            t_ok = DateTimeReadText(
+                [&](UChar *p_buffer, int32_t p_capacity, UErrorCode *r_status) {
+                    return t_icu.udat_toPattern(t_format, false, p_buffer, p_capacity, r_status);
+                },
+                t_pattern);
+        if (t_ok)
             t_ok = TsS_datetimepatterntoformat(reinterpret_cast<const unichar_t *>(t_pattern.getBuffer()),
                                                uindex_t(t_pattern.length()), t_styles[i].prefix, t_formats[i]);
-        }
-        delete t_format;
+        if (t_ok && i == 3)
+            t_symbols = t_format;
+        else if (t_format != nullptr)
+            t_icu.udat_close(t_format);
     }
-    UErrorCode t_status = U_ZERO_ERROR;
-    icu::DateFormatSymbols t_symbols(t_locale, t_status);
-    if (!t_ok || U_FAILURE(t_status))
+    if (!t_ok)
     {
         for (char *t_format : t_formats)
             TsMemoryDeleteArray(t_format);
         return false;
     }
+    // The names of one kind: [p_count] of them from [p_first] on, empty
+    // where the locale has fewer.
+    auto t_names = [&](UDateFormatSymbolType p_type, int32_t p_first, int32_t p_count, const char **r_names) {
+        int32_t t_count = t_icu.udat_countSymbols(t_symbols, p_type);
+        for (int32_t i = 0; i < p_count; i++)
+        {
+            icu::UnicodeString t_name;
+            if (p_first + i < t_count)
+                DateTimeReadText(
+                    [&](UChar *p_buffer, int32_t p_capacity, UErrorCode *r_status) {
+                        return t_icu.udat_getSymbols(t_symbols, p_type, p_first + i, p_buffer, p_capacity, r_status);
+                    },
+                    t_name);
+            r_names[i] = DateTimeCopyText(t_name);
+        }
+    };
 
     TsDateTimeLocale *t_made = nullptr;
     if (!TsMemoryNew(t_made))
     {
+        t_icu.udat_close(t_symbols);
         for (char *t_format : t_formats)
             TsMemoryDeleteArray(t_format);
         return false;
     }
     TsDateTimeLocale &s_locale = *t_made;
-    int32_t t_count;
-    const icu::UnicodeString *t_names = t_symbols.getWeekdays(t_count);
-    for (int i = 0; i < 7; i++)
-        s_locale.weekday_names[i] = DateTimeCopyText(i + 1 < t_count ? t_names[i + 1] : icu::UnicodeString());
-    t_names = t_symbols.getShortWeekdays(t_count);
-    for (int i = 0; i < 7; i++)
-        s_locale.abbrev_weekday_names[i] = DateTimeCopyText(i + 1 < t_count ? t_names[i + 1] : icu::UnicodeString());
-    t_names = t_symbols.getMonths(t_count);
-    for (int i = 0; i < 12; i++)
-        s_locale.month_names[i] = DateTimeCopyText(i < t_count ? t_names[i] : icu::UnicodeString());
-    t_names = t_symbols.getShortMonths(t_count);
-    for (int i = 0; i < 12; i++)
-        s_locale.abbrev_month_names[i] = DateTimeCopyText(i < t_count ? t_names[i] : icu::UnicodeString());
-    t_names = t_symbols.getAmPmStrings(t_count);
-    s_locale.time_morning_suffix = DateTimeCopyText(t_count > 0 ? t_names[0] : icu::UnicodeString());
-    s_locale.time_evening_suffix = DateTimeCopyText(t_count > 1 ? t_names[1] : icu::UnicodeString());
+    // Weekdays count from 1 (Sunday); months from 0.
+    t_names(UDAT_WEEKDAYS, 1, 7, s_locale.weekday_names);
+    t_names(UDAT_SHORT_WEEKDAYS, 1, 7, s_locale.abbrev_weekday_names);
+    t_names(UDAT_MONTHS, 0, 12, s_locale.month_names);
+    t_names(UDAT_SHORT_MONTHS, 0, 12, s_locale.abbrev_month_names);
+    const char *t_suffixes[2];
+    t_names(UDAT_AM_PMS, 0, 2, t_suffixes);
+    s_locale.time_morning_suffix = t_suffixes[0];
+    s_locale.time_evening_suffix = t_suffixes[1];
+    t_icu.udat_close(t_symbols);
 
     s_locale.time_formats[0] = s_locale.time24_formats[0] = t_formats[0];
     s_locale.time_formats[1] = s_locale.time24_formats[1] = t_formats[1];

@@ -175,6 +175,24 @@ class RunningProjects(unittest.TestCase):
         self.assertEqual(out, 'at start: \nfonts listed: true\nmeasured: true\n'
                               'after: libcairo libpixman-1 libharfbuzz libfontconfig libfreetype\n')
 
+    def test_collation_and_date_names_load_their_library_when_first_needed(self):
+        # As above for ICU's collation and date-format library, under a
+        # German locale: a sort by collation (lower case before upper, where
+        # code units put upper first) and the locale's date names.
+        script = ('function mapped\n  put "/proc/self/maps" into tPath\n  open file tPath for read\n'
+                  '  read from file tPath until end\n  put it into tMaps\n  close file tPath\n'
+                  '  return "libicui18n.so" is in tMaps\nend mapped\n')
+        card = ('on startUp\n  put "at start:" && mapped()\n'
+                '  put "b,B,a,c,A" into tList\n  sort items of tList international\n  put tList\n'
+                '  put line 1 of the system weekdayNames && line 3 of the system monthNames\n'
+                '  put "after:" && mapped()\n  quit 0\nend startUp\n')
+        engine = place('i18n', project('i18n', script, [card]))
+        done = subprocess.run([engine, '-ui'], capture_output=True, timeout=TIME_LIMIT,
+                              env=dict(os.environ, LC_ALL='', LC_TIME='', LANG='de_DE.UTF-8'))
+        self.assertEqual((done.returncode, done.stderr.decode()), (0, ''))
+        self.assertEqual(done.stdout.decode('utf-8'),
+                         'at start: false\na,A,b,B,c\nSonntag M\u00e4rz\nafter: true\n')
+
     def test_arguments_and_environment_reach_the_script(self):
         engine = place('args', project('args', '', ['on startUp\n  put $1 && $2 && $# && $TSSAMPLE\n  quit\nend startUp\n']))
         done = subprocess.run([engine, '-ui', 'one', '-m', 'two'], capture_output=True, timeout=TIME_LIMIT,
