@@ -8,6 +8,7 @@
 
 #include "system/system.h"
 
+#include <pthread.h>
 #include <zlib.h>
 
 #include <cstring>
@@ -62,10 +63,49 @@ struct TsCapsule
 
     TsCapsuleCallback callback;
     void *context;
+
+    // Hashing beside the callback (TsCapsuleDigestHold and after).
+    bool digest_holding;     // bytes read are counted, not hashed
+    bool digest_broken;      // held bytes were not handed over as read
+    uint64_t digest_held;    // bytes read while holding
+    bool digest_running;     // the hashing thread has not been joined
+    pthread_t digest_thread;
+    const uint8_t *digest_bytes; // what the thread hashes
+    uint64_t digest_length;
 };
 
 namespace
 {
+
+// md5_append takes an int: long runs go in pieces.
+void CapsuleDigestBytes(md5_state_t &x_md5, const uint8_t *p_bytes, uint64_t p_length)
+{
+    constexpr uint64_t kPiece = uint64_t(1) << 30;
+    while (p_length != 0)
+    {
+        uint64_t t_piece = p_length < kPiece ? p_length : kPiece;
+        md5_append(&x_md5, p_bytes, int(t_piece));
+        p_bytes += t_piece;
+        p_length -= t_piece;
+    }
+}
+
+// The hashing thread: touches nothing but the digest state and the bytes,
+// which the capsule leaves alone until it joins.
+void *CapsuleDigestThread(void *p_capsule)
+{
+    TsCapsule *t_capsule = static_cast<TsCapsule *>(p_capsule);
+    CapsuleDigestBytes(t_capsule->md5, t_capsule->digest_bytes, t_capsule->digest_length);
+    return nullptr;
+}
+
+void CapsuleDigestJoin(TsCapsule *x_capsule)
+{
+    if (!x_capsule->digest_running)
+        return;
+    pthread_join(x_capsule->digest_thread, nullptr);
+    x_capsule->digest_running = false;
+}
 
 void CapsuleFreeFrontBlock(TsCapsule *x_capsule)
 {
@@ -156,6 +196,13 @@ bool CapsuleRead(TsCapsule *x_capsule, void *r_bytes, uint32_t p_count, uint32_t
             x_capsule->input_fill >= t_consumed + kInputHeld ? x_capsule->input_fill - t_consumed - kInputHeld : 0;
     }
     r_read = p_count - t_stream.avail_out;
+    if (x_capsule->digest_holding)
+    {
+        x_capsule->digest_held += r_read;
+        return true;
+    }
+    // Bytes are hashed in stream order: what the thread hashes comes first.
+    CapsuleDigestJoin(x_capsule);
     md5_append(&x_capsule->md5, static_cast<const md5_byte_t *>(r_bytes), int(r_read));
     return true;
 }
@@ -290,6 +337,7 @@ void TsCapsuleClose(TsCapsule *p_capsule)
 {
     if (p_capsule == nullptr)
         return;
+    CapsuleDigestJoin(p_capsule);
     while (p_capsule->first != nullptr)
         CapsuleFreeFrontBlock(p_capsule);
     inflateEnd(&p_capsule->stream);
@@ -390,7 +438,12 @@ bool TsCapsuleProcess(TsCapsule *p_capsule)
             t_success = false;
             break;
         }
-        if (!p_capsule->callback(p_capsule->context, p_capsule->digest, t_type, t_length, t_section))
+        bool t_delivered = p_capsule->callback(p_capsule->context, p_capsule->digest, t_type, t_length, t_section);
+        // Bytes held and never handed over would leave the digest short.
+        CapsuleDigestJoin(p_capsule);
+        if (p_capsule->digest_holding || p_capsule->digest_broken)
+            t_delivered = false;
+        if (!t_delivered)
         {
             TsS_close(t_section);
             t_success = false;
@@ -413,4 +466,50 @@ bool TsCapsuleProcess(TsCapsule *p_capsule)
     if (p_capsule->header_fill != 0 || p_capsule->first != nullptr || !p_capsule->stream_ended)
         return false;
     return t_success;
+}
+
+// [SECTION] Hashing beside the callback
+
+bool TsCapsuleDigestHold(TsCapsule *p_capsule)
+{
+    if (p_capsule->digest_holding)
+        return false;
+    CapsuleDigestJoin(p_capsule);
+    p_capsule->digest_holding = true;
+    p_capsule->digest_held = 0;
+    return true;
+}
+
+bool TsCapsuleDigestRelease(TsCapsule *p_capsule, const uint8_t *p_bytes, uint64_t p_length)
+{
+    if (!p_capsule->digest_holding)
+        return false;
+    p_capsule->digest_holding = false;
+    if (p_length != p_capsule->digest_held || (p_bytes == nullptr && p_length != 0))
+    {
+        p_capsule->digest_broken = true;
+        return false;
+    }
+    p_capsule->digest_bytes = p_bytes;
+    p_capsule->digest_length = p_length;
+    // A small stack does (the thread only hashes); the static TLS of the
+    // loaded libraries comes out of it too.
+    pthread_attr_t t_attributes;
+    bool t_started = false;
+    if (pthread_attr_init(&t_attributes) == 0)
+    {
+        pthread_attr_setstacksize(&t_attributes, size_t(256) << 10);
+        t_started = pthread_create(&p_capsule->digest_thread, &t_attributes, CapsuleDigestThread, p_capsule) == 0;
+        pthread_attr_destroy(&t_attributes);
+    }
+    if (t_started)
+        p_capsule->digest_running = true;
+    else
+        CapsuleDigestBytes(p_capsule->md5, p_bytes, p_length);
+    return true;
+}
+
+void TsCapsuleDigestWait(TsCapsule *p_capsule)
+{
+    CapsuleDigestJoin(p_capsule);
 }

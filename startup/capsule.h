@@ -58,4 +58,24 @@ bool TsCapsuleFillFromFile(TsCapsule *p_capsule, TsStringRef p_native_path, uint
 // the capsule may only be closed.
 bool TsCapsuleProcess(TsCapsule *p_capsule);
 
+// [SECTION] Hashing beside the callback
+// A callback that reads a large body whole and then works through it can
+// have that body hashed on another thread meanwhile. After
+// TsCapsuleDigestHold the bytes the section delivers are counted, not
+// hashed; the callback reads them into one block of its own and hands that
+// block to TsCapsuleDigestRelease, which hashes it beside the caller (at
+// once when no thread can be had), and calls TsCapsuleDigestWait before it
+// changes or frees the block. Every later read waits for the hashing first,
+// so the digest is the one hashing as the bytes arrive gives. A section
+// whose held bytes were not handed over whole fails processing.
+
+// Starts holding; false when already holding.
+bool TsCapsuleDigestHold(TsCapsule *p_capsule);
+// Hands over the [p_length] bytes at [p_bytes] read since the hold, which
+// must stay unchanged until TsCapsuleDigestWait; false (and the section
+// fails) when they are not as many as were read, or nothing is held.
+bool TsCapsuleDigestRelease(TsCapsule *p_capsule, const uint8_t *p_bytes, uint64_t p_length);
+// Returns once the bytes handed over are hashed.
+void TsCapsuleDigestWait(TsCapsule *p_capsule);
+
 #endif

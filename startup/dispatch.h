@@ -13,6 +13,7 @@
 #include "system/system.h"
 
 class TsStack;
+struct TsCapsule;
 
 class TsDispatch : public TsObject
 {
@@ -220,6 +221,7 @@ struct TsStartupContext
 {
     TsObject *stack;    // the main stack read so far, or null
     bool epilogue_seen;
+    TsCapsule *capsule = nullptr; // the reader, to hash the main stack beside its loading; may be null
 };
 bool TsStandaloneCapsuleCallback(void *p_context, const uint8_t p_digest[16], uint32_t p_type, uint32_t p_length,
                                  TsSystemFileHandle *p_stream);

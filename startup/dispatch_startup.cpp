@@ -101,15 +101,21 @@ bool TsStandaloneCapsuleCallback(void *p_context, const uint8_t p_digest[16], ui
         // The stack record is read from memory: its reader looks back at
         // what it read, which the inflating stream cannot do, and small reads
         // from memory are much cheaper than from the inflater.
+        // Its bytes are hashed on another thread while the stack loads.
         uint8_t *t_bytes = nullptr;
         uint32_t t_count = 0;
         TsObject *t_stack = nullptr;
+        bool t_held = t_context->capsule != nullptr && TsCapsuleDigestHold(t_context->capsule);
         bool t_read = TsStartupReadSection(p_stream, p_length, t_bytes, t_count);
+        if (t_read && t_held)
+            t_read = TsCapsuleDigestRelease(t_context->capsule, t_bytes, t_count);
         TsSystemFileHandle *t_memory = t_read ? TsS_fakeopen(t_bytes, t_count) : nullptr;
         bool t_loaded = t_memory != nullptr && Tsdispatcher != nullptr &&
                         Tsdispatcher->readstartupstack(t_memory, t_stack) == IO_NORMAL;
         if (t_memory != nullptr)
             TsS_close(t_memory);
+        if (t_held)
+            TsCapsuleDigestWait(t_context->capsule);
         TsMemoryDeallocate(t_bytes);
         if (!t_loaded)
         {
@@ -148,6 +154,7 @@ IO_stat TsDispatch::startupfrom(const uint8_t *p_bytes, uint32_t p_length, TsStr
     TsCapsule *t_capsule = nullptr;
     if (!TsCapsuleOpen(TsStandaloneCapsuleCallback, &t_context, t_capsule))
         return IO_ERROR;
+    t_context.capsule = t_capsule;
     bool t_filled = p_side_file != nullptr ? TsCapsuleFillFromFile(t_capsule, p_side_file, 0, true)
                                            : TsCapsuleFillNoCopy(t_capsule, p_bytes, p_length, true);
     if (!t_filled)

@@ -350,6 +350,92 @@ TEST_F(Capsule, PutBackAndSeekWithinASection)
 
 // Damaged capsules fail; the table says how many sections reached the
 // callback before the failure showed.
+// Runs the project fixture with a callback that holds the digest for each
+// section, reads [p_read] bytes of its body (all of it for SIZE_MAX), hands
+// [p_handed] of them over (the count read for SIZE_MAX), with [p_read_rest]
+// reads the rest of the body while that is hashed, and waits; answers
+// whether processing succeeded.
+bool ProcessHoldingTheDigest(Recorder &r_recorder, size_t p_read, size_t p_handed, bool p_release = true,
+                             bool p_read_rest = false)
+{
+    TsCapsule *t_capsule = nullptr;
+    r_recorder.custom = [&](TsSystemFileHandle *p_stream, Delivered &r_section) {
+        if (!TsCapsuleDigestHold(t_capsule))
+            return false;
+        r_section.body.resize(std::min<size_t>(r_section.length, p_read));
+        for (size_t t_at = 0; t_at < r_section.body.size();)
+        {
+            uint32_t t_piece = uint32_t(std::min<size_t>(r_section.body.size() - t_at, 1237));
+            if (TsS_readfixed(&r_section.body[t_at], t_piece, p_stream) != IO_NORMAL)
+                return false;
+            t_at += t_piece;
+        }
+        size_t t_handed = p_handed == SIZE_MAX ? r_section.body.size() : p_handed;
+        bool t_released = !p_release || TsCapsuleDigestRelease(t_capsule, reinterpret_cast<const uint8_t *>(
+                                                                              r_section.body.data()),
+                                                                          t_handed);
+        if (p_read_rest)
+        {
+            Bytes t_rest(r_section.length - r_section.body.size(), '\0');
+            if (!t_rest.empty() && TsS_readfixed(&t_rest[0], uint32_t(t_rest.size()), p_stream) != IO_NORMAL)
+                return false;
+            TsCapsuleDigestWait(t_capsule);
+            r_section.body += t_rest;
+            return t_released;
+        }
+        TsCapsuleDigestWait(t_capsule);
+        return t_released;
+    };
+    EXPECT_TRUE(TsCapsuleOpen(Record, &r_recorder, t_capsule));
+    const Bytes t_packed = ReadFixture("project.capsule");
+    EXPECT_TRUE(TsCapsuleFillNoCopy(t_capsule, t_packed.data(), uint32_t(t_packed.size()), true));
+    bool t_processed = TsCapsuleProcess(t_capsule);
+    TsCapsuleClose(t_capsule);
+    return t_processed;
+}
+
+TEST_F(Capsule, BodiesHashedBesideTheCallbackGiveTheSameDigests)
+{
+    // Whole bodies, and bodies read in part whose rest the reader skips
+    // (and hashes after the part handed over).
+    for (size_t t_read : {SIZE_MAX, size_t(0), size_t(5), size_t(3000)})
+    {
+        SCOPED_TRACE(t_read);
+        Recorder t_recorder;
+        ASSERT_TRUE(ProcessHoldingTheDigest(t_recorder, t_read, SIZE_MAX));
+        ASSERT_EQ(t_recorder.sections.size(), ReadProjectManifest().size());
+        if (t_read == SIZE_MAX)
+            ExpectProject(t_recorder);
+        // The rest read while the part handed over is hashed.
+        Recorder t_rest;
+        ASSERT_TRUE(ProcessHoldingTheDigest(t_rest, t_read, SIZE_MAX, true, true));
+        ExpectProject(t_rest);
+        Recorder t_plain;
+        t_plain.read_limit = t_read;
+        ASSERT_TRUE(Process({ReadFixture("project.capsule")}, t_plain));
+        for (size_t i = 0; i < t_plain.sections.size(); i++)
+            EXPECT_EQ(t_recorder.sections[i].digest, t_plain.sections[i].digest);
+    }
+}
+
+TEST_F(Capsule, HeldBytesNotHandedOverWholeFailTheSection)
+{
+    Recorder t_short, t_long, t_kept;
+    EXPECT_FALSE(ProcessHoldingTheDigest(t_short, SIZE_MAX, 1));
+    EXPECT_FALSE(ProcessHoldingTheDigest(t_long, 4, 5));
+    // Held and never handed over, though the callback answers true.
+    EXPECT_FALSE(ProcessHoldingTheDigest(t_kept, SIZE_MAX, SIZE_MAX, false));
+    EXPECT_EQ(t_kept.sections.size(), 1u);
+    // Nothing held: nothing to hand over.
+    TsCapsule *t_capsule = nullptr;
+    Recorder t_recorder;
+    ASSERT_TRUE(TsCapsuleOpen(Record, &t_recorder, t_capsule));
+    EXPECT_FALSE(TsCapsuleDigestRelease(t_capsule, nullptr, 0));
+    EXPECT_TRUE(TsCapsuleDigestHold(t_capsule));
+    EXPECT_FALSE(TsCapsuleDigestHold(t_capsule));
+    TsCapsuleClose(t_capsule);
+}
+
 TEST_F(Capsule, DamagedCapsulesFail)
 {
     const Bytes t_plain = Section(1, "p") + Section(3, Bytes(5000, 's')) + Section(0, "");
