@@ -1628,7 +1628,11 @@ void TsReturn::exec_ctxt(TsExecContext &ctxt)
     {
         TsExecValue t_value = {};
         t_value.type = kTsExecValueTypeNone;
-        if (!ctxt.EvaluateExpression(m_value, kTsExecErrorReturnValue, t_value))
+        // A variable holding a number unboxed gives that number.
+        if (m_value->getrootvarref() != nullptr && TsScriptStackHasRoom() &&
+            m_value->evalnumber(ctxt, t_value.double_value))
+            t_value.type = kTsExecValueTypeDouble;
+        else if (!ctxt.EvaluateExpression(m_value, kTsExecErrorReturnValue, t_value))
             return;
         if (!Tsresult->give_value(ctxt, t_value))
         {
@@ -2048,13 +2052,15 @@ static void TsControlRunKnownCall(TsExecContext &ctxt, TsHandler *p_handler, boo
     // 4. Bind the arguments: containers by reference, values otherwise.
     TsParameter *t_arguments = nullptr;
     TsParameter *t_last = nullptr;
+    Exec_errors t_error = p_is_function ? kTsExecErrorFunctionArgument : kTsExecErrorCommandArgument;
+    bool t_debugging = TsDebuggerIsActive();
     s_own_chain_depth++;
     for (TsParameter *t_param = p_params; t_param != nullptr; t_param = t_param->getnext())
     {
         TsParameter *t_argument = TsControlTakeArgument();
         if (t_argument == nullptr)
         {
-            ctxt.LegacyThrow(p_is_function ? kTsExecErrorFunctionArgument : kTsExecErrorCommandArgument);
+            ctxt.LegacyThrow(t_error);
             s_own_chain_depth--;
             TsControlGiveArguments(t_arguments);
             return;
@@ -2072,9 +2078,25 @@ static void TsControlRunKnownCall(TsExecContext &ctxt, TsHandler *p_handler, boo
         }
         TsExecValue t_value = {};
         t_value.type = kTsExecValueTypeNone;
-        if (!ctxt.TryToEvaluateParameter(t_param, p_line, p_column,
-                                         p_is_function ? kTsExecErrorFunctionArgument : kTsExecErrorCommandArgument, t_value))
+        bool t_evaluated;
+        if (t_debugging)
+            t_evaluated = ctxt.TryToEvaluateParameter(t_param, p_line, p_column, t_error, t_value);
+        else
         {
+            // What that evaluation is while no debugger is there to run a
+            // failed one again: the expression's value, else 380 and then
+            // the argument's own error.
+            TsExpression *t_expression = t_param->getexp();
+            if (t_expression == nullptr)
+                TsExecTypeSetValueRef(t_value, TsValueRetain(kTsEmptyString));
+            t_evaluated = t_expression == nullptr ||
+                          (ctxt.EvaluateExpression(t_expression, kTsExecErrorPassedValue, t_value) && !ctxt.HasError());
+            if (!t_evaluated)
+                ctxt.LegacyThrow(t_error);
+        }
+        if (!t_evaluated)
+        {
+            TsExecTypeRelease(t_value);
             s_own_chain_depth--;
             TsControlGiveArguments(t_arguments);
             return;
@@ -2118,7 +2140,6 @@ static void TsControlRunKnownCall(TsExecContext &ctxt, TsHandler *p_handler, boo
         bool t_old_dynamic = Tsdynamicpath;
         Tsdynamicpath = Tsdynamiccard != nullptr;
         t_stat = t_object->exechandler(p_handler, t_arguments);
-        TsParameter *t_chain = t_arguments;
         if (t_stat == ES_PASS || t_stat == ES_NOT_HANDLED)
         {
             TsParameter *t_argument = t_arguments;
@@ -2130,9 +2151,14 @@ static void TsControlRunKnownCall(TsExecContext &ctxt, TsHandler *p_handler, boo
                 t_param->restore_binding(t_container, t_value);
                 t_argument = t_argument->getnext();
             }
-            t_chain = p_params;
+            t_stat = t_object->handleowners(t_type, p_name, p_params, t_object, t_stat);
         }
-        t_stat = t_object->handleowners(t_type, p_name, t_chain, t_object, t_stat);
+        else if (t_stat == ES_ERROR && Tserrorptr == nullptr)
+        {
+            // All the owners' handling does with an outcome that is not to
+            // be passed on.
+            Tserrorptr = t_object;
+        }
         Tsdynamicpath = t_old_dynamic;
         if (!p_is_function)
         {

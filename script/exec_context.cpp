@@ -105,11 +105,6 @@ TsExecContext &TsExecContext::operator=(const TsExecContext &p_other)
     return *this;
 }
 
-TsExecContext::~TsExecContext()
-{
-    ReleaseDelimiters();
-}
-
 void TsExecContext::RetainDelimiters()
 {
     if ((m_owned_delimiters & kTsExecContextOwnsItem) != 0)

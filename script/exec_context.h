@@ -53,7 +53,13 @@ public:
                            TsParentScriptUse *p_parent_use = nullptr);
     TsExecContext(const TsExecContext &p_other);
     TsExecContext &operator=(const TsExecContext &p_other);
-    ~TsExecContext();
+    // Inline: a context is made and dropped for every handler run, and
+    // owns no delimiter unless a script set one.
+    ~TsExecContext()
+    {
+        if (m_owned_delimiters != 0)
+            ReleaseDelimiters();
+    }
 
     // [SECTION] Status, position and running script
 

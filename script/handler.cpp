@@ -569,14 +569,6 @@ TsVarref *TsVarrefNewForVariable(TsVariable *p_variable)
 
 // [SECTION] Running
 
-TsContainer *TsHandler::getcontainer(uint16_t p_index, bool p_is_param)
-{
-    TS_ASSERT(!p_is_param || m_live_params == nullptr || p_index < m_nslots);
-    if (!p_is_param || m_live_params == nullptr || p_index >= m_nslots)
-        return nullptr;
-    return m_live_params[p_index];
-}
-
 bool TsHandler::getparam(TsExecContext &ctxt, uint16_t p_index, TsValueRef &r_value)
 {
     if (p_index == 0)

@@ -96,8 +96,15 @@ public:
             return nullptr;
         return m_live_vars[p_index];
     }
-    // The live parameter container of [p_index]; null for a local.
-    TsContainer *getcontainer(uint16_t p_index, bool p_is_param);
+    // The live parameter container of [p_index]; null for a local. Inline:
+    // every read of a parameter asks.
+    TsContainer *getcontainer(uint16_t p_index, bool p_is_param)
+    {
+        TS_ASSERT(!p_is_param || m_live_params == nullptr || p_index < m_nslots);
+        if (!p_is_param || m_live_params == nullptr || p_index >= m_nslots)
+            return nullptr;
+        return m_live_params[p_index];
+    }
     uint16_t getnparams() const { return m_npassedparams; }
     // Index 0 is the handler's name; an index beyond the slots the empty
     // string; otherwise a new reference to the value of slot index - 1.

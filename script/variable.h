@@ -117,7 +117,8 @@ public:
     bool give_value(TsExecContext &ctxt, TsExecValue &x_value, TsVariableSettingStyle p_style = kTsVariableSettingStyleReplace)
     {
         if (p_style == kTsVariableSettingStyleReplace && x_value.type >= kTsExecValueTypeUInt &&
-            m_value.type >= kTsExecValueTypeUInt)
+            (m_value.type >= kTsExecValueTypeUInt ||
+             (m_value.type == kTsExecValueTypeNone && m_value.valueref_value == nullptr)))
         {
             m_value = x_value;
             x_value = TsExecValue();
