@@ -1895,8 +1895,8 @@ static Exec_stat TsControlHandleInScript(TsExecContext &ctxt, Handler_type p_typ
 }
 
 static void TsControlRunCall(TsExecContext &ctxt, bool p_resolved, TsHandler *p_handler, TsParameter *p_params,
-                             TsNameRef p_name, uint16_t p_line, uint16_t p_column, bool p_skip, bool p_is_function,
-                             TsHandlerCallCache *x_cache);
+                             uindex_t p_count, TsNameRef p_name, uint16_t p_line, uint16_t p_column, bool p_skip,
+                             bool p_is_function, TsHandlerCallCache *x_cache);
 
 // The arguments of the outer runs of call sites that are running again
 // inside their own calls, innermost last. Calls nest strictly, so a stack
@@ -1931,7 +1931,8 @@ void TsKeywordsExecCommandOrFunction(TsExecContext &ctxt, bool p_resolved, TsHan
     }
     if (!t_reentered)
     {
-        TsControlRunCall(ctxt, p_resolved, p_handler, p_params, p_name, p_line, p_column, p_skip, p_is_function, x_cache);
+        TsControlRunCall(ctxt, p_resolved, p_handler, p_params, t_count, p_name, p_line, p_column, p_skip, p_is_function,
+                         x_cache);
         return;
     }
 
@@ -1957,7 +1958,8 @@ void TsKeywordsExecCommandOrFunction(TsExecContext &ctxt, bool p_resolved, TsHan
         t_param->take_binding(s_saved_arguments[t_index].container, s_saved_arguments[t_index].value);
     s_saved_argument_count = t_base + t_count;
 
-    TsControlRunCall(ctxt, p_resolved, p_handler, p_params, p_name, p_line, p_column, p_skip, p_is_function, x_cache);
+    TsControlRunCall(ctxt, p_resolved, p_handler, p_params, t_count, p_name, p_line, p_column, p_skip, p_is_function,
+                         x_cache);
 
     t_index = t_base;
     for (TsParameter *t_param = p_params; t_param != nullptr; t_param = t_param->getnext(), t_index++)
@@ -2189,8 +2191,8 @@ static void TsControlRunKnownCall(TsExecContext &ctxt, TsHandler *p_handler, boo
 }
 
 static void TsControlRunCall(TsExecContext &ctxt, bool p_resolved, TsHandler *p_handler, TsParameter *p_params,
-                             TsNameRef p_name, uint16_t p_line, uint16_t p_column, bool p_skip, bool p_is_function,
-                             TsHandlerCallCache *x_cache)
+                             uindex_t p_count, TsNameRef p_name, uint16_t p_line, uint16_t p_column, bool p_skip,
+                             bool p_is_function, TsHandlerCallCache *x_cache)
 {
     Handler_type t_type = p_is_function ? HT_FUNCTION : HT_MESSAGE;
     if (TsControlAbortKeyIsDown())
@@ -2244,18 +2246,13 @@ static void TsControlRunCall(TsExecContext &ctxt, bool p_resolved, TsHandler *p_
     else if (t_found != nullptr && t_use == nullptr && t_object != nullptr && Tsfrontscripts == nullptr &&
              t_object->handlesselfplainly())
         t_first = t_found;
-    if (t_first != nullptr)
+    // (The call site's arguments hold nothing now: those of an outer run
+    // of the site have been set aside.)
+    if (t_first != nullptr && p_count <= kTsControlOwnArgumentLimit)
     {
-        uindex_t t_count = 0;
-        for (TsParameter *t_param = p_params; t_param != nullptr && t_first != nullptr; t_param = t_param->getnext())
-            if (++t_count > kTsControlOwnArgumentLimit || t_param->isbound())
-                t_first = nullptr;
-        if (t_first != nullptr)
-        {
-            TsControlRunKnownCall(ctxt, t_first, t_direct != nullptr, t_use, p_params, p_name, p_line, p_column,
-                                  p_is_function);
-            return;
-        }
+        TsControlRunKnownCall(ctxt, t_first, t_direct != nullptr, t_use, p_params, p_name, p_line, p_column,
+                              p_is_function);
+        return;
     }
 
     // 4. Bind the arguments: containers by reference, values otherwise.

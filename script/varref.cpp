@@ -298,7 +298,10 @@ bool TsVarref::evalnumber(TsExecContext &ctxt, double &r_number)
     TsVariable *t_variable;
     if ((m_flags & kTsVarrefParameter) != 0)
     {
-        TsContainer *t_param = fetchparam();
+        // fetchparam, read inline: parameters are what calls read most.
+        TsContainer *t_param = m_variable == nullptr && m_handler != nullptr
+                                   ? m_handler->getcontainer(static_cast<uint16_t>(m_flags & kTsVarrefIndexMask), true)
+                                   : nullptr;
         if (t_param == nullptr || t_param->getpathlength() != 0)
             return false;
         t_variable = t_param->getvariable();
