@@ -1,9 +1,13 @@
 // Arrays: name-keyed open-addressed hash tables of values with linear
 // probing, caseless or exact key matching per call, and copy on write (an
 // immutable copy takes over a mutable array's table; the mutable array then
-// refers to it until its next change).
+// refers to it until its next change). A key given as a whole number is kept
+// as that number, standing for the name of its digits, until a caller asks
+// for the key as a name; each slot carries its key's caseless hash, so probing
+// and rehashing read no name.
 //
 // [SECTION] Record layout
+// [SECTION] Keys
 // [SECTION] Probing and rehashing
 // [SECTION] Copies
 // [SECTION] Reads
@@ -13,15 +17,18 @@
 
 #include "foundation/foundation-private.h"
 
-#include <cstdio>
 #include <cstring>
 
 // [SECTION] Record layout
 
+// A slot's key is a name (one reference held) or a whole number held as
+// itself (low bit set: the number shifted up by one), 0 while the slot is
+// empty or deleted.
 struct __TsArraySlot
 {
-    TsNameRef key;    // one reference; null while empty or deleted
+    uintptr_t key;
     TsValueRef value; // one reference; null empty, kTsArraySlotDeleted deleted
+    uint32_t hash;    // the caseless hash of the key's text
 };
 
 struct __TsArrayImpl : __TsArray
@@ -124,24 +131,160 @@ static inline void __TsArrayNoteValue(__TsArrayImpl *p_array, TsValueRef p_value
         p_array->flags |= kTsArrayFlagMayHoldMutable;
 }
 
-static inline uint32_t __TsArrayKeyHash(TsNameRef p_key)
+// [SECTION] Keys
+
+// Whole numbers held as keys: every 63-bit number, whose digits (at most
+// 20 characters with the sign) fit the buffers below.
+static constexpr int64_t kTsArrayKeyIntegerMax = INT64_MAX >> 1;
+static constexpr int64_t kTsArrayKeyIntegerMin = INT64_MIN >> 1;
+static constexpr uindex_t kTsArrayKeyDigitsSize = 24;
+
+static inline bool __TsArrayKeyIsInteger(uintptr_t p_key)
 {
-    return __TsNameImp(p_key)->hash;
+    return (p_key & 1) != 0;
 }
 
-static inline bool __TsArrayKeysMatch(TsNameRef p_slot_key, TsNameRef p_key, bool p_case_sensitive)
+static inline int64_t __TsArrayKeyGetInteger(uintptr_t p_key)
+{
+    return int64_t(p_key) >> 1;
+}
+
+static inline __TsNameImpl *__TsArrayKeyGetName(uintptr_t p_key)
+{
+    return reinterpret_cast<__TsNameImpl *>(p_key);
+}
+
+static inline uintptr_t __TsArrayKeyOfName(TsNameRef p_name)
+{
+    return reinterpret_cast<uintptr_t>(p_name);
+}
+
+static inline uintptr_t __TsArrayKeyOfInteger(int64_t p_value)
+{
+    return uintptr_t(uint64_t(p_value) << 1) | 1;
+}
+
+static inline void __TsArrayKeyRetain(uintptr_t p_key)
+{
+    if (!__TsArrayKeyIsInteger(p_key))
+        TsValueRetain(static_cast<TsNameRef>(__TsArrayKeyGetName(p_key)));
+}
+
+static inline void __TsArrayKeyRelease(uintptr_t p_key)
+{
+    if (!__TsArrayKeyIsInteger(p_key))
+        TsValueRelease(static_cast<TsNameRef>(__TsArrayKeyGetName(p_key)));
+}
+
+// Writes the decimal text of [p_value] ("%lld") into [r_digits]; its length.
+static uindex_t __TsArrayFormatInteger(int64_t p_value, char_t (&r_digits)[kTsArrayKeyDigitsSize])
+{
+    uint64_t t_magnitude = p_value < 0 ? 0 - uint64_t(p_value) : uint64_t(p_value);
+    char_t t_reversed[kTsArrayKeyDigitsSize];
+    uindex_t t_count = 0;
+    do
+    {
+        t_reversed[t_count++] = char_t('0' + t_magnitude % 10);
+        t_magnitude /= 10;
+    } while (t_magnitude != 0);
+    uindex_t t_length = 0;
+    if (p_value < 0)
+        r_digits[t_length++] = '-';
+    while (t_count != 0)
+        r_digits[t_length++] = t_reversed[--t_count];
+    return t_length;
+}
+
+// The caseless hash of the key's text: a name's stored hash, or the hash of
+// a number's digits, which is the one the name of those digits has.
+static uint32_t __TsArrayKeyHash(uintptr_t p_key)
+{
+    if (!__TsArrayKeyIsInteger(p_key))
+        return __TsArrayKeyGetName(p_key)->hash;
+    char_t t_digits[kTsArrayKeyDigitsSize];
+    uindex_t t_length = __TsArrayFormatInteger(__TsArrayKeyGetInteger(p_key), t_digits);
+    return TsNativeCharsHash(t_digits, t_length, kTsUnicodeCompareOptionCaseless);
+}
+
+// Whether the slot key [p_slot_key] is the key [p_key] (of the same hash):
+// the same name, or with the caseless flag a name of the same group; a
+// number and a name are the same key when the name's text is the number's
+// digits (caselessly without the case-sensitive flag, as names group).
+static bool __TsArrayKeysMatch(uintptr_t p_slot_key, uintptr_t p_key, bool p_case_sensitive)
 {
     if (p_slot_key == p_key)
         return true;
-    return !p_case_sensitive && __TsNameImp(p_slot_key)->key == __TsNameImp(p_key)->key;
+    bool t_slot_integer = __TsArrayKeyIsInteger(p_slot_key);
+    bool t_integer = __TsArrayKeyIsInteger(p_key);
+    if (t_slot_integer && t_integer)
+        return false;
+    if (!t_slot_integer && !t_integer)
+        return !p_case_sensitive && __TsArrayKeyGetName(p_slot_key)->key == __TsArrayKeyGetName(p_key)->key;
+    __TsNameImpl *t_name = __TsArrayKeyGetName(t_integer ? p_slot_key : p_key);
+    char_t t_digits[kTsArrayKeyDigitsSize];
+    uindex_t t_length = __TsArrayFormatInteger(__TsArrayKeyGetInteger(t_integer ? p_key : p_slot_key), t_digits);
+    return TsStringIsEqualToNativeChars(t_name->string, t_digits, t_length,
+                                        p_case_sensitive ? kTsUnicodeCompareOptionExact : kTsUnicodeCompareOptionCaseless);
+}
+
+// The name of the slot's key, borrowed: a number's key is replaced by the
+// name of its digits, which the slot then holds. The key stays the same, so
+// this is done on any array, shared ones too.
+static bool __TsArraySlotGetName(__TsArraySlot &x_slot, TsNameRef &r_name)
+{
+    if (!__TsArrayKeyIsInteger(x_slot.key))
+    {
+        r_name = __TsArrayKeyGetName(x_slot.key);
+        return true;
+    }
+    int64_t t_value = __TsArrayKeyGetInteger(x_slot.key);
+    char_t t_digits[kTsArrayKeyDigitsSize];
+    uindex_t t_length = __TsArrayFormatInteger(t_value, t_digits);
+    TsNameRef t_name;
+    if (!TsNameCreateWithNativeChars(t_digits, t_length, t_name))
+        return false;
+    TsNameRememberInteger(t_name, t_value);
+    x_slot.key = __TsArrayKeyOfName(t_name);
+    r_name = t_name;
+    return true;
+}
+
+TsArrayKey TsArrayKeyFromName(TsNameRef p_name)
+{
+    return TsArrayKey{__TsArrayKeyOfName(p_name)};
+}
+
+bool TsArrayKeyFromInteger(int64_t p_value, TsArrayKey &r_key)
+{
+    if (p_value < kTsArrayKeyIntegerMin || p_value > kTsArrayKeyIntegerMax)
+        return false;
+    r_key = TsArrayKey{__TsArrayKeyOfInteger(p_value)};
+    return true;
+}
+
+TsArrayKey TsArrayKeyRetain(TsArrayKey p_key)
+{
+    __TsArrayKeyRetain(p_key.bits);
+    return p_key;
+}
+
+void TsArrayKeyRelease(TsArrayKey p_key)
+{
+    __TsArrayKeyRelease(p_key.bits);
+}
+
+bool TsArrayKeyIsInteger(TsArrayKey p_key)
+{
+    return __TsArrayKeyIsInteger(p_key.bits);
 }
 
 // [SECTION] Probing and rehashing
 
-// Looks for [p_key] in the direct array [p_array]. True with its slot when
-// present; false with the free slot (the first empty one, else the first
-// deleted one met) or kTsArrayNoSlot.
-static bool __TsArrayFindSlot(const __TsArrayImpl *p_array, bool p_case_sensitive, TsNameRef p_key, uindex_t &r_slot)
+// Looks for [p_key] (of caseless hash [p_hash]) in the direct array
+// [p_array]. True with its slot when present; false with the free slot (the
+// first empty one, else the first deleted one met) or kTsArrayNoSlot.
+static bool __TsArrayFindSlot(const __TsArrayImpl *p_array, bool p_case_sensitive, uintptr_t p_key, uint32_t p_hash,
+                              uindex_t &r_slot)
 {
     r_slot = kTsArrayNoSlot;
     uindex_t t_size = TsArrayGetSlotCount(p_array);
@@ -149,7 +292,7 @@ static bool __TsArrayFindSlot(const __TsArrayImpl *p_array, bool p_case_sensitiv
         return false;
 
     uindex_t t_deleted = kTsArrayNoSlot;
-    uindex_t t_probe = __TsArrayKeyHash(p_key) % t_size;
+    uindex_t t_probe = p_hash % t_size;
     for (uindex_t t_step = 0; t_step < t_size; t_step++)
     {
         const __TsArraySlot &t_slot = p_array->slots[t_probe];
@@ -163,7 +306,7 @@ static bool __TsArrayFindSlot(const __TsArrayImpl *p_array, bool p_case_sensitiv
             r_slot = t_probe;
             return false;
         }
-        else if (__TsArrayKeysMatch(t_slot.key, p_key, p_case_sensitive))
+        else if (t_slot.hash == p_hash && __TsArrayKeysMatch(t_slot.key, p_key, p_case_sensitive))
         {
             r_slot = t_probe;
             return true;
@@ -202,7 +345,7 @@ static bool __TsArrayRehash(__TsArrayImpl *p_array, int p_delta)
         __TsArraySlot &t_slot = p_array->slots[i];
         if (!__TsArraySlotIsUsed(t_slot))
             continue;
-        uindex_t t_probe = __TsArrayKeyHash(t_slot.key) % t_new_size;
+        uindex_t t_probe = t_slot.hash % t_new_size;
         while (t_new_slots[t_probe].value != nullptr)
         {
             t_probe++;
@@ -247,7 +390,7 @@ static bool __TsArrayResolveIndirect(__TsArrayImpl *p_array)
                 t_slots[i] = t_contents->slots[i];
                 if (__TsArraySlotIsUsed(t_slots[i]))
                 {
-                    TsValueRetain(t_slots[i].key);
+                    __TsArrayKeyRetain(t_slots[i].key);
                     TsValueRetain(t_slots[i].value);
                 }
             }
@@ -439,59 +582,85 @@ uindex_t TsArrayGetSlotCount(TsArrayRef p_array)
     return TsArrayGetSlotCount(__TsArrayResolve(p_array));
 }
 
-bool TsArrayFetchValue(TsArrayRef p_array, bool p_case_sensitive, TsNameRef p_key, TsValueRef &r_value)
+static bool __TsArrayFetchKey(TsArrayRef p_array, bool p_case_sensitive, uintptr_t p_key, uint32_t p_hash, TsValueRef &r_value)
 {
     __TsArrayImpl *t_array = __TsArrayResolve(p_array);
     uindex_t t_slot;
-    if (!__TsArrayFindSlot(t_array, p_case_sensitive, p_key, t_slot))
+    if (!__TsArrayFindSlot(t_array, p_case_sensitive, p_key, p_hash, t_slot))
         return false;
     r_value = t_array->slots[t_slot].value;
     return true;
 }
 
-bool TsArrayFetchValueOnPath(TsArrayRef p_array, bool p_case_sensitive, const TsNameRef *p_path, uindex_t p_path_length, TsValueRef &r_value)
+bool TsArrayFetchValue(TsArrayRef p_array, bool p_case_sensitive, TsNameRef p_key, TsValueRef &r_value)
+{
+    return __TsArrayFetchKey(p_array, p_case_sensitive, __TsArrayKeyOfName(p_key), __TsNameImp(p_key)->hash, r_value);
+}
+
+bool TsArrayFetchValueOnKeyPath(TsArrayRef p_array, bool p_case_sensitive, const TsArrayKey *p_path, uindex_t p_path_length,
+                                TsValueRef &r_value)
 {
     TsValueRef t_value = p_array;
     for (uindex_t i = 0; i < p_path_length; i++)
     {
         if (__TsValueGetTypeCode(t_value) != kTsValueTypeCodeArray)
             return false;
-        if (!TsArrayFetchValue(static_cast<TsArrayRef>(t_value), p_case_sensitive, p_path[i], t_value))
+        if (!__TsArrayFetchKey(static_cast<TsArrayRef>(t_value), p_case_sensitive, p_path[i].bits,
+                               __TsArrayKeyHash(p_path[i].bits), t_value))
             return false;
     }
     r_value = t_value;
     return true;
 }
 
-// The name of the decimal text of [p_index].
-static bool __TsArrayCreateIndexName(index_t p_index, TsNameRef &r_name)
+TsArrayNameKeys::TsArrayNameKeys(const TsNameRef *p_path, uindex_t p_length) : m_keys(m_inline)
 {
-    char t_text[16];
-    int t_length = snprintf(t_text, sizeof(t_text), "%d", p_index);
-    return TsNameCreateWithNativeChars(reinterpret_cast<const char_t *>(t_text), uindex_t(t_length), r_name);
+    if (p_length > kInline && !TsMemoryNewArray(p_length, m_keys))
+    {
+        m_keys = nullptr;
+        return;
+    }
+    for (uindex_t i = 0; i < p_length; i++)
+        m_keys[i] = TsArrayKeyFromName(p_path[i]);
+}
+
+TsArrayNameKeys::~TsArrayNameKeys()
+{
+    if (m_keys != m_inline)
+        TsMemoryDeleteArray(m_keys);
+}
+
+bool TsArrayFetchValueOnPath(TsArrayRef p_array, bool p_case_sensitive, const TsNameRef *p_path, uindex_t p_path_length, TsValueRef &r_value)
+{
+    TsArrayNameKeys t_path(p_path, p_path_length);
+    return t_path.keys() != nullptr &&
+           TsArrayFetchValueOnKeyPath(p_array, p_case_sensitive, t_path.keys(), p_path_length, r_value);
+}
+
+// The key of the decimal text of [p_index].
+static inline uintptr_t __TsArrayIndexKey(index_t p_index)
+{
+    return __TsArrayKeyOfInteger(int64_t(p_index));
 }
 
 bool TsArrayFetchValueAtIndex(TsArrayRef p_array, index_t p_index, TsValueRef &r_value)
 {
-    TsNameRef t_key;
-    if (!__TsArrayCreateIndexName(p_index, t_key))
-        return false;
-    bool t_found = TsArrayFetchValue(p_array, true, t_key, r_value);
-    TsValueRelease(t_key);
-    return t_found;
+    uintptr_t t_key = __TsArrayIndexKey(p_index);
+    return __TsArrayFetchKey(p_array, true, t_key, __TsArrayKeyHash(t_key), r_value);
 }
 
 // [SECTION] Changes
 
-static bool __TsArrayStoreOnPath(__TsArrayImpl *p_array, bool p_case_sensitive, const TsNameRef *p_path, uindex_t p_path_length, TsValueRef p_value)
+static bool __TsArrayStoreOnPath(__TsArrayImpl *p_array, bool p_case_sensitive, const TsArrayKey *p_path, uindex_t p_path_length, TsValueRef p_value)
 {
     if (__TsArrayIsIndirect(p_array) && !__TsArrayResolveIndirect(p_array))
         return false;
 
-    TsNameRef t_key = p_path[0];
+    uintptr_t t_key = p_path[0].bits;
+    uint32_t t_hash = __TsArrayKeyHash(t_key);
     bool t_last = p_path_length == 1;
     uindex_t t_slot;
-    bool t_found = __TsArrayFindSlot(p_array, p_case_sensitive, t_key, t_slot);
+    bool t_found = __TsArrayFindSlot(p_array, p_case_sensitive, t_key, t_hash, t_slot);
 
     if (t_found)
     {
@@ -520,12 +689,15 @@ static bool __TsArrayStoreOnPath(__TsArrayImpl *p_array, bool p_case_sensitive, 
         {
             if (!__TsArrayRehash(p_array, 1))
                 return false;
-            __TsArrayFindSlot(p_array, p_case_sensitive, t_key, t_slot);
+            __TsArrayFindSlot(p_array, p_case_sensitive, t_key, t_hash, t_slot);
         }
         if (t_last)
         {
-            p_array->slots[t_slot].key = TsValueRetain(t_key);
-            p_array->slots[t_slot].value = TsValueRetain(p_value);
+            __TsArraySlot &t_target = p_array->slots[t_slot];
+            __TsArrayKeyRetain(t_key);
+            t_target.key = t_key;
+            t_target.hash = t_hash;
+            t_target.value = TsValueRetain(p_value);
             p_array->count++;
             __TsArrayNoteValue(p_array, p_value);
             return true;
@@ -546,7 +718,9 @@ static bool __TsArrayStoreOnPath(__TsArrayImpl *p_array, bool p_case_sensitive, 
         TsValueRelease(t_target.value);
     else
     {
-        t_target.key = TsValueRetain(t_key);
+        __TsArrayKeyRetain(t_key);
+        t_target.key = t_key;
+        t_target.hash = t_hash;
         p_array->count++;
     }
     t_target.value = t_new;
@@ -556,45 +730,52 @@ static bool __TsArrayStoreOnPath(__TsArrayImpl *p_array, bool p_case_sensitive, 
 
 // Changes are refused on an immutable array: it may be shared (the empty
 // array, a copy another holder sees) and must stay as it is.
-bool TsArrayStoreValueOnPath(TsArrayRef p_array, bool p_case_sensitive, const TsNameRef *p_path, uindex_t p_path_length, TsValueRef p_value)
+bool TsArrayStoreValueOnKeyPath(TsArrayRef p_array, bool p_case_sensitive, const TsArrayKey *p_path, uindex_t p_path_length,
+                                TsValueRef p_value)
 {
     if (p_path_length == 0 || !TsArrayIsMutable(p_array))
         return false;
     return __TsArrayStoreOnPath(__TsArrayImp(p_array), p_case_sensitive, p_path, p_path_length, p_value);
 }
 
+bool TsArrayStoreValueOnPath(TsArrayRef p_array, bool p_case_sensitive, const TsNameRef *p_path, uindex_t p_path_length, TsValueRef p_value)
+{
+    TsArrayNameKeys t_path(p_path, p_path_length);
+    return t_path.keys() != nullptr &&
+           TsArrayStoreValueOnKeyPath(p_array, p_case_sensitive, t_path.keys(), p_path_length, p_value);
+}
+
 bool TsArrayStoreValue(TsArrayRef p_array, bool p_case_sensitive, TsNameRef p_key, TsValueRef p_value)
 {
     if (!TsArrayIsMutable(p_array))
         return false;
-    return __TsArrayStoreOnPath(__TsArrayImp(p_array), p_case_sensitive, &p_key, 1, p_value);
+    TsArrayKey t_key = TsArrayKeyFromName(p_key);
+    return __TsArrayStoreOnPath(__TsArrayImp(p_array), p_case_sensitive, &t_key, 1, p_value);
 }
 
 bool TsArrayStoreValueAtIndex(TsArrayRef p_array, index_t p_index, TsValueRef p_value)
 {
-    TsNameRef t_key;
-    if (!__TsArrayCreateIndexName(p_index, t_key))
+    if (!TsArrayIsMutable(p_array))
         return false;
-    bool t_stored = TsArrayStoreValue(p_array, true, t_key, p_value);
-    TsValueRelease(t_key);
-    return t_stored;
+    TsArrayKey t_key = {__TsArrayIndexKey(p_index)};
+    return __TsArrayStoreOnPath(__TsArrayImp(p_array), true, &t_key, 1, p_value);
 }
 
-static bool __TsArrayRemoveOnPath(__TsArrayImpl *p_array, bool p_case_sensitive, const TsNameRef *p_path, uindex_t p_path_length)
+static bool __TsArrayRemoveOnPath(__TsArrayImpl *p_array, bool p_case_sensitive, const TsArrayKey *p_path, uindex_t p_path_length)
 {
     if (__TsArrayIsIndirect(p_array) && !__TsArrayResolveIndirect(p_array))
         return false;
 
     uindex_t t_slot;
-    if (!__TsArrayFindSlot(p_array, p_case_sensitive, p_path[0], t_slot))
+    if (!__TsArrayFindSlot(p_array, p_case_sensitive, p_path[0].bits, __TsArrayKeyHash(p_path[0].bits), t_slot))
         return true;
 
     __TsArraySlot &t_entry = p_array->slots[t_slot];
     if (p_path_length == 1)
     {
-        TsValueRelease(t_entry.key);
+        __TsArrayKeyRelease(t_entry.key);
         TsValueRelease(t_entry.value);
-        t_entry.key = nullptr;
+        t_entry.key = 0;
         t_entry.value = kTsArraySlotDeleted;
         p_array->count--;
         // Shrink once the count drops below the capacity two sizes down; a
@@ -614,7 +795,7 @@ static bool __TsArrayRemoveOnPath(__TsArrayImpl *p_array, bool p_case_sensitive,
     return __TsArrayRemoveOnPath(t_child, p_case_sensitive, p_path + 1, p_path_length - 1);
 }
 
-bool TsArrayRemoveValueOnPath(TsArrayRef p_array, bool p_case_sensitive, const TsNameRef *p_path, uindex_t p_path_length)
+bool TsArrayRemoveValueOnKeyPath(TsArrayRef p_array, bool p_case_sensitive, const TsArrayKey *p_path, uindex_t p_path_length)
 {
     if (!TsArrayIsMutable(p_array))
         return false;
@@ -623,11 +804,19 @@ bool TsArrayRemoveValueOnPath(TsArrayRef p_array, bool p_case_sensitive, const T
     return __TsArrayRemoveOnPath(__TsArrayImp(p_array), p_case_sensitive, p_path, p_path_length);
 }
 
+bool TsArrayRemoveValueOnPath(TsArrayRef p_array, bool p_case_sensitive, const TsNameRef *p_path, uindex_t p_path_length)
+{
+    TsArrayNameKeys t_path(p_path, p_path_length);
+    return t_path.keys() != nullptr &&
+           TsArrayRemoveValueOnKeyPath(p_array, p_case_sensitive, t_path.keys(), p_path_length);
+}
+
 bool TsArrayRemoveValue(TsArrayRef p_array, bool p_case_sensitive, TsNameRef p_key)
 {
     if (!TsArrayIsMutable(p_array))
         return false;
-    return __TsArrayRemoveOnPath(__TsArrayImp(p_array), p_case_sensitive, &p_key, 1);
+    TsArrayKey t_key = TsArrayKeyFromName(p_key);
+    return __TsArrayRemoveOnPath(__TsArrayImp(p_array), p_case_sensitive, &t_key, 1);
 }
 
 // [SECTION] Walks
@@ -638,8 +827,11 @@ bool TsArrayApply(TsArrayRef p_array, TsArrayApplyCallback p_callback, void *p_c
     uindex_t t_size = TsArrayGetSlotCount(t_array);
     for (uindex_t i = 0; i < t_size; i++)
     {
-        const __TsArraySlot &t_slot = t_array->slots[i];
-        if (__TsArraySlotIsUsed(t_slot) && !p_callback(p_context, p_array, t_slot.key, t_slot.value))
+        __TsArraySlot &t_slot = t_array->slots[i];
+        if (!__TsArraySlotIsUsed(t_slot))
+            continue;
+        TsNameRef t_key;
+        if (!__TsArraySlotGetName(t_slot, t_key) || !p_callback(p_context, p_array, t_key, t_slot.value))
             return false;
     }
     return true;
@@ -651,10 +843,11 @@ bool TsArrayIterate(TsArrayRef p_array, uintptr_t &x_position, TsNameRef &r_key,
     uindex_t t_size = TsArrayGetSlotCount(t_array);
     for (uintptr_t i = x_position; i < t_size; i++)
     {
-        const __TsArraySlot &t_slot = t_array->slots[i];
+        __TsArraySlot &t_slot = t_array->slots[i];
         if (__TsArraySlotIsUsed(t_slot))
         {
-            r_key = t_slot.key;
+            if (!__TsArraySlotGetName(t_slot, r_key))
+                return false;
             r_value = t_slot.value;
             x_position = i + 1;
             return true;
@@ -673,8 +866,13 @@ bool TsArrayIsSequence(TsArrayRef p_array)
     if (t_count == 0)
         return false;
 
-    uint32_t *t_seen;
-    if (!TsMemoryNewArray((t_count + 31) / 32, t_seen))
+    // Small arrays (the subscripts of scripts) tick on the stack.
+    uint32_t t_small[256];
+    uint32_t *t_seen = t_small;
+    uindex_t t_words = (t_count + 31) / 32;
+    if (t_words <= 256)
+        memset(t_small, 0, t_words * sizeof(uint32_t));
+    else if (!TsMemoryNewArray(t_words, t_seen))
         return false;
 
     bool t_sequence = true;
@@ -684,8 +882,20 @@ bool TsArrayIsSequence(TsArrayRef p_array)
         const __TsArraySlot &t_slot = t_array->slots[i];
         if (!__TsArraySlotIsUsed(t_slot))
             continue;
-        index_t t_index;
-        if (!TsNameGetAsIndex(t_slot.key, t_index) || t_index < 1 || uindex_t(t_index) > t_count)
+        int64_t t_index;
+        if (__TsArrayKeyIsInteger(t_slot.key))
+            t_index = __TsArrayKeyGetInteger(t_slot.key);
+        else
+        {
+            index_t t_name_index;
+            if (!TsNameGetAsIndex(static_cast<TsNameRef>(__TsArrayKeyGetName(t_slot.key)), t_name_index))
+            {
+                t_sequence = false;
+                break;
+            }
+            t_index = t_name_index;
+        }
+        if (t_index < 1 || uint64_t(t_index) > t_count)
         {
             t_sequence = false;
             break;
@@ -696,13 +906,9 @@ bool TsArrayIsSequence(TsArrayRef p_array)
             t_sequence = false;
         t_seen[t_bit / 32] |= t_mask;
     }
-    TsMemoryDeleteArray(t_seen);
+    if (t_seen != t_small)
+        TsMemoryDeleteArray(t_seen);
     return t_sequence;
-}
-
-static bool __TsArrayListKeysCallback(void *p_context, TsArrayRef, TsNameRef p_key, TsValueRef)
-{
-    return TsListAppend(static_cast<TsListRef>(p_context), p_key);
 }
 
 bool TsArrayListKeys(TsArrayRef p_array, char_t p_delimiter, TsStringRef &r_list)
@@ -710,8 +916,25 @@ bool TsArrayListKeys(TsArrayRef p_array, char_t p_delimiter, TsStringRef &r_list
     TsListRef t_list;
     if (!TsListCreateMutable(p_delimiter, t_list))
         return false;
-    if (!TsArrayApply(p_array, __TsArrayListKeysCallback, t_list) ||
-        !TsListCopyAsStringAndRelease(t_list, r_list))
+    // A number's key is written as its digits; it needs no name for that.
+    __TsArrayImpl *t_array = __TsArrayResolve(p_array);
+    uindex_t t_size = TsArrayGetSlotCount(t_array);
+    bool t_done = true;
+    for (uindex_t i = 0; t_done && i < t_size; i++)
+    {
+        const __TsArraySlot &t_slot = t_array->slots[i];
+        if (!__TsArraySlotIsUsed(t_slot))
+            continue;
+        if (__TsArrayKeyIsInteger(t_slot.key))
+        {
+            char_t t_digits[kTsArrayKeyDigitsSize];
+            uindex_t t_length = __TsArrayFormatInteger(__TsArrayKeyGetInteger(t_slot.key), t_digits);
+            t_done = TsListAppendNativeChars(t_list, t_digits, t_length);
+        }
+        else
+            t_done = TsListAppend(t_list, static_cast<TsNameRef>(__TsArrayKeyGetName(t_slot.key)));
+    }
+    if (!t_done || !TsListCopyAsStringAndRelease(t_list, r_list))
     {
         TsValueRelease(t_list);
         return false;
@@ -736,7 +959,7 @@ void __TsArrayDestroy(TsArrayRef p_array)
         __TsArraySlot &t_slot = t_array->slots[i];
         if (!__TsArraySlotIsUsed(t_slot))
             continue;
-        TsValueRelease(t_slot.key);
+        __TsArrayKeyRelease(t_slot.key);
         TsValueRelease(t_slot.value);
         t_seen++;
     }
@@ -748,7 +971,8 @@ uint32_t __TsArrayHash(TsArrayRef p_array)
     return TsArrayGetCount(p_array);
 }
 
-// Equal arrays hold the same keys (the very names) with the very same values.
+// Equal arrays hold the same keys (the very names, or a number and the name
+// of its digits) with the very same values.
 bool __TsArrayIsEqualTo(TsArrayRef p_left, TsArrayRef p_right)
 {
     __TsArrayImpl *t_left = __TsArrayResolve(p_left);
@@ -764,7 +988,7 @@ bool __TsArrayIsEqualTo(TsArrayRef p_left, TsArrayRef p_right)
         if (!__TsArraySlotIsUsed(t_slot))
             continue;
         uindex_t t_other;
-        if (!__TsArrayFindSlot(t_right, true, t_slot.key, t_other) ||
+        if (!__TsArrayFindSlot(t_right, true, t_slot.key, t_slot.hash, t_other) ||
             t_right->slots[t_other].value != t_slot.value)
             return false;
     }

@@ -30,6 +30,41 @@ typedef uint8_t byte_t;
 
 extern TsArrayRef kTsEmptyArray;
 
+// A key on a path into an array: a name, or a whole number held as itself,
+// which is the same key as the name of its decimal digits ("%lld") without
+// that name being made. A path holding keys holds one reference of each
+// name among them.
+struct TsArrayKey
+{
+    uintptr_t bits; // a name's address, or the number shifted up by one with the low bit set
+};
+// The key of [p_name]; it takes no reference.
+TsArrayKey TsArrayKeyFromName(TsNameRef p_name);
+// The key of the whole number [p_value]; false (nothing pending) beyond the
+// 63-bit numbers, whose key must then be their name.
+bool TsArrayKeyFromInteger(int64_t p_value, TsArrayKey &r_key);
+// Takes and gives back the reference of a name's key; no-ops for numbers.
+TsArrayKey TsArrayKeyRetain(TsArrayKey p_key);
+void TsArrayKeyRelease(TsArrayKey p_key);
+bool TsArrayKeyIsInteger(TsArrayKey p_key);
+// The keys of a path of names, held on the stack for short paths.
+class TsArrayNameKeys
+{
+public:
+    TsArrayNameKeys(const TsNameRef *p_path, uindex_t p_length);
+    ~TsArrayNameKeys();
+    TsArrayNameKeys(const TsArrayNameKeys &) = delete;
+    TsArrayNameKeys &operator=(const TsArrayNameKeys &) = delete;
+
+    // Null when a long path's keys could not be held (out of memory pending).
+    const TsArrayKey *keys() const { return m_keys; }
+
+private:
+    static constexpr uindex_t kInline = 8;
+    TsArrayKey m_inline[kInline];
+    TsArrayKey *m_keys;
+};
+
 bool TsArrayCreateMutable(TsArrayRef &r_array);
 // An immutable copy; a mutable [p_array] hands its table to the copy.
 bool TsArrayCopy(TsArrayRef p_array, TsArrayRef &r_copy);
@@ -44,24 +79,31 @@ bool TsArrayIsEmpty(TsArrayRef p_array);
 bool TsArrayFetchValue(TsArrayRef p_array, bool p_case_sensitive, TsNameRef p_key, TsValueRef &r_value);
 // Walks nested arrays along [p_path]; false when a step is absent or not an array.
 bool TsArrayFetchValueOnPath(TsArrayRef p_array, bool p_case_sensitive, const TsNameRef *p_path, uindex_t p_path_length, TsValueRef &r_value);
+bool TsArrayFetchValueOnKeyPath(TsArrayRef p_array, bool p_case_sensitive, const TsArrayKey *p_path, uindex_t p_path_length,
+                                TsValueRef &r_value);
 // Stores [p_value] (retained) under [p_key]; a present key keeps its own text.
 bool TsArrayStoreValue(TsArrayRef p_array, bool p_case_sensitive, TsNameRef p_key, TsValueRef p_value);
 // Stores along [p_path], creating or unsharing the nested arrays on the way.
 bool TsArrayStoreValueOnPath(TsArrayRef p_array, bool p_case_sensitive, const TsNameRef *p_path, uindex_t p_path_length, TsValueRef p_value);
+bool TsArrayStoreValueOnKeyPath(TsArrayRef p_array, bool p_case_sensitive, const TsArrayKey *p_path, uindex_t p_path_length,
+                                TsValueRef p_value);
 // Removes [p_key]; true also when it is absent.
 bool TsArrayRemoveValue(TsArrayRef p_array, bool p_case_sensitive, TsNameRef p_key);
 // Removes along [p_path]; true when a step is absent or not an array.
 bool TsArrayRemoveValueOnPath(TsArrayRef p_array, bool p_case_sensitive, const TsNameRef *p_path, uindex_t p_path_length);
+bool TsArrayRemoveValueOnKeyPath(TsArrayRef p_array, bool p_case_sensitive, const TsArrayKey *p_path, uindex_t p_path_length);
 // The element whose key is exactly the decimal text of [p_index].
 bool TsArrayFetchValueAtIndex(TsArrayRef p_array, index_t p_index, TsValueRef &r_value);
 bool TsArrayStoreValueAtIndex(TsArrayRef p_array, index_t p_index, TsValueRef p_value);
 
 // Called for each element; returning false stops the walk.
 typedef bool (*TsArrayApplyCallback)(void *p_context, TsArrayRef p_array, TsNameRef p_key, TsValueRef p_value);
-// Calls [p_callback] for every element in slot order; false when it stopped.
+// Calls [p_callback] for every element in slot order; false when it stopped
+// or (out of memory pending) the name of a whole-number key could not be made.
 bool TsArrayApply(TsArrayRef p_array, TsArrayApplyCallback p_callback, void *p_context);
 // The next element from slot [x_position] on (0 starts), borrowed; moves
-// [x_position] past it. False when none is left.
+// [x_position] past it. False when none is left, or (out of memory pending)
+// when the name of a whole-number key could not be made.
 bool TsArrayIterate(TsArrayRef p_array, uintptr_t &x_position, TsNameRef &r_key, TsValueRef &r_value);
 // True when the keys are exactly the integers 1 to the count (01 reads as 1).
 bool TsArrayIsSequence(TsArrayRef p_array);

@@ -23,16 +23,33 @@ TsContainer::TsContainer() : m_variable(nullptr), m_path(nullptr), m_count(0), m
 TsContainer::~TsContainer()
 {
     for (uindex_t i = 0; i < m_count; i++)
-        TsValueRelease(m_path[i]);
+        TsArrayKeyRelease(m_path[i]);
     TsMemoryDeleteArray(m_path);
 }
 
 bool TsContainer::createwithvariable(TsVariable *p_variable, TsContainer *&r_container)
 {
-    return createwithpath(p_variable, nullptr, 0, r_container);
+    return createwithpath(p_variable, static_cast<TsArrayKey *>(nullptr), 0, r_container);
 }
 
 bool TsContainer::createwithpath(TsVariable *p_variable, TsNameRef *p_path, uindex_t p_count, TsContainer *&r_container)
+{
+    TsArrayKey *t_keys = nullptr;
+    if (p_count != 0 && !TsMemoryNewArray(p_count, t_keys))
+        return false;
+    for (uindex_t i = 0; i < p_count; i++)
+        t_keys[i] = TsArrayKeyFromName(p_path[i]);
+    if (!createwithpath(p_variable, t_keys, p_count, r_container))
+    {
+        TsMemoryDeleteArray(t_keys);
+        return false;
+    }
+    // The keys hold the names' references now.
+    TsMemoryDeleteArray(p_path);
+    return true;
+}
+
+bool TsContainer::createwithpath(TsVariable *p_variable, TsArrayKey *p_path, uindex_t p_count, TsContainer *&r_container)
 {
     TsContainer *t_container = new TsContainer;
     if (t_container == nullptr)
@@ -85,7 +102,7 @@ TsValueRef TsContainer::get_valueref()
         return kTsEmptyString;
     TsValueRef t_value;
     TsValueRef t_array = m_variable->getvalueref();
-    if (!TsArrayFetchValueOnPath(static_cast<TsArrayRef>(t_array), m_case_sensitive, m_path, m_count, t_value))
+    if (!TsArrayFetchValueOnKeyPath(static_cast<TsArrayRef>(t_array), m_case_sensitive, m_path, m_count, t_value))
         return kTsEmptyString;
     return t_value;
 }

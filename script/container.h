@@ -15,6 +15,8 @@ public:
     static bool createwithvariable(TsVariable *p_variable, TsContainer *&r_container);
     // A container of [p_variable] that takes over [p_path], an array of
     // [p_count] keys allocated with the foundation's array functions.
+    static bool createwithpath(TsVariable *p_variable, TsArrayKey *p_path, uindex_t p_count, TsContainer *&r_container);
+    // The same for a path of [p_count] names, which it takes over the same way.
     static bool createwithpath(TsVariable *p_variable, TsNameRef *p_path, uindex_t p_count, TsContainer *&r_container);
     ~TsContainer();
     TsContainer(const TsContainer &) = delete;
@@ -41,14 +43,14 @@ public:
     TsValueRef get_valueref();
 
     TsVariable *getvariable() const { return m_variable; }
-    const TsNameRef *getpath() const { return m_path; }
+    const TsArrayKey *getpath() const { return m_path; }
     uindex_t getpathlength() const { return m_count; }
 
 private:
     TsContainer();
 
     TsVariable *m_variable; // borrowed
-    TsNameRef *m_path;      // owned, each key with one reference
+    TsArrayKey *m_path;     // owned, each name among the keys with one reference
     uindex_t m_count;
     bool m_case_sensitive;  // false for every container the engine makes
 };

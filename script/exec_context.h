@@ -220,6 +220,11 @@ public:
     // The name a number value of [p_real] converts to, without boxing it
     // when the name exists.
     bool ConvertRealToName(double p_real, TsNameRef &r_name);
+    // The array key a subscript value gives (one reference of a name among
+    // them): a number whose text is its plain digits is its own key, any
+    // other value the name of its text.
+    bool ConvertToArrayKey(TsValueRef p_value, TsArrayKey &r_key);
+    bool ConvertRealToArrayKey(double p_real, TsArrayKey &r_key);
     // An array is itself and an empty value the empty array; any other value
     // fails when [p_strict], else gives the empty array when it has a text.
     bool ConvertToArray(TsValueRef p_value, TsArrayRef &r_array, bool p_strict = false);
@@ -330,6 +335,7 @@ private:
     void ReplaceDelimiter(TsStringRef &x_slot, uint8_t p_bit, TsStringRef p_delimiter);
     bool ConvertStringToNumber(TsStringRef p_string, TsNumberRef &r_number);
     TsNameRef FindNumberName(bool p_is_integer, int64_t p_integer, double p_real, bool &r_plain, int64_t &r_integer);
+    bool IsPlainWholeReal(double p_real, int64_t &r_integer);
 
     Exec_stat m_stat;
     TsObject *m_object;                 // borrowed

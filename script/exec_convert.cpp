@@ -347,6 +347,51 @@ bool TsExecContext::ConvertToName(TsValueRef p_value, TsNameRef &r_name)
     return true;
 }
 
+// True, with the number in [r_integer], when the text [p_real] converts to
+// under the number format is the plain digits of a whole number.
+bool TsExecContext::IsPlainWholeReal(double p_real, int64_t &r_integer)
+{
+    char t_text[384];
+    int t_length = TsNativeCharsFormatWholeReal(t_text, p_real, m_number_format_width, m_number_format_trailing,
+                                                m_number_format_force);
+    if (t_length < 0)
+        return false;
+    r_integer = int64_t(p_real);
+    return t_length == TsExecPlainIntegerLength(r_integer);
+}
+
+// A whole number keys an array as itself, without the name of its text
+// being looked for or made: the array treats the two as the same key.
+bool TsExecContext::ConvertRealToArrayKey(double p_real, TsArrayKey &r_key)
+{
+    int64_t t_integer;
+    if (IsPlainWholeReal(p_real, t_integer) && TsArrayKeyFromInteger(t_integer, r_key))
+        return true;
+    TsNameRef t_name;
+    if (!ConvertRealToName(p_real, t_name))
+        return false;
+    r_key = TsArrayKeyFromName(t_name);
+    return true;
+}
+
+bool TsExecContext::ConvertToArrayKey(TsValueRef p_value, TsArrayKey &r_key)
+{
+    if (TsValueGetTypeCode(p_value) == kTsValueTypeCodeNumber)
+    {
+        TsNumberRef t_number = static_cast<TsNumberRef>(p_value);
+        if (!TsNumberIsInteger(t_number))
+            return ConvertRealToArrayKey(TsNumberFetchAsReal(t_number), r_key);
+        // An integer number's text is its digits whatever the number format.
+        if (TsArrayKeyFromInteger(TsNumberFetchAsInteger(t_number), r_key))
+            return true;
+    }
+    TsNameRef t_name;
+    if (!ConvertToName(p_value, t_name))
+        return false;
+    r_key = TsArrayKeyFromName(t_name);
+    return true;
+}
+
 bool TsExecContext::ConvertToArray(TsValueRef p_value, TsArrayRef &r_array, bool p_strict)
 {
     if (TsValueGetTypeCode(p_value) == kTsValueTypeCodeArray)

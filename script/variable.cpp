@@ -85,12 +85,12 @@ bool TsVariable::eval(TsExecContext &ctxt, TsValueRef &r_value)
     return copyasvalueref(r_value);
 }
 
-bool TsVariable::eval(TsExecContext &ctxt, const TsNameRef *p_path, uindex_t p_count, TsValueRef &r_value)
+bool TsVariable::eval(TsExecContext &ctxt, const TsArrayKey *p_path, uindex_t p_count, TsValueRef &r_value)
 {
     if (p_count == 0)
         return copyasvalueref(r_value);
     TsValueRef t_element;
-    if (isarray() && TsArrayFetchValueOnPath(m_value.arrayref_value, ctxt.GetCaseSensitive(), p_path, p_count, t_element))
+    if (isarray() && TsArrayFetchValueOnKeyPath(m_value.arrayref_value, ctxt.GetCaseSensitive(), p_path, p_count, t_element))
         r_value = TsValueRetain(t_element);
     else
         r_value = TsValueRetain(kTsEmptyString);
@@ -179,14 +179,14 @@ bool TsVariable::ensurearray()
     return true;
 }
 
-bool TsVariable::setvalueref(const TsNameRef *p_path, uindex_t p_count, bool p_case_sensitive, TsValueRef p_value)
+bool TsVariable::setvalueref(const TsArrayKey *p_path, uindex_t p_count, bool p_case_sensitive, TsValueRef p_value)
 {
     if (p_count == 0)
         return setvalueref(p_value);
     TsAutoValue t_copy;
     if (!TsValueCopy(p_value, t_copy.Out()) || !ensurearray())
         return false;
-    return TsArrayStoreValueOnPath(m_value.arrayref_value, p_case_sensitive, p_path, p_count, t_copy);
+    return TsArrayStoreValueOnKeyPath(m_value.arrayref_value, p_case_sensitive, p_path, p_count, t_copy);
 }
 
 // [SECTION] Editing as text or data
@@ -207,7 +207,7 @@ static bool TsVariableValueIsWideText(TsValueRef p_value)
 
 // Whether the target (the whole value, or the element on the path) can
 // take data: anything but text that needs more than native characters.
-bool TsVariable::cantakedata(TsExecContext &ctxt, const TsNameRef *p_path, uindex_t p_count)
+bool TsVariable::cantakedata(TsExecContext &ctxt, const TsArrayKey *p_path, uindex_t p_count)
 {
     if (p_count == 0)
     {
@@ -217,7 +217,7 @@ bool TsVariable::cantakedata(TsExecContext &ctxt, const TsNameRef *p_path, uinde
     }
     TsValueRef t_element = kTsEmptyString;
     if (isarray())
-        TsArrayFetchValueOnPath(m_value.arrayref_value, ctxt.GetCaseSensitive(), p_path, p_count, t_element);
+        TsArrayFetchValueOnKeyPath(m_value.arrayref_value, ctxt.GetCaseSensitive(), p_path, p_count, t_element);
     return !TsVariableValueIsWideText(t_element);
 }
 
@@ -313,7 +313,7 @@ static bool TsVariableCopyMutableText(TsExecContext &ctxt, TsValueRef p_element,
 
 // Appends, prepends or (with [p_range]) replaces within the target, as
 // data when [p_is_data], otherwise as text.
-bool TsVariable::edit(TsExecContext &ctxt, TsValueRef p_value, bool p_is_data, const TsNameRef *p_path, uindex_t p_count,
+bool TsVariable::edit(TsExecContext &ctxt, TsValueRef p_value, bool p_is_data, const TsArrayKey *p_path, uindex_t p_count,
                       TsVariableSettingStyle p_style, const TsRange *p_range)
 {
     TsAutoValue t_target;
@@ -326,7 +326,7 @@ bool TsVariable::edit(TsExecContext &ctxt, TsValueRef p_value, bool p_is_data, c
     {
         TsValueRef t_element = kTsEmptyString;
         if (isarray())
-            TsArrayFetchValueOnPath(m_value.arrayref_value, ctxt.GetCaseSensitive(), p_path, p_count, t_element);
+            TsArrayFetchValueOnKeyPath(m_value.arrayref_value, ctxt.GetCaseSensitive(), p_path, p_count, t_element);
         if (!TsVariableCopyMutableText(ctxt, t_element, p_is_data, t_target.Out()))
             return false;
     }
@@ -361,7 +361,7 @@ bool TsVariable::edit(TsExecContext &ctxt, TsValueRef p_value, bool p_is_data, c
     return t_done && setvalueref(p_path, p_count, ctxt.GetCaseSensitive(), t_target);
 }
 
-bool TsVariable::modify(TsExecContext &ctxt, TsValueRef p_value, const TsNameRef *p_path, uindex_t p_count,
+bool TsVariable::modify(TsExecContext &ctxt, TsValueRef p_value, const TsArrayKey *p_path, uindex_t p_count,
                         TsVariableSettingStyle p_style)
 {
     bool t_is_data = TsValueGetTypeCode(p_value) == kTsValueTypeCodeData && cantakedata(ctxt, p_path, p_count);
@@ -384,7 +384,7 @@ bool TsVariable::modifytext(TsExecContext &ctxt, const TsStringPiece *p_pieces, 
     return t_done && synchronize(ctxt, true);
 }
 
-bool TsVariable::modify_ctxt(TsExecContext &ctxt, TsExecValue &x_value, const TsNameRef *p_path, uindex_t p_count,
+bool TsVariable::modify_ctxt(TsExecContext &ctxt, TsExecValue &x_value, const TsArrayKey *p_path, uindex_t p_count,
                              TsVariableSettingStyle p_style)
 {
     TsExecValue t_value = x_value;
@@ -408,13 +408,13 @@ bool TsVariable::modify_ctxt(TsExecContext &ctxt, TsExecValue &x_value, const Ts
     return modify(ctxt, t_source, p_path, p_count, p_style);
 }
 
-bool TsVariable::replace(TsExecContext &ctxt, TsValueRef p_value, TsRange p_range, const TsNameRef *p_path, uindex_t p_count)
+bool TsVariable::replace(TsExecContext &ctxt, TsValueRef p_value, TsRange p_range, const TsArrayKey *p_path, uindex_t p_count)
 {
     bool t_is_data = TsValueGetTypeCode(p_value) == kTsValueTypeCodeData && cantakedata(ctxt, p_path, p_count);
     return edit(ctxt, p_value, t_is_data, p_path, p_count, kTsVariableSettingStyleReplace, &p_range) && synchronize(ctxt, true);
 }
 
-bool TsVariable::deleterange(TsExecContext &ctxt, TsRange p_range, const TsNameRef *p_path, uindex_t p_count)
+bool TsVariable::deleterange(TsExecContext &ctxt, TsRange p_range, const TsArrayKey *p_path, uindex_t p_count)
 {
     bool t_is_data;
     if (p_count == 0)
@@ -425,7 +425,7 @@ bool TsVariable::deleterange(TsExecContext &ctxt, TsRange p_range, const TsNameR
     {
         TsValueRef t_element = kTsEmptyString;
         if (isarray())
-            TsArrayFetchValueOnPath(m_value.arrayref_value, ctxt.GetCaseSensitive(), p_path, p_count, t_element);
+            TsArrayFetchValueOnKeyPath(m_value.arrayref_value, ctxt.GetCaseSensitive(), p_path, p_count, t_element);
         t_is_data = TsValueGetTypeCode(t_element) == kTsValueTypeCodeData;
     }
     TsValueRef t_empty = t_is_data ? static_cast<TsValueRef>(kTsEmptyData) : static_cast<TsValueRef>(kTsEmptyString);
@@ -436,10 +436,10 @@ bool TsVariable::deleterange(TsExecContext &ctxt, TsRange p_range, const TsNameR
 
 bool TsVariable::set(TsExecContext &ctxt, TsValueRef p_value, TsVariableSettingStyle p_style)
 {
-    return set(ctxt, p_value, nullptr, 0, p_style);
+    return set(ctxt, p_value, static_cast<const TsArrayKey *>(nullptr), 0, p_style);
 }
 
-bool TsVariable::set(TsExecContext &ctxt, TsValueRef p_value, const TsNameRef *p_path, uindex_t p_count,
+bool TsVariable::set(TsExecContext &ctxt, TsValueRef p_value, const TsArrayKey *p_path, uindex_t p_count,
                      TsVariableSettingStyle p_style)
 {
     bool t_done = p_style == kTsVariableSettingStyleReplace
@@ -448,7 +448,7 @@ bool TsVariable::set(TsExecContext &ctxt, TsValueRef p_value, const TsNameRef *p
     return t_done && synchronize(ctxt, true);
 }
 
-bool TsVariable::give_value(TsExecContext &ctxt, TsExecValue &x_value, const TsNameRef *p_path, uindex_t p_count,
+bool TsVariable::give_value(TsExecContext &ctxt, TsExecValue &x_value, const TsArrayKey *p_path, uindex_t p_count,
                             TsVariableSettingStyle p_style)
 {
     if (p_style != kTsVariableSettingStyleReplace)
@@ -501,7 +501,46 @@ static bool TsVariableCopyEnvironmentName(TsNameRef p_name, TsStringRef &r_name)
     return TsStringCopySubstring(t_string, TsRangeMake(1, TsStringGetLength(t_string) - 1), r_name);
 }
 
+// The same reads and changes along a path of names.
+
+bool TsVariable::eval(TsExecContext &ctxt, const TsNameRef *p_path, uindex_t p_count, TsValueRef &r_value)
+{
+    TsArrayNameKeys t_keys(p_path, p_count);
+    return t_keys.keys() != nullptr && eval(ctxt, t_keys.keys(), p_count, r_value);
+}
+
+bool TsVariable::set(TsExecContext &ctxt, TsValueRef p_value, const TsNameRef *p_path, uindex_t p_count,
+                     TsVariableSettingStyle p_style)
+{
+    TsArrayNameKeys t_keys(p_path, p_count);
+    return t_keys.keys() != nullptr && set(ctxt, p_value, t_keys.keys(), p_count, p_style);
+}
+
+bool TsVariable::give_value(TsExecContext &ctxt, TsExecValue &x_value, const TsNameRef *p_path, uindex_t p_count,
+                            TsVariableSettingStyle p_style)
+{
+    TsArrayNameKeys t_keys(p_path, p_count);
+    if (t_keys.keys() == nullptr)
+    {
+        TsExecTypeRelease(x_value);
+        return false;
+    }
+    return give_value(ctxt, x_value, t_keys.keys(), p_count, p_style);
+}
+
+bool TsVariable::deleterange(TsExecContext &ctxt, TsRange p_range, const TsNameRef *p_path, uindex_t p_count)
+{
+    TsArrayNameKeys t_keys(p_path, p_count);
+    return t_keys.keys() != nullptr && deleterange(ctxt, p_range, t_keys.keys(), p_count);
+}
+
 bool TsVariable::remove(TsExecContext &ctxt, const TsNameRef *p_path, uindex_t p_count)
+{
+    TsArrayNameKeys t_keys(p_path, p_count);
+    return t_keys.keys() == nullptr || remove(ctxt, t_keys.keys(), p_count);
+}
+
+bool TsVariable::remove(TsExecContext &ctxt, const TsArrayKey *p_path, uindex_t p_count)
 {
     if (p_count == 0)
     {
@@ -512,7 +551,7 @@ bool TsVariable::remove(TsExecContext &ctxt, const TsNameRef *p_path, uindex_t p
         return true;
     }
     if (isarray() && ensurearray())
-        TsArrayRemoveValueOnPath(m_value.arrayref_value, ctxt.GetCaseSensitive(), p_path, p_count);
+        TsArrayRemoveValueOnKeyPath(m_value.arrayref_value, ctxt.GetCaseSensitive(), p_path, p_count);
     return true;
 }
 

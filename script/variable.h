@@ -55,6 +55,7 @@ public:
     // The element on the path of [p_count] keys (keys compared under the
     // context's case flag); the empty string when there is none. A count of
     // 0 means the whole value.
+    bool eval(TsExecContext &ctxt, const TsArrayKey *p_path, uindex_t p_count, TsValueRef &r_value);
     bool eval(TsExecContext &ctxt, const TsNameRef *p_path, uindex_t p_count, TsValueRef &r_value);
     // A copy of the exec value.
     void eval_ctxt(TsExecContext &ctxt, TsExecValue &r_value);
@@ -106,11 +107,12 @@ public:
     bool copysvalue(const char_t *p_chars, uindex_t p_count);
     // Stores a copy of [p_value] on the path, making the variable hold a
     // mutable array first (a string or number held before is lost).
-    bool setvalueref(const TsNameRef *p_path, uindex_t p_count, bool p_case_sensitive, TsValueRef p_value);
+    bool setvalueref(const TsArrayKey *p_path, uindex_t p_count, bool p_case_sensitive, TsValueRef p_value);
 
     // [SECTION] Writing, then synchronising
 
     bool set(TsExecContext &ctxt, TsValueRef p_value, TsVariableSettingStyle p_style = kTsVariableSettingStyleReplace);
+    bool set(TsExecContext &ctxt, TsValueRef p_value, const TsArrayKey *p_path, uindex_t p_count, TsVariableSettingStyle p_style);
     bool set(TsExecContext &ctxt, TsValueRef p_value, const TsNameRef *p_path, uindex_t p_count, TsVariableSettingStyle p_style);
     // As set, taking over [x_value] in every case. A scalar replacing a
     // scalar, what loops and arithmetic store, is moved in inline.
@@ -125,25 +127,28 @@ public:
             x_value.type = kTsExecValueTypeNone;
             return synchronize(ctxt, true);
         }
-        return give_value(ctxt, x_value, nullptr, 0, p_style);
+        return give_value(ctxt, x_value, static_cast<const TsArrayKey *>(nullptr), 0, p_style);
     }
+    bool give_value(TsExecContext &ctxt, TsExecValue &x_value, const TsArrayKey *p_path, uindex_t p_count, TsVariableSettingStyle p_style);
     bool give_value(TsExecContext &ctxt, TsExecValue &x_value, const TsNameRef *p_path, uindex_t p_count, TsVariableSettingStyle p_style);
     // Appends (after) or prepends (before) [p_value]: as data when it is data
     // and the target can hold data, otherwise as text.
-    bool modify(TsExecContext &ctxt, TsValueRef p_value, const TsNameRef *p_path, uindex_t p_count, TsVariableSettingStyle p_style);
+    bool modify(TsExecContext &ctxt, TsValueRef p_value, const TsArrayKey *p_path, uindex_t p_count, TsVariableSettingStyle p_style);
     // As modify for an exec value, which is consumed. An exec value that has
     // no text answers false with the context's status set back to normal.
-    bool modify_ctxt(TsExecContext &ctxt, TsExecValue &x_value, const TsNameRef *p_path, uindex_t p_count, TsVariableSettingStyle p_style);
+    bool modify_ctxt(TsExecContext &ctxt, TsExecValue &x_value, const TsArrayKey *p_path, uindex_t p_count, TsVariableSettingStyle p_style);
     // As set with an append (after) or a prepend (before) of the text of
     // [p_pieces] joined, without joining them first.
     bool modifytext(TsExecContext &ctxt, const TsStringPiece *p_pieces, uindex_t p_count, TsVariableSettingStyle p_style);
     // Replaces [p_range] of the text (or data) by that of [p_value].
-    bool replace(TsExecContext &ctxt, TsValueRef p_value, TsRange p_range, const TsNameRef *p_path = nullptr, uindex_t p_count = 0);
+    bool replace(TsExecContext &ctxt, TsValueRef p_value, TsRange p_range, const TsArrayKey *p_path = nullptr, uindex_t p_count = 0);
     // Deletes [p_range]; data stays data, anything else is text.
-    bool deleterange(TsExecContext &ctxt, TsRange p_range, const TsNameRef *p_path = nullptr, uindex_t p_count = 0);
+    bool deleterange(TsExecContext &ctxt, TsRange p_range, const TsArrayKey *p_path = nullptr, uindex_t p_count = 0);
+    bool deleterange(TsExecContext &ctxt, TsRange p_range, const TsNameRef *p_path, uindex_t p_count);
     // Empties the variable (an environment variable leaves the environment)
     // or removes the element on the path. Always true.
-    bool remove(TsExecContext &ctxt, const TsNameRef *p_path = nullptr, uindex_t p_count = 0);
+    bool remove(TsExecContext &ctxt, const TsArrayKey *p_path = nullptr, uindex_t p_count = 0);
+    bool remove(TsExecContext &ctxt, const TsNameRef *p_path, uindex_t p_count);
     // Carries a change to where the variable is mirrored: the process
     // environment for an environment variable. Inline for the common case of
     // a plain variable nobody watches, which every store asks about.
@@ -173,8 +178,8 @@ private:
 
     bool ensurearray();
     bool synchronizemirrors(TsExecContext &ctxt, bool p_notify);
-    bool cantakedata(TsExecContext &ctxt, const TsNameRef *p_path, uindex_t p_count);
-    bool edit(TsExecContext &ctxt, TsValueRef p_value, bool p_is_data, const TsNameRef *p_path, uindex_t p_count,
+    bool cantakedata(TsExecContext &ctxt, const TsArrayKey *p_path, uindex_t p_count);
+    bool edit(TsExecContext &ctxt, TsValueRef p_value, bool p_is_data, const TsArrayKey *p_path, uindex_t p_count,
               TsVariableSettingStyle p_style, const TsRange *p_range);
 
     TsNameRef m_name;   // owned; null for a behaviour variable made unnamed

@@ -142,25 +142,36 @@ TsVariable *TsVarref::fetchothervar(TsExecContext &ctxt) const
 }
 
 // Appends [p_key] to the path of [x_count] keys (owning a new reference).
-static bool TsVarrefAppendKey(TsNameRef *&x_path, uindex_t &x_count, uindex_t &x_size, TsNameRef p_key)
+static bool TsVarrefAppendKey(TsArrayKey *&x_path, uindex_t &x_count, uindex_t &x_size, TsArrayKey p_key)
 {
     if (x_count == x_size && !TsMemoryResizeArray(x_size == 0 ? 4 : x_size * 2, x_path, x_size))
         return false;
-    x_path[x_count++] = TsValueRetain(p_key);
+    x_path[x_count++] = TsArrayKeyRetain(p_key);
     return true;
+}
+
+// Appends the key [p_value] gives; false when it gives none or it cannot be held.
+static bool TsVarrefAppendValueKey(TsExecContext &ctxt, TsValueRef p_value, TsArrayKey *&x_path, uindex_t &x_count,
+                                   uindex_t &x_size)
+{
+    TsArrayKey t_key;
+    if (!ctxt.ConvertToArrayKey(p_value, t_key))
+        return false;
+    bool t_appended = TsVarrefAppendKey(x_path, x_count, x_size, t_key);
+    TsArrayKeyRelease(t_key);
+    return t_appended;
 }
 
 // Adds the keys one subscript value gives: its name, or for an array whose
 // keys are 1 to n its elements' names in order. False records error 620.
-static bool TsVarrefAddKeys(TsExecContext &ctxt, TsValueRef p_value, TsNameRef *&x_path, uindex_t &x_count, uindex_t &x_size)
+static bool TsVarrefAddKeys(TsExecContext &ctxt, TsValueRef p_value, TsArrayKey *&x_path, uindex_t &x_count, uindex_t &x_size)
 {
     TsAutoValueRef<__TsArray> t_array;
     // A number is never an array: it gives its name.
     if (TsValueGetTypeCode(p_value) == kTsValueTypeCodeNumber || !ctxt.ConvertToArray(p_value, t_array.Out(), false) ||
         TsArrayIsEmpty(t_array))
     {
-        TsAutoNameRef t_name;
-        if (!ctxt.ConvertToName(p_value, t_name.Out()) || !TsVarrefAppendKey(x_path, x_count, x_size, t_name))
+        if (!TsVarrefAppendValueKey(ctxt, p_value, x_path, x_count, x_size))
         {
             ctxt.LegacyThrow(kTsExecErrorBadSubscript);
             return false;
@@ -176,9 +187,8 @@ static bool TsVarrefAddKeys(TsExecContext &ctxt, TsValueRef p_value, TsNameRef *
     for (uindex_t i = 1; i <= t_elements; i++)
     {
         TsValueRef t_element;
-        TsAutoNameRef t_name;
-        if (!TsArrayFetchValueAtIndex(t_array, index_t(i), t_element) || !ctxt.ConvertToName(t_element, t_name.Out()) ||
-            !TsVarrefAppendKey(x_path, x_count, x_size, t_name))
+        if (!TsArrayFetchValueAtIndex(t_array, index_t(i), t_element) ||
+            !TsVarrefAppendValueKey(ctxt, t_element, x_path, x_count, x_size))
         {
             ctxt.LegacyThrow(kTsExecErrorBadSubscript);
             return false;
@@ -196,7 +206,7 @@ bool TsVarref::resolve(TsExecContext &ctxt, TsContainer *&r_container)
         return false;
     }
 
-    TsNameRef *t_path = nullptr;
+    TsArrayKey *t_path = nullptr;
     uindex_t t_count = 0;
     uindex_t t_size = 0;
     // A parameter bound to an element of the caller's variable starts from
@@ -221,9 +231,14 @@ bool TsVarref::resolve(TsExecContext &ctxt, TsContainer *&r_container)
         }
         if (t_number.type == kTsExecValueTypeDouble)
         {
-            TsAutoNameRef t_name;
-            if (!ctxt.ConvertRealToName(t_number.double_value, t_name.Out()) ||
-                !TsVarrefAppendKey(t_path, t_count, t_size, t_name))
+            TsArrayKey t_key;
+            bool t_appended = ctxt.ConvertRealToArrayKey(t_number.double_value, t_key);
+            if (t_appended)
+            {
+                t_appended = TsVarrefAppendKey(t_path, t_count, t_size, t_key);
+                TsArrayKeyRelease(t_key);
+            }
+            if (!t_appended)
             {
                 ctxt.LegacyThrow(kTsExecErrorBadSubscript);
                 break;
@@ -245,7 +260,7 @@ bool TsVarref::resolve(TsExecContext &ctxt, TsContainer *&r_container)
     if (ctxt.HasError() || !TsContainer::createwithpath(t_variable, t_path, t_count, r_container))
     {
         for (uindex_t i = 0; i < t_count; i++)
-            TsValueRelease(t_path[i]);
+            TsArrayKeyRelease(t_path[i]);
         TsMemoryDeleteArray(t_path);
         ctxt.SetExecStat(ES_ERROR);
         return false;

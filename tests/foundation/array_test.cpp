@@ -427,3 +427,133 @@ TEST(Array, InternedArraysAreNotChangedInPlace)
     TsValueRelease(t_second);
     TsValueRelease(t_mutable);
 }
+
+namespace
+{
+TsArrayKey IntegerKey(int64_t p_value)
+{
+    TsArrayKey t_key = {};
+    EXPECT_TRUE(TsArrayKeyFromInteger(p_value, t_key));
+    return t_key;
+}
+
+std::string ListKeys(TsArrayRef p_array)
+{
+    TsStringRef t_list = nullptr;
+    if (!TsArrayListKeys(p_array, ',', t_list))
+        return "<failed>";
+    std::string t_text = TsStringGetCString(t_list);
+    TsValueRelease(t_list);
+    return t_text;
+}
+} // namespace
+
+// A whole number is the same key as the name of its digits: stored one way
+// and found, replaced, compared and removed the other, in the slots the
+// name would have had.
+TEST(Array, NumberKeysAreTheNamesOfTheirDigits)
+{
+    TsArrayRef t_numbers, t_names;
+    ASSERT_TRUE(TsArrayCreateMutable(t_numbers));
+    ASSERT_TRUE(TsArrayCreateMutable(t_names));
+    for (int64_t i = -20; i <= 60; i += 3)
+    {
+        TsArrayKey t_key = IntegerKey(i);
+        ASSERT_TRUE(TsArrayStoreValueOnKeyPath(t_numbers, false, &t_key, 1, kTsTrue));
+        ASSERT_TRUE(TsArrayStoreValue(t_names, false, Name(std::to_string(i).c_str()), kTsTrue));
+    }
+    EXPECT_EQ(ListKeys(t_names), ListKeys(t_numbers));
+    EXPECT_TRUE(TsValueIsEqualTo(t_numbers, t_names));
+    EXPECT_TRUE(TsValueIsEqualTo(t_names, t_numbers));
+
+    struct Case
+    {
+        const char *name;
+        bool case_sensitive;
+        bool found;
+    };
+    const Case kCases[] = {
+        {"7", true, true}, {"7", false, true}, {"-20", true, true}, {"07", true, false},
+        {"07", false, false}, {"7.0", false, false}, {" 7", false, false}, {"8", false, false},
+    };
+    for (const Case &t_case : kCases)
+    {
+        TsValueRef t_value;
+        EXPECT_EQ(t_case.found, TsArrayFetchValue(t_numbers, t_case.case_sensitive, Name(t_case.name), t_value))
+            << t_case.name;
+    }
+
+    // Replacing by name keeps the number's key; the name keeps its own.
+    ASSERT_TRUE(TsArrayStoreValue(t_numbers, true, Name("7"), Str("by name")));
+    TsArrayKey t_seven = IntegerKey(7);
+    ASSERT_TRUE(TsArrayStoreValueOnKeyPath(t_names, true, &t_seven, 1, Str("by number")));
+    TsValueRef t_value;
+    ASSERT_TRUE(TsArrayFetchValueOnKeyPath(t_numbers, true, &t_seven, 1, t_value));
+    EXPECT_EQ("by name", Text(t_value));
+    EXPECT_EQ("by number", Fetch(t_names, "7"));
+    EXPECT_EQ(27u, TsArrayGetCount(t_numbers));
+    EXPECT_FALSE(TsValueIsEqualTo(t_numbers, t_names));
+
+    ASSERT_TRUE(TsArrayRemoveValue(t_numbers, false, Name("7")));
+    ASSERT_TRUE(TsArrayRemoveValueOnKeyPath(t_names, false, &t_seven, 1));
+    EXPECT_FALSE(TsArrayFetchValueOnKeyPath(t_numbers, true, &t_seven, 1, t_value));
+    EXPECT_EQ("<absent>", Fetch(t_names, "7"));
+    EXPECT_EQ(ListKeys(t_names), ListKeys(t_numbers));
+    TsValueRelease(t_numbers);
+    TsValueRelease(t_names);
+}
+
+// Walks hand out names: a number's key becomes the very name of its digits,
+// in copies sharing the table too, and the array still finds it by number.
+TEST(Array, WalksGiveNumberKeysAsTheirNames)
+{
+    TsArrayRef t_array;
+    ASSERT_TRUE(TsArrayCreateMutable(t_array));
+    for (int64_t i = 1; i <= 5; i++)
+    {
+        TsArrayKey t_key = IntegerKey(i * 1000000007);
+        ASSERT_TRUE(TsArrayStoreValueOnKeyPath(t_array, true, &t_key, 1, kTsFalse));
+    }
+    TsArrayRef t_copy;
+    ASSERT_TRUE(TsArrayCopy(t_array, t_copy));
+    std::set<std::string> t_seen;
+    uintptr_t t_position = 0;
+    TsNameRef t_key;
+    TsValueRef t_value;
+    while (TsArrayIterate(t_copy, t_position, t_key, t_value))
+    {
+        std::string t_text = TsStringGetCString(TsNameGetString(t_key));
+        EXPECT_EQ(Name(t_text.c_str()), t_key);
+        t_seen.insert(t_text);
+    }
+    EXPECT_EQ((std::set<std::string>{"1000000007", "2000000014", "3000000021", "4000000028", "5000000035"}), t_seen);
+    TsArrayKey t_third = IntegerKey(3000000021);
+    EXPECT_TRUE(TsArrayFetchValueOnKeyPath(t_array, false, &t_third, 1, t_value));
+    EXPECT_TRUE(TsArrayIsSequence(t_array) == false);
+    TsValueRelease(t_copy);
+    TsValueRelease(t_array);
+
+    // Numbers too large to be held as themselves must be keyed by name.
+    TsArrayKey t_key_out;
+    EXPECT_FALSE(TsArrayKeyFromInteger(INT64_MAX, t_key_out));
+    EXPECT_FALSE(TsArrayKeyFromInteger(INT64_MIN, t_key_out));
+    EXPECT_TRUE(TsArrayKeyFromInteger(-(int64_t(1) << 62), t_key_out));
+    EXPECT_TRUE(TsArrayKeyIsInteger(t_key_out));
+}
+
+// Index keys are numbers held as themselves; arrays of them are sequences
+// just as arrays of their names are.
+TEST(Array, IndexKeysFormSequencesWithNames)
+{
+    TsArrayRef t_array;
+    ASSERT_TRUE(TsArrayCreateMutable(t_array));
+    ASSERT_TRUE(TsArrayStoreValueAtIndex(t_array, 1, kTsTrue));
+    ASSERT_TRUE(TsArrayStoreValue(t_array, true, Name("2"), kTsTrue));
+    ASSERT_TRUE(TsArrayStoreValueAtIndex(t_array, 3, kTsTrue));
+    EXPECT_TRUE(TsArrayIsSequence(t_array));
+    ASSERT_TRUE(TsArrayStoreValueAtIndex(t_array, 2, kTsFalse));
+    EXPECT_EQ(3u, TsArrayGetCount(t_array));
+    ASSERT_TRUE(TsArrayStoreValueAtIndex(t_array, 5, kTsTrue));
+    EXPECT_FALSE(TsArrayIsSequence(t_array));
+    TsValueRelease(t_array);
+}
