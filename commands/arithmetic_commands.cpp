@@ -84,9 +84,35 @@ Parse_status TsArithmeticCommand::parse(TsScriptPoint &sp)
     return kParseStatusNormal;
 }
 
+// A number literal or a variable holding a number into a plain variable
+// holding a number, the counting loop's "add 1 to x": both read directly
+// (reading them has no effect, so the general path reads the same), the
+// result stored in place. False, with nothing done, for anything else.
+bool TsArithmeticCommand::execnumbers(TsExecContext &ctxt)
+{
+    TsVariable *t_variable = m_varref->plainvar(ctxt);
+    double t_number;
+    if (t_variable == nullptr || !t_variable->getdouble(t_number))
+        return false;
+    bool t_expected = ctxt.GetNumberExpected();
+    ctxt.SetNumberExpected(true);
+    double t_source;
+    bool t_direct = TsScriptStackHasRoom() && TsExpressionEvalNumber(ctxt, m_source, t_source);
+    ctxt.SetNumberExpected(t_expected);
+    if (!t_direct)
+        return false;
+    double t_result = 0;
+    m_info.numbers(ctxt, t_source, t_number, t_result);
+    if (!ctxt.HasError() && !t_variable->setdouble(ctxt, t_result))
+        ctxt.SetExecStat(ES_ERROR);
+    return true;
+}
+
 void TsArithmeticCommand::exec_ctxt(TsExecContext &ctxt)
 {
     ctxt.SetLineAndColumn(getline(), getcolumn());
+    if (m_varref != nullptr && execnumbers(ctxt))
+        return;
     bool t_expected = ctxt.GetNumberExpected();
     ctxt.SetNumberExpected(true);
     TsExecValue t_source{};

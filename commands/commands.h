@@ -149,6 +149,9 @@ public:
 
 private:
     Parse_status parsedestination(TsScriptPoint &sp);
+    // The in-place form of a number into a plain variable holding a number;
+    // false, with nothing done, when the command takes the general way.
+    bool execnumbers(TsExecContext &ctxt);
 
     const TsArithmeticCommandInfo &m_info;
     TsExpression *m_source = nullptr;

@@ -205,6 +205,15 @@ public:
             return;
         if (m_joinvar != nullptr && putjoin(ctxt))
             return;
+        execvalue(ctxt);
+    }
+
+private:
+    // Every put but that of a number into a plain variable or of a join
+    // after or before one: the value is evaluated and handed to its
+    // destination. Out of line, so that the number's path stays small.
+    __attribute__((noinline)) void execvalue(TsExecContext &ctxt)
+    {
         TsAutoValue t_value;
         if (!ctxt.EvalExprAsValueRef(m_source, kTsExecErrorPutSource, t_value.Out()))
             return;
@@ -266,7 +275,6 @@ public:
             TsEngineExecPutOutput(ctxt, t_text);
     }
 
-private:
     Parse_status parsecookie(TsScriptPoint &sp)
     {
         m_kind = kPutCookie;
@@ -296,10 +304,6 @@ private:
         TsServerExecPutCookie(ctxt, t_name, p_value, t_expiry, t_path, t_domain, m_secure, m_http_only);
     }
 
-    // "put EXPRESSION into VARIABLE" whose expression gives a number: the
-    // number is stored unboxed, as boxing it would store it (a number
-    // reference reads the same everywhere), without making the reference.
-    // False, with nothing evaluated, when the variable is not a plain one.
     // The put of a join after or before a whole variable, as the general
     // path does it (the source evaluated as a value, then the variable
     // edited, with the same error numbers) but with the join's text added
@@ -331,10 +335,13 @@ private:
         return true;
     }
 
+    // "put EXPRESSION into VARIABLE" whose expression gives a number: the
+    // number is stored unboxed, as boxing it would store it (a number
+    // reference reads the same everywhere), without making the reference.
+    // False, with nothing evaluated, when the variable is not a plain one.
     bool putnumber(TsExecContext &ctxt)
     {
-        TsVariable *t_variable = m_destvar->plainvar(ctxt);
-        if (t_variable == nullptr)
+        if (!m_destvar->isplain())
             return false;
         if (!ctxt.HasStackRoom())
         {
@@ -344,39 +351,50 @@ private:
         TsExecValue t_value = {};
         t_value.type = kTsExecValueTypeNone;
         m_source->eval_ctxt(ctxt, t_value);
-        if (ctxt.HasError())
+        // The variable is looked for after the source ran, since the source
+        // may have run script that moved it.
+        TsVariable *t_variable;
+        if (__builtin_expect(ctxt.HasError() || t_value.type != kTsExecValueTypeDouble ||
+                                 (t_variable = m_destvar->plainvar(ctxt)) == nullptr,
+                             0))
         {
-            TsExecTypeRelease(t_value);
-            ctxt.LegacyThrow(kTsExecErrorPutSource);
-            return true;
-        }
-        TsAutoValue t_boxed;
-        if (t_value.type != kTsExecValueTypeDouble)
-        {
-            TsExecTypeConvertAndReleaseAlways(ctxt, t_value.type, &t_value, kTsExecValueTypeValueRef, &t_boxed.Out());
-            if (ctxt.HasError())
-            {
-                ctxt.LegacyThrow(kTsExecErrorPutSource);
-                return true;
-            }
-            m_dest->set(ctxt, t_boxed, m_kind);
-            return true;
-        }
-        // The source may have run script that moved the variable.
-        t_variable = m_destvar->plainvar(ctxt);
-        if (t_variable == nullptr)
-        {
-            m_dest->set(ctxt, TsExecTypeBoxInPlace(t_value), m_kind);
-            TsExecTypeRelease(t_value);
+            putvalue(ctxt, t_value);
             return true;
         }
         t_variable->clearuql();
-        if (!t_variable->give_value(ctxt, t_value))
+        if (!t_variable->setdouble(ctxt, t_value.double_value))
         {
             ctxt.SetExecStat(ES_ERROR);
             ctxt.LegacyThrow(kTsExecErrorChunkVariable);
         }
         return true;
+    }
+
+    // The rest of putnumber for a source that failed, gave no number, or
+    // left no plain variable to store into: [x_value] (taken over) goes to
+    // the destination boxed.
+    __attribute__((noinline)) void putvalue(TsExecContext &ctxt, TsExecValue &x_value)
+    {
+        if (ctxt.HasError())
+        {
+            TsExecTypeRelease(x_value);
+            ctxt.LegacyThrow(kTsExecErrorPutSource);
+            return;
+        }
+        if (x_value.type != kTsExecValueTypeDouble)
+        {
+            TsAutoValue t_boxed;
+            TsExecTypeConvertAndReleaseAlways(ctxt, x_value.type, &x_value, kTsExecValueTypeValueRef, &t_boxed.Out());
+            if (ctxt.HasError())
+            {
+                ctxt.LegacyThrow(kTsExecErrorPutSource);
+                return;
+            }
+            m_dest->set(ctxt, t_boxed, m_kind);
+            return;
+        }
+        m_dest->set(ctxt, TsExecTypeBoxInPlace(x_value), m_kind);
+        TsExecTypeRelease(x_value);
     }
 
     TsExpression *m_source = nullptr;

@@ -7,20 +7,45 @@
 #define TS_EXEC_MATH_H
 
 #include "foundation/foundation.h"
+#include "script/error_codes.h"
 #include "script/exec_context.h"
+#include "system/system.h"
 
 // [SECTION] Scalar arithmetic
 // Each computes into [r_result]; on an error it raises the operation's error
 // number through the context and leaves [r_result] undefined. The system
 // error number is cleared before computing and again after raising from it.
 
+// Raises [p_code] for a range error: clears the system error number first,
+// so that it reaches no later test.
+void TsMathThrowRange(TsExecContext &ctxt, Exec_errors p_code);
+
+// The sum, the difference and the product are inline: every counting loop
+// runs them. A double operation sets no system error number (the engine
+// never unmasks floating-point traps), so of the operations' error check
+// only the clearing before it is left.
+
 // [p_left] + [p_right]; 396 when the computation set the system error number.
-void TsMathEvalAdd(TsExecContext &ctxt, double p_left, double p_right, double &r_result);
+inline void TsMathEvalAdd(TsExecContext &ctxt, double p_left, double p_right, double &r_result)
+{
+    TsS_clearerrno();
+    r_result = p_left + p_right;
+}
 // [p_left] - [p_right]; 315 on a system error.
-void TsMathEvalSubtract(TsExecContext &ctxt, double p_left, double p_right, double &r_result);
+inline void TsMathEvalSubtract(TsExecContext &ctxt, double p_left, double p_right, double &r_result)
+{
+    TsS_clearerrno();
+    r_result = p_left - p_right;
+}
 // [p_left] * [p_right]; 396 when the product is the engine's infinity or on a
 // system error.
-void TsMathEvalMultiply(TsExecContext &ctxt, double p_left, double p_right, double &r_result);
+inline void TsMathEvalMultiply(TsExecContext &ctxt, double p_left, double p_right, double &r_result)
+{
+    TsS_clearerrno();
+    r_result = p_left * p_right;
+    if (r_result == Tsinfinity)
+        TsMathThrowRange(ctxt, kTsExecErrorAddRange);
+}
 // [p_left] / [p_right]; 379 for a zero divisor, 378 on a system error.
 void TsMathEvalOver(TsExecContext &ctxt, double p_left, double p_right, double &r_result);
 // The quotient truncated toward zero; 159 for a zero divisor, 158 when the

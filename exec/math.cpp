@@ -12,16 +12,14 @@
 
 // [SECTION] Scalar arithmetic
 
-namespace
-{
-// Raises [p_code] for an error the computation left in the system error
-// number, which is cleared so that it reaches no later test.
-void MathThrowRange(TsExecContext &ctxt, Exec_errors p_code)
+void TsMathThrowRange(TsExecContext &ctxt, Exec_errors p_code)
 {
     TsS_seterrno(0);
     ctxt.LegacyThrow(p_code);
 }
 
+namespace
+{
 // The wrap of [p_left] into 1 .. |[p_right]|, [p_right] not zero.
 double MathWrap(double p_left, double p_right)
 {
@@ -32,30 +30,6 @@ double MathWrap(double p_left, double p_right)
 }
 } // namespace
 
-void TsMathEvalAdd(TsExecContext &ctxt, double p_left, double p_right, double &r_result)
-{
-    TsS_seterrno(0);
-    r_result = p_left + p_right;
-    if (TsS_geterrno() != 0)
-        MathThrowRange(ctxt, kTsExecErrorAddRange);
-}
-
-void TsMathEvalSubtract(TsExecContext &ctxt, double p_left, double p_right, double &r_result)
-{
-    TsS_seterrno(0);
-    r_result = p_left - p_right;
-    if (TsS_geterrno() != 0)
-        MathThrowRange(ctxt, kTsExecErrorSubtractRange);
-}
-
-void TsMathEvalMultiply(TsExecContext &ctxt, double p_left, double p_right, double &r_result)
-{
-    TsS_seterrno(0);
-    r_result = p_left * p_right;
-    if (r_result == Tsinfinity || TsS_geterrno() != 0)
-        MathThrowRange(ctxt, kTsExecErrorAddRange);
-}
-
 void TsMathEvalOver(TsExecContext &ctxt, double p_left, double p_right, double &r_result)
 {
     if (p_right == 0.0)
@@ -63,10 +37,10 @@ void TsMathEvalOver(TsExecContext &ctxt, double p_left, double p_right, double &
         ctxt.LegacyThrow(kTsExecErrorOverZero);
         return;
     }
-    TsS_seterrno(0);
+    TsS_clearerrno();
     r_result = p_left / p_right;
     if (TsS_geterrno() != 0)
-        MathThrowRange(ctxt, kTsExecErrorOverRange);
+        TsMathThrowRange(ctxt, kTsExecErrorOverRange);
 }
 
 void TsMathEvalDiv(TsExecContext &ctxt, double p_left, double p_right, double &r_result)
@@ -76,11 +50,11 @@ void TsMathEvalDiv(TsExecContext &ctxt, double p_left, double p_right, double &r
         ctxt.LegacyThrow(kTsExecErrorDivZero);
         return;
     }
-    TsS_seterrno(0);
+    TsS_clearerrno();
     double t_quotient = p_left / p_right;
     if (t_quotient == Tsinfinity || TsS_geterrno() != 0)
     {
-        MathThrowRange(ctxt, kTsExecErrorDivRange);
+        TsMathThrowRange(ctxt, kTsExecErrorDivRange);
         return;
     }
     r_result = t_quotient < 0 ? ceil(t_quotient) : floor(t_quotient);
@@ -93,12 +67,12 @@ void TsMathEvalMod(TsExecContext &ctxt, double p_left, double p_right, double &r
         ctxt.LegacyThrow(kTsExecErrorModZero);
         return;
     }
-    TsS_seterrno(0);
+    TsS_clearerrno();
     volatile double t_trial = p_left / p_right; // only its effect on the system error number counts
     (void)t_trial;
     if (TsS_geterrno() != 0)
     {
-        MathThrowRange(ctxt, kTsExecErrorModRange);
+        TsMathThrowRange(ctxt, kTsExecErrorModRange);
         return;
     }
     r_result = fmod(p_left, p_right);
@@ -111,12 +85,12 @@ void TsMathEvalWrap(TsExecContext &ctxt, double p_left, double p_right, double &
         ctxt.LegacyThrow(kTsExecErrorWrapZero);
         return;
     }
-    TsS_seterrno(0);
+    TsS_clearerrno();
     volatile double t_trial = p_left / p_right; // only its effect on the system error number counts
     (void)t_trial;
     if (TsS_geterrno() != 0)
     {
-        MathThrowRange(ctxt, kTsExecErrorWrapRange);
+        TsMathThrowRange(ctxt, kTsExecErrorWrapRange);
         return;
     }
     r_result = MathWrap(p_left, p_right);
@@ -124,10 +98,10 @@ void TsMathEvalWrap(TsExecContext &ctxt, double p_left, double p_right, double &
 
 void TsMathEvalPower(TsExecContext &ctxt, double p_left, double p_right, double &r_result)
 {
-    TsS_seterrno(0);
+    TsS_clearerrno();
     r_result = pow(p_left, p_right);
     if (r_result == Tsinfinity || TsS_geterrno() != 0)
-        MathThrowRange(ctxt, kTsExecErrorPowerRange);
+        TsMathThrowRange(ctxt, kTsExecErrorPowerRange);
 }
 
 void TsMathEvalBitwiseAnd(TsExecContext &ctxt, uint32_t p_left, uint32_t p_right, uint32_t &r_result)

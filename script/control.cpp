@@ -74,17 +74,15 @@ static bool TsControlRetryFailure(TsExecContext &ctxt, TsStatement *p_statement,
     return false;
 }
 
-Exec_stat TsKeywordsExecuteStatements(TsExecContext &ctxt, TsStatement *p_first, Exec_errors p_error)
+// The statements from [p_first] run as a list, for a caller that has made
+// sure of the machine stack at this depth. Inline, so that a loop's passes
+// run their body without a call of their own.
+static inline __attribute__((always_inline)) Exec_stat TsControlRunStatements(TsExecContext &ctxt, TsStatement *p_first,
+                                                                              Exec_errors p_error)
 {
-    // Structures run their bodies through here, so nesting ends here.
-    if (!ctxt.HasStackRoom())
-    {
-        ctxt.LegacyThrow(p_error);
-        return ES_ERROR;
-    }
     for (TsStatement *t_statement = p_first; t_statement != nullptr; t_statement = t_statement->getnext())
     {
-        if (TsDebuggerIsActive())
+        if (__builtin_expect(TsDebuggerIsActive(), 0))
         {
             TsB_trace(ctxt, t_statement->getline(), t_statement->getcolumn());
             if (Tsexitall)
@@ -95,7 +93,7 @@ Exec_stat TsKeywordsExecuteStatements(TsExecContext &ctxt, TsStatement *p_first,
         Exec_stat t_stat = ctxt.GetExecStat();
         ctxt.SetExecStat(ES_NORMAL);
 
-        if (t_stat == ES_NORMAL)
+        if (__builtin_expect(t_stat == ES_NORMAL, 1))
         {
             if (Tsexitall)
                 return ES_NORMAL;
@@ -111,6 +109,17 @@ Exec_stat TsKeywordsExecuteStatements(TsExecContext &ctxt, TsStatement *p_first,
         return ES_ERROR;
     }
     return ES_NORMAL;
+}
+
+Exec_stat TsKeywordsExecuteStatements(TsExecContext &ctxt, TsStatement *p_first, Exec_errors p_error)
+{
+    // Structures run their bodies through here, so nesting ends here.
+    if (!ctxt.HasStackRoom())
+    {
+        ctxt.LegacyThrow(p_error);
+        return ES_ERROR;
+    }
+    return TsControlRunStatements(ctxt, p_first, p_error);
 }
 
 Exec_stat TsKeywordsExecuteHandlerStatements(TsExecContext &ctxt, TsStatement *p_first, uint16_t p_first_line, TsNameRef p_name)
@@ -184,6 +193,56 @@ static bool TsControlShutDownStopsTheRun()
     return true;
 }
 
+// Loop passes since the last look at the abort key; shared by every loop,
+// so that nested and successive loops keep one rhythm. Counted up, so that a
+// shorter period holds from the next pass on.
+static uint32_t s_abortkey_passes = 0;
+
+// The checks after a pass that did not end its loop, in the order a pass
+// makes them: the abort key (looked at once every Tsabortkeyperiod
+// passes), a SIGTERM waiting, the debugger's step.
+static inline __attribute__((always_inline)) void TsControlCheckAfterPass(TsExecContext &ctxt, uint16_t p_line,
+                                                                          uint16_t p_column, bool &r_done)
+{
+    if (__builtin_expect(++s_abortkey_passes >= Tsabortkeyperiod, 0))
+    {
+        s_abortkey_passes = 0;
+        if (TsControlAbortKeyIsDown())
+        {
+            r_done = true;
+            ctxt.LegacyThrow(kTsExecErrorRepeatAbort);
+            return;
+        }
+    }
+    if (__builtin_expect(TsSignalsTerminationPending(), 0) && TsControlShutDownStopsTheRun())
+    {
+        r_done = true;
+        return;
+    }
+    if (__builtin_expect(TsDebuggerIsActive(), 0))
+    {
+        TsB_trace(ctxt, p_line, p_column);
+        r_done = Tsexitall;
+    }
+}
+
+// One pass of a loop body, for a loop that made sure of the machine stack
+// before its first pass: every pass starts at the same depth.
+static inline __attribute__((always_inline)) void TsControlRunRepeatPass(TsExecContext &ctxt, TsStatement *p_body,
+                                                                         uint16_t p_line, uint16_t p_column, bool &r_done)
+{
+    Exec_stat t_stat = TsControlRunStatements(ctxt, p_body, kTsExecErrorRepeatStatements);
+    if (__builtin_expect(t_stat != ES_NORMAL || Tsexitall, 0) &&
+        ((t_stat == ES_NORMAL && Tsexitall) || (t_stat != ES_NORMAL && t_stat != ES_NEXT_REPEAT)))
+    {
+        r_done = true;
+        ctxt.SetExecStat(t_stat == ES_EXIT_REPEAT ? ES_NORMAL : t_stat);
+        return;
+    }
+    ctxt.SetExecStat(ES_NORMAL);
+    TsControlCheckAfterPass(ctxt, p_line, p_column, r_done);
+}
+
 void TsKeywordsExecuteRepeatStatements(TsExecContext &ctxt, TsStatement *p_body, uint16_t p_line, uint16_t p_column, bool &r_done)
 {
     Exec_stat t_stat = TsKeywordsExecuteStatements(ctxt, p_body, kTsExecErrorRepeatStatements);
@@ -194,22 +253,19 @@ void TsKeywordsExecuteRepeatStatements(TsExecContext &ctxt, TsStatement *p_body,
         return;
     }
     ctxt.SetExecStat(ES_NORMAL);
-    if (TsControlAbortKeyIsDown())
-    {
-        r_done = true;
-        ctxt.LegacyThrow(kTsExecErrorRepeatAbort);
-        return;
-    }
-    if (TsControlShutDownStopsTheRun())
-    {
-        r_done = true;
-        return;
-    }
-    if (TsDebuggerIsActive())
-    {
-        TsB_trace(ctxt, p_line, p_column);
-        r_done = Tsexitall;
-    }
+    TsControlCheckAfterPass(ctxt, p_line, p_column, r_done);
+}
+
+// One pass of a loop whose passes all start at the depth where [p_room]
+// was found: with room the body runs inline, without it the pass fails as
+// any body list does.
+static inline __attribute__((always_inline)) void TsControlRepeatPass(TsExecContext &ctxt, bool p_room, TsStatement *p_body,
+                                                                      uint16_t p_line, uint16_t p_column, bool &r_done)
+{
+    if (__builtin_expect(p_room, 1))
+        TsControlRunRepeatPass(ctxt, p_body, p_line, p_column, r_done);
+    else
+        TsKeywordsExecuteRepeatStatements(ctxt, p_body, p_line, p_column, r_done);
 }
 
 // [SECTION] Shared parse helpers
@@ -722,18 +778,6 @@ Parse_status TsRepeat::parse(TsScriptPoint &sp)
 }
 
 // Stores [p_value] into the loop variable; false after adding [p_error].
-// This form takes the plain variable the reference was found to name.
-static bool TsRepeatSetDouble(TsExecContext &ctxt, TsVariable *p_var, double p_value, Exec_errors p_error)
-{
-    TsExecValue t_value;
-    t_value.double_value = p_value;
-    t_value.type = kTsExecValueTypeDouble;
-    if (p_var->give_value(ctxt, t_value) && !ctxt.HasError())
-        return true;
-    ctxt.LegacyThrow(p_error);
-    return false;
-}
-
 static bool TsRepeatSetDouble(TsExecContext &ctxt, TsVarref *p_var, double p_value, Exec_errors p_error)
 {
     TsExecValue t_value;
@@ -753,9 +797,10 @@ void TsRepeat::execfor(TsExecContext &ctxt)
     int32_t t_count;
     if (!ctxt.ConvertToInteger(t_value, t_count))
         return;
+    bool t_room = TsScriptStackHasRoom();
     bool t_done = false;
     for (int32_t i = 0; i < t_count && !t_done; i++)
-        TsKeywordsExecuteRepeatStatements(ctxt, m_statements, m_line, m_column, t_done);
+        TsControlRepeatPass(ctxt, t_room, m_statements, m_line, m_column, t_done);
 }
 
 // Unit codes of "for each".
@@ -813,6 +858,7 @@ void TsRepeat::execforeach(TsExecContext &ctxt)
     TsAutoValue t_container;
     if (!ctxt.TryToEvaluateExpression(m_end, m_line, m_column, kTsExecErrorRepeatCount, t_container.Out()))
         return;
+    bool t_room = TsScriptStackHasRoom();
     bool t_done = false;
 
     if (m_each == kTsUnitByte)
@@ -827,7 +873,7 @@ void TsRepeat::execforeach(TsExecContext &ctxt)
             if (!TsDataCopyRange(t_data, TsRangeMake(i, 1), t_byte.Out()) ||
                 !m_loopvar->set(ctxt, t_byte, kTsVariableSettingStyleReplace))
                 return;
-            TsKeywordsExecuteRepeatStatements(ctxt, m_statements, m_line, m_column, t_done);
+            TsControlRepeatPass(ctxt, t_room, m_statements, m_line, m_column, t_done);
             if (!t_done && i + 1 == t_count)
                 m_loopvar->set(ctxt, t_byte, kTsVariableSettingStyleReplace);
         }
@@ -846,7 +892,7 @@ void TsRepeat::execforeach(TsExecContext &ctxt)
                 TsValueRef t_element;
                 if (!TsArrayFetchValueAtIndex(t_array, i, t_element) || !m_loopvar->set(ctxt, t_element, kTsVariableSettingStyleReplace))
                     return;
-                TsKeywordsExecuteRepeatStatements(ctxt, m_statements, m_line, m_column, t_done);
+                TsControlRepeatPass(ctxt, t_room, m_statements, m_line, m_column, t_done);
             }
             return;
         }
@@ -858,7 +904,7 @@ void TsRepeat::execforeach(TsExecContext &ctxt)
             if (!m_loopvar->set(ctxt, m_each == kTsUnitKey ? static_cast<TsValueRef>(t_key) : t_element,
                                 kTsVariableSettingStyleReplace))
                 return;
-            TsKeywordsExecuteRepeatStatements(ctxt, m_statements, m_line, m_column, t_done);
+            TsControlRepeatPass(ctxt, t_room, m_statements, m_line, m_column, t_done);
         }
         return;
     }
@@ -879,7 +925,7 @@ void TsRepeat::execforeach(TsExecContext &ctxt)
         if (!t_walk.copystring(t_chunk.Out()) || !m_loopvar->set(ctxt, t_chunk, kTsVariableSettingStyleReplace))
             return;
         bool t_last = t_walk.islast();
-        TsKeywordsExecuteRepeatStatements(ctxt, m_statements, m_line, m_column, t_done);
+        TsControlRepeatPass(ctxt, t_room, m_statements, m_line, m_column, t_done);
         if (t_done)
             return;
         if (t_last)
@@ -924,6 +970,7 @@ void TsRepeat::execwith(TsExecContext &ctxt)
         return;
     }
 
+    bool t_room = TsScriptStackHasRoom();
     bool t_done = false;
     while (!t_done)
     {
@@ -932,7 +979,7 @@ void TsRepeat::execwith(TsExecContext &ctxt)
         // read directly.
         double t_value;
         TsVariable *t_variable = m_loopvar->plainvar(ctxt);
-        if ((t_variable == nullptr || !t_variable->getdouble(t_value)) &&
+        if (__builtin_expect(t_variable == nullptr || !t_variable->getdouble(t_value), 0) &&
             !ctxt.TryToEvaluateExpressionAsDouble(m_loopvar, m_line, m_column, kTsExecErrorRepeatWithVariable, t_value))
             return;
         if (std::isnan(t_value))
@@ -952,21 +999,31 @@ void TsRepeat::execwith(TsExecContext &ctxt)
             ctxt.LegacyThrow(kTsExecErrorRepeatWithStep);
             return;
         }
-        if (!(t_variable != nullptr ? TsRepeatSetDouble(ctxt, t_variable, t_next, kTsExecErrorRepeatWithVariable)
-                                    : TsRepeatSetDouble(ctxt, m_loopvar, t_next, kTsExecErrorRepeatWithVariable)))
+        if (__builtin_expect(t_variable != nullptr, 1))
+        {
+            if (!t_variable->setdouble(ctxt, t_next) || ctxt.HasError())
+            {
+                ctxt.LegacyThrow(kTsExecErrorRepeatWithVariable);
+                return;
+            }
+        }
+        else if (!TsRepeatSetDouble(ctxt, m_loopvar, t_next, kTsExecErrorRepeatWithVariable))
             return;
-        TsKeywordsExecuteRepeatStatements(ctxt, m_statements, m_line, m_column, t_done);
+        TsControlRepeatPass(ctxt, t_room, m_statements, m_line, m_column, t_done);
     }
 }
 
 void TsRepeat::exec_ctxt(TsExecContext &ctxt)
 {
+    // Every pass of a loop starts at the depth of its run, so the machine
+    // stack is looked at once for all of them.
+    bool t_room = TsScriptStackHasRoom();
     bool t_done = false;
     switch (m_form)
     {
     case kTsRepeatFormForever:
         while (!t_done)
-            TsKeywordsExecuteRepeatStatements(ctxt, m_statements, m_line, m_column, t_done);
+            TsControlRepeatPass(ctxt, t_room, m_statements, m_line, m_column, t_done);
         break;
     case kTsRepeatFormUntil:
     case kTsRepeatFormWhile:
@@ -977,7 +1034,7 @@ void TsRepeat::exec_ctxt(TsExecContext &ctxt)
                 return;
             if (t_condition == (m_form == kTsRepeatFormUntil))
                 break;
-            TsKeywordsExecuteRepeatStatements(ctxt, m_statements, m_line, m_column, t_done);
+            TsControlRepeatPass(ctxt, t_room, m_statements, m_line, m_column, t_done);
         }
         break;
     case kTsRepeatFormFor:

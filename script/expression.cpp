@@ -27,7 +27,8 @@ void TsExpression::operator delete(void *p_block) noexcept
 }
 
 TsExpression::TsExpression()
-    : m_line(0), m_column(0), m_rank(kFactorRankOperand), m_parent(nullptr), m_left(nullptr), m_right(nullptr)
+    : m_line(0), m_column(0), m_rank(kFactorRankOperand), m_number_form(kTsExpressionNumberFormCall), m_parent(nullptr),
+      m_left(nullptr), m_right(nullptr)
 {
 }
 
@@ -437,6 +438,7 @@ TsLiteralNumber::TsLiteralNumber(TsNameRef p_name, double p_number)
     : m_value(TsValueRetain(p_name)), m_number(p_number), m_arithmetic_number{0, 0},
       m_arithmetic{kTsLiteralNumberUnknown, kTsLiteralNumberUnknown}
 {
+    m_number_form = kTsExpressionNumberFormLiteral;
 }
 
 bool TsLiteralNumber::evalnumber(TsExecContext &ctxt, double &r_number)

@@ -6,6 +6,8 @@
 #ifndef TS_SCRIPT_EXPRESSION_H
 #define TS_SCRIPT_EXPRESSION_H
 
+#include <cfloat>
+
 #include "foundation/foundation.h"
 #include "script/exec_value.h"
 #include "script/tokenizer.h"
@@ -34,6 +36,15 @@ enum Factor_rank : uint32_t
     kFactorRankPow = 12,
     kFactorRankUnary = 13,     // "not", "bitnot", "there", unary "+" and "-"
     kFactorRankOperand = 14,   // operands, and a grouping once closed
+};
+
+// How arithmetic may read a node's number without a virtual call: the two
+// commonest operands say what they are (TsExpressionEvalNumber, varref.h).
+enum TsExpressionNumberForm : uint8_t
+{
+    kTsExpressionNumberFormCall = 0,    // ask evalnumber
+    kTsExpressionNumberFormLiteral = 1, // a TsLiteralNumber
+    kTsExpressionNumberFormVarref = 2,  // a TsVarref
 };
 
 // The root of all expression classes. A node owns its left and right
@@ -123,11 +134,13 @@ public:
     void setleft(TsExpression *p_left) { m_left = p_left; }
     TsExpression *getright() const { return m_right; }
     void setright(TsExpression *p_right) { m_right = p_right; }
+    TsExpressionNumberForm getnumberform() const { return m_number_form; }
 
 protected:
     uint16_t m_line;         // 0 until parse records it
     uint16_t m_column;
     Factor_rank m_rank;      // operands 14, operators their precedence
+    TsExpressionNumberForm m_number_form; // set by the node classes that have one
     TsExpression *m_parent;  // borrowed
     TsExpression *m_left;    // owned
     TsExpression *m_right;   // owned
@@ -161,6 +174,13 @@ public:
     // arithmetic converts it, worked out once for each setting of
     // convertOctals (the only setting the conversion reads).
     bool evalnumber(TsExecContext &ctxt, double &r_number) override;
+    // The parsed number evalnumber gives while a number is expected; false
+    // when the literal has none (evalnumber then converts its text).
+    bool getparsednumber(double &r_number) const
+    {
+        r_number = m_number;
+        return m_number != DBL_MAX;
+    }
 
 private:
     // States of m_arithmetic: not worked out yet, a number, no number.

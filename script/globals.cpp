@@ -14,6 +14,7 @@ TsVariable *Tsresult = nullptr;
 int32_t Tsrandomseed = 0;
 
 TsScriptAbortKeyHook Tsabortkeyhook = nullptr;
+uint32_t Tsabortkeyperiod = kTsAbortKeyPeriodDefault;
 TsScriptParseColorHook Tsparsecolorhook = nullptr;
 TsScriptGetLockMovesHook Tsgetlockmoveshook = nullptr;
 TsScriptSetLockMovesHook Tssetlockmoveshook = nullptr;

@@ -46,6 +46,12 @@ extern int32_t Tsrandomseed;
 typedef bool (*TsScriptAbortKeyHook)();
 typedef bool (*TsScriptParseColorHook)(TsStringRef p_text, TsColor &r_color);
 extern TsScriptAbortKeyHook Tsabortkeyhook;
+// Loop passes run between two looks at the abort key: a look is a call into
+// the screen, a pass can take a few nanoseconds, and a key held down is
+// seen within a few hundred passes. The fuzz targets, whose screen counts
+// its looks, look on every pass. Kept across X_clear_globals.
+constexpr uint32_t kTsAbortKeyPeriodDefault = 256;
+extern uint32_t Tsabortkeyperiod;
 extern TsScriptParseColorHook Tsparsecolorhook;
 // The lockMoves setting the screen keeps (false and ignored while null).
 typedef bool (*TsScriptGetLockMovesHook)();

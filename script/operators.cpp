@@ -17,6 +17,7 @@
 #include "script/expression.h"
 #include "script/globals.h"
 #include "script/tokenizer.h"
+#include "script/varref.h"
 
 #include "exec/exec_logic.h"
 #include "exec/exec_math.h"
@@ -145,7 +146,7 @@ static bool TsOperatorEvalNumberOrArray(TsExecContext &ctxt, TsExpression *p_exp
     }
     // A number literal or a variable holding a number, the usual operands,
     // gives its number without an exec value (after the same stack check).
-    if (TsScriptStackHasRoom() && p_expression->evalnumber(ctxt, r_value.double_value))
+    if (TsScriptStackHasRoom() && TsExpressionEvalNumber(ctxt, p_expression, r_value.double_value))
     {
         r_value.type = kTsExecValueTypeDouble;
         return true;
@@ -265,7 +266,8 @@ static bool TsComparisonEvalOperand(TsExecContext &ctxt, TsExpression *p_express
     }
     // A variable holding a number unboxed reads as that number anyway; a
     // literal is compared as its text, so it goes the general way.
-    if (p_expression->getrootvarref() != nullptr && p_expression->evalnumber(ctxt, r_value.double_value))
+    if (p_expression->getnumberform() == kTsExpressionNumberFormVarref &&
+        static_cast<TsVarref *>(p_expression)->evalnumberinline(ctxt, r_value.double_value))
     {
         r_value.type = kTsExecValueTypeDouble;
         return true;
@@ -419,7 +421,6 @@ public:
 
     void eval_ctxt(TsExecContext &ctxt, TsExecValue &r_value) override
     {
-        TsExecValue t_left, t_right;
         double t_left_number = 0, t_right_number = 0;
         bool t_direct;
         {
@@ -428,16 +429,26 @@ public:
             // need no exec values; reading them has no effect, so a second
             // reading the general way is the same.
             t_direct = m_left != nullptr && m_right != nullptr && TsScriptStackHasRoom() &&
-                       m_left->evalnumber(ctxt, t_left_number) && m_right->evalnumber(ctxt, t_right_number);
+                       TsExpressionEvalNumber(ctxt, m_left, t_left_number) &&
+                       TsExpressionEvalNumber(ctxt, m_right, t_right_number);
         }
-        if (t_direct)
+        if (__builtin_expect(!t_direct, 0))
         {
-            double t_result = 0;
-            kNumber(ctxt, t_left_number, t_right_number, t_result);
-            if (!ctxt.HasError())
-                TsOperand<double>::store(r_value, t_result);
+            evalvalues(ctxt, r_value);
             return;
         }
+        double t_result = 0;
+        kNumber(ctxt, t_left_number, t_right_number, t_result);
+        if (!ctxt.HasError())
+            TsOperand<double>::store(r_value, t_result);
+    }
+
+private:
+    // The operands evaluated the general way: numbers or arrays. Out of
+    // line, so that the direct path stays small.
+    __attribute__((noinline)) void evalvalues(TsExecContext &ctxt, TsExecValue &r_value)
+    {
+        TsExecValue t_left, t_right;
         {
             TsNumberExpectedScope t_scope(ctxt);
             if (!TsOperatorEvalNumberOrArray(ctxt, m_left, kLeftError, t_left))

@@ -110,10 +110,8 @@ bool TsVariable::setuql()
     return true;
 }
 
-void TsVariable::clearuql()
+void TsVariable::clearuqlvalue()
 {
-    if (!isuql())
-        return;
     m_flags &= ~kTsVariableFlagUnquotedLiteral;
     if (m_value.type == kTsExecValueTypeNameRef && m_value.nameref_value == m_name)
         clear();

@@ -79,7 +79,11 @@ public:
     bool setuql();
     // Clears the unquoted-literal flag; when the value is still the name, the
     // variable then holds nothing.
-    void clearuql();
+    void clearuql()
+    {
+        if (isuql())
+            clearuqlvalue();
+    }
     void setmessagebox() { m_flags |= kTsVariableFlagMessageBox; }
 
     TsNameRef getname() const { return m_name; }
@@ -131,6 +135,21 @@ public:
     }
     bool give_value(TsExecContext &ctxt, TsExecValue &x_value, const TsArrayKey *p_path, uindex_t p_count, TsVariableSettingStyle p_style);
     bool give_value(TsExecContext &ctxt, TsExecValue &x_value, const TsNameRef *p_path, uindex_t p_count, TsVariableSettingStyle p_style);
+    // As give_value of [p_number] unboxed: what loops and arithmetic store
+    // into a variable that held a scalar is written in place.
+    bool setdouble(TsExecContext &ctxt, double p_number)
+    {
+        if (m_value.type >= kTsExecValueTypeUInt)
+        {
+            m_value.double_value = p_number;
+            m_value.type = kTsExecValueTypeDouble;
+            return synchronize(ctxt, true);
+        }
+        TsExecValue t_value = {};
+        t_value.double_value = p_number;
+        t_value.type = kTsExecValueTypeDouble;
+        return give_value(ctxt, t_value, nullptr, 0, kTsVariableSettingStyleReplace);
+    }
     // Appends (after) or prepends (before) [p_value]: as data when it is data
     // and the target can hold data, otherwise as text.
     bool modify(TsExecContext &ctxt, TsValueRef p_value, const TsArrayKey *p_path, uindex_t p_count, TsVariableSettingStyle p_style);
@@ -177,6 +196,8 @@ private:
     TsVariable();
 
     bool ensurearray();
+    // clearuql of a variable that is an unquoted literal.
+    void clearuqlvalue();
     bool synchronizemirrors(TsExecContext &ctxt, bool p_notify);
     bool cantakedata(TsExecContext &ctxt, const TsArrayKey *p_path, uindex_t p_count);
     bool edit(TsExecContext &ctxt, TsValueRef p_value, bool p_is_data, const TsArrayKey *p_path, uindex_t p_count,

@@ -19,12 +19,14 @@
 
 TsVarref::TsVarref(TsVariable *p_variable) : m_variable(p_variable), m_handler(nullptr), m_subscript(nullptr), m_flags(0)
 {
+    m_number_form = kTsExpressionNumberFormVarref;
 }
 
 TsVarref::TsVarref(TsHandler *p_handler, uint16_t p_index, bool p_is_parameter)
     : m_variable(nullptr), m_handler(p_handler), m_subscript(nullptr),
       m_flags(p_index | (p_is_parameter ? static_cast<uint32_t>(kTsVarrefParameter) : 0u))
 {
+    m_number_form = kTsExpressionNumberFormVarref;
 }
 
 TsVarref *TsVariable::newvarref()

@@ -6,6 +6,7 @@
 #ifndef TS_SCRIPT_VARREF_H
 #define TS_SCRIPT_VARREF_H
 
+#include "script/exec_context.h"
 #include "script/expression.h"
 #include "script/handler.h"
 #include "script/variable.h"
@@ -50,11 +51,34 @@ public:
     // The number a reference without subscripts reads from a variable (or
     // a parameter's own variable) that holds one unboxed.
     bool evalnumber(TsExecContext &ctxt, double &r_number) override;
+    // evalnumber without the virtual call for a handler's local, the
+    // commonest operand; the other references take evalnumber.
+    bool evalnumberinline(TsExecContext &ctxt, double &r_number)
+    {
+        if (m_variable == nullptr && m_handler != nullptr &&
+            (m_flags & (kTsVarrefParameter | kTsVarrefSubscriptCountMask)) == 0)
+        {
+            TsVariable *t_variable = m_handler->getvar(static_cast<uint16_t>(m_flags & kTsVarrefIndexMask), false);
+            return t_variable != nullptr && t_variable->getdouble(r_number);
+        }
+        return evalnumber(ctxt, r_number);
+    }
     // The variable of a plain reference; none with subscripts or for a
     // parameter.
     TsVariable *evalvar(TsExecContext &ctxt) override;
-    // evalvar without the virtual call, for callers that hold a reference.
-    TsVariable *plainvar(TsExecContext &ctxt) const { return isplain() ? fetchvar(ctxt) : nullptr; }
+    // evalvar without the virtual call, for callers that hold a reference:
+    // a handler's local, the common case, is found with one test of the
+    // flags.
+    TsVariable *plainvar(TsExecContext &ctxt) const
+    {
+        if ((m_flags & (kTsVarrefParameter | kTsVarrefSubscriptCountMask)) != 0)
+            return nullptr;
+        if (m_variable == nullptr && m_handler != nullptr)
+            return m_handler->getvar(static_cast<uint16_t>(m_flags & kTsVarrefIndexMask), false);
+        return fetchothervar(ctxt);
+    }
+    // Whether the reference is plain: no subscripts, no parameter.
+    bool isplain() const { return (m_flags & (kTsVarrefParameter | kTsVarrefSubscriptCountMask)) == 0; }
     TsVarref *getrootvarref() override { return this; }
     // Whether [p_other] names the same root variable.
     bool rootmatches(TsVarref *p_other) const;
@@ -74,7 +98,6 @@ public:
     void setbehaviourlocal(uint16_t p_index) { m_flags = (m_flags & ~kTsVarrefIndexMask) | kTsVarrefBehaviourLocal | p_index; }
 
 private:
-    bool isplain() const { return getsubscriptcount() == 0 && (m_flags & kTsVarrefParameter) == 0; }
     TsExpression *getsubscript(uindex_t p_index) const;
     // The variable meant in [ctxt]; null when there is none. A local of the
     // handler, the common case, is found inline.
@@ -104,5 +127,23 @@ private:
     };
     uint32_t m_flags;
 };
+
+// What [p_expression]'s evalnumber answers, with number literals and
+// handler locals read inline.
+inline bool TsExpressionEvalNumber(TsExecContext &ctxt, TsExpression *p_expression, double &r_number)
+{
+    switch (p_expression->getnumberform())
+    {
+    case kTsExpressionNumberFormLiteral:
+        if (ctxt.GetNumberExpected() && static_cast<TsLiteralNumber *>(p_expression)->getparsednumber(r_number))
+            return true;
+        break;
+    case kTsExpressionNumberFormVarref:
+        return static_cast<TsVarref *>(p_expression)->evalnumberinline(ctxt, r_number);
+    default:
+        break;
+    }
+    return p_expression->evalnumber(ctxt, r_number);
+}
 
 #endif

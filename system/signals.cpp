@@ -15,7 +15,7 @@
 
 static int s_wake_pipe[2] = {-1, -1};
 static std::atomic<bool> s_child_pending(false);
-static std::atomic<bool> s_terminate_pending(false);
+std::atomic<bool> Tssigtermpending(false);
 static std::atomic<bool> s_domain_error_pending(false);
 static std::atomic<uint32_t> s_user1_count(0);
 static std::atomic<uint32_t> s_user2_count(0);
@@ -137,7 +137,7 @@ static void TsSignalHandle(int p_signal, siginfo_t *p_info, void *p_context)
         break;
 
     case SIGTERM:
-        s_terminate_pending.store(true);
+        Tssigtermpending.store(true);
         break;
 
     case SIGCHLD:
@@ -224,11 +224,6 @@ static void TsSignalAddCount(uint16_t &x_counter, uint32_t p_count)
     x_counter = uint16_t(t_total > UINT16_MAX ? UINT16_MAX : t_total);
 }
 
-bool TsSignalsTerminationPending()
-{
-    return s_terminate_pending.load(std::memory_order_relaxed);
-}
-
 void TsS_handlesignals()
 {
     if (s_wake_pipe[0] != -1)
@@ -247,7 +242,7 @@ void TsS_handlesignals()
     TsSignalAddCount(Tssiguser1, s_user1_count.exchange(0));
     TsSignalAddCount(Tssiguser2, s_user2_count.exchange(0));
 
-    if (s_terminate_pending.exchange(false))
+    if (Tssigtermpending.exchange(false))
     {
         uint32_t t_status = TsSignalSendShutdownMessage(true);
         if (t_status == 1)

@@ -23,6 +23,8 @@
 
 #include "foundation/foundation.h"
 
+#include <atomic>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -500,6 +502,15 @@ bool TsS_getaddress(TsStringRef &r_address);
 uint32_t TsS_getsyserror();
 int TsS_geterrno();
 void TsS_seterrno(int p_errno);
+// TsS_seterrno(0) for the operations that clear the error number before they
+// compute: the system object is asked only when the number is not 0 already
+// (the Linux system's error number is the C library's errno), since every
+// sum and difference a running script computes clears it.
+inline void TsS_clearerrno()
+{
+    if (errno != 0)
+        TsS_seterrno(0);
+}
 bool TsS_isinteractiveconsole(int p_fd);
 bool TsS_getDNSservers(TsListRef &r_list);
 bool TsS_isnan(double p_value);
@@ -531,9 +542,15 @@ void TsS_wakewait();
 // recorded (reaps children, counts user signals, answers a termination
 // request). The main loop calls it after each wait; TsS_poll calls it too.
 void TsS_handlesignals();
+// Set by the SIGTERM handler (any thread), taken by TsS_handlesignals.
+extern std::atomic<bool> Tssigtermpending;
 // True while a SIGTERM waits for TsS_handlesignals; one relaxed atomic read,
-// so that a running script's statement runners can test it on every pass.
-bool TsSignalsTerminationPending();
+// inline, so that a running script's statement runners can test it on every
+// pass.
+inline bool TsSignalsTerminationPending()
+{
+    return Tssigtermpending.load(std::memory_order_relaxed);
+}
 
 // [SECTION] File-handle functions
 

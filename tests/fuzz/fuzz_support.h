@@ -23,7 +23,8 @@ namespace fuzz_support
 {
 
 // The abort key reads as held once [m_budget] checks have passed: every
-// repeat loop checks it on each pass, so a fuzzed loop stops.
+// repeat loop checks it on each pass (Tsabortkeyperiod is 1 here), so a
+// fuzzed loop stops.
 class BudgetScreen : public TsUIDC
 {
 public:
@@ -54,6 +55,7 @@ inline void Start()
         abort();
     s_screen = new BudgetScreen;
     Tsscreen = s_screen;
+    Tsabortkeyperiod = 1;
 }
 
 // Clears what one input leaves in the process-wide script state.

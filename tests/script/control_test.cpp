@@ -6,6 +6,7 @@
 #include "handler_support.h"
 
 #include "foundation/foundation-array.h"
+#include "script/globals.h"
 #include "startup/startup.h"
 #include "system/system.h"
 
@@ -141,6 +142,49 @@ TEST_F(ControlTest, TerminationStopsARunningScript)
     }
     Tsquit = false;
     Tsexitall = false;
+}
+
+// A held abort key is looked at once in a period of passes, shared by all
+// loops: every loop form stops with 488 within one period, and with a
+// period of 1 (the fuzz targets' setting) after its first pass.
+TEST_F(ControlTest, AHeldAbortKeyStopsEveryLoopFormWithinAPeriod)
+{
+    static unsigned s_looks;
+    s_looks = 0;
+    TsScriptAbortKeyHook t_saved_hook = Tsabortkeyhook;
+    uint32_t t_saved_period = Tsabortkeyperiod;
+    Tsabortkeyhook = [] { return ++s_looks > 0; };
+    const char *kLoops[] = {
+        "repeat forever",
+        "repeat until false",
+        "repeat while true",
+        "repeat 100000",
+        "repeat with i = 1 to 100000",
+        "repeat with i = 100000 down to 1",
+        "repeat for each char c in format(\"%1000s\", \"\")",
+    };
+    for (uint32_t t_period : {kTsAbortKeyPeriodDefault, 1u})
+    {
+        Tsabortkeyperiod = t_period;
+        for (const char *t_loop : kLoops)
+        {
+            std::string t_text = std::string("global gPasses\nfunction f\nput 0 into gPasses\n") + t_loop +
+                                 "\nadd 1 to gPasses\nend repeat\nreturn \"ran on\"\nend f\n"
+                                 "function passes\nreturn gPasses\nend passes\n";
+            Script t_script(t_text);
+            ASSERT_TRUE(t_script.parsed()) << t_loop;
+            unsigned t_looks = s_looks;
+            RunOutcome t_outcome = t_script.run("f");
+            EXPECT_EQ(t_outcome.status, ES_ERROR) << t_loop;
+            EXPECT_EQ(t_outcome.errors.substr(0, 4), "488,") << t_loop << ": " << t_outcome.errors;
+            EXPECT_EQ(s_looks, t_looks + 1) << t_loop;
+            int t_passes = atoi(t_script.call("passes").c_str());
+            EXPECT_GE(t_passes, 1) << t_loop;
+            EXPECT_LE(t_passes, int(t_period)) << t_loop;
+        }
+    }
+    Tsabortkeyhook = t_saved_hook;
+    Tsabortkeyperiod = t_saved_period;
 }
 
 TEST_F(ControlTest, NextAndExitRepeat)
