@@ -1970,6 +1970,52 @@ static uindex_t s_saved_argument_room = 0;
 // Room beyond which an emptied stack of saved arguments is given back.
 constexpr uindex_t kTsControlSavedArgumentKeep = 64;
 
+// A call whose site's chain holds the arguments of an outer run of the
+// site: they are set aside for this run and given back after it. Apart, so
+// that the usual call stays small.
+__attribute__((noinline)) static void TsControlRunReenteredCall(TsExecContext &ctxt, bool p_resolved,
+                                                                 TsHandler *p_handler, TsParameter *p_params,
+                                                                 uindex_t p_count, TsNameRef p_name, uint16_t p_line,
+                                                                 uint16_t p_column, bool p_skip, bool p_is_function,
+                                                                 TsHandlerCallCache *x_cache)
+{
+    uindex_t t_base = s_saved_argument_count;
+    if (p_count > s_saved_argument_room - t_base)
+    {
+        uint64_t t_wanted = uint64_t(t_base) + p_count;
+        if (t_wanted < uint64_t(s_saved_argument_room) * 2)
+            t_wanted = uint64_t(s_saved_argument_room) * 2;
+        void *t_block = s_saved_arguments;
+        uindex_t t_room = s_saved_argument_room;
+        if (t_wanted > UINT32_MAX ||
+            !TsMemoryResizeArray(uindex_t(t_wanted), sizeof(TsControlSavedArgument), t_block, t_room))
+        {
+            ctxt.LegacyThrow(p_is_function ? kTsExecErrorFunctionArgument : kTsExecErrorCommandArgument);
+            return;
+        }
+        s_saved_arguments = static_cast<TsControlSavedArgument *>(t_block);
+        s_saved_argument_room = t_room;
+    }
+    uindex_t t_index = t_base;
+    for (TsParameter *t_param = p_params; t_param != nullptr; t_param = t_param->getnext(), t_index++)
+        t_param->take_binding(s_saved_arguments[t_index].container, s_saved_arguments[t_index].value);
+    s_saved_argument_count = t_base + p_count;
+
+    TsControlRunCall(ctxt, p_resolved, p_handler, p_params, p_count, p_name, p_line, p_column, p_skip, p_is_function,
+                         x_cache);
+
+    t_index = t_base;
+    for (TsParameter *t_param = p_params; t_param != nullptr; t_param = t_param->getnext(), t_index++)
+        t_param->restore_binding(s_saved_arguments[t_index].container, s_saved_arguments[t_index].value);
+    s_saved_argument_count = t_base;
+    if (t_base == 0 && s_saved_argument_room > kTsControlSavedArgumentKeep)
+    {
+        TsMemoryDeleteArray(s_saved_arguments);
+        s_saved_arguments = nullptr;
+        s_saved_argument_room = 0;
+    }
+}
+
 void TsKeywordsExecCommandOrFunction(TsExecContext &ctxt, bool p_resolved, TsHandler *p_handler, TsParameter *p_params,
                                      TsNameRef p_name, uint16_t p_line, uint16_t p_column, bool p_skip, bool p_is_function,
                                      TsHandlerCallCache *x_cache)
@@ -1987,47 +2033,11 @@ void TsKeywordsExecCommandOrFunction(TsExecContext &ctxt, bool p_resolved, TsHan
         t_reentered = t_reentered || t_param->isbound();
     }
     if (!t_reentered)
-    {
         TsControlRunCall(ctxt, p_resolved, p_handler, p_params, t_count, p_name, p_line, p_column, p_skip, p_is_function,
                          x_cache);
-        return;
-    }
-
-    uindex_t t_base = s_saved_argument_count;
-    if (t_count > s_saved_argument_room - t_base)
-    {
-        uint64_t t_wanted = uint64_t(t_base) + t_count;
-        if (t_wanted < uint64_t(s_saved_argument_room) * 2)
-            t_wanted = uint64_t(s_saved_argument_room) * 2;
-        void *t_block = s_saved_arguments;
-        uindex_t t_room = s_saved_argument_room;
-        if (t_wanted > UINT32_MAX ||
-            !TsMemoryResizeArray(uindex_t(t_wanted), sizeof(TsControlSavedArgument), t_block, t_room))
-        {
-            ctxt.LegacyThrow(p_is_function ? kTsExecErrorFunctionArgument : kTsExecErrorCommandArgument);
-            return;
-        }
-        s_saved_arguments = static_cast<TsControlSavedArgument *>(t_block);
-        s_saved_argument_room = t_room;
-    }
-    uindex_t t_index = t_base;
-    for (TsParameter *t_param = p_params; t_param != nullptr; t_param = t_param->getnext(), t_index++)
-        t_param->take_binding(s_saved_arguments[t_index].container, s_saved_arguments[t_index].value);
-    s_saved_argument_count = t_base + t_count;
-
-    TsControlRunCall(ctxt, p_resolved, p_handler, p_params, t_count, p_name, p_line, p_column, p_skip, p_is_function,
-                         x_cache);
-
-    t_index = t_base;
-    for (TsParameter *t_param = p_params; t_param != nullptr; t_param = t_param->getnext(), t_index++)
-        t_param->restore_binding(s_saved_arguments[t_index].container, s_saved_arguments[t_index].value);
-    s_saved_argument_count = t_base;
-    if (t_base == 0 && s_saved_argument_room > kTsControlSavedArgumentKeep)
-    {
-        TsMemoryDeleteArray(s_saved_arguments);
-        s_saved_arguments = nullptr;
-        s_saved_argument_room = 0;
-    }
+    else
+        TsControlRunReenteredCall(ctxt, p_resolved, p_handler, p_params, t_count, p_name, p_line, p_column, p_skip,
+                                  p_is_function, x_cache);
 }
 
 // The handler of [p_type] named [p_name] in [p_object]'s script, or null;
@@ -2247,6 +2257,119 @@ static void TsControlRunKnownCall(TsExecContext &ctxt, TsHandler *p_handler, boo
     TsControlGiveArguments(t_arguments);
 }
 
+// The rest of a call that takes the whole message path, or whose
+// arguments its call site's chain holds: apart, so that the known calls'
+// runner stays small.
+__attribute__((noinline)) static void TsControlRunMessageCall(TsExecContext &ctxt, TsHandler *p_direct,
+                                                               TsParentScriptUse *p_use, TsParameter *p_params,
+                                                               TsNameRef p_name, uint16_t p_line, uint16_t p_column,
+                                                               bool p_skip, bool p_is_function)
+{
+    Handler_type t_type = p_is_function ? HT_FUNCTION : HT_MESSAGE;
+    TsObject *t_object = ctxt.GetObject();
+
+    // 4. Bind the arguments: containers by reference, values otherwise.
+    for (TsParameter *t_param = p_params; t_param != nullptr; t_param = t_param->getnext())
+    {
+        TsContainer *t_container = nullptr;
+        if (t_param->evalcontainer(ctxt, t_container))
+        {
+            t_param->set_argument_container(t_container);
+            continue;
+        }
+        if (t_param->isbound())
+            t_param->clear_argument();
+        TsExecValue t_value = {};
+        t_value.type = kTsExecValueTypeNone;
+        if (!ctxt.TryToEvaluateParameter(t_param, p_line, p_column,
+                                         p_is_function ? kTsExecErrorFunctionArgument : kTsExecErrorCommandArgument, t_value))
+        {
+            for (TsParameter *t_bound = p_params; t_bound != t_param; t_bound = t_bound->getnext())
+                t_bound->clear_argument();
+            return;
+        }
+        t_param->give_exec_argument(t_value);
+    }
+
+    // 5. Record the context while the call runs.
+    TsExecContext *t_saved_ecptr = TsECptr;
+    TsECptr = &ctxt;
+    ctxt.SetLineAndColumn(p_line, p_column);
+    bool t_pushed = Tsnexecutioncontexts < kTsExecutionContextLimit;
+    if (t_pushed)
+        Tsexecutioncontexts[Tsnexecutioncontexts++] = &ctxt;
+
+    Exec_stat t_stat;
+    if (p_skip)
+        t_stat = ES_NOT_HANDLED;
+    else if (p_direct != nullptr)
+    {
+        // 7. A direct call: passing is an error, since no handler follows.
+        if (t_object != nullptr && p_use != nullptr)
+            t_stat = t_object->execparenthandler(p_direct, p_params, p_use);
+        else
+            t_stat = t_object != nullptr ? t_object->exechandler(p_direct, p_params) : TsControlRunHandler(ctxt, p_direct, p_params);
+        if (t_stat == ES_ERROR || t_stat == ES_PASS)
+        {
+            ctxt.SetLineAndColumn(p_line, p_column);
+            ctxt.LegacyThrow(p_is_function ? kTsExecErrorFunctionCall : kTsExecErrorCommandHandler, p_name);
+            if (t_object != nullptr && Tserrorptr == nullptr)
+                Tserrorptr = t_object;
+            t_stat = ES_ERROR;
+        }
+        else if (t_stat == ES_EXIT_HANDLER)
+            t_stat = ES_NORMAL;
+    }
+    else
+    {
+        // 8. The message path of the running object: the front scripts,
+        // then its script and its owners, with the dynamic path on while a
+        // dynamic card is set (behaviours and library stacks join the path
+        // through the objects' own handling). Script run without an object
+        // has only its own handler list.
+        if (t_object != nullptr)
+        {
+            Exec_stat t_front = TsU_dofrontscripts(t_type, p_name, p_params);
+            bool t_old_dynamic = Tsdynamicpath;
+            Tsdynamicpath = Tsdynamiccard != nullptr;
+            t_stat = t_front;
+            if (t_front == ES_PASS || t_front == ES_NOT_HANDLED)
+            {
+                t_stat = t_object->handle(t_type, p_name, p_params, t_object);
+                // Passed by a front script and taken by nobody after it.
+                if (t_front == ES_PASS && t_stat == ES_NOT_HANDLED)
+                    t_stat = ES_PASS;
+            }
+            Tsdynamicpath = t_old_dynamic;
+        }
+        else
+            t_stat = TsControlHandleInScript(ctxt, t_type, p_name, p_params);
+        if (!p_is_function)
+        {
+            if (t_stat == ES_ERROR || t_stat == ES_PASS || t_stat == ES_NOT_HANDLED || t_stat == ES_NOT_FOUND)
+            {
+                ctxt.SetLineAndColumn(p_line, p_column);
+                ctxt.LegacyThrow(kTsExecErrorCommandHandler, p_name);
+                t_stat = ES_ERROR;
+            }
+            else if (t_stat == ES_EXIT_HANDLER)
+                t_stat = ES_NORMAL;
+        }
+    }
+
+    // 9. Pop, then leave the outcome in the context.
+    if (t_pushed)
+        Tsnexecutioncontexts--;
+    TsECptr = t_saved_ecptr;
+    if (t_stat == ES_NORMAL || t_stat == ES_EXIT_HANDLER || t_stat == ES_PASS)
+        ctxt.SetExecStat(ES_NORMAL);
+    else
+        ctxt.SetExecStat(t_stat);
+    for (TsParameter *t_param = p_params; t_param != nullptr; t_param = t_param->getnext())
+        if (t_param->isbound())
+            t_param->clear_argument();
+}
+
 static void TsControlRunCall(TsExecContext &ctxt, bool p_resolved, TsHandler *p_handler, TsParameter *p_params,
                              uindex_t p_count, TsNameRef p_name, uint16_t p_line, uint16_t p_column, bool p_skip,
                              bool p_is_function, TsHandlerCallCache *x_cache)
@@ -2312,104 +2435,5 @@ static void TsControlRunCall(TsExecContext &ctxt, bool p_resolved, TsHandler *p_
         return;
     }
 
-    // 4. Bind the arguments: containers by reference, values otherwise.
-    for (TsParameter *t_param = p_params; t_param != nullptr; t_param = t_param->getnext())
-    {
-        TsContainer *t_container = nullptr;
-        if (t_param->evalcontainer(ctxt, t_container))
-        {
-            t_param->set_argument_container(t_container);
-            continue;
-        }
-        if (t_param->isbound())
-            t_param->clear_argument();
-        TsExecValue t_value = {};
-        t_value.type = kTsExecValueTypeNone;
-        if (!ctxt.TryToEvaluateParameter(t_param, p_line, p_column,
-                                         p_is_function ? kTsExecErrorFunctionArgument : kTsExecErrorCommandArgument, t_value))
-        {
-            for (TsParameter *t_bound = p_params; t_bound != t_param; t_bound = t_bound->getnext())
-                t_bound->clear_argument();
-            return;
-        }
-        t_param->give_exec_argument(t_value);
-    }
-
-    // 5. Record the context while the call runs.
-    TsExecContext *t_saved_ecptr = TsECptr;
-    TsECptr = &ctxt;
-    ctxt.SetLineAndColumn(p_line, p_column);
-    bool t_pushed = Tsnexecutioncontexts < kTsExecutionContextLimit;
-    if (t_pushed)
-        Tsexecutioncontexts[Tsnexecutioncontexts++] = &ctxt;
-
-    Exec_stat t_stat;
-    if (p_skip)
-        t_stat = ES_NOT_HANDLED;
-    else if (t_direct != nullptr)
-    {
-        // 7. A direct call: passing is an error, since no handler follows.
-        if (t_object != nullptr && t_use != nullptr)
-            t_stat = t_object->execparenthandler(t_direct, p_params, t_use);
-        else
-            t_stat = t_object != nullptr ? t_object->exechandler(t_direct, p_params) : TsControlRunHandler(ctxt, t_direct, p_params);
-        if (t_stat == ES_ERROR || t_stat == ES_PASS)
-        {
-            ctxt.SetLineAndColumn(p_line, p_column);
-            ctxt.LegacyThrow(p_is_function ? kTsExecErrorFunctionCall : kTsExecErrorCommandHandler, p_name);
-            if (t_object != nullptr && Tserrorptr == nullptr)
-                Tserrorptr = t_object;
-            t_stat = ES_ERROR;
-        }
-        else if (t_stat == ES_EXIT_HANDLER)
-            t_stat = ES_NORMAL;
-    }
-    else
-    {
-        // 8. The message path of the running object: the front scripts,
-        // then its script and its owners, with the dynamic path on while a
-        // dynamic card is set (behaviours and library stacks join the path
-        // through the objects' own handling). Script run without an object
-        // has only its own handler list.
-        if (t_object != nullptr)
-        {
-            Exec_stat t_front = TsU_dofrontscripts(t_type, p_name, p_params);
-            bool t_old_dynamic = Tsdynamicpath;
-            Tsdynamicpath = Tsdynamiccard != nullptr;
-            t_stat = t_front;
-            if (t_front == ES_PASS || t_front == ES_NOT_HANDLED)
-            {
-                t_stat = t_object->handle(t_type, p_name, p_params, t_object);
-                // Passed by a front script and taken by nobody after it.
-                if (t_front == ES_PASS && t_stat == ES_NOT_HANDLED)
-                    t_stat = ES_PASS;
-            }
-            Tsdynamicpath = t_old_dynamic;
-        }
-        else
-            t_stat = TsControlHandleInScript(ctxt, t_type, p_name, p_params);
-        if (!p_is_function)
-        {
-            if (t_stat == ES_ERROR || t_stat == ES_PASS || t_stat == ES_NOT_HANDLED || t_stat == ES_NOT_FOUND)
-            {
-                ctxt.SetLineAndColumn(p_line, p_column);
-                ctxt.LegacyThrow(kTsExecErrorCommandHandler, p_name);
-                t_stat = ES_ERROR;
-            }
-            else if (t_stat == ES_EXIT_HANDLER)
-                t_stat = ES_NORMAL;
-        }
-    }
-
-    // 9. Pop, then leave the outcome in the context.
-    if (t_pushed)
-        Tsnexecutioncontexts--;
-    TsECptr = t_saved_ecptr;
-    if (t_stat == ES_NORMAL || t_stat == ES_EXIT_HANDLER || t_stat == ES_PASS)
-        ctxt.SetExecStat(ES_NORMAL);
-    else
-        ctxt.SetExecStat(t_stat);
-    for (TsParameter *t_param = p_params; t_param != nullptr; t_param = t_param->getnext())
-        if (t_param->isbound())
-            t_param->clear_argument();
+    TsControlRunMessageCall(ctxt, t_direct, t_use, p_params, p_name, p_line, p_column, p_skip, p_is_function);
 }

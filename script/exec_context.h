@@ -362,4 +362,53 @@ private:
     uint8_t m_owned_delimiters;         // kTsExecContextOwns... bits; the rest are borrowed constants
 };
 
+// Default local settings of every fresh context. Inline: a context is made
+// for every handler run.
+constexpr uint16_t kTsExecContextDefaultCutOff = 35;
+
+inline void TsExecContext::Clear()
+{
+    m_stat = ES_NORMAL;
+    m_object = nullptr;
+    m_parent_use = nullptr;
+    m_handler_list = nullptr;
+    m_handler = nullptr;
+    m_number_format_width = kTsNumberFormatDefaultWidth;
+    m_number_format_trailing = kTsNumberFormatDefaultTrailing;
+    m_number_format_force = kTsNumberFormatDefaultForce;
+    m_century_cutoff = kTsExecContextDefaultCutOff;
+    m_line = 0;
+    m_column = 0;
+    m_convert_octals = false;
+    m_case_sensitive = false;
+    m_form_sensitive = false;
+    m_whole_matches = false;
+    m_use_system_date = false;
+    m_use_unicode = false;
+    m_number_expected = false;
+    // The default delimiters are the library's constants, which live as
+    // long as it does: a fresh context, one made for every handler run,
+    // borrows them.
+    m_item_delimiter = kTsCommaString;
+    m_column_delimiter = kTsTabString;
+    m_line_delimiter = kTsLineEndString;
+    m_row_delimiter = kTsLineEndString;
+    m_owned_delimiters = 0;
+}
+
+inline TsExecContext::TsExecContext()
+{
+    Clear();
+}
+
+inline TsExecContext::TsExecContext(TsObject *p_object, TsHandlerlist *p_handler_list, TsHandler *p_handler,
+                                    TsParentScriptUse *p_parent_use)
+{
+    Clear();
+    m_object = p_object;
+    m_handler_list = p_handler_list;
+    m_handler = p_handler;
+    m_parent_use = p_parent_use;
+}
+
 #endif
