@@ -148,7 +148,7 @@ public:
         TsExecValue t_value = {};
         t_value.double_value = p_number;
         t_value.type = kTsExecValueTypeDouble;
-        return give_value(ctxt, t_value, nullptr, 0, kTsVariableSettingStyleReplace);
+        return give_value(ctxt, t_value, static_cast<const TsArrayKey *>(nullptr), 0, kTsVariableSettingStyleReplace);
     }
     // Appends (after) or prepends (before) [p_value]: as data when it is data
     // and the target can hold data, otherwise as text.
