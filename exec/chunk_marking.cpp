@@ -91,8 +91,8 @@ private:
         return TsUnicodeIsWhitespace(TsStringGetCharAtIndex(m_text, p_index));
     }
 
-    // Whether the native byte [p_char] stands for Unicode white space.
-    static bool NativeIsSpace(char_t p_char)
+    // For each native byte, whether it stands for Unicode white space.
+    static const bool *NativeSpaces()
     {
         static const struct Spaces
         {
@@ -103,8 +103,9 @@ private:
                     space[b] = TsUnicodeIsWhitespace(TsUnicodeCharMapFromNative(char_t(b)));
             }
         } s_spaces;
-        return s_spaces.space[p_char];
+        return s_spaces.space;
     }
+    static bool NativeIsSpace(char_t p_char) { return NativeSpaces()[p_char]; }
 
     bool next_delimited(uindex_t &r_start, uindex_t &r_finish)
     {
@@ -141,6 +142,8 @@ private:
 
     bool next_word(uindex_t &r_start, uindex_t &r_finish)
     {
+        if (m_native != nullptr)
+            return next_native_word(r_start, r_finish);
         while (m_pos < m_end && space_at(m_pos))
             m_pos++;
         if (m_pos >= m_end)
@@ -159,6 +162,36 @@ private:
             while (m_pos < m_end && !space_at(m_pos))
                 m_pos++;
         r_finish = m_pos;
+        return true;
+    }
+
+    // next_word over native characters: the same rules, with the table of
+    // spaces read once (the quote and the line feed are one byte each).
+    bool next_native_word(uindex_t &r_start, uindex_t &r_finish)
+    {
+        const bool *t_spaces = NativeSpaces();
+        const char_t *t_chars = m_native;
+        uindex_t t_pos = m_pos, t_end = m_end;
+        while (t_pos < t_end && t_spaces[t_chars[t_pos]])
+            t_pos++;
+        if (t_pos >= t_end)
+        {
+            m_pos = t_pos;
+            return false;
+        }
+        r_start = t_pos;
+        if (t_chars[t_pos] == '"')
+        {
+            uindex_t t_close = t_pos + 1;
+            while (t_close < t_end && t_chars[t_close] != '"' && t_chars[t_close] != '\n')
+                t_close++;
+            t_pos = t_close < t_end ? t_close + 1 : t_end;
+        }
+        else
+            while (t_pos < t_end && !t_spaces[t_chars[t_pos]])
+                t_pos++;
+        m_pos = t_pos;
+        r_finish = t_pos;
         return true;
     }
 

@@ -16,6 +16,9 @@
 #include "objects/stack.h"
 #include "script/error_codes.h"
 #include "script/globals.h"
+#include "script/number_format.h"
+
+#include <cstring>
 
 // The chunk-type code of items; every other unit sorts lines.
 static const uint16_t kTsInterfaceSortItems = 62;
@@ -218,11 +221,114 @@ void TsInterfaceExecSortCardsOfStack(TsExecContext &ctxt, TsObject *p_stack, boo
         ctxt.LegacyThrow(kTsExecErrorSortFailed);
 }
 
+// The numeric sort of a native text on a one-character native delimiter
+// (the common "sort lines of x numeric"), without a string for each piece:
+// the pieces stay ranges of the text, a piece's key is read from its
+// characters as its text reads as a number, and a piece that does not read
+// as one (or is empty) gets its key the general way; the sorted text is then
+// written once. The same pieces, keys, order and text as the general sort.
+// False, having done nothing, when the text or delimiter is not of that kind.
+static bool TsInterfaceSortNumericRanges(TsExecContext &ctxt, TsStringRef &x_text, TsStringRef p_delimiter, bool p_ascending)
+{
+    if (!TsStringIsNative(x_text) || !TsStringIsNative(p_delimiter) || TsStringGetLength(p_delimiter) != 1)
+        return false;
+    uindex_t t_length = 0, t_delimiter_length = 0;
+    const char_t *t_chars = TsStringGetNativeCharPtrAndLength(x_text, t_length);
+    const char_t *t_delimiter = TsStringGetNativeCharPtrAndLength(p_delimiter, t_delimiter_length);
+    if (t_chars == nullptr || t_delimiter == nullptr)
+        return false;
+
+    uindex_t t_count = 1;
+    for (const char_t *t_at = t_chars, *t_end = t_chars + t_length;
+         (t_at = static_cast<const char_t *>(memchr(t_at, *t_delimiter, size_t(t_end - t_at)))) != nullptr; t_at++)
+        t_count++;
+    TsRange *t_ranges = nullptr;
+    TsSortnode *t_nodes = nullptr;
+    if (!TsMemoryNewArray(t_count, t_ranges) || !TsMemoryNewArray(t_count, t_nodes))
+    {
+        TsMemoryDeleteArray(t_ranges);
+        ctxt.LegacyThrow(kTsExecErrorSortFailed);
+        return true;
+    }
+    uindex_t t_start = 0;
+    for (uindex_t i = 0; i < t_count; i++)
+    {
+        const void *t_found = i + 1 < t_count ? memchr(t_chars + t_start, *t_delimiter, t_length - t_start) : nullptr;
+        uindex_t t_finish = t_found != nullptr ? uindex_t(static_cast<const char_t *>(t_found) - t_chars) : t_length;
+        t_ranges[i] = TsRangeMake(t_start, t_finish - t_start);
+        t_start = t_finish + 1;
+    }
+    // A text that ends with the delimiter keeps that end: the empty piece
+    // after it is not sorted.
+    bool t_trailing = t_count > 1 && t_ranges[t_count - 1].length == 0;
+    uindex_t t_sorting = t_trailing ? t_count - 1 : t_count;
+
+    bool t_octals = ctxt.GetConvertOctals();
+    bool t_done = true;
+    for (uindex_t i = 0; t_done && i < t_sorting; i++)
+    {
+        TsSortnode &t_node = t_nodes[i];
+        double t_number;
+        if (t_ranges[i].length != 0 && TsU_stor8(t_chars + t_ranges[i].offset, t_ranges[i].length, t_number, t_octals))
+        {
+            t_node = TsSortnode();
+            t_node.nvalue = t_number;
+            t_node.index = i;
+            continue;
+        }
+        TsAutoStringRef t_piece;
+        uindex_t t_made = i;
+        t_done = TsStringCreateWithNativeChars(t_chars + t_ranges[i].offset, t_ranges[i].length, t_piece.Out());
+        if (t_done)
+            TsStringsSortAddItem(ctxt, t_nodes, t_made, ST_NUMERIC, t_piece, nullptr);
+    }
+    // The general way leaves the status normal after every key.
+    if (t_sorting != 0)
+        ctxt.SetExecStat(ES_NORMAL);
+
+    void *t_block = nullptr;
+    t_done = t_done &&
+             TsStringsSort(t_nodes, t_sorting, p_ascending ? ST_ASCENDING : ST_DESCENDING, ST_NUMERIC, ctxt.GetStringComparisonType()) &&
+             TsMemoryAllocate(size_t(t_length) + 1, t_block);
+    if (t_done)
+    {
+        char_t *t_sorted = static_cast<char_t *>(t_block);
+        char_t *t_out = t_sorted;
+        for (uindex_t i = 0; i < t_sorting; i++)
+        {
+            if (i > 0)
+                *t_out++ = *t_delimiter;
+            const TsRange &t_range = t_ranges[t_nodes[i].index];
+            memcpy(t_out, t_chars + t_range.offset, t_range.length);
+            t_out += t_range.length;
+        }
+        if (t_trailing)
+            *t_out++ = *t_delimiter;
+        TsStringRef t_text = nullptr;
+        t_done = TsStringCreateWithNativeCharsAndRelease(t_sorted, uindex_t(t_out - t_sorted), t_text);
+        if (t_done)
+        {
+            TsValueRelease(x_text);
+            x_text = t_text;
+        }
+        else
+            TsMemoryDeallocate(t_sorted);
+    }
+    TsMemoryDeleteArray(t_nodes);
+    TsMemoryDeleteArray(t_ranges);
+    if (!t_done)
+        ctxt.LegacyThrow(kTsExecErrorSortFailed);
+    return true;
+}
+
 void TsInterfaceExecSortContainer(TsExecContext &ctxt, TsStringRef &x_text, uint16_t p_unit, bool p_ascending,
                                   uint16_t p_format, TsExpression *p_by)
 {
+
     TsStringRef t_delimiter = p_unit == kTsInterfaceSortItems ? ctxt.GetItemDelimiter() : ctxt.GetLineDelimiter();
     if (TsStringIsEmpty(x_text) || t_delimiter == nullptr || TsStringIsEmpty(t_delimiter))
+        return;
+    if (p_by == nullptr && p_format == ST_NUMERIC && TsInterfaceSortNumericRanges(ctxt, x_text, t_delimiter, p_ascending))
         return;
 
     TsStringRef *t_pieces = nullptr;
