@@ -200,47 +200,45 @@ static uint32_t s_abortkey_passes = 0;
 
 // The checks after a pass that did not end its loop, in the order a pass
 // makes them: the abort key (looked at once every Tsabortkeyperiod
-// passes), a SIGTERM waiting, the debugger's step.
-static inline __attribute__((always_inline)) void TsControlCheckAfterPass(TsExecContext &ctxt, uint16_t p_line,
-                                                                          uint16_t p_column, bool &r_done)
+// passes), a SIGTERM waiting, the debugger's step. True when the loop must
+// stop.
+static inline __attribute__((always_inline)) bool TsControlCheckAfterPass(TsExecContext &ctxt, uint16_t p_line,
+                                                                          uint16_t p_column)
 {
     if (__builtin_expect(++s_abortkey_passes >= Tsabortkeyperiod, 0))
     {
         s_abortkey_passes = 0;
         if (TsControlAbortKeyIsDown())
         {
-            r_done = true;
             ctxt.LegacyThrow(kTsExecErrorRepeatAbort);
-            return;
+            return true;
         }
     }
     if (__builtin_expect(TsSignalsTerminationPending(), 0) && TsControlShutDownStopsTheRun())
-    {
-        r_done = true;
-        return;
-    }
+        return true;
     if (__builtin_expect(TsDebuggerIsActive(), 0))
     {
         TsB_trace(ctxt, p_line, p_column);
-        r_done = Tsexitall;
+        return Tsexitall;
     }
+    return false;
 }
 
 // One pass of a loop body, for a loop that made sure of the machine stack
-// before its first pass: every pass starts at the same depth.
-static inline __attribute__((always_inline)) void TsControlRunRepeatPass(TsExecContext &ctxt, TsStatement *p_body,
-                                                                         uint16_t p_line, uint16_t p_column, bool &r_done)
+// before its first pass: every pass starts at the same depth. True when the
+// loop must stop.
+static inline __attribute__((always_inline)) bool TsControlRunRepeatPass(TsExecContext &ctxt, TsStatement *p_body,
+                                                                         uint16_t p_line, uint16_t p_column)
 {
     Exec_stat t_stat = TsControlRunStatements(ctxt, p_body, kTsExecErrorRepeatStatements);
     if (__builtin_expect(t_stat != ES_NORMAL || Tsexitall, 0) &&
         ((t_stat == ES_NORMAL && Tsexitall) || (t_stat != ES_NORMAL && t_stat != ES_NEXT_REPEAT)))
     {
-        r_done = true;
         ctxt.SetExecStat(t_stat == ES_EXIT_REPEAT ? ES_NORMAL : t_stat);
-        return;
+        return true;
     }
     ctxt.SetExecStat(ES_NORMAL);
-    TsControlCheckAfterPass(ctxt, p_line, p_column, r_done);
+    return TsControlCheckAfterPass(ctxt, p_line, p_column);
 }
 
 void TsKeywordsExecuteRepeatStatements(TsExecContext &ctxt, TsStatement *p_body, uint16_t p_line, uint16_t p_column, bool &r_done)
@@ -253,19 +251,21 @@ void TsKeywordsExecuteRepeatStatements(TsExecContext &ctxt, TsStatement *p_body,
         return;
     }
     ctxt.SetExecStat(ES_NORMAL);
-    TsControlCheckAfterPass(ctxt, p_line, p_column, r_done);
+    if (TsControlCheckAfterPass(ctxt, p_line, p_column))
+        r_done = true;
 }
 
 // One pass of a loop whose passes all start at the depth where [p_room]
 // was found: with room the body runs inline, without it the pass fails as
-// any body list does.
-static inline __attribute__((always_inline)) void TsControlRepeatPass(TsExecContext &ctxt, bool p_room, TsStatement *p_body,
-                                                                      uint16_t p_line, uint16_t p_column, bool &r_done)
+// any body list does. True when the loop must stop.
+static inline __attribute__((always_inline)) bool TsControlRepeatPass(TsExecContext &ctxt, bool p_room, TsStatement *p_body,
+                                                                      uint16_t p_line, uint16_t p_column)
 {
     if (__builtin_expect(p_room, 1))
-        TsControlRunRepeatPass(ctxt, p_body, p_line, p_column, r_done);
-    else
-        TsKeywordsExecuteRepeatStatements(ctxt, p_body, p_line, p_column, r_done);
+        return TsControlRunRepeatPass(ctxt, p_body, p_line, p_column);
+    bool t_done = false;
+    TsKeywordsExecuteRepeatStatements(ctxt, p_body, p_line, p_column, t_done);
+    return t_done;
 }
 
 // [SECTION] Shared parse helpers
@@ -800,7 +800,7 @@ void TsRepeat::execfor(TsExecContext &ctxt)
     bool t_room = TsScriptStackHasRoom();
     bool t_done = false;
     for (int32_t i = 0; i < t_count && !t_done; i++)
-        TsControlRepeatPass(ctxt, t_room, m_statements, m_line, m_column, t_done);
+        t_done = TsControlRepeatPass(ctxt, t_room, m_statements, m_line, m_column);
 }
 
 // Unit codes of "for each".
@@ -873,7 +873,7 @@ void TsRepeat::execforeach(TsExecContext &ctxt)
             if (!TsDataCopyRange(t_data, TsRangeMake(i, 1), t_byte.Out()) ||
                 !m_loopvar->set(ctxt, t_byte, kTsVariableSettingStyleReplace))
                 return;
-            TsControlRepeatPass(ctxt, t_room, m_statements, m_line, m_column, t_done);
+            t_done = TsControlRepeatPass(ctxt, t_room, m_statements, m_line, m_column);
             if (!t_done && i + 1 == t_count)
                 m_loopvar->set(ctxt, t_byte, kTsVariableSettingStyleReplace);
         }
@@ -892,7 +892,7 @@ void TsRepeat::execforeach(TsExecContext &ctxt)
                 TsValueRef t_element;
                 if (!TsArrayFetchValueAtIndex(t_array, i, t_element) || !m_loopvar->set(ctxt, t_element, kTsVariableSettingStyleReplace))
                     return;
-                TsControlRepeatPass(ctxt, t_room, m_statements, m_line, m_column, t_done);
+                t_done = TsControlRepeatPass(ctxt, t_room, m_statements, m_line, m_column);
             }
             return;
         }
@@ -904,7 +904,7 @@ void TsRepeat::execforeach(TsExecContext &ctxt)
             if (!m_loopvar->set(ctxt, m_each == kTsUnitKey ? static_cast<TsValueRef>(t_key) : t_element,
                                 kTsVariableSettingStyleReplace))
                 return;
-            TsControlRepeatPass(ctxt, t_room, m_statements, m_line, m_column, t_done);
+            t_done = TsControlRepeatPass(ctxt, t_room, m_statements, m_line, m_column);
         }
         return;
     }
@@ -925,7 +925,7 @@ void TsRepeat::execforeach(TsExecContext &ctxt)
         if (!t_walk.copystring(t_chunk.Out()) || !m_loopvar->set(ctxt, t_chunk, kTsVariableSettingStyleReplace))
             return;
         bool t_last = t_walk.islast();
-        TsControlRepeatPass(ctxt, t_room, m_statements, m_line, m_column, t_done);
+        t_done = TsControlRepeatPass(ctxt, t_room, m_statements, m_line, m_column);
         if (t_done)
             return;
         if (t_last)
@@ -970,6 +970,12 @@ void TsRepeat::execwith(TsExecContext &ctxt)
         return;
     }
 
+    // What each pass reads of the statement, held where the passes' calls
+    // cannot be thought to change it.
+    TsVarref *t_loopvar = m_loopvar;
+    TsStatement *t_body = m_statements;
+    uint16_t t_line = m_line, t_column = m_column;
+    bool t_up = t_step > 0;
     bool t_room = TsScriptStackHasRoom();
     bool t_done = false;
     while (!t_done)
@@ -978,9 +984,9 @@ void TsRepeat::execwith(TsExecContext &ctxt)
         // plain variable still holding the number the last pass stored is
         // read directly.
         double t_value;
-        TsVariable *t_variable = m_loopvar->plainvar(ctxt);
+        TsVariable *t_variable = t_loopvar->plainvar(ctxt);
         if (__builtin_expect(t_variable == nullptr || !t_variable->getdouble(t_value), 0) &&
-            !ctxt.TryToEvaluateExpressionAsDouble(m_loopvar, m_line, m_column, kTsExecErrorRepeatWithVariable, t_value))
+            !ctxt.TryToEvaluateExpressionAsDouble(t_loopvar, t_line, t_column, kTsExecErrorRepeatWithVariable, t_value))
             return;
         if (std::isnan(t_value))
         {
@@ -990,7 +996,7 @@ void TsRepeat::execwith(TsExecContext &ctxt)
         // A pass runs only with a value within the end, so a step that does
         // not divide the range never overshoots it.
         double t_next = t_value + t_step;
-        if (t_step > 0 ? t_next > t_end : t_next < t_end)
+        if (t_up ? t_next > t_end : t_next < t_end)
             break;
         // A step too small for the value's magnitude (or an infinite value)
         // leaves it where it is: the end would never be passed.
@@ -1007,9 +1013,9 @@ void TsRepeat::execwith(TsExecContext &ctxt)
                 return;
             }
         }
-        else if (!TsRepeatSetDouble(ctxt, m_loopvar, t_next, kTsExecErrorRepeatWithVariable))
+        else if (!TsRepeatSetDouble(ctxt, t_loopvar, t_next, kTsExecErrorRepeatWithVariable))
             return;
-        TsControlRepeatPass(ctxt, t_room, m_statements, m_line, m_column, t_done);
+        t_done = TsControlRepeatPass(ctxt, t_room, t_body, t_line, t_column);
     }
 }
 
@@ -1023,7 +1029,7 @@ void TsRepeat::exec_ctxt(TsExecContext &ctxt)
     {
     case kTsRepeatFormForever:
         while (!t_done)
-            TsControlRepeatPass(ctxt, t_room, m_statements, m_line, m_column, t_done);
+            t_done = TsControlRepeatPass(ctxt, t_room, m_statements, m_line, m_column);
         break;
     case kTsRepeatFormUntil:
     case kTsRepeatFormWhile:
@@ -1034,7 +1040,7 @@ void TsRepeat::exec_ctxt(TsExecContext &ctxt)
                 return;
             if (t_condition == (m_form == kTsRepeatFormUntil))
                 break;
-            TsControlRepeatPass(ctxt, t_room, m_statements, m_line, m_column, t_done);
+            t_done = TsControlRepeatPass(ctxt, t_room, m_statements, m_line, m_column);
         }
         break;
     case kTsRepeatFormFor:

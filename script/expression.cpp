@@ -438,7 +438,10 @@ TsLiteralNumber::TsLiteralNumber(TsNameRef p_name, double p_number)
     : m_value(TsValueRetain(p_name)), m_number(p_number), m_arithmetic_number{0, 0},
       m_arithmetic{kTsLiteralNumberUnknown, kTsLiteralNumberUnknown}
 {
-    m_number_form = kTsExpressionNumberFormLiteral;
+    // Only a literal with a parsed number is read inline; one without
+    // converts its text in evalnumber.
+    if (p_number != DBL_MAX)
+        m_number_form = kTsExpressionNumberFormLiteral;
 }
 
 bool TsLiteralNumber::evalnumber(TsExecContext &ctxt, double &r_number)

@@ -43,7 +43,7 @@ enum Factor_rank : uint32_t
 enum TsExpressionNumberForm : uint8_t
 {
     kTsExpressionNumberFormCall = 0,    // ask evalnumber
-    kTsExpressionNumberFormLiteral = 1, // a TsLiteralNumber
+    kTsExpressionNumberFormLiteral = 1, // a TsLiteralNumber with a parsed number
     kTsExpressionNumberFormVarref = 2,  // a TsVarref
 };
 
@@ -174,13 +174,9 @@ public:
     // arithmetic converts it, worked out once for each setting of
     // convertOctals (the only setting the conversion reads).
     bool evalnumber(TsExecContext &ctxt, double &r_number) override;
-    // The parsed number evalnumber gives while a number is expected; false
-    // when the literal has none (evalnumber then converts its text).
-    bool getparsednumber(double &r_number) const
-    {
-        r_number = m_number;
-        return m_number != DBL_MAX;
-    }
+    // The parsed number evalnumber gives while a number is expected, for a
+    // literal whose number form says it has one.
+    double getparsednumber() const { return m_number; }
 
 private:
     // States of m_arithmetic: not worked out yet, a number, no number.

@@ -135,9 +135,10 @@ inline bool TsExpressionEvalNumber(TsExecContext &ctxt, TsExpression *p_expressi
     switch (p_expression->getnumberform())
     {
     case kTsExpressionNumberFormLiteral:
-        if (ctxt.GetNumberExpected() && static_cast<TsLiteralNumber *>(p_expression)->getparsednumber(r_number))
-            return true;
-        break;
+        if (!ctxt.GetNumberExpected())
+            break;
+        r_number = static_cast<TsLiteralNumber *>(p_expression)->getparsednumber();
+        return true;
     case kTsExpressionNumberFormVarref:
         return static_cast<TsVarref *>(p_expression)->evalnumberinline(ctxt, r_number);
     default:
