@@ -179,31 +179,50 @@ static inline void __TsArrayKeyRelease(uintptr_t p_key)
 // Writes the decimal text of [p_value] ("%lld") into [r_digits]; its length.
 static uindex_t __TsArrayFormatInteger(int64_t p_value, char_t (&r_digits)[kTsArrayKeyDigitsSize])
 {
+    static const char kPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                                 "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                                 "8081828384858687888990919293949596979899";
     uint64_t t_magnitude = p_value < 0 ? 0 - uint64_t(p_value) : uint64_t(p_value);
     char_t t_reversed[kTsArrayKeyDigitsSize];
-    uindex_t t_count = 0;
-    do
+    char_t *t_end = t_reversed + kTsArrayKeyDigitsSize;
+    char_t *t_first = t_end;
+    while (t_magnitude >= 100)
     {
-        t_reversed[t_count++] = char_t('0' + t_magnitude % 10);
-        t_magnitude /= 10;
-    } while (t_magnitude != 0);
-    uindex_t t_length = 0;
+        uint64_t t_pair = t_magnitude % 100;
+        t_magnitude /= 100;
+        *--t_first = char_t(kPairs[2 * t_pair + 1]);
+        *--t_first = char_t(kPairs[2 * t_pair]);
+    }
+    if (t_magnitude >= 10)
+    {
+        *--t_first = char_t(kPairs[2 * t_magnitude + 1]);
+        *--t_first = char_t(kPairs[2 * t_magnitude]);
+    }
+    else
+        *--t_first = char_t('0' + t_magnitude);
     if (p_value < 0)
-        r_digits[t_length++] = '-';
-    while (t_count != 0)
-        r_digits[t_length++] = t_reversed[--t_count];
+        *--t_first = '-';
+    uindex_t t_length = uindex_t(t_end - t_first);
+    memcpy(r_digits, t_first, t_length);
     return t_length;
 }
 
 // The caseless hash of the key's text: a name's stored hash, or the hash of
-// a number's digits, which is the one the name of those digits has.
+// a number's digits, which is the one the name of those digits has. Digits
+// and the minus sign fold to themselves, so the hash of native characters
+// (FNV-1a over each character's two UTF-16 bytes, low first) is taken here
+// directly over the digits.
 static uint32_t __TsArrayKeyHash(uintptr_t p_key)
 {
     if (!__TsArrayKeyIsInteger(p_key))
         return __TsArrayKeyGetName(p_key)->hash;
     char_t t_digits[kTsArrayKeyDigitsSize];
     uindex_t t_length = __TsArrayFormatInteger(__TsArrayKeyGetInteger(p_key), t_digits);
-    return TsNativeCharsHash(t_digits, t_length, kTsUnicodeCompareOptionCaseless);
+    const uint32_t kPrime = 16777619u;
+    uint32_t t_hash = 0x811C9DC5u;
+    for (uindex_t i = 0; i < t_length; i++)
+        t_hash = ((t_hash ^ t_digits[i]) * kPrime) * kPrime;
+    return t_hash;
 }
 
 // Whether the slot key [p_slot_key] is the key [p_key] (of the same hash):

@@ -351,6 +351,10 @@ bool TsNativeCharsFormatReal(double p_number, uint16_t p_width, uint16_t p_trail
 // magnitude, written into [r_buffer] of at least 384 bytes: its length, or -1
 // when the number is not whole or the format is not one written here.
 int TsNativeCharsFormatWholeReal(char *r_buffer, double p_number, uint16_t p_width, uint16_t p_trailing, uint16_t p_force);
+// True, with the number in [r_integer], when the text TsNativeCharsFormatWholeReal
+// writes for [p_number] is the plain decimal digits of a whole number ("%lld"),
+// found without writing it.
+bool TsNumberIsPlainWhole(double p_number, uint16_t p_width, uint16_t p_trailing, uint16_t p_force, int64_t &r_integer);
 // The same as a new string.
 bool TsStringFormatReal(double p_number, uint16_t p_width, uint16_t p_trailing, uint16_t p_force, TsStringRef &r_string);
 

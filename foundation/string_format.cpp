@@ -497,6 +497,34 @@ int TsNativeCharsFormatWholeReal(char *r_buffer, double p_number, uint16_t p_wid
     return TsNumberFormatWhole(r_buffer, p_number, p_width, p_trailing, p_force);
 }
 
+// The text TsNumberFormatWhole writes is the plain digits exactly when it
+// writes no padding zeros (the width is within the untrimmed text) and keeps
+// no forced zeros after a point; a negative zero then loses its sign too.
+bool TsNumberIsPlainWhole(double p_number, uint16_t p_width, uint16_t p_trailing, uint16_t p_force, int64_t &r_integer)
+{
+    if (!(p_number > -1e15 && p_number < 1e15) || p_number != double(int64_t(p_number)) || p_width > 300 || p_trailing > 60)
+        return false;
+    if (p_trailing != 0 && p_force != 0)
+        return false;
+    int64_t t_integer = int64_t(p_number);
+    int t_fixed = (std::signbit(p_number) ? 1 : 0) + (p_trailing != 0 ? 1 + p_trailing : 0);
+    // One digit at least; count them only when the width could pad.
+    if (p_width > t_fixed + 1)
+    {
+        uint64_t t_magnitude = t_integer < 0 ? 0 - uint64_t(t_integer) : uint64_t(t_integer);
+        int t_digits = 1;
+        while (t_magnitude >= 10)
+        {
+            t_magnitude /= 10;
+            t_digits++;
+        }
+        if (p_width > t_fixed + t_digits)
+            return false;
+    }
+    r_integer = t_integer;
+    return true;
+}
+
 bool TsStringFormatReal(double p_number, uint16_t p_width, uint16_t p_trailing, uint16_t p_force, TsStringRef &r_string)
 {
     char t_small[384];

@@ -24,7 +24,8 @@ TsContainer::~TsContainer()
 {
     for (uindex_t i = 0; i < m_count; i++)
         TsArrayKeyRelease(m_path[i]);
-    TsMemoryDeleteArray(m_path);
+    if (m_path != m_inline)
+        TsMemoryDeleteArray(m_path);
 }
 
 bool TsContainer::createwithvariable(TsVariable *p_variable, TsContainer *&r_container)
@@ -56,6 +57,26 @@ bool TsContainer::createwithpath(TsVariable *p_variable, TsArrayKey *p_path, uin
         return false;
     t_container->m_variable = p_variable;
     t_container->m_path = p_path;
+    t_container->m_count = p_count;
+    r_container = t_container;
+    return true;
+}
+
+bool TsContainer::createwithkeys(TsVariable *p_variable, const TsArrayKey *p_keys, uindex_t p_count, TsContainer *&r_container)
+{
+    TsContainer *t_container = new TsContainer;
+    if (t_container == nullptr)
+        return false;
+    TsArrayKey *t_path = t_container->m_inline;
+    if (p_count > kInlineKeys && !TsMemoryNewArray(p_count, t_path))
+    {
+        delete t_container;
+        return false;
+    }
+    for (uindex_t i = 0; i < p_count; i++)
+        t_path[i] = p_keys[i];
+    t_container->m_variable = p_variable;
+    t_container->m_path = t_path;
     t_container->m_count = p_count;
     r_container = t_container;
     return true;

@@ -18,6 +18,9 @@ public:
     static bool createwithpath(TsVariable *p_variable, TsArrayKey *p_path, uindex_t p_count, TsContainer *&r_container);
     // The same for a path of [p_count] names, which it takes over the same way.
     static bool createwithpath(TsVariable *p_variable, TsNameRef *p_path, uindex_t p_count, TsContainer *&r_container);
+    // A container of [p_variable] whose path takes over the references of the
+    // [p_count] keys at [p_keys] (the array itself stays the caller's).
+    static bool createwithkeys(TsVariable *p_variable, const TsArrayKey *p_keys, uindex_t p_count, TsContainer *&r_container);
     ~TsContainer();
     TsContainer(const TsContainer &) = delete;
     TsContainer &operator=(const TsContainer &) = delete;
@@ -50,7 +53,10 @@ private:
     TsContainer();
 
     TsVariable *m_variable; // borrowed
-    TsArrayKey *m_path;     // owned, each name among the keys with one reference
+    static constexpr uindex_t kInlineKeys = 2;
+
+    TsArrayKey *m_path;     // owned (m_inline for short paths), each name among the keys with one reference
+    TsArrayKey m_inline[kInlineKeys];
     uindex_t m_count;
     bool m_case_sensitive;  // false for every container the engine makes
 };

@@ -351,13 +351,7 @@ bool TsExecContext::ConvertToName(TsValueRef p_value, TsNameRef &r_name)
 // under the number format is the plain digits of a whole number.
 bool TsExecContext::IsPlainWholeReal(double p_real, int64_t &r_integer)
 {
-    char t_text[384];
-    int t_length = TsNativeCharsFormatWholeReal(t_text, p_real, m_number_format_width, m_number_format_trailing,
-                                                m_number_format_force);
-    if (t_length < 0)
-        return false;
-    r_integer = int64_t(p_real);
-    return t_length == TsExecPlainIntegerLength(r_integer);
+    return TsNumberIsPlainWhole(p_real, m_number_format_width, m_number_format_trailing, m_number_format_force, r_integer);
 }
 
 // A whole number keys an array as itself, without the name of its text

@@ -143,37 +143,69 @@ TsVariable *TsVarref::fetchothervar(TsExecContext &ctxt) const
     return t_container != nullptr ? t_container->getvariable() : nullptr;
 }
 
-// Appends [p_key] to the path of [x_count] keys (owning a new reference).
-static bool TsVarrefAppendKey(TsArrayKey *&x_path, uindex_t &x_count, uindex_t &x_size, TsArrayKey p_key)
+// The keys of a path being resolved, on the stack while there are few;
+// each name among them holds one reference.
+struct TsVarrefPath
 {
-    if (x_count == x_size && !TsMemoryResizeArray(x_size == 0 ? 4 : x_size * 2, x_path, x_size))
-        return false;
-    x_path[x_count++] = TsArrayKeyRetain(p_key);
-    return true;
-}
+    static constexpr uindex_t kInline = 4;
+    TsArrayKey inline_keys[kInline];
+    TsArrayKey *keys = inline_keys;
+    uindex_t count = 0;
+    uindex_t size = kInline;
+
+    TsVarrefPath() = default;
+    TsVarrefPath(const TsVarrefPath &) = delete;
+    TsVarrefPath &operator=(const TsVarrefPath &) = delete;
+    // Gives back the references the keys still hold.
+    ~TsVarrefPath()
+    {
+        for (uindex_t i = 0; i < count; i++)
+            TsArrayKeyRelease(keys[i]);
+        if (keys != inline_keys)
+            TsMemoryDeleteArray(keys);
+    }
+
+    // Appends [p_key] with a new reference.
+    bool append(TsArrayKey p_key)
+    {
+        if (count == size)
+        {
+            TsArrayKey *t_keys;
+            if (!TsMemoryNewArray(size * 2, t_keys))
+                return false;
+            for (uindex_t i = 0; i < count; i++)
+                t_keys[i] = keys[i];
+            if (keys != inline_keys)
+                TsMemoryDeleteArray(keys);
+            keys = t_keys;
+            size *= 2;
+        }
+        keys[count++] = TsArrayKeyRetain(p_key);
+        return true;
+    }
+};
 
 // Appends the key [p_value] gives; false when it gives none or it cannot be held.
-static bool TsVarrefAppendValueKey(TsExecContext &ctxt, TsValueRef p_value, TsArrayKey *&x_path, uindex_t &x_count,
-                                   uindex_t &x_size)
+static bool TsVarrefAppendValueKey(TsExecContext &ctxt, TsValueRef p_value, TsVarrefPath &x_path)
 {
     TsArrayKey t_key;
     if (!ctxt.ConvertToArrayKey(p_value, t_key))
         return false;
-    bool t_appended = TsVarrefAppendKey(x_path, x_count, x_size, t_key);
+    bool t_appended = x_path.append(t_key);
     TsArrayKeyRelease(t_key);
     return t_appended;
 }
 
 // Adds the keys one subscript value gives: its name, or for an array whose
 // keys are 1 to n its elements' names in order. False records error 620.
-static bool TsVarrefAddKeys(TsExecContext &ctxt, TsValueRef p_value, TsArrayKey *&x_path, uindex_t &x_count, uindex_t &x_size)
+static bool TsVarrefAddKeys(TsExecContext &ctxt, TsValueRef p_value, TsVarrefPath &x_path)
 {
     TsAutoValueRef<__TsArray> t_array;
     // A number is never an array: it gives its name.
     if (TsValueGetTypeCode(p_value) == kTsValueTypeCodeNumber || !ctxt.ConvertToArray(p_value, t_array.Out(), false) ||
         TsArrayIsEmpty(t_array))
     {
-        if (!TsVarrefAppendValueKey(ctxt, p_value, x_path, x_count, x_size))
+        if (!TsVarrefAppendValueKey(ctxt, p_value, x_path))
         {
             ctxt.LegacyThrow(kTsExecErrorBadSubscript);
             return false;
@@ -190,7 +222,7 @@ static bool TsVarrefAddKeys(TsExecContext &ctxt, TsValueRef p_value, TsArrayKey 
     {
         TsValueRef t_element;
         if (!TsArrayFetchValueAtIndex(t_array, index_t(i), t_element) ||
-            !TsVarrefAppendValueKey(ctxt, t_element, x_path, x_count, x_size))
+            !TsVarrefAppendValueKey(ctxt, t_element, x_path))
         {
             ctxt.LegacyThrow(kTsExecErrorBadSubscript);
             return false;
@@ -208,15 +240,13 @@ bool TsVarref::resolve(TsExecContext &ctxt, TsContainer *&r_container)
         return false;
     }
 
-    TsArrayKey *t_path = nullptr;
-    uindex_t t_count = 0;
-    uindex_t t_size = 0;
+    TsVarrefPath t_path;
     // A parameter bound to an element of the caller's variable starts from
     // that element's path.
     if (TsContainer *t_base = fetchparam(); t_base != nullptr)
     {
         for (uindex_t i = 0; i < t_base->getpathlength(); i++)
-            if (!TsVarrefAppendKey(t_path, t_count, t_size, t_base->getpath()[i]))
+            if (!t_path.append(t_base->getpath()[i]))
                 ctxt.SetExecStat(ES_ERROR);
     }
     uindex_t t_subscripts = getsubscriptcount();
@@ -237,7 +267,7 @@ bool TsVarref::resolve(TsExecContext &ctxt, TsContainer *&r_container)
             bool t_appended = ctxt.ConvertRealToArrayKey(t_number.double_value, t_key);
             if (t_appended)
             {
-                t_appended = TsVarrefAppendKey(t_path, t_count, t_size, t_key);
+                t_appended = t_path.append(t_key);
                 TsArrayKeyRelease(t_key);
             }
             if (!t_appended)
@@ -256,17 +286,16 @@ bool TsVarref::resolve(TsExecContext &ctxt, TsContainer *&r_container)
             ctxt.LegacyThrow(kTsExecErrorBadSubscript);
             break;
         }
-        if (!TsVarrefAddKeys(ctxt, t_value, t_path, t_count, t_size))
+        if (!TsVarrefAddKeys(ctxt, t_value, t_path))
             break;
     }
-    if (ctxt.HasError() || !TsContainer::createwithpath(t_variable, t_path, t_count, r_container))
+    if (ctxt.HasError() || !TsContainer::createwithkeys(t_variable, t_path.keys, t_path.count, r_container))
     {
-        for (uindex_t i = 0; i < t_count; i++)
-            TsArrayKeyRelease(t_path[i]);
-        TsMemoryDeleteArray(t_path);
         ctxt.SetExecStat(ES_ERROR);
         return false;
     }
+    // The container holds the keys' references now.
+    t_path.count = 0;
     return true;
 }
 

@@ -503,6 +503,32 @@ TEST(Array, NumberKeysAreTheNamesOfTheirDigits)
     TsValueRelease(t_names);
 }
 
+// A number's key hashes as the name of its digits does, at every length.
+TEST(Array, NumberKeysAreFoundByTheirTextAtEveryLength)
+{
+    TsArrayRef t_array;
+    ASSERT_TRUE(TsArrayCreateMutable(t_array));
+    std::vector<int64_t> t_values = {0, -1, 9, 10, -99, 100, 4611686018427387903, -4611686018427387903 - 1};
+    int64_t t_power = 1;
+    for (int t_digits = 1; t_digits <= 18; t_digits++)
+    {
+        t_power *= 10;
+        for (int64_t t_offset : {-1, 0, 1})
+        {
+            t_values.push_back(t_power + t_offset);
+            t_values.push_back(-(t_power + t_offset));
+        }
+    }
+    for (int64_t t_value : t_values)
+    {
+        TsArrayKey t_key = IntegerKey(t_value);
+        ASSERT_TRUE(TsArrayStoreValueOnKeyPath(t_array, true, &t_key, 1, kTsTrue));
+        EXPECT_EQ("<not a string>", Fetch(t_array, std::to_string(t_value).c_str())) << t_value;
+    }
+    EXPECT_EQ(std::set<int64_t>(t_values.begin(), t_values.end()).size(), TsArrayGetCount(t_array));
+    TsValueRelease(t_array);
+}
+
 // Walks hand out names: a number's key becomes the very name of its digits,
 // in copies sharing the table too, and the array still finds it by number.
 TEST(Array, WalksGiveNumberKeysAsTheirNames)

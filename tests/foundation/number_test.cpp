@@ -1,9 +1,12 @@
 // Number values and numeric text.
 
 #include "foundation/foundation.h"
+#include "foundation/foundation-unicode.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace
@@ -129,4 +132,36 @@ TEST(Number, EqualityAndHashAcrossKinds)
     EXPECT_TRUE(TsValueIsEqualTo(t_three, t_three_real));
     EXPECT_EQ(TsValueHash(t_three), TsValueHash(t_three_real));
     EXPECT_FALSE(TsValueIsEqualTo(t_three, t_three_half));
+}
+
+// Telling a whole number's text is its plain digits without writing it
+// agrees with writing it, for every format that pads, keeps a fraction or
+// neither, and for the numbers at the edges of what is written whole.
+TEST(Number, PlainWholeTestAgreesWithTheWrittenText)
+{
+    const double kNumbers[] = {0.0, -0.0, 1, -1, 7, 9, 10, 99, 100, -100, 12345, -12345, 999999999999999.0,
+                               -999999999999999.0, 1e15, -1e15, 2147483648.0, 0.5, -0.5, 7.25, 1e300, -1e-300};
+    const uint16_t kWidths[] = {0, 1, 2, 3, 5, 6, 8, 16, 17, 300, 301};
+    const uint16_t kTrailing[] = {0, 1, 2, 6, 60, 61};
+    const uint16_t kForce[] = {0, 1, 2, 6, 60};
+    for (double t_number : kNumbers)
+        for (uint16_t t_width : kWidths)
+            for (uint16_t t_trailing : kTrailing)
+                for (uint16_t t_force : kForce)
+                {
+                    char t_text[384];
+                    int t_length = TsNativeCharsFormatWholeReal(t_text, t_number, t_width, t_trailing, t_force);
+                    bool t_plain = false;
+                    if (t_length >= 0)
+                    {
+                        char t_digits[32];
+                        int t_digit_length = snprintf(t_digits, sizeof(t_digits), "%lld", (long long)int64_t(t_number));
+                        t_plain = t_length == t_digit_length && memcmp(t_text, t_digits, size_t(t_length)) == 0;
+                    }
+                    int64_t t_integer = -42;
+                    EXPECT_EQ(t_plain, TsNumberIsPlainWhole(t_number, t_width, t_trailing, t_force, t_integer))
+                        << t_number << " width " << t_width << " trailing " << t_trailing << " force " << t_force;
+                    if (t_plain)
+                        EXPECT_EQ(int64_t(t_number), t_integer);
+                }
 }
