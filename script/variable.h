@@ -6,6 +6,8 @@
 #ifndef TS_SCRIPT_VARIABLE_H
 #define TS_SCRIPT_VARIABLE_H
 
+#include <cstddef>
+
 #include "foundation/foundation.h"
 #include "script/debugger.h"
 #include "script/exec_value.h"
@@ -57,6 +59,11 @@ public:
     // 0 means the whole value.
     bool eval(TsExecContext &ctxt, const TsArrayKey *p_path, uindex_t p_count, TsValueRef &r_value);
     bool eval(TsExecContext &ctxt, const TsNameRef *p_path, uindex_t p_count, TsValueRef &r_value);
+    // (A null path is the key path's, for each function taking either.)
+    bool eval(TsExecContext &ctxt, std::nullptr_t, uindex_t p_count, TsValueRef &r_value)
+    {
+        return eval(ctxt, static_cast<const TsArrayKey *>(nullptr), p_count, r_value);
+    }
     // A copy of the exec value.
     void eval_ctxt(TsExecContext &ctxt, TsExecValue &r_value);
 
@@ -118,6 +125,10 @@ public:
     bool set(TsExecContext &ctxt, TsValueRef p_value, TsVariableSettingStyle p_style = kTsVariableSettingStyleReplace);
     bool set(TsExecContext &ctxt, TsValueRef p_value, const TsArrayKey *p_path, uindex_t p_count, TsVariableSettingStyle p_style);
     bool set(TsExecContext &ctxt, TsValueRef p_value, const TsNameRef *p_path, uindex_t p_count, TsVariableSettingStyle p_style);
+    bool set(TsExecContext &ctxt, TsValueRef p_value, std::nullptr_t, uindex_t p_count, TsVariableSettingStyle p_style)
+    {
+        return set(ctxt, p_value, static_cast<const TsArrayKey *>(nullptr), p_count, p_style);
+    }
     // As set, taking over [x_value] in every case. A scalar replacing a
     // scalar, what loops and arithmetic store, is moved in inline.
     bool give_value(TsExecContext &ctxt, TsExecValue &x_value, TsVariableSettingStyle p_style = kTsVariableSettingStyleReplace)
@@ -135,6 +146,10 @@ public:
     }
     bool give_value(TsExecContext &ctxt, TsExecValue &x_value, const TsArrayKey *p_path, uindex_t p_count, TsVariableSettingStyle p_style);
     bool give_value(TsExecContext &ctxt, TsExecValue &x_value, const TsNameRef *p_path, uindex_t p_count, TsVariableSettingStyle p_style);
+    bool give_value(TsExecContext &ctxt, TsExecValue &x_value, std::nullptr_t, uindex_t p_count, TsVariableSettingStyle p_style)
+    {
+        return give_value(ctxt, x_value, static_cast<const TsArrayKey *>(nullptr), p_count, p_style);
+    }
     // As give_value of [p_number] unboxed: what loops and arithmetic store
     // into a variable that held a scalar is written in place.
     bool setdouble(TsExecContext &ctxt, double p_number)
@@ -164,10 +179,18 @@ public:
     // Deletes [p_range]; data stays data, anything else is text.
     bool deleterange(TsExecContext &ctxt, TsRange p_range, const TsArrayKey *p_path = nullptr, uindex_t p_count = 0);
     bool deleterange(TsExecContext &ctxt, TsRange p_range, const TsNameRef *p_path, uindex_t p_count);
+    bool deleterange(TsExecContext &ctxt, TsRange p_range, std::nullptr_t, uindex_t p_count)
+    {
+        return deleterange(ctxt, p_range, static_cast<const TsArrayKey *>(nullptr), p_count);
+    }
     // Empties the variable (an environment variable leaves the environment)
     // or removes the element on the path. Always true.
     bool remove(TsExecContext &ctxt, const TsArrayKey *p_path = nullptr, uindex_t p_count = 0);
     bool remove(TsExecContext &ctxt, const TsNameRef *p_path, uindex_t p_count);
+    bool remove(TsExecContext &ctxt, std::nullptr_t, uindex_t p_count)
+    {
+        return remove(ctxt, static_cast<const TsArrayKey *>(nullptr), p_count);
+    }
     // Carries a change to where the variable is mirrored: the process
     // environment for an environment variable. Inline for the common case of
     // a plain variable nobody watches, which every store asks about.
