@@ -216,6 +216,28 @@ struct UnitTables
             Fill(p_unit >> 8);
         return flags[p_unit];
     }
+
+    // The flags of the unit's fold, 0 for a surrogate or a fold out of the
+    // plane: what the folding and normalising chains ask of every unit.
+    uint8_t FoldFlags(unichar_t p_unit)
+    {
+        if (!fold_ready[p_unit >> 8])
+            FillFoldFlags(p_unit >> 8);
+        return fold_flags[p_unit];
+    }
+
+    void FillFoldFlags(uindex_t p_page)
+    {
+        for (uindex_t u = p_page << 8; u < (p_page + 1) << 8; u++)
+        {
+            unichar_t t_fold = Fold(unichar_t(u));
+            fold_flags[u] = U16_IS_SURROGATE(u) || U16_IS_SURROGATE(t_fold) ? 0 : Flags(t_fold);
+        }
+        fold_ready[p_page] = true;
+    }
+
+    uint8_t fold_flags[0x10000];
+    bool fold_ready[0x100];
 };
 
 UnitTables s_unit_tables;
@@ -225,35 +247,116 @@ UnitTables s_unit_tables;
 // cluster (under the normalising options) that passes through the chain as
 // one codepoint other than [p_first], so a chain restarted at the unit
 // returned reads on exactly as one that walked the skipped units.
-uindex_t SkipToCandidate(const unichar_t *p_units, uindex_t p_count, uindex_t p_from, codepoint_t p_first, TsUnicodeCompareOption p_option)
+// The units of UTF-16 text that pass through a chain under one option as
+// one codepoint each: a unit that is a lone cluster (under the normalising
+// options) and its own form, so that a chain restarted after it reads on
+// exactly as one that walked it.
+struct UnitWalk
 {
-    bool t_folds = p_option == kTsUnicodeCompareOptionCaseless || p_option == kTsUnicodeCompareOptionFolded;
-    bool t_normalises = p_option == kTsUnicodeCompareOptionCaseless || p_option == kTsUnicodeCompareOptionNormalised;
-    UnitTables &t_tables = s_unit_tables;
-    uindex_t j = p_from;
-    while (j < p_count)
+    const unichar_t *units;
+    uindex_t count;
+    bool folds;
+    bool normalises;
+
+    UnitWalk(const unichar_t *p_units, uindex_t p_count, TsUnicodeCompareOption p_option)
+        : units(p_units), count(p_count),
+          folds(p_option == kTsUnicodeCompareOptionCaseless || p_option == kTsUnicodeCompareOptionFolded),
+          normalises(p_option == kTsUnicodeCompareOptionCaseless || p_option == kTsUnicodeCompareOptionNormalised)
     {
-        unichar_t t_unit = p_units[j];
-        if (U16_IS_SURROGATE(t_unit))
-            break;
-        unichar_t t_entering = t_folds ? t_tables.Fold(t_unit) : t_unit;
-        if (t_entering == p_first || U16_IS_SURROGATE(t_entering))
-            break;
-        if (t_normalises)
+    }
+
+    // Whether unit [j] passes alone; [r_codepoint] is then what the chain
+    // gives for it.
+    bool PassesAlone(uindex_t j, unichar_t &r_codepoint) const
+    {
+        UnitTables &t_tables = s_unit_tables;
+        if (folds && normalises)
         {
-            if ((t_tables.Flags(t_entering) & kUnitIsOwnForm) == 0)
-                break;
-            // The cluster ends here only when a cluster starts at the next unit.
-            if (j + 1 < p_count)
-            {
-                unichar_t t_next = p_units[j + 1];
-                if (U16_IS_SURROGATE(t_next))
-                    break;
-                unichar_t t_next_entering = t_folds ? t_tables.Fold(t_next) : t_next;
-                if (U16_IS_SURROGATE(t_next_entering) || (t_tables.Flags(t_next_entering) & kUnitStartsCluster) == 0)
-                    break;
-            }
+            // The caseless search: the same tests as below, each unit's from
+            // one table.
+            unichar_t t_unit = units[j];
+            if ((t_tables.FoldFlags(t_unit) & kUnitIsOwnForm) == 0)
+                return false;
+            r_codepoint = t_tables.fold[t_unit];
+            return j + 1 >= count || (t_tables.FoldFlags(units[j + 1]) & kUnitStartsCluster) != 0;
         }
+        unichar_t t_unit = units[j];
+        if (U16_IS_SURROGATE(t_unit))
+            return false;
+        r_codepoint = folds ? t_tables.Fold(t_unit) : t_unit;
+        if (U16_IS_SURROGATE(r_codepoint))
+            return false;
+        if (!normalises)
+            return true;
+        if ((t_tables.Flags(r_codepoint) & kUnitIsOwnForm) == 0)
+            return false;
+        // The cluster ends here only when a cluster starts at the next unit.
+        if (j + 1 >= count)
+            return true;
+        unichar_t t_next = units[j + 1];
+        if (U16_IS_SURROGATE(t_next))
+            return false;
+        unichar_t t_next_entering = folds ? t_tables.Fold(t_next) : t_next;
+        return !U16_IS_SURROGATE(t_next_entering) && (t_tables.Flags(t_next_entering) & kUnitStartsCluster) != 0;
+    }
+};
+
+// The first unit at or after [p_from] where a chain could begin a match of
+// the needle whose first [p_needle_count] codepoints (as its chain gives
+// them) are [p_needle]: every unit skipped passes alone and either gives
+// another codepoint than the needle's first or begins a run of units passing
+// alone that gives other codepoints than the needle's (or ends the text
+// first), so no match begins there and a chain restarted at the unit
+// returned reads on exactly as one that walked the skipped units.
+// Whether the needle can begin at unit [j], which passes alone: false when
+// the units after it, passing alone, give other codepoints than the rest of
+// the needle or end first.
+static bool CandidateRemains(const UnitWalk &p_walk, uindex_t j, const codepoint_t *p_needle, uindex_t p_needle_count)
+{
+    for (uindex_t k = 1; k < p_needle_count; k++)
+    {
+        unichar_t t_next;
+        if (j + k >= p_walk.count)
+            return false;
+        if (!p_walk.PassesAlone(j + k, t_next))
+            return true;
+        if (t_next != p_needle[k])
+            return false;
+    }
+    return true;
+}
+
+uindex_t SkipToCandidate(const UnitWalk &p_walk, uindex_t p_from, const codepoint_t *p_needle, uindex_t p_needle_count)
+{
+    uindex_t j = p_from;
+    if (p_walk.folds && p_walk.normalises)
+    {
+        // The caseless walk, each unit's flags read once: a unit passes
+        // alone when it is its own form and a cluster starts after it.
+        UnitTables &t_tables = s_unit_tables;
+        const unichar_t *t_units = p_walk.units;
+        uindex_t t_count = p_walk.count;
+        if (j >= t_count)
+            return j;
+        uint8_t t_flags = t_tables.FoldFlags(t_units[j]);
+        while ((t_flags & kUnitIsOwnForm) != 0)
+        {
+            uint8_t t_next_flags = j + 1 < t_count ? t_tables.FoldFlags(t_units[j + 1]) : 0;
+            if (j + 1 < t_count && (t_next_flags & kUnitStartsCluster) == 0)
+                break;
+            if (t_tables.fold[t_units[j]] == p_needle[0] && CandidateRemains(p_walk, j, p_needle, p_needle_count))
+                break;
+            if (++j >= t_count)
+                break;
+            t_flags = t_next_flags;
+        }
+        return j;
+    }
+    unichar_t t_codepoint;
+    while (j < p_walk.count && p_walk.PassesAlone(j, t_codepoint))
+    {
+        if (t_codepoint == p_needle[0] && CandidateRemains(p_walk, j, p_needle, p_needle_count))
+            break;
         j++;
     }
     return j;
@@ -300,8 +403,13 @@ static bool __TsUnicodeSearch(Cursor &x_left, const void *p_right, uindex_t p_ri
 
     NeedleRun t_needle;
     bool t_have_needle = t_needle.Build(t_right);
-    // UTF-16 text is skipped over up to the units that could begin a match.
+    // UTF-16 text is skipped over up to the units that could begin a match;
+    // with the needle's codepoints at hand, candidates that the units after
+    // them rule out are skipped too.
     const unichar_t *t_units = x_left.native ? nullptr : static_cast<const unichar_t *>(x_left.text);
+    UnitWalk t_walk(t_units, x_left.count, p_option);
+    const codepoint_t *t_skip_needle = t_have_needle ? t_needle.codepoints : &t_first;
+    uindex_t t_skip_needle_count = t_have_needle ? t_needle.count : 1;
 
     Cursor t_candidate(x_left.text, x_left.count, x_left.native, p_option);
     while (x_left.Has())
@@ -309,7 +417,7 @@ static bool __TsUnicodeSearch(Cursor &x_left, const void *p_right, uindex_t p_ri
         if (t_units != nullptr && x_left.AtBoundary())
         {
             uindex_t t_here = x_left.Position();
-            uindex_t t_next = SkipToCandidate(t_units, x_left.count, t_here, t_first, p_option);
+            uindex_t t_next = SkipToCandidate(t_walk, t_here, t_skip_needle, t_skip_needle_count);
             if (t_next != t_here)
             {
                 x_left.Start(t_next);

@@ -1,5 +1,6 @@
-// The search over UTF-16 text skips the units that cannot begin a match and
-// compares candidates with the needle's codepoints read once. Its answers
+// The search over UTF-16 text skips the units that cannot begin a match
+// (also candidates that the units after them rule out) and compares
+// candidates with the needle's codepoints read once. Its answers
 // must be those of the plain walk: every codepoint of the text's chain tried
 // against the needle's chain from the start. The plain walk is written here
 // over the public filter chains and both are run on random texts made of
@@ -117,6 +118,46 @@ TEST(UnicodeSearch, SkippingSearchAnswersAsThePlainWalk)
         }
     }
     EXPECT_GT(t_found, 3000);
+}
+
+// Candidates are ruled out by the units after them when those pass through
+// alone: texts mostly of a few letters, where a needle's first letter comes
+// often and its rest seldom, with the characters that change folds and
+// composition now and then and at the ends.
+TEST(UnicodeSearch, CandidatesRuledOutByTheirFollowingUnitsAnswerAsThePlainWalk)
+{
+    const TsUnicodeCompareOption kOptions[] = {kTsUnicodeCompareOptionExact, kTsUnicodeCompareOptionNormalised,
+                                               kTsUnicodeCompareOptionCaseless, kTsUnicodeCompareOptionFolded};
+    const std::u16string kLetters[] = {u"z", u"e", u"b", u"Z", u"E", u" "};
+    const std::u16string kNeedles[] = {u"ze", u"zeb", u"zebz", u"ZEB", u"eb", u"z\u00E9", u"e\u0301", u"bz", u"zz", u"b "};
+    std::mt19937 t_random(1227);
+    std::uniform_int_distribution<size_t> t_pick_letter(0, sizeof(kLetters) / sizeof(kLetters[0]) - 1);
+    std::uniform_int_distribution<size_t> t_pick_any(0, sizeof(kAlphabet) / sizeof(kAlphabet[0]) - 1);
+    std::uniform_int_distribution<int> t_percent(0, 99);
+    int t_found = 0;
+    for (int t_case = 0; t_case < 2000; t_case++)
+    {
+        std::u16string t_text;
+        size_t t_length = std::uniform_int_distribution<size_t>(1, 30)(t_random);
+        for (size_t i = 0; i < t_length; i++)
+            t_text += t_percent(t_random) < 85 ? kLetters[t_pick_letter(t_random)] : kAlphabet[t_pick_any(t_random)];
+        for (const std::u16string &t_needle : kNeedles)
+            for (TsUnicodeCompareOption t_option : kOptions)
+            {
+                TsRange t_want = {0, 0}, t_got = {0, 0};
+                bool t_want_found = PlainFind(t_text, t_needle, t_option, t_want);
+                bool t_got_found = TsUnicodeFind(t_text.data(), uindex_t(t_text.size()), false, t_needle.data(),
+                                                 uindex_t(t_needle.size()), false, t_option, t_got);
+                ASSERT_EQ(t_got_found, t_want_found) << "case " << t_case << " option " << t_option;
+                if (t_want_found)
+                {
+                    ASSERT_EQ(t_got.offset, t_want.offset) << "case " << t_case << " option " << t_option;
+                    ASSERT_EQ(t_got.length, t_want.length) << "case " << t_case << " option " << t_option;
+                    t_found++;
+                }
+            }
+    }
+    EXPECT_GT(t_found, 10000);
 }
 
 // A match of a long needle far into a long text, and one across the
