@@ -231,7 +231,7 @@ static bool TsVarrefAddKeys(TsExecContext &ctxt, TsValueRef p_value, TsVarrefPat
     return true;
 }
 
-bool TsVarref::resolve(TsExecContext &ctxt, TsContainer *&r_container)
+bool TsVarref::resolvepath(TsExecContext &ctxt, TsVariable *&r_variable, TsVarrefPath &t_path)
 {
     TsVariable *t_variable = fetchvar(ctxt);
     if (t_variable == nullptr)
@@ -240,7 +240,6 @@ bool TsVarref::resolve(TsExecContext &ctxt, TsContainer *&r_container)
         return false;
     }
 
-    TsVarrefPath t_path;
     // A parameter bound to an element of the caller's variable starts from
     // that element's path.
     if (TsContainer *t_base = fetchparam(); t_base != nullptr)
@@ -289,7 +288,22 @@ bool TsVarref::resolve(TsExecContext &ctxt, TsContainer *&r_container)
         if (!TsVarrefAddKeys(ctxt, t_value, t_path))
             break;
     }
-    if (ctxt.HasError() || !TsContainer::createwithkeys(t_variable, t_path.keys, t_path.count, r_container))
+    if (ctxt.HasError())
+    {
+        ctxt.SetExecStat(ES_ERROR);
+        return false;
+    }
+    r_variable = t_variable;
+    return true;
+}
+
+bool TsVarref::resolve(TsExecContext &ctxt, TsContainer *&r_container)
+{
+    TsVarrefPath t_path;
+    TsVariable *t_variable;
+    if (!resolvepath(ctxt, t_variable, t_path))
+        return false;
+    if (!TsContainer::createwithkeys(t_variable, t_path.keys, t_path.count, r_container))
     {
         ctxt.SetExecStat(ES_ERROR);
         return false;
@@ -326,6 +340,24 @@ void TsVarref::eval_ctxt(TsExecContext &ctxt, TsExecValue &r_value)
             return;
         }
         t_variable->eval_ctxt(ctxt, r_value);
+        return;
+    }
+    // An element is read along a path on the stack, without a container.
+    if (getsubscriptcount() != 0)
+    {
+        TsVarrefPath t_path;
+        TsVariable *t_variable;
+        if (!resolvepath(ctxt, t_variable, t_path))
+            return;
+        if (t_path.count == 0)
+        {
+            t_variable->eval_ctxt(ctxt, r_value);
+            return;
+        }
+        TsValueRef t_value;
+        t_variable->eval(ctxt, t_path.keys, t_path.count, t_value);
+        r_value.valueref_value = t_value;
+        r_value.type = kTsExecValueTypeValueRef;
         return;
     }
     TsContainer *t_container;
@@ -389,6 +421,12 @@ bool TsVarref::set(TsExecContext &ctxt, TsValueRef p_value, TsVariableSettingSty
         TsVariable *t_variable = fetchvar(ctxt);
         return t_variable != nullptr && t_variable->set(ctxt, p_value, p_style);
     }
+    if (getsubscriptcount() != 0)
+    {
+        TsVarrefPath t_path;
+        TsVariable *t_variable;
+        return resolvepath(ctxt, t_variable, t_path) && t_variable->set(ctxt, p_value, t_path.keys, t_path.count, p_style);
+    }
     TsContainer *t_container;
     bool t_owned;
     if (!resolveplace(ctxt, t_container, t_owned))
@@ -410,6 +448,17 @@ bool TsVarref::give_value(TsExecContext &ctxt, TsExecValue &x_value, TsVariableS
             return false;
         }
         return t_variable->give_value(ctxt, x_value, p_style);
+    }
+    if (getsubscriptcount() != 0)
+    {
+        TsVarrefPath t_path;
+        TsVariable *t_variable;
+        if (!resolvepath(ctxt, t_variable, t_path))
+        {
+            TsExecTypeRelease(x_value);
+            return false;
+        }
+        return t_variable->give_value(ctxt, x_value, t_path.keys, t_path.count, p_style);
     }
     TsContainer *t_container;
     bool t_owned;

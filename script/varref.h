@@ -24,6 +24,8 @@ enum TsVarrefFlag : uint32_t
 // A reference holds at most this many subscripts.
 constexpr uindex_t kTsVarrefMaxSubscripts = 255;
 
+struct TsVarrefPath;
+
 class TsVarref : public TsExpression
 {
 public:
@@ -111,6 +113,9 @@ private:
     TsVariable *fetchothervar(TsExecContext &ctxt) const;
     // The live container of a parameter reference; null for any other.
     TsContainer *fetchparam() const;
+    // The variable and the path of keys the subscripts name (a bound
+    // parameter's element path first).
+    bool resolvepath(TsExecContext &ctxt, TsVariable *&r_variable, TsVarrefPath &x_path);
     // The container of the place the subscripts name.
     bool resolve(TsExecContext &ctxt, TsContainer *&r_container);
     // The container for one operation: a parameter without subscripts gives
