@@ -979,6 +979,34 @@ private:
     void deletecolors();
 };
 
+// While one of these lives, every object record read notes its id, so that
+// a stack read can tell that none of its objects shares an id, all of them
+// below the stack's counter, without walking them all again once they are
+// out of the caches. Notes are sure only that way round: an id noted twice
+// or at the limit, a record read that is no object of the stack (a field's
+// scrollbar), a nested set of notes or no memory for the bits make them
+// unsure, and the stack then runs its id check as before. Main thread.
+class TsObjectIdNotes
+{
+public:
+    // Ids below [p_limit] (at most 2^22: 512 KB of bits) can be noted surely.
+    explicit TsObjectIdNotes(uint32_t p_limit);
+    ~TsObjectIdNotes();
+    TsObjectIdNotes(const TsObjectIdNotes &) = delete;
+    TsObjectIdNotes &operator=(const TsObjectIdNotes &) = delete;
+
+    // Notes [p_id] in the innermost notes, if any.
+    static void Note(uint32_t p_id);
+    // Whether every id noted was below the limit and noted once.
+    bool AllDistinct() const { return !m_unsure; }
+
+private:
+    TsObjectIdNotes *m_outer;
+    uint64_t *m_bits;
+    uint32_t m_limit;
+    bool m_unsure;
+};
+
 // The object model's engine globals (main thread; reset by X_clear_globals).
 // The ring of objects waiting for the main loop to free them.
 extern TsDLlist *Tstodelete;

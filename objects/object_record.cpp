@@ -359,6 +359,46 @@ IO_stat TsObject::defaultextendedsave(TsObjectOutputStream &p_stream, uint32_t p
     return TsObject::extendedsave(p_stream, p_part);
 }
 
+// [SECTION] Id notes
+
+static TsObjectIdNotes *s_id_notes = nullptr; // the innermost; null when none
+
+TsObjectIdNotes::TsObjectIdNotes(uint32_t p_limit)
+    : m_outer(s_id_notes), m_bits(nullptr), m_limit(p_limit < (1u << 22) ? p_limit : 1u << 22), m_unsure(false)
+{
+    // What the inner notes take, the outer ones do not see.
+    if (m_outer != nullptr)
+        m_outer->m_unsure = true;
+    if (!TsMemoryNewArray((m_limit + 63) / 64, m_bits))
+    {
+        m_bits = nullptr;
+        m_unsure = true;
+    }
+    s_id_notes = this;
+}
+
+TsObjectIdNotes::~TsObjectIdNotes()
+{
+    s_id_notes = m_outer;
+    TsMemoryDeleteArray(m_bits);
+}
+
+void TsObjectIdNotes::Note(uint32_t p_id)
+{
+    TsObjectIdNotes *t_notes = s_id_notes;
+    if (t_notes == nullptr || t_notes->m_unsure)
+        return;
+    if (p_id >= t_notes->m_limit)
+    {
+        t_notes->m_unsure = true;
+        return;
+    }
+    uint64_t t_bit = uint64_t(1) << (p_id & 63);
+    if ((t_notes->m_bits[p_id >> 6] & t_bit) != 0)
+        t_notes->m_unsure = true;
+    t_notes->m_bits[p_id >> 6] |= t_bit;
+}
+
 // [SECTION] Loading
 
 IO_stat TsObject::load(TsSystemFileHandle *p_handle, uint32_t p_version)
@@ -370,6 +410,7 @@ IO_stat TsObject::load(TsSystemFileHandle *p_handle, uint32_t p_version)
     IO_stat t_stat = IO_read_uint4(m_id, p_handle);
     if (t_stat != IO_NORMAL)
         return TsObjectRecordShort(t_stat);
+    TsObjectIdNotes::Note(m_id);
     TsNameRef t_name = nullptr;
     t_stat = IO_read_nameref_new(t_name, t_unicode, 2, p_handle);
     if (t_stat != IO_NORMAL)

@@ -253,9 +253,13 @@ IO_stat TsStack::load(TsSystemFileHandle *p_handle, uint32_t p_version, uint8_t 
         return t_stat;
     uint32_t t_reserved;
     t_stat = IO_read_uint4(t_reserved, p_handle);
+    // The stack's own id is its counter: the notes start after it. When no
+    // two records read held one id, all of them below the counter, the id
+    // check would change nothing.
+    TsObjectIdNotes t_ids(getid() < UINT32_MAX ? getid() + 1 : UINT32_MAX);
     if (t_stat == IO_NORMAL)
         t_stat = load_stack(p_handle, p_version);
-    if (t_stat == IO_NORMAL)
+    if (t_stat == IO_NORMAL && !t_ids.AllDistinct())
         ensureuniqueids();
     return t_stat;
 }

@@ -392,6 +392,67 @@ TEST_F(StackRecordTest, AChildWhoseIdAnotherObjectHasGetsAFreshOneOnLoading)
     EXPECT_EQ(t_read->getcontrolid(kTsObjectTypeButton, m_ok->getid(), false)->getname(), m_ok->getname());
 }
 
+TEST_F(StackRecordTest, AnIdAboveTheCounterRaisesItOnLoadingAndDistinctIdsStayAsTheyAre)
+{
+    // Ids all distinct and below the counter: nothing changes.
+    TsStack *t_same = Load(Save(m_stack, 7000), 7000);
+    ASSERT_NE(t_same, nullptr);
+    EXPECT_EQ(t_same->getid(), m_stack->getid());
+    TsNameRef t_name = Name("inner");
+    TsControl *t_inner = t_same->getcards()->getchildbyname(t_name, kTsObjectTypeButton, 0);
+    ASSERT_NE(t_inner, nullptr);
+    EXPECT_EQ(t_inner->getid(), m_inner->getid());
+    // One id above the counter, shared with nobody: the counter rises to it.
+    m_field->setid(90000);
+    TsStack *t_raised = Load(Save(m_stack, 7000), 7000);
+    ASSERT_NE(t_raised, nullptr);
+    EXPECT_EQ(t_raised->getid(), 90000u);
+    // A group's child sharing the id the counter holds takes a fresh one.
+    m_inner->setid(90000);
+    m_stack->setid(90000);
+    testing::internal::CaptureStderr();
+    TsStack *t_renumbered = Load(Save(m_stack, 7000), 7000);
+    testing::internal::GetCapturedStderr();
+    ASSERT_NE(t_renumbered, nullptr);
+    t_inner = t_renumbered->getcards()->getchildbyname(t_name, kTsObjectTypeButton, 0);
+    TsValueRelease(t_name);
+    ASSERT_NE(t_inner, nullptr);
+    EXPECT_EQ(t_inner->getid(), 90001u);
+}
+
+TEST(ObjectIdNotes, AreSureOnlyOfDistinctIdsBelowTheLimit)
+{
+    struct Case
+    {
+        std::vector<uint32_t> ids;
+        bool distinct;
+    };
+    const Case t_cases[] = {
+        {{}, true},
+        {{0, 1, 2, 9}, true},
+        {{3, 3}, false},
+        {{0, 0}, false},
+        {{9, 10}, false},       // 10 is the limit
+        {{1, 0xFFFFFFFFu}, false},
+        {{64, 128, 63, 64}, false},
+    };
+    for (const Case &t_case : t_cases)
+    {
+        TsObjectIdNotes t_notes(10);
+        for (uint32_t t_id : t_case.ids)
+            TsObjectIdNotes::Note(t_id);
+        EXPECT_EQ(t_notes.AllDistinct(), t_case.distinct) << ::testing::PrintToString(t_case.ids);
+    }
+    // Inner notes leave the outer unsure; none noted outside any.
+    TsObjectIdNotes t_outer(10);
+    {
+        TsObjectIdNotes t_inner(10);
+        TsObjectIdNotes::Note(1);
+        EXPECT_TRUE(t_inner.AllDistinct());
+    }
+    EXPECT_FALSE(t_outer.AllDistinct());
+}
+
 } // namespace
 
 namespace
