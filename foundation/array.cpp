@@ -338,6 +338,21 @@ static bool __TsArrayFindSlot(const __TsArrayImpl *p_array, bool p_case_sensitiv
     return false;
 }
 
+// A zero-filled table of [p_count] slots. The zeros are written here rather
+// than left to calloc: a large table comes in fresh pages, and probing one
+// reads before it writes, which would map each page twice (the shared zero
+// page on the read, a page of its own on the write).
+static bool __TsArrayNewSlots(uindex_t p_count, __TsArraySlot *&r_slots)
+{
+    size_t t_size = size_t(p_count) * sizeof(__TsArraySlot); // at most 2^32 slots: no overflow in 64 bits
+    void *t_block;
+    if (!TsMemoryAllocate(t_size, t_block))
+        return false;
+    memset(t_block, 0, t_size);
+    r_slots = static_cast<__TsArraySlot *>(t_block);
+    return true;
+}
+
 // Rebuilds the table of the direct array [p_array] at the smallest size
 // whose capacity holds the count plus one ([p_delta] 1) or the count (-1).
 // On failure the table is as it was.
@@ -355,7 +370,7 @@ static bool __TsArrayRehash(__TsArrayImpl *p_array, int p_delta)
 
     uindex_t t_new_size = __kTsValueHashTableSizes[t_index];
     __TsArraySlot *t_new_slots = nullptr;
-    if (t_new_size != 0 && !TsMemoryNewArray(t_new_size, t_new_slots))
+    if (t_new_size != 0 && !__TsArrayNewSlots(t_new_size, t_new_slots))
         return false;
 
     uindex_t t_old_size = TsArrayGetSlotCount(p_array);
