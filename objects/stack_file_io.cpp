@@ -524,7 +524,7 @@ static IO_stat IO_string_from_bytes(const IO_StringBytes &p_text, TsStringRef &r
 // Direct-mapped by an exact hash of the bytes. Only ASCII texts go in, which
 // read alike as native text and as UTF-8; each entry holds a reference.
 
-constexpr uint32_t kIONameCacheSize = 64;
+constexpr uint32_t kIONameCacheSize = 256;
 constexpr uint32_t kIONameCacheTextLimit = 32;
 
 struct IO_NameCacheEntry
@@ -537,12 +537,23 @@ struct IO_NameCacheEntry
 static bool s_name_cache_on = false;
 static IO_NameCacheEntry s_name_cache[kIONameCacheSize];
 
+// The first and last eight bytes with the length pick the slot (names that
+// differ only in the middle of a long text share it; the compare decides).
 static inline uint32_t IO_name_cache_slot(const uint8_t *p_bytes, uint32_t p_length)
 {
-    uint32_t t_hash = 2166136261u ^ p_length;
-    for (uint32_t i = 0; i < p_length; i++)
-        t_hash = (t_hash ^ p_bytes[i]) * 16777619u;
-    return (t_hash ^ (t_hash >> 15)) & (kIONameCacheSize - 1);
+    uint64_t t_hash = p_length;
+    if (p_length >= 8)
+    {
+        uint64_t t_first, t_last;
+        memcpy(&t_first, p_bytes, 8);
+        memcpy(&t_last, p_bytes + p_length - 8, 8);
+        t_hash ^= t_first * 0x9E3779B97F4A7C15ull ^ t_last * 0xC2B2AE3D27D4EB4Full;
+    }
+    else
+        for (uint32_t i = 0; i < p_length; i++)
+            t_hash = (t_hash << 8 | p_bytes[i]) * 0x100000001B3ull;
+    t_hash ^= t_hash >> 29;
+    return uint32_t((t_hash * 0xBF58476D1CE4E5B9ull) >> 56) & (kIONameCacheSize - 1);
 }
 
 IO_NameCacheScope::IO_NameCacheScope() : m_owner(!s_name_cache_on)
