@@ -233,6 +233,16 @@ void TsStringsSortAddItem(TsExecContext &ctxt, TsSortnode *x_nodes, uindex_t &x_
 // work space cannot be had.
 bool TsStringsSort(TsSortnode *x_nodes, uindex_t p_count, Sort_type p_direction, Sort_type p_type,
                    TsStringOptions p_options);
+// A number key and the place of its item, what a sort by numbers moves.
+struct TsSortNumberKey
+{
+    double value;
+    uindex_t place;
+};
+// Sorts [p_count] number keys stably in [p_direction], in the order
+// TsStringsSort gives nodes with those number keys; false when the work
+// space cannot be had.
+bool TsStringsSortNumberKeys(TsSortNumberKey *x_keys, uindex_t p_count, Sort_type p_direction);
 // [p_items] in the order of their keys, as new references in a new list
 // (free it with TsStringsFreeList).
 void TsStringsExecSort(TsExecContext &ctxt, Sort_type p_direction, Sort_type p_type, TsStringRef *p_items,

@@ -509,6 +509,51 @@ void StringsMergeSort(TsSortnode *x_nodes, TsSortnode *x_work, uindex_t p_count,
     // What is left on the right is already in place.
     memcpy(x_nodes, x_work, sizeof(TsSortnode) * o);
 }
+// StringsMergeSort for number keys alone: the same halves, the same
+// comparisons and the same rule for ties, over small records.
+void StringsMergeNumbers(TsSortNumberKey *x_keys, TsSortNumberKey *x_work, uindex_t p_count, bool p_ascending)
+{
+    if (p_count < 2)
+        return;
+    uindex_t t_half = p_count / 2;
+    StringsMergeNumbers(x_keys, x_work, t_half, p_ascending);
+    StringsMergeNumbers(x_keys + t_half, x_work, p_count - t_half, p_ascending);
+    uindex_t l = 0, r = t_half, o = 0;
+    while (l < t_half && r < p_count)
+    {
+        double a = x_keys[l].value, b = x_keys[r].value;
+        int t_order = a < b ? -1 : (a > b ? 1 : 0);
+        if (p_ascending ? t_order <= 0 : t_order >= 0)
+            x_work[o++] = x_keys[l++];
+        else
+            x_work[o++] = x_keys[r++];
+    }
+    while (l < t_half)
+        x_work[o++] = x_keys[l++];
+    memcpy(x_keys, x_work, sizeof(TsSortNumberKey) * o);
+}
+
+// The sort of nodes by their number keys: the keys sorted apart, then the
+// nodes put in their order.
+bool StringsSortByNumbers(TsSortnode *x_nodes, uindex_t p_count, bool p_ascending)
+{
+    TsSortNumberKey *t_keys = nullptr, *t_work = nullptr;
+    TsSortnode *t_nodes = nullptr;
+    bool t_ok = TsMemoryNewArray(p_count, t_keys) && TsMemoryNewArray(p_count, t_work) && TsMemoryNewArray(p_count, t_nodes);
+    if (t_ok)
+    {
+        for (uindex_t i = 0; i < p_count; i++)
+            t_keys[i] = {x_nodes[i].nvalue, i};
+        StringsMergeNumbers(t_keys, t_work, p_count, p_ascending);
+        for (uindex_t i = 0; i < p_count; i++)
+            t_nodes[i] = x_nodes[t_keys[i].place];
+        memcpy(x_nodes, t_nodes, sizeof(TsSortnode) * p_count);
+    }
+    TsMemoryDeleteArray(t_nodes);
+    TsMemoryDeleteArray(t_work);
+    TsMemoryDeleteArray(t_keys);
+    return t_ok;
+}
 } // namespace
 
 bool TsStringsSort(TsSortnode *x_nodes, uindex_t p_count, Sort_type p_direction, Sort_type p_type,
@@ -516,6 +561,8 @@ bool TsStringsSort(TsSortnode *x_nodes, uindex_t p_count, Sort_type p_direction,
 {
     if (p_count < 2)
         return true;
+    if (p_type == ST_NUMERIC || p_type == ST_DATETIME)
+        return StringsSortByNumbers(x_nodes, p_count, p_direction != ST_DESCENDING);
     TsSortnode *t_work = nullptr;
     if (!TsMemoryNewArray(p_count, t_work))
         return false;
@@ -546,6 +593,18 @@ bool TsStringsSort(TsSortnode *x_nodes, uindex_t p_count, Sort_type p_direction,
     TsMemoryDeleteArray(t_lengths);
     TsMemoryDeleteArray(t_work);
     return t_ok;
+}
+
+bool TsStringsSortNumberKeys(TsSortNumberKey *x_keys, uindex_t p_count, Sort_type p_direction)
+{
+    if (p_count < 2)
+        return true;
+    TsSortNumberKey *t_work = nullptr;
+    if (!TsMemoryNewArray(p_count, t_work))
+        return false;
+    StringsMergeNumbers(x_keys, t_work, p_count, p_direction != ST_DESCENDING);
+    TsMemoryDeleteArray(t_work);
+    return true;
 }
 
 void TsStringsExecSort(TsExecContext &ctxt, Sort_type p_direction, Sort_type p_type, TsStringRef *p_items,

@@ -242,53 +242,52 @@ static bool TsInterfaceSortNumericRanges(TsExecContext &ctxt, TsStringRef &x_tex
     for (const char_t *t_at = t_chars, *t_end = t_chars + t_length;
          (t_at = static_cast<const char_t *>(memchr(t_at, *t_delimiter, size_t(t_end - t_at)))) != nullptr; t_at++)
         t_count++;
-    TsRange *t_ranges = nullptr;
-    TsSortnode *t_nodes = nullptr;
-    if (!TsMemoryNewArray(t_count, t_ranges) || !TsMemoryNewArray(t_count, t_nodes))
+    // Piece i runs from t_starts[i] to the delimiter before t_starts[i + 1].
+    uindex_t *t_starts = nullptr;
+    TsSortNumberKey *t_keys = nullptr;
+    if (!TsMemoryNewArray(t_count + 1, t_starts) || !TsMemoryNewArray(t_count, t_keys))
     {
-        TsMemoryDeleteArray(t_ranges);
+        TsMemoryDeleteArray(t_starts);
         ctxt.LegacyThrow(kTsExecErrorSortFailed);
         return true;
     }
     uindex_t t_start = 0;
     for (uindex_t i = 0; i < t_count; i++)
     {
+        t_starts[i] = t_start;
         const void *t_found = i + 1 < t_count ? memchr(t_chars + t_start, *t_delimiter, t_length - t_start) : nullptr;
-        uindex_t t_finish = t_found != nullptr ? uindex_t(static_cast<const char_t *>(t_found) - t_chars) : t_length;
-        t_ranges[i] = TsRangeMake(t_start, t_finish - t_start);
-        t_start = t_finish + 1;
+        t_start = (t_found != nullptr ? uindex_t(static_cast<const char_t *>(t_found) - t_chars) : t_length) + 1;
     }
+    t_starts[t_count] = t_start;
     // A text that ends with the delimiter keeps that end: the empty piece
     // after it is not sorted.
-    bool t_trailing = t_count > 1 && t_ranges[t_count - 1].length == 0;
+    bool t_trailing = t_count > 1 && t_starts[t_count] - t_starts[t_count - 1] == 1;
     uindex_t t_sorting = t_trailing ? t_count - 1 : t_count;
 
     bool t_octals = ctxt.GetConvertOctals();
     bool t_done = true;
     for (uindex_t i = 0; t_done && i < t_sorting; i++)
     {
-        TsSortnode &t_node = t_nodes[i];
-        double t_number;
-        if (t_ranges[i].length != 0 && TsU_stor8(t_chars + t_ranges[i].offset, t_ranges[i].length, t_number, t_octals))
-        {
-            t_node = TsSortnode();
-            t_node.nvalue = t_number;
-            t_node.index = i;
+        uindex_t t_piece_length = t_starts[i + 1] - t_starts[i] - 1;
+        t_keys[i].place = i;
+        if (t_piece_length != 0 && TsU_stor8(t_chars + t_starts[i], t_piece_length, t_keys[i].value, t_octals))
             continue;
-        }
         TsAutoStringRef t_piece;
-        uindex_t t_made = i;
-        t_done = TsStringCreateWithNativeChars(t_chars + t_ranges[i].offset, t_ranges[i].length, t_piece.Out());
+        TsSortnode t_node;
+        uindex_t t_made = 0;
+        t_done = TsStringCreateWithNativeChars(t_chars + t_starts[i], t_piece_length, t_piece.Out());
         if (t_done)
-            TsStringsSortAddItem(ctxt, t_nodes, t_made, ST_NUMERIC, t_piece, nullptr);
+        {
+            TsStringsSortAddItem(ctxt, &t_node, t_made, ST_NUMERIC, t_piece, nullptr);
+            t_keys[i].value = t_node.nvalue;
+        }
     }
     // The general way leaves the status normal after every key.
     if (t_sorting != 0)
         ctxt.SetExecStat(ES_NORMAL);
 
     void *t_block = nullptr;
-    t_done = t_done &&
-             TsStringsSort(t_nodes, t_sorting, p_ascending ? ST_ASCENDING : ST_DESCENDING, ST_NUMERIC, ctxt.GetStringComparisonType()) &&
+    t_done = t_done && TsStringsSortNumberKeys(t_keys, t_sorting, p_ascending ? ST_ASCENDING : ST_DESCENDING) &&
              TsMemoryAllocate(size_t(t_length) + 1, t_block);
     if (t_done)
     {
@@ -298,9 +297,10 @@ static bool TsInterfaceSortNumericRanges(TsExecContext &ctxt, TsStringRef &x_tex
         {
             if (i > 0)
                 *t_out++ = *t_delimiter;
-            const TsRange &t_range = t_ranges[t_nodes[i].index];
-            memcpy(t_out, t_chars + t_range.offset, t_range.length);
-            t_out += t_range.length;
+            uindex_t t_place = t_keys[i].place;
+            uindex_t t_piece_length = t_starts[t_place + 1] - t_starts[t_place] - 1;
+            memcpy(t_out, t_chars + t_starts[t_place], t_piece_length);
+            t_out += t_piece_length;
         }
         if (t_trailing)
             *t_out++ = *t_delimiter;
@@ -314,8 +314,8 @@ static bool TsInterfaceSortNumericRanges(TsExecContext &ctxt, TsStringRef &x_tex
         else
             TsMemoryDeallocate(t_sorted);
     }
-    TsMemoryDeleteArray(t_nodes);
-    TsMemoryDeleteArray(t_ranges);
+    TsMemoryDeleteArray(t_keys);
+    TsMemoryDeleteArray(t_starts);
     if (!t_done)
         ctxt.LegacyThrow(kTsExecErrorSortFailed);
     return true;
