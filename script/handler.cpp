@@ -146,6 +146,15 @@ static bool TsHandlerFrameVariable(TsVariable *&x_variable, TsNameRef p_name)
     return TsVariable::createwithname(p_name, x_variable);
 }
 
+// Whether [p_variable] is the local [p_info] describes as a run makes it:
+// its name, holding only its initial value when that is a name.
+static inline bool TsHandlerLocalIsFresh(const TsVariable *p_variable, const TsHandlerVarInfo &p_info)
+{
+    return p_variable->getname() == p_info.name && p_info.initial != nullptr &&
+           TsValueGetTypeCode(p_info.initial) == kTsValueTypeCodeName &&
+           p_variable->holdsonlyname(static_cast<TsNameRef>(p_info.initial));
+}
+
 // The frame's own container for slot [p_index], with an empty variable
 // named [p_name]; null when memory runs out.
 static TsContainer *TsHandlerFramePair(TsHandlerFrame &x_frame, uint16_t p_index, TsNameRef p_name)
@@ -613,8 +622,10 @@ void TsHandler::giveframe(TsHandlerFrame *p_frame, uint16_t p_slots, uint16_t p_
     for (uint16_t i = 0; i < p_slots; i++)
         if (!p_frame->refs[i] && p_frame->slots[i] != nullptr)
             p_frame->slots[i]->getvariable()->reset();
+    // A local that holds its initial name, as the implicit it of most runs
+    // does, is left as it is: the next run would give it just that again.
     for (uint16_t i = 0; i < p_vars; i++)
-        if (p_frame->vars[i] != nullptr)
+        if (p_frame->vars[i] != nullptr && !TsHandlerLocalIsFresh(p_frame->vars[i], m_vars[i]))
             p_frame->vars[i]->reset();
     if (m_nspare_frames >= kTsHandlerSpareFrameLimit)
     {
@@ -695,6 +706,8 @@ Exec_stat TsHandler::exec(TsExecContext &ctxt, TsParameter *p_arguments)
     for (uint16_t i = m_nvars; i > 0; i--)
     {
         TsVariable *&t_variable = t_frame->vars[i - 1];
+        if (t_variable != nullptr && TsHandlerLocalIsFresh(t_variable, m_vars[i - 1]))
+            continue;
         bool t_made = TsHandlerFrameVariable(t_variable, m_vars[i - 1].name);
         if (t_made)
             t_made = m_vars[i - 1].initial != nullptr ? t_variable->setvalueref(m_vars[i - 1].initial) : t_variable->setuql();

@@ -111,6 +111,12 @@ public:
     }
     // Stores a copy of [p_value].
     bool setvalueref(TsValueRef p_value);
+    // Whether the variable is just as reset and setvalueref of the name
+    // [p_name] leave it (a name's copy is the name itself).
+    bool holdsonlyname(TsNameRef p_name) const
+    {
+        return m_flags == 0 && m_value.type == kTsExecValueTypeNameRef && m_value.nameref_value == p_name;
+    }
     // Stores [p_value] unboxed.
     bool setnvalue(double p_value);
     // Stores a string of the [p_count] native characters at [p_chars].
