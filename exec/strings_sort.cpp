@@ -518,15 +518,16 @@ void StringsMergeNumbers(TsSortNumberKey *x_keys, TsSortNumberKey *x_work, uinde
     uindex_t t_half = p_count / 2;
     StringsMergeNumbers(x_keys, x_work, t_half, p_ascending);
     StringsMergeNumbers(x_keys + t_half, x_work, p_count - t_half, p_ascending);
+    // The left key wins unless it orders after the right one (so ties and
+    // keys that do not compare keep their order), chosen without a branch.
     uindex_t l = 0, r = t_half, o = 0;
     while (l < t_half && r < p_count)
     {
         double a = x_keys[l].value, b = x_keys[r].value;
-        int t_order = a < b ? -1 : (a > b ? 1 : 0);
-        if (p_ascending ? t_order <= 0 : t_order >= 0)
-            x_work[o++] = x_keys[l++];
-        else
-            x_work[o++] = x_keys[r++];
+        bool t_left = p_ascending ? !(a > b) : !(a < b);
+        x_work[o++] = x_keys[t_left ? l : r];
+        l += t_left;
+        r += !t_left;
     }
     while (l < t_half)
         x_work[o++] = x_keys[l++];
