@@ -21,7 +21,13 @@ constexpr double kTsLogicNumericTolerance = 2.220446049250313e-15;
 // need no value made for them.
 inline bool TsLogicNumbersAreEqual(double p_left, double p_right)
 {
-    double t_magnitude = __builtin_fmin(__builtin_fabs(p_left), __builtin_fabs(p_right));
+    // The smaller magnitude, as fmin gives it (a NaN yields to the other
+    // value), without the library call: every comparison of numbers asks.
+    double t_left_magnitude = __builtin_fabs(p_left);
+    double t_right_magnitude = __builtin_fabs(p_right);
+    double t_magnitude = t_left_magnitude < t_right_magnitude || t_right_magnitude != t_right_magnitude
+                             ? t_left_magnitude
+                             : t_right_magnitude;
     double t_difference = __builtin_fabs(p_left - p_right);
     if (t_magnitude >= kTsLogicNumericTolerance)
         t_difference /= t_magnitude;

@@ -2,6 +2,8 @@
 // tolerance, empty values, arrays, data, text under the comparison flags),
 // ordering, the boolean operations and the is-a-boolean test.
 
+#include <cmath>
+
 #include "exec/exec_logic.h"
 #include "support.h"
 
@@ -155,6 +157,28 @@ TEST_F(LogicTest, Ordering)
     // Case-sensitive ordering tells abc from ABC.
     ctxt.SetCaseSensitive(true);
     EXPECT_NE(Order(ctxt, Str("abc"), Str("ABC")), 0);
+}
+
+// The tolerance compares against the smaller magnitude as fmin picks it,
+// NaN and infinities included.
+TEST(LogicNumbers, EqualityTakesTheSmallerMagnitudeAsFminDoes)
+{
+    const double t_nan = std::nan("");
+    const double t_inf = HUGE_VAL;
+    const double t_values[] = {0.0, -0.0, 1.0, -1.0, 1.0 + 1e-15, 1.0 + 1e-14, 1e-16, -1e-16, 3e-15,
+                               9007199254740992.0, 9007199254740993.0, 1e300, -1e300, t_inf, -t_inf, t_nan};
+    for (double t_left : t_values)
+        for (double t_right : t_values)
+        {
+            double t_magnitude = std::fmin(std::fabs(t_left), std::fabs(t_right));
+            double t_difference = std::fabs(t_left - t_right);
+            if (t_magnitude >= kTsLogicNumericTolerance)
+                t_difference /= t_magnitude;
+            bool t_expected = t_difference < kTsLogicNumericTolerance;
+            EXPECT_EQ(TsLogicNumbersAreEqual(t_left, t_right), t_expected) << t_left << " " << t_right;
+            int32_t t_order = t_expected ? 0 : (t_left < t_right ? -1 : 1);
+            EXPECT_EQ(TsLogicCompareNumbers(t_left, t_right), t_order) << t_left << " " << t_right;
+        }
 }
 
 TEST_F(LogicTest, BooleanOperations)
