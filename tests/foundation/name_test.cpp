@@ -195,16 +195,33 @@ TEST(Name, WholeNumbersAreRememberedOnlyForTheirOwnDigits)
         {"12.0", 12, false},    {"-0", 0, false},         {"13", 12, false},
         {" 14", 14, false},
     };
-    for (const Case &t_case : t_cases)
+    // Another test of the same program may still hold a name such as "0"
+    // with its entry: a name refused here must leave that entry as it was.
+    TsNameRef t_held[sizeof(t_cases) / sizeof(t_cases[0])];
+    for (size_t i = 0; i < sizeof(t_cases) / sizeof(t_cases[0]); i++)
+        t_held[i] = TsNameFindRememberedInteger(t_cases[i].value);
+    for (size_t i = 0; i < sizeof(t_cases) / sizeof(t_cases[0]); i++)
     {
+        const Case &t_case = t_cases[i];
         SCOPED_TRACE(t_case.text);
         TsAutoNameRef t_name(Name(t_case.text));
+        TsNameRef t_entry = TsNameFindRememberedInteger(t_case.value);
         TsNameRememberInteger(t_name, t_case.value);
-        EXPECT_EQ(t_case.remembered ? t_name.Get() : nullptr, TsNameFindRememberedInteger(t_case.value));
+        EXPECT_EQ(t_case.remembered ? t_name.Get() : t_entry, TsNameFindRememberedInteger(t_case.value));
     }
-    // Each name went with its reference, and took its entry along.
-    for (const Case &t_case : t_cases)
-        EXPECT_EQ(nullptr, TsNameFindRememberedInteger(t_case.value));
+    // Each name went with its reference, and took its entry along: what an
+    // entry holds now is what it held before, or a name of the number's own
+    // digits that something else still holds.
+    for (size_t i = 0; i < sizeof(t_cases) / sizeof(t_cases[0]); i++)
+    {
+        TsNameRef t_entry = TsNameFindRememberedInteger(t_cases[i].value);
+        if (t_entry != t_held[i])
+        {
+            ASSERT_NE(t_entry, nullptr) << t_cases[i].text;
+            EXPECT_EQ(std::string(TsStringGetCString(TsNameGetString(t_entry))), std::to_string(t_cases[i].value))
+                << t_cases[i].text;
+        }
+    }
 }
 
 TEST(Name, ARememberedNumberGivesWayToAnotherOfItsEntry)
