@@ -556,12 +556,40 @@ Parse_status TsIf::parse(TsScriptPoint &sp)
     }
 }
 
+// The condition of "if", "repeat until" and "repeat while", as
+// TryToEvaluateExpressionAsNonStrictBool evaluates it, with the usual
+// answer, a comparison's unboxed true or false, taken inline.
+static inline __attribute__((always_inline)) bool TsControlEvalCondition(TsExecContext &ctxt, TsExpression *p_condition,
+                                                                         uint16_t p_line, uint16_t p_column,
+                                                                         Exec_errors p_error, bool &r_condition)
+{
+    if (__builtin_expect(!TsScriptStackHasRoom(), 0))
+        return ctxt.TryToEvaluateExpressionAsNonStrictBool(p_condition, p_line, p_column, p_error, r_condition);
+    TsExecValue t_value = {};
+    t_value.type = kTsExecValueTypeNone;
+    p_condition->eval_ctxt(ctxt, t_value);
+    if (__builtin_expect(t_value.type == kTsExecValueTypeBool && !ctxt.HasError(), 1))
+    {
+        r_condition = t_value.bool_value;
+        return true;
+    }
+    return ctxt.FinishEvaluatingAsNonStrictBool(p_condition, p_line, p_column, p_error, t_value, r_condition);
+}
+
 void TsIf::exec_ctxt(TsExecContext &ctxt)
 {
     bool t_condition = false;
-    if (!ctxt.TryToEvaluateExpressionAsNonStrictBool(m_condition, m_line, m_column, kTsExecErrorIfCondition, t_condition))
+    if (!TsControlEvalCondition(ctxt, m_condition, m_line, m_column, kTsExecErrorIfCondition, t_condition))
         return;
-    Exec_stat t_stat = TsKeywordsExecuteStatements(ctxt, t_condition ? m_then : m_else, kTsExecErrorIfStatements);
+    // An empty branch (the usual missing "else") ends the statement at once,
+    // normally, as running its empty list would.
+    TsStatement *t_list = t_condition ? m_then : m_else;
+    if (t_list == nullptr)
+    {
+        ctxt.SetExecStat(ES_NORMAL);
+        return;
+    }
+    Exec_stat t_stat = TsKeywordsExecuteStatements(ctxt, t_list, kTsExecErrorIfStatements);
     ctxt.SetExecStat(t_stat);
 }
 
@@ -1036,7 +1064,7 @@ void TsRepeat::exec_ctxt(TsExecContext &ctxt)
         while (!t_done)
         {
             bool t_condition = false;
-            if (!ctxt.TryToEvaluateExpressionAsNonStrictBool(m_end, m_line, m_column, kTsExecErrorRepeatCondition, t_condition))
+            if (!TsControlEvalCondition(ctxt, m_end, m_line, m_column, kTsExecErrorRepeatCondition, t_condition))
                 return;
             if (t_condition == (m_form == kTsRepeatFormUntil))
                 break;

@@ -314,6 +314,12 @@ public:
     bool TryToEvaluateExpression(TsExpression *p_expression, uint16_t p_line, uint16_t p_column, Exec_errors p_error, TsValueRef &r_value);
     bool TryToEvaluateExpressionAsDouble(TsExpression *p_expression, uint16_t p_line, uint16_t p_column, Exec_errors p_error, double &r_value);
     bool TryToEvaluateExpressionAsNonStrictBool(TsExpression *p_expression, uint16_t p_line, uint16_t p_column, Exec_errors p_error, bool &r_value);
+    // The rest of TryToEvaluateExpressionAsNonStrictBool for a caller that
+    // made the first evaluation itself (after the stack check) and found
+    // [x_value] (taken over) no unboxed true or false, or the context in
+    // error: the same conversion, debugger offer and error.
+    bool FinishEvaluatingAsNonStrictBool(TsExpression *p_expression, uint16_t p_line, uint16_t p_column, Exec_errors p_error,
+                                         TsExecValue &x_value, bool &r_value);
     bool TryToEvaluateParameter(TsParameter *p_parameter, uint16_t p_line, uint16_t p_column, Exec_errors p_error, TsExecValue &r_value);
     // Stores a copy of [p_value] (an unboxed number, as its callers pass)
     // into the variable [p_variable] names.

@@ -366,6 +366,30 @@ bool TsExecContext::TryToEvaluateExpressionAsDouble(TsExpression *p_expression, 
     return t_done;
 }
 
+// A condition's value [x_value] (taken over) as true or false: a
+// comparison's unboxed answer as it is (its text would be "true" or
+// "false"), anything else by its text. False when the context is in error.
+static bool TsExecConditionValue(TsExecContext &ctxt, TsExecValue &x_value, bool &r_value)
+{
+    if (ctxt.HasError())
+    {
+        TsExecTypeRelease(x_value);
+        return false;
+    }
+    if (x_value.type == kTsExecValueTypeBool)
+    {
+        r_value = x_value.bool_value;
+        return true;
+    }
+    TsStringRef t_string = nullptr;
+    TsExecTypeConvertAndReleaseAlways(ctxt, x_value.type, &x_value, kTsExecValueTypeStringRef, &t_string);
+    if (ctxt.HasError())
+        return false;
+    r_value = TsExecStringIsTrue(t_string);
+    TsValueRelease(t_string);
+    return true;
+}
+
 bool TsExecContext::TryToEvaluateExpressionAsNonStrictBool(TsExpression *p_expression, uint16_t p_line, uint16_t p_column, Exec_errors p_error, bool &r_value)
 {
     return TsExecTryStep(*this, p_line, p_column, p_error, [&]() {
@@ -374,26 +398,20 @@ bool TsExecContext::TryToEvaluateExpressionAsNonStrictBool(TsExpression *p_expre
         TsExecValue t_value = {};
         t_value.type = kTsExecValueTypeNone;
         p_expression->eval_ctxt(*this, t_value);
-        if (HasError())
-        {
-            TsExecTypeRelease(t_value);
-            return false;
-        }
-        // A comparison's unboxed answer is taken as it is; its text would
-        // be "true" or "false".
-        if (t_value.type == kTsExecValueTypeBool)
-        {
-            r_value = t_value.bool_value;
-            return true;
-        }
-        TsStringRef t_string = nullptr;
-        TsExecTypeConvertAndReleaseAlways(*this, t_value.type, &t_value, kTsExecValueTypeStringRef, &t_string);
-        if (HasError())
-            return false;
-        r_value = TsExecStringIsTrue(t_string);
-        TsValueRelease(t_string);
-        return true;
+        return TsExecConditionValue(*this, t_value, r_value);
     });
+}
+
+bool TsExecContext::FinishEvaluatingAsNonStrictBool(TsExpression *p_expression, uint16_t p_line, uint16_t p_column,
+                                                    Exec_errors p_error, TsExecValue &x_value, bool &r_value)
+{
+    if (TsExecConditionValue(*this, x_value, r_value) && !HasError())
+        return true;
+    // The first try failed: as TsExecTryStep goes on after a failed step.
+    if (TsExecOfferErrorToDebugger(*this, p_line, p_column, p_error))
+        return TryToEvaluateExpressionAsNonStrictBool(p_expression, p_line, p_column, p_error, r_value);
+    LegacyThrow(p_error);
+    return false;
 }
 
 bool TsExecContext::TryToEvaluateParameter(TsParameter *p_parameter, uint16_t p_line, uint16_t p_column, Exec_errors p_error, TsExecValue &r_value)
