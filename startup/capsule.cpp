@@ -9,6 +9,7 @@
 #include "system/system.h"
 
 #include <pthread.h>
+#include <signal.h>
 #include <zlib.h>
 
 #include <cstring>
@@ -493,13 +494,21 @@ bool TsCapsuleDigestRelease(TsCapsule *p_capsule, const uint8_t *p_bytes, uint64
     p_capsule->digest_bytes = p_bytes;
     p_capsule->digest_length = p_length;
     // A small stack does (the thread only hashes); the static TLS of the
-    // loaded libraries comes out of it too.
+    // loaded libraries comes out of it too. The thread blocks every signal,
+    // so that they all still reach the main thread.
     pthread_attr_t t_attributes;
     bool t_started = false;
+    sigset_t t_all, t_kept;
+    sigfillset(&t_all);
     if (pthread_attr_init(&t_attributes) == 0)
     {
         pthread_attr_setstacksize(&t_attributes, size_t(256) << 10);
-        t_started = pthread_create(&p_capsule->digest_thread, &t_attributes, CapsuleDigestThread, p_capsule) == 0;
+        if (pthread_sigmask(SIG_SETMASK, &t_all, &t_kept) == 0)
+        {
+            t_started =
+                pthread_create(&p_capsule->digest_thread, &t_attributes, CapsuleDigestThread, p_capsule) == 0;
+            pthread_sigmask(SIG_SETMASK, &t_kept, nullptr);
+        }
         pthread_attr_destroy(&t_attributes);
     }
     if (t_started)
