@@ -88,7 +88,7 @@ Parse_status TsArithmeticCommand::parse(TsScriptPoint &sp)
 // holding a number, the counting loop's "add 1 to x": both read directly
 // (reading them has no effect, so the general path reads the same), the
 // result stored in place. False, with nothing done, for anything else.
-bool TsArithmeticCommand::execnumbers(TsExecContext &ctxt)
+inline __attribute__((always_inline)) bool TsArithmeticCommand::execnumbers(TsExecContext &ctxt)
 {
     TsVariable *t_variable = m_varref->plainvar(ctxt);
     double t_number;
@@ -101,8 +101,14 @@ bool TsArithmeticCommand::execnumbers(TsExecContext &ctxt)
     ctxt.SetNumberExpected(t_expected);
     if (!t_direct)
         return false;
+    // The counting commands call their operation directly.
     double t_result = 0;
-    m_info.numbers(ctxt, t_source, t_number, t_result);
+    if (&m_info == &kTsAddInfo)
+        TsMathEvalAdd(ctxt, t_source, t_number, t_result);
+    else if (&m_info == &kTsSubtractInfo)
+        TsMathEvalSubtract(ctxt, t_number, t_source, t_result);
+    else
+        m_info.numbers(ctxt, t_source, t_number, t_result);
     if (!ctxt.HasError() && !t_variable->setdouble(ctxt, t_result))
         ctxt.SetExecStat(ES_ERROR);
     return true;
@@ -113,6 +119,11 @@ void TsArithmeticCommand::exec_ctxt(TsExecContext &ctxt)
     ctxt.SetLineAndColumn(getline(), getcolumn());
     if (m_varref != nullptr && execnumbers(ctxt))
         return;
+    execvalues(ctxt);
+}
+
+void TsArithmeticCommand::execvalues(TsExecContext &ctxt)
+{
     bool t_expected = ctxt.GetNumberExpected();
     ctxt.SetNumberExpected(true);
     TsExecValue t_source{};

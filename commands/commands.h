@@ -152,6 +152,9 @@ private:
     // The in-place form of a number into a plain variable holding a number;
     // false, with nothing done, when the command takes the general way.
     bool execnumbers(TsExecContext &ctxt);
+    // The general way: source and destination evaluated as values, numbers
+    // or arrays; out of line, so that the in-place form stays small.
+    __attribute__((noinline)) void execvalues(TsExecContext &ctxt);
 
     const TsArithmeticCommandInfo &m_info;
     TsExpression *m_source = nullptr;
