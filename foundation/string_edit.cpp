@@ -186,7 +186,8 @@ static bool __TsStringInsertPieces(TsStringRef p_string, const TsStringPiece *p_
 {
     __TsStringImpl *t_string = __TsStringImp(p_string);
     uint64_t t_total = 0;
-    bool t_plain = __TsStringIsNative(t_string);
+    bool t_native = __TsStringIsNative(t_string);
+    bool t_plain = true, t_wide_pieces = false;
     for (uindex_t i = 0; i < p_count; i++)
     {
         if (p_pieces[i].string == nullptr)
@@ -197,9 +198,43 @@ static bool __TsStringInsertPieces(TsStringRef p_string, const TsStringPiece *p_
         // The edited string as one of its own pieces must be read before
         // the edit: that goes through the joined text.
         __TsStringImpl *t_text = __TsStringResolve(p_pieces[i].string);
-        t_plain = t_plain && p_pieces[i].string != p_string && __TsStringIsNative(t_text);
+        t_plain = t_plain && p_pieces[i].string != p_string;
+        t_wide_pieces = t_wide_pieces || !__TsStringIsNative(t_text);
         t_total += t_text->char_count;
     }
+    // UTF-16 text takes any pieces at once: native ones mapped, UTF-16 ones
+    // copied, with the flag rule of the text they make together.
+    if (t_plain && !t_native && t_total <= UINT32_MAX)
+    {
+        TsRange t_range = p_before ? TsRangeMake(0, 0) : __TsStringEndRange();
+        if (!__TsStringOpenHole(t_string, t_range, uindex_t(t_total)))
+            return false;
+        TS_ASSERT(!__TsStringIsNative(t_string));
+        unichar_t *t_units = t_string->chars + t_range.offset;
+        for (uindex_t i = 0; i < p_count; i++)
+        {
+            if (p_pieces[i].string == nullptr)
+            {
+                TsUnicodeCharsMapFromNative(p_pieces[i].chars, p_pieces[i].count, t_units);
+                t_units += p_pieces[i].count;
+                continue;
+            }
+            __TsStringImpl *t_text = __TsStringResolve(p_pieces[i].string);
+            if (__TsStringIsNative(t_text))
+                TsUnicodeCharsMapFromNative(t_text->native_chars, t_text->char_count, t_units);
+            else if (t_text->char_count != 0)
+                memcpy(t_units, t_text->chars, size_t(t_text->char_count) * sizeof(unichar_t));
+            t_units += t_text->char_count;
+        }
+        // Any UTF-16 piece may have brought pairs or marks: the cached facts
+        // go, as for a UTF-16 edit.
+        if (t_wide_pieces)
+            __TsStringFlagsUnicodeWrite(t_string);
+        else
+            __TsStringFlagsNativeIntoUnicodeWrite(t_string);
+        return true;
+    }
+    t_plain = t_plain && t_native && !t_wide_pieces;
     if (!t_plain || t_total > UINT32_MAX)
     {
         TsAutoStringRef t_joined;

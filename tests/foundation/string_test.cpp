@@ -496,11 +496,21 @@ TEST(StringConcatenate, PiecesAppendedAndPrependedMatchTheirJoinedText)
 {
     static const char_t s_dash[] = {'-'};
     for (bool t_before : {false, true})
-        for (int t_kind = 0; t_kind < 4; t_kind++)
+        for (int t_kind = 0; t_kind < 6; t_kind++)
         {
             SCOPED_TRACE(std::to_string(t_kind) + (t_before ? " before" : " after"));
-            TsAutoStringRef t_string(Mutable("ab")), t_expected(Mutable("ab"));
-            TsAutoStringRef t_other(t_kind == 2 ? Units(u"\u4E00") : Native("xyz"));
+            // 4 and 5: a UTF-16 text edited, with native and UTF-16 pieces.
+            TsAutoStringRef t_string(t_kind >= 4 ? Units(u"a\u4E01") : Mutable("ab"));
+            TsAutoStringRef t_expected(t_kind >= 4 ? Units(u"a\u4E01") : Mutable("ab"));
+            if (t_kind >= 4)
+            {
+                TsStringRef t_mutable;
+                ASSERT_TRUE(TsStringMutableCopyAndRelease(t_string.Take(), t_mutable));
+                t_string.Reset(t_mutable);
+                ASSERT_TRUE(TsStringMutableCopyAndRelease(t_expected.Take(), t_mutable));
+                t_expected.Reset(t_mutable);
+            }
+            TsAutoStringRef t_other(t_kind == 2 || t_kind == 5 ? Units(u"\u4E00") : Native("xyz"));
             TsAutoStringRef t_shared;
             // 1: the edited string shares its text with a piece; 3: the
             // edited string is a piece.
