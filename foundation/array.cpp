@@ -133,10 +133,8 @@ static inline void __TsArrayNoteValue(__TsArrayImpl *p_array, TsValueRef p_value
 
 // [SECTION] Keys
 
-// Whole numbers held as keys: every 63-bit number, whose digits (at most
-// 20 characters with the sign) fit the buffers below.
-static constexpr int64_t kTsArrayKeyIntegerMax = INT64_MAX >> 1;
-static constexpr int64_t kTsArrayKeyIntegerMin = INT64_MIN >> 1;
+// Whole numbers held as keys are the 63-bit ones (TsArrayKeyFromInteger),
+// whose digits (at most 20 characters with the sign) fit the buffers below.
 static constexpr uindex_t kTsArrayKeyDigitsSize = 24;
 
 static inline bool __TsArrayKeyIsInteger(uintptr_t p_key)
@@ -268,34 +266,6 @@ static bool __TsArraySlotGetName(__TsArraySlot &x_slot, TsNameRef &r_name)
     return true;
 }
 
-TsArrayKey TsArrayKeyFromName(TsNameRef p_name)
-{
-    return TsArrayKey{__TsArrayKeyOfName(p_name)};
-}
-
-bool TsArrayKeyFromInteger(int64_t p_value, TsArrayKey &r_key)
-{
-    if (p_value < kTsArrayKeyIntegerMin || p_value > kTsArrayKeyIntegerMax)
-        return false;
-    r_key = TsArrayKey{__TsArrayKeyOfInteger(p_value)};
-    return true;
-}
-
-TsArrayKey TsArrayKeyRetain(TsArrayKey p_key)
-{
-    __TsArrayKeyRetain(p_key.bits);
-    return p_key;
-}
-
-void TsArrayKeyRelease(TsArrayKey p_key)
-{
-    __TsArrayKeyRelease(p_key.bits);
-}
-
-bool TsArrayKeyIsInteger(TsArrayKey p_key)
-{
-    return __TsArrayKeyIsInteger(p_key.bits);
-}
 
 // [SECTION] Probing and rehashing
 

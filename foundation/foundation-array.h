@@ -39,14 +39,35 @@ struct TsArrayKey
     uintptr_t bits; // a name's address, or the number shifted up by one with the low bit set
 };
 // The key of [p_name]; it takes no reference.
-TsArrayKey TsArrayKeyFromName(TsNameRef p_name);
+inline TsArrayKey TsArrayKeyFromName(TsNameRef p_name)
+{
+    return TsArrayKey{reinterpret_cast<uintptr_t>(p_name)};
+}
 // The key of the whole number [p_value]; false (nothing pending) beyond the
 // 63-bit numbers, whose key must then be their name.
-bool TsArrayKeyFromInteger(int64_t p_value, TsArrayKey &r_key);
+inline bool TsArrayKeyFromInteger(int64_t p_value, TsArrayKey &r_key)
+{
+    if (p_value < (INT64_MIN >> 1) || p_value > (INT64_MAX >> 1))
+        return false;
+    r_key = TsArrayKey{uintptr_t(uint64_t(p_value) << 1) | 1};
+    return true;
+}
+inline bool TsArrayKeyIsInteger(TsArrayKey p_key)
+{
+    return (p_key.bits & 1) != 0;
+}
 // Takes and gives back the reference of a name's key; no-ops for numbers.
-TsArrayKey TsArrayKeyRetain(TsArrayKey p_key);
-void TsArrayKeyRelease(TsArrayKey p_key);
-bool TsArrayKeyIsInteger(TsArrayKey p_key);
+inline TsArrayKey TsArrayKeyRetain(TsArrayKey p_key)
+{
+    if (!TsArrayKeyIsInteger(p_key))
+        TsValueRetain(reinterpret_cast<TsNameRef>(p_key.bits));
+    return p_key;
+}
+inline void TsArrayKeyRelease(TsArrayKey p_key)
+{
+    if (!TsArrayKeyIsInteger(p_key))
+        TsValueRelease(reinterpret_cast<TsNameRef>(p_key.bits));
+}
 // The keys of a path of names, held on the stack for short paths.
 class TsArrayNameKeys
 {
