@@ -53,12 +53,39 @@ struct ElfSection
     uint32_t link;
 };
 
+// Section tables and name tables up to this size are read whole, in one read
+// each (an engine's are a few KB); larger ones piece by piece.
+constexpr uint64_t kElfWholeReadLimit = uint64_t(1) << 20;
+
+// A table read whole into memory, or nothing (then read piece by piece).
+struct ElfBlock
+{
+    uint8_t *bytes = nullptr;
+    ~ElfBlock() { TsMemoryDeallocate(bytes); }
+};
+
+// Reads [p_length] bytes at [p_offset] whole into [r_block] when they are few
+// enough; false only when a read fails.
+bool ElfReadWhole(TsSystemFileHandle *p_file, uint64_t p_size, uint64_t p_offset, uint64_t p_length,
+                  ElfBlock &r_block)
+{
+    if (p_length == 0 || p_length > kElfWholeReadLimit)
+        return true;
+    void *t_block = nullptr;
+    if (!TsMemoryAllocate(size_t(p_length), t_block))
+        return true;
+    r_block.bytes = static_cast<uint8_t *>(t_block);
+    return ElfReadAt(p_file, p_size, p_offset, r_block.bytes, p_length);
+}
+
 bool ElfReadSection(TsSystemFileHandle *p_file, uint64_t p_size, uint64_t p_table, uint64_t p_index,
-                    ElfSection &r_section)
+                    ElfSection &r_section, const uint8_t *p_headers = nullptr)
 {
     uint8_t t_header[kElfSectionHeaderSize];
-    if (p_index > (p_size / kElfSectionHeaderSize) ||
-        !ElfReadAt(p_file, p_size, p_table + p_index * kElfSectionHeaderSize, t_header, sizeof(t_header)))
+    if (p_headers != nullptr)
+        memcpy(t_header, p_headers + p_index * kElfSectionHeaderSize, sizeof(t_header));
+    else if (p_index > (p_size / kElfSectionHeaderSize) ||
+             !ElfReadAt(p_file, p_size, p_table + p_index * kElfSectionHeaderSize, t_header, sizeof(t_header)))
         return false;
     r_section.name = ElfU32(t_header + 0);
     r_section.type = ElfU32(t_header + 4);
@@ -101,22 +128,32 @@ bool ElfFindProject(TsSystemFileHandle *p_file, uint64_t p_size, bool &r_found, 
     if (t_table > p_size || t_count > (p_size - t_table) / kElfSectionHeaderSize || t_names_index >= t_count)
         return false;
 
+    // The table lies inside the file (checked above): read whole, it answers
+    // every header as the reads one by one would.
+    ElfBlock t_headers;
+    if (!ElfReadWhole(p_file, p_size, t_table, t_count * kElfSectionHeaderSize, t_headers))
+        return false;
     ElfSection t_names;
-    if (!ElfReadSection(p_file, p_size, t_table, t_names_index, t_names))
+    if (!ElfReadSection(p_file, p_size, t_table, t_names_index, t_names, t_headers.bytes))
         return false;
     if (t_names.type == kElfSectionTypeNoBits || t_names.offset > p_size || t_names.size > p_size - t_names.offset)
+        return false;
+    ElfBlock t_name_table;
+    if (!ElfReadWhole(p_file, p_size, t_names.offset, t_names.size, t_name_table))
         return false;
 
     for (uint64_t i = 1; i < t_count; i++)
     {
         ElfSection t_section;
-        if (!ElfReadSection(p_file, p_size, t_table, i, t_section))
+        if (!ElfReadSection(p_file, p_size, t_table, i, t_section, t_headers.bytes))
             return false;
         // The name, terminating zero included, must lie inside the string table.
         if (t_section.name >= t_names.size || t_names.size - t_section.name < sizeof(kProjectSectionName))
             continue;
         char t_name[sizeof(kProjectSectionName)];
-        if (!ElfReadAt(p_file, p_size, t_names.offset + t_section.name, t_name, sizeof(t_name)))
+        if (t_name_table.bytes != nullptr)
+            memcpy(t_name, t_name_table.bytes + t_section.name, sizeof(t_name));
+        else if (!ElfReadAt(p_file, p_size, t_names.offset + t_section.name, t_name, sizeof(t_name)))
             return false;
         if (memcmp(t_name, kProjectSectionName, sizeof(t_name)) != 0)
             continue;

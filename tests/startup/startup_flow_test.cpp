@@ -294,6 +294,58 @@ TEST(StartupProject, ALocatorNeedsAnElfFile)
     unlink(t_path.c_str());
 }
 
+// A little-endian 64-bit ELF file of three sections: none, the section
+// names (padded to [p_names_size] bytes), and "__PROJECT" holding [p_project]
+// (a section named "__PROJECTX" comes before it when [p_decoy]).
+std::string ElfWithProject(const std::string &p_project, size_t p_names_size, bool p_decoy)
+{
+    auto t_u16 = [](uint16_t v) { return std::string{char(v), char(v >> 8)}; };
+    auto t_u32 = [&](uint32_t v) { return t_u16(uint16_t(v)) + t_u16(uint16_t(v >> 16)); };
+    auto t_u64 = [&](uint64_t v) { return t_u32(uint32_t(v)) + t_u32(uint32_t(v >> 32)); };
+    std::string t_names = std::string("\0.shstrtab\0__PROJECTX\0__PROJECT\0", 33);
+    t_names.resize(p_names_size, '\0');
+    const uint64_t t_names_at = 64, t_project_at = t_names_at + t_names.size();
+    const uint64_t t_table_at = t_project_at + p_project.size();
+    auto t_section = [&](uint32_t p_name, uint32_t p_type, uint64_t p_offset, uint64_t p_size) {
+        return t_u32(p_name) + t_u32(p_type) + t_u64(0) + t_u64(0) + t_u64(p_offset) + t_u64(p_size) + t_u32(0) +
+               t_u32(0) + t_u64(1) + t_u64(0);
+    };
+    std::string t_file = std::string("\x7f" "ELF\x02\x01\x01", 7) + std::string(9, '\0');
+    t_file += t_u16(2) + t_u16(62) + t_u32(1) + t_u64(0) + t_u64(0) + t_u64(t_table_at) + t_u32(0) + t_u16(64) +
+              t_u16(0) + t_u16(0) + t_u16(64) + t_u16(p_decoy ? 4 : 3) + t_u16(1);
+    t_file += t_names + p_project;
+    t_file += t_section(0, 0, 0, 0) + t_section(1, 3, t_names_at, t_names.size());
+    if (p_decoy)
+        t_file += t_section(11, 1, t_project_at, 4);
+    t_file += t_section(22, 1, t_project_at, p_project.size());
+    return t_file;
+}
+
+TEST(StartupProject, TheProjectSectionIsFoundByItsNameInSmallAndLargeTables)
+{
+    StartFoundation();
+    if (Tssystem == nullptr)
+        ASSERT_TRUE(TsS_init());
+    std::string t_path = "/tmp/startup_project_elf_" + std::to_string(getpid());
+    // The length word (20: itself and sixteen bytes) and the capsule bytes.
+    const std::string t_project = std::string("\x14\0\0\0", 4) + "sixteen capsule!";
+    // Name tables read whole and one read a name (beyond the size read whole).
+    for (size_t t_names_size : {size_t(64), size_t(1) << 21})
+        for (bool t_decoy : {false, true})
+        {
+            SCOPED_TRACE(std::to_string(t_names_size) + (t_decoy ? ", decoy" : ""));
+            std::ofstream(t_path, std::ios::binary) << ElfWithProject(t_project, t_names_size, t_decoy);
+            TsAutoStringRef t_native(NewString(t_path));
+            TsProject t_found;
+            ASSERT_TRUE(TsProjectLocate(t_native.Get(), t_found));
+            EXPECT_FALSE(t_found.side_file);
+            ASSERT_EQ(t_found.length, 16u);
+            EXPECT_EQ(std::string(reinterpret_cast<const char *>(t_found.data), 16), "sixteen capsule!");
+            TsProjectRelease(t_found);
+        }
+    unlink(t_path.c_str());
+}
+
 // [SECTION] Stack files
 
 TEST_F(StartupFlowTest, HeadersGiveVersionsOrFallToTheTextForms)
