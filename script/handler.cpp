@@ -51,9 +51,12 @@ struct TsHandlerFrame
 };
 
 // Spare frames a handler keeps: as many as the runs a recursion hands back
-// before it calls again, which for the usual recursions is a few; a deep one
-// does not leave all of its frames behind.
-constexpr uint16_t kTsHandlerSpareFrameLimit = 8;
+// before it calls again, which is as deep as the recursion goes. A tree
+// recursion a few dozen levels deep (a divide-and-conquer, a walk of nested
+// groups) climbs back and descends again over and over: with fewer spares
+// every descent below the kept ones made and freed its frames again. A
+// deeper one does not leave all of its frames behind.
+constexpr uint16_t kTsHandlerSpareFrameLimit = 32;
 
 static void TsHandlerFramePairDelete(TsContainer *p_pair)
 {
