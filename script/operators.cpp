@@ -6,6 +6,8 @@
 // [SECTION] Operand forms
 // [SECTION] Families: binary, unary, number-or-array
 // [SECTION] Hand-written operators
+// [SECTION] Joins: "&" and "&&"
+// [SECTION] The pieces of a join
 // [SECTION] The concrete operators and their factory
 
 #include "script/operators.h"

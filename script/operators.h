@@ -61,8 +61,8 @@ TsExpression *TsItemNew();
 class TsJoinPieces
 {
 public:
-    // Pieces of the longest chain one top gathers: its first operand, then a
-    // separator and an operand a join.
+    // Pieces of the longest chain one top gathers: its first operand, then
+    // for each join a separator and an operand.
     static constexpr uint32_t kMaxPieces = 2 * 11 + 1;
 
     TsJoinPieces() = default;
@@ -130,9 +130,8 @@ private:
     uint64_t m_total = 0;
     TsDataRef m_data = nullptr;
     uint32_t m_scratch_used = 0;
-    char m_scratch[512];
+    char m_scratch[512]; // the texts of numbers the pieces point into
 };
-
 
 // Whether [p_expression] is a join node ("&" or "&&").
 bool TsOperatorIsJoin(TsExpression *p_expression);
