@@ -158,16 +158,12 @@ static inline bool TsHandlerLocalIsFresh(const TsVariable *p_variable, const TsH
            p_variable->holdsonlyname(static_cast<TsNameRef>(p_info.initial));
 }
 
-// The frame's own container for slot [p_index], with an empty variable
-// named [p_name]; null when memory runs out.
-static TsContainer *TsHandlerFramePair(TsHandlerFrame &x_frame, uint16_t p_index, TsNameRef p_name)
+// Slot [p_index]'s new container of [x_frame], with an empty variable named
+// [p_name], in place of the one it had; null when memory runs out.
+__attribute__((noinline)) static TsContainer *TsHandlerFrameNewPair(TsHandlerFrame &x_frame, uint16_t p_index,
+                                                                    TsNameRef p_name)
 {
     TsContainer *&t_pair = x_frame.pairs[p_index];
-    if (t_pair != nullptr && t_pair->getvariable()->getname() == p_name)
-    {
-        t_pair->getvariable()->reset();
-        return t_pair;
-    }
     TsHandlerFramePairDelete(t_pair);
     t_pair = nullptr;
     TsVariable *t_variable = nullptr;
@@ -180,6 +176,20 @@ static TsContainer *TsHandlerFramePair(TsHandlerFrame &x_frame, uint16_t p_index
         return nullptr;
     }
     return t_pair;
+}
+
+// The frame's own container for slot [p_index], with an empty variable
+// named [p_name]; null when memory runs out. Inline: a recursion finds the
+// pair of that name there already.
+static inline TsContainer *TsHandlerFramePair(TsHandlerFrame &x_frame, uint16_t p_index, TsNameRef p_name)
+{
+    TsContainer *t_pair = x_frame.pairs[p_index];
+    if (t_pair != nullptr && t_pair->getvariable()->getname() == p_name)
+    {
+        t_pair->getvariable()->reset();
+        return t_pair;
+    }
+    return TsHandlerFrameNewPair(x_frame, p_index, p_name);
 }
 
 // [SECTION] Construction
@@ -620,7 +630,8 @@ TsHandlerFrame *TsHandler::takeframe(uint16_t p_slots)
     return t_frame;
 }
 
-void TsHandler::giveframe(TsHandlerFrame *p_frame, uint16_t p_slots, uint16_t p_vars)
+// Inline: every run ends with it, and its loops are short.
+__attribute__((always_inline)) inline void TsHandler::giveframe(TsHandlerFrame *p_frame, uint16_t p_slots, uint16_t p_vars)
 {
     for (uint16_t i = 0; i < p_slots; i++)
         if (!p_frame->refs[i] && p_frame->slots[i] != nullptr)
@@ -654,7 +665,17 @@ Exec_stat TsHandler::exec(TsExecContext &ctxt, TsParameter *p_arguments)
         t_first_bound = t_first_bound->getnext();
     uint16_t t_slot_count = m_nparams > t_passed ? m_nparams : static_cast<uint16_t>(t_passed);
 
-    TsHandlerFrame *t_frame = takeframe(t_slot_count);
+    // A spare frame that fits as it is, as a recursion's mostly does, is
+    // taken here; takeframe grows or makes one.
+    TsHandlerFrame *t_frame = m_spare_frames;
+    if (t_frame != nullptr && t_slot_count <= t_frame->slot_room && m_nvars == t_frame->var_room)
+    {
+        m_spare_frames = t_frame->next;
+        m_nspare_frames--;
+        t_frame->next = nullptr;
+    }
+    else
+        t_frame = takeframe(t_slot_count);
     if (t_frame == nullptr)
     {
         ctxt.SetExecStat(ES_ERROR);
