@@ -441,7 +441,10 @@ public:
         }
         double t_result = 0;
         kNumber(ctxt, t_left_number, t_right_number, t_result);
-        if (!ctxt.HasError())
+        // A sum or difference of two numbers cannot fail.
+        if constexpr (kNumber == &TsMathEvalAdd || kNumber == &TsMathEvalSubtract)
+            TsOperand<double>::store(r_value, t_result);
+        else if (!ctxt.HasError())
             TsOperand<double>::store(r_value, t_result);
     }
 

@@ -57,8 +57,7 @@ public:
     // commonest operand; the other references take evalnumber.
     bool evalnumberinline(TsExecContext &ctxt, double &r_number)
     {
-        if (m_variable == nullptr && m_handler != nullptr &&
-            (m_flags & (kTsVarrefParameter | kTsVarrefSubscriptCountMask)) == 0)
+        if (m_handler != nullptr && (m_flags & (kTsVarrefParameter | kTsVarrefSubscriptCountMask)) == 0)
         {
             TsVariable *t_variable = m_handler->getvar(static_cast<uint16_t>(m_flags & kTsVarrefIndexMask), false);
             return t_variable != nullptr && t_variable->getdouble(r_number);
@@ -75,7 +74,7 @@ public:
     {
         if ((m_flags & (kTsVarrefParameter | kTsVarrefSubscriptCountMask)) != 0)
             return nullptr;
-        if (m_variable == nullptr && m_handler != nullptr)
+        if (m_handler != nullptr)
             return m_handler->getvar(static_cast<uint16_t>(m_flags & kTsVarrefIndexMask), false);
         return fetchothervar(ctxt);
     }
@@ -123,6 +122,8 @@ private:
     // parameter allocates nothing; anything else a new one the caller frees.
     bool resolveplace(TsExecContext &ctxt, TsContainer *&r_container, bool &r_owned);
 
+    // A reference names either a fixed variable or a handler's slot, never
+    // both: the inline lookups test m_handler alone.
     TsVariable *m_variable; // borrowed: a fixed variable (global, script-local, it ...)
     TsHandler *m_handler;   // borrowed: the handler whose local or parameter is meant
     union
