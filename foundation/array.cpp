@@ -308,18 +308,20 @@ static bool __TsArrayFindSlot(const __TsArrayImpl *p_array, bool p_case_sensitiv
     return false;
 }
 
-// A zero-filled table of [p_count] slots. The zeros are written here rather
-// than left to calloc: a large table comes in fresh pages, and probing one
-// reads before it writes, which would map each page twice (the shared zero
-// page on the read, a page of its own on the write).
+// A zero-filled table of [p_count] slots. Each of its pages is written once
+// here: a large table comes in fresh pages, and probing one reads before it
+// writes, which would map each page twice (the shared zero page on the read,
+// a page of its own on the write).
 static bool __TsArrayNewSlots(uindex_t p_count, __TsArraySlot *&r_slots)
 {
-    size_t t_size = size_t(p_count) * sizeof(__TsArraySlot); // at most 2^32 slots: no overflow in 64 bits
-    void *t_block;
-    if (!TsMemoryAllocate(t_size, t_block))
+    if (!TsMemoryNewArray(p_count, r_slots))
         return false;
-    memset(t_block, 0, t_size);
-    r_slots = static_cast<__TsArraySlot *>(t_block);
+    size_t t_size = size_t(p_count) * sizeof(__TsArraySlot);
+    volatile char *t_bytes = reinterpret_cast<volatile char *>(r_slots);
+    for (size_t t_offset = 0; t_offset < t_size; t_offset += 4096)
+        t_bytes[t_offset] = 0;
+    if (t_size != 0)
+        t_bytes[t_size - 1] = 0;
     return true;
 }
 
