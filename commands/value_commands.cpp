@@ -390,11 +390,23 @@ private:
                 ctxt.LegacyThrow(kTsExecErrorPutSource);
                 return;
             }
-            m_dest->set(ctxt, t_boxed, m_kind);
+            putintovariable(ctxt, t_boxed);
             return;
         }
         m_dest->set(ctxt, TsExecTypeBoxInPlace(x_value), m_kind);
         TsExecTypeRelease(x_value);
+    }
+
+    // What the destination chunk's set does for the whole variable a put
+    // goes into (no levels to mark, so no marking): the unquoted literal
+    // cleared, the value stored, an error as the chunk reports it.
+    void putintovariable(TsExecContext &ctxt, TsValueRef p_value)
+    {
+        m_destvar->clearuql();
+        if (!m_destvar->set(ctxt, p_value, kTsVariableSettingStyleReplace))
+            ctxt.SetExecStat(ES_ERROR);
+        if (ctxt.HasError())
+            ctxt.LegacyThrow(kTsExecErrorChunkVariable);
     }
 
     TsExpression *m_source = nullptr;
