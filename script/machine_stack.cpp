@@ -73,15 +73,11 @@ bool TsScriptStackHasRoomFirst()
     return TsScriptStackHasRoom();
 }
 
-uintptr_t TsScriptStackInUse(uintptr_t p_base)
+uintptr_t TsScriptStackInUseFromTop()
 {
+    const TsStackBounds &t_bounds = TsStackGetBounds();
+    if (t_bounds.low == 0)
+        return 0;
     uintptr_t t_here = TsStackHere();
-    if (p_base == 0)
-    {
-        const TsStackBounds &t_bounds = TsStackGetBounds();
-        if (t_bounds.low == 0)
-            return 0;
-        p_base = t_bounds.high;
-    }
-    return t_here > p_base ? t_here - p_base : p_base - t_here;
+    return t_here > t_bounds.high ? t_here - t_bounds.high : t_bounds.high - t_here;
 }

@@ -35,6 +35,14 @@ inline bool TsScriptStackHasRoom()
 // earlier on this thread's stack, such as the main loop's) and the caller;
 // with [p_base] 0, between the top of the thread's stack and the caller, or
 // 0 when the thread's bounds cannot be read.
-uintptr_t TsScriptStackInUse(uintptr_t p_base);
+uintptr_t TsScriptStackInUseFromTop();
+inline uintptr_t TsScriptStackInUse(uintptr_t p_base)
+{
+    // Inline: every handler run asks, with the main loop's base.
+    if (p_base == 0)
+        return TsScriptStackInUseFromTop();
+    uintptr_t t_here = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
+    return t_here > p_base ? t_here - p_base : p_base - t_here;
+}
 
 #endif
