@@ -2074,21 +2074,30 @@ void TsKeywordsExecCommandOrFunction(TsExecContext &ctxt, bool p_resolved, TsHan
                                   p_is_function, x_cache);
 }
 
-// The handler of [p_type] named [p_name] in [p_object]'s script, or null;
-// remembered in [x_cache] (when given) with the list's serial.
-static TsHandler *TsControlFindInObject(TsObject *p_object, Handler_type p_type, TsNameRef p_name, TsHandlerCallCache *x_cache)
+// The look-up of TsControlFindInObject, apart: a call site mostly finds its
+// cache valid.
+__attribute__((noinline)) static TsHandler *TsControlLookInObject(TsObject *p_object, Handler_type p_type,
+                                                                  TsNameRef p_name, TsHandlerCallCache *x_cache)
 {
-    TsHandlerlist *t_list = p_object->gethandlers();
-    if (x_cache != nullptr && t_list != nullptr && x_cache->serial == t_list->getserial())
-        return x_cache->handler;
     TsHandler *t_found = p_object->findhandler(p_type, p_name);
-    t_list = p_object->gethandlers();
+    TsHandlerlist *t_list = p_object->gethandlers();
     if (x_cache != nullptr && t_list != nullptr)
     {
         x_cache->serial = t_list->getserial();
         x_cache->handler = t_found;
     }
     return t_found;
+}
+
+// The handler of [p_type] named [p_name] in [p_object]'s script, or null;
+// remembered in [x_cache] (when given) with the list's serial.
+static inline TsHandler *TsControlFindInObject(TsObject *p_object, Handler_type p_type, TsNameRef p_name,
+                                               TsHandlerCallCache *x_cache)
+{
+    TsHandlerlist *t_list = p_object->gethandlers();
+    if (x_cache != nullptr && t_list != nullptr && x_cache->serial == t_list->getserial())
+        return x_cache->handler;
+    return TsControlLookInObject(p_object, p_type, p_name, x_cache);
 }
 
 // Arguments a call binds in a chain of its own at most; a call with more

@@ -70,14 +70,6 @@ void TsParameter::setn_argument(double p_number)
     m_value.type = kTsExecValueTypeDouble;
 }
 
-void TsParameter::give_exec_argument(TsExecValue &x_value)
-{
-    TsExecTypeRelease(m_value);
-    m_value = x_value;
-    x_value = TsExecValue();
-    x_value.type = kTsExecValueTypeNone;
-}
-
 void TsParameter::set_argument(TsExecContext &ctxt, TsValueRef p_value)
 {
     setvalueref_argument(p_value);
@@ -97,11 +89,10 @@ void TsParameter::set_argument_container(TsContainer *p_container)
     m_container = p_container;
 }
 
-void TsParameter::clear_argument()
+void TsParameter::drop_container()
 {
     delete m_container;
     m_container = nullptr;
-    TsExecTypeRelease(m_value);
 }
 
 void TsParameter::restore_binding(TsContainer *p_container, TsExecValue &x_value)
@@ -164,7 +155,7 @@ bool TsParameter::eval_argument(TsExecContext &ctxt, TsValueRef &r_value)
     return true;
 }
 
-bool TsParameter::eval_argument_ctxt(TsExecContext &ctxt, TsExecValue &r_value)
+bool TsParameter::eval_argument_ctxt_other(TsExecContext &ctxt, TsExecValue &r_value)
 {
     if (m_container != nullptr)
     {

@@ -38,15 +38,27 @@ public:
     // The stored value becomes a new reference to [p_value].
     void setvalueref_argument(TsValueRef p_value);
     void setn_argument(double p_number);
-    // Takes over [x_value] as the stored value.
-    void give_exec_argument(TsExecValue &x_value);
+    // Takes over [x_value] as the stored value. (Inline, as clear_argument
+    // and eval_argument_ctxt: every call binds and clears its arguments.)
+    void give_exec_argument(TsExecValue &x_value)
+    {
+        TsExecTypeRelease(m_value);
+        m_value = x_value;
+        x_value = TsExecValue();
+        x_value.type = kTsExecValueTypeNone;
+    }
     void set_argument(TsExecContext &ctxt, TsValueRef p_value);
     // The stored value becomes a copy of [p_value].
     void set_exec_argument(TsExecContext &ctxt, const TsExecValue &p_value);
     // Binds [p_container], which the parameter owns from now on.
     void set_argument_container(TsContainer *p_container);
     // Deletes the bound container and releases the stored value.
-    void clear_argument();
+    void clear_argument()
+    {
+        if (m_container != nullptr)
+            drop_container();
+        TsExecTypeRelease(m_value);
+    }
     // Whether a container is bound or a value stored.
     bool isbound() const { return m_container != nullptr || m_value.type != kTsExecValueTypeNone; }
     // Moves the bound container and the stored value out into [r_container]
@@ -75,7 +87,15 @@ public:
     // The argument as the called handler sees it: the bound container's
     // current value, else the stored value, else the empty string.
     bool eval_argument(TsExecContext &ctxt, TsValueRef &r_value);
-    bool eval_argument_ctxt(TsExecContext &ctxt, TsExecValue &r_value);
+    bool eval_argument_ctxt(TsExecContext &ctxt, TsExecValue &r_value)
+    {
+        if (m_container == nullptr && m_value.type != kTsExecValueTypeNone)
+        {
+            TsExecTypeCopy(m_value, r_value);
+            return true;
+        }
+        return eval_argument_ctxt_other(ctxt, r_value);
+    }
     TsContainer *eval_argument_container() const { return m_container; }
     // Arguments are bound through containers only.
     TsVariable *eval_argument_var() const { return nullptr; }
@@ -94,6 +114,11 @@ public:
     uint16_t getcolumn() const { return m_column; }
 
 private:
+    // Deletes the bound container; clear_argument's rarer half.
+    void drop_container();
+    // eval_argument_ctxt of a bound container or of nothing.
+    bool eval_argument_ctxt_other(TsExecContext &ctxt, TsExecValue &r_value);
+
     uint16_t m_line;
     uint16_t m_column;
     TsExpression *m_expression; // owned; none for a chain of ready values
