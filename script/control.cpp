@@ -1720,8 +1720,8 @@ void TsReturn::exec_ctxt(TsExecContext &ctxt)
         TsExecValue t_value = {};
         t_value.type = kTsExecValueTypeNone;
         // A variable holding a number unboxed gives that number.
-        if (m_value->getrootvarref() != nullptr && TsScriptStackHasRoom() &&
-            m_value->evalnumber(ctxt, t_value.double_value))
+        if (m_value->getnumberform() == kTsExpressionNumberFormVarref && TsScriptStackHasRoom() &&
+            static_cast<TsVarref *>(m_value)->evalnumberinline(ctxt, t_value.double_value))
             t_value.type = kTsExecValueTypeDouble;
         else if (!ctxt.EvaluateExpression(m_value, kTsExecErrorReturnValue, t_value))
             return;

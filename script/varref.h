@@ -6,6 +6,7 @@
 #ifndef TS_SCRIPT_VARREF_H
 #define TS_SCRIPT_VARREF_H
 
+#include "script/container.h"
 #include "script/exec_context.h"
 #include "script/expression.h"
 #include "script/handler.h"
@@ -53,13 +54,23 @@ public:
     // The number a reference without subscripts reads from a variable (or
     // a parameter's own variable) that holds one unboxed.
     bool evalnumber(TsExecContext &ctxt, double &r_number) override;
-    // evalnumber without the virtual call for a handler's local, the
-    // commonest operand; the other references take evalnumber.
+    // evalnumber without the virtual call for a handler's local or
+    // parameter, the commonest operands; the other references take
+    // evalnumber.
     bool evalnumberinline(TsExecContext &ctxt, double &r_number)
     {
-        if (m_handler != nullptr && (m_flags & (kTsVarrefParameter | kTsVarrefSubscriptCountMask)) == 0)
+        uint32_t t_form = m_flags & (kTsVarrefParameter | kTsVarrefSubscriptCountMask);
+        if (m_handler != nullptr && t_form == 0)
         {
             TsVariable *t_variable = m_handler->getvar(static_cast<uint16_t>(m_flags & kTsVarrefIndexMask), false);
+            return t_variable != nullptr && t_variable->getdouble(r_number);
+        }
+        if (m_handler != nullptr && m_variable == nullptr && t_form == kTsVarrefParameter)
+        {
+            TsContainer *t_param = m_handler->getcontainer(static_cast<uint16_t>(m_flags & kTsVarrefIndexMask), true);
+            if (t_param == nullptr || t_param->getpathlength() != 0)
+                return false;
+            TsVariable *t_variable = t_param->getvariable();
             return t_variable != nullptr && t_variable->getdouble(r_number);
         }
         return evalnumber(ctxt, r_number);
