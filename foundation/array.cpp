@@ -174,16 +174,15 @@ static inline void __TsArrayKeyRelease(uintptr_t p_key)
         TsValueRelease(static_cast<TsNameRef>(__TsArrayKeyGetName(p_key)));
 }
 
-// Writes the decimal text of [p_value] ("%lld") into [r_digits]; its length.
-static uindex_t __TsArrayFormatInteger(int64_t p_value, char_t (&r_digits)[kTsArrayKeyDigitsSize])
+// Writes the decimal text of [p_value] ("%lld") to end at [p_end]; where it
+// starts.
+static char_t *__TsArrayWriteInteger(int64_t p_value, char_t *p_end)
 {
     static const char kPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
                                  "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
                                  "8081828384858687888990919293949596979899";
     uint64_t t_magnitude = p_value < 0 ? 0 - uint64_t(p_value) : uint64_t(p_value);
-    char_t t_reversed[kTsArrayKeyDigitsSize];
-    char_t *t_end = t_reversed + kTsArrayKeyDigitsSize;
-    char_t *t_first = t_end;
+    char_t *t_first = p_end;
     while (t_magnitude >= 100)
     {
         uint64_t t_pair = t_magnitude % 100;
@@ -200,6 +199,15 @@ static uindex_t __TsArrayFormatInteger(int64_t p_value, char_t (&r_digits)[kTsAr
         *--t_first = char_t('0' + t_magnitude);
     if (p_value < 0)
         *--t_first = '-';
+    return t_first;
+}
+
+// Writes the decimal text of [p_value] ("%lld") into [r_digits]; its length.
+static uindex_t __TsArrayFormatInteger(int64_t p_value, char_t (&r_digits)[kTsArrayKeyDigitsSize])
+{
+    char_t t_text[kTsArrayKeyDigitsSize];
+    char_t *t_end = t_text + kTsArrayKeyDigitsSize;
+    char_t *t_first = __TsArrayWriteInteger(p_value, t_end);
     uindex_t t_length = uindex_t(t_end - t_first);
     memcpy(r_digits, t_first, t_length);
     return t_length;
@@ -214,12 +222,12 @@ static uint32_t __TsArrayKeyHash(uintptr_t p_key)
 {
     if (!__TsArrayKeyIsInteger(p_key))
         return __TsArrayKeyGetName(p_key)->hash;
-    char_t t_digits[kTsArrayKeyDigitsSize];
-    uindex_t t_length = __TsArrayFormatInteger(__TsArrayKeyGetInteger(p_key), t_digits);
+    char_t t_text[kTsArrayKeyDigitsSize];
+    char_t *t_end = t_text + kTsArrayKeyDigitsSize;
     const uint32_t kPrime = 16777619u;
     uint32_t t_hash = 0x811C9DC5u;
-    for (uindex_t i = 0; i < t_length; i++)
-        t_hash = ((t_hash ^ t_digits[i]) * kPrime) * kPrime;
+    for (const char_t *t_char = __TsArrayWriteInteger(__TsArrayKeyGetInteger(p_key), t_end); t_char < t_end; t_char++)
+        t_hash = ((t_hash ^ *t_char) * kPrime) * kPrime;
     return t_hash;
 }
 
