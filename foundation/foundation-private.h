@@ -7,6 +7,8 @@
 
 #include "foundation/foundation.h"
 
+#include <cstring>
+
 // [SECTION] Value header bits
 
 constexpr uint32_t kTsValueTypeShift = 28;
@@ -75,6 +77,27 @@ inline __TsStringImpl *__TsStringResolve(TsStringRef p_string)
 {
     __TsStringImpl *t_string = __TsStringImp(p_string);
     return __TsStringIsIndirect(t_string) ? t_string->string : t_string;
+}
+
+// Writes the characters of [p_count] pieces, every one native, one after
+// another from [r_chars]; answers the position after the last.
+inline char_t *__TsStringWriteNativePieces(char_t *r_chars, const TsStringPiece *p_pieces, uindex_t p_count)
+{
+    for (uindex_t i = 0; i < p_count; i++)
+    {
+        const char_t *t_from = p_pieces[i].chars;
+        uindex_t t_length = p_pieces[i].count;
+        if (p_pieces[i].string != nullptr)
+        {
+            __TsStringImpl *t_text = __TsStringResolve(p_pieces[i].string);
+            t_from = t_text->native_chars;
+            t_length = t_text->char_count;
+        }
+        if (t_length != 0)
+            memcpy(r_chars, t_from, t_length);
+        r_chars += t_length;
+    }
+    return r_chars;
 }
 
 bool __TsStringInitialize();

@@ -511,21 +511,7 @@ bool TsStringCreateByJoining(const TsStringPiece *p_pieces, uindex_t p_count, Ts
         void *t_buffer;
         if (!TsMemoryAllocate(size_t(t_total) + 1, t_buffer))
             return false;
-        char_t *t_chars = static_cast<char_t *>(t_buffer);
-        for (uindex_t i = 0; i < p_count; i++)
-        {
-            const char_t *t_from = p_pieces[i].chars;
-            uindex_t t_length = p_pieces[i].count;
-            if (p_pieces[i].string != nullptr)
-            {
-                __TsStringImpl *t_text = __TsStringResolve(p_pieces[i].string);
-                t_from = t_text->native_chars;
-                t_length = t_text->char_count;
-            }
-            if (t_length != 0)
-                memcpy(t_chars, t_from, t_length);
-            t_chars += t_length;
-        }
+        __TsStringWriteNativePieces(static_cast<char_t *>(t_buffer), p_pieces, p_count);
         if (!__TsStringAdoptBuffer(t_buffer, uindex_t(t_total), false, r_string))
         {
             TsMemoryDeallocate(t_buffer);

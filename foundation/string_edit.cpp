@@ -251,21 +251,7 @@ static bool __TsStringInsertPieces(TsStringRef p_string, const TsStringPiece *p_
         return false;
     // Taking its own buffer keeps a string's storage.
     TS_ASSERT(__TsStringIsNative(t_string));
-    char_t *t_chars = t_string->native_chars + t_range.offset;
-    for (uindex_t i = 0; i < p_count; i++)
-    {
-        const char_t *t_from = p_pieces[i].chars;
-        uindex_t t_length = p_pieces[i].count;
-        if (p_pieces[i].string != nullptr)
-        {
-            __TsStringImpl *t_text = __TsStringResolve(p_pieces[i].string);
-            t_from = t_text->native_chars;
-            t_length = t_text->char_count;
-        }
-        if (t_length != 0)
-            memcpy(t_chars, t_from, t_length);
-        t_chars += t_length;
-    }
+    __TsStringWriteNativePieces(t_string->native_chars + t_range.offset, p_pieces, p_count);
     __TsStringFlagsNativeWrite(t_string);
     return true;
 }
