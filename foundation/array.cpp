@@ -303,7 +303,9 @@ static bool __TsArrayFindSlot(const __TsArrayImpl *p_array, bool p_case_sensitiv
             r_slot = t_probe;
             return false;
         }
-        else if (t_slot.hash == p_hash && __TsArrayKeysMatch(t_slot.key, p_key, p_case_sensitive))
+        // The very key matches without its hash being read; any other needs
+        // the same hash first.
+        else if (t_slot.key == p_key || (t_slot.hash == p_hash && __TsArrayKeysMatch(t_slot.key, p_key, p_case_sensitive)))
         {
             r_slot = t_probe;
             return true;
@@ -397,17 +399,18 @@ static bool __TsArrayResolveIndirect(__TsArrayImpl *p_array)
         uindex_t t_size = __kTsValueHashTableSizes[t_index];
         if (t_size != 0)
         {
-            if (!TsMemoryNewArray(t_size, t_slots))
+            // The table is copied whole (every slot is written: no zeros
+            // needed), then the used slots' references are taken.
+            void *t_block;
+            if (!TsMemoryAllocateCopy(t_contents->slots, size_t(t_size) * sizeof(__TsArraySlot), t_block))
                 return false;
+            t_slots = static_cast<__TsArraySlot *>(t_block);
             for (uindex_t i = 0; i < t_size; i++)
-            {
-                t_slots[i] = t_contents->slots[i];
                 if (__TsArraySlotIsUsed(t_slots[i]))
                 {
                     __TsArrayKeyRetain(t_slots[i].key);
                     TsValueRetain(t_slots[i].value);
                 }
-            }
         }
     }
 
