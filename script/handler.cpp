@@ -48,6 +48,10 @@ struct TsHandlerFrame
     TsVariable **vars;    // var_room entries (the live locals table while a run has it), or null
     uint16_t slot_room;
     uint16_t var_room;
+    // The number of locals that the run which gave the frame back left
+    // holding their initial values, when that was all of them; else 0. A
+    // spare frame is not touched until it is taken again.
+    uint16_t fresh_vars;
 };
 
 // Spare frames a handler keeps: as many as the runs a recursion hands back
@@ -622,6 +626,7 @@ TsHandlerFrame *TsHandler::takeframe(uint16_t p_slots)
         t_frame = static_cast<TsHandlerFrame *>(t_block);
     }
     t_frame->next = nullptr;
+    t_frame->fresh_vars = 0;
     if (!TsHandlerFrameEnsureSlots(*t_frame, p_slots) || !TsHandlerFrameFitVars(*t_frame, m_nvars))
     {
         giveframe(t_frame, 0, 0);
@@ -638,9 +643,16 @@ __attribute__((always_inline)) inline void TsHandler::giveframe(TsHandlerFrame *
             p_frame->slots[i]->getvariable()->reset();
     // A local that holds its initial name, as the implicit it of most runs
     // does, is left as it is: the next run would give it just that again.
+    uint16_t t_fresh = p_vars;
     for (uint16_t i = 0; i < p_vars; i++)
-        if (p_frame->vars[i] != nullptr && !TsHandlerLocalIsFresh(p_frame->vars[i], m_vars[i]))
+        if (p_frame->vars[i] == nullptr)
+            t_fresh = 0;
+        else if (!TsHandlerLocalIsFresh(p_frame->vars[i], m_vars[i]))
+        {
             p_frame->vars[i]->reset();
+            t_fresh = 0;
+        }
+    p_frame->fresh_vars = t_fresh;
     if (m_nspare_frames >= kTsHandlerSpareFrameLimit)
     {
         TsHandlerFrameDelete(p_frame);
@@ -726,8 +738,9 @@ Exec_stat TsHandler::exec(TsExecContext &ctxt, TsParameter *p_arguments)
     }
 
     // 3. Make the live locals, last first, each holding its initial value or
-    // its own name as an unquoted literal.
-    for (uint16_t i = m_nvars; i > 0; i--)
+    // its own name as an unquoted literal: nothing to do when the last run
+    // left every one of them so.
+    for (uint16_t i = t_frame->fresh_vars == m_nvars ? 0 : m_nvars; i > 0; i--)
     {
         TsVariable *&t_variable = t_frame->vars[i - 1];
         if (t_variable != nullptr && TsHandlerLocalIsFresh(t_variable, m_vars[i - 1]))
