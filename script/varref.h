@@ -146,8 +146,9 @@ private:
 };
 
 // What [p_expression]'s evalnumber answers, with number literals and
-// handler locals read inline.
-inline bool TsExpressionEvalNumber(TsExecContext &ctxt, TsExpression *p_expression, double &r_number)
+// handler locals and parameters read inline.
+__attribute__((always_inline)) inline bool TsExpressionEvalNumber(TsExecContext &ctxt, TsExpression *p_expression,
+                                                            double &r_number)
 {
     switch (p_expression->getnumberform())
     {
