@@ -9,9 +9,11 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <mutex>
 #include <vector>
 
 #include <unicode/locid.h>
+#include <unicode/uloc.h>
 #include <unicode/uchar.h>
 #include <unicode/uscript.h>
 #include <unicode/unorm2.h>
@@ -102,8 +104,11 @@ bool __TsUnicodeInitialize()
     return true;
 }
 
+static void __TsUnicodeCollatorCacheClear();
+
 void __TsUnicodeFinalize()
 {
+    __TsUnicodeCollatorCacheClear();
 }
 
 // [SECTION] Properties
@@ -454,22 +459,40 @@ TsUnicodeCollateOption TsUnicodeCollateOptionFromCompareOption(TsUnicodeCompareO
     }
 }
 
-int32_t TsUnicodeCollate(TsLocaleRef p_locale, TsUnicodeCollateOption p_option, const unichar_t *p_left, uindex_t p_left_count, const unichar_t *p_right, uindex_t p_right_count)
+// Opening a collator costs far more than a comparison, and a sort compares
+// n log n times with one locale and option: the last collator made is kept
+// for the next comparison with the same ones.
+struct __TsUnicodeCollatorCache
+{
+    std::mutex lock;
+    char locale[ULOC_FULLNAME_CAPACITY] = {};
+    TsUnicodeCollateOption option = 0;
+    UCollator *collator = nullptr;
+};
+
+static __TsUnicodeCollatorCache s_collator_cache;
+
+static void __TsUnicodeCollatorCacheClear()
+{
+    std::lock_guard<std::mutex> t_lock(s_collator_cache.lock);
+    if (s_collator_cache.collator != nullptr)
+        TsICUI18n().ucol_close(s_collator_cache.collator);
+    s_collator_cache.collator = nullptr;
+}
+
+// A collator for [p_locale] set up for [p_option]; null when ICU can make
+// none, not even the root one.
+static UCollator *__TsUnicodeCollatorOpen(const char *p_locale, TsUnicodeCollateOption p_option)
 {
     UErrorCode t_status = U_ZERO_ERROR;
-    UCollator *t_collator = TsICUI18n().ucol_open(__TsUnicodeLocaleName(p_locale), &t_status);
+    UCollator *t_collator = TsICUI18n().ucol_open(p_locale, &t_status);
     if (U_FAILURE(t_status) || t_collator == nullptr)
     {
         // The root collator stands in for a locale ICU cannot serve.
         t_status = U_ZERO_ERROR;
         t_collator = TsICUI18n().ucol_open("", &t_status);
         if (U_FAILURE(t_status) || t_collator == nullptr)
-        {
-            // Without any collator fall back to code-unit order.
-            int32_t t_order = u_strCompare(reinterpret_cast<const UChar *>(p_left), int32_t(p_left_count),
-                                           reinterpret_cast<const UChar *>(p_right), int32_t(p_right_count), true);
-            return t_order;
-        }
+            return nullptr;
     }
 
     UColAttributeValue t_strength = UCOL_DEFAULT;
@@ -490,12 +513,47 @@ int32_t TsUnicodeCollate(TsLocaleRef p_locale, TsUnicodeCollateOption p_option, 
         TsICUI18n().ucol_setAttribute(t_collator, UCOL_NUMERIC_COLLATION, UCOL_ON, &t_status);
     if ((p_option & kTsUnicodeCollateOptionShifted) != 0)
         TsICUI18n().ucol_setAttribute(t_collator, UCOL_ALTERNATE_HANDLING, UCOL_SHIFTED, &t_status);
+    return t_collator;
+}
 
+static int32_t __TsUnicodeCollatorCompare(UCollator *p_collator, const unichar_t *p_left, uindex_t p_left_count,
+                                          const unichar_t *p_right, uindex_t p_right_count)
+{
     UCollationResult t_result =
-        TsICUI18n().ucol_strcoll(t_collator, reinterpret_cast<const UChar *>(p_left), int32_t(p_left_count),
+        TsICUI18n().ucol_strcoll(p_collator, reinterpret_cast<const UChar *>(p_left), int32_t(p_left_count),
                                  reinterpret_cast<const UChar *>(p_right), int32_t(p_right_count));
-    TsICUI18n().ucol_close(t_collator);
     return t_result == UCOL_LESS ? -1 : (t_result == UCOL_GREATER ? 1 : 0);
+}
+
+int32_t TsUnicodeCollate(TsLocaleRef p_locale, TsUnicodeCollateOption p_option, const unichar_t *p_left, uindex_t p_left_count, const unichar_t *p_right, uindex_t p_right_count)
+{
+    const char *t_locale = __TsUnicodeLocaleName(p_locale);
+    std::lock_guard<std::mutex> t_lock(s_collator_cache.lock);
+    if (s_collator_cache.collator == nullptr || s_collator_cache.option != p_option ||
+        strcmp(s_collator_cache.locale, t_locale) != 0)
+    {
+        UCollator *t_collator = __TsUnicodeCollatorOpen(t_locale, p_option);
+        if (t_collator == nullptr)
+        {
+            // Without any collator fall back to code-unit order.
+            return u_strCompare(reinterpret_cast<const UChar *>(p_left), int32_t(p_left_count),
+                                reinterpret_cast<const UChar *>(p_right), int32_t(p_right_count), true);
+        }
+        if (s_collator_cache.collator != nullptr)
+            TsICUI18n().ucol_close(s_collator_cache.collator);
+        s_collator_cache.collator = nullptr;
+        // A name too long to keep is used once and not kept.
+        if (strlen(t_locale) >= sizeof(s_collator_cache.locale))
+        {
+            int32_t t_order = __TsUnicodeCollatorCompare(t_collator, p_left, p_left_count, p_right, p_right_count);
+            TsICUI18n().ucol_close(t_collator);
+            return t_order;
+        }
+        s_collator_cache.collator = t_collator;
+        s_collator_cache.option = p_option;
+        memcpy(s_collator_cache.locale, t_locale, strlen(t_locale) + 1);
+    }
+    return __TsUnicodeCollatorCompare(s_collator_cache.collator, p_left, p_left_count, p_right, p_right_count);
 }
 
 // [SECTION] Range tables

@@ -198,6 +198,37 @@ TEST(UnicodeServices, Collation)
     EXPECT_EQ(t_collate(1 | kTsUnicodeCollateOptionShifted, u"a-b", u"ab"), 0);
 }
 
+// Comparisons that alternate locales each get their own locale's order:
+// Swedish puts a-umlaut after z, German beside a.
+TEST(UnicodeServices, CollationFollowsEachCallsLocale)
+{
+    auto t_locale = [](const char *p_name) {
+        TsStringRef t_name = nullptr;
+        TsLocaleRef t_made = nullptr;
+        EXPECT_TRUE(TsStringCreateWithCString(p_name, t_name));
+        EXPECT_TRUE(TsLocaleCreateWithName(t_name, t_made));
+        TsValueRelease(t_name);
+        return t_made;
+    };
+    TsLocaleRef t_swedish = t_locale("sv_SE"), t_german = t_locale("de_DE");
+    ASSERT_NE(t_swedish, nullptr);
+    ASSERT_NE(t_german, nullptr);
+    const std::u16string t_umlaut = u"\u00E4", t_zed = u"z";
+    auto t_collate = [&](TsLocaleRef p_locale, TsUnicodeCollateOption p_option) {
+        return TsUnicodeCollate(p_locale, p_option, t_umlaut.data(), uindex_t(t_umlaut.size()), t_zed.data(),
+                                uindex_t(t_zed.size()));
+    };
+    for (int i = 0; i < 3; i++)
+    {
+        EXPECT_GT(t_collate(t_swedish, 3), 0);
+        EXPECT_LT(t_collate(t_german, 3), 0);
+        EXPECT_LT(t_collate(kTsLocaleBasic, 3), 0);
+        EXPECT_GT(t_collate(t_swedish, 18), 0);
+    }
+    TsLocaleRelease(t_swedish);
+    TsLocaleRelease(t_german);
+}
+
 TEST(UnicodeServices, RangeTables)
 {
     EXPECT_EQ(TsUnicodeCodepointGetBreakClass(0x3002), 1u);
