@@ -2201,8 +2201,21 @@ static void TsControlRunKnownCall(TsExecContext &ctxt, TsHandler *p_handler, boo
             TsExpression *t_expression = t_param->getexp();
             if (t_expression == nullptr)
                 TsExecTypeSetValueRef(t_value, TsValueRetain(kTsEmptyString));
-            t_evaluated = t_expression == nullptr ||
-                          (ctxt.EvaluateExpression(t_expression, kTsExecErrorPassedValue, t_value) && !ctxt.HasError());
+            // (EvaluateExpression's steps, inline.)
+            if (t_expression == nullptr)
+                t_evaluated = true;
+            else if (!ctxt.HasStackRoom())
+            {
+                ctxt.LegacyThrow(kTsExecErrorPassedValue);
+                t_evaluated = false;
+            }
+            else
+            {
+                t_expression->eval_ctxt(ctxt, t_value);
+                t_evaluated = !ctxt.HasError();
+                if (!t_evaluated)
+                    ctxt.LegacyThrow(kTsExecErrorPassedValue);
+            }
             if (!t_evaluated)
                 ctxt.LegacyThrow(t_error);
         }
