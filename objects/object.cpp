@@ -793,10 +793,12 @@ TsHandler *TsObject::findhandler(Handler_type p_type, TsNameRef p_name)
 
 // The common run of a handler of this object ([p_use] null) or of its
 // behaviour [p_use]: the recursion checks, the watcher, the context, the
-// trace step and the error entry naming the script's object.
-static Exec_stat TsObjectRunHandler(TsObject *p_object, TsObject *p_script_object, TsHandlerlist *p_list,
-                                    TsHandler *p_handler, TsParameter *p_params, TsParentScriptUse *p_use,
-                                    uint32_t &x_depth, uint32_t *x_script_depth)
+// trace step and the error entry naming the script's object. Inline in
+// both of its callers: every handler run goes through one of them.
+static inline __attribute__((always_inline)) Exec_stat TsObjectRunHandler(TsObject *p_object, TsObject *p_script_object,
+                                                                          TsHandlerlist *p_list, TsHandler *p_handler,
+                                                                          TsParameter *p_params, TsParentScriptUse *p_use,
+                                                                          uint32_t &x_depth, uint32_t *x_script_depth)
 {
     // The limit counts from the main loop's base, or from the top of the
     // thread's stack when no base was recorded; the stack's room is checked
