@@ -332,10 +332,12 @@ public:
         // A number literal is compared as its text, which beside a number
         // reads as the number the literal gives arithmetic: then it is
         // taken as that number at once. Reading a literal has no effect, so
-        // a literal on the left may wait for the right operand.
+        // a literal on the left may wait for the right operand. (Variables,
+        // the one kind of expression with the variable number form, are
+        // never taken so.)
         TsExecValue t_left, t_right;
         double t_literal = 0;
-        bool t_left_literal = m_left->getrootvarref() == nullptr && TsScriptStackHasRoom() &&
+        bool t_left_literal = m_left->getnumberform() != kTsExpressionNumberFormVarref && TsScriptStackHasRoom() &&
                               m_left->evalnumber(ctxt, t_literal);
         if (t_left_literal)
         {
@@ -356,8 +358,8 @@ public:
         {
             if (!TsComparisonEvalOperand(ctxt, m_left, kTsExecErrorCompareLeft, t_left))
                 return;
-            if (t_left.type == kTsExecValueTypeDouble && m_right->getrootvarref() == nullptr && TsScriptStackHasRoom() &&
-                m_right->evalnumber(ctxt, t_literal))
+            if (t_left.type == kTsExecValueTypeDouble && m_right->getnumberform() != kTsExpressionNumberFormVarref &&
+                TsScriptStackHasRoom() && m_right->evalnumber(ctxt, t_literal))
             {
                 t_right.double_value = t_literal;
                 t_right.type = kTsExecValueTypeDouble;
