@@ -629,8 +629,33 @@ public:
                                    Exec_stat p_stat);
     // Whether handle is handleself followed by handleowners, with nothing
     // before: so for the engine's stacks, open cards and controls whose
-    // script is parsed and which have no behaviour.
-    bool handlesselfplainly();
+    // script is parsed and which have no behaviour. (Inline: every call a
+    // script makes to its own object's handler asks.)
+    bool handlesselfplainly()
+    {
+        // handleself parses the script first: that must be nothing to do.
+        if (m_behavior != nullptr || m_handlers == nullptr || (m_handler_bits & kTsHandlerBitParseFailed) != 0 ||
+            m_parent == nullptr || TsStringIsEmpty(m_script))
+            return false;
+        switch (gettype())
+        {
+        case kTsObjectTypeCard:
+            // A closed card cleans itself up before its own handling.
+            return m_open_count != 0;
+        case kTsObjectTypeStack:
+        case kTsObjectTypeGroup:
+        case kTsObjectTypeButton:
+        case kTsObjectTypeScrollbar:
+        case kTsObjectTypePlayer:
+        case kTsObjectTypeImage:
+        case kTsObjectTypeGraphic:
+        case kTsObjectTypeEPS:
+        case kTsObjectTypeField:
+            return true;
+        default:
+            return false;
+        }
+    }
     // The object's own handling: the behaviours' "before" handlers, its
     // script, the behaviour chain when that passes or has none, the
     // behaviours' "after" handlers.

@@ -222,32 +222,6 @@ Exec_stat TsObject::handleowners(Handler_type p_type, TsNameRef p_name, TsParame
     return t_stat;
 }
 
-bool TsObject::handlesselfplainly()
-{
-    // handleself parses the script first: that must be nothing to do.
-    if (m_behavior != nullptr || m_handlers == nullptr || (m_handler_bits & kTsHandlerBitParseFailed) != 0 ||
-        m_parent == nullptr || TsStringIsEmpty(m_script))
-        return false;
-    switch (gettype())
-    {
-    case kTsObjectTypeCard:
-        // A closed card cleans itself up before its own handling.
-        return m_open_count != 0;
-    case kTsObjectTypeStack:
-    case kTsObjectTypeGroup:
-    case kTsObjectTypeButton:
-    case kTsObjectTypeScrollbar:
-    case kTsObjectTypePlayer:
-    case kTsObjectTypeImage:
-    case kTsObjectTypeGraphic:
-    case kTsObjectTypeEPS:
-    case kTsObjectTypeField:
-        return true;
-    default:
-        return false;
-    }
-}
-
 Exec_stat TsObject::handleself(Handler_type p_type, TsNameRef p_name, TsParameter *p_params)
 {
     parsescript(true, false);
