@@ -443,8 +443,10 @@ public:
         }
         double t_result = 0;
         kNumber(ctxt, t_left_number, t_right_number, t_result);
-        // A sum or difference of two numbers cannot fail.
-        if constexpr (kNumber == &TsMathEvalAdd || kNumber == &TsMathEvalSubtract)
+        // A sum or difference of two numbers cannot fail. (A plain if: the
+        // sanitizing builds do not take function addresses as constants, and
+        // the optimiser folds the test all the same.)
+        if (kNumber == &TsMathEvalAdd || kNumber == &TsMathEvalSubtract)
             TsOperand<double>::store(r_value, t_result);
         else if (!ctxt.HasError())
             TsOperand<double>::store(r_value, t_result);
