@@ -2100,6 +2100,38 @@ static inline TsHandler *TsControlFindInObject(TsObject *p_object, Handler_type 
     return TsControlLookInObject(p_object, p_type, p_name, x_cache);
 }
 
+// A command call's outcome once the message path is done: a command that
+// nobody handled, that passed to the end or that failed is the call's
+// error; an exit from its handler is a normal end.
+static inline Exec_stat TsControlCommandOutcome(TsExecContext &ctxt, Exec_stat p_stat, TsNameRef p_name,
+                                                uint16_t p_line, uint16_t p_column)
+{
+    if (p_stat == ES_ERROR || p_stat == ES_PASS || p_stat == ES_NOT_HANDLED || p_stat == ES_NOT_FOUND)
+    {
+        ctxt.SetLineAndColumn(p_line, p_column);
+        ctxt.LegacyThrow(kTsExecErrorCommandHandler, p_name);
+        return ES_ERROR;
+    }
+    return p_stat == ES_EXIT_HANDLER ? ES_NORMAL : p_stat;
+}
+
+// The end of every call: the context recorded for the call is popped, the
+// outcome left in the context and the call site's bound arguments cleared.
+static inline void TsControlLeaveCall(TsExecContext &ctxt, bool p_pushed, TsExecContext *p_saved_ecptr,
+                                      Exec_stat p_stat, TsParameter *p_params)
+{
+    if (p_pushed)
+        Tsnexecutioncontexts--;
+    TsECptr = p_saved_ecptr;
+    if (p_stat == ES_NORMAL || p_stat == ES_EXIT_HANDLER || p_stat == ES_PASS)
+        ctxt.SetExecStat(ES_NORMAL);
+    else
+        ctxt.SetExecStat(p_stat);
+    for (TsParameter *t_param = p_params; t_param != nullptr; t_param = t_param->getnext())
+        if (t_param->isbound())
+            t_param->clear_argument();
+}
+
 // Arguments a call binds in a chain of its own at most; a call with more
 // binds them in its call site's chain.
 constexpr uindex_t kTsControlOwnArgumentLimit = 8;
@@ -2286,29 +2318,11 @@ static void TsControlRunKnownCall(TsExecContext &ctxt, TsHandler *p_handler, boo
         }
         Tsdynamicpath = t_old_dynamic;
         if (!p_is_function)
-        {
-            if (t_stat == ES_ERROR || t_stat == ES_PASS || t_stat == ES_NOT_HANDLED || t_stat == ES_NOT_FOUND)
-            {
-                ctxt.SetLineAndColumn(p_line, p_column);
-                ctxt.LegacyThrow(kTsExecErrorCommandHandler, p_name);
-                t_stat = ES_ERROR;
-            }
-            else if (t_stat == ES_EXIT_HANDLER)
-                t_stat = ES_NORMAL;
-        }
+            t_stat = TsControlCommandOutcome(ctxt, t_stat, p_name, p_line, p_column);
     }
 
     // 9. Pop, then leave the outcome in the context.
-    if (t_pushed)
-        Tsnexecutioncontexts--;
-    TsECptr = t_saved_ecptr;
-    if (t_stat == ES_NORMAL || t_stat == ES_EXIT_HANDLER || t_stat == ES_PASS)
-        ctxt.SetExecStat(ES_NORMAL);
-    else
-        ctxt.SetExecStat(t_stat);
-    for (TsParameter *t_param = p_params; t_param != nullptr; t_param = t_param->getnext())
-        if (t_param->isbound())
-            t_param->clear_argument();
+    TsControlLeaveCall(ctxt, t_pushed, t_saved_ecptr, t_stat, p_params);
     s_own_chain_depth--;
     TsControlGiveArguments(t_arguments);
 }
@@ -2401,29 +2415,11 @@ __attribute__((noinline)) static void TsControlRunMessageCall(TsExecContext &ctx
         else
             t_stat = TsControlHandleInScript(ctxt, t_type, p_name, p_params);
         if (!p_is_function)
-        {
-            if (t_stat == ES_ERROR || t_stat == ES_PASS || t_stat == ES_NOT_HANDLED || t_stat == ES_NOT_FOUND)
-            {
-                ctxt.SetLineAndColumn(p_line, p_column);
-                ctxt.LegacyThrow(kTsExecErrorCommandHandler, p_name);
-                t_stat = ES_ERROR;
-            }
-            else if (t_stat == ES_EXIT_HANDLER)
-                t_stat = ES_NORMAL;
-        }
+            t_stat = TsControlCommandOutcome(ctxt, t_stat, p_name, p_line, p_column);
     }
 
     // 9. Pop, then leave the outcome in the context.
-    if (t_pushed)
-        Tsnexecutioncontexts--;
-    TsECptr = t_saved_ecptr;
-    if (t_stat == ES_NORMAL || t_stat == ES_EXIT_HANDLER || t_stat == ES_PASS)
-        ctxt.SetExecStat(ES_NORMAL);
-    else
-        ctxt.SetExecStat(t_stat);
-    for (TsParameter *t_param = p_params; t_param != nullptr; t_param = t_param->getnext())
-        if (t_param->isbound())
-            t_param->clear_argument();
+    TsControlLeaveCall(ctxt, t_pushed, t_saved_ecptr, t_stat, p_params);
 }
 
 static void TsControlRunCall(TsExecContext &ctxt, bool p_resolved, TsHandler *p_handler, TsParameter *p_params,
