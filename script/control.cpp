@@ -2100,6 +2100,42 @@ static inline TsHandler *TsControlFindInObject(TsObject *p_object, Handler_type 
     return TsControlLookInObject(p_object, p_type, p_name, x_cache);
 }
 
+// The start of every call: the context becomes the running one at the call's
+// position and is recorded in the list of contexts while there is room;
+// answers whether it was recorded.
+static inline bool TsControlEnterCall(TsExecContext &ctxt, uint16_t p_line, uint16_t p_column)
+{
+    TsECptr = &ctxt;
+    ctxt.SetLineAndColumn(p_line, p_column);
+    if (Tsnexecutioncontexts >= kTsExecutionContextLimit)
+        return false;
+    Tsexecutioncontexts[Tsnexecutioncontexts++] = &ctxt;
+    return true;
+}
+
+// A direct call of [p_handler] with [p_arguments] bound: no handler follows
+// it, so a handler that passes or fails makes the call's error.
+static inline Exec_stat TsControlRunDirect(TsExecContext &ctxt, TsObject *p_object, TsHandler *p_handler,
+                                           TsParameter *p_arguments, TsParentScriptUse *p_use, TsNameRef p_name,
+                                           uint16_t p_line, uint16_t p_column, bool p_is_function)
+{
+    Exec_stat t_stat;
+    if (p_object != nullptr && p_use != nullptr)
+        t_stat = p_object->execparenthandler(p_handler, p_arguments, p_use);
+    else
+        t_stat = p_object != nullptr ? p_object->exechandler(p_handler, p_arguments)
+                                     : TsControlRunHandler(ctxt, p_handler, p_arguments);
+    if (t_stat == ES_ERROR || t_stat == ES_PASS)
+    {
+        ctxt.SetLineAndColumn(p_line, p_column);
+        ctxt.LegacyThrow(p_is_function ? kTsExecErrorFunctionCall : kTsExecErrorCommandHandler, p_name);
+        if (p_object != nullptr && Tserrorptr == nullptr)
+            Tserrorptr = p_object;
+        return ES_ERROR;
+    }
+    return t_stat == ES_EXIT_HANDLER ? ES_NORMAL : t_stat;
+}
+
 // A command call's outcome once the message path is done: a command that
 // nobody handled, that passed to the end or that failed is the call's
 // error; an exit from its handler is a normal end.
@@ -2263,31 +2299,14 @@ static void TsControlRunKnownCall(TsExecContext &ctxt, TsHandler *p_handler, boo
 
     // 5. Record the context while the call runs.
     TsExecContext *t_saved_ecptr = TsECptr;
-    TsECptr = &ctxt;
-    ctxt.SetLineAndColumn(p_line, p_column);
-    bool t_pushed = Tsnexecutioncontexts < kTsExecutionContextLimit;
-    if (t_pushed)
-        Tsexecutioncontexts[Tsnexecutioncontexts++] = &ctxt;
+    bool t_pushed = TsControlEnterCall(ctxt, p_line, p_column);
 
     Exec_stat t_stat;
     if (p_direct)
     {
         // 7. A direct call: passing is an error, since no handler follows.
-        if (t_object != nullptr && p_use != nullptr)
-            t_stat = t_object->execparenthandler(p_handler, t_arguments, p_use);
-        else
-            t_stat = t_object != nullptr ? t_object->exechandler(p_handler, t_arguments)
-                                         : TsControlRunHandler(ctxt, p_handler, t_arguments);
-        if (t_stat == ES_ERROR || t_stat == ES_PASS)
-        {
-            ctxt.SetLineAndColumn(p_line, p_column);
-            ctxt.LegacyThrow(p_is_function ? kTsExecErrorFunctionCall : kTsExecErrorCommandHandler, p_name);
-            if (t_object != nullptr && Tserrorptr == nullptr)
-                Tserrorptr = t_object;
-            t_stat = ES_ERROR;
-        }
-        else if (t_stat == ES_EXIT_HANDLER)
-            t_stat = ES_NORMAL;
+        t_stat = TsControlRunDirect(ctxt, t_object, p_handler, t_arguments, p_use, p_name, p_line, p_column,
+                                    p_is_function);
     }
     else
     {
@@ -2363,11 +2382,7 @@ __attribute__((noinline)) static void TsControlRunMessageCall(TsExecContext &ctx
 
     // 5. Record the context while the call runs.
     TsExecContext *t_saved_ecptr = TsECptr;
-    TsECptr = &ctxt;
-    ctxt.SetLineAndColumn(p_line, p_column);
-    bool t_pushed = Tsnexecutioncontexts < kTsExecutionContextLimit;
-    if (t_pushed)
-        Tsexecutioncontexts[Tsnexecutioncontexts++] = &ctxt;
+    bool t_pushed = TsControlEnterCall(ctxt, p_line, p_column);
 
     Exec_stat t_stat;
     if (p_skip)
@@ -2375,20 +2390,7 @@ __attribute__((noinline)) static void TsControlRunMessageCall(TsExecContext &ctx
     else if (p_direct != nullptr)
     {
         // 7. A direct call: passing is an error, since no handler follows.
-        if (t_object != nullptr && p_use != nullptr)
-            t_stat = t_object->execparenthandler(p_direct, p_params, p_use);
-        else
-            t_stat = t_object != nullptr ? t_object->exechandler(p_direct, p_params) : TsControlRunHandler(ctxt, p_direct, p_params);
-        if (t_stat == ES_ERROR || t_stat == ES_PASS)
-        {
-            ctxt.SetLineAndColumn(p_line, p_column);
-            ctxt.LegacyThrow(p_is_function ? kTsExecErrorFunctionCall : kTsExecErrorCommandHandler, p_name);
-            if (t_object != nullptr && Tserrorptr == nullptr)
-                Tserrorptr = t_object;
-            t_stat = ES_ERROR;
-        }
-        else if (t_stat == ES_EXIT_HANDLER)
-            t_stat = ES_NORMAL;
+        t_stat = TsControlRunDirect(ctxt, t_object, p_direct, p_params, p_use, p_name, p_line, p_column, p_is_function);
     }
     else
     {
