@@ -201,8 +201,13 @@ public:
 
     void exec_ctxt(TsExecContext &ctxt) override
     {
-        if (m_destvar != nullptr && putnumber(ctxt))
+        if (m_destvar != nullptr)
+        {
+            if (putnumber(ctxt))
+                return;
+            putwhole(ctxt);
             return;
+        }
         if (m_joinvar != nullptr && putjoin(ctxt))
             return;
         execvalue(ctxt);
@@ -368,6 +373,51 @@ private:
             ctxt.LegacyThrow(kTsExecErrorChunkVariable);
         }
         return true;
+    }
+
+    // "put EXPRESSION into DESTINATION" where the destination is a variable
+    // (an element of it, or a parameter) without chunks: what the general
+    // path does (the source evaluated and boxed, then stored through the
+    // reference with the chunk's error numbers), without the chunk's
+    // marking and with a number boxed directly.
+    __attribute__((noinline)) void putwhole(TsExecContext &ctxt)
+    {
+        if (!ctxt.HasStackRoom())
+        {
+            ctxt.LegacyThrow(kTsExecErrorPutSource);
+            return;
+        }
+        TsExecValue t_value = {};
+        t_value.type = kTsExecValueTypeNone;
+        m_source->eval_ctxt(ctxt, t_value);
+        if (ctxt.HasError())
+        {
+            TsExecTypeRelease(t_value);
+            ctxt.LegacyThrow(kTsExecErrorPutSource);
+            return;
+        }
+        TsAutoValue t_boxed;
+        if (t_value.type == kTsExecValueTypeDouble)
+        {
+            TsNumberRef t_number;
+            if (!TsNumberCreateWithReal(t_value.double_value, t_number))
+            {
+                ctxt.SetExecStat(ES_ERROR);
+                ctxt.LegacyThrow(kTsExecErrorPutSource);
+                return;
+            }
+            t_boxed.Reset(t_number);
+        }
+        else
+        {
+            TsExecTypeConvertAndReleaseAlways(ctxt, t_value.type, &t_value, kTsExecValueTypeValueRef, &t_boxed.Out());
+            if (ctxt.HasError())
+            {
+                ctxt.LegacyThrow(kTsExecErrorPutSource);
+                return;
+            }
+        }
+        putintovariable(ctxt, t_boxed);
     }
 
     // The rest of putnumber for a source that failed, gave no number, or
