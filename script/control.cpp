@@ -193,9 +193,9 @@ static bool TsControlShutDownStopsTheRun()
     return true;
 }
 
-// Loop passes since the last look at the abort key; shared by every loop,
-// so that nested and successive loops keep one rhythm. Counted up, so that a
-// shorter period holds from the next pass on.
+// Loop passes and calls since the last look at the abort key; shared by
+// every loop and call, so that nested and successive ones keep one
+// rhythm. Counted up, so that a shorter period holds from the next pass on.
 static uint32_t s_abortkey_passes = 0;
 
 // The checks after a pass that did not end its loop, in the order a pass
@@ -2429,12 +2429,18 @@ static void TsControlRunCall(TsExecContext &ctxt, bool p_resolved, TsHandler *p_
                              bool p_is_function, TsHandlerCallCache *x_cache)
 {
     Handler_type t_type = p_is_function ? HT_FUNCTION : HT_MESSAGE;
-    if (TsControlAbortKeyIsDown())
+    // The abort key is looked at in the loops' rhythm (a recursion is a
+    // loop too), a SIGTERM at every call.
+    if (__builtin_expect(++s_abortkey_passes >= Tsabortkeyperiod, 0))
     {
-        ctxt.LegacyThrow(kTsExecErrorCallAbort);
-        return;
+        s_abortkey_passes = 0;
+        if (TsControlAbortKeyIsDown())
+        {
+            ctxt.LegacyThrow(kTsExecErrorCallAbort);
+            return;
+        }
     }
-    if (TsControlShutDownStopsTheRun())
+    if (__builtin_expect(TsSignalsTerminationPending(), 0) && TsControlShutDownStopsTheRun())
         return;
 
     // 2. A private handler of the running object's script is called

@@ -187,6 +187,36 @@ TEST_F(ControlTest, AHeldAbortKeyStopsEveryLoopFormWithinAPeriod)
     Tsabortkeyperiod = t_saved_period;
 }
 
+// Calls keep the same rhythm: a held abort key stops an endless recursion
+// with 240 within one period of calls, and at its first call with a period
+// of 1.
+TEST_F(ControlTest, AHeldAbortKeyStopsARecursionWithinAPeriod)
+{
+    static unsigned s_looks;
+    s_looks = 0;
+    TsScriptAbortKeyHook t_saved_hook = Tsabortkeyhook;
+    uint32_t t_saved_period = Tsabortkeyperiod;
+    Tsabortkeyhook = [] { return ++s_looks > 0; };
+    const char *t_text = "global gCalls\nfunction f\nput 0 into gCalls\nreturn g()\nend f\n"
+                         "function g\nadd 1 to gCalls\nreturn g()\nend g\n"
+                         "function calls\nreturn gCalls\nend calls\n";
+    for (uint32_t t_period : {kTsAbortKeyPeriodDefault, 1u})
+    {
+        Tsabortkeyperiod = t_period;
+        Script t_script(t_text);
+        ASSERT_TRUE(t_script.parsed());
+        unsigned t_looks = s_looks;
+        RunOutcome t_outcome = t_script.run("f");
+        EXPECT_EQ(t_outcome.status, ES_ERROR);
+        EXPECT_EQ(t_outcome.errors.substr(0, 4), "240,") << t_outcome.errors;
+        EXPECT_EQ(s_looks, t_looks + 1);
+        int t_calls = atoi(t_script.call("calls").c_str());
+        EXPECT_LE(t_calls, int(t_period));
+    }
+    Tsabortkeyhook = t_saved_hook;
+    Tsabortkeyperiod = t_saved_period;
+}
+
 TEST_F(ControlTest, NextAndExitRepeat)
 {
     // The loop returns at the first i whose next-repeat test failed.
