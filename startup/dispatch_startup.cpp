@@ -101,11 +101,15 @@ bool TsStandaloneCapsuleCallback(void *p_context, const uint8_t p_digest[16], ui
         // The stack record is read from memory: its reader looks back at
         // what it read, which the inflating stream cannot do, and small reads
         // from memory are much cheaper than from the inflater.
-        // Its bytes are hashed on another thread while the stack loads.
+        // The bytes of a large stack are hashed on another thread while the
+        // stack loads; a small one is hashed as it is read, in less time than
+        // starting a thread takes.
+        constexpr uint32_t kHashBesideFrom = 32u << 10;
         uint8_t *t_bytes = nullptr;
         uint32_t t_count = 0;
         TsObject *t_stack = nullptr;
-        bool t_held = t_context->capsule != nullptr && TsCapsuleDigestHold(t_context->capsule);
+        bool t_held = p_length >= kHashBesideFrom && t_context->capsule != nullptr &&
+                      TsCapsuleDigestHold(t_context->capsule);
         bool t_read = TsStartupReadSection(p_stream, p_length, t_bytes, t_count);
         if (t_read && t_held)
             t_read = TsCapsuleDigestRelease(t_context->capsule, t_bytes, t_count);
