@@ -213,22 +213,60 @@ static uindex_t __TsArrayFormatInteger(int64_t p_value, char_t (&r_digits)[kTsAr
     return t_length;
 }
 
+// The FNV-1a state after the digits of [p_value] ("%lld"). Digits and the
+// minus sign fold to themselves and have a zero high byte, so each
+// character of the hash of native characters (over its two UTF-16 bytes,
+// low first) is taken here directly over the digits.
+static constexpr uint32_t kTsArrayHashPrime = 16777619u;
+static constexpr uint32_t kTsArrayHashBasis = 0x811C9DC5u;
+static uint32_t __TsArrayHashDigits(int64_t p_value)
+{
+    char_t t_text[kTsArrayKeyDigitsSize];
+    char_t *t_end = t_text + kTsArrayKeyDigitsSize;
+    uint32_t t_hash = kTsArrayHashBasis;
+    for (const char_t *t_char = __TsArrayWriteInteger(p_value, t_end); t_char < t_end; t_char++)
+        t_hash = ((t_hash ^ *t_char) * kTsArrayHashPrime) * kTsArrayHashPrime;
+    return t_hash;
+}
+
+// The state of the hash after the digits of a number but its last one, for
+// the number last hashed: keys that follow one another (a loop's counter)
+// mostly share all digits but the last, so most number keys then cost one
+// step. Per thread, so that no thread sees another's.
+struct __TsArrayHashPrefix
+{
+    int64_t prefix; // the number whose digits are hashed: the key divided by ten
+    uint32_t state;
+    bool valid;
+};
+static thread_local __TsArrayHashPrefix s_hash_prefix = {0, 0, false};
+
 // The caseless hash of the key's text: a name's stored hash, or the hash of
-// a number's digits, which is the one the name of those digits has. Digits
-// and the minus sign fold to themselves, so the hash of native characters
-// (FNV-1a over each character's two UTF-16 bytes, low first) is taken here
-// directly over the digits.
-static uint32_t __TsArrayKeyHash(uintptr_t p_key)
+// a number's digits, which is the one the name of those digits has.
+static inline uint32_t __TsArrayKeyHash(uintptr_t p_key)
 {
     if (!__TsArrayKeyIsInteger(p_key))
         return __TsArrayKeyGetName(p_key)->hash;
-    char_t t_text[kTsArrayKeyDigitsSize];
-    char_t *t_end = t_text + kTsArrayKeyDigitsSize;
-    const uint32_t kPrime = 16777619u;
-    uint32_t t_hash = 0x811C9DC5u;
-    for (const char_t *t_char = __TsArrayWriteInteger(__TsArrayKeyGetInteger(p_key), t_end); t_char < t_end; t_char++)
-        t_hash = ((t_hash ^ *t_char) * kPrime) * kPrime;
-    return t_hash;
+    int64_t t_value = __TsArrayKeyGetInteger(p_key);
+    // A one-digit number has no prefix of digits to share ("-5": "-" is
+    // one, left to the general way).
+    if (t_value > -10 && t_value < 10)
+        return __TsArrayHashDigits(t_value);
+    int64_t t_prefix = t_value / 10;
+    int64_t t_last = t_value - t_prefix * 10;
+    uint32_t t_state;
+    __TsArrayHashPrefix &t_cache = s_hash_prefix;
+    if (t_cache.valid && t_cache.prefix == t_prefix)
+        t_state = t_cache.state;
+    else
+    {
+        t_state = __TsArrayHashDigits(t_prefix);
+        t_cache.prefix = t_prefix;
+        t_cache.state = t_state;
+        t_cache.valid = true;
+    }
+    char_t t_digit = char_t('0' + (t_last < 0 ? -t_last : t_last));
+    return ((t_state ^ t_digit) * kTsArrayHashPrime) * kTsArrayHashPrime;
 }
 
 // Whether the slot key [p_slot_key] is the key [p_key] (of the same hash):

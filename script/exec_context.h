@@ -224,7 +224,23 @@ public:
     // them): a number whose text is its plain digits is its own key, any
     // other value the name of its text.
     bool ConvertToArrayKey(TsValueRef p_value, TsArrayKey &r_key);
-    bool ConvertRealToArrayKey(double p_real, TsArrayKey &r_key);
+    // A whole number within 1e15 under a number format that pads no whole
+    // number (no width beyond one digit and the point with the kept
+    // places, none forced), the commonest subscript, keys as itself here;
+    // the rest takes the general test.
+    bool ConvertRealToArrayKey(double p_real, TsArrayKey &r_key)
+    {
+        uint16_t t_trailing = m_number_format_trailing;
+        uint16_t t_width_limit = t_trailing != 0 ? uint16_t(t_trailing + 2) : uint16_t(1);
+        if (m_number_format_force == 0 && t_trailing <= 60 && m_number_format_width <= t_width_limit &&
+            p_real > -1e15 && p_real < 1e15 && p_real == double(int64_t(p_real)))
+        {
+            r_key = TsArrayKey{uintptr_t(uint64_t(int64_t(p_real)) << 1) | 1};
+            return true;
+        }
+        return ConvertRealToArrayKeyGeneral(p_real, r_key);
+    }
+    bool ConvertRealToArrayKeyGeneral(double p_real, TsArrayKey &r_key);
     // An array is itself and an empty value the empty array; any other value
     // fails when [p_strict], else gives the empty array when it has a text.
     bool ConvertToArray(TsValueRef p_value, TsArrayRef &r_array, bool p_strict = false);

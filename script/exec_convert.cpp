@@ -356,7 +356,7 @@ bool TsExecContext::IsPlainWholeReal(double p_real, int64_t &r_integer)
 
 // A whole number keys an array as itself, without the name of its text
 // being looked for or made: the array treats the two as the same key.
-bool TsExecContext::ConvertRealToArrayKey(double p_real, TsArrayKey &r_key)
+bool TsExecContext::ConvertRealToArrayKeyGeneral(double p_real, TsArrayKey &r_key)
 {
     int64_t t_integer;
     if (IsPlainWholeReal(p_real, t_integer) && TsArrayKeyFromInteger(t_integer, r_key))

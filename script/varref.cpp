@@ -252,10 +252,15 @@ bool TsVarref::resolvepath(TsExecContext &ctxt, TsVariable *&r_variable, TsVarre
     for (uindex_t i = 0; i < t_subscripts && !ctxt.HasError(); i++)
     {
         // A subscript held as a plain number (a loop counter, a sum) finds
-        // its key without being boxed.
+        // its key without being boxed; a variable holding one is read
+        // inline, as its evaluation would read it.
+        TsExpression *t_subscript = getsubscript(i);
         TsExecValue t_number = {};
         t_number.type = kTsExecValueTypeNone;
-        if (!ctxt.EvaluateExpression(getsubscript(i), kTsExecErrorBadSubscript, t_number))
+        if (t_subscript->getnumberform() == kTsExpressionNumberFormVarref && TsScriptStackHasRoom() &&
+            static_cast<TsVarref *>(t_subscript)->evalnumberinline(ctxt, t_number.double_value))
+            t_number.type = kTsExecValueTypeDouble;
+        else if (!ctxt.EvaluateExpression(t_subscript, kTsExecErrorBadSubscript, t_number))
         {
             TsExecTypeRelease(t_number);
             break;

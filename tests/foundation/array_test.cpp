@@ -529,6 +529,43 @@ TEST(Array, NumberKeysAreFoundByTheirTextAtEveryLength)
     TsValueRelease(t_array);
 }
 
+// Number keys met in runs that share all digits but the last, runs broken
+// by other lengths and signs, and the same key twice: each is found by the
+// name of its text, and each name finds the number stored.
+TEST(Array, NumberKeysInRunsAreFoundByTheirText)
+{
+    TsArrayRef t_array;
+    ASSERT_TRUE(TsArrayCreateMutable(t_array));
+    std::vector<int64_t> t_values;
+    for (int64_t t_base : {0LL, 1LL, 12LL, 999LL, 123456789012LL, 46116860184273879LL})
+        for (int64_t t_sign : {1LL, -1LL})
+            for (int64_t t_digit = 0; t_digit <= 9; t_digit++)
+                t_values.push_back(t_sign * (t_base * 10 + t_digit));
+    for (int64_t t_value : {19LL, 20LL, 21LL, -19LL, -20LL, -21LL, 5LL, 15LL, 25LL, 25LL, -5LL, -15LL, 10LL, -10LL, 1LL})
+        t_values.push_back(t_value);
+    for (int64_t t_value : t_values)
+    {
+        TsArrayKey t_key = IntegerKey(t_value);
+        ASSERT_TRUE(TsArrayStoreValueOnKeyPath(t_array, true, &t_key, 1, kTsTrue));
+        EXPECT_EQ("<not a string>", Fetch(t_array, std::to_string(t_value).c_str())) << t_value;
+    }
+    EXPECT_EQ(std::set<int64_t>(t_values.begin(), t_values.end()).size(), TsArrayGetCount(t_array));
+    // Stored by name, found by number, in the reverse order.
+    TsArrayRef t_named;
+    ASSERT_TRUE(TsArrayCreateMutable(t_named));
+    for (int64_t t_value : t_values)
+        ASSERT_TRUE(TsArrayStoreValue(t_named, true, Name(std::to_string(t_value).c_str()), kTsFalse));
+    for (auto t_it = t_values.rbegin(); t_it != t_values.rend(); ++t_it)
+    {
+        TsArrayKey t_key = IntegerKey(*t_it);
+        TsValueRef t_value = nullptr;
+        EXPECT_TRUE(TsArrayFetchValueOnKeyPath(t_named, true, &t_key, 1, t_value)) << *t_it;
+        EXPECT_EQ(kTsFalse, t_value) << *t_it;
+    }
+    TsValueRelease(t_named);
+    TsValueRelease(t_array);
+}
+
 // Walks hand out names: a number's key becomes the very name of its digits,
 // in copies sharing the table too, and the array still finds it by number.
 TEST(Array, WalksGiveNumberKeysAsTheirNames)
