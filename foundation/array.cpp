@@ -318,7 +318,7 @@ static bool __TsArraySlotGetName(__TsArraySlot &x_slot, TsNameRef &r_name)
 // Looks for [p_key] (of caseless hash [p_hash]) in the direct array
 // [p_array]. True with its slot when present; false with the free slot (the
 // first empty one, else the first deleted one met) or kTsArrayNoSlot.
-static bool __TsArrayFindSlot(const __TsArrayImpl *p_array, bool p_case_sensitive, uintptr_t p_key, uint32_t p_hash,
+static inline __attribute__((always_inline)) bool __TsArrayFindSlot(const __TsArrayImpl *p_array, bool p_case_sensitive, uintptr_t p_key, uint32_t p_hash,
                               uindex_t &r_slot)
 {
     r_slot = kTsArrayNoSlot;

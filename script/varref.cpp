@@ -233,6 +233,30 @@ static bool TsVarrefAddKeys(TsExecContext &ctxt, TsValueRef p_value, TsVarrefPat
 
 bool TsVarref::resolvepath(TsExecContext &ctxt, TsVariable *&r_variable, TsVarrefPath &t_path)
 {
+    // The commonest element, a handler local's with one subscript held in a
+    // variable as a whole number (tA[i]), is found without the general
+    // evaluation: the same variable, the same key.
+    if (m_handler != nullptr &&
+        (m_flags & (kTsVarrefParameter | kTsVarrefSubscriptCountMask)) == (1u << kTsVarrefSubscriptCountShift) &&
+        m_subscript->getnumberform() == kTsExpressionNumberFormVarref && t_path.count == 0 && !ctxt.HasError())
+    {
+        TsVariable *t_variable = m_handler->getvar(static_cast<uint16_t>(m_flags & kTsVarrefIndexMask), false);
+        double t_real;
+        if (t_variable != nullptr && TsScriptStackHasRoom() &&
+            static_cast<TsVarref *>(m_subscript)->evalnumberinline(ctxt, t_real))
+        {
+            if (!ctxt.ConvertRealToArrayKey(t_real, t_path.keys[0]))
+            {
+                ctxt.LegacyThrow(kTsExecErrorBadSubscript);
+                ctxt.SetExecStat(ES_ERROR);
+                return false;
+            }
+            t_path.count = 1;
+            r_variable = t_variable;
+            return true;
+        }
+    }
+
     TsVariable *t_variable = fetchvar(ctxt);
     if (t_variable == nullptr)
     {
