@@ -534,24 +534,142 @@ void StringsMergeNumbers(TsSortNumberKey *x_keys, TsSortNumberKey *x_work, uinde
     memcpy(x_keys, x_work, sizeof(TsSortNumberKey) * o);
 }
 
+// Number keys ordered by their bits: a number's bits mapped so that their
+// unsigned order is the order of the numbers (negatives reversed, below the
+// positives), inverted for a descending sort. One to one and keeping every
+// comparison the merge makes for numbers that are neither NaN (which
+// compares with nothing) nor negative zero (equal to zero, of other bits).
+inline uint64_t StringsNumberOrderBits(uint64_t p_bits, uint64_t p_direction)
+{
+    return p_bits ^ (uint64_t(int64_t(p_bits) >> 63) | (uint64_t(1) << 63)) ^ p_direction;
+}
+
+inline double StringsNumberFromOrderBits(uint64_t p_bits, uint64_t p_direction)
+{
+    p_bits ^= p_direction;
+    p_bits ^= (uint64_t(int64_t(~p_bits) >> 63) | (uint64_t(1) << 63));
+    double t_value;
+    memcpy(&t_value, &p_bits, sizeof(t_value));
+    return t_value;
+}
+
+// The bits are sorted a digit at a time, lowest first.
+constexpr unsigned kStringsRadixBits = 11;
+constexpr unsigned kStringsRadixDigits = (64 + kStringsRadixBits - 1) / kStringsRadixBits;
+constexpr uindex_t kStringsRadixSize = uindex_t(1) << kStringsRadixBits;
+
+inline uindex_t StringsRadixDigit(uint64_t p_bits, unsigned p_digit)
+{
+    return uindex_t(p_bits >> (p_digit * kStringsRadixBits)) & (kStringsRadixSize - 1);
+}
+
+// Below this many keys the merge is as quick as the counting passes.
+constexpr uindex_t kStringsRadixMinimum = 256;
+
+// A key's order bits and its place, what the radix sort moves.
+struct StringsRadixKey
+{
+    uint64_t bits;
+    uindex_t place;
+};
+
+// The stable sort of number keys by a least-significant-digit radix sort of
+// their order bits, into [x_keys] through the two work arrays: each pass is
+// stable, so equal keys keep their order and the outcome is the merge's. A
+// digit all keys share needs no pass. False, with [x_keys] as they were,
+// when some key is NaN or negative zero.
+bool StringsRadixNumbers(TsSortNumberKey *x_keys, StringsRadixKey *x_work, StringsRadixKey *x_other,
+                         uindex_t *x_counts, uindex_t p_count, bool p_ascending)
+{
+    const uint64_t kSign = uint64_t(1) << 63, kInfinity = uint64_t(0x7FF) << 52;
+    uint64_t t_direction = p_ascending ? 0 : ~uint64_t(0);
+    bool t_unordered = false;
+    for (uindex_t i = 0; i < p_count; i++)
+    {
+        uint64_t t_bits;
+        memcpy(&t_bits, &x_keys[i].value, sizeof(t_bits));
+        t_unordered |= (t_bits & ~kSign) > kInfinity || t_bits == kSign;
+        t_bits = StringsNumberOrderBits(t_bits, t_direction);
+        x_work[i] = {t_bits, x_keys[i].place};
+#pragma GCC unroll 6
+        for (unsigned d = 0; d < kStringsRadixDigits; d++)
+            x_counts[d * kStringsRadixSize + StringsRadixDigit(t_bits, d)]++;
+    }
+    if (t_unordered)
+        return false;
+    StringsRadixKey *t_from = x_work, *t_to = x_other;
+    for (unsigned d = 0; d < kStringsRadixDigits; d++)
+    {
+        uindex_t *t_places = x_counts + d * kStringsRadixSize;
+        if (t_places[StringsRadixDigit(t_from[0].bits, d)] == p_count)
+            continue;
+        // The counts become the place each digit's first key goes to.
+        uindex_t t_place = 0;
+        for (uindex_t i = 0; i < kStringsRadixSize; i++)
+        {
+            uindex_t t_count = t_places[i];
+            t_places[i] = t_place;
+            t_place += t_count;
+        }
+        for (uindex_t i = 0; i < p_count; i++)
+            t_to[t_places[StringsRadixDigit(t_from[i].bits, d)]++] = t_from[i];
+        StringsRadixKey *t_swap = t_from;
+        t_from = t_to;
+        t_to = t_swap;
+    }
+    for (uindex_t i = 0; i < p_count; i++)
+        x_keys[i] = {StringsNumberFromOrderBits(t_from[i].bits, t_direction), t_from[i].place};
+    return true;
+}
+
+// The stable sort of number keys, in the merge's order; false when the work
+// space cannot be had.
+bool StringsSortNumbers(TsSortNumberKey *x_keys, uindex_t p_count, bool p_ascending)
+{
+    if (p_count < 2)
+        return true;
+    if (p_count >= kStringsRadixMinimum)
+    {
+        StringsRadixKey *t_work = nullptr, *t_other = nullptr;
+        uindex_t *t_counts = nullptr;
+        bool t_sorted = false;
+        if (TsMemoryNewArray(p_count, t_work) && TsMemoryNewArray(p_count, t_other) &&
+            TsMemoryNewArray(kStringsRadixDigits * kStringsRadixSize, t_counts))
+            t_sorted = StringsRadixNumbers(x_keys, t_work, t_other, t_counts, p_count, p_ascending);
+        TsMemoryDeleteArray(t_counts);
+        TsMemoryDeleteArray(t_other);
+        TsMemoryDeleteArray(t_work);
+        if (t_sorted)
+            return true;
+    }
+    TsSortNumberKey *t_work = nullptr;
+    if (!TsMemoryNewArray(p_count, t_work))
+        return false;
+    StringsMergeNumbers(x_keys, t_work, p_count, p_ascending);
+    TsMemoryDeleteArray(t_work);
+    return true;
+}
+
 // The sort of nodes by their number keys: the keys sorted apart, then the
 // nodes put in their order.
 bool StringsSortByNumbers(TsSortnode *x_nodes, uindex_t p_count, bool p_ascending)
 {
-    TsSortNumberKey *t_keys = nullptr, *t_work = nullptr;
+    TsSortNumberKey *t_keys = nullptr;
     TsSortnode *t_nodes = nullptr;
-    bool t_ok = TsMemoryNewArray(p_count, t_keys) && TsMemoryNewArray(p_count, t_work) && TsMemoryNewArray(p_count, t_nodes);
+    bool t_ok = TsMemoryNewArray(p_count, t_keys) && TsMemoryNewArray(p_count, t_nodes);
     if (t_ok)
     {
         for (uindex_t i = 0; i < p_count; i++)
             t_keys[i] = {x_nodes[i].nvalue, i};
-        StringsMergeNumbers(t_keys, t_work, p_count, p_ascending);
+        t_ok = StringsSortNumbers(t_keys, p_count, p_ascending);
+    }
+    if (t_ok)
+    {
         for (uindex_t i = 0; i < p_count; i++)
             t_nodes[i] = x_nodes[t_keys[i].place];
         memcpy(x_nodes, t_nodes, sizeof(TsSortnode) * p_count);
     }
     TsMemoryDeleteArray(t_nodes);
-    TsMemoryDeleteArray(t_work);
     TsMemoryDeleteArray(t_keys);
     return t_ok;
 }
@@ -598,14 +716,7 @@ bool TsStringsSort(TsSortnode *x_nodes, uindex_t p_count, Sort_type p_direction,
 
 bool TsStringsSortNumberKeys(TsSortNumberKey *x_keys, uindex_t p_count, Sort_type p_direction)
 {
-    if (p_count < 2)
-        return true;
-    TsSortNumberKey *t_work = nullptr;
-    if (!TsMemoryNewArray(p_count, t_work))
-        return false;
-    StringsMergeNumbers(x_keys, t_work, p_count, p_direction != ST_DESCENDING);
-    TsMemoryDeleteArray(t_work);
-    return true;
+    return StringsSortNumbers(x_keys, p_count, p_direction != ST_DESCENDING);
 }
 
 void TsStringsExecSort(TsExecContext &ctxt, Sort_type p_direction, Sort_type p_type, TsStringRef *p_items,

@@ -966,18 +966,81 @@ bool TsArrayIsSequence(TsArrayRef p_array)
     return t_sequence;
 }
 
-bool TsArrayListKeys(TsArrayRef p_array, char_t p_delimiter, TsStringRef &r_list)
+// The number of decimal digits of [p_magnitude].
+static uindex_t __TsArrayDigitCount(uint64_t p_magnitude)
+{
+    static const uint64_t kPowers[] = {1ull,
+                                       10ull,
+                                       100ull,
+                                       1000ull,
+                                       10000ull,
+                                       100000ull,
+                                       1000000ull,
+                                       10000000ull,
+                                       100000000ull,
+                                       1000000000ull,
+                                       10000000000ull,
+                                       100000000000ull,
+                                       1000000000000ull,
+                                       10000000000000ull,
+                                       100000000000000ull,
+                                       1000000000000000ull,
+                                       10000000000000000ull,
+                                       100000000000000000ull,
+                                       1000000000000000000ull,
+                                       10000000000000000000ull};
+    // 0 has one digit, as 1 has.
+    p_magnitude |= 1;
+    // 1233/4096 is just below log10(2): the estimate from the bit length is
+    // the count or one short.
+    uindex_t t_bits = 64 - uindex_t(__builtin_clzll(p_magnitude));
+    uindex_t t_digits = (t_bits * 1233) >> 12;
+    return t_digits + (p_magnitude >= kPowers[t_digits] ? 1 : 0);
+}
+
+// The eight decimal digits of [p_value] (below 10^8, with leading zeros) as
+// the eight bytes of their text, the first in the lowest byte: the halves
+// of four digits, then their pairs, then the tens and ones, are split in
+// the lanes of one word at once.
+static inline uint64_t __TsArrayDigitBytes(uint32_t p_value)
+{
+    uint64_t t_fours = (p_value / 10000) | (uint64_t(p_value % 10000) << 32);
+    // n / 100 as (n * 5243) >> 19 for n below 43699, in each 32-bit lane.
+    uint64_t t_hundreds = ((t_fours * 5243) >> 19) & 0x0000007F0000007Full;
+    uint64_t t_pairs = t_hundreds | ((t_fours - t_hundreds * 100) << 16);
+    // n / 10 as (n * 103) >> 10 for n below 179, in each 16-bit lane.
+    uint64_t t_tens = ((t_pairs * 103) >> 10) & 0x000F000F000F000Full;
+    uint64_t t_digits = t_tens | ((t_pairs - t_tens * 10) << 8);
+    return t_digits | 0x3030303030303030ull;
+}
+
+// Makes room for [p_needed] more characters after [p_used] in the list
+// text being written; it doubles as it grows.
+static bool __TsArrayListRoom(char_t *&x_chars, size_t &x_capacity, size_t p_used, size_t p_needed)
+{
+    if (x_capacity - p_used >= p_needed)
+        return true;
+    size_t t_capacity = x_capacity * 2 > p_used + p_needed ? x_capacity * 2 : p_used + p_needed;
+    void *t_block;
+    if (!TsMemoryReallocate(x_chars, t_capacity, t_block))
+        return false;
+    x_chars = static_cast<char_t *>(t_block);
+    x_capacity = t_capacity;
+    return true;
+}
+
+// The keys as a list built item by item: for keys whose text is not all
+// native.
+static bool __TsArrayListKeysAsList(__TsArrayImpl *p_array, char_t p_delimiter, TsStringRef &r_list)
 {
     TsListRef t_list;
     if (!TsListCreateMutable(p_delimiter, t_list))
         return false;
-    // A number's key is written as its digits; it needs no name for that.
-    __TsArrayImpl *t_array = __TsArrayResolve(p_array);
-    uindex_t t_size = TsArrayGetSlotCount(t_array);
+    uindex_t t_size = TsArrayGetSlotCount(p_array);
     bool t_done = true;
     for (uindex_t i = 0; t_done && i < t_size; i++)
     {
-        const __TsArraySlot &t_slot = t_array->slots[i];
+        const __TsArraySlot &t_slot = p_array->slots[i];
         if (!__TsArraySlotIsUsed(t_slot))
             continue;
         if (__TsArrayKeyIsInteger(t_slot.key))
@@ -992,6 +1055,86 @@ bool TsArrayListKeys(TsArrayRef p_array, char_t p_delimiter, TsStringRef &r_list
     if (!t_done || !TsListCopyAsStringAndRelease(t_list, r_list))
     {
         TsValueRelease(t_list);
+        return false;
+    }
+    return true;
+}
+
+bool TsArrayListKeys(TsArrayRef p_array, char_t p_delimiter, TsStringRef &r_list)
+{
+    __TsArrayImpl *t_array = __TsArrayResolve(p_array);
+    if (t_array->count == 0)
+    {
+        r_list = TsValueRetain(kTsEmptyString);
+        return true;
+    }
+    // The text is written in one pass into a block that starts at room for
+    // keys of seven characters each; a number's key is written as its
+    // digits, it needs no name for that.
+    size_t t_capacity = size_t(t_array->count) * 8;
+    void *t_block;
+    if (!TsMemoryAllocate(t_capacity, t_block))
+        return false;
+    char_t *t_chars = static_cast<char_t *>(t_block);
+    size_t t_used = 0;
+    bool t_done = true;
+    for (const __TsArraySlot *t_slot = t_array->slots, *t_slots_end = t_slot + TsArrayGetSlotCount(t_array);
+         t_slot < t_slots_end; t_slot++)
+    {
+        if (!__TsArraySlotIsUsed(*t_slot))
+            continue;
+        if (__TsArrayKeyIsInteger(t_slot->key))
+        {
+            int64_t t_value = __TsArrayKeyGetInteger(t_slot->key);
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+            if (uint64_t(t_value) < 100000000)
+            {
+                // The common key: its eight digits written as a word, the
+                // leading zeros (the low bytes, at most seven) shifted out.
+                t_done = __TsArrayListRoom(t_chars, t_capacity, t_used, 9);
+                if (!t_done)
+                    break;
+                uint64_t t_word = __TsArrayDigitBytes(uint32_t(t_value));
+                uindex_t t_zeros = uindex_t(__builtin_ctzll((t_word ^ 0x3030303030303030ull) | (uint64_t(1) << 56))) / 8;
+                t_word >>= 8 * t_zeros;
+                memcpy(t_chars + t_used, &t_word, sizeof(t_word));
+                t_used += 8 - t_zeros;
+                t_chars[t_used++] = p_delimiter;
+                continue;
+            }
+#endif
+            uint64_t t_magnitude = t_value < 0 ? 0 - uint64_t(t_value) : uint64_t(t_value);
+            size_t t_length = __TsArrayDigitCount(t_magnitude) + (t_value < 0);
+            t_done = __TsArrayListRoom(t_chars, t_capacity, t_used, t_length + 1);
+            if (!t_done)
+                break;
+            __TsArrayWriteInteger(t_value, t_chars + t_used + t_length);
+            t_used += t_length;
+        }
+        else
+        {
+            const __TsStringImpl *t_text = __TsStringResolve(__TsArrayKeyGetName(t_slot->key)->string);
+            if (!__TsStringIsNative(t_text))
+            {
+                TsMemoryDeallocate(t_chars);
+                return __TsArrayListKeysAsList(t_array, p_delimiter, r_list);
+            }
+            t_done = __TsArrayListRoom(t_chars, t_capacity, t_used, size_t(t_text->char_count) + 1);
+            if (!t_done)
+                break;
+            if (t_text->char_count != 0)
+                memcpy(t_chars + t_used, t_text->native_chars, t_text->char_count);
+            t_used += t_text->char_count;
+        }
+        t_chars[t_used++] = p_delimiter;
+    }
+    // The delimiter after the last key goes; the text has a string's bounds.
+    t_used--;
+    if (t_done && t_used >= UINT32_MAX)
+        t_done = TsErrorThrow(kTsErrorCodeOutOfMemory);
+    if (!t_done || !TsStringCreateWithNativeCharsAndRelease(t_chars, uindex_t(t_used), r_list))
+    {
+        TsMemoryDeallocate(t_chars);
         return false;
     }
     return true;

@@ -221,6 +221,70 @@ void TsInterfaceExecSortCardsOfStack(TsExecContext &ctxt, TsObject *p_stack, boo
         ctxt.LegacyThrow(kTsExecErrorSortFailed);
 }
 
+// The number of [p_char] in [p_chars], eight characters at a time: a byte
+// that matches is zero after the exclusive or, and each zero byte leaves its
+// top bit set in the mask, which the multiplication sums.
+static uindex_t SortCountChar(const char_t *p_chars, uindex_t p_length, char_t p_char)
+{
+    const uint64_t kLow = 0x7F7F7F7F7F7F7F7Full, kOnes = 0x0101010101010101ull;
+    uint64_t t_pattern = kOnes * p_char;
+    uindex_t t_count = 0, i = 0;
+    for (; p_length - i >= 8; i += 8)
+    {
+        uint64_t t_word;
+        memcpy(&t_word, p_chars + i, sizeof(t_word));
+        t_word ^= t_pattern;
+        uint64_t t_zeros = ~(((t_word & kLow) + kLow) | t_word | kLow);
+        t_count += uindex_t(((t_zeros >> 7) * kOnes) >> 56);
+    }
+    for (; i < p_length; i++)
+        t_count += p_chars[i] == p_char;
+    return t_count;
+}
+
+// Whether the piece at [p_at] is one to eight plain digits followed by
+// [p_delimiter] or the end at [p_end]: their count and decimal value. Eight
+// characters are read at once where the text has them: a digit's byte is
+// 0x30 to 0x39, so the test and the value are taken for all eight together.
+static inline bool SortPlainDigits(const char_t *p_at, const char_t *p_end, char_t p_delimiter, uint32_t &r_value,
+                                   uindex_t &r_length)
+{
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    if (p_end - p_at >= 8)
+    {
+        uint64_t t_word;
+        memcpy(&t_word, p_at, sizeof(t_word));
+        // A byte is non-zero here unless its high half is 3 and adding 6
+        // leaves it 3 (a carry out of a byte only comes from a byte that is
+        // already no digit).
+        const uint64_t kHigh = 0xF0F0F0F0F0F0F0F0ull;
+        uint64_t t_others = ((t_word & kHigh) | (((t_word + 0x0606060606060606ull) & kHigh) >> 4)) ^ 0x3333333333333333ull;
+        uindex_t t_length = t_others != 0 ? uindex_t(__builtin_ctzll(t_others)) / 8 : 8;
+        if (t_length == 0 || (p_at + t_length != p_end && p_at[t_length] != p_delimiter))
+            return false;
+        // The digits moved up to the top bytes, zeros below them, then
+        // combined in pairs, fours and the eight (first character lowest).
+        uint64_t t_value = (t_word - 0x3030303030303030ull) << (8 * (8 - t_length));
+        t_value = t_value * 10 + (t_value >> 8);
+        const uint64_t kPairs = 0x000000FF000000FFull;
+        t_value = (((t_value & kPairs) * (100 + (1000000ull << 32))) +
+                   (((t_value >> 16) & kPairs) * (1 + (10000ull << 32)))) >> 32;
+        r_value = uint32_t(t_value);
+        r_length = t_length;
+        return true;
+    }
+#endif
+    uint32_t t_value = 0;
+    uindex_t t_length = 0;
+    while (t_length < 8 && p_at + t_length < p_end && uint32_t(p_at[t_length] - '0') < 10)
+        t_value = t_value * 10 + uint32_t(p_at[t_length++] - '0');
+    if (t_length == 0 || (p_at + t_length != p_end && p_at[t_length] != p_delimiter))
+        return false;
+    r_value = t_value;
+    r_length = t_length;
+    return true;
+}
+
 // The numeric sort of a native text on a one-character native delimiter
 // (the common "sort lines of x numeric"), without a string for each piece:
 // the pieces stay ranges of the text, a piece's key is read from its
@@ -238,10 +302,8 @@ static bool TsInterfaceSortNumericRanges(TsExecContext &ctxt, TsStringRef &x_tex
     if (t_chars == nullptr || t_delimiter == nullptr)
         return false;
 
-    uindex_t t_count = 1;
-    for (const char_t *t_at = t_chars, *t_end = t_chars + t_length;
-         (t_at = static_cast<const char_t *>(memchr(t_at, *t_delimiter, size_t(t_end - t_at)))) != nullptr; t_at++)
-        t_count++;
+    char_t t_delimiter_char = *t_delimiter;
+    uindex_t t_count = SortCountChar(t_chars, t_length, t_delimiter_char) + 1;
     // Piece i runs from t_starts[i] to the delimiter before t_starts[i + 1].
     uindex_t *t_starts = nullptr;
     TsSortNumberKey *t_keys = nullptr;
@@ -251,59 +313,82 @@ static bool TsInterfaceSortNumericRanges(TsExecContext &ctxt, TsStringRef &x_tex
         ctxt.LegacyThrow(kTsExecErrorSortFailed);
         return true;
     }
-    uindex_t t_start = 0;
+
+    // Each piece's key as its text reads as a number. A piece of one to eight
+    // plain digits reads as their decimal value (the integer scan takes it
+    // whole), unless it starts with a zero read as octal: it is taken here
+    // as it is found; any other piece is read the general way.
+    bool t_octals = ctxt.GetConvertOctals();
+    bool t_digits = t_delimiter_char < '0' || t_delimiter_char > '9';
+    bool t_done = true;
+    const char_t *t_end = t_chars + t_length;
+    const char_t *t_at = t_chars;
     for (uindex_t i = 0; i < t_count; i++)
     {
-        t_starts[i] = t_start;
-        const void *t_found = i + 1 < t_count ? memchr(t_chars + t_start, *t_delimiter, t_length - t_start) : nullptr;
-        t_start = (t_found != nullptr ? uindex_t(static_cast<const char_t *>(t_found) - t_chars) : t_length) + 1;
-    }
-    t_starts[t_count] = t_start;
-    // A text that ends with the delimiter keeps that end: the empty piece
-    // after it is not sorted.
-    bool t_trailing = t_count > 1 && t_starts[t_count] - t_starts[t_count - 1] == 1;
-    uindex_t t_sorting = t_trailing ? t_count - 1 : t_count;
-
-    bool t_octals = ctxt.GetConvertOctals();
-    bool t_done = true;
-    for (uindex_t i = 0; t_done && i < t_sorting; i++)
-    {
-        uindex_t t_piece_length = t_starts[i + 1] - t_starts[i] - 1;
+        const char_t *t_piece = t_at;
+        t_starts[i] = uindex_t(t_piece - t_chars);
         t_keys[i].place = i;
-        if (t_piece_length != 0 && TsU_stor8(t_chars + t_starts[i], t_piece_length, t_keys[i].value, t_octals))
+        uint32_t t_value;
+        uindex_t t_run;
+        if (t_digits && SortPlainDigits(t_at, t_end, t_delimiter_char, t_value, t_run) &&
+            (!t_octals || *t_piece != '0' || t_run == 1))
+        {
+            t_keys[i].value = t_value;
+            t_at += t_run + 1;
             continue;
-        TsAutoStringRef t_piece;
+        }
+        const void *t_found = memchr(t_at, t_delimiter_char, size_t(t_end - t_at));
+        t_at = t_found != nullptr ? static_cast<const char_t *>(t_found) : t_end;
+        // A text that ends with the delimiter keeps that end: the empty piece
+        // after it is not sorted, and needs no key.
+        uindex_t t_piece_length = uindex_t(t_at - t_piece);
+        t_at++;
+        if (t_piece_length != 0 && TsU_stor8(t_piece, t_piece_length, t_keys[i].value, t_octals))
+            continue;
+        if (t_piece_length == 0 && i + 1 == t_count && i > 0)
+            continue;
+        TsAutoStringRef t_piece_string;
         TsSortnode t_node;
         uindex_t t_made = 0;
-        t_done = TsStringCreateWithNativeChars(t_chars + t_starts[i], t_piece_length, t_piece.Out());
-        if (t_done)
-        {
-            TsStringsSortAddItem(ctxt, &t_node, t_made, ST_NUMERIC, t_piece, nullptr);
-            t_keys[i].value = t_node.nvalue;
-        }
+        t_done = TsStringCreateWithNativeChars(t_piece, t_piece_length, t_piece_string.Out());
+        if (!t_done)
+            break;
+        TsStringsSortAddItem(ctxt, &t_node, t_made, ST_NUMERIC, t_piece_string, nullptr);
+        t_keys[i].value = t_node.nvalue;
     }
+    t_starts[t_count] = t_length + 1;
+    bool t_trailing = t_count > 1 && t_starts[t_count] - t_starts[t_count - 1] == 1;
+    uindex_t t_sorting = t_trailing ? t_count - 1 : t_count;
     // The general way leaves the status normal after every key.
     if (t_sorting != 0)
         ctxt.SetExecStat(ES_NORMAL);
 
+    // The sorted text, written once: a short piece is copied as a block of a
+    // fixed size, which the slack at the end of the new text has room for.
+    const uindex_t kBlock = 16;
     void *t_block = nullptr;
     t_done = t_done && TsStringsSortNumberKeys(t_keys, t_sorting, p_ascending ? ST_ASCENDING : ST_DESCENDING) &&
-             TsMemoryAllocate(size_t(t_length) + 1, t_block);
+             TsMemoryAllocate(size_t(t_length) + kBlock, t_block);
     if (t_done)
     {
         char_t *t_sorted = static_cast<char_t *>(t_block);
         char_t *t_out = t_sorted;
         for (uindex_t i = 0; i < t_sorting; i++)
         {
-            if (i > 0)
-                *t_out++ = *t_delimiter;
             uindex_t t_place = t_keys[i].place;
-            uindex_t t_piece_length = t_starts[t_place + 1] - t_starts[t_place] - 1;
-            memcpy(t_out, t_chars + t_starts[t_place], t_piece_length);
+            uindex_t t_from = t_starts[t_place];
+            uindex_t t_piece_length = t_starts[t_place + 1] - t_from - 1;
+            if (t_piece_length <= kBlock && t_length - t_from >= kBlock)
+                memcpy(t_out, t_chars + t_from, kBlock);
+            else
+                memcpy(t_out, t_chars + t_from, t_piece_length);
             t_out += t_piece_length;
+            *t_out++ = t_delimiter_char;
         }
-        if (t_trailing)
-            *t_out++ = *t_delimiter;
+        // The delimiter after the last piece stays only where the text ended
+        // with one.
+        if (!t_trailing && t_sorting != 0)
+            t_out--;
         TsStringRef t_text = nullptr;
         t_done = TsStringCreateWithNativeCharsAndRelease(t_sorted, uindex_t(t_out - t_sorted), t_text);
         if (t_done)

@@ -7,6 +7,13 @@
 #include "exec/exec_strings.h"
 #include "support.h"
 
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <random>
+
 using namespace exec_test;
 
 namespace
@@ -129,4 +136,72 @@ TEST_F(StringsSortTest, SortOrders)
     EXPECT_EQ(Sort({}, ST_TEXT), "");
     // Counts of seconds sort as dates; what is no date comes first.
     EXPECT_EQ(Sort({u"100", u"x", u"20"}, ST_DATETIME), "x,20,100");
+}
+
+namespace
+{
+// The stable top-down merge of number keys the sort is defined by: the left
+// key is taken unless it orders after the right one.
+void ReferenceMerge(std::vector<TsSortNumberKey> &x_keys, size_t p_from, size_t p_count, bool p_ascending)
+{
+    if (p_count < 2)
+        return;
+    size_t t_half = p_count / 2;
+    ReferenceMerge(x_keys, p_from, t_half, p_ascending);
+    ReferenceMerge(x_keys, p_from + t_half, p_count - t_half, p_ascending);
+    std::vector<TsSortNumberKey> t_merged;
+    size_t l = p_from, r = p_from + t_half, t_end = p_from + p_count;
+    while (l < p_from + t_half && r < t_end)
+    {
+        double a = x_keys[l].value, b = x_keys[r].value;
+        bool t_left = p_ascending ? !(a > b) : !(a < b);
+        t_merged.push_back(x_keys[t_left ? l++ : r++]);
+    }
+    while (l < p_from + t_half)
+        t_merged.push_back(x_keys[l++]);
+    while (r < t_end)
+        t_merged.push_back(x_keys[r++]);
+    std::copy(t_merged.begin(), t_merged.end(), x_keys.begin() + long(p_from));
+}
+
+std::string Bits(double p_value)
+{
+    uint64_t t_bits;
+    memcpy(&t_bits, &p_value, sizeof(t_bits));
+    return std::to_string(t_bits);
+}
+} // namespace
+
+// Number keys come out in the merge's order at every size, whichever way
+// they are sorted: equal keys (zero and negative zero too) keep their order,
+// the extremes and subnormals order by value, and a NaN, which compares with
+// nothing, leaves the keys where the merge leaves them. Values come back
+// bit for bit.
+TEST_F(StringsSortTest, NumberKeysSortInTheMergesOrderAtEverySize)
+{
+    const double kInfinity = std::numeric_limits<double>::infinity();
+    const std::vector<double> kPlain = {-DBL_MAX, -kInfinity, kInfinity, -1e300, -1.5,  0,      1,       2,
+                                        2.5,      1e15,       DBL_MAX,   5e-324, -5e-324, 65536, 4294967296.0, -2};
+    std::vector<double> t_zeros = kPlain;
+    t_zeros.push_back(-0.0);
+    std::vector<double> t_nan = kPlain;
+    t_nan.push_back(std::nan(""));
+    std::mt19937 t_random(23);
+    for (const std::vector<double> *t_pool : {&kPlain, static_cast<const std::vector<double> *>(&t_zeros), static_cast<const std::vector<double> *>(&t_nan)})
+        for (size_t t_count : {2, 9, 255, 256, 257, 3001})
+            for (Sort_type t_direction : {ST_ASCENDING, ST_DESCENDING})
+            {
+                std::vector<TsSortNumberKey> t_keys;
+                for (size_t i = 0; i < t_count; i++)
+                    t_keys.push_back({(*t_pool)[t_random() % t_pool->size()], uindex_t(i)});
+                std::vector<TsSortNumberKey> t_expected = t_keys;
+                ReferenceMerge(t_expected, 0, t_count, t_direction == ST_ASCENDING);
+                ASSERT_TRUE(TsStringsSortNumberKeys(t_keys.data(), uindex_t(t_count), t_direction));
+                for (size_t i = 0; i < t_count; i++)
+                {
+                    ASSERT_EQ(t_expected[i].place, t_keys[i].place)
+                        << "at " << i << " of " << t_count << ", pool of " << t_pool->size();
+                    ASSERT_EQ(Bits(t_expected[i].value), Bits(t_keys[i].value));
+                }
+            }
 }

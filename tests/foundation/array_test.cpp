@@ -526,6 +526,77 @@ TEST(Array, NumberKeysAreFoundByTheirTextAtEveryLength)
         EXPECT_EQ("<not a string>", Fetch(t_array, std::to_string(t_value).c_str())) << t_value;
     }
     EXPECT_EQ(std::set<int64_t>(t_values.begin(), t_values.end()).size(), TsArrayGetCount(t_array));
+
+    // The list of the keys writes each number's digits, at every length.
+    std::set<std::string> t_expected, t_listed;
+    for (int64_t t_value : t_values)
+        t_expected.insert(std::to_string(t_value));
+    std::string t_list = ListKeys(t_array);
+    for (size_t t_start = 0, t_comma; t_start <= t_list.size(); t_start = t_comma + 1)
+    {
+        t_comma = std::min(t_list.find(',', t_start), t_list.size());
+        EXPECT_TRUE(t_listed.insert(t_list.substr(t_start, t_comma - t_start)).second);
+    }
+    EXPECT_EQ(t_expected, t_listed);
+    TsValueRelease(t_array);
+}
+
+// The list of keys holds each key once, numbers and names together, as the
+// text of its name; empty without keys. A name that is not native text puts
+// the list in UTF-16, with the same keys.
+TEST(Array, KeyListsHoldEveryKeyOnce)
+{
+    TsArrayRef t_array;
+    ASSERT_TRUE(TsArrayCreateMutable(t_array));
+    EXPECT_EQ("", ListKeys(t_array));
+    ASSERT_TRUE(TsArrayStoreValue(t_array, true, Name(""), kTsTrue));
+    EXPECT_EQ("", ListKeys(t_array));
+    ASSERT_TRUE(TsArrayRemoveValue(t_array, true, Name("")));
+    std::multiset<std::string> t_expected;
+    for (int64_t i = 0; i < 300; i++)
+    {
+        TsArrayKey t_key = IntegerKey(i * 37 - 900);
+        ASSERT_TRUE(TsArrayStoreValueOnKeyPath(t_array, true, &t_key, 1, kTsTrue));
+        t_expected.insert(std::to_string(i * 37 - 900));
+        std::string t_name = "name" + std::to_string(i) + std::string(size_t(i % 23), 'x');
+        ASSERT_TRUE(TsArrayStoreValue(t_array, true, Name(t_name.c_str()), kTsTrue));
+        t_expected.insert(t_name);
+    }
+    auto Listed = [](TsArrayRef p_array, uindex_t &r_length) {
+        std::multiset<std::string> t_listed;
+        TsStringRef t_list = nullptr;
+        EXPECT_TRUE(TsArrayListKeys(p_array, '\n', t_list));
+        r_length = TsStringGetLength(t_list);
+        std::string t_item;
+        for (uindex_t i = 0; i <= r_length; i++)
+        {
+            unichar_t t_char = i < r_length ? TsStringGetCharAtIndex(t_list, i) : '\n';
+            if (t_char != '\n')
+                t_item += t_char < 128 ? std::string(1, char(t_char)) : "<" + std::to_string(t_char) + ">";
+            else
+            {
+                t_listed.insert(t_item);
+                t_item.clear();
+            }
+        }
+        TsValueRelease(t_list);
+        return t_listed;
+    };
+    uindex_t t_length = 0;
+    EXPECT_EQ(t_expected, Listed(t_array, t_length));
+
+    TsStringRef t_wide = nullptr;
+    const unichar_t kWide[] = {'k', 0x4E2D, 0x6587};
+    ASSERT_TRUE(TsStringCreateWithChars(kWide, 3, t_wide));
+    TsNameRef t_wide_name = nullptr;
+    ASSERT_TRUE(TsNameCreate(t_wide, t_wide_name));
+    ASSERT_TRUE(TsArrayStoreValue(t_array, true, t_wide_name, kTsTrue));
+    t_expected.insert("k<20013><25991>");
+    uindex_t t_wide_length = 0;
+    EXPECT_EQ(t_expected, Listed(t_array, t_wide_length));
+    EXPECT_EQ(t_length + 4, t_wide_length);
+    TsValueRelease(t_wide_name);
+    TsValueRelease(t_wide);
     TsValueRelease(t_array);
 }
 
