@@ -243,6 +243,11 @@ struct TsSortNumberKey
 // TsStringsSort gives nodes with those number keys; false when the work
 // space cannot be had.
 bool TsStringsSortNumberKeys(TsSortNumberKey *x_keys, uindex_t p_count, Sort_type p_direction);
+// Sorts [p_count] records ascending, each a 32-bit whole-number key in the
+// top half and its item's place below (places distinct and rising in the
+// items' order): the stable ascending order of the keys. False when the work
+// space cannot be had.
+bool TsStringsSortWholeKeys(uint64_t *x_records, uindex_t p_count);
 // [p_items] in the order of their keys, as new references in a new list
 // (free it with TsStringsFreeList).
 void TsStringsExecSort(TsExecContext &ctxt, Sort_type p_direction, Sort_type p_type, TsStringRef *p_items,

@@ -12,6 +12,7 @@
 #include "script/globals.h"
 #include "script/variable.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cstdlib>
 #include <cstring>
@@ -712,6 +713,61 @@ bool TsStringsSort(TsSortnode *x_nodes, uindex_t p_count, Sort_type p_direction,
     TsMemoryDeleteArray(t_lengths);
     TsMemoryDeleteArray(t_work);
     return t_ok;
+}
+
+bool TsStringsSortWholeKeys(uint64_t *x_records, uindex_t p_count)
+{
+    if (p_count < 2)
+        return true;
+    // Records are distinct (their places differ), so their ascending order
+    // is the one stable order of their keys; few are sorted directly.
+    if (p_count < kStringsRadixMinimum)
+    {
+        std::sort(x_records, x_records + p_count);
+        return true;
+    }
+    // Otherwise a least-significant-digit radix sort of the keys alone, each
+    // pass stable, skipping digits all keys share.
+    constexpr unsigned kDigits = (32 + kStringsRadixBits - 1) / kStringsRadixBits;
+    uint64_t *t_work = nullptr;
+    uindex_t *t_counts = nullptr;
+    if (!TsMemoryNewArray(p_count, t_work) || !TsMemoryNewArray(kDigits * kStringsRadixSize, t_counts))
+    {
+        TsMemoryDeleteArray(t_work);
+        return false;
+    }
+    for (uindex_t i = 0; i < p_count; i++)
+    {
+        uint64_t t_key = x_records[i] >> 32;
+#pragma GCC unroll 3
+        for (unsigned d = 0; d < kDigits; d++)
+            t_counts[d * kStringsRadixSize + StringsRadixDigit(t_key, d)]++;
+    }
+    uint64_t *t_from = x_records, *t_to = t_work;
+    for (unsigned d = 0; d < kDigits; d++)
+    {
+        uindex_t *t_places = t_counts + d * kStringsRadixSize;
+        if (t_places[StringsRadixDigit(t_from[0] >> 32, d)] == p_count)
+            continue;
+        uindex_t t_place = 0;
+        for (uindex_t i = 0; i < kStringsRadixSize; i++)
+        {
+            uindex_t t_count = t_places[i];
+            t_places[i] = t_place;
+            t_place += t_count;
+        }
+        unsigned t_shift = 32 + d * kStringsRadixBits;
+        for (uindex_t i = 0; i < p_count; i++)
+            t_to[t_places[uindex_t(t_from[i] >> t_shift) & (kStringsRadixSize - 1)]++] = t_from[i];
+        uint64_t *t_swap = t_from;
+        t_from = t_to;
+        t_to = t_swap;
+    }
+    if (t_from != x_records)
+        memcpy(x_records, t_from, sizeof(uint64_t) * p_count);
+    TsMemoryDeleteArray(t_counts);
+    TsMemoryDeleteArray(t_work);
+    return true;
 }
 
 bool TsStringsSortNumberKeys(TsSortNumberKey *x_keys, uindex_t p_count, Sort_type p_direction)

@@ -305,14 +305,19 @@ static bool TsInterfaceSortNumericRanges(TsExecContext &ctxt, TsStringRef &x_tex
     char_t t_delimiter_char = *t_delimiter;
     uindex_t t_count = SortCountChar(t_chars, t_length, t_delimiter_char) + 1;
     // Piece i runs from t_starts[i] to the delimiter before t_starts[i + 1].
+    // While every key is a whole number read from plain digits, the keys are
+    // records of the key (complemented for a descending sort) above the
+    // piece's place; the first other key turns them into number keys.
     uindex_t *t_starts = nullptr;
+    uint64_t *t_wholes = nullptr;
     TsSortNumberKey *t_keys = nullptr;
-    if (!TsMemoryNewArray(t_count + 1, t_starts) || !TsMemoryNewArray(t_count, t_keys))
+    if (!TsMemoryNewArray(t_count + 1, t_starts) || !TsMemoryNewArray(t_count, t_wholes))
     {
         TsMemoryDeleteArray(t_starts);
         ctxt.LegacyThrow(kTsExecErrorSortFailed);
         return true;
     }
+    const uint32_t t_flip = p_ascending ? 0 : UINT32_MAX;
 
     // Each piece's key as its text reads as a number. A piece of one to eight
     // plain digits reads as their decimal value (the integer scan takes it
@@ -327,25 +332,36 @@ static bool TsInterfaceSortNumericRanges(TsExecContext &ctxt, TsStringRef &x_tex
     {
         const char_t *t_piece = t_at;
         t_starts[i] = uindex_t(t_piece - t_chars);
-        t_keys[i].place = i;
         uint32_t t_value;
         uindex_t t_run;
         if (t_digits && SortPlainDigits(t_at, t_end, t_delimiter_char, t_value, t_run) &&
             (!t_octals || *t_piece != '0' || t_run == 1))
         {
-            t_keys[i].value = t_value;
+            if (t_keys == nullptr)
+                t_wholes[i] = (uint64_t(t_value ^ t_flip) << 32) | i;
+            else
+                t_keys[i] = {double(t_value), i};
             t_at += t_run + 1;
             continue;
         }
         const void *t_found = memchr(t_at, t_delimiter_char, size_t(t_end - t_at));
         t_at = t_found != nullptr ? static_cast<const char_t *>(t_found) : t_end;
-        // A text that ends with the delimiter keeps that end: the empty piece
-        // after it is not sorted, and needs no key.
         uindex_t t_piece_length = uindex_t(t_at - t_piece);
         t_at++;
-        if (t_piece_length != 0 && TsU_stor8(t_piece, t_piece_length, t_keys[i].value, t_octals))
-            continue;
+        // A text that ends with the delimiter keeps that end: the empty piece
+        // after it is not sorted, and needs no key.
         if (t_piece_length == 0 && i + 1 == t_count && i > 0)
+            continue;
+        if (t_keys == nullptr)
+        {
+            t_done = TsMemoryNewArray(t_count, t_keys);
+            if (!t_done)
+                break;
+            for (uindex_t j = 0; j < i; j++)
+                t_keys[j] = {double(uint32_t(t_wholes[j] >> 32) ^ t_flip), j};
+        }
+        t_keys[i].place = i;
+        if (t_piece_length != 0 && TsU_stor8(t_piece, t_piece_length, t_keys[i].value, t_octals))
             continue;
         TsAutoStringRef t_piece_string;
         TsSortnode t_node;
@@ -363,19 +379,21 @@ static bool TsInterfaceSortNumericRanges(TsExecContext &ctxt, TsStringRef &x_tex
     if (t_sorting != 0)
         ctxt.SetExecStat(ES_NORMAL);
 
+    if (t_done)
+        t_done = t_keys != nullptr ? TsStringsSortNumberKeys(t_keys, t_sorting, p_ascending ? ST_ASCENDING : ST_DESCENDING)
+                                   : TsStringsSortWholeKeys(t_wholes, t_sorting);
     // The sorted text, written once: a short piece is copied as a block of a
     // fixed size, which the slack at the end of the new text has room for.
     const uindex_t kBlock = 16;
     void *t_block = nullptr;
-    t_done = t_done && TsStringsSortNumberKeys(t_keys, t_sorting, p_ascending ? ST_ASCENDING : ST_DESCENDING) &&
-             TsMemoryAllocate(size_t(t_length) + kBlock, t_block);
+    t_done = t_done && TsMemoryAllocate(size_t(t_length) + kBlock, t_block);
     if (t_done)
     {
         char_t *t_sorted = static_cast<char_t *>(t_block);
         char_t *t_out = t_sorted;
         for (uindex_t i = 0; i < t_sorting; i++)
         {
-            uindex_t t_place = t_keys[i].place;
+            uindex_t t_place = t_keys != nullptr ? t_keys[i].place : uindex_t(t_wholes[i]);
             uindex_t t_from = t_starts[t_place];
             uindex_t t_piece_length = t_starts[t_place + 1] - t_from - 1;
             if (t_piece_length <= kBlock && t_length - t_from >= kBlock)
@@ -400,6 +418,7 @@ static bool TsInterfaceSortNumericRanges(TsExecContext &ctxt, TsStringRef &x_tex
             TsMemoryDeallocate(t_sorted);
     }
     TsMemoryDeleteArray(t_keys);
+    TsMemoryDeleteArray(t_wholes);
     TsMemoryDeleteArray(t_starts);
     if (!t_done)
         ctxt.LegacyThrow(kTsExecErrorSortFailed);
