@@ -213,19 +213,80 @@ static uindex_t __TsArrayFormatInteger(int64_t p_value, char_t (&r_digits)[kTsAr
     return t_length;
 }
 
+// A character is its low byte then a zero high byte: two FNV-1a steps, the
+// second a multiplication alone.
+static constexpr uint32_t kTsArrayHashBasis = 0x811C9DC5u;
+static constexpr uint32_t kTsArrayHashPrime2 = 16777619u * 16777619u;
+
+// One digit of [x_rest] (below 10 * kPower) hashed: the digit of kPower taken
+// off [x_rest].
+template <uint32_t kPower>
+static inline __attribute__((always_inline)) uint32_t __TsArrayHashDigit(uint32_t &x_rest, uint32_t p_hash)
+{
+    uint32_t t_digit = x_rest / kPower;
+    x_rest -= t_digit * kPower;
+    return (p_hash ^ ('0' + t_digit)) * kTsArrayHashPrime2;
+}
+
 // The FNV-1a state after the digits of [p_value] ("%lld"). Digits and the
 // minus sign fold to themselves and have a zero high byte, so each
 // character of the hash of native characters (over its two UTF-16 bytes,
 // low first) is taken here directly over the digits.
-static constexpr uint32_t kTsArrayHashPrime = 16777619u;
-static constexpr uint32_t kTsArrayHashBasis = 0x811C9DC5u;
 static uint32_t __TsArrayHashDigits(int64_t p_value)
 {
-    char_t t_text[kTsArrayKeyDigitsSize];
-    char_t *t_end = t_text + kTsArrayKeyDigitsSize;
+    uint64_t t_magnitude = p_value < 0 ? 0 - uint64_t(p_value) : uint64_t(p_value);
     uint32_t t_hash = kTsArrayHashBasis;
-    for (const char_t *t_char = __TsArrayWriteInteger(p_value, t_end); t_char < t_end; t_char++)
-        t_hash = ((t_hash ^ *t_char) * kTsArrayHashPrime) * kTsArrayHashPrime;
+    if (__builtin_expect(t_magnitude > UINT32_MAX, 0))
+    {
+        char_t t_text[kTsArrayKeyDigitsSize];
+        char_t *t_end = t_text + kTsArrayKeyDigitsSize;
+        for (const char_t *t_char = __TsArrayWriteInteger(p_value, t_end); t_char < t_end; t_char++)
+            t_hash = (t_hash ^ *t_char) * kTsArrayHashPrime2;
+        return t_hash;
+    }
+    if (p_value < 0)
+        t_hash = (t_hash ^ '-') * kTsArrayHashPrime2;
+    // The digits from the most significant, without writing them: their count
+    // from the bit length (floor(log10) of 2^bits within one), then one
+    // division by a constant each.
+    static const uint32_t kPowers[10] = {1,      10,      100,      1000,      10000,
+                                         100000, 1000000, 10000000, 100000000, 1000000000};
+    uint32_t t_rest = uint32_t(t_magnitude);
+    uint32_t t_log = ((32 - __builtin_clz(t_rest | 1)) * 1233) >> 12;
+    t_log -= (t_rest | 1) < kPowers[t_log] ? 1 : 0;
+    switch (t_log)
+    {
+    case 9:
+        t_hash = __TsArrayHashDigit<1000000000>(t_rest, t_hash);
+        [[fallthrough]];
+    case 8:
+        t_hash = __TsArrayHashDigit<100000000>(t_rest, t_hash);
+        [[fallthrough]];
+    case 7:
+        t_hash = __TsArrayHashDigit<10000000>(t_rest, t_hash);
+        [[fallthrough]];
+    case 6:
+        t_hash = __TsArrayHashDigit<1000000>(t_rest, t_hash);
+        [[fallthrough]];
+    case 5:
+        t_hash = __TsArrayHashDigit<100000>(t_rest, t_hash);
+        [[fallthrough]];
+    case 4:
+        t_hash = __TsArrayHashDigit<10000>(t_rest, t_hash);
+        [[fallthrough]];
+    case 3:
+        t_hash = __TsArrayHashDigit<1000>(t_rest, t_hash);
+        [[fallthrough]];
+    case 2:
+        t_hash = __TsArrayHashDigit<100>(t_rest, t_hash);
+        [[fallthrough]];
+    case 1:
+        t_hash = __TsArrayHashDigit<10>(t_rest, t_hash);
+        [[fallthrough]];
+    default:
+        t_hash = (t_hash ^ ('0' + t_rest)) * kTsArrayHashPrime2;
+        break;
+    }
     return t_hash;
 }
 
@@ -266,7 +327,7 @@ static inline uint32_t __TsArrayKeyHash(uintptr_t p_key)
         t_cache.valid = true;
     }
     char_t t_digit = char_t('0' + (t_last < 0 ? -t_last : t_last));
-    return ((t_state ^ t_digit) * kTsArrayHashPrime) * kTsArrayHashPrime;
+    return (t_state ^ t_digit) * kTsArrayHashPrime2;
 }
 
 // Whether the slot key [p_slot_key] is the key [p_key] (of the same hash):
@@ -666,6 +727,36 @@ bool TsArrayFetchValueOnKeyPath(TsArrayRef p_array, bool p_case_sensitive, const
     }
     r_value = t_value;
     return true;
+}
+
+// What __TsArrayFindSlot finds for a read, inline: the value of the slot
+// holding the key, or null. A read needs no free slot, so it only walks.
+static inline __attribute__((always_inline)) TsValueRef __TsArrayLookUp(const __TsArrayImpl *p_array, bool p_case_sensitive,
+                                                                        uintptr_t p_key, uint32_t p_hash)
+{
+    uindex_t t_size = TsArrayGetSlotCount(p_array);
+    if (t_size == 0)
+        return nullptr;
+    const __TsArraySlot *t_slots = p_array->slots;
+    uindex_t t_probe = p_hash % t_size;
+    for (uindex_t t_step = 0; t_step < t_size; t_step++)
+    {
+        const __TsArraySlot &t_slot = t_slots[t_probe];
+        TsValueRef t_value = t_slot.value;
+        if (t_value == nullptr)
+            return nullptr;
+        if (t_value != kTsArraySlotDeleted &&
+            (t_slot.key == p_key || (t_slot.hash == p_hash && __TsArrayKeysMatch(t_slot.key, p_key, p_case_sensitive))))
+            return t_value;
+        if (++t_probe == t_size)
+            t_probe = 0;
+    }
+    return nullptr;
+}
+
+TsValueRef TsArrayFetchValueOnKey(TsArrayRef p_array, bool p_case_sensitive, TsArrayKey p_key)
+{
+    return __TsArrayLookUp(__TsArrayResolve(p_array), p_case_sensitive, p_key.bits, __TsArrayKeyHash(p_key.bits));
 }
 
 TsArrayNameKeys::TsArrayNameKeys(const TsNameRef *p_path, uindex_t p_length) : m_keys(m_inline)

@@ -102,6 +102,8 @@ bool TsArrayFetchValue(TsArrayRef p_array, bool p_case_sensitive, TsNameRef p_ke
 bool TsArrayFetchValueOnPath(TsArrayRef p_array, bool p_case_sensitive, const TsNameRef *p_path, uindex_t p_path_length, TsValueRef &r_value);
 bool TsArrayFetchValueOnKeyPath(TsArrayRef p_array, bool p_case_sensitive, const TsArrayKey *p_path, uindex_t p_path_length,
                                 TsValueRef &r_value);
+// The value under the one key [p_key], borrowed; null when absent.
+TsValueRef TsArrayFetchValueOnKey(TsArrayRef p_array, bool p_case_sensitive, TsArrayKey p_key);
 // Stores [p_value] (retained) under [p_key]; a present key keeps its own text.
 bool TsArrayStoreValue(TsArrayRef p_array, bool p_case_sensitive, TsNameRef p_key, TsValueRef p_value);
 // Stores along [p_path], creating or unsharing the nested arrays on the way.

@@ -66,6 +66,13 @@ public:
     }
     // A copy of the exec value.
     void eval_ctxt(TsExecContext &ctxt, TsExecValue &r_value);
+    // The element of key [p_key], borrowed, as eval reads it: the empty
+    // string when there is none.
+    TsValueRef getelement(bool p_case_sensitive, TsArrayKey p_key) const
+    {
+        TsValueRef t_element = isarray() ? TsArrayFetchValueOnKey(m_value.arrayref_value, p_case_sensitive, p_key) : nullptr;
+        return t_element != nullptr ? t_element : kTsEmptyString;
+    }
 
     bool isclear() const { return m_value.type == kTsExecValueTypeNone; }
     // True, with the number in [r_number], when the value is held as an

@@ -371,9 +371,17 @@ void TsVarref::eval_ctxt(TsExecContext &ctxt, TsExecValue &r_value)
         t_variable->eval_ctxt(ctxt, r_value);
         return;
     }
-    // An element is read along a path on the stack, without a container.
+    // An element is read along a path on the stack, without a container;
+    // one keyed by a number variable or literal without even the path.
     if (getsubscriptcount() != 0)
     {
+        TsValueRef t_element;
+        if (TsScriptStackHasRoom() && fetchelement(ctxt, t_element))
+        {
+            r_value.valueref_value = TsValueRetain(t_element);
+            r_value.type = kTsExecValueTypeValueRef;
+            return;
+        }
         TsVarrefPath t_path;
         TsVariable *t_variable;
         if (!resolvepath(ctxt, t_variable, t_path))
@@ -398,7 +406,68 @@ void TsVarref::eval_ctxt(TsExecContext &ctxt, TsExecValue &r_value)
         delete t_container;
 }
 
+bool TsVarref::fetchelement(TsExecContext &ctxt, TsValueRef &r_element)
+{
+    if ((m_flags & (kTsVarrefParameter | kTsVarrefSubscriptCountMask)) != kTsVarrefOneSubscript)
+        return false;
+    // The subscript's value as resolvepath would evaluate it: a literal's
+    // parsed number only while a number is expected (else its text), a
+    // variable's number only when held unboxed (an element holding a number
+    // record keys by that record, which may differ from its double).
+    double t_number;
+    switch (m_subscript->getnumberform())
+    {
+    case kTsExpressionNumberFormLiteral:
+        if (!ctxt.GetNumberExpected())
+            return false;
+        t_number = static_cast<TsLiteralNumber *>(m_subscript)->getparsednumber();
+        break;
+    case kTsExpressionNumberFormVarref:
+        if (!static_cast<TsVarref *>(m_subscript)->evalnumberinline(ctxt, t_number))
+            return false;
+        break;
+    default:
+        return false;
+    }
+    TsVariable *t_variable = fetchvar(ctxt);
+    TsArrayKey t_key;
+    if (t_variable == nullptr || !ctxt.ConvertRealToArrayKey(t_number, t_key))
+        return false;
+    r_element = t_variable->getelement(ctxt.GetCaseSensitive(), t_key);
+    TsArrayKeyRelease(t_key);
+    return true;
+}
+
+bool TsVarref::evalelementnumber(TsExecContext &ctxt, double &r_number)
+{
+    TsValueRef t_element;
+    if (!fetchelement(ctxt, t_element))
+        return false;
+    // A number record gives its number; a text what arithmetic converts it
+    // to (the general way reads an empty one as it decides); anything else
+    // takes the general way.
+    switch (TsValueGetTypeCode(t_element))
+    {
+    case kTsValueTypeCodeNumber:
+        r_number = TsNumberFetchAsReal(static_cast<TsNumberRef>(t_element));
+        return true;
+    case kTsValueTypeCodeString:
+        return !TsStringIsEmpty(static_cast<TsStringRef>(t_element)) && ctxt.ConvertToReal(t_element, r_number);
+    case kTsValueTypeCodeName:
+        return !TsNameIsEmpty(static_cast<TsNameRef>(t_element)) && ctxt.ConvertToReal(t_element, r_number);
+    default:
+        return false;
+    }
+}
+
 bool TsVarref::evalnumber(TsExecContext &ctxt, double &r_number)
+{
+    if (getsubscriptcount() == kTsVarrefOneSubscript >> kTsVarrefSubscriptCountShift)
+        return evalelementnumber(ctxt, r_number);
+    return evalplainnumber(ctxt, r_number);
+}
+
+bool TsVarref::evalplainnumber(TsExecContext &ctxt, double &r_number)
 {
     if (getsubscriptcount() != 0)
         return false;

@@ -20,6 +20,7 @@ enum TsVarrefFlag : uint32_t
     kTsVarrefSubscriptCountMask = 0x00FF0000,
     kTsVarrefParameter = 1u << 24,        // a parameter of the handler
     kTsVarrefBehaviourLocal = 1u << 25,   // a script-local a behaviour's handler may use
+    kTsVarrefOneSubscript = 1u << 16,     // the subscript count bits of one subscript
 };
 
 // A reference holds at most this many subscripts.
@@ -51,12 +52,17 @@ public:
     // status to error without an entry.
     void eval_ctxt(TsExecContext &ctxt, TsExecValue &r_value) override;
     bool evalcontainer(TsExecContext &ctxt, TsContainer *&r_container) override;
-    // The number a reference without subscripts reads from a variable (or
-    // a parameter's own variable) that holds one unboxed.
+    // The number arithmetic reads through the reference: that of a variable
+    // (or a parameter's own variable) holding one unboxed (evalplainnumber),
+    // or that of an element fetchelement finds when it holds a number or a
+    // numeric text.
     bool evalnumber(TsExecContext &ctxt, double &r_number) override;
-    // evalnumber without the virtual call for a handler's local or
-    // parameter, the commonest operands; the other references take
-    // evalnumber.
+    // The number a reference without subscripts reads from a variable (or a
+    // parameter's own variable) that holds one unboxed: exactly the value
+    // eval_ctxt gives, so that callers may keep it as the value.
+    bool evalplainnumber(TsExecContext &ctxt, double &r_number);
+    // evalplainnumber without the call for a handler's local or parameter,
+    // the commonest operands.
     bool evalnumberinline(TsExecContext &ctxt, double &r_number)
     {
         uint32_t t_form = m_flags & (kTsVarrefParameter | kTsVarrefSubscriptCountMask);
@@ -73,8 +79,29 @@ public:
             TsVariable *t_variable = t_param->getvariable();
             return t_variable != nullptr && t_variable->getdouble(r_number);
         }
-        return evalnumber(ctxt, r_number);
+        return evalplainnumber(ctxt, r_number);
     }
+    // evalnumber with a handler's local read inline: what arithmetic asks.
+    bool evalarithmeticinline(TsExecContext &ctxt, double &r_number)
+    {
+        uint32_t t_form = m_flags & (kTsVarrefParameter | kTsVarrefSubscriptCountMask);
+        if (m_handler != nullptr && t_form == 0)
+        {
+            TsVariable *t_variable = m_handler->getvar(static_cast<uint16_t>(m_flags & kTsVarrefIndexMask), false);
+            return t_variable != nullptr && t_variable->getdouble(r_number);
+        }
+        if (t_form == kTsVarrefOneSubscript)
+            return evalelementnumber(ctxt, r_number);
+        return evalnumberinline(ctxt, r_number);
+    }
+    // The element a reference with one subscript names, borrowed (the empty
+    // string when there is none), when the subscript is a number literal read
+    // while a number is expected or a variable holding a number unboxed:
+    // reading those has no effect, so a caller answered false may take the
+    // general way and read the same. Not for a parameter, which may stand
+    // for an element of the caller's variable. The element stays valid until
+    // the variable next changes.
+    bool fetchelement(TsExecContext &ctxt, TsValueRef &r_element);
     // The variable of a plain reference; none with subscripts or for a
     // parameter.
     TsVariable *evalvar(TsExecContext &ctxt) override;
@@ -111,6 +138,8 @@ public:
 
 private:
     TsExpression *getsubscript(uindex_t p_index) const;
+    // evalnumber of a reference with one subscript.
+    bool evalelementnumber(TsExecContext &ctxt, double &r_number);
     // The variable meant in [ctxt]; null when there is none. A local of the
     // handler, the common case, is found inline.
     TsVariable *fetchvar(TsExecContext &ctxt) const
@@ -158,7 +187,7 @@ __attribute__((always_inline)) inline bool TsExpressionEvalNumber(TsExecContext 
         r_number = static_cast<TsLiteralNumber *>(p_expression)->getparsednumber();
         return true;
     case kTsExpressionNumberFormVarref:
-        return static_cast<TsVarref *>(p_expression)->evalnumberinline(ctxt, r_number);
+        return static_cast<TsVarref *>(p_expression)->evalarithmeticinline(ctxt, r_number);
     default:
         break;
     }
