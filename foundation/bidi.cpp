@@ -5,6 +5,7 @@
 // paragraph level, and paired brackets get no special treatment.
 
 #include "foundation/foundation.h"
+#include "foundation/foundation-icu.h"
 
 #include <unicode/uchar.h>
 #include <unicode/utf16.h>
@@ -62,11 +63,11 @@ static void __TsBidiClassify(const unichar_t *p_chars, uindex_t p_count, uint8_t
         if (U16_IS_LEAD(p_chars[i]) && i + 1 < p_count && U16_IS_TRAIL(p_chars[i + 1]))
         {
             UChar32 t_char = U16_GET_SUPPLEMENTARY(p_chars[i], p_chars[i + 1]);
-            r_classes[i] = r_classes[i + 1] = uint8_t(u_charDirection(t_char));
+            r_classes[i] = r_classes[i + 1] = uint8_t(TsICU().u_charDirection(t_char));
             i++;
         }
         else
-            r_classes[i] = uint8_t(u_charDirection(p_chars[i]));
+            r_classes[i] = uint8_t(TsICU().u_charDirection(p_chars[i]));
     }
 }
 
@@ -83,7 +84,7 @@ static bool __TsBidiFirstStrongIsolate(const unichar_t *p_chars, uindex_t p_coun
             t_char = U16_GET_SUPPLEMENTARY(p_chars[i], p_chars[i + 1]);
             i++;
         }
-        uint8_t t_class = uint8_t(u_charDirection(t_char));
+        uint8_t t_class = uint8_t(TsICU().u_charDirection(t_char));
         if (t_class == kTsBidiClassLRI || t_class == kTsBidiClassRLI)
             t_depth++;
         else if (t_class == kTsBidiClassPDI)

@@ -11,6 +11,7 @@
 // [SECTION] Value hooks and start-up
 
 #include "foundation/foundation-private.h"
+#include "foundation/foundation-icu.h"
 
 #include <unicode/ubrk.h>
 #include <unicode/uchar.h>
@@ -563,7 +564,7 @@ static UBreakIterator *s_grapheme_iterator = nullptr;
 bool __TsStringMapToNativeLossy(const unichar_t *p_chars, uindex_t p_count, char_t *&r_native, uindex_t &r_count)
 {
     UErrorCode t_error = U_ZERO_ERROR;
-    const UNormalizer2 *t_nfc = unorm2_getNFCInstance(&t_error);
+    const UNormalizer2 *t_nfc = TsICU().unorm2_getNFCInstance(&t_error);
     if (U_FAILURE(t_error))
         return TsErrorThrow(kTsErrorCodeOutOfMemory);
 
@@ -574,7 +575,8 @@ bool __TsStringMapToNativeLossy(const unichar_t *p_chars, uindex_t p_count, char
     unichar_t *t_nfc_chars;
     if (!TsMemoryNewArray(uindex_t(t_limit), t_nfc_chars))
         return false;
-    int32_t t_nfc_count = unorm2_normalize(t_nfc, p_chars, int32_t(p_count), t_nfc_chars, int32_t(t_limit), &t_error);
+    int32_t t_nfc_count =
+        TsICU().unorm2_normalize(t_nfc, p_chars, int32_t(p_count), t_nfc_chars, int32_t(t_limit), &t_error);
     if (U_FAILURE(t_error))
     {
         TsMemoryDeleteArray(t_nfc_chars);
@@ -591,7 +593,7 @@ bool __TsStringMapToNativeLossy(const unichar_t *p_chars, uindex_t p_count, char
 
     if (s_grapheme_iterator == nullptr)
     {
-        s_grapheme_iterator = ubrk_open(UBRK_CHARACTER, "en_US", nullptr, 0, &t_error);
+        s_grapheme_iterator = TsICU().ubrk_open(UBRK_CHARACTER, "en_US", nullptr, 0, &t_error);
         if (U_FAILURE(t_error))
             s_grapheme_iterator = nullptr;
         t_error = U_ZERO_ERROR;
@@ -599,12 +601,12 @@ bool __TsStringMapToNativeLossy(const unichar_t *p_chars, uindex_t p_count, char
 
     uindex_t t_written = 0;
     if (s_grapheme_iterator != nullptr)
-        ubrk_setText(s_grapheme_iterator, t_nfc_chars, t_nfc_count, &t_error);
+        TsICU().ubrk_setText(s_grapheme_iterator, t_nfc_chars, t_nfc_count, &t_error);
     if (s_grapheme_iterator != nullptr && U_SUCCESS(t_error))
     {
-        int32_t t_start = ubrk_first(s_grapheme_iterator);
-        for (int32_t t_end = ubrk_next(s_grapheme_iterator); t_end != UBRK_DONE;
-             t_start = t_end, t_end = ubrk_next(s_grapheme_iterator))
+        int32_t t_start = TsICU().ubrk_first(s_grapheme_iterator);
+        for (int32_t t_end = TsICU().ubrk_next(s_grapheme_iterator); t_end != UBRK_DONE;
+             t_start = t_end, t_end = TsICU().ubrk_next(s_grapheme_iterator))
         {
             char_t t_byte;
             if (t_end - t_start == 1 && TsUnicodeCharMapToNative(t_nfc_chars[t_start], t_byte))
@@ -617,7 +619,7 @@ bool __TsStringMapToNativeLossy(const unichar_t *p_chars, uindex_t p_count, char
             else
                 t_bytes[t_written++] = '?';
         }
-        ubrk_setText(s_grapheme_iterator, nullptr, 0, &t_error);
+        TsICU().ubrk_setText(s_grapheme_iterator, nullptr, 0, &t_error);
     }
     else
     {
@@ -941,7 +943,7 @@ void __TsStringFinalize()
     }
     if (s_grapheme_iterator != nullptr)
     {
-        ubrk_close(s_grapheme_iterator);
+        TsICU().ubrk_close(s_grapheme_iterator);
         s_grapheme_iterator = nullptr;
     }
 }

@@ -12,6 +12,7 @@
 // [SECTION] Splitting and matching
 
 #include "foundation/foundation-private.h"
+#include "foundation/foundation-icu.h"
 
 #include <cstring>
 
@@ -78,7 +79,8 @@ static bool __TsCodepointIsNativeFold(codepoint_t p_codepoint)
         Folds()
         {
             for (unsigned b = 0; b < 256; b++)
-                folds[b] = codepoint_t(u_foldCase(UChar32(TsUnicodeCharMapFromNative(char_t(b))), U_FOLD_CASE_DEFAULT));
+                folds[b] = codepoint_t(
+                    TsICU().u_foldCase(UChar32(TsUnicodeCharMapFromNative(char_t(b))), U_FOLD_CASE_DEFAULT));
         }
     } s_folds;
     for (unsigned b = 0; b < 256; b++)
@@ -103,7 +105,7 @@ static bool __TsUnitIsStubborn(const unichar_t *p_units, uindex_t p_count, uinde
     codepoint_t t_codepoint = t_unit;
     if (__TsOptionIsCaseless(p_options))
     {
-        t_codepoint = codepoint_t(u_foldCase(UChar32(t_unit), U_FOLD_CASE_DEFAULT));
+        t_codepoint = codepoint_t(TsICU().u_foldCase(UChar32(t_unit), U_FOLD_CASE_DEFAULT));
         if (__TsCodepointHasNativeForm(t_codepoint) || __TsCodepointIsNativeFold(t_codepoint))
             return false;
     }
@@ -111,7 +113,7 @@ static bool __TsUnitIsStubborn(const unichar_t *p_units, uindex_t p_count, uinde
     // composes with nothing before it and has no singleton decomposition)
     // stays outside the native set.
     if (__TsOptionIsNormalising(p_options))
-        return u_getIntPropertyValue(UChar32(t_codepoint), UCHAR_NFC_QUICK_CHECK) == UNORM_YES;
+        return TsICU().u_getIntPropertyValue(UChar32(t_codepoint), UCHAR_NFC_QUICK_CHECK) == UNORM_YES;
     return true;
 }
 

@@ -4,6 +4,7 @@
 // one does not; cached bits are reset by the flag rules below.
 
 #include "foundation/foundation-private.h"
+#include "foundation/foundation-icu.h"
 
 #include <unicode/ustring.h>
 
@@ -384,7 +385,7 @@ static bool __TsStringChangeCase(TsStringRef p_string, TsLocaleRef p_locale, boo
         return true;
     }
 
-    __TsStringCaseMapper t_mapper = p_upper ? u_strToUpper : u_strToLower;
+    __TsStringCaseMapper t_mapper = p_upper ? TsICU().u_strToUpper : TsICU().u_strToLower;
     const char *t_locale = p_locale != nullptr ? __TsLocaleGetIdentifier(p_locale) : "";
     UErrorCode t_error = U_ZERO_ERROR;
     int32_t t_needed = t_mapper(nullptr, 0, t_string->chars, int32_t(t_string->char_count), t_locale, &t_error);

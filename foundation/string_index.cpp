@@ -3,6 +3,7 @@
 // and the number cached beside an immutable string.
 
 #include "foundation/foundation-private.h"
+#include "foundation/foundation-icu.h"
 
 #include <unicode/uchar.h>
 #include <unicode/utf16.h>
@@ -41,7 +42,7 @@ struct Walk
             t_units = 2;
             simple = false;
         }
-        if (t_codepoint >= 0x300 && u_getCombiningClass(UChar32(t_codepoint)) != 0)
+        if (t_codepoint >= 0x300 && TsICU().u_getCombiningClass(UChar32(t_codepoint)) != 0)
             uncombined = false;
         position += t_units;
         return t_units;

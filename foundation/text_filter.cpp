@@ -3,6 +3,7 @@
 // copies or normalises a whole text.
 
 #include "foundation/text_filter.h"
+#include "foundation/foundation-icu.h"
 #include "foundation/foundation-private.h"
 
 #include <cstring>
@@ -131,7 +132,7 @@ codepoint_t TsTextFilter_SimpleCaseFold::GetNextCodepoint()
     codepoint_t t_codepoint = m_previous->GetNextCodepoint();
     if (t_codepoint < 0x80)
         return (t_codepoint >= 'A' && t_codepoint <= 'Z') ? t_codepoint + 32 : t_codepoint;
-    return codepoint_t(u_foldCase(UChar32(t_codepoint), U_FOLD_CASE_DEFAULT));
+    return codepoint_t(TsICU().u_foldCase(UChar32(t_codepoint), U_FOLD_CASE_DEFAULT));
 }
 
 // [SECTION] NFC recomposition
@@ -143,11 +144,12 @@ codepoint_t TsTextFilter_SimpleCaseFold::GetNextCodepoint()
 // inside one cluster.
 static bool __TsTextFilterComputeClusterStart(UChar32 p_char)
 {
-    if (!u_hasBinaryProperty(p_char, UCHAR_GRAPHEME_BASE) && !u_hasBinaryProperty(p_char, UCHAR_WHITE_SPACE))
+    if (!TsICU().u_hasBinaryProperty(p_char, UCHAR_GRAPHEME_BASE) &&
+        !TsICU().u_hasBinaryProperty(p_char, UCHAR_WHITE_SPACE))
         return false;
-    if (u_getCombiningClass(p_char) != 0)
+    if (TsICU().u_getCombiningClass(p_char) != 0)
         return false;
-    return u_getIntPropertyValue(p_char, UCHAR_NFC_QUICK_CHECK) != UNORM_MAYBE;
+    return TsICU().u_getIntPropertyValue(p_char, UCHAR_NFC_QUICK_CHECK) != UNORM_MAYBE;
 }
 
 bool TsTextFilterIsClusterStart(codepoint_t p_codepoint)
@@ -246,10 +248,10 @@ bool TsTextFilter_NormalizeNFC::Refill()
     }
 
     UErrorCode t_status = U_ZERO_ERROR;
-    const UNormalizer2 *t_nfc = unorm2_getNFCInstance(&t_status);
+    const UNormalizer2 *t_nfc = TsICU().unorm2_getNFCInstance(&t_status);
     int32_t t_length = 0;
     if (U_SUCCESS(t_status))
-        t_length = unorm2_normalize(t_nfc, reinterpret_cast<const UChar *>(t_input), int32_t(t_input_count),
+        t_length = TsICU().unorm2_normalize(t_nfc, reinterpret_cast<const UChar *>(t_input), int32_t(t_input_count),
                                     reinterpret_cast<UChar *>(m_buffer), int32_t(kOutputSize), &t_status);
     if (U_FAILURE(t_status) || t_length <= 0 || uindex_t(t_length) > kOutputSize)
     {

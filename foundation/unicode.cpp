@@ -122,15 +122,15 @@ bool TsUnicodeGetBinaryProperty(codepoint_t p_codepoint, TsUnicodeProperty p_pro
 {
     if (p_property > kTsUnicodePropertyLastBinary)
         return false;
-    return u_hasBinaryProperty(UChar32(p_codepoint), __TsUnicodeICUProperty(p_property)) != 0;
+    return TsICU().u_hasBinaryProperty(UChar32(p_codepoint), __TsUnicodeICUProperty(p_property)) != 0;
 }
 
 int32_t TsUnicodeGetIntegerProperty(codepoint_t p_codepoint, TsUnicodeProperty p_property)
 {
     if (p_property <= kTsUnicodePropertyLastInteger)
-        return u_getIntPropertyValue(UChar32(p_codepoint), __TsUnicodeICUProperty(p_property));
+        return TsICU().u_getIntPropertyValue(UChar32(p_codepoint), __TsUnicodeICUProperty(p_property));
     if (p_property == kTsUnicodePropertyGeneralCategoryMask)
-        return int32_t(U_GET_GC_MASK(UChar32(p_codepoint)));
+        return int32_t(U_MASK(TsICU().u_charType(UChar32(p_codepoint))));
     return 0;
 }
 
@@ -138,7 +138,7 @@ double TsUnicodeGetFloatProperty(codepoint_t p_codepoint, TsUnicodeProperty p_pr
 {
     if (p_property != kTsUnicodePropertyNumericValue)
         return std::numeric_limits<double>::quiet_NaN();
-    double t_value = u_getNumericValue(UChar32(p_codepoint));
+    double t_value = TsICU().u_getNumericValue(UChar32(p_codepoint));
     if (t_value == U_NO_NUMERIC_VALUE)
         return std::numeric_limits<double>::quiet_NaN();
     return t_value;
@@ -150,17 +150,17 @@ codepoint_t TsUnicodeGetCharacterProperty(codepoint_t p_codepoint, TsUnicodeProp
     switch (p_property)
     {
     case kTsUnicodePropertyBidiMirroringGlyph:
-        return codepoint_t(u_charMirror(t_char));
+        return codepoint_t(TsICU().u_charMirror(t_char));
     case kTsUnicodePropertySimpleCaseFolding:
-        return codepoint_t(u_foldCase(t_char, U_FOLD_CASE_DEFAULT));
+        return codepoint_t(TsICU().u_foldCase(t_char, U_FOLD_CASE_DEFAULT));
     case kTsUnicodePropertySimpleLowercaseMapping:
-        return codepoint_t(u_tolower(t_char));
+        return codepoint_t(TsICU().u_tolower(t_char));
     case kTsUnicodePropertySimpleTitlecaseMapping:
-        return codepoint_t(u_totitle(t_char));
+        return codepoint_t(TsICU().u_totitle(t_char));
     case kTsUnicodePropertySimpleUppercaseMapping:
-        return codepoint_t(u_toupper(t_char));
+        return codepoint_t(TsICU().u_toupper(t_char));
     case kTsUnicodePropertyBidiPairedBracket:
-        return codepoint_t(u_getBidiPairedBracket(t_char));
+        return codepoint_t(TsICU().u_getBidiPairedBracket(t_char));
     default:
         return codepoint_t(-1);
     }
@@ -185,19 +185,19 @@ const unichar_t *TsUnicodeGetStringProperty(codepoint_t p_codepoint, TsUnicodePr
     switch (p_property)
     {
     case kTsUnicodePropertyCaseFolding:
-        t_length = u_strFoldCase(t_out, t_capacity, t_source, t_source_length, U_FOLD_CASE_DEFAULT, &t_status);
+        t_length = TsICU().u_strFoldCase(t_out, t_capacity, t_source, t_source_length, U_FOLD_CASE_DEFAULT, &t_status);
         break;
     case kTsUnicodePropertyLowercaseMapping:
-        t_length = u_strToLower(t_out, t_capacity, t_source, t_source_length, "", &t_status);
+        t_length = TsICU().u_strToLower(t_out, t_capacity, t_source, t_source_length, "", &t_status);
         break;
     case kTsUnicodePropertyUppercaseMapping:
-        t_length = u_strToUpper(t_out, t_capacity, t_source, t_source_length, "", &t_status);
+        t_length = TsICU().u_strToUpper(t_out, t_capacity, t_source, t_source_length, "", &t_status);
         break;
     case kTsUnicodePropertyName:
     case kTsUnicodePropertyUnicode1Name:
     {
         char t_name[256];
-        t_length = u_charName(UChar32(p_codepoint),
+        t_length = TsICU().u_charName(UChar32(p_codepoint),
                               p_property == kTsUnicodePropertyName ? U_UNICODE_CHAR_NAME : U_UNICODE_10_CHAR_NAME,
                               t_name, int32_t(sizeof(t_name)), &t_status);
         if (U_FAILURE(t_status) || t_length >= t_capacity)
@@ -292,45 +292,53 @@ const char *TsUnicodeGetPropertyValueName(TsUnicodeProperty p_property, int32_t 
 {
     if (p_property < kTsUnicodePropertyFirstInteger || p_property > kTsUnicodePropertyLastInteger)
         return nullptr;
-    return u_getPropertyValueName(__TsUnicodeICUProperty(p_property), p_value, U_LONG_PROPERTY_NAME);
+    return TsICU().u_getPropertyValueName(__TsUnicodeICUProperty(p_property), p_value, U_LONG_PROPERTY_NAME);
 }
 
 bool TsUnicodeIsAlphabetic(codepoint_t p_codepoint)
 {
-    return u_hasBinaryProperty(UChar32(p_codepoint), UCHAR_ALPHABETIC) != 0;
+    return TsICU().u_hasBinaryProperty(UChar32(p_codepoint), UCHAR_ALPHABETIC) != 0;
 }
 
 bool TsUnicodeIsWhitespace(codepoint_t p_codepoint)
 {
-    // Below U+0080 the white space is tab to carriage return and space.
+    // The characters of the White_Space property, which has not changed
+    // since Unicode 6.3 (ICU's data answers the same): asking ICU would load
+    // it for the words of native text.
     if (p_codepoint < 0x80)
         return p_codepoint == ' ' || (p_codepoint >= 0x09 && p_codepoint <= 0x0D);
-    return u_hasBinaryProperty(UChar32(p_codepoint), UCHAR_WHITE_SPACE) != 0;
+    switch (p_codepoint)
+    {
+    case 0x0085: case 0x00A0: case 0x1680: case 0x2028: case 0x2029: case 0x202F: case 0x205F: case 0x3000:
+        return true;
+    default:
+        return p_codepoint >= 0x2000 && p_codepoint <= 0x200A;
+    }
 }
 
 bool TsUnicodeIsPunctuation(codepoint_t p_codepoint)
 {
-    return u_ispunct(UChar32(p_codepoint)) != 0;
+    return TsICU().u_ispunct(UChar32(p_codepoint)) != 0;
 }
 
 bool TsUnicodeIsDigit(codepoint_t p_codepoint)
 {
-    return u_charType(UChar32(p_codepoint)) == U_DECIMAL_DIGIT_NUMBER;
+    return TsICU().u_charType(UChar32(p_codepoint)) == U_DECIMAL_DIGIT_NUMBER;
 }
 
 bool TsUnicodeIsAlnum(codepoint_t p_codepoint)
 {
-    return u_hasBinaryProperty(UChar32(p_codepoint), UCHAR_POSIX_ALNUM) != 0;
+    return TsICU().u_hasBinaryProperty(UChar32(p_codepoint), UCHAR_POSIX_ALNUM) != 0;
 }
 
 bool TsUnicodeIsIdentifierInitial(codepoint_t p_codepoint)
 {
-    return u_hasBinaryProperty(UChar32(p_codepoint), UCHAR_ID_START) != 0;
+    return TsICU().u_hasBinaryProperty(UChar32(p_codepoint), UCHAR_ID_START) != 0;
 }
 
 bool TsUnicodeIsIdentifierContinue(codepoint_t p_codepoint)
 {
-    return u_hasBinaryProperty(UChar32(p_codepoint), UCHAR_ID_CONTINUE) != 0;
+    return TsICU().u_hasBinaryProperty(UChar32(p_codepoint), UCHAR_ID_CONTINUE) != 0;
 }
 
 // [SECTION] Surrogates
@@ -388,35 +396,41 @@ static bool __TsUnicodeTransform(uindex_t p_count, Transform p_transform, unicha
     return false;
 }
 
-static bool __TsUnicodeNormalise(const UNormalizer2 *(*p_instance)(UErrorCode *), const unichar_t *p_chars, uindex_t p_count, unichar_t *&r_chars, uindex_t &r_count)
+// [p_instance] picks the normaliser's getter from the table.
+static bool __TsUnicodeNormalise(const UNormalizer2 *(*TsICUFunctions::*p_instance)(UErrorCode *),
+                                 const unichar_t *p_chars, uindex_t p_count, unichar_t *&r_chars, uindex_t &r_count)
 {
     UErrorCode t_status = U_ZERO_ERROR;
-    const UNormalizer2 *t_normaliser = p_instance(&t_status);
+    const UNormalizer2 *t_normaliser = (TsICU().*p_instance)(&t_status);
     if (U_FAILURE(t_status))
         return false;
-    return __TsUnicodeTransform(p_count, [&](UChar *p_out, int32_t p_capacity, UErrorCode &x_status) {
-        return unorm2_normalize(t_normaliser, reinterpret_cast<const UChar *>(p_chars), int32_t(p_count), p_out, p_capacity, &x_status);
-    }, r_chars, r_count);
+    return __TsUnicodeTransform(
+        p_count,
+        [&](UChar *p_out, int32_t p_capacity, UErrorCode &x_status) {
+            return TsICU().unorm2_normalize(t_normaliser, reinterpret_cast<const UChar *>(p_chars), int32_t(p_count),
+                                            p_out, p_capacity, &x_status);
+        },
+        r_chars, r_count);
 }
 
 bool TsUnicodeNormaliseNFC(const unichar_t *p_chars, uindex_t p_count, unichar_t *&r_chars, uindex_t &r_count)
 {
-    return __TsUnicodeNormalise(unorm2_getNFCInstance, p_chars, p_count, r_chars, r_count);
+    return __TsUnicodeNormalise(&TsICUFunctions::unorm2_getNFCInstance, p_chars, p_count, r_chars, r_count);
 }
 
 bool TsUnicodeNormaliseNFKC(const unichar_t *p_chars, uindex_t p_count, unichar_t *&r_chars, uindex_t &r_count)
 {
-    return __TsUnicodeNormalise(unorm2_getNFKCInstance, p_chars, p_count, r_chars, r_count);
+    return __TsUnicodeNormalise(&TsICUFunctions::unorm2_getNFKCInstance, p_chars, p_count, r_chars, r_count);
 }
 
 bool TsUnicodeNormaliseNFD(const unichar_t *p_chars, uindex_t p_count, unichar_t *&r_chars, uindex_t &r_count)
 {
-    return __TsUnicodeNormalise(unorm2_getNFDInstance, p_chars, p_count, r_chars, r_count);
+    return __TsUnicodeNormalise(&TsICUFunctions::unorm2_getNFDInstance, p_chars, p_count, r_chars, r_count);
 }
 
 bool TsUnicodeNormaliseNFKD(const unichar_t *p_chars, uindex_t p_count, unichar_t *&r_chars, uindex_t &r_count)
 {
-    return __TsUnicodeNormalise(unorm2_getNFKDInstance, p_chars, p_count, r_chars, r_count);
+    return __TsUnicodeNormalise(&TsICUFunctions::unorm2_getNFKDInstance, p_chars, p_count, r_chars, r_count);
 }
 
 static const char *__TsUnicodeLocaleName(TsLocaleRef p_locale)
@@ -425,20 +439,22 @@ static const char *__TsUnicodeLocaleName(TsLocaleRef p_locale)
     return t_locale != nullptr ? t_locale->getName() : "";
 }
 
-bool TsUnicodeLowercase(TsLocaleRef p_locale, const unichar_t *p_chars, uindex_t p_count, unichar_t *&r_chars, uindex_t &r_count)
+bool TsUnicodeLowercase(TsLocaleRef p_locale, const unichar_t *p_chars, uindex_t p_count, unichar_t *&r_chars,
+                        uindex_t &r_count)
 {
     const char *t_locale = __TsUnicodeLocaleName(p_locale);
     return __TsUnicodeTransform(p_count, [&](UChar *p_out, int32_t p_capacity, UErrorCode &x_status) {
-        return u_strToLower(p_out, p_capacity, reinterpret_cast<const UChar *>(p_chars), int32_t(p_count), t_locale, &x_status);
+        return TsICU().u_strToLower(p_out, p_capacity, reinterpret_cast<const UChar *>(p_chars), int32_t(p_count), t_locale, &x_status);
     }, r_chars, r_count);
 }
 
-bool TsUnicodeUppercase(TsLocaleRef p_locale, const unichar_t *p_chars, uindex_t p_count, unichar_t *&r_chars, uindex_t &r_count)
+bool TsUnicodeUppercase(TsLocaleRef p_locale, const unichar_t *p_chars, uindex_t p_count, unichar_t *&r_chars,
+                        uindex_t &r_count)
 {
     const char *t_locale = __TsUnicodeLocaleName(p_locale);
     // Full uppercasing can triple the length (U+0390 becomes three units).
     return __TsUnicodeTransform(p_count, [&](UChar *p_out, int32_t p_capacity, UErrorCode &x_status) {
-        return u_strToUpper(p_out, p_capacity, reinterpret_cast<const UChar *>(p_chars), int32_t(p_count), t_locale, &x_status);
+        return TsICU().u_strToUpper(p_out, p_capacity, reinterpret_cast<const UChar *>(p_chars), int32_t(p_count), t_locale, &x_status);
     }, r_chars, r_count);
 }
 
@@ -536,7 +552,7 @@ int32_t TsUnicodeCollate(TsLocaleRef p_locale, TsUnicodeCollateOption p_option, 
         if (t_collator == nullptr)
         {
             // Without any collator fall back to code-unit order.
-            return u_strCompare(reinterpret_cast<const UChar *>(p_left), int32_t(p_left_count),
+            return TsICU().u_strCompare(reinterpret_cast<const UChar *>(p_left), int32_t(p_left_count),
                                 reinterpret_cast<const UChar *>(p_right), int32_t(p_right_count), true);
         }
         if (s_collator_cache.collator != nullptr)
@@ -572,7 +588,7 @@ struct __TsUnicodeRangeTables
 
 static bool __TsUnicodeIsCombiningMark(UChar32 p_char)
 {
-    return (U_GET_GC_MASK(p_char) & U_GC_M_MASK) != 0;
+    return (U_MASK(TsICU().u_charType(p_char)) & U_GC_M_MASK) != 0;
 }
 
 static bool __TsUnicodeIsIdeographicRun(UChar32 p_char)
@@ -580,18 +596,18 @@ static bool __TsUnicodeIsIdeographicRun(UChar32 p_char)
     if (p_char < 0x0E00 || p_char > 0xFFFF)
         return false;
     UErrorCode t_status = U_ZERO_ERROR;
-    UScriptCode t_script = uscript_getScript(p_char, &t_status);
+    UScriptCode t_script = TsICU().uscript_getScript(p_char, &t_status);
     switch (t_script)
     {
     case USCRIPT_THAI: case USCRIPT_LAO: case USCRIPT_KHMER: case USCRIPT_HAN:
     case USCRIPT_HIRAGANA: case USCRIPT_KATAKANA: case USCRIPT_HANGUL:
     case USCRIPT_BOPOMOFO: case USCRIPT_YI:
-        return u_charType(p_char) != U_UNASSIGNED;
+        return TsICU().u_charType(p_char) != U_UNASSIGNED;
     default:
         break;
     }
-    int32_t t_width = u_getIntPropertyValue(p_char, UCHAR_EAST_ASIAN_WIDTH);
-    return (t_width == U_EA_WIDE || t_width == U_EA_FULLWIDTH) && u_charType(p_char) != U_UNASSIGNED;
+    int32_t t_width = TsICU().u_getIntPropertyValue(p_char, UCHAR_EAST_ASIAN_WIDTH);
+    return (t_width == U_EA_WIDE || t_width == U_EA_FULLWIDTH) && TsICU().u_charType(p_char) != U_UNASSIGNED;
 }
 
 // Class 1: no break before (closing punctuation, exclamations, infix
@@ -599,7 +615,7 @@ static bool __TsUnicodeIsIdeographicRun(UChar32 p_char)
 // (opening punctuation and quotation marks); class 3: glue on both sides.
 static uint32_t __TsUnicodeComputeBreakClass(UChar32 p_char)
 {
-    switch (u_getIntPropertyValue(p_char, UCHAR_LINE_BREAK))
+    switch (TsICU().u_getIntPropertyValue(p_char, UCHAR_LINE_BREAK))
     {
     case U_LB_CLOSE_PUNCTUATION: case U_LB_CLOSE_PARENTHESIS: case U_LB_EXCLAMATION:
     case U_LB_INFIX_NUMERIC: case U_LB_NONSTARTER: case U_LB_COMBINING_MARK:

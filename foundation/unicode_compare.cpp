@@ -4,6 +4,7 @@
 // from the chains' marks, so they stay in units of the text they refer to.
 
 #include "foundation/foundation-private.h"
+#include "foundation/foundation-icu.h"
 #include "foundation/text_filter.h"
 
 #include <unicode/uchar.h>
@@ -139,7 +140,7 @@ static codepoint_t __TsUnicodeFoldForOption(codepoint_t p_codepoint, TsUnicodeCo
         return p_codepoint;
     if (p_codepoint < 0x80)
         return (p_codepoint >= 'A' && p_codepoint <= 'Z') ? p_codepoint + 32 : p_codepoint;
-    return codepoint_t(u_foldCase(UChar32(p_codepoint), U_FOLD_CASE_DEFAULT));
+    return codepoint_t(TsICU().u_foldCase(UChar32(p_codepoint), U_FOLD_CASE_DEFAULT));
 }
 
 // The first position of [p_codepoint] in any text.
@@ -187,7 +188,7 @@ struct UnitTables
             if (t_unit < 0x80)
                 t_fold = (t_unit >= 'A' && t_unit <= 'Z') ? t_unit + 32 : t_unit;
             else if (!U16_IS_SURROGATE(t_unit))
-                t_fold = codepoint_t(u_foldCase(UChar32(t_unit), U_FOLD_CASE_DEFAULT));
+                t_fold = codepoint_t(TsICU().u_foldCase(UChar32(t_unit), U_FOLD_CASE_DEFAULT));
             // Simple folds stay in their plane; one that did not would be
             // marked by a surrogate, which is never skipped.
             fold[u] = t_fold <= 0xFFFF ? unichar_t(t_fold) : unichar_t(0xD800);
@@ -195,7 +196,7 @@ struct UnitTables
             if (!U16_IS_SURROGATE(t_unit) && TsTextFilterIsClusterStart(t_unit))
             {
                 t_flags |= kUnitStartsCluster;
-                if (u_getIntPropertyValue(UChar32(t_unit), UCHAR_NFC_QUICK_CHECK) == UNORM_YES)
+                if (TsICU().u_getIntPropertyValue(UChar32(t_unit), UCHAR_NFC_QUICK_CHECK) == UNORM_YES)
                     t_flags |= kUnitIsOwnForm;
             }
             flags[u] = t_flags;

@@ -4,12 +4,9 @@
 // locale the environment names.
 
 #include "system/system.h"
-// The date formats and names, through the table that loads libicui18n on
-// first use.
+// The date formats and names, through the tables that load ICU on first
+// use.
 #include "foundation/foundation-icu.h"
-
-#include <unicode/locid.h>
-#include <unicode/unistr.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -153,34 +150,110 @@ bool TsS_secondstodatetime(double p_seconds, TsDateTime &r_datetime)
 
 namespace
 {
-// A new UTF-8 copy of [p_text]; null when it cannot be made.
-char *DateTimeCopyText(const icu::UnicodeString &p_text)
+// UTF-16 text ICU's C interface wrote, owned.
+struct DateTimeText
 {
-    std::string t_utf8;
-    p_text.toUTF8String(t_utf8);
-    char *t_copy = nullptr;
-    if (!TsMemoryNewArray(uindex_t(t_utf8.size() + 1), t_copy))
+    UChar *chars = nullptr;
+    int32_t length = 0;
+    DateTimeText() = default;
+    DateTimeText(const DateTimeText &) = delete;
+    DateTimeText &operator=(const DateTimeText &) = delete;
+    ~DateTimeText() { TsMemoryDeleteArray(chars); }
+};
+
+// A new UTF-8 copy of [p_text] (an unpaired surrogate becomes U+FFFD); null
+// when it cannot be made.
+char *DateTimeCopyText(const DateTimeText &p_text)
+{
+    const TsICUFunctions &t_icu = TsICU();
+    UErrorCode t_status = U_ZERO_ERROR;
+    int32_t t_length = 0;
+    t_icu.u_strToUTF8WithSub(nullptr, 0, &t_length, p_text.chars, p_text.length, 0xFFFD, nullptr, &t_status);
+    if (t_status != U_BUFFER_OVERFLOW_ERROR && U_FAILURE(t_status))
         return nullptr;
-    memcpy(t_copy, t_utf8.c_str(), t_utf8.size() + 1);
+    char *t_copy = nullptr;
+    if (t_length < 0 || !TsMemoryNewArray(uindex_t(t_length) + 1, t_copy))
+        return nullptr;
+    t_status = U_ZERO_ERROR;
+    if (t_length > 0)
+        t_icu.u_strToUTF8WithSub(t_copy, t_length, &t_length, p_text.chars, p_text.length, 0xFFFD, nullptr,
+                                 &t_status);
+    if (U_FAILURE(t_status))
+    {
+        TsMemoryDeleteArray(t_copy);
+        return nullptr;
+    }
+    t_copy[t_length] = '\0';
+    return t_copy;
+}
+
+// A new copy of [p_text]; null when it cannot be made.
+char *DateTimeCopyText(const std::string &p_text)
+{
+    char *t_copy = nullptr;
+    if (!TsMemoryNewArray(uindex_t(p_text.size() + 1), t_copy))
+        return nullptr;
+    memcpy(t_copy, p_text.c_str(), p_text.size() + 1);
     return t_copy;
 }
 
 // Reads a text that ICU's C interface writes into a caller's buffer:
-// [p_read] writes into a buffer of a capacity and answers the length.
-template <typename Reader> bool DateTimeReadText(Reader p_read, icu::UnicodeString &r_text)
+// [p_read] writes into a buffer of a capacity and answers the length. The
+// text is left empty when reading fails.
+template <typename Reader> bool DateTimeReadText(Reader p_read, DateTimeText &r_text)
 {
     UErrorCode t_status = U_ZERO_ERROR;
     int32_t t_length = p_read(nullptr, 0, &t_status);
     if (t_status != U_BUFFER_OVERFLOW_ERROR && U_FAILURE(t_status))
         return false;
     t_status = U_ZERO_ERROR;
-    UChar *t_buffer = r_text.getBuffer(t_length + 1);
-    if (t_buffer == nullptr)
+    UChar *t_buffer = nullptr;
+    if (t_length < 0 || !TsMemoryNewArray(uindex_t(t_length) + 1, t_buffer))
         return false;
     t_length = p_read(t_buffer, t_length + 1, &t_status);
-    r_text.releaseBuffer(U_SUCCESS(t_status) ? t_length : 0);
+    TsMemoryDeleteArray(r_text.chars);
+    r_text.chars = t_buffer;
+    r_text.length = U_SUCCESS(t_status) ? t_length : 0;
     return U_SUCCESS(t_status);
 }
+
+// The UTF-8 form of one UTF-16 unit, an unpaired surrogate as U+FFFD.
+void DateTimeAppendUnit(std::string &x_text, unichar_t p_unit)
+{
+    codepoint_t t_char = p_unit >= 0xD800 && p_unit <= 0xDFFF ? 0xFFFD : p_unit;
+    if (t_char < 0x80)
+        x_text += char(t_char);
+    else if (t_char < 0x800)
+    {
+        x_text += char(0xC0 | (t_char >> 6));
+        x_text += char(0x80 | (t_char & 0x3F));
+    }
+    else
+    {
+        x_text += char(0xE0 | (t_char >> 12));
+        x_text += char(0x80 | ((t_char >> 6) & 0x3F));
+        x_text += char(0x80 | (t_char & 0x3F));
+    }
+}
+
+// An ICU locale made in storage of its own (the class is used through its
+// inline members only; see foundation-icu.h).
+class DateTimeICULocale
+{
+public:
+    explicit DateTimeICULocale(const char *p_name) : m_icu(TsICU())
+    {
+        m_icu.locale_construct(Get(), p_name, nullptr, nullptr, nullptr);
+    }
+    ~DateTimeICULocale() { m_icu.locale_destruct(Get()); }
+    DateTimeICULocale(const DateTimeICULocale &) = delete;
+    DateTimeICULocale &operator=(const DateTimeICULocale &) = delete;
+    icu::Locale *Get() { return reinterpret_cast<icu::Locale *>(m_storage); }
+
+private:
+    const TsICUFunctions &m_icu;
+    alignas(icu::Locale) unsigned char m_storage[sizeof(icu::Locale)];
+};
 
 bool DateTimeAppend(std::string &x_text, const char *p_part)
 {
@@ -214,7 +287,8 @@ std::string DateTimeSettingsLocale()
 bool TsS_datetimelocalecreate(const char *p_name, TsDateTimeLocale *&r_locale)
 {
     // The Gregorian calendar whatever the locale's default.
-    icu::Locale t_locale((std::string(p_name) + "@calendar=gregorian").c_str());
+    DateTimeICULocale t_made_locale((std::string(p_name) + "@calendar=gregorian").c_str());
+    const icu::Locale &t_locale = *t_made_locale.Get();
     if (t_locale.isBogus())
         return false;
 
@@ -240,7 +314,7 @@ bool TsS_datetimelocalecreate(const char *p_name, TsDateTimeLocale *&r_locale)
         UDateFormat *t_format =
             t_icu.udat_open(t_styles[i].time, t_styles[i].date, t_locale.getName(), nullptr, -1, nullptr, 0, &t_status);
         t_ok = U_SUCCESS(t_status) && t_format != nullptr;
-        icu::UnicodeString t_pattern;
+        DateTimeText t_pattern;
         if (t_ok)
             t_ok = DateTimeReadText(
                 [&](UChar *p_buffer, int32_t p_capacity, UErrorCode *r_status) {
@@ -248,8 +322,8 @@ bool TsS_datetimelocalecreate(const char *p_name, TsDateTimeLocale *&r_locale)
                 },
                 t_pattern);
         if (t_ok)
-            t_ok = TsS_datetimepatterntoformat(reinterpret_cast<const unichar_t *>(t_pattern.getBuffer()),
-                                               uindex_t(t_pattern.length()), t_styles[i].prefix, t_formats[i]);
+            t_ok = TsS_datetimepatterntoformat(reinterpret_cast<const unichar_t *>(t_pattern.chars),
+                                               uindex_t(t_pattern.length), t_styles[i].prefix, t_formats[i]);
         if (t_ok && i == 3)
             t_symbols = t_format;
         else if (t_format != nullptr)
@@ -267,7 +341,7 @@ bool TsS_datetimelocalecreate(const char *p_name, TsDateTimeLocale *&r_locale)
         int32_t t_count = t_icu.udat_countSymbols(t_symbols, p_type);
         for (int32_t i = 0; i < p_count; i++)
         {
-            icu::UnicodeString t_name;
+            DateTimeText t_name;
             if (p_first + i < t_count)
                 DateTimeReadText(
                     [&](UChar *p_buffer, int32_t p_capacity, UErrorCode *r_status) {
@@ -307,7 +381,7 @@ bool TsS_datetimelocalecreate(const char *p_name, TsDateTimeLocale *&r_locale)
     for (size_t i = 0; i + 1 < t_abbreviated.size(); i++)
         if (t_abbreviated[i] == '%' && (t_abbreviated[i + 1] == 'A' || t_abbreviated[i + 1] == 'B'))
             t_abbreviated[i + 1] = char(t_abbreviated[i + 1] + ('a' - 'A'));
-    s_locale.date_formats[1] = DateTimeCopyText(icu::UnicodeString::fromUTF8(t_abbreviated));
+    s_locale.date_formats[1] = DateTimeCopyText(t_abbreviated);
     r_locale = t_made;
     return true;
 }
@@ -338,13 +412,10 @@ bool TsS_datetimepatterntoformat(const unichar_t *p_pattern, uindex_t p_length, 
             i++;
             while (i < p_length && p_pattern[i] != '\'')
             {
-                icu::UnicodeString t_one;
-                t_one.append(char16_t(p_pattern[i]));
-                std::string t_utf8;
-                t_one.toUTF8String(t_utf8);
-                if (t_utf8 == "%")
-                    t_utf8 = "%%";
-                t_format += t_utf8;
+                if (p_pattern[i] == '%')
+                    t_format += "%%";
+                else
+                    DateTimeAppendUnit(t_format, p_pattern[i]);
                 i++;
             }
             i++;
@@ -393,13 +464,7 @@ bool TsS_datetimepatterntoformat(const unichar_t *p_pattern, uindex_t p_length, 
         if (t_char == '%')
             t_format += "%%";
         else
-        {
-            icu::UnicodeString t_one;
-            t_one.append(char16_t(t_char));
-            std::string t_utf8;
-            t_one.toUTF8String(t_utf8);
-            t_format += t_utf8;
-        }
+            DateTimeAppendUnit(t_format, t_char);
         i++;
     }
     char *t_copy = nullptr;

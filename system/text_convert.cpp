@@ -4,6 +4,7 @@
 // encoding and kept for the life of the process. Main thread only.
 
 #include "system/system-private.h"
+#include "foundation/foundation-icu.h"
 
 #include <unicode/ucnv.h>
 
@@ -121,20 +122,20 @@ UConverter *TextGetConverter(const char *p_name)
     for (uindex_t i = 0; i < s_converter_count; i++)
         if (strcmp(s_converters[i].name, p_name) == 0)
         {
-            ucnv_reset(s_converters[i].converter);
+            TsICU().ucnv_reset(s_converters[i].converter);
             return s_converters[i].converter;
         }
     UErrorCode t_status = U_ZERO_ERROR;
-    UConverter *t_converter = ucnv_open(p_name, &t_status);
+    UConverter *t_converter = TsICU().ucnv_open(p_name, &t_status);
     if (U_FAILURE(t_status))
         t_converter = nullptr;
     if (t_converter != nullptr)
     {
         // Characters with no equivalent become "?".
         t_status = U_ZERO_ERROR;
-        ucnv_setSubstChars(t_converter, "?", 1, &t_status);
+        TsICU().ucnv_setSubstChars(t_converter, "?", 1, &t_status);
         // Fallback mappings are allowed, as the loose conversion wants.
-        ucnv_setFallback(t_converter, true);
+        TsICU().ucnv_setFallback(t_converter, true);
     }
     if (s_converter_count < sizeof(s_converters) / sizeof(s_converters[0]))
         s_converters[s_converter_count++] = {p_name, t_converter};
@@ -171,8 +172,8 @@ uint32_t TsSystemTextConvert(const void *p_string, uint32_t p_string_length, voi
         char *t_target = static_cast<char *>(r_buffer);
         const UChar *t_source = static_cast<const UChar *>(p_string);
         UErrorCode t_status = U_ZERO_ERROR;
-        ucnv_fromUnicode(t_converter, &t_target, t_target + p_buffer_length, &t_source, t_source + p_string_length / 2,
-                         nullptr, true, &t_status);
+        TsICU().ucnv_fromUnicode(t_converter, &t_target, t_target + p_buffer_length, &t_source,
+                                 t_source + p_string_length / 2, nullptr, true, &t_status);
         // A full buffer ends the conversion with what fitted.
         return uint32_t(t_target - static_cast<char *>(r_buffer));
     }
@@ -186,8 +187,8 @@ uint32_t TsSystemTextConvert(const void *p_string, uint32_t p_string_length, voi
         UChar *t_target = static_cast<UChar *>(r_buffer);
         const char *t_source = static_cast<const char *>(p_string);
         UErrorCode t_status = U_ZERO_ERROR;
-        ucnv_toUnicode(t_converter, &t_target, t_target + p_buffer_length / 2, &t_source, t_source + p_string_length,
-                       nullptr, true, &t_status);
+        TsICU().ucnv_toUnicode(t_converter, &t_target, t_target + p_buffer_length / 2, &t_source,
+                               t_source + p_string_length, nullptr, true, &t_status);
         return uint32_t(reinterpret_cast<char *>(t_target) - static_cast<char *>(r_buffer));
     }
     return 0;
@@ -208,8 +209,8 @@ bool TsSystemTextConvertToUnicode(uint32_t p_encoding, const void *p_input, uint
     UChar *t_target = static_cast<UChar *>(p_output);
     const char *t_source = static_cast<const char *>(p_input);
     UErrorCode t_status = U_ZERO_ERROR;
-    ucnv_toUnicode(t_converter, &t_target, t_target + p_output_capacity / 2, &t_source, t_source + p_input_length,
-                   nullptr, true, &t_status);
+    TsICU().ucnv_toUnicode(t_converter, &t_target, t_target + p_output_capacity / 2, &t_source,
+                           t_source + p_input_length, nullptr, true, &t_status);
     if (U_FAILURE(t_status))
     {
         // The size to try again with.

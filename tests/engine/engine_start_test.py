@@ -193,6 +193,25 @@ class RunningProjects(unittest.TestCase):
         self.assertEqual(done.stdout.decode('utf-8'),
                          'at start: false\na,A,b,B,c\nSonntag M\u00e4rz\nafter: true\n')
 
+    def test_unicode_services_load_their_library_when_first_needed(self):
+        # As above for ICU's common library: a start and a script over native
+        # text leave it unmapped; case mapping, word breaks and normalisation
+        # of text beyond the native set load it and give ICU's answers.
+        script = ('function mapped\n  put "/proc/self/maps" into tPath\n  open file tPath for read\n'
+                  '  read from file tPath until end\n  put it into tMaps\n  close file tPath\n'
+                  '  return "libicuuc.so" is in tMaps\nend mapped\n')
+        card = ('on startUp\n  put "at start:" && mapped()\n'
+                '  put toUpper("abc") && the number of words of "one two" && ("A" is "a") && "after native:" && mapped()\n'
+                '  put numToCodepoint(945) & " stra" & numToCodepoint(223) & "e" into tText\n'
+                '  put textEncode(toUpper(tText), "UTF-8") && the number of words of tText\n'
+                '  put the number of chars of normalizeText("e" & numToCodepoint(769), "NFC")\n'
+                '  put "after:" && mapped()\n  quit 0\nend startUp\n')
+        engine = place('unicode', project('unicode', script, [card]))
+        status, out, err = run(engine)
+        self.assertEqual((status, err), (0, ''))
+        self.assertEqual(out,
+                         'at start: false\nABC 2 true after native: false\n\u0391 STRASSE 2\n1\nafter: true\n')
+
     def test_arguments_and_environment_reach_the_script(self):
         engine = place('args', project('args', '', ['on startUp\n  put $1 && $2 && $# && $TSSAMPLE\n  quit\nend startUp\n']))
         done = subprocess.run([engine, '-ui', 'one', '-m', 'two'], capture_output=True, timeout=TIME_LIMIT,

@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+#include <unicode/uchar.h>
+
 using namespace unicode_test;
 
 TEST(UnicodeServices, PropertyTablesFollowTheCodeOrder)
@@ -67,6 +69,15 @@ TEST(UnicodeServices, ScalarProperties)
     EXPECT_TRUE(TsUnicodeIsIdentifierInitial('_') == false);
     EXPECT_TRUE(TsUnicodeIsIdentifierContinue('_'));
     EXPECT_TRUE(TsUnicodeIsAlnum('7'));
+}
+
+TEST(UnicodeServices, WhiteSpaceIsIcusWhiteSpaceEverywhere)
+{
+    // The white-space test answers without ICU; ICU's data must agree at
+    // every code point.
+    for (UChar32 t_char = 0; t_char <= 0x10FFFF; t_char++)
+        ASSERT_EQ(TsUnicodeIsWhitespace(codepoint_t(t_char)), u_hasBinaryProperty(t_char, UCHAR_WHITE_SPACE) != 0)
+            << std::hex << t_char;
 }
 
 TEST(UnicodeServices, StringProperties)
