@@ -242,10 +242,20 @@ static uindex_t SortCountChar(const char_t *p_chars, uindex_t p_length, char_t p
     return t_count;
 }
 
+// How many of the eight characters of [p_word] (the first in the lowest
+// byte) lead it as plain digits. A digit's byte is 0x30 to 0x39: a byte is
+// non-zero below unless its high half is 3 and adding 6 leaves it 3 (a
+// carry out of a byte only comes from a byte that is already no digit).
+static inline uindex_t SortDigitRun(uint64_t p_word)
+{
+    const uint64_t kHigh = 0xF0F0F0F0F0F0F0F0ull;
+    uint64_t t_others = ((p_word & kHigh) | (((p_word + 0x0606060606060606ull) & kHigh) >> 4)) ^ 0x3333333333333333ull;
+    return t_others != 0 ? uindex_t(__builtin_ctzll(t_others)) / 8 : 8;
+}
+
 // Whether the piece at [p_at] is one to eight plain digits followed by
 // [p_delimiter] or the end at [p_end]: their count and decimal value. Eight
-// characters are read at once where the text has them: a digit's byte is
-// 0x30 to 0x39, so the test and the value are taken for all eight together.
+// characters are read at once where the text has them.
 static inline bool SortPlainDigits(const char_t *p_at, const char_t *p_end, char_t p_delimiter, uint32_t &r_value,
                                    uindex_t &r_length)
 {
@@ -254,12 +264,7 @@ static inline bool SortPlainDigits(const char_t *p_at, const char_t *p_end, char
     {
         uint64_t t_word;
         memcpy(&t_word, p_at, sizeof(t_word));
-        // A byte is non-zero here unless its high half is 3 and adding 6
-        // leaves it 3 (a carry out of a byte only comes from a byte that is
-        // already no digit).
-        const uint64_t kHigh = 0xF0F0F0F0F0F0F0F0ull;
-        uint64_t t_others = ((t_word & kHigh) | (((t_word + 0x0606060606060606ull) & kHigh) >> 4)) ^ 0x3333333333333333ull;
-        uindex_t t_length = t_others != 0 ? uindex_t(__builtin_ctzll(t_others)) / 8 : 8;
+        uindex_t t_length = SortDigitRun(t_word);
         if (t_length == 0 || (p_at + t_length != p_end && p_at[t_length] != p_delimiter))
             return false;
         // The digits moved up to the top bytes, zeros below them, then
@@ -304,16 +309,16 @@ static bool TsInterfaceSortNumericRanges(TsExecContext &ctxt, TsStringRef &x_tex
 
     char_t t_delimiter_char = *t_delimiter;
     uindex_t t_count = SortCountChar(t_chars, t_length, t_delimiter_char) + 1;
-    // Piece i runs from t_starts[i] to the delimiter before t_starts[i + 1].
     // While every key is a whole number read from plain digits, the keys are
     // records of the key (complemented for a descending sort) above the
-    // piece's place; the first other key turns them into number keys.
-    uindex_t *t_starts = nullptr;
+    // offset where the piece starts. The first other key turns them into
+    // number keys, with piece i running from t_starts[i] to the delimiter
+    // before t_starts[i + 1].
     uint64_t *t_wholes = nullptr;
+    uindex_t *t_starts = nullptr;
     TsSortNumberKey *t_keys = nullptr;
-    if (!TsMemoryNewArray(t_count + 1, t_starts) || !TsMemoryNewArray(t_count, t_wholes))
+    if (!TsMemoryNewArray(t_count, t_wholes))
     {
-        TsMemoryDeleteArray(t_starts);
         ctxt.LegacyThrow(kTsExecErrorSortFailed);
         return true;
     }
@@ -331,16 +336,19 @@ static bool TsInterfaceSortNumericRanges(TsExecContext &ctxt, TsStringRef &x_tex
     for (uindex_t i = 0; i < t_count; i++)
     {
         const char_t *t_piece = t_at;
-        t_starts[i] = uindex_t(t_piece - t_chars);
+        uindex_t t_start = uindex_t(t_piece - t_chars);
         uint32_t t_value;
         uindex_t t_run;
         if (t_digits && SortPlainDigits(t_at, t_end, t_delimiter_char, t_value, t_run) &&
             (!t_octals || *t_piece != '0' || t_run == 1))
         {
             if (t_keys == nullptr)
-                t_wholes[i] = (uint64_t(t_value ^ t_flip) << 32) | i;
+                t_wholes[i] = (uint64_t(t_value ^ t_flip) << 32) | t_start;
             else
+            {
                 t_keys[i] = {double(t_value), i};
+                t_starts[i] = t_start;
+            }
             t_at += t_run + 1;
             continue;
         }
@@ -348,17 +356,23 @@ static bool TsInterfaceSortNumericRanges(TsExecContext &ctxt, TsStringRef &x_tex
         t_at = t_found != nullptr ? static_cast<const char_t *>(t_found) : t_end;
         uindex_t t_piece_length = uindex_t(t_at - t_piece);
         t_at++;
+        if (t_keys != nullptr)
+            t_starts[i] = t_start;
         // A text that ends with the delimiter keeps that end: the empty piece
         // after it is not sorted, and needs no key.
         if (t_piece_length == 0 && i + 1 == t_count && i > 0)
             continue;
         if (t_keys == nullptr)
         {
-            t_done = TsMemoryNewArray(t_count, t_keys);
+            t_done = TsMemoryNewArray(t_count, t_keys) && TsMemoryNewArray(t_count + 1, t_starts);
             if (!t_done)
                 break;
             for (uindex_t j = 0; j < i; j++)
+            {
                 t_keys[j] = {double(uint32_t(t_wholes[j] >> 32) ^ t_flip), j};
+                t_starts[j] = uindex_t(t_wholes[j]);
+            }
+            t_starts[i] = t_start;
         }
         t_keys[i].place = i;
         if (t_piece_length != 0 && TsU_stor8(t_piece, t_piece_length, t_keys[i].value, t_octals))
@@ -372,9 +386,10 @@ static bool TsInterfaceSortNumericRanges(TsExecContext &ctxt, TsStringRef &x_tex
         TsStringsSortAddItem(ctxt, &t_node, t_made, ST_NUMERIC, t_piece_string, nullptr);
         t_keys[i].value = t_node.nvalue;
     }
-    t_starts[t_count] = t_length + 1;
-    bool t_trailing = t_count > 1 && t_starts[t_count] - t_starts[t_count - 1] == 1;
+    bool t_trailing = t_count > 1 && t_chars[t_length - 1] == t_delimiter_char;
     uindex_t t_sorting = t_trailing ? t_count - 1 : t_count;
+    if (t_starts != nullptr)
+        t_starts[t_count] = t_length + 1;
     // The general way leaves the status normal after every key.
     if (t_sorting != 0)
         ctxt.SetExecStat(ES_NORMAL);
@@ -391,18 +406,51 @@ static bool TsInterfaceSortNumericRanges(TsExecContext &ctxt, TsStringRef &x_tex
     {
         char_t *t_sorted = static_cast<char_t *>(t_block);
         char_t *t_out = t_sorted;
-        for (uindex_t i = 0; i < t_sorting; i++)
+        if (t_keys == nullptr)
         {
-            uindex_t t_place = t_keys != nullptr ? t_keys[i].place : uindex_t(t_wholes[i]);
-            uindex_t t_from = t_starts[t_place];
-            uindex_t t_piece_length = t_starts[t_place + 1] - t_from - 1;
-            if (t_piece_length <= kBlock && t_length - t_from >= kBlock)
-                memcpy(t_out, t_chars + t_from, kBlock);
-            else
-                memcpy(t_out, t_chars + t_from, t_piece_length);
-            t_out += t_piece_length;
-            *t_out++ = t_delimiter_char;
+            // Each piece is its run of digits: read as a word where the text
+            // has eight characters from it, and written as that word. The
+            // pieces are read in their sorted order, so a later one is
+            // fetched ahead.
+            const uindex_t kAhead = 16;
+            for (uindex_t i = 0; i < t_sorting; i++)
+            {
+                if (i + kAhead < t_sorting)
+                    __builtin_prefetch(t_chars + uint32_t(t_wholes[i + kAhead]));
+                uindex_t t_from = uint32_t(t_wholes[i]);
+                uindex_t t_piece_length = 0;
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+                if (t_length - t_from >= 8)
+                {
+                    uint64_t t_word;
+                    memcpy(&t_word, t_chars + t_from, sizeof(t_word));
+                    t_piece_length = SortDigitRun(t_word);
+                    memcpy(t_out, &t_word, sizeof(t_word));
+                }
+                else
+#endif
+                {
+                    while (t_from + t_piece_length < t_length && uint32_t(t_chars[t_from + t_piece_length] - '0') < 10)
+                        t_piece_length++;
+                    memcpy(t_out, t_chars + t_from, t_piece_length);
+                }
+                t_out += t_piece_length;
+                *t_out++ = t_delimiter_char;
+            }
         }
+        else
+            for (uindex_t i = 0; i < t_sorting; i++)
+            {
+                uindex_t t_place = t_keys[i].place;
+                uindex_t t_from = t_starts[t_place];
+                uindex_t t_piece_length = t_starts[t_place + 1] - t_from - 1;
+                if (t_piece_length <= kBlock && t_length - t_from >= kBlock)
+                    memcpy(t_out, t_chars + t_from, kBlock);
+                else
+                    memcpy(t_out, t_chars + t_from, t_piece_length);
+                t_out += t_piece_length;
+                *t_out++ = t_delimiter_char;
+            }
         // The delimiter after the last piece stays only where the text ended
         // with one.
         if (!t_trailing && t_sorting != 0)
@@ -418,8 +466,8 @@ static bool TsInterfaceSortNumericRanges(TsExecContext &ctxt, TsStringRef &x_tex
             TsMemoryDeallocate(t_sorted);
     }
     TsMemoryDeleteArray(t_keys);
-    TsMemoryDeleteArray(t_wholes);
     TsMemoryDeleteArray(t_starts);
+    TsMemoryDeleteArray(t_wholes);
     if (!t_done)
         ctxt.LegacyThrow(kTsExecErrorSortFailed);
     return true;
