@@ -797,28 +797,56 @@ bool TsArrayFetchValueAtIndex(TsArrayRef p_array, index_t p_index, TsValueRef &r
 
 // [SECTION] Changes
 
+// Stores [p_value] under the one key [p_key] of the mutable array
+// [p_array]: the last step of every store.
+static inline __attribute__((always_inline)) bool __TsArrayStoreOne(__TsArrayImpl *p_array, bool p_case_sensitive,
+                                                                   uintptr_t p_key, TsValueRef p_value)
+{
+    if (__TsArrayIsIndirect(p_array) && !__TsArrayResolveIndirect(p_array))
+        return false;
+
+    uint32_t t_hash = __TsArrayKeyHash(p_key);
+    uindex_t t_slot;
+    if (__TsArrayFindSlot(p_array, p_case_sensitive, p_key, t_hash, t_slot))
+    {
+        TsValueRef &t_value = p_array->slots[t_slot].value;
+        TsValueRetain(p_value);
+        TsValueRelease(t_value);
+        t_value = p_value;
+        __TsArrayNoteValue(p_array, p_value);
+        return true;
+    }
+    if (t_slot == kTsArrayNoSlot || p_array->count >= __kTsValueHashTableCapacities[__TsArrayGetSizeIndex(p_array)])
+    {
+        if (!__TsArrayRehash(p_array, 1))
+            return false;
+        __TsArrayFindSlot(p_array, p_case_sensitive, p_key, t_hash, t_slot);
+    }
+    __TsArraySlot &t_target = p_array->slots[t_slot];
+    __TsArrayKeyRetain(p_key);
+    t_target.key = p_key;
+    t_target.hash = t_hash;
+    t_target.value = TsValueRetain(p_value);
+    p_array->count++;
+    __TsArrayNoteValue(p_array, p_value);
+    return true;
+}
+
 static bool __TsArrayStoreOnPath(__TsArrayImpl *p_array, bool p_case_sensitive, const TsArrayKey *p_path, uindex_t p_path_length, TsValueRef p_value)
 {
+    if (p_path_length == 1)
+        return __TsArrayStoreOne(p_array, p_case_sensitive, p_path[0].bits, p_value);
     if (__TsArrayIsIndirect(p_array) && !__TsArrayResolveIndirect(p_array))
         return false;
 
     uintptr_t t_key = p_path[0].bits;
     uint32_t t_hash = __TsArrayKeyHash(t_key);
-    bool t_last = p_path_length == 1;
     uindex_t t_slot;
     bool t_found = __TsArrayFindSlot(p_array, p_case_sensitive, t_key, t_hash, t_slot);
 
     if (t_found)
     {
         TsValueRef &t_value = p_array->slots[t_slot].value;
-        if (t_last)
-        {
-            TsValueRetain(p_value);
-            TsValueRelease(t_value);
-            t_value = p_value;
-            __TsArrayNoteValue(p_array, p_value);
-            return true;
-        }
         if (__TsValueGetTypeCode(t_value) == kTsValueTypeCodeArray)
         {
             __TsArrayImpl *t_child;
@@ -828,26 +856,12 @@ static bool __TsArrayStoreOnPath(__TsArrayImpl *p_array, bool p_case_sensitive, 
             return __TsArrayStoreOnPath(t_child, p_case_sensitive, p_path + 1, p_path_length - 1, p_value);
         }
     }
-    else
+    else if (t_slot == kTsArrayNoSlot ||
+             p_array->count >= __kTsValueHashTableCapacities[__TsArrayGetSizeIndex(p_array)])
     {
-        if (t_slot == kTsArrayNoSlot ||
-            p_array->count >= __kTsValueHashTableCapacities[__TsArrayGetSizeIndex(p_array)])
-        {
-            if (!__TsArrayRehash(p_array, 1))
-                return false;
-            __TsArrayFindSlot(p_array, p_case_sensitive, t_key, t_hash, t_slot);
-        }
-        if (t_last)
-        {
-            __TsArraySlot &t_target = p_array->slots[t_slot];
-            __TsArrayKeyRetain(t_key);
-            t_target.key = t_key;
-            t_target.hash = t_hash;
-            t_target.value = TsValueRetain(p_value);
-            p_array->count++;
-            __TsArrayNoteValue(p_array, p_value);
-            return true;
-        }
+        if (!__TsArrayRehash(p_array, 1))
+            return false;
+        __TsArrayFindSlot(p_array, p_case_sensitive, t_key, t_hash, t_slot);
     }
 
     // The rest of the path goes into a new array, which then takes the slot.
@@ -882,6 +896,13 @@ bool TsArrayStoreValueOnKeyPath(TsArrayRef p_array, bool p_case_sensitive, const
     if (p_path_length == 0 || !TsArrayIsMutable(p_array))
         return false;
     return __TsArrayStoreOnPath(__TsArrayImp(p_array), p_case_sensitive, p_path, p_path_length, p_value);
+}
+
+bool TsArrayStoreValueOnKey(TsArrayRef p_array, bool p_case_sensitive, TsArrayKey p_key, TsValueRef p_value)
+{
+    if (!TsArrayIsMutable(p_array))
+        return false;
+    return __TsArrayStoreOne(__TsArrayImp(p_array), p_case_sensitive, p_key.bits, p_value);
 }
 
 bool TsArrayStoreValueOnPath(TsArrayRef p_array, bool p_case_sensitive, const TsNameRef *p_path, uindex_t p_path_length, TsValueRef p_value)

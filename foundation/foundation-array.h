@@ -110,6 +110,8 @@ bool TsArrayStoreValue(TsArrayRef p_array, bool p_case_sensitive, TsNameRef p_ke
 bool TsArrayStoreValueOnPath(TsArrayRef p_array, bool p_case_sensitive, const TsNameRef *p_path, uindex_t p_path_length, TsValueRef p_value);
 bool TsArrayStoreValueOnKeyPath(TsArrayRef p_array, bool p_case_sensitive, const TsArrayKey *p_path, uindex_t p_path_length,
                                 TsValueRef p_value);
+// TsArrayStoreValueOnKeyPath of a path of the one key [p_key].
+bool TsArrayStoreValueOnKey(TsArrayRef p_array, bool p_case_sensitive, TsArrayKey p_key, TsValueRef p_value);
 // Removes [p_key]; true also when it is absent.
 bool TsArrayRemoveValue(TsArrayRef p_array, bool p_case_sensitive, TsNameRef p_key);
 // Removes along [p_path]; true when a step is absent or not an array.

@@ -184,7 +184,13 @@ bool TsVariable::setvalueref(const TsArrayKey *p_path, uindex_t p_count, bool p_
     // A number or a name is its own copy: it is stored as it is.
     TsValueTypeCode t_code = TsValueGetTypeCode(p_value);
     if (t_code == kTsValueTypeCodeNumber || t_code == kTsValueTypeCodeName)
-        return ensurearray() && TsArrayStoreValueOnKeyPath(m_value.arrayref_value, p_case_sensitive, p_path, p_count, p_value);
+    {
+        if (!ensurearray())
+            return false;
+        if (p_count == 1)
+            return TsArrayStoreValueOnKey(m_value.arrayref_value, p_case_sensitive, p_path[0], p_value);
+        return TsArrayStoreValueOnKeyPath(m_value.arrayref_value, p_case_sensitive, p_path, p_count, p_value);
+    }
     TsAutoValue t_copy;
     if (!TsValueCopy(p_value, t_copy.Out()) || !ensurearray())
         return false;

@@ -231,30 +231,44 @@ static bool TsVarrefAddKeys(TsExecContext &ctxt, TsValueRef p_value, TsVarrefPat
     return true;
 }
 
+// The commonest element, a handler local's with one subscript held in a
+// variable as a whole number (tA[i]), found without the general evaluation:
+// the same variable and the same key (holding its reference), or the same
+// failure.
+inline __attribute__((always_inline)) TsVarrefElementFound TsVarref::resolvelocalelement(TsExecContext &ctxt,
+                                                                                        TsVariable *&r_variable,
+                                                                                        TsArrayKey &r_key)
+{
+    if (m_handler == nullptr ||
+        (m_flags & (kTsVarrefParameter | kTsVarrefSubscriptCountMask)) != (1u << kTsVarrefSubscriptCountShift) ||
+        m_subscript->getnumberform() != kTsExpressionNumberFormVarref || ctxt.HasError())
+        return kTsVarrefElementOther;
+    TsVariable *t_variable = m_handler->getvar(static_cast<uint16_t>(m_flags & kTsVarrefIndexMask), false);
+    double t_real;
+    if (t_variable == nullptr || !TsScriptStackHasRoom() ||
+        !static_cast<TsVarref *>(m_subscript)->evalnumberinline(ctxt, t_real))
+        return kTsVarrefElementOther;
+    if (!ctxt.ConvertRealToArrayKey(t_real, r_key))
+    {
+        ctxt.LegacyThrow(kTsExecErrorBadSubscript);
+        ctxt.SetExecStat(ES_ERROR);
+        return kTsVarrefElementFailed;
+    }
+    r_variable = t_variable;
+    return kTsVarrefElementFound;
+}
+
 bool TsVarref::resolvepath(TsExecContext &ctxt, TsVariable *&r_variable, TsVarrefPath &t_path)
 {
-    // The commonest element, a handler local's with one subscript held in a
-    // variable as a whole number (tA[i]), is found without the general
-    // evaluation: the same variable, the same key.
-    if (m_handler != nullptr &&
-        (m_flags & (kTsVarrefParameter | kTsVarrefSubscriptCountMask)) == (1u << kTsVarrefSubscriptCountShift) &&
-        m_subscript->getnumberform() == kTsExpressionNumberFormVarref && t_path.count == 0 && !ctxt.HasError())
+    switch (resolvelocalelement(ctxt, r_variable, t_path.keys[0]))
     {
-        TsVariable *t_variable = m_handler->getvar(static_cast<uint16_t>(m_flags & kTsVarrefIndexMask), false);
-        double t_real;
-        if (t_variable != nullptr && TsScriptStackHasRoom() &&
-            static_cast<TsVarref *>(m_subscript)->evalnumberinline(ctxt, t_real))
-        {
-            if (!ctxt.ConvertRealToArrayKey(t_real, t_path.keys[0]))
-            {
-                ctxt.LegacyThrow(kTsExecErrorBadSubscript);
-                ctxt.SetExecStat(ES_ERROR);
-                return false;
-            }
-            t_path.count = 1;
-            r_variable = t_variable;
-            return true;
-        }
+    case kTsVarrefElementFound:
+        t_path.count = 1;
+        return true;
+    case kTsVarrefElementFailed:
+        return false;
+    default:
+        break;
     }
 
     TsVariable *t_variable = fetchvar(ctxt);
@@ -521,8 +535,22 @@ bool TsVarref::set(TsExecContext &ctxt, TsValueRef p_value, TsVariableSettingSty
     }
     if (getsubscriptcount() != 0)
     {
-        TsVarrefPath t_path;
         TsVariable *t_variable;
+        TsArrayKey t_key;
+        switch (resolvelocalelement(ctxt, t_variable, t_key))
+        {
+        case kTsVarrefElementFound:
+        {
+            bool t_done = t_variable->set(ctxt, p_value, &t_key, 1, p_style);
+            TsArrayKeyRelease(t_key);
+            return t_done;
+        }
+        case kTsVarrefElementFailed:
+            return false;
+        default:
+            break;
+        }
+        TsVarrefPath t_path;
         return resolvepath(ctxt, t_variable, t_path) && t_variable->set(ctxt, p_value, t_path.keys, t_path.count, p_style);
     }
     TsContainer *t_container;

@@ -28,6 +28,14 @@ constexpr uindex_t kTsVarrefMaxSubscripts = 255;
 
 struct TsVarrefPath;
 
+// What TsVarref::resolvelocalelement finds.
+enum TsVarrefElementFound : uint8_t
+{
+    kTsVarrefElementOther,  // not its form: the general way finds it
+    kTsVarrefElementFound,  // the variable and the key
+    kTsVarrefElementFailed, // the error the general way gives is set
+};
+
 class TsVarref : public TsExpression
 {
 public:
@@ -152,6 +160,9 @@ private:
     TsVariable *fetchothervar(TsExecContext &ctxt) const;
     // The live container of a parameter reference; null for any other.
     TsContainer *fetchparam() const;
+    // The variable and the key of an element of a handler local with one
+    // subscript that is a variable holding a number.
+    TsVarrefElementFound resolvelocalelement(TsExecContext &ctxt, TsVariable *&r_variable, TsArrayKey &r_key);
     // The variable and the path of keys the subscripts name (a bound
     // parameter's element path first).
     bool resolvepath(TsExecContext &ctxt, TsVariable *&r_variable, TsVarrefPath &x_path);
