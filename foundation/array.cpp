@@ -754,9 +754,66 @@ static inline __attribute__((always_inline)) TsValueRef __TsArrayLookUp(const __
     return nullptr;
 }
 
+// Reads of number keys one after another (a loop over 1 to n) land on slots
+// scattered over the table, a cache miss each, which costs more than the
+// rest of the read. So a read that follows the read of the key before (or of
+// the same key in another array: two arrays read at one index) fetches the
+// slot of the key kTsArrayReadAhead further on ahead of its use, and keeps
+// that key's hash for when it is read. What the reads of a thread saw:
+struct __TsArrayReadStream
+{
+    static constexpr uindex_t kHashes = 16; // a power of two above kTsArrayReadAhead
+    uintptr_t key;                          // the number key read last
+    const __TsArrayImpl *array;             // the array it was read in
+    int64_t prefix;                         // the number whose digits the state is of
+    uint32_t state;                         // the hash state after those digits
+    struct
+    {
+        uintptr_t key; // a key ahead (0: none)
+        uint32_t hash; // its hash
+    } hashes[kHashes]; // by the key's number modulo kHashes
+};
+static thread_local __TsArrayReadStream s_read_stream = {};
+static constexpr int64_t kTsArrayReadAhead = 10;
+
+// Fetches the slot of the number key [p_key] + kTsArrayReadAhead ([p_key] not
+// negative) into the cache and keeps that key's hash. The ten keys ahead
+// that differ in their last digit alone share the state of the rest.
+static void __TsArrayPrefetchAhead(__TsArrayReadStream &x_stream, const __TsArrayImpl *p_array, uintptr_t p_key)
+{
+    uindex_t t_size = TsArrayGetSlotCount(p_array);
+    int64_t t_ahead = __TsArrayKeyGetInteger(p_key) + kTsArrayReadAhead;
+    if (t_size == 0 || t_ahead > (INT64_MAX >> 1))
+        return;
+    int64_t t_prefix = t_ahead / 10;
+    // (A key ahead is 10 at least, so the first state, of prefix 0, is
+    // never taken.)
+    if (x_stream.prefix != t_prefix)
+    {
+        x_stream.state = __TsArrayHashDigits(t_prefix);
+        x_stream.prefix = t_prefix;
+    }
+    uint32_t t_hash = (x_stream.state ^ char_t('0' + (t_ahead - t_prefix * 10))) * kTsArrayHashPrime2;
+    __builtin_prefetch(&p_array->slots[t_hash % t_size]);
+    auto &t_entry = x_stream.hashes[uint64_t(t_ahead) % __TsArrayReadStream::kHashes];
+    t_entry.key = __TsArrayKeyOfInteger(t_ahead);
+    t_entry.hash = t_hash;
+}
+
 TsValueRef TsArrayFetchValueOnKey(TsArrayRef p_array, bool p_case_sensitive, TsArrayKey p_key)
 {
-    return __TsArrayLookUp(__TsArrayResolve(p_array), p_case_sensitive, p_key.bits, __TsArrayKeyHash(p_key.bits));
+    __TsArrayImpl *t_array = __TsArrayResolve(p_array);
+    uintptr_t t_key = p_key.bits;
+    if (!__TsArrayKeyIsInteger(t_key) || intptr_t(t_key) < 0)
+        return __TsArrayLookUp(t_array, p_case_sensitive, t_key, __TsArrayKeyHash(t_key));
+    __TsArrayReadStream &t_stream = s_read_stream;
+    auto &t_entry = t_stream.hashes[uint64_t(__TsArrayKeyGetInteger(t_key)) % __TsArrayReadStream::kHashes];
+    uint32_t t_hash = t_entry.key == t_key ? t_entry.hash : __TsArrayKeyHash(t_key);
+    if (t_key == t_stream.key + 2 || (t_key == t_stream.key && t_array != t_stream.array))
+        __TsArrayPrefetchAhead(t_stream, t_array, t_key);
+    t_stream.key = t_key;
+    t_stream.array = t_array;
+    return __TsArrayLookUp(t_array, p_case_sensitive, t_key, t_hash);
 }
 
 TsArrayNameKeys::TsArrayNameKeys(const TsNameRef *p_path, uindex_t p_length) : m_keys(m_inline)

@@ -541,6 +541,55 @@ TEST(Array, NumberKeysAreFoundByTheirTextAtEveryLength)
     TsValueRelease(t_array);
 }
 
+// Reads of number keys in runs (each key after the one before, and two
+// arrays read at one key in turn) find what each key holds, across the
+// lengths of the digits, at the top of the number keys, with a key absent.
+TEST(Array, NumberKeysReadInRunsFindTheirValues)
+{
+    const int64_t kTop = INT64_MAX >> 1;
+    std::vector<std::pair<int64_t, int64_t>> t_runs = {{0, 45},
+                                                       {85, 130},
+                                                       {999985, 1000030},
+                                                       {4294967270, 4294967320},
+                                                       {999999999999985, 1000000000000030},
+                                                       {kTop - 40, kTop}};
+    TsArrayRef t_names, t_numbers;
+    ASSERT_TRUE(TsArrayCreateMutable(t_names));
+    ASSERT_TRUE(TsArrayCreateMutable(t_numbers));
+    for (auto [t_first, t_last] : t_runs)
+        for (int64_t t_value = t_first; t_value <= t_last; t_value++)
+        {
+            // One array keyed by the names of the digits, one by the numbers.
+            TsNumberRef t_number;
+            ASSERT_TRUE(TsNumberCreateWithReal(double(t_value % 1000), t_number));
+            ASSERT_TRUE(TsArrayStoreValue(t_names, false, Name(std::to_string(t_value).c_str()), t_number));
+            TsValueRelease(t_number);
+            TsArrayKey t_key = IntegerKey(t_value);
+            ASSERT_TRUE(TsArrayStoreValueOnKeyPath(t_numbers, false, &t_key, 1, t_value % 2 == 0 ? kTsTrue : kTsFalse));
+        }
+    ASSERT_TRUE(TsArrayRemoveValue(t_names, false, Name("100")));
+    for (int t_pass = 0; t_pass < 2; t_pass++)
+        for (auto [t_first, t_last] : t_runs)
+            for (int64_t t_value = t_first; t_value <= t_last; t_value++)
+            {
+                TsArrayKey t_key = IntegerKey(t_value);
+                TsValueRef t_found = TsArrayFetchValueOnKey(t_names, false, t_key);
+                if (t_value == 100)
+                    EXPECT_EQ(nullptr, t_found);
+                else
+                {
+                    ASSERT_NE(nullptr, t_found) << t_value;
+                    ASSERT_EQ(kTsValueTypeCodeNumber, TsValueGetTypeCode(t_found));
+                    EXPECT_EQ(double(t_value % 1000), TsNumberFetchAsReal(static_cast<TsNumberRef>(t_found))) << t_value;
+                }
+                // The second pass reads the numbers' array only: a run in one array.
+                if (t_pass == 0 || t_value % 3 != 0)
+                    EXPECT_EQ(t_value % 2 == 0 ? kTsTrue : kTsFalse, TsArrayFetchValueOnKey(t_numbers, true, t_key)) << t_value;
+            }
+    TsValueRelease(t_names);
+    TsValueRelease(t_numbers);
+}
+
 // The list of keys holds each key once, numbers and names together, as the
 // text of its name; empty without keys. A name that is not native text puts
 // the list in UTF-16, with the same keys.
