@@ -253,6 +253,18 @@ static inline uindex_t SortDigitRun(uint64_t p_word)
     return t_others != 0 ? uindex_t(__builtin_ctzll(t_others)) / 8 : 8;
 }
 
+// Where [p_char] first is among the eight characters of [p_word] (the first
+// in the lowest byte), 8 when it is not: a byte that matches is zero after
+// the exclusive or, and the lowest zero byte is the lowest flagged below (a
+// borrow only flags bytes above a zero byte).
+static inline uindex_t SortCharIndex(uint64_t p_word, char_t p_char)
+{
+    const uint64_t kOnes = 0x0101010101010101ull;
+    uint64_t t_word = p_word ^ (kOnes * p_char);
+    uint64_t t_zeros = (t_word - kOnes) & ~t_word & (kOnes << 7);
+    return t_zeros != 0 ? uindex_t(__builtin_ctzll(t_zeros)) / 8 : 8;
+}
+
 // Whether the piece at [p_at] is one to eight plain digits followed by
 // [p_delimiter] or the end at [p_end]: their count and decimal value. Eight
 // characters are read at once where the text has them.
@@ -304,7 +316,8 @@ static bool TsInterfaceSortNumericRanges(TsExecContext &ctxt, TsStringRef &x_tex
     uindex_t t_length = 0, t_delimiter_length = 0;
     const char_t *t_chars = TsStringGetNativeCharPtrAndLength(x_text, t_length);
     const char_t *t_delimiter = TsStringGetNativeCharPtrAndLength(p_delimiter, t_delimiter_length);
-    if (t_chars == nullptr || t_delimiter == nullptr)
+    // The count of pieces and the end of the table of starts stay in 32 bits.
+    if (t_chars == nullptr || t_delimiter == nullptr || t_length > UINT32_MAX - 2)
         return false;
 
     char_t t_delimiter_char = *t_delimiter;
@@ -325,9 +338,11 @@ static bool TsInterfaceSortNumericRanges(TsExecContext &ctxt, TsStringRef &x_tex
     const uint32_t t_flip = p_ascending ? 0 : UINT32_MAX;
 
     // Each piece's key as its text reads as a number. A piece of one to eight
-    // plain digits reads as their decimal value (the integer scan takes it
-    // whole), unless it starts with a zero read as octal: it is taken here
-    // as it is found; any other piece is read the general way.
+    // plain digits, or a sign and one to seven, reads as their decimal value
+    // (the integer scan takes it whole), unless its digits start with a zero
+    // read as octal: it is taken here as it is found; any other piece is
+    // read the general way. Whole keys are kept in records with their sign
+    // bit flipped, so that the records order as the keys do.
     bool t_octals = ctxt.GetConvertOctals();
     bool t_digits = t_delimiter_char < '0' || t_delimiter_char > '9';
     bool t_done = true;
@@ -337,19 +352,22 @@ static bool TsInterfaceSortNumericRanges(TsExecContext &ctxt, TsStringRef &x_tex
     {
         const char_t *t_piece = t_at;
         uindex_t t_start = uindex_t(t_piece - t_chars);
+        bool t_signed = t_at < t_end && (*t_at == '-' || *t_at == '+') && *t_at != t_delimiter_char;
+        const char_t *t_number = t_signed ? t_at + 1 : t_at;
         uint32_t t_value;
         uindex_t t_run;
-        if (t_digits && SortPlainDigits(t_at, t_end, t_delimiter_char, t_value, t_run) &&
-            (!t_octals || *t_piece != '0' || t_run == 1))
+        if (t_digits && SortPlainDigits(t_number, t_end, t_delimiter_char, t_value, t_run) && (!t_signed || t_run < 8) &&
+            (!t_octals || *t_number != '0' || t_run == 1))
         {
+            int32_t t_whole = t_signed && *t_piece == '-' ? -int32_t(t_value) : int32_t(t_value);
             if (t_keys == nullptr)
-                t_wholes[i] = (uint64_t(t_value ^ t_flip) << 32) | t_start;
+                t_wholes[i] = (uint64_t(uint32_t(t_whole) ^ 0x80000000u ^ t_flip) << 32) | t_start;
             else
             {
-                t_keys[i] = {double(t_value), i};
+                t_keys[i] = {double(t_whole), i};
                 t_starts[i] = t_start;
             }
-            t_at += t_run + 1;
+            t_at = t_number + t_run + 1;
             continue;
         }
         const void *t_found = memchr(t_at, t_delimiter_char, size_t(t_end - t_at));
@@ -369,7 +387,7 @@ static bool TsInterfaceSortNumericRanges(TsExecContext &ctxt, TsStringRef &x_tex
                 break;
             for (uindex_t j = 0; j < i; j++)
             {
-                t_keys[j] = {double(uint32_t(t_wholes[j] >> 32) ^ t_flip), j};
+                t_keys[j] = {double(int32_t(uint32_t(t_wholes[j] >> 32) ^ t_flip ^ 0x80000000u)), j};
                 t_starts[j] = uindex_t(t_wholes[j]);
             }
             t_starts[i] = t_start;
@@ -408,10 +426,10 @@ static bool TsInterfaceSortNumericRanges(TsExecContext &ctxt, TsStringRef &x_tex
         char_t *t_out = t_sorted;
         if (t_keys == nullptr)
         {
-            // Each piece is its run of digits: read as a word where the text
-            // has eight characters from it, and written as that word. The
-            // pieces are read in their sorted order, so a later one is
-            // fetched ahead.
+            // Each piece is at most eight characters before the delimiter or
+            // the end: read as a word where the text has eight characters
+            // from it, and written as that word. The pieces are read in their
+            // sorted order, so a later one is fetched ahead.
             const uindex_t kAhead = 16;
             for (uindex_t i = 0; i < t_sorting; i++)
             {
@@ -424,13 +442,13 @@ static bool TsInterfaceSortNumericRanges(TsExecContext &ctxt, TsStringRef &x_tex
                 {
                     uint64_t t_word;
                     memcpy(&t_word, t_chars + t_from, sizeof(t_word));
-                    t_piece_length = SortDigitRun(t_word);
+                    t_piece_length = SortCharIndex(t_word, t_delimiter_char);
                     memcpy(t_out, &t_word, sizeof(t_word));
                 }
                 else
 #endif
                 {
-                    while (t_from + t_piece_length < t_length && uint32_t(t_chars[t_from + t_piece_length] - '0') < 10)
+                    while (t_from + t_piece_length < t_length && t_chars[t_from + t_piece_length] != t_delimiter_char)
                         t_piece_length++;
                     memcpy(t_out, t_chars + t_from, t_piece_length);
                 }
