@@ -756,10 +756,11 @@ static inline __attribute__((always_inline)) TsValueRef __TsArrayLookUp(const __
 
 // Reads of number keys one after another (a loop over 1 to n) land on slots
 // scattered over the table, a cache miss each, which costs more than the
-// rest of the read. So a read that follows the read of the key before (or of
-// the same key in another array: two arrays read at one index) fetches the
-// slot of the key kTsArrayReadAhead further on ahead of its use, and keeps
-// that key's hash for when it is read. What the reads of a thread saw:
+// rest of the read. So a read (or store) that follows the one of the key
+// before (or of the same key in another array: two arrays read at one index)
+// fetches the slot of the key kTsArrayReadAhead further on ahead of its use,
+// and keeps that key's hash for when it comes. What the reads and stores of
+// a thread saw:
 struct __TsArrayReadStream
 {
     static constexpr uindex_t kHashes = 16; // a power of two above kTsArrayReadAhead
@@ -800,20 +801,26 @@ static void __TsArrayPrefetchAhead(__TsArrayReadStream &x_stream, const __TsArra
     t_entry.hash = t_hash;
 }
 
+// The hash of [p_key] for a read or store in the direct array [p_array],
+// fetching ahead in a run of number keys.
+static inline __attribute__((always_inline)) uint32_t __TsArrayStreamHash(const __TsArrayImpl *p_array, uintptr_t p_key)
+{
+    if (!__TsArrayKeyIsInteger(p_key) || intptr_t(p_key) < 0)
+        return __TsArrayKeyHash(p_key);
+    __TsArrayReadStream &t_stream = s_read_stream;
+    auto &t_entry = t_stream.hashes[uint64_t(__TsArrayKeyGetInteger(p_key)) % __TsArrayReadStream::kHashes];
+    uint32_t t_hash = t_entry.key == p_key ? t_entry.hash : __TsArrayKeyHash(p_key);
+    if (p_key == t_stream.key + 2 || (p_key == t_stream.key && p_array != t_stream.array))
+        __TsArrayPrefetchAhead(t_stream, p_array, p_key);
+    t_stream.key = p_key;
+    t_stream.array = p_array;
+    return t_hash;
+}
+
 TsValueRef TsArrayFetchValueOnKey(TsArrayRef p_array, bool p_case_sensitive, TsArrayKey p_key)
 {
     __TsArrayImpl *t_array = __TsArrayResolve(p_array);
-    uintptr_t t_key = p_key.bits;
-    if (!__TsArrayKeyIsInteger(t_key) || intptr_t(t_key) < 0)
-        return __TsArrayLookUp(t_array, p_case_sensitive, t_key, __TsArrayKeyHash(t_key));
-    __TsArrayReadStream &t_stream = s_read_stream;
-    auto &t_entry = t_stream.hashes[uint64_t(__TsArrayKeyGetInteger(t_key)) % __TsArrayReadStream::kHashes];
-    uint32_t t_hash = t_entry.key == t_key ? t_entry.hash : __TsArrayKeyHash(t_key);
-    if (t_key == t_stream.key + 2 || (t_key == t_stream.key && t_array != t_stream.array))
-        __TsArrayPrefetchAhead(t_stream, t_array, t_key);
-    t_stream.key = t_key;
-    t_stream.array = t_array;
-    return __TsArrayLookUp(t_array, p_case_sensitive, t_key, t_hash);
+    return __TsArrayLookUp(t_array, p_case_sensitive, p_key.bits, __TsArrayStreamHash(t_array, p_key.bits));
 }
 
 TsArrayNameKeys::TsArrayNameKeys(const TsNameRef *p_path, uindex_t p_length) : m_keys(m_inline)
@@ -862,7 +869,7 @@ static inline __attribute__((always_inline)) bool __TsArrayStoreOne(__TsArrayImp
     if (__TsArrayIsIndirect(p_array) && !__TsArrayResolveIndirect(p_array))
         return false;
 
-    uint32_t t_hash = __TsArrayKeyHash(p_key);
+    uint32_t t_hash = __TsArrayStreamHash(p_array, p_key);
     uindex_t t_slot;
     if (__TsArrayFindSlot(p_array, p_case_sensitive, p_key, t_hash, t_slot))
     {
