@@ -24,11 +24,7 @@
 #include "script/machine_stack.h"
 #include "script/parameter.h"
 
-// At most this many nested handler runs, always, on top of the machine-stack
-// checks: runaway recursion ends in an error rather than a stack overflow
-// even where the stack cannot be measured (no start-up recorded its base).
-constexpr uint32_t kTsObjectRunDepthLimit = 2000;
-static uint32_t s_run_depth = 0;
+uint32_t Tsobjectrundepth = 0;
 
 void *TsObject::operator new(size_t p_size) noexcept
 {
@@ -791,60 +787,38 @@ TsHandler *TsObject::findhandler(Handler_type p_type, TsNameRef p_name)
 
 // [SECTION] Running a handler
 
-// The common run of a handler of this object ([p_use] null) or of its
-// behaviour [p_use]: the recursion checks, the watcher, the context, the
-// trace step and the error entry naming the script's object. Inline in
-// both of its callers: every handler run goes through one of them.
+void TsObjectRefuseRun(TsObject *p_object)
+{
+    Tseerror->add(kTsExecErrorRecursion, 0, 0);
+    Tserrorptr = p_object;
+}
+
+void TsObjectNoteFailedRun(TsObject *p_script_object)
+{
+    // (A handler from an included file will name its file index, 728,
+    // instead, once handlers record one.)
+    TsValueRef t_long_id = nullptr;
+    if (p_script_object->names(kTsPropertyLongId, t_long_id))
+        Tseerror->add(kTsExecErrorObject, 0, 0, t_long_id);
+    TsValueRelease(t_long_id);
+}
+
+// A handler run of [p_list]'s [p_handler] for [p_object], in a fresh
+// context: the recursion checks, the watcher, the trace of the traced
+// stack, and the object's line after a failure.
 static inline __attribute__((always_inline)) Exec_stat TsObjectRunHandler(TsObject *p_object, TsObject *p_script_object,
                                                                           TsHandlerlist *p_list, TsHandler *p_handler,
                                                                           TsParameter *p_params, TsParentScriptUse *p_use,
                                                                           uint32_t &x_depth, uint32_t *x_script_depth)
 {
-    // The limit counts from the main loop's base, or from the top of the
-    // thread's stack when no base was recorded; the stack's room is checked
-    // whatever the setting.
-    if ((Tscheckstack && TsScriptStackInUse(Tsstackbottom) > Tsrecursionlimit) || s_run_depth >= kTsObjectRunDepthLimit ||
-        !TsScriptStackHasRoom())
-    {
-        Tseerror->add(kTsExecErrorRecursion, 0, 0);
-        Tserrorptr = p_object;
+    if (!TsObjectBeginRun(p_object, p_handler, x_depth, x_script_depth))
         return ES_ERROR;
-    }
-    if (Tsmessagemessages)
-        p_object->sendmessage(p_handler->gettype(), p_handler->getname(), true);
-
-    // Past 255 nested runs, closing no longer frees scripts.
-    if (++x_depth >= 255)
-        Tsfreescripts = false;
-    if (x_script_depth != nullptr)
-        (*x_script_depth)++;
-    s_run_depth++;
     TsExecContext t_ctxt(p_object, p_list, p_handler, p_use);
     t_ctxt.SetExecStat(ES_NORMAL);
-    // A trace in progress follows the runs of the traced stack's objects.
-    bool t_old_trace = Tstrace;
-    if (Tstracestackptr != nullptr && Tstracereturn && Tstracestackptr == p_object->getstack())
-        Tstrace = true;
+    bool t_old_trace = TsObjectBeginTrace(p_object);
     Exec_stat t_stat = p_handler->exec(t_ctxt, p_params);
-    if (!t_old_trace && Tstrace && Tstracestackptr != nullptr)
-    {
-        TsB_done(t_ctxt);
-        Tstrace = false;
-    }
-    s_run_depth--;
-
-    // (A handler from an included file will name its file index, 728,
-    // instead, once handlers record one.)
-    if (t_stat == ES_ERROR)
-    {
-        TsValueRef t_long_id = nullptr;
-        if (p_script_object->names(kTsPropertyLongId, t_long_id))
-            Tseerror->add(kTsExecErrorObject, 0, 0, t_long_id);
-        TsValueRelease(t_long_id);
-    }
-    if (x_script_depth != nullptr)
-        (*x_script_depth)--;
-    x_depth--;
+    TsObjectEndTrace(t_ctxt, t_old_trace);
+    TsObjectEndRun(p_script_object, t_stat, x_depth, x_script_depth);
     return t_stat;
 }
 

@@ -13,6 +13,10 @@
 #include "script/exec_context.h"
 #include "script/geometry_types.h"
 #include "script/handler.h"
+#include "script/control.h"
+#include "script/debugger.h"
+#include "script/globals.h"
+#include "script/machine_stack.h"
 #include "script/property_info.h"
 #include "system/system.h"
 
@@ -572,6 +576,11 @@ public:
     // Runs [p_handler] of this object's script with [p_params] in a fresh
     // context; a failure adds 353 with the object's long id.
     Exec_stat exechandler(TsHandler *p_handler, TsParameter *p_params);
+    // The bracket of exechandler's run, for a call that runs a handler of
+    // the object's own script itself (TsHandler::callframe): see
+    // TsObjectBeginRun and TsObjectEndRun.
+    bool beginownrun(TsHandler *p_handler);
+    void endownrun(Exec_stat p_stat);
 
     // Whether the script (parsed first when needed, errors unreported) has
     // a handler of [p_type] named [p_name], private ones included.
@@ -1047,6 +1056,91 @@ extern TsObjectStackGoneHook Tsstackgonehook;
 extern bool Tsfreescripts;
 // The message watcher is on: every handler run is reported.
 extern bool Tsmessagemessages;
+
+// [SECTION] The bracket of a handler run
+
+// At most this many nested handler runs, always, on top of the machine-stack
+// checks: runaway recursion ends in an error rather than a stack overflow
+// even where the stack cannot be measured (no start-up recorded its base).
+constexpr uint32_t kTsObjectRunDepthLimit = 2000;
+// Nested handler runs of objects' scripts.
+extern uint32_t Tsobjectrundepth;
+// The recursion error of a run of [p_object] that must not start.
+void TsObjectRefuseRun(TsObject *p_object);
+// The line naming [p_script_object] after a failed run of its script.
+void TsObjectNoteFailedRun(TsObject *p_script_object);
+
+// The start of a handler run of [p_object] ([x_depth] its count of runs,
+// [x_script_depth] that of the behaviour whose script runs, if any): the
+// recursion checks, false with the error entered when the run must not
+// start; then the watcher's report and the counts. Inline, as the rest of
+// the bracket: every handler run makes it, exechandler's and those of the
+// calls that bind their arguments into the run's frame
+// (TsHandler::callframe).
+inline __attribute__((always_inline)) bool TsObjectBeginRun(TsObject *p_object, TsHandler *p_handler,
+                                                             uint32_t &x_depth, uint32_t *x_script_depth)
+{
+    // The limit counts from the main loop's base, or from the top of the
+    // thread's stack when no base was recorded; the stack's room is checked
+    // whatever the setting.
+    if ((Tscheckstack && TsScriptStackInUse(Tsstackbottom) > Tsrecursionlimit) ||
+        Tsobjectrundepth >= kTsObjectRunDepthLimit || !TsScriptStackHasRoom())
+    {
+        TsObjectRefuseRun(p_object);
+        return false;
+    }
+    if (Tsmessagemessages)
+        p_object->sendmessage(p_handler->gettype(), p_handler->getname(), true);
+
+    // Past 255 nested runs, closing no longer frees scripts.
+    if (++x_depth >= 255)
+        Tsfreescripts = false;
+    if (x_script_depth != nullptr)
+        (*x_script_depth)++;
+    Tsobjectrundepth++;
+    return true;
+}
+
+// A trace in progress follows the runs of the traced stack's objects: the
+// trace as it was before the run.
+inline __attribute__((always_inline)) bool TsObjectBeginTrace(TsObject *p_object)
+{
+    bool t_old_trace = Tstrace;
+    if (Tstracestackptr != nullptr && Tstracereturn && Tstracestackptr == p_object->getstack())
+        Tstrace = true;
+    return t_old_trace;
+}
+
+inline __attribute__((always_inline)) void TsObjectEndTrace(TsExecContext &ctxt, bool p_old_trace)
+{
+    if (!p_old_trace && Tstrace && Tstracestackptr != nullptr)
+    {
+        TsB_done(ctxt);
+        Tstrace = false;
+    }
+}
+
+// The end of a run TsObjectBeginRun started, which ended with [p_stat].
+inline __attribute__((always_inline)) void TsObjectEndRun(TsObject *p_script_object, Exec_stat p_stat,
+                                                           uint32_t &x_depth, uint32_t *x_script_depth)
+{
+    Tsobjectrundepth--;
+    if (p_stat == ES_ERROR)
+        TsObjectNoteFailedRun(p_script_object);
+    if (x_script_depth != nullptr)
+        (*x_script_depth)--;
+    x_depth--;
+}
+
+inline bool TsObject::beginownrun(TsHandler *p_handler)
+{
+    return TsObjectBeginRun(this, p_handler, m_script_depth, nullptr);
+}
+
+inline void TsObject::endownrun(Exec_stat p_stat)
+{
+    TsObjectEndRun(this, p_stat, m_script_depth, nullptr);
+}
 // Frees every queued object that runs no handler; one still running stays
 // for the next turn. Answers whether any object was freed.
 bool TsObjectFreeDeleted();

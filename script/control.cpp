@@ -1615,6 +1615,7 @@ Parse_status TsPass::parse(TsScriptPoint &sp)
         Tsperror->add(kTsParseErrorPassPrivate, sp);
         return kParseStatusError;
     }
+    sp.gethandler()->notepass();
     return kParseStatusNormal;
 }
 
@@ -2218,13 +2219,65 @@ static void TsControlGiveArguments(TsParameter *p_first)
     }
 }
 
-// The outcome of the direct run of [p_handler] ([p_direct]) or of its
-// message path's first handler, [p_handler] of the running object itself,
-// as TsControlRunCall leaves it; [p_params] are the call site's
-// arguments, none bound.
-static void TsControlRunKnownCall(TsExecContext &ctxt, TsHandler *p_handler, bool p_direct, TsParentScriptUse *p_use,
-                                  TsParameter *p_params, TsNameRef p_name, uint16_t p_line, uint16_t p_column,
-                                  bool p_is_function)
+// A known call of a handler of the running object (no behaviour's) whose
+// arguments were evaluated into [p_frame] of its run: the rest of
+// TsControlRunKnownCall.
+static inline __attribute__((always_inline)) void TsControlRunFramedCall(TsExecContext &ctxt, TsObject *p_object,
+                                                                         TsHandler *p_handler, TsHandlerFrame *p_frame,
+                                                                         bool p_direct, TsParameter *p_params,
+                                                                         uint16_t p_count, TsNameRef p_name,
+                                                                         uint16_t p_line, uint16_t p_column,
+                                                                         bool p_is_function)
+{
+    // 5. Record the context while the call runs.
+    TsExecContext *t_saved_ecptr = TsECptr;
+    bool t_pushed = TsControlEnterCall(ctxt, p_line, p_column);
+
+    Exec_stat t_stat;
+    if (p_direct)
+    {
+        // 7. A direct call: passing is an error, since no handler follows.
+        t_stat = p_handler->callframe(p_object, p_frame, p_count, nullptr);
+        if (t_stat == ES_ERROR || t_stat == ES_PASS)
+        {
+            ctxt.SetLineAndColumn(p_line, p_column);
+            ctxt.LegacyThrow(p_is_function ? kTsExecErrorFunctionCall : kTsExecErrorCommandHandler, p_name);
+            if (Tserrorptr == nullptr)
+                Tserrorptr = p_object;
+            t_stat = ES_ERROR;
+        }
+        else if (t_stat == ES_EXIT_HANDLER)
+            t_stat = ES_NORMAL;
+    }
+    else
+    {
+        // 8. The message path as the object's own handling takes it; a run
+        // that passes or does not handle binds the call site's chain for
+        // the owners.
+        bool t_old_dynamic = Tsdynamicpath;
+        Tsdynamicpath = Tsdynamiccard != nullptr;
+        t_stat = p_handler->callframe(p_object, p_frame, p_count, p_params);
+        if (t_stat == ES_PASS || t_stat == ES_NOT_HANDLED)
+            t_stat = p_object->handleowners(p_is_function ? HT_FUNCTION : HT_MESSAGE, p_name, p_params, p_object,
+                                            t_stat);
+        else if (t_stat == ES_ERROR && Tserrorptr == nullptr)
+            Tserrorptr = p_object;
+        Tsdynamicpath = t_old_dynamic;
+        if (!p_is_function)
+            t_stat = TsControlCommandOutcome(ctxt, t_stat, p_name, p_line, p_column);
+    }
+
+    // 9. Pop, then leave the outcome in the context.
+    TsControlLeaveCall(ctxt, t_pushed, t_saved_ecptr, t_stat, p_params);
+}
+
+// TsControlRunKnownCall for a handler that does not bind into its run's
+// frame: the arguments are bound in a chain of the call's own. Apart, so
+// that the runner's own frame stays small.
+__attribute__((noinline)) static void TsControlRunChainedCall(TsExecContext &ctxt, TsHandler *p_handler, bool p_direct,
+                                                              TsParentScriptUse *p_use, TsParameter *p_params,
+                                                              TsNameRef p_name, uint16_t p_line, uint16_t p_column,
+                                                              bool p_is_function)
 {
     Handler_type t_type = p_is_function ? HT_FUNCTION : HT_MESSAGE;
     TsObject *t_object = ctxt.GetObject();
@@ -2344,6 +2397,38 @@ static void TsControlRunKnownCall(TsExecContext &ctxt, TsHandler *p_handler, boo
     TsControlLeaveCall(ctxt, t_pushed, t_saved_ecptr, t_stat, p_params);
     s_own_chain_depth--;
     TsControlGiveArguments(t_arguments);
+}
+
+// The outcome of the direct run of [p_handler] ([p_direct]) or of its
+// message path's first handler, [p_handler] of the running object itself,
+// as TsControlRunCall leaves it; [p_params] are the call site's
+// [p_count] arguments, none bound.
+static inline __attribute__((always_inline)) void TsControlRunKnownCall(TsExecContext &ctxt, TsHandler *p_handler,
+                                                                        bool p_direct, TsParentScriptUse *p_use,
+                                                                        TsParameter *p_params, uindex_t p_count,
+                                                                        TsNameRef p_name, uint16_t p_line,
+                                                                        uint16_t p_column, bool p_is_function)
+{
+    // The handler's own run frame takes the arguments as they are
+    // evaluated when the handler is of the running object's own script and
+    // the owners can never be given them, while no debugger or watch
+    // follows the binding.
+    TsObject *t_object = ctxt.GetObject();
+    if (p_handler->bindsintoframe() && t_object != nullptr && p_use == nullptr && !TsDebuggerIsActive() &&
+        Tsnwatchedvars == 0)
+    {
+        TsHandlerFrame *t_frame = p_handler->bindarguments(
+            ctxt, p_params, uint16_t(p_count), p_is_function ? kTsExecErrorFunctionArgument : kTsExecErrorCommandArgument);
+        if (t_frame != nullptr)
+        {
+            TsControlRunFramedCall(ctxt, t_object, p_handler, t_frame, p_direct, p_params, uint16_t(p_count), p_name,
+                                   p_line, p_column, p_is_function);
+            return;
+        }
+        if (ctxt.HasError())
+            return;
+    }
+    TsControlRunChainedCall(ctxt, p_handler, p_direct, p_use, p_params, p_name, p_line, p_column, p_is_function);
 }
 
 // The rest of a call that takes the whole message path, or whose
@@ -2490,7 +2575,7 @@ static void TsControlRunCall(TsExecContext &ctxt, bool p_resolved, TsHandler *p_
     // of the site have been set aside.)
     if (t_first != nullptr && p_count <= kTsControlOwnArgumentLimit)
     {
-        TsControlRunKnownCall(ctxt, t_first, t_direct != nullptr, t_use, p_params, p_name, p_line, p_column,
+        TsControlRunKnownCall(ctxt, t_first, t_direct != nullptr, t_use, p_params, p_count, p_name, p_line, p_column,
                               p_is_function);
         return;
     }

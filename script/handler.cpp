@@ -16,6 +16,7 @@
 #include <cfloat>
 #include <cstring>
 
+#include "objects/object.h"
 #include "script/container.h"
 #include "script/control.h"
 #include "script/error_codes.h"
@@ -52,6 +53,11 @@ struct TsHandlerFrame
     // holding their initial values, when that was all of them; else 0. A
     // spare frame is not touched until it is taken again.
     uint16_t fresh_vars;
+    // Slots a call bound with bindarguments that its run binds when it
+    // starts, one bit each: a caller's container still to be read (its
+    // refs entry set, the container the frame's own until then), or a slot
+    // whose binding failed (null).
+    uint16_t unbound;
 };
 
 // Spare frames a handler keeps: as many as the runs a recursion hands back
@@ -216,7 +222,7 @@ TsHandler::TsHandler(Handler_type p_type, bool p_is_private)
       m_constants(nullptr), m_nglobals(0),
       m_npassedparams(0), m_nslots(0), m_nvars(0), m_nparams(0), m_nconstants(0), m_executing(0), m_first_line(0),
       m_last_line(0), m_name(nullptr), m_is_property(false), m_is_array(false), m_is_private(p_is_private),
-      m_type(p_type), m_it(nullptr), m_spare_frames(nullptr), m_nspare_frames(0)
+      m_has_reference_param(false), m_may_pass(false), m_type(p_type), m_it(nullptr), m_spare_frames(nullptr), m_nspare_frames(0)
 {
 }
 
@@ -474,6 +480,8 @@ Parse_status TsHandler::newparam(TsScriptPoint &sp)
     if (!m_param_names.store(t_name, m_nparams) || !TsScriptArrayAppend(m_params, m_nparams, m_params_capacity, t_info))
         return kParseStatusError;
     t_name.Take();
+    if (t_is_reference)
+        m_has_reference_param = true;
     return kParseStatusNormal;
 }
 
@@ -627,6 +635,7 @@ TsHandlerFrame *TsHandler::takeframe(uint16_t p_slots)
     }
     t_frame->next = nullptr;
     t_frame->fresh_vars = 0;
+    t_frame->unbound = 0;
     if (!TsHandlerFrameEnsureSlots(*t_frame, p_slots) || !TsHandlerFrameFitVars(*t_frame, m_nvars))
     {
         giveframe(t_frame, 0, 0);
@@ -677,17 +686,7 @@ Exec_stat TsHandler::exec(TsExecContext &ctxt, TsParameter *p_arguments)
         t_first_bound = t_first_bound->getnext();
     uint16_t t_slot_count = m_nparams > t_passed ? m_nparams : static_cast<uint16_t>(t_passed);
 
-    // A spare frame that fits as it is, as a recursion's mostly does, is
-    // taken here; takeframe grows or makes one.
-    TsHandlerFrame *t_frame = m_spare_frames;
-    if (t_frame != nullptr && t_slot_count <= t_frame->slot_room && m_nvars == t_frame->var_room)
-    {
-        m_spare_frames = t_frame->next;
-        m_nspare_frames--;
-        t_frame->next = nullptr;
-    }
-    else
-        t_frame = takeframe(t_slot_count);
+    TsHandlerFrame *t_frame = takeframefor(t_slot_count);
     if (t_frame == nullptr)
     {
         ctxt.SetExecStat(ES_ERROR);
@@ -736,7 +735,28 @@ Exec_stat TsHandler::exec(TsExecContext &ctxt, TsParameter *p_arguments)
         if (t_arg != nullptr)
             t_arg = t_arg->getnext();
     }
+    return runframe(ctxt, t_frame, t_slot_count, t_passed, nullptr);
+}
 
+// A spare frame that fits as it is, as a recursion's mostly does, is taken
+// here; takeframe grows or makes one.
+__attribute__((always_inline)) inline TsHandlerFrame *TsHandler::takeframefor(uint16_t p_slots)
+{
+    TsHandlerFrame *t_frame = m_spare_frames;
+    if (t_frame != nullptr && p_slots <= t_frame->slot_room && m_nvars == t_frame->var_room)
+    {
+        m_spare_frames = t_frame->next;
+        m_nspare_frames--;
+        t_frame->next = nullptr;
+        return t_frame;
+    }
+    return takeframe(p_slots);
+}
+
+__attribute__((always_inline)) inline Exec_stat TsHandler::runframe(TsExecContext &ctxt, TsHandlerFrame *t_frame,
+                                                                    uint16_t t_slot_count, uint32_t t_passed,
+                                                                    TsParameter *p_passon)
+{
     // 3. Make the live locals, last first, each holding its initial value or
     // its own name as an unquoted literal: nothing to do when the last run
     // left every one of them so.
@@ -779,6 +799,8 @@ Exec_stat TsHandler::exec(TsExecContext &ctxt, TsParameter *p_arguments)
         t_stat = ES_NORMAL;
     if (!Tsexitall && TsDebuggerIsActive())
         TsB_trace(ctxt, m_last_line, 0);
+    if (p_passon != nullptr && __builtin_expect(t_stat == ES_PASS || t_stat == ES_NOT_HANDLED, 0))
+        passonvalues(ctxt, t_frame, p_passon);
 
     // 8. Free this run's variables and restore the one it interrupted. A
     // "do" may have grown the locals table: the frame takes it back as it is
@@ -806,6 +828,182 @@ Exec_stat TsHandler::exec(TsExecContext &ctxt, TsParameter *p_arguments)
     m_nvars = t_saved_nvars;
     m_nconstants = t_saved_nconstants;
     return t_stat;
+}
+
+TsHandlerFrame *TsHandler::bindarguments(TsExecContext &ctxt, TsParameter *p_arguments, uint16_t p_count,
+                                         uint16_t p_error)
+{
+    TS_ASSERT(p_count <= 16);
+    uint16_t t_slot_count = m_nparams > p_count ? m_nparams : p_count;
+    TsHandlerFrame *t_frame = takeframefor(t_slot_count);
+    if (t_frame == nullptr)
+        return nullptr;
+    t_frame->unbound = 0;
+    uint16_t i = 0;
+    for (TsParameter *t_param = p_arguments; t_param != nullptr; t_param = t_param->getnext(), i++)
+    {
+        TsContainer *t_container = nullptr;
+        if (t_param->evalcontainer(ctxt, t_container))
+        {
+            t_frame->slots[i] = t_container;
+            t_frame->refs[i] = true;
+            t_frame->unbound |= uint16_t(1u << i);
+            continue;
+        }
+        // The expression's value (EvaluateExpression's steps), else 380 and
+        // then the call's own error.
+        TsExecValue t_value = {};
+        t_value.type = kTsExecValueTypeNone;
+        TsExpression *t_expression = t_param->getexp();
+        bool t_evaluated = true;
+        if (t_expression == nullptr)
+            TsExecTypeSetValueRef(t_value, TsValueRetain(kTsEmptyString));
+        else if (!ctxt.HasStackRoom())
+        {
+            ctxt.LegacyThrow(kTsExecErrorPassedValue);
+            t_evaluated = false;
+        }
+        else
+        {
+            t_expression->eval_ctxt(ctxt, t_value);
+            t_evaluated = !ctxt.HasError();
+            if (!t_evaluated)
+                ctxt.LegacyThrow(kTsExecErrorPassedValue);
+        }
+        if (!t_evaluated)
+        {
+            ctxt.LegacyThrow(p_error);
+            TsExecTypeRelease(t_value);
+            dropframe(t_frame, i);
+            return nullptr;
+        }
+        TsContainer *t_pair = TsHandlerFramePair(*t_frame, i, i < m_nparams ? m_params[i].name : kTsEmptyName);
+        if (t_pair != nullptr && !t_pair->getvariable()->give_value(ctxt, t_value))
+        {
+            t_pair->getvariable()->reset();
+            t_pair = nullptr;
+        }
+        TsExecTypeRelease(t_value);
+        // A slot left null fails when the run binds.
+        t_frame->slots[i] = t_pair;
+        t_frame->refs[i] = false;
+        if (t_pair == nullptr)
+            t_frame->unbound |= uint16_t(1u << i);
+    }
+    return t_frame;
+}
+
+void TsHandler::dropframe(TsHandlerFrame *p_frame, uint16_t p_passed)
+{
+    for (uint16_t i = 0; i < p_passed; i++)
+        if ((p_frame->unbound & (1u << i)) != 0 && p_frame->refs[i])
+        {
+            delete p_frame->slots[i];
+            p_frame->slots[i] = nullptr;
+        }
+    p_frame->unbound = 0;
+    giveframe(p_frame, p_passed, 0);
+}
+
+Exec_stat TsHandler::callframe(TsObject *p_object, TsHandlerFrame *p_frame, uint16_t p_passed, TsParameter *p_passon)
+{
+    if (!p_object->beginownrun(this))
+    {
+        dropframe(p_frame, p_passed);
+        return ES_ERROR;
+    }
+    TsExecContext t_ctxt(p_object, p_object->gethandlers(), this, nullptr);
+    t_ctxt.SetExecStat(ES_NORMAL);
+    bool t_old_trace = TsObjectBeginTrace(p_object);
+    Exec_stat t_stat = execframe(t_ctxt, p_frame, p_passed, p_passon);
+    TsObjectEndTrace(t_ctxt, t_old_trace);
+    p_object->endownrun(t_stat);
+    return t_stat;
+}
+
+__attribute__((always_inline)) inline Exec_stat TsHandler::execframe(TsExecContext &ctxt, TsHandlerFrame *p_frame,
+                                                                     uint16_t p_passed, TsParameter *p_passon)
+{
+    uint16_t t_slot_count = m_nparams > p_passed ? m_nparams : p_passed;
+    // The locals table is as long as the call found it (only a run's own
+    // "do" grows it, for that run).
+    if (__builtin_expect(p_frame->var_room != m_nvars, 0))
+    {
+        p_frame->fresh_vars = 0;
+        if (!TsHandlerFrameFitVars(*p_frame, m_nvars))
+        {
+            dropframe(p_frame, p_passed);
+            ctxt.SetExecStat(ES_ERROR);
+            return ES_ERROR;
+        }
+    }
+
+    // 2. What the call left to bind: the containers arguments named, read
+    // now as exec reads them, and the parameters no argument was passed
+    // for, each an empty variable.
+    if (__builtin_expect(p_frame->unbound != 0 || p_passed < m_nparams, 0))
+    {
+        uint16_t t_bound = p_passed;
+        bool t_failed = false;
+        for (uint16_t i = 0; i < p_passed && !t_failed; i++)
+        {
+            if ((p_frame->unbound & (1u << i)) == 0)
+                continue;
+            TsContainer *t_container = nullptr;
+            if (p_frame->refs[i])
+            {
+                TsContainer *t_argument = p_frame->slots[i];
+                TsExecValue t_value = {};
+                t_value.type = kTsExecValueTypeNone;
+                t_argument->eval_ctxt(ctxt, t_value);
+                delete t_argument;
+                p_frame->slots[i] = nullptr;
+                p_frame->refs[i] = false;
+                p_frame->unbound &= uint16_t(~(1u << i));
+                if (!ctxt.HasError())
+                    t_container = TsHandlerFramePair(*p_frame, i, i < m_nparams ? m_params[i].name : kTsEmptyName);
+                if (t_container != nullptr && !t_container->getvariable()->give_value(ctxt, t_value))
+                {
+                    t_container->getvariable()->reset();
+                    t_container = nullptr;
+                }
+                TsExecTypeRelease(t_value);
+                p_frame->slots[i] = t_container;
+            }
+            t_failed = t_container == nullptr;
+        }
+        for (uint16_t i = p_passed; i < t_slot_count && !t_failed; i++)
+        {
+            TsContainer *t_container = TsHandlerFramePair(*p_frame, i, m_params[i].name);
+            p_frame->refs[i] = false;
+            p_frame->slots[i] = t_container;
+            t_bound = i + 1;
+            t_failed = t_container == nullptr;
+        }
+        if (t_failed)
+        {
+            dropframe(p_frame, t_bound);
+            ctxt.SetLineAndColumn(m_first_line > 0 ? m_first_line - 1 : 0, 1);
+            ctxt.LegacyThrow(kTsExecErrorHandlerBinding, m_name);
+            return ES_ERROR;
+        }
+    }
+    return runframe(ctxt, p_frame, t_slot_count, p_passed, p_passon);
+}
+
+// The rare end of a run bound by bindarguments that passed or did not
+// handle: the owners are given the values its slots hold.
+__attribute__((noinline)) void TsHandler::passonvalues(TsExecContext &ctxt, TsHandlerFrame *p_frame, TsParameter *p_passon)
+{
+    uint16_t i = 0;
+    for (TsParameter *t_param = p_passon; t_param != nullptr && i < m_nslots; t_param = t_param->getnext(), i++)
+    {
+        TsExecValue t_value = {};
+        t_value.type = kTsExecValueTypeNone;
+        if (p_frame->slots[i] != nullptr)
+            p_frame->slots[i]->eval_ctxt(ctxt, t_value);
+        t_param->give_exec_argument(t_value);
+    }
 }
 
 // [SECTION] Text in the handler's scope and name lists

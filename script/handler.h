@@ -18,6 +18,7 @@ class TsContainer;
 class TsVarref;
 class TsParameter;
 class TsHandlerlist;
+class TsObject;
 struct TsHandlerFrame;
 
 // The kinds of handler; also the index + 1 of a handler list's table.
@@ -65,6 +66,33 @@ public:
     Parse_status parse(TsScriptPoint &sp, bool p_is_property);
     // Binds [p_arguments] to the parameters and runs the body in [ctxt].
     Exec_stat exec(TsExecContext &ctxt, TsParameter *p_arguments);
+
+    // [SECTION] Calls bound straight into a run's frame
+
+    // Whether a call that knows this handler takes it may evaluate its
+    // arguments straight into a frame of the run: no parameter by
+    // reference, no property handler, and no pass statement (the owners of
+    // a passed call are given its arguments as they were bound).
+    bool bindsintoframe() const { return !m_is_property && !m_has_reference_param && !m_may_pass; }
+    // Noted by the parse of a pass statement in the handler.
+    void notepass() { m_may_pass = true; }
+    // Takes a frame for a run with the [p_count] arguments of [p_arguments]
+    // (16 at most) and evaluates them into it as a call binds them: a
+    // container an argument names is read when the run starts, as exec
+    // reads it. Null when an argument fails (the error thrown with
+    // [p_error] after 380, as the call's own binding does, the frame given
+    // back), and null with no error when no frame could be had: nothing was
+    // evaluated then.
+    TsHandlerFrame *bindarguments(TsExecContext &ctxt, TsParameter *p_arguments, uint16_t p_count, uint16_t p_error);
+    // Runs the handler of [p_object]'s own script as its exechandler does,
+    // with the arguments bindarguments bound into [p_frame], which the run
+    // gives back whether it starts or not. [p_passon], when given, is the
+    // call site's chain: a run that ends passing or not handling binds it
+    // to the arguments' values for the owners.
+    Exec_stat callframe(TsObject *p_object, TsHandlerFrame *p_frame, uint16_t p_passed, TsParameter *p_passon);
+    // Gives back a frame bindarguments filled for [p_passed] arguments when
+    // its run does not start.
+    void dropframe(TsHandlerFrame *p_frame, uint16_t p_passed);
 
     // [SECTION] Declarations and lookups, for the statements parsed inside
 
@@ -167,6 +195,15 @@ private:
     // (by-reference slots belong to the caller and are left alone) and keeps
     // it for the next run, or frees it when enough are kept.
     void giveframe(TsHandlerFrame *p_frame, uint16_t p_slots, uint16_t p_vars);
+    // A spare frame that fits a run of [p_slots] slots, else takeframe's.
+    TsHandlerFrame *takeframefor(uint16_t p_slots);
+    // The run of callframe in [ctxt].
+    Exec_stat execframe(TsExecContext &ctxt, TsHandlerFrame *p_frame, uint16_t p_passed, TsParameter *p_passon);
+    // Steps 3 to 8 of a run whose slots are bound in [p_frame].
+    Exec_stat runframe(TsExecContext &ctxt, TsHandlerFrame *p_frame, uint16_t p_slot_count, uint32_t p_passed,
+                       TsParameter *p_passon);
+    // Binds [p_passon] to the values of the run's first slots.
+    void passonvalues(TsExecContext &ctxt, TsHandlerFrame *p_frame, TsParameter *p_passon);
 
     TsHandlerlist *m_handler_list;   // borrowed
     TsStatement *m_statements;       // owned chain
@@ -198,6 +235,8 @@ private:
     bool m_is_property;
     bool m_is_array;
     bool m_is_private;
+    bool m_has_reference_param; // a parameter declared with "@"
+    bool m_may_pass;            // a pass statement was parsed in the handler
     Handler_type m_type;
     TsVarref *m_it;                  // owned
     TsHandlerFrame *m_spare_frames;    // owned: frames of finished runs, for the next runs
