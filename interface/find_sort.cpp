@@ -223,22 +223,29 @@ void TsInterfaceExecSortCardsOfStack(TsExecContext &ctxt, TsObject *p_stack, boo
 
 // The number of [p_char] in [p_chars], eight characters at a time: a byte
 // that matches is zero after the exclusive or, and each zero byte leaves its
-// top bit set in the mask, which the multiplication sums.
-static uindex_t SortCountChar(const char_t *p_chars, uindex_t p_length, char_t p_char)
+// top bit set in the mask, which the multiplication sums. [r_bits] gets the
+// bits set in any character.
+static uindex_t SortCountChar(const char_t *p_chars, uindex_t p_length, char_t p_char, uint64_t &r_bits)
 {
     const uint64_t kLow = 0x7F7F7F7F7F7F7F7Full, kOnes = 0x0101010101010101ull;
     uint64_t t_pattern = kOnes * p_char;
+    uint64_t t_bits = 0;
     uindex_t t_count = 0, i = 0;
     for (; p_length - i >= 8; i += 8)
     {
         uint64_t t_word;
         memcpy(&t_word, p_chars + i, sizeof(t_word));
+        t_bits |= t_word;
         t_word ^= t_pattern;
         uint64_t t_zeros = ~(((t_word & kLow) + kLow) | t_word | kLow);
         t_count += uindex_t(((t_zeros >> 7) * kOnes) >> 56);
     }
     for (; i < p_length; i++)
+    {
+        t_bits |= p_chars[i];
         t_count += p_chars[i] == p_char;
+    }
+    r_bits = t_bits;
     return t_count;
 }
 
@@ -321,7 +328,8 @@ static bool TsInterfaceSortNumericRanges(TsExecContext &ctxt, TsStringRef &x_tex
         return false;
 
     char_t t_delimiter_char = *t_delimiter;
-    uindex_t t_count = SortCountChar(t_chars, t_length, t_delimiter_char) + 1;
+    uint64_t t_bits;
+    uindex_t t_count = SortCountChar(t_chars, t_length, t_delimiter_char, t_bits) + 1;
     // While every key is a whole number read from plain digits, the keys are
     // records of the key (complemented for a descending sort) above the
     // offset where the piece starts. The first other key turns them into
@@ -491,6 +499,208 @@ static bool TsInterfaceSortNumericRanges(TsExecContext &ctxt, TsStringRef &x_tex
     return true;
 }
 
+// A piece of an ASCII text in a text sort: its first eight characters
+// (lower-cased when the sort is caseless), first highest, zero-filled, and
+// where it is.
+struct SortTextPiece
+{
+    uint64_t prefix;
+    uindex_t start;
+    uindex_t length;
+};
+
+// The [p_count] characters (at most eight) at [p_chars] as a word that
+// orders as they do, the first highest and zero-filled, lower-cased when
+// [p_caseless]: ASCII only, so the letters are found a word at a time (each
+// byte plus 0x3F reaches the top bit from "A", plus 0x25 from past "Z").
+// [p_room] is how many characters the text has from [p_chars].
+static inline uint64_t SortTextWord(const char_t *p_chars, uindex_t p_count, uindex_t p_room, bool p_caseless)
+{
+    uint64_t t_word = 0;
+    if (p_room >= 8)
+        memcpy(&t_word, p_chars, sizeof(t_word));
+    else
+        memcpy(&t_word, p_chars, p_count);
+    if (p_count < 8)
+        t_word &= (uint64_t(1) << (8 * p_count)) - 1;
+    if (p_caseless)
+    {
+        const uint64_t kOnes = 0x0101010101010101ull;
+        uint64_t t_upper = ((t_word + kOnes * 0x3F) & ~(t_word + kOnes * 0x25)) & (kOnes << 7);
+        t_word |= t_upper >> 2;
+    }
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    t_word = __builtin_bswap64(t_word);
+#endif
+    return t_word;
+}
+
+// How [p_left] orders against [p_right] as the text sort orders its keys
+// (lower-cased when caseless): by their characters, then the shorter first.
+struct SortTextOrder
+{
+    const char_t *chars;
+    uindex_t length;
+    bool caseless;
+
+    // For pieces of the same first eight characters.
+    int compare(const SortTextPiece &p_left, const SortTextPiece &p_right) const
+    {
+        uindex_t t_shorter = p_left.length < p_right.length ? p_left.length : p_right.length;
+        for (uindex_t i = 8; i < t_shorter; i += 8)
+        {
+            uindex_t t_count = t_shorter - i < 8 ? t_shorter - i : 8;
+            uint64_t t_left = SortTextWord(chars + p_left.start + i, t_count, length - (p_left.start + i), caseless);
+            uint64_t t_right = SortTextWord(chars + p_right.start + i, t_count, length - (p_right.start + i), caseless);
+            if (t_left != t_right)
+                return t_left < t_right ? -1 : 1;
+        }
+        return p_left.length < p_right.length ? -1 : (p_left.length > p_right.length ? 1 : 0);
+    }
+};
+
+// Whether [p_left] goes strictly before [p_right] in a sort in the given
+// direction: most pieces are told apart by their first eight characters.
+template <bool kAscending>
+static inline bool SortTextBefore(const SortTextPiece &p_left, const SortTextPiece &p_right, const SortTextOrder &p_order)
+{
+    if (p_left.prefix != p_right.prefix)
+        return kAscending ? p_left.prefix < p_right.prefix : p_left.prefix > p_right.prefix;
+    int t_order = p_order.compare(p_left, p_right);
+    return kAscending ? t_order < 0 : t_order > 0;
+}
+
+// Sorts [p_count] pieces stably (equal keys keep their order) into [x_pieces],
+// using [x_work] of the same size: runs of a few by insertion, then merges
+// that take the right piece only when it goes strictly before the left.
+template <bool kAscending>
+static void SortTextPieces(SortTextPiece *x_pieces, SortTextPiece *x_work, uindex_t p_count, const SortTextOrder &p_order)
+{
+    const uindex_t kRun = 12;
+    for (uindex_t t_first = 0; t_first < p_count; t_first += kRun)
+    {
+        uindex_t t_last = p_count - t_first < kRun ? p_count : t_first + kRun;
+        for (uindex_t i = t_first + 1; i < t_last; i++)
+        {
+            SortTextPiece t_piece = x_pieces[i];
+            uindex_t j = i;
+            for (; j > t_first && SortTextBefore<kAscending>(t_piece, x_pieces[j - 1], p_order); j--)
+                x_pieces[j] = x_pieces[j - 1];
+            x_pieces[j] = t_piece;
+        }
+    }
+    SortTextPiece *t_from = x_pieces, *t_to = x_work;
+    for (uindex_t t_width = kRun; t_width < p_count; t_width *= 2)
+    {
+        for (uindex_t t_first = 0; t_first < p_count; t_first += 2 * t_width)
+        {
+            uindex_t t_middle = p_count - t_first < t_width ? p_count : t_first + t_width;
+            uindex_t t_end = p_count - t_middle < t_width ? p_count : t_middle + t_width;
+            uindex_t l = t_first, r = t_middle, o = t_first;
+            while (l < t_middle && r < t_end)
+            {
+                bool t_right = SortTextBefore<kAscending>(t_from[r], t_from[l], p_order);
+                t_to[o++] = t_from[t_right ? r : l];
+                r += t_right;
+                l += !t_right;
+            }
+            while (l < t_middle)
+                t_to[o++] = t_from[l++];
+            while (r < t_end)
+                t_to[o++] = t_from[r++];
+        }
+        SortTextPiece *t_swap = t_from;
+        t_from = t_to;
+        t_to = t_swap;
+    }
+    if (t_from != x_pieces)
+        memcpy(x_pieces, t_from, sizeof(SortTextPiece) * p_count);
+}
+
+// The text sort of an ASCII native text on a one-character delimiter (the
+// common "sort lines of x"), without a string for each piece: each piece
+// stays a range of the text, compared by its characters, lower-cased as it
+// is read when the sort is caseless, and the sorted text is written once.
+// ASCII orders the same by bytes as by code points, and lower-cases only
+// its letters. The same pieces, order and text as the general sort. False,
+// having done nothing, when the text or delimiter is not of that kind.
+static bool TsInterfaceSortTextRanges(TsExecContext &ctxt, TsStringRef &x_text, TsStringRef p_delimiter, bool p_ascending)
+{
+    if (ctxt.HasError() || !TsStringIsNative(x_text) || !TsStringIsNative(p_delimiter) ||
+        TsStringGetLength(p_delimiter) != 1)
+        return false;
+    uindex_t t_length = 0, t_delimiter_length = 0;
+    const char_t *t_chars = TsStringGetNativeCharPtrAndLength(x_text, t_length);
+    const char_t *t_delimiter = TsStringGetNativeCharPtrAndLength(p_delimiter, t_delimiter_length);
+    if (t_chars == nullptr || t_delimiter == nullptr || t_length > UINT32_MAX - 2)
+        return false;
+    char_t t_delimiter_char = *t_delimiter;
+    uint64_t t_bits;
+    uindex_t t_count = SortCountChar(t_chars, t_length, t_delimiter_char, t_bits) + 1;
+    if ((t_bits & 0x8080808080808080ull) != 0)
+        return false;
+    // A text that ends with the delimiter keeps that end: the empty piece
+    // after it is not sorted.
+    bool t_trailing = t_count > 1 && t_chars[t_length - 1] == t_delimiter_char;
+    uindex_t t_sorting = t_trailing ? t_count - 1 : t_count;
+    SortTextPiece *t_pieces = nullptr, *t_work = nullptr;
+    if (!TsMemoryNewArray(t_sorting, t_pieces) || !TsMemoryNewArray(t_sorting, t_work))
+    {
+        TsMemoryDeleteArray(t_pieces);
+        ctxt.LegacyThrow(kTsExecErrorSortFailed);
+        return true;
+    }
+    bool t_caseless = !ctxt.GetCaseSensitive();
+    const char_t *t_end = t_chars + t_length;
+    const char_t *t_at = t_chars;
+    for (uindex_t i = 0; i < t_sorting; i++)
+    {
+        const void *t_found = memchr(t_at, t_delimiter_char, size_t(t_end - t_at));
+        const char_t *t_stop = t_found != nullptr ? static_cast<const char_t *>(t_found) : t_end;
+        uindex_t t_start = uindex_t(t_at - t_chars), t_piece_length = uindex_t(t_stop - t_at);
+        t_pieces[i] = {SortTextWord(t_at, t_piece_length < 8 ? t_piece_length : 8, t_length - t_start, t_caseless),
+                       t_start, t_piece_length};
+        t_at = t_stop + 1;
+    }
+    SortTextOrder t_order = {t_chars, t_length, t_caseless};
+    if (p_ascending)
+        SortTextPieces<true>(t_pieces, t_work, t_sorting, t_order);
+    else
+        SortTextPieces<false>(t_pieces, t_work, t_sorting, t_order);
+
+    void *t_block = nullptr;
+    bool t_done = TsMemoryAllocate(size_t(t_length) + 1, t_block);
+    if (t_done)
+    {
+        char_t *t_sorted = static_cast<char_t *>(t_block);
+        char_t *t_out = t_sorted;
+        for (uindex_t i = 0; i < t_sorting; i++)
+        {
+            if (i > 0)
+                *t_out++ = t_delimiter_char;
+            if (t_pieces[i].length != 0)
+                memcpy(t_out, t_chars + t_pieces[i].start, t_pieces[i].length);
+            t_out += t_pieces[i].length;
+        }
+        if (t_trailing)
+            *t_out++ = t_delimiter_char;
+        TsStringRef t_text = nullptr;
+        t_done = TsStringCreateWithNativeCharsAndRelease(t_sorted, uindex_t(t_out - t_sorted), t_text);
+        if (t_done)
+        {
+            TsValueRelease(x_text);
+            x_text = t_text;
+        }
+        else
+            TsMemoryDeallocate(t_sorted);
+    }
+    TsMemoryDeleteArray(t_work);
+    TsMemoryDeleteArray(t_pieces);
+    if (!t_done)
+        ctxt.LegacyThrow(kTsExecErrorSortFailed);
+    return true;
+}
+
 void TsInterfaceExecSortContainer(TsExecContext &ctxt, TsStringRef &x_text, uint16_t p_unit, bool p_ascending,
                                   uint16_t p_format, TsExpression *p_by)
 {
@@ -499,6 +709,8 @@ void TsInterfaceExecSortContainer(TsExecContext &ctxt, TsStringRef &x_text, uint
     if (TsStringIsEmpty(x_text) || t_delimiter == nullptr || TsStringIsEmpty(t_delimiter))
         return;
     if (p_by == nullptr && p_format == ST_NUMERIC && TsInterfaceSortNumericRanges(ctxt, x_text, t_delimiter, p_ascending))
+        return;
+    if (p_by == nullptr && p_format == ST_TEXT && TsInterfaceSortTextRanges(ctxt, x_text, t_delimiter, p_ascending))
         return;
 
     TsStringRef *t_pieces = nullptr;
