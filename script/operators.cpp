@@ -256,23 +256,42 @@ enum TsComparisonKind
 };
 
 // Evaluates a comparison operand as the value-taking operators do, except
-// that a number held unboxed stays unboxed. False after recording [p_error].
-static bool TsComparisonEvalOperand(TsExecContext &ctxt, TsExpression *p_expression, Exec_errors p_error, TsExecValue &r_value)
+// that a number held unboxed stays unboxed. [r_number_record] tells an
+// element holding a number record, which every comparison reads as its
+// number. False after recording [p_error].
+static bool TsComparisonEvalOperand(TsExecContext &ctxt, TsExpression *p_expression, Exec_errors p_error, TsExecValue &r_value,
+                                    bool &r_number_record)
 {
     r_value = {};
     r_value.type = kTsExecValueTypeNone;
+    r_number_record = false;
     if (!ctxt.HasStackRoom())
     {
         ctxt.LegacyThrow(p_error);
         return false;
     }
     // A variable holding a number unboxed reads as that number anyway; a
-    // literal is compared as its text, so it goes the general way.
-    if (p_expression->getnumberform() == kTsExpressionNumberFormVarref &&
-        static_cast<TsVarref *>(p_expression)->evalnumberinline(ctxt, r_value.double_value))
+    // literal is compared as its text, so it goes the general way. An
+    // element keyed by a number is fetched directly (the value its
+    // evaluation gives).
+    if (p_expression->getnumberform() == kTsExpressionNumberFormVarref)
     {
-        r_value.type = kTsExecValueTypeDouble;
-        return true;
+        TsVarref *t_varref = static_cast<TsVarref *>(p_expression);
+        if (t_varref->getsubscriptcount() == 0)
+        {
+            if (t_varref->evalnumberinline(ctxt, r_value.double_value))
+            {
+                r_value.type = kTsExecValueTypeDouble;
+                return true;
+            }
+        }
+        else if (TsValueRef t_element; t_varref->fetchelement(ctxt, t_element))
+        {
+            r_value.valueref_value = TsValueRetain(t_element);
+            r_value.type = kTsExecValueTypeValueRef;
+            r_number_record = TsValueGetTypeCode(t_element) == kTsValueTypeCodeNumber;
+            return true;
+        }
     }
     p_expression->eval_ctxt(ctxt, r_value);
     if (ctxt.HasError())
@@ -335,20 +354,26 @@ public:
         // a literal on the left may wait for the right operand. (Variables,
         // the one kind of expression with the variable number form, are
         // never taken so.)
+        //
+        // An element holding a number record counts as a number beside
+        // either: the Logic module reads a number record as its number, and
+        // when the other side is no number both go to it as they are.
         TsExecValue t_left, t_right;
+        bool t_left_record, t_right_record = false;
         double t_literal = 0;
         bool t_left_literal = m_left->getnumberform() != kTsExpressionNumberFormVarref && TsScriptStackHasRoom() &&
                               m_left->evalnumber(ctxt, t_literal);
         if (t_left_literal)
         {
-            if (!TsComparisonEvalOperand(ctxt, m_right, kTsExecErrorCompareRight, t_right))
+            if (!TsComparisonEvalOperand(ctxt, m_right, kTsExecErrorCompareRight, t_right, t_right_record))
                 return;
-            if (t_right.type == kTsExecValueTypeDouble)
+            t_left_record = false;
+            if (t_right.type == kTsExecValueTypeDouble || t_right_record)
             {
                 t_left.double_value = t_literal;
                 t_left.type = kTsExecValueTypeDouble;
             }
-            else if (!TsComparisonEvalOperand(ctxt, m_left, kTsExecErrorCompareLeft, t_left))
+            else if (!TsComparisonEvalOperand(ctxt, m_left, kTsExecErrorCompareLeft, t_left, t_left_record))
             {
                 TsExecTypeRelease(t_right);
                 return;
@@ -356,15 +381,16 @@ public:
         }
         else
         {
-            if (!TsComparisonEvalOperand(ctxt, m_left, kTsExecErrorCompareLeft, t_left))
+            if (!TsComparisonEvalOperand(ctxt, m_left, kTsExecErrorCompareLeft, t_left, t_left_record))
                 return;
-            if (t_left.type == kTsExecValueTypeDouble && m_right->getnumberform() != kTsExpressionNumberFormVarref &&
-                TsScriptStackHasRoom() && m_right->evalnumber(ctxt, t_literal))
+            if ((t_left.type == kTsExecValueTypeDouble || t_left_record) &&
+                m_right->getnumberform() != kTsExpressionNumberFormVarref && TsScriptStackHasRoom() &&
+                m_right->evalnumber(ctxt, t_literal))
             {
                 t_right.double_value = t_literal;
                 t_right.type = kTsExecValueTypeDouble;
             }
-            else if (!TsComparisonEvalOperand(ctxt, m_right, kTsExecErrorCompareRight, t_right))
+            else if (!TsComparisonEvalOperand(ctxt, m_right, kTsExecErrorCompareRight, t_right, t_right_record))
             {
                 TsExecTypeRelease(t_left);
                 return;
@@ -372,7 +398,12 @@ public:
         }
         bool t_result = false;
         double t_left_number, t_right_number;
-        if ((t_left.type == kTsExecValueTypeDouble || t_right.type == kTsExecValueTypeDouble) &&
+        // (One record on both sides is equal to itself whatever it holds, as
+        // the Logic module finds it: it goes there.)
+        if ((t_left.type == kTsExecValueTypeDouble || t_right.type == kTsExecValueTypeDouble ||
+             ((t_left_record || t_right_record) &&
+              !(t_left.type == kTsExecValueTypeValueRef && t_right.type == kTsExecValueTypeValueRef &&
+                t_left.valueref_value == t_right.valueref_value))) &&
             TsComparisonOperandNumber(ctxt, t_left, kKind, t_left_number) &&
             TsComparisonOperandNumber(ctxt, t_right, kKind, t_right_number))
         {
