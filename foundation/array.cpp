@@ -300,7 +300,10 @@ struct __TsArrayHashPrefix
     uint32_t state;
     bool valid;
 };
-static thread_local __TsArrayHashPrefix s_hash_prefix = {0, 0, false};
+// (Initial-exec: the foundation is linked into programs only, and the
+// general model's look-up call would cost more than the cache saves.)
+#define TS_ARRAY_THREAD_LOCAL static thread_local __attribute__((tls_model("initial-exec")))
+TS_ARRAY_THREAD_LOCAL __TsArrayHashPrefix s_hash_prefix = {0, 0, false};
 
 // The caseless hash of the key's text: a name's stored hash, or the hash of
 // a number's digits, which is the one the name of those digits has.
@@ -774,7 +777,7 @@ struct __TsArrayReadStream
         uint32_t hash; // its hash
     } hashes[kHashes]; // by the key's number modulo kHashes
 };
-static thread_local __TsArrayReadStream s_read_stream = {};
+TS_ARRAY_THREAD_LOCAL __TsArrayReadStream s_read_stream = {};
 static constexpr int64_t kTsArrayReadAhead = 10;
 
 // Fetches the slot of the number key [p_key] + kTsArrayReadAhead ([p_key] not

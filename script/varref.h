@@ -185,6 +185,39 @@ private:
     uint32_t m_flags;
 };
 
+// Inline: every element operand asks, and what it does is short.
+inline __attribute__((always_inline)) bool TsVarref::fetchelement(TsExecContext &ctxt, TsValueRef &r_element)
+{
+    if ((m_flags & (kTsVarrefParameter | kTsVarrefSubscriptCountMask)) != kTsVarrefOneSubscript)
+        return false;
+    // The subscript's value as resolvepath would evaluate it: a literal's
+    // parsed number only while a number is expected (else its text), a
+    // variable's number only when held unboxed (an element holding a number
+    // record keys by that record, which may differ from its double).
+    double t_number;
+    switch (m_subscript->getnumberform())
+    {
+    case kTsExpressionNumberFormLiteral:
+        if (!ctxt.GetNumberExpected())
+            return false;
+        t_number = static_cast<TsLiteralNumber *>(m_subscript)->getparsednumber();
+        break;
+    case kTsExpressionNumberFormVarref:
+        if (!static_cast<TsVarref *>(m_subscript)->evalnumberinline(ctxt, t_number))
+            return false;
+        break;
+    default:
+        return false;
+    }
+    TsVariable *t_variable = fetchvar(ctxt);
+    TsArrayKey t_key;
+    if (t_variable == nullptr || !ctxt.ConvertRealToArrayKey(t_number, t_key))
+        return false;
+    r_element = t_variable->getelement(ctxt.GetCaseSensitive(), t_key);
+    TsArrayKeyRelease(t_key);
+    return true;
+}
+
 // What [p_expression]'s evalnumber answers, with number literals and
 // handler locals and parameters read inline.
 __attribute__((always_inline)) inline bool TsExpressionEvalNumber(TsExecContext &ctxt, TsExpression *p_expression,
