@@ -644,7 +644,7 @@ public:
     {
         // handleself parses the script first: that must be nothing to do.
         if (m_behavior != nullptr || m_handlers == nullptr || (m_handler_bits & kTsHandlerBitParseFailed) != 0 ||
-            m_parent == nullptr || TsStringIsEmpty(m_script))
+            m_parent == nullptr || m_script_empty)
             return false;
         switch (gettype())
         {
@@ -1006,6 +1006,9 @@ protected:
     uint8_t m_extra_flags;             // kTsObjectExtraFlag bits
     uint8_t m_opacity;                 // 100 - blendLevel
     uint8_t m_font_flags;
+    // m_script is empty: asked at every call a handler makes to its own
+    // object.
+    bool m_script_empty;
 
 private:
     bool names_long(bool p_long_id, TsValueRef &r_value);

@@ -1986,7 +1986,7 @@ static Exec_stat TsControlHandleInScript(TsExecContext &ctxt, Handler_type p_typ
     return t_stat;
 }
 
-static void TsControlRunCall(TsExecContext &ctxt, bool p_resolved, TsHandler *p_handler, TsParameter *p_params,
+static inline __attribute__((always_inline)) void TsControlRunCall(TsExecContext &ctxt, bool p_resolved, TsHandler *p_handler, TsParameter *p_params,
                              uindex_t p_count, TsNameRef p_name, uint16_t p_line, uint16_t p_column, bool p_skip,
                              bool p_is_function, TsHandlerCallCache *x_cache);
 
@@ -2233,6 +2233,8 @@ static inline __attribute__((always_inline)) void TsControlRunFramedCall(TsExecC
     TsExecContext *t_saved_ecptr = TsECptr;
     bool t_pushed = TsControlEnterCall(ctxt, p_line, p_column);
 
+    // The call site's chain is bound only for the owners.
+    TsParameter *t_bound = nullptr;
     Exec_stat t_stat;
     if (p_direct)
     {
@@ -2258,8 +2260,11 @@ static inline __attribute__((always_inline)) void TsControlRunFramedCall(TsExecC
         Tsdynamicpath = Tsdynamiccard != nullptr;
         t_stat = p_handler->callframe(p_object, p_frame, p_count, p_params);
         if (t_stat == ES_PASS || t_stat == ES_NOT_HANDLED)
+        {
+            t_bound = p_params;
             t_stat = p_object->handleowners(p_is_function ? HT_FUNCTION : HT_MESSAGE, p_name, p_params, p_object,
                                             t_stat);
+        }
         else if (t_stat == ES_ERROR && Tserrorptr == nullptr)
             Tserrorptr = p_object;
         Tsdynamicpath = t_old_dynamic;
@@ -2268,7 +2273,7 @@ static inline __attribute__((always_inline)) void TsControlRunFramedCall(TsExecC
     }
 
     // 9. Pop, then leave the outcome in the context.
-    TsControlLeaveCall(ctxt, t_pushed, t_saved_ecptr, t_stat, p_params);
+    TsControlLeaveCall(ctxt, t_pushed, t_saved_ecptr, t_stat, t_bound);
 }
 
 // TsControlRunKnownCall for a handler that does not bind into its run's
@@ -2509,7 +2514,7 @@ __attribute__((noinline)) static void TsControlRunMessageCall(TsExecContext &ctx
     TsControlLeaveCall(ctxt, t_pushed, t_saved_ecptr, t_stat, p_params);
 }
 
-static void TsControlRunCall(TsExecContext &ctxt, bool p_resolved, TsHandler *p_handler, TsParameter *p_params,
+static inline __attribute__((always_inline)) void TsControlRunCall(TsExecContext &ctxt, bool p_resolved, TsHandler *p_handler, TsParameter *p_params,
                              uindex_t p_count, TsNameRef p_name, uint16_t p_line, uint16_t p_column, bool p_skip,
                              bool p_is_function, TsHandlerCallCache *x_cache)
 {

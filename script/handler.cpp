@@ -189,16 +189,15 @@ __attribute__((noinline)) static TsContainer *TsHandlerFrameNewPair(TsHandlerFra
 }
 
 // The frame's own container for slot [p_index], with an empty variable
-// named [p_name]; null when memory runs out. Inline: a recursion finds the
-// pair of that name there already.
+// named [p_name]; null when memory runs out. A frame's pairs are empty
+// while no run binds them (giveframe, and every failed binding, empties
+// what a run bound). Inline: a recursion finds the pair of that name there
+// already.
 static inline TsContainer *TsHandlerFramePair(TsHandlerFrame &x_frame, uint16_t p_index, TsNameRef p_name)
 {
     TsContainer *t_pair = x_frame.pairs[p_index];
     if (t_pair != nullptr && t_pair->getvariable()->getname() == p_name)
-    {
-        t_pair->getvariable()->reset();
         return t_pair;
-    }
     return TsHandlerFrameNewPair(x_frame, p_index, p_name);
 }
 
