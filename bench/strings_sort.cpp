@@ -1,9 +1,11 @@
 // Sorting 100,000 lines (text and numeric) through the Strings module's
-// stable merge sort, beside sort(1) and sort -n on the same lines in the same
-// run; replaceText over a megabyte; and the pattern cache's hit path.
+// stable merge sort and as a container's lines, beside sort(1) and sort -n on
+// the same lines in the same run; replaceText over a megabyte; and the
+// pattern cache's hit path.
 
 #include "exec/exec_regex.h"
 #include "exec/exec_strings.h"
+#include "interface/exec_interface.h"
 #include "script/exec_context.h"
 #include "system/system.h"
 
@@ -86,6 +88,48 @@ void BM_SortNumeric(benchmark::State &state)
     SortLines(state, true);
 }
 BENCHMARK(BM_SortNumeric)->Unit(benchmark::kMillisecond);
+
+// The same lines joined by line feeds and sorted as a container's lines
+// ("sort lines of x", numeric or as text), the text made again for each
+// sort; and 100,000 whole numbers below 10^6, as the keys of an array are.
+void SortContainer(benchmark::State &state, bool p_numeric, bool p_whole)
+{
+    std::string t_joined;
+    if (p_whole)
+        for (int i = 0; i < kLineCount; i++)
+            t_joined += std::to_string((i * 7919) % 1000000) + "\n";
+    else
+        for (const std::string &t_line : MakeLines(p_numeric))
+            t_joined += t_line + "\n";
+    t_joined.pop_back();
+    TsExecContext ctxt;
+    for (auto _ : state)
+    {
+        TsStringRef t_text;
+        TsStringCreateWithCString(t_joined.c_str(), t_text);
+        TsInterfaceExecSortContainer(ctxt, t_text, 0, true, p_numeric ? ST_NUMERIC : ST_TEXT, nullptr);
+        benchmark::DoNotOptimize(t_text);
+        TsValueRelease(t_text);
+    }
+}
+
+void BM_SortContainerText(benchmark::State &state)
+{
+    SortContainer(state, false, false);
+}
+BENCHMARK(BM_SortContainerText)->Unit(benchmark::kMillisecond);
+
+void BM_SortContainerNumeric(benchmark::State &state)
+{
+    SortContainer(state, true, false);
+}
+BENCHMARK(BM_SortContainerNumeric)->Unit(benchmark::kMillisecond);
+
+void BM_SortContainerWholeNumbers(benchmark::State &state)
+{
+    SortContainer(state, true, true);
+}
+BENCHMARK(BM_SortContainerWholeNumbers)->Unit(benchmark::kMillisecond);
 
 // sort(1) on the same lines, from a file, output thrown away: the time of
 // the whole command, start-up included.

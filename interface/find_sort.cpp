@@ -309,6 +309,51 @@ static inline bool SortPlainDigits(const char_t *p_at, const char_t *p_end, char
     return true;
 }
 
+// Whether the piece of [p_length] characters at [p_chars] is an optional sign
+// and digits with at most one point among them, one to fifteen digits in all
+// (not led by a zero read as octal): its value as its text reads. Such a
+// text reads as the integer scan's whole number when what follows the point
+// is zeros, else by strtod, which rounds correctly; the digits as a whole
+// number (below 2^53) divided by the power of ten of the fraction's length
+// (exact) is that same correctly rounded value, and zero is positive zero,
+// as the integer scan gives it.
+static bool SortPlainDecimal(const char_t *p_chars, uindex_t p_length, bool p_octals, double &r_value)
+{
+    static const double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    uindex_t i = 0;
+    bool t_negative = false;
+    if (p_length != 0 && (p_chars[0] == '-' || p_chars[0] == '+'))
+    {
+        t_negative = p_chars[0] == '-';
+        i++;
+    }
+    if (i < p_length && p_octals && p_chars[i] == '0')
+        return false;
+    uint64_t t_digits = 0;
+    uindex_t t_count = 0, t_fraction = 0;
+    bool t_point = false;
+    for (; i < p_length; i++)
+    {
+        uint32_t t_digit = uint32_t(p_chars[i] - '0');
+        if (t_digit < 10)
+        {
+            if (++t_count > 15)
+                return false;
+            t_digits = t_digits * 10 + t_digit;
+            t_fraction += t_point;
+        }
+        else if (p_chars[i] == '.' && !t_point)
+            t_point = true;
+        else
+            return false;
+    }
+    if (t_count == 0)
+        return false;
+    double t_value = t_digits == 0 ? 0.0 : double(t_digits) / kPowers[t_fraction];
+    r_value = t_negative && t_digits != 0 ? -t_value : t_value;
+    return true;
+}
+
 // The numeric sort of a native text on a one-character native delimiter
 // (the common "sort lines of x numeric"), without a string for each piece:
 // the pieces stay ranges of the text, a piece's key is read from its
@@ -401,7 +446,8 @@ static bool TsInterfaceSortNumericRanges(TsExecContext &ctxt, TsStringRef &x_tex
             t_starts[i] = t_start;
         }
         t_keys[i].place = i;
-        if (t_piece_length != 0 && TsU_stor8(t_piece, t_piece_length, t_keys[i].value, t_octals))
+        if (t_piece_length != 0 && (SortPlainDecimal(t_piece, t_piece_length, t_octals, t_keys[i].value) ||
+                                    TsU_stor8(t_piece, t_piece_length, t_keys[i].value, t_octals)))
             continue;
         TsAutoStringRef t_piece_string;
         TsSortnode t_node;
