@@ -30,6 +30,8 @@ public:
         // Native storage is read in place (the walk runs no script, so the
         // text does not change under it).
         m_native = TsStringGetNativeCharPtr(p_text);
+        if (m_native != nullptr && (m_level == kTsChunkWord || m_level == kTsChunkToken))
+            m_spaces = NativeSpaces();
     }
 
     ~ChunkWalk()
@@ -53,6 +55,16 @@ public:
 
     // The next chunk as [r_start, r_finish); false when there is none.
     bool next(uindex_t &r_start, uindex_t &r_finish)
+    {
+        // Words of native text come first: they are walked most, and their
+        // walk is short.
+        if (m_level == kTsChunkWord && m_native != nullptr)
+            return next_native_word(r_start, r_finish);
+        return next_other(r_start, r_finish);
+    }
+
+private:
+    __attribute__((noinline)) bool next_other(uindex_t &r_start, uindex_t &r_finish)
     {
         switch (m_level)
         {
@@ -79,7 +91,6 @@ public:
         }
     }
 
-private:
     unichar_t at(uindex_t p_index) const
     {
         return m_native != nullptr ? TsUnicodeCharMapFromNative(m_native[p_index]) : TsStringGetCharAtIndex(m_text, p_index);
@@ -169,7 +180,7 @@ private:
     // spaces read once (the quote and the line feed are one byte each).
     bool next_native_word(uindex_t &r_start, uindex_t &r_finish)
     {
-        const bool *t_spaces = NativeSpaces();
+        const bool *t_spaces = m_spaces;
         const char_t *t_chars = m_native;
         uindex_t t_pos = m_pos, t_end = m_end;
         while (t_pos < t_end && t_spaces[t_chars[t_pos]])
@@ -257,6 +268,7 @@ private:
     TsStringRef m_text;
     TsStringRef m_delimiter = nullptr;
     const char_t *m_native = nullptr; // the characters of native storage
+    const bool *m_spaces = nullptr;   // native words: NativeSpaces()
     uindex_t m_pos;
     uindex_t m_end;
     TsStringRef m_range_text = nullptr; // the marked range, for break rules
@@ -268,15 +280,152 @@ private:
 
 } // namespace
 
+// Lines, paragraphs and items (the levels below items are words and finer).
+static inline bool IsDelimitedLevel(TsTextChunkLevel p_level)
+{
+    return p_level <= kTsChunkItem && p_level != kTsChunkSentence;
+}
+
+// The walk over the delimiters of a line, item or paragraph level in
+// [p_text], when scanning the text's units can stand for searching them one
+// by one; false for delimiters that it cannot stand for.
+static bool BeginDelimiterWalk(TsExecContext &ctxt, TsTextChunkLevel p_level, TsStringRef p_text, TsStringDelimiterWalk &r_walk)
+{
+    if (p_level == kTsChunkParagraph)
+        return TsStringDelimiterWalkBeginChar(p_text, '\n', kTsUnicodeCompareOptionExact, r_walk);
+    TsStringRef t_delimiter = p_level == kTsChunkLine ? ctxt.GetLineDelimiter() : ctxt.GetItemDelimiter();
+    if (t_delimiter == nullptr || TsStringGetLength(t_delimiter) == 0)
+        return false;
+    return TsStringDelimiterWalkBegin(p_text, t_delimiter, ctxt.GetStringComparisonType(), r_walk);
+}
+
+// Where the chunk after the delimiter at [p_at] starts: past the delimiter,
+// but not beyond the end of the range.
+static uindex_t AfterDelimiter(const TsStringDelimiterWalk &p_walk, uindex_t p_at, uindex_t p_end)
+{
+    uint64_t t_after = (uint64_t)p_at + p_walk.length;
+    return t_after < p_end ? (uindex_t)t_after : p_end;
+}
+
+// The chunks of [p_from, p_end) a delimiter walk divides it into: one after
+// each delimiter, and one more for text after the last (a delimiter at the
+// very end ends the last chunk rather than starting an empty one).
+static uindex_t CountDelimitedChunks(const TsStringDelimiterWalk &p_walk, uindex_t p_from, uindex_t p_end)
+{
+    if (p_from >= p_end)
+        return 0;
+    uindex_t t_last = 0;
+    uindex_t t_count = TsStringDelimiterWalkRun(p_walk, p_from, p_end, UINT32_MAX, t_last);
+    uindex_t t_rest = t_count == 0 ? p_from : AfterDelimiter(p_walk, t_last, p_end);
+    return t_count + (t_rest < p_end ? 1 : 0);
+}
+
 uindex_t TsStringsCountChunksInRange(TsExecContext &ctxt, TsTextChunkLevel p_level, const TsMarkedText &p_mark)
 {
     if (p_level == kTsChunkCodeunit || p_level == kTsChunkByte)
         return p_mark.finish - p_mark.start;
-    ChunkWalk t_walk(ctxt, p_level, static_cast<TsStringRef>(p_mark.text), p_mark.start, p_mark.finish);
+    TsStringRef t_text = static_cast<TsStringRef>(p_mark.text);
+    // Each native character is one code unit and one codepoint.
+    if ((p_level == kTsChunkCharacter || p_level == kTsChunkCodepoint) && TsStringIsNative(t_text))
+        return p_mark.finish > p_mark.start ? p_mark.finish - p_mark.start : 0;
+    TsStringDelimiterWalk t_delimiters;
+    if (IsDelimitedLevel(p_level) && BeginDelimiterWalk(ctxt, p_level, t_text, t_delimiters))
+        return CountDelimitedChunks(t_delimiters, p_mark.start, p_mark.finish);
+    ChunkWalk t_walk(ctxt, p_level, t_text, p_mark.start, p_mark.finish);
     uindex_t t_count = 0, t_start, t_finish;
     while (t_walk.next(t_start, t_finish))
         t_count++;
     return t_count;
+}
+
+// Chunks [p_first, p_last] of a delimited level, walked from chunk
+// [p_index] at [p_from] to [p_end]: what the chunk walk finds.
+struct DelimitedMark
+{
+    bool started;   // chunk [p_first] exists
+    uindex_t start; // where it starts
+    uindex_t finish; // where the last chunk marked (at most [p_last]) ends
+    int64_t index;  // not started: the index after the last chunk walked
+    bool delimited; // not started: whether that chunk ended at a delimiter
+};
+
+static DelimitedMark MarkDelimitedChunks(const TsStringDelimiterWalk &p_walk, uindex_t p_from, uindex_t p_end, int64_t p_index, int64_t p_first,
+                                         int64_t p_last)
+{
+    DelimitedMark t_mark = {false, p_end, p_end, p_index, false};
+    uindex_t t_pos = p_from;
+    uint64_t t_skip = (uint64_t)(p_first - p_index);
+    if (t_skip > 0)
+    {
+        uindex_t t_last = 0;
+        uindex_t t_found = TsStringDelimiterWalkRun(p_walk, p_from, p_end, (uindex_t)t_skip, t_last);
+        uindex_t t_rest = t_found == 0 ? p_from : AfterDelimiter(p_walk, t_last, p_end);
+        if (t_found < t_skip || t_rest >= p_end)
+        {
+            // The range ran out of chunks before the first one: the text
+            // after the last delimiter made one more.
+            bool t_trailing = t_rest < p_end;
+            t_mark.index = p_index + t_found + (t_trailing ? 1 : 0);
+            t_mark.delimited = t_found > 0 && !t_trailing;
+            return t_mark;
+        }
+        t_pos = t_rest;
+    }
+    else if (t_pos >= p_end)
+        return t_mark;
+    t_mark.started = true;
+    t_mark.start = t_pos;
+
+    // The last chunk marked ends at the delimiter after it; when the range
+    // runs out of delimiters first, at the end, or at the last delimiter
+    // when it ends the range.
+    uindex_t t_limit = (uindex_t)(p_last - p_first) + 1;
+    uindex_t t_last = 0;
+    uindex_t t_found = TsStringDelimiterWalkRun(p_walk, t_pos, p_end, t_limit, t_last);
+    if (t_found == t_limit)
+        t_mark.finish = t_last;
+    else if (t_found == 0 || AfterDelimiter(p_walk, t_last, p_end) < p_end)
+        t_mark.finish = p_end;
+    else
+        t_mark.finish = t_last;
+    return t_mark;
+}
+
+// MarkByRange for a delimited level, when a delimiter walk finds its
+// delimiters: true with the marking's outcome in [r_marked]; false, with
+// nothing done, when the chunk walk must search for them. Kept out of line,
+// so that the other levels' marking carries none of its state.
+__attribute__((noinline)) static bool MarkDelimitedRange(TsExecContext &ctxt, TsTextChunkLevel p_level, uindex_t p_from, int64_t p_index, int64_t p_first,
+                                                         int64_t p_last, TsMarkedText &x_mark, TsTextChunkHint *x_hint, TsTextChunkMarkFlags p_flags,
+                                                         bool &r_marked)
+{
+    TsStringDelimiterWalk t_walk;
+    if (!BeginDelimiterWalk(ctxt, p_level, static_cast<TsStringRef>(x_mark.text), t_walk))
+        return false;
+    r_marked = true;
+    DelimitedMark t_found = MarkDelimitedChunks(t_walk, p_from, x_mark.finish, p_index, p_first, p_last);
+    if (t_found.started)
+    {
+        if (x_hint != nullptr)
+            *x_hint = TsTextChunkHint{(uindex_t)p_first, t_found.start};
+        x_mark.start = t_found.start;
+        x_mark.finish = t_found.finish;
+        return true;
+    }
+    // Beyond the last chunk: an empty range at the end, after the lines or
+    // items a put first makes (the delimiters the walk did not find).
+    x_mark.start = x_mark.finish;
+    uindex_t t_missing = 0;
+    if (p_flags.force && p_level != kTsChunkParagraph)
+    {
+        int64_t t_delimiters = t_found.index;
+        if (t_found.index > 0 && !t_found.delimited)
+            t_delimiters--;
+        if (p_first > t_delimiters)
+            t_missing = (uindex_t)(p_first - t_delimiters);
+    }
+    r_marked = t_missing == 0 || TsStringsAddChunks(ctxt, p_level, t_missing, x_mark);
+    return true;
 }
 
 static bool MarkByRange(TsExecContext &ctxt, TsTextChunkLevel p_level, int32_t p_first, int32_t p_last, TsMarkedText &x_mark, TsTextChunkHint *x_hint,
@@ -313,7 +462,10 @@ static bool MarkByRange(TsExecContext &ctxt, TsTextChunkLevel p_level, int32_t p
     if (t_first < 0)
         t_first = 0;
 
-    if (p_level == kTsChunkCodeunit || p_level == kTsChunkByte)
+    // Code units and bytes are counted off; so are characters and codepoints
+    // of native text, each of which is one code unit.
+    if (p_level >= kTsChunkCharacter &&
+        (p_level >= kTsChunkCodeunit || (x_mark.text != nullptr && TsStringIsNative(static_cast<TsStringRef>(x_mark.text)))))
     {
         uint64_t t_length = x_mark.finish - x_mark.start;
         uint64_t t_begin = (uint64_t)t_first < t_length ? (uint64_t)t_first : t_length;
@@ -332,6 +484,9 @@ static bool MarkByRange(TsExecContext &ctxt, TsTextChunkLevel p_level, int32_t p
         t_walk_from = x_hint->offset;
         t_index = x_hint->index;
     }
+    bool t_marked;
+    if (IsDelimitedLevel(p_level) && MarkDelimitedRange(ctxt, p_level, t_walk_from, t_index, t_first, t_last, x_mark, x_hint, p_flags, t_marked))
+        return t_marked;
     ChunkWalk t_walk(ctxt, p_level, static_cast<TsStringRef>(x_mark.text), t_walk_from, x_mark.finish);
     if (!t_walk.ok())
         return false;

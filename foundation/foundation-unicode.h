@@ -244,6 +244,44 @@ bool TsStringSubstringContains(TsStringRef p_string, TsRange p_range, TsStringRe
 uindex_t TsStringCount(TsStringRef p_string, TsRange p_range, TsStringRef p_needle, TsStringOptions p_options);
 uindex_t TsStringCountChar(TsStringRef p_string, TsRange p_range, codepoint_t p_needle, TsStringOptions p_options);
 
+// The delimiters a walk over a text meets, as TsStringFirstIndexOf finds
+// them one after another: each search for the delimiter under the option
+// begins where the last delimiter found ends (its start plus the
+// delimiter's length in units). Answered by scanning the text's units,
+// which gives exactly what the searches give for a native delimiter in
+// native text and for a one-unit delimiter that every match in UTF-16 text
+// is a unit equal to. The walk borrows the text's units: the text must not
+// change while the walk is used.
+struct TsStringDelimiterWalk
+{
+    const void *chars;     // the text's units (native bytes or UTF-16)
+    uindex_t count;        // the text's length
+    const char_t *needle;  // a native delimiter of several bytes, else null
+    uindex_t length;       // the delimiter's length in units
+    uint16_t unit;         // the one unit (or byte) searched for
+    uint8_t scan;          // how the text is scanned (string_compare.cpp)
+    bool caseless;         // several-byte delimiter compared folded
+    uint64_t bytes[4];     // one-byte delimiter under folding: bytes that match
+};
+
+// Prepares [r_walk] over [p_text] for [p_delimiter] under [p_options];
+// false when scanning cannot stand for the searches (an empty delimiter,
+// UTF-16 storage on either side that a unit scan does not answer): the
+// caller then searches one delimiter at a time.
+bool TsStringDelimiterWalkBegin(TsStringRef p_text, TsStringRef p_delimiter, TsStringOptions p_options, TsStringDelimiterWalk &r_walk);
+// As TsStringDelimiterWalkBegin for the one character [p_char] (as
+// TsStringFirstIndexOfCharInRange finds it; below 0x80).
+bool TsStringDelimiterWalkBeginChar(TsStringRef p_text, codepoint_t p_char, TsStringOptions p_options, TsStringDelimiterWalk &r_walk);
+// Walks from [p_from] over the delimiters that begin before [p_until] (and
+// fit in the text), stopping after [p_limit] of them: gives how many it
+// met and, when any, where the last one begins in [r_last].
+uindex_t TsStringDelimiterWalkRun(const TsStringDelimiterWalk &p_walk, uindex_t p_from, uindex_t p_until, uindex_t p_limit, uindex_t &r_last);
+// Backwards for a one-unit delimiter: the start of the [p_nth] (1-based)
+// delimiter counted back from [p_until] among those beginning at or after
+// [p_from]; false when there are fewer, or when the delimiter is longer
+// (whose matches a backward scan may not pair as the forward walk does).
+bool TsStringDelimiterWalkRunBack(const TsStringDelimiterWalk &p_walk, uindex_t p_from, uindex_t p_until, uindex_t p_nth, uindex_t &r_start);
+
 // New strings before and after the character at [p_index].
 bool TsStringDivideAtIndex(TsStringRef p_string, uindex_t p_index, TsStringRef &r_head, TsStringRef &r_tail);
 bool TsStringDivideAtChar(TsStringRef p_string, codepoint_t p_separator, TsStringOptions p_options, TsStringRef &r_head, TsStringRef &r_tail);

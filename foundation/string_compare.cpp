@@ -7,6 +7,7 @@
 // [SECTION] Equality, order and hashing
 // [SECTION] Prefixes and suffixes
 // [SECTION] Searching
+// [SECTION] Delimiter walks
 // [SECTION] Dividing
 // [SECTION] Replacing
 // [SECTION] Splitting and matching
@@ -15,6 +16,10 @@
 #include "foundation/foundation-icu.h"
 
 #include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include <unicode/uchar.h>
 #include <unicode/unorm2.h>
@@ -580,6 +585,342 @@ uindex_t TsStringCountChar(TsStringRef p_string, TsRange p_range, codepoint_t p_
         t_position += t_index + 1;
     }
     return t_count;
+}
+
+// [SECTION] Delimiter walks
+
+namespace
+{
+enum : uint8_t
+{
+    kScanByte,    // native text, one byte (or the only byte of its fold)
+    kScanByteSet, // native text, any byte of one fold
+    kScanUnit,    // UTF-16 text, one unit
+    kScanNative,  // native text, a native delimiter of several bytes
+};
+
+// Units counted a block at a time: small enough for 8-bit and 16-bit
+// counters, large enough that the counting outweighs the block's setup.
+constexpr uindex_t kScanBlockBytes = 256;
+constexpr uindex_t kScanBlockUnits = 128;
+// Units from the walk's start searched match by match before blocks.
+constexpr uindex_t kScanNearUnits = 1024;
+} // namespace
+
+// The occurrences of [p_byte] in the kScanBlockBytes bytes at [p_chars].
+static inline uindex_t __TsScanBlockCountByte(const char_t *p_chars, char_t p_byte)
+{
+#ifdef __SSE2__
+    __m128i t_needle = _mm_set1_epi8(char(p_byte));
+    __m128i t_counts = _mm_setzero_si128();
+    for (uindex_t i = 0; i < kScanBlockBytes; i += 16)
+    {
+        __m128i t_chars = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p_chars + i));
+        // A match is -1 in its lane: subtracting counts it.
+        t_counts = _mm_sub_epi8(t_counts, _mm_cmpeq_epi8(t_chars, t_needle));
+    }
+    __m128i t_sums = _mm_sad_epu8(t_counts, _mm_setzero_si128());
+    return uindex_t(_mm_cvtsi128_si32(t_sums) + _mm_cvtsi128_si32(_mm_srli_si128(t_sums, 8)));
+#else
+    uindex_t t_count = 0;
+    for (uindex_t i = 0; i < kScanBlockBytes; i++)
+        t_count += p_chars[i] == p_byte;
+    return t_count;
+#endif
+}
+
+// The occurrences of [p_unit] in the kScanBlockUnits units at [p_units].
+static inline uindex_t __TsScanBlockCountUnit(const unichar_t *p_units, unichar_t p_unit)
+{
+#ifdef __SSE2__
+    __m128i t_needle = _mm_set1_epi16(short(p_unit));
+    __m128i t_counts = _mm_setzero_si128();
+    for (uindex_t i = 0; i < kScanBlockUnits; i += 8)
+    {
+        __m128i t_units = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p_units + i));
+        t_counts = _mm_sub_epi16(t_counts, _mm_cmpeq_epi16(t_units, t_needle));
+    }
+    __m128i t_sums = _mm_madd_epi16(t_counts, _mm_set1_epi16(1));
+    t_sums = _mm_add_epi32(t_sums, _mm_srli_si128(t_sums, 8));
+    t_sums = _mm_add_epi32(t_sums, _mm_srli_si128(t_sums, 4));
+    return uindex_t(_mm_cvtsi128_si32(t_sums));
+#else
+    uindex_t t_count = 0;
+    for (uindex_t i = 0; i < kScanBlockUnits; i++)
+        t_count += p_units[i] == p_unit;
+    return t_count;
+#endif
+}
+
+// Whether a one-unit needle is matched in UTF-16 text under [p_options]
+// exactly where a unit equals it: no other character folds to it or holds it
+// in its canonical decomposition, and it composes with no mark after it.
+static bool __TsUnitIsMatchedAlone(unichar_t p_unit, TsStringOptions p_options)
+{
+    if (U16_IS_SURROGATE(p_unit))
+        return false;
+    if (p_options == kTsUnicodeCompareOptionExact)
+        return true;
+    // Letters have case partners (and the Kelvin and Angstrom signs).
+    if (p_unit >= 0x80 || ((p_unit | 0x20) >= 'a' && (p_unit | 0x20) <= 'z'))
+        return false;
+    // U+037E and U+1FEF decompose to ";" and "`"; "<", "=" and ">" compose
+    // with U+0338.
+    if (__TsOptionIsNormalising(p_options) &&
+        (p_unit == ';' || p_unit == '`' || p_unit == '<' || p_unit == '=' || p_unit == '>'))
+        return false;
+    return true;
+}
+
+// Sets up the scan of native text for the one byte [p_byte].
+static void __TsDelimiterWalkByte(char_t p_byte, bool p_caseless, TsStringDelimiterWalk &x_walk)
+{
+    x_walk.scan = kScanByte;
+    x_walk.unit = p_byte;
+    if (!p_caseless)
+        return;
+    char_t t_fold = TsNativeCharFold(p_byte), t_only;
+    if (__TsNativeFoldHasOneByte(t_fold, t_only))
+        return;
+    x_walk.scan = kScanByteSet;
+    for (unsigned b = 0; b < 256; b++)
+        if (TsNativeCharFold(char_t(b)) == t_fold)
+            x_walk.bytes[b >> 6] |= uint64_t(1) << (b & 63);
+}
+
+static void __TsDelimiterWalkStart(const Text &p_text, TsStringDelimiterWalk &r_walk)
+{
+    r_walk.chars = p_text.chars;
+    r_walk.count = p_text.count;
+    r_walk.needle = nullptr;
+    r_walk.length = 1;
+    r_walk.unit = 0;
+    r_walk.scan = kScanByte;
+    r_walk.caseless = false;
+    for (uint64_t &t_bits : r_walk.bytes)
+        t_bits = 0;
+}
+
+bool TsStringDelimiterWalkBegin(TsStringRef p_text, TsStringRef p_delimiter, TsStringOptions p_options, TsStringDelimiterWalk &r_walk)
+{
+    Text t_text(p_text), t_delimiter(p_delimiter);
+    if (t_delimiter.count == 0)
+        return false;
+    __TsDelimiterWalkStart(t_text, r_walk);
+    bool t_caseless = __TsOptionIsCaseless(p_options);
+    if (t_text.native)
+    {
+        // A UTF-16 delimiter in native text is searched through Unicode.
+        if (!t_delimiter.native)
+            return false;
+        if (t_delimiter.count == 1)
+        {
+            __TsDelimiterWalkByte(t_delimiter.Native()[0], t_caseless, r_walk);
+            return true;
+        }
+        r_walk.scan = kScanNative;
+        r_walk.needle = t_delimiter.Native();
+        r_walk.length = t_delimiter.count;
+        r_walk.caseless = t_caseless;
+        return true;
+    }
+    if (t_delimiter.count != 1)
+        return false;
+    unichar_t t_unit = t_delimiter.native ? TsUnicodeCharMapFromNative(t_delimiter.Native()[0]) : t_delimiter.Units()[0];
+    if (!__TsUnitIsMatchedAlone(t_unit, p_options))
+        return false;
+    r_walk.scan = kScanUnit;
+    r_walk.unit = t_unit;
+    return true;
+}
+
+bool TsStringDelimiterWalkBeginChar(TsStringRef p_text, codepoint_t p_char, TsStringOptions p_options, TsStringDelimiterWalk &r_walk)
+{
+    if (p_char >= 0x80)
+        return false;
+    Text t_text(p_text);
+    __TsDelimiterWalkStart(t_text, r_walk);
+    if (t_text.native)
+    {
+        __TsDelimiterWalkByte(char_t(p_char), __TsOptionIsCaseless(p_options), r_walk);
+        return true;
+    }
+    if (!__TsUnitIsMatchedAlone(unichar_t(p_char), p_options))
+        return false;
+    r_walk.scan = kScanUnit;
+    r_walk.unit = unichar_t(p_char);
+    return true;
+}
+
+static inline bool __TsDelimiterWalkHasByte(const TsStringDelimiterWalk &p_walk, char_t p_byte)
+{
+    return (p_walk.bytes[p_byte >> 6] >> (p_byte & 63) & 1) != 0;
+}
+
+// The walk over one byte. Near its start the matches are found one by one,
+// since a walk for the next few delimiters stops soon; further on, whole
+// blocks are counted while the limit stays out of reach, and the last block
+// that held a match is searched again for its last.
+static uindex_t __TsDelimiterWalkRunByte(const char_t *p_chars, char_t p_byte, uindex_t p_from, uindex_t p_until, uindex_t p_limit, uindex_t &r_last)
+{
+    uindex_t t_found = 0, i = p_from;
+    const char_t *t_last = nullptr;
+    uindex_t t_near = p_until - p_from > kScanNearUnits ? p_from + kScanNearUnits : p_until;
+    while (i < t_near)
+    {
+        const void *t_hit = memchr(p_chars + i, p_byte, t_near - i);
+        if (t_hit == nullptr)
+            break;
+        t_last = static_cast<const char_t *>(t_hit);
+        i = uindex_t(t_last - p_chars) + 1;
+        if (++t_found == p_limit)
+        {
+            r_last = uindex_t(t_last - p_chars);
+            return t_found;
+        }
+    }
+    i = t_near;
+
+    const char_t *t_last_block = nullptr;
+    while (p_until - i >= kScanBlockBytes)
+    {
+        uindex_t t_count = __TsScanBlockCountByte(p_chars + i, p_byte);
+        if (t_count >= p_limit - t_found)
+            break;
+        if (t_count != 0)
+            t_last_block = p_chars + i;
+        t_found += t_count;
+        i += kScanBlockBytes;
+    }
+    const char_t *t_tail_last = nullptr;
+    while (i < p_until && t_found < p_limit)
+    {
+        const void *t_hit = memchr(p_chars + i, p_byte, p_until - i);
+        if (t_hit == nullptr)
+            break;
+        t_tail_last = static_cast<const char_t *>(t_hit);
+        t_found++;
+        i = uindex_t(t_tail_last - p_chars) + 1;
+    }
+    if (t_tail_last != nullptr)
+        t_last = t_tail_last;
+    else if (t_last_block != nullptr)
+        t_last = static_cast<const char_t *>(memrchr(t_last_block, p_byte, kScanBlockBytes));
+    if (t_last != nullptr)
+        r_last = uindex_t(t_last - p_chars);
+    return t_found;
+}
+
+static uindex_t __TsDelimiterWalkRunUnit(const unichar_t *p_units, unichar_t p_unit, uindex_t p_from, uindex_t p_until, uindex_t p_limit, uindex_t &r_last)
+{
+    uindex_t t_found = 0, i = p_from;
+    uindex_t t_near = p_until - p_from > kScanNearUnits ? p_from + kScanNearUnits : p_until;
+    for (; i < t_near; i++)
+        if (p_units[i] == p_unit)
+        {
+            r_last = i;
+            if (++t_found == p_limit)
+                return t_found;
+        }
+
+    const unichar_t *t_last_block = nullptr;
+    while (p_until - i >= kScanBlockUnits)
+    {
+        uindex_t t_count = __TsScanBlockCountUnit(p_units + i, p_unit);
+        if (t_count >= p_limit - t_found)
+            break;
+        if (t_count != 0)
+            t_last_block = p_units + i;
+        t_found += t_count;
+        i += kScanBlockUnits;
+    }
+    bool t_tail_last = false;
+    for (; i < p_until && t_found < p_limit; i++)
+        if (p_units[i] == p_unit)
+        {
+            r_last = i;
+            t_tail_last = true;
+            t_found++;
+        }
+    if (!t_tail_last && t_last_block != nullptr)
+        for (uindex_t j = kScanBlockUnits; j > 0; j--)
+            if (t_last_block[j - 1] == p_unit)
+            {
+                r_last = uindex_t(t_last_block - p_units) + j - 1;
+                break;
+            }
+    return t_found;
+}
+
+uindex_t TsStringDelimiterWalkRun(const TsStringDelimiterWalk &p_walk, uindex_t p_from, uindex_t p_until, uindex_t p_limit, uindex_t &r_last)
+{
+    if (p_until > p_walk.count)
+        p_until = p_walk.count;
+    if (p_from >= p_until || p_limit == 0)
+        return 0;
+    const char_t *t_chars = static_cast<const char_t *>(p_walk.chars);
+    uindex_t t_found = 0;
+    switch (p_walk.scan)
+    {
+    case kScanByte:
+        return __TsDelimiterWalkRunByte(t_chars, char_t(p_walk.unit), p_from, p_until, p_limit, r_last);
+    case kScanUnit:
+        return __TsDelimiterWalkRunUnit(static_cast<const unichar_t *>(p_walk.chars), p_walk.unit, p_from, p_until, p_limit, r_last);
+    case kScanByteSet:
+        for (uindex_t i = p_from; i < p_until && t_found < p_limit; i++)
+            if (__TsDelimiterWalkHasByte(p_walk, t_chars[i]))
+            {
+                r_last = i;
+                t_found++;
+            }
+        return t_found;
+    default:
+    {
+        Text t_text(t_chars, p_walk.count, true), t_needle(p_walk.needle, p_walk.length, true);
+        uindex_t t_index, i = p_from;
+        while (t_found < p_limit && __TsNativeFind(t_text, i, p_until, t_needle, p_walk.caseless, t_index))
+        {
+            r_last = t_index;
+            t_found++;
+            i = t_index + p_walk.length;
+        }
+        return t_found;
+    }
+    }
+}
+
+bool TsStringDelimiterWalkRunBack(const TsStringDelimiterWalk &p_walk, uindex_t p_from, uindex_t p_until, uindex_t p_nth, uindex_t &r_start)
+{
+    if (p_walk.scan == kScanNative)
+        return false;
+    if (p_until > p_walk.count)
+        p_until = p_walk.count;
+    const char_t *t_chars = static_cast<const char_t *>(p_walk.chars);
+    const unichar_t *t_units = static_cast<const unichar_t *>(p_walk.chars);
+    uindex_t i = p_until;
+    while (p_nth > 0 && i > p_from)
+    {
+        if (p_walk.scan == kScanByte)
+        {
+            const void *t_hit = memrchr(t_chars + p_from, char_t(p_walk.unit), i - p_from);
+            if (t_hit == nullptr)
+                return false;
+            i = uindex_t(static_cast<const char_t *>(t_hit) - t_chars);
+        }
+        else
+        {
+            i--;
+            bool t_match = p_walk.scan == kScanUnit ? t_units[i] == p_walk.unit : __TsDelimiterWalkHasByte(p_walk, t_chars[i]);
+            if (!t_match)
+                continue;
+        }
+        if (--p_nth == 0)
+        {
+            r_start = i;
+            return true;
+        }
+    }
+    return false;
 }
 
 // [SECTION] Dividing
