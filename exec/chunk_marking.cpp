@@ -391,19 +391,49 @@ static DelimitedMark MarkDelimitedChunks(const TsStringDelimiterWalk &p_walk, ui
     return t_mark;
 }
 
+// MarkDelimitedChunks from the end of [p_start, p_end), which holds
+// [p_count] chunks, for a one-unit delimiter (whose matches pair the same
+// way in either direction) and a first chunk nearer the end than the start;
+// false when it does not apply.
+static bool MarkDelimitedChunksFromEnd(const TsStringDelimiterWalk &p_walk, uindex_t p_start, uindex_t p_end, int64_t p_count, int64_t p_first,
+                                       int64_t p_last, DelimitedMark &r_mark)
+{
+    if (p_walk.length != 1 || p_first >= p_count || p_first <= p_count / 2)
+        return false;
+    // The delimiters number the chunks, less one when text follows the last.
+    uindex_t t_last_delimiter = 0;
+    bool t_any = TsStringDelimiterWalkRunBack(p_walk, p_start, p_end, 1, t_last_delimiter);
+    uint64_t t_delimiters = (uint64_t)p_count - (!t_any || t_last_delimiter + 1 < p_end ? 1 : 0);
+    // Chunk j starts after delimiter j - 1 and ends at delimiter j, or at the
+    // end when it is the text after the last; delimiter k is the
+    // (t_delimiters - k)-th from the end.
+    uindex_t t_before = 0;
+    if (!TsStringDelimiterWalkRunBack(p_walk, p_start, p_end, (uindex_t)(t_delimiters - (uint64_t)(p_first - 1)), t_before))
+        return false;
+    int64_t t_final = p_last < p_count - 1 ? p_last : p_count - 1;
+    uindex_t t_finish = p_end;
+    if ((uint64_t)t_final < t_delimiters && !TsStringDelimiterWalkRunBack(p_walk, p_start, p_end, (uindex_t)(t_delimiters - (uint64_t)t_final), t_finish))
+        return false;
+    r_mark = {true, t_before + 1, t_finish, 0, false};
+    return true;
+}
+
 // MarkByRange for a delimited level, when a delimiter walk finds its
 // delimiters: true with the marking's outcome in [r_marked]; false, with
 // nothing done, when the chunk walk must search for them. Kept out of line,
 // so that the other levels' marking carries none of its state.
-__attribute__((noinline)) static bool MarkDelimitedRange(TsExecContext &ctxt, TsTextChunkLevel p_level, uindex_t p_from, int64_t p_index, int64_t p_first,
-                                                         int64_t p_last, TsMarkedText &x_mark, TsTextChunkHint *x_hint, TsTextChunkMarkFlags p_flags,
-                                                         bool &r_marked)
+// [p_count] is the number of chunks in the marked range when known, else -1.
+__attribute__((noinline)) static bool MarkDelimitedRange(TsExecContext &ctxt, TsTextChunkLevel p_level, uindex_t p_from, int64_t p_index, int64_t p_count,
+                                                         int64_t p_first, int64_t p_last, TsMarkedText &x_mark, TsTextChunkHint *x_hint,
+                                                         TsTextChunkMarkFlags p_flags, bool &r_marked)
 {
     TsStringDelimiterWalk t_walk;
     if (!BeginDelimiterWalk(ctxt, p_level, static_cast<TsStringRef>(x_mark.text), t_walk))
         return false;
     r_marked = true;
-    DelimitedMark t_found = MarkDelimitedChunks(t_walk, p_from, x_mark.finish, p_index, p_first, p_last);
+    DelimitedMark t_found;
+    if (p_count < 0 || !MarkDelimitedChunksFromEnd(t_walk, x_mark.start, x_mark.finish, p_count, p_first, p_last, t_found))
+        t_found = MarkDelimitedChunks(t_walk, p_from, x_mark.finish, p_index, p_first, p_last);
     if (t_found.started)
     {
         if (x_hint != nullptr)
@@ -437,9 +467,10 @@ static bool MarkByRange(TsExecContext &ctxt, TsTextChunkLevel p_level, int32_t p
     if (x_mark.start > x_mark.finish)
         x_mark.start = x_mark.finish;
     int64_t t_first = p_first, t_last = p_last;
+    int64_t t_count = -1; // counted for a number from the end
     if (t_first < 0 || t_last < 0)
     {
-        int64_t t_count = TsStringsCountChunksInRange(ctxt, p_level, x_mark);
+        t_count = TsStringsCountChunksInRange(ctxt, p_level, x_mark);
         if (t_first < 0)
             t_first += t_count;
         if (t_last < 0)
@@ -485,7 +516,7 @@ static bool MarkByRange(TsExecContext &ctxt, TsTextChunkLevel p_level, int32_t p
         t_index = x_hint->index;
     }
     bool t_marked;
-    if (IsDelimitedLevel(p_level) && MarkDelimitedRange(ctxt, p_level, t_walk_from, t_index, t_first, t_last, x_mark, x_hint, p_flags, t_marked))
+    if (IsDelimitedLevel(p_level) && MarkDelimitedRange(ctxt, p_level, t_walk_from, t_index, t_count, t_first, t_last, x_mark, x_hint, p_flags, t_marked))
         return t_marked;
     ChunkWalk t_walk(ctxt, p_level, static_cast<TsStringRef>(x_mark.text), t_walk_from, x_mark.finish);
     if (!t_walk.ok())
