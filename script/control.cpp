@@ -589,8 +589,15 @@ void TsIf::exec_ctxt(TsExecContext &ctxt)
         ctxt.SetExecStat(ES_NORMAL);
         return;
     }
-    Exec_stat t_stat = TsKeywordsExecuteStatements(ctxt, t_list, kTsExecErrorIfStatements);
-    ctxt.SetExecStat(t_stat);
+    // The branch runs as TsKeywordsExecuteStatements runs it, without the
+    // call.
+    if (__builtin_expect(!ctxt.HasStackRoom(), 0))
+    {
+        ctxt.LegacyThrow(kTsExecErrorIfStatements);
+        ctxt.SetExecStat(ES_ERROR);
+        return;
+    }
+    ctxt.SetExecStat(TsControlRunStatements(ctxt, t_list, kTsExecErrorIfStatements));
 }
 
 // [SECTION] repeat
@@ -1720,12 +1727,25 @@ void TsReturn::exec_ctxt(TsExecContext &ctxt)
     {
         TsExecValue t_value = {};
         t_value.type = kTsExecValueTypeNone;
-        // A variable holding a number unboxed gives that number.
-        if (m_value->getnumberform() == kTsExpressionNumberFormVarref && TsScriptStackHasRoom() &&
-            static_cast<TsVarref *>(m_value)->evalnumberinline(ctxt, t_value.double_value))
+        // A variable holding a number unboxed gives that number; anything
+        // else is evaluated as EvaluateExpression does, inline.
+        if (__builtin_expect(!TsScriptStackHasRoom(), 0))
+        {
+            if (!ctxt.EvaluateExpression(m_value, kTsExecErrorReturnValue, t_value))
+                return;
+        }
+        else if (m_value->getnumberform() == kTsExpressionNumberFormVarref &&
+                 static_cast<TsVarref *>(m_value)->evalnumberinline(ctxt, t_value.double_value))
             t_value.type = kTsExecValueTypeDouble;
-        else if (!ctxt.EvaluateExpression(m_value, kTsExecErrorReturnValue, t_value))
-            return;
+        else
+        {
+            m_value->eval_ctxt(ctxt, t_value);
+            if (ctxt.HasError())
+            {
+                ctxt.LegacyThrow(kTsExecErrorReturnValue);
+                return;
+            }
+        }
         if (!Tsresult->give_value(ctxt, t_value))
         {
             ctxt.LegacyThrow(kTsExecErrorReturnValue);

@@ -45,6 +45,7 @@ enum TsExpressionNumberForm : uint8_t
     kTsExpressionNumberFormCall = 0,    // ask evalnumber
     kTsExpressionNumberFormLiteral = 1, // a TsLiteralNumber with a parsed number
     kTsExpressionNumberFormVarref = 2,  // a TsVarref
+    kTsExpressionNumberFormNone = 3,    // evalnumber answers false: evaluate it
 };
 
 // The root of all expression classes. A node owns its left and right
@@ -177,6 +178,21 @@ public:
     // The parsed number evalnumber gives while a number is expected, for a
     // literal whose number form says it has one.
     double getparsednumber() const { return m_number; }
+    // What evalnumber answers, without the call once the text's number is
+    // known for [p_convert_octals]: false sends the caller to evalnumber.
+    bool knownnumber(bool p_number_expected, bool p_convert_octals, double &r_number) const
+    {
+        if (p_number_expected && m_number != DBL_MAX)
+        {
+            r_number = m_number;
+            return true;
+        }
+        int t_octals = p_convert_octals ? 1 : 0;
+        if (m_arithmetic[t_octals] != kTsLiteralNumberIsNumber)
+            return false;
+        r_number = m_arithmetic_number[t_octals];
+        return true;
+    }
 
 private:
     // States of m_arithmetic: not worked out yet, a number, no number.

@@ -26,6 +26,8 @@ void TsParameterChainDelete(TsParameter *p_first)
 
 TsFuncref::TsFuncref(TsNameRef p_name) : m_name(TsValueRetain(p_name)), m_params(nullptr)
 {
+    // A call's number is its result: arithmetic evaluates it.
+    m_number_form = kTsExpressionNumberFormNone;
 }
 
 TsFuncref::~TsFuncref()

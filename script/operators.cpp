@@ -132,30 +132,10 @@ static bool TsOperatorValueIsEmpty(TsValueRef p_value)
     }
 }
 
-// Evaluates an arithmetic operand (null: the 0 of a unary "+" or "-") and
-// turns it into a double or an array: nothing and empty text are 0, numbers
-// and numeric text doubles, an array stays one; anything else records
-// [p_error] and fails.
-static bool TsOperatorEvalNumberOrArray(TsExecContext &ctxt, TsExpression *p_expression, Exec_errors p_error, TsExecValue &r_value)
+// The rest of TsOperatorEvalNumberOrArray once [r_value] holds an operand's
+// value that is not a double.
+static bool TsOperatorFinishNumberOrArray(TsExecContext &ctxt, Exec_errors p_error, TsExecValue &r_value)
 {
-    r_value = {};
-    r_value.type = kTsExecValueTypeNone;
-    if (p_expression == nullptr)
-    {
-        r_value.double_value = 0;
-        r_value.type = kTsExecValueTypeDouble;
-        return true;
-    }
-    // A number literal or a variable holding a number, the usual operands,
-    // gives its number without an exec value (after the same stack check).
-    if (TsScriptStackHasRoom() && TsExpressionEvalNumber(ctxt, p_expression, r_value.double_value))
-    {
-        r_value.type = kTsExecValueTypeDouble;
-        return true;
-    }
-    if (!ctxt.EvaluateExpression(p_expression, p_error, r_value))
-        return false;
-
     bool t_empty = r_value.type == kTsExecValueTypeNone ||
                    (TsExecTypeIsValueRef(r_value.type) && r_value.type != kTsExecValueTypeArrayRef &&
                     TsOperatorValueIsEmpty(r_value.valueref_value));
@@ -176,6 +156,48 @@ static bool TsOperatorEvalNumberOrArray(TsExecContext &ctxt, TsExpression *p_exp
     TsExecTypeRelease(r_value);
     ctxt.LegacyThrow(p_error);
     return false;
+}
+
+// Evaluates an arithmetic operand (null: the 0 of a unary "+" or "-") and
+// turns it into a double or an array: nothing and empty text are 0, numbers
+// and numeric text doubles, an array stays one; anything else records
+// [p_error] and fails.
+static inline __attribute__((always_inline)) bool TsOperatorEvalNumberOrArray(TsExecContext &ctxt, TsExpression *p_expression,
+                                                                              Exec_errors p_error, TsExecValue &r_value)
+{
+    r_value = {};
+    r_value.type = kTsExecValueTypeNone;
+    if (p_expression == nullptr)
+    {
+        r_value.double_value = 0;
+        r_value.type = kTsExecValueTypeDouble;
+        return true;
+    }
+    if (__builtin_expect(TsScriptStackHasRoom(), 1))
+    {
+        // A number literal or a variable holding a number, the usual
+        // operands, gives its number without an exec value; an operand
+        // that is evaluated (a call, another operator) is not asked.
+        if (p_expression->getnumberform() != kTsExpressionNumberFormNone &&
+            TsExpressionEvalNumber(ctxt, p_expression, r_value.double_value))
+        {
+            r_value.type = kTsExecValueTypeDouble;
+            return true;
+        }
+        // What EvaluateExpression does once there is room, with a double
+        // (a function's number, say) taken at once.
+        p_expression->eval_ctxt(ctxt, r_value);
+        if (ctxt.HasError())
+        {
+            ctxt.LegacyThrow(p_error);
+            return false;
+        }
+        if (r_value.type == kTsExecValueTypeDouble)
+            return true;
+    }
+    else if (!ctxt.EvaluateExpression(p_expression, p_error, r_value))
+        return false;
+    return TsOperatorFinishNumberOrArray(ctxt, p_error, r_value);
 }
 
 // [SECTION] Families: binary, unary, number-or-array
@@ -336,6 +358,42 @@ static bool TsComparisonOperandNumber(TsExecContext &ctxt, const TsExecValue &p_
     return t_numeric;
 }
 
+// What a comparison of [p_kind] answers for two numbers, by the Logic
+// module's rules for numbers.
+static inline __attribute__((always_inline)) bool TsComparisonOfNumbers(TsComparisonKind p_kind, double p_left, double p_right)
+{
+    switch (p_kind)
+    {
+    case kTsComparisonLess:
+        return TsLogicCompareNumbers(p_left, p_right) < 0;
+    case kTsComparisonLessOrEqual:
+        return TsLogicCompareNumbers(p_left, p_right) <= 0;
+    case kTsComparisonGreater:
+        return TsLogicCompareNumbers(p_left, p_right) > 0;
+    case kTsComparisonGreaterOrEqual:
+        return TsLogicCompareNumbers(p_left, p_right) >= 0;
+    case kTsComparisonEqual:
+        return TsLogicNumbersAreEqual(p_left, p_right);
+    case kTsComparisonNotEqual:
+        return !TsLogicNumbersAreEqual(p_left, p_right);
+    }
+    return false;
+}
+
+// The number of a comparison operand of number form [p_form] (a variable
+// or a number literal) without an exec value, as the general path reads
+// it: a variable's number only when it holds one unboxed, a literal's as
+// evalnumber gives it.
+static inline __attribute__((always_inline)) bool TsComparisonDirectNumber(TsExecContext &ctxt, TsExpression *p_expression,
+                                                                           TsExpressionNumberForm p_form, double &r_number)
+{
+    if (p_form == kTsExpressionNumberFormVarref)
+        return static_cast<TsVarref *>(p_expression)->evalnumberinline(ctxt, r_number);
+    TsLiteralNumber *t_literal = static_cast<TsLiteralNumber *>(p_expression);
+    return t_literal->knownnumber(ctxt.GetNumberExpected(), ctxt.GetConvertOctals(), r_number) ||
+           t_literal->TsLiteralNumber::evalnumber(ctxt, r_number);
+}
+
 // The ordering and equality operators. Their operands are values, compared
 // by the Logic module's rules; when one of them is a number held unboxed and
 // the other is (or reads as) a number too, the two are compared as numbers
@@ -344,9 +402,40 @@ template <void (*Operation)(TsExecContext &, TsValueRef, TsValueRef, bool &), Ts
 class TsComparisonOperatorCtxt : public TsBinaryOperator
 {
 public:
-    TsComparisonOperatorCtxt() { m_rank = kRank; }
+    TsComparisonOperatorCtxt()
+    {
+        m_rank = kRank;
+        m_number_form = kTsExpressionNumberFormNone;
+    }
 
     void eval_ctxt(TsExecContext &ctxt, TsExecValue &r_value) override
+    {
+        // A variable holding a number unboxed beside another or beside a
+        // number literal, the usual loop and recursion test, is compared
+        // at once: the general path below reads both as these numbers and
+        // compares them so. Reading either has no effect, so when one is
+        // not a number the general path reads both again.
+        TsExpressionNumberForm t_left_form = m_left->getnumberform();
+        TsExpressionNumberForm t_right_form = m_right->getnumberform();
+        bool t_direct_forms =
+            (t_left_form == kTsExpressionNumberFormVarref &&
+             (t_right_form == kTsExpressionNumberFormVarref || t_right_form == kTsExpressionNumberFormLiteral)) ||
+            (t_left_form == kTsExpressionNumberFormLiteral && t_right_form == kTsExpressionNumberFormVarref);
+        double t_left_number, t_right_number;
+        if (__builtin_expect(t_direct_forms, 1) && TsScriptStackHasRoom() &&
+            TsComparisonDirectNumber(ctxt, m_left, t_left_form, t_left_number) &&
+            TsComparisonDirectNumber(ctxt, m_right, t_right_form, t_right_number))
+        {
+            TsOperand<bool>::store(r_value, TsComparisonOfNumbers(kKind, t_left_number, t_right_number));
+            return;
+        }
+        evalvalues(ctxt, r_value);
+    }
+
+private:
+    // The operands evaluated as values, then compared. Out of line, so that
+    // the direct path stays small.
+    __attribute__((noinline)) void evalvalues(TsExecContext &ctxt, TsExecValue &r_value)
     {
         // A number literal is compared as its text, which beside a number
         // reads as the number the literal gives arithmetic: then it is
@@ -407,27 +496,7 @@ public:
             TsComparisonOperandNumber(ctxt, t_left, kKind, t_left_number) &&
             TsComparisonOperandNumber(ctxt, t_right, kKind, t_right_number))
         {
-            switch (kKind)
-            {
-            case kTsComparisonLess:
-                t_result = TsLogicCompareNumbers(t_left_number, t_right_number) < 0;
-                break;
-            case kTsComparisonLessOrEqual:
-                t_result = TsLogicCompareNumbers(t_left_number, t_right_number) <= 0;
-                break;
-            case kTsComparisonGreater:
-                t_result = TsLogicCompareNumbers(t_left_number, t_right_number) > 0;
-                break;
-            case kTsComparisonGreaterOrEqual:
-                t_result = TsLogicCompareNumbers(t_left_number, t_right_number) >= 0;
-                break;
-            case kTsComparisonEqual:
-                t_result = TsLogicNumbersAreEqual(t_left_number, t_right_number);
-                break;
-            case kTsComparisonNotEqual:
-                t_result = !TsLogicNumbersAreEqual(t_left_number, t_right_number);
-                break;
-            }
+            t_result = TsComparisonOfNumbers(kKind, t_left_number, t_right_number);
         }
         else
             Operation(ctxt, TsExecTypeBoxInPlace(t_left), TsExecTypeBoxInPlace(t_right), t_result);
@@ -438,6 +507,26 @@ public:
         TsOperand<bool>::store(r_value, t_result);
     }
 };
+
+// Whether an operand of number form [p_form] may give an arithmetic
+// operator its number directly.
+static inline bool TsOperatorDirectForm(TsExpressionNumberForm p_form)
+{
+    return p_form == kTsExpressionNumberFormLiteral || p_form == kTsExpressionNumberFormVarref;
+}
+
+// The number an arithmetic operand of a direct form gives while a number is
+// expected: a literal's parsed number, a variable's unboxed number.
+static inline __attribute__((always_inline)) bool TsOperatorDirectNumber(TsExecContext &ctxt, TsExpression *p_expression,
+                                                                         double &r_number)
+{
+    if (p_expression->getnumberform() == kTsExpressionNumberFormLiteral)
+    {
+        r_number = static_cast<TsLiteralNumber *>(p_expression)->getparsednumber();
+        return true;
+    }
+    return static_cast<TsVarref *>(p_expression)->evalnumberinline(ctxt, r_number);
+}
 
 typedef void (*TsNumberOperation)(TsExecContext &, double, double, double &);
 typedef void (*TsArrayByNumberOperation)(TsExecContext &, TsArrayRef, double, TsArrayRef &);
@@ -452,9 +541,58 @@ template <TsNumberOperation kNumber, TsArrayByNumberOperation kArrayByNumber, Ts
 class TsMultiBinaryOperatorBase : public TsMultiBinaryOperator
 {
 public:
-    TsMultiBinaryOperatorBase() { m_rank = kRank; }
+    TsMultiBinaryOperatorBase()
+    {
+        m_rank = kRank;
+        m_number_form = kTsExpressionNumberFormNone;
+    }
 
     void eval_ctxt(TsExecContext &ctxt, TsExecValue &r_value) override
+    {
+        // Two operands that are each a number literal or a variable holding
+        // a number unboxed, the usual case, give their numbers without the
+        // number-expected flag (a literal gives its parsed number while a
+        // number is expected, which it always is here; a variable's number
+        // does not depend on it). Reading them has no effect, so when one
+        // does not give a number the general path reads both again.
+        double t_left_number, t_right_number;
+        if (__builtin_expect(m_left != nullptr && m_right != nullptr, 1) && TsOperatorDirectForm(m_left->getnumberform()) &&
+            TsOperatorDirectForm(m_right->getnumberform()) && TsScriptStackHasRoom() &&
+            TsOperatorDirectNumber(ctxt, m_left, t_left_number) && TsOperatorDirectNumber(ctxt, m_right, t_right_number))
+        {
+            storenumber(ctxt, t_left_number, t_right_number, r_value);
+            return;
+        }
+        // Beside an operand that is only evaluated (a call, another
+        // operator) the general path's reading of numbers cannot succeed:
+        // the operands are evaluated at once. (A variable that is no plain
+        // one, an element say, is read there with a number expected.)
+        if (m_left == nullptr || m_right == nullptr || m_left->getnumberform() == kTsExpressionNumberFormNone ||
+            m_right->getnumberform() == kTsExpressionNumberFormNone)
+            evalvalues(ctxt, r_value);
+        else
+            evalgeneral(ctxt, r_value);
+    }
+
+private:
+    // The operation on two numbers, stored as the result.
+    static inline __attribute__((always_inline)) void storenumber(TsExecContext &ctxt, double p_left, double p_right,
+                                                                  TsExecValue &r_value)
+    {
+        double t_result = 0;
+        kNumber(ctxt, p_left, p_right, t_result);
+        // A sum or difference of two numbers cannot fail. (A plain if: the
+        // sanitizing builds do not take function addresses as constants, and
+        // the optimiser folds the test all the same.)
+        if (kNumber == &TsMathEvalAdd || kNumber == &TsMathEvalSubtract)
+            TsOperand<double>::store(r_value, t_result);
+        else if (!ctxt.HasError())
+            TsOperand<double>::store(r_value, t_result);
+    }
+
+    // Operands of any other form: numbers read with a number expected, or
+    // values. Out of line, so that the direct path stays small.
+    __attribute__((noinline)) void evalgeneral(TsExecContext &ctxt, TsExecValue &r_value)
     {
         double t_left_number = 0, t_right_number = 0;
         bool t_direct;
@@ -467,23 +605,14 @@ public:
                        TsExpressionEvalNumber(ctxt, m_left, t_left_number) &&
                        TsExpressionEvalNumber(ctxt, m_right, t_right_number);
         }
-        if (__builtin_expect(!t_direct, 0))
+        if (!t_direct)
         {
             evalvalues(ctxt, r_value);
             return;
         }
-        double t_result = 0;
-        kNumber(ctxt, t_left_number, t_right_number, t_result);
-        // A sum or difference of two numbers cannot fail. (A plain if: the
-        // sanitizing builds do not take function addresses as constants, and
-        // the optimiser folds the test all the same.)
-        if (kNumber == &TsMathEvalAdd || kNumber == &TsMathEvalSubtract)
-            TsOperand<double>::store(r_value, t_result);
-        else if (!ctxt.HasError())
-            TsOperand<double>::store(r_value, t_result);
+        storenumber(ctxt, t_left_number, t_right_number, r_value);
     }
 
-private:
     // The operands evaluated the general way: numbers or arrays. Out of
     // line, so that the direct path stays small.
     __attribute__((noinline)) void evalvalues(TsExecContext &ctxt, TsExecValue &r_value)
