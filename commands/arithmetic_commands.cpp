@@ -117,9 +117,80 @@ inline __attribute__((always_inline)) bool TsArithmeticCommand::execnumbers(TsEx
 void TsArithmeticCommand::exec_ctxt(TsExecContext &ctxt)
 {
     ctxt.SetLineAndColumn(getline(), getcolumn());
-    if (m_varref != nullptr && execnumbers(ctxt))
+    if (m_varref != nullptr && (execnumbers(ctxt) || execelement(ctxt)))
         return;
     execvalues(ctxt);
+}
+
+// What execvalues does for an element destination (tCount[i]): the source,
+// then the element read as a number, the result stored back boxed through
+// the variable as the container would store it, without the container. The
+// source and subscript are of forms whose reading has no effect, so giving
+// up after reading them leaves the general way to read the same.
+bool TsArithmeticCommand::execelement(TsExecContext &ctxt)
+{
+    if (m_varref->getsubscriptcount() != 1)
+        return false;
+    bool t_expected = ctxt.GetNumberExpected();
+    ctxt.SetNumberExpected(true);
+    double t_source;
+    TsVariable *t_variable;
+    TsArrayKey t_key;
+    if (!TsScriptStackHasRoom() || !m_varref->fetchplace(ctxt, t_variable, t_key))
+    {
+        ctxt.SetNumberExpected(t_expected);
+        return false;
+    }
+    if (!TsExpressionEvalNumber(ctxt, m_source, t_source))
+    {
+        ctxt.SetNumberExpected(t_expected);
+        TsArrayKeyRelease(t_key);
+        return false;
+    }
+    // The element as the general way converts it: a number record's number,
+    // a text's (empty reads as 0); anything else goes that way.
+    TsValueRef t_element = t_variable->getelement(ctxt.GetCaseSensitive(), t_key);
+    double t_number;
+    bool t_numeric;
+    switch (TsValueGetTypeCode(t_element))
+    {
+    case kTsValueTypeCodeNumber:
+        t_number = TsNumberFetchAsReal(static_cast<TsNumberRef>(t_element));
+        t_numeric = true;
+        break;
+    case kTsValueTypeCodeString:
+    case kTsValueTypeCodeName:
+        t_numeric = ctxt.ConvertToReal(t_element, t_number);
+        break;
+    default:
+        t_numeric = false;
+        break;
+    }
+    ctxt.SetNumberExpected(t_expected);
+    if (!t_numeric)
+    {
+        TsArrayKeyRelease(t_key);
+        return false;
+    }
+    double t_result = 0;
+    m_info.numbers(ctxt, t_source, t_number, t_result);
+    // Stored as the variable stores an unboxed number into an element: boxed
+    // as a real number (what the converter makes of it), then synchronised.
+    if (!ctxt.HasError())
+    {
+        TsNumberRef t_boxed;
+        if (!TsNumberCreateWithReal(t_result, t_boxed))
+            ctxt.SetExecStat(ES_ERROR);
+        else
+        {
+            bool t_stored = t_variable->setvalueref(&t_key, 1, ctxt.GetCaseSensitive(), t_boxed);
+            TsValueRelease(t_boxed);
+            if (!t_stored || !t_variable->synchronize(ctxt, true))
+                ctxt.SetExecStat(ES_ERROR);
+        }
+    }
+    TsArrayKeyRelease(t_key);
+    return true;
 }
 
 void TsArithmeticCommand::execvalues(TsExecContext &ctxt)

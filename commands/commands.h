@@ -152,6 +152,10 @@ private:
     // The in-place form of a number into a plain variable holding a number;
     // false, with nothing done, when the command takes the general way.
     bool execnumbers(TsExecContext &ctxt);
+    // A number literal or a variable holding a number into an element keyed
+    // by one, holding a number or numeric text; false, with nothing done
+    // that shows, when the command takes the general way.
+    __attribute__((noinline)) bool execelement(TsExecContext &ctxt);
     // The general way: source and destination evaluated as values, numbers
     // or arrays; out of line, so that the in-place form stays small.
     __attribute__((noinline)) void execvalues(TsExecContext &ctxt);

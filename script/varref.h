@@ -110,6 +110,9 @@ public:
     // for an element of the caller's variable. The element stays valid until
     // the variable next changes.
     bool fetchelement(TsExecContext &ctxt, TsValueRef &r_element);
+    // The variable and key of that element, for the same references: the
+    // key holds a reference the caller gives back (TsArrayKeyRelease).
+    bool fetchplace(TsExecContext &ctxt, TsVariable *&r_variable, TsArrayKey &r_key);
     // The variable of a plain reference; none with subscripts or for a
     // parameter.
     TsVariable *evalvar(TsExecContext &ctxt) override;
@@ -186,7 +189,7 @@ private:
 };
 
 // Inline: every element operand asks, and what it does is short.
-inline __attribute__((always_inline)) bool TsVarref::fetchelement(TsExecContext &ctxt, TsValueRef &r_element)
+inline __attribute__((always_inline)) bool TsVarref::fetchplace(TsExecContext &ctxt, TsVariable *&r_variable, TsArrayKey &r_key)
 {
     if ((m_flags & (kTsVarrefParameter | kTsVarrefSubscriptCountMask)) != kTsVarrefOneSubscript)
         return false;
@@ -209,9 +212,15 @@ inline __attribute__((always_inline)) bool TsVarref::fetchelement(TsExecContext 
     default:
         return false;
     }
-    TsVariable *t_variable = fetchvar(ctxt);
+    r_variable = fetchvar(ctxt);
+    return r_variable != nullptr && ctxt.ConvertRealToArrayKey(t_number, r_key);
+}
+
+inline __attribute__((always_inline)) bool TsVarref::fetchelement(TsExecContext &ctxt, TsValueRef &r_element)
+{
+    TsVariable *t_variable;
     TsArrayKey t_key;
-    if (t_variable == nullptr || !ctxt.ConvertRealToArrayKey(t_number, t_key))
+    if (!fetchplace(ctxt, t_variable, t_key))
         return false;
     r_element = t_variable->getelement(ctxt.GetCaseSensitive(), t_key);
     TsArrayKeyRelease(t_key);
