@@ -10,18 +10,31 @@
 #include "script/number_format.h"
 #include "script/globals.h"
 
-// (sin, 1 - cos) of 0 to 90 degrees, scaled to 32767.
-static TsPoint s_quarter_circle[91];
+// (sin, 1 - cos) of 0 to 90 degrees, scaled to 32767; made when first
+// needed (a start that draws no rounded outline leaves the maths library's
+// sine and cosine untouched).
+static const TsPoint *TsQuarterCircle()
+{
+    static const struct Table
+    {
+        TsPoint points[91];
+        Table()
+        {
+            double t_angle = 0.0;
+            for (int i = 0; i <= 90; i++)
+            {
+                points[i].x = int16_t(std::sin(t_angle) * 32767.0);
+                points[i].y = int16_t(32767 - int32_t(std::cos(t_angle) * 32767.0));
+                t_angle += 0.017453292519943295;
+            }
+        }
+    } s_table;
+    return s_table.points;
+}
 
 void TsU_initquartercircle()
 {
-    double t_angle = 0.0;
-    for (int i = 0; i <= 90; i++)
-    {
-        s_quarter_circle[i].x = int16_t(std::sin(t_angle) * 32767.0);
-        s_quarter_circle[i].y = int16_t(32767 - int32_t(std::cos(t_angle) * 32767.0));
-        t_angle += 0.017453292519943295;
-    }
+    TsQuarterCircle();
 }
 
 // [SECTION] Rectangles
@@ -303,6 +316,7 @@ bool TsU_roundrect(TsPoint *&x_points, uint32_t &x_count, const TsRectangle &p_r
     int32_t t_s = p_start, t_a = p_arc;
     int32_t t_n = t_a != 0 ? int16_t(t_s + t_a - 360) : 0;
 
+    const TsPoint *t_quarter = TsQuarterCircle();
     uint32_t t_count = 0;
     for (int32_t i = 0; i < 360; i++)
     {
@@ -321,26 +335,26 @@ bool TsU_roundrect(TsPoint *&x_points, uint32_t &x_count, const TsRectangle &p_r
             if (i < 90)
             {
                 k = 90 - i;
-                t_x = t_r - t_rx + t_rx * s_quarter_circle[k].x / 32767;
-                t_y = t_t + t_ry * s_quarter_circle[k].y / 32767;
+                t_x = t_r - t_rx + t_rx * t_quarter[k].x / 32767;
+                t_y = t_t + t_ry * t_quarter[k].y / 32767;
             }
             else if (i < 180)
             {
                 k = i - 89;
-                t_x = t_l + t_rx - t_rx * s_quarter_circle[k].x / 32767;
-                t_y = t_t + t_ry * s_quarter_circle[k].y / 32767;
+                t_x = t_l + t_rx - t_rx * t_quarter[k].x / 32767;
+                t_y = t_t + t_ry * t_quarter[k].y / 32767;
             }
             else if (i < 270)
             {
                 k = 270 - i;
-                t_x = t_l + t_rx - t_rx * s_quarter_circle[k].x / 32767;
-                t_y = t_b - t_ry * s_quarter_circle[k].y / 32767;
+                t_x = t_l + t_rx - t_rx * t_quarter[k].x / 32767;
+                t_y = t_b - t_ry * t_quarter[k].y / 32767;
             }
             else
             {
                 k = i - 269;
-                t_x = t_r - t_rx + t_rx * s_quarter_circle[k].x / 32767;
-                t_y = t_b - t_ry * s_quarter_circle[k].y / 32767;
+                t_x = t_r - t_rx + t_rx * t_quarter[k].x / 32767;
+                t_y = t_b - t_ry * t_quarter[k].y / 32767;
             }
         }
         if (t_count != 0 && x_points[t_count - 1].x == t_x && x_points[t_count - 1].y == t_y)

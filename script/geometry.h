@@ -16,7 +16,8 @@ constexpr uint32_t kTsRoundrectOpaque = 0x40;
 // The room TsU_roundrect gives its point list.
 constexpr uint32_t kTsRoundrectPoints = 361;
 
-// Builds the quarter-circle table (once, at start-up).
+// Builds the quarter-circle table now; the rounded outline builds it when it
+// first needs it otherwise.
 void TsU_initquartercircle();
 
 TsRectangle TsU_set_rect(int16_t p_left, int16_t p_top, uint16_t p_width, uint16_t p_height);

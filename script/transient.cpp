@@ -73,6 +73,5 @@ void TsU_restoreprops(const TsSaveprops &p_props)
 
 void TsU_init()
 {
-    TsU_initquartercircle();
     TsU_initrandom();
 }

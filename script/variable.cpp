@@ -661,7 +661,7 @@ TsVariable *TsVariable::lookupglobal_cstring(const char *p_text)
     return t_name != nullptr ? lookupglobal(t_name) : nullptr;
 }
 
-bool TsVariable::ensureglobal(TsNameRef p_name, TsVariable *&r_variable)
+bool TsVariable::ensureglobal(TsNameRef p_name, TsVariable *&r_variable, TsStringRef p_environment_value)
 {
     TsVariable *t_variable = lookupglobal(p_name);
     if (t_variable != nullptr)
@@ -683,7 +683,9 @@ bool TsVariable::ensureglobal(TsNameRef p_name, TsVariable *&r_variable)
     if (TsStringGetLength(t_string) > 0 && TsStringGetCharAtIndex(t_string, 0) == '$')
     {
         TsAutoStringRef t_name, t_value;
-        if (TsVariableCopyEnvironmentName(p_name, t_name.Out()) && TsS_getenv(t_name, t_value.Out()))
+        if (p_environment_value != nullptr)
+            t_variable->setvalueref(p_environment_value);
+        else if (TsVariableCopyEnvironmentName(p_name, t_name.Out()) && TsS_getenv(t_name, t_value.Out()))
             t_variable->setvalueref(t_value);
         t_variable->m_flags |= kTsVariableFlagEnvironment;
     }

@@ -225,8 +225,9 @@ public:
     // The same for a native text, without making a name for it.
     static TsVariable *lookupglobal_cstring(const char *p_text);
     // The global named [p_name], made when there is none; a new "$" global
-    // starts with the process environment's value of the rest of its name.
-    static bool ensureglobal(TsNameRef p_name, TsVariable *&r_variable);
+    // starts with the process environment's value of the rest of its name,
+    // or with [p_environment_value] when the caller has read that already.
+    static bool ensureglobal(TsNameRef p_name, TsVariable *&r_variable, TsStringRef p_environment_value = nullptr);
 
 private:
     TsVariable();

@@ -104,12 +104,16 @@ static void TsStartupCreateEnvironmentVariable(const char *p_entry)
         Tssecuremode = kTsSecureModeAll;
     }
 
+    // A new global takes the entry's value as it is made, rather than the
+    // environment's read again.
     TsAutoNameRef t_name;
     TsAutoStringRef t_value;
     TsVariable *t_variable = nullptr;
-    if (TsNameCreateWithCString(t_name_text, t_name.Out()) && TsVariable::ensureglobal(t_name, t_variable) &&
+    bool t_have_value =
         TsStringCreateWithBytes(reinterpret_cast<const uint8_t *>(t_value_text), uindex_t(strlen(t_value_text)),
-                                kTsStringEncodingUTF8, false, t_value.Out()))
+                                kTsStringEncodingUTF8, false, t_value.Out());
+    if (TsNameCreateWithCString(t_name_text, t_name.Out()) &&
+        TsVariable::ensureglobal(t_name, t_variable, t_have_value ? t_value.Get() : nullptr) && t_have_value)
         t_variable->setvalueref(t_value);
     TsMemoryDeallocate(t_name_text);
 }
