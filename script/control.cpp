@@ -2071,9 +2071,11 @@ __attribute__((noinline)) static void TsControlRunReenteredCall(TsExecContext &c
     }
 }
 
-void TsKeywordsExecCommandOrFunction(TsExecContext &ctxt, bool p_resolved, TsHandler *p_handler, TsParameter *p_params,
-                                     TsNameRef p_name, uint16_t p_line, uint16_t p_column, bool p_skip, bool p_is_function,
-                                     TsHandlerCallCache *x_cache)
+static inline __attribute__((always_inline)) void TsControlExecCall(TsExecContext &ctxt, bool p_resolved,
+                                                                    TsHandler *p_handler, TsParameter *p_params,
+                                                                    TsNameRef p_name, uint16_t p_line,
+                                                                    uint16_t p_column, bool p_skip, bool p_is_function,
+                                                                    TsHandlerCallCache *x_cache)
 {
     // A call site reached again while its own call runs (a recursion through
     // it, or an argument that calls back into it) finds the outer call's
@@ -2093,6 +2095,25 @@ void TsKeywordsExecCommandOrFunction(TsExecContext &ctxt, bool p_resolved, TsHan
     else
         TsControlRunReenteredCall(ctxt, p_resolved, p_handler, p_params, t_count, p_name, p_line, p_column, p_skip,
                                   p_is_function, x_cache);
+}
+
+void TsKeywordsExecCommandOrFunction(TsExecContext &ctxt, bool p_resolved, TsHandler *p_handler, TsParameter *p_params,
+                                     TsNameRef p_name, uint16_t p_line, uint16_t p_column, bool p_skip, bool p_is_function,
+                                     TsHandlerCallCache *x_cache)
+{
+    TsControlExecCall(ctxt, p_resolved, p_handler, p_params, p_name, p_line, p_column, p_skip, p_is_function, x_cache);
+}
+
+void TsKeywordsExecFunctionCall(TsExecContext &ctxt, TsParameter *p_params, TsNameRef p_name, uint16_t p_line,
+                                uint16_t p_column, TsHandlerCallCache *x_cache)
+{
+    TsControlExecCall(ctxt, false, nullptr, p_params, p_name, p_line, p_column, false, true, x_cache);
+}
+
+void TsKeywordsExecCommandCall(TsExecContext &ctxt, TsParameter *p_params, TsNameRef p_name, uint16_t p_line,
+                               uint16_t p_column, TsHandlerCallCache *x_cache)
+{
+    TsControlExecCall(ctxt, false, nullptr, p_params, p_name, p_line, p_column, false, false, x_cache);
 }
 
 // The look-up of TsControlFindInObject, apart: a call site mostly finds its
@@ -2174,7 +2195,7 @@ static inline Exec_stat TsControlCommandOutcome(TsExecContext &ctxt, Exec_stat p
 
 // The end of every call: the context recorded for the call is popped, the
 // outcome left in the context and the call site's bound arguments cleared.
-static inline void TsControlLeaveCall(TsExecContext &ctxt, bool p_pushed, TsExecContext *p_saved_ecptr,
+static inline __attribute__((always_inline)) void TsControlLeaveCall(TsExecContext &ctxt, bool p_pushed, TsExecContext *p_saved_ecptr,
                                       Exec_stat p_stat, TsParameter *p_params)
 {
     if (p_pushed)

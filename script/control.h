@@ -68,6 +68,12 @@ struct TsHandlerCallCache;
 void TsKeywordsExecCommandOrFunction(TsExecContext &ctxt, bool p_resolved, TsHandler *p_handler, TsParameter *p_params,
                                      TsNameRef p_name, uint16_t p_line, uint16_t p_column, bool p_skip, bool p_is_function,
                                      TsHandlerCallCache *x_cache = nullptr);
+// The call of a function or a command by its name, as a call site makes it:
+// TsKeywordsExecCommandOrFunction with no handler resolved, not skipped.
+void TsKeywordsExecFunctionCall(TsExecContext &ctxt, TsParameter *p_params, TsNameRef p_name, uint16_t p_line,
+                                uint16_t p_column, TsHandlerCallCache *x_cache);
+void TsKeywordsExecCommandCall(TsExecContext &ctxt, TsParameter *p_params, TsNameRef p_name, uint16_t p_line,
+                               uint16_t p_column, TsHandlerCallCache *x_cache);
 
 // [SECTION] Control structures
 

@@ -49,7 +49,7 @@ Parse_status TsFuncref::parse(TsScriptPoint &sp, bool p_the)
 
 void TsFuncref::eval_ctxt(TsExecContext &ctxt, TsExecValue &r_value)
 {
-    TsKeywordsExecCommandOrFunction(ctxt, false, nullptr, m_params, m_name, m_line, m_column, false, true, &m_cache);
+    TsKeywordsExecFunctionCall(ctxt, m_params, m_name, m_line, m_column, &m_cache);
     Exec_stat t_stat = ctxt.GetExecStat();
     if (t_stat != ES_NORMAL && t_stat != ES_EXIT_HANDLER && t_stat != ES_PASS)
     {
@@ -101,5 +101,5 @@ Parse_status TsComref::parse(TsScriptPoint &sp)
 
 void TsComref::exec_ctxt(TsExecContext &ctxt)
 {
-    TsKeywordsExecCommandOrFunction(ctxt, false, nullptr, m_params, m_name, m_line, m_column, false, false, &m_cache);
+    TsKeywordsExecCommandCall(ctxt, m_params, m_name, m_line, m_column, &m_cache);
 }
