@@ -21,6 +21,10 @@ constexpr double kTsLogicNumericTolerance = 2.220446049250313e-15;
 // need no value made for them.
 inline bool TsLogicNumbersAreEqual(double p_left, double p_right)
 {
+    // The same number is equal to itself: the tolerance's difference of two
+    // equal infinities is NaN, which would call them unequal.
+    if (p_left == p_right)
+        return true;
     // The smaller magnitude, as fmin gives it (a NaN yields to the other
     // value), without the library call: every comparison of numbers asks.
     double t_left_magnitude = __builtin_fabs(p_left);

@@ -78,7 +78,9 @@ bool LogicIsEqualTo(TsExecContext &ctxt, TsValueRef p_left, TsValueRef p_right, 
         ctxt.TryToConvertToReal(p_left, t_left_numeric, t_left_real);
     if (!t_right_empty || p_right == kTsNull)
         ctxt.TryToConvertToReal(p_right, t_right_numeric, t_right_real);
-    if (t_left_numeric && t_right_numeric)
+    // A "nan" text reads as a number that equals nothing, itself included:
+    // such a value compares as its text.
+    if (t_left_numeric && t_right_numeric && !std::isnan(t_left_real) && !std::isnan(t_right_real))
     {
         r_result = TsLogicNumbersAreEqual(t_left_real, t_right_real);
         return true;
@@ -125,7 +127,7 @@ bool TsLogicCompareTo(TsExecContext &ctxt, TsValueRef p_left, TsValueRef p_right
     double t_left_real, t_right_real;
     ctxt.TryToConvertToReal(p_left, t_left_numeric, t_left_real);
     ctxt.TryToConvertToReal(p_right, t_right_numeric, t_right_real);
-    if (t_left_numeric && t_right_numeric)
+    if (t_left_numeric && t_right_numeric && !std::isnan(t_left_real) && !std::isnan(t_right_real))
     {
         r_result = TsLogicCompareNumbers(t_left_real, t_right_real);
         return true;

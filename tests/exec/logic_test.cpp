@@ -160,7 +160,8 @@ TEST_F(LogicTest, Ordering)
 }
 
 // The tolerance compares against the smaller magnitude as fmin picks it,
-// NaN and infinities included.
+// NaN and infinities included; a number always equals itself (an infinity
+// too, whose difference from itself is NaN).
 TEST(LogicNumbers, EqualityTakesTheSmallerMagnitudeAsFminDoes)
 {
     const double t_nan = std::nan("");
@@ -174,7 +175,7 @@ TEST(LogicNumbers, EqualityTakesTheSmallerMagnitudeAsFminDoes)
             double t_difference = std::fabs(t_left - t_right);
             if (t_magnitude >= kTsLogicNumericTolerance)
                 t_difference /= t_magnitude;
-            bool t_expected = t_difference < kTsLogicNumericTolerance;
+            bool t_expected = t_left == t_right || t_difference < kTsLogicNumericTolerance;
             EXPECT_EQ(TsLogicNumbersAreEqual(t_left, t_right), t_expected) << t_left << " " << t_right;
             int32_t t_order = t_expected ? 0 : (t_left < t_right ? -1 : 1);
             EXPECT_EQ(TsLogicCompareNumbers(t_left, t_right), t_order) << t_left << " " << t_right;
