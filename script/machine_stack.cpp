@@ -4,7 +4,16 @@
 
 #include "script/machine_stack.h"
 
+#include <fcntl.h>
 #include <pthread.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstring>
+
+
+// The main thread's first stack frame, as the C library's loader records it.
+extern "C" void *__libc_stack_end;
 
 namespace
 {
@@ -33,25 +42,136 @@ struct TsStackBounds
 
 thread_local TsStackBounds s_bounds = {false, 0, 0, 0};
 
+// The main thread's stack as the C library's pthread_getattr_np gives it,
+// without its line-by-line stdio and scanf over the memory map (a tenth of a
+// small project's start): the mapping that holds the first frame, the stack
+// limit's worth of it below the first frame's page (less what lies above
+// that page), in whole pages, and never reaching into the mapping below.
+// False when the map cannot be read or has no such mapping.
+bool TsStackMainThreadBounds(uintptr_t &r_low, size_t &r_size)
+{
+    struct rlimit t_limit;
+    if (getrlimit(RLIMIT_STACK, &t_limit) != 0)
+        return false;
+    int t_fd = open("/proc/self/maps", O_RDONLY | O_CLOEXEC);
+    if (t_fd < 0)
+        return false;
+    const uintptr_t t_page = uintptr_t(sysconf(_SC_PAGESIZE));
+    const uintptr_t t_first = reinterpret_cast<uintptr_t>(__libc_stack_end);
+    const uintptr_t t_top = (t_first & -t_page) + t_page;
+
+    // Each line begins "from-to " in hexadecimal; the rest is passed over.
+    enum
+    {
+        kFrom,
+        kTo,
+        kRest
+    } t_state = kFrom;
+    uintptr_t t_from = 0, t_to = 0, t_last_to = 0;
+    unsigned t_digits = 0;
+    bool t_found = false, t_ended = false;
+    // A line is read from its start to its end, or to the end of the map.
+    auto t_line_read = [&]() {
+        if (t_state != kTo || t_digits == 0)
+            return;
+        if (t_from <= t_first && t_first < t_to)
+        {
+            size_t t_size = size_t(t_limit.rlim_cur) - size_t(t_to - t_top);
+            t_size &= -t_page;
+            if (t_size > t_top - t_last_to)
+                t_size = t_top - t_last_to;
+            r_low = t_top - t_size;
+            r_size = t_size;
+            t_found = true;
+        }
+        t_last_to = t_to;
+    };
+    char t_buffer[4096];
+    while (!t_found && !t_ended)
+    {
+        ssize_t t_count = read(t_fd, t_buffer, sizeof(t_buffer));
+        if (t_count <= 0)
+        {
+            t_ended = true;
+            if (t_count == 0)
+                t_line_read();
+            break;
+        }
+        for (ssize_t i = 0; i < t_count && !t_found; i++)
+        {
+            if (t_state == kRest)
+            {
+                // Straight to the end of the line.
+                const void *t_end = memchr(t_buffer + i, '\n', size_t(t_count - i));
+                if (t_end == nullptr)
+                    break;
+                i = static_cast<const char *>(t_end) - t_buffer;
+            }
+            char c = t_buffer[i];
+            if (c == '\n')
+            {
+                t_line_read();
+                t_state = kFrom;
+                t_from = t_to = 0;
+                t_digits = 0;
+                continue;
+            }
+            unsigned t_digit = 16;
+            if (c >= '0' && c <= '9')
+                t_digit = unsigned(c - '0');
+            else if (c >= 'a' && c <= 'f')
+                t_digit = unsigned(c - 'a' + 10);
+            if (t_digit < 16)
+            {
+                uintptr_t &t_value = t_state == kFrom ? t_from : t_to;
+                t_value = t_value * 16 + t_digit;
+                t_digits++;
+            }
+            else if (t_state == kFrom && c == '-' && t_digits > 0)
+            {
+                t_state = kTo;
+                t_digits = 0;
+            }
+            else
+            {
+                // The line's numbers end here: read, the rest passed over.
+                t_line_read();
+                t_state = kRest;
+            }
+        }
+    }
+    close(t_fd);
+    return t_found;
+}
+
 const TsStackBounds &TsStackGetBounds()
 {
     if (s_bounds.loaded)
         return s_bounds;
     s_bounds.loaded = true;
-    pthread_attr_t t_attributes;
-    if (pthread_getattr_np(pthread_self(), &t_attributes) != 0)
-        return s_bounds;
-    void *t_address = nullptr;
+    uintptr_t t_low = 0;
     size_t t_size = 0;
-    if (pthread_attr_getstack(&t_attributes, &t_address, &t_size) == 0 && t_address != nullptr && t_size != 0)
+    // Another thread's bounds are in its own record; the main thread's are
+    // read from the map.
+    if (getpid() != gettid() || !TsStackMainThreadBounds(t_low, t_size))
     {
-        s_bounds.low = reinterpret_cast<uintptr_t>(t_address);
+        pthread_attr_t t_attributes;
+        if (pthread_getattr_np(pthread_self(), &t_attributes) != 0)
+            return s_bounds;
+        void *t_address = nullptr;
+        if (pthread_attr_getstack(&t_attributes, &t_address, &t_size) != 0)
+            t_address = nullptr;
+        pthread_attr_destroy(&t_attributes);
+        t_low = reinterpret_cast<uintptr_t>(t_address);
+    }
+    if (t_low != 0 && t_size != 0)
+    {
+        s_bounds.low = t_low;
         s_bounds.high = s_bounds.low + t_size;
         // A small stack keeps at least three quarters of itself usable.
         uintptr_t t_reserve = kTsStackReserve < t_size / 4 ? kTsStackReserve : t_size / 4;
         s_bounds.limit = s_bounds.low + t_reserve;
     }
-    pthread_attr_destroy(&t_attributes);
     return s_bounds;
 }
 
