@@ -102,15 +102,10 @@ static __TsNameImpl *__TsNameFindGroup(TsStringRef p_string, uint32_t p_hash)
     return nullptr;
 }
 
-bool TsNameCreate(TsStringRef p_string, TsNameRef &r_name)
+// The name of [p_string], whose caseless hash is [p_hash].
+static bool __TsNameCreateWithHash(TsStringRef p_string, uint32_t p_hash, TsNameRef &r_name)
 {
-    if (TsStringIsEmpty(p_string) && kTsEmptyName != nullptr)
-    {
-        r_name = TsValueRetain(kTsEmptyName);
-        return true;
-    }
-
-    uint32_t t_hash = TsStringHash(p_string, kTsUnicodeCompareOptionCaseless);
+    uint32_t t_hash = p_hash;
     __TsNameImpl *t_key = __TsNameFindGroup(p_string, t_hash);
     if (t_key != nullptr)
     {
@@ -153,6 +148,16 @@ bool TsNameCreate(TsStringRef p_string, TsNameRef &r_name)
     return true;
 }
 
+bool TsNameCreate(TsStringRef p_string, TsNameRef &r_name)
+{
+    if (TsStringIsEmpty(p_string) && kTsEmptyName != nullptr)
+    {
+        r_name = TsValueRetain(kTsEmptyName);
+        return true;
+    }
+    return __TsNameCreateWithHash(p_string, TsStringHash(p_string, kTsUnicodeCompareOptionCaseless), r_name);
+}
+
 bool TsNameCreateAndRelease(TsStringRef p_string, TsNameRef &r_name)
 {
     if (!TsNameCreate(p_string, r_name))
@@ -161,19 +166,26 @@ bool TsNameCreateAndRelease(TsStringRef p_string, TsNameRef &r_name)
     return true;
 }
 
+// The name of [p_count] native characters whose caseless hash is [p_hash],
+// or null.
+static TsNameRef __TsNameFindWithNativeChars(const char_t *p_chars, uindex_t p_count, uint32_t p_hash)
+{
+    // One text has one name, so the first exact match is it.
+    for (__TsNameImpl *t_name = s_name_table[p_hash & (s_name_table_capacity - 1)]; t_name != nullptr; t_name = t_name->next)
+        if (t_name->hash == p_hash && TsStringIsEqualToNativeChars(t_name->string, p_chars, p_count, kTsUnicodeCompareOptionExact))
+            return t_name;
+    return nullptr;
+}
+
 TsNameRef TsNameFindWithNativeChars(const char_t *p_chars, uindex_t p_count)
 {
     if (s_name_table == nullptr)
         return nullptr;
     if (p_count == 0)
         return kTsEmptyName;
-    // The caseless hash of native characters is the one their string has;
-    // one text has one name, so the first exact match is it.
-    uint32_t t_hash = TsNativeCharsHash(p_chars, p_count, kTsUnicodeCompareOptionCaseless);
-    for (__TsNameImpl *t_name = s_name_table[t_hash & (s_name_table_capacity - 1)]; t_name != nullptr; t_name = t_name->next)
-        if (t_name->hash == t_hash && TsStringIsEqualToNativeChars(t_name->string, p_chars, p_count, kTsUnicodeCompareOptionExact))
-            return t_name;
-    return nullptr;
+    // The caseless hash of native characters is the one their string has.
+    return __TsNameFindWithNativeChars(p_chars, p_count,
+                                       TsNativeCharsHash(p_chars, p_count, kTsUnicodeCompareOptionCaseless));
 }
 
 // Names of whole numbers (array indices above all) found by number: one
@@ -229,7 +241,28 @@ void TsNameRememberInteger(TsNameRef p_name, int64_t p_value)
 
 bool TsNameCreateWithNativeChars(const char_t *p_chars, uindex_t p_count, TsNameRef &r_name)
 {
-    TsNameRef t_found = TsNameFindWithNativeChars(p_chars, p_count);
+    // Without the table or for no characters, as for any string.
+    if (s_name_table == nullptr || p_count == 0)
+    {
+        TsNameRef t_found = TsNameFindWithNativeChars(p_chars, p_count);
+        if (t_found != nullptr)
+        {
+            r_name = TsValueRetain(t_found);
+            return true;
+        }
+        TsStringRef t_string;
+        if (!TsStringCreateWithNativeChars(p_chars, p_count, t_string))
+            return false;
+        if (!TsNameCreateAndRelease(t_string, r_name))
+        {
+            TsValueRelease(t_string);
+            return false;
+        }
+        return true;
+    }
+    // The hash found with is the one the new name is made with.
+    uint32_t t_hash = TsNativeCharsHash(p_chars, p_count, kTsUnicodeCompareOptionCaseless);
+    TsNameRef t_found = __TsNameFindWithNativeChars(p_chars, p_count, t_hash);
     if (t_found != nullptr)
     {
         r_name = TsValueRetain(t_found);
@@ -238,12 +271,9 @@ bool TsNameCreateWithNativeChars(const char_t *p_chars, uindex_t p_count, TsName
     TsStringRef t_string;
     if (!TsStringCreateWithNativeChars(p_chars, p_count, t_string))
         return false;
-    if (!TsNameCreateAndRelease(t_string, r_name))
-    {
-        TsValueRelease(t_string);
-        return false;
-    }
-    return true;
+    bool t_made = __TsNameCreateWithHash(t_string, t_hash, r_name);
+    TsValueRelease(t_string);
+    return t_made;
 }
 
 bool TsNameCreateWithCString(const char *p_cstring, TsNameRef &r_name)
