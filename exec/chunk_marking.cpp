@@ -328,6 +328,16 @@ uindex_t TsStringsCountChunksInRange(TsExecContext &ctxt, TsTextChunkLevel p_lev
     // Each native character is one code unit and one codepoint.
     if ((p_level == kTsChunkCharacter || p_level == kTsChunkCodepoint) && TsStringIsNative(t_text))
         return p_mark.finish > p_mark.start ? p_mark.finish - p_mark.start : 0;
+    if (p_level == kTsChunkCodepoint)
+    {
+        // Units past the text's end, when the range reaches beyond it, are
+        // one codepoint each, as the walk takes them.
+        uindex_t t_length = TsStringGetLength(t_text);
+        if (p_mark.start >= p_mark.finish)
+            return 0;
+        uindex_t t_beyond = p_mark.finish > t_length ? p_mark.finish - (p_mark.start > t_length ? p_mark.start : t_length) : 0;
+        return TsStringCountCodepoints(t_text, TsRangeMake(p_mark.start, p_mark.finish - p_mark.start)) + t_beyond;
+    }
     TsStringDelimiterWalk t_delimiters;
     if (IsDelimitedLevel(p_level) && BeginDelimiterWalk(ctxt, p_level, t_text, t_delimiters))
         return CountDelimitedChunks(t_delimiters, p_mark.start, p_mark.finish);

@@ -410,6 +410,9 @@ enum TsCharChunkType : uint32_t
 bool TsStringMapIndices(TsStringRef p_string, TsCharChunkType p_type, TsRange p_range, TsRange &r_range);
 bool TsStringUnmapIndices(TsStringRef p_string, TsCharChunkType p_type, TsRange p_range, TsRange &r_range);
 bool TsStringMapCodepointIndices(TsStringRef p_string, TsRange p_range, TsRange &r_range);
+// The codepoints in the clamped [p_range]: a lead surrogate followed inside
+// the range by a trail surrogate makes one, every other unit one.
+uindex_t TsStringCountCodepoints(TsStringRef p_string, TsRange p_range);
 bool TsStringUnmapCodepointIndices(TsStringRef p_string, TsRange p_range, TsRange &r_range);
 bool TsStringMapGraphemeIndices(TsStringRef p_string, TsLocaleRef p_locale, TsRange p_range, TsRange &r_range);
 bool TsStringUnmapGraphemeIndices(TsStringRef p_string, TsLocaleRef p_locale, TsRange p_range, TsRange &r_range);

@@ -721,7 +721,15 @@ bool TsStringDelimiterWalkBegin(TsStringRef p_text, TsStringRef p_delimiter, TsS
         r_walk.scan = kScanNative;
         r_walk.needle = t_delimiter.Native();
         r_walk.length = t_delimiter.count;
-        r_walk.caseless = t_caseless;
+        // Folding changes nothing when every byte is the only one of its
+        // fold (digits, punctuation): the delimiter is then found as bytes.
+        r_walk.caseless = false;
+        for (uindex_t i = 0; t_caseless && i < t_delimiter.count; i++)
+        {
+            char_t t_only;
+            if (!__TsNativeFoldHasOneByte(TsNativeCharFold(t_delimiter.Native()[i]), t_only))
+                r_walk.caseless = true;
+        }
         return true;
     }
     if (t_delimiter.count != 1)

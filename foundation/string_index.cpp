@@ -66,6 +66,19 @@ static void __TsStringFinishWalk(__TsStringImpl *p_string, const Walk &p_walk)
         p_string->flags &= ~kTsStringFlagUncombined;
 }
 
+uindex_t TsStringCountCodepoints(TsStringRef p_string, TsRange p_range)
+{
+    __TsStringImpl *t_string = __TsStringResolve(p_string);
+    TsRange t_range = __TsStringClampRange(t_string->char_count, p_range);
+    if (__TsStringIsNative(t_string))
+        return t_range.length;
+    const unichar_t *t_units = t_string->chars + t_range.offset;
+    uindex_t t_count = 0;
+    for (uindex_t i = 0; i < t_range.length; t_count++)
+        i += U16_IS_LEAD(t_units[i]) && i + 1 < t_range.length && U16_IS_TRAIL(t_units[i + 1]) ? 2 : 1;
+    return t_count;
+}
+
 bool TsStringMapCodepointIndices(TsStringRef p_string, TsRange p_range, TsRange &r_range)
 {
     __TsStringImpl *t_string = __TsStringResolve(p_string);

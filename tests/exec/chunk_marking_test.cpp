@@ -26,8 +26,8 @@ struct Chunk
 };
 
 // The chunks of [p_from, p_end) as the walk finds them (characters of
-// native text only); [r_delimited] says whether the last one ended at a
-// delimiter.
+// native text only, codepoints of any); [r_delimited] says whether the last
+// one ended at a delimiter.
 std::vector<Chunk> WalkChunks(TsExecContext &ctxt, TsTextChunkLevel p_level, TsStringRef p_text, uindex_t p_from, uindex_t p_end,
                               bool &r_delimited)
 {
@@ -36,8 +36,17 @@ std::vector<Chunk> WalkChunks(TsExecContext &ctxt, TsTextChunkLevel p_level, TsS
     uindex_t t_pos = p_from;
     if (p_level == kTsChunkCharacter || p_level == kTsChunkCodepoint)
     {
-        for (; t_pos < p_end; t_pos++)
-            t_chunks.push_back({t_pos, t_pos + 1});
+        // A surrogate pair is one codepoint.
+        while (t_pos < p_end)
+        {
+            uindex_t t_units = 1;
+            if (!TsStringIsNative(p_text) && t_pos + 1 < p_end && TsStringGetCharAtIndex(p_text, t_pos) >= 0xD800 &&
+                TsStringGetCharAtIndex(p_text, t_pos) < 0xDC00 && TsStringGetCharAtIndex(p_text, t_pos + 1) >= 0xDC00 &&
+                TsStringGetCharAtIndex(p_text, t_pos + 1) < 0xE000)
+                t_units = 2;
+            t_chunks.push_back({t_pos, t_pos + t_units});
+            t_pos += t_units;
+        }
         return t_chunks;
     }
     TsStringRef t_delimiter = p_level == kTsChunkLine ? ctxt.GetLineDelimiter() : ctxt.GetItemDelimiter();
@@ -124,7 +133,7 @@ TsStringRef MakeString(const std::u16string &p_text, bool p_wide)
     return t_string;
 }
 
-const std::u16string kPieces[] = {u"a", u"A", u"b", u",", u"\n", u"|", u"ab", u"AB", u"aa", u" ", u"\u00E9", u"\u00C9", u"\u0301", u";", u"\u037E"};
+const std::u16string kPieces[] = {u"a", u"A", u"b", u",", u"\n", u"|", u"ab", u"AB", u"aa", u" ", u"\u00E9", u"\u00C9", u"\u0301", u";", u"\u037E", u"\xD801\xDC00", u"\xD801", u"\xDC00"};
 const std::u16string kDelimiters[] = {u"\n", u",", u"|", u"a", u"\u00E9", u"ab", u"aa", u",,", u";", u"\u00E9b"};
 } // namespace
 
@@ -157,7 +166,7 @@ TEST_F(ChunkMarkingTest, CountsAndMarksAsTheWalk)
         for (TsTextChunkLevel t_level : kLevels)
         {
             // Characters of UTF-16 text are graphemes: they take the walk.
-            if ((t_level == kTsChunkCharacter || t_level == kTsChunkCodepoint) && !TsStringIsNative(t_text))
+            if (t_level == kTsChunkCharacter && !TsStringIsNative(t_text))
                 continue;
             // The whole text and a part of it.
             uindex_t t_start = t_random() % 2 == 0 ? 0 : uindex_t(t_random() % (t_length + 1));
