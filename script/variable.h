@@ -85,6 +85,9 @@ public:
         return true;
     }
     bool isarray() const { return m_value.type == kTsExecValueTypeArrayRef; }
+    // The value when it is held as a reference, borrowed (what eval gives,
+    // without boxing anything); null otherwise.
+    TsValueRef peekvalueref() const { return TsExecTypeIsValueRef(m_value.type) ? m_value.valueref_value : nullptr; }
     bool isuql() const { return (m_flags & kTsVariableFlagUnquotedLiteral) != 0; }
     bool isenvironment() const { return (m_flags & kTsVariableFlagEnvironment) != 0; }
     bool isglobal() const { return (m_flags & kTsVariableFlagGlobal) != 0; }

@@ -420,6 +420,23 @@ void TsVarref::eval_ctxt(TsExecContext &ctxt, TsExecValue &r_value)
         delete t_container;
 }
 
+bool TsVarref::fetchtextplace(TsExecContext &ctxt, TsVariable *&r_variable, TsArrayKey &r_key)
+{
+    // What resolvepath makes of a text or a name: no number and no array, so
+    // its one key is its name.
+    TsVariable *t_subscript = static_cast<TsVarref *>(m_subscript)->plainvar(ctxt);
+    TsValueRef t_value = t_subscript != nullptr ? t_subscript->peekvalueref() : nullptr;
+    if (t_value == nullptr ||
+        (TsValueGetTypeCode(t_value) != kTsValueTypeCodeString && TsValueGetTypeCode(t_value) != kTsValueTypeCodeName))
+        return false;
+    r_variable = fetchvar(ctxt);
+    TsNameRef t_name;
+    if (r_variable == nullptr || !ctxt.ConvertToName(t_value, t_name))
+        return false;
+    r_key = TsArrayKeyFromName(t_name);
+    return true;
+}
+
 bool TsVarref::evalelementnumber(TsExecContext &ctxt, double &r_number)
 {
     TsValueRef t_element;

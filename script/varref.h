@@ -113,6 +113,9 @@ public:
     // The variable and key of that element, for the same references: the
     // key holds a reference the caller gives back (TsArrayKeyRelease).
     bool fetchplace(TsExecContext &ctxt, TsVariable *&r_variable, TsArrayKey &r_key);
+    // fetchplace for a subscript variable holding a text or a name (a word
+    // counted, a name looked up).
+    bool fetchtextplace(TsExecContext &ctxt, TsVariable *&r_variable, TsArrayKey &r_key);
     // The variable of a plain reference; none with subscripts or for a
     // parameter.
     TsVariable *evalvar(TsExecContext &ctxt) override;
@@ -207,7 +210,7 @@ inline __attribute__((always_inline)) bool TsVarref::fetchplace(TsExecContext &c
         break;
     case kTsExpressionNumberFormVarref:
         if (!static_cast<TsVarref *>(m_subscript)->evalnumberinline(ctxt, t_number))
-            return false;
+            return fetchtextplace(ctxt, r_variable, r_key);
         break;
     default:
         return false;
