@@ -96,7 +96,7 @@ TsObject::TsObject()
       m_font_attrs(nullptr), m_id(0), m_flags(kTsObjectDefaultFlags), m_state(0), m_open_count(0),
       m_script_depth(0), m_rect{0, 0, 0, 0}, m_text_height(0), m_alt_id(0), m_aux_flags(0), m_color_bits(0),
       m_color_count(0), m_pattern_count(0), m_handler_bits(0), m_border_width(2), m_shadow_offset(4), m_ink(3),
-      m_extra_flags(0), m_opacity(100), m_font_flags(0), m_script_empty(true)
+      m_extra_flags(0), m_opacity(100), m_font_flags(0), m_call_state(kTsObjectCallScriptEmpty)
 {
 }
 
@@ -110,7 +110,8 @@ TsObject::TsObject(const TsObject &p_source)
       m_alt_id(p_source.m_alt_id), m_aux_flags(0), m_color_bits(0), m_color_count(0), m_pattern_count(0),
       m_handler_bits(0), m_border_width(p_source.m_border_width), m_shadow_offset(p_source.m_shadow_offset),
       m_ink(p_source.m_ink), m_extra_flags(p_source.m_extra_flags), m_opacity(p_source.m_opacity),
-      m_font_flags(p_source.m_font_flags), m_script_empty(p_source.m_script_empty)
+      m_font_flags(p_source.m_font_flags),
+      m_call_state(uint8_t(p_source.m_call_state & kTsObjectCallScriptEmpty))
 {
     // The copy's colours, patterns and text attributes are its own; its
     // patterns are made again from their ids when it opens.
@@ -666,7 +667,8 @@ void TsObject::setscript(TsStringRef p_script)
 {
     TsStringRef t_old = m_script;
     m_script = TsValueRetain(p_script);
-    m_script_empty = TsStringIsEmpty(m_script);
+    m_call_state = uint8_t((m_call_state & ~kTsObjectCallScriptEmpty) |
+                           (TsStringIsEmpty(m_script) ? kTsObjectCallScriptEmpty : 0));
     TsValueRelease(t_old);
     m_handler_bits = 0;
     // A list whose handlers are running stays until they end; the next

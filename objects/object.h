@@ -644,13 +644,25 @@ public:
     {
         // handleself parses the script first: that must be nothing to do.
         if (m_behavior != nullptr || m_handlers == nullptr || (m_handler_bits & kTsHandlerBitParseFailed) != 0 ||
-            m_parent == nullptr || m_script_empty)
+            m_parent == nullptr || (m_call_state & kTsObjectCallScriptEmpty) != 0)
             return false;
+        // An object's type is fixed when it is made: asked once.
+        uint8_t t_kind = (m_call_state & kTsObjectCallKindMask) >> kTsObjectCallKindShift;
+        if (t_kind == kTsObjectHandlingUnknown)
+        {
+            t_kind = handlingkind();
+            m_call_state = uint8_t((m_call_state & ~kTsObjectCallKindMask) | (t_kind << kTsObjectCallKindShift));
+        }
+        // A closed card cleans itself up before its own handling.
+        return t_kind == kTsObjectHandlingPlain || (t_kind == kTsObjectHandlingCard && m_open_count != 0);
+    }
+    // How the object's type handles: see handlesselfplainly.
+    uint8_t handlingkind() const
+    {
         switch (gettype())
         {
         case kTsObjectTypeCard:
-            // A closed card cleans itself up before its own handling.
-            return m_open_count != 0;
+            return kTsObjectHandlingCard;
         case kTsObjectTypeStack:
         case kTsObjectTypeGroup:
         case kTsObjectTypeButton:
@@ -660,11 +672,18 @@ public:
         case kTsObjectTypeGraphic:
         case kTsObjectTypeEPS:
         case kTsObjectTypeField:
-            return true;
+            return kTsObjectHandlingPlain;
         default:
-            return false;
+            return kTsObjectHandlingOther;
         }
     }
+    static constexpr uint8_t kTsObjectHandlingUnknown = 0;
+    static constexpr uint8_t kTsObjectHandlingPlain = 1;
+    static constexpr uint8_t kTsObjectHandlingCard = 2;
+    static constexpr uint8_t kTsObjectHandlingOther = 3;
+    static constexpr uint8_t kTsObjectCallScriptEmpty = 0x01;
+    static constexpr uint8_t kTsObjectCallKindShift = 1;
+    static constexpr uint8_t kTsObjectCallKindMask = 0x06;
     // The object's own handling: the behaviours' "before" handlers, its
     // script, the behaviour chain when that passes or has none, the
     // behaviours' "after" handlers.
@@ -1006,9 +1025,10 @@ protected:
     uint8_t m_extra_flags;             // kTsObjectExtraFlag bits
     uint8_t m_opacity;                 // 100 - blendLevel
     uint8_t m_font_flags;
-    // m_script is empty: asked at every call a handler makes to its own
-    // object.
-    bool m_script_empty;
+    // What every call a handler makes to its own object asks, kept:
+    // kTsObjectCallScriptEmpty when m_script is empty, and handlingkind()
+    // in the bits of kTsObjectCallKindMask once asked (unknown before).
+    uint8_t m_call_state;
 
 private:
     bool names_long(bool p_long_id, TsValueRef &r_value);
