@@ -196,7 +196,11 @@ class RunningProjects(unittest.TestCase):
     def test_unicode_services_load_their_library_when_first_needed(self):
         # As above for ICU's common library: a start and a script over native
         # text leave it unmapped; case mapping, word breaks and normalisation
-        # of text beyond the native set load it and give ICU's answers.
+        # of text beyond the native set load it and give ICU's answers. The
+        # sanitizing builds link the engine with it.
+        dynamic = subprocess.run(['readelf', '-d', ENGINE], capture_output=True, text=True).stdout
+        if 'libicuuc.so' in dynamic:
+            self.skipTest('this engine is linked with ICU')
         script = ('function mapped\n  put "/proc/self/maps" into tPath\n  open file tPath for read\n'
                   '  read from file tPath until end\n  put it into tMaps\n  close file tPath\n'
                   '  return "libicuuc.so" is in tMaps\nend mapped\n')
