@@ -389,12 +389,19 @@ private:
         }
         TsExecValue t_value = {};
         t_value.type = kTsExecValueTypeNone;
-        m_source->eval_ctxt(ctxt, t_value);
-        if (ctxt.HasError())
+        // A variable holding a number gives it, as its evaluation would.
+        if (m_source->getnumberform() == kTsExpressionNumberFormVarref &&
+            static_cast<TsVarref *>(m_source)->evalnumberinline(ctxt, t_value.double_value))
+            t_value.type = kTsExecValueTypeDouble;
+        else
         {
-            TsExecTypeRelease(t_value);
-            ctxt.LegacyThrow(kTsExecErrorPutSource);
-            return;
+            m_source->eval_ctxt(ctxt, t_value);
+            if (ctxt.HasError())
+            {
+                TsExecTypeRelease(t_value);
+                ctxt.LegacyThrow(kTsExecErrorPutSource);
+                return;
+            }
         }
         TsAutoValue t_boxed;
         if (t_value.type == kTsExecValueTypeDouble)

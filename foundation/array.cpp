@@ -44,7 +44,6 @@ struct __TsArrayImpl : __TsArray
 enum : uint32_t
 {
     kTsArrayFlagSizeIndexMask = 0x3F,
-    kTsArrayFlagMutable = 0x40,
     kTsArrayFlagIndirect = 0x80,
     // Set when a value that may be mutable entered a slot since the values
     // were last made immutable; without it a copy need not visit the slots.
@@ -680,11 +679,6 @@ static bool __TsArrayMakeSlotValueMutable(TsValueRef &x_value, __TsArrayImpl *&r
 }
 
 // [SECTION] Reads
-
-bool TsArrayIsMutable(TsArrayRef p_array)
-{
-    return (p_array->flags & kTsArrayFlagMutable) != 0;
-}
 
 uindex_t TsArrayGetCount(TsArrayRef p_array)
 {

@@ -93,7 +93,13 @@ bool TsArrayCopyAndRelease(TsArrayRef p_array, TsArrayRef &r_copy);
 // A mutable copy sharing the contents of [p_array] until its first change.
 bool TsArrayMutableCopy(TsArrayRef p_array, TsArrayRef &r_copy);
 bool TsArrayMutableCopyAndRelease(TsArrayRef p_array, TsArrayRef &r_copy);
-bool TsArrayIsMutable(TsArrayRef p_array);
+// The flag bit of a mutable array (bits 0-26 of a value's flags are its
+// type's own).
+constexpr uint32_t kTsArrayFlagMutable = 0x40;
+inline bool TsArrayIsMutable(TsArrayRef p_array)
+{
+    return (p_array->flags & kTsArrayFlagMutable) != 0;
+}
 uindex_t TsArrayGetCount(TsArrayRef p_array);
 bool TsArrayIsEmpty(TsArrayRef p_array);
 // The value under [p_key], borrowed; false when absent.

@@ -456,6 +456,18 @@ bool TsVariable::set(TsExecContext &ctxt, TsValueRef p_value, const TsArrayKey *
     return t_done && synchronize(ctxt, true);
 }
 
+bool TsVariable::setelement(TsExecContext &ctxt, TsValueRef p_value, TsArrayKey p_key, TsVariableSettingStyle p_style)
+{
+    if (p_style == kTsVariableSettingStyleReplace && isarray() && TsArrayIsMutable(m_value.arrayref_value))
+    {
+        TsValueTypeCode t_code = TsValueGetTypeCode(p_value);
+        if (t_code == kTsValueTypeCodeNumber || t_code == kTsValueTypeCodeName)
+            return TsArrayStoreValueOnKey(m_value.arrayref_value, ctxt.GetCaseSensitive(), p_key, p_value) &&
+                   synchronize(ctxt, true);
+    }
+    return set(ctxt, p_value, &p_key, 1, p_style);
+}
+
 bool TsVariable::give_value(TsExecContext &ctxt, TsExecValue &x_value, const TsArrayKey *p_path, uindex_t p_count,
                             TsVariableSettingStyle p_style)
 {

@@ -145,6 +145,9 @@ public:
     {
         return set(ctxt, p_value, static_cast<const TsArrayKey *>(nullptr), p_count, p_style);
     }
+    // set along the path of the one key [p_key]: a number or a name
+    // replacing an element of a mutable array is stored at once.
+    bool setelement(TsExecContext &ctxt, TsValueRef p_value, TsArrayKey p_key, TsVariableSettingStyle p_style);
     // As set, taking over [x_value] in every case. A scalar replacing a
     // scalar, what loops and arithmetic store, is moved in inline.
     bool give_value(TsExecContext &ctxt, TsExecValue &x_value, TsVariableSettingStyle p_style = kTsVariableSettingStyleReplace)

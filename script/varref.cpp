@@ -526,7 +526,7 @@ bool TsVarref::set(TsExecContext &ctxt, TsValueRef p_value, TsVariableSettingSty
         {
         case kTsVarrefElementFound:
         {
-            bool t_done = t_variable->set(ctxt, p_value, &t_key, 1, p_style);
+            bool t_done = t_variable->setelement(ctxt, p_value, t_key, p_style);
             TsArrayKeyRelease(t_key);
             return t_done;
         }
@@ -633,16 +633,4 @@ bool TsVarref::dofree(TsExecContext &ctxt)
     if (t_owned)
         delete t_container;
     return t_done;
-}
-
-void TsVarref::clearuql()
-{
-    // Parameters are never unquoted literals.
-    if ((m_flags & kTsVarrefParameter) != 0)
-        return;
-    TsVariable *t_variable = m_variable;
-    if (t_variable == nullptr && m_handler != nullptr)
-        t_variable = m_handler->getvar(static_cast<uint16_t>(m_flags & kTsVarrefIndexMask), false);
-    if (t_variable != nullptr)
-        t_variable->clearuql();
 }

@@ -145,7 +145,17 @@ public:
     // Empties the variable or removes the element (the delete command).
     bool dofree(TsExecContext &ctxt);
     // An unquoted literal stops being one before a put stores into it.
-    void clearuql();
+    // Parameters are never unquoted literals.
+    void clearuql()
+    {
+        if ((m_flags & kTsVarrefParameter) != 0)
+            return;
+        TsVariable *t_variable = m_variable;
+        if (t_variable == nullptr && m_handler != nullptr)
+            t_variable = m_handler->getvar(static_cast<uint16_t>(m_flags & kTsVarrefIndexMask), false);
+        if (t_variable != nullptr)
+            t_variable->clearuql();
+    }
     // Marks a reference to script local [p_index]: run by a behaviour's
     // handler, it reads the running object's copy of that local.
     void setbehaviourlocal(uint16_t p_index) { m_flags = (m_flags & ~kTsVarrefIndexMask) | kTsVarrefBehaviourLocal | p_index; }
