@@ -328,6 +328,12 @@ uindex_t TsStringsCountChunksInRange(TsExecContext &ctxt, TsTextChunkLevel p_lev
     // Each native character is one code unit and one codepoint.
     if ((p_level == kTsChunkCharacter || p_level == kTsChunkCodepoint) && TsStringIsNative(t_text))
         return p_mark.finish > p_mark.start ? p_mark.finish - p_mark.start : 0;
+    // Characters of UTF-16 text whose units stand alone are counted without
+    // the break rules.
+    uindex_t t_graphemes;
+    if (p_level == kTsChunkCharacter && p_mark.start < p_mark.finish && p_mark.finish <= TsStringGetLength(t_text) &&
+        TsStringCountPlainGraphemes(t_text, TsRangeMake(p_mark.start, p_mark.finish - p_mark.start), t_graphemes))
+        return t_graphemes;
     if (p_level == kTsChunkCodepoint)
     {
         // Units past the text's end, when the range reaches beyond it, are

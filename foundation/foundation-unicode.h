@@ -413,6 +413,11 @@ bool TsStringMapCodepointIndices(TsStringRef p_string, TsRange p_range, TsRange 
 // The codepoints in the clamped [p_range]: a lead surrogate followed inside
 // the range by a trail surrogate makes one, every other unit one.
 uindex_t TsStringCountCodepoints(TsStringRef p_string, TsRange p_range);
+// The graphemes (extended rules) in the clamped [p_range] of UTF-16
+// [p_string] when every unit there is one on its own whatever stands around
+// it, CR before LF making one with it; false for native storage and when
+// some unit may join others (marks, joiners, jamo, surrogates...).
+bool TsStringCountPlainGraphemes(TsStringRef p_string, TsRange p_range, uindex_t &r_count);
 bool TsStringUnmapCodepointIndices(TsStringRef p_string, TsRange p_range, TsRange &r_range);
 bool TsStringMapGraphemeIndices(TsStringRef p_string, TsLocaleRef p_locale, TsRange p_range, TsRange &r_range);
 bool TsStringUnmapGraphemeIndices(TsStringRef p_string, TsLocaleRef p_locale, TsRange p_range, TsRange &r_range);

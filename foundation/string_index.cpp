@@ -66,6 +66,59 @@ static void __TsStringFinishWalk(__TsStringImpl *p_string, const Walk &p_walk)
         p_string->flags &= ~kTsStringFlagUncombined;
 }
 
+namespace
+{
+// For each UTF-16 unit, whether it is a grapheme of its own whatever stands
+// around it: its grapheme break class is other, control, CR or LF (only CR
+// before LF joins another unit). Filled 256 units at a time on first use.
+struct PlainGraphemeUnits
+{
+    uint64_t bits[0x10000 / 64];
+    bool ready[0x100];
+
+    bool Has(unichar_t p_unit)
+    {
+        if (!ready[p_unit >> 8])
+            Fill(p_unit >> 8);
+        return (bits[p_unit >> 6] >> (p_unit & 63) & 1) != 0;
+    }
+
+    void Fill(uindex_t p_page)
+    {
+        for (uindex_t u = p_page << 8; u < (p_page + 1) << 8; u++)
+        {
+            if (U16_IS_SURROGATE(u))
+                continue;
+            int32_t t_class = TsICU().u_getIntPropertyValue(UChar32(u), UCHAR_GRAPHEME_CLUSTER_BREAK);
+            if (t_class == U_GCB_OTHER || t_class == U_GCB_CONTROL || t_class == U_GCB_CR || t_class == U_GCB_LF)
+                bits[u >> 6] |= uint64_t(1) << (u & 63);
+        }
+        ready[p_page] = true;
+    }
+};
+
+PlainGraphemeUnits s_plain_grapheme_units;
+} // namespace
+
+bool TsStringCountPlainGraphemes(TsStringRef p_string, TsRange p_range, uindex_t &r_count)
+{
+    __TsStringImpl *t_string = __TsStringResolve(p_string);
+    if (__TsStringIsNative(t_string))
+        return false;
+    TsRange t_range = __TsStringClampRange(t_string->char_count, p_range);
+    const unichar_t *t_units = t_string->chars + t_range.offset;
+    uindex_t t_count = 0;
+    for (uindex_t i = 0; i < t_range.length; i++, t_count++)
+    {
+        if (!s_plain_grapheme_units.Has(t_units[i]))
+            return false;
+        if (t_units[i] == '\r' && i + 1 < t_range.length && t_units[i + 1] == '\n')
+            i++;
+    }
+    r_count = t_count;
+    return true;
+}
+
 uindex_t TsStringCountCodepoints(TsStringRef p_string, TsRange p_range)
 {
     __TsStringImpl *t_string = __TsStringResolve(p_string);

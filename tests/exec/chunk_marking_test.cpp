@@ -252,3 +252,61 @@ TEST_F(ChunkMarkingTest, LongTextsFromTheEnd)
         }
     }
 }
+
+// Characters of UTF-16 text whose units each stand alone are counted
+// without the break rules; the count must be the break iterator's, also
+// where units join (CR LF, marks, joiners, jamo, conjuncts, spacing marks,
+// prepended marks, emoji, variation selectors) and the rules apply.
+TEST_F(ChunkMarkingTest, CharactersOfUnicodeTextCountAsTheirGraphemes)
+{
+    const std::u16string kParts[] = {u"a", u"\r", u"\n", u"\r\n", u"\t", u"\u0301", u"\u1100", u"\u1161", u"\u11A8", u"\uAC00", u"\u0915",
+                                     u"\u094D", u"\u0937", u"\u0903", u"\u0600", u"\u200D", u"\xD83D\xDE00", u"\u2764", u"\uFE0F",
+                                     u"\u4E00", u"\u00AD", u"\u0085", u"\u200B", u"\xD801", u"\xDC00", u"\u00E9", u" "};
+    std::mt19937 t_random(1227);
+    int t_plain = 0;
+    for (int t_case = 0; t_case < 3000; t_case++)
+    {
+        TsExecContext ctxt;
+        std::u16string t_source = u"\u4E00";
+        size_t t_count = t_random() % 12;
+        // Half the texts of parts that stand alone, so that the short way is
+        // taken often.
+        bool t_alone = t_case % 2 == 0;
+        for (size_t i = 0; i < t_count; i++)
+        {
+            const std::u16string &t_part = kParts[t_random() % (sizeof(kParts) / sizeof(kParts[0]))];
+            if (!t_alone || t_part == u"a" || t_part == u"\r" || t_part == u"\n" || t_part == u"\r\n" || t_part == u"\u4E00" ||
+                t_part == u"\u00E9" || t_part == u"\u00AD" || t_part == u"\u200B" || t_part == u"\u2764")
+                t_source += t_part;
+        }
+        TsAutoStringRef t_text;
+        t_text.Reset(MakeString(t_source, true));
+        uindex_t t_length = TsStringGetLength(t_text);
+        uindex_t t_start = uindex_t(t_random() % (t_length + 1));
+        uindex_t t_finish = t_start + uindex_t(t_random() % (t_length - t_start + 1));
+
+        // The break iterator over the range, as the walk runs it.
+        uindex_t t_want = 0;
+        if (t_start < t_finish)
+        {
+            TsAutoStringRef t_range;
+            ASSERT_TRUE(TsStringCopySubstring(t_text, TsRangeMake(t_start, t_finish - t_start), t_range.Out()));
+            TsBreakIteratorRef t_breaks = nullptr;
+            ASSERT_TRUE(TsLocaleBreakIteratorCreate(kTsLocaleBasic, kTsBreakIteratorTypeCharacter, t_breaks));
+            ASSERT_TRUE(TsLocaleBreakIteratorSetText(t_breaks, t_range));
+            int32_t t_at = 0, t_boundary;
+            while ((t_boundary = TsLocaleBreakIteratorAdvance(t_breaks)) > t_at)
+            {
+                t_want++;
+                t_at = t_boundary;
+            }
+            TsLocaleBreakIteratorRelease(t_breaks);
+        }
+        uindex_t t_plain_count;
+        if (TsStringCountPlainGraphemes(t_text, TsRangeMake(t_start, t_finish - t_start), t_plain_count))
+            t_plain++;
+        TsMarkedText t_mark = {t_text, t_start, t_finish, 0};
+        EXPECT_EQ(TsStringsCountChunksInRange(ctxt, kTsChunkCharacter, t_mark), t_want) << "case " << t_case;
+    }
+    EXPECT_GT(t_plain, 1200);
+}
