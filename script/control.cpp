@@ -2597,8 +2597,10 @@ static inline __attribute__((always_inline)) void TsControlRunCall(TsExecContext
             t_direct = t_found;
     }
 
-    // 3. A function call starts afresh after an exit to top.
-    if (p_is_function)
+    // 3. A function call starts afresh after an exit to top, but not once
+    // the engine is quitting: a quit or a termination request made inside
+    // a call must still stop the expression that made the call.
+    if (p_is_function && !Tsquit)
         Tsexitall = false;
 
     // The handler that takes the call is known before the arguments are

@@ -135,6 +135,27 @@ class RunningProjects(unittest.TestCase):
         self.assertEqual((process.returncode, err.decode()), (0, ''))
         self.assertEqual(out.decode(), 'signal stays_open\nshutDown heard\n')
 
+    def test_a_termination_request_stops_a_loop_of_recursive_calls(self):
+        # The request is answered inside a call; the next call of the same
+        # expression must not start the run afresh.
+        engine = place('sigterm_recursion', project('sigterm_recursion', 'on shutDown\n  put "shutDown heard"\nend shutDown\n',
+                                                    ['function fib n\n  if n < 2 then return n\n'
+                                                     '  return fib(n - 1) + fib(n - 2)\nend fib\n'
+                                                     'on startUp\n  put "running"\n  repeat while true\n'
+                                                     '    get fib(10)\n  end repeat\nend startUp\n']))
+        process = subprocess.Popen([engine, '-ui'], stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        try:
+            ready, _, _ = select.select([process.stdout], [], [], TIME_LIMIT)
+            first = process.stdout.readline().decode() if ready else ''
+            process.send_signal(signal.SIGTERM)
+            out, err = process.communicate(timeout=TIME_LIMIT)
+        finally:
+            if process.poll() is None:
+                process.kill()
+                process.communicate()
+        self.assertEqual(first, 'running\n')
+        self.assertEqual((process.returncode, out.decode()), (0, 'shutDown heard\n'))
+
     def test_a_card_script_that_does_not_parse_is_reported_and_the_open_stack_stays_up(self):
         # Nothing of the card runs; the failure is said once on the standard
         # error. As after any uncaught error, the open stack keeps the
