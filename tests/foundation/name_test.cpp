@@ -102,10 +102,22 @@ TEST(Name, TableDoublesAndHalves)
     for (uindex_t i = 0; i < t_needed; i++)
         EXPECT_EQ(t_names[i], TsNameLookupWithCString(("GROW-NAME-" + std::to_string(i)).c_str(),
                                                        kTsUnicodeCompareOptionCaseless));
+    // Releasing halves the table each time it falls to a quarter full, down
+    // to its first size: back to where it started unless the names other
+    // tests of this process still hold keep it fuller than that.
+    uindex_t t_capacity = t_start_capacity * 2;
+    uindex_t t_occupancy = t_start_groups + t_needed;
     for (TsNameRef t_name : t_names)
+    {
         TsValueRelease(t_name);
+        t_occupancy--;
+        if (t_capacity > 1024 && 16 * uint64_t(t_occupancy) / t_capacity <= 4)
+            t_capacity /= 2;
+    }
     EXPECT_EQ(t_start_groups, TsNameTableGetOccupancy());
-    EXPECT_EQ(t_start_capacity, TsNameTableGetCapacity());
+    EXPECT_EQ(t_capacity, TsNameTableGetCapacity());
+    if (4 * t_start_groups <= t_start_capacity)
+        EXPECT_EQ(t_start_capacity, TsNameTableGetCapacity());
 }
 
 TEST(Name, AsIndex)
