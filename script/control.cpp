@@ -24,6 +24,7 @@
 #include "exec/exec_network.h"
 #include "exec/exec_text_chunk_iterator.h"
 #include "objects/object.h"
+#include "script/comparison.h"
 #include "script/container.h"
 #include "script/error_codes.h"
 #include "script/errors.h"
@@ -565,6 +566,10 @@ static inline __attribute__((always_inline)) bool TsControlEvalCondition(TsExecC
 {
     if (__builtin_expect(!TsScriptStackHasRoom(), 0))
         return ctxt.TryToEvaluateExpressionAsNonStrictBool(p_condition, p_line, p_column, p_error, r_condition);
+    // A comparison of numbers read directly answers without being
+    // evaluated, as its node would answer.
+    if (p_condition->getcomparisonanswers() != 0 && TsComparisonAnswerDirectly(ctxt, p_condition, r_condition))
+        return true;
     TsExecValue t_value = {};
     t_value.type = kTsExecValueTypeNone;
     p_condition->eval_ctxt(ctxt, t_value);

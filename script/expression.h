@@ -136,12 +136,17 @@ public:
     TsExpression *getright() const { return m_right; }
     void setright(TsExpression *p_right) { m_right = p_right; }
     TsExpressionNumberForm getnumberform() const { return m_number_form; }
+    // For the ordering and equality operators, the outcomes of comparing
+    // two numbers that make the node true: less (bit 0), equal (bit 1),
+    // greater (bit 2); 0 for any other node (script/comparison.h).
+    uint8_t getcomparisonanswers() const { return m_comparison_answers; }
 
 protected:
     uint16_t m_line;         // 0 until parse records it
     uint16_t m_column;
     Factor_rank m_rank;      // operands 14, operators their precedence
     TsExpressionNumberForm m_number_form; // set by the node classes that have one
+    uint8_t m_comparison_answers;         // set by the comparison operators
     TsExpression *m_parent;  // borrowed
     TsExpression *m_left;    // owned
     TsExpression *m_right;   // owned

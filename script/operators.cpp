@@ -14,6 +14,7 @@
 
 #include "foundation/foundation-array.h"
 #include "foundation/foundation-unicode.h"
+#include "script/comparison.h"
 #include "script/error_codes.h"
 #include "script/exec_context.h"
 #include "script/expression.h"
@@ -380,18 +381,26 @@ static inline __attribute__((always_inline)) bool TsComparisonOfNumbers(TsCompar
     return false;
 }
 
-// The number of a comparison operand of number form [p_form] (a variable
-// or a number literal) without an exec value, as the general path reads
-// it: a variable's number only when it holds one unboxed, a literal's as
-// evalnumber gives it.
-static inline __attribute__((always_inline)) bool TsComparisonDirectNumber(TsExecContext &ctxt, TsExpression *p_expression,
-                                                                           TsExpressionNumberForm p_form, double &r_number)
+// The outcomes of comparing two numbers that make a comparison of [p_kind]
+// true, as TsComparisonAnswerDirectly reads them.
+static constexpr uint8_t TsComparisonAnswers(TsComparisonKind p_kind)
 {
-    if (p_form == kTsExpressionNumberFormVarref)
-        return static_cast<TsVarref *>(p_expression)->evalnumberinline(ctxt, r_number);
-    TsLiteralNumber *t_literal = static_cast<TsLiteralNumber *>(p_expression);
-    return t_literal->knownnumber(ctxt.GetNumberExpected(), ctxt.GetConvertOctals(), r_number) ||
-           t_literal->TsLiteralNumber::evalnumber(ctxt, r_number);
+    switch (p_kind)
+    {
+    case kTsComparisonLess:
+        return kTsComparisonAnswerLess;
+    case kTsComparisonLessOrEqual:
+        return kTsComparisonAnswerLess | kTsComparisonAnswerEqual;
+    case kTsComparisonGreater:
+        return kTsComparisonAnswerGreater;
+    case kTsComparisonGreaterOrEqual:
+        return kTsComparisonAnswerGreater | kTsComparisonAnswerEqual;
+    case kTsComparisonEqual:
+        return kTsComparisonAnswerEqual;
+    case kTsComparisonNotEqual:
+        return kTsComparisonAnswerLess | kTsComparisonAnswerGreater;
+    }
+    return 0;
 }
 
 // The ordering and equality operators. Their operands are values, compared
@@ -406,6 +415,7 @@ public:
     {
         m_rank = kRank;
         m_number_form = kTsExpressionNumberFormNone;
+        m_comparison_answers = TsComparisonAnswers(kKind);
     }
 
     void eval_ctxt(TsExecContext &ctxt, TsExecValue &r_value) override
@@ -413,20 +423,11 @@ public:
         // A variable holding a number unboxed beside another or beside a
         // number literal, the usual loop and recursion test, is compared
         // at once: the general path below reads both as these numbers and
-        // compares them so. Reading either has no effect, so when one is
-        // not a number the general path reads both again.
-        TsExpressionNumberForm t_left_form = m_left->getnumberform();
-        TsExpressionNumberForm t_right_form = m_right->getnumberform();
-        bool t_direct_forms =
-            (t_left_form == kTsExpressionNumberFormVarref &&
-             (t_right_form == kTsExpressionNumberFormVarref || t_right_form == kTsExpressionNumberFormLiteral)) ||
-            (t_left_form == kTsExpressionNumberFormLiteral && t_right_form == kTsExpressionNumberFormVarref);
-        double t_left_number, t_right_number;
-        if (__builtin_expect(t_direct_forms, 1) && TsScriptStackHasRoom() &&
-            TsComparisonDirectNumber(ctxt, m_left, t_left_form, t_left_number) &&
-            TsComparisonDirectNumber(ctxt, m_right, t_right_form, t_right_number))
+        // compares them so.
+        bool t_result;
+        if (__builtin_expect(TsComparisonAnswerDirectly(ctxt, this, t_result), 1))
         {
-            TsOperand<bool>::store(r_value, TsComparisonOfNumbers(kKind, t_left_number, t_right_number));
+            TsOperand<bool>::store(r_value, t_result);
             return;
         }
         evalvalues(ctxt, r_value);
