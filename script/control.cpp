@@ -2366,31 +2366,7 @@ __attribute__((noinline)) static void TsControlRunChainedCall(TsExecContext &ctx
         if (t_debugging)
             t_evaluated = ctxt.TryToEvaluateParameter(t_param, p_line, p_column, t_error, t_value);
         else
-        {
-            // What that evaluation is while no debugger is there to run a
-            // failed one again: the expression's value, else 380 and then
-            // the argument's own error.
-            TsExpression *t_expression = t_param->getexp();
-            if (t_expression == nullptr)
-                TsExecTypeSetValueRef(t_value, TsValueRetain(kTsEmptyString));
-            // (EvaluateExpression's steps, inline.)
-            if (t_expression == nullptr)
-                t_evaluated = true;
-            else if (!ctxt.HasStackRoom())
-            {
-                ctxt.LegacyThrow(kTsExecErrorPassedValue);
-                t_evaluated = false;
-            }
-            else
-            {
-                t_expression->eval_ctxt(ctxt, t_value);
-                t_evaluated = !ctxt.HasError();
-                if (!t_evaluated)
-                    ctxt.LegacyThrow(kTsExecErrorPassedValue);
-            }
-            if (!t_evaluated)
-                ctxt.LegacyThrow(t_error);
-        }
+            t_evaluated = TsExpressionEvalArgument(ctxt, t_param->getexp(), t_error, t_value);
         if (!t_evaluated)
         {
             TsExecTypeRelease(t_value);

@@ -849,29 +849,11 @@ TsHandlerFrame *TsHandler::bindarguments(TsExecContext &ctxt, TsParameter *p_arg
             t_frame->unbound |= uint16_t(1u << i);
             continue;
         }
-        // The expression's value (EvaluateExpression's steps), else 380 and
-        // then the call's own error.
+        // The expression's value, else 380 and then the call's own error.
         TsExecValue t_value = {};
         t_value.type = kTsExecValueTypeNone;
-        TsExpression *t_expression = t_param->getexp();
-        bool t_evaluated = true;
-        if (t_expression == nullptr)
-            TsExecTypeSetValueRef(t_value, TsValueRetain(kTsEmptyString));
-        else if (!ctxt.HasStackRoom())
+        if (!TsExpressionEvalArgument(ctxt, t_param->getexp(), p_error, t_value))
         {
-            ctxt.LegacyThrow(kTsExecErrorPassedValue);
-            t_evaluated = false;
-        }
-        else
-        {
-            t_expression->eval_ctxt(ctxt, t_value);
-            t_evaluated = !ctxt.HasError();
-            if (!t_evaluated)
-                ctxt.LegacyThrow(kTsExecErrorPassedValue);
-        }
-        if (!t_evaluated)
-        {
-            ctxt.LegacyThrow(p_error);
             TsExecTypeRelease(t_value);
             dropframe(t_frame, i);
             return nullptr;

@@ -7,6 +7,7 @@
 #define TS_SCRIPT_VARREF_H
 
 #include "script/container.h"
+#include "script/error_codes.h"
 #include "script/exec_context.h"
 #include "script/expression.h"
 #include "script/handler.h"
@@ -258,6 +259,33 @@ __attribute__((always_inline)) inline bool TsExpressionEvalNumber(TsExecContext 
         break;
     }
     return p_expression->evalnumber(ctxt, r_number);
+}
+
+// The value a call binds for an argument while no debugger is there to run
+// a failed evaluation again: [p_expression]'s value (EvaluateExpression's
+// steps), empty for an argument left out; on a failure 380 and then
+// [p_error] are thrown and false is answered.
+__attribute__((always_inline)) inline bool TsExpressionEvalArgument(TsExecContext &ctxt, TsExpression *p_expression,
+                                                              Exec_errors p_error, TsExecValue &r_value)
+{
+    if (p_expression == nullptr)
+    {
+        TsExecTypeSetValueRef(r_value, TsValueRetain(kTsEmptyString));
+        return true;
+    }
+    bool t_evaluated = false;
+    if (!ctxt.HasStackRoom())
+        ctxt.LegacyThrow(kTsExecErrorPassedValue);
+    else
+    {
+        p_expression->eval_ctxt(ctxt, r_value);
+        t_evaluated = !ctxt.HasError();
+        if (!t_evaluated)
+            ctxt.LegacyThrow(kTsExecErrorPassedValue);
+    }
+    if (!t_evaluated)
+        ctxt.LegacyThrow(p_error);
+    return t_evaluated;
 }
 
 #endif
