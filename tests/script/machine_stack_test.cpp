@@ -59,12 +59,18 @@ void ExpectBoundsAndDescent()
 {
     const Bounds t_bounds = LibraryBounds();
     ASSERT_NE(t_bounds.low, 0u);
-    // The check's top of the stack is the library's.
+    // The check's top of the stack is the library's, give or take this
+    // frame (whose locals the address sanitizer spreads apart).
+#if defined(__SANITIZE_ADDRESS__)
+    const uintptr_t t_frame_room = 4096;
+#else
+    const uintptr_t t_frame_room = 1024;
+#endif
     uintptr_t t_here = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
     uintptr_t t_top = t_here + TsScriptStackInUseFromTop();
     EXPECT_LT(t_top > t_bounds.low + t_bounds.size ? t_top - (t_bounds.low + t_bounds.size)
                                                    : t_bounds.low + t_bounds.size - t_top,
-              uintptr_t(1024));
+              t_frame_room);
     EXPECT_TRUE(TsScriptStackHasRoom());
     EXPECT_TRUE(IsLimitOf(Tsscriptstacklimit, t_bounds)) << std::hex << Tsscriptstacklimit << " " << t_bounds.low;
     // An unlimited stack is not walked to its end.
