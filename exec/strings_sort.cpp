@@ -564,6 +564,19 @@ inline uindex_t StringsRadixDigit(uint64_t p_bits, unsigned p_digit)
     return uindex_t(p_bits >> (p_digit * kStringsRadixBits)) & (kStringsRadixSize - 1);
 }
 
+// A digit's counts of one pass become the place where the first key of each
+// digit value goes.
+inline void StringsRadixCountsToPlaces(uindex_t *x_counts)
+{
+    uindex_t t_place = 0;
+    for (uindex_t i = 0; i < kStringsRadixSize; i++)
+    {
+        uindex_t t_count = x_counts[i];
+        x_counts[i] = t_place;
+        t_place += t_count;
+    }
+}
+
 // Below this many keys the merge is as quick as the counting passes.
 constexpr uindex_t kStringsRadixMinimum = 256;
 
@@ -604,14 +617,7 @@ bool StringsRadixNumbers(TsSortNumberKey *x_keys, StringsRadixKey *x_work, Strin
         uindex_t *t_places = x_counts + d * kStringsRadixSize;
         if (t_places[StringsRadixDigit(t_from[0].bits, d)] == p_count)
             continue;
-        // The counts become the place each digit's first key goes to.
-        uindex_t t_place = 0;
-        for (uindex_t i = 0; i < kStringsRadixSize; i++)
-        {
-            uindex_t t_count = t_places[i];
-            t_places[i] = t_place;
-            t_place += t_count;
-        }
+        StringsRadixCountsToPlaces(t_places);
         for (uindex_t i = 0; i < p_count; i++)
             t_to[t_places[StringsRadixDigit(t_from[i].bits, d)]++] = t_from[i];
         StringsRadixKey *t_swap = t_from;
@@ -749,13 +755,7 @@ bool TsStringsSortWholeKeys(uint64_t *x_records, uindex_t p_count)
         uindex_t *t_places = t_counts + d * kStringsRadixSize;
         if (t_places[StringsRadixDigit(t_from[0] >> 32, d)] == p_count)
             continue;
-        uindex_t t_place = 0;
-        for (uindex_t i = 0; i < kStringsRadixSize; i++)
-        {
-            uindex_t t_count = t_places[i];
-            t_places[i] = t_place;
-            t_place += t_count;
-        }
+        StringsRadixCountsToPlaces(t_places);
         unsigned t_shift = 32 + d * kStringsRadixBits;
         for (uindex_t i = 0; i < p_count; i++)
             t_to[t_places[uindex_t(t_from[i] >> t_shift) & (kStringsRadixSize - 1)]++] = t_from[i];

@@ -354,6 +354,22 @@ static bool SortPlainDecimal(const char_t *p_chars, uindex_t p_length, bool p_oc
     return true;
 }
 
+// [x_text] replaced by the [p_length] sorted characters of [x_sorted],
+// which the new text takes over; on a failure the characters are freed and
+// [x_text] stays.
+static bool SortReplaceText(TsStringRef &x_text, char_t *x_sorted, uindex_t p_length)
+{
+    TsStringRef t_text = nullptr;
+    if (!TsStringCreateWithNativeCharsAndRelease(x_sorted, p_length, t_text))
+    {
+        TsMemoryDeallocate(x_sorted);
+        return false;
+    }
+    TsValueRelease(x_text);
+    x_text = t_text;
+    return true;
+}
+
 // The numeric sort of a native text on a one-character native delimiter
 // (the common "sort lines of x numeric"), without a string for each piece:
 // the pieces stay ranges of the text, a piece's key is read from its
@@ -527,15 +543,7 @@ static bool TsInterfaceSortNumericRanges(TsExecContext &ctxt, TsStringRef &x_tex
         // with one.
         if (!t_trailing && t_sorting != 0)
             t_out--;
-        TsStringRef t_text = nullptr;
-        t_done = TsStringCreateWithNativeCharsAndRelease(t_sorted, uindex_t(t_out - t_sorted), t_text);
-        if (t_done)
-        {
-            TsValueRelease(x_text);
-            x_text = t_text;
-        }
-        else
-            TsMemoryDeallocate(t_sorted);
+        t_done = SortReplaceText(x_text, t_sorted, uindex_t(t_out - t_sorted));
     }
     TsMemoryDeleteArray(t_keys);
     TsMemoryDeleteArray(t_starts);
@@ -730,15 +738,7 @@ static bool TsInterfaceSortTextRanges(TsExecContext &ctxt, TsStringRef &x_text, 
         }
         if (t_trailing)
             *t_out++ = t_delimiter_char;
-        TsStringRef t_text = nullptr;
-        t_done = TsStringCreateWithNativeCharsAndRelease(t_sorted, uindex_t(t_out - t_sorted), t_text);
-        if (t_done)
-        {
-            TsValueRelease(x_text);
-            x_text = t_text;
-        }
-        else
-            TsMemoryDeallocate(t_sorted);
+        t_done = SortReplaceText(x_text, t_sorted, uindex_t(t_out - t_sorted));
     }
     TsMemoryDeleteArray(t_work);
     TsMemoryDeleteArray(t_pieces);
