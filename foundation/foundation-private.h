@@ -21,6 +21,165 @@ inline TsValueTypeCode __TsValueGetTypeCode(const __TsValue *p_value)
     return TsValueTypeCode(p_value->flags >> kTsValueTypeShift);
 }
 
+// [SECTION] Small blocks and value pools
+// The small-block classes and counters of memory.cpp and the pools of freed
+// records of value.cpp, open here so that the records made and freed most
+// (numbers above all) take their block and give it back inline. All of them
+// live as long as the process. The classes belong to the thread that owns
+// the small blocks (see memory.cpp); the counters and pools are the main
+// thread's, as the value records are.
+
+// Address sanitizer builds use malloc alone, so that they still see every
+// block.
+#if defined(__SANITIZE_ADDRESS__)
+#define TS_SMALL_BLOCKS 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer)
+#define TS_SMALL_BLOCKS 0
+#endif
+#endif
+#ifndef TS_SMALL_BLOCKS
+#define TS_SMALL_BLOCKS 1
+#endif
+
+constexpr size_t kTsSmallGranule = 16;
+constexpr size_t kTsSmallLimit = 256;
+constexpr uint32_t kTsSmallClassCount = kTsSmallLimit / kTsSmallGranule;
+
+struct __TsSmallClass
+{
+    void *free_list;  // freed blocks, linked through their first word
+    char *carve;      // the next uncut block of the class's newest page
+    char *carve_end;
+};
+
+#if TS_SMALL_BLOCKS
+extern __TsSmallClass g_ts_small_classes[kTsSmallClassCount];
+extern char *g_ts_small_base;        // the reserved range of the small blocks
+extern uintptr_t g_ts_small_reserved; // its size; 0 until it is reserved
+// 1 on the thread that owns the small blocks, -1 on the others, 0 until the
+// thread first asks. __thread rather than thread_local: it has no
+// initialiser to run, so other files read it with one instruction.
+extern __thread int8_t g_ts_small_role;
+#endif
+extern int64_t g_ts_live_blocks; // blocks allocated and not yet freed
+#if TS_ALLOCATION_FAILURES
+extern uint64_t g_ts_allocation_count;   // allocations since the switch was last set
+extern uint64_t g_ts_failing_allocation; // the one to fail, counted from 1; 0 none
+#endif
+
+// A block of [p_size] bytes, not zeroed, for an allocation already counted
+// (and not chosen to fail), or null with the error thrown; the slow path of
+// the inline record allocation.
+void *__TsMemoryGetCounted(size_t p_size);
+
+// As TsMemoryNew for a record of [kSize] bytes, without the zeroing (the
+// caller writes every field): the block, or null with the error thrown.
+template <size_t kSize>
+inline void *__TsMemoryNewRecord()
+{
+    static_assert(kSize > 0 && kSize <= kTsSmallLimit, "a record is a small block");
+#if TS_ALLOCATION_FAILURES
+    if (++g_ts_allocation_count == g_ts_failing_allocation)
+    {
+        TsErrorThrow(kTsErrorCodeOutOfMemory);
+        return nullptr;
+    }
+#endif
+#if TS_SMALL_BLOCKS
+    if (g_ts_small_role > 0)
+    {
+        constexpr uint32_t kIndex = uint32_t((kSize - 1) / kTsSmallGranule);
+        __TsSmallClass &t_class = g_ts_small_classes[kIndex];
+        void *t_block = t_class.free_list;
+        if (t_block != nullptr)
+            t_class.free_list = *static_cast<void **>(t_block);
+        else if (t_class.carve != t_class.carve_end)
+        {
+            t_block = t_class.carve;
+            t_class.carve += (kIndex + 1) * kTsSmallGranule;
+        }
+        else
+            return __TsMemoryGetCounted(kSize);
+        g_ts_live_blocks++;
+        return t_block;
+    }
+#endif
+    return __TsMemoryGetCounted(kSize);
+}
+
+// As TsMemoryDelete for a record made by __TsMemoryNewRecord<kSize> or by
+// TsMemoryNew of the same size.
+template <size_t kSize>
+inline void __TsMemoryDeleteRecord(void *p_block)
+{
+#if TS_SMALL_BLOCKS
+    if (g_ts_small_role > 0 && uintptr_t(p_block) - uintptr_t(g_ts_small_base) < g_ts_small_reserved)
+    {
+        __TsSmallClass &t_class = g_ts_small_classes[(kSize - 1) / kTsSmallGranule];
+        *static_cast<void **>(p_block) = t_class.free_list;
+        t_class.free_list = p_block;
+        g_ts_live_blocks--;
+        return;
+    }
+#endif
+    TsMemoryDelete(p_block);
+}
+
+// Freed records of one type, linked through their first word. The pools
+// hold records of the types below kTsValuePoolTypeCount (sets are not
+// pooled) up to their limit, which is 0 before the library starts and
+// after it stops.
+struct __TsValuePool
+{
+    void *head;
+    uint32_t count;
+    uint32_t limit;
+};
+
+constexpr uint32_t kTsValuePoolTypeCount = 8; // codes 0-7
+constexpr uint32_t kTsValuePoolLimit = 32;    // bounds the memory held back
+
+extern __TsValuePool g_ts_value_pools[kTsValuePoolTypeCount];
+
+// A record of [kSize] bytes for a value of [p_type], from its pool or new,
+// not zeroed; null with the error thrown when there is no room.
+template <size_t kSize>
+inline void *__TsValueTakeRecord(TsValueTypeCode p_type)
+{
+    if (p_type < kTsValuePoolTypeCount)
+    {
+        __TsValuePool &t_pool = g_ts_value_pools[p_type];
+        void *t_record = t_pool.head;
+        if (t_record != nullptr)
+        {
+            t_pool.head = *static_cast<void **>(t_record);
+            t_pool.count--;
+            return t_record;
+        }
+    }
+    return __TsMemoryNewRecord<kSize>();
+}
+
+// Gives the record of [kSize] bytes of a value of [p_type] back to its pool
+// or frees it.
+template <size_t kSize>
+inline void __TsValueGiveRecord(TsValueTypeCode p_type, void *p_record)
+{
+    if (p_type < kTsValuePoolTypeCount)
+    {
+        __TsValuePool &t_pool = g_ts_value_pools[p_type];
+        if (t_pool.count < t_pool.limit)
+        {
+            *static_cast<void **>(p_record) = t_pool.head;
+            t_pool.head = p_record;
+            t_pool.count++;
+            return;
+        }
+    }
+    __TsMemoryDeleteRecord<kSize>(p_record);
+}
+
 // [SECTION] Strings
 
 // String flag bits (low byte of the value flags).
@@ -235,10 +394,14 @@ bool __TsValueCreate(TsValueTypeCode p_type, size_t p_size, TsValueRef &r_value)
 template <typename T>
 inline bool __TsValueCreate(TsValueTypeCode p_type, T *&r_value)
 {
-    TsValueRef t_value;
-    if (!__TsValueCreate(p_type, sizeof(T), t_value))
+    void *t_record = __TsValueTakeRecord<sizeof(T)>(p_type);
+    if (t_record == nullptr)
         return false;
-    r_value = static_cast<T *>(t_value);
+    memset(t_record, 0, sizeof(T));
+    T *t_value = static_cast<T *>(t_record);
+    t_value->references = 1;
+    t_value->flags = uint32_t(p_type) << kTsValueTypeShift;
+    r_value = t_value;
     return true;
 }
 

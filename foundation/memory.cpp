@@ -47,16 +47,16 @@ bool TsAssertReportMisuse(const char *p_message, const char *p_file, int p_line)
 // that nothing was left behind. Main thread only.
 
 #if TS_ALLOCATION_FAILURES
-static uint64_t s_allocation_count = 0; // allocations since the switch was last set
-static uint64_t s_failing_allocation = 0; // the one to fail, counted from 1; 0 none
+uint64_t g_ts_allocation_count = 0;
+uint64_t g_ts_failing_allocation = 0;
 #endif
-static int64_t s_live_blocks = 0;           // blocks allocated and not yet freed
+int64_t g_ts_live_blocks = 0;
 
 bool TsMemorySetFailingAllocation(uint64_t p_index)
 {
 #if TS_ALLOCATION_FAILURES
-    s_allocation_count = 0;
-    s_failing_allocation = p_index;
+    g_ts_allocation_count = 0;
+    g_ts_failing_allocation = p_index;
     return true;
 #else
     return p_index == 0;
@@ -66,7 +66,7 @@ bool TsMemorySetFailingAllocation(uint64_t p_index)
 uint64_t TsMemoryGetAllocationCount()
 {
 #if TS_ALLOCATION_FAILURES
-    return s_allocation_count;
+    return g_ts_allocation_count;
 #else
     return 0;
 #endif
@@ -74,7 +74,7 @@ uint64_t TsMemoryGetAllocationCount()
 
 int64_t TsMemoryGetLiveBlockCount()
 {
-    return s_live_blocks;
+    return g_ts_live_blocks;
 }
 
 // [SECTION] Small blocks
@@ -89,45 +89,24 @@ int64_t TsMemoryGetLiveBlockCount()
 // another thread frees waits on a list the owning thread takes back. Address
 // sanitizer builds use malloc alone, so that they still see every block.
 
-#if defined(__SANITIZE_ADDRESS__)
-#define TS_SMALL_BLOCKS 0
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer)
-#define TS_SMALL_BLOCKS 0
-#endif
-#endif
-#ifndef TS_SMALL_BLOCKS
-#define TS_SMALL_BLOCKS 1
-#endif
-
 #if TS_SMALL_BLOCKS
-constexpr size_t kTsSmallGranule = 16;
-constexpr size_t kTsSmallLimit = 256;
-constexpr uint32_t kTsSmallClassCount = kTsSmallLimit / kTsSmallGranule;
 constexpr size_t kTsSmallPageSize = size_t(64) << 10;
 constexpr size_t kTsSmallRegionSize = size_t(32) << 30; // address space only
 constexpr size_t kTsSmallCommitStep = size_t(1) << 20;
 
-struct __TsSmallClass
-{
-    void *free_list;  // freed blocks, linked through their first word
-    char *carve;      // the next uncut block of the class's newest page
-    char *carve_end;
-};
-
-static char *s_small_base = nullptr;
-static uintptr_t s_small_reserved = 0;    // 0 until the range is reserved
+char *g_ts_small_base = nullptr;
+uintptr_t g_ts_small_reserved = 0;
+__TsSmallClass g_ts_small_classes[kTsSmallClassCount];
+__thread int8_t g_ts_small_role = 0;
 static char *s_small_next_page = nullptr;
 static char *s_small_committed = nullptr; // end of the readable, writable part
-static __TsSmallClass s_small_classes[kTsSmallClassCount];
 static uint8_t s_small_page_class[kTsSmallRegionSize / kTsSmallPageSize];
 static std::atomic<void *> s_small_remote{nullptr}; // freed by other threads
 static std::atomic<bool> s_small_owner_claimed{false};
-static thread_local int8_t s_small_role = 0; // 1 owner, -1 other, 0 not known
 
 static inline bool __TsSmallContains(const void *p_block)
 {
-    return uintptr_t(p_block) - uintptr_t(s_small_base) < s_small_reserved;
+    return uintptr_t(p_block) - uintptr_t(g_ts_small_base) < g_ts_small_reserved;
 }
 
 static inline uint32_t __TsSmallClassOf(size_t p_size)
@@ -137,7 +116,7 @@ static inline uint32_t __TsSmallClassOf(size_t p_size)
 
 static inline uint32_t __TsSmallClassOfBlock(const void *p_block)
 {
-    return s_small_page_class[(uintptr_t(p_block) - uintptr_t(s_small_base)) / kTsSmallPageSize];
+    return s_small_page_class[(uintptr_t(p_block) - uintptr_t(g_ts_small_base)) / kTsSmallPageSize];
 }
 
 static bool __TsSmallClaim()
@@ -145,26 +124,26 @@ static bool __TsSmallClaim()
     bool t_expected = false;
     if (!s_small_owner_claimed.compare_exchange_strong(t_expected, true))
     {
-        s_small_role = -1;
+        g_ts_small_role = -1;
         return false;
     }
-    s_small_role = 1;
+    g_ts_small_role = 1;
     void *t_range = mmap(nullptr, kTsSmallRegionSize + kTsSmallPageSize, PROT_NONE,
                          MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (t_range == MAP_FAILED)
         return true; // no range: every block comes from malloc
     uintptr_t t_aligned = (uintptr_t(t_range) + kTsSmallPageSize - 1) & ~uintptr_t(kTsSmallPageSize - 1);
-    s_small_base = reinterpret_cast<char *>(t_aligned);
-    s_small_next_page = s_small_base;
-    s_small_committed = s_small_base;
-    s_small_reserved = kTsSmallRegionSize;
+    g_ts_small_base = reinterpret_cast<char *>(t_aligned);
+    s_small_next_page = g_ts_small_base;
+    s_small_committed = g_ts_small_base;
+    g_ts_small_reserved = kTsSmallRegionSize;
     return true;
 }
 
 static inline bool __TsSmallIsOwner()
 {
-    if (s_small_role != 0)
-        return s_small_role > 0;
+    if (g_ts_small_role != 0)
+        return g_ts_small_role > 0;
     return __TsSmallClaim();
 }
 
@@ -177,7 +156,7 @@ static bool __TsSmallTakeBackRemote()
     while (t_block != nullptr)
     {
         void *t_next = *static_cast<void **>(t_block);
-        __TsSmallClass &t_class = s_small_classes[__TsSmallClassOfBlock(t_block)];
+        __TsSmallClass &t_class = g_ts_small_classes[__TsSmallClassOfBlock(t_block)];
         *static_cast<void **>(t_block) = t_class.free_list;
         t_class.free_list = t_block;
         t_block = t_next;
@@ -189,7 +168,7 @@ static bool __TsSmallTakeBackRemote()
 // made writable.
 static bool __TsSmallNewPage(uint32_t p_class)
 {
-    if (s_small_reserved == 0 || s_small_next_page + kTsSmallPageSize > s_small_base + s_small_reserved)
+    if (g_ts_small_reserved == 0 || s_small_next_page + kTsSmallPageSize > g_ts_small_base + g_ts_small_reserved)
         return false;
     if (s_small_next_page + kTsSmallPageSize > s_small_committed)
     {
@@ -199,9 +178,9 @@ static bool __TsSmallNewPage(uint32_t p_class)
     }
     char *t_page = s_small_next_page;
     s_small_next_page += kTsSmallPageSize;
-    s_small_page_class[(t_page - s_small_base) / kTsSmallPageSize] = uint8_t(p_class);
+    s_small_page_class[(t_page - g_ts_small_base) / kTsSmallPageSize] = uint8_t(p_class);
     size_t t_size = (size_t(p_class) + 1) * kTsSmallGranule;
-    __TsSmallClass &t_class = s_small_classes[p_class];
+    __TsSmallClass &t_class = g_ts_small_classes[p_class];
     t_class.carve = t_page;
     t_class.carve_end = t_page + (kTsSmallPageSize / t_size) * t_size;
     return true;
@@ -212,7 +191,7 @@ static bool __TsSmallNewPage(uint32_t p_class)
 static inline void *__TsSmallAllocate(size_t p_size)
 {
     uint32_t t_index = __TsSmallClassOf(p_size);
-    __TsSmallClass &t_class = s_small_classes[t_index];
+    __TsSmallClass &t_class = g_ts_small_classes[t_index];
     void *t_block = t_class.free_list;
     if (t_block != nullptr)
     {
@@ -236,7 +215,7 @@ static inline void __TsSmallFree(void *p_block)
 {
     if (__TsSmallIsOwner())
     {
-        __TsSmallClass &t_class = s_small_classes[__TsSmallClassOfBlock(p_block)];
+        __TsSmallClass &t_class = g_ts_small_classes[__TsSmallClassOfBlock(p_block)];
         *static_cast<void **>(p_block) = t_class.free_list;
         t_class.free_list = p_block;
         return;
@@ -321,7 +300,7 @@ static void *__TsMemoryResize(void *p_block, size_t p_size)
 static inline bool __TsMemoryMayAllocate()
 {
 #if TS_ALLOCATION_FAILURES
-    return ++s_allocation_count != s_failing_allocation;
+    return ++g_ts_allocation_count != g_ts_failing_allocation;
 #else
     return true;
 #endif
@@ -338,9 +317,21 @@ bool TsMemoryAllocate(size_t p_size, void *&r_block)
     void *t_block = __TsMemoryMayAllocate() ? __TsMemoryGet(__TsMemoryEffectiveSize(p_size)) : nullptr;
     if (t_block == nullptr)
         return TsErrorThrow(kTsErrorCodeOutOfMemory);
-    s_live_blocks++;
+    g_ts_live_blocks++;
     r_block = t_block;
     return true;
+}
+
+void *__TsMemoryGetCounted(size_t p_size)
+{
+    void *t_block = __TsMemoryGet(p_size);
+    if (t_block == nullptr)
+    {
+        TsErrorThrow(kTsErrorCodeOutOfMemory);
+        return nullptr;
+    }
+    g_ts_live_blocks++;
+    return t_block;
 }
 
 bool TsMemoryAllocateCopy(const void *p_bytes, size_t p_size, void *&r_block)
@@ -360,7 +351,7 @@ bool TsMemoryReallocate(void *p_block, size_t p_size, void *&r_new_block)
     if (t_block == nullptr)
         return TsErrorThrow(kTsErrorCodeOutOfMemory);
     if (p_block == nullptr)
-        s_live_blocks++;
+        g_ts_live_blocks++;
     r_new_block = t_block;
     return true;
 }
@@ -369,7 +360,7 @@ bool TsMemoryReallocate(void *p_block, size_t p_size, void *&r_new_block)
 static inline void __TsMemoryFree(void *p_block)
 {
     if (p_block != nullptr)
-        s_live_blocks--;
+        g_ts_live_blocks--;
     __TsMemoryPut(p_block);
 }
 
@@ -383,7 +374,7 @@ bool TsMemoryNew(size_t p_size, void *&r_block)
     void *t_block = __TsMemoryMayAllocate() ? __TsMemoryGetZeroed(__TsMemoryEffectiveSize(p_size)) : nullptr;
     if (t_block == nullptr)
         return TsErrorThrow(kTsErrorCodeOutOfMemory);
-    s_live_blocks++;
+    g_ts_live_blocks++;
     r_block = t_block;
     return true;
 }

@@ -10,11 +10,28 @@
 #include <cstdlib>
 #include <cstring>
 
+// Numbers are the records scripts make most: the record's fields are
+// written directly, with no general zeroing first.
+// The record, with references 1 and the type code and [p_flags] set; null
+// with the error thrown when there is no room.
+static inline __TsNumberImpl *__TsNumberCreate(uint32_t p_flags)
+{
+    __TsNumberImpl *t_number =
+        static_cast<__TsNumberImpl *>(__TsValueTakeRecord<sizeof(__TsNumberImpl)>(kTsValueTypeCodeNumber));
+    if (t_number != nullptr)
+    {
+        t_number->references = 1;
+        t_number->flags = (uint32_t(kTsValueTypeCodeNumber) << kTsValueTypeShift) | p_flags;
+    }
+    return t_number;
+}
+
 bool TsNumberCreateWithInteger(int32_t p_value, TsNumberRef &r_number)
 {
-    __TsNumberImpl *t_number;
-    if (!__TsValueCreate(kTsValueTypeCodeNumber, t_number))
+    __TsNumberImpl *t_number = __TsNumberCreate(0);
+    if (t_number == nullptr)
         return false;
+    t_number->real = 0; // the bytes beside the integer, as a zeroed record had them
     t_number->integer = p_value;
     r_number = t_number;
     return true;
@@ -22,10 +39,9 @@ bool TsNumberCreateWithInteger(int32_t p_value, TsNumberRef &r_number)
 
 bool TsNumberCreateWithReal(double p_value, TsNumberRef &r_number)
 {
-    __TsNumberImpl *t_number;
-    if (!__TsValueCreate(kTsValueTypeCodeNumber, t_number))
+    __TsNumberImpl *t_number = __TsNumberCreate(kTsNumberFlagIsReal);
+    if (t_number == nullptr)
         return false;
-    t_number->flags |= kTsNumberFlagIsReal;
     t_number->real = p_value;
     r_number = t_number;
     return true;

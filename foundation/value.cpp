@@ -36,24 +36,14 @@ TsBooleanRef kTsFalse = nullptr;
 
 // [SECTION] Pools
 
-// Freed records of one type, linked through their first word.
-struct __TsValuePool
-{
-    void *head;
-    uint32_t count;
-};
-
-constexpr uint32_t kTsValuePoolTypeCount = 8; // codes 0-7; sets are not pooled
-constexpr uint32_t kTsValuePoolLimit = 32;    // bounds the memory held back
-
-static __TsValuePool *s_value_pools = nullptr;
+__TsValuePool g_ts_value_pools[kTsValuePoolTypeCount];
 
 bool __TsValueCreate(TsValueTypeCode p_type, size_t p_size, TsValueRef &r_value)
 {
     void *t_record = nullptr;
-    if (s_value_pools != nullptr && p_type < kTsValuePoolTypeCount && s_value_pools[p_type].head != nullptr)
+    if (p_type < kTsValuePoolTypeCount && g_ts_value_pools[p_type].head != nullptr)
     {
-        __TsValuePool &t_pool = s_value_pools[p_type];
+        __TsValuePool &t_pool = g_ts_value_pools[p_type];
         t_record = t_pool.head;
         t_pool.head = *static_cast<void **>(t_record);
         t_pool.count--;
@@ -72,10 +62,9 @@ bool __TsValueCreate(TsValueTypeCode p_type, size_t p_size, TsValueRef &r_value)
 static void __TsValueFreeRecord(TsValueRef p_value)
 {
     TsValueTypeCode t_type = __TsValueGetTypeCode(p_value);
-    if (s_value_pools != nullptr && t_type < kTsValuePoolTypeCount &&
-        s_value_pools[t_type].count < kTsValuePoolLimit)
+    if (t_type < kTsValuePoolTypeCount && g_ts_value_pools[t_type].count < g_ts_value_pools[t_type].limit)
     {
-        __TsValuePool &t_pool = s_value_pools[t_type];
+        __TsValuePool &t_pool = g_ts_value_pools[t_type];
         *reinterpret_cast<void **>(p_value) = t_pool.head;
         t_pool.head = p_value;
         t_pool.count++;
@@ -270,6 +259,14 @@ bool TsValueInterAndRelease(TsValueRef p_value, TsValueRef &r_unique)
 
 void __TsValueReleaseLast(TsValueRef p_value)
 {
+    // A number holds nothing else: its record goes straight back.
+    if ((p_value->flags & (kTsValueTypeMask | kTsValueFlagInterned)) ==
+        uint32_t(kTsValueTypeCodeNumber) << kTsValueTypeShift)
+    {
+        __TsValueGiveRecord<sizeof(__TsNumberImpl)>(kTsValueTypeCodeNumber, p_value);
+        return;
+    }
+
     if ((p_value->flags & kTsValueFlagInterned) != 0)
         __TsValueUninter(p_value);
 
@@ -416,8 +413,8 @@ bool TsValueCopyDescription(TsValueRef p_value, TsStringRef &r_description)
 
 bool __TsValueInitialize()
 {
-    if (!TsMemoryNewArray(kTsValuePoolTypeCount, s_value_pools))
-        return false;
+    for (__TsValuePool &t_pool : g_ts_value_pools)
+        t_pool = __TsValuePool{nullptr, 0, kTsValuePoolLimit};
 
     TsValueRef t_null, t_true, t_false;
     if (!__TsValueCreate(kTsValueTypeCodeNull, sizeof(__TsValue), t_null))
@@ -462,18 +459,17 @@ void __TsValueFinalize()
     kTsNull = nullptr;
 
     // The records held back for reuse.
-    __TsValuePool *t_pools = s_value_pools;
-    s_value_pools = nullptr;
-    for (uindex_t t_type = 0; t_pools != nullptr && t_type < kTsValuePoolTypeCount; t_type++)
+    for (__TsValuePool &t_pool : g_ts_value_pools)
     {
-        while (t_pools[t_type].head != nullptr)
+        t_pool.limit = 0;
+        while (t_pool.head != nullptr)
         {
-            void *t_record = t_pools[t_type].head;
-            t_pools[t_type].head = *static_cast<void **>(t_record);
+            void *t_record = t_pool.head;
+            t_pool.head = *static_cast<void **>(t_record);
             TsMemoryDelete(t_record);
         }
+        t_pool.count = 0;
     }
-    TsMemoryDeleteArray(t_pools);
 }
 
 uindex_t __TsValueGetUniqueTableSize()

@@ -6,6 +6,7 @@
 
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 static TsStringRef MakeString(const char *p_text)
@@ -64,6 +65,85 @@ TEST(Value, PoolHoldsAtMostThirtyTwoRecords)
     EXPECT_EQ(static_cast<void *>(t_numbers[0]), static_cast<void *>(t_again[31]));
     for (auto t_number : t_again)
         TsValueRelease(t_number);
+}
+
+// Makes [p_count] numbers, which empties the pool of freed numbers.
+static std::vector<TsNumberRef> HoldNumbers(size_t p_count)
+{
+    std::vector<TsNumberRef> t_numbers(p_count, nullptr);
+    for (size_t i = 0; i < p_count; i++)
+        EXPECT_TRUE(TsNumberCreateWithInteger(int32_t(i), t_numbers[i]));
+    return t_numbers;
+}
+
+static void ReleaseNumbers(const std::vector<TsNumberRef> &p_numbers)
+{
+    for (TsNumberRef t_number : p_numbers)
+        TsValueRelease(t_number);
+}
+
+TEST(Value, NumberRecordsKeepTheBlockCounts)
+{
+    std::vector<TsNumberRef> t_held = HoldNumbers(40);
+    int64_t t_live = TsMemoryGetLiveBlockCount();
+    ASSERT_TRUE(TsMemorySetFailingAllocation(0));
+    TsNumberRef t_number;
+    ASSERT_TRUE(TsNumberCreateWithReal(0.5, t_number));
+    EXPECT_EQ(t_live + 1, TsMemoryGetLiveBlockCount());
+#if TS_ALLOCATION_FAILURES
+    EXPECT_EQ(1u, TsMemoryGetAllocationCount());
+    ASSERT_TRUE(TsMemorySetFailingAllocation(1));
+    TsNumberRef t_failed = nullptr;
+    EXPECT_FALSE(TsNumberCreateWithInteger(7, t_failed));
+    EXPECT_EQ(uint32_t(kTsErrorCodeOutOfMemory), TsErrorGetPending());
+    EXPECT_EQ(nullptr, t_failed);
+    ASSERT_TRUE(TsMemorySetFailingAllocation(0));
+    EXPECT_EQ(t_live + 1, TsMemoryGetLiveBlockCount());
+#endif
+    // Once the pool is full, a released number's block is freed at once.
+    ReleaseNumbers(t_held);
+    int64_t t_pooled = TsMemoryGetLiveBlockCount();
+    TsValueRelease(t_number);
+    EXPECT_EQ(t_pooled - 1, TsMemoryGetLiveBlockCount());
+}
+
+TEST(Value, NumbersCrossThreadsBothWays)
+{
+    ReleaseNumbers(HoldNumbers(40)); // the pool is full before and after
+    int64_t t_live = TsMemoryGetLiveBlockCount();
+    std::vector<TsNumberRef> t_mine(1000);
+    for (size_t i = 0; i < t_mine.size(); i++)
+        ASSERT_TRUE(TsNumberCreateWithReal(double(i) + 0.25, t_mine[i]));
+    std::vector<TsNumberRef> t_theirs(1000, nullptr);
+    bool t_intact = true;
+    std::thread t_other([&] {
+        for (size_t i = 0; i < t_mine.size(); i++)
+        {
+            if (TsNumberFetchAsReal(t_mine[i]) != double(i) + 0.25)
+                t_intact = false;
+            TsValueRelease(t_mine[i]);
+            if (!TsNumberCreateWithInteger(int32_t(i), t_theirs[i]))
+                t_intact = false;
+        }
+    });
+    t_other.join();
+    EXPECT_TRUE(t_intact);
+    for (size_t i = 0; i < t_theirs.size(); i++)
+    {
+        ASSERT_NE(nullptr, t_theirs[i]);
+        EXPECT_EQ(int32_t(i), TsNumberFetchAsInteger(t_theirs[i]));
+        EXPECT_EQ(1u, t_theirs[i]->references);
+    }
+    ReleaseNumbers(t_theirs);
+    EXPECT_EQ(t_live, TsMemoryGetLiveBlockCount());
+    // The blocks the other thread gave back are handed out again, intact.
+    std::vector<TsNumberRef> t_again(3000);
+    for (size_t i = 0; i < t_again.size(); i++)
+        ASSERT_TRUE(TsNumberCreateWithReal(-double(i), t_again[i]));
+    for (size_t i = 0; i < t_again.size(); i++)
+        EXPECT_EQ(-double(i), TsNumberFetchAsReal(t_again[i]));
+    ReleaseNumbers(t_again);
+    EXPECT_EQ(t_live, TsMemoryGetLiveBlockCount());
 }
 
 TEST(Value, Constants)
