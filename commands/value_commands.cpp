@@ -190,7 +190,10 @@ public:
         if (t_chunk->parse(sp, false) != kParseStatusNormal)
             return Fail(sp, kTsParseErrorPutDestination);
         if (m_kind == kPrepositionTypeInto && t_chunk->isvariable() && !t_chunk->hastextlevels() && !t_chunk->hasobjectlevels())
+        {
             m_destvar = t_chunk->getrootvarref();
+            m_localelement = m_destvar->islocalelement() && m_source->getnumberform() == kTsExpressionNumberFormVarref;
+        }
         // A join put after or before a whole variable adds its pieces there
         // without making the joined string.
         if ((m_kind == kPrepositionTypeAfter || m_kind == kPrepositionTypeBefore) && t_chunk->isvariable() &&
@@ -203,6 +206,12 @@ public:
     {
         if (m_destvar != nullptr)
         {
+            if (m_localelement)
+            {
+                if (!putelement(ctxt))
+                    putwhole(ctxt);
+                return;
+            }
             if (putnumber(ctxt))
                 return;
             putwhole(ctxt);
@@ -375,6 +384,52 @@ private:
         return true;
     }
 
+    // "put VARIABLE into LOCAL[SUBSCRIPT]" (the insert loop's "put i into
+    // tA[i]") with a number in the variable and a mutable array in the
+    // local: what putwhole does (the number boxed, the unquoted literal
+    // cleared, the element stored and synchronised, the same errors), with
+    // the source and the place read inline. A number record the variable
+    // holds is stored itself, as the general way stores it (a number is its
+    // own copy). False, having done nothing, for anything else.
+    __attribute__((always_inline)) bool putelement(TsExecContext &ctxt)
+    {
+        TsVarref *t_source = static_cast<TsVarref *>(m_source);
+        double t_number;
+        TsValueRef t_record = nullptr;
+        TsVariable *t_variable;
+        TsArrayKey t_key;
+        if (!TsScriptStackHasRoom() || ctxt.HasError())
+            return false;
+        if (!t_source->evalnumberinline(ctxt, t_number))
+        {
+            TsVariable *t_holder = t_source->plainvar(ctxt);
+            t_record = t_holder != nullptr ? t_holder->peekvalueref() : nullptr;
+            if (t_record == nullptr || TsValueGetTypeCode(t_record) != kTsValueTypeCodeNumber)
+                return false;
+        }
+        if (!m_destvar->findlocalelement(ctxt, t_variable, t_key))
+            return false;
+        TsNumberRef t_boxed = nullptr;
+        if (t_record == nullptr)
+        {
+            if (!TsNumberCreateWithReal(t_number, t_boxed))
+            {
+                ctxt.SetExecStat(ES_ERROR);
+                ctxt.LegacyThrow(kTsExecErrorPutSource);
+                return true;
+            }
+            t_record = t_boxed;
+        }
+        t_variable->clearuql();
+        if (!t_variable->storeelement(ctxt.GetCaseSensitive(), t_key, t_record) || !t_variable->synchronize(ctxt, true))
+            ctxt.SetExecStat(ES_ERROR);
+        if (t_boxed != nullptr)
+            TsValueRelease(t_boxed);
+        if (ctxt.HasError())
+            ctxt.LegacyThrow(kTsExecErrorChunkVariable);
+        return true;
+    }
+
     // "put EXPRESSION into DESTINATION" where the destination is a variable
     // (an element of it, or a parameter) without chunks: what the general
     // path does (the source evaluated and boxed, then stored through the
@@ -470,6 +525,7 @@ private:
     TsChunk *m_dest = nullptr;
     TsVarref *m_destvar = nullptr; // borrowed from m_dest: a whole variable put into
     TsVarref *m_joinvar = nullptr; // borrowed from m_dest: a whole variable a join is put after or before
+    bool m_localelement = false;   // a variable put into a handler local's element keyed by a variable
     uint8_t m_kind = 0; // 0 none, the preposition, or a page output kind
     bool m_unicode = false;
     bool m_message_box = false;

@@ -230,6 +230,12 @@ public:
     // the rest takes the general test.
     bool ConvertRealToArrayKey(double p_real, TsArrayKey &r_key)
     {
+        return ConvertRealToPlainArrayKey(p_real, r_key) || ConvertRealToArrayKeyGeneral(p_real, r_key);
+    }
+    // That key when the number keys as itself; false, with nothing made,
+    // when the general test must decide.
+    bool ConvertRealToPlainArrayKey(double p_real, TsArrayKey &r_key) const
+    {
         uint16_t t_trailing = m_number_format_trailing;
         uint16_t t_width_limit = t_trailing != 0 ? uint16_t(t_trailing + 2) : uint16_t(1);
         if (m_number_format_force == 0 && t_trailing <= 60 && m_number_format_width <= t_width_limit &&
@@ -238,7 +244,7 @@ public:
             r_key = TsArrayKey{uintptr_t(uint64_t(int64_t(p_real)) << 1) | 1};
             return true;
         }
-        return ConvertRealToArrayKeyGeneral(p_real, r_key);
+        return false;
     }
     bool ConvertRealToArrayKeyGeneral(double p_real, TsArrayKey &r_key);
     // An array is itself and an empty value the empty array; any other value

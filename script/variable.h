@@ -85,6 +85,7 @@ public:
         return true;
     }
     bool isarray() const { return m_value.type == kTsExecValueTypeArrayRef; }
+    bool ismutablearray() const { return isarray() && TsArrayIsMutable(m_value.arrayref_value); }
     // The value when it is held as a reference, borrowed (what eval gives,
     // without boxing anything); null otherwise.
     TsValueRef peekvalueref() const { return TsExecTypeIsValueRef(m_value.type) ? m_value.valueref_value : nullptr; }
@@ -148,6 +149,13 @@ public:
     // set along the path of the one key [p_key]: a number or a name
     // replacing an element of a mutable array is stored at once.
     bool setelement(TsExecContext &ctxt, TsValueRef p_value, TsArrayKey p_key, TsVariableSettingStyle p_style);
+    // Stores [p_value], a number or a name (each its own copy), under
+    // [p_key] of the mutable array the variable holds (ismutablearray),
+    // keys compared under [p_case_sensitive]; the caller synchronises.
+    bool storeelement(bool p_case_sensitive, TsArrayKey p_key, TsValueRef p_value)
+    {
+        return TsArrayStoreValueOnKey(m_value.arrayref_value, p_case_sensitive, p_key, p_value);
+    }
     // As set, taking over [x_value] in every case. A scalar replacing a
     // scalar, what loops and arithmetic store, is moved in inline.
     bool give_value(TsExecContext &ctxt, TsExecValue &x_value, TsVariableSettingStyle p_style = kTsVariableSettingStyleReplace)

@@ -140,6 +140,29 @@ public:
     // Writes through the reference: the variable itself for a plain
     // reference, the element the subscripts name otherwise.
     bool set(TsExecContext &ctxt, TsValueRef p_value, TsVariableSettingStyle p_style = kTsVariableSettingStyleReplace);
+    // Whether the reference is a handler local's with one subscript that is
+    // a variable reference: the form findlocalelement looks at.
+    bool islocalelement() const
+    {
+        return m_handler != nullptr &&
+               (m_flags & (kTsVarrefParameter | kTsVarrefSubscriptCountMask)) == kTsVarrefOneSubscript &&
+               m_subscript->getnumberform() == kTsExpressionNumberFormVarref;
+    }
+    // For a reference islocalelement answers true for: the local and the
+    // key set would store into, found with no effect, when the local holds
+    // a mutable array and the subscript variable a number unboxed that keys
+    // as itself. False for anything else (the general way decides).
+    bool findlocalelement(TsExecContext &ctxt, TsVariable *&r_variable, TsArrayKey &r_key)
+    {
+        TsVariable *t_variable = m_handler->getvar(static_cast<uint16_t>(m_flags & kTsVarrefIndexMask), false);
+        double t_real;
+        if (t_variable == nullptr || !t_variable->ismutablearray() ||
+            !static_cast<TsVarref *>(m_subscript)->evalnumberinline(ctxt, t_real) ||
+            !ctxt.ConvertRealToPlainArrayKey(t_real, r_key))
+            return false;
+        r_variable = t_variable;
+        return true;
+    }
     bool give_value(TsExecContext &ctxt, TsExecValue &x_value, TsVariableSettingStyle p_style = kTsVariableSettingStyleReplace);
     bool replace(TsExecContext &ctxt, TsValueRef p_value, TsRange p_range);
     bool deleterange(TsExecContext &ctxt, TsRange p_range);
