@@ -74,14 +74,31 @@ Parse_status TsArithmeticCommand::parse(TsScriptPoint &sp)
         Tsperror->add(m_info.parse_word, sp);
         return kParseStatusError;
     }
-    if (t_source_first)
-        return parsedestination(sp);
-    if (sp.parseexp(false, true, m_source) != kParseStatusNormal)
+    if (!t_source_first && sp.parseexp(false, true, m_source) != kParseStatusNormal)
     {
         Tsperror->add(m_info.parse_source, sp);
         return kParseStatusError;
     }
-    return kParseStatusNormal;
+    m_elementsource = m_source->getnumberform() == kTsExpressionNumberFormVarref &&
+                      static_cast<TsVarref *>(m_source)->islocalelement();
+    return t_source_first ? parsedestination(sp) : kParseStatusNormal;
+}
+
+// The number of a source that is a handler local's element (the read loop's
+// "add tA[i] to tSum"): an element holding a number record gives its number
+// read inline; any other element, and any other source, what
+// TsExpressionEvalNumber answers (reading the element has no effect, so
+// that reads the same).
+inline __attribute__((always_inline)) bool TsArithmeticCommand::evalsource(TsExecContext &ctxt, double &r_number)
+{
+    TsValueRef t_element;
+    if (m_elementsource && static_cast<TsVarref *>(m_source)->peeklocalelement(ctxt, t_element) &&
+        TsValueGetTypeCode(t_element) == kTsValueTypeCodeNumber)
+    {
+        r_number = TsNumberFetchAsReal(static_cast<TsNumberRef>(t_element));
+        return true;
+    }
+    return TsExpressionEvalNumber(ctxt, m_source, r_number);
 }
 
 // A number literal or a variable holding a number into a plain variable
@@ -97,7 +114,7 @@ inline __attribute__((always_inline)) bool TsArithmeticCommand::execnumbers(TsEx
     bool t_expected = ctxt.GetNumberExpected();
     ctxt.SetNumberExpected(true);
     double t_source;
-    bool t_direct = TsScriptStackHasRoom() && TsExpressionEvalNumber(ctxt, m_source, t_source);
+    bool t_direct = TsScriptStackHasRoom() && evalsource(ctxt, t_source);
     ctxt.SetNumberExpected(t_expected);
     if (!t_direct)
         return false;

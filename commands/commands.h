@@ -152,6 +152,8 @@ private:
     // The in-place form of a number into a plain variable holding a number;
     // false, with nothing done, when the command takes the general way.
     bool execnumbers(TsExecContext &ctxt);
+    // The source's number as TsExpressionEvalNumber reads it.
+    bool evalsource(TsExecContext &ctxt, double &r_number);
     // A number literal or a variable holding a number into an element keyed
     // by one, holding a number or numeric text; false, with nothing done
     // that shows, when the command takes the general way.
@@ -164,6 +166,7 @@ private:
     TsExpression *m_source = nullptr;
     TsChunk *m_chunk = nullptr;   // the destination chunk, or none
     TsVarref *m_varref = nullptr; // owned without a chunk, else the chunk's own
+    bool m_elementsource = false; // the source is a handler local's element keyed by a variable
 };
 
 class TsAdd : public TsArithmeticCommand

@@ -163,6 +163,23 @@ public:
         r_variable = t_variable;
         return true;
     }
+    // For a reference islocalelement answers true for: the element it names,
+    // borrowed (the empty string when there is none), read with no effect,
+    // when the local holds an array and the subscript variable a number
+    // unboxed that keys as itself: what fetchelement gives. False for
+    // anything else.
+    bool peeklocalelement(TsExecContext &ctxt, TsValueRef &r_element)
+    {
+        TsVariable *t_variable = m_handler->getvar(static_cast<uint16_t>(m_flags & kTsVarrefIndexMask), false);
+        double t_real;
+        TsArrayKey t_key;
+        if (t_variable == nullptr || !t_variable->isarray() ||
+            !static_cast<TsVarref *>(m_subscript)->evalnumberinline(ctxt, t_real) ||
+            !ctxt.ConvertRealToPlainArrayKey(t_real, t_key))
+            return false;
+        r_element = t_variable->getelement(ctxt.GetCaseSensitive(), t_key);
+        return true;
+    }
     bool give_value(TsExecContext &ctxt, TsExecValue &x_value, TsVariableSettingStyle p_style = kTsVariableSettingStyleReplace);
     bool replace(TsExecContext &ctxt, TsValueRef p_value, TsRange p_range);
     bool deleterange(TsExecContext &ctxt, TsRange p_range);
