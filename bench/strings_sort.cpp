@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <string>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace
@@ -91,11 +92,26 @@ BENCHMARK(BM_SortNumeric)->Unit(benchmark::kMillisecond);
 
 // The same lines joined by line feeds and sorted as a container's lines
 // ("sort lines of x", numeric or as text), the text made again for each
-// sort; and 100,000 whole numbers below 10^6, as the keys of an array are.
-void SortContainer(benchmark::State &state, bool p_numeric, bool p_whole)
+// sort; 100,000 whole numbers below 10^6; and the numbers 1 to 100,000 in
+// a shuffled order, as the keys of an array of them are.
+void SortContainer(benchmark::State &state, bool p_numeric, bool p_whole, bool p_keys = false)
 {
     std::string t_joined;
-    if (p_whole)
+    if (p_keys)
+    {
+        std::vector<int> t_numbers;
+        for (int i = 1; i <= kLineCount; i++)
+            t_numbers.push_back(i);
+        uint32_t t_seed = 54321;
+        for (int i = kLineCount - 1; i > 0; i--)
+        {
+            t_seed = t_seed * 1103515245u + 12345u;
+            std::swap(t_numbers[i], t_numbers[(t_seed >> 8) % uint32_t(i + 1)]);
+        }
+        for (int t_number : t_numbers)
+            t_joined += std::to_string(t_number) + "\n";
+    }
+    else if (p_whole)
         for (int i = 0; i < kLineCount; i++)
             t_joined += std::to_string((i * 7919) % 1000000) + "\n";
     else
@@ -130,6 +146,12 @@ void BM_SortContainerWholeNumbers(benchmark::State &state)
     SortContainer(state, true, true);
 }
 BENCHMARK(BM_SortContainerWholeNumbers)->Unit(benchmark::kMillisecond);
+
+void BM_SortContainerKeys(benchmark::State &state)
+{
+    SortContainer(state, true, true, true);
+}
+BENCHMARK(BM_SortContainerKeys)->Unit(benchmark::kMillisecond);
 
 // sort(1) on the same lines, from a file, output thrown away: the time of
 // the whole command, start-up included.

@@ -248,6 +248,9 @@ bool TsStringsSortNumberKeys(TsSortNumberKey *x_keys, uindex_t p_count, Sort_typ
 // items' order): the stable ascending order of the keys. False when the work
 // space cannot be had.
 bool TsStringsSortWholeKeys(uint64_t *x_records, uindex_t p_count);
+// Sorts [p_count] 32-bit whole-number keys ascending. False when the work
+// space cannot be had.
+bool TsStringsSortWholeNumbers(uint32_t *x_keys, uindex_t p_count);
 // [p_items] in the order of their keys, as new references in a new list
 // (free it with TsStringsFreeList).
 void TsStringsExecSort(TsExecContext &ctxt, Sort_type p_direction, Sort_type p_type, TsStringRef *p_items,

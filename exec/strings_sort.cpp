@@ -564,12 +564,12 @@ inline uindex_t StringsRadixDigit(uint64_t p_bits, unsigned p_digit)
     return uindex_t(p_bits >> (p_digit * kStringsRadixBits)) & (kStringsRadixSize - 1);
 }
 
-// A digit's counts of one pass become the place where the first key of each
-// digit value goes.
-inline void StringsRadixCountsToPlaces(uindex_t *x_counts)
+// A digit's [p_size] counts of one pass become the place where the first
+// key of each digit value goes.
+inline void StringsRadixCountsToPlaces(uindex_t *x_counts, uindex_t p_size = kStringsRadixSize)
 {
     uindex_t t_place = 0;
-    for (uindex_t i = 0; i < kStringsRadixSize; i++)
+    for (uindex_t i = 0; i < p_size; i++)
     {
         uindex_t t_count = x_counts[i];
         x_counts[i] = t_place;
@@ -721,53 +721,84 @@ bool TsStringsSort(TsSortnode *x_nodes, uindex_t p_count, Sort_type p_direction,
     return t_ok;
 }
 
-bool TsStringsSortWholeKeys(uint64_t *x_records, uindex_t p_count)
+namespace
+{
+// The stable ascending sort of [p_count] records by the 32-bit whole-number
+// key each holds from bit [kShift] up, records being distinct (a key with
+// its place below it, or a key alone, where equal keys are alike). Few are
+// sorted directly. Otherwise a least-significant-digit radix sort of the
+// bits where keys differ (above the highest of them all keys are alike), in
+// as few passes of at most kStringsRadixBits as cover them, the digits of a
+// width: the fewer buckets a pass writes to, the fewer lines it keeps open.
+// Each pass is stable; a digit all keys share needs none.
+template <typename Record, unsigned kShift>
+bool StringsRadixWholes(Record *x_records, uindex_t p_count)
 {
     if (p_count < 2)
         return true;
-    // Records are distinct (their places differ), so their ascending order
-    // is the one stable order of their keys; few are sorted directly.
     if (p_count < kStringsRadixMinimum)
     {
         std::sort(x_records, x_records + p_count);
         return true;
     }
-    // Otherwise a least-significant-digit radix sort of the keys alone, each
-    // pass stable, skipping digits all keys share.
-    constexpr unsigned kDigits = (32 + kStringsRadixBits - 1) / kStringsRadixBits;
-    uint64_t *t_work = nullptr;
+    uint32_t t_first = uint32_t(x_records[0] >> kShift), t_varying = 0;
+    for (uindex_t i = 0; i < p_count; i++)
+        t_varying |= uint32_t(x_records[i] >> kShift) ^ t_first;
+    // Equal keys: the records are in the order of their places already.
+    if (t_varying == 0)
+        return true;
+    unsigned t_bits = 32 - unsigned(__builtin_clz(t_varying));
+    unsigned t_passes = (t_bits + kStringsRadixBits - 1) / kStringsRadixBits;
+    unsigned t_width = (t_bits + t_passes - 1) / t_passes;
+    uindex_t t_size = uindex_t(1) << t_width, t_mask = t_size - 1;
+    void *t_block = nullptr;
     uindex_t *t_counts = nullptr;
-    if (!TsMemoryNewArray(p_count, t_work) || !TsMemoryNewArray(kDigits * kStringsRadixSize, t_counts))
+    if (!TsMemoryAllocate(sizeof(Record) * size_t(p_count), t_block) ||
+        !TsMemoryNewArray(t_passes * t_size, t_counts))
     {
-        TsMemoryDeleteArray(t_work);
+        TsMemoryDeallocate(t_block);
         return false;
     }
+    Record *t_work = static_cast<Record *>(t_block);
     for (uindex_t i = 0; i < p_count; i++)
     {
-        uint64_t t_key = x_records[i] >> 32;
-#pragma GCC unroll 3
-        for (unsigned d = 0; d < kDigits; d++)
-            t_counts[d * kStringsRadixSize + StringsRadixDigit(t_key, d)]++;
+        uint32_t t_key = uint32_t(x_records[i] >> kShift);
+        t_counts[t_key & t_mask]++;
+        if (t_passes > 1)
+            t_counts[t_size + ((t_key >> t_width) & t_mask)]++;
+        if (t_passes > 2)
+            t_counts[2 * t_size + ((t_key >> (2 * t_width)) & t_mask)]++;
     }
-    uint64_t *t_from = x_records, *t_to = t_work;
-    for (unsigned d = 0; d < kDigits; d++)
+    Record *t_from = x_records, *t_to = t_work;
+    for (unsigned d = 0; d < t_passes; d++)
     {
-        uindex_t *t_places = t_counts + d * kStringsRadixSize;
-        if (t_places[StringsRadixDigit(t_from[0] >> 32, d)] == p_count)
+        uindex_t *t_places = t_counts + d * t_size;
+        unsigned t_shift = kShift + d * t_width;
+        if (t_places[uindex_t(t_from[0] >> t_shift) & t_mask] == p_count)
             continue;
-        StringsRadixCountsToPlaces(t_places);
-        unsigned t_shift = 32 + d * kStringsRadixBits;
+        StringsRadixCountsToPlaces(t_places, t_size);
         for (uindex_t i = 0; i < p_count; i++)
-            t_to[t_places[uindex_t(t_from[i] >> t_shift) & (kStringsRadixSize - 1)]++] = t_from[i];
-        uint64_t *t_swap = t_from;
+            t_to[t_places[uindex_t(t_from[i] >> t_shift) & t_mask]++] = t_from[i];
+        Record *t_swap = t_from;
         t_from = t_to;
         t_to = t_swap;
     }
     if (t_from != x_records)
-        memcpy(x_records, t_from, sizeof(uint64_t) * p_count);
+        memcpy(x_records, t_from, sizeof(Record) * p_count);
     TsMemoryDeleteArray(t_counts);
-    TsMemoryDeleteArray(t_work);
+    TsMemoryDeallocate(t_block);
     return true;
+}
+} // namespace
+
+bool TsStringsSortWholeKeys(uint64_t *x_records, uindex_t p_count)
+{
+    return StringsRadixWholes<uint64_t, 32>(x_records, p_count);
+}
+
+bool TsStringsSortWholeNumbers(uint32_t *x_keys, uindex_t p_count)
+{
+    return StringsRadixWholes<uint32_t, 0>(x_keys, p_count);
 }
 
 bool TsStringsSortNumberKeys(TsSortNumberKey *x_keys, uindex_t p_count, Sort_type p_direction)

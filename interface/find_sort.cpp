@@ -19,6 +19,9 @@
 #include "script/number_format.h"
 
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 // The chunk-type code of items; every other unit sorts lines.
 static const uint16_t kTsInterfaceSortItems = 62;
@@ -272,6 +275,21 @@ static inline uindex_t SortCharIndex(uint64_t p_word, char_t p_char)
     return t_zeros != 0 ? uindex_t(__builtin_ctzll(t_zeros)) / 8 : 8;
 }
 
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+// The decimal value of the [p_length] (1 to 8) digits that lead [p_word]
+// (the first in the lowest byte): the digits moved up to the top bytes,
+// zeros below them, then combined in pairs, fours and the eight.
+static inline uint32_t SortDigitsValue(uint64_t p_word, uindex_t p_length)
+{
+    uint64_t t_value = (p_word - 0x3030303030303030ull) << (8 * (8 - p_length));
+    t_value = t_value * 10 + (t_value >> 8);
+    const uint64_t kPairs = 0x000000FF000000FFull;
+    t_value = (((t_value & kPairs) * (100 + (1000000ull << 32))) +
+               (((t_value >> 16) & kPairs) * (1 + (10000ull << 32)))) >> 32;
+    return uint32_t(t_value);
+}
+#endif
+
 // Whether the piece at [p_at] is one to eight plain digits followed by
 // [p_delimiter] or the end at [p_end]: their count and decimal value. Eight
 // characters are read at once where the text has them.
@@ -286,14 +304,7 @@ static inline bool SortPlainDigits(const char_t *p_at, const char_t *p_end, char
         uindex_t t_length = SortDigitRun(t_word);
         if (t_length == 0 || (p_at + t_length != p_end && p_at[t_length] != p_delimiter))
             return false;
-        // The digits moved up to the top bytes, zeros below them, then
-        // combined in pairs, fours and the eight (first character lowest).
-        uint64_t t_value = (t_word - 0x3030303030303030ull) << (8 * (8 - t_length));
-        t_value = t_value * 10 + (t_value >> 8);
-        const uint64_t kPairs = 0x000000FF000000FFull;
-        t_value = (((t_value & kPairs) * (100 + (1000000ull << 32))) +
-                   (((t_value >> 16) & kPairs) * (1 + (10000ull << 32)))) >> 32;
-        r_value = uint32_t(t_value);
+        r_value = SortDigitsValue(t_word, t_length);
         r_length = t_length;
         return true;
     }
@@ -370,6 +381,188 @@ static bool SortReplaceText(TsStringRef &x_text, char_t *x_sorted, uindex_t p_le
     return true;
 }
 
+// What the reading of whole keys has found so far: the records, whether
+// every piece is its key's own text, and the lowest and highest key.
+struct SortWholeReading
+{
+    uint64_t *records;
+    uint32_t flip;     // all ones for a descending sort, else zero
+    bool octals;       // a zero-led run of digits reads as octal
+    bool own_texts;
+    int32_t lowest;
+    int32_t highest;
+};
+
+#if defined(__SSE2__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+// The pieces of plain digits that end at a delimiter among the 64 characters
+// at [x_at] (the start of a piece, with 72 characters in the text from it),
+// read as SortPlainDigits reads them, their records made from [p_place] on;
+// [x_at] moves past the last. Two masks of the block, a bit a character,
+// find the delimiters and any character that is neither a digit nor the
+// delimiter: the pieces before the first such go here, a piece of no digit
+// or more than eight, or a zero-led one read as octal, stops the block. How
+// many pieces were read (none when the first piece is not of this kind).
+static inline uindex_t SortPlainBlock(const char_t *&x_at, const char_t *p_chars, __m128i p_delimiter,
+                                      uindex_t p_place, SortWholeReading &x_reading)
+{
+    const char_t *t_at = x_at;
+    const __m128i kBelow = _mm_set1_epi8('0' - 1), kAbove = _mm_set1_epi8('9' + 1);
+    uint64_t t_delimiters = 0, t_others = 0;
+    for (unsigned k = 0; k < 4; k++)
+    {
+        __m128i t_chars = _mm_loadu_si128(reinterpret_cast<const __m128i *>(t_at + 16 * k));
+        __m128i t_ends = _mm_cmpeq_epi8(t_chars, p_delimiter);
+        __m128i t_digits = _mm_and_si128(_mm_cmpgt_epi8(t_chars, kBelow), _mm_cmplt_epi8(t_chars, kAbove));
+        t_delimiters |= uint64_t(uint32_t(_mm_movemask_epi8(t_ends))) << (16 * k);
+        t_others |= uint64_t(uint32_t(_mm_movemask_epi8(_mm_or_si128(t_ends, t_digits)) ^ 0xFFFF)) << (16 * k);
+    }
+    if (t_others != 0)
+        t_delimiters &= (t_others & (0 - t_others)) - 1;
+    uindex_t t_start = 0, t_made = 0;
+    uint64_t *t_records = x_reading.records + p_place;
+    uint32_t t_offset = uint32_t(t_at - p_chars);
+    while (t_delimiters != 0)
+    {
+        uindex_t t_end = uindex_t(__builtin_ctzll(t_delimiters));
+        t_delimiters &= t_delimiters - 1;
+        uindex_t t_length = t_end - t_start;
+        if (t_length - 1 >= 8)
+            break;
+        uint64_t t_word;
+        memcpy(&t_word, t_at + t_start, sizeof(t_word));
+        if ((t_word & 0xFF) == '0' && t_length > 1)
+        {
+            if (x_reading.octals)
+                break;
+            x_reading.own_texts = false;
+        }
+        int32_t t_whole = int32_t(SortDigitsValue(t_word, t_length));
+        t_records[t_made++] = (uint64_t(uint32_t(t_whole) ^ 0x80000000u ^ x_reading.flip) << 32) | (t_offset + t_start);
+        x_reading.lowest = t_whole < x_reading.lowest ? t_whole : x_reading.lowest;
+        x_reading.highest = t_whole > x_reading.highest ? t_whole : x_reading.highest;
+        t_start = t_end + 1;
+    }
+    x_at = t_at + t_start;
+    return t_made;
+}
+#endif
+
+// Writes the decimal text of [p_value] (magnitude below 10^8) at [p_out],
+// which has room for nine characters; where it ends. The eight digits are
+// made at once in the lanes of a word (halves of four, pairs, tens and
+// ones), the first lowest, and the leading zeros shifted out.
+static inline char_t *SortWriteWhole(char_t *p_out, int32_t p_value)
+{
+    uint32_t t_magnitude = p_value < 0 ? 0 - uint32_t(p_value) : uint32_t(p_value);
+    *p_out = '-';
+    p_out += p_value < 0;
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    uint64_t t_fours = (t_magnitude / 10000) | (uint64_t(t_magnitude % 10000) << 32);
+    // n / 100 as (n * 5243) >> 19 for n below 43699, in each 32-bit lane.
+    uint64_t t_hundreds = ((t_fours * 5243) >> 19) & 0x0000007F0000007Full;
+    uint64_t t_pairs = t_hundreds | ((t_fours - t_hundreds * 100) << 16);
+    // n / 10 as (n * 103) >> 10 for n below 179, in each 16-bit lane.
+    uint64_t t_tens = ((t_pairs * 103) >> 10) & 0x000F000F000F000Full;
+    uint64_t t_word = t_tens | ((t_pairs - t_tens * 10) << 8);
+    // The leading zeros are the low bytes, at most seven.
+    uindex_t t_zeros = uindex_t(__builtin_ctzll(t_word | (uint64_t(1) << 56))) / 8;
+    t_word = (t_word | 0x3030303030303030ull) >> (8 * t_zeros);
+    memcpy(p_out, &t_word, sizeof(t_word));
+    return p_out + (8 - t_zeros);
+#else
+    char_t t_digits[8];
+    uindex_t t_count = 0;
+    do
+    {
+        t_digits[t_count++] = char_t('0' + t_magnitude % 10);
+        t_magnitude /= 10;
+    } while (t_magnitude != 0);
+    while (t_count != 0)
+        *p_out++ = t_digits[--t_count];
+    return p_out;
+#endif
+}
+
+// The sorted text of [p_count] whole-number pieces that are each their key's
+// own text, written from their records alone (keys from [p_lowest] to
+// [p_highest], as TsInterfaceSortNumericRanges makes them): pieces of equal
+// keys are alike, so any order of them is the stable one. Keys spanning not
+// many more values than there are keys are counted a value at a time, and
+// each value written as often as it was found; others are sorted as keys.
+// [x_text] becomes the sorted text of [p_length] characters (a trailing
+// delimiter kept); false when the space cannot be had.
+static bool SortWriteWholes(TsStringRef &x_text, const uint64_t *p_records, uindex_t p_count, int32_t p_lowest,
+                            int32_t p_highest, char_t p_delimiter, uindex_t p_length, bool p_trailing, bool p_ascending)
+{
+    const uint32_t t_flip = p_ascending ? 0 : UINT32_MAX;
+    // A piece is at least two characters with its delimiter, and a word is
+    // written at the last one's place.
+    void *t_block = nullptr;
+    if (!TsMemoryAllocate(size_t(p_length) + 16, t_block))
+        return false;
+    char_t *t_sorted = static_cast<char_t *>(t_block);
+    char_t *t_out = t_sorted;
+    uint64_t t_span = uint64_t(int64_t(p_highest) - int64_t(p_lowest)) + 1;
+    const uint64_t kTallyLimit = uint64_t(1) << 22;
+    if (t_span <= 4 * uint64_t(p_count) && t_span <= kTallyLimit)
+    {
+        uint32_t *t_tally = nullptr;
+        if (!TsMemoryNewArray(uindex_t(t_span), t_tally))
+        {
+            TsMemoryDeallocate(t_block);
+            return false;
+        }
+        for (uindex_t i = 0; i < p_count; i++)
+            t_tally[uint32_t(uint32_t(p_records[i] >> 32) ^ t_flip ^ 0x80000000u) - uint32_t(p_lowest)]++;
+        for (uint64_t j = 0; j < t_span; j++)
+        {
+            uint32_t t_offset = uint32_t(p_ascending ? j : t_span - 1 - j);
+            uint32_t t_times = t_tally[t_offset];
+            if (t_times == 0)
+                continue;
+            int32_t t_value = int32_t(uint32_t(p_lowest) + t_offset);
+            char_t *t_piece = t_out;
+            t_out = SortWriteWhole(t_out, t_value);
+            *t_out++ = p_delimiter;
+            // The same piece again, as one copy each of its few characters.
+            uindex_t t_piece_length = uindex_t(t_out - t_piece);
+            for (uint32_t k = 1; k < t_times; k++, t_out += t_piece_length)
+                memmove(t_out, t_piece, t_piece_length);
+        }
+        TsMemoryDeleteArray(t_tally);
+    }
+    else
+    {
+        uint32_t *t_keys = nullptr;
+        void *t_keys_block = nullptr;
+        if (!TsMemoryAllocate(sizeof(uint32_t) * size_t(p_count), t_keys_block))
+        {
+            TsMemoryDeallocate(t_block);
+            return false;
+        }
+        t_keys = static_cast<uint32_t *>(t_keys_block);
+        for (uindex_t i = 0; i < p_count; i++)
+            t_keys[i] = uint32_t(p_records[i] >> 32);
+        if (!TsStringsSortWholeNumbers(t_keys, p_count))
+        {
+            TsMemoryDeallocate(t_keys_block);
+            TsMemoryDeallocate(t_block);
+            return false;
+        }
+        for (uindex_t i = 0; i < p_count; i++)
+        {
+            t_out = SortWriteWhole(t_out, int32_t(t_keys[i] ^ t_flip ^ 0x80000000u));
+            *t_out++ = p_delimiter;
+        }
+        TsMemoryDeallocate(t_keys_block);
+    }
+    // The delimiter after the last piece stays only where the text ended
+    // with one.
+    if (!p_trailing)
+        t_out--;
+    return SortReplaceText(x_text, t_sorted, uindex_t(t_out - t_sorted));
+}
+
 // The numeric sort of a native text on a one-character native delimiter
 // (the common "sort lines of x numeric"), without a string for each piece:
 // the pieces stay ranges of the text, a piece's key is read from its
@@ -396,14 +589,15 @@ static bool TsInterfaceSortNumericRanges(TsExecContext &ctxt, TsStringRef &x_tex
     // offset where the piece starts. The first other key turns them into
     // number keys, with piece i running from t_starts[i] to the delimiter
     // before t_starts[i + 1].
-    uint64_t *t_wholes = nullptr;
+    void *t_records = nullptr;
     uindex_t *t_starts = nullptr;
     TsSortNumberKey *t_keys = nullptr;
-    if (!TsMemoryNewArray(t_count, t_wholes))
+    if (!TsMemoryAllocate(sizeof(uint64_t) * size_t(t_count), t_records))
     {
         ctxt.LegacyThrow(kTsExecErrorSortFailed);
         return true;
     }
+    uint64_t *t_wholes = static_cast<uint64_t *>(t_records);
     const uint32_t t_flip = p_ascending ? 0 : UINT32_MAX;
 
     // Each piece's key as its text reads as a number. A piece of one to eight
@@ -412,13 +606,33 @@ static bool TsInterfaceSortNumericRanges(TsExecContext &ctxt, TsStringRef &x_tex
     // read as octal: it is taken here as it is found; any other piece is
     // read the general way. Whole keys are kept in records with their sign
     // bit flipped, so that the records order as the keys do.
+    // While every whole key's piece is also the key's own text (no sign but
+    // the minus of a negative, no leading zero), the sorted text can be
+    // written from the keys alone, and equal keys are equal pieces.
     bool t_octals = ctxt.GetConvertOctals();
     bool t_digits = t_delimiter_char < '0' || t_delimiter_char > '9';
+    SortWholeReading t_reading = {t_wholes, t_flip, t_octals, true, INT32_MAX, INT32_MIN};
     bool t_done = true;
     const char_t *t_end = t_chars + t_length;
     const char_t *t_at = t_chars;
+#if defined(__SSE2__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    const __m128i t_delimiters = _mm_set1_epi8(char(t_delimiter_char));
+#endif
     for (uindex_t i = 0; i < t_count; i++)
     {
+#if defined(__SSE2__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+        // Most whole keys are read a block of characters at a time; what the
+        // block does not take, piece by piece below.
+        if (t_keys == nullptr && t_digits && t_end - t_at >= 72)
+        {
+            uindex_t t_made = SortPlainBlock(t_at, t_chars, t_delimiters, i, t_reading);
+            if (t_made != 0)
+            {
+                i += t_made - 1;
+                continue;
+            }
+        }
+#endif
         const char_t *t_piece = t_at;
         uindex_t t_start = uindex_t(t_piece - t_chars);
         bool t_signed = t_at < t_end && (*t_at == '-' || *t_at == '+') && *t_at != t_delimiter_char;
@@ -430,7 +644,13 @@ static bool TsInterfaceSortNumericRanges(TsExecContext &ctxt, TsStringRef &x_tex
         {
             int32_t t_whole = t_signed && *t_piece == '-' ? -int32_t(t_value) : int32_t(t_value);
             if (t_keys == nullptr)
+            {
                 t_wholes[i] = (uint64_t(uint32_t(t_whole) ^ 0x80000000u ^ t_flip) << 32) | t_start;
+                t_reading.own_texts &=
+                    (t_run == 1 || *t_number != '0') && (!t_signed || (*t_piece == '-' && t_value != 0));
+                t_reading.lowest = t_whole < t_reading.lowest ? t_whole : t_reading.lowest;
+                t_reading.highest = t_whole > t_reading.highest ? t_whole : t_reading.highest;
+            }
             else
             {
                 t_keys[i] = {double(t_whole), i};
@@ -439,7 +659,7 @@ static bool TsInterfaceSortNumericRanges(TsExecContext &ctxt, TsStringRef &x_tex
             t_at = t_number + t_run + 1;
             continue;
         }
-        const void *t_found = memchr(t_at, t_delimiter_char, size_t(t_end - t_at));
+        const void *t_found = memchr(t_at, t_delimiter_char, t_length - t_start);
         t_at = t_found != nullptr ? static_cast<const char_t *>(t_found) : t_end;
         uindex_t t_piece_length = uindex_t(t_at - t_piece);
         t_at++;
@@ -482,6 +702,15 @@ static bool TsInterfaceSortNumericRanges(TsExecContext &ctxt, TsStringRef &x_tex
     if (t_sorting != 0)
         ctxt.SetExecStat(ES_NORMAL);
 
+    if (t_done && t_keys == nullptr && t_reading.own_texts && t_sorting != 0)
+    {
+        t_done = SortWriteWholes(x_text, t_wholes, t_sorting, t_reading.lowest, t_reading.highest, t_delimiter_char,
+                                 t_length, t_trailing, p_ascending);
+        TsMemoryDeallocate(t_records);
+        if (!t_done)
+            ctxt.LegacyThrow(kTsExecErrorSortFailed);
+        return true;
+    }
     if (t_done)
         t_done = t_keys != nullptr ? TsStringsSortNumberKeys(t_keys, t_sorting, p_ascending ? ST_ASCENDING : ST_DESCENDING)
                                    : TsStringsSortWholeKeys(t_wholes, t_sorting);
@@ -547,7 +776,7 @@ static bool TsInterfaceSortNumericRanges(TsExecContext &ctxt, TsStringRef &x_tex
     }
     TsMemoryDeleteArray(t_keys);
     TsMemoryDeleteArray(t_starts);
-    TsMemoryDeleteArray(t_wholes);
+    TsMemoryDeallocate(t_records);
     if (!t_done)
         ctxt.LegacyThrow(kTsExecErrorSortFailed);
     return true;
