@@ -1,10 +1,13 @@
-// Arrays: name-keyed open-addressed hash tables of values with linear
-// probing, caseless or exact key matching per call, and copy on write (an
-// immutable copy takes over a mutable array's table; the mutable array then
-// refers to it until its next change). A key given as a whole number is kept
-// as that number, standing for the name of its digits, until a caller asks
-// for the key as a name; each slot carries its key's caseless hash, so probing
-// and rehashing read no name.
+// Arrays: name-keyed hash tables of values, caseless or exact key matching
+// per call, and copy on write (an immutable copy takes over a mutable
+// array's table; the mutable array then refers to it until its next change).
+// The elements sit in a dense block of entries in the order they came; an
+// open-addressed index with linear probing over prime sizes points into it,
+// and the order of its slots is the order walks give. A key given as a
+// whole number is kept as that number, standing for the name of its digits,
+// until a caller asks for the key as a name; each index slot carries its
+// key's caseless hash, so probing and rehashing read no name and no entry
+// but the one that may match.
 //
 // [SECTION] Record layout
 // [SECTION] Keys
@@ -21,24 +24,35 @@
 
 // [SECTION] Record layout
 
-// A slot's key is a name (one reference held) or a whole number held as
-// itself (low bit set: the number shifted up by one), 0 while the slot is
-// empty or deleted.
-struct __TsArraySlot
+// An entry's key is a name (one reference held) or a whole number held as
+// itself (low bit set: the number shifted up by one). A removed element
+// leaves a hole (key 0, value null) until the entries are compacted.
+struct __TsArrayEntry
 {
     uintptr_t key;
-    TsValueRef value; // one reference; null empty, kTsArraySlotDeleted deleted
-    uint32_t hash;    // the caseless hash of the key's text
+    TsValueRef value; // one reference; null in a hole
+};
+
+// An index slot names its entry by number from 1 (0 empty,
+// kTsArrayIndexDeleted deleted) and holds the entry's key's hash, so that
+// probing reads an entry only when the hash is the one looked for.
+struct __TsArrayIndexSlot
+{
+    uint32_t entry; // the entry's number plus one, 0 or kTsArrayIndexDeleted
+    uint32_t hash;  // the caseless hash of the entry's key's text
 };
 
 struct __TsArrayImpl : __TsArray
 {
     union
     {
-        __TsArraySlot *slots;    // direct: the slot array (null with no table)
-        __TsArrayImpl *contents; // indirect: the immutable array holding the elements
+        __TsArrayIndexSlot *index; // direct: the index (null with no table)
+        __TsArrayImpl *contents;   // indirect: the immutable array holding the elements
     };
-    uindex_t count;
+    __TsArrayEntry *entries; // direct: the entries, holes included
+    uindex_t count;          // elements
+    uindex_t entry_count;    // entries in use, holes included
+    uindex_t entry_capacity; // entries the block holds
 };
 
 enum : uint32_t
@@ -50,7 +64,7 @@ enum : uint32_t
     kTsArrayFlagMayHoldMutable = 0x100,
 };
 
-static TsValueRef const kTsArraySlotDeleted = reinterpret_cast<TsValueRef>(UINTPTR_MAX);
+static constexpr uint32_t kTsArrayIndexDeleted = UINT32_MAX;
 static constexpr uindex_t kTsArrayNoSlot = UINT32_MAX;
 
 TsArrayRef kTsEmptyArray = nullptr;
@@ -75,6 +89,18 @@ static inline uindex_t TsArrayGetSlotCount(const __TsArrayImpl *p_array)
     return __kTsValueHashTableSizes[__TsArrayGetSizeIndex(p_array)];
 }
 
+// A hash modulo each size of the index by multiplications (the remainder
+// as the fraction of [p_hash] / size in 64 bits, scaled back up), which
+// gives exactly hash % size for every 32-bit hash and size; a division by
+// a prime that is only known at run time costs several times as much.
+static uint64_t s_array_size_factors[kTsValueHashTableSizeCount];
+
+static inline uindex_t __TsArrayHashSlot(uint32_t p_hash, uindex_t p_size_index, uindex_t p_size)
+{
+    uint64_t t_fraction = s_array_size_factors[p_size_index] * p_hash;
+    return uindex_t((static_cast<unsigned __int128>(t_fraction) * p_size) >> 64);
+}
+
 static inline bool __TsArrayIsIndirect(const __TsArrayImpl *p_array)
 {
     return (p_array->flags & kTsArrayFlagIndirect) != 0;
@@ -87,9 +113,14 @@ static inline __TsArrayImpl *__TsArrayResolve(TsArrayRef p_array)
     return __TsArrayIsIndirect(t_array) ? t_array->contents : t_array;
 }
 
-static inline bool __TsArraySlotIsUsed(const __TsArraySlot &p_slot)
+static inline bool __TsArrayIndexSlotIsUsed(__TsArrayIndexSlot p_slot)
 {
-    return p_slot.value != nullptr && p_slot.value != kTsArraySlotDeleted;
+    return p_slot.entry != 0 && p_slot.entry != kTsArrayIndexDeleted;
+}
+
+static inline __TsArrayEntry &__TsArraySlotEntry(const __TsArrayImpl *p_array, __TsArrayIndexSlot p_slot)
+{
+    return p_array->entries[p_slot.entry - 1];
 }
 
 // A record whose only holder is the caller may be changed in place, unless
@@ -353,24 +384,24 @@ static bool __TsArrayKeysMatch(uintptr_t p_slot_key, uintptr_t p_key, bool p_cas
                                         p_case_sensitive ? kTsUnicodeCompareOptionExact : kTsUnicodeCompareOptionCaseless);
 }
 
-// The name of the slot's key, borrowed: a number's key is replaced by the
-// name of its digits, which the slot then holds. The key stays the same, so
+// The name of the entry's key, borrowed: a number's key is replaced by the
+// name of its digits, which the entry then holds. The key stays the same, so
 // this is done on any array, shared ones too.
-static bool __TsArraySlotGetName(__TsArraySlot &x_slot, TsNameRef &r_name)
+static bool __TsArrayEntryGetName(__TsArrayEntry &x_entry, TsNameRef &r_name)
 {
-    if (!__TsArrayKeyIsInteger(x_slot.key))
+    if (!__TsArrayKeyIsInteger(x_entry.key))
     {
-        r_name = __TsArrayKeyGetName(x_slot.key);
+        r_name = __TsArrayKeyGetName(x_entry.key);
         return true;
     }
-    int64_t t_value = __TsArrayKeyGetInteger(x_slot.key);
+    int64_t t_value = __TsArrayKeyGetInteger(x_entry.key);
     char_t t_digits[kTsArrayKeyDigitsSize];
     uindex_t t_length = __TsArrayFormatInteger(t_value, t_digits);
     TsNameRef t_name;
     if (!TsNameCreateWithNativeChars(t_digits, t_length, t_name))
         return false;
     TsNameRememberInteger(t_name, t_value);
-    x_slot.key = __TsArrayKeyOfName(t_name);
+    x_entry.key = __TsArrayKeyOfName(t_name);
     r_name = t_name;
     return true;
 }
@@ -379,56 +410,62 @@ static bool __TsArraySlotGetName(__TsArraySlot &x_slot, TsNameRef &r_name)
 // [SECTION] Probing and rehashing
 
 // Looks for [p_key] (of caseless hash [p_hash]) in the direct array
-// [p_array]. True with its slot when present; false with the free slot (the
-// first empty one, else the first deleted one met) or kTsArrayNoSlot.
-static inline __attribute__((always_inline)) bool __TsArrayFindSlot(const __TsArrayImpl *p_array, bool p_case_sensitive, uintptr_t p_key, uint32_t p_hash,
-                              uindex_t &r_slot)
+// [p_array]. True with its index slot when present; false with the free
+// slot (the first empty one, else the first deleted one met) or
+// kTsArrayNoSlot.
+static inline __attribute__((always_inline)) bool __TsArrayFindSlot(const __TsArrayImpl *p_array, bool p_case_sensitive,
+                                                                   uintptr_t p_key, uint32_t p_hash, uindex_t &r_slot)
 {
     r_slot = kTsArrayNoSlot;
-    uindex_t t_size = TsArrayGetSlotCount(p_array);
+    uindex_t t_size_index = __TsArrayGetSizeIndex(p_array);
+    uindex_t t_size = __kTsValueHashTableSizes[t_size_index];
     if (t_size == 0)
         return false;
 
+    const __TsArrayIndexSlot *t_index = p_array->index;
     uindex_t t_deleted = kTsArrayNoSlot;
-    uindex_t t_probe = p_hash % t_size;
+    uindex_t t_probe = __TsArrayHashSlot(p_hash, t_size_index, t_size);
     for (uindex_t t_step = 0; t_step < t_size; t_step++)
     {
-        const __TsArraySlot &t_slot = p_array->slots[t_probe];
-        if (t_slot.value == kTsArraySlotDeleted)
+        __TsArrayIndexSlot t_slot = t_index[t_probe];
+        if (t_slot.entry == kTsArrayIndexDeleted)
         {
             if (t_deleted == kTsArrayNoSlot)
                 t_deleted = t_probe;
         }
-        else if (t_slot.value == nullptr)
+        else if (t_slot.entry == 0)
         {
             r_slot = t_probe;
             return false;
         }
-        // The very key matches without its hash being read; any other needs
-        // the same hash first.
-        else if (t_slot.key == p_key || (t_slot.hash == p_hash && __TsArrayKeysMatch(t_slot.key, p_key, p_case_sensitive)))
+        // Only a slot of the same hash can hold the key: its entry is read
+        // then, the very key matching without more.
+        else if (t_slot.hash == p_hash)
         {
-            r_slot = t_probe;
-            return true;
+            uintptr_t t_key = __TsArraySlotEntry(p_array, t_slot).key;
+            if (t_key == p_key || __TsArrayKeysMatch(t_key, p_key, p_case_sensitive))
+            {
+                r_slot = t_probe;
+                return true;
+            }
         }
-        t_probe++;
-        if (t_probe == t_size)
+        if (++t_probe == t_size)
             t_probe = 0;
     }
     r_slot = t_deleted;
     return false;
 }
 
-// A zero-filled table of [p_count] slots. Each of its pages is written once
-// here: a large table comes in fresh pages, and probing one reads before it
+// A zero-filled index of [p_count] slots. Each of its pages is written once
+// here: a large index comes in fresh pages, and probing one reads before it
 // writes, which would map each page twice (the shared zero page on the read,
 // a page of its own on the write).
-static bool __TsArrayNewSlots(uindex_t p_count, __TsArraySlot *&r_slots)
+static bool __TsArrayNewIndex(uindex_t p_count, __TsArrayIndexSlot *&r_index)
 {
-    if (!TsMemoryNewArray(p_count, r_slots))
+    if (!TsMemoryNewArray(p_count, r_index))
         return false;
-    size_t t_size = size_t(p_count) * sizeof(__TsArraySlot);
-    volatile char *t_bytes = reinterpret_cast<volatile char *>(r_slots);
+    size_t t_size = size_t(p_count) * sizeof(__TsArrayIndexSlot);
+    volatile char *t_bytes = reinterpret_cast<volatile char *>(r_index);
     for (size_t t_offset = 0; t_offset < t_size; t_offset += 4096)
         t_bytes[t_offset] = 0;
     if (t_size != 0)
@@ -436,45 +473,153 @@ static bool __TsArrayNewSlots(uindex_t p_count, __TsArraySlot *&r_slots)
     return true;
 }
 
-// Rebuilds the table of the direct array [p_array] at the smallest size
-// whose capacity holds the count plus one ([p_delta] 1) or the count (-1).
-// On failure the table is as it was.
+// Sets the entry block of [p_array] to hold [p_capacity] entries (at least
+// its entries in use): a large block grows where it is or is moved by
+// remapping its pages, not by copying. On failure it is as it was.
+static bool __TsArraySetEntryCapacity(__TsArrayImpl *p_array, uindex_t p_capacity)
+{
+    void *t_block;
+    if (!TsMemoryReallocate(p_array->entries, size_t(p_capacity) * sizeof(__TsArrayEntry), t_block))
+        return false;
+    p_array->entries = static_cast<__TsArrayEntry *>(t_block);
+    p_array->entry_capacity = p_capacity;
+    return true;
+}
+
+// Moves the elements' entries of [p_array] down over the holes into
+// [r_target] (the entry block itself, or a new one of room enough), in
+// their order; [r_numbers] (one for each entry in use) gets each moved
+// entry's new number plus one at its old place.
+static void __TsArrayCompactEntries(__TsArrayImpl *p_array, __TsArrayEntry *r_target, uint32_t *r_numbers)
+{
+    const __TsArrayEntry *t_entries = p_array->entries;
+    uindex_t t_next = 0;
+    for (uindex_t i = 0; i < p_array->entry_count; i++)
+    {
+        if (t_entries[i].value == nullptr)
+            continue;
+        r_numbers[i] = t_next + 1;
+        r_target[t_next++] = t_entries[i];
+    }
+    p_array->entry_count = t_next;
+}
+
+// Closes the holes of the entries of [p_array] where they are, and renumbers
+// the index to match: its slots stay where they are, so the order of the
+// elements does not change. On failure (no room for the renumbering) the
+// array is as it was.
+static bool __TsArrayCompactInPlace(__TsArrayImpl *p_array)
+{
+    uint32_t *t_numbers;
+    if (!TsMemoryNewArray(p_array->entry_count, t_numbers))
+        return false;
+    __TsArrayCompactEntries(p_array, p_array->entries, t_numbers);
+    __TsArrayIndexSlot *t_index = p_array->index;
+    uindex_t t_size = TsArrayGetSlotCount(p_array);
+    for (uindex_t i = 0; i < t_size; i++)
+        if (__TsArrayIndexSlotIsUsed(t_index[i]))
+            t_index[i].entry = t_numbers[t_index[i].entry - 1];
+    TsMemoryDeleteArray(t_numbers);
+    return true;
+}
+
+// Makes room in the entries of [p_array] for one more: the holes are closed
+// once they are half the entries, else the block grows by half. On failure
+// the array is as it was.
+static bool __TsArrayMakeEntryRoom(__TsArrayImpl *p_array)
+{
+    uindex_t t_used = p_array->entry_count;
+    if (t_used < p_array->entry_capacity)
+        return true;
+    uindex_t t_holes = t_used - p_array->count;
+    if (t_holes != 0 && t_holes >= t_used / 2)
+        return __TsArrayCompactInPlace(p_array);
+    uint64_t t_capacity = uint64_t(t_used) + t_used / 2 + 4;
+    if (t_capacity > UINT32_MAX - 1)
+        return TsErrorThrow(kTsErrorCodeOutOfMemory);
+    return __TsArraySetEntryCapacity(p_array, uindex_t(t_capacity));
+}
+
+// Rebuilds the index of the direct array [p_array] at the smallest size
+// whose capacity holds the count plus one ([p_delta] 1) or the count (-1),
+// its slots taken in their order and each placed at the first empty slot
+// from its hash on; the entries lose their holes. On failure the array is
+// as it was.
 static bool __TsArrayRehash(__TsArrayImpl *p_array, int p_delta)
 {
     uint64_t t_needed = p_array->count;
     if (p_delta > 0)
         t_needed += uint64_t(p_delta);
 
-    uindex_t t_index = 0;
-    while (t_index < kTsValueHashTableSizeCount && __kTsValueHashTableCapacities[t_index] < t_needed)
-        t_index++;
-    if (t_index >= kTsValueHashTableSizeCount)
+    uindex_t t_size_index = 0;
+    while (t_size_index < kTsValueHashTableSizeCount && __kTsValueHashTableCapacities[t_size_index] < t_needed)
+        t_size_index++;
+    if (t_size_index >= kTsValueHashTableSizeCount)
         return TsErrorThrow(kTsErrorCodeOutOfMemory);
 
-    uindex_t t_new_size = __kTsValueHashTableSizes[t_index];
-    __TsArraySlot *t_new_slots = nullptr;
-    if (t_new_size != 0 && !__TsArrayNewSlots(t_new_size, t_new_slots))
+    uindex_t t_new_size = __kTsValueHashTableSizes[t_size_index];
+    uindex_t t_capacity = __kTsValueHashTableCapacities[t_size_index];
+    __TsArrayIndexSlot *t_new_index = nullptr;
+    if (t_new_size != 0 && !__TsArrayNewIndex(t_new_size, t_new_index))
         return false;
 
+    // Everything that can fail comes first: the renumbering of entries past
+    // holes, and the entry block's new room (a larger one grows where it
+    // is; a smaller one is a new block the entries are compacted into).
+    bool t_holes = p_array->entry_count != p_array->count;
+    uint32_t *t_numbers = nullptr;
+    __TsArrayEntry *t_smaller = nullptr;
+    bool t_done = !t_holes || TsMemoryNewArray(p_array->entry_count, t_numbers);
+    if (t_done && t_capacity > p_array->entry_capacity)
+        t_done = __TsArraySetEntryCapacity(p_array, t_capacity);
+    else if (t_done && p_delta < 0 && t_capacity < p_array->entry_capacity)
+    {
+        void *t_block = nullptr;
+        t_done = t_capacity == 0 || TsMemoryAllocate(size_t(t_capacity) * sizeof(__TsArrayEntry), t_block);
+        t_smaller = static_cast<__TsArrayEntry *>(t_block);
+    }
+    if (!t_done)
+    {
+        TsMemoryDeleteArray(t_numbers);
+        TsMemoryDeleteArray(t_new_index);
+        return false;
+    }
+
+    if (p_delta < 0 && t_capacity < p_array->entry_capacity)
+    {
+        if (t_holes)
+            __TsArrayCompactEntries(p_array, t_smaller, t_numbers);
+        else if (p_array->entry_count != 0)
+            memcpy(t_smaller, p_array->entries, size_t(p_array->entry_count) * sizeof(__TsArrayEntry));
+        TsMemoryDeallocate(p_array->entries);
+        p_array->entries = t_smaller;
+        p_array->entry_capacity = t_capacity;
+    }
+    else if (t_holes)
+        __TsArrayCompactEntries(p_array, p_array->entries, t_numbers);
+
+    const __TsArrayIndexSlot *t_old_index = p_array->index;
     uindex_t t_old_size = TsArrayGetSlotCount(p_array);
     for (uindex_t i = 0; i < t_old_size; i++)
     {
-        __TsArraySlot &t_slot = p_array->slots[i];
-        if (!__TsArraySlotIsUsed(t_slot))
+        __TsArrayIndexSlot t_slot = t_old_index[i];
+        if (!__TsArrayIndexSlotIsUsed(t_slot))
             continue;
-        uindex_t t_probe = t_slot.hash % t_new_size;
-        while (t_new_slots[t_probe].value != nullptr)
+        if (t_holes)
+            t_slot.entry = t_numbers[t_slot.entry - 1];
+        uindex_t t_probe = __TsArrayHashSlot(t_slot.hash, t_size_index, t_new_size);
+        while (t_new_index[t_probe].entry != 0)
         {
-            t_probe++;
-            if (t_probe == t_new_size)
+            if (++t_probe == t_new_size)
                 t_probe = 0;
         }
-        t_new_slots[t_probe] = t_slot;
+        t_new_index[t_probe] = t_slot;
     }
 
-    TsMemoryDeleteArray(p_array->slots);
-    p_array->slots = t_new_slots;
-    __TsArraySetSizeIndex(p_array, t_index);
+    TsMemoryDeleteArray(t_numbers);
+    TsMemoryDeleteArray(p_array->index);
+    p_array->index = t_new_index;
+    __TsArraySetSizeIndex(p_array, t_size_index);
     return true;
 }
 
@@ -484,41 +629,64 @@ static bool __TsArrayRehash(__TsArrayImpl *p_array, int p_delta)
 static bool __TsArrayResolveIndirect(__TsArrayImpl *p_array)
 {
     __TsArrayImpl *t_contents = p_array->contents;
-    uindex_t t_index = __TsArrayGetSizeIndex(t_contents);
+    uindex_t t_size_index = __TsArrayGetSizeIndex(t_contents);
     uindex_t t_count = t_contents->count;
-    __TsArraySlot *t_slots = nullptr;
+    __TsArrayIndexSlot *t_index = nullptr;
+    __TsArrayEntry *t_entries = nullptr;
+    uindex_t t_entry_count = t_contents->entry_count;
+    uindex_t t_entry_capacity = t_contents->entry_capacity;
 
     if (__TsValueIsSoleReference(t_contents))
     {
-        t_slots = t_contents->slots;
-        t_contents->slots = nullptr;
+        t_index = t_contents->index;
+        t_entries = t_contents->entries;
+        t_contents->index = nullptr;
+        t_contents->entries = nullptr;
         t_contents->count = 0;
+        t_contents->entry_count = 0;
+        t_contents->entry_capacity = 0;
         __TsArraySetSizeIndex(t_contents, 0);
     }
     else
     {
-        uindex_t t_size = __kTsValueHashTableSizes[t_index];
+        uindex_t t_size = __kTsValueHashTableSizes[t_size_index];
         if (t_size != 0)
         {
-            // The table is copied whole (every slot is written: no zeros
-            // needed), then the used slots' references are taken.
-            void *t_block;
-            if (!TsMemoryAllocateCopy(t_contents->slots, size_t(t_size) * sizeof(__TsArraySlot), t_block))
+            // The index is copied whole (every slot is written: no zeros
+            // needed), the entries in use into a block with the room the
+            // table's size gives, then the elements' references are taken.
+            uindex_t t_capacity = __kTsValueHashTableCapacities[t_size_index];
+            t_entry_capacity = t_entry_count > t_capacity ? t_entry_count : t_capacity;
+            void *t_index_block, *t_entry_block;
+            if (!TsMemoryAllocateCopy(t_contents->index, size_t(t_size) * sizeof(__TsArrayIndexSlot), t_index_block))
                 return false;
-            t_slots = static_cast<__TsArraySlot *>(t_block);
-            for (uindex_t i = 0; i < t_size; i++)
-                if (__TsArraySlotIsUsed(t_slots[i]))
+            if (!TsMemoryAllocate(size_t(t_entry_capacity) * sizeof(__TsArrayEntry), t_entry_block))
+            {
+                TsMemoryDeallocate(t_index_block);
+                return false;
+            }
+            t_index = static_cast<__TsArrayIndexSlot *>(t_index_block);
+            t_entries = static_cast<__TsArrayEntry *>(t_entry_block);
+            if (t_entry_count != 0)
+                memcpy(t_entries, t_contents->entries, size_t(t_entry_count) * sizeof(__TsArrayEntry));
+            for (uindex_t i = 0; i < t_entry_count; i++)
+                if (t_entries[i].value != nullptr)
                 {
-                    __TsArrayKeyRetain(t_slots[i].key);
-                    TsValueRetain(t_slots[i].value);
+                    __TsArrayKeyRetain(t_entries[i].key);
+                    TsValueRetain(t_entries[i].value);
                 }
         }
+        else
+            t_entry_count = t_entry_capacity = 0;
     }
 
-    p_array->slots = t_slots;
+    p_array->index = t_index;
+    p_array->entries = t_entries;
     p_array->count = t_count;
+    p_array->entry_count = t_entry_count;
+    p_array->entry_capacity = t_entry_capacity;
     p_array->flags &= ~uint32_t(kTsArrayFlagIndirect);
-    __TsArraySetSizeIndex(p_array, t_index);
+    __TsArraySetSizeIndex(p_array, t_size_index);
     TsValueRelease(t_contents);
     return true;
 }
@@ -530,16 +698,15 @@ static bool __TsArrayMakeValuesImmutable(__TsArrayImpl *p_array)
 {
     if ((p_array->flags & kTsArrayFlagMayHoldMutable) == 0)
         return true;
-    uindex_t t_size = TsArrayGetSlotCount(p_array);
-    for (uindex_t i = 0; i < t_size; i++)
+    __TsArrayEntry *t_entries = p_array->entries;
+    for (uindex_t i = 0; i < p_array->entry_count; i++)
     {
-        __TsArraySlot &t_slot = p_array->slots[i];
-        if (!__TsArraySlotIsUsed(t_slot))
+        if (t_entries[i].value == nullptr)
             continue;
         TsValueRef t_copy;
-        if (!__TsValueImmutableCopy(t_slot.value, true, t_copy))
+        if (!__TsValueImmutableCopy(t_entries[i].value, true, t_copy))
             return false;
-        t_slot.value = t_copy;
+        t_entries[i].value = t_copy;
     }
     p_array->flags &= ~uint32_t(kTsArrayFlagMayHoldMutable);
     return true;
@@ -555,12 +722,18 @@ static bool __TsArrayHandOverTable(__TsArrayImpl *p_array, TsArrayRef &r_copy)
     __TsArrayImpl *t_copy;
     if (!__TsValueCreate(kTsValueTypeCodeArray, t_copy))
         return false;
-    t_copy->slots = p_array->slots;
+    t_copy->index = p_array->index;
+    t_copy->entries = p_array->entries;
     t_copy->count = p_array->count;
+    t_copy->entry_count = p_array->entry_count;
+    t_copy->entry_capacity = p_array->entry_capacity;
     __TsArraySetSizeIndex(t_copy, __TsArrayGetSizeIndex(p_array));
 
     p_array->contents = t_copy;
+    p_array->entries = nullptr;
     p_array->count = 0;
+    p_array->entry_count = 0;
+    p_array->entry_capacity = 0;
     __TsArraySetSizeIndex(p_array, 0);
     p_array->flags |= kTsArrayFlagIndirect;
 
@@ -701,7 +874,7 @@ static bool __TsArrayFetchKey(TsArrayRef p_array, bool p_case_sensitive, uintptr
     uindex_t t_slot;
     if (!__TsArrayFindSlot(t_array, p_case_sensitive, p_key, p_hash, t_slot))
         return false;
-    r_value = t_array->slots[t_slot].value;
+    r_value = __TsArraySlotEntry(t_array, t_array->index[t_slot]).value;
     return true;
 }
 
@@ -731,20 +904,25 @@ bool TsArrayFetchValueOnKeyPath(TsArrayRef p_array, bool p_case_sensitive, const
 static inline __attribute__((always_inline)) TsValueRef __TsArrayLookUp(const __TsArrayImpl *p_array, bool p_case_sensitive,
                                                                         uintptr_t p_key, uint32_t p_hash)
 {
-    uindex_t t_size = TsArrayGetSlotCount(p_array);
+    uindex_t t_size_index = __TsArrayGetSizeIndex(p_array);
+    uindex_t t_size = __kTsValueHashTableSizes[t_size_index];
     if (t_size == 0)
         return nullptr;
-    const __TsArraySlot *t_slots = p_array->slots;
-    uindex_t t_probe = p_hash % t_size;
+    const __TsArrayIndexSlot *t_index = p_array->index;
+    uindex_t t_probe = __TsArrayHashSlot(p_hash, t_size_index, t_size);
     for (uindex_t t_step = 0; t_step < t_size; t_step++)
     {
-        const __TsArraySlot &t_slot = t_slots[t_probe];
-        TsValueRef t_value = t_slot.value;
-        if (t_value == nullptr)
+        __TsArrayIndexSlot t_slot = t_index[t_probe];
+        if (t_slot.entry == 0)
             return nullptr;
-        if (t_value != kTsArraySlotDeleted &&
-            (t_slot.key == p_key || (t_slot.hash == p_hash && __TsArrayKeysMatch(t_slot.key, p_key, p_case_sensitive))))
-            return t_value;
+        // (A deleted slot's hash is never compared: its entry number is not
+        // one.)
+        if (t_slot.hash == p_hash && t_slot.entry != kTsArrayIndexDeleted)
+        {
+            const __TsArrayEntry &t_entry = __TsArraySlotEntry(p_array, t_slot);
+            if (t_entry.key == p_key || __TsArrayKeysMatch(t_entry.key, p_key, p_case_sensitive))
+                return t_entry.value;
+        }
         if (++t_probe == t_size)
             t_probe = 0;
     }
@@ -779,7 +957,8 @@ static constexpr int64_t kTsArrayReadAhead = 10;
 // that differ in their last digit alone share the state of the rest.
 static void __TsArrayPrefetchAhead(__TsArrayReadStream &x_stream, const __TsArrayImpl *p_array, uintptr_t p_key)
 {
-    uindex_t t_size = TsArrayGetSlotCount(p_array);
+    uindex_t t_size_index = __TsArrayGetSizeIndex(p_array);
+    uindex_t t_size = __kTsValueHashTableSizes[t_size_index];
     int64_t t_ahead = __TsArrayKeyGetInteger(p_key) + kTsArrayReadAhead;
     if (t_size == 0 || t_ahead > (INT64_MAX >> 1))
         return;
@@ -792,7 +971,7 @@ static void __TsArrayPrefetchAhead(__TsArrayReadStream &x_stream, const __TsArra
         x_stream.prefix = t_prefix;
     }
     uint32_t t_hash = (x_stream.state ^ char_t('0' + (t_ahead - t_prefix * 10))) * kTsArrayHashPrime2;
-    __builtin_prefetch(&p_array->slots[t_hash % t_size]);
+    __builtin_prefetch(&p_array->index[__TsArrayHashSlot(t_hash, t_size_index, t_size)]);
     auto &t_entry = x_stream.hashes[uint64_t(t_ahead) % __TsArrayReadStream::kHashes];
     t_entry.key = __TsArrayKeyOfInteger(t_ahead);
     t_entry.hash = t_hash;
@@ -858,6 +1037,39 @@ bool TsArrayFetchValueAtIndex(TsArrayRef p_array, index_t p_index, TsValueRef &r
 
 // [SECTION] Changes
 
+// Makes room for a new element in the direct array [p_array], which holds
+// no [p_key] (of hash [p_hash]): [x_slot] is the free index slot the look-up
+// gave, and becomes the one to fill. On failure the elements are as they
+// were.
+static inline __attribute__((always_inline)) bool __TsArrayMakeRoom(__TsArrayImpl *p_array, bool p_case_sensitive,
+                                                                   uintptr_t p_key, uint32_t p_hash, uindex_t &x_slot)
+{
+    if (x_slot == kTsArrayNoSlot || p_array->count >= __kTsValueHashTableCapacities[__TsArrayGetSizeIndex(p_array)])
+    {
+        // A rebuilt index leaves no holes in the entries, and room for the
+        // capacity of its size.
+        if (!__TsArrayRehash(p_array, 1))
+            return false;
+        __TsArrayFindSlot(p_array, p_case_sensitive, p_key, p_hash, x_slot);
+        return true;
+    }
+    return __TsArrayMakeEntryRoom(p_array);
+}
+
+// Places a new element, the key [p_key] (of hash [p_hash]) and the value
+// [p_value], in the free index slot [p_slot] of [p_array] and an entry after
+// the last; the element takes a reference of each.
+static inline void __TsArrayAddElement(__TsArrayImpl *p_array, uindex_t p_slot, uintptr_t p_key, uint32_t p_hash, TsValueRef p_value)
+{
+    uindex_t t_entry = p_array->entry_count++;
+    __TsArrayKeyRetain(p_key);
+    p_array->entries[t_entry].key = p_key;
+    p_array->entries[t_entry].value = TsValueRetain(p_value);
+    p_array->index[p_slot].entry = t_entry + 1;
+    p_array->index[p_slot].hash = p_hash;
+    p_array->count++;
+}
+
 // Stores [p_value] under the one key [p_key] of the mutable array
 // [p_array]: the last step of every store.
 static inline __attribute__((always_inline)) bool __TsArrayStoreOne(__TsArrayImpl *p_array, bool p_case_sensitive,
@@ -870,25 +1082,16 @@ static inline __attribute__((always_inline)) bool __TsArrayStoreOne(__TsArrayImp
     uindex_t t_slot;
     if (__TsArrayFindSlot(p_array, p_case_sensitive, p_key, t_hash, t_slot))
     {
-        TsValueRef &t_value = p_array->slots[t_slot].value;
+        TsValueRef &t_value = __TsArraySlotEntry(p_array, p_array->index[t_slot]).value;
         TsValueRetain(p_value);
         TsValueRelease(t_value);
         t_value = p_value;
         __TsArrayNoteValue(p_array, p_value);
         return true;
     }
-    if (t_slot == kTsArrayNoSlot || p_array->count >= __kTsValueHashTableCapacities[__TsArrayGetSizeIndex(p_array)])
-    {
-        if (!__TsArrayRehash(p_array, 1))
-            return false;
-        __TsArrayFindSlot(p_array, p_case_sensitive, p_key, t_hash, t_slot);
-    }
-    __TsArraySlot &t_target = p_array->slots[t_slot];
-    __TsArrayKeyRetain(p_key);
-    t_target.key = p_key;
-    t_target.hash = t_hash;
-    t_target.value = TsValueRetain(p_value);
-    p_array->count++;
+    if (!__TsArrayMakeRoom(p_array, p_case_sensitive, p_key, t_hash, t_slot))
+        return false;
+    __TsArrayAddElement(p_array, t_slot, p_key, t_hash, p_value);
     __TsArrayNoteValue(p_array, p_value);
     return true;
 }
@@ -907,7 +1110,7 @@ static bool __TsArrayStoreOnPath(__TsArrayImpl *p_array, bool p_case_sensitive, 
 
     if (t_found)
     {
-        TsValueRef &t_value = p_array->slots[t_slot].value;
+        TsValueRef &t_value = __TsArraySlotEntry(p_array, p_array->index[t_slot]).value;
         if (__TsValueGetTypeCode(t_value) == kTsValueTypeCodeArray)
         {
             __TsArrayImpl *t_child;
@@ -917,34 +1120,29 @@ static bool __TsArrayStoreOnPath(__TsArrayImpl *p_array, bool p_case_sensitive, 
             return __TsArrayStoreOnPath(t_child, p_case_sensitive, p_path + 1, p_path_length - 1, p_value);
         }
     }
-    else if (t_slot == kTsArrayNoSlot ||
-             p_array->count >= __kTsValueHashTableCapacities[__TsArrayGetSizeIndex(p_array)])
-    {
-        if (!__TsArrayRehash(p_array, 1))
-            return false;
-        __TsArrayFindSlot(p_array, p_case_sensitive, t_key, t_hash, t_slot);
-    }
 
-    // The rest of the path goes into a new array, which then takes the slot.
+    // The rest of the path goes into a new array, which then takes the slot;
+    // room for it is made last, so that nothing changes when memory runs out.
     TsArrayRef t_new;
     if (!TsArrayCreateMutable(t_new))
         return false;
-    if (!__TsArrayStoreOnPath(__TsArrayImp(t_new), p_case_sensitive, p_path + 1, p_path_length - 1, p_value))
+    if (!__TsArrayStoreOnPath(__TsArrayImp(t_new), p_case_sensitive, p_path + 1, p_path_length - 1, p_value) ||
+        (!t_found && !__TsArrayMakeRoom(p_array, p_case_sensitive, t_key, t_hash, t_slot)))
     {
         TsValueRelease(t_new);
         return false;
     }
-    __TsArraySlot &t_target = p_array->slots[t_slot];
     if (t_found)
-        TsValueRelease(t_target.value);
+    {
+        TsValueRef &t_value = __TsArraySlotEntry(p_array, p_array->index[t_slot]).value;
+        TsValueRelease(t_value);
+        t_value = t_new;
+    }
     else
     {
-        __TsArrayKeyRetain(t_key);
-        t_target.key = t_key;
-        t_target.hash = t_hash;
-        p_array->count++;
+        __TsArrayAddElement(p_array, t_slot, t_key, t_hash, t_new);
+        TsValueRelease(t_new);
     }
-    t_target.value = t_new;
     p_array->flags |= kTsArrayFlagMayHoldMutable;
     return true;
 }
@@ -998,14 +1196,21 @@ static bool __TsArrayRemoveOnPath(__TsArrayImpl *p_array, bool p_case_sensitive,
     if (!__TsArrayFindSlot(p_array, p_case_sensitive, p_path[0].bits, __TsArrayKeyHash(p_path[0].bits), t_slot))
         return true;
 
-    __TsArraySlot &t_entry = p_array->slots[t_slot];
+    __TsArrayIndexSlot &t_slot_ref = p_array->index[t_slot];
+    __TsArrayEntry &t_entry = __TsArraySlotEntry(p_array, t_slot_ref);
     if (p_path_length == 1)
     {
         __TsArrayKeyRelease(t_entry.key);
         TsValueRelease(t_entry.value);
         t_entry.key = 0;
-        t_entry.value = kTsArraySlotDeleted;
+        t_entry.value = nullptr;
+        // The last entry, or the last element, leaves no hole behind.
+        if (t_slot_ref.entry == p_array->entry_count)
+            p_array->entry_count--;
+        t_slot_ref.entry = kTsArrayIndexDeleted;
         p_array->count--;
+        if (p_array->count == 0)
+            p_array->entry_count = 0;
         // Shrink once the count drops below the capacity two sizes down; a
         // failed shrink keeps the larger table.
         uindex_t t_index = __TsArrayGetSizeIndex(p_array);
@@ -1049,17 +1254,21 @@ bool TsArrayRemoveValue(TsArrayRef p_array, bool p_case_sensitive, TsNameRef p_k
 
 // [SECTION] Walks
 
+// How many index slots ahead a walk over the index fetches the entries.
+static constexpr uindex_t kTsArrayWalkAhead = 64;
+
 bool TsArrayApply(TsArrayRef p_array, TsArrayApplyCallback p_callback, void *p_context)
 {
     __TsArrayImpl *t_array = __TsArrayResolve(p_array);
     uindex_t t_size = TsArrayGetSlotCount(t_array);
     for (uindex_t i = 0; i < t_size; i++)
     {
-        __TsArraySlot &t_slot = t_array->slots[i];
-        if (!__TsArraySlotIsUsed(t_slot))
+        __TsArrayIndexSlot t_slot = t_array->index[i];
+        if (!__TsArrayIndexSlotIsUsed(t_slot))
             continue;
+        __TsArrayEntry &t_entry = __TsArraySlotEntry(t_array, t_slot);
         TsNameRef t_key;
-        if (!__TsArraySlotGetName(t_slot, t_key) || !p_callback(p_context, p_array, t_key, t_slot.value))
+        if (!__TsArrayEntryGetName(t_entry, t_key) || !p_callback(p_context, p_array, t_key, t_entry.value))
             return false;
     }
     return true;
@@ -1071,12 +1280,13 @@ bool TsArrayIterate(TsArrayRef p_array, uintptr_t &x_position, TsNameRef &r_key,
     uindex_t t_size = TsArrayGetSlotCount(t_array);
     for (uintptr_t i = x_position; i < t_size; i++)
     {
-        __TsArraySlot &t_slot = t_array->slots[i];
-        if (__TsArraySlotIsUsed(t_slot))
+        __TsArrayIndexSlot t_slot = t_array->index[i];
+        if (__TsArrayIndexSlotIsUsed(t_slot))
         {
-            if (!__TsArraySlotGetName(t_slot, r_key))
+            __TsArrayEntry &t_entry = __TsArraySlotEntry(t_array, t_slot);
+            if (!__TsArrayEntryGetName(t_entry, r_key))
                 return false;
-            r_value = t_slot.value;
+            r_value = t_entry.value;
             x_position = i + 1;
             return true;
         }
@@ -1103,20 +1313,21 @@ bool TsArrayIsSequence(TsArrayRef p_array)
     else if (!TsMemoryNewArray(t_words, t_seen))
         return false;
 
+    // The entries in the order they came: the answer does not depend on it.
     bool t_sequence = true;
-    uindex_t t_size = TsArrayGetSlotCount(t_array);
-    for (uindex_t i = 0; t_sequence && i < t_size; i++)
+    const __TsArrayEntry *t_entries = t_array->entries;
+    for (uindex_t i = 0; t_sequence && i < t_array->entry_count; i++)
     {
-        const __TsArraySlot &t_slot = t_array->slots[i];
-        if (!__TsArraySlotIsUsed(t_slot))
+        const __TsArrayEntry &t_entry = t_entries[i];
+        if (t_entry.value == nullptr)
             continue;
         int64_t t_index;
-        if (__TsArrayKeyIsInteger(t_slot.key))
-            t_index = __TsArrayKeyGetInteger(t_slot.key);
+        if (__TsArrayKeyIsInteger(t_entry.key))
+            t_index = __TsArrayKeyGetInteger(t_entry.key);
         else
         {
             index_t t_name_index;
-            if (!TsNameGetAsIndex(static_cast<TsNameRef>(__TsArrayKeyGetName(t_slot.key)), t_name_index))
+            if (!TsNameGetAsIndex(static_cast<TsNameRef>(__TsArrayKeyGetName(t_entry.key)), t_name_index))
             {
                 t_sequence = false;
                 break;
@@ -1213,17 +1424,18 @@ static bool __TsArrayListKeysAsList(__TsArrayImpl *p_array, char_t p_delimiter, 
     bool t_done = true;
     for (uindex_t i = 0; t_done && i < t_size; i++)
     {
-        const __TsArraySlot &t_slot = p_array->slots[i];
-        if (!__TsArraySlotIsUsed(t_slot))
+        __TsArrayIndexSlot t_slot = p_array->index[i];
+        if (!__TsArrayIndexSlotIsUsed(t_slot))
             continue;
-        if (__TsArrayKeyIsInteger(t_slot.key))
+        uintptr_t t_key = __TsArraySlotEntry(p_array, t_slot).key;
+        if (__TsArrayKeyIsInteger(t_key))
         {
             char_t t_digits[kTsArrayKeyDigitsSize];
-            uindex_t t_length = __TsArrayFormatInteger(__TsArrayKeyGetInteger(t_slot.key), t_digits);
+            uindex_t t_length = __TsArrayFormatInteger(__TsArrayKeyGetInteger(t_key), t_digits);
             t_done = TsListAppendNativeChars(t_list, t_digits, t_length);
         }
         else
-            t_done = TsListAppend(t_list, static_cast<TsNameRef>(__TsArrayKeyGetName(t_slot.key)));
+            t_done = TsListAppend(t_list, static_cast<TsNameRef>(__TsArrayKeyGetName(t_key)));
     }
     if (!t_done || !TsListCopyAsStringAndRelease(t_list, r_list))
     {
@@ -1251,14 +1463,22 @@ bool TsArrayListKeys(TsArrayRef p_array, char_t p_delimiter, TsStringRef &r_list
     char_t *t_chars = static_cast<char_t *>(t_block);
     size_t t_used = 0;
     bool t_done = true;
-    for (const __TsArraySlot *t_slot = t_array->slots, *t_slots_end = t_slot + TsArrayGetSlotCount(t_array);
-         t_slot < t_slots_end; t_slot++)
+    const __TsArrayIndexSlot *t_index = t_array->index;
+    const __TsArrayEntry *t_entries = t_array->entries;
+    uindex_t t_size = TsArrayGetSlotCount(t_array);
+    for (uindex_t i = 0; i < t_size; i++)
     {
-        if (!__TsArraySlotIsUsed(*t_slot))
+        // The index is read in order, the entries it names anywhere: the
+        // entry of a slot further on is fetched ahead.
+        if (i + kTsArrayWalkAhead < t_size && __TsArrayIndexSlotIsUsed(t_index[i + kTsArrayWalkAhead]))
+            __builtin_prefetch(&t_entries[t_index[i + kTsArrayWalkAhead].entry - 1]);
+        __TsArrayIndexSlot t_slot = t_index[i];
+        if (!__TsArrayIndexSlotIsUsed(t_slot))
             continue;
-        if (__TsArrayKeyIsInteger(t_slot->key))
+        uintptr_t t_key = t_entries[t_slot.entry - 1].key;
+        if (__TsArrayKeyIsInteger(t_key))
         {
-            int64_t t_value = __TsArrayKeyGetInteger(t_slot->key);
+            int64_t t_value = __TsArrayKeyGetInteger(t_key);
 #if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
             if (uint64_t(t_value) < 100000000)
             {
@@ -1286,7 +1506,7 @@ bool TsArrayListKeys(TsArrayRef p_array, char_t p_delimiter, TsStringRef &r_list
         }
         else
         {
-            const __TsStringImpl *t_text = __TsStringResolve(__TsArrayKeyGetName(t_slot->key)->string);
+            const __TsStringImpl *t_text = __TsStringResolve(__TsArrayKeyGetName(t_key)->string);
             if (!__TsStringIsNative(t_text))
             {
                 TsMemoryDeallocate(t_chars);
@@ -1323,18 +1543,18 @@ void __TsArrayDestroy(TsArrayRef p_array)
         TsValueRelease(t_array->contents);
         return;
     }
-    uindex_t t_size = TsArrayGetSlotCount(t_array);
-    uindex_t t_seen = 0;
-    for (uindex_t i = 0; i < t_size && t_seen < t_array->count; i++)
+    // The entries in the order they came, which is mostly the order their
+    // values were made in: the release walks memory forwards.
+    __TsArrayEntry *t_entries = t_array->entries;
+    for (uindex_t i = 0; i < t_array->entry_count; i++)
     {
-        __TsArraySlot &t_slot = t_array->slots[i];
-        if (!__TsArraySlotIsUsed(t_slot))
+        if (t_entries[i].value == nullptr)
             continue;
-        __TsArrayKeyRelease(t_slot.key);
-        TsValueRelease(t_slot.value);
-        t_seen++;
+        __TsArrayKeyRelease(t_entries[i].key);
+        TsValueRelease(t_entries[i].value);
     }
-    TsMemoryDeleteArray(t_array->slots);
+    TsMemoryDeallocate(t_entries);
+    TsMemoryDeleteArray(t_array->index);
 }
 
 uint32_t __TsArrayHash(TsArrayRef p_array)
@@ -1355,12 +1575,13 @@ bool __TsArrayIsEqualTo(TsArrayRef p_left, TsArrayRef p_right)
     uindex_t t_size = TsArrayGetSlotCount(t_left);
     for (uindex_t i = 0; i < t_size; i++)
     {
-        const __TsArraySlot &t_slot = t_left->slots[i];
-        if (!__TsArraySlotIsUsed(t_slot))
+        __TsArrayIndexSlot t_slot = t_left->index[i];
+        if (!__TsArrayIndexSlotIsUsed(t_slot))
             continue;
+        const __TsArrayEntry &t_entry = __TsArraySlotEntry(t_left, t_slot);
         uindex_t t_other;
-        if (!__TsArrayFindSlot(t_right, true, t_slot.key, t_slot.hash, t_other) ||
-            t_right->slots[t_other].value != t_slot.value)
+        if (!__TsArrayFindSlot(t_right, true, t_entry.key, t_slot.hash, t_other) ||
+            __TsArraySlotEntry(t_right, t_right->index[t_other]).value != t_entry.value)
             return false;
     }
     return true;
@@ -1373,6 +1594,9 @@ bool __TsArrayImmutableCopy(TsArrayRef p_array, bool p_release, TsArrayRef &r_co
 
 bool __TsArrayInitialize()
 {
+    // floor(2^64 / size) + 1 for each size but 0 (never divided by).
+    for (uindex_t i = 0; i < kTsValueHashTableSizeCount; i++)
+        s_array_size_factors[i] = __kTsValueHashTableSizes[i] == 0 ? 0 : UINT64_MAX / __kTsValueHashTableSizes[i] + 1;
     __TsArrayImpl *t_array;
     if (!__TsValueCreate(kTsValueTypeCodeArray, t_array))
         return false;
