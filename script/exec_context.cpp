@@ -20,6 +20,7 @@ TsExecContext::TsExecContext(const TsExecContext &p_other)
       m_case_sensitive(p_other.m_case_sensitive), m_form_sensitive(p_other.m_form_sensitive),
       m_whole_matches(p_other.m_whole_matches), m_use_system_date(p_other.m_use_system_date),
       m_use_unicode(p_other.m_use_unicode), m_number_expected(p_other.m_number_expected),
+      m_number_keys_plain(p_other.m_number_keys_plain),
       m_item_delimiter(p_other.m_item_delimiter), m_column_delimiter(p_other.m_column_delimiter),
       m_line_delimiter(p_other.m_line_delimiter), m_row_delimiter(p_other.m_row_delimiter),
       m_owned_delimiters(p_other.m_owned_delimiters)
@@ -40,6 +41,7 @@ TsExecContext &TsExecContext::operator=(const TsExecContext &p_other)
     m_number_format_width = p_other.m_number_format_width;
     m_number_format_trailing = p_other.m_number_format_trailing;
     m_number_format_force = p_other.m_number_format_force;
+    m_number_keys_plain = p_other.m_number_keys_plain;
     m_century_cutoff = p_other.m_century_cutoff;
     m_line = p_other.m_line;
     m_column = p_other.m_column;

@@ -100,6 +100,7 @@ public:
         m_number_format_width = p_width;
         m_number_format_trailing = p_trailing;
         m_number_format_force = p_force;
+        m_number_keys_plain = NumberFormatKeysPlain(p_width, p_trailing, p_force);
     }
 
     uint16_t GetCutOff() const { return m_century_cutoff; }
@@ -236,15 +237,19 @@ public:
     // when the general test must decide.
     bool ConvertRealToPlainArrayKey(double p_real, TsArrayKey &r_key) const
     {
-        uint16_t t_trailing = m_number_format_trailing;
-        uint16_t t_width_limit = t_trailing != 0 ? uint16_t(t_trailing + 2) : uint16_t(1);
-        if (m_number_format_force == 0 && t_trailing <= 60 && m_number_format_width <= t_width_limit &&
-            p_real > -1e15 && p_real < 1e15 && p_real == double(int64_t(p_real)))
+        if (m_number_keys_plain && p_real > -1e15 && p_real < 1e15 && p_real == double(int64_t(p_real)))
         {
             r_key = TsArrayKey{uintptr_t(uint64_t(int64_t(p_real)) << 1) | 1};
             return true;
         }
         return false;
+    }
+    // Whether a number format pads no whole number: no width beyond one
+    // digit and the point with the kept places, none forced.
+    static bool NumberFormatKeysPlain(uint16_t p_width, uint16_t p_trailing, uint16_t p_force)
+    {
+        uint16_t t_width_limit = p_trailing != 0 ? uint16_t(p_trailing + 2) : uint16_t(1);
+        return p_force == 0 && p_trailing <= 60 && p_width <= t_width_limit;
     }
     bool ConvertRealToArrayKeyGeneral(double p_real, TsArrayKey &r_key);
     // An array is itself and an empty value the empty array; any other value
@@ -383,6 +388,7 @@ private:
     bool m_use_system_date;
     bool m_use_unicode;
     bool m_number_expected;
+    bool m_number_keys_plain;           // NumberFormatKeysPlain of the number format
     TsStringRef m_item_delimiter;       // owned or borrowed, see m_owned_delimiters
     TsStringRef m_column_delimiter;
     TsStringRef m_line_delimiter;
@@ -404,6 +410,8 @@ inline void TsExecContext::Clear()
     m_number_format_width = kTsNumberFormatDefaultWidth;
     m_number_format_trailing = kTsNumberFormatDefaultTrailing;
     m_number_format_force = kTsNumberFormatDefaultForce;
+    m_number_keys_plain = NumberFormatKeysPlain(kTsNumberFormatDefaultWidth, kTsNumberFormatDefaultTrailing,
+                                                kTsNumberFormatDefaultForce);
     m_century_cutoff = kTsExecContextDefaultCutOff;
     m_line = 0;
     m_column = 0;
