@@ -192,7 +192,9 @@ public:
         if (m_kind == kPrepositionTypeInto && t_chunk->isvariable() && !t_chunk->hastextlevels() && !t_chunk->hasobjectlevels())
         {
             m_destvar = t_chunk->getrootvarref();
-            m_localelement = m_destvar->islocalelement() && m_source->getnumberform() == kTsExpressionNumberFormVarref;
+            m_localelement = m_destvar->islocalelement();
+            m_varsource = m_source->getnumberform() == kTsExpressionNumberFormVarref;
+            m_elementsource = m_varsource && m_destvar->isplain() && static_cast<TsVarref *>(m_source)->islocalelement();
         }
         // A join put after or before a whole variable adds its pieces there
         // without making the joined string.
@@ -208,10 +210,12 @@ public:
         {
             if (m_localelement)
             {
-                if (!putelement(ctxt))
+                if (!m_varsource || !putelement(ctxt))
                     putwhole(ctxt);
                 return;
             }
+            if (m_elementsource && putelementvalue(ctxt))
+                return;
             if (putnumber(ctxt))
                 return;
             putwhole(ctxt);
@@ -409,22 +413,54 @@ private:
         }
         if (!m_destvar->findlocalelement(ctxt, t_variable, t_key))
             return false;
-        TsNumberRef t_boxed = nullptr;
-        if (t_record == nullptr)
+        if (t_record != nullptr)
         {
-            if (!TsNumberCreateWithReal(t_number, t_boxed))
-            {
-                ctxt.SetExecStat(ES_ERROR);
-                ctxt.LegacyThrow(kTsExecErrorPutSource);
-                return true;
-            }
-            t_record = t_boxed;
+            storeelement(ctxt, t_variable, t_key, t_record);
+            return true;
         }
-        t_variable->clearuql();
-        if (!t_variable->storeelement(ctxt.GetCaseSensitive(), t_key, t_record) || !t_variable->synchronize(ctxt, true))
+        TsNumberRef t_boxed;
+        if (!TsNumberCreateWithReal(t_number, t_boxed))
+        {
             ctxt.SetExecStat(ES_ERROR);
-        if (t_boxed != nullptr)
-            TsValueRelease(t_boxed);
+            ctxt.LegacyThrow(kTsExecErrorPutSource);
+            return true;
+        }
+        storeelement(ctxt, t_variable, t_key, t_boxed);
+        TsValueRelease(t_boxed);
+        return true;
+    }
+
+    // The end of putintovariable for the element findlocalelement found:
+    // [p_value], a number or a name, stored as the general way stores it.
+    __attribute__((always_inline)) void storeelement(TsExecContext &ctxt, TsVariable *p_variable, TsArrayKey p_key,
+                                                     TsValueRef p_value)
+    {
+        p_variable->clearuql();
+        if (!p_variable->storeelement(ctxt.GetCaseSensitive(), p_key, p_value) || !p_variable->synchronize(ctxt, true))
+            ctxt.SetExecStat(ES_ERROR);
+        if (ctxt.HasError())
+            ctxt.LegacyThrow(kTsExecErrorChunkVariable);
+    }
+
+    // "put LOCAL[SUBSCRIPT] into VARIABLE" (a plain variable) with a number
+    // or a name in the element (each its own copy): what putnumber and
+    // putvalue do with the element the reference would evaluate to (the
+    // variable's set, the same errors), with the element read inline. False,
+    // having done nothing, for any other element or form.
+    __attribute__((always_inline)) bool putelementvalue(TsExecContext &ctxt)
+    {
+        TsValueRef t_element;
+        TsVariable *t_variable;
+        if (!TsScriptStackHasRoom() || ctxt.HasError() ||
+            !static_cast<TsVarref *>(m_source)->peeklocalelement(ctxt, t_element))
+            return false;
+        TsValueTypeCode t_code = TsValueGetTypeCode(t_element);
+        if ((t_code != kTsValueTypeCodeNumber && t_code != kTsValueTypeCodeName) ||
+            (t_variable = m_destvar->plainvar(ctxt)) == nullptr)
+            return false;
+        m_destvar->clearuql();
+        if (!t_variable->set(ctxt, t_element, kTsVariableSettingStyleReplace))
+            ctxt.SetExecStat(ES_ERROR);
         if (ctxt.HasError())
             ctxt.LegacyThrow(kTsExecErrorChunkVariable);
         return true;
@@ -514,6 +550,20 @@ private:
     // cleared, the value stored, an error as the chunk reports it.
     void putintovariable(TsExecContext &ctxt, TsValueRef p_value)
     {
+        // A number or a name into a handler local's element keyed by a
+        // variable holding a number: stored into the local's array directly.
+        if (m_localelement)
+        {
+            TsValueTypeCode t_code = TsValueGetTypeCode(p_value);
+            TsVariable *t_variable;
+            TsArrayKey t_key;
+            if ((t_code == kTsValueTypeCodeNumber || t_code == kTsValueTypeCodeName) && !ctxt.HasError() &&
+                TsScriptStackHasRoom() && m_destvar->findlocalelement(ctxt, t_variable, t_key))
+            {
+                storeelement(ctxt, t_variable, t_key, p_value);
+                return;
+            }
+        }
         m_destvar->clearuql();
         if (!m_destvar->set(ctxt, p_value, kTsVariableSettingStyleReplace))
             ctxt.SetExecStat(ES_ERROR);
@@ -525,7 +575,9 @@ private:
     TsChunk *m_dest = nullptr;
     TsVarref *m_destvar = nullptr; // borrowed from m_dest: a whole variable put into
     TsVarref *m_joinvar = nullptr; // borrowed from m_dest: a whole variable a join is put after or before
-    bool m_localelement = false;   // a variable put into a handler local's element keyed by a variable
+    bool m_localelement = false;   // into a handler local's element keyed by a variable
+    bool m_varsource = false;      // the source is a variable reference
+    bool m_elementsource = false;  // a handler local's element keyed by a variable into a plain variable
     uint8_t m_kind = 0; // 0 none, the preposition, or a page output kind
     bool m_unicode = false;
     bool m_message_box = false;
