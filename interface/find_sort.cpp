@@ -224,16 +224,38 @@ void TsInterfaceExecSortCardsOfStack(TsExecContext &ctxt, TsObject *p_stack, boo
         ctxt.LegacyThrow(kTsExecErrorSortFailed);
 }
 
-// The number of [p_char] in [p_chars], eight characters at a time: a byte
-// that matches is zero after the exclusive or, and each zero byte leaves its
-// top bit set in the mask, which the multiplication sums. [r_bits] gets the
-// bits set in any character.
+// The number of [p_char] in [p_chars], sixteen characters at a time where
+// SSE2 is at hand, then eight at a time: a byte that matches is zero after
+// the exclusive or, and each zero byte leaves its top bit set in the mask,
+// which the multiplication sums. [r_bits] gets the bits set in any
+// character.
 static uindex_t SortCountChar(const char_t *p_chars, uindex_t p_length, char_t p_char, uint64_t &r_bits)
 {
     const uint64_t kLow = 0x7F7F7F7F7F7F7F7Full, kOnes = 0x0101010101010101ull;
     uint64_t t_pattern = kOnes * p_char;
     uint64_t t_bits = 0;
     uindex_t t_count = 0, i = 0;
+#ifdef __SSE2__
+    // Sixteen at a time: a match is -1 in its lane, so subtracting counts
+    // it, up to 255 a lane before the lanes are summed.
+    const __m128i t_needle = _mm_set1_epi8(char(p_char));
+    __m128i t_seen = _mm_setzero_si128();
+    while (p_length - i >= 16)
+    {
+        uindex_t t_steps = (p_length - i) / 16 < 255 ? (p_length - i) / 16 : 255;
+        __m128i t_counts = _mm_setzero_si128();
+        for (uindex_t k = 0; k < t_steps; k++, i += 16)
+        {
+            __m128i t_chars = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p_chars + i));
+            t_seen = _mm_or_si128(t_seen, t_chars);
+            t_counts = _mm_sub_epi8(t_counts, _mm_cmpeq_epi8(t_chars, t_needle));
+        }
+        __m128i t_sums = _mm_sad_epu8(t_counts, _mm_setzero_si128());
+        t_count += uindex_t(_mm_cvtsi128_si32(t_sums) + _mm_cvtsi128_si32(_mm_srli_si128(t_sums, 8)));
+    }
+    t_seen = _mm_or_si128(t_seen, _mm_srli_si128(t_seen, 8));
+    t_bits = uint64_t(_mm_cvtsi128_si64(t_seen));
+#endif
     for (; p_length - i >= 8; i += 8)
     {
         uint64_t t_word;
@@ -447,17 +469,16 @@ static inline uindex_t SortPlainBlock(const char_t *&x_at, const char_t *p_chars
 }
 #endif
 
-// Writes the decimal text of [p_value] (magnitude below 10^8) at [p_out],
-// which has room for nine characters; where it ends. The eight digits are
-// made at once in the lanes of a word (halves of four, pairs, tens and
-// ones), the first lowest, and the leading zeros shifted out.
-static inline char_t *SortWriteWhole(char_t *p_out, int32_t p_value)
-{
-    uint32_t t_magnitude = p_value < 0 ? 0 - uint32_t(p_value) : uint32_t(p_value);
-    *p_out = '-';
-    p_out += p_value < 0;
 #if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-    uint64_t t_fours = (t_magnitude / 10000) | (uint64_t(t_magnitude % 10000) << 32);
+// The decimal digits of [p_magnitude] (below 10^8) as a word, the first
+// lowest, and their count. The eight digits are made at once in the lanes
+// of a word (halves of four, pairs, tens and ones), and the leading zeros
+// shifted out.
+static inline uint64_t SortDigitsWord(uint32_t p_magnitude, uindex_t &r_count)
+{
+    // n / 10000 as (n * 109951163) >> 40 for n below 4.9 * 10^8.
+    uint64_t t_high = (uint64_t(p_magnitude) * 109951163) >> 40;
+    uint64_t t_fours = t_high | ((p_magnitude - t_high * 10000) << 32);
     // n / 100 as (n * 5243) >> 19 for n below 43699, in each 32-bit lane.
     uint64_t t_hundreds = ((t_fours * 5243) >> 19) & 0x0000007F0000007Full;
     uint64_t t_pairs = t_hundreds | ((t_fours - t_hundreds * 100) << 16);
@@ -466,9 +487,23 @@ static inline char_t *SortWriteWhole(char_t *p_out, int32_t p_value)
     uint64_t t_word = t_tens | ((t_pairs - t_tens * 10) << 8);
     // The leading zeros are the low bytes, at most seven.
     uindex_t t_zeros = uindex_t(__builtin_ctzll(t_word | (uint64_t(1) << 56))) / 8;
-    t_word = (t_word | 0x3030303030303030ull) >> (8 * t_zeros);
+    r_count = 8 - t_zeros;
+    return (t_word | 0x3030303030303030ull) >> (8 * t_zeros);
+}
+#endif
+
+// Writes the decimal text of [p_value] (magnitude below 10^8) at [p_out],
+// which has room for nine characters; where it ends.
+static inline char_t *SortWriteWhole(char_t *p_out, int32_t p_value)
+{
+    uint32_t t_magnitude = p_value < 0 ? 0 - uint32_t(p_value) : uint32_t(p_value);
+    *p_out = '-';
+    p_out += p_value < 0;
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    uindex_t t_count;
+    uint64_t t_word = SortDigitsWord(t_magnitude, t_count);
     memcpy(p_out, &t_word, sizeof(t_word));
-    return p_out + (8 - t_zeros);
+    return p_out + t_count;
 #else
     char_t t_digits[8];
     uindex_t t_count = 0;
@@ -481,6 +516,66 @@ static inline char_t *SortWriteWhole(char_t *p_out, int32_t p_value)
         *p_out++ = t_digits[--t_count];
     return p_out;
 #endif
+}
+
+// The piece of [p_out] - [p_piece] characters before [p_out] written [p_times]
+// times more after it; where they end.
+static __attribute__((noinline)) char_t *SortRepeatPiece(const char_t *p_piece, char_t *p_out, uint32_t p_times)
+{
+    uindex_t t_length = uindex_t(p_out - p_piece);
+    for (uint32_t k = 0; k < p_times; k++, p_out += t_length)
+        memcpy(p_out, p_piece, t_length);
+    return p_out;
+}
+
+// Writes at [p_out], each followed by [p_delimiter], the values from
+// [p_lowest] on whose counts are in [p_tally] ([p_span] of them), each as
+// often as counted, rising or falling; where they end. The next value up (or
+// down) from the one just written most often differs in its last digit
+// alone: that digit is stepped, the rest kept.
+template <bool kAscending>
+static char_t *SortWriteTally(char_t *p_out, const uint32_t *p_tally, uint32_t p_span, int32_t p_lowest,
+                              char_t p_delimiter)
+{
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    uint64_t t_word = 0;
+    uindex_t t_count = 1;
+#endif
+    uint64_t t_next = UINT64_MAX;
+    for (uint32_t j = 0; j < p_span; j++)
+    {
+        uint32_t t_offset = kAscending ? j : p_span - 1 - j;
+        uint32_t t_times = p_tally[t_offset];
+        if (t_times == 0)
+            continue;
+        int32_t t_value = int32_t(uint32_t(p_lowest) + t_offset);
+        char_t *t_piece = p_out;
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+        // The last digit is the top byte of the digits; one that is not at
+        // its end ("9" up, "0" down) steps without a carry. Negative values
+        // are written whole (their magnitudes step the other way).
+        unsigned t_last_shift = unsigned(8 * (t_count - 1));
+        uint64_t t_last = (t_word >> t_last_shift) & 0xFF;
+        if (j == t_next && t_value >= (kAscending ? 1 : 0) && t_last != (kAscending ? '9' : '0'))
+            t_word = kAscending ? t_word + (uint64_t(1) << t_last_shift) : t_word - (uint64_t(1) << t_last_shift);
+        else
+        {
+            uint32_t t_magnitude = t_value < 0 ? 0 - uint32_t(t_value) : uint32_t(t_value);
+            *p_out = '-';
+            p_out += t_value < 0;
+            t_word = SortDigitsWord(t_magnitude, t_count);
+        }
+        memcpy(p_out, &t_word, sizeof(t_word));
+        p_out += t_count;
+#else
+        p_out = SortWriteWhole(p_out, t_value);
+#endif
+        *p_out++ = p_delimiter;
+        if (__builtin_expect(t_times > 1, 0))
+            p_out = SortRepeatPiece(t_piece, p_out, t_times - 1);
+        t_next = uint64_t(j) + 1;
+    }
+    return p_out;
 }
 
 // The sorted text of [p_count] whole-number pieces that are each their key's
@@ -514,21 +609,8 @@ static bool SortWriteWholes(TsStringRef &x_text, const uint64_t *p_records, uind
         }
         for (uindex_t i = 0; i < p_count; i++)
             t_tally[uint32_t(uint32_t(p_records[i] >> 32) ^ t_flip ^ 0x80000000u) - uint32_t(p_lowest)]++;
-        for (uint64_t j = 0; j < t_span; j++)
-        {
-            uint32_t t_offset = uint32_t(p_ascending ? j : t_span - 1 - j);
-            uint32_t t_times = t_tally[t_offset];
-            if (t_times == 0)
-                continue;
-            int32_t t_value = int32_t(uint32_t(p_lowest) + t_offset);
-            char_t *t_piece = t_out;
-            t_out = SortWriteWhole(t_out, t_value);
-            *t_out++ = p_delimiter;
-            // The same piece again, as one copy each of its few characters.
-            uindex_t t_piece_length = uindex_t(t_out - t_piece);
-            for (uint32_t k = 1; k < t_times; k++, t_out += t_piece_length)
-                memmove(t_out, t_piece, t_piece_length);
-        }
+        t_out = p_ascending ? SortWriteTally<true>(t_out, t_tally, uint32_t(t_span), p_lowest, p_delimiter)
+                            : SortWriteTally<false>(t_out, t_tally, uint32_t(t_span), p_lowest, p_delimiter);
         TsMemoryDeleteArray(t_tally);
     }
     else
