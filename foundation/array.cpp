@@ -462,7 +462,7 @@ static inline __attribute__((always_inline)) bool __TsArrayFindSlot(const __TsAr
 // a page of its own on the write).
 static bool __TsArrayNewIndex(uindex_t p_count, __TsArrayIndexSlot *&r_index)
 {
-    if (!TsMemoryNewArray(p_count, r_index))
+    if (!TsMemoryNewTable(p_count, r_index))
         return false;
     size_t t_size = size_t(p_count) * sizeof(__TsArrayIndexSlot);
     volatile char *t_bytes = reinterpret_cast<volatile char *>(r_index);

@@ -138,8 +138,22 @@ bool TsMemoryNewArray(uindex_t p_count, size_t p_element_size, void *&r_block, u
 // block and count stay unchanged on failure.
 bool TsMemoryResizeArray(uindex_t p_new_count, size_t p_element_size, void *&x_block, uindex_t &x_count);
 void TsMemoryDeleteArray(void *p_block);
+// As TsMemoryNewArray, for a table the caller writes all over at once (a
+// hash table it fills): a large one is given huge pages, so that its first
+// writes map 2 MB at a time instead of 4 KB and its random reads miss the
+// address cache less. Freed with TsMemoryDeleteArray.
+bool TsMemoryNewTable(uindex_t p_count, size_t p_element_size, void *&r_block);
 
 // Typed conveniences over the array helpers.
+template <typename T>
+inline bool TsMemoryNewTable(uindex_t p_count, T *&r_block)
+{
+    void *t_block;
+    if (!TsMemoryNewTable(p_count, sizeof(T), t_block))
+        return false;
+    r_block = static_cast<T *>(t_block);
+    return true;
+}
 template <typename T>
 inline bool TsMemoryNewArray(uindex_t p_count, T *&r_block)
 {

@@ -274,6 +274,39 @@ static inline void __TsMemoryPut(void *p_block)
     free(p_block);
 }
 
+// [SECTION] Tables in huge pages
+// A table written all over at once faults in each of its 4 KB pages, which
+// costs this system about as much as the writes themselves, and its random
+// reads miss the address cache. A table of at least half a huge page is
+// therefore aligned to huge pages and the kernel is asked to back it with
+// them: every 2 MB piece it fills whole, and its last piece too when it
+// fills at least half of it (so at most 1 MB is mapped beyond what it
+// uses). Where the kernel gives none, it stays in 4 KB pages. Sanitizer
+// builds keep calloc.
+
+#if TS_SMALL_BLOCKS
+constexpr size_t kTsHugePageSize = size_t(2) << 20;
+
+static void *__TsMemoryGetTable(size_t p_size)
+{
+    if (p_size < kTsHugePageSize / 2)
+        return __TsMemoryGetZeroed(p_size);
+    size_t t_whole = p_size & ~(kTsHugePageSize - 1);
+    size_t t_huge = p_size - t_whole >= kTsHugePageSize / 2 ? t_whole + kTsHugePageSize : t_whole;
+    void *t_block;
+    if (posix_memalign(&t_block, kTsHugePageSize, t_huge > p_size ? t_huge : p_size) != 0)
+        return nullptr;
+    madvise(t_block, t_huge, MADV_HUGEPAGE);
+    memset(t_block, 0, p_size);
+    return t_block;
+}
+#else
+static void *__TsMemoryGetTable(size_t p_size)
+{
+    return __TsMemoryGetZeroed(p_size);
+}
+#endif
+
 // As realloc: null, with [p_block] unchanged, when there is no room.
 static void *__TsMemoryResize(void *p_block, size_t p_size)
 {
@@ -422,6 +455,19 @@ bool TsMemoryResizeArray(uindex_t p_new_count, size_t p_element_size, void *&x_b
                size_t(p_new_count - x_count) * p_element_size);
     x_block = t_block;
     x_count = p_new_count;
+    return true;
+}
+
+bool TsMemoryNewTable(uindex_t p_count, size_t p_element_size, void *&r_block)
+{
+    size_t t_size;
+    if (!__TsMemoryArraySize(p_count, p_element_size, t_size))
+        return TsErrorThrow(kTsErrorCodeOutOfMemory);
+    void *t_block = __TsMemoryMayAllocate() ? __TsMemoryGetTable(__TsMemoryEffectiveSize(t_size)) : nullptr;
+    if (t_block == nullptr)
+        return TsErrorThrow(kTsErrorCodeOutOfMemory);
+    g_ts_live_blocks++;
+    r_block = t_block;
     return true;
 }
 

@@ -126,6 +126,52 @@ TEST(Memory, BlocksOfEverySizeAreSeparateAlignedAndReused)
     EXPECT_EQ(t_live, TsMemoryGetLiveBlockCount());
 }
 
+// Tables of sizes on both sides of the huge-page rules (half a huge page,
+// whole ones, a last piece filled less or more than half), each reused
+// after a block that held other bytes went back.
+TEST(Memory, TablesAreZeroFilledAtEverySizeAndGrowAndShrink)
+{
+    const size_t kMB = size_t(1) << 20;
+    const size_t t_sizes[] = {0, 24, 4096, kMB - 8, kMB, 2 * kMB - 24, 2 * kMB, 3 * kMB - 8, 3 * kMB + 8, 5 * kMB + 4};
+    int64_t t_live = TsMemoryGetLiveBlockCount();
+    for (size_t t_size : t_sizes)
+        for (int t_round = 0; t_round < 2; t_round++)
+        {
+            void *t_table = nullptr;
+            ASSERT_TRUE(TsMemoryNewTable(uindex_t(t_size / 4), 4, t_table)) << t_size;
+            ASSERT_NE(nullptr, t_table);
+            EXPECT_EQ(0u, uintptr_t(t_table) % 16);
+            const unsigned char *t_bytes = static_cast<const unsigned char *>(t_table);
+            size_t t_nonzero = 0;
+            for (size_t i = 0; i < t_size / 4 * 4; i++)
+                t_nonzero += t_bytes[i] != 0;
+            EXPECT_EQ(0u, t_nonzero) << t_size;
+            memset(t_table, 0xA5, t_size / 4 * 4);
+            // A table may grow or shrink like any array block.
+            void *t_grown;
+            ASSERT_TRUE(TsMemoryReallocate(t_table, t_size + kMB, t_grown));
+            if (t_size >= 8)
+                EXPECT_EQ(0xA5, static_cast<unsigned char *>(t_grown)[t_size / 8 * 4]) << t_size;
+            TsMemoryDeleteArray(t_grown);
+        }
+    EXPECT_EQ(t_live, TsMemoryGetLiveBlockCount());
+    void *t_impossible = nullptr;
+    EXPECT_FALSE(TsMemoryNewTable(UINT32_MAX, SIZE_MAX / 2, t_impossible));
+    EXPECT_EQ(nullptr, t_impossible);
+#if TS_ALLOCATION_FAILURES
+    ASSERT_TRUE(TsMemorySetFailingAllocation(2));
+    void *t_first = nullptr, *t_second = nullptr;
+    EXPECT_TRUE(TsMemoryNewTable(3 * kMB / 8, 8, t_first));
+    EXPECT_FALSE(TsMemoryNewTable(3 * kMB / 8, 8, t_second));
+    EXPECT_EQ(uint32_t(kTsErrorCodeOutOfMemory), TsErrorGetPending());
+    EXPECT_EQ(2u, TsMemoryGetAllocationCount());
+    ASSERT_TRUE(TsMemorySetFailingAllocation(0));
+    EXPECT_EQ(t_live + 1, TsMemoryGetLiveBlockCount());
+    TsMemoryDeleteArray(t_first);
+    EXPECT_EQ(t_live, TsMemoryGetLiveBlockCount());
+#endif
+}
+
 TEST(Memory, ReallocationKeepsTheTextAcrossEverySize)
 {
     const size_t t_sizes[] = {1, 16, 17, 100, 256, 257, 5000, 200, 40, 3, 70000, 8};
