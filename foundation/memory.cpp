@@ -92,7 +92,12 @@ int64_t TsMemoryGetLiveBlockCount()
 #if TS_SMALL_BLOCKS
 constexpr size_t kTsSmallPageSize = size_t(64) << 10;
 constexpr size_t kTsSmallRegionSize = size_t(32) << 30; // address space only
-constexpr size_t kTsSmallCommitStep = size_t(1) << 20;
+// The first 1 MB of the range, which a start uses, is made writable in
+// 4 KB pages; after it, each step is one huge page, aligned to one, so that
+// a program with many small blocks (a big array's numbers) faults once a
+// 2 MB step instead of once a 4 KB page.
+constexpr size_t kTsSmallFirstStep = size_t(1) << 20;
+constexpr size_t kTsSmallHugeStep = size_t(2) << 20;
 
 char *g_ts_small_base = nullptr;
 uintptr_t g_ts_small_reserved = 0;
@@ -128,12 +133,14 @@ static bool __TsSmallClaim()
         return false;
     }
     g_ts_small_role = 1;
-    void *t_range = mmap(nullptr, kTsSmallRegionSize + kTsSmallPageSize, PROT_NONE,
+    // Room for the steps to end on huge-page bounds past the range's end.
+    void *t_range = mmap(nullptr, kTsSmallRegionSize + 2 * kTsSmallHugeStep, PROT_NONE,
                          MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (t_range == MAP_FAILED)
         return true; // no range: every block comes from malloc
-    uintptr_t t_aligned = (uintptr_t(t_range) + kTsSmallPageSize - 1) & ~uintptr_t(kTsSmallPageSize - 1);
-    g_ts_small_base = reinterpret_cast<char *>(t_aligned);
+    // The first step ends on a huge-page bound.
+    uintptr_t t_bound = (uintptr_t(t_range) + kTsSmallFirstStep + kTsSmallHugeStep - 1) & ~uintptr_t(kTsSmallHugeStep - 1);
+    g_ts_small_base = reinterpret_cast<char *>(t_bound - kTsSmallFirstStep);
     s_small_next_page = g_ts_small_base;
     s_small_committed = g_ts_small_base;
     g_ts_small_reserved = kTsSmallRegionSize;
@@ -172,9 +179,13 @@ static bool __TsSmallNewPage(uint32_t p_class)
         return false;
     if (s_small_next_page + kTsSmallPageSize > s_small_committed)
     {
-        if (mprotect(s_small_committed, kTsSmallCommitStep, PROT_READ | PROT_WRITE) != 0)
+        bool t_first = s_small_committed == g_ts_small_base;
+        size_t t_step = t_first ? kTsSmallFirstStep : kTsSmallHugeStep;
+        if (mprotect(s_small_committed, t_step, PROT_READ | PROT_WRITE) != 0)
             return false;
-        s_small_committed += kTsSmallCommitStep;
+        if (!t_first)
+            madvise(s_small_committed, t_step, MADV_HUGEPAGE); // 4 KB pages where refused
+        s_small_committed += t_step;
     }
     char *t_page = s_small_next_page;
     s_small_next_page += kTsSmallPageSize;
