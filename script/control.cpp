@@ -977,6 +977,58 @@ void TsRepeat::execforeach(TsExecContext &ctxt)
     }
 }
 
+// The passes of a "repeat with" loop counting up ([t_up]) or down by
+// [p_step] to [p_end], apart for each direction so that neither pass
+// compares the direction.
+template <bool t_up>
+static void TsRepeatRunWith(TsExecContext &ctxt, TsVarref *p_loopvar, TsStatement *p_body, uint16_t p_line,
+                            uint16_t p_column, double p_step, double p_end)
+{
+    bool t_room = TsScriptStackHasRoom();
+    bool t_done = false;
+    while (!t_done)
+    {
+        // The variable is read afresh each pass, so the body may move it; a
+        // plain variable still holding the number the last pass stored is
+        // read directly.
+        double t_value;
+        TsVariable *t_variable = p_loopvar->plainvar(ctxt);
+        if (__builtin_expect(t_variable == nullptr || !t_variable->getdouble(t_value), 0) &&
+            !ctxt.TryToEvaluateExpressionAsDouble(p_loopvar, p_line, p_column, kTsExecErrorRepeatWithVariable, t_value))
+            return;
+        if (std::isnan(t_value))
+        {
+            ctxt.LegacyThrow(kTsExecErrorRepeatWithVariable);
+            return;
+        }
+        // A pass runs only with a value within the end, so a step that does
+        // not divide the range never overshoots it.
+        double t_next = t_value + p_step;
+        if (t_up ? t_next > p_end : t_next < p_end)
+            break;
+        // A step too small for the value's magnitude (or an infinite value)
+        // leaves it where it is: the end would never be passed. The value is
+        // no NaN here, so the next one is beyond it unless it stayed or is
+        // NaN.
+        if (__builtin_expect(!(t_up ? t_next > t_value : t_next < t_value), 0))
+        {
+            ctxt.LegacyThrow(kTsExecErrorRepeatWithStep);
+            return;
+        }
+        if (__builtin_expect(t_variable != nullptr, 1))
+        {
+            if (!t_variable->setdouble(ctxt, t_next) || ctxt.HasError())
+            {
+                ctxt.LegacyThrow(kTsExecErrorRepeatWithVariable);
+                return;
+            }
+        }
+        else if (!TsRepeatSetDouble(ctxt, p_loopvar, t_next, kTsExecErrorRepeatWithVariable))
+            return;
+        t_done = TsControlRepeatPass(ctxt, t_room, p_body, p_line, p_column);
+    }
+}
+
 void TsRepeat::execwith(TsExecContext &ctxt)
 {
     // A NaN bound or step would never pass the end: like a step of 0, each
@@ -1010,53 +1062,10 @@ void TsRepeat::execwith(TsExecContext &ctxt)
         return;
     }
 
-    // What each pass reads of the statement, held where the passes' calls
-    // cannot be thought to change it.
-    TsVarref *t_loopvar = m_loopvar;
-    TsStatement *t_body = m_statements;
-    uint16_t t_line = m_line, t_column = m_column;
-    bool t_up = t_step > 0;
-    bool t_room = TsScriptStackHasRoom();
-    bool t_done = false;
-    while (!t_done)
-    {
-        // The variable is read afresh each pass, so the body may move it; a
-        // plain variable still holding the number the last pass stored is
-        // read directly.
-        double t_value;
-        TsVariable *t_variable = t_loopvar->plainvar(ctxt);
-        if (__builtin_expect(t_variable == nullptr || !t_variable->getdouble(t_value), 0) &&
-            !ctxt.TryToEvaluateExpressionAsDouble(t_loopvar, t_line, t_column, kTsExecErrorRepeatWithVariable, t_value))
-            return;
-        if (std::isnan(t_value))
-        {
-            ctxt.LegacyThrow(kTsExecErrorRepeatWithVariable);
-            return;
-        }
-        // A pass runs only with a value within the end, so a step that does
-        // not divide the range never overshoots it.
-        double t_next = t_value + t_step;
-        if (t_up ? t_next > t_end : t_next < t_end)
-            break;
-        // A step too small for the value's magnitude (or an infinite value)
-        // leaves it where it is: the end would never be passed.
-        if (t_next == t_value || std::isnan(t_next))
-        {
-            ctxt.LegacyThrow(kTsExecErrorRepeatWithStep);
-            return;
-        }
-        if (__builtin_expect(t_variable != nullptr, 1))
-        {
-            if (!t_variable->setdouble(ctxt, t_next) || ctxt.HasError())
-            {
-                ctxt.LegacyThrow(kTsExecErrorRepeatWithVariable);
-                return;
-            }
-        }
-        else if (!TsRepeatSetDouble(ctxt, t_loopvar, t_next, kTsExecErrorRepeatWithVariable))
-            return;
-        t_done = TsControlRepeatPass(ctxt, t_room, t_body, t_line, t_column);
-    }
+    if (t_step > 0)
+        TsRepeatRunWith<true>(ctxt, m_loopvar, m_statements, m_line, m_column, t_step, t_end);
+    else
+        TsRepeatRunWith<false>(ctxt, m_loopvar, m_statements, m_line, m_column, t_step, t_end);
 }
 
 void TsRepeat::exec_ctxt(TsExecContext &ctxt)
