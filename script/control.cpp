@@ -32,6 +32,7 @@
 #include "script/globals.h"
 #include "script/handler.h"
 #include "script/handler_call.h"
+#include "script/handler_frame.h"
 #include "script/inserted_scripts.h"
 #include "script/handlerlist.h"
 #include "script/machine_stack.h"
@@ -123,54 +124,15 @@ Exec_stat TsKeywordsExecuteStatements(TsExecContext &ctxt, TsStatement *p_first,
     return TsControlRunStatements(ctxt, p_first, p_error);
 }
 
-Exec_stat TsKeywordsExecuteHandlerStatements(TsExecContext &ctxt, TsStatement *p_first, uint16_t p_first_line, TsNameRef p_name)
+bool TsKeywordsHandlerStatementFailed(TsExecContext &ctxt, TsStatement *p_statement, TsNameRef p_name, Exec_stat &r_stat)
 {
-    if (!ctxt.HasStackRoom())
-    {
-        ctxt.LegacyThrow(kTsExecErrorHandlerStatement, p_name);
-        return ES_ERROR;
-    }
-    if (TsDebuggerIsActive() && p_first != nullptr)
-    {
-        TsB_trace(ctxt, p_first_line, 0);
-        if (Tsexitall)
-            return ES_NORMAL;
-    }
-    for (TsStatement *t_statement = p_first; t_statement != nullptr; t_statement = t_statement->getnext())
-    {
-        if (TsDebuggerIsActive())
-        {
-            TsB_trace(ctxt, t_statement->getline(), t_statement->getcolumn());
-            if (Tsexitall)
-                return ES_NORMAL;
-        }
-        ctxt.SetLineAndColumn(t_statement->getline(), t_statement->getcolumn());
-        ctxt.SetExecStat(ES_NORMAL);
-        t_statement->exec_ctxt(ctxt);
-        Exec_stat t_stat = ctxt.GetExecStat();
-        switch (t_stat)
-        {
-        case ES_NORMAL:
-            if (Tsexitall)
-                return ES_NORMAL;
-            break;
-        case ES_ERROR:
-        case ES_NEXT_REPEAT:
-        case ES_EXIT_REPEAT:
-            ctxt.SetExecStat(ES_NORMAL);
-            if (TsControlRetryFailure(ctxt, t_statement, kTsExecErrorHandlerStatement))
-                break;
-            ctxt.SetLineAndColumn(t_statement->getline(), t_statement->getcolumn());
-            ctxt.LegacyThrow(kTsExecErrorHandlerStatement, p_name);
-            return Tsexitall ? ES_NORMAL : ES_ERROR;
-        case ES_EXIT_HANDLER:
-        case ES_EXIT_SWITCH:
-            return ES_NORMAL;
-        default:
-            return t_stat;
-        }
-    }
-    return ES_NORMAL;
+    ctxt.SetExecStat(ES_NORMAL);
+    if (TsControlRetryFailure(ctxt, p_statement, kTsExecErrorHandlerStatement))
+        return true;
+    ctxt.SetLineAndColumn(p_statement->getline(), p_statement->getcolumn());
+    ctxt.LegacyThrow(kTsExecErrorHandlerStatement, p_name);
+    r_stat = Tsexitall ? ES_NORMAL : ES_ERROR;
+    return false;
 }
 
 // True while the user presses the abort key combination.
@@ -2450,12 +2412,12 @@ static inline __attribute__((always_inline)) void TsControlRunKnownCall(TsExecCo
     // the owners can never be given them, while no debugger or watch
     // follows the binding.
     TsObject *t_object = ctxt.GetObject();
-    if (p_handler->bindsintoframe() && t_object != nullptr && p_use == nullptr && !TsDebuggerIsActive() &&
-        Tsnwatchedvars == 0)
+    if (__builtin_expect(p_handler->bindsintoframe() && t_object != nullptr && p_use == nullptr &&
+                         !TsDebuggerIsActive() && Tsnwatchedvars == 0, 1))
     {
         TsHandlerFrame *t_frame = p_handler->bindarguments(
             ctxt, p_params, uint16_t(p_count), p_is_function ? kTsExecErrorFunctionArgument : kTsExecErrorCommandArgument);
-        if (t_frame != nullptr)
+        if (__builtin_expect(t_frame != nullptr, 1))
         {
             TsControlRunFramedCall(ctxt, t_object, p_handler, t_frame, p_direct, p_params, uint16_t(p_count), p_name,
                                    p_line, p_column, p_is_function);

@@ -6,6 +6,7 @@
 #ifndef TS_SCRIPT_CONTROL_H
 #define TS_SCRIPT_CONTROL_H
 
+#include "script/error_codes.h"
 #include "script/exec_context.h"
 #include "script/expression.h"
 #include "script/statement.h"
@@ -54,8 +55,15 @@ bool TsB_error(TsExecContext &ctxt, uint16_t p_line, uint16_t p_column, Exec_err
 Exec_stat TsKeywordsExecuteStatements(TsExecContext &ctxt, TsStatement *p_first, Exec_errors p_error);
 // Runs a handler body: as above, but a failing statement (error, next or
 // exit repeat) adds 241 with [p_name], and exits of the handler or of a
-// switch end it normally.
-Exec_stat TsKeywordsExecuteHandlerStatements(TsExecContext &ctxt, TsStatement *p_first, uint16_t p_first_line, TsNameRef p_name);
+// switch end it normally. Inline: every handler run runs its body here, so
+// a recursion takes no machine frame for it.
+inline __attribute__((always_inline)) Exec_stat TsKeywordsExecuteHandlerStatements(TsExecContext &ctxt, TsStatement *p_first,
+                                                                                  uint16_t p_first_line, TsNameRef p_name);
+// The end of [p_statement] of a handler body that failed, or stopped with a
+// next or exit repeat outside a loop: true when the debugger had it run
+// again and the body goes on; otherwise false, with 241 added with
+// [p_name] and the status the body ends with in [r_stat].
+bool TsKeywordsHandlerStatementFailed(TsExecContext &ctxt, TsStatement *p_statement, TsNameRef p_name, Exec_stat &r_stat);
 // Runs one pass of a loop body; sets [r_done] when the loop must stop.
 void TsKeywordsExecuteRepeatStatements(TsExecContext &ctxt, TsStatement *p_body, uint16_t p_line, uint16_t p_column, bool &r_done);
 struct TsHandlerCallCache;
@@ -255,5 +263,55 @@ class TsLocalConstant : public TsLocaltoken
 public:
     TsLocalConstant() : TsLocaltoken(true) {}
 };
+
+// [SECTION] Inline runners
+
+inline __attribute__((always_inline)) Exec_stat TsKeywordsExecuteHandlerStatements(TsExecContext &ctxt, TsStatement *p_first,
+                                                                                  uint16_t p_first_line, TsNameRef p_name)
+{
+    if (__builtin_expect(!ctxt.HasStackRoom(), 0))
+    {
+        ctxt.LegacyThrow(kTsExecErrorHandlerStatement, p_name);
+        return ES_ERROR;
+    }
+    if (__builtin_expect(TsDebuggerIsActive(), 0) && p_first != nullptr)
+    {
+        TsB_trace(ctxt, p_first_line, 0);
+        if (Tsexitall)
+            return ES_NORMAL;
+    }
+    for (TsStatement *t_statement = p_first; t_statement != nullptr; t_statement = t_statement->getnext())
+    {
+        if (__builtin_expect(TsDebuggerIsActive(), 0))
+        {
+            TsB_trace(ctxt, t_statement->getline(), t_statement->getcolumn());
+            if (Tsexitall)
+                return ES_NORMAL;
+        }
+        ctxt.SetLineAndColumn(t_statement->getline(), t_statement->getcolumn());
+        ctxt.SetExecStat(ES_NORMAL);
+        t_statement->exec_ctxt(ctxt);
+        Exec_stat t_stat = ctxt.GetExecStat();
+        switch (t_stat)
+        {
+        case ES_NORMAL:
+            if (Tsexitall)
+                return ES_NORMAL;
+            break;
+        case ES_ERROR:
+        case ES_NEXT_REPEAT:
+        case ES_EXIT_REPEAT:
+            if (TsKeywordsHandlerStatementFailed(ctxt, t_statement, p_name, t_stat))
+                break;
+            return t_stat;
+        case ES_EXIT_HANDLER:
+        case ES_EXIT_SWITCH:
+            return ES_NORMAL;
+        default:
+            return t_stat;
+        }
+    }
+    return ES_NORMAL;
+}
 
 #endif

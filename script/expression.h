@@ -47,6 +47,8 @@ enum TsExpressionNumberForm : uint8_t
     kTsExpressionNumberFormVarref = 2,  // a TsVarref
     kTsExpressionNumberFormNone = 3,    // evalnumber answers false: evaluate it
 };
+// (Literals and the None form never name a container: evalcontainer answers
+// false for them, so a call binding its arguments need not ask.)
 
 // The root of all expression classes. A node owns its left and right
 // operands (never its parent) and destroys them with itself.

@@ -22,7 +22,7 @@ void TsParameter::operator delete(void *p_block) noexcept
 }
 
 TsParameter::TsParameter()
-    : m_line(0), m_column(0), m_expression(nullptr), m_next(nullptr), m_container(nullptr), m_value()
+    : m_line(0), m_column(0), m_may_name_container(false), m_expression(nullptr), m_next(nullptr), m_container(nullptr), m_value()
 {
     m_value.type = kTsExecValueTypeNone;
 }
@@ -38,6 +38,9 @@ void TsParameter::setexp(TsExpression *p_expression)
 {
     delete m_expression;
     m_expression = p_expression;
+    TsExpressionNumberForm t_form =
+        p_expression != nullptr ? p_expression->getnumberform() : kTsExpressionNumberFormNone;
+    m_may_name_container = t_form != kTsExpressionNumberFormNone && t_form != kTsExpressionNumberFormLiteral;
 }
 
 Parse_status TsParameter::parse(TsScriptPoint &sp)

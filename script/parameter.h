@@ -83,6 +83,10 @@ public:
     bool eval_ctxt(TsExecContext &ctxt, TsExecValue &r_value);
     // The container the expression names; false without one.
     bool evalcontainer(TsExecContext &ctxt, TsContainer *&r_container);
+    // False when the expression can never name a container (a literal, a
+    // call, an operator), decided when it is set: evalcontainer would answer
+    // false.
+    bool maynamecontainer() const { return m_may_name_container; }
 
     // The argument as the called handler sees it: the bound container's
     // current value, else the stored value, else the empty string.
@@ -121,6 +125,7 @@ private:
 
     uint16_t m_line;
     uint16_t m_column;
+    bool m_may_name_container;
     TsExpression *m_expression; // owned; none for a chain of ready values
     TsParameter *m_next;
     TsContainer *m_container;   // owned; bound for a by-reference parameter
