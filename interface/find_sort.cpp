@@ -415,17 +415,73 @@ struct SortWholeReading
     int32_t highest;
 };
 
+// Takes the whole keys SortPlainBlock reads into records, as
+// TsInterfaceSortNumericRanges keeps them.
+struct SortRecordSink
+{
+    SortWholeReading &reading;
+    const char_t *chars;
+    uint64_t *next;
+
+    // Takes the piece of [p_length] digits at [p_piece], whose first eight
+    // characters are [p_word]; false to stop before it.
+    bool take(uint64_t p_word, uindex_t p_length, const char_t *p_piece)
+    {
+        if ((p_word & 0xFF) == '0' && p_length > 1)
+        {
+            if (reading.octals)
+                return false;
+            reading.own_texts = false;
+        }
+        int32_t t_whole = int32_t(SortDigitsValue(p_word, p_length));
+        *next++ = (uint64_t(uint32_t(t_whole) ^ 0x80000000u ^ reading.flip) << 32) | uint32_t(p_piece - chars);
+        reading.lowest = t_whole < reading.lowest ? t_whole : reading.lowest;
+        reading.highest = t_whole > reading.highest ? t_whole : reading.highest;
+        return true;
+    }
+};
+
+// Takes distinct whole numbers below a bound that are their own texts (no
+// leading zero) as bits of a set; the first other piece fails the reading.
+struct SortDistinctSink
+{
+    uint64_t *bits;
+    uint32_t bound;
+    bool failed;
+
+    bool set(uint32_t p_value)
+    {
+        if (p_value >= bound || (bits[p_value >> 6] & (uint64_t(1) << (p_value & 63))) != 0)
+        {
+            failed = true;
+            return false;
+        }
+        bits[p_value >> 6] |= uint64_t(1) << (p_value & 63);
+        return true;
+    }
+
+    bool take(uint64_t p_word, uindex_t p_length, const char_t *)
+    {
+        if ((p_word & 0xFF) == '0' && p_length > 1)
+        {
+            failed = true;
+            return false;
+        }
+        return set(SortDigitsValue(p_word, p_length));
+    }
+};
+
 #if defined(__SSE2__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
 // The pieces of plain digits that end at a delimiter among the 64 characters
 // at [x_at] (the start of a piece, with 72 characters in the text from it),
-// read as SortPlainDigits reads them, their records made from [p_place] on;
-// [x_at] moves past the last. Two masks of the block, a bit a character,
-// find the delimiters and any character that is neither a digit nor the
-// delimiter: the pieces before the first such go here, a piece of no digit
-// or more than eight, or a zero-led one read as octal, stops the block. How
-// many pieces were read (none when the first piece is not of this kind).
-static inline uindex_t SortPlainBlock(const char_t *&x_at, const char_t *p_chars, __m128i p_delimiter,
-                                      uindex_t p_place, SortWholeReading &x_reading)
+// read as SortPlainDigits reads them and given to [x_sink]; [x_at] moves
+// past the last. Two masks of the block, a bit a character, find the
+// delimiters and any character that is neither a digit nor the delimiter:
+// the pieces before the first such go here; a piece of no digit or more
+// than eight, or one the sink does not take, stops the block. How many
+// pieces were read (none when the first piece is not of this kind).
+template <typename Sink>
+static inline uindex_t SortPlainBlock(const char_t *&x_at, __m128i p_delimiter, Sink &x_sink)
 {
     const char_t *t_at = x_at;
     const __m128i kBelow = _mm_set1_epi8('0' - 1), kAbove = _mm_set1_epi8('9' + 1);
@@ -441,8 +497,6 @@ static inline uindex_t SortPlainBlock(const char_t *&x_at, const char_t *p_chars
     if (t_others != 0)
         t_delimiters &= (t_others & (0 - t_others)) - 1;
     uindex_t t_start = 0, t_made = 0;
-    uint64_t *t_records = x_reading.records + p_place;
-    uint32_t t_offset = uint32_t(t_at - p_chars);
     while (t_delimiters != 0)
     {
         uindex_t t_end = uindex_t(__builtin_ctzll(t_delimiters));
@@ -452,16 +506,9 @@ static inline uindex_t SortPlainBlock(const char_t *&x_at, const char_t *p_chars
             break;
         uint64_t t_word;
         memcpy(&t_word, t_at + t_start, sizeof(t_word));
-        if ((t_word & 0xFF) == '0' && t_length > 1)
-        {
-            if (x_reading.octals)
-                break;
-            x_reading.own_texts = false;
-        }
-        int32_t t_whole = int32_t(SortDigitsValue(t_word, t_length));
-        t_records[t_made++] = (uint64_t(uint32_t(t_whole) ^ 0x80000000u ^ x_reading.flip) << 32) | (t_offset + t_start);
-        x_reading.lowest = t_whole < x_reading.lowest ? t_whole : x_reading.lowest;
-        x_reading.highest = t_whole > x_reading.highest ? t_whole : x_reading.highest;
+        if (!x_sink.take(t_word, t_length, t_at + t_start))
+            break;
+        t_made++;
         t_start = t_end + 1;
     }
     x_at = t_at + t_start;
@@ -528,19 +575,55 @@ static __attribute__((noinline)) char_t *SortRepeatPiece(const char_t *p_piece, 
     return p_out;
 }
 
+// Writes whole numbers in the order of a sort, each followed by a delimiter.
+// The next value up (or down) from the one just written most often differs
+// in its last digit alone: that digit is stepped, the rest kept.
+template <bool kAscending>
+struct SortWholeWriter
+{
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    uint64_t word = 0; // the digits written last, the first lowest
+    uindex_t count = 1;
+#endif
+
+    // Writes [p_value] and [p_delimiter] at [p_out], with room for ten
+    // characters; [p_adjacent] when the value written last was one before
+    // it in the sort's direction. Where they end.
+    inline char_t *write(char_t *p_out, int32_t p_value, bool p_adjacent, char_t p_delimiter)
+    {
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+        // The last digit is the top byte of the digits; one that is not at
+        // its end ("9" up, "0" down) steps without a carry. Negative values
+        // are written whole (their magnitudes step the other way).
+        unsigned t_last_shift = unsigned(8 * (count - 1));
+        uint64_t t_last = (word >> t_last_shift) & 0xFF;
+        if (p_adjacent && p_value >= (kAscending ? 1 : 0) && t_last != (kAscending ? '9' : '0'))
+            word = kAscending ? word + (uint64_t(1) << t_last_shift) : word - (uint64_t(1) << t_last_shift);
+        else
+        {
+            uint32_t t_magnitude = p_value < 0 ? 0 - uint32_t(p_value) : uint32_t(p_value);
+            *p_out = '-';
+            p_out += p_value < 0;
+            word = SortDigitsWord(t_magnitude, count);
+        }
+        memcpy(p_out, &word, sizeof(word));
+        p_out += count;
+#else
+        p_out = SortWriteWhole(p_out, p_value);
+#endif
+        *p_out++ = p_delimiter;
+        return p_out;
+    }
+};
+
 // Writes at [p_out], each followed by [p_delimiter], the values from
 // [p_lowest] on whose counts are in [p_tally] ([p_span] of them), each as
-// often as counted, rising or falling; where they end. The next value up (or
-// down) from the one just written most often differs in its last digit
-// alone: that digit is stepped, the rest kept.
+// often as counted, rising or falling; where they end.
 template <bool kAscending>
 static char_t *SortWriteTally(char_t *p_out, const uint32_t *p_tally, uint32_t p_span, int32_t p_lowest,
                               char_t p_delimiter)
 {
-#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-    uint64_t t_word = 0;
-    uindex_t t_count = 1;
-#endif
+    SortWholeWriter<kAscending> t_writer;
     uint64_t t_next = UINT64_MAX;
     for (uint32_t j = 0; j < p_span; j++)
     {
@@ -548,34 +631,98 @@ static char_t *SortWriteTally(char_t *p_out, const uint32_t *p_tally, uint32_t p
         uint32_t t_times = p_tally[t_offset];
         if (t_times == 0)
             continue;
-        int32_t t_value = int32_t(uint32_t(p_lowest) + t_offset);
         char_t *t_piece = p_out;
-#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-        // The last digit is the top byte of the digits; one that is not at
-        // its end ("9" up, "0" down) steps without a carry. Negative values
-        // are written whole (their magnitudes step the other way).
-        unsigned t_last_shift = unsigned(8 * (t_count - 1));
-        uint64_t t_last = (t_word >> t_last_shift) & 0xFF;
-        if (j == t_next && t_value >= (kAscending ? 1 : 0) && t_last != (kAscending ? '9' : '0'))
-            t_word = kAscending ? t_word + (uint64_t(1) << t_last_shift) : t_word - (uint64_t(1) << t_last_shift);
-        else
-        {
-            uint32_t t_magnitude = t_value < 0 ? 0 - uint32_t(t_value) : uint32_t(t_value);
-            *p_out = '-';
-            p_out += t_value < 0;
-            t_word = SortDigitsWord(t_magnitude, t_count);
-        }
-        memcpy(p_out, &t_word, sizeof(t_word));
-        p_out += t_count;
-#else
-        p_out = SortWriteWhole(p_out, t_value);
-#endif
-        *p_out++ = p_delimiter;
+        p_out = t_writer.write(p_out, int32_t(uint32_t(p_lowest) + t_offset), j == t_next, p_delimiter);
         if (__builtin_expect(t_times > 1, 0))
             p_out = SortRepeatPiece(t_piece, p_out, t_times - 1);
         t_next = uint64_t(j) + 1;
     }
     return p_out;
+}
+
+// Writes at [p_out], each followed by [p_delimiter], the values whose bits
+// are set in the [p_words] words of [p_bits], rising or falling; where they
+// end.
+template <bool kAscending>
+static char_t *SortWriteBits(char_t *p_out, const uint64_t *p_bits, uindex_t p_words, char_t p_delimiter)
+{
+    SortWholeWriter<kAscending> t_writer;
+    uint64_t t_next = UINT64_MAX;
+    for (uindex_t w = 0; w < p_words; w++)
+    {
+        uindex_t t_index = kAscending ? w : p_words - 1 - w;
+        uint64_t t_set = p_bits[t_index];
+        while (t_set != 0)
+        {
+            unsigned t_bit = kAscending ? unsigned(__builtin_ctzll(t_set)) : 63 - unsigned(__builtin_clzll(t_set));
+            t_set &= kAscending ? t_set - 1 : ~(uint64_t(1) << t_bit);
+            uint64_t t_value = uint64_t(t_index) * 64 + t_bit;
+            p_out = t_writer.write(p_out, int32_t(t_value), t_value == t_next, p_delimiter);
+            t_next = kAscending ? t_value + 1 : t_value - 1;
+        }
+    }
+    return p_out;
+}
+
+// The numeric sort of a text of [p_sorting] pieces (a delimiter after the
+// last when [p_trailing]) that are distinct whole numbers, each its own text
+// and below four times their count: the common list of numbered things, such
+// as the keys of an array of them. Their values are set as bits, each
+// piece's text read once and nothing kept of it, and the sorted text written
+// from the bits: distinct keys have one stable order. False, having done
+// nothing, when some piece is not of that kind (found as soon as it is read)
+// or space cannot be had.
+static bool SortDistinctWholes(TsStringRef &x_text, const char_t *p_chars, uindex_t p_length, uindex_t p_sorting,
+                               char_t p_delimiter, bool p_trailing, bool p_ascending)
+{
+    uint64_t t_bound = 4 * uint64_t(p_sorting) + 64;
+    if (t_bound > UINT32_MAX)
+        return false;
+    uindex_t t_words = uindex_t(t_bound / 64);
+    uint64_t *t_bits = nullptr;
+    if (!TsMemoryNewArray(t_words, t_bits))
+        return false;
+    SortDistinctSink t_sink = {t_bits, uint32_t(t_words) * 64, false};
+    const char_t *t_at = p_chars, *t_end = p_chars + p_length;
+#if defined(__SSE2__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    const __m128i t_delimiters = _mm_set1_epi8(char(p_delimiter));
+#endif
+    for (uindex_t i = 0; i < p_sorting && !t_sink.failed;)
+    {
+#if defined(__SSE2__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+        if (t_end - t_at >= 72)
+        {
+            uindex_t t_made = SortPlainBlock(t_at, t_delimiters, t_sink);
+            if (t_made != 0 || t_sink.failed)
+            {
+                i += t_made;
+                continue;
+            }
+        }
+#endif
+        uint32_t t_value = 0;
+        uindex_t t_run = 0;
+        if (!SortPlainDigits(t_at, t_end, p_delimiter, t_value, t_run) || (t_run > 1 && *t_at == '0') ||
+            !t_sink.set(t_value))
+            t_sink.failed = true;
+        t_at += t_run + 1;
+        i++;
+    }
+    bool t_done = false;
+    void *t_block = nullptr;
+    if (!t_sink.failed && TsMemoryAllocate(size_t(p_length) + 16, t_block))
+    {
+        char_t *t_sorted = static_cast<char_t *>(t_block);
+        char_t *t_out = p_ascending ? SortWriteBits<true>(t_sorted, t_bits, t_words, p_delimiter)
+                                    : SortWriteBits<false>(t_sorted, t_bits, t_words, p_delimiter);
+        // The delimiter after the last piece stays only where the text ended
+        // with one.
+        if (!p_trailing)
+            t_out--;
+        t_done = SortReplaceText(x_text, t_sorted, uindex_t(t_out - t_sorted));
+    }
+    TsMemoryDeleteArray(t_bits);
+    return t_done;
 }
 
 // The sorted text of [p_count] whole-number pieces that are each their key's
@@ -666,6 +813,15 @@ static bool TsInterfaceSortNumericRanges(TsExecContext &ctxt, TsStringRef &x_tex
     char_t t_delimiter_char = *t_delimiter;
     uint64_t t_bits;
     uindex_t t_count = SortCountChar(t_chars, t_length, t_delimiter_char, t_bits) + 1;
+    bool t_trailing = t_count > 1 && t_chars[t_length - 1] == t_delimiter_char;
+    uindex_t t_sorting = t_trailing ? t_count - 1 : t_count;
+    bool t_digits = t_delimiter_char < '0' || t_delimiter_char > '9';
+    if (t_digits && SortDistinctWholes(x_text, t_chars, t_length, t_sorting, t_delimiter_char, t_trailing, p_ascending))
+    {
+        // The general way leaves the status normal after every key.
+        ctxt.SetExecStat(ES_NORMAL);
+        return true;
+    }
     // While every key is a whole number read from plain digits, the keys are
     // records of the key (complemented for a descending sort) above the
     // offset where the piece starts. The first other key turns them into
@@ -692,7 +848,6 @@ static bool TsInterfaceSortNumericRanges(TsExecContext &ctxt, TsStringRef &x_tex
     // the minus of a negative, no leading zero), the sorted text can be
     // written from the keys alone, and equal keys are equal pieces.
     bool t_octals = ctxt.GetConvertOctals();
-    bool t_digits = t_delimiter_char < '0' || t_delimiter_char > '9';
     SortWholeReading t_reading = {t_wholes, t_flip, t_octals, true, INT32_MAX, INT32_MIN};
     bool t_done = true;
     const char_t *t_end = t_chars + t_length;
@@ -707,7 +862,8 @@ static bool TsInterfaceSortNumericRanges(TsExecContext &ctxt, TsStringRef &x_tex
         // block does not take, piece by piece below.
         if (t_keys == nullptr && t_digits && t_end - t_at >= 72)
         {
-            uindex_t t_made = SortPlainBlock(t_at, t_chars, t_delimiters, i, t_reading);
+            SortRecordSink t_sink = {t_reading, t_chars, t_wholes + i};
+            uindex_t t_made = SortPlainBlock(t_at, t_delimiters, t_sink);
             if (t_made != 0)
             {
                 i += t_made - 1;
@@ -776,8 +932,6 @@ static bool TsInterfaceSortNumericRanges(TsExecContext &ctxt, TsStringRef &x_tex
         TsStringsSortAddItem(ctxt, &t_node, t_made, ST_NUMERIC, t_piece_string, nullptr);
         t_keys[i].value = t_node.nvalue;
     }
-    bool t_trailing = t_count > 1 && t_chars[t_length - 1] == t_delimiter_char;
-    uindex_t t_sorting = t_trailing ? t_count - 1 : t_count;
     if (t_starts != nullptr)
         t_starts[t_count] = t_length + 1;
     // The general way leaves the status normal after every key.
