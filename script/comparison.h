@@ -37,6 +37,20 @@ __attribute__((always_inline)) inline bool TsComparisonDirectNumber(TsExecContex
            t_literal->TsLiteralNumber::evalnumber(ctxt, r_number);
 }
 
+// TsLogicCompareNumbers(p_left, p_right), with the commonest case, numbers
+// a whole one or more apart of which one is below 2^44 in magnitude (a loop
+// counter against its bound), ordered without the tolerance's division:
+// their difference over the smaller magnitude is at least 2^-44, far beyond
+// the tolerance, and a difference below the tolerance is no difference of
+// one. A NaN or two infinities take the general test.
+__attribute__((always_inline)) inline int32_t TsComparisonOrderNumbers(double p_left, double p_right)
+{
+    if (__builtin_fabs(p_left - p_right) >= 1.0 &&
+        (__builtin_fabs(p_left) < 0x1p44 || __builtin_fabs(p_right) < 0x1p44))
+        return p_left < p_right ? -1 : 1;
+    return TsLogicCompareNumbers(p_left, p_right);
+}
+
 // The answer of comparison [p_comparison] (a node with comparison answers)
 // when its operands give their numbers directly; false when it must be
 // evaluated. Reading the operands has no effect, so a caller answered
@@ -58,7 +72,7 @@ __attribute__((always_inline)) inline bool TsComparisonAnswerDirectly(TsExecCont
         return false;
     // TsLogicCompareNumbers answers 0 exactly when the numbers are equal
     // under the tolerance, as the equality operators test them.
-    int32_t t_order = TsLogicCompareNumbers(t_left_number, t_right_number);
+    int32_t t_order = TsComparisonOrderNumbers(t_left_number, t_right_number);
     r_result = ((p_comparison->getcomparisonanswers() >> (t_order + 1)) & 1) != 0;
     return true;
 }
