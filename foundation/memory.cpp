@@ -197,6 +197,25 @@ static bool __TsSmallNewPage(uint32_t p_class)
     return true;
 }
 
+// A block of class [p_index] once its free list and its page are used up:
+// the blocks other threads gave back, or a new page; null when there is
+// none to be had here (the caller then asks malloc).
+static __attribute__((noinline)) void *__TsSmallRefill(uint32_t p_index)
+{
+    __TsSmallClass &t_class = g_ts_small_classes[p_index];
+    if (__TsSmallTakeBackRemote() && t_class.free_list != nullptr)
+    {
+        void *t_block = t_class.free_list;
+        t_class.free_list = *static_cast<void **>(t_block);
+        return t_block;
+    }
+    if (!__TsSmallNewPage(p_index))
+        return nullptr;
+    void *t_block = t_class.carve;
+    t_class.carve += (size_t(p_index) + 1) * kTsSmallGranule;
+    return t_block;
+}
+
 // A small block of [p_size] bytes (1 to 256), or null when there is none to
 // be had here (the caller then asks malloc).
 static inline void *__TsSmallAllocate(size_t p_size)
@@ -209,17 +228,24 @@ static inline void *__TsSmallAllocate(size_t p_size)
         t_class.free_list = *static_cast<void **>(t_block);
         return t_block;
     }
-    size_t t_size = (size_t(t_index) + 1) * kTsSmallGranule;
     if (t_class.carve == t_class.carve_end)
-    {
-        if (__TsSmallTakeBackRemote() && t_class.free_list != nullptr)
-            return __TsSmallAllocate(p_size);
-        if (!__TsSmallNewPage(t_index))
-            return nullptr;
-    }
+        return __TsSmallRefill(t_index);
     t_block = t_class.carve;
-    t_class.carve += t_size;
+    t_class.carve += (size_t(t_index) + 1) * kTsSmallGranule;
     return t_block;
+}
+
+// Zeroes the small block [p_block] of [p_size] bytes a granule at a time
+// (blocks are whole granules), without the start-up cost of a string store.
+static inline void __TsSmallZero(void *p_block, size_t p_size)
+{
+    char *t_at = static_cast<char *>(p_block);
+    char *t_end = t_at + ((p_size + kTsSmallGranule - 1) & ~(kTsSmallGranule - 1));
+    do
+    {
+        memset(t_at, 0, kTsSmallGranule);
+        t_at += kTsSmallGranule;
+    } while (t_at < t_end);
 }
 
 static inline void __TsSmallFree(void *p_block)
@@ -265,7 +291,7 @@ static inline void *__TsMemoryGetZeroed(size_t p_size)
         void *t_block = __TsSmallAllocate(p_size);
         if (t_block != nullptr)
         {
-            memset(t_block, 0, p_size);
+            __TsSmallZero(t_block, p_size);
             return t_block;
         }
     }
