@@ -1254,8 +1254,26 @@ bool TsArrayRemoveValue(TsArrayRef p_array, bool p_case_sensitive, TsNameRef p_k
 
 // [SECTION] Walks
 
-// How many index slots ahead a walk over the index fetches the entries.
+// A walk in slot order reads the index in order but the entries it names
+// anywhere in their block, so at each slot it passes, used or not (so that
+// every entry is fetched once), it fetches the entry of a slot further on
+// into the cache ahead of its use: this is the entry of the slot [p_slot],
+// or the first entry for a slot past the end or naming none (without a
+// branch to mispredict). (The fetch itself is written where it is used: a
+// helper holding nothing else but it would count as free of effects, and
+// its calls would be dropped.)
+static inline const __TsArrayEntry *__TsArrayEntryAhead(const __TsArrayImpl *p_array, uindex_t p_slot, uindex_t p_size)
+{
+    uint32_t t_entry = p_array->index[p_slot < p_size ? p_slot : 0].entry - 1;
+    return &p_array->entries[t_entry < kTsArrayIndexDeleted - 1 ? t_entry : 0];
+}
+
+// How many slots ahead a walk fetches entries: enough for a loop that does
+// little with each element to have the fetch done in time. Below the size
+// the entries are few enough to stay in the cache, and fetching would be
+// work for nothing.
 static constexpr uindex_t kTsArrayWalkAhead = 64;
+static constexpr uindex_t kTsArrayWalkAheadFrom = 65536;
 
 bool TsArrayApply(TsArrayRef p_array, TsArrayApplyCallback p_callback, void *p_context)
 {
@@ -1263,6 +1281,8 @@ bool TsArrayApply(TsArrayRef p_array, TsArrayApplyCallback p_callback, void *p_c
     uindex_t t_size = TsArrayGetSlotCount(t_array);
     for (uindex_t i = 0; i < t_size; i++)
     {
+        if (t_size >= kTsArrayWalkAheadFrom)
+            __builtin_prefetch(__TsArrayEntryAhead(t_array, i + kTsArrayWalkAhead, t_size));
         __TsArrayIndexSlot t_slot = t_array->index[i];
         if (!__TsArrayIndexSlotIsUsed(t_slot))
             continue;
@@ -1280,6 +1300,9 @@ bool TsArrayIterate(TsArrayRef p_array, uintptr_t &x_position, TsNameRef &r_key,
     uindex_t t_size = TsArrayGetSlotCount(t_array);
     for (uintptr_t i = x_position; i < t_size; i++)
     {
+        // (The steps of a walk pass each slot once.)
+        if (t_size >= kTsArrayWalkAheadFrom)
+            __builtin_prefetch(__TsArrayEntryAhead(t_array, uindex_t(i) + kTsArrayWalkAhead, t_size));
         __TsArrayIndexSlot t_slot = t_array->index[i];
         if (__TsArrayIndexSlotIsUsed(t_slot))
         {
@@ -1424,6 +1447,8 @@ static bool __TsArrayListKeysAsList(__TsArrayImpl *p_array, char_t p_delimiter, 
     bool t_done = true;
     for (uindex_t i = 0; t_done && i < t_size; i++)
     {
+        if (t_size >= kTsArrayWalkAheadFrom)
+            __builtin_prefetch(__TsArrayEntryAhead(p_array, i + kTsArrayWalkAhead, t_size));
         __TsArrayIndexSlot t_slot = p_array->index[i];
         if (!__TsArrayIndexSlotIsUsed(t_slot))
             continue;
@@ -1468,10 +1493,8 @@ bool TsArrayListKeys(TsArrayRef p_array, char_t p_delimiter, TsStringRef &r_list
     uindex_t t_size = TsArrayGetSlotCount(t_array);
     for (uindex_t i = 0; i < t_size; i++)
     {
-        // The index is read in order, the entries it names anywhere: the
-        // entry of a slot further on is fetched ahead.
-        if (i + kTsArrayWalkAhead < t_size && __TsArrayIndexSlotIsUsed(t_index[i + kTsArrayWalkAhead]))
-            __builtin_prefetch(&t_entries[t_index[i + kTsArrayWalkAhead].entry - 1]);
+        if (t_size >= kTsArrayWalkAheadFrom)
+            __builtin_prefetch(__TsArrayEntryAhead(t_array, i + kTsArrayWalkAhead, t_size));
         __TsArrayIndexSlot t_slot = t_index[i];
         if (!__TsArrayIndexSlotIsUsed(t_slot))
             continue;
@@ -1575,6 +1598,8 @@ bool __TsArrayIsEqualTo(TsArrayRef p_left, TsArrayRef p_right)
     uindex_t t_size = TsArrayGetSlotCount(t_left);
     for (uindex_t i = 0; i < t_size; i++)
     {
+        if (t_size >= kTsArrayWalkAheadFrom)
+            __builtin_prefetch(__TsArrayEntryAhead(t_left, i + kTsArrayWalkAhead, t_size));
         __TsArrayIndexSlot t_slot = t_left->index[i];
         if (!__TsArrayIndexSlotIsUsed(t_slot))
             continue;
