@@ -45,9 +45,8 @@
 
 // [SECTION] Globals and the debugger's hooks
 
-bool Tsexitall = false;
+TsRunFlags Tsrunflags = {};
 uint16_t Tstrylock = 0;
-bool Tstrace = false;
 TsExecContext *Tsexecutioncontexts[kTsExecutionContextLimit];
 uint16_t Tsnexecutioncontexts = 0;
 TsExecContext *TsECptr = nullptr;
@@ -2413,7 +2412,7 @@ static inline __attribute__((always_inline)) void TsControlRunKnownCall(TsExecCo
     // follows the binding.
     TsObject *t_object = ctxt.GetObject();
     if (__builtin_expect(p_handler->bindsintoframe() && t_object != nullptr && p_use == nullptr &&
-                         !TsDebuggerIsActive() && Tsnwatchedvars == 0, 1))
+                         (TsRunFlagsWord() & kTsRunFlagsDebuggerOrWatchMask) == 0, 1))
     {
         TsHandlerFrame *t_frame = p_handler->bindarguments(
             ctxt, p_params, uint16_t(p_count), p_is_function ? kTsExecErrorFunctionArgument : kTsExecErrorCommandArgument);

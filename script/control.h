@@ -9,6 +9,7 @@
 #include "script/error_codes.h"
 #include "script/exec_context.h"
 #include "script/expression.h"
+#include "script/run_flags.h"
 #include "script/statement.h"
 
 class TsVarref;
@@ -17,16 +18,12 @@ class TsHandler;
 
 // [SECTION] Globals of running script (main thread)
 
-// Set by an exit to top; every statement loop stops when it sees it. Cleared
-// when a script function call starts and by the main loop.
-extern bool Tsexitall;
+// (Tsexitall, Tstrace and Tsnbreakpoints are kept in the run flags,
+// script/run_flags.h.)
 // Try statements in progress.
 extern uint16_t Tstrylock;
 // (The script's lock-errors setting, Tslockerrors, is kept with the
 // interface globals of start-up.)
-// Debugger state: tracing on, and the number of breakpoints.
-extern bool Tstrace;
-extern uint16_t Tsnbreakpoints;
 // The contexts of the calls in progress, outermost first; at most this many
 // are recorded.
 constexpr uint16_t kTsExecutionContextLimit = 100;
@@ -35,11 +32,12 @@ extern uint16_t Tsnexecutioncontexts;
 // The context of the innermost call in progress, or null.
 extern TsExecContext *TsECptr;
 
-// True while the debugger must be told of statements and errors. One test
-// of two globals, so that statement loops stay cheap.
+// True while the debugger must be told of statements and errors: tracing
+// or breakpoints. One read of the run flags, so that statement loops stay
+// cheap.
 inline bool TsDebuggerIsActive()
 {
-    return Tstrace || Tsnbreakpoints != 0;
+    return (TsRunFlagsWord() & kTsRunFlagsDebuggerMask) != 0;
 }
 // The debugger's hooks (script/debugger.h): a trace step, and the report of
 // a failing statement, true when the debugger took it and asks for the

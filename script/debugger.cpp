@@ -29,9 +29,7 @@ bool Tstracereturn = true;
 bool Tstraceabort = false;
 uint16_t Tsdebugcontext = 0xFFFF;
 TsBreakpoint *Tsbreakpoints = nullptr;
-uint16_t Tsnbreakpoints = 0;
 TsWatchedVar *Tswatchedvars = nullptr;
-uint16_t Tsnwatchedvars = 0;
 TsBObjectResolver TsB_resolveobject = nullptr;
 
 // A report of an error is being made: a second one is declined.

@@ -8,6 +8,7 @@
 
 #include "foundation/foundation.h"
 #include "script/exec_context.h"
+#include "script/run_flags.h"
 
 class TsObject;
 class TsParameter;
@@ -28,8 +29,9 @@ struct TsWatchedVar
     TsStringRef condition; // owned
 };
 
-// Debugger state (main thread). Tstrace and Tsnbreakpoints are declared with
-// the statement runners (script/control.h), which test them on every step.
+// Debugger state (main thread). Tstrace, Tsnbreakpoints and Tsnwatchedvars
+// are kept in the run flags (script/run_flags.h), which the statement
+// runners and calls test on every step.
 // The pause between traced statements, in milliseconds; kept for the
 // debugger to read back.
 extern uint16_t Tstracedelay;
@@ -43,7 +45,6 @@ extern bool Tscheckstack;
 extern uint16_t Tsdebugcontext;      // 0xFFFF: none
 extern TsBreakpoint *Tsbreakpoints;
 extern TsWatchedVar *Tswatchedvars;
-extern uint16_t Tsnwatchedvars;
 
 // The object reference of a breakpoint or watch line, resolved by the layer
 // that knows object references; without it no line resolves.
