@@ -1257,15 +1257,18 @@ bool TsArrayRemoveValue(TsArrayRef p_array, bool p_case_sensitive, TsNameRef p_k
 // A walk in slot order reads the index in order but the entries it names
 // anywhere in their block, so at each slot it passes, used or not (so that
 // every entry is fetched once), it fetches the entry of a slot further on
-// into the cache ahead of its use: this is the entry of the slot [p_slot],
-// or the first entry for a slot past the end or naming none (without a
-// branch to mispredict). (The fetch itself is written where it is used: a
-// helper holding nothing else but it would count as free of effects, and
-// its calls would be dropped.)
-static inline const __TsArrayEntry *__TsArrayEntryAhead(const __TsArrayImpl *p_array, uindex_t p_slot, uindex_t p_size)
+// into the cache ahead of its use: this is the address of the entry of the
+// slot [p_slot] (the first slot past the end), for a slot naming none the
+// address just before the block, which is as harmless to fetch; worked out
+// without a branch, which the used and unused slots would mispredict. (The
+// fetch itself is written where it is used: a helper doing nothing else
+// would count as free of effects, and its calls would be dropped.)
+static inline const void *__TsArrayEntryAhead(const __TsArrayImpl *p_array, uindex_t p_slot, uindex_t p_size)
 {
-    uint32_t t_entry = p_array->index[p_slot < p_size ? p_slot : 0].entry - 1;
-    return &p_array->entries[t_entry < kTsArrayIndexDeleted - 1 ? t_entry : 0];
+    uint32_t t_entry = p_array->index[p_slot < p_size ? p_slot : 0].entry;
+    t_entry &= 0u - uint32_t(t_entry != kTsArrayIndexDeleted);
+    return reinterpret_cast<const void *>(reinterpret_cast<uintptr_t>(p_array->entries) +
+                                          (uintptr_t(t_entry) - 1) * sizeof(__TsArrayEntry));
 }
 
 // How many slots ahead a walk fetches entries: enough for a loop that does
