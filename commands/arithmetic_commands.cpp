@@ -193,7 +193,16 @@ bool TsArithmeticCommand::execelement(TsExecContext &ctxt)
     m_info.numbers(ctxt, t_source, t_number, t_result);
     // Stored as the variable stores an unboxed number into an element: boxed
     // as a real number (what the converter makes of it), then synchronised.
-    if (!ctxt.HasError())
+    // A number record that only the variable's own mutable array holds
+    // takes the result itself: the element then reads as the new record
+    // would, and nothing else held it.
+    if (!ctxt.HasError() && TsValueGetTypeCode(t_element) == kTsValueTypeCodeNumber && t_variable->ownsarrayelements() &&
+        TsNumberSetRealIfUnshared(static_cast<TsNumberRef>(t_element), t_result))
+    {
+        if (!t_variable->synchronize(ctxt, true))
+            ctxt.SetExecStat(ES_ERROR);
+    }
+    else if (!ctxt.HasError())
     {
         TsNumberRef t_boxed;
         if (!TsNumberCreateWithReal(t_result, t_boxed))

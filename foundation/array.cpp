@@ -853,6 +853,11 @@ static bool __TsArrayMakeSlotValueMutable(TsValueRef &x_value, __TsArrayImpl *&r
 
 // [SECTION] Reads
 
+bool TsArrayOwnsElements(TsArrayRef p_array)
+{
+    return TsArrayIsMutable(p_array) && !__TsArrayIsIndirect(__TsArrayImp(p_array));
+}
+
 uindex_t TsArrayGetCount(TsArrayRef p_array)
 {
     return __TsArrayResolve(p_array)->count;

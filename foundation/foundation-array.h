@@ -100,6 +100,10 @@ inline bool TsArrayIsMutable(TsArrayRef p_array)
 {
     return (p_array->flags & kTsArrayFlagMutable) != 0;
 }
+// Whether [p_array] is mutable and holds its elements in a table of its own
+// (no copy shares them until its first change): a value only the array
+// references is then its alone.
+bool TsArrayOwnsElements(TsArrayRef p_array);
 uindex_t TsArrayGetCount(TsArrayRef p_array);
 bool TsArrayIsEmpty(TsArrayRef p_array);
 // The value under [p_key], borrowed; false when absent.

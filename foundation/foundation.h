@@ -309,6 +309,11 @@ typedef TsAutoValueRef<__TsValue> TsAutoValue;
 
 bool TsNumberCreateWithInteger(int32_t p_value, TsNumberRef &r_number);
 bool TsNumberCreateWithReal(double p_value, TsNumberRef &r_number);
+// Makes [p_number] the real [p_value] in place when its holder has the one
+// reference and it is not interned: the holder then holds what releasing it
+// for TsNumberCreateWithReal of [p_value] would give, with no record made.
+// False, with nothing changed, when anyone else may hold it.
+bool TsNumberSetRealIfUnshared(TsNumberRef p_number, double p_value);
 // An integer when [p_value] fits in 31 bits, else a real holding it exactly.
 bool TsNumberCreateWithUnsignedInteger(uint32_t p_value, TsNumberRef &r_number);
 bool TsNumberIsInteger(TsNumberRef p_number);

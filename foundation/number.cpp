@@ -47,6 +47,15 @@ bool TsNumberCreateWithReal(double p_value, TsNumberRef &r_number)
     return true;
 }
 
+bool TsNumberSetRealIfUnshared(TsNumberRef p_number, double p_value)
+{
+    if (p_number->references != 1 || (p_number->flags & kTsValueFlagInterned) != 0)
+        return false;
+    p_number->flags = (uint32_t(kTsValueTypeCodeNumber) << kTsValueTypeShift) | kTsNumberFlagIsReal;
+    __TsNumberImp(p_number)->real = p_value;
+    return true;
+}
+
 bool TsNumberCreateWithUnsignedInteger(uint32_t p_value, TsNumberRef &r_number)
 {
     if (p_value <= INT32_MAX)

@@ -86,6 +86,9 @@ public:
     }
     bool isarray() const { return m_value.type == kTsExecValueTypeArrayRef; }
     bool ismutablearray() const { return isarray() && TsArrayIsMutable(m_value.arrayref_value); }
+    // Whether the value is a mutable array holding its elements itself
+    // (TsArrayOwnsElements).
+    bool ownsarrayelements() const { return isarray() && TsArrayOwnsElements(m_value.arrayref_value); }
     // The value when it is held as a reference, borrowed (what eval gives,
     // without boxing anything); null otherwise.
     TsValueRef peekvalueref() const { return TsExecTypeIsValueRef(m_value.type) ? m_value.valueref_value : nullptr; }

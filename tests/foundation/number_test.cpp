@@ -134,6 +134,35 @@ TEST(Number, EqualityAndHashAcrossKinds)
     EXPECT_FALSE(TsValueIsEqualTo(t_three, t_three_half));
 }
 
+// A number changes in place only while its one holder is the only one:
+// then it reads exactly as a new real record of the value would.
+TEST(Number, SetRealIfUnsharedLeavesSharedAndInternedRecordsAlone)
+{
+    TsAutoNumberRef t_integer;
+    ASSERT_TRUE(TsNumberCreateWithInteger(4, t_integer.Out()));
+    ASSERT_TRUE(TsNumberSetRealIfUnshared(t_integer, 2.5));
+    TsAutoNumberRef t_new;
+    ASSERT_TRUE(TsNumberCreateWithReal(2.5, t_new.Out()));
+    EXPECT_FALSE(TsNumberIsInteger(t_integer));
+    EXPECT_EQ(2.5, TsNumberFetchAsReal(t_integer));
+    EXPECT_TRUE(TsValueIsEqualTo(t_integer, t_new));
+    EXPECT_EQ(TsValueHash(t_new), TsValueHash(t_integer));
+
+    TsValueRef t_second = TsValueRetain(t_integer);
+    EXPECT_FALSE(TsNumberSetRealIfUnshared(t_integer, 7));
+    EXPECT_EQ(2.5, TsNumberFetchAsReal(t_integer));
+    TsValueRelease(t_second);
+
+    TsNumberRef t_number;
+    ASSERT_TRUE(TsNumberCreateWithReal(123456.5, t_number));
+    TsValueRef t_unique;
+    ASSERT_TRUE(TsValueInterAndRelease(t_number, t_unique));
+    ASSERT_EQ(1u, t_unique->references);
+    EXPECT_FALSE(TsNumberSetRealIfUnshared(static_cast<TsNumberRef>(t_unique), 1));
+    EXPECT_EQ(123456.5, TsNumberFetchAsReal(static_cast<TsNumberRef>(t_unique)));
+    TsValueRelease(t_unique);
+}
+
 // Telling a whole number's text is its plain digits without writing it
 // agrees with writing it, for every format that pads, keeps a fraction or
 // neither, and for the numbers at the edges of what is written whole.
