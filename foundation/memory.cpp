@@ -7,6 +7,7 @@
 #include <sys/mman.h>
 
 #include <atomic>
+#include <mutex>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -299,6 +300,170 @@ static inline void *__TsMemoryGetZeroed(size_t p_size)
     return calloc(1, p_size);
 }
 
+
+// [SECTION] Tables in huge pages
+// A table written all over at once faults in each of its 4 KB pages, which
+// costs this system about as much as the writes themselves, and its random
+// reads miss the address cache. A table of at least half a huge page is
+// therefore a mapping of its own, aligned to huge pages, and the kernel is
+// asked to back it with them: every 2 MB piece it fills whole, and its last
+// piece too when it fills at least half of it (so at most 1 MB is mapped
+// beyond what it uses). Where the kernel gives none, it stays in 4 KB pages.
+// Its own mapping comes zeroed and goes back whole when it is freed: were
+// it cut from malloc's heap, the huge-page advice would stay on memory the
+// heap hands out again. The mappings are listed by address (any thread may
+// free one); a freed block is looked up only when it lies on a huge-page
+// bound, which malloc's blocks almost never do. Sanitizer builds keep calloc.
+
+#if TS_SMALL_BLOCKS
+constexpr size_t kTsHugePageSize = size_t(2) << 20;
+
+struct __TsTableMapping
+{
+    uintptr_t block;  // 0 empty, 1 removed
+    size_t length;    // bytes mapped from the block on
+};
+
+static std::mutex s_table_lock;
+static std::atomic<size_t> s_table_count{0};     // mappings listed
+static __TsTableMapping *s_table_list = nullptr; // open addressing, a power of two long
+static size_t s_table_capacity = 0;
+static size_t s_table_used = 0;                  // slots not empty (listed or removed)
+
+static inline size_t __TsTableHome(uintptr_t p_block, size_t p_capacity)
+{
+    return size_t((p_block >> 21) * 0x9E3779B97F4A7C15ull >> 20) & (p_capacity - 1);
+}
+
+// Lists [p_block]; false when the list cannot grow. Under the lock.
+static bool __TsTableListAdd(uintptr_t p_block, size_t p_length)
+{
+    if ((s_table_used + 1) * 2 > s_table_capacity)
+    {
+        size_t t_capacity = s_table_capacity == 0 ? 64 : s_table_capacity;
+        if ((s_table_count.load(std::memory_order_relaxed) + 1) * 4 > t_capacity)
+            t_capacity *= 2;
+        __TsTableMapping *t_list = static_cast<__TsTableMapping *>(calloc(t_capacity, sizeof(__TsTableMapping)));
+        if (t_list == nullptr)
+            return false;
+        for (size_t i = 0; i < s_table_capacity; i++)
+        {
+            if (s_table_list[i].block <= 1)
+                continue;
+            size_t t_at = __TsTableHome(s_table_list[i].block, t_capacity);
+            while (t_list[t_at].block != 0)
+                t_at = (t_at + 1) & (t_capacity - 1);
+            t_list[t_at] = s_table_list[i];
+        }
+        free(s_table_list);
+        s_table_list = t_list;
+        s_table_capacity = t_capacity;
+        s_table_used = s_table_count.load(std::memory_order_relaxed);
+    }
+    size_t t_at = __TsTableHome(p_block, s_table_capacity);
+    while (s_table_list[t_at].block > 1)
+        t_at = (t_at + 1) & (s_table_capacity - 1);
+    if (s_table_list[t_at].block == 0)
+        s_table_used++;
+    s_table_list[t_at] = __TsTableMapping{p_block, p_length};
+    s_table_count.fetch_add(1, std::memory_order_relaxed);
+    return true;
+}
+
+// The slot listing [p_block], or null. Under the lock.
+static __TsTableMapping *__TsTableListFind(uintptr_t p_block)
+{
+    if (s_table_capacity == 0)
+        return nullptr;
+    size_t t_at = __TsTableHome(p_block, s_table_capacity);
+    while (s_table_list[t_at].block != 0)
+    {
+        if (s_table_list[t_at].block == p_block)
+            return &s_table_list[t_at];
+        t_at = (t_at + 1) & (s_table_capacity - 1);
+    }
+    return nullptr;
+}
+
+// The mapped length of [p_block] when it is a table's own mapping, else 0.
+static size_t __TsTableLength(const void *p_block)
+{
+    if (s_table_count.load(std::memory_order_relaxed) == 0 || p_block == nullptr ||
+        (uintptr_t(p_block) & (kTsHugePageSize - 1)) != 0)
+        return 0;
+    std::lock_guard<std::mutex> t_guard(s_table_lock);
+    __TsTableMapping *t_slot = __TsTableListFind(uintptr_t(p_block));
+    return t_slot != nullptr ? t_slot->length : 0;
+}
+
+// Unmaps [p_block] when it is a table's own mapping; false otherwise.
+static bool __TsTableUnmap(void *p_block)
+{
+    if (s_table_count.load(std::memory_order_relaxed) == 0 || p_block == nullptr ||
+        (uintptr_t(p_block) & (kTsHugePageSize - 1)) != 0)
+        return false;
+    size_t t_length;
+    {
+        std::lock_guard<std::mutex> t_guard(s_table_lock);
+        __TsTableMapping *t_slot = __TsTableListFind(uintptr_t(p_block));
+        if (t_slot == nullptr)
+            return false;
+        t_length = t_slot->length;
+        t_slot->block = 1;
+        t_slot->length = 0;
+        s_table_count.fetch_sub(1, std::memory_order_relaxed);
+    }
+    munmap(p_block, t_length);
+    return true;
+}
+
+// A zero-filled table of [p_size] bytes (at least half a huge page) in a
+// mapping of its own, or null.
+static void *__TsTableMap(size_t p_size)
+{
+    size_t t_whole = p_size & ~(kTsHugePageSize - 1);
+    size_t t_huge = p_size - t_whole >= kTsHugePageSize / 2 ? t_whole + kTsHugePageSize : t_whole;
+    size_t t_length = (p_size + 4095) & ~size_t(4095);
+    if (t_length < t_huge)
+        t_length = t_huge;
+    if (t_length > SIZE_MAX - kTsHugePageSize)
+        return nullptr;
+    void *t_range = mmap(nullptr, t_length + kTsHugePageSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (t_range == MAP_FAILED)
+        return nullptr;
+    uintptr_t t_start = uintptr_t(t_range);
+    uintptr_t t_block = (t_start + kTsHugePageSize - 1) & ~uintptr_t(kTsHugePageSize - 1);
+    uintptr_t t_end = t_start + t_length + kTsHugePageSize;
+    if (t_block > t_start)
+        munmap(t_range, t_block - t_start);
+    if (t_end > t_block + t_length)
+        munmap(reinterpret_cast<void *>(t_block + t_length), t_end - (t_block + t_length));
+    {
+        std::lock_guard<std::mutex> t_guard(s_table_lock);
+        if (!__TsTableListAdd(t_block, t_length))
+        {
+            munmap(reinterpret_cast<void *>(t_block), t_length);
+            return nullptr;
+        }
+    }
+    if (t_huge != 0)
+        madvise(reinterpret_cast<void *>(t_block), t_huge, MADV_HUGEPAGE); // 4 KB pages where refused
+    return reinterpret_cast<void *>(t_block);
+}
+
+static void *__TsMemoryGetTable(size_t p_size)
+{
+    if (p_size < kTsHugePageSize / 2)
+        return __TsMemoryGetZeroed(p_size);
+    return __TsTableMap(p_size);
+}
+#else
+static void *__TsMemoryGetTable(size_t p_size)
+{
+    return __TsMemoryGetZeroed(p_size);
+}
+#endif
+
 static inline void __TsMemoryPut(void *p_block)
 {
 #if TS_SMALL_BLOCKS
@@ -307,42 +472,11 @@ static inline void __TsMemoryPut(void *p_block)
         __TsSmallFree(p_block);
         return;
     }
+    if (__TsTableUnmap(p_block))
+        return;
 #endif
     free(p_block);
 }
-
-// [SECTION] Tables in huge pages
-// A table written all over at once faults in each of its 4 KB pages, which
-// costs this system about as much as the writes themselves, and its random
-// reads miss the address cache. A table of at least half a huge page is
-// therefore aligned to huge pages and the kernel is asked to back it with
-// them: every 2 MB piece it fills whole, and its last piece too when it
-// fills at least half of it (so at most 1 MB is mapped beyond what it
-// uses). Where the kernel gives none, it stays in 4 KB pages. Sanitizer
-// builds keep calloc.
-
-#if TS_SMALL_BLOCKS
-constexpr size_t kTsHugePageSize = size_t(2) << 20;
-
-static void *__TsMemoryGetTable(size_t p_size)
-{
-    if (p_size < kTsHugePageSize / 2)
-        return __TsMemoryGetZeroed(p_size);
-    size_t t_whole = p_size & ~(kTsHugePageSize - 1);
-    size_t t_huge = p_size - t_whole >= kTsHugePageSize / 2 ? t_whole + kTsHugePageSize : t_whole;
-    void *t_block;
-    if (posix_memalign(&t_block, kTsHugePageSize, t_huge > p_size ? t_huge : p_size) != 0)
-        return nullptr;
-    madvise(t_block, t_huge, MADV_HUGEPAGE);
-    memset(t_block, 0, p_size);
-    return t_block;
-}
-#else
-static void *__TsMemoryGetTable(size_t p_size)
-{
-    return __TsMemoryGetZeroed(p_size);
-}
-#endif
 
 // As realloc: null, with [p_block] unchanged, when there is no room.
 static void *__TsMemoryResize(void *p_block, size_t p_size)
@@ -360,6 +494,17 @@ static void *__TsMemoryResize(void *p_block, size_t p_size)
             return nullptr;
         memcpy(t_block, p_block, p_size < t_old_size ? p_size : t_old_size);
         __TsSmallFree(p_block);
+        return t_block;
+    }
+    // A table's own mapping: its bytes move to a block of the new size.
+    size_t t_table_length = __TsTableLength(p_block);
+    if (t_table_length != 0)
+    {
+        void *t_block = __TsMemoryGet(p_size);
+        if (t_block == nullptr)
+            return nullptr;
+        memcpy(t_block, p_block, p_size < t_table_length ? p_size : t_table_length);
+        __TsTableUnmap(p_block);
         return t_block;
     }
 #endif

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -170,6 +171,42 @@ TEST(Memory, TablesAreZeroFilledAtEverySizeAndGrowAndShrink)
     TsMemoryDeleteArray(t_first);
     EXPECT_EQ(t_live, TsMemoryGetLiveBlockCount());
 #endif
+}
+
+// Many large tables live at once, freed in an order unlike their making,
+// and on another thread than the one that made them. They are only read:
+// a table's first write may map a whole huge page.
+TEST(Memory, ManyLargeTablesComeAndGoOnAnyThread)
+{
+    const size_t kMB = size_t(1) << 20;
+    int64_t t_live = TsMemoryGetLiveBlockCount();
+    std::vector<void *> t_tables(150, nullptr);
+    for (size_t i = 0; i < t_tables.size(); i++)
+        ASSERT_TRUE(TsMemoryNewTable(uindex_t(kMB + 4096 * (i % 7)), 1, t_tables[i]));
+    std::set<void *> t_distinct(t_tables.begin(), t_tables.end());
+    EXPECT_EQ(t_tables.size(), t_distinct.size());
+    for (size_t i = 0; i < t_tables.size(); i += 2)
+    {
+        EXPECT_EQ(0, static_cast<volatile unsigned char *>(t_tables[i])[kMB - 1]);
+        TsMemoryDeleteArray(t_tables[i]);
+        ASSERT_TRUE(TsMemoryNewTable(uindex_t(3 * kMB / 2), 1, t_tables[i]));
+    }
+    std::vector<void *> t_theirs(20, nullptr);
+    bool t_made = true;
+    std::thread t_other([&] {
+        for (size_t i = 0; i < t_tables.size(); i += 3)
+            TsMemoryDeleteArray(t_tables[i]);
+        for (auto &t_table : t_theirs)
+            t_made = TsMemoryNewTable(uindex_t(kMB), 1, t_table) && t_made;
+    });
+    t_other.join();
+    EXPECT_TRUE(t_made);
+    for (size_t i = 0; i < t_tables.size(); i++)
+        if (i % 3 != 0)
+            TsMemoryDeleteArray(t_tables[i]);
+    for (void *t_table : t_theirs)
+        TsMemoryDeleteArray(t_table);
+    EXPECT_EQ(t_live, TsMemoryGetLiveBlockCount());
 }
 
 TEST(Memory, ReallocationKeepsTheTextAcrossEverySize)
