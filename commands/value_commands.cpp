@@ -406,9 +406,19 @@ private:
             return false;
         if (!t_source->evalnumberinline(ctxt, t_number))
         {
-            TsVariable *t_holder = t_source->plainvar(ctxt);
-            t_record = t_holder != nullptr ? t_holder->peekvalueref() : nullptr;
-            if (t_record == nullptr || TsValueGetTypeCode(t_record) != kTsValueTypeCodeNumber)
+            // A number record held by a plain variable, or a number or a
+            // name in another local's element, is what the source evaluates
+            // to: it is stored itself.
+            if (t_source->isplain())
+            {
+                TsVariable *t_holder = t_source->plainvar(ctxt);
+                t_record = t_holder != nullptr ? t_holder->peekvalueref() : nullptr;
+                if (t_record == nullptr || TsValueGetTypeCode(t_record) != kTsValueTypeCodeNumber)
+                    return false;
+            }
+            else if (!t_source->islocalelement() || !t_source->peeklocalelement(ctxt, t_record) ||
+                     (TsValueGetTypeCode(t_record) != kTsValueTypeCodeNumber &&
+                      TsValueGetTypeCode(t_record) != kTsValueTypeCodeName))
                 return false;
         }
         if (!m_destvar->findlocalelement(ctxt, t_variable, t_key))
