@@ -1093,7 +1093,7 @@ static inline bool SortTextBefore(const SortTextPiece &p_left, const SortTextPie
 // using [x_work] of the same size: runs of a few by insertion, then merges
 // that take the right piece only when it goes strictly before the left.
 template <bool kAscending>
-static void SortTextPieces(SortTextPiece *x_pieces, SortTextPiece *x_work, uindex_t p_count, const SortTextOrder &p_order)
+static __attribute__((noinline)) void SortTextPieces(SortTextPiece *x_pieces, SortTextPiece *x_work, uindex_t p_count, const SortTextOrder &p_order)
 {
     const uindex_t kRun = 12;
     for (uindex_t t_first = 0; t_first < p_count; t_first += kRun)
@@ -1162,13 +1162,18 @@ static bool TsInterfaceSortTextRanges(TsExecContext &ctxt, TsStringRef &x_text, 
     // after it is not sorted.
     bool t_trailing = t_count > 1 && t_chars[t_length - 1] == t_delimiter_char;
     uindex_t t_sorting = t_trailing ? t_count - 1 : t_count;
-    SortTextPiece *t_pieces = nullptr, *t_work = nullptr;
-    if (!TsMemoryNewArray(t_sorting, t_pieces) || !TsMemoryNewArray(t_sorting, t_work))
+    // Every piece and work place is written before it is read: the blocks
+    // need no zero fill.
+    void *t_pieces_block = nullptr, *t_work_block = nullptr;
+    if (!TsMemoryAllocate(sizeof(SortTextPiece) * size_t(t_sorting), t_pieces_block) ||
+        !TsMemoryAllocate(sizeof(SortTextPiece) * size_t(t_sorting), t_work_block))
     {
-        TsMemoryDeleteArray(t_pieces);
+        TsMemoryDeallocate(t_pieces_block);
         ctxt.LegacyThrow(kTsExecErrorSortFailed);
         return true;
     }
+    SortTextPiece *t_pieces = static_cast<SortTextPiece *>(t_pieces_block);
+    SortTextPiece *t_work = static_cast<SortTextPiece *>(t_work_block);
     bool t_caseless = !ctxt.GetCaseSensitive();
     const char_t *t_end = t_chars + t_length;
     const char_t *t_at = t_chars;
@@ -1205,8 +1210,8 @@ static bool TsInterfaceSortTextRanges(TsExecContext &ctxt, TsStringRef &x_text, 
             *t_out++ = t_delimiter_char;
         t_done = SortReplaceText(x_text, t_sorted, uindex_t(t_out - t_sorted));
     }
-    TsMemoryDeleteArray(t_work);
-    TsMemoryDeleteArray(t_pieces);
+    TsMemoryDeallocate(t_work_block);
+    TsMemoryDeallocate(t_pieces_block);
     if (!t_done)
         ctxt.LegacyThrow(kTsExecErrorSortFailed);
     return true;
