@@ -54,9 +54,10 @@ __attribute__((always_inline)) inline int32_t TsComparisonOrderNumbers(double p_
 // The answer of comparison [p_comparison] (a node with comparison answers)
 // when its operands give their numbers directly; false when it must be
 // evaluated. Reading the operands has no effect, so a caller answered
-// false may evaluate the node, which reads them again.
+// false may evaluate the node, which reads them again. [p_room_known]: the
+// caller found the machine stack's room enough in the same machine frame.
 __attribute__((always_inline)) inline bool TsComparisonAnswerDirectly(TsExecContext &ctxt, TsExpression *p_comparison,
-                                                                      bool &r_result)
+                                                                      bool &r_result, bool p_room_known = false)
 {
     TsExpression *t_left = p_comparison->getleft();
     TsExpression *t_right = p_comparison->getright();
@@ -67,7 +68,7 @@ __attribute__((always_inline)) inline bool TsComparisonAnswerDirectly(TsExecCont
          (t_right_form == kTsExpressionNumberFormVarref || t_right_form == kTsExpressionNumberFormLiteral)) ||
         (t_left_form == kTsExpressionNumberFormLiteral && t_right_form == kTsExpressionNumberFormVarref);
     double t_left_number, t_right_number;
-    if (!t_direct_forms || !TsScriptStackHasRoom() || !TsComparisonDirectNumber(ctxt, t_left, t_left_form, t_left_number) ||
+    if (!t_direct_forms || (!p_room_known && !TsScriptStackHasRoom()) || !TsComparisonDirectNumber(ctxt, t_left, t_left_form, t_left_number) ||
         !TsComparisonDirectNumber(ctxt, t_right, t_right_form, t_right_number))
         return false;
     // TsLogicCompareNumbers answers 0 exactly when the numbers are equal

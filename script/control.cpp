@@ -520,16 +520,20 @@ Parse_status TsIf::parse(TsScriptPoint &sp)
 
 // The condition of "if", "repeat until" and "repeat while", as
 // TryToEvaluateExpressionAsNonStrictBool evaluates it, with the usual
-// answer, a comparison's unboxed true or false, taken inline.
+// answer, a comparison's unboxed true or false, taken inline. [r_room] tells
+// whether the machine stack's room was found enough (in the caller's own
+// machine frame, this being inline).
 static inline __attribute__((always_inline)) bool TsControlEvalCondition(TsExecContext &ctxt, TsExpression *p_condition,
                                                                          uint16_t p_line, uint16_t p_column,
-                                                                         Exec_errors p_error, bool &r_condition)
+                                                                         Exec_errors p_error, bool &r_condition,
+                                                                         bool &r_room)
 {
-    if (__builtin_expect(!TsScriptStackHasRoom(), 0))
+    r_room = TsScriptStackHasRoom();
+    if (__builtin_expect(!r_room, 0))
         return ctxt.TryToEvaluateExpressionAsNonStrictBool(p_condition, p_line, p_column, p_error, r_condition);
     // A comparison of numbers read directly answers without being
     // evaluated, as its node would answer.
-    if (p_condition->getcomparisonanswers() != 0 && TsComparisonAnswerDirectly(ctxt, p_condition, r_condition))
+    if (p_condition->getcomparisonanswers() != 0 && TsComparisonAnswerDirectly(ctxt, p_condition, r_condition, true))
         return true;
     TsExecValue t_value = {};
     t_value.type = kTsExecValueTypeNone;
@@ -545,7 +549,8 @@ static inline __attribute__((always_inline)) bool TsControlEvalCondition(TsExecC
 void TsIf::exec_ctxt(TsExecContext &ctxt)
 {
     bool t_condition = false;
-    if (!TsControlEvalCondition(ctxt, m_condition, m_line, m_column, kTsExecErrorIfCondition, t_condition))
+    bool t_room = false;
+    if (!TsControlEvalCondition(ctxt, m_condition, m_line, m_column, kTsExecErrorIfCondition, t_condition, t_room))
         return;
     // An empty branch (the usual missing "else") ends the statement at once,
     // normally, as running its empty list would.
@@ -556,8 +561,8 @@ void TsIf::exec_ctxt(TsExecContext &ctxt)
         return;
     }
     // The branch runs as TsKeywordsExecuteStatements runs it, without the
-    // call.
-    if (__builtin_expect(!ctxt.HasStackRoom(), 0))
+    // call (the room found for the condition holds in this machine frame).
+    if (__builtin_expect(!t_room, 0) && !ctxt.HasStackRoom())
     {
         ctxt.LegacyThrow(kTsExecErrorIfStatements);
         ctxt.SetExecStat(ES_ERROR);
@@ -1046,7 +1051,9 @@ void TsRepeat::exec_ctxt(TsExecContext &ctxt)
         while (!t_done)
         {
             bool t_condition = false;
-            if (!TsControlEvalCondition(ctxt, m_end, m_line, m_column, kTsExecErrorRepeatCondition, t_condition))
+            bool t_condition_room = false;
+            if (!TsControlEvalCondition(ctxt, m_end, m_line, m_column, kTsExecErrorRepeatCondition, t_condition,
+                                        t_condition_room))
                 return;
             if (t_condition == (m_form == kTsRepeatFormUntil))
                 break;

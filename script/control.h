@@ -54,9 +54,11 @@ Exec_stat TsKeywordsExecuteStatements(TsExecContext &ctxt, TsStatement *p_first,
 // Runs a handler body: as above, but a failing statement (error, next or
 // exit repeat) adds 241 with [p_name], and exits of the handler or of a
 // switch end it normally. Inline: every handler run runs its body here, so
-// a recursion takes no machine frame for it.
+// a recursion takes no machine frame for it. [p_room_known]: the caller found
+// the machine stack's room enough in the same machine frame.
 inline __attribute__((always_inline)) Exec_stat TsKeywordsExecuteHandlerStatements(TsExecContext &ctxt, TsStatement *p_first,
-                                                                                  uint16_t p_first_line, TsNameRef p_name);
+                                                                                  uint16_t p_first_line, TsNameRef p_name,
+                                                                                  bool p_room_known = false);
 // The end of [p_statement] of a handler body that failed, or stopped with a
 // next or exit repeat outside a loop: true when the debugger had it run
 // again and the body goes on; otherwise false, with 241 added with
@@ -265,9 +267,10 @@ public:
 // [SECTION] Inline runners
 
 inline __attribute__((always_inline)) Exec_stat TsKeywordsExecuteHandlerStatements(TsExecContext &ctxt, TsStatement *p_first,
-                                                                                  uint16_t p_first_line, TsNameRef p_name)
+                                                                                  uint16_t p_first_line, TsNameRef p_name,
+                                                                                  bool p_room_known)
 {
-    if (__builtin_expect(!ctxt.HasStackRoom(), 0))
+    if (!p_room_known && __builtin_expect(!ctxt.HasStackRoom(), 0))
     {
         ctxt.LegacyThrow(kTsExecErrorHandlerStatement, p_name);
         return ES_ERROR;

@@ -167,7 +167,7 @@ TsHandler::TsHandler(Handler_type p_type, bool p_is_private)
       m_constants(nullptr), m_nglobals(0),
       m_npassedparams(0), m_nslots(0), m_nvars(0), m_nparams(0), m_nconstants(0), m_executing(0), m_first_line(0),
       m_last_line(0), m_name(nullptr), m_is_property(false), m_is_array(false), m_is_private(p_is_private),
-      m_has_reference_param(false), m_may_pass(false), m_type(p_type), m_it(nullptr), m_spare_frames(nullptr), m_nspare_frames(0)
+      m_has_reference_param(false), m_may_pass(false), m_binds_into_frame(true), m_type(p_type), m_it(nullptr), m_spare_frames(nullptr), m_nspare_frames(0)
 {
 }
 
@@ -240,6 +240,7 @@ Parse_status TsHandler::parse(TsScriptPoint &sp, bool p_is_property)
     m_first_line = sp.getline();
     m_handler_list = sp.gethandlerlist();
     m_is_property = p_is_property;
+    m_binds_into_frame = m_binds_into_frame && !p_is_property;
 
     Char_class t_type;
     if (sp.next(t_type) != kParseStatusNormal)
@@ -426,7 +427,10 @@ Parse_status TsHandler::newparam(TsScriptPoint &sp)
         return kParseStatusError;
     t_name.Take();
     if (t_is_reference)
+    {
         m_has_reference_param = true;
+        m_binds_into_frame = false;
+    }
     return kParseStatusNormal;
 }
 
@@ -652,7 +656,7 @@ Exec_stat TsHandler::exec(TsExecContext &ctxt, TsParameter *p_arguments)
         if (t_arg != nullptr)
             t_arg = t_arg->getnext();
     }
-    return runframe(ctxt, t_frame, t_slot_count, t_passed, nullptr);
+    return runframe(ctxt, t_frame, t_slot_count, t_passed, nullptr, false);
 }
 
 // The rare end of a run bound by bindarguments that passed or did not

@@ -73,9 +73,13 @@ public:
     // arguments straight into a frame of the run: no parameter by
     // reference, no property handler, and no pass statement (the owners of
     // a passed call are given its arguments as they were bound).
-    bool bindsintoframe() const { return !m_is_property && !m_has_reference_param && !m_may_pass; }
+    bool bindsintoframe() const { return m_binds_into_frame; }
     // Noted by the parse of a pass statement in the handler.
-    void notepass() { m_may_pass = true; }
+    void notepass()
+    {
+        m_may_pass = true;
+        m_binds_into_frame = false;
+    }
     // Takes a frame for a run with the [p_count] arguments of [p_arguments]
     // (16 at most) and evaluates them into it as a call binds them: a
     // container an argument names is read when the run starts, as exec
@@ -199,9 +203,11 @@ private:
     TsHandlerFrame *takeframefor(uint16_t p_slots);
     // The run of callframe in [ctxt].
     Exec_stat execframe(TsExecContext &ctxt, TsHandlerFrame *p_frame, uint16_t p_passed, TsParameter *p_passon);
-    // Steps 3 to 8 of a run whose slots are bound in [p_frame].
+    // Steps 3 to 8 of a run whose slots are bound in [p_frame]. [p_room_known]
+    // when the machine stack's room was found enough in the same machine
+    // frame already (the object's bracket of callframe, inline with it).
     Exec_stat runframe(TsExecContext &ctxt, TsHandlerFrame *p_frame, uint16_t p_slot_count, uint32_t p_passed,
-                       TsParameter *p_passon);
+                       TsParameter *p_passon, bool p_room_known);
     // Binds [p_passon] to the values of the run's first slots.
     void passonvalues(TsExecContext &ctxt, TsHandlerFrame *p_frame, TsParameter *p_passon);
 
@@ -237,6 +243,7 @@ private:
     bool m_is_private;
     bool m_has_reference_param; // a parameter declared with "@"
     bool m_may_pass;            // a pass statement was parsed in the handler
+    bool m_binds_into_frame;    // none of the three above (bindsintoframe)
     Handler_type m_type;
     TsVarref *m_it;                  // owned
     TsHandlerFrame *m_spare_frames;    // owned: frames of finished runs, for the next runs

@@ -129,7 +129,7 @@ __attribute__((always_inline)) inline void TsHandler::giveframe(TsHandlerFrame *
 
 __attribute__((always_inline)) inline Exec_stat TsHandler::runframe(TsExecContext &ctxt, TsHandlerFrame *t_frame,
                                                                     uint16_t t_slot_count, uint32_t t_passed,
-                                                                    TsParameter *p_passon)
+                                                                    TsParameter *p_passon, bool p_room_known)
 {
     // 3. Make the live locals, last first, each holding its initial value or
     // its own name as an unquoted literal: nothing to do when the last run
@@ -168,7 +168,7 @@ __attribute__((always_inline)) inline Exec_stat TsHandler::runframe(TsExecContex
     m_executing++;
     if (Tsresult != nullptr)
         Tsresult->clear();
-    Exec_stat t_stat = TsKeywordsExecuteHandlerStatements(ctxt, m_statements, m_first_line, m_name);
+    Exec_stat t_stat = TsKeywordsExecuteHandlerStatements(ctxt, m_statements, m_first_line, m_name, p_room_known);
     if (t_stat == ES_RETURN_HANDLER)
         t_stat = ES_NORMAL;
     if (!Tsexitall && TsDebuggerIsActive())
@@ -271,7 +271,9 @@ __attribute__((always_inline)) inline Exec_stat TsHandler::execframe(TsExecConte
             return ES_ERROR;
         }
     }
-    return runframe(ctxt, p_frame, t_slot_count, p_passed, p_passon);
+    // The object's bracket has just found the stack's room enough in this
+    // machine frame: the body's runner need not ask again.
+    return runframe(ctxt, p_frame, t_slot_count, p_passed, p_passon, true);
 }
 
 __attribute__((always_inline)) inline TsHandlerFrame *TsHandler::bindarguments(TsExecContext &ctxt, TsParameter *p_arguments, uint16_t p_count,
@@ -304,12 +306,14 @@ __attribute__((always_inline)) inline TsHandlerFrame *TsHandler::bindarguments(T
             return nullptr;
         }
         TsContainer *t_pair = TsHandlerFramePair(*t_frame, i, i < m_nparams ? m_params[i].name : kTsEmptyName);
-        if (t_pair != nullptr && !t_pair->getvariable()->give_value(ctxt, t_value))
+        // give_value takes the value over whether it succeeds or not.
+        if (t_pair == nullptr)
+            TsExecTypeRelease(t_value);
+        else if (!t_pair->getvariable()->give_value(ctxt, t_value))
         {
             t_pair->getvariable()->reset();
             t_pair = nullptr;
         }
-        TsExecTypeRelease(t_value);
         // A slot left null fails when the run binds.
         t_frame->slots[i] = t_pair;
         t_frame->refs[i] = false;
