@@ -257,16 +257,10 @@ bool TsValueInterAndRelease(TsValueRef p_value, TsValueRef &r_unique)
 
 // [SECTION] Generic operations
 
-void __TsValueReleaseLast(TsValueRef p_value)
+// Destroys [p_value], a value of any type but a number that is not
+// interned, and frees its record; the slow path of __TsValueReleaseLast.
+static __attribute__((noinline)) void __TsValueDestroy(TsValueRef p_value)
 {
-    // A number holds nothing else: its record goes straight back.
-    if ((p_value->flags & (kTsValueTypeMask | kTsValueFlagInterned)) ==
-        uint32_t(kTsValueTypeCodeNumber) << kTsValueTypeShift)
-    {
-        __TsValueGiveRecord<sizeof(__TsNumberImpl)>(kTsValueTypeCodeNumber, p_value);
-        return;
-    }
-
     if ((p_value->flags & kTsValueFlagInterned) != 0)
         __TsValueUninter(p_value);
 
@@ -274,10 +268,14 @@ void __TsValueReleaseLast(TsValueRef p_value)
     {
     case kTsValueTypeCodeName:
         __TsNameDestroy(static_cast<TsNameRef>(p_value));
-        break;
+        p_value->references = 0;
+        __TsValueGiveRecord<sizeof(__TsNameImpl)>(kTsValueTypeCodeName, p_value);
+        return;
     case kTsValueTypeCodeString:
         __TsStringDestroy(static_cast<TsStringRef>(p_value));
-        break;
+        p_value->references = 0;
+        __TsValueGiveRecord<sizeof(__TsStringImpl)>(kTsValueTypeCodeString, p_value);
+        return;
     case kTsValueTypeCodeData:
         __TsDataDestroy(static_cast<TsDataRef>(p_value));
         break;
@@ -295,6 +293,18 @@ void __TsValueReleaseLast(TsValueRef p_value)
     }
     p_value->references = 0;
     __TsValueFreeRecord(p_value);
+}
+
+void __TsValueReleaseLast(TsValueRef p_value)
+{
+    // A number holds nothing else: its record goes straight back.
+    if ((p_value->flags & (kTsValueTypeMask | kTsValueFlagInterned)) ==
+        uint32_t(kTsValueTypeCodeNumber) << kTsValueTypeShift)
+    {
+        __TsValueGiveRecord<sizeof(__TsNumberImpl)>(kTsValueTypeCodeNumber, p_value);
+        return;
+    }
+    __TsValueDestroy(p_value);
 }
 
 // Runs a type's own immutable copy and hands the result back as a value.
