@@ -2086,10 +2086,35 @@ void TsKeywordsExecCommandOrFunction(TsExecContext &ctxt, bool p_resolved, TsHan
     TsControlExecCall(ctxt, p_resolved, p_handler, p_params, p_name, p_line, p_column, p_skip, p_is_function, x_cache);
 }
 
-void TsKeywordsExecFunctionCall(TsExecContext &ctxt, TsParameter *p_params, TsNameRef p_name, uint16_t p_line,
-                                uint16_t p_column, TsHandlerCallCache *x_cache)
+void TsKeywordsEvalFunctionCall(TsExecContext &ctxt, TsFuncref &x_call, TsExecValue &r_value)
 {
-    TsControlExecCall(ctxt, false, nullptr, p_params, p_name, p_line, p_column, false, true, x_cache);
+    TsNameRef t_name = x_call.getname();
+    TsControlExecCall(ctxt, false, nullptr, x_call.getarguments(), t_name, x_call.getline(), x_call.getcolumn(), false,
+                      true, x_call.getcache());
+    Exec_stat t_stat = ctxt.GetExecStat();
+    if (t_stat != ES_NORMAL && t_stat != ES_EXIT_HANDLER && t_stat != ES_PASS)
+    {
+        ctxt.LegacyThrow(kTsExecErrorFunctionCall, t_name);
+        return;
+    }
+    ctxt.SetExecStat(ES_NORMAL);
+    // A number returned unboxed stays unboxed: boxing it would make the same
+    // number as a value.
+    double t_number;
+    if (Tsresult != nullptr && Tsresult->getdouble(t_number))
+    {
+        r_value.double_value = t_number;
+        r_value.type = kTsExecValueTypeDouble;
+        return;
+    }
+    TsValueRef t_result;
+    if (Tsresult == nullptr || !Tsresult->copyasvalueref(t_result))
+    {
+        ctxt.SetExecStat(ES_ERROR);
+        return;
+    }
+    r_value.valueref_value = t_result;
+    r_value.type = kTsExecValueTypeValueRef;
 }
 
 void TsKeywordsExecCommandCall(TsExecContext &ctxt, TsParameter *p_params, TsNameRef p_name, uint16_t p_line,

@@ -49,31 +49,9 @@ Parse_status TsFuncref::parse(TsScriptPoint &sp, bool p_the)
 
 void TsFuncref::eval_ctxt(TsExecContext &ctxt, TsExecValue &r_value)
 {
-    TsKeywordsExecFunctionCall(ctxt, m_params, m_name, m_line, m_column, &m_cache);
-    Exec_stat t_stat = ctxt.GetExecStat();
-    if (t_stat != ES_NORMAL && t_stat != ES_EXIT_HANDLER && t_stat != ES_PASS)
-    {
-        ctxt.LegacyThrow(kTsExecErrorFunctionCall, m_name);
-        return;
-    }
-    ctxt.SetExecStat(ES_NORMAL);
-    // A number returned unboxed stays unboxed: boxing it would make the same
-    // number as a value.
-    double t_number;
-    if (Tsresult != nullptr && Tsresult->getdouble(t_number))
-    {
-        r_value.double_value = t_number;
-        r_value.type = kTsExecValueTypeDouble;
-        return;
-    }
-    TsValueRef t_result;
-    if (Tsresult == nullptr || !Tsresult->copyasvalueref(t_result))
-    {
-        ctxt.SetExecStat(ES_ERROR);
-        return;
-    }
-    r_value.valueref_value = t_result;
-    r_value.type = kTsExecValueTypeValueRef;
+    // The call runner makes the call and gives its value; a tail call, so
+    // that a recursion through function calls takes no machine frame here.
+    TsKeywordsEvalFunctionCall(ctxt, *this, r_value);
 }
 
 // [SECTION] Command calls

@@ -34,6 +34,8 @@ public:
     void eval_ctxt(TsExecContext &ctxt, TsExecValue &r_value) override;
 
     TsNameRef getname() const { return m_name; }
+    TsParameter *getarguments() const { return m_params; }
+    TsHandlerCallCache *getcache() { return &m_cache; }
 
 private:
     TsNameRef m_name;         // owned
