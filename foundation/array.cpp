@@ -523,14 +523,12 @@ static bool __TsArrayCompactInPlace(__TsArrayImpl *p_array)
     return true;
 }
 
-// Makes room in the entries of [p_array] for one more: the holes are closed
-// once they are half the entries, else the block grows by half. On failure
-// the array is as it was.
+// Makes room in the full entries of [p_array] for one more: the holes are
+// closed once they are half the entries, else the block grows by half. On
+// failure the array is as it was.
 static bool __TsArrayMakeEntryRoom(__TsArrayImpl *p_array)
 {
     uindex_t t_used = p_array->entry_count;
-    if (t_used < p_array->entry_capacity)
-        return true;
     uindex_t t_holes = t_used - p_array->count;
     if (t_holes != 0 && t_holes >= t_used / 2)
         return __TsArrayCompactInPlace(p_array);
@@ -538,6 +536,31 @@ static bool __TsArrayMakeEntryRoom(__TsArrayImpl *p_array)
     if (t_capacity > UINT32_MAX - 1)
         return TsErrorThrow(kTsErrorCodeOutOfMemory);
     return __TsArraySetEntryCapacity(p_array, uindex_t(t_capacity));
+}
+
+// Places the used slots of the index [p_old] (of [p_old_size] slots) in
+// their order into the empty index [x_new] (of size [p_size], the size
+// numbered [p_size_index]), each at the first empty slot from its home;
+// with [kRenumber], each slot's entry is renumbered by [p_numbers].
+template <bool kRenumber>
+static void __TsArrayPlaceSlots(const __TsArrayIndexSlot *p_old, uindex_t p_old_size, const uint32_t *p_numbers,
+                                __TsArrayIndexSlot *x_new, uindex_t p_size_index, uindex_t p_size)
+{
+    for (uindex_t i = 0; i < p_old_size; i++)
+    {
+        __TsArrayIndexSlot t_slot = p_old[i];
+        if (!__TsArrayIndexSlotIsUsed(t_slot))
+            continue;
+        if (kRenumber)
+            t_slot.entry = p_numbers[t_slot.entry - 1];
+        uindex_t t_probe = __TsArrayHashSlot(t_slot.hash, p_size_index, p_size);
+        while (x_new[t_probe].entry != 0)
+        {
+            if (++t_probe == p_size)
+                t_probe = 0;
+        }
+        x_new[t_probe] = t_slot;
+    }
 }
 
 // Rebuilds the index of the direct array [p_array] at the smallest size
@@ -600,21 +623,10 @@ static bool __TsArrayRehash(__TsArrayImpl *p_array, int p_delta)
 
     const __TsArrayIndexSlot *t_old_index = p_array->index;
     uindex_t t_old_size = TsArrayGetSlotCount(p_array);
-    for (uindex_t i = 0; i < t_old_size; i++)
-    {
-        __TsArrayIndexSlot t_slot = t_old_index[i];
-        if (!__TsArrayIndexSlotIsUsed(t_slot))
-            continue;
-        if (t_holes)
-            t_slot.entry = t_numbers[t_slot.entry - 1];
-        uindex_t t_probe = __TsArrayHashSlot(t_slot.hash, t_size_index, t_new_size);
-        while (t_new_index[t_probe].entry != 0)
-        {
-            if (++t_probe == t_new_size)
-                t_probe = 0;
-        }
-        t_new_index[t_probe] = t_slot;
-    }
+    if (t_holes)
+        __TsArrayPlaceSlots<true>(t_old_index, t_old_size, t_numbers, t_new_index, t_size_index, t_new_size);
+    else
+        __TsArrayPlaceSlots<false>(t_old_index, t_old_size, t_numbers, t_new_index, t_size_index, t_new_size);
 
     TsMemoryDeleteArray(t_numbers);
     TsMemoryDeleteArray(p_array->index);
@@ -1058,7 +1070,7 @@ static inline __attribute__((always_inline)) bool __TsArrayMakeRoom(__TsArrayImp
         __TsArrayFindSlot(p_array, p_case_sensitive, p_key, p_hash, x_slot);
         return true;
     }
-    return __TsArrayMakeEntryRoom(p_array);
+    return p_array->entry_count < p_array->entry_capacity || __TsArrayMakeEntryRoom(p_array);
 }
 
 // Places a new element, the key [p_key] (of hash [p_hash]) and the value
