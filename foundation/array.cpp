@@ -62,7 +62,13 @@ enum : uint32_t
     // Set when a value that may be mutable entered a slot since the values
     // were last made immutable; without it a copy need not visit the slots.
     kTsArrayFlagMayHoldMutable = 0x100,
+    // Set when the entries sit in the index's block, after its slots: a
+    // small table is one block, made and freed at once.
+    kTsArrayFlagJoined = 0x200,
 };
+
+// The largest size (by number) whose tables are one block.
+static constexpr uindex_t kTsArrayJoinedSizeIndex = 2;
 
 static constexpr uint32_t kTsArrayIndexDeleted = UINT32_MAX;
 static constexpr uindex_t kTsArrayNoSlot = UINT32_MAX;
@@ -104,6 +110,25 @@ static inline uindex_t __TsArrayHashSlot(uint32_t p_hash, uindex_t p_size_index,
 static inline bool __TsArrayIsIndirect(const __TsArrayImpl *p_array)
 {
     return (p_array->flags & kTsArrayFlagIndirect) != 0;
+}
+
+static inline bool __TsArrayIsJoined(const __TsArrayImpl *p_array)
+{
+    return (p_array->flags & kTsArrayFlagJoined) != 0;
+}
+
+static inline void __TsArraySetJoined(__TsArrayImpl *p_array, bool p_joined)
+{
+    p_array->flags = p_joined ? p_array->flags | kTsArrayFlagJoined : p_array->flags & ~uint32_t(kTsArrayFlagJoined);
+}
+
+// Frees the table of the direct array [p_array]: the index, and the entries
+// when they have a block of their own.
+static void __TsArrayFreeTable(__TsArrayImpl *p_array)
+{
+    if (!__TsArrayIsJoined(p_array))
+        TsMemoryDeallocate(p_array->entries);
+    TsMemoryDeleteArray(p_array->index);
 }
 
 // The direct array holding the elements of [p_array].
@@ -479,7 +504,16 @@ static bool __TsArrayNewIndex(uindex_t p_count, __TsArrayIndexSlot *&r_index)
 static bool __TsArraySetEntryCapacity(__TsArrayImpl *p_array, uindex_t p_capacity)
 {
     void *t_block;
-    if (!TsMemoryReallocate(p_array->entries, size_t(p_capacity) * sizeof(__TsArrayEntry), t_block))
+    if (__TsArrayIsJoined(p_array))
+    {
+        // Entries in the index's block move to a block of their own.
+        if (!TsMemoryAllocate(size_t(p_capacity) * sizeof(__TsArrayEntry), t_block))
+            return false;
+        if (p_array->entry_count != 0)
+            memcpy(t_block, p_array->entries, size_t(p_array->entry_count) * sizeof(__TsArrayEntry));
+        __TsArraySetJoined(p_array, false);
+    }
+    else if (!TsMemoryReallocate(p_array->entries, size_t(p_capacity) * sizeof(__TsArrayEntry), t_block))
         return false;
     p_array->entries = static_cast<__TsArrayEntry *>(t_block);
     p_array->entry_capacity = p_capacity;
@@ -580,42 +614,62 @@ static bool __TsArrayRehash(__TsArrayImpl *p_array, int p_delta)
     if (t_size_index >= kTsValueHashTableSizeCount)
         return TsErrorThrow(kTsErrorCodeOutOfMemory);
 
+    // A small table is one block, the entries after the slots; a large one
+    // keeps its entries in their own block, which grows where it is (or is
+    // moved by remapping its pages). The entries move to a new place when
+    // the table is or was one block, and when it shrinks.
     uindex_t t_new_size = __kTsValueHashTableSizes[t_size_index];
     uindex_t t_capacity = __kTsValueHashTableCapacities[t_size_index];
-    __TsArrayIndexSlot *t_new_index = nullptr;
-    if (t_new_size != 0 && !__TsArrayNewIndex(t_new_size, t_new_index))
-        return false;
-
-    // Everything that can fail comes first: the renumbering of entries past
-    // holes, and the entry block's new room (a larger one grows where it
-    // is; a smaller one is a new block the entries are compacted into).
+    bool t_joined = t_size_index != 0 && t_size_index <= kTsArrayJoinedSizeIndex;
+    bool t_move = t_joined || __TsArrayIsJoined(p_array) || (p_delta < 0 && t_capacity < p_array->entry_capacity);
     bool t_holes = p_array->entry_count != p_array->count;
+
+    // Everything that can fail comes first; the growth in place last, as
+    // nothing can fail after it.
+    __TsArrayIndexSlot *t_new_index = nullptr;
+    __TsArrayEntry *t_new_entries = nullptr;
     uint32_t *t_numbers = nullptr;
-    __TsArrayEntry *t_smaller = nullptr;
-    bool t_done = !t_holes || TsMemoryNewArray(p_array->entry_count, t_numbers);
-    if (t_done && t_capacity > p_array->entry_capacity)
-        t_done = __TsArraySetEntryCapacity(p_array, t_capacity);
-    else if (t_done && p_delta < 0 && t_capacity < p_array->entry_capacity)
+    bool t_done;
+    if (t_joined)
+    {
+        void *t_block;
+        t_done = TsMemoryNew(size_t(t_new_size) * sizeof(__TsArrayIndexSlot) + size_t(t_capacity) * sizeof(__TsArrayEntry), t_block);
+        if (t_done)
+        {
+            t_new_index = static_cast<__TsArrayIndexSlot *>(t_block);
+            t_new_entries = reinterpret_cast<__TsArrayEntry *>(t_new_index + t_new_size);
+        }
+    }
+    else
+        t_done = t_new_size == 0 || __TsArrayNewIndex(t_new_size, t_new_index);
+    if (t_done && t_holes)
+        t_done = TsMemoryNewArray(p_array->entry_count, t_numbers);
+    if (t_done && t_move && !t_joined && t_capacity != 0)
     {
         void *t_block = nullptr;
-        t_done = t_capacity == 0 || TsMemoryAllocate(size_t(t_capacity) * sizeof(__TsArrayEntry), t_block);
-        t_smaller = static_cast<__TsArrayEntry *>(t_block);
+        t_done = TsMemoryAllocate(size_t(t_capacity) * sizeof(__TsArrayEntry), t_block);
+        t_new_entries = static_cast<__TsArrayEntry *>(t_block);
     }
+    if (t_done && !t_move && t_capacity > p_array->entry_capacity)
+        t_done = __TsArraySetEntryCapacity(p_array, t_capacity);
     if (!t_done)
     {
+        if (!t_joined)
+            TsMemoryDeallocate(t_new_entries);
         TsMemoryDeleteArray(t_numbers);
         TsMemoryDeleteArray(t_new_index);
         return false;
     }
 
-    if (p_delta < 0 && t_capacity < p_array->entry_capacity)
+    if (t_move)
     {
         if (t_holes)
-            __TsArrayCompactEntries(p_array, t_smaller, t_numbers);
+            __TsArrayCompactEntries(p_array, t_new_entries, t_numbers);
         else if (p_array->entry_count != 0)
-            memcpy(t_smaller, p_array->entries, size_t(p_array->entry_count) * sizeof(__TsArrayEntry));
-        TsMemoryDeallocate(p_array->entries);
-        p_array->entries = t_smaller;
+            memcpy(t_new_entries, p_array->entries, size_t(p_array->entry_count) * sizeof(__TsArrayEntry));
+        if (!__TsArrayIsJoined(p_array) && p_array->entries != nullptr)
+            TsMemoryDeallocate(p_array->entries);
+        p_array->entries = t_new_entries;
         p_array->entry_capacity = t_capacity;
     }
     else if (t_holes)
@@ -628,10 +682,13 @@ static bool __TsArrayRehash(__TsArrayImpl *p_array, int p_delta)
     else
         __TsArrayPlaceSlots<false>(t_old_index, t_old_size, t_numbers, t_new_index, t_size_index, t_new_size);
 
-    TsMemoryDeleteArray(t_numbers);
-    TsMemoryDeleteArray(p_array->index);
+    if (t_holes)
+        TsMemoryDeleteArray(t_numbers);
+    if (p_array->index != nullptr)
+        TsMemoryDeleteArray(p_array->index);
     p_array->index = t_new_index;
     __TsArraySetSizeIndex(p_array, t_size_index);
+    __TsArraySetJoined(p_array, t_joined);
     return true;
 }
 
@@ -647,6 +704,7 @@ static bool __TsArrayResolveIndirect(__TsArrayImpl *p_array)
     __TsArrayEntry *t_entries = nullptr;
     uindex_t t_entry_count = t_contents->entry_count;
     uindex_t t_entry_capacity = t_contents->entry_capacity;
+    bool t_joined = __TsArrayIsJoined(t_contents);
 
     if (__TsValueIsSoleReference(t_contents))
     {
@@ -658,6 +716,7 @@ static bool __TsArrayResolveIndirect(__TsArrayImpl *p_array)
         t_contents->entry_count = 0;
         t_contents->entry_capacity = 0;
         __TsArraySetSizeIndex(t_contents, 0);
+        __TsArraySetJoined(t_contents, false);
     }
     else
     {
@@ -665,18 +724,24 @@ static bool __TsArrayResolveIndirect(__TsArrayImpl *p_array)
         if (t_size != 0)
         {
             // The index is copied whole (every slot is written: no zeros
-            // needed), the entries in use into a block with the room the
-            // table's size gives, then the elements' references are taken.
+            // needed), the entries in use into room for the capacity the
+            // table's size gives (after the index when the table is one
+            // block), then the elements' references are taken.
             uindex_t t_capacity = __kTsValueHashTableCapacities[t_size_index];
             t_entry_capacity = t_entry_count > t_capacity ? t_entry_count : t_capacity;
+            size_t t_index_size = size_t(t_size) * sizeof(__TsArrayIndexSlot);
+            size_t t_entries_size = size_t(t_entry_capacity) * sizeof(__TsArrayEntry);
             void *t_index_block, *t_entry_block;
-            if (!TsMemoryAllocateCopy(t_contents->index, size_t(t_size) * sizeof(__TsArrayIndexSlot), t_index_block))
+            if (!TsMemoryAllocate(t_joined ? t_index_size + t_entries_size : t_index_size, t_index_block))
                 return false;
-            if (!TsMemoryAllocate(size_t(t_entry_capacity) * sizeof(__TsArrayEntry), t_entry_block))
+            if (t_joined)
+                t_entry_block = static_cast<char *>(t_index_block) + t_index_size;
+            else if (!TsMemoryAllocate(t_entries_size, t_entry_block))
             {
                 TsMemoryDeallocate(t_index_block);
                 return false;
             }
+            memcpy(t_index_block, t_contents->index, t_index_size);
             t_index = static_cast<__TsArrayIndexSlot *>(t_index_block);
             t_entries = static_cast<__TsArrayEntry *>(t_entry_block);
             if (t_entry_count != 0)
@@ -699,6 +764,7 @@ static bool __TsArrayResolveIndirect(__TsArrayImpl *p_array)
     p_array->entry_capacity = t_entry_capacity;
     p_array->flags &= ~uint32_t(kTsArrayFlagIndirect);
     __TsArraySetSizeIndex(p_array, t_size_index);
+    __TsArraySetJoined(p_array, t_joined);
     TsValueRelease(t_contents);
     return true;
 }
@@ -740,6 +806,8 @@ static bool __TsArrayHandOverTable(__TsArrayImpl *p_array, TsArrayRef &r_copy)
     t_copy->entry_count = p_array->entry_count;
     t_copy->entry_capacity = p_array->entry_capacity;
     __TsArraySetSizeIndex(t_copy, __TsArrayGetSizeIndex(p_array));
+    __TsArraySetJoined(t_copy, __TsArrayIsJoined(p_array));
+    __TsArraySetJoined(p_array, false);
 
     p_array->contents = t_copy;
     p_array->entries = nullptr;
@@ -1596,8 +1664,7 @@ void __TsArrayDestroy(TsArrayRef p_array)
         __TsArrayKeyRelease(t_entries[i].key);
         TsValueRelease(t_entries[i].value);
     }
-    TsMemoryDeallocate(t_entries);
-    TsMemoryDeleteArray(t_array->index);
+    __TsArrayFreeTable(t_array);
 }
 
 uint32_t __TsArrayHash(TsArrayRef p_array)

@@ -548,7 +548,15 @@ TEST(ArrayOrder, FailedStoresLeaveTheArrayAsItWas)
         }
         return t_array;
     };
-    for (auto &t_make : std::vector<std::function<TsArrayRef()>>{t_full, t_holes, t_many_holes, t_few_holes})
+    auto t_small = []() {
+        // 6 elements, the capacity of 7 slots: a small table, whose next
+        // store moves it to a larger one.
+        TsArrayRef t_array;
+        EXPECT_TRUE(TsArrayCreateMutable(t_array));
+        EXPECT_TRUE(StoreNumbers(t_array, 1, 6));
+        return t_array;
+    };
+    for (auto &t_make : std::vector<std::function<TsArrayRef()>>{t_full, t_holes, t_many_holes, t_few_holes, t_small})
     {
         ExpectFailedChangesLeaveTheArray(t_make, [](TsArrayRef p_array) { return StoreNumbers(p_array, 5000, 1); });
         ExpectFailedChangesLeaveTheArray(t_make, [t_name](TsArrayRef p_array) {
@@ -563,33 +571,36 @@ TEST(ArrayOrder, FailedStoresLeaveTheArrayAsItWas)
 TEST(ArrayOrder, FailedStoresIntoASharedTableLeaveBothArrays)
 {
     // A mutable copy of an immutable array that another holder keeps: its
-    // first store copies the table. (The first round, without failures,
-    // fills the value records' pools.)
-    for (uint64_t t_failing = 0;; t_failing++)
+    // first store copies the table, small or large. (The first round,
+    // without failures, fills the value records' pools.)
+    for (int t_elements : {2, 40})
     {
-        ASSERT_LT(t_failing, 100u);
-        int64_t t_live = TsMemoryGetLiveBlockCount();
-        TsArrayRef t_original = NewArrayWithHoles(40);
-        TsArrayRef t_frozen, t_copy;
-        ASSERT_TRUE(TsArrayCopyAndRelease(t_original, t_frozen));
-        ASSERT_TRUE(TsArrayMutableCopy(t_frozen, t_copy));
-        std::string t_keys = KeysOf(t_frozen);
-        ASSERT_TRUE(TsMemorySetFailingAllocation(t_failing));
-        bool t_done = StoreNumbers(t_copy, 5000, 1);
-        uint64_t t_made = TsMemoryGetAllocationCount();
-        ASSERT_TRUE(TsMemorySetFailingAllocation(0));
-        EXPECT_EQ(t_keys, KeysOf(t_frozen)) << "allocation " << t_failing;
-        if (!t_done)
+        for (uint64_t t_failing = 0;; t_failing++)
         {
-            EXPECT_EQ(t_keys, KeysOf(t_copy)) << "allocation " << t_failing;
+            ASSERT_LT(t_failing, 100u);
+            int64_t t_live = TsMemoryGetLiveBlockCount();
+            TsArrayRef t_original = NewArrayWithHoles(t_elements);
+            TsArrayRef t_frozen, t_copy;
+            ASSERT_TRUE(TsArrayCopyAndRelease(t_original, t_frozen));
+            ASSERT_TRUE(TsArrayMutableCopy(t_frozen, t_copy));
+            std::string t_keys = KeysOf(t_frozen);
+            ASSERT_TRUE(TsMemorySetFailingAllocation(t_failing));
+            bool t_done = StoreNumbers(t_copy, 5000, 1);
+            uint64_t t_made = TsMemoryGetAllocationCount();
+            ASSERT_TRUE(TsMemorySetFailingAllocation(0));
+            EXPECT_EQ(t_keys, KeysOf(t_frozen)) << "allocation " << t_failing;
+            if (!t_done)
+            {
+                EXPECT_EQ(t_keys, KeysOf(t_copy)) << "allocation " << t_failing;
+            }
+            TsValueRelease(t_copy);
+            TsValueRelease(t_frozen);
+            if (t_failing == 0)
+                continue;
+            EXPECT_EQ(t_live, TsMemoryGetLiveBlockCount()) << "allocation " << t_failing;
+            if (t_done && t_made < t_failing)
+                break;
         }
-        TsValueRelease(t_copy);
-        TsValueRelease(t_frozen);
-        if (t_failing == 0)
-            continue;
-        EXPECT_EQ(t_live, TsMemoryGetLiveBlockCount()) << "allocation " << t_failing;
-        if (t_done && t_made < t_failing)
-            return;
     }
 }
 #endif
