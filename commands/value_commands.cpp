@@ -441,7 +441,8 @@ private:
     }
 
     // The end of putintovariable for the element findlocalelement found:
-    // [p_value], a number or a name, stored as the general way stores it.
+    // [p_value] (a number or a name, or the copy of another value) stored
+    // as the general way stores it.
     __attribute__((always_inline)) void storeelement(TsExecContext &ctxt, TsVariable *p_variable, TsArrayKey p_key,
                                                      TsValueRef p_value)
     {
@@ -560,17 +561,32 @@ private:
     // cleared, the value stored, an error as the chunk reports it.
     void putintovariable(TsExecContext &ctxt, TsValueRef p_value)
     {
-        // A number or a name into a handler local's element keyed by a
-        // variable holding a number: stored into the local's array directly.
+        // A value other than an array into a handler local's element keyed
+        // by a variable holding a number: stored into the local's array
+        // directly, as the variable stores it (a number or a name is its own
+        // copy; anything else is copied first, as an immutable value).
         if (m_localelement)
         {
             TsValueTypeCode t_code = TsValueGetTypeCode(p_value);
             TsVariable *t_variable;
             TsArrayKey t_key;
-            if ((t_code == kTsValueTypeCodeNumber || t_code == kTsValueTypeCodeName) && !ctxt.HasError() &&
-                TsScriptStackHasRoom() && m_destvar->findlocalelement(ctxt, t_variable, t_key))
+            if (t_code != kTsValueTypeCodeArray && !ctxt.HasError() && TsScriptStackHasRoom() &&
+                m_destvar->findlocalelement(ctxt, t_variable, t_key))
             {
-                storeelement(ctxt, t_variable, t_key, p_value);
+                if (t_code == kTsValueTypeCodeNumber || t_code == kTsValueTypeCodeName)
+                {
+                    storeelement(ctxt, t_variable, t_key, p_value);
+                    return;
+                }
+                m_destvar->clearuql();
+                TsAutoValue t_copy;
+                if (!TsValueCopy(p_value, t_copy.Out()))
+                {
+                    ctxt.SetExecStat(ES_ERROR);
+                    ctxt.LegacyThrow(kTsExecErrorChunkVariable);
+                    return;
+                }
+                storeelement(ctxt, t_variable, t_key, t_copy);
                 return;
             }
         }

@@ -152,9 +152,10 @@ public:
     // set along the path of the one key [p_key]: a number or a name
     // replacing an element of a mutable array is stored at once.
     bool setelement(TsExecContext &ctxt, TsValueRef p_value, TsArrayKey p_key, TsVariableSettingStyle p_style);
-    // Stores [p_value], a number or a name (each its own copy), under
-    // [p_key] of the mutable array the variable holds (ismutablearray),
-    // keys compared under [p_case_sensitive]; the caller synchronises.
+    // Stores [p_value] (a number or a name, each its own copy, or a copy
+    // the caller made) under [p_key] of the mutable array the variable
+    // holds (ismutablearray), keys compared under [p_case_sensitive]; the
+    // caller synchronises.
     bool storeelement(bool p_case_sensitive, TsArrayKey p_key, TsValueRef p_value)
     {
         return TsArrayStoreValueOnKey(m_value.arrayref_value, p_case_sensitive, p_key, p_value);
