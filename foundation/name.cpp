@@ -219,11 +219,32 @@ TsNameRef TsNameFindRememberedInteger(int64_t p_value)
     return t_entry.name != nullptr && t_entry.value == p_value ? t_entry.name : nullptr;
 }
 
+// The decimal digits of [p_value] (after a "-" when negative) into
+// [r_text]; their count. Walks of number-keyed arrays remember a name per
+// key, so this is written out rather than formatted.
+static uindex_t __TsNameFormatInteger(int64_t p_value, char (&r_text)[24])
+{
+    uint64_t t_magnitude = p_value < 0 ? 0 - uint64_t(p_value) : uint64_t(p_value);
+    char t_reversed[20];
+    uindex_t t_digits = 0;
+    do
+    {
+        t_reversed[t_digits++] = char('0' + t_magnitude % 10);
+        t_magnitude /= 10;
+    } while (t_magnitude != 0);
+    uindex_t t_length = 0;
+    if (p_value < 0)
+        r_text[t_length++] = '-';
+    while (t_digits != 0)
+        r_text[t_length++] = t_reversed[--t_digits];
+    return t_length;
+}
+
 void TsNameRememberInteger(TsNameRef p_name, int64_t p_value)
 {
     __TsNameImpl *t_name = __TsNameImp(p_name);
     char t_text[24];
-    int t_length = snprintf(t_text, sizeof(t_text), "%lld", (long long)p_value);
+    uindex_t t_length = __TsNameFormatInteger(p_value, t_text);
     if (!TsStringIsEqualToNativeChars(t_name->string, reinterpret_cast<const char_t *>(t_text), uindex_t(t_length),
                                       kTsUnicodeCompareOptionExact))
         return;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -205,7 +206,9 @@ TEST(Name, WholeNumbersAreRememberedOnlyForTheirOwnDigits)
         {"12", 12, true},       {"-7", -7, true},         {"0", 0, true},
         {"9007199254740993", 9007199254740993LL, true},   {"012", 12, false},
         {"12.0", 12, false},    {"-0", 0, false},         {"13", 12, false},
-        {" 14", 14, false},
+        {" 14", 14, false},     {"-9223372036854775808", INT64_MIN, true},
+        {"9223372036854775807", INT64_MAX, true},         {"-1", -1, true},
+        {"10", 10, true},       {"100", 100, true},       {"99", 99, true},
     };
     // Another test of the same program may still hold a name such as "0"
     // with its entry: a name refused here must leave that entry as it was.
