@@ -423,17 +423,25 @@ struct SortRecordSink
     const char_t *chars;
     uint64_t *next;
 
-    // Takes the piece of [p_length] digits at [p_piece], whose first eight
-    // characters are [p_word]; false to stop before it.
-    bool take(uint64_t p_word, uindex_t p_length, const char_t *p_piece)
+    // Takes the piece at [p_piece] of a minus when [p_negative], then
+    // [p_length] digits, whose first eight are [p_word]; false to stop
+    // before it.
+    bool take(uint64_t p_word, uindex_t p_length, const char_t *p_piece, bool p_negative)
     {
+        // A sign and eight digits is no whole key.
+        if (p_negative && p_length > 7)
+            return false;
         if ((p_word & 0xFF) == '0' && p_length > 1)
         {
             if (reading.octals)
                 return false;
             reading.own_texts = false;
         }
-        int32_t t_whole = int32_t(SortDigitsValue(p_word, p_length));
+        uint32_t t_value = SortDigitsValue(p_word, p_length);
+        // "-0" reads as zero, but is not zero's own text.
+        if (p_negative && t_value == 0)
+            reading.own_texts = false;
+        int32_t t_whole = p_negative ? -int32_t(t_value) : int32_t(t_value);
         *next++ = (uint64_t(uint32_t(t_whole) ^ 0x80000000u ^ reading.flip) << 32) | uint32_t(p_piece - chars);
         reading.lowest = t_whole < reading.lowest ? t_whole : reading.lowest;
         reading.highest = t_whole > reading.highest ? t_whole : reading.highest;
@@ -460,9 +468,9 @@ struct SortDistinctSink
         return true;
     }
 
-    bool take(uint64_t p_word, uindex_t p_length, const char_t *)
+    bool take(uint64_t p_word, uindex_t p_length, const char_t *, bool p_negative)
     {
-        if ((p_word & 0xFF) == '0' && p_length > 1)
+        if (((p_word & 0xFF) == '0' && p_length > 1) || p_negative)
         {
             failed = true;
             return false;
@@ -472,28 +480,38 @@ struct SortDistinctSink
 };
 
 #if defined(__SSE2__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-// The pieces of plain digits that end at a delimiter among the 64 characters
-// at [x_at] (the start of a piece, with 72 characters in the text from it),
-// read as SortPlainDigits reads them and given to [x_sink]; [x_at] moves
-// past the last. Two masks of the block, a bit a character, find the
-// delimiters and any character that is neither a digit nor the delimiter:
-// the pieces before the first such go here; a piece of no digit or more
-// than eight, or one the sink does not take, stops the block. How many
-// pieces were read (none when the first piece is not of this kind).
+// The pieces of plain digits, each after a minus or not, that end at a
+// delimiter among the 64 characters at [x_at] (the start of a piece, with 72
+// characters in the text from it), read as SortPlainDigits reads them and
+// given to [x_sink]; [x_at] moves past the last. Masks of the block, a bit a
+// character, find the delimiters, the minus signs (unless [p_signs] is
+// false, when the minus is the delimiter) and any other character that is
+// no digit: the pieces before the first such character, or before a minus
+// that does not start a piece, go here; a piece of no digit or more than
+// eight, or one the sink does not take, stops the block. How many pieces
+// were read (none when the first piece is not of this kind).
 template <typename Sink>
-static inline uindex_t SortPlainBlock(const char_t *&x_at, __m128i p_delimiter, Sink &x_sink)
+static inline uindex_t SortPlainBlock(const char_t *&x_at, __m128i p_delimiter, bool p_signs, Sink &x_sink)
 {
     const char_t *t_at = x_at;
-    const __m128i kBelow = _mm_set1_epi8('0' - 1), kAbove = _mm_set1_epi8('9' + 1);
-    uint64_t t_delimiters = 0, t_others = 0;
+    const __m128i kBelow = _mm_set1_epi8('0' - 1), kAbove = _mm_set1_epi8('9' + 1), kMinus = _mm_set1_epi8('-');
+    uint64_t t_delimiters = 0, t_minuses = 0, t_others = 0;
     for (unsigned k = 0; k < 4; k++)
     {
         __m128i t_chars = _mm_loadu_si128(reinterpret_cast<const __m128i *>(t_at + 16 * k));
         __m128i t_ends = _mm_cmpeq_epi8(t_chars, p_delimiter);
+        __m128i t_signs = _mm_cmpeq_epi8(t_chars, kMinus);
         __m128i t_digits = _mm_and_si128(_mm_cmpgt_epi8(t_chars, kBelow), _mm_cmplt_epi8(t_chars, kAbove));
         t_delimiters |= uint64_t(uint32_t(_mm_movemask_epi8(t_ends))) << (16 * k);
+        t_minuses |= uint64_t(uint32_t(_mm_movemask_epi8(t_signs))) << (16 * k);
         t_others |= uint64_t(uint32_t(_mm_movemask_epi8(_mm_or_si128(t_ends, t_digits)) ^ 0xFFFF)) << (16 * k);
     }
+    // A minus is a sign where a piece starts: at the block's start or after
+    // a delimiter.
+    if (p_signs)
+        t_others &= ~(t_minuses & ((t_delimiters << 1) | 1));
+    else
+        t_minuses = 0;
     if (t_others != 0)
         t_delimiters &= (t_others & (0 - t_others)) - 1;
     uindex_t t_start = 0, t_made = 0;
@@ -501,12 +519,14 @@ static inline uindex_t SortPlainBlock(const char_t *&x_at, __m128i p_delimiter, 
     {
         uindex_t t_end = uindex_t(__builtin_ctzll(t_delimiters));
         t_delimiters &= t_delimiters - 1;
-        uindex_t t_length = t_end - t_start;
+        bool t_negative = ((t_minuses >> t_start) & 1) != 0;
+        uindex_t t_first = t_start + t_negative;
+        uindex_t t_length = t_end - t_first;
         if (t_length - 1 >= 8)
             break;
         uint64_t t_word;
-        memcpy(&t_word, t_at + t_start, sizeof(t_word));
-        if (!x_sink.take(t_word, t_length, t_at + t_start))
+        memcpy(&t_word, t_at + t_first, sizeof(t_word));
+        if (!x_sink.take(t_word, t_length, t_at + t_start, t_negative))
             break;
         t_made++;
         t_start = t_end + 1;
@@ -692,7 +712,7 @@ static bool SortDistinctWholes(TsStringRef &x_text, const char_t *p_chars, uinde
 #if defined(__SSE2__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
         if (t_end - t_at >= 72)
         {
-            uindex_t t_made = SortPlainBlock(t_at, t_delimiters, t_sink);
+            uindex_t t_made = SortPlainBlock(t_at, t_delimiters, p_delimiter != '-', t_sink);
             if (t_made != 0 || t_sink.failed)
             {
                 i += t_made;
@@ -863,7 +883,7 @@ static bool TsInterfaceSortNumericRanges(TsExecContext &ctxt, TsStringRef &x_tex
         if (t_keys == nullptr && t_digits && t_end - t_at >= 72)
         {
             SortRecordSink t_sink = {t_reading, t_chars, t_wholes + i};
-            uindex_t t_made = SortPlainBlock(t_at, t_delimiters, t_sink);
+            uindex_t t_made = SortPlainBlock(t_at, t_delimiters, t_delimiter_char != '-', t_sink);
             if (t_made != 0)
             {
                 i += t_made - 1;
