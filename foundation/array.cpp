@@ -572,6 +572,9 @@ static bool __TsArrayMakeEntryRoom(__TsArrayImpl *p_array)
     return __TsArraySetEntryCapacity(p_array, uindex_t(t_capacity));
 }
 
+// How many old slots ahead a rehash fetches the new home slots.
+static constexpr uindex_t kTsArrayPlaceAhead = 16;
+
 // Places the used slots of the index [p_old] (of [p_old_size] slots) in
 // their order into the empty index [x_new] (of size [p_size], the size
 // numbered [p_size_index]), each at the first empty slot from its home;
@@ -582,6 +585,11 @@ static void __TsArrayPlaceSlots(const __TsArrayIndexSlot *p_old, uindex_t p_old_
 {
     for (uindex_t i = 0; i < p_old_size; i++)
     {
+        // The old slots are read in order, the new ones written anywhere:
+        // at each old slot the new home of the one kTsArrayPlaceAhead on is
+        // fetched (for an unused one, of whatever its hash field holds).
+        uindex_t t_ahead = i + kTsArrayPlaceAhead < p_old_size ? i + kTsArrayPlaceAhead : i;
+        __builtin_prefetch(&x_new[__TsArrayHashSlot(p_old[t_ahead].hash, p_size_index, p_size)], 1);
         __TsArrayIndexSlot t_slot = p_old[i];
         if (!__TsArrayIndexSlotIsUsed(t_slot))
             continue;
