@@ -161,6 +161,52 @@ inline void *__TsValueTakeRecord(TsValueTypeCode p_type)
     return __TsMemoryNewRecord<kSize>();
 }
 
+// The part of __TsValueTakeRecord that calls nothing: a record from the
+// pool, or from the owner's free list or page, counted as that takes it;
+// null where the rest must be taken (which then counts the allocation).
+template <size_t kSize>
+inline void *__TsValueTakeRecordQuickly(TsValueTypeCode p_type)
+{
+    if (p_type < kTsValuePoolTypeCount)
+    {
+        __TsValuePool &t_pool = g_ts_value_pools[p_type];
+        void *t_record = t_pool.head;
+        if (t_record != nullptr)
+        {
+            t_pool.head = *static_cast<void **>(t_record);
+            t_pool.count--;
+            return t_record;
+        }
+    }
+#if TS_SMALL_BLOCKS
+    if (g_ts_small_role > 0)
+    {
+#if TS_ALLOCATION_FAILURES
+        if (g_ts_allocation_count + 1 == g_ts_failing_allocation)
+            return nullptr;
+#endif
+        constexpr uint32_t kIndex = uint32_t((kSize - 1) / kTsSmallGranule);
+        __TsSmallClass &t_class = g_ts_small_classes[kIndex];
+        void *t_block = t_class.free_list;
+        if (t_block != nullptr)
+            t_class.free_list = *static_cast<void **>(t_block);
+        else if (t_class.carve != t_class.carve_end)
+        {
+            t_block = t_class.carve;
+            t_class.carve += (kIndex + 1) * kTsSmallGranule;
+        }
+        else
+            return nullptr;
+#if TS_ALLOCATION_FAILURES
+        g_ts_allocation_count++;
+#endif
+        g_ts_live_blocks++;
+        return t_block;
+    }
+#endif
+    return nullptr;
+}
+
 // Gives the record of [kSize] bytes of a value of [p_type] back to its pool
 // or frees it.
 template <size_t kSize>

@@ -11,39 +11,60 @@
 #include <cstring>
 
 // Numbers are the records scripts make most: the record's fields are
-// written directly, with no general zeroing first.
-// The record, with references 1 and the type code and [p_flags] set; null
-// with the error thrown when there is no room.
-static inline __TsNumberImpl *__TsNumberCreate(uint32_t p_flags)
+// written directly, with no general zeroing first. The common case calls
+// nothing; the rest (a new page, the allocation chosen to fail, another
+// thread) goes through the general record allocation out of line.
+
+static inline void __TsNumberFill(void *p_record, uint32_t p_flags, uint64_t p_bits)
 {
-    __TsNumberImpl *t_number =
-        static_cast<__TsNumberImpl *>(__TsValueTakeRecord<sizeof(__TsNumberImpl)>(kTsValueTypeCodeNumber));
-    if (t_number != nullptr)
-    {
-        t_number->references = 1;
-        t_number->flags = (uint32_t(kTsValueTypeCodeNumber) << kTsValueTypeShift) | p_flags;
-    }
-    return t_number;
+    __TsNumberImpl *t_number = static_cast<__TsNumberImpl *>(p_record);
+    t_number->references = 1;
+    t_number->flags = (uint32_t(kTsValueTypeCodeNumber) << kTsValueTypeShift) | p_flags;
+    memcpy(&t_number->real, &p_bits, sizeof(p_bits));
+}
+
+static __attribute__((noinline)) bool __TsNumberCreateSlowly(uint32_t p_flags, uint64_t p_bits,
+                                                             TsNumberRef &r_number)
+{
+    void *t_record = __TsValueTakeRecord<sizeof(__TsNumberImpl)>(kTsValueTypeCodeNumber);
+    if (t_record == nullptr)
+        return false;
+    __TsNumberFill(t_record, p_flags, p_bits);
+    r_number = static_cast<__TsNumberImpl *>(t_record);
+    return true;
+}
+
+// The integer's bits with zeros beside them, as a zeroed record had them.
+static inline uint64_t __TsNumberIntegerBits(int32_t p_value)
+{
+    __TsNumberImpl t_number;
+    t_number.real = 0;
+    t_number.integer = p_value;
+    uint64_t t_bits;
+    memcpy(&t_bits, &t_number.real, sizeof(t_bits));
+    return t_bits;
 }
 
 bool TsNumberCreateWithInteger(int32_t p_value, TsNumberRef &r_number)
 {
-    __TsNumberImpl *t_number = __TsNumberCreate(0);
-    if (t_number == nullptr)
-        return false;
-    t_number->real = 0; // the bytes beside the integer, as a zeroed record had them
-    t_number->integer = p_value;
-    r_number = t_number;
+    uint64_t t_bits = __TsNumberIntegerBits(p_value);
+    void *t_record = __TsValueTakeRecordQuickly<sizeof(__TsNumberImpl)>(kTsValueTypeCodeNumber);
+    if (t_record == nullptr)
+        return __TsNumberCreateSlowly(0, t_bits, r_number);
+    __TsNumberFill(t_record, 0, t_bits);
+    r_number = static_cast<__TsNumberImpl *>(t_record);
     return true;
 }
 
 bool TsNumberCreateWithReal(double p_value, TsNumberRef &r_number)
 {
-    __TsNumberImpl *t_number = __TsNumberCreate(kTsNumberFlagIsReal);
-    if (t_number == nullptr)
-        return false;
-    t_number->real = p_value;
-    r_number = t_number;
+    uint64_t t_bits;
+    memcpy(&t_bits, &p_value, sizeof(t_bits));
+    void *t_record = __TsValueTakeRecordQuickly<sizeof(__TsNumberImpl)>(kTsValueTypeCodeNumber);
+    if (t_record == nullptr)
+        return __TsNumberCreateSlowly(kTsNumberFlagIsReal, t_bits, r_number);
+    __TsNumberFill(t_record, kTsNumberFlagIsReal, t_bits);
+    r_number = static_cast<__TsNumberImpl *>(t_record);
     return true;
 }
 
