@@ -859,6 +859,20 @@ static TsTextChunkLevel TsRepeatUnitLevel(uint16_t p_unit)
     }
 }
 
+// The loop variable set to [p_value] for a pass: a number or a name (a key,
+// most elements) into a plain variable inline, as the variable's set stores
+// it; anything else through the reference.
+static inline __attribute__((always_inline)) bool TsRepeatSetLoopValue(TsExecContext &ctxt, TsVarref *p_loopvar,
+                                                                        TsValueRef p_value)
+{
+    TsValueTypeCode t_code = TsValueGetTypeCode(p_value);
+    TsVariable *t_variable;
+    if ((t_code == kTsValueTypeCodeNumber || t_code == kTsValueTypeCodeName) &&
+        (t_variable = p_loopvar->plainvar(ctxt)) != nullptr)
+        return t_variable->setimmutable(ctxt, p_value);
+    return p_loopvar->set(ctxt, p_value, kTsVariableSettingStyleReplace);
+}
+
 void TsRepeat::execforeach(TsExecContext &ctxt)
 {
     TsAutoValue t_container;
@@ -896,7 +910,7 @@ void TsRepeat::execforeach(TsExecContext &ctxt)
             for (index_t i = 1; !t_done; i++)
             {
                 TsValueRef t_element;
-                if (!TsArrayFetchValueAtIndex(t_array, i, t_element) || !m_loopvar->set(ctxt, t_element, kTsVariableSettingStyleReplace))
+                if (!TsArrayFetchValueAtIndex(t_array, i, t_element) || !TsRepeatSetLoopValue(ctxt, m_loopvar, t_element))
                     return;
                 t_done = TsControlRepeatPass(ctxt, t_room, m_statements, m_line, m_column);
             }
@@ -907,8 +921,7 @@ void TsRepeat::execforeach(TsExecContext &ctxt)
         TsValueRef t_element;
         while (!t_done && TsArrayIterate(t_array, t_position, t_key, t_element))
         {
-            if (!m_loopvar->set(ctxt, m_each == kTsUnitKey ? static_cast<TsValueRef>(t_key) : t_element,
-                                kTsVariableSettingStyleReplace))
+            if (!TsRepeatSetLoopValue(ctxt, m_loopvar, m_each == kTsUnitKey ? static_cast<TsValueRef>(t_key) : t_element))
                 return;
             t_done = TsControlRepeatPass(ctxt, t_room, m_statements, m_line, m_column);
         }

@@ -125,6 +125,18 @@ public:
     }
     // Stores a copy of [p_value].
     bool setvalueref(TsValueRef p_value);
+    // setvalueref of [p_value], a number or a name (each its own copy: a
+    // new reference), then synchronise: what set replacing does with one,
+    // inline for the walks over keys and elements.
+    bool setimmutable(TsExecContext &ctxt, TsValueRef p_value)
+    {
+        TsValueRetain(p_value);
+        TsExecTypeRelease(m_value);
+        m_value.valueref_value = p_value;
+        m_value.type = TsValueGetTypeCode(p_value) == kTsValueTypeCodeNumber ? kTsExecValueTypeNumberRef
+                                                                             : kTsExecValueTypeNameRef;
+        return synchronize(ctxt, true);
+    }
     // Whether the variable is just as reset and setvalueref of the name
     // [p_name] leave it (a name's copy is the name itself).
     bool holdsonlyname(TsNameRef p_name) const
