@@ -1048,7 +1048,7 @@ static constexpr int64_t kTsArrayReadAhead = 10;
 // Fetches the slot of the number key [p_key] + kTsArrayReadAhead ([p_key] not
 // negative) into the cache and keeps that key's hash. The ten keys ahead
 // that differ in their last digit alone share the state of the rest.
-static void __TsArrayPrefetchAhead(__TsArrayReadStream &x_stream, const __TsArrayImpl *p_array, uintptr_t p_key)
+static inline __attribute__((always_inline)) void __TsArrayPrefetchAhead(__TsArrayReadStream &x_stream, const __TsArrayImpl *p_array, uintptr_t p_key)
 {
     uindex_t t_size_index = __TsArrayGetSizeIndex(p_array);
     uindex_t t_size = __kTsValueHashTableSizes[t_size_index];
