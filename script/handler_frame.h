@@ -131,6 +131,19 @@ __attribute__((always_inline)) inline Exec_stat TsHandler::runframe(TsExecContex
                                                                     uint16_t t_slot_count, uint32_t t_passed,
                                                                     TsParameter *p_passon, bool p_room_known)
 {
+    // A watch's condition, evaluated by this handler while the call bound
+    // its arguments, can declare locals: the table grows to them first.
+    if (__builtin_expect(t_frame->var_room != m_nvars, 0))
+    {
+        t_frame->fresh_vars = 0;
+        if (!TsHandlerFrameFitVars(*t_frame, m_nvars))
+        {
+            giveframe(t_frame, t_slot_count, t_frame->var_room < m_nvars ? t_frame->var_room : m_nvars);
+            ctxt.SetExecStat(ES_ERROR);
+            return ES_ERROR;
+        }
+    }
+
     // 3. Make the live locals, last first, each holding its initial value or
     // its own name as an unquoted literal: nothing to do when the last run
     // left every one of them so.
