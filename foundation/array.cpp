@@ -1566,6 +1566,87 @@ static bool __TsArrayListKeysAsList(__TsArrayImpl *p_array, char_t p_delimiter, 
     return true;
 }
 
+// How a key went into the list text.
+enum __TsArrayListStatus
+{
+    kTsArrayListWritten,
+    kTsArrayListFailed,    // no room (out of memory pending)
+    kTsArrayListNotNative, // a name whose text is not native: the list is made another way
+};
+
+// Writes the text of [p_key] and [p_delimiter] after [x_used] characters of
+// the list text being written; a number's key is written as its digits, it
+// needs no name for that.
+static inline __attribute__((always_inline)) __TsArrayListStatus __TsArrayListWriteKey(uintptr_t p_key, char_t p_delimiter,
+                                                                                  char_t *&x_chars, size_t &x_capacity,
+                                                                                  size_t &x_used)
+{
+    if (__TsArrayKeyIsInteger(p_key))
+    {
+        int64_t t_value = __TsArrayKeyGetInteger(p_key);
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+        if (uint64_t(t_value) < 100000000)
+        {
+            // The common key: its eight digits written as a word, the
+            // leading zeros (the low bytes, at most seven) shifted out.
+            if (!__TsArrayListRoom(x_chars, x_capacity, x_used, 9))
+                return kTsArrayListFailed;
+            uint64_t t_word = __TsArrayDigitBytes(uint32_t(t_value));
+            uindex_t t_zeros = uindex_t(__builtin_ctzll((t_word ^ 0x3030303030303030ull) | (uint64_t(1) << 56))) / 8;
+            t_word >>= 8 * t_zeros;
+            memcpy(x_chars + x_used, &t_word, sizeof(t_word));
+            x_used += 8 - t_zeros;
+            x_chars[x_used++] = p_delimiter;
+            return kTsArrayListWritten;
+        }
+#endif
+        uint64_t t_magnitude = t_value < 0 ? 0 - uint64_t(t_value) : uint64_t(t_value);
+        size_t t_length = __TsArrayDigitCount(t_magnitude) + (t_value < 0);
+        if (!__TsArrayListRoom(x_chars, x_capacity, x_used, t_length + 1))
+            return kTsArrayListFailed;
+        __TsArrayWriteInteger(t_value, x_chars + x_used + t_length);
+        x_used += t_length;
+    }
+    else
+    {
+        const __TsStringImpl *t_text = __TsStringResolve(__TsArrayKeyGetName(p_key)->string);
+        if (!__TsStringIsNative(t_text))
+            return kTsArrayListNotNative;
+        if (!__TsArrayListRoom(x_chars, x_capacity, x_used, size_t(t_text->char_count) + 1))
+            return kTsArrayListFailed;
+        if (t_text->char_count != 0)
+            memcpy(x_chars + x_used, t_text->native_chars, t_text->char_count);
+        x_used += t_text->char_count;
+    }
+    x_chars[x_used++] = p_delimiter;
+    return kTsArrayListWritten;
+}
+
+// The keys list reads the index a stretch of this many slots at a time.
+static constexpr uindex_t kTsArrayListStretch = 128;
+
+// Gathers the numbers (less one) of the entries named by the slots
+// [p_first] to [p_end] of [p_array]'s index into [r_entries] and fetches
+// each entry into the cache; how many. No slot asks a branch whether it is
+// used, which the slots answer at random: each number is written, and
+// counted only when it names an entry.
+static inline uindex_t __TsArrayGatherEntries(const __TsArrayImpl *p_array, uindex_t p_first, uindex_t p_end,
+                                              uint32_t (&r_entries)[kTsArrayListStretch])
+{
+    const __TsArrayIndexSlot *t_index = p_array->index;
+    uintptr_t t_entries = reinterpret_cast<uintptr_t>(p_array->entries);
+    uindex_t t_count = 0;
+    for (uindex_t i = p_first; i < p_end; i++)
+    {
+        uint32_t t_entry = t_index[i].entry - 1;
+        uint32_t t_used = t_entry < kTsArrayIndexDeleted - 1;
+        r_entries[t_count] = t_entry;
+        t_count += t_used;
+        __builtin_prefetch(reinterpret_cast<const void *>(t_entries + uintptr_t(t_entry & (0u - t_used)) * sizeof(__TsArrayEntry)));
+    }
+    return t_count;
+}
+
 bool TsArrayListKeys(TsArrayRef p_array, char_t p_delimiter, TsStringRef &r_list)
 {
     __TsArrayImpl *t_array = __TsArrayResolve(p_array);
@@ -1575,8 +1656,7 @@ bool TsArrayListKeys(TsArrayRef p_array, char_t p_delimiter, TsStringRef &r_list
         return true;
     }
     // The text is written in one pass into a block that starts at room for
-    // keys of seven characters each; a number's key is written as its
-    // digits, it needs no name for that.
+    // keys of seven characters each.
     size_t t_capacity = size_t(t_array->count) * 8;
     void *t_block;
     if (!TsMemoryAllocate(t_capacity, t_block))
@@ -1584,61 +1664,37 @@ bool TsArrayListKeys(TsArrayRef p_array, char_t p_delimiter, TsStringRef &r_list
     char_t *t_chars = static_cast<char_t *>(t_block);
     size_t t_used = 0;
     bool t_done = true;
-    const __TsArrayIndexSlot *t_index = t_array->index;
+
+    // The entries of a stretch of slots are gathered (and fetched) while
+    // the keys of the stretch before are written.
     const __TsArrayEntry *t_entries = t_array->entries;
     uindex_t t_size = TsArrayGetSlotCount(t_array);
-    for (uindex_t i = 0; i < t_size; i++)
+    uint32_t t_stretches[2][kTsArrayListStretch];
+    uindex_t t_counts[2];
+    uindex_t t_this = 0;
+    t_counts[0] = __TsArrayGatherEntries(t_array, 0, t_size < kTsArrayListStretch ? t_size : kTsArrayListStretch, t_stretches[0]);
+    for (uindex_t t_start = 0; t_done && t_start < t_size; t_start += kTsArrayListStretch, t_this ^= 1)
     {
-        if (t_size >= kTsArrayWalkAheadFrom)
-            __builtin_prefetch(__TsArrayEntryAhead(t_array, i + kTsArrayWalkAhead, t_size));
-        __TsArrayIndexSlot t_slot = t_index[i];
-        if (!__TsArrayIndexSlotIsUsed(t_slot))
-            continue;
-        uintptr_t t_key = t_entries[t_slot.entry - 1].key;
-        if (__TsArrayKeyIsInteger(t_key))
+        uindex_t t_next = t_start + kTsArrayListStretch;
+        if (t_next < t_size)
+            t_counts[t_this ^ 1] = __TsArrayGatherEntries(t_array, t_next,
+                                                          t_size - t_next < kTsArrayListStretch ? t_size : t_next + kTsArrayListStretch,
+                                                          t_stretches[t_this ^ 1]);
+        for (uindex_t j = 0; j < t_counts[t_this]; j++)
         {
-            int64_t t_value = __TsArrayKeyGetInteger(t_key);
-#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-            if (uint64_t(t_value) < 100000000)
-            {
-                // The common key: its eight digits written as a word, the
-                // leading zeros (the low bytes, at most seven) shifted out.
-                t_done = __TsArrayListRoom(t_chars, t_capacity, t_used, 9);
-                if (!t_done)
-                    break;
-                uint64_t t_word = __TsArrayDigitBytes(uint32_t(t_value));
-                uindex_t t_zeros = uindex_t(__builtin_ctzll((t_word ^ 0x3030303030303030ull) | (uint64_t(1) << 56))) / 8;
-                t_word >>= 8 * t_zeros;
-                memcpy(t_chars + t_used, &t_word, sizeof(t_word));
-                t_used += 8 - t_zeros;
-                t_chars[t_used++] = p_delimiter;
-                continue;
-            }
-#endif
-            uint64_t t_magnitude = t_value < 0 ? 0 - uint64_t(t_value) : uint64_t(t_value);
-            size_t t_length = __TsArrayDigitCount(t_magnitude) + (t_value < 0);
-            t_done = __TsArrayListRoom(t_chars, t_capacity, t_used, t_length + 1);
-            if (!t_done)
-                break;
-            __TsArrayWriteInteger(t_value, t_chars + t_used + t_length);
-            t_used += t_length;
-        }
-        else
-        {
-            const __TsStringImpl *t_text = __TsStringResolve(__TsArrayKeyGetName(t_key)->string);
-            if (!__TsStringIsNative(t_text))
+            __TsArrayListStatus t_status =
+                __TsArrayListWriteKey(t_entries[t_stretches[t_this][j]].key, p_delimiter, t_chars, t_capacity, t_used);
+            if (t_status == kTsArrayListNotNative)
             {
                 TsMemoryDeallocate(t_chars);
                 return __TsArrayListKeysAsList(t_array, p_delimiter, r_list);
             }
-            t_done = __TsArrayListRoom(t_chars, t_capacity, t_used, size_t(t_text->char_count) + 1);
-            if (!t_done)
+            if (t_status == kTsArrayListFailed)
+            {
+                t_done = false;
                 break;
-            if (t_text->char_count != 0)
-                memcpy(t_chars + t_used, t_text->native_chars, t_text->char_count);
-            t_used += t_text->char_count;
+            }
         }
-        t_chars[t_used++] = p_delimiter;
     }
     // The delimiter after the last key goes; the text has a string's bounds.
     t_used--;
