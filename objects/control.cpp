@@ -379,6 +379,7 @@ void TsControl::paste()
     if (t_card == nullptr)
         return;
     m_parent = t_card;
+    TsMessagePathChanged();
     m_id = 0;
     TsRectangle t_card_rect = t_card->getrect();
     int32_t t_cx = int32_t(m_rect.x) + m_rect.width / 2, t_cy = int32_t(m_rect.y) + m_rect.height / 2;

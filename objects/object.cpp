@@ -138,6 +138,9 @@ TsObject::TsObject(const TsObject &p_source)
 
 TsObject::~TsObject()
 {
+    // A call site may remember this object: another made in its place must
+    // not be taken for it.
+    TsMessagePathChanged();
     // An owner deletes through destroy, which closes through the derived
     // close first; here only the base's own close is left to do.
     while (m_open_count != 0)
@@ -291,12 +294,14 @@ void TsObject::open()
     // (The first opening takes an id from the stack, maps the font and
     // allocates colours and patterns once those exist.)
     m_open_count++;
+    TsMessagePathChanged();
 }
 
 void TsObject::close()
 {
     if (m_open_count == 0)
         return;
+    TsMessagePathChanged();
     if (--m_open_count != 0)
         return;
     // (An attached menu is closed, patterns and the font freed and the
@@ -436,6 +441,7 @@ void TsObject::setparentscriptuse(TsParentScriptUse *p_use)
     if (m_behavior != nullptr)
         m_behavior->Release();
     m_behavior = p_use;
+    TsMessagePathChanged();
 }
 
 // [SECTION] Identity
@@ -665,6 +671,7 @@ bool TsObject::names_long(bool p_long_id, TsValueRef &r_value)
 
 void TsObject::setscript(TsStringRef p_script)
 {
+    TsMessagePathChanged();
     TsStringRef t_old = m_script;
     m_script = TsValueRetain(p_script);
     m_call_state = uint8_t((m_call_state & ~kTsObjectCallScriptEmpty) |
@@ -700,6 +707,8 @@ bool TsObject::parsescript(bool p_report, bool p_force)
         return false;
     if (TsStringIsEmpty(m_script) || m_parent == nullptr)
     {
+        if (m_handler_bits != 0)
+            TsMessagePathChanged();
         m_handler_bits = 0;
         return true;
     }
@@ -709,6 +718,8 @@ bool TsObject::parsescript(bool p_report, bool p_force)
     // of it that are still running.
     if (m_handlers != nullptr && m_script_depth != 0)
         return false;
+    // What follows sets the parse state and the list.
+    TsMessagePathChanged();
 
     if (Tscancelmessageshook != nullptr)
         Tscancelmessageshook(this, TsNAME("idle"));

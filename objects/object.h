@@ -491,7 +491,11 @@ public:
     void setid(uint32_t p_id) { m_id = p_id; }
     // The owner on the message path: not owned.
     TsObject *getparent() const { return m_parent; }
-    void setparent(TsObject *p_parent) { m_parent = p_parent; }
+    void setparent(TsObject *p_parent)
+    {
+        m_parent = p_parent;
+        TsMessagePathChanged();
+    }
     TsNameRef getname() const { return m_name; }
     // Replaces the name (new reference).
     void setname(TsNameRef p_name);

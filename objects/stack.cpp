@@ -294,6 +294,7 @@ TsStack::~TsStack()
     if (t_had_substacks)
     {
         m_open_count++;
+        TsMessagePathChanged();
         TsObject::close();
     }
 
@@ -461,7 +462,10 @@ void TsStack::close()
     if (m_open_count != 0)
     {
         if (m_substacks != nullptr)
+        {
             m_open_count--;
+            TsMessagePathChanged();
+        }
         else
             TsObject::close();
     }
@@ -678,6 +682,7 @@ void TsStack::extraopen(bool p_force)
     m_extendedstate |= kTsStackExtendedExtraOpened;
     TsObject::open();
     m_open_count--;
+    TsMessagePathChanged();
 }
 
 void TsStack::extraclose(bool p_force)
@@ -688,6 +693,7 @@ void TsStack::extraclose(bool p_force)
         return;
     m_extendedstate &= ~kTsStackExtendedExtraOpened;
     m_open_count++;
+    TsMessagePathChanged();
     TsObject::close();
 }
 

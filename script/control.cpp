@@ -2569,60 +2569,83 @@ static inline __attribute__((always_inline)) void TsControlRunCall(TsExecContext
     }
     if (__builtin_expect(TsSignalsTerminationPending(), 0) && TsControlShutDownStopsTheRun())
         return;
-
-    // 2. A private handler of the running object's script is called
-    // directly: of the behaviour's script when a behaviour's handler is
-    // running. Script run without an object looks in the running handler
-    // list.
-    TsObject *t_object = ctxt.GetObject();
-    TsParentScriptUse *t_use = ctxt.GetParentScript();
-    TsObject *t_behavior = t_use != nullptr && t_use->GetParent() != nullptr ? t_use->GetParent()->GetObject() : nullptr;
-    if (t_behavior == nullptr)
-        t_use = nullptr;
-    TsHandler *t_direct = p_handler;
-    TsHandler *t_found = nullptr;
-    if (!p_resolved)
-    {
-        if (t_behavior != nullptr)
-            t_found = TsControlFindInObject(t_behavior, t_type, p_name, x_cache);
-        else if (t_object != nullptr)
-            t_found = TsControlFindInObject(t_object, t_type, p_name, x_cache);
-        else if (ctxt.GetHandlerList() == nullptr || ctxt.GetHandlerList()->findhandler(t_type, p_name, t_found) != ES_NORMAL)
-            t_found = nullptr;
-        if (t_found != nullptr && t_found->isprivate())
-            t_direct = t_found;
-    }
-
-    // 3. A function call starts afresh after an exit to top, but not once
-    // the engine is quitting: a quit or a termination request made inside
-    // a call must still stop the expression that made the call.
-    if (p_is_function && !Tsquit)
-        Tsexitall = false;
-
-    // The handler that takes the call is known before the arguments are
-    // bound when it is called directly, or when the message path would
-    // reach the running object's own public handler first (no front
-    // scripts, no behaviour, nothing before the object's own handling).
-    // Then nothing but that handler reads the arguments, and they are bound
-    // in a chain of this call's own: the call site's chain, which every
-    // activation of the site shares, is left alone, so a recursion through
-    // the site has nothing to set aside.
+    // A call site that chose a known handler for the running object before
+    // chooses it again while nothing that calls reach has changed since.
     TsHandler *t_first = nullptr;
-    if (p_skip)
-        t_first = nullptr;
-    else if (t_direct != nullptr)
-        t_first = t_direct;
-    else if (t_found != nullptr && t_use == nullptr && t_object != nullptr && Tsfrontscripts == nullptr &&
-             t_object->handlesselfplainly())
-        t_first = t_found;
-    // (The call site's arguments hold nothing now: those of an outer run
-    // of the site have been set aside.)
-    if (t_first != nullptr && p_count <= kTsControlOwnArgumentLimit)
+    bool t_direct_call = false;
+    TsParentScriptUse *t_use = nullptr;
+    if (!p_resolved && !p_skip && x_cache != nullptr && x_cache->known_serial == Tsmessagepathserial &&
+        x_cache->known_object == ctxt.GetObject() && ctxt.GetParentScript() == nullptr)
     {
-        TsControlRunKnownCall(ctxt, t_first, t_direct != nullptr, t_use, p_params, p_count, p_name, p_line, p_column,
-                              p_is_function);
-        return;
+        // 3. (as below)
+        if (p_is_function && !Tsquit)
+            Tsexitall = false;
+        t_first = x_cache->known_handler;
+        t_direct_call = x_cache->known_direct;
     }
+    else
+    {
+        // 2. A private handler of the running object's script is called
+        // directly: of the behaviour's script when a behaviour's handler is
+        // running. Script run without an object looks in the running handler
+        // list.
+        TsObject *t_object = ctxt.GetObject();
+        t_use = ctxt.GetParentScript();
+        TsObject *t_behavior = t_use != nullptr && t_use->GetParent() != nullptr ? t_use->GetParent()->GetObject() : nullptr;
+        if (t_behavior == nullptr)
+            t_use = nullptr;
+        TsHandler *t_direct = p_handler;
+        TsHandler *t_found = nullptr;
+        if (!p_resolved)
+        {
+            if (t_behavior != nullptr)
+                t_found = TsControlFindInObject(t_behavior, t_type, p_name, x_cache);
+            else if (t_object != nullptr)
+                t_found = TsControlFindInObject(t_object, t_type, p_name, x_cache);
+            else if (ctxt.GetHandlerList() == nullptr || ctxt.GetHandlerList()->findhandler(t_type, p_name, t_found) != ES_NORMAL)
+                t_found = nullptr;
+            if (t_found != nullptr && t_found->isprivate())
+                t_direct = t_found;
+        }
 
-    TsControlRunMessageCall(ctxt, t_direct, t_use, p_params, p_name, p_line, p_column, p_skip, p_is_function);
+        // 3. A function call starts afresh after an exit to top, but not once
+        // the engine is quitting: a quit or a termination request made inside
+        // a call must still stop the expression that made the call.
+        if (p_is_function && !Tsquit)
+            Tsexitall = false;
+
+        // The handler that takes the call is known before the arguments are
+        // bound when it is called directly, or when the message path would
+        // reach the running object's own public handler first (no front
+        // scripts, no behaviour, nothing before the object's own handling).
+        // Then nothing but that handler reads the arguments, and they are bound
+        // in a chain of this call's own: the call site's chain, which every
+        // activation of the site shares, is left alone, so a recursion through
+        // the site has nothing to set aside.
+        if (p_skip)
+            t_first = nullptr;
+        else if (t_direct != nullptr)
+            t_first = t_direct;
+        else if (t_found != nullptr && t_use == nullptr && t_object != nullptr && Tsfrontscripts == nullptr &&
+                 t_object->handlesselfplainly())
+            t_first = t_found;
+        // (The call site's arguments hold nothing now: those of an outer run
+        // of the site have been set aside.)
+        if (t_first == nullptr || p_count > kTsControlOwnArgumentLimit)
+        {
+            TsControlRunMessageCall(ctxt, t_direct, t_use, p_params, p_name, p_line, p_column, p_skip, p_is_function);
+            return;
+        }
+        t_direct_call = t_direct != nullptr;
+        if (!p_resolved && !p_skip && x_cache != nullptr && t_use == nullptr && t_object != nullptr &&
+            ctxt.GetParentScript() == nullptr)
+        {
+            x_cache->known_serial = Tsmessagepathserial;
+            x_cache->known_object = t_object;
+            x_cache->known_handler = t_first;
+            x_cache->known_direct = t_direct_call;
+        }
+    }
+    TsControlRunKnownCall(ctxt, t_first, t_direct_call, t_use, p_params, p_count, p_name, p_line, p_column,
+                          p_is_function);
 }

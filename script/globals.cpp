@@ -7,6 +7,9 @@ TsError *Tsperror = nullptr;
 TsError *Tseerror = nullptr;
 uint16_t Tserrorlock = 0;
 TsObject *Tserrorptr = nullptr;
+// Never set back (X_clear_globals leaves it): a call site may hold any
+// serial given before.
+uint64_t Tsmessagepathserial = 1;
 TsVariable *Tsglobals = nullptr;
 TsVariable *Tsmb = nullptr;
 TsVariable *Tseach = nullptr;

@@ -14,6 +14,19 @@ class TsError;
 class TsObject;
 class TsVariable;
 
+// The serial of what calls reach: bumped by every change that can alter the
+// handler a call made by a script reaches first. A handler list made or
+// changed bumps it, and the object model bumps it whenever an object's
+// script, parsed list, behaviour, owner or open count changes, an object
+// goes, and the front scripts change. A call site that remembers the
+// handler it chose (control.cpp) keeps the choice while the serial stays.
+// Starts at 1: 0 is no serial. 64 bits never run out.
+extern uint64_t Tsmessagepathserial;
+inline void TsMessagePathChanged()
+{
+    Tsmessagepathserial++;
+}
+
 // The two error lists: parse errors and execution errors. Created at
 // start-up (TsErrorListsCreate), freed at shut-down; none before.
 extern TsError *Tsperror;

@@ -10,6 +10,7 @@
 #include "script/statement.h"
 
 class TsParameter;
+class TsObject;
 
 // What a call site's last look for a handler of its name in the running
 // object's script found, with the serial its handler list had then: while
@@ -19,6 +20,15 @@ struct TsHandlerCallCache
 {
     uint64_t serial = 0;          // 0: nothing remembered
     TsHandler *handler = nullptr; // what was found, or null for nothing
+    // The handler the site's last call made from [known_object] (running
+    // its own script, no behaviour) knew before binding its arguments, and
+    // whether it called it directly, with the serial of what calls reach
+    // then (Tsmessagepathserial): while the serial stays, a call from that
+    // object chooses the same.
+    uint64_t known_serial = 0; // 0: nothing remembered
+    TsObject *known_object = nullptr;
+    TsHandler *known_handler = nullptr;
+    bool known_direct = false;
 };
 
 class TsFuncref : public TsExpression

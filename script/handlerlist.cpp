@@ -48,12 +48,12 @@ TsHandlerlist::~TsHandlerlist()
     TsValueRelease(m_last_name);
 }
 
-// The last serial given to a list; 64 bits never run out.
-static uint64_t s_handlerlist_serial = 0;
-
+// A list's serial is the next serial of what calls reach: a new or changed
+// list changes what calls reach.
 void TsHandlerlist::newserial()
 {
-    m_serial = ++s_handlerlist_serial;
+    TsMessagePathChanged();
+    m_serial = Tsmessagepathserial;
     TsValueRelease(m_last_name);
     m_last_name = nullptr;
     m_last_handler = nullptr;

@@ -25,6 +25,7 @@ static TsObjectList *TsInsertedFind(TsObjectList *p_list, TsObject *p_object)
 
 static void TsInsertedUnlink(TsObjectList *&x_list, TsObjectList *p_entry)
 {
+    TsMessagePathChanged();
     if (p_entry->next == p_entry)
         x_list = nullptr;
     else
@@ -39,6 +40,7 @@ static void TsInsertedUnlink(TsObjectList *&x_list, TsObjectList *p_entry)
 
 static void TsInsertedLinkAtHead(TsObjectList *&x_list, TsObjectList *p_entry)
 {
+    TsMessagePathChanged();
     if (x_list == nullptr)
         p_entry->next = p_entry->prev = p_entry;
     else
