@@ -572,14 +572,17 @@ static bool __TsArrayMakeEntryRoom(__TsArrayImpl *p_array)
     return __TsArraySetEntryCapacity(p_array, uindex_t(t_capacity));
 }
 
-// How many old slots ahead a rehash fetches the new home slots.
+// How many old slots ahead a rehash fetches the new home slots, from which
+// size of the new index on (a smaller one stays in the cache).
 static constexpr uindex_t kTsArrayPlaceAhead = 16;
+static constexpr uindex_t kTsArrayPlaceAheadFrom = 65536;
 
 // Places the used slots of the index [p_old] (of [p_old_size] slots) in
 // their order into the empty index [x_new] (of size [p_size], the size
 // numbered [p_size_index]), each at the first empty slot from its home;
-// with [kRenumber], each slot's entry is renumbered by [p_numbers].
-template <bool kRenumber>
+// with [kRenumber], each slot's entry is renumbered by [p_numbers]; with
+// [kAhead], new home slots are fetched ahead.
+template <bool kRenumber, bool kAhead>
 static void __TsArrayPlaceSlots(const __TsArrayIndexSlot *p_old, uindex_t p_old_size, const uint32_t *p_numbers,
                                 __TsArrayIndexSlot *x_new, uindex_t p_size_index, uindex_t p_size)
 {
@@ -588,8 +591,11 @@ static void __TsArrayPlaceSlots(const __TsArrayIndexSlot *p_old, uindex_t p_old_
         // The old slots are read in order, the new ones written anywhere:
         // at each old slot the new home of the one kTsArrayPlaceAhead on is
         // fetched (for an unused one, of whatever its hash field holds).
-        uindex_t t_ahead = i + kTsArrayPlaceAhead < p_old_size ? i + kTsArrayPlaceAhead : i;
-        __builtin_prefetch(&x_new[__TsArrayHashSlot(p_old[t_ahead].hash, p_size_index, p_size)], 1);
+        if (kAhead)
+        {
+            uindex_t t_ahead = i + kTsArrayPlaceAhead < p_old_size ? i + kTsArrayPlaceAhead : i;
+            __builtin_prefetch(&x_new[__TsArrayHashSlot(p_old[t_ahead].hash, p_size_index, p_size)], 1);
+        }
         __TsArrayIndexSlot t_slot = p_old[i];
         if (!__TsArrayIndexSlotIsUsed(t_slot))
             continue;
@@ -685,10 +691,17 @@ static bool __TsArrayRehash(__TsArrayImpl *p_array, int p_delta)
 
     const __TsArrayIndexSlot *t_old_index = p_array->index;
     uindex_t t_old_size = TsArrayGetSlotCount(p_array);
-    if (t_holes)
-        __TsArrayPlaceSlots<true>(t_old_index, t_old_size, t_numbers, t_new_index, t_size_index, t_new_size);
+    if (t_new_size < kTsArrayPlaceAheadFrom)
+    {
+        if (t_holes)
+            __TsArrayPlaceSlots<true, false>(t_old_index, t_old_size, t_numbers, t_new_index, t_size_index, t_new_size);
+        else
+            __TsArrayPlaceSlots<false, false>(t_old_index, t_old_size, t_numbers, t_new_index, t_size_index, t_new_size);
+    }
+    else if (t_holes)
+        __TsArrayPlaceSlots<true, true>(t_old_index, t_old_size, t_numbers, t_new_index, t_size_index, t_new_size);
     else
-        __TsArrayPlaceSlots<false>(t_old_index, t_old_size, t_numbers, t_new_index, t_size_index, t_new_size);
+        __TsArrayPlaceSlots<false, true>(t_old_index, t_old_size, t_numbers, t_new_index, t_size_index, t_new_size);
 
     if (t_holes)
         TsMemoryDeleteArray(t_numbers);
