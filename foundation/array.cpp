@@ -59,8 +59,9 @@ enum : uint32_t
 {
     kTsArrayFlagSizeIndexMask = 0x3F,
     kTsArrayFlagIndirect = 0x80,
-    // Set when a value that may be mutable entered a slot since the values
-    // were last made immutable; without it a copy need not visit the slots.
+    // Set when a value that may be mutable entered an entry since the
+    // values were last made immutable; without it a copy need not visit the
+    // entries.
     kTsArrayFlagMayHoldMutable = 0x100,
     // Set when the entries sit in the index's block, after its slots: a
     // small table is one block, made and freed at once.
@@ -388,7 +389,7 @@ static inline uint32_t __TsArrayKeyHash(uintptr_t p_key)
     return (t_state ^ t_digit) * kTsArrayHashPrime2;
 }
 
-// Whether the slot key [p_slot_key] is the key [p_key] (of the same hash):
+// Whether an entry's key [p_slot_key] is the key [p_key] (of the same hash):
 // the same name, or with the caseless flag a name of the same group; a
 // number and a name are the same key when the name's text is the number's
 // digits (caselessly without the case-sensitive flag, as names group).
@@ -928,9 +929,9 @@ bool TsArrayMutableCopyAndRelease(TsArrayRef p_array, TsArrayRef &r_copy)
     return true;
 }
 
-// Makes the array in [x_value] (held by a slot) mutable so that a path can
+// Makes the array in [x_value] (held by an entry) mutable so that a path can
 // be changed through it: a mutable one is used as it is, one held only by
-// the slot is flagged mutable, any other is replaced by a mutable copy.
+// the entry is flagged mutable, any other is replaced by a mutable copy.
 static bool __TsArrayMakeSlotValueMutable(TsValueRef &x_value, __TsArrayImpl *&r_array)
 {
     TsArrayRef t_array = static_cast<TsArrayRef>(x_value);
@@ -1035,9 +1036,9 @@ static inline __attribute__((always_inline)) TsValueRef __TsArrayLookUp(const __
     return nullptr;
 }
 
-// Reads of number keys one after another (a loop over 1 to n) land on slots
-// scattered over the table, a cache miss each, which costs more than the
-// rest of the read. So a read (or store) that follows the one of the key
+// Reads of number keys one after another (a loop over 1 to n) land on
+// index slots scattered over the index, a cache miss each, which costs more
+// than the rest of the read. So a read (or store) that follows the one of the key
 // before (or of the same key in another array: two arrays read at one index)
 // fetches the slot of the key kTsArrayReadAhead further on ahead of its use,
 // and keeps that key's hash for when it comes. What the reads and stores of
