@@ -619,6 +619,8 @@ static void __TsArrayPlaceSlots(const __TsArrayIndexSlot *p_old, uindex_t p_old_
 // as it was.
 static bool __TsArrayRehash(__TsArrayImpl *p_array, int p_delta)
 {
+    // (Without the start-up's factors every key would have slot 0 for home.)
+    TS_ASSERT(s_array_size_factors[1] != 0);
     uint64_t t_needed = p_array->count;
     if (p_delta > 0)
         t_needed += uint64_t(p_delta);
