@@ -449,33 +449,39 @@ struct SortRecordSink
     }
 };
 
-// Takes distinct whole numbers below a bound that are their own texts (no
-// leading zero) as bits of a set; the first other piece fails the reading.
+// Takes distinct whole numbers that are their own texts (no leading zero, no
+// "-0") as bits of a set; the first other piece, or one outside the set,
+// fails the reading.
 struct SortDistinctSink
 {
     uint64_t *bits;
-    uint32_t bound;
+    uint64_t bound; // how many bits the set has
+    int64_t base;   // the value of the first bit
     bool failed;
 
-    bool set(uint32_t p_value)
+    bool set(int64_t p_value)
     {
-        if (p_value >= bound || (bits[p_value >> 6] & (uint64_t(1) << (p_value & 63))) != 0)
+        uint64_t t_index = uint64_t(p_value - base);
+        if (t_index >= bound || (bits[t_index >> 6] & (uint64_t(1) << (t_index & 63))) != 0)
         {
             failed = true;
             return false;
         }
-        bits[p_value >> 6] |= uint64_t(1) << (p_value & 63);
+        bits[t_index >> 6] |= uint64_t(1) << (t_index & 63);
         return true;
     }
 
+    // A minus and eight digits, taken the general way by the one-piece
+    // reader, fails too.
     bool take(uint64_t p_word, uindex_t p_length, const char_t *, bool p_negative)
     {
-        if (((p_word & 0xFF) == '0' && p_length > 1) || p_negative)
+        uint32_t t_value = SortDigitsValue(p_word, p_length);
+        if (((p_word & 0xFF) == '0' && p_length > 1) || (p_negative && (p_length > 7 || t_value == 0)))
         {
             failed = true;
             return false;
         }
-        return set(SortDigitsValue(p_word, p_length));
+        return set(p_negative ? -int64_t(t_value) : int64_t(t_value));
     }
 };
 
@@ -490,48 +496,69 @@ struct SortDistinctSink
 // that does not start a piece, go here; a piece of no digit or more than
 // eight, or one the sink does not take, stops the block. How many pieces
 // were read (none when the first piece is not of this kind).
-template <typename Sink>
-static inline uindex_t SortPlainBlock(const char_t *&x_at, __m128i p_delimiter, bool p_signs, Sink &x_sink)
+// The pieces of the block at [p_at] ending at the [p_delimiters] given to
+// [x_sink], each after a minus where [p_minuses] has its start; how far
+// they reach and how many there were.
+template <bool kSigned, typename Sink>
+static inline uindex_t SortPlainPieces(const char_t *p_at, uint64_t p_delimiters, uint64_t p_minuses, Sink &x_sink,
+                                       uindex_t &r_reach)
 {
-    const char_t *t_at = x_at;
-    const __m128i kBelow = _mm_set1_epi8('0' - 1), kAbove = _mm_set1_epi8('9' + 1), kMinus = _mm_set1_epi8('-');
-    uint64_t t_delimiters = 0, t_minuses = 0, t_others = 0;
-    for (unsigned k = 0; k < 4; k++)
-    {
-        __m128i t_chars = _mm_loadu_si128(reinterpret_cast<const __m128i *>(t_at + 16 * k));
-        __m128i t_ends = _mm_cmpeq_epi8(t_chars, p_delimiter);
-        __m128i t_signs = _mm_cmpeq_epi8(t_chars, kMinus);
-        __m128i t_digits = _mm_and_si128(_mm_cmpgt_epi8(t_chars, kBelow), _mm_cmplt_epi8(t_chars, kAbove));
-        t_delimiters |= uint64_t(uint32_t(_mm_movemask_epi8(t_ends))) << (16 * k);
-        t_minuses |= uint64_t(uint32_t(_mm_movemask_epi8(t_signs))) << (16 * k);
-        t_others |= uint64_t(uint32_t(_mm_movemask_epi8(_mm_or_si128(t_ends, t_digits)) ^ 0xFFFF)) << (16 * k);
-    }
-    // A minus is a sign where a piece starts: at the block's start or after
-    // a delimiter.
-    if (p_signs)
-        t_others &= ~(t_minuses & ((t_delimiters << 1) | 1));
-    else
-        t_minuses = 0;
-    if (t_others != 0)
-        t_delimiters &= (t_others & (0 - t_others)) - 1;
     uindex_t t_start = 0, t_made = 0;
-    while (t_delimiters != 0)
+    while (p_delimiters != 0)
     {
-        uindex_t t_end = uindex_t(__builtin_ctzll(t_delimiters));
-        t_delimiters &= t_delimiters - 1;
-        bool t_negative = ((t_minuses >> t_start) & 1) != 0;
+        uindex_t t_end = uindex_t(__builtin_ctzll(p_delimiters));
+        p_delimiters &= p_delimiters - 1;
+        bool t_negative = kSigned && ((p_minuses >> t_start) & 1) != 0;
         uindex_t t_first = t_start + t_negative;
         uindex_t t_length = t_end - t_first;
         if (t_length - 1 >= 8)
             break;
         uint64_t t_word;
-        memcpy(&t_word, t_at + t_first, sizeof(t_word));
-        if (!x_sink.take(t_word, t_length, t_at + t_start, t_negative))
+        memcpy(&t_word, p_at + t_first, sizeof(t_word));
+        if (!x_sink.take(t_word, t_length, p_at + t_start, t_negative))
             break;
         t_made++;
         t_start = t_end + 1;
     }
-    x_at = t_at + t_start;
+    r_reach = t_start;
+    return t_made;
+}
+
+template <typename Sink>
+static inline uindex_t SortPlainBlock(const char_t *&x_at, __m128i p_delimiter, bool p_signs, Sink &x_sink)
+{
+    const char_t *t_at = x_at;
+    const __m128i kBelow = _mm_set1_epi8('0' - 1), kAbove = _mm_set1_epi8('9' + 1);
+    uint64_t t_delimiters = 0, t_others = 0;
+    for (unsigned k = 0; k < 4; k++)
+    {
+        __m128i t_chars = _mm_loadu_si128(reinterpret_cast<const __m128i *>(t_at + 16 * k));
+        __m128i t_ends = _mm_cmpeq_epi8(t_chars, p_delimiter);
+        __m128i t_digits = _mm_and_si128(_mm_cmpgt_epi8(t_chars, kBelow), _mm_cmplt_epi8(t_chars, kAbove));
+        t_delimiters |= uint64_t(uint32_t(_mm_movemask_epi8(t_ends))) << (16 * k);
+        t_others |= uint64_t(uint32_t(_mm_movemask_epi8(_mm_or_si128(t_ends, t_digits)) ^ 0xFFFF)) << (16 * k);
+    }
+    // A minus is a sign where a piece starts: at the block's start or after
+    // a delimiter. Only a block with other characters than digits and
+    // delimiters is looked at again for them.
+    uint64_t t_minuses = 0;
+    if (p_signs && t_others != 0)
+    {
+        const __m128i kMinus = _mm_set1_epi8('-');
+        for (unsigned k = 0; k < 4; k++)
+        {
+            __m128i t_chars = _mm_loadu_si128(reinterpret_cast<const __m128i *>(t_at + 16 * k));
+            t_minuses |= uint64_t(uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(t_chars, kMinus)))) << (16 * k);
+        }
+        t_minuses &= (t_delimiters << 1) | 1;
+        t_others &= ~t_minuses;
+    }
+    if (t_others != 0)
+        t_delimiters &= (t_others & (0 - t_others)) - 1;
+    uindex_t t_reach = 0;
+    uindex_t t_made = t_minuses != 0 ? SortPlainPieces<true>(t_at, t_delimiters, t_minuses, x_sink, t_reach)
+                                     : SortPlainPieces<false>(t_at, t_delimiters, 0, x_sink, t_reach);
+    x_at = t_at + t_reach;
     return t_made;
 }
 #endif
@@ -661,10 +688,11 @@ static char_t *SortWriteTally(char_t *p_out, const uint32_t *p_tally, uint32_t p
 }
 
 // Writes at [p_out], each followed by [p_delimiter], the values whose bits
-// are set in the [p_words] words of [p_bits], rising or falling; where they
-// end.
+// are set in the [p_words] words of [p_bits] (bit 0 for [p_base]), rising
+// or falling; where they end.
 template <bool kAscending>
-static char_t *SortWriteBits(char_t *p_out, const uint64_t *p_bits, uindex_t p_words, char_t p_delimiter)
+static char_t *SortWriteBits(char_t *p_out, const uint64_t *p_bits, uindex_t p_words, int64_t p_base,
+                             char_t p_delimiter)
 {
     SortWholeWriter<kAscending> t_writer;
     uint64_t t_next = UINT64_MAX;
@@ -676,22 +704,22 @@ static char_t *SortWriteBits(char_t *p_out, const uint64_t *p_bits, uindex_t p_w
         {
             unsigned t_bit = kAscending ? unsigned(__builtin_ctzll(t_set)) : 63 - unsigned(__builtin_clzll(t_set));
             t_set &= kAscending ? t_set - 1 : ~(uint64_t(1) << t_bit);
-            uint64_t t_value = uint64_t(t_index) * 64 + t_bit;
-            p_out = t_writer.write(p_out, int32_t(t_value), t_value == t_next, p_delimiter);
-            t_next = kAscending ? t_value + 1 : t_value - 1;
+            uint64_t t_place = uint64_t(t_index) * 64 + t_bit;
+            p_out = t_writer.write(p_out, int32_t(p_base + int64_t(t_place)), t_place == t_next, p_delimiter);
+            t_next = kAscending ? t_place + 1 : t_place - 1;
         }
     }
     return p_out;
 }
 
 // The numeric sort of a text of [p_sorting] pieces (a delimiter after the
-// last when [p_trailing]) that are distinct whole numbers, each its own text
-// and below four times their count: the common list of numbered things, such
-// as the keys of an array of them. Their values are set as bits, each
-// piece's text read once and nothing kept of it, and the sorted text written
-// from the bits: distinct keys have one stable order. False, having done
-// nothing, when some piece is not of that kind (found as soon as it is read)
-// or space cannot be had.
+// last when [p_trailing]) that are distinct whole numbers, each its own
+// text, within twice their count of the first (and a little more above):
+// the common list of numbered things, such as the keys of an array of them.
+// Their values are set as bits, each piece's text read once and nothing
+// kept of it, and the sorted text written from the bits: distinct keys have
+// one stable order. False, having done nothing, when some piece is not of
+// that kind (found as soon as it is read) or space cannot be had.
 static bool SortDistinctWholes(TsStringRef &x_text, const char_t *p_chars, uindex_t p_length, uindex_t p_sorting,
                                char_t p_delimiter, bool p_trailing, bool p_ascending)
 {
@@ -702,8 +730,17 @@ static bool SortDistinctWholes(TsStringRef &x_text, const char_t *p_chars, uinde
     uint64_t *t_bits = nullptr;
     if (!TsMemoryNewArray(t_words, t_bits))
         return false;
-    SortDistinctSink t_sink = {t_bits, uint32_t(t_words) * 64, false};
     const char_t *t_at = p_chars, *t_end = p_chars + p_length;
+    bool t_signs = p_delimiter != '-';
+    // The set starts twice the count below the first value (a first piece
+    // that is no whole number fails below).
+    uint32_t t_first = 0;
+    uindex_t t_first_run = 0;
+    bool t_first_negative = t_signs && *t_at == '-';
+    if (!SortPlainDigits(t_at + t_first_negative, t_end, p_delimiter, t_first, t_first_run))
+        t_first = 0;
+    int64_t t_base = (t_first_negative ? -int64_t(t_first) : int64_t(t_first)) - 2 * int64_t(p_sorting);
+    SortDistinctSink t_sink = {t_bits, uint64_t(t_words) * 64, t_base, false};
 #if defined(__SSE2__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
     const __m128i t_delimiters = _mm_set1_epi8(char(p_delimiter));
 #endif
@@ -712,7 +749,7 @@ static bool SortDistinctWholes(TsStringRef &x_text, const char_t *p_chars, uinde
 #if defined(__SSE2__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
         if (t_end - t_at >= 72)
         {
-            uindex_t t_made = SortPlainBlock(t_at, t_delimiters, p_delimiter != '-', t_sink);
+            uindex_t t_made = SortPlainBlock(t_at, t_delimiters, t_signs, t_sink);
             if (t_made != 0 || t_sink.failed)
             {
                 i += t_made;
@@ -720,12 +757,15 @@ static bool SortDistinctWholes(TsStringRef &x_text, const char_t *p_chars, uinde
             }
         }
 #endif
+        bool t_negative = t_signs && t_at < t_end && *t_at == '-';
+        const char_t *t_number = t_at + t_negative;
         uint32_t t_value = 0;
         uindex_t t_run = 0;
-        if (!SortPlainDigits(t_at, t_end, p_delimiter, t_value, t_run) || (t_run > 1 && *t_at == '0') ||
-            !t_sink.set(t_value))
+        if (!SortPlainDigits(t_number, t_end, p_delimiter, t_value, t_run) || (t_run > 1 && *t_number == '0') ||
+            (t_negative && (t_run > 7 || t_value == 0)) ||
+            !t_sink.set(t_negative ? -int64_t(t_value) : int64_t(t_value)))
             t_sink.failed = true;
-        t_at += t_run + 1;
+        t_at = t_number + t_run + 1;
         i++;
     }
     bool t_done = false;
@@ -733,8 +773,8 @@ static bool SortDistinctWholes(TsStringRef &x_text, const char_t *p_chars, uinde
     if (!t_sink.failed && TsMemoryAllocate(size_t(p_length) + 16, t_block))
     {
         char_t *t_sorted = static_cast<char_t *>(t_block);
-        char_t *t_out = p_ascending ? SortWriteBits<true>(t_sorted, t_bits, t_words, p_delimiter)
-                                    : SortWriteBits<false>(t_sorted, t_bits, t_words, p_delimiter);
+        char_t *t_out = p_ascending ? SortWriteBits<true>(t_sorted, t_bits, t_words, t_sink.base, p_delimiter)
+                                    : SortWriteBits<false>(t_sorted, t_bits, t_words, t_sink.base, p_delimiter);
         // The delimiter after the last piece stays only where the text ended
         // with one.
         if (!p_trailing)
