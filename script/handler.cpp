@@ -659,6 +659,17 @@ Exec_stat TsHandler::exec(TsExecContext &ctxt, TsParameter *p_arguments)
     return runframe(ctxt, t_frame, t_slot_count, t_passed, nullptr, false);
 }
 
+__attribute__((noinline)) bool TsHandler::growframevars(TsExecContext &ctxt, TsHandlerFrame *p_frame,
+                                                         uint16_t p_slot_count)
+{
+    p_frame->fresh_vars = 0;
+    if (TsHandlerFrameFitVars(*p_frame, m_nvars))
+        return true;
+    giveframe(p_frame, p_slot_count, p_frame->var_room < m_nvars ? p_frame->var_room : m_nvars);
+    ctxt.SetExecStat(ES_ERROR);
+    return false;
+}
+
 // The rare end of a run bound by bindarguments that passed or did not
 // handle: the owners are given the values its slots hold.
 __attribute__((noinline)) void TsHandler::passonvalues(TsExecContext &ctxt, TsHandlerFrame *p_frame, TsParameter *p_passon)

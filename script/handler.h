@@ -208,6 +208,11 @@ private:
     // frame already (the object's bracket of callframe, inline with it).
     Exec_stat runframe(TsExecContext &ctxt, TsHandlerFrame *p_frame, uint16_t p_slot_count, uint32_t p_passed,
                        TsParameter *p_passon, bool p_room_known);
+    // Grows [p_frame]'s locals table to the locals a watch's condition
+    // declared while the call bound its arguments; false, with the frame
+    // given back and the status error, when memory runs out. Apart: it is
+    // rare, and inline it would cost every run.
+    bool growframevars(TsExecContext &ctxt, TsHandlerFrame *p_frame, uint16_t p_slot_count);
     // Binds [p_passon] to the values of the run's first slots.
     void passonvalues(TsExecContext &ctxt, TsHandlerFrame *p_frame, TsParameter *p_passon);
 

@@ -16,6 +16,24 @@
 #include "script/variable.h"
 #include "script/varref.h"
 
+// The binding and the run of a call bound into its run's frame are inline
+// in the call runner, so that a recursion takes one machine frame a level.
+// Under the address sanitizer every local whose address is taken keeps a
+// slot of its own with red zones around it, and the joined frame would be
+// several times larger than the separate ones: there each stays a call of
+// its own.
+#if defined(__SANITIZE_ADDRESS__)
+#define TS_HANDLER_CALL_INLINE __attribute__((noinline)) inline
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TS_HANDLER_CALL_INLINE __attribute__((noinline)) inline
+#else
+#define TS_HANDLER_CALL_INLINE __attribute__((always_inline)) inline
+#endif
+#else
+#define TS_HANDLER_CALL_INLINE __attribute__((always_inline)) inline
+#endif
+
 // The storage of one run: what each slot is bound to, each by-value slot's
 // own container and variable, and the table of live locals with their
 // variables. A finished run hands its frame back to its handler, emptied,
@@ -133,16 +151,8 @@ __attribute__((always_inline)) inline Exec_stat TsHandler::runframe(TsExecContex
 {
     // A watch's condition, evaluated by this handler while the call bound
     // its arguments, can declare locals: the table grows to them first.
-    if (__builtin_expect(t_frame->var_room != m_nvars, 0))
-    {
-        t_frame->fresh_vars = 0;
-        if (!TsHandlerFrameFitVars(*t_frame, m_nvars))
-        {
-            giveframe(t_frame, t_slot_count, t_frame->var_room < m_nvars ? t_frame->var_room : m_nvars);
-            ctxt.SetExecStat(ES_ERROR);
-            return ES_ERROR;
-        }
-    }
+    if (__builtin_expect(t_frame->var_room != m_nvars, 0) && !growframevars(ctxt, t_frame, t_slot_count))
+        return ES_ERROR;
 
     // 3. Make the live locals, last first, each holding its initial value or
     // its own name as an unquoted literal: nothing to do when the last run
@@ -289,7 +299,7 @@ __attribute__((always_inline)) inline Exec_stat TsHandler::execframe(TsExecConte
     return runframe(ctxt, p_frame, t_slot_count, p_passed, p_passon, true);
 }
 
-__attribute__((always_inline)) inline TsHandlerFrame *TsHandler::bindarguments(TsExecContext &ctxt, TsParameter *p_arguments, uint16_t p_count,
+TS_HANDLER_CALL_INLINE TsHandlerFrame *TsHandler::bindarguments(TsExecContext &ctxt, TsParameter *p_arguments, uint16_t p_count,
                                          uint16_t p_error)
 {
     TS_ASSERT(p_count <= 16);
@@ -348,7 +358,7 @@ inline void TsHandler::dropframe(TsHandlerFrame *p_frame, uint16_t p_passed)
     giveframe(p_frame, p_passed, 0);
 }
 
-__attribute__((always_inline)) inline Exec_stat TsHandler::callframe(TsObject *p_object, TsHandlerFrame *p_frame, uint16_t p_passed, TsParameter *p_passon)
+TS_HANDLER_CALL_INLINE Exec_stat TsHandler::callframe(TsObject *p_object, TsHandlerFrame *p_frame, uint16_t p_passed, TsParameter *p_passon)
 {
     if (!p_object->beginownrun(this))
     {
