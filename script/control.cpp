@@ -859,15 +859,17 @@ static TsTextChunkLevel TsRepeatUnitLevel(uint16_t p_unit)
     }
 }
 
-// The loop variable set to [p_value] for a pass: a number or a name (a key,
-// most elements) into a plain variable inline, as the variable's set stores
-// it; anything else through the reference.
+// The loop variable set to [p_value] for a pass: a number, a name or an
+// immutable string (a key, most elements, a chunk) into a plain variable
+// inline, as the variable's set stores it; anything else through the
+// reference.
 static inline __attribute__((always_inline)) bool TsRepeatSetLoopValue(TsExecContext &ctxt, TsVarref *p_loopvar,
                                                                         TsValueRef p_value)
 {
     TsValueTypeCode t_code = TsValueGetTypeCode(p_value);
     TsVariable *t_variable;
-    if ((t_code == kTsValueTypeCodeNumber || t_code == kTsValueTypeCodeName) &&
+    if ((t_code == kTsValueTypeCodeNumber || t_code == kTsValueTypeCodeName ||
+         (t_code == kTsValueTypeCodeString && !TsStringIsMutable(static_cast<TsStringRef>(p_value)))) &&
         (t_variable = p_loopvar->plainvar(ctxt)) != nullptr)
         return t_variable->setimmutable(ctxt, p_value);
     return p_loopvar->set(ctxt, p_value, kTsVariableSettingStyleReplace);
@@ -941,7 +943,7 @@ void TsRepeat::execforeach(TsExecContext &ctxt)
             m_loopvar->set(ctxt, kTsEmptyString, kTsVariableSettingStyleReplace);
             return;
         }
-        if (!t_walk.copystring(t_chunk.Out()) || !m_loopvar->set(ctxt, t_chunk, kTsVariableSettingStyleReplace))
+        if (!t_walk.copystring(t_chunk.Out()) || !TsRepeatSetLoopValue(ctxt, m_loopvar, t_chunk))
             return;
         bool t_last = t_walk.islast();
         t_done = TsControlRepeatPass(ctxt, t_room, m_statements, m_line, m_column);

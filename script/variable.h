@@ -125,16 +125,19 @@ public:
     }
     // Stores a copy of [p_value].
     bool setvalueref(TsValueRef p_value);
-    // setvalueref of [p_value], a number or a name (each its own copy: a
-    // new reference), then synchronise: what set replacing does with one,
-    // inline for the walks over keys and elements.
+    // setvalueref of [p_value], a number, a name or an immutable string
+    // (each its own copy: a new reference), then synchronise: what set
+    // replacing does with one, inline for the walks over keys, elements and
+    // chunks.
     bool setimmutable(TsExecContext &ctxt, TsValueRef p_value)
     {
+        TsValueTypeCode t_code = TsValueGetTypeCode(p_value);
         TsValueRetain(p_value);
         TsExecTypeRelease(m_value);
         m_value.valueref_value = p_value;
-        m_value.type = TsValueGetTypeCode(p_value) == kTsValueTypeCodeNumber ? kTsExecValueTypeNumberRef
-                                                                             : kTsExecValueTypeNameRef;
+        m_value.type = t_code == kTsValueTypeCodeNumber ? kTsExecValueTypeNumberRef
+                       : t_code == kTsValueTypeCodeName ? kTsExecValueTypeNameRef
+                                                        : kTsExecValueTypeStringRef;
         return synchronize(ctxt, true);
     }
     // Whether the variable is just as reset and setvalueref of the name
