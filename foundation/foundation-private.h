@@ -142,22 +142,28 @@ constexpr uint32_t kTsValuePoolLimit = 32;    // bounds the memory held back
 
 extern __TsValuePool g_ts_value_pools[kTsValuePoolTypeCount];
 
+// A freed record of a value of [p_type] from its pool, or null.
+inline void *__TsValuePoolTake(TsValueTypeCode p_type)
+{
+    if (p_type >= kTsValuePoolTypeCount)
+        return nullptr;
+    __TsValuePool &t_pool = g_ts_value_pools[p_type];
+    void *t_record = t_pool.head;
+    if (t_record != nullptr)
+    {
+        t_pool.head = *static_cast<void **>(t_record);
+        t_pool.count--;
+    }
+    return t_record;
+}
+
 // A record of [kSize] bytes for a value of [p_type], from its pool or new,
 // not zeroed; null with the error thrown when there is no room.
 template <size_t kSize>
 inline void *__TsValueTakeRecord(TsValueTypeCode p_type)
 {
-    if (p_type < kTsValuePoolTypeCount)
-    {
-        __TsValuePool &t_pool = g_ts_value_pools[p_type];
-        void *t_record = t_pool.head;
-        if (t_record != nullptr)
-        {
-            t_pool.head = *static_cast<void **>(t_record);
-            t_pool.count--;
-            return t_record;
-        }
-    }
+    if (void *t_record = __TsValuePoolTake(p_type))
+        return t_record;
     return __TsMemoryNewRecord<kSize>();
 }
 
@@ -167,17 +173,8 @@ inline void *__TsValueTakeRecord(TsValueTypeCode p_type)
 template <size_t kSize>
 inline void *__TsValueTakeRecordQuickly(TsValueTypeCode p_type)
 {
-    if (p_type < kTsValuePoolTypeCount)
-    {
-        __TsValuePool &t_pool = g_ts_value_pools[p_type];
-        void *t_record = t_pool.head;
-        if (t_record != nullptr)
-        {
-            t_pool.head = *static_cast<void **>(t_record);
-            t_pool.count--;
-            return t_record;
-        }
-    }
+    if (void *t_record = __TsValuePoolTake(p_type))
+        return t_record;
 #if TS_SMALL_BLOCKS
     if (g_ts_small_role > 0)
     {
