@@ -73,6 +73,27 @@ extern uint64_t g_ts_failing_allocation; // the one to fail, counted from 1; 0 n
 // the inline record allocation.
 void *__TsMemoryGetCounted(size_t p_size);
 
+#if TS_SMALL_BLOCKS
+// The owner's next small block of [kSize] bytes from its class's free list
+// or its page, not counted; null when both are used up (the refill is the
+// general path's).
+template <size_t kSize>
+inline void *__TsSmallTakeQuickly()
+{
+    constexpr uint32_t kIndex = uint32_t((kSize - 1) / kTsSmallGranule);
+    __TsSmallClass &t_class = g_ts_small_classes[kIndex];
+    void *t_block = t_class.free_list;
+    if (t_block != nullptr)
+        t_class.free_list = *static_cast<void **>(t_block);
+    else if (t_class.carve != t_class.carve_end)
+    {
+        t_block = t_class.carve;
+        t_class.carve += (kIndex + 1) * kTsSmallGranule;
+    }
+    return t_block;
+}
+#endif
+
 // As TsMemoryNew for a record of [kSize] bytes, without the zeroing (the
 // caller writes every field): the block, or null with the error thrown.
 template <size_t kSize>
@@ -89,17 +110,8 @@ inline void *__TsMemoryNewRecord()
 #if TS_SMALL_BLOCKS
     if (g_ts_small_role > 0)
     {
-        constexpr uint32_t kIndex = uint32_t((kSize - 1) / kTsSmallGranule);
-        __TsSmallClass &t_class = g_ts_small_classes[kIndex];
-        void *t_block = t_class.free_list;
-        if (t_block != nullptr)
-            t_class.free_list = *static_cast<void **>(t_block);
-        else if (t_class.carve != t_class.carve_end)
-        {
-            t_block = t_class.carve;
-            t_class.carve += (kIndex + 1) * kTsSmallGranule;
-        }
-        else
+        void *t_block = __TsSmallTakeQuickly<kSize>();
+        if (t_block == nullptr)
             return __TsMemoryGetCounted(kSize);
         g_ts_live_blocks++;
         return t_block;
@@ -182,17 +194,8 @@ inline void *__TsValueTakeRecordQuickly(TsValueTypeCode p_type)
         if (g_ts_allocation_count + 1 == g_ts_failing_allocation)
             return nullptr;
 #endif
-        constexpr uint32_t kIndex = uint32_t((kSize - 1) / kTsSmallGranule);
-        __TsSmallClass &t_class = g_ts_small_classes[kIndex];
-        void *t_block = t_class.free_list;
-        if (t_block != nullptr)
-            t_class.free_list = *static_cast<void **>(t_block);
-        else if (t_class.carve != t_class.carve_end)
-        {
-            t_block = t_class.carve;
-            t_class.carve += (kIndex + 1) * kTsSmallGranule;
-        }
-        else
+        void *t_block = __TsSmallTakeQuickly<kSize>();
+        if (t_block == nullptr)
             return nullptr;
 #if TS_ALLOCATION_FAILURES
         g_ts_allocation_count++;
