@@ -61,6 +61,13 @@ def run(engine, *args):
     return done.returncode, done.stdout.decode('utf-8', 'replace'), done.stderr.decode('utf-8', 'replace')
 
 
+def reap(process):
+    """Kills [process] if a test left it running, and collects it."""
+    if process.poll() is None:
+        process.kill()
+        process.communicate()
+
+
 def make_stack(name, script, card_scripts=()):
     """A stack file made by the engine's own stack writer."""
     path = os.path.join(WORK, name + '.stack')
@@ -129,9 +136,7 @@ class RunningProjects(unittest.TestCase):
             process.send_signal(signal.SIGUSR1)
             out, err = process.communicate(timeout=TIME_LIMIT)
         finally:
-            if process.poll() is None:
-                process.kill()
-                process.communicate()
+            reap(process)
         self.assertEqual((process.returncode, err.decode()), (0, ''))
         self.assertEqual(out.decode(), 'signal stays_open\nshutDown heard\n')
 
@@ -150,9 +155,7 @@ class RunningProjects(unittest.TestCase):
             process.send_signal(signal.SIGTERM)
             out, err = process.communicate(timeout=TIME_LIMIT)
         finally:
-            if process.poll() is None:
-                process.kill()
-                process.communicate()
+            reap(process)
         self.assertEqual(first, 'running\n')
         self.assertEqual((process.returncode, out.decode()), (0, 'shutDown heard\n'))
 
@@ -170,9 +173,7 @@ class RunningProjects(unittest.TestCase):
             process.send_signal(signal.SIGTERM)
             out, err = process.communicate(timeout=TIME_LIMIT)
         finally:
-            if process.poll() is None:
-                process.kill()
-                process.communicate()
+            reap(process)
         self.assertEqual(first, engine + ': Script parsing error at line 2, column 7\n')
         self.assertEqual((process.returncode, err.decode()), (0, ''))
         self.assertEqual(out.decode(), 'shutDown heard\n')
