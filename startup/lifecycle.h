@@ -26,9 +26,13 @@ extern TsStartupHook TsStartupProjectHook;
 // "$0" from argv[0], reads the options ("-f", "-m", "-n", "-u" and the ones
 // that take or check a value) and makes the other arguments "$1", "$2" ...,
 // sets "$#", then X_open. [p_env] is null-terminated, each "name=value".
-// False on an option error (its message on the standard error stream) or
-// when X_open fails.
+// False on an option error (its message on the standard error stream), after
+// the usage text (X_init_answered), or when X_open fails.
 bool X_init(int p_argc, char **p_argv, char **p_env);
+// After X_init answered false: true when it answered the command line
+// itself ("-h" or "--help" with no project to run: the usage text on the
+// standard output), and the process ends with status 0, not as a failure.
+bool X_init_answered();
 
 // Makes the error lists, the result, URL result and dialog data variables,
 // the message box and "each" globals, a "$" global for every environment
