@@ -39,18 +39,17 @@ static void EngineReleaseFont(void *p_font)
     TsGPlatformFontRelease(static_cast<TsGPlatformFontRef>(p_font));
 }
 
-// The result's text for the failure message; empty when it holds no string.
+// The failure message with the result's text (empty when it holds no
+// string), in the standard streams' encoding.
 static void EnginePrintStartupError()
 {
-    char *t_text = nullptr;
-    uindex_t t_count = 0;
     TsValueRef t_value = Tsresult != nullptr ? Tsresult->getvalueref() : nullptr;
-    if (t_value != nullptr && TsValueGetTypeCode(t_value) == kTsValueTypeCodeString &&
-        TsStringConvertToUTF8(static_cast<TsStringRef>(t_value), t_text, t_count))
-        fprintf(stderr, "Startup error - %.*s\n", int(t_count), t_text);
-    else
+    TsStringRef t_text = t_value != nullptr && TsValueGetTypeCode(t_value) == kTsValueTypeCodeString
+                             ? static_cast<TsStringRef>(t_value)
+                             : kTsEmptyString;
+    TsAutoStringRef t_line;
+    if (!TsStringFormat(t_line.Out(), "Startup error - %@\n", t_text) || !TsS_standardtextwrite(stderr, t_line))
         fprintf(stderr, "Startup error - %s\n", "");
-    TsMemoryDeallocate(t_text);
 }
 
 int main(int argc, char *argv[], char *envp[])
