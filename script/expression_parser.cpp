@@ -9,13 +9,13 @@
 
 #include "script/error_codes.h"
 #include "script/errors.h"
-#include "script/factories.h"
+#include "functions/factories.h"
 #include "script/globals.h"
 #include "script/handler.h"
 #include "script/handler_call.h"
 #include "script/handlerlist.h"
 #include "script/machine_stack.h"
-#include "script/operators.h"
+#include "functions/operators.h"
 #include "script/varref.h"
 
 bool Tsexplicitvariables = false;

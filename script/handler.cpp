@@ -24,7 +24,7 @@
 #include "script/expression_parser.h"
 #include "script/errors.h"
 #include "script/expression.h"
-#include "script/factories.h"
+#include "functions/factories.h"
 #include "script/globals.h"
 #include "script/handler_call.h"
 #include "script/handlerlist.h"

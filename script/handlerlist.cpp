@@ -10,7 +10,7 @@
 #include "script/error_codes.h"
 #include "script/errors.h"
 #include "script/expression.h"
-#include "script/factories.h"
+#include "functions/factories.h"
 #include "script/globals.h"
 #include "script/statement.h"
 #include "script/variable.h"

@@ -16,7 +16,7 @@
 #include "script/control.h"
 #include "script/debugger.h"
 #include "script/errors.h"
-#include "script/factories.h"
+#include "functions/factories.h"
 #include "script/exec_context.h"
 #include "script/globals.h"
 #include "script/inserted_scripts.h"
