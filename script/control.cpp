@@ -22,7 +22,7 @@
 #include "foundation/foundation-array.h"
 #include "foundation/foundation-unicode.h"
 #include "exec/exec_network.h"
-#include "exec/exec_text_chunk_iterator.h"
+#include "script/text_chunk_iterator.h"
 #include "objects/object.h"
 #include "script/comparison.h"
 #include "script/container.h"
