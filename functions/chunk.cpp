@@ -199,7 +199,9 @@ Parse_status TsChunk::parse(TsScriptPoint &sp, bool p_the)
                 TsVarref *t_varref = nullptr;
                 if (TsScriptPointFindVar(sp, t_name, t_varref) != kParseStatusNormal)
                 {
-                    if (Tsexplicitvariables || TsScriptPointFindNewVar(sp, t_name, kTsEmptyString, t_varref) != kParseStatusNormal)
+                    // A constant's name makes no variable.
+                    if (Tsexplicitvariables || TsScriptPointTokenIsConstant(sp) ||
+                        TsScriptPointFindNewVar(sp, t_name, kTsEmptyString, t_varref) != kParseStatusNormal)
                         return Fail(sp, kTsParseErrorChunkDestination);
                 }
                 if (t_varref->parse(sp, false) != kParseStatusNormal || !t_varref->parsearray(sp))
