@@ -17,7 +17,6 @@
 #include "script/control.h"
 #include "script/debugger.h"
 #include "script/errors.h"
-#include "script/factories.h"
 #include "script/exec_context.h"
 #include "script/globals.h"
 #include "script/inserted_scripts.h"
@@ -215,7 +214,6 @@ bool X_init(int p_argc, char **p_argv, char **p_env)
     Tsrunendhook = TsStartupEndRunForSignal;
     s_ended_idle = false;
     s_answered = false;
-    Tsnewcommandhook = TsModeNewCommand;
     s_argument_count = 0;
     if (Tssystem == nullptr && !TsS_init())
         return false;
