@@ -44,14 +44,17 @@ bool X_init_answered();
 bool X_open(int p_argc, char **p_argv, char **p_env);
 
 // One turn of the main loop: with nothing left that could bring an event
-// (no open or iconified stack, no pending message, no socket) it sends
-// "shutDown" and sets Tsquit; otherwise it waits up to Tsmaxwait for an
-// event, then resets the per-event state, frees what was deleted, delivers
-// user signals and puts the default stack back.
+// (no pending message or timer, no move, no callback from another thread or
+// run-loop action, no socket, no open or iconified stack with a window that
+// can receive events) it sends "shutDown" and sets Tsquit; otherwise it
+// waits up to Tsmaxwait for an event, then resets the per-event state, frees
+// what was deleted, delivers user signals and puts the default stack back.
 void X_main_loop_iteration();
 
 // Frees what X_open and X_init made, in a fixed order, and answers the exit
-// code (Tsretcode).
+// status: 128 plus the number of a signal that ended the run; else the code
+// of quit (Tsretcode); else 1 when the run ended by itself after an uncaught
+// script error was reported; else 0.
 int X_close();
 
 // Makes the next argument global ("$0", "$1" ...) holding [p_value] and
