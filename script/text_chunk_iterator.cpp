@@ -3,7 +3,7 @@
 // is-among and offset questions for lines, paragraphs and items without
 // walking every chunk.
 
-#include "exec/exec_text_chunk_iterator.h"
+#include "script/text_chunk_iterator.h"
 
 #include "script/exec_context.h"
 #include "script/globals.h"
