@@ -20,6 +20,7 @@
 // (numbers from 1). Pack the result into a project with make_capsule.py.
 
 #include "foundation/foundation.h"
+#include "functions/engine_hooks.h"
 #include "objects/card.h"
 #include "objects/card_data.h"
 #include "objects/control_kinds.h"
@@ -97,6 +98,7 @@ std::string ResultText()
 
 int main(int argc, char *argv[])
 {
+    TsEngineInstallHooks();
     if (argc < 3)
         return Usage();
     std::string t_folder = argv[1], t_output = argv[2];
