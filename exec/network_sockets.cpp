@@ -1,14 +1,17 @@
-// The Network module's sockets, host queries and URL queries. The socket
-// layer under them is not built yet: the socket table is empty, so every
-// named socket is not open and opening one is not supported. The URL
-// queries ask the running object's scripts, which is all they ever do.
+// The Network module's sockets, host queries and URL queries. Stream client
+// sockets go to the socket layer (exec/sockets.h); secure and datagram ones
+// are not built yet. The URL queries ask the running object's scripts,
+// which is all they ever do.
 
 #include "exec/exec_network.h"
 #include "exec/exec_security.h"
 #include "exec/exec_url.h"
+#include "exec/exec_files.h"
+#include "exec/sockets.h"
 
 #include "objects/names.h"
 #include "objects/object.h"
+#include "objects/registries.h"
 #include "script/error_codes.h"
 #include "script/globals.h"
 #include "script/parameter.h"
@@ -23,53 +26,131 @@ static void TsNetworkSocketNotOpen(TsExecContext &ctxt)
     ctxt.SetTheResultToStaticCString("socket is not open");
 }
 
-// Opening and accepting check network access and then find no socket layer
-// to do the work.
-static void TsNetworkPerformOpenSocket(TsExecContext &ctxt)
+// Opening checks network access and that no socket of the name is open.
+// Secure and datagram sockets are not built yet: they answer "not
+// supported".
+static void TsNetworkPerformOpenSocket(TsExecContext &ctxt, TsNameRef p_name, TsNameRef p_message, bool p_stream)
 {
     if (!ctxt.EnsureNetworkAccessIsAllowed())
         return;
-    ctxt.SetTheResultToStaticCString("not supported");
+    if (!p_stream)
+    {
+        ctxt.SetTheResultToStaticCString("not supported");
+        return;
+    }
+    if (TsSocketFind(p_name) != nullptr)
+    {
+        ctxt.SetTheResultToStaticCString("socket is already open");
+        return;
+    }
+    ctxt.SetTheResultToEmpty();
+    TsSocketOpen(ctxt, p_name, ctxt.GetObject(), p_message);
 }
 
-void TsNetworkExecOpenSocket(TsExecContext &ctxt, TsNameRef, TsNameRef, TsNameRef)
+void TsNetworkExecOpenSocket(TsExecContext &ctxt, TsNameRef p_name, TsNameRef p_message, TsNameRef)
 {
-    TsNetworkPerformOpenSocket(ctxt);
+    TsNetworkPerformOpenSocket(ctxt, p_name, p_message, true);
 }
 
-void TsNetworkExecOpenSecureSocket(TsExecContext &ctxt, TsNameRef, TsNameRef, TsNameRef, bool)
+void TsNetworkExecOpenSecureSocket(TsExecContext &ctxt, TsNameRef p_name, TsNameRef p_message, TsNameRef, bool)
 {
-    TsNetworkPerformOpenSocket(ctxt);
+    TsNetworkPerformOpenSocket(ctxt, p_name, p_message, false);
 }
 
-void TsNetworkExecOpenDatagramSocket(TsExecContext &ctxt, TsNameRef, TsNameRef, TsNameRef)
+void TsNetworkExecOpenDatagramSocket(TsExecContext &ctxt, TsNameRef p_name, TsNameRef p_message, TsNameRef)
 {
-    TsNetworkPerformOpenSocket(ctxt);
+    TsNetworkPerformOpenSocket(ctxt, p_name, p_message, false);
 }
 
-void TsNetworkExecCloseSocket(TsExecContext &ctxt, TsNameRef)
+void TsNetworkExecCloseSocket(TsExecContext &ctxt, TsNameRef p_name)
 {
-    TsNetworkSocketNotOpen(ctxt);
+    TsSocket *t_socket = TsSocketFind(p_name);
+    if (t_socket == nullptr)
+    {
+        TsNetworkSocketNotOpen(ctxt);
+        return;
+    }
+    TsSocketClose(t_socket);
+    ctxt.SetTheResultToEmpty();
 }
 
-void TsNetworkExecReadFromSocketFor(TsExecContext &ctxt, TsNameRef, uint32_t, int, TsNameRef)
+static void TsNetworkReadFromSocket(TsExecContext &ctxt, TsNameRef p_name, uint32_t p_count, bool p_has_until,
+                                    const char *p_until, size_t p_until_length, TsNameRef p_message)
 {
-    TsNetworkSocketNotOpen(ctxt);
+    TsSocket *t_socket = TsSocketFind(p_name);
+    if (t_socket == nullptr)
+    {
+        TsNetworkSocketNotOpen(ctxt);
+        return;
+    }
+    bool t_has_message = p_message != nullptr && !TsNameIsEmpty(p_message);
+    ctxt.SetTheResultToEmpty();
+    TsAutoStringRef t_data;
+    TsSocketRead(ctxt, t_socket, p_count, p_has_until, p_until, p_until_length, p_message, t_data.Out());
+    if (!t_has_message && ctxt.GetExecStat() != ES_ERROR)
+        ctxt.SetItToValue(t_data.Get() != nullptr ? static_cast<TsValueRef>(t_data.Get()) : kTsEmptyString);
 }
 
-void TsNetworkExecReadFromSocketUntil(TsExecContext &ctxt, TsNameRef, TsStringRef, TsNameRef)
+void TsNetworkExecReadFromSocketFor(TsExecContext &ctxt, TsNameRef p_name, uint32_t p_count, int p_unit, TsNameRef p_message)
 {
-    TsNetworkSocketNotOpen(ctxt);
+    // Words, lines and items are counted up to one delimiter.
+    const char *t_until = p_unit == kTsFilesUnitWord ? " " : p_unit == kTsFilesUnitLine ? "\n"
+                                                        : p_unit == kTsFilesUnitItem ? ","
+                                                                                     : nullptr;
+    TsNetworkReadFromSocket(ctxt, p_name, p_count, t_until != nullptr, t_until, t_until != nullptr ? 1 : 0, p_message);
 }
 
-void TsNetworkExecWriteToSocket(TsExecContext &ctxt, TsNameRef, TsStringRef, TsNameRef)
+void TsNetworkExecReadFromSocketUntil(TsExecContext &ctxt, TsNameRef p_name, TsStringRef p_delimiter, TsNameRef p_message)
 {
-    TsNetworkSocketNotOpen(ctxt);
+    // No delimiter reads what is there; the delimiter goes as native bytes.
+    char_t *t_chars = nullptr;
+    uindex_t t_count = 0;
+    if (p_delimiter != nullptr && !TsStringConvertToNative(p_delimiter, t_chars, t_count))
+    {
+        ctxt.SetExecStat(ES_ERROR);
+        return;
+    }
+    TsNetworkReadFromSocket(ctxt, p_name, 0, true, reinterpret_cast<const char *>(t_chars), t_count, p_message);
+    TsMemoryDeallocate(t_chars);
+}
+
+void TsNetworkExecWriteToSocket(TsExecContext &ctxt, TsNameRef p_name, TsStringRef p_data, TsNameRef p_message)
+{
+    TsSocket *t_socket = TsSocketFind(p_name);
+    if (t_socket == nullptr)
+    {
+        TsNetworkSocketNotOpen(ctxt);
+        return;
+    }
+    ctxt.SetTheResultToEmpty();
+    char_t *t_chars = nullptr;
+    uindex_t t_count = 0;
+    if (!TsStringConvertToNative(p_data, t_chars, t_count))
+    {
+        ctxt.SetExecStat(ES_ERROR);
+        return;
+    }
+    TsSocketWrite(ctxt, t_socket, t_chars, t_count, ctxt.GetObject(), p_message);
+    TsMemoryDeallocate(t_chars);
 }
 
 void TsNetworkEvalOpenSockets(TsExecContext &ctxt, TsStringRef &r_value)
 {
-    r_value = TsValueRetain(kTsEmptyString);
+    IO_cleansockets(TsS_time());
+    TsAutoValueRef<__TsList> t_list;
+    if (!TsListCreateMutable('\n', t_list.Out()))
+    {
+        ctxt.SetExecStat(ES_ERROR);
+        return;
+    }
+    for (uint16_t i = 0; i < Tsnsockets; i++)
+        if (!TsSocketIsClosing(Tssockets[i]) && !TsListAppend(t_list.Get(), TsSocketGetName(Tssockets[i])))
+        {
+            ctxt.SetExecStat(ES_ERROR);
+            return;
+        }
+    if (!TsListCopyAsString(t_list.Get(), r_value))
+        ctxt.SetExecStat(ES_ERROR);
 }
 
 void TsNetworkEvalHostAddress(TsExecContext &ctxt, TsNameRef, TsStringRef &r_value)

@@ -79,18 +79,24 @@ uint16_t IO_cleanprocesses()
 // No socket kind exists yet: the socket table is always empty, so there is
 // nothing to purge, time out or close, and the next wake-up is the longest
 // wait.
+const TsSocketTableHooks *Tssockethooks = nullptr;
+
 double IO_cleansockets(double p_now)
 {
+    if (Tssockethooks != nullptr)
+        return Tssockethooks->clean(p_now);
     return p_now + Tsmaxwait;
 }
 
 bool IO_findsocket(TsNameRef p_name, uint16_t &r_index)
 {
     IO_cleansockets(TsS_time());
-    return false;
+    return Tssockethooks != nullptr && Tssockethooks->find(p_name, r_index);
 }
 
 void IO_freeobject(TsObject *p_object)
 {
     IO_cleansockets(TsS_time());
+    if (Tssockethooks != nullptr)
+        Tssockethooks->freeobject(p_object);
 }

@@ -11,11 +11,21 @@
 class TsObject;
 class TsSocket;
 
-// The open sockets, oldest first (the array and the sockets owned). No
-// socket kind exists in this build yet, so the table stays empty. Main
+// The open sockets, oldest first (the array and the sockets owned). Main
 // thread.
 extern TsSocket **Tssockets;
 extern uint16_t Tsnsockets;
+
+// The socket layer's work behind IO_cleansockets, IO_findsocket and
+// IO_freeobject: set by exec's socket layer when it opens its first socket;
+// null before, when the table is empty.
+struct TsSocketTableHooks
+{
+    double (*clean)(double p_now);
+    bool (*find)(TsNameRef p_name, uint16_t &r_index);
+    void (*freeobject)(TsObject *p_object);
+};
+extern const TsSocketTableHooks *Tssockethooks;
 
 // Seconds: the longest wait of one main-loop turn (60), and the time a
 // socket may stay silent before "socketTimeout" (10).

@@ -452,6 +452,9 @@ bool X_open(int p_argc, char **p_argv, char **p_env)
 // so a run without a user interface ends when its scripts are done.
 static bool TsStartupHasWorkLeft()
 {
+    // Sockets closed since the last wait leave the table first.
+    if (Tsnsockets != 0)
+        IO_cleansockets(TsS_time());
     if (Tsnsockets != 0 || TsNotifyHasPending(true))
         return true;
     if (Tsscreen == nullptr)

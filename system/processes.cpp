@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <ctime>
 #include <unistd.h>
+#include <vector>
 
 void TsLinuxDesktop::CheckProcesses()
 {
@@ -101,9 +102,17 @@ void TsLinuxDesktop::KillAll()
     }
 }
 
+const TsSPollSource *TsSPollSocketSource = nullptr;
+
 bool TsLinuxDesktop::Poll(double p_delay, int p_fd)
 {
-    struct pollfd t_fds[3];
+    // The engine's own three descriptors first, the sockets' after them.
+    // Main thread only: the array is kept from one wait to the next.
+    static std::vector<struct pollfd> s_fds;
+    size_t t_extra = TsSPollSocketSource != nullptr ? TsSPollSocketSource->count() : 0;
+    if (s_fds.size() < 3 + t_extra)
+        s_fds.resize(3 + t_extra);
+    struct pollfd *t_fds = s_fds.data();
     nfds_t t_count = 0;
     int t_wake = -1;
     // The extra descriptor counts only with a user interface.
@@ -116,6 +125,9 @@ bool TsLinuxDesktop::Poll(double p_delay, int p_fd)
         t_wake = int(t_count);
         t_fds[t_count++] = {TsSignalsGetWakeDescriptor(), POLLIN, 0};
     }
+    nfds_t t_first_socket = t_count;
+    if (t_extra != 0)
+        t_count += nfds_t(TsSPollSocketSource->gather(t_fds + t_count, t_extra, p_delay));
 
     int t_timeout = 0;
     if (p_delay > 0.0)
@@ -125,6 +137,10 @@ bool TsLinuxDesktop::Poll(double p_delay, int p_fd)
     }
 
     int t_ready = poll(t_fds, t_count, t_timeout);
+    bool t_handled = false;
+    if (t_ready > 0 && t_count > t_first_socket)
+        t_handled = TsSPollSocketSource->handle(t_fds + t_first_socket, size_t(t_count - t_first_socket));
+    bool t_signalled = t_ready > 0 && t_wake != -1 && t_fds[t_wake].revents != 0;
     if (t_ready <= 0)
     {
         // An interrupted wait was ended by a signal: carry it out now.
@@ -133,12 +149,11 @@ bool TsLinuxDesktop::Poll(double p_delay, int p_fd)
             TsS_handlesignals();
             return true;
         }
-        return false;
+        return t_handled;
     }
-    // Sockets join the wait when the network layer exists; for now any ready
-    // descriptor ends it.
-    if (t_wake != -1 && t_fds[t_wake].revents != 0)
+    if (t_signalled)
         TsS_handlesignals();
+    // Any ready descriptor ends the wait.
     return true;
 }
 

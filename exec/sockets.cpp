@@ -1,0 +1,1130 @@
+// The socket layer of exec/sockets.h: the table, the poll source the event
+// wait drives, the worker-thread resolver, the read and write queues and the
+// housekeeping of closed and silent sockets.
+
+#include "exec/sockets.h"
+
+#include "objects/object.h"
+#include "objects/registries.h"
+#include "script/exec_context.h"
+#include "script/globals.h"
+#include "script/parameter.h"
+#include "script/variable.h"
+#include "startup/engine_globals.h"
+#include "startup/notify.h"
+#include "startup/uidc.h"
+#include "system/system.h"
+
+#include <arpa/inet.h>
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <fcntl.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <pthread.h>
+#include <string>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <vector>
+
+namespace
+{
+
+enum SocketResolve
+{
+    kResolveNone = 0,
+    kResolveResolving = 1,
+    kResolveResolved = 2,
+    kResolveClosedWhileResolving = 3,
+    kResolveFailed = 4,
+};
+
+struct SocketRead
+{
+    uint32_t size = 0;
+    bool has_until = false;
+    std::string until;
+    // How far the buffer was searched for the delimiter without finding it.
+    size_t searched = 0;
+    double deadline = 0.0;
+    TsObjectHandle *object = nullptr;
+    TsNameRef message = nullptr;
+
+    ~SocketRead()
+    {
+        if (object != nullptr)
+            object->Release();
+        TsValueRelease(message);
+    }
+};
+
+struct SocketWrite
+{
+    std::string data;
+    size_t done = 0;
+    double deadline = 0.0;
+    TsObjectHandle *object = nullptr;
+    TsNameRef message = nullptr;
+
+    ~SocketWrite()
+    {
+        if (object != nullptr)
+            object->Release();
+        TsValueRelease(message);
+    }
+};
+
+} // namespace
+
+class TsSocket
+{
+public:
+    TsNameRef name = nullptr;
+    bool closing = false;
+    bool waiting = false;
+    bool datagram = false;
+    bool accepting = false;
+    bool readadded = false;
+    bool activity = false;
+    bool connected = false;
+    bool shared = false;
+    // "socketClosed" is posted once at most.
+    bool closed_posted = false;
+    int resolvestate = kResolveNone;
+    TsObjectHandle *object = nullptr;
+    TsNameRef message = nullptr;
+    std::deque<SocketRead *> reads;
+    std::deque<SocketWrite *> writes;
+    // Unread bytes are buffer[head, size).
+    std::string buffer;
+    size_t head = 0;
+    bool has_error = false;
+    std::string error;
+    double deadline = 0.0;
+    int fd = -1;
+    struct sockaddr_in address = {};
+
+    size_t buffered() const { return buffer.size() - head; }
+    const char *bytes() const { return buffer.data() + head; }
+    void consume(size_t p_count)
+    {
+        head += p_count;
+        if (head >= buffer.size())
+        {
+            buffer.clear();
+            head = 0;
+        }
+        else if (head >= 65536 && head * 2 >= buffer.size())
+        {
+            buffer.erase(0, head);
+            head = 0;
+        }
+    }
+
+    ~TsSocket()
+    {
+        for (SocketRead *t_read : reads)
+            delete t_read;
+        for (SocketWrite *t_write : writes)
+            delete t_write;
+        if (fd >= 0 && !shared)
+            close(fd);
+        if (object != nullptr)
+            object->Release();
+        TsValueRelease(message);
+        TsValueRelease(name);
+    }
+};
+
+// [SECTION] The table
+
+static std::vector<TsSocket *> s_table;
+
+static void SocketsInstall();
+
+static void SocketsSync()
+{
+    Tssockets = s_table.empty() ? nullptr : s_table.data();
+    Tsnsockets = uint16_t(s_table.size());
+}
+
+static bool SocketsAdd(TsSocket *p_socket)
+{
+    if (s_table.size() >= 65535)
+        return false;
+    s_table.push_back(p_socket);
+    SocketsSync();
+    SocketsInstall();
+    return true;
+}
+
+TsSocket *TsSocketFind(TsNameRef p_name)
+{
+    IO_cleansockets(TsS_time());
+    for (TsSocket *t_socket : s_table)
+        if (!t_socket->closing && TsNameIsEqualTo(t_socket->name, p_name, kTsUnicodeCompareOptionCaseless))
+            return t_socket;
+    return nullptr;
+}
+
+TsNameRef TsSocketGetName(const TsSocket *p_socket)
+{
+    return p_socket->name;
+}
+
+bool TsSocketIsClosing(const TsSocket *p_socket)
+{
+    return p_socket->closing;
+}
+
+bool TsSocketIsDatagram(const TsSocket *p_socket)
+{
+    return p_socket->datagram;
+}
+
+bool TsSocketIsAccepting(const TsSocket *p_socket)
+{
+    return p_socket->accepting;
+}
+
+// [SECTION] Messages
+
+// Posts [p_message] to the object of [p_handle] now, with [p_count]
+// arguments.
+static void SocketPost(TsObjectHandle *p_handle, TsNameRef p_message, TsValueRef *p_args, int p_count)
+{
+    TsObject *t_object = p_handle != nullptr ? p_handle->Get() : nullptr;
+    if (t_object == nullptr || p_message == nullptr || Tsscreen == nullptr)
+        return;
+    TsParameter *t_params = nullptr;
+    for (int i = p_count - 1; i >= 0; i--)
+    {
+        TsParameter *t_param = new TsParameter;
+        if (t_param == nullptr)
+            continue;
+        t_param->setvalueref_argument(p_args[i]);
+        t_param->setnext(t_params);
+        t_params = t_param;
+    }
+    Tsscreen->addmessage(t_object, p_message, TsS_time(), t_params);
+}
+
+static void SocketPostName(TsSocket *p_socket, TsObjectHandle *p_handle, TsNameRef p_message)
+{
+    TsValueRef t_args[1] = {TsNameGetString(p_socket->name)};
+    SocketPost(p_handle, p_message, t_args, 1);
+    p_socket->activity = true;
+}
+
+static void SocketPostClosed(TsSocket *p_socket)
+{
+    if (p_socket->closed_posted || p_socket->closing)
+        return;
+    p_socket->closed_posted = true;
+    SocketPostName(p_socket, p_socket->object, TsNAME("socketClosed"));
+}
+
+// Closes the descriptor; unless a blocking read or write waits on the socket,
+// posts "socketError" with its error, or "socketClosed" when it has none and
+// nothing is buffered. Queued reads stay for what is buffered.
+static void SocketDoClose(TsSocket *p_socket)
+{
+    for (SocketWrite *t_write : p_socket->writes)
+        delete t_write;
+    p_socket->writes.clear();
+    if (p_socket->fd >= 0 && !p_socket->shared)
+        close(p_socket->fd);
+    p_socket->fd = -1;
+    if (p_socket->waiting || p_socket->closing)
+        return;
+    if (p_socket->has_error)
+    {
+        TsAutoStringRef t_error;
+        if (!TsStringCreateWithNativeChars(reinterpret_cast<const char_t *>(p_socket->error.data()),
+                                           uindex_t(p_socket->error.size()), t_error.Out()))
+            return;
+        TsValueRef t_args[2] = {TsNameGetString(p_socket->name), t_error.Get()};
+        SocketPost(p_socket->object, TsNAME("socketError"), t_args, 2);
+        p_socket->activity = true;
+    }
+    else if (p_socket->buffered() == 0)
+        SocketPostClosed(p_socket);
+}
+
+static void SocketFail(TsSocket *p_socket, const char *p_error)
+{
+    p_socket->has_error = true;
+    p_socket->error = p_error;
+    SocketDoClose(p_socket);
+}
+
+static void SocketFailErrno(TsSocket *p_socket, const char *p_format, int p_errno)
+{
+    char t_text[64];
+    snprintf(t_text, sizeof(t_text), p_format, p_errno);
+    SocketFail(p_socket, t_text);
+}
+
+// [SECTION] Reads
+
+// Whether the head read is satisfied: [r_size] the bytes it takes and
+// [r_eof] whether the stream ended with them.
+static bool SocketReadDone(TsSocket *p_socket, SocketRead *p_read, size_t &r_size, bool &r_eof)
+{
+    size_t t_buffered = p_socket->buffered();
+    bool t_ended = p_socket->fd < 0 && !p_socket->has_error;
+    r_eof = false;
+    if (p_read->has_until && p_read->until.empty())
+    {
+        r_size = t_buffered;
+        r_eof = p_socket->fd < 0;
+        return true;
+    }
+    if (p_read->has_until && p_read->until[0] == '\x04')
+    {
+        if (!t_ended)
+            return false;
+        r_size = t_buffered;
+        r_eof = true;
+        return true;
+    }
+    if (p_read->has_until)
+    {
+        size_t t_length = p_read->until.size();
+        // Only the bytes not searched yet, and the delimiter's length less
+        // one before them, can hold a new occurrence.
+        size_t t_from = p_read->searched >= t_length ? p_read->searched - (t_length - 1) : 0;
+        if (t_buffered >= t_length && t_from <= t_buffered - t_length)
+        {
+            const void *t_found = memmem(p_socket->bytes() + t_from, t_buffered - t_from, p_read->until.data(), t_length);
+            if (t_found != nullptr)
+            {
+                r_size = size_t(static_cast<const char *>(t_found) - p_socket->bytes()) + t_length;
+                return true;
+            }
+        }
+        p_read->searched = t_buffered;
+    }
+    else if (p_read->size != 0)
+    {
+        if (t_buffered >= p_read->size)
+        {
+            r_size = p_read->size;
+            return true;
+        }
+    }
+    else
+    {
+        // A count of 0 takes what is there, at least one byte.
+        if (t_buffered == 0)
+            return false;
+        r_size = t_buffered;
+        r_eof = p_socket->fd < 0;
+        return true;
+    }
+    if (!t_ended)
+        return false;
+    r_size = t_buffered;
+    r_eof = true;
+    return true;
+}
+
+// The bytes a satisfied read hands out: a last chunk of a line read that ends
+// in a carriage return loses it ([p_least] the shortest chunk that may).
+static size_t SocketHandedOut(const TsSocket *p_socket, const SocketRead *p_read, size_t p_size, size_t p_least)
+{
+    if (p_read->has_until && p_read->until == "\n" && p_size >= p_least && p_size > 0 &&
+        p_socket->bytes()[p_size - 1] == '\r')
+        return p_size - 1;
+    return p_size;
+}
+
+static void SocketCheckLimit(TsSocket *p_socket)
+{
+    if (p_socket->fd >= 0 && !p_socket->reads.empty() && p_socket->buffered() >= kTsSocketBufferLimit)
+        SocketFail(p_socket, "Out of memory");
+}
+
+static void SocketProcessReadQueue(TsSocket *p_socket)
+{
+    if (p_socket->waiting)
+        return;
+    while (!p_socket->reads.empty())
+    {
+        SocketRead *t_read = p_socket->reads.front();
+        size_t t_size = 0;
+        bool t_eof = false;
+        if (!SocketReadDone(p_socket, t_read, t_size, t_eof))
+            break;
+        size_t t_out = SocketHandedOut(p_socket, t_read, t_size, 2);
+        TsAutoStringRef t_data;
+        if (!TsStringCreateWithNativeChars(reinterpret_cast<const char_t *>(p_socket->bytes()), uindex_t(t_out),
+                                           t_data.Out()))
+            break;
+        p_socket->consume(t_size);
+        p_socket->reads.pop_front();
+        TsValueRef t_args[2] = {TsNameGetString(p_socket->name), t_data.Get()};
+        SocketPost(t_read->object, t_read->message, t_args, 2);
+        delete t_read;
+        p_socket->activity = true;
+        if (t_eof && p_socket->buffered() == 0)
+            break;
+    }
+    if (p_socket->buffered() == 0 && p_socket->fd < 0 && !p_socket->has_error)
+        SocketPostClosed(p_socket);
+    SocketCheckLimit(p_socket);
+}
+
+// Reads what the descriptor holds, up to the buffer's limit and a few
+// blocks a turn, then serves the read queue.
+static void SocketReadSome(TsSocket *p_socket)
+{
+    constexpr size_t kBlock = 256 * 1024;
+    for (int t_turn = 0; t_turn < 4 && p_socket->fd >= 0; t_turn++)
+    {
+        size_t t_room = kTsSocketBufferLimit - std::min(kTsSocketBufferLimit, p_socket->buffered());
+        if (t_room == 0)
+            break;
+        size_t t_want = std::min(kBlock, t_room);
+        size_t t_old = p_socket->buffer.size();
+        p_socket->buffer.resize(t_old + t_want);
+        ssize_t t_count = recv(p_socket->fd, &p_socket->buffer[t_old], t_want, 0);
+        int t_errno = errno;
+        p_socket->buffer.resize(t_old + (t_count > 0 ? size_t(t_count) : 0));
+        if (t_count > 0)
+        {
+            if (!p_socket->reads.empty())
+                p_socket->reads.front()->deadline = TsS_time() + Tssockettimeout;
+            if (size_t(t_count) < t_want)
+                break;
+            continue;
+        }
+        if (t_count < 0 && (t_errno == EAGAIN || t_errno == EWOULDBLOCK || t_errno == EINTR))
+            break;
+        if (t_count < 0 && p_socket->readadded)
+            break;
+        if (t_count == 0)
+            SocketDoClose(p_socket);
+        else
+            SocketFailErrno(p_socket, "Error %d reading socket", t_errno);
+        break;
+    }
+    p_socket->readadded = false;
+    SocketProcessReadQueue(p_socket);
+}
+
+// [SECTION] Writes
+
+static void SocketConnected(TsSocket *p_socket)
+{
+    int t_error = 0;
+    socklen_t t_length = sizeof(t_error);
+    if (getsockopt(p_socket->fd, SOL_SOCKET, SO_ERROR, &t_error, &t_length) != 0)
+        t_error = errno;
+    if (t_error != 0)
+    {
+        SocketFail(p_socket, "can't connect to host");
+        return;
+    }
+    p_socket->connected = true;
+    p_socket->deadline = TsS_time() + Tssockettimeout;
+    if (p_socket->message != nullptr)
+    {
+        TsNameRef t_message = p_socket->message;
+        p_socket->message = nullptr;
+        SocketPostName(p_socket, p_socket->object, t_message);
+        TsValueRelease(t_message);
+    }
+}
+
+static void SocketWriteSome(TsSocket *p_socket)
+{
+    if (p_socket->fd < 0)
+        return;
+    if (!p_socket->connected)
+    {
+        SocketConnected(p_socket);
+        if (!p_socket->connected)
+            return;
+    }
+    while (!p_socket->writes.empty() && p_socket->fd >= 0)
+    {
+        SocketWrite *t_write = p_socket->writes.front();
+        if (t_write->done < t_write->data.size())
+        {
+            ssize_t t_count = send(p_socket->fd, t_write->data.data() + t_write->done,
+                                   t_write->data.size() - t_write->done, MSG_NOSIGNAL);
+            if (t_count < 0)
+            {
+                if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)
+                    break;
+                SocketFailErrno(p_socket, "Error %d on socket", errno);
+                return;
+            }
+            t_write->done += size_t(t_count);
+            t_write->deadline = TsS_time() + Tssockettimeout;
+        }
+        if (t_write->done < t_write->data.size() || t_write->message == nullptr)
+            break;
+        p_socket->writes.pop_front();
+        SocketPostName(p_socket, t_write->object, t_write->message);
+        delete t_write;
+    }
+    // A socket the script closed goes silently once its writes are out.
+    if (p_socket->closing && p_socket->writes.empty() && p_socket->fd >= 0)
+    {
+        if (!p_socket->shared)
+            close(p_socket->fd);
+        p_socket->fd = -1;
+    }
+}
+
+// [SECTION] The poll
+
+static std::vector<TsSocket *> s_polled;
+
+static short SocketEvents(const TsSocket *p_socket)
+{
+    if (p_socket->fd < 0 || p_socket->resolvestate == kResolveResolving || p_socket->resolvestate == kResolveFailed)
+        return 0;
+    short t_events = 0;
+    if (p_socket->accepting ||
+        (p_socket->connected && !p_socket->closing && !p_socket->shared && p_socket->buffered() < kTsSocketBufferLimit))
+        t_events |= POLLIN;
+    if (!p_socket->connected || !p_socket->writes.empty())
+        t_events |= POLLOUT;
+    return t_events;
+}
+
+static size_t SocketsPollCount()
+{
+    return s_table.size();
+}
+
+static size_t SocketsPollGather(struct pollfd *p_fds, size_t p_capacity, double &x_delay)
+{
+    s_polled.clear();
+    for (TsSocket *t_socket : s_table)
+    {
+        if (t_socket->activity)
+        {
+            t_socket->activity = false;
+            x_delay = 0.0;
+        }
+        short t_events = SocketEvents(t_socket);
+        if (t_events == 0 || s_polled.size() == p_capacity)
+            continue;
+        p_fds[s_polled.size()] = {t_socket->fd, t_events, 0};
+        s_polled.push_back(t_socket);
+    }
+    return s_polled.size();
+}
+
+static bool SocketsPollHandle(const struct pollfd *p_fds, size_t p_count)
+{
+    bool t_handled = false;
+    for (size_t i = 0; i < p_count && i < s_polled.size(); i++)
+    {
+        short t_revents = p_fds[i].revents;
+        TsSocket *t_socket = s_polled[i];
+        if (t_revents == 0 || t_socket->fd != p_fds[i].fd)
+            continue;
+        t_handled = true;
+        if ((t_revents & POLLNVAL) != 0)
+        {
+            if (!t_socket->waiting)
+                SocketFail(t_socket, "select error");
+            continue;
+        }
+        if (!t_socket->connected)
+        {
+            SocketWriteSome(t_socket);
+            continue;
+        }
+        // An error or a hang-up shows in what the read finds.
+        if ((t_revents & (POLLIN | POLLERR | POLLHUP)) != 0 && !t_socket->shared)
+            SocketReadSome(t_socket);
+        if ((t_revents & (POLLOUT | POLLERR | POLLHUP)) != 0 && t_socket->fd >= 0 && !t_socket->writes.empty())
+            SocketWriteSome(t_socket);
+    }
+    // A socket that closed ends the wait, so that the loop sees the table
+    // as it now is.
+    for (TsSocket *t_socket : s_polled)
+        if (t_socket->fd < 0)
+            t_handled = true;
+    s_polled.clear();
+    return t_handled;
+}
+
+static const TsSPollSource kSocketsPollSource = {SocketsPollCount, SocketsPollGather, SocketsPollHandle};
+
+// [SECTION] Housekeeping
+
+static double SocketsClean(double p_now)
+{
+    double t_next = p_now + Tsmaxwait;
+    size_t t_kept = 0;
+    for (size_t i = 0; i < s_table.size(); i++)
+    {
+        TsSocket *t_socket = s_table[i];
+        // Bytes left behind an error can complete no read that waits.
+        bool t_dead = t_socket->fd < 0 && !t_socket->waiting && t_socket->resolvestate != kResolveResolving &&
+                      (t_socket->buffered() == 0 || t_socket->closing || t_socket->has_error);
+        if (t_dead)
+        {
+            delete t_socket;
+            continue;
+        }
+        s_table[t_kept++] = t_socket;
+        if (t_socket->waiting || t_socket->accepting || t_socket->fd < 0)
+            continue;
+        bool t_late = false;
+        if (!t_socket->connected && t_socket->resolvestate != kResolveResolving)
+        {
+            if (p_now >= t_socket->deadline)
+            {
+                t_late = true;
+                t_socket->deadline = p_now + Tssockettimeout;
+            }
+            t_next = std::min(t_next, t_socket->deadline);
+        }
+        if (!t_socket->reads.empty())
+        {
+            SocketRead *t_read = t_socket->reads.front();
+            if (p_now >= t_read->deadline)
+            {
+                t_late = true;
+                t_read->deadline = p_now + Tssockettimeout;
+            }
+            t_next = std::min(t_next, t_read->deadline);
+        }
+        if (!t_socket->writes.empty())
+        {
+            SocketWrite *t_write = t_socket->writes.front();
+            if (p_now >= t_write->deadline)
+            {
+                t_late = true;
+                t_write->deadline = p_now + Tssockettimeout;
+            }
+            t_next = std::min(t_next, t_write->deadline);
+        }
+        if (t_late)
+            SocketPostName(t_socket, t_socket->object, TsNAME("socketTimeout"));
+    }
+    if (t_kept != s_table.size())
+    {
+        s_table.resize(t_kept);
+        SocketsSync();
+    }
+    return t_next;
+}
+
+static bool SocketsFindIndex(TsNameRef p_name, uint16_t &r_index)
+{
+    for (size_t i = 0; i < s_table.size(); i++)
+        if (TsNameIsEqualTo(s_table[i]->name, p_name, kTsUnicodeCompareOptionCaseless))
+        {
+            r_index = uint16_t(i);
+            return true;
+        }
+    return false;
+}
+
+static void SocketsFreeObject(TsObject *p_object)
+{
+    for (TsSocket *t_socket : s_table)
+        if (t_socket->object != nullptr && t_socket->object->Get() == p_object && t_socket->fd >= 0)
+            SocketDoClose(t_socket);
+}
+
+static const TsSocketTableHooks kSocketTableHooks = {SocketsClean, SocketsFindIndex, SocketsFreeObject};
+
+static void SocketsInstall()
+{
+    TsSPollSocketSource = &kSocketsPollSource;
+    Tssockethooks = &kSocketTableHooks;
+}
+
+// [SECTION] Host names
+
+namespace
+{
+const struct
+{
+    const char *name;
+    uint16_t port;
+} kServices[] = {
+#include "exec/socket_services.inc"
+};
+
+// One resolution on a worker thread. The socket pointer is touched on the
+// main thread only: the housekeeping keeps a resolving socket.
+struct ResolveRequest
+{
+    std::string host;
+    bool succeeded = false;
+    struct in_addr address = {};
+    bool blocking = false;
+    // Set by the worker as its last touch of a blocking request, which its
+    // waiter then frees.
+    std::atomic<bool> done{false};
+    TsSocket *socket = nullptr;
+};
+} // namespace
+
+// Splits "host:port|label" into its host and port: the port a number (its
+// low 16 bits) or a service name, 80 without one. False with the result
+// "not a valid port" for an unknown service.
+static bool SocketSplitName(TsExecContext &ctxt, const std::string &p_text, std::string &r_host, uint16_t &r_port)
+{
+    std::string t_text = p_text.substr(0, p_text.find('|'));
+    size_t t_colon = t_text.find(':');
+    r_host = t_text.substr(0, t_colon);
+    r_port = 80;
+    if (t_colon == std::string::npos)
+        return true;
+    std::string t_port = t_text.substr(t_colon + 1);
+    if (!t_port.empty() && t_port.find_first_not_of("0123456789") == std::string::npos)
+    {
+        unsigned long t_value = 0;
+        for (char c : t_port)
+            t_value = (t_value * 10 + unsigned(c - '0')) & 0xFFFFFFFFu;
+        r_port = uint16_t(t_value & 0xFFFF);
+        return true;
+    }
+    for (const auto &t_service : kServices)
+        if (t_port == t_service.name)
+        {
+            r_port = t_service.port;
+            return true;
+        }
+    ctxt.SetTheResultToStaticCString("not a valid port");
+    return false;
+}
+
+static void SocketConnect(TsSocket *p_socket);
+
+static void ResolveComplete(void *p_context)
+{
+    ResolveRequest *t_request = static_cast<ResolveRequest *>(p_context);
+    TsSocket *t_socket = t_request->socket;
+    if (t_socket->resolvestate == kResolveClosedWhileResolving || t_socket->closing)
+        t_socket->resolvestate = kResolveClosedWhileResolving;
+    else if (t_request->succeeded)
+    {
+        t_socket->address.sin_addr = t_request->address;
+        SocketConnect(t_socket);
+    }
+    else
+    {
+        t_socket->resolvestate = kResolveFailed;
+        SocketFail(t_socket, "can't resolve hostname");
+    }
+    delete t_request;
+}
+
+// A completion that could not be handed over: the socket stays resolving
+// for good (as it would wait for a resolver that never answers), and the
+// request is freed here, where nothing else touches it.
+static void ResolveLost(ResolveRequest *p_request)
+{
+    delete p_request;
+}
+
+static void *ResolveWorker(void *p_context)
+{
+    ResolveRequest *t_request = static_cast<ResolveRequest *>(p_context);
+    struct addrinfo t_hints = {};
+    t_hints.ai_family = AF_INET;
+    t_hints.ai_socktype = SOCK_STREAM;
+    struct addrinfo *t_list = nullptr;
+    if (getaddrinfo(t_request->host.c_str(), nullptr, &t_hints, &t_list) == 0 && t_list != nullptr)
+    {
+        t_request->succeeded = true;
+        t_request->address = reinterpret_cast<struct sockaddr_in *>(t_list->ai_addr)->sin_addr;
+    }
+    if (t_list != nullptr)
+        freeaddrinfo(t_list);
+    if (t_request->blocking)
+    {
+        t_request->done.store(true);
+        TsNotifyPing(false);
+    }
+    else if (!TsNotifyPush(ResolveComplete, t_request, false, false, true))
+        ResolveLost(t_request);
+    return nullptr;
+}
+
+static bool ResolveStart(ResolveRequest *p_request)
+{
+    pthread_attr_t t_attributes;
+    if (pthread_attr_init(&t_attributes) != 0)
+        return false;
+    pthread_attr_setdetachstate(&t_attributes, PTHREAD_CREATE_DETACHED);
+    pthread_t t_thread;
+    bool t_started = pthread_create(&t_thread, &t_attributes, ResolveWorker, p_request) == 0;
+    pthread_attr_destroy(&t_attributes);
+    return t_started;
+}
+
+// Resolves [p_host] while the loop keeps turning; numeric addresses at once.
+static bool ResolveBlocking(const std::string &p_host, struct in_addr &r_address)
+{
+    if (inet_pton(AF_INET, p_host.c_str(), &r_address) == 1)
+        return true;
+    ResolveRequest *t_request = new (std::nothrow) ResolveRequest;
+    if (t_request == nullptr)
+        return false;
+    t_request->host = p_host;
+    t_request->blocking = true;
+    if (!ResolveStart(t_request))
+    {
+        delete t_request;
+        return false;
+    }
+    // The loop turns in short steps: the worker's wake-up may find no wait.
+    while (!t_request->done.load())
+        if (Tsscreen != nullptr)
+            Tsscreen->wait(0.05, false, true);
+        else
+            usleep(10000);
+    bool t_ok = t_request->succeeded;
+    r_address = t_request->address;
+    delete t_request;
+    return t_ok;
+}
+
+// [SECTION] Opening and closing
+
+static void SocketConnect(TsSocket *p_socket)
+{
+    p_socket->resolvestate = kResolveResolved;
+    if (Tsdefaultnetworkinterface != nullptr && *Tsdefaultnetworkinterface != '\0')
+    {
+        struct sockaddr_in t_local = {};
+        t_local.sin_family = AF_INET;
+        if (inet_pton(AF_INET, Tsdefaultnetworkinterface, &t_local.sin_addr) != 1)
+        {
+            SocketFail(p_socket, "can't resolve network interface");
+            return;
+        }
+        if (bind(p_socket->fd, reinterpret_cast<struct sockaddr *>(&t_local), sizeof(t_local)) != 0)
+        {
+            SocketFail(p_socket, "can't bind to network interface address");
+            return;
+        }
+    }
+    if (connect(p_socket->fd, reinterpret_cast<struct sockaddr *>(&p_socket->address), sizeof(p_socket->address)) != 0 &&
+        errno != EINPROGRESS && errno != EINTR)
+        SocketFail(p_socket, "can't connect to host");
+}
+
+static std::string NameText(TsNameRef p_name)
+{
+    char_t *t_chars = nullptr;
+    uindex_t t_count = 0;
+    if (!TsStringConvertToNative(TsNameGetString(p_name), t_chars, t_count))
+        return std::string();
+    std::string t_text(reinterpret_cast<const char *>(t_chars), t_count);
+    TsMemoryDeallocate(t_chars);
+    return t_text;
+}
+
+TsSocket *TsSocketOpen(TsExecContext &ctxt, TsNameRef p_name, TsObject *p_object, TsNameRef p_message)
+{
+    std::string t_host;
+    uint16_t t_port = 0;
+    if (!SocketSplitName(ctxt, NameText(p_name), t_host, t_port))
+        return nullptr;
+    bool t_numeric = false;
+    struct in_addr t_address = {};
+    if (inet_pton(AF_INET, t_host.c_str(), &t_address) == 1)
+        t_numeric = true;
+    else if (p_message == nullptr || TsNameIsEmpty(p_message))
+    {
+        if (!ResolveBlocking(t_host, t_address))
+        {
+            ctxt.SetTheResultToStaticCString("can't resolve hostname");
+            return nullptr;
+        }
+        t_numeric = true;
+    }
+    int t_fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (t_fd < 0)
+    {
+        ctxt.SetTheResultToStaticCString("can't create socket");
+        return nullptr;
+    }
+    int t_on = 1;
+    setsockopt(t_fd, IPPROTO_TCP, TCP_NODELAY, &t_on, sizeof(t_on));
+    TsSocket *t_socket = new (std::nothrow) TsSocket;
+    if (t_socket == nullptr)
+    {
+        close(t_fd);
+        ctxt.SetTheResultToStaticCString("can't create socket");
+        return nullptr;
+    }
+    t_socket->fd = t_fd;
+    t_socket->name = TsValueRetain(p_name);
+    if (p_message != nullptr && !TsNameIsEmpty(p_message))
+        t_socket->message = TsValueRetain(p_message);
+    t_socket->object = p_object != nullptr ? p_object->gethandle() : nullptr;
+    t_socket->deadline = TsS_time() + Tssockettimeout;
+    t_socket->address.sin_family = AF_INET;
+    t_socket->address.sin_port = htons(t_port);
+    if (!SocketsAdd(t_socket))
+    {
+        delete t_socket;
+        ctxt.SetTheResultToStaticCString("can't create socket");
+        return nullptr;
+    }
+    if (t_numeric)
+    {
+        t_socket->address.sin_addr = t_address;
+        SocketConnect(t_socket);
+        if (t_socket->message == nullptr && t_socket->has_error)
+        {
+            // Opened without a message: the failure is the open's.
+            ctxt.SetTheResultToStaticCString("can't connect to host");
+            t_socket->closing = true;
+            return nullptr;
+        }
+        return t_socket;
+    }
+    ResolveRequest *t_request = new (std::nothrow) ResolveRequest;
+    if (t_request != nullptr)
+    {
+        t_request->host = t_host;
+        t_request->socket = t_socket;
+        t_socket->resolvestate = kResolveResolving;
+        if (ResolveStart(t_request))
+            return t_socket;
+        delete t_request;
+    }
+    t_socket->resolvestate = kResolveNone;
+    t_socket->closing = true;
+    close(t_socket->fd);
+    t_socket->fd = -1;
+    ctxt.SetTheResultToStaticCString("can't resolve hostname");
+    return nullptr;
+}
+
+void TsSocketClose(TsSocket *p_socket)
+{
+    for (SocketRead *t_read : p_socket->reads)
+        delete t_read;
+    p_socket->reads.clear();
+    p_socket->buffer.clear();
+    p_socket->head = 0;
+    if (p_socket->resolvestate == kResolveResolving)
+        p_socket->resolvestate = kResolveClosedWhileResolving;
+    p_socket->closing = true;
+    if (p_socket->writes.empty() || !p_socket->connected)
+    {
+        for (SocketWrite *t_write : p_socket->writes)
+            delete t_write;
+        p_socket->writes.clear();
+        if (p_socket->fd >= 0 && !p_socket->shared)
+            close(p_socket->fd);
+        p_socket->fd = -1;
+    }
+    SocketsClean(TsS_time());
+}
+
+// [SECTION] Reads and writes from script
+
+// Waits a step with the loop turning; true when the wait was aborted.
+static bool SocketWaitStep()
+{
+    if (Tsscreen == nullptr)
+        return true;
+    return Tsscreen->wait(0.25, false, true);
+}
+
+void TsSocketRead(TsExecContext &ctxt, TsSocket *p_socket, uint32_t p_count, bool p_has_until, const char *p_until,
+                  size_t p_until_length, TsNameRef p_message, TsStringRef &r_data)
+{
+    r_data = nullptr;
+    if (p_socket->accepting)
+    {
+        ctxt.SetTheResultToStaticCString("can't read from this socket");
+        return;
+    }
+    SocketRead *t_read = new (std::nothrow) SocketRead;
+    if (t_read == nullptr)
+    {
+        ctxt.SetExecStat(ES_ERROR);
+        return;
+    }
+    t_read->size = p_count;
+    t_read->has_until = p_has_until;
+    if (p_has_until && p_until != nullptr)
+        t_read->until.assign(p_until, p_until_length);
+    t_read->deadline = TsS_time() + Tssockettimeout;
+    TsObject *t_object = ctxt.GetObject();
+    t_read->object = t_object != nullptr ? t_object->gethandle() : nullptr;
+    bool t_blocking = p_message == nullptr || TsNameIsEmpty(p_message);
+    if (!t_blocking)
+        t_read->message = TsValueRetain(p_message);
+    p_socket->reads.push_back(t_read);
+    if (!t_blocking)
+    {
+        p_socket->readadded = true;
+        SocketProcessReadQueue(p_socket);
+        ctxt.SetTheResultToEmpty();
+        return;
+    }
+
+    p_socket->waiting = true;
+    const char *t_failure = nullptr;
+    std::string t_error;
+    for (;;)
+    {
+        size_t t_size = 0;
+        bool t_eof = false;
+        if (p_socket->reads.front() == t_read && SocketReadDone(p_socket, t_read, t_size, t_eof))
+        {
+            size_t t_out = SocketHandedOut(p_socket, t_read, t_size, 1);
+            if (!TsStringCreateWithNativeChars(reinterpret_cast<const char_t *>(p_socket->bytes()), uindex_t(t_out),
+                                               r_data))
+                ctxt.SetExecStat(ES_ERROR);
+            p_socket->consume(t_size);
+            if (t_eof)
+                t_failure = "eof";
+            break;
+        }
+        if (p_socket->has_error)
+        {
+            t_error = p_socket->error;
+            break;
+        }
+        if (p_socket->fd < 0)
+        {
+            t_failure = "eof";
+            break;
+        }
+        if (TsS_time() > t_read->deadline)
+        {
+            t_failure = "timeout";
+            break;
+        }
+        if (p_socket->buffered() >= kTsSocketBufferLimit)
+        {
+            t_error = "Out of memory";
+            break;
+        }
+        if (SocketWaitStep())
+        {
+            t_failure = "interrupted";
+            break;
+        }
+    }
+    for (auto t_it = p_socket->reads.begin(); t_it != p_socket->reads.end(); ++t_it)
+        if (*t_it == t_read)
+        {
+            p_socket->reads.erase(t_it);
+            break;
+        }
+    delete t_read;
+    p_socket->waiting = false;
+    if (!t_error.empty())
+    {
+        TsAutoStringRef t_text;
+        if (TsStringCreateWithNativeChars(reinterpret_cast<const char_t *>(t_error.data()), uindex_t(t_error.size()),
+                                          t_text.Out()))
+            ctxt.SetTheResultToValue(t_text);
+    }
+    else if (t_failure != nullptr)
+        ctxt.SetTheResultToStaticCString(t_failure);
+    else
+        ctxt.SetTheResultToEmpty();
+    // Reads queued behind this one may be ready now.
+    SocketProcessReadQueue(p_socket);
+}
+
+void TsSocketWrite(TsExecContext &ctxt, TsSocket *p_socket, const char_t *p_data, size_t p_length, TsObject *p_object,
+                   TsNameRef p_message)
+{
+    SocketWrite *t_write = new (std::nothrow) SocketWrite;
+    if (t_write == nullptr)
+    {
+        ctxt.SetExecStat(ES_ERROR);
+        return;
+    }
+    t_write->data.assign(reinterpret_cast<const char *>(p_data), p_length);
+    t_write->deadline = TsS_time() + Tssockettimeout;
+    t_write->object = p_object != nullptr ? p_object->gethandle() : nullptr;
+    bool t_blocking = p_message == nullptr || TsNameIsEmpty(p_message);
+    if (!t_blocking)
+        t_write->message = TsValueRetain(p_message);
+    p_socket->writes.push_back(t_write);
+    if (!t_blocking)
+    {
+        if (p_socket->connected)
+            SocketWriteSome(p_socket);
+        return;
+    }
+
+    p_socket->waiting = true;
+    if (p_socket->connected)
+        SocketWriteSome(p_socket);
+    const char *t_failure = nullptr;
+    std::string t_error;
+    for (;;)
+    {
+        if (p_socket->has_error)
+        {
+            t_error = p_socket->error;
+            break;
+        }
+        if (p_socket->fd < 0)
+        {
+            t_failure = "socket closed";
+            break;
+        }
+        if (!p_socket->writes.empty() && p_socket->writes.front() == t_write && t_write->done == t_write->data.size())
+            break;
+        if (TsS_time() > t_write->deadline)
+        {
+            t_failure = "timeout";
+            break;
+        }
+        if (SocketWaitStep())
+        {
+            t_failure = "interrupted";
+            break;
+        }
+    }
+    bool t_queued = false;
+    for (auto t_it = p_socket->writes.begin(); t_it != p_socket->writes.end(); ++t_it)
+        if (*t_it == t_write)
+        {
+            p_socket->writes.erase(t_it);
+            t_queued = true;
+            break;
+        }
+    // A write that closed its socket was freed with the queue.
+    if (t_queued)
+        delete t_write;
+    p_socket->waiting = false;
+    if (!t_error.empty())
+    {
+        TsAutoStringRef t_text;
+        if (TsStringCreateWithNativeChars(reinterpret_cast<const char_t *>(t_error.data()), uindex_t(t_error.size()),
+                                          t_text.Out()))
+            ctxt.SetTheResultToValue(t_text);
+    }
+    else if (t_failure != nullptr)
+        ctxt.SetTheResultToStaticCString(t_failure);
+    else
+    {
+        ctxt.SetTheResultToEmpty();
+        // What was queued behind this write goes on.
+        SocketWriteSome(p_socket);
+    }
+}

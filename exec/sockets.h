@@ -1,0 +1,49 @@
+// The socket layer: TCP client sockets in the engine's socket table, every
+// one non-blocking and driven by the event wait's poll. Host names resolve
+// on a worker thread; what a script asked for without waiting reaches it as
+// a pending message (the callback message, "socketError", "socketClosed",
+// "socketTimeout"). Main thread only.
+
+#ifndef TS_EXEC_SOCKETS_H
+#define TS_EXEC_SOCKETS_H
+
+#include "foundation/foundation.h"
+
+class TsExecContext;
+class TsObject;
+class TsSocket;
+
+// The most bytes a socket holds unread. A socket stops reading there; a
+// read still waiting for its delimiter or count at that point fails with
+// the socket error "Out of memory".
+constexpr size_t kTsSocketBufferLimit = 64u * 1024u * 1024u;
+
+// Opens a client stream socket to [p_name] ("host:port", with "|label"
+// allowed after it) for [p_object]. With [p_message] the host resolves on a
+// worker and the message is posted once connected; without, the host
+// resolves while the loop keeps turning and the connect starts at once.
+// Null with the reason in the result on failure.
+TsSocket *TsSocketOpen(TsExecContext &ctxt, TsNameRef p_name, TsObject *p_object, TsNameRef p_message);
+// Closes from script: unread bytes and reads go, queued writes are still
+// sent first. No message is posted.
+void TsSocketClose(TsSocket *p_socket);
+// Queues a read of [p_count] bytes, or up to and including [p_until]
+// (native bytes; [p_has_until] false for a count; an empty until takes what
+// is there). With a message the data arrive as its second argument; without,
+// the script waits (the loop turning) and [r_data] gets them, the result
+// "eof", "timeout", "interrupted" or the socket's error as they happen.
+void TsSocketRead(TsExecContext &ctxt, TsSocket *p_socket, uint32_t p_count, bool p_has_until, const char *p_until,
+                  size_t p_until_length, TsNameRef p_message, TsStringRef &r_data);
+// Sends or queues [p_data]; with a message it is posted once all is sent,
+// without the script waits.
+void TsSocketWrite(TsExecContext &ctxt, TsSocket *p_socket, const char_t *p_data, size_t p_length, TsObject *p_object,
+                   TsNameRef p_message);
+
+// The oldest open socket (not being closed) named [p_name], caselessly.
+TsSocket *TsSocketFind(TsNameRef p_name);
+TsNameRef TsSocketGetName(const TsSocket *p_socket);
+bool TsSocketIsClosing(const TsSocket *p_socket);
+bool TsSocketIsDatagram(const TsSocket *p_socket);
+bool TsSocketIsAccepting(const TsSocket *p_socket);
+
+#endif

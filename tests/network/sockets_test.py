@@ -1,0 +1,367 @@
+#!/usr/bin/env python3
+"""Engine scripts talking to real peers over the loopback.
+
+    sockets_test.py ENGINE MAKE_STACK TOOLS_DIR WORK_DIR
+
+The peers are Python asyncio servers on 127.0.0.1, started here on ports the
+system picks: a raw echo, a server that sends a 10 MB block and checks the
+10 MB the script sends back by its SHA-256, a peer that resets the
+connection after a partial line, a silent peer, and a peer that closes at
+once. Each case is the script of a project's main stack (PORT_<peer> stands
+for a peer's port), run once by the engine without a user interface; its
+standard output must be what the case expects, worked out here from the
+peers' own data.
+"""
+import asyncio
+import hashlib
+import os
+import resource
+import shutil
+import socket
+import struct
+import subprocess
+import sys
+import threading
+
+ENGINE, MAKE_STACK, TOOLS, WORK = sys.argv[1:5]
+sys.path.insert(0, TOOLS)
+import make_capsule  # noqa: E402
+
+TIME_LIMIT = int(os.environ.get("TS_SOCKET_TIME_LIMIT", "60"))
+BIG = bytes((i * 7 + (i >> 8)) & 0xFF for i in range(10 * 1024 * 1024))
+BIG_DIGEST = hashlib.sha256(BIG).hexdigest()
+
+
+async def echo(reader, writer):
+    while True:
+        data = await reader.read(65536)
+        if not data:
+            break
+        writer.write(data)
+        await writer.drain()
+    writer.close()
+
+
+async def big(reader, writer):
+    # Sends the block, then reads as many bytes back and answers with their
+    # digest and a line end.
+    writer.write(BIG)
+    await writer.drain()
+    got = await reader.readexactly(len(BIG))
+    writer.write(('sha ' + hashlib.sha256(got).hexdigest() + '\n').encode())
+    await writer.drain()
+    writer.close()
+
+
+async def reset(reader, writer):
+    writer.write(b'partial')
+    await writer.drain()
+    await asyncio.sleep(0.2)
+    sock = writer.get_extra_info('socket')
+    sock.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack('ii', 1, 0))
+    writer.transport.abort()
+
+
+async def silent(reader, writer):
+    await reader.read()
+    writer.close()
+
+
+async def closer(reader, writer):
+    writer.write(b'bye')
+    await writer.drain()
+    writer.close()
+
+
+async def late(reader, writer):
+    await reader.readline()
+    await asyncio.sleep(0.5)
+    writer.write(b'late line\n')
+    await writer.drain()
+    await reader.read()
+    writer.close()
+
+
+async def flood(reader, writer):
+    # Bytes without a line end until the other side gives up.
+    block = b'x' * (1 << 20)
+    try:
+        for _ in range(1024):
+            writer.write(block)
+            await writer.drain()
+    except (ConnectionError, OSError):
+        pass
+    writer.close()
+
+
+PEERS = {'FLOOD': flood, 'ECHO': echo, 'BIG': big, 'RESET': reset, 'SILENT': silent, 'CLOSER': closer, 'LATE': late}
+PORTS = {}
+
+
+def start_peers():
+    loop = asyncio.new_event_loop()
+    ready = threading.Event()
+
+    async def main():
+        for name, handler in PEERS.items():
+            server = await asyncio.start_server(handler, '127.0.0.1', 0)
+            PORTS[name] = server.sockets[0].getsockname()[1]
+        ready.set()
+        await asyncio.Event().wait()
+
+    threading.Thread(target=lambda: loop.run_until_complete(main()), daemon=True).start()
+    ready.wait(10)
+
+
+def closed_port():
+    s = socket.socket()
+    s.bind(('127.0.0.1', 0))
+    port = s.getsockname()[1]
+    s.close()
+    return port
+
+
+CASES = [
+    ('lines with messages', r'''
+on startUp
+  open socket "127.0.0.1:PORT_ECHO" with message "connected"
+  put "open:" && the result & "|" & the openSockets
+end startUp
+on connected pSocket
+  put "connected" && (pSocket is "127.0.0.1:PORT_ECHO")
+  write "first" & return & "second" & return to socket pSocket with message "written"
+  read from socket pSocket until return with message "gotLine"
+  read from socket pSocket for 1 line with message "gotLine"
+end connected
+on written pSocket
+  put "written"
+end written
+on gotLine pSocket, pData
+  put "line" && (char 1 to -2 of pData) && (the last char of pData is return)
+  if pData begins with "second" then close socket pSocket
+end gotLine
+''', 'open: |127.0.0.1:PORT_ECHO\nconnected true\nwritten\nline first true\nline second true\n'),
+
+    ('blocking reads and writes, counts and binary blocks', r'''
+on startUp
+  put "127.0.0.1:PORT_ECHO|one" into tSocket
+  open socket tSocket
+  put "open:" & the result
+  write "abc" & return to socket tSocket
+  put "write:" & the result
+  read from socket tSocket until return
+  put it & "|" & the result
+  write numToByte(0) & numToByte(255) & "xyz" & numToByte(13) & numToByte(10) & "tail" to socket tSocket
+  read from socket tSocket for 3
+  put byteToNum(byte 1 of it) & "," & byteToNum(byte 2 of it) & "," & byte 3 of it
+  read from socket tSocket until numToByte(13) & numToByte(10)
+  put the number of bytes of it & "," & (byte 1 to 2 of it is "yz")
+  read from socket tSocket for 0
+  put it
+  write "one two" to socket tSocket
+  read from socket tSocket for 1 word
+  put "[" & it & "]"
+  close socket tSocket
+  put "close:" & the result & "|" & the openSockets & "|"
+  close socket tSocket
+  put the result
+end startUp
+''', 'open:\nwrite:\nabc\n|\n0,255,x\n4,true\ntail\n[one ]\nclose:||\nsocket is not open\n'),
+
+    ('10 MB each way, checked by digest', r'''
+on startUp
+  put "127.0.0.1:PORT_BIG" into tSocket
+  open socket tSocket
+  read from socket tSocket for 10485760
+  put the number of bytes of it & "|" & the result
+  put it into tData
+  write tData to socket tSocket
+  put "write:" & the result
+  read from socket tSocket until return
+  put it
+  read from socket tSocket until return
+  put "after:" & the number of bytes of it & "|" & the result
+end startUp
+''', '10485760|\nwrite:\nsha %s\nafter:0|eof\n' % BIG_DIGEST),
+
+    ('10 MB with messages', r'''
+local sCount
+on startUp
+  put 0 into sCount
+  open socket "127.0.0.1:PORT_BIG" with message "startReading"
+end startUp
+on startReading pSocket
+  read from socket pSocket for 10485760 with message "gotBlock"
+end startReading
+on gotBlock pSocket, pData
+  put the number of bytes of pData
+  write pData to socket pSocket with message "sent"
+  read from socket pSocket until return with message "gotDigest"
+end gotBlock
+on sent pSocket
+  put "sent"
+end sent
+on gotDigest pSocket, pData
+  put pData
+end gotDigest
+on socketClosed pSocket
+  put "closed" && (pSocket is "127.0.0.1:PORT_BIG")
+end socketClosed
+''', '10485760\nsent\nsha %s\nclosed true\n' % BIG_DIGEST),
+
+    ('a peer that resets mid-read', r'''
+on startUp
+  open socket "127.0.0.1:PORT_RESET"
+  read from socket "127.0.0.1:PORT_RESET" until return
+  put "[" & it & "]" & the result
+  open socket "127.0.0.1:PORT_RESET|two" with message "opened"
+end startUp
+on opened pSocket
+  read from socket pSocket until return with message "gotLine"
+end opened
+on gotLine pSocket, pData
+  put "line" && pData
+end gotLine
+on socketError pSocket, pError
+  put "error" && pSocket && pError
+end socketError
+''', '[]Error 104 reading socket\nerror 127.0.0.1:PORT_RESET|two Error 104 reading socket\n'),
+
+    ('a name that does not resolve, a port nobody listens on, a service name', r'''
+on startUp
+  open socket "no-such-host.invalid:80"
+  put "blocking:" & the result & "|" & the openSockets
+  open socket "no-such-host.invalid:80" with message "never"
+  put "queued:" & the result
+  open socket "127.0.0.1:no-such-service"
+  put "service:" & the result
+end startUp
+on never pSocket
+  put "connected?" && pSocket
+end never
+on socketError pSocket, pError
+  put pSocket & ":" & pError
+  if pSocket contains "invalid" then open socket "127.0.0.1:CLOSED_PORT" with message "never"
+end socketError
+''', None),
+
+    ('a peer that closes, and a timeout', r'''
+on startUp
+  set the socketTimeoutInterval to 300
+  open socket "127.0.0.1:PORT_CLOSER"
+  read from socket "127.0.0.1:PORT_CLOSER" until return
+  put it & "|" & the result
+  open socket "127.0.0.1:PORT_SILENT"
+  read from socket "127.0.0.1:PORT_SILENT" until return
+  put "[" & it & "]" & the result
+  read from socket "127.0.0.1:PORT_SILENT" until return with message "never"
+end startUp
+on socketTimeout pSocket
+  put "timeout" && pSocket
+  close socket pSocket
+end socketTimeout
+''', 'bye|eof\n[]timeout\ntimeout 127.0.0.1:PORT_SILENT\n'),
+
+    ('a blocking read waits while the loop turns', r'''
+on startUp
+  put "127.0.0.1:PORT_LATE" into tSocket
+  open socket tSocket
+  write "hello" & return to socket tSocket
+  put the milliseconds into tStart
+  read from socket tSocket until return
+  put it & (the milliseconds - tStart >= 400)
+  close socket tSocket
+end startUp
+''', 'late line\ntrue\n'),
+
+    ('a peer that sends without end is cut off at the buffer limit', r'''
+on startUp
+  open socket "127.0.0.1:PORT_FLOOD"
+  read from socket "127.0.0.1:PORT_FLOOD" until return
+  put "[" & the number of bytes of it & "]" & the result
+  close socket "127.0.0.1:PORT_FLOOD"
+  open socket "127.0.0.1:PORT_FLOOD|two" with message "opened"
+end startUp
+on opened pSocket
+  read from socket pSocket until return with message "never"
+end opened
+on never pSocket, pData
+  put "line?"
+end never
+on socketError pSocket, pError
+  put pSocket && pError
+  close socket pSocket
+end socketError
+''', '[0]Out of memory\n127.0.0.1:PORT_FLOOD|two Out of memory\n'),
+]
+
+
+def expected_unresolved(closed):
+    return ('blocking:can\'t resolve hostname|\nqueued:\nservice:not a valid port\n'
+            'no-such-host.invalid:80:can\'t resolve hostname\n127.0.0.1:%d:can\'t connect to host\n' % closed)
+
+
+def substitute(text, closed):
+    for name, port in PORTS.items():
+        text = text.replace('PORT_' + name, str(port))
+    return text.replace('CLOSED_PORT', str(closed))
+
+
+def run_case(index, title, script, want):
+    folder = os.path.join(WORK, 'sockets-%d' % index)
+    shutil.rmtree(folder, ignore_errors=True)
+    scripts = os.path.join(folder, 'scripts')
+    os.makedirs(scripts)
+    with open(os.path.join(scripts, 'stack.script'), 'w', encoding='utf-8') as out:
+        out.write(script)
+    stack = os.path.join(folder, 'main.stack')
+    subprocess.run([MAKE_STACK, scripts, stack], check=True, timeout=TIME_LIMIT, capture_output=True)
+    engine = os.path.join(folder, 'engine')
+    try:
+        os.link(ENGINE, engine)
+    except OSError:
+        shutil.copy2(ENGINE, engine)
+    with open(stack, 'rb') as source, open(engine + '.dat', 'wb') as out:
+        out.write(make_capsule.pack(make_capsule.plain_project(source.read())))
+    try:
+        done = subprocess.run([engine, '-ui'], capture_output=True, timeout=TIME_LIMIT, cwd=folder,
+                              env=dict(os.environ, LC_ALL='C'))
+    except subprocess.TimeoutExpired:
+        return '%s: did not end within %d seconds' % (title, TIME_LIMIT)
+    out = done.stdout.decode('latin-1')
+    problems = []
+    if done.returncode != 0:
+        problems.append('exit status %d' % done.returncode)
+    if out != want:
+        problems.append('stdout:\n%r\n--- expected:\n%r' % (out, want))
+    if done.stderr:
+        problems.append('stderr: %r' % done.stderr.decode('latin-1'))
+    return '%s: %s' % (title, '\n'.join(problems)) if problems else None
+
+
+def main():
+    start_peers()
+    os.makedirs(WORK, exist_ok=True)
+    only = os.environ.get('TS_SOCKET_CASE')
+    failures = []
+    for index, (title, script, want) in enumerate(CASES):
+        if only is not None and only not in title:
+            continue
+        closed = closed_port()
+        if want is None:
+            want = expected_unresolved(closed)
+        failure = run_case(index, title, substitute(script, closed), substitute(want, closed))
+        if failure is not None:
+            failures.append(failure)
+            print('FAILED ' + failure)
+    # The engine's buffer is bounded: no run grew far past its limit (64 MB).
+    peak = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss // 1024
+    if peak > 400:
+        failures.append('peak resident size %d MB' % peak)
+        print('FAILED peak resident size of a run: %d MB' % peak)
+    print('%d of %d cases passed' % (len(CASES) - len(failures), len(CASES)))
+    return 1 if failures else 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
