@@ -48,6 +48,8 @@ TsStatement *TsCommandsCreateFindSort(uint16_t p_code);
 TsStatement *TsCommandsCreateObjects(uint16_t p_code);
 // move and beep by their command codes; null for any other.
 TsStatement *TsCommandsCreateMove(uint16_t p_code);
+// accept (connections, datagrams, secure connections on a port).
+TsStatement *TsCommandsCreateAccept(uint16_t p_code);
 // show, hide, lock, unlock and visual (effect) by their command codes; null
 // for any other.
 TsStatement *TsCommandsCreateShowLock(uint16_t p_code);

@@ -34,13 +34,19 @@ void TsNetworkSetAllowDatagramBroadcasts(TsExecContext &ctxt, bool p_value);
 bool TsNetworkTextHasIPv4Address(const char *p_text, size_t p_length);
 
 // [SECTION] Sockets, hosts and URL queries
-// The socket layer is not built yet, so the socket table stays empty:
-// every socket is "not open", and opening or accepting one answers "not
-// supported" in the result after the network access check (680).
+// Stream client sockets and listening sockets go to the socket layer
+// (exec/sockets.h); secure and datagram ones answer "not supported" in the
+// result after the network access check (680).
 
 void TsNetworkExecOpenSocket(TsExecContext &ctxt, TsNameRef p_name, TsNameRef p_message, TsNameRef p_end_host);
 void TsNetworkExecOpenSecureSocket(TsExecContext &ctxt, TsNameRef p_name, TsNameRef p_message, TsNameRef p_end_host, bool p_verify);
 void TsNetworkExecOpenDatagramSocket(TsExecContext &ctxt, TsNameRef p_name, TsNameRef p_message, TsNameRef p_end_host);
+// Network access (680); listens on [p_port] on every local address, each
+// connection announced by [p_message] (new socket name, port). Datagram
+// and secure listening are not built yet ("not supported").
+void TsNetworkExecAcceptConnectionsOnPort(TsExecContext &ctxt, uint16_t p_port, TsNameRef p_message);
+void TsNetworkExecAcceptDatagramConnectionsOnPort(TsExecContext &ctxt, uint16_t p_port, TsNameRef p_message);
+void TsNetworkExecAcceptSecureConnectionsOnPort(TsExecContext &ctxt, uint16_t p_port, TsNameRef p_message, bool p_verify);
 // "socket is not open" when no socket of the name is open.
 void TsNetworkExecCloseSocket(TsExecContext &ctxt, TsNameRef p_name);
 void TsNetworkExecReadFromSocketFor(TsExecContext &ctxt, TsNameRef p_name, uint32_t p_count, int p_unit, TsNameRef p_message);

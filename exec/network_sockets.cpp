@@ -62,6 +62,34 @@ void TsNetworkExecOpenDatagramSocket(TsExecContext &ctxt, TsNameRef p_name, TsNa
     TsNetworkPerformOpenSocket(ctxt, p_name, p_message, false);
 }
 
+static void TsNetworkPerformAcceptConnections(TsExecContext &ctxt, uint16_t p_port, TsNameRef p_message, bool p_stream)
+{
+    ctxt.SetTheResultToEmpty();
+    if (!ctxt.EnsureNetworkAccessIsAllowed())
+        return;
+    if (!p_stream)
+    {
+        ctxt.SetTheResultToStaticCString("not supported");
+        return;
+    }
+    TsSocketAccept(ctxt, p_port, ctxt.GetObject(), p_message);
+}
+
+void TsNetworkExecAcceptConnectionsOnPort(TsExecContext &ctxt, uint16_t p_port, TsNameRef p_message)
+{
+    TsNetworkPerformAcceptConnections(ctxt, p_port, p_message, true);
+}
+
+void TsNetworkExecAcceptDatagramConnectionsOnPort(TsExecContext &ctxt, uint16_t p_port, TsNameRef p_message)
+{
+    TsNetworkPerformAcceptConnections(ctxt, p_port, p_message, false);
+}
+
+void TsNetworkExecAcceptSecureConnectionsOnPort(TsExecContext &ctxt, uint16_t p_port, TsNameRef p_message, bool)
+{
+    TsNetworkPerformAcceptConnections(ctxt, p_port, p_message, false);
+}
+
 void TsNetworkExecCloseSocket(TsExecContext &ctxt, TsNameRef p_name)
 {
     TsSocket *t_socket = TsSocketFind(p_name);

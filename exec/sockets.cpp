@@ -380,10 +380,55 @@ static void SocketProcessReadQueue(TsSocket *p_socket)
     SocketCheckLimit(p_socket);
 }
 
+// Takes the connections waiting on a listening socket (a few a turn): each
+// becomes a connected socket of the same object, named by the peer's
+// address and port, announced by the listening socket's message.
+static void SocketAcceptSome(TsSocket *p_socket)
+{
+    for (int t_turn = 0; t_turn < 64; t_turn++)
+    {
+        struct sockaddr_in t_peer = {};
+        socklen_t t_length = sizeof(t_peer);
+        int t_fd = accept4(p_socket->fd, reinterpret_cast<struct sockaddr *>(&t_peer), &t_length,
+                           SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (t_fd < 0)
+            return;
+        int t_on = 1;
+        setsockopt(t_fd, IPPROTO_TCP, TCP_NODELAY, &t_on, sizeof(t_on));
+        char t_address[INET_ADDRSTRLEN] = "";
+        inet_ntop(AF_INET, &t_peer.sin_addr, t_address, sizeof(t_address));
+        char t_text[INET_ADDRSTRLEN + 8];
+        snprintf(t_text, sizeof(t_text), "%s:%u", t_address, unsigned(ntohs(t_peer.sin_port)));
+        TsSocket *t_socket = new (std::nothrow) TsSocket;
+        if (t_socket == nullptr ||
+            !TsNameCreateWithNativeChars(reinterpret_cast<const char_t *>(t_text), uindex_t(strlen(t_text)),
+                                         t_socket->name) ||
+            !SocketsAdd(t_socket))
+        {
+            delete t_socket;
+            close(t_fd);
+            continue;
+        }
+        t_socket->fd = t_fd;
+        t_socket->connected = true;
+        t_socket->address = t_peer;
+        t_socket->object = p_socket->object != nullptr ? p_socket->object->Retain() : nullptr;
+        t_socket->deadline = TsS_time() + Tssockettimeout;
+        TsValueRef t_args[2] = {TsNameGetString(t_socket->name), TsNameGetString(p_socket->name)};
+        SocketPost(p_socket->object, p_socket->message, t_args, 2);
+        p_socket->activity = true;
+    }
+}
+
 // Reads what the descriptor holds, up to the buffer's limit and a few
 // blocks a turn, then serves the read queue.
 static void SocketReadSome(TsSocket *p_socket)
 {
+    if (p_socket->accepting)
+    {
+        SocketAcceptSome(p_socket);
+        return;
+    }
     constexpr size_t kBlock = 256 * 1024;
     for (int t_turn = 0; t_turn < 4 && p_socket->fd >= 0; t_turn++)
     {
@@ -912,6 +957,54 @@ TsSocket *TsSocketOpen(TsExecContext &ctxt, TsNameRef p_name, TsObject *p_object
     t_socket->fd = -1;
     ctxt.SetTheResultToStaticCString("can't resolve hostname");
     return nullptr;
+}
+
+TsSocket *TsSocketAccept(TsExecContext &ctxt, uint16_t p_port, TsObject *p_object, TsNameRef p_message)
+{
+    int t_fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (t_fd < 0)
+    {
+        ctxt.SetTheResultToStaticCString("can't create socket");
+        return nullptr;
+    }
+    int t_on = 1;
+    setsockopt(t_fd, SOL_SOCKET, SO_REUSEADDR, &t_on, sizeof(t_on));
+    struct sockaddr_in t_address = {};
+    t_address.sin_family = AF_INET;
+    t_address.sin_port = htons(p_port);
+    t_address.sin_addr.s_addr = htonl(INADDR_ANY);
+    if (bind(t_fd, reinterpret_cast<struct sockaddr *>(&t_address), sizeof(t_address)) != 0 || listen(t_fd, 128) != 0)
+    {
+        close(t_fd);
+        ctxt.SetTheResultToStaticCString("Error binding socket");
+        return nullptr;
+    }
+    char t_text[8];
+    snprintf(t_text, sizeof(t_text), "%u", unsigned(p_port));
+    TsSocket *t_socket = new (std::nothrow) TsSocket;
+    if (t_socket == nullptr ||
+        !TsNameCreateWithNativeChars(reinterpret_cast<const char_t *>(t_text), uindex_t(strlen(t_text)), t_socket->name))
+    {
+        delete t_socket;
+        close(t_fd);
+        ctxt.SetTheResultToStaticCString("can't create socket");
+        return nullptr;
+    }
+    t_socket->fd = t_fd;
+    t_socket->accepting = true;
+    t_socket->connected = true;
+    t_socket->address = t_address;
+    if (p_message != nullptr && !TsNameIsEmpty(p_message))
+        t_socket->message = TsValueRetain(p_message);
+    t_socket->object = p_object != nullptr ? p_object->gethandle() : nullptr;
+    t_socket->deadline = TsS_time() + Tssockettimeout;
+    if (!SocketsAdd(t_socket))
+    {
+        delete t_socket;
+        ctxt.SetTheResultToStaticCString("can't create socket");
+        return nullptr;
+    }
+    return t_socket;
 }
 
 void TsSocketClose(TsSocket *p_socket)

@@ -1,4 +1,4 @@
-// The socket layer: TCP client sockets in the engine's socket table, every
+// The socket layer: TCP client and listening sockets in the engine's socket table, every
 // one non-blocking and driven by the event wait's poll. Host names resolve
 // on a worker thread; what a script asked for without waiting reaches it as
 // a pending message (the callback message, "socketError", "socketClosed",
@@ -24,6 +24,12 @@ constexpr size_t kTsSocketBufferLimit = 64u * 1024u * 1024u;
 // resolves while the loop keeps turning and the connect starts at once.
 // Null with the reason in the result on failure.
 TsSocket *TsSocketOpen(TsExecContext &ctxt, TsNameRef p_name, TsObject *p_object, TsNameRef p_message);
+// Listens on [p_port] on every local address (the socket named with the
+// port's digits); each connection becomes a socket named "address:port",
+// announced to [p_object] by [p_message] with the new name and the
+// listening name. Null with "can't create socket" or "Error binding socket"
+// in the result on failure.
+TsSocket *TsSocketAccept(TsExecContext &ctxt, uint16_t p_port, TsObject *p_object, TsNameRef p_message);
 // Closes from script: unread bytes and reads go, queued writes are still
 // sent first. No message is posted.
 void TsSocketClose(TsSocket *p_socket);

@@ -17,6 +17,7 @@ typedef uint16_t Exec_errors;
 
 constexpr Parse_errors kTsParseErrorObject = 1;                   // an object's script does not parse (hint: the object)
 constexpr Parse_errors kTsParseErrorAbs = 3;                      // abs: the operand does not parse
+constexpr Parse_errors kTsParseErrorAccept = 4;                   // accept: the port or the message does not parse
 constexpr Parse_errors kTsParseErrorAcos = 5;                     // acos: the operand does not parse
 constexpr Parse_errors kTsParseErrorAddDestination = 6;          // add: the container does not parse
 constexpr Parse_errors kTsParseErrorAddSource = 7;               // add: the number or array does not parse
@@ -291,6 +292,7 @@ constexpr Exec_errors kTsExecErrorUnnumbered = 0;             // a failure with 
 constexpr Exec_errors kTsExecErrorFilterPiece = 1;             // filter: a kept piece cannot be stored
 constexpr Exec_errors kTsExecErrorRecursion = 2;               // the recursion limit is reached
 constexpr Exec_errors kTsExecErrorAbsOperand = 3;              // abs: the operand is no number
+constexpr Exec_errors kTsExecErrorAccept = 4;                  // accept: the port is no number or the message no name
 constexpr Exec_errors kTsExecErrorAcosOperand = 6;             // acos: the operand is no number
 constexpr Exec_errors kTsExecErrorAcosDomain = 7;              // acos: the number lies outside -1 .. 1
 constexpr Exec_errors kTsExecErrorAddArrays = 8;               // "+" of arrays, or of an array and a number

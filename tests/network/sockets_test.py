@@ -6,8 +6,8 @@
 The peers are Python asyncio servers on 127.0.0.1, started here on ports the
 system picks: a raw echo, a server that sends a 10 MB block and checks the
 10 MB the script sends back by its SHA-256, a peer that resets the
-connection after a partial line, a silent peer, and a peer that closes at
-once. Each case is the script of a project's main stack (PORT_<peer> stands
+connection after a partial line, a silent peer, a peer that closes at once, a
+peer that floods without a line end, and the engine listening to itself. Each case is the script of a project's main stack (PORT_<peer> stands
 for a peer's port), run once by the engine without a user interface; its
 standard output must be what the case expects, worked out here from the
 peers' own data.
@@ -293,6 +293,30 @@ on socketError pSocket, pError
   close socket pSocket
 end socketError
 ''', '[0]Out of memory\n127.0.0.1:PORT_FLOOD|two Out of memory\n'),
+
+    ('listening, and a port already taken', r'''
+on startUp
+  accept connections on port PORT_ECHO with message "never"
+  put "taken:" & the result
+  accept connections on port CLOSED_PORT with message "newClient"
+  put "accept:" & the result & "|" & (the openSockets is "CLOSED_PORT")
+  open socket "127.0.0.1:CLOSED_PORT" with message "connected"
+end startUp
+on newClient pSocket, pListener
+  put "client" && pListener && (pSocket begins with "127.0.0.1:") && (pSocket is not "127.0.0.1:CLOSED_PORT")
+  read from socket pSocket for 5 with message "gotBytes"
+end newClient
+on connected pSocket
+  write "ping!" to socket pSocket
+end connected
+on gotBytes pSocket, pData
+  put "got" && pData
+  close socket "127.0.0.1:CLOSED_PORT"
+  close socket pSocket
+  close socket "CLOSED_PORT"
+  put the openSockets & "|"
+end gotBytes
+''', 'taken:Error binding socket\naccept:|true\nclient CLOSED_PORT true true\ngot ping!\n|\n'),
 ]
 
 
