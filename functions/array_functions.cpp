@@ -6,7 +6,7 @@
 
 #include "exec/exec_arrays.h"
 #include "functions/function.h"
-#include "functions/function_codes.h"
+#include "script/function_codes.h"
 #include "functions/function_templates.h"
 #include "interface/exec_interface.h"
 #include "script/errors.h"

@@ -11,7 +11,7 @@
 #include "exec/exec_engine_queries.h"
 #include "exec/exec_legacy.h"
 #include "functions/chunk.h"
-#include "functions/function_codes.h"
+#include "script/function_codes.h"
 #include "functions/function_templates.h"
 #include "interface/exec_interface_queries.h"
 #include "objects/object.h"

@@ -6,7 +6,7 @@
 
 #include "exec/exec_files.h"
 #include "exec/exec_network.h"
-#include "functions/function_codes.h"
+#include "script/function_codes.h"
 #include "functions/function_templates.h"
 #include "script/container.h"
 #include "script/errors.h"

@@ -11,7 +11,7 @@
 #include "exec/exec_text.h"
 #include "functions/chunk.h"
 #include "functions/function.h"
-#include "functions/function_codes.h"
+#include "script/function_codes.h"
 #include "functions/function_templates.h"
 #include "script/errors.h"
 #include "script/parameter.h"

@@ -1,9 +1,8 @@
-// The function codes of the expression table's function rows: the code the
-// function factory makes a node for. Only the codes of functions built so
-// far are named.
+// The function codes: the code of each function row of the expression
+// table, which the function factory turns into a node.
 
-#ifndef TS_FUNCTIONS_FUNCTION_CODES_H
-#define TS_FUNCTIONS_FUNCTION_CODES_H
+#ifndef TS_SCRIPT_FUNCTION_CODES_H
+#define TS_SCRIPT_FUNCTION_CODES_H
 
 #include <cstdint>
 
