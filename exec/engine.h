@@ -65,7 +65,7 @@ class TsVarref;
 // reported at [p_line], [p_column].
 void TsEngineExecDo(TsExecContext &ctxt, TsStringRef p_script, uint16_t p_line, uint16_t p_column);
 // The "value" function: [p_text] evaluated as an expression in the running
-// handler's scope; empty text gives empty; a failure is execution error 618
+// handler's scope; empty text gives empty; a failure is kTsExecErrorValueEvaluation
 // with the text.
 void TsEngineEvalValue(TsExecContext &ctxt, TsStringRef p_text, TsValueRef &r_value);
 // The delete-variable command; a failure sets the status to error.
@@ -73,11 +73,11 @@ void TsEngineExecDeleteVariable(TsExecContext &ctxt, TsVarref *p_variable);
 // The "value" function with an object: [p_object] evaluates [p_text] in a
 // copy of the context whose object it is and which runs for no behaviour;
 // empty text gives empty; a copy that ends in error, or no object, is
-// execution error 618 with the text, on [ctxt].
+// kTsExecErrorValueEvaluation with the text, on [ctxt].
 void TsEngineEvalValueWithObject(TsExecContext &ctxt, TsStringRef p_text, TsObject *p_object, TsValueRef &r_value);
 
 // The running handler's count of passed parameters; with no handler
-// running, execution error 849.
+// running, kTsExecErrorParamCountNoHandler.
 void TsEngineEvalParamCount(TsExecContext &ctxt, int32_t &r_count);
 // The running handler's call as text: its name, "(" for a function handler
 // or a space for any other, each parameter quoted and separated by commas,
@@ -202,7 +202,7 @@ void TsEngineExecStopUsingStackByName(TsExecContext &ctxt, TsStringRef p_name);
 class TsProperty;
 
 // Assigns [p_value] through the property reference [p_property]; a failure
-// is execution error 535 on top of the reference's own.
+// is kTsExecErrorSetStore on top of the reference's own.
 void TsEngineExecSet(TsExecContext &ctxt, TsProperty *p_property, TsValueRef p_value);
 
 // [SECTION] Messages
@@ -225,7 +225,7 @@ void TsEngineFreeParameters(TsParameter *p_params);
 // context's object when null) with messages unlocked. send makes the
 // receiver the target and its stack the default stack while its handlers
 // run; call leaves both. A message that ends in an error, or that only a
-// private handler would take, is execution error 529; one no handler takes
+// private handler would take, is kTsExecErrorSendMessage; one no handler takes
 // runs as a command in the receiver with the parameters bound as values
 // (573 when that fails).
 void TsEngineExecSend(TsExecContext &ctxt, TsStringRef p_script, TsObject *p_target);

@@ -37,7 +37,7 @@ extern const TsExecEnumTypeInfo kTsServerOutputTextEncodingTypeInfo;
 // The literal text of a page: into the message box; when that fails every
 // running handler stops.
 void TsServerExecEcho(TsExecContext &ctxt, TsStringRef p_text);
-// The page output of put: no page is being served, so each fails with 467.
+// The page output of put: no page is being served, so each fails with kTsExecErrorPutOutput.
 // [p_new] starts a new header rather than adding to one of that name. The
 // unicode forms take the data as UTF-16 code units.
 void TsServerExecPutHeader(TsExecContext &ctxt, TsStringRef p_text, bool p_new);

@@ -228,7 +228,7 @@ public:
 
 // A function of a parameter list of numbers: parentheses always, also after
 // "the"; any number of parameters. Its own parse error is recorded at the
-// function's position; a list that does not turn into numbers raises 220,
+// function's position; a list that does not turn into numbers raises kTsExecErrorFunctionArgument,
 // then its execution error.
 template <void (*Evaluator)(TsExecContext &, double *, uindex_t, double &), Exec_errors EvalError, Parse_errors ParseError>
 class TsParamFunctionCtxt : public TsParamFunction

@@ -282,8 +282,6 @@ public:
     }
 
 private:
-    // The button property the family word is in the expression table.
-    static constexpr uint16_t kTsPropertyFamily = 492;
     TsExpression *m_family = nullptr;
     TsChunk *m_object = nullptr;
     bool m_background = false;

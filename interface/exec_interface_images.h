@@ -37,7 +37,7 @@ bool TsImageParseColourList(TsStringRef p_text, TsColor *&r_colors, uindex_t &r_
 // [SECTION] Import
 // No screen here gives a snapshot bitmap, and no image or clip decoder
 // exists yet: a snapshot makes nothing, a file that opens does not import
-// (263).
+// (kTsExecErrorImportFailed).
 
 void TsInterfaceExecImportSnapshotOfScreen(TsExecContext &ctxt, const TsRectangle *p_rect, const TsPoint *p_size);
 void TsInterfaceExecImportSnapshotOfStack(TsExecContext &ctxt, TsStringRef p_stack, TsStringRef p_display,

@@ -17,6 +17,7 @@
 #include "script/debugger.h"
 #include "script/globals.h"
 #include "script/machine_stack.h"
+#include "script/property_codes.h"
 #include "script/property_info.h"
 #include "system/system.h"
 
@@ -30,17 +31,6 @@ class TsParameter;
 class TsParentScriptUse;
 class TsObject;
 
-// The property codes of the name and id forms that names answers.
-constexpr uint32_t kTsPropertyName = 215;
-constexpr uint32_t kTsPropertyShortName = 216;
-constexpr uint32_t kTsPropertyAbbrevName = 217;
-constexpr uint32_t kTsPropertyLongName = 218;
-constexpr uint32_t kTsPropertyId = 219;
-constexpr uint32_t kTsPropertyShortId = 220;
-constexpr uint32_t kTsPropertyAbbrevId = 221;
-constexpr uint32_t kTsPropertyLongId = 222;
-// The height of an object's laid-out text (textHeightSum reads it).
-constexpr uint32_t kTsPropertyFormattedHeight = 555;
 
 // Object type codes answered by gettype: every control is 47 or above and
 // every container below 47.
@@ -578,7 +568,7 @@ public:
     // script is parsed first when needed (without reporting). Null for none.
     TsHandler *findhandler(Handler_type p_type, TsNameRef p_name);
     // Runs [p_handler] of this object's script with [p_params] in a fresh
-    // context; a failure adds 353 with the object's long id.
+    // context; a failure adds kTsExecErrorObject with the object's long id.
     Exec_stat exechandler(TsHandler *p_handler, TsParameter *p_params);
     // The bracket of exechandler's run, for a call that runs a handler of
     // the object's own script itself (TsHandler::callframe): see
@@ -595,7 +585,7 @@ public:
     bool handlesmessage(TsNameRef p_name);
     // Runs [p_handler] of the behaviour of [p_use] for this object: the
     // behaviour's list, this object's copy of its script locals; a failure
-    // adds 353 with the behaviour button's long id.
+    // adds kTsExecErrorObject with the behaviour button's long id.
     Exec_stat execparenthandler(TsHandler *p_handler, TsParameter *p_params, TsParentScriptUse *p_use);
 
     // [SECTION] Messages
@@ -716,7 +706,7 @@ public:
     // The table properties: the first row of the class's table chain (then
     // of the mode table) that serves [p_which] with [p_effective] and, when
     // [p_index] is a non-empty name, the keyed form. No row, or a row
-    // without the accessor needed, adds 348 (reading) or 361 (setting) to
+    // without the accessor needed, adds kTsExecErrorNoGetProperty (reading) or kTsExecErrorNoSetProperty (setting) to
     // Tseerror at (0, 0) and answers false with the context's status
     // alone; an accessor's failure answers false with the context in error.
     bool getprop(TsExecContext &ctxt, uint32_t p_part, uint32_t p_which, TsNameRef p_index, bool p_effective,
@@ -787,7 +777,7 @@ public:
     void GetTextAlign(TsExecContext &ctxt, int32_t *&r_align);
     void SetTextAlign(TsExecContext &ctxt, int32_t *p_align);
     void GetEffectiveTextAlign(TsExecContext &ctxt, int32_t &r_align);
-    // One style by name (346 for a name that is no style word), on the
+    // One style by name (kTsExecErrorTextStyle for a name that is no style word), on the
     // object's own style or plain.
     void GetTextStyleElement(TsExecContext &ctxt, TsNameRef p_index, bool &r_set);
     void SetTextStyleElement(TsExecContext &ctxt, TsNameRef p_index, bool p_set);
@@ -836,7 +826,7 @@ public:
     void SetBrushBackColor(TsExecContext &ctxt, TsValueRef p_value);
     // All eight slots, one a line: colours in their text form, patterns in
     // decimal, empty lines for unset slots. Setting takes at most eight
-    // lines; an empty line keeps its slot. A line that is no colour (415)
+    // lines; an empty line keeps its slot. A line that is no colour (kTsExecErrorColorValue)
     // stops the colours there; a line that is no number keeps its pattern
     // slot and fails the set only when it is the last one given.
     void GetColors(TsExecContext &ctxt, bool p_effective, TsStringRef &r_colors);
@@ -934,8 +924,8 @@ public:
     virtual void SetBlendLevel(TsExecContext &ctxt, uint32_t p_level);
 
     // The layer: the position among every control on the card of [p_part]
-    // (0 without an owner; 88 when there is no such card); setting it asks
-    // that card to move the control, 345 when it cannot. The number: the
+    // (0 without an owner; kTsExecErrorNoCard when there is no such card); setting it asks
+    // that card to move the control, kTsExecErrorLayerSet when it cannot. The number: the
     // ordinal among the card's objects of the object's own type.
     void GetLayer(TsExecContext &ctxt, uint32_t p_part, TsInterfaceLayer &r_layer);
     void SetLayer(TsExecContext &ctxt, uint32_t p_part, const TsInterfaceLayer &p_layer);
@@ -947,7 +937,7 @@ public:
     void SetCustomPropertySets(TsExecContext &ctxt, uindex_t p_count, const TsStringRef *p_names);
 
     // The behaviour: "button id N of stack "S"" while the object has one.
-    // Setting takes a literal reference to a button (673 otherwise; 678 when
+    // Setting takes a literal reference to a button (kTsExecErrorBehaviorNotButton otherwise; kTsExecErrorBehaviorLoop when
     // the button's chain leads back here); empty removes the behaviour.
     void GetParentScript(TsExecContext &ctxt, TsStringRef &r_reference);
     void SetParentScript(TsExecContext &ctxt, TsStringRef p_reference);

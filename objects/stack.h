@@ -446,7 +446,7 @@ public:
     // Commas become underscores and an empty name "Untitled"; the behaviour
     // records resolved into the stack are dropped when its name changes.
     void SetName(TsExecContext &ctxt, TsStringRef p_name) override;
-    // The stack's id is its id counter: it only grows (557 below it).
+    // The stack's id is its id counter: it only grows (kTsExecErrorStackIdTooLow below it).
     void SetId(TsExecContext &ctxt, uint32_t p_id) override;
 
     void GetFullscreen(TsExecContext &ctxt, bool &r_value);
@@ -454,7 +454,7 @@ public:
     void GetNumber(TsExecContext &ctxt, uint32_t &r_number);
     void GetLayer(TsExecContext &ctxt, int32_t &r_layer);
     void GetFileName(TsExecContext &ctxt, TsStringRef &r_name);
-    // Only a main stack has a file name of its own (566).
+    // Only a main stack has a file name of its own (kTsExecErrorStackNotMainStack).
     void SetFileName(TsExecContext &ctxt, TsStringRef p_name);
     // The file name of the main stack.
     void GetEffectiveFileName(TsExecContext &ctxt, TsStringRef &r_name);
@@ -521,12 +521,12 @@ public:
     void GetOwner(TsExecContext &ctxt, TsStringRef &r_owner);
     void GetMainStack(TsExecContext &ctxt, TsStringRef &r_name);
     // Makes the stack a main stack (its own name) or a substack of the
-    // main stack named; 565, 566 and 560 when that cannot be.
+    // main stack named; kTsExecErrorNoMainStack, kTsExecErrorStackNotMainStack and kTsExecErrorCantChangeMainStack when that cannot be.
     void SetMainStack(TsExecContext &ctxt, TsStringRef p_name);
     // The substacks' names in order, one a line.
     void GetSubstacks(TsExecContext &ctxt, TsStringRef &r_list);
     // The substacks become the stacks named, one a line: a substack kept
-    // moves into place, another stack found is copied in (559 for a name
+    // moves into place, another stack found is copied in (kTsExecErrorNoSubstack for a name
     // that finds none), substacks not named are deleted.
     void SetSubstacks(TsExecContext &ctxt, TsStringRef p_list);
     void GetBackgroundNames(TsExecContext &ctxt, TsStringRef &r_list);
@@ -603,7 +603,7 @@ public:
     void GetFullscreenMode(TsExecContext &ctxt, int32_t &r_mode);
     void SetFullscreenMode(TsExecContext &ctxt, int32_t p_mode);
     void GetScaleFactor(TsExecContext &ctxt, double &r_scale);
-    // 845 at or below 0.
+    // kTsExecErrorScaleFactorNotPositive at or below 0.
     void SetScaleFactor(TsExecContext &ctxt, double p_scale);
 
     static const TsPropertyInfo kProperties[];

@@ -1966,7 +1966,7 @@ void TsLocaltoken::exec_ctxt(TsExecContext &ctxt)
 
 // [SECTION] Calls of script commands and functions
 
-// Nested handler runs allowed before a call fails with error 2, so that a
+// Nested handler runs allowed before a call fails with kTsExecErrorRecursion, so that a
 // runaway recursion ends with an error rather than overflowing the stack.
 constexpr uint32_t kTsCallDepthLimit = 2000;
 static uint32_t s_call_depth = 0;

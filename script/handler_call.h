@@ -40,7 +40,7 @@ public:
     // Reads the parenthesised arguments; 143 when they do not parse.
     Parse_status parse(TsScriptPoint &sp, bool p_the) override;
     // Runs the call and gives a copy of the result variable; a call that
-    // does not end normally (or by exit or pass) is error 219.
+    // does not end normally (or by exit or pass) is kTsExecErrorFunctionCall.
     void eval_ctxt(TsExecContext &ctxt, TsExecValue &r_value) override;
 
     TsNameRef getname() const { return m_name; }

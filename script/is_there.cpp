@@ -7,7 +7,10 @@
 #include "script/is_there.h"
 
 #include "foundation/foundation-array.h"
+#include "script/chunk_terms.h"
 #include "script/error_codes.h"
+#include "script/function_codes.h"
+#include "script/property_codes.h"
 #include "script/exec_context.h"
 #include "script/globals.h"
 #include "script/errors.h"
@@ -22,13 +25,7 @@
 
 // Chunk codes of the plural words after "among".
 constexpr uint16_t kTsChunkChars = 66;
-constexpr uint16_t kTsChunkBytes = 69;
-constexpr uint16_t kTsChunkKeys = 72;
 
-constexpr uint16_t kTsFunctionKeys = 99;         // "keys" in the expression table
-constexpr uint16_t kTsFunctionWithin = 252;      // "within"
-constexpr uint16_t kTsPropertyDragData = 118;
-constexpr uint16_t kTsPropertyClipboardData = 123;
 constexpr uint16_t kTsValidationAmong = 1;       // "among" in the validation table
 constexpr uint16_t kTsSugarString = 19;          // "string" in the sugar table
 
@@ -116,7 +113,7 @@ Parse_status TsIs::parse(TsScriptPoint &sp, bool p_the)
         else if (t_row->type == kTokenTypeFunction && t_row->code == kTsFunctionKeys)
         {
             t_keys = true;
-            m_chunk_type = kTsChunkKeys;
+            m_chunk_type = kChunkTermKeys;
             m_form = TsIsPickForm(t_negated, kTsIsFormAmong, kTsIsFormNotAmong);
         }
         else
@@ -223,7 +220,7 @@ static void TsIsGetTypeTests(TsValidationType p_type, TsValueTest &r_positive, T
 void TsIs::evalamong(TsExecContext &ctxt, bool &r_result)
 {
     bool t_positive = m_form == kTsIsFormAmong;
-    if (m_chunk_type == kTsChunkBytes)
+    if (m_chunk_type == kChunkTermByte)
     {
         TsAutoValueRef<__TsData> t_left, t_right;
         if (!ctxt.EvalExprAsDataRef(m_left, kTsExecErrorIsLeft, t_left.Out()) ||
@@ -235,7 +232,7 @@ void TsIs::evalamong(TsExecContext &ctxt, bool &r_result)
             TsStringsEvalIsNotAmongTheBytesOf(ctxt, t_left.Get(), t_right.Get(), r_result);
         return;
     }
-    if (m_chunk_type == kTsChunkKeys)
+    if (m_chunk_type == kChunkTermKeys)
     {
         TsAutoNameRef t_key;
         if (!ctxt.EvalExprAsNameRef(m_left, kTsExecErrorIsLeft, t_key.Out()))

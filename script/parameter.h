@@ -77,7 +77,7 @@ public:
 
     // [SECTION] Evaluating
 
-    // The stored value, or else the expression's value (error 380 when it
+    // The stored value, or else the expression's value (kTsExecErrorPassedValue when it
     // fails), or else the empty string.
     bool eval(TsExecContext &ctxt, TsValueRef &r_value);
     bool eval_ctxt(TsExecContext &ctxt, TsExecValue &r_value);

@@ -212,7 +212,7 @@ Parse_status TsProperty::parse(TsScriptPoint &sp, bool p_the)
 
     // 4. A property keyword, or "marked".
     if (t_row->type == kTokenTypeClass && t_row->code == kChunkMarked)
-        m_which = kTsPropertyIdMark;
+        m_which = kTsPropertyMark;
     else if (t_row->type != kTokenTypeProperty)
         return TsPropertyFail(sp, kTsParseErrorPropertyNotProperty);
     else
@@ -234,7 +234,7 @@ Parse_status TsProperty::parse(TsScriptPoint &sp, bool p_the)
     bool t_modified = m_which == kPropShort || m_which == kPropAbbreviated || m_which == kPropLong ||
                       m_which == kPropInternet || m_which == kPropEnglish || m_which == kPropSystem ||
                       m_which == kPropWorking;
-    if (m_which != kTsPropertyIdMark && t_modified)
+    if (m_which != kTsPropertyMark && t_modified)
     {
         if (m_which == kPropSystem)
             m_which = 2000 + kPropSystem;
@@ -302,7 +302,7 @@ Parse_status TsProperty::parse(TsScriptPoint &sp, bool p_the)
     }
 
     // 7. The syntax class decides whether an object may follow.
-    if (m_which != kTsPropertyIdMark)
+    if (m_which != kTsPropertyMark)
     {
         TsPropertySyntaxClass t_class = m_which >= 1000 ? kTsPropertySyntaxObject : TsPropertyGetSyntaxClass(m_which);
         if (t_class == kTsPropertySyntaxTool)

@@ -83,7 +83,7 @@ static Parse_status TsStatementNextListToken(TsScriptPoint &sp, uint16_t p_error
 }
 
 // After an item: the list goes on when [r_listed] and the token read was a
-// separator; any other token is error 396.
+// separator; any other token is kTsParseErrorBadSeparator.
 static Parse_status TsStatementNextListItem(TsScriptPoint &sp, uint16_t p_error, bool &r_listed)
 {
     Char_class t_class;

@@ -59,7 +59,7 @@ public:
     // than "," after a parameter, 399 when that token cannot be read. On
     // failure the chain built so far is left at [r_params] for the caller.
     Parse_status getparams(TsScriptPoint &sp, TsParameter *&r_params);
-    // When the next token is "in", an expression (392 when it fails) and an
+    // When the next token is "in", an expression (kTsParseErrorModifierBadTime when it fails) and an
     // optional unit: [r_unit] becomes the function code of milliseconds (125),
     // seconds (187) or ticks (232, also without a unit). Without "in"
     // nothing is read.

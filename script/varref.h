@@ -53,7 +53,7 @@ public:
     // no expression, 443 for one not closed.
     bool parsearray(TsScriptPoint &sp);
     // Stores [p_subscript] (taken over) as the next subscript; at the limit
-    // it records parse error 442 at [sp] and fails, destroying it.
+    // it records kTsParseErrorTooManySubscripts at [sp] and fails, destroying it.
     bool addsubscript(TsScriptPoint &sp, TsExpression *p_subscript);
     uindex_t getsubscriptcount() const { return (m_flags & kTsVarrefSubscriptCountMask) >> kTsVarrefSubscriptCountShift; }
 
