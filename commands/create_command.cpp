@@ -16,14 +16,13 @@
 #include "script/globals.h"
 #include "script/keywords.h"
 #include "script/statement.h"
+#include "script/statement_codes.h"
 #include "script/tokenizer.h"
 
 namespace
 {
 using TsCommandParse::Fail;
 using TsCommandParse::SkipWord;
-
-constexpr uint16_t kTsCommandCreate = 20;
 
 enum TsCreateFlags : uint8_t
 {
@@ -215,7 +214,7 @@ private:
 
 TsStatement *TsCommandsCreateObjects(uint16_t p_code)
 {
-    if (p_code == kTsCommandCreate)
+    if (p_code == kTsStatementCreate)
         return new TsCreate;
     return nullptr;
 }

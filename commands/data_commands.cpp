@@ -11,11 +11,13 @@
 #include "functions/chunk.h"
 #include "interface/exec_interface_images.h"
 #include "objects/object.h"
+#include "script/chunk_terms.h"
 #include "script/error_codes.h"
 #include "script/errors.h"
 #include "script/exec_context.h"
 #include "script/globals.h"
 #include "script/keywords.h"
+#include "script/statement_codes.h"
 #include "script/tokenizer.h"
 
 namespace
@@ -381,7 +383,6 @@ constexpr uint16_t kKindArgb = 18;
 constexpr uint16_t kKindBgra = 21;
 constexpr uint16_t kKindRawCustom = 26;
 // The chunk code of the stack words ("stack", "window", "project" ...).
-constexpr uint16_t kChunkStack = 41;
 
 bool IsRawFormat(uint16_t p_format)
 {
@@ -411,7 +412,7 @@ bool SkipStackWord(TsScriptPoint &sp)
         return false;
     const LT *t_row = nullptr;
     if (sp.lookup(factor_table, t_row) == kParseStatusNormal && t_row != nullptr && t_row->type == kTokenTypeChunk &&
-        t_row->code == kChunkStack)
+        t_row->code == kChunkTermStack)
         return true;
     sp.backup();
     return false;
@@ -846,29 +847,21 @@ void TsExport::exec_ctxt(TsExecContext &ctxt)
 
 namespace
 {
-enum DataCommand : uint16_t
-{
-    kDataCommandDecrypt = 24,
-    kDataCommandEncrypt = 37,
-    kDataCommandExport = 39,
-    kDataCommandFilter = 40,
-    kDataCommandImport = 52,
-};
 } // namespace
 
 TsStatement *TsCommandsCreateData(uint16_t p_code)
 {
     switch (p_code)
     {
-    case kDataCommandDecrypt:
+    case kTsStatementDecrypt:
         return new TsCipherDecrypt;
-    case kDataCommandEncrypt:
+    case kTsStatementEncrypt:
         return new TsCipherEncrypt;
-    case kDataCommandFilter:
+    case kTsStatementFilter:
         return new TsFilter;
-    case kDataCommandImport:
+    case kTsStatementImport:
         return new TsImport;
-    case kDataCommandExport:
+    case kTsStatementExport:
         return new TsExport;
     default:
         return nullptr;

@@ -22,6 +22,7 @@
 #include "script/globals.h"
 #include "script/keywords.h"
 #include "script/statement.h"
+#include "script/statement_codes.h"
 #include "script/tokenizer.h"
 #include "system/system.h"
 
@@ -34,21 +35,6 @@ using TsCommandParse::SkipWord;
 
 
 // [SECTION] Shared words and helpers
-
-enum TsFileCommandCode : uint16_t
-{
-    kTsCommandClose = 14,
-    kTsCommandCompact = 16,
-    kTsCommandGo = 46,
-    kTsCommandKill = 57,
-    kTsCommandLaunch = 58,
-    kTsCommandOpen = 69,
-    kTsCommandRead = 85,
-    kTsCommandRename = 91,
-    kTsCommandSecure = 105,
-    kTsCommandSeek = 106,
-    kTsCommandWrite = 133,
-};
 
 // The rows of the open keyword table: the kinds of stream.
 enum TsStreamKind : uint16_t
@@ -287,7 +273,7 @@ private:
     Parse_status parsego(TsScriptPoint &sp)
     {
         sp.backup();
-        m_go = TsN_new_statement(kTsCommandGo);
+        m_go = TsN_new_statement(kTsStatementGo);
         if (m_go == nullptr)
             return Fail(sp, kTsParseErrorOpenStack);
         Tserrorlock++;
@@ -1140,16 +1126,16 @@ TsStatement *TsCommandsCreateFile(uint16_t p_code)
 {
     switch (p_code)
     {
-    case kTsCommandClose: return new TsClose;
-    case kTsCommandCompact: return new TsCompact;
-    case kTsCommandKill: return new TsKill;
-    case kTsCommandLaunch: return new TsLaunch;
-    case kTsCommandOpen: return new TsOpen;
-    case kTsCommandRead: return new TsRead;
-    case kTsCommandRename: return new TsRename;
-    case kTsCommandSecure: return new TsSecure;
-    case kTsCommandSeek: return new TsSeek;
-    case kTsCommandWrite: return new TsWrite;
+    case kTsStatementClose: return new TsClose;
+    case kTsStatementCompact: return new TsCompact;
+    case kTsStatementKill: return new TsKill;
+    case kTsStatementLaunch: return new TsLaunch;
+    case kTsStatementOpen: return new TsOpen;
+    case kTsStatementRead: return new TsRead;
+    case kTsStatementRename: return new TsRename;
+    case kTsStatementSecure: return new TsSecure;
+    case kTsStatementSeek: return new TsSeek;
+    case kTsStatementWrite: return new TsWrite;
     default: return TsCommandsCreateFindSort(p_code);
     }
 }

@@ -16,6 +16,7 @@
 #include "script/globals.h"
 #include "script/keywords.h"
 #include "script/statement.h"
+#include "script/statement_codes.h"
 #include "script/tokenizer.h"
 
 namespace
@@ -23,13 +24,6 @@ namespace
 using TsCommandParse::Fail;
 
 
-enum TsFindSortCommandCode : uint16_t
-{
-    kTsCommandFind = 41,
-    kTsCommandMark = 63,
-    kTsCommandSort = 112,
-    kTsCommandUnmark = 130,
-};
 
 // The mark keyword table's rows.
 enum TsMarkWord : uint16_t
@@ -411,10 +405,10 @@ TsStatement *TsCommandsCreateFindSort(uint16_t p_code)
 {
     switch (p_code)
     {
-    case kTsCommandFind: return new TsFind;
-    case kTsCommandMark: return new TsMarkCommand;
-    case kTsCommandSort: return new TsSort;
-    case kTsCommandUnmark: return new TsUnmark;
+    case kTsStatementFind: return new TsFind;
+    case kTsStatementMark: return new TsMarkCommand;
+    case kTsStatementSort: return new TsSort;
+    case kTsStatementUnmark: return new TsUnmark;
     default: return nullptr;
     }
 }

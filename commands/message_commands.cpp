@@ -21,6 +21,7 @@
 #include "script/handler.h"
 #include "script/keywords.h"
 #include "script/parameter.h"
+#include "script/statement_codes.h"
 #include "script/tokenizer.h"
 
 namespace
@@ -29,15 +30,6 @@ using TsCommandParse::Fail;
 using TsCommandParse::SkipWord;
 
 
-enum TsMessageCommandCode : uint16_t
-{
-    kTsCommandCall = 9,
-    kTsCommandCancel = 10,
-    kTsCommandDispatch = 28,
-    kTsCommandInsert = 54,
-    kTsCommandRemove = 90,
-    kTsCommandSend = 108,
-};
 
 // The insert sub-table's places.
 enum : uint16_t
@@ -416,17 +408,17 @@ TsStatement *TsMessageCommandsCreate(uint16_t p_code)
 {
     switch (p_code)
     {
-    case kTsCommandCall:
+    case kTsStatementCall:
         return new TsMessage(false);
-    case kTsCommandCancel:
+    case kTsStatementCancel:
         return new TsCancel;
-    case kTsCommandDispatch:
+    case kTsStatementDispatch:
         return new TsDispatchCmd;
-    case kTsCommandInsert:
+    case kTsStatementInsert:
         return new TsInsert;
-    case kTsCommandRemove:
+    case kTsStatementRemove:
         return new TsRemove;
-    case kTsCommandSend:
+    case kTsStatementSend:
         return new TsMessage(true);
     default:
         return nullptr;

@@ -16,6 +16,7 @@
 #include "script/expression.h"
 #include "script/globals.h"
 #include "script/keywords.h"
+#include "script/statement_codes.h"
 #include "script/tokenizer.h"
 #include "startup/engine_globals.h"
 
@@ -25,17 +26,6 @@ using TsCommandParse::Fail;
 using TsCommandParse::SkipWord;
 
 
-enum TsScriptControlCode : uint16_t
-{
-    kTsCommandAssert = 5,
-    kTsCommandBreakpoint = 8,
-    kTsCommandDebugDo = 23,
-    kTsCommandDo = 30,
-    kTsCommandInclude = 53,
-    kTsCommandQuit = 84,
-    kTsCommandRequire = 96,
-    kTsCommandWait = 132,
-};
 
 // The sugar sub-table's words the commands read.
 enum : uint16_t
@@ -346,21 +336,21 @@ TsStatement *TsScriptControlCommandsCreate(uint16_t p_code)
 {
     switch (p_code)
     {
-    case kTsCommandAssert:
+    case kTsStatementAssert:
         return new TsAssertCmd;
-    case kTsCommandBreakpoint:
+    case kTsStatementBreakpoint:
         return new TsBreakPoint;
-    case kTsCommandDebugDo:
+    case kTsStatementDebugDo:
         return new TsDo(true);
-    case kTsCommandDo:
+    case kTsStatementDo:
         return new TsDo(false);
-    case kTsCommandInclude:
+    case kTsStatementInclude:
         return new TsInclude(false);
-    case kTsCommandQuit:
+    case kTsStatementQuit:
         return new TsQuit;
-    case kTsCommandRequire:
+    case kTsStatementRequire:
         return new TsInclude(true);
-    case kTsCommandWait:
+    case kTsStatementWait:
         return new TsWait;
     default:
         return nullptr;

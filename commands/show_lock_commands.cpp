@@ -18,6 +18,7 @@
 #include "script/globals.h"
 #include "script/keywords.h"
 #include "script/statement.h"
+#include "script/statement_codes.h"
 #include "script/tokenizer.h"
 
 using TsCommandParse::Fail;
@@ -25,12 +26,6 @@ using TsCommandParse::SkipWord;
 
 namespace
 {
-
-constexpr uint16_t kTsCommandHide = 49;
-constexpr uint16_t kTsCommandLock = 62;
-constexpr uint16_t kTsCommandShow = 111;
-constexpr uint16_t kTsCommandUnlock = 129;
-constexpr uint16_t kTsCommandVisual = 131;
 
 // [SECTION] The visual effect clause
 
@@ -732,11 +727,11 @@ TsStatement *TsCommandsCreateShowLock(uint16_t p_code)
 {
     switch (p_code)
     {
-    case kTsCommandShow: return new TsShow;
-    case kTsCommandHide: return new TsHide;
-    case kTsCommandLock: return new TsLock;
-    case kTsCommandUnlock: return new TsUnlock;
-    case kTsCommandVisual: return new TsVisualEffect;
+    case kTsStatementShow: return new TsShow;
+    case kTsStatementHide: return new TsHide;
+    case kTsStatementLock: return new TsLock;
+    case kTsStatementUnlock: return new TsUnlock;
+    case kTsStatementVisual: return new TsVisualEffect;
     default: return nullptr;
     }
 }

@@ -15,6 +15,7 @@
 #include "script/exec_context.h"
 #include "script/expression_parser.h"
 #include "script/keywords.h"
+#include "script/statement_codes.h"
 #include "system/system.h"
 
 using TsCommandParse::Fail;
@@ -22,13 +23,6 @@ using TsCommandParse::SkipWord;
 
 namespace
 {
-
-enum TsStartCommandCode : uint16_t
-{
-    kTsCommandLibrary = 59,
-    kTsCommandStart = 114,
-    kTsCommandStop = 115, // also "release"
-};
 
 // The states of the start sub-table.
 enum TsStartState : uint16_t
@@ -330,11 +324,11 @@ TsStatement *TsStartStopCommandsCreate(uint16_t p_code)
 {
     switch (p_code)
     {
-    case kTsCommandLibrary:
+    case kTsStatementLibrary:
         return new TsStart(true);
-    case kTsCommandStart:
+    case kTsStatementStart:
         return new TsStart;
-    case kTsCommandStop:
+    case kTsStatementStop:
         return new TsStop;
     default:
         return nullptr;

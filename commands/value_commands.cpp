@@ -19,6 +19,7 @@
 #include "script/keywords.h"
 #include "script/operators.h"
 #include "script/statement.h"
+#include "script/statement_codes.h"
 #include "script/tokenizer.h"
 #include "script/variable.h"
 #include "script/varref.h"
@@ -27,13 +28,6 @@
 
 namespace
 {
-
-enum TsValueCommandCode : uint16_t
-{
-    kTsCommandDelete = 26,
-    kTsCommandGet = 44,
-    kTsCommandPut = 83,
-};
 
 // The server sub-table's words.
 constexpr uint16_t kServerNew = 3;
@@ -810,11 +804,11 @@ TsStatement *TsCommandsCreate(uint16_t p_code)
 {
     switch (p_code)
     {
-    case kTsCommandDelete:
+    case kTsStatementDelete:
         return new TsDelete;
-    case kTsCommandGet:
+    case kTsStatementGet:
         return new TsGet;
-    case kTsCommandPut:
+    case kTsStatementPut:
         return new TsPut;
     default:
         break;

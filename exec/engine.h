@@ -190,13 +190,13 @@ void TsEngineGetStacksInUse(TsExecContext &ctxt, TsStringRef &r_value);
 // use already) and sends it "libraryStack"; an error of that message fails
 // the operation with no error number.
 void TsEngineExecStartUsingStack(TsExecContext &ctxt, TsObject *p_stack);
-// The same for the stack of that name seen from the default stack: 568 when
-// there is none, 856 when its script does not parse.
+// The same for the stack of that name seen from the default stack: kTsExecErrorStartObject when
+// there is none, kTsExecErrorStartUsingScript when its script does not parse.
 void TsEngineExecStartUsingStackByName(TsExecContext &ctxt, TsStringRef p_name);
 // Takes [p_stack] out of the library stacks when it is there and sends it
 // "releaseStack" in any case.
 void TsEngineExecStopUsingStack(TsExecContext &ctxt, TsObject *p_stack);
-// The same by name: 568 when there is no such stack.
+// The same by name: kTsExecErrorStartObject when there is no such stack.
 void TsEngineExecStopUsingStackByName(TsExecContext &ctxt, TsStringRef p_name);
 
 class TsProperty;
@@ -227,7 +227,7 @@ void TsEngineFreeParameters(TsParameter *p_params);
 // run; call leaves both. A message that ends in an error, or that only a
 // private handler would take, is kTsExecErrorSendMessage; one no handler takes
 // runs as a command in the receiver with the parameters bound as values
-// (573 when that fails).
+// (kTsExecErrorCommandHandler when that fails).
 void TsEngineExecSend(TsExecContext &ctxt, TsStringRef p_script, TsObject *p_target);
 void TsEngineExecCall(TsExecContext &ctxt, TsStringRef p_script, TsObject *p_target);
 void TsEngineSendOrCall(TsExecContext &ctxt, TsStringRef p_script, TsObject *p_target, bool p_is_send);
@@ -240,13 +240,13 @@ enum : uint16_t
     kTsEngineTimeUnitTicks = 232,
 };
 // Queues the message for [p_target] after [p_delay] in [p_units] and puts
-// its number into the result; 852 when the queue is full.
+// its number into the result; kTsExecErrorSendInTimeQueue when the queue is full.
 void TsEngineExecSendInTime(TsExecContext &ctxt, TsStringRef p_script, TsObject *p_target, double p_delay,
                             uint16_t p_units);
 // "dispatch": [p_message] of [p_type] (1 command, 2 function) with the
 // bound [p_params] to the front scripts and then [p_target] (the context's
 // object when null) and its owners; "it" becomes "handled", "passed" or
-// "unhandled". 240 when the abort key is down, 675 when handling failed.
+// "unhandled". kTsExecErrorCallAbort when the abort key is down, kTsExecErrorDispatchHandler when handling failed.
 void TsEngineExecDispatch(TsExecContext &ctxt, int p_type, TsNameRef p_message, TsObject *p_target,
                           TsParameter *p_params);
 // Drops the pending message numbered [p_id]; 0 and unknown numbers do
@@ -264,7 +264,7 @@ void TsEngineExecUnlockErrors(TsExecContext &ctxt);
 // [SECTION] Inserted scripts
 
 // [p_object]'s script goes to the head of the front or back scripts (an
-// entry already there is marked removed); 265 when the script does not
+// entry already there is marked removed); kTsExecErrorInsertObject when the script does not
 // parse.
 void TsEngineExecInsertScriptOfObjectInto(TsExecContext &ctxt, TsObject *p_object, bool p_front);
 // Marks the object's entry removed; nothing when it has none.
@@ -274,7 +274,7 @@ void TsEngineExecRemoveAllScriptsFrom(TsExecContext &ctxt, bool p_front);
 // [SECTION] Running text and quitting
 
 // "do in caller": as do, in the scope of the handler that called the
-// running one; 778 when none did.
+// running one; kTsExecErrorDoInCallerNoCaller when none did.
 void TsEngineExecDoInCaller(TsExecContext &ctxt, TsStringRef p_script, uint16_t p_line, uint16_t p_column);
 // "quit": unless a "shutDownRequest" handler takes the request, sends
 // "shutDown", keeps [p_code] as the exit code and stops every running
@@ -285,10 +285,10 @@ void TsEngineExecQuit(TsExecContext &ctxt, int32_t p_code);
 
 // Waits [p_duration] in [p_units] (none: up to that many seconds, or the
 // first event when [p_messages]); with [p_messages] pending messages and
-// events are handled meanwhile. 624 when the wait is aborted.
+// events are handled meanwhile. kTsExecErrorWaitAborted when the wait is aborted.
 void TsEngineExecWaitFor(TsExecContext &ctxt, double p_duration, uint16_t p_units, bool p_messages);
 // Waits in steps of a quarter second until [p_condition] is true, or while
-// it is; 625 when it is no boolean, 624 when aborted.
+// it is; kTsExecErrorWaitCondition when it is no boolean, kTsExecErrorWaitAborted when aborted.
 void TsEngineExecWaitUntil(TsExecContext &ctxt, TsExpression *p_condition, bool p_messages);
 void TsEngineExecWaitWhile(TsExecContext &ctxt, TsExpression *p_condition, bool p_messages);
 

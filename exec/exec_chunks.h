@@ -8,23 +8,24 @@
 
 #include "exec/engine.h"
 #include "foundation/foundation.h"
+#include "script/chunk_terms.h"
 
 class TsExecContext;
 
-// The text levels, by their codes in the factor table.
+// The text levels, by their chunk terms.
 enum TsTextChunkLevel : uint16_t
 {
-    kTsChunkLine = 59,
-    kTsChunkParagraph = 60,
-    kTsChunkSentence = 61,
-    kTsChunkItem = 62,
-    kTsChunkTrueword = 63,
-    kTsChunkWord = 64,
-    kTsChunkToken = 65,
-    kTsChunkCharacter = 66,
-    kTsChunkCodepoint = 67,
-    kTsChunkCodeunit = 68,
-    kTsChunkByte = 69,
+    kTsChunkLine = kChunkTermLine,
+    kTsChunkParagraph = kChunkTermParagraph,
+    kTsChunkSentence = kChunkTermSentence,
+    kTsChunkItem = kChunkTermItem,
+    kTsChunkTrueword = kChunkTermTrueword,
+    kTsChunkWord = kChunkTermWord,
+    kTsChunkToken = kChunkTermToken,
+    kTsChunkCharacter = kChunkTermCharacter,
+    kTsChunkCodepoint = kChunkTermCodepoint,
+    kTsChunkCodeunit = kChunkTermCodeunit,
+    kTsChunkByte = kChunkTermByte,
 };
 
 // The marked text (TsMarkedText, of the Engine module) holds a string, or

@@ -51,7 +51,7 @@ void TsServerExecPutBinaryOutput(TsExecContext &ctxt, TsDataRef p_data);
 void TsServerExecPutCookie(TsExecContext &ctxt, TsStringRef p_name, TsStringRef p_value, uint32_t p_expiry,
                            TsStringRef p_path, TsStringRef p_domain, bool p_secure, bool p_http_only);
 
-// include and require: no server includes files here, 732 and 735.
+// include and require: no server includes files here, kTsExecErrorInclude and kTsExecErrorRequire.
 void TsServerExecInclude(TsExecContext &ctxt, TsStringRef p_file, bool p_is_require);
 
 #endif

@@ -13,7 +13,7 @@ class TsObject;
 struct TsObjectPtr;
 class TsVarref;
 
-// The number of text levels, line (59) to byte (69).
+// The number of text levels, line (kChunkTermLine) to byte (kChunkTermByte).
 constexpr uint16_t kTsChunkTextLevels = 11;
 
 class TsChunk : public TsExpression

@@ -23,10 +23,10 @@ struct TsInterfaceImagePaletteSettings
 };
 
 void TsInterfaceMakeWebSafeImagePaletteSettings(TsExecContext &ctxt, TsInterfaceImagePaletteSettings &r_settings);
-// [p_count] null for 256; a count outside 1 to 256 is 706.
+// [p_count] null for 256; a count outside 1 to 256 is kTsExecErrorExportColorCount.
 void TsInterfaceMakeOptimalImagePaletteSettings(TsExecContext &ctxt, const uint32_t *p_count,
                                                 TsInterfaceImagePaletteSettings &r_settings);
-// No colours is 705.
+// No colours is kTsExecErrorExportPaletteColors.
 void TsInterfaceMakeCustomImagePaletteSettings(TsExecContext &ctxt, const TsColor *p_colors, uindex_t p_count,
                                                TsInterfaceImagePaletteSettings &r_settings);
 void TsInterfaceImagePaletteSettingsFree(TsInterfaceImagePaletteSettings &x_settings);

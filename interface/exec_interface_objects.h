@@ -31,7 +31,7 @@ void TsInterfaceExecCreateControl(TsExecContext &ctxt, TsStringRef p_name, uint3
                                   bool p_invisible);
 // Takes [p_group] off [p_card]: the card forgets it and it stays a
 // background of the stack for the cards that still show it. A group
-// inside another group is 721; a group the card does not show is left
+// inside another group is kTsExecErrorRemoveNestedGroup; a group the card does not show is left
 // alone.
 void TsInterfaceExecRemoveGroupFromCard(TsExecContext &ctxt, TsObject *p_group, TsObject *p_card);
 

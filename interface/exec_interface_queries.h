@@ -80,7 +80,7 @@ void TsInterfaceEvalSelectedChunk(TsExecContext &ctxt, TsStringRef &r_text);
 void TsInterfaceEvalSelectedLine(TsExecContext &ctxt, TsStringRef &r_text);
 void TsInterfaceEvalSelectedLoc(TsExecContext &ctxt, TsStringRef &r_text);
 void TsInterfaceEvalSelectedText(TsExecContext &ctxt, TsStringRef &r_text);
-// The same of a field or button; 525 for any other object.
+// The same of a field or button; kTsExecErrorSelectedChunkObject for any other object.
 void TsInterfaceEvalSelectedChunkOf(TsExecContext &ctxt, TsObject *p_object, TsStringRef &r_text);
 void TsInterfaceEvalSelectedLineOf(TsExecContext &ctxt, TsObject *p_object, TsStringRef &r_text);
 void TsInterfaceEvalSelectedLocOf(TsExecContext &ctxt, TsObject *p_object, TsStringRef &r_text);

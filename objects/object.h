@@ -17,6 +17,7 @@
 #include "script/debugger.h"
 #include "script/globals.h"
 #include "script/machine_stack.h"
+#include "script/chunk_terms.h"
 #include "script/property_codes.h"
 #include "script/property_info.h"
 #include "system/system.h"
@@ -31,26 +32,25 @@ class TsParameter;
 class TsParentScriptUse;
 class TsObject;
 
-
 // Object type codes answered by gettype: every control is 47 or above and
 // every container below 47.
-constexpr uint32_t kTsObjectTypeNone = 0;
-constexpr uint32_t kTsObjectTypeStack = 41;
-constexpr uint32_t kTsObjectTypeAudioClip = 42;
-constexpr uint32_t kTsObjectTypeVideoClip = 43;
-constexpr uint32_t kTsObjectTypeBackground = 44;
-constexpr uint32_t kTsObjectTypeCard = 45;
-constexpr uint32_t kTsObjectTypeGroup = 47;
-constexpr uint32_t kTsObjectTypeAnyControl = 48;
-constexpr uint32_t kTsObjectTypeButton = 49;
-constexpr uint32_t kTsObjectTypeScrollbar = 51;
-constexpr uint32_t kTsObjectTypePlayer = 52;
-constexpr uint32_t kTsObjectTypeImage = 53;
-constexpr uint32_t kTsObjectTypeGraphic = 54;
-constexpr uint32_t kTsObjectTypeEPS = 55;
-constexpr uint32_t kTsObjectTypeMagnify = 56;
-constexpr uint32_t kTsObjectTypeColorPalette = 57;
-constexpr uint32_t kTsObjectTypeField = 58;
+constexpr uint32_t kTsObjectTypeNone = kChunkTermNone;
+constexpr uint32_t kTsObjectTypeStack = kChunkTermStack;
+constexpr uint32_t kTsObjectTypeAudioClip = kChunkTermAudioClip;
+constexpr uint32_t kTsObjectTypeVideoClip = kChunkTermVideoClip;
+constexpr uint32_t kTsObjectTypeBackground = kChunkTermBackground;
+constexpr uint32_t kTsObjectTypeCard = kChunkTermCard;
+constexpr uint32_t kTsObjectTypeGroup = kChunkTermGroup;
+constexpr uint32_t kTsObjectTypeAnyControl = kChunkTermControl;
+constexpr uint32_t kTsObjectTypeButton = kChunkTermButton;
+constexpr uint32_t kTsObjectTypeScrollbar = kChunkTermScrollbar;
+constexpr uint32_t kTsObjectTypePlayer = kChunkTermPlayer;
+constexpr uint32_t kTsObjectTypeImage = kChunkTermImage;
+constexpr uint32_t kTsObjectTypeGraphic = kChunkTermGraphic;
+constexpr uint32_t kTsObjectTypeEPS = kChunkTermEps;
+constexpr uint32_t kTsObjectTypeMagnify = kChunkTermMagnify;
+constexpr uint32_t kTsObjectTypeColorPalette = kChunkTermColorPalette;
+constexpr uint32_t kTsObjectTypeField = kChunkTermField;
 
 // Persistent flag bits of every object (subclasses use the others).
 constexpr uint32_t kTsObjectFlagFontRecord = 0x8;   // only while saving and loading

@@ -334,7 +334,7 @@ void TsInterfaceEvalThisCardOfStack(TsExecContext &ctxt, TsObjectPtr p_stack, Ts
         ctxt.LegacyThrow(kTsExecErrorNoCard);
         return;
     }
-    TsCard *t_card = t_stack->getchild(kTsChunkThis, kTsEmptyString, kTsObjectTypeCard);
+    TsCard *t_card = t_stack->getchild(kChunkTermThis, kTsEmptyString, kTsObjectTypeCard);
     t_stack->clearmark();
     TsResolverCardAnswer(ctxt, t_card, r_card);
 }
@@ -638,7 +638,7 @@ void TsInterfaceEvalCardOfOptionalStackByOrdinal(TsExecContext &ctxt, TsObjectPt
 void TsInterfaceEvalThisCardOfOptionalStack(TsExecContext &ctxt, TsObjectPtr p_stack, TsObjectPtr &r_card)
 {
     TsStack *t_stack = TsResolverStackOf(p_stack);
-    TsCard *t_card = t_stack != nullptr ? t_stack->getchild(kTsChunkThis, kTsEmptyString, kTsObjectTypeCard) : nullptr;
+    TsCard *t_card = t_stack != nullptr ? t_stack->getchild(kChunkTermThis, kTsEmptyString, kTsObjectTypeCard) : nullptr;
     TsResolverOptionalCard(t_stack, t_card, p_stack, r_card);
 }
 

@@ -11,6 +11,7 @@
 
 #include "objects/object.h"
 #include "objects/object_value_types.h"
+#include "script/chunk_terms.h"
 #include "script/property_info.h"
 #include "system/system.h"
 
@@ -23,18 +24,6 @@ class TsStack;
 class TsStackIdCache;
 class TsObjectInputStream;
 class TsObjectOutputStream;
-
-// Reference kinds of lookups (the chunk terms besides the object types).
-constexpr uint32_t kTsChunkThis = 10;
-constexpr uint32_t kTsChunkFirst = 11;
-constexpr uint32_t kTsChunkTenth = 20;
-constexpr uint32_t kTsChunkLast = 21;
-constexpr uint32_t kTsChunkNext = 22;
-constexpr uint32_t kTsChunkPrev = 23;
-constexpr uint32_t kTsChunkMiddle = 24;
-constexpr uint32_t kTsChunkAny = 25;
-constexpr uint32_t kTsChunkId = 27;
-constexpr uint32_t kTsChunkExpression = 28;
 
 // The window mode of a stack opened as an ordinary document window; 0 is a
 // closed stack, modes above 6 are menus.

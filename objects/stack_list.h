@@ -161,5 +161,4 @@ extern TsStacklist *Tstodestroy;
 // stack of a window mode is open.
 extern TsStack *Tstopstackptr;
 
-
 #endif

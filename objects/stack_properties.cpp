@@ -767,7 +767,7 @@ void TsStack::SetCurrentCard(TsExecContext &ctxt, TsStringRef p_card)
 {
     if (m_cards == nullptr)
         return;
-    TsCard *t_card = getchild(kTsChunkExpression, p_card != nullptr ? p_card : kTsEmptyString, kTsObjectTypeCard);
+    TsCard *t_card = getchild(kChunkTermExpression, p_card != nullptr ? p_card : kTsEmptyString, kTsObjectTypeCard);
     if (t_card != nullptr)
         setcard(t_card, false, false);
 }

@@ -36,8 +36,10 @@
 #include "script/inserted_scripts.h"
 #include "script/handlerlist.h"
 #include "script/machine_stack.h"
+#include "script/operator_codes.h"
 #include "script/parameter.h"
 #include "script/parent_script.h"
+#include "script/statement_codes.h"
 #include "script/variable.h"
 #include "script/varref.h"
 #include "script/declarations.h"
@@ -233,10 +235,6 @@ static inline __attribute__((always_inline)) bool TsControlRepeatPass(TsExecCont
 // [SECTION] Shared parse helpers
 
 // Codes of the words the structures read.
-constexpr uint16_t kTsCommandIf = 51;
-constexpr uint16_t kTsCommandRepeat = 92;
-constexpr uint16_t kTsCommandSwitch = 117;
-constexpr uint16_t kTsCommandTry = 121;
 constexpr uint16_t kTsRepeatEach = 1;
 constexpr uint16_t kTsRepeatFor = 2;
 constexpr uint16_t kTsRepeatForever = 3;
@@ -248,7 +246,6 @@ constexpr uint16_t kTsExitTop = 1;
 constexpr uint16_t kTsExitRepeat = 2;
 constexpr uint16_t kTsExitSwitch = 3;
 constexpr uint16_t kTsExitTo = 4;
-constexpr uint16_t kTsOperatorEquals = 20;
 
 // Appends [p_statement] to the chain [x_first] .. [x_last].
 static void TsControlAppend(TsStatement *&x_first, TsStatement *&x_last, TsStatement *p_statement)
@@ -446,7 +443,7 @@ Parse_status TsIf::parse(TsScriptPoint &sp)
                 sp.backup();
                 return kParseStatusNormal;
             }
-            if (!TsControlNextIsCommand(sp, kTsCommandIf))
+            if (!TsControlNextIsCommand(sp, kTsStatementIf))
             {
                 Tsperror->add(kTsParseErrorIfEnd, sp);
                 return kParseStatusError;
@@ -623,7 +620,7 @@ Parse_status TsRepeat::parsewith(TsScriptPoint &sp)
     }
     const LT *t_row;
     if (sp.lookup(factor_table, t_row) != kParseStatusNormal || t_row->type != kTokenTypeBinaryOperator ||
-        t_row->code != kTsOperatorEquals)
+        t_row->code != kTsOperatorEqual)
     {
         Tsperror->add(kTsParseErrorRepeatBadEquals, sp);
         return kParseStatusError;
@@ -765,7 +762,7 @@ Parse_status TsRepeat::parse(TsScriptPoint &sp)
         case kTsControlLineKeyword:
             if (t_row->type == kTokenTypeEnd)
             {
-                if (!TsControlNextIsCommand(sp, kTsCommandRepeat))
+                if (!TsControlNextIsCommand(sp, kTsStatementRepeat))
                 {
                     Tsperror->add(kTsParseErrorRepeatEnd, sp);
                     return kParseStatusError;
@@ -1174,7 +1171,7 @@ Parse_status TsSwitch::parse(TsScriptPoint &sp)
                 m_default = static_cast<int16_t>(t_count);
             else if (t_row->type == kTokenTypeEnd)
             {
-                if (!TsControlNextIsCommand(sp, kTsCommandSwitch))
+                if (!TsControlNextIsCommand(sp, kTsStatementSwitch))
                 {
                     Tsperror->add(kTsParseErrorSwitchEnd, sp);
                     return kParseStatusError;
@@ -1310,7 +1307,7 @@ Parse_status TsTry::parse(TsScriptPoint &sp)
             }
             else if (t_row->type == kTokenTypeEnd)
             {
-                if (!TsControlNextIsCommand(sp, kTsCommandTry))
+                if (!TsControlNextIsCommand(sp, kTsStatementTry))
                 {
                     Tsperror->add(kTsParseErrorTryEnd, sp);
                     return kParseStatusError;
@@ -1579,7 +1576,7 @@ Parse_status TsNext::parse(TsScriptPoint &sp)
         return kParseStatusError;
     }
     const LT *t_row = TsControlCommandRow(sp);
-    if (t_row == nullptr || t_row->type != kTokenTypeCommand || t_row->code != kTsCommandRepeat)
+    if (t_row == nullptr || t_row->type != kTokenTypeCommand || t_row->code != kTsStatementRepeat)
     {
         Tsperror->add(kTsParseErrorNextBad, sp);
         return kParseStatusError;
@@ -1861,7 +1858,7 @@ Parse_status TsLocaltoken::parse(TsScriptPoint &sp)
         }
 
         TsAutoValue t_initial;
-        Parse_status t_equals = sp.skip_token(factor_table, kTokenTypeBinaryOperator, kTsOperatorEquals);
+        Parse_status t_equals = sp.skip_token(factor_table, kTokenTypeBinaryOperator, kTsOperatorEqual);
         if (t_equals == kParseStatusError)
         {
             Tsperror->add(kTsParseErrorBadListEnd, sp);

@@ -101,7 +101,7 @@ public:
     // [SECTION] Declarations and lookups, for the statements parsed inside
 
     // Appends a parameter named by the current token ("@" marks one by
-    // reference); 493 for a second parameter of the same name.
+    // reference); kTsParseErrorHandlerDuplicateParam for a second parameter of the same name.
     Parse_status newparam(TsScriptPoint &sp);
     // Appends a local with [p_initial] (null: none, an unquoted literal) and
     // gives a new reference to it.

@@ -24,7 +24,6 @@
 #include "exec/exec_strings.h"
 
 // Chunk codes of the plural words after "among".
-constexpr uint16_t kTsChunkChars = 66;
 
 constexpr uint16_t kTsValidationAmong = 1;       // "among" in the validation table
 constexpr uint16_t kTsSugarString = 19;          // "string" in the sugar table
@@ -105,7 +104,7 @@ Parse_status TsIs::parse(TsScriptPoint &sp, bool p_the)
         if (t_row->type == kTokenTypeClass)
         {
             m_chunk_type = t_row->code;
-            if (m_chunk_type == kTsChunkChars)
+            if (m_chunk_type == kChunkTermCharacter)
                 m_form = TsIsPickForm(t_negated, kTsIsFormIn, kTsIsFormNotIn);
             else
                 m_form = TsIsPickForm(t_negated, kTsIsFormAmong, kTsIsFormNotAmong);
@@ -250,7 +249,7 @@ void TsIs::evalamong(TsExecContext &ctxt, bool &r_result)
     // Lines (and menu items), paragraphs, sentences, items, truewords, words
     // (and segments), tokens, code points and code units; characters were
     // taken as "is in" when parsed.
-    if (m_chunk_type < kTsStringsChunkLine || m_chunk_type > kTsStringsChunkCodeunit || m_chunk_type == kTsChunkChars)
+    if (m_chunk_type < kTsStringsChunkLine || m_chunk_type > kTsStringsChunkCodeunit || m_chunk_type == kChunkTermCharacter)
     {
         ctxt.LegacyThrow(kTsExecErrorIsRight);
         return;

@@ -13,8 +13,8 @@
 class TsExecContext;
 class TsExpression;
 
-// A new operator node for one of the codes 1 to 29 other than "is" (21) and
-// "there" (5), with its precedence rank set; null for any other code or when
+// A new operator node for one of the codes 1 to 29 other than "is" (kTsOperatorIs) and
+// "there" (kTsOperatorThere), with its precedence rank set; null for any other code or when
 // memory runs out.
 TsExpression *TsOperatorNew(uint16_t p_code);
 

@@ -8,6 +8,7 @@
 // [SECTION] Evaluation
 // [SECTION] Assignment
 
+#include "script/chunk_terms.h"
 #include "script/property.h"
 
 #include "foundation/foundation-unicode.h"
@@ -58,7 +59,6 @@ constexpr uint32_t kPropHome = 623;
 // Ids at and above this one need an object when "of" is left out.
 constexpr uint32_t kPropFirstObjectOnly = 644;
 // The plural "marked".
-constexpr uint16_t kChunkMarked = 46;
 
 // Function keywords that follow a modifier.
 constexpr uint32_t kFuncDate = 47;
@@ -211,7 +211,7 @@ Parse_status TsProperty::parse(TsScriptPoint &sp, bool p_the)
     }
 
     // 4. A property keyword, or "marked".
-    if (t_row->type == kTokenTypeClass && t_row->code == kChunkMarked)
+    if (t_row->type == kTokenTypeClass && t_row->code == kChunkTermMarked)
         m_which = kTsPropertyMark;
     else if (t_row->type != kTokenTypeProperty)
         return TsPropertyFail(sp, kTsParseErrorPropertyNotProperty);

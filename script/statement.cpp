@@ -1,6 +1,7 @@
 // The statement base and the argument helpers of the command parsers that
 // need nothing beyond the tokenizer.
 
+#include "script/function_codes.h"
 #include "script/statement.h"
 
 #include <cstdio>
@@ -13,9 +14,6 @@
 #include "script/parameter.h"
 
 // The function codes of the time units.
-constexpr uint16_t kStatementUnitMilliseconds = 125;
-constexpr uint16_t kStatementUnitSeconds = 187;
-constexpr uint16_t kStatementUnitTicks = 232;
 
 void *TsStatement::operator new(size_t p_size) noexcept
 {
@@ -192,17 +190,17 @@ Parse_status TsStatement::gettime(TsScriptPoint &sp, TsExpression *&r_exp, uint1
     }
     r_exp = t_exp;
 
-    r_unit = kStatementUnitTicks;
+    r_unit = kTsFunctionTicks;
     Char_class t_class;
     if (sp.next(t_class) != kParseStatusNormal)
         return kParseStatusNormal;
     const LT *t_row;
     if (sp.lookup(factor_table, t_row) == kParseStatusNormal && t_row->type == kTokenTypeFunction &&
-        (t_row->code == kStatementUnitMilliseconds || t_row->code == kStatementUnitSeconds || t_row->code == kStatementUnitTicks))
+        (t_row->code == kTsFunctionMilliseconds || t_row->code == kTsFunctionSeconds || t_row->code == kTsFunctionTicks))
         r_unit = t_row->code;
     // "second" is an ordinal in the expression table, and a unit here.
     else if (t_class == kCharClassIdentifier && sp.token_is_cstring("second"))
-        r_unit = kStatementUnitSeconds;
+        r_unit = kTsFunctionSeconds;
     else
         sp.backup();
     return kParseStatusNormal;

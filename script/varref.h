@@ -49,8 +49,8 @@ public:
     ~TsVarref() override;
 
     // Reads the subscripts that follow the name: "[" (or "{") expression "]"
-    // (or "}"), repeated; 442 for a subscript past the limit or one that is
-    // no expression, 443 for one not closed.
+    // (or "}"), repeated; kTsParseErrorTooManySubscripts for a subscript past the limit or one that is
+    // no expression, kTsParseErrorBadSubscriptEnd for one not closed.
     bool parsearray(TsScriptPoint &sp);
     // Stores [p_subscript] (taken over) as the next subscript; at the limit
     // it records kTsParseErrorTooManySubscripts at [sp] and fails, destroying it.

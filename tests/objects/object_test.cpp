@@ -353,15 +353,14 @@ TEST_F(ObjectTest, CustomPropertiesThroughGetPropAndSetProp)
 TEST_F(ObjectTest, TablePropertiesWithoutAnAccessorAreRefused)
 {
     // The hilite is a property of buttons: a bare object has no row for it.
-    const uint32_t kHilite = 463;
     TsExecContext t_ctxt;
     TsExecValue t_value = {};
-    EXPECT_FALSE(m_child->getprop(t_ctxt, 0, kHilite, nullptr, false, t_value));
+    EXPECT_FALSE(m_child->getprop(t_ctxt, 0, kTsPropertyHilite, nullptr, false, t_value));
     EXPECT_EQ(ErrorText(Tseerror), "348,0,0");
     Tseerror->clear();
     t_value.stringref_value = NewString("x");
     t_value.type = kTsExecValueTypeStringRef;
-    EXPECT_FALSE(m_child->setprop(t_ctxt, 0, kHilite, nullptr, false, t_value));
+    EXPECT_FALSE(m_child->setprop(t_ctxt, 0, kTsPropertyHilite, nullptr, false, t_value));
     EXPECT_EQ(ErrorText(Tseerror), "361,0,0");
     EXPECT_EQ(t_ctxt.GetExecStat(), ES_NORMAL);
 }
