@@ -20,6 +20,7 @@
 #include "script/exec_context.h"
 #include "script/factories.h"
 #include "script/globals.h"
+#include "script/keyword_codes.h"
 #include "script/keywords.h"
 #include "script/statement.h"
 #include "script/statement_codes.h"
@@ -39,31 +40,17 @@ using TsCommandParse::SkipWord;
 // The rows of the open keyword table: the kinds of stream.
 enum TsStreamKind : uint16_t
 {
-    kTsStreamDirectory = 1,
-    kTsStreamDriver = 2,
-    kTsStreamFile = 3,
+    kTsStreamDirectory = kTsOpenWordFolder,
+    kTsStreamDriver = kTsOpenWordDriver,
+    kTsStreamFile = kTsOpenWordFile,
     kTsStreamStack = 4, // no word: close's default
-    kTsStreamPrinting = 5,
-    kTsStreamProcess = 6,
-    kTsStreamSocket = 7,
-    kTsStreamStderr = 8,
-    kTsStreamStdin = 9,
-    kTsStreamStdout = 10,
+    kTsStreamPrinting = kTsOpenWordPrinting,
+    kTsStreamProcess = kTsOpenWordProcess,
+    kTsStreamSocket = kTsOpenWordSocket,
+    kTsStreamStderr = kTsOpenWordStandardError,
+    kTsStreamStdin = kTsOpenWordStandardInput,
+    kTsStreamStdout = kTsOpenWordStandardOutput,
 };
-
-// The mode keyword table's "text" and "binary".
-constexpr uint16_t kTsModeText = 6;
-constexpr uint16_t kTsModeBinary = 7;
-
-// The repeat keyword table's conditions that read takes.
-constexpr uint16_t kTsReadFor = 2;
-constexpr uint16_t kTsReadUntil = 5;
-constexpr uint16_t kTsReadWith = 7;
-
-// Seek directions: the codes of "to", "relative" and "from".
-constexpr uint16_t kTsSeekTo = 11;
-constexpr uint16_t kTsSeekRelative = 10;
-constexpr uint16_t kTsSeekFrom = 5;
 
 // The time unit of a read with no "in" clause: seconds.
 constexpr uint16_t kTsTimeUnitSeconds = 0;
@@ -336,15 +323,15 @@ private:
             if (t_mode == nullptr)
                 return Fail(sp, kTsParseErrorOpenMode);
         }
-        if (t_mode->code == kTsModeText || t_mode->code == kTsModeBinary)
+        if (t_mode->code == kTsModeWordText || t_mode->code == kTsModeWordBinary)
         {
-            if (t_mode->code == kTsModeBinary && m_encoding != nullptr)
+            if (t_mode->code == kTsModeWordBinary && m_encoding != nullptr)
                 return Fail(sp, kTsParseErrorOpenEncodingBinary);
-            m_text = t_mode->code == kTsModeText;
+            m_text = t_mode->code == kTsModeWordText;
             if (sp.next(t_class) != kParseStatusNormal)
                 return Fail(sp, kTsParseErrorOpenForEnd);
             t_mode = LookupRow(sp, mode_table);
-            if (t_mode == nullptr || t_mode->code == kTsModeText || t_mode->code == kTsModeBinary)
+            if (t_mode == nullptr || t_mode->code == kTsModeWordText || t_mode->code == kTsModeWordBinary)
                 return Fail(sp, kTsParseErrorOpenMode);
         }
         m_mode = t_mode->code;
@@ -549,11 +536,11 @@ public:
         if (t_condition == nullptr)
             return Fail(sp, kTsParseErrorReadConditionWord);
 
-        if (t_condition->code == kTsReadWith)
+        if (t_condition->code == kTsRepeatWordWith)
         {
             // Sockets read what arrives and send it in the message; other
             // streams cannot.
-            m_condition = m_kind == kTsStreamSocket ? kTsReadUntil : kTsReadWith;
+            m_condition = m_kind == kTsStreamSocket ? kTsRepeatWordUntil : kTsRepeatWordWith;
             SkipMessageBoxWord(sp);
             return parsewhere(sp, kTsParseErrorReadMessage);
         }
@@ -563,7 +550,7 @@ public:
             SkipMessageWord(sp);
         else if (ParseExpression(sp, m_amount, kTsParseErrorReadAmount) != kParseStatusNormal)
             return kParseStatusError;
-        if (m_condition == kTsReadFor)
+        if (m_condition == kTsRepeatWordFor)
         {
             if (sp.next(t_class) == kParseStatusNormal)
             {
@@ -608,7 +595,7 @@ public:
 
         // Only "for" and "until" read: the other conditions parse but fail
         // here, before a position is looked at.
-        if (m_condition != kTsReadFor && m_condition != kTsReadUntil)
+        if (m_condition != kTsRepeatWordFor && m_condition != kTsRepeatWordUntil)
         {
             Tsshellfd = -1;
             ctxt.LegacyThrow(kTsExecErrorReadCondition);
@@ -642,7 +629,7 @@ public:
             }
         }
 
-        if (m_condition == kTsReadUntil)
+        if (m_condition == kTsRepeatWordUntil)
         {
             TsAutoStringRef t_delimiter;
             if (m_amount != nullptr && !ctxt.EvalExprAsStringRef(m_amount, kTsExecErrorReadDelimiter, t_delimiter.Out()))
@@ -901,14 +888,14 @@ public:
             TsFilesExecSeekToEofInFile(ctxt, t_name);
         else if (!TextToOffset(ctxt, t_position, t_offset))
             ctxt.LegacyThrow(kTsExecErrorSeekFailed);
-        else if (m_direction == kTsSeekTo)
+        else if (m_direction == kPrepositionTypeTo)
             TsFilesExecSeekAbsoluteInFile(ctxt, t_offset, t_name);
         else
             TsFilesExecSeekRelativeInFile(ctxt, t_offset, t_name);
     }
 
 private:
-    uint16_t m_direction = kTsSeekTo;
+    uint16_t m_direction = kPrepositionTypeTo;
     TsExpression *m_position = nullptr;
     TsExpression *m_file = nullptr;
 };

@@ -19,6 +19,7 @@
 #include "script/expression.h"
 #include "script/globals.h"
 #include "script/handler.h"
+#include "script/keyword_codes.h"
 #include "script/keywords.h"
 #include "script/parameter.h"
 #include "script/statement_codes.h"
@@ -29,13 +30,11 @@ namespace
 using TsCommandParse::Fail;
 using TsCommandParse::SkipWord;
 
-
-
 // The insert sub-table's places.
 enum : uint16_t
 {
-    kInsertBack = 0,
-    kInsertFront = 1,
+    kInsertBack = kTsInsertWordBack,
+    kInsertFront = kTsInsertWordFront,
 };
 
 // Reads "to", "of", "on", "rel" or "relative", the words that introduce a

@@ -15,6 +15,7 @@
 #include "script/exec_context.h"
 #include "script/expression.h"
 #include "script/globals.h"
+#include "script/keyword_codes.h"
 #include "script/keywords.h"
 #include "script/statement_codes.h"
 #include "script/tokenizer.h"
@@ -25,23 +26,21 @@ namespace
 using TsCommandParse::Fail;
 using TsCommandParse::SkipWord;
 
-
-
 // The sugar sub-table's words the commands read.
 enum : uint16_t
 {
-    kSugarBrowser = 2,
-    kSugarCaller = 18,
-    kSugarTrue = 28, // true, false, success and failure follow in order
-    kSugarFailure = 31,
+    kSugarBrowser = kTsSugarWordBrowser,
+    kSugarCaller = kTsSugarWordCaller,
+    kSugarTrue = kTsSugarWordTrue, // true, false, success and failure follow in order
+    kSugarFailure = kTsSugarWordFailure,
 };
 
 // The repeat sub-table's codes: the kinds of wait.
 enum : uint16_t
 {
-    kRepeatFor = 2,
-    kRepeatUntil = 5,
-    kRepeatWhile = 6,
+    kRepeatFor = kTsRepeatWordFor,
+    kRepeatUntil = kTsRepeatWordUntil,
+    kRepeatWhile = kTsRepeatWordWhile,
 };
 
 // "do" and "debugdo": script ["in" ("browser" | "caller") | "as" language].

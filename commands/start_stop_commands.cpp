@@ -14,6 +14,7 @@
 #include "script/error_codes.h"
 #include "script/exec_context.h"
 #include "script/expression_parser.h"
+#include "script/keyword_codes.h"
 #include "script/keywords.h"
 #include "script/statement_codes.h"
 #include "system/system.h"
@@ -28,14 +29,14 @@ namespace
 enum TsStartState : uint16_t
 {
     kTsStateNone = 0,
-    kTsStateDrag = 1,
-    kTsStateEditing = 2,
-    kTsStateMoving = 3,
-    kTsStatePlayer = 4, // "me" and "player"
-    kTsStatePlaying = 5,
-    kTsStateRecording = 6,
-    kTsStateSession = 7,
-    kTsStateUsing = 8, // "using" and "library"
+    kTsStateDrag = kTsStartWordDrag,
+    kTsStateEditing = kTsStartWordEditing,
+    kTsStateMoving = kTsStartWordMoving,
+    kTsStatePlayer = kTsStartWordPlayer, // "me" and "player"
+    kTsStatePlaying = kTsStartWordPlaying,
+    kTsStateRecording = kTsStartWordRecording,
+    kTsStateSession = kTsStartWordSession,
+    kTsStateUsing = kTsStartWordUsing, // "using" and "library"
 };
 
 // Whether the next word starts a stack object ("stack", "project",

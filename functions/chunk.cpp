@@ -68,25 +68,30 @@ uint16_t SpecialOfFunction(uint16_t p_code)
     switch (p_code)
     {
     case kTsFunctionMe: return kSpecialMe;
-    case 122: return kSpecialMenuObject; // menuObject, menuButton
-    case 215: return kSpecialTarget;
-    case 195: return kSpecialSelectedObject; // selectedObject(s), selectedGraphic, selObj(s)
-    case 236: return kSpecialTopStack;       // topStack, topWindow, currentWindow
-    case 32: return kSpecialClickStack;
-    case 138: return kSpecialMouseStack;
+    case kTsFunctionMenuObject: return kSpecialMenuObject; // menuObject, menuButton
+    case kTsFunctionTarget: return kSpecialTarget;
+    case kTsFunctionSelectedObject: return kSpecialSelectedObject; // selectedObject(s), selectedGraphic, selObj(s)
+    case kTsFunctionTopStack: return kSpecialTopStack;       // topStack, topWindow, currentWindow
+    case kTsFunctionClickStack: return kSpecialClickStack;
+    case kTsFunctionMouseStack: return kSpecialMouseStack;
     case kTsFunctionOwner: return kSpecialOwner;
-    // clickField, dragDestination, dragSource, focusedObject, foundField,
-    // mouseControl, selectedField, selectedImage
-    case 28: case 54: case 55: case 69: case 76: case 134: case 190: case 191:
+    case kTsFunctionClickField:
+    case kTsFunctionDragDestination:
+    case kTsFunctionDragSource:
+    case kTsFunctionFocusedObject:
+    case kTsFunctionFoundField:
+    case kTsFunctionMouseControl:
+    case kTsFunctionSelectedField:
+    case kTsFunctionSelectedImage:
         return kSpecialObjectFunction;
     default:
-        if (p_code >= 217 && p_code <= 228)
-            return uint16_t(p_code - 210);
+        if (p_code >= kTsFunctionTemplateButton && p_code <= kTsFunctionTemplateStack)
+            return uint16_t(p_code - kTsFunctionTemplateButton + kSpecialTemplateFirst);
         return 0;
     }
 }
 // The plural "marked": cards marked.
-constexpr uint32_t kTsObjectTypeMarkedCards = 46;
+constexpr uint32_t kTsObjectTypeMarkedCards = kChunkTermMarked;
 
 // Bounds the object levels one reference may hold, so that a script cannot
 // grow a node without end.
@@ -1015,19 +1020,19 @@ bool TsChunk::resolvespecial(TsExecContext &ctxt, const Reference &p_ref, TsObje
     case kSpecialObjectFunction:
         switch (p_ref.function)
         {
-        case 28: TsInterfaceEvalClickFieldAsObject(ctxt, t_found); break;
-        case 54: TsInterfaceEvalDragDestinationAsObject(ctxt, t_found); break;
-        case 55: TsInterfaceEvalDragSourceAsObject(ctxt, t_found); break;
-        case 69: TsInterfaceEvalFocusedObjectAsObject(ctxt, t_found); break;
-        case 76: TsInterfaceEvalFoundFieldAsObject(ctxt, t_found); break;
-        case 134:
+        case kTsFunctionClickField: TsInterfaceEvalClickFieldAsObject(ctxt, t_found); break;
+        case kTsFunctionDragDestination: TsInterfaceEvalDragDestinationAsObject(ctxt, t_found); break;
+        case kTsFunctionDragSource: TsInterfaceEvalDragSourceAsObject(ctxt, t_found); break;
+        case kTsFunctionFocusedObject: TsInterfaceEvalFocusedObjectAsObject(ctxt, t_found); break;
+        case kTsFunctionFoundField: TsInterfaceEvalFoundFieldAsObject(ctxt, t_found); break;
+        case kTsFunctionMouseControl:
             TsInterfaceEvalMouseControlAsObject(ctxt, t_found);
             // No control under the pointer names no object.
             if (!ctxt.HasError() && t_found.object == nullptr)
                 ctxt.LegacyThrow(kTsExecErrorNoObject);
             break;
-        case 190: TsInterfaceEvalSelectedFieldAsObject(ctxt, t_found); break;
-        case 191: TsInterfaceEvalSelectedImageAsObject(ctxt, t_found); break;
+        case kTsFunctionSelectedField: TsInterfaceEvalSelectedFieldAsObject(ctxt, t_found); break;
+        case kTsFunctionSelectedImage: TsInterfaceEvalSelectedImageAsObject(ctxt, t_found); break;
         default: ctxt.LegacyThrow(kTsExecErrorNoObject); break;
         }
         break;

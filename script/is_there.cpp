@@ -10,6 +10,8 @@
 #include "script/chunk_terms.h"
 #include "script/error_codes.h"
 #include "script/function_codes.h"
+#include "script/keyword_codes.h"
+#include "script/operator_codes.h"
 #include "script/property_codes.h"
 #include "script/exec_context.h"
 #include "script/globals.h"
@@ -22,11 +24,6 @@
 #include "exec/exec_logic.h"
 #include "exec/exec_math.h"
 #include "exec/exec_strings.h"
-
-// Chunk codes of the plural words after "among".
-
-constexpr uint16_t kTsValidationAmong = 1;       // "among" in the validation table
-constexpr uint16_t kTsSugarString = 19;          // "string" in the sugar table
 
 // [SECTION] is
 
@@ -50,7 +47,7 @@ static bool TsIsLookupIdentifier(TsScriptPoint &sp, Char_class p_type, Script_po
 Parse_status TsIs::parse(TsScriptPoint &sp, bool p_the)
 {
     initpoint(sp);
-    bool t_negated = sp.skip_token(factor_table, kTokenTypeUnaryOperator, 2) == kParseStatusNormal;
+    bool t_negated = sp.skip_token(factor_table, kTokenTypeUnaryOperator, kTsOperatorNot) == kParseStatusNormal;
     if (t_negated)
         m_form = kTsIsFormIsNot;
 
@@ -87,7 +84,7 @@ Parse_status TsIs::parse(TsScriptPoint &sp, bool p_the)
         return kParseStatusNormal;
     }
 
-    if (t_row->code == kTsValidationAmong)
+    if (t_row->code == kTsValidationWordAmong)
     {
         sp.skip_token(factor_table, kTokenTypeThe);
         if (sp.next(t_type) != kParseStatusNormal)
@@ -142,7 +139,7 @@ Parse_status TsIs::parse(TsScriptPoint &sp, bool p_the)
         return kParseStatusNormal;
     }
 
-    if (t_row->code == 0)
+    if (t_row->code == kTsValidationWordA)
     {
         // "a" or "an": a type word must follow.
         if (sp.next(t_type) != kParseStatusNormal)
@@ -158,7 +155,7 @@ Parse_status TsIs::parse(TsScriptPoint &sp, bool p_the)
         }
         m_validation = static_cast<TsValidationType>(t_row->code);
         if (m_validation == kTsValidationAscii &&
-            sp.skip_token(sugar_table, kTokenTypeNone, kTsSugarString) != kParseStatusNormal)
+            sp.skip_token(sugar_table, kTokenTypeNone, kTsSugarWordString) != kParseStatusNormal)
         {
             Tsperror->add(kTsParseErrorIsNoValidation, sp);
             return kParseStatusError;
@@ -350,18 +347,18 @@ TsThere::TsThere() : m_form(kTsIsFormIs), m_kind(kTsThereKindNone)
 Parse_status TsThere::parse(TsScriptPoint &sp, bool p_the)
 {
     initpoint(sp);
-    if (sp.skip_token(factor_table, kTokenTypeBinaryOperator, 21) != kParseStatusNormal)
+    if (sp.skip_token(factor_table, kTokenTypeBinaryOperator, kTsOperatorIs) != kParseStatusNormal)
     {
         Tsperror->add(kTsParseErrorThereNoIs, sp);
         return kParseStatusError;
     }
-    if (sp.skip_token(factor_table, kTokenTypeUnaryOperator, 2) == kParseStatusNormal)
+    if (sp.skip_token(factor_table, kTokenTypeUnaryOperator, kTsOperatorNot) == kParseStatusNormal)
         m_form = kTsIsFormIsNot;
     Char_class t_type;
     if (sp.next(t_type) == kParseStatusNormal)
     {
         const LT *t_row;
-        if (!(t_type == kCharClassIdentifier && sp.lookup(validation_table, t_row) == kParseStatusNormal && t_row->code == 0))
+        if (!(t_type == kCharClassIdentifier && sp.lookup(validation_table, t_row) == kParseStatusNormal && t_row->code == kTsValidationWordA))
             sp.backup();
     }
     else

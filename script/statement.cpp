@@ -112,10 +112,10 @@ Parse_status TsStatement::getmods(TsScriptPoint &sp, uint16_t &x_mods)
         {
             switch (t_row->code)
             {
-            case 200: t_bit = kTsModifierKeyShift; break;   // shiftkey
-            case 39: t_bit = kTsModifierKeyCommand; break;  // cmdkey, commandkey
-            case 154: t_bit = kTsModifierKeyOption; break;  // optionkey, altkey
-            case 44: t_bit = kTsModifierKeyControl; break;  // controlkey, ctrlkey
+            case kTsFunctionShiftKey: t_bit = kTsModifierKeyShift; break;   // shiftkey
+            case kTsFunctionCommandKey: t_bit = kTsModifierKeyCommand; break;  // cmdkey, commandkey
+            case kTsFunctionOptionKey: t_bit = kTsModifierKeyOption; break;  // optionkey, altkey
+            case kTsFunctionControlKey: t_bit = kTsModifierKeyControl; break;  // controlkey, ctrlkey
             default: break;
             }
         }

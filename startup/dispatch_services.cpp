@@ -96,10 +96,15 @@ void TsDispatch::GetColor(TsExecContext &ctxt, uint32_t p_which, bool, TsInterfa
 {
     switch (p_which)
     {
-    case 237: case 240: case 241: case 242: case 243: case 244:
+    case kTsPropertyForegroundColor:
+    case kTsPropertyBorderColor:
+    case kTsPropertyTopColor:
+    case kTsPropertyBottomColor:
+    case kTsPropertyShadowColor:
+    case kTsPropertyFocusColor:
         TsDispatchNamedColor(ctxt, false, r_color);
         return;
-    case 238: case 239:
+    case kTsPropertyBackgroundColor: case kTsPropertyHiliteColor:
         TsDispatchNamedColor(ctxt, true, r_color);
         return;
     default:

@@ -13,6 +13,7 @@
 #include "script/chunk_terms.h"
 #include "script/function_codes.h"
 #include "script/handler.h"
+#include "script/keyword_codes.h"
 #include "script/keywords.h"
 #include "script/operator_codes.h"
 #include "script/property_codes.h"
@@ -168,18 +169,18 @@ TEST_F(KeywordsTest, Lookups)
         {handler_table, "on", true, kTokenTypeHandler, HT_MESSAGE},
         {handler_table, "private", true, kTokenTypeHandler, HT_PRIVATE},
         {handler_table, "variable", true, kTokenTypeDeclaration, kTsStatementLocal},
-        {unit_table, "codeunit", true, kTokenTypeNone, 4},
-        {unit_table, "codeunits", true, kTokenTypeNone, 4},
-        {exit_table, "top", true, kTokenTypeNone, 1},
-        {exit_table, "hypercard", true, kTokenTypeNone, 1},
-        {exit_table, "supercard", true, kTokenTypeNone, 1},
-        {exit_table, "tessarin", true, kTokenTypeNone, 1},
+        {unit_table, "codeunit", true, kTokenTypeNone, kTsUnitWordCodeUnit},
+        {unit_table, "codeunits", true, kTokenTypeNone, kTsUnitWordCodeUnit},
+        {exit_table, "top", true, kTokenTypeNone, kTsExitWordTop},
+        {exit_table, "hypercard", true, kTokenTypeNone, kTsExitWordTop},
+        {exit_table, "supercard", true, kTokenTypeNone, kTsExitWordTop},
+        {exit_table, "tessarin", true, kTokenTypeNone, kTsExitWordTop},
         {tool_table, "tool", true, kTokenTypeEnd, 0},
         {tool_table, "polygon", true, kTokenTypeTool, T_POLYGON},
         {sugar_table, "without", true, kTokenTypePreposition, kPrepositionTypeWithout},
         {server_table, "cookie", true, kTokenTypePreposition, kPrepositionTypeCookie},
-        {visual_table, "venetian", true, kTokenTypeVisualEffect, 25},
-        {convert_table, "english", true, kTokenTypeChunk, 1000},
+        {visual_table, "venetian", true, kTokenTypeVisualEffect, kTsVisualWordVenetian},
+        {convert_table, "english", true, kTokenTypeChunk, kTsConvertWordEnglish},
     };
     for (const LookupCase &t_case : s_cases)
     {
@@ -213,6 +214,9 @@ TEST_F(KeywordsTest, CodesKeepTheirNumbers)
         {kChunkTermStack, 41},          {kChunkTermField, 58},         {kChunkTermLine, 59},
         {kChunkTermElement, 70},        {kChunkTermKeys, 72},          {kTsOperatorGrouping, 1},
         {kTsOperatorEndsWith, 29},      {HT_PRIVATE, 7},               {T_TEXT, 26},
+        {kTsConvertWordEnglish, 1000},  {kTsConvertWordSystem, 2000}, {kTsExitWordTop, 1},
+        {kTsRepeatWordWith, 7},         {kTsUnitWordWord, 16},         {kTsUnitWordKey, 23},
+        {kTsVisualWordFlip, 48},        {kTsServerWordHttpOnly, 6},    {kTsSugarWordHost, 33},
     };
     for (const auto &t_case : s_cases)
         EXPECT_EQ(t_case.code, t_case.number);
