@@ -10,6 +10,7 @@
 #include "functions/chunk.h"
 #include "interface/exec_interface_objects.h"
 #include "objects/object.h"
+#include "script/chunk_terms.h"
 #include "script/error_codes.h"
 #include "script/errors.h"
 #include "script/exec_context.h"
@@ -34,7 +35,7 @@ enum TsCreateFlags : uint8_t
 
 // The kinds of object create makes: a chunk word with one of these codes.
 // A menu is a button in the menu bar group.
-constexpr uint32_t kTsCreateTypeMenu = 50;
+constexpr uint32_t kTsCreateTypeMenu = kChunkTermMenu;
 
 bool TsCreateIsObjectType(uint16_t p_code)
 {

@@ -10,6 +10,7 @@
 
 #include "foundation/foundation.h"
 #include "script/exec_context.h"
+#include "script/function_codes.h"
 #include "script/property_info.h"
 
 // The numberFormat setting: the context's three counts.
@@ -235,9 +236,9 @@ void TsEngineSendOrCall(TsExecContext &ctxt, TsStringRef p_script, TsObject *p_t
 enum : uint16_t
 {
     kTsEngineTimeUnitNone = 0,
-    kTsEngineTimeUnitMilliseconds = 125,
-    kTsEngineTimeUnitSeconds = 187,
-    kTsEngineTimeUnitTicks = 232,
+    kTsEngineTimeUnitMilliseconds = kTsFunctionMilliseconds,
+    kTsEngineTimeUnitSeconds = kTsFunctionSeconds,
+    kTsEngineTimeUnitTicks = kTsFunctionTicks,
 };
 // Queues the message for [p_target] after [p_delay] in [p_units] and puts
 // its number into the result; kTsExecErrorSendInTimeQueue when the queue is full.

@@ -11,7 +11,7 @@
 #include "script/error_codes.h"
 
 // The recent ordinal: the card one step back in the recent-cards list.
-static constexpr uint32_t kTsResolverOrdinalRecent = 9;
+static constexpr uint32_t kTsResolverOrdinalRecent = kChunkTermRecent;
 
 // Writes [p_object] with [p_part] into [r_object], or raises [p_error] when
 // it is null.

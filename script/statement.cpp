@@ -1,13 +1,13 @@
 // The statement base and the argument helpers of the command parsers that
 // need nothing beyond the tokenizer.
 
-#include "script/function_codes.h"
 #include "script/statement.h"
 
 #include <cstdio>
 
 #include "script/error_codes.h"
 #include "script/exec_context.h"
+#include "script/function_codes.h"
 #include "script/errors.h"
 #include "script/globals.h"
 #include "script/expression.h"
