@@ -863,7 +863,7 @@ public:
         const LT *t_word = LookupRow(sp, factor_table);
         if (t_word == nullptr || !((t_word->type == kTokenTypeTo) || (t_word->type == kTokenTypeFrom)))
             return Fail(sp, kTsParseErrorSeekFrom);
-        m_direction = t_word->code; // 11 "to", 10 "relative", 5 "from"
+        m_direction = t_word->code; // a Preposition_type: to, relative or from
         if (ParseExpression(sp, m_position, kTsParseErrorSeekPosition) != kParseStatusNormal)
             return kParseStatusError;
         if (sp.skip_token(factor_table, kTokenTypeIn) != kParseStatusNormal)

@@ -99,7 +99,7 @@ void TsMathArrayApplyOperationWithArray(TsExecContext &ctxt, TsArrayRef p_left, 
 
 // The operators' array forms: the number forms take the array first, the
 // array forms the left array first. Errors of the array-and-array forms:
-// add 8, subtract 311, multiply 332, over 374, div 147, mod 593, wrap 642.
+// add kTsExecErrorAddArrays, subtract kTsExecErrorSubtractArrays, multiply kTsExecErrorMultiplyArrays, over kTsExecErrorOverArrays, div kTsExecErrorDivArrays, mod kTsExecErrorModArrays, wrap kTsExecErrorWrapArrays.
 void TsMathEvalAddNumberToArray(TsExecContext &ctxt, TsArrayRef p_array, double p_number, TsArrayRef &r_result);
 void TsMathEvalAddArrayToArray(TsExecContext &ctxt, TsArrayRef p_left, TsArrayRef p_right, TsArrayRef &r_result);
 void TsMathEvalSubtractNumberFromArray(TsExecContext &ctxt, TsArrayRef p_array, double p_number, TsArrayRef &r_result);

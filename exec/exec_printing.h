@@ -95,7 +95,7 @@ void TsPrintingSetPrintCommand(TsExecContext &ctxt, TsStringRef p_value);
 void TsPrintingGetPrintFontTable(TsExecContext &ctxt, TsStringRef &r_value);
 void TsPrintingSetPrintFontTable(TsExecContext &ctxt, TsStringRef p_value);
 // The screen's printers, one a line (none without a printing service);
-// 684 when secure mode bars printing.
+// kTsExecErrorSecurePrinter when secure mode bars printing.
 void TsPrintingGetPrinterNames(TsExecContext &ctxt, TsStringRef &r_value);
 
 #endif

@@ -192,7 +192,7 @@ public:
 };
 
 // A function of one operand: "the f of x" (a single factor after "of" or
-// "on", else 123) or "f(x)" (exactly one expression in parentheses). Its own
+// "on", else kTsParseErrorArgumentNoOf) or "f(x)" (exactly one expression in parentheses). Its own
 // parse error follows the reader's entries at the current position; its
 // execution error follows a failing operand's.
 template <typename Operand, typename Result,

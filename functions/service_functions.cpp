@@ -203,7 +203,7 @@ private:
 };
 
 // The resource functions: a fixed number of texts in parentheses (getResources
-// also "the getResources of file"), each evaluated as a string with 509.
+// also "the getResources of file"), each evaluated as a string with kTsExecErrorResourceOperand.
 class TsResourceFunction : public TsFunction
 {
 public:

@@ -370,8 +370,8 @@ void TsInterfaceExecUnmarkAllCards(TsExecContext &ctxt);
 // the keys cannot be sorted, kTsExecErrorSortFailed.
 void TsInterfaceExecSortCardsOfStack(TsExecContext &ctxt, TsObject *p_stack, bool p_ascending, uint16_t p_format,
                                      TsExpression *p_by, bool p_marked_only);
-// Sorts the lines (or, for [p_unit] 62, the items) of [x_text] in place by
-// [p_format] (7 text, 8 binary, 9 numeric, 10 international, 11 dateTime),
+// Sorts the lines (or, for [p_unit] kChunkTermItem, the items) of [x_text] in place by
+// [p_format] (a sort_table word: text, binary, numeric, international, dateTime),
 // by the value of [p_by] for each when given. One empty piece after a last
 // delimiter stays last. A failure is kTsExecErrorSortFailed.
 void TsInterfaceExecSortContainer(TsExecContext &ctxt, TsStringRef &x_text, uint16_t p_unit, bool p_ascending,

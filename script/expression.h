@@ -107,7 +107,7 @@ public:
     // After "the": an optional "of" and one whole expression; otherwise a
     // list of zero or one.
     Parse_status get0or1param(TsScriptPoint &sp, TsExpression *&r_exp, bool p_the);
-    // After "the": "of" (else 123) and one operand, so that "the length of x
+    // After "the": "of" (else kTsParseErrorArgumentNoOf) and one operand, so that "the length of x
     // & y" is "(the length of x) & y"; otherwise a list of exactly one.
     Parse_status get1param(TsScriptPoint &sp, TsExpression *&r_exp, bool p_the);
     Parse_status get1or2params(TsScriptPoint &sp, TsExpression *&r_exp1, TsExpression *&r_exp2, bool p_the);

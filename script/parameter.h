@@ -29,7 +29,7 @@ public:
     static void *operator new(size_t p_size) noexcept;
     static void operator delete(void *p_block) noexcept;
 
-    // Records the position and parses one argument expression; 265 at that
+    // Records the position and parses one argument expression; kTsParseErrorParameterBadExpression at that
     // position when it fails.
     Parse_status parse(TsScriptPoint &sp);
 

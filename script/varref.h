@@ -303,7 +303,7 @@ __attribute__((always_inline)) inline bool TsExpressionEvalNumber(TsExecContext 
 
 // The value a call binds for an argument while no debugger is there to run
 // a failed evaluation again: [p_expression]'s value (EvaluateExpression's
-// steps), empty for an argument left out; on a failure 380 and then
+// steps), empty for an argument left out; on a failure kTsExecErrorPassedValue and then
 // [p_error] are thrown and false is answered.
 __attribute__((always_inline)) inline bool TsExpressionEvalArgument(TsExecContext &ctxt, TsExpression *p_expression,
                                                               Exec_errors p_error, TsExecValue &r_value)
