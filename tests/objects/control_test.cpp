@@ -15,6 +15,7 @@
 #include "objects/object_globals.h"
 #include "script/error_codes.h"
 #include "script/parameter.h"
+#include "script/tools.h"
 #include "startup/dispatch.h"
 
 using namespace handler_test;
@@ -382,6 +383,9 @@ TEST_F(ControlTest, HitTestingLeavesOutInvisibleAndDisabledControls)
     EXPECT_EQ(t_thing.hittest(15, 15), nullptr);
     Tscontrolhooks.stack_gettool = [](TsObject *, TsObject *) { return kTsToolPointer; };
     EXPECT_EQ(t_thing.hittest(15, 15), &t_thing);
+    // The stack's tool is a Tool code: browse leaves a disabled control out.
+    Tscontrolhooks.stack_gettool = [](TsObject *, TsObject *) { return uint16_t(T_BROWSE); };
+    EXPECT_EQ(t_thing.hittest(15, 15), nullptr);
 }
 
 TEST_F(ControlTest, RedrawDrawsOnlyAnOpenShownControlInsideTheDirtyArea)
