@@ -18,7 +18,7 @@
 #include "script/globals.h"
 #include "script/keyword_codes.h"
 #include "script/keywords.h"
-#include "script/operators.h"
+#include "functions/operators.h"
 #include "script/statement.h"
 #include "script/statement_codes.h"
 #include "script/tokenizer.h"

@@ -8,25 +8,9 @@
 
 #include "exec/engine.h"
 #include "foundation/foundation.h"
-#include "script/chunk_terms.h"
+#include "script/text_chunk_iterator.h"
 
 class TsExecContext;
-
-// The text levels, by their chunk terms.
-enum TsTextChunkLevel : uint16_t
-{
-    kTsChunkLine = kChunkTermLine,
-    kTsChunkParagraph = kChunkTermParagraph,
-    kTsChunkSentence = kChunkTermSentence,
-    kTsChunkItem = kChunkTermItem,
-    kTsChunkTrueword = kChunkTermTrueword,
-    kTsChunkWord = kChunkTermWord,
-    kTsChunkToken = kChunkTermToken,
-    kTsChunkCharacter = kChunkTermCharacter,
-    kTsChunkCodepoint = kChunkTermCodepoint,
-    kTsChunkCodeunit = kChunkTermCodeunit,
-    kTsChunkByte = kChunkTermByte,
-};
 
 // The marked text (TsMarkedText, of the Engine module) holds a string, or
 // no text at all for bytes of data, whose marking needs only the range.

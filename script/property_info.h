@@ -10,6 +10,7 @@
 #include "script/exec_context.h"
 #include "script/exec_value.h"
 #include "script/geometry_types.h"
+#include "script/property_codes.h"
 
 // The value type of a row: selects the getter's and setter's signature and
 // the conversion the fetch and store make.

@@ -5,7 +5,7 @@
 // answer as the absent service does (an empty list, a failed store, a
 // result), never with a silent success.
 
-#include "script/property.h"
+#include "functions/property_table.h"
 
 #include "exec/engine.h"
 #include "exec/exec_datetime.h"
@@ -23,6 +23,8 @@
 #include "exec/exec_server.h"
 #include "exec/exec_text_fonts.h"
 #include "interface/exec_interface.h"
+#include "script/function_codes.h"
+#include "script/property_codes.h"
 
 const TsPropertyInfo kTsPropertyInfoTable[] = {
     {kTsPropertyCaseSensitive, false, kTsPropertyTypeBool, nullptr, TS_PROPERTY_GETTER(bool, TsEngineGetCaseSensitive), TS_PROPERTY_SETTER(bool, TsEngineSetCaseSensitive), false, false, 0}, // casesensitive
@@ -545,3 +547,96 @@ const TsPropertySyntaxClassRow kTsPropertySyntaxClasses[] = {
 };
 
 const uint32_t kTsPropertySyntaxClassCount = sizeof(kTsPropertySyntaxClasses) / sizeof(kTsPropertySyntaxClasses[0]);
+
+// [SECTION] Property forms of functions
+
+void TsPropertyEvalFunctionForm(TsExecContext &ctxt, uint16_t p_function, uint32_t p_which, bool p_effective,
+                                TsExecValue &r_value)
+{
+    TsExecValue t_value = {};
+    t_value.type = kTsExecValueTypeNone;
+    int32_t t_form = int32_t(p_which);
+    bool t_long = p_which % 1000 == kTsPropertyLong;
+    switch (p_function)
+    {
+    case kTsFunctionDate:
+        TsDateTimeGetDate(ctxt, t_form, t_value.stringref_value);
+        t_value.type = kTsExecValueTypeStringRef;
+        break;
+    case kTsFunctionDateFormat:
+        TsDateTimeGetDateFormat(ctxt, t_form, t_value.stringref_value);
+        t_value.type = kTsExecValueTypeStringRef;
+        break;
+    case kTsFunctionTime:
+        TsDateTimeGetTime(ctxt, t_form, t_value.stringref_value);
+        t_value.type = kTsExecValueTypeStringRef;
+        break;
+    case kTsFunctionMonthNames:
+        TsDateTimeGetMonthNames(ctxt, t_form, t_value.stringref_value);
+        t_value.type = kTsExecValueTypeStringRef;
+        break;
+    case kTsFunctionWeekDayNames:
+        TsDateTimeGetWeekDayNames(ctxt, t_form, t_value.stringref_value);
+        t_value.type = kTsExecValueTypeStringRef;
+        break;
+    case kTsFunctionDirectories:
+        if (p_which == kTsPropertyLong)
+            TsFilesGetDetailedFolders(ctxt, t_value.stringref_value);
+        else
+            TsFilesGetFolders(ctxt, t_value.stringref_value);
+        t_value.type = kTsExecValueTypeStringRef;
+        break;
+    case kTsFunctionFiles:
+        if (p_which == kTsPropertyLong)
+            TsFilesGetDetailedFiles(ctxt, t_value.stringref_value);
+        else
+            TsFilesGetFiles(ctxt, t_value.stringref_value);
+        t_value.type = kTsExecValueTypeStringRef;
+        break;
+    case kTsFunctionMilliseconds:
+        if (p_which == kTsPropertyLong)
+            TsDateTimeGetLongMilliseconds(ctxt, t_value.double_value);
+        else
+            TsDateTimeGetMilliseconds(ctxt, t_value.double_value);
+        t_value.type = kTsExecValueTypeDouble;
+        break;
+    case kTsFunctionSeconds:
+        if (p_which == kTsPropertyLong)
+            TsDateTimeGetLongSeconds(ctxt, t_value.double_value);
+        else
+            TsDateTimeGetSeconds(ctxt, t_value.double_value);
+        t_value.type = kTsExecValueTypeDouble;
+        break;
+    case kTsFunctionTicks:
+        if (p_which == kTsPropertyLong)
+            TsDateTimeGetLongTicks(ctxt, t_value.double_value);
+        else
+            TsDateTimeGetTicks(ctxt, t_value.double_value);
+        t_value.type = kTsExecValueTypeDouble;
+        break;
+    case kTsFunctionScreenRect:
+        if (t_long)
+        {
+            TsInterfaceGetScreenRects(ctxt, p_which >= 1000, p_effective, t_value.stringref_value);
+            t_value.type = kTsExecValueTypeStringRef;
+        }
+        else
+        {
+            TsInterfaceGetScreenRect(ctxt, p_which >= 1000, p_effective, t_value.rectangle_value);
+            t_value.type = kTsExecValueTypeRectangle;
+        }
+        break;
+    default:
+        ctxt.LegacyThrow(kTsExecErrorPropertyGet);
+        return;
+    }
+    if (ctxt.HasError())
+    {
+        if (t_value.type == kTsExecValueTypeStringRef)
+            TsValueRelease(t_value.stringref_value);
+        return;
+    }
+    if (t_value.type == kTsExecValueTypeStringRef && t_value.stringref_value == nullptr)
+        t_value.stringref_value = TsValueRetain(kTsEmptyString);
+    r_value = t_value;
+}
