@@ -12,15 +12,15 @@
 // accept_table: accept.
 enum TsAcceptWord : uint16_t
 {
-    kTsAcceptWordPort = 0,                   // "connections", "on", "port"
-    kTsAcceptWordDatagram = 1,               // "datagram", "datagrams"
+    kTsAcceptWordPort = 0,                   // connections, on, port
+    kTsAcceptWordDatagram = 1,               // datagram, datagrams
     kTsAcceptWordSecure = 2,
 };
 
 // ae_table: the Apple event forms of send and request.
 enum TsAeWord : uint16_t
 {
-    kTsAeWordAppleEvent = 1,                 // "ae", "appleevent"
+    kTsAeWordAppleEvent = 1,                 // ae, appleevent
     kTsAeWordClass = 2,
     kTsAeWordData = 3,
     kTsAeWordId = 4,
@@ -37,11 +37,11 @@ enum TsAskWord : uint16_t
     kTsAskWordEffect = 3,
     kTsAskWordError = 4,
     kTsAskWordFile = 5,
-    kTsAskWordFolder = 6,                    // "directory", "folder"
-    kTsAskWordInformation = 7,               // "info", "information"
+    kTsAskWordFolder = 6,                    // directory, folder
+    kTsAskWordInformation = 7,               // info, information
     kTsAskWordPassword = 8,
     kTsAskWordPrinter = 9,
-    kTsAskWordProcess = 10,                  // "application", "process", "program"
+    kTsAskWordProcess = 10,                  // application, process, program
     kTsAskWordQuestion = 11,
     kTsAskWordRecord = 12,
     kTsAskWordTitled = 13,
@@ -58,10 +58,10 @@ enum TsAskWord : uint16_t
 enum TsConvertWord : uint16_t
 {
     kTsConvertWordShort = 1,
-    kTsConvertWordAbbreviated = 2,           // "abbr", "abbrev", "abbreviated"
-    kTsConvertWordLong = 3,                  // "detailed", "long"
+    kTsConvertWordAbbreviated = 2,           // abbr, abbrev, abbreviated
+    kTsConvertWordLong = 3,                  // detailed, long
     kTsConvertWordInternet = 4,
-    kTsConvertWordSeconds = 5,               // "seconds", "secs"
+    kTsConvertWordSeconds = 5,               // seconds, secs
     kTsConvertWordDateItems = 6,
     kTsConvertWordTime = 7,
     kTsConvertWordDate = 11,
@@ -90,7 +90,7 @@ enum TsEncryptionWord : uint16_t
 // exit_table: exit.
 enum TsExitWord : uint16_t
 {
-    kTsExitWordTop = 1,                      // "hypercard", "supercard", "tessarin", "top"
+    kTsExitWordTop = 1,                      // hypercard, supercard, tessarin, top
     kTsExitWordRepeat = 2,
     kTsExitWordSwitch = 3,
     kTsExitWordTo = 4,
@@ -99,16 +99,16 @@ enum TsExitWord : uint16_t
 // export_table: export and import (formats).
 enum TsExportWord : uint16_t
 {
-    kTsExportWordAudioClip = 1,              // "ac", "audioclip"
+    kTsExportWordAudioClip = 1,              // ac, audioclip
     kTsExportWordDisplay = 2,
     kTsExportWordEps = 3,
     kTsExportWordGif = 4,
     kTsExportWordJpeg = 5,
-    kTsExportWordPaint = 6,                  // "mask", "paint", "pbm", "pgm", "pnm", "ppm"
+    kTsExportWordPaint = 6,                  // mask, paint, pbm, pgm, pnm, ppm
     kTsExportWordPng = 7,
     kTsExportWordSnapshot = 8,
     kTsExportWordStack = 9,
-    kTsExportWordVideoClip = 10,             // "flc", "fli", "vc", "videoclip"
+    kTsExportWordVideoClip = 10,             // flc, fli, vc, videoclip
     kTsExportWordXbm = 11,
     kTsExportWordXwd = 12,
     kTsExportWordAiff = 13,
@@ -127,24 +127,24 @@ enum TsFindWord : uint16_t
 {
     kTsFindWordNormal = 1,
     kTsFindWordWhole = 2,
-    kTsFindWordWord = 3,                     // "word", "words"
-    kTsFindWordCharacters = 4,               // "characters", "chars"
+    kTsFindWordWord = 3,                     // word, words
+    kTsFindWordCharacters = 4,               // characters, chars
     kTsFindWordString = 5,
 };
 
 // flip_table: flip.
 enum TsFlipWord : uint16_t
 {
-    kTsFlipWordHorizontal = 1,               // "horizontal", "left", "right"
-    kTsFlipWordVertical = 2,                 // "down", "up", "vertical"
+    kTsFlipWordHorizontal = 1,               // horizontal, left, right
+    kTsFlipWordVertical = 2,                 // down, up, vertical
 };
 
 // go_table: go (directions).
 enum TsGoWord : uint16_t
 {
     kTsGoWordStart = 1,
-    kTsGoWordBack = 2,                       // "back", "backward"
-    kTsGoWordForward = 3,                    // "forth", "forward"
+    kTsGoWordBack = 2,                       // back, backward
+    kTsGoWordForward = 3,                    // forth, forward
     kTsGoWordFinish = 4,
     kTsGoWordHome = 5,
     kTsGoWordHelp = 7,
@@ -163,7 +163,7 @@ enum TsLockWord : uint16_t
 {
     kTsLockWordColormap = 1,
     kTsLockWordCursor = 2,
-    kTsLockWordErrorDialogs = 3,             // "dialog", "dialogs", "error"
+    kTsLockWordErrorDialogs = 3,             // dialog, dialogs, error
     kTsLockWordMenus = 4,
     kTsLockWordMessages = 5,
     kTsLockWordMoves = 6,
@@ -176,7 +176,7 @@ enum TsMarkWord : uint16_t
 {
     kTsMarkWordAll = 1,
     kTsMarkWordBy = 2,
-    kTsMarkWordCards = 3,                    // "cards", "cds"
+    kTsMarkWordCards = 3,                    // cards, cds
     kTsMarkWordFinding = 4,
     kTsMarkWordWhere = 5,
 };
@@ -184,11 +184,11 @@ enum TsMarkWord : uint16_t
 // mode_table: open (modes).
 enum TsModeWord : uint16_t
 {
-    kTsModeWordAppend = 0,                   // "append", "appending"
+    kTsModeWordAppend = 0,                   // append, appending
     kTsModeWordNeither = 1,
-    kTsModeWordRead = 3,                     // "read", "reading"
-    kTsModeWordWrite = 4,                    // "write", "writing"
-    kTsModeWordUpdate = 5,                   // "update", "updating"
+    kTsModeWordRead = 3,                     // read, reading
+    kTsModeWordWrite = 4,                    // write, writing
+    kTsModeWordUpdate = 5,                   // update, updating
     kTsModeWordText = 6,
     kTsModeWordBinary = 7,
 };
@@ -203,21 +203,21 @@ enum TsMoveWord : uint16_t
 // open_table: open, close, read and write (kinds).
 enum TsOpenWord : uint16_t
 {
-    kTsOpenWordFolder = 1,                   // "directory", "folder"
+    kTsOpenWordFolder = 1,                   // directory, folder
     kTsOpenWordDriver = 2,
     kTsOpenWordFile = 3,
     kTsOpenWordPrinting = 5,
     kTsOpenWordProcess = 6,
     kTsOpenWordSocket = 7,
-    kTsOpenWordStandardError = 8,            // "standarderror", "stderr"
-    kTsOpenWordStandardInput = 9,            // "standardinput", "stdin"
-    kTsOpenWordStandardOutput = 10,          // "standardoutput", "stdout"
+    kTsOpenWordStandardError = 8,            // standarderror, stderr
+    kTsOpenWordStandardInput = 9,            // standardinput, stdin
+    kTsOpenWordStandardOutput = 10,          // standardoutput, stdout
 };
 
 // play_table: play.
 enum TsPlayWord : uint16_t
 {
-    kTsPlayWordAudioClip = 1,                // "ac", "audioclip"
+    kTsPlayWordAudioClip = 1,                // ac, audioclip
     kTsPlayWordBack = 2,
     kTsPlayWordForward = 3,
     kTsPlayWordLooping = 4,
@@ -228,7 +228,7 @@ enum TsPlayWord : uint16_t
     kTsPlayWordStep = 9,
     kTsPlayWordStop = 10,
     kTsPlayWordTempo = 11,
-    kTsPlayWordVideoClip = 12,               // "vc", "videoclip"
+    kTsPlayWordVideoClip = 12,               // vc, videoclip
     kTsPlayWordVideo = 13,
 };
 
@@ -280,14 +280,14 @@ enum TsResetWord : uint16_t
 enum TsShowWord : uint16_t
 {
     kTsShowWordAll = 1,
-    kTsShowWordBackground = 3,               // "background", "bg", "bkgnd"
-    kTsShowWordBreak = 4,                    // "break", "page"
-    kTsShowWordCards = 5,                    // "card", "cards", "cd", "cds"
+    kTsShowWordBackground = 3,               // background, bg, bkgnd
+    kTsShowWordBreak = 4,                    // break, page
+    kTsShowWordCards = 5,                    // card, cards, cd, cds
     kTsShowWordGroups = 6,
     kTsShowWordMarked = 7,
     kTsShowWordMenuBar = 8,
-    kTsShowWordMessage = 9,                  // "box", "message", "msg"
-    kTsShowWordTool = 10,                    // "pattern", "tool"
+    kTsShowWordMessage = 9,                  // box, message, msg
+    kTsShowWordTool = 10,                    // pattern, tool
     kTsShowWordPicture = 11,
     kTsShowWordTaskBar = 12,
     kTsShowWordTitleBar = 13,
@@ -297,12 +297,12 @@ enum TsShowWord : uint16_t
 // sort_table: sort.
 enum TsSortWord : uint16_t
 {
-    kTsSortWordIn = 1,                       // "in", "of"
+    kTsSortWordIn = 1,                       // in, of
     kTsSortWordBy = 2,
     kTsSortWordLines = 3,
     kTsSortWordItems = 4,
     kTsSortWordMarked = 5,
-    kTsSortWordCards = 6,                    // "cards", "cds"
+    kTsSortWordCards = 6,                    // cards, cds
     kTsSortWordText = 7,
     kTsSortWordBinary = 8,
     kTsSortWordNumeric = 9,
@@ -325,11 +325,11 @@ enum TsStartWord : uint16_t
     kTsStartWordDrag = 1,
     kTsStartWordEditing = 2,
     kTsStartWordMoving = 3,
-    kTsStartWordPlayer = 4,                  // "me", "player"
+    kTsStartWordPlayer = 4,                  // me, player
     kTsStartWordPlaying = 5,
     kTsStartWordRecording = 6,
     kTsStartWordSession = 7,
-    kTsStartWordUsing = 8,                   // "library", "using"
+    kTsStartWordUsing = 8,                   // library, using
 };
 
 // sugar_table: several statements (filler and option words).
@@ -372,7 +372,7 @@ enum TsSugarWord : uint16_t
 // there_table: "there is".
 enum TsThereWord : uint16_t
 {
-    kTsThereWordFolder = 1,                  // "directory", "folder"
+    kTsThereWordFolder = 1,                  // directory, folder
     kTsThereWordFile = 2,
     kTsThereWordProcess = 3,
     kTsThereWordUrl = 4,
@@ -381,27 +381,27 @@ enum TsThereWord : uint16_t
 // unit_table: read and write (file units).
 enum TsUnitWord : uint16_t
 {
-    kTsUnitWordByte = 1,                     // "byte", "bytes"
-    kTsUnitWordCharacter = 2,                // "char", "character", "characters", "chars"
-    kTsUnitWordCodePoint = 3,                // "codepoint", "codepoints"
-    kTsUnitWordCodeUnit = 4,                 // "codeunit", "codeunits"
-    kTsUnitWordInt1 = 5,                     // "int1", "int1s"
-    kTsUnitWordInt2 = 6,                     // "int2", "int2s"
-    kTsUnitWordInt4 = 7,                     // "int4", "int4s"
-    kTsUnitWordInt8 = 8,                     // "int8", "int8s"
-    kTsUnitWordItem = 9,                     // "item", "items"
-    kTsUnitWordLine = 10,                    // "line", "lines"
-    kTsUnitWordParagraph = 11,               // "paragraph", "paragraphs"
-    kTsUnitWordReal4 = 12,                   // "real4", "real4s"
-    kTsUnitWordReal8 = 13,                   // "real8", "real8s"
-    kTsUnitWordToken = 14,                   // "token", "tokens"
-    kTsUnitWordSentence = 15,                // "sentence", "sentences"
-    kTsUnitWordWord = 16,                    // "segment", "segments", "word", "words"
-    kTsUnitWordTrueWord = 17,                // "trueword", "truewords"
-    kTsUnitWordUInt1 = 18,                   // "uint1", "uint1s"
-    kTsUnitWordUInt2 = 19,                   // "uint2", "uint2s"
-    kTsUnitWordUInt4 = 20,                   // "uint4", "uint4s"
-    kTsUnitWordUInt8 = 21,                   // "uint8", "uint8s"
+    kTsUnitWordByte = 1,                     // byte, bytes
+    kTsUnitWordCharacter = 2,                // char, character, characters, chars
+    kTsUnitWordCodePoint = 3,                // codepoint, codepoints
+    kTsUnitWordCodeUnit = 4,                 // codeunit, codeunits
+    kTsUnitWordInt1 = 5,                     // int1, int1s
+    kTsUnitWordInt2 = 6,                     // int2, int2s
+    kTsUnitWordInt4 = 7,                     // int4, int4s
+    kTsUnitWordInt8 = 8,                     // int8, int8s
+    kTsUnitWordItem = 9,                     // item, items
+    kTsUnitWordLine = 10,                    // line, lines
+    kTsUnitWordParagraph = 11,               // paragraph, paragraphs
+    kTsUnitWordReal4 = 12,                   // real4, real4s
+    kTsUnitWordReal8 = 13,                   // real8, real8s
+    kTsUnitWordToken = 14,                   // token, tokens
+    kTsUnitWordSentence = 15,                // sentence, sentences
+    kTsUnitWordWord = 16,                    // segment, segments, word, words
+    kTsUnitWordTrueWord = 17,                // trueword, truewords
+    kTsUnitWordUInt1 = 18,                   // uint1, uint1s
+    kTsUnitWordUInt2 = 19,                   // uint2, uint2s
+    kTsUnitWordUInt4 = 20,                   // uint4, uint4s
+    kTsUnitWordUInt8 = 21,                   // uint8, uint8s
     kTsUnitWordElement = 22,
     kTsUnitWordKey = 23,
 };
@@ -409,15 +409,15 @@ enum TsUnitWord : uint16_t
 // validation_table: "is a" and "is among".
 enum TsValidationWord : uint16_t
 {
-    kTsValidationWordA = 0,                  // "a", "an"
+    kTsValidationWordA = 0,                  // a, an
     kTsValidationWordAmong = 1,
     kTsValidationWordColor = 2,
     kTsValidationWordDate = 3,
     kTsValidationWordInteger = 4,
-    kTsValidationWordBoolean = 5,            // "boolean", "logical"
+    kTsValidationWordBoolean = 5,            // boolean, logical
     kTsValidationWordNumber = 6,
     kTsValidationWordPoint = 7,
-    kTsValidationWordRectangle = 8,          // "rect", "rectangle"
+    kTsValidationWordRectangle = 8,          // rect, rectangle
     kTsValidationWordArray = 9,
     kTsValidationWordAscii = 10,
 };
@@ -453,14 +453,14 @@ enum TsVisualWord : uint16_t
     kTsVisualWordWipe = 27,
     kTsVisualWordZoom = 28,
     kTsVisualWordVery = 29,
-    kTsVisualWordSlow = 31,                  // "slow", "slowly"
+    kTsVisualWordSlow = 31,                  // slow, slowly
     kTsVisualWordNormal = 32,
     kTsVisualWordFast = 33,
     kTsVisualWordTo = 35,
     kTsVisualWordFrom = 36,
     kTsVisualWordBlack = 37,
     kTsVisualWordCard = 38,
-    kTsVisualWordGray = 39,                  // "gray", "grey"
+    kTsVisualWordGray = 39,                  // gray, grey
     kTsVisualWordInverse = 40,
     kTsVisualWordWhite = 41,
     kTsVisualWordWith = 42,
