@@ -3,7 +3,8 @@
 // rectangles of images mapped onto their destinations, solid colours
 // premultiplied with rounding on every drawing path, gradient rows counted
 // from the clip bounds, degenerate dashes and gradients, soft light, bounds
-// in float arithmetic, sectors joined to a closed subpath, unknown filters.
+// in float arithmetic, sectors joined to a closed subpath, unknown filters,
+// and layer effects under scale, fractional translation and rotation.
 
 #include "graphics/graphics-private.h"
 
@@ -485,4 +486,111 @@ TEST_F(GraphicsDrawingModel, UnknownFiltersKeepTheDefaults)
         }
     EXPECT_EQ(t_wrong, 0);
     TsGImageRelease(t_image);
+}
+
+namespace
+{
+// Draws the layer content: a triangle and a rectangle in one opaque colour.
+void DrawContent(TsGContextRef p_context)
+{
+    TsGContextSetFillRGBAColor(p_context, Component(0x20), Component(0xA0), Component(0x40), 1);
+    const TsGPoint t_triangle[3] = {{4, 3}, {17, 6}, {7, 15}};
+    TsGContextAddPolygon(p_context, t_triangle, 3);
+    TsGContextFill(p_context);
+    TsGContextAddRectangle(p_context, {10.5f, 10.25f, 5, 4});
+    TsGContextFill(p_context);
+}
+
+void ApplyTransform(TsGContextRef p_context, float p_scale, float p_tx, float p_ty, float p_degrees)
+{
+    TsGContextTranslateCTM(p_context, p_tx, p_ty);
+    TsGContextScaleCTM(p_context, p_scale, p_scale);
+    TsGContextRotateCTM(p_context, p_degrees);
+}
+
+// Source over of premultiplied [p_source] onto [p_destination].
+uint32_t ModelOver(uint32_t p_destination, uint32_t p_source)
+{
+    uint32_t t_inverse = 255 - (p_source >> 24), t_result = 0;
+    for (int k = 0; k < 32; k += 8)
+        t_result |= (((p_source >> k) & 0xFF) + Div255(((p_destination >> k) & 0xFF) * t_inverse)) << k;
+    return t_result;
+}
+
+// An opaque colour through a coverage byte.
+uint32_t ModelCovered(uint32_t p_colour, uint32_t p_coverage)
+{
+    return p_coverage << 24 | Div255(((p_colour >> 16) & 0xFF) * p_coverage) << 16 | Div255(((p_colour >> 8) & 0xFF) * p_coverage) << 8 |
+           Div255((p_colour & 0xFF) * p_coverage);
+}
+} // namespace
+
+TEST_F(GraphicsDrawingModel, LayerEffectsUnderTransforms)
+{
+    // A hard drop shadow (size 0, spread 0) is the content's coverage moved
+    // by the offset mapped through the transform, each component truncated,
+    // scaled by the shadow's alpha + 1 and shifted by 8, in the shadow's
+    // colour made opaque; the content goes over it. A colour overlay scales
+    // the content's own coverage the same way and goes over the content.
+    struct Case
+    {
+        float scale, tx, ty, degrees;
+    };
+    const Case t_cases[] = {{1, 0, 0, 0}, {2, 0, 0, 0}, {1.5f, 0.3f, 0.6f, 0}, {1, 0.5f, 0.25f, 0}, {1.25f, 20, 1.7f, 25}, {1, 16, 4, 90}};
+    const uint32_t t_shadow_colour = 0x9F3060C0, t_overlay_colour = 0x60E01080;
+    const float t_offset_x = 5, t_offset_y = 3;
+    for (const Case &c : t_cases)
+        for (int t_effect = 0; t_effect < 2; t_effect++)
+        {
+            // The content alone, as the layer's pixels.
+            Make(48, 48);
+            ApplyTransform(context, c.scale, c.tx, c.ty, c.degrees);
+            DrawContent(context);
+            std::vector<uint32_t> t_content = pixels;
+
+            Make(48, 48);
+            ApplyTransform(context, c.scale, c.tx, c.ty, c.degrees);
+            TsGBitmapEffects t_effects{};
+            if (t_effect == 0)
+            {
+                t_effects.flags = kTsGBitmapEffectsDropShadow;
+                t_effects.drop_shadow = TsGShadowEffect{t_shadow_colour, kTsGBlendModeSourceOver, 0, 0, t_offset_x, t_offset_y, false};
+            }
+            else
+            {
+                t_effects.flags = kTsGBitmapEffectsColorOverlay;
+                t_effects.color_overlay = TsGColorOverlayEffect{t_overlay_colour, kTsGBlendModeSourceOver};
+            }
+            TsGContextBeginWithEffects(context, {0, 0, 20, 20}, t_effects);
+            DrawContent(context);
+            TsGContextEnd(context);
+            ASSERT_TRUE(TsGContextIsValid(context));
+
+            // The offset mapped through the transform (size, no translation).
+            double t_radians = c.degrees * M_PI / 180;
+            float t_a = c.scale * float(cos(t_radians)), t_b = c.scale * float(sin(t_radians));
+            float t_c = -t_b, t_d = t_a;
+            int32_t t_dx = int32_t(t_a * t_offset_x + t_c * t_offset_y), t_dy = int32_t(t_b * t_offset_x + t_d * t_offset_y);
+            int t_wrong = 0;
+            for (int y = 0; y < 48; y++)
+                for (int x = 0; x < 48; x++)
+                {
+                    uint32_t t_own = t_content[size_t(y) * 48 + x], t_expected;
+                    if (t_effect == 0)
+                    {
+                        int sx = x - t_dx, sy = y - t_dy;
+                        uint32_t m = sx >= 0 && sy >= 0 && sx < 48 && sy < 48 ? t_content[size_t(sy) * 48 + sx] >> 24 : 0;
+                        uint32_t t_cover = (m * ((t_shadow_colour >> 24) + 1)) >> 8;
+                        t_expected = ModelOver(ModelCovered(t_shadow_colour, t_cover), t_own);
+                    }
+                    else
+                    {
+                        uint32_t t_cover = ((t_own >> 24) * ((t_overlay_colour >> 24) + 1)) >> 8;
+                        t_expected = ModelOver(t_own, ModelCovered(t_overlay_colour, t_cover));
+                    }
+                    if (At(x, y) != t_expected && t_wrong++ < 3)
+                        ADD_FAILURE() << "scale " << c.scale << " translation " << c.tx << ", " << c.ty << " rotation " << c.degrees << " effect "
+                                      << t_effect << " at (" << x << ", " << y << "): " << std::hex << At(x, y) << " expected " << t_expected;
+                }
+        }
 }
