@@ -30,15 +30,6 @@ class TsParameter;
 class TsParentScriptUse;
 class TsObject;
 
-// The property codes of the name and id forms that names answers.
-constexpr uint32_t kTsPropertyName = 215;
-constexpr uint32_t kTsPropertyShortName = 216;
-constexpr uint32_t kTsPropertyAbbrevName = 217;
-constexpr uint32_t kTsPropertyLongName = 218;
-constexpr uint32_t kTsPropertyId = 219;
-constexpr uint32_t kTsPropertyShortId = 220;
-constexpr uint32_t kTsPropertyAbbrevId = 221;
-constexpr uint32_t kTsPropertyLongId = 222;
 // The height of an object's laid-out text (textHeightSum reads it).
 constexpr uint32_t kTsPropertyFormattedHeight = 555;
 
