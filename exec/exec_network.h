@@ -55,13 +55,15 @@ void TsNetworkExecReadFromSocketUntil(TsExecContext &ctxt, TsNameRef p_name, TsS
 void TsNetworkExecWriteToSocket(TsExecContext &ctxt, TsNameRef p_name, TsStringRef p_data, TsNameRef p_message);
 // The names of the open sockets, one a line.
 void TsNetworkEvalOpenSockets(TsExecContext &ctxt, TsStringRef &r_value);
-// The local or peer address of an open socket, else "not an open socket".
+// The local or peer address of an open socket as "address:port", else
+// "not an open socket".
 void TsNetworkEvalHostAddress(TsExecContext &ctxt, TsNameRef p_socket, TsStringRef &r_value);
 void TsNetworkEvalPeerAddress(TsExecContext &ctxt, TsNameRef p_socket, TsStringRef &r_value);
 // The local host name; a failure sets the status to error.
 void TsNetworkEvalHostName(TsExecContext &ctxt, TsStringRef &r_value);
-// Network access (kTsExecErrorSecureNetwork); the name of a host address. Without a resolver
-// the answer is empty and the result "invalid host address".
+// Network access (kTsExecErrorSecureNetwork); the name of a host address
+// (or of a socket id's host) by the reverse lookup; when it fails the
+// answer is empty and the result "invalid host address".
 void TsNetworkEvalHostAddressToName(TsExecContext &ctxt, TsStringRef p_address, TsStringRef &r_value);
 // Network access (kTsExecErrorSecureNetwork); the name servers of the system, one a line.
 void TsNetworkEvalDNSServers(TsExecContext &ctxt, TsStringRef &r_value);
@@ -86,8 +88,11 @@ void TsNetworkExecReturnValueAndUrlResultFromVar(TsExecContext &ctxt, TsValueRef
 // of the system layer fails the statement.
 void TsNetworkGetNetworkInterfaces(TsExecContext &ctxt, TsStringRef &r_value);
 
-// Network access (kTsExecErrorSecureNetwork); the addresses of a host name, one a line. Without
-// a resolver service the answer is empty.
+// Network access (kTsExecErrorSecureNetwork); the addresses of a host name
+// (or of a socket id's host), one a line; with a message the answer is
+// empty and the message is posted later with the id and the list (empty
+// after a failure). A lookup that fails or cannot start gives the result
+// "invalid host address".
 void TsNetworkEvalHostNameToAddress(TsExecContext &ctxt, TsStringRef p_host, TsNameRef p_message, TsStringRef &r_value);
 // The proxy for a URL by the proxy auto-configuration script in force, else
 // empty; the PAC form sets a new script first. No script environment

@@ -19,6 +19,7 @@
 #include "system/system.h"
 
 #include <cstring>
+#include <string>
 #include <unistd.h>
 
 static void TsNetworkSocketNotOpen(TsExecContext &ctxt)
@@ -181,16 +182,27 @@ void TsNetworkEvalOpenSockets(TsExecContext &ctxt, TsStringRef &r_value)
         ctxt.SetExecStat(ES_ERROR);
 }
 
-void TsNetworkEvalHostAddress(TsExecContext &ctxt, TsNameRef, TsStringRef &r_value)
+// The local or the peer address of an open socket, "address:port".
+static void TsNetworkEvalSocketAddress(TsExecContext &ctxt, TsNameRef p_socket, bool p_peer, TsStringRef &r_value)
 {
-    if (!TsStringCreateWithCString("not an open socket", r_value))
+    TsSocket *t_socket = TsSocketFind(p_socket);
+    std::string t_text;
+    bool t_found = t_socket != nullptr &&
+                   (p_peer ? TsSocketPeerAddress(t_socket, t_text) : TsSocketLocalAddress(t_socket, t_text));
+    if (!t_found)
+        t_text = "not an open socket";
+    if (!TsStringCreateWithNativeChars(reinterpret_cast<const char_t *>(t_text.data()), uindex_t(t_text.size()), r_value))
         ctxt.SetExecStat(ES_ERROR);
 }
 
-void TsNetworkEvalPeerAddress(TsExecContext &ctxt, TsNameRef, TsStringRef &r_value)
+void TsNetworkEvalHostAddress(TsExecContext &ctxt, TsNameRef p_socket, TsStringRef &r_value)
 {
-    if (!TsStringCreateWithCString("not an open socket", r_value))
-        ctxt.SetExecStat(ES_ERROR);
+    TsNetworkEvalSocketAddress(ctxt, p_socket, false, r_value);
+}
+
+void TsNetworkEvalPeerAddress(TsExecContext &ctxt, TsNameRef p_socket, TsStringRef &r_value)
+{
+    TsNetworkEvalSocketAddress(ctxt, p_socket, true, r_value);
 }
 
 void TsNetworkEvalHostName(TsExecContext &ctxt, TsStringRef &r_value)
@@ -208,12 +220,30 @@ void TsNetworkEvalHostName(TsExecContext &ctxt, TsStringRef &r_value)
         ctxt.SetExecStat(ES_ERROR);
 }
 
-void TsNetworkEvalHostAddressToName(TsExecContext &ctxt, TsStringRef, TsStringRef &r_value)
+void TsNetworkEvalHostAddressToName(TsExecContext &ctxt, TsStringRef p_address, TsStringRef &r_value)
 {
+    r_value = nullptr;
     if (!ctxt.EnsureNetworkAccessIsAllowed())
         return;
-    ctxt.SetTheResultToStaticCString("invalid host address");
-    r_value = TsValueRetain(kTsEmptyString);
+    char_t *t_chars = nullptr;
+    uindex_t t_count = 0;
+    if (!TsStringConvertToNative(p_address, t_chars, t_count))
+    {
+        ctxt.SetExecStat(ES_ERROR);
+        return;
+    }
+    std::string t_host = TsSocketHostOfId(std::string(reinterpret_cast<const char *>(t_chars), t_count));
+    TsMemoryDeallocate(t_chars);
+    std::string t_name;
+    if (t_host.empty() || !TsSocketAddressToName(t_host, t_name))
+    {
+        ctxt.SetTheResultToStaticCString("invalid host address");
+        r_value = TsValueRetain(kTsEmptyString);
+        return;
+    }
+    ctxt.SetTheResultToEmpty();
+    if (!TsStringCreateWithNativeChars(reinterpret_cast<const char_t *>(t_name.data()), uindex_t(t_name.size()), r_value))
+        ctxt.SetExecStat(ES_ERROR);
 }
 
 void TsNetworkEvalDNSServers(TsExecContext &ctxt, TsStringRef &r_value)

@@ -1221,3 +1221,206 @@ void TsSocketWrite(TsExecContext &ctxt, TsSocket *p_socket, const char_t *p_data
         SocketWriteSome(p_socket);
     }
 }
+
+// [SECTION] Host names and addresses
+
+namespace
+{
+// One lookup of every address of a host, or of the name of an address, on
+// a worker thread. A blocking one is freed by its waiter once the worker set
+// done; another by its completion on the main thread.
+struct LookupRequest
+{
+    std::string host;
+    bool reverse = false;
+    bool succeeded = false;
+    std::vector<std::string> addresses;
+    std::string name;
+    bool blocking = false;
+    std::atomic<bool> done{false};
+    // For a lookup that posts its answer.
+    TsObjectHandle *object = nullptr;
+    TsNameRef message = nullptr;
+    TsStringRef id = nullptr;
+
+    ~LookupRequest()
+    {
+        if (object != nullptr)
+            object->Release();
+        TsValueRelease(message);
+        TsValueRelease(id);
+    }
+};
+} // namespace
+
+static void LookupPost(void *p_context)
+{
+    LookupRequest *t_request = static_cast<LookupRequest *>(p_context);
+    std::string t_joined;
+    for (size_t i = 0; i < t_request->addresses.size(); i++)
+        t_joined += (i == 0 ? "" : "\n") + t_request->addresses[i];
+    TsAutoStringRef t_list;
+    TsObject *t_object = t_request->object != nullptr ? t_request->object->Get() : nullptr;
+    if (t_object != nullptr && Tsscreen != nullptr &&
+        TsStringCreateWithNativeChars(reinterpret_cast<const char_t *>(t_joined.data()), uindex_t(t_joined.size()),
+                                      t_list.Out()))
+        Tsscreen->delaymessage(t_object, t_request->message, t_request->id, t_list);
+    delete t_request;
+}
+
+static void *LookupWorker(void *p_context)
+{
+    LookupRequest *t_request = static_cast<LookupRequest *>(p_context);
+    if (t_request->reverse)
+    {
+        struct sockaddr_in t_address = {};
+        t_address.sin_family = AF_INET;
+        char t_name[256];
+        if (inet_pton(AF_INET, t_request->host.c_str(), &t_address.sin_addr) == 1 &&
+            getnameinfo(reinterpret_cast<struct sockaddr *>(&t_address), sizeof(t_address), t_name, sizeof(t_name),
+                        nullptr, 0, 0) == 0)
+        {
+            t_request->succeeded = true;
+            t_request->name = t_name;
+        }
+    }
+    else
+    {
+        struct addrinfo t_hints = {};
+        t_hints.ai_family = AF_INET;
+        t_hints.ai_socktype = SOCK_STREAM;
+        struct addrinfo *t_list = nullptr;
+        if (getaddrinfo(t_request->host.c_str(), nullptr, &t_hints, &t_list) == 0)
+        {
+            t_request->succeeded = true;
+            for (struct addrinfo *t_entry = t_list; t_entry != nullptr; t_entry = t_entry->ai_next)
+            {
+                char t_text[INET_ADDRSTRLEN] = "";
+                inet_ntop(AF_INET, &reinterpret_cast<struct sockaddr_in *>(t_entry->ai_addr)->sin_addr, t_text,
+                          sizeof(t_text));
+                t_request->addresses.push_back(t_text);
+            }
+        }
+        if (t_list != nullptr)
+            freeaddrinfo(t_list);
+    }
+    if (t_request->blocking)
+    {
+        t_request->done.store(true);
+        TsNotifyPing(false);
+    }
+    else if (!TsNotifyPush(LookupPost, t_request, false, false, true))
+        delete t_request;
+    return nullptr;
+}
+
+static bool LookupStart(LookupRequest *p_request)
+{
+    pthread_attr_t t_attributes;
+    if (pthread_attr_init(&t_attributes) != 0)
+        return false;
+    pthread_attr_setdetachstate(&t_attributes, PTHREAD_CREATE_DETACHED);
+    pthread_t t_thread;
+    bool t_started = pthread_create(&t_thread, &t_attributes, LookupWorker, p_request) == 0;
+    pthread_attr_destroy(&t_attributes);
+    return t_started;
+}
+
+// Runs [p_request] on a worker while the loop turns; false when it could
+// not start (the request is freed either way by the caller).
+static bool LookupBlocking(LookupRequest *p_request)
+{
+    p_request->blocking = true;
+    if (!LookupStart(p_request))
+        return false;
+    while (!p_request->done.load())
+        if (Tsscreen != nullptr)
+            Tsscreen->wait(0.05, false, true);
+        else
+            usleep(10000);
+    return p_request->succeeded;
+}
+
+std::string TsSocketHostOfId(const std::string &p_id)
+{
+    std::string t_text = p_id.substr(0, p_id.find('|'));
+    return t_text.substr(0, t_text.find(':'));
+}
+
+bool TsSocketResolveAll(const std::string &p_host, std::vector<std::string> &r_addresses)
+{
+    LookupRequest *t_request = new (std::nothrow) LookupRequest;
+    if (t_request == nullptr)
+        return false;
+    t_request->host = p_host;
+    bool t_ok = LookupBlocking(t_request);
+    r_addresses = t_request->addresses;
+    // A request whose worker never started is freed here too.
+    delete t_request;
+    return t_ok;
+}
+
+bool TsSocketResolveAllLater(const std::string &p_host, TsStringRef p_id, TsObject *p_object, TsNameRef p_message)
+{
+    LookupRequest *t_request = new (std::nothrow) LookupRequest;
+    if (t_request == nullptr)
+        return false;
+    t_request->host = p_host;
+    t_request->object = p_object != nullptr ? p_object->gethandle() : nullptr;
+    t_request->message = TsValueRetain(p_message);
+    t_request->id = TsValueRetain(p_id);
+    if (!LookupStart(t_request))
+    {
+        delete t_request;
+        return false;
+    }
+    return true;
+}
+
+bool TsSocketAddressToName(const std::string &p_host, std::string &r_name)
+{
+    struct in_addr t_address;
+    if (inet_pton(AF_INET, p_host.c_str(), &t_address) != 1)
+    {
+        // A host name: its first address, then that address's name.
+        std::vector<std::string> t_addresses;
+        if (!TsSocketResolveAll(p_host, t_addresses) || t_addresses.empty())
+            return false;
+        return TsSocketAddressToName(t_addresses[0], r_name);
+    }
+    LookupRequest *t_request = new (std::nothrow) LookupRequest;
+    if (t_request == nullptr)
+        return false;
+    t_request->host = p_host;
+    t_request->reverse = true;
+    bool t_ok = LookupBlocking(t_request);
+    r_name = t_request->name;
+    delete t_request;
+    return t_ok;
+}
+
+static bool SocketAddressText(int p_fd, bool p_peer, std::string &r_text)
+{
+    if (p_fd < 0)
+        return false;
+    struct sockaddr_in t_address = {};
+    socklen_t t_length = sizeof(t_address);
+    int t_got = p_peer ? getpeername(p_fd, reinterpret_cast<struct sockaddr *>(&t_address), &t_length)
+                       : getsockname(p_fd, reinterpret_cast<struct sockaddr *>(&t_address), &t_length);
+    if (t_got != 0 || t_address.sin_family != AF_INET)
+        return false;
+    char t_text[INET_ADDRSTRLEN] = "";
+    inet_ntop(AF_INET, &t_address.sin_addr, t_text, sizeof(t_text));
+    r_text = std::string(t_text) + ":" + std::to_string(ntohs(t_address.sin_port));
+    return true;
+}
+
+bool TsSocketLocalAddress(const TsSocket *p_socket, std::string &r_text)
+{
+    return SocketAddressText(p_socket->fd, false, r_text);
+}
+
+bool TsSocketPeerAddress(const TsSocket *p_socket, std::string &r_text)
+{
+    return SocketAddressText(p_socket->fd, true, r_text);
+}

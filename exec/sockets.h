@@ -9,6 +9,9 @@
 
 #include "foundation/foundation.h"
 
+#include <string>
+#include <vector>
+
 class TsExecContext;
 class TsObject;
 class TsSocket;
@@ -44,6 +47,28 @@ void TsSocketRead(TsExecContext &ctxt, TsSocket *p_socket, uint32_t p_count, boo
 // without the script waits.
 void TsSocketWrite(TsExecContext &ctxt, TsSocket *p_socket, const char_t *p_data, size_t p_length, TsObject *p_object,
                    TsNameRef p_message);
+
+// [SECTION] Host names and addresses
+// Texts are native bytes. Lookups run on a worker thread; the blocking ones
+// keep the loop turning meanwhile.
+
+// The host part of a socket id ("host:port|label"), else the text before
+// the "|".
+std::string TsSocketHostOfId(const std::string &p_id);
+// Every IPv4 address of [p_host] as dotted text, in the resolver's order;
+// false when the lookup fails.
+bool TsSocketResolveAll(const std::string &p_host, std::vector<std::string> &r_addresses);
+// The same without waiting: [p_message] is posted to [p_object] with
+// [p_id] and the addresses one a line (empty after a failure). False when
+// the lookup cannot be started.
+bool TsSocketResolveAllLater(const std::string &p_host, TsStringRef p_id, TsObject *p_object, TsNameRef p_message);
+// The name of an IPv4 address by the system's reverse lookup (the address
+// itself when it has none); false when [p_address] is no address.
+bool TsSocketAddressToName(const std::string &p_host, std::string &r_name);
+// The local and the peer address of a socket as "address:port"; false
+// when there is none.
+bool TsSocketLocalAddress(const TsSocket *p_socket, std::string &r_text);
+bool TsSocketPeerAddress(const TsSocket *p_socket, std::string &r_text);
 
 // The oldest open socket (not being closed) named [p_name], caselessly.
 TsSocket *TsSocketFind(TsNameRef p_name);

@@ -317,7 +317,39 @@ on gotBytes pSocket, pData
   put the openSockets & "|"
 end gotBytes
 ''', 'taken:Error binding socket\naccept:|true\nclient CLOSED_PORT true true\ngot ping!\n|\n'),
+
+    ('host names and addresses', r'''
+on startUp
+  put hostNameToAddress("localhost") & "|" & the result
+  put "[" & hostNameToAddress("no-such-host.invalid") & "]" & the result
+  put "[" & hostNameToAddress("localhost:80|label", "gotAddresses") & "]" & the result
+  put hostAddressToName("127.0.0.1") & "|" & the result
+  put "[" & hostAddressToName("no-such-host.invalid") & "]" & the result
+  put hostName()
+  put "127.0.0.1:PORT_ECHO" into tSocket
+  open socket tSocket
+  write "x" to socket tSocket
+  read from socket tSocket for 1
+  put peerAddress(tSocket)
+  put (hostAddress(tSocket) begins with "127.0.0.1:") && (hostAddress(tSocket) is not peerAddress(tSocket))
+  put peerAddress("127.0.0.1:1") & "|" & hostAddress("127.0.0.1:1")
+  close socket tSocket
+end startUp
+on gotAddresses pId, pList
+  put "later" && pId && pList
+end gotAddresses
+''', None),
 ]
+
+
+def expected_hosts():
+    addresses = []
+    for entry in socket.getaddrinfo('localhost', None, socket.AF_INET, socket.SOCK_STREAM):
+        addresses.append(entry[4][0])
+    name = socket.getnameinfo(('127.0.0.1', 0), 0)[0]
+    return ('%s|\n[]invalid host address\n[]\n%s|\n[]invalid host address\n%s\n127.0.0.1:PORT_ECHO\ntrue true\n'
+            'not an open socket|not an open socket\nlater localhost:80|label %s\n'
+            % ('\n'.join(addresses), name, socket.gethostname(), '\n'.join(addresses)))
 
 
 def expected_unresolved(closed):
@@ -373,7 +405,7 @@ def main():
             continue
         closed = closed_port()
         if want is None:
-            want = expected_unresolved(closed)
+            want = expected_hosts() if title.startswith('host') else expected_unresolved(closed)
         failure = run_case(index, title, substitute(script, closed), substitute(want, closed))
         if failure is not None:
             failures.append(failure)
