@@ -34,16 +34,17 @@ void TsNetworkSetAllowDatagramBroadcasts(TsExecContext &ctxt, bool p_value);
 bool TsNetworkTextHasIPv4Address(const char *p_text, size_t p_length);
 
 // [SECTION] Sockets, hosts and URL queries
-// Stream client sockets and listening sockets go to the socket layer
-// (exec/sockets.h); secure and datagram ones answer "not supported" in the
+// Stream and datagram client sockets and listening sockets go to the
+// socket layer (exec/sockets.h); secure ones answer "not supported" in the
 // result after the network access check (kTsExecErrorSecureNetwork).
 
 void TsNetworkExecOpenSocket(TsExecContext &ctxt, TsNameRef p_name, TsNameRef p_message, TsNameRef p_end_host);
 void TsNetworkExecOpenSecureSocket(TsExecContext &ctxt, TsNameRef p_name, TsNameRef p_message, TsNameRef p_end_host, bool p_verify);
 void TsNetworkExecOpenDatagramSocket(TsExecContext &ctxt, TsNameRef p_name, TsNameRef p_message, TsNameRef p_end_host);
 // Network access (kTsExecErrorSecureNetwork); listens on [p_port] on every local address, each
-// connection announced by [p_message] (new socket name, port). Datagram
-// and secure listening are not built yet ("not supported").
+// connection announced by [p_message] (new socket name, port), or each
+// datagram (sender, bytes, port). Secure listening is not built yet ("not
+// supported").
 void TsNetworkExecAcceptConnectionsOnPort(TsExecContext &ctxt, uint16_t p_port, TsNameRef p_message);
 void TsNetworkExecAcceptDatagramConnectionsOnPort(TsExecContext &ctxt, uint16_t p_port, TsNameRef p_message);
 void TsNetworkExecAcceptSecureConnectionsOnPort(TsExecContext &ctxt, uint16_t p_port, TsNameRef p_message, bool p_verify);

@@ -1,6 +1,6 @@
 // The Network module's sockets, host queries and URL queries. Stream client
-// sockets go to the socket layer (exec/sockets.h); secure and datagram ones
-// are not built yet. The URL queries ask the running object's scripts,
+// sockets, listening and datagram sockets go to the socket layer
+// (exec/sockets.h); secure ones are not built yet. The URL queries ask the running object's scripts,
 // which is all they ever do.
 
 #include "exec/exec_network.h"
@@ -28,13 +28,13 @@ static void TsNetworkSocketNotOpen(TsExecContext &ctxt)
 }
 
 // Opening checks network access and that no socket of the name is open.
-// Secure and datagram sockets are not built yet: they answer "not
-// supported".
-static void TsNetworkPerformOpenSocket(TsExecContext &ctxt, TsNameRef p_name, TsNameRef p_message, bool p_stream)
+// Secure sockets are not built yet: they answer "not supported".
+static void TsNetworkPerformOpenSocket(TsExecContext &ctxt, TsNameRef p_name, TsNameRef p_message, bool p_datagram,
+                                       bool p_secure)
 {
     if (!ctxt.EnsureNetworkAccessIsAllowed())
         return;
-    if (!p_stream)
+    if (p_secure)
     {
         ctxt.SetTheResultToStaticCString("not supported");
         return;
@@ -45,50 +45,51 @@ static void TsNetworkPerformOpenSocket(TsExecContext &ctxt, TsNameRef p_name, Ts
         return;
     }
     ctxt.SetTheResultToEmpty();
-    TsSocketOpen(ctxt, p_name, ctxt.GetObject(), p_message);
+    TsSocketOpen(ctxt, p_name, ctxt.GetObject(), p_message, p_datagram);
 }
 
 void TsNetworkExecOpenSocket(TsExecContext &ctxt, TsNameRef p_name, TsNameRef p_message, TsNameRef)
 {
-    TsNetworkPerformOpenSocket(ctxt, p_name, p_message, true);
+    TsNetworkPerformOpenSocket(ctxt, p_name, p_message, false, false);
 }
 
 void TsNetworkExecOpenSecureSocket(TsExecContext &ctxt, TsNameRef p_name, TsNameRef p_message, TsNameRef, bool)
 {
-    TsNetworkPerformOpenSocket(ctxt, p_name, p_message, false);
+    TsNetworkPerformOpenSocket(ctxt, p_name, p_message, false, true);
 }
 
 void TsNetworkExecOpenDatagramSocket(TsExecContext &ctxt, TsNameRef p_name, TsNameRef p_message, TsNameRef)
 {
-    TsNetworkPerformOpenSocket(ctxt, p_name, p_message, false);
+    TsNetworkPerformOpenSocket(ctxt, p_name, p_message, true, false);
 }
 
-static void TsNetworkPerformAcceptConnections(TsExecContext &ctxt, uint16_t p_port, TsNameRef p_message, bool p_stream)
+static void TsNetworkPerformAcceptConnections(TsExecContext &ctxt, uint16_t p_port, TsNameRef p_message, bool p_datagram,
+                                              bool p_secure)
 {
     ctxt.SetTheResultToEmpty();
     if (!ctxt.EnsureNetworkAccessIsAllowed())
         return;
-    if (!p_stream)
+    if (p_secure)
     {
         ctxt.SetTheResultToStaticCString("not supported");
         return;
     }
-    TsSocketAccept(ctxt, p_port, ctxt.GetObject(), p_message);
+    TsSocketAccept(ctxt, p_port, ctxt.GetObject(), p_message, p_datagram);
 }
 
 void TsNetworkExecAcceptConnectionsOnPort(TsExecContext &ctxt, uint16_t p_port, TsNameRef p_message)
 {
-    TsNetworkPerformAcceptConnections(ctxt, p_port, p_message, true);
+    TsNetworkPerformAcceptConnections(ctxt, p_port, p_message, false, false);
 }
 
 void TsNetworkExecAcceptDatagramConnectionsOnPort(TsExecContext &ctxt, uint16_t p_port, TsNameRef p_message)
 {
-    TsNetworkPerformAcceptConnections(ctxt, p_port, p_message, false);
+    TsNetworkPerformAcceptConnections(ctxt, p_port, p_message, true, false);
 }
 
 void TsNetworkExecAcceptSecureConnectionsOnPort(TsExecContext &ctxt, uint16_t p_port, TsNameRef p_message, bool)
 {
-    TsNetworkPerformAcceptConnections(ctxt, p_port, p_message, false);
+    TsNetworkPerformAcceptConnections(ctxt, p_port, p_message, false, true);
 }
 
 void TsNetworkExecCloseSocket(TsExecContext &ctxt, TsNameRef p_name)
@@ -113,6 +114,11 @@ static void TsNetworkReadFromSocket(TsExecContext &ctxt, TsNameRef p_name, uint3
         return;
     }
     bool t_has_message = p_message != nullptr && !TsNameIsEmpty(p_message);
+    if (TsSocketIsDatagram(t_socket) && !t_has_message)
+    {
+        ctxt.LegacyThrow(kTsExecErrorReadDatagram);
+        return;
+    }
     ctxt.SetTheResultToEmpty();
     TsAutoStringRef t_data;
     TsSocketRead(ctxt, t_socket, p_count, p_has_until, p_until, p_until_length, p_message, t_data.Out());

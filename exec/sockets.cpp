@@ -28,6 +28,7 @@
 #include <poll.h>
 #include <pthread.h>
 #include <string>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 #include <vector>
@@ -422,8 +423,79 @@ static void SocketAcceptSome(TsSocket *p_socket)
 
 // Reads what the descriptor holds, up to the buffer's limit and a few
 // blocks a turn, then serves the read queue.
+// Receives the datagrams waiting (a few a turn): each is announced by the
+// socket's message with the sender's "address:port", the bytes and the
+// socket's name; a listening socket keeps an entry for each new sender,
+// which sends through its descriptor. Without a message they are dropped.
+static void SocketReadDatagrams(TsSocket *p_socket)
+{
+    for (int t_turn = 0; t_turn < 64 && p_socket->fd >= 0; t_turn++)
+    {
+        int t_waiting = 0;
+        if (ioctl(p_socket->fd, FIONREAD, &t_waiting) != 0 || t_waiting < 0)
+            t_waiting = 0;
+        std::string t_data(size_t(t_waiting) + 1, '\0');
+        struct sockaddr_in t_peer = {};
+        socklen_t t_length = sizeof(t_peer);
+        ssize_t t_count = recvfrom(p_socket->fd, &t_data[0], t_data.size(), MSG_TRUNC,
+                                   reinterpret_cast<struct sockaddr *>(&t_peer), &t_length);
+        if (t_count < 0)
+        {
+            if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR && !p_socket->readadded)
+                SocketFailErrno(p_socket, "Error %d reading socket", errno);
+            break;
+        }
+        t_data.resize(std::min(t_data.size(), size_t(t_count)));
+        if (p_socket->message == nullptr)
+            continue;
+        char t_address[INET_ADDRSTRLEN] = "";
+        inet_ntop(AF_INET, &t_peer.sin_addr, t_address, sizeof(t_address));
+        char t_text[INET_ADDRSTRLEN + 8];
+        snprintf(t_text, sizeof(t_text), "%s:%u", t_address, unsigned(ntohs(t_peer.sin_port)));
+        TsAutoStringRef t_sender, t_bytes;
+        if (!TsStringCreateWithNativeChars(reinterpret_cast<const char_t *>(t_text), uindex_t(strlen(t_text)),
+                                           t_sender.Out()) ||
+            !TsStringCreateWithNativeChars(reinterpret_cast<const char_t *>(t_data.data()), uindex_t(t_data.size()),
+                                           t_bytes.Out()))
+            continue;
+        if (p_socket->accepting)
+        {
+            bool t_known = false;
+            for (TsSocket *t_other : s_table)
+                if (t_other->shared && t_other->fd == p_socket->fd &&
+                    TsStringIsEqualTo(TsNameGetString(t_other->name), t_sender, kTsUnicodeCompareOptionCaseless))
+                    t_known = true;
+            if (!t_known)
+            {
+                TsSocket *t_entry = new (std::nothrow) TsSocket;
+                if (t_entry != nullptr && TsNameCreate(t_sender, t_entry->name) && SocketsAdd(t_entry))
+                {
+                    t_entry->fd = p_socket->fd;
+                    t_entry->datagram = true;
+                    t_entry->connected = true;
+                    t_entry->shared = true;
+                    t_entry->address = t_peer;
+                    t_entry->object = p_socket->object != nullptr ? p_socket->object->Retain() : nullptr;
+                    t_entry->deadline = TsS_time() + Tssockettimeout;
+                }
+                else
+                    delete t_entry;
+            }
+        }
+        TsValueRef t_args[3] = {t_sender.Get(), t_bytes.Get(), TsNameGetString(p_socket->name)};
+        SocketPost(p_socket->object, p_socket->message, t_args, 3);
+        p_socket->activity = true;
+    }
+    p_socket->readadded = false;
+}
+
 static void SocketReadSome(TsSocket *p_socket)
 {
+    if (p_socket->datagram)
+    {
+        SocketReadDatagrams(p_socket);
+        return;
+    }
     if (p_socket->accepting)
     {
         SocketAcceptSome(p_socket);
@@ -880,7 +952,7 @@ static std::string NameText(TsNameRef p_name)
     return t_text;
 }
 
-TsSocket *TsSocketOpen(TsExecContext &ctxt, TsNameRef p_name, TsObject *p_object, TsNameRef p_message)
+TsSocket *TsSocketOpen(TsExecContext &ctxt, TsNameRef p_name, TsObject *p_object, TsNameRef p_message, bool p_datagram)
 {
     std::string t_host;
     uint16_t t_port = 0;
@@ -899,14 +971,15 @@ TsSocket *TsSocketOpen(TsExecContext &ctxt, TsNameRef p_name, TsObject *p_object
         }
         t_numeric = true;
     }
-    int t_fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    int t_fd = socket(AF_INET, (p_datagram ? SOCK_DGRAM : SOCK_STREAM) | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (t_fd < 0)
     {
         ctxt.SetTheResultToStaticCString("can't create socket");
         return nullptr;
     }
     int t_on = 1;
-    setsockopt(t_fd, IPPROTO_TCP, TCP_NODELAY, &t_on, sizeof(t_on));
+    if (!p_datagram)
+        setsockopt(t_fd, IPPROTO_TCP, TCP_NODELAY, &t_on, sizeof(t_on));
     TsSocket *t_socket = new (std::nothrow) TsSocket;
     if (t_socket == nullptr)
     {
@@ -915,6 +988,10 @@ TsSocket *TsSocketOpen(TsExecContext &ctxt, TsNameRef p_name, TsObject *p_object
         return nullptr;
     }
     t_socket->fd = t_fd;
+    // Datagram sockets are connected from the start; their message is the
+    // one each datagram that arrives is announced by.
+    t_socket->datagram = p_datagram;
+    t_socket->connected = p_datagram;
     t_socket->name = TsValueRetain(p_name);
     if (p_message != nullptr && !TsNameIsEmpty(p_message))
         t_socket->message = TsValueRetain(p_message);
@@ -959,9 +1036,9 @@ TsSocket *TsSocketOpen(TsExecContext &ctxt, TsNameRef p_name, TsObject *p_object
     return nullptr;
 }
 
-TsSocket *TsSocketAccept(TsExecContext &ctxt, uint16_t p_port, TsObject *p_object, TsNameRef p_message)
+TsSocket *TsSocketAccept(TsExecContext &ctxt, uint16_t p_port, TsObject *p_object, TsNameRef p_message, bool p_datagram)
 {
-    int t_fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    int t_fd = socket(AF_INET, (p_datagram ? SOCK_DGRAM : SOCK_STREAM) | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (t_fd < 0)
     {
         ctxt.SetTheResultToStaticCString("can't create socket");
@@ -973,7 +1050,8 @@ TsSocket *TsSocketAccept(TsExecContext &ctxt, uint16_t p_port, TsObject *p_objec
     t_address.sin_family = AF_INET;
     t_address.sin_port = htons(p_port);
     t_address.sin_addr.s_addr = htonl(INADDR_ANY);
-    if (bind(t_fd, reinterpret_cast<struct sockaddr *>(&t_address), sizeof(t_address)) != 0 || listen(t_fd, 128) != 0)
+    if (bind(t_fd, reinterpret_cast<struct sockaddr *>(&t_address), sizeof(t_address)) != 0 ||
+        (!p_datagram && listen(t_fd, 128) != 0))
     {
         close(t_fd);
         ctxt.SetTheResultToStaticCString("Error binding socket");
@@ -991,6 +1069,7 @@ TsSocket *TsSocketAccept(TsExecContext &ctxt, uint16_t p_port, TsObject *p_objec
         return nullptr;
     }
     t_socket->fd = t_fd;
+    t_socket->datagram = p_datagram;
     t_socket->accepting = true;
     t_socket->connected = true;
     t_socket->address = t_address;
@@ -1017,6 +1096,10 @@ void TsSocketClose(TsSocket *p_socket)
     if (p_socket->resolvestate == kResolveResolving)
         p_socket->resolvestate = kResolveClosedWhileResolving;
     p_socket->closing = true;
+    if (p_socket->datagram && p_socket->accepting)
+        for (TsSocket *t_other : s_table)
+            if (t_other->shared && t_other->fd == p_socket->fd)
+                t_other->fd = -1;
     if (p_socket->writes.empty() || !p_socket->connected)
     {
         for (SocketWrite *t_write : p_socket->writes)
@@ -1043,6 +1126,17 @@ void TsSocketRead(TsExecContext &ctxt, TsSocket *p_socket, uint32_t p_count, boo
                   size_t p_until_length, TsNameRef p_message, TsStringRef &r_data)
 {
     r_data = nullptr;
+    if (p_socket->datagram)
+    {
+        // Datagrams arrive as messages: this one, to the running object.
+        TsObject *t_object = ctxt.GetObject();
+        TsValueRelease(p_socket->message);
+        p_socket->message = TsValueRetain(p_message);
+        if (p_socket->object != nullptr)
+            p_socket->object->Release();
+        p_socket->object = t_object != nullptr ? t_object->gethandle() : nullptr;
+        return;
+    }
     if (p_socket->accepting)
     {
         ctxt.SetTheResultToStaticCString("can't read from this socket");
@@ -1143,6 +1237,32 @@ void TsSocketRead(TsExecContext &ctxt, TsSocket *p_socket, uint32_t p_count, boo
 void TsSocketWrite(TsExecContext &ctxt, TsSocket *p_socket, const char_t *p_data, size_t p_length, TsObject *p_object,
                    TsNameRef p_message)
 {
+    if (p_socket->datagram)
+    {
+        int t_broadcast = Tsallowdatagrambroadcasts ? 1 : 0;
+        ssize_t t_sent = -1;
+        if (p_socket->fd >= 0)
+        {
+            setsockopt(p_socket->fd, SOL_SOCKET, SO_BROADCAST, &t_broadcast, sizeof(t_broadcast));
+            t_sent = p_socket->shared ? sendto(p_socket->fd, p_data, p_length, 0,
+                                               reinterpret_cast<const struct sockaddr *>(&p_socket->address),
+                                               sizeof(p_socket->address))
+                                      : send(p_socket->fd, p_data, p_length, 0);
+        }
+        if (t_sent < 0)
+        {
+            ctxt.SetTheResultToStaticCString("error sending datagram");
+            return;
+        }
+        if (p_message != nullptr && !TsNameIsEmpty(p_message))
+        {
+            TsObjectHandle *t_handle = p_object != nullptr ? p_object->gethandle() : nullptr;
+            SocketPostName(p_socket, t_handle, p_message);
+            if (t_handle != nullptr)
+                t_handle->Release();
+        }
+        return;
+    }
     SocketWrite *t_write = new (std::nothrow) SocketWrite;
     if (t_write == nullptr)
     {

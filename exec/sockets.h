@@ -26,13 +26,18 @@ constexpr size_t kTsSocketBufferLimit = 64u * 1024u * 1024u;
 // worker and the message is posted once connected; without, the host
 // resolves while the loop keeps turning and the connect starts at once.
 // Null with the reason in the result on failure.
-TsSocket *TsSocketOpen(TsExecContext &ctxt, TsNameRef p_name, TsObject *p_object, TsNameRef p_message);
+// A datagram socket ([p_datagram]) is connected at once; its message
+// announces each datagram that arrives.
+TsSocket *TsSocketOpen(TsExecContext &ctxt, TsNameRef p_name, TsObject *p_object, TsNameRef p_message, bool p_datagram);
 // Listens on [p_port] on every local address (the socket named with the
 // port's digits); each connection becomes a socket named "address:port",
 // announced to [p_object] by [p_message] with the new name and the
 // listening name. Null with "can't create socket" or "Error binding socket"
 // in the result on failure.
-TsSocket *TsSocketAccept(TsExecContext &ctxt, uint16_t p_port, TsObject *p_object, TsNameRef p_message);
+// With [p_datagram] a bound datagram socket: each datagram is announced
+// by the message with the sender's "address:port", the bytes and the
+// port, and each sender gets a socket of that name to write to.
+TsSocket *TsSocketAccept(TsExecContext &ctxt, uint16_t p_port, TsObject *p_object, TsNameRef p_message, bool p_datagram);
 // Closes from script: unread bytes and reads go, queued writes are still
 // sent first. No message is posted.
 void TsSocketClose(TsSocket *p_socket);

@@ -756,6 +756,7 @@ constexpr Exec_errors kTsExecErrorReadCondition = 472;           // read: a cond
 constexpr Exec_errors kTsExecErrorReadTime = 473;                // read: the time-out does not evaluate
 constexpr Exec_errors kTsExecErrorReadDelimiter = 476;           // read: the delimiter does not evaluate
 constexpr Exec_errors kTsExecErrorReadAmount = 478;              // read: the amount does not evaluate, or is missing
+constexpr Exec_errors kTsExecErrorReadDatagram = 779;            // read: from a datagram socket without a message
 constexpr Exec_errors kTsExecErrorRemoveObject = 483;            // remove: no such object or card
 constexpr Exec_errors kTsExecErrorRemoveGroup = 484;             // remove: the object is no group
 constexpr Exec_errors kTsExecErrorRemoveCard = 485;              // remove: the card chunk names no card

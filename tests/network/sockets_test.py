@@ -7,7 +7,8 @@ The peers are Python asyncio servers on 127.0.0.1, started here on ports the
 system picks: a raw echo, a server that sends a 10 MB block and checks the
 10 MB the script sends back by its SHA-256, a peer that resets the
 connection after a partial line, a silent peer, a peer that closes at once, a
-peer that floods without a line end, and the engine listening to itself. Each case is the script of a project's main stack (PORT_<peer> stands
+peer that floods without a line end, a datagram echo, and the engine
+listening to itself (streams and datagrams). Each case is the script of a project's main stack (PORT_<peer> stands
 for a peer's port), run once by the engine without a user interface; its
 standard output must be what the case expects, worked out here from the
 peers' own data.
@@ -109,7 +110,19 @@ def start_peers():
         ready.set()
         await asyncio.Event().wait()
 
-    threading.Thread(target=lambda: loop.run_until_complete(main()), daemon=True).start()
+    class UdpEcho(asyncio.DatagramProtocol):
+        def connection_made(self, transport):
+            self.transport = transport
+
+        def datagram_received(self, data, address):
+            self.transport.sendto(data, address)
+
+    async def with_udp():
+        transport, _ = await asyncio.get_running_loop().create_datagram_endpoint(UdpEcho, local_addr=('127.0.0.1', 0))
+        PORTS['UDP'] = transport.get_extra_info('sockname')[1]
+        await main()
+
+    threading.Thread(target=lambda: loop.run_until_complete(with_udp()), daemon=True).start()
     ready.wait(10)
 
 
@@ -339,6 +352,41 @@ on gotAddresses pId, pList
   put "later" && pId && pList
 end gotAddresses
 ''', None),
+
+    ('datagrams both ways', r'''
+on startUp
+  accept datagram connections on port CLOSED_PORT with message "gotPeer"
+  put "accept:" & the result
+  open datagram socket "127.0.0.1:CLOSED_PORT" with message "gotReply"
+  write "hello" to socket "127.0.0.1:CLOSED_PORT" with message "sent"
+end startUp
+on sent pSocket
+  put "sent" && pSocket
+end sent
+on gotPeer pSender, pData, pSocket
+  put "peer" && pData && pSocket && (pSender begins with "127.0.0.1:")
+  write "re:" & pData to socket pSender
+end gotPeer
+on gotReply pSender, pData, pSocket
+  put "reply" && pData && (pSender is "127.0.0.1:CLOSED_PORT") && pSocket
+  open datagram socket "127.0.0.1:PORT_UDP"
+  try
+    read from socket "127.0.0.1:PORT_UDP" for 1
+  catch tError
+    put "error" && item 1 of line 1 of tError
+  end try
+  read from socket "127.0.0.1:PORT_UDP" with message "gotEcho"
+  write "echo me" to socket "127.0.0.1:PORT_UDP"
+end gotReply
+on gotEcho pSender, pData, pSocket
+  put "echo" && pData && (pSender is pSocket)
+  close socket "CLOSED_PORT"
+  close socket "127.0.0.1:CLOSED_PORT"
+  close socket pSocket
+  put "[" & the openSockets & "]"
+end gotEcho
+''', 'accept:\nsent 127.0.0.1:CLOSED_PORT\npeer hello CLOSED_PORT true\nreply re:hello true 127.0.0.1:CLOSED_PORT\n'
+    'error 779\necho echo me true\n[]\n'),
 ]
 
 
