@@ -7,12 +7,13 @@ The maps are the README.md of every top-level folder, of every folder
 directly under tests/ and of any other folder that holds one (folders named
 bad_trees below SOURCE_ROOT, which hold deliberately wrong trees, are left
 out). A map's entries are its list lines that begin with file names in
-backquotes ("- `a.h`, `a.cpp` what they do"); a name may be a path below
-the folder, a folder ending in "/", or a pattern with "*". The check fails
-when a map is missing, when a source file of the folder (.cpp, .h, .py,
-.sh) has no entry, or when an entry names nothing that exists. The top
-README's Layout section must name every top-level folder, and only folders
-that exist.
+backquotes ("- `a.h`, `a.cpp` what they do"); a name is a path below the
+map's folder, a folder ending in "/", or a pattern with "*". Every source
+file (.cpp, .h, .py, .sh) must have an entry in the nearest map above it:
+its own name or path, a pattern it matches, or a folder it lies in. The
+check fails when a map is missing, when a source file has no entry, or when
+an entry names nothing that exists. The top README's Layout section must
+name every top-level folder, and only folders that exist.
 """
 import fnmatch
 import os
@@ -47,15 +48,29 @@ def exists(folder, name):
     return os.path.isdir(path) if name.endswith('/') else os.path.exists(path)
 
 
-def covers(names, file):
-    """Whether one of [names] is an entry for [file] of the map's folder."""
-    return any(fnmatch.fnmatch(file, n) if '*' in n else n == file for n in names)
+def covers(names, path):
+    """Whether one of [names] is an entry for [path], relative to the map's folder."""
+    for name in names:
+        if name.endswith('/'):
+            if path.startswith(name):
+                return True
+        elif fnmatch.fnmatch(path, name) if '*' in name else name == path:
+            return True
+    return False
 
 
 def top_folders(root):
     return sorted(d for d in os.listdir(root)
                   if os.path.isdir(os.path.join(root, d)) and not d.startswith('.')
                   and not d.startswith('build'))
+
+
+def walk(root):
+    """(folder, files) of every folder below the top-level ones, relative to [root]."""
+    for top in top_folders(root):
+        for parent, dirs, files in os.walk(os.path.join(root, top)):
+            dirs[:] = sorted(d for d in dirs if d != 'bad_trees' and not d.startswith('.'))
+            yield os.path.relpath(parent, root), sorted(files)
 
 
 def map_folders(root):
@@ -65,29 +80,35 @@ def map_folders(root):
     if os.path.isdir(tests):
         folders.update(os.path.join('tests', d) for d in os.listdir(tests)
                        if os.path.isdir(os.path.join(tests, d)))
-    for top in top_folders(root):
-        for parent, dirs, files in os.walk(os.path.join(root, top)):
-            dirs[:] = [d for d in dirs if d != 'bad_trees' and not d.startswith('.')]
-            if 'README.md' in files:
-                folders.add(os.path.relpath(parent, root))
+    folders.update(folder for folder, files in walk(root) if 'README.md' in files)
     return sorted(folders)
 
 
-def check_folder(root, folder):
+def check_maps(root):
     problems = []
-    path = os.path.join(root, folder)
-    readme = os.path.join(path, 'README.md')
-    shown = os.path.join(folder, 'README.md')
-    if not os.path.exists(readme):
-        return ['%s is missing' % shown]
-    with open(readme, encoding='utf-8') as f:
-        names = entry_names(f.read().splitlines())
-    for name in names:
-        if not exists(path, name):
-            problems.append('%s names %s, which does not exist' % (shown, name))
-    for file in sorted(os.listdir(path)):
-        if os.path.isfile(os.path.join(path, file)) and file.endswith(SOURCES) and not covers(names, file):
-            problems.append('%s does not name %s' % (shown, file))
+    maps = {}
+    for folder in map_folders(root):
+        readme = os.path.join(folder, 'README.md')
+        if not os.path.exists(os.path.join(root, readme)):
+            problems.append('%s is missing' % readme)
+            continue
+        with open(os.path.join(root, readme), encoding='utf-8') as f:
+            maps[folder] = entry_names(f.read().splitlines())
+        for name in maps[folder]:
+            if not exists(os.path.join(root, folder), name):
+                problems.append('%s names %s, which does not exist' % (readme, name))
+    for parent, files in walk(root):
+        for file in files:
+            if not file.endswith(SOURCES):
+                continue
+            folder = parent
+            while folder not in maps and os.path.dirname(folder):
+                folder = os.path.dirname(folder)
+            if folder not in maps:
+                continue  # its map is missing, which is reported above
+            path = os.path.relpath(os.path.join(parent, file), folder)
+            if not covers(maps[folder], path):
+                problems.append('%s does not name %s' % (os.path.join(folder, 'README.md'), path))
     return problems
 
 
@@ -112,9 +133,7 @@ def main():
     if len(sys.argv) != 2:
         raise SystemExit(__doc__)
     root = sys.argv[1]
-    problems = check_layout(root)
-    for folder in map_folders(root):
-        problems += check_folder(root, folder)
+    problems = check_layout(root) + check_maps(root)
     for problem in problems:
         print(problem)
     return 1 if problems else 0
