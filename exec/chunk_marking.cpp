@@ -2,7 +2,7 @@
 // number first counts the chunks of the range.
 
 #include "exec/exec_chunks.h"
-#include "exec/exec_text_chunk_iterator.h"
+#include "script/text_chunk_iterator.h"
 
 #include "foundation/foundation-unicode.h"
 #include "script/exec_context.h"

@@ -72,7 +72,10 @@ def main(argv):
         with open(payload, 'wb') as out:
             out.write(section)
         shutil.copy2(engine, staged)
-        subprocess.run([objcopy, '--strip-all', '--remove-section=__PROJECT', '--add-section', '__PROJECT=' + payload,
+        # The build marks its own engine in place: that one keeps its symbols.
+        in_place = os.path.exists(output) and os.path.samefile(engine, output)
+        strip = [] if in_place else ['--strip-all']
+        subprocess.run([objcopy] + strip + ['--remove-section=__PROJECT', '--add-section', '__PROJECT=' + payload,
                         '--set-section-flags', '__PROJECT=noload,readonly', staged], check=True)
         # Replaced in one step, so a running copy of OUTPUT is not disturbed.
         shutil.move(staged, output + '.embedding')
