@@ -239,13 +239,16 @@ private:
     // as the walk over the tokens of a text takes them.
     bool starttokens()
     {
-        if (!TsStringCopySubstring(m_text, TsRangeMake(m_pos, m_end - m_pos), m_range_text))
+        uindex_t t_length = TsStringGetLength(m_text);
+        uindex_t t_end = m_end < t_length ? m_end : t_length;
+        uindex_t t_start = m_pos < t_end ? m_pos : t_end;
+        if (!TsStringCopySubstring(m_text, TsRangeMake(t_start, t_end - t_start), m_range_text))
             return false;
         void *t_block = nullptr;
         if (!TsMemoryNew(sizeof(TsTextChunkIterator), t_block))
             return false;
         m_tokens = new (t_block) TsTextChunkIterator(kTsChunkToken, m_range_text);
-        m_token_base = m_pos;
+        m_token_base = t_start;
         return true;
     }
 
