@@ -13,6 +13,7 @@
 #include <csignal>
 #include <cstring>
 #include <pthread.h>
+#include <sys/mman.h>
 
 namespace
 {
@@ -347,6 +348,21 @@ struct BlockExtraction
     TsMiniZipError error = kTsMiniZipErrorNone;
 };
 
+// Asks the system to back a large new block with huge pages where it can,
+// before it is first touched: a block of a hundred megabytes then takes
+// fifty faults rather than twenty-five thousand. Only advice; nothing
+// changes when it is not taken.
+void BlockAdviseLarge(uint8_t *p_block, uint64_t p_size)
+{
+    const uintptr_t t_huge = uintptr_t(2) << 20;
+    if (p_size < 2 * t_huge)
+        return;
+    uintptr_t t_start = (reinterpret_cast<uintptr_t>(p_block) + t_huge - 1) & ~(t_huge - 1);
+    uintptr_t t_end = (reinterpret_cast<uintptr_t>(p_block) + p_size) & ~(t_huge - 1);
+    if (t_end > t_start)
+        madvise(reinterpret_cast<void *>(t_start), t_end - t_start, MADV_HUGEPAGE);
+}
+
 // Finds the item named [p_name], checks where its data lies and allocates
 // its block into [r_extraction]; false with nothing allocated on failure.
 bool BlockExtractionPrepare(TsMiniZip *p_archive, TsStringRef p_name, BlockExtraction &r_extraction)
@@ -361,6 +377,7 @@ bool BlockExtractionPrepare(TsMiniZip *p_archive, TsStringRef p_name, BlockExtra
     if (!TsMemoryAllocate(r_extraction.item->uncompressed_size, t_block))
         return TsMiniZipThrow(kTsMiniZipErrorOutOfMemory);
     r_extraction.block = static_cast<uint8_t *>(t_block);
+    BlockAdviseLarge(r_extraction.block, r_extraction.item->uncompressed_size);
     return true;
 }
 

@@ -9,11 +9,13 @@ the capsule's bytes. Without CAPSULE the section holds only the word
 0x80000020, which tells start-up to read the ".dat" file beside the
 executable instead. Needs objcopy (binutils).
 
-What is shipped is stripped of its symbols and debug information (the
-build keeps its own engine as it is): OUTPUT, and the security library
+What is shipped is stripped of its symbols and debug information: OUTPUT,
+and the security library
 zotsecurity.so, which the engine loads from its own folder at run time (for
 encrypt, randomBytes and the like) and which is copied from beside ENGINE
-to beside OUTPUT.
+to beside OUTPUT. When OUTPUT is ENGINE itself (the build marking its own
+engine) nothing is stripped: the build keeps its engine's debug
+information.
 """
 import os
 import shutil
@@ -66,16 +68,15 @@ def main(argv):
     else:
         section = struct.pack('<I', SIDE_FILE_MARK)
     objcopy = os.environ.get('OBJCOPY', 'objcopy')
+    in_place = os.path.exists(output) and os.path.samefile(engine, output)
     with tempfile.TemporaryDirectory() as folder:
         payload = os.path.join(folder, 'project.bin')
         staged = os.path.join(folder, 'engine')
         with open(payload, 'wb') as out:
             out.write(section)
         shutil.copy2(engine, staged)
-        # The build marks its own engine in place: that one keeps its symbols.
-        in_place = os.path.exists(output) and os.path.samefile(engine, output)
-        strip = [] if in_place else ['--strip-all']
-        subprocess.run([objcopy] + strip + ['--remove-section=__PROJECT', '--add-section', '__PROJECT=' + payload,
+        subprocess.run([objcopy] + ([] if in_place else ['--strip-all']) +
+                       ['--remove-section=__PROJECT', '--add-section', '__PROJECT=' + payload,
                         '--set-section-flags', '__PROJECT=noload,readonly', staged], check=True)
         # Replaced in one step, so a running copy of OUTPUT is not disturbed.
         shutil.move(staged, output + '.embedding')

@@ -60,6 +60,8 @@ class Tools(unittest.TestCase):
             self.assertFalse([name for name in names if name.startswith('.debug') or name == '.symtab'], shipped)
         self.assertIn('__PROJECT', sections(app))
         self.assertLess(os.path.getsize(app), os.path.getsize(ENGINE))
+        # The build's own engine, marked in place, keeps its debug information.
+        self.assertIn('.debug_info', sections(ENGINE))
 
     def test_wrong_input_is_said_in_one_line(self):
         missing = os.path.join(WORK, 'missing')

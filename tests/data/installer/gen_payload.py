@@ -16,6 +16,10 @@
                 "Readme.txt" and "README.TXT", with different contents
   onechar.zip   Python's zipfile: three items with one-character names, so
                 that each central entry is 47 bytes
+  large.zip     Python's zipfile: two deflated items above 1 MiB, "lines.bin"
+                (the lines "line 0000000" to "line 0000999", 120 times) and
+                "zeros.bin" (1,300,000 zero bytes and "end"), extracted
+                together on two threads
 
 Run from anywhere; writes beside this script. Needs zip.
 """
@@ -77,3 +81,8 @@ with zipfile.ZipFile(os.path.join(here, 'names.zip'), 'w', compression=zipfile.Z
 with zipfile.ZipFile(os.path.join(here, 'onechar.zip'), 'w', compression=zipfile.ZIP_STORED) as z:
     for name in ['a', 'b', 'c']:
         z.writestr(zipfile.ZipInfo(name, stamp), ('item ' + name + '\n').encode())
+
+with zipfile.ZipFile(os.path.join(here, 'large.zip'), 'w', compression=zipfile.ZIP_DEFLATED) as z:
+    z.writestr(zipfile.ZipInfo('lines.bin', stamp), b''.join(b'line %07d\n' % (i % 1000) for i in range(120000)),
+               zipfile.ZIP_DEFLATED)
+    z.writestr(zipfile.ZipInfo('zeros.bin', stamp), bytes(1300000) + b'end', zipfile.ZIP_DEFLATED)
