@@ -538,6 +538,8 @@ public:
         delete m_amount;
         delete m_timeout;
         delete m_where;
+        TsValueRelease(m_last_text);
+        TsValueRelease(m_last_name);
     }
 
     Parse_status parse(TsScriptPoint &sp) override
@@ -612,7 +614,7 @@ public:
             return;
 
         TsAutoNameRef t_name;
-        if (m_kind != kTsStreamStdin && !ctxt.EvalExprAsNameRef(m_name, kTsExecErrorEncryptOperand, t_name.Out()))
+        if (m_kind != kTsStreamStdin && !evalname(ctxt, t_name.Out()))
             return;
 
         TsAutoNameRef t_message;
@@ -736,6 +738,35 @@ private:
         return ParseExpression(sp, m_where, p_error);
     }
 
+    // The stream's name. A loop reads one stream through one text again and
+    // again: the same immutable text as the last time gives the same name
+    // without looking it up again.
+    bool evalname(TsExecContext &ctxt, TsNameRef &r_name)
+    {
+        TsAutoValue t_value;
+        if (!ctxt.EvalExprAsValueRef(m_name, kTsExecErrorEncryptOperand, t_value.Out()))
+            return false;
+        TsValueRef t_text = t_value.Get();
+        if (t_text != nullptr && t_text == m_last_text)
+        {
+            r_name = TsValueRetain(m_last_name);
+            return true;
+        }
+        if (!ctxt.ConvertToName(t_text, r_name))
+        {
+            ctxt.LegacyThrow(kTsExecErrorEncryptOperand);
+            return false;
+        }
+        if (TsValueGetTypeCode(t_text) == kTsValueTypeCodeString && !TsStringIsMutable(static_cast<TsStringRef>(t_text)))
+        {
+            TsValueRelease(m_last_text);
+            TsValueRelease(m_last_name);
+            m_last_text = TsValueRetain(t_text);
+            m_last_name = TsValueRetain(r_name);
+        }
+        return true;
+    }
+
     uint16_t m_kind = 0;
     uint16_t m_condition = 0;
     uint16_t m_unit = kTsFilesUnitCharacter;
@@ -744,6 +775,8 @@ private:
     TsExpression *m_amount = nullptr;  // the count or the delimiter
     TsExpression *m_timeout = nullptr;
     TsExpression *m_where = nullptr;   // the position or the message
+    TsValueRef m_last_text = nullptr;  // the last immutable text of the name, and its name
+    TsNameRef m_last_name = nullptr;
 };
 
 // [SECTION] write

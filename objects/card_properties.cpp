@@ -16,15 +16,15 @@
 // [SECTION] Row thunks over card accessors
 
 template <typename A, void (TsCard::*F)(TsExecContext &, A &)>
-static void TsCardGetThunk(TsExecContext &ctxt, void *p_target, A &r_value)
+static void TsCardGetThunk(TsExecContext &ctxt, void *p_target, typename TsPropertyOut<A>::type r_value)
 {
-    (static_cast<TsCard *>(static_cast<TsObjectPtr *>(p_target)->object)->*F)(ctxt, r_value);
+    (static_cast<TsCard *>(static_cast<TsObjectPtr *>(p_target)->object)->*F)(ctxt, TsPropertyOut<A>::get(r_value));
 }
 
 template <typename A, void (TsCard::*F)(TsExecContext &, A)>
-static void TsCardSetThunk(TsExecContext &ctxt, void *p_target, A p_value)
+static void TsCardSetThunk(TsExecContext &ctxt, void *p_target, typename TsPropertyIn<A>::type p_value)
 {
-    (static_cast<TsCard *>(static_cast<TsObjectPtr *>(p_target)->object)->*F)(ctxt, p_value);
+    (static_cast<TsCard *>(static_cast<TsObjectPtr *>(p_target)->object)->*F)(ctxt, TsPropertyIn<A>::get(p_value));
 }
 
 // The number is a layer value ("top", "bottom" or a number).
@@ -41,10 +41,10 @@ static void TsCardSetLayerThunk(TsExecContext &ctxt, void *p_target, const void 
 }
 
 template <typename A, void (TsCard::*F)(TsExecContext &, uint32_t, A &)>
-static void TsCardPartGetThunk(TsExecContext &ctxt, void *p_target, A &r_value)
+static void TsCardPartGetThunk(TsExecContext &ctxt, void *p_target, typename TsPropertyOut<A>::type r_value)
 {
     TsObjectPtr *t_target = static_cast<TsObjectPtr *>(p_target);
-    (static_cast<TsCard *>(t_target->object)->*F)(ctxt, t_target->part_id, r_value);
+    (static_cast<TsCard *>(t_target->object)->*F)(ctxt, t_target->part_id, TsPropertyOut<A>::get(r_value));
 }
 
 #define TS_CARD_PART_GETTER(m_type, m_method)                                                                      \

@@ -13,15 +13,15 @@
 // [SECTION] Row thunks over control accessors
 
 template <typename A, void (TsControl::*F)(TsExecContext &, A &)>
-static void TsControlGetThunk(TsExecContext &ctxt, void *p_target, A &r_value)
+static void TsControlGetThunk(TsExecContext &ctxt, void *p_target, typename TsPropertyOut<A>::type r_value)
 {
-    (static_cast<TsControl *>(static_cast<TsObjectPtr *>(p_target)->object)->*F)(ctxt, r_value);
+    (static_cast<TsControl *>(static_cast<TsObjectPtr *>(p_target)->object)->*F)(ctxt, TsPropertyOut<A>::get(r_value));
 }
 
 template <typename A, void (TsControl::*F)(TsExecContext &, A)>
-static void TsControlSetThunk(TsExecContext &ctxt, void *p_target, A p_value)
+static void TsControlSetThunk(TsExecContext &ctxt, void *p_target, typename TsPropertyIn<A>::type p_value)
 {
-    (static_cast<TsControl *>(static_cast<TsObjectPtr *>(p_target)->object)->*F)(ctxt, p_value);
+    (static_cast<TsControl *>(static_cast<TsObjectPtr *>(p_target)->object)->*F)(ctxt, TsPropertyIn<A>::get(p_value));
 }
 
 static void TsControlGetMarginsThunk(TsExecContext &ctxt, void *p_target, void *r_record)

@@ -1167,44 +1167,45 @@ struct TsObjectIndexPtr
 };
 
 // Row thunks over accessor methods: (context, target record, value).
+// Custom records travel as untyped pointers (TsPropertyOut, TsPropertyIn).
 template <typename A, void (TsObject::*F)(TsExecContext &, A &)>
-void TsPropertyObjectGetThunk(TsExecContext &ctxt, void *p_target, A &r_value)
+void TsPropertyObjectGetThunk(TsExecContext &ctxt, void *p_target, typename TsPropertyOut<A>::type r_value)
 {
-    (static_cast<TsObjectPtr *>(p_target)->object->*F)(ctxt, r_value);
+    (static_cast<TsObjectPtr *>(p_target)->object->*F)(ctxt, TsPropertyOut<A>::get(r_value));
 }
 
 template <typename A, void (TsObject::*F)(TsExecContext &, A)>
-void TsPropertyObjectSetThunk(TsExecContext &ctxt, void *p_target, A p_value)
+void TsPropertyObjectSetThunk(TsExecContext &ctxt, void *p_target, typename TsPropertyIn<A>::type p_value)
 {
-    (static_cast<TsObjectPtr *>(p_target)->object->*F)(ctxt, p_value);
+    (static_cast<TsObjectPtr *>(p_target)->object->*F)(ctxt, TsPropertyIn<A>::get(p_value));
 }
 
 template <typename A, void (TsObject::*F)(TsExecContext &, TsNameRef, A &)>
-void TsPropertyObjectArrayGetThunk(TsExecContext &ctxt, void *p_target, A &r_value)
+void TsPropertyObjectArrayGetThunk(TsExecContext &ctxt, void *p_target, typename TsPropertyOut<A>::type r_value)
 {
     TsObjectIndexPtr *t_target = static_cast<TsObjectIndexPtr *>(p_target);
-    (t_target->object->*F)(ctxt, t_target->index, r_value);
+    (t_target->object->*F)(ctxt, t_target->index, TsPropertyOut<A>::get(r_value));
 }
 
 template <typename A, void (TsObject::*F)(TsExecContext &, TsNameRef, A)>
-void TsPropertyObjectArraySetThunk(TsExecContext &ctxt, void *p_target, A p_value)
+void TsPropertyObjectArraySetThunk(TsExecContext &ctxt, void *p_target, typename TsPropertyIn<A>::type p_value)
 {
     TsObjectIndexPtr *t_target = static_cast<TsObjectIndexPtr *>(p_target);
-    (t_target->object->*F)(ctxt, t_target->index, p_value);
+    (t_target->object->*F)(ctxt, t_target->index, TsPropertyIn<A>::get(p_value));
 }
 
 template <typename A, void (TsObject::*F)(TsExecContext &, uint32_t, A &)>
-void TsPropertyObjectPartGetThunk(TsExecContext &ctxt, void *p_target, A &r_value)
+void TsPropertyObjectPartGetThunk(TsExecContext &ctxt, void *p_target, typename TsPropertyOut<A>::type r_value)
 {
     TsObjectPtr *t_target = static_cast<TsObjectPtr *>(p_target);
-    (t_target->object->*F)(ctxt, t_target->part_id, r_value);
+    (t_target->object->*F)(ctxt, t_target->part_id, TsPropertyOut<A>::get(r_value));
 }
 
 template <typename A, void (TsObject::*F)(TsExecContext &, uint32_t, A)>
-void TsPropertyObjectPartSetThunk(TsExecContext &ctxt, void *p_target, A p_value)
+void TsPropertyObjectPartSetThunk(TsExecContext &ctxt, void *p_target, typename TsPropertyIn<A>::type p_value)
 {
     TsObjectPtr *t_target = static_cast<TsObjectPtr *>(p_target);
-    (t_target->object->*F)(ctxt, t_target->part_id, p_value);
+    (t_target->object->*F)(ctxt, t_target->part_id, TsPropertyIn<A>::get(p_value));
 }
 
 // Lists travel as a count and an array the getter makes (the fetch frees

@@ -163,15 +163,15 @@ const TsExecCustomTypeInfo kTsInterfaceDecorationTypeInfo = {"Interface.Decorati
 // [SECTION] Row thunks and the table
 
 template <typename A, void (TsStack::*F)(TsExecContext &, A &)>
-static void TsStackGetThunk(TsExecContext &ctxt, void *p_target, A &r_value)
+static void TsStackGetThunk(TsExecContext &ctxt, void *p_target, typename TsPropertyOut<A>::type r_value)
 {
-    (static_cast<TsStack *>(static_cast<TsObjectPtr *>(p_target)->object)->*F)(ctxt, r_value);
+    (static_cast<TsStack *>(static_cast<TsObjectPtr *>(p_target)->object)->*F)(ctxt, TsPropertyOut<A>::get(r_value));
 }
 
 template <typename A, void (TsStack::*F)(TsExecContext &, A)>
-static void TsStackSetThunk(TsExecContext &ctxt, void *p_target, A p_value)
+static void TsStackSetThunk(TsExecContext &ctxt, void *p_target, typename TsPropertyIn<A>::type p_value)
 {
-    (static_cast<TsStack *>(static_cast<TsObjectPtr *>(p_target)->object)->*F)(ctxt, p_value);
+    (static_cast<TsStack *>(static_cast<TsObjectPtr *>(p_target)->object)->*F)(ctxt, TsPropertyIn<A>::get(p_value));
 }
 
 template <typename A, void (TsStack::*F)(TsExecContext &, uindex_t &, A *&)>

@@ -23,9 +23,9 @@
 // Each row reaches its accessor through the dispatcher behind the object
 // pointer.
 template <typename A, void (TsDispatch::*F)(TsExecContext &, A &)>
-static void TsDispatchGetThunk(TsExecContext &ctxt, void *p_target, A &r_value)
+static void TsDispatchGetThunk(TsExecContext &ctxt, void *p_target, typename TsPropertyOut<A>::type r_value)
 {
-    (static_cast<TsDispatch *>(static_cast<TsObjectPtr *>(p_target)->object)->*F)(ctxt, r_value);
+    (static_cast<TsDispatch *>(static_cast<TsObjectPtr *>(p_target)->object)->*F)(ctxt, TsPropertyOut<A>::get(r_value));
 }
 
 #define TS_DISPATCH_GETTER(m_type, m_method)                                                                         \
