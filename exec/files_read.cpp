@@ -57,7 +57,7 @@ static int TsFilesHandleDescriptor(TsSystemFileHandle *p_handle)
     return fileno(static_cast<FILE *>(t_stdio->GetFilePointer()));
 }
 
-// After a short read: end of file, time-out, an abort (470), or normal to
+// After a short read: end of file, time-out, an abort (kTsExecErrorReadAborted), or normal to
 // read again.
 static IO_stat TsFilesPerformWait(TsExecContext &ctxt, TsFilesStream &x_stream, IO_stat p_last)
 {

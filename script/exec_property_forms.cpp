@@ -284,7 +284,7 @@ struct TsPropertyOptionalForm
 {
     uint32_t type;
     TsExecValueType tag;
-    int64_t low, high; // range checked on a store (453 outside)
+    int64_t low, high; // range checked on a store (kTsExecErrorPropertyRange outside)
 };
 
 static const TsPropertyOptionalForm kTsPropertyOptionalForms[] = {
