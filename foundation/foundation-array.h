@@ -396,7 +396,7 @@ enum : uint32_t
 class TsLegacyOutput
 {
 public:
-    virtual ~TsLegacyOutput() {}
+    virtual ~TsLegacyOutput() = default;
     // Writes [p_count] bytes; a status.
     virtual uint32_t Write(const void *p_bytes, uindex_t p_count) = 0;
 };
@@ -404,13 +404,14 @@ public:
 class TsLegacyInput
 {
 public:
-    virtual ~TsLegacyInput() {}
+    virtual ~TsLegacyInput() = default;
     // Reads exactly [p_count] bytes: normal, or end of file (reading nothing)
     // when fewer are left; the readers pass any other status up as it is.
     virtual uint32_t Read(void *r_bytes, uindex_t p_count) = 0;
     // The bytes left to read, to bound the counts found in the input.
     virtual uint64_t GetRemaining() = 0;
-    // Maps key characters when the stack-file character translation is on.
+    // Maps key characters when the stack-file character translation is on;
+    // the base translates none.
     virtual void TranslateChars(char_t *x_chars, uindex_t p_count) {}
 };
 

@@ -1813,6 +1813,7 @@ Parse_status TsGlobal::parse(TsScriptPoint &sp)
 
 void TsGlobal::exec_ctxt(TsExecContext &ctxt)
 {
+    // Nothing to run: the declaration took effect when it was parsed.
 }
 
 // Words a declaration may give as an initial value when variables must be
@@ -1962,6 +1963,7 @@ Parse_status TsLocaltoken::parse(TsScriptPoint &sp)
 
 void TsLocaltoken::exec_ctxt(TsExecContext &ctxt)
 {
+    // Nothing to run: the declaration took effect when it was parsed.
 }
 
 // [SECTION] Calls of script commands and functions

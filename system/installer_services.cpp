@@ -72,4 +72,5 @@ bool TsSystemUserAttentionRequested()
 
 void TsSystemBalloonNotification(TsStringRef p_title, TsStringRef p_message)
 {
+    // Nothing to show: this platform has no balloon notifications.
 }

@@ -95,7 +95,7 @@ public:
     // Hands a memory handle's block to the caller (free it with
     // TsMemoryDeallocate); the handle keeps none.
     virtual bool TakeBuffer(void *&r_buffer, size_t &r_length) = 0;
-    virtual ~TsSystemFileHandle() {}
+    virtual ~TsSystemFileHandle() = default;
 
 protected:
     TsMemoryFileHandle *m_memory = nullptr; // set by the memory handle's constructors
