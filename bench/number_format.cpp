@@ -4,6 +4,7 @@
 // the strtod path), and the execution context's conversions, whose texts
 // carry the number they came from.
 
+#include "bench/bench_check.h"
 #include "foundation/foundation.h"
 #include "script/exec_context.h"
 #include "script/number_format.h"
@@ -138,7 +139,7 @@ void BM_ContextNumberToString(benchmark::State &state)
     for (double t_real : MakeNumbers())
     {
         TsNumberRef t_number;
-        TsNumberCreateWithReal(t_real, t_number);
+        BENCH_CHECK(TsNumberCreateWithReal(t_real, t_number));
         t_numbers.push_back(t_number);
     }
     TsExecContext ctxt;

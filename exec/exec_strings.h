@@ -135,8 +135,8 @@ void TsStringsEvalMerge(TsExecContext &ctxt, TsStringRef p_string, TsStringRef &
 // The pieces of [p_string] between exact occurrences of [p_separator];
 // n separators give n + 1 pieces. The caller frees the list with
 // TsStringsFreeList. False on allocation failure.
-bool TsStringsSplit(TsStringRef p_string, TsStringRef p_separator, TsStringRef *&r_pieces, uindex_t &r_count);
-bool TsStringsSplit(TsStringRef p_string, codepoint_t p_separator, TsStringRef *&r_pieces, uindex_t &r_count);
+[[nodiscard]] bool TsStringsSplit(TsStringRef p_string, TsStringRef p_separator, TsStringRef *&r_pieces, uindex_t &r_count);
+[[nodiscard]] bool TsStringsSplit(TsStringRef p_string, codepoint_t p_separator, TsStringRef *&r_pieces, uindex_t &r_count);
 void TsStringsFreeList(TsStringRef *p_list, uindex_t p_count);
 
 // [SECTION] Filter and sort

@@ -62,8 +62,8 @@ uint8_t TsU_languagetocharset(TsStringRef p_language);
 bool TsU_multibytetounicode(TsDataRef p_input, uint8_t p_charset, TsDataRef &r_output);
 bool TsU_unicodetomultibyte(TsDataRef p_input, uint8_t p_charset, TsDataRef &r_output);
 
-bool TsU_base64encode(TsDataRef p_data, TsStringRef &r_string);
-bool TsU_base64decode(TsStringRef p_string, TsDataRef &r_data);
-bool TsU_random_bytes(uindex_t p_count, TsDataRef &r_data);
+[[nodiscard]] bool TsU_base64encode(TsDataRef p_data, TsStringRef &r_string);
+[[nodiscard]] bool TsU_base64decode(TsStringRef p_string, TsDataRef &r_data);
+[[nodiscard]] bool TsU_random_bytes(uindex_t p_count, TsDataRef &r_data);
 
 #endif

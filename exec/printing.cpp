@@ -262,7 +262,12 @@ void TsPrintingGetPrintDeviceSettings(TsExecContext &ctxt, TsDataRef &r_value)
 void TsPrintingSetPrintDeviceSettings(TsExecContext &ctxt, TsDataRef p_value)
 {
     TsStringRef t_message = nullptr;
-    TsPrinterGetCurrent()->SetDeviceSettings(p_value, t_message);
+    if (!TsPrinterGetCurrent()->SetDeviceSettings(p_value, t_message) && t_message == nullptr && p_value != nullptr &&
+        TsDataGetLength(p_value) != 0)
+    {
+        ctxt.SetExecStat(ES_ERROR); // refused, and its result text could not be made
+        return;
+    }
     TsPrintingSetResult(ctxt, t_message);
 }
 
@@ -274,7 +279,11 @@ void TsPrintingGetPrintDeviceName(TsExecContext &ctxt, TsStringRef &r_value)
 void TsPrintingSetPrintDeviceName(TsExecContext &ctxt, TsStringRef p_value)
 {
     TsStringRef t_message = nullptr;
-    TsPrinterGetCurrent()->SetDeviceName(p_value, t_message);
+    if (!TsPrinterGetCurrent()->SetDeviceName(p_value, t_message))
+    {
+        ctxt.SetExecStat(ES_ERROR);
+        return;
+    }
     TsPrintingSetResult(ctxt, t_message);
 }
 
@@ -511,7 +520,7 @@ void TsPrintingSetPrintScale(TsExecContext &ctxt, double p_value)
 // [SECTION] The print job
 
 // Puts the job's outcome [p_result] (null: none) into the result.
-static void TsPrintingSetResult(TsExecContext &ctxt, const char *p_result)
+static void TsPrintingSetJobResult(TsExecContext &ctxt, const char *p_result)
 {
     if (p_result == nullptr)
         ctxt.SetTheResultToEmpty();
@@ -541,7 +550,7 @@ void TsPrintingExecOpenPrinting(TsExecContext &ctxt)
         if (t_name == nullptr || TsStringGetLength(t_name) == 0)
             t_name = TsNameGetString(Tsdefaultstackptr->getname());
     }
-    TsPrintingSetResult(ctxt, TsPrinterGetCurrent()->Open(false, t_name));
+    TsPrintingSetJobResult(ctxt, TsPrinterGetCurrent()->Open(false, t_name));
 }
 
 void TsPrintingExecOpenPrintingWithDialog(TsExecContext &ctxt, bool p_as_sheet)
@@ -563,12 +572,12 @@ void TsPrintingExecClosePrinting(TsExecContext &ctxt)
 {
     TsPrinter *t_printer = TsPrinterGetCurrent();
     if (t_printer->IsJobOpen())
-        TsPrintingSetResult(ctxt, t_printer->Close());
+        TsPrintingSetJobResult(ctxt, t_printer->Close());
 }
 
 void TsPrintingExecCancelPrinting(TsExecContext &ctxt)
 {
     TsPrinter *t_printer = TsPrinterGetCurrent();
     if (t_printer->IsJobOpen())
-        TsPrintingSetResult(ctxt, t_printer->Cancel());
+        TsPrintingSetJobResult(ctxt, t_printer->Cancel());
 }

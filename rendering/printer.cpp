@@ -169,13 +169,13 @@ const char *TsPrinter::Cancel()
     return GetJobResult();
 }
 
-void TsPrinter::SetDeviceName(TsStringRef p_name, TsStringRef &r_result)
+bool TsPrinter::SetDeviceName(TsStringRef p_name, TsStringRef &r_result)
 {
     r_result = nullptr;
-    if (DoReset(p_name))
-        m_changed = true;
-    else
-        TsStringCreateWithCString("unknown printer", r_result);
+    if (!DoReset(p_name))
+        return TsStringCreateWithCString("unknown printer", r_result);
+    m_changed = true;
+    return true;
 }
 
 void TsPrinter::GetDeviceName(TsStringRef &r_name)
@@ -193,7 +193,8 @@ bool TsPrinter::SetDeviceSettings(TsDataRef p_settings, TsStringRef &r_result)
         m_changed = true;
         return true;
     }
-    TsStringCreateWithCString("unknown printer", r_result);
+    if (!TsStringCreateWithCString("unknown printer", r_result))
+        r_result = nullptr;
     return false;
 }
 

@@ -62,8 +62,11 @@ public:
 
     // The device: selecting a name the device does not know leaves the
     // result "unknown printer"; empty settings select the default printer.
-    void SetDeviceName(TsStringRef p_name, TsStringRef &r_result);
+    // False when the result text cannot be made.
+    [[nodiscard]] bool SetDeviceName(TsStringRef p_name, TsStringRef &r_result);
     void GetDeviceName(TsStringRef &r_name);
+    // False when the settings are not taken: with no result text when it
+    // cannot be made.
     bool SetDeviceSettings(TsDataRef p_settings, TsStringRef &r_result);
     bool CopyDeviceSettings(TsDataRef &r_settings);
     void SetDeviceOutput(TsPrinterOutputType p_type, TsStringRef p_location);

@@ -78,23 +78,23 @@ public:
     // True when the last read reached the end of the data.
     virtual bool IsExhausted() = 0;
     // Reads up to [p_length] bytes into [p_buffer]; [r_read] is the count.
-    virtual bool Read(void *p_buffer, uint32_t p_length, uint32_t &r_read) = 0;
-    virtual bool Write(const void *p_buffer, uint32_t p_length) = 0;
+    [[nodiscard]] virtual bool Read(void *p_buffer, uint32_t p_length, uint32_t &r_read) = 0;
+    [[nodiscard]] virtual bool Write(const void *p_buffer, uint32_t p_length) = 0;
     // [p_dir] 1 from the start, 0 from the current position, -1 from the end.
-    virtual bool Seek(int64_t p_offset, int p_dir) = 0;
+    [[nodiscard]] virtual bool Seek(int64_t p_offset, int p_dir) = 0;
     // The data ends at the current position.
-    virtual bool Truncate() = 0;
+    [[nodiscard]] virtual bool Truncate() = 0;
     // Makes a stream's buffer consistent with the file (read after write).
-    virtual bool Sync() = 0;
-    virtual bool Flush() = 0;
-    virtual bool PutBack(char p_char) = 0;
+    [[nodiscard]] virtual bool Sync() = 0;
+    [[nodiscard]] virtual bool Flush() = 0;
+    [[nodiscard]] virtual bool PutBack(char p_char) = 0;
     virtual int64_t Tell() = 0;
     // The stdio stream or the memory block underneath, or null.
     virtual void *GetFilePointer() = 0;
     virtual int64_t GetFileSize() = 0;
     // Hands a memory handle's block to the caller (free it with
     // TsMemoryDeallocate); the handle keeps none.
-    virtual bool TakeBuffer(void *&r_buffer, size_t &r_length) = 0;
+    [[nodiscard]] virtual bool TakeBuffer(void *&r_buffer, size_t &r_length) = 0;
     virtual ~TsSystemFileHandle() = default;
 
 protected:
@@ -565,9 +565,9 @@ TsSystemFileHandle *TsS_readahead(TsSystemFileHandle *p_handle);
 
 void TsS_close(TsSystemFileHandle *p_handle);
 // Takes a memory handle's block (free it with TsMemoryDeallocate), then closes.
-IO_stat TsS_closetakingbuffer(TsSystemFileHandle *p_handle, void *&r_buffer, size_t &r_length);
+[[nodiscard]] IO_stat TsS_closetakingbuffer(TsSystemFileHandle *p_handle, void *&r_buffer, size_t &r_length);
 // Reads exactly [p_length] bytes through the handle's Read: IO_NORMAL, else IO_ERROR.
-IO_stat TsS_readfixedthrough(void *p_buffer, uint32_t p_length, TsSystemFileHandle *p_handle);
+[[nodiscard]] IO_stat TsS_readfixedthrough(void *p_buffer, uint32_t p_length, TsSystemFileHandle *p_handle);
 // Takes the next [p_length] bytes of a memory handle in place ([r_bytes],
 // valid until the handle is written to or closed); false, with nothing
 // taken, for any other handle, when fewer are left or while the script is
@@ -580,7 +580,7 @@ inline bool TsS_readdirect(TsSystemFileHandle *p_handle, uint32_t p_length, cons
 }
 // Reads exactly [p_length] bytes: IO_NORMAL, else IO_ERROR. Reads from
 // memory are copied here, so a fixed-size field costs no call.
-inline IO_stat TsS_readfixed(void *p_buffer, uint32_t p_length, TsSystemFileHandle *p_handle)
+[[nodiscard]] inline IO_stat TsS_readfixed(void *p_buffer, uint32_t p_length, TsSystemFileHandle *p_handle)
 {
     const uint8_t *t_bytes;
     if (p_buffer != nullptr && TsS_readdirect(p_handle, p_length, t_bytes))
@@ -592,17 +592,17 @@ inline IO_stat TsS_readfixed(void *p_buffer, uint32_t p_length, TsSystemFileHand
     return TsS_readfixedthrough(p_buffer, p_length, p_handle);
 }
 // Reads up to [p_length] bytes: IO_EOF when the handle is then exhausted.
-IO_stat TsS_readall(void *p_buffer, uint32_t p_length, TsSystemFileHandle *p_handle, uint32_t &r_count);
-IO_stat TsS_write(const void *p_bytes, uint32_t p_size, uint32_t p_count, TsSystemFileHandle *p_handle);
-IO_stat TsS_writeat(const void *p_bytes, uint32_t p_length, int64_t p_offset, TsSystemFileHandle *p_handle);
-IO_stat TsS_seek_set(TsSystemFileHandle *p_handle, int64_t p_offset);
-IO_stat TsS_seek_cur(TsSystemFileHandle *p_handle, int64_t p_offset);
-IO_stat TsS_seek_end(TsSystemFileHandle *p_handle, int64_t p_offset);
-IO_stat TsS_putback(char p_char, TsSystemFileHandle *p_handle);
+[[nodiscard]] IO_stat TsS_readall(void *p_buffer, uint32_t p_length, TsSystemFileHandle *p_handle, uint32_t &r_count);
+[[nodiscard]] IO_stat TsS_write(const void *p_bytes, uint32_t p_size, uint32_t p_count, TsSystemFileHandle *p_handle);
+[[nodiscard]] IO_stat TsS_writeat(const void *p_bytes, uint32_t p_length, int64_t p_offset, TsSystemFileHandle *p_handle);
+[[nodiscard]] IO_stat TsS_seek_set(TsSystemFileHandle *p_handle, int64_t p_offset);
+[[nodiscard]] IO_stat TsS_seek_cur(TsSystemFileHandle *p_handle, int64_t p_offset);
+[[nodiscard]] IO_stat TsS_seek_end(TsSystemFileHandle *p_handle, int64_t p_offset);
+[[nodiscard]] IO_stat TsS_putback(char p_char, TsSystemFileHandle *p_handle);
 int64_t TsS_tell(TsSystemFileHandle *p_handle);
 int64_t TsS_fsize(TsSystemFileHandle *p_handle);
 bool TsS_eof(TsSystemFileHandle *p_handle);
-IO_stat TsS_sync(TsSystemFileHandle *p_handle);
+[[nodiscard]] IO_stat TsS_sync(TsSystemFileHandle *p_handle);
 
 // [SECTION] Files and processes used by the system object itself
 
@@ -636,26 +636,26 @@ uint32_t TsS_BOM_length(TsFileEncodingType p_type);
 // The string encoding that decodes text of a mark's type.
 TsStringEncoding TsS_BOM_string_encoding(TsFileEncodingType p_type);
 
-bool TsS_loadtextfile(TsStringRef p_path, TsStringRef &r_text);
-bool TsS_savetextfile(TsStringRef p_path, TsStringRef p_text);
-bool TsS_loadbinaryfile(TsStringRef p_path, TsDataRef &r_data);
-bool TsS_savebinaryfile(TsStringRef p_path, TsDataRef p_data);
+[[nodiscard]] bool TsS_loadtextfile(TsStringRef p_path, TsStringRef &r_text);
+[[nodiscard]] bool TsS_savetextfile(TsStringRef p_path, TsStringRef p_text);
+[[nodiscard]] bool TsS_loadbinaryfile(TsStringRef p_path, TsDataRef &r_data);
+[[nodiscard]] bool TsS_savebinaryfile(TsStringRef p_path, TsDataRef p_data);
 
-bool TsS_mkdir(TsStringRef p_path);
-bool TsS_rmdir(TsStringRef p_path);
-bool TsS_unlink(TsStringRef p_path);
-bool TsS_rename(TsStringRef p_old_path, TsStringRef p_new_path);
-bool TsS_backup(TsStringRef p_path, TsStringRef p_backup_path);
-bool TsS_unbackup(TsStringRef p_backup_path, TsStringRef p_path);
+[[nodiscard]] bool TsS_mkdir(TsStringRef p_path);
+[[nodiscard]] bool TsS_rmdir(TsStringRef p_path);
+[[nodiscard]] bool TsS_unlink(TsStringRef p_path);
+[[nodiscard]] bool TsS_rename(TsStringRef p_old_path, TsStringRef p_new_path);
+[[nodiscard]] bool TsS_backup(TsStringRef p_path, TsStringRef p_backup_path);
+[[nodiscard]] bool TsS_unbackup(TsStringRef p_backup_path, TsStringRef p_path);
 // [p_file] true asks for a file, false for a folder.
 bool TsS_exists(TsStringRef p_path, bool p_file);
 bool TsS_noperm(TsStringRef p_path);
-bool TsS_chmod(TsStringRef p_path, uint16_t p_mask);
+[[nodiscard]] bool TsS_chmod(TsStringRef p_path, uint16_t p_mask);
 uint16_t TsS_getumask();
 uint16_t TsS_setumask(uint16_t p_mask);
 // A fresh name in the engine's private temporary folder; nothing is left
 // at the name. An empty name and true when there is no temporary folder.
-bool TsS_tmpnam(TsStringRef &r_path);
+[[nodiscard]] bool TsS_tmpnam(TsStringRef &r_path);
 // A new empty file in the private temporary folder, kept open: its
 // descriptor (close-on-exec), or -1. [r_path] is its UTF-8 path.
 int TsS_tmpfile(TsStringRef &r_path);
@@ -680,7 +680,7 @@ enum TsShellError : uint32_t
 // characters) and exit status, IO_ERROR when it could not run or was
 // interrupted (TsS_takeshellerror says which). The caller cleans the
 // process table first.
-IO_stat TsS_runcmd(TsStringRef p_command, TsStringRef &r_output, int &r_status);
+[[nodiscard]] IO_stat TsS_runcmd(TsStringRef p_command, TsStringRef &r_output, int &r_status);
 TsShellError TsS_takeshellerror();
 // Starts a program or launches a document or application; the result text
 // ("no such program", "no such document", "not opened", "not supported")
@@ -735,11 +735,11 @@ void TsS_getcurdir(TsStringRef &r_path);
 // The same as a new NUL-terminated UTF-8 string (free with
 // TsMemoryDeallocate), null when empty.
 char *TsS_getcurdir();
-bool TsS_setcurdir(TsStringRef p_path);
+[[nodiscard]] bool TsS_setcurdir(TsStringRef p_path);
 // The path of the special folder [p_type] ("engine", "home", "desktop" ...);
 // empty with true when there is no such folder.
 bool TsS_getspecialfolder(TsNameRef p_type, TsStringRef &r_path);
-bool TsS_createalias(TsStringRef p_target, TsStringRef p_alias);
+[[nodiscard]] bool TsS_createalias(TsStringRef p_target, TsStringRef p_alias);
 bool TsS_resolvealias(TsStringRef p_alias, TsStringRef &r_target);
 // Loads a code module from an absolute path that is already resolved: a
 // relative path, "~" or a "." or ".." component is refused (null). Callers
@@ -798,10 +798,10 @@ uint32_t TsSystemTextConvert(const void *p_string, uint32_t p_string_length, voi
 // of at most [p_output_capacity] bytes; [r_used] is the bytes written. An
 // unknown encoding writes nothing and succeeds; a failed conversion gives
 // false with [r_used] the size to try again with.
-bool TsSystemTextConvertToUnicode(uint32_t p_encoding, const void *p_input, uint32_t p_input_length, void *p_output,
+[[nodiscard]] bool TsSystemTextConvertToUnicode(uint32_t p_encoding, const void *p_input, uint32_t p_input_length, void *p_output,
                                   uint32_t p_output_capacity, uint32_t &r_used);
 // The same through the system object.
-bool TsSTextConvertToUnicode(uint32_t p_encoding, const void *p_input, uint32_t p_input_length, void *p_output,
+[[nodiscard]] bool TsSTextConvertToUnicode(uint32_t p_encoding, const void *p_input, uint32_t p_input_length, void *p_output,
                              uint32_t p_output_capacity, uint32_t &r_used);
 
 // [SECTION] Dates, times and the date locale
