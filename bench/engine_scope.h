@@ -21,8 +21,8 @@ struct EngineScope
 {
     EngineScope()
     {
-        TsInitialize();
-        TsS_init();
+        BENCH_CHECK(TsInitialize());
+        BENCH_CHECK(TsS_init());
         BENCH_CHECK(TsErrorListsCreate());
         TsVariable::createwithname(TsNAME("result"), Tsresult);
     }

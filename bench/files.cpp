@@ -25,8 +25,8 @@ struct EngineScope
 {
     EngineScope()
     {
-        TsInitialize();
-        TsS_init();
+        BENCH_CHECK(TsInitialize());
+        BENCH_CHECK(TsS_init());
         BENCH_CHECK(TsErrorListsCreate());
         TsVariable::createwithname(TsNAME("result"), Tsresult);
         char t_template[] = "/tmp/ts-bench-files-XXXXXX";

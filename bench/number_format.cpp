@@ -20,7 +20,7 @@ namespace
 void StartFoundation()
 {
     if (kTsEmptyString == nullptr)
-        TsInitialize();
+        BENCH_CHECK(TsInitialize());
 }
 
 // A spread of numbers: small integers, money-like reals, thirds and large
@@ -55,7 +55,7 @@ std::vector<TsStringRef> MakeTexts(const std::vector<double> &p_numbers)
     for (double t_number : p_numbers)
     {
         TsStringRef t_text;
-        TsU_r8tos(t_number, kTsNumberFormatDefaultWidth, kTsNumberFormatDefaultTrailing, kTsNumberFormatDefaultForce, t_text);
+        BENCH_CHECK(TsU_r8tos(t_number, kTsNumberFormatDefaultWidth, kTsNumberFormatDefaultTrailing, kTsNumberFormatDefaultForce, t_text));
         t_texts.push_back(t_text);
     }
     return t_texts;
@@ -70,7 +70,7 @@ void BM_NumberToString(benchmark::State &state)
         for (double t_number : t_numbers)
         {
             TsStringRef t_text;
-            TsU_r8tos(t_number, kTsNumberFormatDefaultWidth, kTsNumberFormatDefaultTrailing, kTsNumberFormatDefaultForce, t_text);
+            BENCH_CHECK(TsU_r8tos(t_number, kTsNumberFormatDefaultWidth, kTsNumberFormatDefaultTrailing, kTsNumberFormatDefaultForce, t_text));
             benchmark::DoNotOptimize(t_text);
             TsValueRelease(t_text);
         }

@@ -24,7 +24,7 @@ namespace
 
 struct FoundationScope
 {
-    FoundationScope() { TsInitialize(); }
+    FoundationScope() { BENCH_CHECK(TsInitialize()); }
     ~FoundationScope() { TsFinalize(); }
 };
 FoundationScope s_scope;

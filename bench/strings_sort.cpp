@@ -25,8 +25,8 @@ struct EngineScope
 {
     EngineScope()
     {
-        TsInitialize();
-        TsS_init();
+        BENCH_CHECK(TsInitialize());
+        BENCH_CHECK(TsS_init());
     }
 };
 EngineScope s_scope;

@@ -57,7 +57,7 @@ struct BenchScript
     int lines = 0;
     BenchScript()
     {
-        TsInitialize();
+        BENCH_CHECK(TsInitialize());
         std::string t_script = BenchMakeScript(2000, lines);
         BENCH_CHECK(TsStringCreateWithNativeChars(reinterpret_cast<const char_t *>(t_script.data()), uindex_t(t_script.size()), text));
     }

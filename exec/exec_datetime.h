@@ -30,8 +30,8 @@ void TsDateTimeGetLocalNow(TsDateTime &r_record);
 
 // The modifier [p_form] of the date properties: 1 short, 2 abbreviated, 3
 // long, 4 internet; 1000 added for english and 2000 for system.
-bool TsD_date(TsExecContext &ctxt, int32_t p_form, TsStringRef &r_string);
-bool TsD_time(TsExecContext &ctxt, int32_t p_form, TsStringRef &r_string);
+[[nodiscard]] bool TsD_date(TsExecContext &ctxt, int32_t p_form, TsStringRef &r_string);
+[[nodiscard]] bool TsD_time(TsExecContext &ctxt, int32_t p_form, TsStringRef &r_string);
 [[nodiscard]] bool TsD_monthnames(TsExecContext &ctxt, int32_t p_form, TsStringRef &r_string);
 [[nodiscard]] bool TsD_weekdaynames(TsExecContext &ctxt, int32_t p_form, TsStringRef &r_string);
 [[nodiscard]] bool TsD_dateformat(TsExecContext &ctxt, int32_t p_form, TsStringRef &r_string);

@@ -29,11 +29,11 @@ bool TsFiltersDecompressCheckHeader(TsDataRef p_source);
 // The inflated bytes of gzip data; false when the header fails, an optional
 // header field runs past the data, the stream is damaged or cut short, or
 // the result differs from the trailer's length or CRC-32.
-bool TsFiltersDecompress(TsDataRef p_source, TsDataRef &r_result);
+[[nodiscard]] bool TsFiltersDecompress(TsDataRef p_source, TsDataRef &r_result);
 
 // Every byte through the 256-byte translation table of its direction.
-bool TsFiltersIsoToMac(TsDataRef p_source, TsDataRef &r_result);
-bool TsFiltersMacToIso(TsDataRef p_source, TsDataRef &r_result);
+[[nodiscard]] bool TsFiltersIsoToMac(TsDataRef p_source, TsDataRef &r_result);
+[[nodiscard]] bool TsFiltersMacToIso(TsDataRef p_source, TsDataRef &r_result);
 const byte_t *TsFiltersGetIsoToMacTable();
 const byte_t *TsFiltersGetMacToIsoTable();
 

@@ -123,10 +123,10 @@ TsValueRef TsArrayFetchValueOnKey(TsArrayRef p_array, bool p_case_sensitive, TsA
 // TsArrayStoreValueOnKeyPath of a path of the one key [p_key].
 [[nodiscard]] bool TsArrayStoreValueOnKey(TsArrayRef p_array, bool p_case_sensitive, TsArrayKey p_key, TsValueRef p_value);
 // Removes [p_key]; true also when it is absent.
-bool TsArrayRemoveValue(TsArrayRef p_array, bool p_case_sensitive, TsNameRef p_key);
+[[nodiscard]] bool TsArrayRemoveValue(TsArrayRef p_array, bool p_case_sensitive, TsNameRef p_key);
 // Removes along [p_path]; true when a step is absent or not an array.
-bool TsArrayRemoveValueOnPath(TsArrayRef p_array, bool p_case_sensitive, const TsNameRef *p_path, uindex_t p_path_length);
-bool TsArrayRemoveValueOnKeyPath(TsArrayRef p_array, bool p_case_sensitive, const TsArrayKey *p_path, uindex_t p_path_length);
+[[nodiscard]] bool TsArrayRemoveValueOnPath(TsArrayRef p_array, bool p_case_sensitive, const TsNameRef *p_path, uindex_t p_path_length);
+[[nodiscard]] bool TsArrayRemoveValueOnKeyPath(TsArrayRef p_array, bool p_case_sensitive, const TsArrayKey *p_path, uindex_t p_path_length);
 // The element whose key is exactly the decimal text of [p_index].
 bool TsArrayFetchValueAtIndex(TsArrayRef p_array, index_t p_index, TsValueRef &r_value);
 [[nodiscard]] bool TsArrayStoreValueAtIndex(TsArrayRef p_array, index_t p_index, TsValueRef p_value);
@@ -380,7 +380,7 @@ void TsUuidGenerateSHA1(const TsUuid &p_namespace, const TsString &p_name, TsUui
 // least 37 bytes); gives the length.
 uindex_t TsUuidToCString(const TsUuid &p_uuid, char *r_buffer);
 // Parses the 36-character text form; [r_uuid] is unchanged on failure.
-bool TsUuidFromCString(const char *p_text, TsUuid &r_uuid);
+[[nodiscard]] bool TsUuidFromCString(const char *p_text, TsUuid &r_uuid);
 
 // [SECTION] Legacy array byte forms and byte buffers
 // The stack-file layer adapts its file handles and object streams to these

@@ -180,7 +180,7 @@ const icu::Locale *TsLocaleGetICULocale(TsLocaleRef p_locale);
 [[nodiscard]] bool TsLocaleBreakIteratorCreate(TsLocaleRef p_locale, TsBreakIteratorType p_type, TsBreakIteratorRef &r_iterator);
 void TsLocaleBreakIteratorRelease(TsBreakIteratorRef p_iterator);
 // Gives the iterator a copy of the UTF-16 text of [p_string], at its start.
-bool TsLocaleBreakIteratorSetText(TsBreakIteratorRef p_iterator, TsStringRef p_string);
+[[nodiscard]] bool TsLocaleBreakIteratorSetText(TsBreakIteratorRef p_iterator, TsStringRef p_string);
 // The next boundary; -1 when there is none.
 int32_t TsLocaleBreakIteratorAdvance(TsBreakIteratorRef p_iterator);
 // Moves [p_count] boundaries on; -1 when that passes the end.
@@ -283,8 +283,8 @@ uindex_t TsStringDelimiterWalkRun(const TsStringDelimiterWalk &p_walk, uindex_t 
 bool TsStringDelimiterWalkRunBack(const TsStringDelimiterWalk &p_walk, uindex_t p_from, uindex_t p_until, uindex_t p_nth, uindex_t &r_start);
 
 // New strings before and after the character at [p_index].
-bool TsStringDivideAtIndex(TsStringRef p_string, uindex_t p_index, TsStringRef &r_head, TsStringRef &r_tail);
-bool TsStringDivideAtChar(TsStringRef p_string, codepoint_t p_separator, TsStringOptions p_options, TsStringRef &r_head, TsStringRef &r_tail);
+[[nodiscard]] bool TsStringDivideAtIndex(TsStringRef p_string, uindex_t p_index, TsStringRef &r_head, TsStringRef &r_tail);
+[[nodiscard]] bool TsStringDivideAtChar(TsStringRef p_string, codepoint_t p_separator, TsStringOptions p_options, TsStringRef &r_head, TsStringRef &r_tail);
 
 // Replace every occurrence, left to right without overlap, in the mutable
 // [p_string].

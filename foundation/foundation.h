@@ -223,7 +223,7 @@ bool TsErrorThrow(uint32_t p_code);
 uint32_t TsErrorGetPending();
 
 // Starts the foundation library; false when a step fails.
-bool TsInitialize();
+[[nodiscard]] bool TsInitialize();
 void TsFinalize();
 
 // [SECTION] Value core

@@ -161,7 +161,7 @@ struct TsGTransferMode
 
 // Builds the table of transfer modes; called once by library start-up. On
 // allocation failure the table stays absent and every mode draws source-over.
-bool TsGBlendModesInitialize(void);
+[[nodiscard]] bool TsGBlendModesInitialize(void);
 // Releases the table; safe when it is absent.
 void TsGBlendModesFinalize(void);
 // Fills [r_mode] with how [p_mode] is applied and returns true; returns false

@@ -61,7 +61,7 @@ bool TsGRegionCopyWithTransformIterateCallback(void *p_context, const TsGInteger
 [[nodiscard]] bool TsGRegionSetFromPath(TsGRegionRef p_region, const TsGIntegerRectangle &p_clip, cairo_fill_rule_t p_rule,
                           TsGPathEmitter p_emitter, void *p_context);
 // Appends the region's outline, mapped through [p_transform], to [p_cairo].
-bool TsGRegionGetBoundaryPath(TsGRegionRef p_region, const TsGAffineTransform &p_transform, cairo_t *p_cairo);
+[[nodiscard]] bool TsGRegionGetBoundaryPath(TsGRegionRef p_region, const TsGAffineTransform &p_transform, cairo_t *p_cairo);
 // [SECTION] Bitmaps, images and masks
 
 #include <atomic>
@@ -109,7 +109,7 @@ bool TsGBitmapComputeSize(uint32_t p_width, uint32_t p_height, uint32_t p_bytes_
 // Frees the pixels of a bitmap that owns them and clears the record.
 void TsGBitmapFinalize(TsGBitmap &x_bitmap);
 // Converts [p_raster] with [p_ownership] into [r_bitmap].
-bool TsGRasterToBitmap(const TsGRaster &p_raster, TsGPixelOwnershipType p_ownership, TsGBitmap &r_bitmap);
+[[nodiscard]] bool TsGRasterToBitmap(const TsGRaster &p_raster, TsGPixelOwnershipType p_ownership, TsGBitmap &r_bitmap);
 // A Cairo image surface over the bitmap's pixels (null when Cairo refuses).
 cairo_surface_t *TsGBitmapCreateSurface(const TsGBitmap &p_bitmap);
 // Makes an image over [p_bitmap], taking it over (also on failure).
@@ -370,7 +370,7 @@ bool TsGDashesAreDrawable(TsGDashesRef p_dashes);
 
 // Hands the dash pattern, its lengths times [p_scale], to [p_cairo] (no
 // dashes: solid); false when memory runs out.
-bool TsGDashesApply(TsGDashesRef p_dashes, double p_scale, cairo_t *p_cairo);
+[[nodiscard]] bool TsGDashesApply(TsGDashesRef p_dashes, double p_scale, cairo_t *p_cairo);
 
 // Draws [p_bitmap] (or its [p_source] part) into [p_destination], nine-part
 // when [p_centre] is given; false when the paint cannot be made or memory
@@ -430,7 +430,7 @@ const void *TsGCacheTableGet(TsGCacheTableRef p_table, const void *p_key, uint32
 // Drops every entry whose key [p_matches].
 void TsGCacheTableRemoveIf(TsGCacheTableRef p_table, bool (*p_matches)(const uint8_t *p_key, uint32_t p_length, void *p_context), void *p_context);
 
-bool TsGTextMeasureCacheInitialize();
+[[nodiscard]] bool TsGTextMeasureCacheInitialize();
 void TsGTextMeasureCacheFinalize();
 void TsGTextMeasureCacheCompact();
 // The measure cache itself, for tests; null when absent.
@@ -441,7 +441,7 @@ void TsGTextMeasureCacheFlushFont(uint64_t p_font_id);
 bool TsGPlatformFontIsSlanted(TsGPlatformFontRef p_font);
 // A font's id, unique for the life of the process.
 uint64_t TsGPlatformFontGetId(TsGPlatformFontRef p_font);
-bool TsGPlatformInitialize();
+[[nodiscard]] bool TsGPlatformInitialize();
 void TsGPlatformFinalize();
 
 #endif

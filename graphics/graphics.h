@@ -399,9 +399,9 @@ void TsGPathAddLine(TsGPathRef p_path, const TsGPoint &p_from, const TsGPoint &p
 void TsGPathAddPolygon(TsGPathRef p_path, const TsGPoint *p_points, uindex_t p_count);
 void TsGPathAddPolyline(TsGPathRef p_path, const TsGPoint *p_points, uindex_t p_count);
 // Declared for callers of the path interface; they produce no path.
-bool TsGPathThicken(TsGPathRef p_path, const TsGStrokeAttr &p_attr, TsGPathRef &r_path);
-bool TsGPathFlatten(TsGPathRef p_path, float p_flatness, TsGPathRef &r_path);
-bool TsGPathSimplify(TsGPathRef p_path, TsGPathRef &r_path);
+[[nodiscard]] bool TsGPathThicken(TsGPathRef p_path, const TsGStrokeAttr &p_attr, TsGPathRef &r_path);
+[[nodiscard]] bool TsGPathFlatten(TsGPathRef p_path, float p_flatness, TsGPathRef &r_path);
+[[nodiscard]] bool TsGPathSimplify(TsGPathRef p_path, TsGPathRef &r_path);
 
 // [SECTION] Paints
 
@@ -627,10 +627,10 @@ float TsGContextMeasureText(TsGContextRef p_context, const void *p_text, uindex_
 
 // The installed font families' names, each passed to [p_add] once, in
 // order; false when fontconfig cannot list them.
-bool TsGFontListEnumerateFamilies(void (*p_add)(void *p_context, const char *p_name), void *p_context);
+[[nodiscard]] bool TsGFontListEnumerateFamilies(void (*p_add)(void *p_context, const char *p_name), void *p_context);
 // Which faces beside the plain one family [p_family] has; false when it has
 // none at all.
-bool TsGFontListGetFaces(const char *p_family, bool &r_bold, bool &r_italic, bool &r_bold_italic);
+[[nodiscard]] bool TsGFontListGetFaces(const char *p_family, bool &r_bold, bool &r_italic, bool &r_bold_italic);
 // The advance of the UTF-8 [p_text] in [p_family]'s best face at [p_size]
 // points, with the face's ascent and descent; false when no face loads.
 bool TsGMeasureTextInFamily(const char *p_text, const char *p_family, uint32_t p_size, bool p_bold, bool p_italic,
@@ -638,7 +638,7 @@ bool TsGMeasureTextInFamily(const char *p_text, const char *p_family, uint32_t p
 
 // Starts the library: the font services, then the measure cache, then the
 // blend-mode table. Called once before anything is drawn.
-bool TsGraphicsInitialize();
+[[nodiscard]] bool TsGraphicsInitialize();
 void TsGraphicsFinalize();
 // Empties the measure cache.
 void TsGraphicsCompact();

@@ -52,7 +52,7 @@ typedef void (*TsLogicalFontTableBlockAttrsHook)(void *p_block, TsNameRef &r_nam
 extern TsLogicalFontTableBlockAttrsHook Tslogicalfonttableblockattrs;
 
 // Starts the engine with an empty table; always true.
-bool TsLogicalFontTableInitialize();
+[[nodiscard]] bool TsLogicalFontTableInitialize();
 // Releases every entry and empties the table: at shut-down (Finalize) and
 // after each stack-file read, load or save and each pickle (Finish).
 void TsLogicalFontTableFinalize();

@@ -10,7 +10,7 @@ typedef void (*TsNotifyCallback)(void *p_context);
 
 // Makes the queue's lock and records the calling thread as the main thread;
 // a second call does nothing.
-bool TsNotifyInitialize();
+[[nodiscard]] bool TsNotifyInitialize();
 // Queues [p_callback] for the main thread and wakes its wait. With
 // [p_block] the push returns only once the callback has run (on the main
 // thread itself a normal one runs at once, a safe one is refused). False
