@@ -10,7 +10,7 @@
 #include "objects/object.h"
 #include "script/errors.h"
 #include "script/globals.h"
-#include "script/property.h"
+#include "functions/property_table.h"
 #include "script/variable.h"
 #include "startup/dispatch.h"
 #include "system/system.h"

@@ -19,7 +19,7 @@
 #include "script/error_codes.h"
 #include "script/errors.h"
 #include "script/exec_context.h"
-#include "script/factories.h"
+#include "functions/factories.h"
 #include "script/globals.h"
 #include "script/keywords.h"
 #include "script/statement.h"

@@ -17,7 +17,7 @@
 #include "script/expression_parser.h"
 #include "script/globals.h"
 #include "script/keywords.h"
-#include "script/operators.h"
+#include "functions/operators.h"
 #include "script/statement.h"
 #include "script/tokenizer.h"
 #include "script/variable.h"

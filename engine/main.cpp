@@ -7,6 +7,7 @@
 #include "foundation/foundation.h"
 #include "exec/exec_regex.h"
 #include "exec/exec_text.h"
+#include "functions/engine_hooks.h"
 #include "graphics/graphics.h"
 #include "interface/exec_interface.h"
 #include "script/variable.h"
@@ -71,6 +72,7 @@ int main(int argc, char *argv[], char *envp[])
     TsTextSetFontServices(&s_font_services);
     static const TsFontlistServices s_fontlist_services = {EngineCreateFont, EngineReleaseFont};
     TsFontlistSetServices(&s_fontlist_services);
+    TsEngineInstallHooks();
     TsStartupInterfaceInitialize = TsInterfaceInitialize;
     TsStartupInterfaceFinalize = TsInterfaceFinalize;
     // The engine's own objects are not freed on failure (the process ends at

@@ -8,24 +8,9 @@
 
 #include "exec/engine.h"
 #include "foundation/foundation.h"
+#include "script/text_chunk_iterator.h"
 
 class TsExecContext;
-
-// The text levels, by their codes in the factor table.
-enum TsTextChunkLevel : uint16_t
-{
-    kTsChunkLine = 59,
-    kTsChunkParagraph = 60,
-    kTsChunkSentence = 61,
-    kTsChunkItem = 62,
-    kTsChunkTrueword = 63,
-    kTsChunkWord = 64,
-    kTsChunkToken = 65,
-    kTsChunkCharacter = 66,
-    kTsChunkCodepoint = 67,
-    kTsChunkCodeunit = 68,
-    kTsChunkByte = 69,
-};
 
 // The marked text (TsMarkedText, of the Engine module) holds a string, or
 // no text at all for bytes of data, whose marking needs only the range.

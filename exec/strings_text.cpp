@@ -4,7 +4,7 @@
 // offset and is-among families, offset, byteOffset and replace.
 
 #include "exec/exec_strings.h"
-#include "exec/exec_text_chunk_iterator.h"
+#include "script/text_chunk_iterator.h"
 
 #include "foundation/foundation-unicode.h"
 

@@ -12,7 +12,7 @@
 
 #include <cstdint>
 
-class TsChunk;
+class TsExpression;
 class TsExecContext;
 class TsObject;
 
@@ -125,6 +125,6 @@ void TsInterfaceEvalIntersect(TsExecContext &ctxt, TsObject *p_first, TsObject *
 void TsInterfaceEvalIntersectWithThreshold(TsExecContext &ctxt, TsObject *p_first, TsObject *p_second,
                                            TsStringRef p_threshold, bool &r_intersect);
 // Whether [p_chunk] names an object, its failures quiet; never an error.
-void TsInterfaceEvalThereIsAnObject(TsExecContext &ctxt, TsChunk *p_chunk, bool &r_exists);
+void TsInterfaceEvalThereIsAnObject(TsExecContext &ctxt, TsExpression *p_chunk, bool &r_exists);
 
 #endif

@@ -8,7 +8,6 @@
 #include "interface/exec_interface.h"
 
 #include "exec/exec_strings.h"
-#include "functions/chunk.h"
 #include "objects/card.h"
 #include "objects/control.h"
 #include "objects/object_globals.h"
@@ -17,6 +16,7 @@
 #include "script/error_codes.h"
 #include "script/globals.h"
 #include "script/number_format.h"
+#include "script/hooks.h"
 
 #include <cstring>
 #ifdef __SSE2__
@@ -33,7 +33,7 @@ namespace
 class TsInterfaceFieldChunk : public TsStackFieldChunk
 {
 public:
-    explicit TsInterfaceFieldChunk(TsExpression *p_chunk) : m_chunk(static_cast<TsChunk *>(p_chunk)) {}
+    explicit TsInterfaceFieldChunk(TsExpression *p_chunk) : m_chunk(p_chunk) {}
 
     TsObject *resolve(TsExecContext &ctxt) override
     {
@@ -41,13 +41,13 @@ public:
         TsObject *t_object = nullptr;
         uint32_t t_part = 0;
         Tserrorlock++;
-        bool t_resolved = m_chunk->getobj(t_ctxt, t_object, t_part, true);
+        bool t_resolved = Tsscripthooks.chunk_object(t_ctxt, m_chunk, t_object, t_part, true);
         Tserrorlock--;
         return t_resolved ? t_object : nullptr;
     }
 
 private:
-    TsChunk *m_chunk;
+    TsExpression *m_chunk; // a chunk expression
 };
 
 TsStack *DefaultStack()

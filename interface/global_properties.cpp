@@ -12,7 +12,6 @@
 
 #include "interface/exec_interface.h"
 
-#include "functions/chunk.h"
 #include "objects/redraw.h"
 #include "objects/stack.h"
 #include "objects/stack_list.h"
@@ -20,6 +19,7 @@
 #include "script/error_codes.h"
 #include "script/tools.h"
 #include "script/variable.h"
+#include "script/hooks.h"
 #include "startup/dispatch.h"
 #include "startup/engine_globals.h"
 #include "startup/interface_globals.h"
@@ -498,7 +498,7 @@ void TsInterfaceGetScreenRects(TsExecContext &ctxt, bool p_working, bool p_effec
 bool TsInterfaceTryToResolveObject(TsExecContext &ctxt, TsStringRef p_text, TsObject *&r_object)
 {
     uint32_t t_part = 0;
-    return TsChunk::resolvetext(ctxt, p_text, r_object, t_part);
+    return Tsscripthooks.chunk_resolve_text(ctxt, p_text, r_object, t_part);
 }
 
 // The default stack when it is one, else null.

@@ -9,7 +9,6 @@
 #include "interface/exec_interface_queries.h"
 
 #include "foundation/foundation-array.h"
-#include "functions/chunk.h"
 #include "objects/control.h"
 #include "objects/object.h"
 #include "objects/stack.h"
@@ -17,6 +16,7 @@
 #include "script/error_codes.h"
 #include "script/exec_context.h"
 #include "script/globals.h"
+#include "script/hooks.h"
 #include "startup/dispatch.h"
 #include "startup/interface_globals.h"
 #include "startup/uidc.h"
@@ -520,12 +520,12 @@ void TsInterfaceEvalIntersectWithThreshold(TsExecContext &ctxt, TsObject *p_firs
     r_intersect = Intersects(p_first, p_second, t_threshold);
 }
 
-void TsInterfaceEvalThereIsAnObject(TsExecContext &ctxt, TsChunk *p_chunk, bool &r_exists)
+void TsInterfaceEvalThereIsAnObject(TsExecContext &ctxt, TsExpression *p_chunk, bool &r_exists)
 {
     TsObject *t_object = nullptr;
     uint32_t t_part = 0;
     Tserrorlock++;
-    r_exists = p_chunk->getobj(ctxt, t_object, t_part, true) && t_object != nullptr;
+    r_exists = Tsscripthooks.chunk_object(ctxt, p_chunk, t_object, t_part, true) && t_object != nullptr;
     Tserrorlock--;
     ctxt.SetExecStat(ES_NORMAL);
 }

@@ -130,12 +130,6 @@ struct TsControlHooks
     void (*redraw)(TsControl *p_control, TsContext *p_context, const TsRectangle &p_clip);
     // Stops a scripted move of the object without jumping to its end.
     void (*stopmove)(TsObject *p_object);
-    // The bitmap-effects records: freeing one, copying one (false when
-    // memory runs out) and how far a record's effects reach beyond
-    // [p_rect] (the grown rectangle).
-    void (*effects_free)(TsBitmapEffects *p_effects);
-    bool (*effects_copy)(const TsBitmapEffects *p_effects, TsBitmapEffects *&r_copy);
-    TsRectangle (*effects_bounds)(const TsBitmapEffects *p_effects, const TsRectangle &p_rect);
     // Shows [p_tip] at once as the tooltip of the control under the pointer.
     void (*settip)(TsStringRef p_tip);
 };

@@ -30,15 +30,6 @@ class TsParameter;
 class TsParentScriptUse;
 class TsObject;
 
-// The property codes of the name and id forms that names answers.
-constexpr uint32_t kTsPropertyName = 215;
-constexpr uint32_t kTsPropertyShortName = 216;
-constexpr uint32_t kTsPropertyAbbrevName = 217;
-constexpr uint32_t kTsPropertyLongName = 218;
-constexpr uint32_t kTsPropertyId = 219;
-constexpr uint32_t kTsPropertyShortId = 220;
-constexpr uint32_t kTsPropertyAbbrevId = 221;
-constexpr uint32_t kTsPropertyLongId = 222;
 // The height of an object's laid-out text (textHeightSum reads it).
 constexpr uint32_t kTsPropertyFormattedHeight = 555;
 
@@ -268,18 +259,6 @@ extern TsObjectResolveReferenceHook Tsobjectresolvereferencehook;
 
 // The tag byte of a property set written after a record.
 constexpr uint8_t kTsObjectTypePropertySetTag = 24;
-
-// What the object record needs of the bitmap effects, which are built on
-// objects: installed by them, and while null the record steps over effect
-// records it cannot read (with what follows them in the same part).
-struct TsObjectRecordHooks
-{
-    // The bytes of [p_effects]'s record, and the record written and read.
-    uint32_t (*effects_weight)(const TsBitmapEffects *p_effects);
-    IO_stat (*effects_save)(const TsBitmapEffects *p_effects, TsObjectOutputStream &p_stream);
-    IO_stat (*effects_load)(TsBitmapEffects *&r_effects, TsObjectInputStream &p_stream);
-};
-extern TsObjectRecordHooks Tsobjectrecordhooks;
 
 // The colour and pattern entries of an object's slots, kept in slot order
 // in its arrays.

@@ -8,10 +8,10 @@
 #ifndef TS_SCRIPT_COMPARISON_H
 #define TS_SCRIPT_COMPARISON_H
 
-#include "exec/exec_logic.h"
 #include "script/exec_context.h"
 #include "script/expression.h"
 #include "script/machine_stack.h"
+#include "script/number_compare.h"
 #include "script/varref.h"
 
 // The outcome bits of TsExpression::getcomparisonanswers.

@@ -68,22 +68,18 @@ bool TsKeywordsHandlerStatementFailed(TsExecContext &ctxt, TsStatement *p_statem
 void TsKeywordsExecuteRepeatStatements(TsExecContext &ctxt, TsStatement *p_body, uint16_t p_line, uint16_t p_column, bool &r_done);
 struct TsHandlerCallCache;
 
-// Carries out a call of the script command or function [p_name]: binds the
-// arguments, then runs a private handler of the running script directly or
-// sends the call along the message path. Leaves the outcome in ctxt. A call
-// site passes its own [x_cache] so that the look into the running script is
-// made once for as long as that script stays as it was.
-void TsKeywordsExecCommandOrFunction(TsExecContext &ctxt, bool p_resolved, TsHandler *p_handler, TsParameter *p_params,
-                                     TsNameRef p_name, uint16_t p_line, uint16_t p_column, bool p_skip, bool p_is_function,
-                                     TsHandlerCallCache *x_cache = nullptr);
-// The call of a function or a command by its name, as a call site makes it:
-// TsKeywordsExecCommandOrFunction with no handler resolved, not skipped. The
-// function call gives the call's value in [r_value]: a call that does not
-// end normally (or by exit or pass) is error 219.
-class TsFuncref;
-void TsKeywordsEvalFunctionCall(TsExecContext &ctxt, TsFuncref &x_call, TsExecValue &r_value);
-void TsKeywordsExecCommandCall(TsExecContext &ctxt, TsParameter *p_params, TsNameRef p_name, uint16_t p_line,
-                               uint16_t p_column, TsHandlerCallCache *x_cache);
+// True while the user presses the abort key combination.
+bool TsControlAbortKeyIsDown();
+// A SIGTERM is answered where the abort key is checked, since a long or
+// endless run never reaches the main loop's turn: the engine's shut-down
+// runs now, and when it ends the engine every running handler stops as
+// after "exit to top". True in that case.
+bool TsControlShutDownStopsTheRun();
+// Loop passes and calls since the last look at the abort key; shared by
+// every loop and call (the call runner too), so that nested and successive
+// ones keep one rhythm. Counted up, so that a shorter period holds from the
+// next pass on.
+extern uint32_t Tscontrolabortkeypasses;
 
 // [SECTION] Control structures
 

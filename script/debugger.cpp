@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <initializer_list>
 
-#include "objects/object.h"
 #include "script/control.h"
 #include "script/error_codes.h"
 #include "script/errors.h"
@@ -18,6 +17,8 @@
 #include "script/parent_script.h"
 #include "script/transient.h"
 #include "script/variable.h"
+#include "script/hooks.h"
+#include "script/property_info.h"
 #include "system/system.h"
 
 uint16_t Tstracedelay = 0;
@@ -97,7 +98,7 @@ bool TsB_message(TsExecContext &ctxt, TsNameRef p_message, TsParameter *p_params
     Tscheckstack = false;
 
     bool t_aborted = false;
-    Exec_stat t_stat = t_object->message(p_message, p_params, true, false, false);
+    Exec_stat t_stat = Tsscripthooks.object_message(t_object, p_message, p_params, true);
     if (t_stat == ES_NORMAL)
     {
         Tscheckstack = t_old_check;
@@ -152,7 +153,7 @@ bool TsB_prepmessage(TsExecContext &ctxt, TsNameRef p_message, uint16_t p_line, 
     {
         Tseerror->add(p_error, p_line, p_column);
         TsValueRef t_long_id = nullptr;
-        if (ctxt.GetObject() != nullptr && ctxt.GetObject()->names(kTsPropertyLongId, t_long_id))
+        if (ctxt.GetObject() != nullptr && Tsscripthooks.object_names(ctxt.GetObject(), kTsPropertyLongId, t_long_id))
             Tseerror->add(kTsExecErrorObject, 0, 0, t_long_id);
         TsValueRelease(t_long_id);
         if (!Tseerror->copyasstringref(t_fourth.Out()))
@@ -369,7 +370,7 @@ bool TsB_unparsebreaks(TsStringRef &r_text)
         if (Tsbreakpoints[i].object == nullptr)
             continue;
         TsValueRef t_long_id = nullptr;
-        if (!Tsbreakpoints[i].object->names(kTsPropertyLongId, t_long_id))
+        if (!Tsscripthooks.object_names(Tsbreakpoints[i].object, kTsPropertyLongId, t_long_id))
             return false;
         bool t_done = (t_first || TsStringAppendChar(t_text, '\n')) &&
                       (TsStringIsEmpty(Tsbreakpoints[i].info)
@@ -463,7 +464,7 @@ bool TsB_unparsewatches(TsStringRef &r_text)
         if (t_watch.object == nullptr)
             continue;
         TsValueRef t_long_id = nullptr;
-        if (!t_watch.object->names(kTsPropertyLongId, t_long_id))
+        if (!Tsscripthooks.object_names(t_watch.object, kTsPropertyLongId, t_long_id))
             return false;
         bool t_done = (t_first || TsStringAppendChar(t_text, '\n')) &&
                       TsStringAppendFormat(t_text, "%@,%@,%@,%@", t_long_id,

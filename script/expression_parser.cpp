@@ -9,13 +9,12 @@
 
 #include "script/error_codes.h"
 #include "script/errors.h"
-#include "script/factories.h"
+#include "script/hooks.h"
 #include "script/globals.h"
 #include "script/handler.h"
 #include "script/handler_call.h"
 #include "script/handlerlist.h"
 #include "script/machine_stack.h"
-#include "script/operators.h"
 #include "script/varref.h"
 
 bool Tsexplicitvariables = false;
@@ -45,6 +44,21 @@ Parse_status TsScriptPointFindNewVar(TsScriptPoint &sp, TsNameRef p_name, TsValu
 Parse_status TsScriptPointFindUqlVar(TsScriptPoint &sp, TsNameRef p_name, TsVarref *&r_varref)
 {
     return TsScriptPointFindNewVar(sp, p_name, nullptr, r_varref);
+}
+
+bool TsScriptPointTokenIsConstant(TsScriptPoint &sp)
+{
+    TsExpression *t_constant = nullptr;
+    Parse_status t_status = kParseStatusNoMatch;
+    if (sp.gethandler() != nullptr)
+        t_status = sp.gethandler()->findconstant(sp.gettoken_nameref(), t_constant);
+    else if (sp.gethandlerlist() != nullptr)
+        t_status = sp.gethandlerlist()->findconstant(sp.gettoken_nameref(), t_constant);
+    delete t_constant;
+    if (t_status == kParseStatusNormal)
+        return true;
+    const char *t_value;
+    return sp.lookupconstantvalue(t_value);
 }
 
 // [SECTION] Linking
@@ -369,7 +383,7 @@ Parse_status TsExpressionParser::run()
             }
             if (m_need)
                 return fail(kTsParseErrorNeedOperand);
-            TsExpression *t_item = TsItemNew();
+            TsExpression *t_item = TsScriptNewItem();
             if (t_item == nullptr)
                 return kParseStatusError;
             if (insertbinop(m_sp, t_item, m_current, m_top) == nullptr)
@@ -425,7 +439,7 @@ Parse_status TsExpressionParser::run()
             case kTokenTypeChunk:
             {
                 m_sp.backup();
-                TsExpression *t_chunk = TsN_new_chunk(false);
+                TsExpression *t_chunk = TsScriptNewChunk(false);
                 if (t_chunk == nullptr)
                     return kParseStatusError;
                 if (t_chunk->parse(m_sp, m_the) != kParseStatusNormal)
@@ -439,7 +453,7 @@ Parse_status TsExpressionParser::run()
 
             case kTokenTypeFunction:
             {
-                TsExpression *t_function = TsN_new_function(t_row->code);
+                TsExpression *t_function = TsScriptNewFunction(t_row->code);
                 if (t_function == nullptr)
                     return fail(kTsParseErrorBadFunction);
                 if (t_function->parse(m_sp, m_the) != kParseStatusNormal)
@@ -459,7 +473,7 @@ Parse_status TsExpressionParser::run()
                     m_depth++;
                     m_items = true;
                 }
-                TsExpression *t_operator = TsN_new_operator(t_row->code);
+                TsExpression *t_operator = TsScriptNewOperator(t_row->code);
                 if (t_operator == nullptr)
                     return kParseStatusError;
                 Parse_status t_status = t_operator->parse(m_sp, m_the);
@@ -485,7 +499,7 @@ Parse_status TsExpressionParser::run()
                 if (!t_unary && m_need)
                     return fail(kTsParseErrorNeedOperand);
 
-                TsExpression *t_operator = TsN_new_operator(t_row->code);
+                TsExpression *t_operator = TsScriptNewOperator(t_row->code);
                 if (t_operator == nullptr)
                     return kParseStatusError;
                 Parse_status t_status = t_operator->parse(m_sp, m_the);

@@ -17,14 +17,13 @@
 #include <cfloat>
 #include <cstring>
 
-#include "objects/object.h"
 #include "script/container.h"
 #include "script/control.h"
 #include "script/error_codes.h"
 #include "script/expression_parser.h"
 #include "script/errors.h"
 #include "script/expression.h"
-#include "script/factories.h"
+#include "script/hooks.h"
 #include "script/globals.h"
 #include "script/handler_call.h"
 #include "script/handlerlist.h"
@@ -228,7 +227,7 @@ TsStatement *TsHandlerNewStatementForToken(TsScriptPoint &sp, Char_class p_type,
             r_not_statement = true;
             return nullptr;
         }
-        return TsN_new_statement(t_row->code);
+        return TsScriptNewStatement(t_row->code);
     }
     if (p_type != kCharClassIdentifier)
         return nullptr;

@@ -9,6 +9,7 @@
 #include "script/errors.h"
 #include "script/exec_context.h"
 #include "script/globals.h"
+#include "script/hooks.h"
 #include "script/parameter.h"
 #include "script/variable.h"
 
@@ -51,7 +52,7 @@ void TsFuncref::eval_ctxt(TsExecContext &ctxt, TsExecValue &r_value)
 {
     // The call runner makes the call and gives its value; a tail call, so
     // that a recursion through function calls takes no machine frame here.
-    TsKeywordsEvalFunctionCall(ctxt, *this, r_value);
+    Tsscripthooks.eval_function_call(ctxt, *this, r_value);
 }
 
 // [SECTION] Command calls
@@ -79,5 +80,5 @@ Parse_status TsComref::parse(TsScriptPoint &sp)
 
 void TsComref::exec_ctxt(TsExecContext &ctxt)
 {
-    TsKeywordsExecCommandCall(ctxt, m_params, m_name, m_line, m_column, &m_cache);
+    Tsscripthooks.exec_command_call(ctxt, m_params, m_name, m_line, m_column, &m_cache);
 }

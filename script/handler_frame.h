@@ -1,13 +1,14 @@
 // Run frames of handlers: the storage of one run, kept by the handler
 // between runs, and the inline half of a run, with the calls that bind
-// their arguments straight into a frame (TsHandler::bindarguments and
-// callframe), so that the call runner makes such a call without a machine
-// frame of the handler's own. For handler.cpp and the call runner only.
+// their arguments straight into a frame (TsHandler::bindarguments; the
+// object's bracket, callframe, is the call runner's, in
+// objects/handler_calls.cpp), so that the call runner makes such a call
+// without a machine frame of the handler's own. For handler.cpp and the call
+// runner only.
 
 #ifndef TS_SCRIPT_HANDLER_FRAME_H
 #define TS_SCRIPT_HANDLER_FRAME_H
 
-#include "objects/object.h"
 #include "script/container.h"
 #include "script/control.h"
 #include "script/globals.h"
@@ -356,22 +357,6 @@ inline void TsHandler::dropframe(TsHandlerFrame *p_frame, uint16_t p_passed)
         }
     p_frame->unbound = 0;
     giveframe(p_frame, p_passed, 0);
-}
-
-TS_HANDLER_CALL_INLINE Exec_stat TsHandler::callframe(TsObject *p_object, TsHandlerFrame *p_frame, uint16_t p_passed, TsParameter *p_passon)
-{
-    if (!p_object->beginownrun(this))
-    {
-        dropframe(p_frame, p_passed);
-        return ES_ERROR;
-    }
-    TsExecContext t_ctxt(p_object, p_object->gethandlers(), this, nullptr);
-    t_ctxt.SetExecStat(ES_NORMAL);
-    bool t_old_trace = TsObjectBeginTrace(p_object);
-    Exec_stat t_stat = execframe(t_ctxt, p_frame, p_passed, p_passon);
-    TsObjectEndTrace(t_ctxt, t_old_trace);
-    p_object->endownrun(t_stat);
-    return t_stat;
 }
 
 #endif

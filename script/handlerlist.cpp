@@ -10,7 +10,7 @@
 #include "script/error_codes.h"
 #include "script/errors.h"
 #include "script/expression.h"
-#include "script/factories.h"
+#include "script/hooks.h"
 #include "script/globals.h"
 #include "script/statement.h"
 #include "script/variable.h"
@@ -220,7 +220,7 @@ bool TsHandlerlist::parselines(TsScriptPoint &sp)
         if (t_row->type == kTokenTypeDeclaration)
         {
             sp.sethandler(nullptr);
-            TsStatement *t_declaration = TsN_new_statement(t_row->code);
+            TsStatement *t_declaration = TsScriptNewStatement(t_row->code);
             bool t_parsed = t_declaration != nullptr && t_declaration->parse(sp) == kParseStatusNormal;
             delete t_declaration;
             if (!t_parsed)

@@ -3,8 +3,8 @@
 
 #include "script/inserted_scripts.h"
 
-#include "objects/object.h"
 #include "script/globals.h"
+#include "script/hooks.h"
 
 TsObjectList *Tsfrontscripts = nullptr;
 TsObjectList *Tsbackscripts = nullptr;
@@ -117,7 +117,7 @@ static Exec_stat TsInsertedWalk(TsObjectList *const &p_list, Handler_type p_type
         {
             bool t_old_dynamic = Tsdynamicpath;
             Tsdynamicpath = Tsdynamiccard != nullptr;
-            Exec_stat t_stat = t_entry->object->handle(p_type, p_name, p_params, nullptr);
+            Exec_stat t_stat = Tsscripthooks.object_handle(t_entry->object, p_type, p_name, p_params, nullptr);
             Tsdynamicpath = t_old_dynamic;
             if (t_stat != ES_PASS && t_stat != ES_NOT_HANDLED)
                 return t_stat;

@@ -15,15 +15,11 @@
 #include "script/errors.h"
 #include "script/expression_parser.h"
 #include "script/globals.h"
+#include "script/hooks.h"
 #include "script/keywords.h"
 #include "script/tokenizer.h"
 #include "script/varref.h"
 
-#include "exec/exec_datetime.h"
-#include "functions/chunk.h"
-#include "objects/object.h"
-#include "exec/exec_files.h"
-#include "interface/exec_interface.h"
 
 namespace
 {
@@ -97,24 +93,27 @@ TsProperty::~TsProperty()
 
 TsPropertySyntaxClass TsPropertyGetSyntaxClass(uint32_t p_property)
 {
-    uint32_t t_low = 0, t_high = kTsPropertySyntaxClassCount;
+    const TsPropertySyntaxClassRow *t_classes = Tsscripthooks.property_syntax_classes;
+    uint32_t t_count = Tsscripthooks.property_syntax_class_count;
+    uint32_t t_low = 0, t_high = t_count;
     while (t_low < t_high)
     {
         uint32_t t_middle = t_low + (t_high - t_low) / 2;
-        if (kTsPropertySyntaxClasses[t_middle].property < p_property)
+        if (t_classes[t_middle].property < p_property)
             t_low = t_middle + 1;
         else
             t_high = t_middle;
     }
-    if (t_low < kTsPropertySyntaxClassCount && kTsPropertySyntaxClasses[t_low].property == p_property)
-        return kTsPropertySyntaxClasses[t_low].syntax;
+    if (t_low < t_count && t_classes[t_low].property == p_property)
+        return t_classes[t_low].syntax;
     return kTsPropertySyntaxObject;
 }
 
 const TsPropertyInfo *TsPropertyFindGlobalRow(uint32_t p_property, bool p_effective, bool p_keyed)
 {
     const TsPropertyInfo *t_row =
-        TsPropertyIndex::Find(kTsPropertyInfoTable, kTsPropertyInfoTableSize, p_property, p_effective, p_keyed);
+        TsPropertyIndex::Find(Tsscripthooks.property_table, Tsscripthooks.property_table_size, p_property, p_effective,
+                              p_keyed);
     if (t_row == nullptr && TsProperty::kModePropertyTable.size != 0)
         t_row = TsPropertyIndex::Find(TsProperty::kModePropertyTable.table, TsProperty::kModePropertyTable.size,
                                       p_property, p_effective, p_keyed, true);
@@ -429,7 +428,7 @@ Parse_status TsProperty::parsecount(TsScriptPoint &sp, uint32_t p_plural)
         if (!t_object_type)
             return TsPropertyFail(sp, kTsParseErrorPropertyCountEnd);
         // The count applies through the default stack.
-        m_target = new TsChunk;
+        m_target = TsScriptNewChunk(false);
         return m_target != nullptr ? kParseStatusNormal : kParseStatusError;
     }
     const LT *t_word = nullptr;
@@ -440,13 +439,13 @@ Parse_status TsProperty::parsecount(TsScriptPoint &sp, uint32_t p_plural)
         if (!t_object_type)
             return TsPropertyFail(sp, kTsParseErrorPropertyCountWord);
         sp = t_before;
-        m_target = new TsChunk;
+        m_target = TsScriptNewChunk(false);
         return m_target != nullptr ? kParseStatusNormal : kParseStatusError;
     }
     // A "the" after "of" stays for the chunk to read: before a chunk word it
     // belongs to the reference, before anything else it starts the value
     // counted in ("the number of lines of the openStacks").
-    m_target = new TsChunk;
+    m_target = TsScriptNewChunk(false);
     if (m_target == nullptr)
         return kParseStatusError;
     if (m_target->parse(sp, false) != kParseStatusNormal)
@@ -456,7 +455,7 @@ Parse_status TsProperty::parsecount(TsScriptPoint &sp, uint32_t p_plural)
 
 Parse_status TsProperty::parsetarget(TsScriptPoint &sp)
 {
-    m_target = new TsChunk;
+    m_target = TsScriptNewChunk(false);
     if (m_target == nullptr)
         return kParseStatusError;
     if (m_target->parse(sp, false) != kParseStatusNormal)
@@ -502,92 +501,12 @@ void TsProperty::evalglobal(TsExecContext &ctxt, TsExecValue &r_value)
 
 void TsProperty::evalfunction(TsExecContext &ctxt, TsExecValue &r_value)
 {
-    TsExecValue t_value = {};
-    t_value.type = kTsExecValueTypeNone;
-    int32_t t_form = int32_t(m_which);
-    bool t_long = m_which % 1000 == kPropLong;
-    switch (m_function)
+    if (Tsscripthooks.eval_function_property == nullptr)
     {
-    case kFuncDate:
-        TsDateTimeGetDate(ctxt, t_form, t_value.stringref_value);
-        t_value.type = kTsExecValueTypeStringRef;
-        break;
-    case kFuncDateFormat:
-        TsDateTimeGetDateFormat(ctxt, t_form, t_value.stringref_value);
-        t_value.type = kTsExecValueTypeStringRef;
-        break;
-    case kFuncTime:
-        TsDateTimeGetTime(ctxt, t_form, t_value.stringref_value);
-        t_value.type = kTsExecValueTypeStringRef;
-        break;
-    case kFuncMonthNames:
-        TsDateTimeGetMonthNames(ctxt, t_form, t_value.stringref_value);
-        t_value.type = kTsExecValueTypeStringRef;
-        break;
-    case kFuncWeekDayNames:
-        TsDateTimeGetWeekDayNames(ctxt, t_form, t_value.stringref_value);
-        t_value.type = kTsExecValueTypeStringRef;
-        break;
-    case kFuncFolders:
-        if (m_which == kPropLong)
-            TsFilesGetDetailedFolders(ctxt, t_value.stringref_value);
-        else
-            TsFilesGetFolders(ctxt, t_value.stringref_value);
-        t_value.type = kTsExecValueTypeStringRef;
-        break;
-    case kFuncFiles:
-        if (m_which == kPropLong)
-            TsFilesGetDetailedFiles(ctxt, t_value.stringref_value);
-        else
-            TsFilesGetFiles(ctxt, t_value.stringref_value);
-        t_value.type = kTsExecValueTypeStringRef;
-        break;
-    case kFuncMilliseconds:
-        if (m_which == kPropLong)
-            TsDateTimeGetLongMilliseconds(ctxt, t_value.double_value);
-        else
-            TsDateTimeGetMilliseconds(ctxt, t_value.double_value);
-        t_value.type = kTsExecValueTypeDouble;
-        break;
-    case kFuncSeconds:
-        if (m_which == kPropLong)
-            TsDateTimeGetLongSeconds(ctxt, t_value.double_value);
-        else
-            TsDateTimeGetSeconds(ctxt, t_value.double_value);
-        t_value.type = kTsExecValueTypeDouble;
-        break;
-    case kFuncTicks:
-        if (m_which == kPropLong)
-            TsDateTimeGetLongTicks(ctxt, t_value.double_value);
-        else
-            TsDateTimeGetTicks(ctxt, t_value.double_value);
-        t_value.type = kTsExecValueTypeDouble;
-        break;
-    case kFuncScreenRect:
-        if (t_long)
-        {
-            TsInterfaceGetScreenRects(ctxt, m_which >= 1000, m_effective, t_value.stringref_value);
-            t_value.type = kTsExecValueTypeStringRef;
-        }
-        else
-        {
-            TsInterfaceGetScreenRect(ctxt, m_which >= 1000, m_effective, t_value.rectangle_value);
-            t_value.type = kTsExecValueTypeRectangle;
-        }
-        break;
-    default:
         ctxt.LegacyThrow(kTsExecErrorPropertyGet);
         return;
     }
-    if (ctxt.HasError())
-    {
-        if (t_value.type == kTsExecValueTypeStringRef)
-            TsValueRelease(t_value.stringref_value);
-        return;
-    }
-    if (t_value.type == kTsExecValueTypeStringRef && t_value.stringref_value == nullptr)
-        t_value.stringref_value = TsValueRetain(kTsEmptyString);
-    r_value = t_value;
+    Tsscripthooks.eval_function_property(ctxt, m_function, m_which, m_effective, r_value);
 }
 
 void TsProperty::eval_ctxt(TsExecContext &ctxt, TsExecValue &r_value)
@@ -619,7 +538,7 @@ void TsProperty::eval_ctxt(TsExecContext &ctxt, TsExecValue &r_value)
 void TsProperty::evalcount(TsExecContext &ctxt, TsExecValue &r_value)
 {
     uint32_t t_count = 0;
-    if (!m_target->count(ctxt, m_counted, m_qualifier, t_count))
+    if (!Tsscripthooks.chunk_count(ctxt, m_target, m_counted, m_qualifier, t_count))
     {
         if (!ctxt.HasError())
             ctxt.SetExecStat(ES_ERROR);
@@ -699,14 +618,15 @@ void TsProperty::evalobject(TsExecContext &ctxt, TsExecValue &r_value)
         {
             TsObject *t_object = nullptr;
             uint32_t t_part = 0;
-            if (m_target->getobjforprop(ctxt, t_object, t_part))
-                t_done = t_second != nullptr
-                             ? t_object->getcustomprop(ctxt, t_first, t_second, r_value)
-                             : t_object->getcustomprop(ctxt, t_object->getdefaultpropsetname(), t_first, r_value);
+            if (Tsscripthooks.chunk_object_for_property(ctxt, m_target, t_object, t_part))
+                t_done = Tsscripthooks.object_get_custom_property(
+                    ctxt, t_object, t_second != nullptr ? t_first : Tsscripthooks.object_default_property_set(t_object),
+                    t_second != nullptr ? t_second : t_first, r_value);
         }
         else
-            t_done = m_target->getprop(ctxt, t_which, t_second != nullptr ? t_second : kTsEmptyName, m_effective,
-                                       r_value);
+            t_done = Tsscripthooks.chunk_get_property(ctxt, m_target, t_which,
+                                                      t_second != nullptr ? t_second : kTsEmptyName, m_effective,
+                                                      r_value);
     }
     TsValueRelease(t_first);
     TsValueRelease(t_second);
@@ -777,15 +697,16 @@ void TsProperty::setobject(TsExecContext &ctxt, TsExecValue p_value)
     {
         TsObject *t_object = nullptr;
         uint32_t t_part = 0;
-        if (m_target->getobjforprop(ctxt, t_object, t_part))
-            t_done = t_second != nullptr
-                         ? t_object->setcustomprop(ctxt, t_first, t_second, p_value)
-                         : t_object->setcustomprop(ctxt, t_object->getdefaultpropsetname(), t_first, p_value);
+        if (Tsscripthooks.chunk_object_for_property(ctxt, m_target, t_object, t_part))
+            t_done = Tsscripthooks.object_set_custom_property(
+                ctxt, t_object, t_second != nullptr ? t_first : Tsscripthooks.object_default_property_set(t_object),
+                t_second != nullptr ? t_second : t_first, p_value);
         else
             TsExecTypeRelease(p_value);
     }
     else
-        t_done = m_target->setprop(ctxt, t_which, t_second != nullptr ? t_second : kTsEmptyName, m_effective, p_value);
+        t_done = Tsscripthooks.chunk_set_property(ctxt, m_target, t_which, t_second != nullptr ? t_second : kTsEmptyName,
+                                                  m_effective, p_value);
     TsValueRelease(t_first);
     TsValueRelease(t_second);
     if (!t_done)

@@ -9,7 +9,6 @@
 #include "script/expression.h"
 #include "script/property_info.h"
 
-class TsChunk;
 class TsVarref;
 
 // The derived property ids a reference uses (no keyword has them).
@@ -32,13 +31,6 @@ struct TsPropertySyntaxClassRow
     uint32_t property;
     TsPropertySyntaxClass syntax;
 };
-
-// Every global property's row, in the order the search visits them.
-extern const TsPropertyInfo kTsPropertyInfoTable[];
-extern const uint32_t kTsPropertyInfoTableSize;
-// The syntax class of each global property id, sorted by id.
-extern const TsPropertySyntaxClassRow kTsPropertySyntaxClasses[];
-extern const uint32_t kTsPropertySyntaxClassCount;
 
 // The syntax class of [p_property]; ids of 1000 and more, and ids in no
 // class, are object properties.
@@ -91,7 +83,7 @@ private:
     void evalobject(TsExecContext &ctxt, TsExecValue &r_value);
     void setobject(TsExecContext &ctxt, TsExecValue p_value);
 
-    TsChunk *m_target;        // the object after "of"; null for a global property
+    TsExpression *m_target;   // the chunk naming the object after "of"; null for a global property
     uint32_t m_counted;       // the plural type a count counts; 0 when no count
     uint32_t m_qualifier;     // 45 card or 44 background before the plural; else 0
     uint32_t m_which;         // property id

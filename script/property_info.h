@@ -266,4 +266,14 @@ void TsPropertySetIntegersThunk(TsExecContext &ctxt, void *, const int32_t *p_va
 #define TS_PROPERTY_INTEGERS_SETTER(m_function)                                                                    \
     reinterpret_cast<TsPropertyThunk>(&TsPropertySetIntegersThunk<m_function>)
 
+// The property codes of the name and id forms that names answers.
+constexpr uint32_t kTsPropertyName = 215;
+constexpr uint32_t kTsPropertyShortName = 216;
+constexpr uint32_t kTsPropertyAbbrevName = 217;
+constexpr uint32_t kTsPropertyLongName = 218;
+constexpr uint32_t kTsPropertyId = 219;
+constexpr uint32_t kTsPropertyShortId = 220;
+constexpr uint32_t kTsPropertyAbbrevId = 221;
+constexpr uint32_t kTsPropertyLongId = 222;
+
 #endif

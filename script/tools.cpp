@@ -2,9 +2,8 @@
 
 #include "script/tools.h"
 
-#include "objects/object.h"
-#include "objects/stack_list.h"
 #include "script/error_codes.h"
+#include "script/hooks.h"
 
 const char *const Tstoolnames[kTsToolCount] = {
     "undefined", "browse", "brush",   "bucket",  "button",    "curve",           "dropper",
@@ -53,8 +52,6 @@ void TsU_choose_tool(TsExecContext &ctxt, TsStringRef p_name, uint32_t p_code)
     // reset and the menu bar updated, once those exist.)
     Tscurtool = t_code;
     // Back to browsing, the open stacks hear "idle" again from now on.
-    if (t_code == T_BROWSE && Tsstacks != nullptr)
-        Tsstacks->restartidle();
-    if (ctxt.GetObject() != nullptr)
-        ctxt.GetObject()->message_with_valueref_args(TsNAME("newTool"), t_name);
+    if (Tsscripthooks.tool_changed != nullptr)
+        Tsscripthooks.tool_changed(ctxt, t_code, t_name);
 }

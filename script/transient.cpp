@@ -3,11 +3,11 @@
 
 #include "script/transient.h"
 
-#include "objects/redraw.h"
 #include "script/control.h"
 #include "script/geometry.h"
 #include "script/globals.h"
 #include "script/random.h"
+#include "script/hooks.h"
 
 void TsU_resetprops(bool p_update)
 {
@@ -17,7 +17,8 @@ void TsU_resetprops(bool p_update)
         // reset here, locked menus updated and a drag ended, once those
         // exist.)
         Tswatchcursor = false;
-        TsRedrawForceUnlockScreen();
+        if (Tsscripthooks.screen_force_unlock != nullptr)
+            Tsscripthooks.screen_force_unlock();
     }
     Tserrorlock = 0;
     Tslockrecent = false;
@@ -37,7 +38,8 @@ void TsU_saveprops(TsSaveprops &r_props)
 {
     r_props.watchcursor = Tswatchcursor;
     Tswatchcursor = false;
-    TsRedrawSaveLockScreen(r_props.lockscreen);
+    if (Tsscripthooks.screen_save_lock != nullptr)
+        Tsscripthooks.screen_save_lock(r_props.lockscreen);
     r_props.errorlock = Tserrorlock;
     r_props.errorlockptr = Tserrorlockptr;
     r_props.lockerrors = Tslockerrors;
@@ -54,7 +56,8 @@ void TsU_saveprops(TsSaveprops &r_props)
 void TsU_restoreprops(const TsSaveprops &p_props)
 {
     Tswatchcursor = p_props.watchcursor;
-    TsRedrawRestoreLockScreen(p_props.lockscreen);
+    if (Tsscripthooks.screen_restore_lock != nullptr)
+        Tsscripthooks.screen_restore_lock(p_props.lockscreen);
     Tserrorlock = p_props.errorlock;
     Tserrorlockptr = p_props.errorlockptr;
     Tslockerrors = p_props.lockerrors;

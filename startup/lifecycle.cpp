@@ -16,7 +16,6 @@
 #include "script/control.h"
 #include "script/debugger.h"
 #include "script/errors.h"
-#include "script/factories.h"
 #include "script/exec_context.h"
 #include "script/globals.h"
 #include "script/inserted_scripts.h"
@@ -154,7 +153,6 @@ bool X_init(int p_argc, char **p_argv, char **p_env)
     X_clear_globals();
     Tsstackbottom = reinterpret_cast<uintptr_t>(&t_stack_marker);
     Tsshutdownmessagehook = TsStartupSendShutdownMessage;
-    Tsnewcommandhook = TsModeNewCommand;
     s_argument_count = 0;
     if (Tssystem == nullptr && !TsS_init())
         return false;

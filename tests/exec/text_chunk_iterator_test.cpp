@@ -4,7 +4,7 @@
 
 #include "support.h"
 
-#include "exec/exec_text_chunk_iterator.h"
+#include "script/text_chunk_iterator.h"
 
 using namespace exec_test;
 

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "foundation/foundation.h"
+#include "functions/engine_hooks.h"
 #include "script/control.h"
 #include "script/errors.h"
 #include "script/expression_parser.h"
@@ -49,6 +50,7 @@ inline void Start()
         return;
     if (!TsInitialize() || !TsS_init())
         abort();
+    TsEngineInstallHooks();
     X_clear_globals();
     if (!TsErrorListsCreate() || !TsVariable::createwithname(TsNAME("result"), Tsresult) ||
         !TsVariable::createwithname(TsNAME("msg"), Tsmb) || !TsVariable::createwithname(TsNAME("each"), Tseach))

@@ -1,9 +1,12 @@
 #!/usr/bin/env python3
-"""Fails when an engine source file includes a folder above its own floor.
+"""Fails when an engine source file includes a file of a higher floor.
 
-Floors run one way: a folder includes only the folders below it (or on its
-own floor), except the pairs on the allow-list beside this script. Each
-line there is "from-folder to-folder" with a reason after a '#'.
+The floors, lowest first, are those of the design: a folder includes files
+of its own floor and of the floors below, never above. A lower floor calls
+up only through the hooks it declares in its hook header (script/hooks.h),
+which includes nothing above either. The allow-list beside this script
+names single include lines, "from-file to-file" with a reason after a '#';
+it is empty and should stay so.
 
 Usage: check_includes.py SOURCE_ROOT [ALLOW_LIST]
 """
@@ -12,22 +15,15 @@ import re
 import sys
 
 # The floor of each engine folder, lowest first.
-FLOORS = {
-    'foundation': 0,
-    'system': 1,
-    'script': 2,
-    'objects': 3,
-    'startup': 4, 'stacks': 4,
-    'commands': 5, 'functions': 5, 'exec': 5,
-    'interface': 6,
-    'graphics': 7, 'rendering': 7, 'text': 7, 'controls': 7, 'images': 7, 'network': 7,
-    'platform': 8,
-    'engine': 9,
-}
+FLOORS = [['foundation'], ['system', 'graphics'], ['script', 'rendering'],
+          ['objects', 'startup', 'network'], ['text', 'controls', 'images'],
+          ['exec', 'interface'], ['commands', 'functions'], ['platform'],
+          ['engine', 'tools', 'browser-helper', 'bench']]
+FLOOR = {folder: n for n, folders in enumerate(FLOORS) for folder in folders}
 # Folders that may include foundation/ alone, whatever their floor.
 FOUNDATION_ONLY = {'graphics', 'browser-helper'}
 
-INCLUDE = re.compile(r'^\s*#\s*include\s*"([A-Za-z_-]+)/')
+INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 
 
 def read_allow_list(path):
@@ -42,9 +38,18 @@ def read_allow_list(path):
     return allowed
 
 
+def resolve(root, dirpath, name):
+    """The included file relative to [root], beside the includer first."""
+    for base in (dirpath, root):
+        candidate = os.path.normpath(os.path.join(base, name))
+        if os.path.exists(candidate):
+            return os.path.relpath(candidate, root)
+    return name
+
+
 def violations(root, allowed):
     found = []
-    for folder in sorted(set(FLOORS) | FOUNDATION_ONLY):
+    for folder in sorted(FLOOR):
         top = os.path.join(root, folder)
         if not os.path.isdir(top):
             continue
@@ -53,22 +58,25 @@ def violations(root, allowed):
                 if not name.endswith(('.h', '.cpp', '.c')):
                     continue
                 path = os.path.join(dirpath, name)
+                source = os.path.relpath(path, root)
                 with open(path, encoding='utf-8', errors='replace') as f:
                     for number, line in enumerate(f, 1):
                         m = INCLUDE.match(line)
                         if not m:
                             continue
-                        target = m.group(1)
-                        if target == folder or (folder, target) in allowed:
+                        target = resolve(root, dirpath, m.group(1))
+                        target_folder = target.split(os.sep)[0]
+                        if target_folder == folder or target_folder not in FLOOR:
+                            continue
+                        if (source, target) in allowed:
                             continue
                         if folder in FOUNDATION_ONLY:
-                            bad = target != 'foundation'
-                        elif target in FLOORS:
-                            bad = FLOORS[target] > FLOORS[folder]
+                            bad = target_folder != 'foundation'
                         else:
-                            bad = False
+                            bad = FLOOR[target_folder] > FLOOR[folder]
                         if bad:
-                            found.append(f'{os.path.relpath(path, root)}:{number}: {folder}/ includes {target}/')
+                            found.append(f'{source}:{number}: includes {target} (floor {FLOOR[target_folder]} '
+                                         f'above floor {FLOOR[folder]})')
     return found
 
 
@@ -81,8 +89,8 @@ def main():
     for line in found:
         print(line)
     if found:
-        print(f'{len(found)} include(s) run against the floors; move the code down or, for a designed pair, '
-              f'add it to {allow_path} and to both READMEs')
+        print(f'{len(found)} include(s) run against the floors; move the code to its floor or call up through '
+              f'the lower floor\'s hook header')
         return 1
     return 0
 

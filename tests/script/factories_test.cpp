@@ -4,7 +4,7 @@
 
 #include "handler_support.h"
 
-#include "script/factories.h"
+#include "functions/factories.h"
 #include "script/keywords.h"
 #include "script/statement.h"
 #include "startup/mode_hooks.h"

@@ -5,8 +5,8 @@
 #include "handler_support.h"
 
 #include "foundation/foundation-array.h"
-#include "script/factories.h"
-#include "script/operators.h"
+#include "functions/factories.h"
+#include "functions/operators.h"
 #include "script/varref.h"
 
 using namespace handler_test;

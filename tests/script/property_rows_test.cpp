@@ -9,7 +9,7 @@
 
 #include "script/error_codes.h"
 #include "script/exec_context.h"
-#include "script/property.h"
+#include "functions/property_table.h"
 
 #include "foundation_support.h"
 

@@ -4,7 +4,7 @@
 // function, arrive with the command and function modules; codes nobody
 // here builds go to the environment's hooks.
 
-#include "script/factories.h"
+#include "functions/factories.h"
 
 #include "commands/commands.h"
 #include "functions/chunk.h"
@@ -13,8 +13,8 @@
 #include "script/control.h"
 #include "script/errors.h"
 #include "script/globals.h"
-#include "script/is_there.h"
-#include "script/operators.h"
+#include "functions/is_there.h"
+#include "functions/operators.h"
 
 // The statement codes this factory builds.
 enum TsStatementCode : uint16_t

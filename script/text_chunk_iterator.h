@@ -1,16 +1,30 @@
 // The text chunk iterator: walks the chunks of one level of a text (lines,
 // paragraphs, sentences, items, words, truewords, tokens, characters, code
 // points, code units, bytes) from the first, for "repeat for each", counts
-// and the is-among and offset questions. It lives with the marking
-// operations because the script core's loops and the Strings module both
-// walk with it.
+// and the is-among and offset questions. It sits on the script floor
+// because the script core's loops and the Strings module both walk with it.
 
-#ifndef TS_EXEC_EXEC_TEXT_CHUNK_ITERATOR_H
-#define TS_EXEC_EXEC_TEXT_CHUNK_ITERATOR_H
+#ifndef TS_SCRIPT_TEXT_CHUNK_ITERATOR_H
+#define TS_SCRIPT_TEXT_CHUNK_ITERATOR_H
 
-#include "exec/exec_chunks.h"
-#include "foundation/foundation-unicode.h"
 #include "foundation/foundation.h"
+#include "foundation/foundation-unicode.h"
+
+// The text levels, by their codes in the factor table.
+enum TsTextChunkLevel : uint16_t
+{
+    kTsChunkLine = 59,
+    kTsChunkParagraph = 60,
+    kTsChunkSentence = 61,
+    kTsChunkItem = 62,
+    kTsChunkTrueword = 63,
+    kTsChunkWord = 64,
+    kTsChunkToken = 65,
+    kTsChunkCharacter = 66,
+    kTsChunkCodepoint = 67,
+    kTsChunkCodeunit = 68,
+    kTsChunkByte = 69,
+};
 
 class TsExecContext;
 class TsScriptPoint;
@@ -35,7 +49,8 @@ public:
     // Whether the current chunk is known to be the last one.
     bool isexhausted() const { return m_exhausted; }
     // Whether no chunk follows the current one that the walk can know of
-    // now: also a line or item whose delimiter ends the text.
+    // now. A line or item whose delimiter ends the text is not the last:
+    // the step after it finds nothing.
     bool islast() const;
 
     // The number of chunks from here on (each next that succeeds counts).

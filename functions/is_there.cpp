@@ -4,7 +4,7 @@
 // chunk membership) are not part of the engine yet fail with the operand's
 // error.
 
-#include "script/is_there.h"
+#include "functions/is_there.h"
 
 #include "foundation/foundation-array.h"
 #include "script/error_codes.h"

@@ -5,7 +5,7 @@
 // answer as the absent service does (an empty list, a failed store, a
 // result), never with a silent success.
 
-#include "script/property.h"
+#include "functions/property_table.h"
 
 #include "exec/engine.h"
 #include "exec/exec_datetime.h"
@@ -545,3 +545,114 @@ const TsPropertySyntaxClassRow kTsPropertySyntaxClasses[] = {
 };
 
 const uint32_t kTsPropertySyntaxClassCount = sizeof(kTsPropertySyntaxClasses) / sizeof(kTsPropertySyntaxClasses[0]);
+
+// [SECTION] Property forms of functions
+
+namespace
+{
+// The adjective "long", and the function keywords that take adjectives (as
+// the property reference's parser reads them).
+constexpr uint32_t kPropLong = 3;
+constexpr uint32_t kFuncDate = 47;
+constexpr uint32_t kFuncDateFormat = 48;
+constexpr uint32_t kFuncFolders = 51;
+constexpr uint32_t kFuncFiles = 67;
+constexpr uint32_t kFuncMilliseconds = 125;
+constexpr uint32_t kFuncMonthNames = 127;
+constexpr uint32_t kFuncScreenRect = 182;
+constexpr uint32_t kFuncSeconds = 187;
+constexpr uint32_t kFuncTicks = 232;
+constexpr uint32_t kFuncTime = 233;
+constexpr uint32_t kFuncWeekDayNames = 250;
+} // namespace
+
+void TsPropertyEvalFunctionForm(TsExecContext &ctxt, uint16_t p_function, uint32_t p_which, bool p_effective,
+                                TsExecValue &r_value)
+{
+    TsExecValue t_value = {};
+    t_value.type = kTsExecValueTypeNone;
+    int32_t t_form = int32_t(p_which);
+    bool t_long = p_which % 1000 == kPropLong;
+    switch (p_function)
+    {
+    case kFuncDate:
+        TsDateTimeGetDate(ctxt, t_form, t_value.stringref_value);
+        t_value.type = kTsExecValueTypeStringRef;
+        break;
+    case kFuncDateFormat:
+        TsDateTimeGetDateFormat(ctxt, t_form, t_value.stringref_value);
+        t_value.type = kTsExecValueTypeStringRef;
+        break;
+    case kFuncTime:
+        TsDateTimeGetTime(ctxt, t_form, t_value.stringref_value);
+        t_value.type = kTsExecValueTypeStringRef;
+        break;
+    case kFuncMonthNames:
+        TsDateTimeGetMonthNames(ctxt, t_form, t_value.stringref_value);
+        t_value.type = kTsExecValueTypeStringRef;
+        break;
+    case kFuncWeekDayNames:
+        TsDateTimeGetWeekDayNames(ctxt, t_form, t_value.stringref_value);
+        t_value.type = kTsExecValueTypeStringRef;
+        break;
+    case kFuncFolders:
+        if (p_which == kPropLong)
+            TsFilesGetDetailedFolders(ctxt, t_value.stringref_value);
+        else
+            TsFilesGetFolders(ctxt, t_value.stringref_value);
+        t_value.type = kTsExecValueTypeStringRef;
+        break;
+    case kFuncFiles:
+        if (p_which == kPropLong)
+            TsFilesGetDetailedFiles(ctxt, t_value.stringref_value);
+        else
+            TsFilesGetFiles(ctxt, t_value.stringref_value);
+        t_value.type = kTsExecValueTypeStringRef;
+        break;
+    case kFuncMilliseconds:
+        if (p_which == kPropLong)
+            TsDateTimeGetLongMilliseconds(ctxt, t_value.double_value);
+        else
+            TsDateTimeGetMilliseconds(ctxt, t_value.double_value);
+        t_value.type = kTsExecValueTypeDouble;
+        break;
+    case kFuncSeconds:
+        if (p_which == kPropLong)
+            TsDateTimeGetLongSeconds(ctxt, t_value.double_value);
+        else
+            TsDateTimeGetSeconds(ctxt, t_value.double_value);
+        t_value.type = kTsExecValueTypeDouble;
+        break;
+    case kFuncTicks:
+        if (p_which == kPropLong)
+            TsDateTimeGetLongTicks(ctxt, t_value.double_value);
+        else
+            TsDateTimeGetTicks(ctxt, t_value.double_value);
+        t_value.type = kTsExecValueTypeDouble;
+        break;
+    case kFuncScreenRect:
+        if (t_long)
+        {
+            TsInterfaceGetScreenRects(ctxt, p_which >= 1000, p_effective, t_value.stringref_value);
+            t_value.type = kTsExecValueTypeStringRef;
+        }
+        else
+        {
+            TsInterfaceGetScreenRect(ctxt, p_which >= 1000, p_effective, t_value.rectangle_value);
+            t_value.type = kTsExecValueTypeRectangle;
+        }
+        break;
+    default:
+        ctxt.LegacyThrow(kTsExecErrorPropertyGet);
+        return;
+    }
+    if (ctxt.HasError())
+    {
+        if (t_value.type == kTsExecValueTypeStringRef)
+            TsValueRelease(t_value.stringref_value);
+        return;
+    }
+    if (t_value.type == kTsExecValueTypeStringRef && t_value.stringref_value == nullptr)
+        t_value.stringref_value = TsValueRetain(kTsEmptyString);
+    r_value = t_value;
+}

@@ -10,7 +10,7 @@
 // [SECTION] The pieces of a join
 // [SECTION] The concrete operators and their factory
 
-#include "script/operators.h"
+#include "functions/operators.h"
 
 #include "foundation/foundation-array.h"
 #include "foundation/foundation-unicode.h"

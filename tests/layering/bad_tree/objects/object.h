@@ -1,0 +1,1 @@
+// An object header the hook header below must not reach.
