@@ -419,22 +419,50 @@ TEST_F(ObjectTest, NameAndIdForms)
     EXPECT_TRUE(m_child->hasname(TsNAME("gO")));
 }
 
-TEST_F(ObjectTest, WithoutUserInterfaceAFailedMessagePrintsOneLine)
+// Without a user interface an uncaught error is reported on the standard
+// error stream: the line that says where, then every entry of the error
+// list with its number, its description, its place, its hint and the
+// object whose script it is; once, however many messages it ends.
+TEST_F(ObjectTest, WithoutUserInterfaceAFailedMessageReportsEveryEntryOnce)
 {
     SetScript(m_child, "on mouseUp\n  return 1 + \"x\"\nend mouseUp\n");
     bool t_old_noui = Tsnoui;
     TsStringRef t_old_cmd = Tscmd;
     Tsnoui = true;
     Tscmd = NewString("/usr/bin/engine");
+    TsValueRef t_name = nullptr;
+    ASSERT_TRUE(m_child->names(kTsPropertyLongName, t_name));
+    std::string t_object = ValueText(t_name);
+    TsValueRelease(t_name);
+    const std::string t_expected =
+        "/usr/bin/engine: Script execution error at line 2, column 1\n"
+        "  error 395, line 2, column 1: \"+\": the right operand; in " + t_object + "\n"
+        "  error 511, line 2, column 1: return: the value or the URL result fails; in " + t_object + "\n"
+        "  error 241, line 2, column 1: a handler: a statement fails (hint: the handler); hint: mouseUp; in " +
+        t_object + "\n"
+        "  error 353, line 0, column 0: a handler of an object fails (hint: the object); hint: control id 3 of "
+        "control id 2 of the templateControl; in " + t_object + "\n";
     testing::internal::CaptureStderr();
     EXPECT_EQ(Send(*m_child, "mouseUp"), ES_ERROR);
-    std::string t_printed = testing::internal::GetCapturedStderr();
-    uint16_t t_line = 0, t_column = 0;
-    Tseerror->geterrorloc(t_line, t_column);
-    EXPECT_EQ(t_line, 2);
-    EXPECT_EQ(t_printed, "/usr/bin/engine: Script execution error at line 2, column " + std::to_string(t_column) + "\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), t_expected);
+    EXPECT_TRUE(Tseerror->isreported());
+
+    // A message that ends in the error already reported says nothing more;
+    // the next message from the top reports its own error again.
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Send(*m_owner, "mouseUp"), ES_NOT_HANDLED);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    SetScript(m_child, "on mouseUp\n  return 1 + \"x\"\nend mouseUp\non relay\n  dispatch \"mouseUp\"\nend relay\n");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Send(*m_child, "relay"), ES_ERROR);
+    std::string t_relayed = testing::internal::GetCapturedStderr();
+    // One report, the dispatch's own entries after the inner ones.
+    EXPECT_EQ(t_relayed.substr(0, t_expected.size()), t_expected);
+    EXPECT_EQ(t_relayed.find("Script execution error", t_expected.size()), std::string::npos) << t_relayed;
+    EXPECT_NE(t_relayed.find("\n  error 675, line 5, column 1: dispatch: "), std::string::npos) << t_relayed;
 
     // Inside a try nothing is printed.
+    Tseerror->clear();
     Tstrylock = 1;
     testing::internal::CaptureStderr();
     EXPECT_EQ(Send(*m_child, "mouseUp"), ES_ERROR);
