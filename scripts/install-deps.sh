@@ -5,7 +5,7 @@ set -e
 PACKAGES="build-essential cmake ninja-build ccache pkg-config python3
   libicu-dev libpcre2-dev zlib1g-dev libgtest-dev googletest libgmock-dev libbenchmark-dev
   unicode-data libcairo2-dev libpixman-1-dev libfreetype-dev libharfbuzz-dev
-  libfontconfig-dev fonts-dejavu-core libssl-dev openssl libx11-dev xvfb xauth zip unzip bsdiff gzip"
+  libfontconfig-dev fonts-dejavu-core libharfbuzz-bin libssl-dev openssl libx11-dev xvfb xauth zip unzip bsdiff gzip"
 missing=""
 for p in $PACKAGES; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

@@ -389,6 +389,9 @@ TEST_F(ControlTest, RedrawDrawsOnlyAnOpenShownControlInsideTheDirtyArea)
     Thing t_thing;
     Place(&t_thing, m_card);
     t_thing.setrect(TsRectangle{10, 10, 20, 20});
+    // With an id of its own, the first opening asks no stack for one (the
+    // stand-in stack here is no real stack).
+    t_thing.setid(7);
     t_thing.redraw(nullptr, TsRectangle{0, 0, 100, 100});
     EXPECT_TRUE(g_calls.empty());
     t_thing.open();
