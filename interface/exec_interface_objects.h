@@ -7,12 +7,13 @@
 #define TS_INTERFACE_EXEC_INTERFACE_OBJECTS_H
 
 #include "foundation/foundation.h"
+#include "script/chunk_terms.h"
 #include "script/exec_context.h"
 
 class TsObject;
 
 // The type code create gives a menu: a button in the menu bar group.
-constexpr uint32_t kTsCreateTypeMenu = 50;
+constexpr uint32_t kTsCreateTypeMenu = kChunkTermMenu;
 
 // Makes a stack, owned by [p_owner] (a stack or a group, or none), named
 // [p_name] when given. No stack template exists yet: fails with an
@@ -38,7 +39,7 @@ void TsInterfaceExecCreateControl(TsExecContext &ctxt, TsStringRef p_name, uint3
                                   bool p_invisible);
 // Takes [p_group] off [p_card]: the card forgets it and it stays a
 // background of the stack for the cards that still show it. A group
-// inside another group is 721; a group the card does not show is left
+// inside another group is kTsExecErrorRemoveNestedGroup; a group the card does not show is left
 // alone.
 void TsInterfaceExecRemoveGroupFromCard(TsExecContext &ctxt, TsObject *p_group, TsObject *p_card);
 

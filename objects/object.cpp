@@ -297,7 +297,7 @@ void TsObject::open()
     // exist.)
     if (m_open_count++ == 0 && m_id == 0 && m_parent != nullptr)
     {
-        TsStack *t_stack = TsStackFromObject(getstack());
+        TsStack *t_stack = dynamic_cast<TsStack *>(getstack());
         if (t_stack != nullptr)
             m_id = t_stack->newid();
     }

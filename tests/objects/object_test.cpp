@@ -1,6 +1,6 @@
 // The object base over a small tree (a top object, an owner, a child):
-// message path order and statuses, handler runs that fail (353) or recurse
-// too deep (2), the parse-failure report, custom properties with and
+// message path order and statuses, handler runs that fail (kTsExecErrorObject) or recurse
+// too deep (kTsExecErrorRecursion), the parse-failure report, custom properties with and
 // without getProp and setProp handlers, name forms, and text run or
 // evaluated in an object's context.
 
@@ -206,7 +206,7 @@ TEST_F(ObjectTest, StackCheckStopsARunBeforeItStarts)
     char t_marker = 0;
     Tsstackbottom = reinterpret_cast<uintptr_t>(&t_marker);
 
-    // Already beyond the limit: error 2 at (0, 0), nothing runs.
+    // Already beyond the limit: kTsExecErrorRecursion at (0, 0), nothing runs.
     Tsrecursionlimit = 0;
     Tsresult->clear();
     EXPECT_EQ(m_child->exechandler(m_child->findhandler(HT_FUNCTION, TsNAME("g")), nullptr), ES_ERROR);
@@ -214,7 +214,7 @@ TEST_F(ObjectTest, StackCheckStopsARunBeforeItStarts)
     EXPECT_EQ(Tserrorptr, m_child);
     EXPECT_EQ(ResultText(), "");
 
-    // Runaway recursion ends with error 2 once the stack in use passes the
+    // Runaway recursion ends with kTsExecErrorRecursion once the stack in use passes the
     // limit, and everything unwinds.
     Tseerror->clear();
     Tsrecursionlimit = 200000;
@@ -353,15 +353,14 @@ TEST_F(ObjectTest, CustomPropertiesThroughGetPropAndSetProp)
 TEST_F(ObjectTest, TablePropertiesWithoutAnAccessorAreRefused)
 {
     // The hilite is a property of buttons: a bare object has no row for it.
-    const uint32_t kHilite = 463;
     TsExecContext t_ctxt;
     TsExecValue t_value = {};
-    EXPECT_FALSE(m_child->getprop(t_ctxt, 0, kHilite, nullptr, false, t_value));
+    EXPECT_FALSE(m_child->getprop(t_ctxt, 0, kTsPropertyHilite, nullptr, false, t_value));
     EXPECT_EQ(ErrorText(Tseerror), "348,0,0");
     Tseerror->clear();
     t_value.stringref_value = NewString("x");
     t_value.type = kTsExecValueTypeStringRef;
-    EXPECT_FALSE(m_child->setprop(t_ctxt, 0, kHilite, nullptr, false, t_value));
+    EXPECT_FALSE(m_child->setprop(t_ctxt, 0, kTsPropertyHilite, nullptr, false, t_value));
     EXPECT_EQ(ErrorText(Tseerror), "361,0,0");
     EXPECT_EQ(t_ctxt.GetExecStat(), ES_NORMAL);
 }
