@@ -177,6 +177,8 @@ public:
     virtual bool count(uint32_t p_type, TsObject *p_stop, uint16_t &x_num);
     // Shown (or invisibles shown) and overlapping [p_rect] in a non-empty area.
     virtual bool maskrect(const TsRectangle &p_rect);
+    // Nothing in the base for the accelerators, per-card data, fonts,
+    // scrollbars, flips and children: the kinds that have them override these.
     virtual void installaccels(TsObject *p_stack) {}
     virtual void removeaccels(TsObject *p_stack) {}
     virtual void *getdata(uint32_t p_cardid, bool p_clone) { return nullptr; }

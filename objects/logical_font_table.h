@@ -52,7 +52,7 @@ typedef void (*TsLogicalFontTableBlockAttrsHook)(void *p_block, TsNameRef &r_nam
 extern TsLogicalFontTableBlockAttrsHook Tslogicalfonttableblockattrs;
 
 // Starts the engine with an empty table; always true.
-bool TsLogicalFontTableInitialize();
+[[nodiscard]] bool TsLogicalFontTableInitialize();
 // Releases every entry and empties the table: at shut-down (Finalize) and
 // after each stack-file read, load or save and each pickle (Finish).
 void TsLogicalFontTableFinalize();
@@ -60,16 +60,16 @@ void TsLogicalFontTableFinish();
 
 // Empties the table and collects the fonts of [p_root] and its contents;
 // [p_part] limits field text to that card (0 all cards). The visit's answer.
-bool TsLogicalFontTableBuild(TsObject *p_root, uint32_t p_part);
+[[nodiscard]] bool TsLogicalFontTableBuild(TsObject *p_root, uint32_t p_part);
 
 // Writes the table in the form of format [p_version]: a u16 count, then the
 // size word, the style word and the name (",unicode" appended for a
 // Unicode entry) of each entry. The status of the first failing write.
-IO_stat TsLogicalFontTableSave(TsSystemFileHandle *p_handle, uint32_t p_version);
+[[nodiscard]] IO_stat TsLogicalFontTableSave(TsSystemFileHandle *p_handle, uint32_t p_version);
 // Empties the table and reads one of that form; IO_ERROR on a short or
 // damaged table or when memory runs out. A failure leaves the entries not
 // read without a name until the caller's Finish.
-IO_stat TsLogicalFontTableLoad(TsSystemFileHandle *p_handle, uint32_t p_version);
+[[nodiscard]] IO_stat TsLogicalFontTableLoad(TsSystemFileHandle *p_handle, uint32_t p_version);
 
 // The index of the entry equal to [p_name], [p_style], [p_size] and
 // [p_unicode]; the last index when there is none (0xffff for an empty

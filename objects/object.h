@@ -345,7 +345,7 @@ public:
     virtual void closemenu(bool p_kill, bool p_disarm) {}
     // The pointer moved to ([p_x], [p_y]): answers whether it was taken.
     virtual bool mfocus(int32_t p_x, int32_t p_y) { return false; }
-    virtual void munfocus() {}
+    virtual void munfocus() {} // nothing in the base
     virtual bool doubledown(uint16_t p_which) { return false; }
     virtual bool doubleup(uint16_t p_which) { return false; }
     virtual int16_t gettransient() const { return 0; }
@@ -353,7 +353,7 @@ public:
     const TsRectangle &getrect() const { return m_rect; }
     virtual void select();
     virtual void deselect();
-    virtual void recompute() {}
+    virtual void recompute() {} // nothing in the base: no layout to redo
     // What cards and groups do to their children's order: move [p_control]
     // to just below [p_before] (to the top when null), take it out, put it
     // in just below [p_before]. The control (and [p_before] when given to

@@ -86,7 +86,7 @@ enum TsTextStyleElement
     kTsTextStyleElementStrikeout,
     kTsTextStyleElementLink,
 };
-bool TsTextStyleParseElement(TsStringRef p_name, TsTextStyleElement &r_element);
+[[nodiscard]] bool TsTextStyleParseElement(TsStringRef p_name, TsTextStyleElement &r_element);
 bool TsTextStyleIsSet(uint16_t p_style, TsTextStyleElement p_element);
 uint16_t TsTextStyleChange(uint16_t p_style, TsTextStyleElement p_element, bool p_on);
 

@@ -1757,6 +1757,7 @@ Parse_status TsGlobal::parse(TsScriptPoint &sp)
 
 void TsGlobal::exec_ctxt(TsExecContext &ctxt)
 {
+    // Nothing to run: the declaration took effect when it was parsed.
 }
 
 // Words a declaration may give as an initial value when variables must be
@@ -1906,4 +1907,5 @@ Parse_status TsLocaltoken::parse(TsScriptPoint &sp)
 
 void TsLocaltoken::exec_ctxt(TsExecContext &ctxt)
 {
+    // Nothing to run: the declaration took effect when it was parsed.
 }

@@ -50,7 +50,7 @@ bool TsB_error(TsExecContext &ctxt, uint16_t p_line, uint16_t p_column, Exec_err
 // Runs the chain from [p_first] as a statement list; answers its status: 1
 // at the end, 2 for next repeat, other exits as they came, 0 after adding
 // [p_error] when a statement failed.
-Exec_stat TsKeywordsExecuteStatements(TsExecContext &ctxt, TsStatement *p_first, Exec_errors p_error);
+[[nodiscard]] Exec_stat TsKeywordsExecuteStatements(TsExecContext &ctxt, TsStatement *p_first, Exec_errors p_error);
 // Runs a handler body: as above, but a failing statement (error, next or
 // exit repeat) adds kTsExecErrorHandlerStatement with [p_name], and exits of the handler or of a
 // switch end it normally. Inline: every handler run runs its body here, so

@@ -474,7 +474,7 @@ TEST_F(LogicalFontTableTest, AStackOfTheFormBeforeTheTableNamesItsFontsInPlace)
                                    0x57));
     m_ok->settextheight(13);
     Bytes t_bytes = Save(m_stack, 1400);
-    TsLogicalFontTableBuild(m_stack, 0);
+    EXPECT_TRUE(TsLogicalFontTableBuild(m_stack, 0));
     ASSERT_EQ(TsLogicalFontTableGetSize(), 1u);
     Bytes t_table = SaveTable(1400);
     TsLogicalFontTableFinish();

@@ -42,8 +42,8 @@ std::string Text(TsStringRef p_string)
 TsStringRef NewString(const std::string &p_text)
 {
     TsStringRef t_string = nullptr;
-    TsStringCreateWithBytes(reinterpret_cast<const uint8_t *>(p_text.data()), uindex_t(p_text.size()),
-                            kTsStringEncodingUTF8, false, t_string);
+    EXPECT_TRUE(TsStringCreateWithBytes(reinterpret_cast<const uint8_t *>(p_text.data()), uindex_t(p_text.size()),
+                                        kTsStringEncodingUTF8, false, t_string));
     return t_string;
 }
 
