@@ -1,7 +1,8 @@
 // What the script floor asks of the floors above it: the syntax factories
 // and the global property table (functions/ and commands/), the calls of
 // script handlers along the message path and the few object operations the
-// script core needs (objects/), and two operations of the exec modules.
+// script core needs (objects/), two operations of the exec modules, and the
+// screen's services (the screen interface, startup/).
 // Every hook is a plain function pointer in Tsscripthooks; the objects
 // floor sets its entries in TsObjectsInstallHooks (objects/handler_calls.h),
 // the functions floor the others in TsFunctionsInstallHooks
@@ -14,18 +15,21 @@
 #define TS_SCRIPT_HOOKS_H
 
 #include "foundation/foundation.h"
-#include "script/exec_value.h"
-#include "script/handler.h"
+#include "script/geometry_types.h"
 
+enum Exec_stat : int32_t;
+enum Handler_type : uint8_t;
 class TsExecContext;
 class TsExpression;
 class TsFuncref;
 class TsObject;
+class TsHandler;
 class TsHandlerlist;
 class TsParameter;
 class TsParentScriptUse;
 class TsStatement;
 class TsVarref;
+struct TsExecValue;
 struct TsHandlerCallCache;
 struct TsPropertyInfo;
 struct TsPropertySyntaxClassRow;
@@ -146,6 +150,38 @@ struct TsScriptHooks
 // The hooks; all null until the floors above install them. Not reset by
 // X_clear_globals.
 extern TsScriptHooks Tsscripthooks;
+
+// [SECTION] The screen's services: set by the screen interface when it is
+// made (TsUIDC's constructor, startup/uidc.cpp)
+// Whether the abort key is held, the colour a text names, the lockMoves
+// setting, the event wait and the pending-message queue. While they are
+// null no key is held, no text is a colour, nothing waits and nothing is
+// queued. They stay installed across X_clear_globals.
+
+typedef bool (*TsScriptAbortKeyHook)();
+typedef bool (*TsScriptParseColorHook)(TsStringRef p_text, TsColor &r_color);
+extern TsScriptAbortKeyHook Tsabortkeyhook;
+extern TsScriptParseColorHook Tsparsecolorhook;
+// The lockMoves setting the screen keeps (false and ignored while null).
+typedef bool (*TsScriptGetLockMovesHook)();
+typedef void (*TsScriptSetLockMovesHook)(bool p_lock);
+extern TsScriptGetLockMovesHook Tsgetlockmoveshook;
+extern TsScriptSetLockMovesHook Tssetlockmoveshook;
+// The screen's event wait, up to [p_seconds]: true when the engine is
+// quitting (a null hook waits for nothing and answers true).
+typedef bool (*TsScriptWaitHook)(double p_seconds, bool p_dispatch, bool p_anyevent);
+extern TsScriptWaitHook Tswaithook;
+// The pending-message queue: queues [p_name] for [p_object] with the
+// non-null strings as arguments; drops the queued messages of [p_object]
+// (of [p_name] only, when given); queues "idle" for [p_object] after the
+// idle rate.
+typedef void (*TsScriptDelayMessageHook)(TsObject *p_object, TsNameRef p_name, TsStringRef p_first,
+                                         TsStringRef p_second);
+typedef void (*TsScriptCancelMessagesHook)(TsObject *p_object, TsNameRef p_name);
+typedef void (*TsScriptScheduleIdleHook)(TsObject *p_object);
+extern TsScriptDelayMessageHook Tsdelaymessagehook;
+extern TsScriptCancelMessagesHook Tscancelmessageshook;
+extern TsScriptScheduleIdleHook Tsscheduleidlehook;
 
 // The syntax factories as the parsers call them: null while the factory is
 // not installed.
