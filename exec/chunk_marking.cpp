@@ -2,10 +2,13 @@
 // number first counts the chunks of the range.
 
 #include "exec/exec_chunks.h"
+#include "script/text_chunk_iterator.h"
 
 #include "foundation/foundation-unicode.h"
 #include "script/exec_context.h"
 #include "script/random.h"
+
+#include <new>
 
 namespace
 {
@@ -27,10 +30,12 @@ public:
             m_level = kTsChunkCodeunit;
         if (m_level == kTsChunkCharacter || m_level == kTsChunkSentence || m_level == kTsChunkTrueword)
             m_breaks_ok = startbreaks();
+        if (m_level == kTsChunkToken)
+            m_breaks_ok = starttokens();
         // Native storage is read in place (the walk runs no script, so the
         // text does not change under it).
         m_native = TsStringGetNativeCharPtr(p_text);
-        if (m_native != nullptr && (m_level == kTsChunkWord || m_level == kTsChunkToken))
+        if (m_native != nullptr && m_level == kTsChunkWord)
             m_spaces = NativeSpaces();
     }
 
@@ -38,13 +43,19 @@ public:
     {
         if (m_breaks != nullptr)
             TsLocaleBreakIteratorRelease(m_breaks);
+        if (m_tokens != nullptr)
+        {
+            m_tokens->~TsTextChunkIterator();
+            TsMemoryDelete(m_tokens);
+        }
         TsValueRelease(m_range_text);
     }
 
     ChunkWalk(const ChunkWalk &) = delete;
     ChunkWalk &operator=(const ChunkWalk &) = delete;
 
-    // False when the locale's break iterator could not be had.
+    // False when the locale's break iterator or the tokenizer could not be
+    // had.
     bool ok() const { return m_breaks_ok; }
 
     // Whether the last delimited chunk was ended by a delimiter.
@@ -73,8 +84,9 @@ private:
         case kTsChunkParagraph:
             return next_delimited(r_start, r_finish);
         case kTsChunkWord:
-        case kTsChunkToken:
             return next_word(r_start, r_finish);
+        case kTsChunkToken:
+            return next_token(r_start, r_finish);
         case kTsChunkTrueword:
             return next_trueword(r_start, r_finish);
         case kTsChunkSentence:
@@ -223,6 +235,33 @@ private:
         return TsLocaleBreakIteratorSetText(m_breaks, m_range_text);
     }
 
+    // Tokens are those the script tokenizer reads from the marked range,
+    // as the walk over the tokens of a text takes them.
+    bool starttokens()
+    {
+        uindex_t t_length = TsStringGetLength(m_text);
+        uindex_t t_end = m_end < t_length ? m_end : t_length;
+        uindex_t t_start = m_pos < t_end ? m_pos : t_end;
+        if (!TsStringCopySubstring(m_text, TsRangeMake(t_start, t_end - t_start), m_range_text))
+            return false;
+        void *t_block = nullptr;
+        if (!TsMemoryNew(sizeof(TsTextChunkIterator), t_block))
+            return false;
+        m_tokens = new (t_block) TsTextChunkIterator(kTsChunkToken, m_range_text);
+        m_token_base = t_start;
+        return true;
+    }
+
+    bool next_token(uindex_t &r_start, uindex_t &r_finish)
+    {
+        if (m_tokens == nullptr || !m_tokens->next(m_ctxt))
+            return false;
+        TsRange t_token = m_tokens->getrange();
+        r_start = m_token_base + t_token.offset;
+        r_finish = r_start + t_token.length;
+        return true;
+    }
+
     bool next_break(uindex_t &r_start, uindex_t &r_finish)
     {
         if (!m_breaks_ok || m_pos >= m_end)
@@ -273,6 +312,8 @@ private:
     uindex_t m_end;
     TsStringRef m_range_text = nullptr; // the marked range, for break rules
     TsBreakIteratorRef m_breaks = nullptr;
+    TsTextChunkIterator *m_tokens = nullptr; // owned; tokens only
+    uindex_t m_token_base = 0;               // where the tokens' text starts
     bool m_breaks_ok = true;
     bool m_delimited = false;
     TsRange m_word_range = {0, 0};
@@ -393,17 +434,12 @@ static DelimitedMark MarkDelimitedChunks(const TsStringDelimiterWalk &p_walk, ui
     t_mark.start = t_pos;
 
     // The last chunk marked ends at the delimiter after it; when the range
-    // runs out of delimiters first, at the end, or at the last delimiter
-    // when it ends the range.
+    // runs out of delimiters first, at the end (keeping a delimiter that
+    // ends the range).
     uindex_t t_limit = (uindex_t)(p_last - p_first) + 1;
     uindex_t t_last = 0;
     uindex_t t_found = TsStringDelimiterWalkRun(p_walk, t_pos, p_end, t_limit, t_last);
-    if (t_found == t_limit)
-        t_mark.finish = t_last;
-    else if (t_found == 0 || AfterDelimiter(p_walk, t_last, p_end) < p_end)
-        t_mark.finish = p_end;
-    else
-        t_mark.finish = t_last;
+    t_mark.finish = t_found == t_limit ? t_last : p_end;
     return t_mark;
 }
 
@@ -426,9 +462,11 @@ static bool MarkDelimitedChunksFromEnd(const TsStringDelimiterWalk &p_walk, uind
     uindex_t t_before = 0;
     if (!TsStringDelimiterWalkRunBack(p_walk, p_start, p_end, (uindex_t)(t_delimiters - (uint64_t)(p_first - 1)), t_before))
         return false;
-    int64_t t_final = p_last < p_count - 1 ? p_last : p_count - 1;
+    // A last chunk beyond the chunks there are runs the range to the end,
+    // over a delimiter that ends it.
     uindex_t t_finish = p_end;
-    if ((uint64_t)t_final < t_delimiters && !TsStringDelimiterWalkRunBack(p_walk, p_start, p_end, (uindex_t)(t_delimiters - (uint64_t)t_final), t_finish))
+    if (p_last < p_count && (uint64_t)p_last < t_delimiters &&
+        !TsStringDelimiterWalkRunBack(p_walk, p_start, p_end, (uindex_t)(t_delimiters - (uint64_t)p_last), t_finish))
         return false;
     r_mark = {true, t_before + 1, t_finish, 0, false};
     return true;
@@ -553,7 +591,11 @@ static bool MarkByRange(TsExecContext &ctxt, TsTextChunkLevel p_level, int32_t p
     }
     if (!t_started)
         t_mark_start = t_mark_finish = x_mark.finish;
-    else if (x_hint != nullptr)
+    else if (t_index <= t_last && IsDelimitedLevel(p_level))
+        // The text ran out of delimiters before the last chunk: the range
+        // runs to its end, over a delimiter that ends it.
+        t_mark_finish = x_mark.finish;
+    if (t_started && x_hint != nullptr)
         *x_hint = TsTextChunkHint{(uindex_t)t_first, t_mark_start};
 
     // A word taken out whole takes the white space after it; when that

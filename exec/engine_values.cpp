@@ -111,9 +111,9 @@ void TsIdeExecPutIntoMessage(TsExecContext &ctxt, TsStringRef p_text, uint16_t p
         ctxt.LegacyThrow(kTsExecErrorChunkPutValue);
         return;
     }
-    TsVariableSettingStyle t_style = p_preposition == kPrepositionTypeAfter    ? kTsVariableSettingStyleAfter
-                                     : p_preposition == kPrepositionTypeBefore ? kTsVariableSettingStyleBefore
-                                                                                : kTsVariableSettingStyleReplace;
+    // Only "after" adds to the message box; "into" and "before" replace
+    // its text.
+    TsVariableSettingStyle t_style = p_preposition == kPrepositionTypeAfter ? kTsVariableSettingStyleAfter : kTsVariableSettingStyleReplace;
     if (!Tsmb->set(ctxt, p_text, t_style))
     {
         ctxt.SetExecStat(ES_ERROR);

@@ -51,6 +51,7 @@ struct TsRegex
     void *re_pcre;          // the compiled PCRE2 code, owned
     uindex_t re_nsub;       // number of captures
     index_t re_erroffset;   // where compiling or matching failed; -1 when not
+    int re_matcherror;      // PCRE2's code for the last match that failed other than by no match; 0 none
     TsStringRef pattern;    // the pattern text, owned
     bool flags;             // caseless
     TsRegmatch matchinfo[kTsRegexSlotCount];
@@ -79,6 +80,13 @@ TsRegex *TsR_compile(TsStringRef p_pattern, bool p_casesensitive);
 // slots, relative to the range's start. A failure other than no match sets
 // the last error text.
 bool TsR_exec(TsRegex *p_regex, TsStringRef p_string, TsRange p_range);
+// As TsR_exec, telling a match that could not be decided (PCRE2's match or
+// depth limit reached, memory) from no match: false then, with the last
+// error text set; otherwise true with [r_matched].
+bool TsR_match(TsRegex *p_regex, TsStringRef p_string, TsRange p_range, bool &r_matched);
+// Why the last match of [p_regex] could not be decided, for an error's hint
+// (a new string).
+bool TsR_copymatcherror(TsRegex *p_regex, TsStringRef &r_reason);
 // A new reference to the last error text; empty before the first error.
 void TsR_copyerror(TsStringRef &r_error);
 // Frees every cache entry and the last error text.

@@ -183,6 +183,10 @@ public:
     bool match(TsExecContext &ctxt, TsRange p_range) override;
 
 private:
+    // Whether [p_range] matches in [r_matched]; false when the match could
+    // not be decided.
+    bool decide(TsRange p_range, bool &r_matched);
+
     struct TsRegex *m_compiled; // from the pattern cache, not owned
 };
 

@@ -414,16 +414,19 @@ void TsFilesExecWriteToProcess(TsExecContext &ctxt, TsNameRef p_name, TsStringRe
     }
     _Streamnode &t_entry = Tsprocesses[t_index];
     // The end-of-file character ends the process's input after the text
-    // before it.
+    // before it, whatever the unit: numbers before it are written, and
+    // nothing before it writes nothing.
     uindex_t t_eof = 0;
-    bool t_has_eof = TsFilesUnitIsText(p_unit) && TsStringFirstIndexOfChar(p_text, 4, 0, kTsUnicodeCompareOptionExact, t_eof);
+    bool t_has_eof = TsStringFirstIndexOfChar(p_text, 4, 0, kTsUnicodeCompareOptionExact, t_eof);
     TsAutoStringRef t_text;
     if (!TsStringCopySubstring(p_text, TsRangeMake(0, t_has_eof ? t_eof : TsStringGetLength(p_text)), t_text.Out()))
     {
         ctxt.SetExecStat(ES_ERROR);
         return;
     }
-    IO_stat t_status = TsFilesExecWriteToStream(ctxt, t_entry.ohandle, t_text, p_unit, t_entry.encoding);
+    IO_stat t_status = IO_NORMAL;
+    if (!t_has_eof || TsFilesUnitIsText(p_unit) || !TsStringIsEmpty(t_text))
+        t_status = TsFilesExecWriteToStream(ctxt, t_entry.ohandle, t_text, p_unit, t_entry.encoding);
     if (t_status == IO_NORMAL && !t_entry.ohandle->Flush())
         t_status = IO_ERROR;
     if (t_has_eof)

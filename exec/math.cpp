@@ -219,7 +219,9 @@ void TsMathArrayApplyOperationWithNumber(TsExecContext &ctxt, TsArrayRef p_array
         double t_left;
         if (!ctxt.ConvertToReal(t_element, t_left))
         {
-            ctxt.LegacyThrow(MathArrayError(p_operation));
+            // An element that is no number fails the operation with no
+            // error of its own: the statement reports it.
+            ctxt.SetExecStat(ES_ERROR);
             TsValueRelease(t_result);
             return;
         }

@@ -176,6 +176,7 @@ int TsRegexCompile(TsRegex *x_regex, TsStringRef p_pattern, bool p_caseless)
     x_regex->re_pcre = nullptr;
     x_regex->re_nsub = 0;
     x_regex->re_erroffset = -1;
+    x_regex->re_matcherror = 0;
     if (!RegexEnsureContexts())
         return kTsRegexErrorMemory;
 
@@ -207,6 +208,7 @@ int TsRegexExecute(TsRegex *x_regex, const unichar_t *p_chars, uindex_t p_length
             int p_flags)
 {
     x_regex->re_erroffset = -1;
+    x_regex->re_matcherror = 0;
     if (x_regex->re_pcre == nullptr || (p_chars == nullptr && p_length != 0))
         return kTsRegexErrorArgument;
     if (!RegexEnsureContexts())
@@ -229,6 +231,8 @@ int TsRegexExecute(TsRegex *x_regex, const unichar_t *p_chars, uindex_t p_length
     if (t_result < 0)
     {
         pcre2_match_data_free(t_data);
+        if (t_result != PCRE2_ERROR_NOMATCH && t_result != PCRE2_ERROR_PARTIAL)
+            x_regex->re_matcherror = t_result;
         return RegexMatchErrorToPosix(t_result);
     }
     // A vector too small for every capture counts as all slots used.
@@ -318,6 +322,24 @@ TsRegex *TsR_compile(TsStringRef p_pattern, bool p_casesensitive)
 
 bool TsR_exec(TsRegex *p_regex, TsStringRef p_string, TsRange p_range)
 {
+    bool t_matched = false;
+    return TsR_match(p_regex, p_string, p_range, t_matched) && t_matched;
+}
+
+bool TsR_copymatcherror(TsRegex *p_regex, TsStringRef &r_reason)
+{
+    PCRE2_UCHAR t_message[256];
+    int t_length = p_regex->re_matcherror != 0
+                       ? pcre2_get_error_message(p_regex->re_matcherror, t_message, sizeof(t_message) / sizeof(t_message[0]))
+                       : -1;
+    if (t_length < 0)
+        return TsStringCreateWithCString(TsRegexErrorText(kTsRegexErrorMemory), r_reason);
+    return TsStringCreateWithChars(reinterpret_cast<const unichar_t *>(t_message), uindex_t(t_length), r_reason);
+}
+
+bool TsR_match(TsRegex *p_regex, TsStringRef p_string, TsRange p_range, bool &r_matched)
+{
+    r_matched = false;
     uindex_t t_length = TsStringGetLength(p_string);
     if (p_range.offset > t_length)
         p_range.offset = t_length;
@@ -331,6 +353,7 @@ bool TsR_exec(TsRegex *p_regex, TsStringRef p_string, TsRange p_range)
         if (!TsMemoryNewArray(p_range.length + 1, t_chars))
         {
             RegexSetError(kTsRegexErrorMemory);
+            p_regex->re_matcherror = 0;
             return false;
         }
         TsStringGetChars(p_string, p_range, t_chars);
@@ -344,9 +367,13 @@ bool TsR_exec(TsRegex *p_regex, TsStringRef p_string, TsRange p_range)
                          kTsRegexSlotCount, p_regex->matchinfo, 0);
     }
     if (t_code == kTsRegexErrorNone)
+    {
+        r_matched = true;
         return true;
-    if (t_code != kTsRegexErrorNoMatch)
-        RegexSetError(t_code);
+    }
+    if (t_code == kTsRegexErrorNoMatch)
+        return true;
+    RegexSetError(t_code);
     return false;
 }
 

@@ -28,7 +28,20 @@ void StringsReleaseResults(TsStringRef *r_results, uindex_t p_made)
     }
 }
 
-// Compiles [p_pattern] case-sensitively and matches all of [p_text].
+// Raises [p_error] with why the last match of [p_regex] could not be
+// decided as its hint.
+void StringsThrowUndecided(TsExecContext &ctxt, TsRegex *p_regex, Exec_errors p_error)
+{
+    TsAutoStringRef t_reason;
+    if (TsR_copymatcherror(p_regex, t_reason.Out()))
+        ctxt.LegacyThrow(p_error, t_reason);
+    else
+        ctxt.LegacyThrow(p_error);
+}
+
+// Compiles [p_pattern] case-sensitively and matches all of [p_text]. A
+// match that cannot be decided (PCRE2's match or depth limit) raises
+// kTsExecErrorMatchText rather than answering no match.
 TsRegex *StringsMatch(TsExecContext &ctxt, TsStringRef p_text, TsStringRef p_pattern, bool &r_match)
 {
     TsRegex *t_regex = TsR_compile(p_pattern, true);
@@ -37,7 +50,11 @@ TsRegex *StringsMatch(TsExecContext &ctxt, TsStringRef p_text, TsStringRef p_pat
         ctxt.LegacyThrow(kTsExecErrorMatchPattern);
         return nullptr;
     }
-    r_match = TsR_exec(t_regex, p_text, TsRangeMake(0, TsStringGetLength(p_text)));
+    if (!TsR_match(t_regex, p_text, TsRangeMake(0, TsStringGetLength(p_text)), r_match))
+    {
+        StringsThrowUndecided(ctxt, t_regex, kTsExecErrorMatchText);
+        return nullptr;
+    }
     return t_regex;
 }
 } // namespace
@@ -141,7 +158,15 @@ void TsStringsEvalReplaceText(TsExecContext &ctxt, TsStringRef p_text, TsStringR
     uindex_t t_position = 0;
     while (t_position < t_length)
     {
-        if (!TsR_exec(t_regex, p_text, TsRangeMake(t_position, t_length - t_position)))
+        bool t_matched = false;
+        if (!TsR_match(t_regex, p_text, TsRangeMake(t_position, t_length - t_position), t_matched))
+        {
+            // Undecided (PCRE2's match or depth limit): an error, not a text
+            // left as it was.
+            StringsThrowUndecided(ctxt, t_regex, kTsExecErrorReplaceTextOperand);
+            return;
+        }
+        if (!t_matched)
             break;
         uindex_t t_start = uindex_t(t_regex->matchinfo[0].rm_so);
         uindex_t t_end = uindex_t(t_regex->matchinfo[0].rm_eo);

@@ -71,7 +71,27 @@ bool TsRegexMatcher::compile(TsStringRef &r_error)
     return false;
 }
 
-bool TsRegexMatcher::match(TsExecContext &, TsRange p_range)
+bool TsRegexMatcher::match(TsExecContext &ctxt, TsRange p_range)
+{
+    bool t_matched = false;
+    if (!decide(p_range, t_matched))
+    {
+        // Undecided (PCRE2's match or depth limit): the filter stops with
+        // kTsExecErrorMatchPattern, the reason as its hint.
+        TsAutoStringRef t_reason;
+        if (!ctxt.HasError())
+        {
+            if (TsR_copymatcherror(m_compiled, t_reason.Out()))
+                ctxt.LegacyThrow(kTsExecErrorMatchPattern, t_reason);
+            else
+                ctxt.LegacyThrow(kTsExecErrorMatchPattern);
+        }
+        return false;
+    }
+    return t_matched;
+}
+
+bool TsRegexMatcher::decide(TsRange p_range, bool &r_matched)
 {
     if (m_options == kTsUnicodeCompareOptionNormalised || m_options == kTsUnicodeCompareOptionCaseless)
     {
@@ -79,10 +99,13 @@ bool TsRegexMatcher::match(TsExecContext &, TsRange p_range)
         TsAutoStringRef t_piece, t_normal;
         if (!TsStringCopySubstring(m_source, p_range, t_piece.Out()) ||
             !TsStringNormalizedCopyNFC(t_piece, t_normal.Out()))
-            return false;
-        return TsR_exec(m_compiled, t_normal, TsRangeMake(0, TsStringGetLength(t_normal)));
+        {
+            r_matched = false;
+            return true;
+        }
+        return TsR_match(m_compiled, t_normal, TsRangeMake(0, TsStringGetLength(t_normal)), r_matched);
     }
-    return TsR_exec(m_compiled, m_source, p_range);
+    return TsR_match(m_compiled, m_source, p_range, r_matched);
 }
 
 // [SECTION] Native wildcards
@@ -214,7 +237,13 @@ void TsStringsExecFilterDelimited(TsExecContext &ctxt, TsStringRef p_source, boo
                      TsStringFind(p_source, TsRangeMake(t_start, t_length - t_start), p_delimiter, t_options, &t_found);
         uindex_t t_end = t_has ? t_found.offset : t_length;
         TsRange t_piece = TsRangeMake(t_start, t_end - t_start);
-        if (p_matcher.match(ctxt, t_piece) != p_without)
+        bool t_keep = p_matcher.match(ctxt, t_piece) != p_without;
+        if (ctxt.HasError())
+        {
+            r_result = TsValueRetain(kTsEmptyString);
+            return;
+        }
+        if (t_keep)
         {
             if ((t_any && !TsStringAppend(t_result, p_delimiter)) || !TsStringAppendSubstring(t_result, p_source, t_piece))
             {

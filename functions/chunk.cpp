@@ -199,7 +199,9 @@ Parse_status TsChunk::parse(TsScriptPoint &sp, bool p_the)
                 TsVarref *t_varref = nullptr;
                 if (TsScriptPointFindVar(sp, t_name, t_varref) != kParseStatusNormal)
                 {
-                    if (Tsexplicitvariables || TsScriptPointFindNewVar(sp, t_name, kTsEmptyString, t_varref) != kParseStatusNormal)
+                    // A constant's name makes no variable.
+                    if (Tsexplicitvariables || TsScriptPointTokenIsConstant(sp) ||
+                        TsScriptPointFindNewVar(sp, t_name, kTsEmptyString, t_varref) != kParseStatusNormal)
                         return Fail(sp, kTsParseErrorChunkDestination);
                 }
                 if (t_varref->parse(sp, false) != kParseStatusNormal || !t_varref->parsearray(sp))
@@ -437,6 +439,16 @@ Parse_status TsChunk::parse(TsScriptPoint &sp, bool p_the)
             }
             return t_source(false);
         }
+
+        case kTokenTypeClass:
+            // "marked card 2", "the first marked card": the card level
+            // counts marked cards only.
+            if (t_row->code == kTsObjectTypeMarkedCards)
+            {
+                m_marked = true;
+                continue;
+            }
+            return t_source(true);
 
         default:
             return t_source(true);
@@ -819,6 +831,14 @@ static bool TsChunkEvalSelector(TsExecContext &ctxt, uint16_t p_kind, TsExpressi
     return true;
 }
 
+bool TsChunk::haslevel(uint16_t p_type) const
+{
+    for (uindex_t i = 0; i < m_object_count; i++)
+        if (m_object_refs[i].type == p_type)
+            return true;
+    return false;
+}
+
 bool TsChunk::resolvelevel(TsExecContext &ctxt, const Reference &p_ref, uint16_t p_finer, TsObjectPtr &x_object)
 {
     uint16_t t_type = p_ref.type;
@@ -879,11 +899,11 @@ bool TsChunk::resolvelevel(TsExecContext &ctxt, const Reference &p_ref, uint16_t
         if (t_selector.ordinal == kChunkThis)
             TsInterfaceEvalThisCardOfStack(ctxt, x_object, t_found);
         else if (t_selector.by_id)
-            TsInterfaceEvalCardOfBackgroundById(ctxt, x_object, false, t_selector.id, t_found);
+            TsInterfaceEvalCardOfBackgroundById(ctxt, x_object, m_marked, t_selector.id, t_found);
         else if (t_selector.name != nullptr)
-            TsInterfaceEvalCardOfBackgroundByName(ctxt, x_object, false, t_selector.name, t_found);
+            TsInterfaceEvalCardOfBackgroundByName(ctxt, x_object, m_marked, t_selector.name, t_found);
         else
-            TsInterfaceEvalCardOfBackgroundByOrdinal(ctxt, x_object, false, t_selector.ordinal, t_found);
+            TsInterfaceEvalCardOfBackgroundByOrdinal(ctxt, x_object, m_marked, t_selector.ordinal, t_found);
         break;
     case kTsObjectTypeAudioClip:
     case kTsObjectTypeVideoClip:
@@ -932,8 +952,12 @@ bool TsChunk::resolvelevel(TsExecContext &ctxt, const Reference &p_ref, uint16_t
         }
         else if (t_group)
         {
-            if (t_selector.by_id)
+            // A group by id is looked for beyond its card only under a
+            // stack level with no card level.
+            if (t_selector.by_id && haslevel(kTsObjectTypeStack) && !haslevel(kTsObjectTypeCard))
                 TsInterfaceEvalGroupOfCardOrStackById(ctxt, x_object, p_ref.part, t_selector.id, t_found);
+            else if (t_selector.by_id)
+                TsInterfaceEvalGroupOfCardById(ctxt, x_object, p_ref.part, t_selector.id, t_found);
             else if (t_selector.name != nullptr)
                 TsInterfaceEvalGroupOfCardByName(ctxt, x_object, p_ref.part, t_selector.name, t_found);
             else
@@ -941,7 +965,11 @@ bool TsChunk::resolvelevel(TsExecContext &ctxt, const Reference &p_ref, uint16_t
         }
         else
         {
-            if (t_selector.by_id)
+            // A control by id is looked for on the card given alone; with
+            // no card level, on the current card and then in the stack.
+            if (t_selector.by_id && haslevel(kTsObjectTypeCard))
+                TsInterfaceEvalObjectOfCardById(ctxt, x_object, t_type, p_ref.part, t_selector.id, t_found);
+            else if (t_selector.by_id)
                 TsInterfaceEvalObjectOfCardOrStackById(ctxt, x_object, t_type, p_ref.part, t_selector.id, t_found);
             else if (t_selector.name != nullptr)
                 TsInterfaceEvalObjectOfCardByName(ctxt, x_object, t_type, p_ref.part, t_selector.name, t_found);
@@ -1247,6 +1275,9 @@ bool TsChunk::count(TsExecContext &ctxt, uint32_t p_type, uint32_t p_qualifier, 
         break;
     case kTsObjectTypeGroup:
         static_cast<TsGroup *>(t_container.object)->count(t_type, nullptr, t_count);
+        // The group's count of groups or controls takes in the group itself.
+        if ((t_type == kTsObjectTypeGroup || t_type == kTsObjectTypeAnyControl) && t_count > 0)
+            t_count--;
         break;
     default:
         // Controls hold no objects.

@@ -113,6 +113,8 @@ private:
     // so far (null before the first level), into [x_object]; [p_finer] is
     // the type of the level after it (0 for the last).
     bool resolvelevel(TsExecContext &ctxt, const Reference &p_ref, uint16_t p_finer, TsObjectPtr &x_object);
+    // Whether an object level of type [p_type] (a stack, a card) was given.
+    bool haslevel(uint16_t p_type) const;
     // The value the chunk's levels apply to: the variable, the source, or
     // (with object levels) the object's text.
     bool evalbase(TsExecContext &ctxt, TsValueRef &r_value);
@@ -133,6 +135,7 @@ private:
     TsExpression *m_source = nullptr;    // the value the levels apply to
     TsVarref *m_destvar = nullptr;       // the variable of a destination
     TsObject *m_script_object = nullptr; // the object whose script holds the chunk ("me", "this me")
+    bool m_marked = false;               // "marked": card numbers count marked cards only
 
     // Where the coarsest level's last chunk by number began, so that line i
     // of a text in a loop walks on from line i - 1 instead of from the start.

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 
+#include "objects/bitmap_effects.h"
 #include "objects/names.h"
 #include "objects/object_globals.h"
 #include "script/error_codes.h"
@@ -61,8 +62,7 @@ TsControl::TsControl(const TsControl &p_source)
       m_top_margin(p_source.m_top_margin), m_bottom_margin(p_source.m_bottom_margin),
       m_layer_attrs(uint16_t(p_source.m_layer_attrs & kTsLayerAttrsModeMask))
 {
-    if (p_source.m_bitmap_effects != nullptr && Tscontrolhooks.effects_copy != nullptr &&
-        !Tscontrolhooks.effects_copy(p_source.m_bitmap_effects, m_bitmap_effects))
+    if (!TsBitmapEffectsCopy(p_source.m_bitmap_effects, m_bitmap_effects))
         m_bitmap_effects = nullptr;
     m_state &= ~kTsObjectStateFocused;
     layer_resetattrs();
@@ -96,8 +96,8 @@ void TsControl::close()
 
 void TsControl::setbitmapeffects(TsBitmapEffects *p_effects)
 {
-    if (m_bitmap_effects != nullptr && m_bitmap_effects != p_effects && Tscontrolhooks.effects_free != nullptr)
-        Tscontrolhooks.effects_free(m_bitmap_effects);
+    if (m_bitmap_effects != p_effects)
+        TsBitmapEffectsFinalize(m_bitmap_effects);
     m_bitmap_effects = p_effects;
 }
 
@@ -259,8 +259,8 @@ static TsRectangle TsControlGrowRect(const TsRectangle &p_rect, int32_t p_by)
 TsRectangle TsControl::geteffectiverect() const
 {
     TsRectangle t_rect = TsControlGrowRect(m_rect, gettransient());
-    if (m_bitmap_effects != nullptr && Tscontrolhooks.effects_bounds != nullptr)
-        t_rect = Tscontrolhooks.effects_bounds(m_bitmap_effects, t_rect);
+    if (m_bitmap_effects != nullptr)
+        t_rect = TsBitmapEffectsComputeBounds(m_bitmap_effects, t_rect);
     return t_rect;
 }
 

@@ -101,6 +101,45 @@ void TsGroup::setlabel(TsStringRef p_label)
     TsValueRelease(t_old);
 }
 
+// [SECTION] Margins
+
+void TsGroup::notemargins()
+{
+    bool t_default = m_left_margin == defaultmargin && m_right_margin == defaultmargin &&
+                     m_top_margin == defaultmargin && m_bottom_margin == defaultmargin;
+    setflag(!t_default, kTsGroupFlagMargins);
+}
+
+void TsGroup::SetLeftMargin(TsExecContext &ctxt, int32_t p_margin)
+{
+    TsControl::SetLeftMargin(ctxt, p_margin);
+    notemargins();
+}
+
+void TsGroup::SetRightMargin(TsExecContext &ctxt, int32_t p_margin)
+{
+    TsControl::SetRightMargin(ctxt, p_margin);
+    notemargins();
+}
+
+void TsGroup::SetTopMargin(TsExecContext &ctxt, int32_t p_margin)
+{
+    TsControl::SetTopMargin(ctxt, p_margin);
+    notemargins();
+}
+
+void TsGroup::SetBottomMargin(TsExecContext &ctxt, int32_t p_margin)
+{
+    TsControl::SetBottomMargin(ctxt, p_margin);
+    notemargins();
+}
+
+void TsGroup::SetMargins(TsExecContext &ctxt, const TsInterfaceMargins &p_margins)
+{
+    TsControl::SetMargins(ctxt, p_margins);
+    notemargins();
+}
+
 // [SECTION] Children
 
 // Runs [p_action] on each control of the ring headed by [p_head] in order.

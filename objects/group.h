@@ -98,6 +98,14 @@ public:
     TsStringRef getlabel() const { return m_label; }
     void setlabel(TsStringRef p_label);
     const TsRectangle &getminrect() const { return m_minrect; }
+
+    // The margin setters keep flag kTsGroupFlagMargins: set unless all four
+    // margins equal the default margin.
+    void SetLeftMargin(TsExecContext &ctxt, int32_t p_margin) override;
+    void SetRightMargin(TsExecContext &ctxt, int32_t p_margin) override;
+    void SetTopMargin(TsExecContext &ctxt, int32_t p_margin) override;
+    void SetBottomMargin(TsExecContext &ctxt, int32_t p_margin) override;
+    void SetMargins(TsExecContext &ctxt, const TsInterfaceMargins &p_margins) override;
     bool getclipstorect() const { return m_clipstorect; }
     void setclipstorect(bool p_clip) { m_clipstorect = p_clip; }
     int32_t gethscrollpos() const { return m_hscrollpos; }
@@ -114,6 +122,8 @@ public:
     IO_stat extendedload(TsObjectInputStream &p_stream, uint32_t p_version, uint32_t p_remaining) override;
 
 private:
+    // Sets or clears kTsGroupFlagMargins from the four margins.
+    void notemargins();
     IO_stat loadrecord(TsSystemFileHandle *p_handle, uint32_t p_version);
 
     TsControl *m_controls;      // owned ring, bottom first

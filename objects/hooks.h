@@ -1,8 +1,8 @@
 // The hooks of the objects floor: what the object model asks of the floors
 // above it (the screen's colour names, object references parsed by the
-// chunk expressions, the bitmap-effects records, the library stacks, the
-// field text's style runs) and the table through which controls reach the
-// stacks, cards and groups that hold them. Each is a plain function pointer,
+// chunk expressions, the library stacks, the field text's style runs) and
+// the table through which controls reach the stacks, cards and groups that
+// hold them. Each is a plain function pointer,
 // null until its owner installs it; who sets each and when is said with it.
 // Nothing here includes a floor above.
 
@@ -17,9 +17,6 @@ class TsContext;
 class TsControl;
 class TsExecContext;
 class TsObject;
-class TsObjectInputStream;
-class TsObjectOutputStream;
-struct TsBitmapEffects;
 
 // [SECTION] Set by the screen interface (startup/uidc.cpp), when it is made
 // and at program start.
@@ -39,20 +36,6 @@ extern TsObjectParseColorHook Tsobjectparsecolorhook;
 typedef bool (*TsObjectResolveReferenceHook)(TsExecContext &ctxt, TsStringRef p_text, TsObject *&r_object);
 extern TsObjectResolveReferenceHook Tsobjectresolvereferencehook;
 
-// [SECTION] Set by the bitmap effects, when they are built.
-
-// What the object record needs of the bitmap effects, which are built on
-// objects: installed by them, and while null the record steps over effect
-// records it cannot read (with what follows them in the same part).
-struct TsObjectRecordHooks
-{
-    // The bytes of [p_effects]'s record, and the record written and read.
-    uint32_t (*effects_weight)(const TsBitmapEffects *p_effects);
-    IO_stat (*effects_save)(const TsBitmapEffects *p_effects, TsObjectOutputStream &p_stream);
-    IO_stat (*effects_load)(TsBitmapEffects *&r_effects, TsObjectInputStream &p_stream);
-};
-extern TsObjectRecordHooks Tsobjectrecordhooks;
-
 // [SECTION] Set by the dispatcher (startup/dispatch.cpp) while it exists.
 
 // Called as a stack is destroyed, so that the lists kept above the object
@@ -71,7 +54,7 @@ extern TsLogicalFontTableBlockAttrsHook Tslogicalfonttableblockattrs;
 
 // [SECTION] Set by the stacks (objects/stack.cpp) at program start, the
 // scripted move by start-up (startup/lifecycle.cpp); the layer, redraw,
-// selection, effects and tooltip entries by their subsystems as they arrive.
+// selection and tooltip entries by their subsystems as they arrive.
 
 // What a control asks of its containers (stack, card, group), of the
 // selection and of the drawing layer. Those classes are built on this one,
@@ -117,12 +100,6 @@ struct TsControlHooks
     void (*redraw)(TsControl *p_control, TsContext *p_context, const TsRectangle &p_clip);
     // Stops a scripted move of the object without jumping to its end.
     void (*stopmove)(TsObject *p_object);
-    // The bitmap-effects records: freeing one, copying one (false when
-    // memory runs out) and how far a record's effects reach beyond
-    // [p_rect] (the grown rectangle).
-    void (*effects_free)(TsBitmapEffects *p_effects);
-    bool (*effects_copy)(const TsBitmapEffects *p_effects, TsBitmapEffects *&r_copy);
-    TsRectangle (*effects_bounds)(const TsBitmapEffects *p_effects, const TsRectangle &p_rect);
     // Shows [p_tip] at once as the tooltip of the control under the pointer.
     void (*settip)(TsStringRef p_tip);
 };

@@ -291,9 +291,15 @@ void TsObject::destroy()
 
 void TsObject::open()
 {
-    // (The first opening takes an id from the stack, maps the font and
-    // allocates colours and patterns once those exist.)
-    m_open_count++;
+    // The first opening gives an object that has none an id from its stack.
+    // (It maps the font and allocates colours and patterns once those
+    // exist.)
+    if (m_open_count++ == 0 && m_id == 0 && m_parent != nullptr)
+    {
+        TsStack *t_stack = TsStackFromObject(getstack());
+        if (t_stack != nullptr)
+            m_id = t_stack->newid();
+    }
     TsMessagePathChanged();
 }
 

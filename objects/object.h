@@ -256,7 +256,6 @@ constexpr uint16_t kTsObjectDefaultTextStyle = 0x55;
 // The tag byte of a property set written after a record.
 constexpr uint8_t kTsObjectTypePropertySetTag = 24;
 
-
 // The colour and pattern entries of an object's slots, kept in slot order
 // in its arrays.
 struct TsObjectColorSlots

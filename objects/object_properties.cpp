@@ -8,6 +8,7 @@
 #include "script/error_codes.h"
 #include "script/errors.h"
 #include "script/globals.h"
+#include "script/inserted_scripts.h"
 #include "script/parameter.h"
 #include "script/variable.h"
 
@@ -242,15 +243,22 @@ static Exec_stat TsObjectSendPropMessage(TsObject *p_object, TsExecContext &ctxt
         t_key_param->setnext(t_value_param);
     }
 
-    // (The object's stack becomes the default stack and the object the
-    // target for the request once they exist; front scripts are offered it
-    // first.)
+    // The object's stack is the default stack and the object the target
+    // while the request runs; front scripts are offered it first.
+    TsObject *t_old_default = Tsdefaultstackptr;
+    TsObject *t_old_target = Tstargetptr;
+    Tsdefaultstackptr = p_object->getstack();
+    Tstargetptr = p_object;
     bool t_pushed = Tsnexecutioncontexts < kTsExecutionContextLimit;
     if (t_pushed)
         Tsexecutioncontexts[Tsnexecutioncontexts++] = &ctxt;
-    Exec_stat t_stat = p_object->handle(p_type, t_message, t_key_param, p_object);
+    Exec_stat t_stat = TsU_dofrontscripts(p_type, t_message, t_key_param);
+    if (t_stat == ES_PASS || t_stat == ES_NOT_HANDLED)
+        t_stat = p_object->handle(p_type, t_message, t_key_param, p_object);
     if (t_pushed)
         Tsnexecutioncontexts--;
+    Tsdefaultstackptr = t_old_default;
+    Tstargetptr = t_old_target;
     delete t_value_param;
     delete t_key_param;
     return t_stat;

@@ -10,6 +10,7 @@
 
 #include "objects/object.h"
 
+#include "objects/bitmap_effects.h"
 #include "objects/control.h"
 #include "objects/logical_font_table.h"
 #include "objects/object_globals.h"
@@ -17,7 +18,6 @@
 #include "objects/stack_file_io.h"
 #include "script/parent_script.h"
 
-TsObjectRecordHooks Tsobjectrecordhooks = {};
 uint16_t TsObject::s_last_font_index = 0;
 bool TsObject::s_loaded_parent_script_reference = false;
 
@@ -76,11 +76,10 @@ static uint32_t TsObjectMeasureExtended(TsObject *p_object, uint32_t p_version, 
                     TsObjectOutputStream::MeasureStringRefNew(kTsEmptyString, t_unicode);
     }
     TsControl *t_control = p_object->ascontrol();
-    if (t_control != nullptr && t_control->getbitmapeffects() != nullptr &&
-        Tsobjectrecordhooks.effects_weight != nullptr && Tsobjectrecordhooks.effects_save != nullptr)
+    if (t_control != nullptr && t_control->getbitmapeffects() != nullptr)
     {
         r_flags |= kTsObjectExtendedBitmapEffects;
-        t_length += Tsobjectrecordhooks.effects_weight(t_control->getbitmapeffects());
+        t_length += TsBitmapEffectsWeigh(t_control->getbitmapeffects());
     }
     if (t_control != nullptr && t_control->getlayermode() != kTsLayerModeStatic)
     {
@@ -343,7 +342,7 @@ IO_stat TsObject::extendedsave(TsObjectOutputStream &p_stream, uint32_t p_part)
     }
     TsControl *t_control = ascontrol();
     if (t_stat == IO_NORMAL && (t_flags & kTsObjectExtendedBitmapEffects) != 0)
-        t_stat = Tsobjectrecordhooks.effects_save(t_control->getbitmapeffects(), p_stream);
+        t_stat = TsBitmapEffectsPickle(t_control->getbitmapeffects(), p_stream);
     if (t_stat == IO_NORMAL && (t_flags & kTsObjectExtendedLayerMode) != 0)
         t_stat = p_stream.WriteU8(uint8_t(t_control->getlayermode()));
     if (t_stat == IO_NORMAL && (t_flags & kTsObjectExtendedFontFlags) != 0)
@@ -744,18 +743,14 @@ IO_stat TsObject::extendedload(TsObjectInputStream &p_stream, uint32_t p_version
     TsControl *t_control = ascontrol();
     if ((t_flags & kTsObjectExtendedBitmapEffects) != 0)
     {
-        // Without a reader for effect records the rest of the part cannot
-        // be found: step over it whole.
-        if (Tsobjectrecordhooks.effects_load == nullptr)
-            return p_stream.Skip(t_length);
         TsBitmapEffects *t_effects = nullptr;
-        t_stat = Tsobjectrecordhooks.effects_load(t_effects, p_stream);
+        t_stat = TsBitmapEffectsUnpickle(t_effects, p_stream);
         if (t_stat != IO_NORMAL)
             return t_stat;
         if (t_control != nullptr)
             t_control->setbitmapeffects(t_effects);
-        else if (Tscontrolhooks.effects_free != nullptr)
-            Tscontrolhooks.effects_free(t_effects);
+        else
+            TsBitmapEffectsFinalize(t_effects);
     }
     if ((t_flags & kTsObjectExtendedLayerMode) != 0)
     {

@@ -255,17 +255,7 @@ static bool TsControlNextIsCommand(TsScriptPoint &sp, uint16_t p_code)
 // or a built-in one.
 static bool TsControlTokenIsConstant(TsScriptPoint &sp)
 {
-    TsExpression *t_constant = nullptr;
-    Parse_status t_status = kParseStatusNoMatch;
-    if (sp.gethandler() != nullptr)
-        t_status = sp.gethandler()->findconstant(sp.gettoken_nameref(), t_constant);
-    else if (sp.gethandlerlist() != nullptr)
-        t_status = sp.gethandlerlist()->findconstant(sp.gettoken_nameref(), t_constant);
-    delete t_constant;
-    if (t_status == kParseStatusNormal)
-        return true;
-    const char *t_value;
-    return sp.lookupconstantvalue(t_value);
+    return TsScriptPointTokenIsConstant(sp);
 }
 
 // True when the current token is a word of the expression table.
@@ -351,7 +341,14 @@ TsIf::~TsIf()
 Parse_status TsIf::parse(TsScriptPoint &sp)
 {
     initpoint(sp);
-    if (sp.parseexp(false, true, m_condition) != kParseStatusNormal)
+    // "then" straight after "if" leaves the condition out; it is no
+    // unquoted literal standing for one.
+    TsScriptPoint t_start(sp);
+    Char_class t_first;
+    bool t_no_condition = sp.next(t_first) == kParseStatusNormal && t_first == kCharClassIdentifier && sp.token_is_cstring("then");
+    if (!t_no_condition)
+        sp = t_start;
+    if (t_no_condition || sp.parseexp(false, true, m_condition) != kParseStatusNormal)
     {
         Tsperror->add(kTsParseErrorIfCondition, sp);
         return kParseStatusError;
@@ -1623,14 +1620,7 @@ Parse_status TsReturn::parse(TsScriptPoint &sp)
 {
     initpoint(sp);
     Char_class t_type;
-    // A line end leaves the value out; a token that cannot be read (its
-    // error already added) fails the statement.
-    Parse_status t_status = sp.next(t_type);
-    if (t_status == kParseStatusError)
-        return kParseStatusError;
-    if (t_status != kParseStatusNormal)
-        return kParseStatusNormal;
-    sp.backup();
+    // The value is needed: a line end in its place fails as a bad value.
     if (sp.parseexp(false, true, m_value) != kParseStatusNormal)
     {
         Tsperror->add(kTsParseErrorReturn, sp);

@@ -46,6 +46,21 @@ Parse_status TsScriptPointFindUqlVar(TsScriptPoint &sp, TsNameRef p_name, TsVarr
     return TsScriptPointFindNewVar(sp, p_name, nullptr, r_varref);
 }
 
+bool TsScriptPointTokenIsConstant(TsScriptPoint &sp)
+{
+    TsExpression *t_constant = nullptr;
+    Parse_status t_status = kParseStatusNoMatch;
+    if (sp.gethandler() != nullptr)
+        t_status = sp.gethandler()->findconstant(sp.gettoken_nameref(), t_constant);
+    else if (sp.gethandlerlist() != nullptr)
+        t_status = sp.gethandlerlist()->findconstant(sp.gettoken_nameref(), t_constant);
+    delete t_constant;
+    if (t_status == kParseStatusNormal)
+        return true;
+    const char *t_value;
+    return sp.lookupconstantvalue(t_value);
+}
+
 // [SECTION] Linking
 
 // Links the operand [p_factor]: the right operand of the current node, or

@@ -25,5 +25,8 @@ Parse_status TsScriptPointFindNewVar(TsScriptPoint &sp, TsNameRef p_name, TsValu
 // As TsScriptPointFindNewVar without an initial value: a new variable is an
 // unquoted literal, whose value is its own name until something is stored.
 Parse_status TsScriptPointFindUqlVar(TsScriptPoint &sp, TsNameRef p_name, TsVarref *&r_varref);
+// Whether the current token names a constant: the handler's, the script's
+// or a built-in one.
+bool TsScriptPointTokenIsConstant(TsScriptPoint &sp);
 
 #endif

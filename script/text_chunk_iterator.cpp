@@ -237,10 +237,6 @@ bool TsTextChunkIterator::islast() const
     case kTsChunkCharacter:
     case kTsChunkTrueword:
         return m_next_range >= m_range_count;
-    case kTsChunkLine:
-    case kTsChunkItem:
-    case kTsChunkParagraph:
-        return m_exhausted || m_range.offset + m_range.length + m_delimiter_length >= m_length;
     case kTsChunkToken:
         return false;
     default:

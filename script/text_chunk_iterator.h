@@ -49,7 +49,8 @@ public:
     // Whether the current chunk is known to be the last one.
     bool isexhausted() const { return m_exhausted; }
     // Whether no chunk follows the current one that the walk can know of
-    // now: also a line or item whose delimiter ends the text.
+    // now. A line or item whose delimiter ends the text is not the last:
+    // the step after it finds nothing.
     bool islast() const;
 
     // The number of chunks from here on (each next that succeeds counts).

@@ -1,9 +1,24 @@
 #!/bin/sh
 # Installs what is needed, builds the engine and the stack writer, makes the
 # bundled sample installer (samples/installer) with tools/make_installer.py
-# and runs it headless. It installs into the folder given as the first
-# argument (made when missing), or into a fresh temporary folder.
+# and runs it headless. It installs into the folder given as the argument
+# (made when missing), or into a fresh temporary folder.
 set -e
+usage() {
+  echo "usage: sh scripts/run-sample.sh [FOLDER]"
+  echo "  builds the sample installer and installs its payload into FOLDER"
+  echo "  (made when missing), or into a fresh temporary folder"
+}
+case "$1" in
+  -h|--help) usage; exit 0 ;;
+  --) shift ;;
+  -*) echo "run-sample.sh: unknown option: $1" >&2; usage >&2; exit 2 ;;
+esac
+if [ $# -gt 1 ]; then
+  echo "run-sample.sh: one folder at most" >&2
+  usage >&2
+  exit 2
+fi
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 "$ROOT/scripts/install-deps.sh"
 "$ROOT/scripts/build.sh"
@@ -14,7 +29,7 @@ OUT="$BUILD_DIR/sample-installer"
 python3 "$ROOT/tools/make_installer.py" "$ROOT/samples/installer" "$OUT" "$BUILD_DIR"
 if [ -n "$1" ]; then
   DEST=$1
-  mkdir -p "$DEST"
+  mkdir -p -- "$DEST"
 else
   DEST=$(mktemp -d "${TMPDIR:-/tmp}/sample-install-XXXXXX")
 fi

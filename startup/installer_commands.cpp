@@ -1,10 +1,11 @@
 // The installer's internal commands: the verb table of "_internal" and one
 // statement for each row. The payload verbs open one zip archive at a time
 // (mapped from a file, or a copy read into memory), list, describe and
-// extract its items and apply its patch items; the others ask the system
-// services whether a file or key may be deleted, which processes use a
-// module, and for the user's attention. Every command reports through the
-// result and "it", never through a dialog.
+// extract its items and apply its patch items, each setting the result
+// (empty on success, else why not); the others ask the system services
+// whether a file or key may be deleted, which processes use a module, and
+// for the user's attention. Every command reports through the result and
+// "it", never through a dialog.
 //
 // [SECTION] The payload
 // [SECTION] Where items may be written
@@ -95,7 +96,7 @@ public:
 static bool TsPayloadMapFromFile(TsStringRef p_path, const void *&r_bytes, size_t &r_size)
 {
     TsPayloadForgetData();
-    TsSystemFileHandle *t_file = TsS_open(p_path, kTsOpenModeRead, Tsmmap, false, 0);
+    TsSystemFileHandle *t_file = TsSystemOpenPlainFile(p_path, Tsmmap);
     if (t_file == nullptr)
         return false;
     int64_t t_size = t_file->GetFileSize();
@@ -171,14 +172,13 @@ static bool TsPayloadItemNameIsRelative(TsStringRef p_name)
     return t_names_something;
 }
 
-bool TsInstallerItemTargetIsSafe(TsStringRef p_name, TsStringRef p_target)
+// The folder a target made of a folder and the item's name [p_name] must
+// stay in: that folder (the current one for a bare name), or null into
+// [r_folder] when [p_target] does not end in the name, and must then stay in
+// its own folder.
+static bool TsInstallerItemFolder(TsStringRef p_name, TsStringRef p_target, TsStringRef &r_folder)
 {
-    // Item names come from the archive: a name that climbs out of wherever
-    // it is put is refused outright.
-    if (!TsPayloadItemNameIsRelative(p_name))
-        return false;
-    // A target made of a folder and the item's name must land inside that
-    // folder even when a part of the path is a symbolic link.
+    r_folder = nullptr;
     uindex_t t_name_length = TsStringGetLength(p_name);
     uindex_t t_target_length = TsStringGetLength(p_target);
     if (t_target_length < t_name_length ||
@@ -188,11 +188,51 @@ bool TsInstallerItemTargetIsSafe(TsStringRef p_name, TsStringRef p_target)
     uindex_t t_folder_length = t_target_length - t_name_length;
     if (t_folder_length > 0 && TsStringGetCharAtIndex(p_target, t_folder_length - 1) != '/')
         return true;
-    TsAutoStringRef t_folder;
     if (t_folder_length == 0)
-        return TsStringCreateWithCString(".", t_folder.Out()) && TsS_pathstayswithin(p_target, t_folder);
-    return TsStringCopySubstring(p_target, TsRangeMake(0, t_folder_length), t_folder.Out()) &&
-           TsS_pathstayswithin(p_target, t_folder);
+        return TsStringCreateWithCString(".", r_folder);
+    return TsStringCopySubstring(p_target, TsRangeMake(0, t_folder_length), r_folder);
+}
+
+bool TsInstallerItemTargetIsSafe(TsStringRef p_name, TsStringRef p_target)
+{
+    // Item names come from the archive: a name that climbs out of wherever
+    // it is put is refused outright.
+    if (!TsPayloadItemNameIsRelative(p_name))
+        return false;
+    // A target made of a folder and the item's name must land inside that
+    // folder even when a part of the path is a symbolic link; any other
+    // target stays in its own folder, since its final part is never
+    // followed (TsS_openreplacement).
+    TsAutoStringRef t_folder;
+    if (!TsInstallerItemFolder(p_name, p_target, t_folder.Out()))
+        return false;
+    return t_folder.Get() == nullptr || TsS_pathstayswithin(p_target, t_folder);
+}
+
+// Opens the new file for the item [p_name] at [p_target] into
+// [r_replacement], checked on the folder's descriptor to lie where
+// TsInstallerItemTargetIsSafe judged it would.
+static bool TsInstallerOpenItemTarget(TsStringRef p_name, TsStringRef p_target, TsSystemReplacement &r_replacement)
+{
+    TsAutoStringRef t_folder;
+    r_replacement = TsSystemReplacement{nullptr, nullptr, nullptr};
+    return TsInstallerItemFolder(p_name, p_target, t_folder.Out()) &&
+           TsS_openreplacement(p_target, r_replacement, t_folder.Get());
+}
+
+// Opens the new file for the result of patching the base item [p_base] with
+// the patch item [p_patch] at [p_target]: checked to lie in the folder the
+// base's name shows, else the patch's, else in its own.
+static bool TsInstallerOpenPatchTarget(TsStringRef p_base, TsStringRef p_patch, TsStringRef p_target,
+                                       TsSystemReplacement &r_replacement)
+{
+    TsAutoStringRef t_folder;
+    r_replacement = TsSystemReplacement{nullptr, nullptr, nullptr};
+    if (!TsInstallerItemFolder(p_base, p_target, t_folder.Out()))
+        return false;
+    if (t_folder.Get() == nullptr && !TsInstallerItemFolder(p_patch, p_target, t_folder.Out()))
+        return false;
+    return TsS_openreplacement(p_target, r_replacement, t_folder.Get());
 }
 
 // [SECTION] Payload statements
@@ -231,8 +271,12 @@ public:
     void exec_ctxt(TsExecContext &ctxt) override
     {
         ctxt.SetLineAndColumn(getline(), getcolumn());
+        // A payload already open stays the one open.
         if (s_payload_minizip != nullptr)
+        {
+            ctxt.SetTheResultToEmpty();
             return;
+        }
         TsAutoStringRef t_path;
         if (m_path != nullptr)
         {
@@ -271,7 +315,11 @@ private:
 class TsInternalPayloadClose : public TsStatement
 {
 public:
-    void exec_ctxt(TsExecContext &ctxt) override { TsInstallerPayloadClose(); }
+    void exec_ctxt(TsExecContext &ctxt) override
+    {
+        TsInstallerPayloadClose();
+        ctxt.SetTheResultToEmpty();
+    }
 };
 
 // "payload list": the item names in directory order, joined by the byte 4.
@@ -293,6 +341,7 @@ public:
             return;
         }
         ctxt.SetItToValue(t_list);
+        ctxt.SetTheResultToEmpty();
     }
 
 private:
@@ -342,6 +391,7 @@ public:
             return;
         }
         ctxt.SetItToValue(t_text);
+        ctxt.SetTheResultToEmpty();
     }
 
 private:
@@ -452,7 +502,7 @@ void TsInternalPayloadExtract::exec_ctxt(TsExecContext &ctxt)
     bool t_done = false;
     if (t_to_file && !TsInstallerItemTargetIsSafe(t_item, t_target))
         ctxt.SetTheResultToStaticCString("extract failed");
-    else if (t_to_file && !TsS_openreplacement(t_target, t_output))
+    else if (t_to_file && !TsInstallerOpenItemTarget(t_item, t_target, t_output))
         ctxt.SetTheResultToStaticCString("could not open file");
     else
     {
@@ -538,11 +588,12 @@ public:
         uint32_t t_base_size = 0;
         TsSystemReplacement t_file = {nullptr, nullptr, nullptr};
         // The output is built in a new file renamed over the old one only
-        // when the whole patch applied: a failure leaves the old file.
+        // when the whole patch applied: a failure leaves the old file. Its
+        // folder is the one the base's name, else the patch's, says it is in.
         bool t_done = TsInstallerItemTargetIsSafe(t_base, t_output) && TsInstallerItemTargetIsSafe(t_patch, t_output) &&
-                      TsMiniZipExtractItemToMemory(s_payload_minizip, t_patch, t_patch_bytes, t_patch_size) &&
-                      TsMiniZipExtractItemToMemory(s_payload_minizip, t_base, t_base_bytes, t_base_size) &&
-                      TsS_openreplacement(t_output, t_file);
+                      TsMiniZipExtractItemsToMemory(s_payload_minizip, t_base, t_patch, t_base_bytes, t_base_size,
+                                                    t_patch_bytes, t_patch_size) &&
+                      TsInstallerOpenPatchTarget(t_base, t_patch, t_output, t_file);
         if (t_done)
         {
             TsBsDiffMemoryInputStream t_patch_stream(t_patch_bytes, t_patch_size);
@@ -553,7 +604,9 @@ public:
         TsS_discardreplacement(t_file);
         TsMemoryDeallocate(t_patch_bytes);
         TsMemoryDeallocate(t_base_bytes);
-        if (!t_done)
+        if (t_done)
+            ctxt.SetTheResultToEmpty();
+        else
             ctxt.SetTheResultToStaticCString("patch failed");
     }
 

@@ -16,7 +16,9 @@ bool TsInstallerPayloadIsOpen();
 // True when the payload item [p_name] may be written at [p_target]: its
 // name is no absolute path, has no ".." part and no NUL, and when the
 // target is a folder's path followed by the name, the file lands inside
-// that folder once symbolic links are followed.
+// that folder once the symbolic links of its folders are followed (the
+// target's own name is never followed: a link there is replaced). The
+// commands check the folder once more on its opened descriptor.
 bool TsInstallerItemTargetIsSafe(TsStringRef p_name, TsStringRef p_target);
 
 #endif

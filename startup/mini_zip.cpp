@@ -6,9 +6,14 @@
 
 #include "startup/mini_zip.h"
 
+#include "system/system.h"
+
 #include <zlib.h>
 
+#include <csignal>
 #include <cstring>
+#include <pthread.h>
+#include <sys/mman.h>
 
 namespace
 {
@@ -20,14 +25,25 @@ constexpr uint64_t kEndRecordSize = 22;
 constexpr uint64_t kEntrySize = 46;
 constexpr uint64_t kLocalHeaderSize = 30;
 // An end record is believed only when its entry count would fit its
-// directory at this many bytes an entry.
-constexpr uint64_t kEntrySizeEstimate = 48;
+// directory at the least an entry can take: its fixed part and an empty
+// name.
+constexpr uint64_t kEntrySizeEstimate = kEntrySize;
 constexpr uint32_t kInflateChunk = 65536;
+// Inflating into a block of the item's size, the stretch made between two
+// checks (and taken into the CRC-32 while still cached).
+constexpr uint32_t kInflateBlockChunk = 262144;
+// Two items extracted together are inflated on two threads when both are at
+// least this large; below it a thread costs more than it saves.
+constexpr uint32_t kHelperThreshold = 1 << 20;
 // Deflate cannot expand by more than 1032 to 1 (a 258-byte match in two
 // bits); an item claiming more than that of its compressed bytes is refused
 // before a block of its size is allocated.
 constexpr uint64_t kDeflateMaxRatio = 1032;
 constexpr uint64_t kDeflateSlack = 4096;
+
+// General-purpose flag bit 11: the entry's name is UTF-8 rather than the
+// native character set.
+constexpr uint32_t kFlagUTF8Name = 0x0800;
 
 constexpr uint32_t kMethodStored = 0;
 constexpr uint32_t kMethodDeflated = 8;
@@ -115,7 +131,11 @@ bool ReadDirectory(TsMiniZip *x_archive, uint64_t p_end)
         // Items and their data come before the central directory.
         if (t_item.local_header_offset > t_directory_offset || t_item.compressed_size > t_directory_offset)
             return TsMiniZipThrow(kTsMiniZipErrorEntryOutOfRange);
-        if (!TsStringCreateWithNativeChars(t_entry + kEntrySize, uindex_t(t_name_length), t_item.name))
+        bool t_named = (ReadUInt16(t_entry + 8) & kFlagUTF8Name) != 0
+                           ? TsStringCreateWithBytes(t_entry + kEntrySize, uindex_t(t_name_length),
+                                                     kTsStringEncodingUTF8, false, t_item.name)
+                           : TsStringCreateWithNativeChars(t_entry + kEntrySize, uindex_t(t_name_length), t_item.name);
+        if (!t_named)
             return TsMiniZipThrow(kTsMiniZipErrorOutOfMemory);
         x_archive->items[x_archive->item_count++] = t_item;
         q += t_entry_length;
@@ -123,9 +143,16 @@ bool ReadDirectory(TsMiniZip *x_archive, uint64_t p_end)
     return true;
 }
 
-// The first item named [p_name], caselessly.
+// The first item named exactly [p_name], else the first named so caselessly:
+// of two items whose names differ only in case each can be had.
 bool FindItem(TsMiniZip *p_archive, TsStringRef p_name, const TsMiniZipItem *&r_item)
 {
+    for (uint32_t i = 0; i < p_archive->item_count; i++)
+        if (TsStringIsEqualTo(p_archive->items[i].name, p_name, kTsUnicodeCompareOptionExact))
+        {
+            r_item = &p_archive->items[i];
+            return true;
+        }
     for (uint32_t i = 0; i < p_archive->item_count; i++)
         if (TsStringIsEqualTo(p_archive->items[i].name, p_name, kTsUnicodeCompareOptionCaseless))
         {
@@ -164,6 +191,9 @@ bool LocateItemData(TsMiniZip *p_archive, const TsMiniZipItem &p_item, const uin
     return true;
 }
 
+// Inflates [p_item]'s [p_data] through one 64 KiB buffer handed chunk by
+// chunk to [p_callback]. Between chunks it stops when the run is being
+// ended.
 bool ExtractDeflated(const TsMiniZipItem &p_item, const uint8_t *p_data, TsMiniZipExtractCallback p_callback,
                      void *p_context)
 {
@@ -187,6 +217,11 @@ bool ExtractDeflated(const TsMiniZipItem &p_item, const uint8_t *p_data, TsMiniZ
     uint64_t t_delivered = 0;
     while (t_success && !t_ended)
     {
+        if (TsMiniZipStopRequested())
+        {
+            t_success = TsMiniZipThrow(kTsMiniZipErrorStopped);
+            break;
+        }
         t_stream.next_out = static_cast<Bytef *>(t_buffer);
         t_stream.avail_out = kInflateChunk;
         int t_status = inflate(&t_stream, Z_SYNC_FLUSH);
@@ -226,6 +261,61 @@ bool ExtractDeflated(const TsMiniZipItem &p_item, const uint8_t *p_data, TsMiniZ
     return true;
 }
 
+// Inflates [p_item]'s [p_data] straight into [p_block] of the item's size,
+// each stretch taken into the CRC-32 while it is still in the cache; the
+// error, or none. Allocates nothing through the engine and records no error
+// itself, so that it may run on a helper thread. Between stretches it stops
+// when the run is being ended.
+TsMiniZipError InflateIntoBlock(const TsMiniZipItem &p_item, const uint8_t *p_data, uint8_t *p_block)
+{
+    z_stream t_stream;
+    memset(&t_stream, 0, sizeof(t_stream));
+    if (inflateInit2(&t_stream, -MAX_WBITS) != Z_OK)
+        return kTsMiniZipErrorDecompressionFailed;
+    t_stream.next_in = const_cast<Bytef *>(p_data);
+    t_stream.avail_in = p_item.compressed_size;
+
+    TsMiniZipError t_error = kTsMiniZipErrorNone;
+    uLong t_crc = crc32(0L, Z_NULL, 0);
+    uint64_t t_delivered = 0;
+    for (bool t_ended = false; !t_ended;)
+    {
+        if (TsMiniZipStopRequested())
+        {
+            t_error = kTsMiniZipErrorStopped;
+            break;
+        }
+        // A stream that would give more than the item's size finds no room
+        // for it and fails (Z_BUF_ERROR, or no progress at all).
+        uint64_t t_left = p_item.uncompressed_size - t_delivered;
+        uint32_t t_room = uint32_t(t_left < kInflateBlockChunk ? t_left : kInflateBlockChunk);
+        uint8_t t_spare;
+        t_stream.next_out = t_room > 0 ? p_block + t_delivered : &t_spare;
+        t_stream.avail_out = t_room > 0 ? t_room : 1;
+        int t_status = inflate(&t_stream, Z_SYNC_FLUSH);
+        uint32_t t_count = (t_room > 0 ? t_room : 1) - t_stream.avail_out;
+        if ((t_status != Z_OK && t_status != Z_STREAM_END) || (t_room == 0 && t_count != 0) ||
+            (t_status == Z_OK && t_count == 0 && t_stream.avail_in == 0))
+        {
+            t_error = kTsMiniZipErrorDecompressionFailed;
+            break;
+        }
+        t_ended = t_status == Z_STREAM_END;
+        if (t_room == 0)
+            continue;
+        t_crc = crc32(t_crc, p_block + t_delivered, t_count);
+        t_delivered += t_count;
+    }
+    inflateEnd(&t_stream);
+    if (t_error != kTsMiniZipErrorNone)
+        return t_error;
+    if (t_crc != p_item.crc32)
+        return kTsMiniZipErrorChecksumMismatch;
+    if (t_delivered != p_item.uncompressed_size)
+        return kTsMiniZipErrorDecompressionFailed;
+    return kTsMiniZipErrorNone;
+}
+
 bool ExtractFoundItem(TsMiniZip *p_archive, const TsMiniZipItem &p_item, TsMiniZipExtractCallback p_callback,
                       void *p_context)
 {
@@ -249,23 +339,77 @@ bool ExtractFoundItem(TsMiniZip *p_archive, const TsMiniZipItem &p_item, TsMiniZ
     }
 }
 
-struct MemorySink
+// One item being extracted into a block of its size.
+struct BlockExtraction
 {
-    uint8_t *block;
-    uint32_t size;
+    const TsMiniZipItem *item = nullptr;
+    const uint8_t *data = nullptr; // the item's data in the archive
+    uint8_t *block = nullptr;      // the item's size; owned until handed back
+    TsMiniZipError error = kTsMiniZipErrorNone;
 };
 
-bool MemorySinkAppend(void *p_context, const void *p_bytes, uint32_t p_length, uint32_t p_offset, uint32_t p_total)
+// Asks the system to back a large new block with huge pages where it can,
+// before it is first touched: a block of a hundred megabytes then takes
+// fifty faults rather than twenty-five thousand. Only advice; nothing
+// changes when it is not taken.
+void BlockAdviseLarge(uint8_t *p_block, uint64_t p_size)
 {
-    MemorySink *t_sink = static_cast<MemorySink *>(p_context);
-    if (uint64_t(p_offset) + p_length > t_sink->size)
+    const uintptr_t t_huge = uintptr_t(2) << 20;
+    if (p_size < 2 * t_huge)
+        return;
+    uintptr_t t_start = (reinterpret_cast<uintptr_t>(p_block) + t_huge - 1) & ~(t_huge - 1);
+    uintptr_t t_end = (reinterpret_cast<uintptr_t>(p_block) + p_size) & ~(t_huge - 1);
+    if (t_end > t_start)
+        madvise(reinterpret_cast<void *>(t_start), t_end - t_start, MADV_HUGEPAGE);
+}
+
+// Finds the item named [p_name], checks where its data lies and allocates
+// its block into [r_extraction]; false with nothing allocated on failure.
+bool BlockExtractionPrepare(TsMiniZip *p_archive, TsStringRef p_name, BlockExtraction &r_extraction)
+{
+    if (!FindItem(p_archive, p_name, r_extraction.item))
         return false;
-    if (p_length != 0)
-        memcpy(t_sink->block + p_offset, p_bytes, p_length);
+    // The block's size comes from the archive: it must be one the item's
+    // data can fill before it is allocated.
+    if (!LocateItemData(p_archive, *r_extraction.item, r_extraction.data))
+        return false;
+    void *t_block;
+    if (!TsMemoryAllocate(r_extraction.item->uncompressed_size, t_block))
+        return TsMiniZipThrow(kTsMiniZipErrorOutOfMemory);
+    r_extraction.block = static_cast<uint8_t *>(t_block);
+    BlockAdviseLarge(r_extraction.block, r_extraction.item->uncompressed_size);
     return true;
 }
 
+// Fills the prepared block: the item inflated, or its stored bytes copied;
+// the CRC-32 checked either way. The error, or none; nothing recorded.
+TsMiniZipError BlockExtractionFill(const BlockExtraction &p_extraction)
+{
+    const TsMiniZipItem &t_item = *p_extraction.item;
+    if (t_item.compression_method == kMethodDeflated)
+        return InflateIntoBlock(t_item, p_extraction.data, p_extraction.block);
+    if (t_item.uncompressed_size != 0)
+        memcpy(p_extraction.block, p_extraction.data, t_item.uncompressed_size);
+    if (crc32(crc32(0L, Z_NULL, 0), p_extraction.block, t_item.uncompressed_size) != t_item.crc32)
+        return kTsMiniZipErrorChecksumMismatch;
+    return kTsMiniZipErrorNone;
+}
+
+void *BlockExtractionThread(void *p_extraction)
+{
+    BlockExtraction *t_extraction = static_cast<BlockExtraction *>(p_extraction);
+    t_extraction->error = BlockExtractionFill(*t_extraction);
+    return nullptr;
+}
+
 } // namespace
+
+bool TsMiniZipStopRequested()
+{
+    // Also read on the helper thread; the signal handlers store the flag
+    // with single-byte atomic stores.
+    return TsSignalsTerminationPending() || __atomic_load_n(&Tsabortscript, __ATOMIC_RELAXED);
+}
 
 bool TsMiniZipThrow(TsMiniZipError p_error)
 {
@@ -343,27 +487,69 @@ bool TsMiniZipExtractItem(TsMiniZip *p_archive, TsStringRef p_name, TsMiniZipExt
 
 bool TsMiniZipExtractItemToMemory(TsMiniZip *p_archive, TsStringRef p_name, void *&r_bytes, uint32_t &r_size)
 {
-    const TsMiniZipItem *t_item = nullptr;
-    if (!FindItem(p_archive, p_name, t_item))
+    BlockExtraction t_extraction;
+    if (!BlockExtractionPrepare(p_archive, p_name, t_extraction))
         return false;
-    // The block's size comes from the archive: it must be one the item's
-    // data can fill before it is allocated.
-    const uint8_t *t_data;
-    if (!LocateItemData(p_archive, *t_item, t_data))
-        return false;
-
-    MemorySink t_sink;
-    t_sink.size = t_item->uncompressed_size;
-    void *t_block;
-    if (!TsMemoryAllocate(t_sink.size, t_block))
-        return TsMiniZipThrow(kTsMiniZipErrorOutOfMemory);
-    t_sink.block = static_cast<uint8_t *>(t_block);
-    if (!ExtractFoundItem(p_archive, *t_item, MemorySinkAppend, &t_sink))
+    TsMiniZipError t_error = BlockExtractionFill(t_extraction);
+    if (t_error != kTsMiniZipErrorNone)
     {
-        TsMemoryDeallocate(t_block);
+        TsMemoryDeallocate(t_extraction.block);
+        return TsMiniZipThrow(t_error);
+    }
+    r_bytes = t_extraction.block;
+    r_size = t_extraction.item->uncompressed_size;
+    return true;
+}
+
+bool TsMiniZipExtractItemsToMemory(TsMiniZip *p_archive, TsStringRef p_first, TsStringRef p_second, void *&r_first,
+                                   uint32_t &r_first_size, void *&r_second, uint32_t &r_second_size)
+{
+    BlockExtraction t_first, t_second;
+    if (!BlockExtractionPrepare(p_archive, p_first, t_first))
+        return false;
+    if (!BlockExtractionPrepare(p_archive, p_second, t_second))
+    {
+        TsMemoryDeallocate(t_first.block);
         return false;
     }
-    r_bytes = t_block;
-    r_size = t_sink.size;
+    // The second is inflated on a helper thread while this one inflates the
+    // first, when it is worth a thread. The helper blocks every signal, so
+    // that they all still reach the main thread, and touches nothing but its
+    // own extraction.
+    bool t_helped = false;
+    pthread_t t_helper;
+    if (t_second.item->compression_method == kMethodDeflated && t_second.item->uncompressed_size >= kHelperThreshold &&
+        t_first.item->uncompressed_size >= kHelperThreshold)
+    {
+        pthread_attr_t t_attributes;
+        sigset_t t_all, t_kept;
+        sigfillset(&t_all);
+        if (pthread_attr_init(&t_attributes) == 0)
+        {
+            pthread_attr_setstacksize(&t_attributes, size_t(256) << 10);
+            if (pthread_sigmask(SIG_SETMASK, &t_all, &t_kept) == 0)
+            {
+                t_helped = pthread_create(&t_helper, &t_attributes, BlockExtractionThread, &t_second) == 0;
+                pthread_sigmask(SIG_SETMASK, &t_kept, nullptr);
+            }
+            pthread_attr_destroy(&t_attributes);
+        }
+    }
+    TsMiniZipError t_first_error = BlockExtractionFill(t_first);
+    if (t_helped)
+        pthread_join(t_helper, nullptr);
+    else
+        t_second.error = BlockExtractionFill(t_second);
+    TsMiniZipError t_error = t_first_error != kTsMiniZipErrorNone ? t_first_error : t_second.error;
+    if (t_error != kTsMiniZipErrorNone)
+    {
+        TsMemoryDeallocate(t_first.block);
+        TsMemoryDeallocate(t_second.block);
+        return TsMiniZipThrow(t_error);
+    }
+    r_first = t_first.block;
+    r_first_size = t_first.item->uncompressed_size;
+    r_second = t_second.block;
+    r_second_size = t_second.item->uncompressed_size;
     return true;
 }

@@ -30,12 +30,13 @@ enum TsMiniZipError : uint32_t
     kTsMiniZipErrorChecksumMismatch = 11,
     kTsMiniZipErrorDecompressionFailed = 12,   // zlib failed, or the stream's length is not the item's
     kTsMiniZipErrorUnsupportedMethod = 13,     // neither stored nor deflated
+    kTsMiniZipErrorStopped = 14,               // the run is being ended: the extraction stopped between chunks
 };
 
 // One central-directory entry, in directory order.
 struct TsMiniZipItem
 {
-    TsStringRef name;             // the entry's name bytes as native text
+    TsStringRef name;             // the entry's name bytes: UTF-8 when its flag bit 11 says so, else native text
     uint32_t compression_method;  // the entry's 16-bit method: 0 stored, 8 deflated
     uint32_t crc32;
     uint32_t compressed_size;
@@ -78,15 +79,31 @@ void TsMiniZipClose(TsMiniZip *p_archive);
 // Calls [p_callback] with [p_context] for every item; false as soon as the
 // callback answers false.
 bool TsMiniZipListItems(TsMiniZip *p_archive, TsMiniZipListCallback p_callback, void *p_context);
-// The sizes and checksum of the first item named [p_name] (caselessly).
+// The sizes and checksum of the item named [p_name]: the first named so
+// exactly, else the first named so caselessly (as every lookup below).
 bool TsMiniZipDescribeItem(TsMiniZip *p_archive, TsStringRef p_name, TsMiniZipItemInfo &r_info);
 // Delivers the uncompressed bytes of the item named [p_name] to [p_callback]
 // in chunks of at most 64 KiB, then checks their CRC-32. A sink that has had
-// chunks is not told to undo them when the extraction fails later.
+// chunks is not told to undo them when the extraction fails later. Between
+// chunks it stops (kTsMiniZipErrorStopped) when TsMiniZipStopRequested.
 bool TsMiniZipExtractItem(TsMiniZip *p_archive, TsStringRef p_name, TsMiniZipExtractCallback p_callback, void *p_context);
 // The whole item named [p_name] in a new block [r_bytes] of [r_size] bytes,
-// freed by the caller with TsMemoryDeallocate.
+// freed by the caller with TsMemoryDeallocate. The item is inflated straight
+// into the block; between stretches it stops (kTsMiniZipErrorStopped) when
+// TsMiniZipStopRequested.
 bool TsMiniZipExtractItemToMemory(TsMiniZip *p_archive, TsStringRef p_name, void *&r_bytes, uint32_t &r_size);
+
+// True when the run is being ended (a termination signal waits for the main
+// loop) or the running script is being aborted: long payload work stops
+// between blocks.
+bool TsMiniZipStopRequested();
+
+// The two items named [p_first] and [p_second] in new blocks, as
+// TsMiniZipExtractItemToMemory gives each; when both are large the second is
+// inflated on a helper thread while the first is. On failure neither block
+// is handed back and the first failure met is recorded.
+bool TsMiniZipExtractItemsToMemory(TsMiniZip *p_archive, TsStringRef p_first, TsStringRef p_second, void *&r_first,
+                                   uint32_t &r_first_size, void *&r_second, uint32_t &r_second_size);
 
 // Records [p_error] as the last failure and answers false.
 bool TsMiniZipThrow(TsMiniZipError p_error);

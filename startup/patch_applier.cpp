@@ -6,6 +6,7 @@
 #include "startup/patch_applier.h"
 
 #include "foundation/foundation.h"
+#include "startup/mini_zip.h"
 #include "objects/stack_file_io.h"
 #include "system/system.h"
 
@@ -109,6 +110,70 @@ bool TsBsDiffFileOutputStream::WriteInt32(int32_t p_value)
     return IO_write_uint4(uint32_t(p_value), m_handle) == IO_NORMAL;
 }
 
+namespace
+{
+
+// The new file is made and written this many bytes at a time.
+constexpr uint64_t kOutputChunk = uint64_t(1) << 20;
+
+// The triples' walk over the new file, the blocks and the base. Positions:
+// the base position may leave the base (z is signed), where base bytes
+// count as absent.
+struct PatchWalk
+{
+    const int32_t *triples;
+    uint64_t triple_count;
+    uint64_t new_length, difference_size, extra_size;
+    int64_t base_size;
+};
+
+// True when every triple fits the blocks and the new size, and together they
+// make exactly the new file: the walk [TsBsDiffApply] makes afterwards
+// cannot fail.
+bool PatchWalkCheck(const PatchWalk &p_walk)
+{
+    uint64_t t_new_at = 0, t_difference_at = 0, t_extra_at = 0, t_triple_at = 0;
+    while (t_new_at < p_walk.new_length)
+    {
+        if (p_walk.triple_count - t_triple_at < 3)
+            return false;
+        int64_t x = p_walk.triples[t_triple_at];
+        int64_t y = p_walk.triples[t_triple_at + 1];
+        t_triple_at += 3;
+        if (x < 0 || y < 0)
+            return false;
+        if (t_new_at + uint64_t(x) > p_walk.new_length || t_difference_at + uint64_t(x) > p_walk.difference_size)
+            return false;
+        t_new_at += uint64_t(x);
+        t_difference_at += uint64_t(x);
+        if (t_new_at + uint64_t(y) > p_walk.new_length || t_extra_at + uint64_t(y) > p_walk.extra_size)
+            return false;
+        t_new_at += uint64_t(y);
+        t_extra_at += uint64_t(y);
+    }
+    return true;
+}
+
+// [r_out] = [p_difference] + [p_base], byte by byte modulo 256, sixteen at a
+// time.
+void PatchAddBytes(uint8_t *r_out, const uint8_t *p_difference, const uint8_t *p_base, size_t p_count)
+{
+    typedef uint8_t Lanes __attribute__((vector_size(16)));
+    size_t k = 0;
+    for (; k + 16 <= p_count; k += 16)
+    {
+        Lanes t_difference, t_base;
+        memcpy(&t_difference, p_difference + k, 16);
+        memcpy(&t_base, p_base + k, 16);
+        Lanes t_sum = t_difference + t_base;
+        memcpy(r_out + k, &t_sum, 16);
+    }
+    for (; k < p_count; k++)
+        r_out[k] = uint8_t(p_difference[k] + p_base[k]);
+}
+
+} // namespace
+
 bool TsBsDiffApply(TsBsDiffInputStream *p_patch, TsBsDiffInputStream *p_base, TsBsDiffOutputStream *p_output)
 {
     uint32_t t_patch_size;
@@ -136,8 +201,9 @@ bool TsBsDiffApply(TsBsDiffInputStream *p_patch, TsBsDiffInputStream *p_base, Ts
     if (!p_base->Measure(t_base_size))
         return false;
 
-    PatchBlock t_base, t_new, t_control, t_difference, t_extra;
-    if (!t_new.Allocate(t_new_length) || !t_control.Allocate(t_control_count * 4) || !t_base.Read(p_base, t_base_size))
+    PatchBlock t_base, t_chunk, t_control, t_difference, t_extra;
+    uint64_t t_chunk_size = t_new_length < kOutputChunk ? t_new_length : kOutputChunk;
+    if (!t_chunk.Allocate(t_chunk_size) || !t_control.Allocate(t_control_count * 4) || !t_base.Read(p_base, t_base_size))
         return false;
     int32_t *t_triples = reinterpret_cast<int32_t *>(t_control.owned);
     for (uint64_t i = 0; i < t_control_count; i++)
@@ -146,52 +212,73 @@ bool TsBsDiffApply(TsBsDiffInputStream *p_patch, TsBsDiffInputStream *p_base, Ts
     if (!t_difference.Read(p_patch, t_difference_size) || !t_extra.Read(p_patch, t_extra_size))
         return false;
 
-    // Positions in the new file, the blocks and the base; the base position
-    // may leave the base (z is signed), where base bytes count as absent.
+    // The whole walk is checked before a byte is written, so that a patch
+    // that does not fit writes nothing; the new file is then made a chunk at
+    // a time and each chunk written as it fills.
+    PatchWalk t_walk = {t_triples, t_control_count, t_new_length, t_difference_size, t_extra_size, int64_t(t_base_size)};
+    if (!PatchWalkCheck(t_walk))
+        return false;
+
+    uint8_t *t_out = t_chunk.owned;
+    uint64_t t_filled = 0; // bytes of the chunk made and not yet written
     uint64_t t_new_at = 0, t_difference_at = 0, t_extra_at = 0, t_triple_at = 0;
     int64_t t_base_at = 0;
     while (t_new_at < t_new_length)
     {
-        if (t_control_count - t_triple_at < 3)
-            return false;
         int64_t x = t_triples[t_triple_at];
         int64_t y = t_triples[t_triple_at + 1];
         int64_t z = t_triples[t_triple_at + 2];
         t_triple_at += 3;
-        if (x < 0 || y < 0)
-            return false;
 
-        if (t_new_at + uint64_t(x) > t_new_length || t_difference_at + uint64_t(x) > t_difference_size)
-            return false;
-        uint8_t *t_out = t_new.owned + t_new_at;
-        const uint8_t *t_diff = t_difference.bytes + t_difference_at;
-        // Only the stretch whose base positions lie in [0, S) adds base
-        // bytes; before and after it the difference bytes stand alone.
-        int64_t t_from = t_base_at < 0 ? -t_base_at : 0;
-        int64_t t_to = int64_t(t_base_size) - t_base_at;
-        if (t_from > x)
-            t_from = x;
-        if (t_to > x)
-            t_to = x;
-        if (t_to < t_from)
-            t_to = t_from;
-        memcpy(t_out, t_diff, size_t(t_from));
-        for (int64_t k = t_from; k < t_to; k++)
-            t_out[k] = uint8_t(t_diff[k] + t_base.bytes[t_base_at + k]);
-        memcpy(t_out + t_to, t_diff + t_to, size_t(x - t_to));
-        t_new_at += uint64_t(x);
-        t_difference_at += uint64_t(x);
-        t_base_at += x;
-
-        if (t_new_at + uint64_t(y) > t_new_length || t_extra_at + uint64_t(y) > t_extra_size)
-            return false;
-        memcpy(t_new.owned + t_new_at, t_extra.bytes + t_extra_at, size_t(y));
-        t_new_at += uint64_t(y);
-        t_extra_at += uint64_t(y);
+        // x bytes of difference, base bytes added where the base position
+        // lies in [0, S); then y extra bytes. Both go out in chunk-sized
+        // pieces.
+        for (int64_t t_done = 0; t_done < x + y;)
+        {
+            if (t_filled == t_chunk_size)
+            {
+                if (TsMiniZipStopRequested() || !p_output->WriteBytes(t_out, uint32_t(t_filled)))
+                    return false;
+                t_filled = 0;
+            }
+            int64_t t_piece = int64_t(t_chunk_size - t_filled);
+            uint8_t *t_to = t_out + t_filled;
+            if (t_done < x)
+            {
+                if (t_piece > x - t_done)
+                    t_piece = x - t_done;
+                const uint8_t *t_diff = t_difference.bytes + t_difference_at;
+                // The stretch [t_from, t_until) of the piece has base bytes.
+                int64_t t_from = t_base_at < 0 ? -t_base_at : 0;
+                int64_t t_until = t_walk.base_size - t_base_at;
+                if (t_from > t_piece)
+                    t_from = t_piece;
+                if (t_until > t_piece)
+                    t_until = t_piece;
+                if (t_until < t_from)
+                    t_until = t_from;
+                memcpy(t_to, t_diff, size_t(t_from));
+                PatchAddBytes(t_to + t_from, t_diff + t_from, t_base.bytes + t_base_at + t_from, size_t(t_until - t_from));
+                memcpy(t_to + t_until, t_diff + t_until, size_t(t_piece - t_until));
+                t_difference_at += uint64_t(t_piece);
+                t_base_at += t_piece;
+            }
+            else
+            {
+                if (t_piece > x + y - t_done)
+                    t_piece = x + y - t_done;
+                memcpy(t_to, t_extra.bytes + t_extra_at, size_t(t_piece));
+                t_extra_at += uint64_t(t_piece);
+            }
+            t_filled += uint64_t(t_piece);
+            t_done += t_piece;
+        }
+        t_new_at += uint64_t(x + y);
         // At most 2^29 triples of 2^31 each: the base position stays well
         // inside 64 bits.
         t_base_at += z;
     }
-
-    return p_output->WriteBytes(t_new.bytes, uint32_t(t_new_length));
+    // The last chunk is never empty, but for an empty new file (written too,
+    // as an empty write).
+    return p_output->WriteBytes(t_out, uint32_t(t_filled));
 }

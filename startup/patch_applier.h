@@ -75,9 +75,12 @@ private:
 };
 
 // Applies the patch read from [p_patch] to the base read from [p_base] and
-// writes the whole new file to [p_output] in one write. False when the patch
-// is malformed, does not fit its base or a read, allocation or the write
-// fails; nothing is written then.
+// writes the new file to [p_output], a chunk of 1 MiB at a time. Every step
+// of the patch is checked before the first write: false, with nothing
+// written, when the patch is malformed or does not fit its base, or a read
+// or allocation fails. False too when a write fails or the run is being
+// ended (TsMiniZipStopRequested, checked between chunks); what was written
+// is then the caller's to discard.
 bool TsBsDiffApply(TsBsDiffInputStream *p_patch, TsBsDiffInputStream *p_base, TsBsDiffOutputStream *p_output);
 
 #endif

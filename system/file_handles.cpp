@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <poll.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -688,9 +689,39 @@ int64_t TsS_fsize(TsSystemFileHandle *p_handle)
     return p_handle->GetFileSize();
 }
 
+// A stream with no position (a pipe) is at its end when a read met its end,
+// or when nothing is buffered and its writer has gone leaving nothing to
+// read.
+static bool TsS_stream_drained(TsSystemFileHandle *p_handle)
+{
+    if (p_handle->IsExhausted())
+        return true;
+    // Only a stream can say; the file pointer of any other kind of handle is
+    // no stream.
+    TsStdioFileHandle *t_stdio = dynamic_cast<TsStdioFileHandle *>(p_handle);
+    FILE *t_stream = t_stdio != nullptr ? static_cast<FILE *>(t_stdio->GetFilePointer()) : nullptr;
+    if (t_stream == nullptr)
+        return false;
+#ifdef __GLIBC__
+    if (t_stream->_IO_read_ptr < t_stream->_IO_read_end)
+        return false;
+#else
+    return false;
+#endif
+    struct pollfd t_poll = {fileno(t_stream), POLLIN, 0};
+    int t_ready;
+    do
+        t_ready = poll(&t_poll, 1, 0);
+    while (t_ready < 0 && errno == EINTR);
+    return t_ready == 1 && (t_poll.revents & POLLIN) == 0 && (t_poll.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
 bool TsS_eof(TsSystemFileHandle *p_handle)
 {
-    return p_handle->Tell() == p_handle->GetFileSize();
+    int64_t t_position = p_handle->Tell();
+    if (t_position < 0)
+        return TsS_stream_drained(p_handle);
+    return t_position == p_handle->GetFileSize();
 }
 
 IO_stat TsS_sync(TsSystemFileHandle *p_handle)

@@ -1,11 +1,12 @@
 // The installer's system services on Linux: the deletion check over the
-// folder's status, and the absent process lister, registry and
+// folder's status, the plain-file open for payloads, and the absent process lister, registry and
 // notification area.
 
 #include "system/installer_services.h"
 
 #include "system/system-private.h"
 
+#include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -53,6 +54,24 @@ bool TsSystemCanDeleteFile(TsStringRef p_path)
     if (t_info.st_gid == getegid() && (t_info.st_mode & S_IWGRP) != 0)
         return true;
     return (t_info.st_mode & S_IWOTH) != 0;
+}
+
+TsSystemFileHandle *TsSystemOpenPlainFile(TsStringRef p_path, bool p_map)
+{
+    TsAutoStringRef t_resolved, t_native, t_reopen;
+    TsSystemAutoUTF8 t_utf8;
+    if (p_path == nullptr || !TsS_resolvepath(p_path, t_resolved.Out()) ||
+        !Tssystem->PathToNative(t_resolved, t_native.Out()) || !t_utf8.Set(t_native))
+        return nullptr;
+    int t_judged = open(t_utf8.Get(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (t_judged < 0)
+        return nullptr;
+    struct stat t_info;
+    bool t_plain = fstat(t_judged, &t_info) == 0 && S_ISREG(t_info.st_mode) &&
+                   TsStringFormat(t_reopen.Out(), "/proc/self/fd/%d", t_judged);
+    TsSystemFileHandle *t_file = t_plain ? TsS_open(t_reopen, kTsOpenModeRead, p_map, false, 0) : nullptr;
+    close(t_judged);
+    return t_file;
 }
 
 void TsSystemRequestUserAttention()

@@ -9,6 +9,7 @@
 #define TS_SYSTEM_INSTALLER_SERVICES_H
 
 #include "foundation/foundation.h"
+#include "system/system.h"
 
 #include <cstdint>
 
@@ -30,6 +31,13 @@ bool TsSystemCanDeleteKey(TsStringRef p_key);
 // user's group's and group-writable, or writable by others. False for a
 // path without a "/" or a folder whose status cannot be read.
 bool TsSystemCanDeleteFile(TsStringRef p_path);
+
+// Opens the plain file [p_path] for reading, mapped when [p_map] and the
+// system can: null when it cannot be opened or is no plain file. A FIFO or a
+// device is refused without blocking: the path is opened without waiting and
+// judged on its descriptor, and the file is opened again through that
+// descriptor, so that what was judged is what is read.
+TsSystemFileHandle *TsSystemOpenPlainFile(TsStringRef p_path, bool p_map);
 
 // Asks for the user's attention, replacing a request still pending.
 void TsSystemRequestUserAttention();

@@ -13,18 +13,23 @@
 struct TsSystemReplacement
 {
     TsSystemFileHandle *handle; // the new file, open for writing; null when none
-    char *target;               // UTF-8 path the new file will take (the old file's, a final link followed); owned
+    char *target;               // UTF-8 path the new file will take: the real folder, then the name; owned
     char *temporary;            // UTF-8 path of the new file until then; owned
+    int folder = -1;            // the target's folder, open while the record is: the rename happens in it
 };
 
 // Opens a new, empty file beside [p_path] for writing into [r_replacement]:
-// its name is fresh (created exclusively, never an existing file), in the
-// same folder as the file [p_path] names after resolving (so the final
-// rename stays on one file system), with the permission bits of that file
-// when it exists and of a newly made file otherwise. False, with nothing
-// left behind, when the path cannot be resolved, names a folder, or the
-// folder does not take a new file.
-bool TsS_openreplacement(TsStringRef p_path, TsSystemReplacement &r_replacement);
+// its name is fresh (created exclusively in the folder's descriptor, never
+// an existing file or a link), in the folder [p_path] names, every link on
+// the way to that folder followed; the final part of [p_path] is never
+// followed: a symbolic link there is replaced by the new file, not written
+// through. The new file has the permission bits of the file it replaces
+// when that is a plain file, else those of a newly made file. When
+// [p_within] is not null the folder, as its opened descriptor shows it,
+// must be that folder or lie below it. False, with nothing left behind,
+// when the path cannot be resolved, names a folder, lies outside
+// [p_within], or the folder does not take a new file.
+bool TsS_openreplacement(TsStringRef p_path, TsSystemReplacement &r_replacement, TsStringRef p_within = nullptr);
 // Closes the new file and moves it over the target: true when the target
 // now holds it. On failure the new file is removed and the target is left
 // as it was. The record is emptied either way.
@@ -35,11 +40,10 @@ void TsS_discardreplacement(TsSystemReplacement &x_replacement);
 
 // True when a file written at [p_path] (as TsS_openreplacement writes it)
 // lands inside the folder [p_folder] once every symbolic link is followed:
-// the path is resolved (a final link followed once, as the open does), its
-// folder is taken to where it really is (the deepest part that exists, every
-// link followed) and the file's name is put after it. A relative path counts
-// from the current folder. False when [p_folder] does not exist or the file
-// would be the folder itself.
+// the path's folder is taken to where it really is (the deepest part that
+// exists, every link followed) and the file's own name, never followed, is
+// put after it. A relative path counts from the current folder. False when
+// [p_folder] does not exist or the file would be the folder itself.
 bool TsS_pathstayswithin(TsStringRef p_path, TsStringRef p_folder);
 
 #endif

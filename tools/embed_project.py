@@ -8,6 +8,14 @@ holds the capsule: a little-endian word L = 4 + the capsule's length, then
 the capsule's bytes. Without CAPSULE the section holds only the word
 0x80000020, which tells start-up to read the ".dat" file beside the
 executable instead. Needs objcopy (binutils).
+
+What is shipped is stripped of its symbols and debug information: OUTPUT,
+and the security library
+zotsecurity.so, which the engine loads from its own folder at run time (for
+encrypt, randomBytes and the like) and which is copied from beside ENGINE
+to beside OUTPUT. When OUTPUT is ENGINE itself (the build marking its own
+engine) nothing is stripped: the build keeps its engine's debug
+information.
 """
 import os
 import shutil
@@ -17,6 +25,25 @@ import sys
 import tempfile
 
 SIDE_FILE_MARK = 0x80000020
+SECURITY_LIBRARY = 'zotsecurity.so'
+
+
+def fail(message):
+    """One line on the error stream, and the status of a failure."""
+    sys.stderr.write('embed_project.py: %s\n' % message)
+    return 1
+
+
+def ship_security_library(engine, output, objcopy):
+    """Copies the security library beside [engine] to beside [output],
+    stripped, replacing an older copy in one step."""
+    source = os.path.join(os.path.dirname(os.path.abspath(engine)), SECURITY_LIBRARY)
+    target = os.path.join(os.path.dirname(os.path.abspath(output)), SECURITY_LIBRARY)
+    if os.path.exists(target) and os.path.samefile(source, target):
+        return
+    staged = target + '.shipping'
+    subprocess.run([objcopy, '--strip-unneeded', source, staged], check=True)
+    os.replace(staged, target)
 
 
 def main(argv):
@@ -24,28 +51,49 @@ def main(argv):
         sys.stderr.write(__doc__)
         return 2
     engine, output = argv[1], argv[2]
+    if not os.path.isfile(engine):
+        return fail('the engine not found: %s' % engine)
+    library = os.path.join(os.path.dirname(os.path.abspath(engine)), SECURITY_LIBRARY)
+    if not os.path.isfile(library):
+        return fail('%s not found beside the engine: %s' % (SECURITY_LIBRARY, library))
     if len(argv) == 4:
-        capsule = open(argv[3], 'rb').read()
+        try:
+            with open(argv[3], 'rb') as f:
+                capsule = f.read()
+        except OSError as error:
+            return fail('cannot read %s: %s' % (argv[3], error.strerror))
         if len(capsule) + 4 >= 0x80000000:
-            sys.stderr.write('embed_project.py: the capsule is too large to embed; use a .dat file\n')
-            return 1
+            return fail('the capsule is too large to embed; use a .dat file')
         section = struct.pack('<I', len(capsule) + 4) + capsule
     else:
         section = struct.pack('<I', SIDE_FILE_MARK)
     objcopy = os.environ.get('OBJCOPY', 'objcopy')
+    in_place = os.path.exists(output) and os.path.samefile(engine, output)
     with tempfile.TemporaryDirectory() as folder:
         payload = os.path.join(folder, 'project.bin')
         staged = os.path.join(folder, 'engine')
         with open(payload, 'wb') as out:
             out.write(section)
         shutil.copy2(engine, staged)
-        subprocess.run([objcopy, '--remove-section=__PROJECT', '--add-section', '__PROJECT=' + payload,
+        subprocess.run([objcopy] + ([] if in_place else ['--strip-all']) +
+                       ['--remove-section=__PROJECT', '--add-section', '__PROJECT=' + payload,
                         '--set-section-flags', '__PROJECT=noload,readonly', staged], check=True)
         # Replaced in one step, so a running copy of OUTPUT is not disturbed.
         shutil.move(staged, output + '.embedding')
         os.replace(output + '.embedding', output)
+    ship_security_library(engine, output, objcopy)
     return 0
 
 
+def run(argv):
+    """main, with what goes wrong outside said in one line."""
+    try:
+        return main(argv)
+    except OSError as error:
+        return fail('%s: %s' % (error.filename or error.strerror, error.strerror))
+    except subprocess.CalledProcessError as error:
+        return fail('%s failed with status %d' % (error.cmd[0], error.returncode))
+
+
 if __name__ == '__main__':
-    sys.exit(main(sys.argv))
+    sys.exit(run(sys.argv))

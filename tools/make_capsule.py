@@ -52,14 +52,35 @@ def pack(plain):
     return packed + b'\0' * (-len(packed) % 4) + b'\0' * 4
 
 
+def is_stack_file(data):
+    """True when [data] begins as a stack file does: "ZOTH" and four version
+    characters (digits and letters), or, in its first 255 bytes, the older
+    text header's marker at the start of a line."""
+    if data[:4] == b'ZOTH' and len(data) >= 8 and data[4:8].isalnum():
+        return True
+    head = data[:255].split(b'\0', 1)[0].lower()
+    return b'\n# tessarin ' in head
+
+
 def main(argv):
     if len(argv) != 3:
         sys.stderr.write(__doc__)
         return 2
-    with open(argv[1], 'rb') as source:
-        stack = source.read()
-    with open(argv[2], 'wb') as out:
-        out.write(pack(plain_project(stack)))
+    try:
+        with open(argv[1], 'rb') as source:
+            stack = source.read()
+    except OSError as error:
+        sys.stderr.write('make_capsule.py: cannot read %s: %s\n' % (argv[1], error.strerror))
+        return 1
+    if not is_stack_file(stack):
+        sys.stderr.write('make_capsule.py: %s is not a stack file\n' % argv[1])
+        return 1
+    try:
+        with open(argv[2], 'wb') as out:
+            out.write(pack(plain_project(stack)))
+    except OSError as error:
+        sys.stderr.write('make_capsule.py: cannot write %s: %s\n' % (argv[2], error.strerror))
+        return 1
     return 0
 
 

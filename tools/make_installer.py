@@ -16,8 +16,9 @@ BUILD is the build folder (default build/ beside this folder) holding the
 engine (engine/engine) and the stack writer (tools/make-stack).
 
 OUTPUT becomes a folder holding "installer" (a copy of the engine with the
-project, the main stack packed into a capsule, in its "__PROJECT" section)
-and "payload" (the zip archive that "_internal payload open" opens when it
+project, the main stack packed into a capsule, in its "__PROJECT" section,
+stripped), "zotsecurity.so" (the security library the engine loads from
+its own folder, stripped) and "payload" (the zip archive that "_internal payload open" opens when it
 is given no path: the file named "payload" beside the engine).
 
 Run it as `OUTPUT/installer -ui ARGUMENTS`: the arguments become $1, $2 ...
@@ -52,6 +53,12 @@ def make_payload(folder, output):
                     archive.writestr(info, f.read())
 
 
+def fail(message):
+    """One line on the error stream, and the status of a failure."""
+    sys.stderr.write('make_installer.py: %s\n' % message)
+    return 1
+
+
 def main(argv):
     if len(argv) not in (3, 4):
         sys.stderr.write(__doc__)
@@ -64,14 +71,16 @@ def main(argv):
     for path, what in ((os.path.join(project, 'stack.script'), 'stack.script'), (payload, 'payload/'),
                        (engine, 'the engine'), (make_stack, 'the stack writer')):
         if not os.path.exists(path):
-            sys.stderr.write('make_installer.py: %s not found: %s\n' % (what, path))
-            return 1
+            return fail('%s not found: %s' % (what, path))
     os.makedirs(output, exist_ok=True)
     with tempfile.TemporaryDirectory() as work:
         stack = os.path.join(work, 'main.stack')
         subprocess.run([make_stack, project, stack], check=True)
         with open(stack, 'rb') as f:
-            capsule = make_capsule.pack(make_capsule.plain_project(f.read()))
+            stack_bytes = f.read()
+        if not make_capsule.is_stack_file(stack_bytes):
+            return fail('the stack writer made no stack file from %s' % project)
+        capsule = make_capsule.pack(make_capsule.plain_project(stack_bytes))
         capsule_path = os.path.join(work, 'project.capsule')
         with open(capsule_path, 'wb') as f:
             f.write(capsule)
@@ -82,5 +91,15 @@ def main(argv):
     return 0
 
 
+def run(argv):
+    """main, with what goes wrong outside said in one line."""
+    try:
+        return main(argv)
+    except OSError as error:
+        return fail('%s: %s' % (error.filename or error.strerror, error.strerror))
+    except subprocess.CalledProcessError as error:
+        return fail('%s failed with status %d' % (error.cmd[0], error.returncode))
+
+
 if __name__ == '__main__':
-    sys.exit(main(sys.argv))
+    sys.exit(run(sys.argv))

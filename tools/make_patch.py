@@ -54,17 +54,28 @@ def convert(bsdiff_patch):
     return out + difference + extra
 
 
+def fail(message):
+    """One line on the error stream, and the status of a failure."""
+    sys.stderr.write('make_patch.py: %s\n' % message)
+    return 1
+
+
 def main(argv):
     if len(argv) != 4:
         sys.stderr.write(__doc__)
         return 2
     if argv[1] == '--convert':
+        if not os.path.isfile(argv[2]):
+            return fail('not a file: %s' % argv[2])
         with open(argv[2], 'rb') as f:
             patch = convert(f.read())
         with open(argv[3], 'wb') as out:
             out.write(patch)
         return 0
     old, new, output = argv[1:]
+    for path in (old, new):
+        if not os.path.isfile(path):
+            return fail('not a file: %s' % path)
     with tempfile.TemporaryDirectory() as work:
         diff = os.path.join(work, 'patch')
         check = os.path.join(work, 'check')
@@ -72,8 +83,7 @@ def main(argv):
         subprocess.run(['bspatch', old, check, diff], check=True)
         with open(check, 'rb') as a, open(new, 'rb') as b:
             if a.read() != b.read():
-                sys.stderr.write('make_patch.py: bspatch did not rebuild NEW\n')
-                return 1
+                return fail('bspatch did not rebuild NEW')
         with open(diff, 'rb') as f:
             patch = convert(f.read())
     with open(output, 'wb') as out:
@@ -81,5 +91,17 @@ def main(argv):
     return 0
 
 
+def run(argv):
+    """main, with what goes wrong outside said in one line."""
+    try:
+        return main(argv)
+    except ValueError as error:
+        return fail(str(error))
+    except OSError as error:
+        return fail('%s: %s' % (error.filename or error.strerror, error.strerror))
+    except subprocess.CalledProcessError as error:
+        return fail('%s failed with status %d' % (error.cmd[0], error.returncode))
+
+
 if __name__ == '__main__':
-    sys.exit(main(sys.argv))
+    sys.exit(run(sys.argv))

@@ -39,6 +39,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace
@@ -135,6 +136,14 @@ int main(int argc, char *argv[])
     }
     while (t_folder.size() > 1 && t_folder.back() == '/')
         t_folder.pop_back();
+    // A folder that is not there (or no folder) would make an empty stack
+    // that looks like a success.
+    struct stat t_folder_info;
+    if (stat(t_folder.c_str(), &t_folder_info) != 0 || !S_ISDIR(t_folder_info.st_mode))
+    {
+        fprintf(stderr, "make-stack: %s: not a folder\n", t_folder.c_str());
+        return 1;
+    }
     std::string t_name = t_folder.substr(t_folder.find_last_of('/') == std::string::npos ? 0 : t_folder.find_last_of('/') + 1);
     if (t_name.find('.') != std::string::npos && t_name.find('.') > 0)
         t_name = t_name.substr(0, t_name.find('.'));

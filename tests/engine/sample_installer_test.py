@@ -14,6 +14,7 @@ import shutil
 import subprocess
 import sys
 import unittest
+import zipfile
 
 INSTALLER, SAMPLE, WORK = sys.argv[1], sys.argv[2], sys.argv[3]
 TIME_LIMIT = 20
@@ -76,6 +77,40 @@ class SampleInstaller(unittest.TestCase):
         self.assertEqual(read(os.path.join(dest, 'program.bin')), b'the program already installed')
         self.assertNotIn('program.patch', os.listdir(dest))
         self.assertEqual([name for name in os.listdir(dest) if name.startswith('.')], [])
+
+    def with_payload(self, name, items):
+        """A copy of the installer whose payload holds [items] (name, bytes),
+        made by Python's zipfile."""
+        folder = os.path.join(WORK, name)
+        shutil.copytree(INSTALLER, folder)
+        with zipfile.ZipFile(os.path.join(folder, 'payload'), 'w', compression=zipfile.ZIP_DEFLATED) as archive:
+            for item, data in items:
+                archive.writestr(item, data)
+        return folder
+
+    def test_names_and_links_that_leave_the_folder_make_nothing(self):
+        # Each is refused before a folder or file is made anywhere: a name
+        # that climbs out of the folder, and a path through a link planted
+        # in it, to a folder elsewhere or to one that is not there.
+        climbing = self.with_payload('climbing', [('readme.txt', b'read me\n'),
+                                                  ('../escaped_dir/sub/file.txt', b'escaped\n')])
+        through = self.with_payload('through', [('readme.txt', b'read me\n'), ('docs/sub/file.txt', b'linked\n')])
+        elsewhere = os.path.join(WORK, 'elsewhere')
+        os.makedirs(elsewhere)
+        for installer, link in ((climbing, None), (through, elsewhere), (through, os.path.join(WORK, 'missing'))):
+            dest = os.path.join(WORK, 'dest')
+            shutil.rmtree(dest, ignore_errors=True)
+            os.makedirs(dest)
+            if link is not None:
+                os.symlink(link, os.path.join(dest, 'docs'))
+            done = run(installer, dest)
+            self.assertEqual(done.returncode, 1, done.stdout + done.stderr)
+            last = done.stdout.decode().splitlines()[-1]
+            self.assertTrue(last.startswith('Failed checking the item '), last)
+            self.assertEqual(os.listdir(dest), [] if link is None else ['docs'])
+            self.assertEqual(os.listdir(elsewhere), [])
+            self.assertFalse(os.path.exists(os.path.join(WORK, 'escaped_dir')))
+            self.assertFalse(os.path.lexists(os.path.join(WORK, 'missing')))
 
     def test_without_a_folder_it_says_how_to_run_it(self):
         done = run(INSTALLER, '')

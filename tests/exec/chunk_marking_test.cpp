@@ -118,7 +118,11 @@ Expected WalkMark(TsExecContext &ctxt, TsTextChunkLevel p_level, TsStringRef p_t
         return {p_finish, p_finish, t_missing};
     }
     int64_t t_end = p_last < t_walked - 1 ? p_last : t_walked - 1;
-    return {t_chunks[size_t(p_first - t_index)].start, t_chunks[size_t(t_end - t_index)].finish, 0};
+    // A range of lines, items or paragraphs that ends past the last chunk
+    // runs to the end, over a delimiter that ends the text.
+    bool t_delimited_level = p_level == kTsChunkLine || p_level == kTsChunkItem || p_level == kTsChunkParagraph;
+    uindex_t t_last_finish = t_delimited_level && p_last >= t_walked ? p_finish : t_chunks[size_t(t_end - t_index)].finish;
+    return {t_chunks[size_t(p_first - t_index)].start, t_last_finish, 0};
 }
 
 TsStringRef MakeString(const std::u16string &p_text, bool p_wide)

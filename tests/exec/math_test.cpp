@@ -389,11 +389,17 @@ TEST_F(MathTest, ArrayByNumber)
 
 TEST_F(MathTest, ArrayByNumberErrors)
 {
-    // An element that is no number raises the array form's error.
+    // An element that is no number fails the operation with no error of
+    // its own; beside an array it raises the array form's error.
     TsExecContext ctxt;
     TsArrayRef t_result = nullptr;
     TsMathEvalAddNumberToArray(ctxt, Array({{"a", Int(1)}, {"b", Str("x")}}), 1, t_result);
     EXPECT_EQ(ctxt.GetExecStat(), ES_ERROR);
+    EXPECT_EQ(t_result, nullptr);
+    EXPECT_EQ(ExecutionErrors(), "");
+    TsExecContext t_arrays;
+    TsMathEvalAddArrayToArray(t_arrays, Array({{"a", Int(1)}, {"b", Str("x")}}), Array({{"b", Int(1)}}), t_result);
+    EXPECT_EQ(t_arrays.GetExecStat(), ES_ERROR);
     EXPECT_EQ(t_result, nullptr);
     EXPECT_EQ(ExecutionErrors(), "8,0,0");
 

@@ -7,6 +7,7 @@
 
 #include "support.h"
 
+#include "objects/bitmap_effects.h"
 #include "objects/control.h"
 #include "objects/logical_font_table.h"
 #include "objects/object.h"
@@ -581,6 +582,109 @@ TEST_F(ObjectRecordTest, LayerModeRoundTripsAndUnknownPiecesAreSteppedOver)
     Knob t_later;
     ASSERT_EQ(Load(t_later, t_bytes, 7000), IO_NORMAL);
     EXPECT_EQ(t_later.getlayermode(), kTsLayerModeScrolling);
+}
+
+// The index of [p_piece] in [p_bytes], or npos.
+size_t Find(const Bytes &p_bytes, const Bytes &p_piece)
+{
+    auto t_at = std::search(p_bytes.begin(), p_bytes.end(), p_piece.begin(), p_piece.end());
+    return t_at == p_bytes.end() ? std::string::npos : size_t(t_at - p_bytes.begin());
+}
+
+// A drop shadow and a colour overlay before a layer mode and font flags in
+// the object part: the effects are read and kept, what follows them too,
+// and the record is written again byte for byte; bytes a later writer
+// added to the effects record are stepped over.
+TEST_F(ObjectRecordTest, BitmapEffectsAreKeptWithTheLayerModeAndFontFlagsAfterThem)
+{
+    Knob t_button;
+    ASSERT_TRUE(t_button.setfontattrs(kTsFontAttrsName | kTsFontAttrsStyle, TsNAME("Courier"), 0, 0x57));
+    TsLogicalFontTableLookupEntry(TsNAME("Courier"), 0x57, 12, false, true);
+    TsLogicalFontTableLookupEntry(TsNAME("Courier"), 0x57, 14, true, true);
+    ASSERT_EQ(TsLogicalFontTableLookupEntry(TsNAME("Courier"), 0x57, 14, false, true), 2u);
+    t_button.setlayermode(kTsLayerModeScrolling);
+    TsBitmapEffects *t_effects = new TsBitmapEffects{};
+    t_effects->flags = 0x11;
+    // Drop shadow: multiply, box3pass, size 5, spread 2, angle 300,
+    // distance 7, knockout.
+    t_effects->effects[0] = {0xBF112233u, 1u | 3u << 4 | 5u << 7 | 2u << 15 | 300u << 23, 7u | 1u << 15};
+    // Colour overlay: colordodge.
+    t_effects->effects[4] = {0x80FF0000u, 6u, 0};
+    t_button.setbitmapeffects(t_effects);
+    Bytes t_bytes = Save(t_button, 7000);
+
+    // length 4 + 10 + 5, flags; the shadow's colour, P (blend 28-31, filter
+    // 25-27, size 17-24, spread 9-16, angle 0-8) and Q (distance 1-15,
+    // knockout 0); the overlay's colour and its blend in the high nibble;
+    // then the layer mode and the font flags.
+    uint32_t t_p = 1u << 28 | 3u << 25 | 5u << 17 | 2u << 9 | 300u;
+    const Bytes t_piece = {0,    19,   0,    0x11, 0xBF, 0x11, 0x22, 0x33, uint8_t(t_p >> 24), uint8_t(t_p >> 16),
+                           uint8_t(t_p >> 8), uint8_t(t_p), 0, 15, 0x80, 0xFF, 0,    0,    0x60, kTsLayerModeScrolling,
+                           uint8_t(kTsFontAttrsName | kTsFontAttrsStyle)};
+    size_t t_at = Find(t_bytes, t_piece);
+    ASSERT_NE(t_at, std::string::npos);
+    // The part's tag: flags 0x04 | 0x08 | 0x10, the piece's length.
+    EXPECT_EQ(t_bytes[t_at - 1], 0x1C);
+    EXPECT_EQ(t_bytes[t_at - 2], t_piece.size());
+
+    Knob t_read;
+    ASSERT_EQ(Load(t_read, t_bytes, 7000), IO_NORMAL);
+    ASSERT_NE(t_read.getbitmapeffects(), nullptr);
+    const TsBitmapEffects &t_got = *t_read.getbitmapeffects();
+    EXPECT_EQ(t_got.flags, 0x11u);
+    EXPECT_EQ(t_got.effects[0].color, 0xBF112233u);
+    EXPECT_EQ(t_got.effects[0].packed, t_effects->effects[0].packed);
+    EXPECT_EQ(t_got.effects[0].offset, t_effects->effects[0].offset);
+    EXPECT_EQ(t_got.effects[4].color, 0x80FF0000u);
+    EXPECT_EQ(t_got.effects[4].packed, 6u);
+    EXPECT_EQ(t_read.getlayermode(), kTsLayerModeScrolling);
+    EXPECT_EQ(FontText(t_read), "3:Courier/0/87");
+    EXPECT_EQ(Difference(Save(t_read, 7000), t_bytes), "same");
+
+    // A copy of the control has its own copy of the effects.
+    Knob t_copy(t_read);
+    ASSERT_NE(t_copy.getbitmapeffects(), nullptr);
+    EXPECT_NE(t_copy.getbitmapeffects(), t_read.getbitmapeffects());
+    EXPECT_EQ(t_copy.getbitmapeffects()->effects[0].packed, t_effects->effects[0].packed);
+
+    // Two bytes more in the effects record, its part and its block.
+    Bytes t_later = t_bytes;
+    t_later[t_at + 1] += 2;
+    t_later[t_at - 2] += 2;
+    t_later.insert(t_later.begin() + t_at + 19, {0xAA, 0xBB});
+    size_t t_block = t_at - 4 - 4; // the block's length before the part's tag
+    ASSERT_EQ(t_later[t_block + 3], t_piece.size() + 4);
+    t_later[t_block + 3] += 2;
+    Knob t_newer;
+    ASSERT_EQ(Load(t_newer, t_later, 7000), IO_NORMAL);
+    ASSERT_NE(t_newer.getbitmapeffects(), nullptr);
+    EXPECT_EQ(t_newer.getbitmapeffects()->effects[4].color, 0x80FF0000u);
+    EXPECT_EQ(t_newer.getlayermode(), kTsLayerModeScrolling);
+    EXPECT_EQ(FontText(t_newer), "3:Courier/0/87");
+}
+
+// How far a drop shadow and an outer glow reach.
+TEST(BitmapEffectsBounds, ADropShadowMovesByItsAngleAndGrowsByItsSize)
+{
+    TsBitmapEffects t_effects = {};
+    t_effects.flags = 1;
+    t_effects.effects[0].packed = 4u << 7; // size 4, angle 0
+    t_effects.effects[0].offset = 10;
+    TsRectangle t_rect = {100, 100, 50, 20};
+    TsRectangle t_bounds = TsBitmapEffectsComputeBounds(&t_effects, t_rect);
+    EXPECT_EQ(t_bounds.x, 100);
+    EXPECT_EQ(t_bounds.y, 96);
+    EXPECT_EQ(t_bounds.width, 64);
+    EXPECT_EQ(t_bounds.height, 28);
+    t_effects.effects[0].packed = 4u << 7 | 90u << 23; // down
+    t_bounds = TsBitmapEffectsComputeBounds(&t_effects, t_rect);
+    EXPECT_EQ(t_bounds.y, 100);
+    EXPECT_EQ(t_bounds.height, 34);
+    t_effects.flags = 4; // an outer glow of size 3 alone
+    t_effects.effects[2].packed = 3u << 7;
+    t_bounds = TsBitmapEffectsComputeBounds(&t_effects, t_rect);
+    EXPECT_EQ(t_bounds.x, 97);
+    EXPECT_EQ(t_bounds.width, 56);
 }
 
 TEST_F(ObjectRecordTest, AFontFlagsPieceWithoutAFontRecordOwnsNothing)

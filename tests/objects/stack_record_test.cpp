@@ -489,6 +489,47 @@ TEST_F(StackRecordTest, AGroupsOnlyScrollbarRecordBecomesItsHorizontalScrollbarA
     m_cardgroup->setcontrols(t_old_children);
 }
 
+// Margins set as a script sets them, through the property rows, are saved
+// and read back; margins set back to the default leave no flag.
+TEST_F(StackRecordTest, MarginsSetThroughTheirPropertiesSurviveASaveAndReload)
+{
+    struct Case
+    {
+        uint32_t which; // 484 margins, 485 leftMargin, 487 topMargin
+        const char *value;
+        int16_t left, top, right, bottom;
+        bool flag;
+    } const t_cases[] = {
+        {484, "1,2,3,4", 1, 2, 3, 4, true},
+        {484, "9", 9, 9, 9, 9, true},
+        {485, "0", 0, 4, 4, 4, true},
+        {487, "12", 4, 12, 4, 4, true},
+        {484, "4", 4, 4, 4, 4, false},
+    };
+    for (const Case &t_case : t_cases)
+    {
+        TsExecContext t_ctxt;
+        TsExecValue t_four = {};
+        t_four.type = kTsExecValueTypeStringRef;
+        ASSERT_TRUE(TsStringCreateWithCString("4", t_four.stringref_value));
+        ASSERT_TRUE(m_cardgroup->setprop(t_ctxt, 0, 484, kTsEmptyName, false, t_four));
+        TsExecValue t_value = {};
+        t_value.type = kTsExecValueTypeStringRef;
+        ASSERT_TRUE(TsStringCreateWithCString(t_case.value, t_value.stringref_value));
+        ASSERT_TRUE(m_cardgroup->setprop(t_ctxt, 0, t_case.which, kTsEmptyName, false, t_value)) << t_case.value;
+        EXPECT_EQ((m_cardgroup->getflags() & kTsGroupFlagMargins) != 0, t_case.flag) << t_case.value;
+        TsStack *t_read = Load(Save(m_stack, 7000), 7000);
+        ASSERT_NE(t_read, nullptr);
+        TsControl *t_group = t_read->getcontrolid(kTsObjectTypeGroup, m_cardgroup->getid(), false);
+        ASSERT_NE(t_group, nullptr);
+        EXPECT_EQ(t_group->getleftmargin(), t_case.left) << t_case.value;
+        EXPECT_EQ(t_group->gettopmargin(), t_case.top) << t_case.value;
+        EXPECT_EQ(t_group->getrightmargin(), t_case.right) << t_case.value;
+        EXPECT_EQ(t_group->getbottommargin(), t_case.bottom) << t_case.value;
+        EXPECT_EQ((t_group->getflags() & kTsGroupFlagMargins) != 0, t_case.flag) << t_case.value;
+    }
+}
+
 TEST_F(StackRecordTest, DefaultMarginsReadBackWithoutTheMarginsFlag)
 {
     m_cardgroup->setflag(true, kTsGroupFlagMargins);

@@ -384,6 +384,36 @@ TEST_F(StackTest, ACardCopiedIntoTheSameStackGetsFreshIdsAndSharesItsBackgrounds
     EXPECT_NE(t_group->getcontrols()->getid(), m_inner->getid());
 }
 
+// A copy has no id until it first opens on its stack; then it and its
+// children take fresh ones, kept through later openings.
+TEST_F(StackTest, ACopyWithNoIdTakesOneFromItsStackWhenItFirstOpens)
+{
+    TsGroup *t_copy = new TsGroup(*m_cardgroup, false);
+    ASSERT_EQ(t_copy->getid(), 0u);
+    TsControl *t_child = t_copy->getcontrols();
+    ASSERT_NE(t_child, nullptr);
+    ASSERT_EQ(t_child->getid(), 0u);
+    t_copy->setparent(m_stack);
+    uint32_t t_before = m_stack->getid();
+    t_copy->open();
+    EXPECT_GT(t_copy->getid(), t_before);
+    EXPECT_GT(t_child->getid(), t_before);
+    EXPECT_NE(t_child->getid(), t_copy->getid());
+    uint32_t t_id = t_copy->getid();
+    t_copy->close();
+    t_copy->open();
+    t_copy->open();
+    EXPECT_EQ(t_copy->getid(), t_id);
+    t_copy->close();
+    t_copy->close();
+    // An object that has an id keeps it.
+    uint32_t t_ok = m_ok->getid();
+    m_ok->open();
+    EXPECT_EQ(m_ok->getid(), t_ok);
+    m_ok->close();
+    t_copy->destroy();
+}
+
 TEST_F(StackTest, APastedCardTakesFreshIdsFromTheDefaultStack)
 {
     TsCard *t_copy = m_cards[0]->clone(false, true);

@@ -261,9 +261,10 @@ TEST_F(InstallerCommandsTest, ExtractsIntoItWithProgressPerChunk)
 TEST_F(InstallerCommandsTest, OpeningTwiceKeepsTheFirstPayload)
 {
     ASSERT_EQ(Run(Fill("_internal payload open \"{zip}\"", {{"zip", kData + "/zip/stored.zip"}})), "");
+    // The open that finds a payload open keeps it, and succeeds.
     EXPECT_EQ(Run(Fill("_internal canDeleteKey \"k\"\n  _internal payload open \"{zip}\"\n  _internal payload list",
                        {{"zip", kData + "/zip/multi.zip"}})),
-              "false");
+              "");
     EXPECT_EQ(It(), "hello.txt");
     EXPECT_EQ(Run("_internal payload describe \"nothing.txt\""), "describe failed");
     EXPECT_EQ(Run("_internal payload extract \"nothing.txt\""), "extract failed");
@@ -342,10 +343,11 @@ TEST_F(InstallerCommandsTest, ItemNamesThatLeaveTheFolderAreRefused)
 TEST_F(InstallerCommandsTest, PatchesAsBspatchDoes)
 {
     std::string t_output = m_folder + "/app.bin";
+    // The result is set by the patch, empty on success, whatever it was.
     ASSERT_EQ(Run(Fill("_internal payload open \"{zip}\"\n  _internal canDeleteKey \"k\"\n"
                        "  _internal payload patch \"app.patch\" to \"app.bin\" into \"{out}\"",
                        {{"zip", kData + "/installer/payload.zip"}, {"out", t_output}})),
-              "false");
+              "");
     EXPECT_EQ(ReadFile(t_output), ReadFile(kData + "/patch/binary.new"));
 
     // "onto" reads as "into"; a missing item, a cut patch and an unsafe
@@ -501,6 +503,149 @@ TEST_F(InstallerCommandsTest, CutAndRefusedArchivesLeaveTheTarget)
         EXPECT_EQ(ReadFile(t_target), "the old file") << i;
         EXPECT_EQ(FolderEntries(m_folder), (std::vector<std::string>{"app.bin", "payload"})) << i;
     }
+}
+
+} // namespace
+
+namespace
+{
+
+bool IsPlainFile(const std::string &p_path)
+{
+    struct stat t_info;
+    return lstat(p_path.c_str(), &t_info) == 0 && S_ISREG(t_info.st_mode);
+}
+
+TEST_F(InstallerCommandsTest, LinksAtTheTargetAreReplacedNotFollowed)
+{
+    // Links planted in the install folder at the target's own name, whatever
+    // that name is, point at a file elsewhere: the new file takes the link's
+    // place and the file elsewhere stays as it was.
+    std::string t_dest = m_folder + "/dest";
+    std::string t_outside = m_folder + "/outside";
+    std::string t_victim = t_outside + "/victim.txt";
+    ASSERT_EQ(mkdir(t_dest.c_str(), 0755), 0);
+    ASSERT_EQ(mkdir(t_outside.c_str(), 0755), 0);
+    WriteFile(t_victim, "not the installer's");
+    for (const char *t_name : {"renamed.txt", "readme.txt", "program"})
+        ASSERT_EQ(symlink(t_victim.c_str(), (t_dest + "/" + t_name).c_str()), 0);
+    ASSERT_EQ(Run(Fill("_internal payload open \"{zip}\"", {{"zip", kData + "/installer/payload.zip"}})), "");
+    EXPECT_EQ(Run(Fill("_internal payload extract \"readme.txt\" to \"{dest}/renamed.txt\"", {{"dest", t_dest}})), "");
+    EXPECT_EQ(Run(Fill("_internal payload extract \"readme.txt\" to \"{dest}/readme.txt\"", {{"dest", t_dest}})), "");
+    // The result is set by the patch, empty on success, whatever it was.
+    EXPECT_EQ(Run(Fill("_internal canDeleteKey \"k\"\n  _internal payload patch \"app.patch\" to \"app.bin\" into \"{dest}/program\"",
+                       {{"dest", t_dest}})),
+              "");
+    EXPECT_EQ(ReadFile(t_victim), "not the installer's");
+    EXPECT_EQ(FolderEntries(t_outside), std::vector<std::string>{"victim.txt"});
+    for (const char *t_name : {"renamed.txt", "readme.txt", "program"})
+        EXPECT_TRUE(IsPlainFile(t_dest + "/" + t_name)) << t_name;
+    EXPECT_EQ(ReadFile(t_dest + "/renamed.txt"), "Read me first.\n");
+    EXPECT_EQ(ReadFile(t_dest + "/readme.txt"), "Read me first.\n");
+    EXPECT_EQ(ReadFile(t_dest + "/program"), ReadFile(kData + "/patch/binary.new"));
+    EXPECT_EQ(FolderEntries(t_dest), (std::vector<std::string>{"program", "readme.txt", "renamed.txt"}));
+}
+
+TEST_F(InstallerCommandsTest, ReplacementsAreJudgedOnTheFolderOpened)
+{
+    // The folder is checked where its descriptor really is: a folder link
+    // that leaves the folder named is refused and nothing is made there.
+    std::string t_dest = m_folder + "/dest";
+    std::string t_outside = m_folder + "/outside";
+    ASSERT_EQ(mkdir(t_dest.c_str(), 0755), 0);
+    ASSERT_EQ(mkdir(t_outside.c_str(), 0755), 0);
+    ASSERT_EQ(mkdir((t_dest + "/real").c_str(), 0755), 0);
+    ASSERT_EQ(symlink(t_outside.c_str(), (t_dest + "/away").c_str()), 0);
+    ASSERT_EQ(symlink("real", (t_dest + "/near").c_str()), 0);
+    TsAutoStringRef t_within, t_away, t_near, t_top;
+    ASSERT_TRUE(TsStringCreateWithCString(t_dest.c_str(), t_within.Out()));
+    ASSERT_TRUE(TsStringCreateWithCString((t_dest + "/away/file.txt").c_str(), t_away.Out()));
+    ASSERT_TRUE(TsStringCreateWithCString((t_dest + "/near/file.txt").c_str(), t_near.Out()));
+    ASSERT_TRUE(TsStringCreateWithCString((t_dest + "/file.txt").c_str(), t_top.Out()));
+    TsSystemReplacement t_file;
+    EXPECT_FALSE(TsS_openreplacement(t_away, t_file, t_within));
+    EXPECT_EQ(t_file.handle, nullptr);
+    EXPECT_TRUE(FolderEntries(t_outside).empty());
+    for (TsStringRef t_path : {t_near.Get(), t_top.Get()})
+    {
+        ASSERT_TRUE(TsS_openreplacement(t_path, t_file, t_within));
+        ASSERT_EQ(TsS_write("new", 1, 3, t_file.handle), IO_NORMAL);
+        EXPECT_TRUE(TsS_commitreplacement(t_file));
+    }
+    EXPECT_EQ(ReadFile(t_dest + "/real/file.txt"), "new");
+    EXPECT_EQ(ReadFile(t_dest + "/file.txt"), "new");
+    EXPECT_EQ(FolderEntries(t_dest), (std::vector<std::string>{"away", "file.txt", "near", "real"}));
+}
+
+TEST_F(InstallerCommandsTest, PayloadsThatAreNoPlainFileAreRefused)
+{
+    // A FIFO would block the open for ever; a folder is no archive either.
+    std::string t_fifo = m_folder + "/fifo";
+    ASSERT_EQ(mkfifo(t_fifo.c_str(), 0600), 0);
+    for (const std::string &t_path : {t_fifo, m_folder})
+    {
+        EXPECT_EQ(Run(Fill("_internal payload open \"{zip}\"", {{"zip", t_path}})), "could not load paylod from file")
+            << t_path;
+        EXPECT_FALSE(TsInstallerPayloadIsOpen());
+    }
+}
+
+TEST_F(InstallerCommandsTest, NamesInUTF8AndNamesThatDifferInCase)
+{
+    // Python's zipfile marks "café.txt" as UTF-8 (bit 11); the two names
+    // that differ only in case are each found by their exact name, and a
+    // name of neither case finds the first.
+    ASSERT_EQ(Run(Fill("_internal payload open \"{zip}\"\n  _internal payload list\n"
+                       "  put char 1 to 9 of it into it",
+                       {{"zip", kData + "/installer/names.zip"}})),
+              "");
+    EXPECT_EQ(It(), "caf\xc3\xa9.txt\x04");
+    for (const char *t_name : {"README.TXT", "Readme.txt"})
+    {
+        EXPECT_EQ(Run(Fill("_internal payload extract \"{name}\"", {{"name", t_name}})), "") << t_name;
+        EXPECT_EQ(It(), std::string("written as ") + t_name + "\n");
+    }
+    EXPECT_EQ(Run("_internal payload extract \"readme.TXT\""), "");
+    EXPECT_EQ(It(), "written as Readme.txt\n");
+    EXPECT_EQ(Run(Fill("_internal payload extract \"caf\" & numToChar(142) & \".txt\" to \"{folder}/caf\" & numToChar(142) & \".txt\"",
+                       {{"folder", m_folder}})),
+              "");
+    EXPECT_EQ(ReadFile(m_folder + "/caf\xc3\xa9.txt"), "written as caf\xc3\xa9.txt\n");
+    EXPECT_EQ(Run("_internal payload describe \"caf\" & numToChar(142) & \".txt\""), "");
+}
+
+TEST_F(InstallerCommandsTest, OneCharacterNames)
+{
+    // Each central entry is 47 bytes: three fill 141 bytes of directory.
+    ASSERT_EQ(Run(Fill("_internal payload open \"{zip}\"\n  _internal payload list", {{"zip", kData + "/installer/onechar.zip"}})),
+              "");
+    EXPECT_EQ(It(), "a\x04" "b\x04" "c");
+    EXPECT_EQ(Run("_internal payload extract \"b\""), "");
+    EXPECT_EQ(It(), "item b\n");
+}
+
+TEST_F(InstallerCommandsTest, ARunBeingEndedStopsExtractionAndPatching)
+{
+    // With a termination waiting, extraction and patching stop between
+    // blocks and leave neither a new file nor a changed target.
+    std::string t_target = m_folder + "/big.txt";
+    std::string t_output = m_folder + "/app.bin";
+    WriteFile(t_target, "the old file");
+    WriteFile(t_output, "the old program");
+    ASSERT_EQ(Run(Fill("_internal payload open \"{zip}\"", {{"zip", kData + "/zip/deflated.zip"}})), "");
+    Tssigtermpending.store(true);
+    std::string t_extracted = Run(Fill("_internal payload extract \"big.txt\" to \"{target}\"", {{"target", t_target}}));
+    Tssigtermpending.store(false);
+    EXPECT_EQ(t_extracted, "extract failed");
+    EXPECT_EQ(ReadFile(t_target), "the old file");
+    TsInstallerPayloadClose();
+    ASSERT_EQ(Run(Fill("_internal payload open \"{zip}\"", {{"zip", kData + "/installer/payload.zip"}})), "");
+    Tssigtermpending.store(true);
+    std::string t_patched = Run(Fill("_internal payload patch \"app.patch\" to \"app.bin\" into \"{out}\"", {{"out", t_output}}));
+    Tssigtermpending.store(false);
+    EXPECT_EQ(t_patched, "patch failed");
+    EXPECT_EQ(ReadFile(t_output), "the old program");
+    EXPECT_EQ(FolderEntries(m_folder), (std::vector<std::string>{"app.bin", "big.txt"}));
 }
 
 } // namespace

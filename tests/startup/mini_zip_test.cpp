@@ -5,6 +5,7 @@
 
 #include "support.h"
 #include "startup/mini_zip.h"
+#include "system/system.h"
 
 #include <gtest/gtest.h>
 
@@ -507,6 +508,71 @@ TEST_F(MiniZip, SizesTheDataCannotFillFailBeforeAllocating)
         EXPECT_EQ(TsMiniZipCatch(), t_case.error);
         EXPECT_TRUE(t_sink.lengths.empty());
     }
+}
+
+} // namespace
+
+namespace
+{
+
+Bytes ReadInstallerFixture(const std::string &p_name)
+{
+    std::ifstream t_file(std::string(TS_TEST_DATA_DIR) + "/installer/" + p_name, std::ios::binary);
+    EXPECT_TRUE(t_file.good()) << p_name;
+    return Bytes(std::istreambuf_iterator<char>(t_file), std::istreambuf_iterator<char>());
+}
+
+TEST_F(MiniZip, TwoLargeItemsAreExtractedTogether)
+{
+    // The items of tests/data/installer/large.zip, as its generator made
+    // them; the second is inflated on a helper thread.
+    std::string t_lines;
+    char t_line[16];
+    for (int i = 0; i < 120000; i++)
+    {
+        snprintf(t_line, sizeof(t_line), "line %07d\n", i % 1000);
+        t_lines += t_line;
+    }
+    std::string t_zeros = std::string(1300000, '\0') + "end";
+    const Bytes t_good = ReadInstallerFixture("large.zip");
+    {
+        OpenArchive t_open(t_good);
+        ASSERT_NE(t_open.archive, nullptr);
+        void *t_first = nullptr, *t_second = nullptr;
+        uint32_t t_first_size = 0, t_second_size = 0;
+        ASSERT_TRUE(TsMiniZipExtractItemsToMemory(t_open.archive, Name("lines.bin"), Name("zeros.bin"), t_first,
+                                                  t_first_size, t_second, t_second_size));
+        EXPECT_EQ(std::string(static_cast<char *>(t_first), t_first_size), t_lines);
+        EXPECT_EQ(std::string(static_cast<char *>(t_second), t_second_size), t_zeros);
+        TsMemoryDeallocate(t_first);
+        TsMemoryDeallocate(t_second);
+    }
+    // A checksum that fails on either thread fails the pair, and hands back
+    // neither block; so does a run being ended.
+    const size_t t_end = t_good.size() - 22;
+    const size_t t_directory = Get32(t_good, t_end + 16);
+    const size_t t_second_entry = t_directory + 46 + 9; // after "lines.bin"'s entry, no extra field or comment
+    for (size_t t_entry : {t_directory, t_second_entry})
+        for (bool t_stop : {false, true})
+        {
+            SCOPED_TRACE(std::to_string(t_entry) + (t_stop ? " stopped" : " checksum"));
+            Bytes t_bytes = t_good;
+            if (!t_stop)
+                t_bytes[t_entry + 16] ^= 0x01;
+            OpenArchive t_open(std::move(t_bytes));
+            ASSERT_NE(t_open.archive, nullptr);
+            void *t_first = nullptr, *t_second = nullptr;
+            uint32_t t_first_size = 0, t_second_size = 0;
+            TsMiniZipThrow(kTsMiniZipErrorNone);
+            Tssigtermpending.store(t_stop);
+            bool t_done = TsMiniZipExtractItemsToMemory(t_open.archive, Name("lines.bin"), Name("zeros.bin"), t_first,
+                                                        t_first_size, t_second, t_second_size);
+            Tssigtermpending.store(false);
+            EXPECT_FALSE(t_done);
+            EXPECT_EQ(TsMiniZipCatch(), t_stop ? kTsMiniZipErrorStopped : kTsMiniZipErrorChecksumMismatch);
+            EXPECT_EQ(t_first, nullptr);
+            EXPECT_EQ(t_second, nullptr);
+        }
 }
 
 } // namespace

@@ -225,3 +225,91 @@ TEST(PatchApplier, FileOutputStreamWritesThroughTheHandle)
 }
 
 } // namespace
+
+namespace
+{
+
+// The new file a patch of [p_triples] over [p_base] makes, walked the plain
+// way the patch form describes: x difference bytes each added to the base
+// byte at the base position when that lies in the base, y extra bytes, then
+// the base position moved by z.
+Bytes ReferenceApply(const std::vector<int32_t> &p_triples, const Bytes &p_difference, const Bytes &p_extra,
+                     const Bytes &p_base)
+{
+    Bytes t_new;
+    size_t t_difference_at = 0, t_extra_at = 0;
+    int64_t t_base_at = 0;
+    for (size_t i = 0; i + 2 < p_triples.size(); i += 3)
+    {
+        for (int32_t k = 0; k < p_triples[i]; k++, t_base_at++)
+        {
+            uint8_t t_byte = p_difference[t_difference_at++];
+            if (t_base_at >= 0 && t_base_at < int64_t(p_base.size()))
+                t_byte = uint8_t(t_byte + p_base[size_t(t_base_at)]);
+            t_new.push_back(t_byte);
+        }
+        for (int32_t k = 0; k < p_triples[i + 1]; k++)
+            t_new.push_back(p_extra[t_extra_at++]);
+        t_base_at += p_triples[i + 2];
+    }
+    return t_new;
+}
+
+TEST(PatchApplier, NewFilesOfSeveralMegabytesAreWrittenInChunks)
+{
+    // Stretches of every length around the 1 MiB chunk and the 16-byte
+    // lanes, base positions before, inside and past the base, over random
+    // bytes: the chunks written, joined, are the new file.
+    uint32_t t_seed = 20261228;
+    auto t_random = [&t_seed]() { return t_seed = t_seed * 1664525u + 1013904223u; };
+    Bytes t_base(3 << 20);
+    for (uint8_t &t_byte : t_base)
+        t_byte = uint8_t(t_random() >> 24);
+    std::vector<int32_t> t_triples = {17, 3, -40,         1 << 20, 0, 5,      (1 << 20) + 31, 1, -(2 << 20),
+                                      15, (1 << 20) - 7, 900, 2000000, 12, 123456, 64, 16, -(8 << 20)};
+    size_t t_difference_size = 0, t_extra_size = 0;
+    for (size_t i = 0; i < t_triples.size(); i += 3)
+    {
+        t_difference_size += size_t(t_triples[i]);
+        t_extra_size += size_t(t_triples[i + 1]);
+    }
+    Bytes t_difference(t_difference_size), t_extra(t_extra_size);
+    for (uint8_t &t_byte : t_difference)
+        t_byte = uint8_t(t_random() >> 24);
+    for (uint8_t &t_byte : t_extra)
+        t_byte = uint8_t(t_random() >> 24);
+    std::vector<int32_t> t_header = {int32_t(t_triples.size() * 4), int32_t(t_difference_size), int32_t(t_extra_size),
+                                     int32_t(t_difference_size + t_extra_size)};
+    Bytes t_patch = MakePatch({}, "", "");
+    for (int32_t t_value : t_header)
+        for (int t_shift = 24; t_shift >= 0; t_shift -= 8)
+            t_patch.push_back(uint8_t(uint32_t(t_value) >> t_shift));
+    for (int32_t t_value : t_triples)
+        for (int t_shift = 24; t_shift >= 0; t_shift -= 8)
+            t_patch.push_back(uint8_t(uint32_t(t_value) >> t_shift));
+    t_patch.insert(t_patch.end(), t_difference.begin(), t_difference.end());
+    t_patch.insert(t_patch.end(), t_extra.begin(), t_extra.end());
+
+    RecordingOutput t_output;
+    ASSERT_TRUE(Apply(t_patch, t_base, t_output));
+    Bytes t_made;
+    for (const Bytes &t_write : t_output.writes)
+    {
+        EXPECT_LE(t_write.size(), size_t(1) << 20);
+        t_made.insert(t_made.end(), t_write.begin(), t_write.end());
+    }
+    EXPECT_EQ(t_output.writes.size(), (t_difference_size + t_extra_size + (1 << 20) - 1) >> 20);
+    ASSERT_EQ(t_made.size(), t_difference_size + t_extra_size);
+    EXPECT_TRUE(t_made == ReferenceApply(t_triples, t_difference, t_extra, t_base));
+
+    // A run being ended stops the patch between chunks, before the first
+    // is written.
+    Tssigtermpending.store(true);
+    RecordingOutput t_stopped;
+    bool t_applied = Apply(t_patch, t_base, t_stopped);
+    Tssigtermpending.store(false);
+    EXPECT_FALSE(t_applied);
+    EXPECT_TRUE(t_stopped.writes.empty());
+}
+
+} // namespace

@@ -11,6 +11,15 @@
   damaged.zip   payload.zip with one byte of the deflated base item's data
                 changed (its CRC-32 no longer matches)
   badpatch.zip  payload.zip's items with the patch item cut to half its size
+  names.zip     Python's zipfile: "café.txt" (a UTF-8 name, general-purpose
+                bit 11 set) and two items whose names differ only in case,
+                "Readme.txt" and "README.TXT", with different contents
+  onechar.zip   Python's zipfile: three items with one-character names, so
+                that each central entry is 47 bytes
+  large.zip     Python's zipfile: two deflated items above 1 MiB, "lines.bin"
+                (the lines "line 0000000" to "line 0000999", 120 times) and
+                "zeros.bin" (1,300,000 zero bytes and "end"), extracted
+                together on two threads
 
 Run from anywhere; writes beside this script. Needs zip.
 """
@@ -64,3 +73,16 @@ with zipfile.ZipFile(os.path.join(here, 'badpatch.zip'), 'w', compression=zipfil
     for name in ['app.bin', 'app.patch']:
         body = items[name] if name != 'app.patch' else items[name][:len(items[name]) // 2]
         z.writestr(zipfile.ZipInfo(name, stamp), body, zipfile.ZIP_DEFLATED)
+
+with zipfile.ZipFile(os.path.join(here, 'names.zip'), 'w', compression=zipfile.ZIP_DEFLATED) as z:
+    for name in ['caf\u00e9.txt', 'Readme.txt', 'README.TXT']:
+        z.writestr(zipfile.ZipInfo(name, stamp), ('written as ' + name + '\n').encode('utf-8'))
+
+with zipfile.ZipFile(os.path.join(here, 'onechar.zip'), 'w', compression=zipfile.ZIP_STORED) as z:
+    for name in ['a', 'b', 'c']:
+        z.writestr(zipfile.ZipInfo(name, stamp), ('item ' + name + '\n').encode())
+
+with zipfile.ZipFile(os.path.join(here, 'large.zip'), 'w', compression=zipfile.ZIP_DEFLATED) as z:
+    z.writestr(zipfile.ZipInfo('lines.bin', stamp), b''.join(b'line %07d\n' % (i % 1000) for i in range(120000)),
+               zipfile.ZIP_DEFLATED)
+    z.writestr(zipfile.ZipInfo('zeros.bin', stamp), bytes(1300000) + b'end', zipfile.ZIP_DEFLATED)

@@ -1,0 +1,59 @@
+// The bitmap-effects record of a control: up to five effects (drop shadow,
+// inner shadow, outer glow, inner glow, colour overlay), its form in the
+// object part of a record's extended block, and how far the effects reach
+// beyond the control. Drawing them is the drawing layer's work.
+
+#ifndef TS_OBJECTS_BITMAP_EFFECTS_H
+#define TS_OBJECTS_BITMAP_EFFECTS_H
+
+#include "objects/object_stream.h"
+#include "script/geometry_types.h"
+
+#include <cstdint>
+
+// The index of each effect, which is also its presence bit.
+enum TsBitmapEffectType
+{
+    kTsBitmapEffectTypeDropShadow = 0,
+    kTsBitmapEffectTypeInnerShadow = 1,
+    kTsBitmapEffectTypeOuterGlow = 2,
+    kTsBitmapEffectTypeInnerGlow = 3,
+    kTsBitmapEffectTypeColorOverlay = 4,
+    kTsBitmapEffectTypeCount = 5,
+};
+
+// One effect as three words, read by kind:
+//   color:  bits 0-23 0xRRGGBB, 24-31 opacity;
+//   packed: 0-3 blend mode; shadows and glows 4-6 filter, 7-14 size,
+//           15-22 spread; shadows 23-31 angle; glows 23-30 range, 31 source;
+//   offset: shadows 0-14 distance, 15 knockout.
+struct TsBitmapEffect
+{
+    uint32_t color;
+    uint32_t packed;
+    uint32_t offset;
+};
+
+struct TsBitmapEffects
+{
+    uint32_t flags; // presence bits, 1 << TsBitmapEffectType
+    TsBitmapEffect effects[kTsBitmapEffectTypeCount];
+};
+
+// Frees a record (null is nothing).
+void TsBitmapEffectsFinalize(TsBitmapEffects *p_effects);
+// [r_copy] becomes a new copy of [p_effects], or null for null; false when
+// memory runs out.
+bool TsBitmapEffectsCopy(const TsBitmapEffects *p_effects, TsBitmapEffects *&r_copy);
+// The byte length of the record in an object stream.
+uint32_t TsBitmapEffectsWeigh(const TsBitmapEffects *p_effects);
+// Writes the record; the first failing write's status, else IO_NORMAL.
+IO_stat TsBitmapEffectsPickle(const TsBitmapEffects *p_effects, TsObjectOutputStream &p_stream);
+// Reads a record into a new block for [r_effects] (any record there is
+// freed); on failure [r_effects] is untouched and the read's status is
+// returned. Bytes a newer writer added after the known effects are skipped.
+IO_stat TsBitmapEffectsUnpickle(TsBitmapEffects *&r_effects, TsObjectInputStream &p_stream);
+// [p_rect] grown to what a drop shadow and an outer glow reach.
+TsRectangle TsBitmapEffectsComputeBounds(const TsBitmapEffects *p_effects, const TsRectangle &p_rect);
+
+#endif
