@@ -2,7 +2,7 @@
 // running handler, record their context while they run, and report a
 // failing value with 618.
 
-#include "support.h"
+#include "../support.h"
 
 #include "exec/engine.h"
 #include "objects/object.h"

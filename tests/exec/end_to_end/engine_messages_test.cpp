@@ -4,7 +4,7 @@
 // handler. (What scripts see of send, call and dispatch is in
 // tests/scripts/message_commands.)
 
-#include "support.h"
+#include "../support.h"
 
 #include "exec/engine.h"
 #include "objects/object.h"

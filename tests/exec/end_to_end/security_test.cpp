@@ -3,7 +3,7 @@
 // numbers raised; random bytes need the library (720); the certificate
 // setting reads back what was set.
 
-#include "../script/handler_support.h"
+#include "../../script/handler_support.h"
 
 #include "exec/exec_security.h"
 #include "network/crypt.h"

@@ -1,7 +1,7 @@
 // merge: "[[expression]]" and "<?script?>" segments evaluated in the running
 // handler's scope, failing segments left as written, unclosed openers kept.
 
-#include "support.h"
+#include "../support.h"
 
 #include "exec/exec_strings.h"
 #include "script/globals.h"

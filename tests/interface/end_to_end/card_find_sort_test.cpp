@@ -5,7 +5,7 @@
 // fields answer through a stand-in search that knows which cards hold
 // which words.
 
-#include "../objects/stack_support.h"
+#include "../../objects/stack_support.h"
 
 #include <map>
 #include <set>

@@ -3,7 +3,7 @@
 // resolvers that give no object instead of an error (and leave the stack's
 // card filters cleared), and the stack with an optional background.
 
-#include "../objects/stack_support.h"
+#include "../../objects/stack_support.h"
 
 #include "interface/exec_interface_resolvers.h"
 #include "objects/object_resolvers.h"

@@ -3,7 +3,7 @@
 // the named arguments in the order given, and the queue emptied when the
 // last lock of the screen goes (no stack has a window to play it on).
 
-#include "../script/handler_support.h"
+#include "../../script/handler_support.h"
 
 #include "objects/redraw.h"
 #include "objects/visual_effects.h"

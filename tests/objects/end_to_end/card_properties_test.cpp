@@ -4,7 +4,7 @@
 // groups (an empty group an empty line), and that a closed card forgets the
 // controls it looked up for a list.
 
-#include "stack_support.h"
+#include "../stack_support.h"
 
 #include "script/exec_context.h"
 

@@ -3,7 +3,7 @@
 // the group's own reordering operations, the group nesting bound, and the
 // new order kept through a save and a reload of the stack.
 
-#include "stack_support.h"
+#include "../stack_support.h"
 
 #include "objects/object_globals.h"
 #include "objects/stack_file_io.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "stack_support.h"
+#include "../stack_support.h"
 
 #include "objects/card_data.h"
 #include "objects/object_globals.h"

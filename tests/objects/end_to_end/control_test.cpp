@@ -4,7 +4,7 @@
 // keyboard focus, undo of moves and deletions, hit testing, and the rows of
 // the control property table.
 
-#include "../script/handler_support.h"
+#include "../../script/handler_support.h"
 
 #include <string>
 #include <vector>

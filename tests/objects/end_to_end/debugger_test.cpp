@@ -2,7 +2,7 @@
 // they skip or stop at, and their entries cleared when the object they name
 // is deleted; a failing statement reported to no debugger is not retried.
 
-#include "../script/handler_support.h"
+#include "../../script/handler_support.h"
 
 #include <string>
 

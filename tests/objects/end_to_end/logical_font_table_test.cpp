@@ -5,7 +5,7 @@
 // the run fonts of field text kept as bytes written with their new indices;
 // the walk's entries for style runs.
 
-#include "stack_support.h"
+#include "../stack_support.h"
 
 #include "objects/card_data.h"
 #include "objects/logical_font_table.h"

@@ -5,7 +5,7 @@
 // and weak handles; pending messages delivered with their transient
 // properties restored and their parameters never re-read as script.
 
-#include "../script/handler_support.h"
+#include "../../script/handler_support.h"
 
 #include <string>
 #include <vector>

@@ -2,7 +2,7 @@
 // (the first record each) follows it, data of other cards stays, and ids
 // that another object of the stack holds are refused with their number.
 
-#include "stack_support.h"
+#include "../stack_support.h"
 
 #include "objects/card_data.h"
 #include "script/error_codes.h"

@@ -4,7 +4,7 @@
 // them; a group on a closed card; HyperCard addressing's card and bkgnd
 // words; templates.
 
-#include "stack_support.h"
+#include "../stack_support.h"
 
 using namespace stack_test;
 

@@ -3,7 +3,7 @@
 // card or a group, ids found anywhere in the stack, and the error number
 // each level raises when it finds nothing.
 
-#include "stack_support.h"
+#include "../stack_support.h"
 
 #include "tests/support/test_support.h"
 

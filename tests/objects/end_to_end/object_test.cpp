@@ -4,7 +4,7 @@
 // without getProp and setProp handlers, name forms, and text run or
 // evaluated in an object's context.
 
-#include "../script/handler_support.h"
+#include "../../script/handler_support.h"
 
 #include "objects/object.h"
 #include "startup/engine_globals.h"

@@ -8,7 +8,7 @@
 #include "objects/object.h"
 #include "startup/dispatch.h"
 
-#include "../script/handler_support.h"
+#include "../../script/handler_support.h"
 
 namespace
 {

@@ -13,7 +13,7 @@
 #include "script/errors.h"
 #include "script/globals.h"
 
-#include "../script/handler_support.h"
+#include "../../script/handler_support.h"
 
 namespace
 {

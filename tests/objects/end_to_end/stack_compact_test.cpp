@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "stack_support.h"
+#include "../stack_support.h"
 
 #include "objects/card_data.h"
 

@@ -5,7 +5,7 @@
 // accelerators and mnemonics with their modifier rules and the menu bar's
 // turn, the idle restart, and stacks queued for destruction once closed.
 
-#include "stack_support.h"
+#include "../stack_support.h"
 
 #include "objects/redraw.h"
 #include "objects/stack_list.h"

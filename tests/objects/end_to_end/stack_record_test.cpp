@@ -4,7 +4,7 @@
 // object, then saved again to the same bytes; the record rules of each
 // version; cut and corrupted records; nesting bounds.
 
-#include "stack_support.h"
+#include "../stack_support.h"
 
 #include "objects/card_data.h"
 #include "objects/object_globals.h"

@@ -3,7 +3,7 @@
 // backgrounds to the stack, lookups by ordinal, id and name with their
 // filters and failures, the id cache, and ids after copying and pasting.
 
-#include "stack_support.h"
+#include "../stack_support.h"
 
 #include "objects/card_data.h"
 #include "objects/stack_idcache.h"

@@ -5,7 +5,7 @@
 // the sanitizer build (scripts/run-tests.sh --sanitize) ASan also checks
 // every failure path for bad reads, writes and frees.
 
-#include "handler_support.h"
+#include "../handler_support.h"
 
 #include "foundation/foundation-array.h"
 #include "objects/object.h"

@@ -2,7 +2,7 @@
 // function: each malformed statement records its own parse error number,
 // and the forms they accept parse, with what follows left for the handler.
 
-#include "handler_support.h"
+#include "../handler_support.h"
 
 using namespace handler_test;
 

@@ -3,7 +3,7 @@
 // with their positions, and shapes checked across many arguments. The
 // language's behaviour as a script sees it is in tests/scripts/.
 
-#include "handler_support.h"
+#include "../handler_support.h"
 
 #include "foundation/foundation-array.h"
 #include "script/globals.h"

@@ -2,7 +2,7 @@
 // helpers, saving and restoring the transient properties, choosing a tool,
 // the behaviour table's growth and the intrusive list.
 
-#include "handler_support.h"
+#include "../handler_support.h"
 
 #include <cstdlib>
 

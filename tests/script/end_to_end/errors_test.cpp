@@ -8,7 +8,7 @@
 #include "script/errors.h"
 #include "startup/clear_globals.h"
 
-#include "foundation_support.h"
+#include "../foundation_support.h"
 
 using namespace script_test;
 

@@ -11,7 +11,7 @@
 #include "startup/clear_globals.h"
 #include "system/system.h"
 
-#include "foundation_support.h"
+#include "../foundation_support.h"
 
 using namespace script_test;
 

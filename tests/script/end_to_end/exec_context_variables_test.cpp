@@ -2,7 +2,7 @@
 // handler runs: a test statement spliced into a parsed handler calls them
 // while the handler's live variables exist, and the handler reads back.
 
-#include "handler_support.h"
+#include "../handler_support.h"
 
 #include <functional>
 

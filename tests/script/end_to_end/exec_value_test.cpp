@@ -14,7 +14,7 @@
 #include "startup/clear_globals.h"
 #include "startup/uidc.h"
 
-#include "foundation_support.h"
+#include "../foundation_support.h"
 
 using namespace script_test;
 

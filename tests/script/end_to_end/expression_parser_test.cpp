@@ -2,7 +2,7 @@
 // expressions, unary operators, groupings and item lists, and its parse
 // errors with their numbers, innermost first.
 
-#include "handler_support.h"
+#include "../handler_support.h"
 
 #include "script/parameter.h"
 

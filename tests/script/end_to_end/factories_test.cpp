@@ -2,7 +2,7 @@
 // declarations and the commands built make statements; every other code
 // goes to the environment's hooks, which make nothing.
 
-#include "handler_support.h"
+#include "../handler_support.h"
 
 #include "functions/factories.h"
 #include "script/keywords.h"

@@ -3,7 +3,7 @@
 // also after "the", and the parse error entries of each wrong form in
 // their order.
 
-#include "handler_support.h"
+#include "../handler_support.h"
 
 using namespace handler_test;
 

@@ -1,7 +1,7 @@
 // Faults the fuzz targets (tests/fuzz) found in the script parser and
 // runner, each kept as a tiny script that once went wrong.
 
-#include "handler_support.h"
+#include "../handler_support.h"
 
 using namespace handler_test;
 

@@ -3,7 +3,7 @@
 // private handlers, function results and the errors of calls that no
 // handler takes.
 
-#include "handler_support.h"
+#include "../handler_support.h"
 
 using namespace handler_test;
 

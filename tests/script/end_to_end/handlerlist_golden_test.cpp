@@ -9,7 +9,7 @@
 // its parse errors instead. TS_GOLDEN_WRITE=1 in the environment writes the
 // .out files from what the scripts print.
 
-#include "handler_support.h"
+#include "../handler_support.h"
 
 #include "objects/object.h"
 #include "script/parent_script.h"

@@ -3,7 +3,7 @@
 // and every run must leave the try lock, the call stack and the exit flag
 // as they were.
 
-#include "handler_support.h"
+#include "../handler_support.h"
 
 #include <random>
 

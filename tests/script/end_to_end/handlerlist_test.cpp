@@ -2,7 +2,7 @@
 // handler type, private handlers, script-level declarations and "$"
 // globals, and a failing handler failing the whole script.
 
-#include "handler_support.h"
+#include "../handler_support.h"
 
 #include "startup/engine_globals.h"
 

@@ -3,7 +3,7 @@
 // errors after statement words. Each must end in a parse or execution error
 // (or run), never in a crash or a hang.
 
-#include "handler_support.h"
+#include "../handler_support.h"
 
 #include <string>
 

@@ -2,7 +2,7 @@
 // and the mixed errors, unary minus and plus, "&" over data, grouped arrays,
 // and operand errors reported with the operator's own numbers.
 
-#include "handler_support.h"
+#include "../handler_support.h"
 
 #include "foundation/foundation-array.h"
 #include "functions/factories.h"

@@ -11,7 +11,7 @@
 #include "script/exec_context.h"
 #include "script/property.h"
 
-#include "foundation_support.h"
+#include "../foundation_support.h"
 
 using namespace script_test;
 

@@ -11,7 +11,7 @@
 #include "script/exec_context.h"
 #include "functions/property_table.h"
 
-#include "foundation_support.h"
+#include "../foundation_support.h"
 
 using namespace script_test;
 

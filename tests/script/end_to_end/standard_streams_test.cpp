@@ -3,7 +3,7 @@
 // (with a line end added when it has none), write to stdout and stderr
 // writes the text as it is.
 
-#include "handler_support.h"
+#include "../handler_support.h"
 
 #include "system/system.h"
 

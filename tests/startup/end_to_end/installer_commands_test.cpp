@@ -4,7 +4,7 @@
 // extracted with their checksums, patches applied as bspatch applies them,
 // and failures that leave the target as it was.
 
-#include "support.h"
+#include "../support.h"
 
 #include "objects/object.h"
 #include "startup/installer_commands.h"

@@ -2,7 +2,7 @@
 // globals from the environment, the file access switch, the file types, and
 // everything made being taken down again by X_close.
 
-#include "support.h"
+#include "../support.h"
 
 #include "objects/names.h"
 #include "objects/redraw.h"

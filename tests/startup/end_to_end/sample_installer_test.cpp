@@ -3,7 +3,7 @@
 // beside the engine's path and a folder as $1, must install the payload's
 // files and leave program.bin patched to its second version, then quit 0.
 
-#include "support.h"
+#include "../support.h"
 
 #include "objects/object.h"
 #include "startup/engine_globals.h"

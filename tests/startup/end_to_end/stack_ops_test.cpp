@@ -5,7 +5,7 @@
 // version; the stack-files list gives paths relative to the stack's own
 // folder.
 
-#include "support.h"
+#include "../support.h"
 
 #include "objects/card.h"
 #include "objects/control_kinds.h"

@@ -4,7 +4,7 @@
 // cut; stack-file headers, script-only stacks, the stack search path and
 // saving with a backup.
 
-#include "support.h"
+#include "../support.h"
 
 #include "objects/stack_file_io.h"
 #include "script/variable.h"

@@ -2,7 +2,7 @@
 // the current folder, special folders over a private home, symbolic links
 // as aliases, the bundle redirection and loading code modules.
 
-#include "support.h"
+#include "../support.h"
 #include "script/variable.h"
 #include "startup/startup.h"
 

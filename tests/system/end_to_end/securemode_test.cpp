@@ -1,7 +1,7 @@
 // Secure mode: each category's bit bars exactly its own queries and checks,
 // and the mask of everything bars them all.
 
-#include "support.h"
+#include "../support.h"
 #include "script/errors.h"
 #include "script/securemode_checks.h"
 #include "tests/support/test_support.h"
