@@ -1,6 +1,7 @@
 // The hooks of the system floor: what the system layer asks of start-up,
-// which lies above it. Both are plain function pointers that start-up
-// installs (X_init, startup/lifecycle.cpp) and X_clear_globals clears.
+// which lies above it. Plain function pointers that start-up installs
+// (X_init, startup/lifecycle.cpp); while one is null its step does what it
+// says below.
 
 #ifndef TS_SYSTEM_HOOKS_H
 #define TS_SYSTEM_HOOKS_H
@@ -13,6 +14,13 @@
 // shut-down message counts as not handled.
 typedef uint32_t (*TsSystemShutdownMessageHook)(bool p_request);
 extern TsSystemShutdownMessageHook Tsshutdownmessagehook;
+
+// Stops every running handler, as "exit to top" does, when the signal
+// [p_signal] (SIGTERM, SIGINT) ends the run; after SIGINT no script message
+// is sent any more. Start-up installs it; while it is null only the main
+// loop and the waits stop.
+typedef void (*TsSystemRunEndHook)(int p_signal);
+extern TsSystemRunEndHook Tsrunendhook;
 
 // The serial port settings (space-separated "name=value" items) applied
 // when a port is opened; start-up installs it. Null means the defaults.
