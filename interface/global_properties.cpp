@@ -498,7 +498,7 @@ void TsInterfaceGetScreenRects(TsExecContext &ctxt, bool p_working, bool p_effec
 bool TsInterfaceTryToResolveObject(TsExecContext &ctxt, TsStringRef p_text, TsObject *&r_object)
 {
     uint32_t t_part = 0;
-    return Tsscripthooks.chunk_resolve_text(ctxt, p_text, r_object, t_part);
+    return TsScriptChunkResolveText(ctxt, p_text, r_object, t_part);
 }
 
 // The default stack when it is one, else null.

@@ -7,6 +7,7 @@
 #ifndef TS_OBJECTS_LOGICAL_FONT_TABLE_H
 #define TS_OBJECTS_LOGICAL_FONT_TABLE_H
 
+#include "objects/hooks.h"
 #include "objects/object.h"
 #include "system/system.h"
 
@@ -44,12 +45,6 @@ private:
     uint16_t m_text_style = 0;
 };
 
-// The attributes a style run sets itself (a null name, a 0 size or style
-// when it sets none): installed by the field text subsystem, whose runs the
-// walk offers as opaque pointers. While null no run is ever offered.
-typedef void (*TsLogicalFontTableBlockAttrsHook)(void *p_block, TsNameRef &r_name, uint16_t &r_size,
-                                                 uint16_t &r_style);
-extern TsLogicalFontTableBlockAttrsHook Tslogicalfonttableblockattrs;
 
 // Starts the engine with an empty table; always true.
 [[nodiscard]] bool TsLogicalFontTableInitialize();

@@ -8,6 +8,7 @@
 #define TS_OBJECTS_OBJECT_H
 
 #include "foundation/foundation.h"
+#include "objects/hooks.h"
 #include "objects/dllist.h"
 #include "objects/object_value_types.h"
 #include "script/exec_context.h"
@@ -250,11 +251,6 @@ constexpr const char *kTsObjectDefaultTextFont = "helvetica";
 constexpr uint16_t kTsObjectDefaultTextSize = 14;
 constexpr uint16_t kTsObjectDefaultTextStyle = 0x55;
 
-// Resolves a text that is a whole object reference with literal selectors
-// only (nothing in it runs): installed by the chunk expressions, which
-// parse references. False when the text names no object.
-typedef bool (*TsObjectResolveReferenceHook)(TsExecContext &ctxt, TsStringRef p_text, TsObject *&r_object);
-extern TsObjectResolveReferenceHook Tsobjectresolvereferencehook;
 
 // The tag byte of a property set written after a record.
 constexpr uint8_t kTsObjectTypePropertySetTag = 24;
@@ -1053,10 +1049,6 @@ extern TsDLlist *Tstodelete;
 // sent to (the target); both borrowed.
 extern TsObject *Tsdefaultstackptr;
 extern TsObject *Tstargetptr;
-// Called as a stack is destroyed, so that the lists kept above the object
-// model (the library stacks in use) drop it; null when none is installed.
-typedef void (*TsObjectStackGoneHook)(TsObject *p_stack);
-extern TsObjectStackGoneHook Tsstackgonehook;
 // Closing an object frees its parsed script when nothing of it runs.
 extern bool Tsfreescripts;
 // The message watcher is on: every handler run is reported.

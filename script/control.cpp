@@ -135,22 +135,6 @@ bool TsKeywordsHandlerStatementFailed(TsExecContext &ctxt, TsStatement *p_statem
     return false;
 }
 
-bool TsControlAbortKeyIsDown()
-{
-    return Tsabortkeyhook != nullptr && Tsabortkeyhook();
-}
-
-bool TsControlShutDownStopsTheRun()
-{
-    if (!TsSignalsTerminationPending())
-        return false;
-    TsS_handlesignals();
-    if (!Tsquit)
-        return false;
-    Tsexitall = true;
-    return true;
-}
-
 uint32_t Tscontrolabortkeypasses = 0;
 
 // The checks after a pass that did not end its loop, in the order a pass
