@@ -101,6 +101,7 @@ void TsLegacyGetStackFiles(TsExecContext &ctxt, TsStringRef &r_value)
 
 void TsLegacySetStackFiles(TsExecContext &ctxt, TsStringRef p_value)
 {
+    // Ignored: the property keeps its fixed value.
 }
 
 void TsLegacyGetMenuBar(TsExecContext &ctxt, TsStringRef &r_value)
@@ -111,6 +112,7 @@ void TsLegacyGetMenuBar(TsExecContext &ctxt, TsStringRef &r_value)
 
 void TsLegacySetMenuBar(TsExecContext &ctxt, TsStringRef p_value)
 {
+    // Ignored: the property keeps its fixed value.
 }
 
 void TsLegacyGetEditMenus(TsExecContext &ctxt, bool &r_value)
@@ -120,6 +122,7 @@ void TsLegacyGetEditMenus(TsExecContext &ctxt, bool &r_value)
 
 void TsLegacySetEditMenus(TsExecContext &ctxt, bool p_value)
 {
+    // Ignored: the property keeps its fixed value.
 }
 
 void TsLegacyGetTextAlign(TsExecContext &ctxt, TsValueRef &r_value)
@@ -129,6 +132,7 @@ void TsLegacyGetTextAlign(TsExecContext &ctxt, TsValueRef &r_value)
 
 void TsLegacySetTextAlign(TsExecContext &ctxt, TsValueRef p_value)
 {
+    // Ignored: the property keeps its fixed value.
 }
 
 void TsLegacyGetTextFont(TsExecContext &ctxt, TsValueRef &r_value)
@@ -138,6 +142,7 @@ void TsLegacyGetTextFont(TsExecContext &ctxt, TsValueRef &r_value)
 
 void TsLegacySetTextFont(TsExecContext &ctxt, TsValueRef p_value)
 {
+    // Ignored: the property keeps its fixed value.
 }
 
 void TsLegacyGetTextHeight(TsExecContext &ctxt, TsValueRef &r_value)
@@ -147,6 +152,7 @@ void TsLegacyGetTextHeight(TsExecContext &ctxt, TsValueRef &r_value)
 
 void TsLegacySetTextHeight(TsExecContext &ctxt, TsValueRef p_value)
 {
+    // Ignored: the property keeps its fixed value.
 }
 
 void TsLegacyGetTextSize(TsExecContext &ctxt, TsValueRef &r_value)
@@ -156,6 +162,7 @@ void TsLegacyGetTextSize(TsExecContext &ctxt, TsValueRef &r_value)
 
 void TsLegacySetTextSize(TsExecContext &ctxt, TsValueRef p_value)
 {
+    // Ignored: the property keeps its fixed value.
 }
 
 void TsLegacyGetTextStyle(TsExecContext &ctxt, TsValueRef &r_value)
@@ -165,6 +172,7 @@ void TsLegacyGetTextStyle(TsExecContext &ctxt, TsValueRef &r_value)
 
 void TsLegacySetTextStyle(TsExecContext &ctxt, TsValueRef p_value)
 {
+    // Ignored: the property keeps its fixed value.
 }
 
 void TsLegacyGetBufferMode(TsExecContext &ctxt, TsStringRef &r_value)
@@ -174,6 +182,7 @@ void TsLegacyGetBufferMode(TsExecContext &ctxt, TsStringRef &r_value)
 
 void TsLegacySetBufferMode(TsExecContext &ctxt, TsStringRef p_value)
 {
+    // Ignored: the property keeps its fixed value.
 }
 
 void TsLegacyGetMultiEffect(TsExecContext &ctxt, bool &r_value)
@@ -183,6 +192,7 @@ void TsLegacyGetMultiEffect(TsExecContext &ctxt, bool &r_value)
 
 void TsLegacySetMultiEffect(TsExecContext &ctxt, bool p_value)
 {
+    // Ignored: the property keeps its fixed value.
 }
 
 void TsLegacyGetColormap(TsExecContext &ctxt, TsStringRef &r_value)
@@ -192,6 +202,7 @@ void TsLegacyGetColormap(TsExecContext &ctxt, TsStringRef &r_value)
 
 void TsLegacySetColormap(TsExecContext &ctxt, TsStringRef p_value)
 {
+    // Ignored: the property keeps its fixed value.
 }
 
 void TsLegacyGetUserModify(TsExecContext &ctxt, bool &r_value)
