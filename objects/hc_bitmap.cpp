@@ -352,6 +352,9 @@ bool TsHcBitmapPixels(const TsHcbmap &p_bmap, uint32_t *&r_pixels, uint32_t &r_w
         t_bottom = t_bottom > t_mb ? t_bottom : t_mb;
     }
     uint32_t t_width = uint32_t(t_right - t_left), t_height = uint32_t(t_bottom - t_top);
+    // Planes far apart would ask for a union no picture needs.
+    if (t_width > kTsHcBitmapMaxSide || t_height > kTsHcBitmapMaxSide)
+        return false;
     uint32_t *t_pixels = nullptr;
     if (!TsMemoryNewArray(uindex_t(uint64_t(t_width) * t_height == 0 ? 1 : uint64_t(t_width) * t_height), t_pixels))
         return false;

@@ -492,7 +492,7 @@ TsStack *TsHcStakBuild(TsHcstak &x_stak)
     TsHcArray<TsGroup *> t_groups;
     for (uindex_t i = 0; t_ok && i < x_stak.bkgds.count; i++)
     {
-        const TsHccard &b = *x_stak.bkgds[i];
+        TsHccard &b = *x_stak.bkgds[i];
         TsGroup *g = new TsGroup;
         if (g == nullptr || !t_groups.push(g))
         {
@@ -500,6 +500,7 @@ TsStack *TsHcStakBuild(TsHcstak &x_stak)
             t_ok = false;
             break;
         }
+        b.group = g;
         g->setparent(t_stack);
         g->setflag(false, kTsGroupFlagGroupOnly);
         g->setflag(true, kTsGroupFlagShared);
@@ -544,34 +545,27 @@ TsStack *TsHcStakBuild(TsHcstak &x_stak)
             t_card->setflag(true, kTsCardFlagDontSearch);
         if (c.flags & 0x40)
             t_card->setflag(true, kTsCardFlagCantDelete);
-        if (x_stak.has_pages)
-            for (uindex_t k = 0; k < x_stak.order.count; k++)
-                if (x_stak.order[k].card_id == c.id)
-                    t_card->setmark(x_stak.order[k].marked);
+        t_card->setmark(c.marked);
         t_stack->appendcard(t_card);
-        for (uindex_t g = 0; g < x_stak.bkgds.count; g++)
-            if (x_stak.bkgds[g]->id == c.bkgd_id)
-                t_card->newcontrol(t_groups[g]);
-        if (c.bitmap_id != 0)
-            for (uindex_t k = 0; k < x_stak.bitmaps.count; k++)
-                if (x_stak.bitmaps[k] != nullptr && x_stak.bitmaps[k]->id == c.bitmap_id)
-                {
-                    TsHcbmap *t_bmap = x_stak.bitmaps[k];
-                    x_stak.bitmaps[k] = nullptr;
-                    t_bmap->visible = (c.flags & 0x20) == 0;
-                    TsControl *t_image = t_builder.buildimage(*t_bmap);
-                    delete t_bmap;
-                    if (t_image != nullptr)
-                    {
-                        t_image->setparent(t_stack);
-                        t_ok = t_pictures.push(t_image);
-                        if (!t_ok)
-                            delete t_image;
-                        else
-                            t_card->newcontrol(t_image);
-                    }
-                    break;
-                }
+        TsHccard *t_bkgd = x_stak.getbkgd(c.bkgd_id);
+        if (t_bkgd != nullptr && t_bkgd->group != nullptr)
+            t_card->newcontrol(t_bkgd->group);
+        TsHcbmap *t_bmap = c.bitmap_id != 0 ? x_stak.getbmap(c.bitmap_id) : nullptr;
+        if (t_bmap != nullptr && !t_bmap->taken)
+        {
+            t_bmap->taken = true;
+            t_bmap->visible = (c.flags & 0x20) == 0;
+            TsControl *t_image = t_builder.buildimage(*t_bmap);
+            if (t_image != nullptr)
+            {
+                t_image->setparent(t_stack);
+                t_ok = t_pictures.push(t_image);
+                if (!t_ok)
+                    delete t_image;
+                else
+                    t_card->newcontrol(t_image);
+            }
+        }
         for (uindex_t p = 0; t_ok && p < c.parts.count; p++)
         {
             TsControl *t_control = t_builder.buildpart(*c.parts[p], true, c);
@@ -591,22 +585,18 @@ TsStack *TsHcStakBuild(TsHcstak &x_stak)
     {
         const TsHccard &b = *x_stak.bkgds[i];
         TsGroup *g = t_groups[i];
-        if (b.bitmap_id != 0)
-            for (uindex_t k = 0; k < x_stak.bitmaps.count; k++)
-                if (x_stak.bitmaps[k] != nullptr && x_stak.bitmaps[k]->id == b.bitmap_id)
-                {
-                    TsHcbmap *t_bmap = x_stak.bitmaps[k];
-                    x_stak.bitmaps[k] = nullptr;
-                    t_bmap->visible = (b.flags & 0x20) == 0;
-                    TsControl *t_image = t_builder.buildimage(*t_bmap);
-                    delete t_bmap;
-                    if (t_image != nullptr)
-                    {
-                        t_image->setparent(g);
-                        g->appendcontrol(t_image);
-                    }
-                    break;
-                }
+        TsHcbmap *t_bmap = b.bitmap_id != 0 ? x_stak.getbmap(b.bitmap_id) : nullptr;
+        if (t_bmap != nullptr && !t_bmap->taken)
+        {
+            t_bmap->taken = true;
+            t_bmap->visible = (b.flags & 0x20) == 0;
+            TsControl *t_image = t_builder.buildimage(*t_bmap);
+            if (t_image != nullptr)
+            {
+                t_image->setparent(g);
+                g->appendcontrol(t_image);
+            }
+        }
         for (uindex_t p = 0; t_ok && p < b.parts.count; p++)
         {
             TsControl *t_control = t_builder.buildpart(*b.parts[p], false, b);
@@ -623,7 +613,7 @@ TsStack *TsHcStakBuild(TsHcstak &x_stak)
         t_stack->appendcontrol(t_groups[i]);
     // Pictures no card or background took still become images of the stack.
     for (uindex_t k = 0; t_ok && k < x_stak.bitmaps.count; k++)
-        if (x_stak.bitmaps[k] != nullptr)
+        if (!x_stak.bitmaps[k]->taken)
         {
             TsControl *t_image = t_builder.buildimage(*x_stak.bitmaps[k]);
             if (t_image == nullptr)

@@ -6,6 +6,7 @@
 
 #include "objects/hc_stak.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <new>
@@ -86,28 +87,34 @@ const TsHcstyle *TsHcstak::getstyle(int16_t p_id) const
     return nullptr;
 }
 
+template <typename T>
+static T *TsHcFindById(const TsHcArray<T *> &p_sorted, uint32_t p_id)
+{
+    uindex_t t_low = 0, t_high = p_sorted.count;
+    while (t_low < t_high)
+    {
+        uindex_t t_mid = t_low + (t_high - t_low) / 2;
+        if (p_sorted[t_mid]->id < p_id)
+            t_low = t_mid + 1;
+        else
+            t_high = t_mid;
+    }
+    return t_low < p_sorted.count && p_sorted[t_low]->id == p_id ? p_sorted[t_low] : nullptr;
+}
+
 TsHccard *TsHcstak::getbkgd(uint32_t p_id) const
 {
-    for (uindex_t i = 0; i < bkgds.count; i++)
-        if (bkgds[i]->id == p_id)
-            return bkgds[i];
-    return nullptr;
+    return TsHcFindById(bkgds_by_id, p_id);
 }
 
 TsHccard *TsHcstak::getcard(uint32_t p_id) const
 {
-    for (uindex_t i = 0; i < cards.count; i++)
-        if (cards[i]->id == p_id)
-            return cards[i];
-    return nullptr;
+    return TsHcFindById(cards_by_id, p_id);
 }
 
 TsHcbmap *TsHcstak::getbmap(uint32_t p_id) const
 {
-    for (uindex_t i = 0; i < bitmaps.count; i++)
-        if (bitmaps[i] != nullptr && bitmaps[i]->id == p_id)
-            return bitmaps[i];
-    return nullptr;
+    return TsHcFindById(bitmaps_by_id, p_id);
 }
 
 bool TsHcstak::hasicon(uint32_t p_id) const
@@ -251,12 +258,17 @@ static bool TsHcReadPages(const TsHcArray<TsHcSpan> &p_pages, TsHcstak &x_stak)
                 return false;
             if (t_id == 0)
                 break;
-            for (uindex_t i = 0; i < x_stak.order.count; i++)
-                if (x_stak.order[i].card_id == t_id)
-                {
-                    TsHcLog(x_stak.log, "Error: card id %u listed twice in the page lists", t_id);
-                    return false;
-                }
+            // Ids without a card block are passed over, as the build would.
+            TsHccard *t_card = x_stak.getcard(t_id);
+            if (t_card == nullptr)
+                continue;
+            if (t_card->listed)
+            {
+                TsHcLog(x_stak.log, "Error: card id %u listed twice in the page lists", t_id);
+                return false;
+            }
+            t_card->listed = true;
+            t_card->marked = (t_flags & 0x10) != 0;
             if (!x_stak.order.push(TsHcpage{t_id, (t_flags & 0x10) != 0}))
                 return false;
         }
@@ -266,15 +278,23 @@ static bool TsHcReadPages(const TsHcArray<TsHcSpan> &p_pages, TsHcstak &x_stak)
 
 // [SECTION] The block walk
 
-static bool TsHcNoteId(TsHcArray<uint32_t> &x_ids, uint32_t p_id, const char *p_kind, TsHcstak &x_stak)
+// Sorts [p_items] by id into [r_sorted]; false, with a log line, when two
+// share an id.
+template <typename T>
+static bool TsHcIndexById(const TsHcArray<T *> &p_items, const char *p_kind, TsHcstak &x_stak,
+                          TsHcArray<T *> &r_sorted)
 {
-    for (uindex_t i = 0; i < x_ids.count; i++)
-        if (x_ids[i] == p_id)
+    for (uindex_t i = 0; i < p_items.count; i++)
+        if (!r_sorted.push(p_items[i]))
+            return false;
+    std::sort(r_sorted.items, r_sorted.items + r_sorted.count, [](const T *a, const T *b) { return a->id < b->id; });
+    for (uindex_t i = 1; i < r_sorted.count; i++)
+        if (r_sorted[i]->id == r_sorted[i - 1]->id)
         {
-            TsHcLog(x_stak.log, "Error: %s id %u used twice", p_kind, p_id);
+            TsHcLog(x_stak.log, "Error: %s id %u used twice", p_kind, r_sorted[i]->id);
             return false;
         }
-    return x_ids.push(p_id);
+    return true;
 }
 
 static bool TsHcReadBlocks(TsHcSpan p_fork, bool p_strict, TsHcstak &x_stak)
@@ -285,7 +305,6 @@ static bool TsHcReadBlocks(TsHcSpan p_fork, bool p_strict, TsHcstak &x_stak)
                    kPrnt = TsHcFourCC("PRNT"), kPrst = TsHcFourCC("PRST"), kPrft = TsHcFourCC("PRFT"),
                    kFree = TsHcFourCC("FREE"), kTail = TsHcFourCC("TAIL");
     TsHcArray<TsHcSpan> t_pages;
-    TsHcArray<uint32_t> t_card_ids, t_bkgd_ids, t_bmap_ids;
     uint64_t t_offset = 0;
     bool t_seen_stak = false, t_seen_list = false;
     for (;;)
@@ -360,7 +379,6 @@ static bool TsHcReadBlocks(TsHcSpan p_fork, bool p_strict, TsHcstak &x_stak)
                 return false;
             bool t_is_card = t_type == kCard;
             if (!TsHcCardParse(t_block, t_is_card, x_stak.version, x_stak.log, *t_card) ||
-                !TsHcNoteId(t_is_card ? t_card_ids : t_bkgd_ids, t_card->id, t_is_card ? "card" : "background", x_stak) ||
                 !(t_is_card ? x_stak.cards : x_stak.bkgds).push(t_card))
             {
                 delete t_card;
@@ -374,7 +392,7 @@ static bool TsHcReadBlocks(TsHcSpan p_fork, bool p_strict, TsHcstak &x_stak)
             if (t_bmap == nullptr)
                 return false;
             if (!TsHcBitmapParse(t_block, x_stak.version, x_stak.pattern, x_stak.log, *t_bmap) ||
-                !TsHcNoteId(t_bmap_ids, t_bmap->id, "bitmap", x_stak) || !x_stak.bitmaps.push(t_bmap))
+                !x_stak.bitmaps.push(t_bmap))
             {
                 delete t_bmap;
                 return false;
@@ -392,6 +410,10 @@ static bool TsHcReadBlocks(TsHcSpan p_fork, bool p_strict, TsHcstak &x_stak)
                 return false;
         }
     }
+    if (!TsHcIndexById(x_stak.cards, "card", x_stak, x_stak.cards_by_id) ||
+        !TsHcIndexById(x_stak.bkgds, "background", x_stak, x_stak.bkgds_by_id) ||
+        !TsHcIndexById(x_stak.bitmaps, "bitmap", x_stak, x_stak.bitmaps_by_id))
+        return false;
     if (t_pages.count != 0)
     {
         if (!t_seen_list)

@@ -137,6 +137,7 @@ struct TsHcbmap
     uint8_t *mask = nullptr;          // owned; null when absent
     char *name = nullptr;             // owned; icons and cursors only
     uint16_t xhot = 1, yhot = 1;
+    bool taken = false;               // a card or background holds it
 
     TsHcbmap() = default;
     TsHcbmap(const TsHcbmap &) = delete;
@@ -176,7 +177,8 @@ struct TsHcPattern
 // becomes: black where the image is set, white where the mask is set and
 // the image not, transparent elsewhere (with no mask only black is
 // opaque). Owned by the caller (TsMemoryDeleteArray). False when the bitmap
-// has no image plane or memory runs out.
+// has no image plane, the union of its planes is larger than a picture may
+// be, or memory runs out.
 [[nodiscard]] bool TsHcBitmapPixels(const TsHcbmap &p_bmap, uint32_t *&r_pixels, uint32_t &r_width,
                                     uint32_t &r_height);
 
@@ -250,6 +252,9 @@ struct TsHccard
     TsHcArray<TsHctext *> texts;
     char *name = nullptr;       // native; owned
     char *script = nullptr;     // converted; owned; null when none
+    bool listed = false;        // a page names the card
+    bool marked = false;
+    TsGroup *group = nullptr;   // the background's group once built
 
     ~TsHccard();
 };
@@ -318,6 +323,10 @@ struct TsHcstak
     TsHcArray<TsHcbmap *> icons;
     TsHcArray<TsHcbmap *> cursors;
     TsHcArray<TsHcsnd *> sounds;
+    // Cards, backgrounds and bitmaps sorted by id for the lookups (borrowed).
+    TsHcArray<TsHccard *> cards_by_id;
+    TsHcArray<TsHccard *> bkgds_by_id;
+    TsHcArray<TsHcbmap *> bitmaps_by_id;
     TsHcPattern pattern;
     uint16_t iconx = 0, icony = 0, cursorx = 0, cursory = 0;
     TsStringRef log = nullptr;  // the import log; owned

@@ -99,7 +99,7 @@ protected:
     {
         if (p_stack != nullptr)
             p_stack->destroy();
-        TsObjectFreeDeleted();
+        (void)TsObjectFreeDeleted();
     }
     static std::string Folder()
     {
