@@ -352,8 +352,9 @@ def binhex(name, data, rsrc):
     for k in range(0, len(rle), 3):
         v = (rle[k] << 16) | (rle[k + 1] << 8) | rle[k + 2]
         chars.extend(ALPHABET[(v >> s) & 63] for s in (18, 12, 6, 0))
-    lines = [bytes(chars[k:k + 64]) for k in range(0, len(chars), 64)]
-    # A line break inside a group of four characters must not matter.
+    # Lines of 63 characters: breaks fall inside groups of four, which must
+    # not matter.
+    lines = [bytes(chars[k:k + 63]) for k in range(0, len(chars), 63)]
     return b"(This file must be converted with BinHex 4.0)\r\n:" + b"\r\n".join(lines) + b":\r\n"
 
 

@@ -412,8 +412,12 @@ TEST_F(HcImportTest, WrittenStacksImportFieldByField)
         // first, then the background's.
         EXPECT_EQ(t_layers, (std::vector<uint32_t>{2000, 3001, 3002, 3003}));
 
-        TsControl *t_picture = FindControl(t_stack->getcontrols(), "");
+        // The first card's picture is hidden; the background's is shown.
+        TsControl *t_picture = t_stack->getcontrolid(kTsObjectTypeImage, 3001, false);
         ASSERT_NE(t_picture, nullptr);
+        EXPECT_EQ(t_picture->getflags() & kTsObjectFlagVisible, 0u);
+        EXPECT_EQ(t_picture->getrect().x, 32); // left 40 widened to a whole word
+        EXPECT_EQ(t_picture->getrect().width, 96);
 
         TsGroup *t_bg = static_cast<TsGroup *>(FindControl(t_stack->getcontrols(), "Main bg"));
         ASSERT_NE(t_bg, nullptr);
@@ -426,6 +430,7 @@ TEST_F(HcImportTest, WrittenStacksImportFieldByField)
         ASSERT_NE(t_bg->getcontrols(), nullptr);
         EXPECT_EQ(t_bg->getcontrols()->gettype(), kTsObjectTypeImage);
         EXPECT_EQ(t_bg->getcontrols()->getid(), 3000u);
+        EXPECT_NE(t_bg->getcontrols()->getflags() & kTsObjectFlagVisible, 0u);
 
         auto *t_title = static_cast<TsOpaqueControl *>(FindControl(t_stack->getcontrols(), "Title"));
         ASSERT_NE(t_title, nullptr);
