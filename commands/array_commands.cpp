@@ -10,22 +10,16 @@
 #include "script/errors.h"
 #include "script/exec_context.h"
 #include "script/expression_parser.h"
+#include "script/keyword_codes.h"
 #include "script/keywords.h"
+#include "script/operator_codes.h"
+#include "script/statement_codes.h"
 #include "script/tokenizer.h"
 #include "script/varref.h"
 
 namespace
 {
-// Table codes of the connecting words.
-constexpr uint16_t kTsRepeatWith = 7;   // "with" in the repeat table
-constexpr uint16_t kTsStartUsing = 8;   // "using" and "library" in the start table
-constexpr uint16_t kTsPrepositionAs = 2;
-constexpr uint16_t kTsPrepositionBy = 13;
-constexpr uint16_t kTsSugarRecursively = 24;
-constexpr uint16_t kTsCommandSet = 109;
-constexpr uint16_t kTsOperatorAnd = 25;
-
-// A variable name with its subscripts; 14 when the next token names no
+// A variable name with its subscripts; kTsParseErrorArrayOpVariable when the next token names no
 // variable known here.
 Parse_status TsArrayCommandParseVariable(TsScriptPoint &sp, TsVarref *&r_varref)
 {
@@ -41,9 +35,9 @@ Parse_status TsArrayCommandParseVariable(TsScriptPoint &sp, TsVarref *&r_varref)
 
 bool TsArrayCommandSkipWith(TsScriptPoint &sp, bool p_using)
 {
-    return sp.skip_token(repeat_table, kTokenTypeNone, kTsRepeatWith) == kParseStatusNormal ||
-           sp.skip_token(factor_table, kTokenTypePreposition, kTsPrepositionBy) == kParseStatusNormal ||
-           (p_using && sp.skip_token(start_table, kTokenTypeNone, kTsStartUsing) == kParseStatusNormal);
+    return sp.skip_token(repeat_table, kTokenTypeNone, kTsRepeatWordWith) == kParseStatusNormal ||
+           sp.skip_token(factor_table, kTokenTypePreposition, kPrepositionTypeBy) == kParseStatusNormal ||
+           (p_using && sp.skip_token(start_table, kTokenTypeNone, kTsStartWordUsing) == kParseStatusNormal);
 }
 
 // The variable's value through its container, which [r_container] keeps
@@ -103,9 +97,9 @@ Parse_status TsArrayOp::parse(TsScriptPoint &sp)
             return kParseStatusError;
         }
     }
-    if (sp.skip_token(factor_table, kTokenTypePreposition, kTsPrepositionAs) == kParseStatusNormal)
+    if (sp.skip_token(factor_table, kTokenTypePreposition, kPrepositionTypeAs) == kParseStatusNormal)
     {
-        if (sp.skip_token(command_table, kTokenTypeCommand, kTsCommandSet) != kParseStatusNormal || m_key != nullptr)
+        if (sp.skip_token(command_table, kTokenTypeCommand, kTsStatementSet) != kParseStatusNormal || m_key != nullptr)
         {
             Tsperror->add(kTsParseErrorArrayOpAsSet, sp);
             return kParseStatusError;
@@ -209,7 +203,7 @@ Parse_status TsSetOp::parse(TsScriptPoint &sp)
         Tsperror->add(kTsParseErrorArrayOpExpression, sp);
         return kParseStatusError;
     }
-    if (sp.skip_token(sugar_table, kTokenTypeNone, kTsSugarRecursively) == kParseStatusNormal)
+    if (sp.skip_token(sugar_table, kTokenTypeNone, kTsSugarWordRecursively) == kParseStatusNormal)
         m_flags |= kTsSetOpRecursive;
     return kParseStatusNormal;
 }

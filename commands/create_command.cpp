@@ -10,20 +10,20 @@
 #include "functions/chunk.h"
 #include "interface/exec_interface_objects.h"
 #include "objects/object.h"
+#include "script/chunk_terms.h"
 #include "script/error_codes.h"
 #include "script/errors.h"
 #include "script/exec_context.h"
 #include "script/globals.h"
 #include "script/keywords.h"
 #include "script/statement.h"
+#include "script/statement_codes.h"
 #include "script/tokenizer.h"
 
 namespace
 {
 using TsCommandParse::Fail;
 using TsCommandParse::SkipWord;
-
-constexpr uint16_t kTsCommandCreate = 20;
 
 enum TsCreateFlags : uint8_t
 {
@@ -35,7 +35,7 @@ enum TsCreateFlags : uint8_t
 
 // The kinds of object create makes: a chunk word with one of these codes.
 // A menu is a button in the menu bar group.
-constexpr uint32_t kTsCreateTypeMenu = 50;
+constexpr uint32_t kTsCreateTypeMenu = kChunkTermMenu;
 
 bool TsCreateIsObjectType(uint16_t p_code)
 {
@@ -215,7 +215,7 @@ private:
 
 TsStatement *TsCommandsCreateObjects(uint16_t p_code)
 {
-    if (p_code == kTsCommandCreate)
+    if (p_code == kTsStatementCreate)
         return new TsCreate;
     return nullptr;
 }

@@ -11,11 +11,14 @@
 #include "functions/chunk.h"
 #include "interface/exec_interface_images.h"
 #include "objects/object.h"
+#include "script/chunk_terms.h"
 #include "script/error_codes.h"
 #include "script/errors.h"
 #include "script/exec_context.h"
 #include "script/globals.h"
+#include "script/keyword_codes.h"
 #include "script/keywords.h"
+#include "script/statement_codes.h"
 #include "script/tokenizer.h"
 
 namespace
@@ -35,18 +38,6 @@ bool SkipRow(TsScriptPoint &sp, Script_point p_table, uint16_t p_code)
     sp.backup();
     return false;
 }
-
-// The encryption table's words.
-constexpr uint16_t kEncryptBit = 0;
-constexpr uint16_t kEncryptIv = 1;
-constexpr uint16_t kEncryptKey = 2;
-constexpr uint16_t kEncryptPassword = 3;
-constexpr uint16_t kEncryptSalt = 4;
-constexpr uint16_t kEncryptUsing = 5;
-constexpr uint16_t kEncryptRsa = 9;
-constexpr uint16_t kEncryptPublic = 10;
-constexpr uint16_t kEncryptPrivate = 11;
-constexpr uint16_t kEncryptPassphrase = 12;
 
 // Whether the tokens from [sp] hold, outside parentheses and before the line
 // ends, "and" followed by one of the encryption table's words [p_stops];
@@ -129,28 +120,28 @@ Parse_status TsEncryptionOp::parse(TsScriptPoint &sp)
     initpoint(sp);
     if (sp.parseexp(false, true, m_source) != kParseStatusNormal)
         return Fail(sp, kTsParseErrorEncryptSource);
-    if (!SkipRow(sp, encryption_table, kEncryptUsing))
+    if (!SkipRow(sp, encryption_table, kTsEncryptionWordUsing))
         return Fail(sp, kTsParseErrorEncryptUsing);
 
-    if (SkipRow(sp, encryption_table, kEncryptRsa))
+    if (SkipRow(sp, encryption_table, kTsEncryptionWordRsa))
     {
         m_rsa = true;
         if (!SkipWord(sp, "with"))
             return Fail(sp, kTsParseErrorEncryptWith);
-        if (SkipRow(sp, encryption_table, kEncryptPrivate))
+        if (SkipRow(sp, encryption_table, kTsEncryptionWordPrivate))
             m_rsa_key_kind = kTsRsaKeyPrivate;
-        else if (SkipRow(sp, encryption_table, kEncryptPublic))
+        else if (SkipRow(sp, encryption_table, kTsEncryptionWordPublic))
             m_rsa_key_kind = kTsRsaKeyPublic;
         else
             return Fail(sp, kTsParseErrorEncryptForm);
-        if (!SkipRow(sp, encryption_table, kEncryptKey))
+        if (!SkipRow(sp, encryption_table, kTsEncryptionWordKey))
             return Fail(sp, kTsParseErrorEncryptForm);
-        static const uint16_t kPassphraseStop[] = {kEncryptPassphrase};
+        static const uint16_t kPassphraseStop[] = {kTsEncryptionWordPassphrase};
         if (ParseOperandBeforeAnd(sp, kPassphraseStop, 1, m_rsa_key) != kParseStatusNormal)
             return Fail(sp, kTsParseErrorEncryptKey);
         if (SkipWord(sp, "and"))
         {
-            if (!SkipRow(sp, encryption_table, kEncryptPassphrase))
+            if (!SkipRow(sp, encryption_table, kTsEncryptionWordPassphrase))
                 return Fail(sp, kTsParseErrorEncryptForm);
             if (sp.parseexp(false, true, m_passphrase) != kParseStatusNormal)
                 return Fail(sp, kTsParseErrorEncryptKey);
@@ -162,30 +153,30 @@ Parse_status TsEncryptionOp::parse(TsScriptPoint &sp)
         return Fail(sp, kTsParseErrorEncryptCipher);
     if (!SkipWord(sp, "with"))
         return Fail(sp, kTsParseErrorEncryptWith);
-    if (SkipRow(sp, encryption_table, kEncryptKey))
+    if (SkipRow(sp, encryption_table, kTsEncryptionWordKey))
         m_password = false;
     else
     {
         m_password = true;
-        SkipRow(sp, encryption_table, kEncryptPassword);
+        SkipRow(sp, encryption_table, kTsEncryptionWordPassword);
     }
-    static const uint16_t kKeyStops[] = {kEncryptSalt, kEncryptIv};
+    static const uint16_t kKeyStops[] = {kTsEncryptionWordSalt, kTsEncryptionWordIv};
     if (ParseOperandBeforeAnd(sp, kKeyStops, 2, m_key) != kParseStatusNormal)
         return Fail(sp, kTsParseErrorEncryptKey);
 
     bool t_salt_allowed = m_password;
     while (SkipWord(sp, "and"))
     {
-        if (t_salt_allowed && SkipRow(sp, encryption_table, kEncryptSalt))
+        if (t_salt_allowed && SkipRow(sp, encryption_table, kTsEncryptionWordSalt))
         {
-            static const uint16_t kSaltStops[] = {kEncryptIv};
+            static const uint16_t kSaltStops[] = {kTsEncryptionWordIv};
             if (ParseOperandBeforeAnd(sp, kSaltStops, 1, m_salt) != kParseStatusNormal)
                 return Fail(sp, kTsParseErrorEncryptSalt);
             t_salt_allowed = false;
             continue;
         }
         // A salt in key mode, a second salt or anything but the IV.
-        if (m_iv != nullptr || !SkipRow(sp, encryption_table, kEncryptIv))
+        if (m_iv != nullptr || !SkipRow(sp, encryption_table, kTsEncryptionWordIv))
             return Fail(sp, kTsParseErrorEncryptForm);
         if (sp.parseexp(false, true, m_iv) != kParseStatusNormal)
             return Fail(sp, kTsParseErrorEncryptIv);
@@ -196,7 +187,7 @@ Parse_status TsEncryptionOp::parse(TsScriptPoint &sp)
     {
         if (sp.parseexp(false, true, m_bits) != kParseStatusNormal)
             return Fail(sp, kTsParseErrorEncryptBits);
-        if (!SkipRow(sp, encryption_table, kEncryptBit))
+        if (!SkipRow(sp, encryption_table, kTsEncryptionWordBit))
             return Fail(sp, kTsParseErrorEncryptBit);
     }
     return kParseStatusNormal;
@@ -367,25 +358,13 @@ void TsFilter::exec_ctxt(TsExecContext &ctxt)
 
 namespace
 {
-// The export table's codes.
-constexpr uint16_t kKindAudioClip = 1;
-constexpr uint16_t kKindDisplay = 2;
-constexpr uint16_t kKindEps = 3;
-constexpr uint16_t kKindGif = 4;
-constexpr uint16_t kKindPng = 7;
-constexpr uint16_t kKindSnapshot = 8;
-constexpr uint16_t kKindStack = 9;
-constexpr uint16_t kKindVideoClip = 10;
-constexpr uint16_t kKindRaw = 17;
-constexpr uint16_t kKindArgb = 18;
-constexpr uint16_t kKindBgra = 21;
+// The export format of raw data in a custom layout; no word of the export
+// table has it.
 constexpr uint16_t kKindRawCustom = 26;
-// The chunk code of the stack words ("stack", "window", "project" ...).
-constexpr uint16_t kChunkStack = 41;
 
 bool IsRawFormat(uint16_t p_format)
 {
-    return (p_format >= kKindRaw && p_format <= kKindBgra) || p_format == kKindRawCustom;
+    return (p_format >= kTsExportWordRaw && p_format <= kTsExportWordBgra) || p_format == kKindRawCustom;
 }
 
 // Reads a word of the export table into [r_code]; steps back when it is none.
@@ -411,7 +390,7 @@ bool SkipStackWord(TsScriptPoint &sp)
         return false;
     const LT *t_row = nullptr;
     if (sp.lookup(factor_table, t_row) == kParseStatusNormal && t_row != nullptr && t_row->type == kTokenTypeChunk &&
-        t_row->code == kChunkStack)
+        t_row->code == kChunkTermStack)
         return true;
     sp.backup();
     return false;
@@ -478,7 +457,7 @@ Parse_status ParseSnapshotSource(TsScriptPoint &sp, Parse_errors p_form_error, T
                 if (sp.parseexp(false, true, r_stack) != kParseStatusNormal)
                     return Fail(sp, kTsParseErrorImportSnapshot);
                 SkipOf(sp);
-                if (SkipRow(sp, export_table, kKindDisplay) &&
+                if (SkipRow(sp, export_table, kTsExportWordDisplay) &&
                     sp.parseexp(false, true, r_display) != kParseStatusNormal)
                     return Fail(sp, p_form_error);
             }
@@ -519,7 +498,7 @@ Parse_status TsImport::parse(TsScriptPoint &sp)
     if (!ReadExportWord(sp, m_kind))
         return Fail(sp, kTsParseErrorImportKind);
 
-    if (m_kind == kKindSnapshot)
+    if (m_kind == kTsExportWordSnapshot)
         return ParseSnapshotSource(sp, kTsParseErrorImportSnapshot, m_rect_or_file, m_stack_or_mask, m_display,
                                    m_object, m_with_effects, m_size);
 
@@ -550,7 +529,7 @@ Parse_status TsImport::parse(TsScriptPoint &sp)
 void TsImport::exec_ctxt(TsExecContext &ctxt)
 {
     ctxt.SetLineAndColumn(m_line, m_column);
-    if (m_kind == kKindSnapshot)
+    if (m_kind == kTsExportWordSnapshot)
     {
         TsRectangle t_rect_value;
         TsRectangle *t_rect = &t_rect_value;
@@ -589,16 +568,16 @@ void TsImport::exec_ctxt(TsExecContext &ctxt)
         return;
     switch (m_kind)
     {
-    case kKindAudioClip:
+    case kTsExportWordAudioClip:
         TsInterfaceExecImportAudioClip(ctxt, t_file);
         return;
-    case kKindEps:
+    case kTsExportWordEps:
         TsLegacyExecImportEps(ctxt, t_file);
         return;
-    case kKindStack:
+    case kTsExportWordStack:
         TsLegacyExecImportHypercardStack(ctxt, t_file);
         return;
-    case kKindVideoClip:
+    case kTsExportWordVideoClip:
         TsInterfaceExecImportVideoClip(ctxt, t_file);
         return;
     default:
@@ -647,26 +626,26 @@ Parse_status TsExport::parseformat(TsScriptPoint &sp)
 {
     if (!ReadExportWord(sp, m_format))
         return Fail(sp, kTsParseErrorExportForm);
-    if (m_format == kKindRaw)
+    if (m_format == kTsExportWordRaw)
     {
         uint16_t t_order = 0;
         TsScriptPoint t_before(sp);
         if (ReadExportWord(sp, t_order))
         {
-            if (t_order >= kKindArgb && t_order <= kKindBgra)
+            if (t_order >= kTsExportWordArgb && t_order <= kTsExportWordBgra)
                 m_format = t_order;
             else
                 sp = t_before;
         }
     }
-    if ((m_format == kKindGif || m_format == kKindPng || IsRawFormat(m_format)) && SkipWord(sp, "with"))
+    if ((m_format == kTsExportWordGif || m_format == kTsExportWordPng || IsRawFormat(m_format)) && SkipWord(sp, "with"))
     {
         if (SkipWord(sp, "palette"))
         {
             if (sp.parseexp(false, true, m_palette) != kParseStatusNormal)
                 return Fail(sp, kTsParseErrorExportPalette);
             m_palette_kind = 3;
-            if (m_format == kKindRaw)
+            if (m_format == kTsExportWordRaw)
                 m_format = kKindRawCustom;
         }
         else if (SkipWord(sp, "standard"))
@@ -692,8 +671,8 @@ Parse_status TsExport::parseformat(TsScriptPoint &sp)
         }
     }
     // A bare raw with no custom palette is ARGB.
-    if (m_format == kKindRaw)
-        m_format = kKindArgb;
+    if (m_format == kTsExportWordRaw)
+        m_format = kTsExportWordArgb;
     return kParseStatusNormal;
 }
 
@@ -709,7 +688,7 @@ Parse_status TsExport::parse(TsScriptPoint &sp)
     else if ((m_object = ParseObject(sp)) == nullptr)
         return Fail(sp, kTsParseErrorExportForm);
 
-    if (m_kind == kKindSnapshot && parsesnapshot(sp) != kParseStatusNormal)
+    if (m_kind == kTsExportWordSnapshot && parsesnapshot(sp) != kParseStatusNormal)
         return kParseStatusError;
 
     TsScriptPoint t_before(sp);
@@ -818,7 +797,7 @@ void TsExport::exec_ctxt(TsExecContext &ctxt)
         t_request.metadata = t_metadata;
         t_request.file = t_file;
         t_request.mask_file = t_mask;
-        if (m_kind == kKindSnapshot)
+        if (m_kind == kTsExportWordSnapshot)
         {
             TsRectangle t_rect_value;
             TsRectangle *t_rect = &t_rect_value;
@@ -846,29 +825,21 @@ void TsExport::exec_ctxt(TsExecContext &ctxt)
 
 namespace
 {
-enum DataCommand : uint16_t
-{
-    kDataCommandDecrypt = 24,
-    kDataCommandEncrypt = 37,
-    kDataCommandExport = 39,
-    kDataCommandFilter = 40,
-    kDataCommandImport = 52,
-};
 } // namespace
 
 TsStatement *TsCommandsCreateData(uint16_t p_code)
 {
     switch (p_code)
     {
-    case kDataCommandDecrypt:
+    case kTsStatementDecrypt:
         return new TsCipherDecrypt;
-    case kDataCommandEncrypt:
+    case kTsStatementEncrypt:
         return new TsCipherEncrypt;
-    case kDataCommandFilter:
+    case kTsStatementFilter:
         return new TsFilter;
-    case kDataCommandImport:
+    case kTsStatementImport:
         return new TsImport;
-    case kDataCommandExport:
+    case kTsStatementExport:
         return new TsExport;
     default:
         return nullptr;

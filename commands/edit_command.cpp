@@ -11,14 +11,13 @@
 #include "script/exec_context.h"
 #include "script/expression_parser.h"
 #include "script/keywords.h"
+#include "script/statement_codes.h"
 
 using TsCommandParse::Fail;
 using TsCommandParse::SkipWord;
 
 namespace
 {
-
-constexpr uint16_t kTsCommandEdit = 35;
 
 class TsEdit : public TsStatement
 {
@@ -72,5 +71,5 @@ private:
 
 TsStatement *TsIdeCommandsCreate(uint16_t p_code)
 {
-    return p_code == kTsCommandEdit ? new TsEdit : nullptr;
+    return p_code == kTsStatementEdit ? new TsEdit : nullptr;
 }

@@ -20,8 +20,10 @@
 #include "script/exec_context.h"
 #include "functions/factories.h"
 #include "script/globals.h"
+#include "script/keyword_codes.h"
 #include "script/keywords.h"
 #include "script/statement.h"
+#include "script/statement_codes.h"
 #include "script/tokenizer.h"
 #include "system/system.h"
 
@@ -35,49 +37,20 @@ using TsCommandParse::SkipWord;
 
 // [SECTION] Shared words and helpers
 
-enum TsFileCommandCode : uint16_t
-{
-    kTsCommandClose = 14,
-    kTsCommandCompact = 16,
-    kTsCommandGo = 46,
-    kTsCommandKill = 57,
-    kTsCommandLaunch = 58,
-    kTsCommandOpen = 69,
-    kTsCommandRead = 85,
-    kTsCommandRename = 91,
-    kTsCommandSecure = 105,
-    kTsCommandSeek = 106,
-    kTsCommandWrite = 133,
-};
-
 // The rows of the open keyword table: the kinds of stream.
 enum TsStreamKind : uint16_t
 {
-    kTsStreamDirectory = 1,
-    kTsStreamDriver = 2,
-    kTsStreamFile = 3,
+    kTsStreamDirectory = kTsOpenWordFolder,
+    kTsStreamDriver = kTsOpenWordDriver,
+    kTsStreamFile = kTsOpenWordFile,
     kTsStreamStack = 4, // no word: close's default
-    kTsStreamPrinting = 5,
-    kTsStreamProcess = 6,
-    kTsStreamSocket = 7,
-    kTsStreamStderr = 8,
-    kTsStreamStdin = 9,
-    kTsStreamStdout = 10,
+    kTsStreamPrinting = kTsOpenWordPrinting,
+    kTsStreamProcess = kTsOpenWordProcess,
+    kTsStreamSocket = kTsOpenWordSocket,
+    kTsStreamStderr = kTsOpenWordStandardError,
+    kTsStreamStdin = kTsOpenWordStandardInput,
+    kTsStreamStdout = kTsOpenWordStandardOutput,
 };
-
-// The mode keyword table's "text" and "binary".
-constexpr uint16_t kTsModeText = 6;
-constexpr uint16_t kTsModeBinary = 7;
-
-// The repeat keyword table's conditions that read takes.
-constexpr uint16_t kTsReadFor = 2;
-constexpr uint16_t kTsReadUntil = 5;
-constexpr uint16_t kTsReadWith = 7;
-
-// Seek directions: the codes of "to", "relative" and "from".
-constexpr uint16_t kTsSeekTo = 11;
-constexpr uint16_t kTsSeekRelative = 10;
-constexpr uint16_t kTsSeekFrom = 5;
 
 // The time unit of a read with no "in" clause: seconds.
 constexpr uint16_t kTsTimeUnitSeconds = 0;
@@ -287,7 +260,7 @@ private:
     Parse_status parsego(TsScriptPoint &sp)
     {
         sp.backup();
-        m_go = TsN_new_statement(kTsCommandGo);
+        m_go = TsN_new_statement(kTsStatementGo);
         if (m_go == nullptr)
             return Fail(sp, kTsParseErrorOpenStack);
         Tserrorlock++;
@@ -350,15 +323,15 @@ private:
             if (t_mode == nullptr)
                 return Fail(sp, kTsParseErrorOpenMode);
         }
-        if (t_mode->code == kTsModeText || t_mode->code == kTsModeBinary)
+        if (t_mode->code == kTsModeWordText || t_mode->code == kTsModeWordBinary)
         {
-            if (t_mode->code == kTsModeBinary && m_encoding != nullptr)
+            if (t_mode->code == kTsModeWordBinary && m_encoding != nullptr)
                 return Fail(sp, kTsParseErrorOpenEncodingBinary);
-            m_text = t_mode->code == kTsModeText;
+            m_text = t_mode->code == kTsModeWordText;
             if (sp.next(t_class) != kParseStatusNormal)
                 return Fail(sp, kTsParseErrorOpenForEnd);
             t_mode = LookupRow(sp, mode_table);
-            if (t_mode == nullptr || t_mode->code == kTsModeText || t_mode->code == kTsModeBinary)
+            if (t_mode == nullptr || t_mode->code == kTsModeWordText || t_mode->code == kTsModeWordBinary)
                 return Fail(sp, kTsParseErrorOpenMode);
         }
         m_mode = t_mode->code;
@@ -538,6 +511,8 @@ public:
         delete m_amount;
         delete m_timeout;
         delete m_where;
+        TsValueRelease(m_last_text);
+        TsValueRelease(m_last_name);
     }
 
     Parse_status parse(TsScriptPoint &sp) override
@@ -563,11 +538,11 @@ public:
         if (t_condition == nullptr)
             return Fail(sp, kTsParseErrorReadConditionWord);
 
-        if (t_condition->code == kTsReadWith)
+        if (t_condition->code == kTsRepeatWordWith)
         {
             // Sockets read what arrives and send it in the message; other
             // streams cannot.
-            m_condition = m_kind == kTsStreamSocket ? kTsReadUntil : kTsReadWith;
+            m_condition = m_kind == kTsStreamSocket ? kTsRepeatWordUntil : kTsRepeatWordWith;
             SkipMessageBoxWord(sp);
             return parsewhere(sp, kTsParseErrorReadMessage);
         }
@@ -577,7 +552,7 @@ public:
             SkipMessageWord(sp);
         else if (ParseExpression(sp, m_amount, kTsParseErrorReadAmount) != kParseStatusNormal)
             return kParseStatusError;
-        if (m_condition == kTsReadFor)
+        if (m_condition == kTsRepeatWordFor)
         {
             if (sp.next(t_class) == kParseStatusNormal)
             {
@@ -612,7 +587,7 @@ public:
             return;
 
         TsAutoNameRef t_name;
-        if (m_kind != kTsStreamStdin && !ctxt.EvalExprAsNameRef(m_name, kTsExecErrorEncryptOperand, t_name.Out()))
+        if (m_kind != kTsStreamStdin && !evalname(ctxt, t_name.Out()))
             return;
 
         TsAutoNameRef t_message;
@@ -622,7 +597,7 @@ public:
 
         // Only "for" and "until" read: the other conditions parse but fail
         // here, before a position is looked at.
-        if (m_condition != kTsReadFor && m_condition != kTsReadUntil)
+        if (m_condition != kTsRepeatWordFor && m_condition != kTsRepeatWordUntil)
         {
             Tsshellfd = -1;
             ctxt.LegacyThrow(kTsExecErrorReadCondition);
@@ -656,7 +631,7 @@ public:
             }
         }
 
-        if (m_condition == kTsReadUntil)
+        if (m_condition == kTsRepeatWordUntil)
         {
             TsAutoStringRef t_delimiter;
             if (m_amount != nullptr && !ctxt.EvalExprAsStringRef(m_amount, kTsExecErrorReadDelimiter, t_delimiter.Out()))
@@ -736,6 +711,35 @@ private:
         return ParseExpression(sp, m_where, p_error);
     }
 
+    // The stream's name. A loop reads one stream through one text again and
+    // again: the same immutable text as the last time gives the same name
+    // without looking it up again.
+    bool evalname(TsExecContext &ctxt, TsNameRef &r_name)
+    {
+        TsAutoValue t_value;
+        if (!ctxt.EvalExprAsValueRef(m_name, kTsExecErrorEncryptOperand, t_value.Out()))
+            return false;
+        TsValueRef t_text = t_value.Get();
+        if (t_text != nullptr && t_text == m_last_text)
+        {
+            r_name = TsValueRetain(m_last_name);
+            return true;
+        }
+        if (!ctxt.ConvertToName(t_text, r_name))
+        {
+            ctxt.LegacyThrow(kTsExecErrorEncryptOperand);
+            return false;
+        }
+        if (TsValueGetTypeCode(t_text) == kTsValueTypeCodeString && !TsStringIsMutable(static_cast<TsStringRef>(t_text)))
+        {
+            TsValueRelease(m_last_text);
+            TsValueRelease(m_last_name);
+            m_last_text = TsValueRetain(t_text);
+            m_last_name = TsValueRetain(r_name);
+        }
+        return true;
+    }
+
     uint16_t m_kind = 0;
     uint16_t m_condition = 0;
     uint16_t m_unit = kTsFilesUnitCharacter;
@@ -744,6 +748,8 @@ private:
     TsExpression *m_amount = nullptr;  // the count or the delimiter
     TsExpression *m_timeout = nullptr;
     TsExpression *m_where = nullptr;   // the position or the message
+    TsValueRef m_last_text = nullptr;  // the last immutable text of the name, and its name
+    TsNameRef m_last_name = nullptr;
 };
 
 // [SECTION] write
@@ -890,7 +896,7 @@ public:
         const LT *t_word = LookupRow(sp, factor_table);
         if (t_word == nullptr || !((t_word->type == kTokenTypeTo) || (t_word->type == kTokenTypeFrom)))
             return Fail(sp, kTsParseErrorSeekFrom);
-        m_direction = t_word->code; // 11 "to", 10 "relative", 5 "from"
+        m_direction = t_word->code; // a Preposition_type: to, relative or from
         if (ParseExpression(sp, m_position, kTsParseErrorSeekPosition) != kParseStatusNormal)
             return kParseStatusError;
         if (sp.skip_token(factor_table, kTokenTypeIn) != kParseStatusNormal)
@@ -915,14 +921,14 @@ public:
             TsFilesExecSeekToEofInFile(ctxt, t_name);
         else if (!TextToOffset(ctxt, t_position, t_offset))
             ctxt.LegacyThrow(kTsExecErrorSeekFailed);
-        else if (m_direction == kTsSeekTo)
+        else if (m_direction == kPrepositionTypeTo)
             TsFilesExecSeekAbsoluteInFile(ctxt, t_offset, t_name);
         else
             TsFilesExecSeekRelativeInFile(ctxt, t_offset, t_name);
     }
 
 private:
-    uint16_t m_direction = kTsSeekTo;
+    uint16_t m_direction = kPrepositionTypeTo;
     TsExpression *m_position = nullptr;
     TsExpression *m_file = nullptr;
 };
@@ -1140,16 +1146,16 @@ TsStatement *TsCommandsCreateFile(uint16_t p_code)
 {
     switch (p_code)
     {
-    case kTsCommandClose: return new TsClose;
-    case kTsCommandCompact: return new TsCompact;
-    case kTsCommandKill: return new TsKill;
-    case kTsCommandLaunch: return new TsLaunch;
-    case kTsCommandOpen: return new TsOpen;
-    case kTsCommandRead: return new TsRead;
-    case kTsCommandRename: return new TsRename;
-    case kTsCommandSecure: return new TsSecure;
-    case kTsCommandSeek: return new TsSeek;
-    case kTsCommandWrite: return new TsWrite;
+    case kTsStatementClose: return new TsClose;
+    case kTsStatementCompact: return new TsCompact;
+    case kTsStatementKill: return new TsKill;
+    case kTsStatementLaunch: return new TsLaunch;
+    case kTsStatementOpen: return new TsOpen;
+    case kTsStatementRead: return new TsRead;
+    case kTsStatementRename: return new TsRename;
+    case kTsStatementSecure: return new TsSecure;
+    case kTsStatementSeek: return new TsSeek;
+    case kTsStatementWrite: return new TsWrite;
     default: return TsCommandsCreateFindSort(p_code);
     }
 }

@@ -14,44 +14,15 @@
 #include "script/errors.h"
 #include "script/exec_context.h"
 #include "script/globals.h"
+#include "script/keyword_codes.h"
 #include "script/keywords.h"
 #include "script/statement.h"
+#include "script/statement_codes.h"
 #include "script/tokenizer.h"
 
 namespace
 {
 using TsCommandParse::Fail;
-
-
-enum TsFindSortCommandCode : uint16_t
-{
-    kTsCommandFind = 41,
-    kTsCommandMark = 63,
-    kTsCommandSort = 112,
-    kTsCommandUnmark = 130,
-};
-
-// The mark keyword table's rows.
-enum TsMarkWord : uint16_t
-{
-    kTsMarkAll = 1,
-    kTsMarkBy = 2,
-    kTsMarkCards = 3,
-    kTsMarkFinding = 4,
-    kTsMarkWhere = 5,
-};
-
-// The sort keyword table's rows other than the formats (7 to 11) and the
-// directions (12 and 13).
-enum TsSortWord : uint16_t
-{
-    kTsSortIn = 1, // also "of"
-    kTsSortBy = 2,
-    kTsSortLines = 3,
-    kTsSortItems = 4,
-    kTsSortMarked = 5,
-    kTsSortCards = 6,
-};
 
 // The units of a sort: chunk-type codes.
 enum TsSortUnit : uint16_t
@@ -63,10 +34,6 @@ enum TsSortUnit : uint16_t
     kTsSortUnitItems = 62,
 };
 
-constexpr uint16_t kTsFindNormal = 1;
-constexpr uint16_t kTsSortText = 7;
-constexpr uint16_t kTsSortAscending = 12;
-constexpr uint16_t kTsSortDescending = 13;
 
 // An optional mode word of the find table into [x_mode].
 void ParseFindMode(TsScriptPoint &sp, uint16_t &x_mode)
@@ -128,7 +95,7 @@ public:
     }
 
 private:
-    uint16_t m_mode = kTsFindNormal;
+    uint16_t m_mode = kTsFindWordNormal;
     TsExpression *m_text = nullptr;
     TsChunk *m_field = nullptr;
 };
@@ -164,30 +131,30 @@ public:
                 return Fail(sp, kTsParseErrorMarkCard);
             return kParseStatusNormal;
         }
-        if (t_row->code == kTsMarkAll)
+        if (t_row->code == kTsMarkWordAll)
         {
             if (sp.next(t_class) != kParseStatusNormal || sp.lookup(mark_table, t_row) != kParseStatusNormal ||
-                t_row->code != kTsMarkCards)
+                t_row->code != kTsMarkWordCards)
                 return Fail(sp, kTsParseErrorMarkForm);
             m_all = true;
             return kParseStatusNormal;
         }
-        if (t_row->code != kTsMarkCards)
+        if (t_row->code != kTsMarkWordCards)
             return Fail(sp, kTsParseErrorMarkForm);
 
         if (sp.next(t_class) != kParseStatusNormal)
             return Fail(sp, kTsParseErrorMarkCardsEnd);
         if (sp.lookup(mark_table, t_row) != kParseStatusNormal ||
-            (t_row->code != kTsMarkWhere && t_row->code != kTsMarkBy))
+            (t_row->code != kTsMarkWordWhere && t_row->code != kTsMarkWordBy))
             return Fail(sp, kTsParseErrorMarkCardsWord);
-        if (t_row->code == kTsMarkWhere)
+        if (t_row->code == kTsMarkWordWhere)
         {
             if (sp.parseexp(false, true, m_where) != kParseStatusNormal)
                 return Fail(sp, kTsParseErrorMarkWhere);
             return kParseStatusNormal;
         }
         if (sp.next(t_class) != kParseStatusNormal || sp.lookup(mark_table, t_row) != kParseStatusNormal ||
-            t_row->code != kTsMarkFinding)
+            t_row->code != kTsMarkWordFinding)
             return Fail(sp, kTsParseErrorMarkFinding);
         if (sp.next(t_class) != kParseStatusNormal)
             return Fail(sp, kTsParseErrorMarkFindingEnd);
@@ -242,7 +209,7 @@ public:
 private:
     bool m_mark;
     bool m_all = false;
-    uint16_t m_mode = kTsFindNormal;
+    uint16_t m_mode = kTsFindWordNormal;
     TsExpression *m_where = nullptr;
     TsExpression *m_text = nullptr;
     TsChunk *m_field = nullptr;
@@ -293,27 +260,27 @@ public:
             }
             switch (t_row->code)
             {
-            case kTsSortIn:
+            case kTsSortWordIn:
                 if (parsetarget(sp) != kParseStatusNormal)
                     return kParseStatusError;
                 break;
-            case kTsSortLines:
+            case kTsSortWordLines:
                 m_unit = kTsSortUnitLines;
                 break;
-            case kTsSortItems:
+            case kTsSortWordItems:
                 m_unit = kTsSortUnitItems;
                 break;
-            case kTsSortMarked:
+            case kTsSortWordMarked:
                 t_marked = true;
                 break;
-            case kTsSortCards:
+            case kTsSortWordCards:
                 m_unit = t_marked ? kTsSortUnitMarkedCards : kTsSortUnitCards;
                 break;
-            case kTsSortAscending:
-            case kTsSortDescending:
+            case kTsSortWordAscending:
+            case kTsSortWordDescending:
                 m_direction = t_row->code;
                 break;
-            case kTsSortBy:
+            case kTsSortWordBy:
                 if (m_unit == kTsSortUnitNone && m_target == nullptr)
                     m_unit = kTsSortUnitCards;
                 if (sp.parseexp(false, true, m_by) != kParseStatusNormal)
@@ -329,7 +296,7 @@ public:
 
     void exec_ctxt(TsExecContext &ctxt) override
     {
-        bool t_ascending = m_direction == kTsSortAscending;
+        bool t_ascending = m_direction == kTsSortWordAscending;
         TsObject *t_object = nullptr;
         if (m_target != nullptr && m_target->hasobjectlevels())
         {
@@ -401,8 +368,8 @@ private:
     TsChunk *m_target = nullptr;
     TsExpression *m_by = nullptr;
     uint16_t m_unit = kTsSortUnitNone;
-    uint16_t m_direction = kTsSortAscending;
-    uint16_t m_format = kTsSortText;
+    uint16_t m_direction = kTsSortWordAscending;
+    uint16_t m_format = kTsSortWordText;
 };
 
 } // namespace
@@ -411,10 +378,10 @@ TsStatement *TsCommandsCreateFindSort(uint16_t p_code)
 {
     switch (p_code)
     {
-    case kTsCommandFind: return new TsFind;
-    case kTsCommandMark: return new TsMarkCommand;
-    case kTsCommandSort: return new TsSort;
-    case kTsCommandUnmark: return new TsUnmark;
+    case kTsStatementFind: return new TsFind;
+    case kTsStatementMark: return new TsMarkCommand;
+    case kTsStatementSort: return new TsSort;
+    case kTsStatementUnmark: return new TsUnmark;
     default: return nullptr;
     }
 }

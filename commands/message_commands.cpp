@@ -19,8 +19,10 @@
 #include "script/expression.h"
 #include "script/globals.h"
 #include "script/handler.h"
+#include "script/keyword_codes.h"
 #include "script/keywords.h"
 #include "script/parameter.h"
+#include "script/statement_codes.h"
 #include "script/tokenizer.h"
 
 namespace
@@ -28,22 +30,11 @@ namespace
 using TsCommandParse::Fail;
 using TsCommandParse::SkipWord;
 
-
-enum TsMessageCommandCode : uint16_t
-{
-    kTsCommandCall = 9,
-    kTsCommandCancel = 10,
-    kTsCommandDispatch = 28,
-    kTsCommandInsert = 54,
-    kTsCommandRemove = 90,
-    kTsCommandSend = 108,
-};
-
 // The insert sub-table's places.
 enum : uint16_t
 {
-    kInsertBack = 0,
-    kInsertFront = 1,
+    kInsertBack = kTsInsertWordBack,
+    kInsertFront = kTsInsertWordFront,
 };
 
 // Reads "to", "of", "on", "rel" or "relative", the words that introduce a
@@ -416,17 +407,17 @@ TsStatement *TsMessageCommandsCreate(uint16_t p_code)
 {
     switch (p_code)
     {
-    case kTsCommandCall:
+    case kTsStatementCall:
         return new TsMessage(false);
-    case kTsCommandCancel:
+    case kTsStatementCancel:
         return new TsCancel;
-    case kTsCommandDispatch:
+    case kTsStatementDispatch:
         return new TsDispatchCmd;
-    case kTsCommandInsert:
+    case kTsStatementInsert:
         return new TsInsert;
-    case kTsCommandRemove:
+    case kTsStatementRemove:
         return new TsRemove;
-    case kTsCommandSend:
+    case kTsStatementSend:
         return new TsMessage(true);
     default:
         return nullptr;

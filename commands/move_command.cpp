@@ -13,15 +13,13 @@
 #include "script/geometry.h"
 #include "script/keywords.h"
 #include "script/statement.h"
+#include "script/statement_codes.h"
 #include "script/tokenizer.h"
 
 using namespace TsCommandParse;
 
 namespace
 {
-
-constexpr uint16_t kTsCommandMove = 66;
-constexpr uint16_t kTsCommandBeep = 6;
 
 // beep [count]: a count that does not parse is left for what follows.
 class TsBeep : public TsStatement
@@ -150,7 +148,7 @@ private:
 
 TsStatement *TsCommandsCreateMove(uint16_t p_code)
 {
-    if (p_code == kTsCommandBeep)
+    if (p_code == kTsStatementBeep)
         return new TsBeep;
-    return p_code == kTsCommandMove ? new TsMove : nullptr;
+    return p_code == kTsStatementMove ? new TsMove : nullptr;
 }

@@ -15,7 +15,9 @@
 #include "script/exec_context.h"
 #include "script/expression.h"
 #include "script/globals.h"
+#include "script/keyword_codes.h"
 #include "script/keywords.h"
+#include "script/statement_codes.h"
 #include "script/tokenizer.h"
 #include "startup/engine_globals.h"
 
@@ -24,34 +26,21 @@ namespace
 using TsCommandParse::Fail;
 using TsCommandParse::SkipWord;
 
-
-enum TsScriptControlCode : uint16_t
-{
-    kTsCommandAssert = 5,
-    kTsCommandBreakpoint = 8,
-    kTsCommandDebugDo = 23,
-    kTsCommandDo = 30,
-    kTsCommandInclude = 53,
-    kTsCommandQuit = 84,
-    kTsCommandRequire = 96,
-    kTsCommandWait = 132,
-};
-
 // The sugar sub-table's words the commands read.
 enum : uint16_t
 {
-    kSugarBrowser = 2,
-    kSugarCaller = 18,
-    kSugarTrue = 28, // true, false, success and failure follow in order
-    kSugarFailure = 31,
+    kSugarBrowser = kTsSugarWordBrowser,
+    kSugarCaller = kTsSugarWordCaller,
+    kSugarTrue = kTsSugarWordTrue, // true, false, success and failure follow in order
+    kSugarFailure = kTsSugarWordFailure,
 };
 
 // The repeat sub-table's codes: the kinds of wait.
 enum : uint16_t
 {
-    kRepeatFor = 2,
-    kRepeatUntil = 5,
-    kRepeatWhile = 6,
+    kRepeatFor = kTsRepeatWordFor,
+    kRepeatUntil = kTsRepeatWordUntil,
+    kRepeatWhile = kTsRepeatWordWhile,
 };
 
 // "do" and "debugdo": script ["in" ("browser" | "caller") | "as" language].
@@ -346,21 +335,21 @@ TsStatement *TsScriptControlCommandsCreate(uint16_t p_code)
 {
     switch (p_code)
     {
-    case kTsCommandAssert:
+    case kTsStatementAssert:
         return new TsAssertCmd;
-    case kTsCommandBreakpoint:
+    case kTsStatementBreakpoint:
         return new TsBreakPoint;
-    case kTsCommandDebugDo:
+    case kTsStatementDebugDo:
         return new TsDo(true);
-    case kTsCommandDo:
+    case kTsStatementDo:
         return new TsDo(false);
-    case kTsCommandInclude:
+    case kTsStatementInclude:
         return new TsInclude(false);
-    case kTsCommandQuit:
+    case kTsStatementQuit:
         return new TsQuit;
-    case kTsCommandRequire:
+    case kTsStatementRequire:
         return new TsInclude(true);
-    case kTsCommandWait:
+    case kTsStatementWait:
         return new TsWait;
     default:
         return nullptr;

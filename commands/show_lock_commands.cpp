@@ -16,8 +16,10 @@
 #include "script/exec_context.h"
 #include "script/expression.h"
 #include "script/globals.h"
+#include "script/keyword_codes.h"
 #include "script/keywords.h"
 #include "script/statement.h"
+#include "script/statement_codes.h"
 #include "script/tokenizer.h"
 
 using TsCommandParse::Fail;
@@ -26,30 +28,24 @@ using TsCommandParse::SkipWord;
 namespace
 {
 
-constexpr uint16_t kTsCommandHide = 49;
-constexpr uint16_t kTsCommandLock = 62;
-constexpr uint16_t kTsCommandShow = 111;
-constexpr uint16_t kTsCommandUnlock = 129;
-constexpr uint16_t kTsCommandVisual = 131;
-
 // [SECTION] The visual effect clause
 
 // The codes of the visual keyword table the clause reads.
 enum : uint16_t
 {
-    kVisualEffect = 1,
-    kVisualFirstDirection = 3,
-    kVisualLastDirection = 13,
-    kVisualVery = 29,
+    kVisualEffect = kTsVisualWordEffect,
+    kVisualFirstDirection = kTsVisualWordClose,
+    kVisualLastDirection = kTsVisualWordTop,
+    kVisualVery = kTsVisualWordVery,
     kVisualVerySlow = 30,
-    kVisualSlow = 31,
-    kVisualNormal = 32,
-    kVisualFast = 33,
+    kVisualSlow = kTsVisualWordSlow,
+    kVisualNormal = kTsVisualWordNormal,
+    kVisualFast = kTsVisualWordFast,
     kVisualVeryFast = 34,
-    kVisualFirstImage = 37,
-    kVisualCard = 38,
-    kVisualLastImage = 41,
-    kVisualWith = 42,
+    kVisualFirstImage = kTsVisualWordBlack,
+    kVisualCard = kTsVisualWordCard,
+    kVisualLastImage = kTsVisualWordWhite,
+    kVisualWith = kTsVisualWordWith,
 };
 
 // The current token's row of [p_table]; a quoted literal is looked up by its
@@ -294,18 +290,18 @@ Parse_status ParseEffectClause(TsScriptPoint &sp, TsStatement *&r_effect, Parse_
 // The codes of the show keyword table; 2 is an object.
 enum : uint16_t
 {
-    kShowAll = 1,
+    kShowAll = kTsShowWordAll,
     kShowObject = 2,
-    kShowBackground = 3,
-    kShowCards = 5,
-    kShowGroups = 6,
-    kShowMarked = 7,
-    kShowMenuBar = 8,
-    kShowMessageBox = 9,
-    kShowWindowPicture = 10,
-    kShowPicture = 11,
-    kShowTaskBar = 12,
-    kShowWindow = 14,
+    kShowBackground = kTsShowWordBackground,
+    kShowCards = kTsShowWordCards,
+    kShowGroups = kTsShowWordGroups,
+    kShowMarked = kTsShowWordMarked,
+    kShowMenuBar = kTsShowWordMenuBar,
+    kShowMessageBox = kTsShowWordMessage,
+    kShowWindowPicture = kTsShowWordTool,
+    kShowPicture = kTsShowWordPicture,
+    kShowTaskBar = kTsShowWordTaskBar,
+    kShowWindow = kTsShowWordWindow,
 };
 
 // Passes over every show-table word that follows ("box" after "message").
@@ -601,14 +597,14 @@ private:
 // The codes of the lock keyword table; 9 is the screen locked for an effect.
 enum : uint16_t
 {
-    kLockColormap = 1,
-    kLockCursor = 2,
-    kLockErrors = 3,
-    kLockMenus = 4,
-    kLockMessages = 5,
-    kLockMoves = 6,
-    kLockRecent = 7,
-    kLockScreen = 8,
+    kLockColormap = kTsLockWordColormap,
+    kLockCursor = kTsLockWordCursor,
+    kLockErrors = kTsLockWordErrorDialogs,
+    kLockMenus = kTsLockWordMenus,
+    kLockMessages = kTsLockWordMessages,
+    kLockMoves = kTsLockWordMoves,
+    kLockRecent = kTsLockWordRecent,
+    kLockScreen = kTsLockWordScreen,
     kLockScreenForEffect = 9,
 };
 
@@ -732,11 +728,11 @@ TsStatement *TsCommandsCreateShowLock(uint16_t p_code)
 {
     switch (p_code)
     {
-    case kTsCommandShow: return new TsShow;
-    case kTsCommandHide: return new TsHide;
-    case kTsCommandLock: return new TsLock;
-    case kTsCommandUnlock: return new TsUnlock;
-    case kTsCommandVisual: return new TsVisualEffect;
+    case kTsStatementShow: return new TsShow;
+    case kTsStatementHide: return new TsHide;
+    case kTsStatementLock: return new TsLock;
+    case kTsStatementUnlock: return new TsUnlock;
+    case kTsStatementVisual: return new TsVisualEffect;
     default: return nullptr;
     }
 }

@@ -14,7 +14,9 @@
 #include "script/error_codes.h"
 #include "script/exec_context.h"
 #include "script/expression_parser.h"
+#include "script/keyword_codes.h"
 #include "script/keywords.h"
+#include "script/statement_codes.h"
 #include "system/system.h"
 
 using TsCommandParse::Fail;
@@ -23,25 +25,18 @@ using TsCommandParse::SkipWord;
 namespace
 {
 
-enum TsStartCommandCode : uint16_t
-{
-    kTsCommandLibrary = 59,
-    kTsCommandStart = 114,
-    kTsCommandStop = 115, // also "release"
-};
-
 // The states of the start sub-table.
 enum TsStartState : uint16_t
 {
     kTsStateNone = 0,
-    kTsStateDrag = 1,
-    kTsStateEditing = 2,
-    kTsStateMoving = 3,
-    kTsStatePlayer = 4, // "me" and "player"
-    kTsStatePlaying = 5,
-    kTsStateRecording = 6,
-    kTsStateSession = 7,
-    kTsStateUsing = 8, // "using" and "library"
+    kTsStateDrag = kTsStartWordDrag,
+    kTsStateEditing = kTsStartWordEditing,
+    kTsStateMoving = kTsStartWordMoving,
+    kTsStatePlayer = kTsStartWordPlayer, // "me" and "player"
+    kTsStatePlaying = kTsStartWordPlaying,
+    kTsStateRecording = kTsStartWordRecording,
+    kTsStateSession = kTsStartWordSession,
+    kTsStateUsing = kTsStartWordUsing, // "using" and "library"
 };
 
 // Whether the next word starts a stack object ("stack", "project",
@@ -330,11 +325,11 @@ TsStatement *TsStartStopCommandsCreate(uint16_t p_code)
 {
     switch (p_code)
     {
-    case kTsCommandLibrary:
+    case kTsStatementLibrary:
         return new TsStart(true);
-    case kTsCommandStart:
+    case kTsStatementStart:
         return new TsStart;
-    case kTsCommandStop:
+    case kTsStatementStop:
         return new TsStop;
     default:
         return nullptr;

@@ -16,9 +16,11 @@
 #include "script/exec_value.h"
 #include "script/expression_parser.h"
 #include "script/globals.h"
+#include "script/keyword_codes.h"
 #include "script/keywords.h"
 #include "functions/operators.h"
 #include "script/statement.h"
+#include "script/statement_codes.h"
 #include "script/tokenizer.h"
 #include "script/variable.h"
 #include "script/varref.h"
@@ -28,28 +30,15 @@
 namespace
 {
 
-enum TsValueCommandCode : uint16_t
-{
-    kTsCommandDelete = 26,
-    kTsCommandGet = 44,
-    kTsCommandPut = 83,
-};
-
-// The server sub-table's words.
-constexpr uint16_t kServerNew = 3;
-constexpr uint16_t kServerUnicode = 4;
-constexpr uint16_t kServerSecure = 5;
-constexpr uint16_t kServerHttpOnly = 6;
-
 // The put kinds of the page output forms.
 enum TsPutServerKind : uint8_t
 {
-    kPutHeader = 15,
+    kPutHeader = kPrepositionTypeHeader,
     kPutNewHeader = 16,
-    kPutContent = 17,
-    kPutMarkup = 18,
-    kPutBinary = 19,
-    kPutCookie = 20,
+    kPutContent = kPrepositionTypeContent,
+    kPutMarkup = kPrepositionTypeMarkup,
+    kPutBinary = kPrepositionTypeBinary,
+    kPutCookie = kPrepositionTypeCookie,
 };
 
 // The code of the next word in the server sub-table, which is consumed;
@@ -99,12 +88,12 @@ public:
         // [until expiry]
         TsScriptPoint t_start(sp);
         uint16_t t_word = NextServerWord(sp);
-        if (t_word == kServerSecure)
+        if (t_word == kTsServerWordSecure)
         {
             m_secure = true;
             t_word = NextServerWord(sp);
         }
-        if (t_word == kServerHttpOnly)
+        if (t_word == kTsServerWordHttpOnly)
         {
             m_http_only = true;
             t_word = NextServerWord(sp);
@@ -114,7 +103,7 @@ public:
         if (m_secure || m_http_only)
             return Fail(sp, kTsParseErrorPutForm);
 
-        if (t_word == kServerNew)
+        if (t_word == kTsServerWordNew)
         {
             if (NextServerWord(sp) == kPutHeader)
             {
@@ -127,13 +116,13 @@ public:
             sp = t_start;
             t_word = 0;
         }
-        else if (t_word != 0 && t_word != kServerUnicode && t_word != kPutHeader && t_word != kPutContent &&
+        else if (t_word != 0 && t_word != kTsServerWordUnicode && t_word != kPutHeader && t_word != kPutContent &&
                  t_word != kPutMarkup && t_word != kPutBinary)
         {
             sp = t_start;
             t_word = 0;
         }
-        if (t_word == kServerUnicode)
+        if (t_word == kTsServerWordUnicode)
         {
             m_unicode = true;
             t_word = NextServerWord(sp);
@@ -810,11 +799,11 @@ TsStatement *TsCommandsCreate(uint16_t p_code)
 {
     switch (p_code)
     {
-    case kTsCommandDelete:
+    case kTsStatementDelete:
         return new TsDelete;
-    case kTsCommandGet:
+    case kTsStatementGet:
         return new TsGet;
-    case kTsCommandPut:
+    case kTsStatementPut:
         return new TsPut;
     default:
         break;

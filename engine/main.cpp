@@ -2,7 +2,8 @@
 // libraries, runs start-up (X_init, which reads the command line, finds the
 // project and opens its main stack), turns the main loop until it quits and
 // shuts down (X_close), whose answer is the exit status. A start-up failure
-// prints "Startup error - %s" with the result and exits with -1.
+// prints "Startup error - %s" with the result and exits with -1. With the
+// one argument "-elevated-slave" the process is the privileged helper instead.
 
 #include "foundation/foundation.h"
 #include "exec/exec_regex.h"
@@ -16,6 +17,7 @@
 #include "system/system.h"
 
 #include <cstdio>
+#include <cstring>
 
 // The dispatcher's font cache takes its platform fonts from the graphics
 // library.
@@ -38,22 +40,30 @@ static void EngineReleaseFont(void *p_font)
     TsGPlatformFontRelease(static_cast<TsGPlatformFontRef>(p_font));
 }
 
-// The result's text for the failure message; empty when it holds no string.
+// The failure message with the result's text (empty when it holds no
+// string), in the standard streams' encoding.
 static void EnginePrintStartupError()
 {
-    char *t_text = nullptr;
-    uindex_t t_count = 0;
     TsValueRef t_value = Tsresult != nullptr ? Tsresult->getvalueref() : nullptr;
-    if (t_value != nullptr && TsValueGetTypeCode(t_value) == kTsValueTypeCodeString &&
-        TsStringConvertToUTF8(static_cast<TsStringRef>(t_value), t_text, t_count))
-        fprintf(stderr, "Startup error - %.*s\n", int(t_count), t_text);
-    else
+    TsStringRef t_text = t_value != nullptr && TsValueGetTypeCode(t_value) == kTsValueTypeCodeString
+                             ? static_cast<TsStringRef>(t_value)
+                             : kTsEmptyString;
+    TsAutoStringRef t_line;
+    if (!TsStringFormat(t_line.Out(), "Startup error - %@\n", t_text) || !TsS_standardtextwrite(stderr, t_line))
         fprintf(stderr, "Startup error - %s\n", "");
-    TsMemoryDeallocate(t_text);
 }
 
 int main(int argc, char *argv[], char *envp[])
 {
+    // The privileged helper: a copy of the engine started with this one
+    // argument reads a program and its arguments from its standard input and
+    // becomes that program. Nothing of the engine is made in that mode.
+    if (argc == 2 && strcmp(argv[1], "-elevated-slave") == 0)
+    {
+        TsS_mac_elevation_bootstrap_main(argc, argv);
+        return -1;
+    }
+
     if (!TsInitialize())
     {
         fprintf(stderr, "Startup error - %s\n", "cannot initialise the foundation library");
@@ -80,6 +90,11 @@ int main(int argc, char *argv[], char *envp[])
     // end.
     if (!X_init(argc, argv, envp))
     {
+        if (X_init_answered())
+        {
+            TsGraphicsFinalize();
+            return 0;
+        }
         EnginePrintStartupError();
         fflush(stdout);
         TsGraphicsFinalize();

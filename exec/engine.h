@@ -10,6 +10,7 @@
 
 #include "foundation/foundation.h"
 #include "script/exec_context.h"
+#include "script/function_codes.h"
 #include "script/property_info.h"
 
 // The numberFormat setting: the context's three counts.
@@ -65,7 +66,7 @@ class TsVarref;
 // reported at [p_line], [p_column].
 void TsEngineExecDo(TsExecContext &ctxt, TsStringRef p_script, uint16_t p_line, uint16_t p_column);
 // The "value" function: [p_text] evaluated as an expression in the running
-// handler's scope; empty text gives empty; a failure is execution error 618
+// handler's scope; empty text gives empty; a failure is kTsExecErrorValueEvaluation
 // with the text.
 void TsEngineEvalValue(TsExecContext &ctxt, TsStringRef p_text, TsValueRef &r_value);
 // The delete-variable command; a failure sets the status to error.
@@ -73,11 +74,11 @@ void TsEngineExecDeleteVariable(TsExecContext &ctxt, TsVarref *p_variable);
 // The "value" function with an object: [p_object] evaluates [p_text] in a
 // copy of the context whose object it is and which runs for no behaviour;
 // empty text gives empty; a copy that ends in error, or no object, is
-// execution error 618 with the text, on [ctxt].
+// kTsExecErrorValueEvaluation with the text, on [ctxt].
 void TsEngineEvalValueWithObject(TsExecContext &ctxt, TsStringRef p_text, TsObject *p_object, TsValueRef &r_value);
 
 // The running handler's count of passed parameters; with no handler
-// running, execution error 849.
+// running, kTsExecErrorParamCountNoHandler.
 void TsEngineEvalParamCount(TsExecContext &ctxt, int32_t &r_count);
 // The running handler's call as text: its name, "(" for a function handler
 // or a space for any other, each parameter quoted and separated by commas,
@@ -190,19 +191,19 @@ void TsEngineGetStacksInUse(TsExecContext &ctxt, TsStringRef &r_value);
 // use already) and sends it "libraryStack"; an error of that message fails
 // the operation with no error number.
 void TsEngineExecStartUsingStack(TsExecContext &ctxt, TsObject *p_stack);
-// The same for the stack of that name seen from the default stack: 568 when
-// there is none, 856 when its script does not parse.
+// The same for the stack of that name seen from the default stack: kTsExecErrorStartObject when
+// there is none, kTsExecErrorStartUsingScript when its script does not parse.
 void TsEngineExecStartUsingStackByName(TsExecContext &ctxt, TsStringRef p_name);
 // Takes [p_stack] out of the library stacks when it is there and sends it
 // "releaseStack" in any case.
 void TsEngineExecStopUsingStack(TsExecContext &ctxt, TsObject *p_stack);
-// The same by name: 568 when there is no such stack.
+// The same by name: kTsExecErrorStartObject when there is no such stack.
 void TsEngineExecStopUsingStackByName(TsExecContext &ctxt, TsStringRef p_name);
 
 class TsProperty;
 
 // Assigns [p_value] through the property reference [p_property]; a failure
-// is execution error 535 on top of the reference's own.
+// is kTsExecErrorSetStore on top of the reference's own.
 void TsEngineExecSet(TsExecContext &ctxt, TsProperty *p_property, TsValueRef p_value);
 
 // [SECTION] Messages
@@ -225,9 +226,9 @@ void TsEngineFreeParameters(TsParameter *p_params);
 // context's object when null) with messages unlocked. send makes the
 // receiver the target and its stack the default stack while its handlers
 // run; call leaves both. A message that ends in an error, or that only a
-// private handler would take, is execution error 529; one no handler takes
+// private handler would take, is kTsExecErrorSendMessage; one no handler takes
 // runs as a command in the receiver with the parameters bound as values
-// (573 when that fails).
+// (kTsExecErrorCommandHandler when that fails).
 void TsEngineExecSend(TsExecContext &ctxt, TsStringRef p_script, TsObject *p_target);
 void TsEngineExecCall(TsExecContext &ctxt, TsStringRef p_script, TsObject *p_target);
 void TsEngineSendOrCall(TsExecContext &ctxt, TsStringRef p_script, TsObject *p_target, bool p_is_send);
@@ -235,18 +236,18 @@ void TsEngineSendOrCall(TsExecContext &ctxt, TsStringRef p_script, TsObject *p_t
 enum : uint16_t
 {
     kTsEngineTimeUnitNone = 0,
-    kTsEngineTimeUnitMilliseconds = 125,
-    kTsEngineTimeUnitSeconds = 187,
-    kTsEngineTimeUnitTicks = 232,
+    kTsEngineTimeUnitMilliseconds = kTsFunctionMilliseconds,
+    kTsEngineTimeUnitSeconds = kTsFunctionSeconds,
+    kTsEngineTimeUnitTicks = kTsFunctionTicks,
 };
 // Queues the message for [p_target] after [p_delay] in [p_units] and puts
-// its number into the result; 852 when the queue is full.
+// its number into the result; kTsExecErrorSendInTimeQueue when the queue is full.
 void TsEngineExecSendInTime(TsExecContext &ctxt, TsStringRef p_script, TsObject *p_target, double p_delay,
                             uint16_t p_units);
 // "dispatch": [p_message] of [p_type] (1 command, 2 function) with the
 // bound [p_params] to the front scripts and then [p_target] (the context's
 // object when null) and its owners; "it" becomes "handled", "passed" or
-// "unhandled". 240 when the abort key is down, 675 when handling failed.
+// "unhandled". kTsExecErrorCallAbort when the abort key is down, kTsExecErrorDispatchHandler when handling failed.
 void TsEngineExecDispatch(TsExecContext &ctxt, int p_type, TsNameRef p_message, TsObject *p_target,
                           TsParameter *p_params);
 // Drops the pending message numbered [p_id]; 0 and unknown numbers do
@@ -264,7 +265,7 @@ void TsEngineExecUnlockErrors(TsExecContext &ctxt);
 // [SECTION] Inserted scripts
 
 // [p_object]'s script goes to the head of the front or back scripts (an
-// entry already there is marked removed); 265 when the script does not
+// entry already there is marked removed); kTsExecErrorInsertObject when the script does not
 // parse.
 void TsEngineExecInsertScriptOfObjectInto(TsExecContext &ctxt, TsObject *p_object, bool p_front);
 // Marks the object's entry removed; nothing when it has none.
@@ -274,7 +275,7 @@ void TsEngineExecRemoveAllScriptsFrom(TsExecContext &ctxt, bool p_front);
 // [SECTION] Running text and quitting
 
 // "do in caller": as do, in the scope of the handler that called the
-// running one; 778 when none did.
+// running one; kTsExecErrorDoInCallerNoCaller when none did.
 void TsEngineExecDoInCaller(TsExecContext &ctxt, TsStringRef p_script, uint16_t p_line, uint16_t p_column);
 // "quit": unless a "shutDownRequest" handler takes the request, sends
 // "shutDown", keeps [p_code] as the exit code and stops every running
@@ -285,10 +286,10 @@ void TsEngineExecQuit(TsExecContext &ctxt, int32_t p_code);
 
 // Waits [p_duration] in [p_units] (none: up to that many seconds, or the
 // first event when [p_messages]); with [p_messages] pending messages and
-// events are handled meanwhile. 624 when the wait is aborted.
+// events are handled meanwhile. kTsExecErrorWaitAborted when the wait is aborted.
 void TsEngineExecWaitFor(TsExecContext &ctxt, double p_duration, uint16_t p_units, bool p_messages);
 // Waits in steps of a quarter second until [p_condition] is true, or while
-// it is; 625 when it is no boolean, 624 when aborted.
+// it is; kTsExecErrorWaitCondition when it is no boolean, kTsExecErrorWaitAborted when aborted.
 void TsEngineExecWaitUntil(TsExecContext &ctxt, TsExpression *p_condition, bool p_messages);
 void TsEngineExecWaitWhile(TsExecContext &ctxt, TsExpression *p_condition, bool p_messages);
 

@@ -13,7 +13,7 @@
 namespace
 {
 
-// [p_object] with part id 0 into [r_object]; 92 when it is null.
+// [p_object] with part id 0 into [r_object]; kTsExecErrorNoObject when it is null.
 void Answer(TsExecContext &ctxt, TsObject *p_object, TsObjectPtr &r_object)
 {
     if (p_object == nullptr)

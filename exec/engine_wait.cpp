@@ -14,7 +14,7 @@
 // How often a conditional wait looks at its condition again, in seconds.
 static constexpr double kTsEngineConditionStep = 0.25;
 
-// One wait of the screen; false (with 624) when it was aborted. A wait that
+// One wait of the screen; false (with kTsExecErrorWaitAborted) when it was aborted. A wait that
 // ends because the engine is quitting is no error, but the handler that
 // waited stops with the others: a quit from a message handled during the
 // wait is one-way too.

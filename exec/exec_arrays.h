@@ -63,11 +63,11 @@ void TsArraysEvalKeys(TsExecContext &ctxt, TsArrayRef p_array, TsStringRef &r_st
 // One line "minimum,maximum" per dimension of keys made of comma-separated
 // integers; empty when the array has no extents.
 void TsArraysEvalExtents(TsExecContext &ctxt, TsArrayRef p_array, TsStringRef &r_string);
-// The matrix product; two empty arrays give the empty array. 305 unless
+// The matrix product; two empty arrays give the empty array. kTsExecErrorMatrixMultiply unless
 // both are matrices of numbers whose inner sizes agree and whose row and
 // column offsets are the same.
 void TsArraysEvalMatrixMultiply(TsExecContext &ctxt, TsArrayRef p_left, TsArrayRef p_right, TsArrayRef &r_array);
-// The element under r,c of [p_array] moved to c,r; 601 unless the array has
+// The element under r,c of [p_array] moved to c,r; kTsExecErrorTranspose unless the array has
 // the shape of a matrix (the values are not converted).
 void TsArraysEvalTransposeMatrix(TsExecContext &ctxt, TsArrayRef p_array, TsArrayRef &r_array);
 

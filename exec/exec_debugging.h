@@ -11,16 +11,16 @@
 void TsDebuggingGetTraceAbort(TsExecContext &ctxt, bool &r_value);
 void TsDebuggingSetTraceAbort(TsExecContext &ctxt, bool p_value);
 void TsDebuggingGetTraceDelay(TsExecContext &ctxt, uint32_t &r_value);
-// Above 65535: execution error 453, the delay unchanged.
+// Above 65535: kTsExecErrorPropertyRange, the delay unchanged.
 void TsDebuggingSetTraceDelay(TsExecContext &ctxt, uint32_t p_value);
 void TsDebuggingGetTraceReturn(TsExecContext &ctxt, bool &r_value);
 void TsDebuggingSetTraceReturn(TsExecContext &ctxt, bool p_value);
 void TsDebuggingGetTraceUntil(TsExecContext &ctxt, uint32_t &r_value);
-// Above 65535 (65535 itself means none): execution error 453.
+// Above 65535 (65535 itself means none): kTsExecErrorPropertyRange.
 void TsDebuggingSetTraceUntil(TsExecContext &ctxt, uint32_t p_value);
 // The name of the trace stack; empty when there is none.
 void TsDebuggingGetTraceStack(TsExecContext &ctxt, TsStringRef &r_value);
-// Empty clears it; any other name must be a stack's (execution error 454).
+// Empty clears it; any other name must be a stack's (kTsExecErrorNoDefaultStack).
 void TsDebuggingSetTraceStack(TsExecContext &ctxt, TsStringRef p_value);
 void TsDebuggingGetMessageMessages(TsExecContext &ctxt, bool &r_value);
 void TsDebuggingSetMessageMessages(TsExecContext &ctxt, bool p_value);

@@ -55,7 +55,7 @@ void TsEngineEvalPendingMessages(TsExecContext &ctxt, TsStringRef &r_string);
 // The owner property of [p_object] (its card part [p_part]).
 void TsEngineEvalOwner(TsExecContext &ctxt, TsObject *p_object, uint32_t p_part, TsStringRef &r_owner);
 
-// [SECTION] Objects a reference starts from (part id 0; 92 when none)
+// [SECTION] Objects a reference starts from (part id 0; kTsExecErrorNoObject when none)
 
 struct TsObjectPtr;
 
@@ -73,10 +73,10 @@ void TsEngineEvalErrorObjectAsObject(TsExecContext &ctxt, TsObjectPtr &r_object)
 
 // [SECTION] Uuids
 
-// A version 4 uuid; 800 without random bytes.
+// A version 4 uuid; kTsExecErrorUuidNoRandomBytes without random bytes.
 void TsEngineEvalRandomUuid(TsExecContext &ctxt, TsStringRef &r_uuid);
 // Version 3 and version 5 uuids of [p_name] (its native characters) in
-// [p_namespace], which must be a uuid's 36-character text (798).
+// [p_namespace], which must be a uuid's 36-character text (kTsExecErrorUuidBadNamespace).
 void TsEngineEvalMD5Uuid(TsExecContext &ctxt, TsStringRef p_namespace, TsStringRef p_name, TsStringRef &r_uuid);
 void TsEngineEvalSHA1Uuid(TsExecContext &ctxt, TsStringRef p_namespace, TsStringRef p_name, TsStringRef &r_uuid);
 

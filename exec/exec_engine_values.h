@@ -12,7 +12,7 @@ class TsObject;
 // The put with no container: the message box's text becomes [p_text].
 void TsEngineExecPutOutput(TsExecContext &ctxt, TsStringRef p_text);
 // The same for text given as native-endian UTF-16 code units (an odd last
-// byte is no code unit); 467 when the text cannot be made.
+// byte is no code unit); kTsExecErrorPutOutput when the text cannot be made.
 void TsEngineExecPutOutputUnicode(TsExecContext &ctxt, TsDataRef p_data);
 // Puts [p_text] into, before or after (the preposition codes 7, 4, 1) the
 // message box, which then shows its new text.

@@ -23,7 +23,7 @@ void TsFilesSetHideConsoleWindows(TsExecContext &ctxt, bool p_value);
 void TsFilesGetShellCommand(TsExecContext &ctxt, TsStringRef &r_value);
 void TsFilesSetShellCommand(TsExecContext &ctxt, TsStringRef p_value);
 
-// Disk access must be allowed (execution error 679). The getter fails with
+// Disk access must be allowed (kTsExecErrorSecureDisk). The getter fails with
 // an empty folder; a failed change puts "can't open directory" into the
 // result.
 void TsFilesGetCurrentFolder(TsExecContext &ctxt, TsStringRef &r_value);
@@ -37,7 +37,7 @@ void TsFilesGetDesktopFolder(TsExecContext &ctxt, TsStringRef &r_value);
 void TsFilesGetTemporaryFolder(TsExecContext &ctxt, TsStringRef &r_value);
 
 // The entries of the current folder, one a line; disk access must be
-// allowed (679) and a failed listing sets the status to error. Folder lists
+// allowed (kTsExecErrorSecureDisk) and a failed listing sets the status to error. Folder lists
 // begin with ".." when there is any folder. The detailed form of a line is
 // name, data size, resource size, creation, modification, access and backup
 // times, owner, group, octal permissions and type, separated by commas.
@@ -50,12 +50,12 @@ void TsFilesGetDetailedFolders(TsExecContext &ctxt, TsStringRef &r_value);
 void TsFilesEvalFiles(TsExecContext &ctxt, TsStringRef &r_value);
 void TsFilesEvalDirectories(TsExecContext &ctxt, TsStringRef &r_value);
 
-// Disk access must be allowed (679). An empty path is no file or folder.
+// Disk access must be allowed (kTsExecErrorSecureDisk). An empty path is no file or folder.
 void TsFilesEvalThereIsAFile(TsExecContext &ctxt, TsStringRef p_path, bool &r_result);
 void TsFilesEvalThereIsNotAFile(TsExecContext &ctxt, TsStringRef p_path, bool &r_result);
 void TsFilesEvalThereIsAFolder(TsExecContext &ctxt, TsStringRef p_path, bool &r_result);
 void TsFilesEvalThereIsNotAFolder(TsExecContext &ctxt, TsStringRef p_path, bool &r_result);
-// Process access must be allowed (681); whether the process table holds a
+// Process access must be allowed (kTsExecErrorSecureProcess); whether the process table holds a
 // process opened under exactly that name.
 void TsFilesEvalThereIsAProcess(TsExecContext &ctxt, TsStringRef p_name, bool &r_result);
 void TsFilesEvalThereIsNotAProcess(TsExecContext &ctxt, TsStringRef p_name, bool &r_result);
@@ -108,11 +108,11 @@ int TsFilesFindProcess(TsNameRef p_name);
 void TsFilesCloseFileAt(uint16_t p_index);
 void TsFilesCloseAllFiles();
 
-// Disk access (679); an open file of the name is closed first. Encoding 0
+// Disk access (kTsExecErrorSecureDisk); an open file of the name is closed first. Encoding 0
 // is resolved from the file's byte-order mark. "can't open that file".
 void TsFilesExecOpenFile(TsExecContext &ctxt, TsNameRef p_name, int p_mode, int p_encoding);
 void TsFilesExecOpenDriver(TsExecContext &ctxt, TsNameRef p_name, int p_mode, int p_encoding);
-// Process access (681); "process is already open", or the start's text.
+// Process access (kTsExecErrorSecureProcess); "process is already open", or the start's text.
 void TsFilesExecOpenProcess(TsExecContext &ctxt, TsNameRef p_name, int p_mode, int p_encoding);
 void TsFilesExecOpenElevatedProcess(TsExecContext &ctxt, TsNameRef p_name, int p_mode, int p_encoding);
 void TsFilesExecCloseFile(TsExecContext &ctxt, TsNameRef p_name);
@@ -120,7 +120,7 @@ void TsFilesExecCloseDriver(TsExecContext &ctxt, TsNameRef p_name);
 void TsFilesExecCloseProcess(TsExecContext &ctxt, TsNameRef p_name);
 
 // Writes [p_text] in [p_unit] with [p_encoding]: text units as encoded
-// text, numeric units as comma-separated numbers (222 for a piece that is
+// text, numeric units as comma-separated numbers (kTsExecErrorWriteNotNumber for a piece that is
 // no number).
 IO_stat TsFilesExecWriteToStream(TsExecContext &ctxt, TsSystemFileHandle *p_handle, TsStringRef p_text, int p_unit, uint32_t p_encoding);
 void TsFilesExecWriteToFileOrDriver(TsExecContext &ctxt, TsNameRef p_name, TsStringRef p_text, int p_unit);
@@ -131,7 +131,7 @@ void TsFilesExecWriteToProcess(TsExecContext &ctxt, TsNameRef p_name, TsStringRe
 void TsFilesExecWriteToStdout(TsExecContext &ctxt, TsStringRef p_text, int p_unit);
 void TsFilesExecWriteToStderr(TsExecContext &ctxt, TsStringRef p_text, int p_unit);
 
-// 523 when the file is not open, 522 when the seek fails.
+// kTsExecErrorSeekNotOpen when the file is not open, kTsExecErrorSeekFailed when the seek fails.
 void TsFilesExecSeekToEofInFile(TsExecContext &ctxt, TsNameRef p_name);
 void TsFilesExecSeekAbsoluteInFile(TsExecContext &ctxt, int64_t p_offset, TsNameRef p_name);
 void TsFilesExecSeekRelativeInFile(TsExecContext &ctxt, int64_t p_offset, TsNameRef p_name);
@@ -140,7 +140,7 @@ void TsFilesExecSeekRelativeInFile(TsExecContext &ctxt, int64_t p_offset, TsName
 // ("hup", "int", "kill", "term", "usr1", "xfsz" ...) caselessly as its own
 // signal, anything else 15.
 int TsFilesSignalNumber(TsStringRef p_signal);
-// Process access (681). By name, or by a process id when no process of
+// Process access (kTsExecErrorSecureProcess). By name, or by a process id when no process of
 // that name is open; 9 and 15 close the pipes and wait briefly for the end.
 void TsFilesExecKillProcess(TsExecContext &ctxt, TsStringRef p_process, TsStringRef p_signal);
 
@@ -158,7 +158,7 @@ void TsFilesEvalSpecialFolderPath(TsExecContext &ctxt, TsStringRef p_name, TsStr
 void TsFilesEvalLongFilePath(TsExecContext &ctxt, TsStringRef p_path, TsStringRef &r_value);
 void TsFilesEvalShortFilePath(TsExecContext &ctxt, TsStringRef p_path, TsStringRef &r_value);
 void TsFilesEvalAliasReference(TsExecContext &ctxt, TsStringRef p_path, TsStringRef &r_value);
-// 541 when processes are barred, 539 when the shell cannot run, 538 when
+// kTsExecErrorShellSecure when processes are barred, kTsExecErrorShellFailed when the shell cannot run, kTsExecErrorShellAborted when
 // it was interrupted; a non-zero exit status goes into the result.
 void TsFilesEvalShell(TsExecContext &ctxt, TsStringRef p_command, TsStringRef &r_output);
 void TsFilesExecLaunchDocument(TsExecContext &ctxt, TsStringRef p_path);
@@ -171,7 +171,7 @@ void TsFilesExecDeleteFile(TsExecContext &ctxt, TsStringRef p_path);
 void TsFilesExecCreateFolder(TsExecContext &ctxt, TsStringRef p_path);
 void TsFilesExecCreateAlias(TsExecContext &ctxt, TsStringRef p_target, TsStringRef p_alias);
 // The registry functions: registry reading (listing) or writing (deleting)
-// must be allowed (682); this system has no registry, so the result is
+// must be allowed (kTsExecErrorSecureRegistry); this system has no registry, so the result is
 // "not supported" and the answer empty or false.
 void TsFilesEvalListRegistry(TsExecContext &ctxt, TsStringRef p_key, TsStringRef &r_value);
 void TsFilesEvalDeleteRegistry(TsExecContext &ctxt, TsStringRef p_key, bool &r_deleted);
@@ -223,17 +223,17 @@ void TsFilesExecReadFromStdinFor(TsExecContext &ctxt, uint32_t p_count, int p_un
 void TsFilesExecReadFromStdinUntil(TsExecContext &ctxt, TsStringRef p_delimiter, double p_timeout, int p_time_unit);
 
 // [SECTION] Registry queries and settings, resource forks
-// Registry read (682): the value (and its type) at the key; an error text
+// Registry read (kTsExecErrorSecureRegistry): the value (and its type) at the key; an error text
 // goes to the result and the outputs are empty, else the result is cleared.
 void TsFilesEvalQueryRegistry(TsExecContext &ctxt, TsStringRef p_key, TsValueRef &r_value);
 void TsFilesEvalQueryRegistryWithType(TsExecContext &ctxt, TsStringRef p_key, TsStringRef &r_type,
                                       TsValueRef &r_value);
-// Registry write (682): true when no error text came back (it goes to the
+// Registry write (kTsExecErrorSecureRegistry): true when no error text came back (it goes to the
 // result).
 void TsFilesEvalSetRegistry(TsExecContext &ctxt, TsStringRef p_key, TsValueRef p_value, bool &r_set);
 void TsFilesEvalSetRegistryWithType(TsExecContext &ctxt, TsStringRef p_key, TsValueRef p_value, TsStringRef p_type,
                                     bool &r_set);
-// Resource forks: disk access (679), then "not supported" in the result and
+// Resource forks: disk access (kTsExecErrorSecureDisk), then "not supported" in the result and
 // an empty output, there being no resource forks on this platform.
 void TsFilesEvalGetResource(TsExecContext &ctxt, TsStringRef p_file, TsStringRef p_type, TsStringRef p_name,
                             TsStringRef &r_value);

@@ -68,9 +68,9 @@ bool TsU_gettemplate(const char_t *p_template, uindex_t p_length, uindex_t &x_po
 
 void TsFiltersEvalBase64Encode(TsExecContext &ctxt, TsDataRef p_data, TsStringRef &r_string);
 void TsFiltersEvalBase64Decode(TsExecContext &ctxt, TsStringRef p_string, TsDataRef &r_data);
-// 115 when compression fails.
+// kTsExecErrorCompressFailed when compression fails.
 void TsFiltersEvalCompress(TsExecContext &ctxt, TsDataRef p_source, TsDataRef &r_result);
-// 141 when the data is not gzip data, 142 for every later failure.
+// kTsExecErrorDecompressNotGzip when the data is not gzip data, kTsExecErrorDecompressFailed for every later failure.
 void TsFiltersEvalDecompress(TsExecContext &ctxt, TsDataRef p_source, TsDataRef &r_result);
 void TsFiltersEvalIsoToMac(TsExecContext &ctxt, TsDataRef p_source, TsDataRef &r_result);
 void TsFiltersEvalMacToIso(TsExecContext &ctxt, TsDataRef p_source, TsDataRef &r_result);
@@ -87,16 +87,16 @@ void TsFiltersEvalUniDecodeToEncoding(TsExecContext &ctxt, TsDataRef p_data, TsN
 void TsFiltersEvalMD5Digest(TsExecContext &ctxt, TsDataRef p_data, TsDataRef &r_result);
 void TsFiltersEvalSHA1Digest(TsExecContext &ctxt, TsDataRef p_data, TsDataRef &r_result);
 
-// Packs [p_values] ([p_value_count] of them) by [p_template]. Errors: 49 for
-// a bad letter or a value the entry cannot take, 50 when the values run out;
+// Packs [p_values] ([p_value_count] of them) by [p_template]. Errors: kTsExecErrorBinaryEncodeBadValue for
+// a bad letter or a value the entry cannot take, kTsExecErrorBinaryEncodeNoValue when the values run out;
 // a bad encoding or a result that cannot grow sets the error status alone.
 void TsFiltersEvalBinaryEncode(TsExecContext &ctxt, TsStringRef p_template, TsValueRef *p_values,
                                uindex_t p_value_count, TsDataRef &r_data);
 // Unpacks [p_data] (null: none) by [p_template] into [r_slots], which the
 // caller gives as [p_slot_count] nulls; a slot stays null when its entry is
 // skipped or finds too little data. [r_produced] counts the slots filled or
-// skipped by an "x" entry. Errors: 47 for no data or a repeat with no slot,
-// 45 when an entry finds no slot, 46 for a bad letter; a bad encoding sets
+// skipped by an "x" entry. Errors: kTsExecErrorBinaryDecodeData for no data or a repeat with no slot,
+// kTsExecErrorBinaryDecodeNoVariable when an entry finds no slot, kTsExecErrorBinaryDecodeBadLetter for a bad letter; a bad encoding sets
 // the error status alone. The caller releases the filled slots.
 void TsFiltersEvalBinaryDecode(TsExecContext &ctxt, TsStringRef p_template, TsDataRef p_data, TsValueRef *r_slots,
                                uindex_t p_slot_count, uindex_t &r_produced);

@@ -19,7 +19,7 @@ class TsObject;
 void TsLegacyExecDoMenu(TsExecContext &ctxt, TsStringRef p_item);
 // The script doMenu runs for [p_item], borrowed; null when it has none.
 const char *TsLegacyDoMenuScript(TsStringRef p_item);
-// There is no browser to run a script in: execution error 702.
+// There is no browser to run a script in: kTsExecErrorDoInBrowser.
 void TsLegacyExecDoInBrowser(TsExecContext &ctxt, TsStringRef p_script);
 // The stack [p_stack] (a TsStack) drops the per-card data its controls
 // keep for cards that no longer hold them, substacks too.
@@ -28,9 +28,9 @@ void TsLegacyExecCompactStack(TsExecContext &ctxt, TsObject *p_stack);
 void TsLegacyExecLockColormap(TsExecContext &ctxt);
 void TsLegacyExecUnlockColormap(TsExecContext &ctxt);
 
-// The imports check secure mode's disk bar (679) and that the file opens
-// (262); this engine has no converter for either format, so an opened file
-// does not import (263).
+// The imports check secure mode's disk bar (kTsExecErrorSecureDisk) and that the file opens
+// (kTsExecErrorImportOpen); this engine has no converter for either format, so an opened file
+// does not import (kTsExecErrorImportFailed).
 void TsLegacyExecImportEps(TsExecContext &ctxt, TsStringRef p_path);
 void TsLegacyExecImportHypercardStack(TsExecContext &ctxt, TsStringRef p_path);
 
@@ -52,12 +52,12 @@ void TsLegacyEvalMenuObject(TsExecContext &ctxt, TsStringRef &r_object);
 // background buttons: "card button N", "bkgnd button N", or empty.
 void TsLegacyEvalSelectedButton(TsExecContext &ctxt, bool p_background, int32_t p_family, TsStringRef &r_text);
 // The same on [p_object]: a card, or a stack standing for its current card;
-// any other object is execution error 527.
+// any other object is kTsExecErrorSelectedButtonObject.
 void TsLegacyEvalSelectedButtonOf(TsExecContext &ctxt, bool p_background, int32_t p_family, TsObject *p_object,
                                   TsStringRef &r_text);
 // [p_object]'s formatted height (its formattedHeight property); fields are
 // not laid out in this build, so no object answers it yet and the read
-// fails with the property layer's error (348).
+// fails with the property layer's error (kTsExecErrorNoGetProperty).
 void TsLegacyEvalTextHeightSum(TsExecContext &ctxt, TsObject *p_object, int32_t &r_height);
 
 // [SECTION] Global properties

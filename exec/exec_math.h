@@ -25,19 +25,19 @@ void TsMathThrowRange(TsExecContext &ctxt, Exec_errors p_code);
 // never unmasks floating-point traps), so of the operations' error check
 // only the clearing before it is left.
 
-// [p_left] + [p_right]; 396 when the computation set the system error number.
+// [p_left] + [p_right]; kTsExecErrorAddRange when the computation set the system error number.
 inline void TsMathEvalAdd(TsExecContext &ctxt, double p_left, double p_right, double &r_result)
 {
     TsS_clearerrno();
     r_result = p_left + p_right;
 }
-// [p_left] - [p_right]; 315 on a system error.
+// [p_left] - [p_right]; kTsExecErrorSubtractRange on a system error.
 inline void TsMathEvalSubtract(TsExecContext &ctxt, double p_left, double p_right, double &r_result)
 {
     TsS_clearerrno();
     r_result = p_left - p_right;
 }
-// [p_left] * [p_right]; 396 when the product is the engine's infinity or on a
+// [p_left] * [p_right]; kTsExecErrorAddRange when the product is the engine's infinity or on a
 // system error.
 inline void TsMathEvalMultiply(TsExecContext &ctxt, double p_left, double p_right, double &r_result)
 {
@@ -46,19 +46,19 @@ inline void TsMathEvalMultiply(TsExecContext &ctxt, double p_left, double p_righ
     if (r_result == Tsinfinity)
         TsMathThrowRange(ctxt, kTsExecErrorAddRange);
 }
-// [p_left] / [p_right]; 379 for a zero divisor, 378 on a system error.
+// [p_left] / [p_right]; kTsExecErrorOverZero for a zero divisor, kTsExecErrorOverRange on a system error.
 void TsMathEvalOver(TsExecContext &ctxt, double p_left, double p_right, double &r_result);
-// The quotient truncated toward zero; 159 for a zero divisor, 158 when the
+// The quotient truncated toward zero; kTsExecErrorDivZero for a zero divisor, kTsExecErrorDivRange when the
 // quotient is the engine's infinity or on a system error.
 void TsMathEvalDiv(TsExecContext &ctxt, double p_left, double p_right, double &r_result);
-// The remainder with the sign of [p_left]; 322 for a zero divisor, 321 when
+// The remainder with the sign of [p_left]; kTsExecErrorModZero for a zero divisor, kTsExecErrorModRange when
 // the trial division set the system error number.
 void TsMathEvalMod(TsExecContext &ctxt, double p_left, double p_right, double &r_result);
 // [p_left] wrapped into 1 .. |[p_right]| (5 wrap 3 is 2, 3 wrap 3 is 3,
-// 0 wrap 3 is 0, -1 wrap 3 is -1); 647 for a zero divisor, 646 on a system
+// 0 wrap 3 is 0, -1 wrap 3 is -1); kTsExecErrorWrapZero for a zero divisor, kTsExecErrorWrapRange on a system
 // error of the trial division.
 void TsMathEvalWrap(TsExecContext &ctxt, double p_left, double p_right, double &r_result);
-// [p_left] raised to [p_right]; 402 when the result is the engine's infinity
+// [p_left] raised to [p_right]; kTsExecErrorPowerRange when the result is the engine's infinity
 // or on a system error.
 void TsMathEvalPower(TsExecContext &ctxt, double p_left, double p_right, double &r_result);
 
@@ -99,7 +99,7 @@ void TsMathArrayApplyOperationWithArray(TsExecContext &ctxt, TsArrayRef p_left, 
 
 // The operators' array forms: the number forms take the array first, the
 // array forms the left array first. Errors of the array-and-array forms:
-// add 8, subtract 311, multiply 332, over 374, div 147, mod 593, wrap 642.
+// add kTsExecErrorAddArrays, subtract kTsExecErrorSubtractArrays, multiply kTsExecErrorMultiplyArrays, over kTsExecErrorOverArrays, div kTsExecErrorDivArrays, mod kTsExecErrorModArrays, wrap kTsExecErrorWrapArrays.
 void TsMathEvalAddNumberToArray(TsExecContext &ctxt, TsArrayRef p_array, double p_number, TsArrayRef &r_result);
 void TsMathEvalAddArrayToArray(TsExecContext &ctxt, TsArrayRef p_left, TsArrayRef p_right, TsArrayRef &r_result);
 void TsMathEvalSubtractNumberFromArray(TsExecContext &ctxt, TsArrayRef p_array, double p_number, TsArrayRef &r_result);
@@ -130,8 +130,8 @@ void TsMathEvalTrunc(TsExecContext &ctxt, double p_value, double &r_result);
 // [p_value] with its sign bit cleared.
 void TsMathEvalAbs(TsExecContext &ctxt, double p_value, double &r_result);
 // [p_string], an optionally signed number in [p_source_base], written in
-// [p_destination_base] (digits 0-9, A-Z). Errors: 41 source base outside
-// 2..36, 39 destination base outside 2..36, 42 (with the string as hint)
+// [p_destination_base] (digits 0-9, A-Z). Errors: kTsExecErrorBaseConvertSource source base outside
+// 2..36, kTsExecErrorBaseConvertDestination destination base outside 2..36, kTsExecErrorBaseConvertDigits (with the string as hint)
 // for an empty string or a character that is no digit of the source base.
 void TsMathEvalBaseConvert(TsExecContext &ctxt, TsStringRef p_string, int32_t p_source_base, int32_t p_destination_base,
                            TsStringRef &r_result);
@@ -159,21 +159,21 @@ void TsMathEvalAtan(TsExecContext &ctxt, double p_in, double &r_result);
 void TsMathEvalAtan2(TsExecContext &ctxt, double p_y, double p_x, double &r_result);
 // 7 when [p_in] lies outside -1 .. 1, tested before computing.
 void TsMathEvalAcos(TsExecContext &ctxt, double p_in, double &r_result);
-// 27 when [p_in] lies outside -1 .. 1.
+// kTsExecErrorAsinDomain when [p_in] lies outside -1 .. 1.
 void TsMathEvalAsin(TsExecContext &ctxt, double p_in, double &r_result);
-// Guarded: e to the x (196), e to the x less 1 (185), 2 to the x (187),
-// 10.0 to the power x (183).
+// Guarded: e to the x (kTsExecErrorExpRange), e to the x less 1 (kTsExecErrorExp1Range), 2 to the x (kTsExecErrorExp2Range),
+// 10.0 to the power x (kTsExecErrorExp10Range).
 void TsMathEvalExp(TsExecContext &ctxt, double p_in, double &r_result);
 void TsMathEvalExp1(TsExecContext &ctxt, double p_in, double &r_result);
 void TsMathEvalExp2(TsExecContext &ctxt, double p_in, double &r_result);
 void TsMathEvalExp10(TsExecContext &ctxt, double p_in, double &r_result);
-// Guarded: the natural logarithm (287), of x plus 1 (285), base 2 as the
-// natural logarithm over ln 2 (294), base 10 (292).
+// Guarded: the natural logarithm (kTsExecErrorLnRange), of x plus 1 (kTsExecErrorLn1Range), base 2 as the
+// natural logarithm over ln 2 (kTsExecErrorLog2Range), base 10 (kTsExecErrorLog10Range).
 void TsMathEvalLn(TsExecContext &ctxt, double p_in, double &r_result);
 void TsMathEvalLn1(TsExecContext &ctxt, double p_in, double &r_result);
 void TsMathEvalLog2(TsExecContext &ctxt, double p_in, double &r_result);
 void TsMathEvalLog10(TsExecContext &ctxt, double p_in, double &r_result);
-// Guarded square root (555).
+// Guarded square root (kTsExecErrorSqrtRange).
 void TsMathEvalSqrt(TsExecContext &ctxt, double p_in, double &r_result);
 // (1 - (1 + [p_rate]) to the power -[p_periods]) / [p_rate]; a rate of 0
 // gives NaN.
@@ -212,7 +212,7 @@ void TsMathEvalSampleStdDev(TsExecContext &ctxt, double *p_values, uindex_t p_co
 // [SECTION] Random numbers
 
 // An integer in 1 .. N for N = [p_upper] rounded half up, drawn from the
-// engine's generator; 469 when N is below 1, not below 2 to the 32 or not a
+// engine's generator; kTsExecErrorRandomRange when N is below 1, not below 2 to the 32 or not a
 // number.
 void TsMathEvalRandom(TsExecContext &ctxt, double p_upper, double &r_result);
 // The seed last set (or made at start-up), not the generator's state.

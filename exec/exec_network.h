@@ -23,7 +23,7 @@ void TsNetworkSetHttpHeaders(TsExecContext &ctxt, TsStringRef p_value);
 void TsNetworkGetSocketTimeout(TsExecContext &ctxt, double &r_value);
 void TsNetworkSetSocketTimeout(TsExecContext &ctxt, double p_value);
 // Empty clears it; any other text must hold a dotted IPv4 address between
-// word boundaries, else 742.
+// word boundaries, else kTsExecErrorBadNetworkInterface.
 void TsNetworkGetDefaultNetworkInterface(TsExecContext &ctxt, TsStringRef &r_value);
 void TsNetworkSetDefaultNetworkInterface(TsExecContext &ctxt, TsStringRef p_value);
 void TsNetworkGetAllowDatagramBroadcasts(TsExecContext &ctxt, bool &r_value);
@@ -36,7 +36,7 @@ bool TsNetworkTextHasIPv4Address(const char *p_text, size_t p_length);
 // [SECTION] Sockets, hosts and URL queries
 // The socket layer is not built yet, so the socket table stays empty:
 // every socket is "not open", and opening or accepting one answers "not
-// supported" in the result after the network access check (680).
+// supported" in the result after the network access check (kTsExecErrorSecureNetwork).
 
 void TsNetworkExecOpenSocket(TsExecContext &ctxt, TsNameRef p_name, TsNameRef p_message, TsNameRef p_end_host);
 void TsNetworkExecOpenSecureSocket(TsExecContext &ctxt, TsNameRef p_name, TsNameRef p_message, TsNameRef p_end_host, bool p_verify);
@@ -54,16 +54,16 @@ void TsNetworkEvalHostAddress(TsExecContext &ctxt, TsNameRef p_socket, TsStringR
 void TsNetworkEvalPeerAddress(TsExecContext &ctxt, TsNameRef p_socket, TsStringRef &r_value);
 // The local host name; a failure sets the status to error.
 void TsNetworkEvalHostName(TsExecContext &ctxt, TsStringRef &r_value);
-// Network access (680); the name of a host address. Without a resolver
+// Network access (kTsExecErrorSecureNetwork); the name of a host address. Without a resolver
 // the answer is empty and the result "invalid host address".
 void TsNetworkEvalHostAddressToName(TsExecContext &ctxt, TsStringRef p_address, TsStringRef &r_value);
-// Network access (680); the name servers of the system, one a line.
+// Network access (kTsExecErrorSecureNetwork); the name servers of the system, one a line.
 void TsNetworkEvalDNSServers(TsExecContext &ctxt, TsStringRef &r_value);
 // What the running object answers to "getCachedURLs" (and to
 // "getURLStatus" with [p_url]) in the result, as a string.
 void TsNetworkEvalCachedUrls(TsExecContext &ctxt, TsStringRef &r_value);
 void TsNetworkEvalUrlStatus(TsExecContext &ctxt, TsStringRef p_url, TsStringRef &r_value);
-// Deletes the file a "file:" or "binfile:" URL names (disk access, 679;
+// Deletes the file a "file:" or "binfile:" URL names (disk access, kTsExecErrorSecureDisk;
 // "can't delete that file"); a "resfile:" URL's resource fork is not
 // supported; any other URL is offered to the running object's scripts as
 // "deleteURL"; text that is no URL gives "invalid URL: <text>".
@@ -72,7 +72,7 @@ void TsNetworkExecDeleteUrl(TsExecContext &ctxt, TsStringRef p_url);
 class TsVarref;
 // "return value with [url] result": the result becomes [p_value] and the URL
 // result (the urlResponse) [p_url_result], or the value of [p_variable]
-// (511 when it cannot be read).
+// (kTsExecErrorReturnValue when it cannot be read).
 void TsNetworkExecReturnValueAndUrlResult(TsExecContext &ctxt, TsValueRef p_value, TsValueRef p_url_result);
 void TsNetworkExecReturnValueAndUrlResultFromVar(TsExecContext &ctxt, TsValueRef p_value, TsVarref *p_variable);
 
@@ -80,7 +80,7 @@ void TsNetworkExecReturnValueAndUrlResultFromVar(TsExecContext &ctxt, TsValueRef
 // of the system layer fails the statement.
 void TsNetworkGetNetworkInterfaces(TsExecContext &ctxt, TsStringRef &r_value);
 
-// Network access (680); the addresses of a host name, one a line. Without
+// Network access (kTsExecErrorSecureNetwork); the addresses of a host name, one a line. Without
 // a resolver service the answer is empty.
 void TsNetworkEvalHostNameToAddress(TsExecContext &ctxt, TsStringRef p_host, TsNameRef p_message, TsStringRef &r_value);
 // The proxy for a URL by the proxy auto-configuration script in force, else

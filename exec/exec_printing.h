@@ -33,11 +33,11 @@ extern const TsExecCustomTypeInfo kTsPrintingPrinterPageRangeTypeInfo;
 extern const TsExecEnumTypeInfo kTsPrintingPrintJobDuplexTypeInfo;
 
 // "all" (or empty), "current", "selection", or comma items of pages and
-// from-to ranges, merged; 438 for a side that is no integer.
+// from-to ranges, merged; kTsExecErrorPrintingValue for a side that is no integer.
 void TsPrintingPrinterPageRangeParse(TsExecContext &ctxt, TsStringRef p_text, void *r_record);
 void TsPrintingPrinterPageRangeFormat(TsExecContext &ctxt, const void *p_record, TsStringRef &r_text);
 void TsPrintingPrinterPageRangeFree(TsExecContext &ctxt, void *p_record);
-// "preview", "device" or "file:" and a path; 438 for anything else ("system"
+// "preview", "device" or "file:" and a path; kTsExecErrorPrintingValue for anything else ("system"
 // reads but cannot be set).
 void TsPrintingPrintDeviceOutputParse(TsExecContext &ctxt, TsStringRef p_text, void *r_record);
 void TsPrintingPrintDeviceOutputFormat(TsExecContext &ctxt, const void *p_record, TsStringRef &r_text);
@@ -95,7 +95,7 @@ void TsPrintingSetPrintCommand(TsExecContext &ctxt, TsStringRef p_value);
 void TsPrintingGetPrintFontTable(TsExecContext &ctxt, TsStringRef &r_value);
 void TsPrintingSetPrintFontTable(TsExecContext &ctxt, TsStringRef p_value);
 // The screen's printers, one a line (none without a printing service);
-// 684 when secure mode bars printing.
+// kTsExecErrorSecurePrinter when secure mode bars printing.
 void TsPrintingGetPrinterNames(TsExecContext &ctxt, TsStringRef &r_value);
 
 #endif

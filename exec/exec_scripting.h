@@ -14,10 +14,10 @@
 // The installed alternate languages, one per line; empty when secure mode
 // bars them.
 void TsScriptingEvalAlternateLanguages(TsExecContext &ctxt, TsStringRef &r_languages);
-// do ... as language: execution error 697 when secure mode bars it.
+// do ... as language: kTsExecErrorSecureDoAlternate when secure mode bars it.
 void TsScriptingExecDoAsAlternateLanguage(TsExecContext &ctxt, TsStringRef p_script, TsStringRef p_language);
 // send ... to program: [p_event_type] (null: none) must be 8 characters
-// (error 529); secure mode's process bar gives error 681.
+// (kTsExecErrorSendMessage); secure mode's process bar gives kTsExecErrorSecureProcess.
 void TsScriptingExecSendToProgram(TsExecContext &ctxt, TsStringRef p_message, TsStringRef p_program,
                                   TsStringRef p_event_type, bool p_wait_for_reply);
 // reply: [p_keyword] may be null.

@@ -13,7 +13,7 @@
 // The library's cipher names, one a line; when the library cannot be loaded
 // the list is empty and the result says so.
 void TsSecurityEvalCipherNames(TsExecContext &ctxt, TsStringRef &r_names);
-// [p_count] random bytes; 720 when the security library cannot be loaded,
+// [p_count] random bytes; kTsExecErrorSecurityLibrary when the security library cannot be loaded,
 // the result "error: could not get random bytes" when no bytes come.
 void TsSecurityEvalRandomBytes(TsExecContext &ctxt, uint32_t p_count, TsDataRef &r_bytes);
 

@@ -37,7 +37,7 @@ extern const TsExecEnumTypeInfo kTsServerOutputTextEncodingTypeInfo;
 // The literal text of a page: into the message box; when that fails every
 // running handler stops.
 void TsServerExecEcho(TsExecContext &ctxt, TsStringRef p_text);
-// The page output of put: no page is being served, so each fails with 467.
+// The page output of put: no page is being served, so each fails with kTsExecErrorPutOutput.
 // [p_new] starts a new header rather than adding to one of that name. The
 // unicode forms take the data as UTF-16 code units.
 void TsServerExecPutHeader(TsExecContext &ctxt, TsStringRef p_text, bool p_new);
@@ -51,7 +51,7 @@ void TsServerExecPutBinaryOutput(TsExecContext &ctxt, TsDataRef p_data);
 void TsServerExecPutCookie(TsExecContext &ctxt, TsStringRef p_name, TsStringRef p_value, uint32_t p_expiry,
                            TsStringRef p_path, TsStringRef p_domain, bool p_secure, bool p_http_only);
 
-// include and require: no server includes files here, 732 and 735.
+// include and require: no server includes files here, kTsExecErrorInclude and kTsExecErrorRequire.
 void TsServerExecInclude(TsExecContext &ctxt, TsStringRef p_file, bool p_is_require);
 
 #endif

@@ -9,6 +9,7 @@
 
 #include "foundation/foundation.h"
 #include "foundation/foundation-array.h"
+#include "script/chunk_terms.h"
 #include "script/exec_context.h"
 
 // [SECTION] Concatenation
@@ -86,15 +87,15 @@ void TsStringsEvalBidiDirection(TsExecContext &ctxt, TsStringRef p_string, TsStr
 // The kinds of chunk the is-among and offset families walk.
 enum TsStringsChunkType : uint32_t
 {
-    kTsStringsChunkLine = 59,
-    kTsStringsChunkParagraph = 60,
-    kTsStringsChunkSentence = 61,
-    kTsStringsChunkItem = 62,
-    kTsStringsChunkTrueWord = 63,
-    kTsStringsChunkWord = 64,
-    kTsStringsChunkToken = 65,
-    kTsStringsChunkCodepoint = 67,
-    kTsStringsChunkCodeunit = 68,
+    kTsStringsChunkLine = kChunkTermLine,
+    kTsStringsChunkParagraph = kChunkTermParagraph,
+    kTsStringsChunkSentence = kChunkTermSentence,
+    kTsStringsChunkItem = kChunkTermItem,
+    kTsStringsChunkTrueWord = kChunkTermTrueword,
+    kTsStringsChunkWord = kChunkTermWord,
+    kTsStringsChunkToken = kChunkTermToken,
+    kTsStringsChunkCodepoint = kChunkTermCodepoint,
+    kTsStringsChunkCodeunit = kChunkTermCodeunit,
 };
 // Whether [p_string] equals one of the chunks of [p_text] of [p_type].
 void TsStringsEvalIsAmongTheChunksOf(TsExecContext &ctxt, TsStringsChunkType p_type, TsStringRef p_string,

@@ -57,7 +57,7 @@ static int TsFilesHandleDescriptor(TsSystemFileHandle *p_handle)
     return fileno(static_cast<FILE *>(t_stdio->GetFilePointer()));
 }
 
-// After a short read: end of file, time-out, an abort (470), or normal to
+// After a short read: end of file, time-out, an abort (kTsExecErrorReadAborted), or normal to
 // read again.
 static IO_stat TsFilesPerformWait(TsExecContext &ctxt, TsFilesStream &x_stream, IO_stat p_last)
 {
@@ -324,6 +324,86 @@ static void TsFilesTakeOrdinaryRun(TsFilesStream &x_stream, char16_t p_delimiter
     x_stream.ahead->SkipReadAhead(t_run);
 }
 
+// Native text read until one delimiter that is a character below 0x80 other
+// than a return (a line feed mostly): the bytes up to and with the delimiter
+// are taken from the read-ahead as they are, native, while no return (which
+// ends a line too) comes before it. True when that ended the read, with
+// [r_status] and [r_data] set; false with [x_native] holding the bytes taken
+// so far, to go on from the general way (a return is next, the script is
+// being aborted, or the data could not be made).
+static bool TsFilesReadNativeLine(TsExecContext &ctxt, TsFilesStream &x_stream, uint8_t p_delimiter, std::string &x_native,
+                                  IO_stat &r_status, TsValueRef &r_data)
+{
+    for (;;)
+    {
+        if (Tsabortscript)
+            return false;
+        uint32_t t_have = 0;
+        const uint8_t *t_bytes = x_stream.ahead->PeekReadAhead(t_have);
+        if (t_have == 0)
+        {
+            // The read-ahead is used up: one byte through the ordinary read
+            // fills it again (or meets the end).
+            uint8_t t_byte = 0;
+            uint32_t t_got = 0;
+            IO_stat t_status = TsFilesReadBytes(ctxt, x_stream, &t_byte, 1, t_got, false);
+            if (t_got == 0)
+            {
+                if (ctxt.HasError() || t_status == IO_NORMAL)
+                    return false;
+                r_status = t_status;
+                if (x_native.empty())
+                    return true;
+                TsStringRef t_string = nullptr;
+                if (!TsStringCreateWithNativeChars(reinterpret_cast<const char_t *>(x_native.data()), uindex_t(x_native.size()), t_string))
+                    r_status = IO_ERROR;
+                r_data = t_string;
+                return true;
+            }
+            if (t_byte == '\r')
+            {
+                TsFilesGiveBack(x_stream, x_stream.ahead->Tell() - 1);
+                return false;
+            }
+            x_native += char(t_byte);
+            if (t_byte == p_delimiter)
+                break;
+            continue;
+        }
+        const uint8_t *t_end = static_cast<const uint8_t *>(memchr(t_bytes, p_delimiter, t_have));
+        uint32_t t_span = t_end != nullptr ? uint32_t(t_end - t_bytes) + 1 : t_have;
+        const uint8_t *t_return = static_cast<const uint8_t *>(memchr(t_bytes, '\r', t_span));
+        if (t_return != nullptr)
+        {
+            uint32_t t_before = uint32_t(t_return - t_bytes);
+            x_native.append(reinterpret_cast<const char *>(t_bytes), t_before);
+            x_stream.ahead->SkipReadAhead(t_before);
+            return false;
+        }
+        if (t_end != nullptr && x_native.empty())
+        {
+            // The whole line is in the read-ahead: the string is made from it.
+            TsStringRef t_string = nullptr;
+            r_status = TsStringCreateWithNativeChars(reinterpret_cast<const char_t *>(t_bytes), t_span, t_string)
+                           ? IO_NORMAL
+                           : IO_ERROR;
+            x_stream.ahead->SkipReadAhead(t_span);
+            r_data = t_string;
+            return true;
+        }
+        x_native.append(reinterpret_cast<const char *>(t_bytes), t_span);
+        x_stream.ahead->SkipReadAhead(t_span);
+        if (t_end != nullptr)
+            break;
+    }
+    r_status = IO_NORMAL;
+    TsStringRef t_string = nullptr;
+    if (!TsStringCreateWithNativeChars(reinterpret_cast<const char_t *>(x_native.data()), uindex_t(x_native.size()), t_string))
+        r_status = IO_ERROR;
+    r_data = t_string;
+    return true;
+}
+
 static IO_stat TsFilesReadTextUntil(TsExecContext &ctxt, TsFilesStream &x_stream, uint32_t p_count, TsStringRef p_delimiter, bool p_words, TsValueRef &r_data)
 {
     if (x_stream.encoding == kTsFileEncodingTypeBinary || x_stream.encoding > 8)
@@ -338,6 +418,19 @@ static IO_stat TsFilesReadTextUntil(TsExecContext &ctxt, TsFilesStream &x_stream
     bool t_in_word = false;
     bool t_runs = x_stream.ahead != nullptr && t_delimiter.size() == 1 && !p_words &&
                   (x_stream.encoding == kTsFileEncodingTypeNative || x_stream.encoding == kTsFileEncodingTypeUTF8);
+    if (t_runs && p_count == 1 && x_stream.encoding == kTsFileEncodingTypeNative && t_delimiter[0] < 0x80 &&
+        t_delimiter[0] != u'\r')
+    {
+        std::string t_native;
+        if (TsFilesReadNativeLine(ctxt, x_stream, uint8_t(t_delimiter[0]), t_native, t_status, r_data))
+            return t_status;
+        if (ctxt.HasError())
+            return IO_ERROR;
+        // The general way goes on from here with what was taken.
+        t_buffer.resize(t_native.size());
+        for (size_t i = 0; i < t_native.size(); i++)
+            t_buffer[i] = char16_t(TsFilesNativeToUnicode(uint8_t(t_native[i])));
+    }
     while (t_found < p_count)
     {
         if (t_runs && !Tsabortscript)

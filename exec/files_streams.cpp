@@ -385,7 +385,9 @@ void TsFilesExecWriteToFileOrDriverAtEnd(TsExecContext &ctxt, TsNameRef p_name, 
 
 static void TsFilesWriteToStandard(TsExecContext &ctxt, TsSystemFileHandle *p_handle, TsStringRef p_text, int p_unit)
 {
-    IO_stat t_status = p_handle == nullptr ? IO_ERROR : TsFilesExecWriteToStream(ctxt, p_handle, p_text, p_unit, kTsFileEncodingTypeNative);
+    // Text takes the standard streams' encoding: UTF-8 under a UTF-8 locale.
+    IO_stat t_status = p_handle == nullptr ? IO_ERROR
+                                           : TsFilesExecWriteToStream(ctxt, p_handle, p_text, p_unit, TsS_standardtextencoding());
     if (ctxt.HasError())
         return;
     if (t_status != IO_NORMAL)

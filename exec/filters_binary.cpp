@@ -218,7 +218,7 @@ static bool TsBinaryEncodeNumber(char_t p_letter, double p_number, TsFiltersBuff
 }
 
 // Bits ("b", "B") or hexadecimal digits ("h", "H") of [p_value] into
-// [p_count] of them; 49 for a character that is not one.
+// [p_count] of them; kTsExecErrorBinaryEncodeBadValue for a character that is not one.
 static bool TsBinaryEncodeDigits(TsExecContext &ctxt, const TsBinaryTemplateEntry &p_entry, TsValueRef p_value,
                                  TsFiltersBuffer &x_buffer)
 {

@@ -340,7 +340,7 @@ void TsLegacyEvalTextHeightSum(TsExecContext &ctxt, TsObject *p_object, int32_t 
 {
     // The object's formatted height, as its property answers it. No object
     // serves that property until fields are laid out, so the read fails
-    // (348) rather than giving a height that is not the object's own.
+    // (kTsExecErrorNoGetProperty) rather than giving a height that is not the object's own.
     TsExecValue t_value;
     memset(&t_value, 0, sizeof(t_value));
     if (!p_object->getprop(ctxt, 0, kTsPropertyFormattedHeight, kTsEmptyName, false, t_value))

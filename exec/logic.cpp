@@ -72,12 +72,16 @@ bool LogicIsEqualTo(TsExecContext &ctxt, TsValueRef p_left, TsValueRef p_right, 
 
     // An empty text is no number here (empty is not 0), but the null value
     // is.
+    // So when one side is an empty text the other's number is never needed.
     bool t_left_numeric = false, t_right_numeric = false;
     double t_left_real = 0, t_right_real = 0;
-    if (!t_left_empty || p_left == kTsNull)
+    bool t_may_be_numbers = (!t_left_empty || p_left == kTsNull) && (!t_right_empty || p_right == kTsNull);
+    if (t_may_be_numbers)
+    {
         ctxt.TryToConvertToReal(p_left, t_left_numeric, t_left_real);
-    if (!t_right_empty || p_right == kTsNull)
-        ctxt.TryToConvertToReal(p_right, t_right_numeric, t_right_real);
+        if (t_left_numeric)
+            ctxt.TryToConvertToReal(p_right, t_right_numeric, t_right_real);
+    }
     // A "nan" text reads as a number that equals nothing, itself included:
     // such a value compares as its text.
     if (t_left_numeric && t_right_numeric && !std::isnan(t_left_real) && !std::isnan(t_right_real))

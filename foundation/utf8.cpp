@@ -5,6 +5,8 @@
 
 #include "foundation/foundation.h"
 
+#include <cstring>
+
 // [SECTION] UTF-8 buffers
 
 // Byte counts over the codepoint conversions of unicode_chars.cpp. A
@@ -33,6 +35,15 @@ uindex_t UnicodeToUTF8(const unichar_t *p_chars, uindex_t p_byte_count, char *r_
 // as the LF CR made from CR LF, or an LF CR already in the text) collapse.
 bool TsStringConvertLineEndingsToWendrake(TsStringRef p_string, TsStringRef &r_string)
 {
+    // Native text with no return has nothing the rules change (the two
+    // separators are not native characters).
+    if (TsStringIsNative(p_string))
+    {
+        uindex_t t_native_length = 0;
+        const char_t *t_native = TsStringGetNativeCharPtrAndLength(p_string, t_native_length);
+        if (t_native != nullptr && memchr(t_native, 13, t_native_length) == nullptr)
+            return TsStringCopy(p_string, r_string);
+    }
     uindex_t t_length = TsStringGetLength(p_string);
     unichar_t *t_chars;
     if (!TsMemoryNewArray(t_length, t_chars))

@@ -8,7 +8,7 @@
 
 #include "exec/exec_math.h"
 #include "functions/function.h"
-#include "functions/function_codes.h"
+#include "script/function_codes.h"
 #include "functions/function_templates.h"
 #include "script/errors.h"
 

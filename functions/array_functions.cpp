@@ -6,11 +6,12 @@
 
 #include "exec/exec_arrays.h"
 #include "functions/function.h"
-#include "functions/function_codes.h"
+#include "script/function_codes.h"
 #include "functions/function_templates.h"
 #include "interface/exec_interface.h"
 #include "script/errors.h"
 #include "script/keywords.h"
+#include "script/property_codes.h"
 #include "script/tokenizer.h"
 
 // [SECTION] Functions of one array
@@ -92,8 +93,6 @@ private:
 namespace
 {
 // The property words whose keys "keys" can list instead of an array's.
-constexpr uint16_t kTsKeysPropertyClipboardData = 123;
-constexpr uint16_t kTsKeysPropertyDragData = 118;
 
 // "the keys of x", "keys of x", "keys(x)" (the closing parenthesis may be
 // missing) and "the keys of the dragData" / "the clipboardData". A value
@@ -118,7 +117,7 @@ public:
             Char_class t_type;
             if (sp.next(t_type) != kParseStatusNormal || sp.lookup(factor_table, t_row) != kParseStatusNormal ||
                 t_row == nullptr || t_row->type != kTokenTypeProperty ||
-                (t_row->code != kTsKeysPropertyDragData && t_row->code != kTsKeysPropertyClipboardData))
+                (t_row->code != kTsPropertyDragData && t_row->code != kTsPropertyClipboardData))
             {
                 Tsperror->add(kTsParseErrorKeys, sp);
                 return kParseStatusError;
@@ -164,7 +163,7 @@ private:
 // (Named with "Function" after it: the Arrays module names its matrix
 // product TsMatrixMultiply.)
 
-// "matrixMultiply(a, b)": two arrays, each 304 when it is none.
+// "matrixMultiply(a, b)": two arrays, each kTsExecErrorMatrixMultiplyOperand when it is none.
 class TsMatrixMultiplyFunction : public TsFunction
 {
 public:

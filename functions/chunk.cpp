@@ -15,6 +15,8 @@
 #include "objects/group.h"
 #include "objects/object_resolvers.h"
 #include "objects/stack.h"
+#include "script/chunk_terms.h"
+#include "script/function_codes.h"
 #include "script/number_format.h"
 #include "script/container.h"
 #include "script/error_codes.h"
@@ -35,22 +37,9 @@ namespace
 {
 
 // Chunk word codes of the factor table.
-constexpr uint16_t kChunkUrl = 30;
-constexpr uint16_t kChunkUrlHeader = 31;
-constexpr uint16_t kChunkAlias = 32;
-constexpr uint16_t kChunkDocument = 33;
-constexpr uint16_t kChunkStack = 41;
-constexpr uint16_t kChunkGroup = 47;
-constexpr uint16_t kChunkControl = 48;
-constexpr uint16_t kChunkElement = 70;
 constexpr uint16_t kChunkOrdinalFirst = 8;
 constexpr uint16_t kChunkOrdinalLast = 25;
-constexpr uint16_t kChunkThis = 10;
-constexpr uint16_t kChunkById = 27;
-constexpr uint16_t kChunkByNumber = 28;
 constexpr uint16_t kChunkRange = 29;
-constexpr uint16_t kFunctionMe = 120;
-constexpr uint16_t kFunctionOwner = 155;
 
 // The special objects a function word names: the starting object of a
 // reference ("field 1 of the target", "the owner of me").
@@ -78,26 +67,31 @@ uint16_t SpecialOfFunction(uint16_t p_code)
 {
     switch (p_code)
     {
-    case kFunctionMe: return kSpecialMe;
-    case 122: return kSpecialMenuObject; // menuObject, menuButton
-    case 215: return kSpecialTarget;
-    case 195: return kSpecialSelectedObject; // selectedObject(s), selectedGraphic, selObj(s)
-    case 236: return kSpecialTopStack;       // topStack, topWindow, currentWindow
-    case 32: return kSpecialClickStack;
-    case 138: return kSpecialMouseStack;
-    case kFunctionOwner: return kSpecialOwner;
-    // clickField, dragDestination, dragSource, focusedObject, foundField,
-    // mouseControl, selectedField, selectedImage
-    case 28: case 54: case 55: case 69: case 76: case 134: case 190: case 191:
+    case kTsFunctionMe: return kSpecialMe;
+    case kTsFunctionMenuObject: return kSpecialMenuObject; // menuObject, menuButton
+    case kTsFunctionTarget: return kSpecialTarget;
+    case kTsFunctionSelectedObject: return kSpecialSelectedObject; // selectedObject(s), selectedGraphic, selObj(s)
+    case kTsFunctionTopStack: return kSpecialTopStack;       // topStack, topWindow, currentWindow
+    case kTsFunctionClickStack: return kSpecialClickStack;
+    case kTsFunctionMouseStack: return kSpecialMouseStack;
+    case kTsFunctionOwner: return kSpecialOwner;
+    case kTsFunctionClickField:
+    case kTsFunctionDragDestination:
+    case kTsFunctionDragSource:
+    case kTsFunctionFocusedObject:
+    case kTsFunctionFoundField:
+    case kTsFunctionMouseControl:
+    case kTsFunctionSelectedField:
+    case kTsFunctionSelectedImage:
         return kSpecialObjectFunction;
     default:
-        if (p_code >= 217 && p_code <= 228)
-            return uint16_t(p_code - 210);
+        if (p_code >= kTsFunctionTemplateButton && p_code <= kTsFunctionTemplateStack)
+            return uint16_t(p_code - kTsFunctionTemplateButton + kSpecialTemplateFirst);
         return 0;
     }
 }
 // The plural "marked": cards marked.
-constexpr uint32_t kTsObjectTypeMarkedCards = 46;
+constexpr uint32_t kTsObjectTypeMarkedCards = kChunkTermMarked;
 
 // Bounds the object levels one reference may hold, so that a script cannot
 // grow a node without end.
@@ -249,27 +243,27 @@ Parse_status TsChunk::parse(TsScriptPoint &sp, bool p_the)
         case kTokenTypeChunk:
         {
             uint16_t t_code = t_row->code;
-            if (t_code <= 7 || t_code == kChunkById || t_code == kChunkByNumber)
+            if (t_code <= 7 || t_code == kChunkTermId || t_code == kChunkTermExpression)
                 return Fail(sp, kTsParseErrorChunkWord);
-            if (t_code == kChunkAlias || t_code == kChunkDocument || t_code == kChunkElement)
+            if (t_code == kChunkTermAlias || t_code == kChunkTermDocument || t_code == kChunkTermElement)
             {
                 fprintf(stderr, "TsChunk: ERROR bad chunk type %d\n", t_code);
                 continue;
             }
             if (t_code >= kChunkOrdinalFirst && t_code <= kChunkOrdinalLast)
             {
-                if (t_code == kChunkThis)
+                if (t_code == kChunkTermThis)
                 {
                     // "this me" names the object whose script runs.
                     TsScriptPoint t_after(sp);
                     Char_class t_next;
                     const LT *t_next_row = nullptr;
                     if (sp.next(t_next) == kParseStatusNormal && sp.lookup(factor_table, t_next_row) == kParseStatusNormal &&
-                        t_next_row->type == kTokenTypeFunction && t_next_row->code == kFunctionMe)
+                        t_next_row->type == kTokenTypeFunction && t_next_row->code == kTsFunctionMe)
                     {
                         if (!t_need || m_source != nullptr || m_destvar != nullptr)
                             return Fail(sp, kTsParseErrorChunkWord);
-                        if (!addspecial(kSpecialThisMe, kFunctionMe))
+                        if (!addspecial(kSpecialThisMe, kTsFunctionMe))
                             return kParseStatusError;
                         m_script_object = sp.getobject();
                         t_need = false;
@@ -302,7 +296,7 @@ Parse_status TsChunk::parse(TsScriptPoint &sp, bool p_the)
 
             // Levels run from the finest to the coarsest.
             if (m_last_level != 0 &&
-                (t_code > m_last_level || (t_code == m_last_level && t_code != kChunkStack && t_code != kChunkGroup && t_code != kChunkControl)))
+                (t_code > m_last_level || (t_code == m_last_level && t_code != kChunkTermStack && t_code != kChunkTermGroup && t_code != kChunkTermControl)))
                 return Fail(sp, kTsParseErrorChunkOrder);
             m_last_level = t_code;
 
@@ -332,13 +326,13 @@ Parse_status TsChunk::parse(TsScriptPoint &sp, bool p_the)
             }
             else
             {
-                t_ref->kind = kChunkByNumber;
+                t_ref->kind = kChunkTermExpression;
                 TsScriptPoint t_before_id(sp);
                 Char_class t_next;
                 const LT *t_next_row = nullptr;
                 if (!t_last_is_text && sp.next(t_next) == kParseStatusNormal && sp.lookup(factor_table, t_next_row) == kParseStatusNormal &&
                     t_next_row->type == kTokenTypeProperty)
-                    t_ref->kind = kChunkById;
+                    t_ref->kind = kChunkTermId;
                 else
                     sp = t_before_id;
                 if (sp.parseexp(!t_last_is_text, false, t_ref->start) != kParseStatusNormal)
@@ -349,9 +343,9 @@ Parse_status TsChunk::parse(TsScriptPoint &sp, bool p_the)
             }
             // An object level completes the reference; text levels still
             // need something to apply to.
-            if (!t_last_is_text && t_code != kChunkUrl && t_code != kChunkUrlHeader)
+            if (!t_last_is_text && t_code != kChunkTermUrl && t_code != kChunkTermUrlHeader)
                 t_need = false;
-            else if (t_code == kChunkUrl || t_code == kChunkUrlHeader)
+            else if (t_code == kChunkTermUrl || t_code == kChunkTermUrlHeader)
                 t_need = false;
             t_the = false;
             continue;
@@ -499,7 +493,7 @@ bool TsChunk::mark(TsExecContext &ctxt, TsMarkedText &x_mark, bool p_force, bool
         t_flags.force = p_force;
         t_flags.whole = p_whole;
         t_flags.further = (m_text_mask & ~t_token_bit & ~((2u << t_index) - 1)) != 0;
-        if (t_ref.kind != kChunkByNumber && t_ref.kind != kChunkRange)
+        if (t_ref.kind != kChunkTermExpression && t_ref.kind != kChunkRange)
         {
             if (!TsStringsMarkTextChunkByOrdinal(ctxt, t_level, t_ref.kind, x_mark, t_flags))
             {
@@ -720,7 +714,7 @@ bool TsChunk::markvariable(TsExecContext &ctxt, TsValueRef &r_text, TsVariableCh
 
 const TsChunk::Reference *TsChunk::urllevel() const
 {
-    if (m_destvar != nullptr || m_source != nullptr || m_object_count != 1 || m_object_refs[0].type != kChunkUrl)
+    if (m_destvar != nullptr || m_source != nullptr || m_object_count != 1 || m_object_refs[0].type != kChunkTermUrl)
         return nullptr;
     return &m_object_refs[0];
 }
@@ -819,7 +813,7 @@ static bool TsChunkEvalSelector(TsExecContext &ctxt, uint16_t p_kind, TsExpressi
     }
     if (p_start == nullptr || !ctxt.EvalExprAsNameRef(p_start, kTsExecErrorChunkSource, r_selector.name))
         return false;
-    if (p_kind == kChunkById)
+    if (p_kind == kChunkTermId)
     {
         r_selector.by_id = true;
         if (!TsU_stoui4(TsNameGetString(r_selector.name), r_selector.id))
@@ -858,7 +852,7 @@ bool TsChunk::resolvelevel(TsExecContext &ctxt, const Reference &p_ref, uint16_t
         TsInterfaceEvalDefaultStackAsObject(ctxt, x_object);
         if (ctxt.HasError())
             return false;
-        if (t_type == kTsObjectTypeStack && t_selector.ordinal == kChunkThis)
+        if (t_type == kTsObjectTypeStack && t_selector.ordinal == kChunkTermThis)
             return true;
     }
 
@@ -870,7 +864,7 @@ bool TsChunk::resolvelevel(TsExecContext &ctxt, const Reference &p_ref, uint16_t
             TsInterfaceEvalStackOfStackById(ctxt, x_object, t_selector.id, t_found);
         else if (t_selector.name != nullptr)
             TsInterfaceEvalStackOfStackByName(ctxt, x_object, t_selector.name, t_found);
-        else if (t_selector.ordinal == kChunkThis)
+        else if (t_selector.ordinal == kChunkTermThis)
             t_found = x_object;
         else
             ctxt.LegacyThrow(kTsExecErrorNoStack);
@@ -896,7 +890,7 @@ bool TsChunk::resolvelevel(TsExecContext &ctxt, const Reference &p_ref, uint16_t
             TsInterfaceEvalBackgroundOfStackByOrdinal(ctxt, x_object, t_selector.ordinal, t_found);
         break;
     case kTsObjectTypeCard:
-        if (t_selector.ordinal == kChunkThis)
+        if (t_selector.ordinal == kChunkTermThis)
             TsInterfaceEvalThisCardOfStack(ctxt, x_object, t_found);
         else if (t_selector.by_id)
             TsInterfaceEvalCardOfBackgroundById(ctxt, x_object, m_marked, t_selector.id, t_found);
@@ -1054,19 +1048,19 @@ bool TsChunk::resolvespecial(TsExecContext &ctxt, const Reference &p_ref, TsObje
     case kSpecialObjectFunction:
         switch (p_ref.function)
         {
-        case 28: TsInterfaceEvalClickFieldAsObject(ctxt, t_found); break;
-        case 54: TsInterfaceEvalDragDestinationAsObject(ctxt, t_found); break;
-        case 55: TsInterfaceEvalDragSourceAsObject(ctxt, t_found); break;
-        case 69: TsInterfaceEvalFocusedObjectAsObject(ctxt, t_found); break;
-        case 76: TsInterfaceEvalFoundFieldAsObject(ctxt, t_found); break;
-        case 134:
+        case kTsFunctionClickField: TsInterfaceEvalClickFieldAsObject(ctxt, t_found); break;
+        case kTsFunctionDragDestination: TsInterfaceEvalDragDestinationAsObject(ctxt, t_found); break;
+        case kTsFunctionDragSource: TsInterfaceEvalDragSourceAsObject(ctxt, t_found); break;
+        case kTsFunctionFocusedObject: TsInterfaceEvalFocusedObjectAsObject(ctxt, t_found); break;
+        case kTsFunctionFoundField: TsInterfaceEvalFoundFieldAsObject(ctxt, t_found); break;
+        case kTsFunctionMouseControl:
             TsInterfaceEvalMouseControlAsObject(ctxt, t_found);
             // No control under the pointer names no object.
             if (!ctxt.HasError() && t_found.object == nullptr)
                 ctxt.LegacyThrow(kTsExecErrorNoObject);
             break;
-        case 190: TsInterfaceEvalSelectedFieldAsObject(ctxt, t_found); break;
-        case 191: TsInterfaceEvalSelectedImageAsObject(ctxt, t_found); break;
+        case kTsFunctionSelectedField: TsInterfaceEvalSelectedFieldAsObject(ctxt, t_found); break;
+        case kTsFunctionSelectedImage: TsInterfaceEvalSelectedImageAsObject(ctxt, t_found); break;
         default: ctxt.LegacyThrow(kTsExecErrorNoObject); break;
         }
         break;
@@ -1178,12 +1172,12 @@ bool TsChunk::getobj(TsExecContext &ctxt, TsObject *&r_object, uint32_t &r_part,
     TsObjectPtr t_object = {nullptr, 0};
     uindex_t t_levels = m_object_count;
     const Reference &t_coarsest = m_object_refs[m_object_count - 1];
-    if (t_coarsest.type == kChunkUrl || t_coarsest.type == kChunkUrlHeader)
+    if (t_coarsest.type == kChunkTermUrl || t_coarsest.type == kChunkTermUrlHeader)
     {
         // The stack levels start from the stack whose file the URL's text
         // holds; a URL with no stack named under it starts nowhere.
         const Reference *t_stack = m_object_count > 1 ? &m_object_refs[m_object_count - 2] : nullptr;
-        if (t_stack == nullptr || t_stack->type != kChunkStack || t_stack->kind != kChunkByNumber)
+        if (t_stack == nullptr || t_stack->type != kChunkTermStack || t_stack->kind != kChunkTermExpression)
         {
             ctxt.LegacyThrow(kTsExecErrorNoObject);
             return false;

@@ -13,7 +13,7 @@ class TsObject;
 struct TsObjectPtr;
 class TsVarref;
 
-// The number of text levels, line (59) to byte (69).
+// The number of text levels, line (kChunkTermLine) to byte (kChunkTermByte).
 constexpr uint16_t kTsChunkTextLevels = 11;
 
 class TsChunk : public TsExpression
@@ -127,8 +127,8 @@ private:
     bool marktext(TsExecContext &ctxt, TsStringRef p_text, TsMarkedText &r_mark, bool p_force = false, bool p_whole = false);
 
     bool m_destination;
-    uint16_t m_text_mask = 0;            // bit n: level 59 + n present
-    Reference m_text[kTsChunkTextLevels]; // by level - 59
+    uint16_t m_text_mask = 0;            // bit n: level kChunkTermLine + n present
+    Reference m_text[kTsChunkTextLevels]; // by level - kChunkTermLine
     uint16_t m_last_level = 0;           // the finest level parsed so far
     Reference *m_object_refs = nullptr;  // object levels, parsed and kept
     uindex_t m_object_count = 0;

@@ -4,7 +4,7 @@
 #include "functions/functions_internal.h"
 
 #include "exec/engine.h"
-#include "functions/function_codes.h"
+#include "script/function_codes.h"
 #include "functions/function_templates.h"
 #include "script/error_codes.h"
 #include "script/errors.h"

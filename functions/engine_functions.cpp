@@ -8,7 +8,7 @@
 #include "exec/exec_legacy.h"
 #include "exec/exec_multimedia.h"
 #include "exec/exec_scripting.h"
-#include "functions/function_codes.h"
+#include "script/function_codes.h"
 #include "functions/function_templates.h"
 
 // [SECTION] Engine facts, names and the result

@@ -15,34 +15,7 @@
 #include "script/globals.h"
 #include "functions/is_there.h"
 #include "functions/operators.h"
-
-// The statement codes this factory builds.
-enum TsStatementCode : uint16_t
-{
-    kTsStatementBreak = 7,
-    kTsStatementAdd = 2,
-    kTsStatementCombine = 15,
-    kTsStatementDivide = 29,
-    kTsStatementMultiply = 67,
-    kTsStatementSubtract = 116,
-    kTsStatementIntersect = 56,
-    kTsStatementSplit = 113,
-    kTsStatementUnion = 127,
-    kTsStatementConstant = 17,
-    kTsStatementExit = 38,
-    kTsStatementGlobal = 45,
-    kTsStatementIf = 51,
-    kTsStatementLocal = 60,
-    kTsStatementNext = 68,
-    kTsStatementPass = 72,
-    kTsStatementRepeat = 92,
-    kTsStatementReturn = 99,
-    kTsStatementSet = 109,
-    kTsStatementHandlerWord = 104,
-    kTsStatementSwitch = 117,
-    kTsStatementThrow = 118,
-    kTsStatementTry = 121,
-};
+#include "script/statement_codes.h"
 
 // A handler keyword ("on", "function" ...) where a statement begins: most
 // often the previous handler lacks its end line. Its parse always fails.

@@ -9,7 +9,7 @@
 #include "exec/exec_files.h"
 #include "exec/exec_network.h"
 #include "exec/exec_pasteboard.h"
-#include "functions/function_codes.h"
+#include "script/function_codes.h"
 #include "functions/function_templates.h"
 
 namespace

@@ -6,7 +6,7 @@
 #include "functions/functions_internal.h"
 
 #include "exec/exec_filters.h"
-#include "functions/function_codes.h"
+#include "script/function_codes.h"
 #include "functions/function_templates.h"
 #include "script/parameter.h"
 

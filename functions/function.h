@@ -19,15 +19,15 @@ class TsFunction : public TsExpression
 {
 public:
     // The default syntax: after "the" nothing more ("the ticks"); without
-    // it an empty "()" ("ticks()"), else parse error 141 after the reader's
+    // it an empty "()" ("ticks()"), else kTsParseErrorFunctionNoArguments after the reader's
     // entries.
     Parse_status parse(TsScriptPoint &sp, bool p_the) override;
 
 protected:
     // An object reference into [r_chunk], which the function then owns
     // (also after a failure): "of" (or "on") and a chunk; with the object
-    // optional, nothing after "the", or "()"; else "(" (124), a chunk (142)
-    // and ")" (125).
+    // optional, nothing after "the", or "()"; else "(" (kTsParseErrorArgumentNoLeftParen), a chunk (kTsParseErrorFunctionObject)
+    // and ")" (kTsParseErrorArgumentBadEnd).
     Parse_status parsetarget(TsScriptPoint &sp, bool p_the, bool p_required, TsChunk *&r_chunk);
 };
 
@@ -59,7 +59,7 @@ protected:
     // (null for none) that the caller frees. Two or more parameters give one
     // number each; a single array gives its elements' numbers; any other
     // single value is split at every comma, an empty piece counting as 0.
-    // A parameter or piece that is no number raises 220 and fails, with
+    // A parameter or piece that is no number raises kTsExecErrorFunctionArgument and fails, with
     // nothing handed back.
     bool params_to_doubles(TsExecContext &ctxt, double *&r_values, uindex_t &r_count);
 

@@ -192,7 +192,7 @@ public:
 };
 
 // A function of one operand: "the f of x" (a single factor after "of" or
-// "on", else 123) or "f(x)" (exactly one expression in parentheses). Its own
+// "on", else kTsParseErrorArgumentNoOf) or "f(x)" (exactly one expression in parentheses). Its own
 // parse error follows the reader's entries at the current position; its
 // execution error follows a failing operand's.
 template <typename Operand, typename Result,
@@ -228,7 +228,7 @@ public:
 
 // A function of a parameter list of numbers: parentheses always, also after
 // "the"; any number of parameters. Its own parse error is recorded at the
-// function's position; a list that does not turn into numbers raises 220,
+// function's position; a list that does not turn into numbers raises kTsExecErrorFunctionArgument,
 // then its execution error.
 template <void (*Evaluator)(TsExecContext &, double *, uindex_t, double &), Exec_errors EvalError, Parse_errors ParseError>
 class TsParamFunctionCtxt : public TsParamFunction

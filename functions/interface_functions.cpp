@@ -11,7 +11,7 @@
 #include "exec/exec_engine_queries.h"
 #include "exec/exec_legacy.h"
 #include "functions/chunk.h"
-#include "functions/function_codes.h"
+#include "script/function_codes.h"
 #include "functions/function_templates.h"
 #include "interface/exec_interface_queries.h"
 #include "objects/object.h"
@@ -282,8 +282,6 @@ public:
     }
 
 private:
-    // The button property the family word is in the expression table.
-    static constexpr uint16_t kTsPropertyFamily = 492;
     TsExpression *m_family = nullptr;
     TsChunk *m_object = nullptr;
     bool m_background = false;

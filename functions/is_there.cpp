@@ -7,7 +7,12 @@
 #include "functions/is_there.h"
 
 #include "foundation/foundation-array.h"
+#include "script/chunk_terms.h"
 #include "script/error_codes.h"
+#include "script/function_codes.h"
+#include "script/keyword_codes.h"
+#include "script/operator_codes.h"
+#include "script/property_codes.h"
 #include "script/exec_context.h"
 #include "script/globals.h"
 #include "script/errors.h"
@@ -19,18 +24,6 @@
 #include "exec/exec_logic.h"
 #include "exec/exec_math.h"
 #include "exec/exec_strings.h"
-
-// Chunk codes of the plural words after "among".
-constexpr uint16_t kTsChunkChars = 66;
-constexpr uint16_t kTsChunkBytes = 69;
-constexpr uint16_t kTsChunkKeys = 72;
-
-constexpr uint16_t kTsFunctionKeys = 99;         // "keys" in the expression table
-constexpr uint16_t kTsFunctionWithin = 252;      // "within"
-constexpr uint16_t kTsPropertyDragData = 118;
-constexpr uint16_t kTsPropertyClipboardData = 123;
-constexpr uint16_t kTsValidationAmong = 1;       // "among" in the validation table
-constexpr uint16_t kTsSugarString = 19;          // "string" in the sugar table
 
 // [SECTION] is
 
@@ -54,7 +47,7 @@ static bool TsIsLookupIdentifier(TsScriptPoint &sp, Char_class p_type, Script_po
 Parse_status TsIs::parse(TsScriptPoint &sp, bool p_the)
 {
     initpoint(sp);
-    bool t_negated = sp.skip_token(factor_table, kTokenTypeUnaryOperator, 2) == kParseStatusNormal;
+    bool t_negated = sp.skip_token(factor_table, kTokenTypeUnaryOperator, kTsOperatorNot) == kParseStatusNormal;
     if (t_negated)
         m_form = kTsIsFormIsNot;
 
@@ -91,7 +84,7 @@ Parse_status TsIs::parse(TsScriptPoint &sp, bool p_the)
         return kParseStatusNormal;
     }
 
-    if (t_row->code == kTsValidationAmong)
+    if (t_row->code == kTsValidationWordAmong)
     {
         sp.skip_token(factor_table, kTokenTypeThe);
         if (sp.next(t_type) != kParseStatusNormal)
@@ -108,7 +101,7 @@ Parse_status TsIs::parse(TsScriptPoint &sp, bool p_the)
         if (t_row->type == kTokenTypeClass)
         {
             m_chunk_type = t_row->code;
-            if (m_chunk_type == kTsChunkChars)
+            if (m_chunk_type == kChunkTermCharacter)
                 m_form = TsIsPickForm(t_negated, kTsIsFormIn, kTsIsFormNotIn);
             else
                 m_form = TsIsPickForm(t_negated, kTsIsFormAmong, kTsIsFormNotAmong);
@@ -116,7 +109,7 @@ Parse_status TsIs::parse(TsScriptPoint &sp, bool p_the)
         else if (t_row->type == kTokenTypeFunction && t_row->code == kTsFunctionKeys)
         {
             t_keys = true;
-            m_chunk_type = kTsChunkKeys;
+            m_chunk_type = kChunkTermKeys;
             m_form = TsIsPickForm(t_negated, kTsIsFormAmong, kTsIsFormNotAmong);
         }
         else
@@ -146,7 +139,7 @@ Parse_status TsIs::parse(TsScriptPoint &sp, bool p_the)
         return kParseStatusNormal;
     }
 
-    if (t_row->code == 0)
+    if (t_row->code == kTsValidationWordA)
     {
         // "a" or "an": a type word must follow.
         if (sp.next(t_type) != kParseStatusNormal)
@@ -162,7 +155,7 @@ Parse_status TsIs::parse(TsScriptPoint &sp, bool p_the)
         }
         m_validation = static_cast<TsValidationType>(t_row->code);
         if (m_validation == kTsValidationAscii &&
-            sp.skip_token(sugar_table, kTokenTypeNone, kTsSugarString) != kParseStatusNormal)
+            sp.skip_token(sugar_table, kTokenTypeNone, kTsSugarWordString) != kParseStatusNormal)
         {
             Tsperror->add(kTsParseErrorIsNoValidation, sp);
             return kParseStatusError;
@@ -223,7 +216,7 @@ static void TsIsGetTypeTests(TsValidationType p_type, TsValueTest &r_positive, T
 void TsIs::evalamong(TsExecContext &ctxt, bool &r_result)
 {
     bool t_positive = m_form == kTsIsFormAmong;
-    if (m_chunk_type == kTsChunkBytes)
+    if (m_chunk_type == kChunkTermByte)
     {
         TsAutoValueRef<__TsData> t_left, t_right;
         if (!ctxt.EvalExprAsDataRef(m_left, kTsExecErrorIsLeft, t_left.Out()) ||
@@ -235,7 +228,7 @@ void TsIs::evalamong(TsExecContext &ctxt, bool &r_result)
             TsStringsEvalIsNotAmongTheBytesOf(ctxt, t_left.Get(), t_right.Get(), r_result);
         return;
     }
-    if (m_chunk_type == kTsChunkKeys)
+    if (m_chunk_type == kChunkTermKeys)
     {
         TsAutoNameRef t_key;
         if (!ctxt.EvalExprAsNameRef(m_left, kTsExecErrorIsLeft, t_key.Out()))
@@ -253,7 +246,7 @@ void TsIs::evalamong(TsExecContext &ctxt, bool &r_result)
     // Lines (and menu items), paragraphs, sentences, items, truewords, words
     // (and segments), tokens, code points and code units; characters were
     // taken as "is in" when parsed.
-    if (m_chunk_type < kTsStringsChunkLine || m_chunk_type > kTsStringsChunkCodeunit || m_chunk_type == kTsChunkChars)
+    if (m_chunk_type < kTsStringsChunkLine || m_chunk_type > kTsStringsChunkCodeunit || m_chunk_type == kChunkTermCharacter)
     {
         ctxt.LegacyThrow(kTsExecErrorIsRight);
         return;
@@ -354,18 +347,18 @@ TsThere::TsThere() : m_form(kTsIsFormIs), m_kind(kTsThereKindNone)
 Parse_status TsThere::parse(TsScriptPoint &sp, bool p_the)
 {
     initpoint(sp);
-    if (sp.skip_token(factor_table, kTokenTypeBinaryOperator, 21) != kParseStatusNormal)
+    if (sp.skip_token(factor_table, kTokenTypeBinaryOperator, kTsOperatorIs) != kParseStatusNormal)
     {
         Tsperror->add(kTsParseErrorThereNoIs, sp);
         return kParseStatusError;
     }
-    if (sp.skip_token(factor_table, kTokenTypeUnaryOperator, 2) == kParseStatusNormal)
+    if (sp.skip_token(factor_table, kTokenTypeUnaryOperator, kTsOperatorNot) == kParseStatusNormal)
         m_form = kTsIsFormIsNot;
     Char_class t_type;
     if (sp.next(t_type) == kParseStatusNormal)
     {
         const LT *t_row;
-        if (!(t_type == kCharClassIdentifier && sp.lookup(validation_table, t_row) == kParseStatusNormal && t_row->code == 0))
+        if (!(t_type == kCharClassIdentifier && sp.lookup(validation_table, t_row) == kParseStatusNormal && t_row->code == kTsValidationWordA))
             sp.backup();
     }
     else

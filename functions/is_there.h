@@ -58,7 +58,7 @@ private:
 
     TsIsForm m_form;
     TsValidationType m_validation;
-    uint16_t m_chunk_type; // the plural chunk word after "among", 72 for "keys"
+    uint16_t m_chunk_type; // the plural chunk word after "among", kChunkTermKeys for "keys"
 };
 
 // The resource kinds "there is a" names.

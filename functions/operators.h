@@ -8,46 +8,13 @@
 
 #include "foundation/foundation.h"
 #include "script/exec_value.h"
+#include "script/operator_codes.h"
 
 class TsExecContext;
 class TsExpression;
 
-// The operator codes of the expression table's operator rows.
-enum TsOperatorCode : uint16_t
-{
-    kTsOperatorGrouping = 1,
-    kTsOperatorNot = 2,
-    kTsOperatorBitNot = 3,
-    kTsOperatorPow = 4,
-    kTsOperatorThere = 5,
-    kTsOperatorTimes = 6,
-    kTsOperatorOver = 7,
-    kTsOperatorDiv = 8,
-    kTsOperatorMod = 9,
-    kTsOperatorPlus = 10,
-    kTsOperatorMinus = 11,
-    kTsOperatorConcat = 12,
-    kTsOperatorConcatSpace = 13,
-    kTsOperatorLessThan = 14,
-    kTsOperatorLessThanEqual = 15,
-    kTsOperatorGreaterThanEqual = 16,
-    kTsOperatorGreaterThan = 17,
-    kTsOperatorContains = 18,
-    kTsOperatorNotEqual = 19,
-    kTsOperatorEqual = 20,
-    kTsOperatorIs = 21,
-    kTsOperatorAndBits = 22,
-    kTsOperatorXorBits = 23,
-    kTsOperatorOrBits = 24,
-    kTsOperatorAnd = 25,
-    kTsOperatorOr = 26,
-    kTsOperatorWrap = 27,
-    kTsOperatorBeginsWith = 28,
-    kTsOperatorEndsWith = 29,
-};
-
-// A new operator node for one of the codes 1 to 29 other than "is" (21) and
-// "there" (5), with its precedence rank set; null for any other code or when
+// A new operator node for one of the codes 1 to 29 other than "is" (kTsOperatorIs) and
+// "there" (kTsOperatorThere), with its precedence rank set; null for any other code or when
 // memory runs out.
 TsExpression *TsOperatorNew(uint16_t p_code);
 

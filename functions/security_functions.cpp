@@ -4,7 +4,7 @@
 #include "functions/functions_internal.h"
 
 #include "exec/exec_security.h"
-#include "functions/function_codes.h"
+#include "script/function_codes.h"
 #include "functions/function_templates.h"
 
 class TsCipherNames : public TsConstantFunctionCtxt<TsFunctionStringType, TsSecurityEvalCipherNames>

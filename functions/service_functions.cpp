@@ -6,7 +6,7 @@
 
 #include "exec/exec_files.h"
 #include "exec/exec_network.h"
-#include "functions/function_codes.h"
+#include "script/function_codes.h"
 #include "functions/function_templates.h"
 #include "script/container.h"
 #include "script/errors.h"
@@ -203,7 +203,7 @@ private:
 };
 
 // The resource functions: a fixed number of texts in parentheses (getResources
-// also "the getResources of file"), each evaluated as a string with 509.
+// also "the getResources of file"), each evaluated as a string with kTsExecErrorResourceOperand.
 class TsResourceFunction : public TsFunction
 {
 public:

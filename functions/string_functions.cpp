@@ -5,7 +5,7 @@
 #include "functions/functions_internal.h"
 
 #include "exec/exec_strings.h"
-#include "functions/function_codes.h"
+#include "script/function_codes.h"
 #include "functions/function_templates.h"
 
 namespace

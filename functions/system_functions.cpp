@@ -6,7 +6,7 @@
 #include "exec/exec_engine_queries.h"
 #include "exec/exec_files.h"
 #include "exec/exec_multimedia.h"
-#include "functions/function_codes.h"
+#include "script/function_codes.h"
 #include "functions/function_templates.h"
 #include "script/errors.h"
 

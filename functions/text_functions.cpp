@@ -11,7 +11,8 @@
 #include "exec/exec_text.h"
 #include "functions/chunk.h"
 #include "functions/function.h"
-#include "functions/function_codes.h"
+#include "script/chunk_terms.h"
+#include "script/function_codes.h"
 #include "functions/function_templates.h"
 #include "script/errors.h"
 #include "script/parameter.h"
@@ -239,7 +240,7 @@ public:
         if (m_third != nullptr && !ctxt.EvalExprAsUInt(m_third, kTsExecErrorOffsetSkip, t_skip))
             return;
         uindex_t t_result = 0;
-        if (m_chunk == kChunkByte)
+        if (m_chunk == kChunkTermByte)
         {
             TsAutoValueRef<__TsData> t_find, t_search;
             if (!ctxt.EvalExprAsDataRef(m_first, kTsExecErrorOffsetFind, t_find.Out()) ||
@@ -253,7 +254,7 @@ public:
             if (!ctxt.EvalExprAsStringRef(m_first, kTsExecErrorOffsetFind, t_find.Out()) ||
                 !ctxt.EvalExprAsStringRef(m_second, kTsExecErrorOffsetSearch, t_search.Out()))
                 return;
-            if (m_chunk == kChunkCharacter)
+            if (m_chunk == kChunkTermCharacter)
                 TsStringsEvalOffset(ctxt, t_find, t_search, t_skip, t_result);
             else
                 TsStringsEvalChunkOffset(ctxt, TsStringsChunkType(m_chunk), t_find, t_search, t_skip, t_result);
@@ -263,9 +264,6 @@ public:
         r_value.uint_value = t_result;
         r_value.type = kTsExecValueTypeUInt;
     }
-
-    static constexpr uint16_t kChunkCharacter = 66;
-    static constexpr uint16_t kChunkByte = 69;
 
 private:
     uint16_t m_chunk;
@@ -616,7 +614,7 @@ TsExpression *TsFunctionsCreateText(uint16_t p_code)
     case kTsFunctionMatchText: return new TsMatch(false);
     case kTsFunctionMatchChunk: return new TsMatch(true);
     case kTsFunctionReplaceText: return new TsReplaceText;
-    case kTsFunctionOffset: return new TsChunkOffset(TsChunkOffset::kChunkCharacter);
+    case kTsFunctionOffset: return new TsChunkOffset(kChunkTermCharacter);
     case kTsFunctionLineOffset: return new TsChunkOffset(kTsStringsChunkLine);
     case kTsFunctionParagraphOffset: return new TsChunkOffset(kTsStringsChunkParagraph);
     case kTsFunctionSentenceOffset: return new TsChunkOffset(kTsStringsChunkSentence);
@@ -625,7 +623,7 @@ TsExpression *TsFunctionsCreateText(uint16_t p_code)
     case kTsFunctionWordOffset: return new TsChunkOffset(kTsStringsChunkWord);
     case kTsFunctionCodepointOffset: return new TsChunkOffset(kTsStringsChunkCodepoint);
     case kTsFunctionCodeunitOffset: return new TsChunkOffset(kTsStringsChunkCodeunit);
-    case kTsFunctionByteOffset: return new TsChunkOffset(TsChunkOffset::kChunkByte);
+    case kTsFunctionByteOffset: return new TsChunkOffset(kChunkTermByte);
     case kTsFunctionTextEncode: return new TsTextEncodeDecode(true);
     case kTsFunctionTextDecode: return new TsTextEncodeDecode(false);
     case kTsFunctionNormalizeText: return new TsNormalizeText;

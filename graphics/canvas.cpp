@@ -303,14 +303,33 @@ bool BlendModeToOperator(int32_t p_blend_mode, cairo_operator_t &r_operator, int
     return t_mode.kind == kTsGTransferKindCairoOperator;
 }
 
+// A solid colour is premultiplied by the library's rule, c·a / 255 rounded,
+// and handed to Cairo as the straight colour that Cairo's own (truncating)
+// conversion turns back into exactly those bytes: Cairo premultiplies to
+// 16 bits, round(c′·a′·65535), and keeps the high byte, so a channel p of
+// alpha a is passed as p / a, which gives p·257 and so the byte p.
+void SetSolidSource(cairo_t *p_cairo, uint32_t p_colour, double p_alpha)
+{
+    uint32_t t_alpha = p_colour >> 24;
+    if (p_alpha < 1)
+        t_alpha = p_alpha > 0 ? uint32_t(t_alpha * p_alpha + 0.5) : 0;
+    if (t_alpha == 0)
+    {
+        TsGCairo().cairo_set_source_rgba(p_cairo, 0, 0, 0, 0);
+        return;
+    }
+    uint32_t t_premultiplied = TsGPixelPremultiply((t_alpha << 24) | (p_colour & 0xFFFFFF));
+    double t_scale = 1.0 / t_alpha;
+    TsGCairo().cairo_set_source_rgba(p_cairo, ((t_premultiplied >> 16) & 0xFF) * t_scale, ((t_premultiplied >> 8) & 0xFF) * t_scale,
+                                     (t_premultiplied & 0xFF) * t_scale, t_alpha / 255.0);
+}
+
 void SetSource(cairo_t *p_cairo, const TsGSource &p_source, bool p_with_alpha)
 {
     if (p_source.pattern != nullptr)
         TsGCairo().cairo_set_source(p_cairo, p_source.pattern);
     else
-        TsGCairo().cairo_set_source_rgba(p_cairo, ((p_source.colour >> 16) & 0xFF) / 255.0,
-                                         ((p_source.colour >> 8) & 0xFF) / 255.0, (p_source.colour & 0xFF) / 255.0,
-                                         (p_source.colour >> 24) / 255.0 * (p_with_alpha ? p_source.alpha : 1));
+        SetSolidSource(p_cairo, p_source.colour, p_with_alpha ? p_source.alpha : 1);
 }
 
 bool SetStroke(cairo_t *p_cairo, const TsGStrokeParameters &p_stroke, double p_dash_scale)

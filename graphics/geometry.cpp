@@ -168,8 +168,10 @@ TsGIntegerRectangle TsGRectangleGetBounds(const TsGRectangle &p_rectangle)
 {
     // A negative size (a mirrored rectangle) is bounded by the edges it spans,
     // so that its size never wraps to a huge unsigned value.
+    // The far edges are summed in float, as the rectangle holds them.
+    float t_far_x_float = p_rectangle.x + p_rectangle.width, t_far_y_float = p_rectangle.y + p_rectangle.height;
     double t_x = p_rectangle.x, t_y = p_rectangle.y;
-    double t_far_x = t_x + p_rectangle.width, t_far_y = t_y + p_rectangle.height;
+    double t_far_x = t_far_x_float, t_far_y = t_far_y_float;
     if (p_rectangle.width == 0 || p_rectangle.height == 0 || std::isnan(t_far_x) || std::isnan(t_far_y))
         return TsGIntegerRectangle{TsGFloatToInt32(floor(t_x)), TsGFloatToInt32(floor(t_y)), 0, 0};
     if (t_far_x < t_x)
@@ -189,8 +191,9 @@ TsGIntegerRectangle TsGIntegerRectangleGetTransformedBounds(const TsGIntegerRect
 
 TsGIRectangle TsGRectangleComputeHull(const TsGRectangle &r)
 {
-    return TsGIRectangle{TsGFloatToInt32(floor(double(r.x))), TsGFloatToInt32(floor(double(r.y))),
-                         TsGFloatToInt32(ceil(double(r.x) + r.width)), TsGFloatToInt32(ceil(double(r.y) + r.height))};
+    float t_right = r.x + r.width, t_bottom = r.y + r.height;
+    return TsGIRectangle{TsGFloatToInt32(floor(double(r.x))), TsGFloatToInt32(floor(double(r.y))), TsGFloatToInt32(ceil(double(t_right))),
+                         TsGFloatToInt32(ceil(double(t_bottom)))};
 }
 
 TsGIRectangle TsGIRectangleMake(int32_t p_left, int32_t p_top, int32_t p_right, int32_t p_bottom)

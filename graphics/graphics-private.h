@@ -361,6 +361,15 @@ TsGPaintSetupResult TsGContextSetupPaint(TsGContextRef p_context, uint32_t p_col
                                          TsGPaintStyle p_style, const struct TsGShape *p_shape, TsGPaint &r_paint);
 void TsGPaintFinalize(TsGPaint &x_paint);
 // The paint of a gradient: its colours rendered over the draw's reach.
+// True when [p_gradient] has a combiner: a known function and filter and at
+// least one stop. A fill or stroke with any other gradient draws nothing.
+bool TsGGradientIsDrawable(TsGGradientRef p_gradient);
+// As TsGGradientShadePixels, but with the rows counted from the top of
+// [p_user_area] mapped to the device, as the shader of a draw whose user-space
+// clip bounds are [p_user_area] counts them; the pixels shaded are
+// [p_x, p_x + p_width) x [p_y, p_y + p_height).
+bool TsGGradientShadeArea(TsGGradientRef p_gradient, const TsGAffineTransform &p_matrix, const TsGRectangle &p_user_area, int32_t p_x,
+                          int32_t p_y, uint32_t p_width, uint32_t p_height, uint32_t *r_pixels, int32_t p_stride);
 TsGPaintSetupResult TsGGradientSetupPaint(TsGContextRef p_context, TsGGradientRef p_gradient, const struct TsGShape *p_shape, TsGPaint &r_paint);
 // Maps a resampling quality to Cairo's filter.
 cairo_filter_t TsGImageFilterToCairoFilter(TsGImageFilter p_filter);

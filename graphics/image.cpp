@@ -267,14 +267,13 @@ bool TsGImageGetPixel(TsGImageRef p_image, uint32_t p_x, uint32_t p_y, uint32_t 
 
 bool TsGMaskCreateWithInfoAndRelease(const TsGDeviceMaskInfo &p_info, TsGMaskRef &r_mask)
 {
-    // One-bit rows hold ceil(width / 8) bytes.
+    // One-bit rows, like 8-bit ones, are a width of bytes apart (the bits of
+    // a row fill its first ceil(width / 8) bytes).
     uint64_t t_row_bytes = 0;
     bool t_known = true;
     switch (p_info.format)
     {
     case kTsGDeviceMaskFormat1Bit:
-        t_row_bytes = (uint64_t(p_info.width > 0 ? p_info.width : 0) + 7) / 8;
-        break;
     case kTsGDeviceMaskFormat8Bit:
         t_row_bytes = uint64_t(p_info.width > 0 ? p_info.width : 0);
         break;

@@ -8,7 +8,9 @@
 
 namespace
 {
-// Draws [p_source] (bitmap pixels) of [p_surface] into [p_destination].
+// Draws [p_source] (bitmap pixels) of [p_surface] into [p_destination]: the
+// source rectangle as given is mapped onto the destination, and only the part
+// of it that lies within the bitmap is drawn, where that part lands.
 bool DrawPart(TsGContextRef p_context, const TsGBitmap &p_bitmap, cairo_surface_t *p_surface, const TsGRectangle &p_source,
               const TsGRectangle &p_destination, TsGImageFilter p_filter)
 {
@@ -16,12 +18,29 @@ bool DrawPart(TsGContextRef p_context, const TsGBitmap &p_bitmap, cairo_surface_
         return true;
     __TsGContextState *t_state = p_context->state;
     TsGCanvas *t_canvas = p_context->layer->canvas;
+    bool t_alpha_only = p_bitmap.kind == kTsGBitmapKindAlpha;
 
     // M maps source pixels to device pixels.
     TsGAffineTransform t_to_destination = TsGAffineTransformFromRectangles(p_source, p_destination);
     TsGAffineTransform t_matrix = TsGAffineTransformConcat(t_canvas->transform, t_to_destination);
     if (!TsGAffineTransformIsInvertible(t_matrix))
         return true;
+
+    // The part of the source within the bitmap, and where it lands.
+    TsGRectangle t_visible = TsGRectangleIntersection(p_source, TsGRectangle{0, 0, float(p_bitmap.width), float(p_bitmap.height)});
+    if (!(t_visible.width > 0 && t_visible.height > 0))
+        return true;
+    TsGRectangle t_landing = TsGRectangleApplyAffineTransform(t_visible, t_to_destination);
+    // The whole pixels the visible part touches; sampling never leaves them.
+    int32_t t_left = TsGFloatToInt32(floor(double(t_visible.x))), t_top = TsGFloatToInt32(floor(double(t_visible.y)));
+    int32_t t_right = TsGFloatToInt32(ceil(double(t_visible.x) + t_visible.width));
+    int32_t t_bottom = TsGFloatToInt32(ceil(double(t_visible.y) + t_visible.height));
+    t_right = t_right > int32_t(p_bitmap.width) ? int32_t(p_bitmap.width) : t_right;
+    t_bottom = t_bottom > int32_t(p_bitmap.height) ? int32_t(p_bitmap.height) : t_bottom;
+    if (t_right <= t_left || t_bottom <= t_top)
+        return true;
+    bool t_whole_pixels = float(t_left) == t_visible.x && float(t_top) == t_visible.y && float(t_right) == t_visible.x + t_visible.width &&
+                          float(t_bottom) == t_visible.y + t_visible.height;
 
     cairo_filter_t t_filter = CAIRO_FILTER_NEAREST;
     bool t_antialias = false;
@@ -56,17 +75,18 @@ bool DrawPart(TsGContextRef p_context, const TsGBitmap &p_bitmap, cairo_surface_
             t_antialias = true;
             break;
         default:
-            t_filter = CAIRO_FILTER_GOOD;
-            t_antialias = t_state->should_antialias;
+            // The paint keeps its defaults: no resampling, and the fill
+            // paint's antialiasing for an alpha-only bitmap.
+            t_antialias = t_alpha_only && t_state->should_antialias;
         }
 
-    // Only the source part shows: the pattern is bounded to it.
-    cairo_surface_t *t_part = TsGCairo().cairo_surface_create_for_rectangle(p_surface, p_source.x, p_source.y,
-                                                                            p_source.width, p_source.height);
+    // The pattern is bounded to the pixels the visible part touches.
+    cairo_surface_t *t_part =
+        TsGCairo().cairo_surface_create_for_rectangle(p_surface, t_left, t_top, t_right - t_left, t_bottom - t_top);
     cairo_pattern_t *t_pattern = TsGCairo().cairo_pattern_create_for_surface(t_part);
     cairo_matrix_t t_cairo_matrix;
     TsGAffineTransformToCairoMatrix(
-        TsGAffineTransformInvert(TsGAffineTransformConcat(t_matrix, TsGAffineTransformMakeTranslation(p_source.x, p_source.y))),
+        TsGAffineTransformInvert(TsGAffineTransformConcat(t_matrix, TsGAffineTransformMakeTranslation(float(t_left), float(t_top)))),
         t_cairo_matrix);
     TsGCairo().cairo_pattern_set_matrix(t_pattern, &t_cairo_matrix);
     TsGCairo().cairo_pattern_set_filter(t_pattern, t_filter);
@@ -77,30 +97,45 @@ bool DrawPart(TsGContextRef p_context, const TsGBitmap &p_bitmap, cairo_surface_
         t_success = false;
     if (t_success)
     {
-        TsGPathAddRectangle(t_rectangle, p_destination);
+        TsGPathAddRectangle(t_rectangle, t_landing);
         t_success = TsGPathIsValid(t_rectangle);
     }
     if (t_success)
     {
         TsGShape t_shape{};
         t_shape.transform = t_canvas->transform;
-        if (p_bitmap.kind == kTsGBitmapKindAlpha)
+        if (t_alpha_only)
         {
-            // An alpha-only bitmap is coverage for the fill paint.
+            // An alpha-only bitmap is coverage for the fill paint. A mask is
+            // not bounded by a path: when the visible part does not end on
+            // whole pixels, a clip keeps the mask within where it lands.
+            bool t_clipped = false;
+            if (!t_whole_pixels)
+            {
+                TsGPathRef t_outline = nullptr;
+                t_success = TsGCanvasSaveState(t_canvas);
+                t_clipped = t_success;
+                t_success = t_success && TsGPathCopyWithTransform(t_rectangle, t_canvas->transform, t_outline) &&
+                            TsGCanvasClipPath(t_canvas, t_outline, CAIRO_FILL_RULE_WINDING, t_antialias, false);
+                TsGPathRelease(t_outline);
+            }
             t_shape.kind = kTsGShapeKindMask;
             t_shape.mask = t_part;
             t_shape.mask_matrix = &t_cairo_matrix;
             t_shape.mask_filter = t_filter;
             t_shape.antialias = t_antialias;
             TsGPaint t_paint;
-            TsGPaintSetupResult t_setup = TsGContextSetupPaint(p_context, t_state->fill_colour, t_state->fill_pattern,
-                                                               t_state->fill_gradient, t_state->fill_paint_style, &t_shape, t_paint);
+            TsGPaintSetupResult t_setup = t_success ? TsGContextSetupPaint(p_context, t_state->fill_colour, t_state->fill_pattern,
+                                                                           t_state->fill_gradient, t_state->fill_paint_style, &t_shape, t_paint)
+                                                    : kTsGPaintSetupFailed;
             t_shape.stipple = t_paint.stipple;
             if (t_setup == kTsGPaintSetupFailed)
                 t_success = false;
             else if (t_setup == kTsGPaintSetupReady)
                 t_success = TsGCanvasDraw(t_canvas, t_paint.source, t_shape, t_state->blend_mode);
             TsGPaintFinalize(t_paint);
+            if (t_clipped)
+                TsGCanvasRestoreState(t_canvas);
         }
         else
         {
@@ -146,7 +181,7 @@ bool TsGContextDrawBitmap(TsGContextRef p_context, const TsGBitmap &p_bitmap, co
     TsGRectangle t_whole{0, 0, float(p_bitmap.width), float(p_bitmap.height)};
     bool t_success = true;
     if (p_source != nullptr)
-        t_success = DrawPart(p_context, p_bitmap, t_surface, TsGRectangleIntersection(*p_source, t_whole), p_destination, p_filter);
+        t_success = DrawPart(p_context, p_bitmap, t_surface, *p_source, p_destination, p_filter);
     else if (p_centre != nullptr)
     {
         // The centre is rounded inward to whole pixels.

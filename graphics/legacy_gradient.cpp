@@ -514,15 +514,18 @@ void TsGLegacyGradientShaderRelease(TsGLegacyGradientShaderRef p_shader)
     TsMemoryDelete(p_shader);
 }
 
-bool TsGGradientShadePixels(TsGGradientRef p_gradient, const TsGAffineTransform &p_matrix, int32_t p_x, int32_t p_y, uint32_t p_width, uint32_t p_height, uint32_t *r_pixels, int32_t p_stride)
+bool TsGGradientIsDrawable(TsGGradientRef p_gradient)
+{
+    return p_gradient != nullptr && p_gradient->count != 0 && (uint32_t)p_gradient->function <= 6 && (uint32_t)p_gradient->filter <= 3;
+}
+
+bool TsGGradientShadeArea(TsGGradientRef p_gradient, const TsGAffineTransform &p_matrix, const TsGRectangle &p_user_area, int32_t p_x,
+                          int32_t p_y, uint32_t p_width, uint32_t p_height, uint32_t *r_pixels, int32_t p_stride)
 {
     if (p_gradient == nullptr)
         return false;
     TsGLegacyGradientShaderRef t_shader;
-    TsGRectangle t_device = {(float)p_x, (float)p_y, (float)p_width, (float)p_height};
-    // The shader wants its area in user space; shade the device area mapped back.
-    TsGRectangle t_user = TsGRectangleApplyAffineTransform(t_device, TsGAffineTransformInvert(p_matrix));
-    if (!TsGGradientToShader(p_gradient, t_user, t_shader))
+    if (!TsGGradientToShader(p_gradient, p_user_area, t_shader))
         return false;
     bool t_ok = TsGLegacyGradientShaderSetContext(t_shader, p_matrix, p_width);
     if (t_ok)
@@ -530,4 +533,12 @@ bool TsGGradientShadePixels(TsGGradientRef p_gradient, const TsGAffineTransform 
             TsGLegacyGradientShaderShadeSpan(t_shader, p_x, wrap_add(p_y, (int32_t)y), (uint32_t *)((uint8_t *)r_pixels + (intptr_t)y * p_stride), p_width);
     TsGLegacyGradientShaderRelease(t_shader);
     return t_ok;
+}
+
+bool TsGGradientShadePixels(TsGGradientRef p_gradient, const TsGAffineTransform &p_matrix, int32_t p_x, int32_t p_y, uint32_t p_width, uint32_t p_height, uint32_t *r_pixels, int32_t p_stride)
+{
+    // The shader wants its area in user space; shade the device area mapped back.
+    TsGRectangle t_device = {(float)p_x, (float)p_y, (float)p_width, (float)p_height};
+    TsGRectangle t_user = TsGRectangleApplyAffineTransform(t_device, TsGAffineTransformInvert(p_matrix));
+    return TsGGradientShadeArea(p_gradient, p_matrix, t_user, p_x, p_y, p_width, p_height, r_pixels, p_stride);
 }

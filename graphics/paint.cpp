@@ -60,7 +60,8 @@ cairo_filter_t TsGImageFilterToCairoFilter(TsGImageFilter p_filter)
     case kTsGImageFilterHigh:
         return CAIRO_FILTER_BEST;
     }
-    return CAIRO_FILTER_GOOD;
+    // Any other value keeps the paint's default: no resampling.
+    return CAIRO_FILTER_NEAREST;
 }
 
 void TsGContextSetFillRGBAColor(TsGContextRef p_context, float p_red, float p_green, float p_blue, float p_alpha)
@@ -296,8 +297,12 @@ void TsGPaintFinalize(TsGPaint &x_paint)
 
 TsGPaintSetupResult TsGGradientSetupPaint(TsGContextRef p_context, TsGGradientRef p_gradient, const TsGShape *p_shape, TsGPaint &r_paint)
 {
+    // A gradient without a combiner skips the shape; the context stays valid.
+    if (!TsGGradientIsDrawable(p_gradient))
+        return kTsGPaintSetupEmpty;
     // The gradient is shaded over the part of the device clip the draw can
-    // reach, and drawn from there pixel for pixel.
+    // reach, and drawn from there pixel for pixel; its rows count from the
+    // clip bounds, so a shape shades alike wherever it sits.
     TsGCanvas *t_canvas = p_context->layer->canvas;
     TsGIRectangle t_clip = TsGIRectangleIntersect(
         TsGCanvasGetDeviceClipBounds(t_canvas), TsGIRectangle{0, 0, int32_t(t_canvas->bitmap.width), int32_t(t_canvas->bitmap.height)});
@@ -308,8 +313,8 @@ TsGPaintSetupResult TsGGradientSetupPaint(TsGContextRef p_context, TsGGradientRe
     uint32_t t_width = uint32_t(t_clip.right - t_clip.left), t_height = uint32_t(t_clip.bottom - t_clip.top);
     if (!TsGBitmapAllocate(kTsGBitmapKindPremultiplied, t_width, t_height, true, r_paint.bitmap))
         return kTsGPaintSetupFailed;
-    if (!TsGGradientShadePixels(p_gradient, t_canvas->transform, t_clip.left, t_clip.top, t_width, t_height,
-                                static_cast<uint32_t *>(r_paint.bitmap.pixels), int32_t(r_paint.bitmap.stride)))
+    if (!TsGGradientShadeArea(p_gradient, t_canvas->transform, TsGContextGetClipBounds(p_context), t_clip.left, t_clip.top, t_width,
+                              t_height, static_cast<uint32_t *>(r_paint.bitmap.pixels), int32_t(r_paint.bitmap.stride)))
         return kTsGPaintSetupFailed;
     r_paint.surface = TsGBitmapCreateSurface(r_paint.bitmap);
     if (r_paint.surface == nullptr)

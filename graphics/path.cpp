@@ -144,16 +144,22 @@ void PathAppendArc(TsGPathRef p_path, float p_cx, float p_cy, float p_rx, float 
     int t_segments = int(ceil(fabs(double(p_sweep)) / 90.0));
     if (t_segments < 1)
         t_segments = 1;
-    if (!PathReserve(p_path, uindex_t(t_segments) + 2, uindex_t(t_segments) * 3 + 2))
+    if (!PathReserve(p_path, uindex_t(t_segments) + 3, uindex_t(t_segments) * 3 + 3))
         return;
     double t_angle = double(p_start) * M_PI / 180.0;
     double t_step = double(p_sweep) * M_PI / 180.0 / t_segments;
     double t_k = 4.0 / 3.0 * tan(t_step / 4.0);
     TsGPoint t_first{float(p_cx + p_rx * cos(t_angle)), float(p_cy + p_ry * sin(t_angle))};
-    if (p_move || !p_path->contour_open)
+    // Joined to a path that has points, the arc starts with a line from the
+    // current point: after a closed subpath that is where the subpath began.
+    if (p_move || p_path->point_count == 0)
         PathPushMove(p_path, t_first);
     else
+    {
+        if (!p_path->contour_open)
+            PathPushMove(p_path, p_path->contour_start);
         PathPush(p_path, kTsGPathVerbLine, &t_first, 1);
+    }
     for (int i = 0; i < t_segments; i++)
     {
         double t_a0 = t_angle + t_step * i, t_a1 = t_a0 + t_step;

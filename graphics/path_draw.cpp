@@ -47,8 +47,8 @@ bool DrawPath(TsGContextRef p_context, TsGPathRef p_path, bool p_stroke)
     TsGStrokeParameters t_stroke{};
     if (p_stroke)
     {
-        if (!TsGDashesAreDrawable(t_state->stroke_attr.dashes))
-            return false;
+        // Dashes that make no pattern (a length below 0, all lengths 0)
+        // leave the stroke solid.
         t_shape.kind = kTsGShapeKindStroke;
         t_stroke.attr = t_state->stroke_attr;
         t_stroke.hairline = !(t_stroke.attr.width > 0);

@@ -239,10 +239,9 @@ inline uint32_t separable_channel(int32_t sc, int32_t dc, int32_t sa, int32_t da
         else if (8 * dc < da)
         {
             int64_t bracket = (int64_t)sa * da * da - (int64_t)(da - dc) * (3 * da - 8 * dc) * (2 * sc - sa);
+            // The bracket can go negative for valid input: B then takes
+            // from the other terms, and only the sum is brought into range.
             b = (int64_t)dc * bracket / ((int64_t)da * da);
-            // The bracket can go negative for valid input; a channel cannot.
-            if (b < 0)
-                b = 0;
         }
         else
             b = (int64_t)sa * dc + (int64_t)(2 * sc - sa) * (isqrt_round(dc * da) - dc);
@@ -257,7 +256,8 @@ inline uint32_t separable_channel(int32_t sc, int32_t dc, int32_t sa, int32_t da
     case 47: v = sc * (da - dc) + dc * (sa - sc) + xs + xd; break;
     default: v = 0; break;
     }
-    // Only invalid (unpremultiplied) input reaches below 0.
+    // Soft light's second case, and invalid (unpremultiplied) input, can
+    // reach below 0: the channel is then 0.
     if (v < 0)
         v = 0;
     return d255((uint32_t)v) & 0xff;

@@ -60,11 +60,11 @@ extern const TsExecEnumTypeInfo kTsInterfaceSelectionModeTypeInfo;
 extern const TsExecEnumTypeInfo kTsInterfacePaintCompressionTypeInfo;
 extern const TsExecEnumTypeInfo kTsInterfacePlayDestinationTypeInfo;
 
-// Empty or "none": none; a number: a pattern (0 none); else a colour (415).
+// Empty or "none": none; a number: a pattern (0 none); else a colour (kTsExecErrorColorValue).
 void TsInterfaceBackdropParse(TsExecContext &ctxt, TsStringRef p_text, void *r_record);
 void TsInterfaceBackdropFormat(TsExecContext &ctxt, const void *p_record, TsStringRef &r_text);
 void TsInterfaceBackdropFree(TsExecContext &ctxt, void *p_record);
-// "major.minor[.revision]" from 2.4 to 7.0; 632 otherwise.
+// "major.minor[.revision]" from 2.4 to 7.0; kTsExecErrorStackFileVersion otherwise.
 void TsInterfaceStackFileVersionParse(TsExecContext &ctxt, TsStringRef p_text, void *r_record);
 void TsInterfaceStackFileVersionFormat(TsExecContext &ctxt, const void *p_record, TsStringRef &r_text);
 void TsInterfaceStackFileVersionFree(TsExecContext &ctxt, void *p_record);
@@ -188,12 +188,12 @@ void TsInterfaceSetStatusIconToolTip(TsExecContext &ctxt, TsStringRef p_value);
 void TsInterfaceGetStatusIconMenu(TsExecContext &ctxt, TsStringRef &r_value);
 void TsInterfaceSetStatusIconMenu(TsExecContext &ctxt, TsStringRef p_value);
 
-// 0 background, 1 foreground; a refused change raises 699.
+// 0 background, 1 foreground; a refused change raises kTsExecErrorProcessType.
 void TsInterfaceGetProcessType(TsExecContext &ctxt, int32_t &r_value);
 void TsInterfaceSetProcessType(TsExecContext &ctxt, int32_t p_value);
 
 // Ids 0 to 28 are the standard cursors (6, busy, steps through 16 to 23 for
-// the cursor); 29 falls back to the arrow; an id naming no image raises 451.
+// the cursor); 29 falls back to the arrow; an id naming no image raises kTsExecErrorNoCursorImage.
 void TsInterfaceGetCursor(TsExecContext &ctxt, uint32_t &r_value);
 void TsInterfaceSetCursor(TsExecContext &ctxt, uint32_t p_value);
 void TsInterfaceGetDefaultCursor(TsExecContext &ctxt, uint32_t &r_value);
@@ -208,8 +208,8 @@ void TsInterfaceSetBeepPitch(TsExecContext &ctxt, int32_t p_value);
 void TsInterfaceGetBeepDuration(TsExecContext &ctxt, int32_t &r_value);
 void TsInterfaceSetBeepDuration(TsExecContext &ctxt, int32_t p_value);
 
-// The platform cannot set a pixel scale (846 above 0, 844 otherwise) nor
-// change pixel scaling (847); the scales read 1.
+// The platform cannot set a pixel scale (kTsExecErrorPixelScaleFixed above 0, kTsExecErrorPixelScaleNotPositive otherwise) nor
+// change pixel scaling (kTsExecErrorPixelScalingFixed); the scales read 1.
 void TsInterfaceGetPixelScale(TsExecContext &ctxt, double &r_value);
 void TsInterfaceSetPixelScale(TsExecContext &ctxt, double p_value);
 void TsInterfaceGetSystemPixelScale(TsExecContext &ctxt, double &r_value);
@@ -236,7 +236,7 @@ void TsInterfaceSetScreenMouseLoc(TsExecContext &ctxt, TsPoint p_value);
 // fails the statement.
 void TsInterfaceGetBeepSound(TsExecContext &ctxt, TsStringRef &r_value);
 void TsInterfaceSetBeepSound(TsExecContext &ctxt, TsStringRef p_value);
-// "<name> tool" of the current tool; setting chooses by name (61 for none).
+// "<name> tool" of the current tool; setting chooses by name (kTsExecErrorChooseTool for none).
 void TsInterfaceGetTool(TsExecContext &ctxt, TsStringRef &r_value);
 void TsInterfaceSetTool(TsExecContext &ctxt, TsStringRef p_value);
 // Every display's pixel scale, one a line; the bare screen interface knows
@@ -250,12 +250,12 @@ void TsInterfaceGetScreenPixelScales(TsExecContext &ctxt, uindex_t &r_count, dou
 bool TsInterfaceTryToResolveObject(TsExecContext &ctxt, TsStringRef p_text, TsObject *&r_object);
 // The default stack's short name (empty with none); setting finds the
 // stack from the default stack, makes it the default for this and later
-// turns, and raises 454 when no such stack exists.
+// turns, and raises kTsExecErrorNoDefaultStack when no such stack exists.
 void TsInterfaceGetDefaultStack(TsExecContext &ctxt, TsStringRef &r_value);
 void TsInterfaceSetDefaultStack(TsExecContext &ctxt, TsStringRef p_value);
 // The default menu bar group's long name (empty with none, or once the
 // group is gone); setting takes a group of that name in the default stack,
-// else a reference to a group, and raises 455 otherwise.
+// else a reference to a group, and raises kTsExecErrorNoMenubarGroup otherwise.
 void TsInterfaceGetDefaultMenubar(TsExecContext &ctxt, TsNameRef &r_value);
 void TsInterfaceSetDefaultMenubar(TsExecContext &ctxt, TsNameRef p_value);
 // The default stack's background editing (false with none); setting does
@@ -296,12 +296,12 @@ void TsInterfaceGetUnderlineLinks(TsExecContext &ctxt, bool &r_value);
 void TsInterfaceSetUnderlineLinks(TsExecContext &ctxt, bool p_value);
 
 // Pattern numbers up to 299 are image ids 136 higher; the id is stored,
-// then 447 (brush) or 459 (pen) is raised when no pattern image has it.
+// then kTsExecErrorNoBrushPattern (brush) or kTsExecErrorNoPenPattern (pen) is raised when no pattern image has it.
 void TsInterfaceGetBrushPattern(TsExecContext &ctxt, uint32_t &r_value);
 void TsInterfaceSetBrushPattern(TsExecContext &ctxt, uint32_t p_value);
 void TsInterfaceGetPenPattern(TsExecContext &ctxt, uint32_t &r_value);
 void TsInterfaceSetPenPattern(TsExecContext &ctxt, uint32_t p_value);
-// Shape numbers up to 135 are image ids 100 higher; 445 when no image has
+// Shape numbers up to 135 are image ids 100 higher; kTsExecErrorNoBrushImage when no image has
 // the id, and nothing changes.
 void TsInterfaceGetBrush(TsExecContext &ctxt, uint32_t &r_value);
 void TsInterfaceSetBrush(TsExecContext &ctxt, uint32_t p_value);
@@ -330,7 +330,7 @@ void TsInterfaceGetJpegQuality(TsExecContext &ctxt, uint32_t &r_value);
 void TsInterfaceSetJpegQuality(TsExecContext &ctxt, uint32_t p_value);
 
 // The dash lengths; [r_elements] is a new array (TsMemoryDeleteArray) or
-// null when there are none. A length above 255 raises 233 and keeps the old
+// null when there are none. A length above 255 raises kTsExecErrorDashTooLong and keeps the old
 // pattern; lengths adding up to 0 clear it.
 void TsInterfaceGetDashes(TsExecContext &ctxt, uindex_t &r_count, uint32_t *&r_elements);
 void TsInterfaceSetDashes(TsExecContext &ctxt, uindex_t p_count, const uint32_t *p_elements);
@@ -346,7 +346,7 @@ class TsObject;
 // 4 characters, 5 string), going to the card where it is found; the result
 // is "not found" when no card has it (an empty text finds nothing).
 // Rings the bell [p_count] times, half a second apart (a wait that sends no
-// messages; 624 when it is aborted).
+// messages; kTsExecErrorWaitAborted when it is aborted).
 void TsInterfaceExecBeep(TsExecContext &ctxt, uint32_t p_count);
 void TsInterfaceExecFind(TsExecContext &ctxt, uint16_t p_mode, TsStringRef p_text, TsExpression *p_field);
 // Sets or clears the marked flag of the card [p_card].
@@ -367,13 +367,13 @@ void TsInterfaceExecUnmarkAllCards(TsExecContext &ctxt);
 // of [p_by] evaluated with each card as "this card", stably, in [p_format];
 // with [p_marked_only] the unmarked cards all take the lowest key. The
 // first card afterwards becomes the current card. Without a key, or when
-// the keys cannot be sorted, 551.
+// the keys cannot be sorted, kTsExecErrorSortFailed.
 void TsInterfaceExecSortCardsOfStack(TsExecContext &ctxt, TsObject *p_stack, bool p_ascending, uint16_t p_format,
                                      TsExpression *p_by, bool p_marked_only);
-// Sorts the lines (or, for [p_unit] 62, the items) of [x_text] in place by
-// [p_format] (7 text, 8 binary, 9 numeric, 10 international, 11 dateTime),
+// Sorts the lines (or, for [p_unit] kChunkTermItem, the items) of [x_text] in place by
+// [p_format] (a sort_table word: text, binary, numeric, international, dateTime),
 // by the value of [p_by] for each when given. One empty piece after a last
-// delimiter stays last. A failure is 551.
+// delimiter stays last. A failure is kTsExecErrorSortFailed.
 void TsInterfaceExecSortContainer(TsExecContext &ctxt, TsStringRef &x_text, uint16_t p_unit, bool p_ascending,
                                   uint16_t p_format, TsExpression *p_by);
 

@@ -23,10 +23,10 @@ struct TsInterfaceImagePaletteSettings
 };
 
 void TsInterfaceMakeWebSafeImagePaletteSettings(TsExecContext &ctxt, TsInterfaceImagePaletteSettings &r_settings);
-// [p_count] null for 256; a count outside 1 to 256 is 706.
+// [p_count] null for 256; a count outside 1 to 256 is kTsExecErrorExportColorCount.
 void TsInterfaceMakeOptimalImagePaletteSettings(TsExecContext &ctxt, const uint32_t *p_count,
                                                 TsInterfaceImagePaletteSettings &r_settings);
-// No colours is 705.
+// No colours is kTsExecErrorExportPaletteColors.
 void TsInterfaceMakeCustomImagePaletteSettings(TsExecContext &ctxt, const TsColor *p_colors, uindex_t p_count,
                                                TsInterfaceImagePaletteSettings &r_settings);
 void TsInterfaceImagePaletteSettingsFree(TsInterfaceImagePaletteSettings &x_settings);
@@ -37,7 +37,7 @@ bool TsImageParseColourList(TsStringRef p_text, TsColor *&r_colors, uindex_t &r_
 // [SECTION] Import
 // No screen here gives a snapshot bitmap, and no image or clip decoder
 // exists yet: a snapshot makes nothing, a file that opens does not import
-// (263).
+// (kTsExecErrorImportFailed).
 
 void TsInterfaceExecImportSnapshotOfScreen(TsExecContext &ctxt, const TsRectangle *p_rect, const TsPoint *p_size);
 void TsInterfaceExecImportSnapshotOfStack(TsExecContext &ctxt, TsStringRef p_stack, TsStringRef p_display,

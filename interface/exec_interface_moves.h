@@ -15,7 +15,7 @@ class TsObject;
 // with fewer than two) in [p_duration] of [p_unit] (ticks, milliseconds or
 // seconds; 0 for the move speed). With [p_wait] the script waits for the
 // move, dispatching messages when [p_messages] says so, and the object ends
-// on the last point (execution error 324 when the wait is aborted); without
+// on the last point (kTsExecErrorMoveAborted when the wait is aborted); without
 // it the move runs on and ends with "moveStopped".
 void TsInterfaceExecMoveObject(TsExecContext &ctxt, TsObject *p_object, const TsPoint *p_points, uint32_t p_count,
                                double p_duration, uint16_t p_unit, bool p_wait, bool p_messages);

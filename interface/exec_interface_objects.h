@@ -19,19 +19,19 @@ void TsInterfaceExecCreateStack(TsExecContext &ctxt, TsObject *p_owner, TsString
 void TsInterfaceExecCreateStackWithGroup(TsExecContext &ctxt, TsObject *p_group, TsStringRef p_name, bool p_invisible);
 // Makes a script-only stack named [p_name]. Makes nothing yet.
 void TsInterfaceExecCreateScriptOnlyStack(TsExecContext &ctxt, TsStringRef p_name);
-// Makes a card in the default stack. Raises 134 when that stack cannot be
+// Makes a card in the default stack. Raises kTsExecErrorCreateLocked when that stack cannot be
 // changed; no card template exists yet, so otherwise makes nothing.
 void TsInterfaceExecCreateCard(TsExecContext &ctxt, TsStringRef p_name, bool p_invisible);
 // Makes a control of [p_type] (an object type code) inside [p_group], or
 // on the default stack's current card when it is null, hidden when
 // [p_invisible], named [p_name] when given; "it" becomes its long id.
-// Raises 134 when the default stack cannot be changed. A kind with no
+// Raises kTsExecErrorCreateLocked when the default stack cannot be changed. A kind with no
 // template (a menu, whose menu bar does not exist yet) makes nothing.
 void TsInterfaceExecCreateControl(TsExecContext &ctxt, TsStringRef p_name, uint32_t p_type, TsObject *p_group,
                                   bool p_invisible);
 // Takes [p_group] off [p_card]: the card forgets it and it stays a
 // background of the stack for the cards that still show it. A group
-// inside another group is 721; a group the card does not show is left
+// inside another group is kTsExecErrorRemoveNestedGroup; a group the card does not show is left
 // alone.
 void TsInterfaceExecRemoveGroupFromCard(TsExecContext &ctxt, TsObject *p_group, TsObject *p_card);
 

@@ -80,7 +80,7 @@ void TsInterfaceEvalSelectedChunk(TsExecContext &ctxt, TsStringRef &r_text);
 void TsInterfaceEvalSelectedLine(TsExecContext &ctxt, TsStringRef &r_text);
 void TsInterfaceEvalSelectedLoc(TsExecContext &ctxt, TsStringRef &r_text);
 void TsInterfaceEvalSelectedText(TsExecContext &ctxt, TsStringRef &r_text);
-// The same of a field or button; 525 for any other object.
+// The same of a field or button; kTsExecErrorSelectedChunkObject for any other object.
 void TsInterfaceEvalSelectedChunkOf(TsExecContext &ctxt, TsObject *p_object, TsStringRef &r_text);
 void TsInterfaceEvalSelectedLineOf(TsExecContext &ctxt, TsObject *p_object, TsStringRef &r_text);
 void TsInterfaceEvalSelectedLocOf(TsExecContext &ctxt, TsObject *p_object, TsStringRef &r_text);
@@ -121,7 +121,7 @@ void TsInterfaceEvalWithin(TsExecContext &ctxt, TsObject *p_object, TsPoint p_po
 // above it their masks over the overlap.
 void TsInterfaceEvalIntersect(TsExecContext &ctxt, TsObject *p_first, TsObject *p_second, bool &r_intersect);
 // The threshold an unsigned number or "bounds", "pixels" or "opaque
-// pixels"; anything else 748.
+// pixels"; anything else kTsExecErrorIntersectThreshold.
 void TsInterfaceEvalIntersectWithThreshold(TsExecContext &ctxt, TsObject *p_first, TsObject *p_second,
                                            TsStringRef p_threshold, bool &r_intersect);
 // Whether [p_chunk] names an object, its failures quiet; never an error.

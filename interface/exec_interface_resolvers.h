@@ -17,16 +17,16 @@ bool TsInterfaceIsBinaryStack(TsStringRef p_text);
 // was stack-file data and no stack could be read from it.
 TsObject *TsInterfaceTryToEvalBinaryStack(TsExecContext &ctxt, TsStringRef p_text, bool &r_failed);
 
-// The dispatcher's home stack; 92 when there is none.
+// The dispatcher's home stack; kTsExecErrorNoObject when there is none.
 void TsInterfaceEvalHomeStackAsObject(TsExecContext &ctxt, TsObjectPtr &r_object);
 // The same with no error (a null object), the result emptied first.
 void TsInterfaceEvalHomeStackAsOptionalObject(TsExecContext &ctxt, TsObjectPtr &r_object);
-// The stack built from [p_text]; 91 when none can be (part id 0).
+// The stack built from [p_text]; kTsExecErrorNoStack when none can be (part id 0).
 void TsInterfaceEvalBinaryStackAsObject(TsExecContext &ctxt, TsStringRef p_text, TsObjectPtr &r_object);
-// A stack from [p_value]: built from stack-file data (91 when that fails),
+// A stack from [p_value]: built from stack-file data (kTsExecErrorNoStack when that fails),
 // else the stack with that id, else with that name, seen from the default
 // stack (part id 0); else any object the value names as a whole reference
-// (69 when it names none).
+// (kTsExecErrorValueNoObject when it names none).
 void TsInterfaceEvalStackByValue(TsExecContext &ctxt, TsValueRef p_value, TsObjectPtr &r_object);
 // As TsInterfaceEvalStackByValue with no error: the result is emptied, then
 // says "can't build stack from string" for stack-file data that gives no

@@ -55,12 +55,12 @@ void TsInterfaceExecVisualEffect(TsExecContext &ctxt, const TsInterfaceVisualEff
 // makes it visible; a refused location stops the show.
 void TsInterfaceExecShowObject(TsExecContext &ctxt, TsObject *p_object, uint32_t p_part, const TsPoint *p_location);
 // The same with [p_effect] (a visual effect statement) queued and played
-// over the object (543 when the effect fails); while the screen is locked
+// over the object (kTsExecErrorShowEffect when the effect fails); while the screen is locked
 // the object is only shown, and nothing is queued.
 void TsInterfaceExecShowObjectWithEffect(TsExecContext &ctxt, TsObject *p_object, uint32_t p_part,
                                          const TsPoint *p_location, TsStatement *p_effect);
 void TsInterfaceExecHideObject(TsExecContext &ctxt, TsObject *p_object, uint32_t p_part);
-// As the show with an effect, hiding (245 when the effect fails).
+// As the show with an effect, hiding (kTsExecErrorHideEffect when the effect fails).
 void TsInterfaceExecHideObjectWithEffect(TsExecContext &ctxt, TsObject *p_object, uint32_t p_part,
                                          TsStatement *p_effect);
 // Link text is underlined while groups show; every open stack is redrawn.
@@ -96,7 +96,7 @@ void TsInterfaceExecUnlockScreen(TsExecContext &ctxt);
 // Locks the screen; the first lock records where the next effects play:
 // [p_rect], or the default stack's current card when none is given.
 void TsInterfaceExecLockScreenForEffect(TsExecContext &ctxt, const TsRectangle *p_rect);
-// Queues [p_effect] (613 when it fails) and unlocks the screen with effects.
+// Queues [p_effect] (kTsExecErrorUnlockEffect when it fails) and unlocks the screen with effects.
 void TsInterfaceExecUnlockScreenWithEffect(TsExecContext &ctxt, TsStatement *p_effect);
 
 #endif

@@ -99,7 +99,7 @@ bool TsImageParseColourList(TsStringRef p_text, TsColor *&r_colors, uindex_t &r_
 
 namespace
 {
-// Opens [p_path] for reading under the disk check; 262 when barred or when
+// Opens [p_path] for reading under the disk check; kTsExecErrorImportOpen when barred or when
 // it does not open.
 TsSystemFileHandle *OpenForImport(TsExecContext &ctxt, TsStringRef p_path)
 {

@@ -4,13 +4,14 @@
 
 #include "objects/object.h"
 #include "script/error_codes.h"
+#include "script/function_codes.h"
 #include "startup/uidc.h"
 
 namespace
 {
 // The duration units of a move, as their keyword numbers.
-constexpr uint16_t kMoveUnitMilliseconds = 125;
-constexpr uint16_t kMoveUnitTicks = 232;
+constexpr uint16_t kMoveUnitMilliseconds = kTsFunctionMilliseconds;
+constexpr uint16_t kMoveUnitTicks = kTsFunctionTicks;
 } // namespace
 
 void TsInterfaceExecMoveObject(TsExecContext &ctxt, TsObject *p_object, const TsPoint *p_points, uint32_t p_count,

@@ -99,7 +99,7 @@ bool IsFieldOrButton(TsObject *p_object)
 }
 
 // The selection of a field or button: no field keeps a selection yet, so
-// a field or button answers empty; any other object is 525.
+// a field or button answers empty; any other object is kTsExecErrorSelectedChunkObject.
 void SelectedOf(TsExecContext &ctxt, TsObject *p_object, TsStringRef &r_text)
 {
     if (!IsFieldOrButton(p_object))

@@ -13,16 +13,13 @@
 #include "objects/visual_effects.h"
 #include "script/error_codes.h"
 #include "script/globals.h"
+#include "script/property_codes.h"
 #include "script/statement.h"
 #include "startup/interface_globals.h"
 #include "startup/uidc.h"
 
 namespace
 {
-// The property codes show and hide set.
-constexpr uint32_t kPropertyLocation = 257;
-constexpr uint32_t kPropertyVisible = 271;
-
 TsStack *DefaultStack()
 {
     if (Tsdefaultstackptr == nullptr || Tsdefaultstackptr->gettype() != kTsObjectTypeStack)
@@ -37,7 +34,7 @@ bool SetLocation(TsExecContext &ctxt, TsObject *p_object, uint32_t p_part, const
     TsExecValue t_value = {};
     t_value.type = kTsExecValueTypePoint;
     t_value.point_value = p_location;
-    if (!p_object->setprop(ctxt, p_part, kPropertyLocation, kTsEmptyName, false, t_value))
+    if (!p_object->setprop(ctxt, p_part, kTsPropertyLocation, kTsEmptyName, false, t_value))
     {
         if (!ctxt.HasError())
             ctxt.SetExecStat(ES_ERROR);
@@ -51,7 +48,7 @@ void SetVisible(TsExecContext &ctxt, TsObject *p_object, uint32_t p_part, bool p
     TsExecValue t_value = {};
     t_value.type = kTsExecValueTypeBool;
     t_value.bool_value = p_visible;
-    if (!p_object->setprop(ctxt, p_part, kPropertyVisible, kTsEmptyName, false, t_value) && !ctxt.HasError())
+    if (!p_object->setprop(ctxt, p_part, kTsPropertyVisible, kTsEmptyName, false, t_value) && !ctxt.HasError())
         ctxt.SetExecStat(ES_ERROR);
 }
 

@@ -535,15 +535,15 @@ TsControl *TsCard::getchildbyordinal(uint32_t p_kind, uint32_t p_type, uint32_t 
             p_filter = kTsObjectTypeCard;
     }
     int64_t t_index;
-    if (p_kind >= kTsChunkFirst && p_kind <= kTsChunkTenth)
-        t_index = p_kind - kTsChunkFirst;
-    else if (p_kind == kTsChunkLast || p_kind == kTsChunkMiddle || p_kind == kTsChunkAny)
+    if (p_kind >= kChunkTermFirst && p_kind <= kChunkTermTenth)
+        t_index = p_kind - kChunkTermFirst;
+    else if (p_kind == kChunkTermLast || p_kind == kChunkTermMiddle || p_kind == kChunkTermAny)
     {
         uint16_t t_count = 0;
         count(p_type, p_filter, nullptr, t_count, true);
         if (t_count == 0)
             return nullptr;
-        t_index = p_kind == kTsChunkLast ? t_count - 1 : p_kind == kTsChunkMiddle ? t_count / 2 : TsU_any(t_count);
+        t_index = p_kind == kChunkTermLast ? t_count - 1 : p_kind == kChunkTermMiddle ? t_count / 2 : TsU_any(t_count);
     }
     else
         return nullptr;
@@ -659,14 +659,14 @@ TsControl *TsCard::getchild(uint32_t p_kind, TsStringRef p_text, uint32_t p_type
 {
     if (p_type <= kTsObjectTypeCard)
         return nullptr;
-    if (p_kind == kTsChunkId)
+    if (p_kind == kChunkTermId)
     {
         uint32_t t_id;
         if (p_text == nullptr || !TsU_stoui4(p_text, t_id))
             return nullptr;
         return getchildbyid(t_id, p_type, p_filter);
     }
-    if (p_kind == kTsChunkExpression)
+    if (p_kind == kChunkTermExpression)
     {
         if (p_text == nullptr)
             return nullptr;
@@ -684,15 +684,15 @@ TsControl *TsCard::getchild(uint32_t p_kind, TsStringRef p_text, uint32_t p_type
         return nullptr;
     p_filter = hcfilter(p_type, p_filter);
     int64_t t_index;
-    if (p_kind >= kTsChunkFirst && p_kind <= kTsChunkTenth)
-        t_index = p_kind - kTsChunkFirst;
-    else if (p_kind == kTsChunkLast || p_kind == kTsChunkMiddle || p_kind == kTsChunkAny)
+    if (p_kind >= kChunkTermFirst && p_kind <= kChunkTermTenth)
+        t_index = p_kind - kChunkTermFirst;
+    else if (p_kind == kChunkTermLast || p_kind == kChunkTermMiddle || p_kind == kChunkTermAny)
     {
         uint16_t t_count = 0;
         count(p_type, p_filter, nullptr, t_count, true);
         if (t_count == 0)
             return nullptr;
-        t_index = p_kind == kTsChunkLast ? t_count - 1 : p_kind == kTsChunkMiddle ? t_count / 2 : TsU_any(t_count);
+        t_index = p_kind == kChunkTermLast ? t_count - 1 : p_kind == kChunkTermMiddle ? t_count / 2 : TsU_any(t_count);
     }
     else
         return nullptr;

@@ -20,17 +20,6 @@ class TsStack;
 constexpr uint32_t kTsCardFlagCantDelete = 0x4000;
 constexpr uint32_t kTsCardFlagMarked = 0x8000;
 constexpr uint32_t kTsCardFlagDontSearch = 0x10000;
-// The property codes of the card's lists of groups and controls.
-constexpr uint32_t kTsPropertyBackgroundIds = 331;
-constexpr uint32_t kTsPropertyBackgroundNames = 332;
-constexpr uint32_t kTsPropertyGroupIds = 402;
-constexpr uint32_t kTsPropertyGroupNames = 403;
-constexpr uint32_t kTsPropertySharedGroupIds = 404;
-constexpr uint32_t kTsPropertySharedGroupNames = 405;
-constexpr uint32_t kTsPropertyControlIds = 628;
-constexpr uint32_t kTsPropertyControlNames = 629;
-constexpr uint32_t kTsPropertyChildControlIds = 630;
-constexpr uint32_t kTsPropertyChildControlNames = 631;
 // Card state bits: the controls its entries name belong to the card itself
 // (a deleted card kept for undo, an unattached copy).
 constexpr uint32_t kTsCardStateOwnsControls = 0x4000;

@@ -16,15 +16,15 @@
 // [SECTION] Row thunks over card accessors
 
 template <typename A, void (TsCard::*F)(TsExecContext &, A &)>
-static void TsCardGetThunk(TsExecContext &ctxt, void *p_target, A &r_value)
+static void TsCardGetThunk(TsExecContext &ctxt, void *p_target, typename TsPropertyOut<A>::type r_value)
 {
-    (static_cast<TsCard *>(static_cast<TsObjectPtr *>(p_target)->object)->*F)(ctxt, r_value);
+    (static_cast<TsCard *>(static_cast<TsObjectPtr *>(p_target)->object)->*F)(ctxt, TsPropertyOut<A>::get(r_value));
 }
 
 template <typename A, void (TsCard::*F)(TsExecContext &, A)>
-static void TsCardSetThunk(TsExecContext &ctxt, void *p_target, A p_value)
+static void TsCardSetThunk(TsExecContext &ctxt, void *p_target, typename TsPropertyIn<A>::type p_value)
 {
-    (static_cast<TsCard *>(static_cast<TsObjectPtr *>(p_target)->object)->*F)(ctxt, p_value);
+    (static_cast<TsCard *>(static_cast<TsObjectPtr *>(p_target)->object)->*F)(ctxt, TsPropertyIn<A>::get(p_value));
 }
 
 // The number is a layer value ("top", "bottom" or a number).
@@ -41,10 +41,10 @@ static void TsCardSetLayerThunk(TsExecContext &ctxt, void *p_target, const void 
 }
 
 template <typename A, void (TsCard::*F)(TsExecContext &, uint32_t, A &)>
-static void TsCardPartGetThunk(TsExecContext &ctxt, void *p_target, A &r_value)
+static void TsCardPartGetThunk(TsExecContext &ctxt, void *p_target, typename TsPropertyOut<A>::type r_value)
 {
     TsObjectPtr *t_target = static_cast<TsObjectPtr *>(p_target);
-    (static_cast<TsCard *>(t_target->object)->*F)(ctxt, t_target->part_id, r_value);
+    (static_cast<TsCard *>(t_target->object)->*F)(ctxt, t_target->part_id, TsPropertyOut<A>::get(r_value));
 }
 
 #define TS_CARD_PART_GETTER(m_type, m_method)                                                                      \
@@ -53,61 +53,61 @@ static void TsCardPartGetThunk(TsExecContext &ctxt, void *p_target, A &r_value)
 #define TS_CARD_SETTER(m_type, m_method) reinterpret_cast<TsPropertyThunk>(&TsCardSetThunk<m_type, &TsCard::m_method>)
 
 const TsPropertyInfo TsCard::kProperties[] = {
-    {452, false, kTsPropertyTypeCustom, &kTsInterfaceLayerTypeInfo, reinterpret_cast<TsPropertyThunk>(&TsCardGetLayerThunk), reinterpret_cast<TsPropertyThunk>(&TsCardSetLayerThunk), false, false, 0}, // layer
-    {224, false, kTsPropertyTypeCustom, &kTsInterfaceLayerTypeInfo, reinterpret_cast<TsPropertyThunk>(&TsCardGetLayerThunk), reinterpret_cast<TsPropertyThunk>(&TsCardSetLayerThunk), false, false, 0}, // number
-    {312, false, kTsPropertyTypeBool, nullptr, TS_CARD_GETTER(bool, GetCantDelete), TS_CARD_SETTER(bool, SetCantDelete), false, false, 0},
-    {544, false, kTsPropertyTypeBool, nullptr, TS_CARD_GETTER(bool, GetDontSearch), TS_CARD_SETTER(bool, SetDontSearch), false, false, 0},
-    {400, false, kTsPropertyTypeBool, nullptr, TS_CARD_GETTER(bool, GetMarked), TS_CARD_SETTER(bool, SetMarked), false, false, 0},
-    {392, false, kTsPropertyTypeBool, nullptr, TS_CARD_GETTER(bool, GetShowPict), TS_CARD_SETTER(bool, SetShowPict), false, false, 0},
-    {552, false, kTsPropertyTypeInt16, nullptr, TS_CARD_GETTER(int32_t, GetFormattedLeft), nullptr, false, false, 0},
-    {553, false, kTsPropertyTypeInt16, nullptr, TS_CARD_GETTER(int32_t, GetFormattedTop), nullptr, false, false, 0},
-    {555, false, kTsPropertyTypeInt16, nullptr, TS_CARD_GETTER(int32_t, GetFormattedHeight), nullptr, false, false, 0},
-    {554, false, kTsPropertyTypeInt16, nullptr, TS_CARD_GETTER(int32_t, GetFormattedWidth), nullptr, false, false, 0},
-    {556, false, kTsPropertyTypeRectangle, nullptr, TS_CARD_GETTER(TsRectangle, GetFormattedRect), nullptr, false, false, 0},
-    {332, false, kTsPropertyTypeString, nullptr, TS_CARD_GETTER(TsStringRef, GetBackgroundNames), nullptr, false, false, 0},
-    {331, false, kTsPropertyTypeString, nullptr, TS_CARD_GETTER(TsStringRef, GetBackgroundIds), nullptr, false, false, 0},
-    {405, false, kTsPropertyTypeString, nullptr, TS_CARD_GETTER(TsStringRef, GetSharedGroupNames), nullptr, false, false, 0},
-    {404, false, kTsPropertyTypeString, nullptr, TS_CARD_GETTER(TsStringRef, GetSharedGroupIds), nullptr, false, false, 0},
-    {402, false, kTsPropertyTypeString, nullptr, TS_CARD_GETTER(TsStringRef, GetGroupIds), nullptr, false, false, 0},
-    {403, false, kTsPropertyTypeString, nullptr, TS_CARD_GETTER(TsStringRef, GetGroupNames), nullptr, false, false, 0},
-    {628, false, kTsPropertyTypeString, nullptr, TS_CARD_PART_GETTER(TsStringRef, GetControlIds), nullptr, false, false, 0},
-    {629, false, kTsPropertyTypeString, nullptr, TS_CARD_PART_GETTER(TsStringRef, GetControlNames), nullptr, false, false, 0},
-    {630, false, kTsPropertyTypeString, nullptr, TS_CARD_GETTER(TsStringRef, GetChildControlIds), nullptr, false, false, 0},
-    {631, false, kTsPropertyTypeString, nullptr, TS_CARD_GETTER(TsStringRef, GetChildControlNames), nullptr, false, false, 0},
-    {401, false, kTsPropertyTypeOptionalString, nullptr, TS_CARD_GETTER(TsStringRef, GetDefaultButton), nullptr, false, false, 0},
+    {kTsPropertyLayer, false, kTsPropertyTypeCustom, &kTsInterfaceLayerTypeInfo, reinterpret_cast<TsPropertyThunk>(&TsCardGetLayerThunk), reinterpret_cast<TsPropertyThunk>(&TsCardSetLayerThunk), false, false, 0}, // layer
+    {kTsPropertyNumber, false, kTsPropertyTypeCustom, &kTsInterfaceLayerTypeInfo, reinterpret_cast<TsPropertyThunk>(&TsCardGetLayerThunk), reinterpret_cast<TsPropertyThunk>(&TsCardSetLayerThunk), false, false, 0}, // number
+    {kTsPropertyCantDelete, false, kTsPropertyTypeBool, nullptr, TS_CARD_GETTER(bool, GetCantDelete), TS_CARD_SETTER(bool, SetCantDelete), false, false, 0},
+    {kTsPropertyDontSearch, false, kTsPropertyTypeBool, nullptr, TS_CARD_GETTER(bool, GetDontSearch), TS_CARD_SETTER(bool, SetDontSearch), false, false, 0},
+    {kTsPropertyMark, false, kTsPropertyTypeBool, nullptr, TS_CARD_GETTER(bool, GetMarked), TS_CARD_SETTER(bool, SetMarked), false, false, 0},
+    {kTsPropertyShowPict, false, kTsPropertyTypeBool, nullptr, TS_CARD_GETTER(bool, GetShowPict), TS_CARD_SETTER(bool, SetShowPict), false, false, 0},
+    {kTsPropertyFormattedLeft, false, kTsPropertyTypeInt16, nullptr, TS_CARD_GETTER(int32_t, GetFormattedLeft), nullptr, false, false, 0},
+    {kTsPropertyFormattedTop, false, kTsPropertyTypeInt16, nullptr, TS_CARD_GETTER(int32_t, GetFormattedTop), nullptr, false, false, 0},
+    {kTsPropertyFormattedHeight, false, kTsPropertyTypeInt16, nullptr, TS_CARD_GETTER(int32_t, GetFormattedHeight), nullptr, false, false, 0},
+    {kTsPropertyFormattedWidth, false, kTsPropertyTypeInt16, nullptr, TS_CARD_GETTER(int32_t, GetFormattedWidth), nullptr, false, false, 0},
+    {kTsPropertyFormattedRect, false, kTsPropertyTypeRectangle, nullptr, TS_CARD_GETTER(TsRectangle, GetFormattedRect), nullptr, false, false, 0},
+    {kTsPropertyBackgroundNames, false, kTsPropertyTypeString, nullptr, TS_CARD_GETTER(TsStringRef, GetBackgroundNames), nullptr, false, false, 0},
+    {kTsPropertyBackgroundIds, false, kTsPropertyTypeString, nullptr, TS_CARD_GETTER(TsStringRef, GetBackgroundIds), nullptr, false, false, 0},
+    {kTsPropertySharedGroupNames, false, kTsPropertyTypeString, nullptr, TS_CARD_GETTER(TsStringRef, GetSharedGroupNames), nullptr, false, false, 0},
+    {kTsPropertySharedGroupIds, false, kTsPropertyTypeString, nullptr, TS_CARD_GETTER(TsStringRef, GetSharedGroupIds), nullptr, false, false, 0},
+    {kTsPropertyGroupIds, false, kTsPropertyTypeString, nullptr, TS_CARD_GETTER(TsStringRef, GetGroupIds), nullptr, false, false, 0},
+    {kTsPropertyGroupNames, false, kTsPropertyTypeString, nullptr, TS_CARD_GETTER(TsStringRef, GetGroupNames), nullptr, false, false, 0},
+    {kTsPropertyControlIds, false, kTsPropertyTypeString, nullptr, TS_CARD_PART_GETTER(TsStringRef, GetControlIds), nullptr, false, false, 0},
+    {kTsPropertyControlNames, false, kTsPropertyTypeString, nullptr, TS_CARD_PART_GETTER(TsStringRef, GetControlNames), nullptr, false, false, 0},
+    {kTsPropertyChildControlIds, false, kTsPropertyTypeString, nullptr, TS_CARD_GETTER(TsStringRef, GetChildControlIds), nullptr, false, false, 0},
+    {kTsPropertyChildControlNames, false, kTsPropertyTypeString, nullptr, TS_CARD_GETTER(TsStringRef, GetChildControlNames), nullptr, false, false, 0},
+    {kTsPropertyDefaultButton, false, kTsPropertyTypeOptionalString, nullptr, TS_CARD_GETTER(TsStringRef, GetDefaultButton), nullptr, false, false, 0},
     // Object properties a card refuses, read or set.
-    {271, false, kTsPropertyTypeAny, nullptr, nullptr, nullptr, false, false, 0}, // visible
-    {270, false, kTsPropertyTypeAny, nullptr, nullptr, nullptr, false, false, 0}, // invisible
-    {260, false, kTsPropertyTypeAny, nullptr, nullptr, nullptr, false, false, 0}, // enabled
-    {259, false, kTsPropertyTypeAny, nullptr, nullptr, nullptr, false, false, 0}, // disabled
-    {454, false, kTsPropertyTypeAny, nullptr, nullptr, nullptr, false, false, 0}, // traversalOn
-    {264, false, kTsPropertyTypeAny, nullptr, nullptr, nullptr, false, false, 0}, // shadow
-    {258, false, kTsPropertyTypeAny, nullptr, nullptr, nullptr, false, false, 0}, // lockLocation
-    {363, false, kTsPropertyTypeAny, nullptr, nullptr, nullptr, false, false, 0}, // tooltip
-    {364, false, kTsPropertyTypeAny, nullptr, nullptr, nullptr, false, false, 0}, // unicodeTooltip
+    {kTsPropertyVisible, false, kTsPropertyTypeAny, nullptr, nullptr, nullptr, false, false, 0}, // visible
+    {kTsPropertyInvisible, false, kTsPropertyTypeAny, nullptr, nullptr, nullptr, false, false, 0}, // invisible
+    {kTsPropertyEnabled, false, kTsPropertyTypeAny, nullptr, nullptr, nullptr, false, false, 0}, // enabled
+    {kTsPropertyDisabled, false, kTsPropertyTypeAny, nullptr, nullptr, nullptr, false, false, 0}, // disabled
+    {kTsPropertyTraversalOn, false, kTsPropertyTypeAny, nullptr, nullptr, nullptr, false, false, 0}, // traversalOn
+    {kTsPropertyShadow, false, kTsPropertyTypeAny, nullptr, nullptr, nullptr, false, false, 0}, // shadow
+    {kTsPropertyLockLocation, false, kTsPropertyTypeAny, nullptr, nullptr, nullptr, false, false, 0}, // lockLocation
+    {kTsPropertyToolTip, false, kTsPropertyTypeAny, nullptr, nullptr, nullptr, false, false, 0}, // tooltip
+    {kTsPropertyUnicodeToolTip, false, kTsPropertyTypeAny, nullptr, nullptr, nullptr, false, false, 0}, // unicodeTooltip
     // The geometry, read only.
-    {262, false, kTsPropertyTypeRectangle, nullptr, TS_PROPERTY_OBJECT_GETTER(TsRectangle, GetRectangle), nullptr, true, false, 0},
-    {262, true, kTsPropertyTypeRectangle, nullptr, TS_PROPERTY_OBJECT_GETTER(TsRectangle, GetEffectiveRectangle), nullptr, true, false, 0},
-    {272, false, kTsPropertyTypeUInt16, nullptr, TS_PROPERTY_OBJECT_GETTER(uint32_t, GetWidth), nullptr, true, false, 0},
-    {272, true, kTsPropertyTypeUInt16, nullptr, TS_PROPERTY_OBJECT_GETTER(uint32_t, GetEffectiveWidth), nullptr, true, false, 0},
-    {255, false, kTsPropertyTypeUInt16, nullptr, TS_PROPERTY_OBJECT_GETTER(uint32_t, GetHeight), nullptr, true, false, 0},
-    {255, true, kTsPropertyTypeUInt16, nullptr, TS_PROPERTY_OBJECT_GETTER(uint32_t, GetEffectiveHeight), nullptr, true, false, 0},
-    {256, false, kTsPropertyTypeInt16, nullptr, TS_PROPERTY_OBJECT_GETTER(int32_t, GetLeft), nullptr, true, false, 0},
-    {263, false, kTsPropertyTypeInt16, nullptr, TS_PROPERTY_OBJECT_GETTER(int32_t, GetRight), nullptr, true, false, 0},
-    {226, false, kTsPropertyTypeInt16, nullptr, TS_PROPERTY_OBJECT_GETTER(int32_t, GetBottom), nullptr, true, false, 0},
-    {267, false, kTsPropertyTypeInt16, nullptr, TS_PROPERTY_OBJECT_GETTER(int32_t, GetTop), nullptr, true, false, 0},
-    {268, false, kTsPropertyTypePoint, nullptr, TS_PROPERTY_OBJECT_GETTER(TsPoint, GetTopLeft), nullptr, true, false, 0},
-    {269, false, kTsPropertyTypePoint, nullptr, TS_PROPERTY_OBJECT_GETTER(TsPoint, GetTopRight), nullptr, true, false, 0},
-    {227, false, kTsPropertyTypePoint, nullptr, TS_PROPERTY_OBJECT_GETTER(TsPoint, GetBottomLeft), nullptr, true, false, 0},
-    {228, false, kTsPropertyTypePoint, nullptr, TS_PROPERTY_OBJECT_GETTER(TsPoint, GetBottomRight), nullptr, true, false, 0},
-    {256, true, kTsPropertyTypeInt16, nullptr, TS_PROPERTY_OBJECT_GETTER(int32_t, GetEffectiveLeft), nullptr, true, false, 0},
-    {263, true, kTsPropertyTypeInt16, nullptr, TS_PROPERTY_OBJECT_GETTER(int32_t, GetEffectiveRight), nullptr, true, false, 0},
-    {226, true, kTsPropertyTypeInt16, nullptr, TS_PROPERTY_OBJECT_GETTER(int32_t, GetEffectiveBottom), nullptr, true, false, 0},
-    {267, true, kTsPropertyTypeInt16, nullptr, TS_PROPERTY_OBJECT_GETTER(int32_t, GetEffectiveTop), nullptr, true, false, 0},
-    {268, true, kTsPropertyTypePoint, nullptr, TS_PROPERTY_OBJECT_GETTER(TsPoint, GetEffectiveTopLeft), nullptr, true, false, 0},
-    {269, true, kTsPropertyTypePoint, nullptr, TS_PROPERTY_OBJECT_GETTER(TsPoint, GetEffectiveTopRight), nullptr, true, false, 0},
-    {227, true, kTsPropertyTypePoint, nullptr, TS_PROPERTY_OBJECT_GETTER(TsPoint, GetEffectiveBottomLeft), nullptr, true, false, 0},
-    {228, true, kTsPropertyTypePoint, nullptr, TS_PROPERTY_OBJECT_GETTER(TsPoint, GetEffectiveBottomRight), nullptr, true, false, 0},
+    {kTsPropertyRectangle, false, kTsPropertyTypeRectangle, nullptr, TS_PROPERTY_OBJECT_GETTER(TsRectangle, GetRectangle), nullptr, true, false, 0},
+    {kTsPropertyRectangle, true, kTsPropertyTypeRectangle, nullptr, TS_PROPERTY_OBJECT_GETTER(TsRectangle, GetEffectiveRectangle), nullptr, true, false, 0},
+    {kTsPropertyWidth, false, kTsPropertyTypeUInt16, nullptr, TS_PROPERTY_OBJECT_GETTER(uint32_t, GetWidth), nullptr, true, false, 0},
+    {kTsPropertyWidth, true, kTsPropertyTypeUInt16, nullptr, TS_PROPERTY_OBJECT_GETTER(uint32_t, GetEffectiveWidth), nullptr, true, false, 0},
+    {kTsPropertyHeight, false, kTsPropertyTypeUInt16, nullptr, TS_PROPERTY_OBJECT_GETTER(uint32_t, GetHeight), nullptr, true, false, 0},
+    {kTsPropertyHeight, true, kTsPropertyTypeUInt16, nullptr, TS_PROPERTY_OBJECT_GETTER(uint32_t, GetEffectiveHeight), nullptr, true, false, 0},
+    {kTsPropertyLeft, false, kTsPropertyTypeInt16, nullptr, TS_PROPERTY_OBJECT_GETTER(int32_t, GetLeft), nullptr, true, false, 0},
+    {kTsPropertyRight, false, kTsPropertyTypeInt16, nullptr, TS_PROPERTY_OBJECT_GETTER(int32_t, GetRight), nullptr, true, false, 0},
+    {kTsPropertyBottom, false, kTsPropertyTypeInt16, nullptr, TS_PROPERTY_OBJECT_GETTER(int32_t, GetBottom), nullptr, true, false, 0},
+    {kTsPropertyTop, false, kTsPropertyTypeInt16, nullptr, TS_PROPERTY_OBJECT_GETTER(int32_t, GetTop), nullptr, true, false, 0},
+    {kTsPropertyTopLeft, false, kTsPropertyTypePoint, nullptr, TS_PROPERTY_OBJECT_GETTER(TsPoint, GetTopLeft), nullptr, true, false, 0},
+    {kTsPropertyTopRight, false, kTsPropertyTypePoint, nullptr, TS_PROPERTY_OBJECT_GETTER(TsPoint, GetTopRight), nullptr, true, false, 0},
+    {kTsPropertyBottomLeft, false, kTsPropertyTypePoint, nullptr, TS_PROPERTY_OBJECT_GETTER(TsPoint, GetBottomLeft), nullptr, true, false, 0},
+    {kTsPropertyBottomRight, false, kTsPropertyTypePoint, nullptr, TS_PROPERTY_OBJECT_GETTER(TsPoint, GetBottomRight), nullptr, true, false, 0},
+    {kTsPropertyLeft, true, kTsPropertyTypeInt16, nullptr, TS_PROPERTY_OBJECT_GETTER(int32_t, GetEffectiveLeft), nullptr, true, false, 0},
+    {kTsPropertyRight, true, kTsPropertyTypeInt16, nullptr, TS_PROPERTY_OBJECT_GETTER(int32_t, GetEffectiveRight), nullptr, true, false, 0},
+    {kTsPropertyBottom, true, kTsPropertyTypeInt16, nullptr, TS_PROPERTY_OBJECT_GETTER(int32_t, GetEffectiveBottom), nullptr, true, false, 0},
+    {kTsPropertyTop, true, kTsPropertyTypeInt16, nullptr, TS_PROPERTY_OBJECT_GETTER(int32_t, GetEffectiveTop), nullptr, true, false, 0},
+    {kTsPropertyTopLeft, true, kTsPropertyTypePoint, nullptr, TS_PROPERTY_OBJECT_GETTER(TsPoint, GetEffectiveTopLeft), nullptr, true, false, 0},
+    {kTsPropertyTopRight, true, kTsPropertyTypePoint, nullptr, TS_PROPERTY_OBJECT_GETTER(TsPoint, GetEffectiveTopRight), nullptr, true, false, 0},
+    {kTsPropertyBottomLeft, true, kTsPropertyTypePoint, nullptr, TS_PROPERTY_OBJECT_GETTER(TsPoint, GetEffectiveBottomLeft), nullptr, true, false, 0},
+    {kTsPropertyBottomRight, true, kTsPropertyTypePoint, nullptr, TS_PROPERTY_OBJECT_GETTER(TsPoint, GetEffectiveBottomRight), nullptr, true, false, 0},
 };
 
 const TsPropertyTable TsCard::kPropertyTable = {&TsObject::kPropertyTable,

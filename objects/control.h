@@ -10,6 +10,7 @@
 
 #include "objects/object.h"
 #include "objects/undo_record.h"
+#include "script/tools.h"
 
 #include <cstdint>
 
@@ -45,8 +46,8 @@ enum TsLayerMode : uint8_t
 };
 
 // The tools the control operations look at.
-constexpr uint16_t kTsToolBrowse = 0;
-constexpr uint16_t kTsToolPointer = 16;
+constexpr uint16_t kTsToolBrowse = T_BROWSE;
+constexpr uint16_t kTsToolPointer = T_POINTER;
 
 // Key codes that press a focused control like a click.
 constexpr uint32_t kTsKeySpace = 32;

@@ -13,15 +13,15 @@
 // [SECTION] Row thunks over control accessors
 
 template <typename A, void (TsControl::*F)(TsExecContext &, A &)>
-static void TsControlGetThunk(TsExecContext &ctxt, void *p_target, A &r_value)
+static void TsControlGetThunk(TsExecContext &ctxt, void *p_target, typename TsPropertyOut<A>::type r_value)
 {
-    (static_cast<TsControl *>(static_cast<TsObjectPtr *>(p_target)->object)->*F)(ctxt, r_value);
+    (static_cast<TsControl *>(static_cast<TsObjectPtr *>(p_target)->object)->*F)(ctxt, TsPropertyOut<A>::get(r_value));
 }
 
 template <typename A, void (TsControl::*F)(TsExecContext &, A)>
-static void TsControlSetThunk(TsExecContext &ctxt, void *p_target, A p_value)
+static void TsControlSetThunk(TsExecContext &ctxt, void *p_target, typename TsPropertyIn<A>::type p_value)
 {
-    (static_cast<TsControl *>(static_cast<TsObjectPtr *>(p_target)->object)->*F)(ctxt, p_value);
+    (static_cast<TsControl *>(static_cast<TsObjectPtr *>(p_target)->object)->*F)(ctxt, TsPropertyIn<A>::get(p_value));
 }
 
 static void TsControlGetMarginsThunk(TsExecContext &ctxt, void *p_target, void *r_record)
@@ -115,27 +115,27 @@ const TsExecEnumTypeInfo TsControl::kLayerModeTypeInfo = {"Interface.LayerMode",
 // [SECTION] The table
 
 // The bitmap-effect rows (ids 649 to 653) have no accessors until controls
-// carry effect records: reading answers 348 and setting 361.
+// carry effect records: reading answers kTsExecErrorNoGetProperty and setting kTsExecErrorNoSetProperty.
 const TsPropertyInfo TsControl::kProperties[] = {
-    {485, false, kTsPropertyTypeInt16, nullptr, TS_CONTROL_GETTER(int32_t, GetLeftMargin), TS_CONTROL_SETTER(int32_t, SetLeftMargin), false, false, 0},
-    {486, false, kTsPropertyTypeInt16, nullptr, TS_CONTROL_GETTER(int32_t, GetRightMargin), TS_CONTROL_SETTER(int32_t, SetRightMargin), false, false, 0},
-    {487, false, kTsPropertyTypeInt16, nullptr, TS_CONTROL_GETTER(int32_t, GetTopMargin), TS_CONTROL_SETTER(int32_t, SetTopMargin), false, false, 0},
-    {488, false, kTsPropertyTypeInt16, nullptr, TS_CONTROL_GETTER(int32_t, GetBottomMargin), TS_CONTROL_SETTER(int32_t, SetBottomMargin), false, false, 0},
-    {484, false, kTsPropertyTypeCustom, &TsControl::kMarginsTypeInfo, reinterpret_cast<TsPropertyThunk>(&TsControlGetMarginsThunk), reinterpret_cast<TsPropertyThunk>(&TsControlSetMarginsThunk), false, false, 0},
-    {363, false, kTsPropertyTypeString, nullptr, TS_CONTROL_GETTER(TsStringRef, GetToolTip), TS_CONTROL_SETTER(TsStringRef, SetToolTip), false, false, 0},
-    {364, false, kTsPropertyTypeBinaryString, nullptr, TS_CONTROL_GETTER(TsDataRef, GetUnicodeToolTip), TS_CONTROL_SETTER(TsDataRef, SetUnicodeToolTip), false, false, 0},
-    {618, false, kTsPropertyTypeEnum, &TsControl::kLayerModeTypeInfo, TS_CONTROL_GETTER(int32_t, GetLayerMode), TS_CONTROL_SETTER(int32_t, SetLayerMode), true, false, 0},
-    {618, true, kTsPropertyTypeEnum, &TsControl::kLayerModeTypeInfo, TS_CONTROL_GETTER(int32_t, GetEffectiveLayerMode), nullptr, true, false, 0},
-    {649, false, kTsPropertyTypeExecValue, nullptr, nullptr, nullptr, false, true, 0},  // dropshadow, one key
-    {649, false, kTsPropertyTypeExecValue, nullptr, nullptr, nullptr, false, false, 0}, // dropshadow
-    {651, false, kTsPropertyTypeExecValue, nullptr, nullptr, nullptr, false, true, 0},  // outerglow, one key
-    {651, false, kTsPropertyTypeExecValue, nullptr, nullptr, nullptr, false, false, 0}, // outerglow
-    {652, false, kTsPropertyTypeExecValue, nullptr, nullptr, nullptr, false, true, 0},  // innerglow, one key
-    {652, false, kTsPropertyTypeExecValue, nullptr, nullptr, nullptr, false, false, 0}, // innerglow
-    {653, false, kTsPropertyTypeExecValue, nullptr, nullptr, nullptr, false, true, 0},  // coloroverlay, one key
-    {653, false, kTsPropertyTypeExecValue, nullptr, nullptr, nullptr, false, false, 0}, // coloroverlay
-    {650, false, kTsPropertyTypeExecValue, nullptr, nullptr, nullptr, false, true, 0},  // innershadow, one key
-    {650, false, kTsPropertyTypeExecValue, nullptr, nullptr, nullptr, false, false, 0}, // innershadow
+    {kTsPropertyLeftMargin, false, kTsPropertyTypeInt16, nullptr, TS_CONTROL_GETTER(int32_t, GetLeftMargin), TS_CONTROL_SETTER(int32_t, SetLeftMargin), false, false, 0},
+    {kTsPropertyRightMargin, false, kTsPropertyTypeInt16, nullptr, TS_CONTROL_GETTER(int32_t, GetRightMargin), TS_CONTROL_SETTER(int32_t, SetRightMargin), false, false, 0},
+    {kTsPropertyTopMargin, false, kTsPropertyTypeInt16, nullptr, TS_CONTROL_GETTER(int32_t, GetTopMargin), TS_CONTROL_SETTER(int32_t, SetTopMargin), false, false, 0},
+    {kTsPropertyBottomMargin, false, kTsPropertyTypeInt16, nullptr, TS_CONTROL_GETTER(int32_t, GetBottomMargin), TS_CONTROL_SETTER(int32_t, SetBottomMargin), false, false, 0},
+    {kTsPropertyMargins, false, kTsPropertyTypeCustom, &TsControl::kMarginsTypeInfo, reinterpret_cast<TsPropertyThunk>(&TsControlGetMarginsThunk), reinterpret_cast<TsPropertyThunk>(&TsControlSetMarginsThunk), false, false, 0},
+    {kTsPropertyToolTip, false, kTsPropertyTypeString, nullptr, TS_CONTROL_GETTER(TsStringRef, GetToolTip), TS_CONTROL_SETTER(TsStringRef, SetToolTip), false, false, 0},
+    {kTsPropertyUnicodeToolTip, false, kTsPropertyTypeBinaryString, nullptr, TS_CONTROL_GETTER(TsDataRef, GetUnicodeToolTip), TS_CONTROL_SETTER(TsDataRef, SetUnicodeToolTip), false, false, 0},
+    {kTsPropertyLayerMode, false, kTsPropertyTypeEnum, &TsControl::kLayerModeTypeInfo, TS_CONTROL_GETTER(int32_t, GetLayerMode), TS_CONTROL_SETTER(int32_t, SetLayerMode), true, false, 0},
+    {kTsPropertyLayerMode, true, kTsPropertyTypeEnum, &TsControl::kLayerModeTypeInfo, TS_CONTROL_GETTER(int32_t, GetEffectiveLayerMode), nullptr, true, false, 0},
+    {kTsPropertyDropShadow, false, kTsPropertyTypeExecValue, nullptr, nullptr, nullptr, false, true, 0},  // dropshadow, one key
+    {kTsPropertyDropShadow, false, kTsPropertyTypeExecValue, nullptr, nullptr, nullptr, false, false, 0}, // dropshadow
+    {kTsPropertyOuterGlow, false, kTsPropertyTypeExecValue, nullptr, nullptr, nullptr, false, true, 0},  // outerglow, one key
+    {kTsPropertyOuterGlow, false, kTsPropertyTypeExecValue, nullptr, nullptr, nullptr, false, false, 0}, // outerglow
+    {kTsPropertyInnerGlow, false, kTsPropertyTypeExecValue, nullptr, nullptr, nullptr, false, true, 0},  // innerglow, one key
+    {kTsPropertyInnerGlow, false, kTsPropertyTypeExecValue, nullptr, nullptr, nullptr, false, false, 0}, // innerglow
+    {kTsPropertyColorOverlay, false, kTsPropertyTypeExecValue, nullptr, nullptr, nullptr, false, true, 0},  // coloroverlay, one key
+    {kTsPropertyColorOverlay, false, kTsPropertyTypeExecValue, nullptr, nullptr, nullptr, false, false, 0}, // coloroverlay
+    {kTsPropertyInnerShadow, false, kTsPropertyTypeExecValue, nullptr, nullptr, nullptr, false, true, 0},  // innershadow, one key
+    {kTsPropertyInnerShadow, false, kTsPropertyTypeExecValue, nullptr, nullptr, nullptr, false, false, 0}, // innershadow
 };
 
 const TsPropertyTable TsControl::kPropertyTable = {&TsObject::kPropertyTable,

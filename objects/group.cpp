@@ -449,9 +449,9 @@ TsControl *TsGroup::getchildbyordinal(uint32_t p_kind, uint32_t p_type)
     if (p_type < kTsObjectTypeGroup || m_controls == nullptr)
         return nullptr;
     int64_t t_index;
-    if (p_kind >= kTsChunkFirst && p_kind <= kTsChunkTenth)
-        t_index = p_kind - kTsChunkFirst;
-    else if (p_kind == kTsChunkLast || p_kind == kTsChunkMiddle || p_kind == kTsChunkAny)
+    if (p_kind >= kChunkTermFirst && p_kind <= kChunkTermTenth)
+        t_index = p_kind - kChunkTermFirst;
+    else if (p_kind == kChunkTermLast || p_kind == kChunkTermMiddle || p_kind == kChunkTermAny)
     {
         uint16_t t_count = 0;
         count(p_type, nullptr, t_count);
@@ -459,7 +459,7 @@ TsControl *TsGroup::getchildbyordinal(uint32_t p_kind, uint32_t p_type)
         int64_t n = t_count - (TsGroupKindFits(p_type) ? 1 : 0);
         if (n <= 0)
             return nullptr;
-        t_index = p_kind == kTsChunkLast ? n - 1 : p_kind == kTsChunkMiddle ? n / 2 : TsU_any(uint32_t(n));
+        t_index = p_kind == kChunkTermLast ? n - 1 : p_kind == kChunkTermMiddle ? n / 2 : TsU_any(uint32_t(n));
     }
     else
         return nullptr;
@@ -491,14 +491,14 @@ TsControl *TsGroup::getchild(uint32_t p_kind, TsStringRef p_text, uint32_t p_typ
 {
     if (p_type < kTsObjectTypeGroup || m_controls == nullptr)
         return nullptr;
-    if (p_kind == kTsChunkId)
+    if (p_kind == kChunkTermId)
     {
         uint32_t t_id;
         if (p_text == nullptr || !TsU_stoui4(p_text, t_id))
             return nullptr;
         return getchildbyid(t_id, p_type);
     }
-    if (p_kind == kTsChunkExpression)
+    if (p_kind == kChunkTermExpression)
     {
         if (p_text == nullptr)
             return nullptr;

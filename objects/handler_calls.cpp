@@ -49,7 +49,7 @@ TS_HANDLER_CALL_INLINE Exec_stat TsHandler::callframe(TsObject *p_object, TsHand
 
 // [SECTION] Calls of script commands and functions
 
-// Nested handler runs allowed before a call fails with error 2, so that a
+// Nested handler runs allowed before a call fails with kTsExecErrorRecursion, so that a
 // runaway recursion ends with an error rather than overflowing the stack.
 constexpr uint32_t kTsCallDepthLimit = 2000;
 static uint32_t s_call_depth = 0;

@@ -24,7 +24,7 @@ void TsKeywordsExecCommandOrFunction(TsExecContext &ctxt, bool p_resolved, TsHan
 // The call of a function or a command by its name, as a call site makes it:
 // TsKeywordsExecCommandOrFunction with no handler resolved, not skipped. The
 // function call gives the call's value in [r_value]: a call that does not
-// end normally (or by exit or pass) is error 219.
+// end normally (or by exit or pass) is kTsExecErrorFunctionCall.
 void TsKeywordsEvalFunctionCall(TsExecContext &ctxt, TsFuncref &x_call, TsExecValue &r_value);
 void TsKeywordsExecCommandCall(TsExecContext &ctxt, TsParameter *p_params, TsNameRef p_name, uint16_t p_line,
                                uint16_t p_column, TsHandlerCallCache *x_cache);

@@ -129,7 +129,7 @@ void TsLogicalFontTableAddObject(TsObject *p_object)
     uint16_t t_size = 0, t_style = 0;
     p_object->getfontattsnew(t_name, t_size, t_style);
     // The same key the object's record maps its font with.
-    TsLogicalFontTableLookupEntry(t_name, t_style, t_size, p_object->hasunicodefont(), true);
+    TsLogicalFontTableLookupEntry(t_name, t_style, t_size, (p_object->getfontflags() & kTsFontFlagUnicode) != 0, true);
 }
 
 bool TsLogicalFontTableBuildVisitor::OnObject(TsObject *p_object)

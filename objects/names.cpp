@@ -313,7 +313,7 @@ const TsNameConstant kTsNameConstants[] = {
     {&TsN_it, "it"},
     {&TsN_cancel, "Cancel"},
     {&TsN_default_text_font, "helvetica"},
-    {&TsN_platform_string, "MacOS"},
+    {&TsN_platform_string, "Linux"},
     {&TsN_version_string, "7.0.1"},
     {&TsN_metadata, "metadata"},
     {&TsN_runs, "runs"},

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <initializer_list>
 
+#include "objects/error_report.h"
 #include "objects/names.h"
 #include "script/control.h"
 #include "script/debugger.h"
@@ -41,7 +42,7 @@ TsDLlist *Tstodelete = nullptr;
 TsObject *Tsdefaultstackptr = nullptr;
 TsObject *Tstargetptr = nullptr;
 TsObjectStackGoneHook Tsstackgonehook = nullptr;
-bool Tsfreescripts = false;
+bool Tsfreescripts = true;
 bool Tsmessagemessages = false;
 
 void *TsObjectHandle::operator new(size_t p_size) noexcept
@@ -296,7 +297,7 @@ void TsObject::open()
     // exist.)
     if (m_open_count++ == 0 && m_id == 0 && m_parent != nullptr)
     {
-        TsStack *t_stack = TsStackFromObject(getstack());
+        TsStack *t_stack = dynamic_cast<TsStack *>(getstack());
         if (t_stack != nullptr)
             m_id = t_stack->newid();
     }
@@ -757,17 +758,13 @@ bool TsObject::parsescript(bool p_report, bool p_force)
             Exec_stat t_stat = ES_NOT_HANDLED;
             if (t_have_text)
                 t_stat = message_with_valueref_args(TsNAME("scriptParsingError"), t_text);
-            TsValueRelease(t_text);
             // With no user interface nothing would ever show the failure, and
             // the object's handlers silently never run: say so on standard
             // error, as a script given on the command line does; as with
             // execution errors, not while a try is there to catch it.
             if (Tsnoui && t_stat != ES_NORMAL && Tstrylock == 0 && Tserrorlock == 0)
-            {
-                const char *t_cmd = Tscmd != nullptr ? TsStringGetCString(Tscmd) : "";
-                fprintf(stderr, "%s: Script parsing error at line %d, column %d\n", t_cmd, int(t_line),
-                        int(t_column));
-            }
+                TsObjectReportParseError(this, t_have_text ? t_text : nullptr, t_line, t_column);
+            TsValueRelease(t_text);
         }
         return false;
     }

@@ -17,6 +17,8 @@
 #include "script/debugger.h"
 #include "script/globals.h"
 #include "script/machine_stack.h"
+#include "script/chunk_terms.h"
+#include "script/property_codes.h"
 #include "script/property_info.h"
 #include "system/system.h"
 
@@ -30,28 +32,25 @@ class TsParameter;
 class TsParentScriptUse;
 class TsObject;
 
-// The height of an object's laid-out text (textHeightSum reads it).
-constexpr uint32_t kTsPropertyFormattedHeight = 555;
-
 // Object type codes answered by gettype: every control is 47 or above and
 // every container below 47.
-constexpr uint32_t kTsObjectTypeNone = 0;
-constexpr uint32_t kTsObjectTypeStack = 41;
-constexpr uint32_t kTsObjectTypeAudioClip = 42;
-constexpr uint32_t kTsObjectTypeVideoClip = 43;
-constexpr uint32_t kTsObjectTypeBackground = 44;
-constexpr uint32_t kTsObjectTypeCard = 45;
-constexpr uint32_t kTsObjectTypeGroup = 47;
-constexpr uint32_t kTsObjectTypeAnyControl = 48;
-constexpr uint32_t kTsObjectTypeButton = 49;
-constexpr uint32_t kTsObjectTypeScrollbar = 51;
-constexpr uint32_t kTsObjectTypePlayer = 52;
-constexpr uint32_t kTsObjectTypeImage = 53;
-constexpr uint32_t kTsObjectTypeGraphic = 54;
-constexpr uint32_t kTsObjectTypeEPS = 55;
-constexpr uint32_t kTsObjectTypeMagnify = 56;
-constexpr uint32_t kTsObjectTypeColorPalette = 57;
-constexpr uint32_t kTsObjectTypeField = 58;
+constexpr uint32_t kTsObjectTypeNone = kChunkTermNone;
+constexpr uint32_t kTsObjectTypeStack = kChunkTermStack;
+constexpr uint32_t kTsObjectTypeAudioClip = kChunkTermAudioClip;
+constexpr uint32_t kTsObjectTypeVideoClip = kChunkTermVideoClip;
+constexpr uint32_t kTsObjectTypeBackground = kChunkTermBackground;
+constexpr uint32_t kTsObjectTypeCard = kChunkTermCard;
+constexpr uint32_t kTsObjectTypeGroup = kChunkTermGroup;
+constexpr uint32_t kTsObjectTypeAnyControl = kChunkTermControl;
+constexpr uint32_t kTsObjectTypeButton = kChunkTermButton;
+constexpr uint32_t kTsObjectTypeScrollbar = kChunkTermScrollbar;
+constexpr uint32_t kTsObjectTypePlayer = kChunkTermPlayer;
+constexpr uint32_t kTsObjectTypeImage = kChunkTermImage;
+constexpr uint32_t kTsObjectTypeGraphic = kChunkTermGraphic;
+constexpr uint32_t kTsObjectTypeEPS = kChunkTermEps;
+constexpr uint32_t kTsObjectTypeMagnify = kChunkTermMagnify;
+constexpr uint32_t kTsObjectTypeColorPalette = kChunkTermColorPalette;
+constexpr uint32_t kTsObjectTypeField = kChunkTermField;
 
 // Persistent flag bits of every object (subclasses use the others).
 constexpr uint32_t kTsObjectFlagFontRecord = 0x8;   // only while saving and loading
@@ -558,7 +557,7 @@ public:
     // script is parsed first when needed (without reporting). Null for none.
     TsHandler *findhandler(Handler_type p_type, TsNameRef p_name);
     // Runs [p_handler] of this object's script with [p_params] in a fresh
-    // context; a failure adds 353 with the object's long id.
+    // context; a failure adds kTsExecErrorObject with the object's long id.
     Exec_stat exechandler(TsHandler *p_handler, TsParameter *p_params);
     // The bracket of exechandler's run, for a call that runs a handler of
     // the object's own script itself (TsHandler::callframe): see
@@ -575,7 +574,7 @@ public:
     bool handlesmessage(TsNameRef p_name);
     // Runs [p_handler] of the behaviour of [p_use] for this object: the
     // behaviour's list, this object's copy of its script locals; a failure
-    // adds 353 with the behaviour button's long id.
+    // adds kTsExecErrorObject with the behaviour button's long id.
     Exec_stat execparenthandler(TsHandler *p_handler, TsParameter *p_params, TsParentScriptUse *p_use);
 
     // [SECTION] Messages
@@ -696,7 +695,7 @@ public:
     // The table properties: the first row of the class's table chain (then
     // of the mode table) that serves [p_which] with [p_effective] and, when
     // [p_index] is a non-empty name, the keyed form. No row, or a row
-    // without the accessor needed, adds 348 (reading) or 361 (setting) to
+    // without the accessor needed, adds kTsExecErrorNoGetProperty (reading) or kTsExecErrorNoSetProperty (setting) to
     // Tseerror at (0, 0) and answers false with the context's status
     // alone; an accessor's failure answers false with the context in error.
     bool getprop(TsExecContext &ctxt, uint32_t p_part, uint32_t p_which, TsNameRef p_index, bool p_effective,
@@ -767,7 +766,7 @@ public:
     void GetTextAlign(TsExecContext &ctxt, int32_t *&r_align);
     void SetTextAlign(TsExecContext &ctxt, int32_t *p_align);
     void GetEffectiveTextAlign(TsExecContext &ctxt, int32_t &r_align);
-    // One style by name (346 for a name that is no style word), on the
+    // One style by name (kTsExecErrorTextStyle for a name that is no style word), on the
     // object's own style or plain.
     void GetTextStyleElement(TsExecContext &ctxt, TsNameRef p_index, bool &r_set);
     void SetTextStyleElement(TsExecContext &ctxt, TsNameRef p_index, bool p_set);
@@ -816,7 +815,7 @@ public:
     void SetBrushBackColor(TsExecContext &ctxt, TsValueRef p_value);
     // All eight slots, one a line: colours in their text form, patterns in
     // decimal, empty lines for unset slots. Setting takes at most eight
-    // lines; an empty line keeps its slot. A line that is no colour (415)
+    // lines; an empty line keeps its slot. A line that is no colour (kTsExecErrorColorValue)
     // stops the colours there; a line that is no number keeps its pattern
     // slot and fails the set only when it is the last one given.
     void GetColors(TsExecContext &ctxt, bool p_effective, TsStringRef &r_colors);
@@ -914,8 +913,8 @@ public:
     virtual void SetBlendLevel(TsExecContext &ctxt, uint32_t p_level);
 
     // The layer: the position among every control on the card of [p_part]
-    // (0 without an owner; 88 when there is no such card); setting it asks
-    // that card to move the control, 345 when it cannot. The number: the
+    // (0 without an owner; kTsExecErrorNoCard when there is no such card); setting it asks
+    // that card to move the control, kTsExecErrorLayerSet when it cannot. The number: the
     // ordinal among the card's objects of the object's own type.
     void GetLayer(TsExecContext &ctxt, uint32_t p_part, TsInterfaceLayer &r_layer);
     void SetLayer(TsExecContext &ctxt, uint32_t p_part, const TsInterfaceLayer &p_layer);
@@ -927,7 +926,7 @@ public:
     void SetCustomPropertySets(TsExecContext &ctxt, uindex_t p_count, const TsStringRef *p_names);
 
     // The behaviour: "button id N of stack "S"" while the object has one.
-    // Setting takes a literal reference to a button (673 otherwise; 678 when
+    // Setting takes a literal reference to a button (kTsExecErrorBehaviorNotButton otherwise; kTsExecErrorBehaviorLoop when
     // the button's chain leads back here); empty removes the behaviour.
     void GetParentScript(TsExecContext &ctxt, TsStringRef &r_reference);
     void SetParentScript(TsExecContext &ctxt, TsStringRef p_reference);
@@ -1168,44 +1167,45 @@ struct TsObjectIndexPtr
 };
 
 // Row thunks over accessor methods: (context, target record, value).
+// Custom records travel as untyped pointers (TsPropertyOut, TsPropertyIn).
 template <typename A, void (TsObject::*F)(TsExecContext &, A &)>
-void TsPropertyObjectGetThunk(TsExecContext &ctxt, void *p_target, A &r_value)
+void TsPropertyObjectGetThunk(TsExecContext &ctxt, void *p_target, typename TsPropertyOut<A>::type r_value)
 {
-    (static_cast<TsObjectPtr *>(p_target)->object->*F)(ctxt, r_value);
+    (static_cast<TsObjectPtr *>(p_target)->object->*F)(ctxt, TsPropertyOut<A>::get(r_value));
 }
 
 template <typename A, void (TsObject::*F)(TsExecContext &, A)>
-void TsPropertyObjectSetThunk(TsExecContext &ctxt, void *p_target, A p_value)
+void TsPropertyObjectSetThunk(TsExecContext &ctxt, void *p_target, typename TsPropertyIn<A>::type p_value)
 {
-    (static_cast<TsObjectPtr *>(p_target)->object->*F)(ctxt, p_value);
+    (static_cast<TsObjectPtr *>(p_target)->object->*F)(ctxt, TsPropertyIn<A>::get(p_value));
 }
 
 template <typename A, void (TsObject::*F)(TsExecContext &, TsNameRef, A &)>
-void TsPropertyObjectArrayGetThunk(TsExecContext &ctxt, void *p_target, A &r_value)
+void TsPropertyObjectArrayGetThunk(TsExecContext &ctxt, void *p_target, typename TsPropertyOut<A>::type r_value)
 {
     TsObjectIndexPtr *t_target = static_cast<TsObjectIndexPtr *>(p_target);
-    (t_target->object->*F)(ctxt, t_target->index, r_value);
+    (t_target->object->*F)(ctxt, t_target->index, TsPropertyOut<A>::get(r_value));
 }
 
 template <typename A, void (TsObject::*F)(TsExecContext &, TsNameRef, A)>
-void TsPropertyObjectArraySetThunk(TsExecContext &ctxt, void *p_target, A p_value)
+void TsPropertyObjectArraySetThunk(TsExecContext &ctxt, void *p_target, typename TsPropertyIn<A>::type p_value)
 {
     TsObjectIndexPtr *t_target = static_cast<TsObjectIndexPtr *>(p_target);
-    (t_target->object->*F)(ctxt, t_target->index, p_value);
+    (t_target->object->*F)(ctxt, t_target->index, TsPropertyIn<A>::get(p_value));
 }
 
 template <typename A, void (TsObject::*F)(TsExecContext &, uint32_t, A &)>
-void TsPropertyObjectPartGetThunk(TsExecContext &ctxt, void *p_target, A &r_value)
+void TsPropertyObjectPartGetThunk(TsExecContext &ctxt, void *p_target, typename TsPropertyOut<A>::type r_value)
 {
     TsObjectPtr *t_target = static_cast<TsObjectPtr *>(p_target);
-    (t_target->object->*F)(ctxt, t_target->part_id, r_value);
+    (t_target->object->*F)(ctxt, t_target->part_id, TsPropertyOut<A>::get(r_value));
 }
 
 template <typename A, void (TsObject::*F)(TsExecContext &, uint32_t, A)>
-void TsPropertyObjectPartSetThunk(TsExecContext &ctxt, void *p_target, A p_value)
+void TsPropertyObjectPartSetThunk(TsExecContext &ctxt, void *p_target, typename TsPropertyIn<A>::type p_value)
 {
     TsObjectPtr *t_target = static_cast<TsObjectPtr *>(p_target);
-    (t_target->object->*F)(ctxt, t_target->part_id, p_value);
+    (t_target->object->*F)(ctxt, t_target->part_id, TsPropertyIn<A>::get(p_value));
 }
 
 // Lists travel as a count and an array the getter makes (the fetch frees

@@ -443,14 +443,13 @@ struct TsPreprocessedProperty
     const char *key;
 };
 const TsPreprocessedProperty kTsPreprocessedProperties[] = {
-    {258, "lockLocation"}, {258, "lockLoc"}, {262, "rectangle"}, {262, "rect"}, {272, "width"}, {255, "height"},
-    {453, "style"}, {298, "textSize"}, {307, "fileName"}, {564, "listBehavior"}, {567, "htmlText"}, {565, "text"},
-    {475, "menuHistory"}, {246, "forePattern"}, {246, "foregroundPattern"}, {246, "textPattern"},
-    {246, "thumbPattern"}, {247, "backPattern"}, {247, "backgroundPattern"}, {247, "fillPat"},
-    {248, "hilitePattern"}, {248, "markerPattern"}, {248, "thirdPattern"}, {249, "borderPattern"},
-    {250, "topPattern"}, {251, "bottomPattern"}, {252, "shadowPattern"}, {253, "focusPattern"}, {254, "patterns"},
+    {kTsPropertyLockLocation, "lockLocation"}, {kTsPropertyLockLocation, "lockLoc"}, {kTsPropertyRectangle, "rectangle"}, {kTsPropertyRectangle, "rect"}, {kTsPropertyWidth, "width"}, {kTsPropertyHeight, "height"},
+    {kTsPropertyStyle, "style"}, {kTsPropertyTextSize, "textSize"}, {kTsPropertyFileName, "fileName"}, {kTsPropertyListBehavior, "listBehavior"}, {kTsPropertyHtmlText, "htmlText"}, {kTsPropertyText, "text"},
+    {kTsPropertyMenuHistory, "menuHistory"}, {kTsPropertyForegroundPattern, "forePattern"}, {kTsPropertyForegroundPattern, "foregroundPattern"}, {kTsPropertyForegroundPattern, "textPattern"},
+    {kTsPropertyForegroundPattern, "thumbPattern"}, {kTsPropertyBackgroundPattern, "backPattern"}, {kTsPropertyBackgroundPattern, "backgroundPattern"}, {kTsPropertyBackgroundPattern, "fillPat"},
+    {kTsPropertyHilitePattern, "hilitePattern"}, {kTsPropertyHilitePattern, "markerPattern"}, {kTsPropertyHilitePattern, "thirdPattern"}, {kTsPropertyBorderPattern, "borderPattern"},
+    {kTsPropertyTopPattern, "topPattern"}, {kTsPropertyBottomPattern, "bottomPattern"}, {kTsPropertyShadowPattern, "shadowPattern"}, {kTsPropertyFocusPattern, "focusPattern"}, {kTsPropertyPatterns, "patterns"},
 };
-constexpr uint32_t kTsPropertyIdentity = 219;
 } // namespace
 
 void TsObject::GetProperties(TsExecContext &ctxt, uint32_t p_part, TsArrayRef &r_array)
@@ -537,7 +536,7 @@ void TsObject::SetProperties(TsExecContext &ctxt, uint32_t p_part, TsArrayRef p_
         Char_class t_type;
         const LT *t_row = nullptr;
         if (t_sp.next(t_type) != kParseStatusNormal || t_sp.lookup(factor_table, t_row) != kParseStatusNormal ||
-            t_row->type != kTokenTypeProperty || t_row->code == kTsPropertyIdentity)
+            t_row->type != kTokenTypeProperty || t_row->code == kTsPropertyId)
             continue;
         bool t_preprocessed = false;
         for (const TsPreprocessedProperty &t_pre : kTsPreprocessedProperties)

@@ -17,6 +17,7 @@
 #include "system/system.h"
 #include "script/handlerlist.h"
 #include "script/inserted_scripts.h"
+#include "objects/error_report.h"
 #include "script/parameter.h"
 #include "script/parent_script.h"
 #include "script/tools.h"
@@ -55,6 +56,12 @@ Exec_stat TsObject::message(TsNameRef p_name, TsParameter *p_params, bool p_chan
     bool t_old_dynamic = Tsdynamicpath;
     Tsdynamicpath = false;
 
+    // How many messages run under this one: an error is reported once, at
+    // the innermost level it ends.
+    static uint32_t s_depth = 0;
+    TsObjectErrorReportMessageStarted(s_depth);
+    s_depth++;
+
     // The object may go while its message runs; a weak handle tells.
     Exec_stat t_stat;
     if (Tsabortkeyhook != nullptr && Tsabortkeyhook())
@@ -84,6 +91,7 @@ Exec_stat TsObject::message(TsNameRef p_name, TsParameter *p_params, bool p_chan
         Tsdefaultstackptr = t_old_default;
     Tstargetptr = t_old_target;
     Tsdynamicpath = t_old_dynamic;
+    s_depth--;
 
     if (t_stat != ES_ERROR || Tstrylock != 0 || Tserrorlock != 0)
     {
@@ -92,14 +100,11 @@ Exec_stat TsObject::message(TsNameRef p_name, TsParameter *p_params, bool p_chan
         return t_stat;
     }
 
-    // An error ends here, at the top of the message path.
+    // An error ends here, at the top of the message path: on the standard
+    // error stream without a user interface (once, however many messages
+    // it goes on ending).
     if (Tsnoui)
-    {
-        uint16_t t_line = 0, t_column = 0;
-        Tseerror->geterrorloc(t_line, t_column);
-        const char *t_cmd = Tscmd != nullptr ? TsStringGetCString(Tscmd) : "";
-        fprintf(stderr, "%s: Script execution error at line %d, column %d\n", t_cmd, int(t_line), int(t_column));
-    }
+        TsObjectReportExecutionError(this);
     else if (!p_send)
         senderror();
     return ES_ERROR;

@@ -11,7 +11,7 @@
 #include "script/error_codes.h"
 
 // The recent ordinal: the card one step back in the recent-cards list.
-static constexpr uint32_t kTsResolverOrdinalRecent = 9;
+static constexpr uint32_t kTsResolverOrdinalRecent = kChunkTermRecent;
 
 // Writes [p_object] with [p_part] into [r_object], or raises [p_error] when
 // it is null.
@@ -334,7 +334,7 @@ void TsInterfaceEvalThisCardOfStack(TsExecContext &ctxt, TsObjectPtr p_stack, Ts
         ctxt.LegacyThrow(kTsExecErrorNoCard);
         return;
     }
-    TsCard *t_card = t_stack->getchild(kTsChunkThis, kTsEmptyString, kTsObjectTypeCard);
+    TsCard *t_card = t_stack->getchild(kChunkTermThis, kTsEmptyString, kTsObjectTypeCard);
     t_stack->clearmark();
     TsResolverCardAnswer(ctxt, t_card, r_card);
 }
@@ -638,7 +638,7 @@ void TsInterfaceEvalCardOfOptionalStackByOrdinal(TsExecContext &ctxt, TsObjectPt
 void TsInterfaceEvalThisCardOfOptionalStack(TsExecContext &ctxt, TsObjectPtr p_stack, TsObjectPtr &r_card)
 {
     TsStack *t_stack = TsResolverStackOf(p_stack);
-    TsCard *t_card = t_stack != nullptr ? t_stack->getchild(kTsChunkThis, kTsEmptyString, kTsObjectTypeCard) : nullptr;
+    TsCard *t_card = t_stack != nullptr ? t_stack->getchild(kChunkTermThis, kTsEmptyString, kTsObjectTypeCard) : nullptr;
     TsResolverOptionalCard(t_stack, t_card, p_stack, r_card);
 }
 

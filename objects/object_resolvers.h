@@ -14,9 +14,9 @@
 
 // [SECTION] Special objects (part id 0)
 
-// The default stack; 91 when there is none.
+// The default stack; kTsExecErrorNoStack when there is none.
 void TsInterfaceEvalDefaultStackAsObject(TsExecContext &ctxt, TsObjectPtr &r_object);
-// The rest give 92 when there is none.
+// The rest give kTsExecErrorNoObject when there is none.
 // The stack named "help" seen from the default stack.
 void TsInterfaceEvalHelpStackAsObject(TsExecContext &ctxt, TsObjectPtr &r_object);
 // The first selected object: this build has no selection, so always 92.
@@ -30,7 +30,7 @@ void TsInterfaceEvalSelectedFieldAsObject(TsExecContext &ctxt, TsObjectPtr &r_ob
 void TsInterfaceEvalSelectedImageAsObject(TsExecContext &ctxt, TsObjectPtr &r_object);
 void TsInterfaceEvalFoundFieldAsObject(TsExecContext &ctxt, TsObjectPtr &r_object);
 // The control under the pointer on the mouse stack's current card: a null
-// object (no error) when there is none; 92 only without a mouse stack.
+// object (no error) when there is none; kTsExecErrorNoObject only without a mouse stack.
 void TsInterfaceEvalMouseControlAsObject(TsExecContext &ctxt, TsObjectPtr &r_object);
 // The control with the keyboard focus on the default stack's current card,
 // else that card.
@@ -39,7 +39,7 @@ void TsInterfaceEvalFocusedObjectAsObject(TsExecContext &ctxt, TsObjectPtr &r_ob
 void TsInterfaceEvalDragDestinationAsObject(TsExecContext &ctxt, TsObjectPtr &r_object);
 void TsInterfaceEvalDragSourceAsObject(TsExecContext &ctxt, TsObjectPtr &r_object);
 
-// [SECTION] Stacks (part id passed on; 91 when none)
+// [SECTION] Stacks (part id passed on; kTsExecErrorNoStack when none)
 
 // From [p_stack]: itself, its main stack and their substacks, then every
 // stack the dispatcher knows.
@@ -55,7 +55,7 @@ void TsInterfaceEvalStackOfObject(TsExecContext &ctxt, TsObjectPtr p_object, TsO
 // filter; a card: its stack (part id 0); anything else unchanged. No error.
 void TsInterfaceEvalStackWithOptionalBackground(TsExecContext &ctxt, TsObjectPtr p_object, TsObjectPtr &r_stack);
 
-// [SECTION] Audio and video clips of a stack (part id passed on; 89 when
+// [SECTION] Audio and video clips of a stack (part id passed on; kTsExecErrorNoControl when
 // none). By id, a clip not in the stack is looked for in its substacks and
 // every stack.
 
@@ -66,7 +66,7 @@ void TsInterfaceEvalVideoClipOfStackByOrdinal(TsExecContext &ctxt, TsObjectPtr p
 void TsInterfaceEvalVideoClipOfStackById(TsExecContext &ctxt, TsObjectPtr p_stack, uint32_t p_id, TsObjectPtr &r_clip);
 void TsInterfaceEvalVideoClipOfStackByName(TsExecContext &ctxt, TsObjectPtr p_stack, TsNameRef p_name, TsObjectPtr &r_clip);
 
-// [SECTION] Backgrounds (part id passed on; 87 when none)
+// [SECTION] Backgrounds (part id passed on; kTsExecErrorNoGroup when none)
 
 void TsInterfaceEvalBackgroundOfStackByOrdinal(TsExecContext &ctxt, TsObjectPtr p_stack, uint32_t p_ordinal, TsObjectPtr &r_background);
 void TsInterfaceEvalBackgroundOfStackById(TsExecContext &ctxt, TsObjectPtr p_stack, uint32_t p_id, TsObjectPtr &r_background);
@@ -78,7 +78,7 @@ void TsInterfaceEvalStackWithBackgroundByOrdinal(TsExecContext &ctxt, TsObjectPt
 void TsInterfaceEvalStackWithBackgroundById(TsExecContext &ctxt, TsObjectPtr p_stack, uint32_t p_id, TsObjectPtr &r_stack);
 void TsInterfaceEvalStackWithBackgroundByName(TsExecContext &ctxt, TsObjectPtr p_stack, TsNameRef p_name, TsObjectPtr &r_stack);
 
-// [SECTION] Cards (the part id becomes the card's id; 88 when none)
+// [SECTION] Cards (the part id becomes the card's id; kTsExecErrorNoCard when none)
 // [p_marked] counts only marked cards; the stack's mark flag is cleared
 // after every lookup, found or not.
 
@@ -95,7 +95,7 @@ void TsInterfaceEvalCardOfBackgroundByOrdinal(TsExecContext &ctxt, TsObjectPtr p
 void TsInterfaceEvalCardOfBackgroundById(TsExecContext &ctxt, TsObjectPtr p_stack, bool p_marked, uint32_t p_id, TsObjectPtr &r_card);
 void TsInterfaceEvalCardOfBackgroundByName(TsExecContext &ctxt, TsObjectPtr p_stack, bool p_marked, TsNameRef p_name, TsObjectPtr &r_card);
 
-// [SECTION] Groups and controls (part id passed on; 87 for groups, 89 for
+// [SECTION] Groups and controls (part id passed on; kTsExecErrorNoGroup for groups, kTsExecErrorNoControl for
 // controls, when none)
 // [p_layer]: 44 background, 45 card, 0 either.
 

@@ -145,7 +145,11 @@ uint16_t TsObject::savefontattrs() const
     TsNameRef t_name = nullptr;
     uint16_t t_size = 0, t_style = 0;
     getfontattsnew(t_name, t_size, t_style);
-    return TsLogicalFontTableMap(t_name, t_style, t_size, hasunicodefont());
+    // The entry is Unicode when the object's text is (0x40); a Unicode
+    // entry it was read from alone (0x80) does not make it one, or a group,
+    // which takes 0x80 for 0x40 when it is read, would keep growing a font
+    // record its next reading does not give back.
+    return TsLogicalFontTableMap(t_name, t_style, t_size, (m_font_flags & kTsFontFlagUnicode) != 0);
 }
 
 void TsObject::loadfontattrs(uint16_t p_index)

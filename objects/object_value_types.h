@@ -28,7 +28,7 @@ extern TsObjectParseColorHook Tsobjectparsecolorhook;
 
 // A colour: empty (unset, the empty name), three numbers, a palette
 // number, a colour name or a "#" form (these two keep the text as the
-// name); 415 for anything else. It formats as its name, else as
+// name); kTsExecErrorColorValue for anything else. It formats as its name, else as
 // "red,green,blue".
 void TsInterfaceNamedColorParse(TsExecContext &ctxt, TsStringRef p_text, void *r_record);
 void TsInterfaceNamedColorFormat(TsExecContext &ctxt, const void *p_record, TsStringRef &r_text);
@@ -61,7 +61,7 @@ constexpr uint16_t kTsTextStyleWidthNormal = 5;
 constexpr uint16_t kTsTextStyleWidthCondensed = 3;
 constexpr uint16_t kTsTextStyleWidthExpanded = 7;
 
-// Comma-separated style words onto plain (empty: 0); 346 for any item that
+// Comma-separated style words onto plain (empty: 0); kTsExecErrorTextStyle for any item that
 // is no style word. The format lists the weight, the slant, the flags and
 // the width in that order ("plain" for 0x55, empty for 0).
 void TsInterfaceTextStyleParse(TsExecContext &ctxt, TsStringRef p_text, void *r_record);
@@ -95,7 +95,7 @@ extern const TsExecEnumTypeInfo kTsInterfaceEncodingTypeInfo;
 extern const TsExecEnumTypeInfo kTsInterfaceInkNamesTypeInfo;
 
 // A layer number: "top" is 32767, "bottom" 1, else an unsigned integer
-// (349 otherwise).
+// (kTsExecErrorLayerValue otherwise).
 struct TsInterfaceLayer
 {
     uint32_t layer;
@@ -106,7 +106,7 @@ void TsInterfaceLayerFree(TsExecContext &ctxt, void *p_record);
 extern const TsExecCustomTypeInfo kTsInterfaceLayerTypeInfo;
 
 // The shadow: a boolean sets the shadow flag, a 16-bit integer the offset
-// (352 otherwise); it formats as the flag.
+// (kTsExecErrorShadowValue otherwise); it formats as the flag.
 struct TsInterfaceShadow
 {
     bool is_flag;
@@ -117,7 +117,7 @@ void TsInterfaceShadowFormat(TsExecContext &ctxt, const void *p_record, TsString
 void TsInterfaceShadowFree(TsExecContext &ctxt, void *p_record);
 extern const TsExecCustomTypeInfo kTsInterfaceShadowTypeInfo;
 
-// "mixed" or a boolean (352 otherwise).
+// "mixed" or a boolean (kTsExecErrorShadowValue otherwise).
 struct TsInterfaceTriState
 {
     uint32_t kind; // 0 mixed, 1 boolean

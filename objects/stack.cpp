@@ -5,6 +5,7 @@
 
 #include "objects/stack.h"
 #include "objects/stack_list.h"
+#include "objects/error_report.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -1096,9 +1097,13 @@ bool TsStack::setscript_from_commandline(TsStringRef p_text)
     if (!parsescript(false, true))
     {
         uint16_t t_line = 0, t_column = 0;
+        TsAutoStringRef t_list;
         if (Tsperror != nullptr)
+        {
             Tsperror->geterrorloc(t_line, t_column);
-        fprintf(stderr, "%s: Script parsing error at line %d, column %d\n", t_cmd, int(t_line), int(t_column));
+            Tsperror->copyasstringref(t_list.Out());
+        }
+        TsObjectReportParseError(this, t_list.Get(), t_line, t_column);
         t_ok = false;
     }
     else

@@ -11,6 +11,7 @@
 
 #include "objects/object.h"
 #include "objects/object_value_types.h"
+#include "script/chunk_terms.h"
 #include "script/property_info.h"
 #include "system/system.h"
 
@@ -23,18 +24,6 @@ class TsStack;
 class TsStackIdCache;
 class TsObjectInputStream;
 class TsObjectOutputStream;
-
-// Reference kinds of lookups (the chunk terms besides the object types).
-constexpr uint32_t kTsChunkThis = 10;
-constexpr uint32_t kTsChunkFirst = 11;
-constexpr uint32_t kTsChunkTenth = 20;
-constexpr uint32_t kTsChunkLast = 21;
-constexpr uint32_t kTsChunkNext = 22;
-constexpr uint32_t kTsChunkPrev = 23;
-constexpr uint32_t kTsChunkMiddle = 24;
-constexpr uint32_t kTsChunkAny = 25;
-constexpr uint32_t kTsChunkId = 27;
-constexpr uint32_t kTsChunkExpression = 28;
 
 // The window mode of a stack opened as an ordinary document window; 0 is a
 // closed stack, modes above 6 are menus.
@@ -446,7 +435,7 @@ public:
     // Commas become underscores and an empty name "Untitled"; the behaviour
     // records resolved into the stack are dropped when its name changes.
     void SetName(TsExecContext &ctxt, TsStringRef p_name) override;
-    // The stack's id is its id counter: it only grows (557 below it).
+    // The stack's id is its id counter: it only grows (kTsExecErrorStackIdTooLow below it).
     void SetId(TsExecContext &ctxt, uint32_t p_id) override;
 
     void GetFullscreen(TsExecContext &ctxt, bool &r_value);
@@ -454,7 +443,7 @@ public:
     void GetNumber(TsExecContext &ctxt, uint32_t &r_number);
     void GetLayer(TsExecContext &ctxt, int32_t &r_layer);
     void GetFileName(TsExecContext &ctxt, TsStringRef &r_name);
-    // Only a main stack has a file name of its own (566).
+    // Only a main stack has a file name of its own (kTsExecErrorStackNotMainStack).
     void SetFileName(TsExecContext &ctxt, TsStringRef p_name);
     // The file name of the main stack.
     void GetEffectiveFileName(TsExecContext &ctxt, TsStringRef &r_name);
@@ -521,12 +510,12 @@ public:
     void GetOwner(TsExecContext &ctxt, TsStringRef &r_owner);
     void GetMainStack(TsExecContext &ctxt, TsStringRef &r_name);
     // Makes the stack a main stack (its own name) or a substack of the
-    // main stack named; 565, 566 and 560 when that cannot be.
+    // main stack named; kTsExecErrorNoMainStack, kTsExecErrorStackNotMainStack and kTsExecErrorCantChangeMainStack when that cannot be.
     void SetMainStack(TsExecContext &ctxt, TsStringRef p_name);
     // The substacks' names in order, one a line.
     void GetSubstacks(TsExecContext &ctxt, TsStringRef &r_list);
     // The substacks become the stacks named, one a line: a substack kept
-    // moves into place, another stack found is copied in (559 for a name
+    // moves into place, another stack found is copied in (kTsExecErrorNoSubstack for a name
     // that finds none), substacks not named are deleted.
     void SetSubstacks(TsExecContext &ctxt, TsStringRef p_list);
     void GetBackgroundNames(TsExecContext &ctxt, TsStringRef &r_list);
@@ -603,7 +592,7 @@ public:
     void GetFullscreenMode(TsExecContext &ctxt, int32_t &r_mode);
     void SetFullscreenMode(TsExecContext &ctxt, int32_t p_mode);
     void GetScaleFactor(TsExecContext &ctxt, double &r_scale);
-    // 845 at or below 0.
+    // kTsExecErrorScaleFactorNotPositive at or below 0.
     void SetScaleFactor(TsExecContext &ctxt, double p_scale);
 
     static const TsPropertyInfo kProperties[];

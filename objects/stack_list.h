@@ -8,6 +8,7 @@
 
 #include "foundation/foundation.h"
 #include "objects/dllist.h"
+#include "script/property_codes.h"
 
 class TsExecContext;
 class TsObject;
@@ -159,8 +160,5 @@ extern TsStacklist *Tstodestroy;
 // The top stack: worked out by Tsstacks whenever it changes; null when no
 // stack of a window mode is open.
 extern TsStack *Tstopstackptr;
-
-// The property code of a stack's file name.
-constexpr uint32_t kTsPropertyFileName = 307;
 
 #endif

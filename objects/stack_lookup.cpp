@@ -50,52 +50,52 @@ TsCard *TsStack::getchild(uint32_t p_kind, TsStringRef p_text, uint32_t p_type)
         m_curcard = t_card;
     }
     TsCard *t_start = firstcountingcard_start();
-    if (p_kind == kTsChunkExpression && p_text != nullptr &&
+    if (p_kind == kChunkTermExpression && p_text != nullptr &&
         TsStringIsEqualToCString(p_text, "window", kTsUnicodeCompareOptionCaseless))
-        p_kind = kTsChunkThis;
+        p_kind = kChunkTermThis;
 
     int64_t t_index = -1;
     switch (p_kind)
     {
-    case kTsChunkThis:
+    case kChunkTermThis:
         return m_curcard != nullptr ? m_curcard : m_cards;
-    case kTsChunkLast:
-    case kTsChunkMiddle:
-    case kTsChunkAny:
+    case kChunkTermLast:
+    case kChunkTermMiddle:
+    case kChunkTermAny:
     {
         uint16_t t_count = 0;
         count(kTsObjectTypeCard, 0, nullptr, t_count);
         if (t_count == 0)
             return nullptr;
-        if (p_kind == kTsChunkLast)
+        if (p_kind == kChunkTermLast)
             t_index = t_count - 1;
-        else if (p_kind == kTsChunkMiddle)
+        else if (p_kind == kChunkTermMiddle)
             t_index = t_count / 2;
         else
             t_index = TsU_any(t_count);
         break;
     }
-    case kTsChunkNext:
-    case kTsChunkPrev:
+    case kChunkTermNext:
+    case kChunkTermPrevious:
     {
         TsCard *t_current = m_curcard != nullptr ? m_curcard : m_cards;
         TsCard *t_card = t_current;
         do
         {
-            t_card = p_kind == kTsChunkNext ? t_card->next() : t_card->prev();
+            t_card = p_kind == kChunkTermNext ? t_card->next() : t_card->prev();
             if (t_card != t_current && TsStackCardCounts(this, t_card, m_backgroundid))
                 return t_card;
         } while (t_card != t_current);
         return nullptr;
     }
-    case kTsChunkId:
+    case kChunkTermId:
     {
         uint32_t t_id;
         if (p_text == nullptr || !TsU_stoui4(p_text, t_id))
             return nullptr;
         return getchildbyid(t_id);
     }
-    case kTsChunkExpression:
+    case kChunkTermExpression:
     {
         if (p_text == nullptr)
             return nullptr;
@@ -115,9 +115,9 @@ TsCard *TsStack::getchild(uint32_t p_kind, TsStringRef p_text, uint32_t p_type)
         return t_found;
     }
     default:
-        if (p_kind >= kTsChunkFirst && p_kind <= kTsChunkTenth)
+        if (p_kind >= kChunkTermFirst && p_kind <= kChunkTermTenth)
         {
-            t_index = p_kind - kTsChunkFirst;
+            t_index = p_kind - kChunkTermFirst;
             break;
         }
         return nullptr;
@@ -234,14 +234,14 @@ TsGroup *TsStack::getbackground(uint32_t p_kind, TsStringRef p_text, uint32_t p_
         return nullptr;
     switch (p_kind)
     {
-    case kTsChunkId:
+    case kChunkTermId:
     {
         uint32_t t_id;
         if (p_text == nullptr || !TsU_stoui4(p_text, t_id))
             return nullptr;
         return getbackgroundbyid(t_id);
     }
-    case kTsChunkExpression:
+    case kChunkTermExpression:
     {
         if (p_text == nullptr)
             return nullptr;
@@ -282,47 +282,47 @@ TsGroup *TsStack::getbackgroundbyordinal(uint32_t p_kind)
     int64_t t_index = -1;
     switch (p_kind)
     {
-    case kTsChunkThis:
+    case kChunkTermThis:
         if (m_editing != nullptr)
             return m_editing;
         if (m_curcard == nullptr)
             return nullptr;
         return static_cast<TsGroup *>(
-            m_curcard->getchild(kTsChunkFirst, kTsEmptyString, kTsObjectTypeGroup, kTsObjectTypeBackground));
-    case kTsChunkLast:
-    case kTsChunkMiddle:
-    case kTsChunkAny:
+            m_curcard->getchild(kChunkTermFirst, kTsEmptyString, kTsObjectTypeGroup, kTsObjectTypeBackground));
+    case kChunkTermLast:
+    case kChunkTermMiddle:
+    case kChunkTermAny:
     {
         uint16_t t_count = 0;
         if (m_curcard != nullptr)
             m_curcard->count(kTsObjectTypeGroup, 0, nullptr, t_count, false);
         if (t_count == 0)
             return nullptr;
-        t_index = p_kind == kTsChunkLast ? t_count - 1 : p_kind == kTsChunkMiddle ? t_count / 2 : TsU_any(t_count);
+        t_index = p_kind == kChunkTermLast ? t_count - 1 : p_kind == kChunkTermMiddle ? t_count / 2 : TsU_any(t_count);
         break;
     }
-    case kTsChunkNext:
-    case kTsChunkPrev:
+    case kChunkTermNext:
+    case kChunkTermPrevious:
     {
         if (m_curcard == nullptr)
             return nullptr;
-        TsControl *t_start = m_curcard->getchild(kTsChunkFirst, kTsEmptyString, kTsObjectTypeGroup,
+        TsControl *t_start = m_curcard->getchild(kChunkTermFirst, kTsEmptyString, kTsObjectTypeGroup,
                                                  kTsObjectTypeBackground);
         if (t_start == nullptr)
             return nullptr;
         TsControl *t_control = t_start;
         do
         {
-            t_control = p_kind == kTsChunkNext ? TsRingNext(t_control) : TsRingPrev(t_control);
+            t_control = p_kind == kChunkTermNext ? TsRingNext(t_control) : TsRingPrev(t_control);
             if (t_control != t_start && t_control->gettype() == kTsObjectTypeGroup)
                 return static_cast<TsGroup *>(t_control);
         } while (t_control != t_start);
         return nullptr;
     }
     default:
-        if (p_kind < kTsChunkFirst || p_kind > kTsChunkTenth)
+        if (p_kind < kChunkTermFirst || p_kind > kChunkTermTenth)
             return nullptr;
-        t_index = p_kind - kTsChunkFirst;
+        t_index = p_kind - kChunkTermFirst;
         break;
     }
     if (t_index < 0 || t_index > 65535)
@@ -495,20 +495,20 @@ TsObject *TsStack::getAV(uint32_t p_kind, TsStringRef p_text, uint32_t p_type)
     uint32_t t_count = TsRingCount(t_ring);
     switch (p_kind)
     {
-    case kTsChunkLast:
+    case kChunkTermLast:
         return TsStackClipByIndex(t_ring, t_count - 1);
-    case kTsChunkMiddle:
+    case kChunkTermMiddle:
         return TsStackClipByIndex(t_ring, t_count / 2);
-    case kTsChunkAny:
+    case kChunkTermAny:
         return TsStackClipByIndex(t_ring, TsU_any(t_count));
-    case kTsChunkId:
+    case kChunkTermId:
     {
         uint32_t t_id;
         if (p_text == nullptr || !TsU_stoui4(p_text, t_id))
             return nullptr;
         return getAVid(p_type, t_id);
     }
-    case kTsChunkExpression:
+    case kChunkTermExpression:
     {
         if (p_text == nullptr)
             return nullptr;
@@ -521,8 +521,8 @@ TsObject *TsStack::getAV(uint32_t p_kind, TsStringRef p_text, uint32_t p_type)
         return t_found;
     }
     default:
-        if (p_kind >= kTsChunkFirst && p_kind <= kTsChunkTenth)
-            return TsStackClipByIndex(t_ring, p_kind - kTsChunkFirst);
+        if (p_kind >= kChunkTermFirst && p_kind <= kChunkTermTenth)
+            return TsStackClipByIndex(t_ring, p_kind - kChunkTermFirst);
         return nullptr;
     }
 }

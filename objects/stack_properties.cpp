@@ -163,15 +163,15 @@ const TsExecCustomTypeInfo kTsInterfaceDecorationTypeInfo = {"Interface.Decorati
 // [SECTION] Row thunks and the table
 
 template <typename A, void (TsStack::*F)(TsExecContext &, A &)>
-static void TsStackGetThunk(TsExecContext &ctxt, void *p_target, A &r_value)
+static void TsStackGetThunk(TsExecContext &ctxt, void *p_target, typename TsPropertyOut<A>::type r_value)
 {
-    (static_cast<TsStack *>(static_cast<TsObjectPtr *>(p_target)->object)->*F)(ctxt, r_value);
+    (static_cast<TsStack *>(static_cast<TsObjectPtr *>(p_target)->object)->*F)(ctxt, TsPropertyOut<A>::get(r_value));
 }
 
 template <typename A, void (TsStack::*F)(TsExecContext &, A)>
-static void TsStackSetThunk(TsExecContext &ctxt, void *p_target, A p_value)
+static void TsStackSetThunk(TsExecContext &ctxt, void *p_target, typename TsPropertyIn<A>::type p_value)
 {
-    (static_cast<TsStack *>(static_cast<TsObjectPtr *>(p_target)->object)->*F)(ctxt, p_value);
+    (static_cast<TsStack *>(static_cast<TsObjectPtr *>(p_target)->object)->*F)(ctxt, TsPropertyIn<A>::get(p_value));
 }
 
 template <typename A, void (TsStack::*F)(TsExecContext &, uindex_t &, A *&)>
@@ -223,14 +223,14 @@ static void TsStackSetColorThunk(TsExecContext &ctxt, void *p_target, const void
 
 const TsPropertyInfo TsStack::kProperties[] = {
     TS_STACK_BOOL(304, Fullscreen),
-    {224, false, kTsPropertyTypeUInt16, nullptr, TS_STACK_GETTER(uint32_t, GetNumber), nullptr, false, false, 0},
-    {452, false, kTsPropertyTypeInt16, nullptr, TS_STACK_GETTER(int32_t, GetLayer), nullptr, false, false, 0},
-    {307, false, kTsPropertyTypeOptionalString, nullptr, TS_STACK_GETTER(TsStringRef, GetFileName), TS_STACK_SETTER(TsStringRef, SetFileName), true, false, 0},
-    {307, true, kTsPropertyTypeOptionalString, nullptr, TS_STACK_GETTER(TsStringRef, GetEffectiveFileName), nullptr, true, false, 0},
+    {kTsPropertyNumber, false, kTsPropertyTypeUInt16, nullptr, TS_STACK_GETTER(uint32_t, GetNumber), nullptr, false, false, 0},
+    {kTsPropertyLayer, false, kTsPropertyTypeInt16, nullptr, TS_STACK_GETTER(int32_t, GetLayer), nullptr, false, false, 0},
+    {kTsPropertyFileName, false, kTsPropertyTypeOptionalString, nullptr, TS_STACK_GETTER(TsStringRef, GetFileName), TS_STACK_SETTER(TsStringRef, SetFileName), true, false, 0},
+    {kTsPropertyFileName, true, kTsPropertyTypeOptionalString, nullptr, TS_STACK_GETTER(TsStringRef, GetEffectiveFileName), nullptr, true, false, 0},
     TS_STACK_BOOL(308, SaveCompressed),
     TS_STACK_BOOL(310, CantAbort),
     TS_STACK_BOOL(312, CantDelete),
-    {453, false, kTsPropertyTypeEnum, &kTsInterfaceStackStyleTypeInfo, TS_STACK_GETTER(int32_t, GetStyle), TS_STACK_SETTER(int32_t, SetStyle), false, false, 0},
+    {kTsPropertyStyle, false, kTsPropertyTypeEnum, &kTsInterfaceStackStyleTypeInfo, TS_STACK_GETTER(int32_t, GetStyle), TS_STACK_SETTER(int32_t, SetStyle), false, false, 0},
     TS_STACK_BOOL(314, CantModify),
     // cantPeek: no script word names it, and nothing keeps it.
     TS_STACK_REFUSED(311),
@@ -238,8 +238,8 @@ const TsPropertyInfo TsStack::kProperties[] = {
     TS_STACK_BOOL(340, DestroyWindow),
     TS_STACK_BOOL(350, DynamicPaths),
     TS_STACK_BOOL(341, AlwaysBuffer),
-    {490, false, kTsPropertyTypeString, nullptr, TS_STACK_GETTER(TsStringRef, GetLabel), TS_STACK_SETTER(TsStringRef, SetLabel), false, false, 0},
-    {396, false, kTsPropertyTypeBinaryString, nullptr, TS_STACK_GETTER(TsDataRef, GetUnicodeLabel), TS_STACK_SETTER(TsDataRef, SetUnicodeLabel), false, false, 0},
+    {kTsPropertyLabel, false, kTsPropertyTypeString, nullptr, TS_STACK_GETTER(TsStringRef, GetLabel), TS_STACK_SETTER(TsStringRef, SetLabel), false, false, 0},
+    {kTsPropertyUnicodeLabel, false, kTsPropertyTypeBinaryString, nullptr, TS_STACK_GETTER(TsDataRef, GetUnicodeLabel), TS_STACK_SETTER(TsDataRef, SetUnicodeLabel), false, false, 0},
     TS_STACK_BOOL(317, CloseBox),
     TS_STACK_BOOL(320, ZoomBox),
     TS_STACK_BOOL(318, Draggable),
@@ -261,57 +261,57 @@ const TsPropertyInfo TsStack::kProperties[] = {
     TS_STACK_BOOL(326, StartUpIconic),
     TS_STACK_UINT16(467, Icon),
     TS_STACK_STRING_RO(354, kTsPropertyTypeOptionalString, Owner),
-    {329, false, kTsPropertyTypeString, nullptr, TS_STACK_GETTER(TsStringRef, GetMainStack), TS_STACK_SETTER(TsStringRef, SetMainStack), false, false, 0},
-    {330, false, kTsPropertyTypeOptionalString, nullptr, TS_STACK_GETTER(TsStringRef, GetSubstacks), TS_STACK_SETTER(TsStringRef, SetSubstacks), false, false, 0},
+    {kTsPropertyMainStack, false, kTsPropertyTypeString, nullptr, TS_STACK_GETTER(TsStringRef, GetMainStack), TS_STACK_SETTER(TsStringRef, SetMainStack), false, false, 0},
+    {kTsPropertySubstacks, false, kTsPropertyTypeOptionalString, nullptr, TS_STACK_GETTER(TsStringRef, GetSubstacks), TS_STACK_SETTER(TsStringRef, SetSubstacks), false, false, 0},
     TS_STACK_STRING_RO(332, kTsPropertyTypeString, BackgroundNames),
     TS_STACK_STRING_RO(331, kTsPropertyTypeString, BackgroundIds),
     TS_STACK_STRING_RO(405, kTsPropertyTypeString, SharedGroupNames),
     TS_STACK_STRING_RO(404, kTsPropertyTypeString, SharedGroupIds),
-    {333, false, kTsPropertyTypeLinesOfUInt, nullptr, TS_STACK_LIST_GETTER(uint32_t, GetCardIds), nullptr, false, false, 0},
-    {334, false, kTsPropertyTypeLinesOfString, nullptr, TS_STACK_LIST_GETTER(TsStringRef, GetCardNames), nullptr, false, false, 0},
+    {kTsPropertyCardIds, false, kTsPropertyTypeLinesOfUInt, nullptr, TS_STACK_LIST_GETTER(uint32_t, GetCardIds), nullptr, false, false, 0},
+    {kTsPropertyCardNames, false, kTsPropertyTypeLinesOfString, nullptr, TS_STACK_LIST_GETTER(TsStringRef, GetCardNames), nullptr, false, false, 0},
     // (Editing a background is not built: the stack only reads it.)
-    {25, false, kTsPropertyTypeBool, nullptr, TS_STACK_GETTER(bool, GetEditBackground), nullptr, false, false, 0},
-    {335, false, kTsPropertyTypeString, nullptr, TS_STACK_GETTER(TsStringRef, GetExternals), TS_STACK_SETTER(TsStringRef, SetExternals), false, false, 0},
+    {kTsPropertyEditBackground, false, kTsPropertyTypeBool, nullptr, TS_STACK_GETTER(bool, GetEditBackground), nullptr, false, false, 0},
+    {kTsPropertyExternals, false, kTsPropertyTypeString, nullptr, TS_STACK_GETTER(TsStringRef, GetExternals), TS_STACK_SETTER(TsStringRef, SetExternals), false, false, 0},
     TS_STACK_STRING_RO(337, kTsPropertyTypeOptionalString, ExternalCommands),
     TS_STACK_STRING_RO(338, kTsPropertyTypeOptionalString, ExternalFunctions),
     TS_STACK_STRING_RO(336, kTsPropertyTypeOptionalString, ExternalPackages),
-    {344, false, kTsPropertyTypeInt16, nullptr, TS_STACK_GETTER(int32_t, GetMode), nullptr, false, false, 0},
+    {kTsPropertyMode, false, kTsPropertyTypeInt16, nullptr, TS_STACK_GETTER(int32_t, GetMode), nullptr, false, false, 0},
     TS_STACK_BOOL(345, WmPlace),
-    {347, false, kTsPropertyTypeUInt16, nullptr, TS_STACK_GETTER(uint32_t, GetWindowId), nullptr, false, false, 0},
-    {346, false, kTsPropertyTypeUInt16, nullptr, TS_STACK_GETTER(uint32_t, GetPixmapId), nullptr, false, false, 0},
+    {kTsPropertyWindowId, false, kTsPropertyTypeUInt16, nullptr, TS_STACK_GETTER(uint32_t, GetWindowId), nullptr, false, false, 0},
+    {kTsPropertyPixmapId, false, kTsPropertyTypeUInt16, nullptr, TS_STACK_GETTER(uint32_t, GetPixmapId), nullptr, false, false, 0},
     TS_STACK_BOOL(348, HcAddressing),
-    {349, false, kTsPropertyTypeBool, nullptr, TS_STACK_GETTER(bool, GetHcStack), nullptr, false, false, 0},
-    {352, false, kTsPropertyTypeUInt16, nullptr, TS_STACK_GETTER(uint32_t, GetSize), nullptr, false, false, 0},
-    {353, false, kTsPropertyTypeUInt16, nullptr, TS_STACK_GETTER(uint32_t, GetFreeSize), nullptr, false, false, 0},
+    {kTsPropertyHcStack, false, kTsPropertyTypeBool, nullptr, TS_STACK_GETTER(bool, GetHcStack), nullptr, false, false, 0},
+    {kTsPropertySize, false, kTsPropertyTypeUInt16, nullptr, TS_STACK_GETTER(uint32_t, GetSize), nullptr, false, false, 0},
+    {kTsPropertyFreeSize, false, kTsPropertyTypeUInt16, nullptr, TS_STACK_GETTER(uint32_t, GetFreeSize), nullptr, false, false, 0},
     TS_STACK_BOOL(35, LockScreen),
-    {27, false, kTsPropertyTypeString, nullptr, TS_STACK_GETTER(TsStringRef, GetStackFiles), TS_STACK_SETTER(TsStringRef, SetStackFiles), false, false, 0},
-    {366, false, kTsPropertyTypeString, nullptr, TS_STACK_GETTER(TsStringRef, GetMenuBar), TS_STACK_SETTER(TsStringRef, SetMenuBar), false, false, 0},
+    {kTsPropertyStackFiles, false, kTsPropertyTypeString, nullptr, TS_STACK_GETTER(TsStringRef, GetStackFiles), TS_STACK_SETTER(TsStringRef, SetStackFiles), false, false, 0},
+    {kTsPropertyMenuBar, false, kTsPropertyTypeString, nullptr, TS_STACK_GETTER(TsStringRef, GetMenuBar), TS_STACK_SETTER(TsStringRef, SetMenuBar), false, false, 0},
     TS_STACK_BOOL(147, EditMenus),
-    {558, false, kTsPropertyTypeInt32, nullptr, TS_STACK_GETTER(int32_t, GetVScroll), nullptr, false, false, 0},
-    {367, false, kTsPropertyTypeEnum, &kTsInterfaceCharsetTypeInfo, TS_STACK_GETTER(int32_t, GetCharset), nullptr, false, false, 0},
+    {kTsPropertyVScroll, false, kTsPropertyTypeInt32, nullptr, TS_STACK_GETTER(int32_t, GetVScroll), nullptr, false, false, 0},
+    {kTsPropertyCharset, false, kTsPropertyTypeEnum, &kTsInterfaceCharsetTypeInfo, TS_STACK_GETTER(int32_t, GetCharset), nullptr, false, false, 0},
     TS_STACK_BOOL(368, FormatForPrinting),
-    {173, false, kTsPropertyTypeCustom, &kTsInterfaceNamedColorTypeInfo, TS_STACK_COLOR_GETTER(GetLinkColor), TS_STACK_COLOR_SETTER(SetLinkColor), true, false, 0},
-    {173, true, kTsPropertyTypeCustom, &kTsInterfaceNamedColorTypeInfo, TS_STACK_COLOR_GETTER(GetEffectiveLinkColor), nullptr, true, false, 0},
-    {174, false, kTsPropertyTypeCustom, &kTsInterfaceNamedColorTypeInfo, TS_STACK_COLOR_GETTER(GetLinkHiliteColor), TS_STACK_COLOR_SETTER(SetLinkHiliteColor), true, false, 0},
-    {174, true, kTsPropertyTypeCustom, &kTsInterfaceNamedColorTypeInfo, TS_STACK_COLOR_GETTER(GetEffectiveLinkHiliteColor), nullptr, true, false, 0},
-    {175, false, kTsPropertyTypeCustom, &kTsInterfaceNamedColorTypeInfo, TS_STACK_COLOR_GETTER(GetLinkVisitedColor), TS_STACK_COLOR_SETTER(SetLinkVisitedColor), true, false, 0},
-    {175, true, kTsPropertyTypeCustom, &kTsInterfaceNamedColorTypeInfo, TS_STACK_COLOR_GETTER(GetEffectiveLinkVisitedColor), nullptr, true, false, 0},
-    {176, false, kTsPropertyTypeOptionalBool, nullptr, TS_STACK_GETTER(bool *, GetUnderlineLinks), TS_STACK_SETTER(bool *, SetUnderlineLinks), true, false, 0},
-    {176, true, kTsPropertyTypeBool, nullptr, TS_STACK_GETTER(bool, GetEffectiveUnderlineLinks), nullptr, true, false, 0},
-    {369, false, kTsPropertyTypeUInt32, nullptr, TS_STACK_GETTER(uint32_t, GetWindowShape), TS_STACK_SETTER(uint32_t, SetWindowShape), false, false, 0},
+    {kTsPropertyLinkColor, false, kTsPropertyTypeCustom, &kTsInterfaceNamedColorTypeInfo, TS_STACK_COLOR_GETTER(GetLinkColor), TS_STACK_COLOR_SETTER(SetLinkColor), true, false, 0},
+    {kTsPropertyLinkColor, true, kTsPropertyTypeCustom, &kTsInterfaceNamedColorTypeInfo, TS_STACK_COLOR_GETTER(GetEffectiveLinkColor), nullptr, true, false, 0},
+    {kTsPropertyLinkHiliteColor, false, kTsPropertyTypeCustom, &kTsInterfaceNamedColorTypeInfo, TS_STACK_COLOR_GETTER(GetLinkHiliteColor), TS_STACK_COLOR_SETTER(SetLinkHiliteColor), true, false, 0},
+    {kTsPropertyLinkHiliteColor, true, kTsPropertyTypeCustom, &kTsInterfaceNamedColorTypeInfo, TS_STACK_COLOR_GETTER(GetEffectiveLinkHiliteColor), nullptr, true, false, 0},
+    {kTsPropertyLinkVisitedColor, false, kTsPropertyTypeCustom, &kTsInterfaceNamedColorTypeInfo, TS_STACK_COLOR_GETTER(GetLinkVisitedColor), TS_STACK_COLOR_SETTER(SetLinkVisitedColor), true, false, 0},
+    {kTsPropertyLinkVisitedColor, true, kTsPropertyTypeCustom, &kTsInterfaceNamedColorTypeInfo, TS_STACK_COLOR_GETTER(GetEffectiveLinkVisitedColor), nullptr, true, false, 0},
+    {kTsPropertyUnderlineLinks, false, kTsPropertyTypeOptionalBool, nullptr, TS_STACK_GETTER(bool *, GetUnderlineLinks), TS_STACK_SETTER(bool *, SetUnderlineLinks), true, false, 0},
+    {kTsPropertyUnderlineLinks, true, kTsPropertyTypeBool, nullptr, TS_STACK_GETTER(bool, GetEffectiveUnderlineLinks), nullptr, true, false, 0},
+    {kTsPropertyWindowShape, false, kTsPropertyTypeUInt32, nullptr, TS_STACK_GETTER(uint32_t, GetWindowShape), TS_STACK_SETTER(uint32_t, SetWindowShape), false, false, 0},
     // The display nearest the stack: the bare screen lists none.
-    {376, false, kTsPropertyTypeInt16, nullptr, nullptr, nullptr, false, false, 0},
-    {380, false, kTsPropertyTypeOptionalString, nullptr, TS_STACK_GETTER(TsStringRef, GetCurrentCard), TS_STACK_SETTER(TsStringRef, SetCurrentCard), false, false, 0},
+    {kTsPropertyScreen, false, kTsPropertyTypeInt16, nullptr, nullptr, nullptr, false, false, 0},
+    {kTsPropertyCurrentCard, false, kTsPropertyTypeOptionalString, nullptr, TS_STACK_GETTER(TsStringRef, GetCurrentCard), TS_STACK_SETTER(TsStringRef, SetCurrentCard), false, false, 0},
     TS_STACK_BOOL(381, ModifiedMark),
     // The tile cache and its compositors do not exist here.
-    {386, false, kTsPropertyTypeBool, nullptr, nullptr, nullptr, false, false, 0},
-    {382, false, kTsPropertyTypeEnum, &kTsInterfaceCompositorTypeTypeInfo, nullptr, nullptr, false, false, 0},
-    {383, false, kTsPropertyTypeOptionalUInt32, nullptr, nullptr, nullptr, false, false, 0},
-    {384, false, kTsPropertyTypeOptionalUInt32, nullptr, nullptr, nullptr, false, false, 0},
-    {624, false, kTsPropertyTypeBool, nullptr, TS_STACK_GETTER(bool, GetDeferScreenUpdates), TS_STACK_SETTER(bool, SetDeferScreenUpdates), true, false, 0},
-    {624, true, kTsPropertyTypeBool, nullptr, TS_STACK_GETTER(bool, GetEffectiveDeferScreenUpdates), nullptr, true, false, 0},
+    {kTsPropertyAcceleratedRendering, false, kTsPropertyTypeBool, nullptr, nullptr, nullptr, false, false, 0},
+    {kTsPropertyCompositorType, false, kTsPropertyTypeEnum, &kTsInterfaceCompositorTypeTypeInfo, nullptr, nullptr, false, false, 0},
+    {kTsPropertyCompositorCacheLimit, false, kTsPropertyTypeOptionalUInt32, nullptr, nullptr, nullptr, false, false, 0},
+    {kTsPropertyCompositorTileSize, false, kTsPropertyTypeOptionalUInt32, nullptr, nullptr, nullptr, false, false, 0},
+    {kTsPropertyDeferScreenUpdates, false, kTsPropertyTypeBool, nullptr, TS_STACK_GETTER(bool, GetDeferScreenUpdates), TS_STACK_SETTER(bool, SetDeferScreenUpdates), true, false, 0},
+    {kTsPropertyDeferScreenUpdates, true, kTsPropertyTypeBool, nullptr, TS_STACK_GETTER(bool, GetEffectiveDeferScreenUpdates), nullptr, true, false, 0},
     TS_STACK_BOOL(48, IgnoreMouseEvents),
-    {351, false, kTsPropertyTypeCustom, &kTsInterfaceDecorationTypeInfo, reinterpret_cast<TsPropertyThunk>(&TsStackGetDecorationsThunk), reinterpret_cast<TsPropertyThunk>(&TsStackSetDecorationsThunk), false, false, 0},
+    {kTsPropertyDecorations, false, kTsPropertyTypeCustom, &kTsInterfaceDecorationTypeInfo, reinterpret_cast<TsPropertyThunk>(&TsStackGetDecorationsThunk), reinterpret_cast<TsPropertyThunk>(&TsStackSetDecorationsThunk), false, false, 0},
     // Object properties a stack refuses, read or set.
     TS_STACK_REFUSED(225), // showBorder
     TS_STACK_REFUSED(273), // borderWidth
@@ -322,8 +322,8 @@ const TsPropertyInfo TsStack::kProperties[] = {
     TS_STACK_REFUSED(363), // tooltip
     TS_STACK_REFUSED(364), // unicodeTooltip
     TS_STACK_REFUSED(452), // layer: never reached, the row above answers
-    {305, false, kTsPropertyTypeEnum, &kTsInterfaceStackFullscreenModeTypeInfo, TS_STACK_GETTER(int32_t, GetFullscreenMode), TS_STACK_SETTER(int32_t, SetFullscreenMode), false, false, 0},
-    {306, false, kTsPropertyTypeDouble, nullptr, TS_STACK_GETTER(double, GetScaleFactor), TS_STACK_SETTER(double, SetScaleFactor), false, false, 0},
+    {kTsPropertyFullscreenMode, false, kTsPropertyTypeEnum, &kTsInterfaceStackFullscreenModeTypeInfo, TS_STACK_GETTER(int32_t, GetFullscreenMode), TS_STACK_SETTER(int32_t, SetFullscreenMode), false, false, 0},
+    {kTsPropertyScaleFactor, false, kTsPropertyTypeDouble, nullptr, TS_STACK_GETTER(double, GetScaleFactor), TS_STACK_SETTER(double, SetScaleFactor), false, false, 0},
 };
 
 const TsPropertyTable TsStack::kPropertyTable = {&TsObject::kPropertyTable,
@@ -767,7 +767,7 @@ void TsStack::SetCurrentCard(TsExecContext &ctxt, TsStringRef p_card)
 {
     if (m_cards == nullptr)
         return;
-    TsCard *t_card = getchild(kTsChunkExpression, p_card != nullptr ? p_card : kTsEmptyString, kTsObjectTypeCard);
+    TsCard *t_card = getchild(kChunkTermExpression, p_card != nullptr ? p_card : kTsEmptyString, kTsObjectTypeCard);
     if (t_card != nullptr)
         setcard(t_card, false, false);
 }

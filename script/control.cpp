@@ -33,9 +33,12 @@
 #include "script/handler_call.h"
 #include "script/inserted_scripts.h"
 #include "script/handlerlist.h"
+#include "script/keyword_codes.h"
 #include "script/machine_stack.h"
+#include "script/operator_codes.h"
 #include "script/parameter.h"
 #include "script/parent_script.h"
+#include "script/statement_codes.h"
 #include "script/variable.h"
 #include "script/varref.h"
 #include "script/declarations.h"
@@ -221,24 +224,6 @@ static inline __attribute__((always_inline)) bool TsControlRepeatPass(TsExecCont
 }
 
 // [SECTION] Shared parse helpers
-
-// Codes of the words the structures read.
-constexpr uint16_t kTsCommandIf = 51;
-constexpr uint16_t kTsCommandRepeat = 92;
-constexpr uint16_t kTsCommandSwitch = 117;
-constexpr uint16_t kTsCommandTry = 121;
-constexpr uint16_t kTsRepeatEach = 1;
-constexpr uint16_t kTsRepeatFor = 2;
-constexpr uint16_t kTsRepeatForever = 3;
-constexpr uint16_t kTsRepeatStep = 4;
-constexpr uint16_t kTsRepeatUntil = 5;
-constexpr uint16_t kTsRepeatWhile = 6;
-constexpr uint16_t kTsRepeatWith = 7;
-constexpr uint16_t kTsExitTop = 1;
-constexpr uint16_t kTsExitRepeat = 2;
-constexpr uint16_t kTsExitSwitch = 3;
-constexpr uint16_t kTsExitTo = 4;
-constexpr uint16_t kTsOperatorEquals = 20;
 
 // Appends [p_statement] to the chain [x_first] .. [x_last].
 static void TsControlAppend(TsStatement *&x_first, TsStatement *&x_last, TsStatement *p_statement)
@@ -433,7 +418,7 @@ Parse_status TsIf::parse(TsScriptPoint &sp)
                 sp.backup();
                 return kParseStatusNormal;
             }
-            if (!TsControlNextIsCommand(sp, kTsCommandIf))
+            if (!TsControlNextIsCommand(sp, kTsStatementIf))
             {
                 Tsperror->add(kTsParseErrorIfEnd, sp);
                 return kParseStatusError;
@@ -610,7 +595,7 @@ Parse_status TsRepeat::parsewith(TsScriptPoint &sp)
     }
     const LT *t_row;
     if (sp.lookup(factor_table, t_row) != kParseStatusNormal || t_row->type != kTokenTypeBinaryOperator ||
-        t_row->code != kTsOperatorEquals)
+        t_row->code != kTsOperatorEqual)
     {
         Tsperror->add(kTsParseErrorRepeatBadEquals, sp);
         return kParseStatusError;
@@ -646,7 +631,7 @@ Parse_status TsRepeat::parsewith(TsScriptPoint &sp)
         Tsperror->add(kTsParseErrorRepeatWithEnd, sp);
         return kParseStatusError;
     }
-    if (sp.skip_token(repeat_table, kTokenTypeNone, kTsRepeatStep) == kParseStatusNormal &&
+    if (sp.skip_token(repeat_table, kTokenTypeNone, kTsRepeatWordStep) == kParseStatusNormal &&
         sp.parseexp(false, true, m_step) != kParseStatusNormal)
     {
         Tsperror->add(kTsParseErrorRepeatWithStart, sp);
@@ -682,9 +667,9 @@ Parse_status TsRepeat::parse(TsScriptPoint &sp)
         else
             switch (t_row->code)
             {
-            case kTsRepeatFor:
+            case kTsRepeatWordFor:
                 m_form = kTsRepeatFormFor;
-                if (sp.skip_token(repeat_table, kTokenTypeNone, kTsRepeatEach) == kParseStatusNormal)
+                if (sp.skip_token(repeat_table, kTokenTypeNone, kTsRepeatWordEach) == kParseStatusNormal)
                 {
                     const LT *t_unit;
                     if (sp.next(t_type) != kParseStatusNormal || sp.lookup(unit_table, t_unit) != kParseStatusNormal)
@@ -707,19 +692,19 @@ Parse_status TsRepeat::parse(TsScriptPoint &sp)
                     return kParseStatusError;
                 }
                 break;
-            case kTsRepeatUntil:
-            case kTsRepeatWhile:
-                m_form = t_row->code == kTsRepeatUntil ? kTsRepeatFormUntil : kTsRepeatFormWhile;
+            case kTsRepeatWordUntil:
+            case kTsRepeatWordWhile:
+                m_form = t_row->code == kTsRepeatWordUntil ? kTsRepeatFormUntil : kTsRepeatFormWhile;
                 if (sp.parseexp(false, true, m_end) != kParseStatusNormal)
                 {
                     Tsperror->add(kTsParseErrorRepeatForm, sp);
                     return kParseStatusError;
                 }
                 break;
-            case kTsRepeatForever:
+            case kTsRepeatWordForever:
                 m_form = kTsRepeatFormForever;
                 break;
-            case kTsRepeatWith:
+            case kTsRepeatWordWith:
                 if (parsewith(sp) != kParseStatusNormal)
                     return kParseStatusError;
                 break;
@@ -752,7 +737,7 @@ Parse_status TsRepeat::parse(TsScriptPoint &sp)
         case kTsControlLineKeyword:
             if (t_row->type == kTokenTypeEnd)
             {
-                if (!TsControlNextIsCommand(sp, kTsCommandRepeat))
+                if (!TsControlNextIsCommand(sp, kTsStatementRepeat))
                 {
                     Tsperror->add(kTsParseErrorRepeatEnd, sp);
                     return kParseStatusError;
@@ -796,50 +781,29 @@ void TsRepeat::execfor(TsExecContext &ctxt)
         t_done = TsControlRepeatPass(ctxt, t_room, m_statements, m_line, m_column);
 }
 
-// Unit codes of "for each".
-constexpr uint16_t kTsUnitByte = 1;
-constexpr uint16_t kTsUnitChar = 2;
-constexpr uint16_t kTsUnitCodepoint = 3;
-constexpr uint16_t kTsUnitCodeunit = 4;
-constexpr uint16_t kTsUnitInt1 = 5;
-constexpr uint16_t kTsUnitInt8 = 8;
-constexpr uint16_t kTsUnitItem = 9;
-constexpr uint16_t kTsUnitLine = 10;
-constexpr uint16_t kTsUnitParagraph = 11;
-constexpr uint16_t kTsUnitToken = 14;
-constexpr uint16_t kTsUnitSentence = 15;
-constexpr uint16_t kTsUnitWord = 16; // also "segment"
-constexpr uint16_t kTsUnitTrueword = 17;
-constexpr uint16_t kTsUnitReal4 = 12;
-constexpr uint16_t kTsUnitReal8 = 13;
-constexpr uint16_t kTsUnitUInt1 = 18;
-constexpr uint16_t kTsUnitUInt8 = 21;
-constexpr uint16_t kTsUnitElement = 22;
-constexpr uint16_t kTsUnitKey = 23;
-
 // The text level a "for each" unit walks: the chunk levels of the text
 // chunk iterator.
 static TsTextChunkLevel TsRepeatUnitLevel(uint16_t p_unit)
 {
     switch (p_unit)
     {
-    case kTsUnitCodepoint:
+    case kTsUnitWordCodePoint:
         return kTsChunkCodepoint;
-    case kTsUnitCodeunit:
+    case kTsUnitWordCodeUnit:
         return kTsChunkCodeunit;
-    case kTsUnitItem:
+    case kTsUnitWordItem:
         return kTsChunkItem;
-    case kTsUnitLine:
+    case kTsUnitWordLine:
         return kTsChunkLine;
-    case kTsUnitParagraph:
+    case kTsUnitWordParagraph:
         return kTsChunkParagraph;
-    case kTsUnitToken:
+    case kTsUnitWordToken:
         return kTsChunkToken;
-    case kTsUnitSentence:
+    case kTsUnitWordSentence:
         return kTsChunkSentence;
-    case kTsUnitWord:
+    case kTsUnitWordWord:
         return kTsChunkWord;
-    case kTsUnitTrueword:
+    case kTsUnitWordTrueWord:
         return kTsChunkTrueword;
     default:
         return kTsChunkCharacter;
@@ -870,7 +834,7 @@ void TsRepeat::execforeach(TsExecContext &ctxt)
     bool t_room = TsScriptStackHasRoom();
     bool t_done = false;
 
-    if (m_each == kTsUnitByte)
+    if (m_each == kTsUnitWordByte)
     {
         TsAutoValueRef<__TsData> t_data;
         if (!ctxt.ConvertToData(t_container, t_data.Out()))
@@ -889,12 +853,12 @@ void TsRepeat::execforeach(TsExecContext &ctxt)
         return;
     }
 
-    if (m_each == kTsUnitElement || m_each == kTsUnitKey)
+    if (m_each == kTsUnitWordElement || m_each == kTsUnitWordKey)
     {
         TsAutoValueRef<__TsArray> t_array;
         if (!ctxt.ConvertToArray(t_container, t_array.Out()))
             return;
-        if (m_each == kTsUnitElement && TsArrayIsSequence(t_array))
+        if (m_each == kTsUnitWordElement && TsArrayIsSequence(t_array))
         {
             for (index_t i = 1; !t_done; i++)
             {
@@ -910,7 +874,7 @@ void TsRepeat::execforeach(TsExecContext &ctxt)
         TsValueRef t_element;
         while (!t_done && TsArrayIterate(t_array, t_position, t_key, t_element))
         {
-            if (!TsRepeatSetLoopValue(ctxt, m_loopvar, m_each == kTsUnitKey ? static_cast<TsValueRef>(t_key) : t_element))
+            if (!TsRepeatSetLoopValue(ctxt, m_loopvar, m_each == kTsUnitWordKey ? static_cast<TsValueRef>(t_key) : t_element))
                 return;
             t_done = TsControlRepeatPass(ctxt, t_room, m_statements, m_line, m_column);
         }
@@ -1161,7 +1125,7 @@ Parse_status TsSwitch::parse(TsScriptPoint &sp)
                 m_default = static_cast<int16_t>(t_count);
             else if (t_row->type == kTokenTypeEnd)
             {
-                if (!TsControlNextIsCommand(sp, kTsCommandSwitch))
+                if (!TsControlNextIsCommand(sp, kTsStatementSwitch))
                 {
                     Tsperror->add(kTsParseErrorSwitchEnd, sp);
                     return kParseStatusError;
@@ -1297,7 +1261,7 @@ Parse_status TsTry::parse(TsScriptPoint &sp)
             }
             else if (t_row->type == kTokenTypeEnd)
             {
-                if (!TsControlNextIsCommand(sp, kTsCommandTry))
+                if (!TsControlNextIsCommand(sp, kTsStatementTry))
                 {
                     Tsperror->add(kTsParseErrorTryEnd, sp);
                     return kParseStatusError;
@@ -1510,22 +1474,22 @@ Parse_status TsExit::parse(TsScriptPoint &sp)
     {
         switch (t_row->code)
         {
-        case kTsExitRepeat:
+        case kTsExitWordRepeat:
             m_exit = ES_EXIT_REPEAT;
             return kParseStatusNormal;
-        case kTsExitSwitch:
+        case kTsExitWordSwitch:
             m_exit = ES_EXIT_SWITCH;
             return kParseStatusNormal;
-        case kTsExitTop:
+        case kTsExitWordTop:
             m_exit = ES_EXIT_ALL;
             return kParseStatusNormal;
-        case kTsExitTo:
+        case kTsExitWordTo:
             if (sp.next(t_type) != kParseStatusNormal)
             {
                 Tsperror->add(kTsParseErrorExitNoTop, sp);
                 return kParseStatusError;
             }
-            if (sp.lookup(exit_table, t_row) != kParseStatusNormal || t_row->code != kTsExitTop)
+            if (sp.lookup(exit_table, t_row) != kParseStatusNormal || t_row->code != kTsExitWordTop)
             {
                 Tsperror->add(kTsParseErrorExitBad, sp);
                 return kParseStatusError;
@@ -1566,7 +1530,7 @@ Parse_status TsNext::parse(TsScriptPoint &sp)
         return kParseStatusError;
     }
     const LT *t_row = TsControlCommandRow(sp);
-    if (t_row == nullptr || t_row->type != kTokenTypeCommand || t_row->code != kTsCommandRepeat)
+    if (t_row == nullptr || t_row->type != kTokenTypeCommand || t_row->code != kTsStatementRepeat)
     {
         Tsperror->add(kTsParseErrorNextBad, sp);
         return kParseStatusError;
@@ -1841,7 +1805,7 @@ Parse_status TsLocaltoken::parse(TsScriptPoint &sp)
         }
 
         TsAutoValue t_initial;
-        Parse_status t_equals = sp.skip_token(factor_table, kTokenTypeBinaryOperator, kTsOperatorEquals);
+        Parse_status t_equals = sp.skip_token(factor_table, kTokenTypeBinaryOperator, kTsOperatorEqual);
         if (t_equals == kParseStatusError)
         {
             Tsperror->add(kTsParseErrorBadListEnd, sp);

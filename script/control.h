@@ -52,7 +52,7 @@ bool TsB_error(TsExecContext &ctxt, uint16_t p_line, uint16_t p_column, Exec_err
 // [p_error] when a statement failed.
 Exec_stat TsKeywordsExecuteStatements(TsExecContext &ctxt, TsStatement *p_first, Exec_errors p_error);
 // Runs a handler body: as above, but a failing statement (error, next or
-// exit repeat) adds 241 with [p_name], and exits of the handler or of a
+// exit repeat) adds kTsExecErrorHandlerStatement with [p_name], and exits of the handler or of a
 // switch end it normally. Inline: every handler run runs its body here, so
 // a recursion takes no machine frame for it. [p_room_known]: the caller found
 // the machine stack's room enough in the same machine frame.
@@ -61,7 +61,7 @@ inline __attribute__((always_inline)) Exec_stat TsKeywordsExecuteHandlerStatemen
                                                                                   bool p_room_known = false);
 // The end of [p_statement] of a handler body that failed, or stopped with a
 // next or exit repeat outside a loop: true when the debugger had it run
-// again and the body goes on; otherwise false, with 241 added with
+// again and the body goes on; otherwise false, with kTsExecErrorHandlerStatement added with
 // [p_name] and the status the body ends with in [r_stat].
 bool TsKeywordsHandlerStatementFailed(TsExecContext &ctxt, TsStatement *p_statement, TsNameRef p_name, Exec_stat &r_stat);
 // Runs one pass of a loop body; sets [r_done] when the loop must stop.

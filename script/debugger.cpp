@@ -240,15 +240,16 @@ void TsB_setmsg(TsExecContext &ctxt, TsStringRef p_text)
 {
     if (Tsnoui)
     {
-        char_t *t_native = nullptr;
+        // In the standard streams' encoding: UTF-8 under a UTF-8 locale.
+        char *t_bytes = nullptr;
         uindex_t t_length = 0;
-        if (!TsStringConvertToNative(p_text, t_native, t_length))
+        if (!TsS_standardtextconvert(p_text, t_bytes, t_length))
             return;
-        fwrite(t_native, 1, t_length, stdout);
-        if (t_length != 0 && t_native[t_length - 1] != '\n')
+        fwrite(t_bytes, 1, t_length, stdout);
+        if (t_length != 0 && t_bytes[t_length - 1] != '\n')
             fputc('\n', stdout);
         fflush(stdout);
-        TsMemoryDeallocate(t_native);
+        TsMemoryDeallocate(t_bytes);
         return;
     }
     // (With a user interface the text goes into the "Message Box" stack's

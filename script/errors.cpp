@@ -8,7 +8,8 @@
 #include <cstring>
 #include <new>
 
-TsError::TsError() : m_text(nullptr), m_first_line(0), m_first_column(0), m_count(0), m_thrown(false)
+TsError::TsError()
+    : m_text(nullptr), m_first_line(0), m_first_column(0), m_count(0), m_thrown(false), m_reported(false)
 {
 }
 
@@ -125,6 +126,7 @@ void TsError::copystringref(TsStringRef p_text, bool p_thrown)
     TsValueRelease(m_text);
     m_text = t_copy;
     m_thrown = p_thrown;
+    m_reported = false;
 }
 
 bool TsError::copyasstringref(TsStringRef &r_text) const
@@ -145,6 +147,7 @@ void TsError::clear()
     m_first_column = 0;
     m_count = 0;
     m_thrown = false;
+    m_reported = false;
     if (this == Tseerror)
         Tserrorptr = nullptr;
 }

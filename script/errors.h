@@ -55,6 +55,11 @@ public:
 
     bool isempty() const;
     bool isthrown() const { return m_thrown; }
+    // Marks the error the list holds as reported to the user: the levels
+    // further out that see it fail do not report it again. Clearing the
+    // list, or copying a text into it, forgets the mark.
+    void setreported() { m_reported = true; }
+    bool isreported() const { return m_reported; }
     uint16_t getcount() const { return m_count; }
 
 private:
@@ -66,6 +71,7 @@ private:
     uint16_t m_first_column;
     uint16_t m_count;       // entries added since the last clear
     bool m_thrown;          // m_text is a script's thrown value
+    bool m_reported;        // the error held was reported (setreported)
 };
 
 // Tsperror, Tseerror, Tserrorlock and Tserrorptr are declared with the

@@ -149,7 +149,7 @@ public:
     // the status to error.
     void UserThrow(TsStringRef p_text);
     // True while the machine stack has room for evaluating or running one
-    // more level of script; otherwise throws the recursion error (2) and
+    // more level of script; otherwise throws the recursion error (kTsExecErrorRecursion) and
     // answers false. Every recursive evaluation and statement run asks first.
     bool HasStackRoom()
     {
@@ -192,8 +192,8 @@ public:
 
     // [SECTION] Secure mode
     // Each asks the secure-mode check of its category at line 0, column 0;
-    // when the access is barred the check has appended its error (679 disk,
-    // 680 network, 681 process, 684 printing, 685 privacy) and the status
+    // when the access is barred the check has appended its error (kTsExecErrorSecureDisk disk,
+    // kTsExecErrorSecureNetwork network, kTsExecErrorSecureProcess process, kTsExecErrorSecurePrinter printing, kTsExecErrorSecurePrivacy privacy) and the status
     // becomes error.
 
     bool EnsureDiskAccessIsAllowed();

@@ -284,7 +284,7 @@ struct TsPropertyOptionalForm
 {
     uint32_t type;
     TsExecValueType tag;
-    int64_t low, high; // range checked on a store (453 outside)
+    int64_t low, high; // range checked on a store (kTsExecErrorPropertyRange outside)
 };
 
 static const TsPropertyOptionalForm kTsPropertyOptionalForms[] = {
@@ -324,6 +324,52 @@ union TsPropertyOptionalStorage
     TsRectangle rectangle_value;
     TsPoint point_value;
 };
+
+// The accessors of the list and optional forms are called through their own
+// types, which the element or value type decides: a call through a pointer
+// of another function type is undefined.
+
+// A list getter: (context, target, [mixed,] count, elements).
+template <typename E>
+static void TsPropertyGetList(TsExecContext &ctxt, const TsPropertyInfo *p_row, void *p_target, bool p_mixed_form,
+                              bool &r_mixed, uindex_t &r_count, void *&r_elements)
+{
+    E *t_elements = nullptr;
+    if (p_mixed_form)
+        TsPropertyCallGetterWith<bool, uindex_t, E *>(ctxt, p_row, p_target, r_mixed, r_count, t_elements);
+    else
+        TsPropertyCallGetterWith<uindex_t, E *>(ctxt, p_row, p_target, r_count, t_elements);
+    r_elements = t_elements;
+}
+
+// A list setter: (context, target, count, elements).
+template <typename E>
+static void TsPropertySetList(TsExecContext &ctxt, const TsPropertyInfo *p_row, void *p_target, uindex_t p_count,
+                              const void *p_elements)
+{
+    TsPropertyCallSetterWith<uindex_t, const E *>(ctxt, p_row, p_target, p_count, static_cast<const E *>(p_elements));
+}
+
+// An optional getter: (context, target, [mixed,] value pointer), which it
+// sets to null for none; [r_value] is where the value is.
+template <typename T>
+static void TsPropertyGetOptional(TsExecContext &ctxt, const TsPropertyInfo *p_row, void *p_target, bool p_mixed_form,
+                                  bool &r_mixed, T *p_storage, void *&r_value)
+{
+    T *t_value = p_storage;
+    if (p_mixed_form)
+        TsPropertyCallGetterWith<bool, T *>(ctxt, p_row, p_target, r_mixed, t_value);
+    else
+        TsPropertyCallGetterWith<T *>(ctxt, p_row, p_target, t_value);
+    r_value = t_value;
+}
+
+// An optional setter: (context, target, value pointer or null for none).
+template <typename T>
+static void TsPropertySetOptional(TsExecContext &ctxt, const TsPropertyInfo *p_row, void *p_target, T *p_value)
+{
+    TsPropertyCallSetterWith<T *>(ctxt, p_row, p_target, p_value);
+}
 
 static void TsPropertyOptionalOut(TsExecContext &ctxt, const TsPropertyInfo *p_row, const TsPropertyOptionalForm &p_form,
                                   const void *p_value, TsExecValue &r_value)
@@ -434,10 +480,22 @@ bool TsExecFetchPropertyForm(TsExecContext &ctxt, const TsPropertyInfo *p_row, v
         bool t_mixed = false;
         uindex_t t_count = 0;
         void *t_elements = nullptr;
-        if (t_type == kTsPropertyTypeMixedItemsOfUInt)
-            TsPropertyCallGetterWith<bool, uindex_t, void *>(ctxt, p_row, p_target, t_mixed, t_count, t_elements);
-        else
-            TsPropertyCallGetterWith<uindex_t, void *>(ctxt, p_row, p_target, t_count, t_elements);
+        switch (t_kind)
+        {
+        case kTsPropertyListStrings:
+            TsPropertyGetList<TsStringRef>(ctxt, p_row, p_target, false, t_mixed, t_count, t_elements);
+            break;
+        case kTsPropertyListUInts:
+            TsPropertyGetList<uint32_t>(ctxt, p_row, p_target, t_type == kTsPropertyTypeMixedItemsOfUInt, t_mixed,
+                                        t_count, t_elements);
+            break;
+        case kTsPropertyListDoubles:
+            TsPropertyGetList<double>(ctxt, p_row, p_target, false, t_mixed, t_count, t_elements);
+            break;
+        case kTsPropertyListPoints:
+            TsPropertyGetList<TsPoint>(ctxt, p_row, p_target, false, t_mixed, t_count, t_elements);
+            break;
+        }
         if (!ctxt.HasError())
         {
             if (t_mixed)
@@ -455,10 +513,27 @@ bool TsExecFetchPropertyForm(TsExecContext &ctxt, const TsPropertyInfo *p_row, v
         bool t_mixed = false;
         TsPropertyOptionalStorage t_storage = {};
         void *t_pointer = &t_storage;
-        if (t_is_mixed)
-            TsPropertyCallGetterWith<bool, void *>(ctxt, p_row, p_target, t_mixed, t_pointer);
-        else
-            TsPropertyCallGetterWith<void *>(ctxt, p_row, p_target, t_pointer);
+        switch (t_form->tag)
+        {
+        case kTsExecValueTypeBool:
+            TsPropertyGetOptional(ctxt, p_row, p_target, t_is_mixed, t_mixed, &t_storage.bool_value, t_pointer);
+            break;
+        case kTsExecValueTypeInt:
+            TsPropertyGetOptional(ctxt, p_row, p_target, t_is_mixed, t_mixed, &t_storage.int_value, t_pointer);
+            break;
+        case kTsExecValueTypeUInt:
+            TsPropertyGetOptional(ctxt, p_row, p_target, t_is_mixed, t_mixed, &t_storage.uint_value, t_pointer);
+            break;
+        case kTsExecValueTypeRectangle:
+            TsPropertyGetOptional(ctxt, p_row, p_target, t_is_mixed, t_mixed, &t_storage.rectangle_value, t_pointer);
+            break;
+        case kTsExecValueTypePoint:
+            TsPropertyGetOptional(ctxt, p_row, p_target, t_is_mixed, t_mixed, &t_storage.point_value, t_pointer);
+            break;
+        default:
+            ctxt.SetExecStat(ES_ERROR);
+            break;
+        }
         if (ctxt.HasError())
             return true;
         if (t_mixed)
@@ -597,7 +672,21 @@ bool TsExecStorePropertyForm(TsExecContext &ctxt, const TsPropertyInfo *p_row, v
         bool t_split = TsPropertySplit(ctxt, t_kind, t_delimiter, t_string, t_count, t_elements);
         TsValueRelease(t_string);
         if (t_split)
-            TsPropertyCallSetterWith<uindex_t, const void *>(ctxt, p_row, p_target, t_count, t_elements);
+            switch (t_kind)
+            {
+            case kTsPropertyListStrings:
+                TsPropertySetList<TsStringRef>(ctxt, p_row, p_target, t_count, t_elements);
+                break;
+            case kTsPropertyListUInts:
+                TsPropertySetList<uint32_t>(ctxt, p_row, p_target, t_count, t_elements);
+                break;
+            case kTsPropertyListDoubles:
+                TsPropertySetList<double>(ctxt, p_row, p_target, t_count, t_elements);
+                break;
+            case kTsPropertyListPoints:
+                TsPropertySetList<TsPoint>(ctxt, p_row, p_target, t_count, t_elements);
+                break;
+            }
         TsPropertyListFree(t_kind, t_count, t_elements);
         return true;
     }
@@ -607,7 +696,27 @@ bool TsExecStorePropertyForm(TsExecContext &ctxt, const TsPropertyInfo *p_row, v
         TsPropertyOptionalStorage t_storage = {};
         bool t_present = false;
         if (TsPropertyOptionalIn(ctxt, p_row, *t_form, p_value, t_storage, t_present))
-            TsPropertyCallSetterWith<const void *>(ctxt, p_row, p_target, t_present ? &t_storage : nullptr);
+            switch (t_form->tag)
+            {
+            case kTsExecValueTypeBool:
+                TsPropertySetOptional(ctxt, p_row, p_target, t_present ? &t_storage.bool_value : nullptr);
+                break;
+            case kTsExecValueTypeInt:
+                TsPropertySetOptional(ctxt, p_row, p_target, t_present ? &t_storage.int_value : nullptr);
+                break;
+            case kTsExecValueTypeUInt:
+                TsPropertySetOptional(ctxt, p_row, p_target, t_present ? &t_storage.uint_value : nullptr);
+                break;
+            case kTsExecValueTypeRectangle:
+                TsPropertySetOptional(ctxt, p_row, p_target, t_present ? &t_storage.rectangle_value : nullptr);
+                break;
+            case kTsExecValueTypePoint:
+                TsPropertySetOptional(ctxt, p_row, p_target, t_present ? &t_storage.point_value : nullptr);
+                break;
+            default:
+                ctxt.SetExecStat(ES_ERROR);
+                break;
+            }
         return true;
     }
 

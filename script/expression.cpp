@@ -203,7 +203,7 @@ static Parse_status TsExpressionGetList(TsExpression &p_node, TsScriptPoint &sp,
     return kParseStatusNormal;
 }
 
-// After "the": "of" ([p_required], else error 123) and one operand (or,
+// After "the": "of" ([p_required], else kTsParseErrorArgumentNoOf) and one operand (or,
 // with [p_whole], one whole expression). [r_present] tells whether one was
 // read.
 static Parse_status TsExpressionGetAfterThe(TsScriptPoint &sp, bool p_required, bool p_whole, TsExpression *&r_exp, bool &r_present)

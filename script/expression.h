@@ -97,8 +97,8 @@ public:
     // expressions collected and fails without an error of its own: the
     // caller reports its own. [p_the] tells whether "the" came before.
 
-    // The parenthesised list: "(" (else 124), then up to seven expressions
-    // (122 when one fails, 125 past seven or at a missing token, 126 for a
+    // The parenthesised list: "(" (else kTsParseErrorArgumentNoLeftParen), then up to seven expressions
+    // (kTsParseErrorArgumentBadExpression when one fails, kTsParseErrorArgumentBadEnd past seven or at a missing token, kTsParseErrorArgumentNoSeparator for a
     // token other than "," or ")"). On failure [r_exps] holds none.
     Parse_status getexps(TsScriptPoint &sp, TsExpression *r_exps[], uint16_t &r_count);
     // Destroys [p_count] expressions of [p_exps], last first.
@@ -107,7 +107,7 @@ public:
     // After "the": an optional "of" and one whole expression; otherwise a
     // list of zero or one.
     Parse_status get0or1param(TsScriptPoint &sp, TsExpression *&r_exp, bool p_the);
-    // After "the": "of" (else 123) and one operand, so that "the length of x
+    // After "the": "of" (else kTsParseErrorArgumentNoOf) and one operand, so that "the length of x
     // & y" is "(the length of x) & y"; otherwise a list of exactly one.
     Parse_status get1param(TsScriptPoint &sp, TsExpression *&r_exp, bool p_the);
     Parse_status get1or2params(TsScriptPoint &sp, TsExpression *&r_exp1, TsExpression *&r_exp2, bool p_the);
@@ -118,9 +118,9 @@ public:
                                TsExpression *&r_exp4, TsExpression *&r_exp5);
     Parse_status get6params(TsScriptPoint &sp, TsExpression *&r_exp1, TsExpression *&r_exp2, TsExpression *&r_exp3,
                             TsExpression *&r_exp4, TsExpression *&r_exp5, TsExpression *&r_exp6);
-    // The arguments of a call of a script function: "(" (else 124), then
-    // parameters of any count (122 when one fails, 125 at a missing token,
-    // 126 for a token other than "," or ")"); a "," just before ")" adds one
+    // The arguments of a call of a script function: "(" (else kTsParseErrorArgumentNoLeftParen), then
+    // parameters of any count (kTsParseErrorArgumentBadExpression when one fails, kTsParseErrorArgumentBadEnd at a missing token,
+    // kTsParseErrorArgumentNoSeparator for a token other than "," or ")"); a "," just before ")" adds one
     // empty parameter. On failure the chain built so far is left at
     // [r_params] for the caller to destroy.
     Parse_status getparams(TsScriptPoint &sp, TsParameter *&r_params);

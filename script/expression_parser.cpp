@@ -78,7 +78,7 @@ static void insertfactor(TsExpression *p_factor, TsExpression *&x_current, TsExp
 }
 
 // Links a unary operator or "(" where an operand is expected; false after
-// reporting 113 when the current node has its right operand already.
+// reporting kTsParseErrorHasRight when the current node has its right operand already.
 static bool insertunary(TsScriptPoint &sp, TsExpression *p_operator, TsExpression *&x_current, TsExpression *&x_top)
 {
     if (x_current == nullptr)
@@ -114,7 +114,7 @@ static TsExpression *TsExpressionNestRight(TsExpression *p_operator, TsExpressio
 
 // Links the binary operator [p_operator] by its rank: equal ranks group from
 // the left, except that "^" meeting "^" groups to the right. Answers the new
-// current node, or null after reporting 115 when nothing stands to the left.
+// current node, or null after reporting kTsParseErrorNoLeft when nothing stands to the left.
 static TsExpression *insertbinop(TsScriptPoint &sp, TsExpression *p_operator, TsExpression *&x_current, TsExpression *&x_top)
 {
     if (x_current == nullptr)

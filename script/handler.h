@@ -84,7 +84,7 @@ public:
     // (16 at most) and evaluates them into it as a call binds them: a
     // container an argument names is read when the run starts, as exec
     // reads it. Null when an argument fails (the error thrown with
-    // [p_error] after 380, as the call's own binding does, the frame given
+    // [p_error] after kTsExecErrorPassedValue, as the call's own binding does, the frame given
     // back), and null with no error when no frame could be had: nothing was
     // evaluated then.
     TsHandlerFrame *bindarguments(TsExecContext &ctxt, TsParameter *p_arguments, uint16_t p_count, uint16_t p_error);
@@ -101,7 +101,7 @@ public:
     // [SECTION] Declarations and lookups, for the statements parsed inside
 
     // Appends a parameter named by the current token ("@" marks one by
-    // reference); 493 for a second parameter of the same name.
+    // reference); kTsParseErrorHandlerDuplicateParam for a second parameter of the same name.
     Parse_status newparam(TsScriptPoint &sp);
     // Appends a local with [p_initial] (null: none, an unquoted literal) and
     // gives a new reference to it.
@@ -145,7 +145,7 @@ public:
 
     // [SECTION] Text run in the handler's scope ("do" and "value")
 
-    // Evaluates [p_text] as one expression with this handler's names; 833
+    // Evaluates [p_text] as one expression with this handler's names; kTsExecErrorEval
     // when it fails, status error when it does not parse (the parse errors
     // stay in Tsperror) or text follows it.
     bool eval(TsExecContext &ctxt, TsStringRef p_text, TsValueRef &r_value);

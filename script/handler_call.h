@@ -37,10 +37,10 @@ public:
     // Holds a new reference to [p_name]; no arguments yet.
     explicit TsFuncref(TsNameRef p_name);
     ~TsFuncref() override;
-    // Reads the parenthesised arguments; 143 when they do not parse.
+    // Reads the parenthesised arguments; kTsParseErrorFunctionArguments when they do not parse.
     Parse_status parse(TsScriptPoint &sp, bool p_the) override;
     // Runs the call and gives a copy of the result variable; a call that
-    // does not end normally (or by exit or pass) is error 219.
+    // does not end normally (or by exit or pass) is kTsExecErrorFunctionCall.
     void eval_ctxt(TsExecContext &ctxt, TsExecValue &r_value) override;
 
     TsNameRef getname() const { return m_name; }
@@ -58,7 +58,7 @@ class TsComref : public TsStatement
 public:
     explicit TsComref(TsNameRef p_name);
     ~TsComref() override;
-    // Reads the arguments up to the line end or "else"; 395 when they do not
+    // Reads the arguments up to the line end or "else"; kTsParseErrorCommandArguments when they do not
     // parse.
     Parse_status parse(TsScriptPoint &sp) override;
     void exec_ctxt(TsExecContext &ctxt) override;

@@ -320,7 +320,7 @@ TS_HANDLER_CALL_INLINE TsHandlerFrame *TsHandler::bindarguments(TsExecContext &c
             t_frame->unbound |= uint16_t(1u << i);
             continue;
         }
-        // The expression's value, else 380 and then the call's own error.
+        // The expression's value, else kTsExecErrorPassedValue and then the call's own error.
         TsExecValue t_value = {};
         t_value.type = kTsExecValueTypeNone;
         if (!TsExpressionEvalArgument(ctxt, t_param->getexp(), p_error, t_value))

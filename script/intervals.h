@@ -6,6 +6,7 @@
 #define TS_SCRIPT_INTERVALS_H
 
 #include "foundation/foundation.h"
+#include "script/function_codes.h"
 
 // A range of integers, both ends included.
 struct TsInterval
@@ -32,13 +33,13 @@ bool TsU_disjointrangecontains(const TsInterval *p_ranges, int p_count, int32_t 
 // The statistics a step serves; the values are the functions' keyword codes.
 enum TsStatisticsFunction : uint16_t
 {
-    kTsStatisticsFunctionAverageDeviation = 10,
-    kTsStatisticsFunctionGeometricMean = 84,
-    kTsStatisticsFunctionHarmonicMean = 87,
-    kTsStatisticsFunctionPopulationStdDev = 163,
-    kTsStatisticsFunctionPopulationVariance = 164,
-    kTsStatisticsFunctionSampleStdDev = 203,
-    kTsStatisticsFunctionSampleVariance = 204,
+    kTsStatisticsFunctionAverageDeviation = kTsFunctionAverageDeviation,
+    kTsStatisticsFunctionGeometricMean = kTsFunctionGeometricMean,
+    kTsStatisticsFunctionHarmonicMean = kTsFunctionHarmonicMean,
+    kTsStatisticsFunctionPopulationStdDev = kTsFunctionPopulationStdDev,
+    kTsStatisticsFunctionPopulationVariance = kTsFunctionPopulationVariance,
+    kTsStatisticsFunctionSampleStdDev = kTsFunctionSampleStdDev,
+    kTsStatisticsFunctionSampleVariance = kTsFunctionSampleVariance,
 };
 
 // One step of [p_function] over the element [p_value] at [p_index]

@@ -1,6 +1,7 @@
 // The language's vocabulary as data: the 34 keyword tables that the tokenizer
 // searches, selected by Script_point, and the table of named constants. A row
-// gives a word a token type and a code; words in no table are names.
+// gives a word a token type and a code; words in no table are names. Rows
+// whose type says all carry the code 0.
 
 #ifndef TS_SCRIPT_KEYWORDS_H
 #define TS_SCRIPT_KEYWORDS_H
@@ -11,8 +12,8 @@
 enum Token_type : uint32_t
 {
     kTokenTypeNone = 0,                   // sub-table rows: only the code matters
-    kTokenTypeHandler = 3,                // code is a Handler_type
-    kTokenTypeCommand = 4,                // code is a statement code
+    kTokenTypeHandler = 3,                // code is a Handler_type (handler.h)
+    kTokenTypeCommand = 4,                // code is a TsStatementCode (statement_codes.h)
     kTokenTypeCase = 5,
     kTokenTypeCatch = 6,
     kTokenTypeDefault = 7,
@@ -20,23 +21,23 @@ enum Token_type : uint32_t
     kTokenTypeElse = 9,
     kTokenTypeEnd = 10,                   // also "tool" in the tool table
     kTokenTypeThe = 12,
-    kTokenTypeChunk = 13,                 // code is a Chunk_term in the factor table
+    kTokenTypeChunk = 13,                 // code is a Chunk_term (chunk_terms.h) in the factor table
     kTokenTypeFinally = 14,
-    kTokenTypeFunction = 15,              // code is a Functions value
-    kTokenTypeTool = 16,                  // code is a tool number
-    kTokenTypeUnaryOperator = 17,         // code is an operator code
-    kTokenTypeBinaryOperator = 18,        // code is an operator code
+    kTokenTypeFunction = 15,              // code is a Functions value (function_codes.h)
+    kTokenTypeTool = 16,                  // code is a Tool (tools.h)
+    kTokenTypeUnaryOperator = 17,         // code is a TsOperatorCode (operator_codes.h)
+    kTokenTypeBinaryOperator = 18,        // code is a TsOperatorCode
     kTokenTypeUnaryOrBinaryOperator = 19, // "+" and "-": decided by position
     kTokenTypeLeftParen = 20,
     kTokenTypeRightParen = 21,
-    kTokenTypeProperty = 22,              // code is a Properties value
+    kTokenTypeProperty = 22,              // code is a Properties value (property_codes.h)
     kTokenTypePreposition = 23,           // code is a Preposition_type
     kTokenTypeOf = 24,                    // "of", "on"
     kTokenTypeIn = 25,                    // "in"
     kTokenTypeTo = 26,                    // "to", "rel", "relative"
     kTokenTypeFrom = 27,                  // "from"
     kTokenTypeClass = 28,                 // plural chunk word or object class; code is a Chunk_term
-    kTokenTypeDeclaration = 29,           // "constant", "global", "local", "var", "variable"
+    kTokenTypeDeclaration = 29,           // "constant", "global", "local", "var", "variable"; code is a TsStatementCode
     kTokenTypeVisualEffect = 30,
     kTokenTypeServer = 31,
 };

@@ -29,7 +29,7 @@ public:
     static void *operator new(size_t p_size) noexcept;
     static void operator delete(void *p_block) noexcept;
 
-    // Records the position and parses one argument expression; 265 at that
+    // Records the position and parses one argument expression; kTsParseErrorParameterBadExpression at that
     // position when it fails.
     Parse_status parse(TsScriptPoint &sp);
 
@@ -77,7 +77,7 @@ public:
 
     // [SECTION] Evaluating
 
-    // The stored value, or else the expression's value (error 380 when it
+    // The stored value, or else the expression's value (kTsExecErrorPassedValue when it
     // fails), or else the empty string.
     bool eval(TsExecContext &ctxt, TsValueRef &r_value);
     bool eval_ctxt(TsExecContext &ctxt, TsExecValue &r_value);

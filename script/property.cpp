@@ -11,9 +11,11 @@
 #include "script/property.h"
 
 #include "foundation/foundation-unicode.h"
+#include "script/chunk_terms.h"
 #include "script/error_codes.h"
 #include "script/errors.h"
 #include "script/expression_parser.h"
+#include "script/function_codes.h"
 #include "script/globals.h"
 #include "script/hooks.h"
 #include "script/keywords.h"
@@ -23,53 +25,15 @@
 
 namespace
 {
-// Property keywords the parser treats specially.
-constexpr uint32_t kPropShort = 1;
-constexpr uint32_t kPropAbbreviated = 2;
-constexpr uint32_t kPropLong = 3;
-constexpr uint32_t kPropInternet = 4;
-constexpr uint32_t kPropEffective = 5;
-constexpr uint32_t kPropEnglish = 6;
-constexpr uint32_t kPropSystem = 7;
-constexpr uint32_t kPropWorking = 8;
-constexpr uint32_t kPropFolder = 43;
-constexpr uint32_t kPropName = 215;
-constexpr uint32_t kPropId = 219;
-constexpr uint32_t kPropNumber = 224;
-
 // Count forms: the plurals up to the fields are object types, the rest text
 // chunk types; "card" and "background" qualify the plurals of controls.
-constexpr uint32_t kTsCountLastObject = 58;
-constexpr uint32_t kTsCountFirstControl = 48;
-constexpr uint32_t kTsCountCard = 45;
-constexpr uint32_t kTsCountBackground = 44;
-constexpr uint32_t kTsCountMarked = 46;
-constexpr uint32_t kPropOwner = 354;
-constexpr uint32_t kPropTool = 146;
-constexpr uint32_t kPropEngine = 619;
-constexpr uint32_t kPropTemporary = 620;
-constexpr uint32_t kPropDocuments = 621;
-constexpr uint32_t kPropDesktop = 622;
-constexpr uint32_t kPropHome = 623;
+constexpr uint32_t kTsCountLastObject = kChunkTermField;
+constexpr uint32_t kTsCountFirstControl = kChunkTermControl;
+constexpr uint32_t kTsCountCard = kChunkTermCard;
+constexpr uint32_t kTsCountBackground = kChunkTermBackground;
+constexpr uint32_t kTsCountMarked = kChunkTermMarked;
 // Ids at and above this one need an object when "of" is left out.
-constexpr uint32_t kPropFirstObjectOnly = 644;
-// The plural "marked".
-constexpr uint16_t kChunkMarked = 46;
-
-// Function keywords that follow a modifier.
-constexpr uint32_t kFuncDate = 47;
-constexpr uint32_t kFuncDateFormat = 48;
-constexpr uint32_t kFuncFolders = 51;
-constexpr uint32_t kFuncFiles = 67;
-constexpr uint32_t kFuncMilliseconds = 125;
-constexpr uint32_t kFuncMonthNames = 127;
-constexpr uint32_t kFuncOwner = 155;
-constexpr uint32_t kFuncScreenRect = 182;
-constexpr uint32_t kFuncScreenRects = 183;
-constexpr uint32_t kFuncSeconds = 187;
-constexpr uint32_t kFuncTicks = 232;
-constexpr uint32_t kFuncTime = 233;
-constexpr uint32_t kFuncWeekDayNames = 250;
+constexpr uint32_t kPropFirstObjectOnly = kTsPropertyCustomKeys;
 } // namespace
 
 // [SECTION] Construction
@@ -166,7 +130,7 @@ Parse_status TsProperty::parse(TsScriptPoint &sp, bool p_the)
         return TsPropertyFail(sp, kTsParseErrorPropertyNothing);
     const LT *t_row = nullptr;
     if (t_type == kCharClassIdentifier && sp.lookup(factor_table, t_row) == kParseStatusNormal &&
-        t_row->type == kTokenTypeProperty && t_row->code == kPropEffective)
+        t_row->type == kTokenTypeProperty && t_row->code == kTsPropertyEffective)
     {
         m_effective = true;
         if (sp.next(t_type) != kParseStatusNormal)
@@ -210,45 +174,45 @@ Parse_status TsProperty::parse(TsScriptPoint &sp, bool p_the)
     }
 
     // 4. A property keyword, or "marked".
-    if (t_row->type == kTokenTypeClass && t_row->code == kChunkMarked)
-        m_which = kTsPropertyIdMark;
+    if (t_row->type == kTokenTypeClass && t_row->code == kChunkTermMarked)
+        m_which = kTsPropertyMark;
     else if (t_row->type != kTokenTypeProperty)
         return TsPropertyFail(sp, kTsParseErrorPropertyNotProperty);
     else
         m_which = t_row->code;
 
     // 5. The folder forms need the word "folder".
-    if (m_which == kPropEngine || m_which == kPropTemporary || m_which == kPropDocuments || m_which == kPropDesktop ||
-        m_which == kPropHome)
+    if (m_which == kTsPropertyEngine || m_which == kTsPropertyTemporary || m_which == kTsPropertyDocuments || m_which == kTsPropertyDesktop ||
+        m_which == kTsPropertyHome)
     {
         if (sp.next(t_type) != kParseStatusNormal)
             return TsPropertyFail(sp, kTsParseErrorPropertyModifierEnd);
         const LT *t_folder = nullptr;
         if (sp.lookup(factor_table, t_folder) != kParseStatusNormal || t_folder->type != kTokenTypeProperty ||
-            t_folder->code != kPropFolder)
+            t_folder->code != kTsPropertyDefaultFolder)
             return TsPropertyFail(sp, kTsParseErrorPropertyModifierWord);
     }
 
     // 6. The modifiers.
-    bool t_modified = m_which == kPropShort || m_which == kPropAbbreviated || m_which == kPropLong ||
-                      m_which == kPropInternet || m_which == kPropEnglish || m_which == kPropSystem ||
-                      m_which == kPropWorking;
-    if (m_which != kTsPropertyIdMark && t_modified)
+    bool t_modified = m_which == kTsPropertyShort || m_which == kTsPropertyAbbreviated || m_which == kTsPropertyLong ||
+                      m_which == kTsPropertyInternet || m_which == kTsPropertyEnglish || m_which == kTsPropertySystem ||
+                      m_which == kTsPropertyWorking;
+    if (m_which != kTsPropertyMark && t_modified)
     {
-        if (m_which == kPropSystem)
-            m_which = 2000 + kPropSystem;
-        else if (TsPropertySkipProperty(sp, kPropSystem))
+        if (m_which == kTsPropertySystem)
+            m_which = 2000 + kTsPropertySystem;
+        else if (TsPropertySkipProperty(sp, kTsPropertySystem))
             m_which += 2000;
-        else if (m_which == kPropEnglish)
-            m_which = 1000 + kPropEnglish;
-        else if (TsPropertySkipProperty(sp, kPropEnglish))
+        else if (m_which == kTsPropertyEnglish)
+            m_which = 1000 + kTsPropertyEnglish;
+        else if (TsPropertySkipProperty(sp, kTsPropertyEnglish))
             m_which += 1000;
-        else if (m_which == kPropWorking)
-            m_which = 1000 + kPropWorking;
-        else if (TsPropertySkipProperty(sp, kPropWorking))
+        else if (m_which == kTsPropertyWorking)
+            m_which = 1000 + kTsPropertyWorking;
+        else if (TsPropertySkipProperty(sp, kTsPropertyWorking))
             m_which += 1000;
-        else if (TsPropertySkipProperty(sp, kPropInternet))
-            m_which = kPropInternet;
+        else if (TsPropertySkipProperty(sp, kTsPropertyInternet))
+            m_which = kTsPropertyInternet;
 
         if (sp.next(t_type) != kParseStatusNormal)
             return TsPropertyFail(sp, kTsParseErrorPropertyModifierEnd);
@@ -259,31 +223,31 @@ Parse_status TsProperty::parse(TsScriptPoint &sp, bool p_the)
         {
             switch (t_word->code)
             {
-            case kFuncDate:
-            case kFuncDateFormat:
-            case kFuncFolders:
-            case kFuncFiles:
-            case kFuncMilliseconds:
-            case kFuncMonthNames:
-            case kFuncSeconds:
-            case kFuncTicks:
-            case kFuncTime:
-            case kFuncWeekDayNames:
-                if (m_which == kPropInternet && t_word->code != kFuncDate)
+            case kTsFunctionDate:
+            case kTsFunctionDateFormat:
+            case kTsFunctionDirectories:
+            case kTsFunctionFiles:
+            case kTsFunctionMilliseconds:
+            case kTsFunctionMonthNames:
+            case kTsFunctionSeconds:
+            case kTsFunctionTicks:
+            case kTsFunctionTime:
+            case kTsFunctionWeekDayNames:
+                if (m_which == kTsPropertyInternet && t_word->code != kTsFunctionDate)
                     return TsPropertyFail(sp, kTsParseErrorArgumentBadExpression);
                 m_function = t_word->code;
                 return kParseStatusNormal;
-            case kFuncScreenRect:
-            case kFuncScreenRects:
-                if (m_which != 1000 + kPropWorking)
+            case kTsFunctionScreenRect:
+            case kTsFunctionScreenRects:
+                if (m_which != 1000 + kTsPropertyWorking)
                     return TsPropertyFail(sp, kTsParseErrorArgumentBadExpression);
-                if (t_word->code == kFuncScreenRects)
-                    m_which = 1000 + kPropLong;
-                m_function = kFuncScreenRect;
+                if (t_word->code == kTsFunctionScreenRects)
+                    m_which = 1000 + kTsPropertyLong;
+                m_function = kTsFunctionScreenRect;
                 return kParseStatusNormal;
-            case kFuncOwner:
-                if (m_which >= kPropShort && m_which <= kPropLong)
-                    m_which += kPropOwner;
+            case kTsFunctionOwner:
+                if (m_which >= kTsPropertyShort && m_which <= kTsPropertyLong)
+                    m_which += kTsPropertyOwner;
                 break;
             default:
                 return TsPropertyFail(sp, kTsParseErrorPropertyFunctionNoModifier);
@@ -291,9 +255,9 @@ Parse_status TsProperty::parse(TsScriptPoint &sp, bool p_the)
         }
         else if (t_word->type == kTokenTypeProperty)
         {
-            if (t_word->code != kPropName && t_word->code != kPropId && t_word->code != kPropOwner)
+            if (t_word->code != kTsPropertyName && t_word->code != kTsPropertyId && t_word->code != kTsPropertyOwner)
                 return TsPropertyFail(sp, kTsParseErrorPropertyModifierProperty);
-            if (m_which >= kPropShort && m_which <= kPropLong)
+            if (m_which >= kTsPropertyShort && m_which <= kTsPropertyLong)
                 m_which += t_word->code;
         }
         else
@@ -301,7 +265,7 @@ Parse_status TsProperty::parse(TsScriptPoint &sp, bool p_the)
     }
 
     // 7. The syntax class decides whether an object may follow.
-    if (m_which != kTsPropertyIdMark)
+    if (m_which != kTsPropertyMark)
     {
         TsPropertySyntaxClass t_class = m_which >= 1000 ? kTsPropertySyntaxObject : TsPropertyGetSyntaxClass(m_which);
         if (t_class == kTsPropertySyntaxTool)
@@ -367,7 +331,7 @@ Parse_status TsProperty::parse(TsScriptPoint &sp, bool p_the)
     if (sp.next(t_type) != kParseStatusNormal)
         return TsPropertyFail(sp, kTsParseErrorPropertyOfEnd);
     uint32_t t_plural = 0;
-    if (m_which == kPropNumber && t_type == kCharClassIdentifier)
+    if (m_which == kTsPropertyNumber && t_type == kCharClassIdentifier)
     {
         const LT *t_word = nullptr;
         if (sp.lookup(factor_table, t_word) == kParseStatusNormal)

@@ -7,14 +7,10 @@
 #define TS_SCRIPT_PROPERTY_H
 
 #include "script/expression.h"
+#include "script/property_codes.h"
 #include "script/property_info.h"
 
 class TsVarref;
-
-// The derived property ids a reference uses (no keyword has them).
-constexpr uint32_t kTsPropertyIdCustom = 358;        // a custom property named in the script
-constexpr uint32_t kTsPropertyIdVariableNamed = 359; // a property named by a variable's value
-constexpr uint32_t kTsPropertyIdMark = 400;          // "mark", and "marked" used as a property
 
 // How a property word parses when no object follows (see TsProperty::parse).
 enum TsPropertySyntaxClass : uint8_t

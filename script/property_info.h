@@ -10,6 +10,9 @@
 #include "script/exec_context.h"
 #include "script/exec_value.h"
 #include "script/geometry_types.h"
+#include "script/property_codes.h"
+
+#include <type_traits>
 
 // The value type of a row: selects the getter's and setter's signature and
 // the conversion the fetch and store make.
@@ -181,17 +184,50 @@ void TsExecParseSet(TsExecContext &ctxt, const TsExecSetTypeInfo *p_info, TsExec
 // [SECTION] Thunks
 // Each adapts one accessor F(context, value) to the row signature
 // (context, target, value); a keyed one passes the key name as the target.
+// The fetch and store call a row through the signature of its type: a
+// custom record (a class that is no rectangle, point or exec value) travels
+// as an untyped pointer, every other value as itself, so a thunk's own type
+// is the type it is called through.
+
+template <typename T>
+constexpr bool kTsPropertyIsRecord = std::is_class_v<T> && !std::is_same_v<T, TsRectangle> &&
+                                     !std::is_same_v<T, TsPoint> && !std::is_same_v<T, TsExecValue>;
+
+// How a getter's thunk takes the value of its accessor's A &.
+template <typename A, typename = void> struct TsPropertyOut
+{
+    typedef A &type;
+    static A &get(type p_value) { return p_value; }
+};
+template <typename A> struct TsPropertyOut<A, std::enable_if_t<kTsPropertyIsRecord<A>>>
+{
+    typedef void *type;
+    static A &get(type p_value) { return *static_cast<A *>(p_value); }
+};
+
+// How a setter's thunk takes the value of its accessor's A.
+template <typename A, typename = void> struct TsPropertyIn
+{
+    typedef A type;
+    static A get(type p_value) { return p_value; }
+};
+template <typename A>
+struct TsPropertyIn<A, std::enable_if_t<kTsPropertyIsRecord<std::remove_cv_t<std::remove_reference_t<A>>>>>
+{
+    typedef const void *type;
+    static A get(type p_value) { return *static_cast<const std::remove_reference_t<A> *>(p_value); }
+};
 
 template <typename A, void (*F)(TsExecContext &, A &)>
-void TsPropertyGetThunk(TsExecContext &ctxt, void *, A &r_value)
+void TsPropertyGetThunk(TsExecContext &ctxt, void *, typename TsPropertyOut<A>::type r_value)
 {
-    F(ctxt, r_value);
+    F(ctxt, TsPropertyOut<A>::get(r_value));
 }
 
 template <typename A, void (*F)(TsExecContext &, A)>
-void TsPropertySetThunk(TsExecContext &ctxt, void *, A p_value)
+void TsPropertySetThunk(TsExecContext &ctxt, void *, typename TsPropertyIn<A>::type p_value)
 {
-    F(ctxt, p_value);
+    F(ctxt, TsPropertyIn<A>::get(p_value));
 }
 
 // Custom records travel as untyped pointers through the row.
@@ -208,15 +244,15 @@ void TsPropertySetRecordThunk(TsExecContext &ctxt, void *, const void *p_record)
 }
 
 template <typename A, void (*F)(TsExecContext &, TsNameRef, A &)>
-void TsPropertyGetArrayThunk(TsExecContext &ctxt, void *p_key, A &r_value)
+void TsPropertyGetArrayThunk(TsExecContext &ctxt, void *p_key, typename TsPropertyOut<A>::type r_value)
 {
-    F(ctxt, static_cast<TsNameRef>(p_key), r_value);
+    F(ctxt, static_cast<TsNameRef>(p_key), TsPropertyOut<A>::get(r_value));
 }
 
 template <typename A, void (*F)(TsExecContext &, TsNameRef, A)>
-void TsPropertySetArrayThunk(TsExecContext &ctxt, void *p_key, A p_value)
+void TsPropertySetArrayThunk(TsExecContext &ctxt, void *p_key, typename TsPropertyIn<A>::type p_value)
 {
-    F(ctxt, static_cast<TsNameRef>(p_key), p_value);
+    F(ctxt, static_cast<TsNameRef>(p_key), TsPropertyIn<A>::get(p_value));
 }
 
 template <typename A, typename B, void (*F)(TsExecContext &, B &, A *&)>
@@ -265,15 +301,5 @@ void TsPropertySetIntegersThunk(TsExecContext &ctxt, void *, const int32_t *p_va
     reinterpret_cast<TsPropertyThunk>(&TsPropertyGetIntegersThunk<m_function>)
 #define TS_PROPERTY_INTEGERS_SETTER(m_function)                                                                    \
     reinterpret_cast<TsPropertyThunk>(&TsPropertySetIntegersThunk<m_function>)
-
-// The property codes of the name and id forms that names answers.
-constexpr uint32_t kTsPropertyName = 215;
-constexpr uint32_t kTsPropertyShortName = 216;
-constexpr uint32_t kTsPropertyAbbrevName = 217;
-constexpr uint32_t kTsPropertyLongName = 218;
-constexpr uint32_t kTsPropertyId = 219;
-constexpr uint32_t kTsPropertyShortId = 220;
-constexpr uint32_t kTsPropertyAbbrevId = 221;
-constexpr uint32_t kTsPropertyLongId = 222;
 
 #endif

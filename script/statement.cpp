@@ -7,15 +7,13 @@
 
 #include "script/error_codes.h"
 #include "script/exec_context.h"
+#include "script/function_codes.h"
 #include "script/errors.h"
 #include "script/globals.h"
 #include "script/expression.h"
 #include "script/parameter.h"
 
 // The function codes of the time units.
-constexpr uint16_t kStatementUnitMilliseconds = 125;
-constexpr uint16_t kStatementUnitSeconds = 187;
-constexpr uint16_t kStatementUnitTicks = 232;
 
 void *TsStatement::operator new(size_t p_size) noexcept
 {
@@ -83,7 +81,7 @@ static Parse_status TsStatementNextListToken(TsScriptPoint &sp, uint16_t p_error
 }
 
 // After an item: the list goes on when [r_listed] and the token read was a
-// separator; any other token is error 396.
+// separator; any other token is kTsParseErrorBadSeparator.
 static Parse_status TsStatementNextListItem(TsScriptPoint &sp, uint16_t p_error, bool &r_listed)
 {
     Char_class t_class;
@@ -114,10 +112,10 @@ Parse_status TsStatement::getmods(TsScriptPoint &sp, uint16_t &x_mods)
         {
             switch (t_row->code)
             {
-            case 200: t_bit = kTsModifierKeyShift; break;   // shiftkey
-            case 39: t_bit = kTsModifierKeyCommand; break;  // cmdkey, commandkey
-            case 154: t_bit = kTsModifierKeyOption; break;  // optionkey, altkey
-            case 44: t_bit = kTsModifierKeyControl; break;  // controlkey, ctrlkey
+            case kTsFunctionShiftKey: t_bit = kTsModifierKeyShift; break;   // shiftkey
+            case kTsFunctionCommandKey: t_bit = kTsModifierKeyCommand; break;  // cmdkey, commandkey
+            case kTsFunctionOptionKey: t_bit = kTsModifierKeyOption; break;  // optionkey, altkey
+            case kTsFunctionControlKey: t_bit = kTsModifierKeyControl; break;  // controlkey, ctrlkey
             default: break;
             }
         }
@@ -192,17 +190,17 @@ Parse_status TsStatement::gettime(TsScriptPoint &sp, TsExpression *&r_exp, uint1
     }
     r_exp = t_exp;
 
-    r_unit = kStatementUnitTicks;
+    r_unit = kTsFunctionTicks;
     Char_class t_class;
     if (sp.next(t_class) != kParseStatusNormal)
         return kParseStatusNormal;
     const LT *t_row;
     if (sp.lookup(factor_table, t_row) == kParseStatusNormal && t_row->type == kTokenTypeFunction &&
-        (t_row->code == kStatementUnitMilliseconds || t_row->code == kStatementUnitSeconds || t_row->code == kStatementUnitTicks))
+        (t_row->code == kTsFunctionMilliseconds || t_row->code == kTsFunctionSeconds || t_row->code == kTsFunctionTicks))
         r_unit = t_row->code;
     // "second" is an ordinal in the expression table, and a unit here.
     else if (t_class == kCharClassIdentifier && sp.token_is_cstring("second"))
-        r_unit = kStatementUnitSeconds;
+        r_unit = kTsFunctionSeconds;
     else
         sp.backup();
     return kParseStatusNormal;

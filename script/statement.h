@@ -54,14 +54,14 @@ public:
     Parse_status getmods(TsScriptPoint &sp, uint16_t &x_mods);
 
     // The arguments of a command call: comma-separated parameters up to the
-    // line end or "else" (left unread); none at all is normal. 394 for a
-    // parameter that fails or a line end after ",", 396 for a token other
-    // than "," after a parameter, 399 when that token cannot be read. On
+    // line end or "else" (left unread); none at all is normal. kTsParseErrorBadParameter for a
+    // parameter that fails or a line end after ",", kTsParseErrorBadSeparator for a token other
+    // than "," after a parameter, kTsParseErrorBadListEnd when that token cannot be read. On
     // failure the chain built so far is left at [r_params] for the caller.
     Parse_status getparams(TsScriptPoint &sp, TsParameter *&r_params);
-    // When the next token is "in", an expression (392 when it fails) and an
-    // optional unit: [r_unit] becomes the function code of milliseconds (125),
-    // seconds (187) or ticks (232, also without a unit). Without "in"
+    // When the next token is "in", an expression (kTsParseErrorModifierBadTime when it fails) and an
+    // optional unit: [r_unit] becomes the function code of milliseconds (kTsFunctionMilliseconds),
+    // seconds (kTsFunctionSeconds) or ticks (kTsFunctionTicks, also without a unit). Without "in"
     // nothing is read.
     Parse_status gettime(TsScriptPoint &sp, TsExpression *&r_exp, uint16_t &r_unit);
 

@@ -9,21 +9,22 @@
 
 #include "foundation/foundation.h"
 #include "foundation/foundation-unicode.h"
+#include "script/chunk_terms.h"
 
 // The text levels, by their codes in the factor table.
 enum TsTextChunkLevel : uint16_t
 {
-    kTsChunkLine = 59,
-    kTsChunkParagraph = 60,
-    kTsChunkSentence = 61,
-    kTsChunkItem = 62,
-    kTsChunkTrueword = 63,
-    kTsChunkWord = 64,
-    kTsChunkToken = 65,
-    kTsChunkCharacter = 66,
-    kTsChunkCodepoint = 67,
-    kTsChunkCodeunit = 68,
-    kTsChunkByte = 69,
+    kTsChunkLine = kChunkTermLine,
+    kTsChunkParagraph = kChunkTermParagraph,
+    kTsChunkSentence = kChunkTermSentence,
+    kTsChunkItem = kChunkTermItem,
+    kTsChunkTrueword = kChunkTermTrueword,
+    kTsChunkWord = kChunkTermWord,
+    kTsChunkToken = kChunkTermToken,
+    kTsChunkCharacter = kChunkTermCharacter,
+    kTsChunkCodepoint = kChunkTermCodepoint,
+    kTsChunkCodeunit = kChunkTermCodeunit,
+    kTsChunkByte = kChunkTermByte,
 };
 
 class TsExecContext;

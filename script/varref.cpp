@@ -197,7 +197,7 @@ static bool TsVarrefAppendValueKey(TsExecContext &ctxt, TsValueRef p_value, TsVa
 }
 
 // Adds the keys one subscript value gives: its name, or for an array whose
-// keys are 1 to n its elements' names in order. False records error 620.
+// keys are 1 to n its elements' names in order. False records kTsExecErrorBadSubscript.
 static bool TsVarrefAddKeys(TsExecContext &ctxt, TsValueRef p_value, TsVarrefPath &x_path)
 {
     TsAutoValueRef<__TsArray> t_array;

@@ -49,11 +49,11 @@ public:
     ~TsVarref() override;
 
     // Reads the subscripts that follow the name: "[" (or "{") expression "]"
-    // (or "}"), repeated; 442 for a subscript past the limit or one that is
-    // no expression, 443 for one not closed.
+    // (or "}"), repeated; kTsParseErrorTooManySubscripts for a subscript past the limit or one that is
+    // no expression, kTsParseErrorBadSubscriptEnd for one not closed.
     bool parsearray(TsScriptPoint &sp);
     // Stores [p_subscript] (taken over) as the next subscript; at the limit
-    // it records parse error 442 at [sp] and fails, destroying it.
+    // it records kTsParseErrorTooManySubscripts at [sp] and fails, destroying it.
     bool addsubscript(TsScriptPoint &sp, TsExpression *p_subscript);
     uindex_t getsubscriptcount() const { return (m_flags & kTsVarrefSubscriptCountMask) >> kTsVarrefSubscriptCountShift; }
 
@@ -303,7 +303,7 @@ __attribute__((always_inline)) inline bool TsExpressionEvalNumber(TsExecContext 
 
 // The value a call binds for an argument while no debugger is there to run
 // a failed evaluation again: [p_expression]'s value (EvaluateExpression's
-// steps), empty for an argument left out; on a failure 380 and then
+// steps), empty for an argument left out; on a failure kTsExecErrorPassedValue and then
 // [p_error] are thrown and false is answered.
 __attribute__((always_inline)) inline bool TsExpressionEvalArgument(TsExecContext &ctxt, TsExpression *p_expression,
                                                               Exec_errors p_error, TsExecValue &r_value)

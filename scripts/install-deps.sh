@@ -1,11 +1,15 @@
 #!/bin/sh
 # Installs the Debian packages the build and the tests need, only those that
-# are missing; runs apt-get update once before installing.
+# are missing; runs apt-get update once before installing. With --sanitize,
+# also what the sanitizer run builds with.
 set -e
 PACKAGES="build-essential cmake ninja-build ccache pkg-config python3
   libicu-dev libpcre2-dev zlib1g-dev libgtest-dev googletest libgmock-dev libbenchmark-dev
   unicode-data libcairo2-dev libpixman-1-dev libfreetype-dev libharfbuzz-dev
-  libfontconfig-dev fonts-dejavu-core libssl-dev openssl libx11-dev xvfb xauth zip unzip bsdiff gzip"
+  libfontconfig-dev fonts-dejavu-core libharfbuzz-bin libssl-dev openssl libx11-dev xvfb xauth zip unzip bsdiff gzip"
+# The sanitizer run's second build is clang's check of calls through
+# function pointers.
+[ "${1:-}" = "--sanitize" ] && PACKAGES="$PACKAGES clang-14 libclang-rt-14-dev"
 missing=""
 for p in $PACKAGES; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

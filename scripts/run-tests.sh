@@ -4,7 +4,9 @@
 #   run-tests.sh             the ordinary build, in build/
 #   run-tests.sh --sanitize  every library and test built under the address,
 #                            leak and undefined-behaviour sanitizers, in
-#                            build-sanitize/; any report fails its test
+#                            build-sanitize/, then by clang under its
+#                            function-type check, in build-sanitize-function/;
+#                            any report fails its test
 #
 # $BUILD_DIR overrides the build folder, $BUILD_JOBS the compile jobs.
 set -e
@@ -16,7 +18,7 @@ for t_arg in "$@"; do
     *) echo "usage: $0 [--sanitize]" >&2; exit 2 ;;
   esac
 done
-"$ROOT/scripts/install-deps.sh"
+if [ "$SANITIZE" = 1 ]; then "$ROOT/scripts/install-deps.sh" --sanitize; else "$ROOT/scripts/install-deps.sh"; fi
 if [ "$SANITIZE" = 1 ]; then
   BUILD_DIR=${BUILD_DIR:-$ROOT/build-sanitize}
   export BUILD_DIR
@@ -32,5 +34,13 @@ else
   export BUILD_DIR
   "$ROOT/scripts/build.sh"
 fi
-cd "$BUILD_DIR"
-ctest --output-on-failure --parallel "$(nproc)" --timeout 300
+(cd "$BUILD_DIR" && ctest --output-on-failure --parallel "$(nproc)" --timeout 300)
+if [ "$SANITIZE" = 1 ]; then
+  # clang's check of every call through a function pointer: the function
+  # must be of the pointer's type.
+  BUILD_DIR=$ROOT/build-sanitize-function
+  export BUILD_DIR
+  "$ROOT/scripts/build.sh" -DTS_SANITIZE_FUNCTION=ON -DTS_BUILD_BENCHMARKS=OFF \
+    -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14
+  (cd "$BUILD_DIR" && ctest --output-on-failure --parallel "$(nproc)" --timeout 300)
+fi

@@ -8,6 +8,7 @@
 #include "startup/clear_globals.h"
 #include "startup/dispatch.h"
 
+#include "objects/error_report.h"
 #include "objects/object.h"
 #include "objects/stack_file_io.h"
 #include "objects/stack_list.h"
@@ -91,7 +92,7 @@ void X_clear_globals()
     Tsstaticdefaultstackptr = nullptr;
     TsDispatchClearUsing();
     Tstargetptr = nullptr;
-    Tsfreescripts = false;
+    Tsfreescripts = true;
     Tsmessagemessages = false;
     Tsfocuswidth = 2;
     Tsminsize = 8;
@@ -123,6 +124,8 @@ void X_clear_globals()
     Tssiguser2 = 0;
     Tsshellfd = -1;
     Tsshutdownmessagehook = nullptr;
+    Tsrunendhook = nullptr;
+    TsSignalsResetEnding();
 
     // The settings' strings are the globals' own.
     TsStartupReleaseSettingStrings();
@@ -136,6 +139,7 @@ void X_clear_globals()
     Tsnofiles = false;
     Tsretcode = 0;
     Tsquitisexplicit = false;
+    Tsscripterrorreported = false;
     Tsmaxwait = 60.0;
     Tshidewindows = false;
     Tsmmap = true;

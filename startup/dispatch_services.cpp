@@ -23,9 +23,9 @@
 // Each row reaches its accessor through the dispatcher behind the object
 // pointer.
 template <typename A, void (TsDispatch::*F)(TsExecContext &, A &)>
-static void TsDispatchGetThunk(TsExecContext &ctxt, void *p_target, A &r_value)
+static void TsDispatchGetThunk(TsExecContext &ctxt, void *p_target, typename TsPropertyOut<A>::type r_value)
 {
-    (static_cast<TsDispatch *>(static_cast<TsObjectPtr *>(p_target)->object)->*F)(ctxt, r_value);
+    (static_cast<TsDispatch *>(static_cast<TsObjectPtr *>(p_target)->object)->*F)(ctxt, TsPropertyOut<A>::get(r_value));
 }
 
 #define TS_DISPATCH_GETTER(m_type, m_method)                                                                         \
@@ -37,35 +37,35 @@ static void TsDispatchGetThunk(TsExecContext &ctxt, void *p_target, A &r_value)
     {m_id, false, m_type, m_info, TS_DISPATCH_GETTER(m_accessor_type, m_method), nullptr, false, false, 0}
 
 const TsPropertyInfo TsDispatch::kProperties[] = {
-    TS_DISPATCH_ROW(296, kTsPropertyTypeString, nullptr, TsStringRef, GetDefaultTextFont),
-    TS_DISPATCH_ROW(298, kTsPropertyTypeUInt32, nullptr, uint32_t, GetDefaultTextSize),
-    TS_DISPATCH_ROW(295, kTsPropertyTypeEnum, &kTsInterfaceTextAlignTypeInfo, int32_t, GetDefaultTextAlign),
-    TS_DISPATCH_ROW(654, kTsPropertyTypeCustom, &kTsInterfaceTextStyleTypeInfo, TsInterfaceTextStyle, GetDefaultTextStyle),
-    TS_DISPATCH_ROW(297, kTsPropertyTypeUInt32, nullptr, uint32_t, GetDefaultTextHeight),
-    TS_DISPATCH_ROW(229, kTsPropertyTypeUInt32, nullptr, uint32_t, GetDefaultForePixel),
-    TS_DISPATCH_ROW(230, kTsPropertyTypeUInt32, nullptr, uint32_t, GetDefaultBackPixel),
-    TS_DISPATCH_ROW(231, kTsPropertyTypeUInt32, nullptr, uint32_t, GetDefaultForePixel),
-    TS_DISPATCH_ROW(232, kTsPropertyTypeUInt32, nullptr, uint32_t, GetDefaultForePixel),
-    TS_DISPATCH_ROW(233, kTsPropertyTypeUInt32, nullptr, uint32_t, GetDefaultTopPixel),
-    TS_DISPATCH_ROW(234, kTsPropertyTypeUInt32, nullptr, uint32_t, GetDefaultForePixel),
-    TS_DISPATCH_ROW(235, kTsPropertyTypeUInt32, nullptr, uint32_t, GetDefaultForePixel),
-    TS_DISPATCH_ROW(236, kTsPropertyTypeUInt32, nullptr, uint32_t, GetDefaultForePixel),
-    TS_DISPATCH_ROW(237, kTsPropertyTypeCustom, &kTsInterfaceNamedColorTypeInfo, TsInterfaceNamedColor, GetDefaultForeColor),
-    TS_DISPATCH_ROW(238, kTsPropertyTypeCustom, &kTsInterfaceNamedColorTypeInfo, TsInterfaceNamedColor, GetDefaultBackColor),
-    TS_DISPATCH_ROW(239, kTsPropertyTypeCustom, &kTsInterfaceNamedColorTypeInfo, TsInterfaceNamedColor, GetDefaultBackColor),
-    TS_DISPATCH_ROW(240, kTsPropertyTypeCustom, &kTsInterfaceNamedColorTypeInfo, TsInterfaceNamedColor, GetDefaultForeColor),
-    TS_DISPATCH_ROW(241, kTsPropertyTypeCustom, &kTsInterfaceNamedColorTypeInfo, TsInterfaceNamedColor, GetDefaultForeColor),
-    TS_DISPATCH_ROW(242, kTsPropertyTypeCustom, &kTsInterfaceNamedColorTypeInfo, TsInterfaceNamedColor, GetDefaultForeColor),
-    TS_DISPATCH_ROW(243, kTsPropertyTypeCustom, &kTsInterfaceNamedColorTypeInfo, TsInterfaceNamedColor, GetDefaultForeColor),
-    TS_DISPATCH_ROW(244, kTsPropertyTypeCustom, &kTsInterfaceNamedColorTypeInfo, TsInterfaceNamedColor, GetDefaultForeColor),
-    TS_DISPATCH_ROW(246, kTsPropertyTypeOptionalUInt32, nullptr, uint32_t *, GetDefaultPattern),
-    TS_DISPATCH_ROW(247, kTsPropertyTypeOptionalUInt32, nullptr, uint32_t *, GetDefaultPattern),
-    TS_DISPATCH_ROW(248, kTsPropertyTypeOptionalUInt32, nullptr, uint32_t *, GetDefaultPattern),
-    TS_DISPATCH_ROW(249, kTsPropertyTypeOptionalUInt32, nullptr, uint32_t *, GetDefaultPattern),
-    TS_DISPATCH_ROW(250, kTsPropertyTypeOptionalUInt32, nullptr, uint32_t *, GetDefaultPattern),
-    TS_DISPATCH_ROW(251, kTsPropertyTypeOptionalUInt32, nullptr, uint32_t *, GetDefaultPattern),
-    TS_DISPATCH_ROW(252, kTsPropertyTypeOptionalUInt32, nullptr, uint32_t *, GetDefaultPattern),
-    TS_DISPATCH_ROW(253, kTsPropertyTypeOptionalUInt32, nullptr, uint32_t *, GetDefaultPattern),
+    TS_DISPATCH_ROW(kTsPropertyTextFont, kTsPropertyTypeString, nullptr, TsStringRef, GetDefaultTextFont),
+    TS_DISPATCH_ROW(kTsPropertyTextSize, kTsPropertyTypeUInt32, nullptr, uint32_t, GetDefaultTextSize),
+    TS_DISPATCH_ROW(kTsPropertyTextAlign, kTsPropertyTypeEnum, &kTsInterfaceTextAlignTypeInfo, int32_t, GetDefaultTextAlign),
+    TS_DISPATCH_ROW(kTsPropertyTextStyle, kTsPropertyTypeCustom, &kTsInterfaceTextStyleTypeInfo, TsInterfaceTextStyle, GetDefaultTextStyle),
+    TS_DISPATCH_ROW(kTsPropertyTextHeight, kTsPropertyTypeUInt32, nullptr, uint32_t, GetDefaultTextHeight),
+    TS_DISPATCH_ROW(kTsPropertyForegroundPixel, kTsPropertyTypeUInt32, nullptr, uint32_t, GetDefaultForePixel),
+    TS_DISPATCH_ROW(kTsPropertyBackgroundPixel, kTsPropertyTypeUInt32, nullptr, uint32_t, GetDefaultBackPixel),
+    TS_DISPATCH_ROW(kTsPropertyHilitePixel, kTsPropertyTypeUInt32, nullptr, uint32_t, GetDefaultForePixel),
+    TS_DISPATCH_ROW(kTsPropertyFourthPixel, kTsPropertyTypeUInt32, nullptr, uint32_t, GetDefaultForePixel),
+    TS_DISPATCH_ROW(kTsPropertyTopPixel, kTsPropertyTypeUInt32, nullptr, uint32_t, GetDefaultTopPixel),
+    TS_DISPATCH_ROW(kTsPropertyBottomPixel, kTsPropertyTypeUInt32, nullptr, uint32_t, GetDefaultForePixel),
+    TS_DISPATCH_ROW(kTsPropertyShadowPixel, kTsPropertyTypeUInt32, nullptr, uint32_t, GetDefaultForePixel),
+    TS_DISPATCH_ROW(kTsPropertyFocusPixel, kTsPropertyTypeUInt32, nullptr, uint32_t, GetDefaultForePixel),
+    TS_DISPATCH_ROW(kTsPropertyForegroundColor, kTsPropertyTypeCustom, &kTsInterfaceNamedColorTypeInfo, TsInterfaceNamedColor, GetDefaultForeColor),
+    TS_DISPATCH_ROW(kTsPropertyBackgroundColor, kTsPropertyTypeCustom, &kTsInterfaceNamedColorTypeInfo, TsInterfaceNamedColor, GetDefaultBackColor),
+    TS_DISPATCH_ROW(kTsPropertyHiliteColor, kTsPropertyTypeCustom, &kTsInterfaceNamedColorTypeInfo, TsInterfaceNamedColor, GetDefaultBackColor),
+    TS_DISPATCH_ROW(kTsPropertyBorderColor, kTsPropertyTypeCustom, &kTsInterfaceNamedColorTypeInfo, TsInterfaceNamedColor, GetDefaultForeColor),
+    TS_DISPATCH_ROW(kTsPropertyTopColor, kTsPropertyTypeCustom, &kTsInterfaceNamedColorTypeInfo, TsInterfaceNamedColor, GetDefaultForeColor),
+    TS_DISPATCH_ROW(kTsPropertyBottomColor, kTsPropertyTypeCustom, &kTsInterfaceNamedColorTypeInfo, TsInterfaceNamedColor, GetDefaultForeColor),
+    TS_DISPATCH_ROW(kTsPropertyShadowColor, kTsPropertyTypeCustom, &kTsInterfaceNamedColorTypeInfo, TsInterfaceNamedColor, GetDefaultForeColor),
+    TS_DISPATCH_ROW(kTsPropertyFocusColor, kTsPropertyTypeCustom, &kTsInterfaceNamedColorTypeInfo, TsInterfaceNamedColor, GetDefaultForeColor),
+    TS_DISPATCH_ROW(kTsPropertyForegroundPattern, kTsPropertyTypeOptionalUInt32, nullptr, uint32_t *, GetDefaultPattern),
+    TS_DISPATCH_ROW(kTsPropertyBackgroundPattern, kTsPropertyTypeOptionalUInt32, nullptr, uint32_t *, GetDefaultPattern),
+    TS_DISPATCH_ROW(kTsPropertyHilitePattern, kTsPropertyTypeOptionalUInt32, nullptr, uint32_t *, GetDefaultPattern),
+    TS_DISPATCH_ROW(kTsPropertyBorderPattern, kTsPropertyTypeOptionalUInt32, nullptr, uint32_t *, GetDefaultPattern),
+    TS_DISPATCH_ROW(kTsPropertyTopPattern, kTsPropertyTypeOptionalUInt32, nullptr, uint32_t *, GetDefaultPattern),
+    TS_DISPATCH_ROW(kTsPropertyBottomPattern, kTsPropertyTypeOptionalUInt32, nullptr, uint32_t *, GetDefaultPattern),
+    TS_DISPATCH_ROW(kTsPropertyShadowPattern, kTsPropertyTypeOptionalUInt32, nullptr, uint32_t *, GetDefaultPattern),
+    TS_DISPATCH_ROW(kTsPropertyFocusPattern, kTsPropertyTypeOptionalUInt32, nullptr, uint32_t *, GetDefaultPattern),
 };
 
 const TsPropertyTable TsDispatch::kPropertyTable = {&TsObject::kPropertyTable,
@@ -96,10 +96,15 @@ void TsDispatch::GetColor(TsExecContext &ctxt, uint32_t p_which, bool, TsInterfa
 {
     switch (p_which)
     {
-    case 237: case 240: case 241: case 242: case 243: case 244:
+    case kTsPropertyForegroundColor:
+    case kTsPropertyBorderColor:
+    case kTsPropertyTopColor:
+    case kTsPropertyBottomColor:
+    case kTsPropertyShadowColor:
+    case kTsPropertyFocusColor:
         TsDispatchNamedColor(ctxt, false, r_color);
         return;
-    case 238: case 239:
+    case kTsPropertyBackgroundColor: case kTsPropertyHiliteColor:
         TsDispatchNamedColor(ctxt, true, r_color);
         return;
     default:

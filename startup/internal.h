@@ -28,7 +28,7 @@ public:
     ~TsInternal() override;
 
     // Reads the verb (and noun) and lets the matching row's statement parse
-    // the rest, which must end the line: 494 for words no row has, 496 for
+    // the rest, which must end the line: kTsParseErrorInternalVerb for words no row has, kTsParseErrorInternalEnd for
     // text after the command.
     Parse_status parse(TsScriptPoint &sp) override;
     // Runs the statement the words named; anything but a normal end becomes

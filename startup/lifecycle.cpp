@@ -9,6 +9,7 @@
 
 #include "network/crypt.h"
 #include "objects/control.h"
+#include "objects/error_report.h"
 #include "objects/logical_font_table.h"
 #include "objects/names.h"
 #include "objects/object.h"
@@ -32,11 +33,13 @@
 #include "startup/engine_globals.h"
 #include "startup/interface_globals.h"
 #include "startup/mode_hooks.h"
+#include "startup/project.h"
 #include "startup/startup.h"
 #include "startup/uidc.h"
 #include "system/system.h"
 
 #include <cctype>
+#include <csignal>
 #include <new>
 #include <cstdio>
 #include <cstdlib>
@@ -48,6 +51,12 @@ TsStartupInterfaceHook TsStartupInterfaceFinalize = nullptr;
 
 // The number of the next argument global.
 static uint16_t s_argument_count = 0;
+
+// The run ended by itself: nothing was left to run.
+static bool s_ended_idle = false;
+
+// X_init answered the command line itself (the usage text).
+static bool s_answered = false;
 
 // [SECTION] Argument and environment globals
 
@@ -119,6 +128,18 @@ static void TsStartupCreateEnvironmentVariable(const char *p_entry)
 
 // [SECTION] X_init
 
+// A signal ends the run: every running handler stops, as after "exit to
+// top" (the quit command does the same).
+static void TsStartupEndRunForSignal(int p_signal)
+{
+    Tsexitall = true;
+    Tstracestackptr = nullptr;
+    Tstraceabort = true;
+    Tstracereturn = true;
+    if (p_signal == SIGINT)
+        Tslockmessages = true;
+}
+
 // The last component of the engine path begins with "zot" (exact case).
 static bool TsStartupEngineNameIsZot()
 {
@@ -147,12 +168,52 @@ static bool TsStartupIsUnsigned(const char *p_text)
     return true;
 }
 
+// Whether the engine carries a project: a capsule in its own file, or the
+// file beside it named like it with ".dat"; a program that brings its own
+// stacks (TsStartupProjectHook) has one.
+static bool TsStartupHasProject()
+{
+    if (TsStartupProjectHook != nullptr)
+        return true;
+    TsAutoStringRef t_self, t_side, t_native;
+    if (!TsStringCreateWithCString("/proc/self/exe", t_self.Out()) ||
+        !TsStringFormat(t_side.Out(), "%@.dat", Tscmd != nullptr ? Tscmd : kTsEmptyString) ||
+        !TsS_pathtonative(t_side.Get(), t_native.Out()))
+        return true;
+    return TsProjectIsPresent(t_self.Get(), t_native.Get());
+}
+
+static void TsStartupPrintUsage(const char *p_engine)
+{
+    fprintf(stdout,
+            "usage: %s [-ui] [-files] [-mmap] [-nopixmaps] [-display NAME] [-geometry GEOMETRY] [-visualid ID] "
+            "[ARGUMENT ...]\n"
+            "Runs the project embedded in the engine, or the file beside it named like the engine with \".dat\".\n"
+            "  -u, -ui             no user interface: the message box writes to standard output\n"
+            "  -f, -files          no file access (every secure-mode restriction)\n"
+            "  -m, -mmap           files are read without memory mapping\n"
+            "  -n, -nopixmaps      no off-screen pixmaps\n"
+            "  -d, -display NAME   -g, -geometry GEOMETRY   -v, -visualid ID   taken with their value, no effect\n"
+            "  -x, -xftoff   -s, -sharedoff   +s, +sharedon   -psn   accepted, no effect\n"
+            "Every other argument reaches the project's scripts as $1, $2 ... ($# counts $0 too).\n",
+            p_engine);
+    fflush(stdout);
+}
+
+bool X_init_answered()
+{
+    return s_answered;
+}
+
 bool X_init(int p_argc, char **p_argv, char **p_env)
 {
     int t_stack_marker = 0;
     X_clear_globals();
     Tsstackbottom = reinterpret_cast<uintptr_t>(&t_stack_marker);
     Tsshutdownmessagehook = TsStartupSendShutdownMessage;
+    Tsrunendhook = TsStartupEndRunForSignal;
+    s_ended_idle = false;
+    s_answered = false;
     s_argument_count = 0;
     if (Tssystem == nullptr && !TsS_init())
         return false;
@@ -186,6 +247,7 @@ bool X_init(int p_argc, char **p_argv, char **p_env)
     create_var(t_given);
 
     const char *t_error = nullptr;
+    bool t_help = false;
     for (int i = 1; i < p_argc && t_error == nullptr; i++)
     {
         const char *t_arg = p_argv[i];
@@ -225,7 +287,11 @@ bool X_init(int p_argc, char **p_argv, char **p_env)
                 i++;
         }
         else
+        {
+            if (strcmp(t_arg, "-h") == 0 || strcmp(t_arg, "--help") == 0)
+                t_help = true;
             TsStartupCreateArgumentVariable(t_arg);
+        }
     }
     if (t_error != nullptr)
     {
@@ -234,6 +300,15 @@ bool X_init(int p_argc, char **p_argv, char **p_env)
         if (TsStringConvertToUTF8String(Tscmd, t_cmd_utf8))
             fprintf(stderr, t_error, t_cmd_utf8);
         TsMemoryDeallocate(t_cmd_utf8);
+        return false;
+    }
+
+    // "-h" and "--help" reach a project's scripts like any argument; with no
+    // project to run, the engine answers them itself.
+    if (t_help && !TsStartupHasProject())
+    {
+        TsStartupPrintUsage(t_argv0);
+        s_answered = true;
         return false;
     }
 
@@ -370,14 +445,20 @@ bool X_open(int p_argc, char **p_argv, char **p_env)
 
 // [SECTION] X_main_loop_iteration
 
-// Whether anything could still bring an event: an open or iconified stack,
-// a pending message or an open socket. An open stack keeps the engine
-// running with or without a user interface, until a script closes it or
-// quits.
+// Whether anything could still bring an event: a pending message or timer,
+// a move under way, a callback handed over by another thread or a run-loop
+// action, an open socket, or an open or iconified stack whose window can
+// receive events. Without windows (the bare screen) open stacks bring none,
+// so a run without a user interface ends when its scripts are done.
 static bool TsStartupHasWorkLeft()
 {
-    return Tsiconicstacks != 0 || (Tsscreen != nullptr && Tsscreen->getpendingcount() != 0) ||
-           (Tsstacks != nullptr && !Tsstacks->isempty()) || Tsnsockets != 0;
+    if (Tsnsockets != 0 || TsNotifyHasPending(true))
+        return true;
+    if (Tsscreen == nullptr)
+        return false;
+    if (Tsscreen->getpendingcount() != 0 || Tsscreen->hasmoves() || Tsscreen->HasRunloopActions())
+        return true;
+    return (Tsiconicstacks != 0 || (Tsstacks != nullptr && !Tsstacks->isempty())) && Tsscreen->haseventwindows();
 }
 
 void X_main_loop_iteration()
@@ -389,6 +470,7 @@ void X_main_loop_iteration()
     {
         TsStartupSendShutdownMessage(false);
         Tsquit = true;
+        s_ended_idle = !Tsquitisexplicit;
         return;
     }
 
@@ -421,8 +503,26 @@ void X_main_loop_iteration()
 
 // [SECTION] X_close
 
+// The exit status: 128 plus the number of a signal that ended the run;
+// else the code of quit; else 1 when an uncaught script error was reported
+// in a run that ended by itself; else 0.
+static int TsStartupExitStatus()
+{
+    int t_signal = TsSignalsGetEndingSignal();
+    if (t_signal != 0)
+        return 128 + t_signal;
+    if (Tsquitisexplicit)
+        return Tsretcode;
+    if (s_ended_idle && Tsscripterrorreported)
+        return 1;
+    return Tsretcode;
+}
+
 int X_close()
 {
+    // After an interrupt no script runs any more.
+    if (TsSignalsGetEndingSignal() == SIGINT)
+        Tslockmessages = true;
     if (TsStartupInterfaceFinalize != nullptr)
     {
         TsExecContext t_ctxt;
@@ -508,5 +608,5 @@ int X_close()
     TsParentScript::Cleanup();
     TsLogicalFontTableFinalize();
     TsU_finalize_names();
-    return Tsretcode;
+    return TsStartupExitStatus();
 }

@@ -7,10 +7,10 @@
 #include "startup/uidc.h"
 
 #include "script/globals.h"
+#include "script/statement_codes.h"
 #include "script/variable.h"
 
 // The command code of "_internal" in the command table.
-constexpr uint16_t kTsModeInternalCommandCode = 55;
 
 TsObject *Tsmodehomestack = nullptr;
 
@@ -31,7 +31,7 @@ TsNameRef TsModeGetEnvironment()
 
 TsStatement *TsModeNewCommand(uint16_t p_code)
 {
-    if (p_code != kTsModeInternalCommandCode)
+    if (p_code != kTsStatementInternal)
         return nullptr;
     return new TsInternal;
 }

@@ -216,3 +216,13 @@ void TsProjectRelease(TsProject &x_project)
     TsMemoryDeallocate(x_project.block);
     x_project = TsProject{nullptr, nullptr, 0, false};
 }
+
+bool TsProjectIsPresent(TsStringRef p_native_path, TsStringRef p_native_side_file)
+{
+    TsProject t_project;
+    if (!TsProjectLocate(p_native_path, t_project))
+        return true;
+    bool t_side = t_project.side_file;
+    TsProjectRelease(t_project);
+    return !t_side || (Tssystem != nullptr && Tssystem->FileExists(p_native_side_file));
+}

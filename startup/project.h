@@ -27,6 +27,11 @@ struct TsProject
 // the side file). False when the file cannot be read as an ELF file, or the
 // section's word is 16 or less, or claims more bytes than the section has.
 bool TsProjectLocate(TsStringRef p_native_path, TsProject &r_project);
+// Whether the engine file at [p_native_path] brings a project to run: a
+// capsule in its section, or the side file [p_native_side_file] (a native
+// path) there beside it. A section that cannot be read counts as a project,
+// so that start-up says what is wrong with it.
+bool TsProjectIsPresent(TsStringRef p_native_path, TsStringRef p_native_side_file);
 // Frees what TsProjectLocate kept.
 void TsProjectRelease(TsProject &x_project);
 

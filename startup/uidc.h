@@ -146,6 +146,11 @@ public:
     // every SIGUSR1 received and not yet delivered, then "2" for SIGUSR2.
     void siguser();
     uindex_t getpendingcount() const { return m_npending; }
+    // Whether an object is moving (its "moveStopped" is still to come).
+    bool hasmoves() const { return m_moving != nullptr; }
+    // Whether a window of an open or iconified stack can receive events:
+    // never on the bare screen, which makes no windows.
+    virtual bool haseventwindows() { return false; }
     const TsPendingMessage &getpending(uindex_t p_index) const { return m_pending[m_pending_first + p_index]; }
 
     // Most messages a script may have waiting at once.

@@ -133,6 +133,7 @@ bool TsLinuxDesktop::Initialize()
     // The user's locale, but numbers keep the C form: the engine writes and
     // reads numeric text itself and a decimal comma would corrupt it.
     setlocale(LC_ALL, "");
+    TsSystemStandardTextDecide();
     setlocale(LC_CTYPE, "en_US");
     setlocale(LC_COLLATE, "en_US");
     setlocale(LC_NUMERIC, "C");
@@ -204,42 +205,39 @@ double TsLinuxDesktop::GetCurrentTime()
     return curtime;
 }
 
+// The kernel's release, as uname gives it ("6.1.0-18-amd64").
 bool TsLinuxDesktop::GetVersion(TsStringRef &r_string)
 {
     struct utsname t_names;
-    unsigned t_major, t_minor, t_bugfix;
-    if (uname(&t_names) != 0 || !TsSystemParseVersion(t_names.release, t_major, t_minor, t_bugfix))
+    if (uname(&t_names) != 0)
+    {
+        SetErrno(errno);
         return false;
-    char t_text[64];
-    snprintf(t_text, sizeof(t_text), "%u.%u.%u", t_major, t_minor, t_bugfix);
-    return TsStringCreateWithCString(t_text, r_string);
+    }
+    return TsSystemStringCreateWithUTF8(t_names.release, strlen(t_names.release), r_string);
 }
 
+// The machine and the processor are both the hardware name of uname
+// ("x86_64"): scripts branch on it.
 bool TsLinuxDesktop::GetMachine(TsStringRef &r_string)
 {
-    // The machine's model as the firmware names it.
-    char t_model[256];
-    size_t t_length = 0;
-    int t_fd = open("/sys/class/dmi/id/product_name", O_RDONLY | O_CLOEXEC);
-    if (t_fd >= 0)
+    struct utsname t_names;
+    if (uname(&t_names) != 0)
     {
-        ssize_t t_read = read(t_fd, t_model, sizeof(t_model) - 1);
-        if (t_read > 0)
-            t_length = size_t(t_read);
-        close(t_fd);
-    }
-    else
         SetErrno(errno);
-    while (t_length > 0 && isspace(static_cast<unsigned char>(t_model[t_length - 1])))
-        t_length--;
-    if (t_length == 0)
         return TsStringCopy(TsNameGetString(TsNAME("unknown")), r_string);
-    return TsSystemStringCreateWithUTF8(t_model, t_length, r_string);
+    }
+    return TsSystemStringCreateWithUTF8(t_names.machine, strlen(t_names.machine), r_string);
 }
 
 TsNameRef TsLinuxDesktop::GetProcessor()
 {
-    return TsNAME("x86");
+    // A permanent name (the hardware name is plain ASCII), borrowed by the
+    // caller as a name constant is.
+    struct utsname t_names;
+    if (uname(&t_names) != 0)
+        return TsNAME("unknown");
+    return TsNAME(t_names.machine);
 }
 
 bool TsLinuxDesktop::GetAddress(TsStringRef &r_address)

@@ -1,7 +1,10 @@
 // Signal handling. The handlers run in signal context and so do only what is
 // safe there: set flags, count signals, write one byte to a self-pipe that
 // wakes the main loop, write a fault message, or end the process with _exit.
-// The main thread carries out the rest in TsS_handlesignals.
+// The main thread carries out the rest in TsS_handlesignals. A run that a
+// signal ends (SIGTERM, or SIGINT without a user interface) goes out through
+// the engine's normal shut-down, so that its temporary files go, and ends
+// with status 128 plus the signal's number.
 
 #include "system/system-private.h"
 
@@ -16,6 +19,11 @@
 static int s_wake_pipe[2] = {-1, -1};
 static std::atomic<bool> s_child_pending(false);
 std::atomic<bool> Tssigtermpending(false);
+// Which of the two requests wait behind Tssigtermpending.
+static std::atomic<bool> s_terminate_pending(false);
+static std::atomic<bool> s_interrupt_pending(false);
+// The signal that is ending the run, 0 while none is.
+static std::atomic<int> s_ending_signal(0);
 static std::atomic<bool> s_domain_error_pending(false);
 static std::atomic<uint32_t> s_user1_count(0);
 static std::atomic<uint32_t> s_user2_count(0);
@@ -96,8 +104,19 @@ static void TsSignalHandle(int p_signal, siginfo_t *p_info, void *p_context)
     bool t_wake = true;
     switch (p_signal)
     {
-    case SIGHUP:
     case SIGINT:
+        // Without a user interface an interrupt ends the run: the main thread
+        // takes it down, at the next statement or in the wait.
+        __atomic_store_n(&Tsabortscript, true, __ATOMIC_RELAXED);
+        if (Tsnoui)
+        {
+            s_ending_signal.store(SIGINT);
+            s_interrupt_pending.store(true);
+            Tssigtermpending.store(true);
+        }
+        break;
+
+    case SIGHUP:
     case SIGQUIT:
     case SIGABRT:
         if (Tsnoui)
@@ -137,6 +156,8 @@ static void TsSignalHandle(int p_signal, siginfo_t *p_info, void *p_context)
         break;
 
     case SIGTERM:
+        s_ending_signal.store(SIGTERM);
+        s_terminate_pending.store(true);
         Tssigtermpending.store(true);
         break;
 
@@ -152,7 +173,7 @@ static void TsSignalHandle(int p_signal, siginfo_t *p_info, void *p_context)
         s_user2_count.fetch_add(1);
         break;
 
-    default: // SIGPIPE: the write that caused it fails with EPIPE
+    default: // SIGPIPE, SIGXFSZ: the write that caused it fails (EPIPE, EFBIG)
         t_wake = false;
         break;
     }
@@ -190,7 +211,10 @@ bool TsSignalsInstall()
         return false;
     }
 
-    static const int s_restarting[] = {SIGHUP, SIGINT, SIGQUIT, SIGABRT, SIGPIPE, SIGALRM, SIGTERM, SIGUSR1, SIGUSR2};
+    // SIGXFSZ is caught rather than ignored, so that a write past a file-size
+    // limit fails with its error and children still start with the default.
+    static const int s_restarting[] = {SIGHUP, SIGINT,  SIGQUIT, SIGABRT, SIGPIPE,
+                                       SIGALRM, SIGTERM, SIGUSR1, SIGUSR2, SIGXFSZ};
     bool t_success = true;
     for (int t_signal : s_restarting)
         t_success = t_success && TsSignalInstallOne(t_signal, SA_RESTART);
@@ -216,6 +240,16 @@ int TsSignalsGetWakeDescriptor()
 static uint32_t TsSignalSendShutdownMessage(bool p_request)
 {
     return Tsshutdownmessagehook != nullptr ? Tsshutdownmessagehook(p_request) : 10;
+}
+
+// The run ends: the main loop stops, what the scripts wait on (shell
+// commands, reads) gives up, and start-up's hook stops every running handler.
+static void TsSignalEndRun(int p_signal)
+{
+    Tsquit = true;
+    Tsabortscript = true;
+    if (Tsrunendhook != nullptr)
+        Tsrunendhook(p_signal);
 }
 
 static void TsSignalAddCount(uint16_t &x_counter, uint32_t p_count)
@@ -244,17 +278,47 @@ void TsS_handlesignals()
 
     if (Tssigtermpending.exchange(false))
     {
-        uint32_t t_status = TsSignalSendShutdownMessage(true);
-        if (t_status == 1)
-            return;
-        if (t_status == 8 || t_status == 10)
+        bool t_interrupt = s_interrupt_pending.exchange(false);
+        bool t_terminate = s_terminate_pending.exchange(false);
+        if (t_interrupt)
         {
-            TsSignalSendShutdownMessage(false);
-            Tsquit = true;
+            // An interrupt is not asked about: no script runs any more.
+            TsSignalEndRun(SIGINT);
             return;
         }
-        if (Tssystem != nullptr)
+        if (!t_terminate)
+            return;
+        uint32_t t_status = TsSignalSendShutdownMessage(true);
+        if (t_status == 1)
+        {
+            // The scripts refused: the run goes on, unless an interrupt came
+            // meanwhile.
+            int t_expected = SIGTERM;
+            s_ending_signal.compare_exchange_strong(t_expected, 0);
+            return;
+        }
+        if (t_status == 8 || t_status == 10)
+            TsSignalSendShutdownMessage(false);
+        else if (Tssystem != nullptr)
             TsS_killall();
-        exit(-1);
+        TsSignalEndRun(SIGTERM);
     }
+}
+
+bool TsSignalsRunIsEnding()
+{
+    return s_ending_signal.load(std::memory_order_relaxed) != 0;
+}
+
+int TsSignalsGetEndingSignal()
+{
+    return s_ending_signal.load();
+}
+
+void TsSignalsResetEnding()
+{
+    s_ending_signal.store(0);
+    s_interrupt_pending.store(false);
+    s_terminate_pending.store(false);
+    Tssigtermpending.store(false);
 }

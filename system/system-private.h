@@ -129,6 +129,10 @@ bool TsSystemReadNameServers(const char *p_path, TsStringRef &r_servers);
 void TsSystemResultSetCString(const char *p_text);
 void TsSystemResultClear();
 
+// Reads the locale's character set once, at start-up: whether the standard
+// streams take UTF-8 (TsS_standardtextisutf8).
+void TsSystemStandardTextDecide();
+
 // Reaps the document and URL openers started without a table entry.
 void TsSystemReapLaunchers();
 

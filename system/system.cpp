@@ -37,6 +37,7 @@ _Streamnode *Tsfiles = nullptr;
 uint16_t Tsnfiles = 0;
 
 TsSystemShutdownMessageHook Tsshutdownmessagehook = nullptr;
+TsSystemRunEndHook Tsrunendhook = nullptr;
 TsSystemSerialSettingsHook Tsserialsettingshook = nullptr;
 
 // [SECTION] UTF-8 helpers

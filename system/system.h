@@ -478,6 +478,13 @@ extern uint16_t Tsnfiles;
 typedef uint32_t (*TsSystemShutdownMessageHook)(bool p_request);
 extern TsSystemShutdownMessageHook Tsshutdownmessagehook;
 
+// Stops every running handler, as "exit to top" does, when the signal
+// [p_signal] (SIGTERM, SIGINT) ends the run; after SIGINT no script message
+// is sent any more. Start-up installs it; while it is null only the main
+// loop and the waits stop.
+typedef void (*TsSystemRunEndHook)(int p_signal);
+extern TsSystemRunEndHook Tsrunendhook;
+
 // The serial port settings (space-separated "name=value" items) applied
 // when a port is opened; start-up installs it. Null means the defaults.
 typedef TsStringRef (*TsSystemSerialSettingsHook)();
@@ -542,15 +549,28 @@ void TsS_wakewait();
 // recorded (reaps children, counts user signals, answers a termination
 // request). The main loop calls it after each wait; TsS_poll calls it too.
 void TsS_handlesignals();
-// Set by the SIGTERM handler (any thread), taken by TsS_handlesignals.
+// Set by the SIGTERM handler, and by SIGINT without a user interface (any
+// thread), taken by TsS_handlesignals.
 extern std::atomic<bool> Tssigtermpending;
-// True while a SIGTERM waits for TsS_handlesignals; one relaxed atomic read,
-// inline, so that a running script's statement runners can test it on every
-// pass.
+// True while such a request waits for TsS_handlesignals; one relaxed atomic
+// read, inline, so that a running script's statement runners can test it on
+// every pass.
 inline bool TsSignalsTerminationPending()
 {
     return Tssigtermpending.load(std::memory_order_relaxed);
 }
+// Any thread: true from the moment a SIGTERM or an interrupt without a user
+// interface arrives until the process ends (false again when the scripts
+// refuse a SIGTERM's shut-down request). Long operations (extracting,
+// patching, copying) look at it between blocks and give up, removing what
+// they left half made.
+bool TsSignalsRunIsEnding();
+// The signal ending the run (SIGTERM, SIGINT), 0 when none is; the exit
+// status is then 128 plus its number.
+int TsSignalsGetEndingSignal();
+// Forgets the signal ending the run and any request waiting (start-up, and
+// tests that raise one).
+void TsSignalsResetEnding();
 
 // [SECTION] File-handle functions
 
@@ -624,6 +644,25 @@ enum TsFileEncodingType : uint32_t
     kTsFileEncodingTypeUTF32LE = 7,
     kTsFileEncodingTypeUTF32BE = 8,
 };
+
+// [SECTION] Standard output and standard error
+// Text written to standard output and standard error (the message box
+// without a user interface, write to stdout and stderr, the engine's own
+// reports) is UTF-8 when the process's locale uses UTF-8 (nl_langinfo's
+// CODESET, read once as the system layer starts), else native. Files and
+// processes keep their own encodings.
+
+// Whether the standard streams take UTF-8; false before TsS_init.
+bool TsS_standardtextisutf8();
+// The encoding of text for the standard streams: kTsFileEncodingTypeUTF8 or
+// kTsFileEncodingTypeNative.
+TsFileEncodingType TsS_standardtextencoding();
+// [p_text] in the standard streams' encoding, as a new block ([r_bytes],
+// freed with TsMemoryDeallocate, not terminated) of [r_length] bytes.
+bool TsS_standardtextconvert(TsStringRef p_text, char *&r_bytes, uindex_t &r_length);
+// Writes [p_text] in the standard streams' encoding to the C stream
+// [p_stream] (stdout or stderr); false when it cannot be converted or written.
+bool TsS_standardtextwrite(FILE *p_stream, TsStringRef p_text);
 
 // Opens [p_path] in a TsOpenMode; [p_map] lets a read be memory-mapped (the
 // caller folds in the engine's own permission), [p_driver] opens a serial

@@ -54,10 +54,10 @@ def place(name, capsule=None, embed=None):
     return engine
 
 
-def run(engine, *args):
+def run(engine, *args, env=None):
     """Runs [engine] headless; (exit status, stdout, stderr)."""
     done = subprocess.run([engine, '-ui', *args], capture_output=True, timeout=TIME_LIMIT,
-                          cwd=os.path.dirname(engine))
+                          cwd=os.path.dirname(engine), env=env)
     return done.returncode, done.stdout.decode('utf-8', 'replace'), done.stderr.decode('utf-8', 'replace')
 
 
@@ -114,14 +114,25 @@ class RunningProjects(unittest.TestCase):
         # The message still queued when the stack closed keeps the loop going.
         self.assertEqual(out, 'later came\ncloseStack heard\nlast came\nshutDown heard\n')
 
-    def test_an_open_stack_keeps_the_engine_running_with_nothing_queued(self):
+    def test_an_open_stack_without_windows_keeps_no_run_going(self):
+        # With nothing queued the run ends once startUp is done: the open
+        # stack has no window that could bring an event.
+        engine = place('stack_open_idle', project('stack_open_idle', 'on shutDown\n  put "shutDown heard" && the openStacks\nend shutDown\n',
+                                                  ['on startUp\n  put "started"\nend startUp\n']))
+        status, out, err = run(engine)
+        self.assertEqual((status, err), (0, ''))
+        self.assertEqual(out, 'started\nshutDown heard stack_open_idle\n')
+
+    def test_a_signal_arrives_while_a_queued_message_keeps_the_run_going(self):
         # The script marks that it is running; the signal sent only after
-        # that finds the engine still there, with nothing queued.
+        # that finds the engine waiting for its queued message, and the
+        # "signal" handler cancels it, which leaves nothing to run.
         marker = os.path.join(WORK, 'stays_open', 'started')
         engine = place('stays_open', project('stays_open', 'on signal\n  put "signal" && the openStacks\n'
-                                             '  close this stack\nend signal\n'
+                                             '  cancel item 1 of line 1 of the pendingMessages\nend signal\n'
                                              'on shutDown\n  put "shutDown heard"\nend shutDown\n',
-                                             ['on startUp\n  open file $MARKER for write\n'
+                                             ['on startUp\n  send "giveUp" to me in 20 seconds\n'
+                                              '  open file $MARKER for write\n'
                                               '  close file $MARKER\nend startUp\n']))
         if os.path.exists(marker):
             os.remove(marker)
@@ -132,7 +143,7 @@ class RunningProjects(unittest.TestCase):
                 if os.path.exists(marker) or process.poll() is not None:
                     break
                 time.sleep(0.01)
-            self.assertIsNone(process.poll(), 'the engine ended with its stack open')
+            self.assertIsNone(process.poll(), 'the engine ended with a message queued')
             process.send_signal(signal.SIGUSR1)
             out, err = process.communicate(timeout=TIME_LIMIT)
         finally:
@@ -140,43 +151,104 @@ class RunningProjects(unittest.TestCase):
         self.assertEqual((process.returncode, err.decode()), (0, ''))
         self.assertEqual(out.decode(), 'signal stays_open\nshutDown heard\n')
 
+    def start_until_running(self, engine, env=None):
+        """Starts [engine] headless; the process once it has printed its
+        first line (which is returned with it)."""
+        process = subprocess.Popen([engine, '-ui'], stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=env)
+        ready, _, _ = select.select([process.stdout], [], [], TIME_LIMIT)
+        first = process.stdout.readline().decode() if ready else ''
+        return process, first
+
     def test_a_termination_request_stops_a_loop_of_recursive_calls(self):
         # The request is answered inside a call; the next call of the same
-        # expression must not start the run afresh.
+        # expression must not start the run afresh. A run a signal ended
+        # exits with 128 plus the signal's number.
         engine = place('sigterm_recursion', project('sigterm_recursion', 'on shutDown\n  put "shutDown heard"\nend shutDown\n',
                                                     ['function fib n\n  if n < 2 then return n\n'
                                                      '  return fib(n - 1) + fib(n - 2)\nend fib\n'
                                                      'on startUp\n  put "running"\n  repeat while true\n'
                                                      '    get fib(10)\n  end repeat\nend startUp\n']))
-        process = subprocess.Popen([engine, '-ui'], stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        process, first = self.start_until_running(engine)
         try:
-            ready, _, _ = select.select([process.stdout], [], [], TIME_LIMIT)
-            first = process.stdout.readline().decode() if ready else ''
             process.send_signal(signal.SIGTERM)
             out, err = process.communicate(timeout=TIME_LIMIT)
         finally:
             reap(process)
         self.assertEqual(first, 'running\n')
-        self.assertEqual((process.returncode, out.decode()), (0, 'shutDown heard\n'))
+        self.assertEqual((process.returncode, out.decode()), (128 + signal.SIGTERM, 'shutDown heard\n'))
 
-    def test_a_card_script_that_does_not_parse_is_reported_and_the_open_stack_stays_up(self):
+    def test_a_signal_ends_a_running_script_and_removes_the_temporary_folder(self):
+        # SIGTERM asks the scripts (shutDown is heard), SIGINT does not;
+        # both go out through the engine's shut-down, which removes its
+        # private temporary folder, and exit with 128 plus the number.
+        script = ('on startUp\n  put the tempName into tName\n  put "running"\n'
+                  '  repeat forever\n    get 1\n  end repeat\nend startUp\n')
+        stack = 'on shutDown\n  put "shutDown heard"\nend shutDown\n'
+        for sig, heard in ((signal.SIGTERM, 'shutDown heard\n'), (signal.SIGINT, '')):
+            with self.subTest(sig.name):
+                name = 'signal_' + sig.name
+                engine = place(name, project(name, stack, [script]))
+                temporary = os.path.join(WORK, name, 'tmp')
+                os.makedirs(temporary)
+                process, first = self.start_until_running(engine, env=dict(os.environ, TMPDIR=temporary))
+                try:
+                    self.assertEqual(first, 'running\n')
+                    self.assertEqual(len(os.listdir(temporary)), 1, 'the engine made no private folder')
+                    process.send_signal(sig)
+                    out, err = process.communicate(timeout=TIME_LIMIT)
+                finally:
+                    reap(process)
+                self.assertEqual((process.returncode, out.decode(), err.decode()), (128 + sig, heard, ''))
+                self.assertEqual(os.listdir(temporary), [])
+
+    def test_a_write_past_the_file_size_limit_fails_and_the_engine_goes_on(self):
+        import resource
+        engine = place('fsize', project('fsize', '', ['on startUp\n  put "x" into tText\n'
+                                                       '  repeat 14\n    put tText after tText\n  end repeat\n'
+                                                       '  open file "big.txt" for write\n'
+                                                       '  write tText to file "big.txt"\n  put the result\n'
+                                                       '  close file "big.txt"\n  put "went on"\n  quit 4\nend startUp\n']))
+        done = subprocess.run([engine, '-ui'], capture_output=True, timeout=TIME_LIMIT, cwd=os.path.dirname(engine),
+                              preexec_fn=lambda: resource.setrlimit(resource.RLIMIT_FSIZE, (4096, 4096)))
+        self.assertEqual(done.returncode, 4, done.stderr)
+        self.assertEqual(done.stdout.decode(), 'error writing file\nwent on\n')
+
+    def test_a_card_script_that_does_not_parse_is_reported_once_and_the_run_ends_with_status_one(self):
         # Nothing of the card runs; the failure is said once on the standard
-        # error. As after any uncaught error, the open stack keeps the
-        # engine up: a termination request ends it through shutDown.
+        # error, and with nothing left to run the run ends by itself.
         engine = place('parse_error', project('parse_error', 'on shutDown\n  put "shutDown heard"\nend shutDown\n',
                                               ['on startUp\n  put "started" into\nend startUp\n']))
-        process = subprocess.Popen([engine, '-ui'], stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-        try:
-            ready, _, _ = select.select([process.stderr], [], [], TIME_LIMIT)
-            first = process.stderr.readline().decode() if ready else ''
-            self.assertIsNone(process.poll(), 'the engine ended with its stack open')
-            process.send_signal(signal.SIGTERM)
-            out, err = process.communicate(timeout=TIME_LIMIT)
-        finally:
-            reap(process)
-        self.assertEqual(first, engine + ': Script parsing error at line 2, column 7\n')
-        self.assertEqual((process.returncode, err.decode()), (0, ''))
-        self.assertEqual(out.decode(), 'shutDown heard\n')
+        status, out, err = run(engine)
+        self.assertEqual((status, out), (1, 'shutDown heard\n'))
+        lines = err.split('\n')
+        self.assertEqual(lines[0], engine + ': Script parsing error at line 2, column 7')
+        self.assertEqual(err.count('Script parsing error'), 1, err)
+        self.assertTrue(all(line.startswith('  error ') for line in lines[1:-1]), err)
+        self.assertTrue(lines[-2].startswith("  error 1, line 0, column 0: an object's script does not parse"), err)
+
+    def test_text_on_the_standard_streams_follows_the_locale(self):
+        # UTF-8 under a UTF-8 locale, native (MacRoman) otherwise; a file
+        # keeps its own encoding.
+        card = ('on startUp\n  put "caf" & numToCodepoint(233) && numToCodepoint(20013)\n'
+                '  write numToCodepoint(233) & return to stdout\n'
+                '  write numToCodepoint(233) & return to stderr\n'
+                '  put numToCodepoint(233) into url "file:out.txt"\n  quit\nend startUp\n')
+        engine = place('locale', project('locale', '', [card]))
+        for locale, e_acute, han in (('C.UTF-8', 'é'.encode(), '中'.encode()), ('C', b'\x8e', b'?')):
+            with self.subTest(locale):
+                done = subprocess.run([engine, '-ui'], capture_output=True, timeout=TIME_LIMIT,
+                                      cwd=os.path.dirname(engine), env=dict(os.environ, LC_ALL=locale))
+                self.assertEqual(done.returncode, 0, done.stderr)
+                self.assertEqual(done.stdout, b'caf' + e_acute + b' ' + han + b'\n' + e_acute + b'\n')
+                self.assertEqual(done.stderr, e_acute + b'\n')
+                with open(os.path.join(os.path.dirname(engine), 'out.txt'), 'rb') as written:
+                    self.assertEqual(written.read(), b'\x8e')
+
+    def test_help_reaches_a_projects_script(self):
+        engine = place('help_arg', project('help_arg', '', ['on startUp\n  put $1 && $#\n  quit\nend startUp\n']))
+        for arg in ('-h', '--help'):
+            status, out, err = run(engine, arg)
+            self.assertEqual((status, out, err), (0, arg + ' 2\n', ''))
 
     def test_the_font_and_drawing_libraries_load_when_first_needed(self):
         # The script reads its own process's memory map before and after it
@@ -233,7 +305,8 @@ class RunningProjects(unittest.TestCase):
                 '  put the number of chars of normalizeText("e" & numToCodepoint(769), "NFC")\n'
                 '  put "after:" && mapped()\n  quit 0\nend startUp\n')
         engine = place('unicode', project('unicode', script, [card]))
-        status, out, err = run(engine)
+        # Under the C locale the standard output takes the bytes as they are.
+        status, out, err = run(engine, env=dict(os.environ, LC_ALL='C'))
         self.assertEqual((status, err), (0, ''))
         self.assertEqual(out,
                          'at start: false\nABC 2 true after native: false\n\u0391 STRASSE 2\n1\nafter: true\n')
@@ -269,6 +342,34 @@ class StartupFailures(unittest.TestCase):
 
     def test_missing_project(self):
         self.expect_error(place('missing'), 'installer corrupted')
+
+    def test_help_without_a_project_prints_the_usage(self):
+        engine = place('usage')
+        for args in (['--help'], ['-h'], ['-ui', 'x', '--help']):
+            done = subprocess.run([engine] + args, capture_output=True, timeout=TIME_LIMIT)
+            self.assertEqual((done.returncode, done.stderr), (0, b''))
+            self.assertTrue(done.stdout.decode().startswith('usage: ' + engine + ' [-ui]'), done.stdout)
+        # Any other argument still finds no project.
+        done = subprocess.run([engine, '-ui', 'x'], capture_output=True, timeout=TIME_LIMIT)
+        self.assertEqual((done.returncode, done.stdout, done.stderr), (255, b'', b'Startup error - installer corrupted\n'))
+
+    def test_the_privileged_helper_runs_the_program_it_is_given(self):
+        # The program and its arguments arrive on standard input, each with
+        # its length (its zero byte counted), big-endian; the helper answers
+        # its process id and becomes the program, its errors joining its
+        # output. A program that does not run ends the helper with -1.
+        engine = place('helper')
+        def feed(*args):
+            data = struct.pack('>I', len(args))
+            for arg in args:
+                data += struct.pack('>I', len(arg) + 1) + arg + b'\0'
+            return subprocess.run([engine, '-elevated-slave'], input=data, capture_output=True, timeout=TIME_LIMIT)
+        done = feed(b'/bin/sh', b'-c', b'echo out; echo err >&2')
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertGreater(struct.unpack('>I', done.stdout[:4])[0], 0)
+        self.assertEqual((done.stdout[4:], done.stderr), (b'out\nerr\n', b''))
+        self.assertEqual(feed(b'/nonexistent/program').returncode, 255)
+        self.assertEqual(feed().returncode, 255)
 
     def test_section_table(self):
         stack = b'ZOTH7000\x01\x02\x00\x00'

@@ -235,6 +235,37 @@ TEST_F(FilesRead, LinesAcrossReadAheadBlocks)
     EXPECT_EQ(t_result, "eof");
 }
 
+// The same in native text: lines longer than a block, native characters
+// above ASCII, CR LF pairs and lone returns, on both sides of the blocks'
+// edges, and a last line without its end.
+TEST_F(FilesRead, NativeLinesAcrossReadAheadBlocks)
+{
+    std::string t_bytes;
+    std::vector<std::string> t_lines;
+    for (int i = 0; t_bytes.size() < 300000; i++)
+    {
+        size_t t_length = i % 17 == 0 ? 70000 + size_t(i) : size_t(i % 61);
+        std::string t_line(t_length, char('a' + i % 26));
+        // 0x8E is e with an acute accent in the native character set.
+        t_line += "\x8E" + std::to_string(i);
+        const char *t_end = i % 5 == 0 ? "\r\n" : (i % 7 == 0 ? "\r" : "\n");
+        t_bytes += t_line + t_end;
+        std::string t_utf8(t_length, char('a' + i % 26));
+        t_lines.push_back(t_utf8 + "\xC3\xA9" + std::to_string(i) + "\n");
+    }
+    t_bytes += "last";
+    t_lines.push_back("last");
+    TsNameRef t_name = Open(t_bytes, kTsFileEncodingTypeNative);
+    std::string t_result;
+    for (size_t i = 0; i < t_lines.size(); i++)
+    {
+        ASSERT_EQ(Read(Until(t_name, "\n"), t_result), t_lines[i]) << i;
+        ASSERT_EQ(t_result, i + 1 == t_lines.size() ? "eof" : "") << i;
+    }
+    EXPECT_EQ(Read(Until(t_name, "\n"), t_result), "");
+    EXPECT_EQ(t_result, "eof");
+}
+
 // A file open for update: a write after a line read lands at the read's
 // position, not where the read-ahead left the file, and the next read goes
 // on after it.

@@ -277,7 +277,7 @@ TEST_F(MathFunctionsTest, RandomBounds)
     {
         const char *name;
         double upper;
-        double highest; // the largest result possible; 0 expects error 469
+        double highest; // the largest result possible; 0 expects kTsExecErrorRandomRange
     };
     const Case t_cases[] = {
         {"random(1)", 1, 1},

@@ -1,6 +1,6 @@
 // The Security module hands the crypto layer's outcome to the script: the
 // output into "it", error texts into the result (with "it" left alone),
-// numbers raised; random bytes need the library (720); the certificate
+// numbers raised; random bytes need the library (kTsExecErrorSecurityLibrary); the certificate
 // setting reads back what was set.
 
 #include "../script/handler_support.h"

@@ -122,12 +122,14 @@ TEST_F(GraphicsImageDraw, AlphaRastersTakeTheFillPaint)
 
 TEST_F(GraphicsImageDraw, DeviceMasksIgnoreTheTransform)
 {
-    // One-bit rows are ceil(width / 8) bytes: two bytes for ten pixels.
+    // One-bit rows are a width of bytes apart: row 1 of a ten-pixel mask
+    // starts at byte 10, its bits in the first two bytes.
     void *t_data;
-    ASSERT_TRUE(TsMemoryNew(4, t_data));
+    ASSERT_TRUE(TsMemoryNew(20, t_data));
     uint8_t *t_bits = static_cast<uint8_t *>(t_data);
-    t_bits[0] = 0x80; // row 0, pixel 0
-    t_bits[3] = 0x40; // row 1, pixel 9
+    t_bits[0] = 0x80;  // row 0, pixel 0
+    t_bits[3] = 0xFF;  // row 0, past its bits: nothing
+    t_bits[11] = 0x40; // row 1, pixel 9
     TsGMaskRef t_mask;
     ASSERT_TRUE(TsGMaskCreateWithInfoAndRelease({kTsGDeviceMaskFormat1Bit, 2, 3, 10, 2, t_data}, t_mask));
     TsGContextScaleCTM(context, 3, 3);

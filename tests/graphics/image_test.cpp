@@ -158,12 +158,12 @@ TEST(GraphicsImage, MalformedRastersAreRefused)
     EXPECT_FALSE(TsGImageCreateWithFilename("x.png", t_image));
 }
 
-TEST(GraphicsImage, OneBitMasksTakeWholeBytesPerRow)
+TEST(GraphicsImage, OneBitMasksStepRowsByTheWidth)
 {
     void *t_data;
-    ASSERT_TRUE(TsMemoryNew(2 * 2, t_data));
-    static_cast<uint8_t *>(t_data)[0] = 0x80; // row 0: pixel 0 set
-    static_cast<uint8_t *>(t_data)[3] = 0x40; // row 1: pixel 9 set
+    ASSERT_TRUE(TsMemoryNew(10 * 2, t_data));
+    static_cast<uint8_t *>(t_data)[0] = 0x80;  // row 0: pixel 0 set
+    static_cast<uint8_t *>(t_data)[11] = 0x40; // row 1: pixel 9 set
     TsGDeviceMaskInfo t_info{kTsGDeviceMaskFormat1Bit, 5, 6, 10, 2, t_data};
     TsGMaskRef t_mask = nullptr;
     ASSERT_TRUE(TsGMaskCreateWithInfoAndRelease(t_info, t_mask));

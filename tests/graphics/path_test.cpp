@@ -270,12 +270,24 @@ TEST_F(GraphicsPath, Dashes)
     EXPECT_NE(At(3, 2), 0u);
     EXPECT_EQ(At(4, 2), 0u);
 
-    // Lengths that cannot dash make the stroke fail, never a Cairo error.
-    float t_bad[2] = {0, 0};
-    TsGContextSetStrokeDashes(context, 0, t_bad, 2);
-    TsGContextAddLine(context, {0, 4}, {16, 4});
-    TsGContextStroke(context);
-    EXPECT_FALSE(TsGContextIsValid(context));
+    // Lengths that make no dash pattern stroke solid and keep the context
+    // valid, never a Cairo error.
+    const float t_bad[][2] = {{0, 0}, {4, -2}, {-1, 3}};
+    for (const auto &t_lengths_bad : t_bad)
+    {
+        Make(16, 16);
+        TsGContextSetStrokeWidth(context, 1);
+        TsGContextSetStrokeDashes(context, 0, t_lengths_bad, 2);
+        TsGContextAddLine(context, {0, 4.5f}, {16, 4.5f});
+        TsGContextStroke(context);
+        EXPECT_TRUE(TsGContextIsValid(context));
+        for (uint32_t x = 0; x < 16; x++)
+            EXPECT_EQ(At(x, 4), 0xFF000000u) << t_lengths_bad[0] << " " << t_lengths_bad[1] << " at " << x;
+        // Later drawing still lands.
+        TsGContextAddRectangle(context, {0, 10, 2, 2});
+        TsGContextFill(context);
+        EXPECT_NE(At(1, 11), 0u);
+    }
 }
 
 TEST_F(GraphicsPath, BlendModesOnShapes)

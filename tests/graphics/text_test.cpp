@@ -1,17 +1,22 @@
 // Text: the measure cache's table (FNV-1a against published vectors,
 // eviction by count and by bytes, compaction), the measure key (what shares
 // an entry and what does not, fonts flushed on release) and drawing text
-// into masks clipped to the visible pixels.
+// into masks clipped to the visible pixels; line widths against the advances
+// of HarfBuzz's shaping tool (hb-shape, from libharfbuzz-bin).
 
 #include "graphics/graphics-private.h"
 
 #include "context_support.h"
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 namespace
 {
@@ -320,4 +325,87 @@ TEST_F(GraphicsText, SlantedFontsWidenTheTextRectangle)
                 t_rightmost = x;
     EXPECT_GE(float(t_rightmost), 2 + t_advance - 1);
     TsGPlatformFontRelease(t_italic.font);
+}
+
+namespace
+{
+// The advances HarfBuzz's own shaping tool gives [p_text] in [p_font_file]
+// at a scale of 64 units a pixel for [p_size] pixels, unhinted; false when
+// the tool cannot be run.
+bool ShapeWithTool(const char *p_font_file, const std::string &p_text, int p_size, double &r_width, int &r_glyphs)
+{
+    char t_text_file[] = "/tmp/shape-text-XXXXXX";
+    int t_fd = mkstemp(t_text_file);
+    if (t_fd < 0)
+        return false;
+    bool t_written = write(t_fd, p_text.data(), p_text.size()) == ssize_t(p_text.size());
+    close(t_fd);
+    std::string t_command = std::string("hb-shape --no-glyph-names --no-clusters --font-size=") + std::to_string(p_size * 64) +
+                            " --text-file=" + t_text_file + " " + p_font_file + " 2>/dev/null";
+    std::string t_output;
+    if (FILE *t_pipe = t_written ? popen(t_command.c_str(), "r") : nullptr)
+    {
+        char t_buffer[4096];
+        size_t t_read;
+        while ((t_read = fread(t_buffer, 1, sizeof t_buffer, t_pipe)) > 0)
+            t_output.append(t_buffer, t_read);
+        if (pclose(t_pipe) != 0)
+            t_output.clear();
+    }
+    unlink(t_text_file);
+    if (t_output.empty() || t_output[0] != '[')
+        return false;
+    // Glyphs are "gid[@x,y]+advance", separated by '|'.
+    long t_sum = 0;
+    r_glyphs = 0;
+    for (size_t i = 0; i < t_output.size(); i++)
+        if (t_output[i] == '+')
+        {
+            t_sum += strtol(t_output.c_str() + i + 1, nullptr, 10);
+            r_glyphs++;
+        }
+    r_width = t_sum / 64.0;
+    return true;
+}
+} // namespace
+
+TEST_F(GraphicsText, WidthsAreHarfBuzzAdvancesUnhinted)
+{
+    // The typographic width of a line is the sum of its shaped advances
+    // (kerning and ligatures included), at the font's size without hinting:
+    // the same as HarfBuzz's shaping tool gives for the font file, to one
+    // 64th of a pixel a glyph.
+    const char *t_file = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    ASSERT_EQ(access(t_file, R_OK), 0) << "fonts-dejavu-core is needed";
+    const char *t_texts[] = {"Hello, world", "AVATAR Wave To Yoyo", "office ffi fl", "\u00DCn\u00EFc\u00F6d\u00E9 \u00E0\u00E9\u00EE",
+                             "iiiiiiiiiiiiiiiiiiii", "\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD", "0123456789 .,;:"};
+    for (int t_size : {9, 12, 17})
+    {
+        TsGPlatformFontRef t_font;
+        ASSERT_TRUE(TsGPlatformFontCreate("DejaVu Sans", false, false, float(t_size), t_font));
+        TsGFont t_record{};
+        t_record.font = t_font;
+        t_record.size = uint16_t(t_size);
+        for (const char *t_text : t_texts)
+        {
+            double t_expected;
+            int t_glyphs;
+            ASSERT_TRUE(ShapeWithTool(t_file, t_text, t_size, t_expected, t_glyphs)) << "hb-shape (libharfbuzz-bin) is needed";
+            std::u16string t_units;
+            // The texts are in the Basic Multilingual Plane: UTF-8 to UTF-16 directly.
+            for (const unsigned char *p = reinterpret_cast<const unsigned char *>(t_text); *p != 0;)
+            {
+                char16_t t_unit = *p < 0x80 ? *p++ : 0;
+                if (t_unit == 0 && (*p & 0xE0) == 0xC0)
+                    t_unit = char16_t((p[0] & 0x1F) << 6 | (p[1] & 0x3F)), p += 2;
+                else if (t_unit == 0)
+                    t_unit = char16_t((p[0] & 0x0F) << 12 | (p[1] & 0x3F) << 6 | (p[2] & 0x3F)), p += 3;
+                t_units.push_back(t_unit);
+            }
+            float t_width = TsGContextMeasurePlatformText(nullptr, t_units.data(), uindex_t(t_units.size() * 2), t_record,
+                                                          TsGAffineTransformMakeIdentity());
+            EXPECT_NEAR(t_width, t_expected, t_glyphs / 64.0 + 1e-3) << t_text << " at " << t_size;
+        }
+        TsGPlatformFontRelease(t_font);
+    }
 }

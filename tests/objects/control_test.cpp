@@ -15,6 +15,7 @@
 #include "objects/object_globals.h"
 #include "script/error_codes.h"
 #include "script/parameter.h"
+#include "script/tools.h"
 #include "startup/dispatch.h"
 
 using namespace handler_test;
@@ -382,6 +383,9 @@ TEST_F(ControlTest, HitTestingLeavesOutInvisibleAndDisabledControls)
     EXPECT_EQ(t_thing.hittest(15, 15), nullptr);
     Tscontrolhooks.stack_gettool = [](TsObject *, TsObject *) { return kTsToolPointer; };
     EXPECT_EQ(t_thing.hittest(15, 15), &t_thing);
+    // The stack's tool is a Tool code: browse leaves a disabled control out.
+    Tscontrolhooks.stack_gettool = [](TsObject *, TsObject *) { return uint16_t(T_BROWSE); };
+    EXPECT_EQ(t_thing.hittest(15, 15), nullptr);
 }
 
 TEST_F(ControlTest, RedrawDrawsOnlyAnOpenShownControlInsideTheDirtyArea)
@@ -389,6 +393,9 @@ TEST_F(ControlTest, RedrawDrawsOnlyAnOpenShownControlInsideTheDirtyArea)
     Thing t_thing;
     Place(&t_thing, m_card);
     t_thing.setrect(TsRectangle{10, 10, 20, 20});
+    // With an id of its own, the first opening asks no stack for one (the
+    // stand-in stack here is no real stack).
+    t_thing.setid(7);
     t_thing.redraw(nullptr, TsRectangle{0, 0, 100, 100});
     EXPECT_TRUE(g_calls.empty());
     t_thing.open();
@@ -400,13 +407,6 @@ TEST_F(ControlTest, RedrawDrawsOnlyAnOpenShownControlInsideTheDirtyArea)
 }
 
 // [SECTION] Property rows
-
-constexpr uint32_t kMargins = 484;
-constexpr uint32_t kLeftMargin = 485;
-constexpr uint32_t kToolTip = 363;
-constexpr uint32_t kUnicodeToolTip = 364;
-constexpr uint32_t kLayerMode = 618;
-constexpr uint32_t kDropShadow = 649;
 
 std::string Read(TsObject &p_object, uint32_t p_which, bool p_effective = false, bool *r_done = nullptr)
 {
@@ -438,45 +438,45 @@ bool Write(TsObject &p_object, uint32_t p_which, const char *p_text, bool p_effe
 TEST_F(ControlTest, MarginsReadAsOneNumberUntilTheyDiffer)
 {
     Thing t_thing;
-    EXPECT_EQ(Read(t_thing, kMargins), "4");
-    EXPECT_TRUE(Write(t_thing, kMargins, "9"));
-    EXPECT_EQ(Read(t_thing, kMargins), "9");
-    EXPECT_TRUE(Write(t_thing, kLeftMargin, "2"));
-    EXPECT_EQ(Read(t_thing, kMargins), "2,9,9,9");
-    EXPECT_TRUE(Write(t_thing, kMargins, "1,2,3,4"));
+    EXPECT_EQ(Read(t_thing, kTsPropertyMargins), "4");
+    EXPECT_TRUE(Write(t_thing, kTsPropertyMargins, "9"));
+    EXPECT_EQ(Read(t_thing, kTsPropertyMargins), "9");
+    EXPECT_TRUE(Write(t_thing, kTsPropertyLeftMargin, "2"));
+    EXPECT_EQ(Read(t_thing, kTsPropertyMargins), "2,9,9,9");
+    EXPECT_TRUE(Write(t_thing, kTsPropertyMargins, "1,2,3,4"));
     EXPECT_EQ(t_thing.getleftmargin(), 1);
     EXPECT_EQ(t_thing.gettopmargin(), 2);
     EXPECT_EQ(t_thing.getrightmargin(), 3);
     EXPECT_EQ(t_thing.getbottommargin(), 4);
-    EXPECT_FALSE(Write(t_thing, kMargins, "1,2"));
-    EXPECT_FALSE(Write(t_thing, kMargins, "40000"));
-    EXPECT_FALSE(Write(t_thing, kLeftMargin, "40000"));
-    EXPECT_EQ(Read(t_thing, kMargins), "1,2,3,4");
+    EXPECT_FALSE(Write(t_thing, kTsPropertyMargins, "1,2"));
+    EXPECT_FALSE(Write(t_thing, kTsPropertyMargins, "40000"));
+    EXPECT_FALSE(Write(t_thing, kTsPropertyLeftMargin, "40000"));
+    EXPECT_EQ(Read(t_thing, kTsPropertyMargins), "1,2,3,4");
 }
 
 TEST_F(ControlTest, TheLayerModeRefusesContainerAndItsEffectiveFormIsReadOnly)
 {
     Thing t_thing;
-    EXPECT_EQ(Read(t_thing, kLayerMode), "static");
-    EXPECT_TRUE(Write(t_thing, kLayerMode, "dynamic"));
-    EXPECT_EQ(Read(t_thing, kLayerMode), "dynamic");
-    EXPECT_FALSE(Write(t_thing, kLayerMode, "container"));
+    EXPECT_EQ(Read(t_thing, kTsPropertyLayerMode), "static");
+    EXPECT_TRUE(Write(t_thing, kTsPropertyLayerMode, "dynamic"));
+    EXPECT_EQ(Read(t_thing, kTsPropertyLayerMode), "dynamic");
+    EXPECT_FALSE(Write(t_thing, kTsPropertyLayerMode, "container"));
     EXPECT_NE(ErrorText(Tseerror).find("743"), std::string::npos) << ErrorText(Tseerror);
-    EXPECT_EQ(Read(t_thing, kLayerMode), "dynamic");
-    EXPECT_EQ(Read(t_thing, kLayerMode, true), "dynamic");
+    EXPECT_EQ(Read(t_thing, kTsPropertyLayerMode), "dynamic");
+    EXPECT_EQ(Read(t_thing, kTsPropertyLayerMode, true), "dynamic");
     Tseerror->clear();
-    EXPECT_FALSE(Write(t_thing, kLayerMode, "static", true));
+    EXPECT_FALSE(Write(t_thing, kTsPropertyLayerMode, "static", true));
     EXPECT_NE(ErrorText(Tseerror).find("361"), std::string::npos) << ErrorText(Tseerror);
 }
 
 TEST_F(ControlTest, TheTooltipReadsAsTextAndAsUtf16)
 {
     Thing t_thing;
-    EXPECT_TRUE(Write(t_thing, kToolTip, "Hi"));
-    EXPECT_EQ(Read(t_thing, kToolTip), "Hi");
+    EXPECT_TRUE(Write(t_thing, kTsPropertyToolTip, "Hi"));
+    EXPECT_EQ(Read(t_thing, kTsPropertyToolTip), "Hi");
     TsExecContext t_ctxt;
     TsExecValue t_value = {};
-    ASSERT_TRUE(t_thing.getprop(t_ctxt, 0, kUnicodeToolTip, kTsEmptyName, false, t_value));
+    ASSERT_TRUE(t_thing.getprop(t_ctxt, 0, kTsPropertyUnicodeToolTip, kTsEmptyName, false, t_value));
     ASSERT_EQ(t_value.type, kTsExecValueTypeDataRef);
     ASSERT_EQ(TsDataGetLength(t_value.dataref_value), 4u);
     const uint16_t *t_units = reinterpret_cast<const uint16_t *>(TsDataGetBytePtr(t_value.dataref_value));
@@ -485,10 +485,10 @@ TEST_F(ControlTest, TheTooltipReadsAsTextAndAsUtf16)
     TsExecTypeRelease(t_value);
     // The object table serves what the control table has not (the name).
     t_thing.setname_cstring("Knob");
-    EXPECT_EQ(Read(t_thing, 215), "button \"Knob\"");
+    EXPECT_EQ(Read(t_thing, kTsPropertyName), "button \"Knob\"");
     // The effect rows have no accessors yet: a property the control lacks.
     bool t_done = true;
-    Read(t_thing, kDropShadow, false, &t_done);
+    Read(t_thing, kTsPropertyDropShadow, false, &t_done);
     EXPECT_FALSE(t_done);
 }
 

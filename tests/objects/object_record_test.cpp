@@ -841,29 +841,29 @@ TEST_F(ObjectRecordTest, PropertiesSetThroughTheirRowsSurviveASaveAndLoad)
         uint32_t which;
         const char *value;
     } const kCases[] = {
-        {237, "red"},           // foreColor, with its text
-        {238, "10,20,30"},      // backColor
-        {248, "5"},             // hilitePattern (stored as 141)
-        {253, "300"},           // focusPattern
-        {262, "-5,7,95,47"},    // rect
-        {273, "7"},             // borderWidth
-        {265, "-3"},            // shadowOffset
-        {513, "40"},            // blendLevel
-        {290, "notSrcCopy"},    // ink
-        {225, "false"},         // showBorder
-        {261, "false"},         // opaque
-        {266, "false"},         // threeD
-        {455, "false"},         // showFocusBorder
-        {258, "true"},          // lockLocation
-        {454, "true"},          // traversalOn
-        {313, "true"},          // cantSelect
-        {296, "Courier"},       // textFont
-        {298, "18"},            // textSize (before the height it resets)
-        {654, "bold,italic"},   // textStyle
-        {297, "23"},            // textHeight
-        {295, "right"},         // textAlign
-        {271, "false"},         // visible
-        {259, "true"},          // disabled
+        {kTsPropertyForegroundColor, "red"},         // a colour by its name
+        {kTsPropertyBackgroundColor, "10,20,30"},
+        {kTsPropertyHilitePattern, "5"},             // stored as 141
+        {kTsPropertyFocusPattern, "300"},
+        {kTsPropertyRectangle, "-5,7,95,47"},
+        {kTsPropertyBorderWidth, "7"},
+        {kTsPropertyShadowOffset, "-3"},
+        {kTsPropertyBlendLevel, "40"},
+        {kTsPropertyInk, "notSrcCopy"},
+        {kTsPropertyShowBorder, "false"},
+        {kTsPropertyOpaque, "false"},
+        {kTsPropertyThreeD, "false"},
+        {kTsPropertyShowFocusBorder, "false"},
+        {kTsPropertyLockLocation, "true"},
+        {kTsPropertyTraversalOn, "true"},
+        {kTsPropertyCantSelect, "true"},
+        {kTsPropertyTextFont, "Courier"},
+        {kTsPropertyTextSize, "18"},                 // before the height it resets
+        {kTsPropertyTextStyle, "bold,italic"},
+        {kTsPropertyTextHeight, "23"},
+        {kTsPropertyTextAlign, "right"},
+        {kTsPropertyVisible, "false"},
+        {kTsPropertyDisabled, "true"},
     };
     for (uint32_t t_version : {2700u, 5500u, 7000u})
     {

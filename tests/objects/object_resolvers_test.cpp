@@ -109,7 +109,7 @@ TEST_F(ObjectResolversTest, CardAndBackgroundQualifiersChooseTheLayer)
 
 TEST_F(ObjectResolversTest, SpecialObjectsStartTheReference)
 {
-    // Nothing is under the pointer of the mouse stack: no object (92); the
+    // Nothing is under the pointer of the mouse stack: no object (kTsExecErrorNoObject); the
     // focus is on no control: the focused object is the current card.
     Tsmousestackptr = m_stack;
     EXPECT_EQ(Resolve("the short name of the mouseControl"), "error 92");

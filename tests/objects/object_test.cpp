@@ -1,6 +1,6 @@
 // The object base over a small tree (a top object, an owner, a child):
-// message path order and statuses, handler runs that fail (353) or recurse
-// too deep (2), the parse-failure report, custom properties with and
+// message path order and statuses, handler runs that fail (kTsExecErrorObject) or recurse
+// too deep (kTsExecErrorRecursion), the parse-failure report, custom properties with and
 // without getProp and setProp handlers, name forms, and text run or
 // evaluated in an object's context.
 
@@ -206,7 +206,7 @@ TEST_F(ObjectTest, StackCheckStopsARunBeforeItStarts)
     char t_marker = 0;
     Tsstackbottom = reinterpret_cast<uintptr_t>(&t_marker);
 
-    // Already beyond the limit: error 2 at (0, 0), nothing runs.
+    // Already beyond the limit: kTsExecErrorRecursion at (0, 0), nothing runs.
     Tsrecursionlimit = 0;
     Tsresult->clear();
     EXPECT_EQ(m_child->exechandler(m_child->findhandler(HT_FUNCTION, TsNAME("g")), nullptr), ES_ERROR);
@@ -214,7 +214,7 @@ TEST_F(ObjectTest, StackCheckStopsARunBeforeItStarts)
     EXPECT_EQ(Tserrorptr, m_child);
     EXPECT_EQ(ResultText(), "");
 
-    // Runaway recursion ends with error 2 once the stack in use passes the
+    // Runaway recursion ends with kTsExecErrorRecursion once the stack in use passes the
     // limit, and everything unwinds.
     Tseerror->clear();
     Tsrecursionlimit = 200000;
@@ -353,15 +353,14 @@ TEST_F(ObjectTest, CustomPropertiesThroughGetPropAndSetProp)
 TEST_F(ObjectTest, TablePropertiesWithoutAnAccessorAreRefused)
 {
     // The hilite is a property of buttons: a bare object has no row for it.
-    const uint32_t kHilite = 463;
     TsExecContext t_ctxt;
     TsExecValue t_value = {};
-    EXPECT_FALSE(m_child->getprop(t_ctxt, 0, kHilite, nullptr, false, t_value));
+    EXPECT_FALSE(m_child->getprop(t_ctxt, 0, kTsPropertyHilite, nullptr, false, t_value));
     EXPECT_EQ(ErrorText(Tseerror), "348,0,0");
     Tseerror->clear();
     t_value.stringref_value = NewString("x");
     t_value.type = kTsExecValueTypeStringRef;
-    EXPECT_FALSE(m_child->setprop(t_ctxt, 0, kHilite, nullptr, false, t_value));
+    EXPECT_FALSE(m_child->setprop(t_ctxt, 0, kTsPropertyHilite, nullptr, false, t_value));
     EXPECT_EQ(ErrorText(Tseerror), "361,0,0");
     EXPECT_EQ(t_ctxt.GetExecStat(), ES_NORMAL);
 }
@@ -419,22 +418,50 @@ TEST_F(ObjectTest, NameAndIdForms)
     EXPECT_TRUE(m_child->hasname(TsNAME("gO")));
 }
 
-TEST_F(ObjectTest, WithoutUserInterfaceAFailedMessagePrintsOneLine)
+// Without a user interface an uncaught error is reported on the standard
+// error stream: the line that says where, then every entry of the error
+// list with its number, its description, its place, its hint and the
+// object whose script it is; once, however many messages it ends.
+TEST_F(ObjectTest, WithoutUserInterfaceAFailedMessageReportsEveryEntryOnce)
 {
     SetScript(m_child, "on mouseUp\n  return 1 + \"x\"\nend mouseUp\n");
     bool t_old_noui = Tsnoui;
     TsStringRef t_old_cmd = Tscmd;
     Tsnoui = true;
     Tscmd = NewString("/usr/bin/engine");
+    TsValueRef t_name = nullptr;
+    ASSERT_TRUE(m_child->names(kTsPropertyLongName, t_name));
+    std::string t_object = ValueText(t_name);
+    TsValueRelease(t_name);
+    const std::string t_expected =
+        "/usr/bin/engine: Script execution error at line 2, column 1\n"
+        "  error 395, line 2, column 1: \"+\": the right operand; in " + t_object + "\n"
+        "  error 511, line 2, column 1: return: the value or the URL result fails; in " + t_object + "\n"
+        "  error 241, line 2, column 1: a handler: a statement fails (hint: the handler); hint: mouseUp; in " +
+        t_object + "\n"
+        "  error 353, line 0, column 0: a handler of an object fails (hint: the object); hint: control id 3 of "
+        "control id 2 of the templateControl; in " + t_object + "\n";
     testing::internal::CaptureStderr();
     EXPECT_EQ(Send(*m_child, "mouseUp"), ES_ERROR);
-    std::string t_printed = testing::internal::GetCapturedStderr();
-    uint16_t t_line = 0, t_column = 0;
-    Tseerror->geterrorloc(t_line, t_column);
-    EXPECT_EQ(t_line, 2);
-    EXPECT_EQ(t_printed, "/usr/bin/engine: Script execution error at line 2, column " + std::to_string(t_column) + "\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), t_expected);
+    EXPECT_TRUE(Tseerror->isreported());
+
+    // A message that ends in the error already reported says nothing more;
+    // the next message from the top reports its own error again.
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Send(*m_owner, "mouseUp"), ES_NOT_HANDLED);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    SetScript(m_child, "on mouseUp\n  return 1 + \"x\"\nend mouseUp\non relay\n  dispatch \"mouseUp\"\nend relay\n");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Send(*m_child, "relay"), ES_ERROR);
+    std::string t_relayed = testing::internal::GetCapturedStderr();
+    // One report, the dispatch's own entries after the inner ones.
+    EXPECT_EQ(t_relayed.substr(0, t_expected.size()), t_expected);
+    EXPECT_EQ(t_relayed.find("Script execution error", t_expected.size()), std::string::npos) << t_relayed;
+    EXPECT_NE(t_relayed.find("\n  error 675, line 5, column 1: dispatch: "), std::string::npos) << t_relayed;
 
     // Inside a try nothing is printed.
+    Tseerror->clear();
     Tstrylock = 1;
     testing::internal::CaptureStderr();
     EXPECT_EQ(Send(*m_child, "mouseUp"), ES_ERROR);

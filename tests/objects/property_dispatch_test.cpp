@@ -18,10 +18,7 @@
 namespace
 {
 
-constexpr uint32_t kId = 219;
-constexpr uint32_t kLongId = 222;
 // The hilite is a property of buttons: a bare object has no row for it.
-constexpr uint32_t kHilite = 463;
 
 // A class whose own table answers the id with a fixed value before the
 // object table does.
@@ -39,7 +36,7 @@ void GetFixedId(TsExecContext &, uint32_t &r_id)
 }
 
 const TsPropertyInfo FixedIdObject::kRows[] = {
-    {kId, false, kTsPropertyTypeUInt32, nullptr, TS_PROPERTY_GETTER(uint32_t, GetFixedId), nullptr, false, false, 0},
+    {kTsPropertyId, false, kTsPropertyTypeUInt32, nullptr, TS_PROPERTY_GETTER(uint32_t, GetFixedId), nullptr, false, false, 0},
 };
 const TsPropertyTable FixedIdObject::kTable = {&TsObject::kPropertyTable, 1, FixedIdObject::kRows};
 
@@ -74,9 +71,9 @@ TEST_F(PropertyDispatchTest, TheIdRowServesThePlainAndTheEffectiveForm)
     TsObject t_object;
     t_object.setid(17);
     bool t_done = false;
-    EXPECT_EQ(ReadUInt(t_object, kId, false, t_done), 17u);
+    EXPECT_EQ(ReadUInt(t_object, kTsPropertyId, false, t_done), 17u);
     EXPECT_TRUE(t_done);
-    EXPECT_EQ(ReadUInt(t_object, kId, true, t_done), 17u);
+    EXPECT_EQ(ReadUInt(t_object, kTsPropertyId, true, t_done), 17u);
     EXPECT_TRUE(t_done);
 }
 
@@ -85,7 +82,7 @@ TEST_F(PropertyDispatchTest, ASubclassRowComesFirst)
     FixedIdObject t_object;
     t_object.setid(17);
     bool t_done = false;
-    EXPECT_EQ(ReadUInt(t_object, kId, false, t_done), 4242u);
+    EXPECT_EQ(ReadUInt(t_object, kTsPropertyId, false, t_done), 4242u);
     EXPECT_TRUE(t_done);
 }
 
@@ -97,9 +94,9 @@ TEST_F(PropertyDispatchTest, NoRowOrNoAccessorAddsItsErrorAndLeavesTheStatus)
         uint32_t which;
         bool set;
         Exec_errors error;
-    } const kCases[] = {{kHilite, false, kTsExecErrorNoGetProperty},
-                        {kHilite, true, kTsExecErrorNoSetProperty},
-                        {kLongId, true, kTsExecErrorNoSetProperty},
+    } const kCases[] = {{kTsPropertyHilite, false, kTsExecErrorNoGetProperty},
+                        {kTsPropertyHilite, true, kTsExecErrorNoSetProperty},
+                        {kTsPropertyLongId, true, kTsExecErrorNoSetProperty},
                         {9999, false, kTsExecErrorNoGetProperty}};
     for (const Case &t_case : kCases)
     {

@@ -495,16 +495,16 @@ TEST_F(StackRecordTest, MarginsSetThroughTheirPropertiesSurviveASaveAndReload)
 {
     struct Case
     {
-        uint32_t which; // 484 margins, 485 leftMargin, 487 topMargin
+        uint32_t which;
         const char *value;
         int16_t left, top, right, bottom;
         bool flag;
     } const t_cases[] = {
-        {484, "1,2,3,4", 1, 2, 3, 4, true},
-        {484, "9", 9, 9, 9, 9, true},
-        {485, "0", 0, 4, 4, 4, true},
-        {487, "12", 4, 12, 4, 4, true},
-        {484, "4", 4, 4, 4, 4, false},
+        {kTsPropertyMargins, "1,2,3,4", 1, 2, 3, 4, true},
+        {kTsPropertyMargins, "9", 9, 9, 9, 9, true},
+        {kTsPropertyLeftMargin, "0", 0, 4, 4, 4, true},
+        {kTsPropertyTopMargin, "12", 4, 12, 4, 4, true},
+        {kTsPropertyMargins, "4", 4, 4, 4, 4, false},
     };
     for (const Case &t_case : t_cases)
     {
@@ -512,7 +512,7 @@ TEST_F(StackRecordTest, MarginsSetThroughTheirPropertiesSurviveASaveAndReload)
         TsExecValue t_four = {};
         t_four.type = kTsExecValueTypeStringRef;
         ASSERT_TRUE(TsStringCreateWithCString("4", t_four.stringref_value));
-        ASSERT_TRUE(m_cardgroup->setprop(t_ctxt, 0, 484, kTsEmptyName, false, t_four));
+        ASSERT_TRUE(m_cardgroup->setprop(t_ctxt, 0, kTsPropertyMargins, kTsEmptyName, false, t_four));
         TsExecValue t_value = {};
         t_value.type = kTsExecValueTypeStringRef;
         ASSERT_TRUE(TsStringCreateWithCString(t_case.value, t_value.stringref_value));

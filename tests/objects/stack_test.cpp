@@ -103,24 +103,24 @@ TEST_F(StackTest, CardsByOrdinalIdAndName)
         int expected; // card index, -1 for none
     };
     const Case t_cases[] = {
-        {kTsChunkFirst, nullptr, 0},
-        {kTsChunkFirst + 2, nullptr, 2},
-        {kTsChunkFirst + 3, nullptr, -1},
-        {kTsChunkLast, nullptr, 2},
-        {kTsChunkMiddle, nullptr, 1},
-        {kTsChunkNext, nullptr, 1},
-        {kTsChunkPrev, nullptr, 2},
-        {kTsChunkThis, nullptr, 0},
-        {kTsChunkExpression, "window", 0},
-        {kTsChunkExpression, "2", 1},
-        {kTsChunkExpression, "0", -1},
-        {kTsChunkExpression, "4", -1},
-        {kTsChunkExpression, "three", 2},
-        {kTsChunkExpression, "card \"two\"", 1},
-        {kTsChunkExpression, "four", -1},
-        {kTsChunkId, "1004", 2},
-        {kTsChunkId, "99", -1},
-        {kTsChunkId, "x1", -1},
+        {kChunkTermFirst, nullptr, 0},
+        {kChunkTermFirst + 2, nullptr, 2},
+        {kChunkTermFirst + 3, nullptr, -1},
+        {kChunkTermLast, nullptr, 2},
+        {kChunkTermMiddle, nullptr, 1},
+        {kChunkTermNext, nullptr, 1},
+        {kChunkTermPrevious, nullptr, 2},
+        {kChunkTermThis, nullptr, 0},
+        {kChunkTermExpression, "window", 0},
+        {kChunkTermExpression, "2", 1},
+        {kChunkTermExpression, "0", -1},
+        {kChunkTermExpression, "4", -1},
+        {kChunkTermExpression, "three", 2},
+        {kChunkTermExpression, "card \"two\"", 1},
+        {kChunkTermExpression, "four", -1},
+        {kChunkTermId, "1004", 2},
+        {kChunkTermId, "99", -1},
+        {kChunkTermId, "x1", -1},
         {26, nullptr, -1},
     };
     for (const Case &t_case : t_cases)
@@ -134,14 +134,14 @@ TEST_F(StackTest, CardsByOrdinalIdAndName)
 TEST_F(StackTest, MarkedAndBackgroundFiltersRestrictCardCounting)
 {
     m_stack->setmark();
-    EXPECT_EQ(Card(kTsChunkNext), nullptr);
+    EXPECT_EQ(Card(kChunkTermNext), nullptr);
     m_cards[2]->setmark(true);
-    EXPECT_EQ(Card(kTsChunkNext), m_cards[2]);
-    EXPECT_EQ(Card(kTsChunkFirst), m_cards[2]);
+    EXPECT_EQ(Card(kChunkTermNext), m_cards[2]);
+    EXPECT_EQ(Card(kChunkTermFirst), m_cards[2]);
     // The current card answers its id whatever the filters say; others
     // must pass them.
-    EXPECT_EQ(Card(kTsChunkId, "1002"), m_cards[0]);
-    EXPECT_EQ(Card(kTsChunkId, "1003"), nullptr);
+    EXPECT_EQ(Card(kChunkTermId, "1002"), m_cards[0]);
+    EXPECT_EQ(Card(kChunkTermId, "1003"), nullptr);
     m_stack->clearmark();
 
     m_stack->setbackground(m_background2);
@@ -161,23 +161,23 @@ TEST_F(StackTest, CardControlsByOrdinalIdNameAndFilter)
 {
     TsCard *t_card = m_cards[0];
     // Layer order: B (bb, N (F)), B2, OK, G1 (inner).
-    EXPECT_EQ(Child(t_card, kTsChunkFirst, "", kTsObjectTypeButton), m_bb);
-    EXPECT_EQ(Child(t_card, kTsChunkLast, "", kTsObjectTypeButton), m_inner);
-    EXPECT_EQ(Child(t_card, kTsChunkExpression, "2", kTsObjectTypeButton), m_ok);
-    EXPECT_EQ(Child(t_card, kTsChunkExpression, "F", kTsObjectTypeField), m_field);
-    EXPECT_EQ(Child(t_card, kTsChunkExpression, "field \"F\"", kTsObjectTypeField), m_field);
-    EXPECT_EQ(Child(t_card, kTsChunkExpression, "N", kTsObjectTypeGroup), m_nested);
-    EXPECT_EQ(Child(t_card, kTsChunkId, std::to_string(m_inner->getid()).c_str(), kTsObjectTypeButton), m_inner);
-    EXPECT_EQ(Child(t_card, kTsChunkId, std::to_string(m_inner->getid()).c_str(), kTsObjectTypeField), nullptr);
-    EXPECT_EQ(Child(t_card, kTsChunkId, "abc", kTsObjectTypeButton), nullptr);
-    EXPECT_EQ(Child(t_card, kTsChunkExpression, "0", kTsObjectTypeButton), nullptr);
-    EXPECT_EQ(Child(t_card, kTsChunkExpression, "9", kTsObjectTypeButton), nullptr);
-    EXPECT_EQ(Child(t_card, kTsChunkFirst, "", kTsObjectTypeCard), nullptr);
+    EXPECT_EQ(Child(t_card, kChunkTermFirst, "", kTsObjectTypeButton), m_bb);
+    EXPECT_EQ(Child(t_card, kChunkTermLast, "", kTsObjectTypeButton), m_inner);
+    EXPECT_EQ(Child(t_card, kChunkTermExpression, "2", kTsObjectTypeButton), m_ok);
+    EXPECT_EQ(Child(t_card, kChunkTermExpression, "F", kTsObjectTypeField), m_field);
+    EXPECT_EQ(Child(t_card, kChunkTermExpression, "field \"F\"", kTsObjectTypeField), m_field);
+    EXPECT_EQ(Child(t_card, kChunkTermExpression, "N", kTsObjectTypeGroup), m_nested);
+    EXPECT_EQ(Child(t_card, kChunkTermId, std::to_string(m_inner->getid()).c_str(), kTsObjectTypeButton), m_inner);
+    EXPECT_EQ(Child(t_card, kChunkTermId, std::to_string(m_inner->getid()).c_str(), kTsObjectTypeField), nullptr);
+    EXPECT_EQ(Child(t_card, kChunkTermId, "abc", kTsObjectTypeButton), nullptr);
+    EXPECT_EQ(Child(t_card, kChunkTermExpression, "0", kTsObjectTypeButton), nullptr);
+    EXPECT_EQ(Child(t_card, kChunkTermExpression, "9", kTsObjectTypeButton), nullptr);
+    EXPECT_EQ(Child(t_card, kChunkTermFirst, "", kTsObjectTypeCard), nullptr);
     // The card filter skips the backgrounds' children; the background
     // filter never finds a control placed on the card.
-    EXPECT_EQ(Child(t_card, kTsChunkFirst, "", kTsObjectTypeButton, kTsObjectTypeCard), m_ok);
-    EXPECT_EQ(Child(t_card, kTsChunkExpression, "OK", kTsObjectTypeButton, kTsObjectTypeBackground), nullptr);
-    EXPECT_EQ(Child(t_card, kTsChunkExpression, "bb", kTsObjectTypeButton, kTsObjectTypeBackground), m_bb);
+    EXPECT_EQ(Child(t_card, kChunkTermFirst, "", kTsObjectTypeButton, kTsObjectTypeCard), m_ok);
+    EXPECT_EQ(Child(t_card, kChunkTermExpression, "OK", kTsObjectTypeButton, kTsObjectTypeBackground), nullptr);
+    EXPECT_EQ(Child(t_card, kChunkTermExpression, "bb", kTsObjectTypeButton, kTsObjectTypeBackground), m_bb);
     // The any-control type counts groups and their children alike.
     EXPECT_EQ(t_card->getobjbylayer(1), m_background);
     EXPECT_EQ(t_card->getobjbylayer(4), m_field);
@@ -192,27 +192,27 @@ TEST_F(StackTest, HyperCardAddressingLooksForFieldsInBackgroundsAndButtonsOnTheC
 {
     m_stack->setflags(m_stack->getflags() | kTsStackFlagHcAddressing);
     TsCard *t_card = m_cards[0];
-    EXPECT_EQ(Child(t_card, kTsChunkExpression, "1", kTsObjectTypeButton), m_ok);
-    EXPECT_EQ(Child(t_card, kTsChunkExpression, "1", kTsObjectTypeField), m_field);
+    EXPECT_EQ(Child(t_card, kChunkTermExpression, "1", kTsObjectTypeButton), m_ok);
+    EXPECT_EQ(Child(t_card, kChunkTermExpression, "1", kTsObjectTypeField), m_field);
     // Any control is never re-filtered.
-    EXPECT_EQ(Child(t_card, kTsChunkExpression, "1", kTsObjectTypeAnyControl), m_background);
+    EXPECT_EQ(Child(t_card, kChunkTermExpression, "1", kTsObjectTypeAnyControl), m_background);
 }
 
 TEST_F(StackTest, AGroupsOwnLookupsCountOnlyItsChildren)
 {
     TsStringRef t_empty = Text("");
-    EXPECT_EQ(m_background->getchild(kTsChunkLast, t_empty, kTsObjectTypeAnyControl), m_field);
-    EXPECT_EQ(m_background->getchild(kTsChunkFirst, t_empty, kTsObjectTypeAnyControl), m_bb);
-    EXPECT_EQ(m_background->getchild(kTsChunkFirst, t_empty, kTsObjectTypeGroup), m_nested);
+    EXPECT_EQ(m_background->getchild(kChunkTermLast, t_empty, kTsObjectTypeAnyControl), m_field);
+    EXPECT_EQ(m_background->getchild(kChunkTermFirst, t_empty, kTsObjectTypeAnyControl), m_bb);
+    EXPECT_EQ(m_background->getchild(kChunkTermFirst, t_empty, kTsObjectTypeGroup), m_nested);
     TsValueRelease(t_empty);
 }
 
 TEST_F(StackTest, BackgroundsByOrdinalIdAndName)
 {
     m_stack->open();
-    EXPECT_EQ(m_stack->getbackgroundbyordinal(kTsChunkThis), m_background);
-    EXPECT_EQ(m_stack->getbackgroundbyordinal(kTsChunkFirst), m_background);
-    EXPECT_EQ(m_stack->getbackgroundbyordinal(kTsChunkFirst + 1), m_nested);
+    EXPECT_EQ(m_stack->getbackgroundbyordinal(kChunkTermThis), m_background);
+    EXPECT_EQ(m_stack->getbackgroundbyordinal(kChunkTermFirst), m_background);
+    EXPECT_EQ(m_stack->getbackgroundbyordinal(kChunkTermFirst + 1), m_nested);
     TsNameRef t_name = Name("B2");
     EXPECT_EQ(m_stack->getbackgroundbyname(t_name), m_background2);
     TsValueRelease(t_name);
@@ -355,7 +355,7 @@ TEST_F(StackTest, ACopiedStackKeepsEveryIdAndSharesBackgroundsAgain)
     ASSERT_NE(t_field, nullptr);
     EXPECT_NE(t_field, m_field);
     TsStringRef t_text = Text("F");
-    EXPECT_EQ(t_first->getchild(kTsChunkExpression, t_text, kTsObjectTypeField, 0), t_field);
+    EXPECT_EQ(t_first->getchild(kChunkTermExpression, t_text, kTsObjectTypeField, 0), t_field);
     TsValueRelease(t_text);
     // The copy's cards resolve to the copy's background, not the source's.
     TsControl *t_bg = t_first->getlayers()->getref();
@@ -422,7 +422,7 @@ TEST_F(StackTest, APastedCardTakesFreshIdsFromTheDefaultStack)
     EXPECT_EQ(m_stack->ensureuniqueids(), 0u);
     EXPECT_EQ(TsRingCountForTest(m_stack->getcards()), 4u);
     TsStringRef t_text = Text("inner");
-    TsControl *t_inner = t_copy->getchild(kTsChunkExpression, t_text, kTsObjectTypeButton, 0);
+    TsControl *t_inner = t_copy->getchild(kChunkTermExpression, t_text, kTsObjectTypeButton, 0);
     TsValueRelease(t_text);
     ASSERT_NE(t_inner, nullptr);
     EXPECT_NE(t_inner, m_inner);

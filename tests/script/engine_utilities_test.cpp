@@ -119,7 +119,7 @@ TEST_F(ToolTest, ChoosingByNameAndCode)
     const struct
     {
         const char *name;
-        uint32_t tool; // 0: error 61
+        uint32_t tool; // 0: kTsExecErrorChooseTool
     } kCases[] = {{"brush", 2}, {"browser", 1}, {"br", 0}, {"Browse", 0}, {"pointer", 16}, {"undefined", 0}};
     for (const auto &t_case : kCases)
     {

@@ -5,8 +5,10 @@
 #include "handler_support.h"
 
 #include "functions/factories.h"
+#include "script/function_codes.h"
 #include "script/keywords.h"
 #include "script/statement.h"
+#include "script/statement_codes.h"
 #include "startup/mode_hooks.h"
 
 using namespace handler_test;
@@ -16,12 +18,16 @@ namespace
 
 TEST(FactoriesTest, StatementCodes)
 {
-    // break, constant, delete, exit, get, global, if, local, next, pass,
-    // put, repeat, return, the handler words, switch, throw, try; assert,
-    // breakpoint, call, cancel, debugdo, dispatch, do, include, insert,
-    // quit, require, send, wait.
-    const uint16_t t_built[] = {7,  17, 26, 38, 44, 45, 51, 60, 68, 72, 83, 92, 99, 104, 117, 118, 121,
-                                5,  8,  9,  10, 23, 28, 30, 53, 54, 84, 96, 108, 132};
+    // The control structures, declarations and handler words, and commands
+    // of the command modules.
+    const uint16_t t_built[] = {
+        kTsStatementBreak, kTsStatementConstant, kTsStatementDelete, kTsStatementExit, kTsStatementGet,
+        kTsStatementGlobal, kTsStatementIf, kTsStatementLocal, kTsStatementNext, kTsStatementPass, kTsStatementPut,
+        kTsStatementRepeat, kTsStatementReturn, kTsStatementHandlerWord, kTsStatementSwitch, kTsStatementThrow,
+        kTsStatementTry, kTsStatementAssert, kTsStatementBreakpoint, kTsStatementCall, kTsStatementCancel,
+        kTsStatementDebugDo, kTsStatementDispatch, kTsStatementDo, kTsStatementInclude, kTsStatementInsert,
+        kTsStatementQuit, kTsStatementRequire, kTsStatementSend, kTsStatementWait,
+    };
     for (uint16_t t_code : t_built)
     {
         TsStatement *t_statement = TsN_new_statement(t_code);
@@ -31,11 +37,11 @@ TEST(FactoriesTest, StatementCodes)
     // "_internal" without the environment's hook, and a code no row has.
     TsScriptNewCommandHook t_hook = Tsnewcommandhook;
     Tsnewcommandhook = nullptr;
-    for (uint16_t t_code : {55, 500})
+    for (uint16_t t_code : {uint16_t(kTsStatementInternal), uint16_t(500)})
         EXPECT_EQ(TsN_new_statement(t_code), nullptr) << t_code;
     // The installer's hook makes "_internal" and nothing else.
     Tsnewcommandhook = TsModeNewCommand;
-    TsStatement *t_internal = TsN_new_statement(55);
+    TsStatement *t_internal = TsN_new_statement(kTsStatementInternal);
     EXPECT_NE(t_internal, nullptr);
     delete t_internal;
     EXPECT_EQ(TsN_new_statement(500), nullptr);
@@ -45,14 +51,25 @@ TEST(FactoriesTest, StatementCodes)
 TEST(FactoriesTest, FunctionCodesGoToTheHook)
 {
     // Codes no function row has, and the template words.
-    for (uint16_t t_code : {59, 102, 177, 217})
+    for (uint16_t t_code : {uint16_t(59), uint16_t(102), uint16_t(177), uint16_t(kTsFunctionTemplateButton)})
         EXPECT_EQ(TsN_new_function(t_code), nullptr) << t_code;
 }
 
 TEST(FactoriesTest, BuiltFunctionCodesMakeNodes)
 {
-    for (uint16_t t_code : {1, 6, 11, 56, 57, 80, 94, 99, 101, 107, 118, 120, 158, 159, 160, 171, 175, 176, 211, 215,
-                            239, 247, 248, 263, 21, 61, 95, 128, 155, 182, 183, 194, 236, 246, 252, 261, 262, 45, 93, 170, 198, 256})
+    static const uint16_t s_built[] = {
+        kTsFunctionAbs, kTsFunctionArithmeticMean, kTsFunctionBackScripts, kTsFunctionDriverNames,
+        kTsFunctionDrives, kTsFunctionFrontScripts, kTsFunctionInterrupt, kTsFunctionKeys, kTsFunctionLength,
+        kTsFunctionLocalNames, kTsFunctionMciSendString, kTsFunctionMe, kTsFunctionParam, kTsFunctionParams,
+        kTsFunctionParamCount, kTsFunctionRandom, kTsFunctionResult, kTsFunctionRound, kTsFunctionSum,
+        kTsFunctionTarget, kTsFunctionTrunc, kTsFunctionVariableNames, kTsFunctionVersion, kTsFunctionUuid,
+        kTsFunctionCapsLockKey, kTsFunctionExists, kTsFunctionIntersect, kTsFunctionMouse, kTsFunctionOwner,
+        kTsFunctionScreenRect, kTsFunctionScreenRects, kTsFunctionSelectedText, kTsFunctionTopStack,
+        kTsFunctionValue, kTsFunctionWithin, kTsFunctionControlAtLoc, kTsFunctionControlAtScreenLoc,
+        kTsFunctionCopyResource, kTsFunctionHostNameToAddress, kTsFunctionQueryRegistry, kTsFunctionSetResource,
+        kTsFunctionHttpProxyForUrl,
+    };
+    for (uint16_t t_code : s_built)
     {
         TsExpression *t_function = TsN_new_function(t_code);
         EXPECT_NE(t_function, nullptr) << t_code;
@@ -62,12 +79,13 @@ TEST(FactoriesTest, BuiltFunctionCodesMakeNodes)
 
 TEST(FactoriesTest, EveryFunctionRowOfTheExpressionTableMakesANode)
 {
-    // The template words (217 to 228) are function rows that name objects,
+    // The template words (kTsFunctionTemplateButton to kTsFunctionTemplateStack) are function rows that name objects,
     // not functions.
     for (uindex_t i = 0; i < table_sizes[factor_table]; i++)
     {
         const LT &t_row = table_pointers[factor_table][i];
-        if (t_row.type != kTokenTypeFunction || (t_row.code >= 217 && t_row.code <= 228))
+        bool t_template = t_row.code >= kTsFunctionTemplateButton && t_row.code <= kTsFunctionTemplateStack;
+        if (t_row.type != kTokenTypeFunction || t_template)
             continue;
         TsExpression *t_function = TsN_new_function(t_row.code);
         EXPECT_NE(t_function, nullptr) << t_row.text << " " << t_row.code;

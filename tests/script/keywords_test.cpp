@@ -10,7 +10,15 @@
 #include <map>
 #include <string>
 
+#include "script/chunk_terms.h"
+#include "script/function_codes.h"
+#include "script/handler.h"
+#include "script/keyword_codes.h"
 #include "script/keywords.h"
+#include "script/operator_codes.h"
+#include "script/property_codes.h"
+#include "script/statement_codes.h"
+#include "script/tools.h"
 
 #include "foundation_support.h"
 
@@ -125,54 +133,54 @@ TEST_F(KeywordsTest, Lookups)
         uint16_t code;
     };
     static const LookupCase s_cases[] = {
-        {command_table, "put", true, kTokenTypeCommand, 83},
-        {command_table, "PUT", true, kTokenTypeCommand, 83},
-        {command_table, "Put", true, kTokenTypeCommand, 83},
-        {command_table, "clear", true, kTokenTypeCommand, 26},
-        {command_table, "delete", true, kTokenTypeCommand, 26},
-        {command_table, "release", true, kTokenTypeCommand, 115},
-        {command_table, "_internal", true, kTokenTypeCommand, 55},
-        {command_table, "on", true, kTokenTypeCommand, 104},
+        {command_table, "put", true, kTokenTypeCommand, kTsStatementPut},
+        {command_table, "PUT", true, kTokenTypeCommand, kTsStatementPut},
+        {command_table, "Put", true, kTokenTypeCommand, kTsStatementPut},
+        {command_table, "clear", true, kTokenTypeCommand, kTsStatementDelete},
+        {command_table, "delete", true, kTokenTypeCommand, kTsStatementDelete},
+        {command_table, "release", true, kTokenTypeCommand, kTsStatementStop},
+        {command_table, "_internal", true, kTokenTypeCommand, kTsStatementInternal},
+        {command_table, "on", true, kTokenTypeCommand, kTsStatementHandlerWord},
         {command_table, "end", true, kTokenTypeEnd, 0},
         {command_table, "finally", true, kTokenTypeFinally, 0},
         {command_table, "pu", false, kTokenTypeNone, 0},
         {command_table, "puts", false, kTokenTypeNone, 0},
-        {factor_table, "cursormovement", true, kTokenTypeProperty, 638},
-        {factor_table, "CURSORMOVEMENT", true, kTokenTypeProperty, 638},
+        {factor_table, "cursormovement", true, kTokenTypeProperty, kTsPropertyCursorMovement},
+        {factor_table, "CURSORMOVEMENT", true, kTokenTypeProperty, kTsPropertyCursorMovement},
         {factor_table, "lin", false, kTokenTypeNone, 0},
-        {factor_table, "line", true, kTokenTypeChunk, 59},
-        {factor_table, "lines", true, kTokenTypeClass, 59},
+        {factor_table, "line", true, kTokenTypeChunk, kChunkTermLine},
+        {factor_table, "lines", true, kTokenTypeClass, kChunkTermLine},
         {factor_table, "the", true, kTokenTypeThe, 0},
-        {factor_table, "+", true, kTokenTypeUnaryOrBinaryOperator, 10},
-        {factor_table, "<>", true, kTokenTypeBinaryOperator, 19},
-        {factor_table, "\xAD", true, kTokenTypeBinaryOperator, 19},
-        {factor_table, "\xB2", true, kTokenTypeBinaryOperator, 15},
-        {factor_table, "\xB3", true, kTokenTypeBinaryOperator, 16},
-        {factor_table, "on", true, kTokenTypeOf, 9},
-        {factor_table, "relative", true, kTokenTypeTo, 10},
-        {factor_table, "screenrects", true, kTokenTypeFunction, 183},
-        {factor_table, "templatestack", true, kTokenTypeFunction, 228},
-        {factor_table, "templatebutton", true, kTokenTypeFunction, 217},
-        {factor_table, "populationstandarddeviation", true, kTokenTypeFunction, 163},
-        {factor_table, "abbreviated", true, kTokenTypeProperty, 2},
-        {factor_table, "hilited", true, kTokenTypeProperty, 463},
-        {factor_table, "there", true, kTokenTypeUnaryOperator, 5},
+        {factor_table, "+", true, kTokenTypeUnaryOrBinaryOperator, kTsOperatorPlus},
+        {factor_table, "<>", true, kTokenTypeBinaryOperator, kTsOperatorNotEqual},
+        {factor_table, "\xAD", true, kTokenTypeBinaryOperator, kTsOperatorNotEqual},
+        {factor_table, "\xB2", true, kTokenTypeBinaryOperator, kTsOperatorLessThanEqual},
+        {factor_table, "\xB3", true, kTokenTypeBinaryOperator, kTsOperatorGreaterThanEqual},
+        {factor_table, "on", true, kTokenTypeOf, kPrepositionTypeOn},
+        {factor_table, "relative", true, kTokenTypeTo, kPrepositionTypeRelative},
+        {factor_table, "screenrects", true, kTokenTypeFunction, kTsFunctionScreenRects},
+        {factor_table, "templatestack", true, kTokenTypeFunction, kTsFunctionTemplateStack},
+        {factor_table, "templatebutton", true, kTokenTypeFunction, kTsFunctionTemplateButton},
+        {factor_table, "populationstandarddeviation", true, kTokenTypeFunction, kTsFunctionPopulationStdDev},
+        {factor_table, "abbreviated", true, kTokenTypeProperty, kTsPropertyAbbreviated},
+        {factor_table, "hilited", true, kTokenTypeProperty, kTsPropertyHilite},
+        {factor_table, "there", true, kTokenTypeUnaryOperator, kTsOperatorThere},
         {factor_table, "", false, kTokenTypeNone, 0},
-        {handler_table, "on", true, kTokenTypeHandler, 1},
-        {handler_table, "private", true, kTokenTypeHandler, 7},
-        {handler_table, "variable", true, kTokenTypeDeclaration, 60},
-        {unit_table, "codeunit", true, kTokenTypeNone, 4},
-        {unit_table, "codeunits", true, kTokenTypeNone, 4},
-        {exit_table, "top", true, kTokenTypeNone, 1},
-        {exit_table, "hypercard", true, kTokenTypeNone, 1},
-        {exit_table, "supercard", true, kTokenTypeNone, 1},
-        {exit_table, "tessarin", true, kTokenTypeNone, 1},
+        {handler_table, "on", true, kTokenTypeHandler, HT_MESSAGE},
+        {handler_table, "private", true, kTokenTypeHandler, HT_PRIVATE},
+        {handler_table, "variable", true, kTokenTypeDeclaration, kTsStatementLocal},
+        {unit_table, "codeunit", true, kTokenTypeNone, kTsUnitWordCodeUnit},
+        {unit_table, "codeunits", true, kTokenTypeNone, kTsUnitWordCodeUnit},
+        {exit_table, "top", true, kTokenTypeNone, kTsExitWordTop},
+        {exit_table, "hypercard", true, kTokenTypeNone, kTsExitWordTop},
+        {exit_table, "supercard", true, kTokenTypeNone, kTsExitWordTop},
+        {exit_table, "tessarin", true, kTokenTypeNone, kTsExitWordTop},
         {tool_table, "tool", true, kTokenTypeEnd, 0},
-        {tool_table, "polygon", true, kTokenTypeTool, 17},
-        {sugar_table, "without", true, kTokenTypePreposition, 12},
-        {server_table, "cookie", true, kTokenTypePreposition, 20},
-        {visual_table, "venetian", true, kTokenTypeVisualEffect, 25},
-        {convert_table, "english", true, kTokenTypeChunk, 1000},
+        {tool_table, "polygon", true, kTokenTypeTool, T_POLYGON},
+        {sugar_table, "without", true, kTokenTypePreposition, kPrepositionTypeWithout},
+        {server_table, "cookie", true, kTokenTypePreposition, kPrepositionTypeCookie},
+        {visual_table, "venetian", true, kTokenTypeVisualEffect, kTsVisualWordVenetian},
+        {convert_table, "english", true, kTokenTypeChunk, kTsConvertWordEnglish},
     };
     for (const LookupCase &t_case : s_cases)
     {
@@ -185,6 +193,33 @@ TEST_F(KeywordsTest, Lookups)
     }
     const LT *t_row;
     EXPECT_FALSE(TsKeywordTableFind(Script_point(kScriptPointCount), reinterpret_cast<const char_t *>("on"), 2, t_row));
+}
+
+// The codes keep the numbers the language gives them: the tables and the
+// factories name them, and a renumbered name would pass every lookup.
+TEST_F(KeywordsTest, CodesKeepTheirNumbers)
+{
+    static const struct
+    {
+        uint32_t code;
+        uint32_t number;
+    } s_cases[] = {
+        {kTsStatementAccept, 1},        {kTsStatementDelete, 26},      {kTsStatementInternal, 55},
+        {kTsStatementHandlerWord, 104}, {kTsStatementStop, 115},       {kTsStatementUnhilite, 126},
+        {kTsStatementWrite, 133},       {kTsFunctionAbs, 1},           {kTsFunctionTemplateButton, 217},
+        {kTsFunctionWithin, 252},       {kTsFunctionUuid, 263},        {kTsPropertyShort, 1},
+        {kTsPropertyName, 215},         {kTsPropertyLongId, 222},      {kTsPropertyOwner, 354},
+        {kTsPropertyIdCustom, 358},     {kTsPropertyIdVariableNamed, 359}, {kTsPropertyMark, 400},
+        {kTsPropertyCursorMovement, 638}, {kTsPropertyTextStyle, 654}, {kChunkTermFirst, 11},
+        {kChunkTermStack, 41},          {kChunkTermField, 58},         {kChunkTermLine, 59},
+        {kChunkTermElement, 70},        {kChunkTermKeys, 72},          {kTsOperatorGrouping, 1},
+        {kTsOperatorEndsWith, 29},      {HT_PRIVATE, 7},               {T_TEXT, 26},
+        {kTsConvertWordEnglish, 1000},  {kTsConvertWordSystem, 2000}, {kTsExitWordTop, 1},
+        {kTsRepeatWordWith, 7},         {kTsUnitWordWord, 16},         {kTsUnitWordKey, 23},
+        {kTsVisualWordFlip, 48},        {kTsServerWordHttpOnly, 6},    {kTsSugarWordHost, 33},
+    };
+    for (const auto &t_case : s_cases)
+        EXPECT_EQ(t_case.code, t_case.number);
 }
 
 TEST_F(KeywordsTest, Constants)

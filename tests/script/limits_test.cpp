@@ -163,7 +163,7 @@ TEST_F(LimitsTest, ScannerErrorsAfterStatementWordsFailTheParse)
     }
 }
 
-// A command argument that fails is 394 after its own errors, then the call's 395.
+// A command argument that fails is kTsParseErrorBadParameter after its own errors, then the call's kTsParseErrorCommandArguments.
 TEST_F(LimitsTest, FailingCommandArgumentIs394)
 {
     Script t_first("on m\ndoIt \"abc\nend m\n");
@@ -266,7 +266,7 @@ TEST_F(LimitsTest, LinesPastTheLastNumberReadAsTheLast)
 namespace
 {
 
-// Runaway recursion ends with error 2 at 0, 0; the entries the callers add
+// Runaway recursion ends with kTsExecErrorRecursion at 0, 0; the entries the callers add
 // after it keep the calls' own positions.
 TEST_F(LimitsTest, RecursionErrorKeepsTheCallersPositions)
 {

@@ -10,6 +10,7 @@
 #include "script/error_codes.h"
 #include "script/exec_context.h"
 #include "functions/property_table.h"
+#include "script/property_codes.h"
 
 #include "foundation_support.h"
 
@@ -143,9 +144,8 @@ TEST_F(PropertyRowsTest, TheIndexFindsTheFirstMatchOfTheLinearScan)
 
 TEST_F(PropertyRowsTest, StackLimitFormsFindTheirOwnRows)
 {
-    const uint32_t kStackLimit = 617;
-    const TsPropertyInfo *t_plain = TsPropertyFindGlobalRow(kStackLimit, false, false);
-    const TsPropertyInfo *t_effective = TsPropertyFindGlobalRow(kStackLimit, true, false);
+    const TsPropertyInfo *t_plain = TsPropertyFindGlobalRow(kTsPropertyStackLimit, false, false);
+    const TsPropertyInfo *t_effective = TsPropertyFindGlobalRow(kTsPropertyStackLimit, true, false);
     ASSERT_NE(t_plain, nullptr);
     ASSERT_NE(t_effective, nullptr);
     EXPECT_NE(t_plain, t_effective);

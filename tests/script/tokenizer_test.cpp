@@ -10,6 +10,7 @@
 #include "script/errors.h"
 #include "script/exec_context.h"
 #include "script/globals.h"
+#include "script/keyword_codes.h"
 #include "script/tokenizer.h"
 
 #include "foundation_support.h"
@@ -458,8 +459,8 @@ TEST_F(TokenizerTest, SkipToken)
 
     EXPECT_EQ(t_point.skip_token(factor_table, kTokenTypeTo), kParseStatusNormal);
     // The type matches but the code does not: the token is given back.
-    EXPECT_EQ(t_point.skip_token(exit_table, kTokenTypeNone, 4), kParseStatusNoMatch);
-    EXPECT_EQ(t_point.skip_token(exit_table, kTokenTypeNone, 1), kParseStatusNormal);
+    EXPECT_EQ(t_point.skip_token(exit_table, kTokenTypeNone, kTsExitWordTo), kParseStatusNoMatch);
+    EXPECT_EQ(t_point.skip_token(exit_table, kTokenTypeNone, kTsExitWordTop), kParseStatusNormal);
     EXPECT_EQ(t_point.skip_token(factor_table, kTokenTypeThe), kParseStatusNoMatch);
     ASSERT_EQ(t_point.next(t_class), kParseStatusNormal);
     EXPECT_EQ(TokenText(t_point), "x");

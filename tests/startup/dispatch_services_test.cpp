@@ -120,11 +120,18 @@ TEST_F(DispatchServicesTest, EveryRowAnswersItsDefaultInBothFormsAndNoneCanBeSet
         uint32_t which;
         const char *text;
     } kRows[] = {
-        {296, "helvetica"}, {298, "14"}, {295, "left"}, {654, "plain"}, {297, "18"},
-        {229, "0"}, {230, "16777215"}, {231, "0"}, {232, "0"}, {233, "16777215"}, {234, "0"}, {235, "0"}, {236, "0"},
-        {237, "black"}, {238, "white"}, {239, "white"}, {240, "black"}, {241, "black"}, {242, "black"},
-        {243, "black"}, {244, "black"},
-        {246, ""}, {247, ""}, {248, ""}, {249, ""}, {250, ""}, {251, ""}, {252, ""}, {253, ""},
+        {kTsPropertyTextFont, "helvetica"}, {kTsPropertyTextSize, "14"}, {kTsPropertyTextAlign, "left"},
+        {kTsPropertyTextStyle, "plain"}, {kTsPropertyTextHeight, "18"},
+        {kTsPropertyForegroundPixel, "0"}, {kTsPropertyBackgroundPixel, "16777215"}, {kTsPropertyHilitePixel, "0"},
+        {kTsPropertyFourthPixel, "0"}, {kTsPropertyTopPixel, "16777215"}, {kTsPropertyBottomPixel, "0"},
+        {kTsPropertyShadowPixel, "0"}, {kTsPropertyFocusPixel, "0"},
+        {kTsPropertyForegroundColor, "black"}, {kTsPropertyBackgroundColor, "white"},
+        {kTsPropertyHiliteColor, "white"}, {kTsPropertyBorderColor, "black"}, {kTsPropertyTopColor, "black"},
+        {kTsPropertyBottomColor, "black"},
+        {kTsPropertyShadowColor, "black"}, {kTsPropertyFocusColor, "black"},
+        {kTsPropertyForegroundPattern, ""}, {kTsPropertyBackgroundPattern, ""}, {kTsPropertyHilitePattern, ""},
+        {kTsPropertyBorderPattern, ""}, {kTsPropertyTopPattern, ""}, {kTsPropertyBottomPattern, ""},
+        {kTsPropertyShadowPattern, ""}, {kTsPropertyFocusPattern, ""},
     };
     ASSERT_EQ(TsDispatch::kPropertyTable.size, sizeof(kRows) / sizeof(kRows[0]));
     EXPECT_EQ(TsDispatch::kPropertyTable.parent, &TsObject::kPropertyTable);
@@ -136,13 +143,13 @@ TEST_F(DispatchServicesTest, EveryRowAnswersItsDefaultInBothFormsAndNoneCanBeSet
         EXPECT_EQ(Property(kRows[i].which, true), kRows[i].text) << kRows[i].which;
     }
     // The object's own rows still answer below them.
-    EXPECT_EQ(Property(216, false), "dispatch");
+    EXPECT_EQ(Property(kTsPropertyShortName, false), "dispatch");
 
     TsExecContext t_ctxt;
     TsExecValue t_value = {};
     t_value.type = kTsExecValueTypeUInt;
     t_value.uint_value = 12;
-    EXPECT_FALSE(Tsdispatcher->setprop(t_ctxt, 0, 298, nullptr, false, t_value));
+    EXPECT_FALSE(Tsdispatcher->setprop(t_ctxt, 0, kTsPropertyTextSize, nullptr, false, t_value));
     EXPECT_EQ(ts_test::ExecutionErrors(), std::to_string(kTsExecErrorNoSetProperty) + ",0,0");
 }
 
@@ -152,7 +159,8 @@ TEST_F(DispatchServicesTest, TheColourDefaultsGoByPropertyAndOtherIdsAreEmpty)
     {
         uint32_t which;
         const char *name;
-    } kCases[] = {{237, "black"}, {240, "black"}, {244, "black"}, {238, "white"}, {239, "white"}, {245, ""}, {1, ""}};
+    } kCases[] = {{kTsPropertyForegroundColor, "black"}, {kTsPropertyBorderColor, "black"}, {kTsPropertyFocusColor, "black"},
+                  {kTsPropertyBackgroundColor, "white"}, {kTsPropertyHiliteColor, "white"}, {kTsPropertyColors, ""}, {1, ""}};
     for (const auto &t_case : kCases)
     {
         TsExecContext t_ctxt;

@@ -310,3 +310,10 @@ TEST(ClearGlobals, ResetsTheDebuggerTheContextStackAndTheScreenUpdates)
     EXPECT_TRUE(TsRedrawIsScreenUpdateEnabled());
     EXPECT_FALSE(Tsredrawupdatescreenneeded);
 }
+
+TEST(ClearGlobals, ClosingObjectsFreesTheirScriptsByDefault)
+{
+    Tsfreescripts = false;
+    X_clear_globals();
+    EXPECT_TRUE(Tsfreescripts);
+}

@@ -14,6 +14,8 @@
 #include <cstdlib>
 #include <string>
 #include <poll.h>
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -97,6 +99,77 @@ TEST_F(Signals, UnansweredTerminationRequestEndsTheMainLoop)
     EXPECT_FALSE(Tsquit);
     TsS_handlesignals();
     EXPECT_TRUE(Tsquit);
+}
+
+// A run that SIGTERM or, without a user interface, SIGINT ends is known as
+// ending from the signal's arrival (long operations look at it), and the
+// main thread stops it through start-up's hook; a SIGTERM the scripts refuse
+// leaves the run going.
+int g_run_end_signal = 0;
+uint32_t g_shutdown_answer = 10;
+
+TEST_F(Signals, TerminationAndInterruptEndTheRunAndRecordTheirSignal)
+{
+    Tsrunendhook = [](int p_signal) { g_run_end_signal = p_signal; };
+    Tsshutdownmessagehook = [](bool) { return g_shutdown_answer; };
+    struct Case
+    {
+        int signal;
+        bool noui;
+        uint32_t answer;     // of the shutDownRequest
+        bool ends;
+    } t_cases[] = {
+        {SIGTERM, false, 10, true}, {SIGTERM, true, 8, true}, {SIGTERM, true, 0, true},
+        {SIGTERM, true, 1, false},  {SIGINT, true, 1, true},
+    };
+    for (const Case &t_case : t_cases)
+    {
+        SCOPED_TRACE(t_case.signal);
+        TsSignalsResetEnding();
+        Tsquit = Tsabortscript = false;
+        g_run_end_signal = 0;
+        g_shutdown_answer = t_case.answer;
+        Tsnoui = t_case.noui;
+        EXPECT_FALSE(TsSignalsRunIsEnding());
+        raise(t_case.signal);
+        EXPECT_TRUE(TsSignalsRunIsEnding());
+        EXPECT_TRUE(TsSignalsTerminationPending());
+        TsS_handlesignals();
+        EXPECT_FALSE(TsSignalsTerminationPending());
+        EXPECT_EQ(Tsquit, t_case.ends);
+        EXPECT_EQ(TsSignalsRunIsEnding(), t_case.ends);
+        EXPECT_EQ(TsSignalsGetEndingSignal(), t_case.ends ? t_case.signal : 0);
+        EXPECT_EQ(g_run_end_signal, t_case.ends ? t_case.signal : 0);
+        EXPECT_EQ(Tsabortscript, t_case.ends);
+    }
+    TsSignalsResetEnding();
+    Tsrunendhook = nullptr;
+    Tsshutdownmessagehook = nullptr;
+    // A failed request killed the children, which takes the child handler
+    // down: put it back for the tests that follow.
+    ASSERT_TRUE(TsSignalsInstall());
+}
+
+// Under a file-size limit the write past it fails with EFBIG, and the
+// process goes on.
+TEST_F(Signals, AWritePastTheFileSizeLimitFailsInsteadOfEndingTheProcess)
+{
+    TempFolder t_folder;
+    struct rlimit t_old;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &t_old), 0);
+    struct rlimit t_limit = t_old;
+    t_limit.rlim_cur = 16;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &t_limit), 0);
+    int t_fd = open((t_folder.Path() + "/big").c_str(), O_WRONLY | O_CREAT, 0600);
+    char t_bytes[64] = {};
+    ssize_t t_written = write(t_fd, t_bytes, sizeof(t_bytes));
+    ssize_t t_past = write(t_fd, t_bytes, sizeof(t_bytes));
+    int t_error = errno;
+    close(t_fd);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &t_old), 0);
+    EXPECT_EQ(t_written, 16);
+    EXPECT_EQ(t_past, -1);
+    EXPECT_EQ(t_error, EFBIG);
 }
 
 TEST_F(Signals, SentArithmeticSignalIsADomainErrorAndTheHandlerStays)

@@ -55,17 +55,18 @@ TEST(SystemObject, TimeIsTheSystemClockAndIsRemembered)
 TEST(SystemObject, ProcessAndMachineFacts)
 {
     EXPECT_EQ(TsS_getpid(), uint32_t(getpid()));
-    EXPECT_TRUE(TsNameIsEqualToCString(TsS_getprocessor(), "x86", kTsUnicodeCompareOptionExact));
 
+    // The processor and the machine are the hardware name of uname.
     struct utsname t_names;
     ASSERT_EQ(uname(&t_names), 0);
+    EXPECT_TRUE(TsNameIsEqualToCString(TsS_getprocessor(), t_names.machine, kTsUnicodeCompareOptionExact));
     TsAutoStringRef t_address;
     ASSERT_TRUE(TsS_getaddress(t_address.Out()));
     EXPECT_EQ(ToStd(t_address), std::string(t_names.nodename) + ":" + ToStd(Tscmd));
 
     TsAutoStringRef t_machine;
     ASSERT_TRUE(TsS_getmachine(t_machine.Out()));
-    EXPECT_FALSE(TsStringIsEmpty(t_machine));
+    EXPECT_EQ(ToStd(t_machine), t_names.machine);
 }
 
 TEST(SystemObject, VersionComesFromTheKernelRelease)
@@ -75,9 +76,10 @@ TEST(SystemObject, VersionComesFromTheKernelRelease)
     unsigned t_major = 0, t_minor = 0, t_bugfix = 0;
     ASSERT_GE(sscanf(t_names.release, "%u.%u.%u", &t_major, &t_minor, &t_bugfix), 2);
 
+    // The system version is the kernel release as it is.
     TsAutoStringRef t_version;
     ASSERT_TRUE(TsS_getsystemversion(t_version.Out()));
-    EXPECT_EQ(ToStd(t_version), std::to_string(t_major) + "." + std::to_string(t_minor) + "." + std::to_string(t_bugfix));
+    EXPECT_EQ(ToStd(t_version), t_names.release);
 
     // Hexadecimal digits: major as two decimal digits, then minor and bug
     // fix a nibble each, saturated.
