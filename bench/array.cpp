@@ -2,6 +2,7 @@
 // caseless lookup, and copy on write (a copy, then the first store that
 // makes the mutable array take its table back or copy it).
 
+#include "bench/bench_check.h"
 #include "foundation/foundation.h"
 
 #include <benchmark/benchmark.h>
@@ -13,7 +14,7 @@ namespace
 {
 struct FoundationScope
 {
-    FoundationScope() { TsInitialize(); }
+    FoundationScope() { BENCH_CHECK(TsInitialize()); }
     ~FoundationScope() { TsFinalize(); }
 };
 FoundationScope s_scope;
@@ -31,7 +32,7 @@ const std::vector<TsNameRef> &Keys()
         {
             std::string t_text = "key" + std::to_string(i);
             TsNameRef t_name;
-            TsNameCreateWithCString(t_text.c_str(), t_name);
+            BENCH_CHECK(TsNameCreateWithCString(t_text.c_str(), t_name));
             s_keys.push_back(t_name);
         }
     }
@@ -41,9 +42,9 @@ const std::vector<TsNameRef> &Keys()
 TsArrayRef Filled()
 {
     TsArrayRef t_array;
-    TsArrayCreateMutable(t_array);
+    BENCH_CHECK(TsArrayCreateMutable(t_array));
     for (TsNameRef t_key : Keys())
-        TsArrayStoreValue(t_array, false, t_key, kTsTrue);
+        BENCH_CHECK(TsArrayStoreValue(t_array, false, t_key, kTsTrue));
     return t_array;
 }
 } // namespace
@@ -89,9 +90,9 @@ static void BM_ArrayCopyThenStoreUnshared(benchmark::State &state)
     for (auto _ : state)
     {
         TsArrayRef t_copy;
-        TsArrayCopy(t_array, t_copy);
+        BENCH_CHECK(TsArrayCopy(t_array, t_copy));
         TsValueRelease(t_copy);
-        TsArrayStoreValue(t_array, true, t_key, kTsFalse);
+        BENCH_CHECK(TsArrayStoreValue(t_array, true, t_key, kTsFalse));
     }
     TsValueRelease(t_array);
 }
@@ -105,8 +106,8 @@ static void BM_ArrayCopyThenStoreShared(benchmark::State &state)
     for (auto _ : state)
     {
         TsArrayRef t_copy;
-        TsArrayCopy(t_array, t_copy);
-        TsArrayStoreValue(t_array, true, t_key, kTsFalse);
+        BENCH_CHECK(TsArrayCopy(t_array, t_copy));
+        BENCH_CHECK(TsArrayStoreValue(t_array, true, t_key, kTsFalse));
         state.PauseTiming();
         TsValueRelease(t_copy);
         state.ResumeTiming();
@@ -120,13 +121,13 @@ static void BM_ArrayMutableCopyFirstStore(benchmark::State &state)
 {
     TsArrayRef t_filled = Filled();
     TsArrayRef t_frozen;
-    TsArrayCopyAndRelease(t_filled, t_frozen);
+    BENCH_CHECK(TsArrayCopyAndRelease(t_filled, t_frozen));
     TsNameRef t_key = Keys()[0];
     for (auto _ : state)
     {
         TsArrayRef t_copy;
-        TsArrayMutableCopy(t_frozen, t_copy);
-        TsArrayStoreValue(t_copy, true, t_key, kTsFalse);
+        BENCH_CHECK(TsArrayMutableCopy(t_frozen, t_copy));
+        BENCH_CHECK(TsArrayStoreValue(t_copy, true, t_key, kTsFalse));
         state.PauseTiming();
         TsValueRelease(t_copy);
         state.ResumeTiming();

@@ -4,6 +4,7 @@
 
 #pragma once
 
+#include "bench/bench_check.h"
 #include "script/errors.h"
 #include "script/exec_context.h"
 #include "script/globals.h"
@@ -20,9 +21,9 @@ struct EngineScope
 {
     EngineScope()
     {
-        TsInitialize();
-        TsS_init();
-        TsErrorListsCreate();
+        BENCH_CHECK(TsInitialize());
+        BENCH_CHECK(TsS_init());
+        BENCH_CHECK(TsErrorListsCreate());
         TsVariable::createwithname(TsNAME("result"), Tsresult);
     }
 };
@@ -32,7 +33,7 @@ inline void RunFunction(benchmark::State &state, const char *p_text, const char 
 {
     TsHandlerlist t_list;
     TsStringRef t_text = nullptr;
-    TsStringCreateWithCString(p_text, t_text);
+    BENCH_CHECK(TsStringCreateWithCString(p_text, t_text));
     bool t_parsed = t_list.parse(nullptr, t_text);
     TsValueRelease(t_text);
     TsHandler *t_handler = nullptr;

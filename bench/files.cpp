@@ -1,6 +1,7 @@
 // Reading a 100 MB text file line by line and writing it line by line
 // through the Files module, beside wc -l and cat on the same file in the
 // same run; the peak resident size of the process is reported with each.
+#include "bench/bench_check.h"
 #include "exec/exec_files.h"
 #include "script/errors.h"
 #include "script/exec_context.h"
@@ -24,9 +25,9 @@ struct EngineScope
 {
     EngineScope()
     {
-        TsInitialize();
-        TsS_init();
-        TsErrorListsCreate();
+        BENCH_CHECK(TsInitialize());
+        BENCH_CHECK(TsS_init());
+        BENCH_CHECK(TsErrorListsCreate());
         TsVariable::createwithname(TsNAME("result"), Tsresult);
         char t_template[] = "/tmp/ts-bench-files-XXXXXX";
         if (mkdtemp(t_template) != nullptr)
@@ -69,10 +70,10 @@ void ReadLines(benchmark::State &state)
     {
         TsExecContext ctxt;
         TsNameRef t_name = nullptr;
-        TsNameCreateWithCString(s_scope.source.c_str(), t_name);
+        BENCH_CHECK(TsNameCreateWithCString(s_scope.source.c_str(), t_name));
         TsFilesExecOpenFile(ctxt, t_name, kTsFilesModeRead, kTsFileEncodingTypeNative);
         TsStringRef t_delimiter = nullptr;
-        TsStringCreateWithCString("\n", t_delimiter);
+        BENCH_CHECK(TsStringCreateWithCString("\n", t_delimiter));
         size_t t_lines = 0;
         TsFilesReadRequest t_request = {kTsFilesReadFromFile, t_name, kTsFilesReadHere, 0, true, 1, 0, t_delimiter, 1, 187};
         for (;;)
@@ -98,17 +99,17 @@ void WriteLines(benchmark::State &state)
     // The lines come from memory so that only the writing is measured.
     std::string t_line(54, 'x');
     TsStringRef t_text = nullptr;
-    TsStringCreateWithCString((t_line + "\n").c_str(), t_text);
+    BENCH_CHECK(TsStringCreateWithCString((t_line + "\n").c_str(), t_text));
     size_t t_count = kFileSize / (t_line.size() + 1);
     for (auto _ : state)
     {
         TsExecContext ctxt;
         TsNameRef t_name = nullptr;
-        TsNameCreateWithCString(s_scope.copy.c_str(), t_name);
+        BENCH_CHECK(TsNameCreateWithCString(s_scope.copy.c_str(), t_name));
         TsFilesExecOpenFile(ctxt, t_name, kTsFilesModeWrite, kTsFileEncodingTypeNative);
         int t_index = TsFilesFindFile(t_name);
         for (size_t i = 0; i < t_count; i++)
-            TsFilesExecWriteToStream(ctxt, Tsfiles[t_index].ohandle, t_text, kTsFilesUnitCharacter, kTsFileEncodingTypeNative);
+            BENCH_CHECK(TsFilesExecWriteToStream(ctxt, Tsfiles[t_index].ohandle, t_text, kTsFilesUnitCharacter, kTsFileEncodingTypeNative) == IO_NORMAL);
         TsFilesExecCloseFile(ctxt, t_name);
         TsValueRelease(t_name);
     }

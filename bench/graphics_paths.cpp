@@ -3,6 +3,7 @@
 // through the whole path of the drawing library (current path, paint set-up,
 // clip, Cairo fill).
 
+#include "bench/bench_check.h"
 #include "graphics/graphics.h"
 
 #include <benchmark/benchmark.h>
@@ -31,8 +32,8 @@ std::vector<Shape> MakeShapes()
 
 void FillPaths(benchmark::State &p_state, bool p_clip)
 {
-    TsInitialize();
-    TsGraphicsInitialize();
+    BENCH_CHECK(TsInitialize());
+    BENCH_CHECK(TsGraphicsInitialize());
     std::vector<Shape> t_shapes = MakeShapes();
     std::vector<uint32_t> t_pixels(1024 * 768);
     TsGContextRef t_context;

@@ -3,6 +3,7 @@
 // script, and messages to the object through send (a message string cut and
 // evaluated each time) and dispatch (a name with bound parameters).
 
+#include "bench/bench_check.h"
 #include "bench/engine_scope.h"
 #include "objects/object.h"
 
@@ -22,7 +23,7 @@ void RunObjectFunction(benchmark::State &state, const char *p_text)
     t_object.setid(2);
     t_object.setparent(&t_top);
     TsStringRef t_text = nullptr;
-    TsStringCreateWithCString(p_text, t_text);
+    BENCH_CHECK(TsStringCreateWithCString(p_text, t_text));
     t_object.setscript(t_text);
     TsValueRelease(t_text);
     TsHandler *t_handler = t_object.findhandler(HT_FUNCTION, TsNAME("run"));

@@ -3,6 +3,7 @@
 // text: the file is written once by tests/data/gen_hc_stacks.py, then read,
 // its pictures decoded and the stack built, from memory.
 
+#include "bench_check.h"
 #include "foundation/foundation.h"
 #include "objects/hc_import.h"
 #include "objects/stack.h"
@@ -25,8 +26,7 @@ struct EngineScope
 {
     EngineScope()
     {
-        if (!TsInitialize() || !TsS_init())
-            abort();
+        BENCH_CHECK(TsInitialize() && TsS_init());
     }
 };
 EngineScope s_scope;
@@ -39,8 +39,7 @@ const std::vector<uint8_t> &BigStack()
         std::string t_path = "/tmp/bench_hc_import_" + std::to_string(getpid()) + ".stak";
         std::string t_command =
             "python3 " TS_SOURCE_DIR "/tests/data/gen_hc_stacks.py big " + t_path + " 1000";
-        if (system(t_command.c_str()) != 0)
-            abort();
+        BENCH_CHECK(system(t_command.c_str()) == 0);
         std::ifstream t_in(t_path, std::ios::binary);
         s_bytes.assign(std::istreambuf_iterator<char>(t_in), std::istreambuf_iterator<char>());
         unlink(t_path.c_str());
@@ -52,16 +51,13 @@ void BM_ImportThousandCards(benchmark::State &state)
 {
     const std::vector<uint8_t> &t_bytes = BigStack();
     TsStringRef t_path = nullptr;
-    TsStringCreateWithCString("/stacks/Big.stak", t_path);
+    BENCH_CHECK(TsStringCreateWithCString("/stacks/Big.stak", t_path));
     for (auto _ : state)
     {
         TsStack *t_stack = nullptr;
         TsStringRef t_log = nullptr;
-        if (TsHcImportBytes(t_path, t_bytes.data(), uint32_t(t_bytes.size()), t_stack, t_log) != IO_NORMAL)
-        {
-            state.SkipWithError("the stack does not import");
-            break;
-        }
+        BENCH_CHECK(TsHcImportBytes(t_path, t_bytes.data(), uint32_t(t_bytes.size()), t_stack, t_log) == IO_NORMAL &&
+                    t_stack != nullptr);
         t_stack->destroy();
         (void)TsObjectFreeDeleted();
         TsValueRelease(t_log);

@@ -11,6 +11,7 @@
 // The inputs take minutes to make (bsdiff of 100 MB runs about 90 s): they
 // are kept in $TS_BENCH_DIR (default /tmp/ts-bench-installer) and reused.
 
+#include "bench/bench_check.h"
 #include "script/errors.h"
 #include "script/exec_context.h"
 #include "functions/factories.h"
@@ -154,9 +155,9 @@ struct EngineScope
 {
     EngineScope()
     {
-        TsInitialize();
-        TsS_init();
-        TsErrorListsCreate();
+        BENCH_CHECK(TsInitialize());
+        BENCH_CHECK(TsS_init());
+        BENCH_CHECK(TsErrorListsCreate());
         TsVariable::createwithname(TsNAME("result"), Tsresult);
         Tsnewcommandhook = TsModeNewCommand;
     }
@@ -179,7 +180,7 @@ void RunCommand(benchmark::State &state, const std::string &p_command)
                            p_command + "\n  return the result\nend doCommand\n";
     TsHandlerlist t_list;
     TsStringRef t_text = nullptr;
-    TsStringCreateWithCString(t_script.c_str(), t_text);
+    BENCH_CHECK(TsStringCreateWithCString(t_script.c_str(), t_text));
     bool t_parsed = t_list.parse(nullptr, t_text);
     TsValueRelease(t_text);
     TsHandler *t_open = nullptr, *t_command = nullptr;
@@ -263,9 +264,9 @@ void BM_EngineApplyFiles(benchmark::State &state)
     {
         ResetPeak();
         TsAutoStringRef t_base_path, t_patch_path, t_out_path;
-        TsStringCreateWithCString((t_folder + "/big.bin").c_str(), t_base_path.Out());
-        TsStringCreateWithCString((t_folder + "/big.patch").c_str(), t_patch_path.Out());
-        TsStringCreateWithCString((t_folder + "/applied.bin").c_str(), t_out_path.Out());
+        BENCH_CHECK(TsStringCreateWithCString((t_folder + "/big.bin").c_str(), t_base_path.Out()));
+        BENCH_CHECK(TsStringCreateWithCString((t_folder + "/big.patch").c_str(), t_patch_path.Out()));
+        BENCH_CHECK(TsStringCreateWithCString((t_folder + "/applied.bin").c_str(), t_out_path.Out()));
         TsDataRef t_base = nullptr, t_patch = nullptr;
         TsSystemReplacement t_out;
         bool t_done = TsS_loadbinaryfile(t_base_path, t_base) && TsS_loadbinaryfile(t_patch_path, t_patch) &&

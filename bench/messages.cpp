@@ -4,6 +4,7 @@
 // message that no object handles, which walks the whole path to the
 // dispatcher and back.
 
+#include "bench/bench_check.h"
 #include "bench/engine_scope.h"
 #include "objects/object.h"
 #include "script/errors.h"
@@ -23,7 +24,7 @@ EngineScope s_scope;
 void SetScript(TsObject *p_object, const char *p_text)
 {
     TsStringRef t_text = nullptr;
-    TsStringCreateWithCString(p_text, t_text);
+    BENCH_CHECK(TsStringCreateWithCString(p_text, t_text));
     p_object->setscript(t_text);
     TsValueRelease(t_text);
 }

@@ -4,6 +4,7 @@
 // the strtod path), and the execution context's conversions, whose texts
 // carry the number they came from.
 
+#include "bench/bench_check.h"
 #include "foundation/foundation.h"
 #include "script/exec_context.h"
 #include "script/number_format.h"
@@ -19,7 +20,7 @@ namespace
 void StartFoundation()
 {
     if (kTsEmptyString == nullptr)
-        TsInitialize();
+        BENCH_CHECK(TsInitialize());
 }
 
 // A spread of numbers: small integers, money-like reals, thirds and large
@@ -54,7 +55,7 @@ std::vector<TsStringRef> MakeTexts(const std::vector<double> &p_numbers)
     for (double t_number : p_numbers)
     {
         TsStringRef t_text;
-        TsU_r8tos(t_number, kTsNumberFormatDefaultWidth, kTsNumberFormatDefaultTrailing, kTsNumberFormatDefaultForce, t_text);
+        BENCH_CHECK(TsU_r8tos(t_number, kTsNumberFormatDefaultWidth, kTsNumberFormatDefaultTrailing, kTsNumberFormatDefaultForce, t_text));
         t_texts.push_back(t_text);
     }
     return t_texts;
@@ -69,7 +70,7 @@ void BM_NumberToString(benchmark::State &state)
         for (double t_number : t_numbers)
         {
             TsStringRef t_text;
-            TsU_r8tos(t_number, kTsNumberFormatDefaultWidth, kTsNumberFormatDefaultTrailing, kTsNumberFormatDefaultForce, t_text);
+            BENCH_CHECK(TsU_r8tos(t_number, kTsNumberFormatDefaultWidth, kTsNumberFormatDefaultTrailing, kTsNumberFormatDefaultForce, t_text));
             benchmark::DoNotOptimize(t_text);
             TsValueRelease(t_text);
         }
@@ -138,7 +139,7 @@ void BM_ContextNumberToString(benchmark::State &state)
     for (double t_real : MakeNumbers())
     {
         TsNumberRef t_number;
-        TsNumberCreateWithReal(t_real, t_number);
+        BENCH_CHECK(TsNumberCreateWithReal(t_real, t_number));
         t_numbers.push_back(t_number);
     }
     TsExecContext ctxt;

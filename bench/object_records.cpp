@@ -4,6 +4,7 @@
 // named colours, a tooltip, a layer mode (so an extended block) and one
 // property set of three keys.
 
+#include "bench/bench_check.h"
 #include "foundation/foundation.h"
 #include "objects/control.h"
 #include "objects/object.h"
@@ -43,7 +44,7 @@ void Populate(TsObject &p_object)
     p_object.setid(1234);
     p_object.setname_cstring("Next card");
     TsStringRef t_script = nullptr;
-    TsStringCreateWithCString("on mouseUp\n  go next card\nend mouseUp\n", t_script);
+    BENCH_CHECK(TsStringCreateWithCString("on mouseUp\n  go next card\nend mouseUp\n", t_script));
     p_object.setscript(t_script);
     TsValueRelease(t_script);
     TsColor t_colors[2] = {{0, 0xFFFF, 0, 0, 0}, {0, 0x8000, 0x8000, 0x8000, 0}};
@@ -56,7 +57,7 @@ void Populate(TsObject &p_object)
     TsObjectPropertySet *t_set = nullptr;
     p_object.ensurepropset(TsNAME(""), false, t_set);
     TsNumberRef t_number = nullptr;
-    TsNumberCreateWithInteger(42, t_number);
+    BENCH_CHECK(TsNumberCreateWithInteger(42, t_number));
     t_set->storeelement(t_ctxt, TsNAME("count"), t_number);
     t_set->storeelement(t_ctxt, TsNAME("label"), TsSTR("forward"));
     t_set->storeelement(t_ctxt, TsNAME("visited"), kTsTrue);
@@ -72,7 +73,7 @@ void WriteRecords(TsObject &p_object, uint32_t p_version, void *&r_bytes, size_t
             abort();
     // The byte that ends the last record's property sets.
     IO_write_uint1(0, t_out);
-    TsS_closetakingbuffer(t_out, r_bytes, r_length);
+    BENCH_CHECK(TsS_closetakingbuffer(t_out, r_bytes, r_length) == IO_NORMAL);
     Tsstackfileversion = 7000;
 }
 

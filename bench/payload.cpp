@@ -5,6 +5,7 @@
 //   TS_BENCH_ZIP, TS_BENCH_ZIP_ITEM    an archive and the item to extract
 //   TS_BENCH_PATCH_BASE, TS_BENCH_PATCH  a base and a patch in the engine's form
 
+#include "bench/bench_check.h"
 #include "foundation/foundation.h"
 #include "startup/mini_zip.h"
 #include "startup/patch_applier.h"
@@ -23,7 +24,7 @@ namespace
 
 struct FoundationScope
 {
-    FoundationScope() { TsInitialize(); }
+    FoundationScope() { BENCH_CHECK(TsInitialize()); }
     ~FoundationScope() { TsFinalize(); }
 };
 FoundationScope s_scope;
@@ -174,7 +175,7 @@ bool DropChunk(void *p_context, const void *p_bytes, uint32_t p_length, uint32_t
 TsStringRef ItemName(const std::string &p_item)
 {
     TsStringRef t_name = nullptr;
-    TsStringCreateWithNativeChars(reinterpret_cast<const char_t *>(p_item.data()), uindex_t(p_item.size()), t_name);
+    BENCH_CHECK(TsStringCreateWithNativeChars(reinterpret_cast<const char_t *>(p_item.data()), uindex_t(p_item.size()), t_name));
     return t_name;
 }
 

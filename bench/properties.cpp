@@ -5,6 +5,7 @@
 // the index and by a linear scan, and a custom property read through the
 // getProp path of an object with no getProp handler.
 
+#include "bench/bench_check.h"
 #include "bench/engine_scope.h"
 #include "objects/object.h"
 #include "script/errors.h"
@@ -61,7 +62,7 @@ void Run(benchmark::State &state, const char *p_message)
     t_object.setid(1);
     t_object.setparent(&t_dispatch);
     TsStringRef t_text = nullptr;
-    TsStringCreateWithCString(kScript, t_text);
+    BENCH_CHECK(TsStringCreateWithCString(kScript, t_text));
     t_object.setscript(t_text);
     TsValueRelease(t_text);
     t_object.setname_cstring("Box");

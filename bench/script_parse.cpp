@@ -2,6 +2,7 @@
 // and one handler of n locals each read once, so that a cost growing faster
 // than the script's length shows as a complexity above linear.
 
+#include "bench/bench_check.h"
 #include "bench/engine_scope.h"
 #include "script/errors.h"
 #include "script/globals.h"
@@ -21,7 +22,7 @@ EngineScope s_scope;
 void ParseEach(benchmark::State &state, const std::string &p_script)
 {
     TsStringRef t_text = nullptr;
-    TsStringCreateWithNativeChars(reinterpret_cast<const char_t *>(p_script.data()), uindex_t(p_script.size()), t_text);
+    BENCH_CHECK(TsStringCreateWithNativeChars(reinterpret_cast<const char_t *>(p_script.data()), uindex_t(p_script.size()), t_text));
     for (auto _ : state)
     {
         TsHandlerlist t_list;

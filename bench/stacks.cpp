@@ -3,6 +3,7 @@
 // lookups of controls by id through the stack's id cache and by name on
 // their cards.
 
+#include "bench/bench_check.h"
 #include "bench/engine_scope.h"
 #include "objects/card.h"
 #include "objects/control_kinds.h"
@@ -171,7 +172,7 @@ void BM_CardLookupByName(benchmark::State &state)
         char t_text[32];
         snprintf(t_text, sizeof(t_text), "b%d", i);
         TsNameRef t_name = nullptr;
-        TsNameCreateWithCString(t_text, t_name);
+        BENCH_CHECK(TsNameCreateWithCString(t_text, t_name));
         t_names.push_back(t_name);
     }
     size_t t_count = t_big.ids.size();

@@ -3,6 +3,7 @@
 // and tagged object-stream parts (an id, a name, a colour and a real each,
 // as extended blocks hold), over memory handles.
 
+#include "bench/bench_check.h"
 #include "foundation/foundation.h"
 #include "objects/object_stream.h"
 #include "objects/stack_file_io.h"
@@ -35,21 +36,21 @@ TsValueRef MakeRecordValue()
     TsNumberRef t_id = nullptr, t_scale = nullptr;
     TsDataRef t_bytes = nullptr;
     static const byte_t k_bytes[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
-    TsArrayCreateMutable(t_array);
-    TsStringCreateWithCString("record", t_name);
-    TsNumberCreateWithInteger(12345, t_id);
-    TsNumberCreateWithReal(0.75, t_scale);
-    TsDataCreateWithBytes(k_bytes, 16, t_bytes);
-    TsArrayStoreValue(t_array, true, TsNAME("name"), t_name);
-    TsArrayStoreValue(t_array, true, TsNAME("id"), t_id);
-    TsArrayStoreValue(t_array, true, TsNAME("scale"), t_scale);
-    TsArrayStoreValue(t_array, true, TsNAME("bytes"), t_bytes);
+    BENCH_CHECK(TsArrayCreateMutable(t_array));
+    BENCH_CHECK(TsStringCreateWithCString("record", t_name));
+    BENCH_CHECK(TsNumberCreateWithInteger(12345, t_id));
+    BENCH_CHECK(TsNumberCreateWithReal(0.75, t_scale));
+    BENCH_CHECK(TsDataCreateWithBytes(k_bytes, 16, t_bytes));
+    BENCH_CHECK(TsArrayStoreValue(t_array, true, TsNAME("name"), t_name));
+    BENCH_CHECK(TsArrayStoreValue(t_array, true, TsNAME("id"), t_id));
+    BENCH_CHECK(TsArrayStoreValue(t_array, true, TsNAME("scale"), t_scale));
+    BENCH_CHECK(TsArrayStoreValue(t_array, true, TsNAME("bytes"), t_bytes));
     TsValueRelease(t_name);
     TsValueRelease(t_id);
     TsValueRelease(t_scale);
     TsValueRelease(t_bytes);
     TsArrayRef t_copy = nullptr;
-    TsArrayCopyAndRelease(t_array, t_copy);
+    BENCH_CHECK(TsArrayCopyAndRelease(t_array, t_copy));
     return t_copy;
 }
 
@@ -60,7 +61,7 @@ void WriteTypedValues(TsValueRef p_value, void *&r_bytes, size_t &r_length)
     for (int i = 0; i < kRecords; i++)
         if (IO_write_valueref_new(p_value, t_out) != IO_NORMAL)
             abort();
-    TsS_closetakingbuffer(t_out, r_bytes, r_length);
+    BENCH_CHECK(TsS_closetakingbuffer(t_out, r_bytes, r_length) == IO_NORMAL);
 }
 
 void WriteStreamParts(TsStringRef p_name, void *&r_bytes, size_t &r_length)
@@ -79,7 +80,7 @@ void WriteStreamParts(TsStringRef p_name, void *&r_bytes, size_t &r_length)
         }
         t_stream.Flush(true);
     }
-    TsS_closetakingbuffer(t_out, r_bytes, r_length);
+    BENCH_CHECK(TsS_closetakingbuffer(t_out, r_bytes, r_length) == IO_NORMAL);
 }
 
 } // namespace

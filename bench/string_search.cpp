@@ -2,6 +2,7 @@
 // text, and wildcard matching, including a pattern of many stars against a
 // long text it does not match.
 
+#include "bench/bench_check.h"
 #include "foundation/foundation.h"
 
 #include <benchmark/benchmark.h>
@@ -12,7 +13,7 @@ namespace
 {
 struct FoundationScope
 {
-    FoundationScope() { TsInitialize(); }
+    FoundationScope() { BENCH_CHECK(TsInitialize()); }
     ~FoundationScope() { TsFinalize(); }
 };
 FoundationScope s_scope;
@@ -47,14 +48,14 @@ TsStringRef MakeString(bool p_wide)
 {
     std::u16string t_text = MakeText(p_wide);
     TsStringRef t_string;
-    TsStringCreateWithChars(t_text.data(), uindex_t(t_text.size()), t_string);
+    BENCH_CHECK(TsStringCreateWithChars(t_text.data(), uindex_t(t_text.size()), t_string));
     return t_string;
 }
 
 TsStringRef Cstr(const char *p_text)
 {
     TsStringRef t_string;
-    TsStringCreateWithCString(p_text, t_string);
+    BENCH_CHECK(TsStringCreateWithCString(p_text, t_string));
     return t_string;
 }
 
@@ -94,9 +95,9 @@ void BM_CaselessReplace(benchmark::State &p_state)
     {
         p_state.PauseTiming();
         TsStringRef t_mutable;
-        TsStringMutableCopy(t_text, t_mutable);
+        BENCH_CHECK(TsStringMutableCopy(t_text, t_mutable));
         p_state.ResumeTiming();
-        TsStringFindAndReplace(t_mutable, t_pattern, t_replacement, kTsUnicodeCompareOptionCaseless);
+        BENCH_CHECK(TsStringFindAndReplace(t_mutable, t_pattern, t_replacement, kTsUnicodeCompareOptionCaseless));
         p_state.PauseTiming();
         TsValueRelease(t_mutable);
         p_state.ResumeTiming();
@@ -115,7 +116,7 @@ void BM_Split(benchmark::State &p_state)
     for (auto _ : p_state)
     {
         TsArrayRef t_array;
-        TsStringSplit(t_text, t_line, nullptr, TsStringOptions(p_state.range(1)), t_array);
+        BENCH_CHECK(TsStringSplit(t_text, t_line, nullptr, TsStringOptions(p_state.range(1)), t_array));
         TsValueRelease(t_array);
     }
     p_state.SetBytesProcessed(int64_t(p_state.iterations()) * int64_t(kTextSize));

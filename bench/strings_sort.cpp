@@ -3,6 +3,7 @@
 // the same lines in the same run; replaceText over a megabyte; and the
 // pattern cache's hit path.
 
+#include "bench/bench_check.h"
 #include "exec/exec_regex.h"
 #include "exec/exec_strings.h"
 #include "interface/exec_interface.h"
@@ -24,8 +25,8 @@ struct EngineScope
 {
     EngineScope()
     {
-        TsInitialize();
-        TsS_init();
+        BENCH_CHECK(TsInitialize());
+        BENCH_CHECK(TsS_init());
     }
 };
 EngineScope s_scope;
@@ -61,7 +62,7 @@ void SortLines(benchmark::State &state, bool p_numeric)
     for (const std::string &t_line : t_lines)
     {
         TsStringRef t_string;
-        TsStringCreateWithCString(t_line.c_str(), t_string);
+        BENCH_CHECK(TsStringCreateWithCString(t_line.c_str(), t_string));
         t_items.push_back(t_string);
     }
     TsExecContext ctxt;
@@ -122,7 +123,7 @@ void SortContainer(benchmark::State &state, bool p_numeric, bool p_whole, bool p
     for (auto _ : state)
     {
         TsStringRef t_text;
-        TsStringCreateWithCString(t_joined.c_str(), t_text);
+        BENCH_CHECK(TsStringCreateWithCString(t_joined.c_str(), t_text));
         TsInterfaceExecSortContainer(ctxt, t_text, 0, true, p_numeric ? ST_NUMERIC : ST_TEXT, nullptr);
         benchmark::DoNotOptimize(t_text);
         TsValueRelease(t_text);
@@ -194,9 +195,9 @@ void BM_ReplaceTextMegabyte(benchmark::State &state)
     while (t_text.size() < (1u << 20))
         t_text += "the quick brown fox 12345 jumps over the lazy dog 678\n";
     TsStringRef t_string, t_pattern, t_replacement;
-    TsStringCreateWithCString(t_text.c_str(), t_string);
-    TsStringCreateWithCString("[0-9]+", t_pattern);
-    TsStringCreateWithCString("#", t_replacement);
+    BENCH_CHECK(TsStringCreateWithCString(t_text.c_str(), t_string));
+    BENCH_CHECK(TsStringCreateWithCString("[0-9]+", t_pattern));
+    BENCH_CHECK(TsStringCreateWithCString("#", t_replacement));
     TsExecContext ctxt;
     for (auto _ : state)
     {
@@ -219,7 +220,7 @@ void BM_PatternCacheHit(benchmark::State &state)
     for (int i = 0; i < 20; i++)
     {
         TsStringRef t_pattern;
-        TsStringCreateWithCString(("pattern number " + std::to_string(i) + " (\\d+)").c_str(), t_pattern);
+        BENCH_CHECK(TsStringCreateWithCString(("pattern number " + std::to_string(i) + " (\\d+)").c_str(), t_pattern));
         t_patterns.push_back(t_pattern);
         TsR_compile(t_pattern, true);
     }

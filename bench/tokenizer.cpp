@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_check.h"
 #include "script/tokenizer.h"
 
 namespace
@@ -56,9 +57,9 @@ struct BenchScript
     int lines = 0;
     BenchScript()
     {
-        TsInitialize();
+        BENCH_CHECK(TsInitialize());
         std::string t_script = BenchMakeScript(2000, lines);
-        TsStringCreateWithNativeChars(reinterpret_cast<const char_t *>(t_script.data()), uindex_t(t_script.size()), text);
+        BENCH_CHECK(TsStringCreateWithNativeChars(reinterpret_cast<const char_t *>(t_script.data()), uindex_t(t_script.size()), text));
     }
 };
 

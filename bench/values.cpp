@@ -1,6 +1,7 @@
 // Value churn (strings and numbers created and released), name creation and
 // lookup over a million names.
 
+#include "bench/bench_check.h"
 #include "foundation/foundation.h"
 
 #include <benchmark/benchmark.h>
@@ -12,7 +13,7 @@ namespace
 {
 struct FoundationScope
 {
-    FoundationScope() { TsInitialize(); }
+    FoundationScope() { BENCH_CHECK(TsInitialize()); }
     ~FoundationScope() { TsFinalize(); }
 };
 FoundationScope s_scope;
@@ -24,7 +25,7 @@ static void BM_StringChurn(benchmark::State &state)
     for (auto _ : state)
     {
         TsStringRef t_string;
-        TsStringCreateWithNativeChars(k_text, sizeof(k_text) - 1, t_string);
+        BENCH_CHECK(TsStringCreateWithNativeChars(k_text, sizeof(k_text) - 1, t_string));
         benchmark::DoNotOptimize(t_string);
         TsValueRelease(t_string);
     }
@@ -37,7 +38,7 @@ static void BM_NumberChurn(benchmark::State &state)
     for (auto _ : state)
     {
         TsNumberRef t_number;
-        TsNumberCreateWithInteger(t_value++, t_number);
+        BENCH_CHECK(TsNumberCreateWithInteger(t_value++, t_number));
         benchmark::DoNotOptimize(t_number);
         TsValueRelease(t_number);
     }
@@ -49,11 +50,11 @@ static void BM_MutableStringAppend(benchmark::State &state)
     for (auto _ : state)
     {
         TsStringRef t_string;
-        TsStringCreateMutable(0, t_string);
+        BENCH_CHECK(TsStringCreateMutable(0, t_string));
         for (int i = 0; i < 100; i++)
-            TsStringAppendNativeChars(t_string, reinterpret_cast<const char_t *>("word "), 5);
+            BENCH_CHECK(TsStringAppendNativeChars(t_string, reinterpret_cast<const char_t *>("word "), 5));
         TsStringRef t_copy;
-        TsStringCopyAndRelease(t_string, t_copy);
+        BENCH_CHECK(TsStringCopyAndRelease(t_string, t_copy));
         TsValueRelease(t_copy);
     }
 }
@@ -66,9 +67,9 @@ static void BM_MutableStringLongAppend(benchmark::State &state)
     for (auto _ : state)
     {
         TsStringRef t_string;
-        TsStringCreateMutable(0, t_string);
+        BENCH_CHECK(TsStringCreateMutable(0, t_string));
         for (int64_t i = 0; i < state.range(0); i++)
-            TsStringAppendNativeChars(t_string, reinterpret_cast<const char_t *>("1234567,"), 8);
+            BENCH_CHECK(TsStringAppendNativeChars(t_string, reinterpret_cast<const char_t *>("1234567,"), 8));
         benchmark::DoNotOptimize(t_string);
         TsValueRelease(t_string);
     }
@@ -80,12 +81,12 @@ BENCHMARK(BM_MutableStringLongAppend)->Arg(250000)->Arg(1000000)->Arg(4000000)->
 static void BM_StringConcatenate(benchmark::State &state)
 {
     TsStringRef t_left, t_right;
-    TsStringCreateWithCString("123456", t_left);
-    TsStringCreateWithCString(",", t_right);
+    BENCH_CHECK(TsStringCreateWithCString("123456", t_left));
+    BENCH_CHECK(TsStringCreateWithCString(",", t_right));
     for (auto _ : state)
     {
         TsStringRef t_joined;
-        TsStringCreateByConcatenating(t_left, t_right, t_joined);
+        BENCH_CHECK(TsStringCreateByConcatenating(t_left, t_right, t_joined));
         benchmark::DoNotOptimize(t_joined);
         TsValueRelease(t_joined);
     }
@@ -111,7 +112,7 @@ static void BM_NameCreateAndLookup(benchmark::State &state)
     {
         std::vector<TsNameRef> t_names(k_count);
         for (int i = 0; i < k_count; i++)
-            TsNameCreateWithCString(t_texts[i].c_str(), t_names[i]);
+            BENCH_CHECK(TsNameCreateWithCString(t_texts[i].c_str(), t_names[i]));
         int t_found = 0;
         for (int i = 0; i < k_count; i++)
             t_found += TsNameLookupWithCString(t_upper[i].c_str(), kTsUnicodeCompareOptionCaseless) != nullptr;
@@ -126,11 +127,11 @@ BENCHMARK(BM_NameCreateAndLookup)->Unit(benchmark::kMillisecond)->Iterations(2);
 static void BM_NameCreateExisting(benchmark::State &state)
 {
     TsNameRef t_name;
-    TsNameCreateWithCString("mouseUp", t_name);
+    BENCH_CHECK(TsNameCreateWithCString("mouseUp", t_name));
     for (auto _ : state)
     {
         TsNameRef t_again;
-        TsNameCreateWithCString("mouseUp", t_again);
+        BENCH_CHECK(TsNameCreateWithCString("mouseUp", t_again));
         benchmark::DoNotOptimize(t_again);
         TsValueRelease(t_again);
     }

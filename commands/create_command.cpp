@@ -33,9 +33,8 @@ enum TsCreateFlags : uint8_t
     kTsCreateFlagScriptOnly = 8,
 };
 
-// The kinds of object create makes: a chunk word with one of these codes.
-// A menu is a button in the menu bar group.
-constexpr uint32_t kTsCreateTypeMenu = kChunkTermMenu;
+// The kinds of object create makes: a chunk word with one of these codes
+// (kTsCreateTypeMenu for a menu).
 
 bool TsCreateIsObjectType(uint16_t p_code)
 {

@@ -10,6 +10,7 @@
 #include "exec/exec_files.h"
 #include "exec/exec_legacy.h"
 #include "exec/exec_network.h"
+#include "exec/exec_printing.h"
 #include "exec/exec_security.h"
 #include "exec/exec_strings.h"
 #include "functions/chunk.h"
@@ -208,8 +209,7 @@ public:
         ctxt.SetTheResultToEmpty();
         if (m_kind == kTsStreamPrinting)
         {
-            // The Printing module is not built: opening printing does
-            // nothing yet.
+            execprinting(ctxt);
             return;
         }
 
@@ -256,6 +256,26 @@ public:
     }
 
 private:
+    // Open printing: with a dialog, to a destination, or on the printer.
+    void execprinting(TsExecContext &ctxt)
+    {
+        if (m_destination == nullptr)
+        {
+            if (m_dialog)
+                TsPrintingExecOpenPrintingWithDialog(ctxt, m_sheet);
+            else
+                TsPrintingExecOpenPrinting(ctxt);
+            return;
+        }
+        TsAutoStringRef t_file;
+        if (!ctxt.EvalExprAsStringRef(m_name, kTsExecErrorEncryptOperand, t_file.Out()))
+            return;
+        TsAutoValueRef<__TsArray> t_options; // none without "with options"
+        if (m_options != nullptr && !ctxt.EvalExprAsArrayRef(m_options, kTsExecErrorOpenOptions, t_options.Out()))
+            return;
+        TsPrintingExecOpenPrintingToDestination(ctxt, TsNameGetString(m_destination), t_file, t_options);
+    }
+
     // A word of no stream kind: the rest is a go statement (open stack ...).
     Parse_status parsego(TsScriptPoint &sp)
     {
@@ -440,7 +460,7 @@ public:
         switch (m_kind)
         {
         case kTsStreamPrinting:
-            // The Printing module is not built: nothing is open to close.
+            TsPrintingExecClosePrinting(ctxt);
             return;
         case kTsStreamStack:
             execstack(ctxt);

@@ -9,6 +9,7 @@
 #include "commands/command_parse.h"
 
 #include "exec/engine.h"
+#include "exec/exec_printing.h"
 #include "exec/exec_scripting.h"
 #include "functions/chunk.h"
 #include "interface/exec_interface_objects.h"
@@ -387,10 +388,11 @@ public:
 
     void exec_ctxt(TsExecContext &ctxt) override
     {
-        // No print job can be running: the printing form has nothing to
-        // cancel.
         if (m_id == nullptr)
+        {
+            TsPrintingExecCancelPrinting(ctxt);
             return;
+        }
         int32_t t_id = 0;
         if (!ctxt.EvalExprAsInt(m_id, kTsExecErrorCancelId, t_id))
             return;

@@ -144,6 +144,7 @@ static void TsEngineNumberFormatFormat(TsExecContext &ctxt, const void *p_record
 
 static void TsEngineNumberFormatFree(TsExecContext &ctxt, void *p_record)
 {
+    // Nothing to free: the record holds plain values.
 }
 
 const TsExecCustomTypeInfo kTsEngineNumberFormatTypeInfo = {

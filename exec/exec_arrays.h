@@ -90,27 +90,27 @@ struct TsMatrix
 
 // A new TsMatrix of [p_rows] by [p_columns] zeros; false when it cannot be
 // made. TsMatrixDelete frees one (null is ignored).
-bool TsMatrixCreate(uindex_t p_rows, uindex_t p_columns, int32_t p_row_offset, int32_t p_column_offset, TsMatrix *&r_matrix);
+[[nodiscard]] bool TsMatrixCreate(uindex_t p_rows, uindex_t p_columns, int32_t p_row_offset, int32_t p_column_offset, TsMatrix *&r_matrix);
 void TsMatrixDelete(TsMatrix *p_matrix);
 
 // The parts of [p_key] between commas, each read as a number and taken as
 // an integer, into a new block of the memory helpers; false when a part is
 // empty or not a number (or memory fails).
-bool TsArraysSplitIndexes(TsExecContext &ctxt, TsNameRef p_key, int32_t *&r_indexes, uindex_t &r_count);
+[[nodiscard]] bool TsArraysSplitIndexes(TsExecContext &ctxt, TsNameRef p_key, int32_t *&r_indexes, uindex_t &r_count);
 // The extents of [p_array] as a new block of [r_count] pairs; true with a
 // count of 0 when it has none, false only when memory fails.
-bool TsArraysCopyExtents(TsExecContext &ctxt, TsArrayRef p_array, TsArraysExtent *&r_extents, uindex_t &r_count);
+[[nodiscard]] bool TsArraysCopyExtents(TsExecContext &ctxt, TsArrayRef p_array, TsArraysExtent *&r_extents, uindex_t &r_count);
 // The same as a list of "minimum,maximum" lines.
-bool TsArraysCopyExtents(TsExecContext &ctxt, TsArrayRef p_array, TsStringRef &r_list);
+[[nodiscard]] bool TsArraysCopyExtents(TsExecContext &ctxt, TsArrayRef p_array, TsStringRef &r_list);
 // [p_array] as a matrix of its elements converted to numbers; false when it
 // is no matrix or an element does not convert.
-bool TsArraysCopyMatrix(TsExecContext &ctxt, TsArrayRef p_array, TsMatrix *&r_matrix);
+[[nodiscard]] bool TsArraysCopyMatrix(TsExecContext &ctxt, TsArrayRef p_array, TsMatrix *&r_matrix);
 // A new array holding [p_matrix]'s elements as numbers under "row,column".
-bool TsArraysCreateWithMatrix(TsMatrix *p_matrix, TsArrayRef &r_array);
+[[nodiscard]] bool TsArraysCreateWithMatrix(TsMatrix *p_matrix, TsArrayRef &r_array);
 // [p_left] times [p_right]; false when the sizes or offsets disagree.
 bool TsMatrixMultiply(const TsMatrix *p_left, const TsMatrix *p_right, TsMatrix *&r_product);
 // The transposed copy of [p_array]; false when it has no matrix shape.
-bool TsArraysCopyTransposed(TsExecContext &ctxt, TsArrayRef p_array, TsArrayRef &r_transposed);
+[[nodiscard]] bool TsArraysCopyTransposed(TsExecContext &ctxt, TsArrayRef p_array, TsArrayRef &r_transposed);
 
 // [SECTION] Array encoding
 // An encoded array is one kind byte and a body: 5 the legacy nested array

@@ -62,7 +62,7 @@ bool TsStringsMarkTextChunkByOrdinal(TsExecContext &ctxt, TsTextChunkLevel p_lev
 // that the mark then owns (its [changed] count is no longer 0: whoever
 // holds the mark releases the text); later ones edit that copy in place.
 // False, with the mark unchanged, when the padded text cannot be made.
-bool TsStringsAddChunks(TsExecContext &ctxt, TsTextChunkLevel p_level, uindex_t p_count, TsMarkedText &x_mark);
+[[nodiscard]] bool TsStringsAddChunks(TsExecContext &ctxt, TsTextChunkLevel p_level, uindex_t p_count, TsMarkedText &x_mark);
 
 // The number of chunks of the level in the marked range.
 uindex_t TsStringsCountChunksInRange(TsExecContext &ctxt, TsTextChunkLevel p_level, const TsMarkedText &p_mark);

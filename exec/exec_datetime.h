@@ -30,11 +30,11 @@ void TsDateTimeGetLocalNow(TsDateTime &r_record);
 
 // The modifier [p_form] of the date properties: 1 short, 2 abbreviated, 3
 // long, 4 internet; 1000 added for english and 2000 for system.
-bool TsD_date(TsExecContext &ctxt, int32_t p_form, TsStringRef &r_string);
-bool TsD_time(TsExecContext &ctxt, int32_t p_form, TsStringRef &r_string);
-bool TsD_monthnames(TsExecContext &ctxt, int32_t p_form, TsStringRef &r_string);
-bool TsD_weekdaynames(TsExecContext &ctxt, int32_t p_form, TsStringRef &r_string);
-bool TsD_dateformat(TsExecContext &ctxt, int32_t p_form, TsStringRef &r_string);
+[[nodiscard]] bool TsD_date(TsExecContext &ctxt, int32_t p_form, TsStringRef &r_string);
+[[nodiscard]] bool TsD_time(TsExecContext &ctxt, int32_t p_form, TsStringRef &r_string);
+[[nodiscard]] bool TsD_monthnames(TsExecContext &ctxt, int32_t p_form, TsStringRef &r_string);
+[[nodiscard]] bool TsD_weekdaynames(TsExecContext &ctxt, int32_t p_form, TsStringRef &r_string);
+[[nodiscard]] bool TsD_dateformat(TsExecContext &ctxt, int32_t p_form, TsStringRef &r_string);
 
 // The properties; a failure sets the status to error.
 void TsDateTimeGetDate(TsExecContext &ctxt, int32_t p_form, TsStringRef &r_string);
@@ -97,12 +97,12 @@ bool TsD_decompose_convert_format(int32_t p_form, TsExecContext &ctxt, const TsD
                                   const char *&r_format);
 // [p_value] read in [p_form] (and [p_form2] after it, when not 0) as a
 // universal record; false when it is no date in that form.
-bool TsD_convert_to_datetime(TsExecContext &ctxt, TsValueRef p_value, int32_t p_form, int32_t p_form2,
+[[nodiscard]] bool TsD_convert_to_datetime(TsExecContext &ctxt, TsValueRef p_value, int32_t p_form, int32_t p_form2,
                              TsDateTime &r_record);
 // The universal [p_record] written in [p_form] (and [p_form2]).
-bool TsD_convert_from_datetime(TsExecContext &ctxt, const TsDateTime &p_record, int32_t p_form, int32_t p_form2,
+[[nodiscard]] bool TsD_convert_from_datetime(TsExecContext &ctxt, const TsDateTime &p_record, int32_t p_form, int32_t p_form2,
                                TsValueRef &r_value);
-bool TsD_convert(TsExecContext &ctxt, TsValueRef p_value, int32_t p_from, int32_t p_from2, int32_t p_to,
+[[nodiscard]] bool TsD_convert(TsExecContext &ctxt, TsValueRef p_value, int32_t p_from, int32_t p_from2, int32_t p_to,
                  int32_t p_to2, TsStringRef &r_converted);
 
 // The convert command: on success the result becomes empty; on failure the
@@ -116,6 +116,6 @@ void TsDateTimeEvalIsADate(TsExecContext &ctxt, TsValueRef p_value, bool &r_resu
 void TsDateTimeEvalIsNotADate(TsExecContext &ctxt, TsValueRef p_value, bool &r_result);
 // The seconds of the date and time [p_value] in any form convert reads
 // without a form; false when it is none.
-bool TsDateTimeConvertToSeconds(TsExecContext &ctxt, TsValueRef p_value, double &r_seconds);
+[[nodiscard]] bool TsDateTimeConvertToSeconds(TsExecContext &ctxt, TsValueRef p_value, double &r_seconds);
 
 #endif

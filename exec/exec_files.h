@@ -122,7 +122,7 @@ void TsFilesExecCloseProcess(TsExecContext &ctxt, TsNameRef p_name);
 // Writes [p_text] in [p_unit] with [p_encoding]: text units as encoded
 // text, numeric units as comma-separated numbers (kTsExecErrorWriteNotNumber for a piece that is
 // no number).
-IO_stat TsFilesExecWriteToStream(TsExecContext &ctxt, TsSystemFileHandle *p_handle, TsStringRef p_text, int p_unit, uint32_t p_encoding);
+[[nodiscard]] IO_stat TsFilesExecWriteToStream(TsExecContext &ctxt, TsSystemFileHandle *p_handle, TsStringRef p_text, int p_unit, uint32_t p_encoding);
 void TsFilesExecWriteToFileOrDriver(TsExecContext &ctxt, TsNameRef p_name, TsStringRef p_text, int p_unit);
 // A negative [p_offset] counts from the end.
 void TsFilesExecWriteToFileOrDriverAt(TsExecContext &ctxt, TsNameRef p_name, TsStringRef p_text, int p_unit, int64_t p_offset);
@@ -163,7 +163,7 @@ void TsFilesEvalAliasReference(TsExecContext &ctxt, TsStringRef p_path, TsString
 void TsFilesEvalShell(TsExecContext &ctxt, TsStringRef p_command, TsStringRef &r_output);
 void TsFilesExecLaunchDocument(TsExecContext &ctxt, TsStringRef p_path);
 // Percent-encodes a URL for launching; "file:" URLs stay as they are.
-bool TsFilesEncodeUrl(TsStringRef p_url, TsStringRef &r_encoded);
+[[nodiscard]] bool TsFilesEncodeUrl(TsStringRef p_url, TsStringRef &r_encoded);
 void TsFilesExecLaunchUrl(TsExecContext &ctxt, TsStringRef p_url);
 void TsFilesExecLaunchApp(TsExecContext &ctxt, TsNameRef p_application, TsStringRef p_document);
 void TsFilesExecRename(TsExecContext &ctxt, TsStringRef p_old_path, TsStringRef p_new_path);

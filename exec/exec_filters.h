@@ -15,36 +15,36 @@
 
 // Standard alphabet with "=" padding, a line feed after every 72 output
 // characters (after the last line too when it is full).
-bool TsFiltersBase64Encode(TsDataRef p_data, TsStringRef &r_string);
+[[nodiscard]] bool TsFiltersBase64Encode(TsDataRef p_data, TsStringRef &r_string);
 // Skips every character outside the alphabet; "=", NUL or the end of the
 // text ends the data after completing the group being read.
-bool TsFiltersBase64Decode(TsStringRef p_string, TsDataRef &r_data);
+[[nodiscard]] bool TsFiltersBase64Decode(TsStringRef p_string, TsDataRef &r_data);
 
 // gzip data: a fixed 10-byte header, the raw deflate stream at zlib's
 // default level, the CRC-32 and the length of [p_source] (little-endian).
-bool TsFiltersCompress(TsDataRef p_source, TsDataRef &r_result);
+[[nodiscard]] bool TsFiltersCompress(TsDataRef p_source, TsDataRef &r_result);
 // True when [p_source] starts like gzip data: at least ten bytes, the magic,
 // the deflate method and no unknown flags.
 bool TsFiltersDecompressCheckHeader(TsDataRef p_source);
 // The inflated bytes of gzip data; false when the header fails, an optional
 // header field runs past the data, the stream is damaged or cut short, or
 // the result differs from the trailer's length or CRC-32.
-bool TsFiltersDecompress(TsDataRef p_source, TsDataRef &r_result);
+[[nodiscard]] bool TsFiltersDecompress(TsDataRef p_source, TsDataRef &r_result);
 
 // Every byte through the 256-byte translation table of its direction.
-bool TsFiltersIsoToMac(TsDataRef p_source, TsDataRef &r_result);
-bool TsFiltersMacToIso(TsDataRef p_source, TsDataRef &r_result);
+[[nodiscard]] bool TsFiltersIsoToMac(TsDataRef p_source, TsDataRef &r_result);
+[[nodiscard]] bool TsFiltersMacToIso(TsDataRef p_source, TsDataRef &r_result);
 const byte_t *TsFiltersGetIsoToMacTable();
 const byte_t *TsFiltersGetMacToIsoTable();
 
 // Letters, digits and "*-._" as themselves, space as "+", line feed as
 // "%0D%0A", every other byte as "%" and two upper-case hex digits; the bytes
 // are the text's UTF-8 when [p_use_utf8], else its native characters.
-bool TsFiltersUrlEncode(TsStringRef p_string, bool p_use_utf8, TsStringRef &r_result);
+[[nodiscard]] bool TsFiltersUrlEncode(TsStringRef p_string, bool p_use_utf8, TsStringRef &r_result);
 // "+" as space, "%" and two hex digits as their byte (an encoded carriage
 // return dropped), a carriage return with or without a following line feed
 // as one line feed; the result is UTF-8 text when [p_use_utf8].
-bool TsFiltersUrlDecode(TsStringRef p_string, bool p_use_utf8, TsStringRef &r_result);
+[[nodiscard]] bool TsFiltersUrlDecode(TsStringRef p_string, bool p_use_utf8, TsStringRef &r_result);
 
 // [SECTION] Binary templates
 

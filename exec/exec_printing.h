@@ -1,5 +1,6 @@
-// The exec-layer Printing module: so far the global printing properties,
-// read from and written to the current printer's settings.
+// The exec-layer Printing module: the global printing properties, read
+// from and written to the current printer's settings, and the print job's
+// open, close and cancel.
 
 #ifndef TS_EXEC_PRINTING_H
 #define TS_EXEC_PRINTING_H
@@ -97,5 +98,22 @@ void TsPrintingSetPrintFontTable(TsExecContext &ctxt, TsStringRef p_value);
 // The screen's printers, one a line (none without a printing service);
 // kTsExecErrorSecurePrinter when secure mode bars printing.
 void TsPrintingGetPrinterNames(TsExecContext &ctxt, TsStringRef &r_value);
+
+// Opens (or nests) the job on the current printer; the result becomes its
+// outcome ("printing failed" without a printing service). 684 when secure
+// mode bars printing.
+void TsPrintingExecOpenPrinting(TsExecContext &ctxt);
+// Runs the printer dialog, then opens the job as TsPrintingExecOpenPrinting.
+// No printer dialog can open here: the result becomes "Cancel" and no job
+// opens.
+void TsPrintingExecOpenPrintingWithDialog(TsExecContext &ctxt, bool p_as_sheet);
+// Opens the job on a printer made for [p_destination] writing [p_filename]
+// with [p_options]. No destination printer can be made here: 709.
+void TsPrintingExecOpenPrintingToDestination(TsExecContext &ctxt, TsStringRef p_destination, TsStringRef p_filename,
+                                             TsArrayRef p_options);
+// Close and cancel printing: with a job open, the result becomes its
+// outcome; with none, nothing happens.
+void TsPrintingExecClosePrinting(TsExecContext &ctxt);
+void TsPrintingExecCancelPrinting(TsExecContext &ctxt);
 
 #endif

@@ -136,8 +136,8 @@ void TsStringsEvalMerge(TsExecContext &ctxt, TsStringRef p_string, TsStringRef &
 // The pieces of [p_string] between exact occurrences of [p_separator];
 // n separators give n + 1 pieces. The caller frees the list with
 // TsStringsFreeList. False on allocation failure.
-bool TsStringsSplit(TsStringRef p_string, TsStringRef p_separator, TsStringRef *&r_pieces, uindex_t &r_count);
-bool TsStringsSplit(TsStringRef p_string, codepoint_t p_separator, TsStringRef *&r_pieces, uindex_t &r_count);
+[[nodiscard]] bool TsStringsSplit(TsStringRef p_string, TsStringRef p_separator, TsStringRef *&r_pieces, uindex_t &r_count);
+[[nodiscard]] bool TsStringsSplit(TsStringRef p_string, codepoint_t p_separator, TsStringRef *&r_pieces, uindex_t &r_count);
 void TsStringsFreeList(TsStringRef *p_list, uindex_t p_count);
 
 // [SECTION] Filter and sort
@@ -236,7 +236,7 @@ void TsStringsSortAddItem(TsExecContext &ctxt, TsSortnode *x_nodes, uindex_t &x_
                           TsValueRef p_item, TsExpression *p_by);
 // Sorts [p_count] nodes stably in [p_direction] by [p_type]; false when the
 // work space cannot be had.
-bool TsStringsSort(TsSortnode *x_nodes, uindex_t p_count, Sort_type p_direction, Sort_type p_type,
+[[nodiscard]] bool TsStringsSort(TsSortnode *x_nodes, uindex_t p_count, Sort_type p_direction, Sort_type p_type,
                    TsStringOptions p_options);
 // A number key and the place of its item, what a sort by numbers moves.
 struct TsSortNumberKey
@@ -247,15 +247,15 @@ struct TsSortNumberKey
 // Sorts [p_count] number keys stably in [p_direction], in the order
 // TsStringsSort gives nodes with those number keys; false when the work
 // space cannot be had.
-bool TsStringsSortNumberKeys(TsSortNumberKey *x_keys, uindex_t p_count, Sort_type p_direction);
+[[nodiscard]] bool TsStringsSortNumberKeys(TsSortNumberKey *x_keys, uindex_t p_count, Sort_type p_direction);
 // Sorts [p_count] records ascending, each a 32-bit whole-number key in the
 // top half and its item's place below (places distinct and rising in the
 // items' order): the stable ascending order of the keys. False when the work
 // space cannot be had.
-bool TsStringsSortWholeKeys(uint64_t *x_records, uindex_t p_count);
+[[nodiscard]] bool TsStringsSortWholeKeys(uint64_t *x_records, uindex_t p_count);
 // Sorts [p_count] 32-bit whole-number keys ascending. False when the work
 // space cannot be had.
-bool TsStringsSortWholeNumbers(uint32_t *x_keys, uindex_t p_count);
+[[nodiscard]] bool TsStringsSortWholeNumbers(uint32_t *x_keys, uindex_t p_count);
 // [p_items] in the order of their keys, as new references in a new list
 // (free it with TsStringsFreeList).
 void TsStringsExecSort(TsExecContext &ctxt, Sort_type p_direction, Sort_type p_type, TsStringRef *p_items,

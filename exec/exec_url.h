@@ -59,11 +59,11 @@ TsNameRef TsU_charsettolanguage(uint8_t p_charset);
 // The character-set code of a language (caseless); 0 when unknown.
 uint8_t TsU_languagetocharset(TsStringRef p_language);
 // Multibyte text of [p_charset] to and from UTF-16 in host order.
-bool TsU_multibytetounicode(TsDataRef p_input, uint8_t p_charset, TsDataRef &r_output);
-bool TsU_unicodetomultibyte(TsDataRef p_input, uint8_t p_charset, TsDataRef &r_output);
+[[nodiscard]] bool TsU_multibytetounicode(TsDataRef p_input, uint8_t p_charset, TsDataRef &r_output);
+[[nodiscard]] bool TsU_unicodetomultibyte(TsDataRef p_input, uint8_t p_charset, TsDataRef &r_output);
 
-bool TsU_base64encode(TsDataRef p_data, TsStringRef &r_string);
-bool TsU_base64decode(TsStringRef p_string, TsDataRef &r_data);
-bool TsU_random_bytes(uindex_t p_count, TsDataRef &r_data);
+[[nodiscard]] bool TsU_base64encode(TsDataRef p_data, TsStringRef &r_string);
+[[nodiscard]] bool TsU_base64decode(TsStringRef p_string, TsDataRef &r_data);
+[[nodiscard]] bool TsU_random_bytes(uindex_t p_count, TsDataRef &r_data);
 
 #endif

@@ -220,8 +220,10 @@ static uint32_t TsFilesReadCodeUnit(TsExecContext &ctxt, TsFilesStream &x_stream
             // sequence and is read again as the next character.
             if (t_next < 0x80 || t_next >= 0xC0)
             {
-                TsS_putback(char(t_next), x_stream.handle);
                 x_buffer += char16_t(0xFFFD);
+                // A stream that cannot take the byte back keeps it here.
+                if (TsS_putback(char(t_next), x_stream.handle) != IO_NORMAL)
+                    x_buffer += t_next < 0x80 ? char16_t(t_next) : char16_t(0xFFFD);
                 return uint32_t(x_buffer.size() - t_before);
             }
             t_codepoint = (t_codepoint << 6) | (t_next & 0x3F);
@@ -291,7 +293,7 @@ static void TsFilesGiveBack(TsFilesStream &x_stream, int64_t p_position)
     int64_t t_now = x_stream.ahead->Tell();
     if (t_now < p_position || t_now - p_position > UINT32_MAX ||
         !x_stream.ahead->UnreadReadAhead(uint32_t(t_now - p_position)))
-        TsS_seek_set(x_stream.ahead, p_position);
+        (void)TsS_seek_set(x_stream.ahead, p_position); // a file read up to here can seek back to it
 }
 
 // Appends to [x_buffer] the run of bytes at the head of a file's read-ahead
@@ -464,9 +466,8 @@ static IO_stat TsFilesReadTextUntil(TsExecContext &ctxt, TsFilesStream &x_stream
                     t_buffer.back() = u'\n';
                 else if (!t_next.empty() && t_before >= 0)
                     TsFilesGiveBack(x_stream, t_before);
-                else if (!t_next.empty() && (x_stream.encoding == kTsFileEncodingTypeNative || x_stream.encoding == kTsFileEncodingTypeUTF8) && t_next[0] < 0x80)
-                    TsS_putback(char(t_next[0]), x_stream.handle);
-                else if (!t_next.empty())
+                else if (!t_next.empty() && !((x_stream.encoding == kTsFileEncodingTypeNative || x_stream.encoding == kTsFileEncodingTypeUTF8) && t_next[0] < 0x80 &&
+                                              TsS_putback(char(t_next[0]), x_stream.handle) == IO_NORMAL))
                     t_buffer += t_next; // a stream that cannot take it back keeps it here
             }
         }
@@ -718,7 +719,7 @@ void TsFilesPerformRead(TsExecContext &ctxt, const TsFilesReadRequest &p_request
         else if (p_request.position == kTsFilesReadAtEnd)
             t_seek = TsS_seek_end(t_stream.handle, p_request.offset);
         else
-            TsS_sync(t_stream.handle);
+            (void)TsS_sync(t_stream.handle); // a file that cannot seek (a pipe) reads on from where it is
         if (t_seek != IO_NORMAL)
         {
             ctxt.SetTheResultToStaticCString("error seeking in file");

@@ -358,8 +358,9 @@ static void TsFilesWriteToFile(TsExecContext &ctxt, TsNameRef p_name, TsStringRe
     // Line feed is the native line ending of Linux text files: text goes out
     // as the script holds it.
     IO_stat t_status = TsFilesExecWriteToStream(ctxt, t_handle, p_text, p_unit, t_encoding);
-    if (t_status == IO_NORMAL)
-        t_handle->Flush();
+    // A write that the flush cannot take to the file did not happen.
+    if (t_status == IO_NORMAL && !t_handle->Flush())
+        t_status = IO_ERROR;
     if (ctxt.HasError())
         return;
     if (t_status != IO_NORMAL)

@@ -104,6 +104,7 @@ void TsLegacyGetStackFiles(TsExecContext &ctxt, TsStringRef &r_value)
 
 void TsLegacySetStackFiles(TsExecContext &ctxt, TsStringRef p_value)
 {
+    // Ignored: the property keeps its fixed value.
 }
 
 void TsLegacyGetMenuBar(TsExecContext &ctxt, TsStringRef &r_value)
@@ -114,6 +115,7 @@ void TsLegacyGetMenuBar(TsExecContext &ctxt, TsStringRef &r_value)
 
 void TsLegacySetMenuBar(TsExecContext &ctxt, TsStringRef p_value)
 {
+    // Ignored: the property keeps its fixed value.
 }
 
 void TsLegacyGetEditMenus(TsExecContext &ctxt, bool &r_value)
@@ -123,6 +125,7 @@ void TsLegacyGetEditMenus(TsExecContext &ctxt, bool &r_value)
 
 void TsLegacySetEditMenus(TsExecContext &ctxt, bool p_value)
 {
+    // Ignored: the property keeps its fixed value.
 }
 
 void TsLegacyGetTextAlign(TsExecContext &ctxt, TsValueRef &r_value)
@@ -132,6 +135,7 @@ void TsLegacyGetTextAlign(TsExecContext &ctxt, TsValueRef &r_value)
 
 void TsLegacySetTextAlign(TsExecContext &ctxt, TsValueRef p_value)
 {
+    // Ignored: the property keeps its fixed value.
 }
 
 void TsLegacyGetTextFont(TsExecContext &ctxt, TsValueRef &r_value)
@@ -141,6 +145,7 @@ void TsLegacyGetTextFont(TsExecContext &ctxt, TsValueRef &r_value)
 
 void TsLegacySetTextFont(TsExecContext &ctxt, TsValueRef p_value)
 {
+    // Ignored: the property keeps its fixed value.
 }
 
 void TsLegacyGetTextHeight(TsExecContext &ctxt, TsValueRef &r_value)
@@ -150,6 +155,7 @@ void TsLegacyGetTextHeight(TsExecContext &ctxt, TsValueRef &r_value)
 
 void TsLegacySetTextHeight(TsExecContext &ctxt, TsValueRef p_value)
 {
+    // Ignored: the property keeps its fixed value.
 }
 
 void TsLegacyGetTextSize(TsExecContext &ctxt, TsValueRef &r_value)
@@ -159,6 +165,7 @@ void TsLegacyGetTextSize(TsExecContext &ctxt, TsValueRef &r_value)
 
 void TsLegacySetTextSize(TsExecContext &ctxt, TsValueRef p_value)
 {
+    // Ignored: the property keeps its fixed value.
 }
 
 void TsLegacyGetTextStyle(TsExecContext &ctxt, TsValueRef &r_value)
@@ -168,6 +175,7 @@ void TsLegacyGetTextStyle(TsExecContext &ctxt, TsValueRef &r_value)
 
 void TsLegacySetTextStyle(TsExecContext &ctxt, TsValueRef p_value)
 {
+    // Ignored: the property keeps its fixed value.
 }
 
 void TsLegacyGetBufferMode(TsExecContext &ctxt, TsStringRef &r_value)
@@ -177,6 +185,7 @@ void TsLegacyGetBufferMode(TsExecContext &ctxt, TsStringRef &r_value)
 
 void TsLegacySetBufferMode(TsExecContext &ctxt, TsStringRef p_value)
 {
+    // Ignored: the property keeps its fixed value.
 }
 
 void TsLegacyGetMultiEffect(TsExecContext &ctxt, bool &r_value)
@@ -186,6 +195,7 @@ void TsLegacyGetMultiEffect(TsExecContext &ctxt, bool &r_value)
 
 void TsLegacySetMultiEffect(TsExecContext &ctxt, bool p_value)
 {
+    // Ignored: the property keeps its fixed value.
 }
 
 void TsLegacyGetColormap(TsExecContext &ctxt, TsStringRef &r_value)
@@ -195,6 +205,7 @@ void TsLegacyGetColormap(TsExecContext &ctxt, TsStringRef &r_value)
 
 void TsLegacySetColormap(TsExecContext &ctxt, TsStringRef p_value)
 {
+    // Ignored: the property keeps its fixed value.
 }
 
 void TsLegacyGetUserModify(TsExecContext &ctxt, bool &r_value)

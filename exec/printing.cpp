@@ -1,8 +1,10 @@
-// The Printing module's global properties over the current printer, and
-// the text forms of page ranges and print outputs.
+// The Printing module's global properties over the current printer, the
+// text forms of page ranges and print outputs, and the print job.
 
 #include "exec/exec_printing.h"
 
+#include "objects/object.h"
+#include "objects/stack.h"
 #include "rendering/printer.h"
 #include "script/error_codes.h"
 #include "script/number_format.h"
@@ -260,7 +262,12 @@ void TsPrintingGetPrintDeviceSettings(TsExecContext &ctxt, TsDataRef &r_value)
 void TsPrintingSetPrintDeviceSettings(TsExecContext &ctxt, TsDataRef p_value)
 {
     TsStringRef t_message = nullptr;
-    TsPrinterGetCurrent()->SetDeviceSettings(p_value, t_message);
+    if (!TsPrinterGetCurrent()->SetDeviceSettings(p_value, t_message) && t_message == nullptr && p_value != nullptr &&
+        TsDataGetLength(p_value) != 0)
+    {
+        ctxt.SetExecStat(ES_ERROR); // refused, and its result text could not be made
+        return;
+    }
     TsPrintingSetResult(ctxt, t_message);
 }
 
@@ -272,7 +279,11 @@ void TsPrintingGetPrintDeviceName(TsExecContext &ctxt, TsStringRef &r_value)
 void TsPrintingSetPrintDeviceName(TsExecContext &ctxt, TsStringRef p_value)
 {
     TsStringRef t_message = nullptr;
-    TsPrinterGetCurrent()->SetDeviceName(p_value, t_message);
+    if (!TsPrinterGetCurrent()->SetDeviceName(p_value, t_message))
+    {
+        ctxt.SetExecStat(ES_ERROR);
+        return;
+    }
     TsPrintingSetResult(ctxt, t_message);
 }
 
@@ -504,4 +515,69 @@ void TsPrintingGetPrintScale(TsExecContext &ctxt, double &r_value)
 void TsPrintingSetPrintScale(TsExecContext &ctxt, double p_value)
 {
     TsPrinterGetCurrent()->layout_scale = p_value;
+}
+
+// [SECTION] The print job
+
+// Puts the job's outcome [p_result] (null: none) into the result.
+static void TsPrintingSetJobResult(TsExecContext &ctxt, const char *p_result)
+{
+    if (p_result == nullptr)
+        ctxt.SetTheResultToEmpty();
+    else
+        ctxt.SetTheResultToStaticCString(p_result);
+}
+
+// The printing check: false, with 684 reported, when secure mode bars it.
+static bool TsPrintingCheck(TsExecContext &ctxt)
+{
+    if (TsSecureModeCheckPrinter(ctxt.GetLine(), ctxt.GetColumn()))
+        return true;
+    ctxt.SetExecStat(ES_ERROR);
+    return false;
+}
+
+void TsPrintingExecOpenPrinting(TsExecContext &ctxt)
+{
+    if (!TsPrintingCheck(ctxt))
+        return;
+    // The job is named by the printTitle, else the default stack's title,
+    // else its name.
+    TsStringRef t_name = nullptr;
+    if (Tsdefaultstackptr != nullptr && Tsdefaultstackptr->gettype() == kTsObjectTypeStack)
+    {
+        t_name = static_cast<TsStack *>(Tsdefaultstackptr)->gettitle();
+        if (t_name == nullptr || TsStringGetLength(t_name) == 0)
+            t_name = TsNameGetString(Tsdefaultstackptr->getname());
+    }
+    TsPrintingSetJobResult(ctxt, TsPrinterGetCurrent()->Open(false, t_name));
+}
+
+void TsPrintingExecOpenPrintingWithDialog(TsExecContext &ctxt, bool p_as_sheet)
+{
+    // The printer dialog answers why it did not run, a message that is not
+    // empty: the job is taken as not confirmed.
+    ctxt.SetTheResultToStaticCString("Cancel");
+}
+
+void TsPrintingExecOpenPrintingToDestination(TsExecContext &ctxt, TsStringRef p_destination, TsStringRef p_filename,
+                                             TsArrayRef p_options)
+{
+    // Destination printers come from a printer plug-in this engine does not
+    // load.
+    ctxt.LegacyThrow(kTsExecErrorOpenPrintingDestination);
+}
+
+void TsPrintingExecClosePrinting(TsExecContext &ctxt)
+{
+    TsPrinter *t_printer = TsPrinterGetCurrent();
+    if (t_printer->IsJobOpen())
+        TsPrintingSetJobResult(ctxt, t_printer->Close());
+}
+
+void TsPrintingExecCancelPrinting(TsExecContext &ctxt)
+{
+    TsPrinter *t_printer = TsPrinterGetCurrent();
+    if (t_printer->IsJobOpen())
+        TsPrintingSetJobResult(ctxt, t_printer->Cancel());
 }

@@ -15,6 +15,7 @@ void TsServerGetErrorMode(TsExecContext &ctxt, int32_t &r_value)
 
 void TsServerSetErrorMode(TsExecContext &ctxt, int32_t p_value)
 {
+    // Ignored: the desktop engine has no server settings.
 }
 
 void TsServerGetOutputTextEncoding(TsExecContext &ctxt, int32_t &r_value)
@@ -24,6 +25,7 @@ void TsServerGetOutputTextEncoding(TsExecContext &ctxt, int32_t &r_value)
 
 void TsServerSetOutputTextEncoding(TsExecContext &ctxt, int32_t p_value)
 {
+    // Ignored: the desktop engine has no server settings.
 }
 
 void TsServerGetOutputLineEnding(TsExecContext &ctxt, int32_t &r_value)
@@ -33,6 +35,7 @@ void TsServerGetOutputLineEnding(TsExecContext &ctxt, int32_t &r_value)
 
 void TsServerSetOutputLineEnding(TsExecContext &ctxt, int32_t p_value)
 {
+    // Ignored: the desktop engine has no server settings.
 }
 
 void TsServerGetSessionSavePath(TsExecContext &ctxt, TsStringRef &r_value)
@@ -42,6 +45,7 @@ void TsServerGetSessionSavePath(TsExecContext &ctxt, TsStringRef &r_value)
 
 void TsServerSetSessionSavePath(TsExecContext &ctxt, TsStringRef p_value)
 {
+    // Ignored: the desktop engine has no server settings.
 }
 
 void TsServerGetSessionLifetime(TsExecContext &ctxt, uint32_t &r_value)
@@ -51,6 +55,7 @@ void TsServerGetSessionLifetime(TsExecContext &ctxt, uint32_t &r_value)
 
 void TsServerSetSessionLifetime(TsExecContext &ctxt, uint32_t p_value)
 {
+    // Ignored: the desktop engine has no server settings.
 }
 
 void TsServerGetSessionCookieName(TsExecContext &ctxt, TsStringRef &r_value)
@@ -60,6 +65,7 @@ void TsServerGetSessionCookieName(TsExecContext &ctxt, TsStringRef &r_value)
 
 void TsServerSetSessionCookieName(TsExecContext &ctxt, TsStringRef p_value)
 {
+    // Ignored: the desktop engine has no server settings.
 }
 
 void TsServerGetSessionId(TsExecContext &ctxt, TsStringRef &r_value)
@@ -69,6 +75,7 @@ void TsServerGetSessionId(TsExecContext &ctxt, TsStringRef &r_value)
 
 void TsServerSetSessionId(TsExecContext &ctxt, TsStringRef p_value)
 {
+    // Ignored: the desktop engine has no server settings.
 }
 
 // [SECTION] Type descriptions

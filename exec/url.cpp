@@ -145,7 +145,7 @@ void TsU_puturl(TsExecContext &ctxt, TsStringRef p_url, TsValueRef p_value)
             ctxt.SetExecStat(ES_ERROR);
             return;
         }
-        TsS_savetextfile(t_path, t_text);
+        (void)TsS_savetextfile(t_path, t_text); // its failure reaches the result below
         TsScriptResultSetFromSystem();
         return;
     }
@@ -164,7 +164,7 @@ void TsU_puturl(TsExecContext &ctxt, TsStringRef p_url, TsValueRef p_value)
     }
     if (t_binary)
     {
-        TsS_savebinaryfile(t_path, t_data);
+        (void)TsS_savebinaryfile(t_path, t_data); // its failure reaches the result below
         TsScriptResultSetFromSystem();
     }
     else if (t_fork)

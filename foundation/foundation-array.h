@@ -86,13 +86,13 @@ private:
     TsArrayKey *m_keys;
 };
 
-bool TsArrayCreateMutable(TsArrayRef &r_array);
+[[nodiscard]] bool TsArrayCreateMutable(TsArrayRef &r_array);
 // An immutable copy; a mutable [p_array] hands its table to the copy.
-bool TsArrayCopy(TsArrayRef p_array, TsArrayRef &r_copy);
-bool TsArrayCopyAndRelease(TsArrayRef p_array, TsArrayRef &r_copy);
+[[nodiscard]] bool TsArrayCopy(TsArrayRef p_array, TsArrayRef &r_copy);
+[[nodiscard]] bool TsArrayCopyAndRelease(TsArrayRef p_array, TsArrayRef &r_copy);
 // A mutable copy sharing the contents of [p_array] until its first change.
-bool TsArrayMutableCopy(TsArrayRef p_array, TsArrayRef &r_copy);
-bool TsArrayMutableCopyAndRelease(TsArrayRef p_array, TsArrayRef &r_copy);
+[[nodiscard]] bool TsArrayMutableCopy(TsArrayRef p_array, TsArrayRef &r_copy);
+[[nodiscard]] bool TsArrayMutableCopyAndRelease(TsArrayRef p_array, TsArrayRef &r_copy);
 // The flag bit of a mutable array (bits 0-26 of a value's flags are its
 // type's own).
 constexpr uint32_t kTsArrayFlagMutable = 0x40;
@@ -115,21 +115,21 @@ bool TsArrayFetchValueOnKeyPath(TsArrayRef p_array, bool p_case_sensitive, const
 // The value under the one key [p_key], borrowed; null when absent.
 TsValueRef TsArrayFetchValueOnKey(TsArrayRef p_array, bool p_case_sensitive, TsArrayKey p_key);
 // Stores [p_value] (retained) under [p_key]; a present key keeps its own text.
-bool TsArrayStoreValue(TsArrayRef p_array, bool p_case_sensitive, TsNameRef p_key, TsValueRef p_value);
+[[nodiscard]] bool TsArrayStoreValue(TsArrayRef p_array, bool p_case_sensitive, TsNameRef p_key, TsValueRef p_value);
 // Stores along [p_path], creating or unsharing the nested arrays on the way.
-bool TsArrayStoreValueOnPath(TsArrayRef p_array, bool p_case_sensitive, const TsNameRef *p_path, uindex_t p_path_length, TsValueRef p_value);
-bool TsArrayStoreValueOnKeyPath(TsArrayRef p_array, bool p_case_sensitive, const TsArrayKey *p_path, uindex_t p_path_length,
+[[nodiscard]] bool TsArrayStoreValueOnPath(TsArrayRef p_array, bool p_case_sensitive, const TsNameRef *p_path, uindex_t p_path_length, TsValueRef p_value);
+[[nodiscard]] bool TsArrayStoreValueOnKeyPath(TsArrayRef p_array, bool p_case_sensitive, const TsArrayKey *p_path, uindex_t p_path_length,
                                 TsValueRef p_value);
 // TsArrayStoreValueOnKeyPath of a path of the one key [p_key].
-bool TsArrayStoreValueOnKey(TsArrayRef p_array, bool p_case_sensitive, TsArrayKey p_key, TsValueRef p_value);
+[[nodiscard]] bool TsArrayStoreValueOnKey(TsArrayRef p_array, bool p_case_sensitive, TsArrayKey p_key, TsValueRef p_value);
 // Removes [p_key]; true also when it is absent.
-bool TsArrayRemoveValue(TsArrayRef p_array, bool p_case_sensitive, TsNameRef p_key);
+[[nodiscard]] bool TsArrayRemoveValue(TsArrayRef p_array, bool p_case_sensitive, TsNameRef p_key);
 // Removes along [p_path]; true when a step is absent or not an array.
-bool TsArrayRemoveValueOnPath(TsArrayRef p_array, bool p_case_sensitive, const TsNameRef *p_path, uindex_t p_path_length);
-bool TsArrayRemoveValueOnKeyPath(TsArrayRef p_array, bool p_case_sensitive, const TsArrayKey *p_path, uindex_t p_path_length);
+[[nodiscard]] bool TsArrayRemoveValueOnPath(TsArrayRef p_array, bool p_case_sensitive, const TsNameRef *p_path, uindex_t p_path_length);
+[[nodiscard]] bool TsArrayRemoveValueOnKeyPath(TsArrayRef p_array, bool p_case_sensitive, const TsArrayKey *p_path, uindex_t p_path_length);
 // The element whose key is exactly the decimal text of [p_index].
 bool TsArrayFetchValueAtIndex(TsArrayRef p_array, index_t p_index, TsValueRef &r_value);
-bool TsArrayStoreValueAtIndex(TsArrayRef p_array, index_t p_index, TsValueRef p_value);
+[[nodiscard]] bool TsArrayStoreValueAtIndex(TsArrayRef p_array, index_t p_index, TsValueRef p_value);
 
 // Called for each element; returning false stops the walk.
 typedef bool (*TsArrayApplyCallback)(void *p_context, TsArrayRef p_array, TsNameRef p_key, TsValueRef p_value);
@@ -143,7 +143,7 @@ bool TsArrayIterate(TsArrayRef p_array, uintptr_t &x_position, TsNameRef &r_key,
 // True when the keys are exactly the integers 1 to the count (01 reads as 1).
 bool TsArrayIsSequence(TsArrayRef p_array);
 // The keys in slot order joined by [p_delimiter].
-bool TsArrayListKeys(TsArrayRef p_array, char_t p_delimiter, TsStringRef &r_list);
+[[nodiscard]] bool TsArrayListKeys(TsArrayRef p_array, char_t p_delimiter, TsStringRef &r_list);
 
 
 // [SECTION] Data values
@@ -151,19 +151,19 @@ bool TsArrayListKeys(TsArrayRef p_array, char_t p_delimiter, TsStringRef &r_list
 
 extern TsDataRef kTsEmptyData;
 
-bool TsDataCreateWithBytes(const byte_t *p_bytes, uindex_t p_count, TsDataRef &r_data);
+[[nodiscard]] bool TsDataCreateWithBytes(const byte_t *p_bytes, uindex_t p_count, TsDataRef &r_data);
 // Takes ownership of [p_bytes], a block of the memory helpers, on success.
-bool TsDataCreateWithBytesAndRelease(byte_t *p_bytes, uindex_t p_count, TsDataRef &r_data);
+[[nodiscard]] bool TsDataCreateWithBytesAndRelease(byte_t *p_bytes, uindex_t p_count, TsDataRef &r_data);
 // The native characters of [p_string] as bytes.
-bool TsDataConvertStringToData(TsStringRef p_string, TsDataRef &r_data);
+[[nodiscard]] bool TsDataConvertStringToData(TsStringRef p_string, TsDataRef &r_data);
 // A mutable value of [p_count] bytes (zero-filled).
-bool TsDataCreateMutable(uindex_t p_count, TsDataRef &r_data);
-bool TsDataCopy(TsDataRef p_data, TsDataRef &r_copy);
-bool TsDataCopyAndRelease(TsDataRef p_data, TsDataRef &r_copy);
-bool TsDataMutableCopy(TsDataRef p_data, TsDataRef &r_copy);
-bool TsDataMutableCopyAndRelease(TsDataRef p_data, TsDataRef &r_copy);
+[[nodiscard]] bool TsDataCreateMutable(uindex_t p_count, TsDataRef &r_data);
+[[nodiscard]] bool TsDataCopy(TsDataRef p_data, TsDataRef &r_copy);
+[[nodiscard]] bool TsDataCopyAndRelease(TsDataRef p_data, TsDataRef &r_copy);
+[[nodiscard]] bool TsDataMutableCopy(TsDataRef p_data, TsDataRef &r_copy);
+[[nodiscard]] bool TsDataMutableCopyAndRelease(TsDataRef p_data, TsDataRef &r_copy);
 // An immutable copy of the clamped [p_range].
-bool TsDataCopyRange(TsDataRef p_data, TsRange p_range, TsDataRef &r_copy);
+[[nodiscard]] bool TsDataCopyRange(TsDataRef p_data, TsRange p_range, TsDataRef &r_copy);
 bool TsDataIsMutable(TsDataRef p_data);
 bool TsDataIsEmpty(TsDataRef p_data);
 uindex_t TsDataGetLength(TsDataRef p_data);
@@ -174,13 +174,13 @@ byte_t TsDataGetByteAtIndex(TsDataRef p_data, uindex_t p_index);
 bool TsDataIsEqualTo(TsDataRef p_left, TsDataRef p_right);
 // memcmp over the shorter length, then the difference of the lengths.
 int32_t TsDataCompareTo(TsDataRef p_left, TsDataRef p_right);
-bool TsDataAppend(TsDataRef p_data, TsDataRef p_other);
-bool TsDataAppendBytes(TsDataRef p_data, const byte_t *p_bytes, uindex_t p_count);
-bool TsDataPrepend(TsDataRef p_data, TsDataRef p_other);
-bool TsDataPrependBytes(TsDataRef p_data, const byte_t *p_bytes, uindex_t p_count);
+[[nodiscard]] bool TsDataAppend(TsDataRef p_data, TsDataRef p_other);
+[[nodiscard]] bool TsDataAppendBytes(TsDataRef p_data, const byte_t *p_bytes, uindex_t p_count);
+[[nodiscard]] bool TsDataPrepend(TsDataRef p_data, TsDataRef p_other);
+[[nodiscard]] bool TsDataPrependBytes(TsDataRef p_data, const byte_t *p_bytes, uindex_t p_count);
 // Replaces the clamped [p_range] with the bytes of [p_other].
-bool TsDataReplace(TsDataRef p_data, TsRange p_range, TsDataRef p_other);
-bool TsDataReplaceBytes(TsDataRef p_data, TsRange p_range, const byte_t *p_bytes, uindex_t p_count);
+[[nodiscard]] bool TsDataReplace(TsDataRef p_data, TsRange p_range, TsDataRef p_other);
+[[nodiscard]] bool TsDataReplaceBytes(TsDataRef p_data, TsRange p_range, const byte_t *p_bytes, uindex_t p_count);
 
 
 // [SECTION] List builders and index sets
@@ -191,26 +191,26 @@ extern TsListRef kTsEmptyList;
 extern TsSetRef kTsEmptySet;
 
 // A new list whose delimiter is the one native character [p_delimiter].
-bool TsListCreateMutable(char_t p_delimiter, TsListRef &r_list);
+[[nodiscard]] bool TsListCreateMutable(char_t p_delimiter, TsListRef &r_list);
 // A new list that retains [p_delimiter].
-bool TsListCreateMutable(TsStringRef p_delimiter, TsListRef &r_list);
+[[nodiscard]] bool TsListCreateMutable(TsStringRef p_delimiter, TsListRef &r_list);
 // Appends the text of a boolean, name, string or list; other types fail.
-bool TsListAppend(TsListRef p_list, TsValueRef p_value);
-bool TsListAppendNativeChars(TsListRef p_list, const char_t *p_chars, uindex_t p_count);
+[[nodiscard]] bool TsListAppend(TsListRef p_list, TsValueRef p_value);
+[[nodiscard]] bool TsListAppendNativeChars(TsListRef p_list, const char_t *p_chars, uindex_t p_count);
 // A null [p_cstring] appends an empty item.
-bool TsListAppendCString(TsListRef p_list, const char *p_cstring);
-bool TsListAppendInteger(TsListRef p_list, int32_t p_value);
-bool TsListAppendUnsignedInteger(TsListRef p_list, uint32_t p_value);
+[[nodiscard]] bool TsListAppendCString(TsListRef p_list, const char *p_cstring);
+[[nodiscard]] bool TsListAppendInteger(TsListRef p_list, int32_t p_value);
+[[nodiscard]] bool TsListAppendUnsignedInteger(TsListRef p_list, uint32_t p_value);
 // Formats with the string formatter and appends the result as one item.
-bool TsListAppendFormat(TsListRef p_list, const char *p_format, ...);
-bool TsListAppendSubstring(TsListRef p_list, TsStringRef p_string, TsRange p_range);
+[[nodiscard]] bool TsListAppendFormat(TsListRef p_list, const char *p_format, ...);
+[[nodiscard]] bool TsListAppendSubstring(TsListRef p_list, TsStringRef p_string, TsRange p_range);
 // True while nothing has been appended.
 bool TsListIsEmpty(TsListRef p_list);
 // A new list with the same delimiter and an immutable copy of the text.
-bool TsListCopy(TsListRef p_list, TsListRef &r_list);
-bool TsListCopyAsString(TsListRef p_list, TsStringRef &r_string);
+[[nodiscard]] bool TsListCopy(TsListRef p_list, TsListRef &r_list);
+[[nodiscard]] bool TsListCopyAsString(TsListRef p_list, TsStringRef &r_string);
 // As TsListCopyAsString, then releases [p_list] on success.
-bool TsListCopyAsStringAndRelease(TsListRef p_list, TsStringRef &r_string);
+[[nodiscard]] bool TsListCopyAsStringAndRelease(TsListRef p_list, TsStringRef &r_string);
 
 // [SECTION] Intrusive singly linked lists
 // An element is any record whose first field is the pointer to the next
@@ -241,11 +241,11 @@ inline T *TsListPopFront(T *&x_list)
 // Heap strings here are blocks of the memory helpers holding native text
 // and a terminating zero; free them with TsCStringFree.
 
-bool TsCStringClone(const char *p_text, char *&r_copy);
-bool TsCStringCloneSubstring(const char *p_text, uindex_t p_count, char *&r_copy);
-bool TsCStringFormat(char *&r_string, const char *p_format, ...);
+[[nodiscard]] bool TsCStringClone(const char *p_text, char *&r_copy);
+[[nodiscard]] bool TsCStringCloneSubstring(const char *p_text, uindex_t p_count, char *&r_copy);
+[[nodiscard]] bool TsCStringFormat(char *&r_string, const char *p_format, ...);
 // Appends formatted text to the heap string [x_string] (null counts as empty).
-bool TsCStringAppendFormat(char *&x_string, const char *p_format, ...);
+[[nodiscard]] bool TsCStringAppendFormat(char *&x_string, const char *p_format, ...);
 void TsCStringFree(char *p_string);
 uindex_t TsCStringLength(const char *p_text);
 bool TsCStringEqual(const char *p_left, const char *p_right);
@@ -301,8 +301,8 @@ private:
 int32_t TsU_strcasecmp(const char *p_left, const char *p_right);
 int32_t TsU_strncasecmp(const char *p_left, const char *p_right, size_t p_count);
 
-bool TsStringCreateWithOldString(const TsString &p_old, TsStringRef &r_string);
-bool TsNameCreateWithOldString(const TsString &p_old, TsNameRef &r_name);
+[[nodiscard]] bool TsStringCreateWithOldString(const TsString &p_old, TsStringRef &r_string);
+[[nodiscard]] bool TsNameCreateWithOldString(const TsString &p_old, TsNameRef &r_name);
 // Makes [p_string] native in place; the view lasts while it is unchanged.
 TsString TsStringGetOldString(TsStringRef p_string);
 TsString TsDataGetOldString(TsDataRef p_data);
@@ -371,8 +371,8 @@ struct TsUuid
 };
 
 // A new data value of [p_count] bytes from the kernel's random source.
-bool TsS_random_bytes(uindex_t p_count, TsDataRef &r_data);
-bool TsUuidGenerateRandom(TsUuid &r_uuid);
+[[nodiscard]] bool TsS_random_bytes(uindex_t p_count, TsDataRef &r_data);
+[[nodiscard]] bool TsUuidGenerateRandom(TsUuid &r_uuid);
 // Version 3 (MD5) and version 5 (SHA-1) UUIDs of [p_name] in [p_namespace].
 void TsUuidGenerateMD5(const TsUuid &p_namespace, const TsString &p_name, TsUuid &r_uuid);
 void TsUuidGenerateSHA1(const TsUuid &p_namespace, const TsString &p_name, TsUuid &r_uuid);
@@ -380,7 +380,7 @@ void TsUuidGenerateSHA1(const TsUuid &p_namespace, const TsString &p_name, TsUui
 // least 37 bytes); gives the length.
 uindex_t TsUuidToCString(const TsUuid &p_uuid, char *r_buffer);
 // Parses the 36-character text form; [r_uuid] is unchanged on failure.
-bool TsUuidFromCString(const char *p_text, TsUuid &r_uuid);
+[[nodiscard]] bool TsUuidFromCString(const char *p_text, TsUuid &r_uuid);
 
 // [SECTION] Legacy array byte forms and byte buffers
 // The stack-file layer adapts its file handles and object streams to these
@@ -396,7 +396,7 @@ enum : uint32_t
 class TsLegacyOutput
 {
 public:
-    virtual ~TsLegacyOutput() {}
+    virtual ~TsLegacyOutput() = default;
     // Writes [p_count] bytes; a status.
     virtual uint32_t Write(const void *p_bytes, uindex_t p_count) = 0;
 };
@@ -404,13 +404,14 @@ public:
 class TsLegacyInput
 {
 public:
-    virtual ~TsLegacyInput() {}
+    virtual ~TsLegacyInput() = default;
     // Reads exactly [p_count] bytes: normal, or end of file (reading nothing)
     // when fewer are left; the readers pass any other status up as it is.
     virtual uint32_t Read(void *r_bytes, uindex_t p_count) = 0;
     // The bytes left to read, to bound the counts found in the input.
     virtual uint64_t GetRemaining() = 0;
-    // Maps key characters when the stack-file character translation is on.
+    // Maps key characters when the stack-file character translation is on;
+    // the base translates none.
     virtual void TranslateChars(char_t *x_chars, uindex_t p_count) {}
 };
 
@@ -460,7 +461,7 @@ uint32_t TsArrayLoadFromStreamLegacy(TsArrayRef p_array, TsLegacyInput &p_input)
 uindex_t TsArrayMeasureForStreamLegacy(TsArrayRef p_array, bool p_nested_only);
 bool TsArrayIsNestedLegacy(TsArrayRef p_array);
 // The text the flat form writes for [p_value].
-bool TsValueConvertToStringForSave(TsValueRef p_value, TsStringRef &r_string);
+[[nodiscard]] bool TsValueConvertToStringForSave(TsValueRef p_value, TsStringRef &r_string);
 
 // A growable buffer of host-order u32s and counted blocks. [x_buffer] is a
 // block of the memory helpers of [x_size] bytes; [x_position] the cursor.
@@ -480,8 +481,8 @@ uindex_t UTF8ToUnicode(const char *p_utf8, uindex_t p_byte_count, unichar_t *r_c
 // only measures.
 uindex_t UnicodeToUTF8(const unichar_t *p_chars, uindex_t p_byte_count, char *r_utf8, uindex_t p_buffer_bytes);
 // Line feeds to carriage returns.
-bool TsStringConvertLineEndingsFromWendrake(TsStringRef p_string, TsStringRef &r_string);
+[[nodiscard]] bool TsStringConvertLineEndingsFromWendrake(TsStringRef p_string, TsStringRef &r_string);
 // CR LF, LF CR and CR to line feeds; U+2028 to vertical tab, U+2029 to line feed.
-bool TsStringConvertLineEndingsToWendrake(TsStringRef p_string, TsStringRef &r_string);
+[[nodiscard]] bool TsStringConvertLineEndingsToWendrake(TsStringRef p_string, TsStringRef &r_string);
 
 #endif

@@ -458,7 +458,7 @@ void __TsValueFinalize();
 
 uint32_t TsNumberHash(TsNumberRef p_number);
 bool TsNumberIsEqualTo(TsNumberRef p_left, TsNumberRef p_right);
-bool TsNumberCopyDescription(TsNumberRef p_number, TsStringRef &r_description);
+[[nodiscard]] bool TsNumberCopyDescription(TsNumberRef p_number, TsStringRef &r_description);
 
 // Converts the storage to UTF-16 / native (the internal conversions; the
 // native one converts a copy when it would lose characters of a shared value).

@@ -111,16 +111,16 @@ bool TsUnicodeCodepointToSurrogates(codepoint_t p_codepoint, unichar_t *r_units)
 
 // New buffers (caller frees with TsMemoryDeleteArray) holding the text in
 // one normal form; false on an ICU error or allocation failure.
-bool TsUnicodeNormaliseNFC(const unichar_t *p_chars, uindex_t p_count, unichar_t *&r_chars, uindex_t &r_count);
-bool TsUnicodeNormaliseNFKC(const unichar_t *p_chars, uindex_t p_count, unichar_t *&r_chars, uindex_t &r_count);
-bool TsUnicodeNormaliseNFD(const unichar_t *p_chars, uindex_t p_count, unichar_t *&r_chars, uindex_t &r_count);
-bool TsUnicodeNormaliseNFKD(const unichar_t *p_chars, uindex_t p_count, unichar_t *&r_chars, uindex_t &r_count);
+[[nodiscard]] bool TsUnicodeNormaliseNFC(const unichar_t *p_chars, uindex_t p_count, unichar_t *&r_chars, uindex_t &r_count);
+[[nodiscard]] bool TsUnicodeNormaliseNFKC(const unichar_t *p_chars, uindex_t p_count, unichar_t *&r_chars, uindex_t &r_count);
+[[nodiscard]] bool TsUnicodeNormaliseNFD(const unichar_t *p_chars, uindex_t p_count, unichar_t *&r_chars, uindex_t &r_count);
+[[nodiscard]] bool TsUnicodeNormaliseNFKD(const unichar_t *p_chars, uindex_t p_count, unichar_t *&r_chars, uindex_t &r_count);
 
 // The full, locale-sensitive case mapping of the text in a new
 // NUL-terminated buffer; [r_count] excludes the terminator. A null locale
 // means the root locale.
-bool TsUnicodeLowercase(TsLocaleRef p_locale, const unichar_t *p_chars, uindex_t p_count, unichar_t *&r_chars, uindex_t &r_count);
-bool TsUnicodeUppercase(TsLocaleRef p_locale, const unichar_t *p_chars, uindex_t p_count, unichar_t *&r_chars, uindex_t &r_count);
+[[nodiscard]] bool TsUnicodeLowercase(TsLocaleRef p_locale, const unichar_t *p_chars, uindex_t p_count, unichar_t *&r_chars, uindex_t &r_count);
+[[nodiscard]] bool TsUnicodeUppercase(TsLocaleRef p_locale, const unichar_t *p_chars, uindex_t p_count, unichar_t *&r_chars, uindex_t &r_count);
 
 // Low four bits a strength (1 primary ... 4 quaternary, 15 identical, 0 the
 // collator's default); 0x10 normalisation, 0x20 numeric, 0x40 shifted.
@@ -168,7 +168,7 @@ extern TsLocaleRef kTsLocaleBasic;
 // A new locale: "en_US" when [p_name] is exactly that text, otherwise the
 // name's native characters as an ICU locale identifier. Always succeeds
 // unless memory runs out.
-bool TsLocaleCreateWithName(TsStringRef p_name, TsLocaleRef &r_locale);
+[[nodiscard]] bool TsLocaleCreateWithName(TsStringRef p_name, TsLocaleRef &r_locale);
 TsLocaleRef TsLocaleRetain(TsLocaleRef p_locale);
 // Drops a reference; the last one deletes the locale and its iterators.
 void TsLocaleRelease(TsLocaleRef p_locale);
@@ -177,10 +177,10 @@ const icu::Locale *TsLocaleGetICULocale(TsLocaleRef p_locale);
 
 // A handle on the locale's shared iterator of [p_type] (made on first use);
 // handles of one kind from one locale share the iterator and its position.
-bool TsLocaleBreakIteratorCreate(TsLocaleRef p_locale, TsBreakIteratorType p_type, TsBreakIteratorRef &r_iterator);
+[[nodiscard]] bool TsLocaleBreakIteratorCreate(TsLocaleRef p_locale, TsBreakIteratorType p_type, TsBreakIteratorRef &r_iterator);
 void TsLocaleBreakIteratorRelease(TsBreakIteratorRef p_iterator);
 // Gives the iterator a copy of the UTF-16 text of [p_string], at its start.
-bool TsLocaleBreakIteratorSetText(TsBreakIteratorRef p_iterator, TsStringRef p_string);
+[[nodiscard]] bool TsLocaleBreakIteratorSetText(TsBreakIteratorRef p_iterator, TsStringRef p_string);
 // The next boundary; -1 when there is none.
 int32_t TsLocaleBreakIteratorAdvance(TsBreakIteratorRef p_iterator);
 // Moves [p_count] boundaries on; -1 when that passes the end.
@@ -283,20 +283,20 @@ uindex_t TsStringDelimiterWalkRun(const TsStringDelimiterWalk &p_walk, uindex_t 
 bool TsStringDelimiterWalkRunBack(const TsStringDelimiterWalk &p_walk, uindex_t p_from, uindex_t p_until, uindex_t p_nth, uindex_t &r_start);
 
 // New strings before and after the character at [p_index].
-bool TsStringDivideAtIndex(TsStringRef p_string, uindex_t p_index, TsStringRef &r_head, TsStringRef &r_tail);
-bool TsStringDivideAtChar(TsStringRef p_string, codepoint_t p_separator, TsStringOptions p_options, TsStringRef &r_head, TsStringRef &r_tail);
+[[nodiscard]] bool TsStringDivideAtIndex(TsStringRef p_string, uindex_t p_index, TsStringRef &r_head, TsStringRef &r_tail);
+[[nodiscard]] bool TsStringDivideAtChar(TsStringRef p_string, codepoint_t p_separator, TsStringOptions p_options, TsStringRef &r_head, TsStringRef &r_tail);
 
 // Replace every occurrence, left to right without overlap, in the mutable
 // [p_string].
-bool TsStringFindAndReplace(TsStringRef p_string, TsStringRef p_pattern, TsStringRef p_replacement, TsStringOptions p_options);
-bool TsStringFindAndReplaceChar(TsStringRef p_string, codepoint_t p_from, codepoint_t p_to, TsStringOptions p_options);
+[[nodiscard]] bool TsStringFindAndReplace(TsStringRef p_string, TsStringRef p_pattern, TsStringRef p_replacement, TsStringOptions p_options);
+[[nodiscard]] bool TsStringFindAndReplaceChar(TsStringRef p_string, codepoint_t p_from, codepoint_t p_to, TsStringOptions p_options);
 
 bool TsStringWildcardMatch(TsStringRef p_string, TsRange p_range, TsStringRef p_pattern, TsStringOptions p_options);
 // A new immutable array of the pieces between [p_element_delimiter]s, under
 // the keys 1, 2, 3 ...; with [p_key_delimiter] (may be null) each piece is
 // split at its first key delimiter into a key and a value. A trailing
 // delimiter adds no empty last element.
-bool TsStringSplit(TsStringRef p_string, TsStringRef p_element_delimiter, TsStringRef p_key_delimiter, TsStringOptions p_options, TsArrayRef &r_array);
+[[nodiscard]] bool TsStringSplit(TsStringRef p_string, TsStringRef p_element_delimiter, TsStringRef p_key_delimiter, TsStringOptions p_options, TsArrayRef &r_array);
 
 // [SECTION] String encodings and conversions
 
@@ -324,50 +324,50 @@ struct TsStringEncodingName
 extern const TsStringEncodingName TsStringEncodingNames[];
 
 // [p_is_external_rep] has no effect; it is kept for callers that pass it.
-bool TsStringCreateWithBytes(const uint8_t *p_bytes, uindex_t p_count, TsStringEncoding p_encoding, bool p_is_external_rep, TsStringRef &r_string);
+[[nodiscard]] bool TsStringCreateWithBytes(const uint8_t *p_bytes, uindex_t p_count, TsStringEncoding p_encoding, bool p_is_external_rep, TsStringRef &r_string);
 // Takes the heap block [p_bytes] on success; on failure the caller keeps it.
-bool TsStringCreateWithBytesAndRelease(uint8_t *p_bytes, uindex_t p_count, TsStringEncoding p_encoding, bool p_is_external_rep, TsStringRef &r_string);
-bool TsStringDecode(TsDataRef p_data, TsStringEncoding p_encoding, bool p_is_external_rep, TsStringRef &r_string);
+[[nodiscard]] bool TsStringCreateWithBytesAndRelease(uint8_t *p_bytes, uindex_t p_count, TsStringEncoding p_encoding, bool p_is_external_rep, TsStringRef &r_string);
+[[nodiscard]] bool TsStringDecode(TsDataRef p_data, TsStringEncoding p_encoding, bool p_is_external_rep, TsStringRef &r_string);
 // A new heap buffer with the string's bytes in [p_encoding].
-bool TsStringConvertToBytes(TsStringRef p_string, TsStringEncoding p_encoding, bool p_is_external_rep, uint8_t *&r_bytes, uindex_t &r_count);
+[[nodiscard]] bool TsStringConvertToBytes(TsStringRef p_string, TsStringEncoding p_encoding, bool p_is_external_rep, uint8_t *&r_bytes, uindex_t &r_count);
 // The bytes as a new data value; the AndRelease form releases [p_string] on
 // success.
-bool TsStringEncode(TsStringRef p_string, TsStringEncoding p_encoding, bool p_is_external_rep, TsDataRef &r_data);
-bool TsStringEncodeAndRelease(TsStringRef p_string, TsStringEncoding p_encoding, bool p_is_external_rep, TsDataRef &r_data);
+[[nodiscard]] bool TsStringEncode(TsStringRef p_string, TsStringEncoding p_encoding, bool p_is_external_rep, TsDataRef &r_data);
+[[nodiscard]] bool TsStringEncodeAndRelease(TsStringRef p_string, TsStringEncoding p_encoding, bool p_is_external_rep, TsDataRef &r_data);
 
 // New heap buffers owned by the caller; the string's text is unchanged.
-bool TsStringConvertToAscii(TsStringRef p_string, char_t *&r_chars, uindex_t &r_count);
-bool TsStringConvertToNative(TsStringRef p_string, char_t *&r_chars, uindex_t &r_count);
-bool TsStringConvertToUnicode(TsStringRef p_string, unichar_t *&r_chars, uindex_t &r_count);
+[[nodiscard]] bool TsStringConvertToAscii(TsStringRef p_string, char_t *&r_chars, uindex_t &r_count);
+[[nodiscard]] bool TsStringConvertToNative(TsStringRef p_string, char_t *&r_chars, uindex_t &r_count);
+[[nodiscard]] bool TsStringConvertToUnicode(TsStringRef p_string, unichar_t *&r_chars, uindex_t &r_count);
 // NUL-terminated; [r_count] excludes the terminator.
-bool TsStringConvertToUTF8(TsStringRef p_string, char *&r_utf8, uindex_t &r_count);
-bool TsStringConvertToUTF8String(TsStringRef p_string, char *&r_utf8);
+[[nodiscard]] bool TsStringConvertToUTF8(TsStringRef p_string, char *&r_utf8, uindex_t &r_count);
+[[nodiscard]] bool TsStringConvertToUTF8String(TsStringRef p_string, char *&r_utf8);
 // False on a high surrogate followed by anything but a low one.
-bool TsStringConvertToUTF32(TsStringRef p_string, uint32_t *&r_codepoints, uindex_t &r_count);
-bool TsStringConvertToCString(TsStringRef p_string, char *&r_cstring);
-bool TsStringConvertToWString(TsStringRef p_string, unichar_t *&r_wstring);
-bool TsStringNormalizeAndConvertToNative(TsStringRef p_string, char_t *&r_chars, uindex_t &r_count);
-bool TsStringNormalizeAndConvertToCString(TsStringRef p_string, char *&r_cstring);
+[[nodiscard]] bool TsStringConvertToUTF32(TsStringRef p_string, uint32_t *&r_codepoints, uindex_t &r_count);
+[[nodiscard]] bool TsStringConvertToCString(TsStringRef p_string, char *&r_cstring);
+[[nodiscard]] bool TsStringConvertToWString(TsStringRef p_string, unichar_t *&r_wstring);
+[[nodiscard]] bool TsStringNormalizeAndConvertToNative(TsStringRef p_string, char_t *&r_chars, uindex_t &r_count);
+[[nodiscard]] bool TsStringNormalizeAndConvertToCString(TsStringRef p_string, char *&r_cstring);
 
 // New immutable strings in one normal form (native when they can be).
-bool TsStringNormalizedCopyNFC(TsStringRef p_string, TsStringRef &r_copy);
-bool TsStringNormalizedCopyNFKC(TsStringRef p_string, TsStringRef &r_copy);
+[[nodiscard]] bool TsStringNormalizedCopyNFC(TsStringRef p_string, TsStringRef &r_copy);
+[[nodiscard]] bool TsStringNormalizedCopyNFKC(TsStringRef p_string, TsStringRef &r_copy);
 // These convert the storage of [p_string] to UTF-16 first (text unchanged).
-bool TsStringNormalizedCopyNFD(TsStringRef p_string, TsStringRef &r_copy);
-bool TsStringNormalizedCopyNFKD(TsStringRef p_string, TsStringRef &r_copy);
+[[nodiscard]] bool TsStringNormalizedCopyNFD(TsStringRef p_string, TsStringRef &r_copy);
+[[nodiscard]] bool TsStringNormalizedCopyNFKD(TsStringRef p_string, TsStringRef &r_copy);
 
 // [SECTION] String formatting
 // printf directives, plus "%@" (a string, name or number value; any other
 // value by its description) and "%*@" (a TsRange pointer, then a value: that
 // range of its text).
 
-bool TsStringFormat(TsStringRef &r_string, const char *p_format, ...);
-bool TsStringFormatV(const char *p_format, va_list p_args, TsStringRef &r_string);
-bool TsStringAppendFormat(TsStringRef p_string, const char *p_format, ...);
-bool TsStringAppendFormatV(TsStringRef p_string, const char *p_format, va_list p_args);
+[[nodiscard]] bool TsStringFormat(TsStringRef &r_string, const char *p_format, ...);
+[[nodiscard]] bool TsStringFormatV(const char *p_format, va_list p_args, TsStringRef &r_string);
+[[nodiscard]] bool TsStringAppendFormat(TsStringRef p_string, const char *p_format, ...);
+[[nodiscard]] bool TsStringAppendFormatV(TsStringRef p_string, const char *p_format, va_list p_args);
 // The platform's formatted print into a new heap buffer; [r_count] excludes
 // the terminator.
-bool TsNativeCharsFormatV(const char *p_format, va_list p_args, char_t *&r_chars, uindex_t &r_count);
+[[nodiscard]] bool TsNativeCharsFormatV(const char *p_format, va_list p_args, char_t *&r_chars, uindex_t &r_count);
 
 // [SECTION] Reals under a number format
 // A number format is three counts: [p_width] the minimum field width,
@@ -384,7 +384,7 @@ constexpr uint16_t kTsNumberFormatDefaultForce = 0;
 // smaller than 384 bytes or than the text needs; [r_length] excludes the NUL
 // terminator. A negative number that rounds to zero loses its sign. False,
 // with the buffer unchanged, when memory runs out.
-bool TsNativeCharsFormatReal(double p_number, uint16_t p_width, uint16_t p_trailing, uint16_t p_force, char *&x_buffer, uint32_t &x_size, uint32_t &r_length);
+[[nodiscard]] bool TsNativeCharsFormatReal(double p_number, uint16_t p_width, uint16_t p_trailing, uint16_t p_force, char *&x_buffer, uint32_t &x_size, uint32_t &r_length);
 // The text TsStringFormatReal gives a whole [p_number] below 10^15 in
 // magnitude, written into [r_buffer] of at least 384 bytes: its length, or -1
 // when the number is not whole or the format is not one written here.
@@ -394,7 +394,7 @@ int TsNativeCharsFormatWholeReal(char *r_buffer, double p_number, uint16_t p_wid
 // found without writing it.
 bool TsNumberIsPlainWhole(double p_number, uint16_t p_width, uint16_t p_trailing, uint16_t p_force, int64_t &r_integer);
 // The same as a new string.
-bool TsStringFormatReal(double p_number, uint16_t p_width, uint16_t p_trailing, uint16_t p_force, TsStringRef &r_string);
+[[nodiscard]] bool TsStringFormatReal(double p_number, uint16_t p_width, uint16_t p_trailing, uint16_t p_force, TsStringRef &r_string);
 
 // [SECTION] String index mapping and numeric cache
 

@@ -121,32 +121,32 @@ bool TsAssertReportMisuse(const char *p_message, const char *p_file, int p_line)
 // [SECTION] Memory, hashing, pending error, start-up
 
 // Allocates [p_size] bytes (4 when 0) with undefined contents into [r_block].
-bool TsMemoryAllocate(size_t p_size, void *&r_block);
+[[nodiscard]] bool TsMemoryAllocate(size_t p_size, void *&r_block);
 // Allocates [p_size] bytes (4 when 0) holding a copy of [p_bytes].
-bool TsMemoryAllocateCopy(const void *p_bytes, size_t p_size, void *&r_block);
+[[nodiscard]] bool TsMemoryAllocateCopy(const void *p_bytes, size_t p_size, void *&r_block);
 // Resizes [p_block] to [p_size] bytes (4 when 0); [p_block] is unchanged on failure.
-bool TsMemoryReallocate(void *p_block, size_t p_size, void *&r_new_block);
+[[nodiscard]] bool TsMemoryReallocate(void *p_block, size_t p_size, void *&r_new_block);
 // Frees a block of the three above; null is allowed.
 void TsMemoryDeallocate(void *p_block);
 // Allocates [p_size] zero-filled bytes (4 when 0).
-bool TsMemoryNew(size_t p_size, void *&r_block);
+[[nodiscard]] bool TsMemoryNew(size_t p_size, void *&r_block);
 void TsMemoryDelete(void *p_block);
 // Allocates [p_count] * [p_element_size] zero-filled bytes (4 when 0).
-bool TsMemoryNewArray(uindex_t p_count, size_t p_element_size, void *&r_block);
-bool TsMemoryNewArray(uindex_t p_count, size_t p_element_size, void *&r_block, uindex_t &r_count);
+[[nodiscard]] bool TsMemoryNewArray(uindex_t p_count, size_t p_element_size, void *&r_block);
+[[nodiscard]] bool TsMemoryNewArray(uindex_t p_count, size_t p_element_size, void *&r_block, uindex_t &r_count);
 // Resizes an array block to [p_new_count] elements, zero-filling added ones;
 // block and count stay unchanged on failure.
-bool TsMemoryResizeArray(uindex_t p_new_count, size_t p_element_size, void *&x_block, uindex_t &x_count);
+[[nodiscard]] bool TsMemoryResizeArray(uindex_t p_new_count, size_t p_element_size, void *&x_block, uindex_t &x_count);
 void TsMemoryDeleteArray(void *p_block);
 // As TsMemoryNewArray, for a table the caller writes all over at once (a
 // hash table it fills): a large one is given huge pages, so that its first
 // writes map 2 MB at a time instead of 4 KB and its random reads miss the
 // address cache less. Freed with TsMemoryDeleteArray.
-bool TsMemoryNewTable(uindex_t p_count, size_t p_element_size, void *&r_block);
+[[nodiscard]] bool TsMemoryNewTable(uindex_t p_count, size_t p_element_size, void *&r_block);
 
 // Typed conveniences over the array helpers.
 template <typename T>
-inline bool TsMemoryNewTable(uindex_t p_count, T *&r_block)
+[[nodiscard]] inline bool TsMemoryNewTable(uindex_t p_count, T *&r_block)
 {
     void *t_block;
     if (!TsMemoryNewTable(p_count, sizeof(T), t_block))
@@ -155,7 +155,7 @@ inline bool TsMemoryNewTable(uindex_t p_count, T *&r_block)
     return true;
 }
 template <typename T>
-inline bool TsMemoryNewArray(uindex_t p_count, T *&r_block)
+[[nodiscard]] inline bool TsMemoryNewArray(uindex_t p_count, T *&r_block)
 {
     void *t_block;
     if (!TsMemoryNewArray(p_count, sizeof(T), t_block))
@@ -164,7 +164,7 @@ inline bool TsMemoryNewArray(uindex_t p_count, T *&r_block)
     return true;
 }
 template <typename T>
-inline bool TsMemoryNewArray(uindex_t p_count, T *&r_block, uindex_t &r_count)
+[[nodiscard]] inline bool TsMemoryNewArray(uindex_t p_count, T *&r_block, uindex_t &r_count)
 {
     void *t_block;
     if (!TsMemoryNewArray(p_count, sizeof(T), t_block, r_count))
@@ -173,7 +173,7 @@ inline bool TsMemoryNewArray(uindex_t p_count, T *&r_block, uindex_t &r_count)
     return true;
 }
 template <typename T>
-inline bool TsMemoryResizeArray(uindex_t p_new_count, T *&x_block, uindex_t &x_count)
+[[nodiscard]] inline bool TsMemoryResizeArray(uindex_t p_new_count, T *&x_block, uindex_t &x_count)
 {
     void *t_block = x_block;
     if (!TsMemoryResizeArray(p_new_count, sizeof(T), t_block, x_count))
@@ -182,7 +182,7 @@ inline bool TsMemoryResizeArray(uindex_t p_new_count, T *&x_block, uindex_t &x_c
     return true;
 }
 template <typename T>
-inline bool TsMemoryNew(T *&r_block)
+[[nodiscard]] inline bool TsMemoryNew(T *&r_block)
 {
     void *t_block;
     if (!TsMemoryNew(sizeof(T), t_block))
@@ -223,7 +223,7 @@ bool TsErrorThrow(uint32_t p_code);
 uint32_t TsErrorGetPending();
 
 // Starts the foundation library; false when a step fails.
-bool TsInitialize();
+[[nodiscard]] bool TsInitialize();
 void TsFinalize();
 
 // [SECTION] Value core
@@ -266,16 +266,16 @@ inline void TsValueRelease(TsValueRef p_value)
     __TsValueReleaseLast(p_value);
 }
 // An immutable value equal to [p_value]; immutable values are only retained.
-bool TsValueCopy(TsValueRef p_value, TsValueRef &r_copy);
+[[nodiscard]] bool TsValueCopy(TsValueRef p_value, TsValueRef &r_copy);
 uint32_t TsValueHash(TsValueRef p_value);
 bool TsValueIsEqualTo(TsValueRef p_left, TsValueRef p_right);
 // A new string describing [p_value] for diagnostics; false for data, arrays
 // and lists.
-bool TsValueCopyDescription(TsValueRef p_value, TsStringRef &r_description);
+[[nodiscard]] bool TsValueCopyDescription(TsValueRef p_value, TsStringRef &r_description);
 // The one shared instance equal to [p_value], with a new reference.
-bool TsValueInter(TsValueRef p_value, TsValueRef &r_unique);
+[[nodiscard]] bool TsValueInter(TsValueRef p_value, TsValueRef &r_unique);
 // As TsValueInter, consuming the caller's reference on success.
-bool TsValueInterAndRelease(TsValueRef p_value, TsValueRef &r_unique);
+[[nodiscard]] bool TsValueInterAndRelease(TsValueRef p_value, TsValueRef &r_unique);
 
 
 // Scoped ownership of one reference, for code that must release on every path.
@@ -307,24 +307,24 @@ typedef TsAutoValueRef<__TsValue> TsAutoValue;
 
 // [SECTION] Numbers and booleans
 
-bool TsNumberCreateWithInteger(int32_t p_value, TsNumberRef &r_number);
-bool TsNumberCreateWithReal(double p_value, TsNumberRef &r_number);
+[[nodiscard]] bool TsNumberCreateWithInteger(int32_t p_value, TsNumberRef &r_number);
+[[nodiscard]] bool TsNumberCreateWithReal(double p_value, TsNumberRef &r_number);
 // Makes [p_number] the real [p_value] in place when its holder has the one
 // reference and it is not interned: the holder then holds what releasing it
 // for TsNumberCreateWithReal of [p_value] would give, with no record made.
 // False, with nothing changed, when anyone else may hold it.
 bool TsNumberSetRealIfUnshared(TsNumberRef p_number, double p_value);
 // An integer when [p_value] fits in 31 bits, else a real holding it exactly.
-bool TsNumberCreateWithUnsignedInteger(uint32_t p_value, TsNumberRef &r_number);
+[[nodiscard]] bool TsNumberCreateWithUnsignedInteger(uint32_t p_value, TsNumberRef &r_number);
 bool TsNumberIsInteger(TsNumberRef p_number);
 double TsNumberFetchAsReal(TsNumberRef p_number);
 // The integer; a real is rounded half away from zero and truncated.
 int32_t TsNumberFetchAsInteger(TsNumberRef p_number);
 uint32_t TsNumberFetchAsUnsignedInteger(TsNumberRef p_number);
 // Parses the whole of [p_string] as a number (hex, decimal integer or real).
-bool TsNumberParse(TsStringRef p_string, TsNumberRef &r_number);
-bool TsNumberParseOffset(TsStringRef p_string, uindex_t p_start, uindex_t p_count, TsNumberRef &r_number);
-bool TsNumberParseUnicodeChars(const unichar_t *p_chars, uindex_t p_count, TsNumberRef &r_number);
+[[nodiscard]] bool TsNumberParse(TsStringRef p_string, TsNumberRef &r_number);
+[[nodiscard]] bool TsNumberParseOffset(TsStringRef p_string, uindex_t p_start, uindex_t p_count, TsNumberRef &r_number);
+[[nodiscard]] bool TsNumberParseUnicodeChars(const unichar_t *p_chars, uindex_t p_count, TsNumberRef &r_number);
 
 
 // [SECTION] Strings: creation, copies, accessors
@@ -337,34 +337,34 @@ extern TsStringRef kTsCommaString;
 extern TsStringRef kTsLineEndString;
 extern TsStringRef kTsTabString;
 
-bool TsStringCreateWithNativeChars(const char_t *p_chars, uindex_t p_count, TsStringRef &r_string);
+[[nodiscard]] bool TsStringCreateWithNativeChars(const char_t *p_chars, uindex_t p_count, TsStringRef &r_string);
 // NUL-terminated native text; a null pointer gives the empty string.
-bool TsStringCreateWithCString(const char *p_cstring, TsStringRef &r_string);
+[[nodiscard]] bool TsStringCreateWithCString(const char *p_cstring, TsStringRef &r_string);
 // As above, then frees the heap block [p_cstring] on success.
-bool TsStringCreateWithCStringAndRelease(char *p_cstring, TsStringRef &r_string);
+[[nodiscard]] bool TsStringCreateWithCStringAndRelease(char *p_cstring, TsStringRef &r_string);
 // Takes ownership of the heap buffer [p_chars] of [p_count] native characters.
-bool TsStringCreateWithNativeCharsAndRelease(char_t *p_chars, uindex_t p_count, TsStringRef &r_string);
+[[nodiscard]] bool TsStringCreateWithNativeCharsAndRelease(char_t *p_chars, uindex_t p_count, TsStringRef &r_string);
 // From UTF-16 code units; stored natively when every unit has a native form.
-bool TsStringCreateWithChars(const unichar_t *p_chars, uindex_t p_count, TsStringRef &r_string);
+[[nodiscard]] bool TsStringCreateWithChars(const unichar_t *p_chars, uindex_t p_count, TsStringRef &r_string);
 // An empty mutable native string with room for [p_hint] units.
-bool TsStringCreateMutable(uindex_t p_hint, TsStringRef &r_string);
+[[nodiscard]] bool TsStringCreateMutable(uindex_t p_hint, TsStringRef &r_string);
 // The permanent interned string of [p_cstring]; never released by the caller.
 TsStringRef TsSTR(const char *p_cstring);
 
-bool TsStringCopy(TsStringRef p_string, TsStringRef &r_copy);
-bool TsStringCopyAndRelease(TsStringRef p_string, TsStringRef &r_copy);
-bool TsStringMutableCopy(TsStringRef p_string, TsStringRef &r_copy);
-bool TsStringMutableCopyAndRelease(TsStringRef p_string, TsStringRef &r_copy);
-bool TsStringCopySubstring(TsStringRef p_string, TsRange p_range, TsStringRef &r_copy);
-bool TsStringCopySubstringAndRelease(TsStringRef p_string, TsRange p_range, TsStringRef &r_copy);
-bool TsStringMutableCopySubstring(TsStringRef p_string, TsRange p_range, TsStringRef &r_copy);
-bool TsStringMutableCopySubstringAndRelease(TsStringRef p_string, TsRange p_range, TsStringRef &r_copy);
+[[nodiscard]] bool TsStringCopy(TsStringRef p_string, TsStringRef &r_copy);
+[[nodiscard]] bool TsStringCopyAndRelease(TsStringRef p_string, TsStringRef &r_copy);
+[[nodiscard]] bool TsStringMutableCopy(TsStringRef p_string, TsStringRef &r_copy);
+[[nodiscard]] bool TsStringMutableCopyAndRelease(TsStringRef p_string, TsStringRef &r_copy);
+[[nodiscard]] bool TsStringCopySubstring(TsStringRef p_string, TsRange p_range, TsStringRef &r_copy);
+[[nodiscard]] bool TsStringCopySubstringAndRelease(TsStringRef p_string, TsRange p_range, TsStringRef &r_copy);
+[[nodiscard]] bool TsStringMutableCopySubstring(TsStringRef p_string, TsRange p_range, TsStringRef &r_copy);
+[[nodiscard]] bool TsStringMutableCopySubstringAndRelease(TsStringRef p_string, TsRange p_range, TsStringRef &r_copy);
 // An immutable copy stored natively (characters without a native form lost).
-bool TsStringNativeCopy(TsStringRef p_string, TsStringRef &r_copy);
+[[nodiscard]] bool TsStringNativeCopy(TsStringRef p_string, TsStringRef &r_copy);
 // A new immutable string of [p_left]'s text followed by [p_right]'s (with
 // [p_between] between them in the second form); neither source changes.
-bool TsStringCreateByConcatenating(TsStringRef p_left, TsStringRef p_right, TsStringRef &r_string);
-bool TsStringCreateByConcatenatingWithChar(TsStringRef p_left, char_t p_between, TsStringRef p_right, TsStringRef &r_string);
+[[nodiscard]] bool TsStringCreateByConcatenating(TsStringRef p_left, TsStringRef p_right, TsStringRef &r_string);
+[[nodiscard]] bool TsStringCreateByConcatenatingWithChar(TsStringRef p_left, char_t p_between, TsStringRef p_right, TsStringRef &r_string);
 // One piece of a text joined by TsStringCreateByJoining: [string] (borrowed)
 // when not null, else [count] native characters at [chars].
 struct TsStringPiece
@@ -376,7 +376,7 @@ struct TsStringPiece
 // A new immutable string of the texts of [p_pieces] one after another, the
 // text and storage successive concatenations would give; no source changes.
 // Out of memory when the text would not fit a string.
-bool TsStringCreateByJoining(const TsStringPiece *p_pieces, uindex_t p_count, TsStringRef &r_string);
+[[nodiscard]] bool TsStringCreateByJoining(const TsStringPiece *p_pieces, uindex_t p_count, TsStringRef &r_string);
 
 uindex_t TsStringGetLength(TsStringRef p_string);
 bool TsStringIsEmpty(TsStringRef p_string);
@@ -407,38 +407,38 @@ bool TsStringResolvesLeftToRight(TsStringRef p_string);
 // The string must be mutable. Positions are in code units; ranges and
 // insertion indices are clamped.
 
-bool TsStringAppendNativeChars(TsStringRef p_string, const char_t *p_chars, uindex_t p_count);
-bool TsStringAppendChars(TsStringRef p_string, const unichar_t *p_chars, uindex_t p_count);
-bool TsStringAppendNativeChar(TsStringRef p_string, char_t p_char);
-bool TsStringAppendChar(TsStringRef p_string, unichar_t p_char);
-bool TsStringAppend(TsStringRef p_string, TsStringRef p_source);
-bool TsStringAppendSubstring(TsStringRef p_string, TsStringRef p_source, TsRange p_range);
-bool TsStringPrependNativeChars(TsStringRef p_string, const char_t *p_chars, uindex_t p_count);
-bool TsStringPrependChars(TsStringRef p_string, const unichar_t *p_chars, uindex_t p_count);
-bool TsStringPrependNativeChar(TsStringRef p_string, char_t p_char);
-bool TsStringPrependChar(TsStringRef p_string, unichar_t p_char);
-bool TsStringPrepend(TsStringRef p_string, TsStringRef p_source);
+[[nodiscard]] bool TsStringAppendNativeChars(TsStringRef p_string, const char_t *p_chars, uindex_t p_count);
+[[nodiscard]] bool TsStringAppendChars(TsStringRef p_string, const unichar_t *p_chars, uindex_t p_count);
+[[nodiscard]] bool TsStringAppendNativeChar(TsStringRef p_string, char_t p_char);
+[[nodiscard]] bool TsStringAppendChar(TsStringRef p_string, unichar_t p_char);
+[[nodiscard]] bool TsStringAppend(TsStringRef p_string, TsStringRef p_source);
+[[nodiscard]] bool TsStringAppendSubstring(TsStringRef p_string, TsStringRef p_source, TsRange p_range);
+[[nodiscard]] bool TsStringPrependNativeChars(TsStringRef p_string, const char_t *p_chars, uindex_t p_count);
+[[nodiscard]] bool TsStringPrependChars(TsStringRef p_string, const unichar_t *p_chars, uindex_t p_count);
+[[nodiscard]] bool TsStringPrependNativeChar(TsStringRef p_string, char_t p_char);
+[[nodiscard]] bool TsStringPrependChar(TsStringRef p_string, unichar_t p_char);
+[[nodiscard]] bool TsStringPrepend(TsStringRef p_string, TsStringRef p_source);
 // Append or prepend to the mutable [p_string] the text of [p_pieces] joined,
 // as TsStringCreateByJoining would join them (a piece may be [p_string]).
-bool TsStringAppendPieces(TsStringRef p_string, const TsStringPiece *p_pieces, uindex_t p_count);
-bool TsStringPrependPieces(TsStringRef p_string, const TsStringPiece *p_pieces, uindex_t p_count);
-bool TsStringInsertNativeChars(TsStringRef p_string, uindex_t p_index, const char_t *p_chars, uindex_t p_count);
-bool TsStringInsertChars(TsStringRef p_string, uindex_t p_index, const unichar_t *p_chars, uindex_t p_count);
-bool TsStringInsert(TsStringRef p_string, uindex_t p_index, TsStringRef p_source);
-bool TsStringInsertSubstring(TsStringRef p_string, uindex_t p_index, TsStringRef p_source, TsRange p_range);
-bool TsStringRemove(TsStringRef p_string, TsRange p_range);
+[[nodiscard]] bool TsStringAppendPieces(TsStringRef p_string, const TsStringPiece *p_pieces, uindex_t p_count);
+[[nodiscard]] bool TsStringPrependPieces(TsStringRef p_string, const TsStringPiece *p_pieces, uindex_t p_count);
+[[nodiscard]] bool TsStringInsertNativeChars(TsStringRef p_string, uindex_t p_index, const char_t *p_chars, uindex_t p_count);
+[[nodiscard]] bool TsStringInsertChars(TsStringRef p_string, uindex_t p_index, const unichar_t *p_chars, uindex_t p_count);
+[[nodiscard]] bool TsStringInsert(TsStringRef p_string, uindex_t p_index, TsStringRef p_source);
+[[nodiscard]] bool TsStringInsertSubstring(TsStringRef p_string, uindex_t p_index, TsStringRef p_source, TsRange p_range);
+[[nodiscard]] bool TsStringRemove(TsStringRef p_string, TsRange p_range);
 // Keeps only [p_range] of the text.
-bool TsStringSubstring(TsStringRef p_string, TsRange p_range);
-bool TsStringReplaceNativeChars(TsStringRef p_string, TsRange p_range, const char_t *p_chars, uindex_t p_count);
-bool TsStringReplaceChars(TsStringRef p_string, TsRange p_range, const unichar_t *p_chars, uindex_t p_count);
-bool TsStringReplace(TsStringRef p_string, TsRange p_range, TsStringRef p_source);
+[[nodiscard]] bool TsStringSubstring(TsStringRef p_string, TsRange p_range);
+[[nodiscard]] bool TsStringReplaceNativeChars(TsStringRef p_string, TsRange p_range, const char_t *p_chars, uindex_t p_count);
+[[nodiscard]] bool TsStringReplaceChars(TsStringRef p_string, TsRange p_range, const unichar_t *p_chars, uindex_t p_count);
+[[nodiscard]] bool TsStringReplace(TsStringRef p_string, TsRange p_range, TsStringRef p_source);
 
 struct __TsLocale;
 typedef __TsLocale *TsLocaleRef;
 // Case change: UTF-16 storage through the locale's full case mapping (null
 // means the root locale), native storage through the native tables.
-bool TsStringLowercase(TsStringRef p_string, TsLocaleRef p_locale);
-bool TsStringUppercase(TsStringRef p_string, TsLocaleRef p_locale);
+[[nodiscard]] bool TsStringLowercase(TsStringRef p_string, TsLocaleRef p_locale);
+[[nodiscard]] bool TsStringUppercase(TsStringRef p_string, TsLocaleRef p_locale);
 
 // [SECTION] Strings: comparison and hashing
 
@@ -495,9 +495,9 @@ uindex_t TsUnicodeCharsMapFromUTF8(const char *p_utf8, uindex_t p_count, unichar
 
 extern TsNameRef kTsEmptyName;
 
-bool TsNameCreate(TsStringRef p_string, TsNameRef &r_name);
-bool TsNameCreateAndRelease(TsStringRef p_string, TsNameRef &r_name);
-bool TsNameCreateWithNativeChars(const char_t *p_chars, uindex_t p_count, TsNameRef &r_name);
+[[nodiscard]] bool TsNameCreate(TsStringRef p_string, TsNameRef &r_name);
+[[nodiscard]] bool TsNameCreateAndRelease(TsStringRef p_string, TsNameRef &r_name);
+[[nodiscard]] bool TsNameCreateWithNativeChars(const char_t *p_chars, uindex_t p_count, TsNameRef &r_name);
 // The name whose text is exactly the native [p_chars], found without making a
 // string; null when there is none. No reference is given.
 TsNameRef TsNameFindWithNativeChars(const char_t *p_chars, uindex_t p_count);
@@ -507,10 +507,10 @@ TsNameRef TsNameFindWithNativeChars(const char_t *p_chars, uindex_t p_count);
 // text). No reference is given. Remembering checks the name's text first.
 TsNameRef TsNameFindRememberedInteger(int64_t p_value);
 void TsNameRememberInteger(TsNameRef p_name, int64_t p_value);
-bool TsNameCreateWithCString(const char *p_cstring, TsNameRef &r_name);
+[[nodiscard]] bool TsNameCreateWithCString(const char *p_cstring, TsNameRef &r_name);
 // A permanent name for [p_cstring]; the caller must not release it.
 TsNameRef TsNAME(const char *p_cstring);
-bool TsNameClone(TsNameRef p_name, TsNameRef &r_name);
+[[nodiscard]] bool TsNameClone(TsNameRef p_name, TsNameRef &r_name);
 void TsNameDelete(TsNameRef p_name);
 // The key of the caseless group of [p_string], borrowed; null when none.
 TsNameRef TsNameLookup(TsStringRef p_string);

@@ -269,12 +269,11 @@ bool __TsLocaleInitialize()
     // The name is an ordinary string rather than a permanent one, so that
     // shut-down leaves nothing behind.
     TsStringRef t_name;
-    if (TsStringCreateWithCString("en_US", t_name))
-    {
-        TsLocaleCreateWithName(t_name, kTsLocaleBasic);
-        TsValueRelease(t_name);
-    }
-    return true;
+    if (!TsStringCreateWithCString("en_US", t_name))
+        return false;
+    bool t_made = TsLocaleCreateWithName(t_name, kTsLocaleBasic);
+    TsValueRelease(t_name);
+    return t_made;
 }
 
 void __TsLocaleFinalize()

@@ -14,7 +14,7 @@ struct TsTextFilterChain;
 class TsTextFilter
 {
 public:
-    virtual ~TsTextFilter() {}
+    virtual ~TsTextFilter() = default;
 
     // The current codepoint, without moving.
     virtual codepoint_t GetNextCodepoint() = 0;

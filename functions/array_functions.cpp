@@ -138,7 +138,7 @@ public:
     {
         TsArrayRef t_array = nullptr;
         if (m_array != nullptr)
-            ctxt.TryToEvalExprAsArrayRef(m_array, kTsExecErrorKeysOperand, t_array);
+            (void)ctxt.TryToEvalExprAsArrayRef(m_array, kTsExecErrorKeysOperand, t_array); // no array: no keys
         else
             // No drag or clipboard data exists without a pasteboard: no keys.
             t_array = TsValueRetain(kTsEmptyArray);

@@ -18,7 +18,7 @@ struct TsFunctionDoubleType
     {
         return ctxt.EvalExprAsDouble(p_expression, p_error, r_value);
     }
-    static void Release(double) {}
+    static void Release(double) {} // a plain value holds nothing
     static void Store(double p_value, TsExecValue &r_value)
     {
         r_value.double_value = p_value;
@@ -34,7 +34,7 @@ struct TsFunctionUnsignedType
     {
         return ctxt.EvalExprAsUInt(p_expression, p_error, r_value);
     }
-    static void Release(uint32_t) {}
+    static void Release(uint32_t) {} // a plain value holds nothing
     static void Store(uint32_t p_value, TsExecValue &r_value)
     {
         r_value.uint_value = p_value;
@@ -84,7 +84,7 @@ struct TsFunctionIntegerType
     {
         return ctxt.EvalExprAsInt(p_expression, p_error, r_value);
     }
-    static void Release(int32_t) {}
+    static void Release(int32_t) {} // a plain value holds nothing
     static void Store(int32_t p_value, TsExecValue &r_value)
     {
         r_value.int_value = p_value;
@@ -140,7 +140,7 @@ struct TsFunctionPointType
     {
         return ctxt.EvalExprAsPoint(p_expression, p_error, r_value);
     }
-    static void Release(TsPoint) {}
+    static void Release(TsPoint) {} // a plain value holds nothing
     static void Store(TsPoint p_value, TsExecValue &r_value)
     {
         r_value.point_value = p_value;

@@ -16,7 +16,7 @@ class TsParameter;
 // that fill the variables their parameters name do; false with
 // [p_no_container] thrown when the parameter names no container, false with
 // the status set when the store fails.
-bool TsFunctionStoreIntoParameter(TsExecContext &ctxt, TsParameter *p_param, TsValueRef p_value,
+[[nodiscard]] bool TsFunctionStoreIntoParameter(TsExecContext &ctxt, TsParameter *p_param, TsValueRef p_value,
                                   uint16_t p_no_container);
 
 // A new node of the mathematical or statistical function for [p_code], or

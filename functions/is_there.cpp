@@ -235,7 +235,7 @@ void TsIs::evalamong(TsExecContext &ctxt, bool &r_result)
             return;
         // A container that is no array holds no keys: not an error.
         TsAutoValueRef<__TsArray> t_array;
-        ctxt.TryToEvalExprAsArrayRef(m_right, kTsExecErrorIsRight, t_array.Out());
+        (void)ctxt.TryToEvalExprAsArrayRef(m_right, kTsExecErrorIsRight, t_array.Out());
         if (t_positive)
             TsArraysEvalIsAmongTheKeysOf(ctxt, t_key.Get(), t_array.Get(), r_result);
         else

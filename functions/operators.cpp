@@ -43,7 +43,7 @@ struct TsOperand<double>
     {
         return ctxt.EvalExprAsDouble(p_expression, p_error, r_value);
     }
-    static void release(double) {}
+    static void release(double) {} // a plain value holds nothing
     static void store(TsExecValue &r_value, double p_value)
     {
         r_value.double_value = p_value;
@@ -58,7 +58,7 @@ struct TsOperand<uint32_t>
     {
         return ctxt.EvalExprAsUInt(p_expression, p_error, r_value);
     }
-    static void release(uint32_t) {}
+    static void release(uint32_t) {} // a plain value holds nothing
     static void store(TsExecValue &r_value, uint32_t p_value)
     {
         r_value.uint_value = p_value;
@@ -69,7 +69,7 @@ struct TsOperand<uint32_t>
 template <>
 struct TsOperand<bool>
 {
-    static void release(bool) {}
+    static void release(bool) {} // a plain value holds nothing
     static void store(TsExecValue &r_value, bool p_value)
     {
         r_value.bool_value = p_value;

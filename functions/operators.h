@@ -107,6 +107,6 @@ bool TsOperatorIsJoin(TsExpression *p_expression);
 // (empty), but without making its string: its text as pieces, or the data
 // value it gives. False, after recording the join's own errors, when it
 // fails (the context is then in error).
-bool TsOperatorEvalJoin(TsExecContext &ctxt, TsExpression *p_join, TsJoinPieces &x_pieces);
+[[nodiscard]] bool TsOperatorEvalJoin(TsExecContext &ctxt, TsExpression *p_join, TsJoinPieces &x_pieces);
 
 #endif

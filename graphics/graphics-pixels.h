@@ -161,7 +161,7 @@ struct TsGTransferMode
 
 // Builds the table of transfer modes; called once by library start-up. On
 // allocation failure the table stays absent and every mode draws source-over.
-bool TsGBlendModesInitialize(void);
+[[nodiscard]] bool TsGBlendModesInitialize(void);
 // Releases the table; safe when it is absent.
 void TsGBlendModesFinalize(void);
 // Fills [r_mode] with how [p_mode] is applied and returns true; returns false
@@ -288,7 +288,7 @@ enum TsGGradientFunction : int32_t
 // ascending order and straight (not premultiplied) colours, both copied;
 // [p_transform] maps gradient space, where one unit is the whole ramp, to
 // user space; [p_filter] 0 takes one sample a pixel, 1 to 3 average four.
-bool TsGGradientCreate(TsGGradientFunction p_function, const float *p_stops, const uint32_t *p_colours, uint32_t p_count, bool p_mirror, bool p_wrap, uint32_t p_repeats, const TsGAffineTransform &p_transform, TsGImageFilter p_filter, TsGGradientRef &r_gradient);
+[[nodiscard]] bool TsGGradientCreate(TsGGradientFunction p_function, const float *p_stops, const uint32_t *p_colours, uint32_t p_count, bool p_mirror, bool p_wrap, uint32_t p_repeats, const TsGAffineTransform &p_transform, TsGImageFilter p_filter, TsGGradientRef &r_gradient);
 TsGGradientRef TsGGradientRetain(TsGGradientRef p_gradient);
 // Drops a reference; the last frees the gradient. Null is ignored.
 void TsGGradientRelease(TsGGradientRef p_gradient);

@@ -54,14 +54,14 @@ pixman_region32_t *TsGRegionGetPixmanRegion(TsGRegionRef p_region);
 bool TsGRegionCopyWithTransformIterateCallback(void *p_context, const TsGIntegerRectangle &p_rectangle);
 // Makes [p_region] the pixels of [p_mask] (w × h bytes at device ([p_left],
 // [p_top])) whose coverage is at least half.
-bool TsGRegionSetFromMask(TsGRegionRef p_region, const uint8_t *p_mask, size_t p_stride, int32_t p_width, int32_t p_height,
+[[nodiscard]] bool TsGRegionSetFromMask(TsGRegionRef p_region, const uint8_t *p_mask, size_t p_stride, int32_t p_width, int32_t p_height,
                           int32_t p_left, int32_t p_top);
 // Makes [p_region] the pixels inside [p_clip] whose centres the emitted path
 // covers under [p_rule].
-bool TsGRegionSetFromPath(TsGRegionRef p_region, const TsGIntegerRectangle &p_clip, cairo_fill_rule_t p_rule,
+[[nodiscard]] bool TsGRegionSetFromPath(TsGRegionRef p_region, const TsGIntegerRectangle &p_clip, cairo_fill_rule_t p_rule,
                           TsGPathEmitter p_emitter, void *p_context);
 // Appends the region's outline, mapped through [p_transform], to [p_cairo].
-bool TsGRegionGetBoundaryPath(TsGRegionRef p_region, const TsGAffineTransform &p_transform, cairo_t *p_cairo);
+[[nodiscard]] bool TsGRegionGetBoundaryPath(TsGRegionRef p_region, const TsGAffineTransform &p_transform, cairo_t *p_cairo);
 // [SECTION] Bitmaps, images and masks
 
 #include <atomic>
@@ -105,15 +105,15 @@ struct __TsGMask
 // bytes a pixel may be made, and gives its packed stride and byte size.
 bool TsGBitmapComputeSize(uint32_t p_width, uint32_t p_height, uint32_t p_bytes_per_pixel, size_t &r_stride, size_t &r_size);
 // Allocates a bitmap's own pixels, cleared to zero when [p_clear] is set.
-bool TsGBitmapAllocate(TsGBitmapKind p_kind, uint32_t p_width, uint32_t p_height, bool p_clear, TsGBitmap &r_bitmap);
+[[nodiscard]] bool TsGBitmapAllocate(TsGBitmapKind p_kind, uint32_t p_width, uint32_t p_height, bool p_clear, TsGBitmap &r_bitmap);
 // Frees the pixels of a bitmap that owns them and clears the record.
 void TsGBitmapFinalize(TsGBitmap &x_bitmap);
 // Converts [p_raster] with [p_ownership] into [r_bitmap].
-bool TsGRasterToBitmap(const TsGRaster &p_raster, TsGPixelOwnershipType p_ownership, TsGBitmap &r_bitmap);
+[[nodiscard]] bool TsGRasterToBitmap(const TsGRaster &p_raster, TsGPixelOwnershipType p_ownership, TsGBitmap &r_bitmap);
 // A Cairo image surface over the bitmap's pixels (null when Cairo refuses).
 cairo_surface_t *TsGBitmapCreateSurface(const TsGBitmap &p_bitmap);
 // Makes an image over [p_bitmap], taking it over (also on failure).
-bool TsGImageCreateWithBitmap(TsGBitmap &p_bitmap, TsGImageRef &r_image);
+[[nodiscard]] bool TsGImageCreateWithBitmap(TsGBitmap &p_bitmap, TsGImageRef &r_image);
 // The mask's coverage as an 8-bit bitmap: the mask's own bytes for an 8-bit
 // mask, else a converted copy (owns_pixels set); finalize it after use.
 bool TsGMaskGetCoverage(TsGMaskRef p_mask, TsGBitmap &r_coverage);
@@ -149,7 +149,7 @@ void TsGPathEmit(TsGPathRef p_path, const TsGAffineTransform &p_transform, cairo
 // The bounds of the path's points mapped through [p_transform]; false when empty.
 bool TsGPathGetBounds(TsGPathRef p_path, const TsGAffineTransform &p_transform, TsGRectangle &r_bounds);
 // Makes a new immutable path holding [p_path]'s outline mapped through [p_transform].
-bool TsGPathCopyWithTransform(TsGPathRef p_path, const TsGAffineTransform &p_transform, TsGPathRef &r_copy);
+[[nodiscard]] bool TsGPathCopyWithTransform(TsGPathRef p_path, const TsGAffineTransform &p_transform, TsGPathRef &r_copy);
 
 // [SECTION] Canvases: the transform and clip log of one layer
 
@@ -191,9 +191,9 @@ struct TsGCanvas
 };
 
 // Makes a canvas over [p_bitmap], taking it over (also on failure).
-bool TsGCanvasCreate(TsGBitmap &p_bitmap, TsGCanvas *&r_canvas);
+[[nodiscard]] bool TsGCanvasCreate(TsGBitmap &p_bitmap, TsGCanvas *&r_canvas);
 void TsGCanvasDestroy(TsGCanvas *p_canvas);
-bool TsGCanvasSaveState(TsGCanvas *p_canvas);
+[[nodiscard]] bool TsGCanvasSaveState(TsGCanvas *p_canvas);
 // Restores the last save; does nothing when there is none.
 void TsGCanvasRestoreState(TsGCanvas *p_canvas);
 TsGIRectangle TsGCanvasGetDeviceClipBounds(const TsGCanvas *p_canvas);
@@ -254,7 +254,7 @@ struct __TsGContext
 };
 
 // Pushes a copy of the current state (its paint references retained).
-bool TsGContextPushState(TsGContextRef p_context);
+[[nodiscard]] bool TsGContextPushState(TsGContextRef p_context);
 // Destroys the layer's canvas and frees the record (no compositing).
 void TsGContextLayerDestroy(__TsGContextLayer *p_layer);
 // Draws the finished effects layer [p_layer] with its effects onto
@@ -379,7 +379,7 @@ bool TsGDashesAreDrawable(TsGDashesRef p_dashes);
 
 // Hands the dash pattern, its lengths times [p_scale], to [p_cairo] (no
 // dashes: solid); false when memory runs out.
-bool TsGDashesApply(TsGDashesRef p_dashes, double p_scale, cairo_t *p_cairo);
+[[nodiscard]] bool TsGDashesApply(TsGDashesRef p_dashes, double p_scale, cairo_t *p_cairo);
 
 // Draws [p_bitmap] (or its [p_source] part) into [p_destination], nine-part
 // when [p_centre] is given; false when the paint cannot be made or memory
@@ -392,7 +392,7 @@ bool TsGContextDrawBitmap(TsGContextRef p_context, const TsGBitmap &p_bitmap, co
 bool TsGCanvasDrawCoverage(TsGCanvas *p_canvas, const uint8_t *p_coverage, size_t p_row_bytes, uint32_t p_width, uint32_t p_height,
                            int32_t p_left, int32_t p_top, uint32_t p_colour, TsGBlendMode p_blend_mode, bool p_antialias);
 // Copies [p_from]'s clip onto [p_to] moved by ([p_dx], [p_dy]), unantialiased.
-bool TsGCanvasCopyClip(const TsGCanvas *p_from, TsGCanvas *p_to, float p_dx, float p_dy);
+[[nodiscard]] bool TsGCanvasCopyClip(const TsGCanvas *p_from, TsGCanvas *p_to, float p_dx, float p_dy);
 // Draws [p_bitmap] at device ([p_x], [p_y]) of [p_canvas], unaffected by the
 // transform, at [p_alpha] (0..255) under [p_blend_mode].
 bool TsGCanvasDrawSprite(TsGCanvas *p_canvas, const TsGBitmap &p_bitmap, int32_t p_x, int32_t p_y, uint32_t p_alpha, TsGBlendMode p_blend_mode);
@@ -429,7 +429,7 @@ typedef TsGCacheTable *TsGCacheTableRef;
 
 // FNV-1a over [p_length] bytes, 32 bits.
 uint32_t TsGCacheTableHash(const void *p_bytes, size_t p_length);
-bool TsGCacheTableCreate(uint32_t p_slot_count, uint32_t p_maximum_entries, uint32_t p_byte_budget, TsGCacheTableRef &r_table);
+[[nodiscard]] bool TsGCacheTableCreate(uint32_t p_slot_count, uint32_t p_maximum_entries, uint32_t p_byte_budget, TsGCacheTableRef &r_table);
 void TsGCacheTableDestroy(TsGCacheTableRef p_table);
 void TsGCacheTableCompact(TsGCacheTableRef p_table);
 // Takes ownership of [p_key] (from the foundation's allocator); at most 4 value bytes.
@@ -439,7 +439,7 @@ const void *TsGCacheTableGet(TsGCacheTableRef p_table, const void *p_key, uint32
 // Drops every entry whose key [p_matches].
 void TsGCacheTableRemoveIf(TsGCacheTableRef p_table, bool (*p_matches)(const uint8_t *p_key, uint32_t p_length, void *p_context), void *p_context);
 
-bool TsGTextMeasureCacheInitialize();
+[[nodiscard]] bool TsGTextMeasureCacheInitialize();
 void TsGTextMeasureCacheFinalize();
 void TsGTextMeasureCacheCompact();
 // The measure cache itself, for tests; null when absent.
@@ -450,7 +450,7 @@ void TsGTextMeasureCacheFlushFont(uint64_t p_font_id);
 bool TsGPlatformFontIsSlanted(TsGPlatformFontRef p_font);
 // A font's id, unique for the life of the process.
 uint64_t TsGPlatformFontGetId(TsGPlatformFontRef p_font);
-bool TsGPlatformInitialize();
+[[nodiscard]] bool TsGPlatformInitialize();
 void TsGPlatformFinalize();
 
 #endif

@@ -147,21 +147,21 @@ typedef struct __TsGRegion *TsGRegionRef;
 // Called once per rectangle by TsGRegionIterate; false stops the walk.
 typedef bool (*TsGRegionIterateCallback)(void *p_context, const TsGIntegerRectangle &p_rectangle);
 
-bool TsGRegionCreate(TsGRegionRef &r_region);
+[[nodiscard]] bool TsGRegionCreate(TsGRegionRef &r_region);
 void TsGRegionDestroy(TsGRegionRef p_region);
-bool TsGRegionCopy(TsGRegionRef p_region, TsGRegionRef &r_copy);
+[[nodiscard]] bool TsGRegionCopy(TsGRegionRef p_region, TsGRegionRef &r_copy);
 // Makes [p_region] equal to [p_source].
-bool TsGRegionSetRegion(TsGRegionRef p_region, TsGRegionRef p_source);
+[[nodiscard]] bool TsGRegionSetRegion(TsGRegionRef p_region, TsGRegionRef p_source);
 bool TsGRegionIsEmpty(TsGRegionRef p_region);
 // The bounding rectangle; all zero for null or empty.
 TsGIntegerRectangle TsGRegionGetBounds(TsGRegionRef p_region);
-bool TsGRegionSetEmpty(TsGRegionRef p_region);
-bool TsGRegionSetRect(TsGRegionRef p_region, const TsGIntegerRectangle &p_rectangle);
-bool TsGRegionAddRect(TsGRegionRef p_region, const TsGIntegerRectangle &p_rectangle);
-bool TsGRegionAddRegion(TsGRegionRef p_region, TsGRegionRef p_other);
-bool TsGRegionIntersectRect(TsGRegionRef p_region, const TsGIntegerRectangle &p_rectangle);
-bool TsGRegionIntersectRegion(TsGRegionRef p_region, TsGRegionRef p_other);
-bool TsGRegionTranslate(TsGRegionRef p_region, int32_t p_dx, int32_t p_dy);
+[[nodiscard]] bool TsGRegionSetEmpty(TsGRegionRef p_region);
+[[nodiscard]] bool TsGRegionSetRect(TsGRegionRef p_region, const TsGIntegerRectangle &p_rectangle);
+[[nodiscard]] bool TsGRegionAddRect(TsGRegionRef p_region, const TsGIntegerRectangle &p_rectangle);
+[[nodiscard]] bool TsGRegionAddRegion(TsGRegionRef p_region, TsGRegionRef p_other);
+[[nodiscard]] bool TsGRegionIntersectRect(TsGRegionRef p_region, const TsGIntegerRectangle &p_rectangle);
+[[nodiscard]] bool TsGRegionIntersectRegion(TsGRegionRef p_region, TsGRegionRef p_other);
+[[nodiscard]] bool TsGRegionTranslate(TsGRegionRef p_region, int32_t p_dx, int32_t p_dy);
 // True when the pixel ([p_x], [p_y]) is in [p_region].
 bool TsGRegionContainsPoint(TsGRegionRef p_region, int32_t p_x, int32_t p_y);
 // Calls [p_callback] for each rectangle, bands top to bottom and left to right
@@ -170,7 +170,7 @@ bool TsGRegionIterate(TsGRegionRef p_region, TsGRegionIterateCallback p_callback
 // A new region holding [p_region] mapped through [p_transform]: rectangle by
 // rectangle (rounded outward) under scale and translation, else the pixels
 // whose centres the mapped outline covers.
-bool TsGRegionCopyWithTransform(TsGRegionRef p_region, const TsGAffineTransform &p_transform, TsGRegionRef &r_copy);
+[[nodiscard]] bool TsGRegionCopyWithTransform(TsGRegionRef p_region, const TsGAffineTransform &p_transform, TsGRegionRef &r_copy);
 
 // [SECTION] Rasters and images
 
@@ -233,13 +233,13 @@ uint32_t TsGPixelPremultiply(uint32_t p_pixel);
 // Makes an image over [p_raster]: reference shares the caller's pixels (an
 // unpremultiplied raster is copied all the same), take adopts them, copy
 // copies them. False for a malformed raster or when memory runs out.
-bool TsGImageCreateWithRaster(const TsGRaster &p_raster, TsGPixelOwnershipType p_ownership, TsGImageRef &r_image);
-bool TsGImageCreateWithRasterNoCopy(const TsGRaster &p_raster, TsGImageRef &r_image);
-bool TsGImageCreateWithRasterAndRelease(const TsGRaster &p_raster, TsGImageRef &r_image);
-bool TsGImageCreateWithRaster(const TsGRaster &p_raster, TsGImageRef &r_image);
+[[nodiscard]] bool TsGImageCreateWithRaster(const TsGRaster &p_raster, TsGPixelOwnershipType p_ownership, TsGImageRef &r_image);
+[[nodiscard]] bool TsGImageCreateWithRasterNoCopy(const TsGRaster &p_raster, TsGImageRef &r_image);
+[[nodiscard]] bool TsGImageCreateWithRasterAndRelease(const TsGRaster &p_raster, TsGImageRef &r_image);
+[[nodiscard]] bool TsGImageCreateWithRaster(const TsGRaster &p_raster, TsGImageRef &r_image);
 // Not provided: decoding belongs to the image subsystem. Both return false.
-bool TsGImageCreateWithData(const void *p_bytes, size_t p_length, TsGImageRef &r_image);
-bool TsGImageCreateWithFilename(const char *p_filename, TsGImageRef &r_image);
+[[nodiscard]] bool TsGImageCreateWithData(const void *p_bytes, size_t p_length, TsGImageRef &r_image);
+[[nodiscard]] bool TsGImageCreateWithFilename(const char *p_filename, TsGImageRef &r_image);
 TsGImageRef TsGImageRetain(TsGImageRef p_image);
 void TsGImageRelease(TsGImageRef p_image);
 bool TsGImageIsValid(TsGImageRef p_image);
@@ -257,7 +257,7 @@ bool TsGImageGetPixel(TsGImageRef p_image, uint32_t p_x, uint32_t p_y, uint32_t 
 
 // Makes a mask from [p_info], taking ownership of its data (also on failure,
 // when the format is unknown or the size negative or too large).
-bool TsGMaskCreateWithInfoAndRelease(const TsGDeviceMaskInfo &p_info, TsGMaskRef &r_mask);
+[[nodiscard]] bool TsGMaskCreateWithInfoAndRelease(const TsGDeviceMaskInfo &p_info, TsGMaskRef &r_mask);
 void TsGMaskRelease(TsGMaskRef p_mask);
 // {left, top, right − left, bottom − top}; all zero for null.
 TsGRectangle TsGMaskGetBounds(TsGMaskRef p_mask);
@@ -312,14 +312,14 @@ struct TsGStrokeAttr
 // Makes a context over its own width × height pixels (premultiplied when
 // [p_has_alpha], else opaque); the initial content is unspecified. False when
 // the pixels cannot be allocated or the size is beyond 32767 a side or 2 GiB.
-bool TsGContextCreate(uint32_t p_width, uint32_t p_height, bool p_has_alpha, TsGContextRef &r_context);
+[[nodiscard]] bool TsGContextCreate(uint32_t p_width, uint32_t p_height, bool p_has_alpha, TsGContextRef &r_context);
 // Makes a context drawing into the caller's pixels, which must outlive it;
 // [p_stride] must be a multiple of 4 of at least 4 × width.
-bool TsGContextCreateWithPixels(uint32_t p_width, uint32_t p_height, uint32_t p_stride, void *p_pixels, bool p_has_alpha,
+[[nodiscard]] bool TsGContextCreateWithPixels(uint32_t p_width, uint32_t p_height, uint32_t p_stride, void *p_pixels, bool p_has_alpha,
                                 TsGContextRef &r_context);
 // Makes a context drawing into the raster's pixels (an unpremultiplied
 // raster is copied and premultiplied first, and the context draws into the copy).
-bool TsGContextCreateWithRaster(const TsGRaster &p_raster, TsGContextRef &r_context);
+[[nodiscard]] bool TsGContextCreateWithRaster(const TsGRaster &p_raster, TsGContextRef &r_context);
 TsGContextRef TsGContextRetain(TsGContextRef p_context);
 void TsGContextRelease(TsGContextRef p_context);
 bool TsGContextIsValid(TsGContextRef p_context);
@@ -362,20 +362,20 @@ TsGAffineTransform TsGContextGetDeviceTransform(TsGContextRef p_context);
 // immutable path makes it invalid and leaves it unchanged; so does a failed
 // allocation. Angles are in degrees, 0 along the positive x axis, positive
 // sweeps clockwise on the screen; closed shapes are added clockwise.
-bool TsGPathCreateMutable(TsGPathRef &r_path);
+[[nodiscard]] bool TsGPathCreateMutable(TsGPathRef &r_path);
 // Not provided (paths come from the operations below): returns false.
-bool TsGPathCreate(const uint8_t *p_commands, const float *p_coordinates, TsGPathRef &r_path);
+[[nodiscard]] bool TsGPathCreate(const uint8_t *p_commands, const float *p_coordinates, TsGPathRef &r_path);
 TsGPathRef TsGPathRetain(TsGPathRef p_path);
 void TsGPathRelease(TsGPathRef p_path);
 bool TsGPathIsValid(TsGPathRef p_path);
 bool TsPathIsMutable(TsGPathRef p_path);
 // An immutable snapshot (an immutable source is retained and handed back).
-bool TsGPathCopy(TsGPathRef p_path, TsGPathRef &r_copy);
+[[nodiscard]] bool TsGPathCopy(TsGPathRef p_path, TsGPathRef &r_copy);
 // As TsGPathCopy, consuming the caller's reference.
-bool TsGPathCopyAndRelease(TsGPathRef p_path, TsGPathRef &r_copy);
-bool TsGPathMutableCopy(TsGPathRef p_path, TsGPathRef &r_copy);
+[[nodiscard]] bool TsGPathCopyAndRelease(TsGPathRef p_path, TsGPathRef &r_copy);
+[[nodiscard]] bool TsGPathMutableCopy(TsGPathRef p_path, TsGPathRef &r_copy);
 // As TsGPathMutableCopy; the source is released only when a copy was made.
-bool TsGPathMutableCopyAndRelease(TsGPathRef p_path, TsGPathRef &r_copy);
+[[nodiscard]] bool TsGPathMutableCopyAndRelease(TsGPathRef p_path, TsGPathRef &r_copy);
 void TsGPathAddPath(TsGPathRef p_path, TsGPathRef p_other);
 void TsGPathMoveTo(TsGPathRef p_path, const TsGPoint &p_point);
 void TsGPathLineTo(TsGPathRef p_path, const TsGPoint &p_point);
@@ -399,9 +399,9 @@ void TsGPathAddLine(TsGPathRef p_path, const TsGPoint &p_from, const TsGPoint &p
 void TsGPathAddPolygon(TsGPathRef p_path, const TsGPoint *p_points, uindex_t p_count);
 void TsGPathAddPolyline(TsGPathRef p_path, const TsGPoint *p_points, uindex_t p_count);
 // Declared for callers of the path interface; they produce no path.
-bool TsGPathThicken(TsGPathRef p_path, const TsGStrokeAttr &p_attr, TsGPathRef &r_path);
-bool TsGPathFlatten(TsGPathRef p_path, float p_flatness, TsGPathRef &r_path);
-bool TsGPathSimplify(TsGPathRef p_path, TsGPathRef &r_path);
+[[nodiscard]] bool TsGPathThicken(TsGPathRef p_path, const TsGStrokeAttr &p_attr, TsGPathRef &r_path);
+[[nodiscard]] bool TsGPathFlatten(TsGPathRef p_path, float p_flatness, TsGPathRef &r_path);
+[[nodiscard]] bool TsGPathSimplify(TsGPathRef p_path, TsGPathRef &r_path);
 
 // [SECTION] Paints
 
@@ -430,10 +430,10 @@ void TsGContextSetStrokeOpacity(TsGContextRef p_context, float p_opacity);
 // Alternating on and off lengths from [p_phase]; a count of 0 strokes solid.
 void TsGContextSetStrokeDashes(TsGContextRef p_context, float p_phase, const float *p_lengths, uindex_t p_count);
 
-bool TsGPatternCreate(TsGImageRef p_image, const TsGAffineTransform &p_transform, TsGImageFilter p_filter, TsGPatternRef &r_pattern);
+[[nodiscard]] bool TsGPatternCreate(TsGImageRef p_image, const TsGAffineTransform &p_transform, TsGImageFilter p_filter, TsGPatternRef &r_pattern);
 TsGPatternRef TsGPatternRetain(TsGPatternRef p_pattern);
 void TsGPatternRelease(TsGPatternRef p_pattern);
-bool TsGDashesCreate(float p_phase, const float *p_lengths, uindex_t p_count, TsGDashesRef &r_dashes);
+[[nodiscard]] bool TsGDashesCreate(float p_phase, const float *p_lengths, uindex_t p_count, TsGDashesRef &r_dashes);
 TsGDashesRef TsGDashesRetain(TsGDashesRef p_dashes);
 void TsGDashesRelease(TsGDashesRef p_dashes);
 
@@ -504,7 +504,7 @@ void TsGContextDrawPixels(TsGContextRef p_context, const TsGRaster &p_raster, co
 void TsGContextDrawDeviceMask(TsGContextRef p_context, TsGMaskRef p_mask, int32_t p_dx, int32_t p_dy);
 // An image sharing the pixels of the current layer: later drawing shows in
 // it, and the layer must outlive it.
-bool TsGContextCopyImage(TsGContextRef p_context, TsGImageRef &r_image);
+[[nodiscard]] bool TsGContextCopyImage(TsGContextRef p_context, TsGImageRef &r_image);
 
 // [SECTION] Layers and bitmap effects
 
@@ -589,7 +589,7 @@ typedef struct __TsGPlatformFont *TsGPlatformFontRef;
 // Finds the best face for [p_family] (UTF-8) in the given style at [p_size]
 // points; false when no face can be loaded or the size is not a positive
 // number below 32768.
-bool TsGPlatformFontCreate(const char *p_family, bool p_bold, bool p_italic, float p_size, TsGPlatformFontRef &r_font);
+[[nodiscard]] bool TsGPlatformFontCreate(const char *p_family, bool p_bold, bool p_italic, float p_size, TsGPlatformFontRef &r_font);
 TsGPlatformFontRef TsGPlatformFontRetain(TsGPlatformFontRef p_font);
 void TsGPlatformFontRelease(TsGPlatformFontRef p_font);
 // The font's ascent and descent (both positive, in points) and its line gap.
@@ -627,10 +627,10 @@ float TsGContextMeasureText(TsGContextRef p_context, const void *p_text, uindex_
 
 // The installed font families' names, each passed to [p_add] once, in
 // order; false when fontconfig cannot list them.
-bool TsGFontListEnumerateFamilies(void (*p_add)(void *p_context, const char *p_name), void *p_context);
+[[nodiscard]] bool TsGFontListEnumerateFamilies(void (*p_add)(void *p_context, const char *p_name), void *p_context);
 // Which faces beside the plain one family [p_family] has; false when it has
 // none at all.
-bool TsGFontListGetFaces(const char *p_family, bool &r_bold, bool &r_italic, bool &r_bold_italic);
+[[nodiscard]] bool TsGFontListGetFaces(const char *p_family, bool &r_bold, bool &r_italic, bool &r_bold_italic);
 // The advance of the UTF-8 [p_text] in [p_family]'s best face at [p_size]
 // points, with the face's ascent and descent; false when no face loads.
 bool TsGMeasureTextInFamily(const char *p_text, const char *p_family, uint32_t p_size, bool p_bold, bool p_italic,
@@ -638,7 +638,7 @@ bool TsGMeasureTextInFamily(const char *p_text, const char *p_family, uint32_t p
 
 // Starts the library: the font services, then the measure cache, then the
 // blend-mode table. Called once before anything is drawn.
-bool TsGraphicsInitialize();
+[[nodiscard]] bool TsGraphicsInitialize();
 void TsGraphicsFinalize();
 // Empties the measure cache.
 void TsGraphicsCompact();

@@ -285,6 +285,7 @@ void gradient_combiner_combine(TsCombiner *self, int32_t fx, int32_t tx, const u
 
 void gradient_combiner_end(TsCombiner *)
 {
+    // Nothing to free: a plain combiner keeps no sample buffer.
 }
 
 void gradient_bilinear_affine_combiner_end(TsCombiner *self)

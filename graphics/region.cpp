@@ -60,7 +60,7 @@ struct BoundaryPathContext
 void EmitBoundaryPath(void *p_context, cairo_t *p_cairo)
 {
     BoundaryPathContext *t_context = static_cast<BoundaryPathContext *>(p_context);
-    TsGRegionGetBoundaryPath(t_context->region, t_context->transform, p_cairo);
+    (void)TsGRegionGetBoundaryPath(t_context->region, t_context->transform, p_cairo); // a path cut short draws what it traced
 }
 } // namespace
 

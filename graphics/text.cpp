@@ -509,7 +509,7 @@ void TsGPlatformFinalize()
 bool TsGraphicsInitialize()
 {
     bool t_success = TsGPlatformInitialize();
-    TsGTextMeasureCacheInitialize();
+    t_success = TsGTextMeasureCacheInitialize() && t_success;
     return TsGBlendModesInitialize() && t_success;
 }
 

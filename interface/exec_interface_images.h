@@ -32,7 +32,7 @@ void TsInterfaceMakeCustomImagePaletteSettings(TsExecContext &ctxt, const TsColo
 void TsInterfaceImagePaletteSettingsFree(TsInterfaceImagePaletteSettings &x_settings);
 // The colours of a list, one a line (each as the screen parses colours);
 // false when a line is no colour.
-bool TsImageParseColourList(TsStringRef p_text, TsColor *&r_colors, uindex_t &r_count);
+[[nodiscard]] bool TsImageParseColourList(TsStringRef p_text, TsColor *&r_colors, uindex_t &r_count);
 
 // [SECTION] Import
 // No screen here gives a snapshot bitmap, and no image or clip decoder

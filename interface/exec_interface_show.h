@@ -36,12 +36,12 @@ struct TsInterfaceVisualEffect
 
 // The argument [p_key] with [p_value], "id " and [p_value] when [p_is_id].
 // False (the context in error) when it cannot be made.
-bool TsInterfaceMakeVisualEffectArgument(TsExecContext &ctxt, TsStringRef p_value, TsStringRef p_key, bool p_is_id,
+[[nodiscard]] bool TsInterfaceMakeVisualEffectArgument(TsExecContext &ctxt, TsStringRef p_value, TsStringRef p_key, bool p_is_id,
                                          TsInterfaceVisualEffectArgument &r_argument);
 void TsInterfaceVisualEffectArgumentFree(TsExecContext &ctxt, TsInterfaceVisualEffectArgument &p_argument);
 // The description of an effect, with copies of [p_name], [p_sound] (null for
 // none) and the [p_count] arguments.
-bool TsInterfaceMakeVisualEffect(TsExecContext &ctxt, TsStringRef p_name, TsStringRef p_sound,
+[[nodiscard]] bool TsInterfaceMakeVisualEffect(TsExecContext &ctxt, TsStringRef p_name, TsStringRef p_sound,
                                  const TsInterfaceVisualEffectArgument *p_arguments, uindex_t p_count, uint16_t p_type,
                                  uint16_t p_direction, uint16_t p_speed, uint16_t p_image,
                                  TsInterfaceVisualEffect &r_effect);

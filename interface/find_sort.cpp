@@ -41,7 +41,7 @@ public:
         TsObject *t_object = nullptr;
         uint32_t t_part = 0;
         Tserrorlock++;
-        bool t_resolved = Tsscripthooks.chunk_object(t_ctxt, m_chunk, t_object, t_part, true);
+        bool t_resolved = TsScriptChunkObject(t_ctxt, m_chunk, t_object, t_part, true);
         Tserrorlock--;
         return t_resolved ? t_object : nullptr;
     }

@@ -428,6 +428,7 @@ void TsInterfaceGetBeepLoudness(TsExecContext &ctxt, int32_t &r_value)
 
 void TsInterfaceSetBeepLoudness(TsExecContext &ctxt, int32_t p_value)
 {
+    // Ignored: the screen keeps no beep settings (its setbeep does nothing).
 }
 
 void TsInterfaceGetBeepPitch(TsExecContext &ctxt, int32_t &r_value)
@@ -437,6 +438,7 @@ void TsInterfaceGetBeepPitch(TsExecContext &ctxt, int32_t &r_value)
 
 void TsInterfaceSetBeepPitch(TsExecContext &ctxt, int32_t p_value)
 {
+    // Ignored: the screen keeps no beep settings (its setbeep does nothing).
 }
 
 void TsInterfaceGetBeepDuration(TsExecContext &ctxt, int32_t &r_value)
@@ -446,6 +448,7 @@ void TsInterfaceGetBeepDuration(TsExecContext &ctxt, int32_t &r_value)
 
 void TsInterfaceSetBeepDuration(TsExecContext &ctxt, int32_t p_value)
 {
+    // Ignored: the screen keeps no beep settings (its setbeep does nothing).
 }
 
 void TsInterfaceGetPixelScale(TsExecContext &ctxt, double &r_value)
@@ -495,7 +498,7 @@ void TsInterfaceGetScreenRects(TsExecContext &ctxt, bool p_working, bool p_effec
 bool TsInterfaceTryToResolveObject(TsExecContext &ctxt, TsStringRef p_text, TsObject *&r_object)
 {
     uint32_t t_part = 0;
-    return Tsscripthooks.chunk_resolve_text(ctxt, p_text, r_object, t_part);
+    return TsScriptChunkResolveText(ctxt, p_text, r_object, t_part);
 }
 
 // The default stack when it is one, else null.
@@ -599,7 +602,15 @@ void TsInterfaceGetEditBackground(TsExecContext &ctxt, bool &r_value)
 
 void TsInterfaceSetEditBackground(TsExecContext &ctxt, bool p_value)
 {
-    // Editing a background is not built: nothing starts or stops.
+    // No stack edits a background, so there is nothing to stop; starting
+    // to edit one is not built.
+    if (!p_value)
+        return;
+    TsAutoStringRef t_hint;
+    if (TsStringCreateWithCString("set editBackground: not supported", t_hint.Out()))
+        ctxt.LegacyThrow(kTsExecErrorUnnumbered, t_hint);
+    else
+        ctxt.LegacyThrow(kTsExecErrorUnnumbered);
 }
 
 void TsInterfaceGetRecentCards(TsExecContext &ctxt, TsStringRef &r_value)
@@ -621,6 +632,7 @@ void TsInterfaceGetBrushBackColor(TsExecContext &ctxt, TsValueRef &r_value)
 
 void TsInterfaceSetBrushBackColor(TsExecContext &ctxt, TsValueRef p_value)
 {
+    // Ignored: the fill back colour is kept by no one.
 }
 
 void TsInterfaceGetPenBackColor(TsExecContext &ctxt, TsValueRef &r_value)
@@ -630,6 +642,7 @@ void TsInterfaceGetPenBackColor(TsExecContext &ctxt, TsValueRef &r_value)
 
 void TsInterfaceSetPenBackColor(TsExecContext &ctxt, TsValueRef p_value)
 {
+    // Ignored: the pen back colour is kept by no one.
 }
 
 static void TsInterfaceGetColor(const TsColor &p_color, TsStringRef p_name, TsInterfaceNamedColor &r_value)
@@ -987,6 +1000,7 @@ void TsInterfaceGetScreenMouseLoc(TsExecContext &ctxt, TsPoint &r_value)
 
 void TsInterfaceSetScreenMouseLoc(TsExecContext &ctxt, TsPoint p_value)
 {
+    // Nothing to move: the bare screen has no pointer.
 }
 
 void TsInterfaceGetBeepSound(TsExecContext &ctxt, TsStringRef &r_value)

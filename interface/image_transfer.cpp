@@ -136,7 +136,8 @@ void ImportFromFile(TsExecContext &ctxt, TsStringRef p_file, TsStringRef p_mask_
 void TsInterfaceExecImportSnapshotOfScreen(TsExecContext &ctxt, const TsRectangle *p_rect, const TsPoint *p_size)
 {
     // The screen gives no bitmap: nothing is made.
-    ctxt.EnsurePrivacyIsAllowed();
+    if (!ctxt.EnsurePrivacyIsAllowed())
+        return;
 }
 
 void TsInterfaceExecImportSnapshotOfStack(TsExecContext &ctxt, TsStringRef p_stack, TsStringRef p_display,

@@ -25,6 +25,7 @@ static TsControl *TsInterfaceCreateControlOfType(uint32_t p_type)
 {
     switch (p_type)
     {
+    case kTsObjectTypeBackground:
     case kTsObjectTypeGroup:
         return new TsGroup();
     case kTsObjectTypeButton:
@@ -40,9 +41,21 @@ static TsControl *TsInterfaceCreateControlOfType(uint32_t p_type)
     }
 }
 
+// Fails the statement with an unnumbered execution error whose hint is
+// [p_what]: the object kinds that have no template to copy yet.
+static void TsInterfaceThrowNotSupported(TsExecContext &ctxt, const char *p_what)
+{
+    TsAutoStringRef t_hint;
+    if (TsStringCreateWithCString(p_what, t_hint.Out()))
+        ctxt.LegacyThrow(kTsExecErrorUnnumbered, t_hint);
+    else
+        ctxt.LegacyThrow(kTsExecErrorUnnumbered);
+}
+
 void TsInterfaceExecCreateStack(TsExecContext &ctxt, TsObject *p_owner, TsStringRef p_name, bool p_invisible,
                                 bool p_with_group)
 {
+    TsInterfaceThrowNotSupported(ctxt, "create stack: not supported");
 }
 
 void TsInterfaceExecCreateStackWithGroup(TsExecContext &ctxt, TsObject *p_group, TsStringRef p_name, bool p_invisible)
@@ -52,13 +65,18 @@ void TsInterfaceExecCreateStackWithGroup(TsExecContext &ctxt, TsObject *p_group,
 
 void TsInterfaceExecCreateScriptOnlyStack(TsExecContext &ctxt, TsStringRef p_name)
 {
+    TsInterfaceThrowNotSupported(ctxt, "create script only stack: not supported");
 }
 
 void TsInterfaceExecCreateCard(TsExecContext &ctxt, TsStringRef p_name, bool p_invisible)
 {
     TsStack *t_stack = TsInterfaceGetDefaultStackObject();
     if (t_stack != nullptr && t_stack->islocked())
+    {
         ctxt.LegacyThrow(kTsExecErrorCreateLocked);
+        return;
+    }
+    TsInterfaceThrowNotSupported(ctxt, "create card: not supported");
 }
 
 void TsInterfaceExecCreateControl(TsExecContext &ctxt, TsStringRef p_name, uint32_t p_type, TsObject *p_group,
@@ -78,7 +96,12 @@ void TsInterfaceExecCreateControl(TsExecContext &ctxt, TsStringRef p_name, uint3
 
     TsControl *t_template = TsInterfaceCreateControlOfType(p_type);
     if (t_template == nullptr)
+    {
+        // A menu goes into the menu bar group, which does not exist here.
+        if (p_type == kTsCreateTypeMenu)
+            TsInterfaceThrowNotSupported(ctxt, "create menu: not supported");
         return;
+    }
     t_template->setparent(t_parent);
     TsControl *t_control = t_template->clone(true, kTsAttachPositionCenter, p_invisible);
     delete t_template;

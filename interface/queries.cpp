@@ -525,7 +525,7 @@ void TsInterfaceEvalThereIsAnObject(TsExecContext &ctxt, TsExpression *p_chunk, 
     TsObject *t_object = nullptr;
     uint32_t t_part = 0;
     Tserrorlock++;
-    r_exists = Tsscripthooks.chunk_object(ctxt, p_chunk, t_object, t_part, true) && t_object != nullptr;
+    r_exists = TsScriptChunkObject(ctxt, p_chunk, t_object, t_part, true) && t_object != nullptr;
     Tserrorlock--;
     ctxt.SetExecStat(ES_NORMAL);
 }

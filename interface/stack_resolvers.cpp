@@ -126,7 +126,7 @@ void TsInterfaceEvalStackByValue(TsExecContext &ctxt, TsValueRef p_value, TsObje
     }
     TsObject *t_object = nullptr;
     uint32_t t_part = 0;
-    if (!Tsscripthooks.chunk_resolve_text(ctxt, t_text.Get(), t_object, t_part))
+    if (!TsScriptChunkResolveText(ctxt, t_text.Get(), t_object, t_part))
     {
         ctxt.LegacyThrow(kTsExecErrorValueNoObject, t_text.Get());
         return;
@@ -160,7 +160,7 @@ void TsInterfaceEvalOptionalStackOrCardByValue(TsExecContext &ctxt, TsValueRef p
     TsObject *t_object = nullptr;
     uint32_t t_part = 0;
     bool t_parse_failed = false;
-    if (Tsscripthooks.chunk_resolve_value(ctxt, t_text.Get(), false, t_object, t_part, t_parse_failed))
+    if (TsScriptChunkResolveValue(ctxt, t_text.Get(), false, t_object, t_part, t_parse_failed))
     {
         r_object = {t_object, t_part};
         return;

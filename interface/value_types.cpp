@@ -171,6 +171,7 @@ void TsInterfaceStackFileVersionFormat(TsExecContext &ctxt, const void *p_record
 
 void TsInterfaceStackFileVersionFree(TsExecContext &ctxt, void *p_record)
 {
+    // Nothing to free: the record holds plain values.
 }
 
 const TsExecCustomTypeInfo kTsInterfaceStackFileVersionTypeInfo = {

@@ -450,9 +450,7 @@ struct TsCryptRsaKey
 static void TsCryptRsaFail(TsStringRef &r_error, const char *p_text)
 {
     TsAutoStringRef t_reason;
-    if (cryptinited && TsCryptQueuedErrorText(t_reason.Out()))
-        TsStringFormat(r_error, "%s%@", p_text, t_reason.Get());
-    else
+    if (!cryptinited || !TsCryptQueuedErrorText(t_reason.Out()) || !TsStringFormat(r_error, "%s%@", p_text, t_reason.Get()))
         TsCryptSetError(r_error, p_text);
 }
 

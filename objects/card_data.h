@@ -117,7 +117,7 @@ struct TsCdataFontOffsets
 // Walks the paragraph records (tags 12 and 26 with their blocks) that
 // follow, as a file of [p_version] holds them; stops before the first other
 // byte. With [x_fonts], notes where the runs' font references lie.
-IO_stat TsCdataWalkParagraphs(TsSystemFileHandle *p_handle, uint32_t p_version,
+[[nodiscard]] IO_stat TsCdataWalkParagraphs(TsSystemFileHandle *p_handle, uint32_t p_version,
                               TsCdataFontOffsets *x_fonts = nullptr);
 
 // One object reference of the go command: kind, type, and two owned

@@ -169,6 +169,7 @@ void TsCard::GetShowPict(TsExecContext &, bool &r_value)
 
 void TsCard::SetShowPict(TsExecContext &, bool)
 {
+    // Ignored: a card's picture is always shown.
 }
 
 // [SECTION] The rectangle the controls cover

@@ -8,6 +8,7 @@
 #ifndef TS_OBJECTS_CONTROL_H
 #define TS_OBJECTS_CONTROL_H
 
+#include "objects/hooks.h"
 #include "objects/object.h"
 #include "objects/undo_record.h"
 #include "script/tools.h"
@@ -87,54 +88,6 @@ constexpr uint32_t kTsWidgetStateNormal = 0;
 constexpr uint32_t kTsWidgetStateDisabled = 1;
 constexpr uint32_t kTsWidgetStatePressed = 2;
 
-// What a control asks of its containers (stack, card, group), of the
-// selection and of the drawing layer. Those classes are built on this one,
-// so they install these when they are made; while one is null its step
-// does nothing (a lookup answers nothing, a test answers false).
-struct TsControlHooks
-{
-    // A new object id from [stack]'s counter.
-    uint32_t (*stack_newid)(TsObject *p_stack);
-    // The stack's list of controls: append, remove.
-    void (*stack_appendcontrol)(TsObject *p_stack, TsControl *p_control);
-    void (*stack_removecontrol)(TsObject *p_stack, TsControl *p_control);
-    bool (*stack_islocked)(TsObject *p_stack);
-    // The tool in effect for [p_object] in [p_stack].
-    uint16_t (*stack_gettool)(TsObject *p_stack, TsObject *p_object);
-    // The window mode the stack is open in; 0 when it is not open.
-    uint16_t (*stack_getmode)(TsObject *p_stack);
-    // The stack's card with id [p_id], its current card for 0.
-    TsObject *(*stack_findcard)(TsObject *p_stack, uint32_t p_id);
-    // A layer entry for the control on top of [p_card]; removing it answers
-    // false when the card does not hold it.
-    void (*card_newcontrol)(TsObject *p_card, TsControl *p_control);
-    bool (*card_removecontrol)(TsObject *p_card, TsControl *p_control);
-    // Moves the control to layer [p_layer] of [p_card].
-    void (*card_relayer)(TsObject *p_card, TsControl *p_control, uint16_t p_layer);
-    void (*group_appendcontrol)(TsObject *p_group, TsControl *p_control);
-    void (*group_removecontrol)(TsObject *p_group, TsControl *p_control, bool p_redraw);
-    // Gives ids from its stack to the group's children that have none.
-    void (*group_ensureids)(TsObject *p_group);
-    // The selection list: cleared without messages; one object added, with
-    // or without selectedObjectChanged.
-    void (*selection_clear)();
-    void (*selection_add)(TsObject *p_object, bool p_message);
-    // The layer code: the whole control is to be redrawn; its transient
-    // margin changed from [p_old]; its rectangle changes (whole redraw or
-    // not); its effects changed from [p_old_rect].
-    void (*layer_redrawall)(TsControl *p_control);
-    void (*layer_transientchanged)(TsControl *p_control, int16_t p_old);
-    void (*layer_setrect)(TsControl *p_control, const TsRectangle &p_rect, bool p_redrawall);
-    void (*layer_effectschanged)(TsControl *p_control, const TsRectangle &p_old_rect);
-    // Draws the control into [p_context] clipped to [p_clip], the
-    // context's state saved, opacity 255 and the copy ink, and restored.
-    void (*redraw)(TsControl *p_control, TsContext *p_context, const TsRectangle &p_clip);
-    // Stops a scripted move of the object without jumping to its end.
-    void (*stopmove)(TsObject *p_object);
-    // Shows [p_tip] at once as the tooltip of the control under the pointer.
-    void (*settip)(TsStringRef p_tip);
-};
-extern TsControlHooks Tscontrolhooks;
 
 class TsControl : public TsObject
 {
@@ -177,6 +130,8 @@ public:
     virtual bool count(uint32_t p_type, TsObject *p_stop, uint16_t &x_num);
     // Shown (or invisibles shown) and overlapping [p_rect] in a non-empty area.
     virtual bool maskrect(const TsRectangle &p_rect);
+    // Nothing in the base for the accelerators, per-card data, fonts,
+    // scrollbars, flips and children: the kinds that have them override these.
     virtual void installaccels(TsObject *p_stack) {}
     virtual void removeaccels(TsObject *p_stack) {}
     virtual void *getdata(uint32_t p_cardid, bool p_clone) { return nullptr; }

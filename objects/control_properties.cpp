@@ -98,7 +98,7 @@ static void TsControlMarginsFormat(TsExecContext &ctxt, const void *p_record, Ts
         ctxt.SetExecStat(ES_ERROR);
 }
 
-static void TsControlMarginsFree(TsExecContext &, void *) {}
+static void TsControlMarginsFree(TsExecContext &, void *) {} // nothing to free: the record holds plain values
 
 const TsExecCustomTypeInfo TsControl::kMarginsTypeInfo = {"Interface.Margins", sizeof(TsInterfaceMargins),
                                                           TsControlMarginsParse, TsControlMarginsFormat,

@@ -10,6 +10,7 @@ TsDLlist::~TsDLlist()
 
 void TsDLlist::removelink(TsObject *)
 {
+    // Nothing in the base: a node keeps no links to objects.
 }
 
 void TsDLlist::totop(TsDLlist *&x_list)

@@ -143,6 +143,7 @@ void ReportWrite(const char *p_kind, uint16_t p_line, uint16_t p_column, TsStrin
                               Tscmd != nullptr ? Tscmd : kTsEmptyString, p_kind, int(p_line), int(p_column)))
         return;
 
+    // Without memory for more, the report is written as far as it got.
     TsStringRef *t_lines = nullptr;
     uindex_t t_count = 0;
     if (p_list != nullptr && !TsStringIsEmpty(p_list) && ListSplitLines(p_list, t_lines, t_count))
@@ -151,7 +152,7 @@ void ReportWrite(const char *p_kind, uint16_t p_line, uint16_t p_column, TsStrin
         {
             // A script's thrown value is no list of entries: it is shown as it is.
             for (uindex_t i = 0; i < t_count; i++)
-                TsStringAppendFormat(t_report, "  thrown: %@\n", t_lines[i]);
+                (void)TsStringAppendFormat(t_report, "  thrown: %@\n", t_lines[i]);
         }
         else
         {
@@ -178,13 +179,13 @@ void ReportWrite(const char *p_kind, uint16_t p_line, uint16_t p_column, TsStrin
                     if (TsStringIsEmpty(t_lines[i]) || !EntryRead(t_lines[i], t_entry))
                         continue;
                     const char *t_text = t_entry.code <= 0xFFFF ? p_describe(uint16_t(t_entry.code)) : nullptr;
-                    TsStringAppendFormat(t_report, "  error %u, line %u, column %u: %s", t_entry.code, t_entry.line,
+                    (void)TsStringAppendFormat(t_report, "  error %u, line %u, column %u: %s", t_entry.code, t_entry.line,
                                          t_entry.column, t_text != nullptr ? t_text : "(no description)");
                     if (!TsStringIsEmpty(t_entry.hint))
-                        TsStringAppendFormat(t_report, "; hint: %@", t_entry.hint.Get());
+                        (void)TsStringAppendFormat(t_report, "; hint: %@", t_entry.hint.Get());
                     if (t_owners[i] != nullptr && !TsStringIsEmpty(t_owners[i]))
-                        TsStringAppendFormat(t_report, "; in %@", t_owners[i]);
-                    TsStringAppendFormat(t_report, "\n");
+                        (void)TsStringAppendFormat(t_report, "; in %@", t_owners[i]);
+                    (void)TsStringAppendFormat(t_report, "\n");
                 }
                 ListFreeLines(t_owners, t_count);
             }

@@ -156,9 +156,9 @@ uint32_t TsGroupNestingOf(TsControl *p_control);
 uint32_t TsGroupLevelOf(TsObject *p_object);
 // Appends to [p_list] the line of [p_control] in an id list ([p_ids]) or a
 // name list: its id, or its short name.
-bool TsGroupAppendListEntry(TsExecContext &ctxt, TsListRef p_list, TsControl *p_control, bool p_ids);
+[[nodiscard]] bool TsGroupAppendListEntry(TsExecContext &ctxt, TsListRef p_list, TsControl *p_control, bool p_ids);
 // Appends the list of [p_group]'s children as one item of [p_list]; with
 // [p_deep] each child group is followed by its own list.
-bool TsGroupAppendChildList(TsExecContext &ctxt, TsListRef p_list, TsGroup *p_group, bool p_ids, bool p_deep);
+[[nodiscard]] bool TsGroupAppendChildList(TsExecContext &ctxt, TsListRef p_list, TsGroup *p_group, bool p_ids, bool p_deep);
 
 #endif

@@ -7,6 +7,7 @@
 #ifndef TS_OBJECTS_LOGICAL_FONT_TABLE_H
 #define TS_OBJECTS_LOGICAL_FONT_TABLE_H
 
+#include "objects/hooks.h"
 #include "objects/object.h"
 #include "system/system.h"
 
@@ -44,15 +45,9 @@ private:
     uint16_t m_text_style = 0;
 };
 
-// The attributes a style run sets itself (a null name, a 0 size or style
-// when it sets none): installed by the field text subsystem, whose runs the
-// walk offers as opaque pointers. While null no run is ever offered.
-typedef void (*TsLogicalFontTableBlockAttrsHook)(void *p_block, TsNameRef &r_name, uint16_t &r_size,
-                                                 uint16_t &r_style);
-extern TsLogicalFontTableBlockAttrsHook Tslogicalfonttableblockattrs;
 
 // Starts the engine with an empty table; always true.
-bool TsLogicalFontTableInitialize();
+[[nodiscard]] bool TsLogicalFontTableInitialize();
 // Releases every entry and empties the table: at shut-down (Finalize) and
 // after each stack-file read, load or save and each pickle (Finish).
 void TsLogicalFontTableFinalize();
@@ -60,16 +55,16 @@ void TsLogicalFontTableFinish();
 
 // Empties the table and collects the fonts of [p_root] and its contents;
 // [p_part] limits field text to that card (0 all cards). The visit's answer.
-bool TsLogicalFontTableBuild(TsObject *p_root, uint32_t p_part);
+[[nodiscard]] bool TsLogicalFontTableBuild(TsObject *p_root, uint32_t p_part);
 
 // Writes the table in the form of format [p_version]: a u16 count, then the
 // size word, the style word and the name (",unicode" appended for a
 // Unicode entry) of each entry. The status of the first failing write.
-IO_stat TsLogicalFontTableSave(TsSystemFileHandle *p_handle, uint32_t p_version);
+[[nodiscard]] IO_stat TsLogicalFontTableSave(TsSystemFileHandle *p_handle, uint32_t p_version);
 // Empties the table and reads one of that form; IO_ERROR on a short or
 // damaged table or when memory runs out. A failure leaves the entries not
 // read without a name until the caller's Finish.
-IO_stat TsLogicalFontTableLoad(TsSystemFileHandle *p_handle, uint32_t p_version);
+[[nodiscard]] IO_stat TsLogicalFontTableLoad(TsSystemFileHandle *p_handle, uint32_t p_version);
 
 // The index of the entry equal to [p_name], [p_style], [p_size] and
 // [p_unicode]; the last index when there is none (0xffff for an empty

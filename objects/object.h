@@ -8,6 +8,7 @@
 #define TS_OBJECTS_OBJECT_H
 
 #include "foundation/foundation.h"
+#include "objects/hooks.h"
 #include "objects/dllist.h"
 #include "objects/object_value_types.h"
 #include "script/exec_context.h"
@@ -250,11 +251,6 @@ constexpr const char *kTsObjectDefaultTextFont = "helvetica";
 constexpr uint16_t kTsObjectDefaultTextSize = 14;
 constexpr uint16_t kTsObjectDefaultTextStyle = 0x55;
 
-// Resolves a text that is a whole object reference with literal selectors
-// only (nothing in it runs): installed by the chunk expressions, which
-// parse references. False when the text names no object.
-typedef bool (*TsObjectResolveReferenceHook)(TsExecContext &ctxt, TsStringRef p_text, TsObject *&r_object);
-extern TsObjectResolveReferenceHook Tsobjectresolvereferencehook;
 
 // The tag byte of a property set written after a record.
 constexpr uint8_t kTsObjectTypePropertySetTag = 24;
@@ -345,7 +341,7 @@ public:
     virtual void closemenu(bool p_kill, bool p_disarm) {}
     // The pointer moved to ([p_x], [p_y]): answers whether it was taken.
     virtual bool mfocus(int32_t p_x, int32_t p_y) { return false; }
-    virtual void munfocus() {}
+    virtual void munfocus() {} // nothing in the base
     virtual bool doubledown(uint16_t p_which) { return false; }
     virtual bool doubleup(uint16_t p_which) { return false; }
     virtual int16_t gettransient() const { return 0; }
@@ -353,7 +349,7 @@ public:
     const TsRectangle &getrect() const { return m_rect; }
     virtual void select();
     virtual void deselect();
-    virtual void recompute() {}
+    virtual void recompute() {} // nothing in the base: no layout to redo
     // What cards and groups do to their children's order: move [p_control]
     // to just below [p_before] (to the top when null), take it out, put it
     // in just below [p_before]. The control (and [p_before] when given to
@@ -1054,10 +1050,6 @@ extern TsDLlist *Tstodelete;
 // sent to (the target); both borrowed.
 extern TsObject *Tsdefaultstackptr;
 extern TsObject *Tstargetptr;
-// Called as a stack is destroyed, so that the lists kept above the object
-// model (the library stacks in use) drop it; null when none is installed.
-typedef void (*TsObjectStackGoneHook)(TsObject *p_stack);
-extern TsObjectStackGoneHook Tsstackgonehook;
 // Closing an object frees its parsed script when nothing of it runs.
 extern bool Tsfreescripts;
 // The message watcher is on: every handler run is reported.

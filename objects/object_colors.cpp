@@ -391,14 +391,14 @@ void TsObject::GetPenBackColor(TsExecContext &ctxt, TsValueRef &r_value)
     r_value = TsValueRetain(kTsEmptyString);
 }
 
-void TsObject::SetPenBackColor(TsExecContext &ctxt, TsValueRef p_value) {}
+void TsObject::SetPenBackColor(TsExecContext &ctxt, TsValueRef p_value) {} // ignored: objects keep no pen back colour
 
 void TsObject::GetBrushBackColor(TsExecContext &ctxt, TsValueRef &r_value)
 {
     r_value = TsValueRetain(kTsEmptyString);
 }
 
-void TsObject::SetBrushBackColor(TsExecContext &ctxt, TsValueRef p_value) {}
+void TsObject::SetBrushBackColor(TsExecContext &ctxt, TsValueRef p_value) {} // ignored: objects keep no fill back colour
 
 // [SECTION] The lists of all eight slots
 

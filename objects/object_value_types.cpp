@@ -246,7 +246,7 @@ void TsInterfaceTextStyleFormat(TsExecContext &ctxt, const void *p_record, TsStr
     TsObjectFormatCString(ctxt, t_buffer, r_text);
 }
 
-void TsInterfaceTextStyleFree(TsExecContext &ctxt, void *p_record) {}
+void TsInterfaceTextStyleFree(TsExecContext &ctxt, void *p_record) {} // nothing to free: the record holds plain values
 
 const TsExecCustomTypeInfo kTsInterfaceTextStyleTypeInfo = {"Interface.TextStyle", sizeof(TsInterfaceTextStyle),
                                                             TsInterfaceTextStyleParse, TsInterfaceTextStyleFormat,
@@ -405,7 +405,7 @@ void TsInterfaceLayerFormat(TsExecContext &ctxt, const void *p_record, TsStringR
         ctxt.SetExecStat(ES_ERROR);
 }
 
-void TsInterfaceLayerFree(TsExecContext &ctxt, void *p_record) {}
+void TsInterfaceLayerFree(TsExecContext &ctxt, void *p_record) {} // nothing to free: the record holds plain values
 
 const TsExecCustomTypeInfo kTsInterfaceLayerTypeInfo = {"Interface.Layer", sizeof(TsInterfaceLayer),
                                                         TsInterfaceLayerParse, TsInterfaceLayerFormat,
@@ -440,7 +440,7 @@ void TsInterfaceShadowFormat(TsExecContext &ctxt, const void *p_record, TsString
     r_text = TsValueRetain(t_on ? kTsTrueString : kTsFalseString);
 }
 
-void TsInterfaceShadowFree(TsExecContext &ctxt, void *p_record) {}
+void TsInterfaceShadowFree(TsExecContext &ctxt, void *p_record) {} // nothing to free: the record holds plain values
 
 const TsExecCustomTypeInfo kTsInterfaceShadowTypeInfo = {"Interface.Shadow", sizeof(TsInterfaceShadow), TsInterfaceShadowParse,
                                                          TsInterfaceShadowFormat, TsInterfaceShadowFree};
@@ -473,7 +473,7 @@ void TsInterfaceTriStateFormat(TsExecContext &ctxt, const void *p_record, TsStri
         TsObjectFormatCString(ctxt, "mixed", r_text);
 }
 
-void TsInterfaceTriStateFree(TsExecContext &ctxt, void *p_record) {}
+void TsInterfaceTriStateFree(TsExecContext &ctxt, void *p_record) {} // nothing to free: the record holds plain values
 
 const TsExecCustomTypeInfo kTsInterfaceTriStateTypeInfo = {"Interface.TriState", sizeof(TsInterfaceTriState),
                                                            TsInterfaceTriStateParse, TsInterfaceTriStateFormat,

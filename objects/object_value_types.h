@@ -8,6 +8,7 @@
 #define TS_OBJECTS_OBJECT_VALUE_TYPES_H
 
 #include "foundation/foundation.h"
+#include "objects/hooks.h"
 #include "script/exec_context.h"
 #include "script/geometry_types.h"
 #include "script/property_info.h"
@@ -20,11 +21,6 @@ struct TsInterfaceNamedColor
     TsColor color;
 };
 
-// The screen's colour parser, which knows the colour names: installed by
-// the screen interface. For a colour name or "#" form [r_name] receives a
-// new reference to the text; otherwise it is left null.
-typedef bool (*TsObjectParseColorHook)(TsStringRef p_text, TsColor &r_color, TsStringRef *r_name);
-extern TsObjectParseColorHook Tsobjectparsecolorhook;
 
 // A colour: empty (unset, the empty name), three numbers, a palette
 // number, a colour name or a "#" form (these two keep the text as the
@@ -86,7 +82,7 @@ enum TsTextStyleElement
     kTsTextStyleElementStrikeout,
     kTsTextStyleElementLink,
 };
-bool TsTextStyleParseElement(TsStringRef p_name, TsTextStyleElement &r_element);
+[[nodiscard]] bool TsTextStyleParseElement(TsStringRef p_name, TsTextStyleElement &r_element);
 bool TsTextStyleIsSet(uint16_t p_style, TsTextStyleElement p_element);
 uint16_t TsTextStyleChange(uint16_t p_style, TsTextStyleElement p_element, bool p_on);
 

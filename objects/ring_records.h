@@ -10,7 +10,7 @@
 // Writes each object of the ring headed by [p_head] in order and stops at
 // the first failure, which it returns; an empty ring writes nothing.
 template <typename T>
-inline IO_stat TsRingSave(T *p_head, TsSystemFileHandle *p_handle, uint32_t p_part, bool p_force_ext)
+[[nodiscard]] inline IO_stat TsRingSave(T *p_head, TsSystemFileHandle *p_handle, uint32_t p_part, bool p_force_ext)
 {
     if (p_head == nullptr)
         return IO_NORMAL;

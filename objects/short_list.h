@@ -12,7 +12,7 @@
 // Appends [p_item]; false, with nothing changed, when the list is full or
 // memory runs out.
 template <typename T>
-inline bool TsShortListAppend(T *&x_items, uint16_t &x_count, const T &p_item)
+[[nodiscard]] inline bool TsShortListAppend(T *&x_items, uint16_t &x_count, const T &p_item)
 {
     if (x_count == UINT16_MAX)
         return false;

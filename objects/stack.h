@@ -662,10 +662,10 @@ void TsStackInstallControlHooks();
 
 
 // Reads and drops [p_count] bytes; a short read is IO_ERROR.
-IO_stat TsStackFileSkip(TsSystemFileHandle *p_handle, uint32_t p_count);
+[[nodiscard]] IO_stat TsStackFileSkip(TsSystemFileHandle *p_handle, uint32_t p_count);
 // [r_bytes] becomes a new block of the bytes from [p_start] to the current
 // position (read again); the position ends where it was.
-IO_stat TsStackFileReadBack(TsSystemFileHandle *p_handle, int64_t p_start, uint8_t *&r_bytes, uint32_t &r_length);
+[[nodiscard]] IO_stat TsStackFileReadBack(TsSystemFileHandle *p_handle, int64_t p_start, uint8_t *&r_bytes, uint32_t &r_length);
 
 // The stack [p_object] is, or null.
 inline TsStack *TsStackFromObject(TsObject *p_object)

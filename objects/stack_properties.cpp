@@ -154,6 +154,7 @@ static void TsInterfaceDecorationFormat(TsExecContext &ctxt, const void *p_recor
 
 static void TsInterfaceDecorationFree(TsExecContext &, void *)
 {
+    // Nothing to free: the record holds plain values.
 }
 
 const TsExecCustomTypeInfo kTsInterfaceDecorationTypeInfo = {"Interface.Decoration", sizeof(TsInterfaceDecoration),
@@ -834,6 +835,7 @@ void TsStack::GetSaveCompressed(TsExecContext &, bool &r_value)
 
 void TsStack::SetSaveCompressed(TsExecContext &, bool)
 {
+    // Ignored: stacks are always saved compressed.
 }
 
 void TsStack::GetSize(TsExecContext &, uint32_t &r_size)

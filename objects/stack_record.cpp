@@ -103,7 +103,8 @@ IO_stat TsStack::save(TsSystemFileHandle *p_handle, uint32_t p_part, bool p_forc
 {
     // The records below name their fonts by index into the table written
     // in this record; the caller empties it once the file is written.
-    TsLogicalFontTableBuild(this, p_part);
+    if (!TsLogicalFontTableBuild(this, p_part))
+        return IO_ERROR;
     // (Background editing stops here once it exists.)
 
     setflag(m_linkatts != nullptr, kTsStackFlagLinkAtts);

@@ -5,8 +5,10 @@
 
 void TsCoreImageRegister()
 {
+    // Nothing to register: this platform has no Core Image transitions.
 }
 
 void TsCoreImageUnregister()
 {
+    // Nothing to unregister: none were registered.
 }

@@ -24,7 +24,7 @@ TsPrinter::TsPrinter()
       layout_scale(1.0), layout_rows_first(true), m_changed(true), m_output_type(kTsPrinterOutputTypeDevice),
       m_output_location(nullptr), m_command(nullptr), m_font_table(nullptr), m_device_rectangle{0, 0, 612, 792},
       m_device_features(0), m_job_name(nullptr), m_range_count(0), m_ranges(nullptr), m_open_count(0),
-      m_page_number(0)
+      m_page_number(0), m_job_status(kTsPrinterStatusNone), m_device(nullptr)
 {
 }
 
@@ -74,19 +74,108 @@ void TsPrinter::ResetSettings()
 
 void TsPrinter::Reset()
 {
-    // No job can be open here: jobs open only through a device.
-    m_open_count = 0;
+    if (m_open_count != 0)
+    {
+        (void)Cancel(); // the job's outcome is read after the reset
+        while (m_open_count != 0)
+            (void)Close(); // likewise
+    }
     m_page_number = 0;
     ResetSettings();
 }
 
-void TsPrinter::SetDeviceName(TsStringRef p_name, TsStringRef &r_result)
+void TsPrinter::SetStatusFromResult(TsPrinterResult p_result)
+{
+    if (p_result == kTsPrinterResultSuccess)
+        return;
+    if (p_result == kTsPrinterResultCancel)
+        m_job_status = kTsPrinterStatusCancelled;
+    else if (p_result == kTsPrinterResultFailed)
+        m_job_status = kTsPrinterStatusFailed;
+    if (m_device != nullptr)
+    {
+        // The job has already failed: the device's last answer adds nothing.
+        (void)DoEndPrint(m_device);
+        m_device = nullptr;
+    }
+}
+
+const char *TsPrinter::GetJobResult() const
+{
+    switch (m_job_status)
+    {
+    case kTsPrinterStatusCancelled:
+        return "Cancel";
+    case kTsPrinterStatusFailed:
+        return "printing failed";
+    default:
+        return nullptr;
+    }
+}
+
+const char *TsPrinter::Open(bool p_cancelled, TsStringRef p_default_name)
+{
+    if (m_open_count == 0)
+    {
+        if (p_cancelled)
+        {
+            m_job_status = kTsPrinterStatusCancelled;
+            if (m_device != nullptr)
+            {
+                // A cancelled job's device is only ended.
+                (void)DoEndPrint(m_device);
+                m_device = nullptr;
+            }
+        }
+        else
+        {
+            if (m_job_status == kTsPrinterStatusNone)
+            {
+                TsStringRef t_name = m_job_name != nullptr ? m_job_name : p_default_name;
+                void *t_device = nullptr;
+                TsPrinterResult t_result = DoBeginPrint(t_name != nullptr ? t_name : kTsEmptyString, t_device);
+                m_device = t_device;
+                SetStatusFromResult(t_result);
+            }
+            m_page_number = 1;
+        }
+    }
+    m_open_count++;
+    return GetJobResult();
+}
+
+const char *TsPrinter::Close()
+{
+    if (m_open_count == 0)
+        return nullptr;
+    m_open_count--;
+    if (m_open_count != 0)
+        return GetJobResult();
+    if (m_job_status == kTsPrinterStatusNone && m_device != nullptr)
+    {
+        void *t_device = m_device;
+        m_device = nullptr;
+        SetStatusFromResult(DoEndPrint(t_device));
+    }
+    const char *t_result = GetJobResult();
+    m_job_status = kTsPrinterStatusNone;
+    return t_result;
+}
+
+const char *TsPrinter::Cancel()
+{
+    if (m_open_count != 0 && m_job_status == kTsPrinterStatusNone)
+        SetStatusFromResult(kTsPrinterResultCancel);
+    return GetJobResult();
+}
+
+bool TsPrinter::SetDeviceName(TsStringRef p_name, TsStringRef &r_result)
 {
     r_result = nullptr;
-    if (DoReset(p_name))
-        m_changed = true;
-    else
-        TsStringCreateWithCString("unknown printer", r_result);
+    if (!DoReset(p_name))
+        return TsStringCreateWithCString("unknown printer", r_result);
+    m_changed = true;
+    return true;
 }
 
 void TsPrinter::GetDeviceName(TsStringRef &r_name)
@@ -104,7 +193,8 @@ bool TsPrinter::SetDeviceSettings(TsDataRef p_settings, TsStringRef &r_result)
         m_changed = true;
         return true;
     }
-    TsStringCreateWithCString("unknown printer", r_result);
+    if (!TsStringCreateWithCString("unknown printer", r_result))
+        r_result = nullptr;
     return false;
 }
 
@@ -191,6 +281,17 @@ void TsNullPrinter::DoFetchSettings(void *&r_bytes, uindex_t &r_size)
 {
     r_bytes = nullptr;
     r_size = 0;
+}
+
+TsPrinterResult TsNullPrinter::DoBeginPrint(TsStringRef p_job_name, void *&r_device)
+{
+    r_device = nullptr;
+    return kTsPrinterResultFailed;
+}
+
+TsPrinterResult TsNullPrinter::DoEndPrint(void *p_device)
+{
+    return kTsPrinterResultFailed;
 }
 
 TsPrinter *TsPrinterGetCurrent()

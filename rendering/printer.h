@@ -27,6 +27,23 @@ enum TsPrinterOrientation : uint32_t
     kTsPrinterOrientationReverseLandscape = 3,
 };
 
+// What a device answers to a job step.
+enum TsPrinterResult : uint32_t
+{
+    kTsPrinterResultSuccess = 0,
+    kTsPrinterResultError = 1,
+    kTsPrinterResultCancel = 2,
+    kTsPrinterResultFailed = 3,
+};
+
+// The state of an open job: it goes on, was cancelled, or failed.
+enum TsPrinterStatus : uint32_t
+{
+    kTsPrinterStatusNone = 0,
+    kTsPrinterStatusCancelled = 1,
+    kTsPrinterStatusFailed = 2,
+};
+
 class TsPrinter
 {
 public:
@@ -45,8 +62,11 @@ public:
 
     // The device: selecting a name the device does not know leaves the
     // result "unknown printer"; empty settings select the default printer.
-    void SetDeviceName(TsStringRef p_name, TsStringRef &r_result);
+    // False when the result text cannot be made.
+    [[nodiscard]] bool SetDeviceName(TsStringRef p_name, TsStringRef &r_result);
     void GetDeviceName(TsStringRef &r_name);
+    // False when the settings are not taken: with no result text when it
+    // cannot be made.
     bool SetDeviceSettings(TsDataRef p_settings, TsStringRef &r_result);
     bool CopyDeviceSettings(TsDataRef &r_settings);
     void SetDeviceOutput(TsPrinterOutputType p_type, TsStringRef p_location);
@@ -80,6 +100,24 @@ public:
     // The page being printed: false while no job is open.
     bool GetJobPageNumber(int32_t &r_page) const;
 
+    // Opens the print job, or nests it in the open one. The outermost open
+    // begins the job on the device under the job name, else [p_default_name]
+    // (the default stack's title or name), and starts at page 1; with
+    // [p_cancelled] it marks the job cancelled instead. Answers the job's
+    // outcome text for the script's result (see GetJobResult).
+    const char *Open(bool p_cancelled, TsStringRef p_default_name);
+    // Undoes one Open; the outermost close ends the job on the device and
+    // answers its outcome, after which the job's state is cleared. Nothing
+    // happens (null) when no job is open.
+    const char *Close();
+    // Whether a job is open (at any nesting).
+    bool IsJobOpen() const { return m_open_count != 0; }
+    // Marks an open job that still goes on cancelled; answers its outcome.
+    const char *Cancel();
+    // The open job's outcome: null while it goes on (the result is emptied),
+    // "Cancel" when cancelled, "printing failed" when the device failed.
+    const char *GetJobResult() const;
+
     // The layout.
     bool layout_show_borders;
     int32_t layout_row_spacing, layout_column_spacing;
@@ -97,9 +135,16 @@ protected:
     virtual void DoFetchName(TsStringRef &r_name) = 0;
     virtual void DoFetchSettings(void *&r_bytes, uindex_t &r_size) = 0;
     virtual void DoResync() = 0;
+    // Starts a job named [p_job_name] and gives out its device.
+    virtual TsPrinterResult DoBeginPrint(TsStringRef p_job_name, void *&r_device) = 0;
+    // Finishes the job of [p_device] and frees the device.
+    virtual TsPrinterResult DoEndPrint(void *p_device) = 0;
 
 private:
     void ResetSettings();
+    // Takes a device's answer into the job's status; any failure ends the
+    // job on the device.
+    void SetStatusFromResult(TsPrinterResult p_result);
 
     bool m_changed;                  // the device must be resynchronised
     TsPrinterOutputType m_output_type;
@@ -113,20 +158,25 @@ private:
     TsInterval *m_ranges;
     uint32_t m_open_count;           // nesting of open jobs
     int32_t m_page_number;
+    TsPrinterStatus m_job_status;
+    void *m_device;                  // the open job's device, or null
 };
 
 // The printer of a machine without a printing service: it knows no
-// printer names or settings, and cannot open dialogs or jobs.
+// printer names or settings, and cannot open dialogs or jobs (every job
+// fails with "printing failed").
 class TsNullPrinter : public TsPrinter
 {
 protected:
-    void DoInitialize() override {}
-    void DoFinalize() override {}
+    void DoInitialize() override {} // Nothing to set up: no printing service.
+    void DoFinalize() override {}   // Nothing to tear down: no printing service.
     bool DoReset(TsStringRef p_name) override { return false; }
     bool DoResetSettings(TsDataRef p_settings) override { return false; }
     void DoFetchName(TsStringRef &r_name) override;
     void DoFetchSettings(void *&r_bytes, uindex_t &r_size) override;
-    void DoResync() override {}
+    void DoResync() override {} // The default rectangle and no features stay as they are.
+    TsPrinterResult DoBeginPrint(TsStringRef p_job_name, void *&r_device) override;
+    TsPrinterResult DoEndPrint(void *p_device) override;
 };
 
 // The current printer and the system printer (main thread). The system

@@ -135,22 +135,6 @@ bool TsKeywordsHandlerStatementFailed(TsExecContext &ctxt, TsStatement *p_statem
     return false;
 }
 
-bool TsControlAbortKeyIsDown()
-{
-    return Tsabortkeyhook != nullptr && Tsabortkeyhook();
-}
-
-bool TsControlShutDownStopsTheRun()
-{
-    if (!TsSignalsTerminationPending())
-        return false;
-    TsS_handlesignals();
-    if (!Tsquit)
-        return false;
-    Tsexitall = true;
-    return true;
-}
-
 uint32_t Tscontrolabortkeypasses = 0;
 
 // The checks after a pass that did not end its loop, in the order a pass
@@ -1757,6 +1741,7 @@ Parse_status TsGlobal::parse(TsScriptPoint &sp)
 
 void TsGlobal::exec_ctxt(TsExecContext &ctxt)
 {
+    // Nothing to run: the declaration took effect when it was parsed.
 }
 
 // Words a declaration may give as an initial value when variables must be
@@ -1906,4 +1891,5 @@ Parse_status TsLocaltoken::parse(TsScriptPoint &sp)
 
 void TsLocaltoken::exec_ctxt(TsExecContext &ctxt)
 {
+    // Nothing to run: the declaration took effect when it was parsed.
 }

@@ -11,6 +11,8 @@
 #include "script/expression.h"
 #include "script/run_flags.h"
 #include "script/statement.h"
+#include "script/globals.h"
+#include "system/system.h"
 
 class TsVarref;
 class TsParameter;
@@ -50,7 +52,7 @@ bool TsB_error(TsExecContext &ctxt, uint16_t p_line, uint16_t p_column, Exec_err
 // Runs the chain from [p_first] as a statement list; answers its status: 1
 // at the end, 2 for next repeat, other exits as they came, 0 after adding
 // [p_error] when a statement failed.
-Exec_stat TsKeywordsExecuteStatements(TsExecContext &ctxt, TsStatement *p_first, Exec_errors p_error);
+[[nodiscard]] Exec_stat TsKeywordsExecuteStatements(TsExecContext &ctxt, TsStatement *p_first, Exec_errors p_error);
 // Runs a handler body: as above, but a failing statement (error, next or
 // exit repeat) adds kTsExecErrorHandlerStatement with [p_name], and exits of the handler or of a
 // switch end it normally. Inline: every handler run runs its body here, so
@@ -63,18 +65,32 @@ inline __attribute__((always_inline)) Exec_stat TsKeywordsExecuteHandlerStatemen
 // next or exit repeat outside a loop: true when the debugger had it run
 // again and the body goes on; otherwise false, with kTsExecErrorHandlerStatement added with
 // [p_name] and the status the body ends with in [r_stat].
-bool TsKeywordsHandlerStatementFailed(TsExecContext &ctxt, TsStatement *p_statement, TsNameRef p_name, Exec_stat &r_stat);
+__attribute__((cold)) bool TsKeywordsHandlerStatementFailed(TsExecContext &ctxt, TsStatement *p_statement, TsNameRef p_name,
+                                                          Exec_stat &r_stat);
 // Runs one pass of a loop body; sets [r_done] when the loop must stop.
 void TsKeywordsExecuteRepeatStatements(TsExecContext &ctxt, TsStatement *p_body, uint16_t p_line, uint16_t p_column, bool &r_done);
 struct TsHandlerCallCache;
 
-// True while the user presses the abort key combination.
-bool TsControlAbortKeyIsDown();
+// True while the user presses the abort key combination. (Inline, as
+// are the checks below: each loop pass and call looks.)
+inline bool TsControlAbortKeyIsDown()
+{
+    return Tsabortkeyhook != nullptr && Tsabortkeyhook();
+}
 // A SIGTERM is answered where the abort key is checked, since a long or
 // endless run never reaches the main loop's turn: the engine's shut-down
 // runs now, and when it ends the engine every running handler stops as
 // after "exit to top". True in that case.
-bool TsControlShutDownStopsTheRun();
+inline bool TsControlShutDownStopsTheRun()
+{
+    if (!TsSignalsTerminationPending())
+        return false;
+    TsS_handlesignals();
+    if (!Tsquit)
+        return false;
+    Tsexitall = true;
+    return true;
+}
 // Loop passes and calls since the last look at the abort key; shared by
 // every loop and call (the call runner too), so that nested and successive
 // ones keep one rhythm. Counted up, so that a shorter period holds from the

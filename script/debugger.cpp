@@ -98,7 +98,9 @@ bool TsB_message(TsExecContext &ctxt, TsNameRef p_message, TsParameter *p_params
     Tscheckstack = false;
 
     bool t_aborted = false;
-    Exec_stat t_stat = Tsscripthooks.object_message(t_object, p_message, p_params, true);
+    Exec_stat t_stat = Tsscripthooks.object_message != nullptr
+                           ? Tsscripthooks.object_message(t_object, p_message, p_params, true)
+                           : ES_NOT_HANDLED;
     if (t_stat == ES_NORMAL)
     {
         Tscheckstack = t_old_check;
@@ -153,7 +155,7 @@ bool TsB_prepmessage(TsExecContext &ctxt, TsNameRef p_message, uint16_t p_line, 
     {
         Tseerror->add(p_error, p_line, p_column);
         TsValueRef t_long_id = nullptr;
-        if (ctxt.GetObject() != nullptr && Tsscripthooks.object_names(ctxt.GetObject(), kTsPropertyLongId, t_long_id))
+        if (ctxt.GetObject() != nullptr && TsScriptObjectNames(ctxt.GetObject(), kTsPropertyLongId, t_long_id))
             Tseerror->add(kTsExecErrorObject, 0, 0, t_long_id);
         TsValueRelease(t_long_id);
         if (!Tseerror->copyasstringref(t_fourth.Out()))
@@ -371,7 +373,7 @@ bool TsB_unparsebreaks(TsStringRef &r_text)
         if (Tsbreakpoints[i].object == nullptr)
             continue;
         TsValueRef t_long_id = nullptr;
-        if (!Tsscripthooks.object_names(Tsbreakpoints[i].object, kTsPropertyLongId, t_long_id))
+        if (!TsScriptObjectNames(Tsbreakpoints[i].object, kTsPropertyLongId, t_long_id))
             return false;
         bool t_done = (t_first || TsStringAppendChar(t_text, '\n')) &&
                       (TsStringIsEmpty(Tsbreakpoints[i].info)
@@ -465,7 +467,7 @@ bool TsB_unparsewatches(TsStringRef &r_text)
         if (t_watch.object == nullptr)
             continue;
         TsValueRef t_long_id = nullptr;
-        if (!Tsscripthooks.object_names(t_watch.object, kTsPropertyLongId, t_long_id))
+        if (!TsScriptObjectNames(t_watch.object, kTsPropertyLongId, t_long_id))
             return false;
         bool t_done = (t_first || TsStringAppendChar(t_text, '\n')) &&
                       TsStringAppendFormat(t_text, "%@,%@,%@,%@", t_long_id,

@@ -75,11 +75,11 @@ void TsB_clearbreaks(TsObject *p_object);
 // Every breakpoint line "long id,line[,info]" whose line is above 0; false
 // at a line whose object does not resolve or whose line is not a number.
 bool TsB_parsebreaks(TsExecContext &ctxt, TsStringRef p_text);
-bool TsB_unparsebreaks(TsStringRef &r_text);
+[[nodiscard]] bool TsB_unparsebreaks(TsStringRef &r_text);
 // With [p_object], every watch of it loses its object (so that it is never
 // listed again); with null, all watches go.
 void TsB_clearwatches(TsObject *p_object = nullptr);
 bool TsB_parsewatches(TsExecContext &ctxt, TsStringRef p_text);
-bool TsB_unparsewatches(TsStringRef &r_text);
+[[nodiscard]] bool TsB_unparsewatches(TsStringRef &r_text);
 
 #endif

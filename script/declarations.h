@@ -19,7 +19,7 @@ struct TsScriptConstant
 // Grows [x_array] of [x_count] entries by one and stores [p_item] last;
 // false when the count is at its limit or memory runs out.
 template <typename T, typename C>
-inline bool TsScriptArrayAppend(T *&x_array, C &x_count, const T &p_item)
+[[nodiscard]] inline bool TsScriptArrayAppend(T *&x_array, C &x_count, const T &p_item)
 {
     if (x_count == static_cast<C>(-1))
         return false;
@@ -36,7 +36,7 @@ inline bool TsScriptArrayAppend(T *&x_array, C &x_count, const T &p_item)
 // As above, growing the block geometrically: [x_capacity] is the number of
 // items the block holds room for, so that n appends cost time linear in n.
 template <typename T, typename C>
-inline bool TsScriptArrayAppend(T *&x_array, C &x_count, C &x_capacity, const T &p_item)
+[[nodiscard]] inline bool TsScriptArrayAppend(T *&x_array, C &x_count, C &x_capacity, const T &p_item)
 {
     if (x_count == static_cast<C>(-1))
         return false;
@@ -110,7 +110,7 @@ uint32_t TsScriptConstantsFind(const TsScriptConstant *p_constants, uint16_t p_c
 
 // Adds the global [p_name] (found or created) unless one of that name is
 // declared already; false when it cannot be made or kept.
-bool TsScriptGlobalsAdd(TsVariable **&x_globals, uint16_t &x_count, uint16_t &x_capacity, TsScriptNameIndex &x_names,
+[[nodiscard]] bool TsScriptGlobalsAdd(TsVariable **&x_globals, uint16_t &x_count, uint16_t &x_capacity, TsScriptNameIndex &x_names,
                         TsNameRef p_name);
 // The position of the global [p_name] among the first [p_count], or
 // TsScriptNameIndex::kAbsent.

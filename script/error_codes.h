@@ -763,6 +763,7 @@ constexpr Exec_errors kTsExecErrorSeekName = 521;                // seek: the fi
 constexpr Exec_errors kTsExecErrorWriteOperand = 629;            // write, read: an operand does not evaluate
 constexpr Exec_errors kTsExecErrorSecureRegistry = 682;          // secure mode bars the registry
 constexpr Exec_errors kTsExecErrorOpenOptions = 707;             // open printing to: the options do not evaluate
+constexpr Exec_errors kTsExecErrorOpenPrintingDestination = 709; // open printing to: no printer can be made for the destination
 constexpr Exec_errors kTsExecErrorSecureSocket = 848;            // secure: the socket does not evaluate
 constexpr Exec_errors kTsExecErrorOpenEncoding = 850;            // open: the text encoding does not evaluate or is unknown
 constexpr Exec_errors kTsExecErrorOpenEncodingNoFile = 851;      // open: a text encoding files cannot have

@@ -47,8 +47,9 @@ void TsError::doadd(uint16_t p_code, uint16_t p_line, uint16_t p_column, const c
                             unsigned(p_code), unsigned(p_line), unsigned(p_column), p_hint_length != 0 ? "," : "");
     if (!TsStringAppendNativeChars(m_text, reinterpret_cast<const char_t *>(t_prefix), uindex_t(t_length)))
         return;
+    // Without memory for its hint the entry still names the error.
     if (p_hint_length != 0)
-        TsStringAppendNativeChars(m_text, p_hint, p_hint_length);
+        (void)TsStringAppendNativeChars(m_text, p_hint, p_hint_length);
     m_count++;
 }
 
@@ -115,7 +116,7 @@ void TsError::append(TsError &p_other)
         return;
     if (!TsStringIsEmpty(m_text) && !TsStringAppendNativeChar(m_text, '\n'))
         return;
-    TsStringAppend(m_text, p_other.m_text);
+    (void)TsStringAppend(m_text, p_other.m_text); // without memory the list keeps its own entries
 }
 
 void TsError::copystringref(TsStringRef p_text, bool p_thrown)

@@ -78,7 +78,7 @@ private:
 // other globals of the script layer.
 
 // Creates the two error lists (start-up) and frees them (shut-down).
-bool TsErrorListsCreate();
+[[nodiscard]] bool TsErrorListsCreate();
 void TsErrorListsDelete();
 
 #endif

@@ -196,46 +196,46 @@ public:
     // kTsExecErrorSecureNetwork network, kTsExecErrorSecureProcess process, kTsExecErrorSecurePrinter printing, kTsExecErrorSecurePrivacy privacy) and the status
     // becomes error.
 
-    bool EnsureDiskAccessIsAllowed();
-    bool EnsureNetworkAccessIsAllowed();
-    bool EnsureProcessIsAllowed();
-    bool EnsurePrintingIsAllowed();
-    bool EnsurePrivacyIsAllowed();
+    [[nodiscard]] bool EnsureDiskAccessIsAllowed();
+    [[nodiscard]] bool EnsureNetworkAccessIsAllowed();
+    [[nodiscard]] bool EnsureProcessIsAllowed();
+    [[nodiscard]] bool EnsurePrintingIsAllowed();
+    [[nodiscard]] bool EnsurePrivacyIsAllowed();
 
     // [SECTION] Conversions of foundation values
     // Each answers false on failure, leaves the status alone and adds no error
     // entry; the output is a new reference.
 
-    bool ConvertToString(TsValueRef p_value, TsStringRef &r_string);
+    [[nodiscard]] bool ConvertToString(TsValueRef p_value, TsStringRef &r_string);
     bool ForceToString(TsValueRef p_value, TsStringRef &r_string);
-    bool ConvertToBoolean(TsValueRef p_value, TsBooleanRef &r_boolean);
-    bool ConvertToNumber(TsValueRef p_value, TsNumberRef &r_number);
-    bool ConvertToReal(TsValueRef p_value, double &r_real);
+    [[nodiscard]] bool ConvertToBoolean(TsValueRef p_value, TsBooleanRef &r_boolean);
+    [[nodiscard]] bool ConvertToNumber(TsValueRef p_value, TsNumberRef &r_number);
+    [[nodiscard]] bool ConvertToReal(TsValueRef p_value, double &r_real);
     // Reals rounded half away from zero.
-    bool ConvertToInteger(TsValueRef p_value, int32_t &r_integer);
+    [[nodiscard]] bool ConvertToInteger(TsValueRef p_value, int32_t &r_integer);
     // Negative numbers give 0, reals are rounded.
-    bool ConvertToUnsignedInteger(TsValueRef p_value, uint32_t &r_integer);
+    [[nodiscard]] bool ConvertToUnsignedInteger(TsValueRef p_value, uint32_t &r_integer);
     // Data is itself; anything else becomes the native bytes of its text.
-    bool ConvertToData(TsValueRef p_value, TsDataRef &r_data);
-    bool ConvertToName(TsValueRef p_value, TsNameRef &r_name);
+    [[nodiscard]] bool ConvertToData(TsValueRef p_value, TsDataRef &r_data);
+    [[nodiscard]] bool ConvertToName(TsValueRef p_value, TsNameRef &r_name);
     // The name a number value of [p_real] converts to, without boxing it
     // when the name exists.
-    bool ConvertRealToName(double p_real, TsNameRef &r_name);
+    [[nodiscard]] bool ConvertRealToName(double p_real, TsNameRef &r_name);
     // The array key a subscript value gives (one reference of a name among
     // them): a number whose text is its plain digits is its own key, any
     // other value the name of its text.
-    bool ConvertToArrayKey(TsValueRef p_value, TsArrayKey &r_key);
+    [[nodiscard]] bool ConvertToArrayKey(TsValueRef p_value, TsArrayKey &r_key);
     // A whole number within 1e15 under a number format that pads no whole
     // number (no width beyond one digit and the point with the kept
     // places, none forced), the commonest subscript, keys as itself here;
     // the rest takes the general test.
-    bool ConvertRealToArrayKey(double p_real, TsArrayKey &r_key)
+    [[nodiscard]] bool ConvertRealToArrayKey(double p_real, TsArrayKey &r_key)
     {
         return ConvertRealToPlainArrayKey(p_real, r_key) || ConvertRealToArrayKeyGeneral(p_real, r_key);
     }
     // That key when the number keys as itself; false, with nothing made,
     // when the general test must decide.
-    bool ConvertRealToPlainArrayKey(double p_real, TsArrayKey &r_key) const
+    [[nodiscard]] bool ConvertRealToPlainArrayKey(double p_real, TsArrayKey &r_key) const
     {
         if (m_number_keys_plain && p_real > -1e15 && p_real < 1e15 && p_real == double(int64_t(p_real)))
         {
@@ -251,16 +251,16 @@ public:
         uint16_t t_width_limit = p_trailing != 0 ? uint16_t(p_trailing + 2) : uint16_t(1);
         return p_force == 0 && p_trailing <= 60 && p_width <= t_width_limit;
     }
-    bool ConvertRealToArrayKeyGeneral(double p_real, TsArrayKey &r_key);
+    [[nodiscard]] bool ConvertRealToArrayKeyGeneral(double p_real, TsArrayKey &r_key);
     // An array is itself and an empty value the empty array; any other value
     // fails when [p_strict], else gives the empty array when it has a text.
-    bool ConvertToArray(TsValueRef p_value, TsArrayRef &r_array, bool p_strict = false);
+    [[nodiscard]] bool ConvertToArray(TsValueRef p_value, TsArrayRef &r_array, bool p_strict = false);
     // "left,top,right,bottom"; a size that is not positive becomes 1.
-    bool ConvertToLegacyRectangle(TsValueRef p_value, TsRectangle &r_rectangle);
+    [[nodiscard]] bool ConvertToLegacyRectangle(TsValueRef p_value, TsRectangle &r_rectangle);
     // The arithmetic commands' destination: a double, or an array the value
     // already is (an empty value becomes the empty array). False, with the
     // value unchanged, when it is neither.
-    bool ConvertToNumberOrArray(TsExecValue &x_value);
+    [[nodiscard]] bool ConvertToNumberOrArray(TsExecValue &x_value);
 
     // These always answer true; [r_converted] tells whether the value
     // converted.
@@ -280,10 +280,10 @@ public:
     bool CopyElementAsUnsignedInteger(TsArrayRef p_array, TsNameRef p_key, bool p_case_sensitive, uint32_t &r_integer);
 
     // [p_real] under the context's number format.
-    bool FormatReal(double p_real, TsStringRef &r_string);
-    bool FormatUnsignedInteger(uint32_t p_integer, TsStringRef &r_string);
+    [[nodiscard]] bool FormatReal(double p_real, TsStringRef &r_string);
+    [[nodiscard]] bool FormatUnsignedInteger(uint32_t p_integer, TsStringRef &r_string);
     // "r,g,b" of the high bytes of the channels.
-    bool FormatLegacyColor(const TsColor &p_color, TsStringRef &r_string);
+    [[nodiscard]] bool FormatLegacyColor(const TsColor &p_color, TsStringRef &r_string);
 
 
     // [SECTION] Evaluating expressions
@@ -291,63 +291,63 @@ public:
     // appends [p_error] (the caller's code) at the context's line and column,
     // sets the status to error and answers false. Outputs are new references.
 
-    bool EvalExprAsValueRef(TsExpression *p_expression, Exec_errors p_error, TsValueRef &r_value);
-    bool EvalExprAsBooleanRef(TsExpression *p_expression, Exec_errors p_error, TsBooleanRef &r_value);
-    bool EvalExprAsStringRef(TsExpression *p_expression, Exec_errors p_error, TsStringRef &r_value);
-    bool EvalExprAsNameRef(TsExpression *p_expression, Exec_errors p_error, TsNameRef &r_value);
-    bool EvalExprAsDataRef(TsExpression *p_expression, Exec_errors p_error, TsDataRef &r_value);
-    bool EvalExprAsArrayRef(TsExpression *p_expression, Exec_errors p_error, TsArrayRef &r_value);
-    bool EvalExprAsBool(TsExpression *p_expression, Exec_errors p_error, bool &r_value);
-    bool EvalExprAsPoint(TsExpression *p_expression, Exec_errors p_error, TsPoint &r_value);
-    bool EvalExprAsRectangle(TsExpression *p_expression, Exec_errors p_error, TsRectangle &r_value);
-    bool EvalExprAsMutableStringRef(TsExpression *p_expression, Exec_errors p_error, TsStringRef &r_value);
+    [[nodiscard]] bool EvalExprAsValueRef(TsExpression *p_expression, Exec_errors p_error, TsValueRef &r_value);
+    [[nodiscard]] bool EvalExprAsBooleanRef(TsExpression *p_expression, Exec_errors p_error, TsBooleanRef &r_value);
+    [[nodiscard]] bool EvalExprAsStringRef(TsExpression *p_expression, Exec_errors p_error, TsStringRef &r_value);
+    [[nodiscard]] bool EvalExprAsNameRef(TsExpression *p_expression, Exec_errors p_error, TsNameRef &r_value);
+    [[nodiscard]] bool EvalExprAsDataRef(TsExpression *p_expression, Exec_errors p_error, TsDataRef &r_value);
+    [[nodiscard]] bool EvalExprAsArrayRef(TsExpression *p_expression, Exec_errors p_error, TsArrayRef &r_value);
+    [[nodiscard]] bool EvalExprAsBool(TsExpression *p_expression, Exec_errors p_error, bool &r_value);
+    [[nodiscard]] bool EvalExprAsPoint(TsExpression *p_expression, Exec_errors p_error, TsPoint &r_value);
+    [[nodiscard]] bool EvalExprAsRectangle(TsExpression *p_expression, Exec_errors p_error, TsRectangle &r_value);
+    [[nodiscard]] bool EvalExprAsMutableStringRef(TsExpression *p_expression, Exec_errors p_error, TsStringRef &r_value);
     // With the number-expected flag set while the node evaluates.
-    bool EvalExprAsUInt(TsExpression *p_expression, Exec_errors p_error, uint32_t &r_value);
-    bool EvalExprAsInt(TsExpression *p_expression, Exec_errors p_error, int32_t &r_value);
-    bool EvalExprAsDouble(TsExpression *p_expression, Exec_errors p_error, double &r_value);
+    [[nodiscard]] bool EvalExprAsUInt(TsExpression *p_expression, Exec_errors p_error, uint32_t &r_value);
+    [[nodiscard]] bool EvalExprAsInt(TsExpression *p_expression, Exec_errors p_error, int32_t &r_value);
+    [[nodiscard]] bool EvalExprAsDouble(TsExpression *p_expression, Exec_errors p_error, double &r_value);
     // The node's own result, unconverted.
-    bool EvaluateExpression(TsExpression *p_expression, Exec_errors p_error, TsExecValue &r_value);
+    [[nodiscard]] bool EvaluateExpression(TsExpression *p_expression, Exec_errors p_error, TsExecValue &r_value);
     // True only for the text "true" (caselessly); any other text is false.
-    bool EvalExprAsNonStrictBool(TsExpression *p_expression, Exec_errors p_error, bool &r_value);
+    [[nodiscard]] bool EvalExprAsNonStrictBool(TsExpression *p_expression, Exec_errors p_error, bool &r_value);
 
     // With no expression the output is the default (a new reference for the
     // reference forms).
-    bool EvalOptionalExprAsValueRef(TsExpression *p_expression, TsValueRef p_default, Exec_errors p_error, TsValueRef &r_value);
-    bool EvalOptionalExprAsStringRef(TsExpression *p_expression, TsStringRef p_default, Exec_errors p_error, TsStringRef &r_value);
-    bool EvalOptionalExprAsNameRef(TsExpression *p_expression, TsNameRef p_default, Exec_errors p_error, TsNameRef &r_value);
-    bool EvalOptionalExprAsArrayRef(TsExpression *p_expression, TsArrayRef p_default, Exec_errors p_error, TsArrayRef &r_value);
-    bool EvalOptionalExprAsUInt(TsExpression *p_expression, uint32_t p_default, Exec_errors p_error, uint32_t &r_value);
-    bool EvalOptionalExprAsInt(TsExpression *p_expression, int32_t p_default, Exec_errors p_error, int32_t &r_value);
-    bool EvalOptionalExprAsDouble(TsExpression *p_expression, double p_default, Exec_errors p_error, double &r_value);
+    [[nodiscard]] bool EvalOptionalExprAsValueRef(TsExpression *p_expression, TsValueRef p_default, Exec_errors p_error, TsValueRef &r_value);
+    [[nodiscard]] bool EvalOptionalExprAsStringRef(TsExpression *p_expression, TsStringRef p_default, Exec_errors p_error, TsStringRef &r_value);
+    [[nodiscard]] bool EvalOptionalExprAsNameRef(TsExpression *p_expression, TsNameRef p_default, Exec_errors p_error, TsNameRef &r_value);
+    [[nodiscard]] bool EvalOptionalExprAsArrayRef(TsExpression *p_expression, TsArrayRef p_default, Exec_errors p_error, TsArrayRef &r_value);
+    [[nodiscard]] bool EvalOptionalExprAsUInt(TsExpression *p_expression, uint32_t p_default, Exec_errors p_error, uint32_t &r_value);
+    [[nodiscard]] bool EvalOptionalExprAsInt(TsExpression *p_expression, int32_t p_default, Exec_errors p_error, int32_t &r_value);
+    [[nodiscard]] bool EvalOptionalExprAsDouble(TsExpression *p_expression, double p_default, Exec_errors p_error, double &r_value);
     // [x_value] points at the caller's storage, which receives the result;
     // with no expression it becomes [p_default] (possibly null).
-    bool EvalOptionalExprAsPoint(TsExpression *p_expression, TsPoint *p_default, Exec_errors p_error, TsPoint *&x_value);
-    bool EvalOptionalExprAsRectangle(TsExpression *p_expression, TsRectangle *p_default, Exec_errors p_error, TsRectangle *&x_value);
+    [[nodiscard]] bool EvalOptionalExprAsPoint(TsExpression *p_expression, TsPoint *p_default, Exec_errors p_error, TsPoint *&x_value);
+    [[nodiscard]] bool EvalOptionalExprAsRectangle(TsExpression *p_expression, TsRectangle *p_default, Exec_errors p_error, TsRectangle *&x_value);
     // With no expression the output is null.
-    bool EvalOptionalExprAsNullableStringRef(TsExpression *p_expression, Exec_errors p_error, TsStringRef &r_value);
-    bool EvalOptionalExprAsNullableNameRef(TsExpression *p_expression, Exec_errors p_error, TsNameRef &r_value);
-    bool EvalOptionalExprAsNullableArrayRef(TsExpression *p_expression, Exec_errors p_error, TsArrayRef &r_value);
+    [[nodiscard]] bool EvalOptionalExprAsNullableStringRef(TsExpression *p_expression, Exec_errors p_error, TsStringRef &r_value);
+    [[nodiscard]] bool EvalOptionalExprAsNullableNameRef(TsExpression *p_expression, Exec_errors p_error, TsNameRef &r_value);
+    [[nodiscard]] bool EvalOptionalExprAsNullableArrayRef(TsExpression *p_expression, Exec_errors p_error, TsArrayRef &r_value);
 
     // A failure gives the empty array with the status back to normal and no
     // error entry; always true.
-    bool TryToEvalExprAsArrayRef(TsExpression *p_expression, Exec_errors p_error, TsArrayRef &r_value);
+    [[nodiscard]] bool TryToEvalExprAsArrayRef(TsExpression *p_expression, Exec_errors p_error, TsArrayRef &r_value);
     // A failure records [p_error] but sets the status back to normal and the
     // output to null; always true.
-    bool TryToEvalOptionalExprAsColor(TsExpression *p_expression, TsColor *p_default, Exec_errors p_error, TsColor *&x_value);
+    [[nodiscard]] bool TryToEvalOptionalExprAsColor(TsExpression *p_expression, TsColor *p_default, Exec_errors p_error, TsColor *&x_value);
 
     // The forms of the control structures: a failure is first offered to the
     // script debugger (told [p_line] and [p_column]), which may ask for the
     // step to be repeated; a failure that stands is recorded as above.
-    bool TryToEvaluateExpression(TsExpression *p_expression, uint16_t p_line, uint16_t p_column, Exec_errors p_error, TsValueRef &r_value);
-    bool TryToEvaluateExpressionAsDouble(TsExpression *p_expression, uint16_t p_line, uint16_t p_column, Exec_errors p_error, double &r_value);
-    bool TryToEvaluateExpressionAsNonStrictBool(TsExpression *p_expression, uint16_t p_line, uint16_t p_column, Exec_errors p_error, bool &r_value);
+    [[nodiscard]] bool TryToEvaluateExpression(TsExpression *p_expression, uint16_t p_line, uint16_t p_column, Exec_errors p_error, TsValueRef &r_value);
+    [[nodiscard]] bool TryToEvaluateExpressionAsDouble(TsExpression *p_expression, uint16_t p_line, uint16_t p_column, Exec_errors p_error, double &r_value);
+    [[nodiscard]] bool TryToEvaluateExpressionAsNonStrictBool(TsExpression *p_expression, uint16_t p_line, uint16_t p_column, Exec_errors p_error, bool &r_value);
     // The rest of TryToEvaluateExpressionAsNonStrictBool for a caller that
     // made the first evaluation itself (after the stack check) and found
     // [x_value] (taken over) no unboxed true or false, or the context in
     // error: the same conversion, debugger offer and error.
     bool FinishEvaluatingAsNonStrictBool(TsExpression *p_expression, uint16_t p_line, uint16_t p_column, Exec_errors p_error,
                                          TsExecValue &x_value, bool &r_value);
-    bool TryToEvaluateParameter(TsParameter *p_parameter, uint16_t p_line, uint16_t p_column, Exec_errors p_error, TsExecValue &r_value);
+    [[nodiscard]] bool TryToEvaluateParameter(TsParameter *p_parameter, uint16_t p_line, uint16_t p_column, Exec_errors p_error, TsExecValue &r_value);
     // Stores a copy of [p_value] (an unboxed number, as its callers pass)
     // into the variable [p_variable] names.
     bool TryToSetVariable(TsVarref *p_variable, uint16_t p_line, uint16_t p_column, Exec_errors p_error, const TsExecValue &p_value);
@@ -366,7 +366,7 @@ private:
     void RetainDelimiters();
     void ReleaseDelimiters();
     void ReplaceDelimiter(TsStringRef &x_slot, uint8_t p_bit, TsStringRef p_delimiter);
-    bool ConvertStringToNumber(TsStringRef p_string, TsNumberRef &r_number);
+    [[nodiscard]] bool ConvertStringToNumber(TsStringRef p_string, TsNumberRef &r_number);
     TsNameRef FindNumberName(bool p_is_integer, int64_t p_integer, double p_real, bool &r_plain, int64_t &r_integer);
     bool IsPlainWholeReal(double p_real, int64_t &r_integer);
 

@@ -50,7 +50,7 @@ bool TsU_point_on_line(const TsPoint *p_points, uint32_t p_count, int16_t p_x, i
 // Reads "x,y" lines into [x_points] (freed and replaced; the caller frees
 // the result with TsMemoryDeleteArray); false when a line is not a point or
 // a blank line occurs, the list being returned in any case.
-bool TsU_parsepoints(TsPoint *&x_points, uint32_t &x_count, TsStringRef p_text);
+[[nodiscard]] bool TsU_parsepoints(TsPoint *&x_points, uint32_t &x_count, TsStringRef p_text);
 // The outline of the rounded rectangle (or oval, or arc from [p_start]
 // over [p_arc] degrees) in [x_points], room for 361 points; false when
 // memory runs out.

@@ -7,6 +7,7 @@
 
 #include "foundation/foundation.h"
 #include "script/geometry_types.h"
+#include "script/hooks.h"
 
 #include <cstdint>
 
@@ -50,42 +51,15 @@ extern TsVariable *Tsresult;
 // property, script/random.h); 0 until start-up seeds the generator.
 extern int32_t Tsrandomseed;
 
-// [SECTION] The screen's services
-// What the script layer asks of the screen interface: whether the abort key
-// is held, and the colour a text names. The screen interface installs both
-// when it is made; while they are null no key is held and no text is a
-// colour. They stay installed across X_clear_globals.
+// [SECTION] The abort key's rhythm
+// (The screen's services, the abort key among them, are in script/hooks.h.)
 
-typedef bool (*TsScriptAbortKeyHook)();
-typedef bool (*TsScriptParseColorHook)(TsStringRef p_text, TsColor &r_color);
-extern TsScriptAbortKeyHook Tsabortkeyhook;
 // Loop passes run between two looks at the abort key: a look is a call into
 // the screen, a pass can take a few nanoseconds, and a key held down is
 // seen within a few hundred passes. The fuzz targets, whose screen counts
 // its looks, look on every pass. Kept across X_clear_globals.
 constexpr uint32_t kTsAbortKeyPeriodDefault = 256;
 extern uint32_t Tsabortkeyperiod;
-extern TsScriptParseColorHook Tsparsecolorhook;
-// The lockMoves setting the screen keeps (false and ignored while null).
-typedef bool (*TsScriptGetLockMovesHook)();
-typedef void (*TsScriptSetLockMovesHook)(bool p_lock);
-extern TsScriptGetLockMovesHook Tsgetlockmoveshook;
-extern TsScriptSetLockMovesHook Tssetlockmoveshook;
-// The screen's event wait, up to [p_seconds]: true when the engine is
-// quitting (a null hook waits for nothing and answers true).
-typedef bool (*TsScriptWaitHook)(double p_seconds, bool p_dispatch, bool p_anyevent);
-extern TsScriptWaitHook Tswaithook;
-// The pending-message queue: queues [p_name] for [p_object] with the
-// non-null strings as arguments; drops the queued messages of [p_object]
-// (of [p_name] only, when given); queues "idle" for [p_object] after the
-// idle rate.
-typedef void (*TsScriptDelayMessageHook)(TsObject *p_object, TsNameRef p_name, TsStringRef p_first,
-                                         TsStringRef p_second);
-typedef void (*TsScriptCancelMessagesHook)(TsObject *p_object, TsNameRef p_name);
-typedef void (*TsScriptScheduleIdleHook)(TsObject *p_object);
-extern TsScriptDelayMessageHook Tsdelaymessagehook;
-extern TsScriptCancelMessagesHook Tscancelmessageshook;
-extern TsScriptScheduleIdleHook Tsscheduleidlehook;
 
 // [SECTION] Limits and locks the script engine and the object model read
 // Set from scripts through the engine's properties; defaults from

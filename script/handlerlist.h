@@ -123,6 +123,6 @@ private:
 
 // Appends the text of [p_name] to the mutable [x_list], after [p_separator]
 // unless the list is still empty.
-bool TsHandlerlistAppendName(TsStringRef x_list, TsNameRef p_name, char p_separator);
+[[nodiscard]] bool TsHandlerlistAppendName(TsStringRef x_list, TsNameRef p_name, char p_separator);
 
 #endif

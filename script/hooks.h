@@ -1,34 +1,50 @@
 // What the script floor asks of the floors above it: the syntax factories
 // and the global property table (functions/ and commands/), the calls of
 // script handlers along the message path and the few object operations the
-// script core needs (objects/), and two operations of the exec modules.
+// script core needs (objects/), two operations of the exec modules, and the
+// screen's services (the screen interface, startup/).
 // Every hook is a plain function pointer in Tsscripthooks; the objects
 // floor sets its entries in TsObjectsInstallHooks (objects/handler_calls.h),
 // the functions floor the others in TsFunctionsInstallHooks
 // (functions/engine_hooks.h); TsEngineInstallHooks calls both once, before
 // X_init, in every program and in the test programs that run scripts.
 // While an entry is null the script floor makes nothing of that kind
-// (factories answer null, calls and object operations do nothing).
+// (factories answer null, object operations answer nothing, calls find no
+// handler).
 
 #ifndef TS_SCRIPT_HOOKS_H
 #define TS_SCRIPT_HOOKS_H
 
 #include "foundation/foundation.h"
-#include "script/exec_value.h"
-#include "script/handler.h"
+#include "script/geometry_types.h"
 
+enum Exec_stat : int32_t;
+enum Handler_type : uint8_t;
 class TsExecContext;
 class TsExpression;
 class TsFuncref;
 class TsObject;
+class TsHandler;
 class TsHandlerlist;
 class TsParameter;
 class TsParentScriptUse;
 class TsStatement;
 class TsVarref;
+struct TsExecValue;
 struct TsHandlerCallCache;
 struct TsPropertyInfo;
 struct TsPropertySyntaxClassRow;
+
+// What a call does while the objects floor has not installed the call
+// runner: no handler can take it, so a command call ends not handled and a
+// function call fails with the function-call error. The call hooks start
+// as these, so that the hot path calls without a test.
+void TsScriptExecCallWithoutRunner(TsExecContext &ctxt, bool p_resolved, TsHandler *p_handler, TsParameter *p_params,
+                                   TsNameRef p_name, uint16_t p_line, uint16_t p_column, bool p_skip, bool p_is_function,
+                                   TsHandlerCallCache *x_cache);
+void TsScriptEvalFunctionCallWithoutRunner(TsExecContext &ctxt, TsFuncref &x_call, TsExecValue &r_value);
+void TsScriptExecCommandCallWithoutRunner(TsExecContext &ctxt, TsParameter *p_params, TsNameRef p_name, uint16_t p_line,
+                                          uint16_t p_column, TsHandlerCallCache *x_cache);
 
 struct TsScriptHooks
 {
@@ -96,11 +112,12 @@ struct TsScriptHooks
     // TsKeywordsExecCommandOrFunction in script/control.h.
     void (*exec_command_or_function)(TsExecContext &ctxt, bool p_resolved, TsHandler *p_handler, TsParameter *p_params,
                                      TsNameRef p_name, uint16_t p_line, uint16_t p_column, bool p_skip,
-                                     bool p_is_function, TsHandlerCallCache *x_cache);
+                                     bool p_is_function, TsHandlerCallCache *x_cache) = TsScriptExecCallWithoutRunner;
     // A call site's call of a function, and of a command, by name.
-    void (*eval_function_call)(TsExecContext &ctxt, TsFuncref &x_call, TsExecValue &r_value);
+    void (*eval_function_call)(TsExecContext &ctxt, TsFuncref &x_call,
+                               TsExecValue &r_value) = TsScriptEvalFunctionCallWithoutRunner;
     void (*exec_command_call)(TsExecContext &ctxt, TsParameter *p_params, TsNameRef p_name, uint16_t p_line,
-                              uint16_t p_column, TsHandlerCallCache *x_cache);
+                              uint16_t p_column, TsHandlerCallCache *x_cache) = TsScriptExecCommandCallWithoutRunner;
 
     // [SECTION] Objects: set by TsObjectsInstallHooks (objects/handler_calls.cpp)
 
@@ -143,9 +160,41 @@ struct TsScriptHooks
     void (*return_value_and_url_result_from_var)(TsExecContext &ctxt, TsValueRef p_value, TsVarref *p_variable);
 };
 
-// The hooks; all null until the floors above install them. Not reset by
-// X_clear_globals.
+// The hooks; null (the calls: the fallbacks above) until the floors above
+// install them. Not reset by X_clear_globals.
 extern TsScriptHooks Tsscripthooks;
+
+// [SECTION] The screen's services: set by the screen interface when it is
+// made (TsUIDC's constructor, startup/uidc.cpp)
+// Whether the abort key is held, the colour a text names, the lockMoves
+// setting, the event wait and the pending-message queue. While they are
+// null no key is held, no text is a colour, nothing waits and nothing is
+// queued. They stay installed across X_clear_globals.
+
+typedef bool (*TsScriptAbortKeyHook)();
+typedef bool (*TsScriptParseColorHook)(TsStringRef p_text, TsColor &r_color);
+extern TsScriptAbortKeyHook Tsabortkeyhook;
+extern TsScriptParseColorHook Tsparsecolorhook;
+// The lockMoves setting the screen keeps (false and ignored while null).
+typedef bool (*TsScriptGetLockMovesHook)();
+typedef void (*TsScriptSetLockMovesHook)(bool p_lock);
+extern TsScriptGetLockMovesHook Tsgetlockmoveshook;
+extern TsScriptSetLockMovesHook Tssetlockmoveshook;
+// The screen's event wait, up to [p_seconds]: true when the engine is
+// quitting (a null hook waits for nothing and answers true).
+typedef bool (*TsScriptWaitHook)(double p_seconds, bool p_dispatch, bool p_anyevent);
+extern TsScriptWaitHook Tswaithook;
+// The pending-message queue: queues [p_name] for [p_object] with the
+// non-null strings as arguments; drops the queued messages of [p_object]
+// (of [p_name] only, when given); queues "idle" for [p_object] after the
+// idle rate.
+typedef void (*TsScriptDelayMessageHook)(TsObject *p_object, TsNameRef p_name, TsStringRef p_first,
+                                         TsStringRef p_second);
+typedef void (*TsScriptCancelMessagesHook)(TsObject *p_object, TsNameRef p_name);
+typedef void (*TsScriptScheduleIdleHook)(TsObject *p_object);
+extern TsScriptDelayMessageHook Tsdelaymessagehook;
+extern TsScriptCancelMessagesHook Tscancelmessageshook;
+extern TsScriptScheduleIdleHook Tsscheduleidlehook;
 
 // The syntax factories as the parsers call them: null while the factory is
 // not installed.
@@ -164,6 +213,49 @@ inline TsExpression *TsScriptNewChunk(bool p_destination)
 inline TsExpression *TsScriptNewOperator(uint16_t p_code)
 {
     return Tsscripthooks.new_operator != nullptr ? Tsscripthooks.new_operator(p_code) : nullptr;
+}
+// The object operations and chunk resolutions for callers off the hot
+// paths: while the hook is null they answer nothing (no name, no stack, no
+// behaviour, no handlers, no object) and change nothing.
+inline bool TsScriptObjectNames(TsObject *p_object, uint32_t p_which, TsValueRef &r_value)
+{
+    return Tsscripthooks.object_names != nullptr && Tsscripthooks.object_names(p_object, p_which, r_value);
+}
+inline TsObject *TsScriptObjectStack(TsObject *p_object)
+{
+    return Tsscripthooks.object_stack != nullptr ? Tsscripthooks.object_stack(p_object) : nullptr;
+}
+inline void TsScriptObjectSetBehaviorState(TsObject *p_object, bool p_on)
+{
+    if (Tsscripthooks.object_set_behavior_state != nullptr)
+        Tsscripthooks.object_set_behavior_state(p_object, p_on);
+}
+inline TsParentScriptUse *TsScriptObjectParentScriptUse(TsObject *p_object)
+{
+    return Tsscripthooks.object_parent_script_use != nullptr ? Tsscripthooks.object_parent_script_use(p_object) : nullptr;
+}
+inline TsHandlerlist *TsScriptObjectHandlers(TsObject *p_object)
+{
+    return Tsscripthooks.object_handlers != nullptr ? Tsscripthooks.object_handlers(p_object) : nullptr;
+}
+inline bool TsScriptChunkObject(TsExecContext &ctxt, TsExpression *p_chunk, TsObject *&r_object, uint32_t &r_part,
+                                bool p_recursive)
+{
+    return Tsscripthooks.chunk_object != nullptr && Tsscripthooks.chunk_object(ctxt, p_chunk, r_object, r_part, p_recursive);
+}
+inline bool TsScriptChunkResolveText(TsExecContext &ctxt, TsStringRef p_text, TsObject *&r_object, uint32_t &r_part)
+{
+    return Tsscripthooks.chunk_resolve_text != nullptr && Tsscripthooks.chunk_resolve_text(ctxt, p_text, r_object, r_part);
+}
+inline bool TsScriptChunkResolveValue(TsExecContext &ctxt, TsStringRef p_text, bool p_strict_end, TsObject *&r_object,
+                                      uint32_t &r_part, bool &r_parse_failed)
+{
+    if (Tsscripthooks.chunk_resolve_value == nullptr)
+    {
+        r_parse_failed = true;
+        return false;
+    }
+    return Tsscripthooks.chunk_resolve_value(ctxt, p_text, p_strict_end, r_object, r_part, r_parse_failed);
 }
 inline TsExpression *TsScriptNewItem()
 {

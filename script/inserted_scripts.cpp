@@ -117,7 +117,9 @@ static Exec_stat TsInsertedWalk(TsObjectList *const &p_list, Handler_type p_type
         {
             bool t_old_dynamic = Tsdynamicpath;
             Tsdynamicpath = Tsdynamiccard != nullptr;
-            Exec_stat t_stat = Tsscripthooks.object_handle(t_entry->object, p_type, p_name, p_params, nullptr);
+            Exec_stat t_stat = Tsscripthooks.object_handle != nullptr
+                                   ? Tsscripthooks.object_handle(t_entry->object, p_type, p_name, p_params, nullptr)
+                                   : ES_NOT_HANDLED;
             Tsdynamicpath = t_old_dynamic;
             if (t_stat != ES_PASS && t_stat != ES_NOT_HANDLED)
                 return t_stat;

@@ -29,7 +29,7 @@ bool TsU_getnumberformat(uint16_t p_width, uint16_t p_trailing, uint16_t p_force
 // buffer when memory runs out.
 uint32_t TsU_r8tos(char *&x_buffer, uint32_t &x_size, double p_number, uint16_t p_width, uint16_t p_trailing, uint16_t p_force);
 // TsStringFormatReal.
-bool TsU_r8tos(double p_number, uint16_t p_width, uint16_t p_trailing, uint16_t p_force, TsStringRef &r_string);
+[[nodiscard]] bool TsU_r8tos(double p_number, uint16_t p_width, uint16_t p_trailing, uint16_t p_force, TsStringRef &r_string);
 
 // [SECTION] Scanners
 
@@ -47,9 +47,9 @@ bool TsU_strtol(TsStringRef p_string, int32_t &r_value);
 // True only when the whole of [p_string], white space around it aside, is a
 // number: an integer (decimal, "0x" hex, octal with [p_octals]) or anything
 // strtod reads.
-bool TsU_stor8(TsStringRef p_string, double &r_number, bool p_octals = false);
-bool TsU_stor8(const char_t *p_chars, uindex_t p_length, double &r_number, bool p_octals = false);
-bool TsU_stor8(const TsString &p_string, double &r_number, bool p_octals = false);
+[[nodiscard]] bool TsU_stor8(TsStringRef p_string, double &r_number, bool p_octals = false);
+[[nodiscard]] bool TsU_stor8(const char_t *p_chars, uindex_t p_length, double &r_number, bool p_octals = false);
+[[nodiscard]] bool TsU_stor8(const TsString &p_string, double &r_number, bool p_octals = false);
 
 // The cursor form of TsU_stor8 for a number inside a delimited list: the
 // cursor moves past the number, following white space and one delimiter.
@@ -59,23 +59,23 @@ double TsU_strtor8(const char_t *&x_chars, uint32_t &x_length, char_t p_delimite
 // Each succeeds only when every component was read and nothing is left over.
 // The 16-bit forms keep the low 16 bits of larger values.
 
-bool TsU_stoi2(TsStringRef p_string, int16_t &r_value);
-bool TsU_stoui2(TsStringRef p_string, uint16_t &r_value);
-bool TsU_stoi4(TsStringRef p_string, int32_t &r_value);
-bool TsU_stoi4(const char_t *p_chars, uindex_t p_length, int32_t &r_value);
-bool TsU_stoi4(const TsString &p_string, int32_t &r_value);
-bool TsU_stoui4(TsStringRef p_string, uint32_t &r_value);
-bool TsU_stoui4(const char_t *p_chars, uindex_t p_length, uint32_t &r_value);
-bool TsU_stoui4(const TsString &p_string, uint32_t &r_value);
+[[nodiscard]] bool TsU_stoi2(TsStringRef p_string, int16_t &r_value);
+[[nodiscard]] bool TsU_stoui2(TsStringRef p_string, uint16_t &r_value);
+[[nodiscard]] bool TsU_stoi4(TsStringRef p_string, int32_t &r_value);
+[[nodiscard]] bool TsU_stoi4(const char_t *p_chars, uindex_t p_length, int32_t &r_value);
+[[nodiscard]] bool TsU_stoi4(const TsString &p_string, int32_t &r_value);
+[[nodiscard]] bool TsU_stoui4(TsStringRef p_string, uint32_t &r_value);
+[[nodiscard]] bool TsU_stoui4(const char_t *p_chars, uindex_t p_length, uint32_t &r_value);
+[[nodiscard]] bool TsU_stoui4(const TsString &p_string, uint32_t &r_value);
 // "x,y".
-bool TsU_stoi2x2(TsStringRef p_string, int16_t &r_a, int16_t &r_b);
+[[nodiscard]] bool TsU_stoi2x2(TsStringRef p_string, int16_t &r_a, int16_t &r_b);
 // "a,b,c,d".
-bool TsU_stoi2x4(TsStringRef p_string, int16_t &r_a, int16_t &r_b, int16_t &r_c, int16_t &r_d);
-bool TsU_stoi4x4(TsStringRef p_string, int32_t &r_a, int32_t &r_b, int32_t &r_c, int32_t &r_d);
+[[nodiscard]] bool TsU_stoi2x4(TsStringRef p_string, int16_t &r_a, int16_t &r_b, int16_t &r_c, int16_t &r_d);
+[[nodiscard]] bool TsU_stoi4x4(TsStringRef p_string, int32_t &r_a, int32_t &r_b, int32_t &r_c, int32_t &r_d);
 // "a,b" as unsigned 32-bit numbers.
-bool TsU_stoui4x2(TsStringRef p_string, uint32_t &r_a, uint32_t &r_b);
+[[nodiscard]] bool TsU_stoui4x2(TsStringRef p_string, uint32_t &r_a, uint32_t &r_b);
 // "true" or "false" in any letter case.
-bool TsU_stob(TsStringRef p_string, bool &r_value);
+[[nodiscard]] bool TsU_stob(TsStringRef p_string, bool &r_value);
 
 // [SECTION] Fixed conversions
 

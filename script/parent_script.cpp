@@ -172,7 +172,7 @@ void TsParentScript::FlushStack(TsObject *p_stack)
 {
     for (uint32_t i = 0; i < s_table_capacity; i++)
         for (TsParentScript *t_record = s_table[i]; t_record != nullptr; t_record = t_record->m_next)
-            if (t_record->m_object != nullptr && Tsscripthooks.object_stack(t_record->m_object) == p_stack)
+            if (t_record->m_object != nullptr && TsScriptObjectStack(t_record->m_object) == p_stack)
                 t_record->Flush();
 }
 
@@ -214,11 +214,11 @@ void TsParentScript::Resolve(TsObject *p_button)
     if (p_button == m_object)
         return;
     if (m_object != nullptr)
-        Tsscripthooks.object_set_behavior_state(m_object, false);
+        TsScriptObjectSetBehaviorState(m_object, false);
     m_object = p_button;
     m_blocked = false;
     if (p_button != nullptr)
-        Tsscripthooks.object_set_behavior_state(p_button, true);
+        TsScriptObjectSetBehaviorState(p_button, true);
     // (The button's stack is marked as holding behaviours once stacks
     // exist.)
 }
@@ -264,7 +264,7 @@ void TsParentScript::Detach(TsParentScriptUse *p_use)
         return;
     Remove();
     if (m_object != nullptr)
-        Tsscripthooks.object_set_behavior_state(m_object, false);
+        TsScriptObjectSetBehaviorState(m_object, false);
     delete this;
 }
 
@@ -329,12 +329,12 @@ bool TsParentScriptUse::InheritAtDepth(uint32_t p_depth)
         m_super = nullptr;
     }
     TsObject *t_button = m_parent->GetObject();
-    if (t_button == nullptr || Tsscripthooks.object_parent_script_use(t_button) == nullptr)
+    if (t_button == nullptr || TsScriptObjectParentScriptUse(t_button) == nullptr)
         return true;
     // A chain back to the referrer, or one without end, is refused.
     if (t_button == m_referrer || p_depth + 1 >= kTsParentScriptMaxDepth)
         return false;
-    TsParentScript *t_above = Tsscripthooks.object_parent_script_use(t_button)->GetParent();
+    TsParentScript *t_above = TsScriptObjectParentScriptUse(t_button)->GetParent();
     if (t_above->GetObject() == m_referrer)
         return false;
     TsParentScriptUse *t_super =
@@ -355,7 +355,7 @@ TsVariable *TsParentScriptUse::GetVariable(uint32_t p_index)
     if (m_variables == nullptr)
     {
         TsObject *t_button = m_parent->GetObject();
-        TsHandlerlist *t_list = t_button != nullptr ? Tsscripthooks.object_handlers(t_button) : nullptr;
+        TsHandlerlist *t_list = t_button != nullptr ? TsScriptObjectHandlers(t_button) : nullptr;
         if (t_list == nullptr || t_list->getnvars() == 0)
             return nullptr;
         uint32_t t_count = t_list->getnvars();

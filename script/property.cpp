@@ -58,7 +58,7 @@ TsProperty::~TsProperty()
 TsPropertySyntaxClass TsPropertyGetSyntaxClass(uint32_t p_property)
 {
     const TsPropertySyntaxClassRow *t_classes = Tsscripthooks.property_syntax_classes;
-    uint32_t t_count = Tsscripthooks.property_syntax_class_count;
+    uint32_t t_count = t_classes != nullptr ? Tsscripthooks.property_syntax_class_count : 0;
     uint32_t t_low = 0, t_high = t_count;
     while (t_low < t_high)
     {
@@ -76,7 +76,9 @@ TsPropertySyntaxClass TsPropertyGetSyntaxClass(uint32_t p_property)
 const TsPropertyInfo *TsPropertyFindGlobalRow(uint32_t p_property, bool p_effective, bool p_keyed)
 {
     const TsPropertyInfo *t_row =
-        TsPropertyIndex::Find(Tsscripthooks.property_table, Tsscripthooks.property_table_size, p_property, p_effective,
+        Tsscripthooks.property_table == nullptr
+            ? nullptr
+            : TsPropertyIndex::Find(Tsscripthooks.property_table, Tsscripthooks.property_table_size, p_property, p_effective,
                               p_keyed);
     if (t_row == nullptr && TsProperty::kModePropertyTable.size != 0)
         t_row = TsPropertyIndex::Find(TsProperty::kModePropertyTable.table, TsProperty::kModePropertyTable.size,

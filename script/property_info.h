@@ -174,7 +174,7 @@ void TsExecStoreProperty(TsExecContext &ctxt, const TsPropertyInfo *p_row, void 
 // uindex_t count, const A *elements); a mixed getter takes bool &mixed
 // before its value.
 bool TsExecFetchPropertyForm(TsExecContext &ctxt, const TsPropertyInfo *p_row, void *p_target, TsExecValue &r_value);
-bool TsExecStorePropertyForm(TsExecContext &ctxt, const TsPropertyInfo *p_row, void *p_target, TsExecValue &p_value);
+[[nodiscard]] bool TsExecStorePropertyForm(TsExecContext &ctxt, const TsPropertyInfo *p_row, void *p_target, TsExecValue &p_value);
 
 void TsExecFormatEnum(TsExecContext &ctxt, const TsExecEnumTypeInfo *p_info, int32_t p_value, TsExecValue &r_value);
 void TsExecFormatSet(TsExecContext &ctxt, const TsExecSetTypeInfo *p_info, uint32_t p_bits, TsExecValue &r_value);

@@ -30,9 +30,7 @@ TsStatement::TsStatement() : m_line(0), m_column(0), m_next(nullptr)
 {
 }
 
-TsStatement::~TsStatement()
-{
-}
+TsStatement::~TsStatement() = default;
 
 Parse_status TsStatement::parse(TsScriptPoint &sp)
 {

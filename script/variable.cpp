@@ -571,7 +571,7 @@ bool TsVariable::remove(TsExecContext &ctxt, const TsArrayKey *p_path, uindex_t 
         return true;
     }
     if (isarray() && ensurearray())
-        TsArrayRemoveValueOnKeyPath(m_value.arrayref_value, ctxt.GetCaseSensitive(), p_path, p_count);
+        return TsArrayRemoveValueOnKeyPath(m_value.arrayref_value, ctxt.GetCaseSensitive(), p_path, p_count);
     return true;
 }
 

@@ -42,12 +42,12 @@ typedef bool (*TsCapsuleCallback)(void *p_context, const uint8_t p_digest[16], u
 struct TsCapsule;
 
 // A new reader handing sections to [p_callback] with [p_context].
-bool TsCapsuleOpen(TsCapsuleCallback p_callback, void *p_context, TsCapsule *&r_capsule);
+[[nodiscard]] bool TsCapsuleOpen(TsCapsuleCallback p_callback, void *p_context, TsCapsule *&r_capsule);
 // Frees [p_capsule] with its queued blocks (closing their files); null is ignored.
 void TsCapsuleClose(TsCapsule *p_capsule);
 // Queues [p_length] bytes at [p_bytes] by reference: they must outlive the
 // capsule. [p_finished] says whether more input will follow.
-bool TsCapsuleFillNoCopy(TsCapsule *p_capsule, const void *p_bytes, uint32_t p_length, bool p_finished);
+[[nodiscard]] bool TsCapsuleFillNoCopy(TsCapsule *p_capsule, const void *p_bytes, uint32_t p_length, bool p_finished);
 // Queues the file at [p_native_path] from [p_offset] to its end; the block
 // owns the open file. False when the file cannot be opened or is shorter
 // than [p_offset].

@@ -199,7 +199,7 @@ extern uint16_t Tsnusing;
 // move down); true when it was.
 bool TsDispatchRemoveUsing(TsObject *p_stack);
 // Takes [p_stack] out, then appends it as the newest; false when no memory.
-bool TsDispatchAddUsing(TsObject *p_stack);
+[[nodiscard]] bool TsDispatchAddUsing(TsObject *p_stack);
 // Empties the list and frees its array.
 void TsDispatchClearUsing();
 

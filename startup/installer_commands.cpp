@@ -658,7 +658,7 @@ public:
             return;
         }
         t_list.Reset(t_search.list);
-        TsSystemListProcesses(ListProcessCallback, &t_search);
+        (void)TsSystemListProcesses(ListProcessCallback, &t_search); // no process list finds no task
         ctxt.SetTheResultToValue(t_list);
     }
 
@@ -681,7 +681,7 @@ private:
     {
         Search &t_search = *static_cast<Search *>(p_context);
         t_search.found = false;
-        TsSystemListProcessModules(p_id, ListProcessModulesCallback, &t_search);
+        (void)TsSystemListProcessModules(p_id, ListProcessModulesCallback, &t_search); // none listed: none found
         if (!t_search.found)
             return true;
         return (TsStringIsEmpty(t_search.list) || TsStringAppendNativeChar(t_search.list, '\n')) &&

@@ -218,7 +218,8 @@ bool X_init(int p_argc, char **p_argv, char **p_env)
     if (Tssystem == nullptr && !TsS_init())
         return false;
     TsU_initialize_names();
-    TsLogicalFontTableInitialize();
+    if (!TsLogicalFontTableInitialize())
+        return false;
 
     const char *t_argv0 = p_argc > 0 && p_argv[0] != nullptr ? p_argv[0] : "";
     TsAutoStringRef t_given;
@@ -430,7 +431,8 @@ bool X_open(int p_argc, char **p_argv, char **p_env)
     };
     // Worker threads hand work to the main thread with or without a user
     // interface, so the queue exists from here on.
-    TsNotifyInitialize();
+    if (!TsNotifyInitialize())
+        return false;
 
     if (TsStartupInterfaceInitialize != nullptr)
     {

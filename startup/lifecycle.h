@@ -6,21 +6,11 @@
 #define TS_STARTUP_LIFECYCLE_H
 
 #include "foundation/foundation.h"
+#include "startup/hooks.h"
 
 class TsExecContext;
 
-// The interface layer's start and end (TsInterfaceInitialize and
-// TsInterfaceFinalize). Start-up sits below that layer, so the program
-// installs them before X_init; X_open runs the first once the screen exists,
-// X_close the second before anything is taken down. Null runs nothing.
-typedef void (*TsStartupInterfaceHook)(TsExecContext &ctxt);
-extern TsStartupInterfaceHook TsStartupInterfaceInitialize;
-extern TsStartupInterfaceHook TsStartupInterfaceFinalize;
-
-// Run by X_open in place of the dispatcher's start-up when set (by a
-// program that brings its own stacks); answers 0 for success.
-typedef uint32_t (*TsStartupHook)();
-extern TsStartupHook TsStartupProjectHook;
+// (The hooks X_open and X_close run are in startup/hooks.h.)
 
 // Resets the globals, starts the system layer and the name constants, makes
 // "$0" from argv[0], reads the options ("-f", "-m", "-n", "-u" and the ones

@@ -10,12 +10,12 @@ typedef void (*TsNotifyCallback)(void *p_context);
 
 // Makes the queue's lock and records the calling thread as the main thread;
 // a second call does nothing.
-bool TsNotifyInitialize();
+[[nodiscard]] bool TsNotifyInitialize();
 // Queues [p_callback] for the main thread and wakes its wait. With
 // [p_block] the push returns only once the callback has run (on the main
 // thread itself a normal one runs at once, a safe one is refused). False
 // when nothing could be queued.
-bool TsNotifyPush(TsNotifyCallback p_callback, void *p_context, bool p_block, bool p_safe, bool p_required);
+[[nodiscard]] bool TsNotifyPush(TsNotifyCallback p_callback, void *p_context, bool p_block, bool p_safe, bool p_required);
 // Wakes the event wait unless a wake-up is already pending.
 void TsNotifyPing(bool p_flag);
 // Main thread: runs the normal list, then with [p_safe] the safe list;

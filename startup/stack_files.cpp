@@ -663,7 +663,7 @@ IO_stat StackFilesSaveStackFile(TsObject *p_stack, TsStringRef p_path)
     TsAutoStringRef t_backup;
     if (!TsStringFormat(t_backup.Out(), "%@~", t_path.Get()))
         return IO_ERROR;
-    TsS_unlink(t_backup.Get());
+    (void)TsS_unlink(t_backup.Get()); // a backup left by an earlier save, if any
     bool t_backed_up = false;
     if (TsS_exists(t_path.Get(), true))
     {
@@ -676,9 +676,11 @@ IO_stat StackFilesSaveStackFile(TsObject *p_stack, TsStringRef p_path)
     }
     // A failed save leaves the old file in place and no backup behind.
     auto t_restore = [&]() {
-        TsS_unlink(t_path.Get());
+        // The save has failed already: a backup that cannot be put back
+        // keeps the old file under the backup's name.
+        (void)TsS_unlink(t_path.Get());
         if (t_backed_up)
-            TsS_unbackup(t_backup.Get(), t_path.Get());
+            (void)TsS_unbackup(t_backup.Get(), t_path.Get());
     };
 
     // Stack files take their own type and creator while they are created.
@@ -724,9 +726,9 @@ IO_stat StackFilesSaveStackFile(TsObject *p_stack, TsStringRef p_path)
     for (int t_shift = 0; t_shift <= 6; t_shift += 3)
         if ((t_mask & (04 << t_shift)) != 0)
             t_mode = uint16_t(t_mode & ~(01 << t_shift));
-    TsS_chmod(t_path.Get(), t_mode);
+    (void)TsS_chmod(t_path.Get(), t_mode); // the file is saved; its mode only follows the umask
     t_ops->setfilename(p_stack, t_path.Get());
-    TsS_unlink(t_backup.Get());
+    (void)TsS_unlink(t_backup.Get()); // the save is done; a backup left behind does no harm
     return IO_NORMAL;
 }
 

@@ -17,10 +17,10 @@ struct TsStackFileEntry
 // Parses [p_text]: every non-empty line divided at its first comma; lines
 // without a comma or with an empty path are dropped. [r_entries] is a new
 // array of [r_count] entries (free with TsStackFilesFree).
-bool TsStackFilesParse(TsStringRef p_text, TsStackFileEntry *&r_entries, uindex_t &r_count);
+[[nodiscard]] bool TsStackFilesParse(TsStringRef p_text, TsStackFileEntry *&r_entries, uindex_t &r_count);
 void TsStackFilesFree(TsStackFileEntry *p_entries, uindex_t p_count);
 // The list as text: "name,path" lines.
-bool TsStackFilesFormat(const TsStackFileEntry *p_entries, uindex_t p_count, TsStringRef &r_text);
+[[nodiscard]] bool TsStackFilesFormat(const TsStackFileEntry *p_entries, uindex_t p_count, TsStringRef &r_text);
 // The path the list [p_list] gives for [p_name] (caseless): as stored when
 // it begins with "/" or its second character is ":", or when [p_own_path]
 // (the stack's own file) is empty or holds no "/"; otherwise the own path

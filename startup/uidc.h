@@ -231,7 +231,7 @@ public:
         return true;
     }
     // Drops the pending events of a kind (0 all, 1 mouse down ... 9 system).
-    virtual void flushevents(uint16_t p_kind) {}
+    virtual void flushevents(uint16_t p_kind) {} // the bare screen queues no events
     // The colour of the screen pixel at [p_x], [p_y]: black without a screen.
     virtual void dropper(int16_t p_x, int16_t p_y, TsColor &r_color) { r_color = TsColor{}; }
 

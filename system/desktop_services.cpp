@@ -122,19 +122,19 @@ bool TsS_put_binary(uint32_t p_kind, TsDataRef p_data)
     return false;
 }
 
-void TsS_set_errormode(uint32_t p_mode) {}
+void TsS_set_errormode(uint32_t p_mode) {} // ignored by the desktop system layer
 uint32_t TsS_get_errormode()
 {
     return 0;
 }
 
-void TsS_set_outputtextencoding(uint32_t p_encoding) {}
+void TsS_set_outputtextencoding(uint32_t p_encoding) {} // ignored by the desktop system layer
 uint32_t TsS_get_outputtextencoding()
 {
     return 2;
 }
 
-void TsS_set_outputlineendings(uint32_t p_endings) {}
+void TsS_set_outputlineendings(uint32_t p_endings) {} // ignored by the desktop system layer
 uint32_t TsS_get_outputlineendings()
 {
     return 1;
@@ -180,6 +180,7 @@ uint32_t TsS_get_session_lifetime()
     return 0;
 }
 
+// The URL hooks do nothing: the URL commands are served by script handlers.
 void TsS_deleteurl(void *p_object, TsStringRef p_url) {}
 void TsS_unloadurl(void *p_object, TsStringRef p_url) {}
 void TsS_geturl(void *p_object, TsStringRef p_url) {}

@@ -404,7 +404,7 @@ TsSystemFileHandle *TsLinuxDesktop::OpenDevice(TsStringRef p_native_path, uint32
         char *t_items = nullptr;
         TsStringRef t_settings_text = Tsserialsettingshook != nullptr ? Tsserialsettingshook() : nullptr;
         if (t_settings_text != nullptr)
-            TsSystemStringToUTF8(t_settings_text, t_items);
+            (void)TsSystemStringToUTF8(t_settings_text, t_items); // without the text the defaults stay
         TsSystemApplySerialSettings(t_settings, t_items);
         TsMemoryDeallocate(t_items);
         tcsetattr(t_fd, TCSANOW, &t_settings);
@@ -466,7 +466,7 @@ bool TsLinuxDesktop::GetTemporaryFileName(TsStringRef &r_tmp_name)
     int t_fd = TsSystemCreateTemporaryFile(t_path);
     if (t_fd < 0)
     {
-        TsStringCreateWithCString("", r_tmp_name);
+        (void)TsStringCreateWithCString("", r_tmp_name); // the failure is answered either way
         return false;
     }
     // The name stays unique: nobody else can create files in the folder.

@@ -91,4 +91,5 @@ bool TsSystemUserAttentionRequested()
 
 void TsSystemBalloonNotification(TsStringRef p_title, TsStringRef p_message)
 {
+    // Nothing to show: this platform has no balloon notifications.
 }

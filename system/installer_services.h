@@ -20,9 +20,9 @@ typedef bool (*TsSystemListProcessesCallback)(void *p_context, uint32_t p_id, Ts
 typedef bool (*TsSystemListProcessModulesCallback)(void *p_context, TsStringRef p_path);
 
 // Lists no process: false.
-bool TsSystemListProcesses(TsSystemListProcessesCallback p_callback, void *p_context);
+[[nodiscard]] bool TsSystemListProcesses(TsSystemListProcessesCallback p_callback, void *p_context);
 // Lists no module: false.
-bool TsSystemListProcessModules(uint32_t p_process_id, TsSystemListProcessModulesCallback p_callback,
+[[nodiscard]] bool TsSystemListProcessModules(uint32_t p_process_id, TsSystemListProcessModulesCallback p_callback,
                                 void *p_context);
 // There is no registry: false.
 bool TsSystemCanDeleteKey(TsStringRef p_key);

@@ -193,6 +193,7 @@ void TsLinuxDesktop::Finalize()
 
 void TsLinuxDesktop::Debug(TsStringRef p_message)
 {
+    // Nothing to do: debug text has no destination on this system.
 }
 
 // [SECTION] Time, machine and system facts
@@ -310,6 +311,7 @@ void TsLinuxDesktop::SetErrno(int p_errno)
 
 void TsLinuxDesktop::ResetTime()
 {
+    // Nothing to reset: the time is read from the system clock each time.
 }
 
 // [SECTION] Name servers
@@ -391,6 +393,8 @@ bool TsLinuxDesktop::TextConvertToUnicode(uint32_t p_input_encoding, const void 
 
 void TsLinuxDesktop::DoAlternateLanguage(TsStringRef p_script, TsStringRef p_language)
 {
+    // No alternate script languages exist on this system.
+    TsSystemResultSetCString("not supported");
 }
 
 bool TsLinuxDesktop::AlternateLanguages(TsListRef &r_list)

@@ -142,11 +142,9 @@ bool TsLinuxDesktop::Poll(double p_delay, int p_fd)
     return true;
 }
 
-// No alarm can be set yet, so cancelling one (0) always succeeds.
 void TsLinuxDesktop::Alarm(double p_when)
 {
-    if (p_when > 0)
-        errno = ENOSYS;
+    // Nothing to arm: the engine reads no alarm, so none is set or cancelled.
 }
 
 void TsLinuxDesktop::Sleep(double p_when)

@@ -29,11 +29,11 @@ struct TsSystemReplacement
 // must be that folder or lie below it. False, with nothing left behind,
 // when the path cannot be resolved, names a folder, lies outside
 // [p_within], or the folder does not take a new file.
-bool TsS_openreplacement(TsStringRef p_path, TsSystemReplacement &r_replacement, TsStringRef p_within = nullptr);
+[[nodiscard]] bool TsS_openreplacement(TsStringRef p_path, TsSystemReplacement &r_replacement, TsStringRef p_within = nullptr);
 // Closes the new file and moves it over the target: true when the target
 // now holds it. On failure the new file is removed and the target is left
 // as it was. The record is emptied either way.
-bool TsS_commitreplacement(TsSystemReplacement &x_replacement);
+[[nodiscard]] bool TsS_commitreplacement(TsSystemReplacement &x_replacement);
 // Closes and removes the new file; the target is untouched. Does nothing for
 // an empty record.
 void TsS_discardreplacement(TsSystemReplacement &x_replacement);

@@ -305,7 +305,9 @@ bool TsLinuxDesktop::Shell(TsStringRef p_command, TsDataRef &r_data, int &r_retc
     std::string t_output;
     IO_stat t_read_status = TsSystemReadShellOutput(t_fds[2], t_output);
     close(t_fds[2]);
-    TsDataCreateWithBytes(reinterpret_cast<const byte_t *>(t_output.data()), uindex_t(t_output.size()), r_data);
+    // Output that cannot be kept fails the command as a failed read does.
+    if (!TsDataCreateWithBytes(reinterpret_cast<const byte_t *>(t_output.data()), uindex_t(t_output.size()), r_data))
+        t_read_status = IO_ERROR;
     if (t_read_status != IO_NORMAL)
     {
         TsSystemKillAndReap(Tsprocesses[t_index]);
@@ -645,8 +647,8 @@ IO_stat TsS_runcmd(TsStringRef p_command, TsStringRef &r_output, int &r_status)
     TsAutoValueRef<__TsData> t_data;
     if (!Tssystem->Shell(p_command, t_data.Out(), r_status))
     {
-        if (t_data.Get() != nullptr)
-            TsStringCreateWithBytes(TsDataGetBytePtr(t_data), TsDataGetLength(t_data), kTsStringEncodingNative, false, r_output);
+        if (t_data.Get() != nullptr && !TsStringCreateWithBytes(TsDataGetBytePtr(t_data), TsDataGetLength(t_data), kTsStringEncodingNative, false, r_output))
+            r_output = nullptr; // the failure is answered without its output
         return IO_ERROR;
     }
     if (!TsStringCreateWithBytes(TsDataGetBytePtr(t_data), TsDataGetLength(t_data), kTsStringEncodingNative, false, r_output))

@@ -83,10 +83,10 @@ public:
 // The UTF-8 form of [p_string] as a new NUL-terminated block (free with
 // TsMemoryDeallocate). Fails for a string holding a NUL character, which no
 // system call could take whole.
-bool TsSystemStringToUTF8(TsStringRef p_string, char *&r_utf8);
+[[nodiscard]] bool TsSystemStringToUTF8(TsStringRef p_string, char *&r_utf8);
 // A new string from [p_count] bytes of UTF-8.
-bool TsSystemStringCreateWithUTF8(const char *p_utf8, size_t p_count, TsStringRef &r_string);
-bool TsSystemStringCreateWithUTF8(const char *p_utf8, TsStringRef &r_string);
+[[nodiscard]] bool TsSystemStringCreateWithUTF8(const char *p_utf8, size_t p_count, TsStringRef &r_string);
+[[nodiscard]] bool TsSystemStringCreateWithUTF8(const char *p_utf8, TsStringRef &r_string);
 
 // Frees a UTF-8 block on every path out of a scope.
 class TsSystemAutoUTF8
@@ -105,7 +105,7 @@ private:
 
 // The folder part of the engine's path Tscmd: up to, not including, its last
 // "/" (all of it when there is none).
-bool TsSystemCopyEngineFolder(TsStringRef &r_folder);
+[[nodiscard]] bool TsSystemCopyEngineFolder(TsStringRef &r_folder);
 // Resolves [p_path] as TsS_resolvepath does but keeps a final symbolic
 // link (the link itself is meant: an alias, or a name being removed or
 // renamed), and gives its native form.
@@ -113,16 +113,16 @@ bool TsSystemResolveKeepingLinkToNative(TsStringRef p_path, TsStringRef &r_nativ
 
 // Parses "major.minor[.bugfix]" from the front of a kernel release
 // ("6.1.0-18-amd64"); a missing bug fix is 0.
-bool TsSystemParseVersion(const char *p_release, unsigned &r_major, unsigned &r_minor, unsigned &r_bugfix);
+[[nodiscard]] bool TsSystemParseVersion(const char *p_release, unsigned &r_major, unsigned &r_minor, unsigned &r_bugfix);
 // The version as Tsmajorosversion holds it.
 uint32_t TsSystemPackVersion(unsigned p_major, unsigned p_minor, unsigned p_bugfix);
 // The proxy host of a proxy setting such as "http://user:pw@host:3128/": the
 // scheme, user name, password and path are dropped, so no credentials are
 // kept; false when no host remains or it is longer than 255 bytes.
-bool TsSystemParseHttpProxy(const char *p_value, TsStringRef &r_proxy);
+[[nodiscard]] bool TsSystemParseHttpProxy(const char *p_value, TsStringRef &r_proxy);
 
 // The name servers of the resolver configuration at [p_path], one per line.
-bool TsSystemReadNameServers(const char *p_path, TsStringRef &r_servers);
+[[nodiscard]] bool TsSystemReadNameServers(const char *p_path, TsStringRef &r_servers);
 
 // Leave a fixed text (a static string) for, or an order to clear, the result
 // the scripts see after a soft failure of the system layer (TsS_resulttext).

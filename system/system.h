@@ -22,6 +22,7 @@
 #define TS_SYSTEM_H
 
 #include "foundation/foundation.h"
+#include "system/hooks.h"
 
 #include <atomic>
 #include <cerrno>
@@ -78,24 +79,24 @@ public:
     // True when the last read reached the end of the data.
     virtual bool IsExhausted() = 0;
     // Reads up to [p_length] bytes into [p_buffer]; [r_read] is the count.
-    virtual bool Read(void *p_buffer, uint32_t p_length, uint32_t &r_read) = 0;
-    virtual bool Write(const void *p_buffer, uint32_t p_length) = 0;
+    [[nodiscard]] virtual bool Read(void *p_buffer, uint32_t p_length, uint32_t &r_read) = 0;
+    [[nodiscard]] virtual bool Write(const void *p_buffer, uint32_t p_length) = 0;
     // [p_dir] 1 from the start, 0 from the current position, -1 from the end.
-    virtual bool Seek(int64_t p_offset, int p_dir) = 0;
+    [[nodiscard]] virtual bool Seek(int64_t p_offset, int p_dir) = 0;
     // The data ends at the current position.
-    virtual bool Truncate() = 0;
+    [[nodiscard]] virtual bool Truncate() = 0;
     // Makes a stream's buffer consistent with the file (read after write).
-    virtual bool Sync() = 0;
-    virtual bool Flush() = 0;
-    virtual bool PutBack(char p_char) = 0;
+    [[nodiscard]] virtual bool Sync() = 0;
+    [[nodiscard]] virtual bool Flush() = 0;
+    [[nodiscard]] virtual bool PutBack(char p_char) = 0;
     virtual int64_t Tell() = 0;
     // The stdio stream or the memory block underneath, or null.
     virtual void *GetFilePointer() = 0;
     virtual int64_t GetFileSize() = 0;
     // Hands a memory handle's block to the caller (free it with
     // TsMemoryDeallocate); the handle keeps none.
-    virtual bool TakeBuffer(void *&r_buffer, size_t &r_length) = 0;
-    virtual ~TsSystemFileHandle() {}
+    [[nodiscard]] virtual bool TakeBuffer(void *&r_buffer, size_t &r_length) = 0;
+    virtual ~TsSystemFileHandle() = default;
 
 protected:
     TsMemoryFileHandle *m_memory = nullptr; // set by the memory handle's constructors
@@ -323,17 +324,17 @@ public:
     // The optional service of [p_type], or null when the system has none.
     virtual void *QueryService(TsServiceType p_type) = 0;
 
-    virtual bool Initialize() = 0;
+    [[nodiscard]] virtual bool Initialize() = 0;
     virtual void Finalize() = 0;
     virtual void Debug(TsStringRef p_message) = 0;
 
     // Seconds since 1970 with microseconds; also stored in curtime.
     virtual double GetCurrentTime() = 0;
-    virtual bool GetVersion(TsStringRef &r_string) = 0;
-    virtual bool GetMachine(TsStringRef &r_string) = 0;
+    [[nodiscard]] virtual bool GetVersion(TsStringRef &r_string) = 0;
+    [[nodiscard]] virtual bool GetMachine(TsStringRef &r_string) = 0;
     // The processor's name, borrowed.
     virtual TsNameRef GetProcessor() = 0;
-    virtual bool GetAddress(TsStringRef &r_address) = 0;
+    [[nodiscard]] virtual bool GetAddress(TsStringRef &r_address) = 0;
     virtual uint32_t GetProcessId() = 0;
 
     virtual void Alarm(double p_when) = 0;
@@ -343,26 +344,26 @@ public:
     virtual void SetEnv(TsStringRef p_name, TsStringRef p_value) = 0;
     virtual bool GetEnv(TsStringRef p_name, TsStringRef &r_value) = 0;
 
-    virtual bool CreateFolder(TsStringRef p_native_path) = 0;
-    virtual bool DeleteFolder(TsStringRef p_native_path) = 0;
-    virtual bool DeleteFile(TsStringRef p_native_path) = 0;
-    virtual bool RenameFileOrFolder(TsStringRef p_old_native_path, TsStringRef p_new_native_path) = 0;
-    virtual bool BackupFile(TsStringRef p_old_native_path, TsStringRef p_new_native_path) = 0;
-    virtual bool UnbackupFile(TsStringRef p_old_native_path, TsStringRef p_new_native_path) = 0;
-    virtual bool CreateAlias(TsStringRef p_native_target, TsStringRef p_native_alias) = 0;
-    virtual bool ResolveAlias(TsStringRef p_native_alias, TsStringRef &r_resolved_path) = 0;
-    virtual bool GetCurrentFolder(TsStringRef &r_native_path) = 0;
-    virtual bool SetCurrentFolder(TsStringRef p_native_path) = 0;
-    virtual bool GetStandardFolder(TsNameRef p_type, TsStringRef &r_folder) = 0;
+    [[nodiscard]] virtual bool CreateFolder(TsStringRef p_native_path) = 0;
+    [[nodiscard]] virtual bool DeleteFolder(TsStringRef p_native_path) = 0;
+    [[nodiscard]] virtual bool DeleteFile(TsStringRef p_native_path) = 0;
+    [[nodiscard]] virtual bool RenameFileOrFolder(TsStringRef p_old_native_path, TsStringRef p_new_native_path) = 0;
+    [[nodiscard]] virtual bool BackupFile(TsStringRef p_old_native_path, TsStringRef p_new_native_path) = 0;
+    [[nodiscard]] virtual bool UnbackupFile(TsStringRef p_old_native_path, TsStringRef p_new_native_path) = 0;
+    [[nodiscard]] virtual bool CreateAlias(TsStringRef p_native_target, TsStringRef p_native_alias) = 0;
+    [[nodiscard]] virtual bool ResolveAlias(TsStringRef p_native_alias, TsStringRef &r_resolved_path) = 0;
+    [[nodiscard]] virtual bool GetCurrentFolder(TsStringRef &r_native_path) = 0;
+    [[nodiscard]] virtual bool SetCurrentFolder(TsStringRef p_native_path) = 0;
+    [[nodiscard]] virtual bool GetStandardFolder(TsNameRef p_type, TsStringRef &r_folder) = 0;
 
     virtual double GetFreeDiskSpace() = 0;
-    virtual bool GetDevices(TsStringRef &r_devices) = 0;
-    virtual bool GetDrives(TsStringRef &r_drives) = 0;
+    [[nodiscard]] virtual bool GetDevices(TsStringRef &r_devices) = 0;
+    [[nodiscard]] virtual bool GetDrives(TsStringRef &r_drives) = 0;
 
     virtual bool FileExists(TsStringRef p_native_path) = 0;
     virtual bool FolderExists(TsStringRef p_native_path) = 0;
     virtual bool FileNotAccessible(TsStringRef p_native_path) = 0;
-    virtual bool ChangePermissions(TsStringRef p_native_path, uint16_t p_mask) = 0;
+    [[nodiscard]] virtual bool ChangePermissions(TsStringRef p_native_path, uint16_t p_mask) = 0;
     virtual uint16_t UMask(uint16_t p_mask) = 0;
 
     virtual TsSystemFileHandle *DeployOpen(TsStringRef p_native_path, uint32_t p_mode) = 0;
@@ -370,24 +371,24 @@ public:
     virtual TsSystemFileHandle *OpenFd(uint32_t p_fd, uint32_t p_mode) = 0;
     virtual TsSystemFileHandle *OpenDevice(TsStringRef p_native_path, uint32_t p_mode) = 0;
 
-    virtual bool GetTemporaryFileName(TsStringRef &r_tmp_name) = 0;
+    [[nodiscard]] virtual bool GetTemporaryFileName(TsStringRef &r_tmp_name) = 0;
 
     virtual TsSysModuleHandle LoadModule(TsStringRef p_native_path) = 0;
     virtual void *ResolveModuleSymbol(TsSysModuleHandle p_module, TsStringRef p_symbol) = 0;
     virtual void UnloadModule(TsSysModuleHandle p_module) = 0;
 
-    virtual bool ListFolderEntries(TsSystemListFolderEntriesCallback p_callback, void *p_context) = 0;
+    [[nodiscard]] virtual bool ListFolderEntries(TsSystemListFolderEntriesCallback p_callback, void *p_context) = 0;
 
-    virtual bool PathToNative(TsStringRef p_path, TsStringRef &r_native) = 0;
-    virtual bool PathFromNative(TsStringRef p_native, TsStringRef &r_path) = 0;
-    virtual bool ResolvePath(TsStringRef p_path, TsStringRef &r_resolved_path) = 0;
-    virtual bool LongFilePath(TsStringRef p_path, TsStringRef &r_long_path) = 0;
-    virtual bool ShortFilePath(TsStringRef p_path, TsStringRef &r_short_path) = 0;
+    [[nodiscard]] virtual bool PathToNative(TsStringRef p_path, TsStringRef &r_native) = 0;
+    [[nodiscard]] virtual bool PathFromNative(TsStringRef p_native, TsStringRef &r_path) = 0;
+    [[nodiscard]] virtual bool ResolvePath(TsStringRef p_path, TsStringRef &r_resolved_path) = 0;
+    [[nodiscard]] virtual bool LongFilePath(TsStringRef p_path, TsStringRef &r_long_path) = 0;
+    [[nodiscard]] virtual bool ShortFilePath(TsStringRef p_path, TsStringRef &r_short_path) = 0;
 
-    virtual bool Shell(TsStringRef p_command, TsDataRef &r_data, int &r_retcode) = 0;
+    [[nodiscard]] virtual bool Shell(TsStringRef p_command, TsDataRef &r_data, int &r_retcode) = 0;
 
     virtual uint32_t TextConvert(const void *p_string, uint32_t p_string_length, void *r_buffer, uint32_t p_buffer_length, uint32_t p_from_charset, uint32_t p_to_charset) = 0;
-    virtual bool TextConvertToUnicode(uint32_t p_input_encoding, const void *p_input, uint32_t p_input_length, void *p_output, uint32_t &x_output_length, uint32_t &r_used) = 0;
+    [[nodiscard]] virtual bool TextConvertToUnicode(uint32_t p_input_encoding, const void *p_input, uint32_t p_input_length, void *p_output, uint32_t &x_output_length, uint32_t &r_used) = 0;
 
     virtual void CheckProcesses() = 0;
     virtual uint32_t GetSystemError() = 0;
@@ -405,13 +406,13 @@ public:
     virtual void LaunchUrl(TsStringRef p_url) = 0;
 
     virtual void DoAlternateLanguage(TsStringRef p_script, TsStringRef p_language) = 0;
-    virtual bool AlternateLanguages(TsListRef &r_list) = 0;
+    [[nodiscard]] virtual bool AlternateLanguages(TsListRef &r_list) = 0;
 
-    virtual bool GetDNSservers(TsListRef &r_list) = 0;
+    [[nodiscard]] virtual bool GetDNSservers(TsListRef &r_list) = 0;
     virtual void ResetTime() = 0;
 
     virtual bool ProcessTypeIsForeground() = 0;
-    virtual bool ChangeProcessType(bool p_foreground) = 0;
+    [[nodiscard]] virtual bool ChangeProcessType(bool p_foreground) = 0;
 };
 
 // Creates the Linux system object (once, at start-up).
@@ -471,29 +472,12 @@ extern uint16_t Tsnprocesses;
 extern _Streamnode *Tsfiles;
 extern uint16_t Tsnfiles;
 
-// Sends "shutDownRequest" ([p_request] true) or "shutDown" to the current
-// card of the default stack and gives the message's status (1 handled, 8
-// passed, 10 not handled, 0 error). Start-up installs it; while it is null a
-// shut-down message counts as not handled.
-typedef uint32_t (*TsSystemShutdownMessageHook)(bool p_request);
-extern TsSystemShutdownMessageHook Tsshutdownmessagehook;
-
-// Stops every running handler, as "exit to top" does, when the signal
-// [p_signal] (SIGTERM, SIGINT) ends the run; after SIGINT no script message
-// is sent any more. Start-up installs it; while it is null only the main
-// loop and the waits stop.
-typedef void (*TsSystemRunEndHook)(int p_signal);
-extern TsSystemRunEndHook Tsrunendhook;
-
-// The serial port settings (space-separated "name=value" items) applied
-// when a port is opened; start-up installs it. Null means the defaults.
-typedef TsStringRef (*TsSystemSerialSettingsHook)();
-extern TsSystemSerialSettingsHook Tsserialsettingshook;
+// (The hooks start-up installs here are in system/hooks.h.)
 
 // [SECTION] Creation, shut-down and process-level functions
 
 // Creates the system object and initialises it; false when that fails.
-bool TsS_init();
+[[nodiscard]] bool TsS_init();
 bool TsS_common_init();
 void TsS_shutdown();
 
@@ -502,10 +486,10 @@ void TsS_setenv(TsStringRef p_name, TsStringRef p_value);
 void TsS_unsetenv(TsStringRef p_name);
 bool TsS_getenv(TsStringRef p_name, TsStringRef &r_value);
 uint32_t TsS_getpid();
-bool TsS_getsystemversion(TsStringRef &r_string);
+[[nodiscard]] bool TsS_getsystemversion(TsStringRef &r_string);
 TsNameRef TsS_getprocessor();
-bool TsS_getmachine(TsStringRef &r_string);
-bool TsS_getaddress(TsStringRef &r_address);
+[[nodiscard]] bool TsS_getmachine(TsStringRef &r_string);
+[[nodiscard]] bool TsS_getaddress(TsStringRef &r_address);
 uint32_t TsS_getsyserror();
 int TsS_geterrno();
 void TsS_seterrno(int p_errno);
@@ -519,15 +503,15 @@ inline void TsS_clearerrno()
         TsS_seterrno(0);
 }
 bool TsS_isinteractiveconsole(int p_fd);
-bool TsS_getDNSservers(TsListRef &r_list);
+[[nodiscard]] bool TsS_getDNSservers(TsListRef &r_list);
 bool TsS_isnan(double p_value);
 void TsS_reset_time();
 
 // Registry and media control do not exist here: each puts "not supported"
 // into its error or result string and gives true.
 bool TsS_query_registry(TsStringRef p_key, TsValueRef &r_value, TsStringRef &r_type, TsStringRef &r_error);
-bool TsS_set_registry(TsStringRef p_key, TsValueRef p_value, TsStringRef p_type, TsStringRef &r_error);
-bool TsS_delete_registry(TsStringRef p_key, TsStringRef &r_error);
+[[nodiscard]] bool TsS_set_registry(TsStringRef p_key, TsValueRef p_value, TsStringRef p_type, TsStringRef &r_error);
+[[nodiscard]] bool TsS_delete_registry(TsStringRef p_key, TsStringRef &r_error);
 // TsS_list_registry sets [r_list] to null.
 bool TsS_list_registry(TsStringRef p_key, TsListRef &r_list, TsStringRef &r_error);
 bool TsS_mcisendstring(TsStringRef p_command, TsStringRef &r_result, bool &r_error);
@@ -538,7 +522,7 @@ uint32_t TsS_registry_type_from_string(TsStringRef p_string);
 // self-pipe; everything else happens in TsS_handlesignals on the main thread.
 
 // Installs the handlers and makes the self-pipe; false when that fails.
-bool TsSignalsInstall();
+[[nodiscard]] bool TsSignalsInstall();
 // The read end of the self-pipe (readable while signals wait to be
 // handled), or -1 before TsSignalsInstall.
 int TsSignalsGetWakeDescriptor();
@@ -585,9 +569,9 @@ TsSystemFileHandle *TsS_readahead(TsSystemFileHandle *p_handle);
 
 void TsS_close(TsSystemFileHandle *p_handle);
 // Takes a memory handle's block (free it with TsMemoryDeallocate), then closes.
-IO_stat TsS_closetakingbuffer(TsSystemFileHandle *p_handle, void *&r_buffer, size_t &r_length);
+[[nodiscard]] IO_stat TsS_closetakingbuffer(TsSystemFileHandle *p_handle, void *&r_buffer, size_t &r_length);
 // Reads exactly [p_length] bytes through the handle's Read: IO_NORMAL, else IO_ERROR.
-IO_stat TsS_readfixedthrough(void *p_buffer, uint32_t p_length, TsSystemFileHandle *p_handle);
+[[nodiscard]] IO_stat TsS_readfixedthrough(void *p_buffer, uint32_t p_length, TsSystemFileHandle *p_handle);
 // Takes the next [p_length] bytes of a memory handle in place ([r_bytes],
 // valid until the handle is written to or closed); false, with nothing
 // taken, for any other handle, when fewer are left or while the script is
@@ -600,7 +584,7 @@ inline bool TsS_readdirect(TsSystemFileHandle *p_handle, uint32_t p_length, cons
 }
 // Reads exactly [p_length] bytes: IO_NORMAL, else IO_ERROR. Reads from
 // memory are copied here, so a fixed-size field costs no call.
-inline IO_stat TsS_readfixed(void *p_buffer, uint32_t p_length, TsSystemFileHandle *p_handle)
+[[nodiscard]] inline IO_stat TsS_readfixed(void *p_buffer, uint32_t p_length, TsSystemFileHandle *p_handle)
 {
     const uint8_t *t_bytes;
     if (p_buffer != nullptr && TsS_readdirect(p_handle, p_length, t_bytes))
@@ -612,17 +596,17 @@ inline IO_stat TsS_readfixed(void *p_buffer, uint32_t p_length, TsSystemFileHand
     return TsS_readfixedthrough(p_buffer, p_length, p_handle);
 }
 // Reads up to [p_length] bytes: IO_EOF when the handle is then exhausted.
-IO_stat TsS_readall(void *p_buffer, uint32_t p_length, TsSystemFileHandle *p_handle, uint32_t &r_count);
-IO_stat TsS_write(const void *p_bytes, uint32_t p_size, uint32_t p_count, TsSystemFileHandle *p_handle);
-IO_stat TsS_writeat(const void *p_bytes, uint32_t p_length, int64_t p_offset, TsSystemFileHandle *p_handle);
-IO_stat TsS_seek_set(TsSystemFileHandle *p_handle, int64_t p_offset);
-IO_stat TsS_seek_cur(TsSystemFileHandle *p_handle, int64_t p_offset);
-IO_stat TsS_seek_end(TsSystemFileHandle *p_handle, int64_t p_offset);
-IO_stat TsS_putback(char p_char, TsSystemFileHandle *p_handle);
+[[nodiscard]] IO_stat TsS_readall(void *p_buffer, uint32_t p_length, TsSystemFileHandle *p_handle, uint32_t &r_count);
+[[nodiscard]] IO_stat TsS_write(const void *p_bytes, uint32_t p_size, uint32_t p_count, TsSystemFileHandle *p_handle);
+[[nodiscard]] IO_stat TsS_writeat(const void *p_bytes, uint32_t p_length, int64_t p_offset, TsSystemFileHandle *p_handle);
+[[nodiscard]] IO_stat TsS_seek_set(TsSystemFileHandle *p_handle, int64_t p_offset);
+[[nodiscard]] IO_stat TsS_seek_cur(TsSystemFileHandle *p_handle, int64_t p_offset);
+[[nodiscard]] IO_stat TsS_seek_end(TsSystemFileHandle *p_handle, int64_t p_offset);
+[[nodiscard]] IO_stat TsS_putback(char p_char, TsSystemFileHandle *p_handle);
 int64_t TsS_tell(TsSystemFileHandle *p_handle);
 int64_t TsS_fsize(TsSystemFileHandle *p_handle);
 bool TsS_eof(TsSystemFileHandle *p_handle);
-IO_stat TsS_sync(TsSystemFileHandle *p_handle);
+[[nodiscard]] IO_stat TsS_sync(TsSystemFileHandle *p_handle);
 
 // [SECTION] Files and processes used by the system object itself
 
@@ -675,35 +659,35 @@ uint32_t TsS_BOM_length(TsFileEncodingType p_type);
 // The string encoding that decodes text of a mark's type.
 TsStringEncoding TsS_BOM_string_encoding(TsFileEncodingType p_type);
 
-bool TsS_loadtextfile(TsStringRef p_path, TsStringRef &r_text);
-bool TsS_savetextfile(TsStringRef p_path, TsStringRef p_text);
-bool TsS_loadbinaryfile(TsStringRef p_path, TsDataRef &r_data);
-bool TsS_savebinaryfile(TsStringRef p_path, TsDataRef p_data);
+[[nodiscard]] bool TsS_loadtextfile(TsStringRef p_path, TsStringRef &r_text);
+[[nodiscard]] bool TsS_savetextfile(TsStringRef p_path, TsStringRef p_text);
+[[nodiscard]] bool TsS_loadbinaryfile(TsStringRef p_path, TsDataRef &r_data);
+[[nodiscard]] bool TsS_savebinaryfile(TsStringRef p_path, TsDataRef p_data);
 
-bool TsS_mkdir(TsStringRef p_path);
-bool TsS_rmdir(TsStringRef p_path);
-bool TsS_unlink(TsStringRef p_path);
-bool TsS_rename(TsStringRef p_old_path, TsStringRef p_new_path);
-bool TsS_backup(TsStringRef p_path, TsStringRef p_backup_path);
-bool TsS_unbackup(TsStringRef p_backup_path, TsStringRef p_path);
+[[nodiscard]] bool TsS_mkdir(TsStringRef p_path);
+[[nodiscard]] bool TsS_rmdir(TsStringRef p_path);
+[[nodiscard]] bool TsS_unlink(TsStringRef p_path);
+[[nodiscard]] bool TsS_rename(TsStringRef p_old_path, TsStringRef p_new_path);
+[[nodiscard]] bool TsS_backup(TsStringRef p_path, TsStringRef p_backup_path);
+[[nodiscard]] bool TsS_unbackup(TsStringRef p_backup_path, TsStringRef p_path);
 // [p_file] true asks for a file, false for a folder.
 bool TsS_exists(TsStringRef p_path, bool p_file);
 bool TsS_noperm(TsStringRef p_path);
-bool TsS_chmod(TsStringRef p_path, uint16_t p_mask);
+[[nodiscard]] bool TsS_chmod(TsStringRef p_path, uint16_t p_mask);
 uint16_t TsS_getumask();
 uint16_t TsS_setumask(uint16_t p_mask);
 // A fresh name in the engine's private temporary folder; nothing is left
 // at the name. An empty name and true when there is no temporary folder.
-bool TsS_tmpnam(TsStringRef &r_path);
+[[nodiscard]] bool TsS_tmpnam(TsStringRef &r_path);
 // A new empty file in the private temporary folder, kept open: its
 // descriptor (close-on-exec), or -1. [r_path] is its UTF-8 path.
 int TsS_tmpfile(TsStringRef &r_path);
 double TsS_getfreediskspace();
-bool TsS_getdrives(TsStringRef &r_drives);
-bool TsS_getdevices(TsStringRef &r_devices);
+[[nodiscard]] bool TsS_getdrives(TsStringRef &r_drives);
+[[nodiscard]] bool TsS_getdevices(TsStringRef &r_devices);
 // The current folder's files ([p_files]) or folders, one per line; folder
 // lists start with "..". [p_detailed] gives the comma-separated details.
-bool TsS_getentries(bool p_files, bool p_detailed, TsListRef &r_list);
+[[nodiscard]] bool TsS_getentries(bool p_files, bool p_detailed, TsListRef &r_list);
 
 // [SECTION] Processes and the shell
 
@@ -719,7 +703,7 @@ enum TsShellError : uint32_t
 // characters) and exit status, IO_ERROR when it could not run or was
 // interrupted (TsS_takeshellerror says which). The caller cleans the
 // process table first.
-IO_stat TsS_runcmd(TsStringRef p_command, TsStringRef &r_output, int &r_status);
+[[nodiscard]] IO_stat TsS_runcmd(TsStringRef p_command, TsStringRef &r_output, int &r_status);
 TsShellError TsS_takeshellerror();
 // Starts a program or launches a document or application; the result text
 // ("no such program", "no such document", "not opened", "not supported")
@@ -737,7 +721,7 @@ bool TsS_read_elevated_arguments(int p_fd, char **&r_argv, uint32_t &r_argc);
 void TsS_free_elevated_arguments(char **p_argv, uint32_t p_argc);
 // Splits a program name into words in place: white space separates them and
 // a word starting with a double quote runs to the next one.
-bool TsS_split_arguments(char *p_name, char **&r_argv, uint32_t &r_argc);
+[[nodiscard]] bool TsS_split_arguments(char *p_name, char **&r_argv, uint32_t &r_argc);
 
 void TsS_checkprocesses();
 void TsS_killall();
@@ -764,22 +748,22 @@ const char *TsS_takeresulttext();
 
 // "~", relative paths and a final symbolic link resolved, "//", "." and ".."
 // tidied.
-bool TsS_resolvepath(TsStringRef p_path, TsStringRef &r_resolved_path);
-bool TsS_pathtonative(TsStringRef p_path, TsStringRef &r_native);
-bool TsS_pathfromnative(TsStringRef p_native, TsStringRef &r_path);
-bool TsS_longfilepath(TsStringRef p_path, TsStringRef &r_long_path);
-bool TsS_shortfilepath(TsStringRef p_path, TsStringRef &r_short_path);
+[[nodiscard]] bool TsS_resolvepath(TsStringRef p_path, TsStringRef &r_resolved_path);
+[[nodiscard]] bool TsS_pathtonative(TsStringRef p_path, TsStringRef &r_native);
+[[nodiscard]] bool TsS_pathfromnative(TsStringRef p_native, TsStringRef &r_path);
+[[nodiscard]] bool TsS_longfilepath(TsStringRef p_path, TsStringRef &r_long_path);
+[[nodiscard]] bool TsS_shortfilepath(TsStringRef p_path, TsStringRef &r_short_path);
 // The current folder, the empty string when it cannot be had.
 void TsS_getcurdir(TsStringRef &r_path);
 // The same as a new NUL-terminated UTF-8 string (free with
 // TsMemoryDeallocate), null when empty.
 char *TsS_getcurdir();
-bool TsS_setcurdir(TsStringRef p_path);
+[[nodiscard]] bool TsS_setcurdir(TsStringRef p_path);
 // The path of the special folder [p_type] ("engine", "home", "desktop" ...);
 // empty with true when there is no such folder.
-bool TsS_getspecialfolder(TsNameRef p_type, TsStringRef &r_path);
-bool TsS_createalias(TsStringRef p_target, TsStringRef p_alias);
-bool TsS_resolvealias(TsStringRef p_alias, TsStringRef &r_target);
+[[nodiscard]] bool TsS_getspecialfolder(TsNameRef p_type, TsStringRef &r_path);
+[[nodiscard]] bool TsS_createalias(TsStringRef p_target, TsStringRef p_alias);
+[[nodiscard]] bool TsS_resolvealias(TsStringRef p_alias, TsStringRef &r_target);
 // Loads a code module from an absolute path that is already resolved: a
 // relative path, "~" or a "." or ".." component is refused (null). Callers
 // check secure mode (TsSecureModeCanAccessExternal) first.
@@ -837,10 +821,10 @@ uint32_t TsSystemTextConvert(const void *p_string, uint32_t p_string_length, voi
 // of at most [p_output_capacity] bytes; [r_used] is the bytes written. An
 // unknown encoding writes nothing and succeeds; a failed conversion gives
 // false with [r_used] the size to try again with.
-bool TsSystemTextConvertToUnicode(uint32_t p_encoding, const void *p_input, uint32_t p_input_length, void *p_output,
+[[nodiscard]] bool TsSystemTextConvertToUnicode(uint32_t p_encoding, const void *p_input, uint32_t p_input_length, void *p_output,
                                   uint32_t p_output_capacity, uint32_t &r_used);
 // The same through the system object.
-bool TsSTextConvertToUnicode(uint32_t p_encoding, const void *p_input, uint32_t p_input_length, void *p_output,
+[[nodiscard]] bool TsSTextConvertToUnicode(uint32_t p_encoding, const void *p_input, uint32_t p_input_length, void *p_output,
                              uint32_t p_output_capacity, uint32_t &r_used);
 
 // [SECTION] Dates, times and the date locale
@@ -885,10 +869,10 @@ void TsS_datetimetouniversal(TsDateTime &x_datetime);
 // system zone with the zone's bias at that moment.
 void TsS_datetimetolocal(TsDateTime &x_datetime);
 // Seconds since 1970 of the fields read as universal time (bias not read).
-bool TsS_datetimetoseconds(const TsDateTime &p_datetime, double &r_seconds);
+[[nodiscard]] bool TsS_datetimetoseconds(const TsDateTime &p_datetime, double &r_seconds);
 // Universal time, bias 0, of [p_seconds] truncated; false for a count that
 // is not finite or lies beyond the years -999999 to 999999.
-bool TsS_secondstodatetime(double p_seconds, TsDateTime &r_datetime);
+[[nodiscard]] bool TsS_secondstodatetime(double p_seconds, TsDateTime &r_datetime);
 // The date locale of the user's settings (LC_ALL, LC_TIME, LANG), made on
 // first use and kept; the English locale when the settings name none (or
 // "C" or "POSIX") or its patterns cannot be read.
@@ -896,7 +880,7 @@ const TsDateTimeLocale *TsS_getdatetimelocale();
 // A new date locale for the ICU locale [p_name] ("de_DE"); false when its
 // patterns cannot be turned into formats. Free it with
 // TsS_datetimelocalefree.
-bool TsS_datetimelocalecreate(const char *p_name, TsDateTimeLocale *&r_locale);
+[[nodiscard]] bool TsS_datetimelocalecreate(const char *p_name, TsDateTimeLocale *&r_locale);
 void TsS_datetimelocalefree(TsDateTimeLocale *p_locale);
 // A new reference to the locale the user's settings name (LC_ALL, LC_TIME,
 // LANG, without encoding or modifier); the basic "en_US" locale when they
@@ -905,6 +889,6 @@ TsLocaleRef TsS_getsystemlocale();
 // Converts an ICU date or time pattern to the %-format language; [p_prefix]
 // ("^", "!" or "") starts it. False for a letter the language lacks. The
 // result is a new UTF-8 C string (free with TsMemoryDeleteArray).
-bool TsS_datetimepatterntoformat(const unichar_t *p_pattern, uindex_t p_length, const char *p_prefix, char *&r_format);
+[[nodiscard]] bool TsS_datetimepatterntoformat(const unichar_t *p_pattern, uindex_t p_length, const char *p_prefix, char *&r_format);
 
 #endif

@@ -34,19 +34,19 @@ void TsS_request_ae(TsStringRef p_keyword, uint16_t p_what, TsStringRef &r_text)
 bool TsS_request_program(TsStringRef p_expression, TsStringRef p_program, TsStringRef &r_text);
 void TsS_doalternatelanguage(TsStringRef p_script, TsStringRef p_language);
 // The installed alternate languages, one per line: none here.
-bool TsS_alternatelanguages(TsListRef &r_list);
+[[nodiscard]] bool TsS_alternatelanguages(TsListRef &r_list);
 
 // [SECTION] Resource forks
 // Files here have no resource fork. The operations with an error string put
 // "not supported" into it and give true (their outputs empty); the two
 // whole-fork transfers leave "not supported" for the result.
 
-bool TsS_setresource(TsStringRef p_file, TsStringRef p_type, TsStringRef p_id, TsStringRef p_name, TsStringRef p_flags, TsStringRef p_data, TsStringRef &r_error);
+[[nodiscard]] bool TsS_setresource(TsStringRef p_file, TsStringRef p_type, TsStringRef p_id, TsStringRef p_name, TsStringRef p_flags, TsStringRef p_data, TsStringRef &r_error);
 bool TsS_getresource(TsStringRef p_file, TsStringRef p_type, TsStringRef p_id_or_name, TsStringRef &r_data, TsStringRef &r_error);
 // [r_list] is null.
 bool TsS_getresources(TsStringRef p_file, TsStringRef p_type, TsListRef &r_list, TsStringRef &r_error);
-bool TsS_copyresource(TsStringRef p_source, TsStringRef p_destination, TsStringRef p_type, TsStringRef p_id_or_name, TsStringRef p_new_id, TsStringRef &r_error);
-bool TsS_deleteresource(TsStringRef p_file, TsStringRef p_type, TsStringRef p_id_or_name, TsStringRef &r_error);
+[[nodiscard]] bool TsS_copyresource(TsStringRef p_source, TsStringRef p_destination, TsStringRef p_type, TsStringRef p_id_or_name, TsStringRef p_new_id, TsStringRef &r_error);
+[[nodiscard]] bool TsS_deleteresource(TsStringRef p_file, TsStringRef p_type, TsStringRef p_id_or_name, TsStringRef &r_error);
 void TsS_copyresourcefork(TsStringRef p_source, TsStringRef p_destination);
 void TsS_loadresfile(TsStringRef p_path, TsStringRef &r_data);
 void TsS_saveresfile(TsStringRef p_path, TsDataRef p_data);
@@ -54,7 +54,7 @@ void TsS_saveresfile(TsStringRef p_path, TsDataRef p_data);
 // [SECTION] Settings of the web-serving engine, on the desktop
 
 // Binary output has nowhere to go on the desktop: always false.
-bool TsS_put_binary(uint32_t p_kind, TsDataRef p_data);
+[[nodiscard]] bool TsS_put_binary(uint32_t p_kind, TsDataRef p_data);
 void TsS_set_errormode(uint32_t p_mode);
 uint32_t TsS_get_errormode();                 // 0
 void TsS_set_outputtextencoding(uint32_t p_encoding);
@@ -86,6 +86,6 @@ void TsS_putintourl(void *p_object, TsDataRef p_data, TsStringRef p_url);
 int32_t TsSystemCompareInternational(TsStringRef p_left, TsStringRef p_right);
 // The IPv4 address (dotted) of every interface that has one, one per line,
 // in the order the system lists them.
-bool TsS_getnetworkinterfaces(TsStringRef &r_list);
+[[nodiscard]] bool TsS_getnetworkinterfaces(TsStringRef &r_list);
 
 #endif

@@ -33,7 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *p_data, size_t p_size)
         return 0;
     }
     TsStringRef t_path = nullptr;
-    TsStringCreateWithCString("/nonexistent/fuzz.stak", t_path);
+    if (!TsStringCreateWithCString("/nonexistent/fuzz.stak", t_path))
+        return 0;
     TsStack *t_stack = nullptr;
     TsStringRef t_log = nullptr;
     if (TsHcImportBytes(t_path, p_data + 1, uint32_t(p_size - 1), t_stack, t_log) == IO_NORMAL)

@@ -153,8 +153,8 @@ TEST_F(GraphicsContext, RegionClipsUnderIdentityAndScale)
 {
     TsGRegionRef t_region;
     ASSERT_TRUE(TsGRegionCreate(t_region));
-    TsGRegionAddRect(t_region, {1, 1, 2, 2});
-    TsGRegionAddRect(t_region, {5, 1, 1, 1});
+    EXPECT_TRUE(TsGRegionAddRect(t_region, {1, 1, 2, 2}));
+    EXPECT_TRUE(TsGRegionAddRect(t_region, {5, 1, 1, 1}));
 
     TsGContextSave(context);
     TsGContextClipToRegion(context, t_region);

@@ -102,7 +102,7 @@ TEST(GraphicsGolden, GradientsPatternsAndClips)
         static uint32_t s_checker[4] = {0xFF000000, 0xFFFFFFFF, 0xFFFFFFFF, 0xFF000000};
         TsGRaster t_raster{kTsGRasterFormatARGB, 2, 2, 8, s_checker};
         TsGImageRef t_image;
-        TsGImageCreateWithRaster(t_raster, t_image);
+        EXPECT_TRUE(TsGImageCreateWithRaster(t_raster, t_image));
         TsGContextSetFillPattern(c, t_image, TsGAffineTransformMakeScale(2, 2), kTsGImageFilterNone);
         TsGImageRelease(t_image);
         TsGContextSetShouldAntialias(c, true);

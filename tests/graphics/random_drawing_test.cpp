@@ -110,7 +110,7 @@ TEST(GraphicsRandomDrawing, HostileSequencesStayInsideThePixels)
                 TsGRegionRef r;
                 if (TsGRegionCreate(r))
                 {
-                    TsGRegionAddRect(r, {int32_t(fmaxf(-100, fminf(100, a == a ? a : 0))), 2, 9, 7});
+                    EXPECT_TRUE(TsGRegionAddRect(r, {int32_t(fmaxf(-100, fminf(100, a == a ? a : 0))), 2, 9, 7}));
                     TsGContextClipToRegion(c, r);
                     TsGRegionDestroy(r);
                 }

@@ -116,8 +116,8 @@ TEST(GraphicsRegion, RandomSetsMatchPixelModelAndPixman)
 TEST(GraphicsRegion, OverlappingRectanglesIterateWithoutOverlap)
 {
     RegionGuard t_region;
-    TsGRegionAddRect(t_region.region, {0, 0, 10, 10});
-    TsGRegionAddRect(t_region.region, {5, 5, 10, 10});
+    EXPECT_TRUE(TsGRegionAddRect(t_region.region, {0, 0, 10, 10}));
+    EXPECT_TRUE(TsGRegionAddRect(t_region.region, {5, 5, 10, 10}));
     TsGIntegerRectangle t_bounds = TsGRegionGetBounds(t_region.region);
     EXPECT_EQ(t_bounds.x, 0);
     EXPECT_EQ(t_bounds.width, 15u);
@@ -164,7 +164,7 @@ TEST(GraphicsRegion, NullHandlesReadAsEmptyAndFail)
 TEST(GraphicsRegion, TransformRoundsOutwardAndRotatesThroughTheOutline)
 {
     RegionGuard t_pixel;
-    TsGRegionSetRect(t_pixel.region, {1, 1, 1, 1});
+    EXPECT_TRUE(TsGRegionSetRect(t_pixel.region, {1, 1, 1, 1}));
     TsGRegionRef t_scaled = nullptr;
     ASSERT_TRUE(TsGRegionCopyWithTransform(t_pixel.region, TsGAffineTransformMakeScale(1.5f, 1.5f), t_scaled));
     TsGIntegerRectangle t_bounds = TsGRegionGetBounds(t_scaled);
@@ -182,7 +182,7 @@ TEST(GraphicsRegion, TransformRoundsOutwardAndRotatesThroughTheOutline)
     // its centre column is covered along its full height, its bounding box
     // corners are not.
     RegionGuard t_square;
-    TsGRegionSetRect(t_square.region, {0, 0, 20, 20});
+    EXPECT_TRUE(TsGRegionSetRect(t_square.region, {0, 0, 20, 20}));
     TsGRegionRef t_diamond = nullptr;
     ASSERT_TRUE(TsGRegionCopyWithTransform(t_square.region, TsGAffineTransformMakeRotation(45), t_diamond));
     TsGIntegerRectangle t_box = TsGRegionGetBounds(t_diamond);
@@ -201,7 +201,7 @@ TEST(GraphicsRegion, TransformRoundsOutwardAndRotatesThroughTheOutline)
 TEST(GraphicsRegion, HugeRotatedMappingsFailCleanly)
 {
     RegionGuard t_pixel;
-    TsGRegionSetRect(t_pixel.region, {0, 0, 1, 1});
+    EXPECT_TRUE(TsGRegionSetRect(t_pixel.region, {0, 0, 1, 1}));
     TsGAffineTransform t_huge = TsGAffineTransformScale(TsGAffineTransformMakeRotation(30), 1e7f, 1e7f);
     TsGRegionRef t_copy = nullptr;
     EXPECT_FALSE(TsGRegionCopyWithTransform(t_pixel.region, t_huge, t_copy));

@@ -28,7 +28,7 @@ protected:
     static void SetUpTestSuite()
     {
         if (kTsEmptyString == nullptr)
-            TsInitialize();
+            EXPECT_TRUE(TsInitialize());
     }
     void SetUp() override
     {

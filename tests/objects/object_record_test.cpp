@@ -191,7 +191,7 @@ protected:
     {
         Tsstackfileversion = p_version;
         TsSystemFileHandle *t_out = Writer();
-        TsLogicalFontTableBuild(&p_object, 0);
+        EXPECT_TRUE(TsLogicalFontTableBuild(&p_object, 0));
         EXPECT_EQ(TsLogicalFontTableSave(t_out, p_version), IO_NORMAL);
         EXPECT_EQ(p_object.save(t_out, 0, false), IO_NORMAL);
         EXPECT_EQ(p_object.savepropsets(t_out), IO_NORMAL);

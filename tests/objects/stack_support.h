@@ -93,14 +93,14 @@ inline std::string NoteHandler(const std::string &p_label, bool p_pass)
 inline TsNameRef Name(const char *p_text)
 {
     TsNameRef t_name = nullptr;
-    TsNameCreateWithCString(p_text, t_name);
+    EXPECT_TRUE(TsNameCreateWithCString(p_text, t_name));
     return t_name;
 }
 
 inline TsStringRef Text(const std::string &p_text)
 {
     TsStringRef t_text = nullptr;
-    TsStringCreateWithNativeChars(reinterpret_cast<const char_t *>(p_text.data()), p_text.size(), t_text);
+    EXPECT_TRUE(TsStringCreateWithNativeChars(reinterpret_cast<const char_t *>(p_text.data()), p_text.size(), t_text));
     return t_text;
 }
 

@@ -45,7 +45,7 @@ struct FoundationStarted
     FoundationStarted()
     {
         if (kTsEmptyString == nullptr)
-            TsInitialize();
+            EXPECT_TRUE(TsInitialize());
     }
 };
 

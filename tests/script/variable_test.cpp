@@ -22,7 +22,7 @@ struct FoundationStarted
     FoundationStarted()
     {
         if (kTsEmptyString == nullptr)
-            TsInitialize();
+            EXPECT_TRUE(TsInitialize());
     }
 };
 

@@ -21,7 +21,7 @@ struct FoundationStarted
     FoundationStarted()
     {
         if (kTsEmptyString == nullptr)
-            TsInitialize();
+            EXPECT_TRUE(TsInitialize());
     }
 };
 

@@ -34,6 +34,7 @@ TEST(DesktopServices, EventsAndLanguagesLeaveNotSupportedForTheResult)
         {"request data", [&] { TsAutoStringRef t_out; TsS_request_ae(t_name, kTsRequestAEData, t_out.Out()); return ToStd(t_out); }},
         {"request program", [&] { TsAutoStringRef t_out; EXPECT_TRUE(TsS_request_program(t_text, t_name, t_out.Out())); return ToStd(t_out); }},
         {"alternate language", [&] { TsS_doalternatelanguage(t_text, t_name); return std::string(); }},
+        {"system alternate language", [&] { Tssystem->DoAlternateLanguage(t_text, t_name); return std::string(); }},
         {"load fork", [&] { TsAutoStringRef t_out; TsS_loadresfile(t_name, t_out.Out()); return ToStd(t_out); }},
         {"save fork", [&] { TsS_saveresfile(t_name, kTsEmptyData); return std::string(); }},
     };

@@ -206,16 +206,16 @@ TEST(SystemObject, AbsentServicesAnswerNotSupported)
     EXPECT_EQ(TsS_registry_type_from_string(t_key), 0u);
 }
 
-TEST(SystemObject, AlarmNotYetBuiltFailsWithENOSYS)
+TEST(SystemObject, AlarmDoesNothingAndLeavesErrno)
 {
     // Started programs, documents and URLs are tested with the processes.
+    // Every message sets an alarm: it must not leave a failure in errno.
     errno = 0;
     Tssystem->Alarm(5.0);
-    EXPECT_EQ(errno, ENOSYS);
-    // Cancelling the alarm that cannot be set is no failure.
-    errno = 0;
+    EXPECT_EQ(errno, 0);
     Tssystem->Alarm(0);
     EXPECT_EQ(errno, 0);
+    EXPECT_FALSE(Tsalarm);
 }
 
 TEST(SystemObject, NameServersAreTheSecondWordsOfNameserverLines)

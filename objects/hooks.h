@@ -1,0 +1,108 @@
+// The hooks of the objects floor: what the object model asks of the floors
+// above it (the screen's colour names, object references parsed by the
+// chunk expressions, the library stacks, the field text's style runs) and
+// the table through which controls reach the stacks, cards and groups that
+// hold them. Each is a plain function pointer,
+// null until its owner installs it; who sets each and when is said with it.
+// Nothing here includes a floor above.
+
+#ifndef TS_OBJECTS_HOOKS_H
+#define TS_OBJECTS_HOOKS_H
+
+#include "foundation/foundation.h"
+#include "script/geometry_types.h"
+#include "system/system.h"
+
+class TsContext;
+class TsControl;
+class TsExecContext;
+class TsObject;
+
+// [SECTION] Set by the screen interface (startup/uidc.cpp), when it is made
+// and at program start.
+
+// The screen's colour parser, which knows the colour names: installed by
+// the screen interface. For a colour name or "#" form [r_name] receives a
+// new reference to the text; otherwise it is left null.
+typedef bool (*TsObjectParseColorHook)(TsStringRef p_text, TsColor &r_color, TsStringRef *r_name);
+extern TsObjectParseColorHook Tsobjectparsecolorhook;
+
+// [SECTION] Set by the chunk expressions (functions/chunk.cpp), at program
+// start.
+
+// Resolves a text that is a whole object reference with literal selectors
+// only (nothing in it runs): installed by the chunk expressions, which
+// parse references. False when the text names no object.
+typedef bool (*TsObjectResolveReferenceHook)(TsExecContext &ctxt, TsStringRef p_text, TsObject *&r_object);
+extern TsObjectResolveReferenceHook Tsobjectresolvereferencehook;
+
+// [SECTION] Set by the dispatcher (startup/dispatch.cpp) while it exists.
+
+// Called as a stack is destroyed, so that the lists kept above the object
+// model (the library stacks in use) drop it; null when none is installed.
+typedef void (*TsObjectStackGoneHook)(TsObject *p_stack);
+extern TsObjectStackGoneHook Tsstackgonehook;
+
+// [SECTION] Set by the field text subsystem, when it is built.
+
+// The attributes a style run sets itself (a null name, a 0 size or style
+// when it sets none): installed by the field text subsystem, whose runs the
+// walk offers as opaque pointers. While null no run is ever offered.
+typedef void (*TsLogicalFontTableBlockAttrsHook)(void *p_block, TsNameRef &r_name, uint16_t &r_size,
+                                                 uint16_t &r_style);
+extern TsLogicalFontTableBlockAttrsHook Tslogicalfonttableblockattrs;
+
+// [SECTION] Set by the stacks (objects/stack.cpp) at program start, the
+// scripted move by start-up (startup/lifecycle.cpp); the layer, redraw,
+// selection and tooltip entries by their subsystems as they arrive.
+
+// What a control asks of its containers (stack, card, group), of the
+// selection and of the drawing layer. Those classes are built on this one,
+// so they install these when they are made; while one is null its step
+// does nothing (a lookup answers nothing, a test answers false).
+struct TsControlHooks
+{
+    // A new object id from [stack]'s counter.
+    uint32_t (*stack_newid)(TsObject *p_stack);
+    // The stack's list of controls: append, remove.
+    void (*stack_appendcontrol)(TsObject *p_stack, TsControl *p_control);
+    void (*stack_removecontrol)(TsObject *p_stack, TsControl *p_control);
+    bool (*stack_islocked)(TsObject *p_stack);
+    // The tool in effect for [p_object] in [p_stack].
+    uint16_t (*stack_gettool)(TsObject *p_stack, TsObject *p_object);
+    // The window mode the stack is open in; 0 when it is not open.
+    uint16_t (*stack_getmode)(TsObject *p_stack);
+    // The stack's card with id [p_id], its current card for 0.
+    TsObject *(*stack_findcard)(TsObject *p_stack, uint32_t p_id);
+    // A layer entry for the control on top of [p_card]; removing it answers
+    // false when the card does not hold it.
+    void (*card_newcontrol)(TsObject *p_card, TsControl *p_control);
+    bool (*card_removecontrol)(TsObject *p_card, TsControl *p_control);
+    // Moves the control to layer [p_layer] of [p_card].
+    void (*card_relayer)(TsObject *p_card, TsControl *p_control, uint16_t p_layer);
+    void (*group_appendcontrol)(TsObject *p_group, TsControl *p_control);
+    void (*group_removecontrol)(TsObject *p_group, TsControl *p_control, bool p_redraw);
+    // Gives ids from its stack to the group's children that have none.
+    void (*group_ensureids)(TsObject *p_group);
+    // The selection list: cleared without messages; one object added, with
+    // or without selectedObjectChanged.
+    void (*selection_clear)();
+    void (*selection_add)(TsObject *p_object, bool p_message);
+    // The layer code: the whole control is to be redrawn; its transient
+    // margin changed from [p_old]; its rectangle changes (whole redraw or
+    // not); its effects changed from [p_old_rect].
+    void (*layer_redrawall)(TsControl *p_control);
+    void (*layer_transientchanged)(TsControl *p_control, int16_t p_old);
+    void (*layer_setrect)(TsControl *p_control, const TsRectangle &p_rect, bool p_redrawall);
+    void (*layer_effectschanged)(TsControl *p_control, const TsRectangle &p_old_rect);
+    // Draws the control into [p_context] clipped to [p_clip], the
+    // context's state saved, opacity 255 and the copy ink, and restored.
+    void (*redraw)(TsControl *p_control, TsContext *p_context, const TsRectangle &p_clip);
+    // Stops a scripted move of the object without jumping to its end.
+    void (*stopmove)(TsObject *p_object);
+    // Shows [p_tip] at once as the tooltip of the control under the pointer.
+    void (*settip)(TsStringRef p_tip);
+};
+extern TsControlHooks Tscontrolhooks;
+
+#endif

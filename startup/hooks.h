@@ -1,0 +1,27 @@
+// The hooks of the start-up floor: what X_open and X_close ask of the
+// floors above start-up (the Interface module's start and end) and of a
+// program that brings its own stacks. Plain function pointers, null until
+// set; who sets each and when is said with it. The stack operations start-up
+// uses are a table of the same floor (startup/stack_ops.h).
+
+#ifndef TS_STARTUP_HOOKS_H
+#define TS_STARTUP_HOOKS_H
+
+#include "foundation/foundation.h"
+
+class TsExecContext;
+
+// The interface layer's start and end (TsInterfaceInitialize and
+// TsInterfaceFinalize). Start-up sits below that layer, so the engine
+// program (engine/main.cpp) installs them before X_init; X_open runs the first once the screen exists,
+// X_close the second before anything is taken down. Null runs nothing.
+typedef void (*TsStartupInterfaceHook)(TsExecContext &ctxt);
+extern TsStartupInterfaceHook TsStartupInterfaceInitialize;
+extern TsStartupInterfaceHook TsStartupInterfaceFinalize;
+
+// Run by X_open in place of the dispatcher's start-up when set (by a
+// program that brings its own stacks); answers 0 for success.
+typedef uint32_t (*TsStartupHook)();
+extern TsStartupHook TsStartupProjectHook;
+
+#endif
