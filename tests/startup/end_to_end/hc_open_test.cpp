@@ -3,7 +3,7 @@
 // saved as a stack of this engine and read back; the import command opens
 // one too; a file of neither kind is still "file is not a stack".
 
-#include "support.h"
+#include "../support.h"
 
 #include "exec/exec_legacy.h"
 #include "objects/card.h"
@@ -40,8 +40,9 @@ std::string Text(TsStringRef p_string)
 TsStringRef NewString(const std::string &p_text)
 {
     TsStringRef t_string = nullptr;
-    TsStringCreateWithBytes(reinterpret_cast<const uint8_t *>(p_text.data()), uindex_t(p_text.size()),
-                            kTsStringEncodingUTF8, false, t_string);
+    if (!TsStringCreateWithBytes(reinterpret_cast<const uint8_t *>(p_text.data()), uindex_t(p_text.size()),
+                                 kTsStringEncodingUTF8, false, t_string))
+        return nullptr;
     return t_string;
 }
 
