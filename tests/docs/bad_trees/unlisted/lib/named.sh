@@ -1,0 +1,2 @@
+#!/bin/sh
+# A script the map names.
