@@ -7,6 +7,7 @@
 #include "support.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -101,17 +102,30 @@ protected:
             p_stack->destroy();
         (void)TsObjectFreeDeleted();
     }
-    static std::string Folder()
+    // The folder of the written stacks, made once and removed at exit.
+    static std::string &FolderName()
     {
         static std::string s_folder;
-        if (s_folder.empty())
+        return s_folder;
+    }
+    static std::string Folder()
+    {
+        std::string &t_folder = FolderName();
+        if (t_folder.empty())
         {
             char t_template[] = "/tmp/hc_stacks_XXXXXX";
             const char *t_dir = mkdtemp(t_template);
-            s_folder = t_dir != nullptr ? t_dir : "/tmp";
-            RunPython(std::string(TS_TEST_DATA_DIR) + "/gen_hc_stacks.py stacks " + s_folder);
+            if (t_dir == nullptr)
+                return "/nonexistent";
+            t_folder = t_dir;
+            RunPython(std::string(TS_TEST_DATA_DIR) + "/gen_hc_stacks.py stacks " + t_folder);
+            atexit([] {
+                std::string t_command = "rm -rf '" + FolderName() + "'";
+                if (system(t_command.c_str()) != 0)
+                    fprintf(stderr, "could not remove %s\n", FolderName().c_str());
+            });
         }
-        return s_folder;
+        return t_folder;
     }
 };
 
