@@ -8,10 +8,13 @@
 
 #include "exec/exec_settings.h"
 #include "objects/card.h"
+#include "objects/hc_import.h"
 #include "objects/object.h"
 #include "objects/stack.h"
 #include "script/error_codes.h"
+#include "startup/dispatch.h"
 #include "startup/engine_globals.h"
+#include "startup/stack_ops.h"
 #include "system/system.h"
 
 
@@ -374,30 +377,53 @@ void TsLegacyExecUnlockColormap(TsExecContext &ctxt)
 
 // [SECTION] Imports
 
-static void TsLegacyImport(TsExecContext &ctxt, TsStringRef p_path)
+static TsSystemFileHandle *TsLegacyImportOpen(TsExecContext &ctxt, TsStringRef p_path)
 {
     if (!ctxt.EnsureDiskAccessIsAllowed())
-        return;
+        return nullptr;
     TsSystemFileHandle *t_file = TsS_open(p_path, kTsOpenModeRead, false, false, 0);
     if (t_file == nullptr)
-    {
         ctxt.LegacyThrow(kTsExecErrorImportOpen);
-        return;
-    }
-    // Neither old format has a converter here: the opened file does not
-    // import, and nothing is created.
-    t_file->Close();
-    ctxt.LegacyThrow(kTsExecErrorImportFailed);
+    return t_file;
 }
 
 void TsLegacyExecImportEps(TsExecContext &ctxt, TsStringRef p_path)
 {
-    TsLegacyImport(ctxt, p_path);
+    TsSystemFileHandle *t_file = TsLegacyImportOpen(ctxt, p_path);
+    if (t_file == nullptr)
+        return;
+    // EPS has no converter here: the opened file does not import, and
+    // nothing is created.
+    t_file->Close();
+    ctxt.LegacyThrow(kTsExecErrorImportFailed);
 }
 
 void TsLegacyExecImportHypercardStack(TsExecContext &ctxt, TsStringRef p_path)
 {
-    TsLegacyImport(ctxt, p_path);
+    TsSystemFileHandle *t_file = TsLegacyImportOpen(ctxt, p_path);
+    if (t_file == nullptr)
+        return;
+    TsStack *t_stack = nullptr;
+    TsStringRef t_log = nullptr;
+    IO_stat t_stat = TsHcImport(p_path, t_file, t_stack, t_log);
+    t_file->Close();
+    TsValueRelease(Tshcstat);
+    Tshcstat = t_log;
+    if (t_stat != IO_NORMAL || t_stack == nullptr || Tsdispatcher == nullptr)
+    {
+        if (t_stack != nullptr)
+            t_stack->destroy();
+        ctxt.LegacyThrow(kTsExecErrorImportFailed);
+        return;
+    }
+    // The converted stack becomes a main stack of its file and opens.
+    TsObject *t_home = Tsdispatcher->gethome();
+    t_stack->setparent(t_home != nullptr ? t_home : Tsdispatcher);
+    t_stack->setfilename(p_path);
+    Tsdispatcher->appendstack(t_stack);
+    t_stack->extraopen(false);
+    if (Tsstartupstackops->open != nullptr)
+        Tsstartupstackops->open(t_stack);
 }
 
 // The memory readings old scripts guarded themselves with.

@@ -101,6 +101,17 @@ void TsCdata::freedata()
     m_raw_named_fonts = false;
 }
 
+bool TsCdata::setlegacytext(const char *p_text)
+{
+    void *t_copy = nullptr;
+    if (!TsMemoryAllocateCopy(p_text, strlen(p_text) + 1, t_copy))
+        return false;
+    freedata();
+    m_text = static_cast<char *>(t_copy);
+    m_id |= kTsCdataLegacyText;
+    return true;
+}
+
 IO_stat TsCdata::load(TsSystemFileHandle *p_handle, TsObject *p_owner, uint32_t p_version)
 {
     freedata();

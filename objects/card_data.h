@@ -63,6 +63,9 @@ public:
     void setset(bool p_state) { m_hilite = p_state; }
     bool islegacytext() const { return (m_id & kTsCdataLegacyText) != 0; }
     const char *gettext() const { return m_text; }
+    // Makes the data the legacy native text [p_text] (copied); false when
+    // memory runs out (the data unchanged).
+    [[nodiscard]] bool setlegacytext(const char *p_text);
 
     // The paragraph ring, made from legacy text first when it holds some,
     // and never empty once the text subsystem is present.

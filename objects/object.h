@@ -514,6 +514,7 @@ public:
     void setopacity(uint8_t p_opacity) { m_opacity = p_opacity; }
     void settextheight(uint16_t p_height) { m_text_height = p_height; }
     uint16_t getaltid() const { return m_alt_id; }
+    void setaltid(uint16_t p_id) { m_alt_id = p_id; }
     uint8_t getborderwidth() const { return m_border_width; }
     int8_t getshadowoffset() const { return m_shadow_offset; }
     uint8_t getink() const { return m_ink; }

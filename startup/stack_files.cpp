@@ -7,7 +7,9 @@
 
 #include "startup/dispatch.h"
 
+#include "objects/hc_import.h"
 #include "objects/logical_font_table.h"
+#include "objects/stack.h"
 #include "objects/names.h"
 #include "objects/object_globals.h"
 #include "objects/stack_file_io.h"
@@ -335,10 +337,25 @@ IO_stat TsDispatch::doreadfile(TsStringRef p_openpath, TsStringRef p_name, TsSys
         }
         else if (gethome() != nullptr)
         {
-            // Files of other formats would go to an importer; there is none
-            // in this engine.
-            StackFilesSetResult("file is not a stack");
-            return IO_ERROR;
+            // Any other file may be a classic stack: the importer makes a new
+            // stack of it or refuses it.
+            TsStack *t_imported = nullptr;
+            TsStringRef t_log = nullptr;
+            IO_stat t_imported_stat = IO_ERROR;
+            if (TsS_seek_set(p_stream, 0) == IO_NORMAL)
+                t_imported_stat = TsHcImport(TsStringGetLength(p_name) != 0 ? p_name : p_openpath, p_stream,
+                                             t_imported, t_log);
+            TsValueRelease(Tshcstat);
+            Tshcstat = t_log;
+            if (t_imported_stat != IO_NORMAL || t_imported == nullptr)
+            {
+                StackFilesSetResult("file is not a stack");
+                return IO_ERROR;
+            }
+            t_imported->setparent(t_parent);
+            if (t_ops->setfilename != nullptr)
+                t_ops->setfilename(t_imported, p_openpath);
+            t_stack = t_imported;
         }
         else
         {

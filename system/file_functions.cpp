@@ -29,10 +29,18 @@ TsSystemFileHandle *TsS_open(TsStringRef p_path, uint32_t p_mode, bool p_map, bo
     TsSystemFileHandle *t_handle = p_driver ? Tssystem->OpenDevice(t_native, p_mode) : Tssystem->OpenFile(t_native, p_mode, p_map);
     if (t_handle == nullptr)
         return nullptr;
+    // A file that cannot be put at its end or at the given offset is not
+    // opened: its reads and writes would land elsewhere.
+    bool t_placed = true;
     if (p_mode == kTsOpenModeAppend)
-        t_handle->Seek(0, -1);
+        t_placed = t_handle->Seek(0, -1);
     else if (p_offset != 0)
-        t_handle->Seek(p_offset, 1);
+        t_placed = t_handle->Seek(p_offset, 1);
+    if (!t_placed)
+    {
+        t_handle->Close();
+        return nullptr;
+    }
     return t_handle;
 }
 
@@ -43,18 +51,20 @@ TsFileEncodingType TsS_resolve_BOM(TsSystemFileHandle *p_handle)
     TsFileEncodingType t_type = kTsFileEncodingTypeNative;
     uint8_t t_bytes[4];
     uint32_t t_read = 0;
-    p_handle->Seek(0, 1);
+    if (!p_handle->Seek(0, 1))
+        return t_type;
     if (t_size >= 4 && p_handle->Read(t_bytes, 4, t_read) && t_read == 4 &&
         ((t_bytes[0] == 0xFF && t_bytes[1] == 0xFE && t_bytes[2] == 0 && t_bytes[3] == 0) ||
          (t_bytes[0] == 0 && t_bytes[1] == 0 && t_bytes[2] == 0xFE && t_bytes[3] == 0xFF)))
         t_type = t_bytes[0] == 0xFF ? kTsFileEncodingTypeUTF32LE : kTsFileEncodingTypeUTF32BE;
-    else if (t_size >= 2 && (p_handle->Seek(0, 1), p_handle->Read(t_bytes, 2, t_read)) && t_read == 2 &&
+    else if (t_size >= 2 && p_handle->Seek(0, 1) && p_handle->Read(t_bytes, 2, t_read) && t_read == 2 &&
              ((t_bytes[0] == 0xFF && t_bytes[1] == 0xFE) || (t_bytes[0] == 0xFE && t_bytes[1] == 0xFF)))
         t_type = t_bytes[0] == 0xFF ? kTsFileEncodingTypeUTF16LE : kTsFileEncodingTypeUTF16BE;
-    else if (t_size >= 3 && (p_handle->Seek(0, 1), p_handle->Read(t_bytes, 3, t_read)) && t_read == 3 &&
+    else if (t_size >= 3 && p_handle->Seek(0, 1) && p_handle->Read(t_bytes, 3, t_read) && t_read == 3 &&
              t_bytes[0] == 0xEF && t_bytes[1] == 0xBB && t_bytes[2] == 0xBF)
         t_type = kTsFileEncodingTypeUTF8;
-    p_handle->Seek(t_position, 1);
+    // The handle sought its start above, so it can go back where it was.
+    (void)p_handle->Seek(t_position, 1);
     return t_type;
 }
 

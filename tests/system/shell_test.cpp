@@ -137,7 +137,8 @@ std::string ReadSome(TsSystemFileHandle *p_handle, size_t p_count)
     {
         char t_buffer[64];
         uint32_t t_read = 0;
-        p_handle->Read(t_buffer, sizeof(t_buffer), t_read);
+        if (!p_handle->Read(t_buffer, sizeof(t_buffer), t_read))
+            t_read = 0;
         t_text.append(t_buffer, t_read);
         if (t_read == 0)
             usleep(10000);
