@@ -1,7 +1,7 @@
 // The hooks of the objects floor: what the object model asks of the floors
 // above it (the screen's colour names, object references parsed by the
-// chunk expressions, the library stacks, the field text's style runs) and
-// the table through which controls reach the stacks, cards and groups that
+// chunk expressions, the library stacks, the field text's style runs, the
+// socket table's upkeep) and the table through which controls reach the stacks, cards and groups that
 // hold them. Each is a plain function pointer,
 // null until its owner installs it; who sets each and when is said with it.
 // Nothing here includes a floor above.
@@ -104,5 +104,19 @@ struct TsControlHooks
     void (*settip)(TsStringRef p_tip);
 };
 extern TsControlHooks Tscontrolhooks;
+
+// [SECTION] Set by exec's socket layer (exec/sockets.cpp) when it opens its
+// first socket.
+
+// The socket layer's work behind IO_cleansockets, IO_findsocket and
+// IO_freeobject; null before the first socket opens, when the table is
+// empty and there is nothing to clean, find or free.
+struct TsSocketTableHooks
+{
+    double (*clean)(double p_now);
+    bool (*find)(TsNameRef p_name, uint16_t &r_index);
+    void (*freeobject)(TsObject *p_object);
+};
+extern const TsSocketTableHooks *Tssockethooks;
 
 #endif

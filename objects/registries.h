@@ -6,6 +6,7 @@
 #ifndef TS_OBJECTS_REGISTRIES_H
 #define TS_OBJECTS_REGISTRIES_H
 
+#include "objects/hooks.h"
 #include "system/system.h"
 
 class TsObject;
@@ -16,16 +17,6 @@ class TsSocket;
 extern TsSocket **Tssockets;
 extern uint16_t Tsnsockets;
 
-// The socket layer's work behind IO_cleansockets, IO_findsocket and
-// IO_freeobject: set by exec's socket layer when it opens its first socket;
-// null before, when the table is empty.
-struct TsSocketTableHooks
-{
-    double (*clean)(double p_now);
-    bool (*find)(TsNameRef p_name, uint16_t &r_index);
-    void (*freeobject)(TsObject *p_object);
-};
-extern const TsSocketTableHooks *Tssockethooks;
 
 // Seconds: the longest wait of one main-loop turn (60), and the time a
 // socket may stay silent before "socketTimeout" (10).

@@ -729,20 +729,6 @@ void TsS_kill(int32_t p_pid, int32_t p_signal);
 // Waits up to [p_delay] seconds for input on [p_fd] (only with a user
 // interface, and not 0), the shell pipe or a signal; true when any arrived.
 bool TsS_poll(double p_delay, int p_fd);
-// Further descriptors the poll waits on: the socket layer's (set by exec's
-// socket table when its first socket opens; null until then). [count] gives
-// how many entries [gather] may fill at most; [gather] fills them and
-// answers how many it filled, and the timeout it allows (0 when it already
-// has work; negative for none); [handle] gets them back with their events
-// after the wait and answers whether it handled any.
-struct pollfd;
-struct TsSPollSource
-{
-    size_t (*count)();
-    size_t (*gather)(struct pollfd *p_fds, size_t p_capacity, double &x_delay);
-    bool (*handle)(const struct pollfd *p_fds, size_t p_count);
-};
-extern const TsSPollSource *TsSPollSocketSource;
 void TsS_alarm(double p_when);
 
 // [SECTION] Paths, special folders, aliases and code modules
