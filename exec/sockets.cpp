@@ -700,36 +700,23 @@ static double SocketsClean(double p_now)
         s_table[t_kept++] = t_socket;
         if (t_socket->waiting || t_socket->accepting || t_socket->fd < 0)
             continue;
+        // Each pending step (the connect, the oldest read, the oldest write)
+        // that has waited its time makes the socket late and starts a new wait.
         bool t_late = false;
+        auto t_check = [&](double &x_deadline) {
+            if (p_now >= x_deadline)
+            {
+                t_late = true;
+                x_deadline = p_now + Tssockettimeout;
+            }
+            t_next = std::min(t_next, x_deadline);
+        };
         if (!t_socket->connected && t_socket->resolvestate != kResolveResolving)
-        {
-            if (p_now >= t_socket->deadline)
-            {
-                t_late = true;
-                t_socket->deadline = p_now + Tssockettimeout;
-            }
-            t_next = std::min(t_next, t_socket->deadline);
-        }
+            t_check(t_socket->deadline);
         if (!t_socket->reads.empty())
-        {
-            SocketRead *t_read = t_socket->reads.front();
-            if (p_now >= t_read->deadline)
-            {
-                t_late = true;
-                t_read->deadline = p_now + Tssockettimeout;
-            }
-            t_next = std::min(t_next, t_read->deadline);
-        }
+            t_check(t_socket->reads.front()->deadline);
         if (!t_socket->writes.empty())
-        {
-            SocketWrite *t_write = t_socket->writes.front();
-            if (p_now >= t_write->deadline)
-            {
-                t_late = true;
-                t_write->deadline = p_now + Tssockettimeout;
-            }
-            t_next = std::min(t_next, t_write->deadline);
-        }
+            t_check(t_socket->writes.front()->deadline);
         if (t_late)
             SocketPostName(t_socket, t_socket->object, TsNAME("socketTimeout"));
     }
