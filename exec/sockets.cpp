@@ -1109,6 +1109,39 @@ static bool SocketWaitStep()
     return Tsscreen->wait(0.25, false, true);
 }
 
+// Takes [p_entry] out of [x_queue]; false when it was no longer there.
+template <typename T> static bool SocketUnqueue(std::deque<T *> &x_queue, T *p_entry)
+{
+    for (auto t_it = x_queue.begin(); t_it != x_queue.end(); ++t_it)
+        if (*t_it == p_entry)
+        {
+            x_queue.erase(t_it);
+            return true;
+        }
+    return false;
+}
+
+// Sets the result of a blocking read or write: the socket's error text
+// [p_error], else the word [p_failure], else empty; true for empty.
+static bool SocketSetWaitResult(TsExecContext &ctxt, const std::string &p_error, const char *p_failure)
+{
+    if (!p_error.empty())
+    {
+        TsAutoStringRef t_text;
+        if (TsStringCreateWithNativeChars(reinterpret_cast<const char_t *>(p_error.data()), uindex_t(p_error.size()),
+                                          t_text.Out()))
+            ctxt.SetTheResultToValue(t_text);
+        return false;
+    }
+    if (p_failure != nullptr)
+    {
+        ctxt.SetTheResultToStaticCString(p_failure);
+        return false;
+    }
+    ctxt.SetTheResultToEmpty();
+    return true;
+}
+
 void TsSocketRead(TsExecContext &ctxt, TsSocket *p_socket, uint32_t p_count, bool p_has_until, const char *p_until,
                   size_t p_until_length, TsNameRef p_message, TsStringRef &r_data)
 {
@@ -1161,7 +1194,7 @@ void TsSocketRead(TsExecContext &ctxt, TsSocket *p_socket, uint32_t p_count, boo
     {
         size_t t_size = 0;
         bool t_eof = false;
-        if (p_socket->reads.front() == t_read && SocketReadDone(p_socket, t_read, t_size, t_eof))
+        if (!p_socket->reads.empty() && p_socket->reads.front() == t_read && SocketReadDone(p_socket, t_read, t_size, t_eof))
         {
             size_t t_out = SocketHandedOut(p_socket, t_read, t_size, 1);
             if (!TsStringCreateWithNativeChars(reinterpret_cast<const char_t *>(p_socket->bytes()), uindex_t(t_out),
@@ -1198,25 +1231,11 @@ void TsSocketRead(TsExecContext &ctxt, TsSocket *p_socket, uint32_t p_count, boo
             break;
         }
     }
-    for (auto t_it = p_socket->reads.begin(); t_it != p_socket->reads.end(); ++t_it)
-        if (*t_it == t_read)
-        {
-            p_socket->reads.erase(t_it);
-            break;
-        }
-    delete t_read;
+    // What takes a read out of the queue frees it, as for writes.
+    if (SocketUnqueue(p_socket->reads, t_read))
+        delete t_read;
     p_socket->waiting = false;
-    if (!t_error.empty())
-    {
-        TsAutoStringRef t_text;
-        if (TsStringCreateWithNativeChars(reinterpret_cast<const char_t *>(t_error.data()), uindex_t(t_error.size()),
-                                          t_text.Out()))
-            ctxt.SetTheResultToValue(t_text);
-    }
-    else if (t_failure != nullptr)
-        ctxt.SetTheResultToStaticCString(t_failure);
-    else
-        ctxt.SetTheResultToEmpty();
+    (void)SocketSetWaitResult(ctxt, t_error, t_failure);
     // Reads queued behind this one may be ready now.
     SocketProcessReadQueue(p_socket);
 }
@@ -1300,33 +1319,13 @@ void TsSocketWrite(TsExecContext &ctxt, TsSocket *p_socket, const char_t *p_data
             break;
         }
     }
-    bool t_queued = false;
-    for (auto t_it = p_socket->writes.begin(); t_it != p_socket->writes.end(); ++t_it)
-        if (*t_it == t_write)
-        {
-            p_socket->writes.erase(t_it);
-            t_queued = true;
-            break;
-        }
     // A write that closed its socket was freed with the queue.
-    if (t_queued)
+    if (SocketUnqueue(p_socket->writes, t_write))
         delete t_write;
     p_socket->waiting = false;
-    if (!t_error.empty())
-    {
-        TsAutoStringRef t_text;
-        if (TsStringCreateWithNativeChars(reinterpret_cast<const char_t *>(t_error.data()), uindex_t(t_error.size()),
-                                          t_text.Out()))
-            ctxt.SetTheResultToValue(t_text);
-    }
-    else if (t_failure != nullptr)
-        ctxt.SetTheResultToStaticCString(t_failure);
-    else
-    {
-        ctxt.SetTheResultToEmpty();
-        // What was queued behind this write goes on.
+    // What was queued behind a write that went out goes on.
+    if (SocketSetWaitResult(ctxt, t_error, t_failure))
         SocketWriteSome(p_socket);
-    }
 }
 
 // [SECTION] Host names and addresses
