@@ -7,6 +7,7 @@
 #include "functions/engine_hooks.h"
 
 #include "exec/exec_network.h"
+#include "exec/externals.h"
 #include "functions/chunk.h"
 #include "functions/factories.h"
 #include "functions/operators.h"
@@ -81,6 +82,7 @@ void TsFunctionsInstallHooks()
     Tsscripthooks.eval_function_property = TsPropertyEvalFunctionForm;
     Tsscripthooks.return_value_and_url_result = TsNetworkExecReturnValueAndUrlResult;
     Tsscripthooks.return_value_and_url_result_from_var = TsNetworkExecReturnValueAndUrlResultFromVar;
+    TsExternalsInstall();
 }
 
 void TsEngineInstallHooks()

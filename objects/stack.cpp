@@ -4,6 +4,7 @@
 // of cards, controls, clips and substacks, and the id counter.
 
 #include "objects/stack.h"
+#include "network/external.h"
 #include "objects/stack_list.h"
 #include "objects/error_report.h"
 
@@ -140,7 +141,7 @@ TsStack::TsStack()
       m_mode(0), m_title(TsValueRetain(kTsEmptyString)), m_iconid(0), m_windowshapeid(0),
       m_minwidth(kTsStackMinWidth), m_minheight(kTsStackMinHeight), m_maxwidth(65535), m_maxheight(65535),
       m_decorations(kTsStackDefaultDecorations), m_old_blendlevel(100), m_stackfiles(TsValueRetain(kTsEmptyString)),
-      m_linkatts(nullptr), m_externals(TsValueRetain(kTsEmptyString)), m_filename(TsValueRetain(kTsEmptyString)),
+      m_linkatts(nullptr), m_externals(TsValueRetain(kTsEmptyString)), m_externalhandlers(nullptr), m_filename(TsValueRetain(kTsEmptyString)),
       m_menubar(TsValueRetain(kTsEmptyName)), m_extendedstate(0), m_scroll(0), m_old_rect{0, 0, 0, 0},
       m_idcache(nullptr), m_scriptonly(false), m_fullscreenmode(1), m_deferupdates(false), m_scalefactor(1.0f)
 {
@@ -194,7 +195,7 @@ TsStack::TsStack(const TsStack &p_source)
       m_maxwidth(p_source.m_maxwidth), m_maxheight(p_source.m_maxheight), m_decorations(p_source.m_decorations),
       m_old_blendlevel(uint8_t(100 - p_source.m_opacity)), m_stackfiles(TsValueRetain(p_source.m_stackfiles)),
       m_linkatts(TsLinkAttsCopy(p_source.m_linkatts)), m_externals(TsValueRetain(p_source.m_externals)),
-      m_filename(TsValueRetain(kTsEmptyString)), m_menubar(TsValueRetain(p_source.m_menubar)), m_extendedstate(0),
+      m_externalhandlers(nullptr), m_filename(TsValueRetain(kTsEmptyString)), m_menubar(TsValueRetain(p_source.m_menubar)), m_extendedstate(0),
       m_scroll(0), m_old_rect(p_source.m_old_rect), m_idcache(nullptr), m_scriptonly(p_source.m_scriptonly),
       m_fullscreenmode(p_source.m_fullscreenmode), m_deferupdates(p_source.m_deferupdates),
       m_scalefactor(p_source.m_scalefactor)
@@ -329,6 +330,7 @@ TsStack::~TsStack()
 
     if (Tsdefaultstackptr == this)
         Tsdefaultstackptr = nullptr;
+    unloadexternals();
     TsValueRelease(m_title);
     TsValueRelease(m_externals);
     TsValueRelease(m_stackfiles);
@@ -389,12 +391,28 @@ TsStack *TsStack::getmainstack()
     return static_cast<TsStack *>(m_parent);
 }
 
+Exec_stat TsStack::handle(Handler_type p_type, TsNameRef p_name, TsParameter *p_params, TsObject *p_passing)
+{
+    // A message to a closed stack makes its window first, which starts its
+    // externals; without a screen only the externals remain of that.
+    if (m_open_count == 0 && getstate(kTsStackStateBeingDestroyed) == 0 &&
+        (TsM_start_up == nullptr || !TsNameIsEqualTo(p_name, TsM_start_up, kTsUnicodeCompareOptionCaseless)))
+        loadexternals();
+    return TsObject::handle(p_type, p_name, p_params, p_passing);
+}
+
 Exec_stat TsStack::handleowners(Handler_type p_type, TsNameRef p_name, TsParameter *p_params, TsObject *p_passing,
                                 Exec_stat p_stat)
 {
-    // (The window made for a closed stack, the dynamic path and the stack's
-    // external modules join this path once they exist.)
+    // (The dynamic path joins this path once it exists.)
     Exec_stat t_stat = p_stat;
+    // The external modules come after the stack's own script.
+    if (m_externalhandlers != nullptr && ((p_passing != nullptr && t_stat == ES_PASS) || t_stat == ES_NOT_HANDLED))
+    {
+        Exec_stat t_external_stat = m_externalhandlers->Handle(this, p_type, p_name, p_params);
+        if (t_external_stat != ES_NOT_HANDLED || t_stat != ES_PASS)
+            t_stat = t_external_stat;
+    }
     if (p_passing != nullptr && (t_stat == ES_PASS || t_stat == ES_NOT_HANDLED) && m_parent != nullptr)
     {
         // A main stack whose parent is the home stack goes straight on to
@@ -435,6 +453,8 @@ void TsStack::open()
         m_curcard = m_cards;
     if (m_curcard != nullptr)
         m_curcard->open();
+    // The externals start as the stack's window is made.
+    loadexternals();
 }
 
 void TsStack::close()
@@ -460,6 +480,8 @@ void TsStack::close()
     if (Tsstacks != nullptr)
         Tsstacks->remove(this);
     m_mode = 0;
+    // The externals stop as the stack's window goes.
+    unloadexternals();
     if (m_open_count != 0)
     {
         if (m_substacks != nullptr)

@@ -15,6 +15,8 @@
 #include "script/property_info.h"
 #include "system/system.h"
 
+class TsExternalHandlerList;
+
 class TsCard;
 class TsControl;
 class TsExecContext;
@@ -181,6 +183,9 @@ public:
     const char *gettypestring() const override { return "stack"; }
     TsObject *getstack() override { return this; }
     bool visit(TsVisitStyle p_style, uint32_t p_part, TsObjectVisitor *p_visitor) override;
+    // A message to a closed stack starts its externals first (as making its
+    // window would), then goes as for any object.
+    Exec_stat handle(Handler_type p_type, TsNameRef p_name, TsParameter *p_params, TsObject *p_passing) override;
     Exec_stat handleowners(Handler_type p_type, TsNameRef p_name, TsParameter *p_params, TsObject *p_passing,
                            Exec_stat p_stat) override;
     // Opens the current card (the first when there is none) with the stack
@@ -354,6 +359,15 @@ public:
     void settitle(TsStringRef p_title);
     TsStringRef getexternals() const { return m_externals; }
     void setexternals(TsStringRef p_externals);
+    // Loads the libraries the externals property lists, one a line, into the
+    // stack's handler list: nothing when the property is empty, the list
+    // exists or secure mode bars externals. A line that fails is passed
+    // over; a list left with no handler is freed again.
+    void loadexternals();
+    // Frees the handler list, dropping its libraries.
+    void unloadexternals();
+    // The handler list of the loaded externals, or null.
+    TsExternalHandlerList *getexternalhandlers() const { return m_externalhandlers; }
     TsStringRef getstackfiles() const { return m_stackfiles; }
     void setstackfiles(TsStringRef p_stackfiles);
     TsNameRef getmenubar() const { return m_menubar; }
@@ -527,7 +541,8 @@ public:
     void GetEditBackground(TsExecContext &ctxt, bool &r_value);
     void GetExternals(TsExecContext &ctxt, TsStringRef &r_value);
     void SetExternals(TsExecContext &ctxt, TsStringRef p_value);
-    // No external library is loaded: the three lists read empty.
+    // What the loaded externals answer: their commands, their functions and
+    // the libraries; empty while none is loaded.
     void GetExternalCommands(TsExecContext &ctxt, TsStringRef &r_value);
     void GetExternalFunctions(TsExecContext &ctxt, TsStringRef &r_value);
     void GetExternalPackages(TsExecContext &ctxt, TsStringRef &r_value);
@@ -632,6 +647,7 @@ private:
     TsStringRef m_stackfiles; // the stackFiles text; owned
     TsLinkAtts *m_linkatts;   // owned, null for the defaults
     TsStringRef m_externals;  // owned
+    TsExternalHandlerList *m_externalhandlers; // owned; null while no external is loaded
     TsStringRef m_filename;   // owned
     TsNameRef m_menubar;      // owned
     uint32_t m_extendedstate;

@@ -1283,20 +1283,7 @@ void TsStack::SetExternals(TsExecContext &, TsStringRef p_value)
     setexternals(p_value != nullptr ? p_value : kTsEmptyString);
 }
 
-void TsStack::GetExternalCommands(TsExecContext &, TsStringRef &r_value)
-{
-    r_value = nullptr;
-}
-
-void TsStack::GetExternalFunctions(TsExecContext &, TsStringRef &r_value)
-{
-    r_value = nullptr;
-}
-
-void TsStack::GetExternalPackages(TsExecContext &, TsStringRef &r_value)
-{
-    r_value = nullptr;
-}
+// (The lists of the loaded externals are kept with them, in stack_externals.cpp.)
 
 void TsStack::GetMenuBar(TsExecContext &ctxt, TsStringRef &r_value)
 {

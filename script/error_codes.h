@@ -554,6 +554,7 @@ constexpr Exec_errors kTsExecErrorWithinObject = 627;                  // within
 constexpr Exec_errors kTsExecErrorWithinPoint = 628;                   // within: the point is no point
 constexpr Exec_errors kTsExecErrorBitXorLeft = 630;            // "bitxor": the left operand
 constexpr Exec_errors kTsExecErrorBitXorRight = 631;           // "bitxor": the right operand
+constexpr Exec_errors kTsExecErrorExternal = 634;                // an external library's handler failed (hint: its text)
 constexpr Exec_errors kTsExecErrorImportSnapshotNone = 636;            // import: the object gives no snapshot
 constexpr Exec_errors kTsExecErrorDeleteMixedTargets = 640;     // delete: chunks of variables together with other targets
 constexpr Exec_errors kTsExecErrorWrapArrays = 642;            // "wrap" of arrays, or of an array and a number

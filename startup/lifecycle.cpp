@@ -7,6 +7,7 @@
 #include "startup/lifecycle.h"
 #include "startup/notify.h"
 
+#include "network/external.h"
 #include "network/crypt.h"
 #include "objects/control.h"
 #include "objects/error_report.h"
@@ -598,6 +599,8 @@ int X_close()
 
     TsStartupReleaseSettingStrings();
 
+    // The records of the external libraries; no library is unloaded.
+    TsExternal::Cleanup();
     ShutdownSSL();
     TsS_shutdown();
 
