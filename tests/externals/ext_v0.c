@@ -252,3 +252,9 @@ void shutdownXtable(void)
 {
     s_shutdowns++;
 }
+
+/* For the unit tests: how often the engine shut the library down. */
+int TsTestExternalFinalizeCount(void)
+{
+    return s_shutdowns;
+}

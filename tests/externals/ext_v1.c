@@ -443,3 +443,15 @@ void TsExternalFinalize(void)
 void getXtable(void)
 {
 }
+
+/* For the unit tests, which load this library beside the engine's records:
+ * how often the engine initialised and finalised it. */
+int TsTestExternalInitializeCount(void)
+{
+    return s_initializes;
+}
+
+int TsTestExternalFinalizeCount(void)
+{
+    return s_finalizes;
+}
