@@ -41,7 +41,9 @@ TsExternalVariable::~TsExternalVariable()
 
 void TsExternalVariable::Release()
 {
-    if (--m_references == 0)
+    if (m_references == 0)
+        return;
+    if (--m_references == 0 && !m_engine_owned)
         delete this;
 }
 

@@ -18,7 +18,7 @@ public:
     static void *operator new(size_t p_size) noexcept;
     static void operator delete(void *p_block) noexcept;
 
-    TsExternalVariable() : m_references(1), m_buffer(nullptr) {}
+    TsExternalVariable() : m_references(1), m_buffer(nullptr), m_engine_owned(false) {}
     // Frees the native text buffer.
     virtual ~TsExternalVariable();
     TsExternalVariable(const TsExternalVariable &) = delete;
@@ -32,9 +32,14 @@ public:
     virtual bool SetValueRef(TsValueRef p_value) = 0;
 
     void Retain() { m_references++; }
-    // Drops one reference and deletes the variable at the last.
+    // Drops one reference and deletes the variable at the last, unless the
+    // engine owns it.
     void Release();
     uint32_t GetReferences() const { return m_references; }
+    // The variables of a handler call and the engine's result variable
+    // belong to the engine, which destroys them itself: a library's
+    // releases never delete them.
+    void SetEngineOwned() { m_engine_owned = true; }
 
     // [SECTION] Conversions, each answering a result code of the interface.
     // [p_options] is the type word (number format and octal bits).
@@ -54,6 +59,7 @@ public:
 private:
     uint32_t m_references; // 1 at creation
     char *m_buffer;        // native text of the last native fetch, or null
+    bool m_engine_owned;   // deleted by the engine only
 };
 
 // A variable holding a value of its own (handler arguments by value, the

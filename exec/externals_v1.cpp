@@ -103,6 +103,7 @@ static TsExternalError TsExternalContextQuery(uint32_t p_tag, void *r_answer)
                 s_external_v1_result = new TsResultExternalVariable();
                 if (s_external_v1_result == nullptr)
                     return kTsExternalErrorOutOfMemory;
+                s_external_v1_result->SetEngineOwned();
             }
             *static_cast<TsExternalVariableRef *>(r_answer) = TsExternalVariableToRef(s_external_v1_result);
             return kTsExternalErrorNone;
@@ -672,6 +673,8 @@ Exec_stat TsExternalV1::Handle(TsObject *p_object, Handler_type p_type, uint32_t
     {
         TsExternalVariable *t_arg = TsExternalV1MakeArgument(p_object, t_param);
         t_made = t_arg != nullptr;
+        if (t_made)
+            t_arg->SetEngineOwned();
         t_args[t_index++] = TsExternalVariableToRef(t_arg);
     }
     TsExternalVariable *t_result = t_made ? new TsTransientExternalVariable() : nullptr;
@@ -687,6 +690,8 @@ Exec_stat TsExternalV1::Handle(TsObject *p_object, Handler_type p_type, uint32_t
     Exec_stat t_stat = ES_ERROR;
     if (t_it != nullptr)
     {
+        t_result->SetEngineOwned();
+        t_it->SetEngineOwned();
         TsExternalVariable *t_saved_it = s_external_v1_current_it;
         s_external_v1_current_it = t_it;
         bool t_success = t_row.handler(t_args, t_count, TsExternalVariableToRef(t_result));

@@ -69,14 +69,20 @@ static bool TsStackExternalResolve(TsStack *p_stack, TsStringRef p_line, TsStrin
 
 // [SECTION] Loading and freeing
 
+// The stack whose externals are being loaded: a library that sends it a
+// message while it initialises must not start a second load of the list.
+static TsStack *s_loading_externals = nullptr;
+
 void TsStack::loadexternals()
 {
     if (m_externals == nullptr || TsStringGetLength(m_externals) == 0 || m_externalhandlers != nullptr ||
-        !TsSecureModeCanAccessExternal())
+        s_loading_externals == this || !TsSecureModeCanAccessExternal())
         return;
     TsExternalHandlerList *t_list = new TsExternalHandlerList();
     if (t_list == nullptr)
         return;
+    TsStack *t_outer = s_loading_externals;
+    s_loading_externals = this;
     uindex_t t_length = TsStringGetLength(m_externals);
     uindex_t t_start = 0;
     while (t_start < t_length)
@@ -91,6 +97,7 @@ void TsStack::loadexternals()
             (void)t_list->Load(t_path);
         t_start = t_end + 1;
     }
+    s_loading_externals = t_outer;
     if (t_list->IsEmpty())
         delete t_list;
     else

@@ -398,7 +398,25 @@ static bool YShared(TsExternalVariableRef *p_args, uint32_t p_count, TsExternalV
     return Answer(p_result, "xShared of ext_v1");
 }
 
+/* yOverRelease x: releases its argument and its result more often than it
+ * holds them, which a library must not do; the engine's call variables
+ * survive it. */
+static bool YOverRelease(TsExternalVariableRef *p_args, uint32_t p_count, TsExternalVariableRef p_result)
+{
+    for (uint32_t i = 0; i < p_count; i++)
+    {
+        s_engine->variable_release(p_args[i]);
+        s_engine->variable_release(p_args[i]);
+    }
+    s_engine->variable_release(p_result);
+    TsExternalVariableRef t_it = NULL;
+    s_engine->context_query(4, &t_it);
+    s_engine->variable_release(t_it);
+    return Answer(p_result, "released too often");
+}
+
 static const TsExternalV1Row s_rows[] = {
+    {1, "yOverRelease", YOverRelease},
     {1, "yEcho", YEcho},
     {2, "yAdd", YAdd},
     {1, "ySetArg", YSetArg},
