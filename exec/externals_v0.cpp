@@ -628,7 +628,9 @@ static bool TsExternalV0CanAccessHost(const char *)
 
 static bool TsExternalV0CanAccessLibrary(const char *)
 {
-    return true;
+    // A library runs only where externals were allowed; once secure mode
+    // bars them it may load no further library either.
+    return TsSecureModeCanAccessExternal();
 }
 
 static TsExternalV0SecurityCheck Tssecuritycbs[TS_EXTERNAL_V0_SECURITY_COUNT] = {
