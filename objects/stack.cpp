@@ -395,7 +395,8 @@ Exec_stat TsStack::handle(Handler_type p_type, TsNameRef p_name, TsParameter *p_
 {
     // A message to a closed stack makes its window first, which starts its
     // externals; without a screen only the externals remain of that.
-    if (m_open_count == 0 && getstate(kTsStackStateBeingDestroyed) == 0 &&
+    if (m_open_count == 0 && m_externalhandlers == nullptr && !TsStringIsEmpty(m_externals) &&
+        getstate(kTsStackStateBeingDestroyed) == 0 &&
         (TsM_start_up == nullptr || !TsNameIsEqualTo(p_name, TsM_start_up, kTsUnicodeCompareOptionCaseless)))
         loadexternals();
     return TsObject::handle(p_type, p_name, p_params, p_passing);
