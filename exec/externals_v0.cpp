@@ -27,6 +27,7 @@
 #include "startup/interface_globals.h"
 #include "startup/uidc.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -657,17 +658,34 @@ public:
 
     bool ListHandlers(TsExternalListHandlersCallback p_callback, void *p_context) override
     {
+        // The UTF-8 rows sorted by name, so that each native row finds its
+        // namesake in logarithmic time however long the table.
+        uint32_t *t_utf8_rows = nullptr;
+        uint32_t t_utf8_count = 0;
         for (uint32_t i = 0; i < m_row_count; i++)
+            t_utf8_count += IsUTF8Row(i) ? 1 : 0;
+        if (!TsMemoryNewArray(t_utf8_count, t_utf8_rows))
+            return false;
+        for (uint32_t i = 0, j = 0; i < m_row_count; i++)
+            if (IsUTF8Row(i))
+                t_utf8_rows[j++] = i;
+        auto t_by_name = [this](uint32_t p_left, uint32_t p_right) {
+            return strcmp(m_table[p_left].name, m_table[p_right].name) < 0;
+        };
+        std::sort(t_utf8_rows, t_utf8_rows + t_utf8_count, t_by_name);
+        bool t_going = true;
+        for (uint32_t i = 0; i < m_row_count && t_going; i++)
         {
             const char *t_name = m_table[i].name;
             char t_letter = RawTypeLetter(i);
             // A native row gives way to a UTF-8 row of exactly the same name.
-            if (t_letter >= 'A' && t_letter <= 'Z' && HasUTF8Row(t_name, i))
+            if (t_letter >= 'A' && t_letter <= 'Z' &&
+                std::binary_search(t_utf8_rows, t_utf8_rows + t_utf8_count, i, t_by_name))
                 continue;
-            if (!p_callback(p_context, GetHandlerType(i), t_name, i))
-                return false;
+            t_going = p_callback(p_context, GetHandlerType(i), t_name, i);
         }
-        return true;
+        TsMemoryDeleteArray(t_utf8_rows);
+        return t_going;
     }
 
     Exec_stat Handle(TsObject *p_object, Handler_type p_type, uint32_t p_index, TsParameter *p_params) override;
@@ -718,15 +736,10 @@ private:
         return (t_letter >= 'a' && t_letter <= 'z') ? char(t_letter - 'a' + 'A') : t_letter;
     }
 
-    bool HasUTF8Row(const char *p_name, uint32_t p_except) const
+    bool IsUTF8Row(uint32_t p_index) const
     {
-        for (uint32_t i = 0; i < m_row_count; i++)
-        {
-            char t_letter = RawTypeLetter(i);
-            if (i != p_except && t_letter >= 'a' && t_letter <= 'z' && strcmp(m_table[i].name, p_name) == 0)
-                return true;
-        }
-        return false;
+        char t_letter = RawTypeLetter(p_index);
+        return t_letter >= 'a' && t_letter <= 'z';
     }
 
     const char *m_name;              // the library's, set by getXtable

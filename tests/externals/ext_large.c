@@ -1,6 +1,8 @@
 /* A test external of interface version 0 whose table is larger than an
  * engine takes and holds a name longer than it takes, so that the bounds on
- * what a library answers show. */
+ * what a library answers show. Its rows are native but for one UTF-8 row
+ * named as the first, which takes that name: every native row is checked
+ * for a UTF-8 namesake, in time a long table can afford. */
 
 #include "exec/externals_abi.h"
 
@@ -29,8 +31,8 @@ void getXtable(TsExternalV0Callback *p_callbacks, TsExternalV0Release p_engine_r
     {
         char *t_name = malloc(16);
         snprintf(t_name, 16, "z%05d", i);
-        s_rows[i].name = i == 1 ? s_long_name : t_name;
-        s_rows[i].type = "c";
+        s_rows[i].name = i == 1 ? s_long_name : i == 2 ? "z00000" : t_name;
+        s_rows[i].type = i == 2 ? "c" : "C";
         s_rows[i].handler = Handler;
     }
     s_rows[TS_LARGE_ROWS].name = "";
