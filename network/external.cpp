@@ -112,7 +112,7 @@ void TsExternalHandlerList::operator delete(void *p_block) noexcept
 }
 
 TsExternalHandlerList::TsExternalHandlerList()
-    : m_modules(nullptr), m_module_count(0), m_entries(nullptr), m_entry_count(0)
+    : m_modules(nullptr), m_module_count(0), m_entries(nullptr), m_entry_count(0), m_entry_capacity(0)
 {
 }
 
@@ -180,9 +180,16 @@ bool TsExternalHandlerList::AddHandler(void *p_context, Handler_type, const char
     if (self->Search(TsNameGetCaselessSearchKey(t_name), t_index))
         return true; // the entry added first keeps the name
 
-    uindex_t t_count = self->m_entry_count;
-    if (!TsMemoryResizeArray(t_count + 1, self->m_entries, t_count))
-        return false;
+    // The array grows by doubling, so that a long table is added in n log n
+    // time rather than copied once per entry.
+    if (self->m_entry_count == self->m_entry_capacity)
+    {
+        uindex_t t_capacity = self->m_entry_capacity;
+        uindex_t t_wanted = t_capacity < 16 ? 16 : t_capacity * 2;
+        if (!TsMemoryResizeArray(t_wanted, self->m_entries, t_capacity))
+            return false;
+        self->m_entry_capacity = uint32_t(t_capacity);
+    }
     memmove(&self->m_entries[t_index + 1], &self->m_entries[t_index], (self->m_entry_count - t_index) * sizeof(Entry));
     self->m_entries[t_index].name = t_name.Take();
     self->m_entries[t_index].module_index = uint16_t(self->m_module_count);

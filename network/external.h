@@ -139,6 +139,7 @@ private:
     uint32_t m_module_count;
     Entry *m_entries;       // ordered by caseless search key
     uint32_t m_entry_count;
+    uint32_t m_entry_capacity; // entries the array has room for
 };
 
 #endif

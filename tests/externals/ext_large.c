@@ -29,8 +29,12 @@ void getXtable(TsExternalV0Callback *p_callbacks, TsExternalV0Release p_engine_r
     memset(s_long_name, 'n', sizeof s_long_name - 1);
     for (int i = 0; i < TS_LARGE_ROWS; i++)
     {
-        char *t_name = malloc(16);
-        snprintf(t_name, 16, "z%05d", i);
+        char *t_name = NULL;
+        if (i != 1 && i != 2)
+        {
+            t_name = malloc(16);
+            snprintf(t_name, 16, "z%05d", i);
+        }
         s_rows[i].name = i == 1 ? s_long_name : i == 2 ? "z00000" : t_name;
         s_rows[i].type = i == 2 ? "c" : "C";
         s_rows[i].handler = Handler;
