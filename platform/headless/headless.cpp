@@ -227,7 +227,12 @@ protected:
         // The engine draws into a pass surface; its back buffer then lands
         // in the window's pixels.
         TsPlatformSurface t_surface(this, t_region, 1.0f);
+        // No event is dispatched while the engine draws.
+        bool t_was_enabled = TsPlatformIsEventCheckingEnabled();
+        TsPlatformDisableEventChecking();
         HandleRedraw(&t_surface, t_region);
+        if (t_was_enabled)
+            TsPlatformEnableEventChecking();
         TsGRaster t_buffer;
         TsGIntegerRectangle t_bounds;
         if (!t_surface.GetBackBuffer(t_buffer, t_bounds))

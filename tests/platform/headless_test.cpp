@@ -336,7 +336,7 @@ TEST_F(HeadlessTest, SurfaceLocksAddressOneBufferOverTheRegionBounds)
 
 TEST_F(HeadlessTest, MouseInputReachesTheCallbacksInOrder)
 {
-    TsPlatformWindowRef t_window = MakeWindow(1, TsRectangle{100, 100, 200, 100});
+    MakeWindow(1, TsRectangle{100, 100, 200, 100});
     Settle();
 
     TsPlatformHeadlessInjectMouseMove(TsPoint{150, 120});
@@ -362,7 +362,7 @@ TEST_F(HeadlessTest, MouseInputReachesTheCallbacksInOrder)
 
 TEST_F(HeadlessTest, ControlClickDragAndReleaseOutside)
 {
-    TsPlatformWindowRef t_window = MakeWindow(1, TsRectangle{0, 0, 100, 100});
+    MakeWindow(1, TsRectangle{0, 0, 100, 100});
     Settle();
     // Control with the left button is the right button, down and up.
     TsPlatformHeadlessInjectMouseMove(TsPoint{10, 10});
