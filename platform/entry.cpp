@@ -80,6 +80,8 @@ int TsPlatformRunApplication(int p_argc, const char *const *p_argv, const char *
         return -1;
     }
 
+    // The abort key is watched from before start-up to after shut-down.
+    (void)TsPlatformInitializeAbortKey();
     int t_exit_code = 0;
     TsStringRef t_error = nullptr;
     TsPlatformCallbackSendApplicationStartup(t_argc, t_argv, t_envp, t_exit_code, t_error);
@@ -105,6 +107,7 @@ int TsPlatformRunApplication(int p_argc, const char *const *p_argv, const char *
         TsPlatformCallbackSendApplicationShutdown(t_exit_code);
     }
 
+    TsPlatformFinalizeAbortKey();
     ReleaseStrings(t_argv, t_argc);
     ReleaseStrings(t_envp, t_envc);
     TsFinalize();

@@ -42,6 +42,10 @@ struct TsPlatformBackend
     bool (*create_clipboard)(TsPlatformPasteboard *&r_pasteboard);
     bool (*create_dragboard)(TsPlatformPasteboard *&r_pasteboard);
     void (*do_drag_drop)(TsPlatformWindow *p_window, uint32_t p_allowed, TsPlatformDragOperation &r_operation);
+    // The abort-key thread: whether Control and the key typing a full stop
+    // are down now (with Shift exactly when the layout needs it for the
+    // full stop). Called on that thread only.
+    bool (*abort_keys_down)();
 };
 
 // [SECTION] Window base

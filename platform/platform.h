@@ -235,6 +235,13 @@ void TsPlatformBeginModalSession(TsPlatformWindowRef p_window);
 void TsPlatformEndModalSession(TsPlatformWindowRef p_window);
 // The number of modal session records (ended ones not yet popped included).
 uindex_t TsPlatformGetModalSessionCount();
+// The abort key (Control and the key that types a full stop) is watched by
+// a thread of its own between Initialize and Finalize, every quarter
+// second; GetAbortKeyPressed answers whether it was seen since the last
+// call, and clears that.
+bool TsPlatformInitializeAbortKey();
+void TsPlatformFinalizeAbortKey();
+bool TsPlatformGetAbortKeyPressed();
 // The platform's clock in seconds (monotonic; the headless one can be driven).
 double TsPlatformGetTime();
 

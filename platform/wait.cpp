@@ -54,6 +54,7 @@ bool TsPlatformSetBackend(const TsPlatformBackend *p_backend)
 {
     if (s_backend != nullptr)
     {
+        TsPlatformFinalizeAbortKey();
         TsPlatformDrainDeathGrips();
         s_backend->finalize();
     }

@@ -6,6 +6,11 @@
 
 #include "platform/gtk/gtk-private.h"
 
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+#include <gdk/gdkx.h>
+
 #include <algorithm>
 #include <cstring>
 #include <poll.h>
@@ -604,6 +609,55 @@ void DoDragDrop(TsPlatformWindow *p_window, uint32_t p_allowed, TsPlatformDragOp
     r_operation = kTsPlatformDragOperationNone;
 }
 
+// [SECTION] Abort key
+
+// The X display the abort-key thread opens a connection of its own to;
+// empty when GDK is not on X11, where the abort key is not watched.
+std::string s_abort_display;
+
+bool AbortKeysDown()
+{
+    // The thread's own connection, opened on first use and closed when
+    // the thread ends.
+    struct Connection
+    {
+        Display *display = nullptr;
+        ~Connection()
+        {
+            if (display != nullptr)
+                XCloseDisplay(display);
+        }
+    };
+    static thread_local Connection t_connection;
+    Display *&t_display = t_connection.display;
+    static thread_local KeyCode t_period = 0;
+    static thread_local bool t_needs_shift = false;
+    static thread_local KeyCode t_modifiers[4] = {};
+    if (s_abort_display.empty())
+        return false;
+    if (t_display == nullptr)
+    {
+        t_display = XOpenDisplay(s_abort_display.c_str());
+        if (t_display == nullptr)
+            return false;
+        t_period = XKeysymToKeycode(t_display, XK_period);
+        // Shift is needed when the key's first level is not the full stop.
+        t_needs_shift = t_period != 0 && XkbKeycodeToKeysym(t_display, t_period, 0, 0) != XK_period;
+        const KeySym t_syms[4] = {XK_Control_L, XK_Control_R, XK_Shift_L, XK_Shift_R};
+        for (int i = 0; i < 4; i++)
+            t_modifiers[i] = XKeysymToKeycode(t_display, t_syms[i]);
+    }
+    if (t_period == 0)
+        return false;
+    char t_keys[32];
+    XQueryKeymap(t_display, t_keys);
+    auto t_down = [&](KeyCode p_code) { return p_code != 0 && (t_keys[p_code / 8] & (1 << (p_code % 8))) != 0; };
+    if (!t_down(t_period) || !(t_down(t_modifiers[0]) || t_down(t_modifiers[1])))
+        return false;
+    bool t_shift = t_down(t_modifiers[2]) || t_down(t_modifiers[3]);
+    return t_shift == t_needs_shift;
+}
+
 // [SECTION] Start-up
 
 bool Initialize()
@@ -614,6 +668,8 @@ bool Initialize()
     if (s_wake_fd == -1)
         return false;
     gdk_event_handler_set(HandleGdkEvent, nullptr, nullptr);
+    GdkDisplay *t_display = gdk_display_get_default();
+    s_abort_display = GDK_IS_X11_DISPLAY(t_display) ? gdk_display_get_name(t_display) : "";
     g_signal_connect(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD), "owner-change", G_CALLBACK(OnOwnerChange), nullptr);
     return true;
 }
@@ -637,6 +693,7 @@ const TsPlatformBackend s_backend = {
     PostWake,           GetTime,        GetEventTime,     GetMousePosition,  SetMousePosition,
     FlushEvents,        Beep,           GetScreenCount,   GetScreenRects,    GetDoubleClickInterval,
     GetCaretBlinkInterval, ShowCursor,  CreatePasteboard, CreateDragboard,   DoDragDrop,
+    AbortKeysDown,
 };
 }
 

@@ -39,8 +39,7 @@ public:
                 *t_link = m_next;
                 break;
             }
-        if (m_modal)
-            TsPlatformEndModalSession(this);
+        // A modal session holds a reference, so none is open here.
         if (m_parent != nullptr)
             m_parent->Release();
         if (m_im != nullptr)

@@ -581,8 +581,11 @@ bool WaitForEvent(double p_duration, bool p_blocking)
     return false;
 }
 
+uindex_t s_wakes = 0;
+
 void PostWake()
 {
+    s_wakes += 1;
     uint64_t t_one = 1;
     if (s_wake_fd != -1)
         (void)!write(s_wake_fd, &t_one, sizeof(t_one));
@@ -664,11 +667,19 @@ void DoDragDrop(TsPlatformWindow *p_window, uint32_t p_allowed, TsPlatformDragOp
     r_operation = kTsPlatformDragOperationNone;
 }
 
+std::atomic<bool> s_abort_keys_down{false};
+
+bool AbortKeysDown()
+{
+    return s_abort_keys_down.load(std::memory_order_relaxed);
+}
+
 const TsPlatformBackend s_backend = {
     "headless",         Initialize,     Finalize,         CreateWindow,   WaitForEvent,
     PostWake,           GetTime,        GetEventTime,     GetMousePosition, SetMousePosition,
     FlushEvents,        Beep,           GetScreenCount,   GetScreenRects, GetDoubleClickInterval,
     GetCaretBlinkInterval, ShowCursor,  CreatePasteboard, CreatePasteboard, DoDragDrop,
+    AbortKeysDown,
 };
 }
 
@@ -788,6 +799,16 @@ TsPlatformWindowRef TsPlatformHeadlessGetFocusedWindow()
 uindex_t TsPlatformHeadlessGetBeepCount()
 {
     return s_beeps;
+}
+
+void TsPlatformHeadlessSetAbortKeysDown(bool p_down)
+{
+    s_abort_keys_down.store(p_down, std::memory_order_relaxed);
+}
+
+uindex_t TsPlatformHeadlessGetWakeCount()
+{
+    return s_wakes;
 }
 
 uint32_t TsPlatformHeadlessGetShownCursor()

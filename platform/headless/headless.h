@@ -50,6 +50,9 @@ void TsPlatformHeadlessInjectReshape(TsPlatformWindowRef p_window, TsRectangle p
 void TsPlatformHeadlessInjectFocus(TsPlatformWindowRef p_window);
 // The user iconifies or restores [window].
 void TsPlatformHeadlessInjectIconify(TsPlatformWindowRef p_window, bool p_iconified);
+// Holds Control and the full-stop key down (true) or lets them go, as the
+// abort-key thread sees them.
+void TsPlatformHeadlessSetAbortKeysDown(bool p_down);
 // The number of injected events not yet dispatched.
 uindex_t TsPlatformHeadlessGetPendingEventCount();
 
@@ -62,6 +65,8 @@ bool TsPlatformHeadlessGetWindowPixels(TsPlatformWindowRef p_window, TsGRaster &
 TsPlatformWindowRef TsPlatformHeadlessGetFocusedWindow();
 // The number of beeps so far.
 uindex_t TsPlatformHeadlessGetBeepCount();
+// The number of wake-ups posted so far.
+uindex_t TsPlatformHeadlessGetWakeCount();
 // The cursor last shown: 0 hidden, else the standard kind, or 0x100 for a
 // custom cursor.
 uint32_t TsPlatformHeadlessGetShownCursor();

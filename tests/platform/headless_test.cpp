@@ -306,6 +306,20 @@ TEST_F(HeadlessTest, UpdateDrawsTheDirtyRegionIntoTheWindowPixels)
     EXPECT_EQ(g_platform_log, Lines({"WindowConstrain 1 60 50", "WindowReshape 1 5 6 60 50"}));
 }
 
+// Invalidating without a region dirties the whole content in window
+// coordinates, wherever the window is on the screen.
+TEST_F(HeadlessTest, InvalidatingTheWholeWindowRedrawsItsContentAwayFromTheOrigin)
+{
+    TsPlatformWindowRef t_window = MakeWindow(1, TsRectangle{300, 200, 40, 30});
+    Settle();
+    TsPlatformInvalidateWindow(t_window, nullptr);
+    TsPlatformUpdateWindow(t_window);
+    EXPECT_EQ(g_platform_log, Lines({"WindowRedraw 1 0 0 40 30"}));
+    TsGRaster t_pixels;
+    ASSERT_TRUE(TsPlatformHeadlessGetWindowPixels(t_window, t_pixels));
+    EXPECT_EQ(static_cast<const uint32_t *>(t_pixels.pixels)[0], 0xffff0000u);
+}
+
 TEST_F(HeadlessTest, SurfaceLocksAddressOneBufferOverTheRegionBounds)
 {
     TsPlatformWindowRef t_window = MakeWindow(1, TsRectangle{0, 0, 100, 100});
@@ -503,6 +517,32 @@ TEST_F(HeadlessTest, ScheduledCallbacksRunAtTheNextWaitInOrder)
     EXPECT_EQ(g_platform_log.back(), "later");
 }
 
+TEST_F(HeadlessTest, AtMostOneWakeUpIsPostedPerWait)
+{
+    uindex_t t_wakes = TsPlatformHeadlessGetWakeCount();
+    EXPECT_TRUE(TsPlatformScheduleCallback(AppendContext, const_cast<char *>("one")));
+    EXPECT_TRUE(TsPlatformScheduleCallback(AppendContext, const_cast<char *>("two")));
+    TsPlatformBreakWait();
+    EXPECT_EQ(TsPlatformHeadlessGetWakeCount(), t_wakes + 1);
+    TsPlatformWaitForEvent(0, false);
+    EXPECT_EQ(g_platform_log, Lines({"one", "two"}));
+    // A new wait can be broken again.
+    TsPlatformBreakWait();
+    EXPECT_EQ(TsPlatformHeadlessGetWakeCount(), t_wakes + 2);
+}
+
+TEST_F(HeadlessTest, TheAbortKeyIsSeenByItsThreadAndReadOnce)
+{
+    ASSERT_TRUE(TsPlatformInitializeAbortKey());
+    EXPECT_FALSE(TsPlatformGetAbortKeyPressed());
+    TsPlatformHeadlessSetAbortKeysDown(true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    TsPlatformHeadlessSetAbortKeysDown(false);
+    EXPECT_TRUE(TsPlatformGetAbortKeyPressed());
+    EXPECT_FALSE(TsPlatformGetAbortKeyPressed());
+    TsPlatformFinalizeAbortKey();
+}
+
 TEST_F(HeadlessTest, TheManualClockJumpsOverAnIdleWait)
 {
     double t_start = TsPlatformGetTime();
@@ -680,9 +720,11 @@ TEST_F(HeadlessTest, TheApplicationRunsUntilTheEngineStops)
 {
     const char *t_argv[] = {"engine", "-ui", nullptr};
     const char *t_envp[] = {"HOME=/tmp", nullptr};
-    // In a child: the run initialises and finalises the foundation itself.
+    // In a child: the run initialises and finalises the foundation itself,
+    // so the child first undoes the test program's start of it.
     EXPECT_EXIT(
         {
+            TsFinalize();
             PlatformLogInstall();
             g_platform_answers.run_turns = 3;
             g_platform_answers.shutdown_code = 4;
@@ -695,6 +737,7 @@ TEST_F(HeadlessTest, TheApplicationRunsUntilTheEngineStops)
     // text nothing is printed.
     EXPECT_EXIT(
         {
+            TsFinalize();
             PlatformLogInstall();
             g_platform_answers.startup_code = -1;
             g_platform_answers.startup_error = "no stack";
@@ -703,6 +746,7 @@ TEST_F(HeadlessTest, TheApplicationRunsUntilTheEngineStops)
         ::testing::ExitedWithCode(255), "^Startup error - no stack\n$");
     EXPECT_EXIT(
         {
+            TsFinalize();
             PlatformLogInstall();
             g_platform_answers.startup_code = -1;
             exit(TsPlatformRunApplication(2, t_argv, t_envp));

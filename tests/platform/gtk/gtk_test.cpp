@@ -290,3 +290,19 @@ TEST_F(GtkTest, TheWindowShowsWhatTheEngineDrew)
     XDestroyImage(t_image);
     XCloseDisplay(t_display);
 }
+
+TEST_F(GtkTest, ControlAndFullStopHeldAreTheAbortKey)
+{
+    ASSERT_TRUE(TsPlatformInitializeAbortKey());
+    EXPECT_FALSE(TsPlatformGetAbortKeyPressed());
+    // The full stop alone is not the abort key.
+    Client({"xdotool", "keydown", "period"});
+    Turn(0.6);
+    Client({"xdotool", "keyup", "period"});
+    EXPECT_FALSE(TsPlatformGetAbortKeyPressed());
+    Client({"xdotool", "keydown", "ctrl+period"});
+    Turn(0.6);
+    Client({"xdotool", "keyup", "ctrl+period"});
+    EXPECT_TRUE(TsPlatformGetAbortKeyPressed());
+    TsPlatformFinalizeAbortKey();
+}
