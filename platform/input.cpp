@@ -328,6 +328,20 @@ void TsPlatformGetWindowAtPoint(TsPoint p_point, TsPlatformWindowRef &r_window)
     }
 }
 
+bool TsPlatformGetKeyState(uint32_t *&r_keys, uindex_t &r_count)
+{
+    r_keys = nullptr;
+    r_count = 0;
+    const TsPlatformBackend *t_backend = TsPlatformGetBackend();
+    return t_backend != nullptr && t_backend->get_keys_down(r_keys, r_count);
+}
+
+bool TsPlatformGetMouseClick(uint32_t p_button, TsPoint &r_position)
+{
+    const TsPlatformBackend *t_backend = TsPlatformGetBackend();
+    return t_backend != nullptr && p_button <= 3 && t_backend->take_click(p_button, r_position);
+}
+
 uint32_t TsPlatformGetEventTime()
 {
     return EventTime();

@@ -42,6 +42,13 @@ struct TsPlatformBackend
     bool (*create_clipboard)(TsPlatformPasteboard *&r_pasteboard);
     bool (*create_dragboard)(TsPlatformPasteboard *&r_pasteboard);
     void (*do_drag_drop)(TsPlatformWindow *p_window, uint32_t p_allowed, TsPlatformDragOperation &r_operation);
+    // The keysyms (with no modifier) of the keys held down now, in a new
+    // array (TsMemoryDeleteArray), ascending.
+    bool (*get_keys_down)(uint32_t *&r_keys, uindex_t &r_count);
+    // Takes a queued press of [button] (0 any, 1 left, 2 middle, 3 right)
+    // and its release out of the queue with the pointer motion before the
+    // release; the release's screen position. False when no such pair waits.
+    bool (*take_click)(uint32_t p_button, TsPoint &r_position);
     // The abort-key thread: whether Control and the key typing a full stop
     // are down now (with Shift exactly when the layout needs it for the
     // full stop). Called on that thread only.

@@ -266,6 +266,15 @@ void TsPlatformSetMousePosition(TsPoint p_point);
 // The visible window of ours whose content (grown by one pixel) holds
 // [point], front-most first; null when none.
 void TsPlatformGetWindowAtPoint(TsPoint p_point, TsPlatformWindowRef &r_window);
+// The keys held down now, each as its keysym with no modifier, ascending, in
+// a new array the caller frees with TsMemoryDeleteArray; false when it
+// cannot be made.
+[[nodiscard]] bool TsPlatformGetKeyState(uint32_t *&r_keys, uindex_t &r_count);
+// Takes a click of [button] (0 any, 1 left, 2 middle, 3 right) waiting in
+// the event queue, press and release, out of it, with the pointer motion
+// queued before the release; [r_position] is where it was released (screen
+// coordinates). False when no whole click waits.
+bool TsPlatformGetMouseClick(uint32_t p_button, TsPoint &r_position);
 // The time of the current event in milliseconds.
 uint32_t TsPlatformGetEventTime();
 // Removes queued input events: mask 1 mouse downs, 2 mouse ups, 4 key downs,

@@ -609,6 +609,76 @@ void DoDragDrop(TsPlatformWindow *p_window, uint32_t p_allowed, TsPlatformDragOp
     r_operation = kTsPlatformDragOperationNone;
 }
 
+// [SECTION] Key state and click polls
+
+bool GetKeysDown(uint32_t *&r_keys, uindex_t &r_count)
+{
+    GdkDisplay *t_gdk = gdk_display_get_default();
+    std::vector<uint32_t> t_keys;
+    if (GDK_IS_X11_DISPLAY(t_gdk))
+    {
+        Display *t_display = gdk_x11_display_get_xdisplay(t_gdk);
+        char t_map[32];
+        XQueryKeymap(t_display, t_map);
+        for (int t_code = 8; t_code < 256; t_code++)
+            if (t_map[t_code / 8] & (1 << (t_code % 8)))
+            {
+                KeySym t_sym = XkbKeycodeToKeysym(t_display, KeyCode(t_code), 0, 0);
+                if (t_sym != NoSymbol && std::find(t_keys.begin(), t_keys.end(), uint32_t(t_sym)) == t_keys.end())
+                    t_keys.push_back(uint32_t(t_sym));
+            }
+    }
+    std::sort(t_keys.begin(), t_keys.end());
+    if (!TsMemoryNewArray(uindex_t(t_keys.size() + 1), r_keys))
+        return false;
+    std::copy(t_keys.begin(), t_keys.end(), r_keys);
+    r_count = uindex_t(t_keys.size());
+    return true;
+}
+
+bool TakeClick(uint32_t p_button, TsPoint &r_position)
+{
+    // Everything GDK has queued, taken out to be searched and put back.
+    GdkDisplay *t_display = gdk_display_get_default();
+    std::vector<GdkEvent *> t_events;
+    GdkEvent *t_event;
+    while ((t_event = gdk_display_get_event(t_display)) != nullptr)
+        t_events.push_back(t_event);
+    auto t_button_of = [](GdkEvent *p_event) {
+        guint t_button = 0;
+        gdk_event_get_button(p_event, &t_button);
+        return t_button;
+    };
+    // GDK's 1 left, 2 middle, 3 right are the engine's numbers.
+    size_t t_down = 0;
+    while (t_down < t_events.size() &&
+           !(gdk_event_get_event_type(t_events[t_down]) == GDK_BUTTON_PRESS &&
+             (p_button == 0 ? t_button_of(t_events[t_down]) <= 3 : t_button_of(t_events[t_down]) == p_button)))
+        t_down += 1;
+    size_t t_up = t_down + 1;
+    if (t_down < t_events.size())
+        while (t_up < t_events.size() && !(gdk_event_get_event_type(t_events[t_up]) == GDK_BUTTON_RELEASE &&
+                                           t_button_of(t_events[t_up]) == t_button_of(t_events[t_down])))
+            t_up += 1;
+    bool t_found = t_down < t_events.size() && t_up < t_events.size();
+    if (t_found)
+    {
+        gdouble t_x = 0, t_y = 0;
+        gdk_event_get_root_coords(t_events[t_up], &t_x, &t_y);
+        r_position = TsPoint{int16_t(t_x), int16_t(t_y)};
+    }
+    for (size_t i = 0; i < t_events.size(); i++)
+    {
+        GdkEventType t_type = gdk_event_get_event_type(t_events[i]);
+        bool t_drop = t_found && (i == t_down || i == t_up || (i < t_up && (t_type == GDK_MOTION_NOTIFY || t_type == GDK_ENTER_NOTIFY ||
+                                                                            t_type == GDK_LEAVE_NOTIFY)));
+        if (!t_drop)
+            gdk_display_put_event(t_display, t_events[i]);
+        gdk_event_free(t_events[i]);
+    }
+    return t_found;
+}
+
 // [SECTION] Abort key
 
 // The X display the abort-key thread opens a connection of its own to;
@@ -693,7 +763,7 @@ const TsPlatformBackend s_backend = {
     PostWake,           GetTime,        GetEventTime,     GetMousePosition,  SetMousePosition,
     FlushEvents,        Beep,           GetScreenCount,   GetScreenRects,    GetDoubleClickInterval,
     GetCaretBlinkInterval, ShowCursor,  CreatePasteboard, CreateDragboard,   DoDragDrop,
-    AbortKeysDown,
+    GetKeysDown,        TakeClick,      AbortKeysDown,
 };
 }
 

@@ -14,6 +14,7 @@
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
+#include <vector>
 
 namespace
 {
@@ -61,6 +62,8 @@ TsPlatformWindow *s_focus = nullptr; // not retained; cleared by the window's de
 uindex_t s_beeps = 0;
 uint32_t s_cursor = 1;
 uint32_t s_next_id = 1;
+// Keys held down, by their plain keysyms, as injected.
+std::vector<uint32_t> s_keys_down;
 
 double MonotonicNow()
 {
@@ -537,6 +540,7 @@ void Finalize()
         s_events.pop_front();
     }
     ClipboardEmpty();
+    s_keys_down.clear();
     close(s_wake_fd);
     s_wake_fd = -1;
 }
@@ -667,6 +671,60 @@ void DoDragDrop(TsPlatformWindow *p_window, uint32_t p_allowed, TsPlatformDragOp
     r_operation = kTsPlatformDragOperationNone;
 }
 
+bool GetKeysDown(uint32_t *&r_keys, uindex_t &r_count)
+{
+    std::vector<uint32_t> t_sorted = s_keys_down;
+    std::sort(t_sorted.begin(), t_sorted.end());
+    if (!TsMemoryNewArray(uindex_t(t_sorted.size() + 1), r_keys))
+        return false;
+    std::copy(t_sorted.begin(), t_sorted.end(), r_keys);
+    r_count = uindex_t(t_sorted.size());
+    return true;
+}
+
+bool TakeClick(uint32_t p_button, TsPoint &r_position)
+{
+    // The engine's 1 left, 2 middle, 3 right; 0 any.
+    auto t_matches = [p_button](const Event &p_event) {
+        return p_event.type == kEventMouseButton && p_event.flag && (p_button == 0 || p_event.button == p_button - 1);
+    };
+    size_t t_down = 0;
+    while (t_down < s_events.size() && !t_matches(s_events[t_down]))
+        t_down += 1;
+    if (t_down == s_events.size())
+        return false;
+    uint32_t t_which = s_events[t_down].button;
+    TsPoint t_position = s_pointer;
+    for (size_t i = 0; i < t_down; i++)
+        if (s_events[i].type == kEventMouseMove)
+            t_position = s_events[i].point;
+    size_t t_up = t_down + 1;
+    while (t_up < s_events.size() &&
+           !(s_events[t_up].type == kEventMouseButton && !s_events[t_up].flag && s_events[t_up].button == t_which))
+    {
+        if (s_events[t_up].type == kEventMouseMove)
+            t_position = s_events[t_up].point;
+        t_up += 1;
+    }
+    if (t_up == s_events.size())
+        return false;
+    // The press, the release and the motion before the release go; the
+    // pointer ends where the release was.
+    std::deque<Event> t_kept;
+    for (size_t i = 0; i < s_events.size(); i++)
+    {
+        bool t_drop = i == t_down || i == t_up || (i < t_up && s_events[i].type == kEventMouseMove);
+        if (t_drop)
+            FreeEvent(s_events[i]);
+        else
+            t_kept.push_back(s_events[i]);
+    }
+    s_events.swap(t_kept);
+    s_pointer = t_position;
+    r_position = t_position;
+    return true;
+}
+
 std::atomic<bool> s_abort_keys_down{false};
 
 bool AbortKeysDown()
@@ -679,7 +737,7 @@ const TsPlatformBackend s_backend = {
     PostWake,           GetTime,        GetEventTime,     GetMousePosition, SetMousePosition,
     FlushEvents,        Beep,           GetScreenCount,   GetScreenRects, GetDoubleClickInterval,
     GetCaretBlinkInterval, ShowCursor,  CreatePasteboard, CreatePasteboard, DoDragDrop,
-    AbortKeysDown,
+    GetKeysDown,        TakeClick,      AbortKeysDown,
 };
 }
 
@@ -747,6 +805,13 @@ void TsPlatformHeadlessInjectModifiers(uint32_t p_modifiers)
 
 void TsPlatformHeadlessInjectKey(uint32_t p_keysym, uint32_t p_plain, bool p_pressed, const char *p_text)
 {
+    // The keyboard's state changes when the key does, before the event is
+    // delivered.
+    auto t_found = std::find(s_keys_down.begin(), s_keys_down.end(), p_plain);
+    if (p_pressed && t_found == s_keys_down.end())
+        s_keys_down.push_back(p_plain);
+    else if (!p_pressed && t_found != s_keys_down.end())
+        s_keys_down.erase(t_found);
     Enqueue(kEventKey, nullptr, p_text);
     s_events.back().keysym = p_keysym;
     s_events.back().plain = p_plain;

@@ -442,6 +442,42 @@ TEST_F(HeadlessTest, KeysReachTheFocusedWindowWithTheirCodes)
     }
 }
 
+TEST_F(HeadlessTest, KeyStateAndClickPollsReadWhatWaits)
+{
+    MakeWindow(1, TsRectangle{0, 0, 100, 100});
+    Settle();
+    TsPlatformHeadlessInjectKey('b', 'b', true, nullptr);
+    TsPlatformHeadlessInjectKey(0xffe1, 0xffe1, true, nullptr);
+    TsPlatformHeadlessInjectKey('a', 'a', true, nullptr);
+    TsPlatformHeadlessInjectKey('b', 'b', false, nullptr);
+    uint32_t *t_keys = nullptr;
+    uindex_t t_count = 0;
+    ASSERT_TRUE(TsPlatformGetKeyState(t_keys, t_count));
+    ASSERT_EQ(t_count, 2u);
+    EXPECT_EQ(t_keys[0], uint32_t('a'));
+    EXPECT_EQ(t_keys[1], 0xffe1u);
+    TsMemoryDeleteArray(t_keys);
+    Settle();
+
+    // A left click waits with a move before its release and a key after;
+    // a poll for the right button finds nothing, one for the left takes the
+    // press, the move and the release and leaves the key.
+    TsPlatformHeadlessInjectMouseButton(0, true);
+    TsPlatformHeadlessInjectMouseMove(TsPoint{30, 40});
+    TsPlatformHeadlessInjectMouseButton(0, false);
+    TsPlatformHeadlessInjectKey('c', 'c', true, nullptr);
+    TsPoint t_where = {0, 0};
+    EXPECT_FALSE(TsPlatformGetMouseClick(3, t_where));
+    EXPECT_EQ(TsPlatformHeadlessGetPendingEventCount(), 4u);
+    ASSERT_TRUE(TsPlatformGetMouseClick(1, t_where));
+    EXPECT_EQ(t_where.x, 30);
+    EXPECT_EQ(t_where.y, 40);
+    EXPECT_EQ(TsPlatformHeadlessGetPendingEventCount(), 1u);
+    // A press without its release is no click.
+    TsPlatformHeadlessInjectMouseButton(2, true);
+    EXPECT_FALSE(TsPlatformGetMouseClick(0, t_where));
+}
+
 TEST_F(HeadlessTest, TextInputCommitsReplaceTheMarkedTextOrTheSelection)
 {
     TsPlatformWindowRef t_window = MakeWindow(1, TsRectangle{0, 0, 100, 100});

@@ -204,6 +204,41 @@ TEST_F(GtkTest, AClickAndTypedKeysReachTheCallbacks)
     EXPECT_EQ(PlatformLogFilter("KeyDown").size(), 0u);
 }
 
+TEST_F(GtkTest, KeyStateAndClickPollsReadTheServer)
+{
+    MakeWindow("Platform window six", TsRectangle{400, 100, 200, 200});
+    Client({"xdotool", "keydown", "shift+b"});
+    uint32_t *t_keys = nullptr;
+    uindex_t t_count = 0;
+    ASSERT_TRUE(TsPlatformGetKeyState(t_keys, t_count));
+    std::vector<uint32_t> t_held(t_keys, t_keys + t_count);
+    TsMemoryDeleteArray(t_keys);
+    Client({"xdotool", "keyup", "shift+b"});
+    EXPECT_EQ(t_held, std::vector<uint32_t>({'b', 0xffe1}));
+
+    // A click made while nothing is dispatched waits in the queue; the poll
+    // takes it with where it was released.
+    Client({"xdotool", "mousemove", "--sync", "450", "150"});
+    Turn(0.2);
+    g_platform_log.clear();
+    std::string t_output;
+    xvfb::Run({"xdotool", "click", "1"}, [] { usleep(10000); }, t_output);
+    usleep(100000);
+    TsPoint t_where = {0, 0};
+    bool t_found = false;
+    for (int i = 0; i < 20 && !t_found; i++)
+    {
+        t_found = TsPlatformGetMouseClick(1, t_where);
+        if (!t_found)
+            usleep(20000);
+    }
+    ASSERT_TRUE(t_found);
+    EXPECT_EQ(t_where.x, 450);
+    EXPECT_EQ(t_where.y, 150);
+    Turn(0.2);
+    EXPECT_EQ(PlatformLogFilter("MouseDown"), Lines());
+}
+
 TEST_F(GtkTest, AResizeIsReported)
 {
     TsPlatformWindowRef t_window = MakeWindow("Platform window three", TsRectangle{50, 60, 200, 100}, true);
