@@ -205,6 +205,57 @@ void TsPlatformSurfaceUnlockSystemContext(TsPlatformSurfaceRef p_surface);
 [[nodiscard]] bool TsPlatformSurfaceComposite(TsPlatformSurfaceRef p_surface, TsGRectangle p_destination, TsGImageRef p_image, TsGRectangle p_source, float p_alpha, TsGBlendMode p_blend);
 float TsPlatformSurfaceGetBackingScaleFactor(TsPlatformSurfaceRef p_surface);
 
+// [SECTION] Colour transforms
+
+// The colour space an image names for its pixels.
+enum TsColorSpaceType : uint32_t
+{
+    kTsColorSpaceCalibratedRGB = 1,
+    kTsColorSpaceSRGB = 2,
+    kTsColorSpaceICC = 3,
+};
+
+// Chromaticities (x, y) of the white point and the primaries, and the
+// encoding gamma (0.45455 for pixels that decode with 2.2).
+struct TsColorSpaceCalibrated
+{
+    double white_x, white_y, red_x, red_y, green_x, green_y, blue_x, blue_y;
+    double gamma;
+};
+
+// An ICC profile's bytes, borrowed for the creation.
+struct TsColorSpaceProfile
+{
+    const void *data;
+    uint32_t size;
+};
+
+// The type and the data of that type.
+struct TsColorSpaceInfo
+{
+    TsColorSpaceType type;
+    TsColorSpaceCalibrated calibrated; // type calibrated RGB
+    TsColorSpaceProfile icc;           // type ICC
+};
+
+struct TsPlatformColorTransform;
+typedef TsPlatformColorTransform *TsPlatformColorTransformRef;
+
+// Both do nothing; kept for the application's start-up and shut-down.
+bool TsPlatformInitializeColorTransform();
+void TsPlatformFinalizeColorTransform();
+// A transform from [info]'s space to the engine's image colour space
+// (sRGB); false (and null) when the space is not valid: a gamma of 0, a
+// profile that cannot be read or is neither RGB nor CMYK, an unknown type.
+[[nodiscard]] bool TsPlatformCreateColorTransform(const TsColorSpaceInfo &p_info, TsPlatformColorTransformRef &r_transform);
+// Null is ignored by both.
+void TsPlatformRetainColorTransform(TsPlatformColorTransformRef p_transform);
+void TsPlatformReleaseColorTransform(TsPlatformColorTransformRef p_transform);
+// Converts [bitmap]'s straight-colour 32-bit pixels in place, keeping each
+// alpha byte; false, with the bitmap as it was, for a null transform or a
+// raster of another format.
+[[nodiscard]] bool TsPlatformApplyColorTransform(TsPlatformColorTransformRef p_transform, TsGRaster &x_bitmap);
+
 // [SECTION] Event wait, modal sessions, scheduled callbacks
 
 // Runs the callbacks scheduled since the last wait, then waits up to

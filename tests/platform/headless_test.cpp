@@ -789,3 +789,68 @@ TEST_F(HeadlessTest, TheApplicationRunsUntilTheEngineStops)
         },
         ::testing::ExitedWithCode(255), "^$");
 }
+
+// [SECTION] Colour transforms
+
+namespace
+{
+// One pixel through a transform of [info]; 0 when none could be made.
+uint32_t Transform(const TsColorSpaceInfo &p_info, uint32_t p_pixel)
+{
+    TsPlatformColorTransformRef t_transform = nullptr;
+    if (!TsPlatformCreateColorTransform(p_info, t_transform))
+        return 0;
+    TsGRaster t_raster = {kTsGRasterFormatUnpremultipliedARGB, 1, 1, 4, &p_pixel};
+    bool t_applied = TsPlatformApplyColorTransform(t_transform, t_raster);
+    TsPlatformReleaseColorTransform(t_transform);
+    return t_applied ? p_pixel : 0;
+}
+
+int Channel(uint32_t p_pixel, int p_shift)
+{
+    return int((p_pixel >> p_shift) & 0xff);
+}
+}
+
+TEST_F(HeadlessTest, ColourTransformsConvertToSRGBAndKeepAlpha)
+{
+    TsColorSpaceInfo t_srgb = {};
+    t_srgb.type = kTsColorSpaceSRGB;
+    uint32_t t_out = Transform(t_srgb, 0x40806020);
+    EXPECT_EQ(t_out >> 24, 0x40u);
+    EXPECT_NEAR(Channel(t_out, 16), 0x80, 1);
+    EXPECT_NEAR(Channel(t_out, 8), 0x60, 1);
+    EXPECT_NEAR(Channel(t_out, 0), 0x20, 1);
+
+    // The sRGB primaries with D65 white: gamma 1 (linear light) makes a
+    // mid value brighter, as sRGB encodes 0.502 as 0.735 (187); gamma
+    // 1/2.2 stays close to the value itself.
+    TsColorSpaceInfo t_calibrated = {};
+    t_calibrated.type = kTsColorSpaceCalibratedRGB;
+    t_calibrated.calibrated = {0.3127, 0.3290, 0.64, 0.33, 0.30, 0.60, 0.15, 0.06, 1.0};
+    t_out = Transform(t_calibrated, 0xff808080);
+    EXPECT_EQ(t_out >> 24, 0xffu);
+    EXPECT_NEAR(Channel(t_out, 16), 187, 3);
+    EXPECT_NEAR(Channel(t_out, 0), 187, 3);
+    t_calibrated.calibrated.gamma = 1 / 2.2;
+    t_out = Transform(t_calibrated, 0x00808080);
+    EXPECT_EQ(t_out >> 24, 0u);
+    EXPECT_NEAR(Channel(t_out, 8), 0x80, 6);
+
+    // A gamma of 0, an unreadable profile, an unknown type: no transform;
+    // applying none leaves the pixels.
+    t_calibrated.calibrated.gamma = 0;
+    EXPECT_EQ(Transform(t_calibrated, 0xff808080), 0u);
+    TsColorSpaceInfo t_icc = {};
+    t_icc.type = kTsColorSpaceICC;
+    t_icc.icc = {"not a profile", 13};
+    EXPECT_EQ(Transform(t_icc, 0xff808080), 0u);
+    TsColorSpaceInfo t_unknown = {};
+    t_unknown.type = TsColorSpaceType(9);
+    EXPECT_EQ(Transform(t_unknown, 0xff808080), 0u);
+    uint32_t t_pixel = 0x12345678;
+    TsGRaster t_raster = {kTsGRasterFormatUnpremultipliedARGB, 1, 1, 4, &t_pixel};
+    EXPECT_FALSE(TsPlatformApplyColorTransform(nullptr, t_raster));
+    EXPECT_EQ(t_pixel, 0x12345678u);
+    TsPlatformReleaseColorTransform(nullptr);
+}
