@@ -275,6 +275,40 @@ void TsPlatformUngrabPointer()
     s_mouse.explicit_grab = false;
 }
 
+// [SECTION] Pop-up windows
+
+bool TsPlatformPopupsHandlePress(TsPoint p_point)
+{
+    // A press in any open pop-up (a nested one included) closes none.
+    bool t_any = false;
+    for (TsPlatformWindow *t_window = TsPlatformWindow::GetFirstInOrder(); t_window != nullptr;
+         t_window = t_window->GetNextInOrder())
+    {
+        if (!t_window->IsPopupOpen())
+            continue;
+        t_any = true;
+        const TsRectangle &t_rect = t_window->GetContentRect();
+        int32_t t_dx = int32_t(p_point.x) - t_rect.x, t_dy = int32_t(p_point.y) - t_rect.y;
+        if (t_dx >= 0 && t_dy >= 0 && t_dx < int32_t(t_rect.width) && t_dy < int32_t(t_rect.height))
+            return false;
+    }
+    if (!t_any)
+        return false;
+    // Cancelling runs the engine's handlers, which may hide or release
+    // windows: one pop-up at a time, searching again after each.
+    for (;;)
+    {
+        TsPlatformWindow *t_popup = TsPlatformWindow::GetFirstInOrder();
+        while (t_popup != nullptr && !t_popup->IsPopupOpen())
+            t_popup = t_popup->GetNextInOrder();
+        if (t_popup == nullptr)
+            return true;
+        t_popup->Retain();
+        t_popup->CancelPopup();
+        t_popup->Release();
+    }
+}
+
 // [SECTION] Queries
 
 bool TsPlatformGetMouseButtonState(uindex_t p_button)

@@ -173,6 +173,13 @@ public:
     uint16_t GetChanges() const { return m_changes; }
     TsRegionRef GetDirtyRegion() const { return m_dirty; }
 
+    // A pop-up window (style 5) is open from its native show until it is
+    // hidden or cancelled by a press outside every open pop-up.
+    bool IsPopupOpen() const { return m_popup_open; }
+    // Closes the native pop-up and sends WindowCancel; the engine's handler
+    // then hides or destroys the window.
+    void CancelPopup();
+
     // The windows in front-to-back order of showing and raising: the first
     // visible one holding a point is the window at that point.
     static TsPlatformWindow *GetFirstInOrder() { return s_first; }
@@ -199,6 +206,10 @@ protected:
 
     // The backend's visible-bit update after a native show it refused.
     void ClearVisible() { m_state &= ~kTsPlatformWindowStateVisible; }
+    void SetPopupOpen(bool p_open) { m_popup_open = p_open; }
+    // Takes the native pop-up off the screen (the visible bit stays until
+    // the engine hides the window).
+    virtual void DoClosePopup() = 0;
 
 private:
     struct Attachment
@@ -223,6 +234,7 @@ private:
     TsRegionRef m_dirty;
     uint8_t m_state;
     TsPlatformWindow *m_next; // the order list, front first
+    bool m_popup_open = false;
     static TsPlatformWindow *s_first;
 };
 
@@ -309,6 +321,10 @@ void TsPlatformMouseForgetWindow(TsPlatformWindow *p_window);
 void TsPlatformMouseReleaseForModal();
 // Sets the recorded cursor of the mouse window on screen.
 void TsPlatformMouseUpdateCursor(TsPlatformWindow *p_window);
+// A press at [point] (screen coordinates) outside every open pop-up window
+// cancels them all (CancelPopup); true when it did. The backends call it
+// before passing the press on.
+bool TsPlatformPopupsHandlePress(TsPoint p_point);
 // Resets the tracking state (no window, no buttons); for backend start-up.
 void TsPlatformMouseReset();
 

@@ -152,6 +152,15 @@ void TsPlatformWindow::Uniconify()
     m_state &= ~kTsPlatformWindowStateIconified;
 }
 
+void TsPlatformWindow::CancelPopup()
+{
+    if (!m_popup_open)
+        return;
+    m_popup_open = false;
+    DoClosePopup();
+    TsPlatformCallbackSendWindowCancel(this);
+}
+
 // [SECTION] Text input, invalidation
 
 void TsPlatformWindow::ConfigureTextInput(bool p_enabled)

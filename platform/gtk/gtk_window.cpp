@@ -100,6 +100,7 @@ protected:
         g_signal_connect(m_window, "key-press-event", G_CALLBACK(OnKeyPress), this);
         g_signal_connect(m_window, "key-release-event", G_CALLBACK(OnKeyRelease), this);
         g_signal_connect(m_area, "draw", G_CALLBACK(OnDraw), this);
+        g_signal_connect(m_window, "map-event", G_CALLBACK(OnMap), this);
         g_signal_connect(m_area, "button-press-event", G_CALLBACK(OnButton), this);
         g_signal_connect(m_area, "button-release-event", G_CALLBACK(OnButton), this);
         g_signal_connect(m_area, "motion-notify-event", G_CALLBACK(OnMotion), this);
@@ -204,6 +205,13 @@ protected:
     void DoShow() override
     {
         gtk_widget_show_all(m_window);
+        if (GetStyle() == kTsPlatformWindowStylePopUp)
+        {
+            // Presses anywhere come to the pop-up while it is open; those
+            // outside every open pop-up cancel it.
+            SetPopupOpen(true);
+            Grab();
+        }
         if (GetStyle() == kTsPlatformWindowStyleDialog)
         {
             gtk_window_set_modal(GTK_WINDOW(m_window), TRUE);
@@ -247,6 +255,32 @@ protected:
             gtk_window_set_modal(GTK_WINDOW(m_window), FALSE);
             TsPlatformEndModalSession(this);
         }
+        SetPopupOpen(false);
+        Ungrab();
+        gtk_widget_hide(m_window);
+    }
+
+    void Grab()
+    {
+        GdkWindow *t_gdk = gtk_widget_get_window(m_area);
+        if (t_gdk == nullptr || !gdk_window_is_viewable(t_gdk))
+            return;
+        GdkSeat *t_seat = gdk_display_get_default_seat(gdk_window_get_display(t_gdk));
+        m_grabbed = gdk_seat_grab(t_seat, t_gdk, GDK_SEAT_CAPABILITY_ALL_POINTING, TRUE, nullptr, nullptr, nullptr, nullptr) ==
+                    GDK_GRAB_SUCCESS;
+    }
+
+    void Ungrab()
+    {
+        if (!m_grabbed)
+            return;
+        m_grabbed = false;
+        gdk_seat_ungrab(gdk_display_get_default_seat(gtk_widget_get_display(m_window)));
+    }
+
+    void DoClosePopup() override
+    {
+        Ungrab();
         gtk_widget_hide(m_window);
     }
 
@@ -327,6 +361,14 @@ private:
         // The engine closes the window itself, or not.
         p_self->HandleCloseRequest();
         return TRUE;
+    }
+
+    static gboolean OnMap(GtkWidget *, GdkEvent *, TsGtkWindow *p_self)
+    {
+        // A pop-up grabs once it can: when it is on the screen.
+        if (p_self->IsPopupOpen() && !p_self->m_grabbed)
+            p_self->Grab();
+        return FALSE;
     }
 
     static gboolean OnConfigure(GtkWidget *, GdkEventConfigure *p_event, TsGtkWindow *p_self)
@@ -479,6 +521,8 @@ private:
         TsPlatformMouseHandleModifiersChanged(TsGtkMapModifiers(p_event->state));
         TsPoint t_point;
         PointerAt(p_event->window, p_event->x, p_event->y, t_point);
+        if (p_event->type == GDK_BUTTON_PRESS)
+            (void)TsPlatformPopupsHandlePress(t_point);
         TsPlatformMouseHandleMove(t_point);
         // GDK numbers left 1, middle 2, right 3.
         if (p_event->button >= 1 && p_event->button <= 3)
@@ -575,6 +619,7 @@ private:
     TsGtkWindow *m_parent; // the sheet's parent, one reference
     bool m_modal;
     bool m_has_sheet = false;
+    bool m_grabbed = false; // the pop-up's pointer grab
     uint32_t m_id;
     Insets m_insets;
     TsGtkWindow *m_next;

@@ -185,12 +185,25 @@ protected:
             m_modal = true;
             TsPlatformBeginModalSession(this);
         }
+        if (GetStyle() == kTsPlatformWindowStylePopUp)
+            SetPopupOpen(true);
         if (CanBecomeKey())
             Enqueue(kEventFocus, this);
     }
 
+    void DoClosePopup() override {}
+
     void DoShowAsSheet(TsPlatformWindow *p_parent) override
     {
+        // One sheet a window: a second is refused.
+        TsHeadlessWindow *t_parent = static_cast<TsHeadlessWindow *>(p_parent);
+        if (t_parent->m_has_sheet)
+        {
+            ClearVisible();
+            TsPlatformCallbackSendWindowClose(this);
+            return;
+        }
+        t_parent->m_has_sheet = true;
         p_parent->Retain();
         m_parent = p_parent;
         if (CanBecomeKey())
@@ -199,8 +212,10 @@ protected:
 
     void DoHide() override
     {
+        SetPopupOpen(false);
         if (m_parent != nullptr)
         {
+            static_cast<TsHeadlessWindow *>(m_parent)->m_has_sheet = false;
             m_parent->Release();
             m_parent = nullptr;
         }
@@ -287,6 +302,7 @@ private:
     uint32_t m_id;
     TsPlatformWindow *m_parent; // the sheet's parent, one reference
     bool m_modal;
+    bool m_has_sheet = false;
 };
 
 // [SECTION] Dispatch
@@ -300,6 +316,8 @@ void DispatchEvent(Event &p_event)
         TsPlatformMouseHandleMove(p_event.point);
         break;
     case kEventMouseButton:
+        if (p_event.flag)
+            (void)TsPlatformPopupsHandlePress(s_pointer);
         TsPlatformMouseHandleMove(s_pointer);
         TsPlatformMouseHandlePress(p_event.button, p_event.flag);
         break;

@@ -141,6 +141,7 @@ protected:
     bool DoGetProperty(TsPlatformWindowProperty, TsPlatformPropertyType, void *) override { return false; }
     void DoShow() override { Note("show"); }
     void DoShowAsSheet(TsPlatformWindow *) override { Note("sheet"); }
+    void DoClosePopup() override { Note("closepopup"); }
     void DoHide() override { Note("hide"); }
     void DoFocus() override { Note("focus"); }
     void DoRaise() override { Note("raise"); }
@@ -667,6 +668,50 @@ TEST_F(HeadlessTest, ModalSessionsEndTopFirst)
     TsPlatformHideWindow(t_upper);
     EXPECT_EQ(TsPlatformGetModalSessionCount(), 0u);
     (void)t_document;
+}
+
+TEST_F(HeadlessTest, APressOutsideEveryPopUpCancelsThem)
+{
+    MakeWindow(1, TsRectangle{0, 0, 400, 400});
+    TsPlatformWindowStyle t_popup_style = kTsPlatformWindowStylePopUp;
+    TsPlatformWindowRef t_outer = MakeWindow(2, TsRectangle{100, 100, 50, 50}, false);
+    TsPlatformSetWindowProperty(t_outer, kTsPlatformWindowPropertyStyle, kTsPlatformPropertyTypeWindowStyle, &t_popup_style);
+    TsPlatformShowWindow(t_outer);
+    TsPlatformWindowRef t_inner = MakeWindow(3, TsRectangle{150, 100, 50, 50}, false);
+    TsPlatformSetWindowProperty(t_inner, kTsPlatformWindowPropertyStyle, kTsPlatformPropertyTypeWindowStyle, &t_popup_style);
+    TsPlatformShowWindow(t_inner);
+    Settle();
+    // Pop-ups do not take the focus; a press in the inner one closes none.
+    EXPECT_NE(TsPlatformHeadlessGetFocusedWindow(), t_inner);
+    TsPlatformHeadlessInjectMouseMove(TsPoint{160, 110});
+    TsPlatformHeadlessInjectMouseButton(0, true);
+    TsPlatformHeadlessInjectMouseButton(0, false);
+    Pump();
+    EXPECT_EQ(PlatformLogFilter("WindowCancel"), Lines());
+    // A press in the document window cancels both, front first, and still
+    // reaches the document window.
+    TsPlatformHeadlessInjectMouseMove(TsPoint{10, 10});
+    TsPlatformHeadlessInjectMouseButton(0, true);
+    Pump();
+    EXPECT_EQ(PlatformLogFilter("WindowCancel"), Lines({"WindowCancel 3", "WindowCancel 2"}));
+    EXPECT_EQ(PlatformLogFilter("MouseDown"), Lines({"MouseDown 3 0 0", "MouseDown 1 0 0"}));
+    EXPECT_FALSE(t_outer->IsPopupOpen());
+}
+
+TEST_F(HeadlessTest, AWindowTakesOneSheetAtATime)
+{
+    TsPlatformWindowRef t_parent = MakeWindow(1, TsRectangle{0, 0, 400, 400});
+    TsPlatformWindowRef t_first = MakeWindow(2, TsRectangle{0, 0, 100, 100}, false);
+    TsPlatformWindowRef t_second = MakeWindow(3, TsRectangle{0, 0, 100, 100}, false);
+    TsPlatformShowWindowAsSheet(t_first, t_parent);
+    TsPlatformShowWindowAsSheet(t_second, t_parent);
+    EXPECT_TRUE(TsPlatformIsWindowVisible(t_first));
+    EXPECT_FALSE(TsPlatformIsWindowVisible(t_second));
+    EXPECT_EQ(PlatformLogFilter("WindowClose"), Lines({"WindowClose 3"}));
+    // Once the first is hidden, the parent takes another.
+    TsPlatformHideWindow(t_first);
+    TsPlatformShowWindowAsSheet(t_second, t_parent);
+    EXPECT_TRUE(TsPlatformIsWindowVisible(t_second));
 }
 
 // [SECTION] Clipboard

@@ -67,6 +67,7 @@ void CloseRequest(TsPlatformWindowRef p_window)
 }
 
 void Close(TsPlatformWindowRef p_window) { Log("WindowClose %d", Name(p_window)); }
+void Cancel(TsPlatformWindowRef p_window) { Log("WindowCancel %d", Name(p_window)); }
 
 void Reshape(TsPlatformWindowRef p_window)
 {
@@ -174,6 +175,7 @@ void PlatformLogInstall()
     t_handlers.application_shutdown = Shutdown;
     t_handlers.window_close_request = CloseRequest;
     t_handlers.window_close = Close;
+    t_handlers.window_cancel = Cancel;
     t_handlers.window_reshape = Reshape;
     t_handlers.window_constrain = Constrain;
     t_handlers.window_redraw = Redraw;

@@ -341,3 +341,25 @@ TEST_F(GtkTest, ControlAndFullStopHeldAreTheAbortKey)
     EXPECT_TRUE(TsPlatformGetAbortKeyPressed());
     TsPlatformFinalizeAbortKey();
 }
+
+TEST_F(GtkTest, AClickOutsideAPopUpCancelsIt)
+{
+    MakeWindow("Platform window seven", TsRectangle{0, 0, 300, 300});
+    TsPlatformWindowRef t_popup = nullptr;
+    ASSERT_TRUE(TsPlatformCreateWindow(t_popup));
+    PlatformLogNameWindow(t_popup, 2);
+    m_windows.push_back(t_popup);
+    TsPlatformWindowStyle t_style = kTsPlatformWindowStylePopUp;
+    TsPlatformSetWindowProperty(t_popup, kTsPlatformWindowPropertyStyle, kTsPlatformPropertyTypeWindowStyle, &t_style);
+    TsPlatformSetWindowContentRect(t_popup, TsRectangle{500, 400, 80, 60});
+    TsPlatformShowWindow(t_popup);
+    Turn(0.5);
+    g_platform_log.clear();
+    // A click in the pop-up keeps it; one outside every window cancels it.
+    Client({"xdotool", "mousemove", "--sync", "520", "420", "click", "1"});
+    Turn(0.5, [] { return Logged("MouseUp 2 0 0"); });
+    EXPECT_EQ(PlatformLogFilter("WindowCancel"), Lines());
+    Client({"xdotool", "mousemove", "--sync", "900", "700", "click", "1"});
+    ASSERT_TRUE(Turn(5.0, [] { return Logged("WindowCancel 2"); })) << testing::PrintToString(g_platform_log);
+    EXPECT_FALSE(t_popup->IsPopupOpen());
+}
