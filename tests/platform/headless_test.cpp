@@ -7,6 +7,7 @@
 #include "platform/headless/headless.h"
 #include "platform/platform-private.h"
 #include "startup/interface_globals.h"
+#include "system/system.h"
 #include "tests/platform/support.h"
 
 #include <gtest/gtest.h>
@@ -617,6 +618,22 @@ TEST_F(HeadlessTest, BreakWaitFromAnotherThreadEndsARealWaitAtOnce)
     EXPECT_FALSE(TsPlatformWaitForEvent(0.1, false));
     t_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t_start).count();
     EXPECT_GE(t_seconds, 0.09);
+}
+
+TEST_F(HeadlessTest, TheEnginesOwnDescriptorsEndAWait)
+{
+    // The signal self-pipe (which child processes and signals write) is
+    // one of the descriptors the wait polls.
+    ASSERT_TRUE(TsSignalsInstall());
+    TsPlatformHeadlessSetManualClock(false);
+    auto t_start = std::chrono::steady_clock::now();
+    std::thread t_waker([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        TsS_wakewait();
+    });
+    EXPECT_FALSE(TsPlatformWaitForEvent(10.0, false));
+    t_waker.join();
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - t_start).count(), 2.0);
 }
 
 TEST_F(HeadlessTest, AWindowReleasedByItsHandlerLivesUntilTheDispatchEnds)

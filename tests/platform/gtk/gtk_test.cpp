@@ -7,6 +7,7 @@
 #include "platform/gtk/gtk.h"
 #include "platform/platform-private.h"
 #include "tests/platform/support.h"
+#include "system/system.h"
 #include "tests/platform/xvfb.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <thread>
 
 using Lines = std::vector<std::string>;
 
@@ -362,4 +364,65 @@ TEST_F(GtkTest, AClickOutsideAPopUpCancelsIt)
     Client({"xdotool", "mousemove", "--sync", "900", "700", "click", "1"});
     ASSERT_TRUE(Turn(5.0, [] { return Logged("WindowCancel 2"); })) << testing::PrintToString(g_platform_log);
     EXPECT_FALSE(t_popup->IsPopupOpen());
+}
+
+TEST_F(GtkTest, DialogsAreModalAndSheetsBelongToTheirParent)
+{
+    TsPlatformWindowRef t_document = MakeWindow("Platform window eight", TsRectangle{0, 0, 300, 300});
+    TsPlatformWindowRef t_dialog = nullptr;
+    ASSERT_TRUE(TsPlatformCreateWindow(t_dialog));
+    PlatformLogNameWindow(t_dialog, 2);
+    m_windows.push_back(t_dialog);
+    TsPlatformWindowStyle t_style = kTsPlatformWindowStyleDialog;
+    TsPlatformSetWindowProperty(t_dialog, kTsPlatformWindowPropertyStyle, kTsPlatformPropertyTypeWindowStyle, &t_style);
+    TsPlatformSetWindowContentRect(t_dialog, TsRectangle{50, 50, 120, 80});
+    TsPlatformShowWindow(t_dialog);
+    EXPECT_EQ(TsPlatformGetModalSessionCount(), 1u);
+    ASSERT_TRUE(Turn(5.0, [] { return Logged("WindowFocus 2"); })) << testing::PrintToString(g_platform_log);
+    TsPlatformHideWindow(t_dialog);
+    EXPECT_EQ(TsPlatformGetModalSessionCount(), 0u);
+
+    // A sheet shows over its parent; a second one is refused.
+    TsPlatformWindowRef t_sheet = nullptr, t_other = nullptr;
+    ASSERT_TRUE(TsPlatformCreateWindow(t_sheet));
+    ASSERT_TRUE(TsPlatformCreateWindow(t_other));
+    PlatformLogNameWindow(t_sheet, 3);
+    PlatformLogNameWindow(t_other, 4);
+    m_windows.push_back(t_sheet);
+    m_windows.push_back(t_other);
+    TsPlatformSetWindowContentRect(t_sheet, TsRectangle{20, 20, 100, 60});
+    TsPlatformSetWindowContentRect(t_other, TsRectangle{20, 20, 100, 60});
+    TsPlatformShowWindowAsSheet(t_sheet, t_document);
+    TsPlatformShowWindowAsSheet(t_other, t_document);
+    EXPECT_TRUE(TsPlatformIsWindowVisible(t_sheet));
+    EXPECT_FALSE(TsPlatformIsWindowVisible(t_other));
+    EXPECT_TRUE(Logged("WindowClose 4"));
+    uint32_t t_id = 0;
+    TsPlatformGetWindowProperty(t_sheet, kTsPlatformWindowPropertySystemId, kTsPlatformPropertyTypeUInt32, &t_id);
+    Turn(0.3);
+    std::string t_info = Client({"xwininfo", "-id", Hex(t_id)});
+    EXPECT_NE(t_info.find("Map State: IsViewable"), std::string::npos) << t_info;
+    TsPlatformHideWindow(t_sheet);
+    TsPlatformShowWindowAsSheet(t_other, t_document);
+    EXPECT_TRUE(TsPlatformIsWindowVisible(t_other));
+}
+
+TEST_F(GtkTest, AWaitEndsForAWakeUpOrTheEnginesDescriptors)
+{
+    ASSERT_TRUE(TsSignalsInstall());
+    for (int t_case = 0; t_case < 2; t_case++)
+    {
+        auto t_start = std::chrono::steady_clock::now();
+        std::thread t_waker([t_case] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            if (t_case == 0)
+                TsPlatformBreakWait();
+            else
+                TsS_wakewait();
+        });
+        // Nothing else happens: the wait would last ten seconds.
+        TsPlatformWaitForEvent(10.0, false);
+        t_waker.join();
+        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - t_start).count(), 2.0) << t_case;
+    }
 }
