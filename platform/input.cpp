@@ -362,6 +362,29 @@ void TsPlatformGetWindowAtPoint(TsPoint p_point, TsPlatformWindowRef &r_window)
     }
 }
 
+bool TsPlatformGetWindowWithId(uint32_t p_id, TsPlatformWindowRef &r_window)
+{
+    r_window = nullptr;
+    if (p_id == 0)
+        return false;
+    // Only realized windows have ids; asking an unrealized one would
+    // realize it.
+    for (TsPlatformWindow *t_window = TsPlatformWindow::GetFirstInOrder(); t_window != nullptr;
+         t_window = t_window->GetNextInOrder())
+    {
+        if (!t_window->IsRealized())
+            continue;
+        uint32_t t_id = 0;
+        t_window->GetProperty(kTsPlatformWindowPropertySystemId, kTsPlatformPropertyTypeUInt32, &t_id);
+        if (t_id == p_id)
+        {
+            r_window = t_window;
+            return true;
+        }
+    }
+    return false;
+}
+
 bool TsPlatformGetKeyState(uint32_t *&r_keys, uindex_t &r_count)
 {
     r_keys = nullptr;

@@ -326,6 +326,8 @@ void TsPlatformGetWindowAtPoint(TsPoint p_point, TsPlatformWindowRef &r_window);
 // queued before the release; [r_position] is where it was released (screen
 // coordinates). False when no whole click waits.
 bool TsPlatformGetMouseClick(uint32_t p_button, TsPoint &r_position);
+// Our window whose system id (window property 15) is [id]; false when none.
+bool TsPlatformGetWindowWithId(uint32_t p_id, TsPlatformWindowRef &r_window);
 // The time of the current event in milliseconds.
 uint32_t TsPlatformGetEventTime();
 // Removes queued input events: mask 1 mouse downs, 2 mouse ups, 4 key downs,

@@ -8,6 +8,7 @@
 
 #include <gdk/gdkx.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -385,6 +386,19 @@ private:
                                   int16_t(t_frame.y + t_frame.height - (t_y + p_event->height))};
         TsRectangle t_rect = {int16_t(t_x), int16_t(t_y), uint16_t(p_event->width), uint16_t(p_event->height)};
         const TsRectangle &t_old = p_self->GetContentRect();
+        // A size the user chose goes to the engine to constrain; a size it
+        // changes is asked of the window system, which reports it again.
+        if (t_old.width != t_rect.width || t_old.height != t_rect.height)
+        {
+            TsPoint t_size = {int16_t(t_rect.width), int16_t(t_rect.height)};
+            TsPoint t_constrained = t_size;
+            TsPlatformCallbackSendWindowConstrain(p_self, t_size, t_constrained);
+            if (t_constrained.x != t_size.x || t_constrained.y != t_size.y)
+            {
+                gtk_window_resize(GTK_WINDOW(p_self->m_window), std::max<int>(1, t_constrained.x), std::max<int>(1, t_constrained.y));
+                return FALSE;
+            }
+        }
         // The engine's own changes arrive here too: only a difference from
         // what it set is a reshape.
         if (t_old.x != t_rect.x || t_old.y != t_rect.y || t_old.width != t_rect.width || t_old.height != t_rect.height)

@@ -267,11 +267,16 @@ TEST_F(HeadlessTest, WindowPropertiesAreStoredAndReadBack)
     EXPECT_EQ(t_frame.y, 200 - 22);
     EXPECT_EQ(t_frame.height, 150 + 22);
 
-    // The system id realizes a window never shown.
+    // The system id realizes a window never shown, and finds it again.
+    TsPlatformWindowRef t_found = nullptr;
+    EXPECT_FALSE(TsPlatformGetWindowWithId(1, t_found));
     uint32_t t_id = 0;
     TsPlatformGetWindowProperty(t_window, kTsPlatformWindowPropertySystemId, kTsPlatformPropertyTypeUInt32, &t_id);
     EXPECT_NE(t_id, 0u);
     EXPECT_FALSE(TsPlatformIsWindowVisible(t_window));
+    EXPECT_TRUE(TsPlatformGetWindowWithId(t_id, t_found));
+    EXPECT_EQ(t_found, t_window);
+    EXPECT_FALSE(TsPlatformGetWindowWithId(t_id + 1, t_found));
 }
 
 // [SECTION] Drawing

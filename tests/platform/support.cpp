@@ -80,6 +80,8 @@ void Constrain(TsPlatformWindowRef p_window, TsPoint p_proposed, TsPoint &r_cons
 {
     Log("WindowConstrain %d %d %d", Name(p_window), p_proposed.x, p_proposed.y);
     r_constrained = p_proposed;
+    if (g_platform_answers.max_width != 0 && r_constrained.x > g_platform_answers.max_width)
+        r_constrained.x = int16_t(g_platform_answers.max_width);
 }
 
 void Redraw(TsPlatformWindowRef p_window, TsPlatformSurfaceRef p_surface, TsRegionRef p_region)

@@ -29,6 +29,7 @@ struct PlatformTestAnswers
     bool release_on_close_request = false; // WindowCloseRequest releases the window
     uint32_t fill_colour = 0xffff0000;    // WindowRedraw fills the region with it
     bool fill_on_redraw = true;
+    int max_width = 0;                    // WindowConstrain keeps widths to this (0: any)
     int startup_code = 0;
     const char *startup_error = nullptr;
     int run_turns = 1;                    // ApplicationRun answers continue this many times

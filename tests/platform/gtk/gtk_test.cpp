@@ -254,10 +254,17 @@ TEST_F(GtkTest, AResizeIsReported)
     TsPlatformGetWindowContentRect(t_window, t_rect);
     EXPECT_EQ(t_rect.width, 400);
     EXPECT_EQ(t_rect.height, 300);
+    // The engine constrains what the user asks for.
+    g_platform_answers.max_width = 350;
+    Client({"xdotool", "windowsize", Hex(t_id), "500", "320"});
+    ASSERT_TRUE(Turn(5.0, [] { return Logged("WindowReshape 1 50 60 350 320"); }))
+        << testing::PrintToString(g_platform_log);
+    EXPECT_FALSE(Logged("WindowReshape 1 50 60 500 320"));
+    g_platform_answers.max_width = 0;
 
     // The engine's own move is not reported back as a reshape.
     g_platform_log.clear();
-    TsPlatformSetWindowContentRect(t_window, TsRectangle{70, 80, 400, 300});
+    TsPlatformSetWindowContentRect(t_window, TsRectangle{70, 80, 350, 320});
     Turn(0.5);
     EXPECT_EQ(PlatformLogFilter("WindowReshape"), Lines());
     std::string t_info = Client({"xwininfo", "-id", Hex(t_id)});
