@@ -258,6 +258,20 @@ TEST_F(HeadlessTest, WindowPropertiesAreStoredAndReadBack)
     EXPECT_STREQ(TsStringGetCString(t_read), "Card one");
     TsValueRelease(t_read);
 
+    // A mask the window holds outlives its creator's reference and goes
+    // with the window (the sanitizer build checks it is freed once).
+    void *t_alpha = nullptr;
+    ASSERT_TRUE(TsMemoryAllocate(16, t_alpha));
+    TsPlatformWindowMaskRef t_mask = nullptr;
+    ASSERT_TRUE(TsPlatformWindowMaskCreateWithAlphaAndRelease(4, 4, 4, t_alpha, t_mask));
+    TsPlatformSetWindowProperty(t_window, kTsPlatformWindowPropertyMask, kTsPlatformPropertyTypeWindowMask, &t_mask);
+    TsPlatformWindowMaskRelease(t_mask);
+    EXPECT_EQ(t_window->GetMask(), t_mask);
+    // A stride narrower than the width is refused, and the bytes freed.
+    ASSERT_TRUE(TsMemoryAllocate(16, t_alpha));
+    EXPECT_FALSE(TsPlatformWindowMaskCreateWithAlphaAndRelease(4, 4, 2, t_alpha, t_mask));
+    EXPECT_EQ(t_mask, nullptr);
+
     // The frame follows the decorations in force when it is read.
     TsRectangle t_frame;
     TsPlatformGetWindowFrameRect(t_window, t_frame);

@@ -151,9 +151,10 @@ void InsertText(TsPlatformWindowRef p_window, const unichar_t *p_chars, uindex_t
 void Resolve(TsPlatformPasteboardRef p_pasteboard, TsPlatformPasteboardFlavor p_flavor, void *p_handle, void *&r_data, size_t &r_size)
 {
     Log("PasteboardResolve %u %p", p_flavor, p_handle);
-    if (p_flavor != kTsPlatformPasteboardFlavorUTF8)
+    if (p_flavor != kTsPlatformPasteboardFlavorUTF8 && p_flavor != kTsPlatformPasteboardFlavorFiles)
         return;
-    const std::string &t_text = g_platform_answers.clipboard_text;
+    const std::string &t_text = p_flavor == kTsPlatformPasteboardFlavorUTF8 ? g_platform_answers.clipboard_text
+                                                                             : g_platform_answers.clipboard_files;
     if (TsMemoryAllocateCopy(t_text.data(), t_text.size(), r_data))
         r_size = t_text.size();
 }

@@ -26,6 +26,7 @@ struct PlatformTestAnswers
     TsRange marked = {kTsPlatformNoRangeOffset, 0};
     TsRange selected = {0, 0};
     std::string clipboard_text;           // answered for PasteboardResolve of UTF-8
+    std::string clipboard_files;          // answered for PasteboardResolve of file paths
     bool release_on_close_request = false; // WindowCloseRequest releases the window
     uint32_t fill_colour = 0xffff0000;    // WindowRedraw fills the region with it
     bool fill_on_redraw = true;

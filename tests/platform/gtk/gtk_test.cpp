@@ -433,3 +433,28 @@ TEST_F(GtkTest, AWaitEndsForAWakeUpOrTheEnginesDescriptors)
         EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - t_start).count(), 2.0) << t_case;
     }
 }
+
+TEST_F(GtkTest, FilePathsTravelAsFileURIs)
+{
+    if (xvfb::FindProgram("xclip").empty())
+        GTEST_SKIP() << "xclip is not installed";
+    MakeWindow("Platform window nine", TsRectangle{10, 10, 100, 100});
+    TsPlatformPasteboardRef t_clipboard = nullptr;
+    ASSERT_TRUE(TsPlatformGetClipboard(t_clipboard));
+    g_platform_answers.clipboard_files = "/tmp/a b.txt\n/tmp/c";
+    int t_handle = 0;
+    const TsPlatformPasteboardFlavor t_flavor = kTsPlatformPasteboardFlavorFiles;
+    ASSERT_TRUE(TsPlatformPasteboardStore(t_clipboard, &t_flavor, 1, &t_handle));
+    std::string t_uris = Client({"xclip", "-o", "-selection", "clipboard", "-t", "text/uri-list"});
+    EXPECT_EQ(t_uris, "file:///tmp/a%20b.txt\r\nfile:///tmp/c\r\n");
+
+    Client({"xclip", "-i", "-selection", "clipboard", "-t", "text/uri-list"}, nullptr,
+           "file:///srv/x%C3%A9\r\nfile:///srv/y\r\n");
+    Turn(0.3);
+    void *t_bytes = nullptr;
+    size_t t_length = 0;
+    ASSERT_TRUE(TsPlatformPasteboardFetch(t_clipboard, kTsPlatformPasteboardFlavorFiles, t_bytes, t_length));
+    EXPECT_EQ(std::string(static_cast<char *>(t_bytes), t_length), "/srv/x\xc3\xa9\n/srv/y");
+    TsMemoryDeallocate(t_bytes);
+    TsPlatformPasteboardRelease(t_clipboard);
+}
