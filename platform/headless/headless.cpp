@@ -32,6 +32,10 @@ enum EventType
     kEventReshape,
     kEventFocus,
     kEventIconify,
+    kEventDragEnter,
+    kEventDragMove,
+    kEventDragLeave,
+    kEventDragDrop,
 };
 
 struct Event
@@ -305,6 +309,234 @@ private:
     bool m_has_sheet = false;
 };
 
+// [SECTION] Clipboard and dragboard
+
+// The contents of the clipboard, or of the current drag.
+struct Clipboard
+{
+    uint32_t generation;
+    // Either data another application put there, flavour by flavour ...
+    struct Item
+    {
+        TsPlatformPasteboardFlavor flavor;
+        void *bytes;
+        size_t length;
+    };
+    Item *items;
+    uindex_t item_count;
+    // ... or what the engine offered, resolved when asked for.
+    TsPlatformPasteboardFlavor *offered;
+    uindex_t offered_count;
+    void *handle;
+    TsPlatformPasteboard *owner; // the handle the engine stored through; not retained
+};
+Clipboard s_clipboard = {1, nullptr, 0, nullptr, 0, nullptr, nullptr};
+Clipboard s_dragboard = {1, nullptr, 0, nullptr, 0, nullptr, nullptr};
+
+// A pasteboard handle over one of the two.
+struct HeadlessPasteboard
+{
+    TsPlatformPasteboard base;
+    Clipboard *store;
+};
+
+Clipboard &Store(TsPlatformPasteboard *p_pasteboard)
+{
+    return *reinterpret_cast<HeadlessPasteboard *>(p_pasteboard)->store;
+}
+
+void ClipboardEmpty(Clipboard &x_store)
+{
+    for (uindex_t i = 0; i < x_store.item_count; i++)
+        TsMemoryDeallocate(x_store.items[i].bytes);
+    TsMemoryDeleteArray(x_store.items);
+    TsMemoryDeleteArray(x_store.offered);
+    x_store.items = nullptr;
+    x_store.item_count = 0;
+    x_store.offered = nullptr;
+    x_store.offered_count = 0;
+    x_store.handle = nullptr;
+    x_store.owner = nullptr;
+    x_store.generation += 1;
+}
+
+void PasteboardDestroy(TsPlatformPasteboard *p_pasteboard)
+{
+    Clipboard &t_store = Store(p_pasteboard);
+    if (t_store.owner == p_pasteboard)
+        t_store.owner = nullptr;
+    TsMemoryDelete(reinterpret_cast<HeadlessPasteboard *>(p_pasteboard));
+}
+
+uint32_t PasteboardGetGeneration(TsPlatformPasteboard *p_pasteboard)
+{
+    return Store(p_pasteboard).generation;
+}
+
+void PasteboardClear(TsPlatformPasteboard *p_pasteboard)
+{
+    ClipboardEmpty(Store(p_pasteboard));
+}
+
+bool PasteboardQuery(TsPlatformPasteboard *p_pasteboard, TsPlatformPasteboardFlavor *&r_flavors, uindex_t &r_count)
+{
+    Clipboard &t_store = Store(p_pasteboard);
+    for (uindex_t i = 0; i < t_store.item_count; i++)
+        if (!TsPlatformFlavorListAdd(r_flavors, r_count, t_store.items[i].flavor))
+            return false;
+    for (uindex_t i = 0; i < t_store.offered_count; i++)
+        if (!TsPlatformFlavorListAdd(r_flavors, r_count, t_store.offered[i]))
+            return false;
+    return true;
+}
+
+bool ClipboardRead(Clipboard &p_store, TsPlatformPasteboardFlavor p_flavor, void *&r_bytes, size_t &r_length)
+{
+    for (uindex_t i = 0; i < p_store.item_count; i++)
+        if (p_store.items[i].flavor == p_flavor)
+        {
+            r_length = p_store.items[i].length;
+            return TsMemoryAllocateCopy(p_store.items[i].bytes, r_length, r_bytes);
+        }
+    for (uindex_t i = 0; i < p_store.offered_count; i++)
+        if (p_store.offered[i] == p_flavor)
+        {
+            void *t_data = nullptr;
+            size_t t_size = 0;
+            TsPlatformCallbackSendPasteboardResolve(p_store.owner, p_flavor, p_store.handle, t_data, t_size);
+            if (t_data == nullptr)
+                return false;
+            r_bytes = t_data;
+            r_length = t_size;
+            return true;
+        }
+    return false;
+}
+
+bool PasteboardFetch(TsPlatformPasteboard *p_pasteboard, TsPlatformPasteboardFlavor p_flavor, void *&r_bytes, size_t &r_length)
+{
+    return ClipboardRead(Store(p_pasteboard), p_flavor, r_bytes, r_length);
+}
+
+bool PasteboardStore(TsPlatformPasteboard *p_pasteboard, const TsPlatformPasteboardFlavor *p_flavors, uindex_t p_count, void *p_handle)
+{
+    // Each store adds an offer; the handle of the latest answers for all.
+    Clipboard &t_store = Store(p_pasteboard);
+    for (uindex_t i = 0; i < p_count; i++)
+        if (!TsPlatformFlavorListAdd(t_store.offered, t_store.offered_count, p_flavors[i]))
+            return false;
+    t_store.handle = p_handle;
+    t_store.owner = p_pasteboard;
+    t_store.generation += 1;
+    return true;
+}
+
+bool CreateStorePasteboard(Clipboard *p_store, TsPlatformPasteboard *&r_pasteboard)
+{
+    HeadlessPasteboard *t_pasteboard = nullptr;
+    if (!TsMemoryNew(t_pasteboard))
+        return false;
+    t_pasteboard->base = TsPlatformPasteboard{1, PasteboardDestroy, PasteboardGetGeneration, PasteboardClear,
+                                              PasteboardQuery, PasteboardFetch, PasteboardStore};
+    t_pasteboard->store = p_store;
+    r_pasteboard = &t_pasteboard->base;
+    return true;
+}
+
+bool CreatePasteboard(TsPlatformPasteboard *&r_pasteboard)
+{
+    return CreateStorePasteboard(&s_clipboard, r_pasteboard);
+}
+
+bool CreateDragboard(TsPlatformPasteboard *&r_pasteboard)
+{
+    return CreateStorePasteboard(&s_dragboard, r_pasteboard);
+}
+
+// Sets [store] to hold [bytes] in [flavor] alone.
+bool ClipboardSet(Clipboard &x_store, TsPlatformPasteboardFlavor p_flavor, const void *p_bytes, size_t p_length)
+{
+    ClipboardEmpty(x_store);
+    Clipboard::Item *t_items = nullptr;
+    if (!TsMemoryNewArray(1, t_items))
+        return false;
+    void *t_copy = nullptr;
+    if (!TsMemoryAllocateCopy(p_bytes, p_length, t_copy))
+    {
+        TsMemoryDeleteArray(t_items);
+        return false;
+    }
+    t_items[0] = Clipboard::Item{p_flavor, t_copy, p_length};
+    x_store.items = t_items;
+    x_store.item_count = 1;
+    return true;
+}
+
+// [SECTION] Drags from another application
+
+struct Drag
+{
+    bool active;
+    uint32_t allowed;                  // the operations the source allows
+    TsPlatformWindow *window;          // the window the drag is over; one reference
+    TsPlatformPasteboard *pasteboard;  // the dragboard handle given to the engine
+    TsPlatformDragOperation operation; // what the window last answered
+};
+Drag s_drag = {false, 0, nullptr, nullptr, kTsPlatformDragOperationNone};
+TsPlatformDragOperation s_drop_operation = kTsPlatformDragOperationNone;
+bool s_drop_accepted = false;
+
+// The operation the engine chose, if the source allows it.
+TsPlatformDragOperation Allowed(TsPlatformDragOperation p_operation)
+{
+    return (s_drag.allowed & p_operation) != 0 ? p_operation : kTsPlatformDragOperationNone;
+}
+
+void DragLeaveWindow()
+{
+    if (s_drag.window == nullptr)
+        return;
+    TsPlatformWindow *t_window = s_drag.window;
+    s_drag.window = nullptr;
+    t_window->HandleDragLeave();
+    t_window->Release();
+    s_drag.operation = kTsPlatformDragOperationNone;
+}
+
+void DragMoveTo(TsPoint p_point)
+{
+    TsPlatformWindow *t_window = nullptr;
+    TsPlatformGetWindowAtPoint(p_point, t_window);
+    if (t_window != s_drag.window)
+    {
+        DragLeaveWindow();
+        if (t_window != nullptr)
+        {
+            t_window->Retain();
+            s_drag.window = t_window;
+            TsPlatformDragOperation t_operation = kTsPlatformDragOperationNone;
+            t_window->HandleDragEnter(s_drag.pasteboard, t_operation);
+            s_drag.operation = Allowed(t_operation);
+        }
+    }
+    if (s_drag.window == nullptr)
+        return;
+    TsPoint t_location;
+    s_drag.window->MapPointFromScreenToWindow(p_point, t_location);
+    TsPlatformDragOperation t_operation = s_drag.operation;
+    s_drag.window->HandleDragMove(t_location, t_operation);
+    s_drag.operation = Allowed(t_operation);
+}
+
+void DragEnd()
+{
+    if (s_drag.pasteboard != nullptr)
+        TsPlatformPasteboardRelease(s_drag.pasteboard);
+    s_drag.pasteboard = nullptr;
+    s_drag.active = false;
+    ClipboardEmpty(s_dragboard);
+}
+
 // [SECTION] Dispatch
 
 void DispatchEvent(Event &p_event)
@@ -408,6 +640,45 @@ void DispatchEvent(Event &p_event)
             t_window->HandleFocus();
         break;
     }
+    case kEventDragEnter:
+        if (s_drag.active || !CreateDragboard(s_drag.pasteboard))
+            break;
+        s_drag.active = true;
+        s_drag.allowed = p_event.button;
+        DragMoveTo(p_event.point);
+        break;
+    case kEventDragMove:
+        if (s_drag.active)
+            DragMoveTo(p_event.point);
+        break;
+    case kEventDragLeave:
+        if (!s_drag.active)
+            break;
+        DragLeaveWindow();
+        DragEnd();
+        break;
+    case kEventDragDrop:
+    {
+        if (!s_drag.active)
+            break;
+        s_drop_operation = kTsPlatformDragOperationNone;
+        s_drop_accepted = false;
+        // A window that answered no operation is not offered the drop.
+        if (s_drag.window != nullptr && s_drag.operation != kTsPlatformDragOperationNone)
+        {
+            TsPlatformWindow *t_window = s_drag.window;
+            s_drag.window = nullptr;
+            bool t_accepted = false;
+            t_window->HandleDragDrop(t_accepted);
+            s_drop_accepted = t_accepted;
+            s_drop_operation = t_accepted ? s_drag.operation : kTsPlatformDragOperationNone;
+            t_window->Release();
+        }
+        else
+            DragLeaveWindow();
+        DragEnd();
+        break;
+    }
     case kEventIconify:
         if (p_event.flag && !p_event.window->IsIconified())
             p_event.window->HandleIconify();
@@ -415,122 +686,6 @@ void DispatchEvent(Event &p_event)
             p_event.window->HandleUniconify();
         break;
     }
-}
-
-// [SECTION] Clipboard
-
-struct Clipboard
-{
-    uint32_t generation;
-    // Either data another application put there, flavour by flavour ...
-    struct Item
-    {
-        TsPlatformPasteboardFlavor flavor;
-        void *bytes;
-        size_t length;
-    };
-    Item *items;
-    uindex_t item_count;
-    // ... or what the engine offered, resolved when asked for.
-    TsPlatformPasteboardFlavor *offered;
-    uindex_t offered_count;
-    void *handle;
-    TsPlatformPasteboard *owner; // the handle the engine stored through; not retained
-};
-Clipboard s_clipboard = {1, nullptr, 0, nullptr, 0, nullptr, nullptr};
-
-void ClipboardEmpty()
-{
-    for (uindex_t i = 0; i < s_clipboard.item_count; i++)
-        TsMemoryDeallocate(s_clipboard.items[i].bytes);
-    TsMemoryDeleteArray(s_clipboard.items);
-    TsMemoryDeleteArray(s_clipboard.offered);
-    s_clipboard.items = nullptr;
-    s_clipboard.item_count = 0;
-    s_clipboard.offered = nullptr;
-    s_clipboard.offered_count = 0;
-    s_clipboard.handle = nullptr;
-    s_clipboard.owner = nullptr;
-    s_clipboard.generation += 1;
-}
-
-void PasteboardDestroy(TsPlatformPasteboard *p_pasteboard)
-{
-    if (s_clipboard.owner == p_pasteboard)
-        s_clipboard.owner = nullptr;
-    TsMemoryDelete(p_pasteboard);
-}
-
-uint32_t PasteboardGetGeneration(TsPlatformPasteboard *p_pasteboard)
-{
-    return s_clipboard.generation;
-}
-
-void PasteboardClear(TsPlatformPasteboard *p_pasteboard)
-{
-    ClipboardEmpty();
-}
-
-bool PasteboardQuery(TsPlatformPasteboard *p_pasteboard, TsPlatformPasteboardFlavor *&r_flavors, uindex_t &r_count)
-{
-    for (uindex_t i = 0; i < s_clipboard.item_count; i++)
-        if (!TsPlatformFlavorListAdd(r_flavors, r_count, s_clipboard.items[i].flavor))
-            return false;
-    for (uindex_t i = 0; i < s_clipboard.offered_count; i++)
-        if (!TsPlatformFlavorListAdd(r_flavors, r_count, s_clipboard.offered[i]))
-            return false;
-    return true;
-}
-
-bool ClipboardRead(TsPlatformPasteboardFlavor p_flavor, void *&r_bytes, size_t &r_length)
-{
-    for (uindex_t i = 0; i < s_clipboard.item_count; i++)
-        if (s_clipboard.items[i].flavor == p_flavor)
-        {
-            r_length = s_clipboard.items[i].length;
-            return TsMemoryAllocateCopy(s_clipboard.items[i].bytes, r_length, r_bytes);
-        }
-    for (uindex_t i = 0; i < s_clipboard.offered_count; i++)
-        if (s_clipboard.offered[i] == p_flavor)
-        {
-            void *t_data = nullptr;
-            size_t t_size = 0;
-            TsPlatformCallbackSendPasteboardResolve(s_clipboard.owner, p_flavor, s_clipboard.handle, t_data, t_size);
-            if (t_data == nullptr)
-                return false;
-            r_bytes = t_data;
-            r_length = t_size;
-            return true;
-        }
-    return false;
-}
-
-bool PasteboardFetch(TsPlatformPasteboard *p_pasteboard, TsPlatformPasteboardFlavor p_flavor, void *&r_bytes, size_t &r_length)
-{
-    return ClipboardRead(p_flavor, r_bytes, r_length);
-}
-
-bool PasteboardStore(TsPlatformPasteboard *p_pasteboard, const TsPlatformPasteboardFlavor *p_flavors, uindex_t p_count, void *p_handle)
-{
-    // Each store adds an offer; the handle of the latest answers for all.
-    for (uindex_t i = 0; i < p_count; i++)
-        if (!TsPlatformFlavorListAdd(s_clipboard.offered, s_clipboard.offered_count, p_flavors[i]))
-            return false;
-    s_clipboard.handle = p_handle;
-    s_clipboard.owner = p_pasteboard;
-    s_clipboard.generation += 1;
-    return true;
-}
-
-bool CreatePasteboard(TsPlatformPasteboard *&r_pasteboard)
-{
-    TsPlatformPasteboard *t_pasteboard = nullptr;
-    if (!TsMemoryNew(t_pasteboard))
-        return false;
-    *t_pasteboard = TsPlatformPasteboard{1, PasteboardDestroy, PasteboardGetGeneration, PasteboardClear,
-                                         PasteboardQuery, PasteboardFetch, PasteboardStore};
-    r_pasteboard = t_pasteboard;
-    return true;
 }
 
 // [SECTION] Backend operations
@@ -557,7 +712,15 @@ void Finalize()
         FreeEvent(s_events.front());
         s_events.pop_front();
     }
-    ClipboardEmpty();
+    if (s_drag.active)
+    {
+        if (s_drag.window != nullptr)
+            s_drag.window->Release();
+        s_drag.window = nullptr;
+        DragEnd();
+    }
+    ClipboardEmpty(s_clipboard);
+    ClipboardEmpty(s_dragboard);
     s_keys_down.clear();
     close(s_wake_fd);
     s_wake_fd = -1;
@@ -754,7 +917,7 @@ const TsPlatformBackend s_backend = {
     "headless",         Initialize,     Finalize,         CreateWindow,   WaitForEvent,
     PostWake,           GetTime,        GetEventTime,     GetMousePosition, SetMousePosition,
     FlushEvents,        Beep,           GetScreenCount,   GetScreenRects, GetDoubleClickInterval,
-    GetCaretBlinkInterval, ShowCursor,  CreatePasteboard, CreatePasteboard, DoDragDrop,
+    GetCaretBlinkInterval, ShowCursor,  CreatePasteboard, CreateDragboard,  DoDragDrop,
     GetKeysDown,        TakeClick,      AbortKeysDown,
 };
 }
@@ -901,23 +1064,43 @@ uint32_t TsPlatformHeadlessGetShownCursor()
 
 bool TsPlatformHeadlessSetClipboardData(TsPlatformPasteboardFlavor p_flavor, const void *p_bytes, size_t p_length)
 {
-    ClipboardEmpty();
-    Clipboard::Item *t_items = nullptr;
-    if (!TsMemoryNewArray(1, t_items))
-        return false;
-    void *t_copy = nullptr;
-    if (!TsMemoryAllocateCopy(p_bytes, p_length, t_copy))
-    {
-        TsMemoryDeleteArray(t_items);
-        return false;
-    }
-    t_items[0] = Clipboard::Item{p_flavor, t_copy, p_length};
-    s_clipboard.items = t_items;
-    s_clipboard.item_count = 1;
-    return true;
+    return ClipboardSet(s_clipboard, p_flavor, p_bytes, p_length);
 }
 
 bool TsPlatformHeadlessGetClipboardData(TsPlatformPasteboardFlavor p_flavor, void *&r_bytes, size_t &r_length)
 {
-    return ClipboardRead(p_flavor, r_bytes, r_length);
+    return ClipboardRead(s_clipboard, p_flavor, r_bytes, r_length);
+}
+
+bool TsPlatformHeadlessInjectDragEnter(TsPoint p_point, uint32_t p_allowed, TsPlatformPasteboardFlavor p_flavor, const void *p_bytes, size_t p_length)
+{
+    // The drag's data is on its board from the moment the drag begins.
+    if (!ClipboardSet(s_dragboard, p_flavor, p_bytes, p_length))
+        return false;
+    Enqueue(kEventDragEnter, nullptr);
+    s_events.back().point = p_point;
+    s_events.back().button = p_allowed;
+    return true;
+}
+
+void TsPlatformHeadlessInjectDragMove(TsPoint p_point)
+{
+    Enqueue(kEventDragMove, nullptr);
+    s_events.back().point = p_point;
+}
+
+void TsPlatformHeadlessInjectDragLeave()
+{
+    Enqueue(kEventDragLeave, nullptr);
+}
+
+void TsPlatformHeadlessInjectDragDrop()
+{
+    Enqueue(kEventDragDrop, nullptr);
+}
+
+void TsPlatformHeadlessGetDropResult(TsPlatformDragOperation &r_operation, bool &r_accepted)
+{
+    r_operation = s_drop_operation;
+    r_accepted = s_drop_accepted;
 }

@@ -81,4 +81,18 @@ uint32_t TsPlatformHeadlessGetShownCursor();
 // are a new block (TsMemoryDeallocate).
 [[nodiscard]] bool TsPlatformHeadlessGetClipboardData(TsPlatformPasteboardFlavor p_flavor, void *&r_bytes, size_t &r_length);
 
+// [SECTION] Another application's drag
+
+// Another application drags [bytes] in [flavor] onto the screen at [point],
+// allowing [allowed] (a mask of drag operations); then moves it, takes it
+// away, or drops it where it is. The windows under it get the drag
+// callbacks; the dragboard holds the data meanwhile.
+[[nodiscard]] bool TsPlatformHeadlessInjectDragEnter(TsPoint p_point, uint32_t p_allowed, TsPlatformPasteboardFlavor p_flavor, const void *p_bytes, size_t p_length);
+void TsPlatformHeadlessInjectDragMove(TsPoint p_point);
+void TsPlatformHeadlessInjectDragLeave();
+void TsPlatformHeadlessInjectDragDrop();
+// What the last drop came to: the operation (none when refused) and
+// whether the window accepted it.
+void TsPlatformHeadlessGetDropResult(TsPlatformDragOperation &r_operation, bool &r_accepted);
+
 #endif

@@ -795,6 +795,48 @@ TEST_F(HeadlessTest, TheClipboardResolvesOfferedDataWhenAnotherApplicationPastes
     TsPlatformPasteboardRelease(t_clipboard);
 }
 
+TEST_F(HeadlessTest, ADragFromAnotherApplicationVisitsTheWindowsUnderIt)
+{
+    MakeWindow(1, TsRectangle{0, 0, 100, 100});
+    MakeWindow(2, TsRectangle{200, 0, 100, 100});
+    Settle();
+    g_platform_answers.drag_operation = kTsPlatformDragOperationCopy;
+    g_platform_answers.accept_drop = true;
+    ASSERT_TRUE(TsPlatformHeadlessInjectDragEnter(TsPoint{50, 50}, kTsPlatformDragOperationCopy | kTsPlatformDragOperationMove,
+                                                  kTsPlatformPasteboardFlavorUTF8, "dragged", 7));
+    TsPlatformHeadlessInjectDragMove(TsPoint{60, 50});
+    TsPlatformHeadlessInjectDragMove(TsPoint{250, 40});
+    TsPlatformHeadlessInjectDragDrop();
+    Pump();
+    EXPECT_EQ(g_platform_log, Lines({"DragEnter 1 1", "DragMove 1 50 50", "DragMove 1 60 50", "DragLeave 1", "DragEnter 2 1",
+                                     "DragMove 2 50 40", "DragDrop 2 \"dragged\""}));
+    TsPlatformDragOperation t_operation;
+    bool t_accepted;
+    TsPlatformHeadlessGetDropResult(t_operation, t_accepted);
+    EXPECT_EQ(t_operation, kTsPlatformDragOperationCopy);
+    EXPECT_TRUE(t_accepted);
+
+    // An operation the source does not allow is none: the drop is not
+    // offered, the window is left.
+    g_platform_log.clear();
+    g_platform_answers.drag_operation = kTsPlatformDragOperationLink;
+    ASSERT_TRUE(TsPlatformHeadlessInjectDragEnter(TsPoint{10, 10}, kTsPlatformDragOperationCopy, kTsPlatformPasteboardFlavorUTF8, "x", 1));
+    TsPlatformHeadlessInjectDragDrop();
+    Pump();
+    EXPECT_EQ(g_platform_log, Lines({"DragEnter 1 1", "DragMove 1 10 10", "DragLeave 1"}));
+    TsPlatformHeadlessGetDropResult(t_operation, t_accepted);
+    EXPECT_EQ(t_operation, kTsPlatformDragOperationNone);
+    EXPECT_FALSE(t_accepted);
+    // After the drag its board is empty.
+    TsPlatformPasteboardRef t_board = nullptr;
+    ASSERT_TRUE(TsPlatformGetDragboard(t_board));
+    TsPlatformPasteboardFlavor *t_flavors = nullptr;
+    uindex_t t_count = 0;
+    ASSERT_TRUE(TsPlatformPasteboardQuery(t_board, t_flavors, t_count));
+    EXPECT_EQ(t_count, 0u);
+    TsPlatformPasteboardRelease(t_board);
+}
+
 // [SECTION] Cursors and screens
 
 TEST_F(HeadlessTest, TheMouseWindowShowsItsCursor)

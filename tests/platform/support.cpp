@@ -148,6 +148,47 @@ void InsertText(TsPlatformWindowRef p_window, const unichar_t *p_chars, uindex_t
         p_replace.length, p_selection.offset, p_selection.length, int(p_mark));
 }
 
+void DragEnter(TsPlatformWindowRef p_window, TsPlatformPasteboardRef p_pasteboard, TsPlatformDragOperation &r_operation)
+{
+    TsPlatformPasteboardFlavor *t_flavors = nullptr;
+    uindex_t t_count = 0;
+    std::string t_list;
+    if (TsPlatformPasteboardQuery(p_pasteboard, t_flavors, t_count))
+        for (uindex_t i = 0; i < t_count; i++)
+            t_list += (i != 0 ? "," : "") + std::to_string(t_flavors[i]);
+    TsMemoryDeleteArray(t_flavors);
+    Log("DragEnter %d %s", Name(p_window), t_list.c_str());
+    r_operation = g_platform_answers.drag_operation;
+}
+
+void DragMove(TsPlatformWindowRef p_window, TsPoint p_location, TsPlatformDragOperation &r_operation)
+{
+    Log("DragMove %d %d %d", Name(p_window), p_location.x, p_location.y);
+    r_operation = g_platform_answers.drag_operation;
+}
+
+void DragLeave(TsPlatformWindowRef p_window) { Log("DragLeave %d", Name(p_window)); }
+
+void DragDrop(TsPlatformWindowRef p_window, bool &r_accepted)
+{
+    // The drop reads the dragged text from the dragboard.
+    std::string t_text;
+    TsPlatformPasteboardRef t_board = nullptr;
+    if (TsPlatformGetDragboard(t_board))
+    {
+        void *t_bytes = nullptr;
+        size_t t_length = 0;
+        if (TsPlatformPasteboardFetch(t_board, kTsPlatformPasteboardFlavorUTF8, t_bytes, t_length))
+        {
+            t_text.assign(static_cast<char *>(t_bytes), t_length);
+            TsMemoryDeallocate(t_bytes);
+        }
+        TsPlatformPasteboardRelease(t_board);
+    }
+    Log("DragDrop %d \"%s\"", Name(p_window), t_text.c_str());
+    r_accepted = g_platform_answers.accept_drop;
+}
+
 void Resolve(TsPlatformPasteboardRef p_pasteboard, TsPlatformPasteboardFlavor p_flavor, void *p_handle, void *&r_data, size_t &r_size)
 {
     Log("PasteboardResolve %u %p", p_flavor, p_handle);
@@ -202,6 +243,10 @@ void PlatformLogInstall()
     t_handlers.text_input_query_text_rect = QueryRect;
     t_handlers.text_input_insert_text = InsertText;
     t_handlers.pasteboard_resolve = Resolve;
+    t_handlers.drag_enter = DragEnter;
+    t_handlers.drag_move = DragMove;
+    t_handlers.drag_leave = DragLeave;
+    t_handlers.drag_drop = DragDrop;
     TsPlatformSetHandlers(&t_handlers);
 }
 

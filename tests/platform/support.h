@@ -30,6 +30,8 @@ struct PlatformTestAnswers
     bool release_on_close_request = false; // WindowCloseRequest releases the window
     uint32_t fill_colour = 0xffff0000;    // WindowRedraw fills the region with it
     bool fill_on_redraw = true;
+    TsPlatformDragOperation drag_operation = kTsPlatformDragOperationNone; // DragEnter and DragMove answer it
+    bool accept_drop = false;             // DragDrop answers it
     int max_width = 0;                    // WindowConstrain keeps widths to this (0: any)
     int startup_code = 0;
     const char *startup_error = nullptr;
