@@ -328,6 +328,19 @@ bool TsPlatformPopupsHandlePress(TsPoint p_point);
 // Resets the tracking state (no window, no buttons); for backend start-up.
 void TsPlatformMouseReset();
 
+// [SECTION] Application activation
+
+// The application is active while one of its windows has the focus. A
+// window taking it when none had it sends ApplicationResume at once; the
+// last one losing it sends ApplicationSuspend at the end of the current
+// dispatch, unless another of ours took the focus meanwhile (focus moving
+// between our windows is no deactivation).
+void TsPlatformApplicationNoteFocus(bool p_focused);
+// Sends the deferred ApplicationSuspend when it is still due; the wait
+// calls it after each dispatch.
+void TsPlatformApplicationCheckActive();
+bool TsPlatformApplicationIsActive();
+
 // [SECTION] Keys
 
 // The engine's key values for an X11 keysym [keyval] (both backends speak

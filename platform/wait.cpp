@@ -46,6 +46,10 @@ struct ModalSession
 };
 ModalSession *s_sessions = nullptr;
 uindex_t s_session_count = 0;
+
+// Starts active: the process was started to be used.
+bool s_active = true;
+bool s_check_active = false;
 }
 
 // [SECTION] Backend
@@ -60,6 +64,8 @@ bool TsPlatformSetBackend(const TsPlatformBackend *p_backend)
     }
     s_backend = nullptr;
     TsPlatformMouseReset();
+    s_active = true;
+    s_check_active = false;
     if (p_backend == nullptr)
         return true;
     if (!p_backend->initialize())
@@ -81,6 +87,51 @@ const char *TsPlatformGetBackendName()
 double TsPlatformGetTime()
 {
     return s_backend != nullptr ? s_backend->get_time() : 0.0;
+}
+
+// [SECTION] Application activation
+
+namespace
+{
+bool AnyWindowFocused()
+{
+    for (TsPlatformWindow *t_window = TsPlatformWindow::GetFirstInOrder(); t_window != nullptr;
+         t_window = t_window->GetNextInOrder())
+        if (t_window->IsFocused())
+            return true;
+    return false;
+}
+}
+
+void TsPlatformApplicationNoteFocus(bool p_focused)
+{
+    if (!p_focused)
+    {
+        s_check_active = true;
+        return;
+    }
+    if (!s_active)
+    {
+        s_active = true;
+        TsPlatformCallbackSendApplicationResume();
+    }
+}
+
+void TsPlatformApplicationCheckActive()
+{
+    if (!s_check_active)
+        return;
+    s_check_active = false;
+    if (s_active && !AnyWindowFocused())
+    {
+        s_active = false;
+        TsPlatformCallbackSendApplicationSuspend();
+    }
+}
+
+bool TsPlatformApplicationIsActive()
+{
+    return s_active;
 }
 
 // [SECTION] Wait
@@ -107,6 +158,7 @@ bool TsPlatformWaitForEvent(double p_duration, bool p_blocking)
     TsMemoryDeleteArray(t_callbacks);
 
     bool t_dispatched = s_backend->wait_for_event(p_duration < 0.0 ? 0.0 : p_duration, p_blocking);
+    TsPlatformApplicationCheckActive();
     // The event's grips end with its dispatch.
     TsPlatformDrainDeathGrips();
     return t_dispatched;

@@ -405,6 +405,9 @@ void TsPlatformWindow::HandleUniconify()
 void TsPlatformWindow::HandleFocus()
 {
     m_state |= kTsPlatformWindowStateFocused;
+    // The first of our windows to take the focus makes the application
+    // active.
+    TsPlatformApplicationNoteFocus(true);
     TsPlatformCallbackSendWindowFocus(this);
 }
 
@@ -412,6 +415,7 @@ void TsPlatformWindow::HandleUnfocus()
 {
     m_state &= ~kTsPlatformWindowStateFocused;
     TsPlatformCallbackSendWindowUnfocus(this);
+    TsPlatformApplicationNoteFocus(false);
 }
 
 void TsPlatformWindow::HandleKeyDown(uint32_t p_key_code, codepoint_t p_mapped, codepoint_t p_raw)

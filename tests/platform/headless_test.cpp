@@ -463,6 +463,22 @@ TEST_F(HeadlessTest, KeysReachTheFocusedWindowWithTheirCodes)
     }
 }
 
+TEST_F(HeadlessTest, TheApplicationIsActiveWhileOneOfItsWindowsHasTheFocus)
+{
+    TsPlatformWindowRef t_first = MakeWindow(1, TsRectangle{0, 0, 100, 100});
+    TsPlatformWindowRef t_second = MakeWindow(2, TsRectangle{200, 0, 100, 100});
+    Pump();
+    // Focus moving between our windows is no deactivation.
+    EXPECT_EQ(PlatformLogFilter("Application"), Lines());
+    TsPlatformHeadlessInjectFocus(nullptr);
+    Pump();
+    EXPECT_EQ(PlatformLogFilter("Application"), Lines({"ApplicationSuspend"}));
+    TsPlatformHeadlessInjectFocus(t_first);
+    TsPlatformHeadlessInjectFocus(t_second);
+    Pump();
+    EXPECT_EQ(PlatformLogFilter("Application"), Lines({"ApplicationSuspend", "ApplicationResume"}));
+}
+
 TEST_F(HeadlessTest, KeyStateAndClickPollsReadWhatWaits)
 {
     MakeWindow(1, TsRectangle{0, 0, 100, 100});

@@ -66,6 +66,9 @@ void CloseRequest(TsPlatformWindowRef p_window)
         TsPlatformReleaseWindow(p_window);
 }
 
+void Suspend() { Log("ApplicationSuspend"); }
+void Resume() { Log("ApplicationResume"); }
+
 void Close(TsPlatformWindowRef p_window) { Log("WindowClose %d", Name(p_window)); }
 void Cancel(TsPlatformWindowRef p_window) { Log("WindowCancel %d", Name(p_window)); }
 
@@ -217,6 +220,8 @@ void PlatformLogInstall()
     t_handlers.application_startup = Startup;
     t_handlers.application_run = Run;
     t_handlers.application_shutdown = Shutdown;
+    t_handlers.application_suspend = Suspend;
+    t_handlers.application_resume = Resume;
     t_handlers.window_close_request = CloseRequest;
     t_handlers.window_close = Close;
     t_handlers.window_cancel = Cancel;
