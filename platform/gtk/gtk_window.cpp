@@ -462,10 +462,27 @@ private:
         TsPlatformKeyMap(p_event->keyval, t_plain, TsGtkMapModifiers(p_event->state), r_code, r_mapped, r_raw);
     }
 
+    // The modifiers after [event]: its state is from before it, so a
+    // modifier key's own press or release is added.
+    static uint32_t ModifiersAfter(GdkEventKey *p_event, bool p_pressed)
+    {
+        uint32_t t_modifiers = TsGtkMapModifiers(p_event->state);
+        uint32_t t_bit = 0;
+        switch (p_event->keyval)
+        {
+        case GDK_KEY_Shift_L: case GDK_KEY_Shift_R: t_bit = kTsPlatformModifierShift; break;
+        case GDK_KEY_Control_L: case GDK_KEY_Control_R: t_bit = kTsPlatformModifierCommand; break;
+        case GDK_KEY_Alt_L: case GDK_KEY_Alt_R: t_bit = kTsPlatformModifierOption; break;
+        case GDK_KEY_Super_L: case GDK_KEY_Super_R: case GDK_KEY_Meta_L: case GDK_KEY_Meta_R: t_bit = kTsPlatformModifierControl; break;
+        default: break;
+        }
+        return p_pressed ? (t_modifiers | t_bit) : (t_modifiers & ~t_bit);
+    }
+
     static gboolean OnKeyPress(GtkWidget *, GdkEventKey *p_event, TsGtkWindow *p_self)
     {
         TsGtkNoteEventTime(p_event->time);
-        TsPlatformMouseHandleModifiersChanged(TsGtkMapModifiers(p_event->state));
+        TsPlatformMouseHandleModifiersChanged(ModifiersAfter(p_event, true));
         uint32_t t_code;
         codepoint_t t_mapped, t_raw;
         KeyValues(p_event, t_code, t_mapped, t_raw);
@@ -480,7 +497,7 @@ private:
     static gboolean OnKeyRelease(GtkWidget *, GdkEventKey *p_event, TsGtkWindow *p_self)
     {
         TsGtkNoteEventTime(p_event->time);
-        TsPlatformMouseHandleModifiersChanged(TsGtkMapModifiers(p_event->state));
+        TsPlatformMouseHandleModifiersChanged(ModifiersAfter(p_event, false));
         if (p_self->IsTextInputActive() && gtk_im_context_filter_keypress(p_self->m_im, p_event))
             return TRUE;
         uint32_t t_code;

@@ -15,6 +15,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <thread>
@@ -192,6 +193,14 @@ TEST_F(GtkTest, AClickAndTypedKeysReachTheCallbacks)
                      "KeyDown 1 0x43 0x43 0x43", "KeyDown 1 0xff0d 0xffffffff 0xffffffff",
                      "KeyDown 1 0xff51 0xffffffff 0xffffffff"}));
     EXPECT_EQ(PlatformLogFilter("RawKeyDown").size(), 6u);
+    // Shift held and let go shows in the modifiers as it happens: before
+    // its own key down, and before the next key.
+    EXPECT_EQ(PlatformLogFilter("ModifiersChanged"), Lines({"ModifiersChanged 1", "ModifiersChanged 0"}));
+    auto t_index = [](const std::string &p_line) {
+        return std::find(g_platform_log.begin(), g_platform_log.end(), p_line) - g_platform_log.begin();
+    };
+    EXPECT_LT(t_index("ModifiersChanged 1"), t_index("KeyDown 1 0xffe1 0xffffffff 0xffffffff"));
+    EXPECT_LT(t_index("ModifiersChanged 0"), t_index("KeyDown 1 0xff0d 0xffffffff 0xffffffff"));
 
     // With text input on, typed characters arrive through the input
     // method as inserted text, replacing the selection.
