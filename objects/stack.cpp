@@ -416,7 +416,11 @@ Exec_stat TsStack::handleowners(Handler_type p_type, TsNameRef p_name, TsParamet
 
 void TsStack::open()
 {
-    // (The window, its mode and geometry are the stack's window layer.)
+    openrect(m_rect, kTsStackModeDefault, nullptr, 0, 0);
+}
+
+void TsStack::openobject()
+{
     TsObject::open();
     // A stack opened again is no longer due for destruction, nor is the
     // main stack of a substack that opens (it would go with it).
