@@ -150,31 +150,33 @@ static TsDLlist *TsCardlistStep(TsDLlist *p_node, int32_t p_steps)
     return p_node;
 }
 
-TsCard *TsCardlist::getrel(int32_t p_steps) const
+// The entry [p_steps] from the head of the ring headed by [p_head]; a ring
+// of n entries comes round after n steps, so the walk takes at most n
+// steps whatever the count asked for.
+static TsDLlist *TsCardlistReach(TsDLlist *p_head, int32_t p_steps)
 {
-    if (m_cards == nullptr)
-        return nullptr;
-    // A ring of n entries comes round after n steps: the walk is bounded by
-    // the entries there are, whatever the count asked for.
     uint32_t t_size = 0;
-    TsDLlist *t_node = m_cards;
+    TsDLlist *t_node = p_head;
     do
     {
         t_size++;
         t_node = t_node->next();
-    } while (t_node != m_cards);
-    int32_t t_steps = int32_t(int64_t(p_steps) % int64_t(t_size));
-    return static_cast<TsCardnode *>(TsCardlistStep(m_cards, t_steps))->getcard();
+    } while (t_node != p_head);
+    return TsCardlistStep(p_head, int32_t(int64_t(p_steps) % int64_t(t_size)));
+}
+
+TsCard *TsCardlist::getrel(int32_t p_steps) const
+{
+    if (m_cards == nullptr)
+        return nullptr;
+    return static_cast<TsCardnode *>(TsCardlistReach(m_cards, p_steps))->getcard();
 }
 
 void TsCardlist::gorel(int32_t p_steps)
 {
     if (m_cards == nullptr)
         return;
-    TsCard *t_card = getrel(p_steps);
-    // The reached entry becomes the head.
-    while (head()->getcard() != t_card)
-        m_cards = p_steps < 0 ? m_cards->next() : m_cards->prev();
+    m_cards = TsCardlistReach(m_cards, p_steps);
     gohead();
 }
 

@@ -12,6 +12,7 @@
 #include <ctime>
 
 #include "objects/card.h"
+#include "objects/card_list.h"
 #include "objects/card_data.h"
 #include "objects/control.h"
 #include "objects/object_globals.h"
@@ -554,6 +555,8 @@ void TsStack::appendcard(TsCard *p_card)
 
 void TsStack::removecard(TsCard *p_card)
 {
+    // A card out of the stack is no place to go back or pop to.
+    TsCardlistForgetCard(p_card);
     if (m_curcard == p_card)
         m_curcard = p_card->next() != p_card ? p_card->next() : nullptr;
     uncacheobjectbyid(p_card);
