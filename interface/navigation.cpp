@@ -114,6 +114,7 @@ void TsInterfaceExecGo(TsExecContext &ctxt, TsCard *p_card, TsStringRef p_window
         t_mode = t_stack->userlevel() + 2;
 
     TsStack *t_window = nullptr;
+    int32_t t_old_width = 0, t_old_height = 0;
     if (p_window != nullptr || p_this_stack)
     {
         if (p_this_stack)
@@ -134,9 +135,12 @@ void TsInterfaceExecGo(TsExecContext &ctxt, TsCard *p_card, TsStringRef p_window
         }
         else
         {
-            // The stack takes the place of the window's stack: in its mode,
-            // the former stack's card closed with its messages first.
+            // The stack takes the place of the window's stack: in its mode
+            // and at its rectangle, the former stack's card closed with its
+            // messages first.
             t_mode = t_window->getmode();
+            t_old_width = t_stack->getrect().width;
+            t_old_height = t_stack->getrect().height;
             t_stack->close();
             TsCard *t_old = t_window->getcurcard();
             if (t_old != nullptr && (!t_old->closecontrols() || t_old->message(TsM_close_card) == ES_ERROR ||
@@ -146,6 +150,7 @@ void TsInterfaceExecGo(TsExecContext &ctxt, TsCard *p_card, TsStringRef p_window
                 ctxt.LegacyThrow(kTsExecErrorGoWindow);
                 return;
             }
+            t_stack->setrectangle(t_window->getrect());
         }
     }
     else if (p_mode != kTsStackModeDefault && p_mode >= kTsStackModeModeless)
@@ -156,7 +161,24 @@ void TsInterfaceExecGo(TsExecContext &ctxt, TsCard *p_card, TsStringRef p_window
     if (t_mode != kTsStackModeSheet && t_mode != kTsStackModeDrawer)
         t_parent = nullptr;
 
+    TsObjectHandle *t_handle = t_stack->gethandle();
     bool t_done = GoToCard(p_card, t_mode, t_parent, true);
+    if (t_window != nullptr && t_handle->Exists() && t_stack->getcurcard() != nullptr)
+    {
+        // The window's new stack hears its size against the one it had.
+        TsCard *t_current = t_stack->getcurcard();
+        TsAutoNumberRef t_sizes[4];
+        // (The card is the size of its stack.)
+        int32_t t_values[4] = {int32_t(t_stack->getrect().width), int32_t(t_stack->getrect().height), t_old_width,
+                               t_old_height};
+        bool t_made = true;
+        for (int i = 0; i < 4; i++)
+            t_made = t_made && TsNumberCreateWithInteger(t_values[i], t_sizes[i].Out());
+        if (t_made)
+            t_current->message_with_valueref_args(TsM_resize_stack, t_sizes[0].Get(), t_sizes[1].Get(),
+                                                  t_sizes[2].Get(), t_sizes[3].Get());
+    }
+    t_handle->Release();
     if (t_window != nullptr)
     {
         // The former stack of the window goes without a word.
