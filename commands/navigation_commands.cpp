@@ -201,20 +201,17 @@ public:
                 m_marked = true;
                 continue;
             case kTokenTypePreposition:
-            case kTokenTypeIn:
-                if (t_need_target && !(t_row->type == kTokenTypeIn && !t_read_something && t_ordinal != 0))
-                {
-                    if (t_ordinal == 0 || t_read_something)
-                        return Fail(sp, kTsParseErrorGoPreposition);
-                }
-                if (t_need_target && t_ordinal != 0 && !setordinalcard(t_ordinal))
-                    return kParseStatusError;
-                if (t_row->type == kTokenTypeIn)
-                    return parsein(sp);
+                if (t_need_target)
+                    return Fail(sp, kTsParseErrorGoPreposition);
                 if (t_row->code == kPrepositionTypeAs)
                     return parseas(sp);
                 sp.backup();
-                return finish(sp, false, 0);
+                return kParseStatusNormal;
+            case kTokenTypeIn:
+                // "go next in window ...": the remembered ordinal is the card.
+                if (t_need_target && t_ordinal != 0 && !setordinalcard(t_ordinal))
+                    return kParseStatusError;
+                return parsein(sp);
             default:
                 if (t_need_target && !t_read_something)
                 {
