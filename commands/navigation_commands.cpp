@@ -246,6 +246,7 @@ public:
         TsCard *t_card = nullptr;
         bool t_home = false;
         bool t_relative = false;
+        double t_amount = 1.0;
         if (m_stack == nullptr)
         {
             if (m_card == nullptr && m_background == nullptr)
@@ -351,8 +352,7 @@ public:
                 case kTsGoWordBack:
                 case kTsGoWordForward:
                     t_stack->clearbackground();
-                    m_amount = 1.0;
-                    if (m_count != nullptr && !ctxt.EvalExprAsDouble(m_count, kTsExecErrorGoCard, m_amount))
+                    if (m_count != nullptr && !ctxt.EvalExprAsDouble(m_count, kTsExecErrorGoCard, t_amount))
                         return;
                     t_relative = true;
                     break;
@@ -409,8 +409,8 @@ public:
             {
             case kTsGoWordStart: TsInterfaceExecGoCardEnd(ctxt, true); break;
             case kTsGoWordFinish: TsInterfaceExecGoCardEnd(ctxt, false); break;
-            case kTsGoWordBack: TsInterfaceExecGoCardRelative(ctxt, false, m_amount); break;
-            case kTsGoWordForward: TsInterfaceExecGoCardRelative(ctxt, true, m_amount); break;
+            case kTsGoWordBack: TsInterfaceExecGoCardRelative(ctxt, false, t_amount); break;
+            case kTsGoWordForward: TsInterfaceExecGoCardRelative(ctxt, true, t_amount); break;
             default: TsInterfaceExecGoRecentCard(ctxt); break;
             }
         }
@@ -620,7 +620,6 @@ private:
     TsCRef *m_card = nullptr;
     TsExpression *m_window = nullptr;
     TsExpression *m_count = nullptr; // back and forth: how many cards
-    double m_amount = 1.0;
     uint32_t m_mode = kTsStackModeDefault;
     bool m_marked = false;
     bool m_visible = true;
