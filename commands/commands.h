@@ -59,6 +59,9 @@ TsStatement *TsCommandsCreateAccept(uint16_t p_code);
 // show, hide, lock, unlock and visual (effect) by their command codes; null
 // for any other.
 TsStatement *TsCommandsCreateShowLock(uint16_t p_code);
+// go, push, pop, toplevel, modeless, palette, modal, sheet and drawer by
+// their command codes; null for any other.
+TsStatement *TsCommandsCreateNavigation(uint16_t p_code);
 
 // "combine" and "split": variable ("with" | "by" | "using") (element
 // delimiter ["and" key delimiter] | "row" | "column") ["as" "set"].
