@@ -22,18 +22,12 @@ TsVarref *TsExecContext::GetIt() const
 
 void TsExecContext::SetItToValue(TsValueRef p_value)
 {
+    // "it" may be a parameter bound to an element of the caller's variable:
+    // the reference writes through its place, a plain local with no
+    // container made.
     TsVarref *t_it = GetIt();
-    TsContainer *t_container = nullptr;
-    // "it" may be a parameter bound to an element of the caller's variable,
-    // so it is written through its container, not its variable.
-    if (t_it == nullptr || !t_it->evalcontainer(*this, t_container))
-    {
+    if (t_it == nullptr || !t_it->set(*this, p_value))
         m_stat = ES_ERROR;
-        return;
-    }
-    if (!t_container->set(*this, p_value))
-        m_stat = ES_ERROR;
-    delete t_container;
 }
 
 void TsExecContext::SetItToEmpty()

@@ -444,6 +444,7 @@ static const uint32_t kTsReadAheadBlock = 65536;
 TsReadAheadFileHandle::TsReadAheadFileHandle(TsSystemFileHandle *p_inner)
     : m_inner(p_inner), m_block(nullptr), m_start(0), m_end(0), m_exhausted(false)
 {
+    m_ahead = this;
 }
 
 TsReadAheadFileHandle::~TsReadAheadFileHandle()

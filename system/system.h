@@ -63,6 +63,7 @@ typedef __TsSysModule *TsSysModuleHandle;
 // [SECTION] File handles
 
 class TsMemoryFileHandle;
+class TsReadAheadFileHandle;
 
 // All reading and writing of files, pipes and memory goes through one of
 // these. Close deletes the handle: the caller must not touch it afterwards.
@@ -73,6 +74,9 @@ public:
     // handle), so that record readers can take its bytes without a call
     // through the table for each field; null for every other handle.
     TsMemoryFileHandle *GetMemoryHandle() const { return m_memory; }
+    // The handle itself when it is a read-ahead, so that a read can take
+    // bytes from its block without asking the handle's type; null otherwise.
+    TsReadAheadFileHandle *GetReadAheadHandle() const { return m_ahead; }
 
     // Closes the underlying object and deletes the handle.
     virtual void Close() = 0;
@@ -99,7 +103,8 @@ public:
     virtual ~TsSystemFileHandle() = default;
 
 protected:
-    TsMemoryFileHandle *m_memory = nullptr; // set by the memory handle's constructors
+    TsMemoryFileHandle *m_memory = nullptr;   // set by the memory handle's constructors
+    TsReadAheadFileHandle *m_ahead = nullptr; // set by the read-ahead handle's constructor
 };
 
 // Over a stdio stream: files, pipes and serial ports.
