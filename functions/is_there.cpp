@@ -321,6 +321,14 @@ void TsIs::eval_ctxt(TsExecContext &ctxt, TsExecValue &r_value)
             TsValueRef t_right_peek = t_left_peek != nullptr ? peekoperand(ctxt, m_right, m_fixed_right) : nullptr;
             if (t_right_peek != nullptr && !ctxt.HasError() && TsScriptStackHasRoom())
             {
+                // A text against the empty text: equal exactly when it is
+                // empty too, as the Logic module answers.
+                if (TsValueGetTypeCode(t_left_peek) == kTsValueTypeCodeString &&
+                    TsValueGetTypeCode(t_right_peek) == kTsValueTypeCodeString && TsStringIsEmpty(static_cast<TsStringRef>(t_right_peek)))
+                {
+                    t_result = TsStringIsEmpty(static_cast<TsStringRef>(t_left_peek)) == (m_form == kTsIsFormIs);
+                    break;
+                }
                 if (m_form == kTsIsFormIs)
                     TsLogicEvalIsEqualTo(ctxt, t_left_peek, t_right_peek, t_result);
                 else

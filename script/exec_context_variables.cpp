@@ -22,10 +22,18 @@ TsVarref *TsExecContext::GetIt() const
 
 void TsExecContext::SetItToValue(TsValueRef p_value)
 {
-    // "it" may be a parameter bound to an element of the caller's variable:
-    // the reference writes through its place, a plain local with no
-    // container made.
+    // "it" is mostly the handler's plain local: its variable takes the value
+    // as a replacing put stores it. It may also be a parameter bound to an
+    // element of the caller's variable: the reference then writes through
+    // its place.
     TsVarref *t_it = GetIt();
+    TsVariable *t_variable = t_it != nullptr ? t_it->plainvar(*this) : nullptr;
+    if (t_variable != nullptr)
+    {
+        if (!t_variable->setvalueref(p_value) || !t_variable->synchronize(*this, true))
+            m_stat = ES_ERROR;
+        return;
+    }
     if (t_it == nullptr || !t_it->set(*this, p_value))
         m_stat = ES_ERROR;
 }

@@ -226,9 +226,9 @@ public:
         if (m_end - m_start < p_length)
             return false;
         if (p_length == 1)
-            *static_cast<uint8_t *>(p_buffer) = m_block[m_start];
+            *static_cast<uint8_t *>(p_buffer) = m_data[m_start];
         else
-            memcpy(p_buffer, m_block + m_start, p_length);
+            memcpy(p_buffer, m_data + m_start, p_length);
         m_start += p_length;
         return true;
     }
@@ -238,7 +238,7 @@ public:
     const uint8_t *PeekReadAhead(uint32_t &r_count) const
     {
         r_count = m_end - m_start;
-        return m_block + m_start;
+        return m_data + m_start;
     }
     // Takes [p_count] bytes of those PeekReadAhead gave.
     void SkipReadAhead(uint32_t p_count) { m_start += p_count; }
@@ -261,6 +261,7 @@ private:
 
     TsSystemFileHandle *m_inner; // owned
     uint8_t *m_block;            // owned, allocated on the first read
+    const uint8_t *m_data;       // the block read ahead: m_block, or a memory handle's own bytes read in place
     uint32_t m_start, m_end;     // the unread bytes of the block
     bool m_exhausted;            // the last read was cut short by the end of the data
 };
