@@ -79,6 +79,17 @@ void TsNetworkEvalUrlStatus(TsExecContext &ctxt, TsStringRef p_url, TsStringRef 
 // "deleteURL"; text that is no URL gives "invalid URL: <text>".
 void TsNetworkExecDeleteUrl(TsExecContext &ctxt, TsStringRef p_url);
 
+// "loadURL" with [p_url] and [p_message] (empty for none) to the running
+// object, then "unloadURL" with [p_url]: a library's handler serves them;
+// when none takes them the system's hooks run, which do nothing on the
+// desktop. An error in the handler is the statement's error.
+void TsNetworkExecLoadUrl(TsExecContext &ctxt, TsStringRef p_url, TsNameRef p_message);
+void TsNetworkExecUnloadUrl(TsExecContext &ctxt, TsStringRef p_url);
+// "postURL" with [p_data] and [p_url] to the running object (the system's
+// hook when no handler takes it), then "it" becomes the URL result; text
+// that is no URL gives the result "invalid URL: <text>".
+void TsNetworkExecPostToUrl(TsExecContext &ctxt, TsDataRef p_data, TsStringRef p_url);
+
 class TsVarref;
 // "return value with [url] result": the result becomes [p_value] and the URL
 // result (the urlResponse) [p_url_result], or the value of [p_variable]
