@@ -120,6 +120,12 @@ public:
     std::string endhost;
     TsSslSession *ssl = nullptr;
     short ssl_want = 0;
+    // The peer ended its stream while writes were queued: nothing more is
+    // read, and the descriptor stays open until they are sent.
+    bool peer_ended = false;
+
+    // Whether the stream from the peer has ended.
+    bool ended() const { return fd < 0 || peer_ended; }
 
     size_t buffered() const { return buffer.size() - head; }
     const char *bytes() const { return buffer.data() + head; }
@@ -300,12 +306,12 @@ static void SocketFailErrno(TsSocket *p_socket, const char *p_format, int p_errn
 static bool SocketReadDone(TsSocket *p_socket, SocketRead *p_read, size_t &r_size, bool &r_eof)
 {
     size_t t_buffered = p_socket->buffered();
-    bool t_ended = p_socket->fd < 0 && !p_socket->has_error;
+    bool t_ended = p_socket->ended() && !p_socket->has_error;
     r_eof = false;
     if (p_read->has_until && p_read->until.empty())
     {
         r_size = t_buffered;
-        r_eof = p_socket->fd < 0;
+        r_eof = p_socket->ended();
         return true;
     }
     if (p_read->has_until && p_read->until[0] == '\x04')
@@ -347,7 +353,7 @@ static bool SocketReadDone(TsSocket *p_socket, SocketRead *p_read, size_t &r_siz
         if (t_buffered == 0)
             return false;
         r_size = t_buffered;
-        r_eof = p_socket->fd < 0;
+        r_eof = p_socket->ended();
         return true;
     }
     if (!t_ended)
@@ -398,7 +404,7 @@ static void SocketProcessReadQueue(TsSocket *p_socket)
         if (t_eof && p_socket->buffered() == 0)
             break;
     }
-    if (p_socket->buffered() == 0 && p_socket->fd < 0 && !p_socket->has_error)
+    if (p_socket->buffered() == 0 && p_socket->ended() && !p_socket->has_error)
         SocketPostClosed(p_socket);
     SocketCheckLimit(p_socket);
 }
@@ -524,6 +530,21 @@ static void SocketReadDatagrams(TsSocket *p_socket)
 
 static void SocketSslStep(TsSocket *p_socket);
 
+// The peer ended its stream. Writes already queued are still sent (the
+// peer may be waiting for them with only its own side closed); the
+// descriptor closes once they are out, or at once when there are none.
+static void SocketPeerEnded(TsSocket *p_socket)
+{
+    if (p_socket->writes.empty() || p_socket->secure)
+    {
+        SocketDoClose(p_socket);
+        return;
+    }
+    p_socket->peer_ended = true;
+    if (!p_socket->waiting && !p_socket->closing && p_socket->buffered() == 0)
+        SocketPostClosed(p_socket);
+}
+
 // Reads what the session has decrypted, a few records a turn; bytes left
 // inside the session are read on the next turn of the poll.
 static void SocketReadSecure(TsSocket *p_socket)
@@ -611,7 +632,7 @@ static void SocketReadSome(TsSocket *p_socket)
         if (t_count < 0 && p_socket->readadded)
             break;
         if (t_count == 0)
-            SocketDoClose(p_socket);
+            SocketPeerEnded(p_socket);
         else
             SocketFailErrno(p_socket, "Error %d reading socket", t_errno);
         break;
@@ -769,7 +790,7 @@ static void SocketWriteSome(TsSocket *p_socket)
         delete t_write;
     }
     // A socket the script closed goes silently once its writes are out.
-    if (p_socket->closing && p_socket->writes.empty() && p_socket->fd >= 0)
+    if ((p_socket->closing || p_socket->peer_ended) && p_socket->writes.empty() && p_socket->fd >= 0)
         p_socket->closefd();
 }
 
@@ -785,8 +806,8 @@ static short SocketEvents(const TsSocket *p_socket)
     if (p_socket->connected && p_socket->secure && !p_socket->accepting && !p_socket->established())
         return p_socket->ssl_want != 0 ? p_socket->ssl_want : short(POLLIN);
     short t_events = p_socket->ssl_want;
-    if (p_socket->accepting ||
-        (p_socket->connected && !p_socket->closing && !p_socket->shared && p_socket->buffered() < kTsSocketBufferLimit))
+    if (p_socket->accepting || (p_socket->connected && !p_socket->closing && !p_socket->shared && !p_socket->peer_ended &&
+                                p_socket->buffered() < kTsSocketBufferLimit))
         t_events |= POLLIN;
     if (!p_socket->connected || !p_socket->writes.empty())
         t_events |= POLLOUT;
@@ -864,7 +885,7 @@ static bool SocketsPollHandle(const struct pollfd *p_fds, size_t p_count)
         if (t_socket->secure && t_socket->ssl_want == POLLOUT && (t_revents & POLLOUT) != 0)
             t_revents |= POLLIN;
         // An error or a hang-up shows in what the read finds.
-        if ((t_revents & (POLLIN | POLLERR | POLLHUP)) != 0 && !t_socket->shared)
+        if ((t_revents & (POLLIN | POLLERR | POLLHUP)) != 0 && !t_socket->shared && !t_socket->peer_ended)
             SocketReadSome(t_socket);
         if ((t_revents & (POLLOUT | POLLERR | POLLHUP)) != 0 && t_socket->fd >= 0 && !t_socket->writes.empty())
             SocketWriteSome(t_socket);
@@ -917,6 +938,19 @@ static double SocketsClean(double p_now)
             t_check(t_socket->reads.front()->deadline);
         if (!t_socket->writes.empty())
             t_check(t_socket->writes.front()->deadline);
+        // A socket the script closed has nobody left to tell: writes its
+        // peer stopped taking are given up and the descriptor closes.
+        if (t_late && t_socket->closing)
+        {
+            for (SocketWrite *t_write : t_socket->writes)
+                delete t_write;
+            t_socket->writes.clear();
+            t_socket->closefd();
+            // The wait this runs in ends, so that the loop sees the socket
+            // leave the table.
+            TsNotifyPing(false);
+            continue;
+        }
         if (t_late)
             SocketPostName(t_socket, t_socket->object, TsNAME("socketTimeout"));
     }
@@ -1441,7 +1475,7 @@ void TsSocketRead(TsExecContext &ctxt, TsSocket *p_socket, uint32_t p_count, boo
             t_error = p_socket->error;
             break;
         }
-        if (p_socket->fd < 0)
+        if (p_socket->ended())
         {
             t_failure = "eof";
             break;
@@ -1498,6 +1532,12 @@ void TsSocketWrite(TsExecContext &ctxt, TsSocket *p_socket, const char_t *p_data
             if (t_handle != nullptr)
                 t_handle->Release();
         }
+        return;
+    }
+    // Bytes for a stream that has closed would never go anywhere.
+    if (p_socket->fd < 0)
+    {
+        ctxt.SetTheResultToStaticCString("socket closed");
         return;
     }
     SocketWrite *t_write = new (std::nothrow) SocketWrite;
