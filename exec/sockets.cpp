@@ -1,5 +1,6 @@
 // The socket layer of exec/sockets.h: the table, the poll source the event
-// wait drives, the worker-thread resolver, the read and write queues and the
+// wait drives, the SSL handshakes and transfer over network/ssl.h, the
+// worker-thread resolver, the read rule, the read and write queues and the
 // housekeeping of closed and silent sockets.
 
 #include "exec/sockets.h"
@@ -46,13 +47,8 @@ enum SocketResolve
     kResolveFailed = 4,
 };
 
-struct SocketRead
+struct SocketRead : TsSocketReadRequest
 {
-    uint32_t size = 0;
-    bool has_until = false;
-    std::string until;
-    // How far the buffer was searched for the delimiter without finding it.
-    size_t searched = 0;
     double deadline = 0.0;
     TsObjectHandle *object = nullptr;
     TsNameRef message = nullptr;
@@ -301,76 +297,83 @@ static void SocketFailErrno(TsSocket *p_socket, const char *p_format, int p_errn
 
 // [SECTION] Reads
 
-// Whether the head read is satisfied: [r_size] the bytes it takes and
-// [r_eof] whether the stream ended with them.
-static bool SocketReadDone(TsSocket *p_socket, SocketRead *p_read, size_t &r_size, bool &r_eof)
+bool TsSocketReadIsDone(TsSocketReadRequest &x_read, const char *p_bytes, size_t p_count, bool p_ended, bool p_failed,
+                        size_t &r_size, bool &r_eof)
 {
-    size_t t_buffered = p_socket->buffered();
-    bool t_ended = p_socket->ended() && !p_socket->has_error;
+    bool t_ended = p_ended && !p_failed;
     r_eof = false;
-    if (p_read->has_until && p_read->until.empty())
+    if (x_read.has_until && x_read.until.empty())
     {
-        r_size = t_buffered;
-        r_eof = p_socket->ended();
+        r_size = p_count;
+        r_eof = p_ended;
         return true;
     }
-    if (p_read->has_until && p_read->until[0] == '\x04')
+    if (x_read.has_until && x_read.until[0] == '\x04')
     {
         if (!t_ended)
             return false;
-        r_size = t_buffered;
+        r_size = p_count;
         r_eof = true;
         return true;
     }
-    if (p_read->has_until)
+    if (x_read.has_until)
     {
-        size_t t_length = p_read->until.size();
+        size_t t_length = x_read.until.size();
         // Only the bytes not searched yet, and the delimiter's length less
         // one before them, can hold a new occurrence.
-        size_t t_from = p_read->searched >= t_length ? p_read->searched - (t_length - 1) : 0;
-        if (t_buffered >= t_length && t_from <= t_buffered - t_length)
+        size_t t_from = x_read.searched >= t_length ? x_read.searched - (t_length - 1) : 0;
+        if (p_count >= t_length && t_from <= p_count - t_length)
         {
-            const void *t_found = memmem(p_socket->bytes() + t_from, t_buffered - t_from, p_read->until.data(), t_length);
+            const void *t_found = memmem(p_bytes + t_from, p_count - t_from, x_read.until.data(), t_length);
             if (t_found != nullptr)
             {
-                r_size = size_t(static_cast<const char *>(t_found) - p_socket->bytes()) + t_length;
+                r_size = size_t(static_cast<const char *>(t_found) - p_bytes) + t_length;
                 return true;
             }
         }
-        p_read->searched = t_buffered;
+        x_read.searched = p_count;
     }
-    else if (p_read->size != 0)
+    else if (x_read.size != 0)
     {
-        if (t_buffered >= p_read->size)
+        if (p_count >= x_read.size)
         {
-            r_size = p_read->size;
+            r_size = x_read.size;
             return true;
         }
     }
     else
     {
         // A count of 0 takes what is there, at least one byte.
-        if (t_buffered == 0)
+        if (p_count == 0)
             return false;
-        r_size = t_buffered;
-        r_eof = p_socket->ended();
+        r_size = p_count;
+        r_eof = p_ended;
         return true;
     }
     if (!t_ended)
         return false;
-    r_size = t_buffered;
+    r_size = p_count;
     r_eof = true;
     return true;
 }
 
-// The bytes a satisfied read hands out: a last chunk of a line read that ends
-// in a carriage return loses it ([p_least] the shortest chunk that may).
-static size_t SocketHandedOut(const TsSocket *p_socket, const SocketRead *p_read, size_t p_size, size_t p_least)
+size_t TsSocketReadHandedOut(const TsSocketReadRequest &p_read, const char *p_bytes, size_t p_size, size_t p_least)
 {
-    if (p_read->has_until && p_read->until == "\n" && p_size >= p_least && p_size > 0 &&
-        p_socket->bytes()[p_size - 1] == '\r')
+    if (p_read.has_until && p_read.until == "\n" && p_size >= p_least && p_size > 0 && p_bytes[p_size - 1] == '\r')
         return p_size - 1;
     return p_size;
+}
+
+// Whether the head read is satisfied by the socket's buffer.
+static bool SocketReadDone(TsSocket *p_socket, SocketRead *p_read, size_t &r_size, bool &r_eof)
+{
+    return TsSocketReadIsDone(*p_read, p_socket->bytes(), p_socket->buffered(), p_socket->ended(), p_socket->has_error,
+                              r_size, r_eof);
+}
+
+static size_t SocketHandedOut(const TsSocket *p_socket, const SocketRead *p_read, size_t p_size, size_t p_least)
+{
+    return TsSocketReadHandedOut(*p_read, p_socket->bytes(), p_size, p_least);
 }
 
 static void SocketCheckLimit(TsSocket *p_socket)

@@ -66,6 +66,31 @@ void TsSocketRead(TsExecContext &ctxt, TsSocket *p_socket, uint32_t p_count, boo
 void TsSocketWrite(TsExecContext &ctxt, TsSocket *p_socket, const char_t *p_data, size_t p_length, TsObject *p_object,
                    TsNameRef p_message);
 
+// [SECTION] The read rule
+// When a queued read is satisfied by the bytes a socket holds: a count, a
+// delimiter, or the end of the stream.
+
+struct TsSocketReadRequest
+{
+    uint32_t size = 0;      // the bytes asked for; 0 takes what is there (at least one)
+    bool has_until = false; // read up to and including [until]
+    std::string until;      // native bytes; empty takes what is there, a first byte 4 waits for the end
+    size_t searched = 0;    // bytes already searched for [until] without finding it
+};
+
+// Whether [x_read] is satisfied by the [p_count] bytes at [p_bytes]:
+// [r_size] the bytes it takes from their front, [r_eof] whether the stream
+// ended with them. [p_ended]: nothing more will come; [p_failed]: it ended
+// by an error (a read then waits for nothing it cannot find). A delimiter
+// search resumes where the last one stopped, as long as the bytes before
+// that point are unchanged.
+bool TsSocketReadIsDone(TsSocketReadRequest &x_read, const char *p_bytes, size_t p_count, bool p_ended, bool p_failed,
+                        size_t &r_size, bool &r_eof);
+// How many of the [p_size] bytes a satisfied read takes are handed out: a
+// line read's chunk of at least [p_least] bytes that ends in a carriage
+// return (only the last one at the end of a stream can) loses it.
+size_t TsSocketReadHandedOut(const TsSocketReadRequest &p_read, const char *p_bytes, size_t p_size, size_t p_least);
+
 // [SECTION] Host names and addresses
 // Texts are native bytes. Lookups run on a worker thread; the blocking ones
 // keep the loop turning meanwhile.

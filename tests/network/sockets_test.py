@@ -311,6 +311,21 @@ on startUp
 end startUp
 ''', 'late line\ntrue\n'),
 
+    ('a blocking read sends no script messages while it waits', r'''
+on startUp
+  put "127.0.0.1:PORT_LATE" into tSocket
+  open socket tSocket
+  send "meanwhile" to me in 10 milliseconds
+  write "hello" & return to socket tSocket
+  read from socket tSocket until return
+  put "read" && it
+  close socket tSocket
+end startUp
+on meanwhile
+  put "meanwhile"
+end meanwhile
+''', 'read late line\nmeanwhile\n'),
+
     ('a peer that sends without end is cut off at the buffer limit', r'''
 on startUp
   open socket "127.0.0.1:PORT_FLOOD"
