@@ -373,6 +373,12 @@ void TsSslSessionDestroy(TsSslSession *p_session)
 {
     if (p_session == nullptr)
         return;
+    // After the library was let go only the record is left to free.
+    if (Ssl().SSL_free == nullptr)
+    {
+        delete p_session;
+        return;
+    }
     if (p_session->connection != nullptr)
     {
         if (p_session->established)

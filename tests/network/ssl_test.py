@@ -6,13 +6,15 @@
 A certificate authority made here with the openssl tool signs three server
 certificates: one naming localhost and 127.0.0.1, one naming only
 other.example in its subjectAltName (localhost only in its subject), one
-with no subjectAltName and localhost as its subject's common name (COMMON). Python TLS servers present them: a line echo (GOOD), the
-same with the other name (WRONG), a server that sends a 4 MB block and ends
-the session (BIG) and a plain line server that switches to TLS when asked
-(STARTTLS). Verification must pass with the authority in sslCertificates
-(as a file or a folder), fail against the system's store with the report
-openssl's own verify gives, fail on a host name mismatch, and be skipped
-only when the script says so. A Python TLS client tries the engine's secure
+with no subjectAltName and localhost as its subject's common name. Python
+TLS servers present them: a line echo that answers "big" with a 4 MB block
+and ends the session (GOOD), the same with the other names (WRONG,
+COMMON), one that cuts the stream without ending the session (CUT) and a
+plain line server that switches to TLS when asked (STARTTLS).
+Verification must pass with the authority in sslCertificates (as a file
+or a folder), fail against the system's store with the report openssl's
+own verify gives, fail on a host name mismatch, and be skipped only when
+the script says so. A Python TLS client tries the engine's secure
 listener, which has no certificate of its own to present. Each case runs
 the engine once without a user interface; PORT_<server>, CA_FILE, CA_DIR
 and WORK stand for what they name.
@@ -109,7 +111,17 @@ def serve_lines(conn):
         pass
 
 
-def tls_server(name, plain_first):
+def serve_cut(conn):
+    # Sends part of a line, then drops the connection without ending the
+    # session: what came may have been cut short on the way.
+    try:
+        conn.sendall(b'partial')
+        time.sleep(0.2)
+    except (OSError, ssl.SSLError):
+        pass
+
+
+def tls_server(name, plain_first, serve=serve_lines):
     context = server_context(name)
     listener = socket.socket()
     listener.bind(('127.0.0.1', 0))
@@ -129,7 +141,7 @@ def tls_server(name, plain_first):
         except (OSError, ssl.SSLError):
             raw.close()
             return
-        serve_lines(conn)
+        serve(conn)
         conn.close()
 
     def accept():
@@ -145,6 +157,7 @@ def start_servers():
     PORTS['GOOD'] = tls_server('good', False)
     PORTS['WRONG'] = tls_server('wrong', False)
     PORTS['COMMON'] = tls_server('common', False)
+    PORTS['CUT'] = tls_server('good', False, serve_cut)
     PORTS['STARTTLS'] = tls_server('good', True)
 
 
@@ -270,6 +283,14 @@ end startUp
 ''', 'mismatch:application verification failure\nnamed\n|\nunchecked\n|\ncommon\n|\n'
     'address:application verification failure\n'),
 
+    ('a stream cut without the end of the session is an error', r'''
+on startUp
+  open secure socket "localhost:PORT_CUT" without verification
+  read from socket "localhost:PORT_CUT" until return
+  put "[" & it & "]" && (the result is not empty) && (the result is not "eof")
+end startUp
+''', '[] true true\n'),
+
     ('a plain socket switched to SSL', r'''
 on startUp
   set the sslCertificates to "CA_FILE"
@@ -292,6 +313,8 @@ end startUp
 on startUp
   accept secure connections on port LISTEN_PORT with message "newClient"
   put "accept:" & the result
+  secure socket "LISTEN_PORT"
+  put "listener:" & the result
 end startUp
 on newClient pSocket, pListener
   put "client" && pListener
@@ -301,7 +324,7 @@ on socketError pSocket, pError
   close socket pSocket
   close socket "LISTEN_PORT"
 end socketError
-''', 'accept:\nclient LISTEN_PORT\nerror true true\n'),
+''', 'accept:\nlistener:not supported\nclient LISTEN_PORT\nerror true true\n'),
 ]
 
 
