@@ -107,7 +107,7 @@ async def half(reader, writer):
     writer.write(b'hi\n')
     await writer.drain()
     writer.write_eof()
-    await asyncio.sleep(0.5)
+    await asyncio.sleep(1.5)
     got = await reader.read()
     RECEIVED['HALF'] = hashlib.sha256(got).hexdigest()
     writer.close()
@@ -129,7 +129,8 @@ def start_peers():
 
     async def main():
         for name, handler in PEERS.items():
-            server = await asyncio.start_server(handler, '127.0.0.1', 0)
+            # Room for the many-socket case's connections arriving at once.
+            server = await asyncio.start_server(handler, '127.0.0.1', 0, backlog=2048)
             PORTS[name] = server.sockets[0].getsockname()[1]
         ready.set()
         await asyncio.Event().wait()
@@ -374,7 +375,7 @@ on startUp
   open socket "127.0.0.1:PORT_CLOSER" with message "connected"
 end startUp
 on connected pSocket
-  wait 300 milliseconds
+  wait 1 second
   write "x" to socket pSocket with message "sent"
   put "write:" & the result
   read from socket pSocket for 3
