@@ -53,6 +53,10 @@ TsStatement *TsCommandsCreateAccept(uint16_t p_code);
 // show, hide, lock, unlock and visual (effect) by their command codes; null
 // for any other.
 TsStatement *TsCommandsCreateShowLock(uint16_t p_code);
+// save and revert by their command codes; null for any other.
+TsStatement *TsCommandsCreateStackFiles(uint16_t p_code);
+// answer and ask by their command codes; null for any other.
+TsStatement *TsCommandsCreateDialog(uint16_t p_code);
 
 // "combine" and "split": variable ("with" | "by" | "using") (element
 // delimiter ["and" key delimiter] | "row" | "column") ["as" "set"].

@@ -935,4 +935,24 @@ constexpr Exec_errors kTsExecErrorStopEditingKind = 576;         // stop editing
 constexpr Exec_errors kTsExecErrorStartSession = 749;            // start session, stop session
 constexpr Exec_errors kTsExecErrorStartFontPath = 809;           // start or stop using font: the path
 
+// [SECTION] Save, revert, answer and ask commands
+
+constexpr Parse_errors kTsParseErrorAnswerPage = 11;              // answer: "page" without "setup"
+constexpr Parse_errors kTsParseErrorAnswerOperand = 12;           // answer: an operand does not parse, a bad word after "with", or "as" without "sheet"
+constexpr Parse_errors kTsParseErrorAnswerTitle = 13;             // answer, ask: the title does not parse
+constexpr Parse_errors kTsParseErrorAskPrompt = 19;               // ask: the prompt does not parse
+constexpr Parse_errors kTsParseErrorAskOperand = 20;              // ask: the default answer or a file operand does not parse
+constexpr Parse_errors kTsParseErrorSaveStack = 355;              // save: the stack does not parse
+constexpr Parse_errors kTsParseErrorSaveFile = 356;               // save: the file after "as" does not parse
+
+constexpr Exec_errors kTsExecErrorDialogPath = 1;                // answer, ask: the initial file or folder cannot be resolved
+constexpr Exec_errors kTsExecErrorAnswerFileOperand = 20;        // answer, ask file and folder: an operand does not evaluate, or the initial colour is no colour
+constexpr Exec_errors kTsExecErrorAnswerPrompt = 21;             // answer: the prompt or a button does not evaluate
+constexpr Exec_errors kTsExecErrorAnswerTitle = 22;              // answer, ask: the title does not evaluate
+constexpr Exec_errors kTsExecErrorAskOperand = 29;               // ask: the prompt or the default answer does not evaluate
+constexpr Exec_errors kTsExecErrorRevertHome = 512;              // revert: the top stack is the home stack
+constexpr Exec_errors kTsExecErrorSaveFile = 517;                // save: the file does not evaluate
+constexpr Exec_errors kTsExecErrorSaveObject = 519;              // save: no such object
+constexpr Exec_errors kTsExecErrorSaveNotStack = 520;            // save: the object is not a stack
+
 #endif
