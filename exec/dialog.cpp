@@ -105,8 +105,9 @@ bool DialogRunModal(TsStack *p_stack, TsStack *p_parent)
     {
         const TsRectangle &t_over = p_parent->getrect();
         TsRectangle t_rect = p_stack->getrect();
-        t_rect.x = int16_t(t_over.x + (t_over.width - t_rect.width) / 2);
-        t_rect.y = int16_t(t_over.y + (t_over.height - t_rect.height) / 2);
+        // Signed, so that a dialog larger than its parent overhangs it evenly.
+        t_rect.x = int16_t(int32_t(t_over.x) + (int32_t(t_over.width) - int32_t(t_rect.width)) / 2);
+        t_rect.y = int16_t(int32_t(t_over.y) + (int32_t(t_over.height) - int32_t(t_rect.height)) / 2);
         p_stack->setrect(t_rect);
     }
     TsObjectHandle *t_handle = p_stack->gethandle();
