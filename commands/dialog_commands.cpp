@@ -197,8 +197,8 @@ bool EvalStrings(TsExecContext &ctxt, const TsDialogList<TsExpression *> &p_exps
     return true;
 }
 
-// An initial file or folder made absolute; kTsExecErrorDialogPath when it
-// cannot be. An absent one stays absent.
+// An initial file or folder made absolute; kTsExecErrorFilterPiece (the
+// number filter shares) when it cannot be. An absent one stays absent.
 bool ResolveInitial(TsExecContext &ctxt, TsAutoStringRef &x_path)
 {
     if (x_path.Get() == nullptr)
@@ -206,7 +206,7 @@ bool ResolveInitial(TsExecContext &ctxt, TsAutoStringRef &x_path)
     TsAutoStringRef t_resolved;
     if (!TsS_resolvepath(x_path, t_resolved.Out()))
     {
-        ctxt.LegacyThrow(kTsExecErrorDialogPath);
+        ctxt.LegacyThrow(kTsExecErrorFilterPiece);
         return false;
     }
     x_path.Reset(t_resolved.Take());

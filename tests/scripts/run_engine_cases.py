@@ -22,7 +22,8 @@ time in the same folder, with the stack file FILE the first run wrote (it
 must be one, by make_capsule's reader) as its project: the expected output
 is both runs' in turn, and both must end with the exit status. Each case becomes a stack file (MAKE_STACK), a capsule beside a
 link to the engine, and one run of the engine without a user interface, with
-a time limit, under the C locale (text on the standard streams is native).
+a time limit, under the C locale (text on the standard streams is native) and
+universal time (local dates and times are universal ones).
 """
 import concurrent.futures
 import os
@@ -138,7 +139,7 @@ def run_case(index, case):
                 out_file.write(make_capsule.pack(make_capsule.plain_project(data)))
         try:
             done = subprocess.run([engine, '-ui'], capture_output=True, timeout=TIME_LIMIT, cwd=folder,
-                                  env=dict(os.environ, LC_ALL='C'))
+                                  env=dict(os.environ, LC_ALL='C', TZ='UTC'))
         except subprocess.TimeoutExpired:
             return '%s: did not end within %d seconds' % (title, TIME_LIMIT)
         out += done.stdout.decode('utf-8', 'replace')
