@@ -63,6 +63,9 @@ TsStatement *TsCommandsCreateShowLock(uint16_t p_code);
 TsStatement *TsCommandsCreateStackFiles(uint16_t p_code);
 // answer and ask by their command codes; null for any other.
 TsStatement *TsCommandsCreateDialog(uint16_t p_code);
+// go, push, pop, toplevel, modeless, palette, modal, sheet and drawer by
+// their command codes; null for any other.
+TsStatement *TsCommandsCreateNavigation(uint16_t p_code);
 
 // "combine" and "split": variable ("with" | "by" | "using") (element
 // delimiter ["and" key delimiter] | "row" | "column") ["as" "set"].

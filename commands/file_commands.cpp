@@ -14,6 +14,7 @@
 #include "exec/exec_security.h"
 #include "exec/exec_strings.h"
 #include "functions/chunk.h"
+#include "interface/exec_interface_navigation.h"
 #include "objects/object.h"
 #include "objects/stack.h"
 #include "script/error_codes.h"
@@ -501,18 +502,11 @@ private:
                 return;
             }
         }
-        // The default stack, when there is one.
-        if (t_object == nullptr)
+        // The default stack, when there is one; a stack whose destroyStack
+        // is set goes once it is closed.
+        if (t_object == nullptr || t_object->gettype() != kTsObjectTypeStack)
             return;
-        // A stack whose destroyStack is set goes once it is closed.
-        TsObjectHandle *t_handle = t_object->gethandle();
-        t_object->close();
-        if (t_handle == nullptr)
-            return;
-        TsStack *t_stack = t_handle->Exists() ? TsStackFromObject(t_handle->Get()) : nullptr;
-        t_handle->Release();
-        if (t_stack != nullptr)
-            t_stack->checkdestroy();
+        TsInterfaceExecCloseStack(ctxt, static_cast<TsStack *>(t_object));
     }
 
     uint16_t m_kind = kTsStreamStack;

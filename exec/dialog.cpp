@@ -28,8 +28,6 @@ static const char *const s_dialog_types[kTsDialogTypeNamedCount] = {
     "password", "printer", "program", "question", "record", "titled", "warning",
 };
 
-// The window mode of a modal dialog stack.
-static constexpr uint32_t kTsDialogModeModal = 5;
 // The longest the modal loop waits for an event at one time, in seconds.
 static constexpr double kTsDialogWaitSeconds = 10.0;
 
@@ -79,56 +77,20 @@ bool DialogCanStillClose()
            Tsscreen->haseventwindows();
 }
 
-// Sends [p_message] to the current card of [p_stack]; false when a handler
-// failed with an error or the stack went meanwhile.
-bool DialogSendOpenMessage(TsObjectHandle *p_handle, TsNameRef p_message)
-{
-    if (!p_handle->Exists())
-        return false;
-    TsStack *t_stack = TsStackFromObject(p_handle->Get());
-    TsCard *t_card = t_stack != nullptr ? t_stack->getcurcard() : nullptr;
-    if (t_card == nullptr)
-        return true;
-    return t_card->message(p_message) != ES_ERROR;
-}
-
-// Opens [p_stack] as a modal dialog centred over [p_parent] (when given),
-// sends its open messages and waits until it has closed. A dialog that
-// nothing can close any more (no input, nothing pending) is closed here,
-// its dialog data as it was left. False when a pre-open or open handler
-// failed.
+// Opens [p_stack] as a modal dialog over [p_parent] (when given) with its
+// open messages and waits until it has closed. A dialog that nothing can
+// close any more (no input, nothing pending) is closed here, its dialog
+// data as it was left. False when a pre-open or open handler failed.
 bool DialogRunModal(TsStack *p_stack, TsStack *p_parent)
 {
-    if (Tstodestroy != nullptr)
-        Tstodestroy->remove(p_stack->getmainstack());
-    if (p_parent != nullptr)
-    {
-        const TsRectangle &t_over = p_parent->getrect();
-        TsRectangle t_rect = p_stack->getrect();
-        // Signed, so that a dialog larger than its parent overhangs it evenly.
-        t_rect.x = int16_t(int32_t(t_over.x) + (int32_t(t_over.width) - int32_t(t_rect.width)) / 2);
-        t_rect.y = int16_t(int32_t(t_over.y) + (int32_t(t_over.height) - int32_t(t_rect.height)) / 2);
-        p_stack->setrect(t_rect);
-    }
     TsObjectHandle *t_handle = p_stack->gethandle();
     if (t_handle == nullptr)
         return false;
-    // An open dialog is first closed, without messages, to open again modally.
-    if (p_stack->getopencount() != 0)
-    {
-        bool t_old_lock = Tslockmessages;
-        Tslockmessages = true;
-        p_stack->close();
-        Tslockmessages = t_old_lock;
-    }
-    p_stack->setmode(kTsDialogModeModal);
-    p_stack->open();
-    bool t_ok = DialogSendOpenMessage(t_handle, TsM_preopen_stack) &&
-                DialogSendOpenMessage(t_handle, TsM_preopen_card) &&
-                DialogSendOpenMessage(t_handle, TsM_open_stack) && DialogSendOpenMessage(t_handle, TsM_open_card);
+    const TsRectangle &t_over = p_parent != nullptr ? p_parent->getrect() : p_stack->getrect();
+    bool t_ok = p_stack->openrect(t_over, kTsStackModeModal, nullptr, 0, 0);
     auto t_is_open = [&]() {
         TsStack *t_stack = t_handle->Exists() ? TsStackFromObject(t_handle->Get()) : nullptr;
-        return t_stack != nullptr && t_stack->getopencount() != 0 && t_stack->getmode() == kTsDialogModeModal;
+        return t_stack != nullptr && t_stack->getopencount() != 0 && t_stack->getmode() == kTsStackModeModal;
     };
     while (t_ok && t_is_open() && !Tsquit && DialogCanStillClose())
         if (Tsscreen->wait(kTsDialogWaitSeconds, true, true))

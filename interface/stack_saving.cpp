@@ -77,8 +77,10 @@ void TsInterfaceExecRevert(TsExecContext &ctxt)
         Tsdispatcher->appendstack(t_stack);
         if (Tsresult != nullptr && Tsresult->isclear())
             ctxt.SetTheResultToStaticCString("unable to read file");
-        t_stack->setmode(t_mode);
-        t_stack->open();
+        bool t_old_lock = Tslockmessages;
+        Tslockmessages = true;
+        (void)t_stack->openrect(t_rect, t_mode != 0 ? t_mode : kTsStackModeTopLevel, nullptr, 0, 0);
+        Tslockmessages = t_old_lock;
         if (t_was_default)
             Tsdefaultstackptr = t_stack;
         return;
@@ -87,8 +89,10 @@ void TsInterfaceExecRevert(TsExecContext &ctxt)
     t_stack->scheduledelete();
     TsStack *t_new = TsStackFromObject(t_loaded);
     t_new->setrect(t_rect);
-    t_new->setmode(t_mode != 0 ? t_mode : kTsStackModeTopLevel);
-    t_new->open();
+    // A handler that refuses the open leaves its error; the stack stays
+    // loaded.
+    if (!t_new->openrect(t_rect, t_mode != 0 ? t_mode : kTsStackModeTopLevel, nullptr, 0, 0))
+        ctxt.SetExecStat(ES_ERROR);
     if (t_was_default)
         Tsdefaultstackptr = t_new;
 }

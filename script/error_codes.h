@@ -337,7 +337,7 @@ constexpr Exec_errors kTsExecErrorChunkSource = 81;             // a chunk: its 
 constexpr Exec_errors kTsExecErrorChunkMark = 83;               // a chunk: the chunk cannot be marked
 constexpr Exec_errors kTsExecErrorChunkPutValue = 85;           // a chunk: the value put is no text
 constexpr Exec_errors kTsExecErrorValueNoObject = 69;           // a value that names no object
-constexpr Exec_errors kTsExecErrorChunkStack = 72;              // a chunk: the stack data of its URL does not evaluate
+constexpr Exec_errors kTsExecErrorChunkStack = 72;              // the stack data of a chunk's URL, or the substack name or id of go, does not evaluate
 constexpr Exec_errors kTsExecErrorNoGroup = 87;                 // no such group or background
 constexpr Exec_errors kTsExecErrorNoCard = 88;                  // no such card
 constexpr Exec_errors kTsExecErrorNoControl = 89;               // no such control or clip
@@ -953,6 +953,34 @@ constexpr Exec_errors kTsExecErrorRevertHome = 512;              // revert: the 
 constexpr Exec_errors kTsExecErrorSaveFile = 517;                // save: the file does not evaluate
 constexpr Exec_errors kTsExecErrorSaveObject = 519;              // save: no such object
 constexpr Exec_errors kTsExecErrorSaveNotStack = 520;            // save: the object is not a stack
+
+// [SECTION] Go, push and pop; stack window commands
+
+constexpr Parse_errors kTsParseErrorGoObject = 150;               // go: a type word that names no card, background or stack
+constexpr Parse_errors kTsParseErrorGoExpression = 151;           // go: the name, number or id does not parse
+constexpr Parse_errors kTsParseErrorGoOrder = 152;                // go: the object types are not innermost first
+constexpr Parse_errors kTsParseErrorGoPreposition = 156;          // go: a preposition where the target should be
+constexpr Parse_errors kTsParseErrorGoWindow = 157;               // go: the window after "in window" does not parse
+constexpr Parse_errors kTsParseErrorGoWord = 159;                 // go: a word out of place
+constexpr Parse_errors kTsParseErrorGoNoTarget = 160;             // go: nothing to go to
+constexpr Parse_errors kTsParseErrorGoMode = 161;                 // go: "as" without a window mode
+constexpr Parse_errors kTsParseErrorPopDestination = 279;         // pop: the container does not parse
+constexpr Parse_errors kTsParseErrorPopPreposition = 280;         // pop: the preposition is not after, before or into
+constexpr Parse_errors kTsParseErrorPopType = 281;                // pop: no card word
+constexpr Parse_errors kTsParseErrorPushCard = 299;               // push: the card does not parse
+constexpr Parse_errors kTsParseErrorSubwindow = 407;              // toplevel, modeless, palette, modal, sheet, drawer: an operand does not parse
+
+constexpr Exec_errors kTsExecErrorGoBackground = 226;            // go: the background does not evaluate
+constexpr Exec_errors kTsExecErrorGoCard = 227;                  // go: the card or the count does not evaluate
+constexpr Exec_errors kTsExecErrorGoStack = 228;                 // go: the stack does not evaluate
+constexpr Exec_errors kTsExecErrorGoWindow = 229;                // go: the window does not evaluate, is no open stack or cannot be used
+constexpr Exec_errors kTsExecErrorGoMenu = 230;                  // go as a menu: the handler's object is no button
+constexpr Exec_errors kTsExecErrorGoNoTarget = 231;              // go: nothing to go to
+constexpr Exec_errors kTsExecErrorPopStore = 397;                // pop: the card cannot be put into the container
+constexpr Exec_errors kTsExecErrorPushNotCard = 463;             // push: the object is no card
+constexpr Exec_errors kTsExecErrorPushNoObject = 464;            // push: no such object
+constexpr Exec_errors kTsExecErrorSubwindowOperand = 582;        // toplevel ... drawer: an operand does not evaluate, or the parent is no open stack
+constexpr Exec_errors kTsExecErrorSubwindowButton = 583;         // toplevel ... drawer: a button target but for popup
 
 // [SECTION] Convert, choose, reset, domenu and resolve commands
 

@@ -113,8 +113,7 @@ TEST_F(StackRevertTest, TheTopStackIsReadBackFromItsFileAndOpenedInItsMode)
     ASSERT_NE(t_old, nullptr);
     TsAutoStringRef t_changed(NewString("on changed\nend changed\n"));
     t_old->setscript(t_changed.Get());
-    t_old->setmode(kTsStackModePalette);
-    t_old->open();
+    ASSERT_TRUE(t_old->openrect(t_old->getrect(), kTsStackModePalette, nullptr, 0, 0));
     ASSERT_EQ(Tstopstackptr, m_home); // a top-level stack is the top before a palette
     m_home->close();
     ASSERT_EQ(Tstopstackptr, t_old);
@@ -147,8 +146,7 @@ TEST_F(StackRevertTest, TheHomeStackIsRefusedAndAStackWithoutAFileIsKept)
     // Never saved: no file to read back.
     TsStack *t_unsaved = MakeStack("Unsaved", "");
     Tsdispatcher->appendstack(t_unsaved);
-    t_unsaved->setmode(kTsStackModePalette);
-    t_unsaved->open();
+    ASSERT_TRUE(t_unsaved->openrect(t_unsaved->getrect(), kTsStackModePalette, nullptr, 0, 0));
     m_home->close();
     ASSERT_EQ(Tstopstackptr, t_unsaved);
     TsExecContext t_ctxt;
