@@ -56,6 +56,8 @@ TsStatement *TsCommandsCreateObjects(uint16_t p_code);
 TsStatement *TsCommandsCreateMove(uint16_t p_code);
 // accept (connections, datagrams, secure connections on a port).
 TsStatement *TsCommandsCreateAccept(uint16_t p_code);
+// load, unload and post (URLs offered to the running object's scripts).
+TsStatement *TsCommandsCreateUrl(uint16_t p_code);
 // show, hide, lock, unlock and visual (effect) by their command codes; null
 // for any other.
 TsStatement *TsCommandsCreateShowLock(uint16_t p_code);

@@ -830,6 +830,8 @@ TsStatement *TsCommandsCreate(uint16_t p_code)
         return t_command;
     if (TsStatement *t_command = TsCommandsCreateAccept(p_code))
         return t_command;
+    if (TsStatement *t_command = TsCommandsCreateUrl(p_code))
+        return t_command;
     if (TsStatement *t_command = TsCommandsCreateShowLock(p_code))
         return t_command;
     if (TsStatement *t_command = TsCommandsCreateStackFiles(p_code))
