@@ -400,6 +400,11 @@ Parse_status TsThere::parse(TsScriptPoint &sp, bool p_the)
         Tsperror->add(kTsParseErrorThereNoObject, sp);
         return kParseStatusError;
     }
+    // The operator is complete: an empty operand, never evaluated, stands
+    // in its right slot.
+    m_right = new TsExpression();
+    if (m_right == nullptr)
+        return kParseStatusError;
     return kParseStatusOperandConsumed;
 }
 
