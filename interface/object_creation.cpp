@@ -265,13 +265,11 @@ void TsInterfaceExecClone(TsExecContext &ctxt, TsObject *p_object, TsStringRef p
     }
     case kTsObjectTypeCard:
     {
-        TsStack *t_card_stack = TsStackFromObject(p_object->getstack());
+        // The copy goes into the default stack, whether or not the card is
+        // of that stack: that stack must take it.
         TsStack *t_default = TsInterfaceGetDefaultStackObject();
         if (t_default == nullptr)
             break;
-        // The copy goes into the default stack, whether or not the card is
-        // of that stack: that stack must take it.
-        (void)t_card_stack;
         if (t_default->islocked())
         {
             ctxt.LegacyThrow(kTsExecErrorCloneLocked);
