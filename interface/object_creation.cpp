@@ -89,13 +89,21 @@ void TsInterfaceExecCreateStack(TsExecContext &ctxt, TsObject *p_owner, TsString
     else if (p_owner != nullptr)
     {
         // A stack given as the owner makes the new stack its substack.
-        TsAutoStringRef t_owner_name;
-        TsExecValue t_value = {};
-        p_owner->GetName(ctxt, t_owner_name.Out());
-        t_value.type = kTsExecValueTypeStringRef;
-        t_value.stringref_value = t_owner_name.Get();
-        if (ctxt.HasError() || t_owner_name.Get() == nullptr ||
-            !t_stack->setprop(ctxt, 0, kTsPropertyMainStack, kTsEmptyName, false, t_value) || ctxt.HasError())
+        TsStringRef t_owner_name = nullptr;
+        p_owner->GetName(ctxt, t_owner_name);
+        bool t_set = !ctxt.HasError() && t_owner_name != nullptr;
+        if (t_set)
+        {
+            // The setter takes the name's reference.
+            TsExecValue t_value = {};
+            t_value.type = kTsExecValueTypeStringRef;
+            t_value.stringref_value = t_owner_name;
+            t_set = t_stack->setprop(ctxt, 0, kTsPropertyMainStack, kTsEmptyName, false, t_value) &&
+                    !ctxt.HasError();
+        }
+        else
+            TsValueRelease(t_owner_name);
+        if (!t_set)
         {
             ctxt.SetExecStat(ES_NORMAL);
             Tsdefaultstackptr = t_old_default;
