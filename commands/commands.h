@@ -38,6 +38,12 @@ TsStatement *TsMessageCommandsCreate(uint16_t p_code);
 TsStatement *TsStartStopCommandsCreate(uint16_t p_code);
 // edit; null for any other code.
 TsStatement *TsIdeCommandsCreate(uint16_t p_code);
+// convert; null for any other code.
+TsStatement *TsCommandsCreateConvert(uint16_t p_code);
+// choose, reset, domenu and resolve; null for any other code.
+TsStatement *TsCommandsCreateTools(uint16_t p_code);
+// replace, undo and redo; null for any other code.
+TsStatement *TsCommandsCreateReplaceUndo(uint16_t p_code);
 
 // The stream commands (open, close, read, write, seek, kill, secure) and
 // launch and rename by their command codes; null for any other code.

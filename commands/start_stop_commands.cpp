@@ -1,13 +1,14 @@
 // start, stop, library and release: long-running states switched on and
 // off. Library stacks (start using, stop using) run through the Engine
-// module; the other states parse and check their objects, and switch
-// nothing this build has no service for (font files, players, group
-// editing, moving, recording).
+// module and font files through the Text module; the other states parse and
+// check their objects, and switch nothing this build has no service for
+// (players, group editing, recording).
 
 #include "commands/command_parse.h"
 #include "commands/commands.h"
 
 #include "exec/engine.h"
+#include "exec/exec_text_fonts.h"
 #include "functions/chunk.h"
 #include "interface/exec_interface_moves.h"
 #include "objects/object.h"
@@ -130,11 +131,11 @@ protected:
         return true;
     }
 
-    // The font path evaluated: false with [p_error] raised when it does not.
-    bool evalfontpath(TsExecContext &ctxt)
+    // The font path evaluated into [r_path]: false with the path's error
+    // raised when it does not evaluate.
+    bool evalfontpath(TsExecContext &ctxt, TsStringRef &r_path)
     {
-        TsAutoStringRef t_path;
-        return ctxt.EvalExprAsStringRef(m_font_path, kTsExecErrorStartFontPath, t_path.Out());
+        return ctxt.EvalExprAsStringRef(m_font_path, kTsExecErrorStartFontPath, r_path);
     }
 
     uint16_t m_state = kTsStateNone;
@@ -191,9 +192,10 @@ public:
                 ctxt.LegacyThrow(kTsExecErrorSecureDisk);
                 return;
             }
-            // No font service loads files in this build: the path is
-            // checked and nothing is loaded.
-            evalfontpath(ctxt);
+            TsAutoStringRef t_path;
+            if (!evalfontpath(ctxt, t_path.Out()))
+                return;
+            TsTextExecStartUsingFont(ctxt, t_path, m_globally);
             return;
         }
         if (m_state == kTsStateUsing && m_object == nullptr)
@@ -277,8 +279,10 @@ public:
         {
             if (m_font_path != nullptr)
             {
-                // No font file can have been loaded: nothing to unload.
-                evalfontpath(ctxt);
+                TsAutoStringRef t_path;
+                if (!evalfontpath(ctxt, t_path.Out()))
+                    return;
+                TsTextExecStopUsingFont(ctxt, t_path);
                 return;
             }
             if (m_object == nullptr)

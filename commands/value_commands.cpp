@@ -874,6 +874,12 @@ TsStatement *TsCommandsCreate(uint16_t p_code)
         return t_command;
     if (TsStatement *t_command = TsIdeCommandsCreate(p_code))
         return t_command;
+    if (TsStatement *t_command = TsCommandsCreateConvert(p_code))
+        return t_command;
+    if (TsStatement *t_command = TsCommandsCreateTools(p_code))
+        return t_command;
+    if (TsStatement *t_command = TsCommandsCreateReplaceUndo(p_code))
+        return t_command;
     if (TsStatement *t_command = TsCommandsCreateData(p_code))
         return t_command;
     if (TsStatement *t_command = TsCommandsCreateObjects(p_code))

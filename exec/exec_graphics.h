@@ -28,4 +28,10 @@ void TsGraphicsGetImageCacheLimit(TsExecContext &ctxt, uint32_t &r_value);
 void TsGraphicsSetImageCacheLimit(TsExecContext &ctxt, uint32_t p_value);
 void TsGraphicsGetImageCacheUsage(TsExecContext &ctxt, uint32_t &r_value);
 
+// Reset paint: the paint tool settings go back to their start values (brush
+// 8, spray 31, eraser 2, line size 1, 4 polygon sides, 16 slices, pattern 1,
+// nothing centered, filled, multiple or with round ends), the pen black and
+// the brush white, with no pattern.
+void TsGraphicsExecResetPaint(TsExecContext &ctxt);
+
 #endif

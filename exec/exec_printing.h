@@ -115,5 +115,8 @@ void TsPrintingExecOpenPrintingToDestination(TsExecContext &ctxt, TsStringRef p_
 // outcome; with none, nothing happens.
 void TsPrintingExecClosePrinting(TsExecContext &ctxt);
 void TsPrintingExecCancelPrinting(TsExecContext &ctxt);
+// Reset printing: every open level of the job is closed (the result then
+// becomes its outcome) and the printer's settings go back to their defaults.
+void TsPrintingExecResetPrinting(TsExecContext &ctxt);
 
 #endif

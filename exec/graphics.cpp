@@ -5,6 +5,9 @@
 #include "exec/exec_graphics.h"
 
 #include "script/number_format.h"
+#include "script/globals.h"
+#include "startup/engine_globals.h"
+#include "startup/interface_globals.h"
 #include "startup/uidc.h"
 
 static bool TsGraphicsIsAColor(TsExecContext &ctxt, TsValueRef p_value)
@@ -99,4 +102,35 @@ void TsGraphicsSetImageCacheLimit(TsExecContext &ctxt, uint32_t p_value)
 void TsGraphicsGetImageCacheUsage(TsExecContext &ctxt, uint32_t &r_value)
 {
     r_value = 0;
+}
+
+// [SECTION] Reset paint
+
+void TsGraphicsExecResetPaint(TsExecContext &ctxt)
+{
+    (void)ctxt;
+    // No image is ever being edited here, so none has to stop. The shapes
+    // are kept as image ids, 100 above their numbers; the patterns go back
+    // to none, as at start-up.
+    Tsbrush = 100 + 8;
+    Tsspray = 100 + 31;
+    Tseraser = 100 + 2;
+    Tscentered = false;
+    Tsfilled = false;
+    Tsgrid = false;
+    Tsgridsize = 8;
+    Tslinesize = 1;
+    Tsmultiple = false;
+    Tsmultispace = 1;
+    Tspolysides = 4;
+    Tsroundends = false;
+    Tsslices = 16;
+    Tspenpmid = 136;
+    Tsbrushpmid = 136;
+    Tspencolor = {0xFF000000u, 0, 0, 0, 0};
+    TsValueRelease(Tspencolorname);
+    Tspencolorname = nullptr;
+    Tsbrushcolor = {0xFFFFFFFFu, 65535, 65535, 65535, 0};
+    TsValueRelease(Tsbrushcolorname);
+    Tsbrushcolorname = nullptr;
 }

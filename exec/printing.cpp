@@ -581,3 +581,20 @@ void TsPrintingExecCancelPrinting(TsExecContext &ctxt)
     if (t_printer->IsJobOpen())
         TsPrintingSetJobResult(ctxt, t_printer->Cancel());
 }
+
+void TsPrintingExecResetPrinting(TsExecContext &ctxt)
+{
+    TsPrinter *t_printer = TsPrinterGetCurrent();
+    // Each close ends one level of nesting; the count is 16 bits wide, so
+    // the walk is bounded even if a close were to keep a level open.
+    bool t_closed = false;
+    const char *t_outcome = nullptr;
+    for (uint32_t i = 0; t_printer->IsJobOpen() && i < 65536; i++)
+    {
+        t_outcome = t_printer->Close();
+        t_closed = true;
+    }
+    if (t_closed)
+        TsPrintingSetJobResult(ctxt, t_outcome);
+    t_printer->Reset();
+}

@@ -111,20 +111,22 @@ public:
             Tsperror->add(kTsParseErrorArgumentNoOf, sp);
             return kParseStatusError;
         }
+        // "the dragData" and "the clipboardData" list the keys of that
+        // data; after any other "the" the factor is a property like any
+        // other operand (the keys of the customProperties of an object).
+        TsScriptPoint t_before_the(sp);
         if (sp.skip_token(factor_table, kTokenTypeThe) == kParseStatusNormal)
         {
             const LT *t_row = nullptr;
             Char_class t_type;
-            if (sp.next(t_type) != kParseStatusNormal || sp.lookup(factor_table, t_row) != kParseStatusNormal ||
-                t_row == nullptr || t_row->type != kTokenTypeProperty ||
-                (t_row->code != kTsPropertyDragData && t_row->code != kTsPropertyClipboardData))
-            {
-                Tsperror->add(kTsParseErrorKeys, sp);
-                return kParseStatusError;
-            }
-            m_property = t_row->code;
+            if (sp.next(t_type) == kParseStatusNormal && sp.lookup(factor_table, t_row) == kParseStatusNormal &&
+                t_row != nullptr && t_row->type == kTokenTypeProperty &&
+                (t_row->code == kTsPropertyDragData || t_row->code == kTsPropertyClipboardData))
+                m_property = t_row->code;
+            else
+                sp = t_before_the;
         }
-        else if (sp.parseexp(true, false, m_array) != kParseStatusNormal)
+        if (m_property == 0 && sp.parseexp(true, false, m_array) != kParseStatusNormal)
         {
             Tsperror->add(kTsParseErrorKeys, sp);
             return kParseStatusError;

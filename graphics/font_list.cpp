@@ -1,6 +1,7 @@
 // The installed fonts as fontconfig lists them: the family names, the faces
-// a family has, and a text's advance in a family's face. The engine hands
-// these to the Text module as its font services.
+// a family has, and a text's advance in a family's face, and the font files
+// the process adds. The engine hands these to the Text module as its font
+// services.
 
 #include "graphics/graphics-private.h"
 
@@ -91,4 +92,15 @@ bool TsGMeasureTextInFamily(const char *p_text, const char *p_family, uint32_t p
     TsMemoryDeallocate(t_units);
     TsGPlatformFontRelease(t_font);
     return t_done;
+}
+
+bool TsGFontListAddFile(const char *p_path)
+{
+    return p_path != nullptr &&
+           TsGFontconfig().FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8 *>(p_path)) == FcTrue;
+}
+
+void TsGFontListClearFiles()
+{
+    TsGFontconfig().FcConfigAppFontClear(nullptr);
 }

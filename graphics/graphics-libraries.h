@@ -124,6 +124,8 @@ enum TsGLibrary
     X(hb_shape)
 
 #define TS_G_FONTCONFIG_FUNCTIONS(X) \
+    X(FcConfigAppFontAddFile) \
+    X(FcConfigAppFontClear) \
     X(FcConfigSubstitute) \
     X(FcDefaultSubstitute) \
     X(FcFini) \

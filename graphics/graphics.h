@@ -625,6 +625,11 @@ void TsGContextDrawText(TsGContextRef p_context, const void *p_text, uindex_t p_
                         TsGPlatformFontRef p_typeface);
 float TsGContextMeasureText(TsGContextRef p_context, const void *p_text, uindex_t p_length, float p_size, TsGPlatformFontRef p_typeface);
 
+// Adds the font file at the native path [p_path] (UTF-8) to the fonts of
+// this process; false when it is no font file fontconfig can read.
+[[nodiscard]] bool TsGFontListAddFile(const char *p_path);
+// Removes every font file TsGFontListAddFile added.
+void TsGFontListClearFiles();
 // The installed font families' names, each passed to [p_add] once, in
 // order; false when fontconfig cannot list them.
 [[nodiscard]] bool TsGFontListEnumerateFamilies(void (*p_add)(void *p_context, const char *p_name), void *p_context);

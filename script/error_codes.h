@@ -45,7 +45,7 @@ constexpr Parse_errors kTsParseErrorChunkSecondTo = 39;            // a chunk ex
 constexpr Parse_errors kTsParseErrorChunkIncomplete = 41;          // a chunk expression: incomplete, or an unexpected token
 constexpr Parse_errors kTsParseErrorChunkRangeEnd = 42;            // a chunk expression: the end of a range does not parse
 constexpr Parse_errors kTsParseErrorChunkStart = 43;               // a chunk expression: the number or name of a level does not parse
-constexpr Parse_errors kTsParseErrorOwnerOf = 297;                 // a chunk expression: "owner" without "of"
+constexpr Parse_errors kTsParseErrorOwnerOf = 297;                 // "owner" without "of" in a chunk expression, or a bare property word with no unquoted-literal variable
 constexpr Parse_errors kTsParseErrorChunkDestination = 44;         // a chunk expression: no variable to store into
 constexpr Parse_errors kTsParseErrorCompact = 53;                  // compact: the stack chunk does not parse
 constexpr Parse_errors kTsParseErrorCompress = 54;                 // compress: the operand does not parse
@@ -177,7 +177,7 @@ constexpr Parse_errors kTsParseErrorBadComment = 267;             // a block com
 constexpr Parse_errors kTsParseErrorBadQuotes = 268;              // a line end or the end before the closing quote
 constexpr Parse_errors kTsParseErrorPassBad = 269;                // "pass": no handler name
 constexpr Parse_errors kTsParseErrorPutDestination = 300;          // put: the container does not parse
-constexpr Parse_errors kTsParseErrorPutExpression = 301;           // put: the value does not parse; "_internal payload" describe and extract: an expression
+constexpr Parse_errors kTsParseErrorPutExpression = 301;           // put's value, or an expression of "_internal payload" describe or extract, does not parse
 constexpr Parse_errors kTsParseErrorPutForm = 302;                 // put: a preposition other than into, after or before
 constexpr Parse_errors kTsParseErrorQueryRegistry = 303;               // queryRegistry: not one or two operands
 constexpr Parse_errors kTsParseErrorRandom = 304;                 // random: the operand does not parse
@@ -288,7 +288,7 @@ constexpr Parse_errors kTsParseErrorReturn = 351;                 // return: the
 
 // [SECTION] Execution errors, by number
 
-constexpr Exec_errors kTsExecErrorUnnumbered = 0;             // a failure with no number of its own ("_internal": the payload path, the balloon texts; quit: an exit code that is no integer; seek: the position)
+constexpr Exec_errors kTsExecErrorUnnumbered = 0;             // a failure with no number of its own (the "_internal" payload path or balloon texts, an exit code of quit that is no integer, the position of seek)
 constexpr Exec_errors kTsExecErrorFilterPiece = 1;             // filter: a kept piece cannot be stored
 constexpr Exec_errors kTsExecErrorRecursion = 2;               // the recursion limit is reached
 constexpr Exec_errors kTsExecErrorAbsOperand = 3;              // abs: the operand is no number
@@ -356,7 +356,7 @@ constexpr Exec_errors kTsExecErrorConcatRight = 119;           // "&" and item j
 constexpr Exec_errors kTsExecErrorContainsLeft = 120;          // "contains": the left operand
 constexpr Exec_errors kTsExecErrorContainsRight = 121;         // "contains": the right operand
 constexpr Exec_errors kTsExecErrorCosOperand = 129;            // cos: the operand is no number
-constexpr Exec_errors kTsExecErrorTargetObject = 131;                  // import: the target is no group or card; create: the container is no group (or stack)
+constexpr Exec_errors kTsExecErrorTargetObject = 131;                  // the target of import is no group or card, or the container of create is no group (or stack)
 constexpr Exec_errors kTsExecErrorDecompressOperand = 140;      // decompress: the operand is no data
 constexpr Exec_errors kTsExecErrorDecompressNotGzip = 141;      // decompress: the data has no gzip header
 constexpr Exec_errors kTsExecErrorDecompressFailed = 142;       // decompress: the stream is damaged, cut short or fails its checks
@@ -397,7 +397,7 @@ constexpr Exec_errors kTsExecErrorFilterStore = 208;                   // filter
 constexpr Exec_errors kTsExecErrorFlushEventsOperand = 212;            // flushEvents: the operand is no name
 constexpr Exec_errors kTsExecErrorFormatArgument = 218;        // format: an argument is missing or does not convert, or an unknown conversion
 constexpr Exec_errors kTsExecErrorFunctionCall = 219;          // a handler function call fails or finds no handler
-constexpr Exec_errors kTsExecErrorFunctionArgument = 220;      // a handler function call: an argument fails; a list of numbers
+constexpr Exec_errors kTsExecErrorFunctionArgument = 220;      // an argument of a handler function call, or a number of a list of numbers, fails
 constexpr Exec_errors kTsExecErrorGetValue = 223;               // get: the value fails
 constexpr Exec_errors kTsExecErrorGlobalLocPoint = 225;                // globalLoc: the operand is no point
 constexpr Exec_errors kTsExecErrorDashTooLong = 233;           // the dashes: too many entries
@@ -415,7 +415,7 @@ constexpr Exec_errors kTsExecErrorIsLeft = 268;                // "is" forms: th
 constexpr Exec_errors kTsExecErrorIsRight = 269;               // "is" forms: the right operand
 constexpr Exec_errors kTsExecErrorIsNumberOperand = 273;               // isNumber: the operand is no text
 constexpr Exec_errors kTsExecErrorIsoToMacOperand = 274;        // isotomac: the operand is no data
-constexpr Exec_errors kTsExecErrorKeysOperand = 277;             // keys: the operand (never raised; a scalar gives no keys)
+constexpr Exec_errors kTsExecErrorKeysOperand = 277;             // keys: the operand (never raised, since a scalar has no keys)
 constexpr Exec_errors kTsExecErrorLengthOperand = 281;                 // length: the operand is no text
 constexpr Exec_errors kTsExecErrorLn1Operand = 284;            // ln1: the operand is no number
 constexpr Exec_errors kTsExecErrorLn1Range = 285;              // ln1: the result is out of range or not a number
@@ -470,7 +470,7 @@ constexpr Exec_errors kTsExecErrorNoSetProperty = 361;         // an object has 
 constexpr Exec_errors kTsExecErrorOffsetSkip = 364;            // the offset functions: the skip count is no unsigned number
 constexpr Exec_errors kTsExecErrorOffsetFind = 365;            // the offset functions: the string to find fails
 constexpr Exec_errors kTsExecErrorOffsetSearch = 366;          // the offset functions: the string to search fails
-constexpr Exec_errors kTsExecErrorEncryptOperand = 368;                // encrypt, decrypt: an operand cannot be had; open, read: the name
+constexpr Exec_errors kTsExecErrorEncryptOperand = 368;                // an operand of encrypt or decrypt, or the name of open or read, cannot be had
 constexpr Exec_errors kTsExecErrorOrLeft = 370;                // "or": the left operand is no boolean
 constexpr Exec_errors kTsExecErrorOrRight = 371;               // "or": the right operand is no boolean
 constexpr Exec_errors kTsExecErrorBitOrLeft = 372;             // "bitor": the left operand
@@ -496,10 +496,10 @@ constexpr Exec_errors kTsExecErrorNoCursorImage = 451;         // the cursor: no
 constexpr Exec_errors kTsExecErrorNoDefaultStack = 454;        // the default stack: no such stack
 constexpr Exec_errors kTsExecErrorNoMenubarGroup = 455;        // the menubar: no such group
 constexpr Exec_errors kTsExecErrorNoPenPattern = 459;          // the pen pattern: no such image
-constexpr Exec_errors kTsExecErrorPutSource = 465;              // put: the value fails; "_internal payload" describe and extract: the item name or target fails
+constexpr Exec_errors kTsExecErrorPutSource = 465;              // put's value, or the item name or target of "_internal payload" describe or extract, fails
 constexpr Exec_errors kTsExecErrorQueryRegistryKey = 468;              // queryRegistry: the key is no text
-constexpr Exec_errors kTsExecErrorRandomRange = 469;           // random: the bound fails, is below 1 or is not below 2 to the 32; round, statround: an operand is no number
-constexpr Exec_errors kTsExecErrorEncryptSource = 471;                 // encrypt, decrypt: the source is no text; read: the position
+constexpr Exec_errors kTsExecErrorRandomRange = 469;           // the bound of random fails, is below 1 or is not below 2 to the 32, or an operand of round or statRound is no number
+constexpr Exec_errors kTsExecErrorEncryptSource = 471;                 // the source of encrypt or decrypt is no text, or the position of read fails
 constexpr Exec_errors kTsExecErrorRepeatAbort = 488;           // the abort key stopped a loop ("repeat", flipping through cards)
 constexpr Exec_errors kTsExecErrorRepeatCount = 489;           // "repeat for", "for each": the count or container fails
 constexpr Exec_errors kTsExecErrorRepeatStatements = 490;      // "repeat": a statement of the body fails
@@ -578,7 +578,7 @@ constexpr Exec_errors kTsExecErrorImportLocked = 264;         // import EPS: the
 constexpr Exec_errors kTsExecErrorSelectedButtonFamily = 526; // selectedButton: the family is no integer
 constexpr Exec_errors kTsExecErrorSelectedButtonObject = 527; // selectedButton of: neither a stack nor a card
 constexpr Exec_errors kTsExecErrorTextHeightSumObject = 590;  // textHeightSum: the object does not resolve
-constexpr Exec_errors kTsExecErrorSendMessage = 529;          // send, call: the message fails or only a private handler takes it; send to program: the event type is not 8 characters
+constexpr Exec_errors kTsExecErrorSendMessage = 529;          // the message of send or call fails or only a private handler takes it, or the event type of send to program is not 8 characters
 constexpr Exec_errors kTsExecErrorNumToByteOperand = 668;              // numToByte: the operand is no number
 constexpr Exec_errors kTsExecErrorArrayEncodeOperand = 669;            // arrayEncode: the array or version does not evaluate
 constexpr Exec_errors kTsExecErrorArrayDecodeOperand = 671;            // arrayDecode: the operand is no data
@@ -649,7 +649,7 @@ constexpr Parse_errors kTsParseErrorPropertyCountEnd = 293;      // a count of a
 constexpr Parse_errors kTsParseErrorPropertyOfEnd = 294;         // nothing after "of"
 constexpr Parse_errors kTsParseErrorPropertyNothing = 295;       // nothing after "the"
 constexpr Parse_errors kTsParseErrorPropertyNotProperty = 296;   // a keyword that is neither a property nor "marked"
-constexpr Parse_errors kTsParseErrorPropertyUnquotedLiteral = 297; // a bare property word with no literal variable
+constexpr Parse_errors kTsParseErrorPropertyUnquotedLiteral = 297; // "owner" without "of" in a chunk expression, or a bare property word with no unquoted-literal variable
 constexpr Parse_errors kTsParseErrorPropertyCountWord = 298;     // a text chunk count followed by another word
 constexpr Parse_errors kTsParseErrorSetValue = 372;              // set: the value expression
 constexpr Parse_errors kTsParseErrorSetProperty = 373;           // set: the property
@@ -722,7 +722,7 @@ constexpr Parse_errors kTsParseErrorSeekPosition = 360;           // seek: the p
 constexpr Parse_errors kTsParseErrorSeekIn = 361;                 // seek: no "in"
 constexpr Parse_errors kTsParseErrorSeekNothing = 362;            // seek: nothing after "seek"
 constexpr Parse_errors kTsParseErrorSeekFileEnd = 363;            // seek: nothing after "in"
-constexpr Parse_errors kTsParseErrorReadTime = 449;               // read: the time-out after "in" does not parse; wait: the duration or condition
+constexpr Parse_errors kTsParseErrorReadTime = 449;               // the time-out after "in" of read, or the duration or condition of wait, does not parse
 constexpr Parse_errors kTsParseErrorWriteMessage = 453;           // write: the position or message does not parse
 constexpr Parse_errors kTsParseErrorWriteData = 454;              // write: the data does not parse
 constexpr Parse_errors kTsParseErrorWriteName = 455;              // write: the stream name does not parse
@@ -775,7 +775,7 @@ constexpr Exec_errors kTsExecErrorOpenHost = 854;                // open socket:
 
 // [SECTION] File, network, time and clipboard functions
 
-constexpr Parse_errors kTsParseErrorAliasReference = 9;           // aliasReference: the operand does not parse; httpProxyForURL: not two or three operands
+constexpr Parse_errors kTsParseErrorAliasReference = 9;           // the operand of aliasReference does not parse, or httpProxyForURL has not two or three operands
 constexpr Parse_errors kTsParseErrorHostAddress = 180;            // hostAddress: the operand does not parse
 constexpr Parse_errors kTsParseErrorHostAddressToName = 181;      // hostAddressToName: the operand does not parse
 constexpr Parse_errors kTsParseErrorLongFilePath = 226;           // longFilePath: the operand does not parse
@@ -947,5 +947,34 @@ constexpr Exec_errors kTsExecErrorCloneFailed = 104;              // clone: a gr
 constexpr Exec_errors kTsExecErrorCloneLocked = 105;              // clone: the stack concerned cannot be changed
 constexpr Exec_errors kTsExecErrorCloneObject = 106;              // clone: the object names nothing
 constexpr Exec_errors kTsExecErrorChangePropObject = 145;         // enable, disable, hilite, unhilite: no object, or a text chunk not of a button
+
+// [SECTION] Convert, choose, reset, domenu and resolve commands
+
+constexpr Parse_errors kTsParseErrorConvertAnd = 58;              // convert: "and" straight after a modifier, a prefix or "and"
+constexpr Parse_errors kTsParseErrorConvertValue = 59;            // convert: the value does not parse
+constexpr Parse_errors kTsParseErrorConvertForm = 60;             // convert: a form is missing or incomplete
+constexpr Parse_errors kTsParseErrorConvertWord = 61;             // convert: a word that is no form word where one is expected
+constexpr Parse_errors kTsParseErrorConvertTo = 62;               // convert: "to" missing
+constexpr Parse_errors kTsParseErrorChooseTool = 32;              // choose: the tool does not parse
+constexpr Parse_errors kTsParseErrorChooseNoWord = 33;            // choose, reset: nothing after the command
+constexpr Parse_errors kTsParseErrorResetWord = 349;              // reset: a word that names nothing to reset
+constexpr Parse_errors kTsParseErrorDoMenuItem = 85;              // domenu: the menu item does not parse
+constexpr Parse_errors kTsParseErrorResolveImage = 534;           // resolve: "image" missing, or the image does not parse
+constexpr Parse_errors kTsParseErrorResolveRelative = 535;        // resolve: "relative to" missing
+
+constexpr Exec_errors kTsExecErrorConvertValue = 122;            // convert: the value does not evaluate
+constexpr Exec_errors kTsExecErrorConvertStore = 123;            // convert: the converted text cannot be stored in the container
+constexpr Exec_errors kTsExecErrorChooseName = 60;               // choose: the tool name does not evaluate
+constexpr Exec_errors kTsExecErrorDoMenuItem = 169;              // domenu: the menu item does not evaluate
+constexpr Exec_errors kTsExecErrorResolveImage = 813;            // resolve: the image name or id does not evaluate
+
+// [SECTION] Replace command
+
+constexpr Parse_errors kTsParseErrorReplaceContainer = 340;       // replace: the container does not parse
+constexpr Parse_errors kTsParseErrorReplaceOperand = 341;         // replace: the pattern or the replacement does not parse
+
+constexpr Exec_errors kTsExecErrorReplacePattern = 498;          // replace: the pattern does not evaluate, or is empty
+constexpr Exec_errors kTsExecErrorReplaceReplacement = 499;      // replace: the replacement does not evaluate
+constexpr Exec_errors kTsExecErrorReplaceContainer = 500;        // replace: the container does not evaluate
 
 #endif

@@ -18,7 +18,8 @@ of a main stack NAME of one card with that script), and a line
 "--- make-stack ARGS" passes more ARGS
 (--buttons-per-card M) on. Each case becomes a stack file (MAKE_STACK), a capsule beside a
 link to the engine, and one run of the engine without a user interface, with
-a time limit, under the C locale (text on the standard streams is native).
+a time limit, under the C locale (text on the standard streams is native) and
+universal time (local dates and times are universal ones).
 """
 import concurrent.futures
 import os
@@ -119,7 +120,7 @@ def run_case(index, case):
         out.write(make_capsule.pack(make_capsule.plain_project(source.read())))
     try:
         done = subprocess.run([engine, '-ui'], capture_output=True, timeout=TIME_LIMIT, cwd=folder,
-                              env=dict(os.environ, LC_ALL='C'))
+                              env=dict(os.environ, LC_ALL='C', TZ='UTC'))
     except subprocess.TimeoutExpired:
         return '%s: did not end within %d seconds' % (title, TIME_LIMIT)
     out = done.stdout.decode('utf-8', 'replace')
