@@ -87,3 +87,38 @@ TsObject *TsObjectsGetTemplate(uint32_t p_type)
     default: return nullptr;
     }
 }
+
+// Swaps [p_fresh] in for the template in [x_template] and queues the old one
+// for deletion; false when [p_fresh] could not be made.
+template <typename T> static bool TsObjectsReplaceTemplate(T *&x_template, T *p_fresh)
+{
+    if (p_fresh == nullptr)
+        return false;
+    T *t_old = x_template;
+    x_template = p_fresh;
+    if (t_old != nullptr)
+    {
+        t_old->setparent(nullptr);
+        t_old->scheduledelete();
+    }
+    return true;
+}
+
+bool TsObjectsResetTemplate(uint32_t p_type)
+{
+    switch (p_type)
+    {
+    case kTsObjectTypeStack: return TsObjectsReplaceTemplate(Tstemplatestack, new TsStack());
+    case kTsObjectTypeCard: return TsObjectsReplaceTemplate(Tstemplatecard, new TsCard());
+    case kTsObjectTypeBackground:
+    case kTsObjectTypeGroup: return TsObjectsReplaceTemplate(Tstemplategroup, new TsGroup());
+    case kTsObjectTypeButton: return TsObjectsReplaceTemplate(Tstemplatebutton, TsControlCreateForType(p_type));
+    case kTsObjectTypeField: return TsObjectsReplaceTemplate(Tstemplatefield, TsControlCreateForType(p_type));
+    case kTsObjectTypeImage: return TsObjectsReplaceTemplate(Tstemplateimage, TsControlCreateForType(p_type));
+    case kTsObjectTypeGraphic: return TsObjectsReplaceTemplate(Tstemplategraphic, TsControlCreateForType(p_type));
+    case kTsObjectTypeScrollbar: return TsObjectsReplaceTemplate(Tstemplatescrollbar, TsControlCreateForType(p_type));
+    case kTsObjectTypePlayer: return TsObjectsReplaceTemplate(Tstemplateplayer, TsControlCreateForType(p_type));
+    case kTsObjectTypeEPS: return TsObjectsReplaceTemplate(Tstemplateeps, TsControlCreateForType(p_type));
+    default: return false;
+    }
+}

@@ -42,5 +42,11 @@ void TsObjectsFreeTemplates();
 // The template of object type code [p_type] (background and group share
 // the group's); null for a kind that has none.
 TsObject *TsObjectsGetTemplate(uint32_t p_type);
+// Puts a fresh template in place of the one of type code [p_type], so that
+// new objects of that kind take the defaults again. The old one is queued
+// for deletion, since a handler run by the copying of it may be what asked.
+// False, with the old template kept, for a kind without a template or when
+// memory runs out.
+[[nodiscard]] bool TsObjectsResetTemplate(uint32_t p_type);
 
 #endif

@@ -1,7 +1,7 @@
 // The template objects: one of each creatable kind after start-up, each
 // without an owner and named as a template, found by its type code, and
-// all gone again after shut-down, also when memory runs out while they are
-// made.
+// put back fresh by a reset, and all gone again after shut-down, also when
+// memory runs out while they are made.
 
 #include "support.h"
 
@@ -9,6 +9,7 @@
 #include "objects/group.h"
 #include "objects/object.h"
 #include "objects/stack.h"
+#include "objects/control.h"
 #include "objects/templates.h"
 #include "script/property_codes.h"
 #include "tests/support/allocation_sweep.h"
@@ -91,6 +92,23 @@ TEST_F(TemplatesTest, FreeingLeavesNoneAndMayBeRepeated)
     TsObjectsFreeTemplates();
     ASSERT_TRUE(TsObjectsCreateTemplates());
     EXPECT_NE(TsObjectsGetTemplate(kTsObjectTypeField), nullptr);
+}
+
+TEST_F(TemplatesTest, AResetPutsAFreshTemplateInPlaceAndQueuesTheOldOne)
+{
+    ASSERT_TRUE(TsObjectsCreateTemplates());
+    TsControl *t_old = Tstemplatebutton;
+    t_old->setname_cstring("shaped");
+    ASSERT_TRUE(TsObjectsResetTemplate(kTsObjectTypeButton));
+    ASSERT_NE(Tstemplatebutton, t_old);
+    EXPECT_EQ(Tstemplatebutton->gettype(), kTsObjectTypeButton);
+    EXPECT_TRUE(TsNameIsEmpty(Tstemplatebutton->getname()));
+    EXPECT_TRUE(TsObjectsResetTemplate(kTsObjectTypeBackground));
+    EXPECT_TRUE(TsObjectsResetTemplate(kTsObjectTypeStack));
+    EXPECT_FALSE(TsObjectsResetTemplate(kTsObjectTypeAudioClip));
+    EXPECT_FALSE(TsObjectsResetTemplate(kTsObjectTypeMagnify));
+    // The old templates go with the deletion queue.
+    (void)TsObjectFreeDeleted();
 }
 
 #if TS_ALLOCATION_FAILURES
