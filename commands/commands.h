@@ -60,9 +60,14 @@ TsStatement *TsCommandsCreateObjectCommands(uint16_t p_code);
 TsStatement *TsCommandsCreateMove(uint16_t p_code);
 // accept (connections, datagrams, secure connections on a port).
 TsStatement *TsCommandsCreateAccept(uint16_t p_code);
+// load, unload and post (URLs offered to the running object's scripts).
+TsStatement *TsCommandsCreateUrl(uint16_t p_code);
 // show, hide, lock, unlock and visual (effect) by their command codes; null
 // for any other.
 TsStatement *TsCommandsCreateShowLock(uint16_t p_code);
+// go, push, pop, toplevel, modeless, palette, modal, sheet and drawer by
+// their command codes; null for any other.
+TsStatement *TsCommandsCreateNavigation(uint16_t p_code);
 
 // "combine" and "split": variable ("with" | "by" | "using") (element
 // delimiter ["and" key delimiter] | "row" | "column") ["as" "set"].

@@ -14,6 +14,7 @@
 #include "exec/exec_security.h"
 #include "exec/exec_strings.h"
 #include "functions/chunk.h"
+#include "interface/exec_interface_navigation.h"
 #include "objects/object.h"
 #include "objects/stack.h"
 #include "script/error_codes.h"
@@ -26,9 +27,11 @@
 #include "script/statement.h"
 #include "script/statement_codes.h"
 #include "script/tokenizer.h"
+#include "script/varref.h"
 #include "system/system.h"
 
 #include <cmath>
+#include <typeinfo>
 
 namespace
 {
@@ -501,18 +504,11 @@ private:
                 return;
             }
         }
-        // The default stack, when there is one.
-        if (t_object == nullptr)
+        // The default stack, when there is one; a stack whose destroyStack
+        // is set goes once it is closed.
+        if (t_object == nullptr || t_object->gettype() != kTsObjectTypeStack)
             return;
-        // A stack whose destroyStack is set goes once it is closed.
-        TsObjectHandle *t_handle = t_object->gethandle();
-        t_object->close();
-        if (t_handle == nullptr)
-            return;
-        TsStack *t_stack = t_handle->Exists() ? TsStackFromObject(t_handle->Get()) : nullptr;
-        t_handle->Release();
-        if (t_stack != nullptr)
-            t_stack->checkdestroy();
+        TsInterfaceExecCloseStack(ctxt, static_cast<TsStack *>(t_object));
     }
 
     uint16_t m_kind = kTsStreamStack;
@@ -533,6 +529,7 @@ public:
         delete m_where;
         TsValueRelease(m_last_text);
         TsValueRelease(m_last_name);
+        TsValueRelease(m_fixed_delimiter);
     }
 
     Parse_status parse(TsScriptPoint &sp) override
@@ -572,6 +569,7 @@ public:
             SkipMessageWord(sp);
         else if (ParseExpression(sp, m_amount, kTsParseErrorReadAmount) != kParseStatusNormal)
             return kParseStatusError;
+        m_amount_is_fixed = m_amount != nullptr && (typeid(*m_amount) == typeid(TsConstant) || typeid(*m_amount) == typeid(TsLiteral));
         if (m_condition == kTsRepeatWordFor)
         {
             if (sp.next(t_class) == kParseStatusNormal)
@@ -654,7 +652,7 @@ public:
         if (m_condition == kTsRepeatWordUntil)
         {
             TsAutoStringRef t_delimiter;
-            if (m_amount != nullptr && !ctxt.EvalExprAsStringRef(m_amount, kTsExecErrorReadDelimiter, t_delimiter.Out()))
+            if (m_amount != nullptr && !evaldelimiter(ctxt, t_delimiter.Out()))
             {
                 Tsshellfd = -1;
                 return;
@@ -731,11 +729,53 @@ private:
         return ParseExpression(sp, m_where, p_error);
     }
 
+    // The delimiter of "until". A constant or a quoted text gives the same
+    // text every time and evaluating it has no effect: its text is kept
+    // from the first pass (a constant with a number is evaluated each time,
+    // since its text follows the number format).
+    bool evaldelimiter(TsExecContext &ctxt, TsStringRef &r_delimiter)
+    {
+        if (m_fixed_delimiter != nullptr)
+        {
+            r_delimiter = TsValueRetain(m_fixed_delimiter);
+            return true;
+        }
+        if (!m_amount_is_fixed)
+            return ctxt.EvalExprAsStringRef(m_amount, kTsExecErrorReadDelimiter, r_delimiter);
+        TsAutoValue t_value;
+        if (!ctxt.EvalExprAsValueRef(m_amount, kTsExecErrorReadDelimiter, t_value.Out()))
+            return false;
+        TsValueTypeCode t_code = TsValueGetTypeCode(t_value.Get());
+        if (t_code != kTsValueTypeCodeString && t_code != kTsValueTypeCodeName)
+        {
+            m_amount_is_fixed = false;
+            return ctxt.EvalExprAsStringRef(m_amount, kTsExecErrorReadDelimiter, r_delimiter);
+        }
+        if (!ctxt.ConvertToString(t_value.Get(), r_delimiter))
+        {
+            ctxt.LegacyThrow(kTsExecErrorReadDelimiter);
+            return false;
+        }
+        if (!TsStringIsMutable(r_delimiter))
+            m_fixed_delimiter = TsValueRetain(r_delimiter);
+        return true;
+    }
+
     // The stream's name. A loop reads one stream through one text again and
     // again: the same immutable text as the last time gives the same name
-    // without looking it up again.
+    // without looking it up again, and a plain variable still holding that
+    // text gives it without being evaluated.
     bool evalname(TsExecContext &ctxt, TsNameRef &r_name)
     {
+        if (m_last_text != nullptr && m_name->getnumberform() == kTsExpressionNumberFormVarref)
+        {
+            TsVariable *t_variable = static_cast<TsVarref *>(m_name)->plainvar(ctxt);
+            if (t_variable != nullptr && t_variable->peekvalueref() == m_last_text)
+            {
+                r_name = TsValueRetain(m_last_name);
+                return true;
+            }
+        }
         TsAutoValue t_value;
         if (!ctxt.EvalExprAsValueRef(m_name, kTsExecErrorEncryptOperand, t_value.Out()))
             return false;
@@ -770,6 +810,8 @@ private:
     TsExpression *m_where = nullptr;   // the position or the message
     TsValueRef m_last_text = nullptr;  // the last immutable text of the name, and its name
     TsNameRef m_last_name = nullptr;
+    bool m_amount_is_fixed = false;        // the amount is a constant or a quoted text
+    TsStringRef m_fixed_delimiter = nullptr; // its text, once read as a delimiter
 };
 
 // [SECTION] write

@@ -888,7 +888,11 @@ TsStatement *TsCommandsCreate(uint16_t p_code)
         return t_command;
     if (TsStatement *t_command = TsCommandsCreateAccept(p_code))
         return t_command;
+    if (TsStatement *t_command = TsCommandsCreateUrl(p_code))
+        return t_command;
     if (TsStatement *t_command = TsCommandsCreateShowLock(p_code))
+        return t_command;
+    if (TsStatement *t_command = TsCommandsCreateNavigation(p_code))
         return t_command;
     return TsCommandsCreateFile(p_code);
 }

@@ -35,16 +35,17 @@ bool TsNetworkTextHasIPv4Address(const char *p_text, size_t p_length);
 
 // [SECTION] Sockets, hosts and URL queries
 // Stream and datagram client sockets and listening sockets go to the
-// socket layer (exec/sockets.h); secure ones answer "not supported" in the
-// result after the network access check (kTsExecErrorSecureNetwork).
+// socket layer (exec/sockets.h), after the network access check
+// (kTsExecErrorSecureNetwork). A secure socket speaks SSL, checking the
+// peer's certificate and host name when [p_verify] is set.
 
 void TsNetworkExecOpenSocket(TsExecContext &ctxt, TsNameRef p_name, TsNameRef p_message, TsNameRef p_end_host);
 void TsNetworkExecOpenSecureSocket(TsExecContext &ctxt, TsNameRef p_name, TsNameRef p_message, TsNameRef p_end_host, bool p_verify);
 void TsNetworkExecOpenDatagramSocket(TsExecContext &ctxt, TsNameRef p_name, TsNameRef p_message, TsNameRef p_end_host);
 // Network access (kTsExecErrorSecureNetwork); listens on [p_port] on every local address, each
 // connection announced by [p_message] (new socket name, port), or each
-// datagram (sender, bytes, port). Secure listening is not built yet ("not
-// supported").
+// datagram (sender, bytes, port). A secure listener's connections start
+// the server side of an SSL handshake.
 void TsNetworkExecAcceptConnectionsOnPort(TsExecContext &ctxt, uint16_t p_port, TsNameRef p_message);
 void TsNetworkExecAcceptDatagramConnectionsOnPort(TsExecContext &ctxt, uint16_t p_port, TsNameRef p_message);
 void TsNetworkExecAcceptSecureConnectionsOnPort(TsExecContext &ctxt, uint16_t p_port, TsNameRef p_message, bool p_verify);
@@ -77,6 +78,17 @@ void TsNetworkEvalUrlStatus(TsExecContext &ctxt, TsStringRef p_url, TsStringRef 
 // supported; any other URL is offered to the running object's scripts as
 // "deleteURL"; text that is no URL gives "invalid URL: <text>".
 void TsNetworkExecDeleteUrl(TsExecContext &ctxt, TsStringRef p_url);
+
+// "loadURL" with [p_url] and [p_message] (empty for none) to the running
+// object, then "unloadURL" with [p_url]: a library's handler serves them;
+// when none takes them the system's hooks run, which do nothing on the
+// desktop. An error in the handler is the statement's error.
+void TsNetworkExecLoadUrl(TsExecContext &ctxt, TsStringRef p_url, TsNameRef p_message);
+void TsNetworkExecUnloadUrl(TsExecContext &ctxt, TsStringRef p_url);
+// "postURL" with [p_data] and [p_url] to the running object (the system's
+// hook when no handler takes it), then "it" becomes the URL result; text
+// that is no URL gives the result "invalid URL: <text>".
+void TsNetworkExecPostToUrl(TsExecContext &ctxt, TsDataRef p_data, TsStringRef p_url);
 
 class TsVarref;
 // "return value with [url] result": the result becomes [p_value] and the URL

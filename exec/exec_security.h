@@ -51,8 +51,10 @@ void TsSecurityExecBlockDecryptWithPassword(TsExecContext &ctxt, TsStringRef p_d
 void TsSecurityGetSslCertificates(TsExecContext &ctxt, TsStringRef &r_value);
 void TsSecuritySetSslCertificates(TsExecContext &ctxt, TsStringRef p_value);
 
-// Upgrades the open socket [p_socket] to SSL; "socket is not open" when no
-// socket of the name is open (the socket layer keeps it with the sockets).
+// Switches the open stream socket [p_socket] to SSL as the client side,
+// checking the peer's certificate (against [p_host] when given) with
+// [p_verify]; "socket is not open" when no socket of the name is open, "not
+// supported" for a datagram or listening socket.
 void TsSecurityExecSecureSocket(TsExecContext &ctxt, TsNameRef p_socket, bool p_verify, TsNameRef p_host);
 
 #endif

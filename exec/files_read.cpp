@@ -36,7 +36,8 @@ struct TsFilesStream
     TsReadAheadFileHandle *ahead; // the handle when it reads ahead, else null
     int process; // index in the process table, -1 for files and standard input
     uint32_t encoding;
-    double timeout; // seconds left
+    double timeout;  // seconds left
+    bool no_returns; // the text read is native and holds no return: the line-ending conversion would give it back as it is
 };
 } // namespace
 
@@ -115,6 +116,7 @@ static IO_stat TsFilesReadBytes(TsExecContext &ctxt, TsFilesStream &x_stream, ui
 
 // [SECTION] Completion
 
+// [p_text]: the data is text and takes the line-ending conversion.
 static void TsFilesReadComplete(TsExecContext &ctxt, TsValueRef p_data, IO_stat p_status, bool p_text, TsValueRef &r_value)
 {
     Tsshellfd = -1;
@@ -330,9 +332,10 @@ static void TsFilesTakeOrdinaryRun(TsFilesStream &x_stream, char16_t p_delimiter
 // than a return (a line feed mostly): the bytes up to and with the delimiter
 // are taken from the read-ahead as they are, native, while no return (which
 // ends a line too) comes before it. True when that ended the read, with
-// [r_status] and [r_data] set; false with [x_native] holding the bytes taken
-// so far, to go on from the general way (a return is next, the script is
-// being aborted, or the data could not be made).
+// [r_status] and [r_data] set (native text with no return in it); false
+// with [x_native] holding the bytes taken so far, to go on from the general
+// way (a return is next, the script is being aborted, or the data could not
+// be made).
 static bool TsFilesReadNativeLine(TsExecContext &ctxt, TsFilesStream &x_stream, uint8_t p_delimiter, std::string &x_native,
                                   IO_stat &r_status, TsValueRef &r_data)
 {
@@ -410,22 +413,19 @@ static IO_stat TsFilesReadTextUntil(TsExecContext &ctxt, TsFilesStream &x_stream
 {
     if (x_stream.encoding == kTsFileEncodingTypeBinary || x_stream.encoding > 8)
         return IO_ERROR;
-    std::u16string t_delimiter(TsStringGetLength(p_delimiter), u'\0');
-    if (!t_delimiter.empty())
-        TsStringGetChars(p_delimiter, TsRangeMake(0, uindex_t(t_delimiter.size())), reinterpret_cast<unichar_t *>(&t_delimiter[0]));
-    bool t_no_wait = t_delimiter.empty() && !p_words;
     std::u16string t_buffer;
     IO_stat t_status = IO_NORMAL;
-    uint32_t t_found = 0;
-    bool t_in_word = false;
-    bool t_runs = x_stream.ahead != nullptr && t_delimiter.size() == 1 && !p_words &&
-                  (x_stream.encoding == kTsFileEncodingTypeNative || x_stream.encoding == kTsFileEncodingTypeUTF8);
-    if (t_runs && p_count == 1 && x_stream.encoding == kTsFileEncodingTypeNative && t_delimiter[0] < 0x80 &&
-        t_delimiter[0] != u'\r')
+    uindex_t t_delimiter_length = TsStringGetLength(p_delimiter);
+    unichar_t t_first = t_delimiter_length == 1 ? TsStringGetCharAtIndex(p_delimiter, 0) : 0;
+    if (x_stream.ahead != nullptr && t_delimiter_length == 1 && !p_words && p_count == 1 &&
+        x_stream.encoding == kTsFileEncodingTypeNative && t_first < 0x80 && t_first != u'\r')
     {
         std::string t_native;
-        if (TsFilesReadNativeLine(ctxt, x_stream, uint8_t(t_delimiter[0]), t_native, t_status, r_data))
+        if (TsFilesReadNativeLine(ctxt, x_stream, uint8_t(t_first), t_native, t_status, r_data))
+        {
+            x_stream.no_returns = true;
             return t_status;
+        }
         if (ctxt.HasError())
             return IO_ERROR;
         // The general way goes on from here with what was taken.
@@ -433,6 +433,14 @@ static IO_stat TsFilesReadTextUntil(TsExecContext &ctxt, TsFilesStream &x_stream
         for (size_t i = 0; i < t_native.size(); i++)
             t_buffer[i] = char16_t(TsFilesNativeToUnicode(uint8_t(t_native[i])));
     }
+    std::u16string t_delimiter(t_delimiter_length, u'\0');
+    if (!t_delimiter.empty())
+        TsStringGetChars(p_delimiter, TsRangeMake(0, uindex_t(t_delimiter.size())), reinterpret_cast<unichar_t *>(&t_delimiter[0]));
+    bool t_no_wait = t_delimiter.empty() && !p_words;
+    uint32_t t_found = 0;
+    bool t_in_word = false;
+    bool t_runs = x_stream.ahead != nullptr && t_delimiter.size() == 1 && !p_words &&
+                  (x_stream.encoding == kTsFileEncodingTypeNative || x_stream.encoding == kTsFileEncodingTypeUTF8);
     while (t_found < p_count)
     {
         if (t_runs && !Tsabortscript)
@@ -699,7 +707,7 @@ void TsFilesPerformRead(TsExecContext &ctxt, const TsFilesReadRequest &p_request
 {
     r_value = nullptr;
     TsFilesStream t_stream = {nullptr, nullptr, -1, kTsFileEncodingTypeNative,
-                              TsFilesTimeoutSeconds(p_request.timeout, p_request.time_unit)};
+                              TsFilesTimeoutSeconds(p_request.timeout, p_request.time_unit), false};
     bool t_is_file = p_request.source == kTsFilesReadFromFile || p_request.source == kTsFilesReadFromDriver;
     if (t_is_file)
     {
@@ -711,7 +719,7 @@ void TsFilesPerformRead(TsExecContext &ctxt, const TsFilesReadRequest &p_request
             return;
         }
         t_stream.handle = Tsfiles[t_index].ihandle;
-        t_stream.ahead = dynamic_cast<TsReadAheadFileHandle *>(t_stream.handle);
+        t_stream.ahead = t_stream.handle->GetReadAheadHandle();
         t_stream.encoding = Tsfiles[t_index].encoding;
         IO_stat t_seek = IO_NORMAL;
         if (p_request.position == kTsFilesReadAt)
@@ -754,7 +762,7 @@ void TsFilesPerformRead(TsExecContext &ctxt, const TsFilesReadRequest &p_request
                                        : TsFilesReadFor(ctxt, t_stream, p_request.count, p_request.unit, t_data.Out());
     if (ctxt.HasError())
         return;
-    bool t_text = t_stream.encoding != kTsFileEncodingTypeBinary && t_stream.encoding <= 8;
+    bool t_text = t_stream.encoding != kTsFileEncodingTypeBinary && t_stream.encoding <= 8 && !t_stream.no_returns;
     TsFilesReadComplete(ctxt, t_data.Get(), t_status, t_text, r_value);
 }
 

@@ -59,6 +59,23 @@ bool LogicIsEqualTo(TsExecContext &ctxt, TsValueRef p_left, TsValueRef p_right, 
         return true;
     }
 
+    // Text against an empty text (the "is empty" test): an empty text reads
+    // as no number, so the steps below answer whether the other text is
+    // empty too; that is answered here first.
+    TsValueTypeCode t_left_code = TsValueGetTypeCode(p_left);
+    TsValueTypeCode t_right_code = TsValueGetTypeCode(p_right);
+    if ((t_left_code == kTsValueTypeCodeString || t_left_code == kTsValueTypeCodeName) &&
+        (t_right_code == kTsValueTypeCodeString || t_right_code == kTsValueTypeCodeName))
+    {
+        bool t_left_none = TsValueIsEmpty(p_left);
+        bool t_right_none = TsValueIsEmpty(p_right);
+        if (t_left_none || t_right_none)
+        {
+            r_result = t_left_none && t_right_none;
+            return true;
+        }
+    }
+
     bool t_left_filled = LogicIsFilledArray(p_left);
     bool t_right_filled = LogicIsFilledArray(p_right);
     if (t_left_filled || t_right_filled)

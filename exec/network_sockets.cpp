@@ -1,6 +1,6 @@
 // The Network module's sockets, host queries and URL queries. Stream client
-// sockets, listening and datagram sockets go to the socket layer
-// (exec/sockets.h); secure ones are not built yet. The URL queries ask the running object's scripts,
+// sockets (plain or SSL), listening and datagram sockets go to the socket
+// layer (exec/sockets.h). The URL queries ask the running object's scripts,
 // which is all they ever do.
 
 #include "exec/exec_network.h"
@@ -28,68 +28,58 @@ static void TsNetworkSocketNotOpen(TsExecContext &ctxt)
 }
 
 // Opening checks network access and that no socket of the name is open.
-// Secure sockets are not built yet: they answer "not supported".
 static void TsNetworkPerformOpenSocket(TsExecContext &ctxt, TsNameRef p_name, TsNameRef p_message, bool p_datagram,
-                                       bool p_secure)
+                                       bool p_secure, bool p_verify, TsNameRef p_end_host)
 {
     if (!ctxt.EnsureNetworkAccessIsAllowed())
         return;
-    if (p_secure)
-    {
-        ctxt.SetTheResultToStaticCString("not supported");
-        return;
-    }
     if (TsSocketFind(p_name) != nullptr)
     {
         ctxt.SetTheResultToStaticCString("socket is already open");
         return;
     }
     ctxt.SetTheResultToEmpty();
-    TsSocketOpen(ctxt, p_name, ctxt.GetObject(), p_message, p_datagram);
+    TsSocketOpen(ctxt, p_name, ctxt.GetObject(), p_message, p_datagram, p_secure, p_verify, p_end_host);
 }
 
-void TsNetworkExecOpenSocket(TsExecContext &ctxt, TsNameRef p_name, TsNameRef p_message, TsNameRef)
+void TsNetworkExecOpenSocket(TsExecContext &ctxt, TsNameRef p_name, TsNameRef p_message, TsNameRef p_end_host)
 {
-    TsNetworkPerformOpenSocket(ctxt, p_name, p_message, false, false);
+    TsNetworkPerformOpenSocket(ctxt, p_name, p_message, false, false, false, p_end_host);
 }
 
-void TsNetworkExecOpenSecureSocket(TsExecContext &ctxt, TsNameRef p_name, TsNameRef p_message, TsNameRef, bool)
+void TsNetworkExecOpenSecureSocket(TsExecContext &ctxt, TsNameRef p_name, TsNameRef p_message, TsNameRef p_end_host,
+                                   bool p_verify)
 {
-    TsNetworkPerformOpenSocket(ctxt, p_name, p_message, false, true);
+    TsNetworkPerformOpenSocket(ctxt, p_name, p_message, false, true, p_verify, p_end_host);
 }
 
-void TsNetworkExecOpenDatagramSocket(TsExecContext &ctxt, TsNameRef p_name, TsNameRef p_message, TsNameRef)
+void TsNetworkExecOpenDatagramSocket(TsExecContext &ctxt, TsNameRef p_name, TsNameRef p_message, TsNameRef p_end_host)
 {
-    TsNetworkPerformOpenSocket(ctxt, p_name, p_message, true, false);
+    TsNetworkPerformOpenSocket(ctxt, p_name, p_message, true, false, false, p_end_host);
 }
 
 static void TsNetworkPerformAcceptConnections(TsExecContext &ctxt, uint16_t p_port, TsNameRef p_message, bool p_datagram,
-                                              bool p_secure)
+                                              bool p_secure, bool p_verify)
 {
     ctxt.SetTheResultToEmpty();
     if (!ctxt.EnsureNetworkAccessIsAllowed())
         return;
-    if (p_secure)
-    {
-        ctxt.SetTheResultToStaticCString("not supported");
-        return;
-    }
-    TsSocketAccept(ctxt, p_port, ctxt.GetObject(), p_message, p_datagram);
+    TsSocketAccept(ctxt, p_port, ctxt.GetObject(), p_message, p_datagram, p_secure, p_verify);
 }
 
 void TsNetworkExecAcceptConnectionsOnPort(TsExecContext &ctxt, uint16_t p_port, TsNameRef p_message)
 {
-    TsNetworkPerformAcceptConnections(ctxt, p_port, p_message, false, false);
+    TsNetworkPerformAcceptConnections(ctxt, p_port, p_message, false, false, false);
 }
 
 void TsNetworkExecAcceptDatagramConnectionsOnPort(TsExecContext &ctxt, uint16_t p_port, TsNameRef p_message)
 {
-    TsNetworkPerformAcceptConnections(ctxt, p_port, p_message, true, false);
+    TsNetworkPerformAcceptConnections(ctxt, p_port, p_message, true, false, false);
 }
 
-void TsNetworkExecAcceptSecureConnectionsOnPort(TsExecContext &ctxt, uint16_t p_port, TsNameRef p_message, bool)
+void TsNetworkExecAcceptSecureConnectionsOnPort(TsExecContext &ctxt, uint16_t p_port, TsNameRef p_message, bool p_verify)
 {
-    TsNetworkPerformAcceptConnections(ctxt, p_port, p_message, false, true);
+    TsNetworkPerformAcceptConnections(ctxt, p_port, p_message, false, true, p_verify);
 }
 
 void TsNetworkExecCloseSocket(TsExecContext &ctxt, TsNameRef p_name)
@@ -373,7 +363,19 @@ void TsNetworkExecDeleteUrl(TsExecContext &ctxt, TsStringRef p_url)
         ctxt.SetExecStat(ES_ERROR);
 }
 
-void TsSecurityExecSecureSocket(TsExecContext &ctxt, TsNameRef, bool, TsNameRef)
+void TsSecurityExecSecureSocket(TsExecContext &ctxt, TsNameRef p_name, bool p_verify, TsNameRef p_end_host)
 {
-    TsNetworkSocketNotOpen(ctxt);
+    TsSocket *t_socket = TsSocketFind(p_name);
+    if (t_socket == nullptr)
+    {
+        TsNetworkSocketNotOpen(ctxt);
+        return;
+    }
+    // SSL runs over a stream: a datagram or listening socket cannot speak it.
+    if (!TsSocketSecure(t_socket, p_verify, p_end_host))
+    {
+        ctxt.SetTheResultToStaticCString("not supported");
+        return;
+    }
+    ctxt.SetTheResultToEmpty();
 }

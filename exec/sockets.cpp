@@ -1,9 +1,11 @@
 // The socket layer of exec/sockets.h: the table, the poll source the event
-// wait drives, the worker-thread resolver, the read and write queues and the
+// wait drives, the SSL handshakes and transfer over network/ssl.h, the
+// worker-thread resolver, the read rule, the read and write queues and the
 // housekeeping of closed and silent sockets.
 
 #include "exec/sockets.h"
 
+#include "network/ssl.h"
 #include "objects/object.h"
 #include "objects/registries.h"
 #include "script/exec_context.h"
@@ -45,13 +47,8 @@ enum SocketResolve
     kResolveFailed = 4,
 };
 
-struct SocketRead
+struct SocketRead : TsSocketReadRequest
 {
-    uint32_t size = 0;
-    bool has_until = false;
-    std::string until;
-    // How far the buffer was searched for the delimiter without finding it.
-    size_t searched = 0;
     double deadline = 0.0;
     TsObjectHandle *object = nullptr;
     TsNameRef message = nullptr;
@@ -109,6 +106,22 @@ public:
     double deadline = 0.0;
     int fd = -1;
     struct sockaddr_in address = {};
+    // SSL: the socket speaks it ([secure]), checks the peer's certificate
+    // ([verify]) against [endhost] (or the host of its name), as the server
+    // side when it was accepted. [ssl] lives while the descriptor does;
+    // [ssl_want] is the readiness (POLLIN or POLLOUT) its last step waits for.
+    bool secure = false;
+    bool verify = false;
+    bool server_side = false;
+    std::string endhost;
+    TsSslSession *ssl = nullptr;
+    short ssl_want = 0;
+    // The peer ended its stream while writes were queued: nothing more is
+    // read, and the descriptor stays open until they are sent.
+    bool peer_ended = false;
+
+    // Whether the stream from the peer has ended.
+    bool ended() const { return fd < 0 || peer_ended; }
 
     size_t buffered() const { return buffer.size() - head; }
     const char *bytes() const { return buffer.data() + head; }
@@ -127,14 +140,27 @@ public:
         }
     }
 
+    bool established() const { return ssl != nullptr && TsSslSessionIsEstablished(ssl); }
+
+    // Ends the SSL session and closes the descriptor (unless shared).
+    void closefd()
+    {
+        if (ssl != nullptr)
+            TsSslSessionDestroy(ssl);
+        ssl = nullptr;
+        ssl_want = 0;
+        if (fd >= 0 && !shared)
+            close(fd);
+        fd = -1;
+    }
+
     ~TsSocket()
     {
         for (SocketRead *t_read : reads)
             delete t_read;
         for (SocketWrite *t_write : writes)
             delete t_write;
-        if (fd >= 0 && !shared)
-            close(fd);
+        closefd();
         if (object != nullptr)
             object->Release();
         TsValueRelease(message);
@@ -238,9 +264,7 @@ static void SocketDoClose(TsSocket *p_socket)
     for (SocketWrite *t_write : p_socket->writes)
         delete t_write;
     p_socket->writes.clear();
-    if (p_socket->fd >= 0 && !p_socket->shared)
-        close(p_socket->fd);
-    p_socket->fd = -1;
+    p_socket->closefd();
     if (p_socket->waiting || p_socket->closing)
         return;
     if (p_socket->has_error)
@@ -273,76 +297,83 @@ static void SocketFailErrno(TsSocket *p_socket, const char *p_format, int p_errn
 
 // [SECTION] Reads
 
-// Whether the head read is satisfied: [r_size] the bytes it takes and
-// [r_eof] whether the stream ended with them.
-static bool SocketReadDone(TsSocket *p_socket, SocketRead *p_read, size_t &r_size, bool &r_eof)
+bool TsSocketReadIsDone(TsSocketReadRequest &x_read, const char *p_bytes, size_t p_count, bool p_ended, bool p_failed,
+                        size_t &r_size, bool &r_eof)
 {
-    size_t t_buffered = p_socket->buffered();
-    bool t_ended = p_socket->fd < 0 && !p_socket->has_error;
+    bool t_ended = p_ended && !p_failed;
     r_eof = false;
-    if (p_read->has_until && p_read->until.empty())
+    if (x_read.has_until && x_read.until.empty())
     {
-        r_size = t_buffered;
-        r_eof = p_socket->fd < 0;
+        r_size = p_count;
+        r_eof = p_ended;
         return true;
     }
-    if (p_read->has_until && p_read->until[0] == '\x04')
+    if (x_read.has_until && x_read.until[0] == '\x04')
     {
         if (!t_ended)
             return false;
-        r_size = t_buffered;
+        r_size = p_count;
         r_eof = true;
         return true;
     }
-    if (p_read->has_until)
+    if (x_read.has_until)
     {
-        size_t t_length = p_read->until.size();
+        size_t t_length = x_read.until.size();
         // Only the bytes not searched yet, and the delimiter's length less
         // one before them, can hold a new occurrence.
-        size_t t_from = p_read->searched >= t_length ? p_read->searched - (t_length - 1) : 0;
-        if (t_buffered >= t_length && t_from <= t_buffered - t_length)
+        size_t t_from = x_read.searched >= t_length ? x_read.searched - (t_length - 1) : 0;
+        if (p_count >= t_length && t_from <= p_count - t_length)
         {
-            const void *t_found = memmem(p_socket->bytes() + t_from, t_buffered - t_from, p_read->until.data(), t_length);
+            const void *t_found = memmem(p_bytes + t_from, p_count - t_from, x_read.until.data(), t_length);
             if (t_found != nullptr)
             {
-                r_size = size_t(static_cast<const char *>(t_found) - p_socket->bytes()) + t_length;
+                r_size = size_t(static_cast<const char *>(t_found) - p_bytes) + t_length;
                 return true;
             }
         }
-        p_read->searched = t_buffered;
+        x_read.searched = p_count;
     }
-    else if (p_read->size != 0)
+    else if (x_read.size != 0)
     {
-        if (t_buffered >= p_read->size)
+        if (p_count >= x_read.size)
         {
-            r_size = p_read->size;
+            r_size = x_read.size;
             return true;
         }
     }
     else
     {
         // A count of 0 takes what is there, at least one byte.
-        if (t_buffered == 0)
+        if (p_count == 0)
             return false;
-        r_size = t_buffered;
-        r_eof = p_socket->fd < 0;
+        r_size = p_count;
+        r_eof = p_ended;
         return true;
     }
     if (!t_ended)
         return false;
-    r_size = t_buffered;
+    r_size = p_count;
     r_eof = true;
     return true;
 }
 
-// The bytes a satisfied read hands out: a last chunk of a line read that ends
-// in a carriage return loses it ([p_least] the shortest chunk that may).
-static size_t SocketHandedOut(const TsSocket *p_socket, const SocketRead *p_read, size_t p_size, size_t p_least)
+size_t TsSocketReadHandedOut(const TsSocketReadRequest &p_read, const char *p_bytes, size_t p_size, size_t p_least)
 {
-    if (p_read->has_until && p_read->until == "\n" && p_size >= p_least && p_size > 0 &&
-        p_socket->bytes()[p_size - 1] == '\r')
+    if (p_read.has_until && p_read.until == "\n" && p_size >= p_least && p_size > 0 && p_bytes[p_size - 1] == '\r')
         return p_size - 1;
     return p_size;
+}
+
+// Whether the head read is satisfied by the socket's buffer.
+static bool SocketReadDone(TsSocket *p_socket, SocketRead *p_read, size_t &r_size, bool &r_eof)
+{
+    return TsSocketReadIsDone(*p_read, p_socket->bytes(), p_socket->buffered(), p_socket->ended(), p_socket->has_error,
+                              r_size, r_eof);
+}
+
+static size_t SocketHandedOut(const TsSocket *p_socket, const SocketRead *p_read, size_t p_size, size_t p_least)
+{
+    return TsSocketReadHandedOut(*p_read, p_socket->bytes(), p_size, p_least);
 }
 
 static void SocketCheckLimit(TsSocket *p_socket)
@@ -376,10 +407,12 @@ static void SocketProcessReadQueue(TsSocket *p_socket)
         if (t_eof && p_socket->buffered() == 0)
             break;
     }
-    if (p_socket->buffered() == 0 && p_socket->fd < 0 && !p_socket->has_error)
+    if (p_socket->buffered() == 0 && p_socket->ended() && !p_socket->has_error)
         SocketPostClosed(p_socket);
     SocketCheckLimit(p_socket);
 }
+
+static void SocketSslStart(TsSocket *p_socket);
 
 // Takes the connections waiting on a listening socket (a few a turn): each
 // becomes a connected socket of the same object, named by the peer's
@@ -415,9 +448,18 @@ static void SocketAcceptSome(TsSocket *p_socket)
         t_socket->address = t_peer;
         t_socket->object = p_socket->object != nullptr ? p_socket->object->Retain() : nullptr;
         t_socket->deadline = TsS_time() + Tssockettimeout;
+        // A connection to a secure listener starts its server handshake at
+        // once.
+        t_socket->secure = p_socket->secure;
+        t_socket->verify = p_socket->verify;
+        t_socket->server_side = true;
+        // The connection is announced before its handshake can fail, so
+        // that its "socketError" never comes first.
         TsValueRef t_args[2] = {TsNameGetString(t_socket->name), TsNameGetString(p_socket->name)};
         SocketPost(p_socket->object, p_socket->message, t_args, 2);
         p_socket->activity = true;
+        if (t_socket->secure)
+            SocketSslStart(t_socket);
     }
 }
 
@@ -489,6 +531,60 @@ static void SocketReadDatagrams(TsSocket *p_socket)
     p_socket->readadded = false;
 }
 
+static void SocketSslStep(TsSocket *p_socket);
+
+// The peer ended its stream. Writes already queued are still sent (the
+// peer may be waiting for them with only its own side closed); the
+// descriptor closes once they are out, or at once when there are none.
+static void SocketPeerEnded(TsSocket *p_socket)
+{
+    if (p_socket->writes.empty() || p_socket->secure)
+    {
+        SocketDoClose(p_socket);
+        return;
+    }
+    p_socket->peer_ended = true;
+    if (!p_socket->waiting && !p_socket->closing && p_socket->buffered() == 0)
+        SocketPostClosed(p_socket);
+}
+
+// Reads what the session has decrypted, a few records a turn; bytes left
+// inside the session are read on the next turn of the poll.
+static void SocketReadSecure(TsSocket *p_socket)
+{
+    constexpr size_t kBlock = 65536;
+    for (int t_turn = 0; t_turn < 64 && p_socket->fd >= 0; t_turn++)
+    {
+        size_t t_room = kTsSocketBufferLimit - std::min(kTsSocketBufferLimit, p_socket->buffered());
+        if (t_room == 0)
+            break;
+        size_t t_want = std::min(kBlock, t_room);
+        size_t t_old = p_socket->buffer.size();
+        p_socket->buffer.resize(t_old + t_want);
+        size_t t_count = 0;
+        std::string t_error;
+        TsSslStatus t_status = TsSslSessionRead(p_socket->ssl, &p_socket->buffer[t_old], t_want, t_count, t_error);
+        p_socket->buffer.resize(t_old + t_count);
+        if (t_status == kTsSslStatusDone)
+        {
+            p_socket->ssl_want = 0;
+            if (!p_socket->reads.empty())
+                p_socket->reads.front()->deadline = TsS_time() + Tssockettimeout;
+            continue;
+        }
+        if (t_status == kTsSslStatusWantRead || t_status == kTsSslStatusWantWrite)
+        {
+            p_socket->ssl_want = t_status == kTsSslStatusWantWrite ? POLLOUT : 0;
+            break;
+        }
+        if (t_status == kTsSslStatusEnded)
+            SocketDoClose(p_socket);
+        else
+            SocketFail(p_socket, t_error.c_str());
+        break;
+    }
+}
+
 static void SocketReadSome(TsSocket *p_socket)
 {
     if (p_socket->datagram)
@@ -499,6 +595,19 @@ static void SocketReadSome(TsSocket *p_socket)
     if (p_socket->accepting)
     {
         SocketAcceptSome(p_socket);
+        return;
+    }
+    if (p_socket->secure)
+    {
+        if (p_socket->established())
+            SocketReadSecure(p_socket);
+        else
+        {
+            SocketSslStep(p_socket);
+            return;
+        }
+        p_socket->readadded = false;
+        SocketProcessReadQueue(p_socket);
         return;
     }
     constexpr size_t kBlock = 256 * 1024;
@@ -526,7 +635,7 @@ static void SocketReadSome(TsSocket *p_socket)
         if (t_count < 0 && p_socket->readadded)
             break;
         if (t_count == 0)
-            SocketDoClose(p_socket);
+            SocketPeerEnded(p_socket);
         else
             SocketFailErrno(p_socket, "Error %d reading socket", t_errno);
         break;
@@ -536,6 +645,64 @@ static void SocketReadSome(TsSocket *p_socket)
 }
 
 // [SECTION] Writes
+
+static void SocketWriteSome(TsSocket *p_socket);
+
+// The host a secure socket's peer must be: the end host name, else the
+// socket's name; cut at its first ":", else at its first "|".
+static std::string SocketCheckHost(const TsSocket *p_socket);
+
+// Starts the SSL session of a connected secure socket and its first
+// handshake step; a session that cannot start fails the socket.
+static void SocketSslStart(TsSocket *p_socket)
+{
+    if (p_socket->ssl != nullptr || p_socket->fd < 0)
+        return;
+    std::string t_host = SocketCheckHost(p_socket);
+    std::string t_error;
+    if (!TsSslSessionCreate(p_socket->fd, p_socket->server_side, p_socket->verify, Tssslcertificates,
+                            p_socket->server_side ? nullptr : t_host.c_str(), p_socket->ssl, t_error))
+    {
+        SocketFail(p_socket, t_error.c_str());
+        return;
+    }
+    SocketSslStep(p_socket);
+}
+
+// One step of the handshake; once it completes, the queued writes go out
+// and what the peer sent is read.
+static void SocketSslStep(TsSocket *p_socket)
+{
+    if (p_socket->ssl == nullptr)
+        return;
+    std::string t_host = p_socket->verify ? SocketCheckHost(p_socket) : std::string();
+    std::string t_error;
+    TsSslStatus t_status = TsSslSessionHandshake(p_socket->ssl, p_socket->verify ? t_host.c_str() : nullptr, t_error);
+    switch (t_status)
+    {
+    case kTsSslStatusDone:
+        p_socket->ssl_want = 0;
+        p_socket->activity = true;
+        p_socket->deadline = TsS_time() + Tssockettimeout;
+        SocketWriteSome(p_socket);
+        if (p_socket->fd >= 0)
+        {
+            SocketReadSecure(p_socket);
+            p_socket->readadded = false;
+            SocketProcessReadQueue(p_socket);
+        }
+        break;
+    case kTsSslStatusWantRead:
+        p_socket->ssl_want = POLLIN;
+        break;
+    case kTsSslStatusWantWrite:
+        p_socket->ssl_want = POLLOUT;
+        break;
+    default:
+        SocketFail(p_socket, t_error.empty() ? "SSL handshake failed" : t_error.c_str());
+        break;
+    }
+}
 
 static void SocketConnected(TsSocket *p_socket)
 {
@@ -557,6 +724,42 @@ static void SocketConnected(TsSocket *p_socket)
         SocketPostName(p_socket, p_socket->object, t_message);
         TsValueRelease(t_message);
     }
+    if (p_socket->secure)
+        SocketSslStart(p_socket);
+}
+
+// Sends what it can of [p_write]; false when the socket failed (and closed).
+static bool SocketSendSome(TsSocket *p_socket, SocketWrite *p_write)
+{
+    const char *t_bytes = p_write->data.data() + p_write->done;
+    size_t t_length = p_write->data.size() - p_write->done;
+    if (p_socket->secure)
+    {
+        size_t t_count = 0;
+        std::string t_error;
+        TsSslStatus t_status = TsSslSessionWrite(p_socket->ssl, t_bytes, t_length, t_count, t_error);
+        if (t_status == kTsSslStatusWantRead || t_status == kTsSslStatusWantWrite)
+            return true;
+        if (t_status != kTsSslStatusDone)
+        {
+            SocketFail(p_socket, t_error.empty() ? "socket closed" : t_error.c_str());
+            return false;
+        }
+        p_write->done += t_count;
+        p_write->deadline = TsS_time() + Tssockettimeout;
+        return true;
+    }
+    ssize_t t_count = send(p_socket->fd, t_bytes, t_length, MSG_NOSIGNAL);
+    if (t_count < 0)
+    {
+        if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)
+            return true;
+        SocketFailErrno(p_socket, "Error %d on socket", errno);
+        return false;
+    }
+    p_write->done += size_t(t_count);
+    p_write->deadline = TsS_time() + Tssockettimeout;
+    return true;
 }
 
 static void SocketWriteSome(TsSocket *p_socket)
@@ -569,22 +772,19 @@ static void SocketWriteSome(TsSocket *p_socket)
         if (!p_socket->connected)
             return;
     }
+    // A secure socket's writes wait for its handshake.
+    if (p_socket->secure && !p_socket->established())
+        return;
     while (!p_socket->writes.empty() && p_socket->fd >= 0)
     {
         SocketWrite *t_write = p_socket->writes.front();
         if (t_write->done < t_write->data.size())
         {
-            ssize_t t_count = send(p_socket->fd, t_write->data.data() + t_write->done,
-                                   t_write->data.size() - t_write->done, MSG_NOSIGNAL);
-            if (t_count < 0)
-            {
-                if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)
-                    break;
-                SocketFailErrno(p_socket, "Error %d on socket", errno);
+            size_t t_before = t_write->done;
+            if (!SocketSendSome(p_socket, t_write))
                 return;
-            }
-            t_write->done += size_t(t_count);
-            t_write->deadline = TsS_time() + Tssockettimeout;
+            if (t_write->done == t_before)
+                break;
         }
         if (t_write->done < t_write->data.size() || t_write->message == nullptr)
             break;
@@ -593,12 +793,8 @@ static void SocketWriteSome(TsSocket *p_socket)
         delete t_write;
     }
     // A socket the script closed goes silently once its writes are out.
-    if (p_socket->closing && p_socket->writes.empty() && p_socket->fd >= 0)
-    {
-        if (!p_socket->shared)
-            close(p_socket->fd);
-        p_socket->fd = -1;
-    }
+    if ((p_socket->closing || p_socket->peer_ended) && p_socket->writes.empty() && p_socket->fd >= 0)
+        p_socket->closefd();
 }
 
 // [SECTION] The poll
@@ -609,13 +805,22 @@ static short SocketEvents(const TsSocket *p_socket)
 {
     if (p_socket->fd < 0 || p_socket->resolvestate == kResolveResolving || p_socket->resolvestate == kResolveFailed)
         return 0;
-    short t_events = 0;
-    if (p_socket->accepting ||
-        (p_socket->connected && !p_socket->closing && !p_socket->shared && p_socket->buffered() < kTsSocketBufferLimit))
+    // A handshake waits for what its last step asked.
+    if (p_socket->connected && p_socket->secure && !p_socket->accepting && !p_socket->established())
+        return p_socket->ssl_want != 0 ? p_socket->ssl_want : short(POLLIN);
+    short t_events = p_socket->ssl_want;
+    if (p_socket->accepting || (p_socket->connected && !p_socket->closing && !p_socket->shared && !p_socket->peer_ended &&
+                                p_socket->buffered() < kTsSocketBufferLimit))
         t_events |= POLLIN;
     if (!p_socket->connected || !p_socket->writes.empty())
         t_events |= POLLOUT;
     return t_events;
+}
+
+static bool SocketHasSslPending(const TsSocket *p_socket)
+{
+    return p_socket->fd >= 0 && p_socket->established() && !p_socket->closing &&
+           p_socket->buffered() < kTsSocketBufferLimit && TsSslSessionHasPending(p_socket->ssl);
 }
 
 static size_t SocketsPollCount()
@@ -633,6 +838,9 @@ static size_t SocketsPollGather(struct pollfd *p_fds, size_t p_capacity, double 
             t_socket->activity = false;
             x_delay = 0.0;
         }
+        // Bytes already decrypted show in no readiness of the descriptor.
+        if (SocketHasSslPending(t_socket))
+            x_delay = 0.0;
         short t_events = SocketEvents(t_socket);
         if (t_events == 0 || s_polled.size() == p_capacity)
             continue;
@@ -649,7 +857,11 @@ static bool SocketsPollHandle(const struct pollfd *p_fds, size_t p_count)
     {
         short t_revents = p_fds[i].revents;
         TsSocket *t_socket = s_polled[i];
-        if (t_revents == 0 || t_socket->fd != p_fds[i].fd)
+        if (t_socket->fd != p_fds[i].fd)
+            continue;
+        if (t_revents == 0 && SocketHasSslPending(t_socket))
+            t_revents = POLLIN;
+        if (t_revents == 0)
             continue;
         t_handled = true;
         if ((t_revents & POLLNVAL) != 0)
@@ -663,8 +875,20 @@ static bool SocketsPollHandle(const struct pollfd *p_fds, size_t p_count)
             SocketWriteSome(t_socket);
             continue;
         }
+        if (t_socket->secure && !t_socket->accepting && !t_socket->established())
+        {
+            if (t_socket->ssl == nullptr)
+                SocketSslStart(t_socket);
+            else
+                SocketSslStep(t_socket);
+            continue;
+        }
+        // A secure read that waits for the descriptor to take bytes goes on
+        // when it does.
+        if (t_socket->secure && t_socket->ssl_want == POLLOUT && (t_revents & POLLOUT) != 0)
+            t_revents |= POLLIN;
         // An error or a hang-up shows in what the read finds.
-        if ((t_revents & (POLLIN | POLLERR | POLLHUP)) != 0 && !t_socket->shared)
+        if ((t_revents & (POLLIN | POLLERR | POLLHUP)) != 0 && !t_socket->shared && !t_socket->peer_ended)
             SocketReadSome(t_socket);
         if ((t_revents & (POLLOUT | POLLERR | POLLHUP)) != 0 && t_socket->fd >= 0 && !t_socket->writes.empty())
             SocketWriteSome(t_socket);
@@ -717,6 +941,19 @@ static double SocketsClean(double p_now)
             t_check(t_socket->reads.front()->deadline);
         if (!t_socket->writes.empty())
             t_check(t_socket->writes.front()->deadline);
+        // A socket the script closed has nobody left to tell: writes its
+        // peer stopped taking are given up and the descriptor closes.
+        if (t_late && t_socket->closing)
+        {
+            for (SocketWrite *t_write : t_socket->writes)
+                delete t_write;
+            t_socket->writes.clear();
+            t_socket->closefd();
+            // The wait this runs in ends, so that the loop sees the socket
+            // leave the table.
+            TsNotifyPing(false);
+            continue;
+        }
         if (t_late)
             SocketPostName(t_socket, t_socket->object, TsNAME("socketTimeout"));
     }
@@ -939,7 +1176,17 @@ static std::string NameText(TsNameRef p_name)
     return t_text;
 }
 
-TsSocket *TsSocketOpen(TsExecContext &ctxt, TsNameRef p_name, TsObject *p_object, TsNameRef p_message, bool p_datagram)
+static std::string SocketCheckHost(const TsSocket *p_socket)
+{
+    std::string t_text = p_socket->endhost.empty() ? NameText(p_socket->name) : p_socket->endhost;
+    size_t t_cut = t_text.find(':');
+    if (t_cut == std::string::npos)
+        t_cut = t_text.find('|');
+    return t_text.substr(0, t_cut);
+}
+
+TsSocket *TsSocketOpen(TsExecContext &ctxt, TsNameRef p_name, TsObject *p_object, TsNameRef p_message, bool p_datagram,
+                       bool p_secure, bool p_verify, TsNameRef p_end_host)
 {
     std::string t_host;
     uint16_t t_port = 0;
@@ -979,6 +1226,10 @@ TsSocket *TsSocketOpen(TsExecContext &ctxt, TsNameRef p_name, TsObject *p_object
     // one each datagram that arrives is announced by.
     t_socket->datagram = p_datagram;
     t_socket->connected = p_datagram;
+    t_socket->secure = p_secure && !p_datagram;
+    t_socket->verify = p_verify;
+    if (p_verify && p_end_host != nullptr)
+        t_socket->endhost = NameText(p_end_host);
     t_socket->name = TsValueRetain(p_name);
     if (p_message != nullptr && !TsNameIsEmpty(p_message))
         t_socket->message = TsValueRetain(p_message);
@@ -1023,7 +1274,8 @@ TsSocket *TsSocketOpen(TsExecContext &ctxt, TsNameRef p_name, TsObject *p_object
     return nullptr;
 }
 
-TsSocket *TsSocketAccept(TsExecContext &ctxt, uint16_t p_port, TsObject *p_object, TsNameRef p_message, bool p_datagram)
+TsSocket *TsSocketAccept(TsExecContext &ctxt, uint16_t p_port, TsObject *p_object, TsNameRef p_message, bool p_datagram,
+                         bool p_secure, bool p_verify)
 {
     int t_fd = socket(AF_INET, (p_datagram ? SOCK_DGRAM : SOCK_STREAM) | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (t_fd < 0)
@@ -1057,6 +1309,8 @@ TsSocket *TsSocketAccept(TsExecContext &ctxt, uint16_t p_port, TsObject *p_objec
     }
     t_socket->fd = t_fd;
     t_socket->datagram = p_datagram;
+    t_socket->secure = p_secure && !p_datagram;
+    t_socket->verify = p_verify;
     t_socket->accepting = true;
     t_socket->connected = true;
     t_socket->address = t_address;
@@ -1087,16 +1341,30 @@ void TsSocketClose(TsSocket *p_socket)
         for (TsSocket *t_other : s_table)
             if (t_other->shared && t_other->fd == p_socket->fd)
                 t_other->fd = -1;
-    if (p_socket->writes.empty() || !p_socket->connected)
+    // Writes still waiting for a handshake are lost with it.
+    if (p_socket->writes.empty() || !p_socket->connected || (p_socket->secure && !p_socket->established()))
     {
         for (SocketWrite *t_write : p_socket->writes)
             delete t_write;
         p_socket->writes.clear();
-        if (p_socket->fd >= 0 && !p_socket->shared)
-            close(p_socket->fd);
-        p_socket->fd = -1;
+        p_socket->closefd();
     }
     SocketsClean(TsS_time());
+}
+
+bool TsSocketSecure(TsSocket *p_socket, bool p_verify, TsNameRef p_end_host)
+{
+    if (p_socket->datagram || p_socket->accepting)
+        return false;
+    if (p_socket->secure)
+        return true;
+    p_socket->secure = true;
+    p_socket->verify = p_verify;
+    if (p_verify && p_end_host != nullptr)
+        p_socket->endhost = NameText(p_end_host);
+    if (p_socket->connected && p_socket->fd >= 0)
+        SocketSslStart(p_socket);
+    return true;
 }
 
 // [SECTION] Reads and writes from script
@@ -1210,7 +1478,7 @@ void TsSocketRead(TsExecContext &ctxt, TsSocket *p_socket, uint32_t p_count, boo
             t_error = p_socket->error;
             break;
         }
-        if (p_socket->fd < 0)
+        if (p_socket->ended())
         {
             t_failure = "eof";
             break;
@@ -1267,6 +1535,12 @@ void TsSocketWrite(TsExecContext &ctxt, TsSocket *p_socket, const char_t *p_data
             if (t_handle != nullptr)
                 t_handle->Release();
         }
+        return;
+    }
+    // Bytes for a stream that has closed would never go anywhere.
+    if (p_socket->fd < 0)
+    {
+        ctxt.SetTheResultToStaticCString("socket closed");
         return;
     }
     SocketWrite *t_write = new (std::nothrow) SocketWrite;

@@ -1,5 +1,5 @@
 // The socket layer: TCP client and listening sockets in the engine's socket table, every
-// one non-blocking and driven by the event wait's poll. Host names resolve
+// one non-blocking and driven by the event wait's poll, optionally over SSL. Host names resolve
 // on a worker thread; what a script asked for without waiting reaches it as
 // a pending message (the callback message, "socketError", "socketClosed",
 // "socketTimeout"). Main thread only.
@@ -28,7 +28,13 @@ constexpr size_t kTsSocketBufferLimit = 64u * 1024u * 1024u;
 // Null with the reason in the result on failure.
 // A datagram socket ([p_datagram]) is connected at once; its message
 // announces each datagram that arrives.
-TsSocket *TsSocketOpen(TsExecContext &ctxt, TsNameRef p_name, TsObject *p_object, TsNameRef p_message, bool p_datagram);
+// A [p_secure] stream socket speaks SSL once connected (the message comes
+// first); with [p_verify] the peer's certificate must chain to a trusted one
+// (the sslCertificates paths, else the system's store) and name
+// [p_end_host] (empty: the host of [p_name]), else the socket fails with the
+// reason as its error.
+TsSocket *TsSocketOpen(TsExecContext &ctxt, TsNameRef p_name, TsObject *p_object, TsNameRef p_message, bool p_datagram,
+                       bool p_secure, bool p_verify, TsNameRef p_end_host);
 // Listens on [p_port] on every local address (the socket named with the
 // port's digits); each connection becomes a socket named "address:port",
 // announced to [p_object] by [p_message] with the new name and the
@@ -37,7 +43,14 @@ TsSocket *TsSocketOpen(TsExecContext &ctxt, TsNameRef p_name, TsObject *p_object
 // With [p_datagram] a bound datagram socket: each datagram is announced
 // by the message with the sender's "address:port", the bytes and the
 // port, and each sender gets a socket of that name to write to.
-TsSocket *TsSocketAccept(TsExecContext &ctxt, uint16_t p_port, TsObject *p_object, TsNameRef p_message, bool p_datagram);
+// With [p_secure] each connection starts the server side of an SSL
+// handshake at once (no certificate of the engine's own is presented).
+TsSocket *TsSocketAccept(TsExecContext &ctxt, uint16_t p_port, TsObject *p_object, TsNameRef p_message, bool p_datagram,
+                         bool p_secure, bool p_verify);
+// Switches an open stream socket to SSL as the client side, checked as for
+// TsSocketOpen; nothing when it already speaks SSL. False for a datagram or
+// listening socket.
+bool TsSocketSecure(TsSocket *p_socket, bool p_verify, TsNameRef p_end_host);
 // Closes from script: unread bytes and reads go, queued writes are still
 // sent first. No message is posted.
 void TsSocketClose(TsSocket *p_socket);
@@ -52,6 +65,31 @@ void TsSocketRead(TsExecContext &ctxt, TsSocket *p_socket, uint32_t p_count, boo
 // without the script waits.
 void TsSocketWrite(TsExecContext &ctxt, TsSocket *p_socket, const char_t *p_data, size_t p_length, TsObject *p_object,
                    TsNameRef p_message);
+
+// [SECTION] The read rule
+// When a queued read is satisfied by the bytes a socket holds: a count, a
+// delimiter, or the end of the stream.
+
+struct TsSocketReadRequest
+{
+    uint32_t size = 0;      // the bytes asked for; 0 takes what is there (at least one)
+    bool has_until = false; // read up to and including [until]
+    std::string until;      // native bytes; empty takes what is there, a first byte 4 waits for the end
+    size_t searched = 0;    // bytes already searched for [until] without finding it
+};
+
+// Whether [x_read] is satisfied by the [p_count] bytes at [p_bytes]:
+// [r_size] the bytes it takes from their front, [r_eof] whether the stream
+// ended with them. [p_ended]: nothing more will come; [p_failed]: it ended
+// by an error (a read then waits for nothing it cannot find). A delimiter
+// search resumes where the last one stopped, as long as the bytes before
+// that point are unchanged.
+bool TsSocketReadIsDone(TsSocketReadRequest &x_read, const char *p_bytes, size_t p_count, bool p_ended, bool p_failed,
+                        size_t &r_size, bool &r_eof);
+// How many of the [p_size] bytes a satisfied read takes are handed out: a
+// line read's chunk of at least [p_least] bytes that ends in a carriage
+// return (only the last one at the end of a stream can) loses it.
+size_t TsSocketReadHandedOut(const TsSocketReadRequest &p_read, const char *p_bytes, size_t p_size, size_t p_least);
 
 // [SECTION] Host names and addresses
 // Texts are native bytes. Lookups run on a worker thread; the blocking ones

@@ -19,6 +19,7 @@
 #include "script/globals.h"
 #include "script/errors.h"
 #include "script/expression_parser.h"
+#include "script/varref.h"
 
 #include "exec/exec_arrays.h"
 #include "exec/exec_files.h"
@@ -27,11 +28,40 @@
 #include "exec/exec_math.h"
 #include "exec/exec_strings.h"
 
+#include <typeinfo>
+
 // [SECTION] is
 
 TsIs::TsIs() : m_form(kTsIsFormIs), m_validation(kTsValidationNone), m_chunk_type(0)
 {
     m_rank = kFactorRankEquality;
+}
+
+TsIs::~TsIs()
+{
+    TsValueRelease(m_fixed_left);
+    TsValueRelease(m_fixed_right);
+}
+
+TsValueRef TsIs::peekoperand(TsExecContext &ctxt, TsExpression *p_operand, TsValueRef p_fixed)
+{
+    if (p_fixed != nullptr)
+        return p_fixed;
+    if (p_operand->getnumberform() != kTsExpressionNumberFormVarref)
+        return nullptr;
+    TsVariable *t_variable = static_cast<TsVarref *>(p_operand)->plainvar(ctxt);
+    return t_variable != nullptr ? t_variable->peekvalueref() : nullptr;
+}
+
+void TsIs::keepfixed(TsExpression *p_operand, TsValueRef p_value, TsValueRef &x_fixed, bool &x_checked)
+{
+    x_checked = true;
+    // Exactly these two classes: their evaluation gives their one value.
+    if (typeid(*p_operand) != typeid(TsConstant) && typeid(*p_operand) != typeid(TsLiteral))
+        return;
+    TsValueTypeCode t_code = TsValueGetTypeCode(p_value);
+    if (t_code == kTsValueTypeCodeString ? !TsStringIsMutable(static_cast<TsStringRef>(p_value)) : t_code == kTsValueTypeCodeName)
+        x_fixed = TsValueRetain(p_value);
 }
 
 // The form after "not" when [p_negated], else [p_form].
@@ -286,10 +316,36 @@ void TsIs::eval_ctxt(TsExecContext &ctxt, TsExecValue &r_value)
         case kTsIsFormIs:
         case kTsIsFormIsNot:
         {
+            // Operands that read without an effect (a plain variable, a
+            // constant, a quoted text) compare as they are, borrowed: the
+            // values are the ones evaluating them would give.
+            TsValueRef t_left_peek = peekoperand(ctxt, m_left, m_fixed_left);
+            TsValueRef t_right_peek = t_left_peek != nullptr ? peekoperand(ctxt, m_right, m_fixed_right) : nullptr;
+            if (t_right_peek != nullptr && !ctxt.HasError() && TsScriptStackHasRoom())
+            {
+                // A text against the empty text: equal exactly when it is
+                // empty too, as the Logic module answers.
+                if (TsValueGetTypeCode(t_left_peek) == kTsValueTypeCodeString &&
+                    TsValueGetTypeCode(t_right_peek) == kTsValueTypeCodeString && TsStringIsEmpty(static_cast<TsStringRef>(t_right_peek)))
+                {
+                    t_result = TsStringIsEmpty(static_cast<TsStringRef>(t_left_peek)) == (m_form == kTsIsFormIs);
+                    break;
+                }
+                if (m_form == kTsIsFormIs)
+                    TsLogicEvalIsEqualTo(ctxt, t_left_peek, t_right_peek, t_result);
+                else
+                    TsLogicEvalIsNotEqualTo(ctxt, t_left_peek, t_right_peek, t_result);
+                break;
+            }
             TsAutoValue t_left, t_right;
             if (!ctxt.EvalExprAsValueRef(m_left, kTsExecErrorCompareLeft, t_left.Out()) ||
                 !ctxt.EvalExprAsValueRef(m_right, kTsExecErrorCompareRight, t_right.Out()))
                 return;
+            if (!m_fixed_checked)
+            {
+                keepfixed(m_left, t_left.Get(), m_fixed_left, m_fixed_checked);
+                keepfixed(m_right, t_right.Get(), m_fixed_right, m_fixed_checked);
+            }
             if (m_form == kTsIsFormIs)
                 TsLogicEvalIsEqualTo(ctxt, t_left.Get(), t_right.Get(), t_result);
             else

@@ -44,6 +44,7 @@ class TsIs : public TsExpression
 {
 public:
     TsIs();
+    ~TsIs() override;
     // Reads what follows "is"; answers operand consumed when the node needs
     // no right operand (type tests, "among the keys of the dragData").
     Parse_status parse(TsScriptPoint &sp, bool p_the) override;
@@ -55,10 +56,21 @@ public:
 
 private:
     void evalamong(TsExecContext &ctxt, bool &r_result);
+    // The value [p_operand] gives, borrowed, when reading it has no effect
+    // and needs no evaluation: a plain variable's value, or the text of a
+    // constant or quoted text ([p_fixed]) kept from its first evaluation;
+    // null otherwise.
+    static TsValueRef peekoperand(TsExecContext &ctxt, TsExpression *p_operand, TsValueRef p_fixed);
+    // Keeps [p_value], what [p_operand] gave, when the operand is a constant
+    // or a quoted text giving a text: it gives the same every time.
+    static void keepfixed(TsExpression *p_operand, TsValueRef p_value, TsValueRef &x_fixed, bool &x_checked);
 
     TsIsForm m_form;
     TsValidationType m_validation;
     uint16_t m_chunk_type; // the plural chunk word after "among", kChunkTermKeys for "keys"
+    bool m_fixed_checked = false;         // the operands were looked at for keepfixed
+    TsValueRef m_fixed_left = nullptr;    // owned: the left operand's fixed text, if it has one
+    TsValueRef m_fixed_right = nullptr;   // owned: the same for the right
 };
 
 // The resource kinds "there is a" names.

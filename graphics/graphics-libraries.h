@@ -71,6 +71,8 @@ enum TsGLibrary
     X(cairo_pop_group_to_source) \
     X(cairo_push_group) \
     X(cairo_reset_clip) \
+    X(cairo_restore) \
+    X(cairo_save) \
     X(cairo_set_antialias) \
     X(cairo_set_dash) \
     X(cairo_set_fill_rule) \
@@ -84,6 +86,7 @@ enum TsGLibrary
     X(cairo_set_operator) \
     X(cairo_set_source) \
     X(cairo_set_source_rgba) \
+    X(cairo_set_source_surface) \
     X(cairo_show_glyphs) \
     X(cairo_status) \
     X(cairo_stroke) \

@@ -506,6 +506,13 @@ void TsGContextDrawDeviceMask(TsGContextRef p_context, TsGMaskRef p_mask, int32_
 // it, and the layer must outlive it.
 [[nodiscard]] bool TsGContextCopyImage(TsGContextRef p_context, TsGImageRef &r_image);
 
+// Paints [raster] (32-bit, premultiplied or opaque) with its top left at
+// ([x], [y]) onto [cairo_context], a Cairo drawing context another library
+// made (the GTK platform's window drawing), source over, leaving the
+// context's state as it was. False when the raster is not 32-bit or the
+// surface cannot be made.
+[[nodiscard]] bool TsGRasterPaintToNativeContext(void *p_cairo_context, const TsGRaster &p_raster, int32_t p_x, int32_t p_y);
+
 // [SECTION] Layers and bitmap effects
 
 enum TsGBitmapEffectsFlags : uint8_t

@@ -12,6 +12,7 @@
 
 #include "interface/exec_interface.h"
 
+#include "objects/card_list.h"
 #include "objects/redraw.h"
 #include "objects/stack.h"
 #include "objects/stack_list.h"
@@ -613,14 +614,27 @@ void TsInterfaceSetEditBackground(TsExecContext &ctxt, bool p_value)
         ctxt.LegacyThrow(kTsExecErrorUnnumbered);
 }
 
+// The long ids or the short names of the recent cards, the newest first.
+static void TsInterfaceGetRecent(TsExecContext &ctxt, bool p_short, TsStringRef &r_value)
+{
+    r_value = nullptr;
+    if (Tsrecent == nullptr)
+    {
+        r_value = TsValueRetain(kTsEmptyString);
+        return;
+    }
+    if (!Tsrecent->GetRecent(ctxt, nullptr, p_short, r_value))
+        ctxt.SetExecStat(ES_ERROR);
+}
+
 void TsInterfaceGetRecentCards(TsExecContext &ctxt, TsStringRef &r_value)
 {
-    r_value = TsValueRetain(kTsEmptyString);
+    TsInterfaceGetRecent(ctxt, false, r_value);
 }
 
 void TsInterfaceGetRecentNames(TsExecContext &ctxt, TsStringRef &r_value)
 {
-    r_value = TsValueRetain(kTsEmptyString);
+    TsInterfaceGetRecent(ctxt, true, r_value);
 }
 
 // [SECTION] Paint tools and colours

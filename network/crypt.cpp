@@ -5,6 +5,7 @@
 // library's error texts. Key material is cleared after each use.
 
 #include "network/crypt.h"
+#include "network/crypt_binding.h"
 
 #include "network/zotsecurity/zotsecurity.h"
 #include "script/globals.h"
@@ -17,16 +18,6 @@
 TsStringRef Tssecuritylibrarypath = nullptr;
 
 // [SECTION] Binding
-
-// One function pointer an entry point, named as the library call it
-// forwards to.
-struct TsCryptEntryPoints
-{
-#define TS_CRYPT_POINTER(ret, name, params) ret(*name) params;
-    TS_ZOTSECURITY_CRYPTO_ENTRY_POINTS(TS_CRYPT_POINTER)
-    TS_ZOTSECURITY_SSL_ENTRY_POINTS(TS_CRYPT_POINTER)
-#undef TS_CRYPT_POINTER
-};
 
 static TsCryptEntryPoints s_ssl;                 // bound while cryptinited is set
 static TsSysModuleHandle s_ssl_module = nullptr; // the loaded library
@@ -111,6 +102,11 @@ bool InitSSLCrypt()
     s_ssl.RAND_seed(&t_seed, int(sizeof(t_seed)));
     cryptinited = true;
     return true;
+}
+
+const TsCryptEntryPoints &TsCryptGetEntryPoints()
+{
+    return s_ssl;
 }
 
 void ShutdownSSL()

@@ -4,6 +4,7 @@
 // its controls and backgrounds, deleting, pasting and copying cards.
 
 #include "objects/card.h"
+#include "objects/card_list.h"
 
 #include "objects/card_data.h"
 #include "objects/control.h"
@@ -49,6 +50,7 @@ TsCard::TsCard(const TsCard &p_source)
 
 TsCard::~TsCard()
 {
+    TsCardlistForgetCard(this);
     while (m_open_count != 0)
         close();
     bool t_owns = getstate(kTsCardStateOwnsControls) != 0;

@@ -12,6 +12,7 @@
 #include <ctime>
 
 #include "objects/card.h"
+#include "objects/card_list.h"
 #include "objects/card_data.h"
 #include "objects/control.h"
 #include "objects/object_globals.h"
@@ -416,7 +417,11 @@ Exec_stat TsStack::handleowners(Handler_type p_type, TsNameRef p_name, TsParamet
 
 void TsStack::open()
 {
-    // (The window, its mode and geometry are the stack's window layer.)
+    openrect(m_rect, kTsStackModeDefault, nullptr, 0, 0);
+}
+
+void TsStack::openobject()
+{
     TsObject::open();
     // A stack opened again is no longer due for destruction, nor is the
     // main stack of a substack that opens (it would go with it).
@@ -555,6 +560,8 @@ void TsStack::appendcard(TsCard *p_card)
 
 void TsStack::removecard(TsCard *p_card)
 {
+    // A card out of the stack is no place to go back or pop to.
+    TsCardlistForgetCard(p_card);
     bool t_was_current = m_curcard == p_card;
     if (t_was_current)
         m_curcard = p_card->next() != p_card ? p_card->next() : nullptr;

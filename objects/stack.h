@@ -28,8 +28,20 @@ class TsObjectOutputStream;
 // The window mode of a stack opened as an ordinary document window; 0 is a
 // closed stack, modes above 6 are menus.
 constexpr uint32_t kTsStackModeTopLevel = 1;
+// A top-level window of a stack that cannot be modified.
+constexpr uint32_t kTsStackModeTopLevelLocked = 2;
+constexpr uint32_t kTsStackModeModeless = 3;
 // A floating palette window.
 constexpr uint32_t kTsStackModePalette = 4;
+constexpr uint32_t kTsStackModeModal = 5;
+constexpr uint32_t kTsStackModeSheet = 6;
+constexpr uint32_t kTsStackModePulldown = 7;
+constexpr uint32_t kTsStackModePopup = 8;
+constexpr uint32_t kTsStackModeOption = 9;
+constexpr uint32_t kTsStackModeDrawer = 13;
+// Asked for, never stored: the stack's own mode (its current one while
+// open, else the one its style gives).
+constexpr uint32_t kTsStackModeDefault = 16;
 
 // Record tags of the objects a stack record holds.
 constexpr uint8_t kTsObjectRecordEnd = 0;
@@ -81,6 +93,7 @@ constexpr uint32_t kTsStackStateEditMenus = 0x8000000;
 constexpr uint32_t kTsStackStateOtherCharset = 0x10000000; // text read from the other character set
 constexpr uint32_t kTsStackStateClosing = 0x400000;
 constexpr uint32_t kTsStackStateBeingDestroyed = 0x1000000;
+constexpr uint32_t kTsStackStateOpening = 0x2000000;    // an openrect of the stack is under way
 constexpr uint32_t kTsStackStateTranslateChars = 0x80000000;
 
 // Extended state bits.
@@ -183,9 +196,8 @@ public:
     bool visit(TsVisitStyle p_style, uint32_t p_part, TsObjectVisitor *p_visitor) override;
     Exec_stat handleowners(Handler_type p_type, TsNameRef p_name, TsParameter *p_params, TsObject *p_passing,
                            Exec_stat p_stat) override;
-    // Opens the current card (the first when there is none) with the stack
-    // and puts the stack at the front of the open stacks, as a top-level
-    // window when it had no mode.
+    // Opens the stack at its own rectangle in its own mode, with the open
+    // messages (openrect with the default mode).
     void open() override;
     // Closes the current card with its messages, then takes the stack out of
     // the open stacks and clears its mode.
@@ -388,6 +400,24 @@ public:
     int32_t getscroll() const { return m_scroll; }
     void setflags(uint32_t p_flags) { m_flags = p_flags; }
     void setrectangle(const TsRectangle &p_rect) { m_rect = p_rect; }
+
+    // [SECTION] Opening (stack_open.cpp)
+
+    // Opens the stack in window mode [p_mode] (kTsStackModeDefault for its
+    // own) placed by [p_rect], for [p_parent] (sheets and drawers; may be
+    // null) at the drawer side [p_position] and alignment [p_alignment]:
+    // the current card opens and preOpenStack, preOpenBackground,
+    // preOpenCard, preOpenControl, openStack, openBackground, openCard and
+    // openControl are sent, each while the step before did not fail and the
+    // card stayed. An open stack asked for its own mode only comes to the
+    // front; asked for another, it is closed and opened again with messages
+    // locked. No window is made: stacks have none in this build. False when
+    // a handler's error refused the open.
+    bool openrect(const TsRectangle &p_rect, uint32_t p_mode, TsStack *p_parent, uint16_t p_position,
+                  uint16_t p_alignment);
+    // The mode a request of [p_mode] opens the stack in (16 resolved, a
+    // top-level mode locked when the stack cannot be modified).
+    uint32_t resolvemode(uint32_t p_mode) const;
 
     // [SECTION] Navigation, find and mark (stack_find.cpp)
 
@@ -612,6 +642,9 @@ public:
     static const TsPropertyTable kPropertyTable;
 
 private:
+    // The object-level open: the stack at the front of the open stacks, its
+    // current card (the first when there is none) opened, no message sent.
+    void openobject();
     friend class TsStackAccess;
     // Makes the decorations explicit (the standard frame when they were
     // not) and turns [p_bit] on or off.

@@ -15,6 +15,8 @@
 
 #include "objects/stack.h"
 
+#include "objects/card_list.h"
+
 #include "objects/card.h"
 #include "objects/group.h"
 #include "objects/names.h"
@@ -775,12 +777,20 @@ void TsStack::SetCurrentCard(TsExecContext &ctxt, TsStringRef p_card)
 
 void TsStack::GetRecentNames(TsExecContext &ctxt, TsStringRef &r_list)
 {
-    TsStackCopyOut(ctxt, kTsEmptyString, r_list);
+    r_list = nullptr;
+    if (Tsrecent == nullptr)
+        TsStackCopyOut(ctxt, kTsEmptyString, r_list);
+    else if (!Tsrecent->GetRecent(ctxt, this, true, r_list))
+        ctxt.SetExecStat(ES_ERROR);
 }
 
 void TsStack::GetRecentCards(TsExecContext &ctxt, TsStringRef &r_list)
 {
-    TsStackCopyOut(ctxt, kTsEmptyString, r_list);
+    r_list = nullptr;
+    if (Tsrecent == nullptr)
+        TsStackCopyOut(ctxt, kTsEmptyString, r_list);
+    else if (!Tsrecent->GetRecent(ctxt, this, false, r_list))
+        ctxt.SetExecStat(ES_ERROR);
 }
 
 void TsStack::GetEditBackground(TsExecContext &, bool &r_value)

@@ -337,7 +337,7 @@ constexpr Exec_errors kTsExecErrorChunkSource = 81;             // a chunk: its 
 constexpr Exec_errors kTsExecErrorChunkMark = 83;               // a chunk: the chunk cannot be marked
 constexpr Exec_errors kTsExecErrorChunkPutValue = 85;           // a chunk: the value put is no text
 constexpr Exec_errors kTsExecErrorValueNoObject = 69;           // a value that names no object
-constexpr Exec_errors kTsExecErrorChunkStack = 72;              // a chunk: the stack data of its URL does not evaluate
+constexpr Exec_errors kTsExecErrorChunkStack = 72;              // the stack data of a chunk's URL, or the substack name or id of go, does not evaluate
 constexpr Exec_errors kTsExecErrorNoGroup = 87;                 // no such group or background
 constexpr Exec_errors kTsExecErrorNoCard = 88;                  // no such card
 constexpr Exec_errors kTsExecErrorNoControl = 89;               // no such control or clip
@@ -696,6 +696,12 @@ constexpr Parse_errors kTsParseErrorDeleteFile = 77;              // delete file
 constexpr Parse_errors kTsParseErrorKillProcessExpression = 210;  // kill: the process does not parse
 constexpr Parse_errors kTsParseErrorKillProcessWord = 211;        // kill: no "process"
 constexpr Parse_errors kTsParseErrorLaunch = 212;                 // launch: a document or application does not parse
+constexpr Parse_errors kTsParseErrorLoadUrl = 216;                // load: the URL does not parse
+constexpr Parse_errors kTsParseErrorLoadMessage = 217;            // load: the message after "with" does not parse
+constexpr Parse_errors kTsParseErrorPostData = 282;               // post: the data does not parse
+constexpr Parse_errors kTsParseErrorPostTo = 283;                 // post: no "to" after the data
+constexpr Parse_errors kTsParseErrorPostUrl = 284;                // post: the URL does not parse
+constexpr Parse_errors kTsParseErrorUnloadUrl = 433;              // unload: the URL does not parse
 constexpr Parse_errors kTsParseErrorOpenMessage = 259;            // open: the message, or "with"/"without" without "verification"
 constexpr Parse_errors kTsParseErrorOpenMode = 260;               // open: the word after "for" is no access mode
 constexpr Parse_errors kTsParseErrorOpenName = 261;               // open: the stream name does not parse
@@ -751,6 +757,10 @@ constexpr Exec_errors kTsExecErrorDeleteFile = 143;              // delete file,
 constexpr Exec_errors kTsExecErrorKillProcess = 278;             // kill: the process does not evaluate
 constexpr Exec_errors kTsExecErrorKillSignal = 279;              // kill: the signal does not evaluate
 constexpr Exec_errors kTsExecErrorLaunch = 280;                  // launch: the application or document does not evaluate
+constexpr Exec_errors kTsExecErrorLoadUrl = 288;                 // load, unload: the URL does not evaluate
+constexpr Exec_errors kTsExecErrorLoadMessage = 289;             // load: the message does not evaluate
+constexpr Exec_errors kTsExecErrorPostUrl = 398;                 // post: the URL does not evaluate
+constexpr Exec_errors kTsExecErrorPostData = 399;                // post: the data does not evaluate
 constexpr Exec_errors kTsExecErrorOpenMessage = 367;             // open socket, hostNameToAddress: the message does not evaluate
 constexpr Exec_errors kTsExecErrorReadCondition = 472;           // read: a condition other than "for" and "until"
 constexpr Exec_errors kTsExecErrorReadTime = 473;                // read: the time-out does not evaluate
@@ -947,6 +957,34 @@ constexpr Exec_errors kTsExecErrorCloneFailed = 104;              // clone: a gr
 constexpr Exec_errors kTsExecErrorCloneLocked = 105;              // clone: the stack concerned cannot be changed
 constexpr Exec_errors kTsExecErrorCloneObject = 106;              // clone: the object names nothing
 constexpr Exec_errors kTsExecErrorChangePropObject = 145;         // enable, disable, hilite, unhilite: no object, or a text chunk not of a button
+
+// [SECTION] Go, push and pop; stack window commands
+
+constexpr Parse_errors kTsParseErrorGoObject = 150;               // go: a type word that names no card, background or stack
+constexpr Parse_errors kTsParseErrorGoExpression = 151;           // go: the name, number or id does not parse
+constexpr Parse_errors kTsParseErrorGoOrder = 152;                // go: the object types are not innermost first
+constexpr Parse_errors kTsParseErrorGoPreposition = 156;          // go: a preposition where the target should be
+constexpr Parse_errors kTsParseErrorGoWindow = 157;               // go: the window after "in window" does not parse
+constexpr Parse_errors kTsParseErrorGoWord = 159;                 // go: a word out of place
+constexpr Parse_errors kTsParseErrorGoNoTarget = 160;             // go: nothing to go to
+constexpr Parse_errors kTsParseErrorGoMode = 161;                 // go: "as" without a window mode
+constexpr Parse_errors kTsParseErrorPopDestination = 279;         // pop: the container does not parse
+constexpr Parse_errors kTsParseErrorPopPreposition = 280;         // pop: the preposition is not after, before or into
+constexpr Parse_errors kTsParseErrorPopType = 281;                // pop: no card word
+constexpr Parse_errors kTsParseErrorPushCard = 299;               // push: the card does not parse
+constexpr Parse_errors kTsParseErrorSubwindow = 407;              // toplevel, modeless, palette, modal, sheet, drawer: an operand does not parse
+
+constexpr Exec_errors kTsExecErrorGoBackground = 226;            // go: the background does not evaluate
+constexpr Exec_errors kTsExecErrorGoCard = 227;                  // go: the card or the count does not evaluate
+constexpr Exec_errors kTsExecErrorGoStack = 228;                 // go: the stack does not evaluate
+constexpr Exec_errors kTsExecErrorGoWindow = 229;                // go: the window does not evaluate, is no open stack or cannot be used
+constexpr Exec_errors kTsExecErrorGoMenu = 230;                  // go as a menu: the handler's object is no button
+constexpr Exec_errors kTsExecErrorGoNoTarget = 231;              // go: nothing to go to
+constexpr Exec_errors kTsExecErrorPopStore = 397;                // pop: the card cannot be put into the container
+constexpr Exec_errors kTsExecErrorPushNotCard = 463;             // push: the object is no card
+constexpr Exec_errors kTsExecErrorPushNoObject = 464;            // push: no such object
+constexpr Exec_errors kTsExecErrorSubwindowOperand = 582;        // toplevel ... drawer: an operand does not evaluate, or the parent is no open stack
+constexpr Exec_errors kTsExecErrorSubwindowButton = 583;         // toplevel ... drawer: a button target but for popup
 
 // [SECTION] Convert, choose, reset, domenu and resolve commands
 

@@ -22,18 +22,20 @@ TsVarref *TsExecContext::GetIt() const
 
 void TsExecContext::SetItToValue(TsValueRef p_value)
 {
+    // "it" is mostly the handler's plain local: its variable takes the value
+    // as a replacing put stores it. It may also be a parameter bound to an
+    // element of the caller's variable: the reference then writes through
+    // its place.
     TsVarref *t_it = GetIt();
-    TsContainer *t_container = nullptr;
-    // "it" may be a parameter bound to an element of the caller's variable,
-    // so it is written through its container, not its variable.
-    if (t_it == nullptr || !t_it->evalcontainer(*this, t_container))
+    TsVariable *t_variable = t_it != nullptr ? t_it->plainvar(*this) : nullptr;
+    if (t_variable != nullptr)
     {
-        m_stat = ES_ERROR;
+        if (!t_variable->setvalueref(p_value) || !t_variable->synchronize(*this, true))
+            m_stat = ES_ERROR;
         return;
     }
-    if (!t_container->set(*this, p_value))
+    if (t_it == nullptr || !t_it->set(*this, p_value))
         m_stat = ES_ERROR;
-    delete t_container;
 }
 
 void TsExecContext::SetItToEmpty()

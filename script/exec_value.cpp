@@ -406,6 +406,27 @@ void TsExecTypeConvertAndReleaseAlways(TsExecContext &ctxt, TsExecValueType p_fr
             *static_cast<TsValueRef *>(r_to) = t_value;
         return;
     }
+    // A value reference holding a string (a constant, "it" read as any
+    // value) is the string itself, a name its text: what the general path
+    // makes of them, without its frame.
+    if (p_to_type == kTsExecValueTypeStringRef && p_from_type == kTsExecValueTypeValueRef)
+    {
+        TsValueRef t_value = *static_cast<TsValueRef *>(p_from);
+        TsValueTypeCode t_code = TsValueGetTypeCode(t_value);
+        if (t_code == kTsValueTypeCodeString || t_code == kTsValueTypeCodeName)
+        {
+            if (ctxt.HasError())
+                TsValueRelease(t_value);
+            else if (t_code == kTsValueTypeCodeString)
+                *static_cast<TsStringRef *>(r_to) = static_cast<TsStringRef>(t_value);
+            else
+            {
+                *static_cast<TsStringRef *>(r_to) = TsValueRetain(TsNameGetString(static_cast<TsNameRef>(t_value)));
+                TsValueRelease(t_value);
+            }
+            return;
+        }
+    }
 
     TsExecTypeConvertGeneral(ctxt, p_from_type, p_from, p_to_type, r_to);
 }

@@ -12,6 +12,7 @@
 #include "script/exec_context.h"
 #include "script/globals.h"
 #include "script/parameter.h"
+#include "script/varref.h"
 
 // [SECTION] The base
 
@@ -103,6 +104,20 @@ void TsExpression::eval_typed(TsExecContext &ctxt, TsExecValueType p_type, void 
 {
     if (!ctxt.HasStackRoom())
         return;
+    // A plain variable holding a value asked for as any value, or a string
+    // asked for as a string, gives a new reference to it: what evaluating
+    // it and converting the result give, without either.
+    if (m_number_form == kTsExpressionNumberFormVarref &&
+        (p_type == kTsExecValueTypeValueRef || p_type == kTsExecValueTypeStringRef) && !ctxt.HasError())
+    {
+        TsVariable *t_variable = static_cast<TsVarref *>(this)->plainvar(ctxt);
+        TsValueRef t_held = t_variable != nullptr ? t_variable->peekvalueref() : nullptr;
+        if (t_held != nullptr && (p_type == kTsExecValueTypeValueRef || TsValueGetTypeCode(t_held) == kTsValueTypeCodeString))
+        {
+            *static_cast<TsValueRef *>(r_value) = TsValueRetain(t_held);
+            return;
+        }
+    }
     TsExecValue t_value = {};
     t_value.type = kTsExecValueTypeNone;
     eval_ctxt(ctxt, t_value);

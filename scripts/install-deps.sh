@@ -6,7 +6,8 @@ set -e
 PACKAGES="build-essential cmake ninja-build ccache pkg-config python3
   libicu-dev libpcre2-dev zlib1g-dev libgtest-dev googletest libgmock-dev libbenchmark-dev
   unicode-data libcairo2-dev libpixman-1-dev libfreetype-dev libharfbuzz-dev
-  libfontconfig-dev fonts-dejavu-core libharfbuzz-bin libssl-dev openssl libx11-dev xvfb xauth zip unzip bsdiff gzip"
+  libfontconfig-dev fonts-dejavu-core libharfbuzz-bin libssl-dev openssl libx11-dev xvfb xauth
+  libgtk-3-dev xdotool xclip x11-utils libxtst-dev liblcms2-dev zip unzip bsdiff gzip"
 # The sanitizer run's second build is clang's check of calls through
 # function pointers.
 [ "${1:-}" = "--sanitize" ] && PACKAGES="$PACKAGES clang-14 libclang-rt-14-dev"

@@ -8,6 +8,7 @@
 #include "startup/notify.h"
 
 #include "network/crypt.h"
+#include "objects/card_list.h"
 #include "objects/control.h"
 #include "objects/error_report.h"
 #include "objects/logical_font_table.h"
@@ -378,6 +379,10 @@ bool X_open(int p_argc, char **p_argv, char **p_env)
     Tstodestroy = new (std::nothrow) TsStacklist;
     if (Tsstacks == nullptr || Tstodestroy == nullptr)
         return false;
+    Tsrecent = new (std::nothrow) TsCardlist;
+    Tscstack = new (std::nothrow) TsCardlist;
+    if (Tsrecent == nullptr || Tscstack == nullptr)
+        return false;
 
     // New objects copy these; they exist before any stack is read.
     if (!TsObjectsCreateTemplates())
@@ -456,7 +461,9 @@ bool X_open(int p_argc, char **p_argv, char **p_env)
 // a move under way, a callback handed over by another thread or a run-loop
 // action, an open socket, or an open or iconified stack whose window can
 // receive events. Without windows (the bare screen) open stacks bring none,
-// so a run without a user interface ends when its scripts are done.
+// so a run without a user interface ends when its scripts are done; the
+// "idle" timers of open objects do not count, since nothing but themselves
+// could ever follow them.
 static bool TsStartupHasWorkLeft()
 {
     // Sockets closed since the last wait leave the table first.
@@ -466,7 +473,7 @@ static bool TsStartupHasWorkLeft()
         return true;
     if (Tsscreen == nullptr)
         return false;
-    if (Tsscreen->getpendingcount() != 0 || Tsscreen->hasmoves() || Tsscreen->HasRunloopActions())
+    if (Tsscreen->haspendingwork() || Tsscreen->hasmoves() || Tsscreen->HasRunloopActions())
         return true;
     return (Tsiconicstacks != 0 || (Tsstacks != nullptr && !Tsstacks->isempty())) && Tsscreen->haseventwindows();
 }
@@ -577,6 +584,10 @@ int X_close()
     TsObjectsFreeTemplates();
     delete Tstodestroy;
     Tstodestroy = nullptr;
+    delete Tscstack;
+    Tscstack = nullptr;
+    delete Tsrecent;
+    Tsrecent = nullptr;
     delete Tsstacks;
     Tsstacks = nullptr;
     Tstopstackptr = nullptr;

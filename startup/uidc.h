@@ -146,6 +146,10 @@ public:
     // every SIGUSR1 received and not yet delivered, then "2" for SIGUSR2.
     void siguser();
     uindex_t getpendingcount() const { return m_npending; }
+    // Whether a record other than an object's "idle" timer is queued: idle
+    // timers recur for as long as their objects are open, so on their own
+    // they bring nothing a run without windows could wait for.
+    bool haspendingwork() const;
     // Whether an object is moving (its "moveStopped" is still to come).
     bool hasmoves() const { return m_moving != nullptr; }
     // Whether a window of an open or iconified stack can receive events:

@@ -125,6 +125,17 @@ void TsUIDC::cancelmessageid(uint32_t p_id)
         }
 }
 
+bool TsUIDC::haspendingwork() const
+{
+    for (uindex_t i = 0; i < m_npending; i++)
+    {
+        const TsPendingMessage &t_entry = getpending(i);
+        if (t_entry.id != 0 || !TsNameIsEqualTo(t_entry.name, TsNAME("idle"), kTsUnicodeCompareOptionCaseless))
+            return true;
+    }
+    return false;
+}
+
 void TsUIDC::addtimer(TsObject *p_object, TsNameRef p_name, uint32_t p_delay)
 {
     if (p_object == nullptr)

@@ -442,8 +442,9 @@ TsSystemFileHandle *TsLinuxDesktop::OpenFd(uint32_t p_fd, uint32_t p_mode)
 static const uint32_t kTsReadAheadBlock = 65536;
 
 TsReadAheadFileHandle::TsReadAheadFileHandle(TsSystemFileHandle *p_inner)
-    : m_inner(p_inner), m_block(nullptr), m_start(0), m_end(0), m_exhausted(false)
+    : m_inner(p_inner), m_block(nullptr), m_data(nullptr), m_start(0), m_end(0), m_exhausted(false)
 {
+    m_ahead = this;
 }
 
 TsReadAheadFileHandle::~TsReadAheadFileHandle()
@@ -475,7 +476,7 @@ bool TsReadAheadFileHandle::Read(void *p_buffer, uint32_t p_length, uint32_t &r_
     uint8_t *t_buffer = static_cast<uint8_t *>(p_buffer);
     uint32_t t_done = std::min(p_length, m_end - m_start);
     if (t_done != 0)
-        memcpy(t_buffer, m_block + m_start, t_done);
+        memcpy(t_buffer, m_data + m_start, t_done);
     m_start += t_done;
     r_read = t_done;
     m_exhausted = false;
@@ -500,11 +501,24 @@ bool TsReadAheadFileHandle::Read(void *p_buffer, uint32_t p_length, uint32_t &r_
         return t_read;
     }
     m_start = m_end = 0;
-    if (!m_inner->Read(m_block, kTsReadAheadBlock, t_count))
-        return false;
+    // Over a block in memory (a mapped file) a whole block is read in place,
+    // with no copy; a shorter rest is copied as from any handle.
+    TsMemoryFileHandle *t_memory = m_inner->GetMemoryHandle();
+    const uint8_t *t_in_place = nullptr;
+    if (t_memory != nullptr && t_memory->TakeBytes(kTsReadAheadBlock, t_in_place))
+    {
+        m_data = t_in_place;
+        t_count = kTsReadAheadBlock;
+    }
+    else
+    {
+        m_data = m_block;
+        if (!m_inner->Read(m_block, kTsReadAheadBlock, t_count))
+            return false;
+    }
     m_end = t_count;
     uint32_t t_take = std::min(t_rest, t_count);
-    memcpy(t_buffer + t_done, m_block, t_take);
+    memcpy(t_buffer + t_done, m_data, t_take);
     m_start = t_take;
     r_read += t_take;
     // As a plain stream says: the end was met only by a read it cut short.
@@ -545,6 +559,20 @@ bool TsReadAheadFileHandle::PutBack(char p_char)
 {
     if (m_start == 0)
         return Settle() && m_inner->PutBack(p_char);
+    if (m_data[m_start - 1] == uint8_t(p_char))
+    {
+        // The byte taken back is the one there: no write, so that bytes read
+        // in place are never written.
+        m_start--;
+        m_exhausted = false;
+        return true;
+    }
+    if (m_data != m_block)
+    {
+        // Another byte goes into a copy of the block.
+        memcpy(m_block, m_data, m_end);
+        m_data = m_block;
+    }
     m_block[--m_start] = uint8_t(p_char);
     m_exhausted = false;
     return true;

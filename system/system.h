@@ -63,6 +63,7 @@ typedef __TsSysModule *TsSysModuleHandle;
 // [SECTION] File handles
 
 class TsMemoryFileHandle;
+class TsReadAheadFileHandle;
 
 // All reading and writing of files, pipes and memory goes through one of
 // these. Close deletes the handle: the caller must not touch it afterwards.
@@ -73,6 +74,9 @@ public:
     // handle), so that record readers can take its bytes without a call
     // through the table for each field; null for every other handle.
     TsMemoryFileHandle *GetMemoryHandle() const { return m_memory; }
+    // The handle itself when it is a read-ahead, so that a read can take
+    // bytes from its block without asking the handle's type; null otherwise.
+    TsReadAheadFileHandle *GetReadAheadHandle() const { return m_ahead; }
 
     // Closes the underlying object and deletes the handle.
     virtual void Close() = 0;
@@ -99,7 +103,8 @@ public:
     virtual ~TsSystemFileHandle() = default;
 
 protected:
-    TsMemoryFileHandle *m_memory = nullptr; // set by the memory handle's constructors
+    TsMemoryFileHandle *m_memory = nullptr;   // set by the memory handle's constructors
+    TsReadAheadFileHandle *m_ahead = nullptr; // set by the read-ahead handle's constructor
 };
 
 // Over a stdio stream: files, pipes and serial ports.
@@ -221,9 +226,9 @@ public:
         if (m_end - m_start < p_length)
             return false;
         if (p_length == 1)
-            *static_cast<uint8_t *>(p_buffer) = m_block[m_start];
+            *static_cast<uint8_t *>(p_buffer) = m_data[m_start];
         else
-            memcpy(p_buffer, m_block + m_start, p_length);
+            memcpy(p_buffer, m_data + m_start, p_length);
         m_start += p_length;
         return true;
     }
@@ -233,7 +238,7 @@ public:
     const uint8_t *PeekReadAhead(uint32_t &r_count) const
     {
         r_count = m_end - m_start;
-        return m_block + m_start;
+        return m_data + m_start;
     }
     // Takes [p_count] bytes of those PeekReadAhead gave.
     void SkipReadAhead(uint32_t p_count) { m_start += p_count; }
@@ -256,6 +261,7 @@ private:
 
     TsSystemFileHandle *m_inner; // owned
     uint8_t *m_block;            // owned, allocated on the first read
+    const uint8_t *m_data;       // the block read ahead: m_block, or a memory handle's own bytes read in place
     uint32_t m_start, m_end;     // the unread bytes of the block
     bool m_exhausted;            // the last read was cut short by the end of the data
 };

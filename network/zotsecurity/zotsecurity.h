@@ -18,6 +18,15 @@ struct evp_md_st;         // a message digest
 struct bio_st;            // a byte stream
 struct evp_pkey_st;       // a public or private key
 struct rsa_st;            // an RSA key
+struct ssl_method_st;     // a protocol method
+struct ssl_ctx_st;        // an SSL context: settings and trusted certificates
+struct ssl_st;            // one SSL connection
+struct x509_st;           // a certificate
+struct x509_name_st;      // a certificate's issuer or subject name
+struct x509_store_ctx_st; // a certificate chain being verified
+struct asn1_string_st;    // a string of a certificate
+struct general_name_st;   // one entry of a subjectAltName extension
+struct stack_st_GENERAL_NAME; // the entries of a subjectAltName extension
 
 // The prefix of every exported name: "TsSec_EVP_get_cipherbyname" forwards
 // to EVP_get_cipherbyname.
@@ -73,18 +82,82 @@ struct rsa_st;            // an RSA key
     X(int, RSA_public_decrypt,                                                                                         \
       (int p_length, const unsigned char *p_from, unsigned char *r_to, rsa_st *p_rsa, int p_padding))                 \
     X(int, RSA_private_decrypt,                                                                                        \
-      (int p_length, const unsigned char *p_from, unsigned char *r_to, rsa_st *p_rsa, int p_padding))
+      (int p_length, const unsigned char *p_from, unsigned char *r_to, rsa_st *p_rsa, int p_padding))                 \
+    X(void, ERR_error_string_n, (unsigned long p_error, char *r_text, size_t p_size))                                  \
+    X(void, X509_free, (x509_st * p_certificate))                                                                      \
+    X(x509_st *, X509_STORE_CTX_get_current_cert, (x509_store_ctx_st * p_store))                                       \
+    X(int, X509_STORE_CTX_get_error_depth, (x509_store_ctx_st * p_store))                                              \
+    X(int, X509_STORE_CTX_get_error, (x509_store_ctx_st * p_store))                                                    \
+    X(const char *, X509_verify_cert_error_string, (long p_code))                                                      \
+    X(x509_name_st *, X509_get_subject_name, (const x509_st *p_certificate))                                           \
+    X(x509_name_st *, X509_get_issuer_name, (const x509_st *p_certificate))                                            \
+    X(char *, X509_NAME_oneline, (const x509_name_st *p_name, char *r_text, int p_size))                               \
+    X(int, X509_NAME_get_text_by_NID, (x509_name_st * p_name, int p_nid, char *r_text, int p_size))                    \
+    X(void *, X509_get_ext_d2i, (const x509_st *p_certificate, int p_nid, int *r_critical, int *x_index))              \
+    X(int, sk_GENERAL_NAME_num, (const stack_st_GENERAL_NAME *p_names))                                                \
+    X(general_name_st *, sk_GENERAL_NAME_value, (const stack_st_GENERAL_NAME *p_names, int p_index))                   \
+    X(void, GENERAL_NAMES_free, (stack_st_GENERAL_NAME * p_names))                                                     \
+    X(void *, GENERAL_NAME_get0_value, (const general_name_st *p_name, int *r_type))                                   \
+    X(int, ASN1_STRING_length, (const asn1_string_st *p_string))                                                       \
+    X(const unsigned char *, ASN1_STRING_get0_data, (const asn1_string_st *p_string))
 
 // The SSL entry points, bound with the crypto ones; the socket layer's SSL
-// sessions start from them.
+// sessions start from them. SSL_CTX_set_min_proto_version, SSL_CTX_set_mode
+// and SSL_set_tlsext_host_name are macros over the control calls in
+// OpenSSL 3; SSL_get1_peer_certificate is the name OpenSSL 3 gives the peer
+// certificate getter.
 #define TS_ZOTSECURITY_SSL_ENTRY_POINTS(X)                                                                               \
     X(int, SSL_library_init, (void))                                                                                   \
-    X(void, SSL_load_error_strings, (void))
+    X(void, SSL_load_error_strings, (void))                                                                            \
+    X(const ssl_method_st *, TLS_method, (void))                                                                       \
+    X(ssl_ctx_st *, SSL_CTX_new, (const ssl_method_st *p_method))                                                      \
+    X(void, SSL_CTX_free, (ssl_ctx_st * p_context))                                                                    \
+    X(void, SSL_CTX_set_verify,                                                                                        \
+      (ssl_ctx_st * p_context, int p_mode, int (*p_callback)(int p_ok, x509_store_ctx_st *p_store)))                   \
+    X(void, SSL_CTX_set_verify_depth, (ssl_ctx_st * p_context, int p_depth))                                           \
+    X(int, SSL_CTX_load_verify_locations, (ssl_ctx_st * p_context, const char *p_file, const char *p_folder))          \
+    X(int, SSL_CTX_set_default_verify_paths, (ssl_ctx_st * p_context))                                                 \
+    X(int, SSL_CTX_set_min_proto_version, (ssl_ctx_st * p_context, int p_version))                                     \
+    X(long, SSL_CTX_set_mode, (ssl_ctx_st * p_context, long p_mode))                                                   \
+    X(ssl_st *, SSL_new, (ssl_ctx_st * p_context))                                                                     \
+    X(void, SSL_free, (ssl_st * p_connection))                                                                         \
+    X(int, SSL_set_fd, (ssl_st * p_connection, int p_fd))                                                              \
+    X(void, SSL_set_connect_state, (ssl_st * p_connection))                                                            \
+    X(void, SSL_set_accept_state, (ssl_st * p_connection))                                                             \
+    X(int, SSL_set_tlsext_host_name, (ssl_st * p_connection, const char *p_host))                                      \
+    X(int, SSL_connect, (ssl_st * p_connection))                                                                       \
+    X(int, SSL_accept, (ssl_st * p_connection))                                                                        \
+    X(int, SSL_read, (ssl_st * p_connection, void *r_bytes, int p_count))                                              \
+    X(int, SSL_write, (ssl_st * p_connection, const void *p_bytes, int p_count))                                       \
+    X(int, SSL_pending, (const ssl_st *p_connection))                                                                  \
+    X(int, SSL_get_error, (const ssl_st *p_connection, int p_result))                                                  \
+    X(int, SSL_shutdown, (ssl_st * p_connection))                                                                      \
+    X(int, SSL_clear, (ssl_st * p_connection))                                                                         \
+    X(long, SSL_get_verify_result, (const ssl_st *p_connection))                                                       \
+    X(x509_st *, SSL_get1_peer_certificate, (const ssl_st *p_connection))
 
 // PKCS #1 version 1.5 padding, the one RSA padding the engine uses.
 #define TS_ZOTSECURITY_RSA_PKCS1_PADDING 1
 // The largest key and IV a cipher of the library has, in bytes.
 #define TS_ZOTSECURITY_MAX_KEY_LENGTH 64
 #define TS_ZOTSECURITY_MAX_IV_LENGTH 16
+
+// The library's codes the socket layer passes and tests.
+#define TS_ZOTSECURITY_SSL_VERIFY_NONE 0
+#define TS_ZOTSECURITY_SSL_VERIFY_PEER 1
+#define TS_ZOTSECURITY_SSL_ERROR_SSL 1
+#define TS_ZOTSECURITY_SSL_ERROR_WANT_READ 2
+#define TS_ZOTSECURITY_SSL_ERROR_WANT_WRITE 3
+#define TS_ZOTSECURITY_SSL_ERROR_SYSCALL 5
+#define TS_ZOTSECURITY_SSL_ERROR_ZERO_RETURN 6
+#define TS_ZOTSECURITY_SSL_MODE_ENABLE_PARTIAL_WRITE 1L
+#define TS_ZOTSECURITY_SSL_MODE_ACCEPT_MOVING_WRITE_BUFFER 2L
+#define TS_ZOTSECURITY_TLS1_2_VERSION 0x0303
+#define TS_ZOTSECURITY_NID_COMMON_NAME 13
+#define TS_ZOTSECURITY_NID_SUBJECT_ALT_NAME 85
+#define TS_ZOTSECURITY_GEN_DNS 2
+#define TS_ZOTSECURITY_GEN_IPADD 7
+#define TS_ZOTSECURITY_X509_V_OK 0
+#define TS_ZOTSECURITY_X509_V_ERR_APPLICATION_VERIFICATION 50
 
 #endif

@@ -266,6 +266,44 @@ TEST_F(FilesRead, NativeLinesAcrossReadAheadBlocks)
     EXPECT_EQ(t_result, "eof");
 }
 
+// Line ends exactly at the edges of the read-ahead's 64 KB blocks, in native
+// text and UTF-8: a return as the last byte of a block with its line feed
+// the first of the next, a lone return there, a line feed as a block's last
+// byte, a line longer than a block, a return ending the file; then reads
+// past the end.
+TEST_F(FilesRead, LineEndsAtReadAheadEdges)
+{
+    const std::string t_block(65535, 'a'); // one byte short of a block
+    const struct
+    {
+        const char *name;
+        std::string bytes;
+        std::vector<std::string> lines; // "it" of each read; the last one answers "eof"
+    } t_cases[] = {
+        {"CR LF across the edge", t_block + "\r\nb\n", {t_block + "\n", "b\n", ""}},
+        {"lone CR at the edge", t_block + "\rd\n", {t_block + "\n", "d\n", ""}},
+        {"LF last in the block", t_block + "\nc", {t_block + "\n", "c"}},
+        {"a line longer than a block", t_block + "aa\n\n", {t_block + "aa\n", "\n", ""}},
+        {"a return ending the file", "x\r", {"x\n", ""}},
+        {"empty lines and CR LF", "\n\r\n\ry", {"\n", "\n", "\n", "y"}},
+    };
+    for (const auto &t_case : t_cases)
+        for (int t_encoding : {int(kTsFileEncodingTypeNative), int(kTsFileEncodingTypeUTF8)})
+        {
+            SCOPED_TRACE(std::string(t_case.name) + " " + std::to_string(t_encoding));
+            TsNameRef t_name = Open(t_case.bytes, t_encoding);
+            std::string t_result;
+            for (size_t i = 0; i < t_case.lines.size(); i++)
+            {
+                EXPECT_EQ(Read(Until(t_name, "\n"), t_result), t_case.lines[i]) << i;
+                EXPECT_EQ(t_result, i + 1 == t_case.lines.size() ? "eof" : "") << i;
+            }
+            // Past the end: nothing more, and "eof" again.
+            EXPECT_EQ(Read(Until(t_name, "\n"), t_result), "");
+            EXPECT_EQ(t_result, "eof");
+        }
+}
+
 // A file open for update: a write after a line read lands at the read's
 // position, not where the read-ahead left the file, and the next read goes
 // on after it.

@@ -7,8 +7,9 @@ The peers are Python asyncio servers on 127.0.0.1, started here on ports the
 system picks: a raw echo, a server that sends a 10 MB block and checks the
 10 MB the script sends back by its SHA-256, a peer that resets the
 connection after a partial line, a silent peer, a peer that closes at once, a
-peer that floods without a line end, a datagram echo, and the engine
-listening to itself (streams and datagrams). Each case is the script of a project's main stack (PORT_<peer> stands
+peer that floods without a line end, a peer that ends its own side at
+once and reads late, a peer that never reads, a datagram echo, and the
+engine listening to itself (streams and datagrams). Each case is the script of a project's main stack (PORT_<peer> stands
 for a peer's port), run once by the engine without a user interface; its
 standard output must be what the case expects, worked out here from the
 peers' own data.
@@ -23,6 +24,7 @@ import struct
 import subprocess
 import sys
 import threading
+import time
 
 ENGINE, MAKE_STACK, TOOLS, WORK = sys.argv[1:5]
 sys.path.insert(0, TOOLS)
@@ -95,7 +97,29 @@ async def flood(reader, writer):
     writer.close()
 
 
-PEERS = {'FLOOD': flood, 'ECHO': echo, 'BIG': big, 'RESET': reset, 'SILENT': silent, 'CLOSER': closer, 'LATE': late}
+HALF_BLOCK = b'abcdefgh' * (1 << 22)
+RECEIVED = {}
+
+
+async def half(reader, writer):
+    # Says one line and ends its own side at once, then takes (late) all
+    # that the other side sends.
+    writer.write(b'hi\n')
+    await writer.drain()
+    writer.write_eof()
+    await asyncio.sleep(1.5)
+    got = await reader.read()
+    RECEIVED['HALF'] = hashlib.sha256(got).hexdigest()
+    writer.close()
+
+
+async def stall(reader, writer):
+    # Takes the connection and never reads from it.
+    await asyncio.sleep(60)
+    writer.close()
+
+
+PEERS = {'HALF': half, 'STALL': stall, 'FLOOD': flood, 'ECHO': echo, 'BIG': big, 'RESET': reset, 'SILENT': silent, 'CLOSER': closer, 'LATE': late}
 PORTS = {}
 
 
@@ -105,7 +129,8 @@ def start_peers():
 
     async def main():
         for name, handler in PEERS.items():
-            server = await asyncio.start_server(handler, '127.0.0.1', 0)
+            # Room for the many-socket case's connections arriving at once.
+            server = await asyncio.start_server(handler, '127.0.0.1', 0, backlog=2048)
             PORTS[name] = server.sockets[0].getsockname()[1]
         ready.set()
         await asyncio.Event().wait()
@@ -287,6 +312,21 @@ on startUp
 end startUp
 ''', 'late line\ntrue\n'),
 
+    ('a blocking read sends no script messages while it waits', r'''
+on startUp
+  put "127.0.0.1:PORT_LATE" into tSocket
+  open socket tSocket
+  send "meanwhile" to me in 10 milliseconds
+  write "hello" & return to socket tSocket
+  read from socket tSocket until return
+  put "read" && it
+  close socket tSocket
+end startUp
+on meanwhile
+  put "meanwhile"
+end meanwhile
+''', 'read late line\nmeanwhile\n'),
+
     ('a peer that sends without end is cut off at the buffer limit', r'''
 on startUp
   open socket "127.0.0.1:PORT_FLOOD"
@@ -306,6 +346,92 @@ on socketError pSocket, pError
   close socket pSocket
 end socketError
 ''', '[0]Out of memory\n127.0.0.1:PORT_FLOOD|two Out of memory\n'),
+
+    ('a peer that ends its side still gets what was queued for it', r'''
+on startUp
+  open socket "127.0.0.1:PORT_HALF" with message "connected"
+end startUp
+on connected pSocket
+  put "abcdefgh" into tBlock
+  repeat 22 times
+    put tBlock after tBlock
+  end repeat
+  write tBlock to socket pSocket with message "written"
+  read from socket pSocket until return with message "gotLine"
+end connected
+on gotLine pSocket, pData
+  put "line" && char 1 to -2 of pData
+end gotLine
+on socketClosed pSocket
+  put "closed" && (pSocket is "127.0.0.1:PORT_HALF")
+end socketClosed
+on written pSocket
+  put "written"
+end written
+''', 'line hi\nclosed true\nwritten\n'),
+
+    ('a write to a stream that has ended is refused', r'''
+on startUp
+  open socket "127.0.0.1:PORT_CLOSER" with message "connected"
+end startUp
+on connected pSocket
+  wait 1 second
+  write "x" to socket pSocket with message "sent"
+  put "write:" & the result
+  read from socket pSocket for 3
+  put it & "|" & the result
+end connected
+on sent pSocket
+  put "sent?"
+end sent
+''', 'write:socket closed\nbye|\n'),
+
+    ('a peer that stops reading: timeouts, and a close that gives up', r'''
+on startUp
+  set the socketTimeoutInterval to 500
+  put "abcdefgh" into tBlock
+  repeat 22 times
+    put tBlock after tBlock
+  end repeat
+  open socket "127.0.0.1:PORT_STALL"
+  write tBlock to socket "127.0.0.1:PORT_STALL"
+  put "blocking:" & the result
+  write tBlock to socket "127.0.0.1:PORT_STALL" with message "never"
+  put "queued:" & the result
+end startUp
+on socketTimeout pSocket
+  put "timeout" && pSocket
+  close socket pSocket
+  put the openSockets & "|"
+end socketTimeout
+on never pSocket
+  put "sent?"
+end never
+''', 'blocking:timeout\nqueued:\ntimeout 127.0.0.1:PORT_STALL\n|\n'),
+
+    ('1200 client sockets open at once', r'''
+local sLeft
+on startUp
+  put 1200 into sLeft
+  repeat with i = 1 to 1200
+    open socket "127.0.0.1:PORT_ECHO|" & i with message "connected"
+  end repeat
+  put "open:" & the number of lines of the openSockets
+end startUp
+on connected pSocket
+  write "line of" && pSocket & return to socket pSocket
+  read from socket pSocket until return with message "gotLine"
+end connected
+on gotLine pSocket, pData
+  if pData is not "line of" && pSocket & return then put "wrong echo on" && pSocket
+  close socket pSocket
+  subtract 1 from sLeft
+  if sLeft is 0 then put "all echoed|" & the openSockets & "|"
+end gotLine
+on socketError pSocket, pError
+  put "error" && pSocket && pError
+end socketError
+''', 'open:1200\nall echoed||\n'),
 
     ('listening, and a port already taken', r'''
 on startUp
@@ -430,8 +556,8 @@ def run_case(index, title, script, want):
     try:
         done = subprocess.run([engine, '-ui'], capture_output=True, timeout=TIME_LIMIT, cwd=folder,
                               env=dict(os.environ, LC_ALL='C'))
-    except subprocess.TimeoutExpired:
-        return '%s: did not end within %d seconds' % (title, TIME_LIMIT)
+    except subprocess.TimeoutExpired as e:
+        return '%s: did not end within %d seconds, having printed %r' % (title, TIME_LIMIT, e.stdout)
     out = done.stdout.decode('latin-1')
     problems = []
     if done.returncode != 0:
@@ -444,6 +570,9 @@ def run_case(index, title, script, want):
 
 
 def main():
+    # Room for the peers' side of the many-socket case.
+    soft, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
+    resource.setrlimit(resource.RLIMIT_NOFILE, (min(hard, max(soft, 8192)), hard))
     start_peers()
     os.makedirs(WORK, exist_ok=True)
     only = os.environ.get('TS_SOCKET_CASE')
@@ -455,6 +584,10 @@ def main():
         if want is None:
             want = expected_hosts() if title.startswith('host') else expected_unresolved(closed)
         failure = run_case(index, title, substitute(script, closed), substitute(want, closed))
+        if title.startswith('a peer that ends its side'):
+            time.sleep(0.5)
+            if RECEIVED.get('HALF') != hashlib.sha256(HALF_BLOCK).hexdigest():
+                failure = (failure or title + ':') + ' the peer did not get the 32 MB whole'
         if failure is not None:
             failures.append(failure)
             print('FAILED ' + failure)

@@ -163,6 +163,51 @@ TEST_F(ExpressionTest, TypedEvaluation)
     EXPECT_EQ(ctxt.GetExecStat(), ES_ERROR);
 }
 
+// A value reference converted to a string reference: a string is itself
+// (the same reference), a name its text, a mutable string stays the same
+// string, a number its text; in a context already in error nothing is
+// made and the source is still released (the sanitizer build checks that).
+TEST_F(ExpressionTest, ValueReferencesToStrings)
+{
+    TsExecContext ctxt;
+    TsStringRef t_string = Text("line\n");
+    TsExecValue t_value = {};
+    t_value.type = kTsExecValueTypeValueRef;
+    t_value.valueref_value = TsValueRetain(t_string);
+    TsStringRef t_out = nullptr;
+    TsExecTypeConvertAndReleaseAlways(ctxt, t_value.type, &t_value, kTsExecValueTypeStringRef, &t_out);
+    EXPECT_EQ(t_out, t_string);
+    TsValueRelease(t_out);
+
+    TsStringRef t_mutable = nullptr;
+    ASSERT_TRUE(TsStringMutableCopy(t_string, t_mutable));
+    TsValueRelease(t_string);
+    t_value.type = kTsExecValueTypeValueRef;
+    t_value.valueref_value = t_mutable;
+    EXPECT_EQ(TakeString(ctxt, t_value), "line\n");
+
+    t_value.type = kTsExecValueTypeValueRef;
+    t_value.valueref_value = TsValueRetain(TsNAME("Name"));
+    EXPECT_EQ(TakeString(ctxt, t_value), "Name");
+
+    TsNumberRef t_number = nullptr;
+    ASSERT_TRUE(TsNumberCreateWithInteger(42, t_number));
+    t_value.type = kTsExecValueTypeValueRef;
+    t_value.valueref_value = t_number;
+    EXPECT_EQ(TakeString(ctxt, t_value), "42");
+    EXPECT_FALSE(ctxt.HasError());
+
+    ctxt.SetExecStat(ES_ERROR);
+    for (TsValueRef t_source : {TsValueRef(Text("gone")), TsValueRef(TsValueRetain(TsNAME("gone")))})
+    {
+        t_value.type = kTsExecValueTypeValueRef;
+        t_value.valueref_value = t_source;
+        t_out = nullptr;
+        TsExecTypeConvertAndReleaseAlways(ctxt, t_value.type, &t_value, kTsExecValueTypeStringRef, &t_out);
+        EXPECT_EQ(t_out, nullptr);
+    }
+}
+
 TEST_F(ExpressionTest, NodesRecordTheErrorPosition)
 {
     TsAutoStringRef t_text(Text("put x into y"));

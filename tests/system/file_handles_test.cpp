@@ -479,4 +479,36 @@ TEST(ReadAheadFileHandle, AnswersAsAPlainMappedFile)
     CompareReadAheadWithPlain(true, 20261227);
 }
 
+// Over a mapped file whole blocks are read in place: a byte put back that
+// differs from the one read goes into the handle's own copy, never into the
+// mapping, and the reads after it go on from there; the file is unchanged.
+TEST(ReadAheadFileHandle, PutBackOverBytesReadInPlace)
+{
+    TempFolder t_folder;
+    std::string t_bytes;
+    for (size_t i = 0; i < 200000; i++)
+        t_bytes += char('a' + i % 26);
+    std::string t_path = t_folder.WriteFile("mapped.txt", t_bytes);
+    TsSystemFileHandle *t_ahead = TsS_readahead(OpenPath(t_path, kTsOpenModeRead, true));
+    ASSERT_NE(t_ahead, nullptr);
+    ASSERT_EQ(t_ahead->GetReadAheadHandle(), t_ahead);
+    char t_two[2];
+    uint32_t t_got = 0;
+    ASSERT_EQ(TsS_readall(t_two, 2, t_ahead, t_got), IO_NORMAL);
+    EXPECT_EQ(std::string(t_two, 2), "ab");
+    EXPECT_EQ(TsS_putback('b', t_ahead), IO_NORMAL); // the same byte
+    EXPECT_EQ(TsS_putback('Z', t_ahead), IO_NORMAL); // another one
+    std::string t_rest(t_bytes.size() + 1, '\0'); // one more than is left
+    ASSERT_EQ(TsS_readall(&t_rest[0], uint32_t(t_rest.size()), t_ahead, t_got), IO_EOF);
+    t_rest.resize(t_got);
+    EXPECT_EQ(t_rest, "Z" + t_bytes.substr(1));
+    TsS_close(t_ahead);
+    EXPECT_EQ(ReadWholeFile(t_path), t_bytes);
+    // A plain handle is no read-ahead.
+    TsSystemFileHandle *t_plain = OpenPath(t_path, kTsOpenModeRead, true);
+    ASSERT_NE(t_plain, nullptr);
+    EXPECT_EQ(t_plain->GetReadAheadHandle(), nullptr);
+    TsS_close(t_plain);
+}
+
 } // namespace

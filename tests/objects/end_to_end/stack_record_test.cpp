@@ -232,8 +232,12 @@ TEST_F(StackRecordTest, ALoadedStackFindsItsObjectsAndSharesItsBackground)
     ASSERT_NE(t_ok, nullptr);
     ASSERT_NE(t_ok->getcarddata(), nullptr);
     EXPECT_TRUE(t_ok->getcarddata()->getset());
-    // The message path of the loaded stack.
+    // The message path of the loaded stack: its open messages reach the
+    // top but openStack, which the stack's own script handles.
     t_read->open();
+    EXPECT_EQ(TraceText(), "top:preOpenStack top:preOpenBackground top:preOpenBackground top:preOpenCard "
+                           "top:openBackground top:openBackground top:openCard");
+    Trace().clear();
     TsControl *t_field = t_read->getcontrolid(kTsObjectTypeField, m_field->getid(), true);
     ASSERT_NE(t_field, nullptr);
     SetScriptText(t_field, NoteHandler("F", true));

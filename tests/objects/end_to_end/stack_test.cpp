@@ -59,7 +59,12 @@ TEST_F(StackTest, ABackgroundOnTwoCardsIsSharedAndACardGroupIsNot)
 // Each station notes itself and passes; the message ends at the top.
 TEST_F(StackTest, AnUnhandledMessagePassesThroughGroupsCardBackgroundsAndStack)
 {
+    // The open sends its messages to the card, each background's in turn;
+    // none is handled yet.
     m_stack->open();
+    EXPECT_EQ(TraceText(), "top:preOpenStack top:preOpenBackground top:preOpenBackground top:preOpenCard "
+                           "top:openStack top:openBackground top:openBackground top:openCard");
+    Trace().clear();
     SetScriptText(m_field, NoteHandler("F", true));
     SetScriptText(m_nested, NoteHandler("N", true));
     SetScriptText(m_background, NoteHandler("B", true));
@@ -88,6 +93,7 @@ TEST_F(StackTest, AnUnhandledMessagePassesThroughGroupsCardBackgroundsAndStack)
 TEST_F(StackTest, AMessageNobodyHandlesStillReachesTheTopAsNotHandled)
 {
     m_stack->open();
+    Trace().clear();
     TsNameRef t_name = Name("nothingHere");
     EXPECT_EQ(m_inner->message(t_name), ES_NOT_HANDLED);
     EXPECT_EQ(TraceText(), "top:nothingHere");

@@ -1,0 +1,164 @@
+// Opening a stack in a window mode: the mode resolved, a stack open in
+// another mode closed and opened again without messages, the current card
+// opened and the pre-open and open messages sent in their order, each step
+// stopping when a handler failed, closed the stack or went elsewhere.
+// Stacks have no window in this build, so nothing is placed or shown.
+
+#include "objects/stack.h"
+
+#include "objects/card.h"
+#include "objects/card_list.h"
+#include "objects/names.h"
+#include "objects/stack_list.h"
+#include "script/globals.h"
+#include "script/hooks.h"
+
+uint32_t TsStack::resolvemode(uint32_t p_mode) const
+{
+    uint32_t t_mode = p_mode;
+    if (t_mode == kTsStackModeDefault)
+    {
+        if (m_open_count != 0 && m_mode != 0)
+            t_mode = m_mode;
+        else if (userlevel() != 0)
+            t_mode = userlevel() + 2;
+        else
+            t_mode = kTsStackModeTopLevel;
+    }
+    if (t_mode == kTsStackModeTopLevel && islocked())
+        t_mode = kTsStackModeTopLevelLocked;
+    return t_mode;
+}
+
+// Sends [p_name] to [p_card] while [x_going] holds; it stops holding when
+// the handler failed, closed [p_stack] or went to another card. [r_error]
+// tells whether the stop was an error on the same card.
+static void TsStackOpenStep(TsStack *p_stack, TsCard *p_card, bool &x_going, bool &r_error, bool p_sent)
+{
+    if (!x_going)
+        return;
+    bool t_same = p_stack->getopencount() != 0 && p_stack->getcurcard() == p_card;
+    if (!p_sent && t_same)
+    {
+        r_error = true;
+        x_going = false;
+        return;
+    }
+    x_going = t_same;
+}
+
+bool TsStack::openrect(const TsRectangle &p_rect, uint32_t p_mode, TsStack *p_parent, uint16_t p_position,
+                       uint16_t p_alignment)
+{
+    // (The placement rectangle, the parent and the drawer side place a
+    // window; there is none to place.)
+    (void)p_rect;
+    (void)p_position;
+    (void)p_alignment;
+    if (getstate(kTsStackStateBeingDestroyed | kTsStackStateClosing | kTsStackStateOpening) != 0)
+        return true;
+    if (Tstodestroy != nullptr)
+        Tstodestroy->remove(this);
+
+    uint32_t t_mode = resolvemode(p_mode);
+    bool t_old_lock = Tslockmessages;
+    bool t_reopened = false;
+    if (m_open_count != 0 && m_mode != 0)
+    {
+        if (t_mode == m_mode && p_parent == nullptr)
+        {
+            // Already open in that mode: it only comes to the front.
+            if (Tsstacks != nullptr)
+                Tsstacks->top(this);
+            if ((m_flags & kTsStackFlagDynamicPaths) != 0)
+                Tsdynamiccard = m_curcard;
+            return true;
+        }
+        // Another mode: closed and opened again, neither heard.
+        Tslockmessages = true;
+        close();
+        t_reopened = true;
+    }
+    // A sheet hangs from a visible window; without windows it is a modal
+    // dialog.
+    if (t_mode == kTsStackModeSheet)
+        t_mode = kTsStackModeModal;
+
+    m_mode = t_mode;
+    openobject();
+    m_mode = t_mode;
+    TsCard *t_card = m_curcard;
+    if (t_card == nullptr)
+    {
+        if (t_reopened)
+            Tslockmessages = t_old_lock;
+        return true;
+    }
+
+    setstate(true, kTsStackStateOpening);
+    if ((m_flags & kTsStackFlagDynamicPaths) != 0)
+        Tsdynamiccard = t_card;
+    TsObjectHandle *t_self = gethandle();
+    bool t_going = true;
+    bool t_error = false;
+    TsStackOpenStep(this, t_card, t_going, t_error, t_card->message(TsM_preopen_stack) != ES_ERROR);
+    if (t_going)
+        TsStackOpenStep(this, t_card, t_going, t_error, t_card->openbackgrounds(true, nullptr));
+    if (t_going)
+        TsStackOpenStep(this, t_card, t_going, t_error, t_card->message(TsM_preopen_card) != ES_ERROR);
+    if (t_going)
+        TsStackOpenStep(this, t_card, t_going, t_error, t_card->opencontrols(true));
+    if (!t_self->Exists())
+    {
+        t_self->Release();
+        if (t_reopened)
+            Tslockmessages = t_old_lock;
+        return true;
+    }
+    if (t_error)
+    {
+        setstate(false, kTsStackStateOpening);
+        t_self->Release();
+        if (t_reopened)
+            Tslockmessages = t_old_lock;
+        return false;
+    }
+    if (m_curcard == t_card && (m_mode == kTsStackModeTopLevel || m_mode == kTsStackModeTopLevelLocked) &&
+        Tsrecent != nullptr)
+        Tsrecent->addcard(t_card);
+
+    // A handler that went elsewhere or closed the stack lets the open go
+    // on from where it now is.
+    TsCard *t_now = m_curcard;
+    t_going = m_open_count != 0 && t_now != nullptr;
+    t_error = false;
+    if (t_going)
+        TsStackOpenStep(this, t_now, t_going, t_error, t_now->message(TsM_open_stack) != ES_ERROR);
+    if (t_going)
+        TsStackOpenStep(this, t_now, t_going, t_error, t_now->openbackgrounds(false, nullptr));
+    if (t_going)
+        TsStackOpenStep(this, t_now, t_going, t_error, t_now->message(TsM_open_card) != ES_ERROR);
+    if (t_going)
+        TsStackOpenStep(this, t_now, t_going, t_error, t_now->opencontrols(false));
+    bool t_alive = t_self->Exists();
+    t_self->Release();
+    if (!t_alive)
+    {
+        if (t_reopened)
+            Tslockmessages = t_old_lock;
+        return true;
+    }
+    setstate(false, kTsStackStateOpening);
+    // No window takes the keyboard focus, which starts the idle messages
+    // of the stack and of its card: they start with the open instead.
+    if (m_open_count != 0 && Tsscheduleidlehook != nullptr)
+    {
+        if ((gethandlerbits() & kTsHandlerBitIdle) != 0)
+            Tsscheduleidlehook(this);
+        if (m_curcard != nullptr && (m_curcard->gethandlerbits() & kTsHandlerBitIdle) != 0)
+            Tsscheduleidlehook(m_curcard);
+    }
+    if (t_reopened)
+        Tslockmessages = t_old_lock;
+    return !t_error;
+}

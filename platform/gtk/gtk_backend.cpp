@@ -1,0 +1,779 @@
+// The GTK backend's table: start-up of GTK on the default display, the
+// wait (one pass of GLib's main context whose poll also covers the engine's
+// descriptors and the wake-up eventfd: no busy waiting), the pointer,
+// screens from GDK's monitors, themed and image cursors, and the CLIPBOARD
+// selection with lazily resolved offers.
+
+#include "platform/gtk/gtk-private.h"
+
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+#include <gdk/gdkx.h>
+
+#include <algorithm>
+#include <cstring>
+#include <poll.h>
+#include <string>
+#include <sys/eventfd.h>
+#include <unistd.h>
+#include <vector>
+
+namespace
+{
+int s_wake_fd = -1;
+guint32 s_event_time = 0;
+bool s_event_seen = false;
+GdkCursor *s_standard_cursors[5] = {}; // by kind; 0 is the blank cursor
+
+// [SECTION] Events and the wait
+
+void HandleGdkEvent(GdkEvent *p_event, gpointer)
+{
+    s_event_seen = true;
+    guint32 t_time = gdk_event_get_time(p_event);
+    if (t_time != GDK_CURRENT_TIME)
+        s_event_time = t_time;
+    gtk_main_do_event(p_event);
+}
+
+void DrainWake()
+{
+    uint64_t t_value;
+    while (read(s_wake_fd, &t_value, sizeof(t_value)) > 0)
+        ;
+}
+
+bool WaitForEvent(double p_duration, bool p_blocking)
+{
+    struct pollfd t_wake = {s_wake_fd, POLLIN, 0};
+    bool t_engine = false;
+    if (p_blocking)
+    {
+        // Only a wake-up (or the engine's own descriptors) ends this wait;
+        // window system input stays queued.
+        if (TsPlatformPollWithEngine(&t_wake, 1, p_duration, t_engine) > 0)
+            DrainWake();
+        return false;
+    }
+
+    GMainContext *t_context = g_main_context_default();
+    if (!g_main_context_acquire(t_context))
+        return false;
+    gint t_priority = 0;
+    bool t_ready = g_main_context_prepare(t_context, &t_priority);
+    // GLib's descriptors first, then the wake-up.
+    static std::vector<GPollFD> s_gfds(16);
+    static std::vector<struct pollfd> s_fds;
+    gint t_timeout = 0;
+    gint t_count;
+    while ((t_count = g_main_context_query(t_context, t_priority, &t_timeout, s_gfds.data(), gint(s_gfds.size()))) >
+           gint(s_gfds.size()))
+        s_gfds.resize(size_t(t_count));
+    s_fds.resize(size_t(t_count) + 1);
+    for (gint i = 0; i < t_count; i++)
+        s_fds[size_t(i)] = {s_gfds[size_t(i)].fd, short(s_gfds[size_t(i)].events), 0};
+    s_fds[size_t(t_count)] = t_wake;
+
+    double t_delay = p_duration;
+    if (t_ready)
+        t_delay = 0;
+    else if (t_timeout >= 0)
+        t_delay = std::min(t_delay, t_timeout / 1000.0);
+    int t_hits = TsPlatformPollWithEngine(s_fds.data(), size_t(t_count) + 1, t_delay, t_engine);
+    for (gint i = 0; i < t_count; i++)
+        s_gfds[size_t(i)].revents = gushort(s_fds[size_t(i)].revents);
+    if (t_hits > 0 && s_fds[size_t(t_count)].revents != 0)
+        DrainWake();
+
+    s_event_seen = false;
+    if (g_main_context_check(t_context, t_priority, s_gfds.data(), t_count))
+        g_main_context_dispatch(t_context);
+    g_main_context_release(t_context);
+    return s_event_seen;
+}
+
+void PostWake()
+{
+    uint64_t t_one = 1;
+    if (s_wake_fd != -1)
+        (void)!write(s_wake_fd, &t_one, sizeof(t_one));
+}
+
+double GetTime()
+{
+    return double(g_get_monotonic_time()) / 1e6;
+}
+
+uint32_t GetEventTime()
+{
+    return s_event_time;
+}
+
+// [SECTION] Pointer, screens, events
+
+GdkDevice *Pointer()
+{
+    GdkDisplay *t_display = gdk_display_get_default();
+    GdkSeat *t_seat = t_display != nullptr ? gdk_display_get_default_seat(t_display) : nullptr;
+    return t_seat != nullptr ? gdk_seat_get_pointer(t_seat) : nullptr;
+}
+
+void GetMousePosition(TsPoint &r_point)
+{
+    GdkDevice *t_pointer = Pointer();
+    int t_x = 0, t_y = 0;
+    if (t_pointer != nullptr)
+        gdk_device_get_position(t_pointer, nullptr, &t_x, &t_y);
+    r_point = TsPoint{int16_t(t_x), int16_t(t_y)};
+}
+
+void SetMousePosition(TsPoint p_point)
+{
+    GdkDevice *t_pointer = Pointer();
+    if (t_pointer != nullptr)
+        gdk_device_warp(t_pointer, gdk_display_get_default_screen(gdk_display_get_default()), p_point.x, p_point.y);
+}
+
+void FlushEvents(uint32_t p_mask)
+{
+    GdkDisplay *t_display = gdk_display_get_default();
+    std::vector<GdkEvent *> t_kept;
+    GdkEvent *t_event;
+    while ((t_event = gdk_display_get_event(t_display)) != nullptr)
+    {
+        GdkEventType t_type = gdk_event_get_event_type(t_event);
+        bool t_drop = ((p_mask & 1) && (t_type == GDK_BUTTON_PRESS || t_type == GDK_2BUTTON_PRESS || t_type == GDK_3BUTTON_PRESS)) ||
+                      ((p_mask & 2) && t_type == GDK_BUTTON_RELEASE) || ((p_mask & 4) && t_type == GDK_KEY_PRESS) ||
+                      ((p_mask & 8) && t_type == GDK_KEY_RELEASE);
+        if (t_drop)
+            gdk_event_free(t_event);
+        else
+            t_kept.push_back(t_event);
+    }
+    // Back in the order they came.
+    for (GdkEvent *t_kept_event : t_kept)
+    {
+        gdk_display_put_event(t_display, t_kept_event);
+        gdk_event_free(t_kept_event);
+    }
+}
+
+void Beep()
+{
+    gdk_display_beep(gdk_display_get_default());
+}
+
+uindex_t GetScreenCount()
+{
+    return uindex_t(gdk_display_get_n_monitors(gdk_display_get_default()));
+}
+
+TsRectangle FromGdk(const GdkRectangle &p_rect)
+{
+    return TsRectangle{int16_t(p_rect.x), int16_t(p_rect.y), uint16_t(p_rect.width), uint16_t(p_rect.height)};
+}
+
+bool GetScreenRects(uindex_t p_index, TsRectangle &r_viewport, TsRectangle &r_workarea, float &r_scale)
+{
+    GdkDisplay *t_display = gdk_display_get_default();
+    // The primary monitor is screen 0, the others follow in GDK's order.
+    GdkMonitor *t_primary = gdk_display_get_primary_monitor(t_display);
+    int t_count = gdk_display_get_n_monitors(t_display);
+    std::vector<GdkMonitor *> t_monitors;
+    if (t_primary != nullptr)
+        t_monitors.push_back(t_primary);
+    for (int i = 0; i < t_count; i++)
+        if (gdk_display_get_monitor(t_display, i) != t_primary)
+            t_monitors.push_back(gdk_display_get_monitor(t_display, i));
+    if (p_index >= t_monitors.size())
+        return false;
+    GdkRectangle t_rect;
+    gdk_monitor_get_geometry(t_monitors[p_index], &t_rect);
+    r_viewport = FromGdk(t_rect);
+    gdk_monitor_get_workarea(t_monitors[p_index], &t_rect);
+    r_workarea = FromGdk(t_rect);
+    r_scale = float(gdk_monitor_get_scale_factor(t_monitors[p_index]));
+    return true;
+}
+
+uint32_t GetDoubleClickInterval()
+{
+    gint t_time = 400;
+    g_object_get(gtk_settings_get_default(), "gtk-double-click-time", &t_time, nullptr);
+    return uint32_t(t_time);
+}
+
+uint32_t GetCaretBlinkInterval()
+{
+    // GTK gives the whole on-and-off cycle.
+    gint t_time = 1200;
+    g_object_get(gtk_settings_get_default(), "gtk-cursor-blink-time", &t_time, nullptr);
+    return uint32_t(t_time / 2);
+}
+
+// [SECTION] Cursors
+
+void FreeNativeCursor(void *p_native)
+{
+    g_object_unref(static_cast<GdkCursor *>(p_native));
+}
+
+GdkCursor *MakeImageCursor(TsPlatformCursor *p_cursor)
+{
+    // GdkPixbuf holds straight RGBA bytes.
+    const TsGRaster &t_image = p_cursor->image;
+    GdkPixbuf *t_pixbuf = gdk_pixbuf_new(GDK_COLORSPACE_RGB, TRUE, 8, int(t_image.width), int(t_image.height));
+    if (t_pixbuf == nullptr)
+        return nullptr;
+    guchar *t_bytes = gdk_pixbuf_get_pixels(t_pixbuf);
+    int t_stride = gdk_pixbuf_get_rowstride(t_pixbuf);
+    for (uint32_t y = 0; y < t_image.height; y++)
+        for (uint32_t x = 0; x < t_image.width; x++)
+        {
+            uint32_t t_pixel = static_cast<const uint32_t *>(t_image.pixels)[y * t_image.width + x];
+            uint32_t t_alpha = t_pixel >> 24;
+            guchar *t_out = t_bytes + size_t(y) * t_stride + x * 4;
+            for (int c = 0; c < 3; c++)
+            {
+                uint32_t t_value = (t_pixel >> (16 - 8 * c)) & 0xff;
+                t_out[c] = guchar(t_alpha == 0 ? 0 : std::min<uint32_t>(255, (t_value * 255 + t_alpha / 2) / t_alpha));
+            }
+            t_out[3] = guchar(t_alpha);
+        }
+    GdkCursor *t_cursor = gdk_cursor_new_from_pixbuf(gdk_display_get_default(), t_pixbuf, p_cursor->hot_spot.x, p_cursor->hot_spot.y);
+    g_object_unref(t_pixbuf);
+    return t_cursor;
+}
+
+void ShowCursor(TsPlatformCursor *p_cursor)
+{
+    GdkDisplay *t_display = gdk_display_get_default();
+    GdkCursor *t_cursor = nullptr;
+    if (p_cursor == nullptr)
+    {
+        if (s_standard_cursors[0] == nullptr)
+            s_standard_cursors[0] = gdk_cursor_new_for_display(t_display, GDK_BLANK_CURSOR);
+        t_cursor = s_standard_cursors[0];
+    }
+    else if (p_cursor->standard)
+    {
+        static const char *const s_names[] = {nullptr, "default", "wait", "crosshair", "text"};
+        uint32_t t_kind = uint32_t(p_cursor->kind);
+        if (t_kind < 1 || t_kind > 4)
+            return;
+        if (s_standard_cursors[t_kind] == nullptr)
+            s_standard_cursors[t_kind] = gdk_cursor_new_from_name(t_display, s_names[t_kind]);
+        t_cursor = s_standard_cursors[t_kind];
+    }
+    else
+    {
+        if (p_cursor->native == nullptr)
+        {
+            p_cursor->native = MakeImageCursor(p_cursor);
+            p_cursor->native_free = FreeNativeCursor;
+        }
+        t_cursor = static_cast<GdkCursor *>(p_cursor->native);
+    }
+    TsGtkShowCursorOnWindows(t_cursor);
+}
+
+// [SECTION] Clipboard
+
+struct FlavorTarget
+{
+    TsPlatformPasteboardFlavor flavor;
+    const char *target;
+};
+
+// Searched in this order: a flavour's first target is the one asked for.
+const FlavorTarget s_targets[] = {
+    {kTsPlatformPasteboardFlavorUTF8, "UTF8_STRING"},
+    {kTsPlatformPasteboardFlavorUTF8, "text/plain;charset=utf-8"},
+    {kTsPlatformPasteboardFlavorUTF8, "STRING"},
+    {kTsPlatformPasteboardFlavorUTF8, "TEXT"},
+    {kTsPlatformPasteboardFlavorUTF8, "text/plain"},
+    {kTsPlatformPasteboardFlavorRTF, "text/rtf"},
+    {kTsPlatformPasteboardFlavorRTF, "application/rtf"},
+    {kTsPlatformPasteboardFlavorHTML, "text/html"},
+    {kTsPlatformPasteboardFlavorPNG, "image/png"},
+    {kTsPlatformPasteboardFlavorJPEG, "image/jpeg"},
+    {kTsPlatformPasteboardFlavorGIF, "image/gif"},
+    {kTsPlatformPasteboardFlavorFiles, "text/uri-list"},
+    {kTsPlatformPasteboardFlavorObjects, "application/x-stack-objects"},
+};
+
+struct GtkPasteboard
+{
+    TsPlatformPasteboard base;
+    GtkClipboard *clipboard;
+};
+
+// The offer the engine made: its flavours and handle, and which pasteboard
+// handle resolves them. Replaced by each store.
+struct Offer
+{
+    TsPlatformPasteboardFlavor *flavors;
+    uindex_t count;
+    void *handle;
+    TsPlatformPasteboard *owner; // not retained; cleared when it goes
+    uint32_t generation;
+};
+Offer s_offer = {nullptr, 0, nullptr, nullptr, 0};
+uint32_t s_generation = 1;
+
+void OnOwnerChange(GtkClipboard *, GdkEvent *, gpointer)
+{
+    s_generation += 1;
+}
+
+bool WaitForEvent(double p_duration, bool p_blocking);
+
+// Turns the wait until [done] or five seconds pass: another client's
+// answer to a selection request arrives as an event.
+void PumpUntil(const bool &p_done)
+{
+    gint64 t_end = g_get_monotonic_time() + 5 * G_USEC_PER_SEC;
+    while (!p_done && g_get_monotonic_time() < t_end)
+        (void)WaitForEvent(0.05, false);
+}
+
+void PasteboardDestroy(TsPlatformPasteboard *p_pasteboard)
+{
+    if (s_offer.owner == p_pasteboard)
+        s_offer.owner = nullptr;
+    TsMemoryDelete(reinterpret_cast<GtkPasteboard *>(p_pasteboard));
+}
+
+uint32_t PasteboardGetGeneration(TsPlatformPasteboard *p_pasteboard)
+{
+    return s_generation;
+}
+
+void ClearOffer()
+{
+    TsMemoryDeleteArray(s_offer.flavors);
+    s_offer = Offer{nullptr, 0, nullptr, nullptr, 0};
+}
+
+void PasteboardClear(TsPlatformPasteboard *p_pasteboard)
+{
+    GtkClipboard *t_clipboard = reinterpret_cast<GtkPasteboard *>(p_pasteboard)->clipboard;
+    // Taking ownership with nothing on offer empties it for everyone.
+    gtk_clipboard_set_text(t_clipboard, "", 0);
+    gtk_clipboard_clear(t_clipboard);
+    ClearOffer();
+}
+
+struct TargetsRequest
+{
+    bool done;
+    TsPlatformPasteboardFlavor *flavors;
+    uindex_t count;
+    bool failed;
+};
+
+void OnTargets(GtkClipboard *, GdkAtom *p_atoms, gint p_count, gpointer p_context)
+{
+    TargetsRequest *t_request = static_cast<TargetsRequest *>(p_context);
+    for (gint i = 0; i < p_count; i++)
+    {
+        gchar *t_name = gdk_atom_name(p_atoms[i]);
+        for (const FlavorTarget &t_entry : s_targets)
+            if (strcmp(t_name, t_entry.target) == 0 &&
+                !TsPlatformFlavorListAdd(t_request->flavors, t_request->count, t_entry.flavor))
+                t_request->failed = true;
+        g_free(t_name);
+    }
+    t_request->done = true;
+}
+
+bool PasteboardQuery(TsPlatformPasteboard *p_pasteboard, TsPlatformPasteboardFlavor *&r_flavors, uindex_t &r_count)
+{
+    GtkClipboard *t_clipboard = reinterpret_cast<GtkPasteboard *>(p_pasteboard)->clipboard;
+    // The request outlives a reply that comes after the time limit, so it
+    // is not on the stack; it is freed only once answered.
+    TargetsRequest *t_request = nullptr;
+    if (!TsMemoryNew(t_request))
+        return false;
+    *t_request = TargetsRequest{false, nullptr, 0, false};
+    gtk_clipboard_request_targets(t_clipboard, OnTargets, t_request);
+    PumpUntil(t_request->done);
+    if (!t_request->done)
+        return false;
+    bool t_success = !t_request->failed;
+    if (t_success)
+    {
+        r_flavors = t_request->flavors;
+        r_count = t_request->count;
+    }
+    else
+        TsMemoryDeleteArray(t_request->flavors);
+    TsMemoryDelete(t_request);
+    return t_success;
+}
+
+struct ContentsRequest
+{
+    bool done;
+    TsPlatformPasteboardFlavor flavor;
+    void *bytes;
+    size_t length;
+};
+
+void OnContents(GtkClipboard *, GtkSelectionData *p_data, gpointer p_context)
+{
+    ContentsRequest *t_request = static_cast<ContentsRequest *>(p_context);
+    t_request->done = true;
+    if (p_data == nullptr || gtk_selection_data_get_length(p_data) < 0)
+        return;
+    if (t_request->flavor == kTsPlatformPasteboardFlavorUTF8)
+    {
+        guchar *t_text = gtk_selection_data_get_text(p_data);
+        if (t_text != nullptr)
+        {
+            t_request->length = strlen(reinterpret_cast<char *>(t_text));
+            if (!TsMemoryAllocateCopy(t_text, t_request->length, t_request->bytes))
+                t_request->bytes = nullptr;
+            g_free(t_text);
+        }
+        return;
+    }
+    if (t_request->flavor == kTsPlatformPasteboardFlavorFiles)
+    {
+        // One path per line, from the file URIs.
+        gchar **t_uris = gtk_selection_data_get_uris(p_data);
+        std::string t_paths;
+        for (gchar **t_uri = t_uris; t_uri != nullptr && *t_uri != nullptr; t_uri++)
+        {
+            gchar *t_path = g_filename_from_uri(*t_uri, nullptr, nullptr);
+            if (t_path == nullptr)
+                continue;
+            if (!t_paths.empty())
+                t_paths += '\n';
+            t_paths += t_path;
+            g_free(t_path);
+        }
+        g_strfreev(t_uris);
+        if (t_uris != nullptr && TsMemoryAllocateCopy(t_paths.data(), t_paths.size(), t_request->bytes))
+            t_request->length = t_paths.size();
+        return;
+    }
+    gint t_length = gtk_selection_data_get_length(p_data);
+    if (TsMemoryAllocateCopy(gtk_selection_data_get_data(p_data), size_t(t_length), t_request->bytes))
+        t_request->length = size_t(t_length);
+}
+
+bool PasteboardFetch(TsPlatformPasteboard *p_pasteboard, TsPlatformPasteboardFlavor p_flavor, void *&r_bytes, size_t &r_length)
+{
+    TsPlatformPasteboardFlavor *t_flavors = nullptr;
+    uindex_t t_count = 0;
+    if (!PasteboardQuery(p_pasteboard, t_flavors, t_count))
+        return false;
+    bool t_offered = std::find(t_flavors, t_flavors + t_count, p_flavor) != t_flavors + t_count;
+    TsMemoryDeleteArray(t_flavors);
+    if (!t_offered)
+        return false;
+    const char *t_target = nullptr;
+    for (const FlavorTarget &t_entry : s_targets)
+        if (t_entry.flavor == p_flavor)
+        {
+            t_target = t_entry.target;
+            break;
+        }
+    GtkClipboard *t_clipboard = reinterpret_cast<GtkPasteboard *>(p_pasteboard)->clipboard;
+    ContentsRequest *t_request = nullptr;
+    // Freed only once answered, as the targets request is.
+    if (!TsMemoryNew(t_request))
+        return false;
+    *t_request = ContentsRequest{false, p_flavor, nullptr, 0};
+    gtk_clipboard_request_contents(t_clipboard, gdk_atom_intern(t_target, FALSE), OnContents, t_request);
+    PumpUntil(t_request->done);
+    if (!t_request->done)
+        return false;
+    bool t_success = t_request->bytes != nullptr;
+    r_bytes = t_request->bytes;
+    r_length = t_request->length;
+    TsMemoryDelete(t_request);
+    return t_success;
+}
+
+void OnGet(GtkClipboard *, GtkSelectionData *p_data, guint p_info, gpointer p_generation)
+{
+    // An offer replaced since this one was made answers nothing.
+    if (GPOINTER_TO_UINT(p_generation) != s_offer.generation || s_offer.owner == nullptr)
+        return;
+    TsPlatformPasteboardFlavor t_flavor = TsPlatformPasteboardFlavor(p_info);
+    void *t_data = nullptr;
+    size_t t_size = 0;
+    TsPlatformCallbackSendPasteboardResolve(s_offer.owner, t_flavor, s_offer.handle, t_data, t_size);
+    if (t_data == nullptr || t_size > 0x7fffffff)
+    {
+        TsMemoryDeallocate(t_data);
+        return;
+    }
+    if (t_flavor == kTsPlatformPasteboardFlavorUTF8)
+        gtk_selection_data_set_text(p_data, static_cast<const gchar *>(t_data), gint(t_size));
+    else if (t_flavor == kTsPlatformPasteboardFlavorFiles)
+    {
+        // One path per line becomes one file URI each.
+        std::string t_paths(static_cast<const char *>(t_data), t_size);
+        std::vector<gchar *> t_uris;
+        size_t t_start = 0;
+        while (t_start <= t_paths.size())
+        {
+            size_t t_end = t_paths.find('\n', t_start);
+            if (t_end == std::string::npos)
+                t_end = t_paths.size();
+            if (t_end > t_start)
+            {
+                gchar *t_uri = g_filename_to_uri(t_paths.substr(t_start, t_end - t_start).c_str(), nullptr, nullptr);
+                if (t_uri != nullptr)
+                    t_uris.push_back(t_uri);
+            }
+            t_start = t_end + 1;
+        }
+        t_uris.push_back(nullptr);
+        gtk_selection_data_set_uris(p_data, t_uris.data());
+        for (gchar *t_uri : t_uris)
+            g_free(t_uri);
+    }
+    else
+        gtk_selection_data_set(p_data, gtk_selection_data_get_target(p_data), 8, static_cast<const guchar *>(t_data), gint(t_size));
+    TsMemoryDeallocate(t_data);
+}
+
+void OnClear(GtkClipboard *, gpointer p_generation)
+{
+    // Another owner took the clipboard: this offer is over.
+    if (GPOINTER_TO_UINT(p_generation) == s_offer.generation)
+        ClearOffer();
+}
+
+bool PasteboardStore(TsPlatformPasteboard *p_pasteboard, const TsPlatformPasteboardFlavor *p_flavors, uindex_t p_count, void *p_handle)
+{
+    // Each store adds its flavours to the offer; the latest handle answers.
+    TsPlatformPasteboardFlavor *t_flavors = nullptr;
+    uindex_t t_count = 0;
+    for (uindex_t i = 0; i < s_offer.count; i++)
+        if (!TsPlatformFlavorListAdd(t_flavors, t_count, s_offer.flavors[i]))
+            return false;
+    for (uindex_t i = 0; i < p_count; i++)
+        if (!TsPlatformFlavorListAdd(t_flavors, t_count, p_flavors[i]))
+        {
+            TsMemoryDeleteArray(t_flavors);
+            return false;
+        }
+    std::vector<GtkTargetEntry> t_entries;
+    for (uindex_t i = 0; i < t_count; i++)
+        for (const FlavorTarget &t_entry : s_targets)
+            if (t_entry.flavor == t_flavors[i])
+                t_entries.push_back(GtkTargetEntry{const_cast<gchar *>(t_entry.target), 0, guint(t_entry.flavor)});
+
+    ClearOffer();
+    static uint32_t s_offers = 0;
+    uint32_t t_generation = ++s_offers;
+    GtkClipboard *t_clipboard = reinterpret_cast<GtkPasteboard *>(p_pasteboard)->clipboard;
+    // Setting replaces the previous offer, whose clear callback sees a
+    // generation that is no longer current.
+    s_offer = Offer{t_flavors, t_count, p_handle, p_pasteboard, t_generation};
+    if (!gtk_clipboard_set_with_data(t_clipboard, t_entries.data(), guint(t_entries.size()), OnGet, OnClear,
+                                     GUINT_TO_POINTER(t_generation)))
+    {
+        ClearOffer();
+        return false;
+    }
+    return true;
+}
+
+bool CreatePasteboard(TsPlatformPasteboard *&r_pasteboard)
+{
+    GtkPasteboard *t_pasteboard = nullptr;
+    if (!TsMemoryNew(t_pasteboard))
+        return false;
+    t_pasteboard->base = TsPlatformPasteboard{1, PasteboardDestroy, PasteboardGetGeneration, PasteboardClear,
+                                              PasteboardQuery, PasteboardFetch, PasteboardStore};
+    t_pasteboard->clipboard = gtk_clipboard_get(GDK_SELECTION_CLIPBOARD);
+    r_pasteboard = &t_pasteboard->base;
+    return true;
+}
+
+bool CreateDragboard(TsPlatformPasteboard *&r_pasteboard)
+{
+    // Drag and drop is not built on this backend yet.
+    return false;
+}
+
+void DoDragDrop(TsPlatformWindow *p_window, uint32_t p_allowed, TsPlatformDragOperation &r_operation)
+{
+    r_operation = kTsPlatformDragOperationNone;
+}
+
+// [SECTION] Key state and click polls
+
+bool GetKeysDown(uint32_t *&r_keys, uindex_t &r_count)
+{
+    GdkDisplay *t_gdk = gdk_display_get_default();
+    std::vector<uint32_t> t_keys;
+    if (GDK_IS_X11_DISPLAY(t_gdk))
+    {
+        Display *t_display = gdk_x11_display_get_xdisplay(t_gdk);
+        char t_map[32];
+        XQueryKeymap(t_display, t_map);
+        for (int t_code = 8; t_code < 256; t_code++)
+            if (t_map[t_code / 8] & (1 << (t_code % 8)))
+            {
+                KeySym t_sym = XkbKeycodeToKeysym(t_display, KeyCode(t_code), 0, 0);
+                if (t_sym != NoSymbol && std::find(t_keys.begin(), t_keys.end(), uint32_t(t_sym)) == t_keys.end())
+                    t_keys.push_back(uint32_t(t_sym));
+            }
+    }
+    std::sort(t_keys.begin(), t_keys.end());
+    if (!TsMemoryNewArray(uindex_t(t_keys.size() + 1), r_keys))
+        return false;
+    std::copy(t_keys.begin(), t_keys.end(), r_keys);
+    r_count = uindex_t(t_keys.size());
+    return true;
+}
+
+bool TakeClick(uint32_t p_button, TsPoint &r_position)
+{
+    // Everything GDK has queued, taken out to be searched and put back.
+    GdkDisplay *t_display = gdk_display_get_default();
+    std::vector<GdkEvent *> t_events;
+    GdkEvent *t_event;
+    while ((t_event = gdk_display_get_event(t_display)) != nullptr)
+        t_events.push_back(t_event);
+    auto t_button_of = [](GdkEvent *p_event) {
+        guint t_button = 0;
+        gdk_event_get_button(p_event, &t_button);
+        return t_button;
+    };
+    // GDK's 1 left, 2 middle, 3 right are the engine's numbers.
+    size_t t_down = 0;
+    while (t_down < t_events.size() &&
+           !(gdk_event_get_event_type(t_events[t_down]) == GDK_BUTTON_PRESS &&
+             (p_button == 0 ? t_button_of(t_events[t_down]) <= 3 : t_button_of(t_events[t_down]) == p_button)))
+        t_down += 1;
+    size_t t_up = t_down + 1;
+    if (t_down < t_events.size())
+        while (t_up < t_events.size() && !(gdk_event_get_event_type(t_events[t_up]) == GDK_BUTTON_RELEASE &&
+                                           t_button_of(t_events[t_up]) == t_button_of(t_events[t_down])))
+            t_up += 1;
+    bool t_found = t_down < t_events.size() && t_up < t_events.size();
+    if (t_found)
+    {
+        gdouble t_x = 0, t_y = 0;
+        gdk_event_get_root_coords(t_events[t_up], &t_x, &t_y);
+        r_position = TsPoint{int16_t(t_x), int16_t(t_y)};
+    }
+    for (size_t i = 0; i < t_events.size(); i++)
+    {
+        GdkEventType t_type = gdk_event_get_event_type(t_events[i]);
+        bool t_drop = t_found && (i == t_down || i == t_up || (i < t_up && (t_type == GDK_MOTION_NOTIFY || t_type == GDK_ENTER_NOTIFY ||
+                                                                            t_type == GDK_LEAVE_NOTIFY)));
+        if (!t_drop)
+            gdk_display_put_event(t_display, t_events[i]);
+        gdk_event_free(t_events[i]);
+    }
+    return t_found;
+}
+
+// [SECTION] Abort key
+
+// The X display the abort-key thread opens a connection of its own to;
+// empty when GDK is not on X11, where the abort key is not watched.
+std::string s_abort_display;
+
+bool AbortKeysDown()
+{
+    // The thread's own connection, opened on first use and closed when
+    // the thread ends.
+    struct Connection
+    {
+        Display *display = nullptr;
+        ~Connection()
+        {
+            if (display != nullptr)
+                XCloseDisplay(display);
+        }
+    };
+    static thread_local Connection t_connection;
+    Display *&t_display = t_connection.display;
+    static thread_local KeyCode t_period = 0;
+    static thread_local bool t_needs_shift = false;
+    static thread_local KeyCode t_modifiers[4] = {};
+    if (s_abort_display.empty())
+        return false;
+    if (t_display == nullptr)
+    {
+        t_display = XOpenDisplay(s_abort_display.c_str());
+        if (t_display == nullptr)
+            return false;
+        t_period = XKeysymToKeycode(t_display, XK_period);
+        // Shift is needed when the key's first level is not the full stop.
+        t_needs_shift = t_period != 0 && XkbKeycodeToKeysym(t_display, t_period, 0, 0) != XK_period;
+        const KeySym t_syms[4] = {XK_Control_L, XK_Control_R, XK_Shift_L, XK_Shift_R};
+        for (int i = 0; i < 4; i++)
+            t_modifiers[i] = XKeysymToKeycode(t_display, t_syms[i]);
+    }
+    if (t_period == 0)
+        return false;
+    char t_keys[32];
+    XQueryKeymap(t_display, t_keys);
+    auto t_down = [&](KeyCode p_code) { return p_code != 0 && (t_keys[p_code / 8] & (1 << (p_code % 8))) != 0; };
+    if (!t_down(t_period) || !(t_down(t_modifiers[0]) || t_down(t_modifiers[1])))
+        return false;
+    bool t_shift = t_down(t_modifiers[2]) || t_down(t_modifiers[3]);
+    return t_shift == t_needs_shift;
+}
+
+// [SECTION] Start-up
+
+bool Initialize()
+{
+    if (!gtk_init_check(nullptr, nullptr))
+        return false;
+    s_wake_fd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    if (s_wake_fd == -1)
+        return false;
+    gdk_event_handler_set(HandleGdkEvent, nullptr, nullptr);
+    GdkDisplay *t_display = gdk_display_get_default();
+    s_abort_display = GDK_IS_X11_DISPLAY(t_display) ? gdk_display_get_name(t_display) : "";
+    g_signal_connect(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD), "owner-change", G_CALLBACK(OnOwnerChange), nullptr);
+    return true;
+}
+
+void Finalize()
+{
+    g_signal_handlers_disconnect_by_func(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD), reinterpret_cast<gpointer>(OnOwnerChange), nullptr);
+    for (GdkCursor *&x_cursor : s_standard_cursors)
+        if (x_cursor != nullptr)
+        {
+            g_object_unref(x_cursor);
+            x_cursor = nullptr;
+        }
+    ClearOffer();
+    close(s_wake_fd);
+    s_wake_fd = -1;
+}
+
+const TsPlatformBackend s_backend = {
+    "gtk",              Initialize,     Finalize,         TsGtkCreateWindow, WaitForEvent,
+    PostWake,           GetTime,        GetEventTime,     GetMousePosition,  SetMousePosition,
+    FlushEvents,        Beep,           GetScreenCount,   GetScreenRects,    GetDoubleClickInterval,
+    GetCaretBlinkInterval, ShowCursor,  CreatePasteboard, CreateDragboard,   DoDragDrop,
+    GetKeysDown,        TakeClick,      AbortKeysDown,
+};
+}
+
+void TsGtkNoteEventTime(guint32 p_time)
+{
+    if (p_time != GDK_CURRENT_TIME)
+        s_event_time = p_time;
+}
+
+const TsPlatformBackend *TsPlatformGtkGetBackend()
+{
+    return &s_backend;
+}

@@ -1,0 +1,469 @@
+// Real windows of the GTK backend on a private Xvfb server, driven as a
+// user would through XTest (xdotool) and read back by other X clients
+// (xdotool search, xwininfo, xclip): the window's title and geometry, a
+// click, typed keys with and without the input method, a resize and the
+// clipboard both ways.
+
+#include "platform/gtk/gtk.h"
+#include "platform/platform-private.h"
+#include "tests/platform/support.h"
+#include "system/system.h"
+#include "tests/platform/xvfb.h"
+
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+using Lines = std::vector<std::string>;
+
+namespace
+{
+xvfb::Server *s_server = nullptr;
+std::string s_skip;  // why every test is skipped, when Xvfb is missing
+std::string s_error; // why every test fails, when the server did not start
+}
+
+class GtkTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        ASSERT_TRUE(kTsEmptyString != nullptr || TsInitialize());
+        s_server = new xvfb::Server();
+        std::string t_error;
+        if (!s_server->Start(t_error))
+        {
+            if (t_error == "missing")
+                s_skip = "Xvfb is not installed: the real-window tests need it";
+            else
+                s_error = t_error;
+            return;
+        }
+        setenv("DISPLAY", s_server->Display().c_str(), 1);
+        unsetenv("WAYLAND_DISPLAY");
+        setenv("GDK_BACKEND", "x11", 1);
+        setenv("NO_AT_BRIDGE", "1", 1);
+        setenv("GTK_IM_MODULE", "gtk-im-context-simple", 1);
+    }
+
+    static void TearDownTestSuite()
+    {
+        delete s_server;
+        s_server = nullptr;
+    }
+
+    void SetUp() override
+    {
+        if (!s_skip.empty())
+            GTEST_SKIP() << s_skip;
+        ASSERT_TRUE(s_error.empty()) << s_error;
+        ASSERT_TRUE(TsPlatformSetBackend(TsPlatformGtkGetBackend())) << "GTK could not open " << s_server->Display();
+        PlatformLogInstall();
+        g_platform_log.clear();
+        g_platform_answers = PlatformTestAnswers();
+    }
+
+    void TearDown() override
+    {
+        if (!s_skip.empty() || !s_error.empty())
+            return;
+        for (TsPlatformWindowRef t_window : m_windows)
+            TsPlatformReleaseWindow(t_window);
+        m_windows.clear();
+        Turn(0.1);
+        PlatformLogForgetWindows();
+        TsPlatformSetHandlers(nullptr);
+        ASSERT_TRUE(TsPlatformSetBackend(nullptr));
+    }
+
+    // Turns the event wait for [seconds], or until [done] answers true.
+    static bool Turn(double p_seconds, const std::function<bool()> &p_done = nullptr)
+    {
+        auto t_end = std::chrono::steady_clock::now() + std::chrono::duration<double>(p_seconds);
+        while (std::chrono::steady_clock::now() < t_end)
+        {
+            if (p_done && p_done())
+                return true;
+            TsPlatformWaitForEvent(0.02, false);
+        }
+        return p_done && p_done();
+    }
+
+    // Runs an X client while the wait keeps turning; its output.
+    static std::string Client(const std::vector<std::string> &p_argv, int *r_status = nullptr, const std::string &p_input = "")
+    {
+        std::string t_output;
+        int t_status = xvfb::Run(p_argv, [] { TsPlatformWaitForEvent(0.01, false); }, t_output, 10.0, p_input);
+        if (r_status != nullptr)
+            *r_status = t_status;
+        return t_output;
+    }
+
+    static bool Logged(const std::string &p_line)
+    {
+        for (const std::string &t_line : g_platform_log)
+            if (t_line == p_line)
+                return true;
+        return false;
+    }
+
+    // A shown window with [title] at [rect], mapped and focused.
+    TsPlatformWindowRef MakeWindow(const char *p_title, TsRectangle p_rect, bool p_resizable = false)
+    {
+        TsPlatformWindowRef t_window = nullptr;
+        EXPECT_TRUE(TsPlatformCreateWindow(t_window));
+        PlatformLogNameWindow(t_window, int(m_windows.size()) + 1);
+        m_windows.push_back(t_window);
+        TsStringRef t_title = nullptr;
+        EXPECT_TRUE(TsStringCreateWithCString(p_title, t_title));
+        TsPlatformSetWindowProperty(t_window, kTsPlatformWindowPropertyTitle, kTsPlatformPropertyTypeString, &t_title);
+        TsValueRelease(t_title);
+        TsPlatformSetWindowBoolProperty(t_window, kTsPlatformWindowPropertyHasSizeWidget, p_resizable);
+        TsPlatformSetWindowContentRect(t_window, p_rect);
+        TsPlatformShowWindow(t_window);
+        std::string t_focus = "WindowFocus " + std::to_string(m_windows.size());
+        Turn(5.0, [&] { return Logged(t_focus); });
+        return t_window;
+    }
+
+    static std::string Hex(uint32_t p_id)
+    {
+        char t_text[32];
+        snprintf(t_text, sizeof(t_text), "%u", p_id);
+        return t_text;
+    }
+
+    std::vector<TsPlatformWindowRef> m_windows;
+};
+
+TEST_F(GtkTest, AWindowOfTheRightTitleAndSizeAppears)
+{
+    TsPlatformWindowRef t_window = MakeWindow("Platform window one", TsRectangle{100, 80, 320, 200});
+    uint32_t t_id = 0;
+    TsPlatformGetWindowProperty(t_window, kTsPlatformWindowPropertySystemId, kTsPlatformPropertyTypeUInt32, &t_id);
+    ASSERT_NE(t_id, 0u);
+
+    // Another X client finds it by its title, as the window we made.
+    std::string t_found = Client({"xdotool", "search", "--name", "^Platform window one$"});
+    EXPECT_EQ(t_found, Hex(t_id) + "\n");
+
+    std::string t_info = Client({"xwininfo", "-id", Hex(t_id)});
+    EXPECT_NE(t_info.find("Absolute upper-left X:  100\n"), std::string::npos) << t_info;
+    EXPECT_NE(t_info.find("Absolute upper-left Y:  80\n"), std::string::npos) << t_info;
+    EXPECT_NE(t_info.find("Width: 320\n"), std::string::npos) << t_info;
+    EXPECT_NE(t_info.find("Height: 200\n"), std::string::npos) << t_info;
+    EXPECT_NE(t_info.find("Map State: IsViewable"), std::string::npos) << t_info;
+
+    // Hidden, it is unmapped.
+    TsPlatformHideWindow(t_window);
+    Turn(0.3);
+    t_info = Client({"xwininfo", "-id", Hex(t_id)});
+    EXPECT_NE(t_info.find("Map State: IsUnMapped"), std::string::npos) << t_info;
+}
+
+TEST_F(GtkTest, AClickAndTypedKeysReachTheCallbacks)
+{
+    TsPlatformWindowRef t_window = MakeWindow("Platform window two", TsRectangle{200, 150, 300, 200});
+    uint32_t t_id = 0;
+    TsPlatformGetWindowProperty(t_window, kTsPlatformWindowPropertySystemId, kTsPlatformPropertyTypeUInt32, &t_id);
+    g_platform_log.clear();
+
+    Client({"xdotool", "mousemove", "--sync", "250", "190"});
+    Client({"xdotool", "click", "1"});
+    ASSERT_TRUE(Turn(5.0, [] { return Logged("MouseUp 1 0 0"); })) << testing::PrintToString(g_platform_log);
+    EXPECT_EQ(PlatformLogFilter("Mouse"),
+              Lines({"MouseEnter 1", "MouseMove 1 50 40", "MouseDown 1 0 0", "MouseUp 1 0 0"}));
+
+    // Keys go to the focused window; the raw codepoint keeps Shift.
+    Client({"xdotool", "windowfocus", "--sync", Hex(t_id)});
+    Turn(0.2);
+    g_platform_log.clear();
+    Client({"xdotool", "type", "--delay", "20", "ab"});
+    Client({"xdotool", "key", "shift+c", "Return", "Left"});
+    ASSERT_TRUE(Turn(5.0, [] { return PlatformLogFilter("KeyUp 1 0xff51").size() == 1; }))
+        << testing::PrintToString(g_platform_log);
+    EXPECT_EQ(PlatformLogFilter("KeyDown"),
+              Lines({"KeyDown 1 0x61 0x61 0x61", "KeyDown 1 0x62 0x62 0x62", "KeyDown 1 0xffe1 0xffffffff 0xffffffff",
+                     "KeyDown 1 0x43 0x43 0x43", "KeyDown 1 0xff0d 0xffffffff 0xffffffff",
+                     "KeyDown 1 0xff51 0xffffffff 0xffffffff"}));
+    EXPECT_EQ(PlatformLogFilter("RawKeyDown").size(), 6u);
+    // Shift held and let go shows in the modifiers as it happens: before
+    // its own key down, and before the next key.
+    EXPECT_EQ(PlatformLogFilter("ModifiersChanged"), Lines({"ModifiersChanged 1", "ModifiersChanged 0"}));
+    auto t_index = [](const std::string &p_line) {
+        return std::find(g_platform_log.begin(), g_platform_log.end(), p_line) - g_platform_log.begin();
+    };
+    EXPECT_LT(t_index("ModifiersChanged 1"), t_index("KeyDown 1 0xffe1 0xffffffff 0xffffffff"));
+    EXPECT_LT(t_index("ModifiersChanged 0"), t_index("KeyDown 1 0xff0d 0xffffffff 0xffffffff"));
+
+    // With text input on, typed characters arrive through the input
+    // method as inserted text, replacing the selection.
+    g_platform_log.clear();
+    g_platform_answers.selected = TsRange{3, 0};
+    TsPlatformConfigureTextInputInWindow(t_window, true);
+    Client({"xdotool", "type", "--delay", "20", "xy"});
+    ASSERT_TRUE(Turn(5.0, [] { return PlatformLogFilter("TextInputInsertText").size() == 2; }))
+        << testing::PrintToString(g_platform_log);
+    EXPECT_EQ(PlatformLogFilter("TextInputInsertText"),
+              Lines({"TextInputInsertText 1 \"x\" 3+0 4+0 0", "TextInputInsertText 1 \"y\" 3+0 4+0 0"}));
+    EXPECT_EQ(PlatformLogFilter("KeyDown").size(), 0u);
+}
+
+TEST_F(GtkTest, KeyStateAndClickPollsReadTheServer)
+{
+    MakeWindow("Platform window six", TsRectangle{400, 100, 200, 200});
+    Client({"xdotool", "keydown", "shift+b"});
+    uint32_t *t_keys = nullptr;
+    uindex_t t_count = 0;
+    ASSERT_TRUE(TsPlatformGetKeyState(t_keys, t_count));
+    std::vector<uint32_t> t_held(t_keys, t_keys + t_count);
+    TsMemoryDeleteArray(t_keys);
+    Client({"xdotool", "keyup", "shift+b"});
+    EXPECT_EQ(t_held, std::vector<uint32_t>({'b', 0xffe1}));
+
+    // A click made while nothing is dispatched waits in the queue; the poll
+    // takes it with where it was released.
+    Client({"xdotool", "mousemove", "--sync", "450", "150"});
+    Turn(0.2);
+    g_platform_log.clear();
+    std::string t_output;
+    xvfb::Run({"xdotool", "click", "1"}, [] { usleep(10000); }, t_output);
+    usleep(100000);
+    TsPoint t_where = {0, 0};
+    bool t_found = false;
+    for (int i = 0; i < 20 && !t_found; i++)
+    {
+        t_found = TsPlatformGetMouseClick(1, t_where);
+        if (!t_found)
+            usleep(20000);
+    }
+    ASSERT_TRUE(t_found);
+    EXPECT_EQ(t_where.x, 450);
+    EXPECT_EQ(t_where.y, 150);
+    Turn(0.2);
+    EXPECT_EQ(PlatformLogFilter("MouseDown"), Lines());
+}
+
+TEST_F(GtkTest, AResizeIsReported)
+{
+    TsPlatformWindowRef t_window = MakeWindow("Platform window three", TsRectangle{50, 60, 200, 100}, true);
+    uint32_t t_id = 0;
+    TsPlatformGetWindowProperty(t_window, kTsPlatformWindowPropertySystemId, kTsPlatformPropertyTypeUInt32, &t_id);
+    g_platform_log.clear();
+    Client({"xdotool", "windowsize", Hex(t_id), "400", "300"});
+    ASSERT_TRUE(Turn(5.0, [] { return Logged("WindowReshape 1 50 60 400 300"); }))
+        << testing::PrintToString(g_platform_log);
+    TsRectangle t_rect;
+    TsPlatformGetWindowContentRect(t_window, t_rect);
+    EXPECT_EQ(t_rect.width, 400);
+    EXPECT_EQ(t_rect.height, 300);
+    // The engine constrains what the user asks for.
+    g_platform_answers.max_width = 350;
+    Client({"xdotool", "windowsize", Hex(t_id), "500", "320"});
+    ASSERT_TRUE(Turn(5.0, [] { return Logged("WindowReshape 1 50 60 350 320"); }))
+        << testing::PrintToString(g_platform_log);
+    EXPECT_FALSE(Logged("WindowReshape 1 50 60 500 320"));
+    g_platform_answers.max_width = 0;
+
+    // The engine's own move is not reported back as a reshape.
+    g_platform_log.clear();
+    TsPlatformSetWindowContentRect(t_window, TsRectangle{70, 80, 350, 320});
+    Turn(0.5);
+    EXPECT_EQ(PlatformLogFilter("WindowReshape"), Lines());
+    std::string t_info = Client({"xwininfo", "-id", Hex(t_id)});
+    EXPECT_NE(t_info.find("Absolute upper-left X:  70\n"), std::string::npos) << t_info;
+}
+
+TEST_F(GtkTest, TheClipboardRoundTripsTextWithAnotherClient)
+{
+    if (xvfb::FindProgram("xclip").empty())
+        GTEST_SKIP() << "xclip is not installed";
+    MakeWindow("Platform window four", TsRectangle{10, 10, 100, 100});
+    TsPlatformPasteboardRef t_clipboard = nullptr;
+    ASSERT_TRUE(TsPlatformGetClipboard(t_clipboard));
+
+    // The engine offers text; another client pastes it, and only then is
+    // the text asked for.
+    g_platform_answers.clipboard_text = "from the engine, caf\xc3\xa9";
+    int t_handle = 0;
+    const TsPlatformPasteboardFlavor t_flavor = kTsPlatformPasteboardFlavorUTF8;
+    ASSERT_TRUE(TsPlatformPasteboardStore(t_clipboard, &t_flavor, 1, &t_handle));
+    EXPECT_EQ(PlatformLogFilter("PasteboardResolve").size(), 0u);
+    int t_status = -1;
+    std::string t_pasted = Client({"xclip", "-o", "-selection", "clipboard"}, &t_status);
+    EXPECT_EQ(t_status, 0);
+    EXPECT_EQ(t_pasted, "from the engine, caf\xc3\xa9");
+    EXPECT_GE(PlatformLogFilter("PasteboardResolve").size(), 1u);
+
+    // Another client copies; the engine sees the flavour and the text.
+    uint32_t t_generation = TsPlatformPasteboardGetGeneration(t_clipboard);
+    Client({"xclip", "-i", "-selection", "clipboard"}, &t_status, "from xclip \xe2\x82\xac");
+    Turn(5.0, [&] { return TsPlatformPasteboardGetGeneration(t_clipboard) != t_generation; });
+    EXPECT_NE(TsPlatformPasteboardGetGeneration(t_clipboard), t_generation);
+    TsPlatformPasteboardFlavor *t_flavors = nullptr;
+    uindex_t t_count = 0;
+    ASSERT_TRUE(TsPlatformPasteboardQuery(t_clipboard, t_flavors, t_count));
+    ASSERT_GE(t_count, 1u);
+    EXPECT_EQ(t_flavors[0], kTsPlatformPasteboardFlavorUTF8);
+    TsMemoryDeleteArray(t_flavors);
+    void *t_bytes = nullptr;
+    size_t t_length = 0;
+    ASSERT_TRUE(TsPlatformPasteboardFetch(t_clipboard, kTsPlatformPasteboardFlavorUTF8, t_bytes, t_length));
+    EXPECT_EQ(std::string(static_cast<char *>(t_bytes), t_length), "from xclip \xe2\x82\xac");
+    TsMemoryDeallocate(t_bytes);
+    // Nothing of the engine's offer is left.
+    EXPECT_FALSE(TsPlatformPasteboardFetch(t_clipboard, kTsPlatformPasteboardFlavorPNG, t_bytes, t_length));
+    TsPlatformPasteboardRelease(t_clipboard);
+}
+
+TEST_F(GtkTest, TheWindowShowsWhatTheEngineDrew)
+{
+    TsPlatformWindowRef t_window = MakeWindow("Platform window five", TsRectangle{300, 300, 60, 40});
+    g_platform_answers.fill_colour = 0xff0000ff;
+    TsPlatformInvalidateWindow(t_window, nullptr);
+    TsPlatformUpdateWindow(t_window);
+    Turn(0.2);
+    EXPECT_TRUE(Logged("WindowRedraw 1 0 0 60 40")) << testing::PrintToString(g_platform_log);
+    uint32_t t_id = 0;
+    TsPlatformGetWindowProperty(t_window, kTsPlatformWindowPropertySystemId, kTsPlatformPropertyTypeUInt32, &t_id);
+    // The X server's copy of the window holds the blue, read by another
+    // connection.
+    Display *t_display = XOpenDisplay(s_server->Display().c_str());
+    ASSERT_NE(t_display, nullptr);
+    XImage *t_image = XGetImage(t_display, Window(t_id), 0, 0, 60, 40, AllPlanes, ZPixmap);
+    ASSERT_NE(t_image, nullptr);
+    EXPECT_EQ(XGetPixel(t_image, 0, 0) & 0xffffff, 0x0000ffu);
+    EXPECT_EQ(XGetPixel(t_image, 59, 39) & 0xffffff, 0x0000ffu);
+    XDestroyImage(t_image);
+    XCloseDisplay(t_display);
+}
+
+TEST_F(GtkTest, ControlAndFullStopHeldAreTheAbortKey)
+{
+    ASSERT_TRUE(TsPlatformInitializeAbortKey());
+    EXPECT_FALSE(TsPlatformGetAbortKeyPressed());
+    // The full stop alone is not the abort key.
+    Client({"xdotool", "keydown", "period"});
+    Turn(0.6);
+    Client({"xdotool", "keyup", "period"});
+    EXPECT_FALSE(TsPlatformGetAbortKeyPressed());
+    Client({"xdotool", "keydown", "ctrl+period"});
+    Turn(0.6);
+    Client({"xdotool", "keyup", "ctrl+period"});
+    EXPECT_TRUE(TsPlatformGetAbortKeyPressed());
+    TsPlatformFinalizeAbortKey();
+}
+
+TEST_F(GtkTest, AClickOutsideAPopUpCancelsIt)
+{
+    MakeWindow("Platform window seven", TsRectangle{0, 0, 300, 300});
+    TsPlatformWindowRef t_popup = nullptr;
+    ASSERT_TRUE(TsPlatformCreateWindow(t_popup));
+    PlatformLogNameWindow(t_popup, 2);
+    m_windows.push_back(t_popup);
+    TsPlatformWindowStyle t_style = kTsPlatformWindowStylePopUp;
+    TsPlatformSetWindowProperty(t_popup, kTsPlatformWindowPropertyStyle, kTsPlatformPropertyTypeWindowStyle, &t_style);
+    TsPlatformSetWindowContentRect(t_popup, TsRectangle{500, 400, 80, 60});
+    TsPlatformShowWindow(t_popup);
+    Turn(0.5);
+    g_platform_log.clear();
+    // A click in the pop-up keeps it; one outside every window cancels it.
+    Client({"xdotool", "mousemove", "--sync", "520", "420", "click", "1"});
+    Turn(0.5, [] { return Logged("MouseUp 2 0 0"); });
+    EXPECT_EQ(PlatformLogFilter("WindowCancel"), Lines());
+    Client({"xdotool", "mousemove", "--sync", "900", "700", "click", "1"});
+    ASSERT_TRUE(Turn(5.0, [] { return Logged("WindowCancel 2"); })) << testing::PrintToString(g_platform_log);
+    EXPECT_FALSE(t_popup->IsPopupOpen());
+}
+
+TEST_F(GtkTest, DialogsAreModalAndSheetsBelongToTheirParent)
+{
+    TsPlatformWindowRef t_document = MakeWindow("Platform window eight", TsRectangle{0, 0, 300, 300});
+    TsPlatformWindowRef t_dialog = nullptr;
+    ASSERT_TRUE(TsPlatformCreateWindow(t_dialog));
+    PlatformLogNameWindow(t_dialog, 2);
+    m_windows.push_back(t_dialog);
+    TsPlatformWindowStyle t_style = kTsPlatformWindowStyleDialog;
+    TsPlatformSetWindowProperty(t_dialog, kTsPlatformWindowPropertyStyle, kTsPlatformPropertyTypeWindowStyle, &t_style);
+    TsPlatformSetWindowContentRect(t_dialog, TsRectangle{50, 50, 120, 80});
+    TsPlatformShowWindow(t_dialog);
+    EXPECT_EQ(TsPlatformGetModalSessionCount(), 1u);
+    ASSERT_TRUE(Turn(5.0, [] { return Logged("WindowFocus 2"); })) << testing::PrintToString(g_platform_log);
+    TsPlatformHideWindow(t_dialog);
+    EXPECT_EQ(TsPlatformGetModalSessionCount(), 0u);
+
+    // A sheet shows over its parent; a second one is refused.
+    TsPlatformWindowRef t_sheet = nullptr, t_other = nullptr;
+    ASSERT_TRUE(TsPlatformCreateWindow(t_sheet));
+    ASSERT_TRUE(TsPlatformCreateWindow(t_other));
+    PlatformLogNameWindow(t_sheet, 3);
+    PlatformLogNameWindow(t_other, 4);
+    m_windows.push_back(t_sheet);
+    m_windows.push_back(t_other);
+    TsPlatformSetWindowContentRect(t_sheet, TsRectangle{20, 20, 100, 60});
+    TsPlatformSetWindowContentRect(t_other, TsRectangle{20, 20, 100, 60});
+    TsPlatformShowWindowAsSheet(t_sheet, t_document);
+    TsPlatformShowWindowAsSheet(t_other, t_document);
+    EXPECT_TRUE(TsPlatformIsWindowVisible(t_sheet));
+    EXPECT_FALSE(TsPlatformIsWindowVisible(t_other));
+    EXPECT_TRUE(Logged("WindowClose 4"));
+    uint32_t t_id = 0;
+    TsPlatformGetWindowProperty(t_sheet, kTsPlatformWindowPropertySystemId, kTsPlatformPropertyTypeUInt32, &t_id);
+    Turn(0.3);
+    std::string t_info = Client({"xwininfo", "-id", Hex(t_id)});
+    EXPECT_NE(t_info.find("Map State: IsViewable"), std::string::npos) << t_info;
+    TsPlatformHideWindow(t_sheet);
+    TsPlatformShowWindowAsSheet(t_other, t_document);
+    EXPECT_TRUE(TsPlatformIsWindowVisible(t_other));
+}
+
+TEST_F(GtkTest, AWaitEndsForAWakeUpOrTheEnginesDescriptors)
+{
+    ASSERT_TRUE(TsSignalsInstall());
+    for (int t_case = 0; t_case < 2; t_case++)
+    {
+        auto t_start = std::chrono::steady_clock::now();
+        std::thread t_waker([t_case] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            if (t_case == 0)
+                TsPlatformBreakWait();
+            else
+                TsS_wakewait();
+        });
+        // Nothing else happens: the wait would last ten seconds.
+        TsPlatformWaitForEvent(10.0, false);
+        t_waker.join();
+        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - t_start).count(), 2.0) << t_case;
+    }
+}
+
+TEST_F(GtkTest, FilePathsTravelAsFileURIs)
+{
+    if (xvfb::FindProgram("xclip").empty())
+        GTEST_SKIP() << "xclip is not installed";
+    MakeWindow("Platform window nine", TsRectangle{10, 10, 100, 100});
+    TsPlatformPasteboardRef t_clipboard = nullptr;
+    ASSERT_TRUE(TsPlatformGetClipboard(t_clipboard));
+    g_platform_answers.clipboard_files = "/tmp/a b.txt\n/tmp/c";
+    int t_handle = 0;
+    const TsPlatformPasteboardFlavor t_flavor = kTsPlatformPasteboardFlavorFiles;
+    ASSERT_TRUE(TsPlatformPasteboardStore(t_clipboard, &t_flavor, 1, &t_handle));
+    std::string t_uris = Client({"xclip", "-o", "-selection", "clipboard", "-t", "text/uri-list"});
+    EXPECT_EQ(t_uris, "file:///tmp/a%20b.txt\r\nfile:///tmp/c\r\n");
+
+    Client({"xclip", "-i", "-selection", "clipboard", "-t", "text/uri-list"}, nullptr,
+           "file:///srv/x%C3%A9\r\nfile:///srv/y\r\n");
+    Turn(0.3);
+    void *t_bytes = nullptr;
+    size_t t_length = 0;
+    ASSERT_TRUE(TsPlatformPasteboardFetch(t_clipboard, kTsPlatformPasteboardFlavorFiles, t_bytes, t_length));
+    EXPECT_EQ(std::string(static_cast<char *>(t_bytes), t_length), "/srv/x\xc3\xa9\n/srv/y");
+    TsMemoryDeallocate(t_bytes);
+    TsPlatformPasteboardRelease(t_clipboard);
+}
