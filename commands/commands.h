@@ -65,6 +65,10 @@ TsStatement *TsCommandsCreateUrl(uint16_t p_code);
 // show, hide, lock, unlock and visual (effect) by their command codes; null
 // for any other.
 TsStatement *TsCommandsCreateShowLock(uint16_t p_code);
+// save and revert by their command codes; null for any other.
+TsStatement *TsCommandsCreateStackFiles(uint16_t p_code);
+// answer and ask by their command codes; null for any other.
+TsStatement *TsCommandsCreateDialog(uint16_t p_code);
 // go, push, pop, toplevel, modeless, palette, modal, sheet and drawer by
 // their command codes; null for any other.
 TsStatement *TsCommandsCreateNavigation(uint16_t p_code);

@@ -892,6 +892,10 @@ TsStatement *TsCommandsCreate(uint16_t p_code)
         return t_command;
     if (TsStatement *t_command = TsCommandsCreateShowLock(p_code))
         return t_command;
+    if (TsStatement *t_command = TsCommandsCreateStackFiles(p_code))
+        return t_command;
+    if (TsStatement *t_command = TsCommandsCreateDialog(p_code))
+        return t_command;
     if (TsStatement *t_command = TsCommandsCreateNavigation(p_code))
         return t_command;
     return TsCommandsCreateFile(p_code);

@@ -160,6 +160,9 @@ struct TsStackDispatcherHooks
     // Adds [p_stack] at the end of the main stacks, or takes it out.
     void (*appendstack)(TsStack *p_stack);
     void (*removestack)(TsStack *p_stack);
+    // Writes [p_stack] (a main stack) to [p_path], its own file when empty;
+    // failures leave their message in the result and answer IO_ERROR.
+    IO_stat (*savestack)(TsStack *p_stack, TsStringRef p_path);
 };
 extern TsStackDispatcherHooks TsStackDispatcher;
 
@@ -299,6 +302,15 @@ public:
     // fresh ids to the children of groups whose ids an earlier object has
     // (reported on the standard error stream); answers how many changed.
     uint32_t ensureuniqueids();
+
+    // [SECTION] Saving (stack_save.cpp)
+
+    // Sends "saveStackRequest" to the current card; unless a handler takes
+    // it (does not pass it), writes the main stack to [p_path], or to its
+    // own file when [p_path] is empty, through the dispatcher. IO_NORMAL
+    // when the request was taken or the file written; IO_ERROR when the
+    // save failed, its message in the result.
+    IO_stat saveas(TsStringRef p_path);
 
     // [SECTION] Lookup (stack_lookup.cpp)
 

@@ -289,7 +289,7 @@ constexpr Parse_errors kTsParseErrorReturn = 351;                 // return: the
 // [SECTION] Execution errors, by number
 
 constexpr Exec_errors kTsExecErrorUnnumbered = 0;             // a failure with no number of its own (the "_internal" payload path or balloon texts, an exit code of quit that is no integer, the position of seek)
-constexpr Exec_errors kTsExecErrorFilterPiece = 1;             // filter: a kept piece cannot be stored
+constexpr Exec_errors kTsExecErrorFilterPiece = 1;             // a kept piece of filter cannot be stored, or the initial file or folder of answer or ask cannot be resolved
 constexpr Exec_errors kTsExecErrorRecursion = 2;               // the recursion limit is reached
 constexpr Exec_errors kTsExecErrorAbsOperand = 3;              // abs: the operand is no number
 constexpr Exec_errors kTsExecErrorAccept = 4;                  // accept: the port is no number or the message no name
@@ -957,6 +957,25 @@ constexpr Exec_errors kTsExecErrorCloneFailed = 104;              // clone: a gr
 constexpr Exec_errors kTsExecErrorCloneLocked = 105;              // clone: the stack concerned cannot be changed
 constexpr Exec_errors kTsExecErrorCloneObject = 106;              // clone: the object names nothing
 constexpr Exec_errors kTsExecErrorChangePropObject = 145;         // enable, disable, hilite, unhilite: no object, or a text chunk not of a button
+
+// [SECTION] Save, revert, answer and ask commands
+
+constexpr Parse_errors kTsParseErrorAnswerPage = 11;              // answer: "page" without "setup"
+constexpr Parse_errors kTsParseErrorAnswerOperand = 12;           // answer: an operand does not parse, a bad word after "with", or "as" without "sheet"
+constexpr Parse_errors kTsParseErrorAnswerTitle = 13;             // answer, ask: the title does not parse
+constexpr Parse_errors kTsParseErrorAskPrompt = 19;               // ask: the prompt does not parse
+constexpr Parse_errors kTsParseErrorAskOperand = 20;              // ask: the default answer or a file operand does not parse
+constexpr Parse_errors kTsParseErrorSaveStack = 355;              // save: the stack does not parse
+constexpr Parse_errors kTsParseErrorSaveFile = 356;               // save: the file after "as" does not parse
+
+constexpr Exec_errors kTsExecErrorAnswerFileOperand = 20;        // answer, ask file and folder: an operand does not evaluate, or the initial colour is no colour
+constexpr Exec_errors kTsExecErrorAnswerPrompt = 21;             // answer: the prompt or a button does not evaluate
+constexpr Exec_errors kTsExecErrorAnswerTitle = 22;              // answer, ask: the title does not evaluate
+constexpr Exec_errors kTsExecErrorAskOperand = 29;               // ask: the prompt or the default answer does not evaluate
+constexpr Exec_errors kTsExecErrorRevertHome = 512;              // revert: the top stack is the home stack
+constexpr Exec_errors kTsExecErrorSaveFile = 517;                // save: the file does not evaluate
+constexpr Exec_errors kTsExecErrorSaveObject = 519;              // save: no such object
+constexpr Exec_errors kTsExecErrorSaveNotStack = 520;            // save: the object is not a stack
 
 // [SECTION] Go, push and pop; stack window commands
 

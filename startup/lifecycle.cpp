@@ -428,6 +428,9 @@ bool X_open(int p_argc, char **p_argv, char **p_env)
         if (Tsdispatcher != nullptr)
             Tsdispatcher->removestack(p_stack);
     };
+    TsStackDispatcher.savestack = [](TsStack *p_stack, TsStringRef p_path) {
+        return Tsdispatcher != nullptr ? Tsdispatcher->savestack(p_stack, p_path) : IO_ERROR;
+    };
 
     // There is no desktop screen in this build: with or without "-u" the
     // engine runs on the bare screen interface.

@@ -21,6 +21,7 @@
 #include "startup/mode_hooks.h"
 #include "startup/stack_ops.h"
 #include "startup/uidc.h"
+#include "system/replacement_file.h"
 
 #include <new>
 #include <cstring>
@@ -590,6 +591,16 @@ bool StackFilesSavePath(TsObject *p_stack, TsStringRef p_path, TsStringRef &r_pa
     return true;
 }
 
+// A relative [x_path] made absolute from the current folder, so that the
+// stack's file name still names the file it was saved to once the current
+// folder changes; a path that cannot be resolved is kept as it is.
+void StackFilesMakeAbsolute(TsAutoStringRef &x_path)
+{
+    TsAutoStringRef t_resolved;
+    if (TsS_resolvepath(x_path, t_resolved.Out()) && !TsStringIsEmpty(t_resolved))
+        x_path.Reset(t_resolved.Take());
+}
+
 IO_stat StackFilesSaveScriptOnly(TsObject *p_stack, TsStringRef p_path)
 {
     TsAutoStringRef t_path;
@@ -598,6 +609,7 @@ IO_stat StackFilesSaveScriptOnly(TsObject *p_stack, TsStringRef p_path)
         StackFilesSetResult("stack does not have a filename");
         return IO_ERROR;
     }
+    StackFilesMakeAbsolute(t_path);
     if (TsS_noperm(t_path.Get()))
     {
         StackFilesSetResult("can't open stack script file, no permission");
@@ -609,8 +621,10 @@ IO_stat StackFilesSaveScriptOnly(TsObject *p_stack, TsStringRef p_path)
     if (!p_stack->names(kTsPropertyShortName, t_name.Out()) ||
         !TsStringFormat(t_text.Out(), "script \"%@\"\n%@", t_name.Get(), t_script))
         return IO_ERROR;
-    TsSystemFileHandle *t_file = TsS_open(t_path.Get(), kTsOpenModeWrite, false, false, 0);
-    if (t_file == nullptr)
+    // The text goes to a new file beside the old one, which it replaces only
+    // once it is complete.
+    TsSystemReplacement t_file{nullptr, nullptr, nullptr};
+    if (!TsS_openreplacement(t_path.Get(), t_file))
     {
         StackFilesSetResult("can't open stack script file");
         return IO_ERROR;
@@ -618,10 +632,13 @@ IO_stat StackFilesSaveScriptOnly(TsObject *p_stack, TsStringRef p_path)
     char *t_utf8 = nullptr;
     uindex_t t_count = 0;
     bool t_ok = TsStringConvertToUTF8(t_text.Get(), t_utf8, t_count);
-    t_ok = t_ok && TsS_write("\xEF\xBB\xBF", 1, 3, t_file) == IO_NORMAL &&
-           (t_count == 0 || TsS_write(t_utf8, 1, t_count, t_file) == IO_NORMAL);
+    t_ok = t_ok && TsS_write("\xEF\xBB\xBF", 1, 3, t_file.handle) == IO_NORMAL &&
+           (t_count == 0 || TsS_write(t_utf8, 1, t_count, t_file.handle) == IO_NORMAL);
     TsMemoryDeallocate(t_utf8);
-    TsS_close(t_file);
+    if (!t_ok)
+        TsS_discardreplacement(t_file);
+    else
+        t_ok = TsS_commitreplacement(t_file);
     if (!t_ok)
     {
         StackFilesSetResult("error writing stack script file");
@@ -646,6 +663,19 @@ IO_stat StackFilesWriteHeader(TsSystemFileHandle *p_file, uint32_t p_version)
     return IO_write(t_magic, 1, 8, p_file);
 }
 
+// Copies the file at [p_path] to [p_backup], replacing what is there.
+bool StackFilesCopyToBackup(TsStringRef p_path, TsStringRef p_backup)
+{
+    TsAutoValueRef<__TsData> t_bytes;
+    return TsS_loadbinaryfile(p_path, t_bytes.Out()) && TsS_savebinaryfile(p_backup, t_bytes.Get());
+}
+
+// Saves [p_stack] as a stack file. The stack is written to a new file beside
+// the target, which takes the target's name only once it is complete: a
+// failure at any step (a folder that takes no file, a full disk, a path
+// that names no folder) leaves the old file whole. The old file is also
+// copied to the backup ("~") first and the backup removed afterwards,
+// whether the save succeeded or not.
 IO_stat StackFilesSaveStackFile(TsObject *p_stack, TsStringRef p_path)
 {
     const TsStartupStackOps *t_ops = Tsstartupstackops;
@@ -655,6 +685,7 @@ IO_stat StackFilesSaveStackFile(TsObject *p_stack, TsStringRef p_path)
         StackFilesSetResult("stack does not have a filename");
         return IO_ERROR;
     }
+    StackFilesMakeAbsolute(t_path);
     if (TsS_noperm(t_path.Get()))
     {
         StackFilesSetResult("can't open stack file, no permission");
@@ -667,33 +698,33 @@ IO_stat StackFilesSaveStackFile(TsObject *p_stack, TsStringRef p_path)
     bool t_backed_up = false;
     if (TsS_exists(t_path.Get(), true))
     {
-        if (!TsS_backup(t_path.Get(), t_backup.Get()))
+        if (!StackFilesCopyToBackup(t_path.Get(), t_backup.Get()))
         {
+            (void)TsS_unlink(t_backup.Get()); // a part-made copy, if any
             StackFilesSetResult("can't open stack backup file");
             return IO_ERROR;
         }
         t_backed_up = true;
     }
-    // A failed save leaves the old file in place and no backup behind.
-    auto t_restore = [&]() {
-        // The save has failed already: a backup that cannot be put back
-        // keeps the old file under the backup's name.
-        (void)TsS_unlink(t_path.Get());
+    // Neither a failed nor a good save leaves a backup behind.
+    auto t_drop_backup = [&]() {
         if (t_backed_up)
-            (void)TsS_unbackup(t_backup.Get(), t_path.Get());
+            (void)TsS_unlink(t_backup.Get());
     };
 
     // Stack files take their own type and creator while they are created.
     TsStringRef t_old_type = Tsfiletype;
     Tsfiletype = Tsstackfiletype;
-    TsSystemFileHandle *t_file = TsS_open(t_path.Get(), kTsOpenModeWrite, false, false, 0);
+    TsSystemReplacement t_replacement{nullptr, nullptr, nullptr};
+    bool t_opened = TsS_openreplacement(t_path.Get(), t_replacement);
     Tsfiletype = t_old_type;
-    if (t_file == nullptr)
+    if (!t_opened)
     {
         StackFilesSetResult("can't open stack file");
-        t_restore();
+        t_drop_backup();
         return IO_ERROR;
     }
+    TsSystemFileHandle *t_file = t_replacement.handle;
 
     bool t_ok = StackFilesWriteHeader(t_file, Tsstackfileversion) == IO_NORMAL &&
                 IO_write_uint1(1, t_file) == IO_NORMAL && IO_write_uint1(2, t_file) == IO_NORMAL &&
@@ -711,14 +742,16 @@ IO_stat StackFilesSaveStackFile(TsObject *p_stack, TsStringRef p_path)
         t_ok = t_ok && TsS_sync(t_file) == IO_NORMAL;
     }
     if (!t_ok)
+        TsS_discardreplacement(t_replacement);
+    else
+        t_ok = TsS_commitreplacement(t_replacement);
+    if (!t_ok)
     {
         if (StackFilesResultIsEmpty())
             StackFilesSetResult("Error writing stack (disk full?)");
-        TsS_close(t_file);
-        t_restore();
+        t_drop_backup();
         return IO_ERROR;
     }
-    TsS_close(t_file);
     // Every permission the creation mask allows, without execute where the
     // mask takes away the class's read permission.
     uint16_t t_mask = TsS_getumask();
@@ -728,7 +761,7 @@ IO_stat StackFilesSaveStackFile(TsObject *p_stack, TsStringRef p_path)
             t_mode = uint16_t(t_mode & ~(01 << t_shift));
     (void)TsS_chmod(t_path.Get(), t_mode); // the file is saved; its mode only follows the umask
     t_ops->setfilename(p_stack, t_path.Get());
-    (void)TsS_unlink(t_backup.Get()); // the save is done; a backup left behind does no harm
+    t_drop_backup();
     return IO_NORMAL;
 }
 

@@ -14,9 +14,13 @@ the standard error must be empty. Before "--- stdout" a case may also add
 blocks "--- card N" (the script of the stack's card N, numbered from 1 with
 no gap), "--- substack NAME" (a substack NAME of one card with that
 script) and "--- stackfile NAME" (a stack file NAME.stack beside main.stack,
-of a main stack NAME of one card with that script), and a line
+of a main stack NAME of one card with that script; make-stack options may
+follow the name, as in "--- stackfile NAME --cards 3"), and a line
 "--- make-stack ARGS" passes more ARGS
-(--buttons-per-card M) on. Each case becomes a stack file (MAKE_STACK), a capsule beside a
+(--buttons-per-card M) on. A line "--- rerun FILE" runs the engine a second
+time in the same folder, with the stack file FILE the first run wrote (it
+must be one, by make_capsule's reader) as its project: the expected output
+is both runs' in turn, and both must end with the exit status. Each case becomes a stack file (MAKE_STACK), a capsule beside a
 link to the engine, and one run of the engine without a user interface, with
 a time limit, under the C locale (text on the standard streams is native) and
 universal time (local dates and times are universal ones).
@@ -43,7 +47,7 @@ def read_cases(path):
         for line in source.read().split('\n'):
             if line.startswith('=== '):
                 current = {'title': line[4:].strip(), 'script': [], 'stdout': [], 'stderr': None, 'exit': None,
-                           'cards': 1, 'files': {}, 'args': []}
+                           'cards': 1, 'files': {}, 'args': [], 'rerun': None}
                 cases.append(current)
                 block = 'script'
             elif current is None:
@@ -58,8 +62,12 @@ def read_cases(path):
                 block = 'substacks/%s.script' % line[len('--- substack '):].strip()
                 current['files'][block] = []
             elif line.startswith('--- stackfile '):
-                block = 'stackfile:%s' % line[len('--- stackfile '):].strip()
+                words = line[len('--- stackfile '):].split()
+                block = 'stackfile:%s' % words[0]
                 current['files'][block] = []
+                current.setdefault('stackfile_args', {})[block] = words[1:]
+            elif line.startswith('--- rerun '):
+                current['rerun'] = line[len('--- rerun '):].strip()
             elif line.startswith('--- make-stack '):
                 current['args'] = line[len('--- make-stack '):].split()
             elif line == '--- stdout':
@@ -82,13 +90,13 @@ def read_cases(path):
         files = dict((name, text(lines)) for name, lines in case['files'].items())
         result.append((case['title'], text(case['script']), text(case['stdout']),
                        None if case['stderr'] is None else text(case['stderr']), case['exit'], case['cards'],
-                       files, case['args']))
+                       files, case['args'], case['rerun'], case.get('stackfile_args', {})))
     return result
 
 
 def run_case(index, case):
     """Runs one case; a description of what differed, or None."""
-    title, script, want_out, want_err, want_exit, cards, files, args = case
+    title, script, want_out, want_err, want_exit, cards, files, args, rerun, stackfile_args = case
     folder = os.path.join(WORK, '%s-%d' % (os.path.basename(CASES), index))
     shutil.rmtree(folder, ignore_errors=True)
     scripts = os.path.join(folder, 'scripts')
@@ -102,8 +110,8 @@ def run_case(index, case):
             os.makedirs(own)
             with open(os.path.join(own, 'stack.script'), 'w', encoding='utf-8') as out:
                 out.write(content)
-            subprocess.run([MAKE_STACK, own, os.path.join(folder, os.path.basename(own) + '.stack')], check=True,
-                           timeout=TIME_LIMIT, capture_output=True)
+            subprocess.run([MAKE_STACK, own, os.path.join(folder, os.path.basename(own) + '.stack')] +
+                           stackfile_args.get(name, []), check=True, timeout=TIME_LIMIT, capture_output=True)
             continue
         os.makedirs(os.path.dirname(os.path.join(scripts, name)), exist_ok=True)
         with open(os.path.join(scripts, name), 'w', encoding='utf-8') as out:
@@ -118,16 +126,26 @@ def run_case(index, case):
         shutil.copy2(ENGINE, engine)
     with open(stack, 'rb') as source, open(engine + '.dat', 'wb') as out:
         out.write(make_capsule.pack(make_capsule.plain_project(source.read())))
-    try:
-        done = subprocess.run([engine, '-ui'], capture_output=True, timeout=TIME_LIMIT, cwd=folder,
-                              env=dict(os.environ, LC_ALL='C', TZ='UTC'))
-    except subprocess.TimeoutExpired:
-        return '%s: did not end within %d seconds' % (title, TIME_LIMIT)
-    out = done.stdout.decode('utf-8', 'replace')
-    err = done.stderr.decode('utf-8', 'replace').replace(engine, 'ENGINE')
+    out, err = '', ''
     problems = []
-    if done.returncode != want_exit:
-        problems.append('exit status %d, expected %d' % (done.returncode, want_exit))
+    for run in range(2 if rerun else 1):
+        if run == 1:
+            saved = os.path.join(folder, rerun)
+            data = open(saved, 'rb').read() if os.path.isfile(saved) else b''
+            if not make_capsule.is_stack_file(data):
+                problems.append('%s is not a stack file' % rerun)
+                break
+            with open(engine + '.dat', 'wb') as out_file:
+                out_file.write(make_capsule.pack(make_capsule.plain_project(data)))
+        try:
+            done = subprocess.run([engine, '-ui'], capture_output=True, timeout=TIME_LIMIT, cwd=folder,
+                                  env=dict(os.environ, LC_ALL='C', TZ='UTC'))
+        except subprocess.TimeoutExpired:
+            return '%s: did not end within %d seconds' % (title, TIME_LIMIT)
+        out += done.stdout.decode('utf-8', 'replace')
+        err += done.stderr.decode('utf-8', 'replace').replace(engine, 'ENGINE')
+        if done.returncode != want_exit:
+            problems.append('exit status %d, expected %d' % (done.returncode, want_exit))
     if out != want_out:
         problems.append('stdout:\n%s--- expected:\n%s' % (out, want_out))
     if err != (want_err or ''):
