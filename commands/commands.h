@@ -50,8 +50,12 @@ TsStatement *TsCommandsCreateReplaceUndo(uint16_t p_code);
 TsStatement *TsCommandsCreateFile(uint16_t p_code);
 // find, mark, unmark and sort by their command codes; null for any other.
 TsStatement *TsCommandsCreateFindSort(uint16_t p_code);
-// create (also spelled new) by its command code; null for any other.
+// create (also spelled new), clone and the object state commands by their
+// command codes; null for any other.
 TsStatement *TsCommandsCreateObjects(uint16_t p_code);
+// clone, enable, disable, hilite, unhilite, define and undefine by their
+// command codes (object_commands.cpp); null for any other.
+TsStatement *TsCommandsCreateObjectCommands(uint16_t p_code);
 // move and beep by their command codes; null for any other.
 TsStatement *TsCommandsCreateMove(uint16_t p_code);
 // accept (connections, datagrams, secure connections on a port).

@@ -216,5 +216,5 @@ TsStatement *TsCommandsCreateObjects(uint16_t p_code)
 {
     if (p_code == kTsStatementCreate)
         return new TsCreate;
-    return nullptr;
+    return TsCommandsCreateObjectCommands(p_code);
 }

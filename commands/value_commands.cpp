@@ -10,6 +10,8 @@
 #include "exec/exec_network.h"
 #include "exec/exec_server.h"
 #include "functions/chunk.h"
+#include "interface/exec_interface_objects.h"
+#include "objects/object.h"
 #include "script/error_codes.h"
 #include "script/errors.h"
 #include "script/exec_context.h"
@@ -669,6 +671,17 @@ public:
                 return Fail(sp, kTsParseErrorDeleteFile);
             return kParseStatusNormal;
         }
+        // "delete stack" alone deletes this stack.
+        if (sp.token_is_cstring("stack"))
+        {
+            TsScriptPoint t_after(sp);
+            if (sp.next(t_type) != kParseStatusNormal)
+            {
+                sp = t_after;
+                m_this_stack = true;
+                return kParseStatusNormal;
+            }
+        }
         sp = t_start;
 
         // Targets joined by "and"; when they do not parse, delete has none.
@@ -734,22 +747,43 @@ public:
                 TsFilesExecDeleteFile(ctxt, t_path);
             return;
         }
-        // With no user interface nothing is selected to delete.
-        if (m_count == 0)
+        if (m_this_stack)
+        {
+            TsObject *t_stack = Tsdefaultstackptr;
+            if (t_stack == nullptr)
+            {
+                ctxt.LegacyThrow(kTsExecErrorChunkNoObject);
+                return;
+            }
+            TsInterfaceExecDeleteObjects(ctxt, &t_stack, 1);
             return;
+        }
+        if (m_count == 0)
+        {
+            TsInterfaceExecDelete(ctxt);
+            return;
+        }
 
-        // Chunks of variables go together; a chunk of an object among them
-        // is an error, and objects are not there to delete.
+        // Chunks of variables go together, and so do text chunks of
+        // objects; either mixed with anything else is an error.
         bool t_variables = m_targets[0]->isvariable() && m_targets[0]->hastextlevels();
+        bool t_text = !t_variables && m_targets[0]->hastextlevels();
         for (uindex_t i = 0; i < m_count; i++)
-            if (t_variables != (m_targets[i]->isvariable() && m_targets[i]->hastextlevels()))
+            if (t_variables != (m_targets[i]->isvariable() && m_targets[i]->hastextlevels()) ||
+                (!t_variables && t_text != m_targets[i]->hastextlevels()))
             {
                 ctxt.LegacyThrow(kTsExecErrorDeleteMixedTargets);
                 return;
             }
-        if (!t_variables)
+        // The text of fields and buttons is not deleted here.
+        if (t_text)
         {
             ctxt.LegacyThrow(kTsExecErrorChunkNoObject);
+            return;
+        }
+        if (!t_variables)
+        {
+            deleteobjects(ctxt);
             return;
         }
         if (m_count == 1)
@@ -786,9 +820,33 @@ public:
     }
 
 private:
+    // Every target resolved to an object, then all deleted in order; a
+    // target that names nothing stops the command with its own error.
+    void deleteobjects(TsExecContext &ctxt)
+    {
+        TsObject **t_objects = nullptr;
+        if (!TsMemoryNewArray(m_count, t_objects))
+        {
+            ctxt.SetExecStat(ES_ERROR);
+            return;
+        }
+        bool t_found = true;
+        for (uindex_t i = 0; i < m_count && t_found; i++)
+        {
+            uint32_t t_part = 0;
+            t_found = m_targets[i]->getobj(ctxt, t_objects[i], t_part, true) && t_objects[i] != nullptr;
+            if (!t_found && !ctxt.HasError())
+                ctxt.LegacyThrow(kTsExecErrorChunkNoObject);
+        }
+        if (t_found)
+            TsInterfaceExecDeleteObjects(ctxt, t_objects, m_count);
+        TsMemoryDeleteArray(t_objects);
+    }
+
     TsVarref *m_variable = nullptr;
     TsExpression *m_path = nullptr; // the file, folder or URL
     bool m_url = false;
+    bool m_this_stack = false; // "delete stack" with nothing after it
     TsChunk **m_targets = nullptr;
     uindex_t m_count = 0;
 };

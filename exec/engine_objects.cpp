@@ -5,6 +5,7 @@
 #include "exec/exec_engine_queries.h"
 
 #include "objects/object.h"
+#include "objects/templates.h"
 #include "script/error_codes.h"
 #include "script/exec_context.h"
 #include "script/globals.h"
@@ -43,8 +44,23 @@ void TsEngineEvalOwnerAsObject(TsExecContext &ctxt, TsObject *p_object, TsObject
 
 void TsEngineEvalTemplateAsObject(TsExecContext &ctxt, uint32_t p_type, TsObjectPtr &r_object)
 {
-    (void)p_type;
-    Answer(ctxt, nullptr, r_object);
+    // The clips have no template here.
+    TsObject *t_template = nullptr;
+    switch (p_type)
+    {
+    case kTsEngineTemplateButton: t_template = TsObjectsGetTemplate(kTsObjectTypeButton); break;
+    case kTsEngineTemplateCard: t_template = TsObjectsGetTemplate(kTsObjectTypeCard); break;
+    case kTsEngineTemplateField: t_template = TsObjectsGetTemplate(kTsObjectTypeField); break;
+    case kTsEngineTemplateGroup: t_template = TsObjectsGetTemplate(kTsObjectTypeGroup); break;
+    case kTsEngineTemplateImage: t_template = TsObjectsGetTemplate(kTsObjectTypeImage); break;
+    case kTsEngineTemplateGraphic: t_template = TsObjectsGetTemplate(kTsObjectTypeGraphic); break;
+    case kTsEngineTemplateEPS: t_template = TsObjectsGetTemplate(kTsObjectTypeEPS); break;
+    case kTsEngineTemplateScrollbar: t_template = TsObjectsGetTemplate(kTsObjectTypeScrollbar); break;
+    case kTsEngineTemplatePlayer: t_template = TsObjectsGetTemplate(kTsObjectTypePlayer); break;
+    case kTsEngineTemplateStack: t_template = TsObjectsGetTemplate(kTsObjectTypeStack); break;
+    default: break;
+    }
+    Answer(ctxt, t_template, r_object);
 }
 
 void TsEngineEvalMenuObjectAsObject(TsExecContext &ctxt, TsObjectPtr &r_object)

@@ -62,8 +62,25 @@ struct TsObjectPtr;
 // The owner of [p_object]: none for a main stack (its owner is the
 // dispatcher or the home stack, neither of which a script may reach).
 void TsEngineEvalOwnerAsObject(TsExecContext &ctxt, TsObject *p_object, TsObjectPtr &r_object);
-// The template object of the special code [p_type] (7 button ... 18
-// stack): this build keeps none.
+// The special codes of the templates in object references, in the order
+// of their function words.
+enum TsEngineTemplateKind : uint32_t
+{
+    kTsEngineTemplateButton = 7,
+    kTsEngineTemplateCard = 8,
+    kTsEngineTemplateField = 9,
+    kTsEngineTemplateGroup = 10,
+    kTsEngineTemplateImage = 11,
+    kTsEngineTemplateGraphic = 12,
+    kTsEngineTemplateEPS = 13,
+    kTsEngineTemplateScrollbar = 14,
+    kTsEngineTemplateAudioClip = 15,
+    kTsEngineTemplateVideoClip = 16,
+    kTsEngineTemplatePlayer = 17,
+    kTsEngineTemplateStack = 18,
+};
+// The template object of the special code [p_type]; kTsExecErrorNoObject
+// for the clips, which have none here, and for any other code.
 void TsEngineEvalTemplateAsObject(TsExecContext &ctxt, uint32_t p_type, TsObjectPtr &r_object);
 // The object whose menu is in use: this build has no menus.
 void TsEngineEvalMenuObjectAsObject(TsExecContext &ctxt, TsObjectPtr &r_object);

@@ -1,10 +1,12 @@
 // The "is" and "there is" operators: their parse picks the form of the test
 // from the words after the operator; evaluation calls one exec-layer test.
-// Tests whose exec modules (dates, pasteboard, object references, text
-// chunk membership) are not part of the engine yet fail with the operand's
-// error.
+// Tests whose exec modules (dates, pasteboard, text chunk membership) are
+// not part of the engine yet fail with the operand's error.
 
 #include "functions/is_there.h"
+
+#include "functions/chunk.h"
+#include "interface/exec_interface_queries.h"
 
 #include "foundation/foundation-array.h"
 #include "script/chunk_terms.h"
@@ -395,9 +397,14 @@ void TsIs::eval_ctxt(TsExecContext &ctxt, TsExecValue &r_value)
 
 // [SECTION] there
 
-TsThere::TsThere() : m_form(kTsIsFormIs), m_kind(kTsThereKindNone)
+TsThere::TsThere() : m_form(kTsIsFormIs), m_kind(kTsThereKindNone), m_object(nullptr)
 {
     m_rank = kFactorRankUnary;
+}
+
+TsThere::~TsThere()
+{
+    delete m_object;
 }
 
 Parse_status TsThere::parse(TsScriptPoint &sp, bool p_the)
@@ -440,15 +447,37 @@ Parse_status TsThere::parse(TsScriptPoint &sp, bool p_the)
         return kParseStatusOperandConsumed;
     }
 
-    // Object references arrive with the chunk expressions; until then no
-    // description resolves.
+    // Anything else is an object reference: "there is a card 2".
     sp.backup();
-    Tsperror->add(kTsParseErrorThereNoObject, sp);
-    return kParseStatusError;
+    TsChunk *t_chunk = new TsChunk(false);
+    m_object = t_chunk;
+    if (t_chunk == nullptr || t_chunk->parse(sp, false) != kParseStatusNormal)
+    {
+        Tsperror->add(kTsParseErrorThereNoObject, sp);
+        return kParseStatusError;
+    }
+    // The operator is complete: an empty operand, never evaluated, stands
+    // in its right slot.
+    m_right = new TsExpression();
+    if (m_right == nullptr)
+        return kParseStatusError;
+    return kParseStatusOperandConsumed;
 }
 
 void TsThere::eval_ctxt(TsExecContext &ctxt, TsExecValue &r_value)
 {
+    if (m_object != nullptr)
+    {
+        // The reference is resolved with its errors suppressed: a missing
+        // object is only an answer.
+        bool t_exists = false;
+        TsInterfaceEvalThereIsAnObject(ctxt, m_object, t_exists);
+        if (ctxt.HasError())
+            return;
+        r_value.bool_value = m_form == kTsIsFormIs ? t_exists : !t_exists;
+        r_value.type = kTsExecValueTypeBool;
+        return;
+    }
     TsAutoStringRef t_name;
     if (!ctxt.EvalExprAsStringRef(m_right, kTsExecErrorThereIsName, t_name.Out()))
         return;

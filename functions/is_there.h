@@ -87,8 +87,10 @@ class TsThere : public TsExpression
 {
 public:
     TsThere();
+    ~TsThere() override;
     // Reads "is", an optional "not", an optional article and the resource
-    // word with its operand; always answers operand consumed on success.
+    // word with its operand, or an object reference; always answers operand
+    // consumed on success.
     Parse_status parse(TsScriptPoint &sp, bool p_the) override;
     void eval_ctxt(TsExecContext &ctxt, TsExecValue &r_value) override;
 
@@ -98,6 +100,7 @@ public:
 private:
     TsIsForm m_form; // 3 "there is", 5 "there is not"
     TsThereKind m_kind;
+    TsExpression *m_object; // the object reference of "there is a button 1"; null for the resource kinds
 };
 
 #endif

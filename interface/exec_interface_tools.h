@@ -14,8 +14,8 @@ void TsInterfaceExecChooseTool(TsExecContext &ctxt, TsStringRef p_name, uint32_t
 // Restores the cursors scripts changed.
 void TsInterfaceExecResetCursors(TsExecContext &ctxt);
 // Restores the template object of reset code [p_target] (templateAudioClip
-// to templateVideoClip); without template objects the result says "not
-// supported".
+// to templateVideoClip) to a fresh one; for the clips, which keep no
+// template here, the result says "not supported".
 void TsInterfaceExecResetTemplate(TsExecContext &ctxt, uint32_t p_target);
 // Puts the long id of the image that id [p_id] (or name [p_name]) means
 // from [p_object] into "it", or empties "it" when there is none.

@@ -7,6 +7,8 @@
 #include "objects/object.h"
 #include "objects/control.h"
 #include "objects/stack.h"
+#include "objects/templates.h"
+#include "script/keyword_codes.h"
 #include "script/parent_script.h"
 #include "script/tools.h"
 
@@ -24,11 +26,25 @@ void TsInterfaceExecResetCursors(TsExecContext &ctxt)
 
 void TsInterfaceExecResetTemplate(TsExecContext &ctxt, uint32_t p_target)
 {
-    (void)p_target;
-    // No template object is kept: new objects always take their built-in
-    // defaults, so there is no template to restore. Saying so keeps a reset
-    // from passing for one that happened.
-    ctxt.SetTheResultToStaticCString("not supported");
+    uint32_t t_type = kTsObjectTypeNone;
+    switch (p_target)
+    {
+    case kTsResetWordTemplateButton: t_type = kTsObjectTypeButton; break;
+    case kTsResetWordTemplateCard: t_type = kTsObjectTypeCard; break;
+    case kTsResetWordTemplateEPS: t_type = kTsObjectTypeEPS; break;
+    case kTsResetWordTemplateField: t_type = kTsObjectTypeField; break;
+    case kTsResetWordTemplateGraphic: t_type = kTsObjectTypeGraphic; break;
+    case kTsResetWordTemplateGroup: t_type = kTsObjectTypeGroup; break;
+    case kTsResetWordTemplateImage: t_type = kTsObjectTypeImage; break;
+    case kTsResetWordTemplatePlayer: t_type = kTsObjectTypePlayer; break;
+    case kTsResetWordTemplateScrollbar: t_type = kTsObjectTypeScrollbar; break;
+    case kTsResetWordTemplateStack: t_type = kTsObjectTypeStack; break;
+    default: break; // the clips keep no template here
+    }
+    // A kind without a template has nothing to restore: saying so keeps a
+    // reset from passing for one that happened.
+    if (t_type == kTsObjectTypeNone || !TsObjectsResetTemplate(t_type))
+        ctxt.SetTheResultToStaticCString("not supported");
 }
 
 namespace

@@ -1105,7 +1105,7 @@ TsCard *TsCard::clone(bool p_attach, bool p_controls)
                 } while (t_entry != t_current->m_layers);
             }
             t_new->m_id = t_new_stack->newid();
-            t_new_stack->appendcard(t_new);
+            t_new_stack->insertnewcard(t_new);
         }
         release();
         return t_new;
@@ -1164,9 +1164,10 @@ TsCard *TsCard::clone(bool p_attach, bool p_controls)
         }
         else
             t_new->m_id = t_new_stack->newid();
-        t_new_stack->appendcard(t_new);
+        t_new->setparent(t_new_stack);
         t_new->setstate(false, kTsCardStateOwnsControls);
         t_new->replacedata(t_old_stack != t_new_stack ? t_old_stack : nullptr);
+        t_new_stack->insertnewcard(t_new);
     }
     release();
     return t_new;

@@ -508,6 +508,9 @@ bool TsStack::del()
         Tseerror->add(kTsExecErrorObjectCantDelete, 0, 0);
         return false;
     }
+    // The home stack is never deleted.
+    if (TsStackDispatcher.gethome != nullptr && TsStackDispatcher.gethome() == this)
+        return false;
     if (m_open_count != 0)
     {
         m_flags |= kTsStackFlagDestroyWindow;
@@ -519,6 +522,8 @@ bool TsStack::del()
     TsStack *t_main = TsStackFromObject(m_parent);
     if (t_main != nullptr && !ismainstack())
         t_main->removesubstack(this);
+    else if (TsStackDispatcher.removestack != nullptr)
+        TsStackDispatcher.removestack(this);
     if (Tsdefaultstackptr == this)
         Tsdefaultstackptr = nullptr;
     // A stack cut from the tree is no longer the main loop's to destroy.
@@ -580,10 +585,18 @@ void TsStack::removecard(TsCard *p_card)
 {
     // A card out of the stack is no place to go back or pop to.
     TsCardlistForgetCard(p_card);
-    if (m_curcard == p_card)
+    bool t_was_current = m_curcard == p_card;
+    if (t_was_current)
         m_curcard = p_card->next() != p_card ? p_card->next() : nullptr;
     uncacheobjectbyid(p_card);
     TsRingRemove(m_cards, p_card);
+    // A stack always has a card: the last one gone, a fresh copy of the
+    // template card takes its place. The card that becomes current in an
+    // open stack is opened.
+    if (m_cards == nullptr && !ensurecard())
+        return;
+    if (t_was_current && m_open_count != 0 && m_curcard != nullptr && m_curcard->getopencount() == 0)
+        m_curcard->open();
 }
 
 void TsStack::appendcontrol(TsControl *p_control)
@@ -742,7 +755,9 @@ void TsStack::setasscriptonly(TsStringRef p_script)
 {
     setscript(p_script);
     m_scriptonly = true;
-    if (m_cards == nullptr)
+    // Its card is a copy of the template card; a plain card while there are
+    // no templates.
+    if (m_cards == nullptr && !ensurecard())
     {
         TsCard *t_card = new TsCard();
         if (t_card == nullptr)

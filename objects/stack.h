@@ -261,6 +261,19 @@ public:
     // Appends [p_card]; its parent becomes the stack; the first card becomes
     // the current card. The card keeps its id.
     void appendcard(TsCard *p_card);
+    // Adds the new card [p_card] after the current card (as the only one in
+    // a stack without cards), goes to it and sends it "newCard"
+    // (stack_clone.cpp). The card keeps its id.
+    void insertnewcard(TsCard *p_card);
+    // A stack without cards gets a copy of the template card, with a new
+    // id, as its only and current card; false when it cannot be made
+    // (stack_clone.cpp).
+    bool ensurecard();
+    // A copy of this stack as a new main stack: appended to the main stacks
+    // under the home stack, placed over the default stack 32 pixels right
+    // and down (the template stack at 0,0 stays there), sent "newStack";
+    // null when memory runs out (stack_clone.cpp).
+    TsStack *clone();
     // Unlinks [p_card]; the current card moves on to the next when it was
     // the one.
     void removecard(TsCard *p_card);

@@ -946,6 +946,19 @@ constexpr Exec_errors kTsExecErrorStopEditingKind = 576;         // stop editing
 constexpr Exec_errors kTsExecErrorStartSession = 749;            // start session, stop session
 constexpr Exec_errors kTsExecErrorStartFontPath = 809;           // start or stop using font: the path
 
+// Clone, delete and the object state commands.
+constexpr Parse_errors kTsParseErrorCloneObject = 48;             // clone: the object does not parse
+constexpr Parse_errors kTsParseErrorCloneName = 49;               // clone: the name after "as" does not parse
+constexpr Parse_errors kTsParseErrorDefineObject = 75;            // define, undefine: the object does not parse
+constexpr Parse_errors kTsParseErrorDefineName = 76;              // define, undefine: no name, or a keyword
+constexpr Parse_errors kTsParseErrorChangePropTargets = 79;       // enable, disable, hilite, unhilite: no object
+constexpr Exec_errors kTsExecErrorDeleteRefused = 76;             // delete: an object refused to be deleted
+constexpr Exec_errors kTsExecErrorCloneName = 103;                // clone: the name is no text
+constexpr Exec_errors kTsExecErrorCloneFailed = 104;              // clone: a group being edited, a kind that cannot be copied, or the copy failed
+constexpr Exec_errors kTsExecErrorCloneLocked = 105;              // clone: the stack concerned cannot be changed
+constexpr Exec_errors kTsExecErrorCloneObject = 106;              // clone: the object names nothing
+constexpr Exec_errors kTsExecErrorChangePropObject = 145;         // enable, disable, hilite, unhilite: no object, or a text chunk not of a button
+
 // [SECTION] Save, revert, answer and ask commands
 
 constexpr Parse_errors kTsParseErrorAnswerPage = 11;              // answer: "page" without "setup"

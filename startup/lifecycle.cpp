@@ -30,6 +30,7 @@
 #include "objects/registries.h"
 #include "objects/stack.h"
 #include "objects/stack_list.h"
+#include "objects/templates.h"
 #include "objects/visual_effects.h"
 #include "startup/dispatch.h"
 #include "startup/engine_globals.h"
@@ -384,6 +385,10 @@ bool X_open(int p_argc, char **p_argv, char **p_env)
     if (Tsrecent == nullptr || Tscstack == nullptr)
         return false;
 
+    // New objects copy these; they exist before any stack is read.
+    if (!TsObjectsCreateTemplates())
+        return false;
+
     Tsdispatcher = new TsDispatch;
     if (Tsdispatcher == nullptr)
         return false;
@@ -580,6 +585,7 @@ int X_close()
         Tsdispatcher = nullptr;
     }
     Tsmodehomestack = nullptr;
+    TsObjectsFreeTemplates();
     delete Tstodestroy;
     Tstodestroy = nullptr;
     delete Tscstack;

@@ -433,6 +433,36 @@ on socketError pSocket, pError
 end socketError
 ''', 'open:1200\nall echoed||\n'),
 
+    ('10,000 client sockets opened and never closed, past the descriptor limit', r'''
+local sOpened, sRefused, sOther
+on startUp
+  put 0 into sOpened
+  put 0 into sRefused
+  put empty into sOther
+  repeat with i = 1 to 10000
+    open socket "127.0.0.1:PORT_ECHO|" & i with message "connected"
+    if the result is empty then
+      add 1 to sOpened
+    else if the result is "can't create socket" then
+      add 1 to sRefused
+    else
+      put the result into sOther
+    end if
+  end repeat
+  put "all tried:" & (sOpened + sRefused is 10000)
+  put "some refused:" & (sRefused > 0)
+  put "opened within the limit:" & (sOpened > 1000 and sOpened < 2048)
+  put "listed:" & (the number of lines of the openSockets is sOpened)
+  put "other:" & sOther
+  send "finish" to me in 200 milliseconds
+end startUp
+on connected pSocket
+end connected
+on finish
+  quit 0
+end finish
+''', 'all tried:true\nsome refused:true\nopened within the limit:true\nlisted:true\nother:\n'),
+
     ('listening, and a port already taken', r'''
 on startUp
   accept connections on port PORT_ECHO with message "never"
@@ -554,8 +584,15 @@ def run_case(index, title, script, want):
     with open(stack, 'rb') as source, open(engine + '.dat', 'wb') as out:
         out.write(make_capsule.pack(make_capsule.plain_project(source.read())))
     try:
+        # The case past the descriptor limit runs the engine with room for
+        # 2,048 descriptors, whatever the machine allows.
+        limit = None
+        if 'descriptor limit' in title:
+            def limit():
+                hard = resource.getrlimit(resource.RLIMIT_NOFILE)[1]
+                resource.setrlimit(resource.RLIMIT_NOFILE, (2048, max(2048, hard)))
         done = subprocess.run([engine, '-ui'], capture_output=True, timeout=TIME_LIMIT, cwd=folder,
-                              env=dict(os.environ, LC_ALL='C'))
+                              env=dict(os.environ, LC_ALL='C'), preexec_fn=limit)
     except subprocess.TimeoutExpired as e:
         return '%s: did not end within %d seconds, having printed %r' % (title, TIME_LIMIT, e.stdout)
     out = done.stdout.decode('latin-1')
