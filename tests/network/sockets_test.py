@@ -617,6 +617,12 @@ def main():
     for index, (title, script, want) in enumerate(CASES):
         if only is not None and only not in title:
             continue
+        # The sanitizers check memory through a pipe of their own, which
+        # they cannot make once every descriptor is taken: the case past the
+        # descriptor limit runs in the ordinary build only.
+        if 'descriptor limit' in title and 'UBSAN_OPTIONS' in os.environ:
+            print('skipped under the sanitizers: ' + title)
+            continue
         closed = closed_port()
         if want is None:
             want = expected_hosts() if title.startswith('host') else expected_unresolved(closed)
