@@ -8,6 +8,7 @@
 #include "commands/command_parse.h"
 
 #include "exec/exec_dialog.h"
+#include "exec/not_supported.h"
 #include "foundation/foundation.h"
 #include "script/error_codes.h"
 #include "script/exec_context.h"
@@ -213,16 +214,6 @@ bool ResolveInitial(TsExecContext &ctxt, TsAutoStringRef &x_path)
     return true;
 }
 
-// Refuses a chooser this build has no service for.
-void ThrowNotSupported(TsExecContext &ctxt, const char *p_what)
-{
-    TsAutoStringRef t_hint;
-    if (TsStringCreateWithCString(p_what, t_hint.Out()))
-        ctxt.LegacyThrow(kTsExecErrorUnnumbered, t_hint);
-    else
-        ctxt.LegacyThrow(kTsExecErrorUnnumbered);
-}
-
 // [SECTION] answer
 
 class TsAnswer : public TsStatement
@@ -286,10 +277,10 @@ public:
         switch (m_type)
         {
         case kTsDialogTypeColor: execcolor(ctxt, t_title); return;
-        case kTsDialogTypeEffect: ThrowNotSupported(ctxt, "answer effect: not supported"); return;
-        case kTsDialogTypeRecord: ThrowNotSupported(ctxt, "answer record: not supported"); return;
-        case kTsDialogTypePrinter: ThrowNotSupported(ctxt, "answer printer: not supported"); return;
-        case kTsDialogTypePageSetup: ThrowNotSupported(ctxt, "answer page setup: not supported"); return;
+        case kTsDialogTypeEffect: TsExecThrowNotSupported(ctxt, "answer effect: not supported"); return;
+        case kTsDialogTypeRecord: TsExecThrowNotSupported(ctxt, "answer record: not supported"); return;
+        case kTsDialogTypePrinter: TsExecThrowNotSupported(ctxt, "answer printer: not supported"); return;
+        case kTsDialogTypePageSetup: TsExecThrowNotSupported(ctxt, "answer page setup: not supported"); return;
         case kTsDialogTypeFile:
         case kTsDialogTypeFiles: execfile(ctxt, t_title); return;
         case kTsDialogTypeFolder: execfolder(ctxt, t_title); return;

@@ -6,6 +6,7 @@
 #include "commands/commands.h"
 #include "commands/command_parse.h"
 
+#include "exec/not_supported.h"
 #include "functions/chunk.h"
 #include "interface/exec_interface_objects.h"
 #include "objects/object.h"
@@ -140,11 +141,7 @@ public:
                 ctxt.LegacyThrow(kTsExecErrorChangePropObject);
                 return;
             }
-            TsAutoStringRef t_hint;
-            if (TsStringCreateWithCString("menu items of buttons: not supported", t_hint.Out()))
-                ctxt.LegacyThrow(kTsExecErrorUnnumbered, t_hint);
-            else
-                ctxt.LegacyThrow(kTsExecErrorUnnumbered);
+            TsExecThrowNotSupported(ctxt, "menu items of buttons: not supported");
             return;
         }
         switch (m_kind)

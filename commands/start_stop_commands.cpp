@@ -9,6 +9,7 @@
 
 #include "exec/engine.h"
 #include "exec/exec_text_fonts.h"
+#include "exec/not_supported.h"
 #include "functions/chunk.h"
 #include "interface/exec_interface_moves.h"
 #include "objects/object.h"
@@ -220,8 +221,13 @@ public:
             return;
         }
         // A player would start playing and a group being edited, whatever
-        // the state word; neither service exists here.
-        if (t_object->gettype() != kTsObjectTypePlayer && t_object->gettype() != kTsObjectTypeGroup)
+        // the state word; neither service exists here, and the statement
+        // fails saying so.
+        if (t_object->gettype() == kTsObjectTypePlayer)
+            TsExecThrowNotSupported(ctxt, "start player: not supported");
+        else if (t_object->gettype() == kTsObjectTypeGroup)
+            TsExecThrowNotSupported(ctxt, "start editing: not supported");
+        else
             ctxt.LegacyThrow(kTsExecErrorStartKind);
     }
 };

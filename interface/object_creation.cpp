@@ -7,6 +7,8 @@
 
 #include "interface/exec_interface_objects.h"
 
+#include "exec/not_supported.h"
+
 #include "objects/card.h"
 #include "objects/control.h"
 #include "objects/control_kinds.h"
@@ -25,17 +27,6 @@ static TsStack *TsInterfaceGetDefaultStackObject()
     if (Tsdefaultstackptr == nullptr || Tsdefaultstackptr->gettype() != kTsObjectTypeStack)
         return nullptr;
     return static_cast<TsStack *>(Tsdefaultstackptr);
-}
-
-// Fails the statement with an unnumbered execution error whose hint is
-// [p_what]: the object kinds this build cannot make.
-static void TsInterfaceThrowNotSupported(TsExecContext &ctxt, const char *p_what)
-{
-    TsAutoStringRef t_hint;
-    if (TsStringCreateWithCString(p_what, t_hint.Out()))
-        ctxt.LegacyThrow(kTsExecErrorUnnumbered, t_hint);
-    else
-        ctxt.LegacyThrow(kTsExecErrorUnnumbered);
 }
 
 // Names [p_object] [p_name] when one is given, then puts its long id into
@@ -211,7 +202,7 @@ void TsInterfaceExecCreateControl(TsExecContext &ctxt, TsStringRef p_name, uint3
     // A menu goes into the menu bar group, which this build does not have.
     if (p_type == kTsCreateTypeMenu)
     {
-        TsInterfaceThrowNotSupported(ctxt, "create menu: not supported");
+        TsExecThrowNotSupported(ctxt, "create menu: not supported");
         return;
     }
     TsObject *t_container = p_group;
