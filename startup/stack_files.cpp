@@ -100,12 +100,6 @@ IO_stat StackFilesReadRecord(TsObject *p_stack, TsSystemFileHandle *p_stream, ui
     return t_stat;
 }
 
-// Whether the stack holds at least one card.
-bool StackFilesHasCard(TsObject *p_stack)
-{
-    return Tsstartupstackops->getcurcard != nullptr && Tsstartupstackops->getcurcard(p_stack) != nullptr;
-}
-
 // [SECTION] Script-only stacks
 
 bool IsBlank(unichar_t p_char)
