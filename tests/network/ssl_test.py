@@ -10,7 +10,9 @@ with no subjectAltName and localhost as its subject's common name. Python
 TLS servers present them: a line echo that answers "big" with a 4 MB block
 and ends the session (GOOD), the same with the other names (WRONG,
 COMMON), one that cuts the stream without ending the session (CUT) and a
-plain line server that switches to TLS when asked (STARTTLS).
+plain line server that switches to TLS when asked (STARTTLS), one that
+sends a line and then a record of noise (BADRECORD), and a plain server
+that answers the client hello with bytes that are no TLS (GARBAGE).
 Verification must pass with the authority in sslCertificates (as a file
 or a folder), fail against the system's store with the report openssl's
 own verify gives, fail on a host name mismatch, and be skipped only when
@@ -153,7 +155,46 @@ def tls_server(name, plain_first, serve=serve_lines):
     return listener.getsockname()[1]
 
 
+def serve_garbage(conn):
+    # Sends a line, then bytes that are no TLS record, written past the
+    # session straight onto the connection.
+    try:
+        conn.sendall(b'line\n')
+        time.sleep(0.2)
+        with socket.socket(fileno=os.dup(conn.fileno())) as raw:
+            raw.sendall(b'\x17\x03\x03\x00\x20' + b'not a record at all, only noise.' * 4)
+        time.sleep(1)
+    except (OSError, ssl.SSLError):
+        pass
+
+
+def garbage_server():
+    # Answers a client hello with bytes that are no TLS record at all.
+    listener = socket.socket()
+    listener.bind(('127.0.0.1', 0))
+    listener.listen(16)
+
+    def handle(raw):
+        try:
+            raw.recv(4096)
+            raw.sendall(b'HTTP/1.0 200 OK\r\n\r\nnot a handshake' * 4)
+            time.sleep(1)
+        except OSError:
+            pass
+        raw.close()
+
+    def accept():
+        while True:
+            raw, _ = listener.accept()
+            threading.Thread(target=handle, args=(raw,), daemon=True).start()
+
+    threading.Thread(target=accept, daemon=True).start()
+    return listener.getsockname()[1]
+
+
 def start_servers():
+    PORTS['GARBAGE'] = garbage_server()
+    PORTS['BADRECORD'] = tls_server('good', False, serve_garbage)
     PORTS['GOOD'] = tls_server('good', False)
     PORTS['WRONG'] = tls_server('wrong', False)
     PORTS['COMMON'] = tls_server('common', False)
@@ -325,6 +366,38 @@ on socketError pSocket, pError
   close socket "LISTEN_PORT"
 end socketError
 ''', 'accept:\nlistener:not supported\nclient LISTEN_PORT\nerror true true\n'),
+
+    ('a peer answering the handshake with garbage', r'''
+on startUp
+  set the sslCertificates to "CA_FILE"
+  open secure socket "localhost:PORT_GARBAGE" with message "opened"
+end startUp
+on opened pSocket
+  put "opened"
+end opened
+on socketError pSocket, pError
+  put "error" && (pSocket is "localhost:PORT_GARBAGE") && (pError contains "SSL")
+  close socket pSocket
+end socketError
+''', 'opened\nerror true true\n'),
+
+    ('a garbage record after a valid handshake', r'''
+on startUp
+  set the sslCertificates to "CA_FILE"
+  open secure socket "localhost:PORT_BADRECORD"
+  put "open:" & the result
+  read from socket "localhost:PORT_BADRECORD" until return
+  put "[" & it & "]"
+  read from socket "localhost:PORT_BADRECORD" until return with message "got"
+end startUp
+on got pSocket, pData
+  put "got" && pData
+end got
+on socketError pSocket, pError
+  put "error" && (pSocket is "localhost:PORT_BADRECORD") && (pError contains "SSL")
+  close socket pSocket
+end socketError
+''', 'open:\n[line\n]\nerror true true\n'),
 ]
 
 
