@@ -1,12 +1,12 @@
 // Fuzz target: the typed conversions of external variables (Store, Fetch,
 // Append) over a sequence of calls decoded from the input. Each call is an
 // operation byte (bits 0-1: store, fetch, append, store then fetch back;
-// bit 2: the second variable; bit 3: the other variable as the value), a
+// bit 2: which of two variables, the other being the value of type 0), a
 // type byte (any of 0-255), a format byte (the type word's number format
 // and octal bits) and a length byte followed by up to that many bytes of
 // contents. Type codes with no conversion must be refused with
 // InvalidValueType by all three; a value stored and fetched back in the
-// same type must come back equal; appended text must follow what was there.
+// same type must come back equal (text that decodes as it is given).
 // Seeds: a store then fetch back of "abc" as native data.
 
 #include "fuzz_support.h"
@@ -90,8 +90,8 @@ std::string FetchedBytes(uint32_t p_type, void *p_value)
     return t_bytes;
 }
 
-// A stored value of [p_type] made from [p_contents]: [r_record] and the
-// storage it points at live in the caller's frame.
+// The record of a value of a type made from the contents: make() answers
+// a pointer into this object, which outlives the call it is handed to.
 struct Typed
 {
     uint8_t boolean = 0;
@@ -257,10 +257,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *p_data, size_t p_size)
             t_contents.push_back(char(t_input.byte()));
         TsExternalVariableRef t_target = t_variables[(t_operation >> 2) & 1];
         TsExternalVariableRef t_other = t_variables[((t_operation >> 2) & 1) ^ 1];
-        bool t_use_other = (t_operation & 8) != 0 && t_type == kTsExternalValueTypeVariable;
 
         Typed t_typed;
-        void *t_record = t_use_other || t_type == kTsExternalValueTypeVariable ? static_cast<void *>(t_other)
+        void *t_record = t_type == kTsExternalValueTypeVariable ? static_cast<void *>(t_other)
                                                                               : t_typed.make(t_type, t_contents);
         Fetched t_fetched;
         memset(&t_fetched, 0, sizeof t_fetched);
@@ -278,11 +277,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *p_data, size_t p_size)
                     FetchedBytes(t_type, &t_fetched);
                 break;
             case 2:
-            {
-                // What was there, as native data, then the appended value.
                 t_error = TsExternalVariableAppend(t_target, t_word, t_record);
                 break;
-            }
             default:
             {
                 t_error = TsExternalVariableStore(t_target, t_word, t_record);
