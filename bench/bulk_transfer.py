@@ -10,7 +10,9 @@ the count it took. The engine script reads in blocking reads of 1 MB until
 the end of the stream, then writes the same in 1 MB blocking writes; the
 Python client does the same with plain socket calls. With "tls" the get is
 also run over TLS (a throw-away certificate made with openssl, verification
-off on both clients). The best of RUNS runs (3) is printed for each.
+off on both clients). The plain get is also timed with nc (`nc -N`, the
+request on its standard input, what it receives to /dev/null), from its
+start to its exit. The best of RUNS runs (3) is printed for each.
 """
 import os
 import shutil
@@ -143,6 +145,15 @@ def python_client(port, secure):
     return rates
 
 
+def nc_client(port, secure):
+    if secure:
+        return {}
+    started = time.perf_counter()
+    subprocess.run(['nc', '-N', '127.0.0.1', str(port)], input=b'get\n', stdout=subprocess.DEVNULL, check=True,
+                   timeout=600)
+    return {'get': TOTAL / (1024 * 1024) / (time.perf_counter() - started)}
+
+
 def engine_client(work, port, secure):
     folder = tempfile.mkdtemp(dir=work)
     scripts = os.path.join(folder, 'scripts')
@@ -184,7 +195,8 @@ def main():
         plain_port = peer(None)
         tls_port = peer(tls_context(work))
         for _ in range(RUNS):
-            for who, run in (('engine', engine_client), ('python', lambda w, p, s: python_client(p, s))):
+            for who, run in (('engine', engine_client), ('python', lambda w, p, s: python_client(p, s)),
+                             ('nc', lambda w, p, s: nc_client(p, s))):
                 for secure, port in ((False, plain_port), (True, tls_port)):
                     rates = run(work, port, secure)
                     for kind, rate in rates.items():
@@ -197,6 +209,8 @@ def main():
         engine, python = best[('engine', kind)], best[('python', kind)]
         print('  %-13s engine script %8.0f   python %8.0f   engine / python %.2f' % (kind, engine, python,
                                                                                      engine / python))
+    engine, nc = best[('engine', 'get')], best[('nc', 'get')]
+    print('  %-13s engine script %8.0f   nc     %8.0f   engine / nc     %.2f' % ('get', engine, nc, engine / nc))
 
 
 if __name__ == '__main__':

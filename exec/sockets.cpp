@@ -17,6 +17,7 @@
 #include "startup/uidc.h"
 #include "system/system.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <atomic>
 #include <cerrno>
@@ -24,6 +25,7 @@
 #include <cstring>
 #include <deque>
 #include <fcntl.h>
+#include <memory>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -98,9 +100,12 @@ public:
     TsNameRef message = nullptr;
     std::deque<SocketRead *> reads;
     std::deque<SocketWrite *> writes;
-    // Unread bytes are buffer[head, size).
-    std::string buffer;
+    // Unread bytes are store[head, tail); the store past tail is room for the
+    // next receive, never cleared first.
+    std::unique_ptr<char[]> store;
+    size_t capacity = 0;
     size_t head = 0;
+    size_t tail = 0;
     bool has_error = false;
     std::string error;
     double deadline = 0.0;
@@ -123,22 +128,48 @@ public:
     // Whether the stream from the peer has ended.
     bool ended() const { return fd < 0 || peer_ended; }
 
-    size_t buffered() const { return buffer.size() - head; }
-    const char *bytes() const { return buffer.data() + head; }
+    size_t buffered() const { return tail - head; }
+    const char *bytes() const { return store.get() + head; }
     void consume(size_t p_count)
     {
         head += p_count;
-        if (head >= buffer.size())
-        {
-            buffer.clear();
-            head = 0;
-        }
-        else if (head >= 65536 && head * 2 >= buffer.size())
-        {
-            buffer.erase(0, head);
-            head = 0;
-        }
+        if (head >= tail)
+            head = tail = 0;
     }
+    void discard() { head = tail = 0; }
+
+    // Room for [p_want] bytes after the unread ones, nullptr when no memory
+    // could be had; the bytes received there are kept by [received]. The
+    // unread bytes move to the front only when fewer than those consumed
+    // before them, else the store doubles: each byte moves a bounded number
+    // of times.
+    char *room(size_t p_want)
+    {
+        if (capacity - tail >= p_want)
+            return store.get() + tail;
+        size_t t_unread = buffered();
+        if (head >= t_unread && capacity - t_unread >= p_want)
+        {
+            memmove(store.get(), store.get() + head, t_unread);
+            head = 0;
+            tail = t_unread;
+            return store.get() + tail;
+        }
+        // Never much past what the buffer's limit lets a socket hold.
+        size_t t_capacity =
+            std::min(std::max(capacity * 2, t_unread + p_want), std::max(kTsSocketBufferLimit, t_unread + p_want));
+        std::unique_ptr<char[]> t_store(new (std::nothrow) char[t_capacity]);
+        if (t_store == nullptr)
+            return nullptr;
+        if (t_unread != 0)
+            memcpy(t_store.get(), store.get() + head, t_unread);
+        store = std::move(t_store);
+        capacity = t_capacity;
+        head = 0;
+        tail = t_unread;
+        return store.get() + tail;
+    }
+    void received(size_t p_count) { tail += p_count; }
 
     bool established() const { return ssl != nullptr && TsSslSessionIsEstablished(ssl); }
 
@@ -559,12 +590,16 @@ static void SocketReadSecure(TsSocket *p_socket)
         if (t_room == 0)
             break;
         size_t t_want = std::min(kBlock, t_room);
-        size_t t_old = p_socket->buffer.size();
-        p_socket->buffer.resize(t_old + t_want);
+        char *t_space = p_socket->room(t_want);
+        if (t_space == nullptr)
+        {
+            SocketFail(p_socket, "Out of memory");
+            break;
+        }
         size_t t_count = 0;
         std::string t_error;
-        TsSslStatus t_status = TsSslSessionRead(p_socket->ssl, &p_socket->buffer[t_old], t_want, t_count, t_error);
-        p_socket->buffer.resize(t_old + t_count);
+        TsSslStatus t_status = TsSslSessionRead(p_socket->ssl, t_space, t_want, t_count, t_error);
+        p_socket->received(t_count);
         if (t_status == kTsSslStatusDone)
         {
             p_socket->ssl_want = 0;
@@ -610,18 +645,23 @@ static void SocketReadSome(TsSocket *p_socket)
         SocketProcessReadQueue(p_socket);
         return;
     }
-    constexpr size_t kBlock = 256 * 1024;
-    for (int t_turn = 0; t_turn < 4 && p_socket->fd >= 0; t_turn++)
+    constexpr size_t kBlock = 64 * 1024;
+    for (int t_turn = 0; t_turn < 16 && p_socket->fd >= 0; t_turn++)
     {
         size_t t_room = kTsSocketBufferLimit - std::min(kTsSocketBufferLimit, p_socket->buffered());
         if (t_room == 0)
             break;
         size_t t_want = std::min(kBlock, t_room);
-        size_t t_old = p_socket->buffer.size();
-        p_socket->buffer.resize(t_old + t_want);
-        ssize_t t_count = recv(p_socket->fd, &p_socket->buffer[t_old], t_want, 0);
+        char *t_space = p_socket->room(t_want);
+        if (t_space == nullptr)
+        {
+            SocketFail(p_socket, "Out of memory");
+            break;
+        }
+        ssize_t t_count = recv(p_socket->fd, t_space, t_want, 0);
         int t_errno = errno;
-        p_socket->buffer.resize(t_old + (t_count > 0 ? size_t(t_count) : 0));
+        if (t_count > 0)
+            p_socket->received(size_t(t_count));
         if (t_count > 0)
         {
             if (!p_socket->reads.empty())
@@ -1332,8 +1372,7 @@ void TsSocketClose(TsSocket *p_socket)
     for (SocketRead *t_read : p_socket->reads)
         delete t_read;
     p_socket->reads.clear();
-    p_socket->buffer.clear();
-    p_socket->head = 0;
+    p_socket->discard();
     if (p_socket->resolvestate == kResolveResolving)
         p_socket->resolvestate = kResolveClosedWhileResolving;
     p_socket->closing = true;

@@ -222,6 +222,25 @@ on startUp
 end startUp
 ''', '10485760|\nwrite:\nsha %s\nafter:0|eof\n' % BIG_DIGEST),
 
+    ('10 MB in reads of an odd size, reassembled and checked by digest', r'''
+on startUp
+  put "127.0.0.1:PORT_BIG" into tSocket
+  open socket tSocket
+  put empty into tData
+  put 0 into tReads
+  repeat while the number of bytes of tData < 10485760
+    read from socket tSocket for min(100003, 10485760 - the number of bytes of tData)
+    if the result is not empty then exit repeat
+    put it after tData
+    add 1 to tReads
+  end repeat
+  put tReads & "|" & the number of bytes of tData & "|" & the result
+  write tData to socket tSocket
+  read from socket tSocket until return
+  put it
+end startUp
+''', '105|10485760|\nsha %s\n' % BIG_DIGEST),
+
     ('10 MB with messages', r'''
 local sCount
 on startUp
