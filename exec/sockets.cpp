@@ -1141,16 +1141,23 @@ static void *ResolveWorker(void *p_context)
     return nullptr;
 }
 
-static bool ResolveStart(ResolveRequest *p_request)
+// Runs [p_worker] over [p_request] on a detached thread of its own; false
+// when no thread could be started.
+static bool StartDetachedWorker(void *(*p_worker)(void *), void *p_request)
 {
     pthread_attr_t t_attributes;
     if (pthread_attr_init(&t_attributes) != 0)
         return false;
     pthread_attr_setdetachstate(&t_attributes, PTHREAD_CREATE_DETACHED);
     pthread_t t_thread;
-    bool t_started = pthread_create(&t_thread, &t_attributes, ResolveWorker, p_request) == 0;
+    bool t_started = pthread_create(&t_thread, &t_attributes, p_worker, p_request) == 0;
     pthread_attr_destroy(&t_attributes);
     return t_started;
+}
+
+static bool ResolveStart(ResolveRequest *p_request)
+{
+    return StartDetachedWorker(ResolveWorker, p_request);
 }
 
 // Resolves [p_host] while the loop keeps turning; numeric addresses at once.
@@ -1735,14 +1742,7 @@ static void *LookupWorker(void *p_context)
 
 static bool LookupStart(LookupRequest *p_request)
 {
-    pthread_attr_t t_attributes;
-    if (pthread_attr_init(&t_attributes) != 0)
-        return false;
-    pthread_attr_setdetachstate(&t_attributes, PTHREAD_CREATE_DETACHED);
-    pthread_t t_thread;
-    bool t_started = pthread_create(&t_thread, &t_attributes, LookupWorker, p_request) == 0;
-    pthread_attr_destroy(&t_attributes);
-    return t_started;
+    return StartDetachedWorker(LookupWorker, p_request);
 }
 
 // Runs [p_request] on a worker while the loop turns; false when it could
