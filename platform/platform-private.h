@@ -317,7 +317,7 @@ void TsPlatformMouseHandleWindowHidden();
 // A window is going away: forget it as the mouse window, without callbacks.
 void TsPlatformMouseForgetWindow(TsPlatformWindow *p_window);
 // Releases every pressed button (MouseRelease) and forgets the mouse window
-// with a MouseLeave, as a modal session begins or a drag starts.
+// with a MouseLeave, as a modal loop begins or a drag starts.
 void TsPlatformMouseReleaseForModal();
 // Sets the recorded cursor of the mouse window on screen.
 void TsPlatformMouseUpdateCursor(TsPlatformWindow *p_window);

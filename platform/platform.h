@@ -256,7 +256,7 @@ void TsPlatformReleaseColorTransform(TsPlatformColorTransformRef p_transform);
 // raster of another format.
 [[nodiscard]] bool TsPlatformApplyColorTransform(TsPlatformColorTransformRef p_transform, TsGRaster &x_bitmap);
 
-// [SECTION] Event wait, modal sessions, scheduled callbacks
+// [SECTION] Event wait, modal loops, scheduled callbacks
 
 // Runs the callbacks scheduled since the last wait, then waits up to
 // [duration] seconds for one platform event and dispatches it; true when an
@@ -280,11 +280,11 @@ bool TsPlatformIsEventCheckingEnabled();
 void TsPlatformWindowDeathGrip(TsPlatformWindowRef p_window);
 // Releases the grips taken so far; the wait does this after each dispatch.
 void TsPlatformDrainDeathGrips();
-// A modal session for a dialog window: shown with Begin, ended with End. A
+// A modal loop for a dialog window: shown with Begin, ended with End. A
 // window ending while one above it is still modal stays until those end.
 void TsPlatformBeginModalSession(TsPlatformWindowRef p_window);
 void TsPlatformEndModalSession(TsPlatformWindowRef p_window);
-// The number of modal session records (ended ones not yet popped included).
+// The number of modal loop records (ended ones not yet popped included).
 uindex_t TsPlatformGetModalSessionCount();
 // The abort key (Control and the key that types a full stop) is watched by
 // a thread of its own between Initialize and Finalize, every quarter

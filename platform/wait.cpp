@@ -2,7 +2,7 @@
 // callbacks other threads schedule onto the main thread, the wake-up that
 // ends a wait from any thread (one per wait), the switch that turns event
 // checking off while a window draws, the death grips that keep a window
-// alive through its callbacks, and the stack of modal sessions.
+// alive through its callbacks, and the stack of modal loops.
 
 #include "platform/platform-private.h"
 
@@ -235,7 +235,7 @@ void TsPlatformDrainDeathGrips()
     }
 }
 
-// [SECTION] Modal sessions
+// [SECTION] Modal loops
 
 void TsPlatformBeginModalSession(TsPlatformWindowRef p_window)
 {

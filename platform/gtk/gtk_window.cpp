@@ -40,7 +40,7 @@ public:
                 *t_link = m_next;
                 break;
             }
-        // A modal session holds a reference, so none is open here.
+        // A modal loop holds a reference, so none is open here.
         if (m_parent != nullptr)
             m_parent->Release();
         if (m_im != nullptr)

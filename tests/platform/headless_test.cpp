@@ -1,7 +1,7 @@
 // The platform seam over the headless backend: regions, the window base's
 // rules, drawing into window pixels, injected input reaching the callbacks
 // in order with their parameters, the event wait, its clock and wake-ups,
-// scheduled callbacks, death grips, modal sessions, the clipboard and the
+// scheduled callbacks, death grips, modal loops, the clipboard and the
 // application run.
 
 #include "platform/headless/headless.h"
