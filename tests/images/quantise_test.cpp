@@ -13,16 +13,6 @@ using image_peer::Bitmap;
 namespace
 {
 
-void StartFoundation()
-{
-    static bool s_started = false;
-    if (!s_started)
-    {
-        s_started = true;
-        ASSERT_TRUE(TsInitialize());
-    }
-}
-
 TsColor Color(uint8_t r, uint8_t g, uint8_t b)
 {
     return TsColor{0xFF000000u | uint32_t(r) << 16 | uint32_t(g) << 8 | b, uint16_t(r * 257), uint16_t(g * 257),
@@ -164,7 +154,6 @@ TEST(Quantise, WebSafePalette)
 
 TEST(Quantise, ColourLists)
 {
-    StartFoundation();
     struct Case
     {
         const char *text;
