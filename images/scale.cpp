@@ -120,25 +120,29 @@ static void scale_bilinear(const TsImageBitmap *p_src, TsImageBitmap *p_dst)
 
 // The diagonal of the spline system after elimination from the last row
 // back depends only on the distance from the last row: R0 = 2, Rk = 4 -
-// 1/R(k-1). It reaches its fixed point (2 + sqrt 3) long before the table ends.
-static const double *scale_spline_diagonal()
+// 1/R(k-1). It reaches its fixed point (2 + sqrt 3) long before the table
+// ends; the elimination multiplies by the reciprocals.
+namespace
 {
-    static const struct Table
+struct SplineDiagonal
+{
+    double inverse[64];
+    SplineDiagonal()
     {
-        double r[64];
-        Table()
+        double r = 2.0;
+        for (int k = 0; k < 64; k++)
         {
-            r[0] = 2.0;
-            for (int k = 1; k < 64; k++)
-                r[k] = 4.0 - 1.0 / r[k - 1];
+            inverse[k] = 1.0 / r;
+            r = 4.0 - 1.0 / r;
         }
-    } s_table;
-    return s_table.r;
-}
+    }
+};
+const SplineDiagonal s_spline_diagonal;
+} // namespace
 
-static inline double scale_spline_r(uint32_t p_distance)
+static inline double scale_spline_inverse_r(uint32_t p_distance)
 {
-    return scale_spline_diagonal()[p_distance < 64 ? p_distance : 63];
+    return s_spline_diagonal.inverse[p_distance < 64 ? p_distance : 63];
 }
 
 static inline uint32_t scale_to_channel(double p_value)
@@ -148,6 +152,117 @@ static inline uint32_t scale_to_channel(double p_value)
     else if (p_value > 1.0)
         p_value = 1.0;
     return uint32_t(p_value * 255.0 + 0.5);
+}
+
+// The spline of [C] channels at once, interleaved in the scratch arrays
+// (sample i of channel c at i x C + c), so that a row or column is read
+// once for all its channels; each channel's arithmetic is that of the one
+// channel form, step for step. [p_src_count] is 3 or more, [p_dst_count]
+// 2 or more and different from it. [p_y] and [p_d] hold C x count doubles.
+template <int C>
+static void scale_spline_seq(const uint32_t *p_src, uint32_t n, uint32_t p_src_step, uint32_t *p_dst, uint32_t m,
+                             uint32_t p_dst_step, const uint32_t *p_shifts, double *p_y, double *p_d)
+{
+    double *y = p_y, *D = p_d;
+    // Channel values over 255, as a table: the same quotients, no division.
+    static const struct Levels
+    {
+        double value[256];
+        Levels()
+        {
+            for (int k = 0; k < 256; k++)
+                value[k] = double(k) / 255.0;
+        }
+    } s_levels;
+    for (uint32_t i = 0; i < n; i++)
+    {
+        uint32_t t_word = p_src[size_t(i) * p_src_step];
+        for (int c = 0; c < C; c++)
+            y[i * C + c] = s_levels.value[(t_word >> p_shifts[c]) & 0xFF];
+    }
+    // Slopes of the natural spline: right sides reduced from the last
+    // equation back, then the slopes found forwards, in place.
+    for (int c = 0; c < C; c++)
+    {
+        D[c] = 3.0 * (y[C + c] - y[c]);
+        D[(n - 1) * C + c] = 3.0 * (y[(n - 1) * C + c] - y[(n - 2) * C + c]);
+    }
+    for (uint32_t i = 1; i + 1 < n; i++)
+        for (int c = 0; c < C; c++)
+            D[i * C + c] = 3.0 * (y[(i + 1) * C + c] - y[(i - 1) * C + c]);
+    for (uint32_t i = n - 1; i-- > 0;)
+    {
+        double t_inverse = scale_spline_inverse_r(n - 2 - i);
+        for (int c = 0; c < C; c++)
+            D[i * C + c] -= D[(i + 1) * C + c] * t_inverse;
+    }
+    double t_r0 = 2.0 - scale_spline_inverse_r(n - 2);
+    for (int c = 0; c < C; c++)
+        D[c] /= t_r0;
+    for (uint32_t i = 1; i < n; i++)
+    {
+        double t_inverse = scale_spline_inverse_r(n - 1 - i);
+        for (int c = 0; c < C; c++)
+            D[i * C + c] = (D[i * C + c] - D[(i - 1) * C + c]) * t_inverse;
+    }
+
+    double v = double(n - 1) / m;
+    if (n < m)
+    {
+        for (uint32_t j = 0; j < m; j++)
+        {
+            double t_pos = j * v;
+            uint32_t i = uint32_t(t_pos);
+            if (i > n - 2)
+                i = n - 2;
+            double s = t_pos - i;
+            uint32_t t_word = 0;
+            for (int c = 0; c < C; c++)
+            {
+                double y0 = y[i * C + c], y1 = y[(i + 1) * C + c], d0 = D[i * C + c], d1 = D[(i + 1) * C + c];
+                double t_c = 3.0 * (y1 - y0) - 2.0 * d0 - d1;
+                double t_d = 2.0 * (y0 - y1) + d0 + d1;
+                t_word |= scale_to_channel(y0 + s * (d0 + s * (t_c + s * t_d))) << p_shifts[c];
+            }
+            p_dst[size_t(j) * p_dst_step] |= t_word;
+        }
+        return;
+    }
+
+    // Reducing: the mean of the curve over each output's span, integrated
+    // interval by interval; the walk only goes forwards, so whole intervals
+    // are summed once.
+    uint32_t t_whole = 0;       // intervals summed into t_whole_sum
+    double t_whole_sum[C] = {}; // integral from 0 to t_whole
+    double t_previous[C] = {};
+    for (uint32_t j = 0; j < m; j++)
+    {
+        double t_end = (j + 1) * v;
+        uint32_t i = uint32_t(t_end);
+        if (i > n - 2)
+            i = n - 2;
+        for (; t_whole < i; t_whole++)
+            for (int c = 0; c < C; c++)
+            {
+                uint32_t k = t_whole;
+                double y0 = y[k * C + c], y1 = y[(k + 1) * C + c], d0 = D[k * C + c], d1 = D[(k + 1) * C + c];
+                double t_c = 3.0 * (y1 - y0) - 2.0 * d0 - d1;
+                double t_d = 2.0 * (y0 - y1) + d0 + d1;
+                t_whole_sum[c] += y0 + (d0 / 2.0 + (t_c / 3.0 + t_d / 4.0));
+            }
+        double s = t_end - i;
+        uint32_t t_word = 0;
+        for (int c = 0; c < C; c++)
+        {
+            double y0 = y[i * C + c], y1 = y[(i + 1) * C + c], d0 = D[i * C + c], d1 = D[(i + 1) * C + c];
+            double t_c = 3.0 * (y1 - y0) - 2.0 * d0 - d1;
+            double t_d = 2.0 * (y0 - y1) + d0 + d1;
+            double t_next = t_whole_sum[c] + s * (y0 + s * (d0 / 2.0 + s * (t_c / 3.0 + s * (t_d / 4.0))));
+            t_word |= scale_to_channel((t_next - t_previous[c]) / v) << p_shifts[c];
+            t_previous[c] = t_next;
+        }
+        p_dst[size_t(j) * p_dst_step] |= t_word;
+    }
 }
 
 void resize_seq_32_32(const uint32_t *p_src, uint32_t p_src_count, uint32_t p_src_step, uint32_t *p_dst,
@@ -169,87 +284,38 @@ void resize_seq_32_32(const uint32_t *p_src, uint32_t p_src_count, uint32_t p_sr
             p_dst[size_t(j) * p_dst_step] |= t_value;
         return;
     }
-    double *y = p_scratch_1;
-    for (uint32_t i = 0; i < n; i++)
-        y[i] = double((p_src[size_t(i) * p_src_step] >> p_shift) & 0xFF) / 255.0;
     if (m == 1)
     {
         double t_sum = 0.0;
         for (uint32_t i = 0; i < n; i++)
-            t_sum += y[i];
+            t_sum += double((p_src[size_t(i) * p_src_step] >> p_shift) & 0xFF) / 255.0;
         p_dst[0] |= uint32_t(t_sum / n * 255.0 + 0.5) << p_shift;
         return;
     }
     if (n == 2)
     {
+        double y0 = double((p_src[0] >> p_shift) & 0xFF) / 255.0;
+        double y1 = double((p_src[p_src_step] >> p_shift) & 0xFF) / 255.0;
         for (uint32_t j = 0; j < m; j++)
-            p_dst[size_t(j) * p_dst_step] |=
-                uint32_t((y[0] + (y[1] - y[0]) * j / (m - 1)) * 255.0 + 0.5) << p_shift;
+            p_dst[size_t(j) * p_dst_step] |= uint32_t((y0 + (y1 - y0) * j / (m - 1)) * 255.0 + 0.5) << p_shift;
         return;
     }
+    scale_spline_seq<1>(p_src, n, p_src_step, p_dst, m, p_dst_step, &p_shift, p_scratch_1, p_scratch_2);
+}
 
-    // Slopes of the natural spline: right sides reduced from the last
-    // equation back, then the slopes found forwards, in place.
-    double *D = p_scratch_2;
-    D[0] = 3.0 * (y[1] - y[0]);
-    for (uint32_t i = 1; i + 1 < n; i++)
-        D[i] = 3.0 * (y[i + 1] - y[i - 1]);
-    D[n - 1] = 3.0 * (y[n - 1] - y[n - 2]);
-    for (uint32_t i = n - 1; i-- > 0;)
-        D[i] -= D[i + 1] / scale_spline_r(n - 2 - i);
-    double t_r0 = 2.0 - 1.0 / scale_spline_r(n - 2);
-    D[0] /= t_r0;
-    for (uint32_t i = 1; i < n; i++)
-        D[i] = (D[i] - D[i - 1]) / scale_spline_r(n - 1 - i);
-
-    double v = double(n - 1) / m;
-    if (n < m)
+// The four channels of a row or column at once where the spline applies;
+// the other cases channel by channel.
+static void scale_spline_all(const uint32_t *p_src, uint32_t n, uint32_t p_src_step, uint32_t *p_dst, uint32_t m,
+                             uint32_t p_dst_step, double *p_y, double *p_d)
+{
+    static const uint32_t s_shifts[4] = {16, 8, 0, 24};
+    if (n >= 3 && m >= 2 && n != m)
     {
-        for (uint32_t j = 0; j < m; j++)
-        {
-            double t_pos = j * v;
-            uint32_t i = uint32_t(t_pos);
-            if (i > n - 2)
-                i = n - 2;
-            double s = t_pos - i;
-            double c = 3.0 * (y[i + 1] - y[i]) - 2.0 * D[i] - D[i + 1];
-            double d = 2.0 * (y[i] - y[i + 1]) + D[i] + D[i + 1];
-            double t_value = y[i] + s * (D[i] + s * (c + s * d));
-            p_dst[size_t(j) * p_dst_step] |= scale_to_channel(t_value) << p_shift;
-        }
+        scale_spline_seq<4>(p_src, n, p_src_step, p_dst, m, p_dst_step, s_shifts, p_y, p_d);
         return;
     }
-
-    // Reducing: the mean of the curve over each output's span, integrated
-    // interval by interval. F(i, s) is the integral over interval i from 0 to s.
-    auto F = [&](uint32_t i, double s) {
-        double c = 3.0 * (y[i + 1] - y[i]) - 2.0 * D[i] - D[i + 1];
-        double d = 2.0 * (y[i] - y[i + 1]) + D[i] + D[i + 1];
-        return s * (y[i] + s * (D[i] / 2.0 + s * (c / 3.0 + s * (d / 4.0))));
-    };
-    // The integral from 0 to position [p], accumulated as the walk moves on:
-    // the walk only goes forwards, so whole intervals are summed once.
-    uint32_t t_whole = 0;     // intervals summed into t_whole_sum
-    double t_whole_sum = 0.0; // integral from 0 to t_whole
-    auto integral_to = [&](double p) {
-        uint32_t i = uint32_t(p);
-        if (i > n - 2)
-            i = n - 2;
-        while (t_whole < i)
-        {
-            t_whole_sum += F(t_whole, 1.0);
-            t_whole++;
-        }
-        return t_whole_sum + F(i, p - i);
-    };
-    double t_previous = 0.0;
-    for (uint32_t j = 0; j < m; j++)
-    {
-        double t_end = (j + 1) * v;
-        double t_next = integral_to(t_end);
-        p_dst[size_t(j) * p_dst_step] |= scale_to_channel((t_next - t_previous) / v) << p_shift;
-        t_previous = t_next;
-    }
+    for (uint32_t t_shift : s_shifts)
+        resize_seq_32_32(p_src, n, p_src_step, p_dst, m, p_dst_step, t_shift, p_y, p_d);
 }
 
 static bool scale_spline(const TsImageBitmap *p_src, TsImageBitmap *p_dst)
@@ -259,9 +325,11 @@ static bool scale_spline(const TsImageBitmap *p_src, TsImageBitmap *p_dst)
     TsImageBitmap *t_temp;
     if (!scale_create(t_dw, t_sh, t_temp))
         return false;
-    uint32_t t_max = t_sw > t_sh ? t_sw : t_sh;
+    // Room for the four channels of the longer side.
+    uint64_t t_max = uint64_t(t_sw > t_sh ? t_sw : t_sh) * 4;
     double *t_scratch_1 = nullptr, *t_scratch_2 = nullptr;
-    if (!TsMemoryNewArray(t_max, t_scratch_1) || !TsMemoryNewArray(t_max, t_scratch_2))
+    if (t_max > UINT32_MAX || !TsMemoryNewArray(uint32_t(t_max), t_scratch_1) ||
+        !TsMemoryNewArray(uint32_t(t_max), t_scratch_2))
     {
         TsMemoryDeleteArray(t_scratch_1);
         TsImageFreeBitmap(t_temp);
@@ -269,16 +337,12 @@ static bool scale_spline(const TsImageBitmap *p_src, TsImageBitmap *p_dst)
     }
     memset(t_temp->pixels, 0, size_t(t_temp->stride) * t_sh);
     memset(p_dst->pixels, 0, size_t(p_dst->stride) * t_dh);
-    static const uint32_t s_shifts[4] = {16, 8, 0, 24};
     for (uint32_t y = 0; y < t_sh; y++)
-        for (uint32_t t_shift : s_shifts)
-            resize_seq_32_32(scale_row(p_src, y), t_sw, 1, scale_row(t_temp, y), t_dw, 1, t_shift, t_scratch_1,
-                             t_scratch_2);
+        scale_spline_all(scale_row(p_src, y), t_sw, 1, scale_row(t_temp, y), t_dw, 1, t_scratch_1, t_scratch_2);
     uint32_t t_temp_step = t_temp->stride / 4, t_dst_step = p_dst->stride / 4;
     for (uint32_t x = 0; x < t_dw; x++)
-        for (uint32_t t_shift : s_shifts)
-            resize_seq_32_32(scale_row(t_temp, 0) + x, t_sh, t_temp_step, scale_row(p_dst, 0) + x, t_dh, t_dst_step,
-                             t_shift, t_scratch_1, t_scratch_2);
+        scale_spline_all(scale_row(t_temp, 0) + x, t_sh, t_temp_step, scale_row(p_dst, 0) + x, t_dh, t_dst_step,
+                         t_scratch_1, t_scratch_2);
     TsMemoryDeleteArray(t_scratch_1);
     TsMemoryDeleteArray(t_scratch_2);
     TsImageFreeBitmap(t_temp);

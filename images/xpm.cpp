@@ -119,6 +119,30 @@ bool xpm_parse_color(const char *p_text, uint32_t p_start, uint32_t p_end, uint3
     return false;
 }
 
+// The values line: a double quote, then width, height, colour count and
+// characters per pixel as decimal numbers apart by white space (more
+// values may follow). Numbers beyond 32 bits fail.
+static bool xpm_read_values(const char *p_line, int32_t &r_width, int32_t &r_height, int32_t &r_colors, int32_t &r_cpp)
+{
+    if (p_line[0] != '"')
+        return false;
+    int32_t *t_values[4] = {&r_width, &r_height, &r_colors, &r_cpp};
+    uint32_t i = 1;
+    for (int k = 0; k < 4; k++)
+    {
+        while (p_line[i] == ' ' || p_line[i] == '\t')
+            i++;
+        uint32_t t_start = i;
+        if (p_line[i] == '-' || p_line[i] == '+')
+            i++;
+        while (p_line[i] >= '0' && p_line[i] <= '9')
+            i++;
+        if (!xbm_parse_decimal(p_line + t_start, i - t_start, *t_values[k]))
+            return false;
+    }
+    return true;
+}
+
 TsXPMImageLoader::~TsXPMImageLoader()
 {
     TsMemoryDeleteArray(m_colors);
@@ -153,8 +177,8 @@ bool TsXPMImageLoader::LoadHeader(uint32_t &r_width, uint32_t &r_height, uint32_
         if (!xbm_read_line(m_stream, m_line, sizeof(m_line)))
             return false;
     }
-    int t_width, t_height, t_colors, t_cpp;
-    if (sscanf(m_line, "\"%d %d %d %d\",", &t_width, &t_height, &t_colors, &t_cpp) < 4)
+    int32_t t_width, t_height, t_colors, t_cpp;
+    if (!xpm_read_values(m_line, t_width, t_height, t_colors, t_cpp))
         return false;
     if (t_width <= 0 || t_height <= 0 || t_colors < 0 || t_cpp <= 0)
         return false;

@@ -230,6 +230,7 @@ TEST(XPM, BadInputFails)
           std::string("\"2 1 1 1\",\n\"x c red\",\n\"x\"\n"), std::string("\"1 2 1 1\",\n\"x c red\",\n\"x\"\n"),
           std::string("\"1 1 2 1\",\n\"x c red\",\n"), std::string("\"1 1 1\",\n\"x c red\",\n\"x\"\n"), std::string("\"60000 60000 1 1\",\n\"x c red\",\n\"x\"\n"),
           std::string("\"1 1 2147483647 1\",\n\"x c red\",\n\"x\"\n"), std::string("\"1 1 1 0\",\n\"x c red\",\n\"x\"\n"),
+          std::string("\"99999999999 1 1 1\",\n\"x c red\",\n\"x\"\n"),
           std::string("\"3000 1 1 1\",\n\"x c red\",\n\"") + std::string(3000, 'x') + "\"\n"})
     {
         Loaded t_loaded;
