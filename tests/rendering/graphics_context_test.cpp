@@ -454,7 +454,9 @@ TEST(GraphicsContext, FillStyles)
         {
             t_lit += t_stipple.pixel(x, y) != 0;
             if (x > 0)
+            {
                 EXPECT_NE(t_stipple.pixel(x, y) != 0, t_stipple.pixel(x - 1, y) != 0);
+            }
         }
     EXPECT_EQ(t_lit, 32);
     // Solid again drops the stipple.
