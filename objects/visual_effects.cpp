@@ -143,9 +143,16 @@ bool FindImage(TsStringRef p_text, TsGImageRef &r_image)
 bool MakeToImage(TsStack *p_stack, const TsEffectList *p_effect, const TsGIntegerRectangle &p_area,
                  const TsGAffineTransform &p_device, const TsGRectangle &p_stack_area, TsGImageRef &r_image)
 {
-    TsGContextRef t_context;
-    if (!TsGContextCreate(p_area.width, p_area.height, false, t_context))
+    // The context draws into pixels of its own, which the image copies.
+    uint32_t *t_pixels = nullptr;
+    if (p_area.width == 0 || p_area.height == 0 || !TsMemoryNewArray(uindex_t(p_area.width) * p_area.height, t_pixels))
         return false;
+    TsGContextRef t_context;
+    if (!TsGContextCreateWithPixels(p_area.width, p_area.height, p_area.width * 4, t_pixels, false, t_context))
+    {
+        TsMemoryDeleteArray(t_pixels);
+        return false;
+    }
     TsGContextTranslateCTM(t_context, -float(p_area.x), -float(p_area.y));
     TsGContextConcatCTM(t_context, p_device);
     TsGContextClipToRect(t_context, p_stack_area);
@@ -182,9 +189,12 @@ bool MakeToImage(TsStack *p_stack, const TsEffectList *p_effect, const TsGIntege
             Tsstackeffecthooks.card_draw(p_stack, t_context, p_stack_area);
         break;
     }
-    TsGImageRef t_image = nullptr;
-    bool t_made = TsGContextIsValid(t_context) && TsGContextCopyImage(t_context, t_image);
+    bool t_drawn = TsGContextIsValid(t_context);
     TsGContextRelease(t_context);
+    TsGRaster t_raster{kTsGRasterFormatNone, p_area.width, p_area.height, p_area.width * 4, t_pixels};
+    TsGImageRef t_image = nullptr;
+    bool t_made = t_drawn && TsGImageCreateWithRaster(t_raster, kTsGPixelOwnershipTypeCopy, t_image);
+    TsMemoryDeleteArray(t_pixels);
     if (!t_made)
         return false;
     r_image = t_image;
