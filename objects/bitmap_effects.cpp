@@ -197,3 +197,11 @@ TsRectangle TsBitmapEffectsComputeBounds(const TsBitmapEffects *p_effects, const
     int64_t t_h = std::clamp<int64_t>(t_edges[3] - t_y, 0, UINT16_MAX);
     return TsRectangle{int16_t(t_x), int16_t(t_y), uint16_t(t_w), uint16_t(t_h)};
 }
+
+bool TsBitmapEffectsIsInteriorOnly(const TsBitmapEffects *p_effects)
+{
+    if (p_effects == nullptr)
+        return true;
+    uint32_t t_exterior = (1u << kTsBitmapEffectTypeDropShadow) | (1u << kTsBitmapEffectTypeOuterGlow);
+    return (p_effects->flags & t_exterior) == 0;
+}
