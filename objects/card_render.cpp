@@ -10,6 +10,8 @@
 #include "objects/stack.h"
 #include "script/geometry.h"
 
+#include <algorithm>
+
 // The card's own layers composite by plain source-over.
 constexpr uint32_t kTsCardInkBlendSrcOver = 29;
 

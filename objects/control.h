@@ -239,6 +239,10 @@ public:
     // A scrolling group's content moved by ([p_dx], [p_dy]).
     void layer_contentoriginchanged(int16_t p_dx, int16_t p_dy);
     void layer_scrolled();
+    // After this control changed: an enclosing group without lockUpdates
+    // fits itself to its children again (group_bounds.cpp). True when the
+    // group's rectangle changed.
+    bool resizeparent();
     // What the layer tests ask of a control's own kind: a button whose
     // menu is a combo box, an image holding vector data.
     virtual bool layer_iscombobox() const { return false; }

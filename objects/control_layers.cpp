@@ -14,6 +14,8 @@
 #include "objects/stack.h"
 #include "script/geometry.h"
 
+#include <algorithm>
+
 // Inks a static control may have and stay scenery.
 constexpr uint8_t kTsLayerInkSrcCopy = 3;
 constexpr uint8_t kTsLayerInkBlendSrcOver = 29;

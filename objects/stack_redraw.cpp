@@ -9,6 +9,8 @@
 #include "objects/redraw.h"
 #include "script/geometry.h"
 
+#include <algorithm>
+
 // The cache made by acceleratedRendering, and by a compositor type alone.
 constexpr uint32_t kTsStackTileSize = 32;
 constexpr uint32_t kTsStackAcceleratedCacheLimit = 32 * 1024 * 1024;
