@@ -217,3 +217,11 @@ static void TsBitmapEffectsReadForDrawing(const TsBitmapEffects *p_effects, uint
 
 [[maybe_unused]] static const bool s_bitmap_effects_reader_installed =
     (Tscontextreadbitmapeffectshook = TsBitmapEffectsReadForDrawing, true);
+
+bool TsBitmapEffectsIsInteriorOnly(const TsBitmapEffects *p_effects)
+{
+    if (p_effects == nullptr)
+        return true;
+    uint32_t t_exterior = (1u << kTsBitmapEffectTypeDropShadow) | (1u << kTsBitmapEffectTypeOuterGlow);
+    return (p_effects->flags & t_exterior) == 0;
+}
