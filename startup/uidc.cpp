@@ -3,6 +3,7 @@
 // global.
 
 #include "startup/uidc.h"
+#include "startup/dispatch.h"
 
 #include "objects/object_value_types.h"
 #include "objects/visual_effects.h"
@@ -88,6 +89,7 @@ TsUIDC::TsUIDC()
     Tsdelaymessagehook = TsUIDCDelayMessageHook;
     Tscancelmessageshook = TsUIDCCancelMessagesHook;
     Tsscheduleidlehook = TsUIDCScheduleIdleHook;
+    TsDispatchInstallInputHooks();
 }
 
 TsUIDC::~TsUIDC()
