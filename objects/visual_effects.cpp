@@ -116,7 +116,7 @@ bool ClockWaitUntil(void *, double p_time)
 // The effect rate while the screen interface has not said it.
 constexpr uint16_t kDefaultEffectRate = 2000;
 
-// The stack whose effects the named transitions' image arguments are looked up in.
+// The stack playing effects: one plays at a time.
 TsStack *s_playing_stack = nullptr;
 
 bool ParseColor(TsStringRef p_text, TsColor &r_color)
@@ -124,10 +124,11 @@ bool ParseColor(TsStringRef p_text, TsColor &r_color)
     return Tsobjectparsecolorhook != nullptr && Tsobjectparsecolorhook(p_text, r_color, nullptr);
 }
 
+// Image arguments name image objects of the default stack.
 bool FindImage(TsStringRef p_text, TsGImageRef &r_image)
 {
-    return s_playing_stack != nullptr && Tsstackeffecthooks.findimage != nullptr &&
-           Tsstackeffecthooks.findimage(s_playing_stack, p_text, r_image);
+    TsStack *t_stack = TsStackFromObject(Tsdefaultstackptr);
+    return t_stack != nullptr && Tsstackeffecthooks.findimage != nullptr && Tsstackeffecthooks.findimage(t_stack, p_text, r_image);
 }
 
 // The picture after the change, over the effect area [p_area] (backing

@@ -297,3 +297,75 @@ TEST_F(VisualEffectPlayTest, UnlockingTheScreenWithAnEffectPlaysFromThePictureAt
     // The screen is unlocked again afterwards.
     EXPECT_FALSE(TsRedrawIsScreenLocked());
 }
+
+namespace
+{
+// The stack asks for 50 % while its window shows 100 %.
+void HalfBlend(TsStack *, uint8_t &r_level, uint8_t &r_applied)
+{
+    r_level = 50;
+    r_applied = 100;
+}
+
+std::vector<std::pair<int, int>> &Opacities()
+{
+    static std::vector<std::pair<int, int>> s_opacities;
+    return s_opacities;
+}
+
+void RecordOpacity(TsStack *, uint8_t p_opacity, uint8_t p_level)
+{
+    Opacities().push_back({p_opacity, p_level});
+}
+
+// An image object "mask" whose picture is black on the left half: there
+// the new card shows first.
+bool FindMask(TsStack *, TsStringRef p_text, TsGImageRef &r_image)
+{
+    if (!TsStringIsEqualToCString(p_text, "mask", kTsUnicodeCompareOptionCaseless))
+        return false;
+    std::vector<uint32_t> t_pixels(kWidth * kHeight);
+    for (uint32_t y = 0; y < kHeight; y++)
+        for (uint32_t x = 0; x < kWidth; x++)
+            t_pixels[y * kWidth + x] = x < kWidth / 2 ? 0xFF000000u : 0xFFFFFFFFu;
+    TsGRaster t_raster{kTsGRasterFormatARGB, kWidth, kHeight, kWidth * 4, t_pixels.data()};
+    return TsGImageCreateWithRaster(t_raster, kTsGPixelOwnershipTypeCopy, r_image);
+}
+} // namespace
+
+TEST_F(VisualEffectPlayTest, APlainEffectFadesTheWindowToTheStacksBlendLevel)
+{
+    Opacities().clear();
+    Tsstackeffecthooks.blend_levels = HalfBlend;
+    Tsstackeffecthooks.window_setopacity = RecordOpacity;
+    ASSERT_EQ(Play("go card 1\nvisual effect plain very fast\ngo card 2"), "");
+    // The timed loop runs although plain draws nothing; the opacity moves
+    // from 255 (100 %) towards 127 (50 %): (level − applied) × 255 × t / d
+    // + applied × 255, over 100, truncated. The last one is noted as applied.
+    ASSERT_GE(Opacities().size(), 2u);
+    EXPECT_EQ(Opacities().front().first, 255);
+    EXPECT_EQ(Opacities().front().second, 100);
+    EXPECT_EQ(Opacities().back().first, 127);
+    EXPECT_EQ(Opacities().back().second, 50);
+    for (size_t i = 1; i < Opacities().size(); i++)
+        EXPECT_LE(Opacities()[i].first, Opacities()[i - 1].first);
+}
+
+TEST_F(VisualEffectPlayTest, ANamedTransitionFindsItsImageArgumentInTheDefaultStack)
+{
+    Tsstackeffecthooks.findimage = FindMask;
+    ASSERT_EQ(Play("go card 1\nvisual effect \"MaskTransition\" very fast with maskImage \"mask\"\ngo card 2"), "");
+    ASSERT_GE(m_window.frames.size(), 3u);
+    // Some frame shows the new card on the left and the old one on the right.
+    bool t_split = false;
+    for (const auto &t_frame : m_window.frames)
+        if (t_frame[0] == kCardColours[1] && t_frame[kWidth - 1] == kCardColours[0])
+            t_split = true;
+    EXPECT_TRUE(t_split);
+    EXPECT_TRUE(Solid(m_window.frames.back(), kCardColours[1]));
+
+    // An image no object has: the transition does not begin.
+    ASSERT_EQ(Play("go card 1\nvisual effect \"MaskTransition\" very fast with maskImage \"none\"\ngo card 2"), "");
+    for (const auto &t_frame : m_window.frames)
+        EXPECT_TRUE(Solid(t_frame, kCardColours[0]));
+}
