@@ -30,7 +30,6 @@ bool TsStack::realize()
             return false;
         m_window = t_window;
         m_windowmode = m_mode;
-        m_positionset = false;
         syncwindowflags();
     }
     loadexternals();
@@ -43,7 +42,10 @@ void TsStack::destroywindow()
         return;
     TsPlatformWindow *t_window = m_window;
     m_window = nullptr;
-    Tsstackwindowhooks.destroy(t_window);
+    // (A stack outliving the screen that made its window has nothing left
+    // to give it back to.)
+    if (Tsstackwindowhooks.destroy != nullptr)
+        Tsstackwindowhooks.destroy(t_window);
     TsValueRelease(m_titlestring);
     m_titlestring = nullptr;
     m_positionset = false;
