@@ -7,6 +7,7 @@
 
 #include "objects/card.h"
 #include "objects/stack.h"
+#include "platform/callbacks.h"
 #include "platform/headless/headless.h"
 #include "platform/platform-private.h"
 #include "platform/screen_dc.h"
@@ -72,6 +73,36 @@ end iconifyStack
 on uniconifyStack
   put "uniconifyStack" & return after gLog
 end uniconifyStack
+on shutDownRequest
+  put "shutDownRequest" & return after gLog
+  if gRefuse is not true then pass shutDownRequest
+end shutDownRequest
+on shutDown
+  put "shutDown" & return after gLog
+end shutDown
+on suspend
+  put "suspend" & return after gLog
+end suspend
+on resume
+  put "resume" & return after gLog
+end resume
+on desktopChanged
+  put "desktopChanged" & return after gLog
+end desktopChanged
+)";
+
+// A dialog that closes itself a moment after it opens, saying in which
+// mode it was open.
+const char *const kDialogScript = R"(script "Dlg"
+global gLog
+on openStack
+  put "Dlg opened" & return after gLog
+  send "closeMe" to me in 20 milliseconds
+end openStack
+on closeMe
+  put "Dlg closing in mode" && the mode of this stack & return after gLog
+  close this stack
+end closeMe
 )";
 
 bool SameRect(const TsRectangle &a, const TsRectangle &b)
@@ -103,21 +134,26 @@ protected:
         ASSERT_NE(dynamic_cast<TsScreenDC *>(Tsscreen), nullptr) << "the engine runs on the desktop screen";
         m_path = "/tmp/stack_window_test_" + std::to_string(getpid()) + ".ts";
         std::ofstream(m_path) << kStackScript;
+        m_dialog_path = "/tmp/stack_window_test_dialog_" + std::to_string(getpid()) + ".ts";
+        std::ofstream(m_dialog_path) << kDialogScript;
     }
 
     void TearDown() override
     {
         unlink(m_path.c_str());
+        unlink(m_dialog_path.c_str());
         X_close();
         TsStartupCreateScreen = nullptr;
         TsStartupProjectHook = nullptr;
         ASSERT_TRUE(TsPlatformSetBackend(nullptr));
     }
 
-    TsStack *Load()
+    TsStack *Load() { return Load(m_path); }
+
+    static TsStack *Load(const std::string &p_file)
     {
         TsAutoStringRef t_path;
-        EXPECT_TRUE(TsStringCreateWithBytes(reinterpret_cast<const uint8_t *>(m_path.data()), uindex_t(m_path.size()),
+        EXPECT_TRUE(TsStringCreateWithBytes(reinterpret_cast<const uint8_t *>(p_file.data()), uindex_t(p_file.size()),
                                             kTsStringEncodingUTF8, false, t_path.Out()));
         TsObject *t_object = nullptr;
         EXPECT_EQ(Tsdispatcher->loadfile(t_path.Get(), t_object), IO_NORMAL);
@@ -168,6 +204,7 @@ protected:
     }
 
     std::string m_path;
+    std::string m_dialog_path;
 };
 
 TEST_F(StackWindowTest, AnOpenedStackShowsAWindowOfItsTitleRectangleAndKind)
@@ -348,6 +385,89 @@ TEST_F(StackWindowTest, MinimisingAndRestoringSendTheirMessages)
     t_stack->GetMode(t_ctxt, t_mode);
     EXPECT_EQ(t_mode, 1);
     EXPECT_EQ(Global("gLog"), "iconifyStack\nuniconifyStack\n");
+}
+
+TEST_F(StackWindowTest, AModalDialogHoldsItsOpenUntilItCloses)
+{
+    TsStack *t_dialog = Load(m_dialog_path);
+    ASSERT_NE(t_dialog, nullptr);
+    t_dialog->setrectangle(TsRectangle{0, 0, 200, 100});
+    // Centred on the rectangle asked for, the open returns once the dialog's
+    // own script has closed it; its queued message came meanwhile.
+    EXPECT_TRUE(t_dialog->openrect(TsRectangle{100, 100, 400, 300}, kTsStackModeModal, nullptr, 0, 0));
+    EXPECT_EQ(Global("gLog"), "Dlg opened\nDlg closing in mode 5\n");
+    EXPECT_EQ(t_dialog->getopencount(), 0u);
+    ASSERT_NE(t_dialog->getwindow(), nullptr);
+    EXPECT_FALSE(TsPlatformIsWindowVisible(t_dialog->getwindow()));
+    EXPECT_EQ(WindowStyle(t_dialog->getwindow()), kTsPlatformWindowStyleDialog);
+    EXPECT_EQ(RectText(Content(t_dialog->getwindow())), "200,200,200,100");
+}
+
+TEST_F(StackWindowTest, ASheetHangsFromAShownWindowAndIsModalWithoutOne)
+{
+    TsStack *t_dialog = Load(m_dialog_path);
+    ASSERT_NE(t_dialog, nullptr);
+    // No stack shows a window: a modal dialog.
+    EXPECT_TRUE(t_dialog->openrect(TsRectangle{100, 100, 400, 300}, kTsStackModeSheet, nullptr, 0, 0));
+    EXPECT_EQ(Global("gLog"), "Dlg opened\nDlg closing in mode 5\n");
+
+    TsStack *t_stack = Load();
+    ASSERT_NE(t_stack, nullptr);
+    t_stack->setrectangle(TsRectangle{100, 120, 400, 300});
+    t_stack->open();
+    ASSERT_NE(t_stack->getwindow(), nullptr);
+    TsVariable *t_log = TsVariable::lookupglobal_cstring("gLog");
+    ASSERT_NE(t_log, nullptr);
+    t_log->setvalueref(kTsEmptyString);
+    EXPECT_TRUE(t_dialog->openrect(TsRectangle{100, 100, 400, 300}, kTsStackModeSheet, t_stack, 0, 0));
+    EXPECT_EQ(Global("gLog"), "Dlg opened\nDlg closing in mode 6\n");
+    EXPECT_EQ(t_dialog->getparentstack(), t_stack);
+}
+
+TEST_F(StackWindowTest, AQuitRequestIsOfferedToShutDownRequest)
+{
+    TsStack *t_stack = Load();
+    ASSERT_NE(t_stack, nullptr);
+    t_stack->setrectangle(TsRectangle{100, 120, 400, 300});
+    t_stack->open();
+    Tsdefaultstackptr = t_stack;
+    TsVariable *t_refuse = TsVariable::lookupglobal_cstring("gRefuse");
+    ASSERT_NE(t_refuse, nullptr);
+
+    // Taken by the handler: the engine goes on.
+    t_refuse->setvalueref(kTsTrue);
+    bool t_terminate = true;
+    TsPlatformCallbackSendApplicationShutdownRequest(t_terminate);
+    EXPECT_FALSE(t_terminate);
+    EXPECT_FALSE(Tsquit);
+    EXPECT_EQ(Global("gLog"), "shutDownRequest\n");
+
+    // Passed: shutDown follows and the main loop is told to end.
+    t_refuse->setvalueref(kTsFalse);
+    TsPlatformCallbackSendApplicationShutdownRequest(t_terminate);
+    EXPECT_TRUE(t_terminate);
+    EXPECT_TRUE(Tsquit);
+    EXPECT_EQ(Global("gLog"), "shutDownRequest\nshutDownRequest\nshutDown\n");
+    Tsquit = false;
+}
+
+TEST_F(StackWindowTest, LosingAndRegainingTheUserAndScreenChangesReachTheScript)
+{
+    TsStack *t_stack = Load();
+    ASSERT_NE(t_stack, nullptr);
+    t_stack->setrectangle(TsRectangle{100, 120, 400, 300});
+    t_stack->open();
+    Tsdefaultstackptr = t_stack;
+    TsPlatformHeadlessInjectFocus(t_stack->getwindow());
+    TsPlatformHeadlessInjectFocus(nullptr);
+    TsPlatformHeadlessInjectFocus(t_stack->getwindow());
+    Drain();
+    EXPECT_EQ(Global("gLog"), "suspend\nresume\n");
+    // A screen change is queued, and heard at the next wait.
+    TsPlatformCallbackSendScreenParametersChanged();
+    EXPECT_EQ(Global("gLog"), "suspend\nresume\n");
+    Tsscreen->wait(0.0, true, true);
+    EXPECT_EQ(Global("gLog"), "suspend\nresume\ndesktopChanged\n");
 }
 
 } // namespace
