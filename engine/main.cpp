@@ -170,6 +170,8 @@ int main(int argc, char *argv[], char *envp[])
     // end.
     if (!X_init(argc, argv, envp))
     {
+        // The abort key's thread ends before the process does.
+        TsPlatformFinalizeAbortKey();
         if (X_init_answered())
         {
             TsGraphicsFinalize();

@@ -137,13 +137,19 @@ class EngineWindows(unittest.TestCase):
     def test_the_main_stack_shows_a_window_of_its_title_and_rectangle_and_hears_a_resize(self):
         log = os.path.join(WORK, 'shown', 'log.txt')
         engine = place('shown', 'on startUp\n  set the rect of this stack to 100,120,500,420\n'
-                                '  set the label of this stack to "Hello Window"\nend startUp\n' + log_handlers(log))
+                                '  set the label of this stack to "Hello Window"\nend startUp\n'
+                                'on openStack\n  open file "%s" for append\n'
+                                '  write the screenRect & return & the windowId of this stack & return to file "%s"\n'
+                                '  close file "%s"\nend openStack\n' % (log, log, log) + log_handlers(log))
         process = self.start(engine)
         window = self.window('Hello Window')
         self.assertEqual(wait_for(lambda: self.geometry(window) == (100, 120, 400, 300) and self.geometry(window)),
                          (100, 120, 400, 300))
         self.client('xdotool', 'windowsize', window, '300', '200')
-        self.assertEqual(wait_for(lambda: 'resizeStack' in read(log) and read(log)), 'resizeStack 300 200 400 300\n')
+        # The display's rectangle, and the window's number as other X clients
+        # know it.
+        self.assertEqual(wait_for(lambda: 'resizeStack' in read(log) and read(log)),
+                         '0,0,1024,768\n%s\nresizeStack 300 200 400 300\n' % window)
         # Nothing is queued, yet the shown window keeps the run going.
         self.assertIsNone(process.poll())
 

@@ -387,6 +387,78 @@ TEST_F(StackWindowTest, MinimisingAndRestoringSendTheirMessages)
     EXPECT_EQ(Global("gLog"), "iconifyStack\nuniconifyStack\n");
 }
 
+// The frame each kind of window gets: a document window every widget, a
+// palette a title bar and a close box (minimising is for document windows),
+// a modal dialog a title bar only; a stack's own decorations choose the
+// widgets, and the resizable flag the size widget.
+TEST_F(StackWindowTest, TheWindowsFrameFollowsTheModeAndTheDecorations)
+{
+    struct Case
+    {
+        uint32_t mode;
+        bool own;             // decorations set
+        uint16_t decorations; // when set
+        bool resizable;
+        uint16_t widgets;     // the platform window's decorations expected
+    } const t_cases[] = {
+        {kTsStackModeTopLevel, false, 0, true, 0x1f},
+        {kTsStackModeTopLevel, false, 0, false, 0x0f},
+        {kTsStackModePalette, false, 0, true, 0x13},
+        {kTsStackModeModeless, false, 0, false, 0x0f},
+        {kTsStackModeModal, false, 0, true, 0x11},
+        {kTsStackModeModal, false, 0, false, 0x01},
+        // Title and close only.
+        {kTsStackModeTopLevel, true, 0x11, true, 0x13},
+        // No decorations at all: no frame widgets, and no size widget.
+        {kTsStackModeTopLevel, true, 0x0, true, 0x00},
+    };
+    const uint16_t t_frame = kTsPlatformWindowDecorationTitle | kTsPlatformWindowDecorationClose |
+                             kTsPlatformWindowDecorationCollapse | kTsPlatformWindowDecorationZoom |
+                             kTsPlatformWindowDecorationSize;
+    TsStack *t_dialog = Load(m_dialog_path);
+    ASSERT_NE(t_dialog, nullptr);
+    for (const Case &t_case : t_cases)
+    {
+        TsStack *t_stack = t_case.mode == kTsStackModeModal ? t_dialog : Load();
+        ASSERT_NE(t_stack, nullptr);
+        t_stack->setrectangle(TsRectangle{100, 120, 300, 200});
+        uint32_t t_flags = t_stack->getflags() & ~(kTsStackFlagDecorations | kTsStackFlagResizable);
+        if (t_case.own)
+            t_flags |= kTsStackFlagDecorations;
+        if (t_case.resizable)
+            t_flags |= kTsStackFlagResizable;
+        t_stack->setflags(t_flags);
+        t_stack->setdecorations(t_case.decorations);
+        // A new window for each case.
+        t_stack->destroywindow();
+        EXPECT_TRUE(t_stack->openrect(t_stack->getrect(), t_case.mode, nullptr, 0, 0));
+        ASSERT_NE(t_stack->getwindow(), nullptr);
+        uint16_t t_widgets = 0;
+        for (uint16_t t_bit = 1; t_bit <= kTsPlatformWindowDecorationSize; t_bit <<= 1)
+            if (t_stack->getwindow()->HasDecoration(t_bit))
+                t_widgets |= t_bit;
+        EXPECT_EQ(t_widgets & t_frame, t_case.widgets)
+            << "mode " << t_case.mode << ", decorations " << t_case.decorations << (t_case.own ? " (own)" : "")
+            << (t_case.resizable ? ", resizable" : "");
+        t_stack->close();
+    }
+}
+
+TEST_F(StackWindowTest, AFullScreenStackCoversItsDisplayAndComesBack)
+{
+    TsStack *t_stack = Load();
+    ASSERT_NE(t_stack, nullptr);
+    t_stack->setrectangle(TsRectangle{100, 120, 400, 300});
+    t_stack->open();
+    ASSERT_NE(t_stack->getwindow(), nullptr);
+    TsExecContext t_ctxt;
+    t_stack->SetFullscreen(t_ctxt, true);
+    EXPECT_EQ(RectText(Content(t_stack->getwindow())), "0,0,1024,768");
+    EXPECT_EQ(RectText(t_stack->getrect()), "100,120,400,300") << "the stack keeps its own rectangle";
+    t_stack->SetFullscreen(t_ctxt, false);
+    EXPECT_EQ(RectText(Content(t_stack->getwindow())), "100,120,400,300");
+}
+
 TEST_F(StackWindowTest, AModalDialogHoldsItsOpenUntilItCloses)
 {
     TsStack *t_dialog = Load(m_dialog_path);
