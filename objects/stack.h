@@ -732,9 +732,10 @@ public:
 
 private:
     // Places the stack for an open in [p_mode] by [p_rect] (modal dialogs
-    // and sheets centred on it) and keeps it on the screen unless its
-    // position was set (stack_window.cpp).
-    void placeforopen(const TsRectangle &p_rect, uint32_t p_mode);
+    // and sheets centred on it, drawers beside their parent on the side
+    // [p_position] names) and keeps it on the screen unless its position
+    // was set (stack_window.cpp).
+    void placeforopen(const TsRectangle &p_rect, uint32_t p_mode, uint16_t p_position);
     // Runs the loop of a modal or sheet stack until it closes or the engine
     // quits (stack_window.cpp).
     void runmodal();

@@ -496,6 +496,38 @@ TEST_F(StackWindowTest, ASheetHangsFromAShownWindowAndIsModalWithoutOne)
     EXPECT_EQ(t_dialog->getparentstack(), t_stack);
 }
 
+// A drawer opens beside its parent's window on the side asked for, no
+// longer (across that side) than the parent.
+TEST_F(StackWindowTest, ADrawerOpensBesideItsParent)
+{
+    TsStack *t_stack = Load();
+    ASSERT_NE(t_stack, nullptr);
+    t_stack->setrectangle(TsRectangle{300, 200, 400, 300});
+    t_stack->open();
+    struct Case
+    {
+        uint16_t position;
+        TsRectangle drawer;
+        const char *placed;
+    } const t_cases[] = {
+        {5, {0, 0, 200, 100}, "718,300,200,100"}, // right
+        {6, {0, 0, 200, 100}, "82,300,200,100"},  // left
+        {8, {0, 0, 500, 100}, "300,525,400,100"}, // bottom: as wide as the parent
+        {7, {0, 0, 200, 100}, "400,75,200,100"},  // top
+        {5, {0, 0, 100, 400}, "718,200,100,300"}, // right: as tall as the parent
+    };
+    TsStack *t_drawer = Load(m_dialog_path);
+    ASSERT_NE(t_drawer, nullptr);
+    for (const Case &t_case : t_cases)
+    {
+        t_drawer->setrectangle(t_case.drawer);
+        EXPECT_TRUE(t_drawer->openrect(t_drawer->getrect(), kTsStackModeDrawer, t_stack, t_case.position, 3));
+        ASSERT_NE(t_drawer->getwindow(), nullptr);
+        EXPECT_EQ(RectText(Content(t_drawer->getwindow())), t_case.placed) << "side " << t_case.position;
+        t_drawer->close();
+    }
+}
+
 TEST_F(StackWindowTest, AQuitRequestIsOfferedToShutDownRequest)
 {
     TsStack *t_stack = Load();
