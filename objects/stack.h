@@ -498,6 +498,9 @@ public:
     void dirtywindowname();
     // The opacity, modified mark and mouse-event setting go to the window.
     void syncwindowflags();
+    // Shown or hidden, an open stack's window follows.
+    void SetVisible(TsExecContext &ctxt, uint32_t p_part, bool p_value) override;
+    void SetInvisible(TsExecContext &ctxt, uint32_t p_part, bool p_value) override;
     // This stack or one of its substacks whose window has number [p_id].
     TsStack *findstackwindowid(uint32_t p_id);
     // The stack a sheet or drawer hangs from; null when none or gone.

@@ -88,6 +88,29 @@ void TsStack::closewindow()
         Tsstackwindowhooks.hide(m_window);
 }
 
+// An open stack's window shows exactly while the stack is visible.
+static void TsStackSyncWindowVisibility(TsStack *p_stack)
+{
+    if (p_stack->getopencount() == 0 || p_stack->getwindow() == nullptr)
+        return;
+    if (p_stack->isvisible())
+        p_stack->openwindow();
+    else
+        p_stack->closewindow();
+}
+
+void TsStack::SetVisible(TsExecContext &ctxt, uint32_t p_part, bool p_value)
+{
+    TsObject::SetVisible(ctxt, p_part, p_value);
+    TsStackSyncWindowVisibility(this);
+}
+
+void TsStack::SetInvisible(TsExecContext &ctxt, uint32_t p_part, bool p_value)
+{
+    TsObject::SetInvisible(ctxt, p_part, p_value);
+    TsStackSyncWindowVisibility(this);
+}
+
 void TsStack::syncwindowflags()
 {
     if (m_window == nullptr)

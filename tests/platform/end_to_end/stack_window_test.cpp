@@ -444,6 +444,22 @@ TEST_F(StackWindowTest, TheWindowsFrameFollowsTheModeAndTheDecorations)
     }
 }
 
+TEST_F(StackWindowTest, HidingAndShowingAnOpenStackHidesAndShowsItsWindow)
+{
+    TsStack *t_stack = Load();
+    ASSERT_NE(t_stack, nullptr);
+    t_stack->setrectangle(TsRectangle{100, 120, 400, 300});
+    t_stack->open();
+    ASSERT_NE(t_stack->getwindow(), nullptr);
+    TsExecContext t_ctxt;
+    t_stack->SetVisible(t_ctxt, 0, false);
+    EXPECT_FALSE(TsPlatformIsWindowVisible(t_stack->getwindow()));
+    EXPECT_FALSE(Tsscreen->haseventwindows());
+    t_stack->SetInvisible(t_ctxt, 0, false);
+    EXPECT_TRUE(TsPlatformIsWindowVisible(t_stack->getwindow()));
+    EXPECT_NE(t_stack->getopencount(), 0u) << "the stack stays open throughout";
+}
+
 TEST_F(StackWindowTest, AFullScreenStackCoversItsDisplayAndComesBack)
 {
     TsStack *t_stack = Load();
