@@ -68,9 +68,24 @@ void TsKeyMessageClear(TsKeyMessage *&x_queue)
         TsKeyMessageNext(x_queue);
 }
 
+// The open stack whose window is [p_window], front-most first.
+TsStack *OpenStackOfWindow(TsPlatformWindowRef p_window)
+{
+    if (p_window == nullptr || Tsstacks == nullptr)
+        return nullptr;
+    uint32_t t_count = Tsstacks->count();
+    for (uint32_t i = 1; i <= t_count; i++)
+    {
+        TsStack *t_stack = Tsstacks->getstack(i);
+        if (t_stack != nullptr && t_stack->getwindow() == p_window)
+            return t_stack;
+    }
+    return nullptr;
+}
+
 TsStack *StackOf(TsPlatformWindowRef p_window)
 {
-    return s_lookup.stack_of_window != nullptr ? s_lookup.stack_of_window(p_window) : nullptr;
+    return s_lookup.stack_of_window != nullptr ? s_lookup.stack_of_window(p_window) : OpenStackOfWindow(p_window);
 }
 
 TsPoint WindowToStack(TsStack *p_stack, TsPoint p_location)
