@@ -63,6 +63,7 @@ void TsDispatchInstallInputHooks()
     Tsobjectinputsettings.select_grouped = &Tsselectgrouped;
     Tsobjectinputsettings.default_cursor_id = &Tsdefaultcursorid;
     Tsobjectinputsettings.double_delta = &Tsdoubledelta;
+    Tsobjectinputsettings.tooltip_delay = &Tstooltipdelay;
 }
 
 // [SECTION] Keys and the pointer
