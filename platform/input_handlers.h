@@ -23,7 +23,8 @@ struct TsPlatformInputStackLookup
 void TsPlatformInputSetStackLookup(const TsPlatformInputStackLookup &p_lookup);
 
 // Puts the input handlers into [x_handlers] (modifiers, mouse, scroll,
-// drag, keys, text input, pasteboard resolution); the others are left.
+// drag, keys, text input, pasteboard resolution); the others are left. The
+// stacks' cursors are shown in their windows from then on.
 void TsPlatformInputFillHandlers(TsPlatformHandlers &x_handlers);
 
 // Whether the last press was the third of a triple click.

@@ -75,6 +75,8 @@ protected:
         Tsdoubledelta = 4;
         Tsdragdelta = 4;
         Tscurtool = T_BROWSE;
+        // The hooks the screen installs as it is made (drag target, timers).
+        TsDispatchInstallInputHooks();
         // The arrow keys go between cards only where a case asks.
         Tsnavigationarrows = false;
         Tsobjectinputsettings.navigation_arrows = &Tsnavigationarrows;
@@ -376,4 +378,25 @@ TEST(InputKeyTranslation, CodepointsAndKeyCodesBecomeTextAndKeys)
         EXPECT_EQ(t_key, t_case.key) << std::hex << t_case.mapped;
         TsValueRelease(t_text);
     }
+}
+
+TEST_F(InputEventsTest, ADragOfTextOverAControlThatAcceptsItDropsThere)
+{
+    SetScriptText(m_button, "on dragEnter\nnote \"B:dragEnter\"\nset the acceptDrop to true\nend dragEnter\n"
+                            "on dragMove x, y\nnote \"B:dragMove \" & x & \",\" & y\nend dragMove\n"
+                            "on dragDrop\nnote \"B:dragDrop \" & the dragData[\"text\"]\nend dragDrop\n");
+    SetScriptText(m_cards[0], "on dragMove x, y\nnote \"dragMove \" & x & \",\" & y\nend dragMove\n");
+    ASSERT_TRUE(TsPlatformHeadlessInjectDragEnter(TsPoint{120, 120}, kTsPlatformDragOperationCopy,
+                                                  kTsPlatformPasteboardFlavorUTF8, "dragged", 7));
+    TsPlatformHeadlessInjectDragMove(TsPoint{210, 205});
+    TsPlatformHeadlessInjectDragDrop();
+    Pump();
+    EXPECT_EQ(Noted(), (std::vector<std::string>{"dragMove 20,20", "B:dragEnter", "B:dragMove 110,105",
+                                                 "B:dragDrop dragged"}));
+    TsPlatformDragOperation t_operation;
+    bool t_accepted;
+    TsPlatformHeadlessGetDropResult(t_operation, t_accepted);
+    EXPECT_EQ(t_operation, kTsPlatformDragOperationCopy);
+    EXPECT_TRUE(t_accepted);
+    EXPECT_EQ(Tsmousestackptr, nullptr);
 }
