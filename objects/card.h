@@ -49,6 +49,36 @@ public:
     void recompute() override;
     // The press held on the card is forgotten (a menu took the mouse).
     void clearmousegrabbed() { m_mousegrabbed = false; }
+
+    // [SECTION] Events and focus (card_events.cpp)
+
+    // The pointer and the keys reach the card from its stack: it hands
+    // them to the control under the pointer or with the keyboard focus, or
+    // sends the script message itself.
+    bool mfocus(int32_t p_x, int32_t p_y) override;
+    void munfocus() override;
+    bool mdown(uint16_t p_which) override;
+    bool mup(uint16_t p_which, bool p_release) override;
+    bool doubledown(uint16_t p_which) override;
+    bool doubleup(uint16_t p_which) override;
+    void mdrag() override;
+    void mfocustake(TsControl *p_control) override;
+    void timer(TsNameRef p_name, TsParameter *p_params) override;
+    void kfocus() override;
+    void kunfocus() override;
+    bool kfocusnext(bool p_top) override;
+    bool kfocusprev(bool p_bottom) override;
+    bool kdown(TsStringRef p_text, uint32_t p_key) override;
+    bool kup(TsStringRef p_text, uint32_t p_key) override;
+    // Gives the keyboard focus to [p_control] (null takes it away).
+    void kfocusset(TsControl *p_control);
+    // The first control that is not a group down the chain of mouse-focused
+    // controls; null for none.
+    TsControl *getmfocused();
+    // The same for the current card of the stack under the pointer, else
+    // the control the pointer is over when it lies on that card.
+    static TsControl *getmousecontrolofmousestack();
+    bool ismousegrabbed() const { return m_mousegrabbed; }
     bool resolveparentscript() override;
 
     TsStack *getcardstack() const;
@@ -137,6 +167,22 @@ public:
     TsControl *getowndefbutton() const { return m_owndefbutton; }
     void freedefbutton(TsControl *p_button);
 
+    // [SECTION] Layers (control_layers.cpp) and rendering (card_render.cpp)
+
+    // A layer entry for [p_control] went in between [p_below] and [p_above]
+    // (null at the bottom or top), or came out from between them.
+    void layer_added(TsControl *p_control, TsControl *p_below, TsControl *p_above);
+    void layer_removed(TsControl *p_control, TsControl *p_below, TsControl *p_above);
+    void layer_dirtyrect(const TsRectangle &p_rect);
+    // The card's visible size changed ([p_x] and [p_y] are not used).
+    void layer_setviewport(int32_t p_x, int32_t p_y, int32_t p_width, int32_t p_height);
+    void layer_selectedrectchanged(const TsRectangle &p_old_rect, const TsRectangle &p_new_rect);
+    // Describes the card's layers to its stack's tile cache, frontmost
+    // first, within a frame.
+    void render();
+    uint32_t getbackgroundlayerid() const { return m_background_layer_id; }
+    uint32_t getselectionlayerid() const { return m_selection_layer_id; }
+
     // [SECTION] Properties (card_properties.cpp)
 
     // The card's number: its 1-based place among the cards its stack counts.
@@ -207,6 +253,8 @@ private:
     TsControl *m_defbutton;   // borrowed
     TsControl *m_owndefbutton; // borrowed
     bool m_mousegrabbed;
+    uint32_t m_background_layer_id = 0; // the card background's layer in the tile cache
+    uint32_t m_selection_layer_id = 0;  // the rubber-band selection's layer; 0 none
 };
 
 // The field's own search and found-text highlight, which the fields

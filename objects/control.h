@@ -9,6 +9,7 @@
 #define TS_OBJECTS_CONTROL_H
 
 #include "objects/hooks.h"
+#include "objects/input_events.h"
 #include "objects/object.h"
 #include "objects/undo_record.h"
 #include "script/tools.h"
@@ -37,6 +38,11 @@ constexpr uint32_t kTsControlStateGrabbed = 0x40000000;
 constexpr uint16_t kTsLayerAttrsRecompute = 0x1;
 constexpr uint16_t kTsLayerAttrsModeMask = 0xE;
 constexpr uint16_t kTsLayerAttrsModeShift = 1;
+// The effective mode, and whether the layer is opaque and a sprite.
+constexpr uint16_t kTsLayerAttrsEffectiveModeMask = 0x70;
+constexpr uint16_t kTsLayerAttrsEffectiveModeShift = 4;
+constexpr uint16_t kTsLayerAttrsOpaque = 0x80;
+constexpr uint16_t kTsLayerAttrsSprite = 0x100;
 
 enum TsLayerMode : uint8_t
 {
@@ -50,10 +56,9 @@ enum TsLayerMode : uint8_t
 constexpr uint16_t kTsToolBrowse = T_BROWSE;
 constexpr uint16_t kTsToolPointer = T_POINTER;
 
-// Key codes that press a focused control like a click.
+// Key codes that press a focused control like a click (with Return and
+// Enter of input_events.h).
 constexpr uint32_t kTsKeySpace = 32;
-constexpr uint32_t kTsKeyReturn = 0xFF0D;
-constexpr uint32_t kTsKeyEnter = 0xFF8D;
 
 // Positions of attach: 3 centres a control whose position is unset on its
 // card, 11 offsets a clone by Tscloneoffset.
@@ -111,6 +116,15 @@ public:
     // sends mouseUp "1".
     bool kdown(TsStringRef p_text, uint32_t p_key) override;
     int16_t gettransient() const override;
+    // Pointer tracking (control_events.cpp): whether the control takes the
+    // pointer at ([p_x], [p_y]), sending "mouseMove" (or "dragMove") while
+    // it is under it or pressed; the card takes the pointer away; double
+    // clicks; the "idle" timer repeating mouseWithin and mouseStillDown.
+    bool mfocus(int32_t p_x, int32_t p_y) override;
+    void munfocus() override;
+    bool doubledown(uint16_t p_which) override;
+    bool doubleup(uint16_t p_which) override;
+    void timer(TsNameRef p_name, TsParameter *p_params) override;
     bool del() override;
     void paste() override;
     void undo(Ustruct *p_undo) override;
@@ -158,6 +172,24 @@ public:
     // One value sets all four margins; four set left, top, right, bottom.
     virtual void SetMargins(TsExecContext &ctxt, const TsInterfaceMargins &p_margins);
 
+    // [SECTION] Pointer tracking (control_events.cpp)
+
+    // The pointer comes over the control: the control focused before
+    // leaves, then "mouseEnter" (or "dragEnter"), the idle timer for
+    // mouseWithin, the tooltip; the control becomes focused.
+    void enter();
+    // The focused control gets "mouseLeave" (or "dragLeave"); none is
+    // focused after.
+    void leave();
+    // The edges a press at the last pointer position drags (the size
+    // bits of the state), with xoffset and yoffset; 0 for a locked one.
+    uint32_t sizehandles();
+    // The eight selection handles, corners and sides.
+    void sizerects(TsRectangle r_rects[8]) const;
+    // A pressed control follows the pointer; released with "mouseUp".
+    void grab();
+    void ungrab(uint16_t p_which);
+
     // [SECTION] Placement and drawing
 
     // Places a new or pasted control on its parent card or group: position,
@@ -196,6 +228,52 @@ public:
     void setlayermode(TsLayerMode p_mode);
     // Recompute flag set, layer id 0; the layer mode stays.
     void layer_resetattrs();
+
+    // [SECTION] Layers (control_layers.cpp): every change of how a control
+    // looks becomes the tile-cache update and the dirty rectangle of its
+    // stack. Main thread.
+
+    // The effective layer mode, stored (with the opaque and sprite flags)
+    // when [p_commit]; unchanged attributes answer the stored mode.
+    TsLayerMode layer_computeattrs(bool p_commit);
+    TsLayerMode layer_geteffectivemode() const
+    {
+        return TsLayerMode((m_layer_attrs & kTsLayerAttrsEffectiveModeMask) >> kTsLayerAttrsEffectiveModeShift);
+    }
+    bool layer_isopaque() const { return (m_layer_attrs & kTsLayerAttrsOpaque) != 0; }
+    bool layer_issprite() const { return (m_layer_attrs & kTsLayerAttrsSprite) != 0; }
+    bool layer_isscrolling() const { return layer_geteffectivemode() == kTsLayerModeScrolling; }
+    // A scrolling group's content: its bounds of children (with margins),
+    // with its own rectangle when it is opaque.
+    TsRectangle layer_getcontentrect();
+    void layer_redrawall();
+    // Part of the control, in card coordinates.
+    void layer_redrawrect(const TsRectangle &p_rect);
+    void layer_dirtyeffectiverect(const TsRectangle &p_rect, bool p_redraw);
+    void layer_dirtycontentrect(const TsRectangle &p_rect, bool p_redraw);
+    // The control's area changed from [p_old_effective].
+    void layer_changeeffectiverect(const TsRectangle &p_old_effective, bool p_redraw_all, bool p_redraw);
+    // Sets the rectangle through setrect and redraws what changed.
+    void layer_setrect(const TsRectangle &p_rect, bool p_redraw_all);
+    // The caller already changed the rectangle from [p_old_rect].
+    void layer_rectchanged(const TsRectangle &p_old_rect, bool p_redraw_all);
+    void layer_effectiverectchangedandredrawall(const TsRectangle &p_old_effective);
+    void layer_effectschanged(const TsRectangle &p_old_effective);
+    // The transient margin was [p_old_size] before.
+    void layer_transientchangedandredrawall(int16_t p_old_size);
+    // Shown or hidden; [p_old_effective] is the area it had when shown.
+    void layer_visibilitychanged(const TsRectangle &p_old_effective);
+    // A scrolling group's content moved by ([p_dx], [p_dy]).
+    void layer_contentoriginchanged(int16_t p_dx, int16_t p_dy);
+    void layer_scrolled();
+    // After this control changed: an enclosing group without lockUpdates
+    // fits itself to its children again (group_bounds.cpp). True when the
+    // group's rectangle changed.
+    bool resizeparent();
+    // What the layer tests ask of a control's own kind: a button whose
+    // menu is a combo box, an image holding vector data.
+    virtual bool layer_iscombobox() const { return false; }
+    virtual bool layer_isvectorimage() const { return false; }
 
     // [SECTION] Property accessors (the control table's rows)
 
@@ -250,5 +328,9 @@ private:
     // Redraws the whole control when it is open.
     void redrawall();
 };
+
+// Points the layer entries of Tscontrolhooks at the layer operations
+// (control_layers.cpp); the stacks install it with their own hooks.
+void TsControlInstallLayerHooks();
 
 #endif

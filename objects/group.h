@@ -23,6 +23,8 @@ constexpr uint32_t kTsGroupFlagHScrollbar = 0x400000;
 constexpr uint32_t kTsGroupFlagVScrollbar = 0x800000;
 constexpr uint32_t kTsGroupFlagGroupOnly = 0x1000000;
 constexpr uint32_t kTsGroupFlagBoundingRect = 0x2000000;
+constexpr uint32_t kTsGroupFlagUnboundedHScroll = 0x10000000;
+constexpr uint32_t kTsGroupFlagUnboundedVScroll = 0x20000000;
 constexpr uint32_t kTsGroupFlagShared = 0x40000000;
 
 // Groups inside groups go this deep at most (a top-level group is level 1):
@@ -90,6 +92,28 @@ public:
     TsControl *getchildbyname(TsNameRef p_name, uint32_t p_type);
     // The child with the keyboard focus, or null.
     TsControl *getkfocused() const { return m_kfocused; }
+
+    // [SECTION] Events and focus (group_events.cpp)
+
+    // The pointer and the keys pass through the group to its children (the
+    // scrollbars' own presses and radio behaviour come with those controls).
+    bool mfocus(int32_t p_x, int32_t p_y) override;
+    void munfocus() override;
+    bool mdown(uint16_t p_which) override;
+    bool mup(uint16_t p_which, bool p_release) override;
+    bool doubledown(uint16_t p_which) override;
+    bool doubleup(uint16_t p_which) override;
+    void mdrag() override;
+    void kfocus() override;
+    void kunfocus() override;
+    bool kfocusnext(bool p_top) override;
+    bool kfocusprev(bool p_bottom) override;
+    bool kfocusset(TsControl *p_control) override;
+    bool kdown(TsStringRef p_text, uint32_t p_key) override;
+    bool kup(TsStringRef p_text, uint32_t p_key) override;
+    // The child under the pointer, or null; forgetting it without a message.
+    TsControl *getmfocusedchild() const { return m_mfocused; }
+    void clearmfocus();
     bool opencontrols(bool p_preopen);
     bool closecontrols();
 
@@ -111,6 +135,33 @@ public:
     int32_t gethscrollpos() const { return m_hscrollpos; }
     int32_t getvscrollpos() const { return m_vscrollpos; }
     void setscrollpos(int32_t p_h, int32_t p_v) { m_hscrollpos = p_h; m_vscrollpos = p_v; }
+
+    // [SECTION] Bounds and scrolling (group_bounds.cpp)
+
+    // Recomputes the bounds of the children (minrect) and, for a group that
+    // follows its children, its rectangle; [p_scrolling] while a child is
+    // dragged. True when the rectangle changed and the group was redrawn
+    // whole; a caller given false redraws what it changed itself.
+    bool computeminrect(bool p_scrolling);
+    // The inner rectangle the children are seen in.
+    TsRectangle getgrect();
+    // minrect from the visible children alone (no margins, no border).
+    void computecrect();
+    // Moves the children back so that they start no further right or down
+    // than the group (groups with a scrollbar and no locked bounds).
+    void boundcontrols();
+    void setsbrects() override;
+    void resetscrollbars(bool p_move) override;
+    // Scrolls the children by [p_delta] within the scroll range; true.
+    bool hscroll(int32_t p_delta, bool p_redraw) override;
+    bool vscroll(int32_t p_delta, bool p_redraw) override;
+    // Moving the group moves its children; resizing it by an edge or with
+    // the bottom-right corner fixed moves the view over them.
+    void setrect(const TsRectangle &p_rect) override;
+    uint16_t getscrollbarwidth() const { return m_scrollbarwidth; }
+    void setscrollbarwidth(uint16_t p_width) { m_scrollbarwidth = p_width; }
+    bool getlockupdates() const { return m_lockupdates; }
+    void setlockupdates(bool p_lock) { m_lockupdates = p_lock; }
 
     // [SECTION] Record (group_record.cpp)
 

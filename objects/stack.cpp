@@ -128,6 +128,7 @@ void TsStackInstallControlHooks()
     Tscontrolhooks.group_appendcontrol = TsStackHookGroupAppendControl;
     Tscontrolhooks.group_removecontrol = TsStackHookGroupRemoveControl;
     Tscontrolhooks.group_ensureids = TsStackHookGroupEnsureIds;
+    TsControlInstallLayerHooks();
 }
 
 // The default smallest window of a new stack.
@@ -273,6 +274,12 @@ TsStack::~TsStack()
     while (m_open_count != 0)
         close();
     extraclose(false);
+    destroywindow();
+    if (m_parentstack != nullptr)
+        m_parentstack->Release();
+    m_parentstack = nullptr;
+    TsValueRelease(m_titlestring);
+    m_titlestring = nullptr;
     // The buttons whose menu this stack is forget it, the last first.
     while (m_nneeds != 0)
         m_needs[--m_nneeds]->removelink(this);
@@ -286,6 +293,7 @@ TsStack::~TsStack()
         Tsstacks->remove(this);
     if (Tstodestroy != nullptr)
         Tstodestroy->remove(this);
+    view_destroyredraw();
 
     bool t_had_substacks = m_substacks != nullptr;
     while (m_substacks != nullptr)
@@ -486,6 +494,12 @@ void TsStack::close()
     if (Tsstacks != nullptr)
         Tsstacks->remove(this);
     m_mode = 0;
+    // The window is hidden and kept, unless destroyWindow asks for it to go
+    // (never the home stack's).
+    closewindow();
+    if ((m_flags & kTsStackFlagDestroyWindow) != 0 &&
+        (TsStackDispatcher.gethome == nullptr || TsStackDispatcher.gethome() != this))
+        destroywindow();
     // The externals stop as the stack's window goes.
     unloadexternals();
     if (m_open_count != 0)
