@@ -4,6 +4,8 @@
 
 #include "platform/dialogs.h"
 
+#include "exec/exec_dialog.h"
+
 #include "platform/platform-private.h"
 #include "script/globals.h"
 #include "script/variable.h"
@@ -333,4 +335,27 @@ bool TsA_color(TsStringRef p_title, const TsColor &p_initial, bool p_sheet, bool
             (void)Tsresult->setvalueref(t_cancel);
     }
     return true;
+}
+
+// [SECTION] The Dialog module's hooks
+
+namespace
+{
+
+bool DialogHasColorDialog()
+{
+    const TsPlatformBackend *t_backend = TsPlatformGetBackend();
+    return t_backend != nullptr && t_backend->begin_color_dialog != nullptr;
+}
+
+const TsDialogSystemHooks s_dialog_hooks = {
+    TsPlatformHasDialogs, DialogHasColorDialog, TsA_file, TsA_file_with_types, TsA_folder, TsA_ask_file,
+    TsA_ask_file_with_types, TsA_color,
+};
+
+} // namespace
+
+void TsPlatformInstallDialogHooks()
+{
+    Tsdialogsystemhooks = &s_dialog_hooks;
 }

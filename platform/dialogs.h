@@ -28,6 +28,11 @@ uint32_t TsA_ask_file_with_types(TsStringRef p_title, TsStringRef p_prompt, cons
 // [r_chosen] false when cancelled; answers true. [p_sheet] is not used.
 bool TsA_color(TsStringRef p_title, const TsColor &p_initial, bool p_sheet, bool &r_chosen, TsColor &r_color);
 
+// Offers these to the Dialog module (Tsdialogsystemhooks), which then uses
+// them while the backend has dialogs and the system selectors are set. Run
+// by the desktop screen's start-up.
+void TsPlatformInstallDialogHooks();
+
 // [SECTION] The parts tests reach
 
 // A legacy filter of 4-character type codes as one type description:
