@@ -273,6 +273,12 @@ TsStack::~TsStack()
     while (m_open_count != 0)
         close();
     extraclose(false);
+    destroywindow();
+    if (m_parentstack != nullptr)
+        m_parentstack->Release();
+    m_parentstack = nullptr;
+    TsValueRelease(m_titlestring);
+    m_titlestring = nullptr;
     // The buttons whose menu this stack is forget it, the last first.
     while (m_nneeds != 0)
         m_needs[--m_nneeds]->removelink(this);
@@ -486,6 +492,12 @@ void TsStack::close()
     if (Tsstacks != nullptr)
         Tsstacks->remove(this);
     m_mode = 0;
+    // The window is hidden and kept, unless destroyWindow asks for it to go
+    // (never the home stack's).
+    closewindow();
+    if ((m_flags & kTsStackFlagDestroyWindow) != 0 &&
+        (TsStackDispatcher.gethome == nullptr || TsStackDispatcher.gethome() != this))
+        destroywindow();
     // The externals stop as the stack's window goes.
     unloadexternals();
     if (m_open_count != 0)

@@ -16,6 +16,7 @@
 #include "system/system.h"
 
 class TsExternalHandlerList;
+class TsPlatformWindow;
 
 class TsCard;
 class TsControl;
@@ -220,6 +221,50 @@ public:
     // stack that is no top-level window browses; the pointer only over a
     // selectable object (the stack itself when null).
     uint32_t gettool(TsObject *p_object) const;
+
+    // [SECTION] Events, focus and cursors (stack_events.cpp)
+
+    // The window's keyboard focus: the stack comes to the front, hears
+    // "resumeStack" when it was suspended, and its card takes the focus;
+    // losing it, "suspendStack". Events of a closed stack are ignored.
+    void kfocus() override;
+    void kunfocus() override;
+    bool kfocusnext(bool p_top) override;
+    bool kfocusprev(bool p_bottom) override;
+    // Keys: the current card first, then the editing keys, Return on the
+    // default button, the arrow keys between cards and the mnemonics.
+    bool kdown(TsStringRef p_text, uint32_t p_key) override;
+    bool kup(TsStringRef p_text, uint32_t p_key) override;
+    // The pointer in stack coordinates, its presses and releases, all
+    // handed to the current card.
+    bool mfocus(int32_t p_x, int32_t p_y) override;
+    void mfocustake(TsControl *p_control) override;
+    void munfocus() override;
+    void mdrag() override;
+    bool mdown(uint16_t p_which) override;
+    bool mup(uint16_t p_which, bool p_release) override;
+    bool doubledown(uint16_t p_which) override;
+    bool doubleup(uint16_t p_which) override;
+    // "idle" of a focused stack under the browse tool, again every idle
+    // rate until a handler fails; other timers as every object's.
+    void timer(TsNameRef p_name, TsParameter *p_params) override;
+    // The pointer entered the window: its cursor, "mouseEnter" to the card.
+    void enter();
+    // The keyboard focus goes to [p_control] of the current card (null:
+    // nowhere).
+    void kfocusset(TsControl *p_control);
+    // The standard cursor for the tool in effect, and showing one in the
+    // window (the watch while busy overrides it; the screen puts a cursor
+    // a script chose in its place).
+    uint32_t getcursor() const;
+    void setcursor(uint32_t p_cursor, bool p_force);
+    void resetcursor(bool p_force) { setcursor(getcursor(), p_force); }
+    void clearcursor();
+    void hidecursor();
+    // I-beam requests of fields, counted for every stack.
+    void setibeam();
+    void clearibeam();
+    static uint16_t ibeam;
     // Queues the main stack for destruction when it is due: its
     // destroyStack set, it and its substacks closed, and it not the home
     // stack; nothing for a stack below a transient stack.
@@ -437,13 +482,74 @@ public:
     // openControl are sent, each while the step before did not fail and the
     // card stayed. An open stack asked for its own mode only comes to the
     // front; asked for another, it is closed and opened again with messages
-    // locked. No window is made: stacks have none in this build. False when
-    // a handler's error refused the open.
+    // locked. With windows available the stack's window is made (again, for
+    // another mode or parent), placed, shown before the open messages, and a
+    // modal or sheet stack's loop runs until it closes; a sheet without a
+    // parent whose window shows opens as a modal dialog. False when a
+    // handler's error refused the open.
     bool openrect(const TsRectangle &p_rect, uint32_t p_mode, TsStack *p_parent, uint16_t p_position,
                   uint16_t p_alignment);
     // The mode a request of [p_mode] opens the stack in (16 resolved, a
     // top-level mode locked when the stack cannot be modified).
     uint32_t resolvemode(uint32_t p_mode) const;
+
+    // [SECTION] Window (stack_window.cpp)
+    // A stack shows itself in one window of the window system, made on its
+    // first open when windows are available (objects/stack_window.h) and
+    // kept until the stack goes or closes with destroyWindow set. Without
+    // windows every step here leaves the window alone and only the
+    // rectangles and messages follow.
+
+    TsPlatformWindow *getwindow() const { return m_window; }
+    // Makes the window when windows are available and there is none yet,
+    // then loads the externals; false when the window could not be made.
+    bool realize();
+    // Hides and drops the window; the window title is emptied.
+    void destroywindow();
+    // Drops the window and makes a new one for the stack's current mode and
+    // decorations, shown again when the stack is visible.
+    void reopenwindow();
+    // Shows the window (as a sheet of its parent in that mode).
+    void openwindow();
+    // Hides the window; the stack keeps it.
+    void closewindow();
+    // The stack's rectangle goes to the window.
+    void setgeom();
+    // Takes the window's geometry after it changed; [p_user] when the user
+    // moved or resized it: a new position then sends "moveStack".
+    void configure(bool p_user);
+    // The stack's size changed from [p_old_width] by [p_old_height]: the
+    // current card takes the new size and hears "resizeStack".
+    void resize(uint16_t p_old_width, uint16_t p_old_height);
+    // Scripts' rectangles: adjusted (constrainstackrect), applied to the
+    // window of an open stack, and the card resized.
+    void setrect(const TsRectangle &p_rect) override;
+    // For a resizable stack the width and height at most the maximum ones;
+    // other stacks' rectangles pass unchanged.
+    TsRectangle constrainstackrect(const TsRectangle &p_rect) const;
+    // A size the user proposes while resizing, kept within the minimum and
+    // maximum sizes.
+    void constrain(TsPoint p_proposed, TsPoint &r_size) const;
+    // The window's content rectangle for the stack's rectangle: the stack
+    // scaled by its scale factor, or the whole display in full screen.
+    TsRectangle getviewrect() const;
+    // The window was minimised or restored: the iconic state follows and
+    // "iconifyStack" or "uniconifyStack" is sent.
+    void iconify();
+    void uniconify();
+    // Computes the window title and gives it to the window when it changed.
+    void setwindowname();
+    void dirtywindowname();
+    // The opacity, modified mark and mouse-event setting go to the window.
+    void syncwindowflags();
+    // This stack or one of its substacks whose window has number [p_id].
+    TsStack *findstackwindowid(uint32_t p_id);
+    // The stack a sheet or drawer hangs from; null when none or gone.
+    TsStack *getparentstack();
+    void setparentstack(TsStack *p_stack);
+    // Whether a script or the user set the position since the window was
+    // made: later opens then keep it where it is.
+    bool getpositionset() const { return m_positionset; }
 
     // [SECTION] Navigation, find and mark (stack_find.cpp)
 
@@ -605,7 +711,7 @@ public:
     void GetMode(TsExecContext &ctxt, int32_t &r_mode);
     void GetWmPlace(TsExecContext &ctxt, bool &r_value);
     void SetWmPlace(TsExecContext &ctxt, bool p_value);
-    // No stack has a window here: 0.
+    // The number of the stack's window; 0 while it has none.
     void GetWindowId(TsExecContext &ctxt, uint32_t &r_id);
     void GetPixmapId(TsExecContext &ctxt, uint32_t &r_id);
     void GetHcAddressing(TsExecContext &ctxt, bool &r_value);
@@ -669,6 +775,21 @@ public:
     static const TsPropertyTable kPropertyTable;
 
 private:
+    // Places the stack for an open in [p_mode] by [p_rect] (modal dialogs
+    // and sheets centred on it) and keeps it on the screen unless its
+    // position was set (stack_window.cpp).
+    void placeforopen(const TsRectangle &p_rect, uint32_t p_mode);
+    // Runs the loop of a modal or sheet stack until it closes or the engine
+    // quits (stack_window.cpp).
+    void runmodal();
+    // The window, its title as last given and the stack it hangs from.
+    TsPlatformWindow *m_window = nullptr; // one reference; null until realized
+    TsStringRef m_titlestring = nullptr;  // owned; null or empty until computed
+    TsObjectHandle *m_parentstack = nullptr; // a reference of the handle
+    uint32_t m_windowmode = 0;            // the mode the window was made for
+    bool m_positionset = false;
+    bool m_configuring = false;           // the window follows the stack: its reports are ours
+
     // The object-level open: the stack at the front of the open stacks, its
     // current card (the first when there is none) opened, no message sent.
     void openobject();
@@ -713,6 +834,7 @@ private:
     TsRectangle m_old_rect;   // stored while full screen
     TsStackIdCache *m_idcache; // owned, made on first use
     std::mutex m_mutex;       // guards the id cache
+    uint32_t m_cursor = 0xFFFFFFFF; // the standard cursor the window shows; none yet
     bool m_scriptonly;
     uint8_t m_fullscreenmode; // 1 (the default mode) when made
     bool m_deferupdates;

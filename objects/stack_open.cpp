@@ -1,8 +1,8 @@
 // Opening a stack in a window mode: the mode resolved, a stack open in
 // another mode closed and opened again without messages, the current card
 // opened and the pre-open and open messages sent in their order, each step
-// stopping when a handler failed, closed the stack or went elsewhere.
-// Stacks have no window in this build, so nothing is placed or shown.
+// stopping when a handler failed, closed the stack or went elsewhere; with
+// windows, the window made, placed and shown, and a modal stack's loop.
 
 #include "objects/stack.h"
 
@@ -10,6 +10,7 @@
 #include "objects/card_list.h"
 #include "objects/names.h"
 #include "objects/stack_list.h"
+#include "objects/stack_window.h"
 #include "script/globals.h"
 #include "script/hooks.h"
 
@@ -50,9 +51,8 @@ static void TsStackOpenStep(TsStack *p_stack, TsCard *p_card, bool &x_going, boo
 bool TsStack::openrect(const TsRectangle &p_rect, uint32_t p_mode, TsStack *p_parent, uint16_t p_position,
                        uint16_t p_alignment)
 {
-    // (The placement rectangle, the parent and the drawer side place a
-    // window; there is none to place.)
-    (void)p_rect;
+    // (The drawer side and alignment place drawers, which open as plain
+    // windows here.)
     (void)p_position;
     (void)p_alignment;
     if (getstate(kTsStackStateBeingDestroyed | kTsStackStateClosing | kTsStackStateOpening) != 0)
@@ -67,9 +67,17 @@ bool TsStack::openrect(const TsRectangle &p_rect, uint32_t p_mode, TsStack *p_pa
     {
         if (t_mode == m_mode && p_parent == nullptr)
         {
-            // Already open in that mode: it only comes to the front.
+            // Already open in that mode: it only comes to the front, a
+            // minimised window restored.
             if (Tsstacks != nullptr)
                 Tsstacks->top(this);
+            if (m_window != nullptr)
+            {
+                if (getstate(kTsStackStateIconic) != 0)
+                    Tsstackwindowhooks.uniconify(m_window);
+                else
+                    Tsstackwindowhooks.raise(m_window);
+            }
             if ((m_flags & kTsStackFlagDynamicPaths) != 0)
                 Tsdynamiccard = m_curcard;
             return true;
@@ -79,14 +87,45 @@ bool TsStack::openrect(const TsRectangle &p_rect, uint32_t p_mode, TsStack *p_pa
         close();
         t_reopened = true;
     }
-    // A sheet hangs from a visible window; without windows it is a modal
-    // dialog.
+    // A sheet hangs from a visible window: the parent given, else the
+    // default stack, else the top stack, when open with a window; without
+    // one whose window shows it is a modal dialog.
+    TsStack *t_parent = p_parent;
     if (t_mode == kTsStackModeSheet)
-        t_mode = kTsStackModeModal;
+    {
+        bool t_windows = !Tsnoui && TsStackWindowsAvailable();
+        if (t_windows && t_parent == nullptr)
+        {
+            TsStack *t_candidates[2] = {TsStackFromObject(Tsdefaultstackptr), Tstopstackptr};
+            for (TsStack *t_candidate : t_candidates)
+                if (t_parent == nullptr && t_candidate != nullptr && t_candidate != this &&
+                    t_candidate->getopencount() != 0 && t_candidate->getwindow() != nullptr)
+                    t_parent = t_candidate;
+        }
+        if (!t_windows || t_parent == nullptr || t_parent->getopencount() == 0 || t_parent->getwindow() == nullptr ||
+            !Tsstackwindowhooks.isvisible(t_parent->getwindow()))
+            t_mode = kTsStackModeModal;
+    }
+    // A window made for another mode, or an open for a parent, makes a new
+    // one.
+    if (m_window != nullptr && (t_mode != m_windowmode || p_parent != nullptr))
+    {
+        unloadexternals();
+        destroywindow();
+    }
 
     m_mode = t_mode;
+    if (t_parent != nullptr)
+        setparentstack(t_parent);
+    if (!Tsnoui && TsStackWindowsAvailable())
+    {
+        placeforopen(p_rect, t_mode);
+        (void)realize();
+    }
     openobject();
     m_mode = t_mode;
+    if (m_curcard != nullptr)
+        m_curcard->setrect(TsRectangle{0, 0, m_rect.width, uint16_t(m_rect.height + m_scroll)});
     TsCard *t_card = m_curcard;
     if (t_card == nullptr)
     {
@@ -117,7 +156,11 @@ bool TsStack::openrect(const TsRectangle &p_rect, uint32_t p_mode, TsStack *p_pa
     }
     if (t_error)
     {
+        // The stack stays open, shown, though its open was refused.
+        setgeom();
         setstate(false, kTsStackStateOpening);
+        if (isvisible())
+            openwindow();
         t_self->Release();
         if (t_reopened)
             Tslockmessages = t_old_lock;
@@ -126,6 +169,13 @@ bool TsStack::openrect(const TsRectangle &p_rect, uint32_t p_mode, TsStack *p_pa
     if (m_curcard == t_card && (m_mode == kTsStackModeTopLevel || m_mode == kTsStackModeTopLevelLocked) &&
         Tsrecent != nullptr)
         Tsrecent->addcard(t_card);
+
+    setgeom();
+    dirtywindowname();
+    // The window shows before the open messages, so that their handlers
+    // find it on the screen.
+    if (m_open_count != 0 && isvisible())
+        openwindow();
 
     // A handler that went elsewhere or closed the stack lets the open go
     // on from where it now is.
@@ -158,6 +208,10 @@ bool TsStack::openrect(const TsRectangle &p_rect, uint32_t p_mode, TsStack *p_pa
         if (m_curcard != nullptr && (m_curcard->gethandlerbits() & kTsHandlerBitIdle) != 0)
             Tsscheduleidlehook(m_curcard);
     }
+    // A modal dialog or sheet holds its open until it closes; scripts of
+    // other stacks, timers and pending messages run meanwhile.
+    if (m_open_count != 0 && isvisible() && (m_mode == kTsStackModeModal || m_mode == kTsStackModeSheet))
+        runmodal();
     if (t_reopened)
         Tslockmessages = t_old_lock;
     return !t_error;

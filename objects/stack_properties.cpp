@@ -24,6 +24,7 @@
 #include "objects/redraw.h"
 #include "objects/rings.h"
 #include "objects/stack_list.h"
+#include "objects/stack_window.h"
 #include "script/error_codes.h"
 #include "script/exec_context.h"
 #include "script/number_format.h"
@@ -376,6 +377,8 @@ void TsStack::SetName(TsExecContext &ctxt, TsStringRef p_name)
         m_extendedstate &= ~kTsStackExtendedHasBehaviors;
     }
     TsValueRelease(t_old);
+    // An untitled stack's window shows its name.
+    dirtywindowname();
 }
 
 void TsStack::SetId(TsExecContext &ctxt, uint32_t p_id)
@@ -907,6 +910,8 @@ void TsStack::SetStyle(TsExecContext &, int32_t p_mode)
     {
         uint32_t t_style = m_flags & kTsStackFlagStyle;
         m_mode = t_style != 0 ? t_style + 2 : kTsStackModeTopLevel;
+        if (m_window != nullptr && m_mode != m_windowmode)
+            reopenwindow();
     }
 }
 
@@ -980,7 +985,8 @@ void TsStack::GetResizable(TsExecContext &, bool &r_value)
 
 void TsStack::SetResizable(TsExecContext &, bool p_value)
 {
-    changeflag(p_value, kTsStackFlagResizable);
+    if (changeflag(p_value, kTsStackFlagResizable) && m_open_count != 0)
+        reopenwindow();
 }
 
 void TsStack::GetDecorations(TsExecContext &, TsInterfaceDecoration &r_value)
@@ -993,6 +999,9 @@ void TsStack::SetDecorations(TsExecContext &, const TsInterfaceDecoration &p_val
 {
     changeflag(p_value.has_decorations, kTsStackFlagDecorations);
     m_decorations = p_value.decorations;
+    // The window is made again with its new frame.
+    if (m_open_count != 0)
+        reopenwindow();
 }
 
 void TsStack::GetWindowShape(TsExecContext &, uint32_t &r_id)
@@ -1074,6 +1083,7 @@ void TsStack::GetLabel(TsExecContext &ctxt, TsStringRef &r_label)
 void TsStack::SetLabel(TsExecContext &, TsStringRef p_label)
 {
     settitle(p_label != nullptr ? p_label : kTsEmptyString);
+    dirtywindowname();
 }
 
 void TsStack::GetUnicodeLabel(TsExecContext &ctxt, TsDataRef &r_label)
@@ -1118,6 +1128,7 @@ void TsStack::SetUnicodeLabel(TsExecContext &ctxt, TsDataRef p_label)
     }
     settitle(t_title);
     TsValueRelease(t_title);
+    dirtywindowname();
 }
 
 void TsStack::GetIconic(TsExecContext &, bool &r_value)
@@ -1127,7 +1138,16 @@ void TsStack::GetIconic(TsExecContext &, bool &r_value)
 
 void TsStack::SetIconic(TsExecContext &, bool p_value)
 {
-    // (No window to iconify or restore.)
+    // A shown window is minimised or restored; the iconic state and its
+    // message follow when the window system reports it.
+    if (m_window != nullptr && m_open_count != 0 && Tsstackwindowhooks.isvisible(m_window))
+    {
+        if (p_value)
+            Tsstackwindowhooks.iconify(m_window);
+        else
+            Tsstackwindowhooks.uniconify(m_window);
+        return;
+    }
     changestate(p_value, kTsStackStateIconic);
 }
 
@@ -1144,7 +1164,7 @@ void TsStack::SetIcon(TsExecContext &, uint32_t p_id)
 
 void TsStack::GetWindowId(TsExecContext &, uint32_t &r_id)
 {
-    r_id = 0;
+    r_id = m_window != nullptr ? Tsstackwindowhooks.getid(m_window) : 0;
 }
 
 void TsStack::GetPixmapId(TsExecContext &, uint32_t &r_id)
@@ -1160,6 +1180,7 @@ void TsStack::GetModifiedMark(TsExecContext &, bool &r_value)
 void TsStack::SetModifiedMark(TsExecContext &, bool p_value)
 {
     changeextendedstate(p_value, kTsStackExtendedModifiedMark);
+    syncwindowflags();
 }
 
 void TsStack::GetIgnoreMouseEvents(TsExecContext &, bool &r_value)
@@ -1170,6 +1191,7 @@ void TsStack::GetIgnoreMouseEvents(TsExecContext &, bool &r_value)
 void TsStack::SetIgnoreMouseEvents(TsExecContext &, bool p_value)
 {
     changeextendedstate(p_value, kTsStackExtendedIgnoreMouseEvents);
+    syncwindowflags();
 }
 
 void TsStack::GetFullscreen(TsExecContext &, bool &r_value)
@@ -1185,6 +1207,8 @@ void TsStack::SetFullscreen(TsExecContext &, bool p_value)
     if (p_value)
         m_old_rect = m_rect;
     changeextendedstate(p_value, kTsStackExtendedFullscreen);
+    // The window covers the display, or goes back to the stack's rectangle.
+    setgeom();
 }
 
 void TsStack::GetFullscreenMode(TsExecContext &, int32_t &r_mode)
@@ -1210,7 +1234,10 @@ void TsStack::SetScaleFactor(TsExecContext &ctxt, double p_scale)
         ctxt.LegacyThrow(kTsExecErrorScaleFactorNotPositive);
         return;
     }
+    if (m_scalefactor == float(p_scale))
+        return;
     m_scalefactor = float(p_scale);
+    setgeom();
 }
 
 void TsStack::GetDeferScreenUpdates(TsExecContext &, bool &r_value)
