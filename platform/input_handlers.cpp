@@ -14,7 +14,9 @@
 #include "objects/object_globals.h"
 #include "objects/stack.h"
 #include "objects/stack_list.h"
+#include "platform/system_pasteboard.h"
 #include "startup/dispatch.h"
+#include "startup/transfer_data.h"
 
 namespace
 {
@@ -273,10 +275,15 @@ void OnMouseScroll(TsPlatformWindowRef p_window, int32_t p_dx, int32_t p_dy)
     t_grip->Release();
 }
 
-void OnDragEnter(TsPlatformWindowRef p_window, TsPlatformPasteboardRef, TsPlatformDragOperation &r_operation)
+void OnDragEnter(TsPlatformWindowRef p_window, TsPlatformPasteboardRef p_pasteboard, TsPlatformDragOperation &r_operation)
 {
-    // (The drag's pasteboard becomes the drag data's target once the
-    // engine's pasteboard wraps platform pasteboards.)
+    // The drag's pasteboard becomes the drag data's target.
+    TsPasteboard *t_pasteboard = nullptr;
+    if (p_pasteboard != nullptr && TsSystemPasteboardCreate(p_pasteboard, t_pasteboard))
+    {
+        Tsdragdata->SetTarget(t_pasteboard);
+        t_pasteboard->Release();
+    }
     if (Tsdispatcher != nullptr)
         Tsdispatcher->wmdragenter(StackOf(p_window));
     r_operation = DragOperationOf(Tsdragaction);
@@ -297,12 +304,14 @@ void OnDragLeave(TsPlatformWindowRef p_window)
 {
     if (Tsdispatcher != nullptr)
         Tsdispatcher->wmdragleave(StackOf(p_window));
+    Tsdragdata->ResetTarget();
 }
 
 void OnDragDrop(TsPlatformWindowRef p_window, bool &r_accepted)
 {
     if (Tsdispatcher != nullptr)
         Tsdispatcher->wmdragdrop(StackOf(p_window), Tsdragaction);
+    Tsdragdata->ResetTarget();
     r_accepted = true;
 }
 
