@@ -38,8 +38,9 @@ enum TsImageRepType : uint32_t
     kTsImageRepTypeResampled = 6,
 };
 
-// Tsimagerepmutex (rendering/thread_pool.h) guards the decoding and caching
-// of frames and the lazy geometry of reps, so that frames may be locked from
+// The decoding and caching of frames and the lazy geometry of reps are
+// guarded by the engine's image-representation mutex (Tsimagerepmutex,
+// rendering/thread_pool.h), so that frames may be locked from
 // tile-rendering threads.
 
 class TsImageRep
