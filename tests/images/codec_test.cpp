@@ -399,3 +399,28 @@ TEST(ImageCodecs, SizeChecksOfDataInMemory)
     EXPECT_FALSE(TsImageValidateJpeg(t_jpeg.data(), 100, w, h));
     EXPECT_FALSE(TsImageValidateJpeg(t_png.data(), uint32_t(t_png.size()), w, h));
 }
+
+// A frame load that failed is asked again: it fails again, cleanly, for
+// every format.
+TEST(ImageCodecs, AFailedFrameLoadFailsAgain)
+{
+    for (const char *t_name : {"truncated_data.png", "bad_idat_crc.png", "truncated.jpg", "huge.jpg", "truncated.gif", "lzw_out_of_range.gif"})
+    {
+        SCOPED_TRACE(t_name);
+        std::vector<uint8_t> t_bytes = ReadWholeFile(ImageFixturePath(t_name));
+        TsSystemFileHandle *t_stream = TsS_fakeopen(t_bytes.data(), uint32_t(t_bytes.size()));
+        TsImageLoader *t_loader = nullptr;
+        ASSERT_TRUE(TsImageLoader::LoaderForStream(t_stream, t_loader));
+        TsBitmapFrame *t_frames = nullptr;
+        uint32_t t_count = 77;
+        for (int i = 0; i < 3; i++)
+        {
+            EXPECT_FALSE(t_loader->TakeFrames(t_frames, t_count));
+            EXPECT_EQ(t_count, 77u);
+        }
+        uint32_t w = 0, h = 0;
+        EXPECT_TRUE(t_loader->GetGeometry(w, h));
+        delete t_loader;
+        TsS_close(t_stream);
+    }
+}
