@@ -8,10 +8,13 @@
 #define TS_IMAGES_IMAGE_REP_H
 
 #include "images/image_loader.h"
+// Tsimagerepmutex, one of the engine's global mutexes, guards the decoding
+// and caching of frames and the lazy geometry of reps, so that frames may be
+// locked from tile-rendering threads.
+#include "rendering/thread_pool.h"
 
 #include <atomic>
 #include <cstdint>
-#include <mutex>
 
 // One decoded frame as a graphics-library image.
 struct TsGImageFrame
@@ -37,10 +40,6 @@ enum TsImageRepType : uint32_t
     kTsImageRepTypeCompressed = 5,
     kTsImageRepTypeResampled = 6,
 };
-
-// Guards the decoding and caching of frames and the lazy geometry of reps,
-// so that frames may be locked from tile-rendering threads.
-extern std::mutex Tsimagerepmutex;
 
 class TsImageRep
 {
