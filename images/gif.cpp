@@ -294,3 +294,13 @@ bool TsImageEncodeGIF(const TsImageIndexedBitmap *p_indexed, TsSystemFileHandle 
     r_bytes_written = t_context.byte_count;
     return true;
 }
+
+bool TsImageEncodeGIF(const TsImageBitmap *p_bitmap, TsSystemFileHandle *p_stream, bool p_dither, uint32_t &r_bytes_written)
+{
+    TsImageIndexedBitmap *t_indexed;
+    if (!TsImageForceBitmapToIndexed(p_bitmap, p_dither, t_indexed))
+        return false;
+    bool t_success = TsImageEncodeGIF(t_indexed, p_stream, r_bytes_written);
+    TsImageFreeIndexedBitmap(t_indexed);
+    return t_success;
+}
