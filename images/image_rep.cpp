@@ -6,7 +6,18 @@
 
 #include <cstring>
 
-std::mutex Tsimagerepmutex;
+namespace
+{
+// Holds the global image-rep mutex for a scope (nothing while it has not
+// been made).
+struct ImageRepLock
+{
+    ImageRepLock() { TsThreadMutexLock(Tsimagerepmutex); }
+    ~ImageRepLock() { TsThreadMutexUnlock(Tsimagerepmutex); }
+    ImageRepLock(const ImageRepLock &) = delete;
+    ImageRepLock &operator=(const ImageRepLock &) = delete;
+};
+} // namespace
 
 // The bytes each cached frame is charged beyond its pixels.
 static constexpr uint32_t kTsImageFrameOverhead = 36;
@@ -151,7 +162,7 @@ bool TsLoadableImageRep::GetGeometry(uint32_t &r_width, uint32_t &r_height)
 {
     if (!m_have_geometry)
     {
-        std::lock_guard<std::mutex> t_lock(Tsimagerepmutex);
+        ImageRepLock t_lock;
         if (!m_have_geometry)
             m_have_geometry = CalculateGeometry(m_width, m_height);
         if (!m_have_geometry)
@@ -234,7 +245,7 @@ bool TsLoadableImageRep::LockImageFrame(uint32_t p_index, double p_density, TsGI
 {
     if (m_frame_count != 0 && p_index >= m_frame_count)
         return false;
-    std::lock_guard<std::mutex> t_lock(Tsimagerepmutex);
+    ImageRepLock t_lock;
     if (m_frame_count != 0 && p_index >= m_frame_count)
         return false;
     if (!EnsureTsGImageFrames())

@@ -8,6 +8,7 @@
 #define TS_IMAGES_IMAGE_REP_H
 
 #include "images/image_loader.h"
+#include "rendering/thread_pool.h"
 
 #include <atomic>
 #include <cstdint>
@@ -38,9 +39,9 @@ enum TsImageRepType : uint32_t
     kTsImageRepTypeResampled = 6,
 };
 
-// Guards the decoding and caching of frames and the lazy geometry of reps,
-// so that frames may be locked from tile-rendering threads.
-extern std::mutex Tsimagerepmutex;
+// (The global mutex Tsimagerepmutex, rendering/thread_pool.h, guards the
+// decoding and caching of frames and the lazy geometry of reps, so that
+// frames may be locked from tile-rendering threads.)
 
 class TsImageRep
 {
