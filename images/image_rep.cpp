@@ -8,14 +8,14 @@
 
 namespace
 {
-// Holds the global image-rep mutex for a scope (nothing while it has not
-// been made).
-struct ImageRepLock
+// Holds the engine's image-representation mutex for a scope.
+class TsImageRepLock
 {
-    ImageRepLock() { TsThreadMutexLock(Tsimagerepmutex); }
-    ~ImageRepLock() { TsThreadMutexUnlock(Tsimagerepmutex); }
-    ImageRepLock(const ImageRepLock &) = delete;
-    ImageRepLock &operator=(const ImageRepLock &) = delete;
+public:
+    TsImageRepLock() { TsThreadMutexLock(Tsimagerepmutex); }
+    ~TsImageRepLock() { TsThreadMutexUnlock(Tsimagerepmutex); }
+    TsImageRepLock(const TsImageRepLock &) = delete;
+    TsImageRepLock &operator=(const TsImageRepLock &) = delete;
 };
 } // namespace
 
@@ -162,7 +162,7 @@ bool TsLoadableImageRep::GetGeometry(uint32_t &r_width, uint32_t &r_height)
 {
     if (!m_have_geometry)
     {
-        ImageRepLock t_lock;
+        TsImageRepLock t_lock;
         if (!m_have_geometry)
             m_have_geometry = CalculateGeometry(m_width, m_height);
         if (!m_have_geometry)
@@ -245,7 +245,7 @@ bool TsLoadableImageRep::LockImageFrame(uint32_t p_index, double p_density, TsGI
 {
     if (m_frame_count != 0 && p_index >= m_frame_count)
         return false;
-    ImageRepLock t_lock;
+    TsImageRepLock t_lock;
     if (m_frame_count != 0 && p_index >= m_frame_count)
         return false;
     if (!EnsureTsGImageFrames())

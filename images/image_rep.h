@@ -12,7 +12,6 @@
 
 #include <atomic>
 #include <cstdint>
-#include <mutex>
 
 // One decoded frame as a graphics-library image.
 struct TsGImageFrame
@@ -39,9 +38,10 @@ enum TsImageRepType : uint32_t
     kTsImageRepTypeResampled = 6,
 };
 
-// (The global mutex Tsimagerepmutex, rendering/thread_pool.h, guards the
-// decoding and caching of frames and the lazy geometry of reps, so that
-// frames may be locked from tile-rendering threads.)
+// The decoding and caching of frames and the lazy geometry of reps are
+// guarded by the engine's image-representation mutex (Tsimagerepmutex,
+// rendering/thread_pool.h), so that frames may be locked from
+// tile-rendering threads.
 
 class TsImageRep
 {
