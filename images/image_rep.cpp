@@ -6,6 +6,19 @@
 
 #include <cstring>
 
+namespace
+{
+// Holds the engine's image-representation mutex for a scope.
+class TsImageRepLock
+{
+public:
+    TsImageRepLock() { TsThreadMutexLock(Tsimagerepmutex); }
+    ~TsImageRepLock() { TsThreadMutexUnlock(Tsimagerepmutex); }
+    TsImageRepLock(const TsImageRepLock &) = delete;
+    TsImageRepLock &operator=(const TsImageRepLock &) = delete;
+};
+} // namespace
+
 // The bytes each cached frame is charged beyond its pixels.
 static constexpr uint32_t kTsImageFrameOverhead = 36;
 static constexpr uint32_t kTsImageCacheStartLimit = 0x10000000;
@@ -149,10 +162,9 @@ bool TsLoadableImageRep::GetGeometry(uint32_t &r_width, uint32_t &r_height)
 {
     if (!m_have_geometry)
     {
-        TsThreadMutexLock(Tsimagerepmutex);
+        TsImageRepLock t_lock;
         if (!m_have_geometry)
             m_have_geometry = CalculateGeometry(m_width, m_height);
-        TsThreadMutexUnlock(Tsimagerepmutex);
         if (!m_have_geometry)
             return false;
     }
@@ -233,16 +245,17 @@ bool TsLoadableImageRep::LockImageFrame(uint32_t p_index, double p_density, TsGI
 {
     if (m_frame_count != 0 && p_index >= m_frame_count)
         return false;
-    TsThreadMutexLock(Tsimagerepmutex);
-    bool t_success = (m_frame_count == 0 || p_index < m_frame_count) && EnsureTsGImageFrames() && p_index < m_frame_count;
-    if (t_success)
-    {
-        r_frame = m_image_frames[p_index];
-        TsGImageRetain(r_frame.image);
-        MoveRepToHead(this);
-    }
-    TsThreadMutexUnlock(Tsimagerepmutex);
-    return t_success;
+    TsImageRepLock t_lock;
+    if (m_frame_count != 0 && p_index >= m_frame_count)
+        return false;
+    if (!EnsureTsGImageFrames())
+        return false;
+    if (p_index >= m_frame_count)
+        return false;
+    r_frame = m_image_frames[p_index];
+    TsGImageRetain(r_frame.image);
+    MoveRepToHead(this);
+    return true;
 }
 
 void TsLoadableImageRep::UnlockImageFrame(uint32_t p_index, TsGImageFrame &p_frame)

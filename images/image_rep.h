@@ -8,9 +8,6 @@
 #define TS_IMAGES_IMAGE_REP_H
 
 #include "images/image_loader.h"
-// Tsimagerepmutex, one of the engine's global mutexes, guards the decoding
-// and caching of frames and the lazy geometry of reps, so that frames may be
-// locked from tile-rendering threads.
 #include "rendering/thread_pool.h"
 
 #include <atomic>
@@ -40,6 +37,11 @@ enum TsImageRepType : uint32_t
     kTsImageRepTypeCompressed = 5,
     kTsImageRepTypeResampled = 6,
 };
+
+// The decoding and caching of frames and the lazy geometry of reps are
+// guarded by the engine's image-representation mutex (Tsimagerepmutex,
+// rendering/thread_pool.h), so that frames may be locked from
+// tile-rendering threads.
 
 class TsImageRep
 {
