@@ -695,3 +695,109 @@ TEST_F(GtkTest, TheColourDialogCancelledChoosesNothing)
     EXPECT_FALSE(t_chosen);
     TsValueRelease(t_title);
 }
+
+namespace
+{
+
+// What the drop handlers below saw: each drop's files, or "(unreadable)".
+std::vector<std::string> s_dropped;
+
+void DropAnswerCopy(TsPlatformWindowRef, TsPlatformPasteboardRef, TsPlatformDragOperation &r_operation)
+{
+    r_operation = kTsPlatformDragOperationCopy;
+}
+
+void DropMoveCopy(TsPlatformWindowRef, TsPoint, TsPlatformDragOperation &r_operation)
+{
+    r_operation = kTsPlatformDragOperationCopy;
+}
+
+void DropReadFiles(TsPlatformWindowRef, bool &r_accepted)
+{
+    TsPlatformPasteboardRef t_board = nullptr;
+    TsPasteboard *t_pasteboard = nullptr;
+    r_accepted = false;
+    if (!TsPlatformGetDragboard(t_board) || !TsSystemPasteboardCreate(t_board, t_pasteboard))
+    {
+        s_dropped.push_back("(no dragboard)");
+        return;
+    }
+    TsPlatformPasteboardRelease(t_board);
+    TsValueRef t_files = nullptr;
+    if (t_pasteboard->Fetch(kTsTransferTypeFiles, t_files))
+    {
+        TsStringRef t_text = nullptr;
+        EXPECT_TRUE(TsStringDecode(static_cast<TsDataRef>(t_files), kTsStringEncodingUTF16, false, t_text));
+        s_dropped.push_back(Utf8(t_text));
+        TsValueRelease(t_text);
+        TsValueRelease(t_files);
+        r_accepted = true;
+    }
+    else
+        s_dropped.push_back("(unreadable)");
+    t_pasteboard->Release();
+}
+
+// Another client: a GTK window at (50, 100) that offers [uri] for dragging
+// and, once shown, drags it with xdotool to (455, 162) and drops it there.
+const char *const kDragSourceScript = R"(
+import subprocess, sys
+import gi
+gi.require_version("Gtk", "3.0")
+from gi.repository import Gdk, Gtk, GLib
+uri = sys.argv[1]
+window = Gtk.Window(title="drag source")
+window.move(50, 100)
+window.set_default_size(120, 120)
+box = Gtk.EventBox()
+window.add(box)
+box.drag_source_set(Gdk.ModifierType.BUTTON1_MASK, [Gtk.TargetEntry.new("text/uri-list", 0, 0)],
+                    Gdk.DragAction.COPY)
+box.connect("drag-data-get", lambda w, c, data, i, t: data.set_uris([uri]))
+def drag():
+    # Not waited for here: the source's own loop must run during the drag.
+    subprocess.Popen(["xdotool", "mousemove", "100", "150", "mousedown", "1", "sleep", "0.2",
+                      "mousemove", "110", "155", "sleep", "0.2", "mousemove", "250", "150", "sleep", "0.2",
+                      "mousemove", "420", "150", "sleep", "0.3", "mousemove", "450", "160", "sleep", "0.3",
+                      "mousemove", "455", "162", "sleep", "0.5", "mouseup", "1"])
+    GLib.timeout_add(4000, Gtk.main_quit)
+    return False
+window.connect("map-event", lambda *a: GLib.timeout_add(500, drag) and False)
+window.show_all()
+GLib.timeout_add(20000, Gtk.main_quit)
+Gtk.main()
+)";
+
+} // namespace
+
+TEST_F(GtkTest, AFileDraggedFromAnotherWindowArrivesAsItsPath)
+{
+    if (xvfb::FindProgram("xdotool").empty())
+        GTEST_SKIP() << "xdotool is not installed";
+    MakeWindow("Platform window twelve", TsRectangle{400, 100, 150, 120});
+    TsPlatformHandlers t_handlers = {};
+    t_handlers.drag_enter = DropAnswerCopy;
+    t_handlers.drag_move = DropMoveCopy;
+    t_handlers.drag_drop = DropReadFiles;
+    TsPlatformSetHandlers(&t_handlers);
+    s_dropped.clear();
+
+    if (xvfb::FindProgram("python3").empty() ||
+        std::system("/usr/bin/python3 -c 'import gi; gi.require_version(\"Gtk\", \"3.0\")' 2>/dev/null") != 0)
+        GTEST_SKIP() << "the drag source needs Python's GTK bindings (python3-gi)";
+    char t_script[] = "/tmp/dragsourceXXXXXX";
+    int t_fd = mkstemp(t_script);
+    ASSERT_GE(t_fd, 0);
+    ASSERT_EQ(write(t_fd, kDragSourceScript, strlen(kDragSourceScript)), ssize_t(strlen(kDragSourceScript)));
+    close(t_fd);
+
+    const char *const t_uris[] = {"file:///tmp/dropped%20file%20%C3%A9.txt", "http://example.com/not-a-file"};
+    for (const char *t_uri : t_uris)
+    {
+        size_t t_before = s_dropped.size();
+        Client({"/usr/bin/python3", t_script, t_uri});
+        Turn(2.0, [&] { return s_dropped.size() > t_before; });
+    }
+    unlink(t_script);
+    EXPECT_EQ(s_dropped, std::vector<std::string>({"/tmp/dropped file \xc3\xa9.txt", "(unreadable)"}));
+}
