@@ -24,6 +24,8 @@
 #include <cstring>
 #include <thread>
 
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using Lines = std::vector<std::string>;
@@ -743,6 +745,7 @@ void DropReadFiles(TsPlatformWindowRef, bool &r_accepted)
 const char *const kDragSourceScript = R"(
 import subprocess, sys
 import gi
+gi.require_version("Gdk", "3.0")
 gi.require_version("Gtk", "3.0")
 from gi.repository import Gdk, Gtk, GLib
 uri = sys.argv[1]
@@ -800,4 +803,97 @@ TEST_F(GtkTest, AFileDraggedFromAnotherWindowArrivesAsItsPath)
     }
     unlink(t_script);
     EXPECT_EQ(s_dropped, std::vector<std::string>({"/tmp/dropped file \xc3\xa9.txt", "(unreadable)"}));
+}
+
+namespace
+{
+
+// Another client: a GTK window at (50, 300) that takes dropped text, prints
+// it and ends; once shown it drags with xdotool from (470, 360), where the
+// engine's window is, to itself.
+const char *const kDropTargetScript = R"(
+import subprocess, sys
+import gi
+gi.require_version("Gdk", "3.0")
+gi.require_version("Gtk", "3.0")
+from gi.repository import Gdk, Gtk, GLib
+window = Gtk.Window(title="drop target")
+window.move(50, 300)
+window.set_default_size(150, 120)
+box = Gtk.EventBox()
+window.add(box)
+box.drag_dest_set(Gtk.DestDefaults.ALL, [Gtk.TargetEntry.new("UTF8_STRING", 0, 0)], Gdk.DragAction.COPY)
+def received(widget, context, x, y, data, info, time):
+    print(data.get_text(), end="")
+    sys.stdout.flush()
+    GLib.timeout_add(300, Gtk.main_quit)
+box.connect("drag-data-received", received)
+def drag():
+    subprocess.Popen(["xdotool", "mousemove", "470", "360", "mousedown", "1", "sleep", "1.5",
+                      "mousemove", "450", "360", "sleep", "0.2", "mousemove", "300", "350", "sleep", "0.2",
+                      "mousemove", "120", "360", "sleep", "0.3", "mousemove", "125", "362", "sleep", "0.5",
+                      "mouseup", "1"])
+    return False
+window.connect("map-event", lambda *a: GLib.timeout_add(500, drag) and False)
+window.show_all()
+GLib.timeout_add(15000, Gtk.main_quit)
+Gtk.main()
+)";
+
+bool s_pressed = false;
+
+void NotePress(TsPlatformWindowRef, uint32_t, uint32_t)
+{
+    s_pressed = true;
+}
+
+} // namespace
+
+TEST_F(GtkTest, TextDraggedOutOfAWindowIsDroppedOnAnotherClient)
+{
+    if (xvfb::FindProgram("xdotool").empty() ||
+        std::system("/usr/bin/python3 -c 'import gi; gi.require_version(\"Gtk\", \"3.0\")' 2>/dev/null") != 0)
+        GTEST_SKIP() << "the drop target needs xdotool and Python's GTK bindings (python3-gi)";
+    TsPlatformWindowRef t_window = MakeWindow("Platform window thirteen", TsRectangle{400, 300, 150, 120});
+    TsPlatformHandlers t_handlers = {};
+    t_handlers.mouse_down = NotePress;
+    t_handlers.pasteboard_resolve = TsSystemPasteboardHandleResolve;
+    TsPlatformSetHandlers(&t_handlers);
+    s_pressed = false;
+
+    char t_script[] = "/tmp/droptargetXXXXXX";
+    int t_fd = mkstemp(t_script);
+    ASSERT_GE(t_fd, 0);
+    ASSERT_EQ(write(t_fd, kDropTargetScript, strlen(kDropTargetScript)), ssize_t(strlen(kDropTargetScript)));
+    close(t_fd);
+    char t_output[] = "/tmp/droptargetoutXXXXXX";
+    int t_out = mkstemp(t_output);
+    ASSERT_GE(t_out, 0);
+    posix_spawn_file_actions_t t_actions;
+    posix_spawn_file_actions_init(&t_actions);
+    posix_spawn_file_actions_adddup2(&t_actions, t_out, 1);
+    pid_t t_pid = 0;
+    char *t_argv[] = {const_cast<char *>("/usr/bin/python3"), t_script, nullptr};
+    ASSERT_EQ(posix_spawn(&t_pid, "/usr/bin/python3", &t_actions, nullptr, t_argv, environ), 0);
+    posix_spawn_file_actions_destroy(&t_actions);
+
+    // The button goes down in the engine's window; the engine drags.
+    EXPECT_TRUE(Turn(10.0, [] { return s_pressed; }));
+    TsLocalPasteboard *t_local = new (std::nothrow) TsLocalPasteboard();
+    TsStringRef t_text = Str("dragged out, caf\xc3\xa9");
+    ASSERT_TRUE(t_local->Store(kTsTransferTypeUnicode, t_text));
+    TsValueRelease(t_text);
+    uint32_t t_action = TsSystemDragboardDoDragDrop(t_window, t_local, 2, nullptr, nullptr);
+    t_local->Release();
+    EXPECT_EQ(t_action, 2u);
+
+    // The other client printed what it received and ended.
+    int t_status = 0;
+    EXPECT_TRUE(Turn(10.0, [&] { return waitpid(t_pid, &t_status, WNOHANG) == t_pid; }));
+    char t_buffer[256] = {};
+    ssize_t t_read = pread(t_out, t_buffer, sizeof(t_buffer) - 1, 0);
+    close(t_out);
+    EXPECT_EQ(std::string(t_buffer, t_read > 0 ? size_t(t_read) : 0), "dragged out, caf\xc3\xa9");
+    unlink(t_script);
+    unlink(t_output);
 }
