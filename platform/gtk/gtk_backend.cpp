@@ -12,6 +12,8 @@
 #include <gdk/gdkx.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <poll.h>
 #include <string>
@@ -670,6 +672,19 @@ bool AbortKeysDown()
 
 // [SECTION] Start-up
 
+// The X server went away (killed, or the connection broke): nothing more
+// can be shown or read, and Xlib ends the process after this returns. What
+// the scripts wrote is flushed, one line says why, and the process ends at
+// once with status 1; nothing of the engine is taken down, since that would
+// talk to the lost display.
+int OnDisplayLost(Display *p_display)
+{
+    fflush(stdout);
+    fprintf(stderr, "%s: the connection to the display %s was lost\n", program_invocation_name,
+            p_display != nullptr ? DisplayString(p_display) : "");
+    _exit(1);
+}
+
 bool Initialize()
 {
     if (!gtk_init_check(nullptr, nullptr))
@@ -680,6 +695,8 @@ bool Initialize()
     gdk_event_handler_set(HandleGdkEvent, nullptr, nullptr);
     GdkDisplay *t_display = gdk_display_get_default();
     s_abort_display = GDK_IS_X11_DISPLAY(t_display) ? gdk_display_get_name(t_display) : "";
+    if (GDK_IS_X11_DISPLAY(t_display))
+        XSetIOErrorHandler(OnDisplayLost);
     g_signal_connect(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD), "owner-change", G_CALLBACK(OnOwnerChange), nullptr);
     return true;
 }
