@@ -6,6 +6,8 @@
 
 #include "platform/gtk/gtk-private.h"
 
+#include <pango/pangocairo.h>
+
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
@@ -711,6 +713,9 @@ void Finalize()
             x_cursor = nullptr;
         }
     ClearOffer();
+    // The dialogs' text made pango's font map, which holds fontconfig's
+    // patterns for good: let it go with the backend.
+    pango_cairo_font_map_set_default(nullptr);
     close(s_wake_fd);
     s_wake_fd = -1;
 }
