@@ -1,8 +1,8 @@
 // The exec-layer Pasteboard module: so far the clipboard and drag-and-drop
 // queries of the built-in functions, the drag settings and the
-// clipboardData and dragData properties. No pasteboard exists yet to hold
-// data, so they answer as for a clipboard that cannot be reached and a drag
-// that never began.
+// clipboardData and dragData properties, over the engine's clipboard and
+// drag data (startup/transfer_data.h). A screen without a system
+// clipboard answers as for a clipboard that cannot be reached.
 
 #ifndef TS_EXEC_PASTEBOARD_H
 #define TS_EXEC_PASTEBOARD_H
@@ -38,8 +38,10 @@ void TsPasteboardGetAllowableDragActions(TsExecContext &ctxt, uint32_t &r_value)
 void TsPasteboardSetAllowableDragActions(TsExecContext &ctxt, uint32_t p_value);
 
 // The clipboard or drag data of the transfer type [p_key] (text without a
-// key). With no transfer data to lock, reading gives empty data and the
-// result "unable to query clipboard", and setting fails the statement.
+// key; set without one stores unicode). Reading transfer data that cannot
+// be locked or fetched gives empty data and the result "unable to query
+// clipboard", a type not on offer "format not available"; a failed store
+// fails the statement.
 void TsPasteboardGetClipboardOrDragData(TsExecContext &ctxt, TsNameRef p_key, bool p_is_clipboard, TsValueRef &r_value);
 void TsPasteboardSetClipboardOrDragData(TsExecContext &ctxt, TsNameRef p_key, bool p_is_clipboard, TsValueRef p_value);
 void TsPasteboardGetClipboardData(TsExecContext &ctxt, TsNameRef p_key, TsValueRef &r_value);

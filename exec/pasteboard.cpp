@@ -1,9 +1,10 @@
 // The Pasteboard module's queries, drag settings and clipboard and drag
-// data properties. The transfer data of the clipboard and of drags lives in
-// the platform's pasteboard, which is not built: locking the clipboard
-// fails, and no drag or drop has a source, a destination or a field.
+// data properties over the engine's clipboard and drag data. No drag or
+// drop has a source, a destination or a field yet.
 
 #include "exec/exec_pasteboard.h"
+
+#include "startup/transfer_data.h"
 
 int32_t Tsdragaction = 0;
 uint32_t Tsallowabledragactions = 0;
@@ -82,9 +83,14 @@ void TsPasteboardSetAllowableDragActions(TsExecContext &ctxt, uint32_t p_value)
 
 // [SECTION] Clipboard and drag data
 
-void TsPasteboardGetClipboardOrDragData(TsExecContext &ctxt, TsNameRef p_key, bool p_is_clipboard, TsValueRef &r_value)
+static TsTransferData *PasteboardTransferData(bool p_is_clipboard)
 {
-    // No transfer data can be locked: the clipboard cannot be queried.
+    return p_is_clipboard ? static_cast<TsTransferData *>(Tsclipboarddata) : Tsdragdata;
+}
+
+// Answers the empty data (with [p_result] in the result when given).
+static void PasteboardAnswerEmpty(TsExecContext &ctxt, const char *p_result, TsValueRef &r_value)
+{
     TsDataRef t_empty = nullptr;
     if (!TsDataCreateWithBytes(nullptr, 0, t_empty))
     {
@@ -92,13 +98,48 @@ void TsPasteboardGetClipboardOrDragData(TsExecContext &ctxt, TsNameRef p_key, bo
         return;
     }
     r_value = t_empty;
-    ctxt.SetTheResultToStaticCString("unable to query clipboard");
+    if (p_result != nullptr)
+        ctxt.SetTheResultToStaticCString(p_result);
+}
+
+void TsPasteboardGetClipboardOrDragData(TsExecContext &ctxt, TsNameRef p_key, bool p_is_clipboard, TsValueRef &r_value)
+{
+    TsTransferData *t_data = PasteboardTransferData(p_is_clipboard);
+    if (!t_data->Lock())
+    {
+        PasteboardAnswerEmpty(ctxt, "unable to query clipboard", r_value);
+        return;
+    }
+    TsTransferType t_type =
+        p_key == nullptr ? kTsTransferTypeText : TsTransferData::StringToType(TsNameGetString(p_key));
+    // The styled-text array form needs fields to make it from styles.
+    if (t_type == kTsTransferTypeNone || t_type == kTsTransferTypeStyledText || !t_data->Contains(t_type, true))
+    {
+        t_data->Unlock();
+        PasteboardAnswerEmpty(ctxt, "format not available", r_value);
+        return;
+    }
+    TsValueRef t_value = nullptr;
+    bool t_fetched = t_data->Fetch(t_type, t_value);
+    t_data->Unlock();
+    if (!t_fetched)
+    {
+        PasteboardAnswerEmpty(ctxt, "unable to query clipboard", r_value);
+        return;
+    }
+    r_value = t_value;
 }
 
 void TsPasteboardSetClipboardOrDragData(TsExecContext &ctxt, TsNameRef p_key, bool p_is_clipboard, TsValueRef p_value)
 {
-    // Nothing to store into: the store fails.
-    ctxt.SetExecStat(ES_ERROR);
+    TsTransferType t_type =
+        p_key == nullptr ? kTsTransferTypeUnicode : TsTransferData::StringToType(TsNameGetString(p_key));
+    if (t_type == kTsTransferTypeNone || p_value == nullptr)
+        return;
+    // A styled-text array becomes styles through a field, which this build
+    // lacks: the store fails.
+    if (t_type == kTsTransferTypeStyledText || !PasteboardTransferData(p_is_clipboard)->Store(t_type, p_value))
+        ctxt.SetExecStat(ES_ERROR);
 }
 
 void TsPasteboardGetClipboardData(TsExecContext &ctxt, TsNameRef p_key, TsValueRef &r_value)
@@ -145,8 +186,26 @@ void TsPasteboardSetDragTextData(TsExecContext &ctxt, TsValueRef p_value)
 
 void TsPasteboardEvalClipboard(TsExecContext &ctxt, TsNameRef &r_value)
 {
-    r_value = TsValueRetain(kTsEmptyName);
-    ctxt.SetTheResultToStaticCString("unable to access clipboard");
+    if (!Tsclipboarddata->Lock())
+    {
+        r_value = TsValueRetain(kTsEmptyName);
+        ctxt.SetTheResultToStaticCString("unable to access clipboard");
+        return;
+    }
+    const char *t_kind = "empty";
+    if (Tsclipboarddata->Contains(kTsTransferTypeFiles, false))
+        t_kind = "files";
+    else if (Tsclipboarddata->Contains(kTsTransferTypeObjects, false))
+        t_kind = "objects";
+    else if (Tsclipboarddata->Contains(kTsTransferTypeImage, true))
+        t_kind = "image";
+    else if (Tsclipboarddata->Contains(kTsTransferTypePrivate, false))
+        t_kind = "private";
+    else if (Tsclipboarddata->Contains(kTsTransferTypeText, true))
+        t_kind = "text";
+    Tsclipboarddata->Unlock();
+    if (!TsNameCreateWithCString(t_kind, r_value))
+        ctxt.SetExecStat(ES_ERROR);
 }
 
 void TsPasteboardEvalDropChunk(TsExecContext &ctxt, TsStringRef &r_value)

@@ -7,6 +7,8 @@
 #include "exec/exec_strings.h"
 #include "script/function_codes.h"
 #include "functions/function_templates.h"
+#include "script/varref.h"
+#include "script/variable.h"
 
 namespace
 {
@@ -23,6 +25,30 @@ void FunctionEvalLength(TsExecContext &ctxt, TsStringRef p_string, int32_t &r_le
 class TsLength : public TsUnaryFunctionCtxt<TsFunctionStringType, TsFunctionIntegerType, FunctionEvalLength,
                                             kTsExecErrorLengthOperand, kTsParseErrorLength>
 {
+public:
+    // The length of a plain variable holding text ("add the length of it to
+    // tChars"), read without evaluating: reading such a variable has no
+    // effect and its text is the operand evaluating would give, so the
+    // number is the one eval_ctxt answers. Anything else (another operand,
+    // a number, an array, an environment or message box variable) answers
+    // false and is evaluated.
+    bool evalnumber(TsExecContext &ctxt, double &r_number) override
+    {
+        if (m_param == nullptr || m_param->getnumberform() != kTsExpressionNumberFormVarref)
+            return false;
+        TsVariable *t_variable = static_cast<TsVarref *>(m_param)->plainvar(ctxt);
+        if (t_variable == nullptr || t_variable->isenvironment() || t_variable->ismessagebox())
+            return false;
+        TsValueRef t_value = t_variable->peekvalueref();
+        if (t_value == nullptr || TsValueGetTypeCode(t_value) != kTsValueTypeCodeString)
+            return false;
+        TsStringRef t_text = static_cast<TsStringRef>(t_value);
+        TsRange t_graphemes;
+        if (!TsStringUnmapIndices(t_text, kTsCharChunkTypeGrapheme, TsRangeMake(0, TsStringGetLength(t_text)), t_graphemes))
+            return false;
+        r_number = t_graphemes.length > uindex_t(INT32_MAX) ? double(INT32_MAX) : double(t_graphemes.length);
+        return true;
+    }
 };
 
 class TsToLower : public TsUnaryFunctionCtxt<TsFunctionStringType, TsFunctionStringType, TsStringsEvalToLower,

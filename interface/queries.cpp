@@ -9,7 +9,9 @@
 #include "interface/exec_interface_queries.h"
 
 #include "foundation/foundation-array.h"
+#include "objects/card.h"
 #include "objects/control.h"
+#include "objects/object_globals.h"
 #include "objects/object.h"
 #include "objects/stack.h"
 #include "objects/stack_list.h"
@@ -246,20 +248,49 @@ void TsInterfaceEvalMouseText(TsExecContext &ctxt, TsStringRef &r_text) { Answer
 void TsInterfaceEvalMouseCharChunk(TsExecContext &ctxt, TsStringRef &r_text) { AnswerEmpty(r_text); }
 void TsInterfaceEvalMouseChunk(TsExecContext &ctxt, TsStringRef &r_text) { AnswerEmpty(r_text); }
 void TsInterfaceEvalMouseLine(TsExecContext &ctxt, TsStringRef &r_text) { AnswerEmpty(r_text); }
-void TsInterfaceEvalMouseControl(TsExecContext &ctxt, TsStringRef &r_text) { AnswerEmpty(r_text); }
-void TsInterfaceEvalMouseStack(TsExecContext &ctxt, TsStringRef &r_text) { AnswerEmpty(r_text); }
 
-// No click has been taken in: the location is where the click state starts.
-void TsInterfaceEvalClickH(TsExecContext &ctxt, int32_t &r_h) { r_h = 0; }
-void TsInterfaceEvalClickV(TsExecContext &ctxt, int32_t &r_v) { r_v = 0; }
-void TsInterfaceEvalClickLoc(TsExecContext &ctxt, TsStringRef &r_loc) { AnswerFormat(ctxt, r_loc, "%d,%d", 0, 0); }
+void TsInterfaceEvalMouseControl(TsExecContext &ctxt, TsStringRef &r_text)
+{
+    TsControl *t_control = TsCard::getmousecontrolofmousestack();
+    if (t_control == nullptr)
+    {
+        AnswerEmpty(r_text);
+        return;
+    }
+    TsInterfaceLayer t_layer = {0};
+    t_control->GetLayer(ctxt, 0, t_layer);
+    if (ctxt.HasError() || !TsStringFormat(r_text, "control %u", unsigned(t_layer.layer)))
+    {
+        r_text = nullptr;
+        ctxt.SetExecStat(ES_ERROR);
+    }
+}
+
+void TsInterfaceEvalMouseStack(TsExecContext &ctxt, TsStringRef &r_text)
+{
+    TsStack *t_stack = TsStackFromObject(Tsmousestackptr);
+    if (t_stack == nullptr)
+    {
+        AnswerEmpty(r_text);
+        return;
+    }
+    t_stack->GetShortName(ctxt, r_text);
+}
+
+// The last press, in the coordinates of the stack it went to.
+void TsInterfaceEvalClickH(TsExecContext &ctxt, int32_t &r_h) { r_h = Tsclicklocx; }
+void TsInterfaceEvalClickV(TsExecContext &ctxt, int32_t &r_v) { r_v = Tsclicklocy; }
+void TsInterfaceEvalClickLoc(TsExecContext &ctxt, TsStringRef &r_loc)
+{
+    AnswerFormat(ctxt, r_loc, "%d,%d", Tsclicklocx, Tsclicklocy);
+}
 void TsInterfaceEvalClickChar(TsExecContext &ctxt, TsStringRef &r_text) { AnswerEmpty(r_text); }
 void TsInterfaceEvalClickText(TsExecContext &ctxt, TsStringRef &r_text) { AnswerEmpty(r_text); }
 void TsInterfaceEvalClickCharChunk(TsExecContext &ctxt, TsStringRef &r_text) { AnswerEmpty(r_text); }
 void TsInterfaceEvalClickChunk(TsExecContext &ctxt, TsStringRef &r_text) { AnswerEmpty(r_text); }
 void TsInterfaceEvalClickLine(TsExecContext &ctxt, TsStringRef &r_text) { AnswerEmpty(r_text); }
 void TsInterfaceEvalClickField(TsExecContext &ctxt, TsStringRef &r_text) { AnswerEmpty(r_text); }
-void TsInterfaceEvalClickStack(TsExecContext &ctxt, TsStringRef &r_text) { AnswerEmpty(r_text); }
+void TsInterfaceEvalClickStack(TsExecContext &ctxt, TsStringRef &r_text);
 
 void TsInterfaceEvalShiftKey(TsExecContext &ctxt, TsNameRef &r_state) { AnswerKeyState((QueryMods() & 0x01) != 0, r_state); }
 void TsInterfaceEvalCommandKey(TsExecContext &ctxt, TsNameRef &r_state) { AnswerKeyState((QueryMods() & 0x02) != 0, r_state); }
@@ -382,6 +413,11 @@ void AnswerOpenStackProps(TsExecContext &ctxt, uint32_t p_which, TsStringRef &r_
     }
 }
 } // namespace
+
+void TsInterfaceEvalClickStack(TsExecContext &ctxt, TsStringRef &r_text)
+{
+    AnswerStackLongName(ctxt, TsStackFromObject(Tsclickstackptr), r_text);
+}
 
 void TsInterfaceEvalTopStack(TsExecContext &ctxt, TsStringRef &r_name)
 {

@@ -49,6 +49,36 @@ public:
     void recompute() override;
     // The press held on the card is forgotten (a menu took the mouse).
     void clearmousegrabbed() { m_mousegrabbed = false; }
+
+    // [SECTION] Events and focus (card_events.cpp)
+
+    // The pointer and the keys reach the card from its stack: it hands
+    // them to the control under the pointer or with the keyboard focus, or
+    // sends the script message itself.
+    bool mfocus(int32_t p_x, int32_t p_y) override;
+    void munfocus() override;
+    bool mdown(uint16_t p_which) override;
+    bool mup(uint16_t p_which, bool p_release) override;
+    bool doubledown(uint16_t p_which) override;
+    bool doubleup(uint16_t p_which) override;
+    void mdrag() override;
+    void mfocustake(TsControl *p_control) override;
+    void timer(TsNameRef p_name, TsParameter *p_params) override;
+    void kfocus() override;
+    void kunfocus() override;
+    bool kfocusnext(bool p_top) override;
+    bool kfocusprev(bool p_bottom) override;
+    bool kdown(TsStringRef p_text, uint32_t p_key) override;
+    bool kup(TsStringRef p_text, uint32_t p_key) override;
+    // Gives the keyboard focus to [p_control] (null takes it away).
+    void kfocusset(TsControl *p_control);
+    // The first control that is not a group down the chain of mouse-focused
+    // controls; null for none.
+    TsControl *getmfocused();
+    // The same for the current card of the stack under the pointer, else
+    // the control the pointer is over when it lies on that card.
+    static TsControl *getmousecontrolofmousestack();
+    bool ismousegrabbed() const { return m_mousegrabbed; }
     bool resolveparentscript() override;
 
     TsStack *getcardstack() const;

@@ -9,6 +9,7 @@
 #define TS_OBJECTS_CONTROL_H
 
 #include "objects/hooks.h"
+#include "objects/input_events.h"
 #include "objects/object.h"
 #include "objects/undo_record.h"
 #include "script/tools.h"
@@ -50,10 +51,9 @@ enum TsLayerMode : uint8_t
 constexpr uint16_t kTsToolBrowse = T_BROWSE;
 constexpr uint16_t kTsToolPointer = T_POINTER;
 
-// Key codes that press a focused control like a click.
+// Key codes that press a focused control like a click (with Return and
+// Enter of input_events.h).
 constexpr uint32_t kTsKeySpace = 32;
-constexpr uint32_t kTsKeyReturn = 0xFF0D;
-constexpr uint32_t kTsKeyEnter = 0xFF8D;
 
 // Positions of attach: 3 centres a control whose position is unset on its
 // card, 11 offsets a clone by Tscloneoffset.
@@ -111,6 +111,15 @@ public:
     // sends mouseUp "1".
     bool kdown(TsStringRef p_text, uint32_t p_key) override;
     int16_t gettransient() const override;
+    // Pointer tracking (control_events.cpp): whether the control takes the
+    // pointer at ([p_x], [p_y]), sending "mouseMove" (or "dragMove") while
+    // it is under it or pressed; the card takes the pointer away; double
+    // clicks; the "idle" timer repeating mouseWithin and mouseStillDown.
+    bool mfocus(int32_t p_x, int32_t p_y) override;
+    void munfocus() override;
+    bool doubledown(uint16_t p_which) override;
+    bool doubleup(uint16_t p_which) override;
+    void timer(TsNameRef p_name, TsParameter *p_params) override;
     bool del() override;
     void paste() override;
     void undo(Ustruct *p_undo) override;
@@ -157,6 +166,24 @@ public:
     virtual void SetBottomMargin(TsExecContext &ctxt, int32_t p_margin);
     // One value sets all four margins; four set left, top, right, bottom.
     virtual void SetMargins(TsExecContext &ctxt, const TsInterfaceMargins &p_margins);
+
+    // [SECTION] Pointer tracking (control_events.cpp)
+
+    // The pointer comes over the control: the control focused before
+    // leaves, then "mouseEnter" (or "dragEnter"), the idle timer for
+    // mouseWithin, the tooltip; the control becomes focused.
+    void enter();
+    // The focused control gets "mouseLeave" (or "dragLeave"); none is
+    // focused after.
+    void leave();
+    // The edges a press at the last pointer position drags (the size
+    // bits of the state), with xoffset and yoffset; 0 for a locked one.
+    uint32_t sizehandles();
+    // The eight selection handles, corners and sides.
+    void sizerects(TsRectangle r_rects[8]) const;
+    // A pressed control follows the pointer; released with "mouseUp".
+    void grab();
+    void ungrab(uint16_t p_which);
 
     // [SECTION] Placement and drawing
 

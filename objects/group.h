@@ -90,6 +90,28 @@ public:
     TsControl *getchildbyname(TsNameRef p_name, uint32_t p_type);
     // The child with the keyboard focus, or null.
     TsControl *getkfocused() const { return m_kfocused; }
+
+    // [SECTION] Events and focus (group_events.cpp)
+
+    // The pointer and the keys pass through the group to its children (the
+    // scrollbars' own presses and radio behaviour come with those controls).
+    bool mfocus(int32_t p_x, int32_t p_y) override;
+    void munfocus() override;
+    bool mdown(uint16_t p_which) override;
+    bool mup(uint16_t p_which, bool p_release) override;
+    bool doubledown(uint16_t p_which) override;
+    bool doubleup(uint16_t p_which) override;
+    void mdrag() override;
+    void kfocus() override;
+    void kunfocus() override;
+    bool kfocusnext(bool p_top) override;
+    bool kfocusprev(bool p_bottom) override;
+    bool kfocusset(TsControl *p_control) override;
+    bool kdown(TsStringRef p_text, uint32_t p_key) override;
+    bool kup(TsStringRef p_text, uint32_t p_key) override;
+    // The child under the pointer, or null; forgetting it without a message.
+    TsControl *getmfocusedchild() const { return m_mfocused; }
+    void clearmfocus();
     bool opencontrols(bool p_preopen);
     bool closecontrols();
 

@@ -105,6 +105,43 @@ struct TsControlHooks
 };
 extern TsControlHooks Tscontrolhooks;
 
+// [SECTION] Set by the screen interface (startup/uidc.cpp) when it is made,
+// the dispatcher's entries by start-up (startup/dispatch_input.cpp) at
+// program start, the tooltip's by the tooltip when it is made.
+
+// What the objects' input handling (stack, card and control events) asks of
+// the screen, the dispatcher and the tooltip. While one is null its step
+// does nothing (a query answers false).
+struct TsObjectInputHooks
+{
+    // Queues [p_name] for [p_object] after [p_delay] milliseconds; drops
+    // the queued messages of [p_object] (of [p_name] only, when given).
+    void (*addtimer)(TsObject *p_object, TsNameRef p_name, uint32_t p_delay);
+    void (*cancelmessages)(TsObject *p_object, TsNameRef p_name);
+    // Whether a drag and drop is over one of the engine's windows.
+    bool (*isdragtarget)();
+    // The dispatcher pastes the clipboard onto the default stack; false
+    // when nothing was pasted.
+    bool (*paste)();
+    // The menu bar is brought up to date for the stack with the focus.
+    void (*updatemenubar)();
+    // The window of [p_stack] takes the input focus.
+    void (*ensureinputfocus)(TsObject *p_stack);
+    // The screen is told that control [p_id] of [p_stack] gained or lost
+    // the keyboard focus.
+    void (*controlgainedfocus)(TsObject *p_stack, uint32_t p_id);
+    void (*controllostfocus)(TsObject *p_stack, uint32_t p_id);
+    // The window of [p_stack] shows standard cursor [p_cursor] (an index
+    // of the standard cursors), or the cursor a script chose instead.
+    void (*setcursor)(TsObject *p_stack, uint32_t p_cursor);
+    // The tooltip: the pointer moved to ([p_x], [p_y]) over [p_card]; the
+    // tip is cleared; the tip window closes.
+    void (*tooltip_mousemove)(int32_t p_x, int32_t p_y, TsObject *p_card);
+    void (*tooltip_cleartip)();
+    void (*tooltip_closetip)();
+};
+extern TsObjectInputHooks Tsobjectinputhooks;
+
 // [SECTION] Set by exec's socket layer (exec/sockets.cpp) when it opens its
 // first socket.
 

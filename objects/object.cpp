@@ -177,7 +177,8 @@ TsObject::~TsObject()
     if (Tsdefaultstackptr == this)
         Tsdefaultstackptr = nullptr;
     for (TsObject **t_global :
-         {&Tsclickstackptr, &Tsmousestackptr, &Tsclickfield, &Tsactivefield, &Tsactiveimage, &Tsmenubar, &Tsdefaultmenubar})
+         {&Tsclickstackptr, &Tsmousestackptr, &Tsclickfield, &Tsactivefield, &Tsactiveimage, &Tsmenubar, &Tsdefaultmenubar,
+          &Tsfocusedstackptr, &Tsdragtargetptr})
         if (*t_global == this)
             *t_global = nullptr;
     if (Tscancelmessageshook != nullptr)
@@ -401,21 +402,6 @@ void TsObject::paste()
 void TsObject::undo(Ustruct *)
 {
     TsObjectComplain(this, "undo");
-}
-
-bool TsObject::kdown(TsStringRef p_text, uint32_t p_key)
-{
-    TsStringRef t_code = nullptr;
-    if (!TsStringFormat(t_code, "%d", int32_t(p_key)))
-        return false;
-    Exec_stat t_stat = message_with_valueref_args(TsM_raw_key_down, t_code);
-    TsValueRelease(t_code);
-    if (t_stat == ES_NORMAL)
-        return true;
-    // A typed character; the special keys and shortcuts are the screen's.
-    if (p_key >= 0x100 || p_text == nullptr || TsStringIsEmpty(p_text))
-        return false;
-    return message_with_valueref_args(TsM_key_down, p_text) == ES_NORMAL;
 }
 
 void TsObject::select()

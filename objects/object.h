@@ -332,9 +332,28 @@ public:
     // Keyboard focus: nothing in the base.
     virtual void kfocus() {}
     virtual void kunfocus() {}
-    // A key press: "rawKeyDown" with the key code, then for a typed
-    // character "keyDown" with [p_text]; answers whether a handler took it.
+    // A key press ([p_text] the key's characters, maybe empty; [p_key] its
+    // key symbol): "rawKeyDown", then the function, special-key, modified
+    // or plain "keyDown" message, the accelerators and the editing
+    // shortcuts (object_events.cpp); answers whether something took it.
     virtual bool kdown(TsStringRef p_text, uint32_t p_key);
+    // A key release: "rawKeyUp", then "keyUp" for a printable key that is
+    // no arrow; answers whether a handler took either.
+    virtual bool kup(TsStringRef p_text, uint32_t p_key);
+    // Whether the object can take the keyboard focus by Tab now:
+    // traversalOn, not focused, enabled, shown (or invisibles shown).
+    virtual bool kfocusnext(bool p_top);
+    virtual bool kfocusprev(bool p_bottom);
+    // A press and release of mouse button [p_which] (1 left, 2 middle, 3
+    // right); [p_release]: it went up outside the window. The base has no
+    // menu to route them to and answers false.
+    virtual bool mdown(uint16_t p_which) { return false; }
+    virtual bool mup(uint16_t p_which, bool p_release) { return false; }
+    // The pointer drags from the object: "dragStart", then the object is
+    // the drag target.
+    virtual void mdrag();
+    // [p_control] asks for the mouse focus: passed up to the owner.
+    virtual void mfocustake(TsControl *p_control);
     // Closes the menu this object has popped up ([p_kill]: the menu also
     // leaves its focused item). No object attaches a menu while buttons are
     // kept as records, so the base has nothing to close.

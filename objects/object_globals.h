@@ -37,6 +37,20 @@ extern TsObject *Tsmousestackptr;
 extern TsObject *Tsclickfield;
 extern TsObject *Tsactivefield;
 extern TsObject *Tsactiveimage;
+// The pointer and the keys as the input handling last saw them: the
+// pointer in the coordinates of Tsmousestackptr, the last press in those
+// of Tsclickstackptr, the buttons held (bit n-1 for button n), the time of
+// the last mouse event (milliseconds), the stack with the keyboard focus
+// and the object that answered "dragStart" (both borrowed, cleared when
+// they go). Main thread; zero from X_clear_globals.
+extern int16_t Tsmousex;
+extern int16_t Tsmousey;
+extern int16_t Tsclicklocx;
+extern int16_t Tsclicklocy;
+extern uint16_t Tsbuttonstate;
+extern uint32_t Tseventtime;
+extern TsObject *Tsfocusedstackptr;
+extern TsObject *Tsdragtargetptr;
 // Added to the positions of the controls being saved: a group raises it by
 // its scroll while it saves its children. Zero otherwise.
 extern TsPoint Tsgroupedobjectoffset;

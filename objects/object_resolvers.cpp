@@ -106,8 +106,7 @@ void TsInterfaceEvalMouseControlAsObject(TsExecContext &ctxt, TsObjectPtr &r_obj
         ctxt.LegacyThrow(kTsExecErrorNoObject);
         return;
     }
-    TsCard *t_card = t_stack->getcurcard();
-    r_object.object = t_card != nullptr ? t_card->getmousecontrol() : nullptr;
+    r_object.object = TsCard::getmousecontrolofmousestack();
     r_object.part_id = 0;
 }
 

@@ -221,6 +221,50 @@ public:
     // stack that is no top-level window browses; the pointer only over a
     // selectable object (the stack itself when null).
     uint32_t gettool(TsObject *p_object) const;
+
+    // [SECTION] Events, focus and cursors (stack_events.cpp)
+
+    // The window's keyboard focus: the stack comes to the front, hears
+    // "resumeStack" when it was suspended, and its card takes the focus;
+    // losing it, "suspendStack". Events of a closed stack are ignored.
+    void kfocus() override;
+    void kunfocus() override;
+    bool kfocusnext(bool p_top) override;
+    bool kfocusprev(bool p_bottom) override;
+    // Keys: the current card first, then the editing keys, Return on the
+    // default button, the arrow keys between cards and the mnemonics.
+    bool kdown(TsStringRef p_text, uint32_t p_key) override;
+    bool kup(TsStringRef p_text, uint32_t p_key) override;
+    // The pointer in stack coordinates, its presses and releases, all
+    // handed to the current card.
+    bool mfocus(int32_t p_x, int32_t p_y) override;
+    void mfocustake(TsControl *p_control) override;
+    void munfocus() override;
+    void mdrag() override;
+    bool mdown(uint16_t p_which) override;
+    bool mup(uint16_t p_which, bool p_release) override;
+    bool doubledown(uint16_t p_which) override;
+    bool doubleup(uint16_t p_which) override;
+    // "idle" of a focused stack under the browse tool, again every idle
+    // rate until a handler fails; other timers as every object's.
+    void timer(TsNameRef p_name, TsParameter *p_params) override;
+    // The pointer entered the window: its cursor, "mouseEnter" to the card.
+    void enter();
+    // The keyboard focus goes to [p_control] of the current card (null:
+    // nowhere).
+    void kfocusset(TsControl *p_control);
+    // The standard cursor for the tool in effect, and showing one in the
+    // window (the watch while busy overrides it; the screen puts a cursor
+    // a script chose in its place).
+    uint32_t getcursor() const;
+    void setcursor(uint32_t p_cursor, bool p_force);
+    void resetcursor(bool p_force) { setcursor(getcursor(), p_force); }
+    void clearcursor();
+    void hidecursor();
+    // I-beam requests of fields, counted for every stack.
+    void setibeam();
+    void clearibeam();
+    static uint16_t ibeam;
     // Queues the main stack for destruction when it is due: its
     // destroyStack set, it and its substacks closed, and it not the home
     // stack; nothing for a stack below a transient stack.
@@ -794,6 +838,7 @@ private:
     TsRectangle m_old_rect;   // stored while full screen
     TsStackIdCache *m_idcache; // owned, made on first use
     std::mutex m_mutex;       // guards the id cache
+    uint32_t m_cursor = 0xFFFFFFFF; // the standard cursor the window shows; none yet
     bool m_scriptonly;
     uint8_t m_fullscreenmode; // 1 (the default mode) when made
     bool m_deferupdates;

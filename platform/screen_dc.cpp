@@ -10,6 +10,7 @@
 #include "objects/redraw.h"
 #include "objects/stack.h"
 #include "platform/platform-private.h"
+#include "platform/system_pasteboard.h"
 #include "script/transient.h"
 #include "startup/interface_globals.h"
 #include "startup/notify.h"
@@ -61,6 +62,7 @@ bool TsScreenDC::open()
 
 void TsScreenDC::close()
 {
+    TsSystemClipboardReset();
     TsScreenDCInstallHandlers(false);
     TsScreenDCInstallStackWindows(false);
     for (uint32_t i = 0; i < kTsStandardCursorCount; i++)
@@ -390,16 +392,28 @@ void TsScreenDC::ungrabpointer()
     TsPlatformUngrabPointer();
 }
 
+// [SECTION] Clipboard
+
+bool TsScreenDC::ownsclipboard()
+{
+    return TsSystemClipboardIsOwned();
+}
+
+bool TsScreenDC::setclipboard(TsPasteboard *p_pasteboard)
+{
+    return TsSystemClipboardSet(p_pasteboard);
+}
+
+TsPasteboard *TsScreenDC::getclipboard()
+{
+    return TsSystemClipboardGet();
+}
+
 // [SECTION] Not available from this screen yet
 
 bool TsScreenDC::snapshot(const TsRectangle &p_rect, uint32_t p_window, TsGImageRef &r_image)
 {
     r_image = nullptr;
-    return false;
-}
-
-bool TsScreenDC::ownsclipboard()
-{
     return false;
 }
 

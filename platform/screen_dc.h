@@ -1,8 +1,8 @@
 // TsScreenDC, the screen interface of a run with a user interface: the
 // engine's screen (startup/uidc.h) answered by the platform seam. Displays,
 // the pointer and the keys, the event wait that serves windows, queued
-// messages, timers, sockets and processes together, cursors, and the
-// windows of stacks, which it makes and places for them through the stacks'
+// messages, timers, sockets and processes together, cursors, the system
+// clipboard, and the windows of stacks, which it makes and places for them through the stacks'
 // window table (objects/stack_window.h). Main thread only.
 
 #ifndef TS_PLATFORM_SCREEN_DC_H
@@ -76,12 +76,18 @@ public:
     void grabpointer(TsPlatformWindowRef p_window);
     void ungrabpointer();
 
-    // [SECTION] Left to other parts of the platform layer
-    // Screen snapshots, the platform's dialogs and the clipboard answer
-    // "not available" here: each returns false and makes nothing.
+    // [SECTION] Clipboard
+    // The system clipboard through the engine's side of it
+    // (system_pasteboard.h).
+
+    bool ownsclipboard() override;
+    bool setclipboard(TsPasteboard *p_pasteboard) override;
+    TsPasteboard *getclipboard() override;
+
+    // [SECTION] Not available from this screen yet
+    // Screen snapshots answer "not available": false, and no image made.
 
     bool snapshot(const TsRectangle &p_rect, uint32_t p_window, TsGImageRef &r_image);
-    bool ownsclipboard();
 };
 
 // [SECTION] Within the platform layer (stack_window.cpp, window_handlers.cpp)

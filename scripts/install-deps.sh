@@ -7,7 +7,8 @@ PACKAGES="build-essential cmake ninja-build ccache pkg-config python3
   libicu-dev libpcre2-dev zlib1g-dev libgtest-dev googletest libgmock-dev libbenchmark-dev
   unicode-data libcairo2-dev libpixman-1-dev libfreetype-dev libharfbuzz-dev
   libfontconfig-dev fonts-dejavu-core libharfbuzz-bin libssl-dev openssl libx11-dev xvfb xauth
-  libgtk-3-dev xdotool xclip x11-utils libxtst-dev liblcms2-dev zip unzip bsdiff gzip"
+  libgtk-3-dev xdotool xclip x11-utils libxtst-dev liblcms2-dev zip unzip bsdiff gzip
+  libpng-dev libjpeg62-turbo-dev libgif-dev python3-pil libjpeg-turbo-progs"
 # The sanitizer run's second build is clang's check of calls through
 # function pointers.
 [ "${1:-}" = "--sanitize" ] && PACKAGES="$PACKAGES clang-14 libclang-rt-14-dev"

@@ -103,6 +103,12 @@ void X_clear_globals()
     Tsfoundfield = nullptr;
     Tsclickstackptr = nullptr;
     Tsmousestackptr = nullptr;
+    Tsfocusedstackptr = nullptr;
+    Tsdragtargetptr = nullptr;
+    Tsmousex = Tsmousey = 0;
+    Tsclicklocx = Tsclicklocy = 0;
+    Tsbuttonstate = 0;
+    Tseventtime = 0;
     Tsclickfield = nullptr;
     Tsactivefield = nullptr;
     Tsactiveimage = nullptr;

@@ -89,6 +89,31 @@ public:
     bool isdragsource() const { return m_drag_source; }
     bool isdragtarget() const { return m_drag_target; }
 
+    // [SECTION] Window input (dispatch_input.cpp)
+
+    // The keyboard and pointer events of a window, given its stack (null
+    // for a window of no stack) and points in that stack's coordinates;
+    // an open menu takes them first. wkdown answers whether the key was
+    // used (the option-key mnemonics of the open stacks last).
+    bool wkdown(TsObject *p_stack, TsStringRef p_text, uint32_t p_key);
+    void wkup(TsObject *p_stack, TsStringRef p_text, uint32_t p_key);
+    void wmfocus_stack(TsObject *p_stack, int32_t p_x, int32_t p_y);
+    // A press resets the drag defaults unless a drag of the engine's runs.
+    void wmdown_stack(TsObject *p_stack, uint16_t p_button);
+    void wmup_stack(TsObject *p_stack, uint16_t p_button);
+    // A drag and drop over the window of [p_stack]: it enters (the stack
+    // takes the pointer), moves (the stack follows it; a repeat of the
+    // same point and modifiers is dropped), leaves, or drops (the
+    // destination hears "dragDrop", the source "dragEnd").
+    void wmdragenter(TsObject *p_stack);
+    void wmdragmove(TsObject *p_stack, int32_t p_x, int32_t p_y);
+    void wmdragleave(TsObject *p_stack);
+    void wmdragdrop(TsObject *p_stack, int32_t p_action);
+    // The pointer drags in the window: the stack's object under it may
+    // answer "dragStart"; no drag of the engine's own starts from here (the
+    // platform drag source comes with the clipboard).
+    void wmdrag(TsObject *p_stack);
+
     // [SECTION] Fonts, cursors and the clipboard
 
     // The font description of [p_name] at [x_size] (0: whatever size is
@@ -180,6 +205,8 @@ private:
     TsStringRef m_enginedir = nullptr; // the folder of the engine; owned
     bool m_drag_source = false;
     bool m_drag_target = false;
+    bool m_drag_end_sent = false;
+    uint16_t m_drag_modifiers = 0; // the modifiers of the last drag move
     StackRing m_transients;
 };
 
@@ -194,6 +221,10 @@ extern TsObject *Tsstaticdefaultstackptr;
 // owned, the stacks are not. Main thread.
 extern TsObject **Tsusing;
 extern uint16_t Tsnusing;
+
+// Installs what the objects' input handling asks of the screen and the
+// dispatcher, and the interface settings it reads (TsUIDC does, when made).
+void TsDispatchInstallInputHooks();
 
 // Takes [p_stack] out of the stacks in use when it is there (the later ones
 // move down); true when it was.

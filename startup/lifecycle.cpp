@@ -220,6 +220,8 @@ bool X_init(int p_argc, char **p_argv, char **p_env)
     s_argument_count = 0;
     if (Tssystem == nullptr && !TsS_init())
         return false;
+    // The named transitions visual effects can play.
+    TsCoreImageRegister();
     TsU_initialize_names();
     if (!TsLogicalFontTableInitialize())
         return false;
@@ -631,6 +633,7 @@ int X_close()
     // The records of the external libraries; no library is unloaded.
     TsExternal::Cleanup();
     ShutdownSSL();
+    TsCoreImageUnregister();
     TsS_shutdown();
 
     delete Tsscreen;

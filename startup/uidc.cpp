@@ -3,8 +3,10 @@
 // global.
 
 #include "startup/uidc.h"
+#include "startup/dispatch.h"
 
 #include "objects/object_value_types.h"
+#include "objects/visual_effects.h"
 #include "script/globals.h"
 #include "startup/interface_globals.h"
 #include "script/native_text.h"
@@ -34,6 +36,13 @@ static bool TsUIDCParseNamedColorHook(TsStringRef p_text, TsColor &r_color, TsSt
 
 // Installed before any script runs, whether or not a screen is ever made.
 [[maybe_unused]] static const bool s_uidc_color_hook_installed = (Tsobjectparsecolorhook = TsUIDCParseNamedColorHook, true);
+
+// The effect rate visual effects are timed by.
+static uint16_t TsUIDCEffectRateHook()
+{
+    return Tseffectrate;
+}
+[[maybe_unused]] static const bool s_uidc_effect_rate_installed = (Tsstackeffecthooks.effectrate = TsUIDCEffectRateHook, true);
 
 static bool TsUIDCGetLockMovesHook()
 {
@@ -80,6 +89,7 @@ TsUIDC::TsUIDC()
     Tsdelaymessagehook = TsUIDCDelayMessageHook;
     Tscancelmessageshook = TsUIDCCancelMessagesHook;
     Tsscheduleidlehook = TsUIDCScheduleIdleHook;
+    TsDispatchInstallInputHooks();
 }
 
 TsUIDC::~TsUIDC()

@@ -14,6 +14,7 @@
 
 class TsExecContext;
 class TsObject;
+class TsPasteboard;
 class TsObjectHandle;
 class TsParameter;
 
@@ -248,6 +249,19 @@ public:
     virtual void hidemenu() {}
     virtual void showtaskbar() {}
     virtual void hidetaskbar() {}
+
+    // [SECTION] Clipboard
+    // The bare screen has no system clipboard: it owns none, hands none out
+    // and takes none.
+
+    // Whether the pasteboard last given to setclipboard is still the
+    // system's clipboard.
+    virtual bool ownsclipboard() { return false; }
+    // Puts [p_pasteboard] on the system clipboard; false when that fails.
+    virtual bool setclipboard(TsPasteboard *p_pasteboard) { return false; }
+    // The system clipboard as a pasteboard, a new reference; null when it
+    // cannot be reached.
+    virtual TsPasteboard *getclipboard() { return nullptr; }
 
 private:
     void freepending(uindex_t p_index);

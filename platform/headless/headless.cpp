@@ -1067,6 +1067,31 @@ bool TsPlatformHeadlessSetClipboardData(TsPlatformPasteboardFlavor p_flavor, con
     return ClipboardSet(s_clipboard, p_flavor, p_bytes, p_length);
 }
 
+bool TsPlatformHeadlessAddClipboardData(TsPlatformPasteboardFlavor p_flavor, const void *p_bytes, size_t p_length)
+{
+    Clipboard &t_store = s_clipboard;
+    void *t_copy = nullptr;
+    if (!TsMemoryAllocateCopy(p_bytes, p_length, t_copy))
+        return false;
+    for (uindex_t i = 0; i < t_store.item_count; i++)
+        if (t_store.items[i].flavor == p_flavor)
+        {
+            TsMemoryDeallocate(t_store.items[i].bytes);
+            t_store.items[i] = Clipboard::Item{p_flavor, t_copy, p_length};
+            t_store.generation += 1;
+            return true;
+        }
+    uindex_t t_size = t_store.item_count;
+    if (!TsMemoryResizeArray(t_store.item_count + 1, t_store.items, t_size))
+    {
+        TsMemoryDeallocate(t_copy);
+        return false;
+    }
+    t_store.items[t_store.item_count++] = Clipboard::Item{p_flavor, t_copy, p_length};
+    t_store.generation += 1;
+    return true;
+}
+
 bool TsPlatformHeadlessGetClipboardData(TsPlatformPasteboardFlavor p_flavor, void *&r_bytes, size_t &r_length)
 {
     return ClipboardRead(s_clipboard, p_flavor, r_bytes, r_length);

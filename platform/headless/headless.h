@@ -76,6 +76,10 @@ uint32_t TsPlatformHeadlessGetShownCursor();
 // Replaces the clipboard's contents with [bytes] in [flavor], as another
 // application copying would.
 [[nodiscard]] bool TsPlatformHeadlessSetClipboardData(TsPlatformPasteboardFlavor p_flavor, const void *p_bytes, size_t p_length);
+// Adds [bytes] in [flavor] to what another application put there (after
+// the flavours already there; the same flavour is replaced), as a copy
+// offering several flavours would.
+[[nodiscard]] bool TsPlatformHeadlessAddClipboardData(TsPlatformPasteboardFlavor p_flavor, const void *p_bytes, size_t p_length);
 // Reads the clipboard in [flavor] as another application pasting would:
 // data the engine offered is asked for now (PasteboardResolve). The bytes
 // are a new block (TsMemoryDeallocate).

@@ -288,8 +288,9 @@ TEST_F(ControlTest, SpaceReturnAndEnterPressAControlWhoseScriptLeavesThem)
     g_messages.clear();
     Thing t_thing;
     Place(&t_thing, m_card);
+    // Escape is no press: its own message goes, nothing takes it.
     EXPECT_FALSE(t_thing.kdown(kTsEmptyString, 0xFF1B));
-    EXPECT_EQ(Joined(g_messages), "rawKeyDown 65307");
+    EXPECT_EQ(Joined(g_messages), "rawKeyDown 65307|escapeKey");
 
     // A script that takes the raw key leaves nothing to press.
     g_messages.clear();

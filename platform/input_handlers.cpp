@@ -1,0 +1,460 @@
+// The engine's ends of the platform's input callbacks. They turn the
+// platform's numbering (buttons and click counts from 0, modifier masks,
+// codepoints, drag operations) into the engine's and hand each event to
+// the stack of its window through the dispatcher's entry points. Keys go
+// through two queues: raw key downs waiting for the text input system, and
+// keys delivered whose release is still to come.
+
+#include "platform/input_handlers.h"
+
+#include "exec/exec_pasteboard.h"
+#include "objects/card.h"
+#include "objects/control.h"
+#include "objects/input_events.h"
+#include "objects/object_globals.h"
+#include "objects/stack.h"
+#include "objects/stack_list.h"
+#include "startup/dispatch.h"
+
+namespace
+{
+// One queued key event.
+struct TsKeyMessage
+{
+    uint32_t key_code;
+    codepoint_t mapped;
+    codepoint_t raw;
+    TsKeyMessage *next;
+};
+
+TsPlatformInputStackLookup s_lookup = {};
+TsKeyMessage *s_pending_key_downs = nullptr; // raw key downs the text input system may take
+TsKeyMessage *s_pending_key_ups = nullptr;   // keys delivered down, not yet up
+bool s_triple_click = false;
+
+// The drag actions of the engine (Tsdragaction).
+constexpr int32_t kTsDragActionNone = 0;
+constexpr int32_t kTsDragActionMove = 1;
+constexpr int32_t kTsDragActionCopy = 2;
+constexpr int32_t kTsDragActionLink = 4;
+
+void TsKeyMessageAppend(TsKeyMessage *&x_queue, uint32_t p_key_code, codepoint_t p_mapped, codepoint_t p_raw)
+{
+    TsKeyMessage *t_record = nullptr;
+    if (!TsMemoryNew(t_record))
+        return;
+    t_record->key_code = p_key_code;
+    t_record->mapped = p_mapped;
+    t_record->raw = p_raw;
+    t_record->next = nullptr;
+    TsKeyMessage **t_tail = &x_queue;
+    while (*t_tail != nullptr)
+        t_tail = &(*t_tail)->next;
+    *t_tail = t_record;
+}
+
+void TsKeyMessageNext(TsKeyMessage *&x_queue)
+{
+    TsKeyMessage *t_head = x_queue;
+    if (t_head == nullptr)
+        return;
+    x_queue = t_head->next;
+    TsMemoryDelete(t_head);
+}
+
+void TsKeyMessageClear(TsKeyMessage *&x_queue)
+{
+    while (x_queue != nullptr)
+        TsKeyMessageNext(x_queue);
+}
+
+TsStack *StackOf(TsPlatformWindowRef p_window)
+{
+    return s_lookup.stack_of_window != nullptr ? s_lookup.stack_of_window(p_window) : nullptr;
+}
+
+TsPoint WindowToStack(TsStack *p_stack, TsPoint p_location)
+{
+    return s_lookup.window_to_stack != nullptr && p_stack != nullptr ? s_lookup.window_to_stack(p_stack, p_location)
+                                                                      : p_location;
+}
+
+int16_t Clamp16(int32_t p_value)
+{
+    return int16_t(p_value < INT16_MIN ? INT16_MIN : p_value > INT16_MAX ? INT16_MAX : p_value);
+}
+
+// The open menu, which takes every pointer event while it is open.
+TsObject *OpenMenu()
+{
+    return Tsdispatcher != nullptr ? Tsdispatcher->getmenu() : nullptr;
+}
+
+// Whether a pointer event of [p_stack]'s window reaches the engine: it is
+// the stack under the pointer, or a menu is open.
+bool PointerReaches(TsStack *p_stack)
+{
+    return p_stack != nullptr && (p_stack == Tsmousestackptr || OpenMenu() != nullptr);
+}
+
+void SetEventTime()
+{
+    Tseventtime = TsPlatformGetEventTime();
+}
+
+TsPlatformDragOperation DragOperationOf(int32_t p_action)
+{
+    switch (p_action)
+    {
+    case kTsDragActionMove:
+        return kTsPlatformDragOperationMove;
+    case kTsDragActionCopy:
+        return kTsPlatformDragOperationCopy;
+    case kTsDragActionLink:
+        return kTsPlatformDragOperationLink;
+    default:
+        return kTsPlatformDragOperationNone;
+    }
+}
+
+// Delivers the key of [p_mapped] and [p_key_code] down through the
+// dispatcher.
+void DeliverKeyDown(TsPlatformWindowRef p_window, codepoint_t p_mapped, uint32_t p_key_code)
+{
+    TsStringRef t_text = nullptr;
+    uint32_t t_key = 0;
+    if (!TsPlatformInputTranslateKey(p_mapped, p_key_code, t_text, t_key))
+        return;
+    if (Tsdispatcher != nullptr)
+        Tsdispatcher->wkdown(StackOf(p_window), t_text, t_key);
+    TsValueRelease(t_text);
+}
+
+// [SECTION] Handlers
+
+void OnModifiersChanged(uint32_t p_modifiers)
+{
+    uint16_t t_state = uint16_t(p_modifiers & 0x0F);
+    if ((p_modifiers & kTsPlatformModifierCapsLock) != 0)
+        t_state |= 0x80;
+    Tsmodifierstate = t_state;
+}
+
+void OnMouseEnter(TsPlatformWindowRef p_window)
+{
+    TsStack *t_stack = StackOf(p_window);
+    if (t_stack == nullptr || t_stack == Tsmousestackptr)
+        return;
+    Tsmousestackptr = t_stack;
+    t_stack->enter();
+}
+
+void OnMouseLeave(TsPlatformWindowRef p_window)
+{
+    TsStack *t_stack = StackOf(p_window);
+    if (t_stack == nullptr || t_stack != Tsmousestackptr)
+        return;
+    t_stack->munfocus();
+    Tsmousestackptr = nullptr;
+}
+
+void OnMouseMove(TsPlatformWindowRef p_window, TsPoint p_location)
+{
+    TsStack *t_stack = StackOf(p_window);
+    if (!PointerReaches(t_stack))
+        return;
+    SetEventTime();
+    TsPoint t_point = WindowToStack(t_stack, p_location);
+    Tsmousex = Clamp16(t_point.x);
+    Tsmousey = Clamp16(t_point.y);
+    TsObject *t_menu = OpenMenu();
+    TsObject *t_target = t_menu != nullptr ? t_menu : Tsmousestackptr;
+    if (t_target != nullptr)
+        t_target->mfocus(Tsmousex, Tsmousey);
+}
+
+void OnMouseDown(TsPlatformWindowRef p_window, uint32_t p_button, uint32_t p_count)
+{
+    TsStack *t_stack = StackOf(p_window);
+    if (!PointerReaches(t_stack) || p_button > 15)
+        return;
+    Tsbuttonstate |= uint16_t(1u << p_button);
+    SetEventTime();
+    Tsclicklocx = Tsmousex;
+    Tsclicklocy = Tsmousey;
+    Tsclickstackptr = Tsmousestackptr;
+    s_triple_click = p_count == 2;
+    TsObject *t_menu = OpenMenu();
+    TsObject *t_target = t_menu != nullptr ? t_menu : Tsmousestackptr;
+    uint16_t t_button = uint16_t(p_button + 1);
+    if (t_target == nullptr)
+        return;
+    if (p_count == 1)
+    {
+        t_target->doubledown(t_button);
+        return;
+    }
+    if (p_count == 0 && (Tsdispatcher == nullptr || !Tsdispatcher->isdragsource()))
+    {
+        // A press may start a drag: its defaults come back.
+        Tsallowabledragactions = kTsDragActionCopy;
+        Tsdragaction = kTsDragActionNone;
+        Tsdragimageid = 0;
+        Tsdragimageoffset = TsPoint{0, 0};
+    }
+    t_target->mdown(t_button);
+}
+
+void OnMouseUp(TsPlatformWindowRef p_window, uint32_t p_button, uint32_t p_count)
+{
+    TsStack *t_stack = StackOf(p_window);
+    if (!PointerReaches(t_stack) || p_button > 15)
+        return;
+    Tsbuttonstate &= uint16_t(~(1u << p_button));
+    SetEventTime();
+    TsObject *t_menu = OpenMenu();
+    TsObject *t_target = t_menu != nullptr ? t_menu : Tsclickstackptr;
+    if (t_target == nullptr)
+        return;
+    uint16_t t_button = uint16_t(p_button + 1);
+    if (p_count == 1)
+        t_target->doubleup(t_button);
+    else
+        t_target->mup(t_button, false);
+}
+
+void OnMouseRelease(TsPlatformWindowRef p_window, uint32_t p_button, bool p_after_native_tracking)
+{
+    TsStack *t_stack = StackOf(p_window);
+    if (!PointerReaches(t_stack) || p_button > 15)
+        return;
+    Tsbuttonstate &= uint16_t(~(1u << p_button));
+    s_triple_click = false;
+    TsObject *t_menu = OpenMenu();
+    TsObject *t_target = t_menu != nullptr ? t_menu : Tsclickstackptr;
+    if (t_target == nullptr)
+        return;
+    bool t_old_lock = Tslockmessages;
+    if (p_after_native_tracking)
+        Tslockmessages = true;
+    t_target->mup(uint16_t(p_button + 1), true);
+    if (p_after_native_tracking)
+        Tslockmessages = t_old_lock;
+}
+
+void OnMouseDrag(TsPlatformWindowRef p_window, uint32_t)
+{
+    if (Tsdispatcher != nullptr)
+        Tsdispatcher->wmdrag(StackOf(p_window));
+}
+
+// The target of a wheel step: the control under the pointer on the
+// stack's current card, else that card, else the stack.
+TsObject *ScrollTarget(TsStack *p_stack)
+{
+    TsCard *t_card = p_stack->getcurcard();
+    if (t_card == nullptr)
+        return p_stack;
+    TsControl *t_control = t_card->getmfocused();
+    return t_control != nullptr ? static_cast<TsObject *>(t_control) : static_cast<TsObject *>(t_card);
+}
+
+void OnMouseScroll(TsPlatformWindowRef p_window, int32_t p_dx, int32_t p_dy)
+{
+    TsStack *t_stack = StackOf(p_window);
+    if (t_stack == nullptr || t_stack != Tsmousestackptr)
+        return;
+    TsObjectHandle *t_grip = t_stack->gethandle();
+    if (p_dy != 0)
+        ScrollTarget(t_stack)->kdown(kTsEmptyString, p_dy > 0 ? kTsKeyWheelUp : kTsKeyWheelDown);
+    // The first step's handlers may have closed or freed the stack.
+    if (p_dx != 0 && t_grip->Exists())
+        ScrollTarget(t_stack)->kdown(kTsEmptyString, p_dx > 0 ? kTsKeyWheelRight : kTsKeyWheelLeft);
+    t_grip->Release();
+}
+
+void OnDragEnter(TsPlatformWindowRef p_window, TsPlatformPasteboardRef, TsPlatformDragOperation &r_operation)
+{
+    // (The drag's pasteboard becomes the drag data's target once the
+    // engine's pasteboard wraps platform pasteboards.)
+    if (Tsdispatcher != nullptr)
+        Tsdispatcher->wmdragenter(StackOf(p_window));
+    r_operation = DragOperationOf(Tsdragaction);
+}
+
+void OnDragMove(TsPlatformWindowRef p_window, TsPoint p_location, TsPlatformDragOperation &r_operation)
+{
+    TsStack *t_stack = StackOf(p_window);
+    if (Tsdispatcher != nullptr && t_stack != nullptr)
+    {
+        TsPoint t_point = WindowToStack(t_stack, p_location);
+        Tsdispatcher->wmdragmove(t_stack, t_point.x, t_point.y);
+    }
+    r_operation = DragOperationOf(Tsdragaction);
+}
+
+void OnDragLeave(TsPlatformWindowRef p_window)
+{
+    if (Tsdispatcher != nullptr)
+        Tsdispatcher->wmdragleave(StackOf(p_window));
+}
+
+void OnDragDrop(TsPlatformWindowRef p_window, bool &r_accepted)
+{
+    if (Tsdispatcher != nullptr)
+        Tsdispatcher->wmdragdrop(StackOf(p_window), Tsdragaction);
+    r_accepted = true;
+}
+
+void OnRawKeyDown(TsPlatformWindowRef, uint32_t p_key_code, codepoint_t p_mapped, codepoint_t p_raw)
+{
+    // No field holds a composition here: every raw key starts afresh.
+    TsKeyMessageClear(s_pending_key_downs);
+    TsKeyMessageAppend(s_pending_key_downs, p_key_code, p_mapped, p_raw);
+}
+
+void OnKeyDown(TsPlatformWindowRef p_window, uint32_t p_key_code, codepoint_t p_mapped, codepoint_t p_raw)
+{
+    DeliverKeyDown(p_window, p_mapped, p_key_code);
+    TsKeyMessageAppend(s_pending_key_ups, p_key_code, p_mapped, p_raw);
+}
+
+void OnKeyUp(TsPlatformWindowRef p_window, uint32_t, codepoint_t, codepoint_t)
+{
+    // Every key still held down goes up together.
+    while (s_pending_key_ups != nullptr)
+    {
+        TsStringRef t_text = nullptr;
+        uint32_t t_key = 0;
+        if (TsPlatformInputTranslateKey(s_pending_key_ups->mapped, s_pending_key_ups->key_code, t_text, t_key))
+        {
+            if (Tsdispatcher != nullptr)
+                Tsdispatcher->wkup(StackOf(p_window), t_text, t_key);
+            TsValueRelease(t_text);
+        }
+        TsKeyMessageNext(s_pending_key_ups);
+    }
+}
+
+// The text input system acts on the active field; until fields hold text
+// there is none, so its queries see no text and what it inserts or asks
+// for has no field to go to.
+constexpr uint32_t kTsTextRangeNone = 0xFFFFFFFF;
+
+void OnQueryTextRanges(TsPlatformWindowRef, TsRange &r_marked, TsRange &r_selected)
+{
+    r_marked = TsRange{kTsTextRangeNone, 0};
+    r_selected = TsRange{kTsTextRangeNone, 0};
+}
+
+void OnQueryTextIndex(TsPlatformWindowRef, TsPoint, uindex_t &r_index)
+{
+    r_index = 0;
+}
+
+void OnQueryTextRect(TsPlatformWindowRef, TsRange, TsRectangle &r_first_line, TsRange &r_actual)
+{
+    r_first_line = TsRectangle{0, 0, 0, 0};
+    r_actual = TsRange{kTsTextRangeNone, 0};
+}
+
+void OnQueryText(TsPlatformWindowRef, TsRange p_range, unichar_t *&r_chars, uindex_t &r_count, TsRange &r_actual)
+{
+    r_chars = nullptr;
+    r_count = 0;
+    r_actual = TsRange{p_range.offset, 0};
+}
+
+void OnInsertText(TsPlatformWindowRef, const unichar_t *, uindex_t, TsRange, TsRange, bool)
+{
+}
+
+void OnTextAction(TsPlatformWindowRef, uint32_t)
+{
+}
+
+// The function a pasteboard item was stored with: the data of a flavour.
+typedef bool (*TsPasteboardResolveFunction)(TsPlatformPasteboardFlavor p_flavor, void *&r_data, size_t &r_size);
+
+void OnPasteboardResolve(TsPlatformPasteboardRef, TsPlatformPasteboardFlavor p_flavor, void *p_handle, void *&r_data,
+                         size_t &r_size)
+{
+    r_data = nullptr;
+    r_size = 0;
+    if (p_handle == nullptr)
+        return;
+    void *t_data = nullptr;
+    size_t t_size = 0;
+    if (reinterpret_cast<TsPasteboardResolveFunction>(p_handle)(p_flavor, t_data, t_size))
+    {
+        r_data = t_data;
+        r_size = t_size;
+    }
+}
+} // namespace
+
+void TsPlatformInputSetStackLookup(const TsPlatformInputStackLookup &p_lookup)
+{
+    s_lookup = p_lookup;
+}
+
+void TsPlatformInputFillHandlers(TsPlatformHandlers &x_handlers)
+{
+    x_handlers.modifiers_changed = OnModifiersChanged;
+    x_handlers.mouse_enter = OnMouseEnter;
+    x_handlers.mouse_leave = OnMouseLeave;
+    x_handlers.mouse_down = OnMouseDown;
+    x_handlers.mouse_up = OnMouseUp;
+    x_handlers.mouse_drag = OnMouseDrag;
+    x_handlers.mouse_release = OnMouseRelease;
+    x_handlers.mouse_move = OnMouseMove;
+    x_handlers.mouse_scroll = OnMouseScroll;
+    x_handlers.drag_enter = OnDragEnter;
+    x_handlers.drag_leave = OnDragLeave;
+    x_handlers.drag_move = OnDragMove;
+    x_handlers.drag_drop = OnDragDrop;
+    x_handlers.raw_key_down = OnRawKeyDown;
+    x_handlers.key_down = OnKeyDown;
+    x_handlers.key_up = OnKeyUp;
+    x_handlers.text_input_query_text_ranges = OnQueryTextRanges;
+    x_handlers.text_input_query_text_index = OnQueryTextIndex;
+    x_handlers.text_input_query_text_rect = OnQueryTextRect;
+    x_handlers.text_input_query_text = OnQueryText;
+    x_handlers.text_input_insert_text = OnInsertText;
+    x_handlers.text_input_action = OnTextAction;
+    x_handlers.pasteboard_resolve = OnPasteboardResolve;
+}
+
+bool TsPlatformInputIsTripleClick()
+{
+    return s_triple_click;
+}
+
+void TsPlatformInputReset()
+{
+    TsKeyMessageClear(s_pending_key_downs);
+    TsKeyMessageClear(s_pending_key_ups);
+    s_triple_click = false;
+}
+
+bool TsPlatformInputTranslateKey(codepoint_t p_mapped, uint32_t p_key_code, TsStringRef &r_text, uint32_t &r_key)
+{
+    // No character (0xFFFFFFFF) or one beyond the basic plane: no text.
+    if (p_mapped > 0xFFFF)
+    {
+        r_key = p_key_code;
+        return TsStringCopy(kTsEmptyString, r_text);
+    }
+    char_t t_native = 0;
+    bool t_has_native = p_mapped < 128 ? (t_native = char_t(p_mapped), true)
+                                       : TsUnicodeCharMapToNative(unichar_t(p_mapped), t_native);
+    if (!t_has_native)
+    {
+        unichar_t t_char = unichar_t(p_mapped);
+        r_key = p_key_code;
+        return TsStringCreateWithChars(&t_char, 1, r_text);
+    }
+    bool t_keypad = p_key_code >= kTsKeyKeypadFirst && p_key_code <= kTsKeyKeypadLast;
+    r_key = t_native < 128 && !t_keypad ? uint32_t(uint8_t(t_native)) : p_key_code;
+    return TsStringCreateWithNativeChars(&t_native, 1, r_text);
+}

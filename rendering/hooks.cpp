@@ -1,0 +1,14 @@
+// The drawing floor's hook variables, each null until its owner installs it
+// (rendering/hooks.h says who and when).
+
+#include "rendering/hooks.h"
+
+TsPatternResolveImageHook Tspatternresolveimagehook = nullptr;
+TsContextReadBitmapEffectsHook Tscontextreadbitmapeffectshook = nullptr;
+TsPatternCreateForImageHook Tspatterncreateforimagehook = nullptr;
+TsImageRepHooks Tsimagerephooks = {};
+TsContextStandardColorHook Tscontextstandardcolorhook = nullptr;
+TsContextMeasureTextHook Tscontextmeasuretexthook = nullptr;
+TsContextFontMetricsHook Tscontextfontmetricshook = nullptr;
+TsContextDrawTextHook Tscontextdrawtexthook = nullptr;
+TsContextThemeDrawHook Tscontextthemedrawhook = nullptr;
