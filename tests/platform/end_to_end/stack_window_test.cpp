@@ -89,6 +89,9 @@ end resume
 on desktopChanged
   put "desktopChanged" & return after gLog
 end desktopChanged
+on mouseUp pButton
+  put "mouseUp" && pButton && the mouseLoc & return after gLog
+end mouseUp
 )";
 
 // A dialog that closes itself a moment after it opens, saying in which
@@ -542,6 +545,23 @@ TEST_F(StackWindowTest, ADrawerOpensBesideItsParent)
         EXPECT_EQ(RectText(Content(t_drawer->getwindow())), t_case.placed) << "side " << t_case.position;
         t_drawer->close();
     }
+}
+
+// The screen hands the pointer to the input handlers with the stack of the
+// window: a click in the window reaches the card at the point in the
+// stack's coordinates.
+TEST_F(StackWindowTest, AClickInTheWindowReachesTheCard)
+{
+    TsStack *t_stack = Load();
+    ASSERT_NE(t_stack, nullptr);
+    t_stack->setrectangle(TsRectangle{100, 120, 400, 300});
+    t_stack->open();
+    ASSERT_NE(t_stack->getwindow(), nullptr);
+    TsPlatformHeadlessInjectMouseMove(TsPoint{130, 160});
+    TsPlatformHeadlessInjectMouseButton(0, true);
+    TsPlatformHeadlessInjectMouseButton(0, false);
+    Drain();
+    EXPECT_EQ(Global("gLog"), "mouseUp 1 30,40\n");
 }
 
 TEST_F(StackWindowTest, AQuitRequestIsOfferedToShutDownRequest)
