@@ -15,6 +15,12 @@
 class TsPlatformWindow;
 class TsStack;
 
+// The largest content a stack's window is given, across and down: a stack
+// may be larger (a script may set any size up to 65535), but a window of
+// that size would need a surface of up to 16 GB to draw into. 8192 is
+// twice the widest displays in use; its surface is 256 MB.
+constexpr uint16_t kTsStackWindowMaximumSize = 8192;
+
 // [SECTION] Set by the desktop screen interface (platform/screen_dc.cpp) as
 // it is made; emptied again when it goes.
 

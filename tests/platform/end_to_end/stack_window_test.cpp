@@ -350,6 +350,26 @@ TEST_F(StackWindowTest, StacksAreKeptOnTheScreen)
     }
 }
 
+// A stack may be far larger than any window: its window is held to 8192
+// either way, the stack keeps its size, and a move of that window keeps it.
+TEST_F(StackWindowTest, AHugeStackGetsAWindowOfTheLargestSize)
+{
+    TsStack *t_stack = Load();
+    ASSERT_NE(t_stack, nullptr);
+    // Hidden, so that no picture of the window is made.
+    t_stack->setflag(false, kTsObjectFlagVisible);
+    t_stack->setrectangle(TsRectangle{0, 0, 100, 100});
+    t_stack->open();
+    ASSERT_NE(t_stack->getwindow(), nullptr);
+    TsExecContext t_ctxt;
+    t_stack->SetRectProp(t_ctxt, false, TsRectangle{10, 20, 60000, 9000});
+    EXPECT_EQ(RectText(Content(t_stack->getwindow())), "10,20,8192,8192");
+    EXPECT_EQ(RectText(t_stack->getrect()), "10,20,60000,9000");
+    TsPlatformHeadlessInjectReshape(t_stack->getwindow(), TsRectangle{30, 40, 8192, 8192});
+    Drain();
+    EXPECT_EQ(RectText(t_stack->getrect()), "30,40,60000,9000");
+}
+
 TEST_F(StackWindowTest, TheWindowShowsTheCardsBackgroundColour)
 {
     TsStack *t_stack = Load();
