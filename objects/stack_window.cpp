@@ -162,6 +162,20 @@ void TsStack::setparentstack(TsStack *p_stack)
     m_parentstack = p_stack != nullptr ? p_stack->gethandle() : nullptr;
 }
 
+void TsStackWindowsHidePalettesChanged(bool p_hide)
+{
+    if (Tsstacks == nullptr || Tsstackwindowhooks.sethideonsuspend == nullptr)
+        return;
+    uint32_t t_count = Tsstacks->count();
+    for (uint32_t i = 1; i <= t_count; i++)
+    {
+        TsStack *t_stack = Tsstacks->getstack(i);
+        if (t_stack != nullptr && t_stack->getwindow() != nullptr)
+            Tsstackwindowhooks.sethideonsuspend(t_stack->getwindow(),
+                                                p_hide && t_stack->getmode() == kTsStackModePalette);
+    }
+}
+
 // [SECTION] The title
 
 void TsStack::setwindowname()

@@ -53,6 +53,8 @@ struct TsStackWindowHooks
     void (*setopacity)(TsPlatformWindow *p_window, float p_opacity);
     void (*setmodifiedmark)(TsPlatformWindow *p_window, bool p_mark);
     void (*setignoremouseevents)(TsPlatformWindow *p_window, bool p_ignore);
+    // Whether the window hides while the application is in the background.
+    void (*sethideonsuspend)(TsPlatformWindow *p_window, bool p_hide);
     // Moves and narrows [x_rect] (content, screen coordinates) so that a
     // window of mode [p_mode], with a title bar when [p_title], lies in the
     // main work area.
@@ -64,6 +66,11 @@ struct TsStackWindowHooks
     void (*modalwait)(double p_seconds);
 };
 extern TsStackWindowHooks Tsstackwindowhooks;
+
+// After the hidePalettes property changed to [p_hide]: the windows of the
+// open stacks that are palettes hide while the application is in the
+// background exactly when it is set.
+void TsStackWindowsHidePalettesChanged(bool p_hide);
 
 // Whether stacks make windows: the desktop screen filled the table.
 inline bool TsStackWindowsAvailable()

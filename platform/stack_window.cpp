@@ -247,6 +247,11 @@ void SetIgnoreMouseEvents(TsPlatformWindow *p_window, bool p_ignore)
     TsPlatformSetWindowBoolProperty(p_window, kTsPlatformWindowPropertyIgnoreMouseEvents, p_ignore);
 }
 
+void SetHideOnSuspend(TsPlatformWindow *p_window, bool p_hide)
+{
+    TsPlatformSetWindowBoolProperty(p_window, kTsPlatformWindowPropertyHideOnSuspend, p_hide);
+}
+
 void BoundRect(TsRectangle &x_rect, bool p_title, uint32_t p_mode)
 {
     Screen()->boundrect(x_rect, p_title, p_mode);
@@ -307,7 +312,7 @@ void TsScreenDCInstallStackWindows(bool p_install)
                                             Uniconify,   IsVisible,       SetTitle,
                                             SetContentRect, GetContentRect, GetFrameRect,
                                             GetId,       Invalidate,      SetOpacity,
-                                            SetModifiedMark, SetIgnoreMouseEvents, BoundRect,
+                                            SetModifiedMark, SetIgnoreMouseEvents, SetHideOnSuspend, BoundRect,
                                             GetFullscreenRect, ModalWait};
 }
 

@@ -5,6 +5,7 @@
 // offered to "closeStackRequest"; stacks are kept on the screen; the window
 // shows the card's colour; minimising sends its messages.
 
+#include "interface/exec_interface.h"
 #include "objects/card.h"
 #include "objects/stack.h"
 #include "platform/callbacks.h"
@@ -15,6 +16,7 @@
 #include "script/variable.h"
 #include "startup/dispatch.h"
 #include "startup/hooks.h"
+#include "startup/interface_globals.h"
 #include "startup/lifecycle.h"
 #include "tests/support/test_support.h"
 
@@ -481,6 +483,32 @@ TEST_F(StackWindowTest, HidingAndShowingAnOpenStackHidesAndShowsItsWindow)
     t_stack->SetInvisible(t_ctxt, 0, false);
     EXPECT_TRUE(TsPlatformIsWindowVisible(t_stack->getwindow()));
     EXPECT_NE(t_stack->getopencount(), 0u) << "the stack stays open throughout";
+}
+
+// With hidePalettes set, an open palette's window hides while the
+// application is in the background; other windows never do.
+TEST_F(StackWindowTest, PalettesHideInTheBackgroundWhileHidePalettesIsSet)
+{
+    TsStack *t_palette = Load();
+    TsStack *t_document = Load(m_dialog_path);
+    ASSERT_NE(t_palette, nullptr);
+    ASSERT_NE(t_document, nullptr);
+    t_palette->setrectangle(TsRectangle{100, 120, 300, 200});
+    t_document->setrectangle(TsRectangle{500, 120, 300, 200});
+    EXPECT_TRUE(t_palette->openrect(t_palette->getrect(), kTsStackModePalette, nullptr, 0, 0));
+    EXPECT_TRUE(t_document->openrect(t_document->getrect(), kTsStackModeTopLevel, nullptr, 0, 0));
+    ASSERT_NE(t_palette->getwindow(), nullptr);
+    ASSERT_NE(t_document->getwindow(), nullptr);
+    // The setting the engine starts with.
+    EXPECT_EQ(t_palette->getwindow()->HasDecoration(kTsPlatformWindowDecorationHideOnSuspend), Tshidepalettes);
+    TsExecContext t_ctxt;
+    TsInterfaceSetHidePalettes(t_ctxt, false);
+    EXPECT_FALSE(t_palette->getwindow()->HasDecoration(kTsPlatformWindowDecorationHideOnSuspend));
+    TsInterfaceSetHidePalettes(t_ctxt, true);
+    EXPECT_TRUE(t_palette->getwindow()->HasDecoration(kTsPlatformWindowDecorationHideOnSuspend));
+    EXPECT_FALSE(t_document->getwindow()->HasDecoration(kTsPlatformWindowDecorationHideOnSuspend));
+    TsInterfaceSetHidePalettes(t_ctxt, false);
+    EXPECT_FALSE(t_palette->getwindow()->HasDecoration(kTsPlatformWindowDecorationHideOnSuspend));
 }
 
 TEST_F(StackWindowTest, AFullScreenStackCoversItsDisplayAndComesBack)
