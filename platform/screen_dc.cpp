@@ -409,14 +409,6 @@ TsPasteboard *TsScreenDC::getclipboard()
     return TsSystemClipboardGet();
 }
 
-// [SECTION] Not available from this screen yet
-
-bool TsScreenDC::snapshot(const TsRectangle &p_rect, uint32_t p_window, TsGImageRef &r_image)
-{
-    r_image = nullptr;
-    return false;
-}
-
 // [SECTION] Creation
 
 TsUIDC *TsCreateScreenDC()

@@ -83,11 +83,6 @@ public:
     bool ownsclipboard() override;
     bool setclipboard(TsPasteboard *p_pasteboard) override;
     TsPasteboard *getclipboard() override;
-
-    // [SECTION] Not available from this screen yet
-    // Screen snapshots answer "not available": false, and no image made.
-
-    bool snapshot(const TsRectangle &p_rect, uint32_t p_window, TsGImageRef &r_image);
 };
 
 // [SECTION] Within the platform layer (stack_window.cpp, window_handlers.cpp)

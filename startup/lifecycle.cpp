@@ -31,6 +31,7 @@
 #include "objects/stack.h"
 #include "objects/stack_list.h"
 #include "objects/templates.h"
+#include "objects/tooltip.h"
 #include "objects/visual_effects.h"
 #include "startup/dispatch.h"
 #include "startup/engine_globals.h"
@@ -390,6 +391,7 @@ bool X_open(int p_argc, char **p_argv, char **p_env)
     // New objects copy these; they exist before any stack is read.
     if (!TsObjectsCreateTemplates())
         return false;
+    TsTooltipCreate();
 
     Tsdispatcher = new TsDispatch;
     if (Tsdispatcher == nullptr)
@@ -590,6 +592,7 @@ int X_close()
     delete Tsdialogdata;
     Tsdialogdata = nullptr;
 
+    TsTooltipDestroy();
     if (Tsdispatcher != nullptr)
     {
         Tsdispatcher->destroy();

@@ -318,15 +318,21 @@ struct Offer
     TsPlatformPasteboardFlavor *flavors;
     uindex_t count;
     void *handle;
-    TsPlatformPasteboard *owner; // not retained; cleared when it goes
+    TsPlatformPasteboard *owner; // one reference while the offer stands
     uint32_t generation;
 };
 Offer s_offer = {nullptr, 0, nullptr, nullptr, 0};
 uint32_t s_generation = 1;
 
-void OnOwnerChange(GtkClipboard *, GdkEvent *, gpointer)
+void OnOwnerChange(GtkClipboard *, GdkEvent *p_event, gpointer)
 {
-    s_generation += 1;
+    // Our own clears and offers count when they are made; the reports of
+    // them that arrive later must not end the offer made since. Another
+    // client's window is a foreign one.
+    GdkWindow *t_owner = p_event != nullptr ? p_event->owner_change.owner : nullptr;
+    bool t_foreign = t_owner != nullptr && gdk_window_get_window_type(t_owner) == GDK_WINDOW_FOREIGN;
+    if (t_foreign || (t_owner == nullptr && s_offer.owner == nullptr))
+        s_generation += 1;
 }
 
 bool WaitForEvent(double p_duration, bool p_blocking);
@@ -355,7 +361,10 @@ uint32_t PasteboardGetGeneration(TsPlatformPasteboard *p_pasteboard)
 void ClearOffer()
 {
     TsMemoryDeleteArray(s_offer.flavors);
+    TsPlatformPasteboard *t_owner = s_offer.owner;
     s_offer = Offer{nullptr, 0, nullptr, nullptr, 0};
+    if (t_owner != nullptr)
+        TsPlatformPasteboardRelease(t_owner);
 }
 
 void PasteboardClear(TsPlatformPasteboard *p_pasteboard)
@@ -365,6 +374,7 @@ void PasteboardClear(TsPlatformPasteboard *p_pasteboard)
     gtk_clipboard_set_text(t_clipboard, "", 0);
     gtk_clipboard_clear(t_clipboard);
     ClearOffer();
+    s_generation += 1;
 }
 
 struct TargetsRequest
@@ -578,7 +588,10 @@ bool PasteboardStore(TsPlatformPasteboard *p_pasteboard, const TsPlatformPastebo
     GtkClipboard *t_clipboard = reinterpret_cast<GtkPasteboard *>(p_pasteboard)->clipboard;
     // Setting replaces the previous offer, whose clear callback sees a
     // generation that is no longer current.
+    // The offer keeps the handle it resolves through alive.
+    TsPlatformPasteboardRetain(p_pasteboard);
     s_offer = Offer{t_flavors, t_count, p_handle, p_pasteboard, t_generation};
+    s_generation += 1;
     if (!gtk_clipboard_set_with_data(t_clipboard, t_entries.data(), guint(t_entries.size()), OnGet, OnClear,
                                      GUINT_TO_POINTER(t_generation)))
     {
@@ -781,6 +794,8 @@ const TsPlatformBackend s_backend = {
     FlushEvents,        Beep,           GetScreenCount,   GetScreenRects,    GetDoubleClickInterval,
     GetCaretBlinkInterval, ShowCursor,  CreatePasteboard, CreateDragboard,   DoDragDrop,
     GetKeysDown,        TakeClick,      AbortKeysDown,
+    TsGtkCaptureScreen, TsGtkCaptureWindow,
+    TsGtkBeginFileDialog, TsGtkEndFileDialog, TsGtkBeginColorDialog, TsGtkEndColorDialog,
 };
 }
 
