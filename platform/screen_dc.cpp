@@ -9,6 +9,7 @@
 
 #include "objects/redraw.h"
 #include "objects/stack.h"
+#include "platform/dialogs.h"
 #include "platform/platform-private.h"
 #include "platform/system_pasteboard.h"
 #include "script/transient.h"
@@ -57,6 +58,7 @@ bool TsScreenDC::open()
     resetcursors();
     TsScreenDCInstallStackWindows(true);
     TsScreenDCInstallHandlers(true);
+    TsPlatformInstallDialogHooks();
     return true;
 }
 
@@ -392,7 +394,22 @@ void TsScreenDC::ungrabpointer()
     TsPlatformUngrabPointer();
 }
 
-// [SECTION] Clipboard
+// [SECTION] Snapshots and the clipboard
+
+bool TsScreenDC::snapshot(const TsRectangle &p_rect, uint32_t p_window, TsGImageRef &r_image)
+{
+    r_image = nullptr;
+    TsGRaster t_raster = {};
+    if (!TsPlatformScreenSnapshotFor(p_rect, p_window, nullptr, t_raster))
+        return false;
+    if (!TsGImageCreateWithRaster(t_raster, kTsGPixelOwnershipTypeTake, r_image))
+    {
+        TsMemoryDeallocate(t_raster.pixels);
+        r_image = nullptr;
+        return false;
+    }
+    return true;
+}
 
 bool TsScreenDC::ownsclipboard()
 {

@@ -76,10 +76,13 @@ public:
     void grabpointer(TsPlatformWindowRef p_window);
     void ungrabpointer();
 
-    // [SECTION] Clipboard
-    // The system clipboard through the engine's side of it
-    // (system_pasteboard.h).
+    // [SECTION] Snapshots and the clipboard
 
+    // What the screen shows: with a window number, [p_rect] of that window
+    // (all of it when empty), else [p_rect] of the screen; a new image,
+    // false (none) when the window system lets no client read the screen.
+    bool snapshot(const TsRectangle &p_rect, uint32_t p_window, TsGImageRef &r_image);
+    // The system clipboard (system_pasteboard.h).
     bool ownsclipboard() override;
     bool setclipboard(TsPasteboard *p_pasteboard) override;
     TsPasteboard *getclipboard() override;
