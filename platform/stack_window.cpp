@@ -46,6 +46,17 @@ void ForgetOwner(TsPlatformWindowRef p_window)
     return true;
 }
 
+// A window is never larger than kTsStackWindowMaximumSize either way.
+TsRectangle ClampContent(const TsRectangle &p_rect)
+{
+    TsRectangle t_rect = p_rect;
+    if (t_rect.width > kTsStackWindowMaximumSize)
+        t_rect.width = kTsStackWindowMaximumSize;
+    if (t_rect.height > kTsStackWindowMaximumSize)
+        t_rect.height = kTsStackWindowMaximumSize;
+    return t_rect;
+}
+
 TsScreenDC *Screen()
 {
     return static_cast<TsScreenDC *>(Tsscreen);
@@ -122,7 +133,7 @@ bool Realize(TsStack *p_stack, const TsRectangle &p_rect, TsPlatformWindow *&r_w
         TsPlatformReleaseWindow(t_window);
         return false;
     }
-    TsPlatformSetWindowContentRect(t_window, p_rect);
+    TsPlatformSetWindowContentRect(t_window, ClampContent(p_rect));
     TsPlatformSetWindowProperty(t_window, kTsPlatformWindowPropertyStyle, kTsPlatformPropertyTypeWindowStyle, &t_style);
     // Shaped windows are not made here, so every window is plain; pop-ups
     // and tooltips have no frame.
@@ -195,7 +206,7 @@ void SetTitle(TsPlatformWindow *p_window, TsStringRef p_title)
 
 void SetContentRect(TsPlatformWindow *p_window, const TsRectangle &p_rect)
 {
-    TsPlatformSetWindowContentRect(p_window, p_rect);
+    TsPlatformSetWindowContentRect(p_window, ClampContent(p_rect));
 }
 
 void GetContentRect(TsPlatformWindow *p_window, TsRectangle &r_rect)
@@ -234,6 +245,11 @@ void SetModifiedMark(TsPlatformWindow *p_window, bool p_mark)
 void SetIgnoreMouseEvents(TsPlatformWindow *p_window, bool p_ignore)
 {
     TsPlatformSetWindowBoolProperty(p_window, kTsPlatformWindowPropertyIgnoreMouseEvents, p_ignore);
+}
+
+void SetHideOnSuspend(TsPlatformWindow *p_window, bool p_hide)
+{
+    TsPlatformSetWindowBoolProperty(p_window, kTsPlatformWindowPropertyHideOnSuspend, p_hide);
 }
 
 void BoundRect(TsRectangle &x_rect, bool p_title, uint32_t p_mode)
@@ -296,7 +312,7 @@ void TsScreenDCInstallStackWindows(bool p_install)
                                             Uniconify,   IsVisible,       SetTitle,
                                             SetContentRect, GetContentRect, GetFrameRect,
                                             GetId,       Invalidate,      SetOpacity,
-                                            SetModifiedMark, SetIgnoreMouseEvents, BoundRect,
+                                            SetModifiedMark, SetIgnoreMouseEvents, SetHideOnSuspend, BoundRect,
                                             GetFullscreenRect, ModalWait};
 }
 
