@@ -53,6 +53,9 @@ IO_stat TsBitmapEffectsPickle(const TsBitmapEffects *p_effects, TsObjectOutputSt
 // freed); on failure [r_effects] is untouched and the read's status is
 // returned. Bytes a newer writer added after the known effects are skipped.
 IO_stat TsBitmapEffectsUnpickle(TsBitmapEffects *&r_effects, TsObjectInputStream &p_stream);
+// Whether every effect of [p_effects] stays inside the control's shape (no
+// drop shadow, no outer glow); no effects count as inside.
+bool TsBitmapEffectsIsInteriorOnly(const TsBitmapEffects *p_effects);
 // [p_rect] grown to what a drop shadow and an outer glow reach.
 TsRectangle TsBitmapEffectsComputeBounds(const TsBitmapEffects *p_effects, const TsRectangle &p_rect);
 

@@ -156,6 +156,8 @@ TsObjptr *TsCard::newcontrol(TsControl *p_control)
     t_entry->setparent(this);
     t_entry->setref(p_control);
     TsRingAppend(m_layers, t_entry);
+    if (m_open_count != 0)
+        layer_added(p_control, t_entry != m_layers ? t_entry->prev()->getref() : nullptr, nullptr);
     return t_entry;
 }
 
@@ -196,9 +198,12 @@ bool TsCard::removecontrol(TsControl *p_control, bool p_clear_focus)
         return false;
     // The entry goes in any case, focus or not.
     (void)p_clear_focus;
+    TsControl *t_below = t_entry != m_layers ? t_entry->prev()->getref() : nullptr;
+    TsControl *t_above = t_entry->next() != m_layers ? t_entry->next()->getref() : nullptr;
     dropentry(t_entry);
     if (m_open_count != 0)
     {
+        layer_removed(p_control, t_below, t_above);
         p_control->close();
         p_control->setparent(m_parent);
     }

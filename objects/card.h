@@ -167,6 +167,22 @@ public:
     TsControl *getowndefbutton() const { return m_owndefbutton; }
     void freedefbutton(TsControl *p_button);
 
+    // [SECTION] Layers (control_layers.cpp) and rendering (card_render.cpp)
+
+    // A layer entry for [p_control] went in between [p_below] and [p_above]
+    // (null at the bottom or top), or came out from between them.
+    void layer_added(TsControl *p_control, TsControl *p_below, TsControl *p_above);
+    void layer_removed(TsControl *p_control, TsControl *p_below, TsControl *p_above);
+    void layer_dirtyrect(const TsRectangle &p_rect);
+    // The card's visible size changed ([p_x] and [p_y] are not used).
+    void layer_setviewport(int32_t p_x, int32_t p_y, int32_t p_width, int32_t p_height);
+    void layer_selectedrectchanged(const TsRectangle &p_old_rect, const TsRectangle &p_new_rect);
+    // Describes the card's layers to its stack's tile cache, frontmost
+    // first, within a frame.
+    void render();
+    uint32_t getbackgroundlayerid() const { return m_background_layer_id; }
+    uint32_t getselectionlayerid() const { return m_selection_layer_id; }
+
     // [SECTION] Properties (card_properties.cpp)
 
     // The card's number: its 1-based place among the cards its stack counts.
@@ -237,6 +253,8 @@ private:
     TsControl *m_defbutton;   // borrowed
     TsControl *m_owndefbutton; // borrowed
     bool m_mousegrabbed;
+    uint32_t m_background_layer_id = 0; // the card background's layer in the tile cache
+    uint32_t m_selection_layer_id = 0;  // the rubber-band selection's layer; 0 none
 };
 
 // The field's own search and found-text highlight, which the fields

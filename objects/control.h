@@ -38,6 +38,11 @@ constexpr uint32_t kTsControlStateGrabbed = 0x40000000;
 constexpr uint16_t kTsLayerAttrsRecompute = 0x1;
 constexpr uint16_t kTsLayerAttrsModeMask = 0xE;
 constexpr uint16_t kTsLayerAttrsModeShift = 1;
+// The effective mode, and whether the layer is opaque and a sprite.
+constexpr uint16_t kTsLayerAttrsEffectiveModeMask = 0x70;
+constexpr uint16_t kTsLayerAttrsEffectiveModeShift = 4;
+constexpr uint16_t kTsLayerAttrsOpaque = 0x80;
+constexpr uint16_t kTsLayerAttrsSprite = 0x100;
 
 enum TsLayerMode : uint8_t
 {
@@ -224,6 +229,52 @@ public:
     // Recompute flag set, layer id 0; the layer mode stays.
     void layer_resetattrs();
 
+    // [SECTION] Layers (control_layers.cpp): every change of how a control
+    // looks becomes the tile-cache update and the dirty rectangle of its
+    // stack. Main thread.
+
+    // The effective layer mode, stored (with the opaque and sprite flags)
+    // when [p_commit]; unchanged attributes answer the stored mode.
+    TsLayerMode layer_computeattrs(bool p_commit);
+    TsLayerMode layer_geteffectivemode() const
+    {
+        return TsLayerMode((m_layer_attrs & kTsLayerAttrsEffectiveModeMask) >> kTsLayerAttrsEffectiveModeShift);
+    }
+    bool layer_isopaque() const { return (m_layer_attrs & kTsLayerAttrsOpaque) != 0; }
+    bool layer_issprite() const { return (m_layer_attrs & kTsLayerAttrsSprite) != 0; }
+    bool layer_isscrolling() const { return layer_geteffectivemode() == kTsLayerModeScrolling; }
+    // A scrolling group's content: its bounds of children (with margins),
+    // with its own rectangle when it is opaque.
+    TsRectangle layer_getcontentrect();
+    void layer_redrawall();
+    // Part of the control, in card coordinates.
+    void layer_redrawrect(const TsRectangle &p_rect);
+    void layer_dirtyeffectiverect(const TsRectangle &p_rect, bool p_redraw);
+    void layer_dirtycontentrect(const TsRectangle &p_rect, bool p_redraw);
+    // The control's area changed from [p_old_effective].
+    void layer_changeeffectiverect(const TsRectangle &p_old_effective, bool p_redraw_all, bool p_redraw);
+    // Sets the rectangle through setrect and redraws what changed.
+    void layer_setrect(const TsRectangle &p_rect, bool p_redraw_all);
+    // The caller already changed the rectangle from [p_old_rect].
+    void layer_rectchanged(const TsRectangle &p_old_rect, bool p_redraw_all);
+    void layer_effectiverectchangedandredrawall(const TsRectangle &p_old_effective);
+    void layer_effectschanged(const TsRectangle &p_old_effective);
+    // The transient margin was [p_old_size] before.
+    void layer_transientchangedandredrawall(int16_t p_old_size);
+    // Shown or hidden; [p_old_effective] is the area it had when shown.
+    void layer_visibilitychanged(const TsRectangle &p_old_effective);
+    // A scrolling group's content moved by ([p_dx], [p_dy]).
+    void layer_contentoriginchanged(int16_t p_dx, int16_t p_dy);
+    void layer_scrolled();
+    // After this control changed: an enclosing group without lockUpdates
+    // fits itself to its children again (group_bounds.cpp). True when the
+    // group's rectangle changed.
+    bool resizeparent();
+    // What the layer tests ask of a control's own kind: a button whose
+    // menu is a combo box, an image holding vector data.
+    virtual bool layer_iscombobox() const { return false; }
+    virtual bool layer_isvectorimage() const { return false; }
+
     // [SECTION] Property accessors (the control table's rows)
 
     void GetLeftMargin(TsExecContext &ctxt, int32_t &r_margin);
@@ -277,5 +328,9 @@ private:
     // Redraws the whole control when it is open.
     void redrawall();
 };
+
+// Points the layer entries of Tscontrolhooks at the layer operations
+// (control_layers.cpp); the stacks install it with their own hooks.
+void TsControlInstallLayerHooks();
 
 #endif

@@ -23,6 +23,8 @@ constexpr uint32_t kTsGroupFlagHScrollbar = 0x400000;
 constexpr uint32_t kTsGroupFlagVScrollbar = 0x800000;
 constexpr uint32_t kTsGroupFlagGroupOnly = 0x1000000;
 constexpr uint32_t kTsGroupFlagBoundingRect = 0x2000000;
+constexpr uint32_t kTsGroupFlagUnboundedHScroll = 0x10000000;
+constexpr uint32_t kTsGroupFlagUnboundedVScroll = 0x20000000;
 constexpr uint32_t kTsGroupFlagShared = 0x40000000;
 
 // Groups inside groups go this deep at most (a top-level group is level 1):
@@ -133,6 +135,33 @@ public:
     int32_t gethscrollpos() const { return m_hscrollpos; }
     int32_t getvscrollpos() const { return m_vscrollpos; }
     void setscrollpos(int32_t p_h, int32_t p_v) { m_hscrollpos = p_h; m_vscrollpos = p_v; }
+
+    // [SECTION] Bounds and scrolling (group_bounds.cpp)
+
+    // Recomputes the bounds of the children (minrect) and, for a group that
+    // follows its children, its rectangle; [p_scrolling] while a child is
+    // dragged. True when the rectangle changed and the group was redrawn
+    // whole; a caller given false redraws what it changed itself.
+    bool computeminrect(bool p_scrolling);
+    // The inner rectangle the children are seen in.
+    TsRectangle getgrect();
+    // minrect from the visible children alone (no margins, no border).
+    void computecrect();
+    // Moves the children back so that they start no further right or down
+    // than the group (groups with a scrollbar and no locked bounds).
+    void boundcontrols();
+    void setsbrects() override;
+    void resetscrollbars(bool p_move) override;
+    // Scrolls the children by [p_delta] within the scroll range; true.
+    bool hscroll(int32_t p_delta, bool p_redraw) override;
+    bool vscroll(int32_t p_delta, bool p_redraw) override;
+    // Moving the group moves its children; resizing it by an edge or with
+    // the bottom-right corner fixed moves the view over them.
+    void setrect(const TsRectangle &p_rect) override;
+    uint16_t getscrollbarwidth() const { return m_scrollbarwidth; }
+    void setscrollbarwidth(uint16_t p_width) { m_scrollbarwidth = p_width; }
+    bool getlockupdates() const { return m_lockupdates; }
+    void setlockupdates(bool p_lock) { m_lockupdates = p_lock; }
 
     // [SECTION] Record (group_record.cpp)
 

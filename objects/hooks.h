@@ -27,6 +27,15 @@ class TsObject;
 typedef bool (*TsObjectParseColorHook)(TsStringRef p_text, TsColor &r_color, TsStringRef *r_name);
 extern TsObjectParseColorHook Tsobjectparsecolorhook;
 
+// [SECTION] Set by the font services (startup/), when the dispatcher's font
+// list exists.
+
+// The ascent and descent of [p_object]'s effective font, in points. While
+// null they follow from the font size alone, as for a font the platform
+// cannot give.
+typedef void (*TsObjectFontMetricsHook)(TsObject *p_object, int32_t &r_ascent, int32_t &r_descent);
+extern TsObjectFontMetricsHook Tsobjectfontmetricshook;
+
 // [SECTION] Set by the chunk expressions (functions/chunk.cpp), at program
 // start.
 

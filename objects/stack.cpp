@@ -128,6 +128,7 @@ void TsStackInstallControlHooks()
     Tscontrolhooks.group_appendcontrol = TsStackHookGroupAppendControl;
     Tscontrolhooks.group_removecontrol = TsStackHookGroupRemoveControl;
     Tscontrolhooks.group_ensureids = TsStackHookGroupEnsureIds;
+    TsControlInstallLayerHooks();
 }
 
 // The default smallest window of a new stack.
@@ -292,6 +293,7 @@ TsStack::~TsStack()
         Tsstacks->remove(this);
     if (Tstodestroy != nullptr)
         Tstodestroy->remove(this);
+    view_destroyredraw();
 
     bool t_had_substacks = m_substacks != nullptr;
     while (m_substacks != nullptr)

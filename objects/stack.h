@@ -11,6 +11,7 @@
 
 #include "objects/object.h"
 #include "objects/object_value_types.h"
+#include "rendering/tile_cache.h"
 #include "script/chunk_terms.h"
 #include "script/property_info.h"
 #include "system/system.h"
@@ -542,6 +543,9 @@ public:
     void dirtywindowname();
     // The opacity, modified mark and mouse-event setting go to the window.
     void syncwindowflags();
+    // Shown or hidden, an open stack's window follows.
+    void SetVisible(TsExecContext &ctxt, uint32_t p_part, bool p_value) override;
+    void SetInvisible(TsExecContext &ctxt, uint32_t p_part, bool p_value) override;
     // This stack or one of its substacks whose window has number [p_id].
     TsStack *findstackwindowid(uint32_t p_id);
     // The stack a sheet or drawer hangs from; null when none or gone.
@@ -774,11 +778,67 @@ public:
     static const TsPropertyInfo kProperties[];
     static const TsPropertyTable kPropertyTable;
 
+    // [SECTION] Redraw and the tile cache (stack_redraw.cpp)
+
+    // Card coordinates to the window's device pixels: the backing scale,
+    // the view transform and the shift by the stack's scroll.
+    TsGAffineTransform getdevicetransform() const;
+    // The part of the stack shown in its window, in stack coordinates.
+    TsRectangle getvisiblerect() const;
+    // Asks for a redraw of [p_rect] (card coordinates): nothing unless the
+    // stack is open, visible and has a current card.
+    void dirtyrect(const TsRectangle &p_rect);
+    // Adds [p_rect] (window coordinates, within the view) to the pending
+    // region and schedules an update.
+    void view_dirty_rect(const TsRectangle &p_rect);
+    void view_dirty_all();
+    // The whole current card again: the tile cache flushed, the layer
+    // attributes of the card's controls reset, the card's rectangle dirtied.
+    void dirtyall();
+    // The pending region (window coordinates); null before the first.
+    TsGRegionRef view_getdirty() const { return m_view_dirty; }
+    bool view_getneedredraw() const { return m_view_need_redraw; }
+    // Forgets the pending region and the redraw request.
+    void view_reset_updates();
+    // The tile cache, null while accelerated rendering is off.
+    TsTileCacheRef view_gettilecache() const { return m_view_tilecache; }
+    bool view_getacceleratedrendering() const { return m_view_tilecache != nullptr; }
+    void view_setacceleratedrendering(bool p_on);
+    // The cache's settings; the getters answer 0 without a cache.
+    TsTileCacheCompositorType view_getcompositortype() const;
+    void view_setcompositortype(TsTileCacheCompositorType p_type);
+    uint32_t view_getcompositorcachelimit() const;
+    void view_setcompositorcachelimit(uint32_t p_limit);
+    uint32_t view_getcompositortilesize() const;
+    void view_setcompositortilesize(uint32_t p_size);
+    // A power of two from 16 to 256.
+    static bool view_isvalidcompositortilesize(uint32_t p_size);
+    void view_updatetilecacheviewport();
+    // Runs a tile-cache frame: the current card's layers, then the stack's
+    // own opaque background.
+    void view_updatetilecache();
+    void view_activatetilecache();
+    void view_deactivatetilecache();
+    void view_flushtilecache();
+    void view_compacttilecache();
+    // An image of [p_rect] (window coordinates) from the cache; false
+    // without one or when its compositor takes no snapshots.
+    bool view_snapshottilecache(const TsRectangle &p_rect, TsGImageRef &r_image);
+
 private:
+    // Frees the tile cache and the pending region (the destructor).
+    void view_destroyredraw();
+
+    TsTileCacheRef m_view_tilecache = nullptr; // owned
+    TsGRegionRef m_view_dirty = nullptr;       // owned
+    uint32_t m_view_bg_layer_id = 0;           // the background layer's id in the cache
+    bool m_view_need_redraw = false;
+
     // Places the stack for an open in [p_mode] by [p_rect] (modal dialogs
-    // and sheets centred on it) and keeps it on the screen unless its
-    // position was set (stack_window.cpp).
-    void placeforopen(const TsRectangle &p_rect, uint32_t p_mode);
+    // and sheets centred on it, drawers beside their parent on the side
+    // [p_position] names) and keeps it on the screen unless its position
+    // was set (stack_window.cpp).
+    void placeforopen(const TsRectangle &p_rect, uint32_t p_mode, uint16_t p_position);
     // Runs the loop of a modal or sheet stack until it closes or the engine
     // quits (stack_window.cpp).
     void runmodal();

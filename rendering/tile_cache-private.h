@@ -68,6 +68,7 @@ struct TsTileCacheSceneryRenderer
 {
     TsTileCacheRenderCallback callback;
     void *context;
+    TsRectangle32 region;           // what the layer draws in: one that misses the new tiles is not called
 };
 
 struct TsTileCache

@@ -632,7 +632,7 @@ void TsTileCacheRenderScenery(TsTileCacheRef p_cache, TsTileCacheLayer &x_layer)
         return;
     }
     p_cache->scenery_count = t_seq;
-    p_cache->scenery_renderers[t_seq] = TsTileCacheSceneryRenderer{x_layer.callback, x_layer.context};
+    p_cache->scenery_renderers[t_seq] = TsTileCacheSceneryRenderer{x_layer.callback, x_layer.context, x_layer.region};
     if (x_layer.id != 0)
     {
         // An id the last frame never gave out cannot name cached tiles.
@@ -1209,8 +1209,16 @@ static void TsTileCacheRenderNewSceneryTiles(TsTileCacheRef p_cache, uint16_t *p
         uint32_t t_next = t_remaining != 0 ? p_cache->tiles[t_list[t_remaining - 1]].to : 0;
         for (uint32_t t_layer = t_level; t_layer > t_next && t_e < t_count && TsTileCacheIsValidNow(p_cache); t_layer--)
         {
+            // A layer draws only within its region: one that misses the
+            // bitmap would change none of its pixels, so it is not asked.
             const TsTileCacheSceneryRenderer &t_renderer = p_cache->scenery_renderers[t_layer];
-            if (t_renderer.callback == nullptr || !t_renderer.callback(t_renderer.context, t_context, t_rect))
+            const TsRectangle32 &t_area = t_renderer.region;
+            bool t_meets = t_area.width > 0 && t_area.height > 0 && int64_t(t_area.x) < int64_t(t_rect.x) + t_rect.width &&
+                           int64_t(t_rect.x) < int64_t(t_area.x) + t_area.width &&
+                           int64_t(t_area.y) < int64_t(t_rect.y) + t_rect.height &&
+                           int64_t(t_rect.y) < int64_t(t_area.y) + t_area.height;
+            if (t_meets &&
+                (t_renderer.callback == nullptr || !t_renderer.callback(t_renderer.context, t_context, t_rect)))
             {
                 TsTileCacheMarkInvalid(p_cache);
                 break;

@@ -437,9 +437,18 @@ bool X_open(int p_argc, char **p_argv, char **p_env)
         return Tsdispatcher != nullptr ? Tsdispatcher->savestack(p_stack, p_path) : IO_ERROR;
     };
 
-    // There is no desktop screen in this build: with or without "-u" the
-    // engine runs on the bare screen interface.
-    Tsscreen = new (std::nothrow) TsUIDC;
+    // A run with a user interface gets the desktop screen when a display
+    // can be opened; otherwise (and with "-u") it runs on the bare screen
+    // interface, as a run without one.
+    Tsscreen = nullptr;
+    if (!Tsnoui && TsStartupCreateScreen != nullptr)
+    {
+        Tsscreen = TsStartupCreateScreen();
+        if (Tsscreen == nullptr)
+            Tsnoui = true;
+    }
+    if (Tsscreen == nullptr)
+        Tsscreen = new (std::nothrow) TsUIDC;
     if (Tsscreen == nullptr)
         return false;
     // A control that goes stops its move where it stands.

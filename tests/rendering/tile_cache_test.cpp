@@ -334,7 +334,10 @@ TEST_F(CacheFixture, AnUnchangedFrameCreatesNoTiles)
 
 TEST_F(CacheFixture, ASceneryChangeFlushesOnlyItsCells)
 {
-    std::vector<TestLayer> t_layers = {Scenery(70, 70, 30, 30, 1, 1, 0), Scenery(0, 0, 256, 192, 0.2f, 0.3f, 0.4f)};
+    // The middle layer lies between the other two in the run of the cells
+    // that change, but away from them: it is not asked to draw.
+    std::vector<TestLayer> t_layers = {Scenery(70, 70, 30, 30, 1, 1, 0), Scenery(200, 140, 20, 20, 0, 1, 1),
+                                       Scenery(0, 0, 256, 192, 0.2f, 0.3f, 0.4f)};
     RunFrame(cache, t_layers);
     ASSERT_TRUE(TsTileCacheIsValid(cache));
     // The small layer changes colour: only the cells it covers are redrawn.
@@ -349,7 +352,8 @@ TEST_F(CacheFixture, ASceneryChangeFlushesOnlyItsCells)
     // Cells 2..3 x 2..3 hold the layer: four tiles re-rendered, in one
     // bitmap of 64 x 64 pixels.
     EXPECT_EQ(t_layers[0].rendered_area, 64 * 64);
-    EXPECT_EQ(t_layers[1].rendered_area, 64 * 64);
+    EXPECT_EQ(t_layers[1].rendered_area, 0);
+    EXPECT_EQ(t_layers[2].rendered_area, 64 * 64);
     EXPECT_EQ(TileCount(), t_used);
     ExpectMatchesReference(t_layers);
 }

@@ -1,0 +1,281 @@
+// A stack's side of the redraw: dirty rectangles collected into one pending
+// region of the window, the stack's tile cache and its settings, and the
+// tile-cache frame the card's layers and the stack's own background make.
+
+#include "objects/stack.h"
+
+#include "objects/card.h"
+#include "objects/control.h"
+#include "objects/redraw.h"
+#include "script/geometry.h"
+
+#include <algorithm>
+
+// The cache made by acceleratedRendering, and by a compositor type alone.
+constexpr uint32_t kTsStackTileSize = 32;
+constexpr uint32_t kTsStackAcceleratedCacheLimit = 32 * 1024 * 1024;
+constexpr uint32_t kTsStackCompositorCacheLimit = 4 * 1024 * 1024;
+// The stack's backmost layer covers any view.
+constexpr int32_t kTsStackBackgroundLayerSize = 8192;
+// The background layer's ink: plain source-over.
+constexpr uint32_t kTsStackInkBlendSrcOver = 29;
+
+// The integer bounds of [p_rect] under [p_transform], clamped to 16 bits.
+static TsRectangle TsStackTransformRect(const TsRectangle &p_rect, const TsGAffineTransform &p_transform)
+{
+    TsGIntegerRectangle t_in = {p_rect.x, p_rect.y, p_rect.width, p_rect.height};
+    TsGIntegerRectangle t_out = TsGIntegerRectangleGetTransformedBounds(t_in, p_transform);
+    int64_t t_x = std::max<int64_t>(INT16_MIN, std::min<int64_t>(INT16_MAX, t_out.x));
+    int64_t t_y = std::max<int64_t>(INT16_MIN, std::min<int64_t>(INT16_MAX, t_out.y));
+    int64_t t_w = std::min<int64_t>(UINT16_MAX, std::max<int64_t>(0, int64_t(t_out.x) + t_out.width - t_x));
+    int64_t t_h = std::min<int64_t>(UINT16_MAX, std::max<int64_t>(0, int64_t(t_out.y) + t_out.height - t_y));
+    return TsRectangle{int16_t(t_x), int16_t(t_y), uint16_t(t_w), uint16_t(t_h)};
+}
+
+TsGAffineTransform TsStack::getdevicetransform() const
+{
+    // The window's backing scale and full-screen view transform are 1 and
+    // the identity for a window shown at its own size.
+    return TsGAffineTransform{1.0f, 0.0f, 0.0f, 1.0f, 0.0f, -float(m_scroll)};
+}
+
+TsRectangle TsStack::getvisiblerect() const
+{
+    return TsRectangle{0, 0, m_rect.width, m_rect.height};
+}
+
+void TsStack::dirtyrect(const TsRectangle &p_rect)
+{
+    if (m_open_count == 0 || (m_flags & kTsObjectFlagVisible) == 0 || m_curcard == nullptr)
+        return;
+    TsRectangle t_rect = TsStackTransformRect(p_rect, TsGAffineTransform{1, 0, 0, 1, 0, -float(m_scroll)});
+    t_rect = TsU_intersect_rect(t_rect, getvisiblerect());
+    if (t_rect.width == 0 || t_rect.height == 0)
+        return;
+    // The view transform is the identity outside full-screen scaling.
+    view_dirty_rect(t_rect);
+}
+
+void TsStack::view_dirty_rect(const TsRectangle &p_rect)
+{
+    TsRectangle t_rect = TsU_intersect_rect(p_rect, TsRectangle{0, 0, m_rect.width, m_rect.height});
+    if (t_rect.width == 0 || t_rect.height == 0)
+        return;
+    if (m_view_dirty == nullptr && !TsGRegionCreate(m_view_dirty))
+    {
+        // Without a region to hold it the whole view is redrawn instead.
+        m_view_dirty = nullptr;
+    }
+    if (m_view_dirty != nullptr &&
+        !TsGRegionAddRect(m_view_dirty, TsGIntegerRectangle{t_rect.x, t_rect.y, t_rect.width, t_rect.height}))
+        (void)TsGRegionSetRect(m_view_dirty, TsGIntegerRectangle{0, 0, m_rect.width, m_rect.height});
+    m_view_need_redraw = true;
+    TsRedrawScheduleUpdateForStack(this);
+}
+
+void TsStack::view_dirty_all()
+{
+    view_dirty_rect(TsRectangle{0, 0, m_rect.width, m_rect.height});
+    dirtyall();
+}
+
+void TsStack::dirtyall()
+{
+    if (m_curcard == nullptr)
+        return;
+    if (m_view_tilecache != nullptr)
+        TsTileCacheFlush(m_view_tilecache);
+    TsObjptr *t_layers = m_curcard->getlayers();
+    if (t_layers != nullptr)
+    {
+        TsObjptr *t_entry = t_layers;
+        do
+        {
+            TsControl *t_control = t_entry->getref();
+            if (t_control != nullptr)
+                t_control->layer_resetattrs();
+            t_entry = t_entry->next();
+        } while (t_entry != t_layers);
+    }
+    dirtyrect(m_curcard->getrect());
+}
+
+void TsStack::view_reset_updates()
+{
+    if (m_view_dirty != nullptr)
+        (void)TsGRegionSetEmpty(m_view_dirty);
+    m_view_need_redraw = false;
+}
+
+void TsStack::view_destroyredraw()
+{
+    TsTileCacheDestroy(m_view_tilecache);
+    m_view_tilecache = nullptr;
+    if (m_view_dirty != nullptr)
+        TsGRegionDestroy(m_view_dirty);
+    m_view_dirty = nullptr;
+}
+
+// [SECTION] The tile cache and its settings
+
+// A new cache of [p_limit] bytes with its viewport set; false without memory.
+static bool TsStackCreateTileCache(TsStack *p_stack, uint32_t p_limit, TsTileCacheRef &r_cache)
+{
+    if (!TsTileCacheCreate(kTsStackTileSize, p_limit, r_cache))
+        return false;
+    return true;
+}
+
+void TsStack::view_setacceleratedrendering(bool p_on)
+{
+    if (p_on)
+    {
+        if (m_view_tilecache != nullptr)
+            return;
+        if (!TsStackCreateTileCache(this, kTsStackAcceleratedCacheLimit, m_view_tilecache))
+            m_view_tilecache = nullptr;
+        else
+        {
+            view_updatetilecacheviewport();
+            // The native compositor is absent here: the cache stays and the
+            // window is drawn without it (its first tile invalidates it).
+            (void)TsTileCacheSetCompositor(m_view_tilecache, kTsTileCacheCompositorTypeCoreGraphics);
+        }
+    }
+    else
+    {
+        TsTileCacheDestroy(m_view_tilecache);
+        m_view_tilecache = nullptr;
+    }
+    view_dirty_all();
+}
+
+TsTileCacheCompositorType TsStack::view_getcompositortype() const
+{
+    return m_view_tilecache != nullptr ? TsTileCacheGetCompositor(m_view_tilecache) : kTsTileCacheCompositorTypeNone;
+}
+
+void TsStack::view_setcompositortype(TsTileCacheCompositorType p_type)
+{
+    if (p_type != kTsTileCacheCompositorTypeNone)
+    {
+        if (m_view_tilecache == nullptr)
+        {
+            if (!TsStackCreateTileCache(this, kTsStackCompositorCacheLimit, m_view_tilecache))
+                m_view_tilecache = nullptr;
+            else
+                view_updatetilecacheviewport();
+        }
+        if (m_view_tilecache != nullptr)
+            (void)TsTileCacheSetCompositor(m_view_tilecache, p_type);
+    }
+    else
+    {
+        TsTileCacheDestroy(m_view_tilecache);
+        m_view_tilecache = nullptr;
+    }
+    view_dirty_all();
+}
+
+uint32_t TsStack::view_getcompositorcachelimit() const
+{
+    return m_view_tilecache != nullptr ? TsTileCacheGetCacheLimit(m_view_tilecache) : 0;
+}
+
+void TsStack::view_setcompositorcachelimit(uint32_t p_limit)
+{
+    if (m_view_tilecache == nullptr)
+        return;
+    TsTileCacheSetCacheLimit(m_view_tilecache, p_limit);
+    view_dirty_all();
+}
+
+uint32_t TsStack::view_getcompositortilesize() const
+{
+    return m_view_tilecache != nullptr ? TsTileCacheGetTileSize(m_view_tilecache) : 0;
+}
+
+void TsStack::view_setcompositortilesize(uint32_t p_size)
+{
+    if (m_view_tilecache == nullptr)
+        return;
+    TsTileCacheSetTileSize(m_view_tilecache, p_size);
+    view_dirty_all();
+}
+
+bool TsStack::view_isvalidcompositortilesize(uint32_t p_size)
+{
+    return p_size >= 16 && p_size <= 256 && (p_size & (p_size - 1)) == 0;
+}
+
+void TsStack::view_updatetilecacheviewport()
+{
+    if (m_view_tilecache == nullptr)
+        return;
+    // The backing scale is 1: device pixels are the window's points.
+    TsTileCacheSetViewport(m_view_tilecache, TsRectangle{0, 0, m_rect.width, m_rect.height});
+}
+
+// Fills the device rectangle with opaque black: the stack's backmost layer.
+static bool TsStackRenderBackgroundLayer(void *p_context, TsGContextRef p_gcontext, const TsRectangle32 &p_rect)
+{
+    TsGContextSetFillRGBAColor(p_gcontext, 0.0f, 0.0f, 0.0f, 1.0f);
+    TsGContextAddRectangle(p_gcontext, TsGRectangleMake(float(p_rect.x), float(p_rect.y), float(p_rect.width),
+                                                        float(p_rect.height)));
+    TsGContextFill(p_gcontext);
+    return true;
+}
+
+void TsStack::view_updatetilecache()
+{
+    if (m_view_tilecache == nullptr)
+        return;
+    if (!TsTileCacheIsValid(m_view_tilecache))
+        TsTileCacheFlush(m_view_tilecache);
+    TsTileCacheBeginFrame(m_view_tilecache);
+    if (m_curcard != nullptr)
+        m_curcard->render();
+    TsTileCacheLayer t_layer = {m_view_bg_layer_id,
+                                TsRectangle32{0, 0, kTsStackBackgroundLayerSize, kTsStackBackgroundLayerSize},
+                                true,
+                                TsRectangle32{0, 0, kTsStackBackgroundLayerSize, kTsStackBackgroundLayerSize},
+                                255,
+                                kTsStackInkBlendSrcOver,
+                                TsStackRenderBackgroundLayer,
+                                this};
+    TsTileCacheRenderScenery(m_view_tilecache, t_layer);
+    m_view_bg_layer_id = t_layer.id;
+    TsTileCacheEndFrame(m_view_tilecache);
+}
+
+void TsStack::view_activatetilecache()
+{
+    if (m_view_tilecache != nullptr)
+        (void)TsTileCacheActivate(m_view_tilecache);
+}
+
+void TsStack::view_deactivatetilecache()
+{
+    if (m_view_tilecache != nullptr)
+        TsTileCacheDeactivate(m_view_tilecache);
+}
+
+void TsStack::view_flushtilecache()
+{
+    if (m_view_tilecache != nullptr)
+        TsTileCacheFlush(m_view_tilecache);
+}
+
+void TsStack::view_compacttilecache()
+{
+    if (m_view_tilecache != nullptr)
+        TsTileCacheCompact(m_view_tilecache);
+}
+
+bool TsStack::view_snapshottilecache(const TsRectangle &p_rect, TsGImageRef &r_image)
+{
+    if (m_view_tilecache == nullptr)
+        return false;
+    TsRectangle t_rect = TsU_intersect_rect(p_rect, TsRectangle{0, 0, m_rect.width, m_rect.height});
+    return TsTileCacheSnapshot(m_view_tilecache, t_rect, r_image);
+}
