@@ -10,6 +10,7 @@
 #include "objects/names.h"
 #include "objects/stack.h"
 #include "platform/callbacks.h"
+#include "platform/input_handlers.h"
 #include "script/debugger.h"
 #include "script/run_flags.h"
 #include "script/variable.h"
@@ -270,9 +271,14 @@ void TsScreenDCInstallHandlers(bool p_install)
     if (!p_install)
     {
         TsPlatformSetHandlers(nullptr);
+        TsPlatformInputSetStackLookup(TsPlatformInputStackLookup{});
+        TsPlatformInputReset();
         return;
     }
     TsPlatformHandlers t_handlers = {};
+    // The input of the stacks' windows: keys, pointer, text input, drags.
+    TsPlatformInputSetStackLookup(TsPlatformInputStackLookup{TsScreenDCFindStack, nullptr});
+    TsPlatformInputFillHandlers(t_handlers);
     t_handlers.application_startup = ApplicationStartup;
     t_handlers.application_shutdown = ApplicationShutdown;
     t_handlers.application_shutdown_request = ApplicationShutdownRequest;
