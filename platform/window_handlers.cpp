@@ -11,6 +11,7 @@
 #include "objects/stack.h"
 #include "platform/callbacks.h"
 #include "platform/input_handlers.h"
+#include "platform/system_pasteboard.h"
 #include "script/debugger.h"
 #include "script/run_flags.h"
 #include "script/variable.h"
@@ -297,5 +298,7 @@ void TsScreenDCInstallHandlers(bool p_install)
     t_handlers.window_focus = WindowFocus;
     t_handlers.window_unfocus = WindowUnfocus;
     t_handlers.view_focus_switched = ViewFocusSwitched;
+    // Data the engine put on the clipboard or a drag is made when asked for.
+    t_handlers.pasteboard_resolve = TsSystemPasteboardHandleResolve;
     TsPlatformSetHandlers(&t_handlers);
 }

@@ -135,8 +135,8 @@ TEST_F(TooltipTest, TipsDoNotShowOverAWindowThatIsNotFocusedUnlessAPalette)
 
 TEST_F(TooltipTest, ATipIsAsHighAsItsLinesAndAsWideAsTheWidestPlusEight)
 {
-    // The fonts are started for this test and stopped after it.
     ASSERT_TRUE(TsGraphicsInitialize());
+    // The font libraries' configuration is dropped again at the end.
     struct Finalize
     {
         ~Finalize() { TsGraphicsFinalize(); }
