@@ -797,6 +797,11 @@ public:
     bool view_getneedredraw() const { return m_view_need_redraw; }
     // Forgets the pending region and the redraw request.
     void view_reset_updates();
+    // The stack's pending work at a screen update: the snapshot a visual
+    // effect kept is dropped, the tile cache brought up to date and the
+    // window asked to redraw the pending region, which is then emptied.
+    void applyupdates();
+    void view_apply_updates();
     // The tile cache, null while accelerated rendering is off.
     TsTileCacheRef view_gettilecache() const { return m_view_tilecache; }
     bool view_getacceleratedrendering() const { return m_view_tilecache != nullptr; }

@@ -7,6 +7,8 @@
 #include "objects/card.h"
 #include "objects/control.h"
 #include "objects/redraw.h"
+#include "objects/stack_window.h"
+#include "objects/visual_effects.h"
 #include "script/geometry.h"
 
 #include <algorithm>
@@ -105,6 +107,32 @@ void TsStack::view_reset_updates()
     if (m_view_dirty != nullptr)
         (void)TsGRegionSetEmpty(m_view_dirty);
     m_view_need_redraw = false;
+}
+
+void TsStack::applyupdates()
+{
+    if (Tsstackeffecthooks.snapshot_keep != nullptr)
+        Tsstackeffecthooks.snapshot_keep(this, nullptr);
+    // The window's title and opacity follow the stack as they change.
+    view_apply_updates();
+}
+
+void TsStack::view_apply_updates()
+{
+    if (!m_view_need_redraw)
+        return;
+    m_view_need_redraw = false;
+    if (getwindow() == nullptr)
+        return;
+    view_updatetilecache();
+    if (m_view_dirty != nullptr && !TsGRegionIsEmpty(m_view_dirty))
+    {
+        // The window is drawn again over its whole content: the window
+        // system takes no smaller area.
+        if (Tsstackwindowhooks.invalidate != nullptr && m_open_count != 0 && (m_flags & kTsObjectFlagVisible) != 0)
+            Tsstackwindowhooks.invalidate(getwindow());
+        (void)TsGRegionSetEmpty(m_view_dirty);
+    }
 }
 
 void TsStack::view_destroyredraw()
