@@ -4,6 +4,8 @@
 // shuts down (X_close), whose answer is the exit status. A start-up failure
 // prints "Startup error - %s" with the result and exits with -1. With the
 // one argument "-elevated-slave" the process is the privileged helper instead.
+// Without "-ui" the engine shows its stacks in windows of the GTK backend
+// when a display can be opened, and runs without a user interface when not.
 
 #include "foundation/foundation.h"
 #include "exec/exec_regex.h"
@@ -11,13 +13,19 @@
 #include "functions/engine_hooks.h"
 #include "graphics/graphics.h"
 #include "interface/exec_interface.h"
+#include "platform/platform.h"
+#include "platform/screen_dc.h"
 #include "script/variable.h"
 #include "startup/font_list.h"
 #include "startup/lifecycle.h"
 #include "system/system.h"
 
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <dlfcn.h>
+#include <unistd.h>
 
 // The dispatcher's font cache takes its platform fonts from the graphics
 // library.
@@ -38,6 +46,75 @@ static bool EngineCreateFont(const char *p_name, uint16_t p_size, bool p_bold, b
 static void EngineReleaseFont(void *p_font)
 {
     TsGPlatformFontRelease(static_cast<TsGPlatformFontRef>(p_font));
+}
+
+// The program's name as it was started, for messages about the display.
+static const char *s_program = "engine";
+
+// The GTK backend, from the module "engine-gtk.so" beside the engine's own
+// file: a run that opens no display maps none of GTK's libraries. Null,
+// after one line on the standard error stream, when it cannot be loaded.
+static const TsPlatformBackend *EngineLoadGtkBackend()
+{
+    char t_path[PATH_MAX];
+    ssize_t t_length = readlink("/proc/self/exe", t_path, sizeof(t_path) - 1);
+    const char *t_module = "engine-gtk.so";
+    char *t_slash = t_length > 0 ? static_cast<char *>(memrchr(t_path, '/', size_t(t_length))) : nullptr;
+    if (t_slash == nullptr || size_t(t_slash + 1 - t_path) + strlen(t_module) + 1 > sizeof(t_path))
+    {
+        fprintf(stderr, "%s: cannot find the window system module; running without a user interface\n", s_program);
+        return nullptr;
+    }
+    strcpy(t_slash + 1, t_module);
+    void *t_handle = dlopen(t_path, RTLD_NOW | RTLD_LOCAL);
+    void *t_entry = t_handle != nullptr ? dlsym(t_handle, "TsPlatformGtkModuleGetBackend") : nullptr;
+    if (t_entry == nullptr)
+    {
+        fprintf(stderr, "%s: cannot load the window system module (%s); running without a user interface\n",
+                s_program, dlerror());
+        if (t_handle != nullptr)
+            dlclose(t_handle);
+        return nullptr;
+    }
+    // The module stays loaded for the life of the process.
+    return reinterpret_cast<const TsPlatformBackend *(*)()>(t_entry)();
+}
+
+// What the GTK module calls that the engine itself never does: kept in the
+// program so that the module finds it (exports.list makes it visible).
+[[maybe_unused]] __attribute__((used)) static void *const s_module_calls[] = {
+    reinterpret_cast<void *>(&TsGRasterPaintToNativeContext),
+};
+
+// The desktop screen over the GTK backend; null, after one line on the
+// standard error stream, when no display can be opened.
+static TsUIDC *EngineCreateScreen()
+{
+    const char *t_x11 = getenv("DISPLAY");
+    const char *t_wayland = getenv("WAYLAND_DISPLAY");
+    bool t_named = (t_x11 != nullptr && *t_x11 != '\0') || (t_wayland != nullptr && *t_wayland != '\0');
+    if (!t_named)
+    {
+        fprintf(stderr, "%s: cannot open a display; running without a user interface\n", s_program);
+        return nullptr;
+    }
+    const TsPlatformBackend *t_backend = EngineLoadGtkBackend();
+    if (t_backend == nullptr)
+        return nullptr;
+    if (!TsPlatformSetBackend(t_backend))
+    {
+        fprintf(stderr, "%s: cannot open a display; running without a user interface\n", s_program);
+        return nullptr;
+    }
+    TsUIDC *t_screen = TsCreateScreenDC();
+    if (t_screen == nullptr)
+    {
+        (void)TsPlatformSetBackend(nullptr);
+        fprintf(stderr, "%s: cannot open a display; running without a user interface\n", s_program);
+        return nullptr;
+    }
+    (void)TsPlatformInitializeAbortKey();
+    return t_screen;
 }
 
 // The failure message with the result's text (empty when it holds no
@@ -83,6 +160,9 @@ int main(int argc, char *argv[], char *envp[])
     static const TsFontlistServices s_fontlist_services = {EngineCreateFont, EngineReleaseFont};
     TsFontlistSetServices(&s_fontlist_services);
     TsEngineInstallHooks();
+    if (argc > 0 && argv[0] != nullptr)
+        s_program = argv[0];
+    TsStartupCreateScreen = EngineCreateScreen;
     TsStartupInterfaceInitialize = TsInterfaceInitialize;
     TsStartupInterfaceFinalize = TsInterfaceFinalize;
     // The engine's own objects are not freed on failure (the process ends at
@@ -90,6 +170,8 @@ int main(int argc, char *argv[], char *envp[])
     // end.
     if (!X_init(argc, argv, envp))
     {
+        // The abort key's thread ends before the process does.
+        TsPlatformFinalizeAbortKey();
         if (X_init_answered())
         {
             TsGraphicsFinalize();
@@ -104,6 +186,9 @@ int main(int argc, char *argv[], char *envp[])
     while (!Tsquit)
         X_main_loop_iteration();
     int t_code = X_close();
+    // The window system goes after the screen that used it.
+    TsPlatformFinalizeAbortKey();
+    (void)TsPlatformSetBackend(nullptr);
     // The compiled patterns go before the memory they live in.
     TsR_clearcache();
     TsGraphicsFinalize();

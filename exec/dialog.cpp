@@ -1,8 +1,7 @@
 // The Dialog module: answer and ask through the project's dialog stacks,
-// opened modally over a request left in the dialog data, and the colour
-// dialog's custom colours. This build has no system dialogs (the bare
-// screen offers none), so the file, folder and colour choosers always go to
-// their dialog stacks as well.
+// opened modally over a request left in the dialog data, the system's file,
+// folder and colour choosers where the platform offers them, and the
+// colour dialog's custom colours.
 
 #include "exec/exec_dialog.h"
 
@@ -16,10 +15,14 @@
 #include "script/securemode_checks.h"
 #include "script/variable.h"
 #include "startup/engine_globals.h"
+#include "startup/interface_globals.h"
 #include "startup/uidc.h"
 #include "system/system.h"
 
 #include <cstdio>
+#include <vector>
+
+const TsDialogSystemHooks *Tsdialogsystemhooks = nullptr;
 
 // [SECTION] Names
 
@@ -210,6 +213,38 @@ bool DialogJoinTypes(const TsStringRef *p_types, uindex_t p_count, TsStringRef &
     return TsStringCopyAndRelease(t_joined.Take(), r_joined);
 }
 
+// The type entries as separate strings: every given type split at line
+// feeds, each line one entry, in order.
+bool DialogSplitTypes(const TsStringRef *p_types, uindex_t p_count, std::vector<TsAutoStringRef> &r_entries,
+                      std::vector<TsStringRef> &r_refs)
+{
+    TsAutoStringRef t_joined;
+    if (!DialogJoinTypes(p_types, p_count, t_joined.Out()))
+        return false;
+    if (p_count == 0)
+        return true;
+    uindex_t t_length = TsStringGetLength(t_joined), t_start = 0;
+    std::vector<TsRange> t_ranges;
+    for (;;)
+    {
+        uindex_t t_end = 0;
+        if (!TsStringFirstIndexOfChar(t_joined, '\n', t_start, kTsUnicodeCompareOptionExact, t_end))
+            t_end = t_length;
+        t_ranges.push_back(TsRange{t_start, t_end - t_start});
+        if (t_end >= t_length)
+            break;
+        t_start = t_end + 1;
+    }
+    r_entries = std::vector<TsAutoStringRef>(t_ranges.size());
+    for (size_t i = 0; i < t_ranges.size(); i++)
+    {
+        if (!TsStringCopySubstring(t_joined, t_ranges[i], r_entries[i].Out()))
+            return false;
+        r_refs.push_back(r_entries[i]);
+    }
+    return true;
+}
+
 // The file and folder choosers of answer: "File Selector" as [p_dialog]
 // with [p_args]; an empty reply is cancelled.
 void DialogAnswerSelector(TsExecContext &ctxt, const char *p_dialog, const TsStringRef *p_args, uindex_t p_count)
@@ -264,6 +299,37 @@ void DialogAskQuestion(TsExecContext &ctxt, TsNameRef p_dialog, bool p_sheet, co
     DialogAnswer(ctxt, t_reply, t_cancelled);
 }
 
+// The system's file and folder choosers when they are to be used.
+const TsDialogSystemHooks *DialogSystemFiles()
+{
+    const TsDialogSystemHooks *t_hooks = Tsdialogsystemhooks;
+    return TssystemFS && t_hooks != nullptr && t_hooks->has_file_dialogs() ? t_hooks : nullptr;
+}
+
+// The options word of a system chooser.
+uint32_t DialogSystemOptions(bool p_sheet, bool p_several)
+{
+    return (p_sheet ? 0x01 : 0) | (p_several ? 0x02 : 0);
+}
+
+// "it" and the result after a system chooser: the paths and the chosen
+// type (or an empty result), or, with no paths, "it" empty and "Cancel".
+// Takes over both references.
+void DialogAnswerSystem(TsExecContext &ctxt, TsStringRef p_paths, TsStringRef p_type)
+{
+    TsAutoStringRef t_paths(p_paths), t_type(p_type);
+    if (t_paths == nullptr)
+    {
+        DialogAnswer(ctxt, nullptr, true);
+        return;
+    }
+    ctxt.SetItToValue(t_paths);
+    if (t_type != nullptr)
+        ctxt.SetTheResultToValue(t_type);
+    else
+        ctxt.SetTheResultToEmpty();
+}
+
 } // namespace
 
 bool TsDialogExecCustomAnswerDialog(TsExecContext &ctxt, TsNameRef p_stack, TsNameRef p_dialog, bool p_sheet,
@@ -289,6 +355,31 @@ bool TsDialogExecCustomAskDialog(TsExecContext &ctxt, TsNameRef p_stack, TsNameR
 
 void TsDialogExecAnswerColor(TsExecContext &ctxt, const TsColor *p_initial, TsStringRef p_title, bool p_sheet)
 {
+    const TsDialogSystemHooks *t_hooks = Tsdialogsystemhooks;
+    if (TssystemCS && t_hooks != nullptr && t_hooks->has_color_dialog())
+    {
+        bool t_chosen = false;
+        TsColor t_color = {};
+        if (!t_hooks->answer_color(p_title, p_initial != nullptr ? *p_initial : Tspencolor, p_sheet, t_chosen,
+                                   t_color))
+        {
+            DialogFail(ctxt);
+            return;
+        }
+        if (!t_chosen)
+        {
+            DialogAnswer(ctxt, nullptr, true);
+            return;
+        }
+        TsAutoStringRef t_text;
+        if (!TsStringFormat(t_text.Out(), "%d,%d,%d", t_color.red >> 8, t_color.green >> 8, t_color.blue >> 8))
+        {
+            DialogFail(ctxt);
+            return;
+        }
+        DialogAnswer(ctxt, t_text, false);
+        return;
+    }
     TsAutoStringRef t_initial;
     bool t_made = p_initial != nullptr ? TsStringFormat(t_initial.Out(), "%d,%d,%d", p_initial->red >> 8,
                                                         p_initial->green >> 8, p_initial->blue >> 8)
@@ -316,7 +407,16 @@ void TsDialogExecAnswerFileWithFilter(TsExecContext &ctxt, bool p_several, TsStr
                                       TsStringRef p_initial, TsStringRef p_filter, TsStringRef p_title,
                                       bool p_sheet)
 {
-    (void)p_sheet;
+    if (const TsDialogSystemHooks *t_hooks = DialogSystemFiles())
+    {
+        if (!ctxt.EnsureDiskAccessIsAllowed())
+            return;
+        TsStringRef t_paths = nullptr, t_type = nullptr;
+        t_hooks->answer_file(p_title, p_prompt, p_filter, p_initial, DialogSystemOptions(p_sheet, p_several), t_paths,
+                             t_type);
+        DialogAnswerSystem(ctxt, t_paths, t_type);
+        return;
+    }
     TsStringRef t_args[5] = {p_title, p_prompt, p_filter, p_initial, nullptr};
     DialogAnswerSelector(ctxt, p_several ? "files" : "file", t_args, 5);
 }
@@ -325,7 +425,23 @@ void TsDialogExecAnswerFileWithTypes(TsExecContext &ctxt, bool p_several, TsStri
                                      TsStringRef p_initial, const TsStringRef *p_types, uindex_t p_type_count,
                                      TsStringRef p_title, bool p_sheet)
 {
-    (void)p_sheet;
+    if (const TsDialogSystemHooks *t_hooks = DialogSystemFiles())
+    {
+        if (!ctxt.EnsureDiskAccessIsAllowed())
+            return;
+        std::vector<TsAutoStringRef> t_entries;
+        std::vector<TsStringRef> t_refs;
+        if (!DialogSplitTypes(p_types, p_type_count, t_entries, t_refs))
+        {
+            DialogFail(ctxt);
+            return;
+        }
+        TsStringRef t_paths = nullptr, t_type = nullptr;
+        t_hooks->answer_file_with_types(p_title, p_prompt, t_refs.data(), uindex_t(t_refs.size()), p_initial,
+                                        DialogSystemOptions(p_sheet, p_several), t_paths, t_type);
+        DialogAnswerSystem(ctxt, t_paths, t_type);
+        return;
+    }
     TsAutoStringRef t_types;
     if (!DialogJoinTypes(p_types, p_type_count, t_types.Out()))
     {
@@ -339,7 +455,16 @@ void TsDialogExecAnswerFileWithTypes(TsExecContext &ctxt, bool p_several, TsStri
 void TsDialogExecAnswerFolder(TsExecContext &ctxt, bool p_several, TsStringRef p_prompt, TsStringRef p_initial,
                               TsStringRef p_title, bool p_sheet)
 {
-    (void)p_sheet;
+    if (const TsDialogSystemHooks *t_hooks = DialogSystemFiles())
+    {
+        if (!ctxt.EnsureDiskAccessIsAllowed())
+            return;
+        TsStringRef t_folder = nullptr, t_type = nullptr;
+        t_hooks->answer_folder(p_title, p_prompt, p_initial, DialogSystemOptions(p_sheet, p_several), t_folder,
+                               t_type);
+        DialogAnswerSystem(ctxt, t_folder, t_type);
+        return;
+    }
     TsStringRef t_args[4] = {p_title, p_prompt, nullptr, p_initial};
     DialogAnswerSelector(ctxt, p_several ? "folders" : "folder", t_args, 4);
 }
@@ -400,7 +525,15 @@ void TsDialogExecAskFile(TsExecContext &ctxt, TsStringRef p_prompt, TsStringRef 
 void TsDialogExecAskFileWithFilter(TsExecContext &ctxt, TsStringRef p_prompt, TsStringRef p_initial,
                                    TsStringRef p_filter, TsStringRef p_title, bool p_sheet)
 {
-    (void)p_sheet;
+    if (const TsDialogSystemHooks *t_hooks = DialogSystemFiles())
+    {
+        if (!ctxt.EnsureDiskAccessIsAllowed())
+            return;
+        TsStringRef t_path = nullptr, t_type = nullptr;
+        t_hooks->ask_file(p_title, p_prompt, p_filter, p_initial, DialogSystemOptions(p_sheet, false), t_path, t_type);
+        DialogAnswerSystem(ctxt, t_path, t_type);
+        return;
+    }
     TsStringRef t_args[5] = {p_title, p_prompt, p_filter, p_initial, nullptr};
     DialogAskSelector(ctxt, t_args, 5);
 }
@@ -409,7 +542,23 @@ void TsDialogExecAskFileWithTypes(TsExecContext &ctxt, TsStringRef p_prompt, TsS
                                   const TsStringRef *p_types, uindex_t p_type_count, TsStringRef p_title,
                                   bool p_sheet)
 {
-    (void)p_sheet;
+    if (const TsDialogSystemHooks *t_hooks = DialogSystemFiles())
+    {
+        if (!ctxt.EnsureDiskAccessIsAllowed())
+            return;
+        std::vector<TsAutoStringRef> t_entries;
+        std::vector<TsStringRef> t_refs;
+        if (!DialogSplitTypes(p_types, p_type_count, t_entries, t_refs))
+        {
+            DialogFail(ctxt);
+            return;
+        }
+        TsStringRef t_path = nullptr, t_type = nullptr;
+        t_hooks->ask_file_with_types(p_title, p_prompt, t_refs.data(), uindex_t(t_refs.size()), p_initial,
+                                     DialogSystemOptions(p_sheet, false), t_path, t_type);
+        DialogAnswerSystem(ctxt, t_path, t_type);
+        return;
+    }
     TsAutoStringRef t_types;
     if (!DialogJoinTypes(p_types, p_type_count, t_types.Out()))
     {

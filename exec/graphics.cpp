@@ -3,6 +3,7 @@
 // point-in-rectangle.
 
 #include "exec/exec_graphics.h"
+#include "images/image_rep.h"
 
 #include "script/number_format.h"
 #include "script/globals.h"
@@ -86,22 +87,20 @@ void TsGraphicsEvalIsNotWithin(TsExecContext &ctxt, TsPoint p_point, TsRectangle
 
 // [SECTION] Image cache
 
-static constexpr uint32_t kTsGraphicsImageCacheDefaultLimit = 268435456;
-static uint32_t s_image_cache_limit = kTsGraphicsImageCacheDefaultLimit; // main thread
-
+// The budget and the bytes charged of the image reps' frame cache.
 void TsGraphicsGetImageCacheLimit(TsExecContext &ctxt, uint32_t &r_value)
 {
-    r_value = s_image_cache_limit;
+    r_value = TsCachedImageRep::s_cache_limit;
 }
 
 void TsGraphicsSetImageCacheLimit(TsExecContext &ctxt, uint32_t p_value)
 {
-    s_image_cache_limit = p_value;
+    TsCachedImageRep::s_cache_limit = p_value;
 }
 
 void TsGraphicsGetImageCacheUsage(TsExecContext &ctxt, uint32_t &r_value)
 {
-    r_value = 0;
+    r_value = TsCachedImageRep::s_cache_size;
 }
 
 // [SECTION] Reset paint

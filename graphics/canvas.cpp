@@ -374,7 +374,17 @@ bool ApplyShape(cairo_t *p_cairo, const TsGShape &p_shape, double p_dx, double p
             // Its dashes are user-space lengths, scaled to the device.
             const TsGAffineTransform &t = p_shape.transform;
             double t_scale = sqrt(fabs(double(t.a) * t.d - double(t.b) * t.c));
-            if (!SetStroke(p_cairo, t_stroke, std::isfinite(t_scale) && t_scale > 0 ? t_scale : 1))
+            // Unantialiased, a bevelled or rounded corner of a one-pixel
+            // stroke leaves out the corner pixel (the sample at the corner
+            // falls on the bevel's edge): hairline corners are mitred, which
+            // only ever adds that pixel.
+            TsGStrokeParameters t_hairline = t_stroke;
+            if (!p_shape.antialias)
+            {
+                t_hairline.attr.join_style = kTsGJoinStyleMiter;
+                t_hairline.attr.miter_limit = fmaxf(t_hairline.attr.miter_limit, 1.5f);
+            }
+            if (!SetStroke(p_cairo, t_hairline, std::isfinite(t_scale) && t_scale > 0 ? t_scale : 1))
                 return false;
             TsGCairo().cairo_stroke(p_cairo);
             break;

@@ -309,7 +309,8 @@ struct TsCombiner
 {
     void (*begin)(TsCombiner *self, int32_t y);
     void (*advance)(TsCombiner *self, int32_t dy);
-    void (*blend)(TsCombiner *self); // unused by gradients
+    // Mixes pixels [fx, tx) by one coverage byte (gradients leave it null).
+    void (*blend)(TsCombiner *self, int32_t fx, int32_t tx, uint8_t coverage);
     void (*combine)(TsCombiner *self, int32_t fx, int32_t tx, const uint8_t *mask);
     void (*end)(TsCombiner *self);
     uint32_t *bits;

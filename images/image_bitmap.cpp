@@ -65,6 +65,15 @@ void TsImageFreeBitmap(TsImageBitmap *p_bitmap)
     TsMemoryDelete(p_bitmap);
 }
 
+void TsImageFreeFrames(TsBitmapFrame *p_frames, uint32_t p_count)
+{
+    if (p_frames == nullptr)
+        return;
+    for (uint32_t i = 0; i < p_count; i++)
+        TsImageFreeBitmap(p_frames[i].image);
+    TsMemoryDeleteArray(p_frames);
+}
+
 bool TsImageCopyBitmap(const TsImageBitmap *p_bitmap, TsImageBitmap *&r_copy)
 {
     if (p_bitmap == nullptr)

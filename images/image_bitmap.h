@@ -61,6 +61,15 @@ struct TsImageIndexedBitmap
     TsColor *palette;           // 256 entries at creation, palette_size after the exact conversion
 };
 
+// One decoded frame, in arrays that loaders and representations hand on.
+struct TsBitmapFrame
+{
+    TsImageBitmap *image; // owned by the frame array
+    uint32_t duration;    // milliseconds
+    float x_scale;        // frame pixels per logical pixel; 0 reads as 1
+    float y_scale;
+};
+
 // [SECTION] Creating, copying and freeing
 
 // A new bitmap of [p_width] × [p_height] with stride width × 4, both flags
@@ -72,6 +81,8 @@ struct TsImageIndexedBitmap
 [[nodiscard]] bool TsImageBitmapCreateWithPixels(const void *p_pixels, uint32_t p_stride, uint32_t p_width, uint32_t p_height, TsImageBitmap *&r_bitmap);
 // Frees the pixels and the record; accepts null.
 void TsImageFreeBitmap(TsImageBitmap *p_bitmap);
+// Frees each frame's bitmap and then the array; accepts null.
+void TsImageFreeFrames(TsBitmapFrame *p_frames, uint32_t p_count);
 // A copy of [p_bitmap], pixels and both flags; false for null or on memory failure.
 [[nodiscard]] bool TsImageCopyBitmap(const TsImageBitmap *p_bitmap, TsImageBitmap *&r_copy);
 // A copy of [p_rect] of [p_bitmap] (the whole bitmap when the rectangle

@@ -1,18 +1,9 @@
-// The image loader base: lazy header and frame loads, the frame array, and
-// the identification of an image stream's format from its first bytes.
+// The image loader base: lazy header and frame loads, and the
+// identification of an image stream's format from its first bytes.
 
 #include "images/image_loader.h"
 
 #include <cstring>
-
-void TsImageFreeFrames(TsBitmapFrame *p_frames, uint32_t p_count)
-{
-    if (p_frames == nullptr)
-        return;
-    for (uint32_t i = 0; i < p_count; i++)
-        TsImageFreeBitmap(p_frames[i].image);
-    TsMemoryDeleteArray(p_frames);
-}
 
 TsImageLoader::TsImageLoader(TsSystemFileHandle *p_stream)
     : m_stream(p_stream), m_name(TsValueRetain(kTsEmptyString))

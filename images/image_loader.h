@@ -1,6 +1,6 @@
-// Image loaders: the decoded frame record, the abstract loader that reads
-// an image stream's header and frames lazily, once each, and the
-// identification of a stream's format from its first bytes. Every format's
+// Image loaders: the abstract loader that reads an image stream's header
+// and frames lazily, once each, and the identification of a stream's format
+// from its first bytes. Every format's
 // loader is created through the function named in its row of the format
 // table (image_loader_formats.cpp).
 
@@ -11,18 +11,6 @@
 #include "system/system.h"
 
 #include <cstdint>
-
-// One decoded frame.
-struct TsBitmapFrame
-{
-    TsImageBitmap *image; // owned by the frame array
-    uint32_t duration;    // milliseconds
-    float x_scale;        // frame pixels per logical pixel; 0 reads as 1
-    float y_scale;
-};
-
-// Frees each frame's bitmap and then the array; accepts null.
-void TsImageFreeFrames(TsBitmapFrame *p_frames, uint32_t p_count);
 
 enum TsImageLoaderFormat : uint32_t
 {

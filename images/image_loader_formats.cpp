@@ -4,16 +4,21 @@
 // what is not XWD.
 
 #include "images/image_loader.h"
+#include "images/bmp_loader.h"
+#include "images/netpbm_loader.h"
+#include "images/xbm.h"
+#include "images/xpm.h"
+#include "images/xwd.h"
 
 const TsImageLoaderCreateFunction kTsImageLoaderCreators[10] = {
-    nullptr,                          // 0 unknown: the XWD loader, as 9
+    TsImageLoaderCreateForXWDStream,  // 0 unknown: the XWD loader, as 9
     TsImageLoaderCreateForGIFStream,  // 1 GIF
     TsImageLoaderCreateForPNGStream,  // 2 PNG
     TsImageLoaderCreateForJPEGStream, // 3 JPEG
     nullptr,                          // 4 metafile: kept as data, never decoded
-    nullptr,                          // 5 BMP
-    nullptr,                          // 6 XBM
-    nullptr,                          // 7 XPM
-    nullptr,                          // 8 NetPBM
-    nullptr,                          // 9 XWD
+    TsImageLoaderCreateForBMPStream,    // 5 BMP
+    TsImageLoaderCreateForXBMStream,    // 6 XBM
+    TsImageLoaderCreateForXPMStream,    // 7 XPM
+    TsImageLoaderCreateForNetPBMStream, // 8 NetPBM
+    TsImageLoaderCreateForXWDStream,    // 9 XWD
 };

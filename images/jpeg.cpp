@@ -379,10 +379,19 @@ bool TsJPEGImageLoader::LoadFrames(TsBitmapFrame *&r_frames, uint32_t &r_count)
     {
         uint32_t y = m_info.output_scanline;
         uint32_t *t_row = reinterpret_cast<uint32_t *>(reinterpret_cast<uint8_t *>(t_bitmap->pixels) + size_t(y) * t_bitmap->stride);
-        JSAMPROW t_sample_row = t_cmyk ? t_row_buffer : reinterpret_cast<JSAMPROW>(t_row);
-        jpeg_read_scanlines(&m_info, &t_sample_row, 1);
         if (!t_cmyk)
+        {
+            // Several rows a call straight into the bitmap: the library hands
+            // out as many as one pass of its upsampler makes.
+            JSAMPROW t_rows[16];
+            uint32_t t_wanted = m_info.output_height - y < 16 ? m_info.output_height - y : 16;
+            for (uint32_t i = 0; i < t_wanted; i++)
+                t_rows[i] = reinterpret_cast<JSAMPROW>(t_row) + size_t(i) * t_bitmap->stride;
+            jpeg_read_scanlines(&m_info, t_rows, t_wanted);
             continue;
+        }
+        JSAMPROW t_sample_row = t_row_buffer;
+        jpeg_read_scanlines(&m_info, &t_sample_row, 1);
         // C in bits 0-7, M 8-15, Y 16-23, K 24-31, complemented for Adobe
         // files; then k = 255 − K and each channel (255 − C) × k / 255.
         const uint8_t *t_in = t_row_buffer;

@@ -2,6 +2,8 @@
 
 #include "objects/bitmap_effects.h"
 
+#include "rendering/hooks.h"
+
 #include <algorithm>
 #include <cmath>
 #include <new>
@@ -197,6 +199,24 @@ TsRectangle TsBitmapEffectsComputeBounds(const TsBitmapEffects *p_effects, const
     int64_t t_h = std::clamp<int64_t>(t_edges[3] - t_y, 0, UINT16_MAX);
     return TsRectangle{int16_t(t_x), int16_t(t_y), uint16_t(t_w), uint16_t(t_h)};
 }
+
+// [SECTION] Reading for the drawing contexts
+
+// Hands the drawing floor a record's presence word and each effect's three
+// words in record order; installed at program start.
+static void TsBitmapEffectsReadForDrawing(const TsBitmapEffects *p_effects, uint32_t &r_flags, uint32_t (&r_words)[5][3])
+{
+    r_flags = p_effects->flags;
+    for (int i = 0; i < kTsBitmapEffectTypeCount; i++)
+    {
+        r_words[i][0] = p_effects->effects[i].color;
+        r_words[i][1] = p_effects->effects[i].packed;
+        r_words[i][2] = p_effects->effects[i].offset;
+    }
+}
+
+[[maybe_unused]] static const bool s_bitmap_effects_reader_installed =
+    (Tscontextreadbitmapeffectshook = TsBitmapEffectsReadForDrawing, true);
 
 bool TsBitmapEffectsIsInteriorOnly(const TsBitmapEffects *p_effects)
 {

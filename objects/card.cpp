@@ -4,6 +4,7 @@
 // its controls and backgrounds, deleting, pasting and copying cards.
 
 #include "objects/card.h"
+#include "objects/tooltip.h"
 #include "objects/card_list.h"
 
 #include "objects/card_data.h"
@@ -51,6 +52,8 @@ TsCard::TsCard(const TsCard &p_source)
 TsCard::~TsCard()
 {
     TsCardlistForgetCard(this);
+    if (Tstooltip != nullptr)
+        Tstooltip->clearmatch(this);
     while (m_open_count != 0)
         close();
     bool t_owns = getstate(kTsCardStateOwnsControls) != 0;

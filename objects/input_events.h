@@ -62,7 +62,7 @@ constexpr uint32_t kTsCursorUnset = UINT32_MAX;
 // global of the interface properties; start-up installs them, and while
 // one is null its default holds (idle rate 200 ms, repeat rate 50 ms, sync
 // rate 20 ms, no Emacs keys, navigation arrows on, grouped controls not
-// selected, no default cursor chosen).
+// selected, no default cursor chosen, tooltips after 500 ms).
 struct TsObjectInputSettings
 {
     const uint32_t *idle_rate;
@@ -73,6 +73,7 @@ struct TsObjectInputSettings
     const bool *select_grouped;
     const uint32_t *default_cursor_id;
     const uint16_t *double_delta;
+    const uint16_t *tooltip_delay;
 
     uint32_t idlerate() const { return idle_rate != nullptr ? *idle_rate : 200; }
     uint32_t syncrate() const { return sync_rate != nullptr ? *sync_rate : 20; }

@@ -543,6 +543,9 @@ public:
     void dirtywindowname();
     // The opacity, modified mark and mouse-event setting go to the window.
     void syncwindowflags();
+    // Shown or hidden, an open stack's window follows.
+    void SetVisible(TsExecContext &ctxt, uint32_t p_part, bool p_value) override;
+    void SetInvisible(TsExecContext &ctxt, uint32_t p_part, bool p_value) override;
     // This stack or one of its substacks whose window has number [p_id].
     TsStack *findstackwindowid(uint32_t p_id);
     // The stack a sheet or drawer hangs from; null when none or gone.
@@ -837,9 +840,10 @@ private:
     bool m_view_need_redraw = false;
 
     // Places the stack for an open in [p_mode] by [p_rect] (modal dialogs
-    // and sheets centred on it) and keeps it on the screen unless its
-    // position was set (stack_window.cpp).
-    void placeforopen(const TsRectangle &p_rect, uint32_t p_mode);
+    // and sheets centred on it, drawers beside their parent on the side
+    // [p_position] names) and keeps it on the screen unless its position
+    // was set (stack_window.cpp).
+    void placeforopen(const TsRectangle &p_rect, uint32_t p_mode, uint16_t p_position);
     // Runs the loop of a modal or sheet stack until it closes or the engine
     // quits (stack_window.cpp).
     void runmodal();

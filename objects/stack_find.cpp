@@ -32,6 +32,10 @@ bool TsStack::setcard(TsCard *p_card, bool p_add_recent, bool p_dynamic)
         m_curcard = p_card;
         return true;
     }
+    // Effects queued for the change start from the window's picture of the
+    // card it leaves.
+    if (Tscur_effects != nullptr && !TsRedrawIsScreenLocked() && m_curcard != nullptr)
+        snapshotwindow(m_curcard->getrect());
     // No stack has a window of its own in this build: the current card is
     // closed and the new one opened, without the card messages a window's
     // change of card sends.

@@ -51,9 +51,7 @@ static void TsStackOpenStep(TsStack *p_stack, TsCard *p_card, bool &x_going, boo
 bool TsStack::openrect(const TsRectangle &p_rect, uint32_t p_mode, TsStack *p_parent, uint16_t p_position,
                        uint16_t p_alignment)
 {
-    // (The drawer side and alignment place drawers, which open as plain
-    // windows here.)
-    (void)p_position;
+    // (A drawer's alignment along its side is not used: it is centred.)
     (void)p_alignment;
     if (getstate(kTsStackStateBeingDestroyed | kTsStackStateClosing | kTsStackStateOpening) != 0)
         return true;
@@ -119,7 +117,7 @@ bool TsStack::openrect(const TsRectangle &p_rect, uint32_t p_mode, TsStack *p_pa
         setparentstack(t_parent);
     if (!Tsnoui && TsStackWindowsAvailable())
     {
-        placeforopen(p_rect, t_mode);
+        placeforopen(p_rect, t_mode, p_position);
         (void)realize();
     }
     openobject();

@@ -30,7 +30,6 @@ bool TsStack::realize()
             return false;
         m_window = t_window;
         m_windowmode = m_mode;
-        m_positionset = false;
         syncwindowflags();
     }
     loadexternals();
@@ -43,7 +42,10 @@ void TsStack::destroywindow()
         return;
     TsPlatformWindow *t_window = m_window;
     m_window = nullptr;
-    Tsstackwindowhooks.destroy(t_window);
+    // (A stack outliving the screen that made its window has nothing left
+    // to give it back to.)
+    if (Tsstackwindowhooks.destroy != nullptr)
+        Tsstackwindowhooks.destroy(t_window);
     TsValueRelease(m_titlestring);
     m_titlestring = nullptr;
     m_positionset = false;
@@ -84,6 +86,29 @@ void TsStack::closewindow()
 {
     if (m_window != nullptr)
         Tsstackwindowhooks.hide(m_window);
+}
+
+// An open stack's window shows exactly while the stack is visible.
+static void TsStackSyncWindowVisibility(TsStack *p_stack)
+{
+    if (p_stack->getopencount() == 0 || p_stack->getwindow() == nullptr)
+        return;
+    if (p_stack->isvisible())
+        p_stack->openwindow();
+    else
+        p_stack->closewindow();
+}
+
+void TsStack::SetVisible(TsExecContext &ctxt, uint32_t p_part, bool p_value)
+{
+    TsObject::SetVisible(ctxt, p_part, p_value);
+    TsStackSyncWindowVisibility(this);
+}
+
+void TsStack::SetInvisible(TsExecContext &ctxt, uint32_t p_part, bool p_value)
+{
+    TsObject::SetInvisible(ctxt, p_part, p_value);
+    TsStackSyncWindowVisibility(this);
 }
 
 void TsStack::syncwindowflags()
@@ -373,9 +398,10 @@ void TsStack::uniconify()
 
 // [SECTION] Opening
 
-void TsStack::placeforopen(const TsRectangle &p_rect, uint32_t p_mode)
+void TsStack::placeforopen(const TsRectangle &p_rect, uint32_t p_mode, uint16_t p_position)
 {
     TsRectangle t_rect = m_rect;
+    TsStack *t_parent = getparentstack();
     switch (p_mode)
     {
     case kTsStackModeModal:
@@ -384,6 +410,32 @@ void TsStack::placeforopen(const TsRectangle &p_rect, uint32_t p_mode)
         // Centred on the rectangle asked for, halves rounded down.
         t_rect.x = int16_t(p_rect.x + (int32_t(p_rect.width) - int32_t(t_rect.width)) / 2);
         t_rect.y = int16_t(p_rect.y + (int32_t(p_rect.height) - int32_t(t_rect.height)) / 2);
+        break;
+    case kTsStackModeDrawer:
+        // Beside the parent's window, as wide (below or above it) or as
+        // tall (at its sides) as it at most, clear of its frame by 25 or 18.
+        // No window system here attaches drawers itself, so they are placed
+        // whatever the look.
+        if (t_parent != nullptr)
+        {
+            const TsRectangle &t_beside = t_parent->getrect();
+            int32_t t_left = t_beside.x, t_top = t_beside.y;
+            int32_t t_width = t_beside.width, t_height = t_beside.height;
+            if (p_position == 8 || p_position == 7)
+            {
+                if (t_rect.width > t_width)
+                    t_rect.width = uint16_t(t_width);
+                t_rect.x = int16_t(t_left + (t_width - int32_t(t_rect.width)) / 2);
+                t_rect.y = int16_t(p_position == 8 ? t_top + t_height + 25 : t_top - 25 - int32_t(t_rect.height));
+            }
+            else
+            {
+                if (t_rect.height > t_height)
+                    t_rect.height = uint16_t(t_height);
+                t_rect.y = int16_t(t_top + (t_height - int32_t(t_rect.height)) / 2);
+                t_rect.x = int16_t(p_position == 5 ? t_left + t_width + 18 : t_left - 18 - int32_t(t_rect.width));
+            }
+        }
         break;
     default:
         break;

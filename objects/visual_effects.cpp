@@ -64,14 +64,6 @@ uindex_t TsEffectListCount()
 }
 
 
-void TsStack::snapshotwindow(const TsRectangle &p_rect)
-{
-    // The window's picture is kept by the window's own code, through the
-    // hooks: without a window there is no picture to keep, and an effect
-    // played later finds none to start from.
-    (void)p_rect;
-}
-
 namespace
 {
 // One frame drawn through the window update.
@@ -124,7 +116,7 @@ bool ClockWaitUntil(void *, double p_time)
 // The effect rate while the screen interface has not said it.
 constexpr uint16_t kDefaultEffectRate = 2000;
 
-// The stack whose effects the named transitions' image arguments are looked up in.
+// The stack playing effects: one plays at a time.
 TsStack *s_playing_stack = nullptr;
 
 bool ParseColor(TsStringRef p_text, TsColor &r_color)
@@ -132,15 +124,16 @@ bool ParseColor(TsStringRef p_text, TsColor &r_color)
     return Tsobjectparsecolorhook != nullptr && Tsobjectparsecolorhook(p_text, r_color, nullptr);
 }
 
+// Image arguments name image objects of the default stack.
 bool FindImage(TsStringRef p_text, TsGImageRef &r_image)
 {
-    return s_playing_stack != nullptr && Tsstackeffecthooks.findimage != nullptr &&
-           Tsstackeffecthooks.findimage(s_playing_stack, p_text, r_image);
+    TsStack *t_stack = TsStackFromObject(Tsdefaultstackptr);
+    return t_stack != nullptr && Tsstackeffecthooks.findimage != nullptr && Tsstackeffecthooks.findimage(t_stack, p_text, r_image);
 }
 
 // The picture after the change, over the effect area [p_area] (backing
 // pixels): a colour, or the current card, or its inverse.
-bool MakeToImage(TsStack *p_stack, const TsEffectList *p_effect, const TsGIntegerRectangle &p_area,
+bool MakeToImage(TsStack *p_stack, uint16_t p_destination, const TsGIntegerRectangle &p_area,
                  const TsGAffineTransform &p_device, const TsGRectangle &p_stack_area, TsGImageRef &r_image)
 {
     // The context draws into pixels of its own, which the image copies.
@@ -164,7 +157,7 @@ bool MakeToImage(TsStack *p_stack, const TsEffectList *p_effect, const TsGIntege
         TsGContextFill(t_context);
         TsGContextRestore(t_context);
     };
-    switch (p_effect->image)
+    switch (p_destination)
     {
     case kTsVisualWordBlack:
         t_fill(0.0f, kTsGBlendModeCopy);
@@ -200,7 +193,56 @@ bool MakeToImage(TsStack *p_stack, const TsEffectList *p_effect, const TsGIntege
     r_image = t_image;
     return true;
 }
+
+// Where an effect over a rectangle of the card plays.
+struct EffectGeometry
+{
+    TsGIntegerRectangle view;     // V: view coordinates, within the view
+    TsGIntegerRectangle area;     // A: V in the backing store's pixels
+    TsGAffineTransform device;    // card coordinates to backing pixels
+    TsGRectangle stack_area;      // S: A back in card coordinates
+    float height;                 // the backing store's height
+};
+
+// The card area below the scroll, within [p_rect]; then where it lies in
+// the view, in the backing store's pixels and back in card coordinates.
+EffectGeometry ComputeGeometry(const TsRectangle &p_card, int32_t p_scroll, const TsRectangle &p_rect, const TsStackEffectView &p_view)
+{
+    EffectGeometry g{};
+    int32_t t_height = int32_t(p_card.height) - p_scroll;
+    TsGRectangle t_card_area{float(p_card.x), float(int32_t(p_card.y) + p_scroll), float(p_card.width), float(t_height > 0 ? t_height : 0)};
+    TsGRectangle t_r = TsGRectangleIntersection(t_card_area, TsGRectangle{float(p_rect.x), float(p_rect.y), float(p_rect.width), float(p_rect.height)});
+    g.view = TsGIntegerRectangleIntersection(TsGRectangleGetBounds(TsGRectangleApplyAffineTransform(t_r, p_view.transform)),
+                                             TsGIntegerRectangle{0, 0, p_view.width, p_view.height});
+    float t_scale = p_view.scale > 0 ? p_view.scale : 1.0f;
+    g.area = TsGRectangleGetBounds(TsGRectangle{g.view.x * t_scale, g.view.y * t_scale, g.view.width * t_scale, g.view.height * t_scale});
+    g.device = TsGAffineTransformConcat(TsGAffineTransformMakeScale(t_scale, t_scale), p_view.transform);
+    g.stack_area = TsGRectangleApplyAffineTransform(TsGRectangle{float(g.area.x), float(g.area.y), float(g.area.width), float(g.area.height)},
+                                                    TsGAffineTransformInvert(g.device));
+    g.height = floorf(t_scale * float(p_view.height));
+    return g;
+}
 } // namespace
+
+void TsStack::snapshotwindow(const TsRectangle &p_rect)
+{
+    // The kept picture goes first, whatever follows.
+    if (Tsstackeffecthooks.snapshot_keep == nullptr)
+        return;
+    Tsstackeffecthooks.snapshot_keep(this, nullptr);
+    TsStackEffectView t_view{};
+    if (getopencount() == 0 || m_curcard == nullptr || Tsstackeffecthooks.view_geometry == nullptr ||
+        !Tsstackeffecthooks.view_geometry(this, t_view))
+        return;
+    // The card as it is now, drawn over the part of the window an effect
+    // over [p_rect] would play in.
+    EffectGeometry t_geometry = ComputeGeometry(m_curcard->getrect(), m_scroll, p_rect, t_view);
+    TsGImageRef t_image = nullptr;
+    if (!MakeToImage(this, kTsVisualWordCard, t_geometry.area, t_geometry.device, t_geometry.stack_area, t_image))
+        return;
+    Tsstackeffecthooks.snapshot_keep(this, t_image);
+    TsGImageRelease(t_image);
+}
 
 void TsStack::effectrect(const TsRectangle &p_rect, bool &r_abort)
 {
@@ -226,21 +268,7 @@ void TsStack::effectrect(const TsRectangle &p_rect, bool &r_abort)
     bool t_old_lockmessages = Tslockmessages;
     Tslockmessages = true;
 
-    // The card area below the scroll, within the rectangle; then where it
-    // lies in the view, in the backing store's pixels and back in card
-    // coordinates.
-    const TsRectangle &t_card = m_curcard->getrect();
-    TsGRectangle t_card_area{float(t_card.x), float(t_card.y + m_scroll), float(t_card.width),
-                             float(int32_t(t_card.height) - m_scroll > 0 ? int32_t(t_card.height) - m_scroll : 0)};
-    TsGRectangle t_r = TsGRectangleIntersection(t_card_area, TsGRectangle{float(p_rect.x), float(p_rect.y), float(p_rect.width), float(p_rect.height)});
-    TsGIntegerRectangle t_v = TsGIntegerRectangleIntersection(TsGRectangleGetBounds(TsGRectangleApplyAffineTransform(t_r, t_view.transform)),
-                                                              TsGIntegerRectangle{0, 0, t_view.width, t_view.height});
-    float t_scale = t_view.scale > 0 ? t_view.scale : 1.0f;
-    TsGIntegerRectangle t_a = TsGRectangleGetBounds(TsGRectangle{t_v.x * t_scale, t_v.y * t_scale, t_v.width * t_scale, t_v.height * t_scale});
-    TsGAffineTransform t_device = TsGAffineTransformConcat(TsGAffineTransformMakeScale(t_scale, t_scale), t_view.transform);
-    TsGRectangle t_s = TsGRectangleApplyAffineTransform(TsGRectangle{float(t_a.x), float(t_a.y), float(t_a.width), float(t_a.height)},
-                                                        TsGAffineTransformInvert(t_device));
-    float t_height = floorf(t_scale * float(t_view.height));
+    EffectGeometry t_geometry = ComputeGeometry(m_curcard->getrect(), m_scroll, p_rect, t_view);
 
     TsRedrawLockScreen();
     TsCoreImageResolvers t_resolvers{ParseColor, FindImage};
@@ -257,25 +285,25 @@ void TsStack::effectrect(const TsRectangle &p_rect, bool &r_abort)
 
         EffectFrame t_frame{};
         t_frame.stack = this;
-        t_frame.region = t_v;
+        t_frame.region = t_geometry.view;
         t_frame.level = t_level;
         t_frame.applied = t_applied;
         t_frame.state.from = t_from;
         t_frame.state.type = t_effect->type;
         t_frame.state.direction = t_effect->direction;
-        t_frame.state.area = t_a;
+        t_frame.state.area = t_geometry.area;
         t_frame.state.duration = TsVisualEffectGetDuration(Tsstackeffecthooks.effectrate != nullptr ? Tsstackeffecthooks.effectrate() : kDefaultEffectRate, t_effect->type, t_effect->speed);
 
         TsGImageRef t_to = nullptr;
         // A picture that cannot be made (out of memory) leaves the effect
         // to play as plain: the window shows the card at the next update.
         if (t_effect->type != kTsVisualWordPlain)
-            (void)MakeToImage(this, t_effect, t_a, t_device, t_s, t_to);
+            (void)MakeToImage(this, t_effect->image, t_geometry.area, t_geometry.device, t_geometry.stack_area, t_to);
         t_frame.state.to = t_to;
 
         t_frame.initial = true;
         if (Tsstackeffecthooks.window_update != nullptr)
-            (void)Tsstackeffecthooks.window_update(this, t_v, RenderFrame, &t_frame);
+            (void)Tsstackeffecthooks.window_update(this, t_geometry.view, RenderFrame, &t_frame);
 
         // A name no keyword has is offered to the named transitions.
         bool t_named = false;
@@ -284,7 +312,7 @@ void TsStack::effectrect(const TsRectangle &p_rect, bool &r_abort)
             char *t_name = nullptr;
             if (TsStringConvertToCString(t_effect->name, t_name))
             {
-                t_named = TsCoreImageEffectBegin(t_name, t_from, t_to, t_a, t_height, t_effect->arguments, t_resolvers);
+                t_named = TsCoreImageEffectBegin(t_name, t_from, t_to, t_geometry.area, t_geometry.height, t_effect->arguments, t_resolvers);
                 TsMemoryDelete(t_name);
             }
             if (t_named)

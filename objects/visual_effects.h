@@ -84,7 +84,8 @@ struct TsStackEffectHooks
     // the screen interface (startup/uidc.cpp) at program start; 2000 while null.
     uint16_t (*effectrate)();
     // The picture of the image object that [p_text] names in [p_stack]
-    // ("id " and a number, or a name); see TsCoreImageResolvers.
+    // (the default stack; "id " and a number, or a name), for the named
+    // transitions' image arguments; see TsCoreImageResolvers.
     bool (*findimage)(TsStack *p_stack, TsStringRef p_text, TsGImageRef &r_image);
 };
 extern TsStackEffectHooks Tsstackeffecthooks;

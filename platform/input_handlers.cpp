@@ -14,7 +14,11 @@
 #include "objects/object_globals.h"
 #include "objects/stack.h"
 #include "objects/stack_list.h"
+#include "platform/system_pasteboard.h"
 #include "startup/dispatch.h"
+#include "startup/interface_globals.h"
+#include "objects/hooks.h"
+#include "startup/transfer_data.h"
 
 namespace
 {
@@ -68,9 +72,24 @@ void TsKeyMessageClear(TsKeyMessage *&x_queue)
         TsKeyMessageNext(x_queue);
 }
 
+// The open stack whose window is [p_window], front-most first.
+TsStack *OpenStackOfWindow(TsPlatformWindowRef p_window)
+{
+    if (p_window == nullptr || Tsstacks == nullptr)
+        return nullptr;
+    uint32_t t_count = Tsstacks->count();
+    for (uint32_t i = 1; i <= t_count; i++)
+    {
+        TsStack *t_stack = Tsstacks->getstack(i);
+        if (t_stack != nullptr && t_stack->getwindow() == p_window)
+            return t_stack;
+    }
+    return nullptr;
+}
+
 TsStack *StackOf(TsPlatformWindowRef p_window)
 {
-    return s_lookup.stack_of_window != nullptr ? s_lookup.stack_of_window(p_window) : nullptr;
+    return s_lookup.stack_of_window != nullptr ? s_lookup.stack_of_window(p_window) : OpenStackOfWindow(p_window);
 }
 
 TsPoint WindowToStack(TsStack *p_stack, TsPoint p_location)
@@ -100,6 +119,25 @@ bool PointerReaches(TsStack *p_stack)
 void SetEventTime()
 {
     Tseventtime = TsPlatformGetEventTime();
+}
+
+// The window of [p_stack] shows standard cursor [p_cursor]: the cursor a
+// script chose in place of any, the default cursor a script chose in place
+// of the browse cursor; the "none" cursor hides it.
+void SetStackCursor(TsObject *p_stack, uint32_t p_cursor)
+{
+    TsStack *t_stack = TsStackFromObject(p_stack);
+    TsPlatformWindowRef t_window = t_stack != nullptr ? t_stack->getwindow() : nullptr;
+    if (t_window == nullptr)
+        return;
+    TsPlatformCursorRef t_cursor = nullptr;
+    if (Tscursor != nullptr)
+        t_cursor = Tscursor;
+    else if (p_cursor == kTsCursorBrowse && Tsdefaultcursor != nullptr)
+        t_cursor = Tsdefaultcursor;
+    else if (p_cursor < kTsStandardCursorCount)
+        t_cursor = Tscursors[p_cursor];
+    TsPlatformSetWindowProperty(t_window, kTsPlatformWindowPropertyCursor, kTsPlatformPropertyTypeCursor, &t_cursor);
 }
 
 TsPlatformDragOperation DragOperationOf(int32_t p_action)
@@ -201,6 +239,7 @@ void OnMouseDown(TsPlatformWindowRef p_window, uint32_t p_button, uint32_t p_cou
         Tsdragaction = kTsDragActionNone;
         Tsdragimageid = 0;
         Tsdragimageoffset = TsPoint{0, 0};
+        Tsdragdata->ResetSource();
     }
     t_target->mdown(t_button);
 }
@@ -273,12 +312,17 @@ void OnMouseScroll(TsPlatformWindowRef p_window, int32_t p_dx, int32_t p_dy)
     t_grip->Release();
 }
 
-void OnDragEnter(TsPlatformWindowRef p_window, TsPlatformPasteboardRef, TsPlatformDragOperation &r_operation)
+void OnDragEnter(TsPlatformWindowRef p_window, TsPlatformPasteboardRef p_pasteboard,
+                 TsPlatformDragOperation &r_operation)
 {
-    // (The drag's pasteboard becomes the drag data's target once the
-    // engine's pasteboard wraps platform pasteboards.)
+    TsPasteboard *t_pasteboard = nullptr;
+    if (p_pasteboard != nullptr && !TsSystemPasteboardCreate(p_pasteboard, t_pasteboard))
+        t_pasteboard = nullptr;
     if (Tsdispatcher != nullptr)
-        Tsdispatcher->wmdragenter(StackOf(p_window));
+        Tsdispatcher->wmdragenter(StackOf(p_window), t_pasteboard);
+    // The drag data holds its own reference.
+    if (t_pasteboard != nullptr)
+        t_pasteboard->Release();
     r_operation = DragOperationOf(Tsdragaction);
 }
 
@@ -297,12 +341,14 @@ void OnDragLeave(TsPlatformWindowRef p_window)
 {
     if (Tsdispatcher != nullptr)
         Tsdispatcher->wmdragleave(StackOf(p_window));
+    Tsdragdata->ResetTarget();
 }
 
 void OnDragDrop(TsPlatformWindowRef p_window, bool &r_accepted)
 {
     if (Tsdispatcher != nullptr)
         Tsdispatcher->wmdragdrop(StackOf(p_window), Tsdragaction);
+    Tsdragdata->ResetTarget();
     r_accepted = true;
 }
 
@@ -373,24 +419,6 @@ void OnTextAction(TsPlatformWindowRef, uint32_t)
 {
 }
 
-// The function a pasteboard item was stored with: the data of a flavour.
-typedef bool (*TsPasteboardResolveFunction)(TsPlatformPasteboardFlavor p_flavor, void *&r_data, size_t &r_size);
-
-void OnPasteboardResolve(TsPlatformPasteboardRef, TsPlatformPasteboardFlavor p_flavor, void *p_handle, void *&r_data,
-                         size_t &r_size)
-{
-    r_data = nullptr;
-    r_size = 0;
-    if (p_handle == nullptr)
-        return;
-    void *t_data = nullptr;
-    size_t t_size = 0;
-    if (reinterpret_cast<TsPasteboardResolveFunction>(p_handle)(p_flavor, t_data, t_size))
-    {
-        r_data = t_data;
-        r_size = t_size;
-    }
-}
 } // namespace
 
 void TsPlatformInputSetStackLookup(const TsPlatformInputStackLookup &p_lookup)
@@ -422,7 +450,8 @@ void TsPlatformInputFillHandlers(TsPlatformHandlers &x_handlers)
     x_handlers.text_input_query_text = OnQueryText;
     x_handlers.text_input_insert_text = OnInsertText;
     x_handlers.text_input_action = OnTextAction;
-    x_handlers.pasteboard_resolve = OnPasteboardResolve;
+    x_handlers.pasteboard_resolve = TsSystemPasteboardHandleResolve;
+    Tsobjectinputhooks.setcursor = SetStackCursor;
 }
 
 bool TsPlatformInputIsTripleClick()

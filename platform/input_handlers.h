@@ -12,9 +12,9 @@ class TsStack;
 
 // How the handlers find the stack of a window and turn a point of its
 // window into the stack's coordinates. The stack windows install theirs;
-// tests install their own. While [stack_of_window] is null every window
-// is of no stack; while [window_to_stack] is null points are taken as
-// they are.
+// tests install their own. While [stack_of_window] is null the open
+// stack whose window it is answers; while [window_to_stack] is null
+// points of the window's content are the stack's.
 struct TsPlatformInputStackLookup
 {
     TsStack *(*stack_of_window)(TsPlatformWindowRef p_window);
@@ -23,7 +23,8 @@ struct TsPlatformInputStackLookup
 void TsPlatformInputSetStackLookup(const TsPlatformInputStackLookup &p_lookup);
 
 // Puts the input handlers into [x_handlers] (modifiers, mouse, scroll,
-// drag, keys, text input, pasteboard resolution); the others are left.
+// drag, keys, text input, pasteboard resolution); the others are left. The
+// stacks' cursors are shown in their windows from then on.
 void TsPlatformInputFillHandlers(TsPlatformHandlers &x_handlers);
 
 // Whether the last press was the third of a triple click.

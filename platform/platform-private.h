@@ -13,6 +13,32 @@
 
 // [SECTION] Backend table
 
+// A dialog the backend shows, opaque to the portable code.
+struct TsPlatformDialog;
+
+// One type entry of a file dialog: a label (may be empty) and the file
+// name extensions it shows ("*": every file); folders always show.
+struct TsPlatformFileFilter
+{
+    TsStringRef label;      // borrowed
+    TsStringRef *extensions; // borrowed
+    uindex_t extension_count;
+};
+
+// What a file or folder dialog asks: the strings are borrowed, null when
+// not given.
+struct TsPlatformFileDialogRequest
+{
+    TsPlatformFileDialogKind kind;
+    TsPlatformWindow *owner; // a visible window to show it over, or null
+    TsStringRef title;
+    TsStringRef prompt;
+    TsStringRef folder;      // the folder to start in
+    TsStringRef file_name;   // the name a save dialog proposes
+    const TsPlatformFileFilter *filters;
+    uindex_t filter_count;
+};
+
 // One implementation of the seam. Every entry is set; the portable code
 // calls them on the main thread unless noted.
 struct TsPlatformBackend
@@ -53,6 +79,22 @@ struct TsPlatformBackend
     // are down now (with Shift exactly when the layout needs it for the
     // full stop). Called on that thread only.
     bool (*abort_keys_down)();
+    // Screen snapshots: [area] of the screen (screen coordinates), or of
+    // [window]'s content (content coordinates), as the screen shows it now,
+    // stretched to [size] when given, into a new premultiplied raster
+    // (pixels from TsMemoryAllocate). False when the window system lets no
+    // client read the screen.
+    bool (*capture_screen)(TsRectangle p_area, const TsPoint *p_size, TsGRaster &r_raster);
+    bool (*capture_window)(TsPlatformWindow *p_window, TsRectangle p_area, const TsPoint *p_size, TsGRaster &r_raster);
+    // The system's file, folder and colour dialogs, shown without blocking
+    // (null, all four, when the backend has none): begin answers a dialog
+    // (false when it cannot be shown); end answers its state
+    // (TsPlatformDialogState) and, once it is not open, its results (new
+    // references, null when cancelled or not given), and frees it.
+    bool (*begin_file_dialog)(const TsPlatformFileDialogRequest &p_request, TsPlatformDialog *&r_dialog);
+    uint32_t (*end_file_dialog)(TsPlatformDialog *p_dialog, TsStringRef &r_paths, TsStringRef &r_type);
+    bool (*begin_color_dialog)(TsStringRef p_title, const TsColor &p_initial, TsPlatformDialog *&r_dialog);
+    uint32_t (*end_color_dialog)(TsPlatformDialog *p_dialog, TsColor &r_color);
 };
 
 // [SECTION] Window base

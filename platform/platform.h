@@ -416,6 +416,48 @@ void TsPlatformPasteboardClear(TsPlatformPasteboardRef p_pasteboard);
 // drop chose, or none.
 void TsPlatformDoDragDrop(TsPlatformWindowRef p_window, uint32_t p_allowed, const TsGRaster *p_image, const TsPoint *p_image_offset, TsPlatformDragOperation &r_operation);
 
+// [SECTION] Screen snapshots
+
+// Each captures what the screen shows now into a new premultiplied raster
+// (pixels from TsMemoryAllocate, freed with TsMemoryDeallocate), stretched
+// to [size] ({width, height}) when given, else at the captured size. They
+// answer false, leaving [r_bitmap] untouched, when the window system lets
+// no client read the screen (Wayland, no display) or the window is not
+// one of ours.
+// [area] of the screen, in screen coordinates.
+[[nodiscard]] bool TsPlatformScreenSnapshot(TsRectangle p_area, const TsPoint *p_size, TsGRaster &r_bitmap);
+// The content of our window whose system id (window property 15) is [id].
+[[nodiscard]] bool TsPlatformScreenSnapshotOfWindow(uint32_t p_id, const TsPoint *p_size, TsGRaster &r_bitmap);
+// [area] relative to the top left of that window's content.
+[[nodiscard]] bool TsPlatformScreenSnapshotOfWindowArea(uint32_t p_id, TsRectangle p_area, const TsPoint *p_size, TsGRaster &r_bitmap);
+// An area the user drags out: not offered by these backends (false).
+[[nodiscard]] bool TsPlatformScreenSnapshotOfUserArea(const TsPoint *p_size, TsGRaster &r_bitmap);
+// The screen interface's snapshot: with a window id, [area] of it when
+// its width and height are not zero, else all of it; without, [area] of
+// the screen when not empty, else an area the user drags out.
+[[nodiscard]] bool TsPlatformScreenSnapshotFor(TsRectangle p_area, uint32_t p_id, const TsPoint *p_size, TsGRaster &r_bitmap);
+
+// [SECTION] Dialogs
+
+enum TsPlatformFileDialogKind : uint32_t
+{
+    kTsPlatformFileDialogKindSave = 0,
+    kTsPlatformFileDialogKindOpen = 1,
+    kTsPlatformFileDialogKindOpenMultiple = 2,
+    kTsPlatformFileDialogKindFolder = 3,
+};
+
+// A dialog's state: open while the user has not closed it.
+enum TsPlatformDialogState : uint32_t
+{
+    kTsPlatformDialogStateOpen = 0,
+    kTsPlatformDialogStateConfirmed = 2,
+    kTsPlatformDialogStateCancelled = 3,
+};
+
+// Whether the backend has the system's file and colour dialogs.
+bool TsPlatformHasDialogs();
+
 // [SECTION] Process entry
 
 // Runs the application: initialises the foundation library, sends

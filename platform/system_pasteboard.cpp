@@ -399,18 +399,25 @@ const ConversionRow s_conversions[] = {
     {kTsTransferTypeObjects, kTsPlatformPasteboardFlavorObjects, TsConvertIdentity},
 };
 
-// The fetch function stored with an item, reached through the handle.
-struct PasteboardFetcher
-{
-    TsPasteboard **source; // the pasteboard it reads, when there is one
-};
-
 TsPasteboard *s_local_clipboard = nullptr; // one reference
 uint32_t s_local_clipboard_generation = 0;
 TsPasteboard *s_local_dragboard = nullptr; // borrowed during a drag only
 
-PasteboardFetcher s_clipboard_fetcher = {&s_local_clipboard};
-PasteboardFetcher s_dragboard_fetcher = {&s_local_dragboard};
+bool FetchConverted(TsPasteboard *p_pasteboard, TsPlatformPasteboardFlavor p_flavor, void *&r_bytes, size_t &r_length);
+
+// The fetch functions stored with the items (as the handle): the data of a
+// flavour of the pasteboard on the clipboard or of the drag under way.
+typedef bool (*PasteboardFetcher)(TsPlatformPasteboardFlavor p_flavor, void *&r_bytes, size_t &r_length);
+
+bool FetchClipboard(TsPlatformPasteboardFlavor p_flavor, void *&r_bytes, size_t &r_length)
+{
+    return FetchConverted(s_local_clipboard, p_flavor, r_bytes, r_length);
+}
+
+bool FetchDragboard(TsPlatformPasteboardFlavor p_flavor, void *&r_bytes, size_t &r_length)
+{
+    return FetchConverted(s_local_dragboard, p_flavor, r_bytes, r_length);
+}
 
 bool FetchConverted(TsPasteboard *p_pasteboard, TsPlatformPasteboardFlavor p_flavor, void *&r_bytes, size_t &r_length)
 {
@@ -456,7 +463,7 @@ bool ImageDataIsJPEG(TsDataRef p_data)
 
 // Stores one item for each type of [pasteboard] on [platform]; the items
 // answer through [fetcher]. False when the types cannot be read.
-bool OfferPasteboard(TsPlatformPasteboardRef p_platform, TsPasteboard *p_pasteboard, PasteboardFetcher *p_fetcher)
+bool OfferPasteboard(TsPlatformPasteboardRef p_platform, TsPasteboard *p_pasteboard, PasteboardFetcher p_fetcher)
 {
     const TsTransferType *t_types = nullptr;
     uindex_t t_count = 0;
@@ -501,7 +508,7 @@ bool OfferPasteboard(TsPlatformPasteboardRef p_platform, TsPasteboard *p_pastebo
         default:
             break;
         }
-        if (t_flavor_count != 0 && !TsPlatformPasteboardStore(p_platform, t_flavors, t_flavor_count, p_fetcher))
+        if (t_flavor_count != 0 && !TsPlatformPasteboardStore(p_platform, t_flavors, t_flavor_count, reinterpret_cast<void *>(p_fetcher)))
             return false;
     }
     return true;
@@ -514,12 +521,11 @@ void TsSystemPasteboardHandleResolve(TsPlatformPasteboardRef p_pasteboard, TsPla
 {
     r_data = nullptr;
     r_size = 0;
-    PasteboardFetcher *t_fetcher = static_cast<PasteboardFetcher *>(p_handle);
-    if (t_fetcher != &s_clipboard_fetcher && t_fetcher != &s_dragboard_fetcher)
+    if (p_handle == nullptr)
         return;
     void *t_bytes = nullptr;
     size_t t_length = 0;
-    if (!FetchConverted(*t_fetcher->source, p_flavor, t_bytes, t_length))
+    if (!reinterpret_cast<PasteboardFetcher>(p_handle)(p_flavor, t_bytes, t_length))
         return;
     r_data = t_bytes;
     r_size = t_length;
@@ -549,7 +555,7 @@ bool TsSystemClipboardSet(TsPasteboard *p_pasteboard)
         return false;
     }
     s_local_clipboard = p_pasteboard->Retain();
-    bool t_offered = OfferPasteboard(t_clipboard, p_pasteboard, &s_clipboard_fetcher);
+    bool t_offered = OfferPasteboard(t_clipboard, p_pasteboard, FetchClipboard);
     if (!t_offered)
     {
         // Nothing half offered is left behind.
@@ -628,7 +634,7 @@ uint32_t TsSystemDragboardDoDragDrop(TsPlatformWindowRef p_window, TsPasteboard 
     TsPlatformPasteboardClear(t_dragboard);
     s_local_dragboard = p_pasteboard;
     if (p_pasteboard != nullptr)
-        (void)OfferPasteboard(t_dragboard, p_pasteboard, &s_dragboard_fetcher);
+        (void)OfferPasteboard(t_dragboard, p_pasteboard, FetchDragboard);
 
     // The allowed actions bit by bit: move 1, copy 2, link 4.
     uint32_t t_allowed = 0;

@@ -46,9 +46,11 @@ TsPlatformDragOperation TsSystemDragActionToOperation(uint32_t p_action);
 
 // [SECTION] Lazy data
 
-// The engine's PasteboardResolve handler: [handle] is the fetch function
-// the clipboard or drag stored with the item; it makes the data of
-// [flavor] now (a block the platform frees), or leaves none.
+// A PasteboardResolve handler for the items stored here: [handle] is the
+// fetch function (bool (flavor, out bytes, out length)) the clipboard or
+// drag stored with the item, as the engine's input handlers call it; it
+// makes the data of [flavor] now (a block the platform frees), or leaves
+// none.
 void TsSystemPasteboardHandleResolve(TsPlatformPasteboardRef p_pasteboard, TsPlatformPasteboardFlavor p_flavor,
                                      void *p_handle, void *&r_data, size_t &r_size);
 

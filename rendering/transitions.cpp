@@ -16,6 +16,8 @@ const TsTransitionParameterInfo kAngleParameters[] = {{"angle", kTsTransitionPar
 const TsTransitionParameterInfo kCenterParameters[] = {{"center", kTsTransitionParameterTypeVector}};
 const TsTransitionParameterInfo kWidthParameters[] = {{"width", kTsTransitionParameterTypeNumber}};
 const TsTransitionParameterInfo kMaskParameters[] = {{"maskImage", kTsTransitionParameterTypeImage}};
+const TsTransitionParameterInfo kBarnDoorParameters[] = {{"angle", kTsTransitionParameterTypeNumber},
+                                                         {"center", kTsTransitionParameterTypeVector}};
 
 enum TransitionKind
 {
@@ -28,6 +30,8 @@ enum TransitionKind
     kTransitionZoom,
     kTransitionBlinds,
     kTransitionMask,
+    kTransitionBarnDoor,
+    kTransitionCheckerboard,
 };
 
 // In TransitionKind order.
@@ -41,6 +45,8 @@ const TsTransitionInfo kTransitions[] = {
     {"ZoomTransition", kCenterParameters, 1},
     {"BlindsTransition", kWidthParameters, 1},
     {"MaskTransition", kMaskParameters, 1},
+    {"BarnDoorTransition", kBarnDoorParameters, 2},
+    {"CheckerboardTransition", kWidthParameters, 1},
 };
 constexpr uint32_t kTransitionCount = sizeof(kTransitions) / sizeof(kTransitions[0]);
 
@@ -305,6 +311,60 @@ void DrawBlinds(const Frame &f, const TsTransitionParameter *p_parameters, uint3
         Copy(f, f.to, 0, r, f.w, t_rows < int64_t(f.h) - r ? t_rows : int64_t(f.h) - r, 0, r);
 }
 
+// Two doors open from a seam through the centre across the angle: the
+// pixels whose centres lie within p of the farthest corner's distance from
+// the seam show the new picture.
+void DrawBarnDoor(const Frame &f, const TsTransitionParameter *p_parameters, uint32_t p_count)
+{
+    double t_cx, t_cy;
+    CenterOr(p_parameters, p_count, f, t_cx, t_cy);
+    double t_radians = NumberOr(p_parameters, p_count, "angle", 0.0) * M_PI / 180.0;
+    double t_ux = cos(t_radians), t_uy = -sin(t_radians);
+    double t_reach = 0;
+    double t_xs[2] = {0, double(f.w)}, t_ys[2] = {0, double(f.h)};
+    for (double t_x : t_xs)
+        for (double t_y : t_ys)
+            t_reach = fmax(t_reach, fabs((t_x - t_cx) * t_ux + (t_y - t_cy) * t_uy));
+    double t_limit = f.p * t_reach;
+    CopyWhole(f, f.from, 0, 0);
+    for (int64_t j = 0; j < int64_t(f.h); j++)
+    {
+        // Covered: |(centre − seam point) · u| < limit; one run a row.
+        double t_row = (double(j) + 0.5 - t_cy) * t_uy;
+        int64_t t_start = -1;
+        for (int64_t i = 0; i <= int64_t(f.w); i++)
+        {
+            bool t_covered = i < int64_t(f.w) && fabs((double(i) + 0.5 - t_cx) * t_ux + t_row) < t_limit;
+            if (t_covered && t_start < 0)
+                t_start = i;
+            else if (!t_covered && t_start >= 0)
+            {
+                CopySpan(f, j, t_start, i);
+                t_start = -1;
+            }
+        }
+    }
+}
+
+// Squares of the width in a checkerboard: the even ones fill from their
+// top over the first half of the time, the odd ones over the second.
+void DrawCheckerboard(const Frame &f, const TsTransitionParameter *p_parameters, uint32_t p_count)
+{
+    double t_width = NumberOr(p_parameters, p_count, "width", 32.0);
+    int64_t t_cell = t_width < 1.0 ? 1 : (t_width > 65535.0 ? 65535 : int64_t(t_width));
+    int64_t t_even_rows = int64_t(floor(fmin(f.p * 2.0, 1.0) * double(t_cell)));
+    int64_t t_odd_rows = int64_t(floor(fmax(f.p * 2.0 - 1.0, 0.0) * double(t_cell)));
+    CopyWhole(f, f.from, 0, 0);
+    for (int64_t r = 0, t_row = 0; r < int64_t(f.h); r += t_cell, t_row++)
+        for (int64_t c = 0, t_column = 0; c < int64_t(f.w); c += t_cell, t_column++)
+        {
+            int64_t t_rows = (t_row + t_column) % 2 == 0 ? t_even_rows : t_odd_rows;
+            int64_t t_height = t_rows < int64_t(f.h) - r ? t_rows : int64_t(f.h) - r;
+            int64_t t_cells = t_cell < int64_t(f.w) - c ? t_cell : int64_t(f.w) - c;
+            Copy(f, f.to, c, r, t_cells, t_height, c, r);
+        }
+}
+
 // The luminance (0 to 255) of a premultiplied pixel taken as over black.
 uint32_t Luminance(uint32_t p_pixel)
 {
@@ -424,6 +484,12 @@ bool TsTransitionRender(const TsTransitionInfo *p_transition, TsGContextRef p_su
         break;
     case kTransitionMask:
         t_drawn = DrawMask(f, p_parameters, p_count);
+        break;
+    case kTransitionBarnDoor:
+        DrawBarnDoor(f, p_parameters, p_count);
+        break;
+    case kTransitionCheckerboard:
+        DrawCheckerboard(f, p_parameters, p_count);
         break;
     }
     TsGContextRestore(p_surface);

@@ -3,7 +3,7 @@
 # are missing; runs apt-get update once before installing. With --sanitize,
 # also what the sanitizer run builds with.
 set -e
-PACKAGES="build-essential cmake ninja-build ccache pkg-config python3
+PACKAGES="build-essential cmake ninja-build ccache pkg-config python3 python3-pil
   libicu-dev libpcre2-dev zlib1g-dev libgtest-dev googletest libgmock-dev libbenchmark-dev
   unicode-data libcairo2-dev libpixman-1-dev libfreetype-dev libharfbuzz-dev
   libfontconfig-dev fonts-dejavu-core libharfbuzz-bin libssl-dev openssl libx11-dev xvfb xauth

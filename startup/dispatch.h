@@ -12,6 +12,7 @@
 #include "startup/font_list.h"
 #include "system/system.h"
 
+class TsPasteboard;
 class TsStack;
 struct TsCapsule;
 
@@ -101,11 +102,12 @@ public:
     // A press resets the drag defaults unless a drag of the engine's runs.
     void wmdown_stack(TsObject *p_stack, uint16_t p_button);
     void wmup_stack(TsObject *p_stack, uint16_t p_button);
-    // A drag and drop over the window of [p_stack]: it enters (the stack
-    // takes the pointer), moves (the stack follows it; a repeat of the
+    // A drag and drop over the window of [p_stack]: it enters with
+    // [p_pasteboard] (the drag data's target; a drag of the engine's own
+    // keeps its source), the stack taking the pointer; it moves (the stack follows it; a repeat of the
     // same point and modifiers is dropped), leaves, or drops (the
     // destination hears "dragDrop", the source "dragEnd").
-    void wmdragenter(TsObject *p_stack);
+    void wmdragenter(TsObject *p_stack, TsPasteboard *p_pasteboard);
     void wmdragmove(TsObject *p_stack, int32_t p_x, int32_t p_y);
     void wmdragleave(TsObject *p_stack);
     void wmdragdrop(TsObject *p_stack, int32_t p_action);

@@ -12,6 +12,7 @@
 #include "objects/stack.h"
 #include "objects/stack_list.h"
 #include "startup/interface_globals.h"
+#include "startup/transfer_data.h"
 #include "startup/uidc.h"
 
 namespace
@@ -63,6 +64,7 @@ void TsDispatchInstallInputHooks()
     Tsobjectinputsettings.select_grouped = &Tsselectgrouped;
     Tsobjectinputsettings.default_cursor_id = &Tsdefaultcursorid;
     Tsobjectinputsettings.double_delta = &Tsdoubledelta;
+    Tsobjectinputsettings.tooltip_delay = &Tstooltipdelay;
 }
 
 // [SECTION] Keys and the pointer
@@ -129,9 +131,11 @@ void TsDispatch::wmup_stack(TsObject *p_stack, uint16_t p_button)
 
 // [SECTION] Drag and drop
 
-void TsDispatch::wmdragenter(TsObject *p_stack)
+void TsDispatch::wmdragenter(TsObject *p_stack, TsPasteboard *p_pasteboard)
 {
     m_drag_target = true;
+    TsPasteboard *t_pasteboard = m_drag_source ? Tsdragdata->GetSource() : p_pasteboard;
+    Tsdragdata->SetTarget(t_pasteboard);
     if (Tsmousestackptr != nullptr && Tsmousestackptr != p_stack)
         Tsmousestackptr->munfocus();
     Tsmousestackptr = p_stack;
@@ -155,6 +159,7 @@ void TsDispatch::wmdragleave(TsObject *p_stack)
         p_stack->munfocus();
         Tsmousestackptr = nullptr;
     }
+    Tsdragdata->ResetTarget();
     m_drag_target = false;
 }
 
@@ -174,6 +179,7 @@ void TsDispatch::wmdragdrop(TsObject *p_stack, int32_t p_action)
         }
     }
     Tsmousestackptr = nullptr;
+    Tsdragdata->ResetTarget();
     m_drag_target = false;
 }
 
@@ -183,6 +189,9 @@ void TsDispatch::wmdrag(TsObject *p_stack)
         return;
     if (p_stack != nullptr)
         p_stack->mdrag();
+    // (Dragging out of the engine's windows comes with the screen's drag
+    // source; what this drag offered is forgotten.)
+    Tsdragdata->ResetSource();
     Tsdragsource = nullptr;
     Tsdragdest = nullptr;
     Tsdropfield = nullptr;

@@ -24,4 +24,13 @@ extern TsStartupInterfaceHook TsStartupInterfaceFinalize;
 typedef uint32_t (*TsStartupHook)();
 extern TsStartupHook TsStartupProjectHook;
 
+// Makes the screen of a run with a user interface: set by the engine
+// program (engine/main.cpp) before X_init; X_open calls it unless "-ui" was
+// given. It answers the screen, or null after saying on standard error that
+// no display could be opened, and X_open then goes on without a user
+// interface on the bare screen. Null: the bare screen always.
+class TsUIDC;
+typedef TsUIDC *(*TsStartupScreenHook)();
+extern TsStartupScreenHook TsStartupCreateScreen;
+
 #endif

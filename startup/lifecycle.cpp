@@ -31,6 +31,7 @@
 #include "objects/stack.h"
 #include "objects/stack_list.h"
 #include "objects/templates.h"
+#include "objects/tooltip.h"
 #include "objects/visual_effects.h"
 #include "startup/dispatch.h"
 #include "startup/engine_globals.h"
@@ -390,6 +391,7 @@ bool X_open(int p_argc, char **p_argv, char **p_env)
     // New objects copy these; they exist before any stack is read.
     if (!TsObjectsCreateTemplates())
         return false;
+    TsTooltipCreate();
 
     Tsdispatcher = new TsDispatch;
     if (Tsdispatcher == nullptr)
@@ -435,9 +437,18 @@ bool X_open(int p_argc, char **p_argv, char **p_env)
         return Tsdispatcher != nullptr ? Tsdispatcher->savestack(p_stack, p_path) : IO_ERROR;
     };
 
-    // There is no desktop screen in this build: with or without "-u" the
-    // engine runs on the bare screen interface.
-    Tsscreen = new (std::nothrow) TsUIDC;
+    // A run with a user interface gets the desktop screen when a display
+    // can be opened; otherwise (and with "-u") it runs on the bare screen
+    // interface, as a run without one.
+    Tsscreen = nullptr;
+    if (!Tsnoui && TsStartupCreateScreen != nullptr)
+    {
+        Tsscreen = TsStartupCreateScreen();
+        if (Tsscreen == nullptr)
+            Tsnoui = true;
+    }
+    if (Tsscreen == nullptr)
+        Tsscreen = new (std::nothrow) TsUIDC;
     if (Tsscreen == nullptr)
         return false;
     // A control that goes stops its move where it stands.
@@ -581,6 +592,7 @@ int X_close()
     delete Tsdialogdata;
     Tsdialogdata = nullptr;
 
+    TsTooltipDestroy();
     if (Tsdispatcher != nullptr)
     {
         Tsdispatcher->destroy();

@@ -124,6 +124,11 @@ TsObject *StackGetSubstackObjId(TsObject *p_stack, uint32_t p_type, uint32_t p_i
     return AsStack(p_stack)->getsubstackobjid(p_type, p_id);
 }
 
+TsObject *StackFindStackWindowId(TsObject *p_stack, uint32_t p_window)
+{
+    return AsStack(p_stack)->findstackwindowid(p_window);
+}
+
 IO_stat StackLoad(TsObject *p_stack, TsSystemFileHandle *p_stream, uint32_t p_version, uint8_t p_tag)
 {
     return AsStack(p_stack)->load(p_stream, p_version, p_tag);
@@ -172,8 +177,8 @@ const TsStartupStackOps kTsStartupStackOpsDefault = {
     StackGetStackFile,
     StackGetSubstackObjName,
     StackGetSubstackObjId,
-    // Stacks have no windows, and so show no cursor, in this build.
-    /* findstackwindowid */ nullptr,
+    StackFindStackWindowId,
+    // Stacks show no cursor of their own yet.
     /* clearcursor */ nullptr,
     StackGetTool,
 };

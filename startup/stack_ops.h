@@ -53,8 +53,7 @@ struct TsStartupStackOps
     TsObject *(*getsubstackobjname)(TsObject *p_stack, uint32_t p_type, TsStringRef p_name);
     TsObject *(*getsubstackobjid)(TsObject *p_stack, uint32_t p_type, uint32_t p_id);
     // The stack or one of its substacks whose window has the id [p_window];
-    // null for none (stacks have no windows in this build: the default
-    // table leaves it null).
+    // null for none.
     TsObject *(*findstackwindowid)(TsObject *p_stack, uint32_t p_window);
     // Forgets the standard cursor the stack shows, so that it keeps none
     // of the cursors the screen is about to free.

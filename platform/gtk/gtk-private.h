@@ -1,5 +1,5 @@
-// What the GTK backend's files share: the window class and the input
-// helpers. Only this folder includes GTK and GDK.
+// What the GTK backend's files share: the window class, the input
+// helpers, and the snapshot and dialog entries. Only this folder includes GTK and GDK.
 
 #ifndef TS_PLATFORM_GTK_PRIVATE_H
 #define TS_PLATFORM_GTK_PRIVATE_H
@@ -19,5 +19,18 @@ void TsGtkNoteEventTime(guint32 p_time);
 bool TsGtkCreateWindow(TsPlatformWindow *&r_window);
 // Sets [cursor] (null: the blank cursor) on every realized window of ours.
 void TsGtkShowCursorOnWindows(GdkCursor *p_cursor);
+// The drawing area that shows [window]'s content; null before it is
+// realized.
+GtkWidget *TsGtkGetWindowWidget(TsPlatformWindow *p_window);
+
+// Snapshots (gtk_snapshot.cpp): the backend's capture entries.
+bool TsGtkCaptureScreen(TsRectangle p_area, const TsPoint *p_size, TsGRaster &r_raster);
+bool TsGtkCaptureWindow(TsPlatformWindow *p_window, TsRectangle p_area, const TsPoint *p_size, TsGRaster &r_raster);
+
+// Dialogs (gtk_dialogs.cpp): the backend's dialog entries.
+bool TsGtkBeginFileDialog(const TsPlatformFileDialogRequest &p_request, TsPlatformDialog *&r_dialog);
+uint32_t TsGtkEndFileDialog(TsPlatformDialog *p_dialog, TsStringRef &r_paths, TsStringRef &r_type);
+bool TsGtkBeginColorDialog(TsStringRef p_title, const TsColor &p_initial, TsPlatformDialog *&r_dialog);
+uint32_t TsGtkEndColorDialog(TsPlatformDialog *p_dialog, TsColor &r_color);
 
 #endif

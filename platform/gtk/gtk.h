@@ -12,4 +12,8 @@
 // can be opened.
 const TsPlatformBackend *TsPlatformGtkGetBackend();
 
+// The same, under an unmangled name, as the backend module exports it
+// (module.cpp); the engine finds it with dlsym.
+extern "C" const TsPlatformBackend *TsPlatformGtkModuleGetBackend();
+
 #endif

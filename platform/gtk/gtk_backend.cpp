@@ -12,6 +12,8 @@
 #include <gdk/gdkx.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <poll.h>
 #include <string>
@@ -316,15 +318,21 @@ struct Offer
     TsPlatformPasteboardFlavor *flavors;
     uindex_t count;
     void *handle;
-    TsPlatformPasteboard *owner; // not retained; cleared when it goes
+    TsPlatformPasteboard *owner; // one reference while the offer stands
     uint32_t generation;
 };
 Offer s_offer = {nullptr, 0, nullptr, nullptr, 0};
 uint32_t s_generation = 1;
 
-void OnOwnerChange(GtkClipboard *, GdkEvent *, gpointer)
+void OnOwnerChange(GtkClipboard *, GdkEvent *p_event, gpointer)
 {
-    s_generation += 1;
+    // Our own clears and offers count when they are made; the reports of
+    // them that arrive later must not end the offer made since. Another
+    // client's window is a foreign one.
+    GdkWindow *t_owner = p_event != nullptr ? p_event->owner_change.owner : nullptr;
+    bool t_foreign = t_owner != nullptr && gdk_window_get_window_type(t_owner) == GDK_WINDOW_FOREIGN;
+    if (t_foreign || (t_owner == nullptr && s_offer.owner == nullptr))
+        s_generation += 1;
 }
 
 bool WaitForEvent(double p_duration, bool p_blocking);
@@ -353,7 +361,10 @@ uint32_t PasteboardGetGeneration(TsPlatformPasteboard *p_pasteboard)
 void ClearOffer()
 {
     TsMemoryDeleteArray(s_offer.flavors);
+    TsPlatformPasteboard *t_owner = s_offer.owner;
     s_offer = Offer{nullptr, 0, nullptr, nullptr, 0};
+    if (t_owner != nullptr)
+        TsPlatformPasteboardRelease(t_owner);
 }
 
 void PasteboardClear(TsPlatformPasteboard *p_pasteboard)
@@ -363,6 +374,7 @@ void PasteboardClear(TsPlatformPasteboard *p_pasteboard)
     gtk_clipboard_set_text(t_clipboard, "", 0);
     gtk_clipboard_clear(t_clipboard);
     ClearOffer();
+    s_generation += 1;
 }
 
 struct TargetsRequest
@@ -576,7 +588,10 @@ bool PasteboardStore(TsPlatformPasteboard *p_pasteboard, const TsPlatformPastebo
     GtkClipboard *t_clipboard = reinterpret_cast<GtkPasteboard *>(p_pasteboard)->clipboard;
     // Setting replaces the previous offer, whose clear callback sees a
     // generation that is no longer current.
+    // The offer keeps the handle it resolves through alive.
+    TsPlatformPasteboardRetain(p_pasteboard);
     s_offer = Offer{t_flavors, t_count, p_handle, p_pasteboard, t_generation};
+    s_generation += 1;
     if (!gtk_clipboard_set_with_data(t_clipboard, t_entries.data(), guint(t_entries.size()), OnGet, OnClear,
                                      GUINT_TO_POINTER(t_generation)))
     {
@@ -730,6 +745,19 @@ bool AbortKeysDown()
 
 // [SECTION] Start-up
 
+// The X server went away (killed, or the connection broke): nothing more
+// can be shown or read, and Xlib ends the process after this returns. What
+// the scripts wrote is flushed, one line says why, and the process ends at
+// once with status 1; nothing of the engine is taken down, since that would
+// talk to the lost display.
+int OnDisplayLost(Display *p_display)
+{
+    fflush(stdout);
+    fprintf(stderr, "%s: the connection to the display %s was lost\n", program_invocation_name,
+            p_display != nullptr ? DisplayString(p_display) : "");
+    _exit(1);
+}
+
 bool Initialize()
 {
     if (!gtk_init_check(nullptr, nullptr))
@@ -740,6 +768,8 @@ bool Initialize()
     gdk_event_handler_set(HandleGdkEvent, nullptr, nullptr);
     GdkDisplay *t_display = gdk_display_get_default();
     s_abort_display = GDK_IS_X11_DISPLAY(t_display) ? gdk_display_get_name(t_display) : "";
+    if (GDK_IS_X11_DISPLAY(t_display))
+        XSetIOErrorHandler(OnDisplayLost);
     g_signal_connect(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD), "owner-change", G_CALLBACK(OnOwnerChange), nullptr);
     return true;
 }
@@ -764,6 +794,8 @@ const TsPlatformBackend s_backend = {
     FlushEvents,        Beep,           GetScreenCount,   GetScreenRects,    GetDoubleClickInterval,
     GetCaretBlinkInterval, ShowCursor,  CreatePasteboard, CreateDragboard,   DoDragDrop,
     GetKeysDown,        TakeClick,      AbortKeysDown,
+    TsGtkCaptureScreen, TsGtkCaptureWindow,
+    TsGtkBeginFileDialog, TsGtkEndFileDialog, TsGtkBeginColorDialog, TsGtkEndColorDialog,
 };
 }
 

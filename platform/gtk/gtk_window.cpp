@@ -666,6 +666,11 @@ bool TsGtkCreateWindow(TsPlatformWindow *&r_window)
     return true;
 }
 
+GtkWidget *TsGtkGetWindowWidget(TsPlatformWindow *p_window)
+{
+    return static_cast<TsGtkWindow *>(p_window)->GetArea();
+}
+
 void TsGtkShowCursorOnWindows(GdkCursor *p_cursor)
 {
     for (TsGtkWindow *t_window = s_windows; t_window != nullptr; t_window = t_window->GetNext())

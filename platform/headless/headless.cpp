@@ -852,6 +852,17 @@ void DoDragDrop(TsPlatformWindow *p_window, uint32_t p_allowed, TsPlatformDragOp
     r_operation = kTsPlatformDragOperationNone;
 }
 
+// No window system to read the screen from.
+bool CaptureScreen(TsRectangle p_area, const TsPoint *p_size, TsGRaster &r_raster)
+{
+    return false;
+}
+
+bool CaptureWindow(TsPlatformWindow *p_window, TsRectangle p_area, const TsPoint *p_size, TsGRaster &r_raster)
+{
+    return false;
+}
+
 bool GetKeysDown(uint32_t *&r_keys, uindex_t &r_count)
 {
     std::vector<uint32_t> t_sorted = s_keys_down;
@@ -919,6 +930,9 @@ const TsPlatformBackend s_backend = {
     FlushEvents,        Beep,           GetScreenCount,   GetScreenRects, GetDoubleClickInterval,
     GetCaretBlinkInterval, ShowCursor,  CreatePasteboard, CreateDragboard,  DoDragDrop,
     GetKeysDown,        TakeClick,      AbortKeysDown,
+    CaptureScreen,      CaptureWindow,
+    // No system dialogs: the engine's own dialog stacks stand in.
+    nullptr,            nullptr,        nullptr,          nullptr,
 };
 }
 

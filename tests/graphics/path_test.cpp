@@ -106,6 +106,23 @@ TEST_F(GraphicsPath, StrokeWidthsAndHairlines)
     EXPECT_EQ(CountCovered(), 16);
 }
 
+// Regression: an unantialiased hairline outline with bevelled or rounded
+// joins left out its first corner pixel.
+TEST_F(GraphicsPath, HairlineOutlinesKeepEveryCorner)
+{
+    for (TsGJoinStyle t_join : {kTsGJoinStyleBevel, kTsGJoinStyleRound, kTsGJoinStyleMiter})
+    {
+        Make(16, 16);
+        TsGContextSetStrokeJoinStyle(context, t_join);
+        TsGContextAddRectangle(context, {2.5f, 3.5f, 9, 5});
+        TsGContextStroke(context);
+        // The outline of 2..11 by 3..8: 2 · 10 + 2 · 4 pixels.
+        EXPECT_EQ(CountCovered(), 28) << t_join;
+        for (auto t_corner : {std::pair<int, int>{2, 3}, {11, 3}, {11, 8}, {2, 8}})
+            EXPECT_NE(At(t_corner.first, t_corner.second), 0u) << t_join << " at " << t_corner.first << "," << t_corner.second;
+    }
+}
+
 TEST_F(GraphicsPath, CurrentPathRules)
 {
     // A fill with no path draws nothing and keeps the context.

@@ -476,8 +476,7 @@ TEST_F(SystemPasteboardTest, DragActionsMapBitByBit)
     size_t t_size = 0;
     TsPlatformPasteboardRef t_board = nullptr;
     ASSERT_TRUE(TsPlatformGetDragboard(t_board));
-    TsSystemPasteboardHandleResolve(t_board, kTsPlatformPasteboardFlavorUTF8, nullptr, t_data, t_size);
-    EXPECT_EQ(t_data, nullptr);
+    EXPECT_FALSE(TsPlatformPasteboardFetch(t_board, kTsPlatformPasteboardFlavorUTF8, t_data, t_size));
     TsPlatformPasteboardRelease(t_board);
     t_local->Release();
 }

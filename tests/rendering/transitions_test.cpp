@@ -121,7 +121,8 @@ TEST_F(Transitions, TheCatalogueListsEachNameOnceWithTypedParameters)
     }
     EXPECT_EQ(TsTransitionGetInfo(TsTransitionGetCount()), nullptr);
     for (const char *t_name : {"DissolveTransition", "ColorFadeTransition", "PushTransition", "RevealTransition", "WipeTransition",
-                               "IrisTransition", "ZoomTransition", "BlindsTransition", "MaskTransition"})
+                               "IrisTransition", "ZoomTransition", "BlindsTransition", "MaskTransition", "BarnDoorTransition",
+                               "CheckerboardTransition"})
     {
         const TsTransitionInfo *t_info = nullptr;
         EXPECT_TRUE(TsTransitionLookup(t_name, t_info)) << t_name;
@@ -238,6 +239,8 @@ TEST_F(Transitions, EachFrameAtHalfTimeMatchesItsGeometry)
         {"zoom_corner", "ZoomTransition", Arguments{{"center", "100,60"}}, true},
         {"blinds_10", "BlindsTransition", Arguments{{"width", "10"}}, false},
         {"mask", "MaskTransition", Arguments{{"maskImage", "gradient"}}, false},
+        {"barn_door", "BarnDoorTransition", Arguments{}, false},
+        {"barn_door_60", "BarnDoorTransition", Arguments{{"angle", "60"}, {"center", "30,20"}}, false},
     };
     for (const auto &t_case : kCases)
     {
@@ -250,6 +253,12 @@ TEST_F(Transitions, EachFrameAtHalfTimeMatchesItsGeometry)
     }
     TsGImageRelease(t_from_solid);
     TsGImageRelease(t_to_solid);
+
+    // Three quarters through, both halves of a checkerboard show.
+    ASSERT_TRUE(Begin("CheckerboardTransition", from, to, Arguments{{"width", "20"}}));
+    Surface t_surface;
+    EXPECT_TRUE(TsCoreImageEffectStep(t_surface.context, 0.75f));
+    ExpectFrame(t_surface, "transition_checkerboard_20");
 }
 
 TEST_F(Transitions, TheFirstFrameIsTheOldPictureAndTheLastTheNewOne)
@@ -275,6 +284,10 @@ TEST_F(Transitions, TheFirstFrameIsTheOldPictureAndTheLastTheNewOne)
         {"MaskTransition", Arguments{{"maskImage", "gradient"}}},
         // Without a mask the mask transition dissolves.
         {"MaskTransition", Arguments{}},
+        {"BarnDoorTransition", Arguments{}},
+        {"BarnDoorTransition", Arguments{{"angle", "90"}, {"center", "0,72"}}},
+        {"CheckerboardTransition", Arguments{}},
+        {"CheckerboardTransition", Arguments{{"width", "0"}}},
     };
     for (const auto &t_case : kCases)
     {

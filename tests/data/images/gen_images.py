@@ -269,6 +269,26 @@ def make_gifs():
     write("interlaced.gif", data, Image.open(io.BytesIO(data)).convert("RGBA").tobytes(), kind="gif", note="frames=1;durations=0")
     write("truncated.gif", data[: len(data) // 2], kind="gif", outcome="frames-fail")
     write("truncated_header.gif", data[:9], kind="gif", outcome="header-fail")
+    # Hand-made files: a screen of 60000 × 60000 over one pixel; no colour
+    # table at all (every pixel transparent); an LZW code past the table.
+    def gif(width, height, codes, table=True):
+        head = b"GIF89a" + struct.pack("<HHBBB", width, height, 0x80 if table else 0, 0, 0)
+        if table:
+            head += bytes([0, 0, 0, 255, 0, 0])
+        acc, bits, out = 0, 0, bytearray()
+        for c in codes:
+            acc |= c << bits
+            bits += 3
+        while bits > 0:
+            out.append(acc & 255)
+            acc >>= 8
+            bits -= 8
+        image = b"\x2c" + struct.pack("<HHHHB", 0, 0, 1, 1, 0) + b"\x02" + bytes([len(out)]) + bytes(out) + b"\0"
+        return head + image + b"\x3b"
+    write("screen_60000.gif", gif(60000, 60000, [4, 1, 5]), kind="gif", outcome="frames-fail", note="size=60000x60000")
+    data = gif(1, 1, [4, 1, 5], table=False)
+    write("no_palette.gif", data, bytes([0, 0, 0, 0]), kind="gif", note="frames=1;durations=0")
+    write("lzw_out_of_range.gif", gif(1, 1, [4, 7, 5]), kind="gif", outcome="frames-fail")
 
 
 os.makedirs(OUT, exist_ok=True)

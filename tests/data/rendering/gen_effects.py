@@ -6,7 +6,7 @@
 Writes effects/pictures/*.png (the old and new pictures the tests start
 from) and, for every built-in effect and direction, the frames at t = 0,
 d / 2 and d (effects/<effect>_<t>.png), and for the named transitions the
-frame at time 1/2 (effects/transition_<case>.png). Each frame is composed
+frame at time 1/2 or 3/4 (effects/transition_<case>.png). Each frame is composed
 here with PIL from the effects' geometry, independently of the engine: the
 surface is 144 x 80, filled with magenta outside the 136 x 72 effect area at
 (5, 3), so a frame that draws outside its area shows.
@@ -291,6 +291,27 @@ def transition_frame(name, params, p, pictures):
         f.whole('from')
         for r in range(0, h, band):
             f.composite('to', 0, r, w, min(rows, h - r), 0, r)
+    elif name == 'BarnDoor':
+        cx, cy = params.get('center', (w / 2.0, h / 2.0))
+        rad = params.get('angle', 0.0) * math.pi / 180.0
+        ux, uy = math.cos(rad), -math.sin(rad)
+        reach = max(abs((x - cx) * ux + (y - cy) * uy) for x in (0, w) for y in (0, h))
+        limit = p * reach
+        f.whole('from')
+        for j in range(h):
+            row = (j + 0.5 - cy) * uy
+            for i in range(w):
+                if abs((i + 0.5 - cx) * ux + row) < limit:
+                    f.composite('to', i, j, 1, 1, i, j)
+    elif name == 'Checkerboard':
+        cell = int(params.get('width', 32))
+        even = int(math.floor(min(p * 2.0, 1.0) * cell))
+        odd = int(math.floor(max(p * 2.0 - 1.0, 0.0) * cell))
+        f.whole('from')
+        for row, r in enumerate(range(0, h, cell)):
+            for column, c in enumerate(range(0, w, cell)):
+                rows = even if (row + column) % 2 == 0 else odd
+                f.composite('to', c, r, min(cell, w - c), min(rows, h - r), c, r)
     elif name == 'Mask':
         mask = pictures['mask'].load()
         f.whole('from')
@@ -312,6 +333,11 @@ TRANSITIONS = [
     ('iris', 'Iris', {}), ('iris_corner', 'Iris', {'center': (20.0, 10.0)}),
     ('zoom', 'Zoom', {}), ('zoom_corner', 'Zoom', {'center': (100.0, 60.0)}),
     ('blinds_10', 'Blinds', {'width': 10.0}), ('mask', 'Mask', {}),
+    ('barn_door', 'BarnDoor', {}), ('barn_door_60', 'BarnDoor', {'angle': 60.0, 'center': (30.0, 20.0)}),
+]
+# Frames at time 3/4, where both halves of a checkerboard show.
+TRANSITIONS_LATE = [
+    ('checkerboard_20', 'Checkerboard', {'width': 20.0}),
 ]
 
 
@@ -327,6 +353,8 @@ def main():
             effect_frame(effect, direction, t, pictures).save(os.path.join(out, '%s_%s.png' % (file_name, label)), optimize=True)
     for file_name, name, params in TRANSITIONS:
         transition_frame(name, params, 0.5, pictures).save(os.path.join(out, 'transition_%s.png' % file_name), optimize=True)
+    for file_name, name, params in TRANSITIONS_LATE:
+        transition_frame(name, params, 0.75, pictures).save(os.path.join(out, 'transition_%s.png' % file_name), optimize=True)
 
 
 if __name__ == '__main__':

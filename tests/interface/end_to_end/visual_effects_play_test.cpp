@@ -1,9 +1,9 @@
 // Queued visual effects played by a change of card in a stack whose window
-// the effect hooks stand in for: a surface the frames are drawn into, the
-// picture kept before the change, and a card drawing that fills each card
-// with its own colour. The first frame is the picture kept before, the last
-// the new card; a second effect starts from the first one's last picture;
-// named transitions play through the same frames.
+// the effect hooks stand in for: a surface the frames are drawn into, a
+// slot for the picture kept before the change, and a card drawing that
+// fills each card with its own colour. The first frame is the card left,
+// the last the new card; a second effect starts from the first one's last
+// picture; named transitions play through the same frames.
 
 #include "../../objects/stack_support.h"
 
@@ -19,7 +19,6 @@ using namespace stack_test;
 namespace
 {
 constexpr uint32_t kWidth = 40, kHeight = 30;
-constexpr uint32_t kSnapshotColour = 0xFF102030;
 // The colours the three cards draw in, and black.
 constexpr uint32_t kCardColours[] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF};
 constexpr uint32_t kBlack = 0xFF000000;
@@ -29,22 +28,13 @@ struct Window
 {
     std::vector<uint32_t> pixels = std::vector<uint32_t>(kWidth * kHeight, 0xFFFFFFFF);
     std::vector<std::vector<uint32_t>> frames; // the surface after each update
-    TsGImageRef snapshot = nullptr;            // what snapshotwindow would have kept
-    TsGImageRef kept = nullptr;                // what playing left as the snapshot
+    TsGImageRef snapshot = nullptr;            // the stack's kept picture
+    int keeps = 0;                             // pictures kept, none included
     int draws = 0;                             // card drawings
     TsStack *stack = nullptr;
     std::vector<TsCard *> cards;
 };
 Window *s_window = nullptr;
-
-TsGImageRef SolidImage(uint32_t p_colour)
-{
-    std::vector<uint32_t> t_pixels(kWidth * kHeight, p_colour);
-    TsGRaster t_raster{kTsGRasterFormatARGB, kWidth, kHeight, kWidth * 4, t_pixels.data()};
-    TsGImageRef t_image = nullptr;
-    EXPECT_TRUE(TsGImageCreateWithRaster(t_raster, kTsGPixelOwnershipTypeCopy, t_image));
-    return t_image;
-}
 
 bool ViewGeometry(TsStack *p_stack, TsStackEffectView &r_view)
 {
@@ -63,9 +53,10 @@ TsGImageRef SnapshotTake(TsStack *)
 
 void SnapshotKeep(TsStack *, TsGImageRef p_image)
 {
-    if (s_window->kept != nullptr)
-        TsGImageRelease(s_window->kept);
-    s_window->kept = p_image != nullptr ? TsGImageRetain(p_image) : nullptr;
+    s_window->keeps++;
+    if (s_window->snapshot != nullptr)
+        TsGImageRelease(s_window->snapshot);
+    s_window->snapshot = p_image != nullptr ? TsGImageRetain(p_image) : nullptr;
 }
 
 void CardDraw(TsStack *p_stack, TsGContextRef p_context, const TsGRectangle &p_area)
@@ -142,20 +133,14 @@ protected:
         s_window = nullptr;
         if (m_window.snapshot != nullptr)
             TsGImageRelease(m_window.snapshot);
-        if (m_window.kept != nullptr)
-            TsGImageRelease(m_window.kept);
         TsRedrawResetState();
         StackFixture::TearDown();
     }
 
-    // Runs [p_body] in a handler with the window's picture before it being
-    // [p_snapshot]; "" when it ran without an error.
-    std::string Play(const std::string &p_body, uint32_t p_snapshot = kSnapshotColour)
+    // Runs [p_body] in a handler; "" when it ran without an error.
+    std::string Play(const std::string &p_body)
     {
         m_window.frames.clear();
-        if (m_window.snapshot != nullptr)
-            TsGImageRelease(m_window.snapshot);
-        m_window.snapshot = SolidImage(p_snapshot);
         Script t_script("function f\n" + p_body + "\nend f\n");
         if (!t_script.parsed())
             return "parse error: " + t_script.parseerrors();
@@ -176,13 +161,13 @@ TEST_F(VisualEffectPlayTest, AnEffectPlaysFromThePictureBeforeToTheNewCard)
         SCOPED_TRACE(t_effect);
         ASSERT_EQ(Play(std::string("go card 1\nvisual effect ") + t_effect + " very fast\ngo card 2"), "");
         ASSERT_GE(m_window.frames.size(), 3u);
-        EXPECT_TRUE(Solid(m_window.frames.front(), kSnapshotColour));
+        EXPECT_TRUE(Solid(m_window.frames.front(), kCardColours[0]));
         EXPECT_TRUE(Solid(m_window.frames.back(), kCardColours[1]));
         EXPECT_EQ(Tscur_effects, nullptr);
         // The last picture stays as the snapshot until the next update.
-        ASSERT_NE(m_window.kept, nullptr);
+        ASSERT_NE(m_window.snapshot, nullptr);
         uint32_t t_pixel = 0;
-        EXPECT_TRUE(TsGImageGetPixel(m_window.kept, 5, 5, t_pixel));
+        EXPECT_TRUE(TsGImageGetPixel(m_window.snapshot, 5, 5, t_pixel));
         EXPECT_EQ(t_pixel | 0xFF000000u, kCardColours[1]);
     }
 }
@@ -201,8 +186,8 @@ TEST_F(VisualEffectPlayTest, ASecondEffectStartsFromTheFirstOnesLastPicture)
             ASSERT_TRUE(t_pixel == kCardColours[2] || t_pixel == kBlack) << i;
     EXPECT_TRUE(Solid(m_window.frames.back(), kBlack));
     uint32_t t_pixel = 0;
-    ASSERT_NE(m_window.kept, nullptr);
-    EXPECT_TRUE(TsGImageGetPixel(m_window.kept, 0, 0, t_pixel));
+    ASSERT_NE(m_window.snapshot, nullptr);
+    EXPECT_TRUE(TsGImageGetPixel(m_window.snapshot, 0, 0, t_pixel));
     EXPECT_EQ(t_pixel | 0xFF000000u, kBlack);
 }
 
@@ -232,13 +217,13 @@ TEST_F(VisualEffectPlayTest, ANamedTransitionPlaysThroughTheSameFrames)
 {
     ASSERT_EQ(Play("go card 1\nvisual effect \"IrisTransition\" very fast with center \"20,15\"\ngo card 2"), "");
     ASSERT_GE(m_window.frames.size(), 3u);
-    EXPECT_TRUE(Solid(m_window.frames.front(), kSnapshotColour));
+    EXPECT_TRUE(Solid(m_window.frames.front(), kCardColours[0]));
     EXPECT_TRUE(Solid(m_window.frames.back(), kCardColours[1]));
     // Midway the new card shows in the middle and the old picture at the corners.
     const std::vector<uint32_t> &t_middle = m_window.frames[m_window.frames.size() / 2];
     bool t_mixed = false;
     for (const auto &t_frame : m_window.frames)
-        if (t_frame[15 * kWidth + 20] == kCardColours[1] && t_frame[0] == kSnapshotColour)
+        if (t_frame[15 * kWidth + 20] == kCardColours[1] && t_frame[0] == kCardColours[0])
             t_mixed = true;
     EXPECT_TRUE(t_mixed) << std::hex << t_middle[15 * kWidth + 20];
 }
@@ -253,7 +238,7 @@ TEST_F(VisualEffectPlayTest, ANameNoEngineKnowsShowsTheOldPictureForItsDuration)
         // Nothing but the first picture is drawn; the redraw that follows
         // shows the card.
         for (const auto &t_frame : m_window.frames)
-            EXPECT_TRUE(Solid(t_frame, kSnapshotColour));
+            EXPECT_TRUE(Solid(t_frame, kCardColours[0]));
         EXPECT_TRUE(Tsredrawupdatescreenneeded || TsRedrawIsScreenDirty());
     }
 }
@@ -265,6 +250,10 @@ TEST_F(VisualEffectPlayTest, WithoutAWindowOrAPictureTheQueueIsOnlyEmptied)
     EXPECT_TRUE(m_window.frames.empty());
     EXPECT_EQ(Tscur_effects, nullptr);
     EXPECT_EQ(m_window.draws, 0);
+
+    // The picture kept before is dropped even so.
+    EXPECT_GE(m_window.keeps, 1);
+    EXPECT_EQ(m_window.snapshot, nullptr);
 
     Tsstackeffecthooks.view_geometry = ViewGeometry;
     Tsstackeffecthooks.snapshot_take = nullptr;
@@ -291,9 +280,92 @@ TEST_F(VisualEffectPlayTest, AnAbortShowsEachLaterEffectsFirstAndLastPicturesOnl
     // Each effect: its initial picture, its frame at 0, then (the wait
     // aborted) its last one.
     ASSERT_EQ(m_window.frames.size(), 6u);
-    EXPECT_TRUE(Solid(m_window.frames[0], kSnapshotColour));
+    EXPECT_TRUE(Solid(m_window.frames[0], kCardColours[0]));
     EXPECT_TRUE(Solid(m_window.frames[2], kCardColours[1]));
     EXPECT_TRUE(Solid(m_window.frames[3], kCardColours[1]));
     EXPECT_TRUE(Solid(m_window.frames[5], kCardColours[1]));
     EXPECT_EQ(Tscur_effects, nullptr);
+}
+
+TEST_F(VisualEffectPlayTest, UnlockingTheScreenWithAnEffectPlaysFromThePictureAtTheLock)
+{
+    ASSERT_EQ(Play("go card 1\nlock screen for visual effect\ngo card 3\nunlock screen with visual effect push left very fast"), "");
+    ASSERT_GE(m_window.frames.size(), 3u);
+    EXPECT_TRUE(Solid(m_window.frames.front(), kCardColours[0]));
+    EXPECT_TRUE(Solid(m_window.frames.back(), kCardColours[2]));
+    EXPECT_EQ(Tscur_effects, nullptr);
+    // The screen is unlocked again afterwards.
+    EXPECT_FALSE(TsRedrawIsScreenLocked());
+}
+
+namespace
+{
+// The stack asks for 50 % while its window shows 100 %.
+void HalfBlend(TsStack *, uint8_t &r_level, uint8_t &r_applied)
+{
+    r_level = 50;
+    r_applied = 100;
+}
+
+std::vector<std::pair<int, int>> &Opacities()
+{
+    static std::vector<std::pair<int, int>> s_opacities;
+    return s_opacities;
+}
+
+void RecordOpacity(TsStack *, uint8_t p_opacity, uint8_t p_level)
+{
+    Opacities().push_back({p_opacity, p_level});
+}
+
+// An image object "mask" whose picture is black on the left half: there
+// the new card shows first.
+bool FindMask(TsStack *, TsStringRef p_text, TsGImageRef &r_image)
+{
+    if (!TsStringIsEqualToCString(p_text, "mask", kTsUnicodeCompareOptionCaseless))
+        return false;
+    std::vector<uint32_t> t_pixels(kWidth * kHeight);
+    for (uint32_t y = 0; y < kHeight; y++)
+        for (uint32_t x = 0; x < kWidth; x++)
+            t_pixels[y * kWidth + x] = x < kWidth / 2 ? 0xFF000000u : 0xFFFFFFFFu;
+    TsGRaster t_raster{kTsGRasterFormatARGB, kWidth, kHeight, kWidth * 4, t_pixels.data()};
+    return TsGImageCreateWithRaster(t_raster, kTsGPixelOwnershipTypeCopy, r_image);
+}
+} // namespace
+
+TEST_F(VisualEffectPlayTest, APlainEffectFadesTheWindowToTheStacksBlendLevel)
+{
+    Opacities().clear();
+    Tsstackeffecthooks.blend_levels = HalfBlend;
+    Tsstackeffecthooks.window_setopacity = RecordOpacity;
+    ASSERT_EQ(Play("go card 1\nvisual effect plain very fast\ngo card 2"), "");
+    // The timed loop runs although plain draws nothing; the opacity moves
+    // from 255 (100 %) towards 127 (50 %): (level − applied) × 255 × t / d
+    // + applied × 255, over 100, truncated. The last one is noted as applied.
+    ASSERT_GE(Opacities().size(), 2u);
+    EXPECT_EQ(Opacities().front().first, 255);
+    EXPECT_EQ(Opacities().front().second, 100);
+    EXPECT_EQ(Opacities().back().first, 127);
+    EXPECT_EQ(Opacities().back().second, 50);
+    for (size_t i = 1; i < Opacities().size(); i++)
+        EXPECT_LE(Opacities()[i].first, Opacities()[i - 1].first);
+}
+
+TEST_F(VisualEffectPlayTest, ANamedTransitionFindsItsImageArgumentInTheDefaultStack)
+{
+    Tsstackeffecthooks.findimage = FindMask;
+    ASSERT_EQ(Play("go card 1\nvisual effect \"MaskTransition\" very fast with maskImage \"mask\"\ngo card 2"), "");
+    ASSERT_GE(m_window.frames.size(), 3u);
+    // Some frame shows the new card on the left and the old one on the right.
+    bool t_split = false;
+    for (const auto &t_frame : m_window.frames)
+        if (t_frame[0] == kCardColours[1] && t_frame[kWidth - 1] == kCardColours[0])
+            t_split = true;
+    EXPECT_TRUE(t_split);
+    EXPECT_TRUE(Solid(m_window.frames.back(), kCardColours[1]));
+
+    // An image no object has: the transition does not begin.
+    ASSERT_EQ(Play("go card 1\nvisual effect \"MaskTransition\" very fast with maskImage \"none\"\ngo card 2"), "");
+    for (const auto &t_frame : m_window.frames)
+        EXPECT_TRUE(Solid(t_frame, kCardColours[0]));
 }

@@ -4,8 +4,10 @@
 // click, typed keys with and without the input method, a resize and the
 // clipboard both ways.
 
+#include "platform/dialogs.h"
 #include "platform/gtk/gtk.h"
 #include "platform/platform-private.h"
+#include "platform/system_pasteboard.h"
 #include "tests/platform/support.h"
 #include "system/system.h"
 #include "tests/platform/xvfb.h"
@@ -18,7 +20,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <thread>
+
+#include <unistd.h>
 
 using Lines = std::vector<std::string>;
 
@@ -49,6 +55,8 @@ protected:
         unsetenv("WAYLAND_DISPLAY");
         setenv("GDK_BACKEND", "x11", 1);
         setenv("NO_AT_BRIDGE", "1", 1);
+        // The dialogs keep their settings in memory, not in a session bus.
+        setenv("GSETTINGS_BACKEND", "memory", 1);
         setenv("GTK_IM_MODULE", "gtk-im-context-simple", 1);
     }
 
@@ -466,4 +474,224 @@ TEST_F(GtkTest, FilePathsTravelAsFileURIs)
     EXPECT_EQ(std::string(static_cast<char *>(t_bytes), t_length), "/srv/x\xc3\xa9\n/srv/y");
     TsMemoryDeallocate(t_bytes);
     TsPlatformPasteboardRelease(t_clipboard);
+}
+
+// [SECTION] The engine's clipboard, snapshots and dialogs
+
+TEST_F(GtkTest, TheEnginesClipboardRoundTripsTextWithAnotherClient)
+{
+    if (xvfb::FindProgram("xclip").empty())
+        GTEST_SKIP() << "xclip is not installed";
+    MakeWindow("Platform window ten", TsRectangle{10, 10, 100, 100});
+    TsPlatformHandlers t_handlers = {};
+    t_handlers.pasteboard_resolve = TsSystemPasteboardHandleResolve;
+    TsPlatformSetHandlers(&t_handlers);
+
+    // The engine's unicode text, pasted by xclip as UTF-8.
+    TsLocalPasteboard *t_local = new (std::nothrow) TsLocalPasteboard();
+    ASSERT_NE(t_local, nullptr);
+    TsStringRef t_text = nullptr;
+    const char *t_utf8 = "engine text, na\xc3\xafve \xe2\x82\xac\nsecond line";
+    ASSERT_TRUE(TsStringCreateWithBytes(reinterpret_cast<const uint8_t *>(t_utf8), uindex_t(strlen(t_utf8)),
+                                        kTsStringEncodingUTF8, false, t_text));
+    ASSERT_TRUE(t_local->Store(kTsTransferTypeText, t_text));
+    TsValueRelease(t_text);
+    ASSERT_TRUE(TsSystemClipboardSet(t_local));
+    t_local->Release();
+    int t_status = -1;
+    EXPECT_EQ(Client({"xclip", "-o", "-selection", "clipboard"}, &t_status), t_utf8);
+    EXPECT_EQ(t_status, 0);
+    EXPECT_TRUE(TsSystemClipboardIsOwned());
+
+    // xclip copies: the engine no longer owns the clipboard and reads the
+    // text as unicode with line feeds.
+    Client({"xclip", "-i", "-selection", "clipboard"}, &t_status, "from xclip\r\n\xc3\xa9t\xc3\xa9");
+    Turn(5.0, [] { return !TsSystemClipboardIsOwned(); });
+    EXPECT_FALSE(TsSystemClipboardIsOwned());
+    TsPasteboard *t_pasteboard = TsSystemClipboardGet();
+    ASSERT_NE(t_pasteboard, nullptr);
+    const TsTransferType *t_types = nullptr;
+    uindex_t t_count = 0;
+    ASSERT_TRUE(t_pasteboard->Query(t_types, t_count));
+    ASSERT_EQ(t_count, 1u);
+    EXPECT_EQ(t_types[0], kTsTransferTypeUnicode);
+    TsValueRef t_value = nullptr;
+    ASSERT_TRUE(t_pasteboard->Fetch(kTsTransferTypeUnicode, t_value));
+    TsStringRef t_read = nullptr;
+    ASSERT_TRUE(TsStringDecode(static_cast<TsDataRef>(t_value), kTsStringEncodingUTF16, false, t_read));
+    TsValueRelease(t_value);
+    TsDataRef t_bytes = nullptr;
+    ASSERT_TRUE(TsStringEncode(t_read, kTsStringEncodingUTF8, false, t_bytes));
+    EXPECT_EQ(std::string(reinterpret_cast<const char *>(TsDataGetBytePtr(t_bytes)), TsDataGetLength(t_bytes)),
+              "from xclip\n\xc3\xa9t\xc3\xa9");
+    TsValueRelease(t_bytes);
+    TsValueRelease(t_read);
+    t_pasteboard->Release();
+    TsSystemClipboardReset();
+}
+
+TEST_F(GtkTest, AWindowSnapshotHasTheWindowsPixels)
+{
+    TsPlatformWindowRef t_window = MakeWindow("Platform window eleven", TsRectangle{120, 80, 64, 48});
+    g_platform_answers.fill_colour = 0xff20c040;
+    TsPlatformInvalidateWindow(t_window, nullptr);
+    TsPlatformUpdateWindow(t_window);
+    Turn(0.2);
+    uint32_t t_id = 0;
+    TsPlatformGetWindowProperty(t_window, kTsPlatformWindowPropertySystemId, kTsPlatformPropertyTypeUInt32, &t_id);
+
+    struct Case
+    {
+        const char *what;
+        TsRectangle area;
+        bool with_size;
+        TsPoint size;
+        uint32_t width, height;
+    };
+    const Case t_cases[] = {
+        {"the whole window", {0, 0, 0, 0}, false, {0, 0}, 64, 48},
+        {"a part of it", {10, 5, 20, 10}, false, {0, 0}, 20, 10},
+        {"stretched to half its size", {0, 0, 0, 0}, true, {32, 24}, 32, 24},
+    };
+    for (const Case &t_case : t_cases)
+    {
+        TsGRaster t_bitmap = {};
+        ASSERT_TRUE(TsPlatformScreenSnapshotFor(t_case.area, t_id, t_case.with_size ? &t_case.size : nullptr, t_bitmap))
+            << t_case.what;
+        EXPECT_EQ(t_bitmap.width, t_case.width) << t_case.what;
+        EXPECT_EQ(t_bitmap.height, t_case.height) << t_case.what;
+        const uint32_t *t_pixels = static_cast<const uint32_t *>(t_bitmap.pixels);
+        EXPECT_EQ(t_pixels[0], 0xff20c040u) << t_case.what;
+        EXPECT_EQ(t_pixels[t_bitmap.width * t_bitmap.height - 1], 0xff20c040u) << t_case.what;
+        TsMemoryDeallocate(t_bitmap.pixels);
+    }
+
+    // The same pixels read from the screen where the window is.
+    TsRectangle t_content;
+    TsPlatformGetWindowContentRect(t_window, t_content);
+    TsGRaster t_screen = {};
+    ASSERT_TRUE(TsPlatformScreenSnapshotFor(TsRectangle{int16_t(t_content.x + 4), int16_t(t_content.y + 4), 8, 8}, 0,
+                                            nullptr, t_screen));
+    EXPECT_EQ(static_cast<const uint32_t *>(t_screen.pixels)[0], 0xff20c040u);
+    TsMemoryDeallocate(t_screen.pixels);
+
+    // A window that is not ours leaves the bitmap untouched.
+    TsGRaster t_untouched = {kTsGRasterFormatA8, 7, 7, 7, nullptr};
+    EXPECT_FALSE(TsPlatformScreenSnapshotFor(TsRectangle{0, 0, 0, 0}, t_id + 12345, nullptr, t_untouched));
+    EXPECT_EQ(t_untouched.width, 7u);
+    // The user-dragged area is not offered.
+    EXPECT_FALSE(TsPlatformScreenSnapshotFor(TsRectangle{0, 0, 0, 0}, 0, nullptr, t_untouched));
+}
+
+namespace
+{
+
+// Runs xdotool against the dialog titled [title] on another thread: it
+// waits for the dialog, focuses it, then types [text] (when not empty) into
+// its location entry and presses [key].
+std::thread AnswerDialog(const std::string &p_title, const std::string &p_text, const std::string &p_key)
+{
+    return std::thread([p_title, p_text, p_key] {
+        // Separate runs: chained after the search, xdotool would send the
+        // keys to the window as synthetic events rather than type them.
+        std::string t_command = "timeout 20 xdotool search --sync --onlyvisible --name '^" + p_title +
+                                "$' windowfocus --sync >/dev/null 2>&1 && sleep 0.5";
+        // The location entry takes a typed path.
+        if (!p_text.empty())
+            t_command += " && xdotool key ctrl+l && sleep 0.5 && xdotool key ctrl+a && xdotool type --delay 30 '" +
+                         p_text + "'";
+        t_command += " && sleep 0.5 && xdotool key " + p_key;
+        if (std::system(t_command.c_str()) != 0)
+            std::fprintf(stderr, "xdotool could not answer the dialog %s\n", p_title.c_str());
+    });
+}
+
+TsStringRef Str(const std::string &p_utf8)
+{
+    TsStringRef t_string = nullptr;
+    EXPECT_TRUE(TsStringCreateWithBytes(reinterpret_cast<const uint8_t *>(p_utf8.data()), uindex_t(p_utf8.size()),
+                                        kTsStringEncodingUTF8, false, t_string));
+    return t_string;
+}
+
+std::string Utf8(TsStringRef p_string)
+{
+    if (p_string == nullptr)
+        return "(null)";
+    TsDataRef t_data = nullptr;
+    EXPECT_TRUE(TsStringEncode(p_string, kTsStringEncodingUTF8, false, t_data));
+    std::string t_text(reinterpret_cast<const char *>(TsDataGetBytePtr(t_data)), TsDataGetLength(t_data));
+    TsValueRelease(t_data);
+    return t_text;
+}
+
+} // namespace
+
+TEST_F(GtkTest, TheFileDialogIsAnsweredByTypingAPath)
+{
+    if (xvfb::FindProgram("xdotool").empty())
+        GTEST_SKIP() << "xdotool is not installed";
+    ASSERT_TRUE(TsPlatformHasDialogs());
+    // Initial paths are resolved by the system object.
+    ASSERT_TRUE(Tssystem != nullptr || TsS_init());
+    char t_folder[] = "/tmp/dialogtestXXXXXX";
+    ASSERT_NE(mkdtemp(t_folder), nullptr);
+    std::string t_file = std::string(t_folder) + "/chosen.txt";
+    FILE *t_stream = fopen(t_file.c_str(), "w");
+    ASSERT_NE(t_stream, nullptr);
+    fclose(t_stream);
+
+    // Typing the path and Return chooses that file.
+    TsStringRef t_title = Str("Pick a file"), t_prompt = Str("Which one?");
+    TsStringRef t_paths = nullptr, t_type = nullptr;
+    std::thread t_user = AnswerDialog("Pick a file", t_file, "Return");
+    EXPECT_EQ(TsA_file(t_title, t_prompt, nullptr, nullptr, 0, t_paths, t_type), 0u);
+    t_user.join();
+    EXPECT_EQ(Utf8(t_paths), t_file);
+    EXPECT_EQ(t_type, nullptr);
+    TsValueRelease(t_paths);
+
+    // Escape cancels: no path.
+    t_user = AnswerDialog("Pick a file", "", "Escape");
+    EXPECT_EQ(TsA_file(t_title, t_prompt, nullptr, nullptr, 0, t_paths, t_type), 0u);
+    t_user.join();
+    EXPECT_EQ(t_paths, nullptr);
+
+    // A save dialog starts in the initial path's folder with its name.
+    TsStringRef t_initial = Str(std::string(t_folder) + "/proposed.txt");
+    TsStringRef t_save_title = Str("Save it");
+    t_user = AnswerDialog("Save it", "", "Return");
+    EXPECT_EQ(TsA_ask_file(t_save_title, t_prompt, nullptr, t_initial, 0, t_paths, t_type), 0u);
+    t_user.join();
+    EXPECT_EQ(Utf8(t_paths), std::string(t_folder) + "/proposed.txt");
+    TsValueRelease(t_paths);
+
+    // The folder dialog starts in the initial folder and answers it.
+    TsStringRef t_folder_title = Str("Pick a folder");
+    TsStringRef t_start = Str(t_folder);
+    t_user = AnswerDialog("Pick a folder", "", "Return");
+    EXPECT_EQ(TsA_folder(t_folder_title, t_prompt, t_start, 0, t_paths, t_type), 0u);
+    t_user.join();
+    EXPECT_EQ(Utf8(t_paths), t_folder);
+    TsValueRelease(t_paths);
+
+    for (TsStringRef t_string : {t_title, t_prompt, t_initial, t_save_title, t_folder_title, t_start})
+        TsValueRelease(t_string);
+    unlink(t_file.c_str());
+    rmdir(t_folder);
+}
+
+TEST_F(GtkTest, TheColourDialogCancelledChoosesNothing)
+{
+    if (xvfb::FindProgram("xdotool").empty())
+        GTEST_SKIP() << "xdotool is not installed";
+    TsStringRef t_title = Str("Pick a colour");
+    TsColor t_initial = {0, 0x1111, 0x2222, 0x3333, 0};
+    TsColor t_color = {};
+    bool t_chosen = true;
+    std::thread t_user = AnswerDialog("Pick a colour", "", "Escape");
+    EXPECT_TRUE(TsA_color(t_title, t_initial, false, t_chosen, t_color));
+    t_user.join();
+    EXPECT_FALSE(t_chosen);
+    TsValueRelease(t_title);
 }

@@ -1,0 +1,111 @@
+// TsScreenDC, the screen interface of a run with a user interface: the
+// engine's screen (startup/uidc.h) answered by the platform seam. Displays,
+// the pointer and the keys, the event wait that serves windows, queued
+// messages, timers, sockets and processes together, cursors, and the
+// windows of stacks, which it makes and places for them through the stacks'
+// window table (objects/stack_window.h). Main thread only.
+
+#ifndef TS_PLATFORM_SCREEN_DC_H
+#define TS_PLATFORM_SCREEN_DC_H
+
+#include "platform/platform.h"
+#include "startup/uidc.h"
+
+class TsStack;
+
+class TsScreenDC : public TsUIDC
+{
+public:
+    TsScreenDC();
+    ~TsScreenDC() override;
+
+    // Reads the platform's colours and timings and the displays, makes the
+    // standard cursors and fills the stacks' window table; false when the
+    // notification queue cannot be made.
+    [[nodiscard]] bool open();
+    // Frees the cursors and empties the stacks' window table.
+    void close();
+
+    // [SECTION] The engine's screen
+
+    // Waits through the platform: window events, the messages and timers
+    // as they fall due, callbacks of other threads, signals, sockets and
+    // the shell's output all end a sleep; nothing busy-waits.
+    bool wait(double p_duration, bool p_dispatch, bool p_anyevent) override;
+    bool abortkey() override;
+    uint16_t getdepth() override { return 32; }
+    void beep() override;
+    TsNameRef getdisplayname() override;
+    bool platform_displayinfocacheable() override { return true; }
+    bool platform_getdisplays(bool p_effective, TsDisplay *&r_displays, uindex_t &r_count) override;
+    void querymouse(int16_t &r_x, int16_t &r_y) override;
+    uint16_t querymods() override;
+    bool getmouse(uint16_t p_button, bool &r_abort) override;
+    bool getmouseclick(uint16_t p_button, bool &r_abort) override;
+    bool getkeysdown(TsStringRef &r_list) override;
+    void flushevents(uint16_t p_kind) override;
+    // A shown or minimised window of a stack can still bring events.
+    bool haseventwindows() override;
+
+    // [SECTION] Windows
+
+    // Shows [window]: as a sheet of [parent] when given, else plainly.
+    void openwindow(TsPlatformWindowRef p_window, TsPlatformWindowRef p_parent);
+    void closewindow(TsPlatformWindowRef p_window);
+    // Releases the window; [x_window] becomes null.
+    void destroywindow(TsPlatformWindowRef &x_window);
+    void raisewindow(TsPlatformWindowRef p_window);
+    void iconifywindow(TsPlatformWindowRef p_window);
+    void uniconifywindow(TsPlatformWindowRef p_window);
+    void setname(TsPlatformWindowRef p_window, TsStringRef p_title);
+    // The window's number (0 for none), and the window of a number.
+    uint32_t dtouint4(TsPlatformWindowRef p_window);
+    bool uint4towindow(uint32_t p_id, TsPlatformWindowRef &r_window);
+    // Moves and narrows [x_rect] onto the work area for a window of mode
+    // [p_mode], with room for a title bar when [p_title].
+    void boundrect(TsRectangle &x_rect, bool p_title, uint32_t p_mode);
+    // The whole extent of the display nearest to [p_rect].
+    bool fullscreenrect(const TsRectangle &p_rect, TsRectangle &r_rect);
+
+    // [SECTION] Cursors
+
+    // The standard cursors made again in every slot but 0.
+    void resetcursors();
+    void setcursor(TsPlatformWindowRef p_window, TsPlatformCursorRef p_cursor);
+    void freecursor(TsPlatformCursorRef p_cursor);
+    void grabpointer(TsPlatformWindowRef p_window);
+    void ungrabpointer();
+
+    // [SECTION] Left to other parts of the platform layer
+    // Screen snapshots, the platform's dialogs and the clipboard answer
+    // "not available" here: each returns false and makes nothing.
+
+    bool snapshot(const TsRectangle &p_rect, uint32_t p_window, TsGImageRef &r_image);
+    bool ownsclipboard();
+};
+
+// [SECTION] Within the platform layer (stack_window.cpp, window_handlers.cpp)
+
+// Fills the stacks' window table ([install] true) or empties it.
+void TsScreenDCInstallStackWindows(bool p_install);
+// Whether an open stack's window is shown or minimised.
+bool TsScreenDCHasStackWindows();
+// Draws the part [region] of [stack]'s window into [surface].
+void TsScreenDCRedrawStackWindow(TsStack *p_stack, TsPlatformSurfaceRef p_surface, TsRegionRef p_region);
+// One turn of a modal stack's loop: the transient properties reset, a due
+// screen update done, user signals sent, then a wait of up to [seconds]
+// that dispatches.
+void TsScreenDCModalTurn(double p_seconds);
+// Installs the engine's handlers of the application and window callbacks
+// (window_handlers.cpp); null handlers for the rest.
+void TsScreenDCInstallHandlers(bool p_install);
+
+// Makes the desktop screen and opens it; null (nothing made) when that
+// fails. The platform backend must already be in use.
+TsUIDC *TsCreateScreenDC();
+
+// The stack whose window is [window], or null (a window of no stack, or a
+// stack already gone).
+TsStack *TsScreenDCFindStack(TsPlatformWindowRef p_window);
+
+#endif

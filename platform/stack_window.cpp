@@ -1,0 +1,326 @@
+// The platform half of a stack's window: the window made and configured
+// from the stack's mode, decorations and flags, the table through which
+// stacks reach their windows (objects/stack_window.h), the record of which
+// stack each window belongs to, and the redraw of a stack window, which
+// fills it with the current card's background colour until cards draw
+// themselves.
+
+#include "platform/screen_dc.h"
+
+#include "objects/card.h"
+#include "objects/stack.h"
+#include "objects/stack_window.h"
+#include "platform/platform-private.h"
+#include "script/exec_context.h"
+#include "startup/interface_globals.h"
+
+namespace
+{
+// Which stack each window of a stack belongs to, by a handle that empties
+// when the stack goes. Main thread only.
+struct WindowOwner
+{
+    TsPlatformWindowRef window;
+    TsObjectHandle *stack; // one reference
+};
+WindowOwner *s_owners = nullptr;
+uindex_t s_owner_count = 0;
+
+void ForgetOwner(TsPlatformWindowRef p_window)
+{
+    for (uindex_t i = 0; i < s_owner_count; i++)
+        if (s_owners[i].window == p_window)
+        {
+            s_owners[i].stack->Release();
+            s_owners[i] = s_owners[--s_owner_count];
+            return;
+        }
+}
+
+[[nodiscard]] bool NoteOwner(TsPlatformWindowRef p_window, TsStack *p_stack)
+{
+    uindex_t t_count = s_owner_count;
+    if (!TsMemoryResizeArray(t_count + 1, s_owners, t_count))
+        return false;
+    s_owners[s_owner_count++] = WindowOwner{p_window, p_stack->gethandle()};
+    return true;
+}
+
+TsScreenDC *Screen()
+{
+    return static_cast<TsScreenDC *>(Tsscreen);
+}
+
+// The window style for the stack's mode; a stack with its own decorations
+// that include "system" is a utility window. A drawer opens as a plain
+// document window.
+TsPlatformWindowStyle StyleForStack(TsStack *p_stack)
+{
+    bool t_own = (p_stack->getflags() & kTsStackFlagDecorations) != 0;
+    if (t_own && (p_stack->getdecorations() & kTsStackDecorationUtility) != 0)
+        return kTsPlatformWindowStyleUtility;
+    switch (p_stack->getmode())
+    {
+    case kTsStackModePalette:
+        return kTsPlatformWindowStylePalette;
+    case kTsStackModeModal:
+    case kTsStackModeSheet:
+        return kTsPlatformWindowStyleDialog;
+    case 7:
+    case 8:
+    case 9:
+    case 10:
+    case 11:
+        return kTsPlatformWindowStylePopUp;
+    case 14:
+        return kTsPlatformWindowStyleToolTip;
+    default:
+        return kTsPlatformWindowStyleDocument;
+    }
+}
+
+bool Realize(TsStack *p_stack, const TsRectangle &p_rect, TsPlatformWindow *&r_window)
+{
+    TsPlatformWindowStyle t_style = StyleForStack(p_stack);
+    uint32_t t_flags = p_stack->getflags();
+    uint16_t t_decorations = p_stack->getdecorations();
+    bool t_own = (t_flags & kTsStackFlagDecorations) != 0;
+    bool t_resizable_flag = (t_flags & kTsStackFlagResizable) != 0;
+
+    bool t_title, t_close, t_minimise, t_zoom, t_resizable;
+    if (t_own)
+    {
+        t_title = (t_decorations & kTsStackDecorationTitle) != 0;
+        t_close = (t_decorations & kTsStackDecorationClose) != 0;
+        t_minimise = (t_decorations & kTsStackDecorationMinimize) != 0;
+        t_zoom = (t_decorations & kTsStackDecorationMaximize) != 0;
+        t_resizable = t_resizable_flag && (t_decorations & 0x1f) != 0;
+    }
+    else if (t_style == kTsPlatformWindowStyleDocument)
+    {
+        t_title = t_close = t_minimise = t_zoom = true;
+        t_resizable = t_resizable_flag;
+    }
+    else if (t_style == kTsPlatformWindowStylePalette || t_style == kTsPlatformWindowStyleUtility)
+    {
+        t_title = t_close = t_minimise = true;
+        t_zoom = false;
+        t_resizable = t_resizable_flag;
+    }
+    else
+    {
+        t_title = t_style == kTsPlatformWindowStyleDialog;
+        t_close = t_minimise = t_zoom = false;
+        t_resizable = t_resizable_flag;
+    }
+
+    TsPlatformWindowRef t_window = nullptr;
+    if (!TsPlatformCreateWindow(t_window))
+        return false;
+    if (!NoteOwner(t_window, p_stack))
+    {
+        TsPlatformReleaseWindow(t_window);
+        return false;
+    }
+    TsPlatformSetWindowContentRect(t_window, p_rect);
+    TsPlatformSetWindowProperty(t_window, kTsPlatformWindowPropertyStyle, kTsPlatformPropertyTypeWindowStyle, &t_style);
+    // Shaped windows are not made here, so every window is plain; pop-ups
+    // and tooltips have no frame.
+    bool t_framed = t_style != kTsPlatformWindowStylePopUp && t_style != kTsPlatformWindowStyleToolTip;
+    bool t_widgets = t_style == kTsPlatformWindowStyleDocument || t_style == kTsPlatformWindowStylePalette ||
+                     t_style == kTsPlatformWindowStyleUtility;
+    TsPlatformSetWindowBoolProperty(t_window, kTsPlatformWindowPropertyHasTitleWidget, t_title && t_framed);
+    TsPlatformSetWindowBoolProperty(t_window, kTsPlatformWindowPropertyHasCloseWidget, t_close && t_framed && t_widgets);
+    TsPlatformSetWindowBoolProperty(t_window, kTsPlatformWindowPropertyHasCollapseWidget,
+                                    t_minimise && t_framed && t_style == kTsPlatformWindowStyleDocument);
+    TsPlatformSetWindowBoolProperty(t_window, kTsPlatformWindowPropertyHasZoomWidget, t_zoom && t_framed && t_widgets);
+    TsPlatformSetWindowBoolProperty(t_window, kTsPlatformWindowPropertyHasSizeWidget,
+                                    t_resizable && t_framed && (t_widgets || t_style == kTsPlatformWindowStyleDialog));
+    TsPlatformSetWindowBoolProperty(t_window, kTsPlatformWindowPropertyHasShadow,
+                                    !t_own || (t_decorations & kTsStackDecorationNoShadow) == 0);
+    TsPlatformSetWindowBoolProperty(t_window, kTsPlatformWindowPropertyUseLiveResizing,
+                                    t_own && (t_decorations & kTsStackDecorationLiveResizing) != 0);
+    TsPlatformSetWindowBoolProperty(t_window, kTsPlatformWindowPropertyHideOnSuspend,
+                                    Tshidepalettes && t_style == kTsPlatformWindowStylePalette);
+    // The browse cursor until the stack's tools choose another.
+    if (Tscursors[8] != nullptr)
+        TsPlatformSetWindowProperty(t_window, kTsPlatformWindowPropertyCursor, kTsPlatformPropertyTypeCursor,
+                                    &Tscursors[8]);
+    r_window = t_window;
+    return true;
+}
+
+void Destroy(TsPlatformWindow *p_window)
+{
+    ForgetOwner(p_window);
+    TsPlatformWindowRef t_window = p_window;
+    Screen()->closewindow(t_window);
+    Screen()->destroywindow(t_window);
+}
+
+void Show(TsPlatformWindow *p_window, TsPlatformWindow *p_parent)
+{
+    Screen()->openwindow(p_window, p_parent);
+}
+
+void Hide(TsPlatformWindow *p_window)
+{
+    Screen()->closewindow(p_window);
+}
+
+void Raise(TsPlatformWindow *p_window)
+{
+    Screen()->raisewindow(p_window);
+}
+
+void Iconify(TsPlatformWindow *p_window)
+{
+    Screen()->iconifywindow(p_window);
+}
+
+void Uniconify(TsPlatformWindow *p_window)
+{
+    Screen()->uniconifywindow(p_window);
+}
+
+bool IsVisible(TsPlatformWindow *p_window)
+{
+    return TsPlatformIsWindowVisible(p_window);
+}
+
+void SetTitle(TsPlatformWindow *p_window, TsStringRef p_title)
+{
+    Screen()->setname(p_window, p_title);
+}
+
+void SetContentRect(TsPlatformWindow *p_window, const TsRectangle &p_rect)
+{
+    TsPlatformSetWindowContentRect(p_window, p_rect);
+}
+
+void GetContentRect(TsPlatformWindow *p_window, TsRectangle &r_rect)
+{
+    TsPlatformGetWindowContentRect(p_window, r_rect);
+}
+
+void GetFrameRect(TsPlatformWindow *p_window, TsRectangle &r_rect)
+{
+    TsPlatformGetWindowFrameRect(p_window, r_rect);
+}
+
+uint32_t GetId(TsPlatformWindow *p_window)
+{
+    return Screen()->dtouint4(p_window);
+}
+
+// The whole content is drawn again now (a hidden window draws when it is
+// shown).
+void Invalidate(TsPlatformWindow *p_window)
+{
+    TsPlatformInvalidateWindow(p_window, nullptr);
+    TsPlatformUpdateWindow(p_window);
+}
+
+void SetOpacity(TsPlatformWindow *p_window, float p_opacity)
+{
+    TsPlatformSetWindowFloatProperty(p_window, kTsPlatformWindowPropertyOpacity, p_opacity);
+}
+
+void SetModifiedMark(TsPlatformWindow *p_window, bool p_mark)
+{
+    TsPlatformSetWindowBoolProperty(p_window, kTsPlatformWindowPropertyHasModifiedMark, p_mark);
+}
+
+void SetIgnoreMouseEvents(TsPlatformWindow *p_window, bool p_ignore)
+{
+    TsPlatformSetWindowBoolProperty(p_window, kTsPlatformWindowPropertyIgnoreMouseEvents, p_ignore);
+}
+
+void BoundRect(TsRectangle &x_rect, bool p_title, uint32_t p_mode)
+{
+    Screen()->boundrect(x_rect, p_title, p_mode);
+}
+
+bool GetFullscreenRect(const TsRectangle &p_rect, TsRectangle &r_rect)
+{
+    return Screen()->fullscreenrect(p_rect, r_rect);
+}
+
+void ModalWait(double p_seconds)
+{
+    TsScreenDCModalTurn(p_seconds);
+}
+}
+
+TsStack *TsScreenDCFindStack(TsPlatformWindowRef p_window)
+{
+    for (uindex_t i = 0; i < s_owner_count; i++)
+        if (s_owners[i].window == p_window)
+            return TsStackFromObject(s_owners[i].stack->Get());
+    return nullptr;
+}
+
+bool TsScreenDCHasStackWindows()
+{
+    for (uindex_t i = 0; i < s_owner_count; i++)
+    {
+        TsStack *t_stack = TsStackFromObject(s_owners[i].stack->Get());
+        if (t_stack == nullptr || t_stack->getopencount() == 0)
+            continue;
+        TsPlatformWindow *t_window = s_owners[i].window;
+        if (t_window->IsVisible() || t_window->IsIconified())
+            return true;
+    }
+    return false;
+}
+
+void TsScreenDCInstallStackWindows(bool p_install)
+{
+    if (!p_install)
+    {
+        Tsstackwindowhooks = TsStackWindowHooks{};
+        // Stacks still holding windows keep them until they go; only the
+        // records of stacks already gone are dropped.
+        for (uindex_t i = s_owner_count; i > 0; i--)
+            if (!s_owners[i - 1].stack->Exists())
+                ForgetOwner(s_owners[i - 1].window);
+        if (s_owner_count == 0)
+        {
+            TsMemoryDeleteArray(s_owners);
+            s_owners = nullptr;
+        }
+        return;
+    }
+    Tsstackwindowhooks = TsStackWindowHooks{Realize,     Destroy,         Show,
+                                            Hide,        Raise,           Iconify,
+                                            Uniconify,   IsVisible,       SetTitle,
+                                            SetContentRect, GetContentRect, GetFrameRect,
+                                            GetId,       Invalidate,      SetOpacity,
+                                            SetModifiedMark, SetIgnoreMouseEvents, BoundRect,
+                                            GetFullscreenRect, ModalWait};
+}
+
+void TsScreenDCRedrawStackWindow(TsStack *p_stack, TsPlatformSurfaceRef p_surface, TsRegionRef p_region)
+{
+    TsRectangle t_box = TsRegionGetBoundingBox(p_region);
+    if (t_box.width == 0 || t_box.height == 0)
+        return;
+    // The current card's background colour, inherited from the stack and
+    // the engine's default (white).
+    TsObject *t_object = p_stack->getcurcard() != nullptr ? static_cast<TsObject *>(p_stack->getcurcard()) : p_stack;
+    TsExecContext t_ctxt;
+    TsInterfaceNamedColor t_color = {};
+    t_object->GetColor(t_ctxt, 1, true, t_color);
+    if (t_color.name != nullptr)
+        TsValueRelease(t_color.name);
+    TsGIntegerRectangle t_area = {t_box.x, t_box.y, t_box.width, t_box.height};
+    TsGContextRef t_context = nullptr;
+    TsGRaster t_raster;
+    if (!TsPlatformSurfaceLockGraphics(p_surface, t_area, t_context, t_raster))
+        return;
+    TsGContextSetFillRGBAColor(t_context, t_color.color.red / 65535.0f, t_color.color.green / 65535.0f,
+                               t_color.color.blue / 65535.0f, 1.0f);
+    TsGContextAddRectangle(t_context, TsGRectangle{float(t_box.x), float(t_box.y), float(t_box.width), float(t_box.height)});
+    TsGContextFill(t_context);
+    TsPlatformSurfaceUnlockGraphics(p_surface, t_area, t_context, t_raster);
+}

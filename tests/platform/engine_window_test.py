@@ -1,0 +1,197 @@
+#!/usr/bin/env python3
+"""The real engine program with a display: its main stack in a window.
+
+    engine_window_test.py ENGINE MAKE_STACK TOOLS_DIR WORK_DIR
+
+Each case starts a private Xvfb server (it reports its display through
+-displayfd), runs the engine without "-ui" on a project made by make-stack
+and tools/make_capsule.py, and looks at the window from outside with
+xdotool and xwininfo: its title, place and size; a resize from outside
+reaches the script as "resizeStack"; a run whose stack is shown goes on
+until the stack closes; killing the server ends the engine with an error;
+without a display the engine says so and runs without a user interface.
+Scripts write what they hear to a file, since with a user interface the
+message box is no longer the standard output.
+"""
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import time
+import unittest
+
+ENGINE, MAKE_STACK, TOOLS, WORK = sys.argv[1:5]
+sys.path.insert(0, TOOLS)
+import make_capsule  # noqa: E402
+
+TIME_LIMIT = 20  # seconds; every wait of the tests has one
+MODULE = os.path.join(os.path.dirname(ENGINE), 'engine-gtk.so')
+CLIENTS = [shutil.which(name) for name in ('Xvfb', 'xdotool', 'xwininfo')]
+
+
+def log_handlers(path):
+    """Handlers that append each window message with its parameters to
+    [path], one a line."""
+    handlers = ''
+    for name, params in (('resizeStack', 'pW, pH, pOW, pOH'), ('moveStack', 'pL, pT'), ('closeStack', '')):
+        values = ' && '.join(p.strip() for p in params.split(',')) if params else '""'
+        handlers += ('on %s %s\n  open file "%s" for append\n  write "%s" && %s & return to file "%s"\n'
+                     '  close file "%s"\nend %s\n' % (name, params, path, name, values, path, path, name))
+    return handlers
+
+
+def place(name, script):
+    """A folder WORK/name holding the engine, its window module and a
+    project whose main stack has [script]; the engine's path."""
+    folder = os.path.join(WORK, name)
+    shutil.rmtree(folder, ignore_errors=True)
+    os.makedirs(os.path.join(folder, 'scripts'))
+    with open(os.path.join(folder, 'scripts', 'stack.script'), 'w') as out:
+        out.write(script)
+    stack = os.path.join(folder, 'main.stack')
+    subprocess.run([MAKE_STACK, os.path.join(folder, 'scripts'), stack], check=True, timeout=TIME_LIMIT)
+    engine = os.path.join(folder, 'engine')
+    try:
+        os.link(ENGINE, engine)
+    except OSError:
+        shutil.copy2(ENGINE, engine)
+    os.symlink(MODULE, os.path.join(folder, 'engine-gtk.so'))
+    with open(stack, 'rb') as source, open(engine + '.dat', 'wb') as out:
+        out.write(make_capsule.pack(make_capsule.plain_project(source.read())))
+    return engine
+
+
+def wait_for(condition, seconds=TIME_LIMIT):
+    """Polls [condition] until it answers something true or [seconds] pass."""
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        answer = condition()
+        if answer:
+            return answer
+        time.sleep(0.05)
+    return condition()
+
+
+def read(path):
+    try:
+        with open(path) as source:
+            return source.read()
+    except FileNotFoundError:
+        return ''
+
+
+@unittest.skipUnless(all(CLIENTS), 'needs Xvfb, xdotool and xwininfo')
+class EngineWindows(unittest.TestCase):
+    def setUp(self):
+        read_end, write_end = os.pipe()
+        self.server = subprocess.Popen(['Xvfb', '-displayfd', str(write_end), '-screen', '0', '1024x768x24',
+                                        '-nolisten', 'tcp'], pass_fds=(write_end,),
+                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        number = b''
+        end = time.monotonic() + 10
+        while not number.endswith(b'\n') and time.monotonic() < end:
+            chunk = os.read(read_end, 16)
+            if not chunk:
+                break
+            number += chunk
+        os.close(read_end)
+        self.assertTrue(number.endswith(b'\n'), 'Xvfb reported no display')
+        self.display = ':' + number.decode().strip()
+        self.env = dict(os.environ, DISPLAY=self.display, GDK_BACKEND='x11', NO_AT_BRIDGE='1')
+        self.env.pop('WAYLAND_DISPLAY', None)
+        self.engine_process = None
+
+    def tearDown(self):
+        if self.engine_process is not None and self.engine_process.poll() is None:
+            self.engine_process.kill()
+            self.engine_process.communicate()
+        if self.server.poll() is None:
+            self.server.terminate()
+            self.server.wait(10)
+
+    def start(self, engine):
+        self.engine_process = subprocess.Popen([engine], cwd=os.path.dirname(engine), env=self.env,
+                                               stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        return self.engine_process
+
+    def client(self, *args):
+        done = subprocess.run(list(args), env=self.env, capture_output=True, timeout=TIME_LIMIT)
+        return done.stdout.decode()
+
+    def window(self, title):
+        """The X window of ours titled [title], once it is shown."""
+        found = wait_for(lambda: self.client('xdotool', 'search', '--onlyvisible', '--name', '^%s$' % title).split())
+        self.assertTrue(found, 'no window titled %r' % title)
+        return found[0]
+
+    def geometry(self, window):
+        info = self.client('xwininfo', '-id', window)
+        fields = {}
+        for line in info.splitlines():
+            key, _, value = line.strip().partition(':')
+            fields[key] = value.strip()
+        return tuple(int(fields[key]) for key in ('Absolute upper-left X', 'Absolute upper-left Y', 'Width', 'Height'))
+
+    def test_the_main_stack_shows_a_window_of_its_title_and_rectangle_and_hears_a_resize(self):
+        log = os.path.join(WORK, 'shown', 'log.txt')
+        engine = place('shown', 'on startUp\n  set the rect of this stack to 100,120,500,420\n'
+                                '  set the label of this stack to "Hello Window"\nend startUp\n'
+                                'on openStack\n  open file "%s" for append\n'
+                                '  write the screenRect & return & the windowId of this stack & return to file "%s"\n'
+                                '  close file "%s"\nend openStack\n' % (log, log, log) + log_handlers(log))
+        process = self.start(engine)
+        window = self.window('Hello Window')
+        self.assertEqual(wait_for(lambda: self.geometry(window) == (100, 120, 400, 300) and self.geometry(window)),
+                         (100, 120, 400, 300))
+        self.client('xdotool', 'windowsize', window, '300', '200')
+        # The display's rectangle, and the window's number as other X clients
+        # know it.
+        self.assertEqual(wait_for(lambda: 'resizeStack' in read(log) and read(log)),
+                         '0,0,1024,768\n%s\nresizeStack 300 200 400 300\n' % window)
+        # Nothing is queued, yet the shown window keeps the run going.
+        self.assertIsNone(process.poll())
+
+    def test_a_run_goes_on_while_its_window_shows_and_ends_when_the_stack_closes(self):
+        log = os.path.join(WORK, 'closing', 'log.txt')
+        engine = place('closing', 'on startUp\n  set the label of this stack to "Closing"\nend startUp\n'
+                                  'on moveStack\n  close this stack\nend moveStack\n'
+                                  'on shutDown\n  open file "%s" for append\n  write "shutDown" & return to file "%s"\n'
+                                  '  close file "%s"\nend shutDown\n' % (log, log, log))
+        process = self.start(engine)
+        window = self.window('Closing')
+        time.sleep(0.5)
+        self.assertIsNone(process.poll(), 'the engine ended while its window showed')
+        # Moved by someone else: the stack closes, and with no window left
+        # the run ends.
+        self.client('xdotool', 'windowmove', window, '40', '50')
+        out, err = process.communicate(timeout=TIME_LIMIT)
+        self.assertEqual((process.returncode, err), (0, b''))
+        self.assertEqual(read(log), 'shutDown\n')
+
+    def test_killing_the_display_ends_the_engine_with_an_error(self):
+        engine = place('display_gone', 'on startUp\n  set the label of this stack to "Gone"\nend startUp\n')
+        process = self.start(engine)
+        self.window('Gone')
+        self.server.kill()
+        self.server.wait(10)
+        out, err = process.communicate(timeout=5)
+        self.assertNotEqual(process.returncode, 0)
+        self.assertIn(b'the connection to the display ' + self.display.encode() + b' was lost\n', err)
+        self.assertEqual(err.count(b'\n'), 1, err)
+
+    def test_without_a_display_the_engine_says_so_and_runs_without_a_user_interface(self):
+        engine = place('no_display', 'on startUp\n  put "headless" && the number of lines of the openStacks\n'
+                                     'end startUp\n')
+        env = dict(self.env)
+        env.pop('DISPLAY')
+        done = subprocess.run([engine], cwd=os.path.dirname(engine), env=env, capture_output=True,
+                              timeout=TIME_LIMIT)
+        self.assertEqual(done.returncode, 0)
+        self.assertEqual(done.stdout, b'headless 0\n')
+        self.assertEqual(done.stderr, engine.encode() + b': cannot open a display; running without a user interface\n')
+
+
+if __name__ == '__main__':
+    unittest.main(argv=sys.argv[:1], verbosity=1)
