@@ -6,7 +6,11 @@
 
 #include <cstring>
 
-std::mutex Tsimagerepmutex;
+// Guards the decoding and caching of frames and the lazy geometry of reps,
+// so that frames may be locked from tile-rendering threads. Its own lock,
+// apart from the engine's image-rep mutex the patterns hold while they
+// lock a frame.
+static std::mutex s_image_rep_mutex;
 
 // The bytes each cached frame is charged beyond its pixels.
 static constexpr uint32_t kTsImageFrameOverhead = 36;
@@ -151,7 +155,7 @@ bool TsLoadableImageRep::GetGeometry(uint32_t &r_width, uint32_t &r_height)
 {
     if (!m_have_geometry)
     {
-        std::lock_guard<std::mutex> t_lock(Tsimagerepmutex);
+        std::lock_guard<std::mutex> t_lock(s_image_rep_mutex);
         if (!m_have_geometry)
             m_have_geometry = CalculateGeometry(m_width, m_height);
         if (!m_have_geometry)
@@ -234,7 +238,7 @@ bool TsLoadableImageRep::LockImageFrame(uint32_t p_index, double p_density, TsGI
 {
     if (m_frame_count != 0 && p_index >= m_frame_count)
         return false;
-    std::lock_guard<std::mutex> t_lock(Tsimagerepmutex);
+    std::lock_guard<std::mutex> t_lock(s_image_rep_mutex);
     if (m_frame_count != 0 && p_index >= m_frame_count)
         return false;
     if (!EnsureTsGImageFrames())

@@ -38,10 +38,6 @@ enum TsImageRepType : uint32_t
     kTsImageRepTypeResampled = 6,
 };
 
-// Guards the decoding and caching of frames and the lazy geometry of reps,
-// so that frames may be locked from tile-rendering threads.
-extern std::mutex Tsimagerepmutex;
-
 class TsImageRep
 {
 public:
