@@ -16,7 +16,9 @@
 #include "script/property_info.h"
 #include "system/system.h"
 
+class TsContext;
 class TsExternalHandlerList;
+class TsStackSurface;
 class TsPlatformWindow;
 
 class TsCard;
@@ -829,6 +831,15 @@ public:
     // An image of [p_rect] (window coordinates) from the cache; false
     // without one or when its compositor takes no snapshots.
     bool view_snapshottilecache(const TsRectangle &p_rect, TsGImageRef &r_image);
+    // Draws [p_region] (window coordinates) of the window's surface: from
+    // the tile cache while it is valid, else by rendering the current card.
+    void view_surface_redrawwindow(TsStackSurface *p_surface, TsGRegionRef p_region);
+    // Renders the stack into [p_context] over [p_rect]: window coordinates
+    // (view_render), stack coordinates (render), card coordinates (the
+    // drawing-context form, which draws the current card).
+    void view_render(TsGContextRef p_context, const TsRectangle &p_rect);
+    void render(TsGContextRef p_context, const TsRectangle &p_rect);
+    void render(TsContext *p_context, const TsRectangle &p_rect);
 
 private:
     // Frees the tile cache and the pending region (the destructor).
