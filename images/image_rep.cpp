@@ -6,11 +6,18 @@
 
 #include <cstring>
 
-// Guards the decoding and caching of frames and the lazy geometry of reps,
-// so that frames may be locked from tile-rendering threads. Its own lock,
-// apart from the engine's image-rep mutex the patterns hold while they
-// lock a frame.
-static std::mutex s_image_rep_mutex;
+namespace
+{
+// Holds the engine's image-representation mutex for a scope.
+class TsImageRepLock
+{
+public:
+    TsImageRepLock() { TsThreadMutexLock(Tsimagerepmutex); }
+    ~TsImageRepLock() { TsThreadMutexUnlock(Tsimagerepmutex); }
+    TsImageRepLock(const TsImageRepLock &) = delete;
+    TsImageRepLock &operator=(const TsImageRepLock &) = delete;
+};
+} // namespace
 
 // The bytes each cached frame is charged beyond its pixels.
 static constexpr uint32_t kTsImageFrameOverhead = 36;
@@ -155,7 +162,7 @@ bool TsLoadableImageRep::GetGeometry(uint32_t &r_width, uint32_t &r_height)
 {
     if (!m_have_geometry)
     {
-        std::lock_guard<std::mutex> t_lock(s_image_rep_mutex);
+        TsImageRepLock t_lock;
         if (!m_have_geometry)
             m_have_geometry = CalculateGeometry(m_width, m_height);
         if (!m_have_geometry)
@@ -238,7 +245,7 @@ bool TsLoadableImageRep::LockImageFrame(uint32_t p_index, double p_density, TsGI
 {
     if (m_frame_count != 0 && p_index >= m_frame_count)
         return false;
-    std::lock_guard<std::mutex> t_lock(s_image_rep_mutex);
+    TsImageRepLock t_lock;
     if (m_frame_count != 0 && p_index >= m_frame_count)
         return false;
     if (!EnsureTsGImageFrames())

@@ -8,10 +8,10 @@
 #define TS_IMAGES_IMAGE_REP_H
 
 #include "images/image_loader.h"
+#include "rendering/thread_pool.h"
 
 #include <atomic>
 #include <cstdint>
-#include <mutex>
 
 // One decoded frame as a graphics-library image.
 struct TsGImageFrame
@@ -37,6 +37,11 @@ enum TsImageRepType : uint32_t
     kTsImageRepTypeCompressed = 5,
     kTsImageRepTypeResampled = 6,
 };
+
+// The decoding and caching of frames and the lazy geometry of reps are
+// guarded by the engine's image-representation mutex (Tsimagerepmutex,
+// rendering/thread_pool.h), so that frames may be locked from
+// tile-rendering threads.
 
 class TsImageRep
 {
