@@ -749,8 +749,21 @@ public:
     void SetModifiedMark(TsExecContext &ctxt, bool p_value);
     void GetDeferScreenUpdates(TsExecContext &ctxt, bool &r_value);
     void SetDeferScreenUpdates(TsExecContext &ctxt, bool p_value);
-    // Deferring needs accelerated rendering, which no stack has here.
+    // Deferring while accelerated rendering is on.
     void GetEffectiveDeferScreenUpdates(TsExecContext &ctxt, bool &r_value);
+    // The tile cache's settings. A compositor the cache does not support
+    // fails with kTsExecErrorCompositorType; an empty limit or tile size
+    // with kTsExecErrorCompositorEmpty, a tile size that is not a power of
+    // two from 16 to 256 with kTsExecErrorCompositorTileSize. The limit and
+    // tile size read empty without accelerated rendering.
+    void GetAcceleratedRendering(TsExecContext &ctxt, bool &r_value);
+    void SetAcceleratedRendering(TsExecContext &ctxt, bool p_value);
+    void GetCompositorType(TsExecContext &ctxt, int32_t &r_type);
+    void SetCompositorType(TsExecContext &ctxt, int32_t p_type);
+    void GetCompositorCacheLimit(TsExecContext &ctxt, uint32_t *&r_value);
+    void SetCompositorCacheLimit(TsExecContext &ctxt, uint32_t *p_value);
+    void GetCompositorTileSize(TsExecContext &ctxt, uint32_t *&r_value);
+    void SetCompositorTileSize(TsExecContext &ctxt, uint32_t *p_value);
     void GetIgnoreMouseEvents(TsExecContext &ctxt, bool &r_value);
     void SetIgnoreMouseEvents(TsExecContext &ctxt, bool p_value);
     void GetDecorations(TsExecContext &ctxt, TsInterfaceDecoration &r_value);
