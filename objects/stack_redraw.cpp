@@ -261,6 +261,14 @@ void TsStack::view_updatetilecache()
 {
     if (m_view_tilecache == nullptr)
         return;
+    // The native compositor cannot be configured here: a frame would render
+    // every layer only to fail at its first tile, so none is run and the
+    // window is drawn without the cache.
+    if (TsTileCacheGetCompositor(m_view_tilecache) == kTsTileCacheCompositorTypeCoreGraphics)
+    {
+        TsTileCacheInvalidate(m_view_tilecache);
+        return;
+    }
     if (!TsTileCacheIsValid(m_view_tilecache))
         TsTileCacheFlush(m_view_tilecache);
     TsTileCacheBeginFrame(m_view_tilecache);

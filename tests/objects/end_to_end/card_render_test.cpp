@@ -154,3 +154,15 @@ TEST_F(CardRenderTest, ABlendedGroupIsASpriteCompositedAtItsOpacity)
     EXPECT_NEAR(int(t_over_red & 0xFF), 127, 1);
     EXPECT_EQ((t_over_red >> 8) & 0xFF, 0u);
 }
+
+TEST_F(CardRenderTest, WithTheAbsentNativeCompositorTheCardIsDrawnWithoutTheCache)
+{
+    PixelSurface t_plain = Draw();
+    m_stack->view_setacceleratedrendering(true);
+    ASSERT_NE(m_stack->view_gettilecache(), nullptr);
+    PixelSurface t_accelerated = Draw();
+    EXPECT_FALSE(TsTileCacheIsValid(m_stack->view_gettilecache()));
+    // No frame ran: no control was given a layer.
+    EXPECT_EQ(m_cardgroup->getlayerid(), 0u);
+    EXPECT_EQ(t_accelerated.pixels, t_plain.pixels);
+}
