@@ -10,6 +10,7 @@
 #include "objects/names.h"
 #include "objects/stack.h"
 #include "platform/callbacks.h"
+#include "platform/system_pasteboard.h"
 #include "script/debugger.h"
 #include "script/run_flags.h"
 #include "script/variable.h"
@@ -291,5 +292,7 @@ void TsScreenDCInstallHandlers(bool p_install)
     t_handlers.window_focus = WindowFocus;
     t_handlers.window_unfocus = WindowUnfocus;
     t_handlers.view_focus_switched = ViewFocusSwitched;
+    // Data the engine put on the clipboard or a drag is made when asked for.
+    t_handlers.pasteboard_resolve = TsSystemPasteboardHandleResolve;
     TsPlatformSetHandlers(&t_handlers);
 }
