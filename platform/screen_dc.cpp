@@ -64,9 +64,9 @@ bool TsScreenDC::open()
 
 void TsScreenDC::close()
 {
+    TsSystemClipboardReset();
     TsScreenDCInstallHandlers(false);
     TsScreenDCInstallStackWindows(false);
-    TsSystemClipboardReset();
     for (uint32_t i = 0; i < kTsStandardCursorCount; i++)
     {
         freecursor(Tscursors[i]);

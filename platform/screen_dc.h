@@ -1,8 +1,8 @@
 // TsScreenDC, the screen interface of a run with a user interface: the
 // engine's screen (startup/uidc.h) answered by the platform seam. Displays,
 // the pointer and the keys, the event wait that serves windows, queued
-// messages, timers, sockets and processes together, cursors, and the
-// windows of stacks, which it makes and places for them through the stacks'
+// messages, timers, sockets and processes together, cursors, the system
+// clipboard, and the windows of stacks, which it makes and places for them through the stacks'
 // window table (objects/stack_window.h). Main thread only.
 
 #ifndef TS_PLATFORM_SCREEN_DC_H
