@@ -35,6 +35,15 @@ class TsObject;
 class TsContext;
 struct TsPattern;
 
+// An object's picture (TsObject::snapshot): premultiplied 0xAARRGGBB
+// pixels, [width] a row, owned by whoever took it (TsMemoryDeallocate).
+struct TsObjectSnapshot
+{
+    uint32_t width;
+    uint32_t height;
+    uint32_t *pixels;
+};
+
 // Object type codes answered by gettype: every control is 47 or above and
 // every container below 47.
 constexpr uint32_t kTsObjectTypeNone = kChunkTermNone;
@@ -465,6 +474,14 @@ public:
     // to 5 (left outside to right outside), vertical 6 to 10 (above to
     // below); any other code keeps that coordinate.
     void positionrel(const TsRectangle &p_rect, uint32_t p_horizontal, uint32_t p_vertical);
+    // The object drawn by itself into new pixels (objects/object_snapshot.cpp):
+    // a control's rectangle with its transient margin (grown to its bitmap
+    // effects with [p_with_effects]) or a card's, cut to [p_region] when
+    // given, squeezed to [p_size] when given, at [p_scale] pixels a point.
+    // False, with nothing made, for a stack, an empty area or a picture too
+    // large to allocate.
+    bool snapshot(const TsRectangle *p_region, const TsPoint *p_size, float p_scale, bool p_with_effects,
+                  TsObjectSnapshot &r_snapshot);
     // The stored text height (0: not set).
     uint16_t gettextheight() const { return m_text_height; }
 
