@@ -59,11 +59,14 @@ static void TsObjectSnapshotDrawControl(TsContext *p_context, TsControl *p_contr
     p_context->save();
     p_context->cliprect(t_area);
     p_context->setopacity(uint8_t(uint32_t(p_control->getopacity() > 100 ? 100 : p_control->getopacity()) * 255 / 100));
-    p_context->setfunction(kTsObjectSnapshotInkSrcOver);
+    p_context->setfunction(p_control->getink());
+    // The layer composites the control at its opacity and ink.
+    p_context->begin(true);
     if (p_control->gettype() == kTsObjectTypeGroup)
         TsObjectSnapshotDrawGroup(p_context, static_cast<TsGroup *>(p_control), t_area, p_depth);
     else
         p_control->draw(p_context, t_area, true, false);
+    p_context->end();
     p_context->restore();
 }
 
@@ -180,13 +183,17 @@ bool TsObject::snapshot(const TsRectangle *p_region, const TsPoint *p_size, floa
     {
         t_context->setopacity(uint8_t(uint32_t(m_opacity > 100 ? 100 : m_opacity) * 255 / 100));
         t_context->setfunction(kTsObjectSnapshotInkSrcOver);
+        // The layer composites the drawing at the object's opacity.
         bool t_layer = p_with_effects && t_control != nullptr && t_control->getbitmapeffects() != nullptr &&
                        t_context->begin_with_effects(t_control->getbitmapeffects(), m_rect);
+        bool t_group = !t_layer;
+        if (t_group)
+            t_context->begin(true);
         if (t_control != nullptr && t_control->gettype() == kTsObjectTypeGroup)
             TsObjectSnapshotDrawGroup(t_context, static_cast<TsGroup *>(t_control), t_area, 0);
         else if (t_control != nullptr)
             t_control->draw(t_context, t_area, true, false);
-        if (t_layer)
+        if (t_layer || t_group)
             t_context->end();
     }
 

@@ -527,3 +527,106 @@ TEST_F(ObjectDrawTest, PositionRelative)
     t_control->positionrel({-32768, 0, 10, 10}, 1, 0);
     EXPECT_EQ(t_control->getrect().x, -32768);
 }
+
+namespace
+{
+struct Snapshot
+{
+    TsObjectSnapshot picture{0, 0, nullptr};
+    ~Snapshot() { TsMemoryDeallocate(picture.pixels); }
+    uint32_t pixel(uint32_t p_x, uint32_t p_y) const { return picture.pixels[p_y * picture.width + p_x]; }
+};
+} // namespace
+
+TEST_F(ObjectDrawTest, SnapshotSizesRegionsAndScales)
+{
+    TsOpaqueControl *t_control = MakeControl(m_card, {10, 20, 100, 50});
+    t_control->setflag(true, kTsObjectFlagOpaque | kTsObjectFlagShowBorder);
+    t_control->setborderwidth(1);
+    SetColour(t_control, kBack, kRed);
+    SetColour(t_control, kBorder, kBlue);
+
+    Snapshot t_plain;
+    ASSERT_TRUE(t_control->snapshot(nullptr, nullptr, 1, false, t_plain.picture));
+    EXPECT_EQ(t_plain.picture.width, 100u);
+    EXPECT_EQ(t_plain.picture.height, 50u);
+    EXPECT_EQ(t_plain.pixel(0, 0), Opaque(kBlue));
+    EXPECT_EQ(t_plain.pixel(1, 1), Opaque(kRed));
+    EXPECT_EQ(t_plain.pixel(99, 49), Opaque(kBlue));
+
+    Snapshot t_double;
+    ASSERT_TRUE(t_control->snapshot(nullptr, nullptr, 2, false, t_double.picture));
+    EXPECT_EQ(t_double.picture.width, 200u);
+    EXPECT_EQ(t_double.picture.height, 100u);
+    EXPECT_EQ(t_double.pixel(1, 1), Opaque(kBlue)); // the 1-pixel border is 2 pixels wide
+    EXPECT_EQ(t_double.pixel(2, 2), Opaque(kRed));
+
+    TsPoint t_size = {50, 50};
+    Snapshot t_squeezed;
+    ASSERT_TRUE(t_control->snapshot(nullptr, &t_size, 1, false, t_squeezed.picture));
+    EXPECT_EQ(t_squeezed.picture.width, 50u);
+    EXPECT_EQ(t_squeezed.picture.height, 50u);
+    EXPECT_EQ(t_squeezed.pixel(25, 25), Opaque(kRed));
+
+    // A region cuts the area: (60, 40) to (200, 200) leaves 50 x 30.
+    TsRectangle t_region = {60, 40, 140, 160};
+    Snapshot t_cut;
+    ASSERT_TRUE(t_control->snapshot(&t_region, nullptr, 1, false, t_cut.picture));
+    EXPECT_EQ(t_cut.picture.width, 50u);
+    EXPECT_EQ(t_cut.picture.height, 30u);
+    EXPECT_EQ(t_cut.pixel(49, 29), Opaque(kBlue));
+    EXPECT_EQ(t_cut.pixel(48, 28), Opaque(kRed));
+
+    TsRectangle t_outside = {300, 300, 10, 10};
+    Snapshot t_none;
+    EXPECT_FALSE(t_control->snapshot(&t_outside, nullptr, 1, false, t_none.picture));
+    EXPECT_EQ(t_none.picture.pixels, nullptr);
+    EXPECT_FALSE(m_stack->snapshot(nullptr, nullptr, 1, false, t_none.picture));
+    // Pictures too large to allocate are refused, not wrapped.
+    EXPECT_FALSE(t_control->snapshot(nullptr, nullptr, 100000, false, t_none.picture));
+    EXPECT_FALSE(t_control->snapshot(nullptr, nullptr, 0, false, t_none.picture));
+}
+
+TEST_F(ObjectDrawTest, SnapshotDrawsAtTheBlendLevelAndLeavesClosedObjectsClosed)
+{
+    TsOpaqueControl *t_control = MakeControl(m_card, {0, 0, 10, 10});
+    t_control->setflag(true, kTsObjectFlagOpaque);
+    SetColour(t_control, kBack, TsTestColor(255, 255, 255));
+    SetPattern(m_card, kFore, kPatternId);
+    for (uint8_t t_opacity : {uint8_t(50), uint8_t(100)})
+    {
+        t_control->setopacity(t_opacity);
+        Snapshot t_picture;
+        ASSERT_TRUE(t_control->snapshot(nullptr, nullptr, 1, false, t_picture.picture));
+        uint32_t t_alpha = t_picture.pixel(5, 5) >> 24;
+        EXPECT_EQ(t_alpha, t_opacity == 50 ? 127u : 255u);
+        EXPECT_EQ(t_control->getopencount(), 0u);
+        EXPECT_EQ(m_card->getopencount(), 0u);
+        EXPECT_EQ(m_stack->getopencount(), 0u);
+    }
+    // The card's pattern was made for the drawing and given back after.
+    EXPECT_EQ(s_made, 2);
+    EXPECT_EQ(Tspatternlist->gethead(), nullptr);
+}
+
+TEST_F(ObjectDrawTest, CardSnapshotShowsItsBackAndLayers)
+{
+    SetColour(m_card, kBack, kGreen);
+    TsOpaqueControl *t_control = MakeControl(m_card, {10, 10, 10, 10});
+    t_control->setflag(true, kTsObjectFlagOpaque | kTsObjectFlagVisible);
+    SetColour(t_control, kBack, kRed);
+    // The card keeps only layers its stack holds; the stack frees it.
+    t_control->setid(m_stack->newid());
+    m_objects.erase(m_objects.begin());
+    m_stack->appendcontrol(t_control);
+    m_card->newcontrol(t_control);
+    Snapshot t_picture;
+    ASSERT_TRUE(m_card->snapshot(nullptr, nullptr, 1, false, t_picture.picture));
+    EXPECT_EQ(t_picture.picture.width, kSize);
+    EXPECT_EQ(t_picture.picture.height, kSize);
+    EXPECT_EQ(t_picture.pixel(5, 5), Opaque(kGreen));
+    EXPECT_EQ(t_picture.pixel(10, 10), Opaque(kRed));
+    EXPECT_EQ(t_picture.pixel(19, 19), Opaque(kRed));
+    EXPECT_EQ(t_picture.pixel(20, 20), Opaque(kGreen));
+    EXPECT_EQ(m_card->getopencount(), 0u);
+}
