@@ -365,6 +365,11 @@ bool TsBitmapLoadPixels(TsSystemFileHandle *p_stream, TsBitmapHeaderState &x_sta
         t_ok = h.colors_used <= 65536 && bmp_read_color_table(t_reader, h.colors_used, x_state.core_header, t_table);
     }
 
+    // An image without pixels has nothing to decode; its other side could
+    // still ask for billions of empty rows.
+    if (h.width == 0 || h.height == 0)
+        t_ok = false;
+
     bool t_bitfields = h.compression == kTsBitmapCompressionBitFields;
     bool t_rle = h.compression == kTsBitmapCompressionRLE8 || h.compression == kTsBitmapCompressionRLE4;
     if (t_ok && h.compression == kTsBitmapCompressionNone)

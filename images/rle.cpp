@@ -613,6 +613,13 @@ bool TsImageDecompressRLE(const TsImageCompressedBitmap *p_compressed, TsImageBi
     TsImageBitmap *t_bitmap;
     if (!TsImageBitmapCreate(t_width, t_height, t_bitmap))
         return false;
+    // Without pixels there is nothing to decode (and no row to visit,
+    // however many the other side names).
+    if (t_width == 0 || t_height == 0)
+    {
+        r_bitmap = t_bitmap;
+        return true;
+    }
     TsImageBitmapSet(t_bitmap, 0);
 
     uint32_t t_plane_stride = TsImagePlaneStride(t_width);

@@ -24,6 +24,10 @@ bool TsXWDImageLoader::LoadHeader(uint32_t &r_width, uint32_t &r_height, uint32_
         return false;
     if (t_header.header_size < 100 || t_header.header_size - 100 > 256)
         return false;
+    // An image without pixels has nothing to decode; its other side could
+    // still ask for billions of empty rows.
+    if (t_header.pixmap_width == 0 || t_header.pixmap_height == 0)
+        return false;
     uint32_t t_name_length = t_header.header_size - 100;
     char t_name[257] = {};
     if (t_name_length != 0 && TsS_readfixed(t_name, t_name_length, m_stream) != IO_NORMAL)

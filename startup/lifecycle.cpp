@@ -33,6 +33,7 @@
 #include "objects/templates.h"
 #include "objects/tooltip.h"
 #include "objects/visual_effects.h"
+#include "rendering/thread_pool.h"
 #include "startup/dispatch.h"
 #include "startup/engine_globals.h"
 #include "startup/interface_globals.h"
@@ -375,6 +376,16 @@ bool X_open(int p_argc, char **p_argv, char **p_env)
     TsU_init();
     InitialiseSSL();
 
+    // The engine's global mutexes, the thread pool's worker and the stack
+    // tiles, which drawing may use from its first frame.
+    if (!TsThreadCreateGlobalMutexes() || !TsThreadPoolInitialize() || !TsStackTileInitialize())
+        return false;
+
+    // The screen gamma PNG import and export use: that of the sRGB displays
+    // image files are made for, so that a file's own gamma of 1/2.2 (or none)
+    // leaves its colours as they are.
+    Tsgamma = 2.2;
+
     TsStartupReplaceString(Tsfiletype, "ttxtTEXT");
     TsStartupReplaceString(Tsstackfiletype, TsStartupEngineNameIsZot() ? "TSRDTSTK" : "ZothRSTK");
     TsStartupReplaceString(Tsserialcontrolsettings, "baud=9600 parity=N data=8 stop=1");
@@ -637,6 +648,9 @@ int X_close()
     TsExternal::Cleanup();
     ShutdownSSL();
     TsCoreImageUnregister();
+    TsStackTileFinalize();
+    TsThreadPoolFinalize();
+    TsThreadDestroyGlobalMutexes();
     TsS_shutdown();
 
     delete Tsscreen;

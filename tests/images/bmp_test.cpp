@@ -356,6 +356,17 @@ TEST(BMP, BadInputFailsOrGivesAnImageNeverBreaks)
         f.data = {0, 1};
     });
     with("16000 x 16000 with 16 bytes", [](BmpFile &f) { f.width = f.height = 16000; });
+    with("0 x 2^30 run-length", [](BmpFile &f) {
+        f.width = 0;
+        f.height = 1 << 30;
+        f.bits = 4;
+        f.compression = 2;
+        f.data = {0, 1};
+    });
+    with("2^30 x 0", [](BmpFile &f) {
+        f.width = 1 << 30;
+        f.height = 0;
+    });
     with("colours used 2^31", [](BmpFile &f) {
         f.bits = 8;
         f.colors_used = 0x80000000u;

@@ -373,6 +373,12 @@ TEST(RunLength, LyingRecordsFailWithoutAllocatingTheirSize)
     t_record.record->height = 60000;
     Bitmap t_decoded;
     EXPECT_FALSE(TsImageDecompressRLE(t_record.record, t_decoded.bitmap));
+    // No pixels: nothing to decode, however many rows the other side names.
+    t_record.record->width = 0;
+    t_record.record->height = 1u << 31;
+    Bitmap t_empty;
+    ASSERT_TRUE(TsImageDecompressRLE(t_record.record, t_empty.bitmap));
+    EXPECT_EQ(t_empty->width, 0u);
     // Planes promised by the colour count but absent.
     t_record.record->width = 4;
     t_record.record->height = 4;

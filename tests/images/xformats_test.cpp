@@ -342,6 +342,12 @@ TEST(XWD, BadInputFails)
     with("2^31 wide", [](XwdFile &f) { f.width = 0x80000000u; f.bytes_per_line = 4; });
     with("lines of 2^31 bytes", [](XwdFile &f) { f.bytes_per_line = 0x80000000u; });
     with("data cut", [](XwdFile &f) { f.height = 2; });
+    with("0 x 2^29 without data", [](XwdFile &f) {
+        f.width = 0;
+        f.height = 1u << 29;
+        f.bytes_per_line = 0;
+        f.data.clear();
+    });
     for (const Case &t_case : t_cases)
     {
         SCOPED_TRACE(t_case.what);

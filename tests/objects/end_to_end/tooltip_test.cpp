@@ -135,8 +135,12 @@ TEST_F(TooltipTest, TipsDoNotShowOverAWindowThatIsNotFocusedUnlessAPalette)
 
 TEST_F(TooltipTest, ATipIsAsHighAsItsLinesAndAsWideAsTheWidestPlusEight)
 {
-    static const bool s_started = TsGraphicsInitialize();
-    ASSERT_TRUE(s_started);
+    ASSERT_TRUE(TsGraphicsInitialize());
+    // The font libraries' configuration is dropped again at the end.
+    struct Finalize
+    {
+        ~Finalize() { TsGraphicsFinalize(); }
+    } t_finalize;
     double t_width_a = 0, t_width_b = 0, t_ascent = 0, t_descent = 0;
     bool t_measured = TsGMeasureTextInFamily("short", Tsttfont, Tsttsize, false, false, t_width_a, t_ascent, t_descent) &&
                       TsGMeasureTextInFamily("a longer line", Tsttfont, Tsttsize, false, false, t_width_b, t_ascent,

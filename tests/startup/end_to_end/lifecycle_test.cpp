@@ -18,9 +18,12 @@
 #include "startup/mode_hooks.h"
 #include "startup/startup.h"
 #include "startup/uidc.h"
+#include "rendering/thread_pool.h"
 #include "system/system.h"
 
+#include <atomic>
 #include <cstring>
+#include <unistd.h>
 #include <vector>
 
 using namespace startup_test;
@@ -226,6 +229,27 @@ TEST_F(LifecycleTest, ShutDownFreesTheDispatcherTheQueueAndTheDebuggersLists)
     EXPECT_EQ(g_destroyed, 2);
     EXPECT_EQ(Tsdispatcher, nullptr);
     EXPECT_EQ(Tsbackscripts, nullptr);
+}
+
+namespace
+{
+std::atomic<bool> g_task_ran{false};
+} // namespace
+
+TEST_F(LifecycleTest, StartUpMakesTheGlobalMutexesAndThePoolAndShutDownEndsThem)
+{
+    ASSERT_TRUE(Init({"engine"}));
+    for (TsThreadMutexRef t_mutex : {Tsanimationmutex, Tspatternmutex, Tsimagerepmutex, Tsfieldmutex, Tsthememutex, Tsgraphicmutex})
+        EXPECT_NE(t_mutex, nullptr);
+    // The pool's worker runs a task pushed after start-up.
+    g_task_ran = false;
+    ASSERT_TRUE(TsThreadPoolPushTask([](void *) { g_task_ran = true; }, nullptr));
+    for (int i = 0; i < 5000 && !g_task_ran; i++)
+        usleep(1000);
+    EXPECT_TRUE(g_task_ran);
+    X_close();
+    EXPECT_EQ(Tsimagerepmutex, nullptr);
+    EXPECT_EQ(Tsfieldmutex, nullptr);
 }
 
 // Records the messages it is sent.
