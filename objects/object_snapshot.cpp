@@ -7,9 +7,7 @@
 
 #include "objects/bitmap_effects.h"
 #include "objects/card.h"
-#include "objects/card_layer.h"
 #include "objects/control.h"
-#include "objects/group.h"
 #include "objects/object_globals.h"
 #include "objects/stack.h"
 #include "rendering/graphics_context.h"
@@ -21,73 +19,9 @@
 
 // A snapshot larger than this many pixels is refused rather than allocated.
 static constexpr uint64_t kTsObjectSnapshotMaxPixels = uint64_t(1) << 28;
-// Deeper nesting of groups than this is no tree the engine builds.
+// Deeper owner chains than this are no tree the engine builds.
 static constexpr uint32_t kTsObjectSnapshotDepthLimit = 256;
 static constexpr uint8_t kTsObjectSnapshotInkSrcOver = 29;
-
-static void TsObjectSnapshotDrawControl(TsContext *p_context, TsControl *p_control, const TsRectangle &p_dirty, uint32_t p_depth);
-
-// A group: its own frame, then its children from the bottom up inside it.
-static void TsObjectSnapshotDrawGroup(TsContext *p_context, TsGroup *p_group, const TsRectangle &p_dirty, uint32_t p_depth)
-{
-    p_group->drawframe(p_context, p_dirty);
-    TsControl *t_head = p_group->getcontrols();
-    if (t_head == nullptr || p_depth >= kTsObjectSnapshotDepthLimit)
-        return;
-    TsRectangle t_inside = TsU_intersect_rect(p_dirty, p_group->getrect());
-    if (t_inside.width == 0 || t_inside.height == 0)
-        return;
-    p_context->save();
-    p_context->cliprect(t_inside);
-    TsControl *t_child = t_head;
-    do
-    {
-        TsObjectSnapshotDrawControl(p_context, t_child, t_inside, p_depth + 1);
-        t_child = static_cast<TsControl *>(t_child->next());
-    } while (t_child != t_head && t_child != nullptr);
-    p_context->restore();
-}
-
-// One layer, shown and inside the dirty rectangle, at its own opacity.
-static void TsObjectSnapshotDrawControl(TsContext *p_context, TsControl *p_control, const TsRectangle &p_dirty, uint32_t p_depth)
-{
-    if ((p_control->getflags() & kTsObjectFlagVisible) == 0 && !Tsshowinvisibles)
-        return;
-    TsRectangle t_area = TsU_intersect_rect(p_dirty, p_control->geteffectiverect());
-    if (t_area.width == 0 || t_area.height == 0)
-        return;
-    p_context->save();
-    p_context->cliprect(t_area);
-    p_context->setopacity(uint8_t(uint32_t(p_control->getopacity() > 100 ? 100 : p_control->getopacity()) * 255 / 100));
-    p_context->setfunction(p_control->getink());
-    // The layer composites the control at its opacity and ink.
-    p_context->begin(true);
-    if (p_control->gettype() == kTsObjectTypeGroup)
-        TsObjectSnapshotDrawGroup(p_context, static_cast<TsGroup *>(p_control), t_area, p_depth);
-    else
-        p_control->draw(p_context, t_area, true, false);
-    p_context->end();
-    p_context->restore();
-}
-
-// A card: its back colour or pattern over its rectangle, then its layers
-// from the bottom up.
-static void TsObjectSnapshotDrawCard(TsContext *p_context, TsCard *p_card, const TsRectangle &p_dirty)
-{
-    p_card->setforeground(p_context, 1, false, false);
-    p_context->fillrect(p_dirty);
-    TsObjptr *t_head = p_card->getlayers();
-    if (t_head == nullptr)
-        return;
-    TsObjptr *t_entry = t_head;
-    do
-    {
-        TsControl *t_control = t_entry->getref();
-        if (t_control != nullptr)
-            TsObjectSnapshotDrawControl(p_context, t_control, p_dirty, 0);
-        t_entry = t_entry->next();
-    } while (t_entry != t_head && t_entry != nullptr);
-}
 
 bool TsObject::snapshot(const TsRectangle *p_region, const TsPoint *p_size, float p_scale, bool p_with_effects,
                         TsObjectSnapshot &r_snapshot)
@@ -178,7 +112,7 @@ bool TsObject::snapshot(const TsRectangle *p_region, const TsPoint *p_size, floa
     }
 
     if (t_card)
-        TsObjectSnapshotDrawCard(t_context, static_cast<TsCard *>(this), t_area);
+        static_cast<TsCard *>(this)->draw(t_context, t_area, true);
     else
     {
         t_context->setopacity(uint8_t(uint32_t(m_opacity > 100 ? 100 : m_opacity) * 255 / 100));
@@ -189,9 +123,7 @@ bool TsObject::snapshot(const TsRectangle *p_region, const TsPoint *p_size, floa
         bool t_group = !t_layer;
         if (t_group)
             t_context->begin(true);
-        if (t_control != nullptr && t_control->gettype() == kTsObjectTypeGroup)
-            TsObjectSnapshotDrawGroup(t_context, static_cast<TsGroup *>(t_control), t_area, 0);
-        else if (t_control != nullptr)
+        if (t_control != nullptr)
             t_control->draw(t_context, t_area, true, false);
         if (t_layer || t_group)
             t_context->end();
