@@ -297,9 +297,9 @@ void TsObject::destroy()
 
 void TsObject::open()
 {
-    // The first opening gives an object that has none an id from its stack.
-    // (It maps the font and allocates colours and patterns once those
-    // exist.)
+    // The first opening gives an object that has none an id from its stack
+    // and makes the patterns of its pattern slots. (It maps the font and
+    // allocates colours once those exist.)
     if (m_open_count++ == 0)
     {
         if (m_id == 0 && m_parent != nullptr)
@@ -320,8 +320,8 @@ void TsObject::close()
     TsMessagePathChanged();
     if (--m_open_count != 0)
         return;
-    // (An attached menu is closed, patterns and the font freed and the
-    // selection and drag globals cleared once those exist.)
+    // The patterns are given back. (An attached menu is closed, the font
+    // freed and the selection and drag globals cleared once those exist.)
     freepatterns();
     if (getstate(kTsObjectStateSelected) != 0)
         setstate(false, kTsObjectStateSelected);

@@ -205,7 +205,7 @@ static bool TsObjectStoreColor(TsObject *p_object, uint32_t p_slot, const TsInte
     TsStringRef &x_name = TsObjectColorSlots::colorname(p_object, p_slot);
     TsValueRelease(x_name);
     x_name = p_color.name != nullptr ? TsValueRetain(p_color.name) : nullptr;
-    // (Pattern images are made only by a drawing layer; none is held here.)
+    // A pattern in the slot gives its pattern back as it goes.
     TsObjectColorSlots::destroypattern(p_object, p_slot);
     return true;
 }
