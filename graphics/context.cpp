@@ -131,7 +131,10 @@ bool TsGContextPushState(TsGContextRef p_context)
 bool TsGContextCreate(uint32_t p_width, uint32_t p_height, bool p_has_alpha, TsGContextRef &r_context)
 {
     TsGBitmap t_bitmap;
-    if (!TsGBitmapAllocate(p_has_alpha ? kTsGBitmapKindPremultiplied : kTsGBitmapKindOpaque, p_width, p_height, false, t_bitmap))
+    // With alpha the pixels start transparent, as the drawing contexts that
+    // make such a context for a layer or a snapshot expect.
+    if (!TsGBitmapAllocate(p_has_alpha ? kTsGBitmapKindPremultiplied : kTsGBitmapKindOpaque, p_width, p_height, p_has_alpha,
+                           t_bitmap))
         return false;
     return ContextCreateWithBitmap(t_bitmap, r_context);
 }

@@ -309,8 +309,8 @@ struct TsGStrokeAttr
     TsGDashesRef dashes;
 };
 
-// Makes a context over its own width × height pixels (premultiplied when
-// [p_has_alpha], else opaque); the initial content is unspecified. False when
+// Makes a context over its own width × height pixels: premultiplied and
+// transparent when [p_has_alpha], else opaque with unspecified content. False when
 // the pixels cannot be allocated or the size is beyond 32767 a side or 2 GiB.
 [[nodiscard]] bool TsGContextCreate(uint32_t p_width, uint32_t p_height, bool p_has_alpha, TsGContextRef &r_context);
 // Makes a context drawing into the caller's pixels, which must outlive it;

@@ -52,6 +52,33 @@ TEST_F(GraphicsContext, CreationRefusesBadSizesAndStrides)
     EXPECT_FALSE(TsGContextIsValid(nullptr));
 }
 
+TEST_F(GraphicsContext, AContextWithAlphaStartsTransparent)
+{
+    // Made and dropped twice, with ink left behind the first time: the
+    // second context's pixels are most likely the first one's block again.
+    for (int t_round = 0; t_round < 2; t_round++)
+    {
+        TsGContextRef t_context = nullptr;
+        ASSERT_TRUE(TsGContextCreate(100, 80, true, t_context));
+        TsGImageRef t_image = nullptr;
+        ASSERT_TRUE(TsGContextCopyImage(t_context, t_image));
+        uint32_t t_nonzero = 0;
+        for (uint32_t y = 0; y < 80; y += 3)
+            for (uint32_t x = 0; x < 100; x += 3)
+            {
+                uint32_t t_pixel = 1;
+                ASSERT_TRUE(TsGImageGetPixel(t_image, x, y, t_pixel));
+                t_nonzero += t_pixel != 0;
+            }
+        EXPECT_EQ(t_nonzero, 0u);
+        TsGImageRelease(t_image);
+        TsGContextSetFillRGBAColor(t_context, 1, 0, 0, 1);
+        TsGContextAddRectangle(t_context, {0, 0, 100, 80});
+        TsGContextFill(t_context);
+        TsGContextRelease(t_context);
+    }
+}
+
 TEST_F(GraphicsContext, UnpremultipliedRasterIsDrawnIntoACopy)
 {
     uint32_t t_pixels[4] = {0x80FF0000, 0x80FF0000, 0x80FF0000, 0x80FF0000};
