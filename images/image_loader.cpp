@@ -104,6 +104,21 @@ bool TsImageLoader::TakeFrames(TsBitmapFrame *&r_frames, uint32_t &r_count)
     return true;
 }
 
+bool TsImageLoader::TakeFirstBitmap(TsImageBitmap *&r_bitmap)
+{
+    TsBitmapFrame *t_frames = nullptr;
+    uint32_t t_count = 0;
+    if (!TakeFrames(t_frames, t_count) || t_count == 0)
+    {
+        TsImageFreeFrames(t_frames, t_count);
+        return false;
+    }
+    r_bitmap = t_frames[0].image;
+    t_frames[0].image = nullptr;
+    TsImageFreeFrames(t_frames, t_count);
+    return true;
+}
+
 bool TsImageLoader::IdentifyFormat(TsSystemFileHandle *p_stream, TsImageLoaderFormat &r_format)
 {
     uint8_t t_head[8];

@@ -55,6 +55,9 @@ public:
     // As GetFrames, handing the array to the caller; a second call succeeds
     // with no frames.
     [[nodiscard]] bool TakeFrames(TsBitmapFrame *&r_frames, uint32_t &r_count);
+    // The first frame's bitmap, handed to the caller; the other frames are
+    // freed. False, with nothing handed over, when no frame decodes.
+    [[nodiscard]] bool TakeFirstBitmap(TsImageBitmap *&r_bitmap);
     TsSystemFileHandle *GetStream() { return m_stream; }
 
     // Reads 8 bytes from the stream's position and seeks back; false when

@@ -52,15 +52,5 @@ bool TsImageLoaderCreateForNetPBMStream(TsSystemFileHandle *p_stream, TsImageLoa
 bool TsImageDecodeNetPBM(TsSystemFileHandle *p_stream, TsImageBitmap *&r_bitmap)
 {
     TsNetPBMImageLoader t_loader(p_stream);
-    TsBitmapFrame *t_frames = nullptr;
-    uint32_t t_count = 0;
-    if (!t_loader.TakeFrames(t_frames, t_count) || t_count == 0)
-    {
-        TsImageFreeFrames(t_frames, t_count);
-        return false;
-    }
-    r_bitmap = t_frames[0].image;
-    t_frames[0].image = nullptr;
-    TsImageFreeFrames(t_frames, t_count);
-    return true;
+    return t_loader.TakeFirstBitmap(r_bitmap);
 }
