@@ -12,6 +12,7 @@
 #include "functions/factories.h"
 #include "functions/operators.h"
 #include "functions/property_table.h"
+#include "images/image_control.h"
 #include "objects/handler_calls.h"
 #include "script/hooks.h"
 #include "startup/mode_hooks.h"
@@ -89,5 +90,6 @@ void TsEngineInstallHooks()
 {
     TsObjectsInstallHooks();
     TsFunctionsInstallHooks();
+    Tsobjectcreateimagehook = TsImageCreateControl;
     Tsnewcommandhook = TsModeNewCommand;
 }
