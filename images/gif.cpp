@@ -36,9 +36,19 @@ public:
 
 protected:
     bool LoadHeader(uint32_t &r_width, uint32_t &r_height, uint32_t &r_xhot, uint32_t &r_yhot, TsStringRef &r_name, uint32_t &r_frame_count) override;
-    bool LoadFrames(TsBitmapFrame *&r_frames, uint32_t &r_count) override;
+    // A decode that failed has consumed the stream: asked again, it fails
+    // at once rather than decoding from wherever the stream was left.
+    bool LoadFrames(TsBitmapFrame *&r_frames, uint32_t &r_count) override
+    {
+        if (m_decode_failed)
+            return false;
+        m_decode_failed = !DecodeFrames(r_frames, r_count);
+        return !m_decode_failed;
+    }
+    bool DecodeFrames(TsBitmapFrame *&r_frames, uint32_t &r_count);
 
 private:
+    bool m_decode_failed = false;
     GifFileType *m_gif = nullptr;
     int m_error = 0;
 };
@@ -72,7 +82,7 @@ static bool gif_rect_in_canvas(const TsRectangle &p_rect, const TsImageBitmap *p
            uint32_t(p_rect.y) + p_rect.height <= p_canvas->height;
 }
 
-bool TsGIFImageLoader::LoadFrames(TsBitmapFrame *&r_frames, uint32_t &r_count)
+bool TsGIFImageLoader::DecodeFrames(TsBitmapFrame *&r_frames, uint32_t &r_count)
 {
     if (DGifSlurp(m_gif) != GIF_OK)
         return false;
@@ -283,4 +293,14 @@ bool TsImageEncodeGIF(const TsImageIndexedBitmap *p_indexed, TsSystemFileHandle 
         return false;
     r_bytes_written = t_context.byte_count;
     return true;
+}
+
+bool TsImageEncodeGIF(const TsImageBitmap *p_bitmap, TsSystemFileHandle *p_stream, bool p_dither, uint32_t &r_bytes_written)
+{
+    TsImageIndexedBitmap *t_indexed;
+    if (!TsImageForceBitmapToIndexed(p_bitmap, p_dither, t_indexed))
+        return false;
+    bool t_success = TsImageEncodeGIF(t_indexed, p_stream, r_bytes_written);
+    TsImageFreeIndexedBitmap(t_indexed);
+    return t_success;
 }

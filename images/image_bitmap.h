@@ -189,6 +189,10 @@ bool TsImageIndexedBitmapAddTransparency(TsImageIndexedBitmap *p_bitmap);
 // alpha 0 give index 0 when [p_ignore_transparent], else the transparent
 // entry. Entries are in order of first appearance.
 [[nodiscard]] bool TsImageConvertBitmapToIndexed(const TsImageBitmap *p_bitmap, bool p_ignore_transparent, TsImageIndexedBitmap *&r_indexed);
+// The exact conversion (transparent pixels taking an entry), else the
+// bitmap quantised to the first 255 colours of the screen's palette,
+// dithered when [p_dither], with room left for a transparent entry.
+[[nodiscard]] bool TsImageForceBitmapToIndexed(const TsImageBitmap *p_bitmap, bool p_dither, TsImageIndexedBitmap *&r_indexed);
 // Expands indices to pixels: the transparent entry and indices past the
 // palette give 0; has transparency when the transparent index was used.
 [[nodiscard]] bool TsImageConvertIndexedToBitmap(const TsImageIndexedBitmap *p_indexed, TsImageBitmap *&r_bitmap);

@@ -37,5 +37,9 @@ constexpr uint32_t kTsImageMetadataHasDensity = 1 << 0;
 // A single-image GIF of a palette bitmap, its transparent entry written white
 // and named in a graphics control extension.
 [[nodiscard]] bool TsImageEncodeGIF(const TsImageIndexedBitmap *p_indexed, TsSystemFileHandle *p_stream, uint32_t &r_bytes_written);
+// A single-image GIF of a 32-bit bitmap, through TsImageForceBitmapToIndexed
+// (quantised to the screen's palette, dithered when [p_dither], when it has
+// more than 256 colours or partial alpha).
+[[nodiscard]] bool TsImageEncodeGIF(const TsImageBitmap *p_bitmap, TsSystemFileHandle *p_stream, bool p_dither, uint32_t &r_bytes_written);
 
 #endif

@@ -3,6 +3,8 @@
 // bitmaps (the surface row helpers).
 
 #include "images/image_bitmap.h"
+#include "images/quantise.h"
+#include "startup/uidc.h"
 
 #include <cstring>
 
@@ -161,6 +163,16 @@ bool TsImageConvertBitmapToIndexed(const TsImageBitmap *p_bitmap, bool p_ignore_
     }
     r_indexed = t_indexed;
     return true;
+}
+
+bool TsImageForceBitmapToIndexed(const TsImageBitmap *p_bitmap, bool p_dither, TsImageIndexedBitmap *&r_indexed)
+{
+    if (TsImageConvertBitmapToIndexed(p_bitmap, false, r_indexed))
+        return true;
+    TsColor t_colours[255];
+    for (uint32_t i = 0; i < 255; i++)
+        TsUIDC::getpaletteentry(i, t_colours[i]);
+    return TsImageQuantizeImageBitmap(p_bitmap, t_colours, 255, p_dither, true, r_indexed);
 }
 
 bool TsImageConvertIndexedToBitmap(const TsImageIndexedBitmap *p_indexed, TsImageBitmap *&r_bitmap)

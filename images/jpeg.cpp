@@ -280,9 +280,19 @@ public:
 
 protected:
     bool LoadHeader(uint32_t &r_width, uint32_t &r_height, uint32_t &r_xhot, uint32_t &r_yhot, TsStringRef &r_name, uint32_t &r_frame_count) override;
-    bool LoadFrames(TsBitmapFrame *&r_frames, uint32_t &r_count) override;
+    // A decode that failed has consumed the stream: asked again, it fails
+    // at once rather than decoding from wherever the stream was left.
+    bool LoadFrames(TsBitmapFrame *&r_frames, uint32_t &r_count) override
+    {
+        if (m_decode_failed)
+            return false;
+        m_decode_failed = !DecodeFrames(r_frames, r_count);
+        return !m_decode_failed;
+    }
+    bool DecodeFrames(TsBitmapFrame *&r_frames, uint32_t &r_count);
 
 private:
+    bool m_decode_failed = false;
     jpeg_decompress_struct m_info;
     TsJPEGErrorManager m_error;
     jpeg_progress_mgr m_progress;
@@ -341,7 +351,7 @@ bool TsJPEGImageLoader::LoadHeader(uint32_t &r_width, uint32_t &r_height, uint32
     return true;
 }
 
-bool TsJPEGImageLoader::LoadFrames(TsBitmapFrame *&r_frames, uint32_t &r_count)
+bool TsJPEGImageLoader::DecodeFrames(TsBitmapFrame *&r_frames, uint32_t &r_count)
 {
     TsBitmapFrame *volatile t_frame = nullptr;
     uint8_t *volatile t_row_buffer = nullptr;

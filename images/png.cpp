@@ -49,9 +49,19 @@ public:
 
 protected:
     bool LoadHeader(uint32_t &r_width, uint32_t &r_height, uint32_t &r_xhot, uint32_t &r_yhot, TsStringRef &r_name, uint32_t &r_frame_count) override;
-    bool LoadFrames(TsBitmapFrame *&r_frames, uint32_t &r_count) override;
+    // A decode that failed has consumed the stream: asked again, it fails
+    // at once rather than decoding from wherever the stream was left.
+    bool LoadFrames(TsBitmapFrame *&r_frames, uint32_t &r_count) override
+    {
+        if (m_decode_failed)
+            return false;
+        m_decode_failed = !DecodeFrames(r_frames, r_count);
+        return !m_decode_failed;
+    }
+    bool DecodeFrames(TsBitmapFrame *&r_frames, uint32_t &r_count);
 
 private:
+    bool m_decode_failed = false;
     png_structp m_png = nullptr;
     png_infop m_info = nullptr;
     png_infop m_end_info = nullptr;
@@ -90,7 +100,7 @@ bool TsPNGImageLoader::LoadHeader(uint32_t &r_width, uint32_t &r_height, uint32_
     return true;
 }
 
-bool TsPNGImageLoader::LoadFrames(TsBitmapFrame *&r_frames, uint32_t &r_count)
+bool TsPNGImageLoader::DecodeFrames(TsBitmapFrame *&r_frames, uint32_t &r_count)
 {
     // Kept in volatile locals: the library's error jump may land after they change.
     TsBitmapFrame *volatile t_frame = nullptr;

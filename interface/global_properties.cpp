@@ -16,6 +16,7 @@
 #include "objects/redraw.h"
 #include "objects/stack.h"
 #include "objects/stack_list.h"
+#include "objects/stack_window.h"
 #include "script/debugger.h"
 #include "script/error_codes.h"
 #include "script/tools.h"
@@ -103,8 +104,17 @@ TS_INTERFACE_PLAIN_PROPERTY(PointerFocus, bool, Tspointerfocus, bool)
 TS_INTERFACE_PLAIN_PROPERTY(EmacsKeyBindings, bool, Tsemacskeys, bool)
 TS_INTERFACE_PLAIN_PROPERTY(RaiseMenus, bool, Tsraisemenus, bool)
 TS_INTERFACE_PLAIN_PROPERTY(ActivatePalettes, bool, Tsactivatepalettes, bool)
-// Open palettes follow the setting when stacks exist.
-TS_INTERFACE_PLAIN_PROPERTY(HidePalettes, bool, Tshidepalettes, bool)
+void TsInterfaceGetHidePalettes(TsExecContext &ctxt, bool &r_value)
+{
+    r_value = Tshidepalettes;
+}
+
+// Open palettes' windows follow the setting.
+void TsInterfaceSetHidePalettes(TsExecContext &ctxt, bool p_value)
+{
+    Tshidepalettes = p_value;
+    TsStackWindowsHidePalettesChanged(p_value);
+}
 TS_INTERFACE_PLAIN_PROPERTY(RaisePalettes, bool, Tsraisepalettes, bool)
 TS_INTERFACE_PLAIN_PROPERTY(RaiseWindows, bool, Tsraisewindows, bool)
 TS_INTERFACE_PLAIN_PROPERTY(HideBackdrop, bool, Tshidebackdrop, bool)

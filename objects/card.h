@@ -11,6 +11,7 @@
 #include "objects/object.h"
 
 class TsCdata;
+class TsContext;
 class TsControl;
 class TsExecContext;
 class TsGroup;
@@ -180,6 +181,11 @@ public:
     // Describes the card's layers to its stack's tile cache, frontmost
     // first, within a frame.
     void render();
+    // Draws the card within [p_dirty]: its background, then its layers
+    // from the bottom up (card_draw.cpp).
+    void draw(TsContext *p_context, const TsRectangle &p_dirty, bool p_isoffscreen);
+    // Fills [p_dirty] with the card's effective back colour.
+    void drawbackground(TsContext *p_context, const TsRectangle &p_dirty);
     uint32_t getbackgroundlayerid() const { return m_background_layer_id; }
     uint32_t getselectionlayerid() const { return m_selection_layer_id; }
 

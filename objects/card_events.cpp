@@ -32,6 +32,24 @@ int16_t s_starty = 0;
 // was sent).
 bool s_selectionstarted = false;
 
+// How often a search under the pointer starts again from the top.
+constexpr uint32_t kTsCardSearchRestarts = 64;
+
+// Whether [p_entry] is still in the layer list [p_layers].
+bool HasEntry(TsObjptr *p_layers, TsObjptr *p_entry)
+{
+    if (p_layers == nullptr)
+        return false;
+    TsObjptr *t_entry = p_layers;
+    do
+    {
+        if (t_entry == p_entry)
+            return true;
+        t_entry = t_entry->next();
+    } while (t_entry != p_layers);
+    return false;
+}
+
 bool ButtonDown(uint16_t p_which)
 {
     return p_which >= 1 && p_which <= 16 && (Tsbuttonstate & (1u << (p_which - 1))) != 0;
@@ -152,13 +170,23 @@ bool TsCard::mfocus(int32_t p_x, int32_t p_y)
 
     m_mousegrabbed = false;
     TsObjptr *t_entry = m_layers->prev();
-    // Each declining focused control restarts the search from the top; a
-    // control loses the focus once, so the walk ends.
+    // Each declining focused control restarts the search from the top, as
+    // does a layer list the handlers changed under the walk; both are
+    // bounded.
     uint32_t t_restarts = 0;
     for (;;)
     {
         TsControl *t_control = t_entry->getref();
-        if (t_control != nullptr && t_control->mfocus(p_x, p_y))
+        unsigned t_changes = TsDLlist::changes;
+        bool t_took = t_control != nullptr && t_control->mfocus(p_x, p_y);
+        if (TsDLlist::changes != t_changes && !HasEntry(m_layers, t_entry))
+        {
+            if (m_layers == nullptr || t_restarts++ >= kTsCardSearchRestarts)
+                break;
+            t_entry = m_layers->prev();
+            continue;
+        }
+        if (t_took)
         {
             TsObjptr *t_old = m_mfocused;
             if (t_old != t_entry)
@@ -178,7 +206,7 @@ bool TsCard::mfocus(int32_t p_x, int32_t p_y)
             }
             return true;
         }
-        if (t_entry == m_mfocused && t_restarts++ < 64)
+        if (t_entry == m_mfocused && t_restarts++ < kTsCardSearchRestarts)
         {
             if (IsGroup(t_control) && static_cast<TsGroup *>(t_control)->getmfocusedchild() == nullptr)
                 static_cast<TsGroup *>(t_control)->clearmfocus();

@@ -8,12 +8,15 @@
 #include "objects/control.h"
 #include "objects/object_globals.h"
 #include "objects/stack.h"
+#include "rendering/graphics_context.h"
 #include "script/geometry.h"
 
 #include <algorithm>
 
-// The card's own layers composite by plain source-over.
+// The card's own layers composite by plain source-over; their drawing
+// itself copies.
 constexpr uint32_t kTsCardInkBlendSrcOver = 29;
+constexpr uint8_t kTsCardInkSrcCopy = 3;
 
 // The bounds of [p_rect] under [p_transform] in device pixels.
 static TsRectangle32 TsCardDeviceRect(const TsGAffineTransform &p_transform, const TsRectangle &p_rect)
@@ -45,14 +48,76 @@ enum TsCardLayerKind
     kTsCardLayerSprite,
 };
 
-// Draws one layer into the cache's graphics context. The layers draw
-// through the drawing interface, which this build does not have over the
-// graphics library yet: the callback fails, the cache becomes invalid and
-// the window is drawn without it.
+// The inner renderers: each draws its layer over [p_rect] (card
+// coordinates; layer coordinates for a sprite) through [p_context].
+static void TsCardRenderBackground(TsCard *p_card, TsContext *p_context, const TsRectangle &p_rect)
+{
+    TsStack *t_stack = p_card->getcardstack();
+    if (t_stack != nullptr)
+        p_context->setclip(t_stack->getvisiblerect());
+    p_context->setfunction(kTsCardInkSrcCopy);
+    p_context->setopacity(255);
+    p_card->drawbackground(p_context, p_rect);
+}
+
+static void TsCardRenderSprite(TsControl *p_control, TsContext *p_context, const TsRectangle &p_rect)
+{
+    TsRectangle t_bounds = p_control->layer_isscrolling() ? p_control->layer_getcontentrect() : p_control->geteffectiverect();
+    TsRectangle t_area = TsU_intersect_rect(TsU_offset_rect(p_rect, t_bounds.x, t_bounds.y), t_bounds);
+    if (t_area.width == 0 || t_area.height == 0)
+        return;
+    p_context->setorigin(t_bounds.x, t_bounds.y);
+    p_context->setclip(t_area);
+    p_context->setfunction(kTsCardInkSrcCopy);
+    p_context->setopacity(255);
+    // Drawn as a sprite: the compositor applies its blend level and ink.
+    p_control->draw(p_context, t_area, false, true);
+}
+
+// Draws one layer into the cache's graphics context: the context is
+// wrapped in a drawing context under the stack's device transform (without
+// its translation for a sprite, whose pixels are relative to its origin)
+// and the device rectangle mapped back.
 static bool TsCardDrawLayer(TsCardLayerKind p_kind, TsObject *p_object, TsGContextRef p_gcontext,
                             const TsRectangle32 &p_rect)
 {
-    return false;
+    TsStack *t_stack = TsStackFromObject(p_object->getstack());
+    if (t_stack == nullptr)
+        return false;
+    TsGAffineTransform t_transform = t_stack->getdevicetransform();
+    if (p_kind == kTsCardLayerSprite)
+        t_transform.tx = t_transform.ty = 0.0f;
+    TsGContextSave(p_gcontext);
+    TsGContextConcatCTM(p_gcontext, t_transform);
+    bool t_success;
+    {
+        TsGraphicsContext t_context(p_gcontext);
+        TsGIntegerRectangle t_bounds =
+            TsGIntegerRectangleGetTransformedBounds(TsGIntegerRectangle{p_rect.x, p_rect.y, uint32_t(p_rect.width),
+                                                                        uint32_t(p_rect.height)},
+                                                    TsGAffineTransformInvert(t_transform));
+        auto t_clamp = [](int64_t v, int64_t lo, int64_t hi) { return v < lo ? lo : v > hi ? hi : v; };
+        TsRectangle t_rect = {int16_t(t_clamp(t_bounds.x, INT16_MIN, INT16_MAX)),
+                              int16_t(t_clamp(t_bounds.y, INT16_MIN, INT16_MAX)),
+                              uint16_t(t_clamp(t_bounds.width, 0, UINT16_MAX)),
+                              uint16_t(t_clamp(t_bounds.height, 0, UINT16_MAX))};
+        t_success = t_context.getgcontextref() != nullptr;
+        if (t_success)
+            switch (p_kind)
+            {
+            case kTsCardLayerBackground:
+                TsCardRenderBackground(static_cast<TsCard *>(p_object), &t_context, t_rect);
+                break;
+            case kTsCardLayerScenery:
+                static_cast<TsControl *>(p_object)->redraw(&t_context, t_rect);
+                break;
+            case kTsCardLayerSprite:
+                TsCardRenderSprite(static_cast<TsControl *>(p_object), &t_context, t_rect);
+                break;
+            }
+    }
+    TsGContextRestore(p_gcontext);
+    return t_success;
 }
 
 static bool TsCardDeviceRenderBackground(void *p_card, TsGContextRef p_gcontext, const TsRectangle32 &p_rect)

@@ -18,8 +18,7 @@ namespace
 {
 constexpr uint32_t kTsControlStateSizeMask = kTsControlStateSizeLeft | kTsControlStateSizeRight |
                                              kTsControlStateSizeTop | kTsControlStateSizeBottom;
-// Flag bit of a field whose text is locked, and the state bit of a field
-// under a text drag.
+// The side of a selection handle, unless the control is too small for it.
 constexpr uint32_t kTsSizeWidth = 8;
 
 uint32_t ToolFor(TsControl *p_control)

@@ -12,6 +12,7 @@
 #include "objects/group.h"
 #include "objects/object_globals.h"
 #include "objects/stack.h"
+#include "rendering/context.h"
 #include "script/geometry.h"
 
 #include <algorithm>
@@ -535,5 +536,15 @@ void TsControlInstallLayerHooks()
     };
     Tscontrolhooks.layer_effectschanged = [](TsControl *p_control, const TsRectangle &p_old_rect) {
         p_control->layer_effectschanged(p_old_rect);
+    };
+    // A control draws within its clip at full opacity by copy, applying
+    // its own blend level and ink; the context is left as it was.
+    Tscontrolhooks.redraw = [](TsControl *p_control, TsContext *p_context, const TsRectangle &p_clip) {
+        p_context->save();
+        p_context->setopacity(255);
+        p_context->setfunction(kTsLayerInkSrcCopy);
+        p_context->setclip(p_clip);
+        p_control->draw(p_context, p_clip, false, false);
+        p_context->restore();
     };
 }

@@ -2,8 +2,11 @@
 
 #include "objects/dllist.h"
 
+unsigned TsDLlist::changes = 0;
+
 TsDLlist::~TsDLlist()
 {
+    changes++;
     m_prev->m_next = m_next;
     m_next->m_prev = m_prev;
 }
@@ -27,6 +30,7 @@ void TsDLlist::totop(TsDLlist *&x_list)
 
 TsDLlist *TsDLlist::remove(TsDLlist *&x_list)
 {
+    changes++;
     if (x_list == this)
         x_list = m_next == this ? nullptr : m_next;
     m_prev->m_next = m_next;
@@ -69,6 +73,7 @@ TsDLlist *TsDLlist::append(TsDLlist *p_node)
 
 void TsDLlist::splitat(TsDLlist *p_node)
 {
+    changes++;
     TsDLlist *t_prev = m_prev;
     m_prev = p_node->m_prev;
     p_node->m_prev = t_prev;

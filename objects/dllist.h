@@ -41,6 +41,10 @@ public:
     // Called by a container when [p_object] leaves it; the base does nothing.
     virtual void removelink(class TsObject *p_object);
 
+    // Counts every unlinking and splice of any list (wrapping): a walk
+    // that calls out to scripts sees whether its list may have changed.
+    static unsigned changes;
+
 private:
     TsDLlist *m_next;
     TsDLlist *m_prev;

@@ -50,8 +50,9 @@ public:
 
     TsControl *clone(bool p_attach, uint16_t p_position, bool p_invisible) override;
     TsGroup *doclone(bool p_attach, uint16_t p_position, bool p_copy_ids, bool p_invisible);
-    // (Drawing a group and its children is the redraw layer's.)
-    void draw(TsContext *, const TsRectangle &, bool, bool) override {}
+    // Draws the group's background when opaque and its children clipped to
+    // its inner rectangle (card_draw.cpp).
+    void draw(TsContext *p_context, const TsRectangle &p_dirty, bool p_isoffscreen, bool p_isexternal) override;
     TsControl *findnum(uint32_t p_type, uint16_t &x_number) override;
     TsControl *findname(uint32_t p_type, TsNameRef p_name) override;
     TsControl *findid(uint32_t p_type, uint32_t p_id, bool p_alt) override;

@@ -30,6 +30,23 @@ bool IsGroup(TsControl *p_control)
 {
     return p_control != nullptr && p_control->gettype() == kTsObjectTypeGroup;
 }
+
+// How often a search under the pointer starts again from the top child.
+constexpr uint32_t kTsGroupSearchRestarts = 64;
+
+bool HasChild(TsControl *p_children, TsControl *p_child)
+{
+    if (p_children == nullptr)
+        return false;
+    TsControl *t_child = p_children;
+    do
+    {
+        if (t_child == p_child)
+            return true;
+        t_child = static_cast<TsControl *>(t_child->next());
+    } while (t_child != p_children);
+    return false;
+}
 } // namespace
 
 // Whether the pointer tool acts on the group itself rather than a child.
@@ -64,12 +81,23 @@ bool TsGroup::mfocus(int32_t p_x, int32_t p_y)
             t_old->munfocus();
         return false;
     }
+    uint32_t t_restarts = 0;
     if (m_controls != nullptr)
     {
         TsControl *t_child = static_cast<TsControl *>(m_controls->prev());
         for (;;)
         {
-            if (t_child->mfocus(p_x, p_y))
+            unsigned t_changes = TsDLlist::changes;
+            bool t_took = t_child->mfocus(p_x, p_y);
+            // Handlers that changed the children start the walk again.
+            if (TsDLlist::changes != t_changes && !HasChild(m_controls, t_child))
+            {
+                if (m_controls == nullptr || t_restarts++ >= kTsGroupSearchRestarts)
+                    break;
+                t_child = static_cast<TsControl *>(m_controls->prev());
+                continue;
+            }
+            if (t_took)
             {
                 TsControl *t_old = m_mfocused;
                 if (t_old == t_child)

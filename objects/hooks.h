@@ -4,7 +4,8 @@
 // socket table's upkeep) and the table through which controls reach the stacks, cards and groups that
 // hold them. Each is a plain function pointer,
 // null until its owner installs it; who sets each and when is said with it.
-// Nothing here includes a floor above.
+// (What a stack asks of the window system for its window is a table of its
+// own, in objects/stack_window.h.) Nothing here includes a floor above.
 
 #ifndef TS_OBJECTS_HOOKS_H
 #define TS_OBJECTS_HOOKS_H

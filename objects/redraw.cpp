@@ -1,11 +1,11 @@
-// The screen-update state and its derived update-due flag. Stacks do not
-// exist yet, so there are no views to dirty or to update: an update that
-// falls due has nothing to apply and simply settles the state.
+// The screen-update state and its derived update-due flag, and the update
+// itself: every open stack applies its pending changes.
 
 #include "objects/redraw.h"
 
 #include "objects/object.h"
 #include "objects/stack.h"
+#include "objects/stack_list.h"
 #include "objects/visual_effects.h"
 
 uint16_t Tslockscreen = 0;
@@ -76,8 +76,14 @@ void TsRedrawRestoreLockScreen(uint16_t p_count)
 
 void TsRedrawDirtyScreen()
 {
-    // Each open stack would dirty its view and schedule an update; with no
-    // stacks nothing becomes dirty.
+    if (Tsstacks == nullptr)
+        return;
+    for (uint32_t i = Tsstacks->count(); i >= 1; i--)
+    {
+        TsStack *t_stack = Tsstacks->getstack(i);
+        if (t_stack != nullptr)
+            t_stack->view_dirty_all();
+    }
 }
 
 bool TsRedrawIsScreenDirty()
@@ -112,8 +118,15 @@ void TsRedrawDoUpdateScreen()
 {
     if (Tslockscreen != 0 || !s_screen_is_dirty || s_screen_updates_disabled)
         return;
-    // Every open stack would apply its updates here; once all are visited
-    // the screen is clean. With none open, that is at once.
+    // Every open stack applies its pending updates, the last listed first.
+    // An update may close stacks: the list is read afresh each step.
+    if (Tsstacks != nullptr)
+        for (uint32_t i = Tsstacks->count(); i >= 1 && i <= Tsstacks->count(); i--)
+        {
+            TsStack *t_stack = Tsstacks->getstack(i);
+            if (t_stack != nullptr)
+                t_stack->applyupdates();
+        }
     s_screen_is_dirty = false;
     Tsredrawupdatescreenneeded = false;
 }

@@ -16,7 +16,9 @@
 #include "script/property_info.h"
 #include "system/system.h"
 
+class TsContext;
 class TsExternalHandlerList;
+class TsStackSurface;
 class TsPlatformWindow;
 
 class TsCard;
@@ -747,8 +749,21 @@ public:
     void SetModifiedMark(TsExecContext &ctxt, bool p_value);
     void GetDeferScreenUpdates(TsExecContext &ctxt, bool &r_value);
     void SetDeferScreenUpdates(TsExecContext &ctxt, bool p_value);
-    // Deferring needs accelerated rendering, which no stack has here.
+    // Deferring while accelerated rendering is on.
     void GetEffectiveDeferScreenUpdates(TsExecContext &ctxt, bool &r_value);
+    // The tile cache's settings. A compositor the cache does not support
+    // fails with kTsExecErrorCompositorType; an empty limit or tile size
+    // with kTsExecErrorCompositorEmpty, a tile size that is not a power of
+    // two from 16 to 256 with kTsExecErrorCompositorTileSize. The limit and
+    // tile size read empty without accelerated rendering.
+    void GetAcceleratedRendering(TsExecContext &ctxt, bool &r_value);
+    void SetAcceleratedRendering(TsExecContext &ctxt, bool p_value);
+    void GetCompositorType(TsExecContext &ctxt, int32_t &r_type);
+    void SetCompositorType(TsExecContext &ctxt, int32_t p_type);
+    void GetCompositorCacheLimit(TsExecContext &ctxt, uint32_t *&r_value);
+    void SetCompositorCacheLimit(TsExecContext &ctxt, uint32_t *p_value);
+    void GetCompositorTileSize(TsExecContext &ctxt, uint32_t *&r_value);
+    void SetCompositorTileSize(TsExecContext &ctxt, uint32_t *p_value);
     void GetIgnoreMouseEvents(TsExecContext &ctxt, bool &r_value);
     void SetIgnoreMouseEvents(TsExecContext &ctxt, bool p_value);
     void GetDecorations(TsExecContext &ctxt, TsInterfaceDecoration &r_value);
@@ -800,6 +815,11 @@ public:
     bool view_getneedredraw() const { return m_view_need_redraw; }
     // Forgets the pending region and the redraw request.
     void view_reset_updates();
+    // The stack's pending work at a screen update: the snapshot a visual
+    // effect kept is dropped, the tile cache brought up to date and the
+    // window asked to redraw the pending region, which is then emptied.
+    void applyupdates();
+    void view_apply_updates();
     // The tile cache, null while accelerated rendering is off.
     TsTileCacheRef view_gettilecache() const { return m_view_tilecache; }
     bool view_getacceleratedrendering() const { return m_view_tilecache != nullptr; }
@@ -824,6 +844,15 @@ public:
     // An image of [p_rect] (window coordinates) from the cache; false
     // without one or when its compositor takes no snapshots.
     bool view_snapshottilecache(const TsRectangle &p_rect, TsGImageRef &r_image);
+    // Draws [p_region] (window coordinates) of the window's surface: from
+    // the tile cache while it is valid, else by rendering the current card.
+    void view_surface_redrawwindow(TsStackSurface *p_surface, TsGRegionRef p_region);
+    // Renders the stack into [p_context] over [p_rect]: window coordinates
+    // (view_render), stack coordinates (render), card coordinates (the
+    // drawing-context form, which draws the current card).
+    void view_render(TsGContextRef p_context, const TsRectangle &p_rect);
+    void render(TsGContextRef p_context, const TsRectangle &p_rect);
+    void render(TsContext *p_context, const TsRectangle &p_rect);
 
 private:
     // Frees the tile cache and the pending region (the destructor).

@@ -307,11 +307,10 @@ const TsPropertyInfo TsStack::kProperties[] = {
     {kTsPropertyScreen, false, kTsPropertyTypeInt16, nullptr, nullptr, nullptr, false, false, 0},
     {kTsPropertyCurrentCard, false, kTsPropertyTypeOptionalString, nullptr, TS_STACK_GETTER(TsStringRef, GetCurrentCard), TS_STACK_SETTER(TsStringRef, SetCurrentCard), false, false, 0},
     TS_STACK_BOOL(381, ModifiedMark),
-    // The tile cache and its compositors do not exist here.
-    {kTsPropertyAcceleratedRendering, false, kTsPropertyTypeBool, nullptr, nullptr, nullptr, false, false, 0},
-    {kTsPropertyCompositorType, false, kTsPropertyTypeEnum, &kTsInterfaceCompositorTypeTypeInfo, nullptr, nullptr, false, false, 0},
-    {kTsPropertyCompositorCacheLimit, false, kTsPropertyTypeOptionalUInt32, nullptr, nullptr, nullptr, false, false, 0},
-    {kTsPropertyCompositorTileSize, false, kTsPropertyTypeOptionalUInt32, nullptr, nullptr, nullptr, false, false, 0},
+    {kTsPropertyAcceleratedRendering, false, kTsPropertyTypeBool, nullptr, TS_STACK_GETTER(bool, GetAcceleratedRendering), TS_STACK_SETTER(bool, SetAcceleratedRendering), false, false, 0},
+    {kTsPropertyCompositorType, false, kTsPropertyTypeEnum, &kTsInterfaceCompositorTypeTypeInfo, TS_STACK_GETTER(int32_t, GetCompositorType), TS_STACK_SETTER(int32_t, SetCompositorType), false, false, 0},
+    {kTsPropertyCompositorCacheLimit, false, kTsPropertyTypeOptionalUInt32, nullptr, TS_STACK_GETTER(uint32_t *, GetCompositorCacheLimit), TS_STACK_SETTER(uint32_t *, SetCompositorCacheLimit), false, false, 0},
+    {kTsPropertyCompositorTileSize, false, kTsPropertyTypeOptionalUInt32, nullptr, TS_STACK_GETTER(uint32_t *, GetCompositorTileSize), TS_STACK_SETTER(uint32_t *, SetCompositorTileSize), false, false, 0},
     {kTsPropertyDeferScreenUpdates, false, kTsPropertyTypeBool, nullptr, TS_STACK_GETTER(bool, GetDeferScreenUpdates), TS_STACK_SETTER(bool, SetDeferScreenUpdates), true, false, 0},
     {kTsPropertyDeferScreenUpdates, true, kTsPropertyTypeBool, nullptr, TS_STACK_GETTER(bool, GetEffectiveDeferScreenUpdates), nullptr, true, false, 0},
     TS_STACK_BOOL(48, IgnoreMouseEvents),
@@ -1252,7 +1251,84 @@ void TsStack::SetDeferScreenUpdates(TsExecContext &, bool p_value)
 
 void TsStack::GetEffectiveDeferScreenUpdates(TsExecContext &, bool &r_value)
 {
-    r_value = false;
+    r_value = m_deferupdates && view_getacceleratedrendering();
+}
+
+// [SECTION] The tile cache
+
+void TsStack::GetAcceleratedRendering(TsExecContext &, bool &r_value)
+{
+    r_value = view_getacceleratedrendering();
+}
+
+void TsStack::SetAcceleratedRendering(TsExecContext &, bool p_value)
+{
+    view_setacceleratedrendering(p_value);
+}
+
+void TsStack::GetCompositorType(TsExecContext &, int32_t &r_type)
+{
+    r_type = int32_t(view_getcompositortype());
+}
+
+// The compositor of "opengl": the dynamic one when it is supported.
+constexpr int32_t kTsStackCompositorOpenGL = 3;
+constexpr int32_t kTsStackCompositorStaticOpenGL = 4;
+constexpr int32_t kTsStackCompositorDynamicOpenGL = 5;
+
+void TsStack::SetCompositorType(TsExecContext &ctxt, int32_t p_type)
+{
+    if (p_type == kTsStackCompositorOpenGL)
+        p_type = TsTileCacheSupportsCompositor(TsTileCacheCompositorType(kTsStackCompositorDynamicOpenGL))
+                     ? kTsStackCompositorDynamicOpenGL
+                     : kTsStackCompositorStaticOpenGL;
+    if (p_type < 0 || !TsTileCacheSupportsCompositor(TsTileCacheCompositorType(p_type)))
+    {
+        ctxt.LegacyThrow(kTsExecErrorCompositorType);
+        return;
+    }
+    view_setcompositortype(TsTileCacheCompositorType(p_type));
+}
+
+void TsStack::GetCompositorCacheLimit(TsExecContext &, uint32_t *&r_value)
+{
+    if (view_getacceleratedrendering())
+        *r_value = view_getcompositorcachelimit();
+    else
+        r_value = nullptr;
+}
+
+void TsStack::SetCompositorCacheLimit(TsExecContext &ctxt, uint32_t *p_value)
+{
+    if (p_value == nullptr)
+    {
+        ctxt.LegacyThrow(kTsExecErrorCompositorEmpty);
+        return;
+    }
+    view_setcompositorcachelimit(*p_value);
+}
+
+void TsStack::GetCompositorTileSize(TsExecContext &, uint32_t *&r_value)
+{
+    if (view_getacceleratedrendering())
+        *r_value = view_getcompositortilesize();
+    else
+        r_value = nullptr;
+}
+
+void TsStack::SetCompositorTileSize(TsExecContext &ctxt, uint32_t *p_value)
+{
+    if (p_value == nullptr)
+    {
+        ctxt.LegacyThrow(kTsExecErrorCompositorEmpty);
+        return;
+    }
+    if (!view_isvalidcompositortilesize(*p_value))
+    {
+        ctxt.LegacyThrow(kTsExecErrorCompositorTileSize);
+        return;
+    }
+    view_setcompositortilesize(*p_value);
 }
 
 // [SECTION] Files, externals and menus

@@ -7,6 +7,10 @@
 #include "objects/card.h"
 #include "objects/control.h"
 #include "objects/redraw.h"
+#include "objects/stack_window.h"
+#include "objects/visual_effects.h"
+#include "rendering/graphics_context.h"
+#include "rendering/stack_surface.h"
 #include "script/geometry.h"
 
 #include <algorithm>
@@ -17,8 +21,9 @@ constexpr uint32_t kTsStackAcceleratedCacheLimit = 32 * 1024 * 1024;
 constexpr uint32_t kTsStackCompositorCacheLimit = 4 * 1024 * 1024;
 // The stack's backmost layer covers any view.
 constexpr int32_t kTsStackBackgroundLayerSize = 8192;
-// The background layer's ink: plain source-over.
+// The background layer's ink: plain source-over; the card is drawn by copy.
 constexpr uint32_t kTsStackInkBlendSrcOver = 29;
+constexpr uint8_t kTsStackInkSrcCopy = 3;
 
 // The integer bounds of [p_rect] under [p_transform], clamped to 16 bits.
 static TsRectangle TsStackTransformRect(const TsRectangle &p_rect, const TsGAffineTransform &p_transform)
@@ -105,6 +110,32 @@ void TsStack::view_reset_updates()
     if (m_view_dirty != nullptr)
         (void)TsGRegionSetEmpty(m_view_dirty);
     m_view_need_redraw = false;
+}
+
+void TsStack::applyupdates()
+{
+    if (Tsstackeffecthooks.snapshot_keep != nullptr)
+        Tsstackeffecthooks.snapshot_keep(this, nullptr);
+    // The window's title and opacity follow the stack as they change.
+    view_apply_updates();
+}
+
+void TsStack::view_apply_updates()
+{
+    if (!m_view_need_redraw)
+        return;
+    m_view_need_redraw = false;
+    if (getwindow() == nullptr)
+        return;
+    view_updatetilecache();
+    if (m_view_dirty != nullptr && !TsGRegionIsEmpty(m_view_dirty))
+    {
+        // The window is drawn again over its whole content: the window
+        // system takes no smaller area.
+        if (Tsstackwindowhooks.invalidate != nullptr && m_open_count != 0 && (m_flags & kTsObjectFlagVisible) != 0)
+            Tsstackwindowhooks.invalidate(getwindow());
+        (void)TsGRegionSetEmpty(m_view_dirty);
+    }
 }
 
 void TsStack::view_destroyredraw()
@@ -230,6 +261,14 @@ void TsStack::view_updatetilecache()
 {
     if (m_view_tilecache == nullptr)
         return;
+    // The native compositor cannot be configured here: a frame would render
+    // every layer only to fail at its first tile, so none is run and the
+    // window is drawn without the cache.
+    if (TsTileCacheGetCompositor(m_view_tilecache) == kTsTileCacheCompositorTypeCoreGraphics)
+    {
+        TsTileCacheInvalidate(m_view_tilecache);
+        return;
+    }
     if (!TsTileCacheIsValid(m_view_tilecache))
         TsTileCacheFlush(m_view_tilecache);
     TsTileCacheBeginFrame(m_view_tilecache);
@@ -278,4 +317,55 @@ bool TsStack::view_snapshottilecache(const TsRectangle &p_rect, TsGImageRef &r_i
         return false;
     TsRectangle t_rect = TsU_intersect_rect(p_rect, TsRectangle{0, 0, m_rect.width, m_rect.height});
     return TsTileCacheSnapshot(m_view_tilecache, t_rect, r_image);
+}
+
+// [SECTION] Drawing the window
+
+void TsStack::view_surface_redrawwindow(TsStackSurface *p_surface, TsGRegionRef p_region)
+{
+    if (m_view_tilecache != nullptr && TsTileCacheIsValid(m_view_tilecache) &&
+        TsTileCacheComposite(m_view_tilecache, p_surface, p_region))
+        return;
+    // One piece on this thread: the thread layer reports one core.
+    TsGIntegerRectangle t_bounds = TsGRegionGetBounds(p_region);
+    if (t_bounds.width == 0 || t_bounds.height == 0)
+        return;
+    TsGContextRef t_context = nullptr;
+    TsGRaster t_raster;
+    if (!p_surface->LockGraphics(t_bounds, t_context, t_raster))
+        return;
+    view_render(t_context, TsStackTransformRect(TsRectangle{int16_t(t_bounds.x), int16_t(t_bounds.y),
+                                                            uint16_t(t_bounds.width), uint16_t(t_bounds.height)},
+                                                TsGAffineTransformMakeIdentity()));
+    p_surface->UnlockGraphics(t_bounds, t_context, t_raster);
+}
+
+void TsStack::view_render(TsGContextRef p_context, const TsRectangle &p_rect)
+{
+    // The view transform is the identity for a window at the stack's own
+    // size: window and stack coordinates agree.
+    TsGContextSave(p_context);
+    render(p_context, p_rect);
+    TsGContextRestore(p_context);
+}
+
+void TsStack::render(TsGContextRef p_context, const TsRectangle &p_rect)
+{
+    TsGContextSave(p_context);
+    TsGContextTranslateCTM(p_context, 0.0f, -float(m_scroll));
+    TsRectangle t_card_rect = TsStackTransformRect(p_rect, TsGAffineTransformMakeTranslation(0.0f, float(m_scroll)));
+    {
+        TsGraphicsContext t_context(p_context);
+        if (t_context.getgcontextref() != nullptr)
+            render(&t_context, t_card_rect);
+    }
+    TsGContextRestore(p_context);
+}
+
+void TsStack::render(TsContext *p_context, const TsRectangle &p_rect)
+{
+    p_context->setfunction(kTsStackInkSrcCopy);
+    p_context->setopacity(255);
+    if (m_curcard != nullptr)
+        m_curcard->draw(p_context, p_rect, false);
 }

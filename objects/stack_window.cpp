@@ -162,6 +162,20 @@ void TsStack::setparentstack(TsStack *p_stack)
     m_parentstack = p_stack != nullptr ? p_stack->gethandle() : nullptr;
 }
 
+void TsStackWindowsHidePalettesChanged(bool p_hide)
+{
+    if (Tsstacks == nullptr || Tsstackwindowhooks.sethideonsuspend == nullptr)
+        return;
+    uint32_t t_count = Tsstacks->count();
+    for (uint32_t i = 1; i <= t_count; i++)
+    {
+        TsStack *t_stack = Tsstacks->getstack(i);
+        if (t_stack != nullptr && t_stack->getwindow() != nullptr)
+            Tsstackwindowhooks.sethideonsuspend(t_stack->getwindow(),
+                                                p_hide && t_stack->getmode() == kTsStackModePalette);
+    }
+}
+
 // [SECTION] The title
 
 void TsStack::setwindowname()
@@ -343,15 +357,23 @@ void TsStack::configure(bool p_user)
         t_new.width = uint16_t(std::ceil((t_window.x + t_window.width) / t_scale) - t_new.x);
         t_new.height = uint16_t(std::ceil((t_window.y + t_window.height) / t_scale) - t_new.y);
     }
+    // A window held to its largest size for a larger stack keeps the
+    // stack's size.
+    TsRectangle t_view = getviewrect();
+    auto t_held = [](uint16_t p_window, uint16_t p_view) {
+        return p_window == kTsStackWindowMaximumSize && p_view > kTsStackWindowMaximumSize;
+    };
+    if (t_held(t_window.width, t_view.width))
+        t_new.width = m_rect.width;
+    if (t_held(t_window.height, t_view.height))
+        t_new.height = m_rect.height;
     TsObjectHandle *t_self = gethandle();
-    bool t_changed = false;
     if (t_new.width != 0 && t_new.height != 0 && (t_new.width != m_rect.width || t_new.height != m_rect.height))
     {
         uint16_t t_old_width = m_rect.width, t_old_height = m_rect.height;
         m_rect.width = t_new.width;
         m_rect.height = t_new.height;
         m_old_rect = m_rect;
-        t_changed = true;
         resize(t_old_width, uint16_t(t_old_height + m_scroll));
     }
     if (t_self->Exists() && (t_new.x != -1 || t_new.y != -1) && (t_new.x != m_rect.x || t_new.y != m_rect.y))
@@ -359,7 +381,6 @@ void TsStack::configure(bool p_user)
         m_rect.x = t_new.x;
         m_rect.y = t_new.y;
         m_old_rect = m_rect;
-        t_changed = true;
         if (p_user)
         {
             m_positionset = true;
@@ -367,8 +388,9 @@ void TsStack::configure(bool p_user)
                 m_curcard->message_with_args(TsM_move_stack, m_rect.x, m_rect.y);
         }
     }
+    // (Sheets and drawers are windows of their own here, which the window
+    // system does not move with their parent: they have nothing to follow.)
     t_self->Release();
-    (void)t_changed;
 }
 
 // [SECTION] Minimising

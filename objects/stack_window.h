@@ -15,6 +15,12 @@
 class TsPlatformWindow;
 class TsStack;
 
+// The largest content a stack's window is given, across and down: a stack
+// may be larger (a script may set any size up to 65535), but a window of
+// that size would need a surface of up to 16 GB to draw into. 8192 is
+// twice the widest displays in use; its surface is 256 MB.
+constexpr uint16_t kTsStackWindowMaximumSize = 8192;
+
 // [SECTION] Set by the desktop screen interface (platform/screen_dc.cpp) as
 // it is made; emptied again when it goes.
 
@@ -47,6 +53,8 @@ struct TsStackWindowHooks
     void (*setopacity)(TsPlatformWindow *p_window, float p_opacity);
     void (*setmodifiedmark)(TsPlatformWindow *p_window, bool p_mark);
     void (*setignoremouseevents)(TsPlatformWindow *p_window, bool p_ignore);
+    // Whether the window hides while the application is in the background.
+    void (*sethideonsuspend)(TsPlatformWindow *p_window, bool p_hide);
     // Moves and narrows [x_rect] (content, screen coordinates) so that a
     // window of mode [p_mode], with a title bar when [p_title], lies in the
     // main work area.
@@ -58,6 +66,11 @@ struct TsStackWindowHooks
     void (*modalwait)(double p_seconds);
 };
 extern TsStackWindowHooks Tsstackwindowhooks;
+
+// After the hidePalettes property changed to [p_hide]: the windows of the
+// open stacks that are palettes hide while the application is in the
+// background exactly when it is set.
+void TsStackWindowsHidePalettesChanged(bool p_hide);
 
 // Whether stacks make windows: the desktop screen filled the table.
 inline bool TsStackWindowsAvailable()

@@ -5,6 +5,8 @@
 #include "platform/dialogs.h"
 
 #include "exec/exec_dialog.h"
+#include "objects/stack.h"
+#include "objects/stack_list.h"
 
 #include "platform/platform-private.h"
 #include "script/globals.h"
@@ -97,6 +99,20 @@ void DialogWait()
         (void)TsPlatformWaitForEvent(kTsDialogPollSeconds, false);
 }
 
+// The window a dialog asked for as a sheet shows over: the default
+// stack's when it is shown, else the topmost stack's, else none (the
+// dialog is modal for the application).
+TsPlatformWindow *DialogOwner(uint32_t p_options)
+{
+    if ((p_options & kTsDialogOptionSheet) == 0)
+        return nullptr;
+    TsStack *t_candidates[] = {TsStackFromObject(Tsdefaultstackptr), Tstopstackptr};
+    for (TsStack *t_stack : t_candidates)
+        if (t_stack != nullptr && t_stack->getwindow() != nullptr && TsPlatformIsWindowVisible(t_stack->getwindow()))
+            return t_stack->getwindow();
+    return nullptr;
+}
+
 } // namespace
 
 bool TsPlatformHasDialogs()
@@ -184,7 +200,7 @@ bool TsPlatformDialogDescribeType(TsStringRef p_description, TsStringRef &r_labe
 
 uint32_t TsPlatformRunFileDialog(TsPlatformFileDialogKind p_kind, TsStringRef p_title, TsStringRef p_prompt,
                                  const TsStringRef *p_types, uindex_t p_count, TsStringRef p_initial,
-                                 TsStringRef &r_paths, TsStringRef &r_type)
+                                 uint32_t p_options, TsStringRef &r_paths, TsStringRef &r_type)
 {
     r_paths = nullptr;
     r_type = nullptr;
@@ -219,7 +235,7 @@ uint32_t TsPlatformRunFileDialog(TsPlatformFileDialogKind p_kind, TsStringRef p_
         t_filters.push_back(TsPlatformFileFilter{t_labels[i], t_extensions[i].data(), uindex_t(t_extensions[i].size())});
     }
 
-    TsPlatformFileDialogRequest t_request = {p_kind,  nullptr, p_title, p_prompt, t_folder, t_name,
+    TsPlatformFileDialogRequest t_request = {p_kind, DialogOwner(p_options), p_title, p_prompt, t_folder, t_name,
                                              t_filters.data(), uindex_t(t_filters.size())};
     TsPlatformDialog *t_dialog = nullptr;
     if (!t_backend->begin_file_dialog(t_request, t_dialog))
@@ -244,7 +260,8 @@ namespace
 
 // The type descriptions of a legacy filter: none, or the one it makes.
 uint32_t DialogWithFilter(TsPlatformFileDialogKind p_kind, TsStringRef p_title, TsStringRef p_prompt,
-                          TsStringRef p_filter, TsStringRef p_initial, TsStringRef &r_paths, TsStringRef &r_type)
+                          TsStringRef p_filter, TsStringRef p_initial, uint32_t p_options, TsStringRef &r_paths,
+                          TsStringRef &r_type)
 {
     TsAutoStringRef t_description;
     if (!TsPlatformDialogFilterToTypes(p_filter, t_description.Out()))
@@ -256,7 +273,7 @@ uint32_t DialogWithFilter(TsPlatformFileDialogKind p_kind, TsStringRef p_title, 
     TsStringRef t_types[1] = {t_description};
     TsStringRef t_type = nullptr;
     (void)TsPlatformRunFileDialog(p_kind, p_title, p_prompt, t_types, t_description != nullptr ? 1 : 0, p_initial,
-                                  r_paths, t_type);
+                                  p_options, r_paths, t_type);
     // A legacy filter names no type to hand back.
     TsValueRelease(t_type);
     r_type = nullptr;
@@ -275,8 +292,8 @@ uint32_t TsA_folder(TsStringRef p_title, TsStringRef p_prompt, TsStringRef p_ini
                     TsStringRef &r_folder, TsStringRef &r_type)
 {
     TsStringRef t_type = nullptr;
-    (void)TsPlatformRunFileDialog(kTsPlatformFileDialogKindFolder, p_title, p_prompt, nullptr, 0, p_initial, r_folder,
-                                  t_type);
+    (void)TsPlatformRunFileDialog(kTsPlatformFileDialogKindFolder, p_title, p_prompt, nullptr, 0, p_initial, p_options,
+                                  r_folder, t_type);
     TsValueRelease(t_type);
     r_type = nullptr;
     return 0;
@@ -285,21 +302,23 @@ uint32_t TsA_folder(TsStringRef p_title, TsStringRef p_prompt, TsStringRef p_ini
 uint32_t TsA_file(TsStringRef p_title, TsStringRef p_prompt, TsStringRef p_filter, TsStringRef p_initial,
                   uint32_t p_options, TsStringRef &r_paths, TsStringRef &r_type)
 {
-    return DialogWithFilter(DialogOpenKind(p_options), p_title, p_prompt, p_filter, p_initial, r_paths, r_type);
+    return DialogWithFilter(DialogOpenKind(p_options), p_title, p_prompt, p_filter, p_initial, p_options, r_paths,
+                            r_type);
 }
 
 uint32_t TsA_file_with_types(TsStringRef p_title, TsStringRef p_prompt, const TsStringRef *p_types, uindex_t p_count,
                              TsStringRef p_initial, uint32_t p_options, TsStringRef &r_paths, TsStringRef &r_type)
 {
-    (void)TsPlatformRunFileDialog(DialogOpenKind(p_options), p_title, p_prompt, p_types, p_count, p_initial, r_paths,
-                                  r_type);
+    (void)TsPlatformRunFileDialog(DialogOpenKind(p_options), p_title, p_prompt, p_types, p_count, p_initial, p_options,
+                                  r_paths, r_type);
     return 0;
 }
 
 uint32_t TsA_ask_file(TsStringRef p_title, TsStringRef p_prompt, TsStringRef p_filter, TsStringRef p_initial,
                       uint32_t p_options, TsStringRef &r_path, TsStringRef &r_type)
 {
-    return DialogWithFilter(kTsPlatformFileDialogKindSave, p_title, p_prompt, p_filter, p_initial, r_path, r_type);
+    return DialogWithFilter(kTsPlatformFileDialogKindSave, p_title, p_prompt, p_filter, p_initial, p_options, r_path,
+                            r_type);
 }
 
 uint32_t TsA_ask_file_with_types(TsStringRef p_title, TsStringRef p_prompt, const TsStringRef *p_types,
@@ -307,7 +326,7 @@ uint32_t TsA_ask_file_with_types(TsStringRef p_title, TsStringRef p_prompt, cons
                                  TsStringRef &r_type)
 {
     (void)TsPlatformRunFileDialog(kTsPlatformFileDialogKindSave, p_title, p_prompt, p_types, p_count, p_initial,
-                                  r_path, r_type);
+                                  p_options, r_path, r_type);
     return 0;
 }
 

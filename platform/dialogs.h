@@ -48,9 +48,12 @@ void TsPlatformInstallDialogHooks();
                                                 TsStringRef &r_extensions);
 
 // Runs a file or folder dialog of [kind] and polls it: the engine's wait
-// turns between polls. Answers the final state; the results as TsA_file.
+// turns between polls. Asked for as a sheet, it shows over the default
+// stack's window when that is shown, else the topmost stack's, else it is
+// modal for the application. Answers the final state; the results as
+// TsA_file.
 uint32_t TsPlatformRunFileDialog(TsPlatformFileDialogKind p_kind, TsStringRef p_title, TsStringRef p_prompt,
                                  const TsStringRef *p_types, uindex_t p_count, TsStringRef p_initial,
-                                 TsStringRef &r_paths, TsStringRef &r_type);
+                                 uint32_t p_options, TsStringRef &r_paths, TsStringRef &r_type);
 
 #endif

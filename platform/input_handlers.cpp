@@ -341,14 +341,12 @@ void OnDragLeave(TsPlatformWindowRef p_window)
 {
     if (Tsdispatcher != nullptr)
         Tsdispatcher->wmdragleave(StackOf(p_window));
-    Tsdragdata->ResetTarget();
 }
 
 void OnDragDrop(TsPlatformWindowRef p_window, bool &r_accepted)
 {
     if (Tsdispatcher != nullptr)
         Tsdispatcher->wmdragdrop(StackOf(p_window), Tsdragaction);
-    Tsdragdata->ResetTarget();
     r_accepted = true;
 }
 

@@ -9,7 +9,9 @@
 
 #include "objects/redraw.h"
 #include "objects/stack.h"
+#include "platform/dialogs.h"
 #include "platform/platform-private.h"
+#include "platform/system_pasteboard.h"
 #include "script/transient.h"
 #include "startup/interface_globals.h"
 #include "startup/notify.h"
@@ -56,11 +58,13 @@ bool TsScreenDC::open()
     resetcursors();
     TsScreenDCInstallStackWindows(true);
     TsScreenDCInstallHandlers(true);
+    TsPlatformInstallDialogHooks();
     return true;
 }
 
 void TsScreenDC::close()
 {
+    TsSystemClipboardReset();
     TsScreenDCInstallHandlers(false);
     TsScreenDCInstallStackWindows(false);
     for (uint32_t i = 0; i < kTsStandardCursorCount; i++)
@@ -390,17 +394,36 @@ void TsScreenDC::ungrabpointer()
     TsPlatformUngrabPointer();
 }
 
-// [SECTION] Not available from this screen yet
+// [SECTION] Snapshots and the clipboard
 
 bool TsScreenDC::snapshot(const TsRectangle &p_rect, uint32_t p_window, TsGImageRef &r_image)
 {
     r_image = nullptr;
-    return false;
+    TsGRaster t_raster = {};
+    if (!TsPlatformScreenSnapshotFor(p_rect, p_window, nullptr, t_raster))
+        return false;
+    if (!TsGImageCreateWithRaster(t_raster, kTsGPixelOwnershipTypeTake, r_image))
+    {
+        TsMemoryDeallocate(t_raster.pixels);
+        r_image = nullptr;
+        return false;
+    }
+    return true;
 }
 
 bool TsScreenDC::ownsclipboard()
 {
-    return false;
+    return TsSystemClipboardIsOwned();
+}
+
+bool TsScreenDC::setclipboard(TsPasteboard *p_pasteboard)
+{
+    return TsSystemClipboardSet(p_pasteboard);
+}
+
+TsPasteboard *TsScreenDC::getclipboard()
+{
+    return TsSystemClipboardGet();
 }
 
 // [SECTION] Creation

@@ -1,8 +1,8 @@
 // TsScreenDC, the screen interface of a run with a user interface: the
 // engine's screen (startup/uidc.h) answered by the platform seam. Displays,
 // the pointer and the keys, the event wait that serves windows, queued
-// messages, timers, sockets and processes together, cursors, and the
-// windows of stacks, which it makes and places for them through the stacks'
+// messages, timers, sockets and processes together, cursors, the system
+// clipboard, and the windows of stacks, which it makes and places for them through the stacks'
 // window table (objects/stack_window.h). Main thread only.
 
 #ifndef TS_PLATFORM_SCREEN_DC_H
@@ -76,12 +76,16 @@ public:
     void grabpointer(TsPlatformWindowRef p_window);
     void ungrabpointer();
 
-    // [SECTION] Left to other parts of the platform layer
-    // Screen snapshots, the platform's dialogs and the clipboard answer
-    // "not available" here: each returns false and makes nothing.
+    // [SECTION] Snapshots and the clipboard
 
+    // What the screen shows: with a window number, [p_rect] of that window
+    // (all of it when empty), else [p_rect] of the screen; a new image,
+    // false (none) when the window system lets no client read the screen.
     bool snapshot(const TsRectangle &p_rect, uint32_t p_window, TsGImageRef &r_image);
-    bool ownsclipboard();
+    // The system clipboard (system_pasteboard.h).
+    bool ownsclipboard() override;
+    bool setclipboard(TsPasteboard *p_pasteboard) override;
+    TsPasteboard *getclipboard() override;
 };
 
 // [SECTION] Within the platform layer (stack_window.cpp, window_handlers.cpp)

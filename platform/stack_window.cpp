@@ -2,14 +2,14 @@
 // from the stack's mode, decorations and flags, the table through which
 // stacks reach their windows (objects/stack_window.h), the record of which
 // stack each window belongs to, and the redraw of a stack window, which
-// fills it with the current card's background colour until cards draw
-// themselves.
+// the stack draws itself.
 
 #include "platform/screen_dc.h"
 
 #include "objects/card.h"
 #include "objects/stack.h"
 #include "objects/stack_window.h"
+#include "platform/desktop_stack_surface.h"
 #include "platform/platform-private.h"
 #include "script/exec_context.h"
 #include "startup/interface_globals.h"
@@ -44,6 +44,17 @@ void ForgetOwner(TsPlatformWindowRef p_window)
         return false;
     s_owners[s_owner_count++] = WindowOwner{p_window, p_stack->gethandle()};
     return true;
+}
+
+// A window is never larger than kTsStackWindowMaximumSize either way.
+TsRectangle ClampContent(const TsRectangle &p_rect)
+{
+    TsRectangle t_rect = p_rect;
+    if (t_rect.width > kTsStackWindowMaximumSize)
+        t_rect.width = kTsStackWindowMaximumSize;
+    if (t_rect.height > kTsStackWindowMaximumSize)
+        t_rect.height = kTsStackWindowMaximumSize;
+    return t_rect;
 }
 
 TsScreenDC *Screen()
@@ -122,7 +133,7 @@ bool Realize(TsStack *p_stack, const TsRectangle &p_rect, TsPlatformWindow *&r_w
         TsPlatformReleaseWindow(t_window);
         return false;
     }
-    TsPlatformSetWindowContentRect(t_window, p_rect);
+    TsPlatformSetWindowContentRect(t_window, ClampContent(p_rect));
     TsPlatformSetWindowProperty(t_window, kTsPlatformWindowPropertyStyle, kTsPlatformPropertyTypeWindowStyle, &t_style);
     // Shaped windows are not made here, so every window is plain; pop-ups
     // and tooltips have no frame.
@@ -195,7 +206,7 @@ void SetTitle(TsPlatformWindow *p_window, TsStringRef p_title)
 
 void SetContentRect(TsPlatformWindow *p_window, const TsRectangle &p_rect)
 {
-    TsPlatformSetWindowContentRect(p_window, p_rect);
+    TsPlatformSetWindowContentRect(p_window, ClampContent(p_rect));
 }
 
 void GetContentRect(TsPlatformWindow *p_window, TsRectangle &r_rect)
@@ -234,6 +245,11 @@ void SetModifiedMark(TsPlatformWindow *p_window, bool p_mark)
 void SetIgnoreMouseEvents(TsPlatformWindow *p_window, bool p_ignore)
 {
     TsPlatformSetWindowBoolProperty(p_window, kTsPlatformWindowPropertyIgnoreMouseEvents, p_ignore);
+}
+
+void SetHideOnSuspend(TsPlatformWindow *p_window, bool p_hide)
+{
+    TsPlatformSetWindowBoolProperty(p_window, kTsPlatformWindowPropertyHideOnSuspend, p_hide);
 }
 
 void BoundRect(TsRectangle &x_rect, bool p_title, uint32_t p_mode)
@@ -296,7 +312,7 @@ void TsScreenDCInstallStackWindows(bool p_install)
                                             Uniconify,   IsVisible,       SetTitle,
                                             SetContentRect, GetContentRect, GetFrameRect,
                                             GetId,       Invalidate,      SetOpacity,
-                                            SetModifiedMark, SetIgnoreMouseEvents, BoundRect,
+                                            SetModifiedMark, SetIgnoreMouseEvents, SetHideOnSuspend, BoundRect,
                                             GetFullscreenRect, ModalWait};
 }
 
@@ -305,22 +321,7 @@ void TsScreenDCRedrawStackWindow(TsStack *p_stack, TsPlatformSurfaceRef p_surfac
     TsRectangle t_box = TsRegionGetBoundingBox(p_region);
     if (t_box.width == 0 || t_box.height == 0)
         return;
-    // The current card's background colour, inherited from the stack and
-    // the engine's default (white).
-    TsObject *t_object = p_stack->getcurcard() != nullptr ? static_cast<TsObject *>(p_stack->getcurcard()) : p_stack;
-    TsExecContext t_ctxt;
-    TsInterfaceNamedColor t_color = {};
-    t_object->GetColor(t_ctxt, 1, true, t_color);
-    if (t_color.name != nullptr)
-        TsValueRelease(t_color.name);
-    TsGIntegerRectangle t_area = {t_box.x, t_box.y, t_box.width, t_box.height};
-    TsGContextRef t_context = nullptr;
-    TsGRaster t_raster;
-    if (!TsPlatformSurfaceLockGraphics(p_surface, t_area, t_context, t_raster))
-        return;
-    TsGContextSetFillRGBAColor(t_context, t_color.color.red / 65535.0f, t_color.color.green / 65535.0f,
-                               t_color.color.blue / 65535.0f, 1.0f);
-    TsGContextAddRectangle(t_context, TsGRectangle{float(t_box.x), float(t_box.y), float(t_box.width), float(t_box.height)});
-    TsGContextFill(t_context);
-    TsPlatformSurfaceUnlockGraphics(p_surface, t_area, t_context, t_raster);
+    // The stack draws its current card, from its tile cache when it has one.
+    TsDesktopStackSurface t_surface(p_surface);
+    p_stack->view_surface_redrawwindow(&t_surface, p_region);
 }

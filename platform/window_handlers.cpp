@@ -2,7 +2,8 @@
 // a main-loop turn and shut-down, requests to quit, the application losing
 // and regaining the user, screens changing, and the stack window reports
 // (close request, close, cancel, reshape, size constraint, redraw,
-// minimising, focus) turned into script messages and stack operations.
+// minimising, focus) turned into script messages and stack operations; and
+// the table that installs them with the input handlers.
 
 #include "platform/screen_dc.h"
 
@@ -10,6 +11,8 @@
 #include "objects/names.h"
 #include "objects/stack.h"
 #include "platform/callbacks.h"
+#include "platform/input_handlers.h"
+#include "platform/system_pasteboard.h"
 #include "script/debugger.h"
 #include "script/run_flags.h"
 #include "script/variable.h"
@@ -263,6 +266,19 @@ void ViewFocusSwitched(TsPlatformWindowRef p_window, uint32_t p_view_id)
         // No control embeds a native view here.
         t_card->kunfocus();
 }
+
+// A point of [stack]'s window in the stack's card coordinates: back
+// through the scale factor, then down by the scroll of a menu bar drawn in
+// the window.
+TsPoint WindowToStack(TsStack *p_stack, TsPoint p_location)
+{
+    TsRectangle t_stack = p_stack->getrect();
+    TsRectangle t_view = p_stack->getviewrect();
+    double t_sx = t_stack.width != 0 && t_view.width != 0 ? double(t_stack.width) / t_view.width : 1.0;
+    double t_sy = t_stack.height != 0 && t_view.height != 0 ? double(t_stack.height) / t_view.height : 1.0;
+    auto t_clamp = [](double p_value) { return int16_t(p_value < -32768 ? -32768 : p_value > 32767 ? 32767 : p_value); };
+    return TsPoint{t_clamp(p_location.x * t_sx), t_clamp(p_location.y * t_sy + p_stack->getscroll())};
+}
 }
 
 void TsScreenDCInstallHandlers(bool p_install)
@@ -270,9 +286,14 @@ void TsScreenDCInstallHandlers(bool p_install)
     if (!p_install)
     {
         TsPlatformSetHandlers(nullptr);
+        TsPlatformInputSetStackLookup(TsPlatformInputStackLookup{});
+        TsPlatformInputReset();
         return;
     }
+    TsPlatformInputSetStackLookup(TsPlatformInputStackLookup{TsScreenDCFindStack, WindowToStack});
     TsPlatformHandlers t_handlers = {};
+    // The pointer, keys, text input, drops and the clipboard's data.
+    TsPlatformInputFillHandlers(t_handlers);
     t_handlers.application_startup = ApplicationStartup;
     t_handlers.application_shutdown = ApplicationShutdown;
     t_handlers.application_shutdown_request = ApplicationShutdownRequest;
@@ -291,5 +312,7 @@ void TsScreenDCInstallHandlers(bool p_install)
     t_handlers.window_focus = WindowFocus;
     t_handlers.window_unfocus = WindowUnfocus;
     t_handlers.view_focus_switched = ViewFocusSwitched;
+    // Data the engine put on the clipboard or a drag is made when asked for.
+    t_handlers.pasteboard_resolve = TsSystemPasteboardHandleResolve;
     TsPlatformSetHandlers(&t_handlers);
 }

@@ -178,15 +178,15 @@ static bool TsTileCacheCreateTile(TsTileCacheRef p_cache, uint16_t &r_index)
     else
     {
         // Index 0 means no tile and is never handed out.
-        if (p_cache->next_tile == 0)
-            p_cache->next_tile = 1;
-        if (p_cache->next_tile >= p_cache->max_tile_count ||
-            !TsTileCacheEnsureCapacity(p_cache->tiles, p_cache->tile_capacity, p_cache->next_tile + 1, 4))
+        uint32_t t_next = p_cache->next_tile != 0 ? p_cache->next_tile : 1;
+        if (t_next >= p_cache->max_tile_count ||
+            !TsTileCacheEnsureCapacity(p_cache->tiles, p_cache->tile_capacity, t_next + 1, 4))
         {
             TsTileCacheMarkInvalid(p_cache);
             return false;
         }
-        t_index = uint16_t(p_cache->next_tile++);
+        t_index = uint16_t(t_next);
+        p_cache->next_tile = t_next + 1;
     }
     p_cache->tiles[t_index] = TsTileCacheTile{};
     TsTileCachePushTile(p_cache, t_index, p_cache->used_head, p_cache->used_tail);
@@ -1113,6 +1113,9 @@ static void TsTileCacheRenderNewSpriteTiles(TsTileCacheRef p_cache)
             t_success = t_sprite->callback(t_sprite->context, t_context,
                                            TsRectangle32{t_bounds.x, t_bounds.y, int32_t(t_bounds.width),
                                                          int32_t(t_bounds.height)});
+        // A context that failed while drawing holds a wrong picture.
+        if (t_success)
+            t_success = TsGContextIsValid(t_context);
         if (!t_success)
         {
             if (t_bitmap.pixels != nullptr)
@@ -1217,8 +1220,8 @@ static void TsTileCacheRenderNewSceneryTiles(TsTileCacheRef p_cache, uint16_t *p
                            int64_t(t_rect.x) < int64_t(t_area.x) + t_area.width &&
                            int64_t(t_area.y) < int64_t(t_rect.y) + t_rect.height &&
                            int64_t(t_rect.y) < int64_t(t_area.y) + t_area.height;
-            if (t_meets &&
-                (t_renderer.callback == nullptr || !t_renderer.callback(t_renderer.context, t_context, t_rect)))
+            if (t_meets && (t_renderer.callback == nullptr || !t_renderer.callback(t_renderer.context, t_context, t_rect) ||
+                            !TsGContextIsValid(t_context)))
             {
                 TsTileCacheMarkInvalid(p_cache);
                 break;

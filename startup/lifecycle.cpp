@@ -381,6 +381,11 @@ bool X_open(int p_argc, char **p_argv, char **p_env)
     if (!TsThreadCreateGlobalMutexes() || !TsThreadPoolInitialize() || !TsStackTileInitialize())
         return false;
 
+    // The screen gamma PNG import and export use: that of the sRGB displays
+    // image files are made for, so that a file's own gamma of 1/2.2 (or none)
+    // leaves its colours as they are.
+    Tsgamma = 2.2;
+
     TsStartupReplaceString(Tsfiletype, "ttxtTEXT");
     TsStartupReplaceString(Tsstackfiletype, TsStartupEngineNameIsZot() ? "TSRDTSTK" : "ZothRSTK");
     TsStartupReplaceString(Tsserialcontrolsettings, "baud=9600 parity=N data=8 stop=1");

@@ -13,7 +13,9 @@ What is shipped is stripped of its symbols and debug information: OUTPUT,
 and the security library
 zotsecurity.so, which the engine loads from its own folder at run time (for
 encrypt, randomBytes and the like) and which is copied from beside ENGINE
-to beside OUTPUT. When OUTPUT is ENGINE itself (the build marking its own
+to beside OUTPUT; and likewise the window system module engine-gtk.so,
+which the engine loads from its own folder when it opens a display. When
+OUTPUT is ENGINE itself (the build marking its own
 engine) nothing is stripped: the build keeps its engine's debug
 information.
 """
@@ -26,6 +28,7 @@ import tempfile
 
 SIDE_FILE_MARK = 0x80000020
 SECURITY_LIBRARY = 'zotsecurity.so'
+WINDOW_MODULE = 'engine-gtk.so'
 
 
 def fail(message):
@@ -34,11 +37,11 @@ def fail(message):
     return 1
 
 
-def ship_security_library(engine, output, objcopy):
-    """Copies the security library beside [engine] to beside [output],
+def ship_library(engine, output, objcopy, name=SECURITY_LIBRARY):
+    """Copies the library [name] beside [engine] to beside [output],
     stripped, replacing an older copy in one step."""
-    source = os.path.join(os.path.dirname(os.path.abspath(engine)), SECURITY_LIBRARY)
-    target = os.path.join(os.path.dirname(os.path.abspath(output)), SECURITY_LIBRARY)
+    source = os.path.join(os.path.dirname(os.path.abspath(engine)), name)
+    target = os.path.join(os.path.dirname(os.path.abspath(output)), name)
     if os.path.exists(target) and os.path.samefile(source, target):
         return
     staged = target + '.shipping'
@@ -81,7 +84,10 @@ def main(argv):
         # Replaced in one step, so a running copy of OUTPUT is not disturbed.
         shutil.move(staged, output + '.embedding')
         os.replace(output + '.embedding', output)
-    ship_security_library(engine, output, objcopy)
+    ship_library(engine, output, objcopy)
+    # An engine built without windows has no module to ship.
+    if os.path.isfile(os.path.join(os.path.dirname(os.path.abspath(engine)), WINDOW_MODULE)):
+        ship_library(engine, output, objcopy, WINDOW_MODULE)
     return 0
 
 

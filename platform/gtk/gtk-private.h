@@ -23,6 +23,24 @@ void TsGtkShowCursorOnWindows(GdkCursor *p_cursor);
 // realized.
 GtkWidget *TsGtkGetWindowWidget(TsPlatformWindow *p_window);
 
+// Selection data (gtk_backend.cpp), shared by the clipboard and drags:
+// the flavour of a target name (0 for none), a flavour's first target, a
+// target list of flavours (the info of each entry is its flavour), and the
+// conversions between selection data and a flavour's bytes (text as UTF-8,
+// file URIs as paths one a line).
+TsPlatformPasteboardFlavor TsGtkFlavorOfTarget(const char *p_target);
+const char *TsGtkTargetOfFlavor(TsPlatformPasteboardFlavor p_flavor);
+GtkTargetList *TsGtkTargetListCreate(const TsPlatformPasteboardFlavor *p_flavors, uindex_t p_count);
+bool TsGtkSelectionDataRead(GtkSelectionData *p_data, TsPlatformPasteboardFlavor p_flavor, void *&r_bytes, size_t &r_length);
+void TsGtkSelectionDataWrite(GtkSelectionData *p_data, TsPlatformPasteboardFlavor p_flavor, const void *p_bytes, size_t p_length);
+
+// Drag and drop (gtk_drag.cpp): the dragboard, a drag out of one of our
+// windows, and [area] of [window] made a drop site.
+bool TsGtkCreateDragboard(TsPlatformPasteboard *&r_pasteboard);
+void TsGtkDoDragDrop(TsPlatformWindow *p_window, uint32_t p_allowed, TsPlatformDragOperation &r_operation);
+void TsGtkDragDestAttach(GtkWidget *p_area, TsPlatformWindow *p_window);
+void TsGtkDragDestDetach(GtkWidget *p_area);
+
 // Snapshots (gtk_snapshot.cpp): the backend's capture entries.
 bool TsGtkCaptureScreen(TsRectangle p_area, const TsPoint *p_size, TsGRaster &r_raster);
 bool TsGtkCaptureWindow(TsPlatformWindow *p_window, TsRectangle p_area, const TsPoint *p_size, TsGRaster &r_raster);

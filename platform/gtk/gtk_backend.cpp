@@ -6,6 +6,8 @@
 
 #include "platform/gtk/gtk-private.h"
 
+#include <pango/pangocairo.h>
+
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
@@ -437,43 +439,8 @@ void OnContents(GtkClipboard *, GtkSelectionData *p_data, gpointer p_context)
 {
     ContentsRequest *t_request = static_cast<ContentsRequest *>(p_context);
     t_request->done = true;
-    if (p_data == nullptr || gtk_selection_data_get_length(p_data) < 0)
-        return;
-    if (t_request->flavor == kTsPlatformPasteboardFlavorUTF8)
-    {
-        guchar *t_text = gtk_selection_data_get_text(p_data);
-        if (t_text != nullptr)
-        {
-            t_request->length = strlen(reinterpret_cast<char *>(t_text));
-            if (!TsMemoryAllocateCopy(t_text, t_request->length, t_request->bytes))
-                t_request->bytes = nullptr;
-            g_free(t_text);
-        }
-        return;
-    }
-    if (t_request->flavor == kTsPlatformPasteboardFlavorFiles)
-    {
-        // One path per line, from the file URIs.
-        gchar **t_uris = gtk_selection_data_get_uris(p_data);
-        std::string t_paths;
-        for (gchar **t_uri = t_uris; t_uri != nullptr && *t_uri != nullptr; t_uri++)
-        {
-            gchar *t_path = g_filename_from_uri(*t_uri, nullptr, nullptr);
-            if (t_path == nullptr)
-                continue;
-            if (!t_paths.empty())
-                t_paths += '\n';
-            t_paths += t_path;
-            g_free(t_path);
-        }
-        g_strfreev(t_uris);
-        if (t_uris != nullptr && TsMemoryAllocateCopy(t_paths.data(), t_paths.size(), t_request->bytes))
-            t_request->length = t_paths.size();
-        return;
-    }
-    gint t_length = gtk_selection_data_get_length(p_data);
-    if (TsMemoryAllocateCopy(gtk_selection_data_get_data(p_data), size_t(t_length), t_request->bytes))
-        t_request->length = size_t(t_length);
+    if (!TsGtkSelectionDataRead(p_data, t_request->flavor, t_request->bytes, t_request->length))
+        t_request->bytes = nullptr;
 }
 
 bool PasteboardFetch(TsPlatformPasteboard *p_pasteboard, TsPlatformPasteboardFlavor p_flavor, void *&r_bytes, size_t &r_length)
@@ -524,34 +491,7 @@ void OnGet(GtkClipboard *, GtkSelectionData *p_data, guint p_info, gpointer p_ge
         TsMemoryDeallocate(t_data);
         return;
     }
-    if (t_flavor == kTsPlatformPasteboardFlavorUTF8)
-        gtk_selection_data_set_text(p_data, static_cast<const gchar *>(t_data), gint(t_size));
-    else if (t_flavor == kTsPlatformPasteboardFlavorFiles)
-    {
-        // One path per line becomes one file URI each.
-        std::string t_paths(static_cast<const char *>(t_data), t_size);
-        std::vector<gchar *> t_uris;
-        size_t t_start = 0;
-        while (t_start <= t_paths.size())
-        {
-            size_t t_end = t_paths.find('\n', t_start);
-            if (t_end == std::string::npos)
-                t_end = t_paths.size();
-            if (t_end > t_start)
-            {
-                gchar *t_uri = g_filename_to_uri(t_paths.substr(t_start, t_end - t_start).c_str(), nullptr, nullptr);
-                if (t_uri != nullptr)
-                    t_uris.push_back(t_uri);
-            }
-            t_start = t_end + 1;
-        }
-        t_uris.push_back(nullptr);
-        gtk_selection_data_set_uris(p_data, t_uris.data());
-        for (gchar *t_uri : t_uris)
-            g_free(t_uri);
-    }
-    else
-        gtk_selection_data_set(p_data, gtk_selection_data_get_target(p_data), 8, static_cast<const guchar *>(t_data), gint(t_size));
+    TsGtkSelectionDataWrite(p_data, t_flavor, t_data, t_size);
     TsMemoryDeallocate(t_data);
 }
 
@@ -611,17 +551,6 @@ bool CreatePasteboard(TsPlatformPasteboard *&r_pasteboard)
     t_pasteboard->clipboard = gtk_clipboard_get(GDK_SELECTION_CLIPBOARD);
     r_pasteboard = &t_pasteboard->base;
     return true;
-}
-
-bool CreateDragboard(TsPlatformPasteboard *&r_pasteboard)
-{
-    // Drag and drop is not built on this backend yet.
-    return false;
-}
-
-void DoDragDrop(TsPlatformWindow *p_window, uint32_t p_allowed, TsPlatformDragOperation &r_operation)
-{
-    r_operation = kTsPlatformDragOperationNone;
 }
 
 // [SECTION] Key state and click polls
@@ -784,6 +713,9 @@ void Finalize()
             x_cursor = nullptr;
         }
     ClearOffer();
+    // The dialogs' text made pango's font map, which holds fontconfig's
+    // patterns for good: let it go with the backend.
+    pango_cairo_font_map_set_default(nullptr);
     close(s_wake_fd);
     s_wake_fd = -1;
 }
@@ -792,7 +724,7 @@ const TsPlatformBackend s_backend = {
     "gtk",              Initialize,     Finalize,         TsGtkCreateWindow, WaitForEvent,
     PostWake,           GetTime,        GetEventTime,     GetMousePosition,  SetMousePosition,
     FlushEvents,        Beep,           GetScreenCount,   GetScreenRects,    GetDoubleClickInterval,
-    GetCaretBlinkInterval, ShowCursor,  CreatePasteboard, CreateDragboard,   DoDragDrop,
+    GetCaretBlinkInterval, ShowCursor,  CreatePasteboard, TsGtkCreateDragboard, TsGtkDoDragDrop,
     GetKeysDown,        TakeClick,      AbortKeysDown,
     TsGtkCaptureScreen, TsGtkCaptureWindow,
     TsGtkBeginFileDialog, TsGtkEndFileDialog, TsGtkBeginColorDialog, TsGtkEndColorDialog,
@@ -808,4 +740,122 @@ void TsGtkNoteEventTime(guint32 p_time)
 const TsPlatformBackend *TsPlatformGtkGetBackend()
 {
     return &s_backend;
+}
+
+// [SECTION] Selection data shared with drag and drop
+
+TsPlatformPasteboardFlavor TsGtkFlavorOfTarget(const char *p_target)
+{
+    for (const FlavorTarget &t_entry : s_targets)
+        if (strcmp(p_target, t_entry.target) == 0)
+            return t_entry.flavor;
+    return TsPlatformPasteboardFlavor(0);
+}
+
+const char *TsGtkTargetOfFlavor(TsPlatformPasteboardFlavor p_flavor)
+{
+    for (const FlavorTarget &t_entry : s_targets)
+        if (t_entry.flavor == p_flavor)
+            return t_entry.target;
+    return nullptr;
+}
+
+GtkTargetList *TsGtkTargetListCreate(const TsPlatformPasteboardFlavor *p_flavors, uindex_t p_count)
+{
+    GtkTargetList *t_list = gtk_target_list_new(nullptr, 0);
+    for (uindex_t i = 0; i < p_count; i++)
+        for (const FlavorTarget &t_entry : s_targets)
+            if (t_entry.flavor == p_flavors[i])
+                gtk_target_list_add(t_list, gdk_atom_intern_static_string(t_entry.target), 0, guint(t_entry.flavor));
+    return t_list;
+}
+
+bool TsGtkSelectionDataRead(GtkSelectionData *p_data, TsPlatformPasteboardFlavor p_flavor, void *&r_bytes, size_t &r_length)
+{
+    r_bytes = nullptr;
+    r_length = 0;
+    if (p_data == nullptr || gtk_selection_data_get_length(p_data) < 0)
+        return false;
+    if (p_flavor == kTsPlatformPasteboardFlavorUTF8)
+    {
+        guchar *t_text = gtk_selection_data_get_text(p_data);
+        if (t_text == nullptr)
+            return false;
+        size_t t_length = strlen(reinterpret_cast<char *>(t_text));
+        bool t_copied = TsMemoryAllocateCopy(t_text, t_length, r_bytes);
+        g_free(t_text);
+        if (t_copied)
+            r_length = t_length;
+        return t_copied;
+    }
+    if (p_flavor == kTsPlatformPasteboardFlavorFiles)
+    {
+        // One path per line, from the file URIs; a URI that names no local
+        // file cannot be read, and neither can the list.
+        gchar **t_uris = gtk_selection_data_get_uris(p_data);
+        if (t_uris == nullptr)
+            return false;
+        std::string t_paths;
+        bool t_readable = true;
+        for (gchar **t_uri = t_uris; *t_uri != nullptr && t_readable; t_uri++)
+        {
+            gchar *t_path = g_filename_from_uri(*t_uri, nullptr, nullptr);
+            if (t_path == nullptr)
+            {
+                t_readable = false;
+                break;
+            }
+            if (!t_paths.empty())
+                t_paths += '\n';
+            t_paths += t_path;
+            g_free(t_path);
+        }
+        g_strfreev(t_uris);
+        if (!t_readable || !TsMemoryAllocateCopy(t_paths.data(), t_paths.size(), r_bytes))
+        {
+            r_bytes = nullptr;
+            return false;
+        }
+        r_length = t_paths.size();
+        return true;
+    }
+    gint t_length = gtk_selection_data_get_length(p_data);
+    if (!TsMemoryAllocateCopy(gtk_selection_data_get_data(p_data), size_t(t_length), r_bytes))
+        return false;
+    r_length = size_t(t_length);
+    return true;
+}
+
+void TsGtkSelectionDataWrite(GtkSelectionData *p_data, TsPlatformPasteboardFlavor p_flavor, const void *p_bytes, size_t p_length)
+{
+    if (p_bytes == nullptr || p_length > 0x7fffffff)
+        return;
+    if (p_flavor == kTsPlatformPasteboardFlavorUTF8)
+        gtk_selection_data_set_text(p_data, static_cast<const gchar *>(p_bytes), gint(p_length));
+    else if (p_flavor == kTsPlatformPasteboardFlavorFiles)
+    {
+        // One path per line becomes one file URI each.
+        std::string t_paths(static_cast<const char *>(p_bytes), p_length);
+        std::vector<gchar *> t_uris;
+        size_t t_start = 0;
+        while (t_start <= t_paths.size())
+        {
+            size_t t_end = t_paths.find('\n', t_start);
+            if (t_end == std::string::npos)
+                t_end = t_paths.size();
+            if (t_end > t_start)
+            {
+                gchar *t_uri = g_filename_to_uri(t_paths.substr(t_start, t_end - t_start).c_str(), nullptr, nullptr);
+                if (t_uri != nullptr)
+                    t_uris.push_back(t_uri);
+            }
+            t_start = t_end + 1;
+        }
+        t_uris.push_back(nullptr);
+        gtk_selection_data_set_uris(p_data, t_uris.data());
+        for (gchar *t_uri : t_uris)
+            g_free(t_uri);
+    }
+    else
+        gtk_selection_data_set(p_data, gtk_selection_data_get_target(p_data), 8, static_cast<const guchar *>(p_bytes), gint(p_length));
 }

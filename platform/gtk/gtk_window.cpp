@@ -53,6 +53,7 @@ public:
         {
             g_signal_handlers_disconnect_by_data(m_window, this);
             g_signal_handlers_disconnect_by_data(m_area, this);
+            TsGtkDragDestDetach(m_area);
             gtk_widget_destroy(m_window);
         }
     }
@@ -108,6 +109,7 @@ protected:
         g_signal_connect(m_area, "enter-notify-event", G_CALLBACK(OnCrossing), this);
         g_signal_connect(m_area, "leave-notify-event", G_CALLBACK(OnCrossing), this);
         g_signal_connect(m_area, "scroll-event", G_CALLBACK(OnScroll), this);
+        TsGtkDragDestAttach(m_area, this);
 
         m_im = gtk_im_multicontext_new();
         g_signal_connect(m_im, "commit", G_CALLBACK(OnCommit), this);

@@ -53,9 +53,11 @@ class Tools(unittest.TestCase):
         app = os.path.join(app_folder, 'myapp')
         self.assertEqual(tool('embed_project.py', ENGINE, app, capsule)[0], 0)
         self.assertTrue(os.path.isfile(os.path.join(app_folder, 'zotsecurity.so')))
+        # The window system module goes with it, for runs with a display.
+        self.assertTrue(os.path.isfile(os.path.join(app_folder, 'engine-gtk.so')))
         done = subprocess.run([app, '-ui'], capture_output=True, timeout=TIME_LIMIT)
         self.assertEqual((done.returncode, done.stdout, done.stderr), (0, b'16\n', b''))
-        for shipped in (app, os.path.join(app_folder, 'zotsecurity.so')):
+        for shipped in (app, os.path.join(app_folder, 'zotsecurity.so'), os.path.join(app_folder, 'engine-gtk.so')):
             names = sections(shipped)
             self.assertFalse([name for name in names if name.startswith('.debug') or name == '.symtab'], shipped)
         self.assertIn('__PROJECT', sections(app))

@@ -46,12 +46,12 @@ bool ReadSection(void *p_context, const uint8_t p_digest[16], uint32_t p_type, u
     case 2:
     {
         uint32_t t_count = 0;
-        p_stream->Read(t_buffer, 7, t_count);
-        TsS_seek_cur(p_stream, -1);
-        p_stream->Read(t_buffer, 3, t_count);
-        TsS_seek_cur(p_stream, -1);
-        TsS_seek_set(p_stream, TsS_tell(p_stream) + (p_type & 0xFF));
-        p_stream->Read(t_buffer, sizeof(t_buffer), t_count);
+        (void)p_stream->Read(t_buffer, 7, t_count);
+        (void)TsS_seek_cur(p_stream, -1);
+        (void)p_stream->Read(t_buffer, 3, t_count);
+        (void)TsS_seek_cur(p_stream, -1);
+        (void)TsS_seek_set(p_stream, TsS_tell(p_stream) + (p_type & 0xFF));
+        (void)p_stream->Read(t_buffer, sizeof(t_buffer), t_count);
         if (TsS_tell(p_stream) > int64_t(p_length))
             abort(); // never past the body
         return true;
@@ -96,8 +96,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *p_data, size_t p_size)
         abort();
     // Two blocks, split inside the input, the second finishing it.
     size_t t_split = t_input.size() / 3;
-    TsCapsuleFillNoCopy(t_capsule, t_input.data(), uint32_t(t_split), false);
-    TsCapsuleFillNoCopy(t_capsule, t_input.data() + t_split, uint32_t(t_input.size() - t_split), true);
+    (void)TsCapsuleFillNoCopy(t_capsule, t_input.data(), uint32_t(t_split), false);
+    (void)TsCapsuleFillNoCopy(t_capsule, t_input.data() + t_split, uint32_t(t_input.size() - t_split), true);
     TsCapsuleProcess(t_capsule);
     TsCapsuleClose(t_capsule);
     return 0;

@@ -125,7 +125,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *p_data, size_t p_size)
         bool t_is = false;
         TsDateTimeEvalIsADate(ctxt, t_text, t_is);
         double t_seconds = 0;
-        TsDateTimeConvertToSeconds(ctxt, t_text, t_seconds);
+        // Whether it converts is not asked: only that the conversion is safe.
+        (void)TsDateTimeConvertToSeconds(ctxt, t_text, t_seconds);
         fuzz_support::Reset();
     }
     RoundTrip(t_text, t_from);

@@ -64,7 +64,7 @@ void DecompressDamaged(const uint8_t *p_bytes, size_t p_count)
     uindex_t t_length = TsDataGetLength(t_damaged);
     t_offset %= t_length;
     byte_t t_byte = byte_t(TsDataGetByteAtIndex(t_damaged, uindex_t(t_offset)) ^ t_mask);
-    TsDataReplaceBytes(t_damaged, TsRange{uindex_t(t_offset), 1}, &t_byte, 1);
+    (void)TsDataReplaceBytes(t_damaged, TsRange{uindex_t(t_offset), 1}, &t_byte, 1);
     TsDataRef t_exact = MakeData(TsDataGetBytePtr(t_damaged), t_length);
     Decompress(t_exact);
     TsValueRelease(t_exact);

@@ -273,7 +273,8 @@ TsCdata *MakeFieldText(TsObject *p_field, uint32_t p_id, uint32_t p_version)
     IO_write_uint4(p_id, t_out);
     IO_write_uint1(kTsObjectRecordParagraph, t_out);
     TsStringRef t_text = nullptr;
-    TsStringCreateWithCString("styled", t_text);
+    if (!TsStringCreateWithCString("styled", t_text))
+        abort();
     IO_write_stringref_new(t_text, p_version >= 7000, 2, t_out);
     TsValueRelease(t_text);
     IO_write_uint1(13, t_out);
@@ -381,7 +382,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *p_data, size_t p_size)
     {
         fuzz_support::Start();
         TsU_initialize_names();
-        TsLogicalFontTableInitialize();
+        if (!TsLogicalFontTableInitialize())
+            abort();
         const char *t_seeds = getenv("TS_FUZZ_WRITE_SEEDS");
         if (t_seeds != nullptr)
             WriteSeeds(t_seeds);

@@ -6,6 +6,7 @@
 #ifndef TS_TESTS_FUZZ_SUPPORT_H
 #define TS_TESTS_FUZZ_SUPPORT_H
 
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 
@@ -48,8 +49,18 @@ inline void Start()
 {
     if (kTsEmptyString != nullptr)
         return;
+    // The fuzzer's own handlers of crashes, time-outs and interrupts stay in
+    // place of those the system object installs, so that a crash or a slow
+    // input is reported and saved as the fuzzer does it.
+    static const int s_fuzzer_signals[] = {SIGABRT, SIGALRM, SIGSEGV, SIGBUS,  SIGILL,  SIGFPE,
+                                           SIGINT,  SIGTERM, SIGXFSZ, SIGUSR1, SIGUSR2};
+    struct sigaction t_saved[sizeof(s_fuzzer_signals) / sizeof(s_fuzzer_signals[0])];
+    for (size_t i = 0; i < sizeof(s_fuzzer_signals) / sizeof(s_fuzzer_signals[0]); i++)
+        sigaction(s_fuzzer_signals[i], nullptr, &t_saved[i]);
     if (!TsInitialize() || !TsS_init())
         abort();
+    for (size_t i = 0; i < sizeof(s_fuzzer_signals) / sizeof(s_fuzzer_signals[0]); i++)
+        sigaction(s_fuzzer_signals[i], &t_saved[i], nullptr);
     TsEngineInstallHooks();
     X_clear_globals();
     if (!TsErrorListsCreate() || !TsVariable::createwithname(TsNAME("result"), Tsresult) ||

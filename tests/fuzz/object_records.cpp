@@ -68,7 +68,8 @@ bool Write(TsObject *p_object, uint32_t p_version, void *&r_bytes, size_t &r_len
     TsSystemFileHandle *t_out = TsS_fakeopenwrite();
     bool t_written = p_object->save(t_out, 0, false) == IO_NORMAL && p_object->savepropsets(t_out) == IO_NORMAL &&
                      IO_write_uint1(0, t_out) == IO_NORMAL;
-    TsS_closetakingbuffer(t_out, r_bytes, r_length);
+    if (!TsS_closetakingbuffer(t_out, r_bytes, r_length))
+        abort();
     Tsstackfileversion = 7000;
     return t_written;
 }

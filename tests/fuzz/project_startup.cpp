@@ -67,7 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *p_data, size_t p_size)
         fwrite(p_data, 1, p_size, t_file);
         fclose(t_file);
         TsStringRef t_native = nullptr;
-        TsStringCreateWithCString(s_path.c_str(), t_native);
+        if (!TsStringCreateWithCString(s_path.c_str(), t_native))
+            abort();
         TsProject t_project;
         if (TsProjectLocate(t_native, t_project) && !t_project.side_file && t_project.length > 0)
             Tsdispatcher->startupfrom(t_project.data, t_project.length, nullptr);

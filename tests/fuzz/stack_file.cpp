@@ -42,7 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *p_data, size_t p_size)
         return 0;
     TsSystemFileHandle *t_stream = TsS_fakeopen(p_data, uint32_t(p_size));
     TsStringRef t_path = nullptr;
-    TsStringCreateWithCString("/nonexistent/fuzz.stack", t_path);
+    if (!TsStringCreateWithCString("/nonexistent/fuzz.stack", t_path))
+        abort();
     TsObject *t_stack = nullptr;
     Tsdispatcher->readfile(t_path, t_path, t_stream, t_stack);
     TsS_close(t_stream);

@@ -46,7 +46,8 @@ bool Write(TsValueRef p_value, void *&r_bytes, size_t &r_length)
 {
     TsSystemFileHandle *t_out = TsS_fakeopenwrite();
     bool t_written = IO_write_valueref_new(p_value, t_out) == IO_NORMAL;
-    TsS_closetakingbuffer(t_out, r_bytes, r_length);
+    if (!TsS_closetakingbuffer(t_out, r_bytes, r_length))
+        abort();
     return t_written;
 }
 

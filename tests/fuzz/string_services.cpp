@@ -77,7 +77,7 @@ void Search(TsStringRef p_text, TsStringRef p_pattern, TsStringOptions p_options
         TsStringRef t_copy = nullptr;
         if (TsStringMutableCopy(p_text, t_copy))
         {
-            TsStringFindAndReplace(t_copy, p_pattern, p_text, p_options);
+            (void)TsStringFindAndReplace(t_copy, p_pattern, p_text, p_options);
             TsValueRelease(t_copy);
         }
     }
@@ -120,8 +120,8 @@ void Indices(TsStringRef p_text, uint8_t p_split)
     TsStringRef t_copy = nullptr;
     if (TsStringMutableCopy(p_text, t_copy))
     {
-        TsStringLowercase(t_copy, nullptr);
-        TsStringUppercase(t_copy, nullptr);
+        (void)TsStringLowercase(t_copy, nullptr);
+        (void)TsStringUppercase(t_copy, nullptr);
         TsValueRelease(t_copy);
     }
     if (TsStringNormalizedCopyNFC(p_text, t_copy))
@@ -136,8 +136,8 @@ void Numbers(TsStringRef p_text)
     if (TsNumberParse(p_text, t_number))
         TsValueRelease(t_number);
     double t_real;
-    TsU_stor8(p_text, t_real, false);
-    TsU_stor8(p_text, t_real, true);
+    (void)TsU_stor8(p_text, t_real, false);
+    (void)TsU_stor8(p_text, t_real, true);
     int32_t t_integer;
     TsU_strtol(p_text, t_integer);
     uint16_t t_width = 0, t_trailing = 0, t_force = 0;

@@ -7,11 +7,13 @@
 
 #include "images/image_codecs.h"
 #include "startup/interface_globals.h"
+#include "startup/uidc.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
+#include <set>
 #include <sstream>
 
 namespace
@@ -376,6 +378,37 @@ TEST(ImageCodecs, WritersAreReadBackByPIL)
     t_gif = WriteToMemory([&](TsSystemFileHandle *s, uint32_t &n) { return TsImageEncodeGIF(t_indexed, s, n); });
     EXPECT_EQ(t_gif[10] & 0x87, 0x80); // 2 entries: resolution 1
     TsImageFreeIndexedBitmap(t_indexed);
+
+    // A 32-bit bitmap of many colours and partial alpha: quantised to the
+    // screen's palette, whole transparency kept as the transparent entry.
+    TsImageBitmap *t_many = PatternBitmap(40, 30, 900, true);
+    t_gif = WriteToMemory([&](TsSystemFileHandle *s, uint32_t &n) { return TsImageEncodeGIF(t_many, s, true, n); });
+    t_line = PILReads(t_folder, "many.gif", t_gif, t_many);
+    EXPECT_EQ(t_line.substr(0, t_line.find(" largest")), "format=GIF mode=P size=40x30 dpi=none frames=1");
+    ImageLoad t_back;
+    LoadImageBytes(t_gif, t_back);
+    ASSERT_TRUE(t_back.frames);
+    std::set<uint32_t> t_screen;
+    for (uint32_t i = 0; i < 255; i++)
+    {
+        TsColor c;
+        TsUIDC::getpaletteentry(i, c);
+        t_screen.insert(0xFF000000 | uint32_t(c.red >> 8) << 16 | uint32_t(c.green >> 8) << 8 | uint32_t(c.blue >> 8));
+    }
+    for (uint32_t y = 0; y < 30; y++)
+        for (uint32_t x = 0; x < 40; x++)
+        {
+            uint32_t t_source = TsImageBitmapGetPixel(t_many, x, y), t_got = TsImageBitmapGetPixel(t_back.list[0].image, x, y);
+            if ((t_source >> 24) == 0)
+            {
+                ASSERT_EQ(t_got, 0u) << x << "," << y;
+            }
+            else
+            {
+                ASSERT_EQ(t_screen.count(t_got), 1u) << std::hex << t_got;
+            }
+        }
+    TsImageFreeBitmap(t_many);
     TsImageFreeBitmap(t_few);
     TsImageFreeBitmap(t_photo);
     TsImageFreeBitmap(t_opaque);
@@ -398,4 +431,29 @@ TEST(ImageCodecs, SizeChecksOfDataInMemory)
     EXPECT_EQ(h, 12);
     EXPECT_FALSE(TsImageValidateJpeg(t_jpeg.data(), 100, w, h));
     EXPECT_FALSE(TsImageValidateJpeg(t_png.data(), uint32_t(t_png.size()), w, h));
+}
+
+// A frame load that failed is asked again: it fails again, cleanly, for
+// every format.
+TEST(ImageCodecs, AFailedFrameLoadFailsAgain)
+{
+    for (const char *t_name : {"truncated_data.png", "bad_idat_crc.png", "truncated.jpg", "huge.jpg", "truncated.gif", "lzw_out_of_range.gif"})
+    {
+        SCOPED_TRACE(t_name);
+        std::vector<uint8_t> t_bytes = ReadWholeFile(ImageFixturePath(t_name));
+        TsSystemFileHandle *t_stream = TsS_fakeopen(t_bytes.data(), uint32_t(t_bytes.size()));
+        TsImageLoader *t_loader = nullptr;
+        ASSERT_TRUE(TsImageLoader::LoaderForStream(t_stream, t_loader));
+        TsBitmapFrame *t_frames = nullptr;
+        uint32_t t_count = 77;
+        for (int i = 0; i < 3; i++)
+        {
+            EXPECT_FALSE(t_loader->TakeFrames(t_frames, t_count));
+            EXPECT_EQ(t_count, 77u);
+        }
+        uint32_t w = 0, h = 0;
+        EXPECT_TRUE(t_loader->GetGeometry(w, h));
+        delete t_loader;
+        TsS_close(t_stream);
+    }
 }

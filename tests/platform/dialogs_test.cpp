@@ -135,7 +135,9 @@ TEST_F(DialogsTest, AnInitialPathGivesTheFolderAndTheProposedName)
 TEST_F(DialogsTest, WithoutSystemDialogsNothingIsChosen)
 {
     EXPECT_FALSE(TsPlatformHasDialogs());
-    TsStringRef t_title = Str("Open"), t_paths = Str("stale"), t_type = Str("stale");
+    TsStringRef t_title = Str("Open"), t_stale = Str("stale");
+    // Out-values are set, not released: they start as a borrowed string.
+    TsStringRef t_paths = t_stale, t_type = t_stale;
     EXPECT_EQ(TsA_file(t_title, nullptr, nullptr, nullptr, kTsDialogOptionMultiple, t_paths, t_type), 0u);
     EXPECT_EQ(t_paths, nullptr);
     EXPECT_EQ(t_type, nullptr);
@@ -151,4 +153,5 @@ TEST_F(DialogsTest, WithoutSystemDialogsNothingIsChosen)
     EXPECT_FALSE(TsPlatformScreenSnapshotFor(TsRectangle{0, 0, 10, 10}, 0, nullptr, t_bitmap));
     EXPECT_EQ(t_bitmap.width, 3u);
     TsValueRelease(t_title);
+    TsValueRelease(t_stale);
 }

@@ -7,7 +7,8 @@ Each case starts a private Xvfb server (it reports its display through
 -displayfd), runs the engine without "-ui" on a project made by make-stack
 and tools/make_capsule.py, and looks at the window from outside with
 xdotool and xwininfo: its title, place and size; a resize from outside
-reaches the script as "resizeStack"; a run whose stack is shown goes on
+reaches the script as "resizeStack"; a click and typed keys reach the
+stack's script; a run whose stack is shown goes on
 until the stack closes; killing the server ends the engine with an error;
 without a display the engine says so and runs without a user interface.
 Scripts write what they hear to a file, since with a user interface the
@@ -169,6 +170,29 @@ class EngineWindows(unittest.TestCase):
         out, err = process.communicate(timeout=TIME_LIMIT)
         self.assertEqual((process.returncode, err), (0, b''))
         self.assertEqual(read(log), 'shutDown\n')
+
+    def test_a_click_and_typed_keys_reach_the_stack_script(self):
+        log = os.path.join(WORK, 'input', 'log.txt')
+        note = '  open file "%s" for append\n  write %%s & return to file "%s"\n  close file "%s"\n' % (log, log, log)
+        engine = place('input', 'on startUp\n  set the rect of this stack to 100,120,500,420\n'
+                                '  set the label of this stack to "Input"\nend startUp\n'
+                                'on mouseDown b\n' + note % '"mouseDown" && b && the clickLoc' + 'end mouseDown\n'
+                                'on mouseUp b\n' + note % '"mouseUp" && b && the mouseStack' + 'end mouseUp\n'
+                                'on keyDown k\n' + note % '"keyDown" && k' + 'end keyDown\n'
+                                'on returnKey\n' + note % '"returnKey"' + 'end returnKey\n')
+        self.start(engine)
+        window = self.window('Input')
+        wait_for(lambda: self.geometry(window) == (100, 120, 400, 300))
+        self.client('xdotool', 'mousemove', '--sync', '150', '170')
+        self.client('xdotool', 'click', '1')
+        # The point in the stack's coordinates; the stack is named after
+        # the folder make-stack read.
+        self.assertEqual(wait_for(lambda: 'mouseUp' in read(log) and read(log)), 'mouseDown 1 50,50\nmouseUp 1 scripts\n')
+        self.client('xdotool', 'windowfocus', '--sync', window)
+        self.client('xdotool', 'type', '--delay', '20', 'ab')
+        self.client('xdotool', 'key', 'Return')
+        self.assertEqual(wait_for(lambda: 'returnKey' in read(log) and read(log)),
+                         'mouseDown 1 50,50\nmouseUp 1 scripts\nkeyDown a\nkeyDown b\nreturnKey\n')
 
     def test_killing_the_display_ends_the_engine_with_an_error(self):
         engine = place('display_gone', 'on startUp\n  set the label of this stack to "Gone"\nend startUp\n')

@@ -400,3 +400,17 @@ TEST_F(InputEventsTest, ADragOfTextOverAControlThatAcceptsItDropsThere)
     EXPECT_TRUE(t_accepted);
     EXPECT_EQ(Tsmousestackptr, nullptr);
 }
+
+TEST_F(InputEventsTest, AControlDeletedByAHandlerOnTheWayLeavesTheSearchSound)
+{
+    SetScriptText(m_button, "");
+    SetScriptText(m_cards[0], "on mouseLeave\nnote \"leave \" & the short name of the target\n"
+                              "if the short name of the target is \"B\" then delete button \"B\"\nend mouseLeave\n"
+                              "on mouseMove x, y\nnote \"move \" & x & \",\" & y\nend mouseMove\n");
+    TsPlatformHeadlessInjectMouseMove(TsPoint{210, 205});
+    TsPlatformHeadlessInjectMouseMove(TsPoint{110, 110});
+    TsPlatformHeadlessInjectMouseMove(TsPoint{111, 110});
+    Pump();
+    EXPECT_EQ(Noted(), (std::vector<std::string>{"move 110,105", "leave B", "move 10,10", "move 11,10"}));
+    EXPECT_EQ(m_cards[0]->getlayers(), nullptr);
+}

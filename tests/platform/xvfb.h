@@ -28,9 +28,11 @@ extern char **environ;
 namespace xvfb
 {
 
-// The full path of [program] on PATH, or "".
+// The full path of [program] on PATH (a path given is taken as it is), or "".
 inline std::string FindProgram(const char *p_program)
 {
+    if (strchr(p_program, '/') != nullptr)
+        return access(p_program, X_OK) == 0 ? std::string(p_program) : std::string();
     const char *t_path = getenv("PATH");
     std::string t_dirs = t_path != nullptr ? t_path : "/usr/bin:/bin";
     size_t t_start = 0;

@@ -724,3 +724,55 @@ TEST(TileCacheSoftwareCompositor, ClipsTilesAndBlendsByInk)
     TsGRegionDestroy(t_region);
     TsTileCacheDestroy(t_cache);
 }
+
+#if TS_ALLOCATION_FAILURES
+#include "tests/support/allocation_sweep.h"
+
+// Every allocation of two frames (the second after a scenery change and a
+// sprite scroll) failing in turn: the cache then says it is invalid, or its
+// picture is still right; nothing is left behind.
+TEST(TileCacheAllocationFailure, AFailureInvalidatesOrLeavesTheRightPicture)
+{
+    std::vector<TestLayer> t_first = {Sprite(20, 20, 70, 50, 0.2f, 0.9f, 0.1f, 1, 160, 29),
+                                      Scenery(10, 10, 100, 70, 1, 0.5f, 0), Scenery(0, 0, 8192, 8192, 0, 0, 0)};
+    t_first[2].striped = true;
+    std::vector<TestLayer> t_second = t_first;
+    t_second[1].r = 0.25f;
+    t_second[0].scroll_y -= 16;
+    std::vector<uint32_t> t_want = Reference(t_second, 128, 96);
+    auto t_work = [&]() {
+        TsTileCacheRef t_cache = nullptr;
+        if (!TsTileCacheCreate(32, 32 << 20, t_cache))
+            return false;
+        bool t_done = TsTileCacheSetCompositor(t_cache, kTsTileCacheCompositorTypeSoftware);
+        TsTileCacheSetViewport(t_cache, TsRectangle{0, 0, 128, 96});
+        std::vector<TestLayer> t_layers = t_first;
+        RunFrame(t_cache, t_layers);
+        TsTileCacheUpdateScenery(t_cache, t_layers[1].id, t_layers[1].region);
+        t_layers[1].r = t_second[1].r;
+        t_layers[0].scroll_y = t_second[0].scroll_y;
+        TsTileCacheScrollSprite(t_cache, t_layers[0].id, 0, 16);
+        RunFrame(t_cache, t_layers);
+        t_done = t_done && TsTileCacheIsValid(t_cache);
+        if (t_done)
+        {
+            TestSurface t_surface(128, 96);
+            TsGRegionRef t_region = nullptr;
+            if (TsGRegionCreate(t_region) && TsGRegionSetRect(t_region, TsGIntegerRectangle{0, 0, 128, 96}))
+            {
+                t_done = TsTileCacheComposite(t_cache, &t_surface, t_region);
+                // A valid cache composites the right picture.
+                if (t_done)
+                    EXPECT_EQ(FirstDifference(t_surface.pixels, t_want), -1);
+            }
+            else
+                t_done = false;
+            if (t_region != nullptr)
+                TsGRegionDestroy(t_region);
+        }
+        TsTileCacheDestroy(t_cache);
+        return t_done;
+    };
+    ts_test::SweepAllocationFailures("two frames", false, t_work);
+}
+#endif

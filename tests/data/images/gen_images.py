@@ -222,6 +222,14 @@ def make_jpegs():
         kk = 255 - k
         out += bytes(((255 - c) * kk // 255, (255 - m) * kk // 255, (255 - y) * kk // 255, 255))
     write("cmyk_adobe.jpg", data, bytes(out), kind="jpeg")
+    # The same file without its Adobe marker: the stored bytes (PIL's values
+    # complemented) are taken as they are, giving C × K / 255 a channel.
+    assert data[2:4] == b"\xff\xee" and data[6:11] == b"Adobe"
+    plain = data[:2] + data[4 + (data[4] << 8 | data[5]):]
+    out = bytearray()
+    for c, m, y, k in dec.getdata():
+        out += bytes((c * k // 255, m * k // 255, y * k // 255, 255))
+    write("cmyk_plain.jpg", plain, bytes(out), kind="jpeg")
     # EXIF orientations, both byte orders; expected from PIL's transpose.
     base = gradient(20, 12)
     for value in range(1, 9):

@@ -6,6 +6,7 @@
 #include "objects/bitmap_effects.h"
 #include "objects/object_globals.h"
 #include "objects/redraw.h"
+#include "objects/stack_list.h"
 
 using namespace stack_test;
 
@@ -216,4 +217,38 @@ TEST_F(ControlLayersTest, TheStacksTileCacheSettings)
         EXPECT_TRUE(TsStack::view_isvalidcompositortilesize(t_size)) << t_size;
     for (uint32_t t_size : {0u, 8u, 48u, 512u})
         EXPECT_FALSE(TsStack::view_isvalidcompositortilesize(t_size)) << t_size;
+}
+
+TEST_F(ControlLayersTest, AnUpdateAppliesEveryOpenStacksChanges)
+{
+    // The open stacks' list, as the dispatcher keeps it.
+    bool t_own_list = Tsstacks == nullptr;
+    if (t_own_list)
+        Tsstacks = new TsStacklist;
+    ASSERT_TRUE(Tsstacks->contains(m_stack) || Tsstacks->add(m_stack));
+    m_ok->layer_redrawall();
+    ASSERT_TRUE(m_stack->view_getneedredraw());
+    TsRedrawLockScreen();
+    TsRedrawDoUpdateScreen();
+    // Held while locked.
+    EXPECT_TRUE(m_stack->view_getneedredraw());
+    TsRedrawUnlockScreen();
+    ASSERT_TRUE(Tsredrawupdatescreenneeded);
+    TsRedrawDoUpdateScreen();
+    EXPECT_FALSE(m_stack->view_getneedredraw());
+    EXPECT_FALSE(TsRedrawIsScreenDirty());
+    EXPECT_FALSE(Tsredrawupdatescreenneeded);
+
+    // Dirtying the screen dirties the whole view of every open stack.
+    m_stack->view_reset_updates();
+    TsRedrawDirtyScreen();
+    EXPECT_EQ(Dirty(), "0,0,400,300");
+    EXPECT_TRUE(Tsredrawupdatescreenneeded);
+    Tsstacks->remove(m_stack);
+    if (t_own_list)
+    {
+        delete Tsstacks;
+        Tsstacks = nullptr;
+    }
+    TsRedrawResetState();
 }

@@ -5,6 +5,7 @@
 // offered to "closeStackRequest"; stacks are kept on the screen; the window
 // shows the card's colour; minimising sends its messages.
 
+#include "interface/exec_interface.h"
 #include "objects/card.h"
 #include "objects/stack.h"
 #include "platform/callbacks.h"
@@ -15,6 +16,7 @@
 #include "script/variable.h"
 #include "startup/dispatch.h"
 #include "startup/hooks.h"
+#include "startup/interface_globals.h"
 #include "startup/lifecycle.h"
 #include "tests/support/test_support.h"
 
@@ -89,6 +91,9 @@ end resume
 on desktopChanged
   put "desktopChanged" & return after gLog
 end desktopChanged
+on mouseUp pButton
+  put "mouseUp" && pButton && the mouseLoc & return after gLog
+end mouseUp
 )";
 
 // A dialog that closes itself a moment after it opens, saying in which
@@ -347,6 +352,26 @@ TEST_F(StackWindowTest, StacksAreKeptOnTheScreen)
     }
 }
 
+// A stack may be far larger than any window: its window is held to 8192
+// either way, the stack keeps its size, and a move of that window keeps it.
+TEST_F(StackWindowTest, AHugeStackGetsAWindowOfTheLargestSize)
+{
+    TsStack *t_stack = Load();
+    ASSERT_NE(t_stack, nullptr);
+    // Hidden, so that no picture of the window is made.
+    t_stack->setflag(false, kTsObjectFlagVisible);
+    t_stack->setrectangle(TsRectangle{0, 0, 100, 100});
+    t_stack->open();
+    ASSERT_NE(t_stack->getwindow(), nullptr);
+    TsExecContext t_ctxt;
+    t_stack->SetRectProp(t_ctxt, false, TsRectangle{10, 20, 60000, 9000});
+    EXPECT_EQ(RectText(Content(t_stack->getwindow())), "10,20,8192,8192");
+    EXPECT_EQ(RectText(t_stack->getrect()), "10,20,60000,9000");
+    TsPlatformHeadlessInjectReshape(t_stack->getwindow(), TsRectangle{30, 40, 8192, 8192});
+    Drain();
+    EXPECT_EQ(RectText(t_stack->getrect()), "30,40,60000,9000");
+}
+
 TEST_F(StackWindowTest, TheWindowShowsTheCardsBackgroundColour)
 {
     TsStack *t_stack = Load();
@@ -460,6 +485,32 @@ TEST_F(StackWindowTest, HidingAndShowingAnOpenStackHidesAndShowsItsWindow)
     EXPECT_NE(t_stack->getopencount(), 0u) << "the stack stays open throughout";
 }
 
+// With hidePalettes set, an open palette's window hides while the
+// application is in the background; other windows never do.
+TEST_F(StackWindowTest, PalettesHideInTheBackgroundWhileHidePalettesIsSet)
+{
+    TsStack *t_palette = Load();
+    TsStack *t_document = Load(m_dialog_path);
+    ASSERT_NE(t_palette, nullptr);
+    ASSERT_NE(t_document, nullptr);
+    t_palette->setrectangle(TsRectangle{100, 120, 300, 200});
+    t_document->setrectangle(TsRectangle{500, 120, 300, 200});
+    EXPECT_TRUE(t_palette->openrect(t_palette->getrect(), kTsStackModePalette, nullptr, 0, 0));
+    EXPECT_TRUE(t_document->openrect(t_document->getrect(), kTsStackModeTopLevel, nullptr, 0, 0));
+    ASSERT_NE(t_palette->getwindow(), nullptr);
+    ASSERT_NE(t_document->getwindow(), nullptr);
+    // The setting the engine starts with.
+    EXPECT_EQ(t_palette->getwindow()->HasDecoration(kTsPlatformWindowDecorationHideOnSuspend), Tshidepalettes);
+    TsExecContext t_ctxt;
+    TsInterfaceSetHidePalettes(t_ctxt, false);
+    EXPECT_FALSE(t_palette->getwindow()->HasDecoration(kTsPlatformWindowDecorationHideOnSuspend));
+    TsInterfaceSetHidePalettes(t_ctxt, true);
+    EXPECT_TRUE(t_palette->getwindow()->HasDecoration(kTsPlatformWindowDecorationHideOnSuspend));
+    EXPECT_FALSE(t_document->getwindow()->HasDecoration(kTsPlatformWindowDecorationHideOnSuspend));
+    TsInterfaceSetHidePalettes(t_ctxt, false);
+    EXPECT_FALSE(t_palette->getwindow()->HasDecoration(kTsPlatformWindowDecorationHideOnSuspend));
+}
+
 TEST_F(StackWindowTest, AFullScreenStackCoversItsDisplayAndComesBack)
 {
     TsStack *t_stack = Load();
@@ -542,6 +593,23 @@ TEST_F(StackWindowTest, ADrawerOpensBesideItsParent)
         EXPECT_EQ(RectText(Content(t_drawer->getwindow())), t_case.placed) << "side " << t_case.position;
         t_drawer->close();
     }
+}
+
+// The screen hands the pointer to the input handlers with the stack of the
+// window: a click in the window reaches the card at the point in the
+// stack's coordinates.
+TEST_F(StackWindowTest, AClickInTheWindowReachesTheCard)
+{
+    TsStack *t_stack = Load();
+    ASSERT_NE(t_stack, nullptr);
+    t_stack->setrectangle(TsRectangle{100, 120, 400, 300});
+    t_stack->open();
+    ASSERT_NE(t_stack->getwindow(), nullptr);
+    TsPlatformHeadlessInjectMouseMove(TsPoint{130, 160});
+    TsPlatformHeadlessInjectMouseButton(0, true);
+    TsPlatformHeadlessInjectMouseButton(0, false);
+    Drain();
+    EXPECT_EQ(Global("gLog"), "mouseUp 1 30,40\n");
 }
 
 TEST_F(StackWindowTest, AQuitRequestIsOfferedToShutDownRequest)

@@ -24,6 +24,8 @@
 #include <cstring>
 #include <thread>
 
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using Lines = std::vector<std::string>;
@@ -478,6 +480,16 @@ TEST_F(GtkTest, FilePathsTravelAsFileURIs)
 
 // [SECTION] The engine's clipboard, snapshots and dialogs
 
+// GTK's widgets lay out text through pango and fontconfig, and fontconfig
+// keeps part of its parsed configuration allocated to the end of the
+// process; the leak checker of a sanitizer build reports it. The tests that
+// show GTK's own widgets are left to the ordinary build there.
+#if defined(__SANITIZE_ADDRESS__)
+#define TS_SKIP_UNDER_LEAK_CHECK() GTEST_SKIP() << "GTK's text leaves fontconfig's configuration allocated at exit"
+#else
+#define TS_SKIP_UNDER_LEAK_CHECK() (void)0
+#endif
+
 TEST_F(GtkTest, TheEnginesClipboardRoundTripsTextWithAnotherClient)
 {
     if (xvfb::FindProgram("xclip").empty())
@@ -629,6 +641,7 @@ std::string Utf8(TsStringRef p_string)
 
 TEST_F(GtkTest, TheFileDialogIsAnsweredByTypingAPath)
 {
+    TS_SKIP_UNDER_LEAK_CHECK();
     if (xvfb::FindProgram("xdotool").empty())
         GTEST_SKIP() << "xdotool is not installed";
     ASSERT_TRUE(TsPlatformHasDialogs());
@@ -683,6 +696,7 @@ TEST_F(GtkTest, TheFileDialogIsAnsweredByTypingAPath)
 
 TEST_F(GtkTest, TheColourDialogCancelledChoosesNothing)
 {
+    TS_SKIP_UNDER_LEAK_CHECK();
     if (xvfb::FindProgram("xdotool").empty())
         GTEST_SKIP() << "xdotool is not installed";
     TsStringRef t_title = Str("Pick a colour");
@@ -694,4 +708,205 @@ TEST_F(GtkTest, TheColourDialogCancelledChoosesNothing)
     t_user.join();
     EXPECT_FALSE(t_chosen);
     TsValueRelease(t_title);
+}
+
+namespace
+{
+
+// What the drop handlers below saw: each drop's files, or "(unreadable)".
+std::vector<std::string> s_dropped;
+
+void DropAnswerCopy(TsPlatformWindowRef, TsPlatformPasteboardRef, TsPlatformDragOperation &r_operation)
+{
+    r_operation = kTsPlatformDragOperationCopy;
+}
+
+void DropMoveCopy(TsPlatformWindowRef, TsPoint, TsPlatformDragOperation &r_operation)
+{
+    r_operation = kTsPlatformDragOperationCopy;
+}
+
+void DropReadFiles(TsPlatformWindowRef, bool &r_accepted)
+{
+    TsPlatformPasteboardRef t_board = nullptr;
+    TsPasteboard *t_pasteboard = nullptr;
+    r_accepted = false;
+    if (!TsPlatformGetDragboard(t_board) || !TsSystemPasteboardCreate(t_board, t_pasteboard))
+    {
+        s_dropped.push_back("(no dragboard)");
+        return;
+    }
+    TsPlatformPasteboardRelease(t_board);
+    TsValueRef t_files = nullptr;
+    if (t_pasteboard->Fetch(kTsTransferTypeFiles, t_files))
+    {
+        TsStringRef t_text = nullptr;
+        EXPECT_TRUE(TsStringDecode(static_cast<TsDataRef>(t_files), kTsStringEncodingUTF16, false, t_text));
+        s_dropped.push_back(Utf8(t_text));
+        TsValueRelease(t_text);
+        TsValueRelease(t_files);
+        r_accepted = true;
+    }
+    else
+        s_dropped.push_back("(unreadable)");
+    t_pasteboard->Release();
+}
+
+// Another client: a GTK window at (50, 100) that offers [uri] for dragging
+// and, once shown, drags it with xdotool to (455, 162) and drops it there.
+const char *const kDragSourceScript = R"(
+import subprocess, sys
+import gi
+gi.require_version("Gdk", "3.0")
+gi.require_version("Gtk", "3.0")
+from gi.repository import Gdk, Gtk, GLib
+uri = sys.argv[1]
+window = Gtk.Window(title="drag source")
+window.move(50, 100)
+window.set_default_size(120, 120)
+box = Gtk.EventBox()
+window.add(box)
+box.drag_source_set(Gdk.ModifierType.BUTTON1_MASK, [Gtk.TargetEntry.new("text/uri-list", 0, 0)],
+                    Gdk.DragAction.COPY)
+box.connect("drag-data-get", lambda w, c, data, i, t: data.set_uris([uri]))
+def drag():
+    # Not waited for here: the source's own loop must run during the drag.
+    subprocess.Popen(["xdotool", "mousemove", "100", "150", "mousedown", "1", "sleep", "0.2",
+                      "mousemove", "110", "155", "sleep", "0.2", "mousemove", "250", "150", "sleep", "0.2",
+                      "mousemove", "420", "150", "sleep", "0.3", "mousemove", "450", "160", "sleep", "0.3",
+                      "mousemove", "455", "162", "sleep", "0.5", "mouseup", "1"])
+    GLib.timeout_add(4000, Gtk.main_quit)
+    return False
+window.connect("map-event", lambda *a: GLib.timeout_add(500, drag) and False)
+window.show_all()
+GLib.timeout_add(20000, Gtk.main_quit)
+Gtk.main()
+)";
+
+} // namespace
+
+TEST_F(GtkTest, AFileDraggedFromAnotherWindowArrivesAsItsPath)
+{
+    if (xvfb::FindProgram("xdotool").empty())
+        GTEST_SKIP() << "xdotool is not installed";
+    MakeWindow("Platform window twelve", TsRectangle{400, 100, 150, 120});
+    TsPlatformHandlers t_handlers = {};
+    t_handlers.drag_enter = DropAnswerCopy;
+    t_handlers.drag_move = DropMoveCopy;
+    t_handlers.drag_drop = DropReadFiles;
+    TsPlatformSetHandlers(&t_handlers);
+    s_dropped.clear();
+
+    if (xvfb::FindProgram("python3").empty() ||
+        std::system("/usr/bin/python3 -c 'import gi; gi.require_version(\"Gtk\", \"3.0\")' 2>/dev/null") != 0)
+        GTEST_SKIP() << "the drag source needs Python's GTK bindings (python3-gi)";
+    char t_script[] = "/tmp/dragsourceXXXXXX";
+    int t_fd = mkstemp(t_script);
+    ASSERT_GE(t_fd, 0);
+    ASSERT_EQ(write(t_fd, kDragSourceScript, strlen(kDragSourceScript)), ssize_t(strlen(kDragSourceScript)));
+    close(t_fd);
+
+    const char *const t_uris[] = {"file:///tmp/dropped%20file%20%C3%A9.txt", "http://example.com/not-a-file"};
+    for (const char *t_uri : t_uris)
+    {
+        size_t t_before = s_dropped.size();
+        Client({"/usr/bin/python3", t_script, t_uri});
+        Turn(2.0, [&] { return s_dropped.size() > t_before; });
+    }
+    unlink(t_script);
+    EXPECT_EQ(s_dropped, std::vector<std::string>({"/tmp/dropped file \xc3\xa9.txt", "(unreadable)"}));
+}
+
+namespace
+{
+
+// Another client: a GTK window at (50, 300) that takes dropped text, prints
+// it and ends; once shown it drags with xdotool from (470, 360), where the
+// engine's window is, to itself.
+const char *const kDropTargetScript = R"(
+import subprocess, sys
+import gi
+gi.require_version("Gdk", "3.0")
+gi.require_version("Gtk", "3.0")
+from gi.repository import Gdk, Gtk, GLib
+window = Gtk.Window(title="drop target")
+window.move(50, 300)
+window.set_default_size(150, 120)
+box = Gtk.EventBox()
+window.add(box)
+box.drag_dest_set(Gtk.DestDefaults.ALL, [Gtk.TargetEntry.new("UTF8_STRING", 0, 0)], Gdk.DragAction.COPY)
+def received(widget, context, x, y, data, info, time):
+    print(data.get_text(), end="")
+    sys.stdout.flush()
+    GLib.timeout_add(300, Gtk.main_quit)
+box.connect("drag-data-received", received)
+def drag():
+    subprocess.Popen(["xdotool", "mousemove", "470", "360", "mousedown", "1", "sleep", "1.5",
+                      "mousemove", "450", "360", "sleep", "0.2", "mousemove", "300", "350", "sleep", "0.2",
+                      "mousemove", "120", "360", "sleep", "0.3", "mousemove", "125", "362", "sleep", "0.5",
+                      "mouseup", "1"])
+    return False
+window.connect("map-event", lambda *a: GLib.timeout_add(500, drag) and False)
+window.show_all()
+GLib.timeout_add(15000, Gtk.main_quit)
+Gtk.main()
+)";
+
+bool s_pressed = false;
+
+void NotePress(TsPlatformWindowRef, uint32_t, uint32_t)
+{
+    s_pressed = true;
+}
+
+} // namespace
+
+TEST_F(GtkTest, TextDraggedOutOfAWindowIsDroppedOnAnotherClient)
+{
+    TS_SKIP_UNDER_LEAK_CHECK();
+    if (xvfb::FindProgram("xdotool").empty() ||
+        std::system("/usr/bin/python3 -c 'import gi; gi.require_version(\"Gtk\", \"3.0\")' 2>/dev/null") != 0)
+        GTEST_SKIP() << "the drop target needs xdotool and Python's GTK bindings (python3-gi)";
+    TsPlatformWindowRef t_window = MakeWindow("Platform window thirteen", TsRectangle{400, 300, 150, 120});
+    TsPlatformHandlers t_handlers = {};
+    t_handlers.mouse_down = NotePress;
+    t_handlers.pasteboard_resolve = TsSystemPasteboardHandleResolve;
+    TsPlatformSetHandlers(&t_handlers);
+    s_pressed = false;
+
+    char t_script[] = "/tmp/droptargetXXXXXX";
+    int t_fd = mkstemp(t_script);
+    ASSERT_GE(t_fd, 0);
+    ASSERT_EQ(write(t_fd, kDropTargetScript, strlen(kDropTargetScript)), ssize_t(strlen(kDropTargetScript)));
+    close(t_fd);
+    char t_output[] = "/tmp/droptargetoutXXXXXX";
+    int t_out = mkstemp(t_output);
+    ASSERT_GE(t_out, 0);
+    posix_spawn_file_actions_t t_actions;
+    posix_spawn_file_actions_init(&t_actions);
+    posix_spawn_file_actions_adddup2(&t_actions, t_out, 1);
+    pid_t t_pid = 0;
+    char *t_argv[] = {const_cast<char *>("/usr/bin/python3"), t_script, nullptr};
+    ASSERT_EQ(posix_spawn(&t_pid, "/usr/bin/python3", &t_actions, nullptr, t_argv, environ), 0);
+    posix_spawn_file_actions_destroy(&t_actions);
+
+    // The button goes down in the engine's window; the engine drags.
+    EXPECT_TRUE(Turn(10.0, [] { return s_pressed; }));
+    TsLocalPasteboard *t_local = new (std::nothrow) TsLocalPasteboard();
+    TsStringRef t_text = Str("dragged out, caf\xc3\xa9");
+    ASSERT_TRUE(t_local->Store(kTsTransferTypeUnicode, t_text));
+    TsValueRelease(t_text);
+    uint32_t t_action = TsSystemDragboardDoDragDrop(t_window, t_local, 2, nullptr, nullptr);
+    t_local->Release();
+    EXPECT_EQ(t_action, 2u);
+
+    // The other client printed what it received and ended.
+    int t_status = 0;
+    EXPECT_TRUE(Turn(10.0, [&] { return waitpid(t_pid, &t_status, WNOHANG) == t_pid; }));
+    char t_buffer[256] = {};
+    ssize_t t_read = pread(t_out, t_buffer, sizeof(t_buffer) - 1, 0);
+    close(t_out);
+    EXPECT_EQ(std::string(t_buffer, t_read > 0 ? size_t(t_read) : 0), "dragged out, caf\xc3\xa9");
+    unlink(t_script);
+    unlink(t_output);
 }

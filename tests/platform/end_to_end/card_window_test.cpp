@@ -1,0 +1,153 @@
+// A card drawn in its stack's window through the headless backend: the
+// window's pixels show the card background and an opaque coloured group,
+// the same with the stack's tile cache and without it, and a change
+// reaches the window at the next screen update.
+
+#include "objects/card.h"
+#include "objects/group.h"
+#include "objects/object_value_types.h"
+#include "objects/redraw.h"
+#include "objects/stack.h"
+#include "platform/headless/headless.h"
+#include "platform/platform-private.h"
+#include "platform/screen_dc.h"
+#include "script/exec_context.h"
+#include "startup/dispatch.h"
+#include "startup/hooks.h"
+#include "startup/lifecycle.h"
+#include "tests/support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace
+{
+
+TsColor Rgb(uint8_t r, uint8_t g, uint8_t b)
+{
+    TsColor t_color = {};
+    t_color.pixel = 0xFF000000u | uint32_t(r) << 16 | uint32_t(g) << 8 | b;
+    t_color.red = uint16_t(r * 257);
+    t_color.green = uint16_t(g * 257);
+    t_color.blue = uint16_t(b * 257);
+    t_color.flags = 7;
+    return t_color;
+}
+
+void SetBack(TsObject *p_object, const TsColor &p_color)
+{
+    TsExecContext t_ctxt;
+    TsInterfaceNamedColor t_color = {nullptr, p_color};
+    p_object->SetColor(t_ctxt, 1, t_color);
+}
+
+class CardWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ts_test::StartFoundation();
+        ASSERT_TRUE(TsPlatformSetBackend(TsPlatformHeadlessGetBackend()));
+        TsPlatformHeadlessSetScreen(TsRectangle{0, 0, 1024, 768}, TsRectangle{0, 0, 1024, 768}, 1.0f);
+        TsStartupCreateScreen = []() { return TsCreateScreenDC(); };
+        TsStartupProjectHook = []() -> uint32_t { return 0; };
+        char t_arg0[] = "/opt/engine";
+        char *t_argv[] = {t_arg0, nullptr};
+        char *t_env[] = {nullptr};
+        ASSERT_TRUE(X_init(1, t_argv, t_env));
+        m_path = "/tmp/card_window_test_" + std::to_string(getpid()) + ".ts";
+        std::ofstream(m_path) << "script \"Cards\"\non openStack\nend openStack\n";
+    }
+
+    void TearDown() override
+    {
+        unlink(m_path.c_str());
+        X_close();
+        TsStartupCreateScreen = nullptr;
+        TsStartupProjectHook = nullptr;
+        ASSERT_TRUE(TsPlatformSetBackend(nullptr));
+    }
+
+    // A white card of 60 x 40 with a red opaque group at (10, 5, 20, 10).
+    TsStack *Build()
+    {
+        TsAutoStringRef t_path;
+        EXPECT_TRUE(TsStringCreateWithBytes(reinterpret_cast<const uint8_t *>(m_path.data()), uindex_t(m_path.size()),
+                                            kTsStringEncodingUTF8, false, t_path.Out()));
+        TsObject *t_object = nullptr;
+        EXPECT_EQ(Tsdispatcher->loadfile(t_path.Get(), t_object), IO_NORMAL);
+        TsStack *t_stack = TsStackFromObject(t_object);
+        if (t_stack == nullptr || t_stack->getcards() == nullptr)
+            return nullptr;
+        t_stack->setflag(true, kTsObjectFlagVisible);
+        t_stack->setrectangle(TsRectangle{100, 100, 60, 40});
+        SetBack(t_stack->getcards(), Rgb(0xFF, 0xFF, 0xFF));
+        m_group = new TsGroup;
+        m_group->setid(t_stack->newid());
+        m_group->setflag(false, kTsObjectFlagShowBorder);
+        m_group->setflag(true, kTsObjectFlagOpaque);
+        m_group->TsObject::setrect(TsRectangle{10, 5, 20, 10});
+        SetBack(m_group, Rgb(0xFF, 0x00, 0x00));
+        t_stack->appendcontrol(m_group);
+        m_group->setparent(t_stack);
+        t_stack->getcards()->newcontrol(m_group);
+        return t_stack;
+    }
+
+    // The window's pixel at (x, y), without its alpha byte.
+    static uint32_t Pixel(TsStack *p_stack, uint32_t x, uint32_t y)
+    {
+        TsGRaster t_pixels;
+        if (!TsPlatformHeadlessGetWindowPixels(p_stack->getwindow(), t_pixels) || x >= t_pixels.width ||
+            y >= t_pixels.height)
+            return 0xDEADBEEF;
+        const uint8_t *t_row = static_cast<const uint8_t *>(t_pixels.pixels) + size_t(y) * t_pixels.stride;
+        return reinterpret_cast<const uint32_t *>(t_row)[x] & 0x00FFFFFF;
+    }
+
+    static void Update()
+    {
+        TsRedrawDoUpdateScreen();
+        for (int i = 0; i < 20 && TsPlatformHeadlessGetPendingEventCount() != 0; i++)
+            TsPlatformWaitForEvent(0.0, false);
+    }
+
+    std::string m_path;
+    TsGroup *m_group = nullptr;
+};
+
+} // namespace
+
+TEST_F(CardWindowTest, TheWindowShowsTheCardAndItsLayers)
+{
+    for (bool t_cached : {false, true})
+    {
+        SCOPED_TRACE(t_cached ? "through the tile cache" : "drawn directly");
+        TsStack *t_stack = Build();
+        ASSERT_NE(t_stack, nullptr);
+        if (t_cached)
+            t_stack->view_setcompositortype(kTsTileCacheCompositorTypeSoftware);
+        t_stack->open();
+        ASSERT_NE(t_stack->getwindow(), nullptr);
+        Update();
+        EXPECT_EQ(Pixel(t_stack, 0, 0), 0xFFFFFFu);
+        EXPECT_EQ(Pixel(t_stack, 10, 5), 0xFF0000u);
+        EXPECT_EQ(Pixel(t_stack, 29, 14), 0xFF0000u);
+        EXPECT_EQ(Pixel(t_stack, 30, 15), 0xFFFFFFu);
+        EXPECT_EQ(Pixel(t_stack, 59, 39), 0xFFFFFFu);
+        if (t_cached)
+            EXPECT_TRUE(TsTileCacheIsValid(t_stack->view_gettilecache()));
+
+        // Restyled and moved: shown at the next update.
+        SetBack(m_group, Rgb(0x00, 0x00, 0xFF));
+        m_group->layer_setrect(TsRectangle{30, 20, 20, 10}, false);
+        Update();
+        EXPECT_EQ(Pixel(t_stack, 10, 5), 0xFFFFFFu);
+        EXPECT_EQ(Pixel(t_stack, 30, 20), 0x0000FFu);
+        EXPECT_EQ(Pixel(t_stack, 49, 29), 0x0000FFu);
+        t_stack->close();
+    }
+}
