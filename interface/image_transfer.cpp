@@ -190,11 +190,3 @@ void TsInterfaceExecExportSnapshot(TsExecContext &ctxt, TsStringRef p_stack, TsS
     // No bitmap to encode: nothing is written or answered.
 }
 
-void TsInterfaceExecExportImage(TsExecContext &ctxt, TsObject *p_object, const TsInterfaceExportRequest &p_request,
-                                TsDataRef &r_data)
-{
-    r_data = nullptr;
-    if (p_request.file != nullptr && !ctxt.EnsureDiskAccessIsAllowed())
-        return;
-    // No image object holds a bitmap yet: nothing is written or answered.
-}
