@@ -412,10 +412,11 @@ IO_stat TsImage::loaddata(TsSystemFileHandle *p_handle, uint32_t p_version)
     if (t_stat == IO_NORMAL)
     {
         // The data flags as read describe the data: kept over the install.
+        // Data of no known compression is dropped, and its flags with it, so
+        // that the record written later claims no data it does not hold.
         uint32_t t_flags = m_flags;
-        if (!setcompressedbitmap(t_record))
-            m_compressed = nullptr;
-        m_flags = (m_flags & kTsImageDataFlagsKeep) | (t_flags & ~kTsImageDataFlagsKeep);
+        if (setcompressedbitmap(t_record))
+            m_flags = (m_flags & kTsImageDataFlagsKeep) | (t_flags & ~kTsImageDataFlagsKeep);
     }
     TsImageFreeCompressedBitmap(t_record);
     return t_stat;

@@ -364,6 +364,31 @@ TEST(ImageControl, LyingSizesAndCutRecordsFailWithoutData)
     }
 }
 
+// Two compression bits at once name no kind: the data is dropped with its
+// flags, and the image written again reads back.
+TEST(ImageControl, DataOfNoKnownCompressionIsDroppedAndTheRecordStillReads)
+{
+    uint32_t t_flags = kTsImageCompressionGIF | kTsImageCompressionMetafile;
+    Frame t_frame = MakeFrame(t_flags, 10, 8);
+    Bytes t_record = t_frame.common;
+    PutU32(t_record, sizeof(kPngBytes));
+    t_record.insert(t_record.end(), kPngBytes, kPngBytes + sizeof(kPngBytes));
+    PutU32(t_record, 0);
+    PutU16(t_record, 2);
+    PutU16(t_record, 2);
+    t_record.insert(t_record.end(), t_frame.propsets.begin(), t_frame.propsets.end());
+    TsImage t_image;
+    ASSERT_EQ(Load(t_image, t_record), IO_NORMAL);
+    EXPECT_EQ(t_image.getcompressed(), nullptr);
+    EXPECT_EQ(t_image.getflags() & kTsImageFlagCompressionMask, 0u);
+    EXPECT_EQ(t_image.getxhot(), 2);
+    Bytes t_saved = Save(t_image);
+    TsImage t_back;
+    ASSERT_EQ(Load(t_back, t_saved), IO_NORMAL);
+    EXPECT_EQ(t_back.getxhot(), 2);
+    EXPECT_EQ(Save(t_back), t_saved);
+}
+
 TEST(ImageControl, ACopyHasTheDataHotSpotAngleAndFileNameAndStartsAtFrameZero)
 {
     TsImageCompressedBitmap *t_record = nullptr;
