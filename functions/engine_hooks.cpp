@@ -1,8 +1,9 @@
 // Installs the hooks through which the lower floors call up: the syntax
 // factories, the chunk expressions and the global property table for the
 // script floor (answered here and in commands/), the exec modules' return
-// forms, the objects floor's handler calls (TsObjectsInstallHooks), and the
-// environment's command hook.
+// forms, the objects floor's handler calls (TsObjectsInstallHooks), the
+// drawing floor's text in the engine's fonts, and the environment's
+// command hook.
 
 #include "functions/engine_hooks.h"
 
@@ -16,6 +17,7 @@
 #include "objects/handler_calls.h"
 #include "script/hooks.h"
 #include "startup/mode_hooks.h"
+#include "text/font.h"
 
 // [SECTION] Chunk expressions
 
@@ -91,5 +93,6 @@ void TsEngineInstallHooks()
     TsObjectsInstallHooks();
     TsFunctionsInstallHooks();
     Tsobjectcreateimagehook = TsImageCreateControl;
+    TsFontInstallContextHooks();
     Tsnewcommandhook = TsModeNewCommand;
 }

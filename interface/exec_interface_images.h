@@ -35,8 +35,9 @@ void TsInterfaceImagePaletteSettingsFree(TsInterfaceImagePaletteSettings &x_sett
 [[nodiscard]] bool TsImageParseColourList(TsStringRef p_text, TsColor *&r_colors, uindex_t &r_count);
 
 // [SECTION] Import
-// No screen here gives a snapshot bitmap, and no image or clip decoder
-// exists yet: a snapshot makes nothing, a file that opens does not import
+// No screen here gives a snapshot bitmap, no image object takes one and no
+// image or clip decoder exists yet: a snapshot makes nothing (an object's is
+// kTsExecErrorImportSnapshotNone), a file that opens does not import
 // (kTsExecErrorImportFailed).
 
 void TsInterfaceExecImportSnapshotOfScreen(TsExecContext &ctxt, const TsRectangle *p_rect, const TsPoint *p_size);
@@ -61,7 +62,10 @@ struct TsInterfaceExportRequest
 
 // Snapshots: of the screen ([p_stack] none), of a stack's window, or of an
 // object ([p_object]). Data forms answer [r_data] (none when there is no
-// bitmap); file forms need disk access.
+// bitmap); file forms need disk access. An object's snapshot is written as
+// PNG (also when no format is named) or JPEG; no picture, another format or
+// a failed write is kTsExecErrorExportStore, a file that does not open
+// kTsExecErrorExportOpen.
 void TsInterfaceExecExportSnapshot(TsExecContext &ctxt, TsStringRef p_stack, TsStringRef p_display,
                                    TsObject *p_object, const TsRectangle *p_rect, bool p_with_effects,
                                    const TsPoint *p_size, const TsInterfaceExportRequest &p_request,

@@ -1,17 +1,22 @@
 // The Interface module's image transfer as far as this build reaches: the
 // palette settings are made and checked, imports check secure mode and open
-// their files, exports check secure mode. There is no snapshot bitmap (the
-// bare screen has no pixels to give) and no image or clip decoder or encoder
-// yet, so a snapshot or an export of nothing makes nothing and a file that
-// opens does not import.
+// their files, exports check secure mode. An object's snapshot is drawn and
+// exported as PNG or JPEG; the bare screen has no pixels to give, no image
+// object takes an imported snapshot and no image or clip decoder exists, so
+// those make nothing and a file that opens does not import.
 
 #include "interface/exec_interface_images.h"
 
+#include "images/image_bitmap.h"
+#include "images/image_codecs.h"
 #include "objects/object.h"
+#include "script/keyword_codes.h"
 #include "script/error_codes.h"
 #include "script/exec_context.h"
 #include "startup/uidc.h"
 #include "system/system.h"
+
+#include <algorithm>
 
 // [SECTION] Palettes
 
@@ -156,7 +161,7 @@ void TsInterfaceExecImportSnapshotOfStack(TsExecContext &ctxt, TsStringRef p_sta
 void TsInterfaceExecImportSnapshotOfObject(TsExecContext &ctxt, TsObject *p_object, const TsRectangle *p_rect,
                                            bool p_with_effects, const TsPoint *p_size)
 {
-    // No object draws into a bitmap yet.
+    // No image object can be made to hold the picture yet.
     ctxt.LegacyThrow(kTsExecErrorImportSnapshotNone);
 }
 
@@ -177,6 +182,71 @@ void TsInterfaceExecImportVideoClip(TsExecContext &ctxt, TsStringRef p_file)
 
 // [SECTION] Export
 
+namespace
+{
+// Writes [p_snapshot] in the request's format to its file, or into
+// [r_data] without one. PNG (also when no format is named) and JPEG are
+// written; any other format, a file that does not open or a failed
+// encoding is kTsExecErrorExportStore or kTsExecErrorExportOpen.
+void ExportPixels(TsExecContext &ctxt, const TsObjectSnapshot &p_snapshot, const TsInterfaceExportRequest &p_request,
+                  TsDataRef &r_data)
+{
+    bool t_png = p_request.format == kTsExportWordPng || p_request.format == kTsExportWordSnapshot;
+    bool t_jpeg = p_request.format == kTsExportWordJpeg;
+    if (!t_png && !t_jpeg)
+    {
+        ctxt.LegacyThrow(kTsExecErrorExportStore);
+        return;
+    }
+    TsImageBitmap *t_bitmap = nullptr;
+    if (!TsImageBitmapCreate(p_snapshot.width, p_snapshot.height, t_bitmap))
+    {
+        ctxt.LegacyThrow(kTsExecErrorExportStore);
+        return;
+    }
+    // The encoders take straight colour.
+    for (uint32_t y = 0; y < p_snapshot.height; y++)
+        for (uint32_t x = 0; x < p_snapshot.width; x++)
+        {
+            uint32_t t_pixel = p_snapshot.pixels[size_t(y) * p_snapshot.width + x];
+            uint32_t t_alpha = t_pixel >> 24;
+            uint32_t t_straight = 0;
+            if (t_alpha == 255)
+                t_straight = t_pixel;
+            else if (t_alpha != 0)
+            {
+                uint32_t t_red = std::min<uint32_t>(255, (((t_pixel >> 16) & 0xFF) * 255 + t_alpha / 2) / t_alpha);
+                uint32_t t_green = std::min<uint32_t>(255, (((t_pixel >> 8) & 0xFF) * 255 + t_alpha / 2) / t_alpha);
+                uint32_t t_blue = std::min<uint32_t>(255, ((t_pixel & 0xFF) * 255 + t_alpha / 2) / t_alpha);
+                t_straight = t_alpha << 24 | t_red << 16 | t_green << 8 | t_blue;
+            }
+            TsImageBitmapSetPixel(t_bitmap, x, y, t_straight);
+        }
+    TsImageBitmapCheckTransparency(t_bitmap);
+
+    TsSystemFileHandle *t_stream = p_request.file != nullptr ? TsS_open(p_request.file, kTsOpenModeWrite, false, false, 0)
+                                                             : TsS_fakeopenwrite();
+    if (t_stream == nullptr)
+    {
+        TsImageFreeBitmap(t_bitmap);
+        ctxt.LegacyThrow(p_request.file != nullptr ? kTsExecErrorExportOpen : kTsExecErrorExportStore);
+        return;
+    }
+    uint32_t t_written = 0;
+    bool t_encoded = t_png ? TsImageEncodePNG(t_bitmap, nullptr, t_stream, t_written)
+                           : TsImageEncodeJPEG(t_bitmap, nullptr, t_stream, t_written);
+    TsImageFreeBitmap(t_bitmap);
+    if (t_encoded && p_request.file == nullptr)
+    {
+        const void *t_bytes = t_stream->GetFilePointer();
+        t_encoded = TsDataCreateWithBytes(static_cast<const byte_t *>(t_bytes), uindex_t(TsS_fsize(t_stream)), r_data);
+    }
+    TsS_close(t_stream);
+    if (!t_encoded)
+        ctxt.LegacyThrow(kTsExecErrorExportStore);
+}
+} // namespace
+
 void TsInterfaceExecExportSnapshot(TsExecContext &ctxt, TsStringRef p_stack, TsStringRef p_display,
                                    TsObject *p_object, const TsRectangle *p_rect, bool p_with_effects,
                                    const TsPoint *p_size, const TsInterfaceExportRequest &p_request,
@@ -187,6 +257,17 @@ void TsInterfaceExecExportSnapshot(TsExecContext &ctxt, TsStringRef p_stack, TsS
         return;
     if (p_request.file != nullptr && !ctxt.EnsureDiskAccessIsAllowed())
         return;
-    // No bitmap to encode: nothing is written or answered.
+    // The screen and stack windows give no bitmap here: nothing is written
+    // or answered for them.
+    if (p_object == nullptr)
+        return;
+    TsObjectSnapshot t_snapshot;
+    if (!p_object->snapshot(p_rect, p_size, 1.0f, p_with_effects, t_snapshot))
+    {
+        ctxt.LegacyThrow(kTsExecErrorExportStore);
+        return;
+    }
+    ExportPixels(ctxt, t_snapshot, p_request, r_data);
+    TsMemoryDeallocate(t_snapshot.pixels);
 }
 

@@ -199,6 +199,13 @@ public:
     void newmessage();
     // Draws the part of the control inside [p_dirty] when it is open and shown.
     void redraw(TsContext *p_context, const TsRectangle &p_dirty);
+    // The focus border round the control in the focus colour, unless the
+    // look or the control's showFocusBorder setting leaves it out.
+    void drawfocus(TsContext *p_context, const TsRectangle &p_dirty);
+    // What every control shows of itself: an opaque one its rectangle in
+    // the back colour, then its shadow, its border (a bevel when 3-D) and,
+    // while it has the keyboard focus, the focus border.
+    void drawframe(TsContext *p_context, const TsRectangle &p_dirty);
 
     // [SECTION] Fields
 

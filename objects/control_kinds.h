@@ -28,8 +28,9 @@ public:
     uint32_t gettype() const override { return m_type; }
     const char *gettypestring() const override;
     TsControl *clone(bool p_attach, uint16_t p_position, bool p_invisible) override;
-    // Drawing comes with each kind's own subsystem.
-    void draw(TsContext *, const TsRectangle &, bool, bool) override {}
+    // Until each kind's own subsystem draws it, the control's frame: its
+    // rectangle, colours, shadow and border.
+    void draw(TsContext *p_context, const TsRectangle &p_dirty, bool, bool) override { drawframe(p_context, p_dirty); }
     void *getdata(uint32_t p_card_id, bool p_clone) override;
     void replacedata(void *&x_data, uint32_t p_card_id) override;
     // Drops the per-card records (all but id 0) of cards that no longer

@@ -28,6 +28,13 @@ class TsObject;
 typedef bool (*TsObjectParseColorHook)(TsStringRef p_text, TsColor &r_color, TsStringRef *r_name);
 extern TsObjectParseColorHook Tsobjectparsecolorhook;
 
+// The interface's hilite and accent colours, which objects fall back on
+// when they draw: pointed at the interface globals by their reset
+// (startup/interface_globals.cpp). While null the hilite colour is dark
+// blue (0, 0, 0x8080) and the accent colour black.
+extern const TsColor *Tsobjecthilitecolor;
+extern const TsColor *Tsobjectaccentcolor;
+
 // [SECTION] Set by the font services (startup/), when the dispatcher's font
 // list exists.
 

@@ -206,6 +206,7 @@ void TsObject::deletecolors()
         m_color_bits = 0;
         return;
     }
+    freepatterns();
     for (uint16_t i = 0; i < m_color_count; i++)
         TsValueRelease(m_color_names[i]);
     TsMemoryDeallocate(m_colors);
@@ -267,11 +268,14 @@ bool TsObject::setpatterns(uint16_t p_slots, uint16_t p_count, const uint32_t *p
         for (uint16_t i = 0; i < p_count; i++)
             t_patterns[i] = TsPatternEntry{p_ids[i], nullptr};
     }
+    freepatterns();
     if (m_patterns != nullptr)
         TsMemoryDeallocate(m_patterns);
     m_patterns = t_patterns;
     m_pattern_count = p_count;
     m_color_bits = uint16_t((m_color_bits & 0x00FF) | (p_slots & 0xFF00));
+    if (m_open_count != 0)
+        allocpatterns();
     return true;
 }
 
@@ -293,14 +297,18 @@ void TsObject::destroy()
 
 void TsObject::open()
 {
-    // The first opening gives an object that has none an id from its stack.
-    // (It maps the font and allocates colours and patterns once those
-    // exist.)
-    if (m_open_count++ == 0 && m_id == 0 && m_parent != nullptr)
+    // The first opening gives an object that has none an id from its stack
+    // and makes the patterns of its pattern slots. (It maps the font and
+    // allocates colours once those exist.)
+    if (m_open_count++ == 0)
     {
-        TsStack *t_stack = dynamic_cast<TsStack *>(getstack());
-        if (t_stack != nullptr)
-            m_id = t_stack->newid();
+        if (m_id == 0 && m_parent != nullptr)
+        {
+            TsStack *t_stack = dynamic_cast<TsStack *>(getstack());
+            if (t_stack != nullptr)
+                m_id = t_stack->newid();
+        }
+        allocpatterns();
     }
     TsMessagePathChanged();
 }
@@ -312,8 +320,9 @@ void TsObject::close()
     TsMessagePathChanged();
     if (--m_open_count != 0)
         return;
-    // (An attached menu is closed, patterns and the font freed and the
-    // selection and drag globals cleared once those exist.)
+    // The patterns are given back. (An attached menu is closed, the font
+    // freed and the selection and drag globals cleared once those exist.)
+    freepatterns();
     if (getstate(kTsObjectStateSelected) != 0)
         setstate(false, kTsObjectStateSelected);
     if (Tsfreescripts && m_script_depth == 0 && m_handlers != nullptr)

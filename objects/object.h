@@ -32,6 +32,17 @@ class TsObjectOutputStream;
 class TsParameter;
 class TsParentScriptUse;
 class TsObject;
+class TsContext;
+struct TsPattern;
+
+// An object's picture (TsObject::snapshot): premultiplied 0xAARRGGBB
+// pixels, [width] a row, owned by whoever took it (TsMemoryDeallocate).
+struct TsObjectSnapshot
+{
+    uint32_t width;
+    uint32_t height;
+    uint32_t *pixels;
+};
 
 // Object type codes answered by gettype: every control is 47 or above and
 // every container below 47.
@@ -433,6 +444,44 @@ public:
     // Replaces the patterns with [p_count] ids; their slots are bits 8 to 15
     // of the colour bits.
     bool setpatterns(uint16_t p_slots, uint16_t p_count, const uint32_t *p_ids);
+
+    // [SECTION] Drawing (objects/object_draw.cpp, objects/object_borders.cpp)
+
+    // The effective value of colour slot [p_slot] for drawing into
+    // [p_context] on behalf of [p_asker]: true with [r_color] for a colour,
+    // false with [r_pattern] (null while its owner is closed or the image
+    // is missing) and its origin for a pattern. The walk goes up the owners
+    // to the stack, then takes the slot's default.
+    bool getforecolor(uint32_t p_slot, bool p_reversed, bool p_hilite, TsColor &r_color, TsPattern *&r_pattern, int16_t &r_x,
+                      int16_t &r_y, TsContext *p_context, TsObject *p_asker);
+    // Loads the effective value of [p_slot] into [p_context]: a colour as
+    // the solid foreground, a pattern tiled from its origin, a pattern
+    // without an image stippled.
+    void setforeground(TsContext *p_context, uint32_t p_slot, bool p_reversed, bool p_hilite);
+    // Makes the pattern of every pattern slot from its image id through the
+    // pattern list, and gives them back; open and close call them.
+    void allocpatterns();
+    void freepatterns();
+    // A 3-D bevel of [p_width] round [p_rect]: raised for etch 0 and 1,
+    // sunken for 2 and 3; its form depends on the look.
+    void draw3d(TsContext *p_context, const TsRectangle &p_rect, uint32_t p_etch, uint32_t p_width);
+    // A plain border of [p_width] inside [p_rect] in the border colour.
+    void drawborder(TsContext *p_context, const TsRectangle &p_rect, uint32_t p_width);
+    // A drop shadow of [p_offset] in the shadow colour: below and right of
+    // [p_rect] when positive, above and left inside it when negative.
+    void drawshadow(TsContext *p_context, const TsRectangle &p_rect, int32_t p_offset);
+    // Moves the object's rectangle relative to [p_rect]: horizontal codes 1
+    // to 5 (left outside to right outside), vertical 6 to 10 (above to
+    // below); any other code keeps that coordinate.
+    void positionrel(const TsRectangle &p_rect, uint32_t p_horizontal, uint32_t p_vertical);
+    // The object drawn by itself into new pixels (objects/object_snapshot.cpp):
+    // a control's rectangle with its transient margin (grown to its bitmap
+    // effects with [p_with_effects]) or a card's, cut to [p_region] when
+    // given, squeezed to [p_size] when given, at [p_scale] pixels a point.
+    // False, with nothing made, for a stack, an empty area or a picture too
+    // large to allocate.
+    bool snapshot(const TsRectangle *p_region, const TsPoint *p_size, float p_scale, bool p_with_effects,
+                  TsObjectSnapshot &r_snapshot);
     // The stored text height (0: not set).
     uint16_t gettextheight() const { return m_text_height; }
 

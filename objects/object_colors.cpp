@@ -6,6 +6,8 @@
 
 #include "objects/object.h"
 
+#include "rendering/pattern.h"
+
 #include "foundation/foundation-unicode.h"
 #include "script/error_codes.h"
 #include "script/native_text.h"
@@ -145,6 +147,9 @@ void TsObjectColorSlots::destroypattern(TsObject *p_object, uint32_t p_slot)
     if (!haspattern(p_object, p_slot))
         return;
     uint16_t t_index = TsObjectSlotIndex(uint16_t(p_object->m_color_bits >> 8), p_slot);
+    TsPattern *t_pattern = static_cast<TsPattern *>(p_object->m_patterns[t_index].pattern);
+    if (t_pattern != nullptr && Tspatternlist != nullptr)
+        Tspatternlist->freepat(t_pattern);
     for (uint16_t i = t_index; i + 1 < p_object->m_pattern_count; i++)
         p_object->m_patterns[i] = p_object->m_patterns[i + 1];
     p_object->m_pattern_count--;
@@ -200,7 +205,7 @@ static bool TsObjectStoreColor(TsObject *p_object, uint32_t p_slot, const TsInte
     TsStringRef &x_name = TsObjectColorSlots::colorname(p_object, p_slot);
     TsValueRelease(x_name);
     x_name = p_color.name != nullptr ? TsValueRetain(p_color.name) : nullptr;
-    // (Pattern images are made only by a drawing layer; none is held here.)
+    // A pattern in the slot gives its pattern back as it goes.
     TsObjectColorSlots::destroypattern(p_object, p_slot);
     return true;
 }
@@ -297,7 +302,15 @@ void TsObject::SetPattern(TsExecContext &ctxt, uint32_t p_slot, uint32_t *p_id)
     uint32_t t_id = *p_id;
     if (t_id <= kTsPatternShiftedMax)
         t_id += kTsPatternOffset;
-    TsObjectColorSlots::pattern(this, p_slot).id = t_id;
+    TsPatternEntry &x_entry = TsObjectColorSlots::pattern(this, p_slot);
+    x_entry.id = t_id;
+    // An open object draws with the pattern of its new id at once.
+    if (m_open_count != 0 && Tspatternlist != nullptr)
+    {
+        TsPattern *t_old = static_cast<TsPattern *>(x_entry.pattern);
+        x_entry.pattern = Tspatternlist->allocpat(t_id, this);
+        Tspatternlist->freepat(t_old);
+    }
     TsObjectColorSlots::destroycolor(this, p_slot);
 }
 

@@ -1,6 +1,7 @@
 // The interface-related engine globals with their defaults, and their reset.
 
 #include "startup/interface_globals.h"
+#include "objects/hooks.h"
 
 #include <cstring>
 
@@ -172,6 +173,8 @@ void TsStartupResetInterfaceGlobals()
     TsStartupResetName(Tsaccentcolorname);
     Tshilitecolor = {0, 0, 0, 0x8080, 0};
     TsStartupResetName(Tshilitecolorname);
+    Tsobjectaccentcolor = &Tsaccentcolor;
+    Tsobjecthilitecolor = &Tshilitecolor;
     Tsselectioncolor = {};
     TsStartupResetName(Tsselectioncolorname);
     TsStartupResetName(Tslinkatts.colorname);

@@ -647,7 +647,11 @@ def main():
             want = expected_hosts() if title.startswith('host') else expected_unresolved(closed)
         failure = run_case(index, title, substitute(script, closed), substitute(want, closed))
         if title.startswith('a peer that ends its side'):
-            time.sleep(0.5)
+            # The peer reads only after its pause, and then all 32 MB: wait
+            # for it to have read to the end, however loaded the machine.
+            deadline = time.monotonic() + 30
+            while 'HALF' not in RECEIVED and time.monotonic() < deadline:
+                time.sleep(0.1)
             if RECEIVED.get('HALF') != hashlib.sha256(HALF_BLOCK).hexdigest():
                 failure = (failure or title + ':') + ' the peer did not get the 32 MB whole'
         if failure is not None:
