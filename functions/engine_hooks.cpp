@@ -13,6 +13,7 @@
 #include "functions/factories.h"
 #include "functions/operators.h"
 #include "functions/property_table.h"
+#include "images/image_control.h"
 #include "objects/handler_calls.h"
 #include "script/hooks.h"
 #include "startup/mode_hooks.h"
@@ -91,6 +92,7 @@ void TsEngineInstallHooks()
 {
     TsObjectsInstallHooks();
     TsFunctionsInstallHooks();
+    Tsobjectcreateimagehook = TsImageCreateControl;
     TsFontInstallContextHooks();
     Tsnewcommandhook = TsModeNewCommand;
 }

@@ -271,11 +271,3 @@ void TsInterfaceExecExportSnapshot(TsExecContext &ctxt, TsStringRef p_stack, TsS
     TsMemoryDeallocate(t_snapshot.pixels);
 }
 
-void TsInterfaceExecExportImage(TsExecContext &ctxt, TsObject *p_object, const TsInterfaceExportRequest &p_request,
-                                TsDataRef &r_data)
-{
-    r_data = nullptr;
-    if (p_request.file != nullptr && !ctxt.EnsureDiskAccessIsAllowed())
-        return;
-    // No image object holds a bitmap yet: nothing is written or answered.
-}

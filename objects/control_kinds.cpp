@@ -11,6 +11,7 @@
 #include "objects/object_stream.h"
 #include "objects/stack_file_io.h"
 #include "objects/card_data.h"
+#include "objects/hooks.h"
 #include "objects/logical_font_table.h"
 #include "objects/rings.h"
 #include "objects/stack.h"
@@ -243,6 +244,15 @@ void TsOpaqueControl::replacedata(void *&x_data, uint32_t p_card_id)
     TsRingAppend(m_data, t_new);
 }
 
+TsObjectCreateImageHook Tsobjectcreateimagehook = nullptr;
+
+static TsControl *TsControlCreateImage()
+{
+    if (Tsobjectcreateimagehook != nullptr)
+        return Tsobjectcreateimagehook();
+    return new TsOpaqueImage();
+}
+
 TsControl *TsControlCreateForTag(uint8_t p_tag)
 {
     switch (p_tag)
@@ -252,7 +262,7 @@ TsControl *TsControlCreateForTag(uint8_t p_tag)
     case 10:
         return new TsField();
     case 14:
-        return new TsImage();
+        return TsControlCreateImage();
     case 15:
         return new TsScrollbar();
     case 16:
@@ -279,7 +289,7 @@ TsControl *TsControlCreateForType(uint32_t p_type)
     case kTsObjectTypeField:
         return new TsField();
     case kTsObjectTypeImage:
-        return new TsImage();
+        return TsControlCreateImage();
     case kTsObjectTypeScrollbar:
         return new TsScrollbar();
     case kTsObjectTypeMagnify:
@@ -658,7 +668,7 @@ static IO_stat TsKindWalkNestedImage(TsKindCursor &p_handle, uint32_t p_version,
         return t_stat;
     if (t_tag != kTsObjectRecordImage || p_depth >= kTsKindNestingLimit)
         return IO_ERROR;
-    TsImage t_image;
+    TsOpaqueImage t_image;
     t_stat = t_image.loadnested(p_handle.in, p_version, p_depth + 1);
     // Copying into another form: the image writes itself in that form.
     if (t_stat == IO_NORMAL && p_handle.out != nullptr)

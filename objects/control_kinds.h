@@ -125,7 +125,7 @@ private:
     };
 TS_OPAQUE_CONTROL_KIND(TsButton, kTsObjectTypeButton, 8)
 TS_OPAQUE_CONTROL_KIND(TsField, kTsObjectTypeField, 10)
-TS_OPAQUE_CONTROL_KIND(TsImage, kTsObjectTypeImage, 14)
+TS_OPAQUE_CONTROL_KIND(TsOpaqueImage, kTsObjectTypeImage, 14)
 TS_OPAQUE_CONTROL_KIND(TsScrollbar, kTsObjectTypeScrollbar, 15)
 TS_OPAQUE_CONTROL_KIND(TsMagnify, kTsObjectTypeMagnify, 16)
 TS_OPAQUE_CONTROL_KIND(TsColors, kTsObjectTypeColorPalette, 17)

@@ -448,7 +448,7 @@ struct TsHcBuilder
     {
         if (p_bmap.image == nullptr)
             return nullptr;
-        TsImage *t_image = new TsImage;
+        TsControl *t_image = TsControlCreateForType(kTsObjectTypeImage);
         if (t_image == nullptr)
             return nullptr;
         t_image->setid(p_bmap.id);

@@ -60,6 +60,14 @@ extern TsObjectResolveReferenceHook Tsobjectresolvereferencehook;
 typedef void (*TsObjectStackGoneHook)(TsObject *p_stack);
 extern TsObjectStackGoneHook Tsstackgonehook;
 
+// [SECTION] Set by TsEngineInstallHooks (functions/engine_hooks.cpp) at
+// program start.
+
+// Makes an empty image control (the images floor's); while null, images are
+// kept in the least form of control_kinds.h.
+typedef TsControl *(*TsObjectCreateImageHook)();
+extern TsObjectCreateImageHook Tsobjectcreateimagehook;
+
 // [SECTION] Set by the field text subsystem, when it is built.
 
 // The attributes a style run sets itself (a null name, a 0 size or style
