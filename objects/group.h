@@ -109,6 +109,8 @@ public:
     void kunfocus() override;
     bool kfocusnext(bool p_top) override;
     bool kfocusprev(bool p_bottom) override;
+    // The focused child's giving up of the focus when a Tab walk leaves.
+    bool kfocusleave();
     bool kfocusset(TsControl *p_control) override;
     bool kdown(TsStringRef p_text, uint32_t p_key) override;
     bool kup(TsStringRef p_text, uint32_t p_key) override;

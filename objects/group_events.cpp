@@ -328,16 +328,7 @@ bool TsGroup::kfocusnext(bool p_top)
             break;
         t_child = static_cast<TsControl *>(t_child->next());
     }
-    if (getstate(kTsObjectStateFocused) != 0 && m_kfocused != nullptr)
-    {
-        TsControl *t_old = m_kfocused;
-        m_kfocused = nullptr;
-        t_old->kunfocus();
-        if (m_kfocused != nullptr)
-            return true;
-        m_kfocused = t_old;
-    }
-    return false;
+    return kfocusleave();
 }
 
 bool TsGroup::kfocusprev(bool p_bottom)
@@ -371,15 +362,22 @@ bool TsGroup::kfocusprev(bool p_bottom)
             break;
         t_child = static_cast<TsControl *>(t_child->prev());
     }
-    if (getstate(kTsObjectStateFocused) != 0 && m_kfocused != nullptr)
-    {
-        TsControl *t_old = m_kfocused;
-        m_kfocused = nullptr;
-        t_old->kunfocus();
-        if (m_kfocused != nullptr)
-            return true;
-        m_kfocused = t_old;
-    }
+    return kfocusleave();
+}
+
+// The walk of Tab left the group: its focused child gives up the focus.
+// True when a handler of that moved the focus to another child, which then
+// keeps it; otherwise the child stays the one focus returns to.
+bool TsGroup::kfocusleave()
+{
+    if (getstate(kTsObjectStateFocused) == 0 || m_kfocused == nullptr)
+        return false;
+    TsControl *t_old = m_kfocused;
+    m_kfocused = nullptr;
+    t_old->kunfocus();
+    if (m_kfocused != nullptr)
+        return true;
+    m_kfocused = t_old;
     return false;
 }
 
