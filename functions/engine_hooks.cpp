@@ -8,12 +8,14 @@
 #include "functions/engine_hooks.h"
 
 #include "exec/exec_network.h"
+#include "exec/exec_url.h"
 #include "exec/externals.h"
 #include "functions/chunk.h"
 #include "functions/factories.h"
 #include "functions/operators.h"
 #include "functions/property_table.h"
 #include "images/image_control.h"
+#include "images/image_rep_kinds.h"
 #include "objects/handler_calls.h"
 #include "script/hooks.h"
 #include "startup/mode_hooks.h"
@@ -88,11 +90,31 @@ void TsFunctionsInstallHooks()
     TsExternalsInstall();
 }
 
+// An image's URL fetched in a fresh context on the default stack; a fetch
+// that failed or gave nothing gives no data.
+static bool TsEngineFetchImageUrl(TsStringRef p_url, TsDataRef &r_data)
+{
+    TsExecContext ctxt(Tsdefaultstackptr);
+    TsValueRef t_value = nullptr;
+    TsU_geturl(ctxt, p_url, t_value);
+    bool t_ok = !ctxt.HasError() && t_value != nullptr && ctxt.ConvertToData(t_value, r_data);
+    if (t_value != nullptr)
+        TsValueRelease(t_value);
+    if (t_ok && TsDataGetLength(r_data) == 0)
+    {
+        TsValueRelease(r_data);
+        r_data = nullptr;
+        t_ok = false;
+    }
+    return t_ok;
+}
+
 void TsEngineInstallHooks()
 {
     TsObjectsInstallHooks();
     TsFunctionsInstallHooks();
     Tsobjectcreateimagehook = TsImageCreateControl;
+    Tsimagefetchurlhook = TsEngineFetchImageUrl;
     TsFontInstallContextHooks();
     Tsnewcommandhook = TsModeNewCommand;
 }
