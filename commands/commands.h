@@ -42,6 +42,8 @@ TsStatement *TsIdeCommandsCreate(uint16_t p_code);
 TsStatement *TsCommandsCreateConvert(uint16_t p_code);
 // choose, reset, domenu and resolve; null for any other code.
 TsStatement *TsCommandsCreateTools(uint16_t p_code);
+// flip, rotate and crop; null for any other code.
+TsStatement *TsCommandsCreateImages(uint16_t p_code);
 // replace, undo and redo; null for any other code.
 TsStatement *TsCommandsCreateReplaceUndo(uint16_t p_code);
 

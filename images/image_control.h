@@ -123,6 +123,17 @@ public:
     void flip(bool p_horizontal);
     // Recomputes the transform for the current size, angle and flips.
     void apply_transform();
+    // Crops the pixels to [p_rect] (card coordinates): the control takes
+    // the rectangle, pixels outside the old image transparent. Nothing
+    // without pixels or with metafile data.
+    void crop(const TsRectangle &p_rect);
+    // Flips the pixels (an image referencing a file through its transform).
+    void flipimage(bool p_horizontal);
+    // Turns the pixels by [p_angle] degrees counter-clockwise; the control
+    // takes the turned picture's opaque bounds around its centre (or keeps
+    // its size with lock location). False when nothing opaque is left or on
+    // memory failure.
+    bool rotateimage(int32_t p_angle);
     bool hastransform() const { return m_has_transform; }
     const TsGAffineTransform &gettransform() const { return m_transform; }
 
@@ -195,6 +206,8 @@ private:
     // Keeps the control's centre while it takes the size [p_width] × [p_height].
     void fitcentred(uint32_t p_width, uint32_t p_height);
     void startanimation();
+    // Stores [p_bitmap] as the pixels of a control at [p_rect].
+    void replacepixels(TsImageBitmap *p_bitmap, const TsRectangle &p_rect);
     // Queues the next animation timer after the current frame's duration.
     void restartanimation();
     float getdevicescale();

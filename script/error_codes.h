@@ -1032,6 +1032,22 @@ constexpr Exec_errors kTsExecErrorChooseName = 60;               // choose: the 
 constexpr Exec_errors kTsExecErrorDoMenuItem = 169;              // domenu: the menu item does not evaluate
 constexpr Exec_errors kTsExecErrorResolveImage = 813;            // resolve: the image name or id does not evaluate
 
+// [SECTION] Image commands: flip, rotate and crop
+
+constexpr Parse_errors kTsParseErrorCropImage = 72;               // crop: the image does not parse
+constexpr Parse_errors kTsParseErrorCropRectangle = 73;           // crop: the rectangle does not parse
+constexpr Parse_errors kTsParseErrorFlipImage = 133;              // flip: the image does not parse
+constexpr Parse_errors kTsParseErrorFlipDirection = 134;          // flip: no word of the flip table
+constexpr Parse_errors kTsParseErrorRotateImage = 352;            // rotate: the image does not parse
+constexpr Parse_errors kTsParseErrorRotateAngle = 353;            // rotate: the angle does not parse
+
+constexpr Exec_errors kTsExecErrorCropImage = 136;               // crop: no image, or one that references a file
+constexpr Exec_errors kTsExecErrorCropRectangle = 137;           // crop: the rectangle does not evaluate
+constexpr Exec_errors kTsExecErrorFlipImage = 210;               // flip: the image is not there
+constexpr Exec_errors kTsExecErrorFlipNotImage = 211;            // flip: not an image, or a selection of one that references a file
+constexpr Exec_errors kTsExecErrorRotateImage = 514;             // rotate: no image, or one that references a file
+constexpr Exec_errors kTsExecErrorRotateAngle = 515;             // rotate: the angle does not evaluate
+
 // [SECTION] Replace command
 
 constexpr Parse_errors kTsParseErrorReplaceContainer = 340;       // replace: the container does not parse
