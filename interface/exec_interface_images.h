@@ -35,10 +35,12 @@ void TsInterfaceImagePaletteSettingsFree(TsInterfaceImagePaletteSettings &x_sett
 [[nodiscard]] bool TsImageParseColourList(TsStringRef p_text, TsColor *&r_colors, uindex_t &r_count);
 
 // [SECTION] Import
-// No screen here gives a snapshot bitmap, no image object takes one and no
-// image or clip decoder exists yet: a snapshot makes nothing (an object's is
-// kTsExecErrorImportSnapshotNone), a file that opens does not import
-// (kTsExecErrorImportFailed).
+// No screen here gives a snapshot bitmap and no clip decoder exists yet: a
+// snapshot makes nothing (an object's is kTsExecErrorImportSnapshotNone), a
+// clip file that opens does not import (kTsExecErrorImportFailed). An image
+// file becomes a new image, the template's clone, centred in [p_target] (the
+// current card when none); a file that is no image is
+// kTsExecErrorImportFailed, a locked stack kTsExecErrorImportLocked.
 
 void TsInterfaceExecImportSnapshotOfScreen(TsExecContext &ctxt, const TsRectangle *p_rect, const TsPoint *p_size);
 void TsInterfaceExecImportSnapshotOfStack(TsExecContext &ctxt, TsStringRef p_stack, TsStringRef p_display,
