@@ -146,7 +146,7 @@ public:
 
     // [SECTION] Property accessors
     void GetHotSpot(TsExecContext &ctxt, TsPoint &r_value);
-    void SetHotSpot(TsExecContext &ctxt, const TsPoint &p_value);
+    void SetHotSpot(TsExecContext &ctxt, TsPoint p_value);
     void GetXHot(TsExecContext &ctxt, int32_t &r_value);
     void SetXHot(TsExecContext &ctxt, int32_t p_value);
     void GetYHot(TsExecContext &ctxt, int32_t &r_value);
@@ -177,6 +177,10 @@ public:
     void SetPalindromeFrames(TsExecContext &ctxt, bool p_value);
     void GetConstantMask(TsExecContext &ctxt, bool &r_value);
     void SetConstantMask(TsExecContext &ctxt, bool p_value);
+    void GetPixmapId(TsExecContext &ctxt, uint32_t *&r_value);
+    void SetPixmapId(TsExecContext &ctxt, uint32_t *p_value);
+    void GetCenterRectangle(TsExecContext &ctxt, TsRectangle *&r_value);
+    void SetCenterRectangle(TsExecContext &ctxt, TsRectangle *p_value);
     void GetAlwaysBuffer(TsExecContext &ctxt, bool &r_value);
     void SetAlwaysBuffer(TsExecContext &ctxt, bool p_value);
     void GetResizeQuality(TsExecContext &ctxt, int32_t &r_value);

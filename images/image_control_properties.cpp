@@ -62,11 +62,14 @@ const TsPropertyInfo TsImage::kProperties[] = {
     {kTsPropertyImageData, false, kTsPropertyTypeBinaryString, nullptr, TS_IMAGE_GETTER(TsDataRef, GetImageData), TS_IMAGE_SETTER(TsDataRef, SetImageData), false, false, 0},
     {kTsPropertyMaskData, false, kTsPropertyTypeBinaryString, nullptr, TS_IMAGE_GETTER(TsDataRef, GetMaskData), TS_IMAGE_SETTER(TsDataRef, SetMaskData), false, false, 0},
     {kTsPropertyAlphaData, false, kTsPropertyTypeBinaryString, nullptr, TS_IMAGE_GETTER(TsDataRef, GetAlphaData), TS_IMAGE_SETTER(TsDataRef, SetAlphaData), false, false, 0},
-    {kTsPropertyHotSpot, false, kTsPropertyTypePoint, nullptr, TS_IMAGE_GETTER(TsPoint, GetHotSpot), TS_IMAGE_SETTER(const TsPoint &, SetHotSpot), false, false, 0},
+    {kTsPropertyHotSpot, false, kTsPropertyTypePoint, nullptr, TS_IMAGE_GETTER(TsPoint, GetHotSpot), TS_IMAGE_SETTER(TsPoint, SetHotSpot), false, false, 0},
     {kTsPropertyCurrentFrame, false, kTsPropertyTypeUInt32, nullptr, TS_IMAGE_GETTER(uint32_t, GetCurrentFrame), TS_IMAGE_SETTER(uint32_t, SetCurrentFrame), false, false, 0},
     {kTsPropertyFrameCount, false, kTsPropertyTypeInt32, nullptr, TS_IMAGE_GETTER(int32_t, GetFrameCount), nullptr, false, false, 0},
     {kTsPropertyPalindromeFrames, false, kTsPropertyTypeBool, nullptr, TS_IMAGE_GETTER(bool, GetPalindromeFrames), TS_IMAGE_SETTER(bool, SetPalindromeFrames), false, false, 0},
     {kTsPropertyConstantMask, false, kTsPropertyTypeBool, nullptr, TS_IMAGE_GETTER(bool, GetConstantMask), TS_IMAGE_SETTER(bool, SetConstantMask), false, false, 0},
+    {kTsPropertyImagePixmapId, false, kTsPropertyTypeOptionalUInt16, nullptr, TS_IMAGE_GETTER(uint32_t *, GetPixmapId), TS_IMAGE_SETTER(uint32_t *, SetPixmapId), false, false, 0},
+    {kTsPropertyMaskPixmapId, false, kTsPropertyTypeOptionalUInt16, nullptr, TS_IMAGE_GETTER(uint32_t *, GetPixmapId), TS_IMAGE_SETTER(uint32_t *, SetPixmapId), false, false, 0},
+    {kTsPropertyCenterRect, false, kTsPropertyTypeOptionalRectangle, nullptr, TS_IMAGE_GETTER(TsRectangle *, GetCenterRectangle), TS_IMAGE_SETTER(TsRectangle *, SetCenterRectangle), false, false, 0},
     {kTsPropertyAlwaysBuffer, false, kTsPropertyTypeBool, nullptr, TS_IMAGE_GETTER(bool, GetAlwaysBuffer), TS_IMAGE_SETTER(bool, SetAlwaysBuffer), false, false, 0},
     {kTsPropertyResizeQuality, false, kTsPropertyTypeEnum, &TsImage::kResizeQualityTypeInfo, TS_IMAGE_GETTER(int32_t, GetResizeQuality), TS_IMAGE_SETTER(int32_t, SetResizeQuality), false, false, 0},
     {kTsPropertyPaintCompression, false, kTsPropertyTypeEnum, &TsImage::kPaintCompressionTypeInfo, TS_IMAGE_GETTER(int32_t, GetPaintCompression), nullptr, false, false, 0},
@@ -90,7 +93,7 @@ void TsImage::GetHotSpot(TsExecContext &, TsPoint &r_value)
     r_value = TsPoint{m_xhot, m_yhot};
 }
 
-void TsImage::SetHotSpot(TsExecContext &, const TsPoint &p_value)
+void TsImage::SetHotSpot(TsExecContext &, TsPoint p_value)
 {
     uint32_t t_width, t_height;
     getgeometry(t_width, t_height);
@@ -519,4 +522,42 @@ void TsImage::SetMaskData(TsExecContext &ctxt, TsDataRef p_value)
 void TsImage::SetAlphaData(TsExecContext &ctxt, TsDataRef p_value)
 {
     setpixelbytes(ctxt, 2, p_value);
+}
+
+void TsImage::GetPixmapId(TsExecContext &, uint32_t *&r_value)
+{
+    // Images keep no pixmaps: the ids are always empty.
+    r_value = nullptr;
+}
+
+void TsImage::SetPixmapId(TsExecContext &, uint32_t *)
+{
+}
+
+void TsImage::GetCenterRectangle(TsExecContext &, TsRectangle *&r_value)
+{
+    if (!hascenterrect())
+    {
+        r_value = nullptr;
+        return;
+    }
+    *r_value = TsRectangle{m_center_x, m_center_y, m_center_width, m_center_height};
+}
+
+void TsImage::SetCenterRectangle(TsExecContext &, TsRectangle *p_value)
+{
+    if (p_value == nullptr)
+    {
+        m_center_x = m_center_y = -32768;
+        m_center_width = m_center_height = 65535;
+    }
+    else
+    {
+        m_center_x = p_value->x < 0 ? 0 : p_value->x;
+        m_center_y = p_value->y < 0 ? 0 : p_value->y;
+        m_center_width = p_value->width;
+        m_center_height = p_value->height;
+    }
+    if (getopencount() != 0)
+        layer_redrawall();
 }
