@@ -115,6 +115,7 @@ void TsEngineInstallHooks()
     TsFunctionsInstallHooks();
     Tsobjectcreateimagehook = TsImageCreateControl;
     Tsimagefetchurlhook = TsEngineFetchImageUrl;
+    Tsobjectsetimagepixelshook = TsImageSetControlPixels;
     TsFontInstallContextHooks();
     Tsnewcommandhook = TsModeNewCommand;
 }

@@ -138,6 +138,11 @@ public:
     const TsGAffineTransform &gettransform() const { return m_transform; }
 
     int16_t getxhot() const { return m_xhot; }
+    void sethotspot(int16_t p_x, int16_t p_y)
+    {
+        m_xhot = p_x;
+        m_yhot = p_y;
+    }
     int16_t getyhot() const { return m_yhot; }
     uint16_t getangle() const { return m_angle; }
     int16_t getrepeatcount() const { return m_repeat_count; }
@@ -251,5 +256,11 @@ private:
 
 // A new empty image control, for the objects floor's factory.
 TsControl *TsImageCreateControl();
+// Gives [p_image] (an image control) the [p_width] × [p_height] straight
+// pixels as its stored data, compressed without dithering, and the hot
+// spot: the objects floor's pixel hook. False, leaving it as it was, when
+// it is no image or the pixels cannot be stored.
+bool TsImageSetControlPixels(TsControl *p_image, const uint32_t *p_pixels, uint32_t p_width, uint32_t p_height, int16_t p_xhot,
+                             int16_t p_yhot);
 
 #endif

@@ -389,3 +389,27 @@ void TsImage::timer(TsNameRef p_name, TsParameter *p_params)
         return;
     TsImageQueueFrameTimer(this, m_rep, uint32_t(m_current_frame), m_timer_pending);
 }
+
+// [SECTION] Pixels from the object model
+
+bool TsImageSetControlPixels(TsControl *p_image, const uint32_t *p_pixels, uint32_t p_width, uint32_t p_height, int16_t p_xhot,
+                             int16_t p_yhot)
+{
+    if (p_image == nullptr || p_image->getpropertytable() != &TsImage::kPropertyTable)
+        return false;
+    TsImage *t_image = static_cast<TsImage *>(p_image);
+    TsImageBitmap *t_bitmap = nullptr;
+    if (!TsImageBitmapCreateWithPixels(p_pixels, p_width * 4, p_width, p_height, t_bitmap))
+        return false;
+    TsImageBitmapCheckTransparency(t_bitmap);
+    TsImageCompressedBitmap *t_compressed = nullptr;
+    bool t_ok = TsImageCompress(t_bitmap, false, t_compressed);
+    TsImageFreeBitmap(t_bitmap);
+    if (!t_ok)
+        return false;
+    t_ok = t_image->setcompressedbitmap(t_compressed);
+    TsImageFreeCompressedBitmap(t_compressed);
+    if (t_ok)
+        t_image->sethotspot(p_xhot, p_yhot);
+    return t_ok;
+}

@@ -245,6 +245,7 @@ void TsOpaqueControl::replacedata(void *&x_data, uint32_t p_card_id)
 }
 
 TsObjectCreateImageHook Tsobjectcreateimagehook = nullptr;
+TsObjectSetImagePixelsHook Tsobjectsetimagepixelshook = nullptr;
 
 static TsControl *TsControlCreateImage()
 {
