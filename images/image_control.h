@@ -68,6 +68,9 @@ public:
     void close() override;
     void timer(TsNameRef p_name, TsParameter *p_params) override;
     void setrect(const TsRectangle &p_rect) override;
+    bool maskrect(const TsRectangle &p_rect) override;
+    void SetVisible(TsExecContext &ctxt, uint32_t p_part, bool p_value) override;
+    void SetInvisible(TsExecContext &ctxt, uint32_t p_part, bool p_value) override;
 
     IO_stat save(TsSystemFileHandle *p_handle, uint32_t p_part, bool p_force_ext) override;
     IO_stat load(TsSystemFileHandle *p_handle, uint32_t p_version) override;
@@ -219,6 +222,9 @@ private:
     void replacepixels(TsImageBitmap *p_bitmap, const TsRectangle &p_rect);
     // Queues the next animation timer after the current frame's duration.
     void restartanimation();
+    // After a visibility change: a hidden image that is not buffered gives
+    // up its decoded use, one shown again runs its animation again.
+    void visibilitychanged(bool p_was_visible);
     float getdevicescale();
 
     TsImageCompressedBitmap *m_compressed = nullptr; // owned, the stored data the record writes

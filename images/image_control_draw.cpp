@@ -7,6 +7,7 @@
 #include "images/image_rep_kinds.h"
 #include "objects/input_events.h"
 #include "objects/names.h"
+#include "objects/object_globals.h"
 #include "rendering/context.h"
 #include "script/geometry.h"
 
@@ -328,4 +329,43 @@ bool TsImage::copybitmap(TsImageBitmap *&r_bitmap)
     }
     r_bitmap = t_bitmap;
     return true;
+}
+
+// [SECTION] Hit tests
+
+bool TsImage::maskrect(const TsRectangle &p_rect)
+{
+    if ((m_flags & kTsObjectFlagVisible) == 0 && !Tsshowinvisibles)
+        return false;
+    TsRectangle t_overlap = TsU_intersect_rect(m_rect, p_rect);
+    if (t_overlap.width == 0 || t_overlap.height == 0)
+        return false;
+    // A larger area, a selected image or one being moved is hit anywhere.
+    if (t_overlap.width > 1 || t_overlap.height > 1 || getstate(kTsObjectStateSelected) != 0 ||
+        getstate(0x00300000) == 0x00200000)
+        return true;
+    if (m_rep == nullptr)
+        return true;
+    uint32_t t_count = m_rep->GetFrameCount();
+    uint32_t t_index = t_count > 1 && m_current_frame > 0 && uint32_t(m_current_frame) < t_count ? uint32_t(m_current_frame) : 0;
+    TsBitmapFrame *t_frame = nullptr;
+    if (!m_rep->LockBitmapFrame(t_index, 1.0, t_frame) || t_frame->image == nullptr)
+    {
+        if (t_frame != nullptr)
+            m_rep->UnlockBitmapFrame(t_index, t_frame);
+        return true;
+    }
+    // The pixel's centre in the rep's pixels: its corner would land on the
+    // neighbouring pixel of a mirrored image.
+    TsGPoint t_point = TsGPoint{float(t_overlap.x - m_rect.x) + 0.5f, float(t_overlap.y - m_rect.y) + 0.5f};
+    if (m_has_transform)
+        t_point = TsGPointApplyAffineTransform(t_point, TsGAffineTransformInvert(m_transform));
+    float t_xs = t_frame->x_scale != 0 ? t_frame->x_scale : 1.0f, t_ys = t_frame->y_scale != 0 ? t_frame->y_scale : 1.0f;
+    double t_x = std::floor(double(t_point.x) * t_xs), t_y = std::floor(double(t_point.y) * t_ys);
+    const TsImageBitmap *t_bitmap = t_frame->image;
+    bool t_hit = false;
+    if (t_x >= 0 && t_y >= 0 && t_x < t_bitmap->width && t_y < t_bitmap->height)
+        t_hit = (t_bitmap->pixels[size_t(t_y) * (t_bitmap->stride / 4) + size_t(t_x)] >> 24) != 0;
+    m_rep->UnlockBitmapFrame(t_index, t_frame);
+    return t_hit;
 }

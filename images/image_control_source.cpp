@@ -413,3 +413,28 @@ bool TsImageSetControlPixels(TsControl *p_image, const uint32_t *p_pixels, uint3
         t_image->sethotspot(p_xhot, p_yhot);
     return t_ok;
 }
+
+// [SECTION] Visibility
+
+void TsImage::visibilitychanged(bool p_was_visible)
+{
+    bool t_visible = isvisible();
+    if (!Tsbufferimages && (m_flags & kTsImageFlagAlwaysBuffer) == 0 && !t_visible && m_rep != nullptr)
+        closeimage();
+    if (t_visible && !p_was_visible)
+        restartanimation();
+}
+
+void TsImage::SetVisible(TsExecContext &ctxt, uint32_t p_part, bool p_value)
+{
+    bool t_was_visible = isvisible();
+    TsControl::SetVisible(ctxt, p_part, p_value);
+    visibilitychanged(t_was_visible);
+}
+
+void TsImage::SetInvisible(TsExecContext &ctxt, uint32_t p_part, bool p_value)
+{
+    bool t_was_visible = isvisible();
+    TsControl::SetInvisible(ctxt, p_part, p_value);
+    visibilitychanged(t_was_visible);
+}

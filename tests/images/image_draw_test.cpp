@@ -130,3 +130,37 @@ TEST(ImageDraw, AnImageWithoutDataDrawsNothingAndAMissingFileAPlaceholder)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST(ImageDraw, OnePixelHitTestsMissTransparentPixelsAndLargerAreasHit)
+{
+    ScreenGamma t_gamma;
+    std::vector<uint8_t> t_png = ReadSource();
+    auto t_image = MakeImage(t_png, 10, 20);
+    // Pixel (1, 1) of the source is transparent, (2, 1) has alpha 128.
+    EXPECT_FALSE(t_image->maskrect({11, 21, 1, 1}));
+    EXPECT_TRUE(t_image->maskrect({12, 21, 1, 1}));
+    EXPECT_TRUE(t_image->maskrect({10, 20, 1, 1}));
+    EXPECT_TRUE(t_image->maskrect({11, 21, 2, 2}));
+    EXPECT_FALSE(t_image->maskrect({30, 30, 1, 1}));
+    // Mirrored, the transparent pixel shows at (2, 1).
+    t_image->flip(true);
+    EXPECT_FALSE(t_image->maskrect({12, 21, 1, 1}));
+    EXPECT_TRUE(t_image->maskrect({11, 21, 1, 1}));
+    // Twice the size, it covers (2, 2) to (3, 3) before the flip is undone.
+    t_image->flip(true);
+    t_image->setrect({10, 20, 8, 6});
+    t_image->apply_transform();
+    EXPECT_FALSE(t_image->maskrect({13, 23, 1, 1}));
+    EXPECT_TRUE(t_image->maskrect({14, 23, 1, 1}));
+    // A selected image is hit anywhere; a hidden one nowhere.
+    t_image->setstate(true, kTsObjectStateSelected);
+    EXPECT_TRUE(t_image->maskrect({13, 23, 1, 1}));
+    t_image->setstate(false, kTsObjectStateSelected);
+    t_image->setflag(false, kTsObjectFlagVisible);
+    EXPECT_FALSE(t_image->maskrect({10, 20, 1, 1}));
+}
+
+} // namespace
