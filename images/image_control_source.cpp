@@ -277,6 +277,13 @@ void TsImage::close()
 {
     if (getopencount() == 1 && m_image_open != 0)
         closeimage();
+    // A closed image does not go on animating: its timer would run for as
+    // long as the engine does.
+    if (getopencount() == 1 && m_timer_pending)
+    {
+        TsObjectInputCancelMessages(this, TsM_internal);
+        m_timer_pending = false;
+    }
     TsControl::close();
 }
 
@@ -382,7 +389,7 @@ void TsImage::timer(TsNameRef p_name, TsParameter *p_params)
         return;
     }
     m_timer_pending = false;
-    if (!isvisible() || m_repeats_left == 0 || m_rep == nullptr || m_rep->GetFrameCount() < 2)
+    if (!isvisible() || getopencount() == 0 || m_repeats_left == 0 || m_rep == nullptr || m_rep->GetFrameCount() < 2)
         return;
     advanceframe();
     if (m_repeats_left == 0)

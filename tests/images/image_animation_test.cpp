@@ -132,19 +132,34 @@ void RecordTimer(TsObject *p_object, TsNameRef p_name, uint32_t p_delay)
         s_timers.push_back({p_object, p_delay});
 }
 
+int s_cancels = 0;
+
+void RecordCancel(TsObject *, TsNameRef p_name)
+{
+    if (p_name != nullptr && TsNameIsEqualTo(p_name, TsM_internal, kTsUnicodeCompareOptionCaseless))
+        s_cancels++;
+}
+
 TEST(ImageAnimation, TheTimerMovesOneFrameAndQueuesTheNextAfterItsDuration)
 {
     if (TsM_internal == nullptr)
         ASSERT_TRUE(TsNameCreateWithCString("internal", TsM_internal));
     auto t_old = Tsobjectinputhooks.addtimer;
+    auto t_old_cancel = Tsobjectinputhooks.cancelmessages;
     Tsobjectinputhooks.addtimer = RecordTimer;
+    Tsobjectinputhooks.cancelmessages = RecordCancel;
     s_timers.clear();
+    s_cancels = 0;
     {
         TsImage t_image;
         t_image.setflag(true, kTsObjectFlagVisible);
         SetData(t_image, Decode64(kAnimatedGif), kTsImageCompressionGIF);
+        // A closed image's timer does nothing.
+        t_image.timer(TsM_internal, nullptr);
+        EXPECT_EQ(t_image.getcurrentframe(), 0);
         TsExecContext ctxt;
         t_image.SetRepeatCount(ctxt, 1);
+        t_image.open();
         // Each timer shows the next frame and asks again after its 60 ms;
         // the turn that uses up the count stops.
         for (int i = 1; i <= 2; i++)
@@ -158,8 +173,18 @@ TEST(ImageAnimation, TheTimerMovesOneFrameAndQueuesTheNextAfterItsDuration)
         t_image.timer(TsM_internal, nullptr);
         EXPECT_EQ(t_image.getcurrentframe(), 2);
         EXPECT_EQ(s_timers.size(), 2u);
+
+        // A new repeat count on the open image moves on a frame (to the
+        // first after the last) and runs it again until the image closes,
+        // which takes its queued timer away.
+        t_image.SetRepeatCount(ctxt, -1);
+        EXPECT_EQ(t_image.getcurrentframe(), 0);
+        EXPECT_EQ(s_timers.size(), 3u);
+        t_image.close();
+        EXPECT_EQ(s_cancels, 1);
     }
     Tsobjectinputhooks.addtimer = t_old;
+    Tsobjectinputhooks.cancelmessages = t_old_cancel;
 }
 
 struct RotationCase
