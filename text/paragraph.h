@@ -415,6 +415,8 @@ public:
 
 private:
     void deletesegments();
+    // Makes stored block ranges cover the text without gaps or overlaps.
+    void normaliseblocks();
     TsParagraphAttrs *ensureattrs();
     int32_t getfieldlayoutwidth() const;
 

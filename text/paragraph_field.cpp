@@ -65,3 +65,9 @@ TsParagraph *TsParagraphFieldGetParagraphs(const TsField *p_field)
     (void)p_field;
     return nullptr;
 }
+
+TsFont *TsParagraphFieldGetFont(const TsField *p_field)
+{
+    (void)p_field;
+    return nullptr;
+}

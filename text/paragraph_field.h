@@ -40,6 +40,8 @@ void TsParagraphFieldGetTabAligns(const TsField *p_field, const int32_t *&r_alig
 int32_t TsParagraphFieldGetLayoutWidth(const TsField *p_field);
 // The width of " " in the field's font; 0 when it cannot be measured.
 int32_t TsParagraphFieldGetSpaceWidth(const TsField *p_field);
+// The field's font, borrowed; null when it has none.
+TsFont *TsParagraphFieldGetFont(const TsField *p_field);
 TsParagraph *TsParagraphFieldGetParagraphs(const TsField *p_field);
 
 #endif
