@@ -17,6 +17,7 @@
 #include "objects/handler_calls.h"
 #include "script/hooks.h"
 #include "startup/mode_hooks.h"
+#include "text/block.h"
 #include "text/font.h"
 
 // [SECTION] Chunk expressions
@@ -94,5 +95,6 @@ void TsEngineInstallHooks()
     TsFunctionsInstallHooks();
     Tsobjectcreateimagehook = TsImageCreateControl;
     TsFontInstallContextHooks();
+    TsBlockInstallHooks();
     Tsnewcommandhook = TsModeNewCommand;
 }

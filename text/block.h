@@ -19,6 +19,7 @@
 #include "text/font.h"
 
 #include <cstdint>
+#include <new>
 
 class TsParagraph;
 class TsSegment;
@@ -108,6 +109,10 @@ public:
     // Closes the block completely, then frees its attributes.
     ~TsBlock() override;
     TsBlock &operator=(const TsBlock &) = delete;
+    // Blocks are allocated through the foundation's memory functions.
+    static void *operator new(size_t p_size) noexcept;
+    static void *operator new(size_t p_size, const std::nothrow_t &) noexcept;
+    static void operator delete(void *p_block) noexcept;
 
     TsBlock *next() const { return static_cast<TsBlock *>(TsDLlist::next()); }
     TsBlock *prev() const { return static_cast<TsBlock *>(TsDLlist::prev()); }
