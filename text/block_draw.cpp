@@ -28,12 +28,6 @@ constexpr uint32_t kFieldFlagAutoArm = 0x80000000;
 // The look code of the Macintosh look and feel.
 constexpr uint16_t kLookMacintosh = 4;
 
-// Line attribute codes as the drawing context takes them.
-constexpr uint16_t kLineSolid = 0;
-constexpr uint16_t kCapButt = 1;
-constexpr uint16_t kJoinRound = 1;
-constexpr uint16_t kJoinBevel = 2;
-
 int16_t Coord(float p_value)
 {
     return int16_t(int32_t(p_value));
@@ -246,9 +240,9 @@ void TsBlock::draw(TsContext *p_context, float p_x, float p_segment_left, float 
         if ((t_draw_style & kTsBlockStyleBox) != 0)
         {
             SetFieldForeground(t_field, p_context, kSlotBorder);
-            p_context->setlineatts(1, kLineSolid, kCapButt, kJoinRound);
+            p_context->setlineatts(1, kTsContextLineStyleSolid, kTsContextCapStyleButt, kTsContextJoinStyleMiter);
             p_context->drawrect(t_box, true);
-            p_context->setlineatts(0, kLineSolid, kCapButt, kJoinBevel);
+            p_context->setlineatts(0, kTsContextLineStyleSolid, kTsContextCapStyleButt, kTsContextJoinStyleBevel);
             SetFieldForeground(t_field, p_context, kSlotFore);
         }
         else
