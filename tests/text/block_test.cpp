@@ -4,6 +4,8 @@
 
 #include "block_support.h"
 
+#include "objects/logical_font_table.h"
+#include "objects/object_globals.h"
 #include "script/exec_context.h"
 
 #include <cmath>
@@ -386,4 +388,69 @@ TEST_F(BlockWidthTest, TheEndOfALinesLastBlockMovesBeforeItsLastCharacter)
     EXPECT_EQ(p.block(0)->GetCursorIndex(1000, false, true, false), 2);
     EXPECT_EQ(p.block(0)->GetCursorIndex(1000, false, false, false), 3);
     EXPECT_EQ(p.block(1)->GetCursorIndex(1000, false, true, false), 5) << "the paragraph's end stays";
+}
+
+// [SECTION] Fonts and records of paragraphs
+
+TEST_F(BlockWidthTest, FontSizesOfZeroAndTheLargestStillGiveAFont)
+{
+    for (uint32_t t_size : {0u, 65535u})
+    {
+        TestParagraph p(u"size", {}, false);
+        TsExecContext t_ctxt;
+        p.block(0)->SetTextSize(t_ctxt, &t_size);
+        p.paragraph.open(p.font);
+        TsFont *t_font = p.block(0)->getfont();
+        ASSERT_NE(t_font, nullptr) << t_size;
+        EXPECT_EQ(t_font->size, t_size == 0 ? 12 : 65535) << "a size of 0 takes the field's";
+        float t_width = p.block(0)->getwidth(nullptr);
+        EXPECT_TRUE(std::isfinite(t_width));
+        EXPECT_GE(t_width, 0);
+    }
+}
+
+TEST_F(BlockWidthTest, AFontThatDoesNotExistStillMeasures)
+{
+    TestParagraph p(u"abc", {}, false);
+    TsExecContext t_ctxt;
+    TsStringRef t_name = Str("No Such Font At All");
+    p.block(0)->SetTextFont(t_ctxt, t_name);
+    TsValueRelease(t_name);
+    p.paragraph.open(p.font);
+    ASSERT_NE(p.block(0)->getfont(), nullptr);
+    EXPECT_NE(p.block(0)->getfont(), p.font);
+    EXPECT_TRUE(std::isfinite(p.block(0)->getwidth(nullptr)));
+}
+
+TEST(BlockSave, UnicodeTextBeforeFormat7000StoresBytePositionsAndAFontIndex)
+{
+    // Non-native text (a Hebrew letter) in format 5500: the unicode bit,
+    // a font index and positions doubled; native text stores them as they
+    // are. A paragraph of more than one segment marks its blocks.
+    TsLogicalFontTableFinish();
+    for (bool t_native : {false, true})
+    {
+        TestParagraph p(t_native ? u"ab cd" : u"ab \u05D0d", {3}, false);
+        TsLine t_line(&p.paragraph);
+        TsSegment *t_first = new TsSegment(&t_line);
+        TsSegment *t_second = new TsSegment(&t_line);
+        t_first->AddBlockRange(p.block(0), p.block(0));
+        t_second->AddBlockRange(p.block(1), p.block(1));
+        p.paragraph.setsegments(t_first);
+        TsDLlist *t_ring = t_first;
+        t_second->appendto(t_ring);
+        Tsstackfileversion = 5500;
+        TsSystemFileHandle *t_out = TsS_fakeopenwrite();
+        ASSERT_EQ(p.block(1)->save(t_out, 0), IO_NORMAL);
+        Tsstackfileversion = 7000;
+        const uint8_t *t_data = static_cast<const uint8_t *>(t_out->GetFilePointer());
+        std::vector<uint8_t> t_bytes(t_data, t_data + TsS_fsize(t_out));
+        TsS_close(t_out);
+        std::vector<uint8_t> t_expected;
+        if (t_native)
+            t_expected = {13, 0x00, 0x08, 0x00, 0x00, 0, 3, 0, 2};
+        else
+            t_expected = {13, 0x27, 0x08, 0x00, 0x08, 0xFF, 0xFF, 0, 6, 0, 4};
+        EXPECT_EQ(t_bytes, t_expected) << (t_native ? "native" : "unicode");
+    }
 }
