@@ -270,7 +270,7 @@ void TsBlock::draw(TsContext *p_context, float p_x, float p_segment_left, float 
     }
 }
 
-void TsBlock::drawstring(TsContext *p_context, float p_x, float, float, int16_t p_y, int32_t p_start,
+void TsBlock::drawstring(TsContext *p_context, float p_x, float p_segment_left, float, int16_t p_y, int32_t p_start,
                          int32_t p_length, bool p_opaque, uint16_t p_style)
 {
     TsStringRef t_text = TsBlockGetText(this);
@@ -314,9 +314,11 @@ void TsBlock::drawstring(TsContext *p_context, float p_x, float, float, int16_t 
         float w = getsubwidth(p_context, 0, p_start, p_length);
         if (m_segment != nullptr)
         {
-            float t_left = m_segment->GetLeft(), t_right = m_segment->GetRight();
-            int32_t t_width = int32_t((t_right - t_left - 2 * float(m_segment->GetPadding())) - m_origin);
-            p_context->cliprect(Rect(Coord(t_left - 1), t_clip.y, t_width < 0 ? 0 : t_width, t_clip.height));
+            // The cell: from just left of the segment to its far side less
+            // its padding, measured from this block's place in it.
+            float t_column = float(m_segment->GetRight() - m_segment->GetLeft());
+            int32_t t_width = int32_t((t_column - 2 * float(m_segment->GetPadding())) - m_origin);
+            p_context->cliprect(Rect(Coord(p_segment_left - 1), t_clip.y, t_width < 0 ? 0 : t_width, t_clip.height));
         }
         p_context->drawtext_substring(p_x, p_y, t_text, TsRangeMake(uindex_t(p_start), uindex_t(p_length)), m_font,
                                       p_opaque, kTsDrawTextBreakingAuto, t_direction);

@@ -326,3 +326,34 @@ TEST_F(BlockDrawTest, AdjacentBoxedBlocksShareOneBoxAndFlaggedTextIsUnderlinedRe
     EXPECT_NE(std::find(c.calls.begin(), c.calls.end(), "text " + F(x2) + " 30 [6,2) opaque 0 break 1 dir 0"),
               c.calls.end());
 }
+
+TEST_F(BlockDrawTest, ATableCellClipsToItsCellAndDropsOnlyAFinalTab)
+{
+    for (bool t_tab : {false, true})
+    {
+        TestParagraph p(t_tab ? u"ab\t" : u"ab\v");
+        TsExecContext t_ctxt;
+        bool t_on = true;
+        uint32_t t_padding = 3;
+        p.paragraph.SetVGrid(t_ctxt, &t_on);
+        p.paragraph.SetPadding(t_ctxt, &t_padding);
+        TsLine t_line(&p.paragraph);
+        TsSegment t_segment(&t_line);
+        t_segment.AddBlockRange(p.block(0), p.block(0));
+        t_segment.SetRange(10, 100);
+        p.block(0)->setorigin(4);
+        RecordingContext c;
+        TsRectangle t_clip = c.getclip();
+        // The segment's column 10..100 drawn with the line at x 5.
+        p.block(0)->draw(&c, 19, 15, 105, 30, 0, 0, nullptr, 0, 0);
+        std::vector<std::string> t_expected = {
+            "save",
+            "clip 14," + std::to_string(t_clip.y) + " " + std::to_string(90 - 6 - 4) + "x" +
+                std::to_string(t_clip.height),
+            std::string("text 19 30 [0,") + (t_tab ? "2" : "3") + ") opaque 0 break 1 dir 0",
+            "restore",
+        };
+        EXPECT_EQ(c.calls, t_expected) << (t_tab ? "tab" : "line break");
+        p.block(0)->SetSegment(nullptr);
+    }
+}
