@@ -550,3 +550,37 @@ TEST_F(BlockRecordTest, EveryAllocationFailureWhileReadingAndWritingLeavesNothin
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(BlockRecordTest, TheFontTableWalkEntersARunsOwnFontAsUnicode)
+{
+    TsBlockInstallHooks();
+    TsLogicalFontTableFinish();
+    TsBlock t_block;
+    TsExecContext t_ctxt;
+    TsStringRef t_font = nullptr;
+    ASSERT_TRUE(TsStringCreateWithCString("Courier", t_font));
+    t_block.SetTextFont(t_ctxt, t_font);
+    TsValueRelease(t_font);
+    uint32_t t_size = 9;
+    t_block.SetTextSize(t_ctxt, &t_size);
+    TsLogicalFontTableBuildVisitor t_visitor(0);
+    EXPECT_TRUE(t_visitor.OnBlock(&t_block));
+    ASSERT_EQ(TsLogicalFontTableGetSize(), 1u);
+    TsNameRef t_name = nullptr;
+    uint16_t t_style = 0, t_entry_size = 0;
+    bool t_unicode = false;
+    TsLogicalFontTableLookup(0, t_name, t_style, t_entry_size, t_unicode);
+    EXPECT_EQ(Text(t_name), "Courier");
+    EXPECT_EQ(t_entry_size, 9);
+    EXPECT_TRUE(t_unicode);
+    // Writing the run names that entry.
+    Bytes t_bytes = Save(t_block, 7000);
+    ASSERT_GE(t_bytes.size(), 7u);
+    EXPECT_EQ(t_bytes[5], 0);
+    EXPECT_EQ(t_bytes[6], 0);
+}
+
+} // namespace
