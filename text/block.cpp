@@ -1173,11 +1173,14 @@ IO_stat TsBlock::save(TsSystemFileHandle *p_handle, uint32_t)
                                          p_handle)) != IO_NORMAL)
         return t_stat;
 
-    // Both are 16-bit fields: a paragraph past what they hold is written cut
-    // to 16 bits, as the format allows nothing else.
-    if ((t_stat = IO_write_uint2(uint16_t(uint32_t(m_index) * t_multiplier), p_handle)) != IO_NORMAL)
+    // Both are 16-bit fields. A run the format cannot place is refused
+    // rather than written cut to 16 bits, which would read back as other text.
+    uint64_t t_index = uint64_t(uint32_t(m_index)) * t_multiplier, t_size = uint64_t(uint32_t(m_size)) * t_multiplier;
+    if (m_index < 0 || m_size < 0 || t_index > 0xFFFF || t_size > 0xFFFF)
+        return IO_ERROR;
+    if ((t_stat = IO_write_uint2(uint16_t(t_index), p_handle)) != IO_NORMAL)
         return t_stat;
-    return IO_write_uint2(uint16_t(uint32_t(m_size) * t_multiplier), p_handle);
+    return IO_write_uint2(uint16_t(t_size), p_handle);
 }
 
 // [SECTION] Hooks
