@@ -45,6 +45,17 @@ void AppendToRing(T *&x_head, T *p_node)
 
 } // namespace
 
+void *TsParagraph::operator new(size_t p_size) noexcept
+{
+    void *t_block;
+    return TsMemoryNew(p_size, t_block) ? t_block : nullptr;
+}
+
+void TsParagraph::operator delete(void *p_block) noexcept
+{
+    TsMemoryDelete(p_block);
+}
+
 TsParagraph::TsParagraph()
 {
     if (!TsStringCreateMutable(0, m_text))
@@ -64,7 +75,7 @@ TsParagraph::TsParagraph(const TsParagraph &p_other) : TsDLlist()
         const TsBlock *t_block = p_other.m_blocks;
         do
         {
-            TsBlock *t_copy = new (std::nothrow) TsBlock(*t_block);
+            TsBlock *t_copy = new TsBlock(*t_block);
             if (t_copy == nullptr)
                 break;
             t_copy->setparent(this);
@@ -181,7 +192,7 @@ void TsParagraph::inittext()
 {
     deletelines();
     deleteblocks();
-    TsBlock *t_block = new (std::nothrow) TsBlock();
+    TsBlock *t_block = new TsBlock();
     if (t_block == nullptr)
         return;
     t_block->setparent(this);
@@ -196,7 +207,7 @@ bool TsParagraph::settext(TsStringRef p_string)
     TsStringRef t_text = nullptr;
     if (!TsStringMutableCopy(p_string, t_text))
         return false;
-    TsBlock *t_block = new (std::nothrow) TsBlock();
+    TsBlock *t_block = new TsBlock();
     if (t_block == nullptr)
     {
         TsValueRelease(t_text);
@@ -221,7 +232,7 @@ bool TsParagraph::resettext(TsStringRef p_string)
     m_text = t_text;
     if (m_blocks == nullptr)
     {
-        TsBlock *t_block = new (std::nothrow) TsBlock();
+        TsBlock *t_block = new TsBlock();
         if (t_block == nullptr)
             return false;
         t_block->setparent(this);
@@ -245,7 +256,7 @@ TsBlock *TsParagraph::AppendText(TsStringRef p_string)
     int32_t t_old_length = gettextlength();
     if (t_block->GetLength() != 0)
     {
-        TsBlock *t_new = new (std::nothrow) TsBlock();
+        TsBlock *t_new = new TsBlock();
         if (t_new == nullptr)
             return nullptr;
         t_new->setparent(this);
@@ -609,7 +620,7 @@ TsBlock *TsParagraph::indextoblock(int32_t p_index, bool p_for_input, bool p_use
         return t_chosen->prev();
     if (p_index > t_offset && t_chosen->next() != m_blocks)
         return t_chosen->next();
-    TsBlock *t_copy = new (std::nothrow) TsBlock(*t_chosen);
+    TsBlock *t_copy = new TsBlock(*t_chosen);
     if (t_copy == nullptr)
         return t_chosen;
     TsExecContext t_ctxt;
@@ -802,7 +813,7 @@ IO_stat TsParagraph::load(TsSystemFileHandle *p_stream, uint32_t p_version, bool
                 return t_stat;
             if (t_tag != kTsParagraphBlockTag && t_tag != kTsParagraphBlockTagExtended)
                 break;
-            TsBlock *t_block = new (std::nothrow) TsBlock();
+            TsBlock *t_block = new TsBlock();
             if (t_block == nullptr)
                 return IO_ERROR;
             t_block->setparent(this);
@@ -846,7 +857,7 @@ IO_stat TsParagraph::load(TsSystemFileHandle *p_stream, uint32_t p_version, bool
             return t_stat;
         if (t_tag != kTsParagraphBlockTag && t_tag != kTsParagraphBlockTagExtended)
             break;
-        TsBlock *t_block = new (std::nothrow) TsBlock();
+        TsBlock *t_block = new TsBlock();
         if (t_block == nullptr)
             return IO_ERROR;
         t_block->setparent(this);
@@ -871,6 +882,10 @@ IO_stat TsParagraph::load(TsSystemFileHandle *p_stream, uint32_t p_version, bool
         bool t_ok = true;
         if (t_block->getflag(kTsBlockFlagUnicode))
         {
+            // The text keeps UTF-16 storage from its first Unicode run on,
+            // so that it is written back in the form it was read in.
+            if (TsStringIsNative(m_text))
+                t_ok = TsStringGetCharPtr(m_text) != nullptr;
             for (int64_t i = 0; t_ok && i + 1 < t_size; i += 2)
                 t_ok = TsStringAppendChar(m_text, unichar_t(t_source[i] << 8 | t_source[i + 1]));
             if (t_ok && (t_size & 1) != 0)

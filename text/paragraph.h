@@ -172,6 +172,10 @@ public:
     // Closes until the open count is 0, then deletes blocks, segments and
     // lines and frees the attributes and the text.
     ~TsParagraph() override;
+    // Paragraphs are allocated through the foundation's memory functions;
+    // new answers null when memory runs out.
+    static void *operator new(size_t p_size) noexcept;
+    static void operator delete(void *p_block) noexcept;
 
     TsParagraph *next() const { return static_cast<TsParagraph *>(TsDLlist::next()); }
     TsParagraph *prev() const { return static_cast<TsParagraph *>(TsDLlist::prev()); }
