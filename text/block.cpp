@@ -926,11 +926,15 @@ IO_stat TsBlock::load(TsSystemFileHandle *p_handle, uint32_t p_version, bool p_e
         {
             // An inline font: all three attributes are the block's own, which
             // the stored form says with the three bits clear.
+            // The name is taken by its length: the byte standing for its
+            // terminator need not be zero.
             char *t_name = nullptr;
-            if ((t_stat = IO_read_cstring_legacy(t_name, 2, p_handle)) != IO_NORMAL)
+            uint32_t t_length = 0;
+            if ((t_stat = IO_read_string_legacy_full(t_name, t_length, 2, true, true, p_handle)) != IO_NORMAL)
                 return t_stat;
             TsNameRef t_font = nullptr;
-            bool t_made = TsNameCreateWithCString(t_name != nullptr ? t_name : "", t_font);
+            bool t_made = TsNameCreateWithNativeChars(reinterpret_cast<const char_t *>(t_name != nullptr ? t_name : ""),
+                                                      t_name != nullptr ? t_length : 0, t_font);
             TsMemoryDeallocate(t_name);
             if (!t_made)
                 return IO_ERROR;

@@ -28,12 +28,6 @@ constexpr uint32_t kFieldFlagAutoArm = 0x80000000;
 // The look code of the Macintosh look and feel.
 constexpr uint16_t kLookMacintosh = 4;
 
-// Line attribute codes as the drawing context takes them.
-constexpr uint16_t kLineSolid = 0;
-constexpr uint16_t kCapButt = 1;
-constexpr uint16_t kJoinRound = 1;
-constexpr uint16_t kJoinBevel = 2;
-
 int16_t Coord(float p_value)
 {
     return int16_t(int32_t(p_value));
@@ -246,9 +240,9 @@ void TsBlock::draw(TsContext *p_context, float p_x, float p_segment_left, float 
         if ((t_draw_style & kTsBlockStyleBox) != 0)
         {
             SetFieldForeground(t_field, p_context, kSlotBorder);
-            p_context->setlineatts(1, kLineSolid, kCapButt, kJoinRound);
+            p_context->setlineatts(1, kTsContextLineStyleSolid, kTsContextCapStyleButt, kTsContextJoinStyleMiter);
             p_context->drawrect(t_box, true);
-            p_context->setlineatts(0, kLineSolid, kCapButt, kJoinBevel);
+            p_context->setlineatts(0, kTsContextLineStyleSolid, kTsContextCapStyleButt, kTsContextJoinStyleBevel);
             SetFieldForeground(t_field, p_context, kSlotFore);
         }
         else
@@ -276,7 +270,7 @@ void TsBlock::draw(TsContext *p_context, float p_x, float p_segment_left, float 
     }
 }
 
-void TsBlock::drawstring(TsContext *p_context, float p_x, float, float, int16_t p_y, int32_t p_start,
+void TsBlock::drawstring(TsContext *p_context, float p_x, float p_segment_left, float, int16_t p_y, int32_t p_start,
                          int32_t p_length, bool p_opaque, uint16_t p_style)
 {
     TsStringRef t_text = TsBlockGetText(this);
@@ -320,9 +314,11 @@ void TsBlock::drawstring(TsContext *p_context, float p_x, float, float, int16_t 
         float w = getsubwidth(p_context, 0, p_start, p_length);
         if (m_segment != nullptr)
         {
-            float t_left = m_segment->GetLeft(), t_right = m_segment->GetRight();
-            int32_t t_width = int32_t((t_right - t_left - 2 * float(m_segment->GetPadding())) - m_origin);
-            p_context->cliprect(Rect(Coord(t_left - 1), t_clip.y, t_width < 0 ? 0 : t_width, t_clip.height));
+            // The cell: from just left of the segment to its far side less
+            // its padding, measured from this block's place in it.
+            float t_column = float(m_segment->GetRight() - m_segment->GetLeft());
+            int32_t t_width = int32_t((t_column - 2 * float(m_segment->GetPadding())) - m_origin);
+            p_context->cliprect(Rect(Coord(p_segment_left - 1), t_clip.y, t_width < 0 ? 0 : t_width, t_clip.height));
         }
         p_context->drawtext_substring(p_x, p_y, t_text, TsRangeMake(uindex_t(p_start), uindex_t(p_length)), m_font,
                                       p_opaque, kTsDrawTextBreakingAuto, t_direction);

@@ -217,6 +217,19 @@ TEST_F(BlockRecordTest, AnInlineFontBeforeFormat1301SetsAllThreeFontAttributes)
     EXPECT_EQ(t_block.GetLength(), 5);
 }
 
+TEST_F(BlockRecordTest, AnInlineFontNameIsTakenByItsLengthNotItsTerminator)
+{
+    // The byte where the terminator belongs is not zero: the name is the
+    // two characters the length gives, nothing read beyond them.
+    TsBlock t_block;
+    Record r;
+    r.u8(13).u32(0x8).u16(3).u8('G').u8('e').u8('x').u16(9).u16(0x55).u16(0).u16(1);
+    ASSERT_EQ(Load(t_block, r.bytes, 1300), IO_NORMAL);
+    TsNameRef t_name = nullptr;
+    ASSERT_TRUE(t_block.gettextfont(t_name));
+    EXPECT_EQ(Text(t_name), "Ge");
+}
+
 TEST_F(BlockRecordTest, EveryOptionalAttributeOfFormat7000ReadsInRecordOrder)
 {
     TsBlock t_block;
