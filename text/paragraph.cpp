@@ -96,10 +96,17 @@ TsParagraph::~TsParagraph()
     TsValueRelease(m_text);
 }
 
+TsFont *TsParagraph::fieldfont() const
+{
+    TsFont *t_font = TsParagraphFieldGetFont(m_parent);
+    return t_font != nullptr ? t_font : m_font;
+}
+
 void TsParagraph::open(TsFont *p_font)
 {
     if (m_opened++ != 0)
         return;
+    m_font = p_font;
     m_state = 0;
     if (m_blocks == nullptr)
     {
@@ -124,6 +131,7 @@ void TsParagraph::close()
     deletelines();
     m_needs_layout = true;
     m_start_index = m_end_index = m_original_index = kTsParagraphNoIndex;
+    m_font = nullptr;
     if (m_blocks == nullptr)
         return;
     TsBlock *t_block = m_blocks;
@@ -199,7 +207,7 @@ void TsParagraph::inittext()
     t_block->SetRange(0, gettextlength());
     AppendToRing(m_blocks, t_block);
     if (m_opened > 0)
-        t_block->open(TsParagraphFieldGetFont(m_parent));
+        t_block->open(fieldfont());
 }
 
 bool TsParagraph::settext(TsStringRef p_string)
@@ -262,7 +270,7 @@ TsBlock *TsParagraph::AppendText(TsStringRef p_string)
         t_new->setparent(this);
         AppendToRing(m_blocks, t_new);
         if (m_opened > 0)
-            t_new->open(TsParagraphFieldGetFont(m_parent));
+            t_new->open(fieldfont());
         t_block = t_new;
     }
     if (!TsStringAppend(m_text, p_string))
@@ -496,38 +504,31 @@ void TsParagraph::SetBlockDirectionLevel(int32_t p_start, int32_t p_end, uint8_t
         inittext();
     if (m_blocks == nullptr)
         return;
-    TsFont *t_font = TsParagraphFieldGetFont(m_parent);
     int32_t t_length = gettextlength();
     TsBlock *t_block = indextoblock(p_start, false);
     for (;;)
     {
         int32_t t_offset = t_block->GetOffset();
         int32_t t_block_end = t_offset + t_block->GetLength();
+        // A split opens the new part when the block is open.
         if (t_offset < p_start && t_block_end > p_start)
         {
             // The part from the run's start on becomes the current block.
             TsBlock *t_after = t_block->split(p_start);
             if (t_after == nullptr)
                 return;
-            if (m_opened > 0)
-                t_after->open(t_font);
             t_block = t_after;
             t_offset = t_block->GetOffset();
             m_state |= kTsParagraphStateLinesStale;
         }
         if (t_block_end > p_end && t_offset < p_end)
         {
-            TsBlock *t_after = t_block->split(p_end);
-            if (t_after != nullptr && m_opened > 0)
-                t_after->open(t_font);
+            if (t_block->split(p_end) == nullptr)
+                return;
             m_state |= kTsParagraphStateLinesStale;
         }
-        if (m_opened > 0)
-        {
-            // Reopened so that it measures again in its new direction.
-            t_block->close();
-            t_block->open(t_font);
-        }
+        // Measured again in its new direction; its font stays.
+        t_block->reset();
         t_block->SetDirectionLevel(p_level);
         if (t_block_end >= p_end || t_block_end >= t_length)
             break;
@@ -638,7 +639,7 @@ TsBlock *TsParagraph::indextoblock(int32_t p_index, bool p_for_input, bool p_use
         t_chosen->append(t_copy);
     }
     if (m_opened > 0)
-        t_copy->open(TsParagraphFieldGetFont(m_parent));
+        t_copy->open(fieldfont());
     m_state |= kTsParagraphStateLinesStale;
     m_needs_layout = true;
     return t_copy;

@@ -419,6 +419,8 @@ public:
 
 private:
     void deletesegments();
+    // The field's font, for blocks made or reopened while open.
+    TsFont *fieldfont() const;
     // Makes stored block ranges cover the text without gaps or overlaps.
     void normaliseblocks();
     TsParagraphAttrs *ensureattrs();
@@ -438,6 +440,7 @@ private:
     uint8_t m_state = 0;
     bool m_needs_layout = true;
     TsParagraphAttrs *m_attrs = nullptr; // owned; null without attributes
+    TsFont *m_font = nullptr;         // the field's font given to the first open; borrowed while open
 };
 
 #endif
