@@ -18,6 +18,7 @@
 #include "script/hooks.h"
 #include "startup/mode_hooks.h"
 #include "text/block.h"
+#include "text/field_text.h"
 #include "text/font.h"
 
 // [SECTION] Chunk expressions
@@ -96,5 +97,6 @@ void TsEngineInstallHooks()
     Tsobjectcreateimagehook = TsImageCreateControl;
     TsFontInstallContextHooks();
     TsBlockInstallHooks();
+    TsFieldTextInstallHooks();
     Tsnewcommandhook = TsModeNewCommand;
 }

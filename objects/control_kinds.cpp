@@ -163,6 +163,31 @@ void TsOpaqueControl::addkeptfonts(uint32_t p_part)
             TsLogicalFontTableAddObject(t_scrollbar);
 }
 
+bool TsOpaqueControl::visit(TsVisitStyle p_style, uint32_t p_part, TsObjectVisitor *p_visitor)
+{
+    if (m_type != kTsObjectTypeField)
+        return TsControl::visit(p_style, p_part, p_visitor);
+    if (p_style == kTsVisitStyleDepthFirst && !p_visitor->OnField(this))
+        return false;
+    // sharedText: the record of id 0 holds the text of every card.
+    bool t_shared = (m_flags & 0x100000u) != 0;
+    bool t_continue = true;
+    if (m_data != nullptr)
+    {
+        TsCdata *t_data = m_data;
+        do
+        {
+            bool t_qualifies = t_shared ? t_data->getid() == 0 : (p_part == 0 || t_data->getid() == p_part);
+            if (t_qualifies)
+                t_continue = t_data->visitparagraphs(p_style, p_part, p_visitor);
+            t_data = t_data->next();
+        } while (t_continue && t_data != m_data);
+    }
+    if (t_continue && p_style == kTsVisitStyleDepthLast)
+        t_continue = p_visitor->OnField(this);
+    return t_continue;
+}
+
 void TsOpaqueControl::compactdata()
 {
     if (m_data == nullptr || (m_type != kTsObjectTypeButton && m_type != kTsObjectTypeField))

@@ -37,6 +37,10 @@ public:
     // hold the control, or all of them when a button's hilite or a field's
     // text is shared.
     void compactdata() override;
+    // A field is offered to the visitor as a field, with the paragraphs of
+    // its text (of card [p_part], every card for 0; the shared text alone
+    // when it is shared) between; any other kind as a plain object.
+    bool visit(TsVisitStyle p_style, uint32_t p_part, TsObjectVisitor *p_visitor) override;
 
     // A button's radio family (0 to 15; 0 is none), as its record holds it.
     uint8_t getfamily() const { return m_family; }

@@ -45,6 +45,17 @@ void AppendToRing(T *&x_head, T *p_node)
 
 } // namespace
 
+void *TsParagraph::operator new(size_t p_size) noexcept
+{
+    void *t_block;
+    return TsMemoryNew(p_size, t_block) ? t_block : nullptr;
+}
+
+void TsParagraph::operator delete(void *p_block) noexcept
+{
+    TsMemoryDelete(p_block);
+}
+
 TsParagraph::TsParagraph()
 {
     if (!TsStringCreateMutable(0, m_text))
@@ -64,7 +75,7 @@ TsParagraph::TsParagraph(const TsParagraph &p_other) : TsDLlist()
         const TsBlock *t_block = p_other.m_blocks;
         do
         {
-            TsBlock *t_copy = new (std::nothrow) TsBlock(*t_block);
+            TsBlock *t_copy = new TsBlock(*t_block);
             if (t_copy == nullptr)
                 break;
             t_copy->setparent(this);
@@ -85,10 +96,17 @@ TsParagraph::~TsParagraph()
     TsValueRelease(m_text);
 }
 
+TsFont *TsParagraph::fieldfont() const
+{
+    TsFont *t_font = TsParagraphFieldGetFont(m_parent);
+    return t_font != nullptr ? t_font : m_font;
+}
+
 void TsParagraph::open(TsFont *p_font)
 {
     if (m_opened++ != 0)
         return;
+    m_font = p_font;
     m_state = 0;
     if (m_blocks == nullptr)
     {
@@ -113,6 +131,7 @@ void TsParagraph::close()
     deletelines();
     m_needs_layout = true;
     m_start_index = m_end_index = m_original_index = kTsParagraphNoIndex;
+    m_font = nullptr;
     if (m_blocks == nullptr)
         return;
     TsBlock *t_block = m_blocks;
@@ -181,14 +200,14 @@ void TsParagraph::inittext()
 {
     deletelines();
     deleteblocks();
-    TsBlock *t_block = new (std::nothrow) TsBlock();
+    TsBlock *t_block = new TsBlock();
     if (t_block == nullptr)
         return;
     t_block->setparent(this);
     t_block->SetRange(0, gettextlength());
     AppendToRing(m_blocks, t_block);
     if (m_opened > 0)
-        t_block->open(TsParagraphFieldGetFont(m_parent));
+        t_block->open(fieldfont());
 }
 
 bool TsParagraph::settext(TsStringRef p_string)
@@ -196,7 +215,7 @@ bool TsParagraph::settext(TsStringRef p_string)
     TsStringRef t_text = nullptr;
     if (!TsStringMutableCopy(p_string, t_text))
         return false;
-    TsBlock *t_block = new (std::nothrow) TsBlock();
+    TsBlock *t_block = new TsBlock();
     if (t_block == nullptr)
     {
         TsValueRelease(t_text);
@@ -221,7 +240,7 @@ bool TsParagraph::resettext(TsStringRef p_string)
     m_text = t_text;
     if (m_blocks == nullptr)
     {
-        TsBlock *t_block = new (std::nothrow) TsBlock();
+        TsBlock *t_block = new TsBlock();
         if (t_block == nullptr)
             return false;
         t_block->setparent(this);
@@ -245,13 +264,13 @@ TsBlock *TsParagraph::AppendText(TsStringRef p_string)
     int32_t t_old_length = gettextlength();
     if (t_block->GetLength() != 0)
     {
-        TsBlock *t_new = new (std::nothrow) TsBlock();
+        TsBlock *t_new = new TsBlock();
         if (t_new == nullptr)
             return nullptr;
         t_new->setparent(this);
         AppendToRing(m_blocks, t_new);
         if (m_opened > 0)
-            t_new->open(TsParagraphFieldGetFont(m_parent));
+            t_new->open(fieldfont());
         t_block = t_new;
     }
     if (!TsStringAppend(m_text, p_string))
@@ -485,38 +504,31 @@ void TsParagraph::SetBlockDirectionLevel(int32_t p_start, int32_t p_end, uint8_t
         inittext();
     if (m_blocks == nullptr)
         return;
-    TsFont *t_font = TsParagraphFieldGetFont(m_parent);
     int32_t t_length = gettextlength();
     TsBlock *t_block = indextoblock(p_start, false);
     for (;;)
     {
         int32_t t_offset = t_block->GetOffset();
         int32_t t_block_end = t_offset + t_block->GetLength();
+        // A split opens the new part when the block is open.
         if (t_offset < p_start && t_block_end > p_start)
         {
             // The part from the run's start on becomes the current block.
             TsBlock *t_after = t_block->split(p_start);
             if (t_after == nullptr)
                 return;
-            if (m_opened > 0)
-                t_after->open(t_font);
             t_block = t_after;
             t_offset = t_block->GetOffset();
             m_state |= kTsParagraphStateLinesStale;
         }
         if (t_block_end > p_end && t_offset < p_end)
         {
-            TsBlock *t_after = t_block->split(p_end);
-            if (t_after != nullptr && m_opened > 0)
-                t_after->open(t_font);
+            if (t_block->split(p_end) == nullptr)
+                return;
             m_state |= kTsParagraphStateLinesStale;
         }
-        if (m_opened > 0)
-        {
-            // Reopened so that it measures again in its new direction.
-            t_block->close();
-            t_block->open(t_font);
-        }
+        // Measured again in its new direction; its font stays.
+        t_block->reset();
         t_block->SetDirectionLevel(p_level);
         if (t_block_end >= p_end || t_block_end >= t_length)
             break;
@@ -609,7 +621,7 @@ TsBlock *TsParagraph::indextoblock(int32_t p_index, bool p_for_input, bool p_use
         return t_chosen->prev();
     if (p_index > t_offset && t_chosen->next() != m_blocks)
         return t_chosen->next();
-    TsBlock *t_copy = new (std::nothrow) TsBlock(*t_chosen);
+    TsBlock *t_copy = new TsBlock(*t_chosen);
     if (t_copy == nullptr)
         return t_chosen;
     TsExecContext t_ctxt;
@@ -627,7 +639,7 @@ TsBlock *TsParagraph::indextoblock(int32_t p_index, bool p_for_input, bool p_use
         t_chosen->append(t_copy);
     }
     if (m_opened > 0)
-        t_copy->open(TsParagraphFieldGetFont(m_parent));
+        t_copy->open(fieldfont());
     m_state |= kTsParagraphStateLinesStale;
     m_needs_layout = true;
     return t_copy;
@@ -802,7 +814,7 @@ IO_stat TsParagraph::load(TsSystemFileHandle *p_stream, uint32_t p_version, bool
                 return t_stat;
             if (t_tag != kTsParagraphBlockTag && t_tag != kTsParagraphBlockTagExtended)
                 break;
-            TsBlock *t_block = new (std::nothrow) TsBlock();
+            TsBlock *t_block = new TsBlock();
             if (t_block == nullptr)
                 return IO_ERROR;
             t_block->setparent(this);
@@ -846,7 +858,7 @@ IO_stat TsParagraph::load(TsSystemFileHandle *p_stream, uint32_t p_version, bool
             return t_stat;
         if (t_tag != kTsParagraphBlockTag && t_tag != kTsParagraphBlockTagExtended)
             break;
-        TsBlock *t_block = new (std::nothrow) TsBlock();
+        TsBlock *t_block = new TsBlock();
         if (t_block == nullptr)
             return IO_ERROR;
         t_block->setparent(this);
@@ -871,6 +883,10 @@ IO_stat TsParagraph::load(TsSystemFileHandle *p_stream, uint32_t p_version, bool
         bool t_ok = true;
         if (t_block->getflag(kTsBlockFlagUnicode))
         {
+            // The text keeps UTF-16 storage from its first Unicode run on,
+            // so that it is written back in the form it was read in.
+            if (TsStringIsNative(m_text))
+                t_ok = TsStringGetCharPtr(m_text) != nullptr;
             for (int64_t i = 0; t_ok && i + 1 < t_size; i += 2)
                 t_ok = TsStringAppendChar(m_text, unichar_t(t_source[i] << 8 | t_source[i + 1]));
             if (t_ok && (t_size & 1) != 0)

@@ -172,6 +172,10 @@ public:
     // Closes until the open count is 0, then deletes blocks, segments and
     // lines and frees the attributes and the text.
     ~TsParagraph() override;
+    // Paragraphs are allocated through the foundation's memory functions;
+    // new answers null when memory runs out.
+    static void *operator new(size_t p_size) noexcept;
+    static void operator delete(void *p_block) noexcept;
 
     TsParagraph *next() const { return static_cast<TsParagraph *>(TsDLlist::next()); }
     TsParagraph *prev() const { return static_cast<TsParagraph *>(TsDLlist::prev()); }
@@ -415,6 +419,8 @@ public:
 
 private:
     void deletesegments();
+    // The field's font, for blocks made or reopened while open.
+    TsFont *fieldfont() const;
     // Makes stored block ranges cover the text without gaps or overlaps.
     void normaliseblocks();
     TsParagraphAttrs *ensureattrs();
@@ -434,6 +440,7 @@ private:
     uint8_t m_state = 0;
     bool m_needs_layout = true;
     TsParagraphAttrs *m_attrs = nullptr; // owned; null without attributes
+    TsFont *m_font = nullptr;         // the field's font given to the first open; borrowed while open
 };
 
 #endif
