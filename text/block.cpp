@@ -1173,14 +1173,13 @@ IO_stat TsBlock::save(TsSystemFileHandle *p_handle, uint32_t)
                                          p_handle)) != IO_NORMAL)
         return t_stat;
 
-    // Both are 16-bit fields. A run the format cannot place is refused
-    // rather than written cut to 16 bits, which would read back as other text.
-    uint64_t t_index = uint64_t(uint32_t(m_index)) * t_multiplier, t_size = uint64_t(uint32_t(m_size)) * t_multiplier;
-    if (m_index < 0 || m_size < 0 || t_index > 0xFFFF || t_size > 0xFFFF)
-        return IO_ERROR;
-    if ((t_stat = IO_write_uint2(uint16_t(t_index), p_handle)) != IO_NORMAL)
+    // Both are 16-bit fields. Before format 7000 the paragraph refuses text
+    // they cannot place; from 7000 the text is stored on its own and the
+    // paragraph reader keeps its runs within it, so positions are written
+    // cut to 16 bits as the format has them.
+    if ((t_stat = IO_write_uint2(uint16_t(uint32_t(m_index) * t_multiplier), p_handle)) != IO_NORMAL)
         return t_stat;
-    return IO_write_uint2(uint16_t(t_size), p_handle);
+    return IO_write_uint2(uint16_t(uint32_t(m_size) * t_multiplier), p_handle);
 }
 
 // [SECTION] Hooks

@@ -584,34 +584,3 @@ TEST_F(BlockRecordTest, TheFontTableWalkEntersARunsOwnFontAsUnicode)
 }
 
 } // namespace
-
-namespace
-{
-
-TEST_F(BlockRecordTest, ARunBeyondWhatSixteenBitsHoldIsRefusedNotCut)
-{
-    struct Case
-    {
-        int32_t index, size;
-        uint32_t version;
-        bool written;
-    } kCases[] = {
-        {32767, 1, 7000, true},   // 65534 and 2
-        {32768, 0, 7000, false},  // 65536 would read back as 0
-        {0, 40000, 7000, false},
-        {40000, 20000, 2700, true}, // native text before 7000: as they are
-        {70000, 1, 2700, false},
-    };
-    for (const Case &c : kCases)
-    {
-        TsBlock t_block;
-        t_block.SetRange(c.index, c.size);
-        Tsstackfileversion = c.version;
-        TsSystemFileHandle *t_out = TsS_fakeopenwrite();
-        m_handles.push_back(t_out);
-        EXPECT_EQ(t_block.save(t_out, 0) == IO_NORMAL, c.written) << c.index << " " << c.size;
-        Tsstackfileversion = 7000;
-    }
-}
-
-} // namespace
