@@ -202,6 +202,12 @@ public:
     // The focus border round the control in the focus colour, unless the
     // look or the control's showFocusBorder setting leaves it out.
     void drawfocus(TsContext *p_context, const TsRectangle &p_dirty);
+    // The arrow of scrollbars and popup buttons in the square of [p_size]
+    // at ([p_x], [p_y]) pointing [p_direction] (0 up, 1 down, 2 left, 3
+    // right), with its square's fill and frame when [p_border], pressed
+    // when [p_hilite] (control_arrows.cpp).
+    void drawarrow(TsContext *p_context, int16_t p_x, int16_t p_y, uint16_t p_size, uint16_t p_direction, bool p_border,
+                   bool p_hilite);
     // What every control shows of itself: an opaque one its rectangle in
     // the back colour, then its shadow, its border (a bevel when 3-D) and,
     // while it has the keyboard focus, the focus border.
