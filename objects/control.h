@@ -190,6 +190,29 @@ public:
     void grab();
     void ungrab(uint16_t p_which);
 
+    // [SECTION] The scrollbars a field or group owns (control_scrollbars.cpp)
+    // The owner passes its two scrollbars (either may be null); flags
+    // 0x400000 and 0x800000 show them, state bits kTsControlStateHScrollbar
+    // and kTsControlStateVScrollbar mark one pressed.
+
+    // The pointer at ([p_x], [p_y]): passed to the pressed scrollbar, or
+    // taken as a move over a shown one; otherwise both lose the pointer
+    // and the answer is false.
+    bool sbfocus(int32_t p_x, int32_t p_y, TsControl *p_hscrollbar, TsControl *p_vscrollbar);
+    // A press of button [p_which] on the shown scrollbar under the last
+    // pointer position, and its release; false when no scrollbar took it.
+    bool sbdown(uint16_t p_which, TsControl *p_hscrollbar, TsControl *p_vscrollbar);
+    bool sbup(uint16_t p_which, TsControl *p_hscrollbar, TsControl *p_vscrollbar);
+    bool sbdoubledown(uint16_t p_which, TsControl *p_hscrollbar, TsControl *p_vscrollbar);
+    bool sbdoubleup(uint16_t p_which, TsControl *p_hscrollbar, TsControl *p_vscrollbar);
+    // The hScrollbar or vScrollbar property [p_property] set to [p_value]:
+    // the flag changes and the scrollbar is made (a copy of the template,
+    // its messages off) or freed, [x_width] noted when the owner is open;
+    // [r_changed] tells whether the flag changed. Other properties change
+    // nothing. True.
+    bool setsbprop(uint32_t p_property, bool p_value, int32_t p_unused1, int32_t p_unused2, uint16_t &x_width,
+                   TsControl *&x_hscrollbar, TsControl *&x_vscrollbar, bool &r_changed);
+
     // [SECTION] Placement and drawing
 
     // Places a new or pasted control on its parent card or group: position,
