@@ -458,14 +458,11 @@ IO_stat TsEPS::save(TsSystemFileHandle *p_handle, uint32_t p_part, bool p_force_
         t_stat = IO_write_uint2(m_yextent, p_handle);
     if (t_stat == IO_NORMAL && (m_flags & kTsEPSFlagPreview) != 0)
         t_stat = m_image->save(p_handle, p_part, p_force_ext);
-    // Files of the versions whose readers take no page fields get none, so
-    // that what follows reads where it was written.
-    bool t_pages = Tsstackfileversion > kVersionPages;
-    if (t_stat == IO_NORMAL && t_pages)
+    if (t_stat == IO_NORMAL)
         t_stat = IO_write_uint2(m_currentpage, p_handle);
-    if (t_stat == IO_NORMAL && t_pages)
+    if (t_stat == IO_NORMAL)
         t_stat = IO_write_uint2(m_pagecount, p_handle);
-    for (uint32_t i = 0; t_stat == IO_NORMAL && t_pages && i < m_pagecount; i++)
+    for (uint32_t i = 0; t_stat == IO_NORMAL && i < m_pagecount; i++)
         t_stat = IO_write_uint4(m_pageoffsets[i], p_handle);
     if (t_stat == IO_NORMAL)
         t_stat = savepropsets(p_handle);
