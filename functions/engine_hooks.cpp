@@ -13,6 +13,10 @@
 #include "functions/factories.h"
 #include "functions/operators.h"
 #include "functions/property_table.h"
+#include "controls/eps.h"
+#include "controls/magnify.h"
+#include "controls/palette.h"
+#include "controls/scrollbar.h"
 #include "images/image_control.h"
 #include "objects/handler_calls.h"
 #include "script/hooks.h"
@@ -64,6 +68,27 @@ static bool TsFunctionsChunkResolveValue(TsExecContext &ctxt, TsStringRef p_text
     return TsChunk::resolvevalue(ctxt, p_text, p_strict_end, r_object, r_part, r_parse_failed);
 }
 
+// [SECTION] Control kinds
+
+// The scrollbar, colour palette, magnifier and EPS controls of the controls
+// floor, by type; null for any other type.
+static TsControl *TsEngineCreateSmallControl(uint32_t p_type)
+{
+    switch (p_type)
+    {
+    case kTsObjectTypeScrollbar:
+        return TsScrollbarCreateControl();
+    case kTsObjectTypeColorPalette:
+        return TsColorsCreateControl();
+    case kTsObjectTypeMagnify:
+        return TsMagnifyCreateControl();
+    case kTsObjectTypeEPS:
+        return TsEPSCreateControl();
+    default:
+        return nullptr;
+    }
+}
+
 // [SECTION] Install
 
 void TsFunctionsInstallHooks()
@@ -95,6 +120,7 @@ void TsEngineInstallHooks()
     TsObjectsInstallHooks();
     TsFunctionsInstallHooks();
     Tsobjectcreateimagehook = TsImageCreateControl;
+    Tsobjectcreatesmallcontrolhook = TsEngineCreateSmallControl;
     TsFontInstallContextHooks();
     TsBlockInstallHooks();
     TsFieldTextInstallHooks();

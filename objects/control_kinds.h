@@ -130,11 +130,11 @@ private:
 TS_OPAQUE_CONTROL_KIND(TsButton, kTsObjectTypeButton, 8)
 TS_OPAQUE_CONTROL_KIND(TsField, kTsObjectTypeField, 10)
 TS_OPAQUE_CONTROL_KIND(TsOpaqueImage, kTsObjectTypeImage, 14)
-TS_OPAQUE_CONTROL_KIND(TsScrollbar, kTsObjectTypeScrollbar, 15)
-TS_OPAQUE_CONTROL_KIND(TsMagnify, kTsObjectTypeMagnify, 16)
-TS_OPAQUE_CONTROL_KIND(TsColors, kTsObjectTypeColorPalette, 17)
+TS_OPAQUE_CONTROL_KIND(TsOpaqueScrollbar, kTsObjectTypeScrollbar, 15)
+TS_OPAQUE_CONTROL_KIND(TsOpaqueMagnify, kTsObjectTypeMagnify, 16)
+TS_OPAQUE_CONTROL_KIND(TsOpaqueColors, kTsObjectTypeColorPalette, 17)
 TS_OPAQUE_CONTROL_KIND(TsGraphic, kTsObjectTypeGraphic, 18)
-TS_OPAQUE_CONTROL_KIND(TsEPS, kTsObjectTypeEPS, 19)
+TS_OPAQUE_CONTROL_KIND(TsOpaqueEPS, kTsObjectTypeEPS, 19)
 TS_OPAQUE_CONTROL_KIND(TsPlayer, kTsObjectTypePlayer, 23)
 #undef TS_OPAQUE_CONTROL_KIND
 

@@ -68,6 +68,12 @@ extern TsObjectStackGoneHook Tsstackgonehook;
 typedef TsControl *(*TsObjectCreateImageHook)();
 extern TsObjectCreateImageHook Tsobjectcreateimagehook;
 
+// Makes an empty scrollbar, colour palette, magnifier or EPS control of
+// type [p_type] (the controls floor's), or answers null for another type;
+// while null, those kinds are kept in the least form of control_kinds.h.
+typedef TsControl *(*TsObjectCreateSmallControlHook)(uint32_t p_type);
+extern TsObjectCreateSmallControlHook Tsobjectcreatesmallcontrolhook;
+
 // [SECTION] Set by the field text subsystem, when it is built.
 
 // The attributes a style run sets itself (a null name, a 0 size or style
