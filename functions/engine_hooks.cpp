@@ -15,6 +15,9 @@
 #include "functions/property_table.h"
 #include "images/image_control.h"
 #include "objects/handler_calls.h"
+#include "objects/hooks.h"
+#include "objects/stack.h"
+#include "rendering/context.h"
 #include "script/hooks.h"
 #include "startup/mode_hooks.h"
 #include "text/font.h"
@@ -62,6 +65,49 @@ static bool TsFunctionsChunkResolveValue(TsExecContext &ctxt, TsStringRef p_text
     return TsChunk::resolvevalue(ctxt, p_text, p_strict_end, r_object, r_part, r_parse_failed);
 }
 
+// [SECTION] Text in an object's own font
+
+// A font of [p_object]'s effective attributes; the caller releases it.
+static TsFont *TsEngineObjectFont(TsObject *p_object)
+{
+    TsNameRef t_name = nullptr;
+    uint16_t t_size = 0, t_style = 0;
+    p_object->getfontattsnew(t_name, t_size, t_style);
+    TsFont *t_font = nullptr;
+    if (!TsFontCreate(t_name, TsFontStyleFromTextStyle(t_style), t_size, t_font))
+        return nullptr;
+    return t_font;
+}
+
+static void TsEngineObjectFontMetrics(TsObject *p_object, int32_t &r_ascent, int32_t &r_descent)
+{
+    TsFont *t_font = TsEngineObjectFont(p_object);
+    r_ascent = TsFontGetAscent(t_font);
+    r_descent = TsFontGetDescent(t_font);
+    TsFontRelease(t_font);
+}
+
+static int32_t TsEngineObjectMeasureText(TsObject *p_object, TsStringRef p_text)
+{
+    TsFont *t_font = TsEngineObjectFont(p_object);
+    if (t_font == nullptr)
+        return 0;
+    TsStack *t_stack = TsStackFromObject(p_object->getstack());
+    TsGAffineTransform t_transform = t_stack != nullptr ? t_stack->getdevicetransform() : TsGAffineTransformMakeIdentity();
+    int32_t t_width = TsFontMeasureText(t_font, p_text, t_transform);
+    TsFontRelease(t_font);
+    return t_width;
+}
+
+static void TsEngineObjectDrawText(TsObject *p_object, TsContext *p_context, int16_t p_x, int16_t p_y, TsStringRef p_text)
+{
+    TsFont *t_font = TsEngineObjectFont(p_object);
+    if (t_font == nullptr)
+        return;
+    p_context->drawtext(p_x, p_y, p_text, t_font, false, kTsDrawTextBreakingNone, kTsDrawTextDirectionLTR);
+    TsFontRelease(t_font);
+}
+
 // [SECTION] Install
 
 void TsFunctionsInstallHooks()
@@ -93,6 +139,9 @@ void TsEngineInstallHooks()
     TsObjectsInstallHooks();
     TsFunctionsInstallHooks();
     Tsobjectcreateimagehook = TsImageCreateControl;
+    Tsobjectfontmetricshook = TsEngineObjectFontMetrics;
+    Tsobjectmeasuretexthook = TsEngineObjectMeasureText;
+    Tsobjectdrawtexthook = TsEngineObjectDrawText;
     TsFontInstallContextHooks();
     Tsnewcommandhook = TsModeNewCommand;
 }

@@ -44,6 +44,8 @@ constexpr uint32_t kTsStackModeSheet = 6;
 constexpr uint32_t kTsStackModePulldown = 7;
 constexpr uint32_t kTsStackModePopup = 8;
 constexpr uint32_t kTsStackModeOption = 9;
+constexpr uint32_t kTsStackModeCascade = 10;
+constexpr uint32_t kTsStackModeCombo = 11;
 constexpr uint32_t kTsStackModeDrawer = 13;
 // Asked for, never stored: the stack's own mode (its current one while
 // open, else the one its style gives).

@@ -85,6 +85,8 @@ protected:
         t_stack->setflag(true, kTsObjectFlagVisible);
         t_stack->setrectangle(TsRectangle{100, 100, 60, 40});
         SetBack(t_stack->getcards(), Rgb(0xFF, 0xFF, 0xFF));
+        // A new card shows its 3-D border; this one is plain to its edges.
+        t_stack->getcards()->setflag(false, kTsObjectFlagShowBorder);
         m_group = new TsGroup;
         m_group->setid(t_stack->newid());
         m_group->setflag(false, kTsObjectFlagShowBorder);
@@ -120,6 +122,35 @@ protected:
 };
 
 } // namespace
+
+TEST_F(CardWindowTest, TheCardsBorderShowsDrawnAndThroughTheTileCache)
+{
+    // A new card's border: the raised bevel of width 2 (Motif look), top
+    // white and bottom black by default, in front of the card's layers.
+    for (bool t_cached : {false, true})
+    {
+        SCOPED_TRACE(t_cached ? "through the tile cache" : "drawn directly");
+        TsStack *t_stack = Build();
+        ASSERT_NE(t_stack, nullptr);
+        SetBack(t_stack->getcards(), Rgb(0x00, 0xFF, 0x00));
+        t_stack->getcards()->setflag(true, kTsObjectFlagShowBorder | kTsObjectFlag3D);
+        m_group->TsObject::setrect(TsRectangle{0, 0, 20, 10});
+        if (t_cached)
+            t_stack->view_setcompositortype(kTsTileCacheCompositorTypeSoftware);
+        t_stack->open();
+        ASSERT_NE(t_stack->getwindow(), nullptr);
+        Update();
+        EXPECT_EQ(Pixel(t_stack, 0, 0), 0xFFFFFFu);
+        EXPECT_EQ(Pixel(t_stack, 1, 5), 0xFFFFFFu);
+        EXPECT_EQ(Pixel(t_stack, 2, 5), 0xFF0000u);
+        EXPECT_EQ(Pixel(t_stack, 30, 1), 0xFFFFFFu);
+        EXPECT_EQ(Pixel(t_stack, 30, 2), 0x00FF00u);
+        EXPECT_EQ(Pixel(t_stack, 59, 39), 0x000000u);
+        EXPECT_EQ(Pixel(t_stack, 58, 20), 0x000000u);
+        EXPECT_EQ(Pixel(t_stack, 57, 20), 0x00FF00u);
+        t_stack->close();
+    }
+}
 
 TEST_F(CardWindowTest, TheWindowShowsTheCardAndItsLayers)
 {
