@@ -16,10 +16,12 @@
 #include "images/image_control.h"
 #include "objects/handler_calls.h"
 #include "objects/hooks.h"
+#include "objects/pixel_scale.h"
 #include "objects/stack.h"
 #include "rendering/context.h"
 #include "script/hooks.h"
 #include "startup/mode_hooks.h"
+#include "startup/uidc.h"
 #include "text/font.h"
 
 // [SECTION] Chunk expressions
@@ -108,6 +110,21 @@ static void TsEngineObjectDrawText(TsObject *p_object, TsContext *p_context, int
     TsFontRelease(t_font);
 }
 
+// [SECTION] The screens' pixel scales
+
+static uindex_t TsEngineDisplayCount()
+{
+    const TsDisplay *t_displays = nullptr;
+    return Tsscreen != nullptr ? Tsscreen->getdisplays(t_displays, false) : 0;
+}
+
+static float TsEngineDisplayScale(uindex_t p_index)
+{
+    const TsDisplay *t_displays = nullptr;
+    uindex_t t_count = Tsscreen != nullptr ? Tsscreen->getdisplays(t_displays, false) : 0;
+    return p_index < t_count ? t_displays[p_index].pixelscale : 1.0f;
+}
+
 // [SECTION] Install
 
 void TsFunctionsInstallHooks()
@@ -142,6 +159,8 @@ void TsEngineInstallHooks()
     Tsobjectfontmetricshook = TsEngineObjectFontMetrics;
     Tsobjectmeasuretexthook = TsEngineObjectMeasureText;
     Tsobjectdrawtexthook = TsEngineObjectDrawText;
+    Tsresdisplaycounthook = TsEngineDisplayCount;
+    Tsresdisplayscalehook = TsEngineDisplayScale;
     TsFontInstallContextHooks();
     Tsnewcommandhook = TsModeNewCommand;
 }

@@ -3,6 +3,7 @@
 // the same with the stack's tile cache and without it, and a change
 // reaches the window at the next screen update.
 
+#include "interface/exec_interface.h"
 #include "objects/card.h"
 #include "objects/group.h"
 #include "objects/object_value_types.h"
@@ -15,6 +16,7 @@
 #include "startup/dispatch.h"
 #include "startup/hooks.h"
 #include "startup/lifecycle.h"
+#include "startup/uidc.h"
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -150,6 +152,78 @@ TEST_F(CardWindowTest, TheCardsBorderShowsDrawnAndThroughTheTileCache)
         EXPECT_EQ(Pixel(t_stack, 57, 20), 0x00FF00u);
         t_stack->close();
     }
+}
+
+// Writes [p_pixel] into the window's own pixels at (x, y): a mark only a
+// window made anew (and drawn afresh) loses.
+static void Mark(TsStack *p_stack, uint32_t x, uint32_t y, uint32_t p_pixel)
+{
+    TsGRaster t_pixels;
+    ASSERT_TRUE(TsPlatformHeadlessGetWindowPixels(p_stack->getwindow(), t_pixels));
+    uint8_t *t_row = static_cast<uint8_t *>(t_pixels.pixels) + size_t(y) * t_pixels.stride;
+    reinterpret_cast<uint32_t *>(t_row)[x] = p_pixel;
+}
+
+TEST_F(CardWindowTest, PixelScalingChangesMakeTheWindowsAnew)
+{
+    TsStack *t_stack = Build();
+    ASSERT_NE(t_stack, nullptr);
+    t_stack->open();
+    ASSERT_NE(t_stack->getwindow(), nullptr);
+    Update();
+    TsExecContext t_ctxt;
+    bool t_use = false;
+    TsInterfaceGetUsePixelScaling(t_ctxt, t_use);
+    EXPECT_TRUE(t_use);
+
+    // Switching to the setting in force makes nothing anew.
+    Mark(t_stack, 50, 30, 0xFF123456u);
+    TsInterfaceSetUsePixelScaling(t_ctxt, true);
+    EXPECT_EQ(t_ctxt.GetExecStat(), ES_NORMAL);
+    Update();
+    EXPECT_EQ(Pixel(t_stack, 50, 30), 0x123456u);
+
+    // Off, then on: each time the window is made again and drawn afresh.
+    for (bool t_value : {false, true})
+    {
+        SCOPED_TRACE(t_value ? "on" : "off");
+        Mark(t_stack, 50, 30, 0xFF123456u);
+        TsInterfaceSetUsePixelScaling(t_ctxt, t_value);
+        EXPECT_EQ(t_ctxt.GetExecStat(), ES_NORMAL);
+        TsInterfaceGetUsePixelScaling(t_ctxt, t_use);
+        EXPECT_EQ(t_use, t_value);
+        double t_scale = 0;
+        TsInterfaceGetPixelScale(t_ctxt, t_scale);
+        EXPECT_EQ(t_scale, 1.0);
+        ASSERT_NE(t_stack->getwindow(), nullptr);
+        EXPECT_TRUE(TsPlatformIsWindowVisible(t_stack->getwindow()));
+        Update();
+        EXPECT_EQ(Pixel(t_stack, 50, 30), 0xFFFFFFu);
+        EXPECT_EQ(Pixel(t_stack, 10, 5), 0xFF0000u);
+    }
+
+    // The scale itself is the platform's to set.
+    TsInterfaceSetPixelScale(t_ctxt, 2.0);
+    EXPECT_EQ(t_ctxt.GetExecStat(), ES_ERROR);
+    t_stack->close();
+}
+
+TEST_F(CardWindowTest, TheScreensPixelScalesComeFromTheScreen)
+{
+    TsPlatformHeadlessSetScreen(TsRectangle{0, 0, 800, 600}, TsRectangle{0, 20, 800, 580}, 2.0f);
+    // As when the platform reports the screens changed.
+    bool t_changed = false;
+    Tsscreen->updatedisplayinfo(t_changed);
+    TsExecContext t_ctxt;
+    double t_scale = 0;
+    TsInterfaceGetScreenPixelScale(t_ctxt, t_scale);
+    EXPECT_EQ(t_scale, 2.0);
+    uindex_t t_count = 0;
+    double *t_scales = nullptr;
+    TsInterfaceGetScreenPixelScales(t_ctxt, t_count, t_scales);
+    ASSERT_EQ(t_count, 1u);
+    EXPECT_EQ(t_scales[0], 2.0);
+    TsMemoryDeleteArray(t_scales);
 }
 
 TEST_F(CardWindowTest, TheWindowShowsTheCardAndItsLayers)
