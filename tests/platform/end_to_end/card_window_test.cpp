@@ -226,6 +226,56 @@ TEST_F(CardWindowTest, TheScreensPixelScalesComeFromTheScreen)
     TsMemoryDeleteArray(t_scales);
 }
 
+TEST_F(CardWindowTest, TheWindowShowsTheCardScaledAndFittedFullScreen)
+{
+    for (bool t_cached : {false, true})
+    {
+        SCOPED_TRACE(t_cached ? "through the tile cache" : "drawn directly");
+        TsStack *t_stack = Build();
+        ASSERT_NE(t_stack, nullptr);
+        if (t_cached)
+            t_stack->view_setcompositortype(kTsTileCacheCompositorTypeSoftware);
+        t_stack->open();
+        ASSERT_NE(t_stack->getwindow(), nullptr);
+        TsExecContext t_ctxt;
+
+        // Twice the size: the group (10, 5, 20, 10) covers window pixels
+        // 20 to 59 across and 10 to 29 down.
+        t_stack->SetScaleFactor(t_ctxt, 2.0);
+        Update();
+        TsGRaster t_pixels;
+        ASSERT_TRUE(TsPlatformHeadlessGetWindowPixels(t_stack->getwindow(), t_pixels));
+        EXPECT_EQ(t_pixels.width, 120u);
+        EXPECT_EQ(t_pixels.height, 80u);
+        EXPECT_EQ(Pixel(t_stack, 19, 15), 0xFFFFFFu);
+        EXPECT_EQ(Pixel(t_stack, 20, 10), 0xFF0000u);
+        EXPECT_EQ(Pixel(t_stack, 59, 29), 0xFF0000u);
+        EXPECT_EQ(Pixel(t_stack, 60, 29), 0xFFFFFFu);
+        EXPECT_EQ(Pixel(t_stack, 40, 30), 0xFFFFFFu);
+
+        // Letterbox on the 1024 x 768 display: the scale is 1024 / 60, the
+        // card 682.67 pixels tall between black bands of 42.67 above and
+        // below; the group from 170.67 to 512 across and 128 to 298.67 down.
+        t_stack->SetScaleFactor(t_ctxt, 1.0);
+        t_stack->SetFullscreenMode(t_ctxt, 3);
+        t_stack->SetFullscreen(t_ctxt, true);
+        Update();
+        ASSERT_TRUE(TsPlatformHeadlessGetWindowPixels(t_stack->getwindow(), t_pixels));
+        EXPECT_EQ(t_pixels.width, 1024u);
+        EXPECT_EQ(t_pixels.height, 768u);
+        EXPECT_EQ(Pixel(t_stack, 500, 10), 0x000000u);
+        EXPECT_EQ(Pixel(t_stack, 500, 760), 0x000000u);
+        EXPECT_EQ(Pixel(t_stack, 500, 60), 0xFFFFFFu);
+        EXPECT_EQ(Pixel(t_stack, 700, 700), 0xFFFFFFu);
+        EXPECT_EQ(Pixel(t_stack, 300, 200), 0xFF0000u);
+        EXPECT_EQ(Pixel(t_stack, 168, 200), 0xFFFFFFu);
+        EXPECT_EQ(Pixel(t_stack, 514, 200), 0xFFFFFFu);
+        // The file read again next time gives this same stack.
+        t_stack->SetFullscreen(t_ctxt, false);
+        t_stack->close();
+    }
+}
+
 TEST_F(CardWindowTest, TheWindowShowsTheCardAndItsLayers)
 {
     for (bool t_cached : {false, true})
