@@ -814,6 +814,11 @@ public:
     // truncated toward zero.
     TsPoint windowtostackloc(TsPoint p_point) const;
     TsPoint stacktowindowloc(TsPoint p_point) const;
+    // Card coordinates to screen coordinates: the scroll, the view, then
+    // the window's place on the screen.
+    TsGAffineTransform getroottransform() const;
+    // The stack's outline: the rectangle of its size, scroll included.
+    bool lockshape(TsObjectShape &r_shape) override;
 
     // [SECTION] Redraw and the tile cache (stack_redraw.cpp)
 

@@ -149,3 +149,20 @@ TsPoint TsStack::stacktowindowloc(TsPoint p_point) const
     auto t_clamp = [](float v) { return int16_t(std::clamp(std::trunc(v), float(INT16_MIN), float(INT16_MAX))); };
     return TsPoint{t_clamp(t_point.x), t_clamp(t_point.y)};
 }
+
+TsGAffineTransform TsStack::getroottransform() const
+{
+    TsRectangle t_view = getviewrect();
+    TsGAffineTransform t_window = TsGAffineTransformConcat(view_gettransform(),
+                                                           TsGAffineTransformMakeTranslation(0.0f, -float(m_scroll)));
+    return TsGAffineTransformConcat(TsGAffineTransformMakeTranslation(float(t_view.x), float(t_view.y)), t_window);
+}
+
+bool TsStack::lockshape(TsObjectShape &r_shape)
+{
+    r_shape = TsObjectShape{};
+    r_shape.type = kTsObjectShapeTypeRectangle;
+    r_shape.bounds = TsRectangle{0, int16_t(std::clamp<int32_t>(m_scroll, INT16_MIN, INT16_MAX)), m_rect.width, m_rect.height};
+    r_shape.rectangle = r_shape.bounds;
+    return true;
+}
