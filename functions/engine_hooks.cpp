@@ -2,11 +2,12 @@
 // factories, the chunk expressions and the global property table for the
 // script floor (answered here and in commands/), the exec modules' return
 // forms, the objects floor's handler calls (TsObjectsInstallHooks), the
-// drawing floor's text in the engine's fonts, and the environment's
+// drawing floor's text in the engine's fonts, the control kinds' factories, and the environment's
 // command hook.
 
 #include "functions/engine_hooks.h"
 
+#include "controls/button.h"
 #include "exec/exec_network.h"
 #include "exec/externals.h"
 #include "functions/chunk.h"
@@ -15,6 +16,7 @@
 #include "functions/property_table.h"
 #include "images/image_control.h"
 #include "objects/handler_calls.h"
+#include "objects/stack_list.h"
 #include "script/hooks.h"
 #include "startup/mode_hooks.h"
 #include "text/font.h"
@@ -93,6 +95,8 @@ void TsEngineInstallHooks()
     TsObjectsInstallHooks();
     TsFunctionsInstallHooks();
     Tsobjectcreateimagehook = TsImageCreateControl;
+    Tsobjectcreatebuttonhook = TsButtonCreateControl;
+    Tsstacklistactivatehook = TsButtonActivateFromKey;
     TsFontInstallContextHooks();
     Tsnewcommandhook = TsModeNewCommand;
 }
