@@ -144,6 +144,7 @@ void TsButton::open()
             t_card->setdefbutton(this);
         m_state |= kTsButtonStateShowDefault;
     }
+    setupmnemonic();
     if (istabbed())
         settabs();
     if (m_accelkey != 0 && t_stack != nullptr && Tsstacks != nullptr)
@@ -162,6 +163,7 @@ void TsButton::close()
     TsCard *t_card = t_stack != nullptr ? t_stack->getcurcard() : nullptr;
     if (t_card != nullptr)
         t_card->freedefbutton(this);
+    clearmnemonic();
     freetabs();
     clearaccelerator();
     m_mouse_over = false;
@@ -174,6 +176,49 @@ void TsButton::clearaccelerator()
         return;
     Tsstacks->deleteaccelerator(this, TsStackFromObject(getstack()));
     m_accel_registered = false;
+}
+
+void TsButton::setupmnemonic()
+{
+    if (m_open_count == 0 || m_mnemonic == 0 || (m_flags & kTsButtonFlagDisabled) != 0 || m_mnemonic_registered)
+        return;
+    TsStringRef t_label = getlabeltext();
+    if (t_label == nullptr || TsStringGetLength(t_label) < m_mnemonic)
+        return;
+    TsStack *t_stack = TsStackFromObject(getstack());
+    if (t_stack == nullptr)
+        return;
+    uint32_t t_key = TsStringGetCharAtIndex(t_label, m_mnemonic - 1);
+    m_mnemonic_registered = t_stack->addmnemonic(this, t_key);
+    bool t_menu = (m_flags & kTsButtonFlagHasMenuText) != 0 || (m_menuname != nullptr && !TsNameIsEmpty(m_menuname));
+    if (m_mnemonic_registered && t_menu && Tsstacks != nullptr)
+        Tsstacks->addmenu(this, t_key);
+}
+
+void TsButton::clearmnemonic()
+{
+    if (!m_mnemonic_registered)
+        return;
+    TsStack *t_stack = TsStackFromObject(getstack());
+    if (t_stack != nullptr)
+        t_stack->deletemnemonic(this);
+    if (Tsstacks != nullptr)
+        Tsstacks->deletemenu(this);
+    m_mnemonic_registered = false;
+}
+
+void TsButton::installaccels(TsObject *p_stack)
+{
+    TsStack *t_stack = TsStackFromObject(p_stack);
+    if (m_accelkey != 0 && t_stack != nullptr && Tsstacks != nullptr)
+        Tsstacks->addaccelerator(this, t_stack, m_accelkey, m_accelmods);
+}
+
+void TsButton::removeaccels(TsObject *p_stack)
+{
+    TsStack *t_stack = TsStackFromObject(p_stack);
+    if (m_accelkey != 0 && t_stack != nullptr && Tsstacks != nullptr)
+        Tsstacks->deleteaccelerator(this, t_stack);
 }
 
 void TsButton::settabs()

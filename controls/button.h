@@ -10,6 +10,7 @@
 #include "objects/object_value_types.h"
 
 class TsCdata;
+class TsFont;
 class TsObjectInputStream;
 class TsObjectOutputStream;
 
@@ -136,8 +137,9 @@ public:
     // the tabs and the accelerator; the last close undoes them.
     void open() override;
     void close() override;
-    // Until buttons draw in their own looks, the control's frame.
-    void draw(TsContext *p_context, const TsRectangle &p_dirty, bool, bool) override { drawframe(p_context, p_dirty); }
+    // Draws the button in the engine's look (button_draw.cpp): fill,
+    // default ring, frame and label.
+    void draw(TsContext *p_context, const TsRectangle &p_dirty, bool p_isoffscreen, bool p_isexternal) override;
     // Counts and finds as a control, a button and (a pulldown menu) a menu.
     TsControl *findnum(uint32_t p_type, uint16_t &x_num) override;
     TsControl *findname(uint32_t p_type, TsNameRef p_name) override;
@@ -208,6 +210,13 @@ public:
     bool kup(TsStringRef p_text, uint32_t p_key) override;
     // The default ring's width and, in the Motif look, the focus border's.
     int16_t gettransient() const override;
+    // Registers the label's character at the mnemonic with the stack (and
+    // the stack list's menus for a menu button); clearmnemonic takes it
+    // back.
+    void setupmnemonic();
+    void clearmnemonic();
+    void installaccels(TsObject *p_stack) override;
+    void removeaccels(TsObject *p_stack) override;
     // Presses the button from the keyboard or a script: the hilite and the
     // click's messages as a click inside would give them.
     void activate(bool p_notify, uint32_t p_key);
@@ -333,6 +342,13 @@ private:
     void redrawall();
     // Sends [p_name] with the mouse button [p_which] as its parameter.
     void sendbutton(TsNameRef p_name, uint16_t p_which);
+    // The label's lines in the working rectangle [T], moved by [p_offset]
+    // when pressed; [p_engraved] draws each twice, as disabled text in the
+    // Windows 95 look.
+    void drawlabels(TsContext *p_context, const TsRectangle &T, TsStringRef p_label, int16_t p_offset, bool p_cr,
+                    bool p_engraved);
+    void drawlabelline(TsContext *p_context, TsFont *p_font, int32_t p_x, int32_t p_y, int32_t p_width,
+                       const TsRectangle &T, TsStringRef p_text, TsRange p_range, uint32_t p_mnemonic);
     IO_stat readstring(TsSystemFileHandle *p_handle, uint32_t p_version, TsStringRef &r_string);
     IO_stat writestring(TsSystemFileHandle *p_handle, TsStringRef p_string);
 
@@ -360,6 +376,7 @@ private:
     bool m_default_pulse = false;
     bool m_pulldown_held = false;
     bool m_accel_registered = false;
+    bool m_mnemonic_registered = false;
 };
 
 // A new button, for the objects floor's factory.

@@ -370,6 +370,8 @@ void TsButton::SetLabel(TsExecContext &, TsStringRef p_label)
         m_flags &= ~kTsButtonFlagHasLabel;
     else
         m_flags |= kTsButtonFlagHasLabel;
+    clearmnemonic();
+    setupmnemonic();
     redrawall();
 }
 
@@ -425,6 +427,10 @@ void TsButton::SetFamily(TsExecContext &, uint32_t p_family)
 void TsButton::SetName(TsExecContext &ctxt, TsStringRef p_name)
 {
     TsControl::SetName(ctxt, p_name);
+    if (ctxt.HasError())
+        return;
+    clearmnemonic();
+    setupmnemonic();
 }
 
 // [SECTION] Menu settings
@@ -644,7 +650,9 @@ void TsButton::GetMnemonic(TsExecContext &, uint32_t &r_mnemonic)
 
 void TsButton::SetMnemonic(TsExecContext &, uint32_t p_mnemonic)
 {
+    clearmnemonic();
     m_mnemonic = uint8_t(p_mnemonic);
+    setupmnemonic();
     redrawall();
 }
 

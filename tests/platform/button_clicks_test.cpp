@@ -278,3 +278,27 @@ TEST_F(ButtonClicksTest, KeysPressAFocusedButton)
     }
     EXPECT_NE(m_buttons[0]->getstate(kTsButtonStateVisited), 0u);
 }
+
+TEST_F(ButtonClicksTest, AMnemonicLetterActivatesItsButtonAndGoesWithTheLabel)
+{
+    TsExecContext t_ctxt;
+    Tslook = kLookMotif;
+    TsStringRef t_label = nullptr;
+    ASSERT_TRUE(TsStringCreateWithCString("Go", t_label));
+    m_buttons[1]->SetLabel(t_ctxt, t_label);
+    TsValueRelease(t_label);
+    m_buttons[1]->SetMnemonic(t_ctxt, 1);
+    ASSERT_EQ(m_stack->getnmnemonics(), 1);
+    TsPlatformHeadlessInjectKey('g', 'g', true, nullptr);
+    TsPlatformHeadlessInjectKey('g', 'g', false, nullptr);
+    Pump();
+    EXPECT_EQ(Noted(), (std::vector<std::string>{"up 1"}));
+    // A mnemonic past the label's end registers nothing; none at all
+    // removes it.
+    m_buttons[1]->SetMnemonic(t_ctxt, 3);
+    EXPECT_EQ(m_stack->getnmnemonics(), 0);
+    m_buttons[1]->SetMnemonic(t_ctxt, 2);
+    EXPECT_EQ(m_stack->getnmnemonics(), 1);
+    m_buttons[1]->SetMnemonic(t_ctxt, 0);
+    EXPECT_EQ(m_stack->getnmnemonics(), 0);
+}
