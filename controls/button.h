@@ -347,6 +347,11 @@ private:
     // Windows 95 look.
     void drawlabels(TsContext *p_context, const TsRectangle &T, TsStringRef p_label, int16_t p_offset, bool p_cr,
                     bool p_engraved);
+    // The check-box and radio indicators at the left of [T]; [p_armed_fill]
+    // marks an armed menu item's white mark. The cascade arrow at its right.
+    void drawcheck(TsContext *p_context, const TsRectangle &T, bool p_armed_fill);
+    void drawradio(TsContext *p_context, const TsRectangle &T, bool p_armed_fill);
+    void drawcascade(TsContext *p_context, const TsRectangle &T);
     void drawlabelline(TsContext *p_context, TsFont *p_font, int32_t p_x, int32_t p_y, int32_t p_width,
                        const TsRectangle &T, TsStringRef p_text, TsRange p_range, uint32_t p_mnemonic);
     IO_stat readstring(TsSystemFileHandle *p_handle, uint32_t p_version, TsStringRef &r_string);

@@ -1,9 +1,10 @@
 // How a button paints itself in the engine's own looks (Motif, Macintosh,
 // Windows 95) when no widget theme is current: the working rectangle, the
 // fill of each style and state, the default ring, the frame by style, the
-// Macintosh push-button bevel and outline, and the label lines with their
-// accelerator text and mnemonic underline. Check-box and radio indicators,
-// menu decorations and tabs are not drawn yet.
+// Macintosh push-button bevel and outline, the label lines with their
+// accelerator text and mnemonic underline, the check-box and radio-button
+// indicators, and the pulldown, option and cascade decorations. Combo boxes,
+// tabs and the Macintosh look's built-in radio images are not drawn yet.
 
 #include "controls/button.h"
 
@@ -32,6 +33,7 @@ constexpr uint32_t kTsObjectSlotHilite = 2;
 constexpr uint32_t kTsObjectSlotBorder = 3;
 constexpr uint32_t kTsObjectSlotTop = 4;
 constexpr uint32_t kTsObjectSlotBottom = 5;
+constexpr uint32_t kTsObjectSlotShadow = 6;
 // Fill styles of the context.
 constexpr uint16_t kTsButtonFillSolid = 0;
 constexpr uint16_t kTsButtonFillStippled = 2;
@@ -126,6 +128,224 @@ static void TsButtonDrawMacDefault(TsButton *p_button, TsContext *p_context, con
     LoadPlain(p_context, t_grey);
     TsPoint t_shade[4] = {P(x + 3, b - 2), P(r - 4, b - 2), P(r - 2, b - 4), P(r - 2, y + 3)};
     p_context->drawlines(t_shade, 4);
+}
+
+// Whether the press is inside the button (the pressed look of indicators).
+static bool TsButtonPressedInside(TsButton *p_button)
+{
+    TsRectangle t_rect = p_button->getrect();
+    int32_t x = p_button->getlastmousex(), y = p_button->getlastmousey();
+    return p_button->getstate(kTsObjectStatePressed) != 0 && p_button->getstate(kTsObjectStateSelected) == 0 &&
+           x >= t_rect.x && x < t_rect.x + int32_t(t_rect.width) && y >= t_rect.y && y < t_rect.y + int32_t(t_rect.height);
+}
+
+void TsButton::drawcheck(TsContext *p_context, const TsRectangle &T, bool p_armed_fill)
+{
+    bool t_hilited = getstate(kTsButtonStateHilited) != 0;
+    bool t_disabled = (m_flags & kTsButtonFlagDisabled) != 0;
+    bool t_auto_arm = (m_flags & kTsButtonFlagAutoArm) != 0;
+    int32_t t_floor = (int32_t(T.height) - 13) >= 0 ? (int32_t(T.height) - 13) / 2 : -((13 - int32_t(T.height) + 1) / 2);
+    TsRectangle B = {int16_t(T.x + m_left_margin - 2), int16_t(T.y + 1 + t_floor), 13, 13};
+    auto P = [](int32_t p_x, int32_t p_y) { return TsPoint{int16_t(p_x), int16_t(p_y)}; };
+    if (Tslook == kTsButtonDrawLookMotif)
+    {
+        B.x = int16_t(B.x + 2);
+        B.y = int16_t(B.y - 1);
+        if ((m_flags & kTsButtonFlagThreeD) != 0)
+            draw3d(p_context, B, t_hilited ? 2 : 0, 2);
+        else
+            drawborder(p_context, B, 2);
+        setforeground(p_context, kTsObjectSlotBack, t_hilited, false);
+        p_context->fillrect(Reduce(B, 2));
+        return;
+    }
+    if (Tslook == kTsButtonDrawLookMac && !t_auto_arm)
+    {
+        B = {int16_t(B.x + 1), int16_t(B.y + 1), 10, 10};
+        if (t_disabled)
+        {
+            LoadPlain(p_context, p_context->getgray());
+            p_context->drawrect(B);
+            return;
+        }
+        TsColor t_grey;
+        t_grey.red = t_grey.green = t_grey.blue = kTsButtonMacGrey;
+        if (TsButtonPressedInside(this))
+        {
+            LoadPlain(p_context, t_grey);
+            p_context->fillrect(B);
+            draw3d(p_context, B, 2, 1);
+        }
+        else
+        {
+            setforeground(p_context, kTsObjectSlotBack, false, false);
+            p_context->fillrect(B);
+            draw3d(p_context, B, 0, 1);
+        }
+        if (t_hilited)
+        {
+            int32_t X = B.x, Y = B.y;
+            TsPoint t_mark[6] = {P(X + 1, Y + 4), P(X + 4, Y + 7), P(X + 11, Y), P(X + 10, Y), P(X + 4, Y + 6), P(X + 2, Y + 4)};
+            LoadPlain(p_context, p_context->getblack());
+            p_context->drawlines(t_mark, 6);
+            TsPoint t_shade[4] = {P(X + 2, Y + 6), P(X + 4, Y + 8), P(X + 5, Y + 8), P(X + 12, Y + 1)};
+            setforeground(p_context, kTsObjectSlotShadow, false, false);
+            p_context->drawlines(t_shade, 4);
+            LoadPlain(p_context, t_grey);
+            p_context->drawline(int16_t(X + 4), int16_t(Y + 8), int16_t(X + 11), int16_t(Y + 1));
+        }
+        LoadPlain(p_context, p_context->getblack());
+        p_context->drawrect(Grow(B, 1));
+        return;
+    }
+    if (Tslook == kTsButtonDrawLookWin95 || Tslook == kTsButtonDrawLookMac)
+    {
+        if (t_auto_arm)
+            B = Reduce(B, 2);
+        else
+        {
+            draw3d(p_context, B, 2, 2);
+            B = Reduce(B, 2);
+            if (!t_disabled)
+            {
+                if (TsObjectColorSlots::hascolor(this, kTsObjectSlotBack))
+                    setforeground(p_context, kTsObjectSlotBack, false, false);
+                else
+                    LoadPlain(p_context, TsButtonPressedInside(this) ? p_context->getgray() : p_context->getwhite());
+                p_context->fillrect(B);
+            }
+        }
+        if (t_hilited)
+        {
+            int32_t X = B.x, Y = B.y;
+            TsPoint t_mark[6] = {P(X + 1, Y + 3), P(X + 3, Y + 5), P(X + 8, Y), P(X + 8, Y + 3), P(X + 3, Y + 8), P(X + 1, Y + 6)};
+            bool t_white = p_armed_fill && getstate(kTsButtonStateArmed) != 0;
+            LoadPlain(p_context, t_white ? p_context->getwhite() : p_context->getblack());
+            p_context->fillpolygon(t_mark, 6);
+        }
+    }
+}
+
+void TsButton::drawradio(TsContext *p_context, const TsRectangle &T, bool p_armed_fill)
+{
+    bool t_hilited = getstate(kTsButtonStateHilited) != 0;
+    bool t_disabled = (m_flags & kTsButtonFlagDisabled) != 0;
+    bool t_auto_arm = (m_flags & kTsButtonFlagAutoArm) != 0;
+    int32_t X = T.x + m_left_margin;
+    int32_t cy = T.y + T.height / 2;
+    auto P = [](int32_t p_x, int32_t p_y) { return TsPoint{int16_t(p_x), int16_t(p_y)}; };
+    if (Tslook == kTsButtonDrawLookMotif)
+    {
+        bool t_three_d = (m_flags & kTsButtonFlagThreeD) != 0;
+        TsPoint t_diamond[4] = {P(X, cy - 1), P(X + 6, cy - 6), P(X + 12, cy - 1), P(X + 6, cy + 5)};
+        setforeground(p_context, kTsObjectSlotBack, t_hilited, false);
+        p_context->fillpolygon(t_diamond, 4);
+        TsPoint t_upper[6] = {P(X, cy - 1), P(X + 6, cy - 6), P(X + 12, cy - 1), P(X + 9, cy - 1), P(X + 6, cy - 3), P(X + 3, cy - 1)};
+        if (t_three_d)
+            setforeground(p_context, kTsObjectSlotTop, t_hilited, false);
+        else
+            setforeground(p_context, kTsObjectSlotBorder, false, false);
+        p_context->fillpolygon(t_upper, 6);
+        TsPoint t_lower[6] = {P(X + 12, cy - 1), P(X + 6, cy + 5), P(X, cy - 1), P(X + 3, cy - 1), P(X + 6, cy + 2), P(X + 9, cy - 1)};
+        if (t_three_d)
+            setforeground(p_context, kTsObjectSlotBottom, t_hilited, false);
+        else
+            setforeground(p_context, kTsObjectSlotBorder, false, false);
+        p_context->fillpolygon(t_lower, 6);
+        return;
+    }
+    bool t_mac = Tslook == kTsButtonDrawLookMac;
+    // The Macintosh look's enabled radio buttons are the built-in images,
+    // which are not held yet.
+    if (t_mac && !t_auto_arm && !t_disabled)
+        return;
+    if (!t_mac && Tslook != kTsButtonDrawLookWin95)
+        return;
+    bool t_grey_ring = t_mac && t_disabled;
+    if (!t_auto_arm || t_grey_ring)
+    {
+        TsPoint t_dark[12] = {P(X, cy + 3),     P(X, cy + 2),     P(X - 1, cy + 1), P(X - 1, cy - 2),
+                              P(X, cy - 3),     P(X, cy - 4),     P(X + 1, cy - 5), P(X + 2, cy - 5),
+                              P(X + 3, cy - 6), P(X + 6, cy - 6), P(X + 7, cy - 5), P(X + 8, cy - 5)};
+        if (t_grey_ring)
+            LoadPlain(p_context, p_context->getgray());
+        else
+            setforeground(p_context, kTsObjectSlotBottom, false, false);
+        p_context->drawlines(t_dark, 12);
+        TsPoint t_light[12] = {P(X + 1, cy + 4),  P(X + 2, cy + 4),  P(X + 3, cy + 5), P(X + 6, cy + 5),
+                               P(X + 7, cy + 4),  P(X + 8, cy + 4),  P(X + 9, cy + 3), P(X + 9, cy + 2),
+                               P(X + 10, cy + 1), P(X + 10, cy - 2), P(X + 9, cy - 3), P(X + 9, cy - 4)};
+        if (!t_grey_ring)
+            setforeground(p_context, kTsObjectSlotTop, false, false);
+        p_context->drawlines(t_light, 12);
+        if (t_grey_ring)
+            return;
+        TsPoint t_black[10] = {P(X + 1, cy + 2), P(X, cy + 1),     P(X, cy - 2),     P(X + 1, cy - 3), P(X + 1, cy - 4),
+                               P(X + 2, cy - 4), P(X + 3, cy - 5), P(X + 6, cy - 5), P(X + 7, cy - 4), P(X + 8, cy - 4)};
+        LoadPlain(p_context, p_context->getblack());
+        p_context->drawlines(t_black, 10);
+        TsPoint t_inside[9] = {P(X + 1, cy + 1), P(X + 1, cy - 2), P(X + 3, cy - 4), P(X + 6, cy - 4), P(X + 8, cy - 2),
+                               P(X + 8, cy + 1), P(X + 6, cy + 3), P(X + 3, cy + 3), P(X + 1, cy + 1)};
+        if (TsObjectColorSlots::hascolor(this, kTsObjectSlotBack))
+            setforeground(p_context, kTsObjectSlotBack, false, false);
+        else
+            LoadPlain(p_context, TsButtonPressedInside(this) ? p_context->getgray() : p_context->getwhite());
+        if (!t_disabled)
+        {
+            p_context->fillpolygon(t_inside, 9);
+            p_context->drawlines(t_inside, 9);
+        }
+    }
+    if (t_hilited)
+    {
+        if (TsObjectColorSlots::hascolor(this, kTsObjectSlotHilite))
+            setforeground(p_context, kTsObjectSlotHilite, false, false);
+        else if (t_disabled)
+            setforeground(p_context, kTsObjectSlotBottom, false, false);
+        else
+            LoadPlain(p_context, p_armed_fill && getstate(kTsButtonStateArmed) != 0 ? p_context->getwhite()
+                                                                                    : p_context->getblack());
+        p_context->fillrect({int16_t(X + 3), int16_t(cy - 1), 4, 2});
+        p_context->fillrect({int16_t(X + 4), int16_t(cy - 2), 2, 4});
+    }
+}
+
+void TsButton::drawcascade(TsContext *p_context, const TsRectangle &T)
+{
+    int32_t R = T.x + T.width;
+    int32_t M = T.y + T.height / 2;
+    if (Tslook == kTsButtonDrawLookMotif)
+    {
+        int32_t q = T.height / 4, h = T.height / 2;
+        TsPoint p0 = {int16_t(R - q - 1), int16_t(M)};
+        TsPoint p1 = {int16_t(R - q - h + 2), int16_t(M - q + 2)};
+        TsPoint p2 = {int16_t(R - q - h + 2), int16_t(M + q - 2)};
+        bool t_lit = getstate(kTsButtonStateArmed) != 0 || getstate(kTsObjectStateFocused) != 0;
+        if (t_lit)
+        {
+            TsPoint t_triangle[3] = {p0, p1, p2};
+            setforeground(p_context, kTsObjectSlotHilite, false, false);
+            p_context->fillpolygon(t_triangle, 3);
+        }
+        for (int32_t i = 0; i < m_border_width; i++)
+        {
+            TsPoint t_edge[3] = {p0, p1, p2};
+            setforeground(p_context, kTsObjectSlotTop, t_lit, false);
+            p_context->drawlines(t_edge, 3);
+            setforeground(p_context, kTsObjectSlotBottom, t_lit, false);
+            p_context->drawline(p0.x, p0.y, p2.x, p2.y);
+            p0.x = int16_t(p0.x + 1);
+            p1 = {int16_t(p1.x - 1), int16_t(p1.y - 1)};
+            p2 = {int16_t(p2.x - 1), int16_t(p2.y + 1)};
+        }
+    }
+    else
+    {
+        TsPoint t_arrow[3] = {{int16_t(R - 9), int16_t(M)}, {int16_t(R - 13), int16_t(M + 4)}, {int16_t(R - 13), int16_t(M - 4)}};
+        p_context->fillpolygon(t_arrow, 3);
+    }
+    if ((m_flags & kTsButtonFlagShowBorder) != 0)
+        draw3d(p_context, T, 0, uint32_t(m_border_width));
 }
 
 void TsButton::draw(TsContext *p_context, const TsRectangle &p_dirty, bool p_isoffscreen, bool p_isexternal)
@@ -285,6 +505,29 @@ void TsButton::draw(TsContext *p_context, const TsRectangle &p_dirty, bool p_iso
         }
         break;
     case kTsButtonStyleMenu:
+        if (m_menumode == kTsButtonMenuOption && t_motif)
+        {
+            // The option indicator at the right.
+            TsRectangle t_option = {int16_t(T.x + T.width + 2 - kTsButtonOptionAreaWidth - 6 - t_bw),
+                                    int16_t(T.y + (int32_t(T.height) - 8) / 2), uint16_t(kTsButtonOptionAreaWidth), 8};
+            if (t_three_d)
+            {
+                draw3d(p_context, t_option, 0, 2);
+                draw3d(p_context, T, 0, uint32_t(t_bw));
+            }
+            else
+            {
+                drawborder(p_context, t_option, 2);
+                drawborder(p_context, T, uint32_t(t_bw));
+            }
+            break;
+        }
+        if (m_menumode == kTsButtonMenuPulldown)
+        {
+            if (t_bw != 0 && (t_show_border || (t_armed && t_motif)))
+                draw3d(p_context, T, 0, uint32_t(t_bw));
+            break;
+        }
         if (!(m_menumode == kTsButtonMenuCascade && t_auto_arm))
             break;
         [[fallthrough]];
@@ -348,6 +591,15 @@ void TsButton::draw(TsContext *p_context, const TsRectangle &p_dirty, bool p_iso
     // 14. A disabled Motif label was stippled: the fill style goes back.
     if (t_disabled && t_motif)
         p_context->setfillstyle(kTsButtonFillSolid, nullptr, 0, 0);
+
+    // 15. The indicator of a check box or radio button drawn without icons.
+    if (t_cr && !t_show_icon && (t_hilited || (t_flags & kTsButtonFlagShowHilite) == 0))
+    {
+        if (t_style == kTsButtonStyleCheckbox)
+            drawcheck(p_context, T, t_armed_fill);
+        else
+            drawradio(p_context, T, t_armed_fill);
+    }
 }
 
 void TsButton::drawlabels(TsContext *p_context, const TsRectangle &T, TsStringRef p_label, int16_t p_offset, bool p_cr,
@@ -427,6 +679,8 @@ void TsButton::drawlabels(TsContext *p_context, const TsRectangle &T, TsStringRe
             setforeground(p_context, kTsObjectSlotBottom, false, false);
         }
         drawlabelline(p_context, t_font, x + p_offset, t_line_y + p_offset, w, T, p_label, t_range, t_mnemonic);
+        if (getstyle() == kTsButtonStyleMenu && m_menumode == kTsButtonMenuCascade)
+            drawcascade(p_context, T);
         if (p_engraved)
             setforeground(p_context, kTsObjectSlotTop, false, false);
         y += t_height;

@@ -102,3 +102,58 @@ TEST_F(ButtonDrawTest, DefaultArmedAndDisabledInTheMotifLook)
 }
 
 } // namespace
+
+namespace
+{
+constexpr int32_t kCheckbox = 3, kRadio = 4;
+
+TEST_F(ButtonDrawTest, CheckBoxIndicatorsInTheMotifLook)
+{
+    TsTestCanvas t_canvas(kSize, kSize, kWhite);
+    TsContext *c = t_canvas.context;
+    c->setquality(kTsContextQualityPlain);
+    TsRectangle t_all = {0, 0, kSize, kSize};
+    Make(kCheckbox, {2, 2, 17, 16})->draw(c, t_all, false, false);
+    TsButton *t_checked = Make(kCheckbox, {21, 2, 17, 16});
+    t_checked->setstate(true, kTsButtonStateHilited);
+    t_checked->draw(c, t_all, false, false);
+    // A taller button: the box stays 13 pixels, centred down it.
+    Make(kCheckbox, {2, 21, 17, 18})->draw(c, t_all, false, false);
+    TsTestCompareWithGolden(t_canvas, "button_motif_indicators");
+}
+
+TEST_F(ButtonDrawTest, RadioIndicatorsInTheMotifLook)
+{
+    // The diamond at the left margin (X = left + 4) round the middle (cy):
+    // its inside in the back colour, the upper bevel in the top colour and
+    // the lower in the bottom colour; hilited, the hilite colour inside and
+    // the bevels exchanged. Pixels well inside each part.
+    TsTestCanvas t_canvas(kSize, kSize, kWhite);
+    TsContext *c = t_canvas.context;
+    c->setquality(kTsContextQualityPlain);
+    TsRectangle t_all = {0, 0, kSize, kSize};
+    Make(kRadio, {0, 0, 20, 16})->draw(c, t_all, false, false);
+    TsButton *t_chosen = Make(kRadio, {20, 0, 20, 16});
+    t_chosen->setstate(true, kTsButtonStateHilited);
+    t_chosen->draw(c, t_all, false, false);
+    auto Opaque = [](const TsColor &p_colour) {
+        return 0xFF000000u | uint32_t(p_colour.red >> 8) << 16 | uint32_t(p_colour.green >> 8) << 8 |
+               uint32_t(p_colour.blue >> 8);
+    };
+    struct Probe
+    {
+        uint32_t x, y;
+        uint32_t slot;
+    };
+    // X = 4, cy = 8 for the first; X = 24 for the second.
+    const Probe t_plain[] = {{10, 6, 1}, {10, 8, 1}, {10, 3, 4}, {7, 6, 4}, {13, 6, 4}, {10, 12, 5}, {7, 9, 5}, {13, 9, 5}};
+    for (const Probe &t_probe : t_plain)
+        EXPECT_EQ(t_canvas.pixel(t_probe.x, t_probe.y), Opaque(kSlots[t_probe.slot])) << t_probe.x << "," << t_probe.y;
+    const uint32_t t_exchanged[] = {2, 2, 5, 5, 5, 4, 4, 4};
+    for (size_t i = 0; i < sizeof(t_plain) / sizeof(t_plain[0]); i++)
+        EXPECT_EQ(t_canvas.pixel(t_plain[i].x + 20, t_plain[i].y), Opaque(kSlots[t_exchanged[i]]))
+            << t_plain[i].x + 20 << "," << t_plain[i].y;
+    // Outside the diamond, left of the indicator: untouched.
+    EXPECT_EQ(t_canvas.pixel(3, 8), kWhite);
+}
+} // namespace

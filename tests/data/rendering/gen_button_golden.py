@@ -7,7 +7,11 @@
 # bevel of the border width, sunken when hilited with hiliteBorder; the
 # default ring as a sunken bevel and a border of half the border width four
 # pixels out; the shadow below and right), independently of the engine.
-# The bevels, rings and fills are those of gen_object_golden.py.
+# Check boxes: a 13-pixel box at the left margin, centred down the button,
+# raised, sunken when hilited, its inside in the back colour (the hilite
+# colour when hilited); a hilited one with hiliteBorder also has the raised
+# bevel round the whole button. The bevels, rings and fills are those of
+# gen_object_golden.py.
 # Run with Debian's python3 (PIL):
 #   /usr/bin/python3 tests/data/rendering/gen_button_golden.py
 import os
@@ -76,10 +80,36 @@ def states():
     return img
 
 
+LM = 4  # the left margin
+
+
+def check(img, t, hilited):
+    x, y, w, h = t
+    box = (x + LM, y + (h - 13) // 2, 13, 13)
+    if hilited:
+        simple_bevel(img, t, BW, TOP, BOTTOM)
+        simple_bevel(img, box, 2, BOTTOM, TOP)
+        fill(img, *inside(box, 2), HILITE)
+    else:
+        simple_bevel(img, box, 2, TOP, BOTTOM)
+        fill(img, *inside(box, 2), BACK)
+
+
+def indicators():
+    # Radio buttons are checked pixel by pixel in the test, away from the
+    # notches of their bevels, where a plain fill's sampling decides alone.
+    img = canvas()
+    check(img, (2, 2, 17, 16), False)
+    check(img, (21, 2, 17, 16), True)
+    check(img, (2, 21, 17, 18), False)
+    return img
+
+
 def main():
     out = os.path.join(HERE, "golden")
     os.makedirs(out, exist_ok=True)
-    for name, scene in [("button_motif_styles", styles), ("button_motif_states", states)]:
+    for name, scene in [("button_motif_styles", styles), ("button_motif_states", states),
+                        ("button_motif_indicators", indicators)]:
         scene().save(os.path.join(out, name + ".png"))
 
 
