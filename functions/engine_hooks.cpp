@@ -2,33 +2,34 @@
 // factories, the chunk expressions and the global property table for the
 // script floor (answered here and in commands/), the exec modules' return
 // forms, the objects floor's handler calls (TsObjectsInstallHooks), the
-// drawing floor's text in the engine's fonts, and the environment's
-// command hook.
+// drawing floor's text in the engine's fonts, the control kinds' factories
+// and the environment's command hook.
 
 #include "functions/engine_hooks.h"
 
+#include "controls/button.h"
+#include "controls/eps.h"
+#include "controls/magnify.h"
+#include "controls/palette.h"
+#include "controls/scrollbar.h"
 #include "exec/exec_network.h"
 #include "exec/externals.h"
 #include "functions/chunk.h"
 #include "functions/factories.h"
 #include "functions/operators.h"
 #include "functions/property_table.h"
-#include "controls/eps.h"
-#include "controls/magnify.h"
-#include "controls/palette.h"
-#include "controls/scrollbar.h"
 #include "images/image_control.h"
 #include "objects/handler_calls.h"
 #include "objects/hooks.h"
 #include "objects/pixel_scale.h"
 #include "objects/stack.h"
+#include "objects/stack_list.h"
 #include "rendering/context.h"
 #include "script/hooks.h"
 #include "startup/mode_hooks.h"
+#include "startup/uidc.h"
 #include "text/block.h"
 #include "text/field_text.h"
-
-#include "startup/uidc.h"
 #include "text/font.h"
 
 // [SECTION] Chunk expressions
@@ -191,6 +192,8 @@ void TsEngineInstallHooks()
     Tsobjectdrawtexthook = TsEngineObjectDrawText;
     Tsresdisplaycounthook = TsEngineDisplayCount;
     Tsresdisplayscalehook = TsEngineDisplayScale;
+    Tsobjectcreatebuttonhook = TsButtonCreateControl;
+    Tsstacklistactivatehook = TsButtonActivateFromKey;
     TsFontInstallContextHooks();
     TsBlockInstallHooks();
     TsFieldTextInstallHooks();

@@ -270,6 +270,14 @@ void TsOpaqueControl::replacedata(void *&x_data, uint32_t p_card_id)
 }
 
 TsObjectCreateImageHook Tsobjectcreateimagehook = nullptr;
+TsObjectCreateButtonHook Tsobjectcreatebuttonhook = nullptr;
+
+static TsControl *TsControlCreateButton()
+{
+    if (Tsobjectcreatebuttonhook != nullptr)
+        return Tsobjectcreatebuttonhook();
+    return new TsOpaqueButton();
+}
 
 static TsControl *TsControlCreateImage()
 {
@@ -295,7 +303,7 @@ TsControl *TsControlCreateForTag(uint8_t p_tag)
     switch (p_tag)
     {
     case 8:
-        return new TsButton();
+        return TsControlCreateButton();
     case 10:
         return new TsField();
     case 14:
@@ -322,7 +330,7 @@ TsControl *TsControlCreateForType(uint32_t p_type)
     switch (p_type)
     {
     case kTsObjectTypeButton:
-        return new TsButton();
+        return TsControlCreateButton();
     case kTsObjectTypeField:
         return new TsField();
     case kTsObjectTypeImage:
