@@ -35,10 +35,12 @@ void TsInterfaceImagePaletteSettingsFree(TsInterfaceImagePaletteSettings &x_sett
 [[nodiscard]] bool TsImageParseColourList(TsStringRef p_text, TsColor *&r_colors, uindex_t &r_count);
 
 // [SECTION] Import
-// No screen here gives a snapshot bitmap and no clip decoder exists yet: a
-// snapshot makes nothing (an object's is kTsExecErrorImportSnapshotNone), a
-// clip file that opens does not import (kTsExecErrorImportFailed). An image
-// file becomes a new image, the template's clone, centred in [p_target] (the
+// An object's snapshot becomes a new image centred on the default stack's
+// card (none is kTsExecErrorImportSnapshotNone, a stack that cannot be
+// modified kTsExecErrorImportLocked). No screen here gives a snapshot bitmap
+// and no clip decoder exists yet: a screen snapshot makes nothing, a clip
+// file that opens does not import (kTsExecErrorImportFailed). An image file
+// becomes a new image, the template's clone, centred in [p_target] (the
 // current card when none); a file that is no image is
 // kTsExecErrorImportFailed, a locked stack kTsExecErrorImportLocked.
 
