@@ -16,6 +16,7 @@
 
 #include <cstdint>
 
+class TsCdata;
 class TsContext;
 class TsControl;
 struct TsBitmapEffects;
@@ -151,6 +152,14 @@ public:
     virtual void *getdata(uint32_t p_cardid, bool p_clone) { return nullptr; }
     virtual void replacedata(void *&x_data, uint32_t p_newid) {}
     virtual void compactdata() {}
+    // The ring of per-card records of a button or field, borrowed; null
+    // for the kinds without them.
+    virtual TsCdata *getcarddata() const { return nullptr; }
+    // A button's radio family (0 none), and whether it is hilited on the
+    // card of id [p_card_id] (the shared record with sharedHilite), read
+    // without making a record; every other kind answers 0 and false.
+    virtual uint16_t getradiofamily() const { return 0; }
+    virtual bool peekhilite(uint32_t p_card_id) const { return false; }
     virtual void resetfontindex(TsObject *p_stack) {}
     virtual bool hscroll(int32_t p_offset, bool p_redraw) { return true; }
     virtual bool vscroll(int32_t p_offset, bool p_redraw) { return true; }

@@ -163,6 +163,31 @@ void TsOpaqueControl::addkeptfonts(uint32_t p_part)
             TsLogicalFontTableAddObject(t_scrollbar);
 }
 
+bool TsOpaqueControl::visit(TsVisitStyle p_style, uint32_t p_part, TsObjectVisitor *p_visitor)
+{
+    if (m_type != kTsObjectTypeField)
+        return TsControl::visit(p_style, p_part, p_visitor);
+    if (p_style == kTsVisitStyleDepthFirst && !p_visitor->OnField(this))
+        return false;
+    // sharedText: the record of id 0 holds the text of every card.
+    bool t_shared = (m_flags & 0x100000u) != 0;
+    bool t_continue = true;
+    if (m_data != nullptr)
+    {
+        TsCdata *t_data = m_data;
+        do
+        {
+            bool t_qualifies = t_shared ? t_data->getid() == 0 : (p_part == 0 || t_data->getid() == p_part);
+            if (t_qualifies)
+                t_continue = t_data->visitparagraphs(p_style, p_part, p_visitor);
+            t_data = t_data->next();
+        } while (t_continue && t_data != m_data);
+    }
+    if (t_continue && p_style == kTsVisitStyleDepthLast)
+        t_continue = p_visitor->OnField(this);
+    return t_continue;
+}
+
 void TsOpaqueControl::compactdata()
 {
     if (m_data == nullptr || (m_type != kTsObjectTypeButton && m_type != kTsObjectTypeField))
@@ -245,6 +270,14 @@ void TsOpaqueControl::replacedata(void *&x_data, uint32_t p_card_id)
 }
 
 TsObjectCreateImageHook Tsobjectcreateimagehook = nullptr;
+TsObjectCreateButtonHook Tsobjectcreatebuttonhook = nullptr;
+
+static TsControl *TsControlCreateButton()
+{
+    if (Tsobjectcreatebuttonhook != nullptr)
+        return Tsobjectcreatebuttonhook();
+    return new TsOpaqueButton();
+}
 
 static TsControl *TsControlCreateImage()
 {
@@ -270,7 +303,7 @@ TsControl *TsControlCreateForTag(uint8_t p_tag)
     switch (p_tag)
     {
     case 8:
-        return new TsButton();
+        return TsControlCreateButton();
     case 10:
         return new TsField();
     case 14:
@@ -297,7 +330,7 @@ TsControl *TsControlCreateForType(uint32_t p_type)
     switch (p_type)
     {
     case kTsObjectTypeButton:
-        return new TsButton();
+        return TsControlCreateButton();
     case kTsObjectTypeField:
         return new TsField();
     case kTsObjectTypeImage:
