@@ -218,9 +218,36 @@ TsParagraph *TsParagraph::copystring(int32_t p_start, int32_t p_end)
 
 void TsParagraph::deleteselection()
 {
-    if (m_start_index != kTsParagraphNoIndex && m_start_index < m_end_index)
-        deletestring(m_start_index, m_end_index);
+    if (m_start_index != m_end_index && m_start_index != kTsParagraphNoIndex && m_end_index != kTsParagraphNoIndex)
+    {
+        int32_t t_start = m_start_index < m_end_index ? m_start_index : m_end_index;
+        int32_t t_end = m_start_index < m_end_index ? m_end_index : m_start_index;
+        m_focused_index = t_start;
+        deletestring(t_start, t_end);
+    }
     m_start_index = m_end_index = m_original_index = kTsParagraphNoIndex;
+    m_state &= ~uint8_t(kTsParagraphStateSelectedFromPrevious | kTsParagraphStateSelectedToNext);
+}
+
+TsParagraph *TsParagraph::cutline()
+{
+    if (m_focused_index >= gettextlength())
+        return nullptr;
+    TsParagraph *t_rest = split(m_focused_index);
+    if (t_rest == nullptr)
+        return nullptr;
+    TsDLlist *t_ring = this;
+    t_rest->remove(t_ring);
+    return t_rest;
+}
+
+void TsParagraph::replacetextwithparagraphs(int32_t p_start, int32_t p_end, TsParagraph *p_paragraphs)
+{
+    deletestring(p_start, p_end);
+    if (p_start < gettextlength())
+        split(p_start);
+    if (p_paragraphs != nullptr)
+        append(p_paragraphs);
 }
 
 void TsParagraph::finsertnobreak(TsStringRef p_string, TsRange p_range)

@@ -210,4 +210,98 @@ TEST(ParagraphEdit, InsertWithBreaksMakesParagraphs)
     EXPECT_EQ(t_single.getselectionstart(), 2);
 }
 
+TEST(ParagraphEdit, SelectionBookkeeping)
+{
+    TsParagraph t_paragraph;
+    MakeRuns(t_paragraph);
+    EXPECT_FALSE(t_paragraph.isselection());
+    int32_t s = -1, e = -1;
+    t_paragraph.getselectionindex(s, e);
+    EXPECT_EQ(s, 0); // the cursor
+    EXPECT_EQ(e, 0);
+    t_paragraph.setselectionindex(1, 3, false, false);
+    EXPECT_TRUE(t_paragraph.isselection());
+    EXPECT_EQ(t_paragraph.getfocusedindex(), 3);
+    EXPECT_EQ(t_paragraph.getanchorindex(), 1);
+    t_paragraph.getselectionindex(s, e);
+    EXPECT_EQ(s, 1);
+    EXPECT_EQ(e, 3);
+    t_paragraph.reverseselection();
+    EXPECT_EQ(t_paragraph.getanchorindex(), 3);
+    // A selection running through the whole paragraph.
+    t_paragraph.setselectionindex(kTsParagraphNoIndex, kTsParagraphNoIndex, true, true);
+    t_paragraph.getselectionindex(s, e);
+    EXPECT_EQ(s, 0);
+    EXPECT_EQ(e, 6);
+    // The hilite of a list line is the whole paragraph selected.
+    t_paragraph.sethilite(false);
+    EXPECT_FALSE(t_paragraph.gethilite());
+    t_paragraph.sethilite(true);
+    EXPECT_TRUE(t_paragraph.gethilite());
+    EXPECT_EQ(t_paragraph.getselectionstart(), kTsParagraphNoIndex);
+    t_paragraph.sethilite(false);
+
+    t_paragraph.setselectionindex(1, 3, false, false);
+    t_paragraph.deleteselection();
+    EXPECT_EQ(TextOf(t_paragraph.GetInternalStringRef()), u"adef");
+    EXPECT_EQ(t_paragraph.getfocusedindex(), 1);
+    EXPECT_EQ(t_paragraph.getselectionstart(), kTsParagraphNoIndex);
+    EXPECT_FALSE(t_paragraph.isselection());
+}
+
+TEST(ParagraphEdit, CutLineAndReplaceWithParagraphs)
+{
+    TsParagraph t_paragraph;
+    MakeRuns(t_paragraph);
+    t_paragraph.setfocusedindex(2);
+    TsParagraph *t_cut = t_paragraph.cutline();
+    ASSERT_NE(t_cut, nullptr);
+    EXPECT_EQ(t_cut->next(), t_cut);
+    EXPECT_EQ(t_paragraph.next(), &t_paragraph);
+    EXPECT_EQ(TextOf(t_paragraph.GetInternalStringRef()), u"ab");
+    EXPECT_EQ(TextOf(t_cut->GetInternalStringRef()), u"cdef");
+    delete t_cut;
+    t_paragraph.setfocusedindex(2);
+    EXPECT_EQ(t_paragraph.cutline(), nullptr);
+
+    // "abcdef" less [1, 3), split at 1, with "X" linked in between.
+    TsParagraph t_target;
+    MakeRuns(t_target);
+    TsParagraph *t_insert = new TsParagraph;
+    TsAutoStringRef t_x(MakeText(u"X"));
+    ASSERT_TRUE(t_insert->settext(t_x));
+    t_target.replacetextwithparagraphs(1, 3, t_insert);
+    std::vector<std::u16string> t_texts;
+    TsParagraph *t_each = &t_target;
+    do
+    {
+        t_texts.push_back(TextOf(t_each->GetInternalStringRef()));
+        t_each = t_each->next();
+    } while (t_each != &t_target);
+    EXPECT_EQ(t_texts, (std::vector<std::u16string>{u"a", u"X", u"def"}));
+    DropFollowers(t_target);
+}
+
+TEST(ParagraphEdit, VisitedLinksAndFlagStates)
+{
+    TsParagraph t_paragraph;
+    MakeRuns(t_paragraph);
+    t_paragraph.setvisited(0, 3, true);
+    EXPECT_TRUE(t_paragraph.getvisited(0));
+    EXPECT_TRUE(t_paragraph.getvisited(3));
+    EXPECT_FALSE(t_paragraph.getvisited(4));
+    bool t_state = false;
+    EXPECT_TRUE(t_paragraph.getflagstate(kTsBlockFlagVisited, 0, 4, t_state));
+    EXPECT_TRUE(t_state);
+    // Mixed over the third run.
+    EXPECT_FALSE(t_paragraph.getflagstate(kTsBlockFlagVisited, 0, 6, t_state));
+    // An empty range at the start of a run asks the run before it.
+    t_paragraph.setvisited(0, 1, false);
+    EXPECT_TRUE(t_paragraph.getflagstate(kTsBlockFlagVisited, 4, 4, t_state));
+    EXPECT_TRUE(t_state);
+    EXPECT_TRUE(t_paragraph.getflagstate(kTsBlockFlagVisited, 2, 2, t_state));
+    EXPECT_FALSE(t_state);
+    EXPECT_TRUE(TsStringIsEmpty(t_paragraph.getmetadataatindex(1)));
+}
+
 } // namespace
