@@ -1173,8 +1173,10 @@ IO_stat TsBlock::save(TsSystemFileHandle *p_handle, uint32_t)
                                          p_handle)) != IO_NORMAL)
         return t_stat;
 
-    // Both are 16-bit fields: a paragraph past what they hold is written cut
-    // to 16 bits, as the format allows nothing else.
+    // Both are 16-bit fields. Before format 7000 the paragraph refuses text
+    // they cannot place; from 7000 the text is stored on its own and the
+    // paragraph reader keeps its runs within it, so positions are written
+    // cut to 16 bits as the format has them.
     if ((t_stat = IO_write_uint2(uint16_t(uint32_t(m_index) * t_multiplier), p_handle)) != IO_NORMAL)
         return t_stat;
     return IO_write_uint2(uint16_t(uint32_t(m_size) * t_multiplier), p_handle);

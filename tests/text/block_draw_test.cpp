@@ -357,3 +357,41 @@ TEST_F(BlockDrawTest, ATableCellClipsToItsCellAndDropsOnlyAFinalTab)
         p.block(0)->SetSegment(nullptr);
     }
 }
+
+TEST_F(BlockDrawTest, ARightToLeftSelectionMirrorsItsPasses)
+{
+    TestParagraph p(u"hello");
+    p.block(0)->SetDirectionLevel(1);
+    RecordingContext c;
+    TsRectangle t_clip = c.getclip();
+    int32_t w = Width(p, 0, 1, "h");
+    float w2 = p.block(0)->getsubwidth(nullptr, 0, 0, 3);
+    EXPECT_NEAR(w2, Shaped("hel"), 0.05);
+    float bw = p.block(0)->getwidth(nullptr);
+    const float x = 20;
+    p.block(0)->draw(&c, x, 0, 200, 30, 1, 3, nullptr, 0, 0);
+    std::string H = std::to_string(t_clip.height), Y = std::to_string(t_clip.y);
+    std::string t_text = "text 20 30 [0,5) opaque 0 break 1 dir 1";
+    // Before the selection: the right end of the block. After it: the left.
+    int32_t t_before_x = int32_t(x + bw - w);
+    int32_t t_after_w = int32_t(bw - w2);
+    // The selected area starts at x, narrowed from the right by the part
+    // before and from the left by the part after.
+    int32_t t_sel_x = int32_t(x + (bw - w2));
+    int32_t t_sel_w = (t_before_x - int32_t(x)) - t_after_w;
+    std::vector<std::string> t_expected = {
+        "save",
+        "clip " + std::to_string(t_before_x) + "," + Y + " " + std::to_string(w) + "x" + H,
+        t_text,
+        "restore",
+        "save",
+        "clip 20," + Y + " " + std::to_string(t_after_w) + "x" + H,
+        t_text,
+        "restore",
+        "save",
+        "clip " + std::to_string(t_sel_x) + "," + Y + " " + std::to_string(t_sel_w) + "x" + H,
+        t_text,
+        "restore",
+    };
+    EXPECT_EQ(c.calls, t_expected);
+}

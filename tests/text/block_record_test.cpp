@@ -8,6 +8,8 @@
 #include "objects/stack_file_io.h"
 #include "text/block.h"
 
+#include "tests/support/allocation_sweep.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -495,6 +497,90 @@ TEST_F(BlockRecordTest, AnAttributeLengthShorterThanTheAttributesIsAnError)
     r.u8(27).u16(4).u32(0x20000000 | 0x8 | 0x7000000 | 0x8000).u16(0).utf8("metadata").u16(0).u16(2);
     TsBlock t_block;
     EXPECT_EQ(Load(t_block, r.bytes, 7000), IO_ERROR);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(BlockRecordTest, EveryAllocationFailureWhileReadingAndWritingLeavesNothingBehind)
+{
+    Record a;
+    a.u32(0x20000000 | 0x8 | 0x4000 | 0x20000 | 0x10000 | 0x200000 | 0x400000 | 0x8000)
+        .u16(0)
+        .u16(1).u16(2).u16(3)
+        .u16(4).u16(5).u16(6)
+        .u16(7)
+        .utf8("a link text")
+        .utf8("an image")
+        .utf8("some metadata");
+    Record r;
+    r.u8(27).u16(uint16_t(a.bytes.size()));
+    r.bytes.insert(r.bytes.end(), a.bytes.begin(), a.bytes.end());
+    r.u16(0).u16(2);
+    Bytes t_bytes = r.bytes;
+    auto t_work = [&]() {
+        TsSystemFileHandle *t_in = TsS_fakeopen(t_bytes.data(), uint32_t(t_bytes.size()));
+        if (t_in == nullptr)
+            return false;
+        uint8_t t_tag = 0;
+        TsBlock *t_block = new TsBlock;
+        bool t_ok = t_block != nullptr && IO_read_uint1(t_tag, t_in) == IO_NORMAL &&
+                    t_block->load(t_in, 7000, true) == IO_NORMAL;
+        TsS_close(t_in);
+        if (t_ok)
+        {
+            TsBlock *t_copy = new TsBlock(*t_block);
+            TsBlock *t_rest = t_copy != nullptr ? t_copy->split(1) : nullptr;
+            t_ok = t_rest != nullptr;
+            TsSystemFileHandle *t_out = TsS_fakeopenwrite();
+            t_ok = t_ok && t_out != nullptr && t_block->save(t_out, 0) == IO_NORMAL;
+            if (t_out != nullptr)
+                TsS_close(t_out);
+            delete t_rest;
+            delete t_copy;
+        }
+        delete t_block;
+        return t_ok;
+    };
+    // A first run grows the shared tables (interned strings) once.
+    ASSERT_TRUE(t_work());
+    ts_test::SweepAllocationFailures("block record", false, t_work);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(BlockRecordTest, TheFontTableWalkEntersARunsOwnFontAsUnicode)
+{
+    TsBlockInstallHooks();
+    TsLogicalFontTableFinish();
+    TsBlock t_block;
+    TsExecContext t_ctxt;
+    TsStringRef t_font = nullptr;
+    ASSERT_TRUE(TsStringCreateWithCString("Courier", t_font));
+    t_block.SetTextFont(t_ctxt, t_font);
+    TsValueRelease(t_font);
+    uint32_t t_size = 9;
+    t_block.SetTextSize(t_ctxt, &t_size);
+    TsLogicalFontTableBuildVisitor t_visitor(0);
+    EXPECT_TRUE(t_visitor.OnBlock(&t_block));
+    ASSERT_EQ(TsLogicalFontTableGetSize(), 1u);
+    TsNameRef t_name = nullptr;
+    uint16_t t_style = 0, t_entry_size = 0;
+    bool t_unicode = false;
+    TsLogicalFontTableLookup(0, t_name, t_style, t_entry_size, t_unicode);
+    EXPECT_EQ(Text(t_name), "Courier");
+    EXPECT_EQ(t_entry_size, 9);
+    EXPECT_TRUE(t_unicode);
+    // Writing the run names that entry.
+    Bytes t_bytes = Save(t_block, 7000);
+    ASSERT_GE(t_bytes.size(), 7u);
+    EXPECT_EQ(t_bytes[5], 0);
+    EXPECT_EQ(t_bytes[6], 0);
 }
 
 } // namespace

@@ -454,3 +454,25 @@ TEST(BlockSave, UnicodeTextBeforeFormat7000StoresBytePositionsAndAFontIndex)
         EXPECT_EQ(t_bytes, t_expected) << (t_native ? "native" : "unicode");
     }
 }
+
+TEST_F(BlockWidthTest, IdeographsBreakBetweenThemselvesWithoutSpaces)
+{
+    // Four ideographs: a break may fall after each one. With room for two
+    // the break is after the second and the text up to it fits.
+    TestParagraph p(u"\u6F22\u5B57\u6F22\u5B57");
+    TsStringRef t_text = p.paragraph.GetInternalStringRef();
+    TsGAffineTransform t_identity = TsGAffineTransformMakeIdentity();
+    float w0 = TsFontMeasureTextSubstringFloat(p.font, t_text, TsRangeMake(0, 1), t_identity);
+    float w1 = TsFontMeasureTextSubstringFloat(p.font, t_text, TsRangeMake(1, 1), t_identity);
+    ASSERT_GT(w0, 0);
+    int32_t t_break = -1;
+    bool t_break_fits = false;
+    EXPECT_FALSE(p.block(0)->fit(0, w0 + w1 + 0.01f, t_break, t_break_fits));
+    EXPECT_EQ(t_break, 2);
+    EXPECT_TRUE(t_break_fits);
+    // Latin letters do not break between themselves.
+    TestParagraph q(u"abcd");
+    EXPECT_FALSE(q.block(0)->fit(0, 1, t_break, t_break_fits));
+    EXPECT_EQ(t_break, 4);
+    EXPECT_FALSE(t_break_fits);
+}

@@ -240,3 +240,36 @@ TEST_F(SegmentTest, ALineIsCutIntoSegmentsAtTabsAndPlacedAtItsStops)
     EXPECT_EQ(t_first->GetLastBlock()->GetOffset() + t_first->GetLastBlock()->GetLength(), 3);
     EXPECT_EQ(t_line->getheight(), p.block(0)->getascent() + p.block(0)->getdescent());
 }
+
+TEST_F(SegmentTest, AWrappedLineIsOffsetByItsAlignment)
+{
+    struct Case
+    {
+        uint32_t align; // the alignment code
+        bool wrapping;
+    } kCases[] = {{kTsParagraphTextAlignLeft, true},   {kTsParagraphTextAlignCenter, true},
+                  {kTsParagraphTextAlignRight, true},  {kTsParagraphTextAlignJustify, true},
+                  {kTsParagraphTextAlignCenter, false}};
+    for (const Case &c : kCases)
+    {
+        TestParagraph p(u"word");
+        TsExecContext t_ctxt;
+        uint32_t t_flag_form = c.align << 9;
+        p.paragraph.SetTextAlign(t_ctxt, &t_flag_form);
+        TsLine *t_line = MakeLine(p, c.wrapping);
+        if (c.wrapping)
+            EXPECT_EQ(t_line->Fit(301), nullptr);
+        else
+            t_line->NoFlowLayout();
+        float w = t_line->getwidthfloat();
+        ASSERT_GT(w, 0);
+        EXPECT_FLOAT_EQ(w, p.block(0)->getwidth(nullptr)) << "one segment: the line is its content";
+        int16_t t_expected = 0;
+        if (c.wrapping && c.align == kTsParagraphTextAlignCenter)
+            t_expected = int16_t((301 - w) * 0.5f);
+        else if (c.wrapping && c.align == kTsParagraphTextAlignRight)
+            t_expected = int16_t(301 - w);
+        EXPECT_EQ(t_line->getalignmentoffset(), t_expected) << c.align << " " << c.wrapping;
+        EXPECT_EQ(t_line->getdirtywidth(), uint16_t(w));
+    }
+}
