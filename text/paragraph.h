@@ -498,6 +498,31 @@ private:
     bool m_needs_layout = true;
     TsParagraphAttrs *m_attrs = nullptr; // owned; null without attributes
     TsFont *m_font = nullptr;         // the field's font given to the first open; borrowed while open
+
+public:
+    // [SECTION] Drawing, declared here for text/paragraph_draw.cpp
+
+    // Draws the paragraph with its top left at ([x], [y]): background,
+    // selection, list label, text, found box and composition underline of
+    // each line, then borders and grid lines. Non-zero [p_fixed_ascent] and
+    // [p_fixed_descent] replace every line's own; [p_width] is the field's
+    // text width, [p_height] the paragraph's height.
+    void draw(TsContext *p_context, int32_t x, int32_t y, uint16_t p_fixed_ascent, uint16_t p_fixed_descent,
+              int32_t p_found_start, int32_t p_found_end, int32_t p_composition_start, int32_t p_composition_end,
+              int32_t p_converting_start, int32_t p_converting_end, int32_t p_width, int32_t p_height,
+              uint16_t p_style);
+    // Paints the selected part of [p_line], whose left is [p_line_x] and
+    // band [p_top], [p_line_height]; the band spans [p_band_x], [p_band_width].
+    void fillselect(TsContext *p_context, TsLine *p_line, int32_t p_line_x, int32_t p_top, int32_t p_line_height,
+                    int32_t p_band_x, int32_t p_band_width);
+    // The box round found text [p_start, p_end) on [p_line].
+    void drawfound(TsContext *p_context, TsLine *p_line, int32_t p_line_x, int32_t p_top, int32_t p_line_height,
+                   int32_t p_start, int32_t p_end);
+    // The composition underline of [p_start, p_end), the converting clause
+    // [p_converting_start, p_converting_end) relative to [p_start] thick.
+    void drawcomposition(TsContext *p_context, TsLine *p_line, int32_t p_line_x, int32_t p_top,
+                         int32_t p_line_height, int32_t p_start, int32_t p_end, int32_t p_converting_start,
+                         int32_t p_converting_end);
 };
 
 #endif
