@@ -467,13 +467,6 @@ public:
     TsStringRef getmetadataatindex(int32_t p_index);
     bool getflagstate(uint32_t p_flag, int32_t p_start, int32_t p_end, bool &r_state);
 
-    // [SECTION] Drawing
-
-    void draw(TsContext *p_context, int16_t x, int16_t y, uint16_t p_fixed_ascent, uint16_t p_fixed_descent,
-              int32_t p_found_start, int32_t p_found_end, int32_t p_composition_start, int32_t p_composition_end,
-              int32_t p_converting_start, int32_t p_converting_end, uint16_t p_width, uint16_t p_height,
-              uint16_t p_style);
-
 private:
     void deletesegments();
     // The field's font, for blocks made or reopened while open.
