@@ -6,8 +6,8 @@
 // covering its text without gaps, is copied, its attributes exported to a
 // paragraph style and imported again, its text directions resolved and its
 // words and characters stepped through; in the versions the engine writes
-// (2700, 5500, 7000) it is written, read back and written again, and both
-// writings must be the same bytes.
+// (2700, 5500, 7000) it is written and read back with the same text, and
+// from the second writing on the bytes must not change.
 //
 // Seeds: with TS_FUZZ_WRITE_SEEDS set to a folder, the first run writes
 // paragraphs with every attribute in each written version.
@@ -146,14 +146,26 @@ void Check(TsParagraph &p_paragraph, uint32_t p_version)
     }
     if (!Written(p_version))
         return;
+    // Written, the paragraph reads back with the same text; marks that are
+    // not stored (a visited link, a run's stored form) may let runs merge
+    // once, so from the second writing on the bytes must not change.
     Bytes t_first;
     if (!Save(p_paragraph, p_version, t_first))
         return;
     TsParagraph t_again;
     if (Load(t_again, t_first, p_version) != IO_NORMAL)
         Fail(__LINE__);
+    if (!TsStringIsEqualTo(t_again.GetInternalStringRef(), p_paragraph.GetInternalStringRef(),
+                           kTsUnicodeCompareOptionExact))
+        Fail(__LINE__);
     Bytes t_second;
-    if (!Save(t_again, p_version, t_second) || t_second != t_first)
+    if (!Save(t_again, p_version, t_second))
+        Fail(__LINE__);
+    TsParagraph t_third;
+    if (Load(t_third, t_second, p_version) != IO_NORMAL)
+        Fail(__LINE__);
+    Bytes t_third_bytes;
+    if (!Save(t_third, p_version, t_third_bytes) || t_third_bytes != t_second)
         Fail(__LINE__);
 }
 
@@ -232,20 +244,25 @@ void CheckCardText(TsSystemFileHandle *p_in, uint32_t p_version, size_t p_size)
             TsSystemFileHandle *t_out = TsS_fakeopenwrite();
             IO_stat t_written = t_data->save(t_out, kTsObjectRecordFieldData, 0);
             Bytes t_first_bytes = TakeWritten(t_out);
-            if (t_written == IO_NORMAL)
+            // Read back and written again twice: from the second writing
+            // on the bytes must not change (see Check).
+            Bytes t_previous = t_first_bytes;
+            for (int t_round = 0; t_written == IO_NORMAL && t_round < 2; t_round++)
             {
-                t_first_bytes.push_back(0);
-                TsSystemFileHandle *t_again_in =
-                    TsS_fakeopen(t_first_bytes.data() + 1, uint32_t(t_first_bytes.size() - 1));
+                t_previous.push_back(0);
+                TsSystemFileHandle *t_again_in = TsS_fakeopen(t_previous.data() + 1, uint32_t(t_previous.size() - 1));
                 TsCdata t_again;
                 if (t_again.load(t_again_in, t_field, p_version) != IO_NORMAL)
                     Fail(__LINE__);
                 TsS_close(t_again_in);
-                t_first_bytes.pop_back();
+                t_previous.pop_back();
                 TsSystemFileHandle *t_out_again = TsS_fakeopenwrite();
-                if (t_again.save(t_out_again, kTsObjectRecordFieldData, 0) != IO_NORMAL ||
-                    TakeWritten(t_out_again) != t_first_bytes)
+                if (t_again.save(t_out_again, kTsObjectRecordFieldData, 0) != IO_NORMAL)
                     Fail(__LINE__);
+                Bytes t_next = TakeWritten(t_out_again);
+                if (t_round == 1 && t_next != t_previous)
+                    Fail(__LINE__);
+                t_previous = t_next;
             }
             Tsstackfileversion = 7000;
         }
