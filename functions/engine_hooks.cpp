@@ -13,6 +13,7 @@
 #include "functions/factories.h"
 #include "functions/operators.h"
 #include "functions/property_table.h"
+#include "controls/graphic.h"
 #include "images/image_control.h"
 #include "objects/handler_calls.h"
 #include "script/hooks.h"
@@ -93,6 +94,7 @@ void TsEngineInstallHooks()
     TsObjectsInstallHooks();
     TsFunctionsInstallHooks();
     Tsobjectcreateimagehook = TsImageCreateControl;
+    Tsobjectcreategraphichook = TsGraphicCreateControl;
     TsFontInstallContextHooks();
     Tsnewcommandhook = TsModeNewCommand;
 }

@@ -253,6 +253,15 @@ static TsControl *TsControlCreateImage()
     return new TsOpaqueImage();
 }
 
+TsObjectCreateGraphicHook Tsobjectcreategraphichook = nullptr;
+
+static TsControl *TsControlCreateGraphic()
+{
+    if (Tsobjectcreategraphichook != nullptr)
+        return Tsobjectcreategraphichook();
+    return new TsOpaqueGraphic();
+}
+
 TsControl *TsControlCreateForTag(uint8_t p_tag)
 {
     switch (p_tag)
@@ -270,7 +279,7 @@ TsControl *TsControlCreateForTag(uint8_t p_tag)
     case 17:
         return new TsColors();
     case 18:
-        return new TsGraphic();
+        return TsControlCreateGraphic();
     case 19:
         return new TsEPS();
     case 23:
@@ -297,7 +306,7 @@ TsControl *TsControlCreateForType(uint32_t p_type)
     case kTsObjectTypeColorPalette:
         return new TsColors();
     case kTsObjectTypeGraphic:
-        return new TsGraphic();
+        return TsControlCreateGraphic();
     case kTsObjectTypeEPS:
         return new TsEPS();
     case kTsObjectTypePlayer:

@@ -129,7 +129,7 @@ TS_OPAQUE_CONTROL_KIND(TsOpaqueImage, kTsObjectTypeImage, 14)
 TS_OPAQUE_CONTROL_KIND(TsScrollbar, kTsObjectTypeScrollbar, 15)
 TS_OPAQUE_CONTROL_KIND(TsMagnify, kTsObjectTypeMagnify, 16)
 TS_OPAQUE_CONTROL_KIND(TsColors, kTsObjectTypeColorPalette, 17)
-TS_OPAQUE_CONTROL_KIND(TsGraphic, kTsObjectTypeGraphic, 18)
+TS_OPAQUE_CONTROL_KIND(TsOpaqueGraphic, kTsObjectTypeGraphic, 18)
 TS_OPAQUE_CONTROL_KIND(TsEPS, kTsObjectTypeEPS, 19)
 TS_OPAQUE_CONTROL_KIND(TsPlayer, kTsObjectTypePlayer, 23)
 #undef TS_OPAQUE_CONTROL_KIND

@@ -67,6 +67,10 @@ extern TsObjectStackGoneHook Tsstackgonehook;
 // kept in the least form of control_kinds.h.
 typedef TsControl *(*TsObjectCreateImageHook)();
 extern TsObjectCreateImageHook Tsobjectcreateimagehook;
+// Makes an empty graphic (the controls floor's); while null, graphics are
+// kept in the least form of control_kinds.h.
+typedef TsControl *(*TsObjectCreateGraphicHook)();
+extern TsObjectCreateGraphicHook Tsobjectcreategraphichook;
 
 // [SECTION] Set by the field text subsystem, when it is built.
 
