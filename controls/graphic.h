@@ -136,6 +136,16 @@ public:
     IO_stat extendedsave(TsObjectOutputStream &p_stream, uint32_t p_part) override;
     IO_stat extendedload(TsObjectInputStream &p_stream, uint32_t p_version, uint32_t p_remaining) override;
 
+    // [SECTION] The pointer (graphic_events.cpp)
+
+    // Moves go to the edit tool's handles first, then to the control.
+    bool mfocus(int32_t p_x, int32_t p_y) override;
+    // Under the browse tool a press sends mouseDown and, unless a handler
+    // took it, goes to the edit tool; under the graphic and pointer tools
+    // only the edit tool takes it.
+    bool mdown(uint16_t p_which) override;
+    bool mup(uint16_t p_which, bool p_release) override;
+
     // [SECTION] Geometry (graphic_geometry.cpp)
 
     // Moves or resizes; point lists and gradients are scaled from their
