@@ -10,6 +10,7 @@
 #include "startup/interface_globals.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 // The side of a handle's square, centred on its point.
 constexpr int32_t kTsEditToolHandleSize = 8;

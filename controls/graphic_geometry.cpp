@@ -10,6 +10,7 @@
 #include "script/geometry.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <cmath>
 #include <cstring>
 

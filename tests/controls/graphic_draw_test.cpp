@@ -141,6 +141,31 @@ TEST_F(GraphicDrawTest, RectangleStyles)
     TsTestCompareWithGolden(t_canvas, "graphic_rectangles");
 }
 
+TEST_F(GraphicDrawTest, FillAndStrokeGradientsPaintTheirOwnSides)
+{
+    // A fill gradient leaves the stroke in the fore colour; a stroke
+    // gradient paints the outline along its ramp.
+    TsGraphic &t_filled = Make({0, 0, 48, 20});
+    ASSERT_TRUE(SetText(t_filled, kTsPropertyShowFill, "true"));
+    ASSERT_TRUE(SetText(t_filled, kTsPropertyLineSize, "2"));
+    ASSERT_TRUE(SetText(t_filled, kTsPropertyFillGradient, "0,0,0,255\n1,0,0,255", "ramp"));
+    TsGraphic &t_stroked = Make({0, 24, 48, 20});
+    ASSERT_TRUE(SetText(t_stroked, kTsPropertyLineSize, "2"));
+    ASSERT_TRUE(SetText(t_stroked, kTsPropertyStrokeGradient, "0,255,0,0\n1,0,0,255", "ramp"));
+    ASSERT_TRUE(SetText(t_stroked, kTsPropertyStrokeGradient, "0,24", "from"));
+    ASSERT_TRUE(SetText(t_stroked, kTsPropertyStrokeGradient, "48,24", "to"));
+    ASSERT_TRUE(SetText(t_stroked, kTsPropertyStrokeGradient, "0,72", "via"));
+    TsTestCanvas t_canvas(kSize, kSize, kWhite);
+    Draw(t_canvas);
+    EXPECT_EQ(t_canvas.pixel(20, 10), 0xFF0000FFu); // the fill's one colour
+    EXPECT_EQ(t_canvas.pixel(20, 0), kRed);         // the stroke's own colour
+    // Near the ramp's start and its end: pixels are sampled at their
+    // centres, u = 682 + 1365 x, so t = 2 at x = 0 and 252 at x = 47.
+    EXPECT_EQ(t_canvas.pixel(0, 34), 0xFFFD0002u);
+    EXPECT_EQ(t_canvas.pixel(47, 34), 0xFF0300FCu);
+    EXPECT_EQ(t_canvas.pixel(20, 34), kWhite);      // not filled
+}
+
 TEST_F(GraphicDrawTest, ArcsAndPieSlices)
 {
     // An arc from 0 over 90 degrees is the upper right quarter.

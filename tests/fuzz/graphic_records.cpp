@@ -11,6 +11,7 @@
 #include "fuzz_support.h"
 
 #include <cstdio>
+#include <initializer_list>
 
 #include "controls/graphic.h"
 #include "objects/object_globals.h"
