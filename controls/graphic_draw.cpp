@@ -80,6 +80,8 @@ void TsGraphic::draw_lines(TsContext *p_context, const TsPoint *p_points, uint32
 
 void TsGraphic::fill_polygons(TsContext *p_context, const TsPoint *p_points, uint32_t p_count)
 {
+    if (p_points == nullptr || p_count == 0)
+        return;
     uint32_t t_rule = getfillrule();
     if (t_rule != kTsGraphicFillRuleNone && (m_flags & kTsGraphicFlagAntiAliased) != 0)
     {

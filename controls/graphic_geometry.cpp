@@ -51,6 +51,12 @@ bool TsGraphic::get_points_for_oval(TsPoint *&r_points, uint32_t &r_count) const
 void TsGraphic::get_points_for_regular_polygon(TsPoint *r_points, uint32_t &r_count) const
 {
     uint32_t n = m_poly_sides;
+    // A record may hold no sides: no outline.
+    if (n == 0)
+    {
+        r_count = 0;
+        return;
+    }
     int32_t hw = m_rect.width / 2, hh = m_rect.height / 2;
     for (uint32_t i = 0; i < n; i++)
     {
