@@ -37,6 +37,10 @@ public:
     // hold the control, or all of them when a button's hilite or a field's
     // text is shared.
     void compactdata() override;
+    // A field is offered to the visitor as a field, with the paragraphs of
+    // its text (of card [p_part], every card for 0; the shared text alone
+    // when it is shared) between; any other kind as a plain object.
+    bool visit(TsVisitStyle p_style, uint32_t p_part, TsObjectVisitor *p_visitor) override;
 
     // A button's radio family (0 to 15; 0 is none), as its record holds it.
     uint8_t getfamily() const { return m_family; }
@@ -128,11 +132,11 @@ private:
 TS_OPAQUE_CONTROL_KIND(TsOpaqueButton, kTsObjectTypeButton, 8)
 TS_OPAQUE_CONTROL_KIND(TsField, kTsObjectTypeField, 10)
 TS_OPAQUE_CONTROL_KIND(TsOpaqueImage, kTsObjectTypeImage, 14)
-TS_OPAQUE_CONTROL_KIND(TsScrollbar, kTsObjectTypeScrollbar, 15)
-TS_OPAQUE_CONTROL_KIND(TsMagnify, kTsObjectTypeMagnify, 16)
-TS_OPAQUE_CONTROL_KIND(TsColors, kTsObjectTypeColorPalette, 17)
+TS_OPAQUE_CONTROL_KIND(TsOpaqueScrollbar, kTsObjectTypeScrollbar, 15)
+TS_OPAQUE_CONTROL_KIND(TsOpaqueMagnify, kTsObjectTypeMagnify, 16)
+TS_OPAQUE_CONTROL_KIND(TsOpaqueColors, kTsObjectTypeColorPalette, 17)
 TS_OPAQUE_CONTROL_KIND(TsGraphic, kTsObjectTypeGraphic, 18)
-TS_OPAQUE_CONTROL_KIND(TsEPS, kTsObjectTypeEPS, 19)
+TS_OPAQUE_CONTROL_KIND(TsOpaqueEPS, kTsObjectTypeEPS, 19)
 TS_OPAQUE_CONTROL_KIND(TsPlayer, kTsObjectTypePlayer, 23)
 #undef TS_OPAQUE_CONTROL_KIND
 
