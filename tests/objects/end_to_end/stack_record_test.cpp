@@ -227,8 +227,7 @@ TEST_F(StackRecordTest, ALoadedStackFindsItsObjectsAndSharesItsBackground)
     TsControl *t_nested = t_read->getcontrolid(kTsObjectTypeGroup, m_nested->getid(), true);
     ASSERT_NE(t_nested, nullptr);
     EXPECT_FALSE(static_cast<TsGroup *>(t_nested)->isshared());
-    // A button read back is the engine's own kind: its card data through
-    // the control's interface.
+    // Read back through the engine's hooks, the button is of its own kind.
     TsControl *t_ok = t_read->getcontrolid(kTsObjectTypeButton, m_ok->getid(), false);
     ASSERT_NE(t_ok, nullptr);
     ASSERT_NE(t_ok->getcarddata(), nullptr);
