@@ -2,11 +2,16 @@
 // factories, the chunk expressions and the global property table for the
 // script floor (answered here and in commands/), the exec modules' return
 // forms, the objects floor's handler calls (TsObjectsInstallHooks), the
-// drawing floor's text in the engine's fonts, and the environment's
-// command hook.
+// drawing floor's text in the engine's fonts, the control kinds' factories
+// and the environment's command hook.
 
 #include "functions/engine_hooks.h"
 
+#include "controls/button.h"
+#include "controls/eps.h"
+#include "controls/magnify.h"
+#include "controls/palette.h"
+#include "controls/scrollbar.h"
 #include "exec/exec_network.h"
 #include "exec/externals.h"
 #include "functions/chunk.h"
@@ -18,10 +23,13 @@
 #include "objects/hooks.h"
 #include "objects/pixel_scale.h"
 #include "objects/stack.h"
+#include "objects/stack_list.h"
 #include "rendering/context.h"
 #include "script/hooks.h"
 #include "startup/mode_hooks.h"
 #include "startup/uidc.h"
+#include "text/block.h"
+#include "text/field_text.h"
 #include "text/font.h"
 
 // [SECTION] Chunk expressions
@@ -65,6 +73,27 @@ static bool TsFunctionsChunkResolveValue(TsExecContext &ctxt, TsStringRef p_text
                                          uint32_t &r_part, bool &r_parse_failed)
 {
     return TsChunk::resolvevalue(ctxt, p_text, p_strict_end, r_object, r_part, r_parse_failed);
+}
+
+// [SECTION] Control kinds
+
+// The scrollbar, colour palette, magnifier and EPS controls of the controls
+// floor, by type; null for any other type.
+static TsControl *TsEngineCreateSmallControl(uint32_t p_type)
+{
+    switch (p_type)
+    {
+    case kTsObjectTypeScrollbar:
+        return TsScrollbarCreateControl();
+    case kTsObjectTypeColorPalette:
+        return TsColorsCreateControl();
+    case kTsObjectTypeMagnify:
+        return TsMagnifyCreateControl();
+    case kTsObjectTypeEPS:
+        return TsEPSCreateControl();
+    default:
+        return nullptr;
+    }
 }
 
 // [SECTION] Text in an object's own font
@@ -156,11 +185,17 @@ void TsEngineInstallHooks()
     TsObjectsInstallHooks();
     TsFunctionsInstallHooks();
     Tsobjectcreateimagehook = TsImageCreateControl;
+    Tsobjectcreatesmallcontrolhook = TsEngineCreateSmallControl;
+
     Tsobjectfontmetricshook = TsEngineObjectFontMetrics;
     Tsobjectmeasuretexthook = TsEngineObjectMeasureText;
     Tsobjectdrawtexthook = TsEngineObjectDrawText;
     Tsresdisplaycounthook = TsEngineDisplayCount;
     Tsresdisplayscalehook = TsEngineDisplayScale;
+    Tsobjectcreatebuttonhook = TsButtonCreateControl;
+    Tsstacklistactivatehook = TsButtonActivateFromKey;
     TsFontInstallContextHooks();
+    TsBlockInstallHooks();
+    TsFieldTextInstallHooks();
     Tsnewcommandhook = TsModeNewCommand;
 }

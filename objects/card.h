@@ -167,6 +167,8 @@ public:
     TsControl *getdefbutton() const { return m_defbutton; }
     TsControl *getowndefbutton() const { return m_owndefbutton; }
     void freedefbutton(TsControl *p_button);
+    // Makes [p_button] the button Return presses on this card.
+    void setdefbutton(TsControl *p_button) { m_defbutton = p_button; }
 
     // [SECTION] Layers (control_layers.cpp) and rendering (card_render.cpp)
 

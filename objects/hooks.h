@@ -67,6 +67,16 @@ extern TsObjectStackGoneHook Tsstackgonehook;
 // kept in the least form of control_kinds.h.
 typedef TsControl *(*TsObjectCreateImageHook)();
 extern TsObjectCreateImageHook Tsobjectcreateimagehook;
+// Makes an empty button (the controls floor's); while null, buttons are
+// kept in the least form of control_kinds.h.
+typedef TsControl *(*TsObjectCreateButtonHook)();
+extern TsObjectCreateButtonHook Tsobjectcreatebuttonhook;
+
+// Makes an empty scrollbar, colour palette, magnifier or EPS control of
+// type [p_type] (the controls floor's), or answers null for another type;
+// while null, those kinds are kept in the least form of control_kinds.h.
+typedef TsControl *(*TsObjectCreateSmallControlHook)(uint32_t p_type);
+extern TsObjectCreateSmallControlHook Tsobjectcreatesmallcontrolhook;
 
 // [SECTION] Set by TsEngineInstallHooks (functions/engine_hooks.cpp) at
 // program start: text drawn in an object's effective font (a group's
