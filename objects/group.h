@@ -113,6 +113,10 @@ public:
     void GetBackgroundBehavior(TsExecContext &ctxt, bool &r_value);
     void SetBackgroundBehavior(TsExecContext &ctxt, bool p_value);
     void GetSharedBehavior(TsExecContext &ctxt, bool &r_value);
+    // The short names, or the ids, of the stack's cards that hold the
+    // group, in card order.
+    void GetCardNames(TsExecContext &ctxt, uindex_t &r_count, TsStringRef *&r_names);
+    void GetCardIds(TsExecContext &ctxt, uindex_t &r_count, uint32_t *&r_ids);
     void GetBackSize(TsExecContext &ctxt, TsPoint &r_value);
     void SetBackSize(TsExecContext &ctxt, TsPoint p_value);
     void GetSelectGroupedControls(TsExecContext &ctxt, bool &r_value);

@@ -6,12 +6,14 @@
 
 #include "objects/group.h"
 
+#include "objects/card.h"
 #include "objects/names.h"
 #include "objects/object_value_types.h"
 #include "objects/stack.h"
 #include "script/exec_context.h"
 
 #include <cstring>
+#include <vector>
 
 // The flag of a group whose children the pointer tool does not select.
 constexpr uint32_t kTsGroupFlagUnselectGrouped = 0x4000000;
@@ -41,6 +43,14 @@ static void TsGroupPartGetThunk(TsExecContext &ctxt, void *p_target, typename Ts
 #define TS_GROUP_SETTER(m_type, m_method) reinterpret_cast<TsPropertyThunk>(&TsGroupSetThunk<m_type, &TsGroup::m_method>)
 #define TS_GROUP_PART_GETTER(m_type, m_method)                                                                     \
     reinterpret_cast<TsPropertyThunk>(&TsGroupPartGetThunk<m_type, &TsGroup::m_method>)
+template <typename A, void (TsGroup::*F)(TsExecContext &, uindex_t &, A *&)>
+static void TsGroupListGetThunk(TsExecContext &ctxt, void *p_target, uindex_t &r_count, A *&r_values)
+{
+    (static_cast<TsGroup *>(static_cast<TsObjectPtr *>(p_target)->object)->*F)(ctxt, r_count, r_values);
+}
+
+#define TS_GROUP_LIST_GETTER(m_type, m_method)                                                                     \
+    reinterpret_cast<TsPropertyThunk>(&TsGroupListGetThunk<m_type, &TsGroup::m_method>)
 #define TS_GROUP_BOOL(m_id, m_name)                                                                                \
     {m_id, false, kTsPropertyTypeBool, nullptr, TS_GROUP_GETTER(bool, Get##m_name), TS_GROUP_SETTER(bool, Set##m_name), false, false, 0}
 
@@ -69,6 +79,8 @@ const TsPropertyInfo TsGroup::kProperties[] = {
     {kTsPropertySharedBehavior, false, kTsPropertyTypeBool, nullptr, TS_GROUP_GETTER(bool, GetSharedBehavior), nullptr, false, false, 0},
     {kTsPropertyBackSize, false, kTsPropertyTypePoint, nullptr, TS_GROUP_GETTER(TsPoint, GetBackSize), TS_GROUP_SETTER(TsPoint, SetBackSize), false, false, 0},
     TS_GROUP_BOOL(kTsPropertySelectGroupedControls, SelectGroupedControls),
+    {kTsPropertyCardNames, false, kTsPropertyTypeLinesOfString, nullptr, TS_GROUP_LIST_GETTER(TsStringRef, GetCardNames), nullptr, false, false, 0},
+    {kTsPropertyCardIds, false, kTsPropertyTypeLinesOfUInt, nullptr, TS_GROUP_LIST_GETTER(uint32_t, GetCardIds), nullptr, false, false, 0},
     {kTsPropertyControlIds, false, kTsPropertyTypeString, nullptr, TS_GROUP_PART_GETTER(TsStringRef, GetControlIds), nullptr, false, false, 0},
     {kTsPropertyControlNames, false, kTsPropertyTypeString, nullptr, TS_GROUP_PART_GETTER(TsStringRef, GetControlNames), nullptr, false, false, 0},
     {kTsPropertyChildControlIds, false, kTsPropertyTypeString, nullptr, TS_GROUP_GETTER(TsStringRef, GetChildControlIds), nullptr, false, false, 0},
@@ -432,4 +444,62 @@ void TsGroup::SetClipsToRect(TsExecContext &, bool p_value)
 {
     m_clipstorect = p_value;
     computeminrect(true);
+}
+
+// [SECTION] The cards that hold the group
+
+// The stack's cards holding [p_group], in card order, into [r_cards].
+static void TsGroupHoldingCards(TsGroup *p_group, std::vector<TsCard *> &r_cards)
+{
+    TsStack *t_stack = TsStackFromObject(p_group->getstack());
+    TsCard *t_first = t_stack != nullptr ? t_stack->getcards() : nullptr;
+    if (t_first == nullptr)
+        return;
+    TsCard *t_card = t_first;
+    do
+    {
+        if (t_card->countme(p_group->getid(), false))
+            r_cards.push_back(t_card);
+        t_card = t_card->next();
+    } while (t_card != t_first);
+}
+
+void TsGroup::GetCardNames(TsExecContext &ctxt, uindex_t &r_count, TsStringRef *&r_names)
+{
+    r_count = 0;
+    r_names = nullptr;
+    std::vector<TsCard *> t_cards;
+    TsGroupHoldingCards(this, t_cards);
+    if (t_cards.empty())
+        return;
+    if (!TsMemoryNewArray(uindex_t(t_cards.size()), r_names))
+    {
+        ctxt.SetExecStat(ES_ERROR);
+        return;
+    }
+    // The count covers the names made so far, so a failure frees those.
+    for (TsCard *t_card : t_cards)
+    {
+        t_card->GetShortName(ctxt, r_names[r_count]);
+        if (ctxt.HasError())
+            break;
+        r_count++;
+    }
+}
+
+void TsGroup::GetCardIds(TsExecContext &ctxt, uindex_t &r_count, uint32_t *&r_ids)
+{
+    r_count = 0;
+    r_ids = nullptr;
+    std::vector<TsCard *> t_cards;
+    TsGroupHoldingCards(this, t_cards);
+    if (t_cards.empty())
+        return;
+    if (!TsMemoryNewArray(uindex_t(t_cards.size()), r_ids))
+    {
+        ctxt.SetExecStat(ES_ERROR);
+        return;
+    }
+    for (TsCard *t_card : t_cards)
+        r_ids[r_count++] = t_card->getid();
 }
