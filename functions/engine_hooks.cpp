@@ -19,6 +19,7 @@
 #include "functions/factories.h"
 #include "functions/operators.h"
 #include "functions/property_table.h"
+#include "controls/graphic.h"
 #include "images/image_control.h"
 #include "images/image_rep_kinds.h"
 #include "objects/handler_calls.h"
@@ -217,6 +218,7 @@ void TsEngineInstallHooks()
     Tsresdisplayscalehook = TsEngineDisplayScale;
     Tsobjectcreatebuttonhook = TsButtonCreateControl;
     Tsstacklistactivatehook = TsButtonActivateFromKey;
+    Tsobjectcreategraphichook = TsGraphicCreateControl;
     TsFontInstallContextHooks();
     TsBlockInstallHooks();
     TsFieldTextInstallHooks();
