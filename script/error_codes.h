@@ -289,7 +289,7 @@ constexpr Parse_errors kTsParseErrorReturn = 351;                 // return: the
 // [SECTION] Execution errors, by number
 
 constexpr Exec_errors kTsExecErrorUnnumbered = 0;             // a failure with no number of its own (the "_internal" payload path or balloon texts, an exit code of quit that is no integer, the position of seek)
-constexpr Exec_errors kTsExecErrorFilterPiece = 1;             // a kept piece of filter cannot be stored, or the initial file or folder of answer or ask cannot be resolved
+constexpr Exec_errors kTsExecErrorFilterPiece = 1;             // a kept piece of filter cannot be stored, the initial file or folder of answer or ask cannot be resolved, or the objects copied or cut cannot be pickled
 constexpr Exec_errors kTsExecErrorRecursion = 2;               // the recursion limit is reached
 constexpr Exec_errors kTsExecErrorAbsOperand = 3;              // abs: the operand is no number
 constexpr Exec_errors kTsExecErrorAccept = 4;                  // accept: the port is no number or the message no name
@@ -556,7 +556,7 @@ constexpr Exec_errors kTsExecErrorBitXorLeft = 630;            // "bitxor": the 
 constexpr Exec_errors kTsExecErrorBitXorRight = 631;           // "bitxor": the right operand
 constexpr Exec_errors kTsExecErrorExternal = 634;                // an external library's handler failed (hint: its text)
 constexpr Exec_errors kTsExecErrorImportSnapshotNone = 636;            // import: the object gives no snapshot
-constexpr Exec_errors kTsExecErrorDeleteMixedTargets = 640;     // delete: chunks of variables together with other targets
+constexpr Exec_errors kTsExecErrorDeleteMixedTargets = 640;     // delete: chunks of variables, or copy and cut: a text chunk, together with other targets
 constexpr Exec_errors kTsExecErrorWrapArrays = 642;            // "wrap" of arrays, or of an array and a number
 constexpr Exec_errors kTsExecErrorWrapLeft = 643;              // "wrap": the left operand
 constexpr Exec_errors kTsExecErrorWrapRight = 644;             // "wrap": the right operand
@@ -1040,5 +1040,13 @@ constexpr Parse_errors kTsParseErrorReplaceOperand = 341;         // replace: th
 constexpr Exec_errors kTsExecErrorReplacePattern = 498;          // replace: the pattern does not evaluate, or is empty
 constexpr Exec_errors kTsExecErrorReplaceReplacement = 499;      // replace: the replacement does not evaluate
 constexpr Exec_errors kTsExecErrorReplaceContainer = 500;        // replace: the container does not evaluate
+
+// [SECTION] Copy, cut and paste commands
+
+constexpr Parse_errors kTsParseErrorCopyDestination = 63;          // copy, cut: the destination after "to" does not parse
+
+constexpr Exec_errors kTsExecErrorCopyDestination = 124;          // copy, cut: the destination is no stack, card or group, or a stack, clip or card goes to no stack
+constexpr Exec_errors kTsExecErrorCopyObject = 126;               // copy, cut: an object does not resolve or is of a kind that cannot be copied
+constexpr Exec_errors kTsExecErrorCopyTextChunk = 641;            // copy, cut: the text chunk does not evaluate
 
 #endif
