@@ -67,16 +67,6 @@ void TsPasteboardEvalDragSource(TsExecContext &ctxt, TsStringRef &r_value);
 
 struct TsObjectPtr;
 
-// What copy and cut of the selection ask of the selection list, which lies
-// above: set by the commands' factory (commands/) at program start; while
-// one is null the selection is empty and nothing is copied.
-struct TsPasteboardSelectionHooks
-{
-    void (*copy)(TsExecContext &ctxt);
-    void (*cut)(TsExecContext &ctxt);
-};
-extern TsPasteboardSelectionHooks Tspasteboardselectionhooks;
-
 // Pastes the clipboard through the dispatcher (explicitly, whatever the
 // tool); "it" becomes the long id of the last object pasted. Nothing to
 // paste puts "can't paste (empty clipboard or locked destination)" into the

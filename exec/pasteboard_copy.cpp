@@ -10,6 +10,7 @@
 #include "objects/object.h"
 #include "objects/object_globals.h"
 #include "objects/pickle.h"
+#include "objects/selection.h"
 #include "objects/stack.h"
 #include "objects/stack_list.h"
 #include "script/error_codes.h"
@@ -17,8 +18,6 @@
 #include "startup/transfer_data.h"
 
 #include <cstring>
-
-TsPasteboardSelectionHooks Tspasteboardselectionhooks = {nullptr, nullptr};
 
 // [SECTION] Paste
 
@@ -59,16 +58,14 @@ void TsPasteboardExecCopy(TsExecContext &ctxt)
 {
     if (PasteboardSelectionBelongsToOthers(ctxt, "copy of a text or image selection: not supported"))
         return;
-    if (Tspasteboardselectionhooks.copy != nullptr)
-        Tspasteboardselectionhooks.copy(ctxt);
+    (void)Tsselected->clipboard(ctxt, Tsclipboarddata, false);
 }
 
 void TsPasteboardExecCut(TsExecContext &ctxt)
 {
     if (PasteboardSelectionBelongsToOthers(ctxt, "cut of a text or image selection: not supported"))
         return;
-    if (Tspasteboardselectionhooks.cut != nullptr)
-        Tspasteboardselectionhooks.cut(ctxt);
+    (void)Tsselected->clipboard(ctxt, Tsclipboarddata, true);
 }
 
 // [SECTION] Text chunks

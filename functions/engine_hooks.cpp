@@ -15,6 +15,7 @@
 #include "functions/property_table.h"
 #include "images/image_control.h"
 #include "objects/handler_calls.h"
+#include "objects/selection.h"
 #include "script/hooks.h"
 #include "startup/mode_hooks.h"
 #include "text/font.h"
@@ -93,6 +94,7 @@ void TsEngineInstallHooks()
     TsObjectsInstallHooks();
     TsFunctionsInstallHooks();
     Tsobjectcreateimagehook = TsImageCreateControl;
+    TsSellistInstallHooks();
     TsFontInstallContextHooks();
     Tsnewcommandhook = TsModeNewCommand;
 }

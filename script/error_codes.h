@@ -1049,4 +1049,30 @@ constexpr Exec_errors kTsExecErrorCopyDestination = 124;          // copy, cut: 
 constexpr Exec_errors kTsExecErrorCopyObject = 126;               // copy, cut: an object does not resolve or is of a kind that cannot be copied
 constexpr Exec_errors kTsExecErrorCopyTextChunk = 641;            // copy, cut: the text chunk does not evaluate
 
+// [SECTION] Select, group, ungroup and relayer commands
+
+constexpr Parse_errors kTsParseErrorSelectWord = 364;            // select: nothing follows
+constexpr Parse_errors kTsParseErrorSelectTargets = 366;         // select: the objects or the chunk do not parse
+constexpr Parse_errors kTsParseErrorRelayerTarget = 519;         // relayer: the control does not parse
+constexpr Parse_errors kTsParseErrorRelayerFrontBack = 520;      // relayer: neither "front" nor "back" after "to"
+constexpr Parse_errors kTsParseErrorRelayerOperand = 521;        // relayer: "of" missing, or the layer or control does not parse
+
+constexpr Exec_errors kTsExecErrorSelectNotOpen = 93;            // select: the object is neither open nor a template
+constexpr Exec_errors kTsExecErrorSelectKind = 65;               // select: text of an object that is neither a field nor a button
+constexpr Exec_errors kTsExecErrorSelectObject = 524;            // select: an object does not resolve
+constexpr Exec_errors kTsExecErrorUngroupObject = 606;           // ungroup: the object does not resolve
+constexpr Exec_errors kTsExecErrorUngroupNotGroup = 607;         // ungroup: the object, or the first selected, is no group
+constexpr Exec_errors kTsExecErrorGroupBackground = 723;         // group: a background among the objects
+constexpr Exec_errors kTsExecErrorGroupDifferentCards = 793;     // group: the objects are on different cards or in different owners
+constexpr Exec_errors kTsExecErrorGroupNotOnCard = 807;          // group: an object is no control placed directly on a card
+constexpr Exec_errors kTsExecErrorRelayerNotOwner = 767;         // relayer: front or back of an object that is neither a card nor a group
+constexpr Exec_errors kTsExecErrorRelayerNoLayer = 768;          // relayer: no control at that layer, or the control does not resolve
+constexpr Exec_errors kTsExecErrorRelayerTarget = 769;           // relayer: the object to move does not resolve
+constexpr Exec_errors kTsExecErrorRelayerNotControl = 770;       // relayer: the object to move is no control
+constexpr Exec_errors kTsExecErrorRelayerElsewhere = 771;        // relayer: control and target in different stacks or on different cards
+constexpr Exec_errors kTsExecErrorRelayerLayer = 773;            // relayer: the layer is no number
+constexpr Exec_errors kTsExecErrorRelayerTargetNotControl = 774; // relayer: before or after an object that is no control
+constexpr Exec_errors kTsExecErrorRelayerIntoItself = 775;       // relayer: the new owner is the control or lies inside it
+constexpr Exec_errors kTsExecErrorRelayerVanished = 776;         // relayer: an object went, or the control to go before left the owner, while the focus moved
+
 #endif

@@ -100,6 +100,19 @@ on cutOne
   put the short name of it && the short name of the owner of it & return after gLog
 end cutOne
 
+on copySelection
+  create button "S1"
+  create button "S2"
+  select button "S1" and button "S2"
+  copy
+  put the clipboard & "," after gLog
+  paste
+  put the number of buttons && the short name of it & "," after gLog
+  select button 1
+  cut
+  put the number of buttons && the short name of button 1 && "[" & selectedObjects() & "]" & return after gLog
+end copySelection
+
 on pasteNothing
   put "x" into it
   set the clipboardData["text"] to "words"
@@ -223,6 +236,12 @@ TEST_F(EditScriptTest, CutDeletesAndPasteBringsBack)
 {
     Send("cutOne");
     EXPECT_EQ(Global("gLog"), "false,B1 Two\n");
+}
+
+TEST_F(EditScriptTest, TheSelectionCopiesAndCuts)
+{
+    Send("copySelection");
+    EXPECT_EQ(Global("gLog"), "objects,4 S2,3 S2 []\n");
 }
 
 TEST_F(EditScriptTest, NothingToPasteSaysSo)
