@@ -46,7 +46,7 @@ struct BigStack
             t_card->newcontrol(t_background);
             for (int i = 0; i < kControlsPerCard; i++)
             {
-                TsControl *t_button = new TsButton;
+                TsControl *t_button = new TsOpaqueButton;
                 t_button->setid(stack->newid());
                 char t_name[32];
                 snprintf(t_name, sizeof(t_name), "b%d", i);

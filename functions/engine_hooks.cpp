@@ -2,11 +2,16 @@
 // factories, the chunk expressions and the global property table for the
 // script floor (answered here and in commands/), the exec modules' return
 // forms, the objects floor's handler calls (TsObjectsInstallHooks), the
-// drawing floor's text in the engine's fonts, and the environment's
-// command hook.
+// drawing floor's text in the engine's fonts, the control kinds' factories
+// and the environment's command hook.
 
 #include "functions/engine_hooks.h"
 
+#include "controls/button.h"
+#include "controls/eps.h"
+#include "controls/magnify.h"
+#include "controls/palette.h"
+#include "controls/scrollbar.h"
 #include "exec/exec_network.h"
 #include "exec/externals.h"
 #include "functions/chunk.h"
@@ -15,9 +20,17 @@
 #include "functions/property_table.h"
 #include "images/image_control.h"
 #include "objects/handler_calls.h"
+#include "objects/hooks.h"
+#include "objects/pixel_scale.h"
 #include "objects/selection.h"
+#include "objects/stack.h"
+#include "objects/stack_list.h"
+#include "rendering/context.h"
 #include "script/hooks.h"
 #include "startup/mode_hooks.h"
+#include "startup/uidc.h"
+#include "text/block.h"
+#include "text/field_text.h"
 #include "text/font.h"
 
 // [SECTION] Chunk expressions
@@ -63,6 +76,85 @@ static bool TsFunctionsChunkResolveValue(TsExecContext &ctxt, TsStringRef p_text
     return TsChunk::resolvevalue(ctxt, p_text, p_strict_end, r_object, r_part, r_parse_failed);
 }
 
+// [SECTION] Control kinds
+
+// The scrollbar, colour palette, magnifier and EPS controls of the controls
+// floor, by type; null for any other type.
+static TsControl *TsEngineCreateSmallControl(uint32_t p_type)
+{
+    switch (p_type)
+    {
+    case kTsObjectTypeScrollbar:
+        return TsScrollbarCreateControl();
+    case kTsObjectTypeColorPalette:
+        return TsColorsCreateControl();
+    case kTsObjectTypeMagnify:
+        return TsMagnifyCreateControl();
+    case kTsObjectTypeEPS:
+        return TsEPSCreateControl();
+    default:
+        return nullptr;
+    }
+}
+
+// [SECTION] Text in an object's own font
+
+// A font of [p_object]'s effective attributes; the caller releases it.
+static TsFont *TsEngineObjectFont(TsObject *p_object)
+{
+    TsNameRef t_name = nullptr;
+    uint16_t t_size = 0, t_style = 0;
+    p_object->getfontattsnew(t_name, t_size, t_style);
+    TsFont *t_font = nullptr;
+    if (!TsFontCreate(t_name, TsFontStyleFromTextStyle(t_style), t_size, t_font))
+        return nullptr;
+    return t_font;
+}
+
+static void TsEngineObjectFontMetrics(TsObject *p_object, int32_t &r_ascent, int32_t &r_descent)
+{
+    TsFont *t_font = TsEngineObjectFont(p_object);
+    r_ascent = TsFontGetAscent(t_font);
+    r_descent = TsFontGetDescent(t_font);
+    TsFontRelease(t_font);
+}
+
+static int32_t TsEngineObjectMeasureText(TsObject *p_object, TsStringRef p_text)
+{
+    TsFont *t_font = TsEngineObjectFont(p_object);
+    if (t_font == nullptr)
+        return 0;
+    TsStack *t_stack = TsStackFromObject(p_object->getstack());
+    TsGAffineTransform t_transform = t_stack != nullptr ? t_stack->getdevicetransform() : TsGAffineTransformMakeIdentity();
+    int32_t t_width = TsFontMeasureText(t_font, p_text, t_transform);
+    TsFontRelease(t_font);
+    return t_width;
+}
+
+static void TsEngineObjectDrawText(TsObject *p_object, TsContext *p_context, int16_t p_x, int16_t p_y, TsStringRef p_text)
+{
+    TsFont *t_font = TsEngineObjectFont(p_object);
+    if (t_font == nullptr)
+        return;
+    p_context->drawtext(p_x, p_y, p_text, t_font, false, kTsDrawTextBreakingNone, kTsDrawTextDirectionLTR);
+    TsFontRelease(t_font);
+}
+
+// [SECTION] The screens' pixel scales
+
+static uindex_t TsEngineDisplayCount()
+{
+    const TsDisplay *t_displays = nullptr;
+    return Tsscreen != nullptr ? Tsscreen->getdisplays(t_displays, false) : 0;
+}
+
+static float TsEngineDisplayScale(uindex_t p_index)
+{
+    const TsDisplay *t_displays = nullptr;
+    uindex_t t_count = Tsscreen != nullptr ? Tsscreen->getdisplays(t_displays, false) : 0;
+    return p_index < t_count ? t_displays[p_index].pixelscale : 1.0f;
+}
+
 // [SECTION] Install
 
 void TsFunctionsInstallHooks()
@@ -95,6 +187,17 @@ void TsEngineInstallHooks()
     TsFunctionsInstallHooks();
     Tsobjectcreateimagehook = TsImageCreateControl;
     TsSellistInstallHooks();
+    Tsobjectcreatesmallcontrolhook = TsEngineCreateSmallControl;
+
+    Tsobjectfontmetricshook = TsEngineObjectFontMetrics;
+    Tsobjectmeasuretexthook = TsEngineObjectMeasureText;
+    Tsobjectdrawtexthook = TsEngineObjectDrawText;
+    Tsresdisplaycounthook = TsEngineDisplayCount;
+    Tsresdisplayscalehook = TsEngineDisplayScale;
+    Tsobjectcreatebuttonhook = TsButtonCreateControl;
+    Tsstacklistactivatehook = TsButtonActivateFromKey;
     TsFontInstallContextHooks();
+    TsBlockInstallHooks();
+    TsFieldTextInstallHooks();
     Tsnewcommandhook = TsModeNewCommand;
 }

@@ -208,8 +208,8 @@ void TsInterfaceSetBeepPitch(TsExecContext &ctxt, int32_t p_value);
 void TsInterfaceGetBeepDuration(TsExecContext &ctxt, int32_t &r_value);
 void TsInterfaceSetBeepDuration(TsExecContext &ctxt, int32_t p_value);
 
-// The platform cannot set a pixel scale (kTsExecErrorPixelScaleFixed above 0, kTsExecErrorPixelScaleNotPositive otherwise) nor
-// change pixel scaling (kTsExecErrorPixelScalingFixed); the scales read 1.
+// The platform cannot set a pixel scale (kTsExecErrorPixelScaleFixed above 0, kTsExecErrorPixelScaleNotPositive otherwise);
+// pixel scaling switches on and off, each change making the stack windows anew; the screens' scales come from the screen.
 void TsInterfaceGetPixelScale(TsExecContext &ctxt, double &r_value);
 void TsInterfaceSetPixelScale(TsExecContext &ctxt, double p_value);
 void TsInterfaceGetSystemPixelScale(TsExecContext &ctxt, double &r_value);

@@ -35,10 +35,11 @@ void TsInterfaceImagePaletteSettingsFree(TsInterfaceImagePaletteSettings &x_sett
 [[nodiscard]] bool TsImageParseColourList(TsStringRef p_text, TsColor *&r_colors, uindex_t &r_count);
 
 // [SECTION] Import
-// No screen here gives a snapshot bitmap, no image object takes one and no
-// image or clip decoder exists yet: a snapshot makes nothing (an object's is
-// kTsExecErrorImportSnapshotNone), a file that opens does not import
-// (kTsExecErrorImportFailed).
+// An object's snapshot becomes a new image centred on the default stack's
+// card (none is kTsExecErrorImportSnapshotNone, a stack that cannot be
+// modified kTsExecErrorImportLocked). No screen here gives a snapshot bitmap
+// and no decoder reads files yet: a screen snapshot makes nothing, a file
+// that opens does not import (kTsExecErrorImportFailed).
 
 void TsInterfaceExecImportSnapshotOfScreen(TsExecContext &ctxt, const TsRectangle *p_rect, const TsPoint *p_size);
 void TsInterfaceExecImportSnapshotOfStack(TsExecContext &ctxt, TsStringRef p_stack, TsStringRef p_display,

@@ -13,6 +13,7 @@
 #include "interface/exec_interface.h"
 
 #include "objects/card_list.h"
+#include "objects/pixel_scale.h"
 #include "objects/redraw.h"
 #include "objects/stack.h"
 #include "objects/stack_list.h"
@@ -464,12 +465,22 @@ void TsInterfaceSetBeepDuration(TsExecContext &ctxt, int32_t p_value)
 
 void TsInterfaceGetPixelScale(TsExecContext &ctxt, double &r_value)
 {
-    r_value = 1.0;
+    r_value = TsResGetPixelScale();
 }
 
 void TsInterfaceSetPixelScale(TsExecContext &ctxt, double p_value)
 {
-    ctxt.LegacyThrow(p_value <= 0.0 ? kTsExecErrorPixelScaleNotPositive : kTsExecErrorPixelScaleFixed);
+    if (p_value <= 0.0)
+    {
+        ctxt.LegacyThrow(kTsExecErrorPixelScaleNotPositive);
+        return;
+    }
+    if (!TsResPlatformCanSetPixelScale())
+    {
+        ctxt.LegacyThrow(kTsExecErrorPixelScaleFixed);
+        return;
+    }
+    TsResSetPixelScale(float(p_value));
 }
 
 void TsInterfaceGetSystemPixelScale(TsExecContext &ctxt, double &r_value)
@@ -479,17 +490,31 @@ void TsInterfaceGetSystemPixelScale(TsExecContext &ctxt, double &r_value)
 
 void TsInterfaceGetUsePixelScaling(TsExecContext &ctxt, bool &r_value)
 {
-    r_value = true;
+    r_value = TsResGetUsePixelScaling();
 }
 
 void TsInterfaceSetUsePixelScaling(TsExecContext &ctxt, bool p_value)
 {
-    ctxt.LegacyThrow(kTsExecErrorPixelScalingFixed);
+    if (!TsResPlatformCanChangePixelScaling())
+    {
+        ctxt.LegacyThrow(kTsExecErrorPixelScalingFixed);
+        return;
+    }
+    TsResSetUsePixelScaling(p_value);
 }
 
 void TsInterfaceGetScreenPixelScale(TsExecContext &ctxt, double &r_value)
 {
-    r_value = 1.0;
+    // The main display's; 1 when the screen lists none.
+    uindex_t t_count = 0;
+    double *t_scales = nullptr;
+    if (!TsResListScreenPixelScales(false, t_count, t_scales))
+    {
+        ctxt.SetExecStat(ES_ERROR);
+        return;
+    }
+    r_value = t_count != 0 ? t_scales[0] : 1.0;
+    TsMemoryDeleteArray(t_scales);
 }
 
 void TsInterfaceGetScreenRect(TsExecContext &ctxt, bool p_working, bool p_effective, TsRectangle &r_rectangle)
@@ -1063,6 +1088,6 @@ void TsInterfaceSetTool(TsExecContext &ctxt, TsStringRef p_value)
 
 void TsInterfaceGetScreenPixelScales(TsExecContext &ctxt, uindex_t &r_count, double *&r_scales)
 {
-    r_count = 0;
-    r_scales = nullptr;
+    if (!TsResListScreenPixelScales(true, r_count, r_scales))
+        ctxt.SetExecStat(ES_ERROR);
 }

@@ -1,15 +1,21 @@
 // The Interface module's image transfer as far as this build reaches: the
 // palette settings are made and checked, imports check secure mode and open
 // their files, exports check secure mode. An object's snapshot is drawn and
-// exported as PNG or JPEG; the bare screen has no pixels to give, no image
-// object takes an imported snapshot and no image or clip decoder exists, so
+// exported as PNG or JPEG, or imported as a new image on the card; the bare
+// screen has no pixels to give and no image or clip decoder reads files, so
 // those make nothing and a file that opens does not import.
 
 #include "interface/exec_interface_images.h"
 
 #include "images/image_bitmap.h"
 #include "images/image_codecs.h"
+#include "images/image_control.h"
+#include "objects/card.h"
+#include "objects/control.h"
 #include "objects/object.h"
+#include "objects/object_globals.h"
+#include "objects/stack.h"
+#include "objects/templates.h"
 #include "script/keyword_codes.h"
 #include "script/error_codes.h"
 #include "script/exec_context.h"
@@ -100,6 +106,12 @@ bool TsImageParseColourList(TsStringRef p_text, TsColor *&r_colors, uindex_t &r_
     return r_count > 0;
 }
 
+namespace
+{
+void ExportPixels(TsExecContext &ctxt, const TsObjectSnapshot &p_snapshot, const TsInterfaceExportRequest &p_request,
+                  TsDataRef &r_data);
+} // namespace
+
 // [SECTION] Import
 
 namespace
@@ -161,8 +173,55 @@ void TsInterfaceExecImportSnapshotOfStack(TsExecContext &ctxt, TsStringRef p_sta
 void TsInterfaceExecImportSnapshotOfObject(TsExecContext &ctxt, TsObject *p_object, const TsRectangle *p_rect,
                                            bool p_with_effects, const TsPoint *p_size)
 {
-    // No image object can be made to hold the picture yet.
-    ctxt.LegacyThrow(kTsExecErrorImportSnapshotNone);
+    TsStack *t_stack = TsStackFromObject(Tsdefaultstackptr);
+    if (t_stack != nullptr && t_stack->islocked())
+    {
+        ctxt.LegacyThrow(kTsExecErrorImportLocked);
+        return;
+    }
+    TsObjectSnapshot t_snapshot = {0, 0, nullptr};
+    if (p_object == nullptr || !p_object->snapshot(p_rect, p_size, 1.0f, p_with_effects, t_snapshot))
+    {
+        ctxt.LegacyThrow(kTsExecErrorImportSnapshotNone);
+        return;
+    }
+    TsDataRef t_png = nullptr;
+    TsInterfaceExportRequest t_request;
+    t_request.format = kTsExportWordPng;
+    ExportPixels(ctxt, t_snapshot, t_request, t_png);
+    uint32_t t_width = t_snapshot.width, t_height = t_snapshot.height;
+    TsMemoryDeallocate(t_snapshot.pixels);
+    if (ctxt.HasError() || t_png == nullptr)
+    {
+        TsValueRelease(t_png);
+        return;
+    }
+    TsCard *t_card = t_stack != nullptr ? t_stack->getcurcard() : nullptr;
+    if (t_card == nullptr || Tstemplateimage == nullptr)
+    {
+        TsValueRelease(t_png);
+        ctxt.LegacyThrow(kTsExecErrorImportSnapshotNone);
+        return;
+    }
+    // A clone of the image template, centred on the card, holds the picture.
+    Tstemplateimage->setparent(t_card);
+    TsControl *t_control = Tstemplateimage->clone(false, kTsAttachPositionCenter, false);
+    Tstemplateimage->setparent(nullptr);
+    TsImage *t_image = dynamic_cast<TsImage *>(t_control);
+    if (t_image == nullptr)
+    {
+        if (t_control != nullptr)
+            t_control->destroy();
+        TsValueRelease(t_png);
+        ctxt.LegacyThrow(kTsExecErrorImportSnapshotNone);
+        return;
+    }
+    t_image->setparent(t_card);
+    t_image->SetText(ctxt, t_png);
+    TsValueRelease(t_png);
+    t_image->setrect(TsRectangle{-1, -1, uint16_t(std::min<uint32_t>(t_width, UINT16_MAX)),
+                                 uint16_t(std::min<uint32_t>(t_height, UINT16_MAX))});
+    t_image->attach(kTsAttachPositionCenter, false);
 }
 
 void TsInterfaceExecImportImage(TsExecContext &ctxt, TsStringRef p_file, TsStringRef p_mask_file, TsObject *p_target)

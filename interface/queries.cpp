@@ -81,20 +81,6 @@ int16_t ClampCoordinate(int32_t p_value)
     return int16_t(p_value < INT16_MIN ? INT16_MIN : p_value > INT16_MAX ? INT16_MAX : p_value);
 }
 
-bool RectsOverlap(const TsRectangle &p_a, const TsRectangle &p_b, TsRectangle &r_overlap)
-{
-    int32_t t_left = p_a.x > p_b.x ? p_a.x : p_b.x;
-    int32_t t_top = p_a.y > p_b.y ? p_a.y : p_b.y;
-    int32_t t_right = (p_a.x + int32_t(p_a.width)) < (p_b.x + int32_t(p_b.width)) ? p_a.x + int32_t(p_a.width)
-                                                                                   : p_b.x + int32_t(p_b.width);
-    int32_t t_bottom = (p_a.y + int32_t(p_a.height)) < (p_b.y + int32_t(p_b.height)) ? p_a.y + int32_t(p_a.height)
-                                                                                      : p_b.y + int32_t(p_b.height);
-    if (t_right <= t_left || t_bottom <= t_top)
-        return false;
-    r_overlap = TsRectangle{int16_t(t_left), int16_t(t_top), uint16_t(t_right - t_left), uint16_t(t_bottom - t_top)};
-    return true;
-}
-
 bool IsFieldOrButton(TsObject *p_object)
 {
     return p_object != nullptr &&
@@ -519,17 +505,7 @@ namespace
 {
 bool Intersects(TsObject *p_first, TsObject *p_second, uint32_t p_threshold)
 {
-    if (p_first == nullptr || p_second == nullptr)
-        return false;
-    TsRectangle t_overlap;
-    if (!RectsOverlap(p_first->getrect(), p_second->getrect(), t_overlap))
-        return false;
-    if (p_threshold == 0)
-        return true;
-    // Above the bounds: both shapes must cover the overlap somewhere.
-    TsControl *t_first = dynamic_cast<TsControl *>(p_first);
-    TsControl *t_second = dynamic_cast<TsControl *>(p_second);
-    return (t_first == nullptr || t_first->maskrect(t_overlap)) && (t_second == nullptr || t_second->maskrect(t_overlap));
+    return p_first != nullptr && p_first->intersects(p_second, p_threshold);
 }
 } // namespace
 

@@ -167,6 +167,8 @@ public:
     TsControl *getdefbutton() const { return m_defbutton; }
     TsControl *getowndefbutton() const { return m_owndefbutton; }
     void freedefbutton(TsControl *p_button);
+    // Makes [p_button] the button Return presses on this card.
+    void setdefbutton(TsControl *p_button) { m_defbutton = p_button; }
 
     // [SECTION] Layers (control_layers.cpp) and rendering (card_render.cpp)
 
@@ -182,10 +184,19 @@ public:
     // first, within a frame.
     void render();
     // Draws the card within [p_dirty]: its background, then its layers
-    // from the bottom up (card_draw.cpp).
+    // from the bottom up, then its border (card_draw.cpp).
     void draw(TsContext *p_context, const TsRectangle &p_dirty, bool p_isoffscreen);
-    // Fills [p_dirty] with the card's effective back colour.
+    // Fills [p_dirty] with the card's effective back colour or pattern;
+    // under a pattern that is not opaque first the stack's, and under a
+    // stack pattern that is not opaque either, black.
     void drawbackground(TsContext *p_context, const TsRectangle &p_dirty);
+    // Draws the card's border when showBorder is set, the context is no
+    // recording one and [p_dirty] reaches the border.
+    void drawcardborder(TsContext *p_context, const TsRectangle &p_dirty);
+    // The width of the card's border: 0 without showBorder, else as
+    // drawcardborder draws it (three pixels in a pulldown, popup, option
+    // or cascade stack under the Macintosh look).
+    uint32_t getborderwidth() const;
     uint32_t getbackgroundlayerid() const { return m_background_layer_id; }
     uint32_t getselectionlayerid() const { return m_selection_layer_id; }
 

@@ -1,7 +1,7 @@
 // The card's answer to selectedButton: which button of a radio family is
 // hilited on this card, numbered among the card's card or background
-// buttons. Buttons are read in their least form: the family from the kept
-// record, the hilite from the per-card data.
+// buttons. Each button, of whichever form, answers its family and its
+// hilite on the card.
 
 #include "objects/card.h"
 
@@ -34,8 +34,7 @@ bool TsCardFindHilitedButton(TsControl *p_control, int32_t p_family, uint32_t p_
     if (p_control->gettype() != kTsObjectTypeButton)
         return false;
     x_number++;
-    TsOpaqueControl *t_button = static_cast<TsOpaqueControl *>(p_control);
-    return t_button->getfamily() == p_family && t_button->gethilite(p_card_id);
+    return p_control->getradiofamily() == p_family && p_control->peekhilite(p_card_id);
 }
 
 } // namespace

@@ -248,6 +248,13 @@ TsDLlist *TsCdata::getparagraphs(TsObject *p_owner)
     return m_paragraphs;
 }
 
+bool TsCdata::visitparagraphs(TsVisitStyle p_style, uint32_t p_part, TsObjectVisitor *p_visitor)
+{
+    if (m_paragraphs == nullptr || TsCdataParagraphs == nullptr || TsCdataParagraphs->visit == nullptr)
+        return true;
+    return TsCdataParagraphs->visit(m_paragraphs, p_style, p_part, p_visitor);
+}
+
 void TsCdata::setparagraphs(TsDLlist *p_ring)
 {
     m_id &= ~kTsCdataLegacyText;

@@ -33,6 +33,8 @@ struct TsCdataParagraphHooks
     void (*free)(TsDLlist *p_ring);
     // A ring of paragraphs made from the lines of native text [p_text].
     bool (*fromtext)(TsObject *p_owner, const char *p_text, TsDLlist *&r_ring);
+    // Visits the paragraphs of the ring and their runs; the last answer.
+    bool (*visit)(TsDLlist *p_ring, TsVisitStyle p_style, uint32_t p_part, TsObjectVisitor *p_visitor);
 };
 extern TsCdataParagraphHooks *TsCdataParagraphs;
 
@@ -72,6 +74,9 @@ public:
     TsDLlist *getparagraphs(TsObject *p_owner);
     // Keeps [p_ring] (the caller has taken the previous one).
     void setparagraphs(TsDLlist *p_ring);
+    // Visits the paragraphs the data holds (none while its text is legacy
+    // text or kept bytes); the last answer, true when there are none.
+    bool visitparagraphs(TsVisitStyle p_style, uint32_t p_part, TsObjectVisitor *p_visitor);
 
     // Adds to the logical font table the fonts kept paragraph records name,
     // so that they can be written with their indices in it.

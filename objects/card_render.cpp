@@ -1,5 +1,6 @@
 // The card's picture described to its stack's tile cache once a frame:
-// the selection rectangle frontmost, then every control from the top
+// the card's border frontmost (as the card draws it after its layers, so
+// the cached picture is the drawn one), then every control from the top
 // layer down (scenery or sprite, with its region, clip, opacity and ink),
 // then the card background; and the render callbacks that draw each layer.
 
@@ -43,6 +44,7 @@ static TsRectangle32 TsCardIntersect32(const TsRectangle32 &p_a, const TsRectang
 
 enum TsCardLayerKind
 {
+    kTsCardLayerForeground,
     kTsCardLayerBackground,
     kTsCardLayerScenery,
     kTsCardLayerSprite,
@@ -58,6 +60,16 @@ static void TsCardRenderBackground(TsCard *p_card, TsContext *p_context, const T
     p_context->setfunction(kTsCardInkSrcCopy);
     p_context->setopacity(255);
     p_card->drawbackground(p_context, p_rect);
+}
+
+static void TsCardRenderForeground(TsCard *p_card, TsContext *p_context, const TsRectangle &p_rect)
+{
+    TsStack *t_stack = p_card->getcardstack();
+    if (t_stack != nullptr)
+        p_context->setclip(t_stack->getvisiblerect());
+    p_context->setfunction(kTsCardInkSrcCopy);
+    p_context->setopacity(255);
+    p_card->drawcardborder(p_context, p_rect);
 }
 
 static void TsCardRenderSprite(TsControl *p_control, TsContext *p_context, const TsRectangle &p_rect)
@@ -105,6 +117,9 @@ static bool TsCardDrawLayer(TsCardLayerKind p_kind, TsObject *p_object, TsGConte
         if (t_success)
             switch (p_kind)
             {
+            case kTsCardLayerForeground:
+                TsCardRenderForeground(static_cast<TsCard *>(p_object), &t_context, t_rect);
+                break;
             case kTsCardLayerBackground:
                 TsCardRenderBackground(static_cast<TsCard *>(p_object), &t_context, t_rect);
                 break;
@@ -123,6 +138,11 @@ static bool TsCardDrawLayer(TsCardLayerKind p_kind, TsObject *p_object, TsGConte
 static bool TsCardDeviceRenderBackground(void *p_card, TsGContextRef p_gcontext, const TsRectangle32 &p_rect)
 {
     return TsCardDrawLayer(kTsCardLayerBackground, static_cast<TsObject *>(p_card), p_gcontext, p_rect);
+}
+
+static bool TsCardDeviceRenderForeground(void *p_card, TsGContextRef p_gcontext, const TsRectangle32 &p_rect)
+{
+    return TsCardDrawLayer(kTsCardLayerForeground, static_cast<TsObject *>(p_card), p_gcontext, p_rect);
 }
 
 static bool TsCardDeviceRenderScenery(void *p_control, TsGContextRef p_gcontext, const TsRectangle32 &p_rect)
@@ -148,9 +168,20 @@ void TsCard::render()
     TsRectangle32 t_visible_device = TsCardDeviceRect(t_transform, t_visible);
     bool t_clean = TsTileCacheIsClean(t_cache);
 
-    // No rubber-band selection is drawn into the cache: the selection layer
-    // is absent.
-    m_selection_layer_id = 0;
+    // The frontmost layer holds the card's border; no rubber-band selection
+    // is drawn into the cache. Without a border the layer goes.
+    if (getborderwidth() != 0)
+    {
+        TsTileCacheLayer t_front = {m_selection_layer_id, t_visible_device, false, t_visible_device, 255,
+                                    kTsCardInkBlendSrcOver, TsCardDeviceRenderForeground, this};
+        TsTileCacheRenderScenery(t_cache, t_front);
+        m_selection_layer_id = t_front.id;
+    }
+    else if (m_selection_layer_id != 0)
+    {
+        TsTileCacheRemoveScenery(t_cache, m_selection_layer_id, t_visible_device);
+        m_selection_layer_id = 0;
+    }
 
     if (m_layers != nullptr)
     {

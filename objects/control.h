@@ -16,6 +16,7 @@
 
 #include <cstdint>
 
+class TsCdata;
 class TsContext;
 class TsControl;
 struct TsBitmapEffects;
@@ -151,6 +152,14 @@ public:
     virtual void *getdata(uint32_t p_cardid, bool p_clone) { return nullptr; }
     virtual void replacedata(void *&x_data, uint32_t p_newid) {}
     virtual void compactdata() {}
+    // The ring of per-card records of a button or field, borrowed; null
+    // for the kinds without them.
+    virtual TsCdata *getcarddata() const { return nullptr; }
+    // A button's radio family (0 none), and whether it is hilited on the
+    // card of id [p_card_id] (the shared record with sharedHilite), read
+    // without making a record; every other kind answers 0 and false.
+    virtual uint16_t getradiofamily() const { return 0; }
+    virtual bool peekhilite(uint32_t p_card_id) const { return false; }
     virtual void resetfontindex(TsObject *p_stack) {}
     virtual bool hscroll(int32_t p_offset, bool p_redraw) { return true; }
     virtual bool vscroll(int32_t p_offset, bool p_redraw) { return true; }
@@ -190,6 +199,29 @@ public:
     void grab();
     void ungrab(uint16_t p_which);
 
+    // [SECTION] The scrollbars a field or group owns (control_scrollbars.cpp)
+    // The owner passes its two scrollbars (either may be null); flags
+    // 0x400000 and 0x800000 show them, state bits kTsControlStateHScrollbar
+    // and kTsControlStateVScrollbar mark one pressed.
+
+    // The pointer at ([p_x], [p_y]): passed to the pressed scrollbar, or
+    // taken as a move over a shown one; otherwise both lose the pointer
+    // and the answer is false.
+    bool sbfocus(int32_t p_x, int32_t p_y, TsControl *p_hscrollbar, TsControl *p_vscrollbar);
+    // A press of button [p_which] on the shown scrollbar under the last
+    // pointer position, and its release; false when no scrollbar took it.
+    bool sbdown(uint16_t p_which, TsControl *p_hscrollbar, TsControl *p_vscrollbar);
+    bool sbup(uint16_t p_which, TsControl *p_hscrollbar, TsControl *p_vscrollbar);
+    bool sbdoubledown(uint16_t p_which, TsControl *p_hscrollbar, TsControl *p_vscrollbar);
+    bool sbdoubleup(uint16_t p_which, TsControl *p_hscrollbar, TsControl *p_vscrollbar);
+    // The hScrollbar or vScrollbar property [p_property] set to [p_value]:
+    // the flag changes and the scrollbar is made (a copy of the template,
+    // its messages off) or freed, [x_width] noted when the owner is open;
+    // [r_changed] tells whether the flag changed. Other properties change
+    // nothing. True.
+    bool setsbprop(uint32_t p_property, bool p_value, int32_t p_unused1, int32_t p_unused2, uint16_t &x_width,
+                   TsControl *&x_hscrollbar, TsControl *&x_vscrollbar, bool &r_changed);
+
     // [SECTION] Placement and drawing
 
     // Places a new or pasted control on its parent card or group: position,
@@ -202,6 +234,12 @@ public:
     // The focus border round the control in the focus colour, unless the
     // look or the control's showFocusBorder setting leaves it out.
     void drawfocus(TsContext *p_context, const TsRectangle &p_dirty);
+    // The arrow of scrollbars and popup buttons in the square of [p_size]
+    // at ([p_x], [p_y]) pointing [p_direction] (0 up, 1 down, 2 left, 3
+    // right), with its square's fill and frame when [p_border], pressed
+    // when [p_hilite] (control_arrows.cpp).
+    void drawarrow(TsContext *p_context, int16_t p_x, int16_t p_y, uint16_t p_size, uint16_t p_direction, bool p_border,
+                   bool p_hilite);
     // What every control shows of itself: an opaque one its rectangle in
     // the back colour, then its shadow, its border (a bevel when 3-D) and,
     // while it has the keyboard focus, the focus border.

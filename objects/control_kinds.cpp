@@ -163,6 +163,31 @@ void TsOpaqueControl::addkeptfonts(uint32_t p_part)
             TsLogicalFontTableAddObject(t_scrollbar);
 }
 
+bool TsOpaqueControl::visit(TsVisitStyle p_style, uint32_t p_part, TsObjectVisitor *p_visitor)
+{
+    if (m_type != kTsObjectTypeField)
+        return TsControl::visit(p_style, p_part, p_visitor);
+    if (p_style == kTsVisitStyleDepthFirst && !p_visitor->OnField(this))
+        return false;
+    // sharedText: the record of id 0 holds the text of every card.
+    bool t_shared = (m_flags & 0x100000u) != 0;
+    bool t_continue = true;
+    if (m_data != nullptr)
+    {
+        TsCdata *t_data = m_data;
+        do
+        {
+            bool t_qualifies = t_shared ? t_data->getid() == 0 : (p_part == 0 || t_data->getid() == p_part);
+            if (t_qualifies)
+                t_continue = t_data->visitparagraphs(p_style, p_part, p_visitor);
+            t_data = t_data->next();
+        } while (t_continue && t_data != m_data);
+    }
+    if (t_continue && p_style == kTsVisitStyleDepthLast)
+        t_continue = p_visitor->OnField(this);
+    return t_continue;
+}
+
 void TsOpaqueControl::compactdata()
 {
     if (m_data == nullptr || (m_type != kTsObjectTypeButton && m_type != kTsObjectTypeField))
@@ -245,6 +270,14 @@ void TsOpaqueControl::replacedata(void *&x_data, uint32_t p_card_id)
 }
 
 TsObjectCreateImageHook Tsobjectcreateimagehook = nullptr;
+TsObjectCreateButtonHook Tsobjectcreatebuttonhook = nullptr;
+
+static TsControl *TsControlCreateButton()
+{
+    if (Tsobjectcreatebuttonhook != nullptr)
+        return Tsobjectcreatebuttonhook();
+    return new TsOpaqueButton();
+}
 
 static TsControl *TsControlCreateImage()
 {
@@ -253,26 +286,38 @@ static TsControl *TsControlCreateImage()
     return new TsOpaqueImage();
 }
 
+TsObjectCreateSmallControlHook Tsobjectcreatesmallcontrolhook = nullptr;
+
+// A scrollbar, colour palette, magnifier or EPS control of [p_type]: the
+// controls floor's when it is installed, else the least form.
+template <typename Opaque> static TsControl *TsControlCreateSmall(uint32_t p_type)
+{
+    if (Tsobjectcreatesmallcontrolhook != nullptr)
+        if (TsControl *t_control = Tsobjectcreatesmallcontrolhook(p_type))
+            return t_control;
+    return new Opaque();
+}
+
 TsControl *TsControlCreateForTag(uint8_t p_tag)
 {
     switch (p_tag)
     {
     case 8:
-        return new TsButton();
+        return TsControlCreateButton();
     case 10:
         return new TsField();
     case 14:
         return TsControlCreateImage();
     case 15:
-        return new TsScrollbar();
+        return TsControlCreateSmall<TsOpaqueScrollbar>(kTsObjectTypeScrollbar);
     case 16:
-        return new TsMagnify();
+        return TsControlCreateSmall<TsOpaqueMagnify>(kTsObjectTypeMagnify);
     case 17:
-        return new TsColors();
+        return TsControlCreateSmall<TsOpaqueColors>(kTsObjectTypeColorPalette);
     case 18:
         return new TsGraphic();
     case 19:
-        return new TsEPS();
+        return TsControlCreateSmall<TsOpaqueEPS>(kTsObjectTypeEPS);
     case 23:
         return new TsPlayer();
     default:
@@ -285,21 +330,21 @@ TsControl *TsControlCreateForType(uint32_t p_type)
     switch (p_type)
     {
     case kTsObjectTypeButton:
-        return new TsButton();
+        return TsControlCreateButton();
     case kTsObjectTypeField:
         return new TsField();
     case kTsObjectTypeImage:
         return TsControlCreateImage();
     case kTsObjectTypeScrollbar:
-        return new TsScrollbar();
+        return TsControlCreateSmall<TsOpaqueScrollbar>(kTsObjectTypeScrollbar);
     case kTsObjectTypeMagnify:
-        return new TsMagnify();
+        return TsControlCreateSmall<TsOpaqueMagnify>(kTsObjectTypeMagnify);
     case kTsObjectTypeColorPalette:
-        return new TsColors();
+        return TsControlCreateSmall<TsOpaqueColors>(kTsObjectTypeColorPalette);
     case kTsObjectTypeGraphic:
         return new TsGraphic();
     case kTsObjectTypeEPS:
-        return new TsEPS();
+        return TsControlCreateSmall<TsOpaqueEPS>(kTsObjectTypeEPS);
     case kTsObjectTypePlayer:
         return new TsPlayer();
     default:
@@ -798,7 +843,7 @@ IO_stat TsOpaqueControl::loadnested(TsSystemFileHandle *p_handle, uint32_t p_ver
         }
         if (t_slot == nullptr)
             return TsS_seek_cur(p_handle, -1);
-        TsOpaqueControl *t_scrollbar = new TsScrollbar();
+        TsOpaqueControl *t_scrollbar = new TsOpaqueScrollbar();
         if (t_scrollbar == nullptr)
             return IO_ERROR;
         t_scrollbar->setparent(this);

@@ -37,9 +37,15 @@ public:
     // hold the control, or all of them when a button's hilite or a field's
     // text is shared.
     void compactdata() override;
+    // A field is offered to the visitor as a field, with the paragraphs of
+    // its text (of card [p_part], every card for 0; the shared text alone
+    // when it is shared) between; any other kind as a plain object.
+    bool visit(TsVisitStyle p_style, uint32_t p_part, TsObjectVisitor *p_visitor) override;
 
     // A button's radio family (0 to 15; 0 is none), as its record holds it.
     uint8_t getfamily() const { return m_family; }
+    uint16_t getradiofamily() const override { return m_family; }
+    bool peekhilite(uint32_t p_card_id) const override { return gethilite(p_card_id); }
     // Sets the family a button's record holds (the kept bytes too).
     void setfamily(uint8_t p_family);
     // Whether a button is hilited on the card of id [p_card_id] (the shared
@@ -52,7 +58,7 @@ public:
     const uint8_t *getbody() const { return m_body; }
     uint32_t getbodylength() const { return m_body_length; }
     // The per-card data records (buttons and fields), owned.
-    TsCdata *getcarddata() const { return m_data; }
+    TsCdata *getcarddata() const override { return m_data; }
     void appendcarddata(TsCdata *p_data);
     // Adds to the logical font table the fonts the kept records name: the
     // text of card [p_part] (every card for 0) and a field's scrollbars.
@@ -123,14 +129,14 @@ private:
     public:                                                                                                        \
         m_class() : TsOpaqueControl(m_type, m_tag) {}                                                              \
     };
-TS_OPAQUE_CONTROL_KIND(TsButton, kTsObjectTypeButton, 8)
+TS_OPAQUE_CONTROL_KIND(TsOpaqueButton, kTsObjectTypeButton, 8)
 TS_OPAQUE_CONTROL_KIND(TsField, kTsObjectTypeField, 10)
 TS_OPAQUE_CONTROL_KIND(TsOpaqueImage, kTsObjectTypeImage, 14)
-TS_OPAQUE_CONTROL_KIND(TsScrollbar, kTsObjectTypeScrollbar, 15)
-TS_OPAQUE_CONTROL_KIND(TsMagnify, kTsObjectTypeMagnify, 16)
-TS_OPAQUE_CONTROL_KIND(TsColors, kTsObjectTypeColorPalette, 17)
+TS_OPAQUE_CONTROL_KIND(TsOpaqueScrollbar, kTsObjectTypeScrollbar, 15)
+TS_OPAQUE_CONTROL_KIND(TsOpaqueMagnify, kTsObjectTypeMagnify, 16)
+TS_OPAQUE_CONTROL_KIND(TsOpaqueColors, kTsObjectTypeColorPalette, 17)
 TS_OPAQUE_CONTROL_KIND(TsGraphic, kTsObjectTypeGraphic, 18)
-TS_OPAQUE_CONTROL_KIND(TsEPS, kTsObjectTypeEPS, 19)
+TS_OPAQUE_CONTROL_KIND(TsOpaqueEPS, kTsObjectTypeEPS, 19)
 TS_OPAQUE_CONTROL_KIND(TsPlayer, kTsObjectTypePlayer, 23)
 #undef TS_OPAQUE_CONTROL_KIND
 

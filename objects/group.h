@@ -50,9 +50,12 @@ public:
 
     TsControl *clone(bool p_attach, uint16_t p_position, bool p_invisible) override;
     TsGroup *doclone(bool p_attach, uint16_t p_position, bool p_copy_ids, bool p_invisible);
-    // Draws the group's background when opaque and its children clipped to
-    // its inner rectangle (card_draw.cpp).
+    // Draws the group's background when opaque, its children clipped to
+    // its inner rectangle, its scrollbars and its border (card_draw.cpp).
     void draw(TsContext *p_context, const TsRectangle &p_dirty, bool p_isoffscreen, bool p_isexternal) override;
+    // Draws the group's border, with its label set into the top edge when
+    // showName is set and it has a name or label (card_draw.cpp).
+    void drawbord(TsContext *p_context, const TsRectangle &p_dirty);
     TsControl *findnum(uint32_t p_type, uint16_t &x_number) override;
     TsControl *findname(uint32_t p_type, TsNameRef p_name) override;
     TsControl *findid(uint32_t p_type, uint32_t p_id, bool p_alt) override;

@@ -322,7 +322,7 @@ struct TsHcBuilder
 
     TsControl *buildbutton(const TsHcpart &p_part, TsHctext *const *p_texts, uindex_t p_count)
     {
-        TsButton *t_button = new TsButton;
+        TsOpaqueButton *t_button = new TsOpaqueButton;
         if (t_button == nullptr)
             return nullptr;
         if (!common(t_button, p_part))

@@ -35,8 +35,8 @@ extern TsObjectParseColorHook Tsobjectparsecolorhook;
 extern const TsColor *Tsobjecthilitecolor;
 extern const TsColor *Tsobjectaccentcolor;
 
-// [SECTION] Set by the font services (startup/), when the dispatcher's font
-// list exists.
+// [SECTION] Set by TsEngineInstallHooks (functions/engine_hooks.cpp) at
+// program start, over the font services.
 
 // The ascent and descent of [p_object]'s effective font, in points. While
 // null they follow from the font size alone, as for a font the platform
@@ -67,6 +67,29 @@ extern TsObjectStackGoneHook Tsstackgonehook;
 // kept in the least form of control_kinds.h.
 typedef TsControl *(*TsObjectCreateImageHook)();
 extern TsObjectCreateImageHook Tsobjectcreateimagehook;
+// Makes an empty button (the controls floor's); while null, buttons are
+// kept in the least form of control_kinds.h.
+typedef TsControl *(*TsObjectCreateButtonHook)();
+extern TsObjectCreateButtonHook Tsobjectcreatebuttonhook;
+
+// Makes an empty scrollbar, colour palette, magnifier or EPS control of
+// type [p_type] (the controls floor's), or answers null for another type;
+// while null, those kinds are kept in the least form of control_kinds.h.
+typedef TsControl *(*TsObjectCreateSmallControlHook)(uint32_t p_type);
+extern TsObjectCreateSmallControlHook Tsobjectcreatesmallcontrolhook;
+
+// [SECTION] Set by TsEngineInstallHooks (functions/engine_hooks.cpp) at
+// program start: text drawn in an object's effective font (a group's
+// label). While null the text measures 0 wide and is not drawn.
+
+// The advance width of [p_text] in [p_object]'s effective font, through
+// the device transform of its stack.
+typedef int32_t (*TsObjectMeasureTextHook)(TsObject *p_object, TsStringRef p_text);
+extern TsObjectMeasureTextHook Tsobjectmeasuretexthook;
+// Draws [p_text] baseline-left at ([p_x], [p_y]) in [p_object]'s
+// effective font, in what [p_context] has loaded.
+typedef void (*TsObjectDrawTextHook)(TsObject *p_object, TsContext *p_context, int16_t p_x, int16_t p_y, TsStringRef p_text);
+extern TsObjectDrawTextHook Tsobjectdrawtexthook;
 
 // [SECTION] Set by the field text subsystem, when it is built.
 

@@ -46,6 +46,28 @@ struct TsObjectSnapshot
     uint32_t *pixels;
 };
 
+// What an object's outline is made of for intersection tests.
+enum TsObjectShapeType : uint32_t
+{
+    kTsObjectShapeTypeEmpty = 0,
+    kTsObjectShapeTypeRectangle = 1, // [rectangle] is opaque
+    kTsObjectShapeTypeMask = 2,      // the mask's alpha is the outline
+    kTsObjectShapeTypeComplex = 3,   // the object drawn by itself, its alpha the outline
+};
+
+// An object's outline, filled by lockshape and valid until unlockshape.
+struct TsObjectShape
+{
+    TsObjectShapeType type;
+    TsRectangle bounds;          // the object's bounds, card coordinates
+    TsRectangle rectangle;       // rectangle: the opaque part
+    TsPoint mask_origin;         // mask: where its top-left lies
+    const uint32_t *mask_pixels; // mask: premultiplied 32-bit pixels, alpha in the top byte
+    uint32_t mask_width, mask_height;
+    uint32_t mask_stride;        // mask: bytes from one row to the next
+    float mask_scale;            // mask: its pixels per card pixel; 0 means 1
+};
+
 // Object type codes answered by gettype: every control is 47 or above and
 // every container below 47.
 constexpr uint32_t kTsObjectTypeNone = kChunkTermNone;
@@ -504,6 +526,15 @@ public:
     // large to allocate.
     bool snapshot(const TsRectangle *p_region, const TsPoint *p_size, float p_scale, bool p_with_effects,
                   TsObjectSnapshot &r_snapshot);
+    // [SECTION] Shapes and intersection (objects/object_shape.cpp)
+    // Fills [r_shape] with the object's outline; the base answers the
+    // complex shape of its rectangle. Every locked shape is unlocked.
+    virtual bool lockshape(TsObjectShape &r_shape);
+    virtual void unlockshape(TsObjectShape &p_shape);
+    // Whether the object and [p_other] overlap: their rectangles (in root
+    // coordinates, each through its own stack) with [p_threshold] 0; else
+    // pixels of both whose alpha reaches [p_threshold]; never from 256 up.
+    bool intersects(TsObject *p_other, uint32_t p_threshold);
     // The stored text height (0: not set).
     uint16_t gettextheight() const { return m_text_height; }
 

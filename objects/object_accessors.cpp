@@ -59,7 +59,7 @@ public:
 private:
     bool rekey(TsObject *p_object)
     {
-        TsOpaqueControl *t_control = dynamic_cast<TsOpaqueControl *>(p_object);
+        TsControl *t_control = p_object->ascontrol();
         TsCdata *t_first = t_control != nullptr ? t_control->getcarddata() : nullptr;
         if (t_first == nullptr)
             return true;

@@ -194,7 +194,7 @@ private:
     // The record of card id 0 itself takes the card id; none is made.
     void bind(TsObject *p_object)
     {
-        TsOpaqueControl *t_control = dynamic_cast<TsOpaqueControl *>(p_object);
+        TsControl *t_control = p_object->ascontrol();
         TsCdata *t_head = t_control != nullptr ? t_control->getcarddata() : nullptr;
         if (t_head == nullptr)
             return;

@@ -44,6 +44,8 @@ constexpr uint32_t kTsStackModeSheet = 6;
 constexpr uint32_t kTsStackModePulldown = 7;
 constexpr uint32_t kTsStackModePopup = 8;
 constexpr uint32_t kTsStackModeOption = 9;
+constexpr uint32_t kTsStackModeCascade = 10;
+constexpr uint32_t kTsStackModeCombo = 11;
 constexpr uint32_t kTsStackModeDrawer = 13;
 // Asked for, never stored: the stack's own mode (its current one while
 // open, else the one its style gives).
@@ -792,6 +794,31 @@ public:
 
     static const TsPropertyInfo kProperties[];
     static const TsPropertyTable kPropertyTable;
+
+    // [SECTION] The view: content scale and full-screen scaling (stack_view.cpp)
+
+    // The stack is full-screen: its own setting (the screen's setting that
+    // all windows are full-screen is not kept here).
+    bool view_getfullscreen() const;
+    // The stack to window transform: the content scale (scaleFactor), then
+    // in full-screen the fit of the full-screen mode into the display.
+    TsGAffineTransform view_gettransform() const;
+    // The part of the stack its window shows, in stack coordinates.
+    TsRectangle view_getvisiblerect() const;
+    // The fit of stack bounds [p_stack] into view [p_view] under full-screen
+    // mode [p_mode] (exactFit, letterbox, noBorder, noScale, showAll; the
+    // identity for the others).
+    static TsGAffineTransform view_computestacktransform(uint32_t p_mode, const TsGIntegerRectangle &p_stack,
+                                                         const TsRectangle &p_view);
+    // Window points to stack points and back (the scroll included),
+    // truncated toward zero.
+    TsPoint windowtostackloc(TsPoint p_point) const;
+    TsPoint stacktowindowloc(TsPoint p_point) const;
+    // Card coordinates to screen coordinates: the scroll, the view, then
+    // the window's place on the screen.
+    TsGAffineTransform getroottransform() const;
+    // The stack's outline: the rectangle of its size, scroll included.
+    bool lockshape(TsObjectShape &r_shape) override;
 
     // [SECTION] Redraw and the tile cache (stack_redraw.cpp)
 

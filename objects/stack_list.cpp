@@ -424,6 +424,19 @@ void TsStacklist::purgefonts()
 
 void TsStacklist::reopenallstackwindows()
 {
-    // Stacks have no windows without a user interface: no stack here has
-    // one to make again.
+    if (m_stacks == nullptr)
+        return;
+    // From the last stack to the front-most, so the front-most is made last
+    // and stays in front. Making a window sends no message, so the list
+    // does not change under the walk.
+    TsDLlist *t_node = m_stacks->prev();
+    while (true)
+    {
+        TsStack *t_stack = static_cast<TsStacknode *>(t_node)->getstack();
+        if (t_stack->getopencount() != 0 && t_stack->getwindow() != nullptr)
+            t_stack->reopenwindow();
+        if (t_node == m_stacks)
+            break;
+        t_node = t_node->prev();
+    }
 }

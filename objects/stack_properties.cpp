@@ -1206,8 +1206,11 @@ void TsStack::SetFullscreen(TsExecContext &, bool p_value)
     if (p_value)
         m_old_rect = m_rect;
     changeextendedstate(p_value, kTsStackExtendedFullscreen);
-    // The window covers the display, or goes back to the stack's rectangle.
+    // The window covers the display, or goes back to the stack's rectangle;
+    // the view's transform changes with it.
     setgeom();
+    if (m_open_count != 0)
+        view_dirty_all();
 }
 
 void TsStack::GetFullscreenMode(TsExecContext &, int32_t &r_mode)
@@ -1217,7 +1220,12 @@ void TsStack::GetFullscreenMode(TsExecContext &, int32_t &r_mode)
 
 void TsStack::SetFullscreenMode(TsExecContext &, int32_t p_mode)
 {
+    if (m_fullscreenmode == uint8_t(p_mode))
+        return;
     m_fullscreenmode = uint8_t(p_mode);
+    // A full-screen stack is fitted into its display anew.
+    if (m_open_count != 0 && view_getfullscreen())
+        view_dirty_all();
 }
 
 void TsStack::GetScaleFactor(TsExecContext &, double &r_scale)
@@ -1237,6 +1245,8 @@ void TsStack::SetScaleFactor(TsExecContext &ctxt, double p_scale)
         return;
     m_scalefactor = float(p_scale);
     setgeom();
+    if (m_open_count != 0)
+        view_dirty_all();
 }
 
 void TsStack::GetDeferScreenUpdates(TsExecContext &, bool &r_value)

@@ -39,14 +39,14 @@ static TsRectangle TsStackTransformRect(const TsRectangle &p_rect, const TsGAffi
 
 TsGAffineTransform TsStack::getdevicetransform() const
 {
-    // The window's backing scale and full-screen view transform are 1 and
-    // the identity for a window shown at its own size.
-    return TsGAffineTransform{1.0f, 0.0f, 0.0f, 1.0f, 0.0f, -float(m_scroll)};
+    // The scroll, then the view; the window's backing scale is 1 here.
+    return TsGAffineTransformConcat(view_gettransform(), TsGAffineTransformMakeTranslation(0.0f, -float(m_scroll)));
 }
 
 TsRectangle TsStack::getvisiblerect() const
 {
-    return TsRectangle{0, 0, m_rect.width, m_rect.height};
+    TsRectangle t_visible = view_getvisiblerect();
+    return TsStackTransformRect(t_visible, TsGAffineTransformMakeTranslation(0.0f, float(m_scroll)));
 }
 
 void TsStack::dirtyrect(const TsRectangle &p_rect)
@@ -54,16 +54,16 @@ void TsStack::dirtyrect(const TsRectangle &p_rect)
     if (m_open_count == 0 || (m_flags & kTsObjectFlagVisible) == 0 || m_curcard == nullptr)
         return;
     TsRectangle t_rect = TsStackTransformRect(p_rect, TsGAffineTransform{1, 0, 0, 1, 0, -float(m_scroll)});
-    t_rect = TsU_intersect_rect(t_rect, getvisiblerect());
+    t_rect = TsU_intersect_rect(t_rect, view_getvisiblerect());
     if (t_rect.width == 0 || t_rect.height == 0)
         return;
-    // The view transform is the identity outside full-screen scaling.
-    view_dirty_rect(t_rect);
+    view_dirty_rect(TsStackTransformRect(t_rect, view_gettransform()));
 }
 
 void TsStack::view_dirty_rect(const TsRectangle &p_rect)
 {
-    TsRectangle t_rect = TsU_intersect_rect(p_rect, TsRectangle{0, 0, m_rect.width, m_rect.height});
+    TsRectangle t_view = getviewrect();
+    TsRectangle t_rect = TsU_intersect_rect(p_rect, TsRectangle{0, 0, t_view.width, t_view.height});
     if (t_rect.width == 0 || t_rect.height == 0)
         return;
     if (m_view_dirty == nullptr && !TsGRegionCreate(m_view_dirty))
@@ -73,14 +73,15 @@ void TsStack::view_dirty_rect(const TsRectangle &p_rect)
     }
     if (m_view_dirty != nullptr &&
         !TsGRegionAddRect(m_view_dirty, TsGIntegerRectangle{t_rect.x, t_rect.y, t_rect.width, t_rect.height}))
-        (void)TsGRegionSetRect(m_view_dirty, TsGIntegerRectangle{0, 0, m_rect.width, m_rect.height});
+        (void)TsGRegionSetRect(m_view_dirty, TsGIntegerRectangle{0, 0, t_view.width, t_view.height});
     m_view_need_redraw = true;
     TsRedrawScheduleUpdateForStack(this);
 }
 
 void TsStack::view_dirty_all()
 {
-    view_dirty_rect(TsRectangle{0, 0, m_rect.width, m_rect.height});
+    TsRectangle t_view = getviewrect();
+    view_dirty_rect(TsRectangle{0, 0, t_view.width, t_view.height});
     dirtyall();
 }
 
@@ -244,7 +245,8 @@ void TsStack::view_updatetilecacheviewport()
     if (m_view_tilecache == nullptr)
         return;
     // The backing scale is 1: device pixels are the window's points.
-    TsTileCacheSetViewport(m_view_tilecache, TsRectangle{0, 0, m_rect.width, m_rect.height});
+    TsRectangle t_view = getviewrect();
+    TsTileCacheSetViewport(m_view_tilecache, TsRectangle{0, 0, t_view.width, t_view.height});
 }
 
 // Fills the device rectangle with opaque black: the stack's backmost layer.
@@ -342,10 +344,33 @@ void TsStack::view_surface_redrawwindow(TsStackSurface *p_surface, TsGRegionRef 
 
 void TsStack::view_render(TsGContextRef p_context, const TsRectangle &p_rect)
 {
-    // The view transform is the identity for a window at the stack's own
-    // size: window and stack coordinates agree.
+    TsGAffineTransform t_transform = view_gettransform();
+    if (!TsGAffineTransformIsInvertible(t_transform))
+        return;
+    TsRectangle t_area = TsStackTransformRect(p_rect, TsGAffineTransformInvert(t_transform));
     TsGContextSave(p_context);
-    render(p_context, p_rect);
+    TsGContextConcatCTM(p_context, t_transform);
+    if (view_getfullscreen())
+    {
+        // What the window shows outside the stack is black: the bands of
+        // letterbox, the border of noScale.
+        TsRectangle t_visible = view_getvisiblerect();
+        TsRectangle t_inside = TsU_intersect_rect(t_area, t_visible);
+        if (t_inside.x != t_area.x || t_inside.y != t_area.y || t_inside.width != t_area.width ||
+            t_inside.height != t_area.height)
+        {
+            TsGContextSetFillRGBAColor(p_context, 0.0f, 0.0f, 0.0f, 1.0f);
+            TsGContextBeginPath(p_context);
+            TsGContextAddRectangle(p_context, TsGRectangle{float(t_area.x), float(t_area.y), float(t_area.width),
+                                                           float(t_area.height)});
+            TsGContextFill(p_context);
+        }
+        t_area = t_inside;
+        TsGContextClipToRect(p_context, TsGRectangle{float(t_area.x), float(t_area.y), float(t_area.width),
+                                                      float(t_area.height)});
+    }
+    if (t_area.width != 0 && t_area.height != 0)
+        render(p_context, t_area);
     TsGContextRestore(p_context);
 }
 

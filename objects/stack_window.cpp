@@ -302,6 +302,8 @@ void TsStack::setgeom()
 {
     if (Tsnoui || m_open_count == 0 || m_window == nullptr)
         return;
+    // The tile cache covers the view as it now is.
+    view_updatetilecacheviewport();
     TsRectangle t_view = getviewrect();
     TsRectangle t_now;
     Tsstackwindowhooks.getcontentrect(m_window, t_now);

@@ -10,6 +10,7 @@
 
 #include "objects/error_report.h"
 #include "objects/object.h"
+#include "objects/pixel_scale.h"
 #include "objects/stack_file_io.h"
 #include "objects/stack_list.h"
 #include "objects/redraw.h"
@@ -202,4 +203,5 @@ void X_clear_globals()
 
     // Screen interface.
     Tsscreen = nullptr;
+    TsResClearPixelScaling();
 }

@@ -15,6 +15,7 @@
 #include "objects/logical_font_table.h"
 #include "objects/names.h"
 #include "objects/object.h"
+#include "objects/pixel_scale.h"
 #include "objects/redraw.h"
 #include "script/control.h"
 #include "script/debugger.h"
@@ -448,6 +449,8 @@ bool X_open(int p_argc, char **p_argv, char **p_env)
         return Tsdispatcher != nullptr ? Tsdispatcher->savestack(p_stack, p_path) : IO_ERROR;
     };
 
+    (void)TsResInitPixelScaling();
+
     // A run with a user interface gets the desktop screen when a display
     // can be opened; otherwise (and with "-u") it runs on the bare screen
     // interface, as a run without one.
@@ -477,6 +480,8 @@ bool X_open(int p_argc, char **p_argv, char **p_env)
         TsExecContext t_ctxt;
         TsStartupInterfaceInitialize(t_ctxt);
     }
+    // Again, now that the screen exists.
+    (void)TsResInitPixelScaling();
 
     Tsresult->clear();
     uint32_t t_stat = TsStartupProjectHook != nullptr ? TsStartupProjectHook() : Tsdispatcher->startup();

@@ -175,7 +175,7 @@ int main(int argc, char *argv[])
         t_card_count = 1;
     // The background buttons, shared by every card.
     TsGroup *t_background = nullptr;
-    std::vector<TsButton *> t_bg_list;
+    std::vector<TsOpaqueButton *> t_bg_list;
     if (t_bg_buttons > 0)
     {
         t_background = new TsGroup;
@@ -186,7 +186,7 @@ int main(int argc, char *argv[])
         t_background->setparent(t_stack);
         for (long b = 0; b < t_bg_buttons; b++)
         {
-            TsButton *t_button = new TsButton;
+            TsOpaqueButton *t_button = new TsOpaqueButton;
             t_button->setid(t_stack->newid());
             t_button->setname_cstring(("Bkgnd Button " + std::to_string(b + 1)).c_str());
             t_button->setrect(TsRectangle{int16_t(10 + (b % 10) * 40), int16_t(300 + (b / 10) * 30), 36, 24});
@@ -195,7 +195,7 @@ int main(int argc, char *argv[])
             t_bg_list.push_back(t_button);
         }
     }
-    std::vector<std::vector<TsButton *>> t_card_buttons;
+    std::vector<std::vector<TsOpaqueButton *>> t_card_buttons;
     std::vector<TsCard *> t_card_list;
     for (long c = 0; c < t_card_count; c++)
     {
@@ -210,7 +210,7 @@ int main(int argc, char *argv[])
         t_card_buttons.emplace_back();
         for (long b = 0; b < t_buttons; b++)
         {
-            TsButton *t_button = new TsButton;
+            TsOpaqueButton *t_button = new TsOpaqueButton;
             t_button->setid(t_stack->newid());
             t_button->setname_cstring(("Button " + std::to_string(b + 1)).c_str());
             t_button->setrect(TsRectangle{int16_t(10 + (b % 10) * 40), int16_t(10 + (b / 10) * 30), 36, 24});
@@ -230,7 +230,7 @@ int main(int argc, char *argv[])
             size_t t_card = size_t(t_hilite.first - 1), t_button = size_t(t_hilite.second - 1);
             if (t_card >= t_card_list.size())
                 return Usage();
-            const std::vector<TsButton *> &t_row = t_which == 0 ? t_card_buttons[t_card] : t_bg_list;
+            const std::vector<TsOpaqueButton *> &t_row = t_which == 0 ? t_card_buttons[t_card] : t_bg_list;
             if (t_button >= t_row.size())
                 return Usage();
             TsCdata *t_data = new TsCdata(t_card_list[t_card]->getid());

@@ -107,7 +107,7 @@ TEST_F(TextModuleTest, ObjectsMeasureInTheFontTheyInherit)
 {
     // A button on a stack: the stack names a monospaced font at 24 points.
     TsStack *t_stack = new TsStack;
-    TsButton *t_button = new TsButton;
+    TsOpaqueButton *t_button = new TsOpaqueButton;
     t_button->setparent(t_stack);
     TsNameRef t_mono = nullptr;
     ASSERT_TRUE(TsNameCreateWithCString("DejaVu Sans Mono", t_mono));

@@ -66,7 +66,7 @@ void WriteSeeds(const char *p_folder)
     }
     TsGroup *t_group = new TsGroup;
     t_group->setid(s_target->newid());
-    TsOpaqueControl *t_button = new TsButton;
+    TsOpaqueControl *t_button = new TsOpaqueButton;
     t_button->setid(s_target->newid());
     t_button->appendcarddata(new TsCdata(0));
     t_group->appendcontrol(t_button);

@@ -268,7 +268,6 @@ TEST_F(InterfacePropertiesTest, RefusalsRaiseTheirErrors)
         {"default menubar", [](TsExecContext &c) { TsInterfaceSetDefaultMenubar(c, kTsEmptyName); }, 455},
         {"pixel scale 0", [](TsExecContext &c) { TsInterfaceSetPixelScale(c, 0.0); }, 844},
         {"pixel scale 2", [](TsExecContext &c) { TsInterfaceSetPixelScale(c, 2.0); }, 846},
-        {"pixel scaling", [](TsExecContext &c) { TsInterfaceSetUsePixelScaling(c, false); }, 847},
         {"background process", [](TsExecContext &c) { TsInterfaceSetProcessType(c, 0); }, 699},
     };
     for (const Case &t_case : t_cases)
@@ -288,6 +287,14 @@ TEST_F(InterfacePropertiesTest, RefusalsRaiseTheirErrors)
     int32_t t_type = 0;
     TsInterfaceGetProcessType(ctxt, t_type);
     EXPECT_EQ(t_type, 1);
+    // Pixel scaling switches at run time here.
+    bool t_use = true;
+    TsInterfaceSetUsePixelScaling(ctxt, false);
+    TsInterfaceGetUsePixelScaling(ctxt, t_use);
+    EXPECT_FALSE(t_use);
+    TsInterfaceSetUsePixelScaling(ctxt, true);
+    TsInterfaceGetUsePixelScaling(ctxt, t_use);
+    EXPECT_TRUE(t_use);
     EXPECT_EQ(ctxt.GetExecStat(), ES_NORMAL);
 }
 

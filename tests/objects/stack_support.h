@@ -134,16 +134,16 @@ protected:
         }
 
         m_background = MakeGroup("B", true);
-        m_bb = Make<TsButton>("bb");
+        m_bb = Make<TsOpaqueButton>("bb");
         m_background->appendcontrol(m_bb);
         m_nested = MakeGroup("N", false);
         m_background->appendcontrol(m_nested);
         m_field = Make<TsField>("F");
         m_nested->appendcontrol(m_field);
         m_background2 = MakeGroup("B2", true);
-        m_ok = Make<TsButton>("OK");
+        m_ok = Make<TsOpaqueButton>("OK");
         m_cardgroup = MakeGroup("G1", false);
-        m_inner = Make<TsButton>("inner");
+        m_inner = Make<TsOpaqueButton>("inner");
         m_cardgroup->appendcontrol(m_inner);
 
         for (TsControl *t_control : {static_cast<TsControl *>(m_background), static_cast<TsControl *>(m_background2),

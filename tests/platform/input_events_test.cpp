@@ -101,7 +101,7 @@ protected:
             m_stack->appendcard(t_card);
             m_cards.push_back(t_card);
         }
-        m_button = new TsButton;
+        m_button = new TsOpaqueButton;
         m_button->setid(m_stack->newid());
         m_button->setname_cstring("B");
         m_button->setrect(TsRectangle{100, 100, 50, 20});

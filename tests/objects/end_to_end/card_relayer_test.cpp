@@ -166,7 +166,7 @@ TEST_F(CardRelayerTest, TheCardRefusesAndChangesNothing)
     EXPECT_FALSE(m_cards[0]->relayer(m_inner, 1));
     EXPECT_EQ(m_inner->getparent(), m_cardgroup);
     // A control of another card.
-    TsControl *t_other = Make<TsButton>("other");
+    TsControl *t_other = Make<TsOpaqueButton>("other");
     m_stack->appendcontrol(t_other);
     t_other->setparent(m_stack);
     m_cards[1]->newcontrol(t_other);

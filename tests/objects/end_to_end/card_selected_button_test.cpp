@@ -85,7 +85,7 @@ TEST_F(CardSelectedButtonTest, TheFamilyTravelsThroughTheRecord)
 {
     // A new button writes its family; a loaded one keeps it in its kept
     // bytes, and a new family goes into those bytes.
-    auto t_round_trip = [](TsButton &p_button, TsButton &r_loaded) {
+    auto t_round_trip = [](TsOpaqueButton &p_button, TsOpaqueButton &r_loaded) {
         TsSystemFileHandle *t_out = TsS_fakeopenwrite();
         ASSERT_EQ(p_button.save(t_out, 0, false), IO_NORMAL);
         void *t_block = nullptr;
@@ -102,18 +102,18 @@ TEST_F(CardSelectedButtonTest, TheFamilyTravelsThroughTheRecord)
         TsS_close(t_in);
         TsMemoryDeallocate(t_block);
     };
-    TsButton t_new;
+    TsOpaqueButton t_new;
     t_new.setfamily(5);
-    TsButton t_loaded;
+    TsOpaqueButton t_loaded;
     t_round_trip(t_new, t_loaded);
     EXPECT_EQ(t_loaded.getfamily(), 5);
     ASSERT_NE(t_loaded.getbody(), nullptr);
 
     t_loaded.setfamily(12);
-    TsButton t_again;
+    TsOpaqueButton t_again;
     t_round_trip(t_loaded, t_again);
     EXPECT_EQ(t_again.getfamily(), 12);
-    TsButton t_copy(t_again);
+    TsOpaqueButton t_copy(t_again);
     EXPECT_EQ(t_copy.getfamily(), 12);
 }
 

@@ -501,5 +501,5 @@ TEST_F(ControlTest, TheTooltipReadsAsTextAndAsUtf16)
 // control or button records should fill a hole rather than grow them past it.
 TEST(ControlLayout, AButtonFitsTheLargestSmallBlock)
 {
-    EXPECT_LE(sizeof(TsButton), size_t(256));
+    EXPECT_LE(sizeof(TsOpaqueButton), size_t(256));
 }

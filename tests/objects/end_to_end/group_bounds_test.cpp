@@ -27,7 +27,7 @@ protected:
                                 kTsGroupFlagVScrollbar, kTsObjectFlagLockLocation})
             m_group->setflag(false, t_flag);
         m_inner->setrect(TsRectangle{10, 10, 20, 20});
-        m_second = Make<TsButton>("second");
+        m_second = Make<TsOpaqueButton>("second");
         m_second->setrect(TsRectangle{50, 40, 20, 20});
         m_group->appendcontrol(m_second);
     }
@@ -40,7 +40,7 @@ protected:
 
 TEST_F(GroupBoundsTest, AGroupFollowsItsVisibleChildrenWithMargins)
 {
-    TsControl *t_hidden = Make<TsButton>("hidden");
+    TsControl *t_hidden = Make<TsOpaqueButton>("hidden");
     t_hidden->setrect(TsRectangle{300, 200, 10, 10});
     t_hidden->setflag(false, kTsObjectFlagVisible);
     m_group->appendcontrol(t_hidden);
@@ -63,7 +63,7 @@ TEST_F(GroupBoundsTest, ALockedGroupKeepsItsRectangle)
 {
     m_group->computeminrect(false);
     m_group->setflag(true, kTsObjectFlagLockLocation);
-    TsControl *t_far = Make<TsButton>("far");
+    TsControl *t_far = Make<TsOpaqueButton>("far");
     t_far->setrect(TsRectangle{150, 40, 20, 20});
     m_group->appendcontrol(t_far);
     m_group->computeminrect(false);

@@ -95,6 +95,9 @@ std::map<uint32_t, std::string> Fonts(TsStack *p_stack)
 class LogicalFontTableTest : public StackFixture
 {
 protected:
+    // The field text hooks as the engine installed them; a test that
+    // clears them has them back after it.
+    TsCdataParagraphHooks *m_paragraph_hooks = TsCdataParagraphs;
     void TearDown() override
     {
         for (TsStack *t_read : m_read)
@@ -103,6 +106,7 @@ protected:
             delete t_data;
         TsLogicalFontTableFinish();
         Tslogicalfonttableblockattrs = nullptr;
+        TsCdataParagraphs = m_paragraph_hooks;
         Tsstackfileversion = 7000;
         StackFixture::TearDown();
     }
@@ -503,6 +507,8 @@ TEST_F(LogicalFontTableTest, AStackOfTheFormBeforeTheTableNamesItsFontsInPlace)
 
 TEST_F(LogicalFontTableTest, KeptFieldTextIsWrittenWithTheIndexesOfItsFontsInTheNewTable)
 {
+    // Field text is kept as bytes where no text subsystem reads it.
+    TsCdataParagraphs = nullptr;
     // Read with a table where the runs name entries 1 and 2.
     TsLogicalFontTableLookupEntry(TsNAME("Arial"), 0x55, 12, false, true);
     TsLogicalFontTableLookupEntry(TsNAME("Times"), 0x57, 14, true, true);

@@ -77,7 +77,7 @@ TEST_F(ObjectNamesTest, HyperCardAddressingCallsControlsCardOrBkgndButNotGroups)
 
 TEST_F(ObjectNamesTest, AnObjectWithoutOwnerIsATemplate)
 {
-    TsButton t_button;
+    TsOpaqueButton t_button;
     t_button.setname_cstring("X");
     EXPECT_EQ(Form(&t_button, kTsPropertyLongName), "the templateButton");
     EXPECT_EQ(Form(&t_button, kTsPropertyName), "button \"X\"");

@@ -156,7 +156,7 @@ protected:
     // per-card hilite record under card id 0.
     TsOpaqueControl *LooseButton(const char *p_name)
     {
-        TsOpaqueControl *t_button = Make<TsButton>(p_name);
+        TsOpaqueControl *t_button = Make<TsOpaqueButton>(p_name);
         t_button->setrect({10, 20, 30, 40});
         SetScriptText(t_button, "on mouseUp\n  beep\nend mouseUp");
         TsCdata *t_data = new TsCdata(0);
@@ -306,7 +306,8 @@ TEST_F(PickleTest, PerCardDataLandsOnTheTargetsCurrentCard)
     };
     for (const Case &t_case : t_cases)
     {
-        TsOpaqueControl *t_control = static_cast<TsOpaqueControl *>(TsControlCreateForType(t_case.type));
+        TsOpaqueControl *t_control = t_case.type == kTsObjectTypeButton ? static_cast<TsOpaqueControl *>(new TsOpaqueButton)
+                                                                        : new TsField;
         t_control->setid(m_stack->newid());
         t_control->appendcarddata(new TsCdata(0));
         if (t_case.shared_flag != 0)
@@ -314,8 +315,9 @@ TEST_F(PickleTest, PerCardDataLandsOnTheTargetsCurrentCard)
         m_loose.push_back(t_control);
         TsObject *t_ring = Read(Pickle(t_control, 0, false));
         ASSERT_NE(t_ring, nullptr);
-        TsCdata *t_data = static_cast<TsOpaqueControl *>(t_ring)->getcarddata();
-        ASSERT_NE(t_data, nullptr);
+        // Read back as whichever kind the engine makes for the tag.
+        TsCdata *t_data = t_ring->ascontrol()->getcarddata();
+        ASSERT_NE(t_data, nullptr) << t_case.type << " " << t_case.shared_flag;
         EXPECT_EQ(t_data->getid(), t_case.expected) << t_case.type << " " << t_case.shared_flag;
         Free(t_ring);
     }
@@ -323,7 +325,7 @@ TEST_F(PickleTest, PerCardDataLandsOnTheTargetsCurrentCard)
     TsCard *t_card = new TsCard;
     t_card->setid(m_stack->newid());
     t_card->setparent(m_stack);
-    TsOpaqueControl *t_button = Make<TsButton>("on card");
+    TsOpaqueControl *t_button = Make<TsOpaqueButton>("on card");
     t_button->appendcarddata(new TsCdata(0));
     t_button->setparent(t_card);
     t_card->newcontrol(t_button);
@@ -334,8 +336,8 @@ TEST_F(PickleTest, PerCardDataLandsOnTheTargetsCurrentCard)
     ASSERT_NE(t_ring, nullptr);
     TsControl *t_read = static_cast<TsCard *>(t_ring)->getobjbylayer(1);
     ASSERT_NE(t_read, nullptr);
-    ASSERT_NE(static_cast<TsOpaqueControl *>(t_read)->getcarddata(), nullptr);
-    EXPECT_EQ(static_cast<TsOpaqueControl *>(t_read)->getcarddata()->getid(), 0u);
+    ASSERT_NE(t_read->getcarddata(), nullptr);
+    EXPECT_EQ(t_read->getcarddata()->getid(), 0u);
     Free(t_ring);
 }
 

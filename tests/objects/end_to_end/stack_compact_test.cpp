@@ -72,7 +72,7 @@ TEST_F(StackCompactTest, SubstacksAreCompactedToo)
     TsCard *t_card = new TsCard;
     t_card->setid(t_sub->newid());
     t_sub->appendcard(t_card);
-    TsButton *t_button = new TsButton;
+    TsOpaqueButton *t_button = new TsOpaqueButton;
     t_button->setid(t_sub->newid());
     t_sub->appendcontrol(t_button);
     t_button->setparent(t_sub);

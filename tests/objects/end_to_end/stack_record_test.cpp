@@ -81,8 +81,8 @@ protected:
         // substack.
         TsCard *t_card = m_cards[0];
         for (TsControl *t_control : std::initializer_list<TsControl *>{
-                 Make<TsOpaqueImage>("img"), Make<TsScrollbar>("sb"), Make<TsGraphic>("gr"), Make<TsPlayer>("pl"),
-                 Make<TsEPS>("eps"), Make<TsColors>("pal"), Make<TsMagnify>("mag")})
+                 Make<TsOpaqueImage>("img"), Make<TsOpaqueScrollbar>("sb"), Make<TsGraphic>("gr"), Make<TsPlayer>("pl"),
+                 Make<TsOpaqueEPS>("eps"), Make<TsOpaqueColors>("pal"), Make<TsOpaqueMagnify>("mag")})
         {
             t_control->setrect(TsRectangle{10, 20, 30, 40});
             m_stack->appendcontrol(t_control);
@@ -465,8 +465,8 @@ namespace
 TEST_F(StackRecordTest, AGroupsOnlyScrollbarRecordBecomesItsHorizontalScrollbarAndASecondAChild)
 {
     m_cardgroup->setflag(true, kTsGroupFlagHScrollbar);
-    TsControl *t_first = Make<TsScrollbar>("first");
-    TsControl *t_second = Make<TsScrollbar>("second");
+    TsControl *t_first = Make<TsOpaqueScrollbar>("first");
+    TsControl *t_second = Make<TsOpaqueScrollbar>("second");
     // Children are written after the group's own scrollbars: a group saved
     // without them and read with the flag takes its first scrollbar child.
     TsControl *t_old_children = m_cardgroup->getcontrols();

@@ -3,6 +3,7 @@
 // the same with the stack's tile cache and without it, and a change
 // reaches the window at the next screen update.
 
+#include "interface/exec_interface.h"
 #include "objects/card.h"
 #include "objects/group.h"
 #include "objects/object_value_types.h"
@@ -15,6 +16,7 @@
 #include "startup/dispatch.h"
 #include "startup/hooks.h"
 #include "startup/lifecycle.h"
+#include "startup/uidc.h"
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -85,6 +87,8 @@ protected:
         t_stack->setflag(true, kTsObjectFlagVisible);
         t_stack->setrectangle(TsRectangle{100, 100, 60, 40});
         SetBack(t_stack->getcards(), Rgb(0xFF, 0xFF, 0xFF));
+        // A new card shows its 3-D border; this one is plain to its edges.
+        t_stack->getcards()->setflag(false, kTsObjectFlagShowBorder);
         m_group = new TsGroup;
         m_group->setid(t_stack->newid());
         m_group->setflag(false, kTsObjectFlagShowBorder);
@@ -120,6 +124,157 @@ protected:
 };
 
 } // namespace
+
+TEST_F(CardWindowTest, TheCardsBorderShowsDrawnAndThroughTheTileCache)
+{
+    // A new card's border: the raised bevel of width 2 (Motif look), top
+    // white and bottom black by default, in front of the card's layers.
+    for (bool t_cached : {false, true})
+    {
+        SCOPED_TRACE(t_cached ? "through the tile cache" : "drawn directly");
+        TsStack *t_stack = Build();
+        ASSERT_NE(t_stack, nullptr);
+        SetBack(t_stack->getcards(), Rgb(0x00, 0xFF, 0x00));
+        t_stack->getcards()->setflag(true, kTsObjectFlagShowBorder | kTsObjectFlag3D);
+        m_group->TsObject::setrect(TsRectangle{0, 0, 20, 10});
+        if (t_cached)
+            t_stack->view_setcompositortype(kTsTileCacheCompositorTypeSoftware);
+        t_stack->open();
+        ASSERT_NE(t_stack->getwindow(), nullptr);
+        Update();
+        EXPECT_EQ(Pixel(t_stack, 0, 0), 0xFFFFFFu);
+        EXPECT_EQ(Pixel(t_stack, 1, 5), 0xFFFFFFu);
+        EXPECT_EQ(Pixel(t_stack, 2, 5), 0xFF0000u);
+        EXPECT_EQ(Pixel(t_stack, 30, 1), 0xFFFFFFu);
+        EXPECT_EQ(Pixel(t_stack, 30, 2), 0x00FF00u);
+        EXPECT_EQ(Pixel(t_stack, 59, 39), 0x000000u);
+        EXPECT_EQ(Pixel(t_stack, 58, 20), 0x000000u);
+        EXPECT_EQ(Pixel(t_stack, 57, 20), 0x00FF00u);
+        t_stack->close();
+    }
+}
+
+// Writes [p_pixel] into the window's own pixels at (x, y): a mark only a
+// window made anew (and drawn afresh) loses.
+static void Mark(TsStack *p_stack, uint32_t x, uint32_t y, uint32_t p_pixel)
+{
+    TsGRaster t_pixels;
+    ASSERT_TRUE(TsPlatformHeadlessGetWindowPixels(p_stack->getwindow(), t_pixels));
+    uint8_t *t_row = static_cast<uint8_t *>(t_pixels.pixels) + size_t(y) * t_pixels.stride;
+    reinterpret_cast<uint32_t *>(t_row)[x] = p_pixel;
+}
+
+TEST_F(CardWindowTest, PixelScalingChangesMakeTheWindowsAnew)
+{
+    TsStack *t_stack = Build();
+    ASSERT_NE(t_stack, nullptr);
+    t_stack->open();
+    ASSERT_NE(t_stack->getwindow(), nullptr);
+    Update();
+    TsExecContext t_ctxt;
+    bool t_use = false;
+    TsInterfaceGetUsePixelScaling(t_ctxt, t_use);
+    EXPECT_TRUE(t_use);
+
+    // Switching to the setting in force makes nothing anew.
+    Mark(t_stack, 50, 30, 0xFF123456u);
+    TsInterfaceSetUsePixelScaling(t_ctxt, true);
+    EXPECT_EQ(t_ctxt.GetExecStat(), ES_NORMAL);
+    Update();
+    EXPECT_EQ(Pixel(t_stack, 50, 30), 0x123456u);
+
+    // Off, then on: each time the window is made again and drawn afresh.
+    for (bool t_value : {false, true})
+    {
+        SCOPED_TRACE(t_value ? "on" : "off");
+        Mark(t_stack, 50, 30, 0xFF123456u);
+        TsInterfaceSetUsePixelScaling(t_ctxt, t_value);
+        EXPECT_EQ(t_ctxt.GetExecStat(), ES_NORMAL);
+        TsInterfaceGetUsePixelScaling(t_ctxt, t_use);
+        EXPECT_EQ(t_use, t_value);
+        double t_scale = 0;
+        TsInterfaceGetPixelScale(t_ctxt, t_scale);
+        EXPECT_EQ(t_scale, 1.0);
+        ASSERT_NE(t_stack->getwindow(), nullptr);
+        EXPECT_TRUE(TsPlatformIsWindowVisible(t_stack->getwindow()));
+        Update();
+        EXPECT_EQ(Pixel(t_stack, 50, 30), 0xFFFFFFu);
+        EXPECT_EQ(Pixel(t_stack, 10, 5), 0xFF0000u);
+    }
+
+    // The scale itself is the platform's to set.
+    TsInterfaceSetPixelScale(t_ctxt, 2.0);
+    EXPECT_EQ(t_ctxt.GetExecStat(), ES_ERROR);
+    t_stack->close();
+}
+
+TEST_F(CardWindowTest, TheScreensPixelScalesComeFromTheScreen)
+{
+    TsPlatformHeadlessSetScreen(TsRectangle{0, 0, 800, 600}, TsRectangle{0, 20, 800, 580}, 2.0f);
+    // As when the platform reports the screens changed.
+    bool t_changed = false;
+    Tsscreen->updatedisplayinfo(t_changed);
+    TsExecContext t_ctxt;
+    double t_scale = 0;
+    TsInterfaceGetScreenPixelScale(t_ctxt, t_scale);
+    EXPECT_EQ(t_scale, 2.0);
+    uindex_t t_count = 0;
+    double *t_scales = nullptr;
+    TsInterfaceGetScreenPixelScales(t_ctxt, t_count, t_scales);
+    ASSERT_EQ(t_count, 1u);
+    EXPECT_EQ(t_scales[0], 2.0);
+    TsMemoryDeleteArray(t_scales);
+}
+
+TEST_F(CardWindowTest, TheWindowShowsTheCardScaledAndFittedFullScreen)
+{
+    for (bool t_cached : {false, true})
+    {
+        SCOPED_TRACE(t_cached ? "through the tile cache" : "drawn directly");
+        TsStack *t_stack = Build();
+        ASSERT_NE(t_stack, nullptr);
+        if (t_cached)
+            t_stack->view_setcompositortype(kTsTileCacheCompositorTypeSoftware);
+        t_stack->open();
+        ASSERT_NE(t_stack->getwindow(), nullptr);
+        TsExecContext t_ctxt;
+
+        // Twice the size: the group (10, 5, 20, 10) covers window pixels
+        // 20 to 59 across and 10 to 29 down.
+        t_stack->SetScaleFactor(t_ctxt, 2.0);
+        Update();
+        TsGRaster t_pixels;
+        ASSERT_TRUE(TsPlatformHeadlessGetWindowPixels(t_stack->getwindow(), t_pixels));
+        EXPECT_EQ(t_pixels.width, 120u);
+        EXPECT_EQ(t_pixels.height, 80u);
+        EXPECT_EQ(Pixel(t_stack, 19, 15), 0xFFFFFFu);
+        EXPECT_EQ(Pixel(t_stack, 20, 10), 0xFF0000u);
+        EXPECT_EQ(Pixel(t_stack, 59, 29), 0xFF0000u);
+        EXPECT_EQ(Pixel(t_stack, 60, 29), 0xFFFFFFu);
+        EXPECT_EQ(Pixel(t_stack, 40, 30), 0xFFFFFFu);
+
+        // Letterbox on the 1024 x 768 display: the scale is 1024 / 60, the
+        // card 682.67 pixels tall between black bands of 42.67 above and
+        // below; the group from 170.67 to 512 across and 128 to 298.67 down.
+        t_stack->SetScaleFactor(t_ctxt, 1.0);
+        t_stack->SetFullscreenMode(t_ctxt, 3);
+        t_stack->SetFullscreen(t_ctxt, true);
+        Update();
+        ASSERT_TRUE(TsPlatformHeadlessGetWindowPixels(t_stack->getwindow(), t_pixels));
+        EXPECT_EQ(t_pixels.width, 1024u);
+        EXPECT_EQ(t_pixels.height, 768u);
+        EXPECT_EQ(Pixel(t_stack, 500, 10), 0x000000u);
+        EXPECT_EQ(Pixel(t_stack, 500, 760), 0x000000u);
+        EXPECT_EQ(Pixel(t_stack, 500, 60), 0xFFFFFFu);
+        EXPECT_EQ(Pixel(t_stack, 700, 700), 0xFFFFFFu);
+        EXPECT_EQ(Pixel(t_stack, 300, 200), 0xFF0000u);
+        EXPECT_EQ(Pixel(t_stack, 168, 200), 0xFFFFFFu);
+        EXPECT_EQ(Pixel(t_stack, 514, 200), 0xFFFFFFu);
+        // The file read again next time gives this same stack.
+        t_stack->SetFullscreen(t_ctxt, false);
+        t_stack->close();
+    }
+}
 
 TEST_F(CardWindowTest, TheWindowShowsTheCardAndItsLayers)
 {

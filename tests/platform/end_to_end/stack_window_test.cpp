@@ -380,6 +380,8 @@ TEST_F(StackWindowTest, TheWindowShowsTheCardsBackgroundColour)
     TsExecContext t_ctxt;
     TsInterfaceNamedColor t_color = {nullptr, TsColor{0, 0x0000, 0x8080, 0xffff, 7}};
     t_stack->SetColor(t_ctxt, 1, t_color);
+    // A new card shows its 3-D border; this one is plain to its edges.
+    t_stack->getcards()->setflag(false, kTsObjectFlagShowBorder);
     t_stack->open();
     ASSERT_NE(t_stack->getwindow(), nullptr);
     TsGRaster t_pixels;

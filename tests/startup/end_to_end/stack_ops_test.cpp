@@ -239,7 +239,7 @@ TEST(StackOps, TextFontsAScriptSetsAreReadBackByTheNextRunInEachVersion)
         t_made->appendcard(t_card);
         for (const char *t_name : {"B", "C"})
         {
-            TsButton *t_button = new TsButton;
+            TsOpaqueButton *t_button = new TsOpaqueButton;
             t_button->setid(t_made->newid());
             t_button->setname_cstring(t_name);
             t_made->appendcontrol(t_button);

@@ -1,0 +1,393 @@
+// The button control: push buttons in their looks, check boxes, radio
+// buttons and menu buttons; its per-card hilites, radio family, icons,
+// label, accelerator and mnemonic, its record in stack files with its card
+// data, its property table, and its answers to the pointer and the keys.
+
+#ifndef TS_CONTROLS_BUTTON_H
+#define TS_CONTROLS_BUTTON_H
+
+#include "objects/control.h"
+#include "objects/object_value_types.h"
+
+class TsCdata;
+class TsFont;
+class TsObjectInputStream;
+class TsObjectOutputStream;
+
+// Bits of the object flags word that belong to buttons.
+enum : uint32_t
+{
+    kTsButtonFlagStyleMask = 0x7,
+    kTsButtonFlagShowBorder = 0x20,
+    kTsButtonFlagOpaque = 0x40,
+    kTsButtonFlagShadow = 0x80,
+    kTsButtonFlagThreeD = 0x100,
+    kTsButtonFlagAlignMask = 0x600,
+    kTsButtonFlagAlignCenter = 0x200,
+    kTsButtonFlagVisible = 0x800,
+    kTsButtonFlagDisabled = 0x1000,
+    kTsButtonFlagTraversalOn = 0x2000,
+    kTsButtonFlagAutoArm = 0x4000,
+    kTsButtonFlagAutoHilite = 0x8000,
+    kTsButtonFlagSharedHilite = 0x10000,
+    kTsButtonFlagShowIcon = 0x20000,
+    kTsButtonFlagShowName = 0x40000,
+    kTsButtonFlagDefault = 0x80000,
+    kTsButtonFlagShowHilite = 0x100000,
+    kTsButtonFlagHasLabel = 0x200000,
+    kTsButtonFlagDefaultMargins = 0x400000, // the margins are left out of the record
+    kTsButtonFlagHasMenuText = 0x800000,
+    kTsButtonFlagHasLabelWidth = 0x1000000,
+    kTsButtonFlagHasIcons = 0x2000000,
+    kTsButtonFlagHasMenuLines = 0x4000000,
+    kTsButtonFlagLockLocation = 0x8000000,
+    kTsButtonFlagArmFill = 0x10000000,
+    kTsButtonFlagArmBorder = 0x20000000,
+    kTsButtonFlagHiliteFill = 0x40000000,
+    kTsButtonFlagHiliteBorder = 0x80000000,
+    // What a new button adds to the object defaults: centred, traversalOn,
+    // autoHilite, sharedHilite, showName, armBorder, hiliteFill and
+    // hiliteBorder, style code 0 ("standard").
+    kTsButtonFlagsNew = 0xE005A200,
+    // The look of an item button of a menu made by the create command.
+    kTsButtonFlagsMenuItem = 0x20142947,
+};
+
+// Style codes of the flags word.
+enum : uint8_t
+{
+    kTsButtonStyleStandard = 0,
+    kTsButtonStyleRoundRect = 1,
+    kTsButtonStyleCheckbox = 3,
+    kTsButtonStyleRadio = 4,
+    kTsButtonStyleMenu = 5,
+    kTsButtonStyleOval = 6,
+    kTsButtonStyleRectangle = 7,
+};
+
+// Menu modes.
+enum : uint8_t
+{
+    kTsButtonMenuNone = 0,
+    kTsButtonMenuTabbed = 1,
+    kTsButtonMenuPulldown = 7,
+    kTsButtonMenuPopup = 8,
+    kTsButtonMenuOption = 9,
+    kTsButtonMenuCascade = 10,
+    kTsButtonMenuComboBox = 11,
+};
+
+// Bits of the object state word that belong to buttons.
+enum : uint32_t
+{
+    kTsButtonStateHilited = 0x40,
+    kTsButtonStateArmed = 0x2000,
+    kTsButtonStateMenuOpen = 0x4000,
+    kTsButtonStateShowDefault = 0x10000,
+    kTsButtonStatePressWentAway = 0x20000, // to the entry field or the open menu
+    kTsButtonStateListScrollbar = 0x40000,
+    kTsButtonStateCascadeHandled = 0x80000,
+    kTsButtonStateMixed = 0x100000,
+    kTsButtonStateVisited = 0x400000,
+};
+
+// The icon slots, in record order.
+enum TsButtonIcon : uint8_t
+{
+    kTsButtonIconArmed = 0,
+    kTsButtonIconDisabled = 1,
+    kTsButtonIconHilite = 2,
+    kTsButtonIconIcon = 3,
+    kTsButtonIconVisited = 4,
+    kTsButtonIconHover = 5,
+    kTsButtonIconCount = 6,
+};
+
+// An icon as the icon properties take it: an image id (kind 0) or an
+// image name (kind 1, the name owned by the record).
+struct TsInterfaceButtonIcon
+{
+    uint32_t kind;
+    uint32_t id;
+    TsStringRef name;
+};
+
+// The icon record: the image shown (not owned, not saved) and the six ids.
+struct TsButtonIcons
+{
+    TsObject *curicon;
+    uint32_t ids[kTsButtonIconCount];
+};
+
+class TsButton : public TsControl
+{
+public:
+    TsButton();
+    TsButton(const TsButton &p_source);
+    ~TsButton() override;
+
+    // [SECTION] Identity and life cycle (button.cpp)
+
+    uint32_t gettype() const override { return kTsObjectTypeButton; }
+    const char *gettypestring() const override { return "button"; }
+    const TsPropertyTable *getpropertytable() const override { return &kPropertyTable; }
+    bool visit(TsVisitStyle p_style, uint32_t p_part, TsObjectVisitor *p_visitor) override;
+    TsControl *clone(bool p_attach, uint16_t p_position, bool p_invisible) override;
+    // The first open loads the current card's hilite, the default ring,
+    // the tabs and the accelerator; the last close undoes them.
+    void open() override;
+    void close() override;
+    // Draws the button in the engine's look (button_draw.cpp): fill,
+    // default ring, frame and label.
+    void draw(TsContext *p_context, const TsRectangle &p_dirty, bool p_isoffscreen, bool p_isexternal) override;
+    // Counts and finds as a control, a button and (a pulldown menu) a menu.
+    TsControl *findnum(uint32_t p_type, uint16_t &x_num) override;
+    TsControl *findname(uint32_t p_type, TsNameRef p_name) override;
+    bool count(uint32_t p_type, TsObject *p_stop, uint16_t &x_num) override;
+
+    // [SECTION] Per-card hilite (button.cpp); card id 0 is the current card.
+
+    // 0 or 1; finds or makes the record and moves it to the front.
+    uint8_t gethilite(uint32_t p_card_id);
+    // Stores 0, 1 or 2 (mixed, shown only while open); true when the state
+    // word changed.
+    bool sethilite(uint32_t p_card_id, uint8_t p_value);
+    // sethilite, and when the state changed the icon and a redraw.
+    void resethilite(uint32_t p_card_id, uint8_t p_value);
+    void *getdata(uint32_t p_card_id, bool p_clone) override;
+    void replacedata(void *&x_data, uint32_t p_card_id) override;
+    // The record of exactly [p_card_id], made when missing.
+    TsCdata *getbptr(uint32_t p_card_id);
+    void compactdata() override;
+    void resetfontindex(TsObject *p_stack) override;
+    TsCdata *getcarddata() const override { return m_card_hilites; }
+    uint16_t getradiofamily() const override { return m_family; }
+    bool peekhilite(uint32_t p_card_id) const override;
+    // Unhilites the other buttons of the radio family on the current card.
+    void radio();
+    uint16_t getfamily() const { return m_family; }
+
+    // [SECTION] Icons and label (button.cpp)
+
+    // Picks the icon id for the state; the image itself is resolved when
+    // images come with the drawing.
+    void reseticon();
+    uint32_t geticonid(TsButtonIcon p_slot) const { return m_icons != nullptr ? m_icons->ids[p_slot] : 0; }
+    // The text shown: the label when it has one, else the name. Borrowed.
+    TsStringRef getlabeltext();
+    // The look of a menu item button.
+    void setupmenu() { m_flags = kTsButtonFlagsMenuItem; }
+    uint8_t getstyle() const { return uint8_t(m_flags & kTsButtonFlagStyleMask); }
+    uint8_t getmenumode() const { return m_menumode; }
+    uint16_t getmenuhistory() const { return m_menuhistory; }
+    TsStringRef getmenustring() const { return m_menustring; }
+    uint16_t getaccelkey() const { return m_accelkey; }
+    uint8_t getaccelmods() const { return m_accelmods; }
+    uint8_t getmnemonic() const { return m_mnemonic; }
+    bool istabbed() const { return getstyle() == kTsButtonStyleMenu && m_menumode == kTsButtonMenuTabbed; }
+
+    // [SECTION] The record (button_record.cpp)
+
+    IO_stat save(TsSystemFileHandle *p_handle, uint32_t p_part, bool p_force_ext) override;
+    IO_stat load(TsSystemFileHandle *p_handle, uint32_t p_version) override;
+    IO_stat extendedsave(TsObjectOutputStream &p_stream, uint32_t p_part) override;
+    IO_stat extendedload(TsObjectInputStream &p_stream, uint32_t p_version, uint32_t p_remaining) override;
+
+    // [SECTION] Pointer and keys (button_events.cpp)
+
+    bool mfocus(int32_t p_x, int32_t p_y) override;
+    void munfocus() override;
+    bool mdown(uint16_t p_which) override;
+    bool mup(uint16_t p_which, bool p_release) override;
+    bool doubledown(uint16_t p_which) override;
+    bool doubleup(uint16_t p_which) override;
+    bool maskrect(const TsRectangle &p_rect) override;
+    void kfocus() override;
+    void kunfocus() override;
+    bool kfocusnext(bool p_top) override;
+    bool kfocusprev(bool p_bottom) override;
+    bool kdown(TsStringRef p_text, uint32_t p_key) override;
+    bool kup(TsStringRef p_text, uint32_t p_key) override;
+    // The default ring's width and, in the Motif look, the focus border's.
+    int16_t gettransient() const override;
+    // Registers the label's character at the mnemonic with the stack (and
+    // the stack list's menus for a menu button); clearmnemonic takes it
+    // back.
+    void setupmnemonic();
+    void clearmnemonic();
+    void installaccels(TsObject *p_stack) override;
+    void removeaccels(TsObject *p_stack) override;
+    // Presses the button from the keyboard or a script: the hilite and the
+    // click's messages as a click inside would give them.
+    void activate(bool p_notify, uint32_t p_key);
+
+    // [SECTION] Property accessors (button_properties.cpp)
+
+    void GetStyle(TsExecContext &ctxt, int32_t &r_style);
+    void SetStyle(TsExecContext &ctxt, int32_t p_style);
+    void GetAutoArm(TsExecContext &ctxt, bool &r_value);
+    void SetAutoArm(TsExecContext &ctxt, bool p_value);
+    void GetAutoHilite(TsExecContext &ctxt, bool &r_value);
+    void SetAutoHilite(TsExecContext &ctxt, bool p_value);
+    void GetArmBorder(TsExecContext &ctxt, bool &r_value);
+    void SetArmBorder(TsExecContext &ctxt, bool p_value);
+    void GetArmFill(TsExecContext &ctxt, bool &r_value);
+    void SetArmFill(TsExecContext &ctxt, bool p_value);
+    void GetHiliteBorder(TsExecContext &ctxt, bool &r_value);
+    void SetHiliteBorder(TsExecContext &ctxt, bool p_value);
+    void GetHiliteFill(TsExecContext &ctxt, bool &r_value);
+    void SetHiliteFill(TsExecContext &ctxt, bool p_value);
+    void GetShowHilite(TsExecContext &ctxt, bool &r_value);
+    void SetShowHilite(TsExecContext &ctxt, bool p_value);
+    void GetArm(TsExecContext &ctxt, bool &r_value);
+    void SetArm(TsExecContext &ctxt, bool p_value);
+    void GetSharedHilite(TsExecContext &ctxt, bool &r_value);
+    void SetSharedHilite(TsExecContext &ctxt, bool p_value);
+    void GetShowIcon(TsExecContext &ctxt, bool &r_value);
+    void SetShowIcon(TsExecContext &ctxt, bool p_value);
+    void GetShowName(TsExecContext &ctxt, bool &r_value);
+    void SetShowName(TsExecContext &ctxt, bool p_value);
+    void GetLabel(TsExecContext &ctxt, TsStringRef &r_label);
+    void SetLabel(TsExecContext &ctxt, TsStringRef p_label);
+    void GetEffectiveLabel(TsExecContext &ctxt, TsStringRef &r_label);
+    void GetUnicodeLabel(TsExecContext &ctxt, TsDataRef &r_label);
+    void SetUnicodeLabel(TsExecContext &ctxt, TsDataRef p_label);
+    void GetEffectiveUnicodeLabel(TsExecContext &ctxt, TsDataRef &r_label);
+    void GetLabelWidth(TsExecContext &ctxt, uint32_t &r_width);
+    void SetLabelWidth(TsExecContext &ctxt, uint32_t p_width);
+    void GetFamily(TsExecContext &ctxt, uint32_t &r_family);
+    void SetFamily(TsExecContext &ctxt, uint32_t p_family);
+    void GetVisited(TsExecContext &ctxt, bool &r_value);
+    void SetVisited(TsExecContext &ctxt, bool p_value);
+    void GetMenuHistory(TsExecContext &ctxt, uint32_t &r_line);
+    void SetMenuHistory(TsExecContext &ctxt, uint32_t p_line);
+    void GetMenuLines(TsExecContext &ctxt, uint32_t *&r_lines);
+    void SetMenuLines(TsExecContext &ctxt, uint32_t *p_lines);
+    void GetMenuButton(TsExecContext &ctxt, uint32_t &r_button);
+    void SetMenuButton(TsExecContext &ctxt, uint32_t p_button);
+    void GetMenuName(TsExecContext &ctxt, TsNameRef &r_name);
+    void SetMenuName(TsExecContext &ctxt, TsNameRef p_name);
+    void GetAcceleratorText(TsExecContext &ctxt, TsStringRef &r_text);
+    void SetAcceleratorText(TsExecContext &ctxt, TsStringRef p_text);
+    void GetUnicodeAcceleratorText(TsExecContext &ctxt, TsDataRef &r_text);
+    void GetAcceleratorKey(TsExecContext &ctxt, TsStringRef &r_key);
+    void SetAcceleratorKey(TsExecContext &ctxt, TsStringRef p_key);
+    void GetAcceleratorModifiers(TsExecContext &ctxt, uint32_t &r_mods);
+    void SetAcceleratorModifiers(TsExecContext &ctxt, uint32_t p_mods);
+    void GetMnemonic(TsExecContext &ctxt, uint32_t &r_mnemonic);
+    void SetMnemonic(TsExecContext &ctxt, uint32_t p_mnemonic);
+    void GetFormattedWidth(TsExecContext &ctxt, int32_t &r_width);
+    void GetFormattedHeight(TsExecContext &ctxt, int32_t &r_height);
+    void GetDefault(TsExecContext &ctxt, bool &r_value);
+    void SetDefault(TsExecContext &ctxt, bool p_value);
+    void GetText(TsExecContext &ctxt, TsStringRef &r_text);
+    void SetText(TsExecContext &ctxt, TsStringRef p_text);
+    void GetUnicodeText(TsExecContext &ctxt, TsDataRef &r_text);
+    void SetUnicodeText(TsExecContext &ctxt, TsDataRef p_text);
+    void GetIconGravity(TsExecContext &ctxt, int32_t &r_gravity);
+    void SetIconGravity(TsExecContext &ctxt, int32_t p_gravity);
+    void GetIconOf(TsButtonIcon p_slot, TsInterfaceButtonIcon &r_icon);
+    void SetIconOf(TsExecContext &ctxt, TsButtonIcon p_slot, const TsInterfaceButtonIcon &p_icon);
+    void GetIcon(TsExecContext &ctxt, TsInterfaceButtonIcon &r_icon) { GetIconOf(kTsButtonIconIcon, r_icon); }
+    void SetIcon(TsExecContext &ctxt, const TsInterfaceButtonIcon &p_icon) { SetIconOf(ctxt, kTsButtonIconIcon, p_icon); }
+    void GetArmedIcon(TsExecContext &ctxt, TsInterfaceButtonIcon &r_icon) { GetIconOf(kTsButtonIconArmed, r_icon); }
+    void SetArmedIcon(TsExecContext &ctxt, const TsInterfaceButtonIcon &p_icon) { SetIconOf(ctxt, kTsButtonIconArmed, p_icon); }
+    void GetDisabledIcon(TsExecContext &ctxt, TsInterfaceButtonIcon &r_icon) { GetIconOf(kTsButtonIconDisabled, r_icon); }
+    void SetDisabledIcon(TsExecContext &ctxt, const TsInterfaceButtonIcon &p_icon) { SetIconOf(ctxt, kTsButtonIconDisabled, p_icon); }
+    void GetHiliteIcon(TsExecContext &ctxt, TsInterfaceButtonIcon &r_icon) { GetIconOf(kTsButtonIconHilite, r_icon); }
+    void SetHiliteIcon(TsExecContext &ctxt, const TsInterfaceButtonIcon &p_icon) { SetIconOf(ctxt, kTsButtonIconHilite, p_icon); }
+    void GetVisitedIcon(TsExecContext &ctxt, TsInterfaceButtonIcon &r_icon) { GetIconOf(kTsButtonIconVisited, r_icon); }
+    void SetVisitedIcon(TsExecContext &ctxt, const TsInterfaceButtonIcon &p_icon) { SetIconOf(ctxt, kTsButtonIconVisited, p_icon); }
+    void GetHoverIcon(TsExecContext &ctxt, TsInterfaceButtonIcon &r_icon) { GetIconOf(kTsButtonIconHover, r_icon); }
+    void SetHoverIcon(TsExecContext &ctxt, const TsInterfaceButtonIcon &p_icon) { SetIconOf(ctxt, kTsButtonIconHover, p_icon); }
+    void GetHilite(TsExecContext &ctxt, uint32_t p_part, TsInterfaceTriState &r_hilite);
+    void SetHilite(TsExecContext &ctxt, uint32_t p_part, const TsInterfaceTriState &p_hilite);
+    void GetMenuMode(TsExecContext &ctxt, int32_t &r_mode);
+    void SetMenuMode(TsExecContext &ctxt, int32_t p_mode);
+    void SetName(TsExecContext &ctxt, TsStringRef p_name) override;
+
+    static const TsPropertyInfo kProperties[];
+    static const TsPropertyTable kPropertyTable;
+    static const TsExecEnumTypeInfo kStyleTypeInfo;
+    static const TsExecEnumTypeInfo kMenuModeTypeInfo;
+    static const TsExecEnumTypeInfo kIconGravityTypeInfo;
+    static const TsExecSetTypeInfo kAcceleratorModifiersTypeInfo;
+    static const TsExecCustomTypeInfo kIconTypeInfo;
+
+    // [SECTION] Class-wide press state: one press is tracked at a time.
+
+    static int32_t focusedtab;    // the tab under the pointer; -1 none
+    static int32_t starttab;      // the tab under the press
+    static uint32_t starthilite;  // hilite chosen at the press (0 or 0x40), or a pressed look (0 or 1)
+    static uint32_t clicktime;    // event time of the press that opened the menu
+    static const uint16_t mnemonicoffset = 2;
+
+private:
+    // The lookup id of a hilite record: 0 when shared, the current card's
+    // for 0.
+    uint32_t hiliteid(uint32_t p_card_id) const;
+    uint32_t currentcardid() const;
+    TsCdata *findrecord(uint32_t p_id) const;
+    void allocicons();
+    void freeicons();
+    void freecardhilites();
+    // The tabs: the lines of the menu text, for a tabbed button.
+    void settabs();
+    void freetabs();
+    // The accelerator as the stacks register it.
+    void clearaccelerator();
+    // Whether the button presses like a push button (the hilite follows the
+    // pointer) rather than a check box or radio button drawn without icons.
+    bool tracksHilite() const;
+    void redrawall();
+    // Sends [p_name] with the mouse button [p_which] as its parameter.
+    void sendbutton(TsNameRef p_name, uint16_t p_which);
+    // The label's lines in the working rectangle [T], moved by [p_offset]
+    // when pressed; [p_engraved] draws each twice, as disabled text in the
+    // Windows 95 look.
+    void drawlabels(TsContext *p_context, const TsRectangle &T, TsStringRef p_label, int16_t p_offset, bool p_cr,
+                    bool p_engraved);
+    // The check-box and radio indicators at the left of [T]; [p_armed_fill]
+    // marks an armed menu item's white mark. The cascade arrow at its right.
+    void drawcheck(TsContext *p_context, const TsRectangle &T, bool p_armed_fill);
+    void drawradio(TsContext *p_context, const TsRectangle &T, bool p_armed_fill);
+    void drawcascade(TsContext *p_context, const TsRectangle &T);
+    void drawlabelline(TsContext *p_context, TsFont *p_font, int32_t p_x, int32_t p_y, int32_t p_width,
+                       const TsRectangle &T, TsStringRef p_text, TsRange p_range, uint32_t p_mnemonic);
+    IO_stat readstring(TsSystemFileHandle *p_handle, uint32_t p_version, TsStringRef &r_string);
+    IO_stat writestring(TsSystemFileHandle *p_handle, TsStringRef p_string);
+
+    TsCdata *m_card_hilites = nullptr; // owned ring
+    TsButtonIcons *m_icons = nullptr;  // owned; null without icons
+    TsStringRef m_label = nullptr;     // owned
+    TsNameRef m_menuname = nullptr;    // owned
+    TsStringRef m_menustring = nullptr; // owned
+    TsStringRef m_acceltext = nullptr; // owned
+    TsStringRef *m_tabs = nullptr;     // owned lines of the menu text, for tabs
+    uint32_t m_tab_count = 0;
+    uint16_t m_menuhistory = 1;        // 1-based
+    uint16_t m_menulines = 5;
+    uint16_t m_accelkey = 0;           // a character below 256, else a key code
+    uint16_t m_labelwidth = 0;
+    uint16_t m_family = 0;             // radio family; 0 none
+    uint8_t m_menubutton = 1;          // the mouse button that opens the menu; 0 any
+    uint8_t m_menumode = 0;
+    uint8_t m_accelmods = 0;           // 1 shift, 2 command, 4 option, 8 control
+    uint8_t m_mnemonic = 0;            // 1-based place in the label; 0 none
+    uint8_t m_menu_item_kind = 0;      // 0 a button, 1 a menu item, 2 a separator
+    uint8_t m_icon_gravity = 0;        // low 4 bits
+    bool m_name_is_tag = false;
+    bool m_mouse_over = false;
+    bool m_default_pulse = false;
+    bool m_pulldown_held = false;
+    bool m_accel_registered = false;
+    bool m_mnemonic_registered = false;
+};
+
+// A new button, for the objects floor's factory.
+TsControl *TsButtonCreateControl();
+// Activates [p_button] for the key [p_key], for the stacks' accelerators
+// and mnemonics (Tsstacklistactivatehook).
+void TsButtonActivateFromKey(TsObject *p_button, bool p_mnemonic, uint32_t p_key);
+
+#endif

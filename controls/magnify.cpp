@@ -1,0 +1,110 @@
+// The magnify control: the engine's magnifier while open, and its record
+// (tag 16). With no image magnified (the image subsystem has no magnified
+// view) it draws nothing and every pointer operation answers false.
+
+#include "controls/magnify.h"
+
+#include "objects/object_stream.h"
+#include "objects/stack.h"
+#include "objects/stack_file_io.h"
+
+TsMagnify *Tsmagnifier = nullptr;
+
+TsMagnify::TsMagnify() : m_cursor_set(false)
+{
+}
+
+TsMagnify::TsMagnify(const TsMagnify &p_source) : TsControl(p_source), m_cursor_set(false)
+{
+}
+
+TsMagnify::~TsMagnify()
+{
+    if (Tsmagnifier == this)
+        Tsmagnifier = nullptr;
+}
+
+TsControl *TsMagnify::clone(bool p_attach, uint16_t p_position, bool p_invisible)
+{
+    TsMagnify *t_copy = new TsMagnify(*this);
+    if (t_copy != nullptr && p_attach)
+        t_copy->attach(p_position, p_invisible);
+    return t_copy;
+}
+
+TsControl *TsMagnifyCreateControl()
+{
+    return new TsMagnify();
+}
+
+void TsMagnify::open()
+{
+    TsObject::open();
+    Tsmagnifier = this;
+    m_cursor_set = false;
+}
+
+void TsMagnify::close()
+{
+    TsObject::close();
+    // (No image is magnified, so there is no view to end.)
+    if (Tsmagnifier == this)
+        Tsmagnifier = nullptr;
+}
+
+bool TsMagnify::mfocus(int32_t, int32_t)
+{
+    return false;
+}
+
+void TsMagnify::munfocus()
+{
+    m_cursor_set = false;
+}
+
+bool TsMagnify::mdown(uint16_t)
+{
+    return false;
+}
+
+bool TsMagnify::mup(uint16_t, bool)
+{
+    return false;
+}
+
+bool TsMagnify::doubledown(uint16_t)
+{
+    return false;
+}
+
+bool TsMagnify::doubleup(uint16_t)
+{
+    return false;
+}
+
+void TsMagnify::draw(TsContext *, const TsRectangle &, bool, bool)
+{
+}
+
+IO_stat TsMagnify::save(TsSystemFileHandle *p_handle, uint32_t p_part, bool p_force_ext)
+{
+    IO_stat t_stat = IO_write_uint1(kTsObjectRecordMagnify, p_handle);
+    if (t_stat == IO_NORMAL)
+        t_stat = TsObject::save(p_handle, p_part, p_force_ext);
+    return t_stat;
+}
+
+IO_stat TsMagnify::load(TsSystemFileHandle *p_handle, uint32_t p_version)
+{
+    return TsObject::load(p_handle, p_version);
+}
+
+IO_stat TsMagnify::extendedsave(TsObjectOutputStream &p_stream, uint32_t p_part)
+{
+    return defaultextendedsave(p_stream, p_part);
+}
+
+IO_stat TsMagnify::extendedload(TsObjectInputStream &p_stream, uint32_t p_version, uint32_t p_remaining)
+{
+    return defaultextendedload(p_stream, p_version, p_remaining);
+}
