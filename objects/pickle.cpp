@@ -17,6 +17,7 @@
 #include "objects/stack_file_io.h"
 
 #include <cstring>
+#include <vector>
 
 const char kTsPickleMagic7000[] = "ZOTH7000";
 const char kTsPickleMagic5500[] = "ZOTH5500";
@@ -288,12 +289,43 @@ static TsObject *PickleReadBody(TsSystemFileHandle *p_stream, uint32_t p_version
     }
     if (t_stat != IO_NORMAL)
     {
-        t_object->destroy();
+        TsPickleDeleteObject(t_object);
         return nullptr;
     }
     // Unplaced: the caller's paste gives it its owner, or deletes it.
     t_object->setparent(nullptr);
     return t_object;
+}
+
+void TsPickleDeleteObject(TsObject *p_object)
+{
+    if (p_object == nullptr)
+        return;
+    // A card keeps the shared groups of its stack when it goes; one that
+    // was read and never placed holds the only reference to its own.
+    if (p_object->gettype() == kTsObjectTypeCard && p_object->getstate(kTsCardStateOwnsControls) != 0)
+    {
+        TsCard *t_card = static_cast<TsCard *>(p_object);
+        std::vector<TsControl *> t_shared;
+        if (TsObjptr *t_layers = t_card->getlayers())
+        {
+            TsObjptr *t_entry = t_layers;
+            do
+            {
+                TsControl *t_control = t_entry->peekref();
+                if (t_control != nullptr && t_control->gettype() == kTsObjectTypeGroup &&
+                    static_cast<TsGroup *>(t_control)->isshared())
+                    t_shared.push_back(t_control);
+                t_entry = t_entry->next();
+            } while (t_entry != t_layers);
+        }
+        for (TsControl *t_group : t_shared)
+        {
+            (void)t_card->removecontrol(t_group, false);
+            t_group->destroy();
+        }
+    }
+    p_object->destroy();
 }
 
 // Deletes every object of the ring at [x_ring].
@@ -303,7 +335,7 @@ static void PickleFreeRing(TsObject *&x_ring)
     {
         TsObject *t_object = x_ring;
         TsRingRemove(x_ring, t_object);
-        t_object->destroy();
+        TsPickleDeleteObject(t_object);
     }
 }
 
@@ -344,12 +376,12 @@ TsObject *TsPickleReadBytes(const uint8_t *p_bytes, size_t p_length, TsStack *p_
             TsObject *t_newer = PickleReadBody(t_stream, kTsPickleVersion5500, p_target);
             if (t_newer != nullptr)
             {
-                t_object->destroy();
+                TsPickleDeleteObject(t_object);
                 t_object = t_newer;
                 t_newer = PickleReadBody(t_stream, kTsPickleVersion7000, p_target);
                 if (t_newer != nullptr)
                 {
-                    t_object->destroy();
+                    TsPickleDeleteObject(t_object);
                     t_object = t_newer;
                 }
             }
@@ -358,7 +390,7 @@ TsObject *TsPickleReadBytes(const uint8_t *p_bytes, size_t p_length, TsStack *p_
         // take mean a record that is not what it claims.
         if (t_object != nullptr && t_version != kTsPickleVersion2700 && TsS_tell(t_stream) != int64_t(t_length))
         {
-            t_object->destroy();
+            TsPickleDeleteObject(t_object);
             t_object = nullptr;
         }
         TsLogicalFontTableFinish();

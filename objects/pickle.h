@@ -31,6 +31,9 @@ struct TsPickleContext
 // The pickle operations are TsObject's statics (objects/object.h):
 // startpickling, continuepickling, stoppickling, pickle and unpickle.
 
+// Deletes an object the reader made and nobody placed: a card with the
+// backgrounds it was read with.
+void TsPickleDeleteObject(TsObject *p_object);
 // As TsObject::unpickle over [p_length] bytes at [p_bytes].
 TsObject *TsPickleReadBytes(const uint8_t *p_bytes, size_t p_length, TsStack *p_target);
 

@@ -411,7 +411,7 @@ bool TsDispatch::dopaste(TsObject *&r_object, bool p_force)
         if (t_object->getparent() != nullptr)
             r_object = t_object;
         else
-            t_object->destroy();
+            TsPickleDeleteObject(t_object);
     }
     return true;
 }

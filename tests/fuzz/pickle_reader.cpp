@@ -121,7 +121,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *p_data, size_t p_size)
     {
         TsObject *t_first = t_ring;
         TsRingRemove(t_ring, t_first);
-        t_first->destroy();
+        TsPickleDeleteObject(t_first);
     }
     if (t_data != nullptr && t_written)
     {
@@ -132,7 +132,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *p_data, size_t p_size)
         {
             TsObject *t_first = t_reread;
             TsRingRemove(t_reread, t_first);
-            t_first->destroy();
+            TsPickleDeleteObject(t_first);
         }
     }
     TsValueRelease(t_data);

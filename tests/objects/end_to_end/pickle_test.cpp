@@ -148,7 +148,7 @@ protected:
         {
             TsObject *t_object = p_ring;
             TsRingRemove(p_ring, t_object);
-            t_object->destroy();
+            TsPickleDeleteObject(t_object);
         }
     }
 
