@@ -184,6 +184,17 @@ public:
     uint16_t getaccelkey() const { return m_accelkey; }
     uint8_t getaccelmods() const { return m_accelmods; }
     uint8_t getmnemonic() const { return m_mnemonic; }
+    // [SECTION] Menu history (button_menu_history.cpp)
+
+    // Chooses line [p_line]: a pulldown, popup or cascade menu sends
+    // menuPick with the path to it; the others keep it within their lines
+    // and send the new and the previous line's text when it changed.
+    void setmenuhistory(uint32_t p_line);
+    // The chosen line's place in the menu text; (0, 0) when there is none.
+    TsRange getmenurange() const;
+    // An option or combo-box menu's label becomes its chosen line (a
+    // tabbed button's tabs are made again); whether the label changed.
+    bool resetlabel();
     bool istabbed() const { return getstyle() == kTsButtonStyleMenu && m_menumode == kTsButtonMenuTabbed; }
 
     // [SECTION] The record (button_record.cpp)

@@ -442,22 +442,7 @@ void TsButton::GetMenuHistory(TsExecContext &, uint32_t &r_line)
 
 void TsButton::SetMenuHistory(TsExecContext &, uint32_t p_line)
 {
-    uint32_t t_count = m_tab_count;
-    if (istabbed() && t_count != 0)
-    {
-        uint32_t t_line = p_line < 1 ? 1 : p_line > t_count ? t_count : p_line;
-        if (t_line != m_menuhistory)
-        {
-            int32_t t_old = int32_t(m_menuhistory) - 1;
-            m_menuhistory = uint16_t(t_line);
-            TsStringRef t_previous = t_old >= 0 && uint32_t(t_old) < t_count ? m_tabs[t_old] : kTsEmptyString;
-            message_with_valueref_args(TsM_menu_pick, m_tabs[t_line - 1], t_previous);
-        }
-        redrawall();
-        return;
-    }
-    m_menuhistory = uint16_t(p_line);
-    redrawall();
+    setmenuhistory(p_line);
 }
 
 void TsButton::GetMenuLines(TsExecContext &, uint32_t *&r_lines)
@@ -525,7 +510,11 @@ void TsButton::SetText(TsExecContext &, TsStringRef p_text)
 {
     TsStringRef t_old = m_menustring != nullptr ? m_menustring : kTsEmptyString;
     if (TsStringIsEqualTo(t_old, p_text, kTsUnicodeCompareOptionExact))
+    {
+        if (resetlabel())
+            redrawall();
         return;
+    }
     if (m_menustring != nullptr)
         TsValueRelease(m_menustring);
     m_menustring = TsValueRetain(p_text);
@@ -534,12 +523,12 @@ void TsButton::SetText(TsExecContext &, TsStringRef p_text)
     else
         m_flags |= kTsButtonFlagHasMenuText;
     m_menuhistory = 1;
-    if (istabbed())
-        settabs();
+    bool t_changed = resetlabel();
     // A menu bar's group rebuilds its menus when a menu's text changes.
     if (m_parent != nullptr && m_parent->gettype() == kTsObjectTypeGroup)
         m_parent->setstate(true, kTsGroupStateMenusChanged);
-    redrawall();
+    if (t_changed || istabbed())
+        redrawall();
 }
 
 void TsButton::GetUnicodeText(TsExecContext &ctxt, TsDataRef &r_text)

@@ -502,10 +502,15 @@ IO_stat TsEPS::load(TsSystemFileHandle *p_handle, uint32_t p_version)
     m_postscript = static_cast<uint8_t *>(t_block);
     m_postscript_size = t_size;
 
+    // The prolog's last byte is its terminator: made one whatever the file
+    // holds there, so that the text ends inside its block.
     char *t_prolog = nullptr;
-    t_stat = IO_read_cstring_legacy(t_prolog, 2, p_handle);
+    uint32_t t_prolog_length = 0;
+    t_stat = IO_read_string_legacy_full(t_prolog, t_prolog_length, 2, true, true, p_handle);
     if (t_stat != IO_NORMAL)
         return t_stat;
+    if (t_prolog != nullptr)
+        t_prolog[t_prolog_length] = 0;
     TsMemoryDeallocate(m_prolog);
     m_prolog = t_prolog;
 

@@ -230,7 +230,8 @@ void TsScrollbar::drawengine(TsContext *p_context, const TsRectangle &p_dirty)
         if (r != 0.0)
         {
             double t_fill = double(P.width) * (m_thumbpos - m_startvalue) / r;
-            t_end += int64_t(std::clamp(t_fill, -65536.0, 65536.0));
+            if (!std::isnan(t_fill))
+                t_end += int64_t(std::clamp(t_fill, -65536.0, 65536.0));
         }
         if (t_mac && t_horizontal)
             DrawMacProgressBar(p_context, P, int32_t(t_end));

@@ -18,6 +18,7 @@
 #include "functions/factories.h"
 #include "functions/operators.h"
 #include "functions/property_table.h"
+#include "controls/graphic.h"
 #include "images/image_control.h"
 #include "objects/handler_calls.h"
 #include "objects/hooks.h"
@@ -196,6 +197,7 @@ void TsEngineInstallHooks()
     Tsresdisplayscalehook = TsEngineDisplayScale;
     Tsobjectcreatebuttonhook = TsButtonCreateControl;
     Tsstacklistactivatehook = TsButtonActivateFromKey;
+    Tsobjectcreategraphichook = TsGraphicCreateControl;
     TsFontInstallContextHooks();
     TsBlockInstallHooks();
     TsFieldTextInstallHooks();

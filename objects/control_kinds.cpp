@@ -286,6 +286,15 @@ static TsControl *TsControlCreateImage()
     return new TsOpaqueImage();
 }
 
+TsObjectCreateGraphicHook Tsobjectcreategraphichook = nullptr;
+
+static TsControl *TsControlCreateGraphic()
+{
+    if (Tsobjectcreategraphichook != nullptr)
+        return Tsobjectcreategraphichook();
+    return new TsOpaqueGraphic();
+}
+
 TsObjectCreateSmallControlHook Tsobjectcreatesmallcontrolhook = nullptr;
 
 // A scrollbar, colour palette, magnifier or EPS control of [p_type]: the
@@ -315,7 +324,7 @@ TsControl *TsControlCreateForTag(uint8_t p_tag)
     case 17:
         return TsControlCreateSmall<TsOpaqueColors>(kTsObjectTypeColorPalette);
     case 18:
-        return new TsGraphic();
+        return TsControlCreateGraphic();
     case 19:
         return TsControlCreateSmall<TsOpaqueEPS>(kTsObjectTypeEPS);
     case 23:
@@ -342,7 +351,7 @@ TsControl *TsControlCreateForType(uint32_t p_type)
     case kTsObjectTypeColorPalette:
         return TsControlCreateSmall<TsOpaqueColors>(kTsObjectTypeColorPalette);
     case kTsObjectTypeGraphic:
-        return new TsGraphic();
+        return TsControlCreateGraphic();
     case kTsObjectTypeEPS:
         return TsControlCreateSmall<TsOpaqueEPS>(kTsObjectTypeEPS);
     case kTsObjectTypePlayer:

@@ -135,7 +135,7 @@ TS_OPAQUE_CONTROL_KIND(TsOpaqueImage, kTsObjectTypeImage, 14)
 TS_OPAQUE_CONTROL_KIND(TsOpaqueScrollbar, kTsObjectTypeScrollbar, 15)
 TS_OPAQUE_CONTROL_KIND(TsOpaqueMagnify, kTsObjectTypeMagnify, 16)
 TS_OPAQUE_CONTROL_KIND(TsOpaqueColors, kTsObjectTypeColorPalette, 17)
-TS_OPAQUE_CONTROL_KIND(TsGraphic, kTsObjectTypeGraphic, 18)
+TS_OPAQUE_CONTROL_KIND(TsOpaqueGraphic, kTsObjectTypeGraphic, 18)
 TS_OPAQUE_CONTROL_KIND(TsOpaqueEPS, kTsObjectTypeEPS, 19)
 TS_OPAQUE_CONTROL_KIND(TsPlayer, kTsObjectTypePlayer, 23)
 #undef TS_OPAQUE_CONTROL_KIND

@@ -91,6 +91,11 @@ extern TsObjectMeasureTextHook Tsobjectmeasuretexthook;
 typedef void (*TsObjectDrawTextHook)(TsObject *p_object, TsContext *p_context, int16_t p_x, int16_t p_y, TsStringRef p_text);
 extern TsObjectDrawTextHook Tsobjectdrawtexthook;
 
+// Makes an empty graphic (the controls floor's); while null, graphics are
+// kept in the least form of control_kinds.h.
+typedef TsControl *(*TsObjectCreateGraphicHook)();
+extern TsObjectCreateGraphicHook Tsobjectcreategraphichook;
+
 // [SECTION] Set by the field text subsystem, when it is built.
 
 // The attributes a style run sets itself (a null name, a 0 size or style

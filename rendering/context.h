@@ -196,6 +196,13 @@ struct TsGradientFill
     TsPoint primary;           // along this point
     TsPoint secondary;         // and this one
     TsGradientFillStop *ramp;  // borrowed by contexts
+    // The scaling memo of the graphic that owns the record (contexts ignore
+    // it): the points relative to old_rect's top-left; old_origin.x of
+    // -32768 means not taken.
+    TsPoint old_origin;
+    TsPoint old_primary;
+    TsPoint old_secondary;
+    TsRectangle old_rect;
 };
 
 inline uint16_t TsGradientFillGetKind(const TsGradientFill &p_gradient)

@@ -251,7 +251,7 @@ public:
     // 0 (left to right) or 1: the first strong character from [p_start]
     // outside isolates.
     uint8_t firststrongisolate(int32_t p_start) const;
-    // The field's text direction: 0 ltr, 1 rtl, -1 auto (0 without a
+    // The field's text direction: 0 ltr, 1 rtl, -1 auto (auto without a
     // field).
     int32_t gettextdirection() const;
 
@@ -417,6 +417,56 @@ public:
     bool pageheight(int32_t p_fixed_height, int32_t &x_remaining, TsLine *&x_line) const;
     bool pagerange(int32_t p_fixed_height, int32_t &x_remaining, TsLine *&x_line, int32_t &x_count) const;
 
+    // [SECTION] Editing and cursor movement
+
+    // Cuts the paragraph at [p_index] (dropping a vertical tab or line
+    // separator there); the text after it becomes a new paragraph linked in
+    // after this one, which is answered (null when memory runs out).
+    TsParagraph *split(int32_t p_index);
+    TsParagraph *split() { return split(m_focused_index); }
+    // Appends the next paragraph of the ring to this one and deletes it;
+    // refused (nothing changes) when the joined text would be too long.
+    void join(bool p_keep_attributes = false);
+    // Removes [p_start, p_end) of the text; nothing when [p_end] is past it.
+    void deletestring(int32_t p_start, int32_t p_end);
+    // A new paragraph holding [p_start, p_end) with its styles, owned by the
+    // caller; null when memory runs out.
+    TsParagraph *copystring(int32_t p_start, int32_t p_end);
+    TsParagraph *copyselection() { return copystring(m_start_index, m_end_index); }
+    void deleteselection();
+    // Inserts [p_range] of [p_string], which holds no line breaks, at the
+    // cursor.
+    void finsertnobreak(TsStringRef p_string, TsRange p_range);
+    // Inserts [p_string] at the cursor, splitting at its line breaks; true
+    // when new paragraphs were made.
+    bool finsertnew(TsStringRef p_string);
+    TsParagraph *cutline();
+    void replacetextwithparagraphs(int32_t p_start, int32_t p_end, TsParagraph *p_paragraphs);
+    int32_t fdelete(uint32_t p_action, TsParagraph *&r_deleted);
+    uint32_t fmovefocus(uint32_t p_action, bool p_logical_only = false);
+    uint32_t fmovefocus_visual(uint32_t p_action);
+    int16_t setfocus(int32_t x, int32_t y, int32_t p_fixed_height, bool p_extend, bool p_extend_words,
+                     bool p_extend_lines, int32_t p_direction, bool p_first, bool p_last, bool p_contiguous);
+    void getclickindex(int32_t x, int32_t y, int32_t p_fixed_height, int32_t &r_start, int32_t &r_end,
+                       bool p_word_mode, bool p_character_mode);
+    TsBlock *extendup(TsBlock *p_block, int32_t &x_start);
+    TsBlock *extenddown(TsBlock *p_block, int32_t &x_end);
+    TsRectangle getcursorrect(int32_t p_index, int32_t p_fixed_height, bool p_with_margins);
+    TsRectangle getsplitcursorrect(int32_t p_index, int32_t p_fixed_height, bool p_with_margins, bool p_primary);
+    void marklines(int32_t p_start, int32_t p_end);
+    void setselectionindex(int32_t p_start, int32_t p_end, bool p_from_previous, bool p_into_next);
+    void getselectionindex(int32_t &r_start, int32_t &r_end) const;
+    void reverseselection();
+    bool isselection() const;
+    void sethilite(bool p_on);
+    bool gethilite() const;
+    bool getvisited(int32_t p_index);
+    void setvisited(int32_t p_start, int32_t p_end, bool p_visited);
+    TsStringRef getlinktext(int32_t p_index);
+    TsStringRef getimagesource(int32_t p_index);
+    TsStringRef getmetadataatindex(int32_t p_index);
+    bool getflagstate(uint32_t p_flag, int32_t p_start, int32_t p_end, bool &r_state);
+
 private:
     void deletesegments();
     // The field's font, for blocks made or reopened while open.
@@ -441,6 +491,31 @@ private:
     bool m_needs_layout = true;
     TsParagraphAttrs *m_attrs = nullptr; // owned; null without attributes
     TsFont *m_font = nullptr;         // the field's font given to the first open; borrowed while open
+
+public:
+    // [SECTION] Drawing, declared here for text/paragraph_draw.cpp
+
+    // Draws the paragraph with its top left at ([x], [y]): background,
+    // selection, list label, text, found box and composition underline of
+    // each line, then borders and grid lines. Non-zero [p_fixed_ascent] and
+    // [p_fixed_descent] replace every line's own; [p_width] is the field's
+    // text width, [p_height] the paragraph's height.
+    void draw(TsContext *p_context, int32_t x, int32_t y, uint16_t p_fixed_ascent, uint16_t p_fixed_descent,
+              int32_t p_found_start, int32_t p_found_end, int32_t p_composition_start, int32_t p_composition_end,
+              int32_t p_converting_start, int32_t p_converting_end, int32_t p_width, int32_t p_height,
+              uint16_t p_style);
+    // Paints the selected part of [p_line], whose left is [p_line_x] and
+    // band [p_top], [p_line_height]; the band spans [p_band_x], [p_band_width].
+    void fillselect(TsContext *p_context, TsLine *p_line, int32_t p_line_x, int32_t p_top, int32_t p_line_height,
+                    int32_t p_band_x, int32_t p_band_width);
+    // The box round found text [p_start, p_end) on [p_line].
+    void drawfound(TsContext *p_context, TsLine *p_line, int32_t p_line_x, int32_t p_top, int32_t p_line_height,
+                   int32_t p_start, int32_t p_end);
+    // The composition underline of [p_start, p_end), the converting clause
+    // [p_converting_start, p_converting_end) relative to [p_start] thick.
+    void drawcomposition(TsContext *p_context, TsLine *p_line, int32_t p_line_x, int32_t p_top,
+                         int32_t p_line_height, int32_t p_start, int32_t p_end, int32_t p_converting_start,
+                         int32_t p_converting_end);
 };
 
 #endif

@@ -42,10 +42,12 @@ IO_stat WriteMetadata(TsStringRef p_metadata, uint32_t p_version, TsSystemFileHa
 
 uint32_t MeasureMetadata(TsStringRef p_metadata, uint32_t p_version)
 {
-    TsMemoryFileHandle t_sink;
-    if (WriteMetadata(p_metadata, p_version, &t_sink) != IO_NORMAL)
+    TsSystemFileHandle *t_sink = TsS_fakeopenwrite();
+    if (t_sink == nullptr)
         return 0;
-    return uint32_t(t_sink.Tell());
+    uint32_t t_size = WriteMetadata(p_metadata, p_version, t_sink) == IO_NORMAL ? uint32_t(TsS_tell(t_sink)) : 0;
+    TsS_close(t_sink);
+    return t_size;
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // Scrollbars drawing themselves in the engine's looks: Windows 95 progress
-// bars half and wholly filled, and Motif scales upright and across. The
+// bars half and wholly filled, Motif scales upright and across, and the
+// track and small thumb of a Motif scroll bar. The
 // scenes are compared with tests/data/rendering/golden/scrollbar_*.png,
 // which tests/data/rendering/gen_scrollbar_golden.py works out from the
 // drawing rules; each scene here must set up what that script describes.
@@ -108,4 +109,17 @@ TEST_F(ScrollbarDrawTest, MotifScales)
         EXPECT_TRUE(t_scale->ishorizontal());
         TsTestCompareWithGolden(t_canvas, "scrollbar_scale_horizontal");
     }
+}
+
+TEST_F(ScrollbarDrawTest, MotifScrollbarTrackAndThumb)
+{
+    Tslook = 2;
+    TsTestCanvas t_canvas(kSize, kSize, kWhite);
+    Prepare(t_canvas.context);
+    TsScrollbar *t_scrollbar = Make(kTsScrollbarStyleScrollbar, {-20, 10, 80, 20}, 50, true);
+    TsExecContext ctxt;
+    t_scrollbar->SetThumbSize(ctxt, 10);
+    t_scrollbar->SetThumbPos(ctxt, 50);
+    t_scrollbar->draw(t_canvas.context, {0, 0, kSize, kSize}, false, false);
+    TsTestCompareWithGolden(t_canvas, "scrollbar_track_motif");
 }

@@ -332,6 +332,28 @@ TEST_F(SmallControlsTest, EPSRecordsWithLyingCountsOrCutShortFail)
     EXPECT_NE(Load(t_read, t_lying, 7000), IO_NORMAL);
 }
 
+TEST_F(SmallControlsTest, EPSPrologsEndInsideTheirBlock)
+{
+    // A prolog of 3 whose last byte is no terminator: the text ends before
+    // it, and the record written again holds a terminated prolog.
+    TsEPS t_source;
+    Bytes t_saved = Save(t_source);
+    Bytes t_record(t_saved.begin(), t_saved.begin() + CommonLength(t_saved, 7000));
+    PutU32(t_record, 0);
+    PutU16(t_record, 3);
+    t_record.insert(t_record.end(), {'a', 'b', 'c'});
+    PutU32(t_record, 65535);
+    for (int i = 0; i < 7; i++)
+        PutU16(t_record, 0);
+    TsEPS t_read;
+    ASSERT_EQ(Load(t_read, t_record, 7000), IO_NORMAL);
+    EXPECT_STREQ(t_read.getprolog(), "ab");
+    Bytes t_again = Save(t_read);
+    TsEPS t_back;
+    ASSERT_EQ(Load(t_back, t_again, 7000), IO_NORMAL);
+    EXPECT_STREQ(t_back.getprolog(), "ab");
+}
+
 TEST_F(SmallControlsTest, EPSImportReadsTheFileAndNamesTheControl)
 {
     std::string t_text = "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 200 100\n%%Page: 1 1\n";

@@ -33,6 +33,17 @@ public:
               << p_image << " break " << p_breaking << " dir " << p_direction;
         TsGraphicsContext::drawtext_substring(p_x, p_y, p_string, p_range, p_font, p_image, p_breaking, p_direction);
     }
+    void drawtext(float p_x, int16_t p_y, TsStringRef p_string, TsFont *p_font, bool p_image,
+                  TsDrawTextBreaking p_breaking, TsDrawTextDirection p_direction) override
+    {
+        Log() << "label " << p_x << " " << p_y << " U+" << std::hex << TsStringGetCharAtIndex(p_string, 0) << std::dec
+              << " of " << TsStringGetLength(p_string);
+    }
+    void fillrect(const TsRectangle &r, bool p_inside) override
+    {
+        Log() << "fill " << Rect(r);
+        TsGraphicsContext::fillrect(r, p_inside);
+    }
     void drawline(int16_t x1, int16_t y1, int16_t x2, int16_t y2) override
     {
         Log() << "line " << x1 << "," << y1 << " " << x2 << "," << y2;
@@ -98,13 +109,13 @@ public:
 
     std::vector<std::string> calls;
 
-private:
     static std::string Rect(const TsRectangle &r)
     {
         std::ostringstream s;
         s << r.x << "," << r.y << " " << r.width << "x" << r.height;
         return s.str();
     }
+private:
     struct Entry
     {
         std::vector<std::string> &calls;
@@ -394,4 +405,236 @@ TEST_F(BlockDrawTest, ARightToLeftSelectionMirrorsItsPasses)
         "restore",
     };
     EXPECT_EQ(c.calls, t_expected);
+}
+
+// [SECTION] Paragraphs
+
+namespace
+{
+
+// A paragraph laid out as a field without settings lays it out: every word
+// on a line of its own.
+struct DrawnParagraph
+{
+    explicit DrawnParagraph(const std::u16string &p_text) : p(p_text) { p.paragraph.layout(true); }
+    TsLine *line(int32_t i)
+    {
+        TsLine *t_line = p.paragraph.getlines();
+        while (i-- > 0)
+            t_line = t_line->next();
+        return t_line;
+    }
+    // Where the paragraph draws line [i] when drawn at (x, y): its left and top.
+    void place(int32_t x, int32_t y, int32_t i, int32_t &r_x, int32_t &r_top)
+    {
+        int32_t t_offset = 0, t_width = 0;
+        p.paragraph.computeparaoffsetandwidth(t_offset, t_width);
+        TsRectangle t_box, t_content;
+        p.paragraph.computerects(x, y, 200, t_width, p.paragraph.getheight(0), t_box, t_content);
+        r_x = t_content.x + p.paragraph.computelineinneroffset(t_content.width, line(i));
+        r_top = t_content.y;
+        for (int32_t k = 0; k < i; k++)
+            r_top += line(k)->getheight();
+    }
+    void draw(RecordingContext &c, int32_t fs = 0, int32_t fe = 0, int32_t cs = 0, int32_t ce = 0, int32_t vs = 0,
+              int32_t ve = 0)
+    {
+        p.paragraph.draw(&c, 10, 5, 0, 0, fs, fe, cs, ce, vs, ve, 200, p.paragraph.getheight(0), 0);
+    }
+    std::vector<std::string> only(const RecordingContext &c, const char *p_kind)
+    {
+        std::vector<std::string> t_calls;
+        for (const std::string &t_call : c.calls)
+            if (t_call.rfind(p_kind, 0) == 0)
+                t_calls.push_back(t_call);
+        return t_calls;
+    }
+
+    TestParagraph p;
+};
+
+std::string Fill(int32_t x, int32_t y, int32_t w, int32_t h)
+{
+    return "fill " + std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(w) + "x" + std::to_string(h);
+}
+
+} // namespace
+
+TEST_F(BlockDrawTest, AHiddenParagraphOrOneWithoutLinesDrawsNothing)
+{
+    TestParagraph t_unlaid(u"abc");
+    RecordingContext c;
+    t_unlaid.paragraph.draw(&c, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 200, 20, 0);
+    EXPECT_TRUE(c.calls.empty());
+    DrawnParagraph d(u"abc");
+    TsExecContext t_ctxt;
+    uint32_t t_pixel = 0xFF112233;
+    d.p.paragraph.SetBackColor(t_ctxt, &t_pixel);
+    bool t_on = true;
+    d.p.paragraph.SetInvisible(t_ctxt, &t_on);
+    RecordingContext e;
+    d.draw(e);
+    EXPECT_TRUE(e.calls.empty()) << "not even the background";
+}
+
+TEST_F(BlockDrawTest, EachLineDrawsAtItsBaselineAndTheBackgroundFillsThePaddingBox)
+{
+    DrawnParagraph d(u"aa bb");
+    ASSERT_EQ(d.p.paragraph.countlines(), 2);
+    TsExecContext t_ctxt;
+    uint32_t t_pixel = 0xFF112233;
+    d.p.paragraph.SetBackColor(t_ctxt, &t_pixel);
+    RecordingContext c;
+    d.draw(c);
+    int32_t t_offset = 0, t_width = 0;
+    d.p.paragraph.computeparaoffsetandwidth(t_offset, t_width);
+    TsRectangle t_box, t_content;
+    d.p.paragraph.computerects(10, 5, 200, t_width, d.p.paragraph.getheight(0), t_box, t_content);
+    ASSERT_GE(c.calls.size(), 3u);
+    EXPECT_EQ(c.calls[0], "save");
+    EXPECT_EQ(c.calls[1], "fore 4369,8738,13107");
+    EXPECT_EQ(c.calls[2], Fill(t_content.x, t_content.y, t_content.width, t_content.height));
+    std::vector<std::string> t_texts = d.only(c, "text");
+    ASSERT_EQ(t_texts.size(), 2u);
+    for (int32_t i = 0; i < 2; i++)
+    {
+        int32_t x = 0, t_top = 0;
+        d.place(10, 5, i, x, t_top);
+        std::string t_prefix = "text " + std::to_string(x) + " " + std::to_string(t_top + d.line(i)->getascent() - 1);
+        EXPECT_EQ(t_texts[i].rfind(t_prefix, 0), 0u) << t_texts[i] << " for " << t_prefix;
+    }
+    EXPECT_EQ(c.calls.back(), "restore") << "no borders without padding, border or grid";
+}
+
+TEST_F(BlockDrawTest, ASelectionOverAMiddleLineFillsItFromBandToBand)
+{
+    DrawnParagraph d(u"aa bb cc");
+    ASSERT_EQ(d.p.paragraph.countlines(), 3);
+    d.p.paragraph.setselectionrange(1, 7);
+    RecordingContext c;
+    d.draw(c);
+    int32_t x = 0, t_top = 0;
+    d.place(10, 5, 1, x, t_top);
+    TsLine *t_line = d.line(1);
+    TsSegment *s = t_line->GetFirstSegment();
+    int32_t h = t_line->getheight();
+    int32_t t_offset = 0, t_width = 0;
+    d.p.paragraph.computeparaoffsetandwidth(t_offset, t_width);
+    int32_t t_band_x = 10, t_band_width = t_width > 200 ? t_width : 200;
+    int32_t t_text_left = int32_t(s->GetLeftEdge() + x + s->GetFirstVisualBlock()->getorigin());
+    int32_t t_text_right = int32_t(x + s->GetRightEdge());
+    std::vector<std::string> t_fills = d.only(c, "fill");
+    std::vector<std::string> t_expected_middle = {
+        Fill(s->GetLeft() + x, t_top, s->GetRight() - s->GetLeft(), h),
+        Fill(t_band_x, t_top, t_text_left - t_band_x, h),
+        Fill(t_text_right, t_top, t_band_x + t_band_width - t_text_right, h),
+    };
+    // The middle line's fills, in the order they are made.
+    std::vector<std::string> t_middle;
+    for (const std::string &t_fill : t_fills)
+        if (t_fill.find("," + std::to_string(t_top) + " ") != std::string::npos)
+            t_middle.push_back(t_fill);
+    EXPECT_EQ(t_middle, t_expected_middle);
+
+    // A selection that starts exactly at a line's end paints nothing there.
+    DrawnParagraph e(u"aa bb cc");
+    e.p.paragraph.setselectionrange(3, 4);
+    RecordingContext f;
+    e.draw(f);
+    int32_t x2 = 0, t_top2 = 0;
+    e.place(10, 5, 1, x2, t_top2);
+    for (const std::string &t_fill : e.only(f, "fill"))
+        EXPECT_NE(t_fill.find("," + std::to_string(t_top2) + " "), std::string::npos) << "only the second line: " << t_fill;
+}
+
+TEST_F(BlockDrawTest, FoundTextOverTwoLinesDrawsAnOpenBox)
+{
+    DrawnParagraph d(u"aa bb");
+    ASSERT_EQ(d.p.paragraph.countlines(), 2);
+    RecordingContext c;
+    d.draw(c, 1, 4);
+    int32_t x0 = 0, t0 = 0, x1 = 0, t1 = 0;
+    d.place(10, 5, 0, x0, t0);
+    d.place(10, 5, 1, x1, t1);
+    TsLine *l0 = d.line(0), *l1 = d.line(1);
+    int32_t a = x0 + int32_t(l0->GetCursorXPrimary(1, true));
+    int32_t w0 = x0 + l0->getwidth() - a;
+    int32_t b = x1;
+    int32_t w1 = x1 + int32_t(l1->GetCursorXPrimary(4, true)) - b;
+    auto L = [](int32_t xa, int32_t ya, int32_t xb, int32_t yb) {
+        return "line " + std::to_string(xa) + "," + std::to_string(ya) + " " + std::to_string(xb) + "," +
+               std::to_string(yb);
+    };
+    int32_t h0 = l0->getheight(), h1 = l1->getheight();
+    std::vector<std::string> t_expected = {
+        // First line: top, bottom and the left side only.
+        L(a, t0, a + w0 - 1, t0), L(a, t0 + h0 - 1, a + w0 - 1, t0 + h0 - 1), L(a, t0, a, t0 + h0 - 1),
+        // Second line: top, bottom and the right side only.
+        L(b, t1, b + w1 - 1, t1), L(b, t1 + h1 - 1, b + w1 - 1, t1 + h1 - 1),
+        L(b + w1 - 1, t1, b + w1 - 1, t1 + h1 - 1)};
+    EXPECT_EQ(d.only(c, "line "), t_expected);
+}
+
+TEST_F(BlockDrawTest, AListParagraphDrawsItsBulletLeftOfTheFirstLineOnly)
+{
+    DrawnParagraph d(u"aa bb");
+    d.p.paragraph.setliststyle(kTsParagraphListStyleDisc);
+    d.p.paragraph.layout(true);
+    RecordingContext c;
+    d.draw(c);
+    int32_t x = 0, t_top = 0;
+    d.place(10, 5, 0, x, t_top);
+    std::vector<std::string> t_labels = d.only(c, "label");
+    ASSERT_EQ(t_labels.size(), 1u);
+    EXPECT_EQ(t_labels[0], "label " + std::to_string(x - d.p.paragraph.getlistlabelwidth()) + " " +
+                               std::to_string(t_top + d.line(0)->getascent() - 1) + " U+2022 of 1");
+}
+
+TEST_F(BlockDrawTest, ACompositionWithoutAConvertingClauseDrawsOnlyTheGrayUnderline)
+{
+    DrawnParagraph d(u"abc");
+    TsExecContext t_ctxt;
+    bool t_on = true;
+    d.p.paragraph.SetDontWrap(t_ctxt, &t_on);
+    d.p.paragraph.layout(true);
+    RecordingContext c;
+    d.draw(c, 0, 0, 0, 2, 0, 0);
+    int32_t x = 0, t_top = 0;
+    d.place(10, 5, 0, x, t_top);
+    int32_t y = t_top + d.line(0)->getheight() - 1;
+    int32_t t_end = x + int32_t(d.line(0)->GetCursorXPrimary(2, true));
+    EXPECT_EQ(d.only(c, "line "), (std::vector<std::string>{"line " + std::to_string(x) + "," + std::to_string(y) +
+                                                            " " + std::to_string(t_end) + "," + std::to_string(y)}));
+    // With a clause, the clause is drawn thick over the gray line.
+    RecordingContext e;
+    d.draw(e, 0, 0, 0, 3, 1, 2);
+    std::vector<std::string> t_lines = d.only(e, "line ");
+    ASSERT_EQ(t_lines.size(), 2u);
+    EXPECT_EQ(t_lines[1], "line " + std::to_string(x + int32_t(d.line(0)->GetCursorXPrimary(1, true))) + "," +
+                              std::to_string(y) + " " + std::to_string(t_end) + "," + std::to_string(y));
+}
+
+TEST_F(BlockDrawTest, ABorderIsFilledRoundThePaddingBox)
+{
+    DrawnParagraph d(u"abc");
+    TsExecContext t_ctxt;
+    uint32_t t_border = 2;
+    d.p.paragraph.SetBorderWidth(t_ctxt, &t_border);
+    d.p.paragraph.layout(true);
+    RecordingContext c;
+    d.draw(c);
+    int32_t t_offset = 0, t_width = 0;
+    d.p.paragraph.computeparaoffsetandwidth(t_offset, t_width);
+    TsRectangle F, t_content;
+    d.p.paragraph.computerects(10, 5, 200, t_width, d.p.paragraph.getheight(0), F, t_content);
+    const TsRectangle &B = t_content; // no padding
+    int32_t t_fr = F.x + F.width, t_br = B.x + B.width, t_fb = F.y + F.height, t_bb = B.y + B.height;
+    std::vector<std::string> t_expected = {
+        Fill(F.x, F.y, F.width, B.y - F.y),
+        Fill(F.x, B.y, B.x - F.x, B.height),
+        Fill(t_br, B.y, t_fr - t_br, B.height),
+        Fill(F.x, t_bb, F.width, t_fb - t_bb),
+    };
+    EXPECT_EQ(d.only(c, "fill"), t_expected);
+    EXPECT_EQ(B.x - F.x, 2) << "the border is 2 wide";
 }

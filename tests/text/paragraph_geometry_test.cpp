@@ -9,6 +9,7 @@
 #include "script/exec_context.h"
 #include "text/paragraph_field.h"
 
+#include <algorithm>
 #include <string>
 
 using namespace paragraph_test;
@@ -260,6 +261,57 @@ TEST_F(ParagraphGeometryTest, WideParagraphsMoveByTheirAlignment)
         EXPECT_EQ(t_content.x, 12);
         EXPECT_EQ(t_content.width, 196);
     }
+}
+
+TEST_F(ParagraphGeometryTest, FieldSettingsComeFromTheFieldRecord)
+{
+    // A field with its own tab stops, written, its own fields changed, and
+    // read back: left margin 10, right 6, first indent -15, stops 50, 120.
+    TsField *t_new = new TsField;
+    t_new->setflag(true, 0x04000000u);
+    t_new->setrect(TsRectangle{0, 0, 300, 100});
+    Tsstackfileversion = 7000;
+    TsSystemFileHandle *t_out = Writer();
+    ASSERT_EQ(t_new->save(t_out, 0, false), IO_NORMAL);
+    t_new->destroy();
+    Bytes t_bytes = Written(t_out);
+    const Bytes t_new_fields = {0, 4, 0, 4, 0, 4, 0, 4, 0, 0, 0, 0};
+    auto t_at = std::search(t_bytes.begin(), t_bytes.end(), t_new_fields.begin(), t_new_fields.end());
+    ASSERT_NE(t_at, t_bytes.end());
+    const Bytes t_fields = {0, 10, 0, 6, 0, 4, 0, 4, 0xFF, 0xF1, 0, 2, 0, 50, 0, 120};
+    t_at = t_bytes.erase(t_at, t_at + long(t_new_fields.size()));
+    t_bytes.insert(t_at, t_fields.begin(), t_fields.end());
+    t_bytes.push_back(0);
+    TsField *t_field = new TsField;
+    ASSERT_EQ(t_field->load(Reader(Bytes(t_bytes.begin() + 1, t_bytes.end())), 7000), IO_NORMAL);
+
+    TsParagraph t_paragraph;
+    t_paragraph.setparent(t_field);
+    EXPECT_EQ(t_paragraph.getfirstindent(), -15);
+    EXPECT_EQ(t_paragraph.computeleftmargin(), -15);
+    int32_t t_other = 0, t_first = 0;
+    t_paragraph.computelayoutwidths(t_other, t_first);
+    EXPECT_EQ(t_first, 300 - 16 + 15);
+    EXPECT_EQ(t_other, 300 - 16);
+    const uint16_t *t_stops = nullptr;
+    uint16_t t_count = 0;
+    bool t_table = true;
+    t_paragraph.gettabs(t_stops, t_count, t_table);
+    ASSERT_EQ(t_count, 2);
+    EXPECT_EQ(t_stops[0], 50);
+    EXPECT_EQ(t_stops[1], 120);
+    EXPECT_FALSE(t_table);
+    // A grid field's margin of 10 gives a padding of 7.
+    t_field->setflag(true, kTsFieldFlagVGrid);
+    EXPECT_EQ(t_paragraph.gethpadding(), 7);
+    t_field->destroy();
+
+    // A field with no stops of its own has the one default stop.
+    TsParagraph t_plain;
+    t_plain.setparent(m_field);
+    t_plain.gettabs(t_stops, t_count, t_table);
+    ASSERT_EQ(t_count, 1);
+    EXPECT_EQ(t_stops[0], 64);
 }
 
 } // namespace

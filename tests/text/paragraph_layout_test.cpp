@@ -281,4 +281,47 @@ TEST_F(ParagraphLayoutTest, RunsSplitByDirectionAreOpenedOnceAndMeasured)
         EXPECT_EQ(p->block(i)->getopened(), 0);
 }
 
+TEST_F(ParagraphLayoutTest, PositionsAndExtentsOfIndices)
+{
+    auto p = Make(u"ab\vcd  \vef");
+    TsParagraph &t_paragraph = p->paragraph;
+    int32_t t_space = 3;
+    t_paragraph.SetSpaceAbove(ctxt, &t_space);
+    t_paragraph.layout(false);
+    ASSERT_EQ(t_paragraph.countlines(), 3);
+    TsLine *t_second = t_paragraph.getlines()->next();
+    // An index on the second line: below the first line, at its cursor x.
+    int32_t x = 0, y = 0;
+    t_paragraph.indextoloc(4, 20, x, y);
+    EXPECT_EQ(y, 3 + 20);
+    EXPECT_EQ(x, int32_t(t_second->GetCursorXPrimary(4, true)));
+    EXPECT_GT(x, 0);
+    t_paragraph.indextoloc(0, 20, x, y);
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(y, 3);
+    // Past the end: the last line.
+    t_paragraph.indextoloc(100, 0, x, y);
+    EXPECT_EQ(y, 3 + t_paragraph.getlines()->getheight() + t_second->getheight());
+
+    // A range inside the first line spans its own x positions; the
+    // indices come back less the text and its line end.
+    int32_t t_start = 0, t_end = 2, t_min = 1000, t_max = -1000;
+    t_paragraph.getxextents(t_start, t_end, t_min, t_max);
+    EXPECT_EQ(t_min, 0);
+    EXPECT_EQ(t_max, int32_t(t_paragraph.getlines()->GetCursorXPrimary(2, true)));
+    EXPECT_EQ(t_start, 0 - 11);
+    EXPECT_EQ(t_end, 2 - 11);
+    // Running on past a line, its trailing white space (the spaces and the
+    // vertical tab) is left out.
+    t_start = 3;
+    t_end = 100;
+    t_min = 1000;
+    t_max = -1000;
+    t_paragraph.getxextents(t_start, t_end, t_min, t_max);
+    EXPECT_EQ(t_max, int32_t(t_second->GetCursorXPrimary(5, true)) >
+                             int32_t(t_paragraph.getlines()->prev()->GetCursorXPrimary(10, true))
+                         ? int32_t(t_second->GetCursorXPrimary(5, true))
+                         : int32_t(t_paragraph.getlines()->prev()->GetCursorXPrimary(10, true)));
+}
+
 } // namespace

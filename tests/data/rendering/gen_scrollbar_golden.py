@@ -110,11 +110,29 @@ def horizontal_scale():
     return img
 
 
+def scrollbar_track():
+    # A Motif scroll bar (-20, 10, 80, 20) with a border of 2 over 0..100,
+    # its thumb of 10 at 50: the arrows, squares of 16 at both ends of the
+    # inner bar, lie outside the picture. Inside the border the bar is
+    # (-18, 12, 76, 16): the track 76 + 1 - 32 = 45 long from -2; the
+    # thumb (int)(45 x 10 / 100) = 4 long, less than 8, so 8 long and its
+    # start -2 + (int)(50 x 45 / 100) moved back by (int)((10 + 50) x (8 -
+    # 4) / 100): 18.
+    img = canvas()
+    bar = (-20, 10, 80, 20)
+    fill(img, *inset(bar, 2), SHADOW)
+    thumb = (18, 12, 8, 16)
+    fill(img, *thumb, BACK)
+    ring(img, *thumb, 2, BORDER)
+    ring(img, *bar, 2, BORDER)
+    return img
+
+
 def main():
     out = os.path.join(HERE, "golden")
     os.makedirs(out, exist_ok=True)
     for name, scene in [("scrollbar_progress_windows", progress), ("scrollbar_scale_vertical", scales),
-                        ("scrollbar_scale_horizontal", horizontal_scale)]:
+                        ("scrollbar_scale_horizontal", horizontal_scale), ("scrollbar_track_motif", scrollbar_track)]:
         scene().save(os.path.join(out, name + ".png"))
 
 

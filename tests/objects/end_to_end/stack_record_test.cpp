@@ -81,7 +81,7 @@ protected:
         // substack.
         TsCard *t_card = m_cards[0];
         for (TsControl *t_control : std::initializer_list<TsControl *>{
-                 Make<TsOpaqueImage>("img"), Make<TsOpaqueScrollbar>("sb"), Make<TsGraphic>("gr"), Make<TsPlayer>("pl"),
+                 Make<TsOpaqueImage>("img"), Make<TsOpaqueScrollbar>("sb"), Make<TsOpaqueGraphic>("gr"), Make<TsPlayer>("pl"),
                  Make<TsOpaqueEPS>("eps"), Make<TsOpaqueColors>("pal"), Make<TsOpaqueMagnify>("mag")})
         {
             t_control->setrect(TsRectangle{10, 20, 30, 40});
@@ -227,8 +227,8 @@ TEST_F(StackRecordTest, ALoadedStackFindsItsObjectsAndSharesItsBackground)
     TsControl *t_nested = t_read->getcontrolid(kTsObjectTypeGroup, m_nested->getid(), true);
     ASSERT_NE(t_nested, nullptr);
     EXPECT_FALSE(static_cast<TsGroup *>(t_nested)->isshared());
-    TsOpaqueControl *t_ok =
-        static_cast<TsOpaqueControl *>(t_read->getcontrolid(kTsObjectTypeButton, m_ok->getid(), false));
+    // Read back through the engine's hooks, the button is of its own kind.
+    TsControl *t_ok = t_read->getcontrolid(kTsObjectTypeButton, m_ok->getid(), false);
     ASSERT_NE(t_ok, nullptr);
     ASSERT_NE(t_ok->getcarddata(), nullptr);
     EXPECT_TRUE(t_ok->getcarddata()->getset());

@@ -1,10 +1,11 @@
 // A click and typed keys sent by xdotool to a real window of the GTK
 // backend, on a private Xvfb server, reach the handlers of the script of
 // the card of the stack shown in that window, through the engine's input
-// handlers.
+// handlers; a click on a button there reaches the button.
 
 #include "../../objects/stack_support.h"
 
+#include "controls/button.h"
 #include "objects/object_globals.h"
 #include "objects/stack_list.h"
 #include "platform/gtk/gtk.h"
@@ -175,4 +176,23 @@ TEST_F(InputEventsGtkTest, AClickAndTypedKeysFromXdotoolReachTheCardScript)
     Client({"xdotool", "key", "Return", "Left"});
     ASSERT_TRUE(Turn(5, [] { return Noted().size() >= 4; }));
     EXPECT_EQ(Noted(), (std::vector<std::string>{"keyDown a", "keyDown b", "returnKey", "arrowKey left"}));
+}
+
+TEST_F(InputEventsGtkTest, AClickOnARealButtonSendsMouseDownAndMouseUpToIt)
+{
+    TsButton *t_button = new TsButton;
+    t_button->setid(m_stack->newid());
+    t_button->setname_cstring("OK");
+    t_button->setrect(TsRectangle{100, 100, 60, 24});
+    m_stack->appendcontrol(t_button);
+    t_button->setparent(m_stack);
+    m_card->newcontrol(t_button);
+    t_button->open();
+    SetScriptText(t_button, "on mouseDown b\nnote \"OK down \" & b\nend mouseDown\n"
+                            "on mouseUp b\nnote \"OK up \" & b & \" \" & the hilite of me\nend mouseUp\n");
+    // The window's content starts at 200,150 on the screen.
+    Client({"xdotool", "mousemove", "--sync", "330", "262"});
+    Client({"xdotool", "click", "1"});
+    ASSERT_TRUE(Turn(5, [] { return Noted().size() >= 2; }));
+    EXPECT_EQ(Noted(), (std::vector<std::string>{"OK down 1", "OK up 1 false"}));
 }

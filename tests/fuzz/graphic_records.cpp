@@ -1,0 +1,146 @@
+// Fuzz target: the graphic control's record (common record, style fields,
+// points, markers, dashes, label, property sets, and the extended block's
+// miter limit, gradients and margins) over memory. The first byte picks the
+// file version. A record that reads has its geometry worked (the rectangle
+// from its points, a resize and back, hit tests, the effective points) and
+// its gradients' ramp text printed and parsed again; it is written again
+// and must read back, and what was read back writes as many bytes.
+// Seeds: graphic records saved from stacks (tests/controls/graphic_record_test.cpp
+// makes such records).
+
+#include "fuzz_support.h"
+
+#include <cstdio>
+#include <initializer_list>
+
+#include "controls/graphic.h"
+#include "objects/object_globals.h"
+#include "objects/stack_file_io.h"
+
+namespace
+{
+
+const uint8_t *s_input = nullptr;
+size_t s_input_size = 0;
+
+[[noreturn]] void Fail(const char *p_why)
+{
+    fprintf(stderr, "graphic_records: %s\n", p_why);
+    if (FILE *t_file = fopen("graphic_records-failure.bin", "wb"))
+    {
+        fwrite(s_input, 1, s_input_size, t_file);
+        fclose(t_file);
+    }
+    abort();
+}
+
+const uint32_t kVersions[] = {1300, 1400, 2400, 2700, 5500, 7000, 7000, 8000};
+
+IO_stat Read(TsGraphic *p_graphic, const void *p_bytes, size_t p_length, uint32_t p_version)
+{
+    TsSystemFileHandle *t_in = TsS_fakeopen(p_bytes, uint32_t(p_length));
+    if (t_in == nullptr)
+        return IO_ERROR;
+    IO_stat t_stat = p_graphic->load(t_in, p_version);
+    if (TsS_tell(t_in) > int64_t(p_length))
+        Fail("read past the input");
+    TsS_close(t_in);
+    return t_stat;
+}
+
+// The record after its tag, and the tag of a record after it.
+bool Write(TsGraphic *p_graphic, uint32_t p_version, void *&r_bytes, size_t &r_length)
+{
+    Tsstackfileversion = p_version;
+    TsSystemFileHandle *t_out = TsS_fakeopenwrite();
+    bool t_written = p_graphic->save(t_out, 0, false) == IO_NORMAL && IO_write_uint1(2, t_out) == IO_NORMAL;
+    if (TsS_closetakingbuffer(t_out, r_bytes, r_length) != IO_NORMAL)
+        abort();
+    Tsstackfileversion = 7000;
+    if (t_written && (r_length < 2 || static_cast<uint8_t *>(r_bytes)[0] != 18))
+        Fail("a graphic record does not start with its tag");
+    return t_written;
+}
+
+// Geometry and ramp text over whatever was read: none of it may fail hard.
+void Work(TsGraphic *p_graphic)
+{
+    TsRectangle t_rect = p_graphic->getrect();
+    p_graphic->compute_minrect();
+    for (int16_t t_y = -2; t_y < 6; t_y += 3)
+        (void)p_graphic->maskrect({int16_t(t_rect.x + t_y), int16_t(t_rect.y + t_y), 1, 1});
+    TsPoint *t_points = nullptr;
+    uint32_t t_count = 0;
+    if (p_graphic->getpolysides() <= 4096)
+    {
+        TsExecContext t_ctxt;
+        uindex_t t_effective_count = 0;
+        p_graphic->GetEffectivePoints(t_ctxt, t_effective_count, t_points);
+        TsMemoryDeleteArray(t_points);
+        (void)t_count;
+    }
+    p_graphic->setrect({t_rect.x, t_rect.y, uint16_t(t_rect.width / 3 + 1), uint16_t(t_rect.height / 3 + 1)});
+    p_graphic->fliph();
+    p_graphic->setrect(t_rect);
+    for (TsGradientFill *t_gradient : {p_graphic->getgradient(), p_graphic->getstrokegradient()})
+    {
+        if (t_gradient == nullptr)
+            continue;
+        TsStringRef t_text = nullptr;
+        if (!TsGradientFillRampUnparse(t_gradient->ramp, t_gradient->ramp_length, t_text))
+            continue;
+        TsGradientFillStop *t_ramp = nullptr;
+        uint8_t t_length = 0;
+        if (!TsGradientFillRampParse(t_ramp, t_length, t_text))
+            Fail("printed ramp text does not parse");
+        if (t_length != t_gradient->ramp_length)
+            Fail("printed ramp text reads back another number of stops");
+        TsMemoryDeleteArray(t_ramp);
+        TsValueRelease(t_text);
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *p_data, size_t p_size)
+{
+    fuzz_support::Start();
+    if (p_size < 1 || p_size > 65536)
+        return 0;
+    s_input = p_data;
+    s_input_size = p_size;
+    uint32_t t_version = kVersions[p_data[0] & 7];
+    uint8_t *t_bytes = new uint8_t[p_size];
+    memcpy(t_bytes, p_data + 1, p_size - 1);
+
+    TsGraphic *t_graphic = new TsGraphic;
+    if (Read(t_graphic, t_bytes, p_size - 1, t_version) == IO_NORMAL)
+    {
+        Work(t_graphic);
+        if (t_version < 2700)
+            t_version = 2700;
+        void *t_first = nullptr, *t_second = nullptr, *t_third = nullptr;
+        size_t t_first_length = 0, t_second_length = 0, t_third_length = 0;
+        if (Write(t_graphic, t_version, t_first, t_first_length))
+        {
+            TsGraphic *t_copy = new TsGraphic;
+            if (Read(t_copy, static_cast<uint8_t *>(t_first) + 1, t_first_length - 1, t_version) != IO_NORMAL)
+                Fail("what was written does not read back");
+            if (!Write(t_copy, t_version, t_second, t_second_length))
+                Fail("what was read back cannot be written");
+            TsGraphic *t_again = new TsGraphic;
+            if (Read(t_again, static_cast<uint8_t *>(t_second) + 1, t_second_length - 1, t_version) != IO_NORMAL)
+                Fail("what was written again does not read back");
+            if (!Write(t_again, t_version, t_third, t_third_length) || t_third_length != t_second_length)
+                Fail("what was read back writes differently");
+            t_again->destroy();
+            t_copy->destroy();
+        }
+        TsMemoryDeallocate(t_first);
+        TsMemoryDeallocate(t_second);
+        TsMemoryDeallocate(t_third);
+    }
+    t_graphic->destroy();
+    delete[] t_bytes;
+    return 0;
+}
