@@ -50,6 +50,11 @@ TsStatement *TsCommandsCreateReplaceUndo(uint16_t p_code);
 // The stream commands (open, close, read, write, seek, kill, secure) and
 // launch and rename by their command codes; null for any other code.
 TsStatement *TsCommandsCreateFile(uint16_t p_code);
+// copy, cut and paste by their command codes; null for any other.
+TsStatement *TsCommandsCreateClipboard(uint16_t p_code);
+// select, group, ungroup and relayer by their command codes; null for any
+// other.
+TsStatement *TsCommandsCreateEditing(uint16_t p_code);
 // find, mark, unmark and sort by their command codes; null for any other.
 TsStatement *TsCommandsCreateFindSort(uint16_t p_code);
 // create (also spelled new), clone and the object state commands by their

@@ -900,5 +900,9 @@ TsStatement *TsCommandsCreate(uint16_t p_code)
         return t_command;
     if (TsStatement *t_command = TsCommandsCreateNavigation(p_code))
         return t_command;
+    if (TsStatement *t_command = TsCommandsCreateClipboard(p_code))
+        return t_command;
+    if (TsStatement *t_command = TsCommandsCreateEditing(p_code))
+        return t_command;
     return TsCommandsCreateFile(p_code);
 }

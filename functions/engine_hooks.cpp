@@ -25,6 +25,7 @@
 #include "objects/handler_calls.h"
 #include "objects/hooks.h"
 #include "objects/pixel_scale.h"
+#include "objects/selection.h"
 #include "objects/stack.h"
 #include "objects/stack_list.h"
 #include "rendering/context.h"
@@ -209,6 +210,7 @@ void TsEngineInstallHooks()
     Tsobjectcreateimagehook = TsImageCreateControl;
     Tsimagefetchurlhook = TsEngineFetchImageUrl;
     Tsobjectsetimagepixelshook = TsImageSetControlPixels;
+    TsSellistInstallHooks();
     Tsobjectcreatesmallcontrolhook = TsEngineCreateSmallControl;
 
     Tsobjectfontmetricshook = TsEngineObjectFontMetrics;
