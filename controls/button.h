@@ -153,7 +153,8 @@ public:
     // word changed.
     bool sethilite(uint32_t p_card_id, uint8_t p_value);
     // sethilite, and when the state changed the icon and a redraw.
-    void resethilite(uint32_t p_card_id, uint8_t p_value);
+    void resethilite(uint32_t p_card_id, uint8_t p_value) override;
+    bool isradiobutton() const override { return getstyle() == kTsButtonStyleRadio; }
     void *getdata(uint32_t p_card_id, bool p_clone) override;
     void replacedata(void *&x_data, uint32_t p_card_id) override;
     // The record of exactly [p_card_id], made when missing.

@@ -160,6 +160,11 @@ public:
     // without making a record; every other kind answers 0 and false.
     virtual uint16_t getradiofamily() const { return 0; }
     virtual bool peekhilite(uint32_t p_card_id) const { return false; }
+    // A button's hilite on card [p_card_id] set to [p_value] (0 or 1) with
+    // the redraw it needs, and whether it is drawn as a radio button;
+    // nothing and false for every other kind.
+    virtual void resethilite(uint32_t p_card_id, uint8_t p_value) {}
+    virtual bool isradiobutton() const { return false; }
     virtual void resetfontindex(TsObject *p_stack) {}
     virtual bool hscroll(int32_t p_offset, bool p_redraw) { return true; }
     virtual bool vscroll(int32_t p_offset, bool p_redraw) { return true; }

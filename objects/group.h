@@ -76,8 +76,20 @@ public:
     void GetShowPict(TsExecContext &ctxt, bool &r_value);
     void SetShowPict(TsExecContext &ctxt, bool p_value);
     // Setting radio behaviour on sets tab group behaviour too.
+    // Then, for card [p_part], a hilited radio button among the children
+    // with the keyboard focus or under the pointer unhilites the others.
     void GetRadioBehavior(TsExecContext &ctxt, bool &r_value);
-    void SetRadioBehavior(TsExecContext &ctxt, bool p_value);
+    void SetRadioBehavior(TsExecContext &ctxt, uint32_t p_part, bool p_value);
+    // The first child button hilited on card [p_part]: its number among
+    // the child buttons (0 for none), its id (0) or its name (empty).
+    // Setting hilites on that card the buttons that match and unhilites
+    // the others.
+    void GetHilitedButton(TsExecContext &ctxt, uint32_t p_part, int32_t &r_value);
+    void SetHilitedButton(TsExecContext &ctxt, uint32_t p_part, int32_t p_value);
+    void GetHilitedButtonId(TsExecContext &ctxt, uint32_t p_part, int32_t &r_value);
+    void SetHilitedButtonId(TsExecContext &ctxt, uint32_t p_part, int32_t p_value);
+    void GetHilitedButtonName(TsExecContext &ctxt, uint32_t p_part, TsStringRef &r_value);
+    void SetHilitedButtonName(TsExecContext &ctxt, uint32_t p_part, TsStringRef p_value);
     void GetTabGroupBehavior(TsExecContext &ctxt, bool &r_value);
     void SetTabGroupBehavior(TsExecContext &ctxt, bool p_value);
     void GetShowName(TsExecContext &ctxt, bool &r_value);
@@ -113,6 +125,13 @@ public:
     void GetBackgroundBehavior(TsExecContext &ctxt, bool &r_value);
     void SetBackgroundBehavior(TsExecContext &ctxt, bool p_value);
     void GetSharedBehavior(TsExecContext &ctxt, bool &r_value);
+    // Sharing is refused like background behaviour; unsharing a group not
+    // placed on exactly one card is refused (kTsExecErrorUnshareGroup).
+    void SetSharedBehavior(TsExecContext &ctxt, bool p_value);
+    // The covered rectangle while it is fixed, else empty; setting a
+    // rectangle fixes it, setting empty follows the children again.
+    void GetBoundingRect(TsExecContext &ctxt, TsRectangle *&r_value);
+    void SetBoundingRect(TsExecContext &ctxt, TsRectangle *p_value);
     // The short names, or the ids, of the stack's cards that hold the
     // group, in card order.
     void GetCardNames(TsExecContext &ctxt, uindex_t &r_count, TsStringRef *&r_names);

@@ -9,6 +9,7 @@
 #include "objects/card.h"
 #include "objects/names.h"
 #include "objects/object_value_types.h"
+#include "objects/rings.h"
 #include "objects/stack.h"
 #include "script/exec_context.h"
 
@@ -39,6 +40,15 @@ static void TsGroupPartGetThunk(TsExecContext &ctxt, void *p_target, typename Ts
     (static_cast<TsGroup *>(t_target->object)->*F)(ctxt, t_target->part_id, TsPropertyOut<A>::get(r_value));
 }
 
+template <typename A, void (TsGroup::*F)(TsExecContext &, uint32_t, A)>
+static void TsGroupPartSetThunk(TsExecContext &ctxt, void *p_target, typename TsPropertyIn<A>::type p_value)
+{
+    TsObjectPtr *t_target = static_cast<TsObjectPtr *>(p_target);
+    (static_cast<TsGroup *>(t_target->object)->*F)(ctxt, t_target->part_id, TsPropertyIn<A>::get(p_value));
+}
+
+#define TS_GROUP_PART_SETTER(m_type, m_method)                                                                     \
+    reinterpret_cast<TsPropertyThunk>(&TsGroupPartSetThunk<m_type, &TsGroup::m_method>)
 #define TS_GROUP_GETTER(m_type, m_method) reinterpret_cast<TsPropertyThunk>(&TsGroupGetThunk<m_type, &TsGroup::m_method>)
 #define TS_GROUP_SETTER(m_type, m_method) reinterpret_cast<TsPropertyThunk>(&TsGroupSetThunk<m_type, &TsGroup::m_method>)
 #define TS_GROUP_PART_GETTER(m_type, m_method)                                                                     \
@@ -58,8 +68,11 @@ const TsPropertyInfo TsGroup::kProperties[] = {
     TS_GROUP_BOOL(kTsPropertyCantDelete, CantDelete),
     TS_GROUP_BOOL(kTsPropertyDontSearch, DontSearch),
     TS_GROUP_BOOL(kTsPropertyShowPict, ShowPict),
-    TS_GROUP_BOOL(kTsPropertyRadioBehavior, RadioBehavior),
+    {kTsPropertyRadioBehavior, false, kTsPropertyTypeBool, nullptr, TS_GROUP_GETTER(bool, GetRadioBehavior), TS_GROUP_PART_SETTER(bool, SetRadioBehavior), false, false, 0},
     TS_GROUP_BOOL(kTsPropertyTabGroupBehavior, TabGroupBehavior),
+    {kTsPropertyHilitedButton, false, kTsPropertyTypeInt16, nullptr, TS_GROUP_PART_GETTER(int32_t, GetHilitedButton), TS_GROUP_PART_SETTER(int32_t, SetHilitedButton), false, false, 0},
+    {kTsPropertyHilitedButtonId, false, kTsPropertyTypeInt16, nullptr, TS_GROUP_PART_GETTER(int32_t, GetHilitedButtonId), TS_GROUP_PART_SETTER(int32_t, SetHilitedButtonId), false, false, 0},
+    {kTsPropertyHilitedButtonName, false, kTsPropertyTypeString, nullptr, TS_GROUP_PART_GETTER(TsStringRef, GetHilitedButtonName), TS_GROUP_PART_SETTER(TsStringRef, SetHilitedButtonName), false, false, 0},
     TS_GROUP_BOOL(kTsPropertyShowName, ShowName),
     {kTsPropertyLabel, false, kTsPropertyTypeString, nullptr, TS_GROUP_GETTER(TsStringRef, GetLabel), TS_GROUP_SETTER(TsStringRef, SetLabel), false, false, 0},
     {kTsPropertyUnicodeLabel, false, kTsPropertyTypeBinaryString, nullptr, TS_GROUP_GETTER(TsDataRef, GetUnicodeLabel), TS_GROUP_SETTER(TsDataRef, SetUnicodeLabel), false, false, 0},
@@ -76,7 +89,8 @@ const TsPropertyInfo TsGroup::kProperties[] = {
     {kTsPropertyFormattedWidth, false, kTsPropertyTypeInt16, nullptr, TS_GROUP_GETTER(int32_t, GetFormattedWidth), nullptr, false, false, 0},
     {kTsPropertyFormattedRect, false, kTsPropertyTypeRectangle, nullptr, TS_GROUP_GETTER(TsRectangle, GetFormattedRect), nullptr, false, false, 0},
     TS_GROUP_BOOL(kTsPropertyBackgroundBehavior, BackgroundBehavior),
-    {kTsPropertySharedBehavior, false, kTsPropertyTypeBool, nullptr, TS_GROUP_GETTER(bool, GetSharedBehavior), nullptr, false, false, 0},
+    TS_GROUP_BOOL(kTsPropertySharedBehavior, SharedBehavior),
+    {kTsPropertyBoundingRect, false, kTsPropertyTypeOptionalRectangle, nullptr, TS_GROUP_GETTER(TsRectangle *, GetBoundingRect), TS_GROUP_SETTER(TsRectangle *, SetBoundingRect), false, false, 0},
     {kTsPropertyBackSize, false, kTsPropertyTypePoint, nullptr, TS_GROUP_GETTER(TsPoint, GetBackSize), TS_GROUP_SETTER(TsPoint, SetBackSize), false, false, 0},
     TS_GROUP_BOOL(kTsPropertySelectGroupedControls, SelectGroupedControls),
     {kTsPropertyCardNames, false, kTsPropertyTypeLinesOfString, nullptr, TS_GROUP_LIST_GETTER(TsStringRef, GetCardNames), nullptr, false, false, 0},
@@ -140,14 +154,140 @@ void TsGroup::GetRadioBehavior(TsExecContext &, bool &r_value)
     r_value = (m_flags & kTsGroupFlagRadioBehavior) != 0;
 }
 
-void TsGroup::SetRadioBehavior(TsExecContext &, bool p_value)
+// The card a per-card access names: 0 stands for the current card.
+static uint32_t TsGroupPartCard(TsGroup *p_group, uint32_t p_part)
+{
+    if (p_part != 0)
+        return p_part;
+    TsStack *t_stack = TsStackFromObject(p_group->getstack());
+    TsCard *t_card = t_stack != nullptr ? t_stack->getcurcard() : nullptr;
+    return t_card != nullptr ? t_card->getid() : 0;
+}
+
+// The radio rule for child [p_child] on card [p_card]: in a group with
+// radio behaviour, a radio button hilited there (or being pressed in the
+// group) unhilites every other radio button among the children.
+static void TsGroupRadio(TsGroup *p_group, uint32_t p_card, TsControl *p_child, bool p_pressed)
+{
+    if ((p_group->getflags() & kTsGroupFlagRadioBehavior) == 0 || p_child == nullptr || !p_child->isradiobutton())
+        return;
+    if (!p_pressed && !p_child->peekhilite(p_card))
+        return;
+    TsControl *t_head = p_group->getcontrols();
+    TsControl *t_control = t_head;
+    if (t_control != nullptr)
+        do
+        {
+            if (t_control != p_child && t_control->isradiobutton())
+                t_control->resethilite(p_card, 0);
+            t_control = TsRingNext(t_control);
+        } while (t_control != t_head);
+}
+
+void TsGroup::SetRadioBehavior(TsExecContext &, uint32_t p_part, bool p_value)
 {
     bool t_changed = ((m_flags & kTsGroupFlagRadioBehavior) != 0) != p_value;
     setflag(p_value, kTsGroupFlagRadioBehavior);
     if (p_value)
         setflag(true, kTsGroupFlagTabGroup);
+    uint32_t t_card = TsGroupPartCard(this, p_part);
+    TsGroupRadio(this, t_card, m_kfocused, false);
+    TsGroupRadio(this, t_card, m_mfocused, m_mousegrabbed);
     if (t_changed)
         layer_redrawall();
+}
+
+// [SECTION] The hilited button
+
+// The first child button hilited on card [p_card], skipping the one being
+// pressed in the group; its number among the child buttons into
+// [r_number]. Null (and 0) when none.
+static TsControl *TsGroupHilitedButton(TsGroup *p_group, uint32_t p_card, bool p_pressed, TsControl *p_mfocused,
+                                       int32_t &r_number)
+{
+    r_number = 0;
+    int32_t t_number = 0;
+    TsControl *t_head = p_group->getcontrols();
+    TsControl *t_control = t_head;
+    if (t_control != nullptr)
+        do
+        {
+            if (t_control->gettype() == kTsObjectTypeButton)
+            {
+                t_number++;
+                if (!(p_pressed && t_control == p_mfocused) && t_control->peekhilite(p_card))
+                {
+                    r_number = t_number;
+                    return t_control;
+                }
+            }
+            t_control = TsRingNext(t_control);
+        } while (t_control != t_head);
+    return nullptr;
+}
+
+// Sets the hilite of every child button on card [p_card] to whether
+// [p_match] answers true for it and its number among the child buttons.
+template <typename M> static void TsGroupResetHilites(TsGroup *p_group, uint32_t p_card, M p_match)
+{
+    int32_t t_number = 0;
+    TsControl *t_head = p_group->getcontrols();
+    TsControl *t_control = t_head;
+    if (t_control != nullptr)
+        do
+        {
+            if (t_control->gettype() == kTsObjectTypeButton)
+            {
+                t_number++;
+                t_control->resethilite(p_card, p_match(t_control, t_number) ? 1 : 0);
+            }
+            t_control = TsRingNext(t_control);
+        } while (t_control != t_head);
+}
+
+void TsGroup::GetHilitedButton(TsExecContext &, uint32_t p_part, int32_t &r_value)
+{
+    TsGroupHilitedButton(this, TsGroupPartCard(this, p_part), m_mousegrabbed, m_mfocused, r_value);
+}
+
+void TsGroup::SetHilitedButton(TsExecContext &, uint32_t p_part, int32_t p_value)
+{
+    TsGroupResetHilites(this, TsGroupPartCard(this, p_part),
+                        [p_value](TsControl *, int32_t p_number) { return p_number == p_value; });
+}
+
+void TsGroup::GetHilitedButtonId(TsExecContext &, uint32_t p_part, int32_t &r_value)
+{
+    int32_t t_number;
+    TsControl *t_button = TsGroupHilitedButton(this, TsGroupPartCard(this, p_part), m_mousegrabbed, m_mfocused, t_number);
+    r_value = t_button != nullptr ? int32_t(t_button->getid()) : 0;
+}
+
+void TsGroup::SetHilitedButtonId(TsExecContext &, uint32_t p_part, int32_t p_value)
+{
+    TsGroupResetHilites(this, TsGroupPartCard(this, p_part),
+                        [p_value](TsControl *p_button, int32_t) { return int64_t(p_button->getid()) == p_value; });
+}
+
+void TsGroup::GetHilitedButtonName(TsExecContext &, uint32_t p_part, TsStringRef &r_value)
+{
+    int32_t t_number;
+    TsControl *t_button = TsGroupHilitedButton(this, TsGroupPartCard(this, p_part), m_mousegrabbed, m_mfocused, t_number);
+    TsNameRef t_name = t_button != nullptr ? t_button->getname() : nullptr;
+    r_value = TsValueRetain(t_name != nullptr ? TsNameGetString(t_name) : kTsEmptyString);
+}
+
+void TsGroup::SetHilitedButtonName(TsExecContext &ctxt, uint32_t p_part, TsStringRef p_value)
+{
+    TsNameRef t_name = nullptr;
+    if (!TsNameCreate(p_value != nullptr ? p_value : kTsEmptyString, t_name))
+    {
+        ctxt.SetExecStat(ES_ERROR);
+        return;
+    }
+    TsGroupResetHilites(this, TsGroupPartCard(this, p_part),
+                        [t_name](TsControl *p_button, int32_t) { return p_button->hasname(t_name); });
+    TsValueRelease(t_name);
 }
 
 void TsGroup::GetTabGroupBehavior(TsExecContext &, bool &r_value)
@@ -411,6 +551,79 @@ void TsGroup::SetBackgroundBehavior(TsExecContext &ctxt, bool p_value)
 void TsGroup::GetSharedBehavior(TsExecContext &, bool &r_value)
 {
     r_value = (m_flags & kTsGroupFlagShared) != 0 && (m_parent == nullptr || m_parent->gettype() == kTsObjectTypeCard);
+}
+
+// Whether [p_group] may be a background or shared: not inside a group,
+// and its stack edits no background.
+static bool TsGroupIsTopLevel(TsGroup *p_group)
+{
+    TsObject *t_parent = p_group->getparent();
+    if (t_parent != nullptr && t_parent->gettype() == kTsObjectTypeGroup)
+        return false;
+    TsStack *t_stack = TsStackFromObject(p_group->getstack());
+    return t_stack == nullptr || !t_stack->isediting();
+}
+
+void TsGroup::SetSharedBehavior(TsExecContext &ctxt, bool p_value)
+{
+    setflag(p_value, kTsGroupFlagShared);
+    if (p_value)
+    {
+        if (!TsGroupIsTopLevel(this))
+        {
+            setflag(false, kTsGroupFlagShared);
+            ctxt.LegacyThrow(kTsExecErrorRemoveNestedGroup);
+        }
+        return;
+    }
+    // Unsharing keeps the group on the one card that holds it.
+    uint32_t t_holders = 0;
+    TsStack *t_stack = TsStackFromObject(getstack());
+    TsCard *t_first = t_stack != nullptr ? t_stack->getcards() : nullptr;
+    TsCard *t_card = t_first;
+    if (t_card != nullptr)
+        do
+        {
+            if (t_card->getchildid(getid()))
+                t_holders++;
+            t_card = t_card->next();
+        } while (t_holders < 2 && t_card != t_first);
+    if (t_holders != 1)
+    {
+        setflag(true, kTsGroupFlagShared);
+        ctxt.LegacyThrow(kTsExecErrorUnshareGroup);
+    }
+}
+
+void TsGroup::GetBoundingRect(TsExecContext &, TsRectangle *&r_value)
+{
+    if ((m_flags & kTsGroupFlagBoundingRect) != 0)
+        *r_value = m_minrect;
+    else
+        r_value = nullptr;
+}
+
+void TsGroup::SetBoundingRect(TsExecContext &, TsRectangle *p_value)
+{
+    bool t_changed;
+    if (p_value != nullptr)
+    {
+        t_changed = p_value->x != m_minrect.x || p_value->y != m_minrect.y || p_value->width != m_minrect.width ||
+                    p_value->height != m_minrect.height;
+        if (t_changed)
+        {
+            m_minrect = *p_value;
+            resetscrollbars(false);
+        }
+        setflag(true, kTsGroupFlagBoundingRect);
+    }
+    else
+    {
+        setflag(false, kTsGroupFlagBoundingRect);
+        t_changed = computeminrect(false);
+    }
+    if (t_changed)
+        layer_redrawall();
 }
 
 void TsGroup::GetSelectGroupedControls(TsExecContext &, bool &r_value)

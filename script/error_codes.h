@@ -599,6 +599,7 @@ constexpr Exec_errors kTsExecErrorRandomBytesCount = 717;      // randombytes: t
 constexpr Exec_errors kTsExecErrorSHA1DigestOperand = 718;      // sha1digest: the operand is no data
 constexpr Exec_errors kTsExecErrorSecurityLibrary = 720;       // random bytes: the security library cannot be loaded
 constexpr Exec_errors kTsExecErrorRemoveNestedGroup = 721;     // remove: the group lies inside another group
+constexpr Exec_errors kTsExecErrorUnshareGroup = 722;           // sharedBehavior: the group is not placed on exactly one card
 constexpr Exec_errors kTsExecErrorBadNetworkInterface = 742;   // the default network interface: no such address
 constexpr Exec_errors kTsExecErrorLayerModeContainer = 743;     // layerMode: "container" cannot be set
 constexpr Exec_errors kTsExecErrorCompositorTileSize = 744;     // compositorTileSize: not a power of two from 16 to 256
