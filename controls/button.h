@@ -182,6 +182,9 @@ public:
     // Draws [p_image]'s current frame centred on ([p_x], [p_y]) with its
     // own ink and blend level.
     static void drawiconcentered(TsContext *p_context, TsImage *p_image, int32_t p_x, int32_t p_y);
+    // Draws [p_image] placed in [p_box] by the icon gravity [p_gravity]: at
+    // its own size by an edge, corner or the centre, or scaled to the box.
+    static void drawiconwithgravity(TsContext *p_context, TsImage *p_image, const TsRectangle &p_box, uint8_t p_gravity);
     uint32_t geticonid(TsButtonIcon p_slot) const { return m_icons != nullptr ? m_icons->ids[p_slot] : 0; }
     // The text shown: the label when it has one, else the name. Borrowed.
     TsStringRef getlabeltext();

@@ -587,13 +587,32 @@ void TsButton::draw(TsContext *p_context, const TsRectangle &p_dirty, bool p_iso
     TsImage *t_icon = t_show_icon ? geticonimage() : nullptr;
     bool t_icon_drawn = false;
 
+    // 12. An icon with gravity is placed in the content area less the
+    // border; a side with no room left collapses to its middle.
+    uint8_t t_gravity = m_icon_gravity & 0x0F;
+    if (t_icon != nullptr && t_gravity != 0)
+    {
+        int32_t t_x = m_rect.x + m_left_margin, t_w = int32_t(m_rect.width) - m_left_margin - m_right_margin;
+        int32_t t_y = m_rect.y + m_top_margin, t_h = int32_t(m_rect.height) - m_top_margin - m_bottom_margin;
+        TsRectangle t_box;
+        if (t_w - 2 * t_bw > 0)
+            t_box.x = int16_t(t_x + t_bw), t_box.width = uint16_t(t_w - 2 * t_bw);
+        else
+            t_box.x = int16_t(t_x + t_w / 2), t_box.width = 0;
+        if (t_h - 2 * t_bw > 0)
+            t_box.y = int16_t(t_y + t_bw), t_box.height = uint16_t(t_h - 2 * t_bw);
+        else
+            t_box.y = int16_t(t_y + t_h / 2), t_box.height = 0;
+        drawiconwithgravity(p_context, t_icon, t_box, t_gravity);
+        t_icon_drawn = true;
+    }
+
     // 13. The label lines; an icon without gravity goes where the label
     // leaves room for it.
     TsStringRef t_label = getlabeltext();
     if ((t_flags & kTsButtonFlagShowName) != 0 && t_label != nullptr && !TsStringIsEmpty(t_label) &&
         m_menu_item_kind != 2)
-        drawlabels(p_context, T, t_label, O, t_cr, t_disabled && t_win95, (m_icon_gravity & 0x0F) == 0 ? t_icon : nullptr,
-                   t_icon_drawn);
+        drawlabels(p_context, T, t_label, O, t_cr, t_disabled && t_win95, t_gravity == 0 ? t_icon : nullptr, t_icon_drawn);
 
     // 14. A disabled Motif label was stippled: the fill style goes back.
     if (t_disabled && t_motif)

@@ -96,17 +96,25 @@ TsImage *TsButton::geticonimage()
     return dynamic_cast<TsImage *>(t_held);
 }
 
-void TsButton::drawiconcentered(TsContext *p_context, TsImage *p_image, int32_t p_x, int32_t p_y)
+// Draws [p_image]'s current frame into the [p_width] × [p_height] box at
+// ([p_x], [p_y]), scaled when the box is not the image's size, with the
+// image's own ink and blend level.
+static void TsButtonDrawIconImage(TsContext *p_context, TsImage *p_image, int32_t p_x, int32_t p_y, uint32_t p_width,
+                                  uint32_t p_height)
 {
     TsImageRep *t_rep = p_image->getrep();
-    if (t_rep == nullptr)
-        return;
     const TsRectangle &t_rect = p_image->getrect();
-    uint32_t t_width = t_rect.width, t_height = t_rect.height;
-    if (t_width == 0 || t_height == 0)
+    if (t_rep == nullptr || t_rect.width == 0 || t_rect.height == 0 || p_width == 0 || p_height == 0)
         return;
     if (p_image->getstate(kTsImageStateCropResize) == 0)
         p_image->apply_transform();
+    bool t_has_transform = p_image->hastransform();
+    TsGAffineTransform t_transform = t_has_transform ? p_image->gettransform() : TsGAffineTransformMakeIdentity();
+    if (p_width != t_rect.width || p_height != t_rect.height)
+    {
+        t_transform = TsGAffineTransformScale(t_transform, float(p_width) / t_rect.width, float(p_height) / t_rect.height);
+        t_has_transform = true;
+    }
     uint32_t t_count = t_rep->GetFrameCount();
     int16_t t_current = p_image->getcurrentframe();
     uint32_t t_index = t_count > 1 && t_current > 0 && uint32_t(t_current) < t_count ? uint32_t(t_current) : 0;
@@ -114,10 +122,10 @@ void TsButton::drawiconcentered(TsContext *p_context, TsImage *p_image, int32_t 
     if (!t_rep->LockImageFrame(t_index, 1.0, t_frame))
         return;
     TsImageDescriptor t_descriptor{};
-    if (p_image->hastransform())
+    if (t_has_transform)
     {
         t_descriptor.flags |= kTsImageDescriptorHasTransform;
-        t_descriptor.transform = p_image->gettransform();
+        t_descriptor.transform = t_transform;
     }
     t_descriptor.filter = TsButtonIconFilter(p_image->getresizequality());
     t_descriptor.x_scale = t_frame.x_scale;
@@ -126,10 +134,45 @@ void TsButton::drawiconcentered(TsContext *p_context, TsImage *p_image, int32_t 
     p_context->save();
     p_context->setfunction(p_image->getink());
     p_context->setopacity(uint8_t(uint32_t(p_image->getopacity() <= 100 ? p_image->getopacity() : 100) * 255 / 100));
-    p_context->drawimage(t_descriptor, 0, 0, uint16_t(t_width), uint16_t(t_height), int16_t(p_x - int32_t(t_width) / 2),
-                         int16_t(p_y - int32_t(t_height) / 2));
+    p_context->drawimage(t_descriptor, 0, 0, uint16_t(p_width), uint16_t(p_height), int16_t(p_x), int16_t(p_y));
     p_context->restore();
     t_rep->UnlockImageFrame(t_index, t_frame);
+}
+
+void TsButton::drawiconcentered(TsContext *p_context, TsImage *p_image, int32_t p_x, int32_t p_y)
+{
+    const TsRectangle &t_rect = p_image->getrect();
+    TsButtonDrawIconImage(p_context, p_image, p_x - int32_t(t_rect.width) / 2, p_y - int32_t(t_rect.height) / 2,
+                          t_rect.width, t_rect.height);
+}
+
+void TsButton::drawiconwithgravity(TsContext *p_context, TsImage *p_image, const TsRectangle &p_box, uint8_t p_gravity)
+{
+    const TsRectangle &t_rect = p_image->getrect();
+    int32_t w = t_rect.width, h = t_rect.height;
+    if (p_gravity >= 10 && p_gravity <= 12)
+    {
+        TsButtonDrawIconImage(p_context, p_image, p_box.x, p_box.y, p_box.width, p_box.height);
+        return;
+    }
+    int32_t t_left = p_box.x, t_right = p_box.x + int32_t(p_box.width) - w;
+    int32_t t_middle = p_box.x + int32_t(p_box.width) / 2 - w / 2;
+    int32_t t_top = p_box.y, t_bottom = p_box.y + int32_t(p_box.height) - h;
+    int32_t t_centre = p_box.y + int32_t(p_box.height) / 2 - h / 2;
+    int32_t x = t_middle, y = t_centre;
+    switch (p_gravity)
+    {
+    case 1: x = t_left; break;
+    case 2: y = t_top; break;
+    case 3: x = t_right; break;
+    case 4: y = t_bottom; break;
+    case 5: x = t_left; y = t_top; break;
+    case 6: x = t_right; y = t_top; break;
+    case 7: x = t_left; y = t_bottom; break;
+    case 8: x = t_right; y = t_bottom; break;
+    default: break;
+    }
+    TsButtonDrawIconImage(p_context, p_image, x, y, uint32_t(w), uint32_t(h));
 }
 
 void TsButton::SetDisabled(TsExecContext &ctxt, uint32_t p_part, bool p_value)

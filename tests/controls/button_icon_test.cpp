@@ -1,7 +1,7 @@
 // A button's icon: the image of its id found in the button's stack and
 // drawn centred in the content area (the rectangle less the margins), its
-// pixels where the image's pixels are; the icon for the hilite state; and a
-// button whose image went away drawing without it.
+// pixels where the image's pixels are; placed by its gravity; the icon for
+// the hilite state; and a button whose image went away drawing without it.
 
 #include "controls/button.h"
 
@@ -154,6 +154,35 @@ TEST_F(ButtonIconTest, AButtonWhoseImageWasDeletedDrawsWithoutIt)
     // A new image of the same id is found again.
     MakeImage(1001, kHilite);
     ExpectDrawn(kHilite, 19, 14);
+}
+
+// The gravity box is the rectangle less the margins and the border width.
+TEST_F(ButtonIconTest, GravityPlacesTheIconInTheBoxLessMarginsAndBorder)
+{
+    MakeImage(1001, kIcon);
+    SetIcon(kTsButtonIconIcon, 1001);
+    TsExecContext t_ctxt;
+    m_button->SetLeftMargin(t_ctxt, 2);
+    m_button->SetRightMargin(t_ctxt, 2);
+    m_button->SetTopMargin(t_ctxt, 2);
+    m_button->SetBottomMargin(t_ctxt, 2);
+    m_button->open();
+    int32_t bw = int32_t(m_button->getborderwidth());
+    // Box: x 2 + bw, width 36 - 2 bw; y 2 + bw, height 26 - 2 bw.
+    m_button->SetIconGravity(t_ctxt, 8); // bottomRight
+    ExpectDrawn(kIcon, 2 + bw + (36 - 2 * bw) - 3, 2 + bw + (26 - 2 * bw) - 2);
+    m_button->SetIconGravity(t_ctxt, 2); // top
+    ExpectDrawn(kIcon, 2 + bw + (36 - 2 * bw) / 2 - 1, 2 + bw);
+    m_button->SetIconGravity(t_ctxt, 5); // topLeft
+    ExpectDrawn(kIcon, 2 + bw, 2 + bw);
+    // resize: scaled to fill the box, its corner pixels at the box's corners.
+    m_button->SetIconGravity(t_ctxt, 10);
+    TsTestCanvas t_canvas(40, 30, kWhite);
+    m_button->draw(t_canvas.context, {0, 0, 40, 30}, false, false);
+    EXPECT_EQ(t_canvas.pixel(uint32_t(2 + bw + 1), uint32_t(2 + bw + 1)), kIcon[0]);
+    EXPECT_EQ(t_canvas.pixel(uint32_t(37 - bw - 2), uint32_t(27 - bw - 2)), kIcon[5]);
+    EXPECT_EQ(t_canvas.pixel(uint32_t(2 + bw - 1), uint32_t(2 + bw - 1)), kWhite);
+    EXPECT_EQ(t_canvas.pixel(uint32_t(37 - bw + 1), uint32_t(27 - bw + 1)), kWhite);
 }
 
 } // namespace
