@@ -11,6 +11,8 @@
 #include "images/image_codecs.h"
 #include "images/image_control.h"
 #include "objects/card.h"
+#include "objects/stack.h"
+#include "objects/templates.h"
 #include "objects/control.h"
 #include "objects/object.h"
 #include "objects/object_globals.h"
@@ -266,7 +268,57 @@ void TsInterfaceExecImportSnapshotOfObject(TsExecContext &ctxt, TsObject *p_obje
 
 void TsInterfaceExecImportImage(TsExecContext &ctxt, TsStringRef p_file, TsStringRef p_mask_file, TsObject *p_target)
 {
-    ImportFromFile(ctxt, p_file, p_mask_file);
+    if (Tsdefaultstackptr == nullptr || Tsdefaultstackptr->gettype() != kTsObjectTypeStack || Tstemplateimage == nullptr)
+    {
+        ImportFromFile(ctxt, p_file, p_mask_file);
+        return;
+    }
+    TsStack *t_stack = static_cast<TsStack *>(Tsdefaultstackptr);
+    TsSystemFileHandle *t_file = OpenForImport(ctxt, p_file);
+    if (t_file == nullptr)
+        return;
+    TsSystemFileHandle *t_mask = nullptr;
+    if (p_mask_file != nullptr && (t_mask = OpenForImport(ctxt, p_mask_file)) == nullptr)
+    {
+        TsS_close(t_file);
+        return;
+    }
+    TsObject *t_parent = p_target != nullptr ? p_target : static_cast<TsObject *>(t_stack->getcurcard());
+    if (t_stack->islocked() || t_parent == nullptr)
+    {
+        ctxt.LegacyThrow(kTsExecErrorImportLocked);
+        if (t_mask != nullptr)
+            TsS_close(t_mask);
+        TsS_close(t_file);
+        return;
+    }
+    // The new image is the template's clone, owned by the container.
+    Tstemplateimage->setparent(t_parent);
+    TsControl *t_control = Tstemplateimage->clone(false, 0, false);
+    Tstemplateimage->setparent(nullptr);
+    TsImage *t_image = t_control != nullptr && t_control->getpropertytable() == &TsImage::kPropertyTable
+                           ? static_cast<TsImage *>(t_control)
+                           : nullptr;
+    if (t_image == nullptr)
+    {
+        delete t_control;
+        ctxt.LegacyThrow(kTsExecErrorImportFailed);
+    }
+    else
+    {
+        t_image->setparent(t_parent);
+        t_image->setflag(true, kTsImageFlagAlwaysBuffer);
+        if (t_image->import(p_file, t_file, t_mask) != IO_NORMAL)
+        {
+            delete t_image;
+            ctxt.LegacyThrow(kTsExecErrorImportFailed);
+        }
+        else
+            t_image->attach(kTsAttachPositionCenter, false);
+    }
+    if (t_mask != nullptr)
+        TsS_close(t_mask);
+    TsS_close(t_file);
 }
 
 void TsInterfaceExecImportAudioClip(TsExecContext &ctxt, TsStringRef p_file)
