@@ -346,8 +346,10 @@ struct TabledRamp
 
 // One sample a pixel for pixels [fx, tx); the number of samples taken.
 template <int KIND, class RAMP>
-uint32_t shade_plain(const TsGradientCombiner *g, RAMP p_ramp, int32_t fx, int32_t tx, uint32_t *r_out)
+uint32_t shade_plain(const TsGradientCombiner *p_combiner, RAMP p_ramp, int32_t fx, int32_t tx, uint32_t *r_out)
 {
+    // A copy the pixel stores cannot alias, so its fields stay in registers.
+    const TsGradientCombiner t_combiner = *p_combiner, *g = &t_combiner;
     uint32_t n = (uint32_t)(tx - fx);
     int32_t u = wrap_add(g->row_u, wrap_mul(fx, g->u_step_per_pixel));
     int32_t v = wrap_add(g->row_v, wrap_mul(fx, g->v_step_per_pixel));
@@ -369,8 +371,9 @@ uint32_t shade_plain(const TsGradientCombiner *g, RAMP p_ramp, int32_t fx, int32
 // Four samples a pixel, at its quarter points, averaged, for pixels
 // [fx, tx) (no wider than the sample rows); the number of samples taken.
 template <int KIND, class RAMP>
-uint32_t shade_bilinear(const TsGradientCombiner *g, RAMP p_ramp, int32_t fx, int32_t tx, uint32_t *r_out)
+uint32_t shade_bilinear(const TsGradientCombiner *p_combiner, RAMP p_ramp, int32_t fx, int32_t tx, uint32_t *r_out)
 {
+    const TsGradientCombiner t_combiner = *p_combiner, *g = &t_combiner;
     uint32_t n = (uint32_t)(tx - fx);
     int32_t hu_px = g->u_step_per_pixel / 2, hu_row = g->u_step_per_row / 2;
     int32_t hv_px = g->v_step_per_pixel / 2, hv_row = g->v_step_per_row / 2;
