@@ -1,6 +1,7 @@
 // Gradient fills in the engine's own fixed-point arithmetic: the gradient
 // record, the span combiners of the seven kinds (one sample a pixel, or the
-// average of a 2x2 grid), and the shader that shades device spans for a draw.
+// average of a 2x2 grid), and the shader that writes device spans for a draw
+// with the combiners' pixels, from a table of the ramp once that pays.
 // Positions are fixed point with 65535 for one unit of gradient space.
 #include "graphics-private.h"
 
