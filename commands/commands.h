@@ -42,12 +42,19 @@ TsStatement *TsIdeCommandsCreate(uint16_t p_code);
 TsStatement *TsCommandsCreateConvert(uint16_t p_code);
 // choose, reset, domenu and resolve; null for any other code.
 TsStatement *TsCommandsCreateTools(uint16_t p_code);
+// flip, rotate and crop; null for any other code.
+TsStatement *TsCommandsCreateImages(uint16_t p_code);
 // replace, undo and redo; null for any other code.
 TsStatement *TsCommandsCreateReplaceUndo(uint16_t p_code);
 
 // The stream commands (open, close, read, write, seek, kill, secure) and
 // launch and rename by their command codes; null for any other code.
 TsStatement *TsCommandsCreateFile(uint16_t p_code);
+// copy, cut and paste by their command codes; null for any other.
+TsStatement *TsCommandsCreateClipboard(uint16_t p_code);
+// select, group, ungroup and relayer by their command codes; null for any
+// other.
+TsStatement *TsCommandsCreateEditing(uint16_t p_code);
 // find, mark, unmark and sort by their command codes; null for any other.
 TsStatement *TsCommandsCreateFindSort(uint16_t p_code);
 // create (also spelled new), clone and the object state commands by their

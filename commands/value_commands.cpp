@@ -878,6 +878,8 @@ TsStatement *TsCommandsCreate(uint16_t p_code)
         return t_command;
     if (TsStatement *t_command = TsCommandsCreateTools(p_code))
         return t_command;
+    if (TsStatement *t_command = TsCommandsCreateImages(p_code))
+        return t_command;
     if (TsStatement *t_command = TsCommandsCreateReplaceUndo(p_code))
         return t_command;
     if (TsStatement *t_command = TsCommandsCreateData(p_code))
@@ -897,6 +899,10 @@ TsStatement *TsCommandsCreate(uint16_t p_code)
     if (TsStatement *t_command = TsCommandsCreateDialog(p_code))
         return t_command;
     if (TsStatement *t_command = TsCommandsCreateNavigation(p_code))
+        return t_command;
+    if (TsStatement *t_command = TsCommandsCreateClipboard(p_code))
+        return t_command;
+    if (TsStatement *t_command = TsCommandsCreateEditing(p_code))
         return t_command;
     return TsCommandsCreateFile(p_code);
 }

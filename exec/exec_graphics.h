@@ -34,4 +34,17 @@ void TsGraphicsGetImageCacheUsage(TsExecContext &ctxt, uint32_t &r_value);
 // the brush white, with no pattern.
 void TsGraphicsExecResetPaint(TsExecContext &ctxt);
 
+// The image commands. An image that references a file is flipped through
+// its transform; rotating (kTsExecErrorRotateImage) or cropping
+// (kTsExecErrorCropImage) one is an error. The selection forms act on the
+// active image's paint selection; with no image being edited they do
+// nothing.
+void TsGraphicsExecFlipImage(TsExecContext &ctxt, TsObject *p_image, bool p_horizontal);
+void TsGraphicsExecFlipSelection(TsExecContext &ctxt, bool p_horizontal);
+// The angle is taken into 0 .. 359; 0 does nothing.
+void TsGraphicsExecRotateImage(TsExecContext &ctxt, TsObject *p_image, int32_t p_angle);
+void TsGraphicsExecRotateSelection(TsExecContext &ctxt, int32_t p_angle);
+// Nothing without an image.
+void TsGraphicsExecCropImage(TsExecContext &ctxt, TsObject *p_image, const TsRectangle &p_rect);
+
 #endif

@@ -63,4 +63,31 @@ void TsPasteboardEvalDropChunk(TsExecContext &ctxt, TsStringRef &r_value);
 void TsPasteboardEvalDragDestination(TsExecContext &ctxt, TsStringRef &r_value);
 void TsPasteboardEvalDragSource(TsExecContext &ctxt, TsStringRef &r_value);
 
+// [SECTION] Copy, cut and paste (pasteboard_copy.cpp)
+
+struct TsObjectPtr;
+
+// Pastes the clipboard through the dispatcher (explicitly, whatever the
+// tool); "it" becomes the long id of the last object pasted. Nothing to
+// paste puts "can't paste (empty clipboard or locked destination)" into the
+// result.
+void TsPasteboardExecPaste(TsExecContext &ctxt);
+// Copies or cuts the selection: the active field's text or the edited
+// image's selection (neither reached here: "not supported"), else the
+// selected objects.
+void TsPasteboardExecCopy(TsExecContext &ctxt);
+void TsPasteboardExecCut(TsExecContext &ctxt);
+// A field's text range to the clipboard: fields do not copy their text
+// yet, so these answer "not supported".
+void TsPasteboardExecCopyTextToClipboard(TsExecContext &ctxt, const TsObjectPtr &p_field);
+void TsPasteboardExecCutTextToClipboard(TsExecContext &ctxt, const TsObjectPtr &p_field);
+// [p_objects] ([p_count], each with the card whose per-card data goes with
+// it) onto the clipboard as one legacy pickle, a lone image also as its
+// image data; with [p_cut] each is then deleted. A pickle that cannot be
+// made is kTsExecErrorFilterPiece; a clipboard that takes nothing puts
+// "unable to write to clipboard" into the result and cuts nothing.
+void TsPasteboardProcessToClipboard(TsExecContext &ctxt, TsObjectPtr *p_objects, uindex_t p_count, bool p_cut);
+void TsPasteboardExecCopyObjectsToClipboard(TsExecContext &ctxt, TsObjectPtr *p_objects, uindex_t p_count);
+void TsPasteboardExecCutObjectsToClipboard(TsExecContext &ctxt, TsObjectPtr *p_objects, uindex_t p_count);
+
 #endif

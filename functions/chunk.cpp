@@ -10,6 +10,7 @@
 
 #include "exec/exec_engine_queries.h"
 #include "foundation/foundation-unicode.h"
+#include "images/image_control.h"
 #include "objects/object.h"
 #include "objects/card.h"
 #include "objects/group.h"
@@ -750,12 +751,52 @@ bool TsChunk::seturl(TsExecContext &ctxt, const Reference &p_url, TsValueRef p_v
     return !ctxt.HasError();
 }
 
+bool TsChunk::setimage(TsExecContext &ctxt, TsImage *p_image, TsValueRef p_value, uint16_t p_preposition)
+{
+    TsAutoValueRef<__TsData> t_new;
+    if (!ctxt.ConvertToData(p_value, t_new.Out()))
+    {
+        ctxt.LegacyThrow(kTsExecErrorChunkSource);
+        return false;
+    }
+    if (p_preposition == kPrepositionTypeInto)
+    {
+        p_image->SetText(ctxt, t_new);
+        return !ctxt.HasError();
+    }
+    // Before and after join the bytes with the image's own.
+    TsAutoValueRef<__TsData> t_old, t_joined;
+    p_image->GetText(ctxt, t_old.Out());
+    if (ctxt.HasError() || !TsDataMutableCopy(p_preposition == kPrepositionTypeAfter ? t_old : t_new, t_joined.Out()) ||
+        !TsDataAppend(t_joined, p_preposition == kPrepositionTypeAfter ? t_new : t_old))
+    {
+        ctxt.SetExecStat(ES_ERROR);
+        return false;
+    }
+    p_image->SetText(ctxt, t_joined);
+    return !ctxt.HasError();
+}
+
 bool TsChunk::set(TsExecContext &ctxt, TsValueRef p_value, uint16_t p_preposition)
 {
     if (const Reference *t_url = urllevel())
         return seturl(ctxt, *t_url, p_value, p_preposition);
     if (m_destvar == nullptr)
     {
+        // An image takes what is put into it as its stored data.
+        if (!hastextlevels() && m_object_count != 0 && m_object_refs[m_object_count - 1].type == kChunkTermImage)
+        {
+            TsObject *t_object = nullptr;
+            uint32_t t_part = 0;
+            if (!getobj(ctxt, t_object, t_part, true) || t_object == nullptr)
+            {
+                if (!ctxt.HasError())
+                    ctxt.LegacyThrow(kTsExecErrorChunkNoObject);
+                return false;
+            }
+            if (t_object->getpropertytable() == &TsImage::kPropertyTable)
+                return setimage(ctxt, static_cast<TsImage *>(t_object), p_value, p_preposition);
+        }
         // Objects are found by the object resolvers; with no stack open
         // there is none to put into.
         ctxt.LegacyThrow(kTsExecErrorChunkNoObject);

@@ -9,6 +9,7 @@
 #include "exec/exec_chunks.h"
 #include "script/expression.h"
 
+class TsImage;
 class TsObject;
 struct TsObjectPtr;
 class TsVarref;
@@ -40,6 +41,8 @@ public:
     // Stores [p_value] into the place: [p_preposition] is 1 after, 4 before
     // or 7 into. Errors are raised at the chunk's position.
     bool set(TsExecContext &ctxt, TsValueRef p_value, uint16_t p_preposition);
+    // Puts [p_value] as data into (or before or after) [p_image]'s stored data.
+    bool setimage(TsExecContext &ctxt, TsImage *p_image, TsValueRef p_value, uint16_t p_preposition);
     // Removes the text the chunk names (with its delimiter for lines,
     // paragraphs and items).
     bool del(TsExecContext &ctxt);

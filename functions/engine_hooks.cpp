@@ -13,6 +13,7 @@
 #include "controls/palette.h"
 #include "controls/scrollbar.h"
 #include "exec/exec_network.h"
+#include "exec/exec_url.h"
 #include "exec/externals.h"
 #include "functions/chunk.h"
 #include "functions/factories.h"
@@ -20,9 +21,11 @@
 #include "functions/property_table.h"
 #include "controls/graphic.h"
 #include "images/image_control.h"
+#include "images/image_rep_kinds.h"
 #include "objects/handler_calls.h"
 #include "objects/hooks.h"
 #include "objects/pixel_scale.h"
+#include "objects/selection.h"
 #include "objects/stack.h"
 #include "objects/stack_list.h"
 #include "rendering/context.h"
@@ -181,11 +184,33 @@ void TsFunctionsInstallHooks()
     TsExternalsInstall();
 }
 
+// An image's URL fetched in a fresh context on the default stack; a fetch
+// that failed or gave nothing gives no data.
+static bool TsEngineFetchImageUrl(TsStringRef p_url, TsDataRef &r_data)
+{
+    TsExecContext ctxt(Tsdefaultstackptr);
+    TsValueRef t_value = nullptr;
+    TsU_geturl(ctxt, p_url, t_value);
+    bool t_ok = !ctxt.HasError() && t_value != nullptr && ctxt.ConvertToData(t_value, r_data);
+    if (t_value != nullptr)
+        TsValueRelease(t_value);
+    if (t_ok && TsDataGetLength(r_data) == 0)
+    {
+        TsValueRelease(r_data);
+        r_data = nullptr;
+        t_ok = false;
+    }
+    return t_ok;
+}
+
 void TsEngineInstallHooks()
 {
     TsObjectsInstallHooks();
     TsFunctionsInstallHooks();
     Tsobjectcreateimagehook = TsImageCreateControl;
+    Tsimagefetchurlhook = TsEngineFetchImageUrl;
+    Tsobjectsetimagepixelshook = TsImageSetControlPixels;
+    TsSellistInstallHooks();
     Tsobjectcreatesmallcontrolhook = TsEngineCreateSmallControl;
 
     Tsobjectfontmetricshook = TsEngineObjectFontMetrics;

@@ -5,6 +5,9 @@
 #include "images/image_control.h"
 
 #include "images/image_loader.h"
+#include "images/image_rep_kinds.h"
+#include "objects/input_events.h"
+#include "objects/names.h"
 #include "objects/object_globals.h"
 #include "objects/object_stream.h"
 #include "objects/stack.h"
@@ -33,6 +36,8 @@ TsImage::TsImage(const TsImage &p_source) : TsControl(p_source)
 {
     if (p_source.m_compressed != nullptr && !TsImageCopyCompressedBitmap(p_source.m_compressed, m_compressed))
         m_compressed = nullptr;
+    if (p_source.m_rep != nullptr)
+        m_rep = p_source.m_rep->Retain();
     if (p_source.m_filename != nullptr)
         m_filename = TsValueRetain(p_source.m_filename);
     m_xhot = p_source.m_xhot;
@@ -49,6 +54,12 @@ TsImage::TsImage(const TsImage &p_source) : TsControl(p_source)
 
 TsImage::~TsImage()
 {
+    while (m_image_open != 0)
+        closeimage();
+    if (m_timer_pending)
+        TsObjectInputCancelMessages(this, TsM_internal);
+    if (m_rep != nullptr)
+        m_rep->Release();
     TsImageFreeCompressedBitmap(m_compressed);
     if (m_filename != nullptr)
         TsValueRelease(m_filename);
@@ -91,27 +102,44 @@ void TsImage::freeheld()
 
 bool TsImage::setcompressedbitmap(const TsImageCompressedBitmap *p_compressed)
 {
-    TsImageFreeCompressedBitmap(m_compressed);
-    m_compressed = nullptr;
-    m_flags &= kTsImageDataFlagsKeep;
     if (p_compressed == nullptr)
+    {
+        setrep(nullptr);
+        TsImageFreeCompressedBitmap(m_compressed);
+        m_compressed = nullptr;
+        m_flags &= kTsImageDataFlagsKeep;
         return true;
+    }
+    TsImageRep *t_rep = nullptr;
+    bool t_made = false;
     switch (p_compressed->compression)
     {
-    case kTsImageCompressionRLE:
+    case kTsImageCompressionMetafile:
+        t_made = p_compressed->data != nullptr && TsImageRepGetVector(p_compressed->data, p_compressed->size, t_rep);
+        break;
     case kTsImageCompressionGIF:
     case kTsImageCompressionJPEG:
     case kTsImageCompressionPNG:
-    case kTsImageCompressionMetafile:
+        t_made = p_compressed->data != nullptr && TsImageRepGetResident(p_compressed->data, p_compressed->size, t_rep);
+        break;
+    case kTsImageCompressionRLE:
+        t_made = TsImageRepGetCompressed(p_compressed, t_rep);
         break;
     default:
         return false;
     }
-    if (!TsImageCopyCompressedBitmap(p_compressed, m_compressed))
+    TsImageCompressedBitmap *t_copy = nullptr;
+    if (!t_made || !TsImageCopyCompressedBitmap(p_compressed, t_copy))
     {
-        m_compressed = nullptr;
+        if (t_rep != nullptr)
+            t_rep->Release();
         return false;
     }
+    setrep(t_rep);
+    t_rep->Release();
+    TsImageFreeCompressedBitmap(m_compressed);
+    m_compressed = t_copy;
+    m_flags &= kTsImageDataFlagsKeep;
     m_flags |= p_compressed->compression;
     if (p_compressed->compression == kTsImageCompressionRLE && p_compressed->color_count == 0)
         m_flags |= kTsImageFlagTrueColorRLE;
@@ -123,55 +151,41 @@ bool TsImage::setcompressedbitmap(const TsImageCompressedBitmap *p_compressed)
     return true;
 }
 
-void TsImage::setfilenamevalue(TsStringRef p_name)
-{
-    if (m_filename != nullptr)
-        TsValueRelease(m_filename);
-    m_filename = nullptr;
-    TsImageFreeCompressedBitmap(m_compressed);
-    m_compressed = nullptr;
-    m_flags &= kTsImageDataFlagsKeep;
-    if (p_name != nullptr && !TsStringIsEmpty(p_name))
-    {
-        m_filename = TsValueRetain(p_name);
-        m_flags |= kTsImageFlagHasFileName;
-    }
-}
-
 void TsImage::getgeometry(uint32_t &r_width, uint32_t &r_height) const
 {
-    if (m_compressed != nullptr && m_compressed->width != 0 && m_compressed->height != 0)
+    if (getstate(kTsImageStateCropResize) != 0 && getstate(kTsImageStateSizing) != 0)
     {
-        r_width = m_compressed->width;
-        r_height = m_compressed->height;
+        r_width = m_saved_width;
+        r_height = m_saved_height;
         return;
     }
+    if (getsourcegeometry(r_width, r_height))
+        return;
     r_width = m_rect.width;
     r_height = m_rect.height;
 }
 
+bool TsImage::getsourcegeometry(uint32_t &r_width, uint32_t &r_height) const
+{
+    return m_rep != nullptr && m_rep->GetGeometry(r_width, r_height);
+}
+
+uint32_t TsImage::getcompression() const
+{
+    return m_rep != nullptr ? m_rep->GetDataCompression() : 0;
+}
+
 bool TsImage::decodebitmap(TsImageBitmap *&r_bitmap) const
 {
-    if (m_compressed == nullptr)
+    if (m_rep == nullptr)
         return false;
-    if (m_compressed->compression == kTsImageCompressionRLE)
-        return TsImageDecompressRLE(m_compressed, r_bitmap);
-    if (m_compressed->data == nullptr || m_compressed->size == 0)
+    uint32_t t_count = m_rep->GetFrameCount();
+    uint32_t t_index = t_count > 1 && m_current_frame > 0 && uint32_t(m_current_frame) < t_count ? uint32_t(m_current_frame) : 0;
+    TsBitmapFrame *t_frame = nullptr;
+    if (!m_rep->LockBitmapFrame(t_index, 1.0, t_frame))
         return false;
-    TsSystemFileHandle *t_stream = TsS_fakeopen(m_compressed->data, m_compressed->size);
-    if (t_stream == nullptr)
-        return false;
-    bool t_ok = false;
-    TsImageLoader *t_loader = nullptr;
-    if (TsImageLoader::LoaderForStream(t_stream, t_loader))
-    {
-        TsBitmapFrame *t_frames = nullptr;
-        uint32_t t_count = 0;
-        if (t_loader->GetFrames(t_frames, t_count) && t_count > 0 && t_frames[0].image != nullptr)
-            t_ok = TsImageCopyBitmap(t_frames[0].image, r_bitmap);
-        delete t_loader;
-    }
-    TsS_close(t_stream);
+    bool t_ok = t_frame->image != nullptr && TsImageCopyBitmap(t_frame->image, r_bitmap);
+    m_rep->UnlockBitmapFrame(t_index, t_frame);
     return t_ok;
 }
 
@@ -417,6 +431,8 @@ IO_stat TsImage::loaddata(TsSystemFileHandle *p_handle, uint32_t p_version)
         uint32_t t_flags = m_flags;
         if (setcompressedbitmap(t_record))
             m_flags = (m_flags & kTsImageDataFlagsKeep) | (t_flags & ~kTsImageDataFlagsKeep);
+        else
+            m_flags &= kTsImageDataFlagsKeep;
     }
     TsImageFreeCompressedBitmap(t_record);
     return t_stat;
@@ -440,7 +456,9 @@ IO_stat TsImage::load(TsSystemFileHandle *p_handle, uint32_t p_version)
         t_stat = IO_read_stringref_new(t_name, p_version >= kTsImageVersionUnicode, 2, p_handle);
         if (t_stat != IO_NORMAL)
             return t_stat;
-        setfilenamevalue(t_name);
+        // A name that gives no file now is kept: the image is tried again
+        // when it opens, once its stack's file is known.
+        (void)setfilename(t_name);
         if (t_name != nullptr)
             TsValueRelease(t_name);
     }

@@ -1,17 +1,19 @@
 // The image control: a control that holds one image, as a file it names or
 // as stored data (run-length coded pixels, or the bytes of a GIF, JPEG, PNG
 // or metafile), with its hot spot, angle, repeat count, resize quality and
-// centre rectangle; its record in stack files and its property table.
-// Drawing is the control base's until images draw themselves.
+// centre rectangle; its record in stack files and its property table; the
+// representation it shows, its animation, transform and drawing.
 
 #ifndef TS_IMAGES_IMAGE_CONTROL_H
 #define TS_IMAGES_IMAGE_CONTROL_H
 
+#include "graphics/graphics.h"
 #include "images/rle.h"
 #include "objects/control.h"
 
 class TsObjectInputStream;
 class TsObjectOutputStream;
+class TsImageRep;
 
 // Bits of the object flags word that belong to images.
 enum : uint32_t
@@ -32,6 +34,24 @@ enum : uint32_t
     kTsImageDataFlagsKeep = 0xffb07fff,
 };
 
+// Bits of the object state word that belong to images.
+enum : uint32_t
+{
+    kTsImageStateCropResize = 0x00400000,
+    kTsImageStateSizing = 0x00000f00,
+    kTsImageStateBackwards = 0x01000000,  // the animation runs backwards
+    kTsImageStateStartAnimation = 0x02000000, // queue the animation timer at the next draw
+};
+
+// Whether [p_path] begins with "/" or ":" (false for null).
+bool TsPathIsAbsolute(TsStringRef p_path);
+// Whether [p_path] begins, ignoring case, with "http://", "https://" or "ftp://".
+bool TsPathIsRemoteURL(TsStringRef p_path);
+// The rep for [p_name] ("file:" and "binfile:" prefixes dropped): a URL's,
+// an absolute path's, or a relative path's beside [p_stack]'s file, else
+// in the current folder; false when no file is found. A new reference.
+[[nodiscard]] bool TsImageGetFileRepForStackContext(TsStringRef p_name, TsObject *p_stack, TsImageRep *&r_rep);
+
 class TsImage : public TsControl
 {
 public:
@@ -43,7 +63,14 @@ public:
     const char *gettypestring() const override { return "image"; }
     const TsPropertyTable *getpropertytable() const override { return &kPropertyTable; }
     TsControl *clone(bool p_attach, uint16_t p_position, bool p_invisible) override;
-    void draw(TsContext *, const TsRectangle &, bool, bool) override {}
+    void draw(TsContext *p_context, const TsRectangle &p_dirty, bool p_isolated, bool p_sprite) override;
+    void open() override;
+    void close() override;
+    void timer(TsNameRef p_name, TsParameter *p_params) override;
+    void setrect(const TsRectangle &p_rect) override;
+    bool maskrect(const TsRectangle &p_rect) override;
+    void SetVisible(TsExecContext &ctxt, uint32_t p_part, bool p_value) override;
+    void SetInvisible(TsExecContext &ctxt, uint32_t p_part, bool p_value) override;
 
     IO_stat save(TsSystemFileHandle *p_handle, uint32_t p_part, bool p_force_ext) override;
     IO_stat load(TsSystemFileHandle *p_handle, uint32_t p_version) override;
@@ -53,20 +80,72 @@ public:
     // The stored data, owned by the image; null when it has none.
     const TsImageCompressedBitmap *getcompressed() const { return m_compressed; }
     // Replaces the data with a copy of [p_compressed] (null removes it),
-    // setting the data flags that describe it. False, leaving the image
-    // without data, for a compression of no known kind or memory failure.
+    // setting the data flags that describe it and making the rep that shows
+    // it. False, changing nothing, for a compression of no known kind or
+    // memory failure.
     [[nodiscard]] bool setcompressedbitmap(const TsImageCompressedBitmap *p_compressed);
+    // Compresses [p_bitmap] for storage and installs it; with [p_resize]
+    // (and lock location clear) the control takes the new size.
+    [[nodiscard]] bool setbitmap(const TsImageBitmap *p_bitmap, bool p_resize);
     // The referenced file's name, or null.
     TsStringRef getfilename() const { return m_filename; }
-    // Makes the image reference [p_name] (the empty name removes it).
-    void setfilenamevalue(TsStringRef p_name);
-    // Decodes the data into a new straight bitmap; false without data or
-    // when it cannot be decoded.
+    // Makes the image reference [p_name] relative to its stack, or with the
+    // empty name removes its data; false when a non-empty name gives no
+    // rep (the name is kept).
+    bool setfilename(TsStringRef p_name);
+    // Makes [p_rep] (may be null) the current rep.
+    void setrep(TsImageRep *p_rep);
+    TsImageRep *getrep() const { return m_rep; }
+    // Decodes the current frame into a new straight bitmap at its own size;
+    // false without a rep or when it cannot be decoded.
     [[nodiscard]] bool decodebitmap(TsImageBitmap *&r_bitmap) const;
-    // The size of the stored image: the data's own, else the control's.
+    // The current frame rendered through the transform at the control's
+    // size, straight colour; false without a rep or on failure.
+    [[nodiscard]] bool copybitmap(TsImageBitmap *&r_bitmap);
+    // The image's pixel size: during a crop-resize the saved size, else
+    // the rep's, else the control's.
     void getgeometry(uint32_t &r_width, uint32_t &r_height) const;
+    // The rep's size before any transform; false without a rep.
+    bool getsourcegeometry(uint32_t &r_width, uint32_t &r_height) const;
+    // The current rep's data compression, 0 without a rep.
+    uint32_t getcompression() const;
+    // Fits the control to its rep after new content, keeping its centre.
+    void resetimage();
+    // Imports the image file on [p_stream] ([p_name] names the control
+    // when it has no name); 0 on success, 2 on failure.
+    IO_stat import(TsStringRef p_name, TsSystemFileHandle *p_stream, TsSystemFileHandle *p_mask_stream);
+    // Counted use of the decoded image.
+    void openimage();
+    void closeimage();
+    // Shows frame [p_index] (from 0), clamped to the rep's frames.
+    void setframe(int32_t p_index);
+    // Moves the animation one frame.
+    void advanceframe();
+    int16_t getcurrentframe() const { return m_current_frame; }
+    // Toggles a flip, recomputes the transform and redraws.
+    void flip(bool p_horizontal);
+    // Recomputes the transform for the current size, angle and flips.
+    void apply_transform();
+    // Crops the pixels to [p_rect] (card coordinates): the control takes
+    // the rectangle, pixels outside the old image transparent. Nothing
+    // without pixels or with metafile data.
+    void crop(const TsRectangle &p_rect);
+    // Flips the pixels (an image referencing a file through its transform).
+    void flipimage(bool p_horizontal);
+    // Turns the pixels by [p_angle] degrees counter-clockwise; the control
+    // takes the turned picture's opaque bounds around its centre (or keeps
+    // its size with lock location). False when nothing opaque is left or on
+    // memory failure.
+    bool rotateimage(int32_t p_angle);
+    bool hastransform() const { return m_has_transform; }
+    const TsGAffineTransform &gettransform() const { return m_transform; }
 
     int16_t getxhot() const { return m_xhot; }
+    void sethotspot(int16_t p_x, int16_t p_y)
+    {
+        m_xhot = p_x;
+        m_yhot = p_y;
+    }
     int16_t getyhot() const { return m_yhot; }
     uint16_t getangle() const { return m_angle; }
     int16_t getrepeatcount() const { return m_repeat_count; }
@@ -74,6 +153,8 @@ public:
     bool hascenterrect() const { return m_center_x != -32768; }
 
     // [SECTION] Property accessors
+    void GetHotSpot(TsExecContext &ctxt, TsPoint &r_value);
+    void SetHotSpot(TsExecContext &ctxt, TsPoint p_value);
     void GetXHot(TsExecContext &ctxt, int32_t &r_value);
     void SetXHot(TsExecContext &ctxt, int32_t p_value);
     void GetYHot(TsExecContext &ctxt, int32_t &r_value);
@@ -92,8 +173,24 @@ public:
     void GetText(TsExecContext &ctxt, TsDataRef &r_value);
     void SetText(TsExecContext &ctxt, TsDataRef p_value);
     void GetImageData(TsExecContext &ctxt, TsDataRef &r_value);
+    void SetImageData(TsExecContext &ctxt, TsDataRef p_value);
     void GetMaskData(TsExecContext &ctxt, TsDataRef &r_value);
+    void SetMaskData(TsExecContext &ctxt, TsDataRef p_value);
     void GetAlphaData(TsExecContext &ctxt, TsDataRef &r_value);
+    void SetAlphaData(TsExecContext &ctxt, TsDataRef p_value);
+    void GetCurrentFrame(TsExecContext &ctxt, uint32_t &r_value);
+    void SetCurrentFrame(TsExecContext &ctxt, uint32_t p_value);
+    void GetFrameCount(TsExecContext &ctxt, int32_t &r_value);
+    void GetPalindromeFrames(TsExecContext &ctxt, bool &r_value);
+    void SetPalindromeFrames(TsExecContext &ctxt, bool p_value);
+    void GetConstantMask(TsExecContext &ctxt, bool &r_value);
+    void SetConstantMask(TsExecContext &ctxt, bool p_value);
+    void GetPixmapId(TsExecContext &ctxt, uint32_t *&r_value);
+    void SetPixmapId(TsExecContext &ctxt, uint32_t *p_value);
+    void GetCenterRectangle(TsExecContext &ctxt, TsRectangle *&r_value);
+    void SetCenterRectangle(TsExecContext &ctxt, TsRectangle *p_value);
+    void GetAlwaysBuffer(TsExecContext &ctxt, bool &r_value);
+    void SetAlwaysBuffer(TsExecContext &ctxt, bool p_value);
     void GetResizeQuality(TsExecContext &ctxt, int32_t &r_value);
     void SetResizeQuality(TsExecContext &ctxt, int32_t p_value);
     void GetPaintCompression(TsExecContext &ctxt, int32_t &r_value);
@@ -109,9 +206,37 @@ private:
     void freeheld();
     // The per-pixel planes: 4 bytes a pixel, the mask or the alpha.
     void getpixelbytes(TsExecContext &ctxt, uint32_t p_which, TsDataRef &r_value);
+    // Replaces the pixels, the mask or the alpha of the image at its size.
+    void setpixelbytes(TsExecContext &ctxt, uint32_t p_which, TsDataRef p_value);
+    void rotate_transform(int32_t p_angle);
+    void resize_transform();
+    void flip_transform();
+    // Draws the source rectangle of the image into the destination one.
+    void drawme(TsContext *p_context, int32_t p_sx, int32_t p_sy, uint32_t p_sw, uint32_t p_sh, int32_t p_dx, int32_t p_dy,
+                uint32_t p_dw, uint32_t p_dh);
+    void drawplaceholder(TsContext *p_context, const TsRectangle &p_rect);
+    // Keeps the control's centre while it takes the size [p_width] × [p_height].
+    void fitcentred(uint32_t p_width, uint32_t p_height);
+    void startanimation();
+    // Stores [p_bitmap] as the pixels of a control at [p_rect].
+    void replacepixels(TsImageBitmap *p_bitmap, const TsRectangle &p_rect);
+    // Queues the next animation timer after the current frame's duration.
+    void restartanimation();
+    // After a visibility change: a hidden image that is not buffered gives
+    // up its decoded use, one shown again runs its animation again.
+    void visibilitychanged(bool p_was_visible);
+    float getdevicescale();
 
-    TsImageCompressedBitmap *m_compressed = nullptr; // owned
+    TsImageCompressedBitmap *m_compressed = nullptr; // owned, the stored data the record writes
+    TsImageRep *m_rep = nullptr;                     // one reference held
     TsStringRef m_filename = nullptr;                // owned
+    uint32_t m_image_open = 0;                       // openimage calls not matched by closeimage
+    bool m_has_transform = false;
+    TsGAffineTransform m_transform{};
+    uint8_t m_flip = 0;                              // bit 0 horizontal, bit 1 vertical
+    bool m_timer_pending = false;                    // an animation timer message is queued
+    int16_t m_repeats_left = 0;
+    uint32_t m_saved_width = 0, m_saved_height = 0;  // the size when a crop-resize started
     int16_t m_xhot = 1;
     int16_t m_yhot = 1;
     uint16_t m_angle = 0;
@@ -137,5 +262,11 @@ private:
 
 // A new empty image control, for the objects floor's factory.
 TsControl *TsImageCreateControl();
+// Gives [p_image] (an image control) the [p_width] × [p_height] straight
+// pixels as its stored data, compressed without dithering, and the hot
+// spot: the objects floor's pixel hook. False, leaving it as it was, when
+// it is no image or the pixels cannot be stored.
+bool TsImageSetControlPixels(TsControl *p_image, const uint32_t *p_pixels, uint32_t p_width, uint32_t p_height, int16_t p_xhot,
+                             int16_t p_yhot);
 
 #endif

@@ -38,8 +38,11 @@ void TsInterfaceImagePaletteSettingsFree(TsInterfaceImagePaletteSettings &x_sett
 // An object's snapshot becomes a new image centred on the default stack's
 // card (none is kTsExecErrorImportSnapshotNone, a stack that cannot be
 // modified kTsExecErrorImportLocked). No screen here gives a snapshot bitmap
-// and no decoder reads files yet: a screen snapshot makes nothing, a file
-// that opens does not import (kTsExecErrorImportFailed).
+// and no clip decoder exists yet: a screen snapshot makes nothing, a clip
+// file that opens does not import (kTsExecErrorImportFailed). An image file
+// becomes a new image, the template's clone, centred in [p_target] (the
+// current card when none); a file that is no image is
+// kTsExecErrorImportFailed, a locked stack kTsExecErrorImportLocked.
 
 void TsInterfaceExecImportSnapshotOfScreen(TsExecContext &ctxt, const TsRectangle *p_rect, const TsPoint *p_size);
 void TsInterfaceExecImportSnapshotOfStack(TsExecContext &ctxt, TsStringRef p_stack, TsStringRef p_display,

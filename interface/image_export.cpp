@@ -1,5 +1,7 @@
-// Exporting an image control: its pixels encoded as PNG, JPEG, GIF (with
-// the palette asked for, else the web-safe one) or PPM, into data or a file.
+// Exporting an image control: its pixels at its size, as it shows them,
+// encoded as PNG, JPEG, GIF (with the palette asked for, else the web-safe
+// one), BMP, raw pixels or PPM (every other format), into data or a file,
+// with its transparency as a PBM mask file when one is named.
 
 #include "interface/exec_interface_images.h"
 
@@ -23,8 +25,13 @@ static bool TsInterfaceEncodeBitmap(const TsImageBitmap *p_bitmap, const TsInter
         return TsImageEncodePNG(p_bitmap, nullptr, p_stream, t_written);
     case kTsExportWordJpeg:
         return TsImageEncodeJPEG(p_bitmap, nullptr, p_stream, t_written);
-    case kTsExportWordPaint:
-        return TsImageEncodePPM(p_bitmap, p_stream, t_written);
+    case kTsExportWordBmp:
+        return TsImageEncodeBMP(p_bitmap, p_stream, t_written);
+    case kTsExportWordArgb:
+    case kTsExportWordAbgr:
+    case kTsExportWordRgba:
+    case kTsExportWordBgra:
+        return TsImageEncodeRawTrueColor(p_bitmap, p_stream, p_request.format, t_written);
     case kTsExportWordGif:
     {
         TsColor *t_palette = nullptr;
@@ -51,7 +58,8 @@ static bool TsInterfaceEncodeBitmap(const TsImageBitmap *p_bitmap, const TsInter
         return t_ok;
     }
     default:
-        return false;
+        // Every other format (paint, pbm, xbm, xwd, raw ...) is written as PPM.
+        return TsImageEncodePPM(p_bitmap, p_stream, t_written);
     }
 }
 
@@ -59,17 +67,31 @@ void TsInterfaceExecExportImage(TsExecContext &ctxt, TsObject *p_object, const T
                                 TsDataRef &r_data)
 {
     r_data = nullptr;
-    if (p_request.file != nullptr && !ctxt.EnsureDiskAccessIsAllowed())
+    if ((p_request.file != nullptr || p_request.mask_file != nullptr) && !ctxt.EnsureDiskAccessIsAllowed())
         return;
     // Only an image control holds a bitmap to export.
     if (p_object == nullptr || p_object->gettype() != kTsObjectTypeImage ||
         p_object->getpropertytable() != &TsImage::kPropertyTable)
         return;
     TsImage *t_image = static_cast<TsImage *>(p_object);
-    TsImageBitmap *t_bitmap = nullptr;
-    if (!t_image->decodebitmap(t_bitmap))
+    // An image with no area exports nothing.
+    if (t_image->getrect().width == 0 || t_image->getrect().height == 0)
     {
-        ctxt.LegacyThrow(kTsExecErrorExportFile);
+        if (p_request.file == nullptr && !TsDataCreateWithBytes(nullptr, 0, r_data))
+            ctxt.SetExecStat(ES_ERROR);
+        return;
+    }
+    TsImageBitmap *t_bitmap = nullptr;
+    if (!t_image->copybitmap(t_bitmap))
+    {
+        ctxt.LegacyThrow(kTsExecErrorExportStore);
+        return;
+    }
+    TsSystemFileHandle *t_mask = nullptr;
+    if (p_request.mask_file != nullptr && (t_mask = TsS_open(p_request.mask_file, kTsOpenModeWrite, false, false, 0)) == nullptr)
+    {
+        TsImageFreeBitmap(t_bitmap);
+        ctxt.LegacyThrow(kTsExecErrorExportOpen);
         return;
     }
     TsSystemFileHandle *t_stream = p_request.file != nullptr ? TsS_open(p_request.file, kTsOpenModeWrite, false, false, 0)
@@ -77,10 +99,15 @@ void TsInterfaceExecExportImage(TsExecContext &ctxt, TsObject *p_object, const T
     if (t_stream == nullptr)
     {
         TsImageFreeBitmap(t_bitmap);
+        if (t_mask != nullptr)
+            TsS_close(t_mask);
         ctxt.LegacyThrow(kTsExecErrorExportOpen);
         return;
     }
     bool t_ok = TsInterfaceEncodeBitmap(t_bitmap, p_request, t_stream);
+    uint32_t t_written = 0;
+    if (t_ok && t_mask != nullptr)
+        t_ok = TsImageEncodePBM(t_bitmap, t_mask, t_written);
     TsImageFreeBitmap(t_bitmap);
     if (t_ok && p_request.file == nullptr)
     {
@@ -92,9 +119,16 @@ void TsInterfaceExecExportImage(TsExecContext &ctxt, TsObject *p_object, const T
             TsMemoryDeallocate(t_buffer);
     }
     TsS_close(t_stream);
+    if (t_mask != nullptr)
+        TsS_close(t_mask);
     if (!t_ok)
     {
         r_data = nullptr;
-        ctxt.LegacyThrow(kTsExecErrorExportFile);
+        // A half-written file is not left behind.
+        if (p_request.file != nullptr)
+            (void)TsS_unlink(p_request.file);
+        if (p_request.mask_file != nullptr)
+            (void)TsS_unlink(p_request.mask_file);
+        ctxt.LegacyThrow(kTsExecErrorExportStore);
     }
 }

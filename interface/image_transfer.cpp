@@ -11,6 +11,8 @@
 #include "images/image_codecs.h"
 #include "images/image_control.h"
 #include "objects/card.h"
+#include "objects/stack.h"
+#include "objects/templates.h"
 #include "objects/control.h"
 #include "objects/object.h"
 #include "objects/object_globals.h"
@@ -19,6 +21,7 @@
 #include "script/keyword_codes.h"
 #include "script/error_codes.h"
 #include "script/exec_context.h"
+#include "script/geometry.h"
 #include "startup/uidc.h"
 #include "system/system.h"
 
@@ -150,6 +153,51 @@ void ImportFromFile(TsExecContext &ctxt, TsStringRef p_file, TsStringRef p_mask_
 }
 } // namespace
 
+// Gives [p_png] to a clone of the image template of [p_width] by
+// [p_height], placed centred on [p_stack]'s card.
+static void TsInterfaceImportImageData(TsExecContext &ctxt, TsStack *p_stack, TsDataRef p_png, uint32_t p_width,
+                                       uint32_t p_height)
+{
+    TsCard *t_card = p_stack != nullptr ? p_stack->getcurcard() : nullptr;
+    if (t_card == nullptr || Tstemplateimage == nullptr)
+    {
+        ctxt.LegacyThrow(kTsExecErrorImportSnapshotNone);
+        return;
+    }
+    // A clone of the image template, centred on the card, holds the picture.
+    Tstemplateimage->setparent(t_card);
+    TsControl *t_control = Tstemplateimage->clone(false, kTsAttachPositionCenter, false);
+    Tstemplateimage->setparent(nullptr);
+    TsImage *t_image = dynamic_cast<TsImage *>(t_control);
+    if (t_image == nullptr)
+    {
+        if (t_control != nullptr)
+            t_control->destroy();
+        ctxt.LegacyThrow(kTsExecErrorImportSnapshotNone);
+        return;
+    }
+    t_image->setparent(t_card);
+    t_image->SetText(ctxt, p_png);
+    t_image->setrect(TsRectangle{-1, -1, uint16_t(std::min<uint32_t>(p_width, UINT16_MAX)),
+                                 uint16_t(std::min<uint32_t>(p_height, UINT16_MAX))});
+    t_image->attach(kTsAttachPositionCenter, false);
+}
+
+// Encodes [p_snapshot] and imports it as a new image; frees its pixels.
+static void TsInterfaceImportSnapshotPixels(TsExecContext &ctxt, TsStack *p_stack, TsObjectSnapshot &x_snapshot)
+{
+    TsDataRef t_png = nullptr;
+    TsInterfaceExportRequest t_request;
+    t_request.format = kTsExportWordPng;
+    ExportPixels(ctxt, x_snapshot, t_request, t_png);
+    uint32_t t_width = x_snapshot.width, t_height = x_snapshot.height;
+    TsMemoryDeallocate(x_snapshot.pixels);
+    x_snapshot.pixels = nullptr;
+    if (!ctxt.HasError() && t_png != nullptr)
+        TsInterfaceImportImageData(ctxt, p_stack, t_png, t_width, t_height);
+    TsValueRelease(t_png);
+}
+
 void TsInterfaceExecImportSnapshotOfScreen(TsExecContext &ctxt, const TsRectangle *p_rect, const TsPoint *p_size)
 {
     // The screen gives no bitmap: nothing is made.
@@ -167,7 +215,37 @@ void TsInterfaceExecImportSnapshotOfStack(TsExecContext &ctxt, TsStringRef p_sta
     bool t_converted = false;
     if (!ctxt.TryToConvertToReal(p_stack, t_converted, t_window) || !t_converted || t_window < 0 ||
         t_window > UINT32_MAX || t_window != double(uint32_t(t_window)))
+    {
         ctxt.LegacyThrow(kTsExecErrorImportOperand);
+        return;
+    }
+    TsStack *t_target = TsStackFromObject(Tsdefaultstackptr);
+    if (t_target != nullptr && t_target->islocked())
+    {
+        ctxt.LegacyThrow(kTsExecErrorImportLocked);
+        return;
+    }
+    // The window's picture is the engine's own drawing of its stack's card:
+    // the window's area (window coordinates) back in card coordinates.
+    TsStack *t_shown = t_target != nullptr ? t_target->findstackwindowid(uint32_t(t_window)) : nullptr;
+    TsCard *t_card = t_shown != nullptr && t_shown->getwindow() != nullptr ? t_shown->getcurcard() : nullptr;
+    if (t_card == nullptr)
+        return;
+    TsRectangle t_area = t_shown->getvisiblerect();
+    if (p_rect != nullptr && p_rect->width != 0 && p_rect->height != 0)
+    {
+        TsGAffineTransform t_view = t_shown->getdevicetransform();
+        TsGIntegerRectangle t_bounds = TsGIntegerRectangleGetTransformedBounds(
+            TsGIntegerRectangle{p_rect->x, p_rect->y, p_rect->width, p_rect->height}, TsGAffineTransformInvert(t_view));
+        t_area = TsU_intersect_rect(t_area, TsRectangle{int16_t(std::clamp<int32_t>(t_bounds.x, INT16_MIN, INT16_MAX)),
+                                                        int16_t(std::clamp<int32_t>(t_bounds.y, INT16_MIN, INT16_MAX)),
+                                                        uint16_t(std::min<uint32_t>(t_bounds.width, UINT16_MAX)),
+                                                        uint16_t(std::min<uint32_t>(t_bounds.height, UINT16_MAX))});
+    }
+    TsObjectSnapshot t_snapshot = {0, 0, nullptr};
+    if (!t_card->snapshot(&t_area, p_size, 1.0f, false, t_snapshot))
+        return;
+    TsInterfaceImportSnapshotPixels(ctxt, t_target, t_snapshot);
 }
 
 void TsInterfaceExecImportSnapshotOfObject(TsExecContext &ctxt, TsObject *p_object, const TsRectangle *p_rect,
@@ -185,48 +263,62 @@ void TsInterfaceExecImportSnapshotOfObject(TsExecContext &ctxt, TsObject *p_obje
         ctxt.LegacyThrow(kTsExecErrorImportSnapshotNone);
         return;
     }
-    TsDataRef t_png = nullptr;
-    TsInterfaceExportRequest t_request;
-    t_request.format = kTsExportWordPng;
-    ExportPixels(ctxt, t_snapshot, t_request, t_png);
-    uint32_t t_width = t_snapshot.width, t_height = t_snapshot.height;
-    TsMemoryDeallocate(t_snapshot.pixels);
-    if (ctxt.HasError() || t_png == nullptr)
-    {
-        TsValueRelease(t_png);
-        return;
-    }
-    TsCard *t_card = t_stack != nullptr ? t_stack->getcurcard() : nullptr;
-    if (t_card == nullptr || Tstemplateimage == nullptr)
-    {
-        TsValueRelease(t_png);
-        ctxt.LegacyThrow(kTsExecErrorImportSnapshotNone);
-        return;
-    }
-    // A clone of the image template, centred on the card, holds the picture.
-    Tstemplateimage->setparent(t_card);
-    TsControl *t_control = Tstemplateimage->clone(false, kTsAttachPositionCenter, false);
-    Tstemplateimage->setparent(nullptr);
-    TsImage *t_image = dynamic_cast<TsImage *>(t_control);
-    if (t_image == nullptr)
-    {
-        if (t_control != nullptr)
-            t_control->destroy();
-        TsValueRelease(t_png);
-        ctxt.LegacyThrow(kTsExecErrorImportSnapshotNone);
-        return;
-    }
-    t_image->setparent(t_card);
-    t_image->SetText(ctxt, t_png);
-    TsValueRelease(t_png);
-    t_image->setrect(TsRectangle{-1, -1, uint16_t(std::min<uint32_t>(t_width, UINT16_MAX)),
-                                 uint16_t(std::min<uint32_t>(t_height, UINT16_MAX))});
-    t_image->attach(kTsAttachPositionCenter, false);
+    TsInterfaceImportSnapshotPixels(ctxt, t_stack, t_snapshot);
 }
 
 void TsInterfaceExecImportImage(TsExecContext &ctxt, TsStringRef p_file, TsStringRef p_mask_file, TsObject *p_target)
 {
-    ImportFromFile(ctxt, p_file, p_mask_file);
+    if (Tsdefaultstackptr == nullptr || Tsdefaultstackptr->gettype() != kTsObjectTypeStack || Tstemplateimage == nullptr)
+    {
+        ImportFromFile(ctxt, p_file, p_mask_file);
+        return;
+    }
+    TsStack *t_stack = static_cast<TsStack *>(Tsdefaultstackptr);
+    TsSystemFileHandle *t_file = OpenForImport(ctxt, p_file);
+    if (t_file == nullptr)
+        return;
+    TsSystemFileHandle *t_mask = nullptr;
+    if (p_mask_file != nullptr && (t_mask = OpenForImport(ctxt, p_mask_file)) == nullptr)
+    {
+        TsS_close(t_file);
+        return;
+    }
+    TsObject *t_parent = p_target != nullptr ? p_target : static_cast<TsObject *>(t_stack->getcurcard());
+    if (t_stack->islocked() || t_parent == nullptr)
+    {
+        ctxt.LegacyThrow(kTsExecErrorImportLocked);
+        if (t_mask != nullptr)
+            TsS_close(t_mask);
+        TsS_close(t_file);
+        return;
+    }
+    // The new image is the template's clone, owned by the container.
+    Tstemplateimage->setparent(t_parent);
+    TsControl *t_control = Tstemplateimage->clone(false, 0, false);
+    Tstemplateimage->setparent(nullptr);
+    TsImage *t_image = t_control != nullptr && t_control->getpropertytable() == &TsImage::kPropertyTable
+                           ? static_cast<TsImage *>(t_control)
+                           : nullptr;
+    if (t_image == nullptr)
+    {
+        delete t_control;
+        ctxt.LegacyThrow(kTsExecErrorImportFailed);
+    }
+    else
+    {
+        t_image->setparent(t_parent);
+        t_image->setflag(true, kTsImageFlagAlwaysBuffer);
+        if (t_image->import(p_file, t_file, t_mask) != IO_NORMAL)
+        {
+            delete t_image;
+            ctxt.LegacyThrow(kTsExecErrorImportFailed);
+        }
+        else
+            t_image->attach(kTsAttachPositionCenter, false);
+    }
+    if (t_mask != nullptr)
+        TsS_close(t_mask);
+    TsS_close(t_file);
 }
 
 void TsInterfaceExecImportAudioClip(TsExecContext &ctxt, TsStringRef p_file)

@@ -3,6 +3,9 @@
 // deletion queue frees it.
 
 #include "interface/exec_interface_objects.h"
+#include "exec/not_supported.h"
+#include "objects/object_globals.h"
+#include "objects/selection.h"
 
 #include "objects/object.h"
 #include "objects/stack.h"
@@ -12,9 +15,15 @@
 
 void TsInterfaceExecDelete(TsExecContext &ctxt)
 {
-    // Nothing is selected without a user interface: no field text, no
-    // image selection, no objects.
-    (void)ctxt;
+    // The active field's text and the edited image's selection are theirs
+    // to delete, which they do not yet; otherwise the selected objects go,
+    // each kept for undo.
+    if (Tsactivefield != nullptr || Tsactiveimage != nullptr)
+    {
+        TsExecThrowNotSupported(ctxt, "delete of a text or image selection: not supported");
+        return;
+    }
+    (void)Tsselected->del();
 }
 
 void TsInterfaceExecDeleteObjects(TsExecContext &ctxt, TsObject **p_objects, uindex_t p_count)

@@ -12,6 +12,7 @@
 #include "objects/card.h"
 #include "objects/control.h"
 #include "objects/object_globals.h"
+#include "objects/selection.h"
 #include "objects/object.h"
 #include "objects/stack.h"
 #include "objects/stack_list.h"
@@ -326,7 +327,14 @@ void TsInterfaceEvalSelectedLoc(TsExecContext &ctxt, TsStringRef &r_text) { Answ
 void TsInterfaceEvalSelectedText(TsExecContext &ctxt, TsStringRef &r_text) { AnswerEmpty(r_text); }
 void TsInterfaceEvalSelectedField(TsExecContext &ctxt, TsStringRef &r_text) { AnswerEmpty(r_text); }
 void TsInterfaceEvalSelectedImage(TsExecContext &ctxt, TsStringRef &r_text) { AnswerEmpty(r_text); }
-void TsInterfaceEvalSelectedObject(TsExecContext &ctxt, TsStringRef &r_text) { AnswerEmpty(r_text); }
+void TsInterfaceEvalSelectedObject(TsExecContext &ctxt, TsStringRef &r_text)
+{
+    if (!Tsselected->getids(ctxt, r_text))
+    {
+        r_text = nullptr;
+        ctxt.SetExecStat(ES_ERROR);
+    }
+}
 void TsInterfaceEvalFocusedObject(TsExecContext &ctxt, TsStringRef &r_text) { AnswerEmpty(r_text); }
 void TsInterfaceEvalMovingControls(TsExecContext &ctxt, TsStringRef &r_text)
 {

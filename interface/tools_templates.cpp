@@ -3,6 +3,7 @@
 // pattern references mean, and the undo list.
 
 #include "interface/exec_interface_tools.h"
+#include "objects/undo_list.h"
 
 #include "objects/object.h"
 #include "objects/control.h"
@@ -130,6 +131,5 @@ void TsInterfaceExecResolveImageByName(TsExecContext &ctxt, TsObject *p_object, 
 void TsInterfaceExecUndo(TsExecContext &ctxt)
 {
     (void)ctxt;
-    // No editing action of this build records itself for undo, so the undo
-    // list is always empty and there is nothing to undo.
+    (void)Tsundos->undo();
 }

@@ -270,6 +270,7 @@ void TsOpaqueControl::replacedata(void *&x_data, uint32_t p_card_id)
 }
 
 TsObjectCreateImageHook Tsobjectcreateimagehook = nullptr;
+TsObjectSetImagePixelsHook Tsobjectsetimagepixelshook = nullptr;
 TsObjectCreateButtonHook Tsobjectcreatebuttonhook = nullptr;
 
 static TsControl *TsControlCreateButton()

@@ -65,6 +65,70 @@ public:
     void compactdata() override;
     void resetfontindex(TsObject *p_stack) override;
 
+    // [SECTION] Properties (group_properties.cpp)
+
+    const TsPropertyTable *getpropertytable() const override { return &kPropertyTable; }
+    void GetCantDelete(TsExecContext &ctxt, bool &r_value);
+    void SetCantDelete(TsExecContext &ctxt, bool p_value);
+    void GetDontSearch(TsExecContext &ctxt, bool &r_value);
+    void SetDontSearch(TsExecContext &ctxt, bool p_value);
+    // Always true; setting it changes nothing.
+    void GetShowPict(TsExecContext &ctxt, bool &r_value);
+    void SetShowPict(TsExecContext &ctxt, bool p_value);
+    // Setting radio behaviour on sets tab group behaviour too.
+    void GetRadioBehavior(TsExecContext &ctxt, bool &r_value);
+    void SetRadioBehavior(TsExecContext &ctxt, bool p_value);
+    void GetTabGroupBehavior(TsExecContext &ctxt, bool &r_value);
+    void SetTabGroupBehavior(TsExecContext &ctxt, bool p_value);
+    void GetShowName(TsExecContext &ctxt, bool &r_value);
+    void SetShowName(TsExecContext &ctxt, bool p_value);
+    void GetLabel(TsExecContext &ctxt, TsStringRef &r_value);
+    void SetLabel(TsExecContext &ctxt, TsStringRef p_value);
+    // The label as UTF-16 code units in host order.
+    void GetUnicodeLabel(TsExecContext &ctxt, TsDataRef &r_value);
+    void SetUnicodeLabel(TsExecContext &ctxt, TsDataRef p_value);
+    // Setting scrolls an open group only; the controls are bounded after.
+    void GetHScroll(TsExecContext &ctxt, int32_t &r_value);
+    void SetHScroll(TsExecContext &ctxt, int32_t p_value);
+    void GetVScroll(TsExecContext &ctxt, int32_t &r_value);
+    void SetVScroll(TsExecContext &ctxt, int32_t p_value);
+    void GetUnboundedHScroll(TsExecContext &ctxt, bool &r_value);
+    void SetUnboundedHScroll(TsExecContext &ctxt, bool p_value);
+    void GetUnboundedVScroll(TsExecContext &ctxt, bool &r_value);
+    void SetUnboundedVScroll(TsExecContext &ctxt, bool p_value);
+    void GetHScrollbar(TsExecContext &ctxt, bool &r_value);
+    void SetHScrollbar(TsExecContext &ctxt, bool p_value);
+    void GetVScrollbar(TsExecContext &ctxt, bool &r_value);
+    void SetVScrollbar(TsExecContext &ctxt, bool p_value);
+    void GetScrollbarWidth(TsExecContext &ctxt, int32_t &r_value);
+    void SetScrollbarWidth(TsExecContext &ctxt, int32_t p_value);
+    // The rectangle the children cover (minrect).
+    void GetFormattedLeft(TsExecContext &ctxt, int32_t &r_value);
+    void GetFormattedTop(TsExecContext &ctxt, int32_t &r_value);
+    void GetFormattedWidth(TsExecContext &ctxt, int32_t &r_value);
+    void GetFormattedHeight(TsExecContext &ctxt, int32_t &r_value);
+    void GetFormattedRect(TsExecContext &ctxt, TsRectangle &r_value);
+    // Setting it on is refused (kTsExecErrorRemoveNestedGroup) for a group
+    // inside a group or while the stack edits a background.
+    void GetBackgroundBehavior(TsExecContext &ctxt, bool &r_value);
+    void SetBackgroundBehavior(TsExecContext &ctxt, bool p_value);
+    void GetSharedBehavior(TsExecContext &ctxt, bool &r_value);
+    // The short names, or the ids, of the stack's cards that hold the
+    // group, in card order.
+    void GetCardNames(TsExecContext &ctxt, uindex_t &r_count, TsStringRef *&r_names);
+    void GetCardIds(TsExecContext &ctxt, uindex_t &r_count, uint32_t *&r_ids);
+    void GetBackSize(TsExecContext &ctxt, TsPoint &r_value);
+    void SetBackSize(TsExecContext &ctxt, TsPoint p_value);
+    void GetSelectGroupedControls(TsExecContext &ctxt, bool &r_value);
+    void SetSelectGroupedControls(TsExecContext &ctxt, bool p_value);
+    void GetLockUpdates(TsExecContext &ctxt, bool &r_value);
+    void SetLockUpdates(TsExecContext &ctxt, bool p_value);
+    void GetClipsToRect(TsExecContext &ctxt, bool &r_value);
+    void SetClipsToRect(TsExecContext &ctxt, bool p_value);
+
+    static const TsPropertyInfo kProperties[];
+    static const TsPropertyTable kPropertyTable;
+
     // Whether the group has background behaviour (group-only is clear).
     bool isbackground() const { return (m_flags & kTsGroupFlagGroupOnly) == 0; }
     bool isshared() const { return (m_flags & kTsGroupFlagShared) != 0; }

@@ -442,8 +442,9 @@ struct TsHcBuilder
                                 : buildbutton(p_part, t_texts.items, t_texts.count);
     }
 
-    // The image of a picture, icon or cursor: its id, rectangle, visibility
-    // and name. The planes were decoded when the block was read.
+    // The image of a picture, icon or cursor: its id, rectangle, visibility,
+    // name and pixels. The planes were decoded when the block was read; with
+    // a mask both lie in the union of their rectangles, which the image takes.
     TsControl *buildimage(const TsHcbmap &p_bmap)
     {
         if (p_bmap.image == nullptr)
@@ -452,7 +453,22 @@ struct TsHcBuilder
         if (t_image == nullptr)
             return nullptr;
         t_image->setid(p_bmap.id);
-        t_image->setrect(TsRectangle{p_bmap.left, p_bmap.top, p_bmap.width, p_bmap.height});
+        TsRectangle t_rect{p_bmap.left, p_bmap.top, p_bmap.width, p_bmap.height};
+        uint32_t *t_pixels = nullptr, t_width = 0, t_height = 0;
+        bool t_stored = false;
+        if (Tsobjectsetimagepixelshook != nullptr && TsHcBitmapPixels(p_bmap, t_pixels, t_width, t_height))
+        {
+            if (p_bmap.mask != nullptr)
+            {
+                t_rect.x = p_bmap.left < p_bmap.mask_left ? p_bmap.left : p_bmap.mask_left;
+                t_rect.y = p_bmap.top < p_bmap.mask_top ? p_bmap.top : p_bmap.mask_top;
+            }
+            t_rect.width = uint16_t(t_width);
+            t_rect.height = uint16_t(t_height);
+            t_stored = Tsobjectsetimagepixelshook(t_image, t_pixels, t_width, t_height, int16_t(p_bmap.xhot), int16_t(p_bmap.yhot));
+            TsMemoryDeleteArray(t_pixels);
+        }
+        t_image->setrect(t_rect);
         t_image->setflag(p_bmap.visible, 0x800);
         // The screen's row padding of 32 bits, in bytes.
         t_image->setflag(true, 32 / 8);
@@ -461,7 +477,8 @@ struct TsHcBuilder
             delete t_image;
             return nullptr;
         }
-        pictures++;
+        if (!t_stored)
+            pictures++;
         return t_image;
     }
 };

@@ -67,6 +67,15 @@ extern TsObjectStackGoneHook Tsstackgonehook;
 // kept in the least form of control_kinds.h.
 typedef TsControl *(*TsObjectCreateImageHook)();
 extern TsObjectCreateImageHook Tsobjectcreateimagehook;
+// Gives [p_image], an image the hook above made, [p_width] × [p_height]
+// straight 0xAARRGGBB [p_pixels] (rows without padding) as its stored data,
+// compressed without dithering, and the hot spot ([p_xhot], [p_yhot]);
+// false when they could not be stored. While null, images made by the
+// object model (classic stack pictures) keep no pixels.
+typedef bool (*TsObjectSetImagePixelsHook)(TsControl *p_image, const uint32_t *p_pixels, uint32_t p_width, uint32_t p_height,
+                                           int16_t p_xhot, int16_t p_yhot);
+extern TsObjectSetImagePixelsHook Tsobjectsetimagepixelshook;
+
 // Makes an empty button (the controls floor's); while null, buttons are
 // kept in the least form of control_kinds.h.
 typedef TsControl *(*TsObjectCreateButtonHook)();

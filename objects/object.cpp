@@ -3,6 +3,8 @@
 // running one handler of the object in a fresh execution context.
 
 #include "objects/object.h"
+#include "objects/selection.h"
+#include "objects/undo_list.h"
 
 #include "objects/stack.h"
 #include "objects/card.h"
@@ -160,8 +162,10 @@ TsObject::~TsObject()
     if (getstate(kTsObjectStateBehavior) != 0)
         TsParentScript::FlushObject(this);
     // Neither a breakpoint nor a watch may keep pointing here.
-    // No id cache may keep pointing here.
+    // No id cache may keep pointing here, nor the selection or the undo list.
     uncache();
+    Tsselected->forget(this);
+    Tsundos->freeobject(this);
     TsB_clearbreaks(this);
     TsB_clearwatches(this);
     if (Tserrorptr == this)

@@ -33,6 +33,8 @@ class TsParameter;
 class TsParentScriptUse;
 class TsObject;
 class TsContext;
+class TsStack;
+struct TsPickleContext;
 struct TsPattern;
 
 // An object's picture (TsObject::snapshot): premultiplied 0xAARRGGBB
@@ -411,6 +413,26 @@ public:
     virtual void relayercontrol_insert(TsControl *p_control, TsControl *p_before) {}
     // Binds the behaviour reference to its button (once stacks can find it).
     virtual bool resolveparentscript();
+
+    // [SECTION] Pickles (pickle.cpp)
+
+    // A new pickle, legacy multi-version sections with [p_legacy]; null when
+    // its memory cannot be had.
+    static TsPickleContext *startpickling(bool p_legacy);
+    // Appends a section for [p_object] with the per-card data of card
+    // [p_part] (0 for none); a failing section marks the context and keeps
+    // the length 0. A null context does nothing.
+    static void continuepickling(TsPickleContext *p_context, TsObject *p_object, uint32_t p_part);
+    // Frees the context, handing its bytes out as a new value in [r_data]
+    // (left null when memory runs out); a null context leaves [r_data] alone.
+    static void stoppickling(TsPickleContext *p_context, TsDataRef &r_data);
+    // [p_object] in the ordinary form; false, with no data, when the pickle
+    // could not be made or its section failed.
+    [[nodiscard]] static bool pickle(TsObject *p_object, uint32_t p_part, TsDataRef &r_data);
+    // The objects of [p_data] rebuilt for [p_target], one per section, as a
+    // ring the caller owns; null when the data is empty or any section fails
+    // (the objects already rebuilt deleted).
+    static TsObject *unpickle(TsDataRef p_data, TsStack *p_target);
 
     // [SECTION] Records
 

@@ -27,7 +27,11 @@ void TsObject::SetRectProp(TsExecContext &ctxt, bool p_effective, const TsRectan
         return;
     TsControl *t_control = gettype() >= kTsObjectTypeGroup ? ascontrol() : nullptr;
     if (t_control != nullptr && Tscontrolhooks.layer_setrect != nullptr)
+    {
         Tscontrolhooks.layer_setrect(t_control, t_rect, false);
+        // An owning group fits itself round its children again.
+        t_control->resizeparent();
+    }
     else
         setrect(t_rect);
 }

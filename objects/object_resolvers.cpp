@@ -6,6 +6,7 @@
 #include "objects/control.h"
 #include "objects/group.h"
 #include "objects/object_globals.h"
+#include "objects/selection.h"
 #include "objects/stack.h"
 #include "objects/stack_list.h"
 #include "script/error_codes.h"
@@ -58,9 +59,7 @@ void TsInterfaceEvalHelpStackAsObject(TsExecContext &ctxt, TsObjectPtr &r_object
 
 void TsInterfaceEvalSelectedObjectAsObject(TsExecContext &ctxt, TsObjectPtr &r_object)
 {
-    // Objects are selected with the pointer tools of an editing user
-    // interface, which this build has not: nothing is ever selected.
-    TsResolverAnswer(ctxt, nullptr, 0, kTsExecErrorNoObject, r_object);
+    TsResolverAnswer(ctxt, Tsselected->getfirst(), 0, kTsExecErrorNoObject, r_object);
 }
 
 void TsInterfaceEvalTopStackAsObject(TsExecContext &ctxt, TsObjectPtr &r_object)

@@ -289,7 +289,7 @@ constexpr Parse_errors kTsParseErrorReturn = 351;                 // return: the
 // [SECTION] Execution errors, by number
 
 constexpr Exec_errors kTsExecErrorUnnumbered = 0;             // a failure with no number of its own (the "_internal" payload path or balloon texts, an exit code of quit that is no integer, the position of seek)
-constexpr Exec_errors kTsExecErrorFilterPiece = 1;             // a kept piece of filter cannot be stored, or the initial file or folder of answer or ask cannot be resolved
+constexpr Exec_errors kTsExecErrorFilterPiece = 1;             // a kept piece of filter cannot be stored, the initial file or folder of answer or ask cannot be resolved, or the objects copied or cut cannot be pickled
 constexpr Exec_errors kTsExecErrorRecursion = 2;               // the recursion limit is reached
 constexpr Exec_errors kTsExecErrorAbsOperand = 3;              // abs: the operand is no number
 constexpr Exec_errors kTsExecErrorAccept = 4;                  // accept: the port is no number or the message no name
@@ -556,7 +556,7 @@ constexpr Exec_errors kTsExecErrorBitXorLeft = 630;            // "bitxor": the 
 constexpr Exec_errors kTsExecErrorBitXorRight = 631;           // "bitxor": the right operand
 constexpr Exec_errors kTsExecErrorExternal = 634;                // an external library's handler failed (hint: its text)
 constexpr Exec_errors kTsExecErrorImportSnapshotNone = 636;            // import: the object gives no snapshot
-constexpr Exec_errors kTsExecErrorDeleteMixedTargets = 640;     // delete: chunks of variables together with other targets
+constexpr Exec_errors kTsExecErrorDeleteMixedTargets = 640;     // delete: chunks of variables, or copy and cut: a text chunk, together with other targets
 constexpr Exec_errors kTsExecErrorWrapArrays = 642;            // "wrap" of arrays, or of an array and a number
 constexpr Exec_errors kTsExecErrorWrapLeft = 643;              // "wrap": the left operand
 constexpr Exec_errors kTsExecErrorWrapRight = 644;             // "wrap": the right operand
@@ -1034,6 +1034,22 @@ constexpr Exec_errors kTsExecErrorChooseName = 60;               // choose: the 
 constexpr Exec_errors kTsExecErrorDoMenuItem = 169;              // domenu: the menu item does not evaluate
 constexpr Exec_errors kTsExecErrorResolveImage = 813;            // resolve: the image name or id does not evaluate
 
+// [SECTION] Image commands: flip, rotate and crop
+
+constexpr Parse_errors kTsParseErrorCropImage = 72;               // crop: the image does not parse
+constexpr Parse_errors kTsParseErrorCropRectangle = 73;           // crop: the rectangle does not parse
+constexpr Parse_errors kTsParseErrorFlipImage = 133;              // flip: the image does not parse
+constexpr Parse_errors kTsParseErrorFlipDirection = 134;          // flip: no word of the flip table
+constexpr Parse_errors kTsParseErrorRotateImage = 352;            // rotate: the image does not parse
+constexpr Parse_errors kTsParseErrorRotateAngle = 353;            // rotate: the angle does not parse
+
+constexpr Exec_errors kTsExecErrorCropImage = 136;               // crop: no image, or one that references a file
+constexpr Exec_errors kTsExecErrorCropRectangle = 137;           // crop: the rectangle does not evaluate
+constexpr Exec_errors kTsExecErrorFlipImage = 210;               // flip: the image is not there
+constexpr Exec_errors kTsExecErrorFlipNotImage = 211;            // flip: not an image, or a selection of one that references a file
+constexpr Exec_errors kTsExecErrorRotateImage = 514;             // rotate: no image, or one that references a file
+constexpr Exec_errors kTsExecErrorRotateAngle = 515;             // rotate: the angle does not evaluate
+
 // [SECTION] Replace command
 
 constexpr Parse_errors kTsParseErrorReplaceContainer = 340;       // replace: the container does not parse
@@ -1042,5 +1058,39 @@ constexpr Parse_errors kTsParseErrorReplaceOperand = 341;         // replace: th
 constexpr Exec_errors kTsExecErrorReplacePattern = 498;          // replace: the pattern does not evaluate, or is empty
 constexpr Exec_errors kTsExecErrorReplaceReplacement = 499;      // replace: the replacement does not evaluate
 constexpr Exec_errors kTsExecErrorReplaceContainer = 500;        // replace: the container does not evaluate
+
+// [SECTION] Copy, cut and paste commands
+
+constexpr Parse_errors kTsParseErrorCopyDestination = 63;          // copy, cut: the destination after "to" does not parse
+
+constexpr Exec_errors kTsExecErrorCopyDestination = 124;          // copy, cut: the destination is no stack, card or group, or a stack, clip or card goes to no stack
+constexpr Exec_errors kTsExecErrorCopyObject = 126;               // copy, cut: an object does not resolve or is of a kind that cannot be copied
+constexpr Exec_errors kTsExecErrorCopyTextChunk = 641;            // copy, cut: the text chunk does not evaluate
+
+// [SECTION] Select, group, ungroup and relayer commands
+
+constexpr Parse_errors kTsParseErrorSelectWord = 364;            // select: nothing follows
+constexpr Parse_errors kTsParseErrorSelectTargets = 366;         // select: the objects or the chunk do not parse
+constexpr Parse_errors kTsParseErrorRelayerTarget = 519;         // relayer: the control does not parse
+constexpr Parse_errors kTsParseErrorRelayerFrontBack = 520;      // relayer: neither "front" nor "back" after "to"
+constexpr Parse_errors kTsParseErrorRelayerOperand = 521;        // relayer: "of" missing, or the layer or control does not parse
+
+constexpr Exec_errors kTsExecErrorSelectNotOpen = 93;            // select: the object is neither open nor a template
+constexpr Exec_errors kTsExecErrorSelectKind = 65;               // select: text of an object that is neither a field nor a button
+constexpr Exec_errors kTsExecErrorSelectObject = 524;            // select: an object does not resolve
+constexpr Exec_errors kTsExecErrorUngroupObject = 606;           // ungroup: the object does not resolve
+constexpr Exec_errors kTsExecErrorUngroupNotGroup = 607;         // ungroup: the object, or the first selected, is no group
+constexpr Exec_errors kTsExecErrorGroupBackground = 723;         // group: a background among the objects
+constexpr Exec_errors kTsExecErrorGroupDifferentCards = 793;     // group: the objects are on different cards or in different owners
+constexpr Exec_errors kTsExecErrorGroupNotOnCard = 807;          // group: an object is no control placed directly on a card
+constexpr Exec_errors kTsExecErrorRelayerNotOwner = 767;         // relayer: front or back of an object that is neither a card nor a group
+constexpr Exec_errors kTsExecErrorRelayerNoLayer = 768;          // relayer: no control at that layer, or the control does not resolve
+constexpr Exec_errors kTsExecErrorRelayerTarget = 769;           // relayer: the object to move does not resolve
+constexpr Exec_errors kTsExecErrorRelayerNotControl = 770;       // relayer: the object to move is no control
+constexpr Exec_errors kTsExecErrorRelayerElsewhere = 771;        // relayer: control and target in different stacks or on different cards
+constexpr Exec_errors kTsExecErrorRelayerLayer = 773;            // relayer: the layer is no number
+constexpr Exec_errors kTsExecErrorRelayerTargetNotControl = 774; // relayer: before or after an object that is no control
+constexpr Exec_errors kTsExecErrorRelayerIntoItself = 775;       // relayer: the new owner is the control or lies inside it
+constexpr Exec_errors kTsExecErrorRelayerVanished = 776;         // relayer: an object went, or the control to go before left the owner, while the focus moved
 
 #endif

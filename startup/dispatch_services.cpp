@@ -11,6 +11,10 @@
 #include "objects/object_value_types.h"
 #include "objects/stack.h"
 #include "objects/stack_list.h"
+#include "objects/hooks.h"
+#include "objects/pickle.h"
+#include "objects/rings.h"
+#include "startup/transfer_data.h"
 #include "script/tools.h"
 #include "startup/interface_globals.h"
 #include "startup/stack_ops.h"
@@ -363,8 +367,9 @@ bool TsDispatch::dopaste(TsObject *&r_object, bool p_force)
 {
     r_object = nullptr;
     // Text into the active field and an image into the one being edited
-    // come from the clipboard: with nothing to fetch neither applies, and
-    // the paste goes on as one of objects.
+    // need the fields' and the images' own pasting, which lie above the
+    // dispatcher and are not reached from here: the paste goes on as one of
+    // objects.
     if (Tsdefaultstackptr == nullptr)
         return false;
     // Objects land only under the pointer tool unless forced.
@@ -375,9 +380,38 @@ bool TsDispatch::dopaste(TsObject *&r_object, bool p_force)
         if (t_tool != T_POINTER)
             return false;
     }
-    // The objects (or an image) would be fetched from the clipboard's
-    // transfer data, unpickled onto the default stack and placed. That data
-    // lives in the platform's pasteboard, which this build does not have:
-    // the clipboard cannot be locked, so nothing is pasted.
-    return false;
+    TsStack *t_stack = TsStackFromObject(Tsdefaultstackptr);
+    if (t_stack == nullptr || !Tsclipboarddata->Lock())
+        return false;
+    TsObject *t_objects = nullptr;
+    if (Tsclipboarddata->Contains(kTsTransferTypeObjects, false))
+    {
+        TsValueRef t_pickle = nullptr;
+        if (Tsclipboarddata->Fetch(kTsTransferTypeObjects, t_pickle))
+        {
+            if (TsValueGetTypeCode(t_pickle) == kTsValueTypeCodeData)
+                t_objects = TsObject::unpickle(static_cast<TsDataRef>(t_pickle), t_stack);
+            TsValueRelease(t_pickle);
+        }
+    }
+    // An image alone on the clipboard would become a new image made from
+    // the image template; the images' text setter lies above the
+    // dispatcher, so such a clipboard pastes nothing here.
+    Tsclipboarddata->Unlock();
+    if (t_objects == nullptr)
+        return false;
+    if (Tscontrolhooks.selection_clear != nullptr)
+        Tscontrolhooks.selection_clear();
+    while (t_objects != nullptr)
+    {
+        TsObject *t_object = t_objects;
+        TsRingRemove(t_objects, t_object);
+        t_object->paste();
+        (void)t_object->resolveparentscript();
+        if (t_object->getparent() != nullptr)
+            r_object = t_object;
+        else
+            TsPickleDeleteObject(t_object);
+    }
+    return true;
 }

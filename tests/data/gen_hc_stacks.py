@@ -6,6 +6,9 @@ cursor, a sound and a resource that is not converted, in the raw, MacBinary
 and BinHex 4.0 containers.
 
   gen_hc_stacks.py stacks DIR      writes the test stacks into DIR
+  gen_hc_stacks.py pictures VERSION prints the sample stack's pictures, one a
+                                   line: id width height pixels (B black,
+                                   W white, . clear)
   gen_hc_stacks.py bmaps SEED N    prints N picture blocks, one a line:
                                    version block-hex width height pixels
                                    (pixels: B black, W white, . clear)
@@ -360,6 +363,11 @@ def binhex(name, data, rsrc):
 
 # The test stacks -------------------------------------------------------------
 
+# The pixels of the sample stack's pictures by version: (id, width, height,
+# pixels) as expected_pixels gives them, filled in by sample_stack.
+SAMPLE_PICTURES = {}
+
+
 def sample_stack(version, unknown_block=True):
     """The stack the tests check field by field (see hc_import_test.cpp)."""
     rng = random.Random(45 + version)
@@ -377,11 +385,19 @@ def sample_stack(version, unknown_block=True):
     img_rect, mask_rect = (0, 0, 20, 64), (2, 8, 12, 40)
     il, it, iw, ih = widen(img_rect)
     ml, mt, mw, mh = widen(mask_rect)
-    blocks.append(bmap_block(version, 3000, img_rect, rows_stream(picture(rng, iw, ih), iw // 8),
-                             mask_rect, rows_stream(picture(rng, mw, mh), mw // 8)))
+    bg_stream = rows_stream(picture(rng, iw, ih), iw // 8)
+    bg_mask_stream = rows_stream(picture(rng, mw, mh), mw // 8)
+    blocks.append(bmap_block(version, 3000, img_rect, bg_stream, mask_rect, bg_mask_stream))
     card_rect = (10, 40, 30, 100)
     cl, ct, cw, ch = widen(card_rect)
-    blocks.append(bmap_block(version, 3001, card_rect, rows_stream(picture(rng, cw, ch), cw // 8)))
+    card_stream = rows_stream(picture(rng, cw, ch), cw // 8)
+    blocks.append(bmap_block(version, 3001, card_rect, card_stream))
+    # The pixels each picture must become, from the independent decoder.
+    bg_mask_plane, pattern = hc_woba.decode(bg_mask_stream, mw, mh)
+    bg_plane, _ = hc_woba.decode(bg_stream, iw, ih, pattern)
+    card_plane, _ = hc_woba.decode(card_stream, cw, ch)
+    SAMPLE_PICTURES[version] = [(3000,) + expected_pixels(img_rect, bg_plane, mask_rect, bg_mask_plane),
+                                (3001,) + expected_pixels(card_rect, card_plane, None, None)]
     runs = [(0, 1)] if version == 2 else []
     blocks.append(card_block(version, False, {
         "id": 2000, "bitmap": 3000, "flags": 0x40, "name": b"Main bg", "script": b"on x\rend x",
@@ -493,6 +509,11 @@ def main(argv):
         return 0
     if len(argv) == 4 and argv[1] == "bmaps":
         bmap_cases(int(argv[2]), int(argv[3]))
+        return 0
+    if len(argv) == 3 and argv[1] == "pictures":
+        sample_stack(int(argv[2]))
+        for picture_id, w, h, pixels in SAMPLE_PICTURES[int(argv[2])]:
+            print(picture_id, w, h, pixels)
         return 0
     if len(argv) == 4 and argv[1] == "big":
         big_stack(argv[2], int(argv[3]))

@@ -4,8 +4,9 @@
 // 2700, 2400 or 1400) and whether the rest is a run of paragraph records
 // or one card text record. Every paragraph that loads must have blocks
 // covering its text without gaps, is copied, its attributes exported to a
-// paragraph style and imported again, its text directions resolved and its
-// words and characters stepped through; in the versions the engine writes
+// paragraph style and imported again, its text directions resolved, its
+// words stepped through, and a copy split, joined, cut and inserted into
+// with its runs still covering its text; in the versions the engine writes
 // (2700, 5500, 7000) it is written and read back with the same text, and
 // from the second writing on the bytes must not change.
 //
@@ -143,6 +144,40 @@ void Check(TsParagraph &p_paragraph, uint32_t p_version)
         }
         t_copy.resolvetextdirections();
         CheckCoverage(t_copy);
+        // Edits keep the runs covering the text: a split in the middle and
+        // the join back, a copy of a range, a deletion and an insertion.
+        int32_t t_middle = t_text_length / 2;
+        TsParagraph *t_tail = t_copy.split(t_middle);
+        if (t_tail != nullptr)
+        {
+            CheckCoverage(t_copy);
+            CheckCoverage(*t_tail);
+            t_copy.join(true);
+            CheckCoverage(t_copy);
+        }
+        TsParagraph *t_part = t_copy.copystring(t_middle / 2, t_middle);
+        if (t_part != nullptr)
+        {
+            CheckCoverage(*t_part);
+            while (t_part->next() != t_part)
+                delete t_part->next();
+            delete t_part;
+        }
+        t_copy.deletestring(t_middle / 2, t_middle);
+        CheckCoverage(t_copy);
+        TsStringRef t_insert = nullptr;
+        if (TsStringCreateWithCString("x\ny", t_insert))
+        {
+            t_copy.setfocusedindex(t_copy.gettextlength() / 2);
+            t_copy.finsertnew(t_insert);
+            TsValueRelease(t_insert);
+            CheckCoverage(t_copy);
+            while (t_copy.next() != &t_copy)
+            {
+                CheckCoverage(*t_copy.next());
+                delete t_copy.next();
+            }
+        }
     }
     if (!Written(p_version))
         return;

@@ -1,7 +1,10 @@
-// Starts the foundation library once for the image tests, as start-up does:
-// loaders name their images with the foundation's strings.
+// Starts the foundation library and the system object once for the image
+// tests, as start-up does: loaders name their images with the foundation's
+// strings, and image controls resolve and open their files through the
+// system object.
 
 #include "foundation/foundation.h"
+#include "system/system.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +19,10 @@ public:
         if (kTsEmptyString == nullptr)
         {
             ASSERT_TRUE(TsInitialize());
+        }
+        if (Tssystem == nullptr)
+        {
+            ASSERT_TRUE(TsS_init());
         }
     }
 };

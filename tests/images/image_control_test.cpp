@@ -301,7 +301,8 @@ TEST(ImageControl, AFileNameIsWrittenInsteadOfDataAndReadBack)
     TsImage t_image;
     TsStringRef t_name = nullptr;
     ASSERT_TRUE(TsStringCreateWithCString("pictures/a.png", t_name));
-    t_image.setfilenamevalue(t_name);
+    // No such file: the name is kept all the same.
+    EXPECT_FALSE(t_image.setfilename(t_name));
     TsValueRelease(t_name);
     EXPECT_NE(t_image.getflags() & kTsImageFlagHasFileName, 0u);
     Bytes t_bytes = Save(t_image);

@@ -3,7 +3,9 @@
 // the same with the stack's tile cache and without it, and a change
 // reaches the window at the next screen update.
 
+#include "images/image_control.h"
 #include "interface/exec_interface.h"
+#include "interface/exec_interface_images.h"
 #include "objects/card.h"
 #include "objects/group.h"
 #include "objects/object_value_types.h"
@@ -274,6 +276,58 @@ TEST_F(CardWindowTest, TheWindowShowsTheCardScaledAndFittedFullScreen)
         t_stack->SetFullscreen(t_ctxt, false);
         t_stack->close();
     }
+}
+
+TEST_F(CardWindowTest, ASnapshotOfTheWindowIsTheCardAsItShows)
+{
+    TsStack *t_stack = Build();
+    ASSERT_NE(t_stack, nullptr);
+    t_stack->open();
+    ASSERT_NE(t_stack->getwindow(), nullptr);
+    Update();
+    Tsdefaultstackptr = t_stack;
+    TsExecContext t_ctxt;
+    uint32_t t_id = 0;
+    t_stack->GetWindowId(t_ctxt, t_id);
+    TsAutoStringRef t_window;
+    ASSERT_TRUE(TsStringFormat(t_window.Out(), "%u", t_id));
+
+    // The window's area (5, 0) to (30, 20): the group's red from window x 10.
+    TsRectangle t_area = {5, 0, 25, 20};
+    TsInterfaceExecImportSnapshotOfStack(t_ctxt, t_window, nullptr, &t_area, nullptr);
+    EXPECT_EQ(t_ctxt.GetExecStat(), ES_NORMAL);
+    TsObjptr *t_layers = t_stack->getcurcard()->getlayers();
+    ASSERT_NE(t_layers, nullptr);
+    TsControl *t_image = t_layers->prev()->getref();
+    ASSERT_NE(t_image, nullptr);
+    ASSERT_EQ(t_image->gettype(), uint32_t(kTsObjectTypeImage));
+    EXPECT_EQ(t_image->getrect().width, 25);
+    EXPECT_EQ(t_image->getrect().height, 20);
+    TsDataRef t_data = nullptr;
+    static_cast<TsImage *>(t_image)->GetImageData(t_ctxt, t_data);
+    ASSERT_NE(t_data, nullptr);
+    ASSERT_EQ(TsDataGetLength(t_data), 25u * 20u * 4u);
+    auto t_at = [&](uint32_t x, uint32_t y) {
+        const uint8_t *t_pixel = TsDataGetBytePtr(t_data) + (size_t(y) * 25 + x) * 4;
+        return uint32_t(t_pixel[1]) << 16 | uint32_t(t_pixel[2]) << 8 | t_pixel[3];
+    };
+    EXPECT_EQ(t_at(4, 5), 0xFFFFFFu);
+    EXPECT_EQ(t_at(5, 5), 0xFF0000u);
+    EXPECT_EQ(t_at(24, 14), 0xFF0000u);
+    EXPECT_EQ(t_at(24, 15), 0xFFFFFFu);
+    TsValueRelease(t_data);
+
+    // A window number no stack has makes nothing; one that is no number is
+    // kTsExecErrorImportOperand.
+    TsAutoStringRef t_other;
+    ASSERT_TRUE(TsStringCreateWithCString("999999", t_other.Out()));
+    TsInterfaceExecImportSnapshotOfStack(t_ctxt, t_other, nullptr, nullptr, nullptr);
+    EXPECT_EQ(t_ctxt.GetExecStat(), ES_NORMAL);
+    EXPECT_EQ(t_stack->getcurcard()->getlayers()->prev()->getref(), t_image);
+    ASSERT_TRUE(TsStringCreateWithCString("front", t_other.Out()));
+    TsInterfaceExecImportSnapshotOfStack(t_ctxt, t_other, nullptr, nullptr, nullptr);
+    EXPECT_EQ(t_ctxt.GetExecStat(), ES_ERROR);
+    t_stack->close();
 }
 
 TEST_F(CardWindowTest, TheWindowShowsTheCardAndItsLayers)

@@ -606,7 +606,7 @@ std::thread AnswerDialog(const std::string &p_title, const std::string &p_text, 
     return std::thread([p_title, p_text, p_key] {
         // Separate runs: chained after the search, xdotool would send the
         // keys to the window as synthetic events rather than type them.
-        std::string t_command = "timeout 20 xdotool search --sync --onlyvisible --name '^" + p_title +
+        std::string t_command = "timeout 60 xdotool search --sync --onlyvisible --name '^" + p_title +
                                 "$' windowfocus --sync >/dev/null 2>&1 && sleep 0.5";
         // The location entry takes a typed path.
         if (!p_text.empty())
@@ -614,7 +614,14 @@ std::thread AnswerDialog(const std::string &p_title, const std::string &p_text, 
                          p_text + "'";
         t_command += " && sleep 0.5 && xdotool key " + p_key;
         if (std::system(t_command.c_str()) != 0)
+        {
+            // Close whatever is left of the dialog, so that a missed answer
+            // fails the test's expectations instead of leaving it waiting.
             std::fprintf(stderr, "xdotool could not answer the dialog %s\n", p_title.c_str());
+            std::string t_close = "timeout 10 xdotool search --name '^" + p_title + "$' windowclose >/dev/null 2>&1";
+            if (std::system(t_close.c_str()) != 0)
+                std::fprintf(stderr, "xdotool could not close the dialog %s\n", p_title.c_str());
+        }
     });
 }
 
@@ -909,4 +916,82 @@ TEST_F(GtkTest, TextDraggedOutOfAWindowIsDroppedOnAnotherClient)
     EXPECT_EQ(std::string(t_buffer, t_read > 0 ? size_t(t_read) : 0), "dragged out, caf\xc3\xa9");
     unlink(t_script);
     unlink(t_output);
+}
+
+// A PNG image of one white pixel.
+static const unsigned char kOnePixelPNG[] = {
+    0x89, 'P',  'N',  'G',  '\r', '\n', 0x1a, '\n', 0,    0,    0,    13,   'I',  'H',  'D',  'R',  0,    0,
+    0,    1,    0,    0,    0,    1,    8,    2,    0,    0,    0,    0x90, 0x77, 0x53, 0xde, 0,    0,    0,
+    12,   'I',  'D',  'A',  'T',  0x08, 0xd7, 0x63, 0xf8, 0xff, 0xff, 0x3f, 0,    0x05, 0xfe, 0x02, 0xfe,
+    0xdc, 0xcc, 0x59, 0xe7, 0,    0,    0,    0,    'I',  'E',  'N',  'D',  0xae, 0x42, 0x60, 0x82};
+
+TEST_F(GtkTest, TheEnginesClipboardExchangesImagesAndObjectsWithAnotherClient)
+{
+    if (xvfb::FindProgram("xclip").empty())
+        GTEST_SKIP() << "xclip is not installed";
+    MakeWindow("Platform window images", TsRectangle{10, 10, 100, 100});
+    TsPlatformHandlers t_handlers = {};
+    t_handlers.pasteboard_resolve = TsSystemPasteboardHandleResolve;
+    TsPlatformSetHandlers(&t_handlers);
+    const std::string t_png(reinterpret_cast<const char *>(kOnePixelPNG), sizeof(kOnePixelPNG));
+    // Pickled objects are the engine's own flavour: their bytes travel as
+    // they are.
+    const std::string t_pickle("ZOTH7000\x00\x00\x00\x03\x01\x00\x00", 15);
+
+    // The engine copies objects with an image: another client sees both
+    // flavours and pastes each byte for byte.
+    TsLocalPasteboard *t_local = new (std::nothrow) TsLocalPasteboard();
+    ASSERT_NE(t_local, nullptr);
+    for (const auto &t_entry : {std::make_pair(kTsTransferTypeObjects, t_pickle), std::make_pair(kTsTransferTypeImage, t_png)})
+    {
+        TsDataRef t_data = nullptr;
+        ASSERT_TRUE(TsDataCreateWithBytes(reinterpret_cast<const byte_t *>(t_entry.second.data()),
+                                          uindex_t(t_entry.second.size()), t_data));
+        ASSERT_TRUE(t_local->Store(t_entry.first, t_data));
+        TsValueRelease(t_data);
+    }
+    ASSERT_TRUE(TsSystemClipboardSet(t_local));
+    t_local->Release();
+    int t_status = -1;
+    std::string t_targets = Client({"xclip", "-o", "-selection", "clipboard", "-t", "TARGETS"}, &t_status);
+    EXPECT_NE(t_targets.find("image/png"), std::string::npos) << t_targets;
+    EXPECT_NE(t_targets.find("application/x-stack-objects"), std::string::npos) << t_targets;
+    EXPECT_EQ(Client({"xclip", "-o", "-selection", "clipboard", "-t", "image/png"}, &t_status), t_png);
+    EXPECT_EQ(t_status, 0);
+    EXPECT_EQ(Client({"xclip", "-o", "-selection", "clipboard", "-t", "application/x-stack-objects"}, &t_status),
+              t_pickle);
+
+    // Another client copies a PNG: the engine reads it as its image type.
+    Client({"xclip", "-i", "-selection", "clipboard", "-t", "image/png"}, &t_status, t_png);
+    Turn(5.0, [] { return !TsSystemClipboardIsOwned(); });
+    TsPasteboard *t_pasteboard = TsSystemClipboardGet();
+    ASSERT_NE(t_pasteboard, nullptr);
+    const TsTransferType *t_types = nullptr;
+    uindex_t t_count = 0;
+    ASSERT_TRUE(t_pasteboard->Query(t_types, t_count));
+    ASSERT_EQ(t_count, 1u);
+    EXPECT_EQ(t_types[0], kTsTransferTypeImage);
+    TsValueRef t_value = nullptr;
+    ASSERT_TRUE(t_pasteboard->Fetch(kTsTransferTypeImage, t_value));
+    EXPECT_EQ(std::string(reinterpret_cast<const char *>(TsDataGetBytePtr(static_cast<TsDataRef>(t_value))),
+                          TsDataGetLength(static_cast<TsDataRef>(t_value))),
+              t_png);
+    TsValueRelease(t_value);
+    t_pasteboard->Release();
+
+    // And objects another engine copied arrive as the objects type.
+    Client({"xclip", "-i", "-selection", "clipboard", "-t", "application/x-stack-objects"}, &t_status, t_pickle);
+    Turn(1.0);
+    t_pasteboard = TsSystemClipboardGet();
+    ASSERT_NE(t_pasteboard, nullptr);
+    ASSERT_TRUE(t_pasteboard->Query(t_types, t_count));
+    ASSERT_GE(t_count, 1u);
+    EXPECT_EQ(t_types[0], kTsTransferTypeObjects);
+    ASSERT_TRUE(t_pasteboard->Fetch(kTsTransferTypeObjects, t_value));
+    EXPECT_EQ(std::string(reinterpret_cast<const char *>(TsDataGetBytePtr(static_cast<TsDataRef>(t_value))),
+                          TsDataGetLength(static_cast<TsDataRef>(t_value))),
+              t_pickle);
+    TsValueRelease(t_value);
+    t_pasteboard->Release();
+    TsSystemClipboardReset();
 }

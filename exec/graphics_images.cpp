@@ -1,0 +1,79 @@
+// The Graphics module's image commands: which image flip, rotate and crop
+// act on, what may be changed, and the angle taken into one turn.
+
+#include "exec/exec_graphics.h"
+
+#include "images/image_control.h"
+#include "objects/object_globals.h"
+#include "script/error_codes.h"
+
+// [p_object] as an image control, or null.
+static TsImage *TsGraphicsImageOf(TsObject *p_object)
+{
+    if (p_object == nullptr || p_object->gettype() != kTsObjectTypeImage ||
+        p_object->getpropertytable() != &TsImage::kPropertyTable)
+        return nullptr;
+    return static_cast<TsImage *>(p_object);
+}
+
+static bool TsGraphicsImageReferencesFile(TsImage *p_image)
+{
+    return (p_image->getflags() & kTsImageFlagHasFileName) != 0;
+}
+
+void TsGraphicsExecFlipSelection(TsExecContext &ctxt, bool p_horizontal)
+{
+    TsImage *t_image = TsGraphicsImageOf(Tsactiveimage);
+    if (t_image == nullptr)
+        return;
+    if (TsGraphicsImageReferencesFile(t_image))
+    {
+        ctxt.LegacyThrow(kTsExecErrorFlipNotImage);
+        return;
+    }
+    // Without a paint selection the whole image is the selection.
+    t_image->flipimage(p_horizontal);
+}
+
+void TsGraphicsExecFlipImage(TsExecContext &ctxt, TsObject *p_image, bool p_horizontal)
+{
+    TsImage *t_image = TsGraphicsImageOf(p_image);
+    if (t_image == nullptr)
+    {
+        ctxt.LegacyThrow(kTsExecErrorFlipNotImage);
+        return;
+    }
+    t_image->flipimage(p_horizontal);
+}
+
+void TsGraphicsExecRotateSelection(TsExecContext &ctxt, int32_t p_angle)
+{
+    TsImage *t_image = TsGraphicsImageOf(Tsactiveimage);
+    if (t_image == nullptr || TsGraphicsImageReferencesFile(t_image))
+        return;
+    (void)t_image->rotateimage(p_angle);
+}
+
+void TsGraphicsExecRotateImage(TsExecContext &ctxt, TsObject *p_image, int32_t p_angle)
+{
+    TsImage *t_image = TsGraphicsImageOf(p_image);
+    if (t_image == nullptr || TsGraphicsImageReferencesFile(t_image))
+    {
+        ctxt.LegacyThrow(kTsExecErrorRotateImage);
+        return;
+    }
+    (void)t_image->rotateimage(p_angle);
+}
+
+void TsGraphicsExecCropImage(TsExecContext &ctxt, TsObject *p_image, const TsRectangle &p_rect)
+{
+    if (p_image == nullptr)
+        return;
+    TsImage *t_image = TsGraphicsImageOf(p_image);
+    if (t_image == nullptr || TsGraphicsImageReferencesFile(t_image))
+    {
+        ctxt.LegacyThrow(kTsExecErrorCropImage);
+        return;
+    }
+    t_image->crop(p_rect);
+}

@@ -1,0 +1,505 @@
+// The property table of groups beyond the control's: deletion and search
+// protection, radio and tab behaviour, the label, scrolling and the
+// scrollbars, the rectangle the children cover, background and shared
+// behaviour, the back size, the lists of controls, and the update and
+// clipping switches, with their accessors.
+
+#include "objects/group.h"
+
+#include "objects/card.h"
+#include "objects/names.h"
+#include "objects/object_value_types.h"
+#include "objects/stack.h"
+#include "script/exec_context.h"
+
+#include <cstring>
+#include <vector>
+
+// The flag of a group whose children the pointer tool does not select.
+constexpr uint32_t kTsGroupFlagUnselectGrouped = 0x4000000;
+
+// [SECTION] Row thunks over group accessors
+
+template <typename A, void (TsGroup::*F)(TsExecContext &, A &)>
+static void TsGroupGetThunk(TsExecContext &ctxt, void *p_target, typename TsPropertyOut<A>::type r_value)
+{
+    (static_cast<TsGroup *>(static_cast<TsObjectPtr *>(p_target)->object)->*F)(ctxt, TsPropertyOut<A>::get(r_value));
+}
+
+template <typename A, void (TsGroup::*F)(TsExecContext &, A)>
+static void TsGroupSetThunk(TsExecContext &ctxt, void *p_target, typename TsPropertyIn<A>::type p_value)
+{
+    (static_cast<TsGroup *>(static_cast<TsObjectPtr *>(p_target)->object)->*F)(ctxt, TsPropertyIn<A>::get(p_value));
+}
+
+template <typename A, void (TsGroup::*F)(TsExecContext &, uint32_t, A &)>
+static void TsGroupPartGetThunk(TsExecContext &ctxt, void *p_target, typename TsPropertyOut<A>::type r_value)
+{
+    TsObjectPtr *t_target = static_cast<TsObjectPtr *>(p_target);
+    (static_cast<TsGroup *>(t_target->object)->*F)(ctxt, t_target->part_id, TsPropertyOut<A>::get(r_value));
+}
+
+#define TS_GROUP_GETTER(m_type, m_method) reinterpret_cast<TsPropertyThunk>(&TsGroupGetThunk<m_type, &TsGroup::m_method>)
+#define TS_GROUP_SETTER(m_type, m_method) reinterpret_cast<TsPropertyThunk>(&TsGroupSetThunk<m_type, &TsGroup::m_method>)
+#define TS_GROUP_PART_GETTER(m_type, m_method)                                                                     \
+    reinterpret_cast<TsPropertyThunk>(&TsGroupPartGetThunk<m_type, &TsGroup::m_method>)
+template <typename A, void (TsGroup::*F)(TsExecContext &, uindex_t &, A *&)>
+static void TsGroupListGetThunk(TsExecContext &ctxt, void *p_target, uindex_t &r_count, A *&r_values)
+{
+    (static_cast<TsGroup *>(static_cast<TsObjectPtr *>(p_target)->object)->*F)(ctxt, r_count, r_values);
+}
+
+#define TS_GROUP_LIST_GETTER(m_type, m_method)                                                                     \
+    reinterpret_cast<TsPropertyThunk>(&TsGroupListGetThunk<m_type, &TsGroup::m_method>)
+#define TS_GROUP_BOOL(m_id, m_name)                                                                                \
+    {m_id, false, kTsPropertyTypeBool, nullptr, TS_GROUP_GETTER(bool, Get##m_name), TS_GROUP_SETTER(bool, Set##m_name), false, false, 0}
+
+const TsPropertyInfo TsGroup::kProperties[] = {
+    TS_GROUP_BOOL(kTsPropertyCantDelete, CantDelete),
+    TS_GROUP_BOOL(kTsPropertyDontSearch, DontSearch),
+    TS_GROUP_BOOL(kTsPropertyShowPict, ShowPict),
+    TS_GROUP_BOOL(kTsPropertyRadioBehavior, RadioBehavior),
+    TS_GROUP_BOOL(kTsPropertyTabGroupBehavior, TabGroupBehavior),
+    TS_GROUP_BOOL(kTsPropertyShowName, ShowName),
+    {kTsPropertyLabel, false, kTsPropertyTypeString, nullptr, TS_GROUP_GETTER(TsStringRef, GetLabel), TS_GROUP_SETTER(TsStringRef, SetLabel), false, false, 0},
+    {kTsPropertyUnicodeLabel, false, kTsPropertyTypeBinaryString, nullptr, TS_GROUP_GETTER(TsDataRef, GetUnicodeLabel), TS_GROUP_SETTER(TsDataRef, SetUnicodeLabel), false, false, 0},
+    {kTsPropertyHScroll, false, kTsPropertyTypeInt32, nullptr, TS_GROUP_GETTER(int32_t, GetHScroll), TS_GROUP_SETTER(int32_t, SetHScroll), false, false, 0},
+    {kTsPropertyVScroll, false, kTsPropertyTypeInt32, nullptr, TS_GROUP_GETTER(int32_t, GetVScroll), TS_GROUP_SETTER(int32_t, SetVScroll), false, false, 0},
+    TS_GROUP_BOOL(kTsPropertyUnboundedHScroll, UnboundedHScroll),
+    TS_GROUP_BOOL(kTsPropertyUnboundedVScroll, UnboundedVScroll),
+    TS_GROUP_BOOL(kTsPropertyHScrollbar, HScrollbar),
+    TS_GROUP_BOOL(kTsPropertyVScrollbar, VScrollbar),
+    {kTsPropertyScrollbarWidth, false, kTsPropertyTypeInt16, nullptr, TS_GROUP_GETTER(int32_t, GetScrollbarWidth), TS_GROUP_SETTER(int32_t, SetScrollbarWidth), false, false, 0},
+    {kTsPropertyFormattedLeft, false, kTsPropertyTypeInt16, nullptr, TS_GROUP_GETTER(int32_t, GetFormattedLeft), nullptr, false, false, 0},
+    {kTsPropertyFormattedHeight, false, kTsPropertyTypeInt16, nullptr, TS_GROUP_GETTER(int32_t, GetFormattedHeight), nullptr, false, false, 0},
+    {kTsPropertyFormattedTop, false, kTsPropertyTypeInt16, nullptr, TS_GROUP_GETTER(int32_t, GetFormattedTop), nullptr, false, false, 0},
+    {kTsPropertyFormattedWidth, false, kTsPropertyTypeInt16, nullptr, TS_GROUP_GETTER(int32_t, GetFormattedWidth), nullptr, false, false, 0},
+    {kTsPropertyFormattedRect, false, kTsPropertyTypeRectangle, nullptr, TS_GROUP_GETTER(TsRectangle, GetFormattedRect), nullptr, false, false, 0},
+    TS_GROUP_BOOL(kTsPropertyBackgroundBehavior, BackgroundBehavior),
+    {kTsPropertySharedBehavior, false, kTsPropertyTypeBool, nullptr, TS_GROUP_GETTER(bool, GetSharedBehavior), nullptr, false, false, 0},
+    {kTsPropertyBackSize, false, kTsPropertyTypePoint, nullptr, TS_GROUP_GETTER(TsPoint, GetBackSize), TS_GROUP_SETTER(TsPoint, SetBackSize), false, false, 0},
+    TS_GROUP_BOOL(kTsPropertySelectGroupedControls, SelectGroupedControls),
+    {kTsPropertyCardNames, false, kTsPropertyTypeLinesOfString, nullptr, TS_GROUP_LIST_GETTER(TsStringRef, GetCardNames), nullptr, false, false, 0},
+    {kTsPropertyCardIds, false, kTsPropertyTypeLinesOfUInt, nullptr, TS_GROUP_LIST_GETTER(uint32_t, GetCardIds), nullptr, false, false, 0},
+    {kTsPropertyControlIds, false, kTsPropertyTypeString, nullptr, TS_GROUP_PART_GETTER(TsStringRef, GetControlIds), nullptr, false, false, 0},
+    {kTsPropertyControlNames, false, kTsPropertyTypeString, nullptr, TS_GROUP_PART_GETTER(TsStringRef, GetControlNames), nullptr, false, false, 0},
+    {kTsPropertyChildControlIds, false, kTsPropertyTypeString, nullptr, TS_GROUP_GETTER(TsStringRef, GetChildControlIds), nullptr, false, false, 0},
+    {kTsPropertyChildControlNames, false, kTsPropertyTypeString, nullptr, TS_GROUP_GETTER(TsStringRef, GetChildControlNames), nullptr, false, false, 0},
+    TS_GROUP_BOOL(kTsPropertyLockUpdates, LockUpdates),
+    TS_GROUP_BOOL(kTsPropertyClipsToRect, ClipsToRect),
+};
+
+const TsPropertyTable TsGroup::kPropertyTable = {&TsControl::kPropertyTable,
+                                                 sizeof(TsGroup::kProperties) / sizeof(TsGroup::kProperties[0]),
+                                                 TsGroup::kProperties};
+
+// [SECTION] Flags
+
+// Sets or clears [p_bits]; redraws and answers true when they changed.
+static bool TsGroupChangeFlag(TsGroup *p_group, uint32_t p_bits, bool p_value)
+{
+    bool t_was = (p_group->getflags() & p_bits) != 0;
+    if (t_was == p_value)
+        return false;
+    p_group->setflag(p_value, p_bits);
+    p_group->layer_redrawall();
+    return true;
+}
+
+void TsGroup::GetCantDelete(TsExecContext &, bool &r_value)
+{
+    r_value = (m_flags & kTsGroupFlagCantDelete) != 0;
+}
+
+void TsGroup::SetCantDelete(TsExecContext &, bool p_value)
+{
+    TsGroupChangeFlag(this, kTsGroupFlagCantDelete, p_value);
+}
+
+void TsGroup::GetDontSearch(TsExecContext &, bool &r_value)
+{
+    r_value = (m_flags & kTsGroupFlagDontSearch) != 0;
+}
+
+void TsGroup::SetDontSearch(TsExecContext &, bool p_value)
+{
+    TsGroupChangeFlag(this, kTsGroupFlagDontSearch, p_value);
+}
+
+void TsGroup::GetShowPict(TsExecContext &, bool &r_value)
+{
+    r_value = true;
+}
+
+void TsGroup::SetShowPict(TsExecContext &, bool)
+{
+}
+
+void TsGroup::GetRadioBehavior(TsExecContext &, bool &r_value)
+{
+    r_value = (m_flags & kTsGroupFlagRadioBehavior) != 0;
+}
+
+void TsGroup::SetRadioBehavior(TsExecContext &, bool p_value)
+{
+    bool t_changed = ((m_flags & kTsGroupFlagRadioBehavior) != 0) != p_value;
+    setflag(p_value, kTsGroupFlagRadioBehavior);
+    if (p_value)
+        setflag(true, kTsGroupFlagTabGroup);
+    if (t_changed)
+        layer_redrawall();
+}
+
+void TsGroup::GetTabGroupBehavior(TsExecContext &, bool &r_value)
+{
+    r_value = (m_flags & kTsGroupFlagTabGroup) != 0;
+}
+
+void TsGroup::SetTabGroupBehavior(TsExecContext &, bool p_value)
+{
+    TsGroupChangeFlag(this, kTsGroupFlagTabGroup, p_value);
+}
+
+void TsGroup::GetShowName(TsExecContext &, bool &r_value)
+{
+    r_value = (m_flags & kTsGroupFlagShowName) != 0;
+}
+
+void TsGroup::SetShowName(TsExecContext &, bool p_value)
+{
+    if (((m_flags & kTsGroupFlagShowName) != 0) == p_value)
+        return;
+    setflag(p_value, kTsGroupFlagShowName);
+    // The label takes room at the top of a group that follows its children.
+    layer_resetattrs();
+    if (computeminrect(false))
+        layer_redrawall();
+}
+
+// [SECTION] The label
+
+void TsGroup::GetLabel(TsExecContext &, TsStringRef &r_value)
+{
+    r_value = TsValueRetain(m_label != nullptr ? m_label : kTsEmptyString);
+}
+
+void TsGroup::SetLabel(TsExecContext &, TsStringRef p_value)
+{
+    setlabel(p_value);
+    setflag(true, kTsGroupFlagLabel);
+    layer_redrawall();
+}
+
+void TsGroup::GetUnicodeLabel(TsExecContext &ctxt, TsDataRef &r_value)
+{
+    TsStringRef t_label = m_label != nullptr ? m_label : kTsEmptyString;
+    uindex_t t_length = TsStringGetLength(t_label);
+    unichar_t *t_chars = nullptr;
+    if (t_length != 0 && !TsMemoryNewArray(t_length, t_chars))
+    {
+        ctxt.SetExecStat(ES_ERROR);
+        return;
+    }
+    if (t_length != 0)
+        TsStringGetChars(t_label, TsRangeMake(0, t_length), t_chars);
+    bool t_done = TsDataCreateWithBytes(reinterpret_cast<const byte_t *>(t_chars), t_length * sizeof(unichar_t), r_value);
+    TsMemoryDeleteArray(t_chars);
+    if (!t_done)
+        ctxt.SetExecStat(ES_ERROR);
+}
+
+void TsGroup::SetUnicodeLabel(TsExecContext &ctxt, TsDataRef p_value)
+{
+    uindex_t t_bytes = p_value != nullptr ? TsDataGetLength(p_value) : 0;
+    // An odd last byte is no code unit and is dropped.
+    uindex_t t_count = t_bytes / sizeof(unichar_t);
+    unichar_t *t_chars = nullptr;
+    if (t_count != 0 && !TsMemoryNewArray(t_count, t_chars))
+    {
+        ctxt.SetExecStat(ES_ERROR);
+        return;
+    }
+    if (t_count != 0)
+        memcpy(t_chars, TsDataGetBytePtr(p_value), t_count * sizeof(unichar_t));
+    TsStringRef t_label = nullptr;
+    bool t_done = TsStringCreateWithChars(t_chars, t_count, t_label);
+    TsMemoryDeleteArray(t_chars);
+    if (!t_done)
+    {
+        ctxt.SetExecStat(ES_ERROR);
+        return;
+    }
+    setlabel(t_label);
+    TsValueRelease(t_label);
+}
+
+// [SECTION] Scrolling
+
+void TsGroup::GetHScroll(TsExecContext &, int32_t &r_value)
+{
+    r_value = m_hscrollpos;
+}
+
+void TsGroup::SetHScroll(TsExecContext &ctxt, int32_t p_value)
+{
+    if (m_open_count != 0)
+    {
+        if (!hscroll(int32_t(int64_t(p_value) - m_hscrollpos), true))
+            ctxt.SetExecStat(ES_ERROR);
+        resetscrollbars(true);
+    }
+    if (!ctxt.HasError())
+        boundcontrols();
+}
+
+void TsGroup::GetVScroll(TsExecContext &, int32_t &r_value)
+{
+    r_value = m_vscrollpos;
+}
+
+void TsGroup::SetVScroll(TsExecContext &ctxt, int32_t p_value)
+{
+    if (m_open_count != 0)
+    {
+        if (!vscroll(int32_t(int64_t(p_value) - m_vscrollpos), true))
+            ctxt.SetExecStat(ES_ERROR);
+        resetscrollbars(true);
+    }
+    if (!ctxt.HasError())
+        boundcontrols();
+}
+
+void TsGroup::GetUnboundedHScroll(TsExecContext &, bool &r_value)
+{
+    r_value = (m_flags & kTsGroupFlagUnboundedHScroll) != 0;
+}
+
+void TsGroup::SetUnboundedHScroll(TsExecContext &, bool p_value)
+{
+    setflag(p_value, kTsGroupFlagUnboundedHScroll);
+    // Back within range once bounded again.
+    if (!p_value && m_open_count != 0)
+        hscroll(0, true);
+}
+
+void TsGroup::GetUnboundedVScroll(TsExecContext &, bool &r_value)
+{
+    r_value = (m_flags & kTsGroupFlagUnboundedVScroll) != 0;
+}
+
+void TsGroup::SetUnboundedVScroll(TsExecContext &, bool p_value)
+{
+    setflag(p_value, kTsGroupFlagUnboundedVScroll);
+    if (!p_value && m_open_count != 0)
+        vscroll(0, true);
+}
+
+void TsGroup::GetHScrollbar(TsExecContext &, bool &r_value)
+{
+    r_value = (m_flags & kTsGroupFlagHScrollbar) != 0;
+}
+
+// Makes or frees a scrollbar for property [p_property], then bounds the
+// children and redraws.
+static void TsGroupSetScrollbar(TsExecContext &ctxt, TsGroup *p_group, uint32_t p_property, bool p_value,
+                                uint16_t &x_width, TsControl *&x_hscrollbar, TsControl *&x_vscrollbar)
+{
+    bool t_changed = false;
+    if (!p_group->setsbprop(p_property, p_value, 0, 0, x_width, x_hscrollbar, x_vscrollbar, t_changed) || !t_changed)
+        return;
+    if (!ctxt.HasError())
+        p_group->boundcontrols();
+    p_group->layer_redrawall();
+}
+
+void TsGroup::SetHScrollbar(TsExecContext &ctxt, bool p_value)
+{
+    TsGroupSetScrollbar(ctxt, this, kTsPropertyHScrollbar, p_value, m_scrollbarwidth, m_hscrollbar, m_vscrollbar);
+}
+
+void TsGroup::GetVScrollbar(TsExecContext &, bool &r_value)
+{
+    r_value = (m_flags & kTsGroupFlagVScrollbar) != 0;
+}
+
+void TsGroup::SetVScrollbar(TsExecContext &ctxt, bool p_value)
+{
+    TsGroupSetScrollbar(ctxt, this, kTsPropertyVScrollbar, p_value, m_scrollbarwidth, m_hscrollbar, m_vscrollbar);
+}
+
+void TsGroup::GetScrollbarWidth(TsExecContext &, int32_t &r_value)
+{
+    r_value = m_scrollbarwidth;
+}
+
+void TsGroup::SetScrollbarWidth(TsExecContext &, int32_t p_value)
+{
+    uint16_t t_width = uint16_t(p_value < 0 ? 0 : p_value > UINT16_MAX ? UINT16_MAX : p_value);
+    if (t_width == m_scrollbarwidth)
+        return;
+    m_scrollbarwidth = t_width;
+    setsbrects();
+    layer_redrawall();
+}
+
+// [SECTION] Geometry
+
+void TsGroup::GetFormattedLeft(TsExecContext &, int32_t &r_value)
+{
+    r_value = m_minrect.x;
+}
+
+void TsGroup::GetFormattedTop(TsExecContext &, int32_t &r_value)
+{
+    r_value = m_minrect.y;
+}
+
+void TsGroup::GetFormattedWidth(TsExecContext &, int32_t &r_value)
+{
+    r_value = m_minrect.width;
+}
+
+void TsGroup::GetFormattedHeight(TsExecContext &, int32_t &r_value)
+{
+    r_value = m_minrect.height;
+}
+
+void TsGroup::GetFormattedRect(TsExecContext &, TsRectangle &r_value)
+{
+    r_value = m_minrect;
+}
+
+void TsGroup::GetBackSize(TsExecContext &, TsPoint &r_value)
+{
+    r_value = TsPoint{int16_t(m_rect.width > INT16_MAX ? INT16_MAX : m_rect.width),
+                      int16_t(m_rect.height > INT16_MAX ? INT16_MAX : m_rect.height)};
+}
+
+void TsGroup::SetBackSize(TsExecContext &, TsPoint p_value)
+{
+    TsRectangle t_old = m_rect;
+    m_rect.width = uint16_t(p_value.x < 0 ? 0 : p_value.x);
+    m_rect.height = uint16_t(p_value.y < 0 ? 0 : p_value.y);
+    layer_rectchanged(t_old, true);
+}
+
+// [SECTION] Behaviours and switches
+
+void TsGroup::GetBackgroundBehavior(TsExecContext &, bool &r_value)
+{
+    r_value = (m_flags & kTsGroupFlagGroupOnly) == 0;
+}
+
+void TsGroup::SetBackgroundBehavior(TsExecContext &ctxt, bool p_value)
+{
+    if (!p_value)
+    {
+        setflag(true, kTsGroupFlagGroupOnly);
+        return;
+    }
+    TsStack *t_stack = TsStackFromObject(getstack());
+    bool t_nested = m_parent != nullptr && m_parent->gettype() == kTsObjectTypeGroup;
+    if (t_nested || (t_stack != nullptr && t_stack->isediting()))
+    {
+        ctxt.LegacyThrow(kTsExecErrorRemoveNestedGroup);
+        return;
+    }
+    setflag(false, kTsGroupFlagGroupOnly);
+    setflag(true, kTsGroupFlagShared);
+}
+
+void TsGroup::GetSharedBehavior(TsExecContext &, bool &r_value)
+{
+    r_value = (m_flags & kTsGroupFlagShared) != 0 && (m_parent == nullptr || m_parent->gettype() == kTsObjectTypeCard);
+}
+
+void TsGroup::GetSelectGroupedControls(TsExecContext &, bool &r_value)
+{
+    r_value = (m_flags & kTsGroupFlagUnselectGrouped) == 0;
+}
+
+void TsGroup::SetSelectGroupedControls(TsExecContext &, bool p_value)
+{
+    TsGroupChangeFlag(this, kTsGroupFlagUnselectGrouped, !p_value);
+}
+
+void TsGroup::GetLockUpdates(TsExecContext &, bool &r_value)
+{
+    r_value = m_lockupdates;
+}
+
+void TsGroup::SetLockUpdates(TsExecContext &, bool p_value)
+{
+    m_lockupdates = p_value;
+    if (!p_value)
+        computeminrect(true);
+}
+
+void TsGroup::GetClipsToRect(TsExecContext &, bool &r_value)
+{
+    r_value = m_clipstorect;
+}
+
+void TsGroup::SetClipsToRect(TsExecContext &, bool p_value)
+{
+    m_clipstorect = p_value;
+    computeminrect(true);
+}
+
+// [SECTION] The cards that hold the group
+
+// The stack's cards holding [p_group], in card order, into [r_cards].
+static void TsGroupHoldingCards(TsGroup *p_group, std::vector<TsCard *> &r_cards)
+{
+    TsStack *t_stack = TsStackFromObject(p_group->getstack());
+    TsCard *t_first = t_stack != nullptr ? t_stack->getcards() : nullptr;
+    if (t_first == nullptr)
+        return;
+    TsCard *t_card = t_first;
+    do
+    {
+        if (t_card->countme(p_group->getid(), false))
+            r_cards.push_back(t_card);
+        t_card = t_card->next();
+    } while (t_card != t_first);
+}
+
+void TsGroup::GetCardNames(TsExecContext &ctxt, uindex_t &r_count, TsStringRef *&r_names)
+{
+    r_count = 0;
+    r_names = nullptr;
+    std::vector<TsCard *> t_cards;
+    TsGroupHoldingCards(this, t_cards);
+    if (t_cards.empty())
+        return;
+    if (!TsMemoryNewArray(uindex_t(t_cards.size()), r_names))
+    {
+        ctxt.SetExecStat(ES_ERROR);
+        return;
+    }
+    // The count covers the names made so far, so a failure frees those.
+    for (TsCard *t_card : t_cards)
+    {
+        t_card->GetShortName(ctxt, r_names[r_count]);
+        if (ctxt.HasError())
+            break;
+        r_count++;
+    }
+}
+
+void TsGroup::GetCardIds(TsExecContext &ctxt, uindex_t &r_count, uint32_t *&r_ids)
+{
+    r_count = 0;
+    r_ids = nullptr;
+    std::vector<TsCard *> t_cards;
+    TsGroupHoldingCards(this, t_cards);
+    if (t_cards.empty())
+        return;
+    if (!TsMemoryNewArray(uindex_t(t_cards.size()), r_ids))
+    {
+        ctxt.SetExecStat(ES_ERROR);
+        return;
+    }
+    for (TsCard *t_card : t_cards)
+        r_ids[r_count++] = t_card->getid();
+}
