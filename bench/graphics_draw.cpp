@@ -1,7 +1,7 @@
 // Graphics drawing themselves into a 1024 × 768 context: 10,000 polylines
 // of 100 points each, beside the same paths stroked straight through the
 // graphics library; and a 1000 × 1000 linear and radial gradient fill,
-// beside Cairo's own gradients of the same size.
+// beside Cairo's own gradients of the same size, and the other kinds.
 
 #include "bench/bench_check.h"
 #include "controls/graphic.h"
@@ -92,17 +92,19 @@ void BM_LibraryPolylines(benchmark::State &p_state)
 }
 
 // A 1000 × 1000 fill with a gradient record of [p_kind], through the
-// drawing interface as a graphic's fill goes.
-void ContextGradient(benchmark::State &p_state, uint32_t p_kind)
+// drawing interface as a graphic's fill goes; [p_turned] turns its axes by
+// an eighth of a turn, [p_quality] is the record's quality.
+void ContextGradient(benchmark::State &p_state, uint32_t p_kind, bool p_turned = false, uint32_t p_quality = 0)
 {
     BENCH_CHECK(TsInitialize());
     BENCH_CHECK(TsGraphicsInitialize());
     TsGradientFill *t_gradient = nullptr;
     BENCH_CHECK(TsGradientFillInit(t_gradient, {0, 0, 1000, 1000}));
     TsGradientFillSetKind(*t_gradient, p_kind);
+    TsGradientFillSetQuality(*t_gradient, p_quality);
     t_gradient->origin = {0, 0};
-    t_gradient->primary = {1000, 0};
-    t_gradient->secondary = {0, 1000};
+    t_gradient->primary = p_turned ? TsPoint{707, 707} : TsPoint{1000, 0};
+    t_gradient->secondary = p_turned ? TsPoint{-707, 707} : TsPoint{0, 1000};
     std::vector<uint32_t> t_pixels(1000 * 1000);
     TsGraphicsContext t_context(1000, 1000, 4000, t_pixels.data(), true);
     for (auto _ : p_state)
@@ -145,6 +147,34 @@ void BM_ContextGradientRadial(benchmark::State &p_state)
 {
     ContextGradient(p_state, kTsGradientFillKindRadial);
 }
+void BM_ContextGradientLinearTurned(benchmark::State &p_state)
+{
+    ContextGradient(p_state, kTsGradientFillKindLinear, true);
+}
+void BM_ContextGradientLinearGoodQuality(benchmark::State &p_state)
+{
+    ContextGradient(p_state, kTsGradientFillKindLinear, true, 1);
+}
+void BM_ContextGradientConical(benchmark::State &p_state)
+{
+    ContextGradient(p_state, kTsGradientFillKindConical);
+}
+void BM_ContextGradientDiamond(benchmark::State &p_state)
+{
+    ContextGradient(p_state, kTsGradientFillKindDiamond);
+}
+void BM_ContextGradientSpiral(benchmark::State &p_state)
+{
+    ContextGradient(p_state, kTsGradientFillKindSpiral);
+}
+void BM_ContextGradientXY(benchmark::State &p_state)
+{
+    ContextGradient(p_state, kTsGradientFillKindXY);
+}
+void BM_ContextGradientSqrtXY(benchmark::State &p_state)
+{
+    ContextGradient(p_state, kTsGradientFillKindSqrtXY);
+}
 void BM_CairoGradientLinear(benchmark::State &p_state)
 {
     CairoGradient(p_state, false);
@@ -162,3 +192,10 @@ BENCHMARK(BM_ContextGradientLinear)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CairoGradientLinear)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ContextGradientRadial)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CairoGradientRadial)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ContextGradientLinearTurned)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ContextGradientLinearGoodQuality)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ContextGradientConical)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ContextGradientDiamond)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ContextGradientSpiral)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ContextGradientXY)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ContextGradientSqrtXY)->Unit(benchmark::kMillisecond);

@@ -156,8 +156,7 @@ void TsButton::close()
     TsControl::close();
     if (m_open_count != 0)
         return;
-    if (m_icons != nullptr)
-        m_icons->curicon = nullptr;
+    forgeticon();
     m_state &= ~kTsButtonStateShowDefault;
     TsStack *t_stack = TsStackFromObject(getstack());
     TsCard *t_card = t_stack != nullptr ? t_stack->getcurcard() : nullptr;
@@ -526,17 +525,9 @@ void TsButton::allocicons()
 
 void TsButton::freeicons()
 {
+    forgeticon();
     TsMemoryDeallocate(m_icons);
     m_icons = nullptr;
-}
-
-void TsButton::reseticon()
-{
-    // The image to show follows from the state; until buttons draw their
-    // icons only the choice of slot is kept (the image is not resolved).
-    if (m_open_count == 0 || m_icons == nullptr)
-        return;
-    m_icons->curicon = nullptr;
 }
 
 TsStringRef TsButton::getlabeltext()

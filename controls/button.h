@@ -11,6 +11,7 @@
 
 class TsCdata;
 class TsFont;
+class TsImage;
 class TsObjectInputStream;
 class TsObjectOutputStream;
 
@@ -112,10 +113,11 @@ struct TsInterfaceButtonIcon
     TsStringRef name;
 };
 
-// The icon record: the image shown (not owned, not saved) and the six ids.
+// The icon record: the image shown (a weak reference to it, not saved) and
+// the six ids.
 struct TsButtonIcons
 {
-    TsObject *curicon;
+    TsObjectHandle *curicon;
     uint32_t ids[kTsButtonIconCount];
 };
 
@@ -170,9 +172,20 @@ public:
 
     // [SECTION] Icons and label (button.cpp)
 
-    // Picks the icon id for the state; the image itself is resolved when
-    // images come with the drawing.
+    // Picks the icon for the state and resolves its image by id in the
+    // button's stack; nothing while closed or without icons.
     void reseticon();
+    // The image shown, resolved again when the one held went away or is no
+    // longer the image of that id; null without one.
+    TsImage *geticonimage();
+    // Forgets the image shown.
+    void forgeticon();
+    // Draws [p_image]'s current frame centred on ([p_x], [p_y]) with its
+    // own ink and blend level.
+    static void drawiconcentered(TsContext *p_context, TsImage *p_image, int32_t p_x, int32_t p_y);
+    // Draws [p_image] placed in [p_box] by the icon gravity [p_gravity]: at
+    // its own size by an edge, corner or the centre, or scaled to the box.
+    static void drawiconwithgravity(TsContext *p_context, TsImage *p_image, const TsRectangle &p_box, uint8_t p_gravity);
     uint32_t geticonid(TsButtonIcon p_slot) const { return m_icons != nullptr ? m_icons->ids[p_slot] : 0; }
     // The text shown: the label when it has one, else the name. Borrowed.
     TsStringRef getlabeltext();
@@ -317,6 +330,8 @@ public:
     void GetMenuMode(TsExecContext &ctxt, int32_t &r_mode);
     void SetMenuMode(TsExecContext &ctxt, int32_t p_mode);
     void SetName(TsExecContext &ctxt, TsStringRef p_name) override;
+    // The object's setter, then the icon for the new state and a redraw.
+    void SetDisabled(TsExecContext &ctxt, uint32_t p_part, bool p_value) override;
 
     static const TsPropertyInfo kProperties[];
     static const TsPropertyTable kPropertyTable;
@@ -357,8 +372,10 @@ private:
     // The label's lines in the working rectangle [T], moved by [p_offset]
     // when pressed; [p_engraved] draws each twice, as disabled text in the
     // Windows 95 look.
+    // With [p_icon] (shown without gravity) the label makes room for the
+    // icon and draws it, setting [r_icon_drawn].
     void drawlabels(TsContext *p_context, const TsRectangle &T, TsStringRef p_label, int16_t p_offset, bool p_cr,
-                    bool p_engraved);
+                    bool p_engraved, TsImage *p_icon, bool &r_icon_drawn);
     // The check-box and radio indicators at the left of [T]; [p_armed_fill]
     // marks an armed menu item's white mark. The cascade arrow at its right.
     void drawcheck(TsContext *p_context, const TsRectangle &T, bool p_armed_fill);

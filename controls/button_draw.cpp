@@ -2,12 +2,13 @@
 // Windows 95) when no widget theme is current: the working rectangle, the
 // fill of each style and state, the default ring, the frame by style, the
 // Macintosh push-button bevel and outline, the label lines with their
-// accelerator text and mnemonic underline, the check-box and radio-button
+// accelerator text and mnemonic underline, the icon, the check-box and radio-button
 // indicators, and the pulldown, option and cascade decorations. Combo boxes,
 // tabs and the Macintosh look's built-in radio images are not drawn yet.
 
 #include "controls/button.h"
 
+#include "images/image_control.h"
 #include "objects/object_globals.h"
 #include "objects/stack.h"
 #include "rendering/context.h"
@@ -582,11 +583,36 @@ void TsButton::draw(TsContext *p_context, const TsRectangle &p_dirty, bool p_iso
     else
         setforeground(p_context, kTsObjectSlotFore, false, false);
 
-    // 13. The label lines.
+    // The icon shown for the state, when icons are shown.
+    TsImage *t_icon = t_show_icon ? geticonimage() : nullptr;
+    bool t_icon_drawn = false;
+
+    // 12. An icon with gravity is placed in the content area less the
+    // border; a side with no room left collapses to its middle.
+    uint8_t t_gravity = m_icon_gravity & 0x0F;
+    if (t_icon != nullptr && t_gravity != 0)
+    {
+        int32_t t_x = m_rect.x + m_left_margin, t_w = int32_t(m_rect.width) - m_left_margin - m_right_margin;
+        int32_t t_y = m_rect.y + m_top_margin, t_h = int32_t(m_rect.height) - m_top_margin - m_bottom_margin;
+        TsRectangle t_box;
+        if (t_w - 2 * t_bw > 0)
+            t_box.x = int16_t(t_x + t_bw), t_box.width = uint16_t(t_w - 2 * t_bw);
+        else
+            t_box.x = int16_t(t_x + t_w / 2), t_box.width = 0;
+        if (t_h - 2 * t_bw > 0)
+            t_box.y = int16_t(t_y + t_bw), t_box.height = uint16_t(t_h - 2 * t_bw);
+        else
+            t_box.y = int16_t(t_y + t_h / 2), t_box.height = 0;
+        drawiconwithgravity(p_context, t_icon, t_box, t_gravity);
+        t_icon_drawn = true;
+    }
+
+    // 13. The label lines; an icon without gravity goes where the label
+    // leaves room for it.
     TsStringRef t_label = getlabeltext();
     if ((t_flags & kTsButtonFlagShowName) != 0 && t_label != nullptr && !TsStringIsEmpty(t_label) &&
         m_menu_item_kind != 2)
-        drawlabels(p_context, T, t_label, O, t_cr, t_disabled && t_win95);
+        drawlabels(p_context, T, t_label, O, t_cr, t_disabled && t_win95, t_gravity == 0 ? t_icon : nullptr, t_icon_drawn);
 
     // 14. A disabled Motif label was stippled: the fill style goes back.
     if (t_disabled && t_motif)
@@ -600,10 +626,19 @@ void TsButton::draw(TsContext *p_context, const TsRectangle &p_dirty, bool p_iso
         else
             drawradio(p_context, T, t_armed_fill);
     }
+
+    // 16. The icon centred in the content area when the label did not
+    // place it.
+    if (!t_icon_drawn && t_icon != nullptr)
+    {
+        int32_t cx = T.x + m_left_margin + (int32_t(T.width) - m_left_margin - m_right_margin) / 2;
+        int32_t cy = T.y + m_top_margin + (int32_t(T.height) - m_top_margin - m_bottom_margin) / 2;
+        drawiconcentered(p_context, t_icon, cx + O, cy + O);
+    }
 }
 
 void TsButton::drawlabels(TsContext *p_context, const TsRectangle &T, TsStringRef p_label, int16_t p_offset, bool p_cr,
-                          bool p_engraved)
+                          bool p_engraved, TsImage *p_icon, bool &r_icon_drawn)
 {
     TsNameRef t_name = nullptr;
     uint16_t t_size = 0, t_style = 0;
@@ -624,6 +659,26 @@ void TsButton::drawlabels(TsContext *p_context, const TsRectangle &T, TsStringRe
     int32_t t_x0 = T.x + m_left_margin + m_border_width - 2;
     uint32_t t_align = m_flags & kTsButtonFlagAlignMask;
     TsGAffineTransform t_transform = TsGAffineTransformMakeIdentity();
+
+    // Room for the icon: the text at the bottom and the icon above it when
+    // centred, the icon at the left when right-aligned, at the right when
+    // left-aligned or justified.
+    if (p_icon != nullptr)
+    {
+        int32_t t_block = t_lines == 1 ? t_ascent : t_height * int32_t(t_lines);
+        int32_t t_icon_width = p_icon->getrect().width;
+        if (t_align == kTsButtonFlagAlignCenter)
+        {
+            cy -= t_block / 2 + 1;
+            y = T.y + int32_t(T.height) - m_bottom_margin - t_descent - t_block + t_ascent - 1;
+        }
+        else if (t_align == 0x400)
+            cx = T.x + m_left_margin + t_icon_width / 2;
+        else
+            cx = T.x + int32_t(T.width) - m_right_margin - t_icon_width / 2;
+        drawiconcentered(p_context, p_icon, cx + p_offset, cy + p_offset);
+        r_icon_drawn = true;
+    }
 
     p_context->save();
     p_context->cliprect(m_rect);

@@ -6,6 +6,7 @@
 #include "controls/button.h"
 
 #include "controls/menu_parse.h"
+#include "images/image_control.h"
 #include "objects/card.h"
 #include "objects/group.h"
 #include "objects/names.h"
@@ -755,9 +756,16 @@ void TsButton::GetFormattedWidth(TsExecContext &, int32_t &r_width)
         }
         t_width = m_left_margin + m_right_margin + t_text;
     }
-    if (getstyle() == kTsButtonStyleCheckbox || getstyle() == kTsButtonStyleRadio)
+    if ((m_flags & kTsButtonFlagShowIcon) != 0 && m_icons != nullptr)
+    {
+        reseticon();
+        TsImage *t_icon = geticonimage();
+        if (t_icon != nullptr && int32_t(t_icon->getrect().width) > t_width)
+            t_width = t_icon->getrect().width;
+    }
+    else if (getstyle() == kTsButtonStyleCheckbox || getstyle() == kTsButtonStyleRadio)
         t_width += m_left_margin + 13;
-    else if (getstyle() == kTsButtonStyleMenu && m_menumode == kTsButtonMenuCascade)
+    if (getstyle() == kTsButtonStyleMenu && m_menumode == kTsButtonMenuCascade)
         t_width += m_rect.height;
     else if (getstyle() == kTsButtonStyleMenu && m_menumode == kTsButtonMenuOption)
         t_width = t_width + kTsButtonOptionWidth + kTsButtonOptionWidth / 2;
@@ -773,9 +781,19 @@ void TsButton::GetFormattedHeight(TsExecContext &, int32_t &r_height)
     if (Tsobjectfontmetricshook != nullptr)
         Tsobjectfontmetricshook(this, t_ascent, t_descent);
     int32_t t_height = m_top_margin + m_bottom_margin + t_ascent + t_descent;
-    if ((getstyle() == kTsButtonStyleCheckbox || getstyle() == kTsButtonStyleRadio) && t_height < 13)
-        t_height = 13;
-    if (istabbed())
-        t_height += 8;
+    if ((m_flags & kTsButtonFlagShowIcon) != 0 && m_icons != nullptr)
+    {
+        reseticon();
+        TsImage *t_icon = geticonimage();
+        if (t_icon != nullptr && int32_t(t_icon->getrect().height) > t_height)
+            t_height = t_icon->getrect().height;
+    }
+    else
+    {
+        if ((getstyle() == kTsButtonStyleCheckbox || getstyle() == kTsButtonStyleRadio) && t_height < 13)
+            t_height = 13;
+        if (istabbed())
+            t_height += 8;
+    }
     r_height = t_height;
 }

@@ -133,7 +133,7 @@ IO_stat TsButton::load(TsSystemFileHandle *p_handle, uint32_t p_version)
             allocicons();
             if (m_icons == nullptr)
                 return IO_ERROR;
-            m_icons->curicon = nullptr;
+            forgeticon();
             for (uint32_t i = 0; t_stat == IO_NORMAL && i < kTsButtonIconHover; i++)
                 t_stat = IO_read_uint4(m_icons->ids[i], p_handle);
         }

@@ -1,11 +1,13 @@
 // Gradient fills in the engine's own fixed-point arithmetic: the gradient
 // record, the span combiners of the seven kinds (one sample a pixel, or the
-// average of a 2x2 grid), and the shader that shades device spans for a draw.
+// average of a 2x2 grid), and the shader that writes device spans for a draw
+// with the combiners' pixels, from a table of the ramp once that pays.
 // Positions are fixed point with 65535 for one unit of gradient space.
 #include "graphics-private.h"
 
 #include "graphics/graphics-pixels.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -27,9 +29,15 @@ struct TsGLegacyGradientShader
 {
     TsGGradientRef gradient;
     int32_t current_row;
-    uint8_t *coverage;             // all 255, span_capacity bytes
     TsGRectangle rectangle;        // user space, then device space
     TsGradientCombiner *combiner;
+    // The ramp's colour at each of the 65536 positions (premultiplied for
+    // one sample a pixel, straight for 2x2 sampling), made once enough
+    // samples were taken to pay for it; only for ramps whose colour hangs on
+    // the position alone.
+    uint32_t *ramp_table;
+    bool ramp_table_usable;
+    uint64_t samples_taken;
 };
 
 namespace
@@ -141,6 +149,16 @@ inline uint32_t lanes_d255(uint32_t v)
     return (v + 0x800080 + ((v + 0x800080) >> 8 & 0xff00ff)) >> 8 & 0xff00ff;
 }
 
+// The colour of ramp segment [i] (from stop i to stop i + 1) at position [q].
+inline uint32_t segment_colour(const TsGradientFillStop *r, uint32_t i, int32_t q)
+{
+    uint32_t t = (((uint32_t)q - r[i].offset) * r[i].scale) >> 24;
+    uint32_t c0 = r[i].colour, c1 = r[i + 1].colour;
+    uint32_t lo = lanes_d255((c0 & 0xff00ff) * (255 - t) + (c1 & 0xff00ff) * t);
+    uint32_t hi = lanes_d255(((c0 >> 8) & 0xff00ff) * (255 - t) + ((c1 >> 8) & 0xff00ff) * t);
+    return lo | (hi << 8);
+}
+
 // The ramp colour at position [q]; [x_index] carries the segment from one
 // pixel to the next.
 inline uint32_t lookup(const TsGradientCombiner *g, int32_t q, uint32_t &x_index)
@@ -157,11 +175,7 @@ inline uint32_t lookup(const TsGradientCombiner *g, int32_t q, uint32_t &x_index
     while (i + 1 < n - 1 && q > (int32_t)r[i + 1].offset)
         i++;
     x_index = i;
-    uint32_t t = (((uint32_t)q - r[i].offset) * r[i].scale) >> 24;
-    uint32_t c0 = r[i].colour, c1 = r[i + 1].colour;
-    uint32_t lo = lanes_d255((c0 & 0xff00ff) * (255 - t) + (c1 & 0xff00ff) * t);
-    uint32_t hi = lanes_d255(((c0 >> 8) & 0xff00ff) * (255 - t) + ((c1 >> 8) & 0xff00ff) * t);
-    return lo | (hi << 8);
+    return segment_colour(r, i, q);
 }
 
 template <int KIND>
@@ -294,6 +308,165 @@ void gradient_bilinear_affine_combiner_end(TsCombiner *self)
     TsMemoryDeleteArray(g->sample_buffer);
     g->sample_buffer = nullptr;
 }
+
+// [SECTION] Shading
+
+// A shader's spans are what a combine leaves over a clear destination at
+// full coverage, written straight out: no mask, no destination read.
+
+// The premultiplied form of straight colour [k].
+inline uint32_t premultiplied(uint32_t k)
+{
+    uint32_t a = k >> 24;
+    return lanes_d255((k & 0xff00ff) * a) | (lanes_d255(((k >> 8) & 0xff) * a) << 8) | (a << 24);
+}
+
+// Ramp colours found segment by segment, the segment carried from one
+// sample to the next as a combine carries it.
+template <bool PREMULTIPLIED>
+struct SearchedRamp
+{
+    const TsGradientCombiner *g;
+    uint32_t index;
+    void restart() { index = 0; }
+    uint32_t operator()(int32_t q)
+    {
+        uint32_t k = lookup(g, q, index);
+        return PREMULTIPLIED ? premultiplied(k) : k;
+    }
+};
+
+// Ramp colours read from a table of every position; positions past either
+// end take the end's colour, as the search gives them.
+struct TabledRamp
+{
+    const uint32_t *table;
+    void restart() {}
+    uint32_t operator()(int32_t q) const { return table[q < 0 ? 0 : (q > 65535 ? 65535 : q)]; }
+};
+
+// One sample a pixel for pixels [fx, tx); the number of samples taken.
+template <int KIND, class RAMP>
+uint32_t shade_plain(const TsGradientCombiner *p_combiner, RAMP p_ramp, int32_t fx, int32_t tx, uint32_t *r_out)
+{
+    // A copy the pixel stores cannot alias, so its fields stay in registers.
+    const TsGradientCombiner t_combiner = *p_combiner, *g = &t_combiner;
+    uint32_t n = (uint32_t)(tx - fx);
+    int32_t u = wrap_add(g->row_u, wrap_mul(fx, g->u_step_per_pixel));
+    int32_t v = wrap_add(g->row_v, wrap_mul(fx, g->v_step_per_pixel));
+    // A linear gradient running down the rows is one colour across a row.
+    if (KIND == 3 && g->u_step_per_pixel == 0)
+    {
+        std::fill(r_out, r_out + n, p_ramp(spread(g, u)));
+        return 1;
+    }
+    for (uint32_t i = 0; i < n; i++)
+    {
+        r_out[i] = p_ramp(spread(g, raw_position<KIND>(u, v, g->wrap != 0)));
+        u = wrap_add(u, g->u_step_per_pixel);
+        v = wrap_add(v, g->v_step_per_pixel);
+    }
+    return n;
+}
+
+// Four samples a pixel, at its quarter points, averaged, for pixels
+// [fx, tx) (no wider than the sample rows); the number of samples taken.
+template <int KIND, class RAMP>
+uint32_t shade_bilinear(const TsGradientCombiner *p_combiner, RAMP p_ramp, int32_t fx, int32_t tx, uint32_t *r_out)
+{
+    const TsGradientCombiner t_combiner = *p_combiner, *g = &t_combiner;
+    uint32_t n = (uint32_t)(tx - fx);
+    int32_t hu_px = g->u_step_per_pixel / 2, hu_row = g->u_step_per_row / 2;
+    int32_t hv_px = g->v_step_per_pixel / 2, hv_row = g->v_step_per_row / 2;
+    int32_t ru = g->row_u, rv = g->row_v;
+    for (int t_row = 0; t_row < 2; t_row++)
+    {
+        uint32_t *t_buffer = g->sample_buffer + t_row * g->sample_row_length;
+        p_ramp.restart();
+        int32_t u = wrap_add(ru, wrap_mul(hu_px, wrap_mul(2, fx)));
+        int32_t v = wrap_add(rv, wrap_mul(hv_px, wrap_mul(2, fx)));
+        for (uint32_t k = 0; k < 2 * n; k++)
+        {
+            t_buffer[k] = p_ramp(spread(g, raw_position<KIND>(u, v, g->wrap != 0)));
+            u = wrap_add(u, hu_px);
+            v = wrap_add(v, hv_px);
+        }
+        ru = wrap_add(ru, hu_row);
+        rv = wrap_add(rv, hv_row);
+    }
+    const uint32_t *a_row = g->sample_buffer, *b_row = g->sample_buffer + g->sample_row_length;
+    for (uint32_t i = 0; i < n; i++)
+    {
+        uint32_t lo = 0, hi = 0;
+        for (uint32_t w : {a_row[2 * i], a_row[2 * i + 1], b_row[2 * i], b_row[2 * i + 1]})
+        {
+            lo += w & 0xff00ff;
+            hi += (w >> 8) & 0xff00ff;
+        }
+        uint32_t a = hi >> 18;
+        lo = (lo >> 2) & 0xff00ff;
+        hi = (hi >> 2) & 0xff;
+        r_out[i] = lanes_d255(lo * a) | (lanes_d255((hi | (255 << 16)) * a) << 8);
+    }
+    return 4 * n;
+}
+
+typedef uint32_t (*ShadePiece)(const TsGradientCombiner *, const uint32_t *, int32_t, int32_t, uint32_t *);
+
+// Pixels [fx, tx) of the combiner's current row from [p_table] when there
+// is one, else by searching the ramp.
+template <int KIND>
+uint32_t shade_piece(const TsGradientCombiner *g, const uint32_t *p_table, int32_t fx, int32_t tx, uint32_t *r_out)
+{
+    if (g->sample_buffer != nullptr)
+        return p_table != nullptr ? shade_bilinear<KIND>(g, TabledRamp{p_table}, fx, tx, r_out)
+                                  : shade_bilinear<KIND>(g, SearchedRamp<false>{g, 0}, fx, tx, r_out);
+    return p_table != nullptr ? shade_plain<KIND>(g, TabledRamp{p_table}, fx, tx, r_out)
+                              : shade_plain<KIND>(g, SearchedRamp<true>{g, 0}, fx, tx, r_out);
+}
+
+const ShadePiece kShadePiece[7] = {shade_piece<3>, shade_piece<4>, shade_piece<5>, shade_piece<6>,
+                                   shade_piece<7>, shade_piece<8>, shade_piece<9>};
+
+// True when the ramp's colour at each position is the same whatever segment
+// the search starts from: offsets strictly ascending, and at each inner stop
+// the end of the segment before it gives what the segment after it starts
+// with. (The end of a segment can round one step short of its stop's colour.)
+bool ramp_is_positional(const TsGradientCombiner *g)
+{
+    const TsGradientFillStop *r = g->ramp;
+    for (uint32_t i = 1; i < g->ramp_length; i++)
+        if (r[i].offset <= r[i - 1].offset)
+            return false;
+    for (uint32_t j = 1; j + 1 < g->ramp_length; j++)
+    {
+        uint32_t t_before = j - 1, t_after = j;
+        if (lookup(g, (int32_t)r[j].offset, t_before) != lookup(g, (int32_t)r[j].offset, t_after))
+            return false;
+    }
+    return true;
+}
+
+// The colour at each of the 65536 positions of a ramp whose colour hangs on
+// the position alone (premultiplied for one sample a pixel): the end stops'
+// colours up to the first and from the last, each segment's between.
+void fill_ramp_table(const TsGradientCombiner *g, uint32_t *r_table)
+{
+    const TsGradientFillStop *r = g->ramp;
+    uint32_t n = g->ramp_length;
+    uint32_t t_first = r[0].offset, t_last = r[n - 1].offset;
+    std::fill(r_table, r_table + t_first + 1, r[0].colour);
+    std::fill(r_table + t_last, r_table + 65536, r[n - 1].colour);
+    for (uint32_t i = 0; i + 1 < n; i++)
+        for (uint32_t q = (i == 0 ? t_first + 1 : r[i].offset); q < r[i + 1].offset && q < t_last; q++)
+            r_table[q] = segment_colour(r, i, (int32_t)q);
+    if (g->sample_buffer == nullptr)
+        for (uint32_t q = 0; q < 65536; q++)
+            r_table[q] = premultiplied(r_table[q]);
+}
+
+// Samples taken by search before a table of the ramp pays for itself.
+constexpr uint64_t kSamplesBeforeTable = 65536;
 
 } // namespace
 
@@ -457,8 +630,10 @@ bool TsGLegacyGradientShaderSetContext(TsGLegacyGradientShaderRef p_shader, cons
     if (p_shader == nullptr || p_shader->gradient == nullptr)
         return false;
     // A second set-up starts afresh.
-    TsMemoryDeallocate(p_shader->coverage);
-    p_shader->coverage = nullptr;
+    TsMemoryDeleteArray(p_shader->ramp_table);
+    p_shader->ramp_table = nullptr;
+    p_shader->ramp_table_usable = false;
+    p_shader->samples_taken = 0;
     TsGradientFillDestroyCombiner(p_shader->combiner);
     p_shader->combiner = nullptr;
 
@@ -470,14 +645,10 @@ bool TsGLegacyGradientShaderSetContext(TsGLegacyGradientShaderRef p_shader, cons
     uint64_t t_capacity = (uint64_t)p_device_clip_width + 1;
     if (t_capacity > (uint64_t(1) << 28))
         return false;
-    void *t_coverage;
-    if (!TsMemoryAllocate((size_t)t_capacity, t_coverage))
-        return false;
-    memset(t_coverage, 255, (size_t)t_capacity);
-    p_shader->coverage = (uint8_t *)t_coverage;
     p_shader->combiner = TsGradientFillCreateCombiner(p_shader->gradient, t_device, p_shader->rectangle, (uint32_t)t_capacity);
     if (p_shader->combiner == nullptr)
         return false;
+    p_shader->ramp_table_usable = ramp_is_positional(p_shader->combiner);
     int32_t t_top = TsGFloatToInt32(p_shader->rectangle.y);
     p_shader->combiner->base.begin(&p_shader->combiner->base, t_top);
     p_shader->current_row = t_top;
@@ -491,16 +662,26 @@ void TsGLegacyGradientShaderShadeSpan(TsGLegacyGradientShaderRef p_shader, int32
     TsGradientCombiner *g = p_shader->combiner;
     g->base.advance(&g->base, wrap_sub(p_y, p_shader->current_row));
     p_shader->current_row = p_y;
-    memset(r_pixels, 0, sizeof(uint32_t) * p_count);
-    // Pieces no wider than the coverage buffer.
-    CombineInto t_combine = combine_of(g);
+    if (p_shader->ramp_table == nullptr && p_shader->ramp_table_usable && p_shader->samples_taken >= kSamplesBeforeTable)
+    {
+        // Without memory for the table the ramp is searched as before.
+        p_shader->ramp_table_usable = TsMemoryNewArray(65536, p_shader->ramp_table);
+        if (p_shader->ramp_table_usable)
+            fill_ramp_table(g, p_shader->ramp_table);
+    }
+    // Pieces no wider than the sample rows.
+    ShadePiece t_shade = kShadePiece[g->kind - 3];
     for (uint32_t t_done = 0; t_done < p_count;)
     {
         uint32_t t_piece = p_count - t_done < g->span_capacity ? p_count - t_done : g->span_capacity;
         int32_t fx = wrap_add(p_x, (int32_t)t_done);
         if ((int64_t)fx + t_piece > INT32_MAX)
+        {
+            // Pixels past the last device column stay clear.
+            memset(r_pixels + t_done, 0, sizeof(uint32_t) * (p_count - t_done));
             break;
-        t_combine(g, fx, fx + (int32_t)t_piece, p_shader->coverage, r_pixels + t_done);
+        }
+        p_shader->samples_taken += t_shade(g, p_shader->ramp_table, fx, fx + (int32_t)t_piece, r_pixels + t_done);
         t_done += t_piece;
     }
 }
@@ -510,7 +691,7 @@ void TsGLegacyGradientShaderRelease(TsGLegacyGradientShaderRef p_shader)
     if (p_shader == nullptr)
         return;
     TsGGradientRelease(p_shader->gradient);
-    TsMemoryDeallocate(p_shader->coverage);
+    TsMemoryDeleteArray(p_shader->ramp_table);
     TsGradientFillDestroyCombiner(p_shader->combiner);
     TsMemoryDelete(p_shader);
 }
@@ -530,8 +711,20 @@ bool TsGGradientShadeArea(TsGGradientRef p_gradient, const TsGAffineTransform &p
         return false;
     bool t_ok = TsGLegacyGradientShaderSetContext(t_shader, p_matrix, p_width);
     if (t_ok)
+    {
+        // A linear gradient whose position stays the same down the rows
+        // shades every row as it shades the first.
+        const TsGradientCombiner *g = t_shader->combiner;
+        bool t_rows_alike = g->kind == 3 && g->u_step_per_row == 0 && (int64_t)p_stride >= (int64_t)p_width * 4;
         for (uint32_t y = 0; y < p_height; y++)
-            TsGLegacyGradientShaderShadeSpan(t_shader, p_x, wrap_add(p_y, (int32_t)y), (uint32_t *)((uint8_t *)r_pixels + (intptr_t)y * p_stride), p_width);
+        {
+            uint32_t *t_row = (uint32_t *)((uint8_t *)r_pixels + (intptr_t)y * p_stride);
+            if (t_rows_alike && y > 0)
+                memcpy(t_row, r_pixels, sizeof(uint32_t) * p_width);
+            else
+                TsGLegacyGradientShaderShadeSpan(t_shader, p_x, wrap_add(p_y, (int32_t)y), t_row, p_width);
+        }
+    }
     TsGLegacyGradientShaderRelease(t_shader);
     return t_ok;
 }

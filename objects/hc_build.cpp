@@ -11,12 +11,16 @@
 #include "objects/card_data.h"
 #include "objects/control_kinds.h"
 #include "objects/group.h"
+#include "objects/hooks.h"
 #include "objects/names.h"
 #include "objects/stack.h"
 #include "objects/stack_file_io.h"
 #include "script/exec_context.h"
+#include "script/property_codes.h"
 
 #include <cmath>
+#include <cstdarg>
+#include <cstdio>
 #include <new>
 
 // [SECTION] Card and background blocks
@@ -320,9 +324,49 @@ struct TsHcBuilder
         return f;
     }
 
+    // A property of the controls floor's button, given as text and set as
+    // a script sets it.
+    bool setbuttonprop(TsControl *p_button, uint32_t p_which, const char *p_format, ...)
+    {
+        TsStringRef t_text = nullptr;
+        va_list t_args;
+        va_start(t_args, p_format);
+        char t_buffer[32];
+        int t_length = vsnprintf(t_buffer, sizeof(t_buffer), p_format, t_args);
+        va_end(t_args);
+        if (t_length < 0 || size_t(t_length) >= sizeof(t_buffer) ||
+            !TsStringCreateWithNativeChars(reinterpret_cast<const char_t *>(t_buffer), uindex_t(t_length), t_text))
+            return false;
+        return setbuttonvalue(p_button, p_which, t_text);
+    }
+    // As setbuttonprop, for a text of its own; takes [p_text] over.
+    bool setbuttonvalue(TsControl *p_button, uint32_t p_which, TsStringRef p_text)
+    {
+        TsExecContext ctxt;
+        TsExecValue t_value = {};
+        t_value.valueref_value = p_text;
+        t_value.type = kTsExecValueTypeValueRef;
+        return p_button->setprop(ctxt, 0, p_which, kTsEmptyName, false, t_value) && !ctxt.HasError();
+    }
+    // A hilite record joins the button's card data.
+    void addhilite(TsControl *p_button, TsCdata *p_data)
+    {
+        if (Tsobjectcreatebuttonhook == nullptr)
+        {
+            static_cast<TsOpaqueButton *>(p_button)->appendcarddata(p_data);
+            return;
+        }
+        void *t_ring = p_data;
+        p_button->replacedata(t_ring, p_data->getid());
+    }
+
+    // The controls floor's button when it is installed (it keeps the menu
+    // text, menu mode and history, label width and icon), else the least
+    // form of control_kinds.h.
     TsControl *buildbutton(const TsHcpart &p_part, TsHctext *const *p_texts, uindex_t p_count)
     {
-        TsOpaqueButton *t_button = new TsOpaqueButton;
+        const bool t_real = Tsobjectcreatebuttonhook != nullptr;
+        TsControl *t_button = t_real ? Tsobjectcreatebuttonhook() : new TsOpaqueButton;
         if (t_button == nullptr)
             return nullptr;
         if (!common(t_button, p_part))
@@ -330,9 +374,26 @@ struct TsHcBuilder
             delete t_button;
             return nullptr;
         }
+        // Setting a property sends no message while the button is made.
+        t_button->allowmessages(false);
+        if (!fillbutton(t_button, t_real, p_part, p_texts, p_count))
+        {
+            delete t_button;
+            return nullptr;
+        }
+        t_button->allowmessages(true);
+        return t_button;
+    }
+
+    bool fillbutton(TsControl *t_button, bool t_real, const TsHcpart &p_part, TsHctext *const *p_texts,
+                    uindex_t p_count)
+    {
         uint8_t a = p_part.flags_a, b = p_part.flags_b;
         keepflags(t_button, 0x0FF85918);
-        t_button->setfamily(b & 0x0F);
+        if (!t_real)
+            static_cast<TsOpaqueButton *>(t_button)->setfamily(b & 0x0F);
+        else if (!setbuttonprop(t_button, kTsPropertyFamily, "%u", unsigned(b & 0x0F)))
+            return false;
         if (!(b & 0x10))
             t_button->setflag(true, 0x10000);
         if (b & 0x80)
@@ -344,20 +405,30 @@ struct TsHcBuilder
         if (a & 0x01)
             t_button->setflag(true, 0x1000);
         bool t_shared = (t_button->getflags() & 0x10000) != 0;
+        const char *t_menu = nullptr;
         for (uindex_t i = 0; i < p_count; i++)
         {
-            // Shared or background-level text is the button's menu text,
-            // which a button of this build keeps nowhere.
+            // Shared or background-level text is the button's menu text (a
+            // later record replaces an earlier one), which the least form
+            // keeps nowhere.
             if (t_shared || p_texts[i]->card_id == 0)
+            {
+                t_menu = p_texts[i]->text;
                 continue;
+            }
             TsCdata *t_data = new TsCdata(p_texts[i]->card_id);
             if (t_data == nullptr)
-            {
-                delete t_button;
-                return nullptr;
-            }
+                return false;
             t_data->setset(p_texts[i]->text[0] == 1);
-            t_button->appendcarddata(t_data);
+            addhilite(t_button, t_data);
+        }
+        if (t_real && t_menu != nullptr)
+        {
+            TsStringRef t_text = nullptr;
+            if (!TsStringCreateWithNativeChars(reinterpret_cast<const char_t *>(t_menu), uindex_t(strlen(t_menu)),
+                                               t_text) ||
+                !setbuttonvalue(t_button, kTsPropertyText, t_text))
+                return false;
         }
         uint16_t t_icon = p_part.icon;
         static const uint32_t kStyleBits[] = {0x107,      0x40000147, 0xE0000167, 0x40000061, 0xC00000E7, 0x103,
@@ -366,28 +437,31 @@ struct TsHcBuilder
             t_button->setflag(true, kStyleBits[p_part.style]);
         if (p_part.style == 5 || p_part.style == 6 || p_part.style == 11)
             t_icon = 0;
+        // A pop-up is an option menu: the u16 at 18 is its chosen line, the
+        // one at 16 its label width; choosing the line resets its label.
+        if (t_real && p_part.style == 11 &&
+            (!setbuttonprop(t_button, kTsPropertyMenuMode, "option") ||
+             !setbuttonprop(t_button, kTsPropertyMenuHistory, "%u", unsigned(p_part.icon)) ||
+             !setbuttonprop(t_button, kTsPropertyLabelWidth, "%u", unsigned(p_part.title_width))))
+            return false;
         align(t_button, p_part.align);
         if (p_part.style == 5 || p_part.style == 6 || p_part.style == 11)
             t_button->setflag(false, 0x600);
         uint32_t t_engine_icon = TsHcMapIcon(t_icon, stak.hasicon(t_icon));
         if (t_engine_icon != 0)
         {
+            if (t_real && !setbuttonprop(t_button, kTsPropertyIcon, "%u", unsigned(t_engine_icon)))
+                return false;
             t_button->setflag(true, 0x20000);
             if (!setfont(t_button, "textfont", 9, 0x55))
-            {
-                delete t_button;
-                return nullptr;
-            }
+                return false;
             t_button->settextheight(12);
         }
         else
         {
             t_button->settextheight(uint16_t(uint32_t(p_part.text_size) * 4 / 3));
             if (!setpartfont(t_button, p_part))
-            {
-                delete t_button;
-                return nullptr;
-            }
+                return false;
         }
         if (p_part.text_style_raw != 0xFFFF && (p_part.text_style_raw & 0x0800))
             setwhite(t_button);
@@ -395,14 +469,11 @@ struct TsHcBuilder
         {
             TsCdata *t_data = new TsCdata(0);
             if (t_data == nullptr)
-            {
-                delete t_button;
-                return nullptr;
-            }
+                return false;
             t_data->setset((b & 0x40) != 0);
-            t_button->appendcarddata(t_data);
+            addhilite(t_button, t_data);
         }
-        return t_button;
+        return true;
     }
 
     // The content records of [p_owner] (and, for a background's parts,

@@ -442,6 +442,36 @@ def sample_stack(version, unknown_block=True):
     return data, rsrc
 
 
+def buttons_stack():
+    """Buttons of each kind the importer maps (see hc_open_test.cpp): a
+    pop-up with its menu lines, a radio button of a family hilited on one
+    card, a disabled hidden icon button and a background check box whose
+    hilite is shared."""
+    e = 8
+    blocks = [stak_block(2, 400, 300, b""), list_block(2, e)]
+    blocks.append(card_block(2, False, {
+        "id": 10, "name": b"bg",
+        "parts": [{"id": 1, "type": 1, "rect": (200, 10, 219, 109), "style": 5, "flags_b": 0x40,
+                   "name": b"Shared"}],
+    }))
+    blocks.append(card_block(2, True, {
+        "id": 20, "bkgd": 10, "name": b"One",
+        "parts": [
+            {"id": 2, "type": 1, "rect": (10, 10, 29, 149), "style": 11, "title_width": 40, "icon": 2,
+             "align": 1, "name": b"Choice"},
+            {"id": 3, "type": 1, "rect": (40, 10, 59, 109), "style": 6, "flags_b": 0x93, "icon": 1000,
+             "align": 1, "name": b"Radio", "script": b"on mouseUp\r  set the uHit of me to 7\rend mouseUp"},
+            {"id": 4, "type": 1, "rect": (70, 10, 109, 59), "style": 3, "flags_a": 0x81, "flags_b": 0x10,
+             "icon": 1000, "name": b"Pict"},
+        ],
+        "texts": [(0x10000 - 2, b"Red\rGreen\rBlue"), (0x10000 - 3, b"\x01")],
+    }))
+    blocks.append(card_block(2, True, {"id": 21, "bkgd": 10, "name": b"Two"}))
+    blocks.append(page_block(e, [(20, 0), (21, 0)]))
+    blocks.append(plain_block(b"TAIL", 16))
+    return b"".join(blocks)
+
+
 def write_stacks(folder):
     os.makedirs(folder, exist_ok=True)
     for version in (1, 2):
@@ -457,6 +487,8 @@ def write_stacks(folder):
     data, rsrc = sample_stack(2)
     with open(os.path.join(folder, "binhex_unknown.hqx"), "wb") as f:
         f.write(binhex(b"Home BH", data, rsrc))
+    with open(os.path.join(folder, "buttons2.stak"), "wb") as f:
+        f.write(buttons_stack())
 
 
 def bmap_cases(seed, count):

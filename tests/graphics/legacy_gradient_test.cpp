@@ -309,3 +309,96 @@ TEST(LegacyGradient, RandomRecordsStayInBounds)
 }
 
 } // namespace
+
+namespace
+{
+
+// What a combine leaves over a clear row at full coverage: rows [y, y +
+// height) of pixels [x, x + width), one combine a row.
+std::vector<uint32_t> CombinedArea(TsGGradientRef p_gradient, const TsGAffineTransform &p_transform, int32_t x, int32_t y, uint32_t width,
+                                   uint32_t height)
+{
+    std::vector<uint32_t> t_area((size_t)width * height, 0), t_row(x + width, 0);
+    std::vector<uint8_t> t_mask(width, 255);
+    TsGradientCombiner *g = TsGradientFillCreateCombiner(p_gradient, p_transform, TsGRectangleMake(x, y, width, height), width + 1);
+    EXPECT_NE(g, nullptr);
+    if (g == nullptr)
+        return t_area;
+    g->base.stride = 0;
+    int32_t t_row_at = y;
+    for (uint32_t r = 0; r < height; r++)
+    {
+        g->base.advance(&g->base, y + (int32_t)r - t_row_at);
+        t_row_at = y + (int32_t)r;
+        std::fill(t_row.begin(), t_row.end(), 0u);
+        g->base.bits = t_row.data();
+        g->base.combine(&g->base, x, x + (int32_t)width, t_mask.data());
+        std::copy(t_row.begin() + x, t_row.end(), t_area.begin() + (size_t)r * width);
+    }
+    g->base.end(&g->base);
+    TsGradientFillDestroyCombiner(g);
+    return t_area;
+}
+
+// Shaded areas, large enough for the shader to read its ramp from a table
+// part of the way down, agree pixel for pixel with the combine: every kind
+// and filter, mirror, wrap and repeats, ramps in and out of order, rows
+// alike and rows that differ.
+TEST(LegacyGradient, ShadedAreasAgreeWithTheCombine)
+{
+    std::mt19937 t_rng(4121);
+    const std::vector<std::vector<float>> k_ramps = {{0.25f}, {0, 1}, {0.1f, 0.9f}, {0, 0.5f, 1}, {0, 0.2f, 0.2f, 1}, {0.8f, 0.1f, 0.5f},
+                                                     {0, 0.3f, 0.6f, 1}, {0, 0.375f, 1}};
+    const TsGAffineTransform k_transforms[] = {{90, 0, 0, 90, 40, 30}, {0, 70, 70, 0, -20, 60}, {60, 35, -35, 60, 80, 80},
+                                               {-120, 0, 0, 40, 150, -10}, {0, 0, 0, 80, 10, 10}, {200, 0, 0, 200, 0, 0}};
+    for (int t_round = 0; t_round < 120; t_round++)
+    {
+        const std::vector<float> &t_stops = k_ramps[t_round % k_ramps.size()];
+        std::vector<uint32_t> t_colours;
+        for (size_t i = 0; i < t_stops.size(); i++)
+            // Neighbouring stops close in colour, or far apart.
+            t_colours.push_back(t_round % 3 == 0 ? 0xff000000u | (uint32_t)(0x101010 * (i + 1)) : t_rng());
+        uint32_t t_kind = t_rng() % 7, t_filter = t_rng() % 4;
+        bool t_mirror = t_rng() % 2 != 0, t_wrap = t_rng() % 2 != 0;
+        uint32_t t_repeats = t_rng() % 4;
+        const TsGAffineTransform &t_transform = k_transforms[t_rng() % (sizeof(k_transforms) / sizeof(k_transforms[0]))];
+        Gradient t_gradient((TsGGradientFunction)t_kind, t_stops, t_colours, t_transform, t_filter, t_mirror, t_wrap, t_repeats);
+        int32_t x = (int32_t)(t_rng() % 50), y = (int32_t)(t_rng() % 101) - 50;
+        uint32_t t_width = 150 + t_rng() % 60, t_height = t_filter == 0 ? 480 : 120;
+        std::vector<uint32_t> t_shaded((size_t)t_width * t_height, 0xdeadbeef);
+        ASSERT_TRUE(TsGGradientShadePixels(t_gradient.ref, TsGAffineTransformMakeIdentity(), x, y, t_width, t_height, t_shaded.data(),
+                                           (int32_t)t_width * 4));
+        std::vector<uint32_t> t_combined = CombinedArea(t_gradient.ref, t_transform, x, y, t_width, t_height);
+        size_t t_first = 0;
+        while (t_first < t_shaded.size() && t_shaded[t_first] == t_combined[t_first])
+            t_first++;
+        EXPECT_EQ(t_first, t_shaded.size()) << "round " << t_round << " kind " << t_kind << " filter " << t_filter << " pixel "
+                                            << t_first % t_width << "," << t_first / t_width;
+    }
+}
+
+
+// A ramp position that lands exactly on an inner stop takes the colour of
+// the segment the search comes from: the end of the one before rounds one
+// step short of the stop's colour. Positions falling along each row meet
+// the middle stop from above, many rows down.
+TEST(LegacyGradient, InnerStopMetFromAboveAgreesWithTheCombine)
+{
+    const TsGAffineTransform k_transform = {-32768, 0, 1, 1, 20000, 0};
+    Gradient t_gradient(kTsGGradientFunctionLinear, {0, 0.5f, 1}, {kRed, kBlue, kGreen}, k_transform);
+    const uint32_t k_width = 8200, k_height = 20;
+    std::vector<uint32_t> t_shaded((size_t)k_width * k_height, 0xdeadbeef);
+    ASSERT_TRUE(TsGGradientShadePixels(t_gradient.ref, TsGAffineTransformMakeIdentity(), 0, 0, k_width, k_height, t_shaded.data(),
+                                       (int32_t)k_width * 4));
+    std::vector<uint32_t> t_combined = CombinedArea(t_gradient.ref, k_transform, 0, 0, k_width, k_height);
+    EXPECT_TRUE(t_shaded == t_combined);
+    // Position 39999 + row - x: the middle stop (32767) at x = 7232 + row,
+    // reached from 32768, in the segment after it.
+    for (uint32_t r : {0u, 10u, 19u})
+    {
+        EXPECT_EQ(t_shaded[r * k_width + 7232 + r], kBlue) << r;
+        EXPECT_NE(t_shaded[r * k_width + 7233 + r], kBlue) << r;
+    }
+}
+
+} // namespace

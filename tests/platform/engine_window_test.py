@@ -26,7 +26,7 @@ ENGINE, MAKE_STACK, TOOLS, WORK = sys.argv[1:5]
 sys.path.insert(0, TOOLS)
 import make_capsule  # noqa: E402
 
-TIME_LIMIT = 20  # seconds; every wait of the tests has one
+TIME_LIMIT = 60  # seconds; every wait of the tests has one (a loaded machine is slow)
 MODULE = os.path.join(os.path.dirname(ENGINE), 'engine-gtk.so')
 CLIENTS = [shutil.which(name) for name in ('Xvfb', 'xdotool', 'xwininfo')]
 

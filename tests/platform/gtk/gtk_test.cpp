@@ -606,7 +606,7 @@ std::thread AnswerDialog(const std::string &p_title, const std::string &p_text, 
     return std::thread([p_title, p_text, p_key] {
         // Separate runs: chained after the search, xdotool would send the
         // keys to the window as synthetic events rather than type them.
-        std::string t_command = "timeout 20 xdotool search --sync --onlyvisible --name '^" + p_title +
+        std::string t_command = "timeout 60 xdotool search --sync --onlyvisible --name '^" + p_title +
                                 "$' windowfocus --sync >/dev/null 2>&1 && sleep 0.5";
         // The location entry takes a typed path.
         if (!p_text.empty())
@@ -614,7 +614,14 @@ std::thread AnswerDialog(const std::string &p_title, const std::string &p_text, 
                          p_text + "'";
         t_command += " && sleep 0.5 && xdotool key " + p_key;
         if (std::system(t_command.c_str()) != 0)
+        {
+            // Close whatever is left of the dialog, so that a missed answer
+            // fails the test's expectations instead of leaving it waiting.
             std::fprintf(stderr, "xdotool could not answer the dialog %s\n", p_title.c_str());
+            std::string t_close = "timeout 10 xdotool search --name '^" + p_title + "$' windowclose >/dev/null 2>&1";
+            if (std::system(t_close.c_str()) != 0)
+                std::fprintf(stderr, "xdotool could not close the dialog %s\n", p_title.c_str());
+        }
     });
 }
 

@@ -7,6 +7,8 @@
 
 #include "exec/exec_legacy.h"
 #include "objects/card.h"
+#include "objects/control.h"
+#include "objects/names.h"
 #include "objects/stack.h"
 #include "script/error_codes.h"
 #include "script/variable.h"
@@ -16,10 +18,13 @@
 #include "startup/lifecycle.h"
 #include "startup/stack_ops.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 using namespace startup_test;
 
@@ -130,6 +135,145 @@ TEST(HcOpen, AClassicStackOpensSavesAndReadsBack)
     }
 
     ASSERT_EQ(system(("rm -rf " + t_folder).c_str()), 0);
+    X_close();
+    TsStartupProjectHook = nullptr;
+    X_clear_globals();
+}
+
+// A shell command's status, with the default child-signal handling that an
+// earlier engine run in this program may have replaced.
+int RunCommand(const std::string &p_command)
+{
+    void (*t_old)(int) = signal(SIGCHLD, SIG_DFL);
+    int t_status = system(p_command.c_str());
+    signal(SIGCHLD, t_old);
+    return t_status;
+}
+
+// What a script reads of [p_expression], evaluated in [p_object].
+std::string Eval(TsObject *p_object, const std::string &p_expression)
+{
+    TsExecContext ctxt;
+    TsAutoStringRef t_text(NewString(p_expression));
+    TsValueRef t_value = nullptr;
+    p_object->eval(ctxt, t_text.Get(), t_value);
+    TsStringRef t_string = nullptr;
+    std::string t_result = ctxt.HasError() ? "<error>" : "<none>";
+    if (!ctxt.HasError() && t_value != nullptr && ctxt.ConvertToString(t_value, t_string))
+    {
+        t_result = Text(t_string);
+        TsValueRelease(t_string);
+    }
+    TsValueRelease(t_value);
+    return t_result;
+}
+
+std::string FileBytes(const std::string &p_path)
+{
+    std::ifstream t_file(p_path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(t_file), std::istreambuf_iterator<char>());
+}
+
+// An imported stack's buttons are buttons of this engine: they read the
+// classic parts' settings as properties, answer their scripts' messages
+// and keep all of it through a save and a reload.
+TEST(HcOpen, ImportedButtonsAreRealButtons)
+{
+    StartFoundation();
+    TsStartupProjectHook = []() -> uint32_t { return 0; };
+    char t_arg0[] = "/opt/engine";
+    char *t_argv[] = {t_arg0, nullptr};
+    char *t_env[] = {nullptr};
+    ASSERT_TRUE(X_init(1, t_argv, t_env));
+
+    std::string t_folder = "/tmp/hc_buttons_test_" + std::to_string(getpid());
+    ASSERT_EQ(RunCommand("python3 " TS_TEST_DATA_DIR "/gen_hc_stacks.py stacks " + t_folder), 0);
+    std::string t_library = t_folder + "/library.ts";
+    std::ofstream(t_library) << "script \"Library\"\non ping\nend ping\n";
+    TsAutoStringRef t_library_name(NewString(t_library));
+    TsObject *t_object = nullptr;
+    ASSERT_EQ(Tsdispatcher->loadfile(t_library_name.Get(), t_object), IO_NORMAL);
+
+    TsAutoStringRef t_classic(NewString(t_folder + "/buttons2.stak"));
+    ASSERT_EQ(Tsdispatcher->loadfile(t_classic.Get(), t_object), IO_NORMAL);
+    TsStack *t_stack = TsStackFromObject(t_object);
+    ASSERT_NE(t_stack, nullptr);
+
+    // Expected values from the classic part records: style codes 11 (pop-up),
+    // 6 (radio), 3 (round rectangle) and 5 (check box), flag bytes, icon
+    // 1000 mapped to 344, the pop-up's chosen line 2 and label width 40.
+    const std::string S = " of stack \"buttons2.stak\"";
+    const std::string choice = "button \"Choice\" of card \"One\"" + S;
+    const std::string radio = "button \"Radio\" of card \"One\"" + S;
+    const std::string pict = "button \"Pict\" of card \"One\"" + S;
+    const std::string shared = "background button \"Shared\" of card \"Two\"" + S;
+    struct Case
+    {
+        std::string expression, expected;
+    };
+    const std::vector<Case> t_cases = {
+        {"the style of " + choice, "popup"},
+        {"the menuMode of " + choice, "option"},
+        {"the menuHistory of " + choice, "2"},
+        {"the label of " + choice, "Green"},
+        {"the labelWidth of " + choice, "40"},
+        {"the text of " + choice, "Red\nGreen\nBlue"},
+        {"the sharedHilite of " + choice, "true"},
+        {"the textAlign of " + choice, "left"},
+        {"the icon of " + choice, "0"},
+        {"the style of " + radio, "radiobutton"},
+        {"the family of " + radio, "3"},
+        {"the hilite of " + radio, "true"},
+        {"the sharedHilite of " + radio, "false"},
+        {"the autoHilite of " + radio, "true"},
+        {"the showName of " + radio, "true"},
+        {"the icon of " + radio, "0"},
+        {"the textAlign of " + radio, "left"},
+        {"the style of " + pict, "roundrect"},
+        {"the icon of " + pict, "344"},
+        {"the showIcon of " + pict, "true"},
+        {"the enabled of " + pict, "false"},
+        {"the visible of " + pict, "false"},
+        {"the autoHilite of " + pict, "false"},
+        {"the textSize of " + pict, "9"},
+        {"the style of " + shared, "checkbox"},
+        {"the hilite of " + shared, "true"},
+        {"the hilite of background button \"Shared\" of card \"One\"" + S, "true"},
+        {"the sharedHilite of " + shared, "true"},
+        {"the autoHilite of " + shared, "false"},
+        {"the id of " + choice, "22"},
+        {"the id of " + shared, "25"},
+    };
+    // References name the stack; a card's buttons are found through the
+    // default stack's cards.
+    Tsdefaultstackptr = t_stack;
+    for (const Case &c : t_cases)
+        EXPECT_EQ(Eval(t_stack, c.expression), c.expected) << c.expression;
+
+    // The radio button's script answers at once.
+    TsControl *t_radio = t_stack->getcontrolid(kTsObjectTypeButton, 23, false);
+    ASSERT_NE(t_radio, nullptr);
+    EXPECT_EQ(std::string(t_radio->gettypestring()), "button");
+    t_radio->message(TsM_mouse_up);
+    EXPECT_EQ(Eval(t_stack, "the uHit of " + radio), "7");
+
+    // Saved, read back and saved again: the same properties, the same bytes.
+    std::string t_saved = t_folder + "/saved.stack", t_again_path = t_folder + "/again.stack";
+    TsAutoStringRef t_saved_name(NewString(t_saved)), t_again_name(NewString(t_again_path));
+    ASSERT_EQ(Tsdispatcher->savestack(t_stack, t_saved_name.Get()), IO_NORMAL);
+    t_stack->setname_cstring("Imported");
+    TsObject *t_again = nullptr;
+    ASSERT_EQ(Tsdispatcher->loadfile(t_saved_name.Get(), t_again), IO_NORMAL);
+    TsStack *t_read = TsStackFromObject(t_again);
+    ASSERT_NE(t_read, nullptr);
+    ASSERT_NE(t_read, t_stack);
+    Tsdefaultstackptr = t_read;
+    for (const Case &c : t_cases)
+        EXPECT_EQ(Eval(t_read, c.expression), c.expected) << "after reload: " << c.expression;
+    ASSERT_EQ(Tsdispatcher->savestack(t_read, t_again_name.Get()), IO_NORMAL);
+    EXPECT_EQ(FileBytes(t_saved), FileBytes(t_again_path));
+
+    ASSERT_EQ(RunCommand("rm -rf " + t_folder), 0);
     X_close();
     TsStartupProjectHook = nullptr;
     X_clear_globals();
