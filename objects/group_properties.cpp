@@ -332,39 +332,15 @@ void TsGroup::SetLabel(TsExecContext &, TsStringRef p_value)
 
 void TsGroup::GetUnicodeLabel(TsExecContext &ctxt, TsDataRef &r_value)
 {
-    TsStringRef t_label = m_label != nullptr ? m_label : kTsEmptyString;
-    uindex_t t_length = TsStringGetLength(t_label);
-    unichar_t *t_chars = nullptr;
-    if (t_length != 0 && !TsMemoryNewArray(t_length, t_chars))
-    {
-        ctxt.SetExecStat(ES_ERROR);
-        return;
-    }
-    if (t_length != 0)
-        TsStringGetChars(t_label, TsRangeMake(0, t_length), t_chars);
-    bool t_done = TsDataCreateWithBytes(reinterpret_cast<const byte_t *>(t_chars), t_length * sizeof(unichar_t), r_value);
-    TsMemoryDeleteArray(t_chars);
-    if (!t_done)
+    if (!TsStringEncode(m_label != nullptr ? m_label : kTsEmptyString, kTsStringEncodingUTF16, false, r_value))
         ctxt.SetExecStat(ES_ERROR);
 }
 
+// An odd last byte is no code unit and is dropped.
 void TsGroup::SetUnicodeLabel(TsExecContext &ctxt, TsDataRef p_value)
 {
-    uindex_t t_bytes = p_value != nullptr ? TsDataGetLength(p_value) : 0;
-    // An odd last byte is no code unit and is dropped.
-    uindex_t t_count = t_bytes / sizeof(unichar_t);
-    unichar_t *t_chars = nullptr;
-    if (t_count != 0 && !TsMemoryNewArray(t_count, t_chars))
-    {
-        ctxt.SetExecStat(ES_ERROR);
-        return;
-    }
-    if (t_count != 0)
-        memcpy(t_chars, TsDataGetBytePtr(p_value), t_count * sizeof(unichar_t));
     TsStringRef t_label = nullptr;
-    bool t_done = TsStringCreateWithChars(t_chars, t_count, t_label);
-    TsMemoryDeleteArray(t_chars);
-    if (!t_done)
+    if (!TsStringDecode(p_value != nullptr ? p_value : kTsEmptyData, kTsStringEncodingUTF16, false, t_label))
     {
         ctxt.SetExecStat(ES_ERROR);
         return;

@@ -1087,40 +1087,15 @@ void TsStack::SetLabel(TsExecContext &, TsStringRef p_label)
 
 void TsStack::GetUnicodeLabel(TsExecContext &ctxt, TsDataRef &r_label)
 {
-    uindex_t t_length = TsStringGetLength(m_title);
-    unichar_t *t_chars = nullptr;
-    if (t_length != 0 && !TsMemoryNewArray(t_length, t_chars))
-    {
-        ctxt.SetExecStat(ES_ERROR);
-        return;
-    }
-    if (t_length != 0)
-        TsStringGetChars(m_title, TsRangeMake(0, t_length), t_chars);
-    // The length is a count of 16-bit units, so the byte count cannot
-    // overflow where the string could be made.
-    bool t_done = TsDataCreateWithBytes(reinterpret_cast<const byte_t *>(t_chars), t_length * sizeof(unichar_t), r_label);
-    TsMemoryDeleteArray(t_chars);
-    if (!t_done)
+    if (!TsStringEncode(m_title, kTsStringEncodingUTF16, false, r_label))
         ctxt.SetExecStat(ES_ERROR);
 }
 
+// An odd last byte is no code unit and is dropped.
 void TsStack::SetUnicodeLabel(TsExecContext &ctxt, TsDataRef p_label)
 {
-    uindex_t t_bytes = p_label != nullptr ? TsDataGetLength(p_label) : 0;
-    // An odd last byte is no code unit and is dropped.
-    uindex_t t_count = t_bytes / sizeof(unichar_t);
-    unichar_t *t_chars = nullptr;
-    if (t_count != 0 && !TsMemoryNewArray(t_count, t_chars))
-    {
-        ctxt.SetExecStat(ES_ERROR);
-        return;
-    }
-    if (t_count != 0)
-        memcpy(t_chars, TsDataGetBytePtr(p_label), t_count * sizeof(unichar_t));
     TsStringRef t_title = nullptr;
-    bool t_done = TsStringCreateWithChars(t_chars, t_count, t_title);
-    TsMemoryDeleteArray(t_chars);
-    if (!t_done)
+    if (!TsStringDecode(p_label != nullptr ? p_label : kTsEmptyData, kTsStringEncodingUTF16, false, t_title))
     {
         ctxt.SetExecStat(ES_ERROR);
         return;
