@@ -65,6 +65,8 @@ void TsDispatchInstallInputHooks()
     Tsobjectinputsettings.default_cursor_id = &Tsdefaultcursorid;
     Tsobjectinputsettings.double_delta = &Tsdoubledelta;
     Tsobjectinputsettings.tooltip_delay = &Tstooltipdelay;
+    Tsobjectinputsettings.selection_color = &Tsselectioncolor;
+    Tsobjectinputsettings.centered = &Tscentered;
 }
 
 // [SECTION] Keys and the pointer
