@@ -125,6 +125,11 @@ public:
     void munfocus() override;
     bool doubledown(uint16_t p_which) override;
     bool doubleup(uint16_t p_which) override;
+    // Presses of kinds without their own pointer handling
+    // (control_edit.cpp): with the pointer or a creation tool, button 1
+    // starts and ends an edit-mode action; anything else is declined.
+    bool mdown(uint16_t p_which) override;
+    bool mup(uint16_t p_which, bool p_release) override;
     void timer(TsNameRef p_name, TsParameter *p_params) override;
     bool del() override;
     void paste() override;

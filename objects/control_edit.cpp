@@ -19,6 +19,7 @@
 #include "script/geometry.h"
 #include "script/globals.h"
 #include "script/run_flags.h"
+#include "script/tools.h"
 
 namespace
 {
@@ -47,6 +48,30 @@ int32_t Snapped(int32_t p_value)
     return t_value;
 }
 
+uint32_t ToolFor(TsControl *p_control)
+{
+    TsStack *t_stack = TsStackFromObject(p_control->getstack());
+    return t_stack != nullptr ? t_stack->gettool(p_control) : uint32_t(T_BROWSE);
+}
+
+// The pointer and the creation tools.
+bool IsEditTool(uint32_t p_tool)
+{
+    switch (p_tool)
+    {
+    case T_POINTER:
+    case T_BUTTON:
+    case T_FIELD:
+    case T_GRAPHIC:
+    case T_IMAGE:
+    case T_SCROLLBAR:
+    case T_PLAYER:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // Whether the modifiers held ask a move to duplicate the selection: the
 // clone key without the blocking keys.
 bool CloneKeysHeld()
@@ -57,6 +82,24 @@ bool CloneKeysHeld()
     return (Tsmodifierstate & t_clone) != 0 && (Tsmodifierstate & t_block) == 0;
 }
 } // namespace
+
+bool TsControl::mdown(uint16_t p_which)
+{
+    if (p_which != 1 || !IsEditTool(ToolFor(this)) || getstate(kTsObjectStatePressed) != 0)
+        return false;
+    setstate(true, kTsObjectStatePressed);
+    start(true);
+    return true;
+}
+
+bool TsControl::mup(uint16_t p_which, bool p_release)
+{
+    if (p_which != 1 || !IsEditTool(ToolFor(this)) || getstate(kTsObjectStatePressed) == 0)
+        return false;
+    setstate(false, kTsObjectStatePressed);
+    end(true, p_release);
+    return true;
+}
 
 void TsControl::start(bool p_canclone)
 {

@@ -55,14 +55,27 @@ on selectedObjectChanged
   put "selectedObjectChanged" && it & return after gLog
 end selectedObjectChanged
 on moveControl
-  put "moveControl" && the short name of the target && the rect of the target & return after gLog
+  put "moveControl" && word 1 of the short name of the target && the rect of the target & return after gLog
 end moveControl
 on resizeControl
-  put "resizeControl" && the short name of the target && the rect of the target & return after gLog
+  put "resizeControl" && word 1 of the short name of the target && the rect of the target & return after gLog
 end resizeControl
 on newButton
   put "newButton" && the rect of the target & return after gLog
 end newButton
+on newField
+  put "newField" && the rect of the target & return after gLog
+end newField
+on newImage
+  put "newImage" && the rect of the target & return after gLog
+end newImage
+on useTool pTool
+  choose pTool
+  put empty into gLog
+end useTool
+on reportCount
+  put the number of buttons & "/" & the rect of button 1 & "/" & the rect of button 3 into gLog
+end reportCount
 on newGraphic
   get the points of the target
   replace return with ";" in it
@@ -468,4 +481,54 @@ TEST_F(ControlEditWindowTest, TheGraphicToolSizesShapesWithoutPoints)
     // From (50, 60), 8 x 8 with the pointer 1 inside the right and bottom
     // edges: at (90, 100) they are at 91 and 101.
     EXPECT_EQ(Global("gLog"), "50,60,91,101");
+}
+
+TEST_F(ControlEditWindowTest, TheFieldAndImageToolsDrawNewControlsThatThePointerThenSelects)
+{
+    // As for buttons: from the press at (50, 60), 8 x 8, the pointer 1
+    // inside the right and bottom edges.
+    SendWith("useTool", "field");
+    Drag(50, 160, 150, 200);
+    EXPECT_EQ(Global("gLog"), "mouseDown 1\n"
+                              "selectedObjectChanged field\n"
+                              "newField 50,160,151,201\n"
+                              "mouseUp 1\n");
+    SendWith("useTool", "image");
+    Drag(200, 160, 250, 190);
+    EXPECT_EQ(Global("gLog"), "mouseDown 1\n"
+                              "selectedObjectChanged image\n"
+                              "newImage 200,160,251,191\n"
+                              "mouseUp 1\n");
+    // The pointer moves the new field like any control.
+    Send("usePointer");
+    Drag(100, 180, 110, 185);
+    EXPECT_EQ(Global("gLog"), "mouseDown 1\n"
+                              "selectedObjectChanged field\n"
+                              "moveControl field 60,165,161,206\n"
+                              "mouseUp 1\n");
+}
+
+TEST_F(ControlEditWindowTest, TheCloneKeyDragsACopyAndLeavesTheOriginal)
+{
+    // In the Macintosh look the clone key is Option; Command with it blocks
+    // the copy.
+    Tslook = 4;
+    Send("usePointer");
+    TsPlatformHeadlessInjectModifiers(kTsPlatformModifierOption | kTsPlatformModifierCommand);
+    Drain();
+    Drag(80, 60, 91, 67);
+    TsPlatformHeadlessInjectModifiers(0);
+    Drain();
+    Send("report");
+    EXPECT_EQ(Global("gLog"), "51,47,151,87/200,40,260,80");
+    ASSERT_TRUE(Tsundos->undo());
+
+    // Pressed away from the first press, so that it is no double click.
+    TsPlatformHeadlessInjectModifiers(kTsPlatformModifierOption);
+    Drain();
+    Drag(110, 62, 121, 69);
+    TsPlatformHeadlessInjectModifiers(0);
+    Drain();
+    Send("reportCount");
+    EXPECT_EQ(Global("gLog"), "3/40,40,140,80/51,47,151,87");
 }
