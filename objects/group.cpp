@@ -604,6 +604,9 @@ bool TsGroup::del()
         return false;
     }
     TsStack *t_stack = TsStackFromObject(getstack());
+    // A background being edited gets its controls back before it goes.
+    if (t_stack != nullptr && t_stack->getediting() == this)
+        t_stack->stopedit();
     if (t_stack != nullptr && t_stack->getcurcard() != nullptr)
         m_rect = t_stack->getcurcard()->getrect();
     return TsControl::del();

@@ -532,3 +532,24 @@ TEST_F(ControlEditWindowTest, TheCloneKeyDragsACopyAndLeavesTheOriginal)
     Send("reportCount");
     EXPECT_EQ(Global("gLog"), "3/40,40,140,80/51,47,151,87");
 }
+
+TEST_F(ControlEditWindowTest, ADoubleClickEndsAPolygonWithoutThePointThatFollowedThePointer)
+{
+    SendWith("useGraphicTool", "polygon");
+    MoveTo(200, 160);
+    Press();
+    Release();
+    MoveTo(240, 160);
+    Press();
+    Release();
+    MoveTo(240, 200);
+    Press();
+    Release();
+    // The second press at the same place is a double click: the vertex the
+    // first one added goes, and the drawing ends without a mouseUp.
+    Press();
+    Release();
+    EXPECT_EQ(Global("gLog"), "mouseDown 1\n"
+                              "selectedObjectChanged graphic\n"
+                              "newGraphic 200,160;240,160;240,200\n");
+}
