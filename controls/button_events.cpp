@@ -196,9 +196,16 @@ bool TsButton::mdown(uint16_t p_which)
     bool t_menu = getstyle() == kTsButtonStyleMenu || (m_menuname != nullptr && !TsNameIsEmpty(m_menuname));
     if (t_menu && (m_menubutton == 0 || m_menubutton == p_which) && (t_tool == T_BROWSE || t_tool == T_HELP))
     {
-        // Menus open as they come; until then the press is a menu
-        // button's ordinary press.
+        // The press is heard first; its script may change or delete the
+        // button before the menu opens.
+        TsObjectHandle *t_self = gethandle();
         sendbutton(TsM_mouse_down, p_which);
+        if (t_self->Exists() && t_tool == T_BROWSE && !istabbed() && m_menu_stack == nullptr && findmenu(false))
+        {
+            clicktime = Tseventtime;
+            openmenu(true);
+        }
+        t_self->Release();
         return true;
     }
     if (p_which != 1)
@@ -475,10 +482,24 @@ bool TsButton::kup(TsStringRef p_text, uint32_t p_key)
     return TsObject::kup(p_text, p_key);
 }
 
-void TsButton::activate(bool, uint32_t)
+void TsButton::activate(bool, uint32_t p_key)
 {
     if ((m_flags & kTsButtonFlagDisabled) != 0)
         return;
+    if (getstyle() == kTsButtonStyleMenu && m_menu_stack == nullptr && findmenu(true))
+    {
+        // A menu's accelerator picks its item; the button itself does not
+        // act.
+        TsStringRef t_pick = nullptr;
+        bool t_disabled = false;
+        if (findaccelpick(p_key, t_pick, t_disabled))
+        {
+            if (!t_disabled)
+                message_with_valueref_args(TsM_menu_pick, t_pick);
+            TsValueRelease(t_pick);
+        }
+        return;
+    }
     if ((m_flags & kTsButtonFlagAutoHilite) != 0)
     {
         if (getstyle() == kTsButtonStyleRadio)
