@@ -143,6 +143,10 @@ uint32_t TsPlatformMenuComputeAction(TsStringRef p_title, TsStringRef p_label, T
 // the named keys, or a printable character, lower-cased); 0 for none.
 uint32_t TsPlatformMenuMapAcceleratorKey(uint32_t p_key);
 
+// The engine key (a key code of the named keys, or the character) a
+// menu's accelerator code point stands for; the inverse of the above.
+uint32_t TsPlatformMenuUnmapAcceleratorKey(uint32_t p_codepoint);
+
 // The engine's handlers of MenuUpdate and MenuSelect.
 void TsPlatformHandleMenuUpdate(TsPlatformMenuRef p_menu);
 void TsPlatformHandleMenuSelect(TsPlatformMenuRef p_menu, uindex_t p_item);

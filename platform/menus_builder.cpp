@@ -252,6 +252,14 @@ uint32_t TsPlatformMenuMapAcceleratorKey(uint32_t p_key)
     return 0;
 }
 
+uint32_t TsPlatformMenuUnmapAcceleratorKey(uint32_t p_codepoint)
+{
+    for (const AcceleratorKey &t_row : kAcceleratorKeys)
+        if (t_row.codepoint == p_codepoint)
+            return t_row.key;
+    return p_codepoint;
+}
+
 bool TsPlatformMenuBuild(TsPlatformMenuRef p_menu, TsStringRef p_text, uint8_t p_mode, TsStringRef p_title, TsObject *p_button)
 {
     if (p_menu == nullptr)

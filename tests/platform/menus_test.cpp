@@ -441,13 +441,17 @@ TEST_F(MenusTest, PressingAMenuButtonPicksFromItsPopUp)
         TsButton *t_button = AddMenuButton("P", t_case.mode, t_case.text, TsRectangle{10, 20, 80, 22});
         m_stack->open();
         if (!t_case.choice.empty())
+        {
             ASSERT_TRUE(TsPlatformHeadlessQueueMenuChoice(t_case.choice.data(), uindex_t(t_case.choice.size())));
+        }
         Trace().clear();
         t_button->mdown(1);
         EXPECT_EQ(Noted(), t_case.noted);
         EXPECT_EQ(t_button->getmenuhistory(), t_case.history);
         if (t_case.label != nullptr)
+        {
             EXPECT_EQ(Utf8(t_button->getlabeltext()), t_case.label);
+        }
         EXPECT_EQ(t_button->getstate(kTsObjectStatePressed | kTsButtonStateMenuOpen | kTsButtonStateArmed), 0u);
         m_stack->close();
         t_button->setflag(false, kTsObjectFlagVisible);
