@@ -466,6 +466,21 @@ bool TsButton::kdown(TsStringRef p_text, uint32_t p_key)
 {
     if (TsObject::kdown(p_text, p_key))
         return true;
+    // A focused menu button opens its menu from the keyboard: down in any
+    // mode but cascade; space, return, enter and right in option and
+    // cascade menus.
+    if (getstyle() == kTsButtonStyleMenu && !istabbed() && getstate(kTsObjectStateFocused) != 0)
+    {
+        bool t_opens_on_press = m_menumode == kTsButtonMenuOption || m_menumode == kTsButtonMenuCascade;
+        bool t_open = (p_key == kTsKeyDown && m_menumode != kTsButtonMenuCascade) ||
+                      (t_opens_on_press && (p_key == kTsKeySpace || p_key == kTsKeyReturn || p_key == kTsKeyEnter ||
+                                            p_key == kTsKeyRight));
+        if (t_open && m_menu_stack == nullptr && findmenu(false))
+        {
+            openmenu(true);
+            return true;
+        }
+    }
     bool t_press = p_key == kTsKeySpace || ((p_key == kTsKeyReturn || p_key == kTsKeyEnter) &&
                                             (getstate(kTsButtonStateArmed) != 0 ||
                                              getstate(kTsButtonStateShowDefault) != 0));

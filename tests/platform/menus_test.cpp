@@ -648,3 +648,47 @@ TEST_F(MenusTest, TheIconMenuIsMadeFromItsText)
     Tsscreen->seticonmenu(kTsEmptyString);
     EXPECT_EQ(TsPlatformGetIconMenu(), nullptr);
 }
+
+TEST_F(MenusTest, KeysOpenAFocusedMenuButtonsMenu)
+{
+    struct KeyCase
+    {
+        uint8_t mode;
+        uint32_t key;
+        bool opens;
+    };
+    const KeyCase t_cases[] = {
+        {kTsButtonMenuPulldown, kTsKeyDown, true},   {kTsButtonMenuPopup, kTsKeyDown, true},
+        {kTsButtonMenuOption, kTsKeyDown, true},     {kTsButtonMenuComboBox, kTsKeyDown, true},
+        {kTsButtonMenuCascade, kTsKeyDown, false},   {kTsButtonMenuPulldown, kTsKeyRight, false},
+        {kTsButtonMenuOption, kTsKeyRight, true},    {kTsButtonMenuCascade, kTsKeyRight, true},
+        {kTsButtonMenuOption, kTsKeySpace, true},    {kTsButtonMenuPopup, kTsKeySpace, false},
+        {kTsButtonMenuOption, kTsKeyReturn, true},   {kTsButtonMenuPulldown, kTsKeyReturn, false},
+    };
+    for (const KeyCase &t_case : t_cases)
+    {
+        SCOPED_TRACE(std::to_string(t_case.mode) + " " + std::to_string(t_case.key));
+        TsButton *t_button = AddMenuButton("K", t_case.mode, "One\nTwo", TsRectangle{10, 20, 80, 22});
+        m_stack->open();
+        t_button->setstate(true, kTsObjectStateFocused);
+        TsPlatformHeadlessClearMenuChoices();
+        Choose({1});
+        Trace().clear();
+        TsAutoStringRef t_none(Native(""));
+        t_button->kdown(t_none, t_case.key);
+        TsPoint t_point = {0, 0};
+        uindex_t t_item = 0, t_count = 0;
+        EXPECT_EQ(TsPlatformHeadlessGetLastPopUp(t_point, t_item, t_count), t_case.opens);
+        if (t_case.opens)
+        {
+            EXPECT_EQ(Noted(), (std::vector<std::string>{"K pick Two"}));
+        }
+        // Not focused: no key opens it.
+        t_button->setstate(false, kTsObjectStateFocused);
+        TsPlatformHeadlessClearMenuChoices();
+        t_button->kdown(t_none, t_case.key);
+        EXPECT_FALSE(TsPlatformHeadlessGetLastPopUp(t_point, t_item, t_count));
+        m_stack->close();
+        t_button->setflag(false, kTsObjectFlagVisible);
+    }
+}
