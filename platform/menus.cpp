@@ -295,7 +295,12 @@ bool TsPlatformPopUpMenu(TsPlatformMenuRef p_menu, TsPlatformWindowRef p_window,
         return false;
     const TsPlatformBackend *t_backend = TsPlatformGetBackend();
     if (t_backend != nullptr && t_backend->popup_menu != nullptr)
-        return t_backend->popup_menu(p_menu, p_window, p_point, p_item);
+    {
+        bool t_chosen = t_backend->popup_menu(p_menu, p_window, p_point, p_item);
+        // The release of the press that opened the menu went to the menu.
+        TsPlatformMouseSyncAfterTracking();
+        return t_chosen;
+    }
 
     // The headless model: the next queued answer decides.
     s_popped_up = true;

@@ -370,6 +370,9 @@ void TsPlatformMouseForgetWindow(TsPlatformWindow *p_window);
 // Releases every pressed button (MouseRelease) and forgets the mouse window
 // with a MouseLeave, as a modal loop begins or a drag starts.
 void TsPlatformMouseReleaseForModal();
+// After a native menu tracked the pointer: a press still noted ends, as a
+// release reported after native tracking (its press went to the menu).
+void TsPlatformMouseSyncAfterTracking();
 // Sets the recorded cursor of the mouse window on screen.
 void TsPlatformMouseUpdateCursor(TsPlatformWindow *p_window);
 // A press at [point] (screen coordinates) outside every open pop-up window

@@ -265,3 +265,37 @@ TEST_F(MenusGtkTest, APopUpMenuPickedWithTheKeysSendsMenuPick)
     EXPECT_EQ(Noted(), (std::vector<std::string>{"P down 1", "P pick Green"}));
     EXPECT_EQ(t_button->getmenuhistory(), 2u);
 }
+
+TEST_F(MenusGtkTest, AClickOnAPopUpButtonPicksFromItsMenuAndLeavesNoPressBehind)
+{
+    AddMenuButton("P", kTsButtonMenuPopup, "Red\nGreen\nBlue", TsRectangle{20, 60, 80, 24});
+    TsButton *t_plain = new TsButton;
+    t_plain->setid(m_stack->newid());
+    t_plain->setname_cstring("OK");
+    t_plain->setrect(TsRectangle{160, 60, 60, 24});
+    m_stack->appendcontrol(t_plain);
+    t_plain->setparent(m_stack);
+    m_card->newcontrol(t_plain);
+    t_plain->open();
+    SetScriptText(t_plain, "on mouseDown b\nnote \"OK down\" && b\nend mouseDown\n"
+                           "on mouseUp b\nnote \"OK up\" && b\nend mouseUp\n");
+
+    // The click opens the menu, which keeps it open after the release; the
+    // keys then pick its first item. The content starts at 200,150.
+    pid_t t_keys = Later("sleep 1.5; xdotool key Down; sleep 0.2; xdotool key Return");
+    ASSERT_GT(t_keys, 0);
+    Client({"xdotool", "mousemove", "--sync", "240", "222"});
+    Client({"xdotool", "click", "1"});
+    int t_status = 0;
+    waitpid(t_keys, &t_status, 0);
+    ASSERT_TRUE(Turn(5, [] { return Noted().size() >= 2; }));
+    EXPECT_EQ(Noted(), (std::vector<std::string>{"P down 1", "P pick Red"}));
+    EXPECT_EQ(Tsbuttonstate, 0u);
+
+    // The next click is a click of its own.
+    Trace().clear();
+    Client({"xdotool", "mousemove", "--sync", "390", "222"});
+    Client({"xdotool", "click", "1"});
+    ASSERT_TRUE(Turn(5, [] { return Noted().size() >= 2; }));
+    EXPECT_EQ(Noted(), (std::vector<std::string>{"OK down 1", "OK up 1"}));
+}
