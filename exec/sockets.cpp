@@ -1735,14 +1735,27 @@ static void *LookupWorker(void *p_context)
         t_request->done.store(true);
         TsNotifyPing(false);
     }
-    else if (!TsNotifyPush(LookupPost, t_request, false, false, true))
-        delete t_request;
+    else
+    {
+        if (!TsNotifyPush(LookupPost, t_request, false, false, true))
+            delete t_request;
+        TsNotifyExpect(false);
+    }
     return nullptr;
 }
 
+// A lookup that answers by message keeps the engine running until its
+// message is queued.
 static bool LookupStart(LookupRequest *p_request)
 {
-    return StartDetachedWorker(LookupWorker, p_request);
+    bool t_counted = !p_request->blocking;
+    if (t_counted)
+        TsNotifyExpect(true);
+    if (StartDetachedWorker(LookupWorker, p_request))
+        return true;
+    if (t_counted)
+        TsNotifyExpect(false);
+    return false;
 }
 
 // Runs [p_request] on a worker while the loop turns; false when it could

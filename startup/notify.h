@@ -24,5 +24,13 @@ bool TsNotifyDispatch(bool p_safe);
 // Whether any callback waits in the normal list (or in the safe list too,
 // with [p_safe]); tested under the lock.
 bool TsNotifyHasPending(bool p_safe);
+// Counts a callback another thread has yet to push (with [p_expecting]), or
+// one it has pushed or given up (without): a worker started for a script's
+// request calls it with true before it starts and with false once its
+// callback is queued. Callable on any thread.
+void TsNotifyExpect(bool p_expecting);
+// Whether a counted callback is still on its way. Asked before
+// TsNotifyHasPending, a false answer means every counted callback is queued.
+bool TsNotifyIsExpecting();
 
 #endif
