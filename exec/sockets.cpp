@@ -1682,6 +1682,9 @@ struct LookupRequest
 static void LookupPost(void *p_context)
 {
     LookupRequest *t_request = static_cast<LookupRequest *>(p_context);
+    // The lookup counted since it started ends on the main thread, here, so
+    // the loop never sees it neither counted nor queued.
+    TsNotifyExpect(false);
     std::string t_joined;
     for (size_t i = 0; i < t_request->addresses.size(); i++)
         t_joined += (i == 0 ? "" : "\n") + t_request->addresses[i];
@@ -1735,11 +1738,13 @@ static void *LookupWorker(void *p_context)
         t_request->done.store(true);
         TsNotifyPing(false);
     }
-    else
+    else if (!TsNotifyPush(LookupPost, t_request, false, false, true))
     {
-        if (!TsNotifyPush(LookupPost, t_request, false, false, true))
-            delete t_request;
+        // Nothing will come: the count ends here, and the wait is woken to
+        // see it.
+        delete t_request;
         TsNotifyExpect(false);
+        TsNotifyPing(false);
     }
     return nullptr;
 }

@@ -503,8 +503,7 @@ static bool TsStartupHasWorkLeft()
     // Sockets closed since the last wait leave the table first.
     if (Tsnsockets != 0)
         IO_cleansockets(TsS_time());
-    // A lookup still resolving on a worker brings its message later. The
-    // count is asked first: once it is zero every counted callback is queued.
+    // A lookup still resolving on a worker brings its message later.
     if (Tsnsockets != 0 || TsNotifyIsExpecting() || TsNotifyHasPending(true))
         return true;
     if (Tsscreen == nullptr)

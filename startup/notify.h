@@ -25,12 +25,12 @@ bool TsNotifyDispatch(bool p_safe);
 // with [p_safe]); tested under the lock.
 bool TsNotifyHasPending(bool p_safe);
 // Counts a callback another thread has yet to push (with [p_expecting]), or
-// one it has pushed or given up (without): a worker started for a script's
-// request calls it with true before it starts and with false once its
-// callback is queued. Callable on any thread.
+// ends the count of one (without): a worker started for a script's request
+// is counted before it starts; the count ends when its callback runs on the
+// main thread, or on the worker (which then wakes the wait) when nothing
+// could be pushed. Callable on any thread.
 void TsNotifyExpect(bool p_expecting);
-// Whether a counted callback is still on its way. Asked before
-// TsNotifyHasPending, a false answer means every counted callback is queued.
+// Whether a counted callback has yet to run.
 bool TsNotifyIsExpecting();
 
 #endif
