@@ -229,6 +229,9 @@ static IO_stat TsImageWriteBlock(TsSystemFileHandle *p_handle, const uint8_t *p_
 
 IO_stat TsImage::save(TsSystemFileHandle *p_handle, uint32_t p_part, bool p_force_ext)
 {
+    // Edited pixels are stored as the image's data first.
+    if (isediting())
+        finishediting();
     IO_stat t_stat = IO_write_uint1(kTsObjectRecordImage, p_handle);
     if (t_stat != IO_NORMAL)
         return t_stat;
