@@ -188,6 +188,15 @@ public:
     // A straight copy of the paint selection (the whole bitmap without
     // one); false unless editing.
     [[nodiscard]] bool copyselection(TsImageBitmap *&r_bitmap);
+    // (image_edit_clipboard.cpp) The image's data for the clipboard, after
+    // editing ends: stored GIF, JPEG, PNG or metafile bytes as they are,
+    // else the pixels as PNG; false without a rep or on failure.
+    [[nodiscard]] bool getclipboardtext(TsDataRef &r_data);
+    // Puts the paint selection while editing (else getclipboardtext) on
+    // the clipboard as image data; false when nothing was stored.
+    [[nodiscard]] bool copyimage();
+    // copyimage, then the selection's pixels are cleared.
+    [[nodiscard]] bool cutimage();
     // Called by the editable rep: [p_rect] (card coordinates) shows new
     // pixels; the pixels' rectangle became [p_rect].
     void invalidate_rep(const TsRectangle &p_rect);
@@ -331,6 +340,10 @@ private:
     uint32_t *m_held_patterns = nullptr;   // owned pattern ids
     const TsPatternEntry *m_saving_patterns = nullptr; // the control's own, while a save runs
 };
+
+// [p_bitmap] (straight colour) encoded as PNG without metadata; false,
+// with nothing made, when encoding fails.
+[[nodiscard]] bool TsImageCreateClipboardData(const TsImageBitmap *p_bitmap, TsDataRef &r_data);
 
 // A new empty image control, for the objects floor's factory.
 TsControl *TsImageCreateControl();

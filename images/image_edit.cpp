@@ -105,8 +105,7 @@ void TsImage::finishediting()
 
 void TsImage::recompress()
 {
-    if (getopencount() != 0 || isediting())
-        finishediting();
+    finishediting();
     setstate(false, kTsImageStateCropResize);
     m_flags &= ~kTsImageFlagNoBlack;
 }

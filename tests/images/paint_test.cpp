@@ -10,6 +10,7 @@
 #include "objects/object_globals.h"
 #include "objects/stack_list.h"
 #include "objects/undo_list.h"
+#include "script/exec_context.h"
 #include "script/globals.h"
 #include "script/tools.h"
 #include "startup/interface_globals.h"
@@ -710,6 +711,34 @@ TEST_F(PaintTest, CopyAndDeleteTheSelection)
     TsImageFreeBitmap(t_copy);
     t_image->delimage();
     EXPECT_EQ(Pixels(t_image), std::vector<uint32_t>(4, kClear));
+}
+
+} // namespace
+
+namespace
+{
+
+// Stored PNG bytes go to the clipboard as they are; run-length coded
+// pixels go as PNG data of the same pixels.
+TEST_F(PaintTest, ClipboardDataIsTheStoredFileOrThePixelsAsPNG)
+{
+    std::vector<uint32_t> t_pixels = {kRed, kBlue, kWhite, 0x80FF0000};
+    TsImage *t_stored_rle = MakeWith(0, 0, 2, 2, t_pixels);
+    TsDataRef t_png = nullptr;
+    ASSERT_TRUE(t_stored_rle->getclipboardtext(t_png));
+    ASSERT_GE(TsDataGetLength(t_png), 8u);
+    EXPECT_EQ(memcmp(TsDataGetBytePtr(t_png), "\x89PNG\r\n\x1a\n", 8), 0);
+
+    TsImage *t_stored_png = Make(0, 0, 2, 2, kClear);
+    TsExecContext t_ctxt;
+    t_stored_png->SetText(t_ctxt, t_png);
+    EXPECT_EQ(t_stored_png->getcompression(), uint32_t(kTsImageCompressionPNG));
+    EXPECT_EQ(Pixels(t_stored_png), t_pixels);
+    TsDataRef t_again = nullptr;
+    ASSERT_TRUE(t_stored_png->getclipboardtext(t_again));
+    EXPECT_TRUE(TsDataIsEqualTo(t_again, t_png));
+    TsValueRelease(t_again);
+    TsValueRelease(t_png);
 }
 
 } // namespace

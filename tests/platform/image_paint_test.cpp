@@ -14,6 +14,10 @@
 #include "platform/headless/headless.h"
 #include "platform/input_handlers.h"
 #include "platform/platform.h"
+#include "platform/system_pasteboard.h"
+#include "exec/exec_pasteboard.h"
+#include "startup/transfer_data.h"
+#include "startup/uidc.h"
 #include "script/globals.h"
 #include "startup/interface_globals.h"
 
@@ -33,6 +37,15 @@ TsStack *StackOfWindow(TsPlatformWindowRef p_window)
 {
     return p_window == s_stack_window ? s_window_stack : nullptr;
 }
+
+// A screen whose clipboard is the headless system clipboard.
+class ClipboardScreen : public TsUIDC
+{
+public:
+    bool ownsclipboard() override { return TsSystemClipboardIsOwned(); }
+    bool setclipboard(TsPasteboard *p_pasteboard) override { return TsSystemClipboardSet(p_pasteboard); }
+    TsPasteboard *getclipboard() override { return TsSystemClipboardGet(); }
+};
 } // namespace
 
 class ImagePaintSeamTest : public ScriptTest
@@ -89,6 +102,7 @@ protected:
         TsPlatformInputSetStackLookup(TsPlatformInputStackLookup{StackOfWindow, nullptr});
         TsPlatformHandlers t_handlers = {};
         TsPlatformInputFillHandlers(t_handlers);
+        t_handlers.pasteboard_resolve = TsSystemPasteboardHandleResolve;
         TsPlatformSetHandlers(&t_handlers);
         TsPlatformHeadlessInjectMouseMove(TsPoint{0, 0});
         Pump();
@@ -98,6 +112,7 @@ protected:
     {
         TsPlatformHeadlessInjectMouseMove(TsPoint{0, 0});
         Pump();
+        TsSystemClipboardReset();
         TsPlatformSetHandlers(nullptr);
         TsPlatformInputSetStackLookup(TsPlatformInputStackLookup{});
         TsPlatformInputReset();
@@ -142,26 +157,30 @@ protected:
         Pump();
     }
 
-    // The imageData as rows: '.' white, '#' the brush's blue, '?' other.
-    std::string Picture()
+    // The imageData of [p_image] (the canvas by default) as rows of its
+    // width: '.' white, '#' the brush's blue, '_' transparent, '?' other.
+    std::string Picture(TsImage *p_image = nullptr)
     {
+        TsImage *t_image = p_image != nullptr ? p_image : m_image;
+        uint32_t t_width = t_image->getrect().width, t_height = t_image->getrect().height;
         TsExecContext t_ctxt;
         TsDataRef t_data = nullptr;
-        m_image->GetImageData(t_ctxt, t_data);
+        t_image->GetImageData(t_ctxt, t_data);
         EXPECT_NE(t_data, nullptr);
         std::string t_out;
         if (t_data == nullptr)
             return t_out;
         const uint8_t *t_bytes = TsDataGetBytePtr(t_data);
         uindex_t t_length = TsDataGetLength(t_data);
-        EXPECT_EQ(t_length, 10u * 8u * 4u);
+        EXPECT_EQ(t_length, t_width * t_height * 4u);
         for (uindex_t i = 0; i + 3 < t_length; i += 4)
         {
             // Each pixel is its alpha byte, then red, green and blue.
-            bool t_white = t_bytes[i + 1] == 255 && t_bytes[i + 2] == 255 && t_bytes[i + 3] == 255;
-            bool t_blue = t_bytes[i + 1] == 0 && t_bytes[i + 2] == 0 && t_bytes[i + 3] == 255;
-            t_out += t_white ? '.' : (t_blue ? '#' : '?');
-            if ((i / 4 + 1) % 10 == 0)
+            bool t_opaque = t_bytes[i] == 255;
+            bool t_white = t_opaque && t_bytes[i + 1] == 255 && t_bytes[i + 2] == 255 && t_bytes[i + 3] == 255;
+            bool t_blue = t_opaque && t_bytes[i + 1] == 0 && t_bytes[i + 2] == 0 && t_bytes[i + 3] == 255;
+            t_out += t_white ? '.' : (t_blue ? '#' : (t_bytes[i] == 0 ? '_' : '?'));
+            if ((i / 4 + 1) % t_width == 0)
                 t_out += '\n';
         }
         TsValueRelease(t_data);
@@ -203,4 +222,43 @@ TEST_F(ImagePaintSeamTest, TheBucketFillsWhereItIsClicked)
     Drag({{125, 134}});
     EXPECT_EQ(Picture(), "##########\n##########\n##########\n##########\n"
                          "##########\n##########\n##########\n##########\n");
+}
+
+// The paint selection copied goes to the clipboard as PNG data of its own
+// pixels; cut clears them in the image.
+TEST_F(ImagePaintSeamTest, CopyAndCutPutThePaintSelectionOnTheClipboard)
+{
+    ClipboardScreen t_screen;
+    TsUIDC *t_old = Tsscreen;
+    Tsscreen = &t_screen;
+    Tscurtool = T_RECTANGLE;
+    Drag({{122, 131}, {123, 132}}); // bitmap 2,1 to 3,2
+    Tscurtool = T_SELECT;
+    Drag({{121, 130}, {123, 132}}); // the selection: bitmap 1,0 to 3,2
+    ASSERT_EQ(Tsactiveimage, m_image);
+    TsExecContext t_ctxt;
+    TsPasteboardExecCut(t_ctxt);
+    EXPECT_EQ(t_ctxt.GetExecStat(), ES_NORMAL);
+    TsValueRef t_value = nullptr;
+    ASSERT_TRUE(Tsclipboarddata->Fetch(kTsTransferTypeImage, t_value));
+    ASSERT_EQ(TsValueGetTypeCode(t_value), kTsValueTypeCodeData);
+    TsDataRef t_png = static_cast<TsDataRef>(t_value);
+    ASSERT_GE(TsDataGetLength(t_png), 8u);
+    EXPECT_EQ(memcmp(TsDataGetBytePtr(t_png), "\x89PNG\r\n\x1a\n", 8), 0);
+    // Read back through an image of its own.
+    TsImage t_pasted;
+    t_pasted.SetText(t_ctxt, t_png);
+    TsValueRelease(t_value);
+    t_pasted.resetimage();
+    EXPECT_EQ(Picture(&t_pasted), "...\n.##\n.##\n");
+    // The cut selection's pixels are transparent now.
+    EXPECT_EQ(Picture(), ".___......\n"
+                         ".___......\n"
+                         ".___......\n"
+                         "..........\n"
+                         "..........\n"
+                         "..........\n"
+                         "..........\n"
+                         "..........\n");
+    Tsscreen = t_old;
 }
