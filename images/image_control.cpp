@@ -4,6 +4,8 @@
 
 #include "images/image_control.h"
 
+#include "images/paint_rep.h"
+
 #include "images/image_loader.h"
 #include "images/image_rep_kinds.h"
 #include "objects/input_events.h"
@@ -56,8 +58,13 @@ TsImage::~TsImage()
 {
     while (m_image_open != 0)
         closeimage();
-    if (m_timer_pending)
+    if (m_timer_pending || getstate(kTsImageStatePaintSelection) != 0)
         TsObjectInputCancelMessages(this, TsM_internal);
+    // The paint globals never name a destroyed image.
+    if (Tseditingimage == this)
+        Tseditingimage = nullptr;
+    if (Tsactiveimage == this)
+        Tsactiveimage = nullptr;
     if (m_rep != nullptr)
         m_rep->Release();
     TsImageFreeCompressedBitmap(m_compressed);

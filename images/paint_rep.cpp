@@ -45,8 +45,6 @@ TsMutableImageRep::~TsMutableImageRep()
     TsImageFreeBitmap(m_undo_bitmap);
     TsImageFreeBitmap(m_snapshot);
     TsImageFreeMask(m_mask);
-    if (Tseditingimage == m_owner && m_owner != nullptr && m_owner->getrep() == this)
-        Tseditingimage = nullptr;
 }
 
 void TsMutableImageRep::shutdown()

@@ -52,6 +52,24 @@ static void TsInterfaceReplaceString(TsStringRef &x_slot, TsStringRef p_value)
     TsValueRelease(t_old);
 }
 
+// The brush (id 108), eraser (102) and spray (134) shapes from the images
+// of those ids, where a stack has them; otherwise none.
+static void TsInterfaceMakePaintShapes()
+{
+    TsImage::initbrushes();
+    const struct
+    {
+        uint32_t id;
+        uint32_t property;
+    } kShapes[] = {{108, kTsPaintShapeBrush}, {102, kTsPaintShapeEraser}, {134, kTsPaintShapeSpray}};
+    for (const auto &t_shape : kShapes)
+    {
+        TsObject *t_found = Tsdispatcher != nullptr ? Tsdispatcher->getobjid(kTsObjectTypeImage, t_shape.id) : nullptr;
+        if (t_found != nullptr && t_found->gettype() == kTsObjectTypeImage)
+            static_cast<TsImage *>(t_found)->createbrush(t_shape.property);
+    }
+}
+
 void TsInterfaceInitialize(TsExecContext &ctxt)
 {
     // The debugger's breakpoint and watch lists name objects as scripts do.
@@ -62,10 +80,12 @@ void TsInterfaceInitialize(TsExecContext &ctxt)
     TsInterfaceReplaceString(s_status_icon_menu, kTsEmptyString);
     TsInterfaceReplaceString(s_status_icon_tooltip, kTsEmptyString);
     TsInterfaceBackdropFree(ctxt, &s_backdrop);
+    TsInterfaceMakePaintShapes();
 }
 
 void TsInterfaceFinalize(TsExecContext &ctxt)
 {
+    TsImage::shutdownbrushes();
     TsValueRelease(s_icon_menu);
     s_icon_menu = nullptr;
     TsValueRelease(s_status_icon_menu);

@@ -742,3 +742,25 @@ TEST_F(PaintTest, ClipboardDataIsTheStoredFileOrThePixelsAsPNG)
 }
 
 } // namespace
+
+namespace
+{
+
+// An image destroyed while it is painted on and shows a selection leaves
+// neither paint global naming it.
+TEST_F(PaintTest, ADestroyedImageIsForgottenByThePaintGlobals)
+{
+    TsImage *t_image = new TsImage;
+    std::vector<uint32_t> t_pixels(16, kWhite);
+    ASSERT_TRUE(TsImageSetControlPixels(t_image, t_pixels.data(), 4, 4, 0, 0));
+    t_image->setrect(TsRectangle{0, 0, 4, 4});
+    t_image->selimage();
+    ASSERT_EQ(Tsactiveimage, t_image);
+    ASSERT_EQ(Tseditingimage, t_image);
+    Tsundos->freestate();
+    delete t_image;
+    EXPECT_EQ(Tsactiveimage, nullptr);
+    EXPECT_EQ(Tseditingimage, nullptr);
+}
+
+} // namespace
