@@ -1,12 +1,12 @@
-// The Interface module's image transfer as far as this build reaches: the
-// palette settings are made and checked, imports check secure mode and open
-// their files, exports check secure mode. An object's snapshot is drawn and
-// exported as PNG or JPEG, or imported as a new image on the card; the bare
-// screen has no pixels to give and no image or clip decoder reads files, so
-// those make nothing and a file that opens does not import.
+// The Interface module's image transfer: the palette settings are made and
+// checked, imports check secure mode and open their files, exports check
+// secure mode. Snapshots of objects, of the screen and of windows become
+// new images on the card or are exported; no clip decoder reads files, so
+// a clip file that opens does not import.
 
 #include "interface/exec_interface_images.h"
 
+#include "graphics/graphics.h"
 #include "images/image_bitmap.h"
 #include "images/image_codecs.h"
 #include "images/image_control.h"
@@ -198,39 +198,68 @@ static void TsInterfaceImportSnapshotPixels(TsExecContext &ctxt, TsStack *p_stac
     TsValueRelease(t_png);
 }
 
-void TsInterfaceExecImportSnapshotOfScreen(TsExecContext &ctxt, const TsRectangle *p_rect, const TsPoint *p_size)
+namespace
 {
-    // The screen gives no bitmap: nothing is made.
-    if (!ctxt.EnsurePrivacyIsAllowed())
-        return;
+// The rectangle a snapshot without one passes: empty, so the whole window
+// or (of the screen) an area the user chooses.
+constexpr TsRectangle kTsSnapshotNoRect = {-32768, -32768, 0, 0};
+
+// What the screen shows of window [p_window] (0: the screen) as a snapshot
+// of premultiplied pixels; false when the screen gives no picture.
+bool ScreenSnapshot(const TsRectangle *p_rect, uint32_t p_window, TsStringRef p_display, const TsPoint *p_size,
+                    TsObjectSnapshot &r_snapshot)
+{
+    TsGRaster t_raster = {};
+    if (Tsscreen == nullptr ||
+        !Tsscreen->snapshot(p_rect != nullptr ? *p_rect : kTsSnapshotNoRect, p_window, p_display, p_size, t_raster))
+        return false;
+    bool t_made = false;
+    uint32_t *t_pixels = nullptr;
+    if (t_raster.pixels != nullptr && t_raster.width != 0 && t_raster.height != 0 &&
+        t_raster.stride >= uint64_t(t_raster.width) * 4 &&
+        TsMemoryAllocate(size_t(t_raster.width) * t_raster.height * 4, reinterpret_cast<void *&>(t_pixels)))
+    {
+        for (uint32_t y = 0; y < t_raster.height; y++)
+        {
+            const uint32_t *t_row =
+                reinterpret_cast<const uint32_t *>(static_cast<const uint8_t *>(t_raster.pixels) + size_t(y) * t_raster.stride);
+            for (uint32_t x = 0; x < t_raster.width; x++)
+                // An opaque raster's alpha byte means nothing.
+                t_pixels[size_t(y) * t_raster.width + x] =
+                    t_raster.format == kTsGRasterFormatNone ? (t_row[x] | 0xFF000000u) : t_row[x];
+        }
+        r_snapshot = TsObjectSnapshot{t_raster.width, t_raster.height, t_pixels};
+        t_made = true;
+    }
+    TsMemoryDeallocate(t_raster.pixels);
+    return t_made;
 }
 
-void TsInterfaceExecImportSnapshotOfStack(TsExecContext &ctxt, TsStringRef p_stack, TsStringRef p_display,
-                                          const TsRectangle *p_rect, const TsPoint *p_size)
+// The window number [p_text] names; false when it is no unsigned integer.
+bool WindowNumber(TsExecContext &ctxt, TsStringRef p_text, uint32_t &r_window)
 {
-    if (!ctxt.EnsurePrivacyIsAllowed())
-        return;
-    // The stack is named by its window number.
     double t_window = 0;
     bool t_converted = false;
-    if (!ctxt.TryToConvertToReal(p_stack, t_converted, t_window) || !t_converted || t_window < 0 ||
+    if (!ctxt.TryToConvertToReal(p_text, t_converted, t_window) || !t_converted || t_window < 0 ||
         t_window > UINT32_MAX || t_window != double(uint32_t(t_window)))
-    {
-        ctxt.LegacyThrow(kTsExecErrorImportOperand);
-        return;
-    }
-    TsStack *t_target = TsStackFromObject(Tsdefaultstackptr);
-    if (t_target != nullptr && t_target->islocked())
-    {
-        ctxt.LegacyThrow(kTsExecErrorImportLocked);
-        return;
-    }
-    // The window's picture is the engine's own drawing of its stack's card:
-    // the window's area (window coordinates) back in card coordinates.
-    TsStack *t_shown = t_target != nullptr ? t_target->findstackwindowid(uint32_t(t_window)) : nullptr;
+        return false;
+    r_window = uint32_t(t_window);
+    return true;
+}
+
+// The picture of window [p_window]: what the screen shows, else, for the
+// window of one of our stacks, the engine's own drawing of its card over
+// the window's area [p_rect] (window coordinates; all of it when empty).
+bool WindowSnapshot(uint32_t p_window, TsStringRef p_display, const TsRectangle *p_rect, const TsPoint *p_size,
+                    TsObjectSnapshot &r_snapshot)
+{
+    if (ScreenSnapshot(p_rect, p_window, p_display, p_size, r_snapshot))
+        return true;
+    TsStack *t_default = TsStackFromObject(Tsdefaultstackptr);
+    TsStack *t_shown = t_default != nullptr ? t_default->findstackwindowid(p_window) : nullptr;
     TsCard *t_card = t_shown != nullptr && t_shown->getwindow() != nullptr ? t_shown->getcurcard() : nullptr;
     if (t_card == nullptr)
-        return;
+        return false;
     TsRectangle t_area = t_shown->getvisiblerect();
     if (p_rect != nullptr && p_rect->width != 0 && p_rect->height != 0)
     {
@@ -242,8 +271,48 @@ void TsInterfaceExecImportSnapshotOfStack(TsExecContext &ctxt, TsStringRef p_sta
                                                         uint16_t(std::min<uint32_t>(t_bounds.width, UINT16_MAX)),
                                                         uint16_t(std::min<uint32_t>(t_bounds.height, UINT16_MAX))});
     }
+    r_snapshot = TsObjectSnapshot{0, 0, nullptr};
+    return t_card->snapshot(&t_area, p_size, 1.0f, false, r_snapshot);
+}
+} // namespace
+
+void TsInterfaceExecImportSnapshotOfScreen(TsExecContext &ctxt, const TsRectangle *p_rect, const TsPoint *p_size)
+{
+    if (!ctxt.EnsurePrivacyIsAllowed())
+        return;
+    TsStack *t_target = TsStackFromObject(Tsdefaultstackptr);
+    if (t_target != nullptr && t_target->islocked())
+    {
+        ctxt.LegacyThrow(kTsExecErrorImportLocked);
+        return;
+    }
+    // No picture from the screen makes nothing.
     TsObjectSnapshot t_snapshot = {0, 0, nullptr};
-    if (!t_card->snapshot(&t_area, p_size, 1.0f, false, t_snapshot))
+    if (!ScreenSnapshot(p_rect, 0, nullptr, p_size, t_snapshot))
+        return;
+    TsInterfaceImportSnapshotPixels(ctxt, t_target, t_snapshot);
+}
+
+void TsInterfaceExecImportSnapshotOfStack(TsExecContext &ctxt, TsStringRef p_stack, TsStringRef p_display,
+                                          const TsRectangle *p_rect, const TsPoint *p_size)
+{
+    if (!ctxt.EnsurePrivacyIsAllowed())
+        return;
+    // The stack is named by its window number.
+    uint32_t t_window = 0;
+    if (!WindowNumber(ctxt, p_stack, t_window))
+    {
+        ctxt.LegacyThrow(kTsExecErrorImportOperand);
+        return;
+    }
+    TsStack *t_target = TsStackFromObject(Tsdefaultstackptr);
+    if (t_target != nullptr && t_target->islocked())
+    {
+        ctxt.LegacyThrow(kTsExecErrorImportLocked);
+        return;
+    }
+    TsObjectSnapshot t_snapshot = {0, 0, nullptr};
+    if (t_window == 0 || !WindowSnapshot(t_window, p_display, p_rect, p_size, t_snapshot))
         return;
     TsInterfaceImportSnapshotPixels(ctxt, t_target, t_snapshot);
 }
@@ -408,12 +477,26 @@ void TsInterfaceExecExportSnapshot(TsExecContext &ctxt, TsStringRef p_stack, TsS
         return;
     if (p_request.file != nullptr && !ctxt.EnsureDiskAccessIsAllowed())
         return;
-    // The screen and stack windows give no bitmap here: nothing is written
-    // or answered for them.
+    TsObjectSnapshot t_snapshot = {0, 0, nullptr};
     if (p_object == nullptr)
-        return;
-    TsObjectSnapshot t_snapshot;
-    if (!p_object->snapshot(p_rect, p_size, 1.0f, p_with_effects, t_snapshot))
+    {
+        // The screen (no stack), or a stack's window by its number: no
+        // number, or no picture, is kTsExecErrorExportOperand.
+        uint32_t t_window = 0;
+        if (p_stack != nullptr && (!WindowNumber(ctxt, p_stack, t_window) || t_window == 0))
+        {
+            ctxt.LegacyThrow(kTsExecErrorExportOperand);
+            return;
+        }
+        bool t_made = t_window != 0 ? WindowSnapshot(t_window, p_display, p_rect, p_size, t_snapshot)
+                                    : ScreenSnapshot(p_rect, 0, p_display, p_size, t_snapshot);
+        if (!t_made)
+        {
+            ctxt.LegacyThrow(kTsExecErrorExportOperand);
+            return;
+        }
+    }
+    else if (!p_object->snapshot(p_rect, p_size, 1.0f, p_with_effects, t_snapshot))
     {
         ctxt.LegacyThrow(kTsExecErrorExportStore);
         return;
@@ -421,4 +504,3 @@ void TsInterfaceExecExportSnapshot(TsExecContext &ctxt, TsStringRef p_stack, TsS
     ExportPixels(ctxt, t_snapshot, p_request, r_data);
     TsMemoryDeallocate(t_snapshot.pixels);
 }
-
