@@ -12,6 +12,7 @@
 
 class TsExecContext;
 class TsObject;
+struct TsImagePaletteSettings;
 
 // The palette of an export: type 0 web-safe, 2 optimal (with a colour
 // count), 3 custom (an owned array of colours).
@@ -67,12 +68,19 @@ struct TsInterfaceExportRequest
     TsStringRef mask_file = nullptr;
 };
 
+// The image subsystem's palette settings for [p_request]'s palette clause:
+// the web-safe palette, optimal with its count, or the given colours (the
+// colours stay the request's); false without a clause.
+bool TsInterfaceGetImagePaletteSettings(const TsInterfaceExportRequest &p_request, TsImagePaletteSettings &r_settings);
+
 // Snapshots: of the screen ([p_stack] none), of a stack's window (by its
 // number, pictured as for import), or of an object ([p_object]). Data forms
 // answer [r_data] (none when there is no bitmap); file forms need disk
-// access. No picture of the screen or window, or a window number that is
-// none, is kTsExecErrorExportOperand; no picture of an object, a failed
-// encoding or write kTsExecErrorExportStore; a file that does not open
+// access. The picture is written through the export dispatch (PNG when no
+// format is named), quantised to the palette asked for. No picture of the
+// screen or window, or a window number that is none, is
+// kTsExecErrorExportOperand; no picture of an object, a failed encoding or
+// write kTsExecErrorExportStore; a file that does not open
 // kTsExecErrorExportOpen.
 void TsInterfaceExecExportSnapshot(TsExecContext &ctxt, TsStringRef p_stack, TsStringRef p_display,
                                    TsObject *p_object, const TsRectangle *p_rect, bool p_with_effects,

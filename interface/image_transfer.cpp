@@ -10,6 +10,7 @@
 #include "images/image_bitmap.h"
 #include "images/image_codecs.h"
 #include "images/image_control.h"
+#include "images/quantize_export.h"
 #include "objects/card.h"
 #include "objects/stack.h"
 #include "objects/templates.h"
@@ -404,20 +405,15 @@ void TsInterfaceExecImportVideoClip(TsExecContext &ctxt, TsStringRef p_file)
 
 namespace
 {
-// Writes [p_snapshot] in the request's format to its file, or into
-// [r_data] without one. PNG (also when no format is named) and JPEG are
-// written; any other format, a file that does not open or a failed
-// encoding is kTsExecErrorExportStore or kTsExecErrorExportOpen.
+// Writes [p_snapshot] in the request's format (PNG when none is named)
+// through the export dispatch to its file, or into [r_data] without one,
+// with the image template's dithering; its transparency goes to the mask
+// file when one is named. A file that does not open is
+// kTsExecErrorExportOpen, a failed encoding kTsExecErrorExportStore, and a
+// file that was not written whole is removed.
 void ExportPixels(TsExecContext &ctxt, const TsObjectSnapshot &p_snapshot, const TsInterfaceExportRequest &p_request,
                   TsDataRef &r_data)
 {
-    bool t_png = p_request.format == kTsExportWordPng || p_request.format == kTsExportWordSnapshot;
-    bool t_jpeg = p_request.format == kTsExportWordJpeg;
-    if (!t_png && !t_jpeg)
-    {
-        ctxt.LegacyThrow(kTsExecErrorExportStore);
-        return;
-    }
     TsImageBitmap *t_bitmap = nullptr;
     if (!TsImageBitmapCreate(p_snapshot.width, p_snapshot.height, t_bitmap))
     {
@@ -444,17 +440,35 @@ void ExportPixels(TsExecContext &ctxt, const TsObjectSnapshot &p_snapshot, const
         }
     TsImageBitmapCheckTransparency(t_bitmap);
 
+    TsSystemFileHandle *t_mask = nullptr;
+    if (p_request.mask_file != nullptr &&
+        (t_mask = TsS_open(p_request.mask_file, kTsOpenModeWrite, false, false, 0)) == nullptr)
+    {
+        TsImageFreeBitmap(t_bitmap);
+        ctxt.LegacyThrow(kTsExecErrorExportOpen);
+        return;
+    }
     TsSystemFileHandle *t_stream = p_request.file != nullptr ? TsS_open(p_request.file, kTsOpenModeWrite, false, false, 0)
                                                              : TsS_fakeopenwrite();
     if (t_stream == nullptr)
     {
         TsImageFreeBitmap(t_bitmap);
+        if (t_mask != nullptr)
+            TsS_close(t_mask);
         ctxt.LegacyThrow(p_request.file != nullptr ? kTsExecErrorExportOpen : kTsExecErrorExportStore);
         return;
     }
-    uint32_t t_written = 0;
-    bool t_encoded = t_png ? TsImageEncodePNG(t_bitmap, nullptr, t_stream, t_written)
-                           : TsImageEncodeJPEG(t_bitmap, nullptr, t_stream, t_written);
+    TsInterfaceExportRequest t_request = p_request;
+    if (t_request.format == kTsExportWordSnapshot || t_request.format == 0)
+        t_request.format = kTsExportWordPng;
+    TsImagePaletteSettings t_palette = {};
+    bool t_has_palette = TsInterfaceGetImagePaletteSettings(t_request, t_palette);
+    TsImageMetadata t_metadata;
+    TsImageParseMetadata(t_request.metadata, t_metadata);
+    // Snapshots dither as the image template does.
+    bool t_dither = Tstemplateimage == nullptr || (Tstemplateimage->getflags() & kTsImageFlagDontDither) == 0;
+    bool t_encoded = TsImageExport(t_bitmap, t_request.format, t_has_palette ? &t_palette : nullptr, t_dither, &t_metadata,
+                                   t_stream, t_mask);
     TsImageFreeBitmap(t_bitmap);
     if (t_encoded && p_request.file == nullptr)
     {
@@ -462,8 +476,16 @@ void ExportPixels(TsExecContext &ctxt, const TsObjectSnapshot &p_snapshot, const
         t_encoded = TsDataCreateWithBytes(static_cast<const byte_t *>(t_bytes), uindex_t(TsS_fsize(t_stream)), r_data);
     }
     TsS_close(t_stream);
+    if (t_mask != nullptr)
+        TsS_close(t_mask);
     if (!t_encoded)
+    {
+        if (p_request.file != nullptr)
+            (void)TsS_unlink(p_request.file);
+        if (p_request.mask_file != nullptr)
+            (void)TsS_unlink(p_request.mask_file);
         ctxt.LegacyThrow(kTsExecErrorExportStore);
+    }
 }
 } // namespace
 
