@@ -142,6 +142,10 @@ public:
     // Draws the button in the engine's look (button_draw.cpp): fill,
     // default ring, frame and label.
     void draw(TsContext *p_context, const TsRectangle &p_dirty, bool p_isoffscreen, bool p_isexternal) override;
+    // The button's state for the widget theme (button_draw.cpp): disabled,
+    // pressed inside, hilited, hover and keyboard focus; the caller sets the
+    // widget type first.
+    void getwidgetthemeinfo(TsWidgetInfo &x_info) override;
     // Counts and finds as a control, a button and (a pulldown menu) a menu.
     TsControl *findnum(uint32_t p_type, uint16_t &x_num) override;
     TsControl *findname(uint32_t p_type, TsNameRef p_name) override;

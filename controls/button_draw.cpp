@@ -164,6 +164,30 @@ static bool TsButtonIsPlainNativeBevel(TsButton *p_button)
            !TsObjectColorSlots::haspattern(p_button, kTsObjectSlotBack);
 }
 
+void TsButton::getwidgetthemeinfo(TsWidgetInfo &x_info)
+{
+    TsControl::getwidgetthemeinfo(x_info);
+    bool t_hilited = getstate(kTsButtonStateHilited) != 0;
+    bool t_inside = TsU_point_in_rect(m_rect, m_last_mouse_x, m_last_mouse_y);
+    if ((m_flags & kTsButtonFlagDisabled) != 0)
+        x_info.state = kTsWidgetStateDisabled;
+    else if (getstate(kTsObjectStatePressed) != 0 && getstate(kTsObjectStateSelected) == 0 && t_inside)
+        x_info.state = x_info.type == kTsWidgetTypePushButton && !t_hilited ? 0 : kTsWidgetStatePressed;
+    else
+        x_info.state = 0;
+    if (t_hilited)
+    {
+        x_info.state |= kTsWidgetStateHilited;
+        // A hilited push button looks pressed.
+        if (x_info.type == kTsWidgetTypePushButton)
+            x_info.state |= kTsWidgetStatePressed;
+    }
+    if (getstate(kTsObjectStateSelected) == 0 && t_inside && m_mouse_over)
+        x_info.state |= kTsWidgetStateHover;
+    if (getstate(kTsObjectStateFocused) != 0)
+        x_info.state |= kTsWidgetStateFocus;
+}
+
 void TsButton::drawstandardbutton(TsContext *p_context, const TsRectangle &R)
 {
     TsWidgetType t_type = getstyle() == kTsButtonStyleStandard ? kTsWidgetTypePushButton : kTsWidgetTypeBevelButton;
