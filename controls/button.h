@@ -146,6 +146,9 @@ public:
     // pressed inside, hilited, hover and keyboard focus; the caller sets the
     // widget type first.
     void getwidgetthemeinfo(TsWidgetInfo &x_info) override;
+    // "internal" ends a pulse of the native default button, which is drawn
+    // again (button_draw.cpp); the rest go to the control.
+    void timer(TsNameRef p_name, TsParameter *p_params) override;
     // Counts and finds as a control, a button and (a pulldown menu) a menu.
     TsControl *findnum(uint32_t p_type, uint16_t &x_num) override;
     TsControl *findname(uint32_t p_type, TsNameRef p_name) override;

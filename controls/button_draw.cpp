@@ -13,8 +13,11 @@
 #include "controls/theme.h"
 #include "images/image_control.h"
 #include "objects/object_globals.h"
+#include "objects/names.h"
 #include "objects/stack.h"
 #include "rendering/context.h"
+#include "rendering/thread_pool.h"
+#include "startup/uidc.h"
 #include "script/geometry.h"
 #include "text/font.h"
 
@@ -28,6 +31,9 @@ constexpr uint16_t kTsButtonRoundRadius = 15;
 constexpr int32_t kTsButtonIndicatorWidth = 13;
 // The width of the option menu's arrow area.
 constexpr int32_t kTsButtonOptionAreaWidth = 12;
+// The time between two pulses of the native default button, in
+// milliseconds.
+constexpr uint32_t kTsButtonDefaultPulseDelay = 80;
 // The engine Macintosh look's dark grey (0x7070 in each channel).
 constexpr uint16_t kTsButtonMacGrey = 0x7070;
 // Colour slots.
@@ -199,9 +205,38 @@ void TsButton::drawstandardbutton(TsContext *p_context, const TsRectangle &R)
         if (getstate(kTsButtonStateShowDefault) != 0)
             t_info.state |= kTsWidgetStateDefault;
         Tscurtheme->drawwidget(p_context, t_info, R);
+        // The native default button on the screen pulses: it is drawn again
+        // every 80 milliseconds while it shows, one timer at a time.
+        if ((t_info.state & (kTsWidgetStatePressed | kTsWidgetStateDefault)) == kTsWidgetStateDefault &&
+            TsThemeIsNative() && p_context->gettype() == kTsContextTypeScreen &&
+            (m_flags & kTsButtonFlagDisabled) == 0 && getstyle() == kTsButtonStyleStandard && Tsscreen != nullptr)
+        {
+            if (Tsanimationmutex != nullptr)
+                TsThreadMutexLock(Tsanimationmutex);
+            bool t_queue = !m_default_pulse;
+            m_default_pulse = true;
+            if (Tsanimationmutex != nullptr)
+                TsThreadMutexUnlock(Tsanimationmutex);
+            if (t_queue)
+                Tsscreen->addtimer(this, TsM_internal, kTsButtonDefaultPulseDelay);
+        }
         return;
     }
     TsButtonDrawStandard(this, p_context, R);
+}
+
+void TsButton::timer(TsNameRef p_name, TsParameter *p_params)
+{
+    if (p_name == TsM_internal)
+    {
+        if (getstate(kTsButtonStateShowDefault) != 0)
+        {
+            m_default_pulse = false;
+            redrawall();
+        }
+        return;
+    }
+    TsControl::timer(p_name, p_params);
 }
 
 // Whether the press is inside the button (the pressed look of indicators).

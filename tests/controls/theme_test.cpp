@@ -9,9 +9,11 @@
 
 #include "controls/theme.h"
 #include "objects/hooks.h"
+#include "objects/names.h"
 #include "objects/object_globals.h"
 #include "rendering/hooks.h"
 #include "rendering_support.h"
+#include "startup/uidc.h"
 #include "support.h"
 
 #include <gtest/gtest.h>
@@ -629,5 +631,37 @@ TEST_F(ThemeTest, TabbedButtonsThroughTheNativeTheme)
     ASSERT_EQ(s_text_x.size(), 3u);
     EXPECT_EQ(s_text_x[0], 48 + 12);
     EXPECT_EQ(s_text_x[2], 48 + 34 + 39 + 12);
+}
+TEST_F(ThemeTest, TheNativeDefaultButtonPulsesOneTimerAtATime)
+{
+    StartNative();
+    TsUIDC t_screen;
+    TsUIDC *t_old = Tsscreen;
+    Tsscreen = &t_screen;
+    TsTestCanvas t_canvas(100, 40, kWhite);
+    TsRectangle t_all = {0, 0, 100, 40};
+    TsButton *t_button = MakeButton(kTsButtonStyleStandard, {10, 10, 80, 20});
+    t_button->setstate(true, kTsButtonStateShowDefault);
+    t_button->draw(t_canvas.context, t_all, false, false);
+    ASSERT_EQ(t_screen.getpendingcount(), 1u);
+    EXPECT_EQ(t_screen.getpending(0).name, TsM_internal);
+    // While the pulse is pending no other timer is queued.
+    t_screen.cancelmessageobject(t_button);
+    t_button->draw(t_canvas.context, t_all, false, false);
+    EXPECT_EQ(t_screen.getpendingcount(), 0u);
+    // The timer ends the pulse; the next drawing queues the next one.
+    t_button->timer(TsM_internal, nullptr);
+    t_button->draw(t_canvas.context, t_all, false, false);
+    EXPECT_EQ(t_screen.getpendingcount(), 1u);
+    t_screen.cancelmessageobject(t_button);
+    t_button->timer(TsM_internal, nullptr);
+    // Pressed, disabled or without the ring it does not pulse.
+    t_button->setflag(true, kTsButtonFlagDisabled);
+    t_button->draw(t_canvas.context, t_all, false, false);
+    t_button->setflag(false, kTsButtonFlagDisabled);
+    t_button->setstate(false, kTsButtonStateShowDefault);
+    t_button->draw(t_canvas.context, t_all, false, false);
+    EXPECT_EQ(t_screen.getpendingcount(), 0u);
+    Tsscreen = t_old;
 }
 } // namespace
