@@ -11,6 +11,7 @@
 // [SECTION] Paint tools and colours
 
 #include "interface/exec_interface.h"
+#include "controls/theme.h"
 
 #include "images/image_control.h"
 #include "images/paint_rep.h"
@@ -72,6 +73,8 @@ static void TsInterfaceMakePaintShapes()
 
 void TsInterfaceInitialize(TsExecContext &ctxt)
 {
+    // The native widget theme, where the platform draws one.
+    TsThemeStart();
     // The debugger's breakpoint and watch lists name objects as scripts do.
     TsB_resolveobject = TsInterfaceTryToResolveObject;
     s_icon = 0;
@@ -86,6 +89,8 @@ void TsInterfaceInitialize(TsExecContext &ctxt)
 void TsInterfaceFinalize(TsExecContext &ctxt)
 {
     TsImage::shutdownbrushes();
+
+    TsThemeStop();
     TsValueRelease(s_icon_menu);
     s_icon_menu = nullptr;
     TsValueRelease(s_status_icon_menu);
@@ -308,17 +313,20 @@ void TsInterfaceSetProportionalThumbs(TsExecContext &ctxt, bool p_value)
 
 void TsInterfaceGetLookAndFeel(TsExecContext &ctxt, int32_t &r_value)
 {
-    r_value = Tslook;
+    r_value = TsThemeGetLook();
 }
 
 void TsInterfaceSetLookAndFeel(TsExecContext &ctxt, int32_t p_value)
 {
-    // The native theme (1) cannot be loaded before the controls' themes
-    // exist, so asking for it restores the old look.
-    if (p_value == 1 || uint16_t(p_value) == Tslook)
-        return;
-    Tslook = uint16_t(p_value);
-    TsRedrawDirtyScreen();
+    // The active field gives up the keyboard focus while the look changes
+    // and takes it back after.
+    TsObject *t_field = Tsactivefield;
+    if (t_field != nullptr)
+        t_field->kunfocus();
+    if (TsThemeSetLook(uint16_t(p_value)))
+        TsRedrawDirtyScreen();
+    if (t_field != nullptr && Tsactivefield == t_field)
+        t_field->kfocus();
 }
 
 void TsInterfaceGetDialogData(TsExecContext &ctxt, TsValueRef &r_value)
