@@ -142,6 +142,13 @@ public:
     // Draws the button in the engine's look (button_draw.cpp): fill,
     // default ring, frame and label.
     void draw(TsContext *p_context, const TsRectangle &p_dirty, bool p_isoffscreen, bool p_isexternal) override;
+    // The button's state for the widget theme (button_draw.cpp): disabled,
+    // pressed inside, hilited, hover and keyboard focus; the caller sets the
+    // widget type first.
+    void getwidgetthemeinfo(TsWidgetInfo &x_info) override;
+    // "internal" ends a pulse of the native default button, which is drawn
+    // again (button_draw.cpp); the rest go to the control.
+    void timer(TsNameRef p_name, TsParameter *p_params) override;
     // Counts and finds as a control, a button and (a pulldown menu) a menu.
     TsControl *findnum(uint32_t p_type, uint16_t &x_num) override;
     TsControl *findname(uint32_t p_type, TsNameRef p_name) override;
@@ -212,6 +219,10 @@ public:
     // tabbed button's tabs are made again); whether the label changed.
     bool resetlabel();
     bool istabbed() const { return getstyle() == kTsButtonStyleMenu && m_menumode == kTsButtonMenuTabbed; }
+    // The tab under the last pointer position for a row starting at
+    // [x_left], which the native look moves to centre the row
+    // (button_tabs.cpp): -1 off the row, the tab count past its end.
+    int32_t tabatpointer(int32_t &x_left);
 
     // [SECTION] Menus (button_menu.cpp)
 
@@ -410,6 +421,13 @@ private:
     void drawcheck(TsContext *p_context, const TsRectangle &T, bool p_armed_fill);
     void drawradio(TsContext *p_context, const TsRectangle &T, bool p_armed_fill);
     void drawcascade(TsContext *p_context, const TsRectangle &T);
+    // A tabbed button's tabs along the top of [T] and the pane below them
+    // (button_tabs.cpp); in the Motif and Windows 95 looks [T] becomes the
+    // pane.
+    void drawtabs(TsContext *p_context, TsRectangle &T);
+    // The push-button bevel over [R]: the theme's push or bevel button when
+    // it has one, else the engine Macintosh look's.
+    void drawstandardbutton(TsContext *p_context, const TsRectangle &R);
     void drawlabelline(TsContext *p_context, TsFont *p_font, int32_t p_x, int32_t p_y, int32_t p_width,
                        const TsRectangle &T, TsStringRef p_text, TsRange p_range, uint32_t p_mnemonic);
     IO_stat readstring(TsSystemFileHandle *p_handle, uint32_t p_version, TsStringRef &r_string);

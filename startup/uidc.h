@@ -12,6 +12,8 @@
 #include "objects/dllist.h"
 #include "script/geometry_types.h"
 
+struct TsGRaster;
+
 class TsExecContext;
 class TsObject;
 class TsPasteboard;
@@ -239,6 +241,17 @@ public:
     virtual void flushevents(uint16_t p_kind) {} // the bare screen queues no events
     // The colour of the screen pixel at [p_x], [p_y]: black without a screen.
     virtual void dropper(int16_t p_x, int16_t p_y, TsColor &r_color) { r_color = TsColor{}; }
+    // What the screen shows: with window number [p_window] (0 for none),
+    // [p_rect] of that window's content, all of it when [p_rect] is empty;
+    // without one, [p_rect] of the screen, or an area the user chooses when
+    // empty; stretched to [p_size] when given. [r_bitmap] gets new
+    // premultiplied pixels (TsMemoryDeallocate); false, and [r_bitmap] as it
+    // was, when there is no picture. The bare screen has none.
+    virtual bool snapshot(const TsRectangle &p_rect, uint32_t p_window, TsStringRef p_display, const TsPoint *p_size,
+                          TsGRaster &r_bitmap)
+    {
+        return false;
+    }
 
     // Rebuilds the menus of the menu bar group in use (the default one when
     // none is set); [p_force] rebuilds unchanged menus too.

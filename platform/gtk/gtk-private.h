@@ -17,6 +17,10 @@ uint32_t TsGtkMapModifiers(guint p_state);
 void TsGtkNoteEventTime(guint32 p_time);
 // Makes a platform window for the backend.
 bool TsGtkCreateWindow(TsPlatformWindow *&r_window);
+// The native widget theme's renderer over GTK's style contexts
+// (gtk_theme.cpp), current while the backend runs.
+struct TsThemeRenderer;
+const TsThemeRenderer *TsGtkGetThemeRenderer();
 // Sets [cursor] (null: the blank cursor) on every realized window of ours.
 void TsGtkShowCursorOnWindows(GdkCursor *p_cursor);
 // The drawing area that shows [window]'s content; null before it is

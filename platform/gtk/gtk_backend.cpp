@@ -6,6 +6,8 @@
 
 #include "platform/gtk/gtk-private.h"
 
+#include "controls/theme.h"
+
 #include <pango/pangocairo.h>
 
 #include <X11/XKBlib.h>
@@ -700,6 +702,7 @@ bool Initialize()
     if (GDK_IS_X11_DISPLAY(t_display))
         XSetIOErrorHandler(OnDisplayLost);
     g_signal_connect(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD), "owner-change", G_CALLBACK(OnOwnerChange), nullptr);
+    Tsthemerenderer = TsGtkGetThemeRenderer();
     return true;
 }
 
@@ -707,6 +710,7 @@ void Finalize()
 {
     TsGtkMenubarChanged(nullptr);
     TsGtkIconMenuChanged(nullptr);
+    Tsthemerenderer = nullptr;
     g_signal_handlers_disconnect_by_func(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD), reinterpret_cast<gpointer>(OnOwnerChange), nullptr);
     for (GdkCursor *&x_cursor : s_standard_cursors)
         if (x_cursor != nullptr)
