@@ -611,8 +611,13 @@ void TsButton::draw(TsContext *p_context, const TsRectangle &p_dirty, bool p_iso
         }
     }
 
-    // 9. The frame by style.
+    // 9. The frame by style. An option menu's decoration narrows the
+    // label's clip by its arrow area.
     bool HB = t_hilited && (t_flags & kTsButtonFlagHiliteBorder) != 0;
+    TsRectangle t_clip = m_rect;
+    auto Narrow = [&t_clip](int32_t p_by) {
+        t_clip.width = uint16_t(int32_t(t_clip.width) > p_by ? int32_t(t_clip.width) - p_by : 0);
+    };
     switch (t_style)
     {
     case kTsButtonStyleRoundRect:
@@ -642,11 +647,24 @@ void TsButton::draw(TsContext *p_context, const TsRectangle &p_dirty, bool p_iso
             TsWidgetInfo t_info = {};
             t_info.type = kTsWidgetTypeOptionMenu;
             getwidgetthemeinfo(t_info);
+            Narrow(Tscurtheme->getmetric(kTsWidgetMetricOptionArrowWidth));
             Tscurtheme->drawwidget(p_context, t_info, m_rect);
+            break;
+        }
+        if (m_menumode == kTsButtonMenuOption && t_win95)
+        {
+            Narrow(int32_t(m_rect.height) + 4);
+            t_clip.x = int16_t(t_clip.x + 4);
+            break;
+        }
+        if (m_menumode == kTsButtonMenuOption && t_mac)
+        {
+            Narrow(m_rect.height);
             break;
         }
         if (m_menumode == kTsButtonMenuOption && t_motif)
         {
+            Narrow(25 + t_bw);
             // The option indicator at the right.
             TsRectangle t_option = {int16_t(T.x + T.width + 2 - kTsButtonOptionAreaWidth - 6 - t_bw),
                                     int16_t(T.y + (int32_t(T.height) - 8) / 2), uint16_t(kTsButtonOptionAreaWidth), 8};
@@ -762,7 +780,8 @@ void TsButton::draw(TsContext *p_context, const TsRectangle &p_dirty, bool p_iso
     TsStringRef t_label = getlabeltext();
     if ((t_flags & kTsButtonFlagShowName) != 0 && t_label != nullptr && !TsStringIsEmpty(t_label) &&
         m_menu_item_kind != 2)
-        drawlabels(p_context, T, t_label, O, t_cr, t_disabled && t_win95, t_gravity == 0 ? t_icon : nullptr, t_icon_drawn);
+        drawlabels(p_context, T, t_label, O, t_cr, t_disabled && t_win95, t_gravity == 0 ? t_icon : nullptr, t_icon_drawn,
+                   t_clip);
 
     // 14. A disabled Motif label was stippled: the fill style goes back.
     if (t_disabled && t_motif)
@@ -788,7 +807,7 @@ void TsButton::draw(TsContext *p_context, const TsRectangle &p_dirty, bool p_iso
 }
 
 void TsButton::drawlabels(TsContext *p_context, const TsRectangle &T, TsStringRef p_label, int16_t p_offset, bool p_cr,
-                          bool p_engraved, TsImage *p_icon, bool &r_icon_drawn)
+                          bool p_engraved, TsImage *p_icon, bool &r_icon_drawn, const TsRectangle &p_clip)
 {
     TsNameRef t_name = nullptr;
     uint16_t t_size = 0, t_style = 0;
@@ -831,7 +850,7 @@ void TsButton::drawlabels(TsContext *p_context, const TsRectangle &T, TsStringRe
     }
 
     p_context->save();
-    p_context->cliprect(m_rect);
+    p_context->cliprect(p_clip);
     uindex_t t_start = 0;
     uint32_t t_before = 0;
     int32_t t_left = t_x0;
@@ -863,6 +882,11 @@ void TsButton::drawlabels(TsContext *p_context, const TsRectangle &T, TsStringRe
                 x -= kTsButtonOptionAreaWidth;
             else if (getstyle() == kTsButtonStyleMenu && m_menumode == kTsButtonMenuCascade)
                 x -= m_rect.height / 2;
+            // An option menu drawn with its arrow box centres in what the
+            // box leaves.
+            if (getstyle() == kTsButtonStyleMenu && m_menumode == kTsButtonMenuOption &&
+                (EngineMac() || (Tslook == kTsButtonDrawLookWin95 && Tscurtheme == nullptr)))
+                x = p_clip.x + (int32_t(p_clip.width) - m_left_margin) / 2 - w / 2;
         }
         else
         {
