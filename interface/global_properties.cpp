@@ -386,6 +386,8 @@ void TsInterfaceGetIconMenu(TsExecContext &ctxt, TsStringRef &r_value)
 void TsInterfaceSetIconMenu(TsExecContext &ctxt, TsStringRef p_value)
 {
     TsInterfaceReplaceString(s_icon_menu, p_value);
+    if (Tsscreen != nullptr)
+        Tsscreen->seticonmenu(s_icon_menu);
 }
 
 void TsInterfaceGetStatusIcon(TsExecContext &ctxt, uint32_t &r_value)

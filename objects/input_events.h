@@ -74,6 +74,7 @@ struct TsObjectInputSettings
     const uint32_t *default_cursor_id;
     const uint16_t *double_delta;
     const uint16_t *tooltip_delay;
+    const bool *lock_menus; // lockMenus: the menu bar is not rebuilt
 
     uint32_t idlerate() const { return idle_rate != nullptr ? *idle_rate : 200; }
     uint32_t syncrate() const { return sync_rate != nullptr ? *sync_rate : 20; }
@@ -81,6 +82,7 @@ struct TsObjectInputSettings
     bool navigationarrows() const { return navigation_arrows == nullptr || *navigation_arrows; }
     bool selectgrouped() const { return select_grouped != nullptr && *select_grouped; }
     bool hasdefaultcursor() const { return default_cursor_id != nullptr && *default_cursor_id != 0; }
+    bool lockmenus() const { return lock_menus != nullptr && *lock_menus; }
 };
 extern TsObjectInputSettings Tsobjectinputsettings;
 
