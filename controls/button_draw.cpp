@@ -804,6 +804,10 @@ void TsButton::draw(TsContext *p_context, const TsRectangle &p_dirty, bool p_iso
         int32_t cy = T.y + m_top_margin + (int32_t(T.height) - m_top_margin - m_bottom_margin) / 2;
         drawiconcentered(p_context, t_icon, cx + O, cy + O);
     }
+
+    // 18. The selection handles of a selected button.
+    if (!p_isoffscreen && getstate(kTsObjectStateSelected) != 0)
+        drawselected(p_context);
 }
 
 void TsButton::drawlabels(TsContext *p_context, const TsRectangle &T, TsStringRef p_label, int16_t p_offset, bool p_cr,

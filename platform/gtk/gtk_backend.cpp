@@ -709,6 +709,8 @@ bool Initialize()
 void Finalize()
 {
     Tsthemerenderer = nullptr;
+    TsGtkMenubarChanged(nullptr);
+    TsGtkIconMenuChanged(nullptr);
     g_signal_handlers_disconnect_by_func(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD), reinterpret_cast<gpointer>(OnOwnerChange), nullptr);
     for (GdkCursor *&x_cursor : s_standard_cursors)
         if (x_cursor != nullptr)
@@ -732,6 +734,7 @@ const TsPlatformBackend s_backend = {
     GetKeysDown,        TakeClick,      AbortKeysDown,
     TsGtkCaptureScreen, TsGtkCaptureWindow,
     TsGtkBeginFileDialog, TsGtkEndFileDialog, TsGtkBeginColorDialog, TsGtkEndColorDialog,
+    TsGtkPopUpMenu,     TsGtkMenubarChanged, TsGtkIconMenuChanged,
 };
 }
 
