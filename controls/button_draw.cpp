@@ -563,8 +563,20 @@ void TsButton::draw(TsContext *p_context, const TsRectangle &p_dirty, bool p_iso
             setforeground(p_context, kTsObjectSlotBack, t_menu_open, false);
         else
             setforeground(p_context, kTsObjectSlotBack, false, t_armed && !t_show_border);
-        switch (t_style)
+        // A stack with the metal look may give its background to the face.
+        bool t_metal_drawn = false;
+        if (t_theme && t_style != kTsButtonStyleRoundRect && t_style != kTsButtonStyleOval &&
+            !(TsButtonIsNativeBevel(this) && t_hilited))
         {
+            TsStack *t_stack = TsStackFromObject(getstack());
+            if (t_stack != nullptr && (t_stack->getflags() & kTsStackFlagDecorations) != 0 &&
+                (t_stack->getdecorations() & kTsStackDecorationMetal) != 0)
+                t_metal_drawn = Tscurtheme->drawmetalbackground(p_context, p_dirty, F, this);
+        }
+        switch (t_metal_drawn ? uint8_t(0xFF) : t_style)
+        {
+        case 0xFF:
+            break;
         case kTsButtonStyleRoundRect:
             p_context->fillroundrect(F, kTsButtonRoundRadius);
             break;

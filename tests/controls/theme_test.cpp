@@ -11,6 +11,7 @@
 #include "objects/hooks.h"
 #include "objects/names.h"
 #include "objects/object_globals.h"
+#include "objects/stack.h"
 #include "rendering/hooks.h"
 #include "rendering_support.h"
 #include "startup/uidc.h"
@@ -743,5 +744,38 @@ TEST_F(ThemeTest, AnOptionMenusLabelStopsAtItsArrowArea)
     Tscontextmeasuretexthook = t_measure;
     Tscontextfontmetricshook = t_metrics;
     Tscontextdrawtexthook = t_draw;
+}
+TEST_F(ThemeTest, AMetalStackGivesItsBackgroundToAButtonsFace)
+{
+    StartNative();
+    TsStack *t_stack = new TsStack;
+    TsButton *t_button = MakeButton(kTsButtonStyleRectangle, {10, 10, 40, 20});
+    t_button->setflag(false, kTsButtonFlagThreeD);
+    t_button->setparent(t_stack);
+    TsTestCanvas t_canvas(60, 40, kWhite);
+    // Without the metal look the face is filled and no background drawn.
+    t_button->draw(t_canvas.context, {0, 0, 60, 40}, false, false);
+    for (const Rendered &r : s_rendered)
+        EXPECT_NE(r.type, kTsThemeDrawTypeBackground);
+    s_rendered.clear();
+    t_stack->setflag(true, kTsStackFlagDecorations);
+    t_stack->setdecorations(kTsStackDecorationMetal);
+    t_button->draw(t_canvas.context, {0, 0, 60, 40}, false, false);
+    ASSERT_FALSE(s_rendered.empty());
+    EXPECT_EQ(s_rendered[0].type, kTsThemeDrawTypeBackground);
+    // Over the face inside the border, the record's own rectangle the dirty one.
+    EXPECT_EQ(s_rendered[0].info.bounds.x, 12);
+    EXPECT_EQ(s_rendered[0].info.bounds.width, 36);
+    EXPECT_EQ(s_rendered[0].info.background.rect.right, 60);
+    // A back colour of its own keeps the button's fill.
+    s_rendered.clear();
+    ASSERT_TRUE(TsObjectColorSlots::createcolor(t_button, 1));
+    TsObjectColorSlots::color(t_button, 1) = TsTestColor(0, 160, 0);
+    t_button->draw(t_canvas.context, {0, 0, 60, 40}, false, false);
+    for (const Rendered &r : s_rendered)
+        EXPECT_NE(r.type, kTsThemeDrawTypeBackground);
+    EXPECT_EQ(t_canvas.pixel(30, 20), 0xFF00A000u);
+    t_button->setparent(nullptr);
+    t_stack->destroy();
 }
 } // namespace
