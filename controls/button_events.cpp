@@ -248,10 +248,13 @@ bool TsButton::mdown(uint16_t p_which)
         sendbutton(TsM_mouse_down, 1);
         return true;
     }
+    case T_BUTTON:
+    case T_POINTER:
+        start(true);
+        return true;
     case T_HELP:
         return true;
     default:
-        // Edit-mode moves and resizes come with the editing tools.
         m_state &= ~kTsObjectStatePressed;
         return false;
     }
@@ -335,6 +338,8 @@ bool TsButton::mup(uint16_t p_which, bool p_release)
         else
             sendbutton(TsM_mouse_release, 1);
     }
+    else if (p_which == 1 && (t_tool == T_BUTTON || t_tool == T_POINTER))
+        end(true, p_release);
     else if (p_which == 1 && t_tool == T_HELP)
         help();
     else if (p_which == 1)

@@ -11,8 +11,8 @@
 // [SECTION] Paint tools and colours
 
 #include "interface/exec_interface.h"
-#include "controls/theme.h"
 
+#include "controls/theme.h"
 #include "images/image_control.h"
 #include "images/paint_rep.h"
 #include "objects/card_list.h"
@@ -670,15 +670,9 @@ void TsInterfaceGetEditBackground(TsExecContext &ctxt, bool &r_value)
 
 void TsInterfaceSetEditBackground(TsExecContext &ctxt, bool p_value)
 {
-    // No stack edits a background, so there is nothing to stop; starting
-    // to edit one is not built.
-    if (!p_value)
-        return;
-    TsAutoStringRef t_hint;
-    if (TsStringCreateWithCString("set editBackground: not supported", t_hint.Out()))
-        ctxt.LegacyThrow(kTsExecErrorUnnumbered, t_hint);
-    else
-        ctxt.LegacyThrow(kTsExecErrorUnnumbered);
+    TsStack *t_stack = TsInterfaceDefaultStack();
+    if (t_stack != nullptr)
+        t_stack->SetEditBackground(ctxt, p_value);
 }
 
 // The long ids or the short names of the recent cards, the newest first.

@@ -66,6 +66,8 @@ void TsDispatchInstallInputHooks()
     Tsobjectinputsettings.double_delta = &Tsdoubledelta;
     Tsobjectinputsettings.tooltip_delay = &Tstooltipdelay;
     Tsobjectinputsettings.lock_menus = &Tslockmenus;
+    Tsobjectinputsettings.selection_color = &Tsselectioncolor;
+    Tsobjectinputsettings.centered = &Tscentered;
 }
 
 // [SECTION] Keys and the pointer

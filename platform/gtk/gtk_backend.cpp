@@ -708,9 +708,9 @@ bool Initialize()
 
 void Finalize()
 {
+    Tsthemerenderer = nullptr;
     TsGtkMenubarChanged(nullptr);
     TsGtkIconMenuChanged(nullptr);
-    Tsthemerenderer = nullptr;
     g_signal_handlers_disconnect_by_func(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD), reinterpret_cast<gpointer>(OnOwnerChange), nullptr);
     for (GdkCursor *&x_cursor : s_standard_cursors)
         if (x_cursor != nullptr)
