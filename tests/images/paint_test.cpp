@@ -764,3 +764,28 @@ TEST_F(PaintTest, ADestroyedImageIsForgottenByThePaintGlobals)
 }
 
 } // namespace
+
+namespace
+{
+
+// A half-covering brush stamped once at a pixel leaves that pixel half
+// painted however long the drag goes on elsewhere: red at alpha 128 over
+// white is 255, 127, 127. (Pixel 1,0 lies inside the first segment; the
+// ends of segments are stamped by both segments they join.)
+TEST_F(PaintTest, LaterStepsOfAStrokeDoNotPaintEarlierStampsAgain)
+{
+    TsImage *t_shape = new TsImage;
+    m_images.push_back(t_shape);
+    uint32_t t_half = 0x80000000;
+    ASSERT_TRUE(TsImageSetControlPixels(t_shape, &t_half, 1, 1, 1, 1));
+    t_shape->createbrush(kTsPaintShapeBrush);
+    TsImage *t_image = Make(0, 0, 8, 4, kWhite);
+    Drag(t_image, T_BRUSH, {{0, 0}, {3, 0}, {3, 2}, {6, 2}, {6, 3}});
+    uint32_t t_pixel = Pixels(t_image)[1];
+    EXPECT_EQ(t_pixel >> 24, 255u);
+    EXPECT_EQ((t_pixel >> 16) & 0xFF, 255u);
+    EXPECT_NEAR(double((t_pixel >> 8) & 0xFF), 127, 1);
+    EXPECT_NEAR(double(t_pixel & 0xFF), 127, 1);
+}
+
+} // namespace
