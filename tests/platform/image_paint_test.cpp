@@ -16,6 +16,7 @@
 #include "platform/platform.h"
 #include "platform/system_pasteboard.h"
 #include "exec/exec_pasteboard.h"
+#include "startup/hooks.h"
 #include "startup/transfer_data.h"
 #include "startup/uidc.h"
 #include "script/globals.h"
@@ -225,8 +226,8 @@ TEST_F(ImagePaintSeamTest, TheBucketFillsWhereItIsClicked)
 }
 
 // The paint selection copied goes to the clipboard as PNG data of its own
-// pixels; cut clears them in the image.
-TEST_F(ImagePaintSeamTest, CopyAndCutPutThePaintSelectionOnTheClipboard)
+// pixels; cut clears them in the image; paste floats them back.
+TEST_F(ImagePaintSeamTest, CutAndPasteMoveThePaintSelectionThroughTheClipboard)
 {
     ClipboardScreen t_screen;
     TsUIDC *t_old = Tsscreen;
@@ -255,6 +256,21 @@ TEST_F(ImagePaintSeamTest, CopyAndCutPutThePaintSelectionOnTheClipboard)
     EXPECT_EQ(Picture(), ".___......\n"
                          ".___......\n"
                          ".___......\n"
+                         "..........\n"
+                         "..........\n"
+                         "..........\n"
+                         "..........\n"
+                         "..........\n");
+    // Pasted back, the pixels float centred on the selection until it ends.
+    TsStartupPasteImage = TsImagePasteIntoEdited;
+    TsPasteboardExecPaste(t_ctxt);
+    TsStartupPasteImage = nullptr;
+    ASSERT_TRUE(m_image->geteditrep()->has_selection());
+    EXPECT_NE(m_image->geteditrep()->getpaintstate() & kTsPaintStateLifted, 0u);
+    m_image->endsel();
+    EXPECT_EQ(Picture(), "..........\n"
+                         "..##......\n"
+                         "..##......\n"
                          "..........\n"
                          "..........\n"
                          "..........\n"
