@@ -166,6 +166,25 @@ void TsImage::setrect(const TsRectangle &p_rect)
 
 // [SECTION] Drawing
 
+// The pixel density a frame is drawn at through [p_context]: 1 for printing;
+// else the largest of the summed horizontal and vertical factors of the
+// context's device transform after [p_transform] (when given).
+static double TsImageDrawDensity(TsContext *p_context, const TsGAffineTransform *p_transform)
+{
+    if (p_context->gettype() == kTsContextTypePrinter)
+        return 1.0;
+    TsGContextRef t_gcontext = nullptr;
+    if (!p_context->lockgcontext(t_gcontext) || t_gcontext == nullptr)
+        return 1.0;
+    TsGAffineTransform t = TsGContextGetDeviceTransform(t_gcontext);
+    p_context->unlockgcontext(t_gcontext);
+    if (p_transform != nullptr)
+        t = TsGAffineTransformConcat(t, *p_transform);
+    double t_x = std::fabs(t.a) + std::fabs(t.c), t_y = std::fabs(t.b) + std::fabs(t.d);
+    double t_density = t_x > t_y ? t_x : t_y;
+    return t_density > 0 ? t_density : 1.0;
+}
+
 void TsImage::drawplaceholder(TsContext *p_context, const TsRectangle &p_rect)
 {
     setforeground(p_context, kTsImageSlotBack, false, false);
@@ -205,7 +224,7 @@ void TsImage::drawme(TsContext *p_context, int32_t p_sx, int32_t p_sy, uint32_t 
     uint32_t t_index = t_count > 1 && m_current_frame > 0 && uint32_t(m_current_frame) < t_count ? uint32_t(m_current_frame) : 0;
     TsGImageFrame t_frame{};
     uint32_t t_duration = 0;
-    if (m_rep->LockImageFrame(t_index, 1.0, t_frame))
+    if (m_rep->LockImageFrame(t_index, TsImageDrawDensity(p_context, t_has_transform ? &t_transform : nullptr), t_frame))
     {
         TsImageDescriptor t_descriptor{};
         if (t_has_transform)

@@ -11,6 +11,7 @@
 // [SECTION] Paint tools and colours
 
 #include "interface/exec_interface.h"
+#include "controls/theme.h"
 
 #include "images/image_control.h"
 #include "images/paint_rep.h"
@@ -72,6 +73,8 @@ static void TsInterfaceMakePaintShapes()
 
 void TsInterfaceInitialize(TsExecContext &ctxt)
 {
+    // The native widget theme, where the platform draws one.
+    TsThemeStart();
     // The debugger's breakpoint and watch lists name objects as scripts do.
     TsB_resolveobject = TsInterfaceTryToResolveObject;
     s_icon = 0;
@@ -86,6 +89,8 @@ void TsInterfaceInitialize(TsExecContext &ctxt)
 void TsInterfaceFinalize(TsExecContext &ctxt)
 {
     TsImage::shutdownbrushes();
+
+    TsThemeStop();
     TsValueRelease(s_icon_menu);
     s_icon_menu = nullptr;
     TsValueRelease(s_status_icon_menu);
@@ -308,17 +313,20 @@ void TsInterfaceSetProportionalThumbs(TsExecContext &ctxt, bool p_value)
 
 void TsInterfaceGetLookAndFeel(TsExecContext &ctxt, int32_t &r_value)
 {
-    r_value = Tslook;
+    r_value = TsThemeGetLook();
 }
 
 void TsInterfaceSetLookAndFeel(TsExecContext &ctxt, int32_t p_value)
 {
-    // The native theme (1) cannot be loaded before the controls' themes
-    // exist, so asking for it restores the old look.
-    if (p_value == 1 || uint16_t(p_value) == Tslook)
-        return;
-    Tslook = uint16_t(p_value);
-    TsRedrawDirtyScreen();
+    // The active field gives up the keyboard focus while the look changes
+    // and takes it back after.
+    TsObject *t_field = Tsactivefield;
+    if (t_field != nullptr)
+        t_field->kunfocus();
+    if (TsThemeSetLook(uint16_t(p_value)))
+        TsRedrawDirtyScreen();
+    if (t_field != nullptr && Tsactivefield == t_field)
+        t_field->kfocus();
 }
 
 void TsInterfaceGetDialogData(TsExecContext &ctxt, TsValueRef &r_value)
@@ -378,6 +386,8 @@ void TsInterfaceGetIconMenu(TsExecContext &ctxt, TsStringRef &r_value)
 void TsInterfaceSetIconMenu(TsExecContext &ctxt, TsStringRef p_value)
 {
     TsInterfaceReplaceString(s_icon_menu, p_value);
+    if (Tsscreen != nullptr)
+        Tsscreen->seticonmenu(s_icon_menu);
 }
 
 void TsInterfaceGetStatusIcon(TsExecContext &ctxt, uint32_t &r_value)
@@ -660,15 +670,9 @@ void TsInterfaceGetEditBackground(TsExecContext &ctxt, bool &r_value)
 
 void TsInterfaceSetEditBackground(TsExecContext &ctxt, bool p_value)
 {
-    // No stack edits a background, so there is nothing to stop; starting
-    // to edit one is not built.
-    if (!p_value)
-        return;
-    TsAutoStringRef t_hint;
-    if (TsStringCreateWithCString("set editBackground: not supported", t_hint.Out()))
-        ctxt.LegacyThrow(kTsExecErrorUnnumbered, t_hint);
-    else
-        ctxt.LegacyThrow(kTsExecErrorUnnumbered);
+    TsStack *t_stack = TsInterfaceDefaultStack();
+    if (t_stack != nullptr)
+        t_stack->SetEditBackground(ctxt, p_value);
 }
 
 // The long ids or the short names of the recent cards, the newest first.
