@@ -789,3 +789,52 @@ TEST_F(PaintTest, LaterStepsOfAStrokeDoNotPaintEarlierStampsAgain)
 }
 
 } // namespace
+
+namespace
+{
+
+// With shift held a line snaps to the nearest multiple of 360 / slices
+// degrees, keeping its length: from 2,4 towards 9,5 (8.1 degrees, length
+// 7.07) it becomes the horizontal line to 9,4.
+TEST_F(PaintTest, ShiftSnapsALineToTheSliceAngles)
+{
+    Tslinesize = 2;
+    Tsslices = 16;
+    TsImage *t_image = Make(0, 0, 12, 8, kClear);
+    Tscurtool = T_LINE;
+    t_image->mfocus(2, 4);
+    ASSERT_TRUE(t_image->mdown(1));
+    Tsmodifierstate = kTsPaintModifierShift;
+    t_image->mfocus(9, 5);
+    ASSERT_TRUE(t_image->mup(1, false));
+    EXPECT_EQ(Picture(t_image, kClear, kBlue),
+              "............\n"
+              "............\n"
+              "............\n"
+              ".#########..\n"
+              ".#########..\n"
+              "............\n"
+              "............\n"
+              "............\n");
+}
+
+// A curve strokes each segment as the mouse moves and the whole polyline
+// at the end, in the pen colour, two pixels wide here.
+TEST_F(PaintTest, ACurveStrokesThePathOfTheMouse)
+{
+    Tslinesize = 2;
+    TsImage *t_image = Make(0, 0, 10, 8, kClear);
+    Drag(t_image, T_CURVE, {{2, 2}, {8, 2}, {8, 6}});
+    EXPECT_FALSE(t_image->geteditrep()->getpaintstate() & kTsPaintStateDrawing);
+    EXPECT_TRUE(PictureMatches(Picture(t_image, kClear, kBlue),
+                               "..........\n"
+                               ".#######*.\n"
+                               ".########.\n"
+                               ".......##.\n"
+                               ".......##.\n"
+                               ".......##.\n"
+                               ".......##.\n"
+                               "..........\n"));
+}
+
+} // namespace
