@@ -86,9 +86,11 @@ struct TsWidgetInfo
 {
     uint32_t type;
     uint32_t part;   // cleared by the control
-    uint32_t state;  // 0 normal, 1 disabled, 2 pressed
+    uint32_t state;  // 0 normal, 1 disabled, 2 pressed, with the theme's bits
     void *data;      // cleared by the control
     TsObject *object;
+    uint32_t attributes; // cleared by the control
+    uint32_t data_kind;  // what data holds; cleared by the control
 };
 constexpr uint32_t kTsWidgetStateNormal = 0;
 constexpr uint32_t kTsWidgetStateDisabled = 1;

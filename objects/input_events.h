@@ -75,6 +75,7 @@ struct TsObjectInputSettings
     const uint32_t *default_cursor_id;
     const uint16_t *double_delta;
     const uint16_t *tooltip_delay;
+    const bool *lock_menus; // lockMenus: the menu bar is not rebuilt
     const TsColor *selection_color; // the colour of selection handles
     const bool *centered;           // resizing with the pointer keeps the centre
 
@@ -86,6 +87,7 @@ struct TsObjectInputSettings
     TsColor selectioncolor() const { return selection_color != nullptr ? *selection_color : TsColor{}; }
     bool iscentered() const { return centered != nullptr && *centered; }
     bool hasdefaultcursor() const { return default_cursor_id != nullptr && *default_cursor_id != 0; }
+    bool lockmenus() const { return lock_menus != nullptr && *lock_menus; }
 };
 extern TsObjectInputSettings Tsobjectinputsettings;
 

@@ -295,6 +295,16 @@ public:
     // Removes the first occurrence of [p_button].
     void removeneed(TsObject *p_button);
     uint16_t getnneeds() const { return m_nneeds; }
+    // While the stack is open, focused and menus are not locked: the group
+    // named by its menubar becomes Tsmenubar (none in edit-menus mode for
+    // a window of mode 6 or less but a palette, or while a tool other than
+    // browse is in effect and a default menu bar exists) and the screen
+    // rebuilds the menu bar.
+    void updatemenubar();
+    // The accelerators of the current card's controls registered for (and
+    // taken back from) [p_stack].
+    void installaccels(TsObject *p_stack);
+    void removeaccels(TsObject *p_stack);
 
     // [SECTION] Rings
 

@@ -1400,6 +1400,8 @@ void TsStack::SetMenuBar(TsExecContext &ctxt, TsStringRef p_value)
     {
         setmenubar(t_name);
         changeflag(!TsNameIsEmpty(t_name), kTsStackFlagMenuBar);
+        if (m_open_count != 0)
+            updatemenubar();
     }
     TsValueRelease(t_name);
 }
