@@ -197,11 +197,11 @@ bool TsImage::mdown(uint16_t p_which)
             TsObjectSendButton(this, TsM_mouse_down, 3);
             return true;
         }
-        // The edit-mode action (selection, handles) is the card's: the
-        // edited pixels are stored first.
+        // The edited pixels are stored before the edit-mode action
+        // (selection, move, handles) starts.
         finishediting();
-        setstate(false, kTsObjectStatePressed);
-        return false;
+        start(true);
+        return true;
     default:
         break;
     }
@@ -249,7 +249,10 @@ bool TsImage::mup(uint16_t p_which, bool p_release)
     case T_IMAGE:
     case T_POINTER:
         if (p_which == 1)
-            return false;
+        {
+            end(true, p_release);
+            return true;
+        }
         TsObjectSendButton(this, p_release ? TsM_mouse_release : TsM_mouse_up, p_which);
         return true;
     default:
