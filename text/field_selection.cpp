@@ -7,6 +7,7 @@
 
 #include "objects/object_globals.h"
 #include "objects/stack.h"
+#include "script/exec_context.h"
 #include "rendering/context.h"
 #include "script/geometry.h"
 #include "text/paragraph.h"
@@ -595,4 +596,161 @@ void TsField::hilitedlines(TsValueRef &r_lines)
                                        t_string))
         t_string = TsValueRetain(kTsEmptyString);
     r_lines = t_string;
+}
+
+// [SECTION] Descriptions of the selection
+
+namespace
+{
+
+// [p_text] as a new string; empty when memory runs out.
+TsStringRef MakeString(const std::string &p_text)
+{
+    TsStringRef t_string = nullptr;
+    if (!TsStringCreateWithNativeChars(reinterpret_cast<const char_t *>(p_text.data()), uindex_t(p_text.size()),
+                                       t_string))
+        t_string = TsValueRetain(kTsEmptyString);
+    return t_string;
+}
+
+TsStringRef Empty()
+{
+    return TsValueRetain(kTsEmptyString);
+}
+
+} // namespace
+
+// "field N", or "card field N" for a field placed on a card of a stack
+// that addresses its objects as HyperCard stacks do.
+static std::string TsFieldChunkName(TsField *p_field)
+{
+    TsExecContext ctxt;
+    uint32_t t_number = 0;
+    p_field->GetNumber(ctxt, 0, t_number);
+    TsObject *t_parent = p_field->getparent();
+    TsStack *t_stack = TsStackFromObject(p_field->getstack());
+    bool t_card_form = t_parent != nullptr && t_parent->gettype() == kTsObjectTypeCard && t_stack != nullptr &&
+                       t_stack->hcstack();
+    return std::string(t_card_form ? "card field " : "field ") + std::to_string(t_number);
+}
+
+void TsField::selectedchunk(TsStringRef &r_text)
+{
+    int32_t t_start = 0, t_end = 0;
+    if (!selectedmark(false, t_start, t_end, false, true))
+    {
+        r_text = Empty();
+        return;
+    }
+    r_text = MakeString("char " + std::to_string(int64_t(t_start) + 1) + " to " + std::to_string(t_end) + " of " +
+                        TsFieldChunkName(this));
+}
+
+void TsField::selectedline(TsStringRef &r_text)
+{
+    int32_t t_start = 0, t_end = 0;
+    if (m_paragraphs == nullptr || !selectedmark(false, t_start, t_end, false, false))
+    {
+        r_text = Empty();
+        return;
+    }
+    // The line whose running end first passes the start, then on while the
+    // end lies beyond the running end.
+    int64_t t_running = 0;
+    uint32_t t_line = 0;
+    TsParagraph *t_pg = m_paragraphs;
+    do
+    {
+        t_line++;
+        t_running += int64_t(t_pg->gettextlength()) + 1;
+        t_pg = t_pg->next();
+    } while (t_running <= t_start && t_pg != m_paragraphs);
+    uint32_t t_first = t_line;
+    while (t_end > t_running && t_pg != m_paragraphs)
+    {
+        t_line++;
+        t_running += int64_t(t_pg->gettextlength()) + 1;
+        t_pg = t_pg->next();
+    }
+    std::string t_name = TsFieldChunkName(this);
+    if (t_line != t_first)
+        r_text = MakeString("line " + std::to_string(t_first) + " to " + std::to_string(t_line) + " of " + t_name);
+    else
+        r_text = MakeString("line " + std::to_string(t_first) + " of " + t_name);
+}
+
+void TsField::selectedloc(TsStringRef &r_text)
+{
+    int32_t t_start = 0, t_end = 0;
+    if (getopencount() == 0 || m_paragraphs == nullptr || !selectedmark(false, t_start, t_end, false, false))
+    {
+        r_text = Empty();
+        return;
+    }
+    int32_t t_index = t_start, t_ignored = t_end;
+    TsParagraph *t_pg = ParagraphAt(m_paragraphs, t_index, t_ignored);
+    int32_t x = 0, y = 0;
+    t_pg->indextoloc(t_index, m_fixedheight, x, y);
+    int64_t t_x = int64_t(x) + getcontentx();
+    int64_t t_y = int64_t(y) + ParagraphTop(this, t_pg) + getcontenty();
+    r_text = MakeString(std::to_string(t_x) + "," + std::to_string(t_y));
+}
+
+void TsField::selectedtext(TsStringRef &r_text)
+{
+    TsStringRef t_text = nullptr;
+    if (m_paragraphs == nullptr || !TsStringCreateMutable(0, t_text))
+    {
+        r_text = Empty();
+        return;
+    }
+    bool t_ok = true;
+    if (islistfield())
+    {
+        // The hilited lines' texts, one a line.
+        bool t_first = true;
+        TsParagraph *t_pg = m_paragraphs;
+        do
+        {
+            if (t_pg->gethilite())
+            {
+                TsStringRef t_line = t_pg->GetInternalStringRef();
+                if (!t_first)
+                    t_ok = t_ok && TsStringAppendChar(t_text, '\n');
+                t_ok = t_ok && TsStringAppendSubstring(t_text, t_line, TsRangeMake(0, TsStringGetLength(t_line)));
+                t_first = false;
+            }
+            t_pg = t_pg->next();
+        } while (t_pg != m_paragraphs);
+    }
+    else
+    {
+        int32_t t_start = 0, t_end = 0;
+        if (selectedmark(false, t_start, t_end, false, false) && t_end > t_start)
+        {
+            int32_t s = t_start, e = t_end;
+            TsParagraph *t_pg = ParagraphAt(m_paragraphs, s, e);
+            for (;;)
+            {
+                TsStringRef t_line = t_pg->GetInternalStringRef();
+                int32_t t_length = t_pg->gettextlength();
+                int32_t t_to = std::min(e, t_length);
+                if (t_to > s)
+                    t_ok = t_ok && TsStringAppendSubstring(t_text, t_line, TsRangeMake(uindex_t(s), uindex_t(t_to - s)));
+                e -= t_length + 1;
+                s = 0;
+                t_pg = t_pg->next();
+                if (e < 0 || t_pg == m_paragraphs)
+                    break;
+                t_ok = t_ok && TsStringAppendChar(t_text, '\n');
+            }
+        }
+    }
+    if (!t_ok)
+    {
+        TsValueRelease(t_text);
+        r_text = Empty();
+    }
+    else if (!TsStringCopyAndRelease(t_text, r_text))
+        r_text = Empty();
 }

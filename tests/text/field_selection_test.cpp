@@ -202,3 +202,61 @@ TEST_F(FieldSelectionTest, ListCaretSpansTheFrame)
 }
 
 } // namespace
+
+namespace
+{
+
+std::string Described(TsField *p_field, void (TsField::*p_describe)(TsStringRef &))
+{
+    TsStringRef t_text = nullptr;
+    (p_field->*p_describe)(t_text);
+    char *t_chars = nullptr;
+    EXPECT_TRUE(TsStringConvertToCString(t_text, t_chars));
+    std::string t_result = t_chars != nullptr ? t_chars : "";
+    TsMemoryDeallocate(t_chars);
+    TsValueRelease(t_text);
+    return t_result;
+}
+
+TEST_F(FieldSelectionTest, DescriptionsOfTheSelection)
+{
+    // A field on no card is field 0.
+    Show({u"alpha", u"beta", u"gamma", u"delta"});
+    struct Case
+    {
+        int32_t start, end;
+        const char *text, *chunk, *line;
+    } t_cases[] = {
+        {1, 3, "lp", "char 2 to 3 of field 0", "line 1 of field 0"},
+        // The caret after the third character: char 4 to 3.
+        {3, 3, "", "char 4 to 3 of field 0", "line 1 of field 0"},
+        {7, 9, "et", "char 8 to 9 of field 0", "line 2 of field 0"},
+        {8, 20, "ta\ngamma\ndel", "char 9 to 20 of field 0", "line 2 to 4 of field 0"},
+        // Ending where line 3 starts: lines 1 to 2.
+        {0, 11, "alpha\nbeta\n", "char 1 to 11 of field 0", "line 1 to 2 of field 0"},
+    };
+    for (const Case &c : t_cases)
+    {
+        m_field->seltext(c.start, c.end, false);
+        EXPECT_EQ(Described(m_field, &TsField::selectedtext), c.text) << c.start;
+        EXPECT_EQ(Described(m_field, &TsField::selectedchunk), c.chunk) << c.start;
+        EXPECT_EQ(Described(m_field, &TsField::selectedline), c.line) << c.start;
+    }
+    // Not the active field: nothing.
+    Tsactivefield = nullptr;
+    EXPECT_EQ(Described(m_field, &TsField::selectedtext), "");
+    EXPECT_EQ(Described(m_field, &TsField::selectedchunk), "");
+}
+
+TEST_F(FieldSelectionTest, SelectedTextOfAListIsItsHilitedLines)
+{
+    m_field->setflag(true, kTsFieldFlagListBehavior);
+    Show({u"a", u"bb", u"ccc", u"dddd"});
+    const uint32_t t_lines[] = {2, 4};
+    m_field->sethilitedlines(t_lines, 2, false);
+    EXPECT_EQ(Described(m_field, &TsField::selectedtext), "bb\ndddd");
+    // The chunk covers the first run only.
+    EXPECT_EQ(Described(m_field, &TsField::selectedchunk), "char 3 to 4 of field 0");
+}
+
+} // namespace
