@@ -1000,5 +1000,6 @@ void TsField::recompute()
 
 bool TsField::getshowlines() const
 {
-    return (m_flags & kTsFieldFlagShowLines) != 0;
+    // A field being resized by one of its handles shows its guides too.
+    return (m_flags & kTsFieldFlagShowLines) != 0 || getstate(0xF00) != 0;
 }

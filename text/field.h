@@ -829,6 +829,23 @@ private:
     TsFieldScroll *findvscroll(uint32_t p_id);
     void freetabs();
     void freecarddata();
+
+    // [SECTION] Caret, selection and view state (field_layout.cpp, field_draw.cpp, field_selection.cpp)
+public:
+    // Shared by every field: only one shows a caret at a time. Main thread.
+    static bool cursoron;            // the caret is drawn
+    static TsField *cursorfield;     // the field that shows it
+    static TsRectangle cursorrectp;  // the primary caret, card coordinates
+    static TsRectangle cursorrects;  // the secondary (split) caret; empty when none
+    static int32_t goalx;            // the x the caret keeps moving up and down lines
+    static bool extend;              // the selection grows from its anchor
+    static bool extendwords;         // by words (double click)
+    static bool extendlines;         // by lines (triple click)
+    static bool contiguous;          // list hilites form one run
+    static TsField *selectingfield;  // the field whose selection is being made
+    bool islistfield() const;
+    // Text beyond the caret is selected, or list lines are hilited.
+    bool hasselection() const;
 };
 
 // Makes an empty field (the factory hook of the object model).
