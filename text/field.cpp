@@ -264,6 +264,12 @@ bool TsField::visit(TsVisitStyle p_style, uint32_t p_part, TsObjectVisitor *p_vi
     }
     if (t_continue && p_style == kTsVisitStyleDepthLast)
         t_continue = p_visitor->OnField(this);
+    // The field's own scrollbars are written inside its record: they are
+    // visited with it.
+    if (t_continue && m_vscrollbar != nullptr && (m_state & kTsFieldStateLinkedVScrollbar) == 0)
+        t_continue = m_vscrollbar->visit(p_style, p_part, p_visitor);
+    if (t_continue && m_hscrollbar != nullptr && (m_state & kTsFieldStateLinkedHScrollbar) == 0)
+        t_continue = m_hscrollbar->visit(p_style, p_part, p_visitor);
     return t_continue;
 }
 

@@ -491,15 +491,15 @@ public:
     void SetThreeDHilite(TsExecContext &ctxt, bool p_value);
     void GetEncoding(TsExecContext &ctxt, uint32_t p_part, int32_t &r_encoding);
     void GetHilitedLines(TsExecContext &ctxt, uindex_t &r_count, uint32_t *&r_lines);
-    void SetHilitedLines(TsExecContext &ctxt, uindex_t p_count, uint32_t *p_lines);
+    void SetHilitedLines(TsExecContext &ctxt, uindex_t p_count, const uint32_t *p_lines);
     void GetFlaggedRanges(TsExecContext &ctxt, uint32_t p_part, TsInterfaceFieldRanges &r_ranges);
     void SetFlaggedRanges(TsExecContext &ctxt, uint32_t p_part, const TsInterfaceFieldRanges &p_ranges);
     void GetTabStops(TsExecContext &ctxt, uindex_t &r_count, uint32_t *&r_stops);
-    void SetTabStops(TsExecContext &ctxt, uindex_t p_count, uint32_t *p_stops);
+    void SetTabStops(TsExecContext &ctxt, uindex_t p_count, const uint32_t *p_stops);
     void GetTabAlignments(TsExecContext &ctxt, TsInterfaceFieldTabAlignments &r_alignments);
     void SetTabAlignments(TsExecContext &ctxt, const TsInterfaceFieldTabAlignments &p_alignments);
     void GetTabWidths(TsExecContext &ctxt, uindex_t &r_count, uint32_t *&r_widths);
-    void SetTabWidths(TsExecContext &ctxt, uindex_t p_count, uint32_t *p_widths);
+    void SetTabWidths(TsExecContext &ctxt, uindex_t p_count, const uint32_t *p_widths);
     void GetPageHeights(TsExecContext &ctxt, uindex_t &r_count, uint32_t *&r_heights);
     void GetPageRanges(TsExecContext &ctxt, TsInterfaceFieldRanges &r_ranges);
     void GetTextAlign(TsExecContext &ctxt, int32_t *&r_align);
@@ -807,7 +807,20 @@ protected:
     bool m_recompute = false;            // relayout pending
     TsFont *m_font = nullptr;            // the field's font while open; owned
 
+    // The relayout steps of the setters, each only while open: lay out
+    // again in full keeping the scroll (or back to the top), or lay out
+    // without re-measuring keeping the scroll clamped; then the scrollbars
+    // and a redraw.
+    void relayout(bool p_keep_scroll);
+    void lightrelayout();
+    // The field's 3D, opaque and disabled flags onto its scrollbars.
+    void updatescrollbars();
+
 private:
+    // The lockText and traversalOn setters.
+    void locktraversal(uint32_t p_bit, bool p_value);
+    void settabstops(const uint32_t *p_values, uindex_t p_count, bool p_widths);
+    void clearlisthilites();
     // The id of the card the field shows now (0 when shared or not on a
     // card).
     uint32_t currentcardid() const;

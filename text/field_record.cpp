@@ -225,21 +225,19 @@ IO_stat TsField::extendedload(TsObjectInputStream &p_stream, uint32_t p_version,
             return t_stat;
         if (uint64_t(t_length) + t_size > p_remaining)
             return IO_ERROR;
-        uint32_t t_read = 0;
+        p_stream.Mark();
         if ((t_flags & 1) != 0 && t_length >= 1)
         {
             uint8_t t_direction = 0;
             t_stat = p_stream.Read(&t_direction, 1);
             if (t_stat != IO_NORMAL)
                 return t_stat;
-            t_read = 1;
             int8_t t_value = int8_t(t_direction);
             m_text_direction = t_value == kTsFieldTextDirectionLTR || t_value == kTsFieldTextDirectionRTL
                                    ? t_value
                                    : kTsFieldTextDirectionAuto;
         }
-        if (t_length > t_read)
-            t_stat = p_stream.Skip(t_length - t_read);
+        t_stat = p_stream.Skip(t_length);
         if (t_stat != IO_NORMAL)
             return t_stat;
         p_remaining -= t_length + t_size;
