@@ -81,6 +81,11 @@ extern TsObjectSetImagePixelsHook Tsobjectsetimagepixelshook;
 typedef TsControl *(*TsObjectCreateButtonHook)();
 extern TsObjectCreateButtonHook Tsobjectcreatebuttonhook;
 
+// Makes an empty field (the text floor's); while null, fields are kept in
+// the least form of control_kinds.h. Set by functions/engine_hooks.cpp.
+typedef TsControl *(*TsObjectCreateFieldHook)();
+extern TsObjectCreateFieldHook Tsobjectcreatefieldhook;
+
 // Makes an empty scrollbar, colour palette, magnifier or EPS control of
 // type [p_type] (the controls floor's), or answers null for another type;
 // while null, those kinds are kept in the least form of control_kinds.h.
