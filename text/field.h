@@ -23,6 +23,7 @@ class TsImage;
 class TsObjectInputStream;
 class TsObjectOutputStream;
 class TsParagraph;
+struct TsFieldExportDefaults;
 class TsBlock;
 class TsExpression;
 class TsExecContext;
@@ -845,6 +846,29 @@ public:
     bool islistfield() const;
     // Text beyond the caret is selected, or list lines are hilited.
     bool hasselection() const;
+
+    // [SECTION] Text export and import (field_exchange.cpp)
+public:
+    // The field's own values an effective export starts from.
+    void getexportdefaults(TsFieldExportDefaults &r_defaults);
+    // The char range [p_start, p_finish) of card [p_part] as HTML, RTF, a
+    // styled-text array, plain text (with list labels) and formatted text.
+    bool exportashtmltext(uint32_t p_part, int32_t p_start, int32_t p_finish, bool p_effective, TsDataRef &r_html);
+    bool exportasrtftext(uint32_t p_part, int32_t p_start, int32_t p_finish, TsStringRef &r_rtf);
+    bool exportasstyledtext(uint32_t p_part, int32_t p_start, int32_t p_finish, bool p_formatted, bool p_effective,
+                            TsArrayRef &r_array);
+    bool exportasplaintext(uint32_t p_part, int32_t p_start, int32_t p_finish, TsStringRef &r_text);
+    bool exportasformattedtext(uint32_t p_part, int32_t p_start, int32_t p_finish, TsStringRef &r_text);
+    // Paragraphs owned by the field, built from HTML, RTF or a styled-text
+    // array (null for an array that is not a sequence).
+    TsParagraph *importhtmltext(TsValueRef p_html);
+    TsParagraph *rtftoparagraphs(TsStringRef p_rtf);
+    TsParagraph *styledtexttoparagraphs(TsArrayRef p_array);
+    // Replace the text of card [p_part]; sethtml refuses (false, with the
+    // result set) while an import is in progress.
+    bool sethtml(uint32_t p_part, TsValueRef p_html);
+    bool setrtf(uint32_t p_part, TsStringRef p_rtf);
+    bool setstyledtext(uint32_t p_part, TsArrayRef p_array);
 };
 
 // Makes an empty field (the factory hook of the object model).

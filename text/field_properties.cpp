@@ -184,9 +184,7 @@ static void TsFieldListSetThunk(TsExecContext &ctxt, void *p_target, uindex_t p_
 #define TS_FIELD_BOOL(m_id, m_name)                                                                                \
     {m_id, false, kTsPropertyTypeBool, nullptr, TS_FIELD_GETTER(bool, Get##m_name), TS_FIELD_SETTER(bool, Set##m_name), false, false, 0}
 
-// The rows of the field and of a card's text. The htmlText, rtfText,
-// styledText, formattedStyledText, plainText and formattedText rows come
-// with the text export and import.
+// The rows of the field and of a card's text.
 const TsPropertyInfo TsField::kProperties[] = {
     TS_FIELD_BOOL(kTsPropertyAutoTab, AutoTab),
     TS_FIELD_BOOL(kTsPropertyDontSearch, DontSearch),
@@ -216,6 +214,17 @@ const TsPropertyInfo TsField::kProperties[] = {
     {kTsPropertyTextDirection, false, kTsPropertyTypeEnum, &kTsInterfaceTextDirectionTypeInfo, TS_FIELD_GETTER(int32_t, GetTextDirection), TS_FIELD_SETTER(int32_t, SetTextDirection), false, false, 0},
     {kTsPropertyText, false, kTsPropertyTypeString, nullptr, TS_FIELD_PART_GETTER(TsStringRef, GetText), TS_FIELD_PART_SETTER(TsStringRef, SetText), false, false, 0},
     {kTsPropertyUnicodeText, false, kTsPropertyTypeBinaryString, nullptr, TS_FIELD_PART_GETTER(TsDataRef, GetUnicodeText), TS_FIELD_PART_SETTER(TsDataRef, SetUnicodeText), false, false, 0},
+    {kTsPropertyHtmlText, false, kTsPropertyTypeAny, nullptr, TS_FIELD_PART_GETTER(TsValueRef, GetHtmlText), TS_FIELD_PART_SETTER(TsValueRef, SetHtmlText), true, false, 0},
+    {kTsPropertyHtmlText, true, kTsPropertyTypeAny, nullptr, TS_FIELD_PART_GETTER(TsValueRef, GetEffectiveHtmlText), nullptr, true, false, 0},
+    {kTsPropertyRtfText, false, kTsPropertyTypeString, nullptr, TS_FIELD_PART_GETTER(TsStringRef, GetRtfText), TS_FIELD_PART_SETTER(TsStringRef, SetRtfText), false, false, 0},
+    {kTsPropertyStyledText, false, kTsPropertyTypeArray, nullptr, TS_FIELD_PART_GETTER(TsArrayRef, GetStyledText), TS_FIELD_PART_SETTER(TsArrayRef, SetStyledText), true, false, 0},
+    {kTsPropertyStyledText, true, kTsPropertyTypeArray, nullptr, TS_FIELD_PART_GETTER(TsArrayRef, GetEffectiveStyledText), nullptr, true, false, 0},
+    {kTsPropertyFormattedStyledText, false, kTsPropertyTypeArray, nullptr, TS_FIELD_PART_GETTER(TsArrayRef, GetFormattedStyledText), nullptr, true, false, 0},
+    {kTsPropertyFormattedStyledText, true, kTsPropertyTypeArray, nullptr, TS_FIELD_PART_GETTER(TsArrayRef, GetEffectiveFormattedStyledText), nullptr, true, false, 0},
+    {kTsPropertyPlainText, false, kTsPropertyTypeString, nullptr, TS_FIELD_PART_GETTER(TsStringRef, GetPlainText), nullptr, false, false, 0},
+    {kTsPropertyUnicodePlainText, false, kTsPropertyTypeBinaryString, nullptr, TS_FIELD_PART_GETTER(TsDataRef, GetUnicodePlainText), nullptr, false, false, 0},
+    {kTsPropertyFormattedText, false, kTsPropertyTypeString, nullptr, TS_FIELD_PART_GETTER(TsStringRef, GetFormattedText), TS_FIELD_PART_SETTER(TsStringRef, SetFormattedText), false, false, 0},
+    {kTsPropertyUnicodeFormattedText, false, kTsPropertyTypeBinaryString, nullptr, TS_FIELD_PART_GETTER(TsDataRef, GetUnicodeFormattedText), TS_FIELD_PART_SETTER(TsDataRef, SetUnicodeFormattedText), false, false, 0},
     {kTsPropertyLabel, false, kTsPropertyTypeString, nullptr, TS_FIELD_GETTER(TsStringRef, GetLabel), TS_FIELD_SETTER(TsStringRef, SetLabel), false, false, 0},
     TS_FIELD_BOOL(kTsPropertyToggleHilites, ToggleHilite),
     TS_FIELD_BOOL(kTsPropertyThreeDHilite, ThreeDHilite),

@@ -404,8 +404,11 @@ private:
                 m_input++;
             }
             int64_t t_value = 0;
+            // Nineteen digits can pass the 64-bit range: the value saturates
+            // well before that, and is clamped to 32 bits below.
             for (const char *s = t_digits + (t_negative ? 1 : 0); s < m_input; s++)
-                t_value = t_value * 10 + (*s - '0');
+                if (t_value < 100000000000LL)
+                    t_value = t_value * 10 + (*s - '0');
             if (t_negative)
                 t_value = -t_value;
             if (t_value > 2147483647)

@@ -291,6 +291,16 @@ TEST(RtfReader, DeepNestingAndHugeParameters)
     EXPECT_EQ(r[1].b.font_style, 0x57u);
 }
 
+// Nineteen digits are a parameter the reader takes; the value saturates
+// instead of overflowing, so the largest size holds.
+TEST(RtfReader, NineteenDigitParametersSaturate)
+{
+    std::vector<Rec> r = Read("{\\rtf1 \\fs9999999999999999999 y\\fs-999999999999999999 z}");
+    ASSERT_EQ(Shape(r), "|[y][z]");
+    EXPECT_EQ(r[1].b.font_size, 65535u);
+    EXPECT_EQ(r[2].b.font_size, 0u);
+}
+
 TEST_F(RtfImport, ParagraphsFromTheConverter)
 {
     TsParagraph *t_list = Import("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red255\\green128\\blue0;}"
