@@ -5,6 +5,7 @@
 #include "images/image_control.h"
 
 #include "images/image_rep_kinds.h"
+#include "images/paint_rep.h"
 #include "objects/input_events.h"
 #include "objects/names.h"
 #include "objects/object_globals.h"
@@ -154,6 +155,8 @@ void TsImage::setrect(const TsRectangle &p_rect)
 {
     TsRectangle t_old = m_rect;
     m_rect = p_rect;
+    if (TsMutableImageRep *t_edit = geteditrep())
+        t_edit->owner_rect_changed(p_rect);
     if (getstate(kTsImageStateCropResize) != 0)
         return;
     if (m_angle != 0)
@@ -162,6 +165,25 @@ void TsImage::setrect(const TsRectangle &p_rect)
 }
 
 // [SECTION] Drawing
+
+// The pixel density a frame is drawn at through [p_context]: 1 for printing;
+// else the largest of the summed horizontal and vertical factors of the
+// context's device transform after [p_transform] (when given).
+static double TsImageDrawDensity(TsContext *p_context, const TsGAffineTransform *p_transform)
+{
+    if (p_context->gettype() == kTsContextTypePrinter)
+        return 1.0;
+    TsGContextRef t_gcontext = nullptr;
+    if (!p_context->lockgcontext(t_gcontext) || t_gcontext == nullptr)
+        return 1.0;
+    TsGAffineTransform t = TsGContextGetDeviceTransform(t_gcontext);
+    p_context->unlockgcontext(t_gcontext);
+    if (p_transform != nullptr)
+        t = TsGAffineTransformConcat(t, *p_transform);
+    double t_x = std::fabs(t.a) + std::fabs(t.c), t_y = std::fabs(t.b) + std::fabs(t.d);
+    double t_density = t_x > t_y ? t_x : t_y;
+    return t_density > 0 ? t_density : 1.0;
+}
 
 void TsImage::drawplaceholder(TsContext *p_context, const TsRectangle &p_rect)
 {
@@ -202,7 +224,7 @@ void TsImage::drawme(TsContext *p_context, int32_t p_sx, int32_t p_sy, uint32_t 
     uint32_t t_index = t_count > 1 && m_current_frame > 0 && uint32_t(m_current_frame) < t_count ? uint32_t(m_current_frame) : 0;
     TsGImageFrame t_frame{};
     uint32_t t_duration = 0;
-    if (m_rep->LockImageFrame(t_index, 1.0, t_frame))
+    if (m_rep->LockImageFrame(t_index, TsImageDrawDensity(p_context, t_has_transform ? &t_transform : nullptr), t_frame))
     {
         TsImageDescriptor t_descriptor{};
         if (t_has_transform)
@@ -257,6 +279,8 @@ void TsImage::draw(TsContext *p_context, const TsRectangle &p_dirty, bool p_isol
     if (t_dirty.width != 0 && t_dirty.height != 0)
         drawme(p_context, t_dirty.x - m_rect.x, t_dirty.y - m_rect.y, t_dirty.width, t_dirty.height, t_dirty.x, t_dirty.y,
                t_dirty.width, t_dirty.height);
+    if (TsMutableImageRep *t_edit = geteditrep())
+        t_edit->drawsel(p_context);
     if (t_border)
     {
         if ((m_flags & kTsObjectFlag3D) != 0)

@@ -6,6 +6,7 @@
 
 #include "images/image_control.h"
 
+#include "images/density_rep.h"
 #include "images/image_import.h"
 #include "images/image_rep_kinds.h"
 #include "objects/input_events.h"
@@ -31,12 +32,12 @@ bool TsPathIsRemoteURL(TsStringRef p_path)
                                  TsStringBeginsWithCString(p_path, "ftp://", kTsUnicodeCompareOptionCaseless));
 }
 
-// The referenced rep of [p_path] when a file is there.
-static bool TsImageRepForExistingFile(TsStringRef p_path, TsImageRep *&r_rep)
+// The rep of the local file [p_path] and the files of its other densities:
+// [r_rep] null (and true) when no file of the family is there.
+static bool TsImageRepForLocalFile(TsStringRef p_path, TsImageRep *&r_rep)
 {
-    if (!TsS_exists(p_path, true))
-        return false;
-    return TsImageRepGetReferenced(p_path, r_rep);
+    r_rep = nullptr;
+    return TsImageRepGetDensityMapped(p_path, r_rep);
 }
 
 bool TsImageGetFileRepForStackContext(TsStringRef p_name, TsObject *p_stack, TsImageRep *&r_rep)
@@ -55,19 +56,23 @@ bool TsImageGetFileRepForStackContext(TsStringRef p_name, TsObject *p_stack, TsI
     else if (TsPathIsRemoteURL(t_name))
         t_found = TsImageRepGetReferenced(t_name, r_rep);
     else if (TsPathIsAbsolute(t_name))
-        t_found = TsImageRepForExistingFile(t_name, r_rep);
+        t_found = TsImageRepForLocalFile(t_name, r_rep) && r_rep != nullptr;
     else
     {
+        // Against the stack's file first; only when no file of the family
+        // is there, against the current folder.
         TsStack *t_stack = dynamic_cast<TsStack *>(p_stack);
         TsStringRef t_resolved = nullptr;
+        bool t_searched = true;
         if (t_stack != nullptr && t_stack->resolve_relative_path(t_name, t_resolved))
         {
-            t_found = TsImageRepForExistingFile(t_resolved, r_rep);
+            t_searched = TsImageRepForLocalFile(t_resolved, r_rep);
+            t_found = t_searched && r_rep != nullptr;
             TsValueRelease(t_resolved);
         }
-        if (!t_found && TsS_resolvepath(t_name, t_resolved))
+        if (!t_found && t_searched && TsS_resolvepath(t_name, t_resolved))
         {
-            t_found = TsImageRepForExistingFile(t_resolved, r_rep);
+            t_found = TsImageRepForLocalFile(t_resolved, r_rep) && r_rep != nullptr;
             TsValueRelease(t_resolved);
         }
     }
@@ -388,6 +393,8 @@ void TsImage::timer(TsNameRef p_name, TsParameter *p_params)
         TsControl::timer(p_name, p_params);
         return;
     }
+    if (marchants())
+        return;
     m_timer_pending = false;
     if (!isvisible() || getopencount() == 0 || m_repeats_left == 0 || m_rep == nullptr || m_rep->GetFrameCount() < 2)
         return;

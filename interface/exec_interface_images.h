@@ -12,6 +12,7 @@
 
 class TsExecContext;
 class TsObject;
+struct TsImagePaletteSettings;
 
 // The palette of an export: type 0 web-safe, 2 optimal (with a colour
 // count), 3 custom (an owned array of colours).
@@ -37,9 +38,12 @@ void TsInterfaceImagePaletteSettingsFree(TsInterfaceImagePaletteSettings &x_sett
 // [SECTION] Import
 // An object's snapshot becomes a new image centred on the default stack's
 // card (none is kTsExecErrorImportSnapshotNone, a stack that cannot be
-// modified kTsExecErrorImportLocked). No screen here gives a snapshot bitmap
-// and no clip decoder exists yet: a screen snapshot makes nothing, a clip
-// file that opens does not import (kTsExecErrorImportFailed). An image file
+// modified kTsExecErrorImportLocked). A snapshot of the screen or of a
+// stack's window (by its number; one that is no number is
+// kTsExecErrorImportOperand) is what the screen shows; a window of our own
+// stacks that the screen gives no picture of is the engine's drawing of its
+// card; no picture makes nothing. No clip decoder exists yet: a clip file
+// that opens does not import (kTsExecErrorImportFailed). An image file
 // becomes a new image, the template's clone, centred in [p_target] (the
 // current card when none); a file that is no image is
 // kTsExecErrorImportFailed, a locked stack kTsExecErrorImportLocked.
@@ -64,11 +68,19 @@ struct TsInterfaceExportRequest
     TsStringRef mask_file = nullptr;
 };
 
-// Snapshots: of the screen ([p_stack] none), of a stack's window, or of an
-// object ([p_object]). Data forms answer [r_data] (none when there is no
-// bitmap); file forms need disk access. An object's snapshot is written as
-// PNG (also when no format is named) or JPEG; no picture, another format or
-// a failed write is kTsExecErrorExportStore, a file that does not open
+// The image subsystem's palette settings for [p_request]'s palette clause:
+// the web-safe palette, optimal with its count, or the given colours (the
+// colours stay the request's); false without a clause.
+bool TsInterfaceGetImagePaletteSettings(const TsInterfaceExportRequest &p_request, TsImagePaletteSettings &r_settings);
+
+// Snapshots: of the screen ([p_stack] none), of a stack's window (by its
+// number, pictured as for import), or of an object ([p_object]). Data forms
+// answer [r_data] (none when there is no bitmap); file forms need disk
+// access. The picture is written through the export dispatch (PNG when no
+// format is named), quantised to the palette asked for. No picture of the
+// screen or window, or a window number that is none, is
+// kTsExecErrorExportOperand; no picture of an object, a failed encoding or
+// write kTsExecErrorExportStore; a file that does not open
 // kTsExecErrorExportOpen.
 void TsInterfaceExecExportSnapshot(TsExecContext &ctxt, TsStringRef p_stack, TsStringRef p_display,
                                    TsObject *p_object, const TsRectangle *p_rect, bool p_with_effects,

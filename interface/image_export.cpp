@@ -1,7 +1,8 @@
 // Exporting an image control: its pixels at its size, as it shows them,
-// encoded as PNG, JPEG, GIF (with the palette asked for, else the web-safe
-// one), BMP, raw pixels or PPM (every other format), into data or a file,
-// with its transparency as a PBM mask file when one is named.
+// through the image export dispatch (quantised to the palette asked for,
+// in the format's writer; PPM for every format without one of its own),
+// into data or a file, with its transparency as a PBM mask file when one
+// is named.
 
 #include "interface/exec_interface_images.h"
 
@@ -10,56 +11,39 @@
 #include "images/image_control.h"
 #include "images/netpbm.h"
 #include "images/quantise.h"
+#include "images/quantize_export.h"
 #include "script/error_codes.h"
 #include "script/keyword_codes.h"
 
-// Encodes [p_bitmap] as [p_request] asks into [p_stream]; false when the
-// format is not one of these or the encoder fails.
-static bool TsInterfaceEncodeBitmap(const TsImageBitmap *p_bitmap, const TsInterfaceExportRequest &p_request,
-                                    TsSystemFileHandle *p_stream)
+// Encodes [p_bitmap] as [p_request] asks into [p_stream] (dithered when
+// [p_dither]), and its transparency into [p_mask] when given.
+static bool TsInterfaceEncodeBitmap(const TsImageBitmap *p_bitmap, const TsInterfaceExportRequest &p_request, bool p_dither,
+                                    TsSystemFileHandle *p_stream, TsSystemFileHandle *p_mask)
 {
-    uint32_t t_written = 0;
-    switch (p_request.format)
+    TsImagePaletteSettings t_palette = {};
+    bool t_has_palette = TsInterfaceGetImagePaletteSettings(p_request, t_palette);
+    TsImageMetadata t_metadata;
+    TsImageParseMetadata(p_request.metadata, t_metadata);
+    return TsImageExport(p_bitmap, p_request.format, t_has_palette ? &t_palette : nullptr, p_dither, &t_metadata, p_stream,
+                         p_mask);
+}
+
+bool TsInterfaceGetImagePaletteSettings(const TsInterfaceExportRequest &p_request, TsImagePaletteSettings &r_settings)
+{
+    if (p_request.palette == nullptr)
+        return false;
+    switch (p_request.palette->type)
     {
-    case kTsExportWordPng:
-        return TsImageEncodePNG(p_bitmap, nullptr, p_stream, t_written);
-    case kTsExportWordJpeg:
-        return TsImageEncodeJPEG(p_bitmap, nullptr, p_stream, t_written);
-    case kTsExportWordBmp:
-        return TsImageEncodeBMP(p_bitmap, p_stream, t_written);
-    case kTsExportWordArgb:
-    case kTsExportWordAbgr:
-    case kTsExportWordRgba:
-    case kTsExportWordBgra:
-        return TsImageEncodeRawTrueColor(p_bitmap, p_stream, p_request.format, t_written);
-    case kTsExportWordGif:
-    {
-        TsColor *t_palette = nullptr;
-        uint32_t t_count = 0;
-        bool t_owned = false;
-        if (p_request.palette != nullptr && p_request.palette->colors != nullptr && p_request.palette->count != 0)
-        {
-            t_palette = p_request.palette->colors;
-            t_count = p_request.palette->count;
-        }
-        else
-        {
-            if (!TsImageGenerateWebsafePalette(t_count, t_palette))
-                return false;
-            t_owned = true;
-        }
-        TsImageIndexedBitmap *t_indexed = nullptr;
-        bool t_ok = TsImageQuantizeImageBitmap(p_bitmap, t_palette, t_count, true, p_bitmap->has_transparency, t_indexed);
-        if (t_owned)
-            TsMemoryDeleteArray(t_palette);
-        if (t_ok)
-            t_ok = TsImageEncodeGIF(t_indexed, p_stream, t_written);
-        TsImageFreeIndexedBitmap(t_indexed);
-        return t_ok;
-    }
+    case 2:
+        r_settings = TsImagePaletteSettings{kTsImagePaletteTypeOptimal, nullptr, p_request.palette->count};
+        return true;
+    case 3:
+        r_settings = TsImagePaletteSettings{kTsImagePaletteTypeCustom, p_request.palette->colors, p_request.palette->count};
+        return p_request.palette->colors != nullptr && p_request.palette->count != 0;
     default:
-        // Every other format (paint, pbm, xbm, xwd, raw ...) is written as PPM.
-        return TsImageEncodePPM(p_bitmap, p_stream, t_written);
+        // A palette clause naming the web-safe palette quantises to it.
+        r_settings = TsImagePaletteSettings{kTsImagePaletteTypeWebSafe, nullptr, 0};
+        return true;
     }
 }
 
@@ -104,10 +88,9 @@ void TsInterfaceExecExportImage(TsExecContext &ctxt, TsObject *p_object, const T
         ctxt.LegacyThrow(kTsExecErrorExportOpen);
         return;
     }
-    bool t_ok = TsInterfaceEncodeBitmap(t_bitmap, p_request, t_stream);
-    uint32_t t_written = 0;
-    if (t_ok && t_mask != nullptr)
-        t_ok = TsImageEncodePBM(t_bitmap, t_mask, t_written);
+    // An image dithers unless its dontDither flag is set.
+    bool t_ok = TsInterfaceEncodeBitmap(t_bitmap, p_request, (t_image->getflags() & kTsImageFlagDontDither) == 0, t_stream,
+                                        t_mask);
     TsImageFreeBitmap(t_bitmap);
     if (t_ok && p_request.file == nullptr)
     {

@@ -1,15 +1,16 @@
-// The Interface module's image transfer as far as this build reaches: the
-// palette settings are made and checked, imports check secure mode and open
-// their files, exports check secure mode. An object's snapshot is drawn and
-// exported as PNG or JPEG, or imported as a new image on the card; the bare
-// screen has no pixels to give and no image or clip decoder reads files, so
-// those make nothing and a file that opens does not import.
+// The Interface module's image transfer: the palette settings are made and
+// checked, imports check secure mode and open their files, exports check
+// secure mode. Snapshots of objects, of the screen and of windows become
+// new images on the card or are exported; no clip decoder reads files, so
+// a clip file that opens does not import.
 
 #include "interface/exec_interface_images.h"
 
+#include "graphics/graphics.h"
 #include "images/image_bitmap.h"
 #include "images/image_codecs.h"
 #include "images/image_control.h"
+#include "images/quantize_export.h"
 #include "objects/card.h"
 #include "objects/stack.h"
 #include "objects/templates.h"
@@ -198,39 +199,68 @@ static void TsInterfaceImportSnapshotPixels(TsExecContext &ctxt, TsStack *p_stac
     TsValueRelease(t_png);
 }
 
-void TsInterfaceExecImportSnapshotOfScreen(TsExecContext &ctxt, const TsRectangle *p_rect, const TsPoint *p_size)
+namespace
 {
-    // The screen gives no bitmap: nothing is made.
-    if (!ctxt.EnsurePrivacyIsAllowed())
-        return;
+// The rectangle a snapshot without one passes: empty, so the whole window
+// or (of the screen) an area the user chooses.
+constexpr TsRectangle kTsSnapshotNoRect = {-32768, -32768, 0, 0};
+
+// What the screen shows of window [p_window] (0: the screen) as a snapshot
+// of premultiplied pixels; false when the screen gives no picture.
+bool ScreenSnapshot(const TsRectangle *p_rect, uint32_t p_window, TsStringRef p_display, const TsPoint *p_size,
+                    TsObjectSnapshot &r_snapshot)
+{
+    TsGRaster t_raster = {};
+    if (Tsscreen == nullptr ||
+        !Tsscreen->snapshot(p_rect != nullptr ? *p_rect : kTsSnapshotNoRect, p_window, p_display, p_size, t_raster))
+        return false;
+    bool t_made = false;
+    uint32_t *t_pixels = nullptr;
+    if (t_raster.pixels != nullptr && t_raster.width != 0 && t_raster.height != 0 &&
+        t_raster.stride >= uint64_t(t_raster.width) * 4 &&
+        TsMemoryAllocate(size_t(t_raster.width) * t_raster.height * 4, reinterpret_cast<void *&>(t_pixels)))
+    {
+        for (uint32_t y = 0; y < t_raster.height; y++)
+        {
+            const uint32_t *t_row =
+                reinterpret_cast<const uint32_t *>(static_cast<const uint8_t *>(t_raster.pixels) + size_t(y) * t_raster.stride);
+            for (uint32_t x = 0; x < t_raster.width; x++)
+                // An opaque raster's alpha byte means nothing.
+                t_pixels[size_t(y) * t_raster.width + x] =
+                    t_raster.format == kTsGRasterFormatNone ? (t_row[x] | 0xFF000000u) : t_row[x];
+        }
+        r_snapshot = TsObjectSnapshot{t_raster.width, t_raster.height, t_pixels};
+        t_made = true;
+    }
+    TsMemoryDeallocate(t_raster.pixels);
+    return t_made;
 }
 
-void TsInterfaceExecImportSnapshotOfStack(TsExecContext &ctxt, TsStringRef p_stack, TsStringRef p_display,
-                                          const TsRectangle *p_rect, const TsPoint *p_size)
+// The window number [p_text] names; false when it is no unsigned integer.
+bool WindowNumber(TsExecContext &ctxt, TsStringRef p_text, uint32_t &r_window)
 {
-    if (!ctxt.EnsurePrivacyIsAllowed())
-        return;
-    // The stack is named by its window number.
     double t_window = 0;
     bool t_converted = false;
-    if (!ctxt.TryToConvertToReal(p_stack, t_converted, t_window) || !t_converted || t_window < 0 ||
+    if (!ctxt.TryToConvertToReal(p_text, t_converted, t_window) || !t_converted || t_window < 0 ||
         t_window > UINT32_MAX || t_window != double(uint32_t(t_window)))
-    {
-        ctxt.LegacyThrow(kTsExecErrorImportOperand);
-        return;
-    }
-    TsStack *t_target = TsStackFromObject(Tsdefaultstackptr);
-    if (t_target != nullptr && t_target->islocked())
-    {
-        ctxt.LegacyThrow(kTsExecErrorImportLocked);
-        return;
-    }
-    // The window's picture is the engine's own drawing of its stack's card:
-    // the window's area (window coordinates) back in card coordinates.
-    TsStack *t_shown = t_target != nullptr ? t_target->findstackwindowid(uint32_t(t_window)) : nullptr;
+        return false;
+    r_window = uint32_t(t_window);
+    return true;
+}
+
+// The picture of window [p_window]: what the screen shows, else, for the
+// window of one of our stacks, the engine's own drawing of its card over
+// the window's area [p_rect] (window coordinates; all of it when empty).
+bool WindowSnapshot(uint32_t p_window, TsStringRef p_display, const TsRectangle *p_rect, const TsPoint *p_size,
+                    TsObjectSnapshot &r_snapshot)
+{
+    if (ScreenSnapshot(p_rect, p_window, p_display, p_size, r_snapshot))
+        return true;
+    TsStack *t_default = TsStackFromObject(Tsdefaultstackptr);
+    TsStack *t_shown = t_default != nullptr ? t_default->findstackwindowid(p_window) : nullptr;
     TsCard *t_card = t_shown != nullptr && t_shown->getwindow() != nullptr ? t_shown->getcurcard() : nullptr;
     if (t_card == nullptr)
-        return;
+        return false;
     TsRectangle t_area = t_shown->getvisiblerect();
     if (p_rect != nullptr && p_rect->width != 0 && p_rect->height != 0)
     {
@@ -242,8 +272,48 @@ void TsInterfaceExecImportSnapshotOfStack(TsExecContext &ctxt, TsStringRef p_sta
                                                         uint16_t(std::min<uint32_t>(t_bounds.width, UINT16_MAX)),
                                                         uint16_t(std::min<uint32_t>(t_bounds.height, UINT16_MAX))});
     }
+    r_snapshot = TsObjectSnapshot{0, 0, nullptr};
+    return t_card->snapshot(&t_area, p_size, 1.0f, false, r_snapshot);
+}
+} // namespace
+
+void TsInterfaceExecImportSnapshotOfScreen(TsExecContext &ctxt, const TsRectangle *p_rect, const TsPoint *p_size)
+{
+    if (!ctxt.EnsurePrivacyIsAllowed())
+        return;
+    TsStack *t_target = TsStackFromObject(Tsdefaultstackptr);
+    if (t_target != nullptr && t_target->islocked())
+    {
+        ctxt.LegacyThrow(kTsExecErrorImportLocked);
+        return;
+    }
+    // No picture from the screen makes nothing.
     TsObjectSnapshot t_snapshot = {0, 0, nullptr};
-    if (!t_card->snapshot(&t_area, p_size, 1.0f, false, t_snapshot))
+    if (!ScreenSnapshot(p_rect, 0, nullptr, p_size, t_snapshot))
+        return;
+    TsInterfaceImportSnapshotPixels(ctxt, t_target, t_snapshot);
+}
+
+void TsInterfaceExecImportSnapshotOfStack(TsExecContext &ctxt, TsStringRef p_stack, TsStringRef p_display,
+                                          const TsRectangle *p_rect, const TsPoint *p_size)
+{
+    if (!ctxt.EnsurePrivacyIsAllowed())
+        return;
+    // The stack is named by its window number.
+    uint32_t t_window = 0;
+    if (!WindowNumber(ctxt, p_stack, t_window))
+    {
+        ctxt.LegacyThrow(kTsExecErrorImportOperand);
+        return;
+    }
+    TsStack *t_target = TsStackFromObject(Tsdefaultstackptr);
+    if (t_target != nullptr && t_target->islocked())
+    {
+        ctxt.LegacyThrow(kTsExecErrorImportLocked);
+        return;
+    }
+    TsObjectSnapshot t_snapshot = {0, 0, nullptr};
+    if (t_window == 0 || !WindowSnapshot(t_window, p_display, p_rect, p_size, t_snapshot))
         return;
     TsInterfaceImportSnapshotPixels(ctxt, t_target, t_snapshot);
 }
@@ -335,20 +405,15 @@ void TsInterfaceExecImportVideoClip(TsExecContext &ctxt, TsStringRef p_file)
 
 namespace
 {
-// Writes [p_snapshot] in the request's format to its file, or into
-// [r_data] without one. PNG (also when no format is named) and JPEG are
-// written; any other format, a file that does not open or a failed
-// encoding is kTsExecErrorExportStore or kTsExecErrorExportOpen.
+// Writes [p_snapshot] in the request's format (PNG when none is named)
+// through the export dispatch to its file, or into [r_data] without one,
+// with the image template's dithering; its transparency goes to the mask
+// file when one is named. A file that does not open is
+// kTsExecErrorExportOpen, a failed encoding kTsExecErrorExportStore, and a
+// file that was not written whole is removed.
 void ExportPixels(TsExecContext &ctxt, const TsObjectSnapshot &p_snapshot, const TsInterfaceExportRequest &p_request,
                   TsDataRef &r_data)
 {
-    bool t_png = p_request.format == kTsExportWordPng || p_request.format == kTsExportWordSnapshot;
-    bool t_jpeg = p_request.format == kTsExportWordJpeg;
-    if (!t_png && !t_jpeg)
-    {
-        ctxt.LegacyThrow(kTsExecErrorExportStore);
-        return;
-    }
     TsImageBitmap *t_bitmap = nullptr;
     if (!TsImageBitmapCreate(p_snapshot.width, p_snapshot.height, t_bitmap))
     {
@@ -375,17 +440,35 @@ void ExportPixels(TsExecContext &ctxt, const TsObjectSnapshot &p_snapshot, const
         }
     TsImageBitmapCheckTransparency(t_bitmap);
 
+    TsSystemFileHandle *t_mask = nullptr;
+    if (p_request.mask_file != nullptr &&
+        (t_mask = TsS_open(p_request.mask_file, kTsOpenModeWrite, false, false, 0)) == nullptr)
+    {
+        TsImageFreeBitmap(t_bitmap);
+        ctxt.LegacyThrow(kTsExecErrorExportOpen);
+        return;
+    }
     TsSystemFileHandle *t_stream = p_request.file != nullptr ? TsS_open(p_request.file, kTsOpenModeWrite, false, false, 0)
                                                              : TsS_fakeopenwrite();
     if (t_stream == nullptr)
     {
         TsImageFreeBitmap(t_bitmap);
+        if (t_mask != nullptr)
+            TsS_close(t_mask);
         ctxt.LegacyThrow(p_request.file != nullptr ? kTsExecErrorExportOpen : kTsExecErrorExportStore);
         return;
     }
-    uint32_t t_written = 0;
-    bool t_encoded = t_png ? TsImageEncodePNG(t_bitmap, nullptr, t_stream, t_written)
-                           : TsImageEncodeJPEG(t_bitmap, nullptr, t_stream, t_written);
+    TsInterfaceExportRequest t_request = p_request;
+    if (t_request.format == kTsExportWordSnapshot || t_request.format == 0)
+        t_request.format = kTsExportWordPng;
+    TsImagePaletteSettings t_palette = {};
+    bool t_has_palette = TsInterfaceGetImagePaletteSettings(t_request, t_palette);
+    TsImageMetadata t_metadata;
+    TsImageParseMetadata(t_request.metadata, t_metadata);
+    // Snapshots dither as the image template does.
+    bool t_dither = Tstemplateimage == nullptr || (Tstemplateimage->getflags() & kTsImageFlagDontDither) == 0;
+    bool t_encoded = TsImageExport(t_bitmap, t_request.format, t_has_palette ? &t_palette : nullptr, t_dither, &t_metadata,
+                                   t_stream, t_mask);
     TsImageFreeBitmap(t_bitmap);
     if (t_encoded && p_request.file == nullptr)
     {
@@ -393,8 +476,16 @@ void ExportPixels(TsExecContext &ctxt, const TsObjectSnapshot &p_snapshot, const
         t_encoded = TsDataCreateWithBytes(static_cast<const byte_t *>(t_bytes), uindex_t(TsS_fsize(t_stream)), r_data);
     }
     TsS_close(t_stream);
+    if (t_mask != nullptr)
+        TsS_close(t_mask);
     if (!t_encoded)
+    {
+        if (p_request.file != nullptr)
+            (void)TsS_unlink(p_request.file);
+        if (p_request.mask_file != nullptr)
+            (void)TsS_unlink(p_request.mask_file);
         ctxt.LegacyThrow(kTsExecErrorExportStore);
+    }
 }
 } // namespace
 
@@ -408,12 +499,26 @@ void TsInterfaceExecExportSnapshot(TsExecContext &ctxt, TsStringRef p_stack, TsS
         return;
     if (p_request.file != nullptr && !ctxt.EnsureDiskAccessIsAllowed())
         return;
-    // The screen and stack windows give no bitmap here: nothing is written
-    // or answered for them.
+    TsObjectSnapshot t_snapshot = {0, 0, nullptr};
     if (p_object == nullptr)
-        return;
-    TsObjectSnapshot t_snapshot;
-    if (!p_object->snapshot(p_rect, p_size, 1.0f, p_with_effects, t_snapshot))
+    {
+        // The screen (no stack), or a stack's window by its number: no
+        // number, or no picture, is kTsExecErrorExportOperand.
+        uint32_t t_window = 0;
+        if (p_stack != nullptr && (!WindowNumber(ctxt, p_stack, t_window) || t_window == 0))
+        {
+            ctxt.LegacyThrow(kTsExecErrorExportOperand);
+            return;
+        }
+        bool t_made = t_window != 0 ? WindowSnapshot(t_window, p_display, p_rect, p_size, t_snapshot)
+                                    : ScreenSnapshot(p_rect, 0, p_display, p_size, t_snapshot);
+        if (!t_made)
+        {
+            ctxt.LegacyThrow(kTsExecErrorExportOperand);
+            return;
+        }
+    }
+    else if (!p_object->snapshot(p_rect, p_size, 1.0f, p_with_effects, t_snapshot))
     {
         ctxt.LegacyThrow(kTsExecErrorExportStore);
         return;
@@ -421,4 +526,3 @@ void TsInterfaceExecExportSnapshot(TsExecContext &ctxt, TsStringRef p_stack, TsS
     ExportPixels(ctxt, t_snapshot, p_request, r_data);
     TsMemoryDeallocate(t_snapshot.pixels);
 }
-

@@ -27,6 +27,8 @@ bool TsStack::setcard(TsCard *p_card, bool p_add_recent, bool p_dynamic)
         return false;
     if (getstate(kTsStackStateClosing) != 0)
         return true;
+    if (m_editing != nullptr && p_card != m_curcard)
+        stopedit();
     if (m_open_count == 0)
     {
         m_curcard = p_card;
@@ -39,10 +41,18 @@ bool TsStack::setcard(TsCard *p_card, bool p_add_recent, bool p_dynamic)
     // No stack has a window of its own in this build: the current card is
     // closed and the new one opened, without the card messages a window's
     // change of card sends.
+    TsCard *t_old = m_curcard;
     if (m_curcard != nullptr)
         m_curcard->close();
     m_curcard = p_card;
     p_card->open();
+    if (p_card != t_old)
+    {
+        // The new card takes the stack's size, as the card shown on opening
+        // does, and the whole window shows it.
+        p_card->setrect(TsRectangle{0, 0, m_rect.width, uint16_t(m_rect.height + m_scroll)});
+        dirtyall();
+    }
     // The effects queued for the change play now; while a script holds the
     // screen locked they are dropped instead.
     if (Tscur_effects != nullptr)

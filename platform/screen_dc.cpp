@@ -7,6 +7,8 @@
 
 #include "platform/screen_dc.h"
 
+#include "platform/menus.h"
+
 #include "objects/redraw.h"
 #include "objects/stack.h"
 #include "platform/dialogs.h"
@@ -57,6 +59,7 @@ bool TsScreenDC::open()
         Tswbr = t_displays[0].workarea;
     resetcursors();
     TsScreenDCInstallStackWindows(true);
+    TsScreenDCInstallStackEffects(true);
     TsScreenDCInstallHandlers(true);
     TsPlatformInstallDialogHooks();
     return true;
@@ -64,8 +67,10 @@ bool TsScreenDC::open()
 
 void TsScreenDC::close()
 {
+    TsPlatformMenuResetEngineState();
     TsSystemClipboardReset();
     TsScreenDCInstallHandlers(false);
+    TsScreenDCInstallStackEffects(false);
     TsScreenDCInstallStackWindows(false);
     for (uint32_t i = 0; i < kTsStandardCursorCount; i++)
     {
@@ -396,18 +401,13 @@ void TsScreenDC::ungrabpointer()
 
 // [SECTION] Snapshots and the clipboard
 
-bool TsScreenDC::snapshot(const TsRectangle &p_rect, uint32_t p_window, TsGImageRef &r_image)
+bool TsScreenDC::snapshot(const TsRectangle &p_rect, uint32_t p_window, TsStringRef p_display, const TsPoint *p_size,
+                          TsGRaster &r_bitmap)
 {
-    r_image = nullptr;
     TsGRaster t_raster = {};
-    if (!TsPlatformScreenSnapshotFor(p_rect, p_window, nullptr, t_raster))
+    if (!TsPlatformScreenSnapshotFor(p_rect, p_window, p_size, t_raster))
         return false;
-    if (!TsGImageCreateWithRaster(t_raster, kTsGPixelOwnershipTypeTake, r_image))
-    {
-        TsMemoryDeallocate(t_raster.pixels);
-        r_image = nullptr;
-        return false;
-    }
+    r_bitmap = t_raster;
     return true;
 }
 

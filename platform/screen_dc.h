@@ -78,20 +78,35 @@ public:
 
     // [SECTION] Snapshots and the clipboard
 
-    // What the screen shows: with a window number, [p_rect] of that window
-    // (all of it when empty), else [p_rect] of the screen; a new image,
-    // false (none) when the window system lets no client read the screen.
-    bool snapshot(const TsRectangle &p_rect, uint32_t p_window, TsGImageRef &r_image);
+    // What the screen shows, through the platform's snapshots: false when
+    // the window system lets no client read the screen. The display is not
+    // consulted: there is one.
+    bool snapshot(const TsRectangle &p_rect, uint32_t p_window, TsStringRef p_display, const TsPoint *p_size,
+                  TsGRaster &r_bitmap) override;
     // The system clipboard (system_pasteboard.h).
     bool ownsclipboard() override;
     bool setclipboard(TsPasteboard *p_pasteboard) override;
     TsPasteboard *getclipboard() override;
+
+    // [SECTION] Menus (menus_engine.cpp)
+
+    void updatemenubar(bool p_force) override;
+    bool popupmenu(TsStringRef p_text, uint8_t p_mode, TsStringRef p_title, TsPoint p_location, int32_t p_align,
+                   uint16_t &r_index, TsStringRef &r_pick, TsStringRef &r_title) override;
+    void seticonmenu(TsStringRef p_text) override;
 };
 
 // [SECTION] Within the platform layer (stack_window.cpp, window_handlers.cpp)
 
 // Fills the stacks' window table ([install] true) or empties it.
 void TsScreenDCInstallStackWindows(bool p_install);
+// Fills the visual effects' window table ([install] true: kept pictures,
+// views, the card drawn, updates at once) or empties it and drops every
+// kept picture (stack_effects.cpp).
+void TsScreenDCInstallStackEffects(bool p_install);
+// While a visual effect updates [stack]'s window, hands the redraw of
+// [region] to the effect and answers true; else false (stack_effects.cpp).
+bool TsScreenDCRedrawStackEffect(TsStack *p_stack, TsPlatformSurfaceRef p_surface, TsRegionRef p_region);
 // Whether an open stack's window is shown or minimised.
 bool TsScreenDCHasStackWindows();
 // Draws the part [region] of [stack]'s window into [surface].

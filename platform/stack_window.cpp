@@ -321,6 +321,8 @@ void TsScreenDCRedrawStackWindow(TsStack *p_stack, TsPlatformSurfaceRef p_surfac
     TsRectangle t_box = TsRegionGetBoundingBox(p_region);
     if (t_box.width == 0 || t_box.height == 0)
         return;
+    if (TsScreenDCRedrawStackEffect(p_stack, p_surface, p_region))
+        return;
     // The stack draws its current card, from its tile cache when it has one.
     TsDesktopStackSurface t_surface(p_surface);
     p_stack->view_surface_redrawwindow(&t_surface, p_region);

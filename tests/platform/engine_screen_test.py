@@ -1,0 +1,195 @@
+#!/usr/bin/env python3
+"""The real engine program on a display of its own: what reaches the screen.
+
+    engine_screen_test.py ENGINE MAKE_STACK TOOLS_DIR WORK_DIR
+
+Each case starts a private Xvfb server, runs the engine without "-ui" on a
+project of two cards (red and blue to their edges) and reads the screen
+from outside with PIL's X grab: a slow dissolve between the cards shows
+frames on the screen that mix the two colours, red falling as blue rises;
+the snapshot commands read the screen and the stack's window back (a
+rectangle of the screen, the window by its number, a size asked for) into
+PNG files PIL reads, and into a new image. Scripts write what they do to a
+file, since with a user interface the message box is no longer the
+standard output.
+"""
+import os
+import shutil
+import subprocess
+import sys
+import time
+import unittest
+
+ENGINE, MAKE_STACK, TOOLS, WORK = sys.argv[1:5]
+sys.path.insert(0, TOOLS)
+import make_capsule  # noqa: E402
+
+try:
+    from PIL import Image, ImageGrab
+except ImportError:  # the interpreter has no PIL: the cases are skipped
+    Image = ImageGrab = None
+
+TIME_LIMIT = 60  # seconds; every wait of the tests has one (a loaded machine is slow)
+MODULE = os.path.join(os.path.dirname(ENGINE), 'engine-gtk.so')
+RED, BLUE = (255, 0, 0), (0, 0, 255)
+
+# Two cards filling a window of 200 x 150 at (100, 120); the log is LOG.
+CARDS = '''on startUp
+  set the rect of this stack to 100,120,300,270
+  set the label of this stack to "Screen"
+end startUp
+on openStack
+  set the showBorder of card 1 to false
+  set the backgroundColor of card 1 to "255,0,0"
+  set the showBorder of card 2 to false
+  set the backgroundColor of card 2 to "0,0,255"
+  send "run" to me in 1 second
+end openStack
+on note pText
+  open file "LOG" for append
+  write pText & return to file "LOG"
+  close file "LOG"
+end note
+'''
+
+
+def place(name, script):
+    """A folder WORK/name holding the engine, its window module and a
+    project of two cards whose stack has [script] (LOG: the log's path);
+    the engine's path and the log's."""
+    folder = os.path.join(WORK, name)
+    shutil.rmtree(folder, ignore_errors=True)
+    os.makedirs(os.path.join(folder, 'scripts'))
+    log = os.path.join(folder, 'log.txt')
+    with open(os.path.join(folder, 'scripts', 'stack.script'), 'w') as out:
+        out.write((CARDS + script).replace('LOG', log))
+    for card in ('card1.script', 'card2.script'):
+        with open(os.path.join(folder, 'scripts', card), 'w') as out:
+            out.write('')
+    stack = os.path.join(folder, 'main.stack')
+    subprocess.run([MAKE_STACK, os.path.join(folder, 'scripts'), stack], check=True, timeout=TIME_LIMIT)
+    engine = os.path.join(folder, 'engine')
+    try:
+        os.link(ENGINE, engine)
+    except OSError:
+        shutil.copy2(ENGINE, engine)
+    os.symlink(MODULE, os.path.join(folder, 'engine-gtk.so'))
+    with open(stack, 'rb') as source, open(engine + '.dat', 'wb') as out:
+        out.write(make_capsule.pack(make_capsule.plain_project(source.read())))
+    return engine, log
+
+
+def wait_for(condition, seconds=TIME_LIMIT):
+    """Polls [condition] until it answers something true or [seconds] pass."""
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        answer = condition()
+        if answer:
+            return answer
+        time.sleep(0.05)
+    return condition()
+
+
+def read(path):
+    try:
+        with open(path) as source:
+            return source.read()
+    except FileNotFoundError:
+        return ''
+
+
+@unittest.skipUnless(shutil.which('Xvfb') and ImageGrab is not None, 'needs Xvfb and PIL')
+class EngineScreen(unittest.TestCase):
+    def setUp(self):
+        read_end, write_end = os.pipe()
+        self.server = subprocess.Popen(['Xvfb', '-displayfd', str(write_end), '-screen', '0', '1024x768x24',
+                                        '-nolisten', 'tcp'], pass_fds=(write_end,),
+                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        number = b''
+        end = time.monotonic() + 10
+        while not number.endswith(b'\n') and time.monotonic() < end:
+            chunk = os.read(read_end, 16)
+            if not chunk:
+                break
+            number += chunk
+        os.close(read_end)
+        self.assertTrue(number.endswith(b'\n'), 'Xvfb reported no display')
+        self.display = ':' + number.decode().strip()
+        self.env = dict(os.environ, DISPLAY=self.display, GDK_BACKEND='x11', NO_AT_BRIDGE='1')
+        self.env.pop('WAYLAND_DISPLAY', None)
+        self.engine_process = None
+
+    def tearDown(self):
+        if self.engine_process is not None and self.engine_process.poll() is None:
+            self.engine_process.kill()
+            self.engine_process.communicate()
+        if self.server.poll() is None:
+            self.server.terminate()
+            self.server.wait(10)
+
+    def start(self, engine):
+        self.engine_process = subprocess.Popen([engine], cwd=os.path.dirname(engine), env=self.env,
+                                               stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+
+    def pixel(self, x, y):
+        """The screen's colour at (x, y), as the X server shows it."""
+        return ImageGrab.grab(bbox=(x, y, x + 1, y + 1), xdisplay=self.display).convert('RGB').getpixel((0, 0))
+
+    def test_a_dissolve_shows_its_frames_on_the_screen(self):
+        engine, log = place('dissolve', 'on run\n  note "start"\n  visual effect dissolve very slowly\n'
+                                        '  go card 2\n  note "done"\nend run\n')
+        self.start(engine)
+        # The window's middle is at (200, 195) on the screen.
+        self.assertEqual(wait_for(lambda: self.pixel(200, 195) == RED and self.pixel(200, 195)), RED)
+        self.assertTrue(wait_for(lambda: 'start' in read(log)), read(log))
+        # Very slowly, with the default rate: 2000 ms, doubled for dissolve.
+        samples = []
+        end = time.monotonic() + TIME_LIMIT
+        while 'done' not in read(log) and time.monotonic() < end:
+            samples.append(self.pixel(200, 195))
+            time.sleep(0.05)
+        self.assertIn('done', read(log))
+        self.assertEqual(wait_for(lambda: self.pixel(200, 195) == BLUE and self.pixel(200, 195)), BLUE)
+        # Frames between show both cards at once, each across the window,
+        # and red never rises again as the new card comes in.
+        mixed = [s for s in samples if 0x20 < s[0] < 0xE0 and 0x20 < s[2] < 0xE0]
+        self.assertGreaterEqual(len(mixed), 3, samples)
+        reds = [s[0] for s in samples if s[1] == 0]
+        self.assertEqual(reds, sorted(reds, reverse=True), samples)
+
+    def test_snapshots_read_the_screen_and_the_window(self):
+        folder = os.path.join(WORK, 'snapshots')
+        engine, log = place('snapshots', '''on run
+  put the windowId of this stack into tWindow
+  export snapshot from rect "110,130,150,160" to file "FOLDER/screen.png"
+  note "screen" && the result
+  export snapshot from stack tWindow to file "FOLDER/window.png"
+  note "window" && the result
+  export snapshot from rect "10,20,50,40" of stack tWindow at size "20,10" to file "FOLDER/half.png"
+  note "half" && the result
+  import snapshot from rect "120,140,150,150"
+  note "import" && the width of last image && the height of last image
+  note "done"
+end run
+'''.replace('FOLDER', folder))
+        self.start(engine)
+        self.assertTrue(wait_for(lambda: 'done' in read(log)), read(log))
+        self.assertEqual(read(log), 'screen \nwindow \nhalf \nimport 30 10\ndone\n')
+        # A rectangle of the screen inside the window: the card's red.
+        with Image.open(os.path.join(folder, 'screen.png')) as image:
+            self.assertEqual(image.size, (40, 30))
+            self.assertEqual(set(image.convert('RGB').getdata()), {RED})
+        # The window's whole content.
+        with Image.open(os.path.join(folder, 'window.png')) as image:
+            self.assertEqual(image.size, (200, 150))
+            self.assertEqual(set(image.convert('RGB').getdata()), {RED})
+        # A part of the window at the size asked for.
+        with Image.open(os.path.join(folder, 'half.png')) as image:
+            self.assertEqual(image.size, (20, 10))
+            self.assertEqual(set(image.convert('RGB').getdata()), {RED})
+
+
+if __name__ == '__main__':
+    os.makedirs(WORK, exist_ok=True)
+    unittest.main(argv=sys.argv[:1])
