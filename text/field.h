@@ -821,7 +821,6 @@ private:
     // The lockText and traversalOn setters.
     void locktraversal(uint32_t p_bit, bool p_value);
     void settabstops(const uint32_t *p_values, uindex_t p_count, bool p_widths);
-    void clearlisthilites();
     // The id of the card the field shows now (0 when shared or not on a
     // card).
     uint32_t currentcardid() const;

@@ -623,24 +623,12 @@ void TsField::GetListBehavior(TsExecContext &, bool &r_value)
 void TsField::SetListBehavior(TsExecContext &, bool p_value)
 {
     if (m_open_count != 0)
-        clearlisthilites();
+        clearhilites();
     if (!TsFieldChangeFlag(m_flags, kTsFieldFlagListBehavior, p_value))
         return;
     if (p_value)
         m_flags |= kTsFieldFlagDontWrapBit | kTsFieldFlagLockText;
     relayout(true);
-}
-
-void TsField::clearlisthilites()
-{
-    if (m_paragraphs == nullptr)
-        return;
-    TsParagraph *t_pg = m_paragraphs;
-    do
-    {
-        t_pg->sethilite(false);
-        t_pg = t_pg->next();
-    } while (t_pg != m_paragraphs);
 }
 
 void TsField::GetHilitedLines(TsExecContext &ctxt, uindex_t &r_count, uint32_t *&r_lines)
@@ -677,32 +665,9 @@ void TsField::GetHilitedLines(TsExecContext &ctxt, uindex_t &r_count, uint32_t *
 
 void TsField::SetHilitedLines(TsExecContext &, uindex_t p_count, const uint32_t *p_lines)
 {
-    if (m_open_count == 0 || m_paragraphs == nullptr || (m_flags & kTsFieldFlagListBehavior) == 0)
+    if (m_open_count == 0 || (m_flags & kTsFieldFlagListBehavior) == 0)
         return;
-    clearlisthilites();
-    TsParagraph *t_first_hilited = nullptr;
-    for (uindex_t i = 0; i < p_count; i++)
-    {
-        uint32_t t_line = 1;
-        TsParagraph *t_pg = m_paragraphs;
-        do
-        {
-            if (t_line == p_lines[i])
-            {
-                t_pg->sethilite(true);
-                if (t_first_hilited == nullptr)
-                    t_first_hilited = t_pg;
-                break;
-            }
-            t_line++;
-            t_pg = t_pg->next();
-        } while (t_pg != m_paragraphs);
-        // Without multiple hilites only the first line given is hilited.
-        if ((m_flags & kTsFieldFlagMultipleHilites) == 0 && t_first_hilited != nullptr)
-            break;
-    }
-    if (t_first_hilited != nullptr)
-        m_focusedpar = t_first_hilited;
+    sethilitedlines(p_lines, uint32_t(p_count), true);
     lightrelayout();
 }
 

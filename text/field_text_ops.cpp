@@ -206,7 +206,7 @@ void TsField::setparagraphs(TsParagraph *p_pgs, uint32_t p_part, int32_t p_start
     int32_t t_start = p_start == INT32_MAX ? ListLength(t_list) - 1 : p_start;
     int32_t t_end = t_start;
     TsParagraph *t_at = indextoparagraph(t_list, t_start, t_end);
-    TsParagraph *t_tail = t_at->split(t_start);
+    TsParagraph *t_tail = t_at->split(t_start, false);
     if (t_tail == nullptr)
     {
         FreeParagraphs(p_pgs);

@@ -1,7 +1,7 @@
 // A field's layout and scrolling: text heights at a fixed line height,
 // vScroll and hScroll against their limits with the top, focused and
-// first y following, scrollbars placed and given thumbs, and the thumbs
-// read back.
+// first y following, scrollbars placed and given thumbs, the thumbs read
+// back, and the pointer on the field's own scrollbars.
 
 #include "field_view_support.h"
 
@@ -178,6 +178,62 @@ TEST_F(FieldLayoutTest, FittingTextGivesTheWholeRangeAndBothBarsMeet)
               (std::vector<std::string>{"h border 2", "v border 2", "h setthumb 0 " + std::to_string(t_content) + " 0 " +
                                                                         std::to_string(t_content),
                                         "v setthumb 0 36 0 36"}));
+}
+
+// A scrollbar that counts what reaches it.
+class CountingBar : public TsOpaqueControl
+{
+public:
+    CountingBar() : TsOpaqueControl(kTsObjectTypeScrollbar, 11) {}
+    bool mfocus(int32_t, int32_t) override
+    {
+        moves++;
+        return true;
+    }
+    bool mdown(uint16_t) override
+    {
+        downs++;
+        return true;
+    }
+    bool mup(uint16_t, bool) override
+    {
+        ups++;
+        return true;
+    }
+    int moves = 0, downs = 0, ups = 0;
+};
+
+TEST_F(FieldLayoutTest, PressesOnTheOwnScrollbarGoToItAndScrollTheText)
+{
+    m_field->SetScrollbarWidth(16);
+    CountingBar *t_bar = new CountingBar;
+    t_bar->setrect(TsRectangle{0, 0, 16, 100});
+    m_field->SetBar(true, t_bar);
+    Show(Lines(10));
+    m_field->setsbrects(); // the bar at 183,1 16x98
+
+    // Over the bar: handled, the bar not yet pressed.
+    EXPECT_TRUE(m_field->mfocus(190, 50));
+    EXPECT_EQ(t_bar->moves, 0);
+    // A press goes to the bar, and the field reads its thumb.
+    Bars().thumb = 40;
+    EXPECT_TRUE(m_field->mdown(1));
+    EXPECT_EQ(t_bar->downs, 1);
+    EXPECT_NE(m_field->getstate(kTsControlStateVScrollbar), 0u);
+    EXPECT_EQ(m_field->gettexty(), 40);
+    // Moves while pressed go to the bar wherever the pointer is.
+    Bars().thumb = 50;
+    EXPECT_TRUE(m_field->mfocus(20, 20));
+    EXPECT_EQ(t_bar->moves, 2); // the press's own move, then this one
+    EXPECT_EQ(m_field->gettexty(), 50);
+    // The release ends the press.
+    EXPECT_TRUE(m_field->mup(1, false));
+    EXPECT_EQ(t_bar->ups, 1);
+    EXPECT_EQ(m_field->getstate(kTsControlStateVScrollbar), 0u);
+    // A press away from the bar is not the bar's.
+    m_field->mfocus(20, 20);
+    m_field->mdown(1);
+    EXPECT_EQ(t_bar->downs, 1);
 }
 
 } // namespace

@@ -300,3 +300,66 @@ TEST_F(FieldTest, OpeningShowsTheCardsTextAndClosingKeepsItsChanges)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(FieldTest, ReplacingARangeKeepsTheTextAroundIt)
+{
+    struct Case
+    {
+        const char16_t *text;
+        int32_t start, end;
+        const char16_t *with;
+        const char16_t *expected;
+    };
+    // Field indices count one line end after each paragraph.
+    const Case t_cases[] = {
+        {u"one\ntwo", 1, 2, u"N", u"oNe\ntwo"},
+        {u"one\ntwo", 2, 5, u"", u"onwo"},
+        {u"one\ntwo", 3, 4, u"", u"onetwo"},
+        {u"one\ntwo\nthree", 1, 9, u"-", u"o-hree"},
+        {u"one\ntwo", 3, 3, u"a\nb", u"onea\nb\ntwo"},
+        {u"one", 0, 0, u"X", u"Xone"},
+        {u"one\ntwo", 2147483647, 2147483647, u"!", u"one\ntwo!"},
+        {u"one", 1, 100, u"", u"o"},
+        // A vertical tab after the place of a line break stays in the text.
+        {u"ab\u000Bcd", 1, 2, u"x\ny", u"ax\ny\u000Bcd"},
+        {u"ab\u2028cd", 2, 2, u"\n", u"ab\n\u2028cd"},
+    };
+    for (size_t i = 0; i < sizeof(t_cases) / sizeof(t_cases[0]); i++)
+    {
+        const Case &t_case = t_cases[i];
+        SCOPED_TRACE(i);
+        TsAutoStringRef t_text(MakeText(t_case.text));
+        ASSERT_TRUE(m_field->settext(3, t_text, false));
+        TsAutoStringRef t_with(MakeText(t_case.with));
+        ASSERT_TRUE(m_field->settextindex(3, t_case.start, t_case.end, t_with, false));
+        TsStringRef t_after = m_field->gettextofpart(3);
+        ASSERT_NE(t_after, nullptr);
+        EXPECT_EQ(TextOf(t_after), std::u16string(t_case.expected));
+        TsValueRelease(t_after);
+    }
+}
+
+TEST_F(FieldTest, TheTextOfARangeHasOneLineFeedPerParagraphEnd)
+{
+    SetText(3, "ab\ncd\n\nef");
+    struct Case
+    {
+        int32_t start, end;
+        const char16_t *text;
+    };
+    const Case t_cases[] = {
+        {0, 2147483647, u"ab\ncd\n\nef"}, {1, 4, u"b\nc"}, {2, 3, u"\n"}, {5, 7, u"\n\n"}, {7, 100, u"ef"}, {3, 3, u""},
+    };
+    for (const Case &t_case : t_cases)
+    {
+        TsStringRef t_text = nullptr;
+        ASSERT_TRUE(m_field->exportastext(3, t_case.start, t_case.end, t_text));
+        EXPECT_EQ(TextOf(t_text), std::u16string(t_case.text)) << t_case.start << ".." << t_case.end;
+        TsValueRelease(t_text);
+    }
+}
+
+} // namespace

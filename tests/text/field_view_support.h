@@ -85,6 +85,13 @@ public:
         m_flags |= p_vertical ? kTsFieldFlagVScrollbar : kTsFieldFlagHScrollbar;
         return t_bar;
     }
+    // [p_bar] as the field's own scrollbar, taken over.
+    void SetBar(bool p_vertical, TsControl *p_bar)
+    {
+        p_bar->setparent(this);
+        (p_vertical ? m_vscrollbar : m_hscrollbar) = p_bar;
+        m_flags |= p_vertical ? kTsFieldFlagVScrollbar : kTsFieldFlagHScrollbar;
+    }
     void SetScrollbarWidth(uint16_t p_width) { m_scrollbarwidth = p_width; }
     int32_t TopY() const { return m_topy; }
     int32_t FocusedY() const { return m_focusedy; }
