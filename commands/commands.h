@@ -55,6 +55,8 @@ TsStatement *TsCommandsCreateClipboard(uint16_t p_code);
 // select, group, ungroup and relayer by their command codes; null for any
 // other.
 TsStatement *TsCommandsCreateEditing(uint16_t p_code);
+// place; null for any other code.
+TsStatement *TsCommandsCreatePlace(uint16_t p_code);
 // find, mark, unmark and sort by their command codes; null for any other.
 TsStatement *TsCommandsCreateFindSort(uint16_t p_code);
 // create (also spelled new), clone and the object state commands by their

@@ -1,8 +1,9 @@
 // start, stop, library and release: long-running states switched on and
 // off. Library stacks (start using, stop using) run through the Engine
 // module and font files through the Text module; the other states parse and
-// check their objects, and switch nothing this build has no service for
-// (players, group editing, recording).
+// check their objects; background editing goes to the Interface module,
+// and nothing is switched this build has no service for (players,
+// recording).
 
 #include "commands/command_parse.h"
 #include "commands/commands.h"
@@ -12,6 +13,7 @@
 #include "exec/not_supported.h"
 #include "functions/chunk.h"
 #include "interface/exec_interface_moves.h"
+#include "interface/exec_interface_objects.h"
 #include "objects/object.h"
 #include "script/error_codes.h"
 #include "script/exec_context.h"
@@ -220,13 +222,13 @@ public:
             TsEngineExecStartUsingStack(ctxt, t_object);
             return;
         }
-        // A player would start playing and a group being edited, whatever
-        // the state word; neither service exists here, and the statement
-        // fails saying so.
+        // A player starts playing and a group is edited, whatever the state
+        // word; players have no service here, and the statement fails
+        // saying so.
         if (t_object->gettype() == kTsObjectTypePlayer)
             TsExecThrowNotSupported(ctxt, "start player: not supported");
         else if (t_object->gettype() == kTsObjectTypeGroup)
-            TsExecThrowNotSupported(ctxt, "start editing: not supported");
+            TsInterfaceExecStartEditingGroup(ctxt, t_object);
         else
             ctxt.LegacyThrow(kTsExecErrorStartKind);
     }
@@ -314,9 +316,12 @@ public:
             TsEngineExecStopUsingStack(ctxt, t_object);
             return;
         case kTsStateEditing:
-            if (t_object != nullptr && t_object->gettype() != kTsObjectTypeGroup)
+            if (t_object == nullptr)
+                TsInterfaceExecStopEditingDefaultStack(ctxt);
+            else if (t_object->gettype() != kTsObjectTypeGroup)
                 ctxt.LegacyThrow(kTsExecErrorStopEditingKind);
-            // No group is ever being edited here: nothing to stop.
+            else
+                TsInterfaceExecStopEditingGroup(ctxt, t_object);
             return;
         case kTsStateMoving:
             TsInterfaceExecStopMovingObject(ctxt, t_object);

@@ -76,6 +76,7 @@ TsButton::~TsButton()
 {
     while (m_open_count != 0)
         close();
+    freemenu(true);
     freeicons();
     freetabs();
     if (m_label != nullptr)
@@ -149,6 +150,10 @@ void TsButton::open()
         settabs();
     if (m_accelkey != 0 && t_stack != nullptr && Tsstacks != nullptr)
         m_accel_registered = Tsstacks->addaccelerator(this, t_stack, m_accelkey, m_accelmods);
+    // A pulldown's accelerators exist while its card is shown; the other
+    // menus are made when they open.
+    if (getstyle() == kTsButtonStyleMenu && m_menumode == kTsButtonMenuPulldown)
+        findmenu(true);
 }
 
 void TsButton::close()
@@ -164,6 +169,7 @@ void TsButton::close()
         t_card->freedefbutton(this);
     clearmnemonic();
     freetabs();
+    freemenu(false);
     clearaccelerator();
     m_mouse_over = false;
     m_pulldown_held = false;

@@ -142,6 +142,13 @@ public:
     // Draws the button in the engine's look (button_draw.cpp): fill,
     // default ring, frame and label.
     void draw(TsContext *p_context, const TsRectangle &p_dirty, bool p_isoffscreen, bool p_isexternal) override;
+    // The button's state for the widget theme (button_draw.cpp): disabled,
+    // pressed inside, hilited, hover and keyboard focus; the caller sets the
+    // widget type first.
+    void getwidgetthemeinfo(TsWidgetInfo &x_info) override;
+    // "internal" ends a pulse of the native default button, which is drawn
+    // again (button_draw.cpp); the rest go to the control.
+    void timer(TsNameRef p_name, TsParameter *p_params) override;
     // Counts and finds as a control, a button and (a pulldown menu) a menu.
     TsControl *findnum(uint32_t p_type, uint16_t &x_num) override;
     TsControl *findname(uint32_t p_type, TsNameRef p_name) override;
@@ -204,12 +211,45 @@ public:
     // menuPick with the path to it; the others keep it within their lines
     // and send the new and the previous line's text when it changed.
     void setmenuhistory(uint32_t p_line);
+    // Stores [p_line] as the chosen line, as a native menu's pick does.
+    void setmenuhistoryprop(uint16_t p_line) { m_menuhistory = p_line; }
     // The chosen line's place in the menu text; (0, 0) when there is none.
     TsRange getmenurange() const;
     // An option or combo-box menu's label becomes its chosen line (a
     // tabbed button's tabs are made again); whether the label changed.
     bool resetlabel();
     bool istabbed() const { return getstyle() == kTsButtonStyleMenu && m_menumode == kTsButtonMenuTabbed; }
+    // The tab under the last pointer position for a row starting at
+    // [x_left], which the native look moves to centre the row
+    // (button_tabs.cpp): -1 off the row, the tab count past its end.
+    int32_t tabatpointer(int32_t &x_left);
+
+    // [SECTION] Menus (button_menu.cpp)
+
+    // Finds the menu: a stack named by the menu name (looked up with errors
+    // locked and told that the button needs it), or for a menu button with
+    // menu text the menu made from that text when it opens (a pulldown's
+    // accelerators registered with the stacks now). A tabbed button makes
+    // its tabs and has no menu. Whether there is a menu.
+    bool findmenu(bool p_accels_only);
+    // Lets the menu go: a named stack forgets the button, a pulldown's
+    // accelerators are taken back. Without [p_force] a menu whose menu text
+    // is now empty is left.
+    void freemenu(bool p_force);
+    // Opens the menu made from the menu text as a pop-up of the screen
+    // beside the button (below a pulldown, at the pointer for a popup, over
+    // the button with the chosen line in place for option and combo-box
+    // menus) and delivers the pick: "menuPick" with the path of tags to the
+    // item, then "mouseUp" when that was passed or not handled; an option
+    // or combo-box menu closed without a pick sends "mouseRelease".
+    void openmenu(bool p_grab);
+    // The pick a pulldown menu's item with the accelerator [p_key] and the
+    // modifiers held gives (the path of tags to it), and whether that item
+    // is disabled; false when no item has it.
+    bool findaccelpick(uint32_t p_key, TsStringRef &r_pick, bool &r_disabled);
+    // The named menu stack [p_stack] goes away.
+    void removelink(TsObject *p_stack) override;
+    TsObject *getmenustack() const { return m_menu_stack; }
 
     // [SECTION] The record (button_record.cpp)
 
@@ -381,6 +421,13 @@ private:
     void drawcheck(TsContext *p_context, const TsRectangle &T, bool p_armed_fill);
     void drawradio(TsContext *p_context, const TsRectangle &T, bool p_armed_fill);
     void drawcascade(TsContext *p_context, const TsRectangle &T);
+    // A tabbed button's tabs along the top of [T] and the pane below them
+    // (button_tabs.cpp); in the Motif and Windows 95 looks [T] becomes the
+    // pane.
+    void drawtabs(TsContext *p_context, TsRectangle &T);
+    // The push-button bevel over [R]: the theme's push or bevel button when
+    // it has one, else the engine Macintosh look's.
+    void drawstandardbutton(TsContext *p_context, const TsRectangle &R);
     void drawlabelline(TsContext *p_context, TsFont *p_font, int32_t p_x, int32_t p_y, int32_t p_width,
                        const TsRectangle &T, TsStringRef p_text, TsRange p_range, uint32_t p_mnemonic);
     IO_stat readstring(TsSystemFileHandle *p_handle, uint32_t p_version, TsStringRef &r_string);
@@ -411,6 +458,8 @@ private:
     bool m_pulldown_held = false;
     bool m_accel_registered = false;
     bool m_mnemonic_registered = false;
+    TsObject *m_menu_stack = nullptr;  // the named menu stack; borrowed, it keeps the button as a need
+    bool m_menu_accels = false;        // the menu text's accelerators are registered
 };
 
 // A new button, for the objects floor's factory.

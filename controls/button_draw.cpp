@@ -1,17 +1,23 @@
-// How a button paints itself in the engine's own looks (Motif, Macintosh,
-// Windows 95) when no widget theme is current: the working rectangle, the
-// fill of each style and state, the default ring, the frame by style, the
-// Macintosh push-button bevel and outline, the label lines with their
-// accelerator text and mnemonic underline, the icon, the check-box and radio-button
-// indicators, and the pulldown, option and cascade decorations. Combo boxes,
-// tabs and the Macintosh look's built-in radio images are not drawn yet.
+// How a button paints itself: through the widget theme where it draws the
+// part (push and bevel buttons, check boxes, radio buttons, option and
+// pulldown menus), else in the engine's own looks (Motif, Macintosh,
+// Windows 95): the working rectangle, the fill of each style and state, the
+// default ring, the frame by style, the Macintosh push-button bevel and
+// outline, the label lines with their accelerator text and mnemonic
+// underline, the icon, the check-box and radio-button indicators, and the
+// pulldown, option and cascade decorations. Combo boxes and the Macintosh
+// look's built-in radio images are not drawn yet.
 
 #include "controls/button.h"
 
+#include "controls/theme.h"
 #include "images/image_control.h"
 #include "objects/object_globals.h"
+#include "objects/names.h"
 #include "objects/stack.h"
 #include "rendering/context.h"
+#include "rendering/thread_pool.h"
+#include "startup/uidc.h"
 #include "script/geometry.h"
 #include "text/font.h"
 
@@ -25,6 +31,9 @@ constexpr uint16_t kTsButtonRoundRadius = 15;
 constexpr int32_t kTsButtonIndicatorWidth = 13;
 // The width of the option menu's arrow area.
 constexpr int32_t kTsButtonOptionAreaWidth = 12;
+// The time between two pulses of the native default button, in
+// milliseconds.
+constexpr uint32_t kTsButtonDefaultPulseDelay = 80;
 // The engine Macintosh look's dark grey (0x7070 in each channel).
 constexpr uint16_t kTsButtonMacGrey = 0x7070;
 // Colour slots.
@@ -41,6 +50,12 @@ constexpr uint16_t kTsButtonFillStippled = 2;
 
 namespace
 {
+// The engine Macintosh look: Tslook 4 with no theme current.
+bool EngineMac()
+{
+    return Tslook == kTsButtonDrawLookMac && Tscurtheme == nullptr;
+}
+
 TsRectangle Grow(const TsRectangle &p_rect, int32_t p_by)
 {
     return TsU_reduce_rect(p_rect, int16_t(-p_by));
@@ -131,6 +146,99 @@ static void TsButtonDrawMacDefault(TsButton *p_button, TsContext *p_context, con
     p_context->drawlines(t_shade, 4);
 }
 
+// Whether the button's face is a native bevel (N): with a theme or in the
+// engine Macintosh look, a 3-D bordered opaque button without auto-arm or
+// shadow, of the standard style (without a theme, or with one that draws
+// push buttons) or the rectangle style with a theme that draws bevel
+// buttons; and whether it is plain (P), without a back colour of its own.
+static bool TsButtonIsNativeBevel(TsButton *p_button)
+{
+    uint32_t t_flags = p_button->getflags();
+    bool t_theme = Tscurtheme != nullptr;
+    if (!(t_theme || EngineMac()) || (t_flags & kTsButtonFlagThreeD) == 0 || (t_flags & kTsButtonFlagShowBorder) == 0 ||
+        (t_flags & kTsButtonFlagAutoArm) != 0 || (t_flags & kTsButtonFlagOpaque) == 0 || (t_flags & kTsButtonFlagShadow) != 0)
+        return false;
+    uint8_t t_style = p_button->getstyle();
+    if (t_style == kTsButtonStyleStandard)
+        return !t_theme || Tscurtheme->iswidgetsupported(kTsWidgetTypePushButton);
+    return t_style == kTsButtonStyleRectangle && t_theme && Tscurtheme->iswidgetsupported(kTsWidgetTypeBevelButton);
+}
+
+static bool TsButtonIsPlainNativeBevel(TsButton *p_button)
+{
+    return TsButtonIsNativeBevel(p_button) && !TsObjectColorSlots::hascolor(p_button, kTsObjectSlotBack) &&
+           !TsObjectColorSlots::haspattern(p_button, kTsObjectSlotBack);
+}
+
+void TsButton::getwidgetthemeinfo(TsWidgetInfo &x_info)
+{
+    TsControl::getwidgetthemeinfo(x_info);
+    bool t_hilited = getstate(kTsButtonStateHilited) != 0;
+    bool t_inside = TsU_point_in_rect(m_rect, m_last_mouse_x, m_last_mouse_y);
+    if ((m_flags & kTsButtonFlagDisabled) != 0)
+        x_info.state = kTsWidgetStateDisabled;
+    else if (getstate(kTsObjectStatePressed) != 0 && getstate(kTsObjectStateSelected) == 0 && t_inside)
+        x_info.state = x_info.type == kTsWidgetTypePushButton && !t_hilited ? 0 : kTsWidgetStatePressed;
+    else
+        x_info.state = 0;
+    if (t_hilited)
+    {
+        x_info.state |= kTsWidgetStateHilited;
+        // A hilited push button looks pressed.
+        if (x_info.type == kTsWidgetTypePushButton)
+            x_info.state |= kTsWidgetStatePressed;
+    }
+    if (getstate(kTsObjectStateSelected) == 0 && t_inside && m_mouse_over)
+        x_info.state |= kTsWidgetStateHover;
+    if (getstate(kTsObjectStateFocused) != 0)
+        x_info.state |= kTsWidgetStateFocus;
+}
+
+void TsButton::drawstandardbutton(TsContext *p_context, const TsRectangle &R)
+{
+    TsWidgetType t_type = getstyle() == kTsButtonStyleStandard ? kTsWidgetTypePushButton : kTsWidgetTypeBevelButton;
+    if (Tscurtheme != nullptr && Tscurtheme->iswidgetsupported(t_type))
+    {
+        TsWidgetInfo t_info = {};
+        t_info.type = t_type;
+        getwidgetthemeinfo(t_info);
+        if (getstate(kTsButtonStateShowDefault) != 0)
+            t_info.state |= kTsWidgetStateDefault;
+        Tscurtheme->drawwidget(p_context, t_info, R);
+        // The native default button on the screen pulses: it is drawn again
+        // every 80 milliseconds while it shows, one timer at a time.
+        if ((t_info.state & (kTsWidgetStatePressed | kTsWidgetStateDefault)) == kTsWidgetStateDefault &&
+            TsThemeIsNative() && p_context->gettype() == kTsContextTypeScreen &&
+            (m_flags & kTsButtonFlagDisabled) == 0 && getstyle() == kTsButtonStyleStandard && Tsscreen != nullptr)
+        {
+            if (Tsanimationmutex != nullptr)
+                TsThreadMutexLock(Tsanimationmutex);
+            bool t_queue = !m_default_pulse;
+            m_default_pulse = true;
+            if (Tsanimationmutex != nullptr)
+                TsThreadMutexUnlock(Tsanimationmutex);
+            if (t_queue)
+                Tsscreen->addtimer(this, TsM_internal, kTsButtonDefaultPulseDelay);
+        }
+        return;
+    }
+    TsButtonDrawStandard(this, p_context, R);
+}
+
+void TsButton::timer(TsNameRef p_name, TsParameter *p_params)
+{
+    if (p_name == TsM_internal)
+    {
+        if (getstate(kTsButtonStateShowDefault) != 0)
+        {
+            m_default_pulse = false;
+            redrawall();
+        }
+        return;
+    }
+    TsControl::timer(p_name, p_params);
+}
+
 // Whether the press is inside the button (the pressed look of indicators).
 static bool TsButtonPressedInside(TsButton *p_button)
 {
@@ -148,6 +256,16 @@ void TsButton::drawcheck(TsContext *p_context, const TsRectangle &T, bool p_arme
     int32_t t_floor = (int32_t(T.height) - 13) >= 0 ? (int32_t(T.height) - 13) / 2 : -((13 - int32_t(T.height) + 1) / 2);
     TsRectangle B = {int16_t(T.x + m_left_margin - 2), int16_t(T.y + 1 + t_floor), 13, 13};
     auto P = [](int32_t p_x, int32_t p_y) { return TsPoint{int16_t(p_x), int16_t(p_y)}; };
+    if (Tscurtheme != nullptr && !t_auto_arm && Tscurtheme->iswidgetsupported(kTsWidgetTypeCheckBox))
+    {
+        // The native theme draws only the indicator at the left of the
+        // whole rectangle; another theme fills the box.
+        TsWidgetInfo t_info = {};
+        t_info.type = kTsWidgetTypeCheckBox;
+        getwidgetthemeinfo(t_info);
+        Tscurtheme->drawwidget(p_context, t_info, TsThemeIsNative() ? m_rect : B);
+        return;
+    }
     if (Tslook == kTsButtonDrawLookMotif)
     {
         B.x = int16_t(B.x + 2);
@@ -160,7 +278,7 @@ void TsButton::drawcheck(TsContext *p_context, const TsRectangle &T, bool p_arme
         p_context->fillrect(Reduce(B, 2));
         return;
     }
-    if (Tslook == kTsButtonDrawLookMac && !t_auto_arm)
+    if (EngineMac() && !t_auto_arm)
     {
         B = {int16_t(B.x + 1), int16_t(B.y + 1), 10, 10};
         if (t_disabled)
@@ -199,7 +317,7 @@ void TsButton::drawcheck(TsContext *p_context, const TsRectangle &T, bool p_arme
         p_context->drawrect(Grow(B, 1));
         return;
     }
-    if (Tslook == kTsButtonDrawLookWin95 || Tslook == kTsButtonDrawLookMac)
+    if (Tslook == kTsButtonDrawLookWin95 || EngineMac())
     {
         if (t_auto_arm)
             B = Reduce(B, 2);
@@ -235,6 +353,16 @@ void TsButton::drawradio(TsContext *p_context, const TsRectangle &T, bool p_arme
     int32_t X = T.x + m_left_margin;
     int32_t cy = T.y + T.height / 2;
     auto P = [](int32_t p_x, int32_t p_y) { return TsPoint{int16_t(p_x), int16_t(p_y)}; };
+    if (Tscurtheme != nullptr && !t_auto_arm && Tscurtheme->iswidgetsupported(kTsWidgetTypeRadioButton))
+    {
+        TsWidgetInfo t_info = {};
+        t_info.type = kTsWidgetTypeRadioButton;
+        getwidgetthemeinfo(t_info);
+        int32_t t_floor = (int32_t(T.height) - 13) >= 0 ? (int32_t(T.height) - 13) / 2 : -((13 - int32_t(T.height) + 1) / 2);
+        TsRectangle t_box = {int16_t(X - 2), int16_t(T.y + 1 + t_floor), 13, 13};
+        Tscurtheme->drawwidget(p_context, t_info, TsThemeIsNative() ? m_rect : t_box);
+        return;
+    }
     if (Tslook == kTsButtonDrawLookMotif)
     {
         bool t_three_d = (m_flags & kTsButtonFlagThreeD) != 0;
@@ -255,7 +383,7 @@ void TsButton::drawradio(TsContext *p_context, const TsRectangle &T, bool p_arme
         p_context->fillpolygon(t_lower, 6);
         return;
     }
-    bool t_mac = Tslook == kTsButtonDrawLookMac;
+    bool t_mac = EngineMac();
     // The Macintosh look's enabled radio buttons are the built-in images,
     // which are not held yet.
     if (t_mac && !t_auto_arm && !t_disabled)
@@ -345,7 +473,7 @@ void TsButton::drawcascade(TsContext *p_context, const TsRectangle &T)
         TsPoint t_arrow[3] = {{int16_t(R - 9), int16_t(M)}, {int16_t(R - 13), int16_t(M + 4)}, {int16_t(R - 13), int16_t(M - 4)}};
         p_context->fillpolygon(t_arrow, 3);
     }
-    if ((m_flags & kTsButtonFlagShowBorder) != 0)
+    if ((m_flags & kTsButtonFlagShowBorder) != 0 && !TsThemeIsNative())
         draw3d(p_context, T, 0, uint32_t(m_border_width));
 }
 
@@ -355,8 +483,9 @@ void TsButton::draw(TsContext *p_context, const TsRectangle &p_dirty, bool p_iso
     uint8_t t_style = getstyle();
     int32_t t_bw = m_border_width;
     bool t_motif = Tslook == kTsButtonDrawLookMotif;
-    bool t_mac = Tslook == kTsButtonDrawLookMac;
+    bool t_mac = EngineMac();
     bool t_win95 = Tslook == kTsButtonDrawLookWin95;
+    bool t_theme = Tscurtheme != nullptr;
     bool t_hilited = getstate(kTsButtonStateHilited) != 0;
     bool t_armed = getstate(kTsButtonStateArmed) != 0;
     bool t_focused = getstate(kTsObjectStateFocused) != 0;
@@ -398,15 +527,12 @@ void TsButton::draw(TsContext *p_context, const TsRectangle &p_dirty, bool p_iso
 
     // 3. The conditions the steps share.
     bool t_cr = t_style == kTsButtonStyleCheckbox || t_style == kTsButtonStyleRadio;
-    bool t_native = t_mac && t_three_d && t_show_border && !t_auto_arm && t_opaque &&
-                    (t_flags & kTsButtonFlagShadow) == 0 && t_style == kTsButtonStyleStandard;
-    bool t_plain = t_native && !TsObjectColorSlots::hascolor(this, kTsObjectSlotBack) &&
-                   !TsObjectColorSlots::haspattern(this, kTsObjectSlotBack);
+    bool t_plain = TsButtonIsPlainNativeBevel(this);
     bool t_option_or_combo = t_style == kTsButtonStyleMenu &&
                              (m_menumode == kTsButtonMenuOption || m_menumode == kTsButtonMenuComboBox);
     bool t_mo = t_mac && t_option_or_combo;
     bool t_armed_fill;
-    if (t_motif || t_mo)
+    if (t_motif || t_mo || (t_theme && t_style == kTsButtonStyleMenu && m_menumode == kTsButtonMenuOption))
         t_armed_fill = false;
     else if (t_option_or_combo)
         t_armed_fill = true;
@@ -419,8 +545,8 @@ void TsButton::draw(TsContext *p_context, const TsRectangle &p_dirty, bool p_iso
         !istabbed())
         drawfocus(p_context, p_dirty);
 
-    // 7. The fill.
-    if (t_opaque)
+    // 7. The fill; a theme draws the face of a plain native bevel itself.
+    if (t_opaque && !(t_theme && t_plain))
     {
         TsRectangle F = T;
         if (t_style == kTsButtonStyleRoundRect && t_show_border)
@@ -471,8 +597,8 @@ void TsButton::draw(TsContext *p_context, const TsRectangle &p_dirty, bool p_iso
         }
     }
 
-    // 8. The default ring.
-    if (getstate(kTsButtonStateShowDefault) != 0)
+    // 8. The default ring, drawn by the theme when there is one.
+    if (!t_theme && getstate(kTsButtonStateShowDefault) != 0)
     {
         if (t_win95)
             drawborder(p_context, Grow(T, 1), 1);
@@ -506,6 +632,19 @@ void TsButton::draw(TsContext *p_context, const TsRectangle &p_dirty, bool p_iso
         }
         break;
     case kTsButtonStyleMenu:
+        if (m_menumode == kTsButtonMenuTabbed)
+        {
+            drawtabs(p_context, T);
+            break;
+        }
+        if (m_menumode == kTsButtonMenuOption && TsThemeSupports(kTsWidgetTypeOptionMenu))
+        {
+            TsWidgetInfo t_info = {};
+            t_info.type = kTsWidgetTypeOptionMenu;
+            getwidgetthemeinfo(t_info);
+            Tscurtheme->drawwidget(p_context, t_info, m_rect);
+            break;
+        }
         if (m_menumode == kTsButtonMenuOption && t_motif)
         {
             // The option indicator at the right.
@@ -526,7 +665,18 @@ void TsButton::draw(TsContext *p_context, const TsRectangle &p_dirty, bool p_iso
         if (m_menumode == kTsButtonMenuPulldown)
         {
             if (t_bw != 0 && (t_show_border || (t_armed && t_motif)))
-                draw3d(p_context, T, 0, uint32_t(t_bw));
+            {
+                if (TsThemeSupports(kTsWidgetTypePulldownMenu) && !TsObjectColorSlots::hascolor(this, kTsObjectSlotBack) &&
+                    !TsObjectColorSlots::haspattern(this, kTsObjectSlotBack))
+                {
+                    TsWidgetInfo t_info = {};
+                    t_info.type = kTsWidgetTypePulldownMenu;
+                    getwidgetthemeinfo(t_info);
+                    Tscurtheme->drawwidget(p_context, t_info, T);
+                }
+                else
+                    draw3d(p_context, T, 0, uint32_t(t_bw));
+            }
             break;
         }
         if (!(m_menumode == kTsButtonMenuCascade && t_auto_arm))
@@ -540,7 +690,7 @@ void TsButton::draw(TsContext *p_context, const TsRectangle &p_dirty, bool p_iso
             if (HB || (t_auto_arm && t_armed && t_motif && t_arm_border && !t_cr))
             {
                 if (t_plain)
-                    TsButtonDrawStandard(this, p_context, T);
+                    drawstandardbutton(p_context, T);
                 else if (!t_motif && getstate(kTsButtonStateShowDefault) != 0 && t_bw == 2)
                 {
                     setforeground(p_context, kTsObjectSlotBottom, false, false);
@@ -552,7 +702,7 @@ void TsButton::draw(TsContext *p_context, const TsRectangle &p_dirty, bool p_iso
             else if (t_show_border || (t_motif && (t_armed || t_focused) && t_arm_border))
             {
                 if (t_plain)
-                    TsButtonDrawStandard(this, p_context, T);
+                    drawstandardbutton(p_context, T);
                 else
                     draw3d(p_context, T, T.height <= t_bw ? 3 : 0, uint32_t(t_bw));
             }
@@ -571,7 +721,7 @@ void TsButton::draw(TsContext *p_context, const TsRectangle &p_dirty, bool p_iso
             setforeground(p_context, kTsObjectSlotFore, false, false);
             p_context->setfillstyle(kTsButtonFillStippled, nullptr, 0, 0);
         }
-        else if (t_mac)
+        else if (TsThemeIsMacFamily())
             LoadPlain(p_context, p_context->getgray());
         else
             setforeground(p_context, kTsObjectSlotTop, false, false);
@@ -635,6 +785,10 @@ void TsButton::draw(TsContext *p_context, const TsRectangle &p_dirty, bool p_iso
         int32_t cy = T.y + m_top_margin + (int32_t(T.height) - m_top_margin - m_bottom_margin) / 2;
         drawiconcentered(p_context, t_icon, cx + O, cy + O);
     }
+
+    // 18. The selection handles of a selected button.
+    if (!p_isoffscreen && getstate(kTsObjectStateSelected) != 0)
+        drawselected(p_context);
 }
 
 void TsButton::drawlabels(TsContext *p_context, const TsRectangle &T, TsStringRef p_label, int16_t p_offset, bool p_cr,
@@ -726,6 +880,12 @@ void TsButton::drawlabels(TsContext *p_context, const TsRectangle &T, TsStringRe
                 else
                     t_left += m_left_margin + kTsButtonIndicatorWidth;
             }
+            // The native look sets the label of a plain push button and of
+            // an option menu a little further in.
+            if (t_line == 1 && TsThemeIsNative() &&
+                ((getstyle() == kTsButtonStyleStandard && TsButtonIsPlainNativeBevel(this)) ||
+                 (getstyle() == kTsButtonStyleMenu && m_menumode == kTsButtonMenuOption)))
+                t_left += 5;
             x = t_left;
         }
         if (p_engraved)
@@ -749,8 +909,11 @@ void TsButton::drawlabelline(TsContext *p_context, TsFont *p_font, int32_t p_x, 
                              const TsRectangle &T, TsStringRef p_text, TsRange p_range, uint32_t p_mnemonic)
 {
     TsGAffineTransform t_transform = TsGAffineTransformMakeIdentity();
-    if (getstyle() == kTsButtonStyleMenu && m_menumode == kTsButtonMenuOption && Tslook != kTsButtonDrawLookWin95)
+    bool t_option = getstyle() == kTsButtonStyleMenu && m_menumode == kTsButtonMenuOption;
+    if (t_option && Tslook != kTsButtonDrawLookWin95)
         p_x += 2;
+    if (TsThemeIsNative() && (getstyle() == kTsButtonStyleStandard || t_option))
+        p_y -= 1;
     p_context->drawtext_substring(float(p_x), int16_t(p_y), p_text, p_range, p_font, false, kTsDrawTextBreakingNone,
                                   kTsDrawTextDirectionLTR);
     // The accelerator text at the right.
@@ -773,7 +936,7 @@ void TsButton::drawlabelline(TsContext *p_context, TsFont *p_font, int32_t p_x, 
         p_context->drawline(int16_t(p_x), int16_t(t_y), int16_t(p_x + p_width), int16_t(t_y));
     }
     // The mnemonic underline, outside the Macintosh look.
-    if (Tslook != kTsButtonDrawLookMac && m_mnemonic != 0 && p_mnemonic != 0)
+    if (!TsThemeIsMacFamily() && m_mnemonic != 0 && p_mnemonic != 0)
     {
         uindex_t p = m_mnemonic - 1;
         if (p < p_range.length)

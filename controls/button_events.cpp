@@ -196,9 +196,16 @@ bool TsButton::mdown(uint16_t p_which)
     bool t_menu = getstyle() == kTsButtonStyleMenu || (m_menuname != nullptr && !TsNameIsEmpty(m_menuname));
     if (t_menu && (m_menubutton == 0 || m_menubutton == p_which) && (t_tool == T_BROWSE || t_tool == T_HELP))
     {
-        // Menus open as they come; until then the press is a menu
-        // button's ordinary press.
+        // The press is heard first; its script may change or delete the
+        // button before the menu opens.
+        TsObjectHandle *t_self = gethandle();
         sendbutton(TsM_mouse_down, p_which);
+        if (t_self->Exists() && t_tool == T_BROWSE && !istabbed() && m_menu_stack == nullptr && findmenu(false))
+        {
+            clicktime = Tseventtime;
+            openmenu(true);
+        }
+        t_self->Release();
         return true;
     }
     if (p_which != 1)
@@ -241,10 +248,13 @@ bool TsButton::mdown(uint16_t p_which)
         sendbutton(TsM_mouse_down, 1);
         return true;
     }
+    case T_BUTTON:
+    case T_POINTER:
+        start(true);
+        return true;
     case T_HELP:
         return true;
     default:
-        // Edit-mode moves and resizes come with the editing tools.
         m_state &= ~kTsObjectStatePressed;
         return false;
     }
@@ -328,6 +338,8 @@ bool TsButton::mup(uint16_t p_which, bool p_release)
         else
             sendbutton(TsM_mouse_release, 1);
     }
+    else if (p_which == 1 && (t_tool == T_BUTTON || t_tool == T_POINTER))
+        end(true, p_release);
     else if (p_which == 1 && t_tool == T_HELP)
         help();
     else if (p_which == 1)
@@ -459,6 +471,21 @@ bool TsButton::kdown(TsStringRef p_text, uint32_t p_key)
 {
     if (TsObject::kdown(p_text, p_key))
         return true;
+    // A focused menu button opens its menu from the keyboard: down in any
+    // mode but cascade; space, return, enter and right in option and
+    // cascade menus.
+    if (getstyle() == kTsButtonStyleMenu && !istabbed() && getstate(kTsObjectStateFocused) != 0)
+    {
+        bool t_opens_on_press = m_menumode == kTsButtonMenuOption || m_menumode == kTsButtonMenuCascade;
+        bool t_open = (p_key == kTsKeyDown && m_menumode != kTsButtonMenuCascade) ||
+                      (t_opens_on_press && (p_key == kTsKeySpace || p_key == kTsKeyReturn || p_key == kTsKeyEnter ||
+                                            p_key == kTsKeyRight));
+        if (t_open && m_menu_stack == nullptr && findmenu(false))
+        {
+            openmenu(true);
+            return true;
+        }
+    }
     bool t_press = p_key == kTsKeySpace || ((p_key == kTsKeyReturn || p_key == kTsKeyEnter) &&
                                             (getstate(kTsButtonStateArmed) != 0 ||
                                              getstate(kTsButtonStateShowDefault) != 0));
@@ -475,10 +502,24 @@ bool TsButton::kup(TsStringRef p_text, uint32_t p_key)
     return TsObject::kup(p_text, p_key);
 }
 
-void TsButton::activate(bool, uint32_t)
+void TsButton::activate(bool, uint32_t p_key)
 {
     if ((m_flags & kTsButtonFlagDisabled) != 0)
         return;
+    if (getstyle() == kTsButtonStyleMenu && m_menu_stack == nullptr && findmenu(true))
+    {
+        // A menu's accelerator picks its item; the button itself does not
+        // act.
+        TsStringRef t_pick = nullptr;
+        bool t_disabled = false;
+        if (findaccelpick(p_key, t_pick, t_disabled))
+        {
+            if (!t_disabled)
+                message_with_valueref_args(TsM_menu_pick, t_pick);
+            TsValueRelease(t_pick);
+        }
+        return;
+    }
     if ((m_flags & kTsButtonFlagAutoHilite) != 0)
     {
         if (getstyle() == kTsButtonStyleRadio)

@@ -482,6 +482,9 @@ void TsButton::GetMenuName(TsExecContext &, TsNameRef &r_name)
 
 void TsButton::SetMenuName(TsExecContext &, TsNameRef p_name)
 {
+    // The stack the old name found is let go.
+    if (m_menu_stack != nullptr)
+        freemenu(true);
     if (m_menuname != nullptr)
         TsValueRelease(m_menuname);
     m_menuname = TsValueRetain(p_name);
@@ -524,6 +527,13 @@ void TsButton::SetText(TsExecContext &, TsStringRef p_text)
     else
         m_flags |= kTsButtonFlagHasMenuText;
     m_menuhistory = 1;
+    // A pulldown's accelerators follow its new text.
+    if (m_menu_accels)
+    {
+        freemenu(true);
+        if (m_open_count != 0)
+            findmenu(true);
+    }
     bool t_changed = resetlabel();
     // A menu bar's group rebuilds its menus when a menu's text changes.
     if (m_parent != nullptr && m_parent->gettype() == kTsObjectTypeGroup)

@@ -343,7 +343,8 @@ bool TsEPS::mdown(uint16_t p_which)
     switch (ToolFor(this))
     {
     case T_POINTER:
-        // Edit-mode moving and resizing take the press.
+        start(true);
+        return true;
     case T_HELP:
         return true;
     case T_BROWSE:
@@ -371,6 +372,7 @@ bool TsEPS::mup(uint16_t p_which, bool p_release)
     switch (ToolFor(this))
     {
     case T_POINTER:
+        end(true, p_release);
         return true;
     case T_HELP:
         help();

@@ -142,9 +142,30 @@ public:
     bool mfocus(int32_t p_x, int32_t p_y) override;
     // Under the browse tool a press sends mouseDown and, unless a handler
     // took it, goes to the edit tool; under the graphic and pointer tools
-    // only the edit tool takes it.
+    // the edit tool takes it first, else it starts an edit-mode move or
+    // resize.
     bool mdown(uint16_t p_which) override;
     bool mup(uint16_t p_which, bool p_release) override;
+    // A double click ends the drawing of a new polygon without the point
+    // that followed the pointer.
+    bool doubleup(uint16_t p_which) override;
+
+    // [SECTION] Drawing a new polygon, curve or line (graphic_tools.cpp)
+
+    // The pointer at ([p_x], [p_y]) while this new graphic is drawn point
+    // by point: the first call starts the points (a new polygon, curve or
+    // line without points); a curve gains the point, a polygon or line
+    // moves its last point to the snapped pointer (Shift: at a multiple of
+    // the slice angle). False when no points are being drawn.
+    bool createpoints_mfocus(int32_t p_x, int32_t p_y);
+    // A press while a polygon is drawn: on its first point it ends the
+    // polygon, elsewhere it adds a vertex. False when no polygon is drawn.
+    bool createpoints_mdown();
+    // A double click while a polygon is drawn: the point that followed the
+    // pointer goes and the drawing ends. False when no polygon is drawn.
+    bool createpoints_doubleup();
+    // The points drawn keep only the room they use.
+    void createpoints_finish();
 
     // [SECTION] Geometry (graphic_geometry.cpp)
 

@@ -435,6 +435,8 @@ void TsGraphic::draw(TsContext *p_context, const TsRectangle &p_dirty, bool p_is
     if (!p_isoffscreen)
     {
         p_context->end();
+        if (getstate(kTsObjectStateSelected) != 0)
+            drawselected(p_context);
         if (m_edit_tool != nullptr)
             m_edit_tool->drawhandles(p_context);
     }

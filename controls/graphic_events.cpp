@@ -1,6 +1,7 @@
-// How a graphic answers the pointer: moves, presses and releases go to its
-// edit tool's handles first, then become mouseMove, mouseDown, mouseUp and
-// mouseRelease as for any control.
+// How a graphic answers the pointer: moves, presses and releases go to the
+// points of a graphic being drawn, then to its edit tool's handles, then
+// become mouseMove, mouseDown, mouseUp and mouseRelease as for any control
+// (under the graphic and pointer tools its edit-mode move or resize).
 
 #include "controls/graphic.h"
 
@@ -28,6 +29,8 @@ bool TsGraphic::mfocus(int32_t p_x, int32_t p_y)
                  kTsControlStateSizeBottom) != 0 &&
         getstyle() != kTsGraphicStyleRectangle)
         delpoints();
+    if (createpoints_mfocus(p_x, p_y))
+        return true;
     if (m_edit_tool != nullptr && m_edit_tool->mfocus(p_x, p_y))
     {
         setlastmouse(int16_t(p_x), int16_t(p_y));
@@ -38,6 +41,8 @@ bool TsGraphic::mfocus(int32_t p_x, int32_t p_y)
 
 bool TsGraphic::mdown(uint16_t p_which)
 {
+    if (createpoints_mdown())
+        return true;
     if (getstate(kTsObjectStatePressed) != 0)
         return false;
     if (getstate(kTsObjectStateMenuAttached) != 0)
@@ -57,12 +62,10 @@ bool TsGraphic::mdown(uint16_t p_which)
         return true;
     case T_GRAPHIC:
     case T_POINTER:
-        // Without the handles taking it, the press is the card's to treat
-        // as for any control.
-        if (m_edit_tool != nullptr && m_edit_tool->mdown(m_last_mouse_x, m_last_mouse_y, 1))
-            return true;
-        setstate(false, kTsObjectStatePressed);
-        return false;
+        // Without the handles taking it, the press moves or resizes.
+        if (m_edit_tool == nullptr || !m_edit_tool->mdown(m_last_mouse_x, m_last_mouse_y, 1))
+            start(true);
+        return true;
     case T_HELP:
         return true;
     default:
@@ -73,11 +76,15 @@ bool TsGraphic::mdown(uint16_t p_which)
 
 bool TsGraphic::mup(uint16_t p_which, bool p_release)
 {
+    // A polygon being drawn gains its vertices on presses.
+    if (getstate(kTsGraphicStateCreatingPoints) != 0 && getstyle() == kTsGraphicStylePolygon)
+        return true;
     if (getstate(kTsObjectStatePressed) == 0)
         return false;
     if (getstate(kTsObjectStateMenuAttached) != 0)
         return TsObject::mup(p_which, p_release);
     setstate(false, kTsObjectStatePressed | kTsGraphicStateCreatingPoints);
+    createpoints_finish();
     if (getstate(kTsControlStateGrabbed) != 0)
     {
         ungrab(p_which);
@@ -99,11 +106,21 @@ bool TsGraphic::mup(uint16_t p_which, bool p_release)
         return true;
     case T_GRAPHIC:
     case T_POINTER:
-        return m_edit_tool != nullptr && m_edit_tool->mup(m_last_mouse_x, m_last_mouse_y, 1);
+        if (m_edit_tool != nullptr)
+            m_edit_tool->mup(m_last_mouse_x, m_last_mouse_y, 1);
+        end(true, p_release);
+        return true;
     case T_HELP:
         help();
         return true;
     default:
         return false;
     }
+}
+
+bool TsGraphic::doubleup(uint16_t p_which)
+{
+    if (createpoints_doubleup())
+        return true;
+    return TsControl::doubleup(p_which);
 }

@@ -118,8 +118,10 @@ bool TsColors::mdown(uint16_t p_which)
         return true;
     uint32_t t_tool = ToolFor(this);
     if (t_tool == T_POINTER)
-        // Edit-mode moving and resizing take the press.
+    {
+        start(true);
         return true;
+    }
     if (t_tool != T_BROWSE)
         return false;
     if (m_rect.width != 0 && m_rect.height != 0)
@@ -153,7 +155,10 @@ bool TsColors::mup(uint16_t p_which, bool p_release)
         return true;
     uint32_t t_tool = ToolFor(this);
     if (t_tool == T_POINTER)
+    {
+        end(true, p_release);
         return true;
+    }
     if (t_tool != T_BROWSE)
         return false;
     TsObjectSendButton(this, TsM_mouse_up, 1);

@@ -122,7 +122,11 @@ void TsScrollbar::draw(TsContext *p_context, const TsRectangle &p_dirty, bool p_
     }
     drawengine(p_context, p_dirty);
     if (!p_isoffscreen)
+    {
+        if (getstate(kTsObjectStateSelected) != 0)
+            drawselected(p_context);
         p_context->end();
+    }
 }
 
 // [SECTION] The engine's drawing

@@ -395,7 +395,7 @@ bool TsScrollbar::mdown(uint16_t p_which)
         return true;
     case T_POINTER:
     case T_SCROLLBAR:
-        // Edit-mode moving and resizing take the press.
+        start(true);
         return true;
     default:
         return false;
@@ -540,6 +540,7 @@ bool TsScrollbar::mup(uint16_t p_which, bool p_release)
             break;
         case T_POINTER:
         case T_SCROLLBAR:
+            end(true, p_release);
             break;
         default:
             return false;

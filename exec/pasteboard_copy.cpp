@@ -43,27 +43,40 @@ void TsPasteboardExecPaste(TsExecContext &ctxt)
 
 // [SECTION] The selection
 
-// The active field's text and the image being edited are theirs to copy;
-// neither is reached from here yet, so with one of them active nothing is
-// copied and the statement says so.
+// The active field's text is the field's to copy, which is not reached
+// from here yet: with one active nothing is copied and the statement says so.
 static bool PasteboardSelectionBelongsToOthers(TsExecContext &ctxt, const char *p_what)
 {
-    if (Tsactivefield == nullptr && Tsactiveimage == nullptr)
+    if (Tsactivefield == nullptr)
         return false;
     TsExecThrowNotSupported(ctxt, p_what);
     return true;
 }
 
+// The image whose paint selection is shown copies or cuts it; true when
+// there is one (the result says when nothing could be stored).
+static bool PasteboardCopyPaintSelection(TsExecContext &ctxt, bool p_cut)
+{
+    TsImage *t_image = dynamic_cast<TsImage *>(Tsactiveimage);
+    if (t_image == nullptr)
+        return false;
+    if (!(p_cut ? t_image->cutimage() : t_image->copyimage()))
+        ctxt.SetTheResultToStaticCString("unable to write to clipboard");
+    return true;
+}
+
 void TsPasteboardExecCopy(TsExecContext &ctxt)
 {
-    if (PasteboardSelectionBelongsToOthers(ctxt, "copy of a text or image selection: not supported"))
+    if (PasteboardSelectionBelongsToOthers(ctxt, "copy of a text selection: not supported") ||
+        PasteboardCopyPaintSelection(ctxt, false))
         return;
     (void)Tsselected->clipboard(ctxt, Tsclipboarddata, false);
 }
 
 void TsPasteboardExecCut(TsExecContext &ctxt)
 {
-    if (PasteboardSelectionBelongsToOthers(ctxt, "cut of a text or image selection: not supported"))
+    if (PasteboardSelectionBelongsToOthers(ctxt, "cut of a text selection: not supported") ||
+        PasteboardCopyPaintSelection(ctxt, true))
         return;
     (void)Tsselected->clipboard(ctxt, Tsclipboarddata, true);
 }
@@ -85,12 +98,15 @@ void TsPasteboardExecCutTextToClipboard(TsExecContext &ctxt, const TsObjectPtr &
 // [SECTION] Objects
 
 // The image data a lone image adds to the clipboard: its stored bytes when
-// they are a PNG, GIF or JPEG file; false for any other form.
+// they are a PNG, GIF or JPEG file, else its pixels as PNG; false for a
+// metafile or an image with nothing to show.
 static bool PasteboardImageClipboardData(TsExecContext &ctxt, TsObject *p_object, TsDataRef &r_data)
 {
     TsImage *t_image = dynamic_cast<TsImage *>(p_object);
     if (t_image == nullptr)
         return false;
+    if (t_image->getcompression() == 0 || t_image->isediting())
+        return t_image->getclipboardtext(r_data);
     TsDataRef t_data = nullptr;
     t_image->GetText(ctxt, t_data);
     ctxt.IgnoreLastError();

@@ -1682,6 +1682,9 @@ struct LookupRequest
 static void LookupPost(void *p_context)
 {
     LookupRequest *t_request = static_cast<LookupRequest *>(p_context);
+    // The lookup counted since it started ends on the main thread, here, so
+    // the loop never sees it neither counted nor queued.
+    TsNotifyExpect(false);
     std::string t_joined;
     for (size_t i = 0; i < t_request->addresses.size(); i++)
         t_joined += (i == 0 ? "" : "\n") + t_request->addresses[i];
@@ -1736,13 +1739,28 @@ static void *LookupWorker(void *p_context)
         TsNotifyPing(false);
     }
     else if (!TsNotifyPush(LookupPost, t_request, false, false, true))
+    {
+        // Nothing will come: the count ends here, and the wait is woken to
+        // see it.
         delete t_request;
+        TsNotifyExpect(false);
+        TsNotifyPing(false);
+    }
     return nullptr;
 }
 
+// A lookup that answers by message keeps the engine running until its
+// message is queued.
 static bool LookupStart(LookupRequest *p_request)
 {
-    return StartDetachedWorker(LookupWorker, p_request);
+    bool t_counted = !p_request->blocking;
+    if (t_counted)
+        TsNotifyExpect(true);
+    if (StartDetachedWorker(LookupWorker, p_request))
+        return true;
+    if (t_counted)
+        TsNotifyExpect(false);
+    return false;
 }
 
 // Runs [p_request] on a worker while the loop turns; false when it could

@@ -364,12 +364,18 @@ void TsGPaintFinalize(TsGPaint &x_paint);
 // True when [p_gradient] has a combiner: a known function and filter and at
 // least one stop. A fill or stroke with any other gradient draws nothing.
 bool TsGGradientIsDrawable(TsGGradientRef p_gradient);
+// True when every stop of [p_gradient] is opaque: every pixel it shades is
+// then opaque too, the ramp's colours and their averages alike.
+bool TsGGradientIsOpaque(TsGGradientRef p_gradient);
 // As TsGGradientShadePixels, but with the rows counted from the top of
 // [p_user_area] mapped to the device, as the shader of a draw whose user-space
 // clip bounds are [p_user_area] counts them; the pixels shaded are
 // [p_x, p_x + p_width) x [p_y, p_y + p_height).
+// With [r_one_row], a gradient that shades every row alike (a linear one
+// running along the rows) shades the first row only and sets it true.
 bool TsGGradientShadeArea(TsGGradientRef p_gradient, const TsGAffineTransform &p_matrix, const TsGRectangle &p_user_area, int32_t p_x,
-                          int32_t p_y, uint32_t p_width, uint32_t p_height, uint32_t *r_pixels, int32_t p_stride);
+                          int32_t p_y, uint32_t p_width, uint32_t p_height, uint32_t *r_pixels, int32_t p_stride,
+                          bool *r_one_row = nullptr);
 TsGPaintSetupResult TsGGradientSetupPaint(TsGContextRef p_context, TsGGradientRef p_gradient, const struct TsGShape *p_shape, TsGPaint &r_paint);
 // Maps a resampling quality to Cairo's filter.
 cairo_filter_t TsGImageFilterToCairoFilter(TsGImageFilter p_filter);

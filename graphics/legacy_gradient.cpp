@@ -701,9 +701,21 @@ bool TsGGradientIsDrawable(TsGGradientRef p_gradient)
     return p_gradient != nullptr && p_gradient->count != 0 && (uint32_t)p_gradient->function <= 6 && (uint32_t)p_gradient->filter <= 3;
 }
 
-bool TsGGradientShadeArea(TsGGradientRef p_gradient, const TsGAffineTransform &p_matrix, const TsGRectangle &p_user_area, int32_t p_x,
-                          int32_t p_y, uint32_t p_width, uint32_t p_height, uint32_t *r_pixels, int32_t p_stride)
+bool TsGGradientIsOpaque(TsGGradientRef p_gradient)
 {
+    if (p_gradient == nullptr || p_gradient->count == 0)
+        return false;
+    for (uint32_t i = 0; i < p_gradient->count; i++)
+        if ((p_gradient->colours[i] >> 24) != 0xFF)
+            return false;
+    return true;
+}
+
+bool TsGGradientShadeArea(TsGGradientRef p_gradient, const TsGAffineTransform &p_matrix, const TsGRectangle &p_user_area, int32_t p_x,
+                          int32_t p_y, uint32_t p_width, uint32_t p_height, uint32_t *r_pixels, int32_t p_stride, bool *r_one_row)
+{
+    if (r_one_row != nullptr)
+        *r_one_row = false;
     if (p_gradient == nullptr)
         return false;
     TsGLegacyGradientShaderRef t_shader;
@@ -716,6 +728,11 @@ bool TsGGradientShadeArea(TsGGradientRef p_gradient, const TsGAffineTransform &p
         // shades every row as it shades the first.
         const TsGradientCombiner *g = t_shader->combiner;
         bool t_rows_alike = g->kind == 3 && g->u_step_per_row == 0 && (int64_t)p_stride >= (int64_t)p_width * 4;
+        if (t_rows_alike && r_one_row != nullptr)
+        {
+            *r_one_row = true;
+            p_height = p_height != 0 ? 1 : 0;
+        }
         for (uint32_t y = 0; y < p_height; y++)
         {
             uint32_t *t_row = (uint32_t *)((uint8_t *)r_pixels + (intptr_t)y * p_stride);

@@ -311,11 +311,19 @@ TsGPaintSetupResult TsGGradientSetupPaint(TsGContextRef p_context, TsGGradientRe
     if (TsGIRectangleIsEmpty(t_clip) || !TsGAffineTransformIsInvertible(t_canvas->transform))
         return kTsGPaintSetupEmpty;
     uint32_t t_width = uint32_t(t_clip.right - t_clip.left), t_height = uint32_t(t_clip.bottom - t_clip.top);
-    if (!TsGBitmapAllocate(kTsGBitmapKindPremultiplied, t_width, t_height, true, r_paint.bitmap))
+    // Shading writes every pixel, so the bitmap starts uncleared. An opaque
+    // ramp gives an opaque bitmap, which Cairo copies instead of blending.
+    TsGBitmapKind t_kind = TsGGradientIsOpaque(p_gradient) ? kTsGBitmapKindOpaque : kTsGBitmapKindPremultiplied;
+    if (!TsGBitmapAllocate(t_kind, t_width, t_height, false, r_paint.bitmap))
         return kTsGPaintSetupFailed;
+    bool t_one_row;
     if (!TsGGradientShadeArea(p_gradient, t_canvas->transform, TsGContextGetClipBounds(p_context), t_clip.left, t_clip.top, t_width,
-                              t_height, static_cast<uint32_t *>(r_paint.bitmap.pixels), int32_t(r_paint.bitmap.stride)))
+                              t_height, static_cast<uint32_t *>(r_paint.bitmap.pixels), int32_t(r_paint.bitmap.stride), &t_one_row))
         return kTsGPaintSetupFailed;
+    // Rows shaded alike are drawn from the first row, repeated down: the
+    // rest of the bitmap is never written (nor, untouched, paged in).
+    if (t_one_row)
+        r_paint.bitmap.height = 1;
     r_paint.surface = TsGBitmapCreateSurface(r_paint.bitmap);
     if (r_paint.surface == nullptr)
         return kTsGPaintSetupFailed;
@@ -324,6 +332,8 @@ TsGPaintSetupResult TsGGradientSetupPaint(TsGContextRef p_context, TsGGradientRe
     TsGCairo().cairo_matrix_init_translate(&t_matrix, -double(t_clip.left), -double(t_clip.top));
     TsGCairo().cairo_pattern_set_matrix(r_paint.pattern, &t_matrix);
     TsGCairo().cairo_pattern_set_filter(r_paint.pattern, CAIRO_FILTER_NEAREST);
+    if (t_one_row)
+        TsGCairo().cairo_pattern_set_extend(r_paint.pattern, CAIRO_EXTEND_REPEAT);
     if (TsGCairo().cairo_pattern_status(r_paint.pattern) != CAIRO_STATUS_SUCCESS)
         return kTsGPaintSetupFailed;
     r_paint.source.pattern = r_paint.pattern;

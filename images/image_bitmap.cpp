@@ -17,6 +17,9 @@ static inline uint32_t *bitmap_row(const TsImageBitmap *p_bitmap, uint32_t p_y)
 
 // [SECTION] Creating, copying and freeing
 
+// The size from which a bitmap's pixels take huge pages.
+constexpr uint64_t kTsImageBitmapLargeBytes = 1 << 20;
+
 bool TsImageBitmapCreate(uint32_t p_width, uint32_t p_height, TsImageBitmap *&r_bitmap)
 {
     // The stride is 32-bit and the pixel count bounded, so that every size
@@ -27,8 +30,14 @@ bool TsImageBitmapCreate(uint32_t p_width, uint32_t p_height, TsImageBitmap *&r_
     TsImageBitmap *t_bitmap;
     if (!TsMemoryNew(t_bitmap))
         return false;
+    // A large bitmap is written all over as soon as it is made (a decoder's
+    // rows, a scaled copy): it takes a table's huge pages, so that its first
+    // writes fault 2 MB at a time rather than 4 KB. Both kinds of block are
+    // freed by TsMemoryDeallocate.
     void *t_block;
-    if (!TsMemoryAllocate(size_t(t_pixels) * 4, t_block))
+    bool t_made = t_pixels * 4 >= kTsImageBitmapLargeBytes ? TsMemoryNewTable(uindex_t(t_pixels), 4, t_block)
+                                                           : TsMemoryAllocate(size_t(t_pixels) * 4, t_block);
+    if (!t_made)
     {
         TsMemoryDelete(t_bitmap);
         return false;

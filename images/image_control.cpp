@@ -4,6 +4,8 @@
 
 #include "images/image_control.h"
 
+#include "images/paint_rep.h"
+
 #include "images/image_loader.h"
 #include "images/image_rep_kinds.h"
 #include "objects/input_events.h"
@@ -56,8 +58,13 @@ TsImage::~TsImage()
 {
     while (m_image_open != 0)
         closeimage();
-    if (m_timer_pending)
+    if (m_timer_pending || getstate(kTsImageStatePaintSelection) != 0)
         TsObjectInputCancelMessages(this, TsM_internal);
+    // The paint globals never name a destroyed image.
+    if (Tseditingimage == this)
+        Tseditingimage = nullptr;
+    if (Tsactiveimage == this)
+        Tsactiveimage = nullptr;
     if (m_rep != nullptr)
         m_rep->Release();
     TsImageFreeCompressedBitmap(m_compressed);
@@ -229,6 +236,9 @@ static IO_stat TsImageWriteBlock(TsSystemFileHandle *p_handle, const uint8_t *p_
 
 IO_stat TsImage::save(TsSystemFileHandle *p_handle, uint32_t p_part, bool p_force_ext)
 {
+    // Edited pixels are stored as the image's data first.
+    if (isediting())
+        finishediting();
     IO_stat t_stat = IO_write_uint1(kTsObjectRecordImage, p_handle);
     if (t_stat != IO_NORMAL)
         return t_stat;

@@ -14,6 +14,7 @@
 class TsObjectInputStream;
 class TsObjectOutputStream;
 class TsImageRep;
+class TsMutableImageRep;
 
 // Bits of the object flags word that belong to images.
 enum : uint32_t
@@ -41,7 +42,23 @@ enum : uint32_t
     kTsImageStateSizing = 0x00000f00,
     kTsImageStateBackwards = 0x01000000,  // the animation runs backwards
     kTsImageStateStartAnimation = 0x02000000, // queue the animation timer at the next draw
+    kTsImageStatePaintSelection = 0x00040000, // a paint selection is shown: the timer marches its ants
 };
+
+// The paint shapes an image can become, by the property that sets them.
+enum : uint32_t
+{
+    kTsPaintShapeBrush = 275,
+    kTsPaintShapeEraser = 280,
+    kTsPaintShapeSpray = 293,
+};
+
+// The phase (0 to 7) of the dashes of a paint selection's marquee.
+extern uint8_t TsImagePaintDashOffset;
+// Whether [p_tool] paints on images: brush, bucket, curve, eraser, lasso,
+// line, oval, pencil, polygon, rectangle, regular polygon, rounded
+// rectangle, select, spray and text.
+bool TsImageIsPaintTool(uint32_t p_tool);
 
 // Whether [p_path] begins with "/" or ":" (false for null).
 bool TsPathIsAbsolute(TsStringRef p_path);
@@ -71,6 +88,16 @@ public:
     bool maskrect(const TsRectangle &p_rect) override;
     void SetVisible(TsExecContext &ctxt, uint32_t p_part, bool p_value) override;
     void SetInvisible(TsExecContext &ctxt, uint32_t p_part, bool p_value) override;
+    // The pointer under each tool (image_edit.cpp): paint tools paint on an
+    // editable copy of the pixels.
+    bool mfocus(int32_t p_x, int32_t p_y) override;
+    bool mdown(uint16_t p_which) override;
+    bool mup(uint16_t p_which, bool p_release) override;
+    bool doubledown(uint16_t p_which) override;
+    bool doubleup(uint16_t p_which) override;
+    // Paint undo records go to the editable rep, others to the control.
+    void undo(Ustruct *p_undo) override;
+    void freeundo(Ustruct *p_undo) override;
 
     IO_stat save(TsSystemFileHandle *p_handle, uint32_t p_part, bool p_force_ext) override;
     IO_stat load(TsSystemFileHandle *p_handle, uint32_t p_version) override;
@@ -137,6 +164,58 @@ public:
     // its size with lock location). False when nothing opaque is left or on
     // memory failure.
     bool rotateimage(int32_t p_angle);
+    // [SECTION] Painting (image_edit.cpp)
+    // Whether the current rep is an editable rep; that rep, or null.
+    bool isediting() const;
+    TsMutableImageRep *geteditrep() const;
+    // Makes the current rep editable (the pixels as shown, angle 0); false
+    // for an image referencing a file or on memory failure.
+    [[nodiscard]] bool convert_to_mutable();
+    // Stores the edited pixels as the image's data and ends editing.
+    void finishediting();
+    // Ends editing of an open or edited image, and the crop-resize state.
+    void recompress();
+    void endsel();
+    void canceldraw();
+    // Paint-selection commands; each makes the image editable first.
+    void selimage();
+    void flipsel(bool p_horizontal);
+    bool rotatesel(int32_t p_angle);
+    // [p_other]'s pixels become a floating selection.
+    void pasteimage(TsImage *p_other);
+    // Clears the paint selection's pixels (nothing unless editing).
+    void delimage();
+    // A straight copy of the paint selection (the whole bitmap without
+    // one); false unless editing.
+    [[nodiscard]] bool copyselection(TsImageBitmap *&r_bitmap);
+    // (image_edit_clipboard.cpp) The image's data for the clipboard, after
+    // editing ends: stored GIF, JPEG, PNG or metafile bytes as they are,
+    // else the pixels as PNG; false without a rep or on failure.
+    [[nodiscard]] bool getclipboardtext(TsDataRef &r_data);
+    // Puts the paint selection while editing (else getclipboardtext) on
+    // the clipboard as image data; false when nothing was stored.
+    [[nodiscard]] bool copyimage();
+    // copyimage, then the selection's pixels are cleared.
+    [[nodiscard]] bool cutimage();
+    // Called by the editable rep: [p_rect] (card coordinates) shows new
+    // pixels; the pixels' rectangle became [p_rect].
+    void invalidate_rep(const TsRectangle &p_rect);
+    void sourcerectchanged(const TsRectangle &p_rect);
+
+    // [SECTION] Paint shapes (brushes.cpp)
+    // Drops the brush, spray and eraser shapes (start-up and shut-down).
+    static void initbrushes();
+    static void shutdownbrushes();
+    // A copy of frame 0 as a graphics image; false without a rep, with
+    // metafile data or on failure.
+    [[nodiscard]] bool decompressbrush(TsGImageRef &r_image);
+    // Makes this image, with its hot spot, the shape of [p_property]
+    // (kTsPaintShapeBrush, kTsPaintShapeEraser, kTsPaintShapeSpray).
+    void createbrush(uint32_t p_property);
+    // The shape [p_tool] stamps (brush, eraser, spray), a new reference;
+    // false for other tools and for a shape not made.
+    static bool getbrush(uint32_t p_tool, TsGImageRef &r_image, int32_t &r_xhot, int32_t &r_yhot);
+
     bool hastransform() const { return m_has_transform; }
     const TsGAffineTransform &gettransform() const { return m_transform; }
 
@@ -226,6 +305,8 @@ private:
     // up its decoded use, one shown again runs its animation again.
     void visibilitychanged(bool p_was_visible);
     float getdevicescale();
+    // Advances the marquee of a shown paint selection; false without one.
+    bool marchants();
 
     TsImageCompressedBitmap *m_compressed = nullptr; // owned, the stored data the record writes
     TsImageRep *m_rep = nullptr;                     // one reference held
@@ -259,6 +340,10 @@ private:
     uint32_t *m_held_patterns = nullptr;   // owned pattern ids
     const TsPatternEntry *m_saving_patterns = nullptr; // the control's own, while a save runs
 };
+
+// [p_bitmap] (straight colour) encoded as PNG without metadata; false,
+// with nothing made, when encoding fails.
+[[nodiscard]] bool TsImageCreateClipboardData(const TsImageBitmap *p_bitmap, TsDataRef &r_data);
 
 // A new empty image control, for the objects floor's factory.
 TsControl *TsImageCreateControl();

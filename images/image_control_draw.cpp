@@ -5,6 +5,7 @@
 #include "images/image_control.h"
 
 #include "images/image_rep_kinds.h"
+#include "images/paint_rep.h"
 #include "objects/input_events.h"
 #include "objects/names.h"
 #include "objects/object_globals.h"
@@ -154,6 +155,8 @@ void TsImage::setrect(const TsRectangle &p_rect)
 {
     TsRectangle t_old = m_rect;
     m_rect = p_rect;
+    if (TsMutableImageRep *t_edit = geteditrep())
+        t_edit->owner_rect_changed(p_rect);
     if (getstate(kTsImageStateCropResize) != 0)
         return;
     if (m_angle != 0)
@@ -276,6 +279,8 @@ void TsImage::draw(TsContext *p_context, const TsRectangle &p_dirty, bool p_isol
     if (t_dirty.width != 0 && t_dirty.height != 0)
         drawme(p_context, t_dirty.x - m_rect.x, t_dirty.y - m_rect.y, t_dirty.width, t_dirty.height, t_dirty.x, t_dirty.y,
                t_dirty.width, t_dirty.height);
+    if (TsMutableImageRep *t_edit = geteditrep())
+        t_edit->drawsel(p_context);
     if (t_border)
     {
         if ((m_flags & kTsObjectFlag3D) != 0)

@@ -298,6 +298,8 @@ void TsImage::GetPaintCompression(TsExecContext &, int32_t &r_value)
 
 void TsImage::GetText(TsExecContext &ctxt, TsDataRef &r_value)
 {
+    if (isediting())
+        finishediting();
     const uint8_t *t_bytes = nullptr;
     uint32_t t_size = 0;
     if (m_compressed != nullptr)

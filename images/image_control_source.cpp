@@ -393,6 +393,8 @@ void TsImage::timer(TsNameRef p_name, TsParameter *p_params)
         TsControl::timer(p_name, p_params);
         return;
     }
+    if (marchants())
+        return;
     m_timer_pending = false;
     if (!isvisible() || getopencount() == 0 || m_repeats_left == 0 || m_rep == nullptr || m_rep->GetFrameCount() < 2)
         return;

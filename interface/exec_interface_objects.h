@@ -75,5 +75,15 @@ void TsInterfaceExecUnhiliteObject(TsExecContext &ctxt, TsObject *p_object);
 // inside another group is kTsExecErrorRemoveNestedGroup; a group the card does not show is left
 // alone.
 void TsInterfaceExecRemoveGroupFromCard(TsExecContext &ctxt, TsObject *p_group, TsObject *p_card);
+// Places [p_group] on [p_card] as a shared background, on top of its
+// layers: a group inside a group is kTsExecErrorPlaceNotGroup; a card of
+// another stack or one that shows the group already kTsExecErrorPlaceAlready.
+void TsInterfaceExecPlaceGroupOnCard(TsExecContext &ctxt, TsObject *p_group, TsObject *p_card);
+// Background editing of [p_group] in its stack: kTsExecErrorStartEditingLocked
+// when the stack cannot be modified.
+void TsInterfaceExecStartEditingGroup(TsExecContext &ctxt, TsObject *p_group);
+// Ends background editing in [p_group]'s stack, or in the default stack.
+void TsInterfaceExecStopEditingGroup(TsExecContext &ctxt, TsObject *p_group);
+void TsInterfaceExecStopEditingDefaultStack(TsExecContext &ctxt);
 
 #endif

@@ -11,7 +11,10 @@
 // [SECTION] Paint tools and colours
 
 #include "interface/exec_interface.h"
+#include "controls/theme.h"
 
+#include "images/image_control.h"
+#include "images/paint_rep.h"
 #include "objects/card_list.h"
 #include "objects/pixel_scale.h"
 #include "objects/redraw.h"
@@ -50,8 +53,28 @@ static void TsInterfaceReplaceString(TsStringRef &x_slot, TsStringRef p_value)
     TsValueRelease(t_old);
 }
 
+// The brush (id 108), eraser (102) and spray (134) shapes from the images
+// of those ids, where a stack has them; otherwise none.
+static void TsInterfaceMakePaintShapes()
+{
+    TsImage::initbrushes();
+    const struct
+    {
+        uint32_t id;
+        uint32_t property;
+    } kShapes[] = {{108, kTsPaintShapeBrush}, {102, kTsPaintShapeEraser}, {134, kTsPaintShapeSpray}};
+    for (const auto &t_shape : kShapes)
+    {
+        TsObject *t_found = Tsdispatcher != nullptr ? Tsdispatcher->getobjid(kTsObjectTypeImage, t_shape.id) : nullptr;
+        if (t_found != nullptr && t_found->gettype() == kTsObjectTypeImage)
+            static_cast<TsImage *>(t_found)->createbrush(t_shape.property);
+    }
+}
+
 void TsInterfaceInitialize(TsExecContext &ctxt)
 {
+    // The native widget theme, where the platform draws one.
+    TsThemeStart();
     // The debugger's breakpoint and watch lists name objects as scripts do.
     TsB_resolveobject = TsInterfaceTryToResolveObject;
     s_icon = 0;
@@ -60,10 +83,14 @@ void TsInterfaceInitialize(TsExecContext &ctxt)
     TsInterfaceReplaceString(s_status_icon_menu, kTsEmptyString);
     TsInterfaceReplaceString(s_status_icon_tooltip, kTsEmptyString);
     TsInterfaceBackdropFree(ctxt, &s_backdrop);
+    TsInterfaceMakePaintShapes();
 }
 
 void TsInterfaceFinalize(TsExecContext &ctxt)
 {
+    TsImage::shutdownbrushes();
+
+    TsThemeStop();
     TsValueRelease(s_icon_menu);
     s_icon_menu = nullptr;
     TsValueRelease(s_status_icon_menu);
@@ -286,17 +313,20 @@ void TsInterfaceSetProportionalThumbs(TsExecContext &ctxt, bool p_value)
 
 void TsInterfaceGetLookAndFeel(TsExecContext &ctxt, int32_t &r_value)
 {
-    r_value = Tslook;
+    r_value = TsThemeGetLook();
 }
 
 void TsInterfaceSetLookAndFeel(TsExecContext &ctxt, int32_t p_value)
 {
-    // The native theme (1) cannot be loaded before the controls' themes
-    // exist, so asking for it restores the old look.
-    if (p_value == 1 || uint16_t(p_value) == Tslook)
-        return;
-    Tslook = uint16_t(p_value);
-    TsRedrawDirtyScreen();
+    // The active field gives up the keyboard focus while the look changes
+    // and takes it back after.
+    TsObject *t_field = Tsactivefield;
+    if (t_field != nullptr)
+        t_field->kunfocus();
+    if (TsThemeSetLook(uint16_t(p_value)))
+        TsRedrawDirtyScreen();
+    if (t_field != nullptr && Tsactivefield == t_field)
+        t_field->kfocus();
 }
 
 void TsInterfaceGetDialogData(TsExecContext &ctxt, TsValueRef &r_value)
@@ -356,6 +386,8 @@ void TsInterfaceGetIconMenu(TsExecContext &ctxt, TsStringRef &r_value)
 void TsInterfaceSetIconMenu(TsExecContext &ctxt, TsStringRef p_value)
 {
     TsInterfaceReplaceString(s_icon_menu, p_value);
+    if (Tsscreen != nullptr)
+        Tsscreen->seticonmenu(s_icon_menu);
 }
 
 void TsInterfaceGetStatusIcon(TsExecContext &ctxt, uint32_t &r_value)
@@ -638,15 +670,9 @@ void TsInterfaceGetEditBackground(TsExecContext &ctxt, bool &r_value)
 
 void TsInterfaceSetEditBackground(TsExecContext &ctxt, bool p_value)
 {
-    // No stack edits a background, so there is nothing to stop; starting
-    // to edit one is not built.
-    if (!p_value)
-        return;
-    TsAutoStringRef t_hint;
-    if (TsStringCreateWithCString("set editBackground: not supported", t_hint.Out()))
-        ctxt.LegacyThrow(kTsExecErrorUnnumbered, t_hint);
-    else
-        ctxt.LegacyThrow(kTsExecErrorUnnumbered);
+    TsStack *t_stack = TsInterfaceDefaultStack();
+    if (t_stack != nullptr)
+        t_stack->SetEditBackground(ctxt, p_value);
 }
 
 // The long ids or the short names of the recent cards, the newest first.
@@ -712,8 +738,9 @@ static void TsInterfaceSetColor(TsColor &x_color, TsStringRef &x_name, const TsI
 // A paint colour also gets its pixel value: opaque, then the high bytes.
 static void TsInterfaceSetPaintColor(TsColor &x_color, TsStringRef &x_name, const TsInterfaceNamedColor &p_value)
 {
-    // There is no pattern to drop in favour of the colour, and no image
-    // being edited, before images exist.
+    // The image being painted takes the new settings from scratch. (No
+    // pattern can be chosen, so none is dropped in favour of the colour.)
+    Tseditingimage = nullptr;
     TsInterfaceSetColor(x_color, x_name, p_value);
     x_color.pixel = 0xFF000000u | uint32_t(x_color.red >> 8) << 16 | uint32_t(x_color.green >> 8) << 8 |
                     uint32_t(x_color.blue >> 8);
@@ -858,11 +885,41 @@ void TsInterfaceGetBrush(TsExecContext &ctxt, uint32_t &r_value)
     r_value = TsInterfaceShapeNumber(Tsbrush);
 }
 
-// The shapes are images, and no image can be found before images exist:
-// nothing changes.
+// The image control of [p_id] as the context's object finds it: in its
+// stack, else wherever the dispatcher finds it; null when there is none.
+static TsImage *TsInterfaceResolveImage(TsExecContext &ctxt, uint32_t p_id)
+{
+    TsObject *t_object = ctxt.GetObject() != nullptr ? ctxt.GetObject() : Tsdefaultstackptr;
+    TsStack *t_stack = t_object != nullptr ? TsStackFromObject(t_object->getstack()) : nullptr;
+    TsObject *t_found = t_stack != nullptr ? t_stack->getobjid(kTsObjectTypeImage, p_id) : nullptr;
+    if (t_found == nullptr && Tsdispatcher != nullptr)
+        t_found = Tsdispatcher->getobjid(kTsObjectTypeImage, p_id);
+    return t_found != nullptr && t_found->gettype() == kTsObjectTypeImage ? static_cast<TsImage *>(t_found) : nullptr;
+}
+
+// A shape number n is the image id n + 100 up to 135, else the id itself;
+// the image becomes the shape of [p_property] and the stack's cursor is
+// made again. Without such an image nothing changes.
+static void TsInterfaceSetPaintShape(TsExecContext &ctxt, uint16_t &x_id, uint32_t p_property, uint32_t p_value)
+{
+    uint32_t t_id = p_value <= 135 ? p_value + 100 : p_value;
+    TsImage *t_image = t_id <= 65535 ? TsInterfaceResolveImage(ctxt, t_id) : nullptr;
+    if (t_image == nullptr)
+    {
+        ctxt.LegacyThrow(kTsExecErrorNoBrushImage);
+        return;
+    }
+    x_id = uint16_t(t_id);
+    t_image->createbrush(p_property);
+    TsObject *t_object = ctxt.GetObject();
+    TsStack *t_stack = t_object != nullptr ? TsStackFromObject(t_object->getstack()) : nullptr;
+    if (t_stack != nullptr)
+        t_stack->resetcursor(true);
+}
+
 void TsInterfaceSetBrush(TsExecContext &ctxt, uint32_t p_value)
 {
-    ctxt.LegacyThrow(kTsExecErrorNoBrushImage);
+    TsInterfaceSetPaintShape(ctxt, Tsbrush, kTsPaintShapeBrush, p_value);
 }
 
 void TsInterfaceGetEraser(TsExecContext &ctxt, uint32_t &r_value)
@@ -872,7 +929,7 @@ void TsInterfaceGetEraser(TsExecContext &ctxt, uint32_t &r_value)
 
 void TsInterfaceSetEraser(TsExecContext &ctxt, uint32_t p_value)
 {
-    ctxt.LegacyThrow(kTsExecErrorNoBrushImage);
+    TsInterfaceSetPaintShape(ctxt, Tseraser, kTsPaintShapeEraser, p_value);
 }
 
 void TsInterfaceGetSpray(TsExecContext &ctxt, uint32_t &r_value)
@@ -882,7 +939,7 @@ void TsInterfaceGetSpray(TsExecContext &ctxt, uint32_t &r_value)
 
 void TsInterfaceSetSpray(TsExecContext &ctxt, uint32_t p_value)
 {
-    ctxt.LegacyThrow(kTsExecErrorNoBrushImage);
+    TsInterfaceSetPaintShape(ctxt, Tsspray, kTsPaintShapeSpray, p_value);
 }
 
 void TsInterfaceGetPolySides(TsExecContext &ctxt, uint32_t &r_value)

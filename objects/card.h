@@ -84,6 +84,11 @@ public:
 
     TsStack *getcardstack() const;
     TsObjptr *getlayers() const { return m_layers; }
+    // A press of creation tool [p_tool] on the card: a copy of that kind's
+    // template goes on top, takes the pointer and starts its creation drag
+    // at the pointer (control_edit_create.cpp). False for another tool or
+    // when no copy can be had.
+    bool createcontrol(uint32_t p_tool);
 
     // [SECTION] Layer list
 

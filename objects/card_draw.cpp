@@ -283,7 +283,11 @@ void TsGroup::draw(TsContext *p_context, const TsRectangle &p_dirty, bool p_isof
     p_context->setfunction(kTsDrawInkSrcCopy);
     drawbord(p_context, t_dirty);
     if (!p_isoffscreen)
+    {
         p_context->end();
+        if (getstate(kTsObjectStateSelected) != 0)
+            drawselected(p_context);
+    }
 }
 
 // The text a group shows in its top edge: its label, or its name when the

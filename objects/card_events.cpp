@@ -291,8 +291,15 @@ bool TsCard::mdown(uint16_t p_which)
     }
     case T_HELP:
         return true;
+    case T_BUTTON:
+    case T_FIELD:
+    case T_GRAPHIC:
+    case T_IMAGE:
+    case T_SCROLLBAR:
+    case T_PLAYER:
+        return createcontrol(ToolOf(this, this));
     default:
-        // Creating controls and painting come with the editing tools.
+        // Painting comes with the paint tools.
         return false;
     }
 }

@@ -276,6 +276,8 @@ void TsControl::getwidgetthemeinfo(TsWidgetInfo &x_info)
     x_info.part = 0;
     x_info.data = nullptr;
     x_info.object = this;
+    x_info.attributes = 0;
+    x_info.data_kind = 0;
 }
 
 void TsControl::redraw(TsContext *p_context, const TsRectangle &p_dirty)

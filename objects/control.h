@@ -86,9 +86,11 @@ struct TsWidgetInfo
 {
     uint32_t type;
     uint32_t part;   // cleared by the control
-    uint32_t state;  // 0 normal, 1 disabled, 2 pressed
+    uint32_t state;  // 0 normal, 1 disabled, 2 pressed, with the theme's bits
     void *data;      // cleared by the control
     TsObject *object;
+    uint32_t attributes; // cleared by the control
+    uint32_t data_kind;  // what data holds; cleared by the control
 };
 constexpr uint32_t kTsWidgetStateNormal = 0;
 constexpr uint32_t kTsWidgetStateDisabled = 1;
@@ -203,6 +205,34 @@ public:
     // A pressed control follows the pointer; released with "mouseUp".
     void grab();
     void ungrab(uint16_t p_which);
+
+    // [SECTION] Edit-mode manipulation (control_edit.cpp)
+
+    // A press with the pointer or a creation tool: "mouseDown" "1", then,
+    // unless a handler took it, the selection and a move of it or a resize
+    // by the handle under the pointer ([p_canclone] records the undo of a
+    // resize and lets a move start by cloning the selection).
+    void start(bool p_canclone);
+    // The end of an edit-mode action: "moveControl", the new message or
+    // "resizeControl" as it was a move, a creation or a resize; then, with
+    // [p_send], "mouseRelease" ([p_release]) or "mouseUp" with "1".
+    void end(bool p_send, bool p_release);
+    // One step of a resize by the dragged edges to the pointer at ([p_x],
+    // [p_y]): grid, least size, Shift keeping the ratio, Option a square,
+    // crossing over and centred resizing.
+    void continuesize(int32_t p_x, int32_t p_y);
+    // Starts drawing this new control at the snapped ([p_x], [p_y]) with
+    // the least size, pressed and selected; the pointer then sizes it.
+    void create(int32_t p_x, int32_t p_y);
+    // False while the control's location is locked.
+    bool moveable() const { return (m_flags & kTsObjectFlagLockLocation) == 0; }
+    // Selecting drops the keyboard focus and redraws the control with its
+    // handles; deselecting ends any edit-mode action.
+    void select() override;
+    void deselect() override;
+    // The eight selection handles in the selection colour, stippled while
+    // the location is locked.
+    void drawselected(TsContext *p_context);
 
     // [SECTION] The scrollbars a field or group owns (control_scrollbars.cpp)
     // The owner passes its two scrollbars (either may be null); flags

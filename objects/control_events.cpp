@@ -1,9 +1,8 @@
 // How a control follows the pointer: entering and leaving (mouseEnter,
 // mouseLeave and their drag forms), moving over it, double clicks, the
 // idle timer that repeats mouseWithin and mouseStillDown, the grabbed state
-// in which it follows the pointer and its selection handles. The edit-mode
-// moves and resizes of the pointer tool start from the selection, which
-// comes with the editing tools.
+// in which it follows the pointer and its selection handles; the steps of
+// an edit-mode move or resize (control_edit.cpp) while one runs.
 
 #include "objects/control.h"
 
@@ -11,6 +10,7 @@
 #include "objects/input_events.h"
 #include "objects/names.h"
 #include "objects/object_globals.h"
+#include "objects/selection.h"
 #include "objects/stack.h"
 #include "script/tools.h"
 
@@ -122,6 +122,20 @@ bool TsControl::mfocus(int32_t p_x, int32_t p_y)
         return true;
     }
 
+    if (getstate(kTsControlStateMoving) != 0)
+    {
+        setlastmouse(Clamp16(p_x), Clamp16(p_y));
+        Tsselected->continuemove(Clamp16(p_x), Clamp16(p_y));
+        message_with_args(TsM_mouse_move, p_x, p_y);
+        return true;
+    }
+    if (getstate(kTsControlStateSizeMask) != 0)
+    {
+        continuesize(p_x, p_y);
+        message_with_args(TsM_mouse_move, p_x, p_y);
+        return true;
+    }
+
     bool t_hit = maskrect(TsRectangle{Clamp16(p_x), Clamp16(p_y), 1, 1});
     // A selected control is hit on its handles too, tested at the point of
     // the previous movement.
@@ -184,9 +198,7 @@ bool TsControl::doubleup(uint16_t p_which)
     uint32_t t_tool = ToolFor(this);
     if (t_tool == T_POINTER || IsCreationTool(t_tool))
     {
-        // The end of an edit action: no move or resize runs without the
-        // selection, so only the state goes.
-        setstate(false, kTsControlStateCreating | kTsControlStateMoving | kTsControlStateSizeMask);
+        end(false, false);
         TsObjectSendButton(this, TsM_mouse_double_up, 1);
         return true;
     }

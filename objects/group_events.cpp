@@ -65,7 +65,8 @@ bool TsGroup::mfocus(int32_t p_x, int32_t p_y)
     uint32_t t_tool = ToolOf(this);
     if ((m_flags & kTsObjectFlagDisabled) != 0 && t_tool == T_BROWSE)
         return false;
-    if (getstate(kTsControlStateMoving | kTsControlStateGrabbed) != 0)
+    if (getstate(kTsControlStateMoving | kTsControlStateGrabbed | kTsControlStateSizeLeft | kTsControlStateSizeRight |
+                 kTsControlStateSizeTop | kTsControlStateSizeBottom) != 0)
         return TsControl::mfocus(p_x, p_y);
     setlastmouse(int16_t(p_x), int16_t(p_y));
     if (t_tool != T_BROWSE && t_tool != T_HELP && t_tool != T_POINTER)
@@ -153,8 +154,13 @@ bool TsGroup::mdown(uint16_t p_which)
     if (TsGroupIsPointerTarget(this, m_mfocused, m_flags))
     {
         if (p_which == 1)
-            // Moving and resizing a group come with the editing tools.
-            setstate(true, kTsObjectStatePressed);
+        {
+            if (getstate(kTsObjectStatePressed) == 0)
+            {
+                setstate(true, kTsObjectStatePressed);
+                start(true);
+            }
+        }
         else
             TsObjectSendButton(this, TsM_mouse_down, p_which);
         return true;
@@ -187,6 +193,8 @@ bool TsGroup::mup(uint16_t p_which, bool p_release)
         {
             bool t_was_pressed = getstate(kTsObjectStatePressed) != 0;
             setstate(false, kTsObjectStatePressed);
+            if (t_was_pressed)
+                end(true, p_release);
             return t_was_pressed;
         }
         TsObjectSendButton(this, p_release ? TsM_mouse_release : TsM_mouse_up, p_which);

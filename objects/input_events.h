@@ -7,6 +7,7 @@
 #define TS_OBJECTS_INPUT_EVENTS_H
 
 #include "foundation/foundation.h"
+#include "script/geometry_types.h"
 #include "script/hooks.h"
 
 #include <cstdint>
@@ -74,13 +75,19 @@ struct TsObjectInputSettings
     const uint32_t *default_cursor_id;
     const uint16_t *double_delta;
     const uint16_t *tooltip_delay;
+    const bool *lock_menus; // lockMenus: the menu bar is not rebuilt
+    const TsColor *selection_color; // the colour of selection handles
+    const bool *centered;           // resizing with the pointer keeps the centre
 
     uint32_t idlerate() const { return idle_rate != nullptr ? *idle_rate : 200; }
     uint32_t syncrate() const { return sync_rate != nullptr ? *sync_rate : 20; }
     bool emacskeys() const { return emacs_keys != nullptr && *emacs_keys; }
     bool navigationarrows() const { return navigation_arrows == nullptr || *navigation_arrows; }
     bool selectgrouped() const { return select_grouped != nullptr && *select_grouped; }
+    TsColor selectioncolor() const { return selection_color != nullptr ? *selection_color : TsColor{}; }
+    bool iscentered() const { return centered != nullptr && *centered; }
     bool hasdefaultcursor() const { return default_cursor_id != nullptr && *default_cursor_id != 0; }
+    bool lockmenus() const { return lock_menus != nullptr && *lock_menus; }
 };
 extern TsObjectInputSettings Tsobjectinputsettings;
 

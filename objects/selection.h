@@ -77,6 +77,17 @@ public:
     // adds kTsExecErrorGroupBackground, owners that differ
     // kTsExecErrorGroupDifferentCards, and answer false.
     bool group(uint16_t p_line, uint16_t p_position);
+    // Copies of the selected objects, in layer order, become the
+    // selection; the copy of [p_object] is answered (null when none).
+    TsObject *clone(TsObject *p_object);
+    // Moving the selection with the pointer (control_edit_moves.cpp): the
+    // move starts at ([p_x], [p_y]), cloning the selection first when it
+    // really moves and [p_clone]; each step moves every selected control by
+    // the first one's grid-snapped delta; the end records the undo and
+    // answers whether anything moved.
+    void startmove(int16_t p_x, int16_t p_y, bool p_clone);
+    void continuemove(int16_t p_x, int16_t p_y);
+    bool endmove();
     // While set, clear, replace and add keep what is selected.
     void setlocked(bool p_locked) { m_locked = p_locked; }
     bool islocked() const { return m_locked; }
@@ -89,6 +100,11 @@ private:
 
     TsSelnode *m_objects = nullptr; // owned ring, selection order
     bool m_locked = false;
+    bool m_clone_on_move = false; // a move duplicates the selection when it starts
+    int16_t m_start_x = 0;        // where the move started
+    int16_t m_start_y = 0;
+    int16_t m_last_x = 0;         // where the objects were last moved to
+    int16_t m_last_y = 0;
 };
 
 class TsControl;

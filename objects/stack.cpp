@@ -70,6 +70,11 @@ static TsObject *TsStackHookFindCard(TsObject *p_stack, uint32_t p_id)
         return nullptr;
     if (p_id == 0)
         return t_stack->getcurcard();
+    // While a background is edited the edit card stands for the card whose
+    // id it carries.
+    TsCard *t_current = t_stack->getcurcard();
+    if (t_stack->isediting() && t_current != nullptr && t_current->getid() == p_id)
+        return t_current;
     return t_stack->findcardbyid(p_id);
 }
 
@@ -480,6 +485,7 @@ void TsStack::close()
         setstate(false, kTsStackStateClosing);
         return;
     }
+    stopedit();
     setstate(true, kTsStackStateClosing);
     if (m_curcard != nullptr)
     {

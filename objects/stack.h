@@ -295,6 +295,16 @@ public:
     // Removes the first occurrence of [p_button].
     void removeneed(TsObject *p_button);
     uint16_t getnneeds() const { return m_nneeds; }
+    // While the stack is open, focused and menus are not locked: the group
+    // named by its menubar becomes Tsmenubar (none in edit-menus mode for
+    // a window of mode 6 or less but a palette, or while a tool other than
+    // browse is in effect and a default menu bar exists) and the screen
+    // rebuilds the menu bar.
+    void updatemenubar();
+    // The accelerators of the current card's controls registered for (and
+    // taken back from) [p_stack].
+    void installaccels(TsObject *p_stack);
+    void removeaccels(TsObject *p_stack);
 
     // [SECTION] Rings
 
@@ -307,6 +317,15 @@ public:
     TsObject *getvclips() const { return m_vclips; }
     TsGroup *getediting() const { return m_editing; }
     bool isediting() const { return m_editing != nullptr; }
+    // Background editing (background_editing.cpp), only while the stack is
+    // open: the group's children become the controls of a lone edit card
+    // carrying the current card's id, so that the ordinary tools act on
+    // them; a background edited already is put back first.
+    void startedit(TsGroup *p_group);
+    // Puts the edited controls back into their group in the edit card's
+    // layer order, the real cards and controls back in place, and queues
+    // the edit card for deletion. Nothing when no background is edited.
+    void stopedit();
 
     // Appends [p_card]; its parent becomes the stack; the first card becomes
     // the current card. The card keeps its id.
@@ -708,6 +727,10 @@ public:
     void GetCardIds(TsExecContext &ctxt, uindex_t &r_count, uint32_t *&r_ids);
     void GetCardNames(TsExecContext &ctxt, uindex_t &r_count, TsStringRef *&r_names);
     void GetEditBackground(TsExecContext &ctxt, bool &r_value);
+    // True edits the first group on the current card, else the first
+    // background of the stack (nothing when there is none); false stops
+    // editing. A stack that is not open refuses (background_editing.cpp).
+    void SetEditBackground(TsExecContext &ctxt, bool p_value);
     void GetExternals(TsExecContext &ctxt, TsStringRef &r_value);
     void SetExternals(TsExecContext &ctxt, TsStringRef p_value);
     // What the loaded externals answer: their commands, their functions and
@@ -932,6 +955,7 @@ private:
     TsGroup *m_editing;       // not owned
     TsCard *m_savecards;      // the real cards while a background is edited
     TsControl *m_savecontrols;
+    TsCard *m_oldcard = nullptr; // the real current card while a background is edited
     TsObject *m_aclips;       // owned ring
     TsObject *m_vclips;       // owned ring
     uint32_t m_backgroundid;  // card counting filter, 0 = none

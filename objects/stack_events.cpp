@@ -65,8 +65,7 @@ void TsStack::kfocus()
     setstate(true, kTsObjectStateFocused);
     if (gettool(this) == T_BROWSE && m_curcard != nullptr)
         m_curcard->kfocus();
-    if (Tsobjectinputhooks.updatemenubar != nullptr)
-        Tsobjectinputhooks.updatemenubar();
+    updatemenubar();
     if ((gethandlerbits() & kTsHandlerBitIdle) != 0)
         TsObjectInputAddTimer(this, TsM_idle, Tsobjectinputsettings.idlerate());
     if (m_curcard != nullptr && (m_curcard->gethandlerbits() & kTsHandlerBitIdle) != 0)

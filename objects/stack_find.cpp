@@ -27,6 +27,8 @@ bool TsStack::setcard(TsCard *p_card, bool p_add_recent, bool p_dynamic)
         return false;
     if (getstate(kTsStackStateClosing) != 0)
         return true;
+    if (m_editing != nullptr && p_card != m_curcard)
+        stopedit();
     if (m_open_count == 0)
     {
         m_curcard = p_card;

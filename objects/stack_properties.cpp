@@ -276,7 +276,7 @@ const TsPropertyInfo TsStack::kProperties[] = {
     {kTsPropertyCardIds, false, kTsPropertyTypeLinesOfUInt, nullptr, TS_STACK_LIST_GETTER(uint32_t, GetCardIds), nullptr, false, false, 0},
     {kTsPropertyCardNames, false, kTsPropertyTypeLinesOfString, nullptr, TS_STACK_LIST_GETTER(TsStringRef, GetCardNames), nullptr, false, false, 0},
     // (Editing a background is not built: the stack only reads it.)
-    {kTsPropertyEditBackground, false, kTsPropertyTypeBool, nullptr, TS_STACK_GETTER(bool, GetEditBackground), nullptr, false, false, 0},
+    {kTsPropertyEditBackground, false, kTsPropertyTypeBool, nullptr, TS_STACK_GETTER(bool, GetEditBackground), TS_STACK_SETTER(bool, SetEditBackground), false, false, 0},
     {kTsPropertyExternals, false, kTsPropertyTypeString, nullptr, TS_STACK_GETTER(TsStringRef, GetExternals), TS_STACK_SETTER(TsStringRef, SetExternals), false, false, 0},
     TS_STACK_STRING_RO(337, kTsPropertyTypeOptionalString, ExternalCommands),
     TS_STACK_STRING_RO(338, kTsPropertyTypeOptionalString, ExternalFunctions),
@@ -1411,6 +1411,8 @@ void TsStack::SetMenuBar(TsExecContext &ctxt, TsStringRef p_value)
     {
         setmenubar(t_name);
         changeflag(!TsNameIsEmpty(t_name), kTsStackFlagMenuBar);
+        if (m_open_count != 0)
+            updatemenubar();
     }
     TsValueRelease(t_name);
 }

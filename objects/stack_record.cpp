@@ -105,7 +105,7 @@ IO_stat TsStack::save(TsSystemFileHandle *p_handle, uint32_t p_part, bool p_forc
     // in this record; the caller empties it once the file is written.
     if (!TsLogicalFontTableBuild(this, p_part))
         return IO_ERROR;
-    // (Background editing stops here once it exists.)
+    stopedit();
 
     setflag(m_linkatts != nullptr, kTsStackFlagLinkAtts);
     setflag(!TsStringIsEmpty(m_title), kTsStackFlagTitle);

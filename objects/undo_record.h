@@ -19,6 +19,7 @@ enum Undo_type : uint32_t
     kTsUndoDeleteText = 5,
     kTsUndoChangeText = 6,
     kTsUndoPasteText = 7,
+    kTsUndoPaint = 8,        // an image's pixels: the image's editable rep holds the bitmap before
 };
 
 struct Ustruct

@@ -245,6 +245,21 @@ void TsPlatformMouseReleaseForModal()
     }
 }
 
+void TsPlatformMouseSyncAfterTracking()
+{
+    if (s_mouse.buttons == 0)
+        return;
+    uint32_t t_button = s_mouse.drag_button != -1 ? uint32_t(s_mouse.drag_button) : s_mouse.last_click_button;
+    ResetPressState();
+    if (s_mouse.window != nullptr)
+    {
+        TsPlatformWindow *t_window = s_mouse.window;
+        t_window->Retain();
+        TsPlatformCallbackSendMouseRelease(t_window, t_button, true);
+        t_window->Release();
+    }
+}
+
 void TsPlatformMouseUpdateCursor(TsPlatformWindow *p_window)
 {
     if (p_window != s_mouse.window || Tslockcursor)

@@ -95,6 +95,15 @@ struct TsPlatformBackend
     uint32_t (*end_file_dialog)(TsPlatformDialog *p_dialog, TsStringRef &r_paths, TsStringRef &r_type);
     bool (*begin_color_dialog)(TsStringRef p_title, const TsColor &p_initial, TsPlatformDialog *&r_dialog);
     uint32_t (*end_color_dialog)(TsPlatformDialog *p_dialog, TsColor &r_color);
+    // Menus (null, all three, when the backend shows none: pop-ups are then
+    // answered by the headless menu model). popup_menu shows [menu] at
+    // [point] (screen) over [window], item [item] at the point, until it
+    // closes, a choice reported through MenuSelect; whether one was made.
+    // The other two tell that the menu bar or the icon menu changed (null
+    // for none).
+    bool (*popup_menu)(TsPlatformMenu *p_menu, TsPlatformWindow *p_window, TsPoint p_point, uindex_t p_item);
+    void (*menubar_changed)(TsPlatformMenu *p_menu);
+    void (*icon_menu_changed)(TsPlatformMenu *p_menu);
 };
 
 // [SECTION] Window base
@@ -361,6 +370,9 @@ void TsPlatformMouseForgetWindow(TsPlatformWindow *p_window);
 // Releases every pressed button (MouseRelease) and forgets the mouse window
 // with a MouseLeave, as a modal loop begins or a drag starts.
 void TsPlatformMouseReleaseForModal();
+// After a native menu tracked the pointer: a press still noted ends, as a
+// release reported after native tracking (its press went to the menu).
+void TsPlatformMouseSyncAfterTracking();
 // Sets the recorded cursor of the mouse window on screen.
 void TsPlatformMouseUpdateCursor(TsPlatformWindow *p_window);
 // A press at [point] (screen coordinates) outside every open pop-up window

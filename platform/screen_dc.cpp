@@ -7,6 +7,8 @@
 
 #include "platform/screen_dc.h"
 
+#include "platform/menus.h"
+
 #include "objects/redraw.h"
 #include "objects/stack.h"
 #include "platform/dialogs.h"
@@ -65,6 +67,7 @@ bool TsScreenDC::open()
 
 void TsScreenDC::close()
 {
+    TsPlatformMenuResetEngineState();
     TsSystemClipboardReset();
     TsScreenDCInstallHandlers(false);
     TsScreenDCInstallStackEffects(false);

@@ -87,6 +87,13 @@ public:
     bool ownsclipboard() override;
     bool setclipboard(TsPasteboard *p_pasteboard) override;
     TsPasteboard *getclipboard() override;
+
+    // [SECTION] Menus (menus_engine.cpp)
+
+    void updatemenubar(bool p_force) override;
+    bool popupmenu(TsStringRef p_text, uint8_t p_mode, TsStringRef p_title, TsPoint p_location, int32_t p_align,
+                   uint16_t &r_index, TsStringRef &r_pick, TsStringRef &r_title) override;
+    void seticonmenu(TsStringRef p_text) override;
 };
 
 // [SECTION] Within the platform layer (stack_window.cpp, window_handlers.cpp)

@@ -12,6 +12,7 @@
 #include "objects/stack.h"
 #include "platform/callbacks.h"
 #include "platform/input_handlers.h"
+#include "platform/menus.h"
 #include "platform/system_pasteboard.h"
 #include "script/debugger.h"
 #include "script/run_flags.h"
@@ -301,6 +302,8 @@ void TsScreenDCInstallHandlers(bool p_install)
     t_handlers.window_cancel = WindowCancel;
     t_handlers.window_reshape = WindowReshape;
     t_handlers.window_constrain = WindowConstrain;
+    t_handlers.menu_update = TsPlatformHandleMenuUpdate;
+    t_handlers.menu_select = TsPlatformHandleMenuSelect;
     t_handlers.window_redraw = WindowRedraw;
     t_handlers.window_iconify = WindowIconify;
     t_handlers.window_uniconify = WindowUniconify;

@@ -65,6 +65,9 @@ void TsDispatchInstallInputHooks()
     Tsobjectinputsettings.default_cursor_id = &Tsdefaultcursorid;
     Tsobjectinputsettings.double_delta = &Tsdoubledelta;
     Tsobjectinputsettings.tooltip_delay = &Tstooltipdelay;
+    Tsobjectinputsettings.lock_menus = &Tslockmenus;
+    Tsobjectinputsettings.selection_color = &Tsselectioncolor;
+    Tsobjectinputsettings.centered = &Tscentered;
 }
 
 // [SECTION] Keys and the pointer

@@ -491,7 +491,8 @@ bool X_open(int p_argc, char **p_argv, char **p_env)
 // [SECTION] X_main_loop_iteration
 
 // Whether anything could still bring an event: a pending message or timer,
-// a move under way, a callback handed over by another thread or a run-loop
+// a move under way, a callback handed over by another thread (or one a
+// worker is still to hand over) or a run-loop
 // action, an open socket, or an open or iconified stack whose window can
 // receive events. Without windows (the bare screen) open stacks bring none,
 // so a run without a user interface ends when its scripts are done; the
@@ -502,7 +503,8 @@ static bool TsStartupHasWorkLeft()
     // Sockets closed since the last wait leave the table first.
     if (Tsnsockets != 0)
         IO_cleansockets(TsS_time());
-    if (Tsnsockets != 0 || TsNotifyHasPending(true))
+    // A lookup still resolving on a worker brings its message later.
+    if (Tsnsockets != 0 || TsNotifyIsExpecting() || TsNotifyHasPending(true))
         return true;
     if (Tsscreen == nullptr)
         return false;

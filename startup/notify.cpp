@@ -38,6 +38,8 @@ struct TsNotifyList
 bool s_initialised = false;
 bool s_shutting_down = false;
 pthread_mutex_t s_mutex = PTHREAD_MUTEX_INITIALIZER;
+// Callbacks that workers have yet to push; under the mutex.
+uint32_t s_expected = 0;
 pthread_t s_main_thread;
 TsNotifyList s_normal;
 TsNotifyList s_safe;
@@ -198,4 +200,22 @@ bool TsNotifyHasPending(bool p_safe)
     bool t_pending = s_normal.first != nullptr || (p_safe && s_safe.first != nullptr);
     pthread_mutex_unlock(&s_mutex);
     return t_pending;
+}
+
+void TsNotifyExpect(bool p_expecting)
+{
+    pthread_mutex_lock(&s_mutex);
+    if (p_expecting)
+        s_expected++;
+    else if (s_expected != 0)
+        s_expected--;
+    pthread_mutex_unlock(&s_mutex);
+}
+
+bool TsNotifyIsExpecting()
+{
+    pthread_mutex_lock(&s_mutex);
+    bool t_expecting = s_expected != 0;
+    pthread_mutex_unlock(&s_mutex);
+    return t_expecting;
 }

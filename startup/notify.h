@@ -24,5 +24,13 @@ bool TsNotifyDispatch(bool p_safe);
 // Whether any callback waits in the normal list (or in the safe list too,
 // with [p_safe]); tested under the lock.
 bool TsNotifyHasPending(bool p_safe);
+// Counts a callback another thread has yet to push (with [p_expecting]), or
+// ends the count of one (without): a worker started for a script's request
+// is counted before it starts; the count ends when its callback runs on the
+// main thread, or on the worker (which then wakes the wait) when nothing
+// could be pushed. Callable on any thread.
+void TsNotifyExpect(bool p_expecting);
+// Whether a counted callback has yet to run.
+bool TsNotifyIsExpecting();
 
 #endif

@@ -255,7 +255,21 @@ public:
 
     // Rebuilds the menus of the menu bar group in use (the default one when
     // none is set); [p_force] rebuilds unchanged menus too.
-    void updatemenubar(bool p_force);
+    virtual void updatemenubar(bool p_force);
+    // Pops up the menu made from [p_text] (parsed in menu mode [p_mode],
+    // titled [p_title]) at [p_location] (screen coordinates), its item
+    // [p_align] (0-based; -1 none) at the location, and waits until it
+    // closes. True when an item was chosen: the index of its top-level item
+    // in [r_index], the path of tags to it joined by "|" in [r_pick] and
+    // that top-level item's title in [r_title] (new references). The bare
+    // screen shows no menus: false.
+    virtual bool popupmenu(TsStringRef p_text, uint8_t p_mode, TsStringRef p_title, TsPoint p_location,
+                           int32_t p_align, uint16_t &r_index, TsStringRef &r_pick, TsStringRef &r_title)
+    {
+        return false;
+    }
+    // The icon menu becomes the menu of [p_text]; the bare screen has none.
+    virtual void seticonmenu(TsStringRef p_text) {}
     // Show or hide the menu bar and the task bar: the bare screen has
     // neither, so they do nothing.
     virtual void showmenu() {}

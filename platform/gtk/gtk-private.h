@@ -17,11 +17,28 @@ uint32_t TsGtkMapModifiers(guint p_state);
 void TsGtkNoteEventTime(guint32 p_time);
 // Makes a platform window for the backend.
 bool TsGtkCreateWindow(TsPlatformWindow *&r_window);
+// The native widget theme's renderer over GTK's style contexts
+// (gtk_theme.cpp), current while the backend runs.
+struct TsThemeRenderer;
+const TsThemeRenderer *TsGtkGetThemeRenderer();
 // Sets [cursor] (null: the blank cursor) on every realized window of ours.
 void TsGtkShowCursorOnWindows(GdkCursor *p_cursor);
 // The drawing area that shows [window]'s content; null before it is
 // realized.
 GtkWidget *TsGtkGetWindowWidget(TsPlatformWindow *p_window);
+
+// The overlay holding [window]'s drawing area (and its menu bar); null
+// before it is realized. Runs [action] on the overlay of each realized
+// window that is not a pop-up.
+GtkWidget *TsGtkGetWindowOverlay(TsPlatformWindow *p_window);
+void TsGtkForEachWindowOverlay(void (*p_action)(GtkWidget *p_overlay));
+
+// Menus (gtk_menus.cpp): the backend's menu entries, and the current menu
+// bar shown along the top of [overlay].
+bool TsGtkPopUpMenu(TsPlatformMenu *p_menu, TsPlatformWindow *p_window, TsPoint p_point, uindex_t p_item);
+void TsGtkMenubarChanged(TsPlatformMenu *p_menu);
+void TsGtkIconMenuChanged(TsPlatformMenu *p_menu);
+void TsGtkMenubarAttach(GtkWidget *p_overlay);
 
 // Selection data (gtk_backend.cpp), shared by the clipboard and drags:
 // the flavour of a target name (0 for none), a flavour's first target, a

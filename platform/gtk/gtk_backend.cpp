@@ -6,6 +6,8 @@
 
 #include "platform/gtk/gtk-private.h"
 
+#include "controls/theme.h"
+
 #include <pango/pangocairo.h>
 
 #include <X11/XKBlib.h>
@@ -700,11 +702,15 @@ bool Initialize()
     if (GDK_IS_X11_DISPLAY(t_display))
         XSetIOErrorHandler(OnDisplayLost);
     g_signal_connect(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD), "owner-change", G_CALLBACK(OnOwnerChange), nullptr);
+    Tsthemerenderer = TsGtkGetThemeRenderer();
     return true;
 }
 
 void Finalize()
 {
+    Tsthemerenderer = nullptr;
+    TsGtkMenubarChanged(nullptr);
+    TsGtkIconMenuChanged(nullptr);
     g_signal_handlers_disconnect_by_func(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD), reinterpret_cast<gpointer>(OnOwnerChange), nullptr);
     for (GdkCursor *&x_cursor : s_standard_cursors)
         if (x_cursor != nullptr)
@@ -728,6 +734,7 @@ const TsPlatformBackend s_backend = {
     GetKeysDown,        TakeClick,      AbortKeysDown,
     TsGtkCaptureScreen, TsGtkCaptureWindow,
     TsGtkBeginFileDialog, TsGtkEndFileDialog, TsGtkBeginColorDialog, TsGtkEndColorDialog,
+    TsGtkPopUpMenu,     TsGtkMenubarChanged, TsGtkIconMenuChanged,
 };
 }
 

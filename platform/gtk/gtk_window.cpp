@@ -60,6 +60,7 @@ public:
 
     TsGtkWindow *GetNext() const { return m_next; }
     GtkWidget *GetArea() const { return m_area; }
+    GtkWidget *GetOverlay() const { return m_overlay; }
 
 protected:
     // [SECTION] Realization and synchronisation
@@ -92,7 +93,13 @@ protected:
         gtk_widget_add_events(m_area, GDK_POINTER_MOTION_MASK | GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK |
                                           GDK_SCROLL_MASK | GDK_SMOOTH_SCROLL_MASK | GDK_ENTER_NOTIFY_MASK |
                                           GDK_LEAVE_NOTIFY_MASK | GDK_KEY_PRESS_MASK | GDK_KEY_RELEASE_MASK);
-        gtk_container_add(GTK_CONTAINER(m_window), m_area);
+        // The area lies in an overlay so that a menu bar can show along its
+        // top without changing the content's size.
+        m_overlay = gtk_overlay_new();
+        gtk_container_add(GTK_CONTAINER(m_overlay), m_area);
+        gtk_container_add(GTK_CONTAINER(m_window), m_overlay);
+        if (!t_popup)
+            TsGtkMenubarAttach(m_overlay);
 
         g_signal_connect(m_window, "delete-event", G_CALLBACK(OnDelete), this);
         g_signal_connect(m_window, "configure-event", G_CALLBACK(OnConfigure), this);
@@ -648,6 +655,7 @@ private:
 
     GtkWidget *m_window;
     GtkWidget *m_area;
+    GtkWidget *m_overlay = nullptr; // holds the area and the menu bar
     GtkIMContext *m_im;
     TsGtkWindow *m_parent; // the sheet's parent, one reference
     bool m_modal;
@@ -671,6 +679,19 @@ bool TsGtkCreateWindow(TsPlatformWindow *&r_window)
 GtkWidget *TsGtkGetWindowWidget(TsPlatformWindow *p_window)
 {
     return static_cast<TsGtkWindow *>(p_window)->GetArea();
+}
+
+void TsGtkForEachWindowOverlay(void (*p_action)(GtkWidget *p_overlay))
+{
+    for (TsGtkWindow *t_window = s_windows; t_window != nullptr; t_window = t_window->GetNext())
+        if (t_window->GetOverlay() != nullptr && t_window->GetStyle() != kTsPlatformWindowStylePopUp &&
+            t_window->GetStyle() != kTsPlatformWindowStyleToolTip)
+            p_action(t_window->GetOverlay());
+}
+
+GtkWidget *TsGtkGetWindowOverlay(TsPlatformWindow *p_window)
+{
+    return static_cast<TsGtkWindow *>(p_window)->GetOverlay();
 }
 
 void TsGtkShowCursorOnWindows(GdkCursor *p_cursor)

@@ -503,6 +503,33 @@ TEST(GraphicsContext, GradientsPaintFillsAndNoneIsIgnored)
     EXPECT_EQ(t_canvas.pixel(5, 1), 0xFF010203u);
 }
 
+TEST(GraphicsContext, TranslucentGradientsBlendWithWhatIsBeneath)
+{
+    // From clear red to opaque blue over white: the white shows through in
+    // proportion, so green (in neither stop) runs from 255 down to 0.
+    TsGradientFillStop t_ramp[2] = {{0, 0x00FF0000, 0, 0}, {65535, 0xFF0000FF, 0, 0}};
+    TsGradientFill t_gradient{};
+    t_gradient.flags = kTsGradientFillKindLinear;
+    t_gradient.ramp_length = 2;
+    t_gradient.origin = {0, 0};
+    t_gradient.primary = {32, 0};
+    t_gradient.secondary = {0, 32};
+    t_gradient.ramp = t_ramp;
+    TsTestCanvas t_canvas(32, 4, 0xFFFFFFFF);
+    TsContext *c = t_canvas.context;
+    c->setquality(kTsContextQualityPlain);
+    c->setgradient(&t_gradient);
+    c->fillrect({0, 0, 32, 4});
+    for (uint32_t y = 0; y < 4; y++)
+    {
+        EXPECT_GT(Channel(t_canvas.pixel(0, y), 8), 240);
+        EXPECT_NEAR(Channel(t_canvas.pixel(16, y), 8), 128, 10);
+        EXPECT_NEAR(Channel(t_canvas.pixel(16, y), 16), 191, 10);
+        EXPECT_LT(Channel(t_canvas.pixel(31, y), 8), 15);
+        EXPECT_GT(Channel(t_canvas.pixel(31, y), 0), 240);
+    }
+}
+
 TEST(GraphicsContext, OpacityGroups)
 {
     TsTestCanvas t_canvas(8, 8, 0xFF000000);

@@ -57,7 +57,21 @@ static void TsTestWritePng(const std::vector<uint32_t> &p_pixels, uint32_t p_wid
     cairo_surface_destroy(t_surface);
 }
 
+static void TsTestCompareWithGoldenPixels(const TsTestCanvas &p_canvas, const char *p_name, int p_tolerance,
+                                          const uint32_t *p_unchecked);
+
 void TsTestCompareWithGolden(const TsTestCanvas &p_canvas, const char *p_name, int p_tolerance)
+{
+    TsTestCompareWithGoldenPixels(p_canvas, p_name, p_tolerance, nullptr);
+}
+
+void TsTestCompareWithGoldenExcept(const TsTestCanvas &p_canvas, const char *p_name, uint32_t p_unchecked)
+{
+    TsTestCompareWithGoldenPixels(p_canvas, p_name, 0, &p_unchecked);
+}
+
+static void TsTestCompareWithGoldenPixels(const TsTestCanvas &p_canvas, const char *p_name, int p_tolerance,
+                                          const uint32_t *p_unchecked)
 {
     SCOPED_TRACE(p_name);
     std::string t_path = std::string(TS_TEST_DATA_DIR) + "/rendering/golden/" + p_name + ".png";
@@ -77,6 +91,8 @@ void TsTestCompareWithGolden(const TsTestCanvas &p_canvas, const char *p_name, i
         {
             uint32_t t_expected;
             memcpy(&t_expected, t_data + y * t_stride + x * 4, 4);
+            if (p_unchecked != nullptr && t_expected == *p_unchecked)
+                continue;
             uint32_t t_actual = p_canvas.pixel(x, y);
             uint32_t t_diff = 0xFF000000u;
             bool t_differs = false;

@@ -38,5 +38,9 @@ TsColor TsTestColor(uint8_t p_red, uint8_t p_green, uint8_t p_blue);
 // channel within [p_tolerance]; on a difference writes [p_name].actual.png
 // and [p_name].diff.png into the working directory and fails.
 void TsTestCompareWithGolden(const TsTestCanvas &p_canvas, const char *p_name, int p_tolerance = 0);
+// The same, exactly, leaving out the pixels the golden image has in
+// [p_unchecked] (0xAARRGGBB): those the drawing rules leave to the raster
+// of the graphics library.
+void TsTestCompareWithGoldenExcept(const TsTestCanvas &p_canvas, const char *p_name, uint32_t p_unchecked);
 
 #endif

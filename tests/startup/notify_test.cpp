@@ -78,6 +78,26 @@ TEST_F(NotifyTest, MainThreadPushesWaitForTheNextDispatch)
     EXPECT_FALSE(TsNotifyDispatch(true));
 }
 
+TEST_F(NotifyTest, ExpectedCallbacksAreCountedUntilQueued)
+{
+    EXPECT_FALSE(TsNotifyIsExpecting());
+    TsNotifyExpect(true);
+    TsNotifyExpect(true);
+    EXPECT_TRUE(TsNotifyIsExpecting());
+    EXPECT_FALSE(TsNotifyHasPending(true)); // waits still sleep meanwhile
+    TsNotifyExpect(false);
+    EXPECT_TRUE(TsNotifyIsExpecting());
+    TsNotifyExpect(false);
+    EXPECT_FALSE(TsNotifyIsExpecting());
+    // One too many ends leaves the count at zero, not wrapped round.
+    TsNotifyExpect(false);
+    EXPECT_FALSE(TsNotifyIsExpecting());
+    TsNotifyExpect(true);
+    EXPECT_TRUE(TsNotifyIsExpecting());
+    TsNotifyExpect(false);
+    EXPECT_FALSE(TsNotifyIsExpecting());
+}
+
 TEST_F(NotifyTest, BlockingPushOnTheMainThreadNeverDeadlocks)
 {
     Log t_log;

@@ -1,0 +1,301 @@
+// Menus in real GTK windows on a private Xvfb server: the menu bar made
+// from a group's buttons along the top of a stack's window, opened with a
+// click from xdotool and an item picked with the keys, sends menuPick to
+// its button; a button's pop-up menu picked with the keys; an accelerator
+// typed with xdotool picks the menu bar's item.
+
+#include "../../objects/stack_support.h"
+
+#include "controls/button.h"
+#include "objects/object_globals.h"
+#include "objects/stack_list.h"
+#include "platform/gtk/gtk.h"
+#include "platform/input_handlers.h"
+#include "platform/menus.h"
+#include "platform/platform-private.h"
+#include "platform/screen_dc.h"
+#include "startup/interface_globals.h"
+#include "tests/platform/xvfb.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace stack_test;
+
+namespace
+{
+xvfb::Server *s_server = nullptr;
+std::string s_skip;
+std::string s_error;
+TsStack *s_window_stack = nullptr;
+TsPlatformWindowRef s_stack_window = nullptr;
+
+TsStack *StackOfWindow(TsPlatformWindowRef p_window)
+{
+    return p_window == s_stack_window ? s_window_stack : nullptr;
+}
+
+std::vector<std::string> Noted()
+{
+    std::vector<std::string> t_noted;
+    for (const std::string &t_entry : Trace())
+        if (t_entry.compare(0, 4, "top:") != 0)
+            t_noted.push_back(t_entry);
+    return t_noted;
+}
+} // namespace
+
+class MenusGtkTest : public ScriptTest
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        ASSERT_TRUE(kTsEmptyString != nullptr || TsInitialize());
+        s_server = new xvfb::Server();
+        std::string t_error;
+        if (!s_server->Start(t_error))
+        {
+            if (t_error == "missing")
+                s_skip = "Xvfb is not installed: the real-window tests need it";
+            else
+                s_error = t_error;
+            return;
+        }
+        setenv("DISPLAY", s_server->Display().c_str(), 1);
+        unsetenv("WAYLAND_DISPLAY");
+        setenv("GDK_BACKEND", "x11", 1);
+        setenv("NO_AT_BRIDGE", "1", 1);
+        setenv("GTK_IM_MODULE", "gtk-im-context-simple", 1);
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_server;
+        s_server = nullptr;
+    }
+
+    void SetUp() override
+    {
+        if (!s_skip.empty())
+            GTEST_SKIP() << s_skip;
+        ASSERT_TRUE(s_error.empty()) << s_error;
+        ScriptTest::SetUp();
+        if (TsM_close_card == nullptr)
+            TsU_initialize_names();
+        ASSERT_TRUE(TsPlatformSetBackend(TsPlatformGtkGetBackend())) << "GTK could not open " << s_server->Display();
+        Tscurtool = T_BROWSE;
+        Tsmodifierstate = 0;
+        Tsbuttonstate = 0;
+        Trace().clear();
+
+        m_dispatch = new RecordingDispatch;
+        Tsdispatcher = m_dispatch;
+        Tsstacks = new TsStacklist;
+        m_stack = new TsStack;
+        m_stack->setparent(m_dispatch);
+        m_stack->setname_cstring("main");
+        m_stack->setrectangle(TsRectangle{200, 150, 300, 200});
+        Tsdefaultstackptr = m_stack;
+        m_card = new TsCard;
+        m_card->setid(m_stack->newid());
+        m_card->resize(300, 200);
+        m_stack->appendcard(m_card);
+        m_stack->open();
+
+        ASSERT_TRUE(TsPlatformCreateWindow(s_stack_window));
+        TsPlatformSetWindowContentRect(s_stack_window, TsRectangle{200, 150, 300, 200});
+        TsPlatformShowWindow(s_stack_window);
+        s_window_stack = m_stack;
+        TsPlatformInputSetStackLookup(TsPlatformInputStackLookup{StackOfWindow, nullptr});
+        TsPlatformHandlers t_handlers = {};
+        TsPlatformInputFillHandlers(t_handlers);
+        t_handlers.menu_update = TsPlatformHandleMenuUpdate;
+        t_handlers.menu_select = TsPlatformHandleMenuSelect;
+        TsPlatformSetHandlers(&t_handlers);
+        Tsstacklistactivatehook = TsButtonActivateFromKey;
+        ASSERT_TRUE(Tsstacks->add(m_stack));
+        m_saved_screen = Tsscreen;
+        m_screen = new TsScreenDC;
+        Tsscreen = m_screen;
+        ASSERT_TRUE(Turn(5, [] { return s_stack_window->IsFocused(); }));
+    }
+
+    void TearDown() override
+    {
+        if (!s_skip.empty() || !s_error.empty())
+            return;
+        TsPlatformMenuResetEngineState();
+        Tsmenubar = Tsdefaultmenubar = nullptr;
+        Tsstacklistactivatehook = nullptr;
+        Tsscreen = m_saved_screen;
+        delete m_screen;
+        TsPlatformReleaseWindow(s_stack_window);
+        Turn(0.1);
+        TsPlatformSetHandlers(nullptr);
+        TsPlatformInputSetStackLookup(TsPlatformInputStackLookup{});
+        TsPlatformInputReset();
+        s_stack_window = nullptr;
+        s_window_stack = nullptr;
+        Tsmousestackptr = Tsclickstackptr = nullptr;
+        m_stack->destroy();
+        delete Tsstacks;
+        Tsstacks = nullptr;
+        Tsdispatcher = nullptr;
+        delete m_dispatch;
+        TsObjectFreeDeleted();
+        Tsdefaultstackptr = nullptr;
+        Tsmodifierstate = 0;
+        Tsbuttonstate = 0;
+        ASSERT_TRUE(TsPlatformSetBackend(nullptr));
+        ScriptTest::TearDown();
+    }
+
+    static bool Turn(double p_seconds, const std::function<bool()> &p_done = nullptr)
+    {
+        auto t_end = std::chrono::steady_clock::now() + std::chrono::duration<double>(p_seconds);
+        while (std::chrono::steady_clock::now() < t_end)
+        {
+            if (p_done && p_done())
+                return true;
+            TsPlatformWaitForEvent(0.02, false);
+        }
+        return p_done && p_done();
+    }
+
+    static void Client(const std::vector<std::string> &p_argv)
+    {
+        std::string t_output;
+        xvfb::Run(p_argv, [] { TsPlatformWaitForEvent(0.01, false); }, t_output, 10.0);
+    }
+
+    // A menu button [p_name] in [p_parent] (the card when null) with the
+    // menu text [p_text] in [p_mode], noting its messages.
+    TsButton *AddMenuButton(const char *p_name, uint8_t p_mode, const char *p_text, TsRectangle p_rect,
+                            TsGroup *p_parent = nullptr)
+    {
+        TsExecContext t_ctxt;
+        TsButton *t_button = new TsButton;
+        t_button->setid(m_stack->newid());
+        t_button->setname_cstring(p_name);
+        t_button->setrect(p_rect);
+        t_button->SetStyle(t_ctxt, kTsButtonStyleMenu);
+        t_button->SetMenuMode(t_ctxt, p_mode);
+        TsAutoStringRef t_text(Text(p_text));
+        t_button->SetText(t_ctxt, t_text);
+        if (p_parent != nullptr)
+        {
+            p_parent->appendcontrol(t_button);
+            t_button->setparent(p_parent);
+        }
+        else
+        {
+            m_stack->appendcontrol(t_button);
+            t_button->setparent(m_stack);
+            m_card->newcontrol(t_button);
+        }
+        SetScriptText(t_button, "on mouseDown p\nnote the short name of me && \"down\" && p\nend mouseDown\n"
+                                "on menuPick p\nnote the short name of me && \"pick\" && p\nend menuPick\n");
+        t_button->open();
+        return t_button;
+    }
+
+    // Runs the shell command [p_command] without waiting for it.
+    static pid_t Later(const char *p_command)
+    {
+        pid_t t_pid = fork();
+        if (t_pid == 0)
+        {
+            execl("/bin/sh", "sh", "-c", p_command, static_cast<char *>(nullptr));
+            _exit(127);
+        }
+        return t_pid;
+    }
+
+    TsUIDC *m_saved_screen = nullptr;
+    TsScreenDC *m_screen = nullptr;
+    RecordingDispatch *m_dispatch = nullptr;
+    TsStack *m_stack = nullptr;
+    TsCard *m_card = nullptr;
+};
+
+TEST_F(MenusGtkTest, AMenuBarItemPickedWithXdotoolSendsMenuPick)
+{
+    TsGroup *t_bar = new TsGroup;
+    t_bar->setid(m_stack->newid());
+    t_bar->setname_cstring("bar");
+    m_stack->appendcontrol(t_bar);
+    t_bar->setparent(m_stack);
+    m_card->newcontrol(t_bar);
+    SetScriptText(t_bar, "on mouseDown p\nnote \"bar down\" && p\nend mouseDown\n");
+    AddMenuButton("File", kTsButtonMenuPulldown, "Open\nQuit/Q", TsRectangle{0, 0, 60, 20}, t_bar);
+    Tsmenubar = t_bar;
+    Tsscreen->updatemenubar(false);
+    Turn(0.5);
+
+    // The menu bar lies along the top of the content, at 200,150; its
+    // first menu is at its left end.
+    Client({"xdotool", "mousemove", "--sync", "215", "160"});
+    Client({"xdotool", "click", "1"});
+    ASSERT_TRUE(Turn(5, [] { return !Noted().empty(); }));
+    Turn(0.3);
+    Client({"xdotool", "key", "Down", "Return"});
+    ASSERT_TRUE(Turn(5, [] { return Noted().size() >= 2; }));
+    EXPECT_EQ(Noted(), (std::vector<std::string>{"bar down 1", "File pick Open"}));
+
+    // Control and Q, the Command key's accelerator here.
+    Trace().clear();
+    Client({"xdotool", "mousemove", "--sync", "350", "300"});
+    Client({"xdotool", "key", "ctrl+q"});
+    ASSERT_TRUE(Turn(5, [] { return Noted().size() >= 2; }));
+    EXPECT_EQ(Noted(), (std::vector<std::string>{"bar down ", "File pick Quit"}));
+}
+
+TEST_F(MenusGtkTest, APopUpMenuPickedWithTheKeysSendsMenuPick)
+{
+    TsButton *t_button = AddMenuButton("P", kTsButtonMenuPopup, "Red\nGreen\nBlue", TsRectangle{20, 60, 80, 24});
+    // The menu opens at the press and waits; the keys pick its second item.
+    pid_t t_keys = Later("sleep 1; xdotool key Down; sleep 0.2; xdotool key Down; sleep 0.2; xdotool key Return");
+    ASSERT_GT(t_keys, 0);
+    Tsbuttonstate = 1;
+    t_button->mdown(1);
+    int t_status = 0;
+    waitpid(t_keys, &t_status, 0);
+    EXPECT_EQ(Noted(), (std::vector<std::string>{"P down 1", "P pick Green"}));
+    EXPECT_EQ(t_button->getmenuhistory(), 2u);
+}
+
+TEST_F(MenusGtkTest, AClickOnAPopUpButtonPicksFromItsMenuAndLeavesNoPressBehind)
+{
+    AddMenuButton("P", kTsButtonMenuPopup, "Red\nGreen\nBlue", TsRectangle{20, 60, 80, 24});
+    TsButton *t_plain = new TsButton;
+    t_plain->setid(m_stack->newid());
+    t_plain->setname_cstring("OK");
+    t_plain->setrect(TsRectangle{160, 60, 60, 24});
+    m_stack->appendcontrol(t_plain);
+    t_plain->setparent(m_stack);
+    m_card->newcontrol(t_plain);
+    t_plain->open();
+    SetScriptText(t_plain, "on mouseDown b\nnote \"OK down\" && b\nend mouseDown\n"
+                           "on mouseUp b\nnote \"OK up\" && b\nend mouseUp\n");
+
+    // The click opens the menu, which keeps it open after the release; the
+    // keys then pick its first item. The content starts at 200,150.
+    pid_t t_keys = Later("sleep 1.5; xdotool key Down; sleep 0.2; xdotool key Return");
+    ASSERT_GT(t_keys, 0);
+    Client({"xdotool", "mousemove", "--sync", "240", "222"});
+    Client({"xdotool", "click", "1"});
+    int t_status = 0;
+    waitpid(t_keys, &t_status, 0);
+    ASSERT_TRUE(Turn(5, [] { return Noted().size() >= 2; }));
+    EXPECT_EQ(Noted(), (std::vector<std::string>{"P down 1", "P pick Red"}));
+    EXPECT_EQ(Tsbuttonstate, 0u);
+
+    // The next click is a click of its own.
+    Trace().clear();
+    Client({"xdotool", "mousemove", "--sync", "390", "222"});
+    Client({"xdotool", "click", "1"});
+    ASSERT_TRUE(Turn(5, [] { return Noted().size() >= 2; }));
+    EXPECT_EQ(Noted(), (std::vector<std::string>{"OK down 1", "OK up 1"}));
+}
