@@ -169,10 +169,38 @@ public:
             ctxt.LegacyThrow(kTsExecErrorSelectKind);
             return;
         }
+        if (t_type == kTsObjectTypeField)
+        {
+            selectfieldtext(ctxt, t_object.object);
+            return;
+        }
         TsInterfaceExecSelectText(ctxt);
     }
 
 private:
+    // The chunk of the field's text (all of it without text levels), or the
+    // place before or after it.
+    void selectfieldtext(TsExecContext &ctxt, TsObject *p_field)
+    {
+        TsStringRef t_text = nullptr;
+        if (!TsInterfaceEvalFieldSelectableText(ctxt, p_field, t_text))
+            return;
+        TsMarkedText t_mark = {t_text, 0, TsStringGetLength(t_text), 0};
+        bool t_ok = !m_targets.at(0)->hastextlevels() || m_targets.at(0)->mark(ctxt, t_mark);
+        if (t_ok)
+        {
+            uindex_t t_start = t_mark.start, t_finish = t_mark.finish;
+            if (m_preposition == kTsSelectBefore)
+                t_finish = t_start;
+            else if (m_preposition == kTsSelectAfter)
+                t_start = t_finish;
+            TsInterfaceExecSelectTextOfField(ctxt, p_field, t_start, t_finish);
+        }
+        if (t_mark.changed != 0 && t_mark.text != t_text)
+            TsValueRelease(t_mark.text);
+        TsValueRelease(t_text);
+    }
+
     TsTargetList m_targets;
     uint8_t m_preposition = kTsSelectAt;
     bool m_text = false;

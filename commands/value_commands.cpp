@@ -775,10 +775,12 @@ public:
                 ctxt.LegacyThrow(kTsExecErrorDeleteMixedTargets);
                 return;
             }
-        // The text of fields and buttons is not deleted here.
+        // Text chunks of fields and buttons: each deleted in the object's
+        // own text, the last named first.
         if (t_text)
         {
-            ctxt.LegacyThrow(kTsExecErrorChunkNoObject);
+            for (uindex_t i = m_count; i > 0 && !ctxt.HasError(); i--)
+                m_targets[i - 1]->del(ctxt);
             return;
         }
         if (!t_variables)

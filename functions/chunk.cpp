@@ -19,6 +19,7 @@
 #include "script/chunk_terms.h"
 #include "script/function_codes.h"
 #include "script/number_format.h"
+#include "script/property_codes.h"
 #include "script/container.h"
 #include "script/error_codes.h"
 #include "script/errors.h"
@@ -31,6 +32,7 @@
 #include "script/tokenizer.h"
 #include "script/variable.h"
 #include "script/varref.h"
+#include "text/field.h"
 
 #include <cstdio>
 
@@ -470,10 +472,210 @@ bool TsChunk::evalbase(TsExecContext &ctxt, TsValueRef &r_value)
         TsU_geturl(ctxt, t_name, r_value);
         return !ctxt.HasError();
     }
+    // The text of a field or button.
+    if (nameskeptext())
+    {
+        TsObject *t_object = nullptr;
+        uint32_t t_part = 0;
+        TsStringRef t_text = nullptr;
+        if (!objecttext(ctxt, t_object, t_part, t_text))
+            return false;
+        r_value = t_text;
+        return true;
+    }
     // Objects are found by the object resolvers; with no stack open there
     // is none to find.
     ctxt.LegacyThrow(kTsExecErrorChunkNoObject);
     return false;
+}
+
+// [SECTION] The text of objects
+
+// The field [p_object] is, or null.
+static TsField *TsChunkFieldOf(TsObject *p_object)
+{
+    if (p_object == nullptr || p_object->gettype() != kTsObjectTypeField)
+        return nullptr;
+    return dynamic_cast<TsField *>(p_object);
+}
+
+// Whether [p_object] keeps a text of its own that chunks address.
+static bool TsChunkHasObjectText(TsObject *p_object)
+{
+    return TsChunkFieldOf(p_object) != nullptr || (p_object != nullptr && p_object->gettype() == kTsObjectTypeButton);
+}
+
+bool TsChunk::nameskeptext() const
+{
+    if (m_destvar != nullptr || m_source != nullptr || m_object_count == 0)
+        return false;
+    // The finest object level: a field, a button, or a special object
+    // ("me", "the target") that may be one.
+    uint16_t t_type = m_object_refs[0].type;
+    return t_type == kChunkTermField || t_type == kChunkTermButton || t_type == 0;
+}
+
+bool TsChunk::objecttext(TsExecContext &ctxt, TsObject *&r_object, uint32_t &r_part, TsStringRef &r_text)
+{
+    r_text = nullptr;
+    r_object = nullptr;
+    // With no stack open there is no object to find.
+    if (Tsdefaultstackptr == nullptr)
+    {
+        ctxt.LegacyThrow(kTsExecErrorChunkNoObject);
+        return false;
+    }
+    if (!getobj(ctxt, r_object, r_part, true) || !TsChunkHasObjectText(r_object))
+    {
+        if (!ctxt.HasError() || r_object != nullptr)
+            ctxt.LegacyThrow(kTsExecErrorChunkNoObject);
+        return false;
+    }
+    if (TsField *t_field = TsChunkFieldOf(r_object))
+    {
+        r_text = t_field->gettextofpart(r_part);
+        if (r_text == nullptr)
+        {
+            ctxt.SetExecStat(ES_ERROR);
+            return false;
+        }
+        return true;
+    }
+    TsExecValue t_value = {};
+    if (!r_object->getprop(ctxt, r_part, kTsPropertyText, nullptr, false, t_value))
+        return false;
+    TsExecTypeConvertAndReleaseAlways(ctxt, t_value.type, &t_value, kTsExecValueTypeStringRef, &r_text);
+    return !ctxt.HasError();
+}
+
+// The object's text becomes [p_text] (a whole new text).
+static bool TsChunkSetObjectText(TsExecContext &ctxt, TsObject *p_object, uint32_t p_part, TsStringRef p_text)
+{
+    if (TsField *t_field = TsChunkFieldOf(p_object))
+    {
+        t_field->SetText(ctxt, p_part, p_text);
+        return !ctxt.HasError();
+    }
+    TsExecValue t_value = {};
+    TsExecTypeSetValueRef(t_value, TsValueRetain(p_text));
+    return p_object->setprop(ctxt, p_part, kTsPropertyText, nullptr, false, t_value);
+}
+
+// [p_base] with [p_start, p_end) replaced by [p_new], as the object's text.
+static bool TsChunkReplaceObjectText(TsExecContext &ctxt, TsObject *p_object, uint32_t p_part, TsStringRef p_base,
+                                     uindex_t p_start, uindex_t p_end, TsStringRef p_new)
+{
+    TsField *t_field = TsChunkFieldOf(p_object);
+    if (t_field != nullptr && p_base == nullptr)
+    {
+        // The field replaces the characters itself, keeping the styles
+        // around them.
+        if (!t_field->settextindex(p_part, int32_t(p_start), int32_t(p_end), p_new, false))
+        {
+            ctxt.LegacyThrow(kTsExecErrorChunkPutValue);
+            return false;
+        }
+        return true;
+    }
+    TsAutoStringRef t_text;
+    if (!TsStringMutableCopy(p_base, t_text.Out()) ||
+        !TsStringReplace(t_text, TsRangeMake(p_start, p_end - p_start), p_new))
+    {
+        ctxt.SetExecStat(ES_ERROR);
+        return false;
+    }
+    return TsChunkSetObjectText(ctxt, p_object, p_part, t_text);
+}
+
+bool TsChunk::setobjecttext(TsExecContext &ctxt, TsValueRef p_value, uint16_t p_preposition)
+{
+    TsAutoStringRef t_new;
+    if (!ctxt.ConvertToString(p_value, t_new.Out()))
+    {
+        ctxt.LegacyThrow(kTsExecErrorChunkPutValue);
+        return false;
+    }
+    TsObject *t_object = nullptr;
+    uint32_t t_part = 0;
+    TsAutoStringRef t_text;
+    if (!objecttext(ctxt, t_object, t_part, t_text.Out()))
+        return false;
+    if (m_text_mask == 0 && p_preposition == kPrepositionTypeInto)
+        return TsChunkSetObjectText(ctxt, t_object, t_part, t_new);
+    TsMarkedText t_mark = {t_text.Get(), 0, TsStringGetLength(t_text), 0};
+    // A put past the end pads with delimiters: the padded text is a text of
+    // its own, set whole.
+    if (m_text_mask != 0 && !marktext(ctxt, t_text, t_mark, true, false))
+    {
+        ctxt.LegacyThrow(kTsExecErrorChunkMark);
+        return false;
+    }
+    TsAutoStringRef t_padded;
+    if (t_mark.changed != 0)
+        t_padded.Reset(static_cast<TsStringRef>(t_mark.text));
+    if (p_preposition == kPrepositionTypeAfter)
+        t_mark.start = t_mark.finish;
+    else if (p_preposition == kPrepositionTypeBefore)
+        t_mark.finish = t_mark.start;
+    if (t_mark.finish < t_mark.start)
+        t_mark.finish = t_mark.start;
+    // A field takes the range into its own text; a padded text, or a
+    // button's, is replaced in a copy and set whole.
+    TsStringRef t_base = t_mark.changed != 0 ? t_padded.Get()
+                         : TsChunkFieldOf(t_object) != nullptr ? nullptr
+                                                               : t_text.Get();
+    return TsChunkReplaceObjectText(ctxt, t_object, t_part, t_base, t_mark.start, t_mark.finish, t_new);
+}
+
+bool TsChunk::delobjecttext(TsExecContext &ctxt)
+{
+    TsObject *t_object = nullptr;
+    uint32_t t_part = 0;
+    TsAutoStringRef t_text;
+    if (!objecttext(ctxt, t_object, t_part, t_text.Out()))
+        return false;
+    if (m_text_mask == 0)
+        return TsChunkSetObjectText(ctxt, t_object, t_part, kTsEmptyString);
+    TsMarkedText t_mark = {};
+    if (!marktext(ctxt, t_text, t_mark, false, true))
+    {
+        ctxt.LegacyThrow(kTsExecErrorChunkMark);
+        return false;
+    }
+    TsAutoStringRef t_own;
+    if (t_mark.changed != 0)
+        t_own.Reset(static_cast<TsStringRef>(t_mark.text));
+    TsStringRef t_marked = t_mark.changed != 0 ? t_own.Get() : t_text.Get();
+    // A deleted line, paragraph or item takes its delimiter with it: the
+    // one after it, or for the last one the one before it.
+    uint16_t t_finest = 0;
+    for (uint16_t t_index = 0; t_index < kTsChunkTextLevels; t_index++)
+        if ((m_text_mask & (1u << t_index)) != 0)
+            t_finest = kTsChunkLine + t_index;
+    TsStringRef t_delimiter = nullptr;
+    if (t_finest == kTsChunkLine)
+        t_delimiter = ctxt.GetLineDelimiter();
+    else if (t_finest == kTsChunkItem)
+        t_delimiter = ctxt.GetItemDelimiter();
+    else if (t_finest == kTsChunkParagraph)
+        t_delimiter = kTsLineEndString;
+    uindex_t t_dlength = t_delimiter != nullptr ? TsStringGetLength(t_delimiter) : 0;
+    uindex_t t_length = TsStringGetLength(t_marked);
+    if (t_dlength != 0)
+    {
+        TsStringOptions t_options = ctxt.GetStringComparisonType();
+        if (t_mark.finish + t_dlength <= t_length &&
+            TsStringSubstringIsEqualTo(t_marked, TsRangeMake(t_mark.finish, t_dlength), t_delimiter, t_options))
+            t_mark.finish += t_dlength;
+        else if (t_mark.start >= t_dlength &&
+                 TsStringSubstringIsEqualTo(t_marked, TsRangeMake(t_mark.start - t_dlength, t_dlength), t_delimiter,
+                                            t_options))
+            t_mark.start -= t_dlength;
+    }
+    if (t_mark.finish <= t_mark.start)
+        return true;
+    TsStringRef t_base = t_mark.changed != 0 ? t_own.Get() : TsChunkFieldOf(t_object) != nullptr ? nullptr : t_text.Get();
+    return TsChunkReplaceObjectText(ctxt, t_object, t_part, t_base, t_mark.start, t_mark.finish, kTsEmptyString);
 }
 
 bool TsChunk::mark(TsExecContext &ctxt, TsMarkedText &x_mark, bool p_force, bool p_whole)
@@ -797,6 +999,8 @@ bool TsChunk::set(TsExecContext &ctxt, TsValueRef p_value, uint16_t p_prepositio
             if (t_object->getpropertytable() == &TsImage::kPropertyTable)
                 return setimage(ctxt, static_cast<TsImage *>(t_object), p_value, p_preposition);
         }
+        if (nameskeptext())
+            return setobjecttext(ctxt, p_value, p_preposition);
         // Objects are found by the object resolvers; with no stack open
         // there is none to put into.
         ctxt.LegacyThrow(kTsExecErrorChunkNoObject);
@@ -824,6 +1028,8 @@ bool TsChunk::set(TsExecContext &ctxt, TsValueRef p_value, uint16_t p_prepositio
 
 bool TsChunk::del(TsExecContext &ctxt)
 {
+    if (nameskeptext())
+        return delobjecttext(ctxt);
     TsAutoValue t_text;
     TsVariableChunkPtr t_var;
     if (!markvariable(ctxt, t_text.Out(), t_var, true))

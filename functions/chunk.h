@@ -121,6 +121,15 @@ private:
     // The value the chunk's levels apply to: the variable, the source, or
     // (with object levels) the object's text.
     bool evalbase(TsExecContext &ctxt, TsValueRef &r_value);
+    // The object the object levels name and its text: a field's text of
+    // the card part, a button's text; error 77 for an object without text.
+    bool objecttext(TsExecContext &ctxt, TsObject *&r_object, uint32_t &r_part, TsStringRef &r_text);
+    // Whether the chunk names the text of a field or button.
+    bool nameskeptext() const;
+    // Puts [p_value] into the object's text, or into the marked range of
+    // it; deletes the marked range (with its delimiter).
+    bool setobjecttext(TsExecContext &ctxt, TsValueRef p_value, uint16_t p_preposition);
+    bool delobjecttext(TsExecContext &ctxt);
     // Marks the coarsest level of a whole text from the remembered place.
     bool markwithhint(TsExecContext &ctxt, TsTextChunkLevel p_level, TsStringRef p_delimiter, int32_t p_from, int32_t p_to, TsMarkedText &x_mark,
                       TsTextChunkMarkFlags p_flags);

@@ -34,6 +34,7 @@
 #include "startup/mode_hooks.h"
 #include "startup/uidc.h"
 #include "text/block.h"
+#include "text/field.h"
 #include "text/field_text.h"
 #include "text/font.h"
 
@@ -204,6 +205,43 @@ static bool TsEngineFetchImageUrl(TsStringRef p_url, TsDataRef &r_data)
     return t_ok;
 }
 
+// The field's scrollbars are the controls floor's scrollbars.
+static TsScrollbar *TsEngineFieldScrollbar(TsControl *p_bar)
+{
+    return dynamic_cast<TsScrollbar *>(p_bar);
+}
+
+static void TsEngineInstallFieldScrollbarHooks()
+{
+    Tsfieldscrollbarhooks.embed = [](TsControl *p_bar) {
+        if (TsScrollbar *t_bar = TsEngineFieldScrollbar(p_bar))
+            t_bar->setembedded();
+    };
+    Tsfieldscrollbarhooks.link = [](TsControl *p_bar, TsControl *p_control) {
+        if (TsScrollbar *t_bar = TsEngineFieldScrollbar(p_bar))
+            t_bar->link(p_control);
+    };
+    Tsfieldscrollbarhooks.getthumb = [](TsControl *p_bar) {
+        double t_position = 0;
+        if (TsScrollbar *t_bar = TsEngineFieldScrollbar(p_bar))
+            t_bar->getthumb(t_position);
+        return t_position;
+    };
+    Tsfieldscrollbarhooks.setthumb = [](TsControl *p_bar, double p_position, double p_size, double p_line,
+                                        double p_end) {
+        if (TsScrollbar *t_bar = TsEngineFieldScrollbar(p_bar))
+            t_bar->setthumb(p_position, p_size, p_line, p_end);
+    };
+    Tsfieldscrollbarhooks.movethumb = [](TsControl *p_bar, double p_position) {
+        if (TsScrollbar *t_bar = TsEngineFieldScrollbar(p_bar))
+            t_bar->movethumb(p_position);
+    };
+    Tsfieldscrollbarhooks.setborderwidth = [](TsControl *p_bar, uint8_t p_width) {
+        if (TsScrollbar *t_bar = TsEngineFieldScrollbar(p_bar))
+            t_bar->setborderwidth(p_width);
+    };
+}
+
 void TsEngineInstallHooks()
 {
     TsObjectsInstallHooks();
@@ -221,6 +259,8 @@ void TsEngineInstallHooks()
     Tsresdisplaycounthook = TsEngineDisplayCount;
     Tsresdisplayscalehook = TsEngineDisplayScale;
     Tsobjectcreatebuttonhook = TsButtonCreateControl;
+    Tsobjectcreatefieldhook = TsFieldCreateControl;
+    TsEngineInstallFieldScrollbarHooks();
     Tsstacklistactivatehook = TsButtonActivateFromKey;
     Tsobjectcreategraphichook = TsGraphicCreateControl;
     TsFontInstallContextHooks();

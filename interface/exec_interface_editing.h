@@ -35,9 +35,16 @@ void TsInterfaceExecSelectEmpty(TsExecContext &ctxt);
 // The selection becomes [p_objects] ([p_count]); one that is neither open
 // nor a template is kTsExecErrorSelectNotOpen, and the others still are.
 void TsInterfaceExecSelectObjects(TsExecContext &ctxt, TsObjectPtr *p_objects, uindex_t p_count);
-// Text selections belong to fields and buttons, which do not select their
-// text yet: "not supported".
+// Text selections of buttons: buttons do not select their text yet: "not
+// supported".
 void TsInterfaceExecSelectText(TsExecContext &ctxt);
+// The text of the field [p_field] as its selection counts it: each open
+// paragraph's text, a line feed after each but the last; empty while the
+// field is closed.
+bool TsInterfaceEvalFieldSelectableText(TsExecContext &ctxt, TsObject *p_field, TsStringRef &r_text);
+// Selects [p_start, p_finish) of the field [p_field]'s text (a caret when
+// they are equal), giving it the keyboard focus.
+void TsInterfaceExecSelectTextOfField(TsExecContext &ctxt, TsObject *p_field, uindex_t p_start, uindex_t p_finish);
 // Groups [p_objects] ([p_count]), controls all directly on one card and no
 // background among them (kTsExecErrorGroupNotOnCard,
 // kTsExecErrorGroupDifferentCards, kTsExecErrorGroupBackground, nothing

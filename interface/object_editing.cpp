@@ -15,6 +15,8 @@
 #include "objects/stack_list.h"
 #include "objects/undo_list.h"
 #include "script/error_codes.h"
+#include "text/field.h"
+#include "text/paragraph.h"
 
 #include <vector>
 
@@ -42,6 +44,41 @@ void TsInterfaceExecSelectObjects(TsExecContext &ctxt, TsObjectPtr *p_objects, u
 void TsInterfaceExecSelectText(TsExecContext &ctxt)
 {
     TsExecThrowNotSupported(ctxt, "select of text: not supported");
+}
+
+bool TsInterfaceEvalFieldSelectableText(TsExecContext &ctxt, TsObject *p_field, TsStringRef &r_text)
+{
+    TsStringRef t_text = nullptr;
+    if (!TsStringCreateMutable(0, t_text))
+    {
+        ctxt.SetExecStat(ES_ERROR);
+        return false;
+    }
+    bool t_ok = true;
+    TsParagraph *t_head = static_cast<TsField *>(p_field)->getparagraphs();
+    for (TsParagraph *t_pg = t_head; t_ok && t_pg != nullptr;)
+    {
+        TsStringRef t_line = t_pg->GetInternalStringRef();
+        t_ok = TsStringAppendSubstring(t_text, t_line, TsRangeMake(0, TsStringGetLength(t_line)));
+        t_pg = t_pg->next();
+        if (t_pg == t_head)
+            break;
+        t_ok = t_ok && TsStringAppendChar(t_text, '\n');
+    }
+    if (!t_ok || !TsStringCopyAndRelease(t_text, r_text))
+    {
+        if (!t_ok)
+            TsValueRelease(t_text);
+        ctxt.SetExecStat(ES_ERROR);
+        return false;
+    }
+    return true;
+}
+
+void TsInterfaceExecSelectTextOfField(TsExecContext &ctxt, TsObject *p_field, uindex_t p_start, uindex_t p_finish)
+{
+    auto t_index = [](uindex_t p_value) { return int32_t(p_value > uindex_t(INT32_MAX) ? INT32_MAX : p_value); };
+    static_cast<TsField *>(p_field)->seltext(t_index(p_start), t_index(p_finish), true);
 }
 
 // [SECTION] Group and ungroup

@@ -23,6 +23,7 @@
 #include "startup/dispatch.h"
 #include "startup/interface_globals.h"
 #include "startup/uidc.h"
+#include "text/field.h"
 
 namespace
 {
@@ -87,9 +88,13 @@ bool IsFieldOrButton(TsObject *p_object)
            (p_object->gettype() == kTsObjectTypeField || p_object->gettype() == kTsObjectTypeButton);
 }
 
-// The selection of a field or button: no field keeps a selection yet, so
-// a field or button answers empty; any other object is kTsExecErrorSelectedChunkObject.
-void SelectedOf(TsExecContext &ctxt, TsObject *p_object, TsStringRef &r_text)
+// What a field says of its selection.
+typedef void (TsField::*TsFieldSelectionDescription)(TsStringRef &r_text);
+
+// The selection of a field (its description [p_describe]) or button (no
+// button keeps a text selection: empty); any other object is
+// kTsExecErrorSelectedChunkObject.
+void SelectedOf(TsExecContext &ctxt, TsObject *p_object, TsFieldSelectionDescription p_describe, TsStringRef &r_text)
 {
     if (!IsFieldOrButton(p_object))
     {
@@ -97,7 +102,19 @@ void SelectedOf(TsExecContext &ctxt, TsObject *p_object, TsStringRef &r_text)
         ctxt.LegacyThrow(kTsExecErrorSelectedChunkObject);
         return;
     }
-    AnswerEmpty(r_text);
+    if (p_object->gettype() == kTsObjectTypeField)
+        (static_cast<TsField *>(p_object)->*p_describe)(r_text);
+    else
+        AnswerEmpty(r_text);
+}
+
+// The selection of the field that holds it; empty when none does.
+void SelectedOfActiveField(TsFieldSelectionDescription p_describe, TsStringRef &r_text)
+{
+    if (Tsactivefield != nullptr && Tsactivefield->gettype() == kTsObjectTypeField)
+        (static_cast<TsField *>(Tsactivefield)->*p_describe)(r_text);
+    else
+        AnswerEmpty(r_text);
 }
 } // namespace
 
@@ -321,10 +338,22 @@ void TsInterfaceEvalFoundText(TsExecContext &ctxt, TsStringRef &r_text) { Answer
 void TsInterfaceEvalFoundLine(TsExecContext &ctxt, TsStringRef &r_text) { AnswerEmpty(r_text); }
 void TsInterfaceEvalFoundLoc(TsExecContext &ctxt, TsStringRef &r_text) { AnswerEmpty(r_text); }
 void TsInterfaceEvalFoundField(TsExecContext &ctxt, TsStringRef &r_text) { AnswerEmpty(r_text); }
-void TsInterfaceEvalSelectedChunk(TsExecContext &ctxt, TsStringRef &r_text) { AnswerEmpty(r_text); }
-void TsInterfaceEvalSelectedLine(TsExecContext &ctxt, TsStringRef &r_text) { AnswerEmpty(r_text); }
-void TsInterfaceEvalSelectedLoc(TsExecContext &ctxt, TsStringRef &r_text) { AnswerEmpty(r_text); }
-void TsInterfaceEvalSelectedText(TsExecContext &ctxt, TsStringRef &r_text) { AnswerEmpty(r_text); }
+void TsInterfaceEvalSelectedChunk(TsExecContext &ctxt, TsStringRef &r_text)
+{
+    SelectedOfActiveField(&TsField::selectedchunk, r_text);
+}
+void TsInterfaceEvalSelectedLine(TsExecContext &ctxt, TsStringRef &r_text)
+{
+    SelectedOfActiveField(&TsField::selectedline, r_text);
+}
+void TsInterfaceEvalSelectedLoc(TsExecContext &ctxt, TsStringRef &r_text)
+{
+    SelectedOfActiveField(&TsField::selectedloc, r_text);
+}
+void TsInterfaceEvalSelectedText(TsExecContext &ctxt, TsStringRef &r_text)
+{
+    SelectedOfActiveField(&TsField::selectedtext, r_text);
+}
 void TsInterfaceEvalSelectedField(TsExecContext &ctxt, TsStringRef &r_text) { AnswerEmpty(r_text); }
 void TsInterfaceEvalSelectedImage(TsExecContext &ctxt, TsStringRef &r_text) { AnswerEmpty(r_text); }
 void TsInterfaceEvalSelectedObject(TsExecContext &ctxt, TsStringRef &r_text)
@@ -353,22 +382,22 @@ void TsInterfaceEvalWaitDepth(TsExecContext &ctxt, int32_t &r_depth) { r_depth =
 
 void TsInterfaceEvalSelectedChunkOf(TsExecContext &ctxt, TsObject *p_object, TsStringRef &r_text)
 {
-    SelectedOf(ctxt, p_object, r_text);
+    SelectedOf(ctxt, p_object, &TsField::selectedchunk, r_text);
 }
 
 void TsInterfaceEvalSelectedLineOf(TsExecContext &ctxt, TsObject *p_object, TsStringRef &r_text)
 {
-    SelectedOf(ctxt, p_object, r_text);
+    SelectedOf(ctxt, p_object, &TsField::selectedline, r_text);
 }
 
 void TsInterfaceEvalSelectedLocOf(TsExecContext &ctxt, TsObject *p_object, TsStringRef &r_text)
 {
-    SelectedOf(ctxt, p_object, r_text);
+    SelectedOf(ctxt, p_object, &TsField::selectedloc, r_text);
 }
 
 void TsInterfaceEvalSelectedTextOf(TsExecContext &ctxt, TsObject *p_object, TsStringRef &r_text)
 {
-    SelectedOf(ctxt, p_object, r_text);
+    SelectedOf(ctxt, p_object, &TsField::selectedtext, r_text);
 }
 
 // [SECTION] Stacks and locations

@@ -5,6 +5,8 @@
 
 #include "objects/control.h"
 
+#include "objects/card_data.h"
+
 #include <cstdio>
 
 #include "objects/bitmap_effects.h"
@@ -172,6 +174,11 @@ bool TsControl::kdown(TsStringRef p_text, uint32_t p_key)
 static bool TsControlKindFits(uint32_t p_type, uint32_t p_own)
 {
     return p_type == p_own || p_type == kTsObjectTypeAnyControl;
+}
+
+void TsControl::appendcarddata(TsCdata *p_data)
+{
+    delete p_data;
 }
 
 TsControl *TsControl::clone(bool, uint16_t, bool)

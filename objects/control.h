@@ -162,6 +162,9 @@ public:
     // The ring of per-card records of a button or field, borrowed; null
     // for the kinds without them.
     virtual TsCdata *getcarddata() const { return nullptr; }
+    // Takes [p_data] as the last record of the ring (buttons and fields);
+    // the other kinds delete it.
+    virtual void appendcarddata(TsCdata *p_data);
     // A button's radio family (0 none), and whether it is hilited on the
     // card of id [p_card_id] (the shared record with sharedHilite), read
     // without making a record; every other kind answers 0 and false.

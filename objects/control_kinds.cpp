@@ -272,6 +272,14 @@ void TsOpaqueControl::replacedata(void *&x_data, uint32_t p_card_id)
 TsObjectCreateImageHook Tsobjectcreateimagehook = nullptr;
 TsObjectSetImagePixelsHook Tsobjectsetimagepixelshook = nullptr;
 TsObjectCreateButtonHook Tsobjectcreatebuttonhook = nullptr;
+TsObjectCreateFieldHook Tsobjectcreatefieldhook = nullptr;
+
+static TsControl *TsControlCreateField()
+{
+    if (Tsobjectcreatefieldhook != nullptr)
+        return Tsobjectcreatefieldhook();
+    return new TsOpaqueField();
+}
 
 static TsControl *TsControlCreateButton()
 {
@@ -315,7 +323,7 @@ TsControl *TsControlCreateForTag(uint8_t p_tag)
     case 8:
         return TsControlCreateButton();
     case 10:
-        return new TsField();
+        return TsControlCreateField();
     case 14:
         return TsControlCreateImage();
     case 15:
@@ -342,7 +350,7 @@ TsControl *TsControlCreateForType(uint32_t p_type)
     case kTsObjectTypeButton:
         return TsControlCreateButton();
     case kTsObjectTypeField:
-        return new TsField();
+        return TsControlCreateField();
     case kTsObjectTypeImage:
         return TsControlCreateImage();
     case kTsObjectTypeScrollbar:

@@ -59,7 +59,7 @@ public:
     uint32_t getbodylength() const { return m_body_length; }
     // The per-card data records (buttons and fields), owned.
     TsCdata *getcarddata() const override { return m_data; }
-    void appendcarddata(TsCdata *p_data);
+    void appendcarddata(TsCdata *p_data) override;
     // Adds to the logical font table the fonts the kept records name: the
     // text of card [p_part] (every card for 0) and a field's scrollbars.
     void addkeptfonts(uint32_t p_part);
@@ -130,7 +130,7 @@ private:
         m_class() : TsOpaqueControl(m_type, m_tag) {}                                                              \
     };
 TS_OPAQUE_CONTROL_KIND(TsOpaqueButton, kTsObjectTypeButton, 8)
-TS_OPAQUE_CONTROL_KIND(TsField, kTsObjectTypeField, 10)
+TS_OPAQUE_CONTROL_KIND(TsOpaqueField, kTsObjectTypeField, 10)
 TS_OPAQUE_CONTROL_KIND(TsOpaqueImage, kTsObjectTypeImage, 14)
 TS_OPAQUE_CONTROL_KIND(TsOpaqueScrollbar, kTsObjectTypeScrollbar, 15)
 TS_OPAQUE_CONTROL_KIND(TsOpaqueMagnify, kTsObjectTypeMagnify, 16)

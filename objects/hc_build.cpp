@@ -241,7 +241,7 @@ struct TsHcBuilder
 
     TsControl *buildfield(const TsHcpart &p_part, TsHctext *const *p_texts, uindex_t p_count)
     {
-        TsField *f = new TsField;
+        TsControl *f = TsControlCreateForType(kTsObjectTypeField);
         if (f == nullptr)
             return nullptr;
         if (!common(f, p_part) || !setpartfont(f, p_part))

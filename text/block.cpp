@@ -18,7 +18,7 @@
 #include "text/block.h"
 
 #include "images/image_control.h"
-#include "objects/control_kinds.h"
+#include "text/field.h"
 #include "objects/hooks.h"
 #include "objects/logical_font_table.h"
 #include "objects/object_globals.h"

@@ -6,7 +6,7 @@
 #include "text/block.h"
 
 #include "images/image_control.h"
-#include "objects/control_kinds.h"
+#include "text/field.h"
 #include "objects/object_globals.h"
 #include "objects/stack.h"
 #include "startup/interface_globals.h"

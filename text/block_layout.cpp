@@ -5,7 +5,7 @@
 #include "text/block.h"
 
 #include "images/image_control.h"
-#include "objects/control_kinds.h"
+#include "text/field.h"
 #include "objects/stack.h"
 #include "text/block_field.h"
 #include "text/paragraph.h"

@@ -5,7 +5,7 @@
 #include "text/field_text.h"
 
 #include "objects/card_data.h"
-#include "objects/control_kinds.h"
+#include "text/field.h"
 #include "objects/stack_file_io.h"
 #include "text/paragraph.h"
 

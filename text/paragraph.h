@@ -420,9 +420,10 @@ public:
     // [SECTION] Editing and cursor movement
 
     // Cuts the paragraph at [p_index] (dropping a vertical tab or line
-    // separator there); the text after it becomes a new paragraph linked in
-    // after this one, which is answered (null when memory runs out).
-    TsParagraph *split(int32_t p_index);
+    // separator there unless [p_drop_separator] is false); the text after it
+    // becomes a new paragraph linked in after this one, which is answered
+    // (null when memory runs out).
+    TsParagraph *split(int32_t p_index, bool p_drop_separator = true);
     TsParagraph *split() { return split(m_focused_index); }
     // Appends the next paragraph of the ring to this one and deletes it;
     // refused (nothing changes) when the joined text would be too long.

@@ -5,7 +5,7 @@
 
 #include "text/paragraph.h"
 
-#include "objects/control_kinds.h"
+#include "text/field.h"
 #include "objects/object_globals.h"
 #include "rendering/context.h"
 #include "startup/uidc.h"

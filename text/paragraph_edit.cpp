@@ -26,7 +26,7 @@ void AppendBlock(TsBlock *&x_ring, TsBlock *p_block)
 
 } // namespace
 
-TsParagraph *TsParagraph::split(int32_t p_index)
+TsParagraph *TsParagraph::split(int32_t p_index, bool p_drop_separator)
 {
     int32_t t_length = gettextlength();
     if (p_index < 0 || p_index > t_length)
@@ -37,7 +37,7 @@ TsParagraph *TsParagraph::split(int32_t p_index)
         return nullptr;
     // A vertical tab or line separator at the cut ends this paragraph and
     // is dropped.
-    int32_t t_drop = p_index < t_length && IsLineSeparator(GetCodeunitAtIndex(p_index)) ? 1 : 0;
+    int32_t t_drop = p_drop_separator && p_index < t_length && IsLineSeparator(GetCodeunitAtIndex(p_index)) ? 1 : 0;
     int32_t t_rest = p_index + t_drop;
 
     TsParagraph *t_new = new TsParagraph;
@@ -286,7 +286,9 @@ bool TsParagraph::finsertnew(TsStringRef p_string)
         t_current->finsertnobreak(p_string, TsRangeMake(t_from, t_end - t_from));
         if (!t_break)
             break;
-        TsParagraph *t_new = t_current->split(t_current->m_focused_index);
+        // The text after the cursor stays whole: a separator there is the
+        // text's own, not the break being inserted.
+        TsParagraph *t_new = t_current->split(t_current->m_focused_index, false);
         if (t_new == nullptr)
             break;
         t_current = t_new;

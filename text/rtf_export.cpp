@@ -153,15 +153,15 @@ void AppendFormat(RtfExport &x, const char *p_format, int32_t p_value)
     Append(x, t_text);
 }
 
-void AppendString(RtfExport &x, TsStringRef p_string)
-{
-    if (!x.failed && p_string != nullptr && !TsStringAppend(x.buffer, p_string))
-        x.failed = true;
-}
+// No font and no colour chosen yet: the first run names both, even when
+// they are the first entries of their tables.
+constexpr uint32_t kNoIndex = 0xFFFFFFFF;
 
 void InitialStyle(CharStyle &r_style)
 {
     memset(&r_style, 0, sizeof(r_style));
+    r_style.font = kNoIndex;
+    r_style.color = kNoIndex;
     r_style.background = -1;
 }
 
@@ -183,7 +183,7 @@ void FetchCharStyle(const RtfExport &x, CharStyle &r_style, const TsFieldCharact
         r_style.flags |= kCharRaised;
     if ((s & kTsTextStyleLink) != 0)
         r_style.flags |= kCharLinkStyle;
-    r_style.font = x.fonts.Index(c.text_font);
+    r_style.font = c.text_font != nullptr ? x.fonts.Index(c.text_font) : kNoIndex;
     r_style.size = uint32_t(c.text_size) * 2;
     r_style.color = x.colors.Index(RGB(c.text_color));
     if ((c.flags & kTsFieldCharacterStyleHasBackgroundColor) != 0)
@@ -205,7 +205,7 @@ void EmitCharStyleChanges(RtfExport &x, const CharStyle &o, const CharStyle &n)
         Append(x, (n.flags & kCharUnderline) != 0 ? "\\ul " : "\\ul0 ");
     if ((d & (kCharLowered | kCharRaised)) != 0)
         Append(x, (n.flags & kCharLowered) != 0 ? "\\sub " : (n.flags & kCharRaised) != 0 ? "\\super " : "\\nosupersub ");
-    if (o.font != n.font)
+    if (o.font != n.font && n.font != kNoIndex)
         AppendFormat(x, "\\f%d ", int32_t(n.font));
     if (o.size != n.size)
         AppendFormat(x, "\\fs%d ", int32_t(n.size));
@@ -242,6 +242,24 @@ void EmitNativeBytes(RtfExport &x, const char_t *p_bytes, uindex_t p_count)
         }
         i++;
     }
+}
+
+// Names and field arguments in the native encoding with the structure
+// characters escaped, so that a brace or backslash in a font name or a link
+// cannot end a group early.
+void AppendEscaped(RtfExport &x, TsStringRef p_string)
+{
+    if (p_string == nullptr)
+        return;
+    char_t *t_native = nullptr;
+    uindex_t t_count = 0;
+    if (!TsStringConvertToNative(p_string, t_native, t_count))
+    {
+        x.failed = true;
+        return;
+    }
+    EmitNativeBytes(x, t_native, t_count);
+    TsMemoryDeallocate(t_native);
 }
 
 void EmitText(RtfExport &x, TsStringRef p_text, TsRange p_range)
@@ -423,7 +441,7 @@ void EmitHeader(RtfExport &x)
         for (uint32_t i = 0; i < x.fonts.count; i++)
         {
             AppendFormat(x, "{\\f%d\\fnil \\fcharset77 ", int32_t(i));
-            AppendString(x, TsNameGetString(x.fonts.items[i]));
+            AppendEscaped(x, TsNameGetString(x.fonts.items[i]));
             Append(x, ";}");
         }
         Append(x, "}\n");
@@ -543,7 +561,7 @@ void Run(RtfExport &x, const TsFieldExportEventData &p_data)
         {
             Append(x, (N.flags & kCharLinkStyle) != 0 ? "{\\field{\\*\\fldinst HYPERLINK \""
                                                        : "{\\field{\\*\\fldinst WDANCHOR \"");
-            AppendString(x, N.link_text);
+            AppendEscaped(x, N.link_text);
             Append(x, "\"}{\\fldrslt ");
             PushLevel(x, kLevelField, true);
         }
@@ -555,7 +573,7 @@ void Run(RtfExport &x, const TsFieldExportEventData &p_data)
         if (N.metadata != nullptr)
         {
             Append(x, "{\\field{\\*\\fldinst WDMETADATA \"");
-            AppendString(x, N.metadata);
+            AppendEscaped(x, N.metadata);
             Append(x, "\"}{\\fldrslt ");
             PushLevel(x, kLevelField, false);
         }

@@ -5,7 +5,7 @@
 
 #include "text/segment.h"
 
-#include "objects/control_kinds.h"
+#include "text/field.h"
 #include "rendering/context.h"
 #include "startup/uidc.h"
 #include "text/block.h"

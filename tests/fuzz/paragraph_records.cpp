@@ -17,6 +17,7 @@
 
 #include "objects/card_data.h"
 #include "objects/control_kinds.h"
+#include "text/field.h"
 #include "objects/logical_font_table.h"
 #include "objects/object_globals.h"
 #include "objects/stack_file_io.h"

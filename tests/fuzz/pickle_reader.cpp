@@ -93,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *p_data, size_t p_size)
         t_card->setid(s_target->newid());
         s_target->appendcard(t_card);
         s_target->setcurcard(t_card);
-        TsControl *t_field = new TsField;
+        TsControl *t_field = new TsOpaqueField;
         t_field->setid(s_target->newid());
         s_target->appendcontrol(t_field);
         t_card->newcontrol(t_field);

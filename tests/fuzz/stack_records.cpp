@@ -109,7 +109,7 @@ TsStack *MakeSeedStack()
     TsGroup *t_nested = new TsGroup;
     t_nested->setid(t_stack->newid());
     t_background->appendcontrol(t_nested);
-    TsControl *t_field = new TsField;
+    TsControl *t_field = new TsOpaqueField;
     t_field->setid(t_stack->newid());
     t_nested->appendcontrol(t_field);
     t_stack->appendcontrol(t_background);

@@ -25,7 +25,7 @@ protected:
 
 TEST_F(CardDataTest, LegacyTextWithoutItsTerminatorReadsAsItsCharacters)
 {
-    TsField *t_field = new TsField;
+    TsOpaqueField *t_field = new TsOpaqueField;
     const Bytes t_bytes = {0x80, 0, 0, 7,          // card 7, legacy text
                            4, 'a', 'b', 'c', 'X'}; // 1-byte prefix counting the terminator's place
     TsCdata t_data;

@@ -138,7 +138,7 @@ protected:
         m_background->appendcontrol(m_bb);
         m_nested = MakeGroup("N", false);
         m_background->appendcontrol(m_nested);
-        m_field = Make<TsField>("F");
+        m_field = Make<TsOpaqueField>("F");
         m_nested->appendcontrol(m_field);
         m_background2 = MakeGroup("B2", true);
         m_ok = Make<TsOpaqueButton>("OK");

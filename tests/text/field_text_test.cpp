@@ -7,6 +7,7 @@
 
 #include "objects/card_data.h"
 #include "objects/control_kinds.h"
+#include "text/field.h"
 #include "text/field_text.h"
 
 using namespace paragraph_test;
@@ -184,7 +185,7 @@ TEST_F(FieldTextTest, TheFieldWalkOffersItsParagraphsAndRuns)
         t_body.u32(t_id).append(Paragraph7000("one")).append(Paragraph7000("two"));
         TsCdata *t_data = new TsCdata;
         ASSERT_EQ(Load(*t_data, t_body, 7000), IO_NORMAL);
-        static_cast<TsOpaqueControl *>(m_field)->appendcarddata(t_data);
+        m_field->appendcarddata(t_data);
     }
     CountingVisitor t_all;
     EXPECT_TRUE(m_field->visit(kTsVisitStyleDepthFirst, 0, &t_all));
@@ -219,7 +220,7 @@ TEST_F(FieldTextTest, AFieldRecordWithStyledTextReadsBackAndWritesTheSameBytes)
             t_body.u8(13).u32(0x27010008).u16(0xFFFF).u16(3).u16(6).u16(6);
             TsCdata *t_data = new TsCdata;
             ASSERT_EQ(Load(*t_data, t_body, 7000), IO_NORMAL);
-            static_cast<TsOpaqueControl *>(t_field)->appendcarddata(t_data);
+            t_field->appendcarddata(t_data);
         }
         TsExecContext ctxt;
         TsAutoStringRef t_font(MakeText(u"Courier"));

@@ -7,6 +7,7 @@
 #include "paragraph_support.h"
 
 #include "objects/control_kinds.h"
+#include "text/field.h"
 #include "script/exec_context.h"
 #include "text/paragraph_field.h"
 

@@ -6,6 +6,7 @@
 #include "paragraph_support.h"
 
 #include "objects/control_kinds.h"
+#include "text/field.h"
 #include "script/exec_context.h"
 #include "text/paragraph_field.h"
 
@@ -174,6 +175,8 @@ TEST_F(ParagraphGeometryTest, MarginsAddIndentBorderAndPadding)
 TEST_F(ParagraphGeometryTest, GridBordersAreOnePixelUnlessLinesHaveAFixedHeight)
 {
     m_field->setflag(true, kTsFieldFlagHGrid);
+    // A new field has a fixed line height.
+    m_field->setflag(false, kTsFieldFlagFixedLineHeight);
     TsParagraph t_paragraph;
     t_paragraph.setparent(m_field);
     EXPECT_EQ(t_paragraph.computetopborder(), 1);
@@ -275,7 +278,8 @@ TEST_F(ParagraphGeometryTest, FieldSettingsComeFromTheFieldRecord)
     ASSERT_EQ(t_new->save(t_out, 0, false), IO_NORMAL);
     t_new->destroy();
     Bytes t_bytes = Written(t_out);
-    const Bytes t_new_fields = {0, 4, 0, 4, 0, 4, 0, 4, 0, 0, 0, 0};
+    // A new field's margins are 8, its first indent 0, no stops.
+    const Bytes t_new_fields = {0, 8, 0, 8, 0, 8, 0, 8, 0, 0, 0, 0};
     auto t_at = std::search(t_bytes.begin(), t_bytes.end(), t_new_fields.begin(), t_new_fields.end());
     ASSERT_NE(t_at, t_bytes.end());
     const Bytes t_fields = {0, 10, 0, 6, 0, 4, 0, 4, 0xFF, 0xF1, 0, 2, 0, 50, 0, 120};

@@ -43,7 +43,7 @@ TEST(RtfExport, OnePlainParagraph)
 {
     ListBuilder b;
     b.Paragraph().Run("hello");
-    EXPECT_EQ(Rtf(b.List()), std::string(kHeader) + "\\pard \\fs24 \\cf2 hello\n}");
+    EXPECT_EQ(Rtf(b.List()), std::string(kHeader) + "\\pard \\f0 \\fs24 \\cf2 hello\n}");
 }
 
 TEST(RtfExport, CharacterFormattingChanges)
@@ -55,7 +55,7 @@ TEST(RtfExport, CharacterFormattingChanges)
         .Run("c", CharStyle().Style(0x3155).Size(9))
         .Run("d", CharStyle().Shift(2))
         .Run("e", CharStyle().Shift(-2));
-    EXPECT_EQ(Rtf(b.List()), std::string(kHeader) + "\\pard \\b \\fs24 \\cf2 a\\b0 b\\i \\strike \\ul \\fs18 c"
+    EXPECT_EQ(Rtf(b.List()), std::string(kHeader) + "\\pard \\b \\f0 \\fs24 \\cf2 a\\b0 b\\i \\strike \\ul \\fs18 c"
                                                      "\\i0 \\strike0 \\ul0 \\sub \\fs24 d\\super e\n}");
 }
 
@@ -70,7 +70,7 @@ TEST(RtfExport, LinksAnchorsAndBackgrounds)
         .Run("z");
     EXPECT_EQ(Rtf(b.List()), "{\\rtf1\\mac {\\fonttbl{\\f0\\fnil \\fcharset77 Arial;}}\n"
                              "{\\colortbl;\\red128\\green128\\blue128;\\red0\\green0\\blue0;\\red255\\green0\\blue0;}\n"
-                             "\\pard \\fs24 \\cf2 a{\\field{\\*\\fldinst HYPERLINK \"http://x/\"}{\\fldrslt l}}"
+                             "\\pard \\f0 \\fs24 \\cf2 a{\\field{\\*\\fldinst HYPERLINK \"http://x/\"}{\\fldrslt l}}"
                              "{\\field{\\*\\fldinst WDANCHOR \"spot\"}{\\fldrslt n}}{\\cb3\\chcbpat3 g}z\n}");
 }
 
@@ -96,14 +96,14 @@ TEST(RtfExport, ParagraphFormatting)
     EXPECT_EQ(Rtf(b.List()), "{\\rtf1\\mac {\\fonttbl{\\f0\\fnil \\fcharset77 Arial;}}\n"
                              "{\\colortbl;\\red128\\green128\\blue128;\\red0\\green255\\blue0;\\red0\\green0\\blue0;}\n"
                              "\\pard \\cbpat2 \\box\\brdrw20\\brdrcf1\\brdsp40 \\fi-100 \\li200 \\ri60 \\qr \\sb40 \\sa80 "
-                             "\\fs24 \\cf3 x\n\\par \\pard y\n}");
+                             "\\f0 \\fs24 \\cf3 x\n\\par \\pard y\n}");
 }
 
 TEST(RtfExport, EscapesOfText)
 {
     ListBuilder b;
     b.Paragraph().Run("a\tb{c}\\d\xE2\x98\x83\xC3\xA9");
-    EXPECT_EQ(Rtf(b.List()), std::string(kHeader) + "\\pard \\fs24 \\cf2 a\\'09b\\'7Bc\\'7D\\'5Cd\\u9731?\\'8E\n}");
+    EXPECT_EQ(Rtf(b.List()), std::string(kHeader) + "\\pard \\f0 \\fs24 \\cf2 a\\'09b\\'7Bc\\'7D\\'5Cd\\u9731?\\'8E\n}");
 }
 
 TEST(RtfExport, ListsGetTablesAndIds)
@@ -112,14 +112,14 @@ TEST(RtfExport, ListsGetTablesAndIds)
     b.ListItem(1, 1).Run("a").ListItem(1, 1).Run("b").ListItem(4, 1).Run("c");
     std::string t_rtf = Rtf(b.List());
     EXPECT_NE(t_rtf.find("{\\*\\listtable{\\list\n{\\listlevel\\levelnfc23\\leveljc0\\levelstartat1\\levelfollow0"
-                         "{\\*\\levelmarker \\{disc\\}}{\\leveltext\\'01\\u8226.;}{\\levelnumbers;}\\fs24 \\cf2 }\n"
+                         "{\\*\\levelmarker \\{disc\\}}{\\leveltext\\'01\\u8226.;}{\\levelnumbers;}\\f0 \\fs24 \\cf2 }\n"
                          "\\listid1}\n{\\list\n{\\listlevel\\levelnfc0\\leveljc0\\levelstartat1\\levelfollow0"
-                         "{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}\\fs24 \\cf2 }\n\\listid2}\n}\n"
+                         "{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}\\f0 \\fs24 \\cf2 }\n\\listid2}\n}\n"
                          "{\\*\\listoverridetable{\\listoverride\\listid1\\listoverridecount0\\ls1}\n"
                          "{\\listoverride\\listid2\\listoverridecount0\\ls2}\n}\n"),
               std::string::npos)
         << t_rtf;
-    EXPECT_NE(t_rtf.find("\\pard \\tx0\\ls1\\ilvl0{\\listtext\\tab\\fs24 \\cf2 \\u8226.\\tab}"), std::string::npos)
+    EXPECT_NE(t_rtf.find("\\pard \\tx0\\ls1\\ilvl0{\\listtext\\tab\\f0 \\fs24 \\cf2 \\u8226.\\tab}"), std::string::npos)
         << t_rtf;
     EXPECT_NE(t_rtf.find("\\pard \\tx0\\ls2\\ilvl0{\\listtext\\tab 1.\\tab}c"), std::string::npos) << t_rtf;
 }
@@ -153,7 +153,13 @@ TEST(RtfExport, ReadBackGivesTheSameParagraphs)
     EXPECT_EQ(t_runs[1].style.text_color & 0xFFFFFF, 0xFF0000u);
     EXPECT_EQ(Utf8(t_runs[2].style.link_text), "http://x/");
     EXPECT_EQ(t_runs[2].style.text_style & 0x4000, 0x4000);
+    ASSERT_NE(t_runs[3].style.text_font, nullptr);
     EXPECT_EQ(Utf8(TsNameGetString(t_runs[3].style.text_font)), "Courier");
+    // The first run's font is the first of the table and is named too.
+    ASSERT_NE(t_runs[0].style.text_font, nullptr);
+    EXPECT_EQ(Utf8(TsNameGetString(t_runs[0].style.text_font)), "Arial");
+    EXPECT_EQ(t_runs[0].style.text_color & 0xFFFFFF, 0u);
+    EXPECT_TRUE(t_runs[0].style.flags & kTsFieldCharacterStyleHasTextColor);
     EXPECT_EQ(t_runs[3].style.text_size, 18);
     uint32_t t_styles[3] = {1, 1, 4}, t_depths[3] = {0, 1, 0};
     for (int i = 0; i < 3; i++)
@@ -161,6 +167,31 @@ TEST(RtfExport, ReadBackGivesTheSameParagraphs)
         EXPECT_EQ(t_paragraphs[1 + i]->getliststyle(), t_styles[i]) << i;
         EXPECT_EQ(t_paragraphs[1 + i]->getlistdepth(), t_depths[i]) << i;
     }
+    TsFieldFreeParagraphList(t_read);
+}
+
+} // namespace
+
+namespace
+{
+
+// A brace or backslash in a font name or a link would end the font table
+// or the field instruction early; the export escapes them and the reader
+// gets the names back whole.
+TEST(RtfExport, NamesWithBracesStayWhole)
+{
+    ListBuilder b;
+    b.Paragraph().Run("x", CharStyle().Font("Odd}Font\\")).Run("y", CharStyle().Link("a}b{c").Style(0x4055));
+    std::string t_rtf = Rtf(b.List());
+    EXPECT_NE(t_rtf.find("{\\f0\\fnil \\fcharset77 Odd\\'7DFont\\'5C;}"), std::string::npos) << t_rtf;
+    TsParagraph *t_read = TsFieldImportRtf(nullptr, t_rtf.data(), uint32_t(t_rtf.size()));
+    ASSERT_NE(t_read, nullptr);
+    EXPECT_EQ(Texts(t_read), (std::vector<std::string>{"xy"}));
+    std::vector<RunInfo> t_runs = Runs(t_read);
+    ASSERT_EQ(t_runs.size(), 2u);
+    ASSERT_NE(t_runs[0].style.text_font, nullptr);
+    EXPECT_EQ(Utf8(TsNameGetString(t_runs[0].style.text_font)), "Odd}Font\\");
+    EXPECT_EQ(Utf8(t_runs[1].style.link_text), "a}b{c");
     TsFieldFreeParagraphList(t_read);
 }
 

@@ -291,6 +291,16 @@ TEST(RtfReader, DeepNestingAndHugeParameters)
     EXPECT_EQ(r[1].b.font_style, 0x57u);
 }
 
+// Nineteen digits are a parameter the reader takes; the value saturates
+// instead of overflowing, so the largest size holds.
+TEST(RtfReader, NineteenDigitParametersSaturate)
+{
+    std::vector<Rec> r = Read("{\\rtf1 \\fs9999999999999999999 y\\fs-999999999999999999 z}");
+    ASSERT_EQ(Shape(r), "|[y][z]");
+    EXPECT_EQ(r[1].b.font_size, 65535u);
+    EXPECT_EQ(r[2].b.font_size, 0u);
+}
+
 TEST_F(RtfImport, ParagraphsFromTheConverter)
 {
     TsParagraph *t_list = Import("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red255\\green128\\blue0;}"
@@ -313,6 +323,16 @@ TEST_F(RtfImport, EmptyAndBrokenDocumentsGiveParagraphs)
     EXPECT_EQ(Texts(Import("{\\rtf1 }")), (std::vector<std::string>{""}));
     EXPECT_EQ(Texts(Import("{\\rtf1 a\\par b}}c")), (std::vector<std::string>{"a"}));
     EXPECT_EQ(Texts(Import("{\\rtf1 a\\par\\par}")), (std::vector<std::string>{"a", ""}));
+}
+
+// Paragraph texts never hold a line feed: one in the document's text ends
+// the paragraph, and the next takes its attributes.
+TEST_F(RtfImport, LineFeedsInTextEndParagraphs)
+{
+    TsParagraph *t_list = Import("{\\rtf1 \\qc a\\'0ab\\u10?c{\\b d\\'0a}e}");
+    EXPECT_EQ(Texts(t_list), (std::vector<std::string>{"a", "b", "cd", "e"}));
+    for (TsParagraph *p : Paragraphs(t_list))
+        EXPECT_EQ(p->gettextalign(), 1u);
 }
 
 } // namespace

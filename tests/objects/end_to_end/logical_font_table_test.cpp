@@ -542,7 +542,7 @@ TEST_F(LogicalFontTableTest, KeptFieldTextIsWrittenWithTheIndexesOfItsFontsInThe
     Bytes t_bytes = Save(m_stack, 7000);
     TsStack *t_read = Load(t_bytes, 7000);
     ASSERT_NE(t_read, nullptr);
-    TsOpaqueControl *t_field = dynamic_cast<TsOpaqueControl *>(FindById(t_read, m_field->getid()));
+    TsControl *t_field = dynamic_cast<TsControl *>(FindById(t_read, m_field->getid()));
     ASSERT_NE(t_field, nullptr);
     ASSERT_NE(t_field->getcarddata(), nullptr);
     TsLogicalFontTableLookupEntry(TsNAME("Courier"), 0x55, 9, true, true);

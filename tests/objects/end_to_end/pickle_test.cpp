@@ -307,7 +307,7 @@ TEST_F(PickleTest, PerCardDataLandsOnTheTargetsCurrentCard)
     for (const Case &t_case : t_cases)
     {
         TsOpaqueControl *t_control = t_case.type == kTsObjectTypeButton ? static_cast<TsOpaqueControl *>(new TsOpaqueButton)
-                                                                        : new TsField;
+                                                                        : new TsOpaqueField;
         t_control->setid(m_stack->newid());
         t_control->appendcarddata(new TsCdata(0));
         if (t_case.shared_flag != 0)

@@ -92,7 +92,7 @@ protected:
         // A group with background behaviour always reads back shared.
         m_background2->setflag(true, kTsGroupFlagShared);
         TsGroup *t_deep = MakeGroup("deep", false);
-        t_deep->appendcontrol(Make<TsField>("deepfield"));
+        t_deep->appendcontrol(Make<TsOpaqueField>("deepfield"));
         m_cardgroup->appendcontrol(t_deep);
         SetScriptText(m_stack, "on openStack\n  put 1 into x\nend openStack\n");
         SetScriptText(m_cards[1], "on openCard\nend openCard\n");
