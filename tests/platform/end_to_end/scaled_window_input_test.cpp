@@ -3,21 +3,12 @@
 // fit of a full-screen mode with its bands; the stack's screen is the
 // display its window is on.
 
-#include "objects/stack.h"
-#include "platform/headless/headless.h"
-#include "platform/screen_dc.h"
 #include "script/exec_context.h"
-#include "script/variable.h"
-#include "startup/dispatch.h"
-#include "startup/hooks.h"
-#include "startup/lifecycle.h"
-#include "tests/support/test_support.h"
+#include "tests/support/desktop_engine.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
-#include <unistd.h>
 
 namespace
 {
@@ -31,45 +22,13 @@ end mouseDown
 
 std::string Log()
 {
-    TsVariable *t_variable = TsVariable::lookupglobal_cstring("gLog");
-    if (t_variable == nullptr || t_variable->getvalueref() == nullptr ||
-        TsValueGetTypeCode(t_variable->getvalueref()) != kTsValueTypeCodeString)
-        return "";
-    char *t_utf8 = nullptr;
-    uindex_t t_count = 0;
-    if (!TsStringConvertToUTF8(static_cast<TsStringRef>(t_variable->getvalueref()), t_utf8, t_count))
-        return "";
-    std::string t_text(t_utf8, t_count);
-    TsMemoryDeallocate(t_utf8);
-    return t_text;
+    return ts_test::GlobalText("gLog");
 }
 
-class ScaledWindowInputTest : public ::testing::Test
+class ScaledWindowInputTest : public ts_test::DesktopEngineTest
 {
 protected:
-    void SetUp() override
-    {
-        ts_test::StartFoundation();
-        ASSERT_TRUE(TsPlatformSetBackend(TsPlatformHeadlessGetBackend()));
-        TsPlatformHeadlessSetScreen(TsRectangle{0, 0, 1024, 768}, TsRectangle{0, 0, 1024, 768}, 1.0f);
-        TsStartupCreateScreen = []() { return TsCreateScreenDC(); };
-        TsStartupProjectHook = []() -> uint32_t { return 0; };
-        char t_arg0[] = "/opt/engine";
-        char *t_argv[] = {t_arg0, nullptr};
-        char *t_env[] = {nullptr};
-        ASSERT_TRUE(X_init(1, t_argv, t_env));
-        m_path = "/tmp/scaled_window_input_test_" + std::to_string(getpid()) + ".ts";
-        std::ofstream(m_path) << kClickScript;
-    }
-
-    void TearDown() override
-    {
-        unlink(m_path.c_str());
-        X_close();
-        TsStartupCreateScreen = nullptr;
-        TsStartupProjectHook = nullptr;
-        ASSERT_TRUE(TsPlatformSetBackend(nullptr));
-    }
+    void SetUp() override { StartEngine(kClickScript, "scaled_window_input_test"); }
 
     TsStack *Open()
     {
@@ -87,12 +46,6 @@ protected:
         return t_stack;
     }
 
-    static void Drain()
-    {
-        for (int i = 0; i < 200 && TsPlatformHeadlessGetPendingEventCount() != 0; i++)
-            TsPlatformWaitForEvent(0.0, false);
-    }
-
     static void Click(int16_t x, int16_t y)
     {
         TsPlatformHeadlessInjectMouseMove(TsPoint{x, y});
@@ -101,7 +54,6 @@ protected:
         Drain();
     }
 
-    std::string m_path;
 };
 
 } // namespace
