@@ -414,8 +414,10 @@ private:
     // Windows 95 look.
     // With [p_icon] (shown without gravity) the label makes room for the
     // icon and draws it, setting [r_icon_drawn].
+    // The lines are clipped to [p_clip]: the button less an option menu's
+    // arrow area.
     void drawlabels(TsContext *p_context, const TsRectangle &T, TsStringRef p_label, int16_t p_offset, bool p_cr,
-                    bool p_engraved, TsImage *p_icon, bool &r_icon_drawn);
+                    bool p_engraved, TsImage *p_icon, bool &r_icon_drawn, const TsRectangle &p_clip);
     // The check-box and radio indicators at the left of [T]; [p_armed_fill]
     // marks an armed menu item's white mark. The cascade arrow at its right.
     void drawcheck(TsContext *p_context, const TsRectangle &T, bool p_armed_fill);

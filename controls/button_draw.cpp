@@ -563,8 +563,20 @@ void TsButton::draw(TsContext *p_context, const TsRectangle &p_dirty, bool p_iso
             setforeground(p_context, kTsObjectSlotBack, t_menu_open, false);
         else
             setforeground(p_context, kTsObjectSlotBack, false, t_armed && !t_show_border);
-        switch (t_style)
+        // A stack with the metal look may give its background to the face.
+        bool t_metal_drawn = false;
+        if (t_theme && t_style != kTsButtonStyleRoundRect && t_style != kTsButtonStyleOval &&
+            !(TsButtonIsNativeBevel(this) && t_hilited))
         {
+            TsStack *t_stack = TsStackFromObject(getstack());
+            if (t_stack != nullptr && (t_stack->getflags() & kTsStackFlagDecorations) != 0 &&
+                (t_stack->getdecorations() & kTsStackDecorationMetal) != 0)
+                t_metal_drawn = Tscurtheme->drawmetalbackground(p_context, p_dirty, F, this);
+        }
+        switch (t_metal_drawn ? uint8_t(0xFF) : t_style)
+        {
+        case 0xFF:
+            break;
         case kTsButtonStyleRoundRect:
             p_context->fillroundrect(F, kTsButtonRoundRadius);
             break;
@@ -611,8 +623,13 @@ void TsButton::draw(TsContext *p_context, const TsRectangle &p_dirty, bool p_iso
         }
     }
 
-    // 9. The frame by style.
+    // 9. The frame by style. An option menu's decoration narrows the
+    // label's clip by its arrow area.
     bool HB = t_hilited && (t_flags & kTsButtonFlagHiliteBorder) != 0;
+    TsRectangle t_clip = m_rect;
+    auto Narrow = [&t_clip](int32_t p_by) {
+        t_clip.width = uint16_t(int32_t(t_clip.width) > p_by ? int32_t(t_clip.width) - p_by : 0);
+    };
     switch (t_style)
     {
     case kTsButtonStyleRoundRect:
@@ -642,11 +659,24 @@ void TsButton::draw(TsContext *p_context, const TsRectangle &p_dirty, bool p_iso
             TsWidgetInfo t_info = {};
             t_info.type = kTsWidgetTypeOptionMenu;
             getwidgetthemeinfo(t_info);
+            Narrow(Tscurtheme->getmetric(kTsWidgetMetricOptionArrowWidth));
             Tscurtheme->drawwidget(p_context, t_info, m_rect);
+            break;
+        }
+        if (m_menumode == kTsButtonMenuOption && t_win95)
+        {
+            Narrow(int32_t(m_rect.height) + 4);
+            t_clip.x = int16_t(t_clip.x + 4);
+            break;
+        }
+        if (m_menumode == kTsButtonMenuOption && t_mac)
+        {
+            Narrow(m_rect.height);
             break;
         }
         if (m_menumode == kTsButtonMenuOption && t_motif)
         {
+            Narrow(25 + t_bw);
             // The option indicator at the right.
             TsRectangle t_option = {int16_t(T.x + T.width + 2 - kTsButtonOptionAreaWidth - 6 - t_bw),
                                     int16_t(T.y + (int32_t(T.height) - 8) / 2), uint16_t(kTsButtonOptionAreaWidth), 8};
@@ -762,7 +792,8 @@ void TsButton::draw(TsContext *p_context, const TsRectangle &p_dirty, bool p_iso
     TsStringRef t_label = getlabeltext();
     if ((t_flags & kTsButtonFlagShowName) != 0 && t_label != nullptr && !TsStringIsEmpty(t_label) &&
         m_menu_item_kind != 2)
-        drawlabels(p_context, T, t_label, O, t_cr, t_disabled && t_win95, t_gravity == 0 ? t_icon : nullptr, t_icon_drawn);
+        drawlabels(p_context, T, t_label, O, t_cr, t_disabled && t_win95, t_gravity == 0 ? t_icon : nullptr, t_icon_drawn,
+                   t_clip);
 
     // 14. A disabled Motif label was stippled: the fill style goes back.
     if (t_disabled && t_motif)
@@ -792,7 +823,7 @@ void TsButton::draw(TsContext *p_context, const TsRectangle &p_dirty, bool p_iso
 }
 
 void TsButton::drawlabels(TsContext *p_context, const TsRectangle &T, TsStringRef p_label, int16_t p_offset, bool p_cr,
-                          bool p_engraved, TsImage *p_icon, bool &r_icon_drawn)
+                          bool p_engraved, TsImage *p_icon, bool &r_icon_drawn, const TsRectangle &p_clip)
 {
     TsNameRef t_name = nullptr;
     uint16_t t_size = 0, t_style = 0;
@@ -835,7 +866,7 @@ void TsButton::drawlabels(TsContext *p_context, const TsRectangle &T, TsStringRe
     }
 
     p_context->save();
-    p_context->cliprect(m_rect);
+    p_context->cliprect(p_clip);
     uindex_t t_start = 0;
     uint32_t t_before = 0;
     int32_t t_left = t_x0;
@@ -867,6 +898,11 @@ void TsButton::drawlabels(TsContext *p_context, const TsRectangle &T, TsStringRe
                 x -= kTsButtonOptionAreaWidth;
             else if (getstyle() == kTsButtonStyleMenu && m_menumode == kTsButtonMenuCascade)
                 x -= m_rect.height / 2;
+            // An option menu drawn with its arrow box centres in what the
+            // box leaves.
+            if (getstyle() == kTsButtonStyleMenu && m_menumode == kTsButtonMenuOption &&
+                (EngineMac() || (Tslook == kTsButtonDrawLookWin95 && Tscurtheme == nullptr)))
+                x = p_clip.x + (int32_t(p_clip.width) - m_left_margin) / 2 - w / 2;
         }
         else
         {

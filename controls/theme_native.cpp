@@ -26,6 +26,8 @@ constexpr int32_t kTsNativePopupHeight = 20;
 constexpr int32_t kTsNativeTallButtonHeight = 21;
 // Every tab is drawn this high, whatever its rectangle.
 constexpr uint16_t kTsNativeTabHeight = 22;
+// The bit of the first tab's attributes the record reads.
+constexpr uint32_t kTsNativeFirstTabBit = 0x200000;
 // The room a combo box's button takes right of its text.
 constexpr int32_t kTsNativeComboButtonWidth = 18;
 
@@ -212,7 +214,7 @@ void TsNativeFillTrack(const TsWidgetInfo &p_info, TsThemeTrackInfo &r_track, co
     bool t_progress = r_track.kind == kTsThemeTrackMediumProgress;
     bool t_slider = r_track.kind == kTsThemeTrackMediumSlider;
     if (t_progress && R.height >= 20)
-        r_track.kind = kTsThemeTrackLargeProgress, t_progress = true;
+        r_track.kind = kTsThemeTrackLargeProgress;
     TsRectangle t_bounds = t_slider ? TsU_reduce_rect(R, 2) : R;
     r_track.x = t_bounds.x, r_track.y = t_bounds.y, r_track.width = t_bounds.width, r_track.height = t_bounds.height;
     int32_t t_length = R.width > R.height ? R.width : R.height;
@@ -430,7 +432,7 @@ bool TsNativeTheme::drawwidget(TsContext *p_context, const TsWidgetInfo &p_info,
         t_record.tab.disabled = (p_info.state & kTsWidgetStateDisabled) != 0;
         t_record.tab.selected = (p_info.state & kTsWidgetStateHilited) != 0;
         t_record.tab.pressed = (p_info.state & kTsWidgetStatePressed) != 0;
-        t_record.tab.first = (p_info.attributes & 0x200000) != 0;
+        t_record.tab.first = (p_info.attributes & kTsNativeFirstTabBit) != 0;
         t_record.tab.last = (p_info.attributes & kTsWidgetAttributeLastTab) != 0;
         t_kind = kTsThemeDrawTypeTab;
         break;

@@ -30,6 +30,7 @@
 #include "objects/stack_list.h"
 #include "rendering/context.h"
 #include "script/hooks.h"
+#include "startup/hooks.h"
 #include "startup/mode_hooks.h"
 #include "startup/uidc.h"
 #include "text/block.h"
@@ -248,6 +249,7 @@ void TsEngineInstallHooks()
     Tsobjectcreateimagehook = TsImageCreateControl;
     Tsimagefetchurlhook = TsEngineFetchImageUrl;
     Tsobjectsetimagepixelshook = TsImageSetControlPixels;
+    TsStartupPasteImage = TsImagePasteIntoEdited;
     TsSellistInstallHooks();
     Tsobjectcreatesmallcontrolhook = TsEngineCreateSmallControl;
 

@@ -345,6 +345,11 @@ private:
 // with nothing made, when encoding fails.
 [[nodiscard]] bool TsImageCreateClipboardData(const TsImageBitmap *p_bitmap, TsDataRef &r_data);
 
+// Pastes the image file data [p_data] into [p_image] (an image control) as
+// a floating paint selection: start-up's paste hook. False when it is no
+// image or the data shows no image.
+bool TsImagePasteIntoEdited(TsObject *p_image, TsDataRef p_data);
+
 // A new empty image control, for the objects floor's factory.
 TsControl *TsImageCreateControl();
 // Gives [p_image] (an image control) the [p_width] × [p_height] straight

@@ -159,7 +159,10 @@ bool TsImage::mfocus(int32_t p_x, int32_t p_y)
     default:
         break;
     }
-    if (TsImageIsPaintTool(t_tool) && m_filename == nullptr && TsU_point_in_rect(m_rect, int16_t(p_x), int16_t(p_y)))
+    // The tools that make controls are the control base's business.
+    if (!TsImageIsPaintTool(t_tool))
+        return TsControl::mfocus(p_x, p_y);
+    if (m_filename == nullptr && TsU_point_in_rect(m_rect, int16_t(p_x), int16_t(p_y)))
     {
         message_with_args(TsM_mouse_move, p_x, p_y);
         return true;
@@ -201,6 +204,12 @@ bool TsImage::mdown(uint16_t p_which)
         return false;
     default:
         break;
+    }
+    // A press under a tool that makes controls is the card's.
+    if (!TsImageIsPaintTool(t_tool))
+    {
+        setstate(false, kTsObjectStatePressed);
+        return false;
     }
     TsMutableImageRep *t_rep = geteditrep();
     if (t_rep != nullptr && t_rep->image_mdown(p_which))

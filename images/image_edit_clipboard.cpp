@@ -8,6 +8,7 @@
 #include "images/image_rep_kinds.h"
 #include "images/paint_rep.h"
 #include "startup/transfer_data.h"
+#include "script/exec_context.h"
 #include "system/system.h"
 
 bool TsImageCreateClipboardData(const TsImageBitmap *p_bitmap, TsDataRef &r_data)
@@ -95,4 +96,24 @@ bool TsImage::cutimage()
         return false;
     delimage();
     return true;
+}
+
+bool TsImagePasteIntoEdited(TsObject *p_image, TsDataRef p_data)
+{
+    if (p_image == nullptr || p_image->gettype() != kTsObjectTypeImage || p_data == nullptr)
+        return false;
+    // The data becomes a scratch image's stored data, whose pixels float
+    // over the edited image.
+    TsImage *t_scratch = new TsImage;
+    TsExecContext t_ctxt;
+    t_scratch->SetText(t_ctxt, p_data);
+    bool t_pasted = false;
+    if (t_scratch->getrep() != nullptr)
+    {
+        t_scratch->resetimage();
+        static_cast<TsImage *>(p_image)->pasteimage(t_scratch);
+        t_pasted = true;
+    }
+    delete t_scratch;
+    return t_pasted;
 }

@@ -159,8 +159,9 @@ private:
     void continuecurve();
     void endcurve();
     void polygonclick(uint16_t p_which);
-    // Paints (or with [p_erase] clears) through the mask.
-    void paintmask(bool p_erase);
+    // Paints (or with [p_erase] clears) through the mask, within [p_area]
+    // (bitmap coordinates) when given.
+    void paintmask(bool p_erase, const TsRectangle *p_area = nullptr);
     void put_brush(int32_t p_x, int32_t p_y, TsGImageRef p_brush);
     void draw_path(TsGPathRef p_path);
     void fill_path(TsGPathRef p_path);

@@ -127,13 +127,25 @@ void TsMutableImageRep::draw_path(TsGPathRef p_path)
         stroke_path(p_path);
 }
 
-void TsMutableImageRep::paintmask(bool p_erase)
+void TsMutableImageRep::paintmask(bool p_erase, const TsRectangle *p_area)
 {
     if (m_mask.pixels == nullptr)
         return;
     TsGContextRef t_context = TsPaintContextCreate(m_bitmap);
     if (t_context == nullptr)
         return;
+    // The mask holds every stamp of the gesture so far: within the area
+    // that changed, it is painted once over the pixels as they were when
+    // the gesture began (the undo bitmap), so that earlier stamps are not
+    // painted again and again. Without those pixels the whole mask is
+    // painted over the bitmap.
+    if (p_area != nullptr && m_undo_bitmap != nullptr && m_undo_bitmap->width == m_bitmap->width &&
+        m_undo_bitmap->height == m_bitmap->height)
+    {
+        TsImageBitmapCopyRegionToBitmap(m_undo_bitmap, m_bitmap, p_area->x, p_area->y, p_area->x, p_area->y, p_area->width,
+                                        p_area->height);
+        TsGContextClipToRect(t_context, TsGRectangleMake(p_area->x, p_area->y, p_area->width, p_area->height));
+    }
     if (p_erase)
     {
         // Clearing through the coverage: colour and alpha go in proportion.
@@ -516,7 +528,7 @@ TsRectangle TsMutableImageRep::drawbrush(uint32_t p_tool)
     t_area.width = uint16_t(t_area.width + TsGImageGetWidth(t_brush));
     t_area.height = uint16_t(t_area.height + TsGImageGetHeight(t_brush));
     t_area = TsU_clip_rect(t_area, 0, 0, uint16_t(m_bitmap->width), uint16_t(m_bitmap->height));
-    paintmask(p_tool == T_ERASER || erasing);
+    paintmask(p_tool == T_ERASER || erasing, &t_area);
     TsGImageRelease(t_brush);
     return tocard(t_area);
 }

@@ -11,8 +11,8 @@
 // [SECTION] Paint tools and colours
 
 #include "interface/exec_interface.h"
-#include "controls/theme.h"
 
+#include "controls/theme.h"
 #include "images/image_control.h"
 #include "images/paint_rep.h"
 #include "objects/card_list.h"

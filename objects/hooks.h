@@ -35,6 +35,12 @@ extern TsObjectParseColorHook Tsobjectparsecolorhook;
 extern const TsColor *Tsobjecthilitecolor;
 extern const TsColor *Tsobjectaccentcolor;
 
+// The 0-based index of the display nearest to [p_rect] (screen
+// coordinates): installed by the screen interface at program start. False
+// when there is no display (the bare screen lists none), and while null.
+typedef bool (*TsObjectNearestDisplayHook)(const TsRectangle &p_rect, uint32_t &r_index);
+extern TsObjectNearestDisplayHook Tsobjectnearestdisplayhook;
+
 // [SECTION] Set by TsEngineInstallHooks (functions/engine_hooks.cpp) at
 // program start, over the font services.
 

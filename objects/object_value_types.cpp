@@ -10,6 +10,7 @@
 #include <cstring>
 
 TsObjectParseColorHook Tsobjectparsecolorhook = nullptr;
+TsObjectNearestDisplayHook Tsobjectnearestdisplayhook = nullptr;
 
 // [SECTION] Text helpers
 

@@ -744,6 +744,9 @@ public:
     void SetWmPlace(TsExecContext &ctxt, bool p_value);
     // The number of the stack's window; 0 while it has none.
     void GetWindowId(TsExecContext &ctxt, uint32_t &r_id);
+    // The display nearest to the stack's rectangle, the first being 1; 0
+    // when there is none.
+    void GetScreen(TsExecContext &ctxt, int32_t &r_screen);
     void GetPixmapId(TsExecContext &ctxt, uint32_t &r_id);
     void GetHcAddressing(TsExecContext &ctxt, bool &r_value);
     void SetHcAddressing(TsExecContext &ctxt, bool p_value);

@@ -15,6 +15,8 @@
 
 #include "objects/stack.h"
 
+#include "objects/hooks.h"
+
 #include "objects/card_list.h"
 
 #include "objects/card.h"
@@ -303,8 +305,7 @@ const TsPropertyInfo TsStack::kProperties[] = {
     {kTsPropertyUnderlineLinks, false, kTsPropertyTypeOptionalBool, nullptr, TS_STACK_GETTER(bool *, GetUnderlineLinks), TS_STACK_SETTER(bool *, SetUnderlineLinks), true, false, 0},
     {kTsPropertyUnderlineLinks, true, kTsPropertyTypeBool, nullptr, TS_STACK_GETTER(bool, GetEffectiveUnderlineLinks), nullptr, true, false, 0},
     {kTsPropertyWindowShape, false, kTsPropertyTypeUInt32, nullptr, TS_STACK_GETTER(uint32_t, GetWindowShape), TS_STACK_SETTER(uint32_t, SetWindowShape), false, false, 0},
-    // The display nearest the stack: the bare screen lists none.
-    {kTsPropertyScreen, false, kTsPropertyTypeInt16, nullptr, nullptr, nullptr, false, false, 0},
+    {kTsPropertyScreen, false, kTsPropertyTypeInt16, nullptr, TS_STACK_GETTER(int32_t, GetScreen), nullptr, false, false, 0},
     {kTsPropertyCurrentCard, false, kTsPropertyTypeOptionalString, nullptr, TS_STACK_GETTER(TsStringRef, GetCurrentCard), TS_STACK_SETTER(TsStringRef, SetCurrentCard), false, false, 0},
     TS_STACK_BOOL(381, ModifiedMark),
     {kTsPropertyAcceleratedRendering, false, kTsPropertyTypeBool, nullptr, TS_STACK_GETTER(bool, GetAcceleratedRendering), TS_STACK_SETTER(bool, SetAcceleratedRendering), false, false, 0},
@@ -1134,6 +1135,16 @@ void TsStack::SetIcon(TsExecContext &, uint32_t p_id)
 {
     if (m_open_count != 0)
         m_iconid = p_id;
+}
+
+void TsStack::GetScreen(TsExecContext &ctxt, int32_t &r_screen)
+{
+    // The first display is 1; without any display, 0.
+    uint32_t t_index = 0;
+    if (Tsobjectnearestdisplayhook == nullptr || !Tsobjectnearestdisplayhook(m_rect, t_index))
+        r_screen = 0;
+    else
+        r_screen = int32_t(t_index + 1);
 }
 
 void TsStack::GetWindowId(TsExecContext &, uint32_t &r_id)

@@ -24,8 +24,9 @@ struct TsPlatformMenu
 {
     uint32_t references;
     TsStringRef title;             // owned; null until set
-    TsPlatformMenuItemRecord *items; // owned array
+    TsPlatformMenuItemRecord *items; // owned array of capacity entries
     uindex_t count;
+    uindex_t capacity;             // grows by doubling, so that long menus build in linear time
     TsPlatformMenu *parent;        // borrowed: the menu whose item holds this one
 };
 
@@ -78,9 +79,14 @@ bool InsertItem(TsPlatformMenu *p_menu, uindex_t p_index, bool p_separator)
 {
     if (p_menu == nullptr)
         return false;
-    uindex_t t_count = p_menu->count;
-    if (!TsMemoryResizeArray(t_count + 1, p_menu->items, t_count))
-        return false;
+    if (p_menu->count == p_menu->capacity)
+    {
+        uindex_t t_capacity = p_menu->capacity;
+        uindex_t t_wanted = t_capacity < 8 ? 8 : (t_capacity > UINT32_MAX / 2 ? UINT32_MAX : t_capacity * 2);
+        if (t_wanted == t_capacity || !TsMemoryResizeArray(t_wanted, p_menu->items, t_capacity))
+            return false;
+        p_menu->capacity = t_capacity;
+    }
     uindex_t t_index = p_index > p_menu->count ? p_menu->count : p_index;
     for (uindex_t i = p_menu->count; i > t_index; i--)
         p_menu->items[i] = p_menu->items[i - 1];
@@ -112,7 +118,7 @@ bool TsPlatformCreateMenu(TsPlatformMenuRef &r_menu)
     TsPlatformMenu *t_menu = nullptr;
     if (!TsMemoryNew(t_menu))
         return false;
-    *t_menu = TsPlatformMenu{1, nullptr, nullptr, 0, nullptr};
+    *t_menu = TsPlatformMenu{1, nullptr, nullptr, 0, 0, nullptr};
     r_menu = t_menu;
     return true;
 }
@@ -179,6 +185,7 @@ void TsPlatformRemoveAllMenuItems(TsPlatformMenuRef p_menu)
     TsMemoryDeleteArray(p_menu->items);
     p_menu->items = nullptr;
     p_menu->count = 0;
+    p_menu->capacity = 0;
 }
 
 void TsPlatformGetMenuParent(TsPlatformMenuRef p_menu, TsPlatformMenuRef &r_parent, uindex_t &r_index)

@@ -1,12 +1,14 @@
 // Visual effects in stacks' windows: what playing an effect asks of the
 // window system (objects/visual_effects.h), filled by the desktop screen.
 // Each stack's kept picture of its window, the view a transition plays in,
-// the card drawn into an effect's pictures, and the window updated at once
-// with its redraw handed to the effect's render callback instead of to the
-// stack's own drawing.
+// the card drawn into an effect's pictures, the image objects that named
+// transitions take as arguments, and the window updated at once with its
+// redraw handed to the effect's render callback instead of to the stack's
+// own drawing.
 
 #include "platform/screen_dc.h"
 
+#include "images/image_control.h"
 #include "objects/stack.h"
 #include "objects/visual_effects.h"
 #include "platform/platform-private.h"
@@ -172,6 +174,61 @@ bool WindowUpdate(TsStack *p_stack, const TsGIntegerRectangle &p_region, bool (*
     return t_update.drawn;
 }
 
+// The picture of the image object [p_text] names in [p_stack] ("id " and
+// its number, else its name) for a named transition's image argument: the
+// image as it shows at its size, premultiplied; transparent black when its
+// pixels cannot be had. False when no such image is there.
+bool FindImage(TsStack *p_stack, TsStringRef p_text, TsGImageRef &r_image)
+{
+    TsObject *t_object = nullptr;
+    if (TsStringBeginsWithCString(p_text, "id ", kTsUnicodeCompareOptionCaseless))
+    {
+        TsStringRef t_number = nullptr;
+        double t_id = 0;
+        if (!TsStringCopySubstring(p_text, TsRangeMake(3, TsStringGetLength(p_text) - 3), t_number))
+            return false;
+        bool t_is_number = TsStringToDouble(t_number, t_id);
+        TsValueRelease(t_number);
+        if (!t_is_number || t_id < 0 || t_id > UINT32_MAX || t_id != double(uint32_t(t_id)))
+            return false;
+        t_object = p_stack->getobjid(kTsObjectTypeImage, uint32_t(t_id));
+    }
+    else
+        t_object = p_stack->getobjname(kTsObjectTypeImage, p_text);
+    if (t_object == nullptr || t_object->getpropertytable() != &TsImage::kPropertyTable)
+        return false;
+    TsImage *t_image = static_cast<TsImage *>(t_object);
+    uint32_t t_width = t_image->getrect().width, t_height = t_image->getrect().height;
+    if (t_width == 0 || t_height == 0)
+        return false;
+    uint32_t *t_pixels = nullptr;
+    if (!TsMemoryNewArray(uindex_t(t_width) * t_height, t_pixels))
+        return false;
+    TsImageBitmap *t_bitmap = nullptr;
+    if (t_image->copybitmap(t_bitmap))
+    {
+        // Never more rows or columns than the picture holds.
+        uint32_t t_rows = t_bitmap->height < t_height ? t_bitmap->height : t_height;
+        uint32_t t_columns = t_bitmap->width < t_width ? t_bitmap->width : t_width;
+        for (uint32_t y = 0; y < t_rows; y++)
+        {
+            const uint32_t *t_row =
+                reinterpret_cast<const uint32_t *>(reinterpret_cast<const uint8_t *>(t_bitmap->pixels) + size_t(y) * t_bitmap->stride);
+            for (uint32_t x = 0; x < t_columns; x++)
+            {
+                uint32_t p = t_row[x], a = p >> 24;
+                auto t_scale = [a](uint32_t v) { return (v * a + 127) / 255; };
+                t_pixels[size_t(y) * t_width + x] =
+                    a << 24 | t_scale((p >> 16) & 0xFF) << 16 | t_scale((p >> 8) & 0xFF) << 8 | t_scale(p & 0xFF);
+            }
+        }
+        TsImageFreeBitmap(t_bitmap);
+    }
+    TsGRaster t_raster{kTsGRasterFormatARGB, t_width, t_height, t_width * 4, t_pixels};
+    bool t_made = TsGImageCreateWithRaster(t_raster, kTsGPixelOwnershipTypeCopy, r_image);
+    TsMemoryDeleteArray(t_pixels);
+    return t_made;
+}
 } // namespace
 
 void TsScreenDCInstallStackEffects(bool p_install)
@@ -190,6 +247,7 @@ void TsScreenDCInstallStackEffects(bool p_install)
     Tsstackeffecthooks.snapshot_keep = SnapshotKeep;
     Tsstackeffecthooks.card_draw = CardDraw;
     Tsstackeffecthooks.window_update = WindowUpdate;
+    Tsstackeffecthooks.findimage = FindImage;
 }
 
 bool TsScreenDCRedrawStackEffect(TsStack *p_stack, TsPlatformSurfaceRef p_surface, TsRegionRef p_region)

@@ -269,16 +269,11 @@ void ViewFocusSwitched(TsPlatformWindowRef p_window, uint32_t p_view_id)
 }
 
 // A point of [stack]'s window in the stack's card coordinates: back
-// through the scale factor, then down by the scroll of a menu bar drawn in
-// the window.
+// through the view (the scale factor, or a full-screen mode's fit with its
+// bands), then down by the stack's scroll.
 TsPoint WindowToStack(TsStack *p_stack, TsPoint p_location)
 {
-    TsRectangle t_stack = p_stack->getrect();
-    TsRectangle t_view = p_stack->getviewrect();
-    double t_sx = t_stack.width != 0 && t_view.width != 0 ? double(t_stack.width) / t_view.width : 1.0;
-    double t_sy = t_stack.height != 0 && t_view.height != 0 ? double(t_stack.height) / t_view.height : 1.0;
-    auto t_clamp = [](double p_value) { return int16_t(p_value < -32768 ? -32768 : p_value > 32767 ? 32767 : p_value); };
-    return TsPoint{t_clamp(p_location.x * t_sx), t_clamp(p_location.y * t_sy + p_stack->getscroll())};
+    return p_stack->windowtostackloc(p_location);
 }
 }
 

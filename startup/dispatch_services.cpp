@@ -16,6 +16,7 @@
 #include "objects/rings.h"
 #include "startup/transfer_data.h"
 #include "script/tools.h"
+#include "startup/hooks.h"
 #include "startup/interface_globals.h"
 #include "startup/stack_ops.h"
 
@@ -366,10 +367,25 @@ void TsDispatch::clearcursors()
 bool TsDispatch::dopaste(TsObject *&r_object, bool p_force)
 {
     r_object = nullptr;
-    // Text into the active field and an image into the one being edited
-    // need the fields' and the images' own pasting, which lie above the
-    // dispatcher and are not reached from here: the paste goes on as one of
-    // objects.
+    // Text into the active field needs the fields' own pasting, which lies
+    // above the dispatcher and is not reached from here: the paste goes on
+    // as one of objects.
+    // An image on the clipboard goes into the image being edited.
+    if (Tsactiveimage != nullptr && TsStartupPasteImage != nullptr && Tsclipboarddata->Lock())
+    {
+        bool t_has_image = Tsclipboarddata->Contains(kTsTransferTypeImage, true);
+        TsValueRef t_data = nullptr;
+        bool t_fetched = t_has_image && Tsclipboarddata->Fetch(kTsTransferTypeImage, t_data);
+        Tsclipboarddata->Unlock();
+        if (t_has_image)
+        {
+            bool t_pasted = t_fetched && TsValueGetTypeCode(t_data) == kTsValueTypeCodeData &&
+                            TsStartupPasteImage(Tsactiveimage, static_cast<TsDataRef>(t_data));
+            if (t_data != nullptr)
+                TsValueRelease(t_data);
+            return t_pasted;
+        }
+    }
     if (Tsdefaultstackptr == nullptr)
         return false;
     // Objects land only under the pointer tool unless forced.

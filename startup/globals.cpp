@@ -6,3 +6,4 @@
 
 TsStartupHook TsStartupProjectHook = nullptr;
 TsStartupScreenHook TsStartupCreateScreen = nullptr;
+TsStartupPasteImageHook TsStartupPasteImage = nullptr;

@@ -33,4 +33,13 @@ class TsUIDC;
 typedef TsUIDC *(*TsStartupScreenHook)();
 extern TsStartupScreenHook TsStartupCreateScreen;
 
+// Pastes image file data [p_data] into [p_image], the image being edited,
+// as a floating paint selection; false when nothing could be pasted. Set by
+// the engine's hooks (functions/engine_hooks.cpp) at start; the
+// dispatcher's paste calls it while an image shows a paint selection.
+// Null: such a paste goes on as one of objects.
+class TsObject;
+typedef bool (*TsStartupPasteImageHook)(TsObject *p_image, TsDataRef p_data);
+extern TsStartupPasteImageHook TsStartupPasteImage;
+
 #endif

@@ -44,6 +44,17 @@ static uint16_t TsUIDCEffectRateHook()
 }
 [[maybe_unused]] static const bool s_uidc_effect_rate_installed = (Tsstackeffecthooks.effectrate = TsUIDCEffectRateHook, true);
 
+// The stacks' screen property: the display nearest to a rectangle.
+static bool TsUIDCNearestDisplayHook(const TsRectangle &p_rect, uint32_t &r_index)
+{
+    const TsDisplay *t_display = Tsscreen != nullptr ? Tsscreen->getnearestdisplay(p_rect) : nullptr;
+    if (t_display == nullptr)
+        return false;
+    r_index = t_display->index;
+    return true;
+}
+[[maybe_unused]] static const bool s_uidc_nearest_display_installed = (Tsobjectnearestdisplayhook = TsUIDCNearestDisplayHook, true);
+
 static bool TsUIDCGetLockMovesHook()
 {
     return Tsscreen != nullptr && Tsscreen->getlockmoves();

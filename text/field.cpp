@@ -167,6 +167,14 @@ TsField::~TsField()
 {
     while (m_open_count != 0)
         close();
+    // The shared caret and selection state forgets the field.
+    if (cursorfield == this)
+    {
+        cursorfield = nullptr;
+        cursoron = false;
+    }
+    if (selectingfield == this)
+        selectingfield = nullptr;
     freecarddata();
     for (int i = 0; i < 2; i++)
     {

@@ -1195,6 +1195,24 @@ void FreeTag(ParsedTag &x_tag)
     }
 }
 
+// A line end given as a character reference: inside "pre" it ends the
+// paragraph, elsewhere it adds one space after pending text.
+void EntityLineEnd(HtmlImport &x)
+{
+    if (x.preformatted)
+    {
+        if (!x.needs_paragraph || x.pending.length != 0)
+        {
+            FlushChars(x);
+            while (x.stack_count > 1)
+                Pop(x);
+        }
+        Begin(x, nullptr);
+    }
+    else if (x.pending.length != 0 && !Dropping(x))
+        AddNative(x, " ", 1);
+}
+
 void Scan(HtmlImport &x, const char *p_input, uint32_t p_count)
 {
     const char *s = p_input;
@@ -1240,7 +1258,12 @@ void Scan(HtmlImport &x, const char *p_input, uint32_t p_count)
                 const char *t_after;
                 if (ParseEntity(s + 1, t_end, t_cp, t_after))
                 {
-                    AppendUnicodeChar(x, t_cp);
+                    // A line feed or paragraph separator never goes into a
+                    // paragraph's text: it is a line end of the input.
+                    if (t_cp == 0x0A || t_cp == 0x2029)
+                        EntityLineEnd(x);
+                    else
+                        AppendUnicodeChar(x, t_cp);
                     s = t_after;
                 }
                 else

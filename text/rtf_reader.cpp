@@ -1368,11 +1368,11 @@ uint32_t RecordPixel(uint32_t p_color)
     return 0xFF000000u | ((p_color & 0xFF) << 16) | (p_color & 0xFF00) | ((p_color >> 16) & 0xFF);
 }
 
-bool ConvertToParagraphs(void *p_context, const TsTextParagraph *p_paragraph, const TsTextBlock *p_block)
+// Appends one run of text, which holds no paragraph end, to the last
+// paragraph.
+bool AppendBlock(RtfBuild &x, const TsTextBlock *p_block)
 {
-    RtfBuild &x = *static_cast<RtfBuild *>(p_context);
     TsParagraph *t_last = x.list->prev();
-    if (p_block != nullptr)
     {
         if (p_block->text_length == 0 || t_last->gettextlength() >= 0x7FFFFFFF ||
             uint64_t(t_last->gettextlength()) + p_block->text_length > uint64_t(kTsParagraphMaxLength))
@@ -1430,6 +1430,46 @@ bool ConvertToParagraphs(void *p_context, const TsTextParagraph *p_paragraph, co
             t_block->SetTextStyle(t_ctxt, uint16_t(p_block->font_style));
         return true;
     }
+}
+
+bool ConvertToParagraphs(void *p_context, const TsTextParagraph *p_paragraph, const TsTextBlock *p_block)
+{
+    RtfBuild &x = *static_cast<RtfBuild *>(p_context);
+    TsParagraph *t_last = x.list->prev();
+    if (p_block != nullptr && !p_block->string_native)
+    {
+        // A line feed or paragraph separator in the text ends the paragraph:
+        // paragraph texts never hold one. The new paragraph takes the
+        // attributes of the one it ends.
+        const unichar_t *t_units = static_cast<const unichar_t *>(p_block->text);
+        TsTextBlock t_piece = *p_block;
+        uint32_t t_from = 0;
+        for (uint32_t i = 0; i <= p_block->text_length; i++)
+        {
+            if (i < p_block->text_length && t_units[i] != 0x0A && t_units[i] != 0x2029)
+                continue;
+            t_piece.text = t_units + t_from;
+            t_piece.text_length = i - t_from;
+            if (!AppendBlock(x, &t_piece))
+                return false;
+            if (i < p_block->text_length)
+            {
+                TsParagraph *t_ended = x.list->prev();
+                t_ended->defrag();
+                if (!TsFieldImportParagraph(x.owner, x.list, nullptr))
+                {
+                    x.failed = true;
+                    return false;
+                }
+                x.list->prev()->copyattrs(*t_ended);
+                x.list->prev()->setlistindex(0);
+            }
+            t_from = i + 1;
+        }
+        return true;
+    }
+    if (p_block != nullptr)
+        return AppendBlock(x, p_block);
     t_last->defrag();
     TsFieldParagraphStyle t_style;
     memset(&t_style, 0, sizeof(t_style));

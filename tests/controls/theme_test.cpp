@@ -11,6 +11,7 @@
 #include "objects/hooks.h"
 #include "objects/names.h"
 #include "objects/object_globals.h"
+#include "objects/stack.h"
 #include "rendering/hooks.h"
 #include "rendering_support.h"
 #include "startup/uidc.h"
@@ -663,5 +664,118 @@ TEST_F(ThemeTest, TheNativeDefaultButtonPulsesOneTimerAtATime)
     t_button->draw(t_canvas.context, t_all, false, false);
     EXPECT_EQ(t_screen.getpendingcount(), 0u);
     Tsscreen = t_old;
+}
+bool RecordOnly(uint32_t p_type, const TsThemeDrawInfo &p_info, const TsGRaster &x_raster, float p_scale, int32_t p_origin_x,
+                int32_t p_origin_y)
+{
+    s_rendered.push_back({p_type, p_info, x_raster.width, x_raster.height, p_scale, p_origin_x, p_origin_y});
+    return true;
+}
+const TsThemeRenderer kQuietRecorder = {RecordOnly, NoMetric};
+
+TEST_F(ThemeTest, AnOptionMenusLabelStopsAtItsArrowArea)
+{
+    // A label far wider than the button, centred: its text (red over the
+    // green face) reaches the arrow area's edge and no further; the area is
+    // 25 + the border width in the Motif look, the theme's metric 12 (21)
+    // with the native theme.
+    TsContextMeasureTextHook t_measure = Tscontextmeasuretexthook;
+    TsContextFontMetricsHook t_metrics = Tscontextfontmetricshook;
+    TsContextDrawTextHook t_draw = Tscontextdrawtexthook;
+    // Text drawn as a bar 500 wide from its start, in the text colour.
+    Tscontextdrawtexthook = [](TsGContextRef p_context, float p_x, int16_t p_y, TsStringRef, TsRange, TsFont *, bool, bool) {
+        TsGContextBeginPath(p_context);
+        TsGContextAddRectangle(p_context, TsGRectangle{p_x - 250, float(p_y) - 8, 500, 10});
+        TsGContextFill(p_context);
+    };
+    struct Case
+    {
+        const char *what;
+        bool native;
+        uint32_t area;
+    };
+    for (const Case &c : {Case{"Motif", false, 27}, Case{"native", true, 21}})
+    {
+        SCOPED_TRACE(c.what);
+        TsThemeStop();
+        Tslook = 2;
+        if (c.native)
+        {
+            Tsthemerenderer = &kQuietRecorder;
+            TsThemeStart();
+            ASSERT_NE(Tscurtheme, nullptr);
+        }
+        TsButton *t_button = MakeButton(kTsButtonStyleMenu, {0, 0, 120, 24});
+        TsExecContext t_ctxt;
+        t_button->SetMenuMode(t_ctxt, kTsButtonMenuOption);
+        t_button->setflag(true, kTsButtonFlagShowName);
+        t_button->SetLabel(t_ctxt, Str("WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW"));
+        ASSERT_TRUE(TsObjectColorSlots::createcolor(t_button, 0));
+        TsObjectColorSlots::color(t_button, 0) = TsTestColor(200, 0, 0);
+        ASSERT_TRUE(TsObjectColorSlots::createcolor(t_button, 1));
+        TsObjectColorSlots::color(t_button, 1) = TsTestColor(0, 160, 0);
+        TsTestCanvas t_canvas(120, 24, kWhite);
+        t_button->draw(t_canvas.context, {0, 0, 120, 24}, false, false);
+        uint32_t t_inside = 0, t_beyond = 0;
+        for (uint32_t y = 0; y < 24; y++)
+            for (uint32_t x = 0; x < 120; x++)
+            {
+                uint32_t p = t_canvas.pixel(x, y);
+                if (((p >> 16) & 0xFF) > ((p >> 8) & 0xFF) + 20)
+                    (x < 120 - c.area ? t_inside : t_beyond)++;
+            }
+        EXPECT_GT(t_inside, 20u);
+        EXPECT_EQ(t_beyond, 0u);
+        // The label reaches the edge of the clip.
+        bool t_edge = false;
+        for (uint32_t y = 0; y < 24; y++)
+        {
+            uint32_t p = t_canvas.pixel(120 - c.area - 1, y);
+            t_edge = t_edge || ((p >> 16) & 0xFF) > ((p >> 8) & 0xFF) + 20;
+        }
+        for (uint32_t x = 120 - c.area - 4; x < 120 - c.area && !t_edge; x++)
+            for (uint32_t y = 0; y < 24; y++)
+            {
+                uint32_t p = t_canvas.pixel(x, y);
+                t_edge = t_edge || ((p >> 16) & 0xFF) > ((p >> 8) & 0xFF) + 20;
+            }
+        EXPECT_TRUE(t_edge);
+    }
+    Tscontextmeasuretexthook = t_measure;
+    Tscontextfontmetricshook = t_metrics;
+    Tscontextdrawtexthook = t_draw;
+}
+TEST_F(ThemeTest, AMetalStackGivesItsBackgroundToAButtonsFace)
+{
+    StartNative();
+    TsStack *t_stack = new TsStack;
+    TsButton *t_button = MakeButton(kTsButtonStyleRectangle, {10, 10, 40, 20});
+    t_button->setflag(false, kTsButtonFlagThreeD);
+    t_button->setparent(t_stack);
+    TsTestCanvas t_canvas(60, 40, kWhite);
+    // Without the metal look the face is filled and no background drawn.
+    t_button->draw(t_canvas.context, {0, 0, 60, 40}, false, false);
+    for (const Rendered &r : s_rendered)
+        EXPECT_NE(r.type, kTsThemeDrawTypeBackground);
+    s_rendered.clear();
+    t_stack->setflag(true, kTsStackFlagDecorations);
+    t_stack->setdecorations(kTsStackDecorationMetal);
+    t_button->draw(t_canvas.context, {0, 0, 60, 40}, false, false);
+    ASSERT_FALSE(s_rendered.empty());
+    EXPECT_EQ(s_rendered[0].type, kTsThemeDrawTypeBackground);
+    // Over the face inside the border, the record's own rectangle the dirty one.
+    EXPECT_EQ(s_rendered[0].info.bounds.x, 12);
+    EXPECT_EQ(s_rendered[0].info.bounds.width, 36);
+    EXPECT_EQ(s_rendered[0].info.background.rect.right, 60);
+    // A back colour of its own keeps the button's fill.
+    s_rendered.clear();
+    ASSERT_TRUE(TsObjectColorSlots::createcolor(t_button, 1));
+    TsObjectColorSlots::color(t_button, 1) = TsTestColor(0, 160, 0);
+    t_button->draw(t_canvas.context, {0, 0, 60, 40}, false, false);
+    for (const Rendered &r : s_rendered)
+        EXPECT_NE(r.type, kTsThemeDrawTypeBackground);
+    EXPECT_EQ(t_canvas.pixel(30, 20), 0xFF00A000u);
+    t_button->setparent(nullptr);
+    t_stack->destroy();
 }
 } // namespace

@@ -764,3 +764,77 @@ TEST_F(PaintTest, ADestroyedImageIsForgottenByThePaintGlobals)
 }
 
 } // namespace
+
+namespace
+{
+
+// A half-covering brush stamped once at a pixel leaves that pixel half
+// painted however long the drag goes on elsewhere: red at alpha 128 over
+// white is 255, 127, 127. (Pixel 1,0 lies inside the first segment; the
+// ends of segments are stamped by both segments they join.)
+TEST_F(PaintTest, LaterStepsOfAStrokeDoNotPaintEarlierStampsAgain)
+{
+    TsImage *t_shape = new TsImage;
+    m_images.push_back(t_shape);
+    uint32_t t_half = 0x80000000;
+    ASSERT_TRUE(TsImageSetControlPixels(t_shape, &t_half, 1, 1, 1, 1));
+    t_shape->createbrush(kTsPaintShapeBrush);
+    TsImage *t_image = Make(0, 0, 8, 4, kWhite);
+    Drag(t_image, T_BRUSH, {{0, 0}, {3, 0}, {3, 2}, {6, 2}, {6, 3}});
+    uint32_t t_pixel = Pixels(t_image)[1];
+    EXPECT_EQ(t_pixel >> 24, 255u);
+    EXPECT_EQ((t_pixel >> 16) & 0xFF, 255u);
+    EXPECT_NEAR(double((t_pixel >> 8) & 0xFF), 127, 1);
+    EXPECT_NEAR(double(t_pixel & 0xFF), 127, 1);
+}
+
+} // namespace
+
+namespace
+{
+
+// With shift held a line snaps to the nearest multiple of 360 / slices
+// degrees, keeping its length: from 2,4 towards 9,5 (8.1 degrees, length
+// 7.07) it becomes the horizontal line to 9,4.
+TEST_F(PaintTest, ShiftSnapsALineToTheSliceAngles)
+{
+    Tslinesize = 2;
+    Tsslices = 16;
+    TsImage *t_image = Make(0, 0, 12, 8, kClear);
+    Tscurtool = T_LINE;
+    t_image->mfocus(2, 4);
+    ASSERT_TRUE(t_image->mdown(1));
+    Tsmodifierstate = kTsPaintModifierShift;
+    t_image->mfocus(9, 5);
+    ASSERT_TRUE(t_image->mup(1, false));
+    EXPECT_EQ(Picture(t_image, kClear, kBlue),
+              "............\n"
+              "............\n"
+              "............\n"
+              ".#########..\n"
+              ".#########..\n"
+              "............\n"
+              "............\n"
+              "............\n");
+}
+
+// A curve strokes each segment as the mouse moves and the whole polyline
+// at the end, in the pen colour, two pixels wide here.
+TEST_F(PaintTest, ACurveStrokesThePathOfTheMouse)
+{
+    Tslinesize = 2;
+    TsImage *t_image = Make(0, 0, 10, 8, kClear);
+    Drag(t_image, T_CURVE, {{2, 2}, {8, 2}, {8, 6}});
+    EXPECT_FALSE(t_image->geteditrep()->getpaintstate() & kTsPaintStateDrawing);
+    EXPECT_TRUE(PictureMatches(Picture(t_image, kClear, kBlue),
+                               "..........\n"
+                               ".#######*.\n"
+                               ".########.\n"
+                               ".......##.\n"
+                               ".......##.\n"
+                               ".......##.\n"
+                               ".......##.\n"
+                               "..........\n"));
+}
+
+} // namespace

@@ -16,6 +16,7 @@
 #include "platform/platform.h"
 #include "platform/system_pasteboard.h"
 #include "exec/exec_pasteboard.h"
+#include "startup/hooks.h"
 #include "startup/transfer_data.h"
 #include "startup/uidc.h"
 #include "script/globals.h"
@@ -225,8 +226,8 @@ TEST_F(ImagePaintSeamTest, TheBucketFillsWhereItIsClicked)
 }
 
 // The paint selection copied goes to the clipboard as PNG data of its own
-// pixels; cut clears them in the image.
-TEST_F(ImagePaintSeamTest, CopyAndCutPutThePaintSelectionOnTheClipboard)
+// pixels; cut clears them in the image; paste floats them back.
+TEST_F(ImagePaintSeamTest, CutAndPasteMoveThePaintSelectionThroughTheClipboard)
 {
     ClipboardScreen t_screen;
     TsUIDC *t_old = Tsscreen;
@@ -260,5 +261,56 @@ TEST_F(ImagePaintSeamTest, CopyAndCutPutThePaintSelectionOnTheClipboard)
                          "..........\n"
                          "..........\n"
                          "..........\n");
+    // Pasted back, the pixels float centred on the selection until it ends.
+    TsStartupPasteImage = TsImagePasteIntoEdited;
+    TsPasteboardExecPaste(t_ctxt);
+    TsStartupPasteImage = nullptr;
+    ASSERT_TRUE(m_image->geteditrep()->has_selection());
+    EXPECT_NE(m_image->geteditrep()->getpaintstate() & kTsPaintStateLifted, 0u);
+    m_image->endsel();
+    EXPECT_EQ(Picture(), "..........\n"
+                         "..##......\n"
+                         "..##......\n"
+                         "..........\n"
+                         "..........\n"
+                         "..........\n"
+                         "..........\n"
+                         "..........\n");
     Tsscreen = t_old;
+}
+
+// The middle button (engine button 2) sends mouseDown "2" to the image
+// whatever the tool, and paints nothing; under browse a click sends
+// mouseDown and mouseUp with button 1.
+TEST_F(ImagePaintSeamTest, ButtonTwoSendsMouseDownUnderAnyTool)
+{
+    SetScriptText(m_image, "on mouseDown p\nnote \"down \" & p\nend mouseDown\n"
+                           "on mouseUp p\nnote \"up \" & p\nend mouseUp\n");
+    const uint32_t kTools[] = {T_PENCIL, T_BRUSH, T_SELECT, T_BROWSE};
+    for (uint32_t t_tool : kTools)
+    {
+        SCOPED_TRACE(t_tool);
+        Tscurtool = t_tool;
+        Trace().clear();
+        TsPlatformHeadlessAdvanceClock(1000);
+        TsPlatformHeadlessInjectMouseMove(TsPoint{124, 133});
+        TsPlatformHeadlessInjectMouseButton(1, true);
+        TsPlatformHeadlessInjectMouseButton(1, false);
+        Pump();
+        std::vector<std::string> t_noted;
+        for (const std::string &t_entry : Trace())
+            if (t_entry.compare(0, 5, "down ") == 0)
+                t_noted.push_back(t_entry);
+        EXPECT_EQ(t_noted, std::vector<std::string>{"down 2"});
+        EXPECT_FALSE(m_image->isediting());
+    }
+    Tscurtool = T_BROWSE;
+    Trace().clear();
+    Drag({{124, 133}});
+    std::vector<std::string> t_expected = {"down 1", "up 1"};
+    std::vector<std::string> t_noted;
+    for (const std::string &t_entry : Trace())
+        if (t_entry.compare(0, 5, "down ") == 0 || t_entry.compare(0, 3, "up ") == 0)
+            t_noted.push_back(t_entry);
+    EXPECT_EQ(t_noted, t_expected);
 }

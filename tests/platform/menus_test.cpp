@@ -235,6 +235,33 @@ TEST_F(MenuBuilderTest, HostileTextBuildsWhatItCan)
     TsPlatformReleaseMenu(t_menu);
 }
 
+TEST_F(MenuBuilderTest, RunningOutOfMemoryAnywhereFailsCleanly)
+{
+    // Each allocation of a build fails in turn: the build stops, reports
+    // it, and what was made is released with the menu.
+    TsAutoStringRef t_text(Native("Open/O\n!cRuler\n-\nRecent\n\tOne|first\n\t\tDeep/^F5\n(Off"));
+    bool t_finished = false;
+    for (uint64_t t_failing = 1; t_failing < 5000 && !t_finished; t_failing++)
+    {
+        if (!TsMemorySetFailingAllocation(t_failing))
+            GTEST_SKIP() << "this build cannot fail allocations";
+        TsPlatformMenuRef t_menu = nullptr;
+        bool t_built = false;
+        if (TsPlatformCreateMenu(t_menu))
+        {
+            t_built = TsPlatformMenuBuild(t_menu, t_text, kTsButtonMenuPulldown, kTsEmptyString, nullptr);
+            TsPlatformReleaseMenu(t_menu);
+        }
+        t_finished = TsMemoryGetAllocationCount() < t_failing;
+        TsMemorySetFailingAllocation(0);
+        if (t_finished)
+        {
+            EXPECT_TRUE(t_built);
+        }
+    }
+    EXPECT_TRUE(t_finished);
+}
+
 // [SECTION] The platform menu model
 
 TEST(PlatformMenuTest, ItemsAddRemoveAndSubmenusKeepOneParent)

@@ -6,6 +6,8 @@
 
 #include <vector>
 
+#include "objects/stack.h"
+#include "script/exec_context.h"
 #include "startup/uidc.h"
 
 namespace
@@ -151,3 +153,41 @@ TEST(StandardColorMap, EntriesAndChannels)
 }
 
 } // namespace
+
+TEST_F(DisplayTest, AStacksScreenIsItsNearestDisplayCountedFromOne)
+{
+    TsUIDC *t_saved = Tsscreen;
+    Tsscreen = &m_screen;
+    TsStack *t_stack = new TsStack;
+    struct
+    {
+        TsRectangle rect;
+        int32_t screen;
+    } const kCases[] = {
+        {{100, 100, 300, 200}, 1},
+        {{1200, 100, 300, 200}, 2},
+        // Across both: the larger part is on the second.
+        {{900, 100, 300, 200}, 2},
+        {{850, 100, 300, 200}, 1},
+        // On neither: the display whose centre is nearer.
+        {{-900, 100, 300, 200}, 1},
+        {{3000, 900, 50, 50}, 2},
+    };
+    TsExecContext t_ctxt;
+    for (const auto &t_case : kCases)
+    {
+        SCOPED_TRACE(testing::Message() << t_case.rect.x << "," << t_case.rect.y);
+        t_stack->setrectangle(t_case.rect);
+        int32_t t_screen = -1;
+        t_stack->GetScreen(t_ctxt, t_screen);
+        EXPECT_EQ(t_screen, t_case.screen);
+    }
+    // No display at all: 0.
+    m_screen.m_displays.clear();
+    TsUIDC::cleardisplayinfocache();
+    int32_t t_screen = -1;
+    t_stack->GetScreen(t_ctxt, t_screen);
+    EXPECT_EQ(t_screen, 0);
+    Tsscreen = t_saved;
+    delete t_stack;
+}

@@ -260,3 +260,27 @@ TEST_F(FieldSelectionTest, SelectedTextOfAListIsItsHilitedLines)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(FieldSelectionTest, ADeletedFieldNoLongerShowsTheCaret)
+{
+    Show({u"alpha"});
+    m_field->setstate(true, kTsObjectStateFocused);
+    m_field->seltext(2, 2, false, true);
+    ASSERT_EQ(TsField::cursorfield, m_field);
+    ASSERT_TRUE(TsField::cursoron);
+    // Deleted without closing its paragraphs first (the test's own), as a
+    // field being freed is.
+    m_field->Hide();
+    TsField::cursorfield = m_field;
+    TsField::cursoron = true;
+    m_field->destroy();
+    m_field = nullptr;
+    EXPECT_EQ(TsField::cursorfield, nullptr);
+    EXPECT_FALSE(TsField::cursoron);
+}
+
+} // namespace
+

@@ -62,6 +62,10 @@ TEST_F(HtmlImport, TextLineEndsAndParagraphs)
         {"<title>T</title>x", {"Tx"}},
         {"<pre>a\nb\n\nc</pre>", {"a", "b", "", "c"}},
         {"<hr>x", {"x"}},
+        // Line ends given as references end no text of a paragraph.
+        {"a&#10;b", {"a b"}},
+        {"a&#x2029;b", {"a b"}},
+        {"<pre>a&#10;b</pre>", {"a", "b"}},
         {"a<hr><hr>b", {"a", "", "b"}},
     };
     for (const Case &c : t_cases)

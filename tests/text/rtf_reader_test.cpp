@@ -325,4 +325,14 @@ TEST_F(RtfImport, EmptyAndBrokenDocumentsGiveParagraphs)
     EXPECT_EQ(Texts(Import("{\\rtf1 a\\par\\par}")), (std::vector<std::string>{"a", ""}));
 }
 
+// Paragraph texts never hold a line feed: one in the document's text ends
+// the paragraph, and the next takes its attributes.
+TEST_F(RtfImport, LineFeedsInTextEndParagraphs)
+{
+    TsParagraph *t_list = Import("{\\rtf1 \\qc a\\'0ab\\u10?c{\\b d\\'0a}e}");
+    EXPECT_EQ(Texts(t_list), (std::vector<std::string>{"a", "b", "cd", "e"}));
+    for (TsParagraph *p : Paragraphs(t_list))
+        EXPECT_EQ(p->gettextalign(), 1u);
+}
+
 } // namespace

@@ -47,6 +47,21 @@ on playWipe
   visual effect wipe right fast
   go card 2
 end playWipe
+on playMask
+  go card 1
+  create image "mask"
+  set the rect of image "mask" to 0,0,60,40
+  repeat with y = 1 to 40
+    repeat with x = 1 to 60
+      if x <= 30 then put numToByte(0) & numToByte(0) & numToByte(0) & numToByte(0) after tData
+      else put numToByte(0) & numToByte(255) & numToByte(255) & numToByte(255) after tData
+    end repeat
+  end repeat
+  set the imageData of image "mask" to tData
+  hide image "mask"
+  visual effect "MaskTransition" slowly with maskImage "mask"
+  go card 2
+end playMask
 on goNext
   go next card
 end goNext
@@ -234,6 +249,28 @@ TEST_F(EffectWindowTest, AWipeRightUncoversTheNewCardFromTheLeft)
     }
     EXPECT_TRUE(t_split);
     EXPECT_EQ(FramePixel(m_frames.pixels.size() - 1, 58, 20), kBlue);
+    t_stack->close();
+}
+
+TEST_F(EffectWindowTest, ANamedTransitionTakesAnImageOfTheStackAsItsArgument)
+{
+    // The mask image is black on its left half: there the new card shows
+    // first; its right half is white and shows it last.
+    TsStack *t_stack = Open();
+    ASSERT_NE(t_stack, nullptr);
+    m_frames.pixels.clear();
+    Send(t_stack, "playMask");
+    ASSERT_GE(m_frames.pixels.size(), 3u);
+    bool t_split = false;
+    for (size_t i = 0; i < m_frames.pixels.size(); i++)
+    {
+        uint32_t t_left = FramePixel(i, 5, 20), t_right = FramePixel(i, 55, 20);
+        EXPECT_FALSE(t_left == kRed && t_right == kBlue) << "frame " << i;
+        if (t_left == kBlue && t_right == kRed)
+            t_split = true;
+    }
+    EXPECT_TRUE(t_split);
+    EXPECT_EQ(FramePixel(m_frames.pixels.size() - 1, 55, 20), kBlue);
     t_stack->close();
 }
 
