@@ -55,6 +55,16 @@ int32_t LineEnd(const TsLine *p_line)
 void TsParagraph::deletesegments()
 {
     DeleteRing(m_segments);
+    // The blocks no longer lie in any segment.
+    if (m_blocks != nullptr)
+    {
+        TsBlock *t_block = m_blocks;
+        do
+        {
+            t_block->SetSegment(nullptr);
+            t_block = t_block->next();
+        } while (t_block != m_blocks);
+    }
 }
 
 void TsParagraph::deletelines()

@@ -363,3 +363,36 @@ TEST_F(FieldTest, TheTextOfARangeHasOneLineFeedPerParagraphEnd)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(FieldTest, ClosingLeavesNoRunInTheSegmentsOfItsDroppedLines)
+{
+    SetText(0, "one two\nthree");
+    m_field->open();
+    TsParagraph *t_first = m_field->getparagraphs();
+    ASSERT_NE(t_first, nullptr);
+    t_first->layout(true);
+    ASSERT_NE(t_first->getblocks(), nullptr);
+    EXPECT_NE(t_first->getblocks()->GetSegment(), nullptr);
+    m_field->close();
+    // The lines and their segments went with the close: a run that still
+    // named one would be read when the text is written.
+    TsParagraph *t_pg = m_field->resolveparagraphs(0);
+    do
+    {
+        TsBlock *t_block = t_pg->getblocks();
+        do
+        {
+            EXPECT_EQ(t_block->GetSegment(), nullptr);
+            t_block = t_block->next();
+        } while (t_block != t_pg->getblocks());
+        t_pg = t_pg->next();
+    } while (t_pg != m_field->resolveparagraphs(0));
+    Tsstackfileversion = 7000;
+    TsSystemFileHandle *t_out = Writer();
+    EXPECT_EQ(m_field->save(t_out, 0, false), IO_NORMAL);
+}
+
+} // namespace
