@@ -9,24 +9,13 @@
 // measured from the dragged edges, grid snapping of v to
 // (v + g/2) - ((v + g/2) rem g).
 
-#include "objects/object_globals.h"
-#include "objects/stack.h"
 #include "objects/undo_list.h"
-#include "platform/headless/headless.h"
-#include "platform/platform-private.h"
-#include "platform/screen_dc.h"
 #include "script/parameter.h"
-#include "script/variable.h"
-#include "startup/dispatch.h"
-#include "startup/hooks.h"
-#include "startup/lifecycle.h"
-#include "tests/support/test_support.h"
+#include "tests/support/desktop_engine.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
-#include <unistd.h>
 
 namespace
 {
@@ -123,40 +112,16 @@ end report
 constexpr int kLeft = 100;
 constexpr int kTop = 120;
 
-std::string Global(const char *p_name)
-{
-    TsVariable *t_variable = TsVariable::lookupglobal_cstring(p_name);
-    if (t_variable == nullptr || t_variable->getvalueref() == nullptr)
-        return "";
-    TsValueRef t_value = t_variable->getvalueref();
-    if (TsValueGetTypeCode(t_value) != kTsValueTypeCodeString)
-        return "<not text>";
-    char *t_utf8 = nullptr;
-    uindex_t t_count = 0;
-    if (!TsStringConvertToUTF8(static_cast<TsStringRef>(t_value), t_utf8, t_count))
-        return "<none>";
-    std::string t_text(t_utf8, t_count);
-    TsMemoryDeallocate(t_utf8);
-    return t_text;
-}
 } // namespace
 
-class ControlEditWindowTest : public ::testing::Test
+class ControlEditWindowTest : public ts_test::DesktopEngineTest
 {
 protected:
     void SetUp() override
     {
-        ts_test::StartFoundation();
-        ASSERT_TRUE(TsPlatformSetBackend(TsPlatformHeadlessGetBackend()));
-        TsPlatformHeadlessSetScreen(TsRectangle{0, 0, 1024, 768}, TsRectangle{0, 0, 1024, 768}, 1.0f);
-        TsStartupCreateScreen = []() { return TsCreateScreenDC(); };
-        TsStartupProjectHook = []() -> uint32_t { return 0; };
-        char t_arg0[] = "/opt/engine";
-        char *t_argv[] = {t_arg0, nullptr};
-        char *t_env[] = {nullptr};
-        ASSERT_TRUE(X_init(1, t_argv, t_env));
-        m_path = "/tmp/control_edit_window_test_" + std::to_string(getpid()) + ".ts";
-        std::ofstream(m_path) << kScript;
+        StartEngine(kScript, "control_edit_window_test");
+        if (HasFatalFailure())
+            return;
         Tslook = 2;
         m_stack = Load();
         ASSERT_NE(m_stack, nullptr);
@@ -170,24 +135,7 @@ protected:
     {
         TsPlatformHeadlessInjectModifiers(0);
         Drain();
-        unlink(m_path.c_str());
-        X_close();
-        TsStartupCreateScreen = nullptr;
-        TsStartupProjectHook = nullptr;
-        ASSERT_TRUE(TsPlatformSetBackend(nullptr));
-    }
-
-    TsStack *Load()
-    {
-        TsAutoStringRef t_path;
-        EXPECT_TRUE(TsStringCreateWithBytes(reinterpret_cast<const uint8_t *>(m_path.data()), uindex_t(m_path.size()),
-                                            kTsStringEncodingUTF8, false, t_path.Out()));
-        TsObject *t_object = nullptr;
-        EXPECT_EQ(Tsdispatcher->loadfile(t_path.Get(), t_object), IO_NORMAL);
-        TsStack *t_stack = TsStackFromObject(t_object);
-        if (t_stack != nullptr)
-            t_stack->setflag(true, kTsObjectFlagVisible);
-        return t_stack;
+        DesktopEngineTest::TearDown();
     }
 
     void Send(const char *p_message)
@@ -204,12 +152,6 @@ protected:
         t_parameter.setvalueref_argument(t_text.Get());
         m_stack->message(TsNAME(p_message), &t_parameter);
         Drain();
-    }
-
-    static void Drain()
-    {
-        for (int i = 0; i < 200 && TsPlatformHeadlessGetPendingEventCount() != 0; i++)
-            TsPlatformWaitForEvent(0.0, false);
     }
 
     // The pointer to card point ([p_x], [p_y]).
@@ -237,7 +179,6 @@ protected:
         Release();
     }
 
-    std::string m_path;
     TsStack *m_stack = nullptr;
 };
 
@@ -248,7 +189,7 @@ TEST_F(ControlEditWindowTest, AClickSelectsAndAPlainClickMovesNothing)
     MoveTo(80, 60);
     Press();
     Release();
-    EXPECT_EQ(Global("gLog"), "mouseDown 1\n"
+    EXPECT_EQ(ts_test::GlobalText("gLog"), "mouseDown 1\n"
                               "selectedObjectChanged a\n"
                               "mouseUp 1\n");
 }
@@ -257,7 +198,7 @@ TEST_F(ControlEditWindowTest, DraggingMovesWithoutTheGrid)
 {
     Send("usePointer");
     Drag(80, 60, 91, 67);
-    EXPECT_EQ(Global("gLog"), "mouseDown 1\n"
+    EXPECT_EQ(ts_test::GlobalText("gLog"), "mouseDown 1\n"
                               "selectedObjectChanged a\n"
                               "moveControl a 51,47,151,87\n"
                               "mouseUp 1\n");
@@ -271,19 +212,19 @@ TEST_F(ControlEditWindowTest, DraggingWithTheGridSnapsTheFirstControlAndMovesThe
     // a's left 40 + 11 = 51 snaps to 52, its top 40 + 7 = 47 to 48: the
     // delta (12, 8) moves b too.
     Drag(80, 60, 91, 67);
-    EXPECT_EQ(Global("gLog"), "mouseDown 1\n"
+    EXPECT_EQ(ts_test::GlobalText("gLog"), "mouseDown 1\n"
                               "moveControl a 52,48,152,88\n"
                               "mouseUp 1\n");
     Send("report");
-    EXPECT_EQ(Global("gLog"), "52,48,152,88/212,48,272,88");
+    EXPECT_EQ(ts_test::GlobalText("gLog"), "52,48,152,88/212,48,272,88");
 
     // The move's undo takes both back, and undoing again redoes it.
     ASSERT_TRUE(Tsundos->undo());
     Send("report");
-    EXPECT_EQ(Global("gLog"), "40,40,140,80/200,40,260,80");
+    EXPECT_EQ(ts_test::GlobalText("gLog"), "40,40,140,80/200,40,260,80");
     ASSERT_TRUE(Tsundos->undo());
     Send("report");
-    EXPECT_EQ(Global("gLog"), "52,48,152,88/212,48,272,88");
+    EXPECT_EQ(ts_test::GlobalText("gLog"), "52,48,152,88/212,48,272,88");
 }
 
 TEST_F(ControlEditWindowTest, EachHandleResizesByItsEdges)
@@ -312,10 +253,10 @@ TEST_F(ControlEditWindowTest, EachHandleResizesByItsEdges)
     {
         SCOPED_TRACE(t_case.rect);
         Send("report");
-        ASSERT_EQ(Global("gLog"), "40,40,140,80/200,40,260,80");
+        ASSERT_EQ(ts_test::GlobalText("gLog"), "40,40,140,80/200,40,260,80");
         Send("usePointer");
         Drag(t_case.hx + 2, t_case.hy + 2, t_case.hx + 12, t_case.hy + 12);
-        EXPECT_EQ(Global("gLog"), "mouseDown 1\n"
+        EXPECT_EQ(ts_test::GlobalText("gLog"), "mouseDown 1\n"
                                   "selectedObjectChanged a\n"
                                   "resizeControl a " +
                                       std::string(t_case.rect) +
@@ -324,7 +265,7 @@ TEST_F(ControlEditWindowTest, EachHandleResizesByItsEdges)
         // The resize's undo brings the rectangle back.
         ASSERT_TRUE(Tsundos->undo());
         Send("report");
-        EXPECT_EQ(Global("gLog"), "40,40,140,80/200,40,260,80");
+        EXPECT_EQ(ts_test::GlobalText("gLog"), "40,40,140,80/200,40,260,80");
         // Clicking the card clears the selection for the next case.
         MoveTo(350, 250);
         Press();
@@ -343,10 +284,10 @@ TEST_F(ControlEditWindowTest, ResizingSnapsTheDraggedEdgeToTheGrid)
     Press();
     MoveTo(95, 58);
     Send("report");
-    EXPECT_EQ(Global("gLog"), "40,40,100,80/200,40,260,80");
+    EXPECT_EQ(ts_test::GlobalText("gLog"), "40,40,100,80/200,40,260,80");
     MoveTo(96, 58);
     Send("report");
-    EXPECT_EQ(Global("gLog"), "40,40,104,80/200,40,260,80");
+    EXPECT_EQ(ts_test::GlobalText("gLog"), "40,40,104,80/200,40,260,80");
     Release();
 }
 
@@ -359,11 +300,11 @@ TEST_F(ControlEditWindowTest, CrossingOverTurnsTheDraggedEdgeAndKeepsTheLeastSiz
     Press();
     MoveTo(20, 58);
     Send("report");
-    EXPECT_EQ(Global("gLog"), "32,40,40,80/200,40,260,80");
+    EXPECT_EQ(ts_test::GlobalText("gLog"), "32,40,40,80/200,40,260,80");
     // From now on the left edge follows the pointer (offset 6 kept).
     MoveTo(10, 58);
     Send("report");
-    EXPECT_EQ(Global("gLog"), "4,40,40,80/200,40,260,80");
+    EXPECT_EQ(ts_test::GlobalText("gLog"), "4,40,40,80/200,40,260,80");
     Release();
 }
 
@@ -381,7 +322,7 @@ TEST_F(ControlEditWindowTest, ShiftKeepsTheRatioOfTheResizeStart)
     TsPlatformHeadlessInjectModifiers(0);
     Drain();
     Send("report");
-    EXPECT_EQ(Global("gLog"), "40,40,140,80/200,40,320,100");
+    EXPECT_EQ(ts_test::GlobalText("gLog"), "40,40,140,80/200,40,320,100");
 }
 
 TEST_F(ControlEditWindowTest, AHandledMouseDownKeepsTheControlUnselected)
@@ -390,7 +331,7 @@ TEST_F(ControlEditWindowTest, AHandledMouseDownKeepsTheControlUnselected)
     SendWith("setAScript", "on mouseDown\n  put \"taken\" into gLog\nend mouseDown");
     Drag(80, 60, 91, 67);
     Send("report");
-    EXPECT_EQ(Global("gLog"), "40,40,140,80/200,40,260,80");
+    EXPECT_EQ(ts_test::GlobalText("gLog"), "40,40,140,80/200,40,260,80");
 }
 
 TEST_F(ControlEditWindowTest, ALockedControlIsMovedAndResizedByNothing)
@@ -400,7 +341,7 @@ TEST_F(ControlEditWindowTest, ALockedControlIsMovedAndResizedByNothing)
     Drag(134, 58, 160, 58);
     Drag(80, 60, 91, 67);
     Send("report");
-    EXPECT_EQ(Global("gLog"), "40,40,140,80/200,40,260,80");
+    EXPECT_EQ(ts_test::GlobalText("gLog"), "40,40,140,80/200,40,260,80");
 }
 
 TEST_F(ControlEditWindowTest, TheButtonToolDrawsANewButtonFromTheSnappedPoint)
@@ -411,7 +352,7 @@ TEST_F(ControlEditWindowTest, TheButtonToolDrawsANewButtonFromTheSnappedPoint)
     // pointer on its bottom-right handle, 1 inside each edge. At (101, 91)
     // the right edge is 102, snapped 104, the bottom 92, snapped 92.
     Drag(51, 61, 101, 91);
-    EXPECT_EQ(Global("gLog"), "mouseDown 1\n"
+    EXPECT_EQ(ts_test::GlobalText("gLog"), "mouseDown 1\n"
                               "selectedObjectChanged button\n"
                               "newButton 52,60,104,92\n"
                               "mouseUp 1\n");
@@ -421,7 +362,7 @@ TEST_F(ControlEditWindowTest, TheGraphicToolDrawsLinesCurvesAndPolygons)
 {
     SendWith("useGraphicTool", "line");
     Drag(50, 60, 90, 80);
-    EXPECT_EQ(Global("gLog"), "mouseDown 1\n"
+    EXPECT_EQ(ts_test::GlobalText("gLog"), "mouseDown 1\n"
                               "selectedObjectChanged graphic\n"
                               "newGraphic 50,60;90,80\n"
                               "mouseUp 1\n");
@@ -435,7 +376,7 @@ TEST_F(ControlEditWindowTest, TheGraphicToolDrawsLinesCurvesAndPolygons)
     Drag(50, 160, 90, 175);
     TsPlatformHeadlessInjectModifiers(0);
     Drain();
-    EXPECT_EQ(Global("gLog"), "mouseDown 1\n"
+    EXPECT_EQ(ts_test::GlobalText("gLog"), "mouseDown 1\n"
                               "selectedObjectChanged graphic\n"
                               "newGraphic 50,160;89,176\n"
                               "mouseUp 1\n");
@@ -447,7 +388,7 @@ TEST_F(ControlEditWindowTest, TheGraphicToolDrawsLinesCurvesAndPolygons)
     MoveTo(210, 65);
     MoveTo(220, 70);
     Release();
-    EXPECT_EQ(Global("gLog"), "mouseDown 1\n"
+    EXPECT_EQ(ts_test::GlobalText("gLog"), "mouseDown 1\n"
                               "selectedObjectChanged graphic\n"
                               "newGraphic 200,60;210,65;220,70\n"
                               "mouseUp 1\n");
@@ -467,7 +408,7 @@ TEST_F(ControlEditWindowTest, TheGraphicToolDrawsLinesCurvesAndPolygons)
     MoveTo(200, 160);
     Press();
     Release();
-    EXPECT_EQ(Global("gLog"), "mouseDown 1\n"
+    EXPECT_EQ(ts_test::GlobalText("gLog"), "mouseDown 1\n"
                               "selectedObjectChanged graphic\n"
                               "newGraphic 200,160;240,160;240,200;200,160\n"
                               "mouseUp 1\n");
@@ -480,7 +421,7 @@ TEST_F(ControlEditWindowTest, TheGraphicToolSizesShapesWithoutPoints)
     Send("reportLast");
     // From (50, 60), 8 x 8 with the pointer 1 inside the right and bottom
     // edges: at (90, 100) they are at 91 and 101.
-    EXPECT_EQ(Global("gLog"), "50,60,91,101");
+    EXPECT_EQ(ts_test::GlobalText("gLog"), "50,60,91,101");
 }
 
 TEST_F(ControlEditWindowTest, TheFieldAndImageToolsDrawNewControlsThatThePointerThenSelects)
@@ -489,20 +430,20 @@ TEST_F(ControlEditWindowTest, TheFieldAndImageToolsDrawNewControlsThatThePointer
     // inside the right and bottom edges.
     SendWith("useTool", "field");
     Drag(50, 160, 150, 200);
-    EXPECT_EQ(Global("gLog"), "mouseDown 1\n"
+    EXPECT_EQ(ts_test::GlobalText("gLog"), "mouseDown 1\n"
                               "selectedObjectChanged field\n"
                               "newField 50,160,151,201\n"
                               "mouseUp 1\n");
     SendWith("useTool", "image");
     Drag(200, 160, 250, 190);
-    EXPECT_EQ(Global("gLog"), "mouseDown 1\n"
+    EXPECT_EQ(ts_test::GlobalText("gLog"), "mouseDown 1\n"
                               "selectedObjectChanged image\n"
                               "newImage 200,160,251,191\n"
                               "mouseUp 1\n");
     // The pointer moves the new field like any control.
     Send("usePointer");
     Drag(100, 180, 110, 185);
-    EXPECT_EQ(Global("gLog"), "mouseDown 1\n"
+    EXPECT_EQ(ts_test::GlobalText("gLog"), "mouseDown 1\n"
                               "selectedObjectChanged field\n"
                               "moveControl field 60,165,161,206\n"
                               "mouseUp 1\n");
@@ -520,7 +461,7 @@ TEST_F(ControlEditWindowTest, TheCloneKeyDragsACopyAndLeavesTheOriginal)
     TsPlatformHeadlessInjectModifiers(0);
     Drain();
     Send("report");
-    EXPECT_EQ(Global("gLog"), "51,47,151,87/200,40,260,80");
+    EXPECT_EQ(ts_test::GlobalText("gLog"), "51,47,151,87/200,40,260,80");
     ASSERT_TRUE(Tsundos->undo());
 
     // Pressed away from the first press, so that it is no double click.
@@ -530,7 +471,7 @@ TEST_F(ControlEditWindowTest, TheCloneKeyDragsACopyAndLeavesTheOriginal)
     TsPlatformHeadlessInjectModifiers(0);
     Drain();
     Send("reportCount");
-    EXPECT_EQ(Global("gLog"), "3/40,40,140,80/51,47,151,87");
+    EXPECT_EQ(ts_test::GlobalText("gLog"), "3/40,40,140,80/51,47,151,87");
 }
 
 TEST_F(ControlEditWindowTest, ADoubleClickEndsAPolygonWithoutThePointThatFollowedThePointer)
@@ -549,7 +490,7 @@ TEST_F(ControlEditWindowTest, ADoubleClickEndsAPolygonWithoutThePointThatFollowe
     // first one added goes, and the drawing ends without a mouseUp.
     Press();
     Release();
-    EXPECT_EQ(Global("gLog"), "mouseDown 1\n"
+    EXPECT_EQ(ts_test::GlobalText("gLog"), "mouseDown 1\n"
                               "selectedObjectChanged graphic\n"
                               "newGraphic 200,160;240,160;240,200\n");
 }
