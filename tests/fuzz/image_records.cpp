@@ -8,6 +8,7 @@
 // makes such records).
 
 #include "fuzz_support.h"
+#include "record_fuzz.h"
 
 #include <cstdio>
 
@@ -18,46 +19,19 @@
 namespace
 {
 
-const uint8_t *s_input = nullptr;
-size_t s_input_size = 0;
-
-[[noreturn]] void Fail(const char *p_why)
-{
-    fprintf(stderr, "image_records: %s\n", p_why);
-    if (FILE *t_file = fopen("image_records-failure.bin", "wb"))
-    {
-        fwrite(s_input, 1, s_input_size, t_file);
-        fclose(t_file);
-    }
-    abort();
-}
+using fuzz_support::Fail;
 
 const uint32_t kVersions[] = {1300, 1400, 2400, 2700, 5500, 7000, 7000, 8000};
 
 IO_stat Read(TsImage *p_image, const void *p_bytes, size_t p_length, uint32_t p_version)
 {
-    TsSystemFileHandle *t_in = TsS_fakeopen(p_bytes, uint32_t(p_length));
-    if (t_in == nullptr)
-        return IO_ERROR;
-    IO_stat t_stat = p_image->load(t_in, p_version);
-    if (TsS_tell(t_in) > int64_t(p_length))
-        Fail("read past the input");
-    TsS_close(t_in);
-    return t_stat;
+    return fuzz_support::ReadRecord(p_image, p_bytes, p_length, p_version);
 }
 
 // The record after its tag, and the tag of a record after it.
 bool Write(TsImage *p_image, uint32_t p_version, void *&r_bytes, size_t &r_length)
 {
-    Tsstackfileversion = p_version;
-    TsSystemFileHandle *t_out = TsS_fakeopenwrite();
-    bool t_written = p_image->save(t_out, 0, false) == IO_NORMAL && IO_write_uint1(2, t_out) == IO_NORMAL;
-    if (TsS_closetakingbuffer(t_out, r_bytes, r_length) != IO_NORMAL)
-        abort();
-    Tsstackfileversion = 7000;
-    if (t_written && (r_length < 2 || static_cast<uint8_t *>(r_bytes)[0] != 14))
-        Fail("an image record does not start with its tag");
-    return t_written;
+    return fuzz_support::WriteRecord(p_image, p_version, 14, "an image", r_bytes, r_length);
 }
 
 } // namespace
@@ -67,8 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *p_data, size_t p_size)
     fuzz_support::Start();
     if (p_size < 1 || p_size > 65536)
         return 0;
-    s_input = p_data;
-    s_input_size = p_size;
+    fuzz_support::KeepInput("image_records", p_data, p_size);
     uint32_t t_version = kVersions[p_data[0] & 7];
     uint8_t *t_bytes = new uint8_t[p_size];
     memcpy(t_bytes, p_data + 1, p_size - 1);
