@@ -242,6 +242,14 @@ static void TsEngineInstallFieldScrollbarHooks()
     };
 }
 
+// A group's scrollbars share the thumb operations of a field's.
+static void TsEngineInstallGroupScrollbarHooks()
+{
+    Tsgroupscrollbarhooks.getthumb = Tsfieldscrollbarhooks.getthumb;
+    Tsgroupscrollbarhooks.setthumb = Tsfieldscrollbarhooks.setthumb;
+    Tsgroupscrollbarhooks.movethumb = Tsfieldscrollbarhooks.movethumb;
+}
+
 void TsEngineInstallHooks()
 {
     TsObjectsInstallHooks();
@@ -261,6 +269,7 @@ void TsEngineInstallHooks()
     Tsobjectcreatebuttonhook = TsButtonCreateControl;
     Tsobjectcreatefieldhook = TsFieldCreateControl;
     TsEngineInstallFieldScrollbarHooks();
+    TsEngineInstallGroupScrollbarHooks();
     Tsstacklistactivatehook = TsButtonActivateFromKey;
     Tsobjectcreategraphichook = TsGraphicCreateControl;
     TsFontInstallContextHooks();

@@ -20,6 +20,7 @@
 #include "script/parent_script.h"
 
 TsControlHooks Tscontrolhooks = {};
+TsGroupScrollbarHooks Tsgroupscrollbarhooks = {};
 
 bool Tsshowinvisibles = false;
 bool Tsrelayergrouped = false;

@@ -241,6 +241,7 @@ public:
     void boundcontrols();
     void setsbrects() override;
     void resetscrollbars(bool p_move) override;
+    void readscrollbars() override;
     // Scrolls the children by [p_delta] within the scroll range; true.
     bool hscroll(int32_t p_delta, bool p_redraw) override;
     bool vscroll(int32_t p_delta, bool p_redraw) override;

@@ -6,6 +6,7 @@
 
 #include "objects/group.h"
 
+#include "objects/hooks.h"
 #include "objects/names.h"
 #include "objects/rings.h"
 #include "objects/object_globals.h"
@@ -263,13 +264,41 @@ void TsGroup::resetscrollbars(bool p_move)
     if ((m_flags & kTsObjectFlagShowBorder) != 0)
         t_inner = TsGroupMakeRect(t_inner.x - m_border_width, t_inner.y - m_border_width,
                                   t_inner.width + 2 * m_border_width, t_inner.height + 2 * m_border_width);
-    // The positions follow the children; the scrollbars' thumbs take them
-    // once the scrollbars are live controls of their own.
+    double t_line = m_text_height != 0 ? m_text_height : 8;
+    // With the move flag the thumb only moves; otherwise it is set with its
+    // size, the line step and the end of the scrolled range.
+    auto t_thumb = [&](TsControl *p_bar, int32_t p_position, int32_t p_size, int64_t p_reach) {
+        if (p_bar == nullptr)
+            return;
+        if (p_move)
+        {
+            if (Tsgroupscrollbarhooks.movethumb != nullptr)
+                Tsgroupscrollbarhooks.movethumb(p_bar, p_position);
+        }
+        else if (Tsgroupscrollbarhooks.setthumb != nullptr)
+            Tsgroupscrollbarhooks.setthumb(p_bar, p_position, p_size, t_line,
+                                           double(p_position) + double(std::max<int64_t>(p_size, p_reach)));
+    };
     if ((m_flags & kTsGroupFlagHScrollbar) != 0)
+    {
         m_hscrollpos = std::max<int32_t>(0, t_inner.x - m_minrect.x);
+        t_thumb(m_hscrollbar, m_hscrollpos, t_inner.width, int64_t(m_minrect.x) + m_minrect.width - t_inner.x);
+    }
     if ((m_flags & kTsGroupFlagVScrollbar) != 0)
+    {
         m_vscrollpos = std::max<int32_t>(0, t_inner.y - m_minrect.y);
-    (void)p_move;
+            t_thumb(m_vscrollbar, m_vscrollpos, t_inner.height, int64_t(m_minrect.y) + m_minrect.height - t_inner.y);
+    }
+}
+
+void TsGroup::readscrollbars()
+{
+    if (Tsgroupscrollbarhooks.getthumb == nullptr)
+        return;
+    if ((m_flags & kTsGroupFlagHScrollbar) != 0 && m_hscrollbar != nullptr)
+        hscroll(int32_t(Tsgroupscrollbarhooks.getthumb(m_hscrollbar)) - m_hscrollpos, true);
+    if ((m_flags & kTsGroupFlagVScrollbar) != 0 && m_vscrollbar != nullptr)
+        vscroll(int32_t(Tsgroupscrollbarhooks.getthumb(m_vscrollbar)) - m_vscrollpos, true);
 }
 
 // The new scroll position after [p_delta], clamped unless the direction is

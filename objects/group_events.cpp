@@ -74,6 +74,15 @@ bool TsGroup::mfocus(int32_t p_x, int32_t p_y)
     if (m_mousegrabbed && m_mfocused != nullptr && m_mfocused->mfocus(p_x, p_y))
         return true;
     m_mousegrabbed = false;
+    // Over one of the group's own scrollbars, or while one is pressed.
+    if (sbfocus(p_x, p_y, m_hscrollbar, m_vscrollbar))
+    {
+        TsControl *t_old = m_mfocused;
+        m_mfocused = nullptr;
+        if (t_old != nullptr)
+            t_old->munfocus();
+        return true;
+    }
     if (!TsControl::mfocus(p_x, p_y))
     {
         TsControl *t_old = m_mfocused;
@@ -165,6 +174,8 @@ bool TsGroup::mdown(uint16_t p_which)
             TsObjectSendButton(this, TsM_mouse_down, p_which);
         return true;
     }
+    if (ToolOf(this) == T_BROWSE && sbdown(p_which, m_hscrollbar, m_vscrollbar))
+        return true;
     if (m_mfocused == nullptr)
         return false;
     m_mousegrabbed = true;
@@ -187,6 +198,8 @@ bool TsGroup::mup(uint16_t p_which, bool p_release)
         m_mfocused->mfocus(m_last_mouse_x, m_last_mouse_y);
         return m_mfocused != nullptr && m_mfocused->mup(p_which, p_release);
     }
+    if (sbup(p_which, m_hscrollbar, m_vscrollbar))
+        return true;
     if (TsGroupIsPointerTarget(this, m_mfocused, m_flags))
     {
         if (p_which == 1)
@@ -214,6 +227,8 @@ bool TsGroup::mup(uint16_t p_which, bool p_release)
 
 bool TsGroup::doubledown(uint16_t p_which)
 {
+    if (sbdoubledown(p_which, m_hscrollbar, m_vscrollbar))
+        return true;
     if (TsGroupIsPointerTarget(this, m_mfocused, m_flags))
     {
         TsObjectSendButton(this, TsM_mouse_double_down, p_which);
@@ -232,6 +247,8 @@ bool TsGroup::doubledown(uint16_t p_which)
 
 bool TsGroup::doubleup(uint16_t p_which)
 {
+    if (sbdoubleup(p_which, m_hscrollbar, m_vscrollbar))
+        return true;
     if (TsGroupIsPointerTarget(this, m_mfocused, m_flags))
     {
         TsObjectSendButton(this, TsM_mouse_double_up, p_which);

@@ -178,6 +178,18 @@ struct TsControlHooks
 };
 extern TsControlHooks Tscontrolhooks;
 
+// A group's own scrollbars (live scrollbar controls, floor 4): the thumb's
+// position read, and set with its size, line step and end, or moved alone.
+// Set by functions/engine_hooks.cpp at start-up; while one is null the
+// group keeps its scroll offsets without touching the thumbs.
+struct TsGroupScrollbarHooks
+{
+    double (*getthumb)(TsControl *p_bar);
+    void (*setthumb)(TsControl *p_bar, double p_position, double p_size, double p_line, double p_end);
+    void (*movethumb)(TsControl *p_bar, double p_position);
+};
+extern TsGroupScrollbarHooks Tsgroupscrollbarhooks;
+
 // [SECTION] Set by the screen interface (startup/uidc.cpp) when it is made,
 // the dispatcher's entries by start-up (startup/dispatch_input.cpp) at
 // program start, the tooltip's by the tooltip when it is made.

@@ -3,6 +3,7 @@
 // value once, a drag of the thumb follows the pointer, and a release ends
 // the press; the stack's script hears each message in order.
 
+#include "objects/redraw.h"
 #include "tests/support/desktop_engine.h"
 
 #include <gtest/gtest.h>
@@ -79,4 +80,55 @@ TEST_F(ScrollbarWindowTest, ClicksAndDragsReachTheScriptInOrder)
                               "mouseDown 1\n"
                               "scrollbarDrag 20\n"
                               "mouseUp 1\n");
+}
+
+namespace
+{
+// A group of 100 x 100 at (10, 10) that keeps its place, with a vertical
+// scrollbar of 20 along its right side, over a button running far below it.
+const char *const kGroupScript = R"(script "GroupBars"
+global gLog
+on openStack
+  create group "g"
+  create button "b" in group "g"
+  set the rect of button "b" to "20,20,60,400"
+  set the lockLocation of group "g" to true
+  set the rect of group "g" to "10,10,110,110"
+  set the vScrollbar of group "g" to true
+  put "top" && the top of button "b" & return into gLog
+end openStack
+on scrollbarDrag v
+  put "scrollbarDrag" && v && the vScroll of group "g" && the top of button "b" & return after gLog
+end scrollbarDrag
+)";
+} // namespace
+
+class GroupScrollbarWindowTest : public ts_test::DesktopEngineTest
+{
+protected:
+    void SetUp() override { StartEngine(kGroupScript, "group_scrollbar_window_test"); }
+};
+
+TEST_F(GroupScrollbarWindowTest, TheGroupsOwnScrollbarScrollsItsChildren)
+{
+    Tslook = 2;
+    TsStack *t_stack = Load();
+    ASSERT_NE(t_stack, nullptr);
+    t_stack->setrectangle(TsRectangle{100, 120, 400, 300});
+    t_stack->open();
+    ASSERT_NE(t_stack->getwindow(), nullptr);
+    Drain();
+    // The window is drawn once, as the event loop would before any click:
+    // a scrollbar takes its orientation from its rectangle when drawn.
+    TsRedrawDoUpdateScreen();
+    Drain();
+    // The bar is (90, 10, 20, 100); inside its border of 2 the increment
+    // arrow is its last 16 pixels, card y 92 to 108. A click there steps
+    // the thumb by the group's line increment, 8 without a text height:
+    // the group scrolls by 8 and its button moves up from 14 to 6.
+    TsPlatformHeadlessInjectMouseMove(TsPoint{200, 220});
+    TsPlatformHeadlessInjectMouseButton(0, true);
+    TsPlatformHeadlessInjectMouseButton(0, false);
+    Drain();
+    EXPECT_EQ(ts_test::GlobalText("gLog"), "top 14\nscrollbarDrag 8 8 6\n");
 }
