@@ -1219,8 +1219,7 @@ void Scan(HtmlImport &x, const char *p_input, uint32_t p_count)
     const char *t_end = p_input + p_count;
     // Line ends are ignored first in the input and after a known opening tag.
     bool t_ignore_line_end = true;
-    ParsedTag t_tag;
-    memset(&t_tag, 0, sizeof(t_tag));
+    ParsedTag t_tag{};
     while (s < t_end && !x.failed)
     {
         char c = *s;
@@ -1322,8 +1321,7 @@ void Scan(HtmlImport &x, const char *p_input, uint32_t p_count)
 
 TsParagraph *TsFieldImportHtml(TsField *p_owner, const char *p_bytes, uint32_t p_count, bool p_utf8)
 {
-    HtmlImport x;
-    memset(&x, 0, sizeof(x));
+    HtmlImport x{};
     x.field = p_owner;
     x.needs_paragraph = true;
     x.utf8 = p_utf8;

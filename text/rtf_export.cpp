@@ -638,8 +638,7 @@ void ResetLevels(RtfExport &x)
 bool TsFieldExportRtf(TsParagraph *p_first, int32_t p_start, int32_t p_finish, const TsFieldExportDefaults *p_defaults,
                       TsStringRef &r_rtf)
 {
-    RtfExport x;
-    memset(&x, 0, sizeof(x));
+    RtfExport x{};
     if (!TsStringCreateMutable(0, x.buffer))
         return false;
     TsFieldExportWalk(0x75, p_first, p_start, p_finish, p_defaults, BuildTables, &x);

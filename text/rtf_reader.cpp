@@ -1479,43 +1479,30 @@ bool ConvertToParagraphs(void *p_context, const TsTextParagraph *p_paragraph, co
         const TsTextParagraph &r = *p_paragraph;
         auto clamp16 = [](int32_t v) { return int16_t(v < -32768 ? -32768 : v > 32767 ? 32767 : v); };
         auto clamp8 = [](int32_t v) { return uint8_t(v < 0 ? 0 : v > 255 ? 255 : v); };
+        // A value other than 0 is stored, held to its field's width, with its flag.
+        auto put16 = [&](int32_t v, uint32_t p_flag, int16_t &x_field) {
+            if (v != 0)
+            {
+                t_style.flags |= p_flag;
+                x_field = clamp16(v);
+            }
+        };
+        auto put8 = [&](int32_t v, uint32_t p_flag, uint8_t &x_field) {
+            if (v != 0)
+            {
+                t_style.flags |= p_flag;
+                x_field = clamp8(v);
+            }
+        };
         if (r.text_align != 0)
             t_style.flags |= kTsFieldParagraphStyleHasTextAlign | ((r.text_align & 3) << kTsFieldParagraphStyleTextAlignShift);
-        if (r.border_width != 0)
-        {
-            t_style.flags |= kTsFieldParagraphStyleHasBorderWidth;
-            t_style.border_width = clamp8(r.border_width);
-        }
-        if (r.padding != 0)
-        {
-            t_style.flags |= kTsFieldParagraphStyleHasPadding;
-            t_style.padding = clamp8(r.padding);
-        }
-        if (r.first_indent != 0)
-        {
-            t_style.flags |= kTsFieldParagraphStyleHasFirstIndent;
-            t_style.first_indent = clamp16(r.first_indent);
-        }
-        if (r.left_indent != 0)
-        {
-            t_style.flags |= kTsFieldParagraphStyleHasLeftIndent;
-            t_style.left_indent = clamp16(r.left_indent);
-        }
-        if (r.right_indent != 0)
-        {
-            t_style.flags |= kTsFieldParagraphStyleHasRightIndent;
-            t_style.right_indent = clamp16(r.right_indent);
-        }
-        if (r.space_above != 0)
-        {
-            t_style.flags |= kTsFieldParagraphStyleHasSpaceAbove;
-            t_style.space_above = clamp16(r.space_above);
-        }
-        if (r.space_below != 0)
-        {
-            t_style.flags |= kTsFieldParagraphStyleHasSpaceBelow;
-            t_style.space_below = clamp16(r.space_below);
-        }
+        put8(r.border_width, kTsFieldParagraphStyleHasBorderWidth, t_style.border_width);
+        put8(r.padding, kTsFieldParagraphStyleHasPadding, t_style.padding);
+        put16(r.first_indent, kTsFieldParagraphStyleHasFirstIndent, t_style.first_indent);
+        put16(r.left_indent, kTsFieldParagraphStyleHasLeftIndent, t_style.left_indent);
+        put16(r.right_indent, kTsFieldParagraphStyleHasRightIndent, t_style.right_indent);
+        put16(r.space_above, kTsFieldParagraphStyleHasSpaceAbove, t_style.space_above);
+        put16(r.space_below, kTsFieldParagraphStyleHasSpaceBelow, t_style.space_below);
         if (r.background_color != kTsTextColorNone)
         {
             t_style.flags |= kTsFieldParagraphStyleHasBackgroundColor;
