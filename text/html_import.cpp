@@ -893,47 +893,31 @@ void ParagraphStyleFromAttrs(const ParsedTag &p_tag, TsFieldParagraphStyle &r_st
                 break;
             }
     }
-    int64_t v;
-    if (ReadNumberAttr(a[kAttrFirstindent], -32768, 32767, v))
-    {
-        r_style.flags |= kTsFieldParagraphStyleHasFirstIndent;
-        r_style.first_indent = int16_t(v);
-    }
-    if (ReadNumberAttr(a[kAttrListindent], -32768, 32767, v))
-    {
-        r_style.flags |= kTsFieldParagraphStyleHasListIndent;
-        r_style.list_indent = int16_t(v);
-    }
-    if (ReadNumberAttr(a[kAttrLeftindent], -32768, 32767, v))
-    {
-        r_style.flags |= kTsFieldParagraphStyleHasLeftIndent;
-        r_style.left_indent = int16_t(v);
-    }
-    if (ReadNumberAttr(a[kAttrRightindent], -32768, 32767, v))
-    {
-        r_style.flags |= kTsFieldParagraphStyleHasRightIndent;
-        r_style.right_indent = int16_t(v);
-    }
-    if (ReadNumberAttr(a[kAttrSpaceabove], -32768, 32767, v))
-    {
-        r_style.flags |= kTsFieldParagraphStyleHasSpaceAbove;
-        r_style.space_above = int16_t(v);
-    }
-    if (ReadNumberAttr(a[kAttrSpacebelow], -32768, 32767, v))
-    {
-        r_style.flags |= kTsFieldParagraphStyleHasSpaceBelow;
-        r_style.space_below = int16_t(v);
-    }
-    if (ReadNumberAttr(a[kAttrBorderwidth], 0, 255, v))
-    {
-        r_style.flags |= kTsFieldParagraphStyleHasBorderWidth;
-        r_style.border_width = uint8_t(v);
-    }
-    if (ReadNumberAttr(a[kAttrPadding], 0, 255, v))
-    {
-        r_style.flags |= kTsFieldParagraphStyleHasPadding;
-        r_style.padding = uint8_t(v);
-    }
+    // A numeric attribute within its field's range sets the field and its flag.
+    auto t_number16 = [&](const TagAttr &p_attr, uint32_t p_flag, int16_t &x_field) {
+        int64_t v;
+        if (ReadNumberAttr(p_attr, -32768, 32767, v))
+        {
+            r_style.flags |= p_flag;
+            x_field = int16_t(v);
+        }
+    };
+    auto t_number8 = [&](const TagAttr &p_attr, uint32_t p_flag, uint8_t &x_field) {
+        int64_t v;
+        if (ReadNumberAttr(p_attr, 0, 255, v))
+        {
+            r_style.flags |= p_flag;
+            x_field = uint8_t(v);
+        }
+    };
+    t_number16(a[kAttrFirstindent], kTsFieldParagraphStyleHasFirstIndent, r_style.first_indent);
+    t_number16(a[kAttrListindent], kTsFieldParagraphStyleHasListIndent, r_style.list_indent);
+    t_number16(a[kAttrLeftindent], kTsFieldParagraphStyleHasLeftIndent, r_style.left_indent);
+    t_number16(a[kAttrRightindent], kTsFieldParagraphStyleHasRightIndent, r_style.right_indent);
+    t_number16(a[kAttrSpaceabove], kTsFieldParagraphStyleHasSpaceAbove, r_style.space_above);
+    t_number16(a[kAttrSpacebelow], kTsFieldParagraphStyleHasSpaceBelow, r_style.space_below);
+    t_number8(a[kAttrBorderwidth], kTsFieldParagraphStyleHasBorderWidth, r_style.border_width);
+    t_number8(a[kAttrPadding], kTsFieldParagraphStyleHasPadding, r_style.padding);
     if (a[kAttrTabstops].has_value)
     {
         // Comma-separated positions; any item that is not a number drops
