@@ -105,9 +105,11 @@ TsUIDC::TsUIDC()
 
 TsUIDC::~TsUIDC()
 {
+    settlepending();
     while (m_npending != 0)
         freepending(m_npending - 1);
     TsMemoryDeleteArray(m_pending);
+    freelate();
     freemoves();
     while (m_runloop_actions != nullptr)
     {

@@ -148,7 +148,7 @@ public:
     // Sends "signal" with "1" to the current card of the default stack for
     // every SIGUSR1 received and not yet delivered, then "2" for SIGUSR2.
     void siguser();
-    uindex_t getpendingcount() const { return m_npending; }
+    uindex_t getpendingcount() const { return m_npending + m_nlate; }
     // Whether a record other than an object's "idle" timer is queued: idle
     // timers recur for as long as their objects are open, so on their own
     // they bring nothing a run without windows could wait for.
@@ -158,7 +158,11 @@ public:
     // Whether a window of an open or iconified stack can receive events:
     // never on the bare screen, which makes no windows.
     virtual bool haseventwindows() { return false; }
-    const TsPendingMessage &getpending(uindex_t p_index) const { return m_pending[m_pending_first + p_index]; }
+    const TsPendingMessage &getpending(uindex_t p_index) const
+    {
+        settlepending();
+        return m_pending[m_pending_first + p_index];
+    }
 
     // Most messages a script may have waiting at once.
     static constexpr uindex_t kMaxUserMessages = 65536;
@@ -296,16 +300,31 @@ private:
     void removepending(uindex_t p_index);
     TsPendingMessage &pendingat(uindex_t p_index) { return m_pending[m_pending_first + p_index]; }
     bool doaddmessage(TsObject *p_object, TsNameRef p_name, double p_time, uint32_t p_id, TsParameter *p_params);
+    // Merges the records queued out of order since the last read into the
+    // queue; nothing when there are none. The queue holds the same records
+    // before and after, so readers that only look may settle it.
+    void settlepending() const;
+    void mergelate() const;
+    // Frees the records still aside (there was no room to merge them) and
+    // the side array.
+    void freelate();
     TsMovingList *findmove(TsObject *p_object) const;
     // Takes [p_entry] out of the move list; with [p_head_to_previous] a head
     // entry hands the head to the entry before it.
     void unlinkmove(TsMovingList *p_entry, bool p_head_to_previous);
     void freemoves();
 
-    TsPendingMessage *m_pending = nullptr; // owned, in order of time
-    uindex_t m_pending_first = 0; // where the live records begin
-    uindex_t m_npending = 0;
-    uindex_t m_pending_size = 0;
+    // The queue is settled lazily (see settlepending), hence mutable.
+    mutable TsPendingMessage *m_pending = nullptr; // owned, in order of time
+    mutable uindex_t m_pending_first = 0; // where the live records begin
+    mutable uindex_t m_npending = 0;
+    mutable uindex_t m_pending_size = 0;
+    // Records queued since the last read whose place lies deep inside the
+    // queue, in the order they were queued; all of them came after every
+    // record of m_pending.
+    mutable TsPendingMessage *m_late = nullptr; // owned
+    mutable uindex_t m_nlate = 0;
+    mutable uindex_t m_late_size = 0;
     _TsRunloopAction *m_runloop_actions = nullptr; // owned, newest first
     uint32_t m_messageid = 0; // numbers handed out so far; never reset
     TsDLlist *m_moving = nullptr; // the move list, in the order the moves started; owned

@@ -16,6 +16,7 @@
 #include "startup/startup.h"
 #include "system/system.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -25,7 +26,17 @@
 // m_pending_first, so that sending the first record (the common case)
 // moves nothing; an insertion finds its place by binary search (after the
 // records due no later, so equal times keep their order) and shifts the
-// shorter side.
+// shorter side. A record whose place lies deep inside the queue would move
+// many records: it waits in a side array, in the order queued, until the
+// queue is next read, when the side array is sorted and merged in at once.
+// So a script that queues many messages in no order of time pays a sort,
+// not a move per message.
+
+namespace
+{
+// A record whose insertion moves no more records than this goes straight in.
+constexpr uindex_t kPendingDirectMoves = 32;
+} // namespace
 
 static void TsUIDCFreeParams(TsParameter *p_params)
 {
@@ -39,6 +50,33 @@ static void TsUIDCFreeParams(TsParameter *p_params)
 
 bool TsUIDC::doaddmessage(TsObject *p_object, TsNameRef p_name, double p_time, uint32_t p_id, TsParameter *p_params)
 {
+    // Once a record waits aside, later ones follow it, so that records of
+    // equal times keep the order they were queued in.
+    bool t_aside = m_nlate != 0;
+    uindex_t t_low = 0, t_high = m_npending;
+    if (!t_aside)
+    {
+        while (t_low < t_high)
+        {
+            uindex_t t_mid = t_low + (t_high - t_low) / 2;
+            if (pendingat(t_mid).time <= p_time)
+                t_low = t_mid + 1;
+            else
+                t_high = t_mid;
+        }
+        uindex_t t_moves = m_npending - t_low;
+        if (m_pending_first > 0 && t_low < t_moves)
+            t_moves = t_low;
+        t_aside = t_moves > kPendingDirectMoves;
+    }
+    if (t_aside)
+    {
+        if (m_nlate == m_late_size &&
+            !TsMemoryResizeArray(m_late_size == 0 ? 64 : m_late_size * 2, m_late, m_late_size))
+            return false;
+        m_late[m_nlate++] = TsPendingMessage{p_object->gethandle(), TsValueRetain(p_name), p_params, p_time, p_id};
+        return true;
+    }
     if (m_pending_first + m_npending == m_pending_size)
     {
         if (m_pending_first > m_npending)
@@ -49,15 +87,6 @@ bool TsUIDC::doaddmessage(TsObject *p_object, TsNameRef p_name, double p_time, u
         }
         else if (!TsMemoryResizeArray(m_pending_size == 0 ? 4 : m_pending_size * 2, m_pending, m_pending_size))
             return false;
-    }
-    uindex_t t_low = 0, t_high = m_npending;
-    while (t_low < t_high)
-    {
-        uindex_t t_mid = t_low + (t_high - t_low) / 2;
-        if (pendingat(t_mid).time <= p_time)
-            t_low = t_mid + 1;
-        else
-            t_high = t_mid;
     }
     TsPendingMessage *t_base = m_pending + m_pending_first;
     if (t_low < m_npending / 2 && m_pending_first > 0)
@@ -72,6 +101,52 @@ bool TsUIDC::doaddmessage(TsObject *p_object, TsNameRef p_name, double p_time, u
     t_base[t_low] = TsPendingMessage{p_object->gethandle(), TsValueRetain(p_name), p_params, p_time, p_id};
     m_npending++;
     return true;
+}
+
+void TsUIDC::settlepending() const
+{
+    if (m_nlate != 0)
+        mergelate();
+}
+
+void TsUIDC::mergelate() const
+{
+    uindex_t t_total = m_npending + m_nlate;
+    if (t_total > m_pending_size &&
+        !TsMemoryResizeArray(t_total + t_total / 2, m_pending, m_pending_size))
+        return; // no room: the records stay aside, in order, until there is
+    // Stable, so that records of equal times stay in the order queued.
+    std::stable_sort(m_late, m_late + m_nlate,
+                     [](const TsPendingMessage &a, const TsPendingMessage &b) { return a.time < b.time; });
+    if (m_pending_first != 0)
+        memmove(m_pending, m_pending + m_pending_first, sizeof(TsPendingMessage) * m_npending);
+    m_pending_first = 0;
+    // Merged from the back into the room after the queue; among equal times
+    // the records already queued stay first, as they came earlier.
+    uindex_t t_old = m_npending, t_new = m_nlate, t_out = t_total;
+    while (t_new != 0)
+    {
+        if (t_old != 0 && m_pending[t_old - 1].time > m_late[t_new - 1].time)
+            m_pending[--t_out] = m_pending[--t_old];
+        else
+            m_pending[--t_out] = m_late[--t_new];
+    }
+    m_npending = t_total;
+    m_nlate = 0;
+}
+
+void TsUIDC::freelate()
+{
+    for (uindex_t i = 0; i < m_nlate; i++)
+    {
+        m_late[i].object->Release();
+        TsValueRelease(m_late[i].name);
+        TsUIDCFreeParams(m_late[i].params);
+    }
+    m_nlate = 0;
+    TsMemoryDeleteArray(m_late);
+    m_late = nullptr;
+    m_late_size = 0;
 }
 
 void TsUIDC::removepending(uindex_t p_index)
@@ -105,7 +180,7 @@ void TsUIDC::addmessage(TsObject *p_object, TsNameRef p_name, double p_time, TsP
 
 bool TsUIDC::addusermessage(TsObject *p_object, TsNameRef p_name, double p_time, TsParameter *p_params)
 {
-    if (m_npending >= kMaxUserMessages)
+    if (getpendingcount() >= kMaxUserMessages)
         return false;
     addmessage(p_object, p_name, p_time, p_params);
     char t_number[16];
@@ -117,6 +192,7 @@ bool TsUIDC::addusermessage(TsObject *p_object, TsNameRef p_name, double p_time,
 
 void TsUIDC::cancelmessageid(uint32_t p_id)
 {
+    settlepending();
     for (uindex_t i = 0; i < m_npending; i++)
         if (pendingat(i).id == p_id)
         {
@@ -127,6 +203,7 @@ void TsUIDC::cancelmessageid(uint32_t p_id)
 
 bool TsUIDC::haspendingwork() const
 {
+    settlepending();
     for (uindex_t i = 0; i < m_npending; i++)
     {
         const TsPendingMessage &t_entry = getpending(i);
@@ -186,6 +263,7 @@ bool TsUIDC::handlepending()
 
 bool TsUIDC::handlepending(double &x_now, double &x_eventtime, bool p_dispatch)
 {
+    settlepending();
     bool t_sent = false;
     for (uindex_t i = 0; i < m_npending; i++)
     {
@@ -240,7 +318,9 @@ bool TsUIDC::handlepending(double &x_now, double &x_eventtime, bool p_dispatch)
     if (t_sockets < x_eventtime)
         x_eventtime = t_sockets;
     // The next step is due when the first message this wait may send is;
-    // without dispatch that is the first timer, wherever it stands.
+    // without dispatch that is the first timer, wherever it stands. The
+    // message just sent may have queued others.
+    settlepending();
     for (uindex_t i = 0; i < m_npending; i++)
         if (p_dispatch || pendingat(i).id == 0)
         {
@@ -253,6 +333,7 @@ bool TsUIDC::handlepending(double &x_now, double &x_eventtime, bool p_dispatch)
 
 void TsUIDC::cancelmessageobject(TsObject *p_object, TsNameRef p_name)
 {
+    settlepending();
     for (uindex_t i = m_npending; i > 0; i--)
     {
         TsPendingMessage &t_entry = pendingat(i - 1);
@@ -401,6 +482,7 @@ bool TsUIDC::listmessages(TsExecContext &ctxt, TsStringRef &r_list)
     TsAutoValueRef<__TsList> t_list;
     if (!TsListCreateMutable('\n', t_list.Out()))
         return false;
+    settlepending();
     for (uindex_t i = 0; i < m_npending; i++)
     {
         const TsPendingMessage &t_message = pendingat(i);

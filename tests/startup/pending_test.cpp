@@ -144,6 +144,67 @@ TEST_F(PendingTest, AShuffledQueueKeepsTimeOrderAndQueueOrderAcrossBothEnds)
     EXPECT_EQ(g_sent, t_order);
 }
 
+// A handler that queues messages while the queue is being sent: those due
+// before records already queued come out before them, and those of equal
+// times after them, however deep inside the queue their place lies.
+class Requeuer : public TsObject
+{
+public:
+    Requeuer(TsUIDC &p_screen, double p_base) : m_screen(p_screen), m_base(p_base) {}
+    void timer(TsNameRef p_name, TsParameter *) override
+    {
+        std::string t_name = NameText(p_name);
+        g_sent.push_back(t_name);
+        if (t_name != "start")
+            return;
+        // Due at steps 3, 1.5 and 0.5 (before nearly everything queued),
+        // then at step 100 (equal to the last record queued).
+        const std::pair<const char *, double> t_more[] = {{"at3", 3}, {"at1.5", 1.5}, {"at0.5", 0.5}, {"at100", 100}};
+        for (const auto &t_entry : t_more)
+        {
+            TsAutoNameRef t_message;
+            ASSERT_TRUE(TsNameCreateWithCString(t_entry.first, t_message.Out()));
+            m_screen.addmessage(this, t_message.Get(), m_base + t_entry.second * 0.01, nullptr);
+        }
+    }
+
+private:
+    TsUIDC &m_screen;
+    double m_base;
+};
+
+TEST_F(PendingTest, MessagesQueuedByAHandlerTakeTheirPlaceInTime)
+{
+    Requeuer t_r(m_screen, m_now + 1);
+    m_screen.addmessage(&t_r, TsNAME("start"), m_now + 1, nullptr);
+    std::vector<std::string> t_expected{"start"};
+    for (int i = 1; i <= 100; i++)
+    {
+        std::string t_name = "s" + std::to_string(i);
+        TsAutoNameRef t_message;
+        ASSERT_TRUE(TsNameCreateWithCString(t_name.c_str(), t_message.Out()));
+        m_screen.addmessage(&t_r, t_message.Get(), m_now + 1 + i * 0.01, nullptr);
+    }
+    for (int i = 1; i <= 100; i++)
+    {
+        if (i == 1)
+            t_expected.push_back("at0.5");
+        t_expected.push_back("s" + std::to_string(i));
+        if (i == 1)
+            t_expected.push_back("at1.5");
+        if (i == 3)
+            t_expected.push_back("at3");
+    }
+    t_expected.push_back("at100");
+    EXPECT_EQ(m_screen.getpendingcount(), 101u);
+    for (int i = 0; i < 500 && m_screen.getpendingcount() != 0; i++)
+    {
+        double t_now = m_now + 10, t_event = m_now + 100;
+        m_screen.handlepending(t_now, t_event, true);
+    }
+    EXPECT_EQ(g_sent, t_expected);
+}
+
 // The result's text.
 std::string ResultText()
 {
