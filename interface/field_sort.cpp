@@ -51,9 +51,12 @@ void SortFieldText(TsExecContext &ctxt, TsField *p_field, uint32_t p_part, uint1
         ctxt.LegacyThrow(kTsExecErrorSortFailed);
         return;
     }
+    // A key's handler may delete the field.
+    TsObjectHandle *t_handle = p_field->gethandle();
     TsInterfaceExecSortContainer(ctxt, t_text, p_unit, p_ascending, p_format, p_by);
-    if (!ctxt.HasError() && !p_field->settext(p_part, t_text, false))
+    if (!ctxt.HasError() && (!t_handle->Exists() || !p_field->settext(p_part, t_text, false)))
         ctxt.LegacyThrow(kTsExecErrorSortFailed);
+    t_handle->Release();
     TsValueRelease(t_text);
 }
 
@@ -73,23 +76,25 @@ void SortFieldLines(TsExecContext &ctxt, TsField *p_field, uint32_t p_part, bool
     if (t_count == 0)
         return;
 
-    std::vector<TsSortnode> t_nodes(t_count);
-    uindex_t t_keyed = 0;
+    // Every line's text is taken before any key is made: a key's handler
+    // may change the field's text, or delete the field.
+    std::vector<TsStringRef> t_lines(t_count, nullptr);
     bool t_done = true;
     for (uindex_t i = 0; i < t_count && t_done; i++)
-    {
-        TsStringRef t_line = nullptr;
-        t_done = t_paragraphs[i]->copytextasstringref(t_line);
-        if (t_done)
-        {
-            TsStringsSortAddItem(ctxt, t_nodes.data(), t_keyed, Sort_type(p_format), t_line, p_by);
+        t_done = t_paragraphs[i]->copytextasstringref(t_lines[i]);
+    std::vector<TsSortnode> t_nodes(t_count);
+    uindex_t t_keyed = 0;
+    TsObjectHandle *t_handle = p_field->gethandle();
+    for (uindex_t i = 0; i < t_count && t_done; i++)
+        TsStringsSortAddItem(ctxt, t_nodes.data(), t_keyed, Sort_type(p_format), t_lines[i], p_by);
+    for (TsStringRef t_line : t_lines)
+        if (t_line != nullptr)
             TsValueRelease(t_line);
-        }
-    }
-    // A key's handler may have changed the field's text: the paragraphs
-    // collected are then no longer the card's.
+    // The paragraphs collected must still be the card's, in their order.
     std::vector<TsParagraph *> t_now;
-    t_done = t_done && !ctxt.HasError() && ParagraphsOfCard(p_field, p_part, t_now) && t_now == t_paragraphs;
+    t_done = t_done && t_handle->Exists() && !ctxt.HasError() && ParagraphsOfCard(p_field, p_part, t_now) &&
+             t_now == t_paragraphs;
+    t_handle->Release();
     if (t_done && t_keyed > 1)
         t_done = TsStringsSort(t_nodes.data(), t_keyed, p_ascending ? ST_ASCENDING : ST_DESCENDING,
                                Sort_type(p_format), ctxt.GetStringComparisonType());
