@@ -298,9 +298,9 @@ public:
     {
         bool t_ascending = m_direction == kTsSortWordAscending;
         TsObject *t_object = nullptr;
+        uint32_t t_part = 0;
         if (m_target != nullptr && m_target->hasobjectlevels())
         {
-            uint32_t t_part = 0;
             Tserrorlock++;
             if (!m_target->getobj(ctxt, t_object, t_part, true))
             {
@@ -330,9 +330,14 @@ public:
         }
         if (t_object != nullptr && t_object->gettype() != kTsObjectTypeButton)
         {
-            // A field sorts its own paragraphs, and fields are not built
-            // yet: a sort that cannot be done.
-            ctxt.LegacyThrow(kTsExecErrorSortFailed);
+            // A field named as a whole sorts its own lines or items; any
+            // other object, or a chunk of a field, cannot be sorted.
+            if (t_object->gettype() != kTsObjectTypeField || m_target->hastextlevels())
+            {
+                ctxt.LegacyThrow(kTsExecErrorSortFailed);
+                return;
+            }
+            TsInterfaceExecSortField(ctxt, t_object, t_part, t_unit, t_ascending, m_format, m_by);
             return;
         }
 

@@ -35,6 +35,7 @@
 #include "startup/uidc.h"
 #include "text/block.h"
 #include "text/field.h"
+#include "text/field_find.h"
 #include "text/field_text.h"
 #include "text/font.h"
 
@@ -275,5 +276,6 @@ void TsEngineInstallHooks()
     TsFontInstallContextHooks();
     TsBlockInstallHooks();
     TsFieldTextInstallHooks();
+    TsFieldFindInstallHooks();
     Tsnewcommandhook = TsModeNewCommand;
 }

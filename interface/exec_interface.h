@@ -376,5 +376,12 @@ void TsInterfaceExecSortCardsOfStack(TsExecContext &ctxt, TsObject *p_stack, boo
 // delimiter stays last. A failure is kTsExecErrorSortFailed.
 void TsInterfaceExecSortContainer(TsExecContext &ctxt, TsStringRef &x_text, uint16_t p_unit, bool p_ascending,
                                   uint16_t p_format, TsExpression *p_by);
+// Sorts the lines (the unit none, lines or paragraphs: each paragraph with
+// its styles) or the items (any other unit: the plain text, styles lost) of
+// field [p_field]'s text on card [p_part] (0 the current card) as
+// TsInterfaceExecSortContainer sorts a text; an empty last line stays
+// last. Anything but a field, or a failure, is kTsExecErrorSortFailed.
+void TsInterfaceExecSortField(TsExecContext &ctxt, TsObject *p_field, uint32_t p_part, uint16_t p_unit,
+                              bool p_ascending, uint16_t p_format, TsExpression *p_by);
 
 #endif

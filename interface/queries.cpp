@@ -330,14 +330,9 @@ void TsInterfaceEvalFlushEvents(TsExecContext &ctxt, TsNameRef p_kind, TsStringR
     AnswerEmpty(r_result);
 }
 
-// [SECTION] The last find match, the selection and the focus
-// No field has been searched, selected in or focused yet.
+// [SECTION] The selection and the focus
+// (the last find match is in found_queries.cpp)
 
-void TsInterfaceEvalFoundChunk(TsExecContext &ctxt, TsStringRef &r_text) { AnswerEmpty(r_text); }
-void TsInterfaceEvalFoundText(TsExecContext &ctxt, TsStringRef &r_text) { AnswerEmpty(r_text); }
-void TsInterfaceEvalFoundLine(TsExecContext &ctxt, TsStringRef &r_text) { AnswerEmpty(r_text); }
-void TsInterfaceEvalFoundLoc(TsExecContext &ctxt, TsStringRef &r_text) { AnswerEmpty(r_text); }
-void TsInterfaceEvalFoundField(TsExecContext &ctxt, TsStringRef &r_text) { AnswerEmpty(r_text); }
 void TsInterfaceEvalSelectedChunk(TsExecContext &ctxt, TsStringRef &r_text)
 {
     SelectedOfActiveField(&TsField::selectedchunk, r_text);

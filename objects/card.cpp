@@ -1323,6 +1323,12 @@ bool TsCard::find(TsExecContext &ctxt, uint16_t p_mode, TsStringRef p_text, bool
     bool t_found = false;
     uint16_t t_count = 0;
     count(kTsObjectTypeField, 0, nullptr, t_count, false);
+    // The last result may lie in a field of another card or stack: then
+    // this card is searched from its first field.
+    bool t_here = false;
+    for (uint16_t i = 0; p_resume && i < t_count && !t_here; i++)
+        t_here = getnumberedchild(int32_t(i) + 1, kTsObjectTypeField, 0) == Tsfoundfield;
+    p_resume = p_resume && t_here;
     for (uint16_t i = 0; i < t_count && !t_found; i++)
     {
         TsControl *t_field = getnumberedchild(int32_t(i) + 1, kTsObjectTypeField, 0);

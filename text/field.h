@@ -353,6 +353,9 @@ public:
     void clearfound();
     bool sort(TsExecContext &ctxt, uint32_t p_part, uint32_t p_chunk_type, uint32_t p_direction, uint32_t p_sort_type,
               TsExpression *p_by);
+    // Card [p_part]'s paragraphs [p_order] (all of its paragraphs or all
+    // but the last) relinked in that order, the rest after them.
+    void setparagraphorder(uint32_t p_part, TsParagraph *const *p_order, uindex_t p_count);
     void cuttext();
     void copytext();
     void cuttextindex(uint32_t p_part, int32_t p_start, int32_t p_end);
