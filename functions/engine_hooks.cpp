@@ -37,6 +37,8 @@
 #include "text/field.h"
 #include "text/field_text.h"
 #include "text/font.h"
+#include "text/styled_text_object.h"
+#include "interface/exec_interface_editing.h"
 
 // [SECTION] Chunk expressions
 
@@ -276,4 +278,10 @@ void TsEngineInstallHooks()
     TsBlockInstallHooks();
     TsFieldTextInstallHooks();
     Tsnewcommandhook = TsModeNewCommand;
+    TsStyledTextInstallHooks();
+    TsStartupPasteText = [](TsObject *p_field) {
+        TsField *t_field = dynamic_cast<TsField *>(p_field);
+        return t_field != nullptr && TsFieldPasteFromClipboard(t_field);
+    };
+    TsStartupNewImage = TsInterfaceNewImageFromData;
 }
