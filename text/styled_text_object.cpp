@@ -5,6 +5,7 @@
 
 #include "text/styled_text_object.h"
 
+#include "objects/hc_import.h"
 #include "objects/object_globals.h"
 #include "objects/pasteboard.h"
 #include "objects/pickle.h"
@@ -285,4 +286,5 @@ void TsStyledTextInstallHooks()
     TsPickleCreateStyledTextHook = []() -> TsObject * { return new TsStyledText(); };
     Tstransferstyleshooks.to_styles = ToStyles;
     Tstransferstyleshooks.from_styles = FromStyles;
+    Tshcstyledtexthook = TsFieldBuildClassicText;
 }

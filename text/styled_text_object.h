@@ -60,8 +60,19 @@ TsParagraph *TsFieldFetchParagraphs(TsTransferData *p_data, TsField *p_field);
 // field its text changed; false when the clipboard offers none.
 bool TsFieldPasteFromClipboard(TsField *p_field);
 
-// Installs the styled-text reader of pickles and the transfer data's
-// conversions through styles (once, at start).
+// [SECTION] Classic stacks
+
+class TsCdata;
+class TsControl;
+struct TsHcStyleRun;
+// Gives [p_data] the paragraphs of a classic field's native text with its
+// style runs, owned by [p_field]; false when memory runs out.
+bool TsFieldBuildClassicText(TsControl *p_field, TsCdata *p_data, const char *p_text, uint32_t p_length,
+                             const TsHcStyleRun *p_runs, uindex_t p_count);
+
+// Installs the styled-text reader of pickles, the transfer data's
+// conversions through styles and the classic importer's styled text (once,
+// at start).
 void TsStyledTextInstallHooks();
 
 #endif
