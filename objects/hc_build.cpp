@@ -16,6 +16,7 @@
 #include "objects/stack.h"
 #include "objects/stack_file_io.h"
 #include "script/exec_context.h"
+#include "script/globals.h"
 #include "script/property_codes.h"
 
 #include <algorithm>
@@ -806,6 +807,24 @@ TsStack *TsHcStakBuild(TsHcstak &x_stak)
 }
 
 // [SECTION] The entry
+
+void TsHcOpenImportStatus(TsStack *p_imported, TsStringRef p_log)
+{
+    if (Tslockerrors || p_imported == nullptr || p_log == nullptr)
+        return;
+    // The log holds more than the "Loading stack" line.
+    uindex_t t_offset = 0;
+    if (!TsStringFirstIndexOfChar(p_log, '\n', 0, kTsUnicodeCompareOptionExact, t_offset))
+        return;
+    TsStack *t_default = TsStackFromObject(Tsdefaultstackptr);
+    TsStack *t_status = t_default != nullptr ? t_default->findstackname(TsN_hcstat) : nullptr;
+    if (t_status == nullptr)
+        return;
+    TsRectangle t_rect = t_default->getrect();
+    if (p_imported->getopencount() == 0)
+        (void)p_imported->openrect(p_imported->getrect(), kTsStackModeDefault, nullptr, 0, 0);
+    (void)t_status->openrect(t_rect, kTsStackModeModeless, nullptr, 0, 0);
+}
 
 IO_stat TsHcImportBytes(TsStringRef p_path, const uint8_t *p_bytes, uint32_t p_length, TsStack *&r_stack,
                         TsStringRef &r_log)

@@ -24,6 +24,13 @@ class TsStack;
 [[nodiscard]] IO_stat TsHcImportBytes(TsStringRef p_path, const uint8_t *p_bytes, uint32_t p_length,
                                       TsStack *&r_stack, TsStringRef &r_log);
 
+// When the import logged more than its "Loading stack" line and a stack
+// named "HyperCard Import Status" is found, opens [p_imported] (unless it is
+// open) and then that stack, modeless, at the default stack's rectangle, so
+// that it can show the log. Nothing while errors are locked. The callers
+// call it once the imported stack has its owner.
+void TsHcOpenImportStatus(TsStack *p_imported, TsStringRef p_log);
+
 // One style run of a classic field's text: characters [start, end) of the
 // whole text (line feeds counted) take the font (none: null), size (none:
 // 0xFFFF) and text style (none: 0x55) of the stack's style table.

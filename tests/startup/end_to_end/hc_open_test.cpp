@@ -328,4 +328,56 @@ TEST(HcOpen, ClassicStyleRunsAndScrollingFields)
     X_clear_globals();
 }
 
+// An import that logs more than its first line shows the log: with a stack
+// named "HyperCard Import Status" loaded, the imported stack opens and then
+// that stack, modeless, reading the log; while errors are locked nothing
+// opens.
+TEST(HcOpen, AnImportWithThingsToSayOpensTheStatusStack)
+{
+    StartFoundation();
+    TsStartupProjectHook = []() -> uint32_t { return 0; };
+    char t_arg0[] = "/opt/engine";
+    char *t_argv[] = {t_arg0, nullptr};
+    char *t_env[] = {nullptr};
+    ASSERT_TRUE(X_init(1, t_argv, t_env));
+
+    std::string t_folder = "/tmp/hc_status_test_" + std::to_string(getpid());
+    ASSERT_EQ(RunCommand("python3 " TS_TEST_DATA_DIR "/gen_hc_stacks.py stacks " + t_folder), 0);
+    std::string t_library = t_folder + "/status.ts";
+    std::ofstream(t_library) << "script \"HyperCard Import Status\"\nglobal gSeen\non openStack\n"
+                                "  put line 2 of the hcImportStat into gSeen\nend openStack\n";
+    TsAutoStringRef t_library_name(NewString(t_library));
+    TsObject *t_object = nullptr;
+    ASSERT_EQ(Tsdispatcher->loadfile(t_library_name.Get(), t_object), IO_NORMAL);
+    TsStack *t_status = TsStackFromObject(t_object);
+    ASSERT_NE(t_status, nullptr);
+    Tsdefaultstackptr = t_status;
+
+    // Locked errors: the import opens nothing.
+    Tslockerrors = true;
+    TsAutoStringRef t_first(NewString(t_folder + "/raw1.stak"));
+    ASSERT_EQ(Tsdispatcher->loadfile(t_first.Get(), t_object), IO_NORMAL);
+    Tslockerrors = false;
+    EXPECT_EQ(TsStackFromObject(t_object)->getopencount(), 0u);
+    EXPECT_EQ(t_status->getopencount(), 0u);
+
+    // The second stack logs its part of an unknown type.
+    TsAutoStringRef t_classic(NewString(t_folder + "/raw2.stak"));
+    ASSERT_EQ(Tsdispatcher->loadfile(t_classic.Get(), t_object), IO_NORMAL);
+    TsStack *t_stack = TsStackFromObject(t_object);
+    ASSERT_NE(t_stack, nullptr);
+    EXPECT_NE(t_stack->getopencount(), 0u);
+    EXPECT_NE(t_status->getopencount(), 0u);
+    EXPECT_EQ(t_status->getmode(), kTsStackModeModeless);
+    TsVariable *t_seen = TsVariable::lookupglobal_cstring("gSeen");
+    ASSERT_NE(t_seen, nullptr);
+    ASSERT_EQ(TsValueGetTypeCode(t_seen->getvalueref()), kTsValueTypeCodeString);
+    EXPECT_EQ(Text(static_cast<TsStringRef>(t_seen->getvalueref())).rfind("Error: Unknown object type 3", 0), 0u);
+
+    ASSERT_EQ(RunCommand("rm -rf " + t_folder), 0);
+    X_close();
+    TsStartupProjectHook = nullptr;
+    X_clear_globals();
+}
+
 } // namespace
