@@ -52,6 +52,13 @@ on storeForms
   put the clipboardData["text"] & "|" & the clipboardData["html"] & return after gLog
 end storeForms
 
+on pasteHostile pBytes
+  set the clipboardData["styles"] to pBytes
+  select after char 1 of field "G"
+  paste
+  put field "G" & "|" & the result & return after gLog
+end pasteHostile
+
 on pasteImage pPng
   set the clipboardData["image"] to pPng
   put the number of images & "," after gLog
@@ -139,6 +146,27 @@ TEST_F(TextClipboardTest, RtfHtmlAndStyledArraysReadBackAsTheOtherForms)
     EXPECT_EQ(Log(), "italic\ntwo|text\n"
                                            "Bold plain\nnext|<p><b>Bold</b> plain</p>\n<p>next</p>\n"
                                            "Bold words\nline two|<p><b>Bold</b> words</p>\n<p>line two</p>\n");
+}
+
+TEST_F(TextClipboardTest, HostileStylesPasteNothing)
+{
+    // Cut short, a lying section length, a styled-text record cut inside
+    // its paragraph, and an objects pickle of a button in place of styles.
+    const std::string t_cases[] = {
+        std::string("ZOTH7000\x00\x00", 10),
+        std::string("ZOTH7000\x00\x00\x01\x00\x01\x00\x00\x19", 16),
+        std::string("ZOTH7000\x00\x00\x00\x08\x01\x00\x00\x19\x0c\x00\x00\x05", 20),
+        std::string("ZOTH7000\x00\x00\x00\x04\x01\x00\x00\x08", 16),
+    };
+    for (const std::string &t_case : t_cases)
+    {
+        TsAutoValueRef<__TsData> t_data;
+        ASSERT_TRUE(TsDataCreateWithBytes(reinterpret_cast<const byte_t *>(t_case.data()), uindex_t(t_case.size()),
+                                          t_data.Out()));
+        TsVariable::lookupglobal_cstring("gLog")->clear();
+        Send("pasteHostile", t_data.Get());
+        EXPECT_EQ(Log(), "xy|can't paste (empty clipboard or locked destination)\n") << t_case.size();
+    }
 }
 
 TEST_F(TextClipboardTest, AnImageAloneOnTheClipboardPastesAsANewImage)
