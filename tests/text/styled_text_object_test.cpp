@@ -6,6 +6,9 @@
 #include "paragraph_support.h"
 
 #include "text/styled_text_object.h"
+#include "text/text_exchange.h"
+
+#include <climits>
 
 using namespace paragraph_test;
 
@@ -109,4 +112,32 @@ TEST_F(StyledTextObjectTest, ARecordCutShortFailsAndKeepsNothing)
         EXPECT_NE(t_read.load(t_in, 7000), IO_NORMAL) << t_cut;
         EXPECT_EQ(t_read.getparagraphs(), nullptr) << t_cut;
     }
+}
+
+TEST_F(StyledTextObjectTest, AListStyleBeyondTheKnownOnesExportsWithoutAType)
+{
+    // Styles as a damaged clipboard held them: three paragraphs whose
+    // attribute records give list style 12, which names no list type.
+    TsStyledTextInstallHooks();
+    const std::string t_pickle(
+        "\x5a\x4f\x54\x48\x37\x30\x30\x30\x00\x00\x00\x63\x01\x00\x01\x00\x0e\x00\x17\x00\x11\x68\x65\x6c"
+        "\x76\x65\x74\x69\x63\x61\x2c\x75\x6e\x69\x63\x6f\x64\x65\x19\x1a\x00\x03\x6f\x6e\x65\x00\x04\x00"
+        "\x02\x00\x10\x0d\x27\x00\x00\x08\x00\x00\x00\x00\x00\x06\x1a\x00\x03\x74\x77\x6f\x00\x04\x00\x02"
+        "\x00\x30\x0d\x27\x00\x00\x08\x00\x00\x00\x00\x00\x06\x1a\x00\x05\x63\x61\x66\xc3\x9f\x00\x04\x00"
+        "\x01\x00\x2e\x0d\x27\x00\x00\x08\x00\x00\x00\x00\x00\x08\x00",
+        111);
+    TsAutoValueRef<__TsData> t_data;
+    ASSERT_TRUE(TsDataCreateWithBytes(reinterpret_cast<const byte_t *>(t_pickle.data()), uindex_t(t_pickle.size()),
+                                      t_data.Out()));
+    TsParagraph *t_list = TsStyledTextUnpickleParagraphs(t_data, nullptr);
+    ASSERT_NE(t_list, nullptr);
+    TsDataRef t_html = nullptr;
+    ASSERT_TRUE(TsFieldExportHtml(t_list, 0, INT32_MAX, false, nullptr, t_html));
+    std::string t_text(reinterpret_cast<const char *>(TsDataGetBytePtr(t_html)), TsDataGetLength(t_html));
+    EXPECT_NE(t_text.find("<ol type=\"\">"), std::string::npos) << t_text;
+    TsValueRelease(t_html);
+    TsStringRef t_rtf = nullptr;
+    EXPECT_TRUE(TsFieldExportRtf(t_list, 0, INT32_MAX, nullptr, t_rtf));
+    TsValueRelease(t_rtf);
+    TsFieldFreeParagraphList(t_list);
 }
