@@ -49,6 +49,21 @@ private:
 // paragraphs).
 TsParagraph *TsStyledTextUnpickleParagraphs(TsDataRef p_styles, TsField *p_field);
 
+// [SECTION] Text routines of the RTF reader and writer
+
+// Bytes of legacy text encoding [p_encoding] into UTF-16 (host order) of at
+// most [p_capacity] bytes; [r_written] the bytes written, or needed when it
+// fails. Encoding 0 converts nothing; 1 takes each byte as the code unit of
+// its value; others go through the system's converter.
+[[nodiscard]] bool TsTextEncodeToUnicode(uint32_t p_encoding, const void *p_bytes, uint32_t p_count, void *p_output,
+                                         uint32_t p_capacity, uint32_t &r_written);
+// The first run of [p_units]: the clusters from the start that are each one
+// native (MacRoman) byte, written to [r_bytes] (room for one a unit), or
+// those that are not, none written. [r_consumed] counts the units of the
+// run, [r_written] the bytes.
+void TsTextRunnify(const uint16_t *p_units, uint32_t p_count, uint8_t *r_bytes, uint32_t &r_consumed,
+                   uint32_t &r_written);
+
 // [SECTION] Fields and the clipboard
 
 class TsTransferData;

@@ -141,3 +141,62 @@ TEST_F(StyledTextObjectTest, AListStyleBeyondTheKnownOnesExportsWithoutAType)
     TsValueRelease(t_rtf);
     TsFieldFreeParagraphList(t_list);
 }
+
+// [SECTION] The text routines of the RTF reader and writer
+
+TEST(TextEncodeToUnicode, EachEncodingWritesOrSaysWhatItNeeds)
+{
+    const uint8_t t_bytes[3] = {0x41, 0xE9, 0x00};
+    uint16_t t_out[3] = {0xFFFF, 0xFFFF, 0xFFFF};
+    uint32_t t_written = 99;
+    // Encoding 0 converts nothing.
+    EXPECT_TRUE(TsTextEncodeToUnicode(0, t_bytes, 3, t_out, 6, t_written));
+    EXPECT_EQ(t_written, 0u);
+    EXPECT_EQ(t_out[0], 0xFFFF);
+    // Encoding 1: two bytes a byte, each unit the byte's value.
+    EXPECT_TRUE(TsTextEncodeToUnicode(1, t_bytes, 3, t_out, 6, t_written));
+    EXPECT_EQ(t_written, 6u);
+    EXPECT_EQ(t_out[0], 0x41);
+    EXPECT_EQ(t_out[1], 0xE9);
+    EXPECT_EQ(t_out[2], 0x00);
+    EXPECT_FALSE(TsTextEncodeToUnicode(1, t_bytes, 3, t_out, 5, t_written));
+    EXPECT_EQ(t_written, 6u);
+}
+
+TEST(TextRunnify, RunsEndWhereTheTextStopsOrStartsMappingToNativeBytes)
+{
+    struct Case
+    {
+        const char *what;
+        std::u16string text;
+        uint32_t consumed;
+        std::vector<uint8_t> bytes;
+    };
+    const Case t_cases[] = {
+        {"empty", u"", 0, {}},
+        {"e and a combining acute is one byte", u"cafe\u0301", 5, {'c', 'a', 'f', 0x8E}},
+        {"a character with no byte starts a run without bytes", u"\u4E2Dab", 1, {}},
+        {"two accents do not map", u"e\u0301\u0302x", 3, {}},
+        {"a surrogate pair does not map", u"\U0001F600a", 2, {}},
+        {"a pair's first unit must be a letter", u"=\u0338", 2, {}},
+        {"a singleton of the native set", u"\u00E9t\u00E9", 3, {0x8E, 't', 0x8E}},
+        {"the run ends at a pair", u"ab\U0001F600c", 2, {'a', 'b'}},
+        {"a lone high surrogate is a character of its own", u"\xD800" u"a", 1, {}},
+    };
+    for (const Case &t_case : t_cases)
+    {
+        std::vector<uint8_t> t_out(t_case.text.size() + 1, 0);
+        uint32_t t_consumed = 99, t_written = 99;
+        TsTextRunnify(reinterpret_cast<const uint16_t *>(t_case.text.data()), uint32_t(t_case.text.size()),
+                      t_out.data(), t_consumed, t_written);
+        EXPECT_EQ(t_consumed, t_case.consumed) << t_case.what;
+        EXPECT_EQ(std::vector<uint8_t>(t_out.begin(), t_out.begin() + t_written), t_case.bytes) << t_case.what;
+    }
+    // Called again on the rest: the letters after U+4E2D are one run.
+    std::u16string t_rest = u"ab";
+    uint8_t t_bytes[2] = {0, 0};
+    uint32_t t_consumed = 0, t_written = 0;
+    TsTextRunnify(reinterpret_cast<const uint16_t *>(t_rest.data()), 2, t_bytes, t_consumed, t_written);
+    EXPECT_EQ(t_consumed, 2u);
+    EXPECT_EQ(t_written, 2u);
+}
