@@ -70,10 +70,24 @@ public:
                 ctxt.LegacyThrow(kTsExecErrorCopyTextChunk);
                 return;
             }
+            // The range is marked in the field's text.
+            TsStringRef t_text = nullptr;
+            if (!TsInterfaceEvalFieldSelectableText(ctxt, t_field.object, t_text))
+                return;
+            TsMarkedText t_mark = {t_text, 0, TsStringGetLength(t_text), 0};
+            bool t_marked = m_targets[0]->mark(ctxt, t_mark);
+            if (t_mark.changed != 0 && t_mark.text != t_text)
+                TsValueRelease(t_mark.text);
+            TsValueRelease(t_text);
+            if (!t_marked)
+            {
+                ctxt.LegacyThrow(kTsExecErrorCopyTextChunk);
+                return;
+            }
             if (iscut())
-                TsPasteboardExecCutTextToClipboard(ctxt, t_field);
+                TsPasteboardExecCutTextToClipboard(ctxt, t_field, t_mark.start, t_mark.finish);
             else
-                TsPasteboardExecCopyTextToClipboard(ctxt, t_field);
+                TsPasteboardExecCopyTextToClipboard(ctxt, t_field, t_mark.start, t_mark.finish);
             return;
         }
         TsObjectPtr *t_objects = nullptr;

@@ -72,15 +72,16 @@ struct TsObjectPtr;
 // paste puts "can't paste (empty clipboard or locked destination)" into the
 // result.
 void TsPasteboardExecPaste(TsExecContext &ctxt);
-// Copies or cuts the selection: the active field's text or the edited
-// image's selection (neither reached here: "not supported"), else the
-// selected objects.
+// Copies or cuts the selection: the active field's selected text, else the
+// edited image's selection, else the selected objects.
 void TsPasteboardExecCopy(TsExecContext &ctxt);
 void TsPasteboardExecCut(TsExecContext &ctxt);
-// A field's text range to the clipboard: fields do not copy their text
-// yet, so these answer "not supported".
-void TsPasteboardExecCopyTextToClipboard(TsExecContext &ctxt, const TsObjectPtr &p_field);
-void TsPasteboardExecCutTextToClipboard(TsExecContext &ctxt, const TsObjectPtr &p_field);
+// The characters [p_start, p_finish) of a field's text (the card of
+// [p_field]'s part) to the clipboard as styled text; the cut deletes them.
+void TsPasteboardExecCopyTextToClipboard(TsExecContext &ctxt, const TsObjectPtr &p_field, uindex_t p_start,
+                                         uindex_t p_finish);
+void TsPasteboardExecCutTextToClipboard(TsExecContext &ctxt, const TsObjectPtr &p_field, uindex_t p_start,
+                                        uindex_t p_finish);
 // [p_objects] ([p_count], each with the card whose per-card data goes with
 // it) onto the clipboard as one legacy pickle, a lone image also as its
 // image data; with [p_cut] each is then deleted. A pickle that cannot be

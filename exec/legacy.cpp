@@ -424,6 +424,7 @@ void TsLegacyExecImportHypercardStack(TsExecContext &ctxt, TsStringRef p_path)
     t_stack->extraopen(false);
     if (Tsstartupstackops->open != nullptr)
         Tsstartupstackops->open(t_stack);
+    TsHcOpenImportStatus(t_stack, Tshcstat);
 }
 
 // The memory readings old scripts guarded themselves with.

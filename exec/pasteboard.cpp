@@ -1,10 +1,18 @@
 // The Pasteboard module's queries, drag settings and clipboard and drag
-// data properties over the engine's clipboard and drag data. No drag or
-// drop has a source, a destination or a field yet.
+// data properties over the engine's clipboard and drag data (styled text
+// read and written through the template field). No drag or drop has a
+// source, a destination or a field yet.
 
 #include "exec/exec_pasteboard.h"
 
+#include "objects/object_globals.h"
+#include "objects/templates.h"
 #include "startup/transfer_data.h"
+#include "text/field.h"
+#include "text/styled_text_object.h"
+#include "text/text_exchange.h"
+
+#include <climits>
 
 int32_t Tsdragaction = 0;
 uint32_t Tsallowabledragactions = 0;
@@ -102,6 +110,33 @@ static void PasteboardAnswerEmpty(TsExecContext &ctxt, const char *p_result, TsV
         ctxt.SetTheResultToStaticCString(p_result);
 }
 
+// Styles as a styled-text array (empty when they hold no paragraphs);
+// false when they do not read as styled text.
+static bool PasteboardStylesToArray(TsDataRef p_styles, TsArrayRef &r_array)
+{
+    TsField *t_field = dynamic_cast<TsField *>(Tstemplatefield);
+    TsParagraph *t_paragraphs = TsStyledTextUnpickleParagraphs(p_styles, t_field);
+    if (t_paragraphs == nullptr)
+        return TsArrayCreateMutable(r_array);
+    bool t_made = TsFieldExportStyledText(t_paragraphs, 0, INT32_MAX, false, false, nullptr, r_array);
+    TsFieldFreeParagraphList(t_paragraphs);
+    return t_made;
+}
+
+// A styled-text array as styles.
+static bool PasteboardArrayToStyles(TsArrayRef p_array, TsDataRef &r_styles)
+{
+    TsField *t_field = dynamic_cast<TsField *>(Tstemplatefield);
+    TsParagraph *t_paragraphs = TsFieldImportStyledText(t_field, p_array);
+    if (t_paragraphs == nullptr)
+        t_paragraphs = TsFieldTextToParagraphs(t_field, kTsEmptyString);
+    if (t_paragraphs == nullptr)
+        return false;
+    bool t_made = TsStyledTextPickle(t_paragraphs, t_field, r_styles);
+    TsFieldFreeParagraphList(t_paragraphs);
+    return t_made;
+}
+
 void TsPasteboardGetClipboardOrDragData(TsExecContext &ctxt, TsNameRef p_key, bool p_is_clipboard, TsValueRef &r_value)
 {
     TsTransferData *t_data = PasteboardTransferData(p_is_clipboard);
@@ -112,15 +147,24 @@ void TsPasteboardGetClipboardOrDragData(TsExecContext &ctxt, TsNameRef p_key, bo
     }
     TsTransferType t_type =
         p_key == nullptr ? kTsTransferTypeText : TsTransferData::StringToType(TsNameGetString(p_key));
-    // The styled-text array form needs fields to make it from styles.
-    if (t_type == kTsTransferTypeNone || t_type == kTsTransferTypeStyledText || !t_data->Contains(t_type, true))
+    // The styled-text array form is made from styles.
+    TsTransferType t_fetch_type = t_type == kTsTransferTypeStyledText ? kTsTransferTypeStyles : t_type;
+    if (t_type == kTsTransferTypeNone || !t_data->Contains(t_fetch_type, true))
     {
         t_data->Unlock();
         PasteboardAnswerEmpty(ctxt, "format not available", r_value);
         return;
     }
     TsValueRef t_value = nullptr;
-    bool t_fetched = t_data->Fetch(t_type, t_value);
+    bool t_fetched = t_data->Fetch(t_fetch_type, t_value);
+    if (t_fetched && t_type == kTsTransferTypeStyledText)
+    {
+        TsArrayRef t_array = nullptr;
+        t_fetched = TsValueGetTypeCode(t_value) == kTsValueTypeCodeData &&
+                    PasteboardStylesToArray(static_cast<TsDataRef>(t_value), t_array);
+        TsValueRelease(t_value);
+        t_value = t_array;
+    }
     t_data->Unlock();
     if (!t_fetched)
     {
@@ -136,9 +180,22 @@ void TsPasteboardSetClipboardOrDragData(TsExecContext &ctxt, TsNameRef p_key, bo
         p_key == nullptr ? kTsTransferTypeUnicode : TsTransferData::StringToType(TsNameGetString(p_key));
     if (t_type == kTsTransferTypeNone || p_value == nullptr)
         return;
-    // A styled-text array becomes styles through a field, which this build
-    // lacks: the store fails.
-    if (t_type == kTsTransferTypeStyledText || !PasteboardTransferData(p_is_clipboard)->Store(t_type, p_value))
+    // A styled-text array is stored as styles.
+    TsAutoValue t_styles;
+    if (t_type == kTsTransferTypeStyledText)
+    {
+        TsDataRef t_data = nullptr;
+        if (TsValueGetTypeCode(p_value) != kTsValueTypeCodeArray ||
+            !PasteboardArrayToStyles(static_cast<TsArrayRef>(p_value), t_data))
+        {
+            ctxt.SetExecStat(ES_ERROR);
+            return;
+        }
+        t_styles.Reset(t_data);
+        t_type = kTsTransferTypeStyles;
+        p_value = t_styles;
+    }
+    if (!PasteboardTransferData(p_is_clipboard)->Store(t_type, p_value))
         ctxt.SetExecStat(ES_ERROR);
 }
 

@@ -5,7 +5,6 @@
 
 #include "exec/exec_pasteboard.h"
 
-#include "exec/not_supported.h"
 #include "images/image_control.h"
 #include "objects/object.h"
 #include "objects/object_globals.h"
@@ -16,7 +15,10 @@
 #include "script/error_codes.h"
 #include "startup/dispatch.h"
 #include "startup/transfer_data.h"
+#include "text/field.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
 
 // [SECTION] Paste
@@ -43,13 +45,16 @@ void TsPasteboardExecPaste(TsExecContext &ctxt)
 
 // [SECTION] The selection
 
-// The active field's text is the field's to copy, which is not reached
-// from here yet: with one active nothing is copied and the statement says so.
-static bool PasteboardSelectionBelongsToOthers(TsExecContext &ctxt, const char *p_what)
+// The active field copies or cuts its selected text; true when there is one.
+static bool PasteboardCopyFieldSelection(bool p_cut)
 {
-    if (Tsactivefield == nullptr)
+    TsField *t_field = dynamic_cast<TsField *>(Tsactivefield);
+    if (t_field == nullptr)
         return false;
-    TsExecThrowNotSupported(ctxt, p_what);
+    if (p_cut)
+        t_field->cuttext();
+    else
+        t_field->copytext();
     return true;
 }
 
@@ -67,32 +72,47 @@ static bool PasteboardCopyPaintSelection(TsExecContext &ctxt, bool p_cut)
 
 void TsPasteboardExecCopy(TsExecContext &ctxt)
 {
-    if (PasteboardSelectionBelongsToOthers(ctxt, "copy of a text selection: not supported") ||
-        PasteboardCopyPaintSelection(ctxt, false))
+    if (PasteboardCopyFieldSelection(false) || PasteboardCopyPaintSelection(ctxt, false))
         return;
     (void)Tsselected->clipboard(ctxt, Tsclipboarddata, false);
 }
 
 void TsPasteboardExecCut(TsExecContext &ctxt)
 {
-    if (PasteboardSelectionBelongsToOthers(ctxt, "cut of a text selection: not supported") ||
-        PasteboardCopyPaintSelection(ctxt, true))
+    if (PasteboardCopyFieldSelection(true) || PasteboardCopyPaintSelection(ctxt, true))
         return;
     (void)Tsselected->clipboard(ctxt, Tsclipboarddata, true);
 }
 
 // [SECTION] Text chunks
 
-void TsPasteboardExecCopyTextToClipboard(TsExecContext &ctxt, const TsObjectPtr &p_field)
+static void PasteboardProcessTextToClipboard(TsExecContext &ctxt, const TsObjectPtr &p_field, uindex_t p_start,
+                                             uindex_t p_finish, bool p_cut)
 {
-    (void)p_field;
-    TsExecThrowNotSupported(ctxt, "copy of field text: not supported");
+    TsField *t_field = dynamic_cast<TsField *>(p_field.object);
+    if (t_field == nullptr)
+    {
+        ctxt.LegacyThrow(kTsExecErrorCopyTextChunk);
+        return;
+    }
+    int32_t t_start = int32_t(std::min<uindex_t>(p_start, INT32_MAX));
+    int32_t t_finish = int32_t(std::min<uindex_t>(p_finish, INT32_MAX));
+    if (p_cut)
+        t_field->cuttextindex(p_field.part_id, t_start, t_finish);
+    else
+        t_field->copytextindex(p_field.part_id, t_start, t_finish);
 }
 
-void TsPasteboardExecCutTextToClipboard(TsExecContext &ctxt, const TsObjectPtr &p_field)
+void TsPasteboardExecCopyTextToClipboard(TsExecContext &ctxt, const TsObjectPtr &p_field, uindex_t p_start,
+                                         uindex_t p_finish)
 {
-    (void)p_field;
-    TsExecThrowNotSupported(ctxt, "cut of field text: not supported");
+    PasteboardProcessTextToClipboard(ctxt, p_field, p_start, p_finish, false);
+}
+
+void TsPasteboardExecCutTextToClipboard(TsExecContext &ctxt, const TsObjectPtr &p_field, uindex_t p_start,
+                                        uindex_t p_finish)
+{
+    PasteboardProcessTextToClipboard(ctxt, p_field, p_start, p_finish, true);
 }
 
 // [SECTION] Objects

@@ -38,6 +38,8 @@
 #include "text/field_find.h"
 #include "text/field_text.h"
 #include "text/font.h"
+#include "text/styled_text_object.h"
+#include "interface/exec_interface_editing.h"
 
 // [SECTION] Chunk expressions
 
@@ -278,4 +280,10 @@ void TsEngineInstallHooks()
     TsFieldTextInstallHooks();
     TsFieldFindInstallHooks();
     Tsnewcommandhook = TsModeNewCommand;
+    TsStyledTextInstallHooks();
+    TsStartupPasteText = [](TsObject *p_field) {
+        TsField *t_field = dynamic_cast<TsField *>(p_field);
+        return t_field != nullptr && TsFieldPasteFromClipboard(t_field);
+    };
+    TsStartupNewImage = TsInterfaceNewImageFromData;
 }

@@ -82,4 +82,9 @@ void TsInterfaceExecRelayerRelativeToControl(TsExecContext &ctxt, int p_relation
 // The target is the control's owner.
 void TsInterfaceExecRelayerRelativeToOwner(TsExecContext &ctxt, int p_relation, const TsObjectPtr &p_control);
 
+// A new image made from the image template holding image file data
+// [p_data], not yet placed (the paste places it);
+// null when the data makes no image.
+TsObject *TsInterfaceNewImageFromData(TsDataRef p_data);
+
 #endif

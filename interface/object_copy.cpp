@@ -4,6 +4,7 @@
 
 #include "interface/exec_interface_editing.h"
 
+#include "images/image_control.h"
 #include "objects/card.h"
 #include "objects/control.h"
 #include "objects/control_kinds.h"
@@ -12,6 +13,8 @@
 #include "objects/object_globals.h"
 #include "objects/redraw.h"
 #include "objects/stack.h"
+#include "objects/templates.h"
+#include "script/exec_context.h"
 #include "script/error_codes.h"
 
 // Whether [p_object] may go into [p_destination]: containers (stacks, clips,
@@ -166,4 +169,23 @@ void TsInterfaceExecCutObjectsToContainer(TsExecContext &ctxt, TsObjectPtr *p_ob
                                           TsObject *p_destination)
 {
     TsInterfaceProcessToContainer(ctxt, p_objects, p_count, p_destination, true);
+}
+
+// [SECTION] Images made from data
+
+TsObject *TsInterfaceNewImageFromData(TsDataRef p_data)
+{
+    TsImage *t_template = dynamic_cast<TsImage *>(Tstemplateimage);
+    TsImage *t_image = t_template != nullptr ? new TsImage(*t_template) : new TsImage();
+    if (t_image == nullptr)
+        return nullptr;
+    TsExecContext t_ctxt;
+    t_image->SetText(t_ctxt, p_data);
+    bool t_made = t_image->getrep() != nullptr;
+    if (!t_made)
+    {
+        delete t_image;
+        return nullptr;
+    }
+    return t_image;
 }

@@ -1050,6 +1050,38 @@ TsOpaqueClip::~TsOpaqueClip()
     TsMemoryDeallocate(m_body);
 }
 
+bool TsOpaqueClip::setsound(const uint8_t *p_samples, uint32_t p_count, uint16_t p_format, uint16_t p_channels,
+                            uint16_t p_width, uint16_t p_rate)
+{
+    // The record after the object part: the size, the samples and the four
+    // format words, big-endian.
+    if (p_count > UINT32_MAX - 12)
+        return false;
+    uint32_t t_length = 4 + p_count + 8;
+    void *t_block = nullptr;
+    if (!TsMemoryAllocate(t_length, t_block))
+        return false;
+    uint8_t *t_body = static_cast<uint8_t *>(t_block);
+    t_body[0] = uint8_t(p_count >> 24);
+    t_body[1] = uint8_t(p_count >> 16);
+    t_body[2] = uint8_t(p_count >> 8);
+    t_body[3] = uint8_t(p_count);
+    if (p_count != 0)
+        memcpy(t_body + 4, p_samples, p_count);
+    uint8_t *t_words = t_body + 4 + p_count;
+    const uint16_t t_values[4] = {p_format, p_channels, p_width, p_rate};
+    for (int i = 0; i < 4; i++)
+    {
+        t_words[2 * i] = uint8_t(t_values[i] >> 8);
+        t_words[2 * i + 1] = uint8_t(t_values[i]);
+    }
+    TsMemoryDeallocate(m_body);
+    m_body = t_body;
+    m_body_length = t_length;
+    m_flags &= ~kTsClipFlagFirstOptional;
+    return true;
+}
+
 IO_stat TsOpaqueClip::load(TsSystemFileHandle *p_handle, uint32_t p_version)
 {
     IO_stat t_stat = TsObject::load(p_handle, p_version);

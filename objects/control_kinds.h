@@ -114,6 +114,11 @@ public:
     IO_stat load(TsSystemFileHandle *p_handle, uint32_t p_version) override;
     IO_stat extendedsave(TsObjectOutputStream &p_stream, uint32_t p_part) override;
     IO_stat extendedload(TsObjectInputStream &p_stream, uint32_t p_version, uint32_t p_remaining) override;
+    // An audio clip's sound: [p_count] sample bytes (copied) in [p_format]
+    // with [p_channels], [p_width] bytes a sample and [p_rate] samples a
+    // second, kept in the record's form. False when memory runs out.
+    [[nodiscard]] bool setsound(const uint8_t *p_samples, uint32_t p_count, uint16_t p_format, uint16_t p_channels,
+                                uint16_t p_width, uint16_t p_rate);
 
 private:
     uint32_t m_type;

@@ -16,12 +16,16 @@
 #include "objects/stack.h"
 #include "objects/stack_file_io.h"
 #include "script/exec_context.h"
+#include "script/globals.h"
 #include "script/property_codes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <new>
+
+TsHcStyledTextHook Tshcstyledtexthook = nullptr;
 
 // [SECTION] Card and background blocks
 
@@ -300,10 +304,13 @@ struct TsHcBuilder
             f->setflag(true, 0xE0);
             break;
         case 7:
-            // Scrolling: the vertical scrollbar flag; a field made here has
-            // no scrollbar of its own yet, so a second one never arises.
+            // Scrolling: a vertical scrollbar, unless the field has one.
             f->setflag(false, 0x80160);
-            f->setflag(true, 0x160 | 0x800000);
+            f->setflag(true, 0x160);
+            if ((f->getflags() & 0x800000) == 0 &&
+                (Tsobjectcreatefieldhook == nullptr || !setbuttonprop(f, kTsPropertyVScrollbar, "true")))
+                // A field kept as bytes only: the flag alone.
+                f->setflag(true, 0x800000);
             break;
         default:
             break;
@@ -313,7 +320,7 @@ struct TsHcBuilder
         for (uindex_t i = 0; i < p_count; i++)
         {
             TsCdata *t_data = new TsCdata(p_texts[i]->card_id);
-            if (t_data == nullptr || !t_data->setlegacytext(p_texts[i]->text))
+            if (t_data == nullptr || !filltext(f, t_data, *p_texts[i]))
             {
                 delete t_data;
                 delete f;
@@ -322,6 +329,37 @@ struct TsHcBuilder
             f->appendcarddata(t_data);
         }
         return f;
+    }
+
+    // The text of a field's content record, with its style runs when it
+    // has any: each run from its offset to the next one's (the last to the
+    // text's end), styled as the style table gives.
+    bool filltext(TsControl *p_field, TsCdata *p_data, const TsHctext &p_text)
+    {
+        uindex_t t_pairs = p_text.runs.count / 2;
+        if (t_pairs == 0 || Tshcstyledtexthook == nullptr)
+            return p_data->setlegacytext(p_text.text);
+        TsHcArray<TsHcStyleRun> t_runs;
+        for (uindex_t k = 0; k < t_pairs; k++)
+        {
+            uint32_t t_start = k == 0 ? 0 : p_text.runs[2 * k];
+            uint32_t t_end = k + 1 < t_pairs ? p_text.runs[2 * k + 2] : p_text.text_length;
+            t_start = std::min(t_start, p_text.text_length);
+            t_end = std::min(t_end, p_text.text_length);
+            if (t_end <= t_start)
+                continue;
+            TsHcStyleRun t_run = {t_start, t_end, nullptr, 0xFFFF, 0x55};
+            const TsHcstyle *t_style = stak.getstyle(int16_t(p_text.runs[2 * k + 1]));
+            if (t_style != nullptr)
+            {
+                t_run.font = t_style->font_id >= 0 ? stak.getfont(t_style->font_id) : nullptr;
+                t_run.size = t_style->size;
+                t_run.text_style = t_style->text_style;
+            }
+            if (!t_runs.push(t_run))
+                return false;
+        }
+        return Tshcstyledtexthook(p_field, p_data, p_text.text, p_text.text_length, t_runs.items, t_runs.count);
     }
 
     // A property of the controls floor's button, given as text and set as
@@ -745,9 +783,20 @@ TsStack *TsHcStakBuild(TsHcstak &x_stak)
     if (t_builder.pictures != 0)
         TsHcLog(x_stak.log, "Not converting the pixels of %u pictures: images hold no pixel data in this engine",
                 t_builder.pictures);
-    for (uindex_t i = 0; i < x_stak.sounds.count; i++)
-        TsHcLog(x_stak.log, "Not converting snd  id %5d \"%s\": audio clips hold no samples in this engine",
-                x_stak.sounds[i]->id, x_stak.sounds[i]->name);
+    // Sounds: audio clips of signed 8-bit mono samples at the sound's rate.
+    for (uindex_t i = 0; t_ok && i < x_stak.sounds.count; i++)
+    {
+        const TsHcsnd &t_sound = *x_stak.sounds[i];
+        TsOpaqueClip *t_clip = new TsOpaqueClip(kTsObjectTypeAudioClip);
+        t_ok = t_clip != nullptr && t_clip->setsound(t_sound.samples, t_sound.count, 0, 1, 1, t_sound.rate) &&
+               t_builder.setname(t_clip, t_sound.name != nullptr ? t_sound.name : "");
+        if (!t_ok)
+        {
+            delete t_clip;
+            break;
+        }
+        t_stack->appendaclip(t_clip);
+    }
     t_stack->setid(x_stak.maxid);
     if (!t_ok)
     {
@@ -758,6 +807,24 @@ TsStack *TsHcStakBuild(TsHcstak &x_stak)
 }
 
 // [SECTION] The entry
+
+void TsHcOpenImportStatus(TsStack *p_imported, TsStringRef p_log)
+{
+    if (Tslockerrors || p_imported == nullptr || p_log == nullptr)
+        return;
+    // The log holds more than the "Loading stack" line.
+    uindex_t t_offset = 0;
+    if (!TsStringFirstIndexOfChar(p_log, '\n', 0, kTsUnicodeCompareOptionExact, t_offset))
+        return;
+    TsStack *t_default = TsStackFromObject(Tsdefaultstackptr);
+    TsStack *t_status = t_default != nullptr ? t_default->findstackname(TsN_hcstat) : nullptr;
+    if (t_status == nullptr)
+        return;
+    TsRectangle t_rect = t_default->getrect();
+    if (p_imported->getopencount() == 0)
+        (void)p_imported->openrect(p_imported->getrect(), kTsStackModeDefault, nullptr, 0, 0);
+    (void)t_status->openrect(t_rect, kTsStackModeModeless, nullptr, 0, 0);
+}
 
 IO_stat TsHcImportBytes(TsStringRef p_path, const uint8_t *p_bytes, uint32_t p_length, TsStack *&r_stack,
                         TsStringRef &r_log)

@@ -8,6 +8,8 @@
 #include "foundation/foundation.h"
 #include "system/system.h"
 
+class TsCdata;
+class TsControl;
 class TsStack;
 
 // Imports the classic stack file read from [p_handle] (from its current
@@ -21,5 +23,33 @@ class TsStack;
 // As TsHcImport, for the file's bytes held in memory.
 [[nodiscard]] IO_stat TsHcImportBytes(TsStringRef p_path, const uint8_t *p_bytes, uint32_t p_length,
                                       TsStack *&r_stack, TsStringRef &r_log);
+
+// When the import logged more than its "Loading stack" line and a stack
+// named "HyperCard Import Status" is found, opens [p_imported] (unless it is
+// open) and then that stack, modeless, at the default stack's rectangle, so
+// that it can show the log. Nothing while errors are locked. The callers
+// call it once the imported stack has its owner.
+void TsHcOpenImportStatus(TsStack *p_imported, TsStringRef p_log);
+
+// One style run of a classic field's text: characters [start, end) of the
+// whole text (line feeds counted) take the font (none: null), size (none:
+// 0xFFFF) and text style (none: 0x55) of the stack's style table.
+struct TsHcStyleRun
+{
+    uint32_t start;
+    uint32_t end;
+    const char *font;
+    uint16_t size;
+    uint16_t text_style;
+};
+
+// Gives [p_data] the paragraphs of the native text [p_text] ([p_length]
+// bytes, one paragraph a line) owned by the field [p_field], with the runs'
+// styles; false when memory runs out. Set by the field layer at start
+// (TsStyledTextInstallHooks); null: styled classic text is kept as plain
+// text.
+typedef bool (*TsHcStyledTextHook)(TsControl *p_field, TsCdata *p_data, const char *p_text, uint32_t p_length,
+                                   const TsHcStyleRun *p_runs, uindex_t p_count);
+extern TsHcStyledTextHook Tshcstyledtexthook;
 
 #endif

@@ -1,8 +1,11 @@
 // The in-process pasteboard and the transfer-data base: locking, the type
 // conversions on the way out (those between plain text, UTF-16 and file
-// lists; the ones through styled text need fields) and batched writes.
+// lists here, the ones through styled text by the field layer's hooks) and
+// batched writes.
 
 #include "objects/pasteboard.h"
+
+TsTransferStylesHooks Tstransferstyleshooks = {nullptr, nullptr};
 
 // [SECTION] Pasteboards
 
@@ -98,8 +101,14 @@ bool TsLocalPasteboard::Store(TsTransferType p_type, TsValueRef p_value)
         t_type = kTsTransferTypeUnicode;
     }
     else if (p_type == kTsTransferTypeRTF || p_type == kTsTransferTypeHTML)
-        // Both are held as styled text, which only a field can make.
-        return false;
+    {
+        // Both are held as styled text.
+        TsDataRef t_styles = nullptr;
+        if (Tstransferstyleshooks.to_styles == nullptr || !Tstransferstyleshooks.to_styles(p_type, p_value, t_styles))
+            return false;
+        t_value.Reset(t_styles);
+        t_type = kTsTransferTypeStyles;
+    }
     else
         t_value.Reset(TsValueRetain(p_value));
 
@@ -228,8 +237,26 @@ bool TransferConvert(TsTransferType p_present, TsTransferType p_wanted, TsValueR
         r_value = t_data;
         return true;
     }
-    // Every other pair goes through styled text, which needs a field.
-    return false;
+    // Every other pair goes through styled text.
+    if (p_wanted == kTsTransferTypeStyledText || p_present == kTsTransferTypeStyledText)
+        return false;
+    TsAutoValueRef<__TsData> t_styles;
+    if (p_present == kTsTransferTypeStyles)
+    {
+        if (TsValueGetTypeCode(p_value) != kTsValueTypeCodeData)
+            return false;
+        t_styles.Reset(static_cast<TsDataRef>(TsValueRetain(p_value)));
+    }
+    else if (Tstransferstyleshooks.to_styles == nullptr ||
+             !Tstransferstyleshooks.to_styles(p_present, p_value, t_styles.Out()))
+        return false;
+    if (p_wanted == kTsTransferTypeStyles)
+    {
+        r_value = t_styles.Take();
+        return true;
+    }
+    return Tstransferstyleshooks.from_styles != nullptr &&
+           Tstransferstyleshooks.from_styles(p_wanted, t_styles, r_value);
 }
 
 } // namespace

@@ -26,6 +26,22 @@ enum TsTransferType : uint32_t
     kTsTransferTypeObjects = 10,   // a pickle of objects
 };
 
+// [SECTION] Conversions through styles
+
+// Styled text is made and read by fields, which lie above the object model:
+// the field layer sets these at start (TsStyledTextInstallHooks). Null
+// hooks make every conversion through styles fail.
+struct TsTransferStylesHooks
+{
+    // A value of the text-like type [type] (text, unicode, rtf, html or
+    // files) as a styles pickle, a new data value.
+    bool (*to_styles)(TsTransferType p_type, TsValueRef p_value, TsDataRef &r_styles);
+    // A styles pickle as [type]: text a string, unicode UTF-16 data, rtf
+    // and html their bytes; false when the pickle does not read.
+    bool (*from_styles)(TsTransferType p_type, TsDataRef p_styles, TsValueRef &r_value);
+};
+extern TsTransferStylesHooks Tstransferstyleshooks;
+
 // [SECTION] Pasteboards
 
 // A reference-counted holder of transfer data; Release frees it at zero.
@@ -63,9 +79,8 @@ public:
     bool Find(TsTransferType p_type, uindex_t &r_index) const;
     // Stores [value] (retained) under [type] after normalising it: text or
     // unicode given as a string or name is kept as UTF-16 (type unicode);
-    // rtf and html need the styled-text reader, which this build lacks, and
-    // are refused. An entry of the type is replaced. False when the value
-    // cannot be normalised or the arrays cannot grow.
+    // rtf and html are kept as styles. An entry of the type is replaced.
+    // False when the value cannot be normalised or the arrays cannot grow.
     [[nodiscard]] bool Store(TsTransferType p_type, TsValueRef p_value);
 
 private:
@@ -103,8 +118,7 @@ public:
     bool HasPrivate() { return Contains(kTsTransferTypePrivate, true); }
     bool HasObjects() { return Contains(kTsTransferTypeObjects, true); }
     // The value in [type] (a new reference) from the first type on offer
-    // that is it or converts to it. Conversions that go through styled
-    // text need fields, which this build lacks: they fail.
+    // that is it or converts to it.
     [[nodiscard]] bool Fetch(TsTransferType p_type, TsValueRef &r_value);
 
     void Open();

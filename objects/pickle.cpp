@@ -19,6 +19,8 @@
 #include <cstring>
 #include <vector>
 
+TsObject *(*TsPickleCreateStyledTextHook)() = nullptr;
+
 const char kTsPickleMagic7000[] = "ZOTH7000";
 const char kTsPickleMagic5500[] = "ZOTH5500";
 const char kTsPickleMagicLegacy[] = "ZOTH2700";
@@ -232,9 +234,7 @@ static TsObject *PickleCreateForTag(uint8_t p_tag)
     case kTsObjectRecordVideoClip:
         return new TsOpaqueClip(kTsObjectTypeVideoClip);
     case kTsPickleTagStyledText:
-        // The styled-text object comes with the fields' text; until then a
-        // pickle of styled text is not one this reader can rebuild.
-        return nullptr;
+        return TsPickleCreateStyledTextHook != nullptr ? TsPickleCreateStyledTextHook() : nullptr;
     default:
         return TsControlCreateForTag(p_tag);
     }

@@ -28,6 +28,11 @@ struct TsPickleContext
     bool legacy;
 };
 
+// Makes an empty styled-text object, whose record (tag 25) pickles of
+// field text hold: set by the field layer at start (TsStyledTextInstallHooks).
+// Null: such a pickle does not read.
+extern TsObject *(*TsPickleCreateStyledTextHook)();
+
 // The pickle operations are TsObject's statics (objects/object.h):
 // startpickling, continuepickling, stoppickling, pickle and unpickle.
 

@@ -466,6 +466,11 @@ bool TsSelectionUngroup(TsGroup *p_group)
         TsRingRemove(t_children, t_child);
         t_controls.push_back(t_child);
     }
+    // The children take the group's place in the stack's controls: they
+    // follow it, so that when it leaves (as the head of the ring too) they
+    // stand where it stood. They are in the stack before the card lists
+    // them, so that the card finds them by id.
+    TsDLlist *t_after = p_group;
     for (TsControl *t_child : t_controls)
     {
         t_child->uncache();
@@ -475,23 +480,22 @@ bool TsSelectionUngroup(TsGroup *p_group)
             t_child->setid(t_stack->newid());
         }
         t_child->setparent(t_card);
-        static_cast<TsCard *>(t_card)->newcontrol(t_child);
-        Tsselected->add(t_child, true);
+        if (t_child->isalone())
+        {
+            t_after->append(t_child);
+            t_after = t_child;
+        }
     }
-    // The children take the group's place in the stack's controls.
-    TsDLlist *t_after = p_group->prev();
     for (TsControl *t_child : t_controls)
-    {
-        if (!t_child->isalone())
-            continue;
-        t_after->append(t_child);
-        t_after = t_child;
-    }
+        static_cast<TsCard *>(t_card)->newcontrol(t_child);
     t_stack->removecontrol(p_group);
     p_group->setparent(t_stack);
     TsRingAppend(Tssavegroupptr, p_group);
     Tssavegroupptr = p_group;
     t_stack->dirtyall();
+    // Selecting sends messages: everything is in place by then.
+    for (TsControl *t_child : t_controls)
+        Tsselected->add(t_child, true);
     return true;
 }
 

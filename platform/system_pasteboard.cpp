@@ -88,14 +88,12 @@ void TsSystemPasteboard::Resolve()
 
     // The text kind: 0 none, else the flavour it is read from.
     TsPlatformPasteboardFlavor t_text = TsPlatformPasteboardFlavor(0);
-    bool t_has_utf8 = false;
     TsPlatformPasteboardFlavor t_image = TsPlatformPasteboardFlavor(0);
     bool t_files = false, t_objects = false;
     for (uindex_t i = 0; i < t_count; i++)
         switch (t_flavors[i])
         {
         case kTsPlatformPasteboardFlavorUTF8:
-            t_has_utf8 = true;
             if (t_text == 0)
                 t_text = kTsPlatformPasteboardFlavorUTF8;
             break;
@@ -122,11 +120,6 @@ void TsSystemPasteboard::Resolve()
         }
     TsMemoryDeleteArray(t_flavors);
 
-    // RTF and HTML become styles only through a field, which this build
-    // lacks: while plain text is on offer too, the text is read as that,
-    // so that rich text from other applications can still be pasted.
-    if (t_text != kTsPlatformPasteboardFlavorUTF8 && t_has_utf8)
-        t_text = kTsPlatformPasteboardFlavorUTF8;
 
     bool t_made = true;
     if (t_objects)
@@ -231,6 +224,44 @@ bool SystemPasteboardDecodeUTF8(const void *p_bytes, size_t p_length, TsValueRef
     return true;
 }
 
+// The document of an RTF or HTML flavour as the styles readers take it. RTF
+// is 7-bit text with escapes: its bytes as they are. HTML on this desktop is
+// UTF-8, or UTF-16 after a byte-order mark: it is read as the text it is
+// (bytes that are neither stay bytes, read as native text).
+bool SystemPasteboardRichDocument(TsPlatformPasteboardFlavor p_flavor, const void *p_bytes, size_t p_length,
+                                  TsValueRef &r_document)
+{
+    if (p_length > UINT32_MAX)
+        return false;
+    const uint8_t *t_bytes = static_cast<const uint8_t *>(p_bytes);
+    if (p_flavor == kTsPlatformPasteboardFlavorHTML)
+    {
+        TsStringRef t_string = nullptr;
+        bool t_le = p_length >= 2 && t_bytes[0] == 0xFF && t_bytes[1] == 0xFE;
+        bool t_be = p_length >= 2 && t_bytes[0] == 0xFE && t_bytes[1] == 0xFF;
+        if ((t_le || t_be) && p_length % 2 == 0)
+        {
+            if (TsStringCreateWithBytes(t_bytes + 2, uindex_t(p_length - 2),
+                                        t_le ? kTsStringEncodingUTF16LE : kTsStringEncodingUTF16BE, false, t_string))
+            {
+                r_document = t_string;
+                return true;
+            }
+        }
+        else if (SystemPasteboardIsUTF8(t_bytes, p_length) &&
+                 TsStringCreateWithBytes(t_bytes, uindex_t(p_length), kTsStringEncodingUTF8, false, t_string))
+        {
+            r_document = t_string;
+            return true;
+        }
+    }
+    TsDataRef t_data = nullptr;
+    if (!TsDataCreateWithBytes(t_bytes, uindex_t(p_length), t_data))
+        return false;
+    r_document = t_data;
+    return true;
+}
+
 bool TsSystemPasteboard::Fetch(TsTransferType p_type, TsValueRef &r_data)
 {
     if (!IsValid())
@@ -261,9 +292,19 @@ bool TsSystemPasteboard::Fetch(TsTransferType p_type, TsValueRef &r_data)
         break;
     case kTsPlatformPasteboardFlavorRTF:
     case kTsPlatformPasteboardFlavorHTML:
-        // Styles are made by a field's RTF and HTML readers: not built.
-        t_converted = false;
+    {
+        // Rich text from other programs is read as styles.
+        TsAutoValue t_document;
+        TsDataRef t_styles = nullptr;
+        t_converted = SystemPasteboardRichDocument(t_entry->flavor, t_bytes, t_length, t_document.Out()) &&
+                      Tstransferstyleshooks.to_styles != nullptr &&
+                      Tstransferstyleshooks.to_styles(t_entry->flavor == kTsPlatformPasteboardFlavorRTF
+                                                          ? kTsTransferTypeRTF
+                                                          : kTsTransferTypeHTML,
+                                                      t_document, t_styles);
+        t_value = t_styles;
         break;
+    }
     default:
         if (t_length <= UINT32_MAX)
         {
@@ -351,14 +392,25 @@ bool TsConvertUnicodeTextToUTF8(TsValueRef p_value, void *&r_bytes, size_t &r_le
 
 bool TsConvertStyledTextToUTF8(TsValueRef p_value, void *&r_bytes, size_t &r_length)
 {
-    // Unpickling styled text and exporting its plain text needs a field.
-    return false;
+    TsAutoValue t_text;
+    if (TsValueGetTypeCode(p_value) != kTsValueTypeCodeData || Tstransferstyleshooks.from_styles == nullptr)
+        return false;
+    // Styles without paragraphs are empty text.
+    if (!Tstransferstyleshooks.from_styles(kTsTransferTypeText, static_cast<TsDataRef>(p_value), t_text.Out()))
+        return ConvertHandBack("", 0, r_bytes, r_length);
+    TsStringRef t_string = ConvertValueString(t_text);
+    return t_string != nullptr && ConvertStringToUTF8(t_string, r_bytes, r_length);
 }
 
 bool TsConvertStyledTextToRTF(TsValueRef p_value, void *&r_bytes, size_t &r_length)
 {
-    // The RTF writer belongs to fields, which this build lacks.
-    return false;
+    TsAutoValue t_rtf;
+    if (TsValueGetTypeCode(p_value) != kTsValueTypeCodeData || Tstransferstyleshooks.from_styles == nullptr ||
+        !Tstransferstyleshooks.from_styles(kTsTransferTypeRTF, static_cast<TsDataRef>(p_value), t_rtf.Out()) ||
+        TsValueGetTypeCode(t_rtf) != kTsValueTypeCodeData)
+        return false;
+    TsDataRef t_data = static_cast<TsDataRef>(t_rtf.Get());
+    return ConvertHandBack(TsDataGetBytePtr(t_data), TsDataGetLength(t_data), r_bytes, r_length);
 }
 
 bool TsConvertIdentity(TsValueRef p_value, void *&r_bytes, size_t &r_length)

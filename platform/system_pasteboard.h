@@ -58,8 +58,7 @@ void TsSystemPasteboardHandleResolve(TsPlatformPasteboardRef p_pasteboard, TsPla
 
 // Engine pasteboard data (a data value, or a string given in its place)
 // into the bytes of a platform flavour, a new block (TsMemoryDeallocate).
-// Styled text needs a field to be read, which this build lacks: its two
-// converters fail.
+// Styles are read through the field layer's conversions.
 typedef bool (*TsPasteboardConverter)(TsValueRef p_value, void *&r_bytes, size_t &r_length);
 [[nodiscard]] bool TsConvertTextToUTF8(TsValueRef p_value, void *&r_bytes, size_t &r_length);
 [[nodiscard]] bool TsConvertUnicodeTextToUTF8(TsValueRef p_value, void *&r_bytes, size_t &r_length);

@@ -367,9 +367,9 @@ void TsDispatch::clearcursors()
 bool TsDispatch::dopaste(TsObject *&r_object, bool p_force)
 {
     r_object = nullptr;
-    // Text into the active field needs the fields' own pasting, which lies
-    // above the dispatcher and is not reached from here: the paste goes on
-    // as one of objects.
+    // Text goes into the active field.
+    if (Tsactivefield != nullptr && TsStartupPasteText != nullptr && TsStartupPasteText(Tsactivefield))
+        return true;
     // An image on the clipboard goes into the image being edited.
     if (Tsactiveimage != nullptr && TsStartupPasteImage != nullptr && Tsclipboarddata->Lock())
     {
@@ -410,9 +410,18 @@ bool TsDispatch::dopaste(TsObject *&r_object, bool p_force)
             TsValueRelease(t_pickle);
         }
     }
-    // An image alone on the clipboard would become a new image made from
-    // the image template; the images' text setter lies above the
-    // dispatcher, so such a clipboard pastes nothing here.
+    // An image alone on the clipboard becomes a new image made from the
+    // image template.
+    else if (TsStartupNewImage != nullptr && Tsclipboarddata->Contains(kTsTransferTypeImage, true))
+    {
+        TsValueRef t_data = nullptr;
+        if (Tsclipboarddata->Fetch(kTsTransferTypeImage, t_data))
+        {
+            if (TsValueGetTypeCode(t_data) == kTsValueTypeCodeData)
+                t_objects = TsStartupNewImage(static_cast<TsDataRef>(t_data));
+            TsValueRelease(t_data);
+        }
+    }
     Tsclipboarddata->Unlock();
     if (t_objects == nullptr)
         return false;

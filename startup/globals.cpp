@@ -7,3 +7,5 @@
 TsStartupHook TsStartupProjectHook = nullptr;
 TsStartupScreenHook TsStartupCreateScreen = nullptr;
 TsStartupPasteImageHook TsStartupPasteImage = nullptr;
+TsStartupPasteTextHook TsStartupPasteText = nullptr;
+TsStartupNewImageHook TsStartupNewImage = nullptr;

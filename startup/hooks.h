@@ -42,4 +42,18 @@ class TsObject;
 typedef bool (*TsStartupPasteImageHook)(TsObject *p_image, TsDataRef p_data);
 extern TsStartupPasteImageHook TsStartupPasteImage;
 
+// Pastes the clipboard's text into [p_field], the active field, as styled
+// paragraphs (styles, else any text the clipboard converts); false when the
+// clipboard offers none. Set by the engine's hooks (functions/engine_hooks.cpp)
+// at start; null: the paste goes on as one of images or objects.
+typedef bool (*TsStartupPasteTextHook)(TsObject *p_field);
+extern TsStartupPasteTextHook TsStartupPasteText;
+
+// A new image made from the image template holding image file data
+// [p_data], not yet placed; null when the data makes no image. Set by the
+// engine's hooks at start; the dispatcher's paste of a clipboard holding an
+// image alone calls it. Null: such a clipboard pastes nothing.
+typedef TsObject *(*TsStartupNewImageHook)(TsDataRef p_data);
+extern TsStartupNewImageHook TsStartupNewImage;
+
 #endif

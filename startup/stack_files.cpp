@@ -351,6 +351,7 @@ IO_stat TsDispatch::doreadfile(TsStringRef p_openpath, TsStringRef p_name, TsSys
             if (t_ops->setfilename != nullptr)
                 t_ops->setfilename(t_imported, p_openpath);
             t_stack = t_imported;
+            TsHcOpenImportStatus(t_imported, Tshcstat);
         }
         else
         {

@@ -250,8 +250,9 @@ void ParagraphBegin(HtmlExport &x, const TsFieldExportEventData &p_data)
         while (x.list_depth < D)
         {
             x.list_styles[x.list_depth + 1] = uint8_t(L);
+            // A list style past the table (from a damaged record) names no type.
             AppendWithString(x, L < kTsParagraphListStyleDecimal ? "<ul type=\"%s\">\n" : "<ol type=\"%s\">\n",
-                             s_export_html_list_types[L]);
+                             L < 10 ? s_export_html_list_types[L] : "");
             x.list_depth += 1;
         }
         if (L != kTsParagraphListStyleSkip)

@@ -414,7 +414,9 @@ void EmitListTables(RtfExport &x)
                 snprintf(t_text, sizeof(t_text),
                          "{\\listlevel\\levelnfc%d\\leveljc0\\levelstartat1\\levelfollow0{\\leveltext\\'02\\'%02X.;}"
                          "{\\levelnumbers\\'01;}",
-                         s_number_formats[t_style - kTsParagraphListStyleDecimal], unsigned(k));
+                         t_style - kTsParagraphListStyleDecimal < 5 ? s_number_formats[t_style - kTsParagraphListStyleDecimal]
+                                                                    : 0,
+                         unsigned(k));
             Append(x, t_text);
             EmitCharStyleChanges(x, t_initial, x.list_text_style);
             Append(x, "}\n");

@@ -20,6 +20,7 @@
 #include "objects/group.h"
 #include "objects/hc_import.h"
 #include "objects/hc_stak.h"
+#include "objects/rings.h"
 #include "objects/stack.h"
 
 namespace
@@ -494,7 +495,27 @@ TEST_F(HcImportTest, WrittenStacksImportFieldByField)
         {
             EXPECT_NE(FindControl(t_stack->getcontrols(), "hand"), nullptr);
             EXPECT_NE(t_log.find("Not converting STR  id     7 \"hello\""), std::string::npos) << t_log;
+            // The sound "beep" (format 1, rate 22254, base note 72, samples
+            // 80 00 FF 7F) is an audio clip of signed samples an octave
+            // lower: size 4, the samples with their top bits flipped, then
+            // format 0, 1 channel, 1 byte a sample, rate 11127.
+            TsObject *t_clip = t_stack->getaclips();
+            ASSERT_NE(t_clip, nullptr);
+            EXPECT_EQ(TsRingNext(t_clip), t_clip);
+            EXPECT_EQ(TsStringGetCString(TsNameGetString(t_clip->getname())), std::string("beep"));
+            TsSystemFileHandle *t_stream = TsS_fakeopenwrite();
+            ASSERT_EQ(t_clip->save(t_stream, 0, false), IO_NORMAL);
+            void *t_buffer = nullptr;
+            size_t t_length = 0;
+            ASSERT_EQ(TsS_closetakingbuffer(t_stream, t_buffer, t_length), IO_NORMAL);
+            const Bytes t_tail = {0, 0, 0, 4, 0x00, 0x80, 0x7F, 0xFF, 0, 0, 0, 1, 0, 1, 11127 >> 8, 11127 & 0xFF};
+            std::string t_record(static_cast<char *>(t_buffer), t_length);
+            TsMemoryDeallocate(t_buffer);
+            EXPECT_EQ(t_record[0], 20); // the audio clip's tag
+            EXPECT_NE(t_record.find(std::string(t_tail.begin(), t_tail.end())), std::string::npos);
         }
+        else
+            EXPECT_EQ(t_stack->getaclips(), nullptr);
         EXPECT_EQ(t_stack->getid(), t_file.resources ? 3007u : 3005u);
         EXPECT_EQ(t_log.rfind("Loading stack /stacks/Home.stak...", 0), 0u) << t_log;
         EXPECT_NE(t_log.find("Error: Unknown object type 3"), std::string::npos) << t_log;

@@ -5,6 +5,7 @@
 // data of the transfer layer over a screen with a system clipboard, and a
 // drop read as files.
 
+#include "objects/templates.h"
 #include "platform/headless/headless.h"
 #include "platform/platform-private.h"
 #include "platform/system_pasteboard.h"
@@ -199,8 +200,10 @@ TEST_F(SystemPasteboardTest, FlavoursOnOfferBecomeTransferTypesInTheirOrderOfPre
         {"text before an image", {{kTsPlatformPasteboardFlavorGIF, "GIF89a"}, {kTsPlatformPasteboardFlavorUTF8, "a"}},
          {kTsTransferTypeUnicode}},
         {"RTF alone is styles", {{kTsPlatformPasteboardFlavorRTF, "{\\rtf1 a}"}}, {kTsTransferTypeStyles}},
-        {"rich text with plain text beside it reads as the plain text",
-         {{kTsPlatformPasteboardFlavorHTML, "<b>a</b>"}, {kTsPlatformPasteboardFlavorUTF8, "a"}}, {kTsTransferTypeUnicode}},
+        {"rich text with plain text beside it is styles",
+         {{kTsPlatformPasteboardFlavorHTML, "<b>a</b>"}, {kTsPlatformPasteboardFlavorUTF8, "a"}}, {kTsTransferTypeStyles}},
+        {"RTF with plain text beside it is styles",
+         {{kTsPlatformPasteboardFlavorUTF8, "a"}, {kTsPlatformPasteboardFlavorRTF, "{\\rtf1 a}"}}, {kTsTransferTypeStyles}},
         {"an image alone", {{kTsPlatformPasteboardFlavorJPEG, "\xff\xd8\xff"}}, {kTsTransferTypeImage}},
     };
     for (const Case &t_case : t_cases)
@@ -243,8 +246,7 @@ TEST_F(SystemPasteboardTest, FetchedDataTakesTheEnginesForms)
     TsValueRelease(t_value);
     t_pasteboard->Release();
 
-    // Bytes that are not UTF-8 cannot be read as text; RTF cannot become
-    // styles without the field's reader.
+    // Bytes that are not UTF-8 cannot be read as text.
     // Stray, overlong, surrogate, truncated and too large forms.
     for (const char *t_bad : {"\xff\xfe bad", "a\xc0\xaf", "\xed\xa0\x80", "end\xe2\x82", "\xf4\x90\x80\x80", "\x80"})
     {
@@ -260,10 +262,24 @@ TEST_F(SystemPasteboardTest, FetchedDataTakesTheEnginesForms)
     EXPECT_EQ(Bytes(t_value), Utf16("\x7f\xdf\xbf\xef\xbf\xbd\xf4\x8f\xbf\xbf"));
     TsValueRelease(t_value);
     t_pasteboard->Release();
-    OtherApplicationCopies({{kTsPlatformPasteboardFlavorRTF, "{\\rtf1 a}"}});
-    t_pasteboard = Clipboard();
-    EXPECT_FALSE(t_pasteboard->Fetch(kTsTransferTypeStyles, t_value));
-    t_pasteboard->Release();
+    // RTF and HTML are read as styles, whose text is the document's.
+    const std::pair<TsPlatformPasteboardFlavor, const char *> t_rich[] = {
+        {kTsPlatformPasteboardFlavorRTF, "{\\rtf1\\ansi {\\b bold} text\\par two}"},
+        {kTsPlatformPasteboardFlavorHTML, "<p><b>bold</b> text</p><p>two</p>"},
+    };
+    for (const auto &t_case : t_rich)
+    {
+        OtherApplicationCopies({{t_case.first, t_case.second}});
+        t_pasteboard = Clipboard();
+        ASSERT_TRUE(t_pasteboard->Fetch(kTsTransferTypeStyles, t_value)) << t_case.second;
+        TsValueRef t_text = nullptr;
+        ASSERT_EQ(TsValueGetTypeCode(t_value), kTsValueTypeCodeData);
+        ASSERT_TRUE(Tstransferstyleshooks.from_styles(kTsTransferTypeText, static_cast<TsDataRef>(t_value), t_text));
+        EXPECT_EQ(Utf8Of(t_text), "bold text\ntwo") << t_case.second;
+        TsValueRelease(t_text);
+        TsValueRelease(t_value);
+        t_pasteboard->Release();
+    }
 }
 
 TEST_F(SystemPasteboardTest, AFetchIsCachedAndAChangedClipboardAnswersNothing)
@@ -312,6 +328,35 @@ TEST_F(SystemPasteboardTest, TheEnginesTypesAreOfferedAndConvertedWhenPasted)
     EXPECT_EQ(Paste(kTsPlatformPasteboardFlavorJPEG), "(none)");
     EXPECT_EQ(Paste(kTsPlatformPasteboardFlavorRTF), "(none)");
     EXPECT_TRUE(TsSystemClipboardIsOwned());
+}
+
+TEST_F(SystemPasteboardTest, TheEnginesStyledTextIsOfferedAsRtfAndPlainText)
+{
+    // Styled text is read and written through the template field.
+    ASSERT_TRUE(TsObjectsCreateTemplates());
+    TsLocalPasteboard *t_local = new (std::nothrow) TsLocalPasteboard();
+    ASSERT_NE(t_local, nullptr);
+    // HTML is kept as styles.
+    TsAutoStringRef t_html(MakeString("<p><b>bold</b> text</p><p>two</p>"));
+    ASSERT_TRUE(t_local->Store(kTsTransferTypeHTML, t_html));
+    const TsTransferType *t_types = nullptr;
+    uindex_t t_count = 0;
+    ASSERT_TRUE(t_local->Query(t_types, t_count));
+    ASSERT_EQ(t_count, 1u);
+    EXPECT_EQ(t_types[0], kTsTransferTypeStyles);
+    ASSERT_TRUE(TsSystemClipboardSet(t_local));
+    t_local->Release();
+
+    EXPECT_EQ(Paste(kTsPlatformPasteboardFlavorUTF8), "bold text\ntwo");
+    // An RTF document that turns bold on before the bold run and off after.
+    std::string t_rtf = Paste(kTsPlatformPasteboardFlavorRTF);
+    EXPECT_EQ(t_rtf.compare(0, 6, "{\\rtf1"), 0) << t_rtf;
+    size_t t_on = t_rtf.find("\\b "), t_run = t_rtf.find("bold"), t_off = t_rtf.find("\\b0");
+    EXPECT_TRUE(t_on < t_run && t_run < t_off && t_off < t_rtf.find(" text")) << t_rtf;
+    EXPECT_NE(t_rtf.find("two"), std::string::npos) << t_rtf;
+    EXPECT_EQ(Paste(kTsPlatformPasteboardFlavorPNG), "(none)");
+    TsSystemClipboardReset();
+    TsObjectsFreeTemplates();
 }
 
 TEST_F(SystemPasteboardTest, NativeTextIsOfferedAsUTF8AndImagesByTheirFormat)

@@ -4,6 +4,7 @@
 // click, typed keys with and without the input method, a resize and the
 // clipboard both ways.
 
+#include "objects/templates.h"
 #include "platform/dialogs.h"
 #include "platform/gtk/gtk.h"
 #include "platform/platform-private.h"
@@ -540,6 +541,72 @@ TEST_F(GtkTest, TheEnginesClipboardRoundTripsTextWithAnotherClient)
     TsValueRelease(t_read);
     t_pasteboard->Release();
     TsSystemClipboardReset();
+}
+
+TEST_F(GtkTest, StyledTextTravelsAsRtfAndHtmlBetweenTheEngineAndAnotherClient)
+{
+    if (xvfb::FindProgram("xclip").empty())
+        GTEST_SKIP() << "xclip is not installed";
+    // Styled text is read and written through the template field.
+    ASSERT_TRUE(TsObjectsCreateTemplates());
+    MakeWindow("Platform window eleven", TsRectangle{10, 10, 100, 100});
+    TsPlatformHandlers t_handlers = {};
+    t_handlers.pasteboard_resolve = TsSystemPasteboardHandleResolve;
+    TsPlatformSetHandlers(&t_handlers);
+
+    // The engine's styled text (stored as HTML, kept as styles), pasted by
+    // xclip as RTF and as plain text.
+    TsLocalPasteboard *t_local = new (std::nothrow) TsLocalPasteboard();
+    ASSERT_NE(t_local, nullptr);
+    TsStringRef t_html = nullptr;
+    ASSERT_TRUE(TsStringCreateWithCString("<p><b>bold</b> text</p><p>two</p>", t_html));
+    ASSERT_TRUE(t_local->Store(kTsTransferTypeHTML, t_html));
+    TsValueRelease(t_html);
+    ASSERT_TRUE(TsSystemClipboardSet(t_local));
+    t_local->Release();
+    int t_status = -1;
+    std::string t_targets = Client({"xclip", "-o", "-selection", "clipboard", "-t", "TARGETS"}, &t_status);
+    EXPECT_NE(t_targets.find("text/rtf"), std::string::npos) << t_targets;
+    EXPECT_EQ(Client({"xclip", "-o", "-selection", "clipboard"}, &t_status), "bold text\ntwo");
+    std::string t_rtf = Client({"xclip", "-o", "-selection", "clipboard", "-t", "text/rtf"}, &t_status);
+    EXPECT_EQ(t_status, 0);
+    EXPECT_EQ(t_rtf.compare(0, 6, "{\\rtf1"), 0) << t_rtf;
+    size_t t_on = t_rtf.find("\\b "), t_run = t_rtf.find("bold"), t_off = t_rtf.find("\\b0");
+    EXPECT_TRUE(t_on < t_run && t_run < t_off) << t_rtf;
+
+    // xclip copies HTML: the engine reads it as styles, whose text and HTML
+    // are the document's.
+    Client({"xclip", "-i", "-selection", "clipboard", "-t", "text/html"}, &t_status,
+           "<p>from <i>xclip</i></p><p>caf\xc3\xa9</p>");
+    Turn(5.0, [] { return !TsSystemClipboardIsOwned(); });
+    TsPasteboard *t_pasteboard = TsSystemClipboardGet();
+    ASSERT_NE(t_pasteboard, nullptr);
+    const TsTransferType *t_types = nullptr;
+    uindex_t t_count = 0;
+    ASSERT_TRUE(t_pasteboard->Query(t_types, t_count));
+    ASSERT_EQ(t_count, 1u);
+    EXPECT_EQ(t_types[0], kTsTransferTypeStyles);
+    TsValueRef t_styles = nullptr;
+    ASSERT_TRUE(t_pasteboard->Fetch(kTsTransferTypeStyles, t_styles));
+    ASSERT_EQ(TsValueGetTypeCode(t_styles), kTsValueTypeCodeData);
+    TsValueRef t_text = nullptr;
+    ASSERT_TRUE(Tstransferstyleshooks.from_styles(kTsTransferTypeText, static_cast<TsDataRef>(t_styles), t_text));
+    TsDataRef t_bytes = nullptr;
+    ASSERT_TRUE(TsStringEncode(static_cast<TsStringRef>(t_text), kTsStringEncodingUTF8, false, t_bytes));
+    EXPECT_EQ(std::string(reinterpret_cast<const char *>(TsDataGetBytePtr(t_bytes)), TsDataGetLength(t_bytes)),
+              "from xclip\ncaf\xc3\xa9");
+    TsValueRelease(t_bytes);
+    TsValueRelease(t_text);
+    TsValueRef t_back = nullptr;
+    ASSERT_TRUE(Tstransferstyleshooks.from_styles(kTsTransferTypeHTML, static_cast<TsDataRef>(t_styles), t_back));
+    TsDataRef t_back_data = static_cast<TsDataRef>(t_back);
+    std::string t_back_html(reinterpret_cast<const char *>(TsDataGetBytePtr(t_back_data)), TsDataGetLength(t_back_data));
+    EXPECT_NE(t_back_html.find("<p>from <i>xclip</i></p>"), std::string::npos) << t_back_html;
+    TsValueRelease(t_back);
+    TsValueRelease(t_styles);
+    t_pasteboard->Release();
+    TsSystemClipboardReset();
+    TsObjectsFreeTemplates();
 }
 
 TEST_F(GtkTest, AWindowSnapshotHasTheWindowsPixels)

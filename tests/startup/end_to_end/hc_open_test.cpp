@@ -17,6 +17,7 @@
 #include "startup/engine_globals.h"
 #include "startup/lifecycle.h"
 #include "startup/stack_ops.h"
+#include "text/field.h"
 
 #include <csignal>
 #include <cstdlib>
@@ -272,6 +273,106 @@ TEST(HcOpen, ImportedButtonsAreRealButtons)
         EXPECT_EQ(Eval(t_read, c.expression), c.expected) << "after reload: " << c.expression;
     ASSERT_EQ(Tsdispatcher->savestack(t_read, t_again_name.Get()), IO_NORMAL);
     EXPECT_EQ(FileBytes(t_saved), FileBytes(t_again_path));
+
+    ASSERT_EQ(RunCommand("rm -rf " + t_folder), 0);
+    X_close();
+    TsStartupProjectHook = nullptr;
+    X_clear_globals();
+}
+
+// An imported field's style runs become styled text, and a scrolling field
+// gets a vertical scrollbar of its own.
+TEST(HcOpen, ClassicStyleRunsAndScrollingFields)
+{
+    StartFoundation();
+    TsStartupProjectHook = []() -> uint32_t { return 0; };
+    char t_arg0[] = "/opt/engine";
+    char *t_argv[] = {t_arg0, nullptr};
+    char *t_env[] = {nullptr};
+    ASSERT_TRUE(X_init(1, t_argv, t_env));
+
+    std::string t_folder = "/tmp/hc_styles_test_" + std::to_string(getpid());
+    ASSERT_EQ(RunCommand("python3 " TS_TEST_DATA_DIR "/gen_hc_stacks.py stacks " + t_folder), 0);
+    std::string t_library = t_folder + "/library.ts";
+    std::ofstream(t_library) << "script \"Library\"\non ping\nend ping\n";
+    TsAutoStringRef t_library_name(NewString(t_library));
+    TsObject *t_object = nullptr;
+    ASSERT_EQ(Tsdispatcher->loadfile(t_library_name.Get(), t_object), IO_NORMAL);
+
+    TsAutoStringRef t_classic(NewString(t_folder + "/raw2.stak"));
+    ASSERT_EQ(Tsdispatcher->loadfile(t_classic.Get(), t_object), IO_NORMAL);
+    TsStack *t_stack = TsStackFromObject(t_object);
+    ASSERT_NE(t_stack, nullptr);
+    Tsdefaultstackptr = t_stack;
+    const std::string S = " of stack \"raw2.stak\"";
+
+    // The field "Notes" holds "Line one", "Line two" under one run of style
+    // 1: font 20 (Times), bold, size 18. Both lines carry it; the line feed
+    // between them is no run of its own.
+    // The stack takes the classic addressing: "field" alone is a
+    // background field.
+    EXPECT_EQ(Eval(t_stack, "the htmlText of card field \"Notes\" of card \"First\"" + S),
+              "<p><b><font face=\"Times\" size=\"18\">Line one</font></b></p>\n"
+              "<p><b><font face=\"Times\" size=\"18\">Line two</font></b></p>");
+
+    // The background field "Title" has style 7 (scrolling).
+    EXPECT_EQ(Eval(t_stack, "the vScrollbar of field \"Title\" of card \"First\"" + S), "true");
+    std::string t_id = Eval(t_stack, "the id of field \"Title\" of card \"First\"" + S);
+    TsField *t_title = dynamic_cast<TsField *>(t_stack->getcontrolid(kTsObjectTypeField, std::stoul(t_id), true));
+    ASSERT_NE(t_title, nullptr);
+    EXPECT_NE(t_title->getvscrollbar(), nullptr);
+
+    ASSERT_EQ(RunCommand("rm -rf " + t_folder), 0);
+    X_close();
+    TsStartupProjectHook = nullptr;
+    X_clear_globals();
+}
+
+// An import that logs more than its first line shows the log: with a stack
+// named "HyperCard Import Status" loaded, the imported stack opens and then
+// that stack, modeless, reading the log; while errors are locked nothing
+// opens.
+TEST(HcOpen, AnImportWithThingsToSayOpensTheStatusStack)
+{
+    StartFoundation();
+    TsStartupProjectHook = []() -> uint32_t { return 0; };
+    char t_arg0[] = "/opt/engine";
+    char *t_argv[] = {t_arg0, nullptr};
+    char *t_env[] = {nullptr};
+    ASSERT_TRUE(X_init(1, t_argv, t_env));
+
+    std::string t_folder = "/tmp/hc_status_test_" + std::to_string(getpid());
+    ASSERT_EQ(RunCommand("python3 " TS_TEST_DATA_DIR "/gen_hc_stacks.py stacks " + t_folder), 0);
+    std::string t_library = t_folder + "/status.ts";
+    std::ofstream(t_library) << "script \"HyperCard Import Status\"\nglobal gSeen\non openStack\n"
+                                "  put line 2 of the hcImportStat into gSeen\nend openStack\n";
+    TsAutoStringRef t_library_name(NewString(t_library));
+    TsObject *t_object = nullptr;
+    ASSERT_EQ(Tsdispatcher->loadfile(t_library_name.Get(), t_object), IO_NORMAL);
+    TsStack *t_status = TsStackFromObject(t_object);
+    ASSERT_NE(t_status, nullptr);
+    Tsdefaultstackptr = t_status;
+
+    // Locked errors: the import opens nothing.
+    Tslockerrors = true;
+    TsAutoStringRef t_first(NewString(t_folder + "/raw1.stak"));
+    ASSERT_EQ(Tsdispatcher->loadfile(t_first.Get(), t_object), IO_NORMAL);
+    Tslockerrors = false;
+    EXPECT_EQ(TsStackFromObject(t_object)->getopencount(), 0u);
+    EXPECT_EQ(t_status->getopencount(), 0u);
+
+    // The second stack logs its part of an unknown type.
+    TsAutoStringRef t_classic(NewString(t_folder + "/raw2.stak"));
+    ASSERT_EQ(Tsdispatcher->loadfile(t_classic.Get(), t_object), IO_NORMAL);
+    TsStack *t_stack = TsStackFromObject(t_object);
+    ASSERT_NE(t_stack, nullptr);
+    EXPECT_NE(t_stack->getopencount(), 0u);
+    EXPECT_NE(t_status->getopencount(), 0u);
+    EXPECT_EQ(t_status->getmode(), kTsStackModeModeless);
+    TsVariable *t_seen = TsVariable::lookupglobal_cstring("gSeen");
+    ASSERT_NE(t_seen, nullptr);
+    ASSERT_EQ(TsValueGetTypeCode(t_seen->getvalueref()), kTsValueTypeCodeString);
+    EXPECT_EQ(Text(static_cast<TsStringRef>(t_seen->getvalueref())).rfind("Error: Unknown object type 3", 0), 0u);
 
     ASSERT_EQ(RunCommand("rm -rf " + t_folder), 0);
     X_close();
