@@ -39,6 +39,7 @@ enum : uint32_t
 enum : uint32_t
 {
     kTsImageStateCropResize = 0x00400000,
+    kTsImageStateMoveNotSize = 0x00200000, // a press on a size handle moves the image instead
     kTsImageStateSizing = 0x00000f00,
     kTsImageStateBackwards = 0x01000000,  // the animation runs backwards
     kTsImageStateStartAnimation = 0x02000000, // queue the animation timer at the next draw
@@ -157,6 +158,15 @@ public:
     // the rectangle, pixels outside the old image transparent. Nothing
     // without pixels or with metafile data.
     void crop(const TsRectangle &p_rect);
+    // Ends a crop-resize: the pixels the resized control shows by the
+    // dragged edges (compute_gravity) become the image, pixels beyond the
+    // old image transparent.
+    void cropresized();
+    // During a crop-resize: where the image's pixels show, [r_rect] (card
+    // coordinates), and the offset into them of its top-left, [r_x], [r_y].
+    // A dragged left (top) edge keeps the right (bottom) of the image in
+    // place; otherwise the left (top) is kept.
+    void compute_gravity(TsRectangle &r_rect, int32_t &r_x, int32_t &r_y) const;
     // Flips the pixels (an image referencing a file through its transform).
     void flipimage(bool p_horizontal);
     // Turns the pixels by [p_angle] degrees counter-clockwise; the control

@@ -10,7 +10,9 @@
 #include "objects/input_events.h"
 #include "objects/names.h"
 #include "objects/object_globals.h"
+#include "objects/selection.h"
 #include "objects/stack.h"
+#include "objects/stack_list.h"
 #include "script/geometry.h"
 #include "script/tools.h"
 #include "startup/interface_globals.h"
@@ -201,6 +203,23 @@ bool TsImage::mdown(uint16_t p_which)
         // (selection, move, handles) starts.
         finishediting();
         start(true);
+        if (getstate(kTsImageStateSizing) != 0)
+        {
+            if (getstate(kTsImageStateMoveNotSize) != 0)
+            {
+                setstate(false, kTsImageStateSizing);
+                setstate(true, kTsControlStateMoving);
+                Tsselected->startmove(m_last_mouse_x, m_last_mouse_y, false);
+            }
+            else if ((Tsmodifierstate & kTsModifierCommand) != 0)
+            {
+                // A crop-resize: the drag shows more or less of the
+                // pixels at their size instead of scaling them.
+                setstate(true, kTsImageStateCropResize);
+                m_saved_width = m_rect.width;
+                m_saved_height = m_rect.height;
+            }
+        }
         return true;
     default:
         break;
@@ -250,6 +269,14 @@ bool TsImage::mup(uint16_t p_which, bool p_release)
     case T_POINTER:
         if (p_which == 1)
         {
+            if (getstate(kTsImageStateCropResize) != 0)
+            {
+                uint32_t t_width, t_height;
+                getgeometry(t_width, t_height);
+                if (t_width != m_rect.width || t_height != m_rect.height)
+                    cropresized();
+                setstate(false, kTsImageStateCropResize);
+            }
             end(true, p_release);
             return true;
         }
