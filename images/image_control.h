@@ -149,6 +149,9 @@ public:
     void setframe(int32_t p_index);
     // Moves the animation one frame.
     void advanceframe();
+    // Decodes frame 0 at the device scale ahead of drawing (nothing
+    // without a rep).
+    void prepareimage();
     int16_t getcurrentframe() const { return m_current_frame; }
     // Toggles a flip, recomputes the transform and redraws.
     void flip(bool p_horizontal);
@@ -211,6 +214,36 @@ public:
     // pixels; the pixels' rectangle became [p_rect].
     void invalidate_rep(const TsRectangle &p_rect);
     void sourcerectchanged(const TsRectangle &p_rect);
+
+    // [SECTION] Magnifier (magnifier.cpp)
+    // Magnifies this image around ([p_x], [p_y]) (image coordinates) in the
+    // "Magnify" stack; nothing without that stack.
+    void startmag(int32_t p_x, int32_t p_y);
+    // Ends magnifying, closing the "Magnify" stack with [p_close].
+    void endmag(bool p_close);
+    // The magnified area, relative to the image's top-left.
+    const TsRectangle &getmagrect() const { return m_magrect; }
+    // Draws the striped frame round the magnified area.
+    void drawmagrect(TsContext *p_context);
+    // Asks the magnifier to redraw what shows [p_rect] (card coordinates).
+    void magredrawdest(const TsRectangle &p_rect);
+    // Draws [p_rect] of the magnified view (magnifier coordinates).
+    void magredrawrect(TsContext *p_context, const TsRectangle &p_rect);
+    // The pointer in the magnifier, at magnifier coordinates.
+    bool magmfocus(int32_t p_x, int32_t p_y);
+    bool magmdown(uint16_t p_which);
+    bool magmup(uint16_t p_which);
+    bool magdoubledown(uint16_t p_which);
+    bool magdoubleup(uint16_t p_which);
+    // A paint-tool press: starts dragging the frame when it is on it, or
+    // with the command key toggles magnifying; true when it took the press.
+    bool magpress(uint32_t p_tool);
+    // The frame's tick ("internal2").
+    void magtimer();
+    // Moves the dragged frame with the pointer at ([p_x], [p_y]).
+    void magdrag(int32_t p_x, int32_t p_y);
+    void GetMagnify(TsExecContext &ctxt, bool &r_value);
+    void SetMagnify(TsExecContext &ctxt, bool p_value);
 
     // [SECTION] Paint shapes (brushes.cpp)
     // Drops the brush, spray and eraser shapes (start-up and shut-down).
@@ -328,6 +361,8 @@ private:
     bool m_timer_pending = false;                    // an animation timer message is queued
     int16_t m_repeats_left = 0;
     uint32_t m_saved_width = 0, m_saved_height = 0;  // the size when a crop-resize started
+    TsRectangle m_magrect{0, 0, 0, 0};               // the magnified area, relative to the image
+    int32_t m_mag_start_x = 0, m_mag_start_y = 0;    // the pointer when the frame's drag last moved it
     int16_t m_xhot = 1;
     int16_t m_yhot = 1;
     uint16_t m_angle = 0;

@@ -3,6 +3,7 @@
 // frame as a bitmap at its own size.
 
 #include "images/image_control.h"
+#include "images/magnifier.h"
 
 #include "images/image_rep_kinds.h"
 #include "images/paint_rep.h"
@@ -311,6 +312,17 @@ void TsImage::draw(TsContext *p_context, const TsRectangle &p_dirty, bool p_isol
         drawfocus(p_context, p_dirty);
     if (t_layer)
         p_context->end();
+    if (!p_isolated && getstate(kTsImageStateMagnify) != 0 && Tsmagimage == this)
+        drawmagrect(p_context);
+}
+
+void TsImage::prepareimage()
+{
+    if (m_rep == nullptr)
+        return;
+    TsGImageFrame t_frame{};
+    if (m_rep->LockImageFrame(0, getdevicescale(), t_frame))
+        m_rep->UnlockImageFrame(0, t_frame);
 }
 
 // [SECTION] Bitmaps

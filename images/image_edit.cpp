@@ -6,6 +6,7 @@
 #include "images/image_control.h"
 
 #include "images/image_import.h"
+#include "images/magnifier.h"
 #include "images/paint_rep.h"
 #include "objects/input_events.h"
 #include "objects/names.h"
@@ -128,6 +129,8 @@ void TsImage::invalidate_rep(const TsRectangle &p_rect)
 {
     if (m_parent != nullptr)
         layer_redrawrect(p_rect);
+    if (getstate(kTsImageStateMagnify) != 0)
+        magredrawdest(p_rect);
 }
 
 void TsImage::sourcerectchanged(const TsRectangle &p_rect)
@@ -148,6 +151,11 @@ bool TsImage::mfocus(int32_t p_x, int32_t p_y)
     if ((m_flags & kTsObjectFlagDisabled) != 0 && t_tool == T_BROWSE)
         return false;
     setlastmouse(int16_t(p_x), int16_t(p_y));
+    if (getstate(kTsImageStateMagnifyDrag) != 0)
+    {
+        magdrag(p_x, p_y);
+        return true;
+    }
     TsMutableImageRep *t_rep = geteditrep();
     if (t_rep != nullptr && t_rep->image_mfocus(p_x, p_y))
         return true;
@@ -199,6 +207,8 @@ bool TsImage::mdown(uint16_t p_which)
             TsObjectSendButton(this, TsM_mouse_down, 3);
             return true;
         }
+        if (getstate(kTsImageStateMagnify) != 0)
+            endmag(true);
         // The edited pixels are stored before the edit-mode action
         // (selection, move, handles) starts.
         finishediting();
@@ -230,6 +240,8 @@ bool TsImage::mdown(uint16_t p_which)
         setstate(false, kTsObjectStatePressed);
         return false;
     }
+    if (magpress(t_tool))
+        return true;
     TsMutableImageRep *t_rep = geteditrep();
     if (t_rep != nullptr && t_rep->image_mdown(p_which))
         return true;
@@ -249,6 +261,11 @@ bool TsImage::mup(uint16_t p_which, bool p_release)
     if (getstate(kTsControlStateGrabbed) != 0)
     {
         ungrab(p_which);
+        return true;
+    }
+    if (getstate(kTsImageStateMagnifyDrag) != 0)
+    {
+        setstate(false, kTsImageStateMagnifyDrag);
         return true;
     }
     TsMutableImageRep *t_rep = geteditrep();
@@ -278,6 +295,8 @@ bool TsImage::mup(uint16_t p_which, bool p_release)
                 setstate(false, kTsImageStateCropResize);
             }
             end(true, p_release);
+            if (getstate(kTsImageStateMagnify) != 0)
+                magredrawdest(m_rect);
             return true;
         }
         TsObjectSendButton(this, p_release ? TsM_mouse_release : TsM_mouse_up, p_which);
