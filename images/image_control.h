@@ -245,6 +245,18 @@ public:
     void GetMagnify(TsExecContext &ctxt, bool &r_value);
     void SetMagnify(TsExecContext &ctxt, bool p_value);
 
+    // [SECTION] Cursors (image_cursor.cpp)
+    // The pixels a cursor made from the image shows, premultiplied, with
+    // its hot spot: scaled (nearest neighbour) to fit [p_max_size] when
+    // larger, the hot spot with it. False without pixels.
+    [[nodiscard]] bool cursorbitmap(uint32_t p_max_size, TsImageBitmap *&r_bitmap, int32_t &r_xhot, int32_t &r_yhot);
+    // A new cursor from the image through the screen; null when none is made.
+    struct __TsPlatformCursor *createcursor();
+    // The image becomes the current cursor (Tscursor), or with [p_default]
+    // the default cursor (Tsdefaultcursor), replacing the one an image made
+    // before; the new cursor, or null.
+    struct __TsPlatformCursor *getcursor(bool p_default);
+
     // [SECTION] Paint shapes (brushes.cpp)
     // Drops the brush, spray and eraser shapes (start-up and shut-down).
     static void initbrushes();
@@ -385,6 +397,10 @@ private:
     uint32_t *m_held_patterns = nullptr;   // owned pattern ids
     const TsPatternEntry *m_saving_patterns = nullptr; // the control's own, while a save runs
 };
+
+// The largest side of a cursor made from an image, in pixels (32 unless
+// the screen sets another).
+extern uint32_t Tscursormaxsize;
 
 // [p_bitmap] (straight colour) encoded as PNG without metadata; false,
 // with nothing made, when encoding fails.

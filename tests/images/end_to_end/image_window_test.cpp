@@ -2,7 +2,8 @@
 // through the headless backend: a plain handle drag scales the picture,
 // the same drag with the command key crops or extends it, keeping the side
 // away from the dragged edge where it was, and the crop command's
-// rectangle places the pixels by its offset from the control.
+// rectangle places the pixels by its offset from the control. An image
+// made the cursor shows as the window's custom cursor.
 // The picture is 100 x 40 with each pixel's red level its column, so a
 // row of red levels shows which columns were kept; handles are of side 8
 // at x 40, 86, 132 and y 40, 56, 72 of the control (40, 40, 100, 40).
@@ -51,6 +52,21 @@ on report pColumns
     end if
   end repeat
 end report
+on imageCursor
+  set the cursor to the id of image "i"
+  put "cursor" && (the cursor is the id of image "i") into gLog
+end imageCursor
+on imageDefaultCursor
+  set the defaultCursor to the id of image "i"
+  put "default" && (the defaultCursor is the id of image "i") into gLog
+end imageDefaultCursor
+on noSuchCursor
+  try
+    set the cursor to 60000
+  catch tError
+    put "error" && item 1 of line 1 of tError into gLog
+  end try
+end noSuchCursor
 on cropTo pRect
   crop image "i" to pRect
 end cropTo
@@ -207,4 +223,17 @@ TEST_F(ImageCropResizeTest, DuringTheDragThePixelsShowAtTheirSize)
     TsPlatformHeadlessInjectMouseButton(0, false);
     Drain();
     EXPECT_EQ(Report("0"), "80,40,140,80 60 40");
+}
+
+TEST_F(ImageCropResizeTest, AnImageIdMakesTheCursorAndTheDefaultCursor)
+{
+    Send("imageCursor");
+    EXPECT_EQ(ts_test::GlobalText("gLog"), "cursor true");
+    MoveTo(300, 200);
+    MoveTo(301, 200);
+    EXPECT_EQ(TsPlatformHeadlessGetShownCursor(), 0x100u);
+    Send("imageDefaultCursor");
+    EXPECT_EQ(ts_test::GlobalText("gLog"), "default true");
+    Send("noSuchCursor");
+    EXPECT_EQ(ts_test::GlobalText("gLog").rfind("error ", 0), 0u) << ts_test::GlobalText("gLog");
 }
