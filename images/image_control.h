@@ -257,6 +257,12 @@ public:
     // before; the new cursor, or null.
     struct __TsPlatformCursor *getcursor(bool p_default);
 
+    // [SECTION] Patterns (image_pattern.cpp)
+    // A new fill pattern (count 1, the caller's) of the image's current rep
+    // through its transform, or a transparent one of the control's size
+    // without a rep; false, with none, on memory failure.
+    [[nodiscard]] bool createpattern(struct TsPattern *&r_pattern);
+
     // [SECTION] Paint shapes (brushes.cpp)
     // Drops the brush, spray and eraser shapes (start-up and shut-down).
     static void initbrushes();
@@ -397,6 +403,13 @@ private:
     uint32_t *m_held_patterns = nullptr;   // owned pattern ids
     const TsPatternEntry *m_saving_patterns = nullptr; // the control's own, while a save runs
 };
+
+// The filter a resize quality draws with: 0 normal (none), 1 good
+// (medium), 2 best (high); larger values as normal.
+TsGImageFilter TsImageResizeQualityToFilter(uint8_t p_quality);
+// Gives the patterns their list, their image lookup, the pattern of an
+// image and the operations of image reps: the engine's start-up.
+void TsImageInstallPatternHooks();
 
 // The largest side of a cursor made from an image, in pixels (32 unless
 // the screen sets another).

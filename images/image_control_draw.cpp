@@ -21,7 +21,7 @@ static constexpr uint32_t kTsImageSlotBack = 1;
 // [SECTION] Transforms
 
 // Resize quality 0 normal, 1 good, 2 best; larger values draw as normal.
-static TsGImageFilter TsImageResizeQualityToFilter(uint8_t p_quality)
+TsGImageFilter TsImageResizeQualityToFilter(uint8_t p_quality)
 {
     switch (p_quality)
     {

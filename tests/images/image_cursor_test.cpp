@@ -1,10 +1,12 @@
-// Cursors made from images: the pixels a cursor shows, scaled by nearest
-// neighbour to the largest cursor side with the hot spot scaled by the
-// same integer arithmetic, and premultiplied for the screen.
+// Cursors and fill patterns made from images: the pixels a cursor shows,
+// scaled by nearest neighbour to the largest cursor side with the hot spot
+// scaled by the same integer arithmetic and premultiplied for the screen;
+// the pattern of an image with data and of one without.
 
 #include "images/image_control.h"
 
 #include "image_peer.h"
+#include "rendering/pattern.h"
 
 #include <gtest/gtest.h>
 
@@ -59,4 +61,35 @@ TEST(ImageCursor, AnImageWithoutPixelsMakesNoCursor)
     int32_t t_xhot = 0, t_yhot = 0;
     EXPECT_FALSE(t_image.cursorbitmap(32, t_bitmap, t_xhot, t_yhot));
     EXPECT_EQ(t_image.createcursor(), nullptr);
+}
+
+TEST(ImagePattern, AnImageWithoutDataMakesATransparentPatternOfItsSize)
+{
+    TsImage t_image;
+    t_image.setrect(TsRectangle{0, 0, 7, 5});
+    TsPattern *t_pattern = nullptr;
+    ASSERT_TRUE(t_image.createpattern(t_pattern));
+    ASSERT_NE(t_pattern->image, nullptr);
+    EXPECT_EQ(t_pattern->image_rep, nullptr);
+    TsGRaster t_raster{};
+    ASSERT_TRUE(TsGImageGetRaster(t_pattern->image, t_raster));
+    EXPECT_EQ(t_raster.width, 7u);
+    EXPECT_EQ(t_raster.height, 5u);
+    for (uint32_t y = 0; y < 5; y++)
+        for (uint32_t x = 0; x < 7; x++)
+            EXPECT_EQ(static_cast<const uint32_t *>(t_raster.pixels)[y * (t_raster.stride / 4) + x], 0u);
+    TsPatternRelease(t_pattern);
+}
+
+TEST(ImagePattern, AnImageWithDataMakesAPatternOfItsRep)
+{
+    std::vector<uint32_t> t_pixels(4, 0xFF102030u);
+    TsImage t_image;
+    ASSERT_TRUE(TsImageSetControlPixels(&t_image, t_pixels.data(), 2, 2, 1, 1));
+    t_image.setrect(TsRectangle{0, 0, 2, 2});
+    TsPattern *t_pattern = nullptr;
+    ASSERT_TRUE(t_image.createpattern(t_pattern));
+    EXPECT_EQ(t_pattern->image_rep, t_image.getrep());
+    EXPECT_EQ(t_pattern->image, nullptr);
+    TsPatternRelease(t_pattern);
 }

@@ -3,7 +3,8 @@
 // the same drag with the command key crops or extends it, keeping the side
 // away from the dragged edge where it was, and the crop command's
 // rectangle places the pixels by its offset from the control. An image
-// made the cursor shows as the window's custom cursor.
+// made the cursor shows as the window's custom cursor, and one made the
+// card's back pattern tiles the card.
 // The picture is 100 x 40 with each pixel's red level its column, so a
 // row of red levels shows which columns were kept; handles are of side 8
 // at x 40, 86, 132 and y 40, 56, 72 of the control (40, 40, 100, 40).
@@ -67,6 +68,12 @@ on noSuchCursor
     put "error" && item 1 of line 1 of tError into gLog
   end try
 end noSuchCursor
+on patternCard
+  -- Ids up to 135 name the built-in patterns.
+  set the id of image "i" to 2000
+  set the backPattern of this card to 2000
+  put the id of image "i" && the backPattern of this card into gLog
+end patternCard
 on cropTo pRect
   crop image "i" to pRect
 end cropTo
@@ -236,4 +243,24 @@ TEST_F(ImageCropResizeTest, AnImageIdMakesTheCursorAndTheDefaultCursor)
     EXPECT_EQ(ts_test::GlobalText("gLog"), "default true");
     Send("noSuchCursor");
     EXPECT_EQ(ts_test::GlobalText("gLog").rfind("error ", 0), 0u) << ts_test::GlobalText("gLog");
+}
+
+TEST_F(ImageCropResizeTest, AnImageIdAsTheBackPatternTilesTheCard)
+{
+    Send("patternCard");
+    EXPECT_EQ(ts_test::GlobalText("gLog"), "2000 2000");
+    TsPlatformInvalidateWindow(m_stack->getwindow(), nullptr);
+    TsPlatformUpdateWindow(m_stack->getwindow());
+    TsGRaster t_raster{};
+    ASSERT_TRUE(TsPlatformHeadlessGetWindowPixels(m_stack->getwindow(), t_raster));
+    auto t_pixel = [&t_raster](int x, int y) {
+        const uint8_t *t_row = static_cast<const uint8_t *>(t_raster.pixels) + size_t(y) * t_raster.stride;
+        return reinterpret_cast<const uint32_t *>(t_row)[x];
+    };
+    // The 100 x 40 picture repeats from the card's corner: card pixel
+    // (x, y) is the picture's (x mod 100, y mod 40), red level its column.
+    EXPECT_EQ(t_pixel(5, 100), 0xFF050000u);
+    EXPECT_EQ(t_pixel(150, 100), 0xFF320000u);
+    EXPECT_EQ(t_pixel(199, 239), 0xFF630000u);
+    EXPECT_EQ(t_pixel(350, 250), 0xFF320000u);
 }
