@@ -84,12 +84,12 @@ constexpr int kTop = 120;
 
 } // namespace
 
-class ImageCropResizeTest : public ts_test::DesktopEngineTest
+class ImageWindowTest : public ts_test::DesktopEngineTest
 {
 protected:
     void SetUp() override
     {
-        StartEngine(kScript, "image_crop_resize_test");
+        StartEngine(kScript, "image_window_test");
         if (HasFatalFailure())
             return;
         m_stack = Load();
@@ -155,7 +155,7 @@ protected:
     TsStack *m_stack = nullptr;
 };
 
-TEST_F(ImageCropResizeTest, TheRightHandleWithCommandKeepsTheLeftColumns)
+TEST_F(ImageWindowTest, TheRightHandleWithCommandKeepsTheLeftColumns)
 {
     ASSERT_EQ(Report("0,59,99"), "40,40,140,80 100 0 59 99");
     Send("usePointer");
@@ -165,7 +165,7 @@ TEST_F(ImageCropResizeTest, TheRightHandleWithCommandKeepsTheLeftColumns)
     EXPECT_EQ(Report("0,30,59"), "40,40,100,80 60 0 30 59");
 }
 
-TEST_F(ImageCropResizeTest, TheLeftHandleWithCommandKeepsTheRightColumns)
+TEST_F(ImageWindowTest, TheLeftHandleWithCommandKeepsTheRightColumns)
 {
     Send("usePointer");
     // The left handle pressed at 42 (offset 2), released at 82: the left
@@ -174,7 +174,7 @@ TEST_F(ImageCropResizeTest, TheLeftHandleWithCommandKeepsTheRightColumns)
     EXPECT_EQ(Report("0,30,59"), "80,40,140,80 60 40 70 99");
 }
 
-TEST_F(ImageCropResizeTest, GrowingWithCommandAddsTransparentSpace)
+TEST_F(ImageWindowTest, GrowingWithCommandAddsTransparentSpace)
 {
     Send("usePointer");
     // The right edge dragged 20 further: columns 100 .. 119 are clear.
@@ -182,14 +182,14 @@ TEST_F(ImageCropResizeTest, GrowingWithCommandAddsTransparentSpace)
     EXPECT_EQ(Report("0,99,100,119"), "40,40,160,80 120 0 99 clear clear");
 }
 
-TEST_F(ImageCropResizeTest, GrowingLeftwardsWithCommandAddsSpaceOnTheLeft)
+TEST_F(ImageWindowTest, GrowingLeftwardsWithCommandAddsSpaceOnTheLeft)
 {
     Send("usePointer");
     DragAcross(42, 58, 22, kTsPlatformModifierCommand);
     EXPECT_EQ(Report("0,19,20,119"), "20,40,140,80 120 clear clear 0 99");
 }
 
-TEST_F(ImageCropResizeTest, APlainHandleDragScalesThePicture)
+TEST_F(ImageWindowTest, APlainHandleDragScalesThePicture)
 {
     Send("usePointer");
     DragAcross(134, 58, 94, 0);
@@ -198,14 +198,14 @@ TEST_F(ImageCropResizeTest, APlainHandleDragScalesThePicture)
     EXPECT_EQ(Report("0"), "40,40,100,80 100 0");
 }
 
-TEST_F(ImageCropResizeTest, CropWithARectangleLeftOfTheControlMakesAClearBand)
+TEST_F(ImageWindowTest, CropWithARectangleLeftOfTheControlMakesAClearBand)
 {
     // Ten pixels left of the control: the image's column 0 lands at 10.
     Send("cropTo", "30,40,90,80");
     EXPECT_EQ(Report("0,9,10,59"), "30,40,90,80 60 clear clear 0 49");
 }
 
-TEST_F(ImageCropResizeTest, DuringTheDragThePixelsShowAtTheirSize)
+TEST_F(ImageWindowTest, DuringTheDragThePixelsShowAtTheirSize)
 {
     Send("usePointer");
     // The left edge held at 80 before the release: the window shows column
@@ -232,7 +232,7 @@ TEST_F(ImageCropResizeTest, DuringTheDragThePixelsShowAtTheirSize)
     EXPECT_EQ(Report("0"), "80,40,140,80 60 40");
 }
 
-TEST_F(ImageCropResizeTest, AnImageIdMakesTheCursorAndTheDefaultCursor)
+TEST_F(ImageWindowTest, AnImageIdMakesTheCursorAndTheDefaultCursor)
 {
     Send("imageCursor");
     EXPECT_EQ(ts_test::GlobalText("gLog"), "cursor true");
@@ -245,7 +245,7 @@ TEST_F(ImageCropResizeTest, AnImageIdMakesTheCursorAndTheDefaultCursor)
     EXPECT_EQ(ts_test::GlobalText("gLog").rfind("error ", 0), 0u) << ts_test::GlobalText("gLog");
 }
 
-TEST_F(ImageCropResizeTest, AnImageIdAsTheBackPatternTilesTheCard)
+TEST_F(ImageWindowTest, AnImageIdAsTheBackPatternTilesTheCard)
 {
     Send("patternCard");
     EXPECT_EQ(ts_test::GlobalText("gLog"), "2000 2000");
