@@ -59,13 +59,13 @@ const TsImageBitmap *Picture()
     return s_bitmap;
 }
 
-void Scale(benchmark::State &state, uint32_t p_quality)
+void Scale(benchmark::State &state, uint32_t p_quality, uint32_t p_width = 800, uint32_t p_height = 600)
 {
     const TsImageBitmap *t_source = Picture();
     for (auto _ : state)
     {
         TsImageBitmap *t_scaled = nullptr;
-        BENCH_CHECK(TsImageScaleBitmap(t_source, 800, 600, p_quality, t_scaled));
+        BENCH_CHECK(TsImageScaleBitmap(t_source, p_width, p_height, p_quality, t_scaled));
         benchmark::DoNotOptimize(t_scaled->pixels[0]);
         TsImageFreeBitmap(t_scaled);
     }
@@ -89,6 +89,20 @@ void BM_ScaleSpline(benchmark::State &state)
     Scale(state, kTsImageScaleQualitySpline);
 }
 BENCHMARK(BM_ScaleSpline)->Unit(benchmark::kMillisecond);
+
+// Each pass of the spline alone: the rows only (4000 x 3000 to 800 x 3000)
+// and the columns only (to 4000 x 600).
+void BM_ScaleSplineRows(benchmark::State &state)
+{
+    Scale(state, kTsImageScaleQualitySpline, 800, 3000);
+}
+BENCHMARK(BM_ScaleSplineRows)->Unit(benchmark::kMillisecond);
+
+void BM_ScaleSplineColumns(benchmark::State &state)
+{
+    Scale(state, kTsImageScaleQualitySpline, 4000, 600);
+}
+BENCHMARK(BM_ScaleSplineColumns)->Unit(benchmark::kMillisecond);
 
 // PIL's best resize of five, reported as the iteration's time.
 void PILPeer(benchmark::State &state, const char *p_filter)

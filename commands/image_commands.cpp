@@ -1,6 +1,6 @@
 // flip, rotate and crop: the image commands, each reading an optional
 // image, then a direction, an angle or a rectangle, and handing them to the
-// Graphics module.
+// Graphics module; and prepare's image forms.
 
 #include "commands/command_parse.h"
 #include "commands/commands.h"
@@ -176,6 +176,60 @@ private:
     TsExpression *m_rect = nullptr;
 };
 
+// "prepare image file path" and "prepare image chunk": the image decoded
+// ahead of its first draw.
+class TsPrepareImage : public TsStatement
+{
+public:
+    ~TsPrepareImage() override
+    {
+        delete m_image;
+        delete m_file;
+    }
+
+    Parse_status parse(TsScriptPoint &sp) override
+    {
+        initpoint(sp);
+        if (!SkipWord(sp, "image") && !SkipWord(sp, "img"))
+            return Fail(sp, kTsParseErrorPrepareImage);
+        if (SkipWord(sp, "file"))
+        {
+            if (sp.parseexp(false, true, m_file) != kParseStatusNormal)
+                return Fail(sp, kTsParseErrorPrepareImageFile);
+            return kParseStatusNormal;
+        }
+        // The chunk is read from the word image on.
+        sp.backup();
+        m_image = new TsChunk(false);
+        if (m_image == nullptr || m_image->parse(sp, false) != kParseStatusNormal)
+            return Fail(sp, kTsParseErrorPrepareImage);
+        return kParseStatusNormal;
+    }
+
+    void exec_ctxt(TsExecContext &ctxt) override
+    {
+        if (m_file != nullptr)
+        {
+            TsAutoStringRef t_path;
+            if (!ctxt.EvalExprAsStringRef(m_file, kTsExecErrorPrepareImage, t_path.Out()))
+                return;
+            TsGraphicsExecPrepareImageFile(ctxt, t_path);
+            return;
+        }
+        TsObject *t_object = nullptr;
+        if (!TsImageCommandResolve(ctxt, m_image, t_object) || t_object->gettype() != kTsObjectTypeImage)
+        {
+            ctxt.LegacyThrow(kTsExecErrorPrepareImage);
+            return;
+        }
+        TsGraphicsExecPrepareImage(ctxt, t_object);
+    }
+
+private:
+    TsChunk *m_image = nullptr;
+    TsExpression *m_file = nullptr;
+};
+
 } // namespace
 
 TsStatement *TsCommandsCreateImages(uint16_t p_code)
@@ -188,6 +242,8 @@ TsStatement *TsCommandsCreateImages(uint16_t p_code)
         return new TsRotate;
     case kTsStatementCrop:
         return new TsCrop;
+    case kTsStatementPrepare:
+        return new TsPrepareImage;
     default:
         return nullptr;
     }

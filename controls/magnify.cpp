@@ -1,8 +1,12 @@
 // The magnify control: the engine's magnifier while open, and its record
-// (tag 16). With no image magnified (the image subsystem has no magnified
-// view) it draws nothing and every pointer operation answers false.
+// (tag 16). It draws the magnified view of the image being magnified and
+// hands it the pointer; with no image magnified it draws nothing and every
+// pointer operation answers false.
 
 #include "controls/magnify.h"
+
+#include "images/image_control.h"
+#include "images/magnifier.h"
 
 #include "objects/object_stream.h"
 #include "objects/stack.h"
@@ -41,20 +45,27 @@ void TsMagnify::open()
 {
     TsObject::open();
     Tsmagnifier = this;
+    Tsmagnifierview = this;
     m_cursor_set = false;
 }
 
 void TsMagnify::close()
 {
     TsObject::close();
-    // (No image is magnified, so there is no view to end.)
+    if (Tsmagimage != nullptr)
+        Tsmagimage->endmag(false);
     if (Tsmagnifier == this)
         Tsmagnifier = nullptr;
+    if (Tsmagnifierview == this)
+        Tsmagnifierview = nullptr;
 }
 
-bool TsMagnify::mfocus(int32_t, int32_t)
+bool TsMagnify::mfocus(int32_t p_x, int32_t p_y)
 {
-    return false;
+    if (Tsmagimage == nullptr)
+        return false;
+    // The pointer relative to the view.
+    return Tsmagimage->magmfocus(p_x - m_rect.x, p_y - m_rect.y);
 }
 
 void TsMagnify::munfocus()
@@ -62,28 +73,30 @@ void TsMagnify::munfocus()
     m_cursor_set = false;
 }
 
-bool TsMagnify::mdown(uint16_t)
+bool TsMagnify::mdown(uint16_t p_which)
 {
-    return false;
+    return Tsmagimage != nullptr && Tsmagimage->magmdown(p_which);
 }
 
-bool TsMagnify::mup(uint16_t, bool)
+bool TsMagnify::mup(uint16_t p_which, bool)
 {
-    return false;
+    return Tsmagimage != nullptr && Tsmagimage->magmup(p_which);
 }
 
-bool TsMagnify::doubledown(uint16_t)
+bool TsMagnify::doubledown(uint16_t p_which)
 {
-    return false;
+    return Tsmagimage != nullptr && Tsmagimage->magdoubledown(p_which);
 }
 
-bool TsMagnify::doubleup(uint16_t)
+bool TsMagnify::doubleup(uint16_t p_which)
 {
-    return false;
+    return Tsmagimage != nullptr && Tsmagimage->magdoubleup(p_which);
 }
 
-void TsMagnify::draw(TsContext *, const TsRectangle &, bool, bool)
+void TsMagnify::draw(TsContext *p_context, const TsRectangle &p_dirty, bool, bool)
 {
+    if (Tsmagimage != nullptr)
+        Tsmagimage->magredrawrect(p_context, p_dirty);
 }
 
 IO_stat TsMagnify::save(TsSystemFileHandle *p_handle, uint32_t p_part, bool p_force_ext)

@@ -1,7 +1,6 @@
 // The magnify control: a legacy control that shows the magnified view of
 // the image being edited with the magnifier and passes the pointer to
-// that image. The image subsystem has no magnified view yet, so no image
-// is ever magnified: the control draws nothing and takes no pointer.
+// that image.
 
 #ifndef TS_CONTROLS_MAGNIFY_H
 #define TS_CONTROLS_MAGNIFY_H

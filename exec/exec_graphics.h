@@ -22,8 +22,7 @@ void TsGraphicsEvalIsWithin(TsExecContext &ctxt, TsPoint p_point, TsRectangle p_
 void TsGraphicsEvalIsNotWithin(TsExecContext &ctxt, TsPoint p_point, TsRectangle p_rectangle, bool &r_result);
 
 // The byte limit of the image representation cache (268435456 at start)
-// and the bytes it holds. No image representations are cached yet, so the
-// usage is 0 and the limit is kept for the cache to come.
+// and the bytes of decoded frames it holds.
 void TsGraphicsGetImageCacheLimit(TsExecContext &ctxt, uint32_t &r_value);
 void TsGraphicsSetImageCacheLimit(TsExecContext &ctxt, uint32_t p_value);
 void TsGraphicsGetImageCacheUsage(TsExecContext &ctxt, uint32_t &r_value);
@@ -46,5 +45,10 @@ void TsGraphicsExecRotateImage(TsExecContext &ctxt, TsObject *p_image, int32_t p
 void TsGraphicsExecRotateSelection(TsExecContext &ctxt, int32_t p_angle);
 // Nothing without an image.
 void TsGraphicsExecCropImage(TsExecContext &ctxt, TsObject *p_image, const TsRectangle &p_rect);
+// Prepare image: the image decodes its first frame ahead of drawing.
+void TsGraphicsExecPrepareImage(TsExecContext &ctxt, TsObject *p_image);
+// Prepare image file: the file's image enters the image cache, decoded
+// far enough to know its size; nothing for a file that gives no image.
+void TsGraphicsExecPrepareImageFile(TsExecContext &ctxt, TsStringRef p_path);
 
 #endif

@@ -3,7 +3,11 @@
 // point-in-rectangle.
 
 #include "exec/exec_graphics.h"
+#include "images/image_control.h"
 #include "images/image_rep.h"
+#include "images/magnifier.h"
+#include "images/paint_rep.h"
+#include "objects/object_globals.h"
 
 #include "script/number_format.h"
 #include "script/globals.h"
@@ -108,9 +112,14 @@ void TsGraphicsGetImageCacheUsage(TsExecContext &ctxt, uint32_t &r_value)
 void TsGraphicsExecResetPaint(TsExecContext &ctxt)
 {
     (void)ctxt;
-    // No image is ever being edited here, so none has to stop. The shapes
-    // are kept as image ids, 100 above their numbers; the patterns go back
-    // to none, as at start-up.
+    // An image being edited keeps its edits and stops being edited. The
+    // shapes are kept as image ids, 100 above their numbers; the patterns
+    // go back to none, as at start-up.
+    if (Tseditingimage != nullptr && Tseditingimage->gettype() == kTsObjectTypeImage &&
+        Tseditingimage->getpropertytable() == &TsImage::kPropertyTable)
+        static_cast<TsImage *>(Tseditingimage)->finishediting();
+    Tseditingimage = nullptr;
+    Tsmagnification = 8;
     Tsbrush = 100 + 8;
     Tsspray = 100 + 31;
     Tseraser = 100 + 2;

@@ -4,6 +4,8 @@
 #include "exec/exec_graphics.h"
 
 #include "images/image_control.h"
+#include "images/image_rep_kinds.h"
+#include "system/system.h"
 #include "objects/object_globals.h"
 #include "script/error_codes.h"
 
@@ -76,4 +78,24 @@ void TsGraphicsExecCropImage(TsExecContext &ctxt, TsObject *p_image, const TsRec
         return;
     }
     t_image->crop(p_rect);
+}
+
+void TsGraphicsExecPrepareImage(TsExecContext &ctxt, TsObject *p_image)
+{
+    if (TsImage *t_image = TsGraphicsImageOf(p_image))
+        t_image->prepareimage();
+}
+
+void TsGraphicsExecPrepareImageFile(TsExecContext &ctxt, TsStringRef p_path)
+{
+    TsAutoStringRef t_resolved;
+    if (!TsS_resolvepath(p_path, t_resolved.Out()))
+        return;
+    TsImageRep *t_rep = nullptr;
+    if (!TsImageRepGetReferenced(t_resolved, t_rep))
+        return;
+    // Reading the size loads the file; the cache keeps the rep.
+    uint32_t t_width, t_height;
+    (void)t_rep->GetGeometry(t_width, t_height);
+    t_rep->Release();
 }

@@ -260,6 +260,7 @@ void TsEngineInstallHooks()
     Tsobjectcreateimagehook = TsImageCreateControl;
     Tsimagefetchurlhook = TsEngineFetchImageUrl;
     Tsobjectsetimagepixelshook = TsImageSetControlPixels;
+    TsImageInstallPatternHooks();
     TsStartupPasteImage = TsImagePasteIntoEdited;
     TsSellistInstallHooks();
     Tsobjectcreatesmallcontrolhook = TsEngineCreateSmallControl;

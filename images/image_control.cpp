@@ -8,6 +8,7 @@
 
 #include "images/image_loader.h"
 #include "images/image_rep_kinds.h"
+#include "images/magnifier.h"
 #include "objects/input_events.h"
 #include "objects/names.h"
 #include "objects/object_globals.h"
@@ -60,6 +61,10 @@ TsImage::~TsImage()
         closeimage();
     if (m_timer_pending || getstate(kTsImageStatePaintSelection) != 0)
         TsObjectInputCancelMessages(this, TsM_internal);
+    if (getstate(kTsImageStateMagnify) != 0)
+        TsObjectInputCancelMessages(this, TsM_internal2);
+    if (Tsmagimage == this)
+        Tsmagimage = nullptr;
     // The paint globals never name a destroyed image.
     if (Tseditingimage == this)
         Tseditingimage = nullptr;

@@ -39,6 +39,7 @@ enum : uint32_t
 enum : uint32_t
 {
     kTsImageStateCropResize = 0x00400000,
+    kTsImageStateMoveNotSize = 0x00200000, // a press on a size handle moves the image instead
     kTsImageStateSizing = 0x00000f00,
     kTsImageStateBackwards = 0x01000000,  // the animation runs backwards
     kTsImageStateStartAnimation = 0x02000000, // queue the animation timer at the next draw
@@ -148,6 +149,9 @@ public:
     void setframe(int32_t p_index);
     // Moves the animation one frame.
     void advanceframe();
+    // Decodes frame 0 at the device scale ahead of drawing (nothing
+    // without a rep).
+    void prepareimage();
     int16_t getcurrentframe() const { return m_current_frame; }
     // Toggles a flip, recomputes the transform and redraws.
     void flip(bool p_horizontal);
@@ -157,6 +161,15 @@ public:
     // the rectangle, pixels outside the old image transparent. Nothing
     // without pixels or with metafile data.
     void crop(const TsRectangle &p_rect);
+    // Ends a crop-resize: the pixels the resized control shows by the
+    // dragged edges (compute_gravity) become the image, pixels beyond the
+    // old image transparent.
+    void cropresized();
+    // During a crop-resize: where the image's pixels show, [r_rect] (card
+    // coordinates), and the offset into them of its top-left, [r_x], [r_y].
+    // A dragged left (top) edge keeps the right (bottom) of the image in
+    // place; otherwise the left (top) is kept.
+    void compute_gravity(TsRectangle &r_rect, int32_t &r_x, int32_t &r_y) const;
     // Flips the pixels (an image referencing a file through its transform).
     void flipimage(bool p_horizontal);
     // Turns the pixels by [p_angle] degrees counter-clockwise; the control
@@ -201,6 +214,54 @@ public:
     // pixels; the pixels' rectangle became [p_rect].
     void invalidate_rep(const TsRectangle &p_rect);
     void sourcerectchanged(const TsRectangle &p_rect);
+
+    // [SECTION] Magnifier (magnifier.cpp)
+    // Magnifies this image around ([p_x], [p_y]) (image coordinates) in the
+    // "Magnify" stack; nothing without that stack.
+    void startmag(int32_t p_x, int32_t p_y);
+    // Ends magnifying, closing the "Magnify" stack with [p_close].
+    void endmag(bool p_close);
+    // The magnified area, relative to the image's top-left.
+    const TsRectangle &getmagrect() const { return m_magrect; }
+    // Draws the striped frame round the magnified area.
+    void drawmagrect(TsContext *p_context);
+    // Asks the magnifier to redraw what shows [p_rect] (card coordinates).
+    void magredrawdest(const TsRectangle &p_rect);
+    // Draws [p_rect] of the magnified view (magnifier coordinates).
+    void magredrawrect(TsContext *p_context, const TsRectangle &p_rect);
+    // The pointer in the magnifier, at magnifier coordinates.
+    bool magmfocus(int32_t p_x, int32_t p_y);
+    bool magmdown(uint16_t p_which);
+    bool magmup(uint16_t p_which);
+    bool magdoubledown(uint16_t p_which);
+    bool magdoubleup(uint16_t p_which);
+    // A paint-tool press: starts dragging the frame when it is on it, or
+    // with the command key toggles magnifying; true when it took the press.
+    bool magpress(uint32_t p_tool);
+    // The frame's tick ("internal2").
+    void magtimer();
+    // Moves the dragged frame with the pointer at ([p_x], [p_y]).
+    void magdrag(int32_t p_x, int32_t p_y);
+    void GetMagnify(TsExecContext &ctxt, bool &r_value);
+    void SetMagnify(TsExecContext &ctxt, bool p_value);
+
+    // [SECTION] Cursors (image_cursor.cpp)
+    // The pixels a cursor made from the image shows, premultiplied, with
+    // its hot spot: scaled (nearest neighbour) to fit [p_max_size] when
+    // larger, the hot spot with it. False without pixels.
+    [[nodiscard]] bool cursorbitmap(uint32_t p_max_size, TsImageBitmap *&r_bitmap, int32_t &r_xhot, int32_t &r_yhot);
+    // A new cursor from the image through the screen; null when none is made.
+    struct __TsPlatformCursor *createcursor();
+    // The image becomes the current cursor (Tscursor), or with [p_default]
+    // the default cursor (Tsdefaultcursor), replacing the one an image made
+    // before; the new cursor, or null.
+    struct __TsPlatformCursor *getcursor(bool p_default);
+
+    // [SECTION] Patterns (image_pattern.cpp)
+    // A new fill pattern (count 1, the caller's) of the image's current rep
+    // through its transform, or a transparent one of the control's size
+    // without a rep; false, with none, on memory failure.
+    [[nodiscard]] bool createpattern(struct TsPattern *&r_pattern);
 
     // [SECTION] Paint shapes (brushes.cpp)
     // Drops the brush, spray and eraser shapes (start-up and shut-down).
@@ -318,6 +379,8 @@ private:
     bool m_timer_pending = false;                    // an animation timer message is queued
     int16_t m_repeats_left = 0;
     uint32_t m_saved_width = 0, m_saved_height = 0;  // the size when a crop-resize started
+    TsRectangle m_magrect{0, 0, 0, 0};               // the magnified area, relative to the image
+    int32_t m_mag_start_x = 0, m_mag_start_y = 0;    // the pointer when the frame's drag last moved it
     int16_t m_xhot = 1;
     int16_t m_yhot = 1;
     uint16_t m_angle = 0;
@@ -340,6 +403,17 @@ private:
     uint32_t *m_held_patterns = nullptr;   // owned pattern ids
     const TsPatternEntry *m_saving_patterns = nullptr; // the control's own, while a save runs
 };
+
+// The filter a resize quality draws with: 0 normal (none), 1 good
+// (medium), 2 best (high); larger values as normal.
+TsGImageFilter TsImageResizeQualityToFilter(uint8_t p_quality);
+// Gives the patterns their list, their image lookup, the pattern of an
+// image and the operations of image reps: the engine's start-up.
+void TsImageInstallPatternHooks();
+
+// The largest side of a cursor made from an image, in pixels (32 unless
+// the screen sets another).
+extern uint32_t Tscursormaxsize;
 
 // [p_bitmap] (straight colour) encoded as PNG without metadata; false,
 // with nothing made, when encoding fails.

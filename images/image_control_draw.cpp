@@ -3,6 +3,7 @@
 // frame as a bitmap at its own size.
 
 #include "images/image_control.h"
+#include "images/magnifier.h"
 
 #include "images/image_rep_kinds.h"
 #include "images/paint_rep.h"
@@ -20,7 +21,7 @@ static constexpr uint32_t kTsImageSlotBack = 1;
 // [SECTION] Transforms
 
 // Resize quality 0 normal, 1 good, 2 best; larger values draw as normal.
-static TsGImageFilter TsImageResizeQualityToFilter(uint8_t p_quality)
+TsGImageFilter TsImageResizeQualityToFilter(uint8_t p_quality)
 {
     switch (p_quality)
     {
@@ -270,13 +271,32 @@ void TsImage::draw(TsContext *p_context, const TsRectangle &p_dirty, bool p_isol
     bool t_focus = getstate(kTsObjectStateFocused) != 0;
     bool t_layer = false;
     TsRectangle t_dirty = p_dirty;
-    if (!p_isolated && (t_border || t_focus || getcompression() == kTsImageCompressionMetafile))
+    if (!p_isolated && m_bitmap_effects != nullptr)
+    {
+        if (!p_context->begin_with_effects(m_bitmap_effects, m_rect))
+            return;
+        t_dirty = p_context->getclip();
+        t_layer = true;
+    }
+    else if (!p_isolated && (t_border || t_focus || getcompression() == kTsImageCompressionMetafile))
     {
         p_context->begin(false);
         t_layer = true;
     }
     t_dirty = TsU_intersect_rect(t_dirty, m_rect);
-    if (t_dirty.width != 0 && t_dirty.height != 0)
+    if (getstate(kTsImageStateCropResize) != 0 && (m_saved_width != m_rect.width || m_saved_height != m_rect.height))
+    {
+        // A crop-resize shows the pixels at their size, placed by the
+        // dragged edges.
+        TsRectangle t_place;
+        int32_t t_gx, t_gy;
+        compute_gravity(t_place, t_gx, t_gy);
+        t_dirty = TsU_intersect_rect(t_dirty, t_place);
+        if (t_dirty.width != 0 && t_dirty.height != 0)
+            drawme(p_context, t_dirty.x - t_place.x + t_gx, t_dirty.y - t_place.y + t_gy, t_dirty.width, t_dirty.height,
+                   t_dirty.x, t_dirty.y, t_dirty.width, t_dirty.height);
+    }
+    else if (t_dirty.width != 0 && t_dirty.height != 0)
         drawme(p_context, t_dirty.x - m_rect.x, t_dirty.y - m_rect.y, t_dirty.width, t_dirty.height, t_dirty.x, t_dirty.y,
                t_dirty.width, t_dirty.height);
     if (TsMutableImageRep *t_edit = geteditrep())
@@ -292,6 +312,17 @@ void TsImage::draw(TsContext *p_context, const TsRectangle &p_dirty, bool p_isol
         drawfocus(p_context, p_dirty);
     if (t_layer)
         p_context->end();
+    if (!p_isolated && getstate(kTsImageStateMagnify) != 0 && Tsmagimage == this)
+        drawmagrect(p_context);
+}
+
+void TsImage::prepareimage()
+{
+    if (m_rep == nullptr)
+        return;
+    TsGImageFrame t_frame{};
+    if (m_rep->LockImageFrame(0, getdevicescale(), t_frame))
+        m_rep->UnlockImageFrame(0, t_frame);
 }
 
 // [SECTION] Bitmaps

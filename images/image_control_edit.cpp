@@ -60,6 +60,84 @@ void TsImage::crop(const TsRectangle &p_rect)
     TsImageFreeBitmap(t_source);
 }
 
+void TsImage::compute_gravity(TsRectangle &r_rect, int32_t &r_x, int32_t &r_y) const
+{
+    r_rect = m_rect;
+    r_x = 0;
+    r_y = 0;
+    uint32_t w = m_rect.width, w0 = m_saved_width;
+    if (w != w0)
+    {
+        if (getstate(kTsControlStateSizeLeft) != 0)
+        {
+            if (w0 < w)
+                r_rect.x = int16_t(m_rect.x + int32_t(w - w0));
+            else
+                r_x = int32_t(w0 - w);
+        }
+        r_rect.width = uint16_t(w < w0 ? w : w0);
+    }
+    uint32_t h = m_rect.height, h0 = m_saved_height;
+    if (h != h0)
+    {
+        if (getstate(kTsControlStateSizeTop) != 0)
+        {
+            if (h0 < h)
+                r_rect.y = int16_t(m_rect.y + int32_t(h - h0));
+            else
+                r_y = int32_t(h0 - h);
+        }
+        r_rect.height = uint16_t(h < h0 ? h : h0);
+    }
+}
+
+void TsImage::cropresized()
+{
+    if (m_rep == nullptr || m_rep->GetType() == kTsImageRepTypeVector)
+        return;
+    TsRectangle t_place;
+    int32_t t_sx, t_sy;
+    compute_gravity(t_place, t_sx, t_sy);
+    // The pixels as they were shown before the drag: at the saved size.
+    TsRectangle t_now = m_rect;
+    m_rect.width = uint16_t(m_saved_width > 65535 ? 65535 : m_saved_width);
+    m_rect.height = uint16_t(m_saved_height > 65535 ? 65535 : m_saved_height);
+    TsImageBitmap *t_source = nullptr;
+    bool t_have = copybitmap(t_source);
+    m_rect = t_now;
+    if (!t_have)
+        return;
+    uint32_t t_width = m_rect.width != 0 ? m_rect.width : 1;
+    uint32_t t_height = m_rect.height != 0 ? m_rect.height : 1;
+    TsImageBitmap *t_cropped = nullptr;
+    if (TsImageBitmapCreate(t_width, t_height, t_cropped))
+    {
+        TsImageBitmapClear(t_cropped);
+        t_cropped->has_transparency = true;
+        TsImageBitmapCopyRegionToBitmap(t_source, t_cropped, t_sx, t_sy, t_place.x - m_rect.x, t_place.y - m_rect.y,
+                                        t_place.width, t_place.height);
+        TsImageBitmapCheckTransparency(t_cropped);
+        bool t_hot_x_centre = m_xhot == int16_t(m_saved_width / 2);
+        bool t_hot_y_centre = m_yhot == int16_t(m_saved_height / 2);
+        uint32_t t_flip = m_flip;
+        m_flip = 0;
+        if (setbitmap(t_cropped, false))
+        {
+            m_has_transform = false;
+            if (t_hot_x_centre)
+                m_xhot = int16_t(m_rect.width / 2);
+            if (t_hot_y_centre)
+                m_yhot = int16_t(m_rect.height / 2);
+        }
+        else
+            m_flip = uint8_t(t_flip);
+        TsImageFreeBitmap(t_cropped);
+    }
+    TsImageFreeBitmap(t_source);
+    if (m_parent != nullptr)
+        layer_redrawall();
+}
+
 void TsImage::flipimage(bool p_horizontal)
 {
     if ((m_flags & kTsImageFlagHasFileName) != 0)

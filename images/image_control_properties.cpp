@@ -62,6 +62,7 @@ const TsPropertyInfo TsImage::kProperties[] = {
     {kTsPropertyImageData, false, kTsPropertyTypeBinaryString, nullptr, TS_IMAGE_GETTER(TsDataRef, GetImageData), TS_IMAGE_SETTER(TsDataRef, SetImageData), false, false, 0},
     {kTsPropertyMaskData, false, kTsPropertyTypeBinaryString, nullptr, TS_IMAGE_GETTER(TsDataRef, GetMaskData), TS_IMAGE_SETTER(TsDataRef, SetMaskData), false, false, 0},
     {kTsPropertyAlphaData, false, kTsPropertyTypeBinaryString, nullptr, TS_IMAGE_GETTER(TsDataRef, GetAlphaData), TS_IMAGE_SETTER(TsDataRef, SetAlphaData), false, false, 0},
+    {kTsPropertyMagnify, false, kTsPropertyTypeBool, nullptr, TS_IMAGE_GETTER(bool, GetMagnify), TS_IMAGE_SETTER(bool, SetMagnify), false, false, 0},
     {kTsPropertyHotSpot, false, kTsPropertyTypePoint, nullptr, TS_IMAGE_GETTER(TsPoint, GetHotSpot), TS_IMAGE_SETTER(TsPoint, SetHotSpot), false, false, 0},
     {kTsPropertyCurrentFrame, false, kTsPropertyTypeUInt32, nullptr, TS_IMAGE_GETTER(uint32_t, GetCurrentFrame), TS_IMAGE_SETTER(uint32_t, SetCurrentFrame), false, false, 0},
     {kTsPropertyFrameCount, false, kTsPropertyTypeInt32, nullptr, TS_IMAGE_GETTER(int32_t, GetFrameCount), nullptr, false, false, 0},

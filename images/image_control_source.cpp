@@ -388,6 +388,11 @@ void TsImage::restartanimation()
 
 void TsImage::timer(TsNameRef p_name, TsParameter *p_params)
 {
+    if (TsM_internal2 != nullptr && TsNameIsEqualTo(p_name, TsM_internal2, kTsUnicodeCompareOptionCaseless))
+    {
+        magtimer();
+        return;
+    }
     if (!TsNameIsEqualTo(p_name, TsM_internal, kTsUnicodeCompareOptionCaseless))
     {
         TsControl::timer(p_name, p_params);

@@ -6,11 +6,14 @@
 #include "images/image_control.h"
 
 #include "images/image_import.h"
+#include "images/magnifier.h"
 #include "images/paint_rep.h"
 #include "objects/input_events.h"
 #include "objects/names.h"
 #include "objects/object_globals.h"
+#include "objects/selection.h"
 #include "objects/stack.h"
+#include "objects/stack_list.h"
 #include "script/geometry.h"
 #include "script/tools.h"
 #include "startup/interface_globals.h"
@@ -126,6 +129,8 @@ void TsImage::invalidate_rep(const TsRectangle &p_rect)
 {
     if (m_parent != nullptr)
         layer_redrawrect(p_rect);
+    if (getstate(kTsImageStateMagnify) != 0)
+        magredrawdest(p_rect);
 }
 
 void TsImage::sourcerectchanged(const TsRectangle &p_rect)
@@ -146,6 +151,11 @@ bool TsImage::mfocus(int32_t p_x, int32_t p_y)
     if ((m_flags & kTsObjectFlagDisabled) != 0 && t_tool == T_BROWSE)
         return false;
     setlastmouse(int16_t(p_x), int16_t(p_y));
+    if (getstate(kTsImageStateMagnifyDrag) != 0)
+    {
+        magdrag(p_x, p_y);
+        return true;
+    }
     TsMutableImageRep *t_rep = geteditrep();
     if (t_rep != nullptr && t_rep->image_mfocus(p_x, p_y))
         return true;
@@ -197,10 +207,29 @@ bool TsImage::mdown(uint16_t p_which)
             TsObjectSendButton(this, TsM_mouse_down, 3);
             return true;
         }
+        if (getstate(kTsImageStateMagnify) != 0)
+            endmag(true);
         // The edited pixels are stored before the edit-mode action
         // (selection, move, handles) starts.
         finishediting();
         start(true);
+        if (getstate(kTsImageStateSizing) != 0)
+        {
+            if (getstate(kTsImageStateMoveNotSize) != 0)
+            {
+                setstate(false, kTsImageStateSizing);
+                setstate(true, kTsControlStateMoving);
+                Tsselected->startmove(m_last_mouse_x, m_last_mouse_y, false);
+            }
+            else if ((Tsmodifierstate & kTsModifierCommand) != 0)
+            {
+                // A crop-resize: the drag shows more or less of the
+                // pixels at their size instead of scaling them.
+                setstate(true, kTsImageStateCropResize);
+                m_saved_width = m_rect.width;
+                m_saved_height = m_rect.height;
+            }
+        }
         return true;
     default:
         break;
@@ -211,6 +240,8 @@ bool TsImage::mdown(uint16_t p_which)
         setstate(false, kTsObjectStatePressed);
         return false;
     }
+    if (magpress(t_tool))
+        return true;
     TsMutableImageRep *t_rep = geteditrep();
     if (t_rep != nullptr && t_rep->image_mdown(p_which))
         return true;
@@ -232,6 +263,11 @@ bool TsImage::mup(uint16_t p_which, bool p_release)
         ungrab(p_which);
         return true;
     }
+    if (getstate(kTsImageStateMagnifyDrag) != 0)
+    {
+        setstate(false, kTsImageStateMagnifyDrag);
+        return true;
+    }
     TsMutableImageRep *t_rep = geteditrep();
     if (t_rep != nullptr && t_rep->image_mup(p_which))
         return true;
@@ -250,7 +286,17 @@ bool TsImage::mup(uint16_t p_which, bool p_release)
     case T_POINTER:
         if (p_which == 1)
         {
+            if (getstate(kTsImageStateCropResize) != 0)
+            {
+                uint32_t t_width, t_height;
+                getgeometry(t_width, t_height);
+                if (t_width != m_rect.width || t_height != m_rect.height)
+                    cropresized();
+                setstate(false, kTsImageStateCropResize);
+            }
             end(true, p_release);
+            if (getstate(kTsImageStateMagnify) != 0)
+                magredrawdest(m_rect);
             return true;
         }
         TsObjectSendButton(this, p_release ? TsM_mouse_release : TsM_mouse_up, p_which);

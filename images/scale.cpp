@@ -303,6 +303,122 @@ void resize_seq_32_32(const uint32_t *p_src, uint32_t p_src_count, uint32_t p_sr
     scale_spline_seq<1>(p_src, n, p_src_step, p_dst, m, p_dst_step, &p_shift, p_scratch_1, p_scratch_2);
 }
 
+// The four channels of one pixel as two pairs of lanes: each lane's
+// arithmetic is the one-channel form's, operation for operation (no fused
+// multiply-adds), so the results are the same bits. Two 16-byte vectors
+// rather than one of 32 bytes keep the values in registers on every x86-64.
+typedef double ScalePair __attribute__((vector_size(16), aligned(8)));
+
+struct ScaleLanes
+{
+    ScalePair lo, hi; // the channels at shifts 16 and 8, then 0 and 24
+};
+
+static inline ScaleLanes operator+(ScaleLanes a, ScaleLanes b)
+{
+    return ScaleLanes{a.lo + b.lo, a.hi + b.hi};
+}
+static inline ScaleLanes operator-(ScaleLanes a, ScaleLanes b)
+{
+    return ScaleLanes{a.lo - b.lo, a.hi - b.hi};
+}
+static inline ScaleLanes operator*(double a, ScaleLanes b)
+{
+    return ScaleLanes{a * b.lo, a * b.hi};
+}
+static inline ScaleLanes operator*(ScaleLanes a, double b)
+{
+    return ScaleLanes{a.lo * b, a.hi * b};
+}
+static inline ScaleLanes operator/(ScaleLanes a, double b)
+{
+    return ScaleLanes{a.lo / b, a.hi / b};
+}
+
+static inline ScaleLanes scale_lanes_of(uint32_t p_word, const double *p_levels)
+{
+    return ScaleLanes{ScalePair{p_levels[(p_word >> 16) & 0xFF], p_levels[(p_word >> 8) & 0xFF]},
+                      ScalePair{p_levels[p_word & 0xFF], p_levels[p_word >> 24]}};
+}
+
+static inline uint32_t scale_word_of(ScaleLanes p_value)
+{
+    return scale_to_channel(p_value.lo[0]) << 16 | scale_to_channel(p_value.lo[1]) << 8 | scale_to_channel(p_value.hi[0]) |
+           scale_to_channel(p_value.hi[1]) << 24;
+}
+
+// scale_spline_seq<4> over vectors: [p_y] and [p_d] hold 4 x [n] doubles.
+static void scale_spline_lanes(const uint32_t *p_src, uint32_t n, uint32_t p_src_step, uint32_t *p_dst, uint32_t m,
+                               uint32_t p_dst_step, double *p_y, double *p_d)
+{
+    static const struct Levels
+    {
+        double value[256];
+        Levels()
+        {
+            for (int k = 0; k < 256; k++)
+                value[k] = double(k) / 255.0;
+        }
+    } s_levels;
+    // The scratch arrays as vectors of lanes (8-byte alignment suffices).
+    ScaleLanes *y = reinterpret_cast<ScaleLanes *>(p_y);
+    ScaleLanes *D = reinterpret_cast<ScaleLanes *>(p_d);
+    for (uint32_t i = 0; i < n; i++)
+        y[i] = scale_lanes_of(p_src[size_t(i) * p_src_step], s_levels.value);
+    // Right sides, reduced from the last equation back as they are made.
+    D[n - 1] = 3.0 * (y[n - 1] - y[n - 2]);
+    for (uint32_t i = n - 2; i > 0; i--)
+        D[i] = 3.0 * (y[i + 1] - y[i - 1]) - D[i + 1] * scale_spline_inverse_r(n - 2 - i);
+    D[0] = 3.0 * (y[1] - y[0]) - D[1] * scale_spline_inverse_r(n - 2);
+    D[0] = D[0] / (2.0 - scale_spline_inverse_r(n - 2));
+    for (uint32_t i = 1; i < n; i++)
+        D[i] = (D[i] - D[i - 1]) * scale_spline_inverse_r(n - 1 - i);
+
+    double v = double(n - 1) / m;
+    if (n < m)
+    {
+        for (uint32_t j = 0; j < m; j++)
+        {
+            double t_pos = j * v;
+            uint32_t i = uint32_t(t_pos);
+            if (i > n - 2)
+                i = n - 2;
+            double s = t_pos - i;
+            ScaleLanes y0 = y[i], y1 = y[i + 1], d0 = D[i], d1 = D[i + 1];
+            ScaleLanes t_c = 3.0 * (y1 - y0) - 2.0 * d0 - d1;
+            ScaleLanes t_d = 2.0 * (y0 - y1) + d0 + d1;
+            p_dst[size_t(j) * p_dst_step] |= scale_word_of(y0 + s * (d0 + s * (t_c + s * t_d)));
+        }
+        return;
+    }
+    uint32_t t_whole = 0;
+    ScaleLanes t_whole_sum = {};
+    ScaleLanes t_previous = {};
+    for (uint32_t j = 0; j < m; j++)
+    {
+        double t_end = (j + 1) * v;
+        uint32_t i = uint32_t(t_end);
+        if (i > n - 2)
+            i = n - 2;
+        // A whole interval's integral, y0 + D0/2 + c/3 + d/4, gathered
+        // into (y0 + y1)/2 + (D0 - D1)/12: the same value to the last bit
+        // or two, without the division.
+        for (; t_whole < i; t_whole++)
+        {
+            ScaleLanes y0 = y[t_whole], y1 = y[t_whole + 1], d0 = D[t_whole], d1 = D[t_whole + 1];
+            t_whole_sum = t_whole_sum + ((y0 + y1) * 0.5 + (d0 - d1) * (1.0 / 12.0));
+        }
+        double s = t_end - i;
+        ScaleLanes y0 = y[i], y1 = y[i + 1], d0 = D[i], d1 = D[i + 1];
+        ScaleLanes t_c = 3.0 * (y1 - y0) - 2.0 * d0 - d1;
+        ScaleLanes t_d = 2.0 * (y0 - y1) + d0 + d1;
+        ScaleLanes t_next = t_whole_sum + s * (y0 + s * (d0 / 2.0 + s * (t_c / 3.0 + s * (t_d / 4.0))));
+        ScaleLanes t_mean = t_next - t_previous;
+        p_dst[size_t(j) * p_dst_step] |= scale_word_of(ScaleLanes{t_mean.lo / v, t_mean.hi / v});
+        t_previous = t_next;
+    }
+}
+
 // The four channels of a row or column at once where the spline applies;
 // the other cases channel by channel.
 static void scale_spline_all(const uint32_t *p_src, uint32_t n, uint32_t p_src_step, uint32_t *p_dst, uint32_t m,
@@ -311,7 +427,7 @@ static void scale_spline_all(const uint32_t *p_src, uint32_t n, uint32_t p_src_s
     static const uint32_t s_shifts[4] = {16, 8, 0, 24};
     if (n >= 3 && m >= 2 && n != m)
     {
-        scale_spline_seq<4>(p_src, n, p_src_step, p_dst, m, p_dst_step, s_shifts, p_y, p_d);
+        scale_spline_lanes(p_src, n, p_src_step, p_dst, m, p_dst_step, p_y, p_d);
         return;
     }
     for (uint32_t t_shift : s_shifts)

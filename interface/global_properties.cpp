@@ -433,7 +433,7 @@ void TsInterfaceSetProcessType(TsExecContext &ctxt, int32_t p_value)
 
 // The standard cursors are made by the screen interface when it opens; the
 // bare one makes none, so a cursor choice finds an empty slot and changes
-// nothing. Ids above 28 name images, of which there are none yet.
+// nothing. Ids above 29 name images, which become the cursor.
 static bool TsInterfaceCheckCursorId(TsExecContext &ctxt, uint32_t p_id)
 {
     if (p_id <= 29)
@@ -442,6 +442,8 @@ static bool TsInterfaceCheckCursorId(TsExecContext &ctxt, uint32_t p_id)
     return false;
 }
 
+static bool TsInterfaceSetImageCursor(TsExecContext &ctxt, uint32_t p_id, bool p_default);
+
 void TsInterfaceGetCursor(TsExecContext &ctxt, uint32_t &r_value)
 {
     r_value = Tscursorid;
@@ -449,6 +451,12 @@ void TsInterfaceGetCursor(TsExecContext &ctxt, uint32_t &r_value)
 
 void TsInterfaceSetCursor(TsExecContext &ctxt, uint32_t p_value)
 {
+    if (p_value > 29)
+    {
+        if (TsInterfaceSetImageCursor(ctxt, p_value, false))
+            Tscursorid = p_value;
+        return;
+    }
     if (!TsInterfaceCheckCursorId(ctxt, p_value))
         return;
     if (p_value == 6)
@@ -462,6 +470,12 @@ void TsInterfaceGetDefaultCursor(TsExecContext &ctxt, uint32_t &r_value)
 
 void TsInterfaceSetDefaultCursor(TsExecContext &ctxt, uint32_t p_value)
 {
+    if (p_value > 29)
+    {
+        if (TsInterfaceSetImageCursor(ctxt, p_value, true))
+            Tsdefaultcursorid = p_value;
+        return;
+    }
     TsInterfaceCheckCursorId(ctxt, p_value);
 }
 
@@ -895,6 +909,28 @@ static TsImage *TsInterfaceResolveImage(TsExecContext &ctxt, uint32_t p_id)
     if (t_found == nullptr && Tsdispatcher != nullptr)
         t_found = Tsdispatcher->getobjid(kTsObjectTypeImage, p_id);
     return t_found != nullptr && t_found->gettype() == kTsObjectTypeImage ? static_cast<TsImage *>(t_found) : nullptr;
+}
+
+// The image [p_id] made the current (or default) cursor, and the running
+// stack's window shows it; an id that names no image is an error.
+static bool TsInterfaceSetImageCursor(TsExecContext &ctxt, uint32_t p_id, bool p_default)
+{
+    TsImage *t_image = p_id <= 65535 ? TsInterfaceResolveImage(ctxt, p_id) : nullptr;
+    if (t_image == nullptr)
+    {
+        ctxt.LegacyThrow(kTsExecErrorNoCursorImage);
+        return false;
+    }
+    TsPlatformCursorRef t_cursor = t_image->getcursor(p_default);
+    if (p_default)
+        Tsdefaultcursor = t_cursor;
+    else
+        Tscursor = t_cursor;
+    TsObject *t_object = ctxt.GetObject() != nullptr ? ctxt.GetObject() : Tsdefaultstackptr;
+    TsStack *t_stack = t_object != nullptr ? TsStackFromObject(t_object->getstack()) : nullptr;
+    if (t_stack != nullptr)
+        t_stack->resetcursor(true);
+    return true;
 }
 
 // A shape number n is the image id n + 100 up to 135, else the id itself;

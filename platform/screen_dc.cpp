@@ -389,6 +389,17 @@ void TsScreenDC::freecursor(TsPlatformCursorRef p_cursor)
         TsPlatformReleaseCursor(p_cursor);
 }
 
+bool TsScreenDC::createimagecursor(const TsGRaster &p_raster, int32_t p_xhot, int32_t p_yhot, TsPlatformCursorRef &r_cursor)
+{
+    TsPoint t_hot{int16_t(p_xhot < 0 ? 0 : p_xhot > 32767 ? 32767 : p_xhot), int16_t(p_yhot < 0 ? 0 : p_yhot > 32767 ? 32767 : p_yhot)};
+    return TsPlatformCreateCustomCursor(p_raster, t_hot, r_cursor);
+}
+
+void TsScreenDC::freeimagecursor(TsPlatformCursorRef p_cursor)
+{
+    freecursor(p_cursor);
+}
+
 void TsScreenDC::grabpointer(TsPlatformWindowRef p_window)
 {
     TsPlatformGrabPointer(p_window);

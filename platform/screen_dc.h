@@ -73,6 +73,9 @@ public:
     void resetcursors();
     void setcursor(TsPlatformWindowRef p_window, TsPlatformCursorRef p_cursor);
     void freecursor(TsPlatformCursorRef p_cursor);
+    // Cursors made from images, through the platform's custom cursors.
+    bool createimagecursor(const TsGRaster &p_raster, int32_t p_xhot, int32_t p_yhot, TsPlatformCursorRef &r_cursor) override;
+    void freeimagecursor(TsPlatformCursorRef p_cursor) override;
     void grabpointer(TsPlatformWindowRef p_window);
     void ungrabpointer();
 

@@ -1059,6 +1059,10 @@ constexpr Exec_errors kTsExecErrorFlipNotImage = 211;            // flip: not an
 constexpr Exec_errors kTsExecErrorRotateImage = 514;             // rotate: no image, or one that references a file
 constexpr Exec_errors kTsExecErrorRotateAngle = 515;             // rotate: the angle does not evaluate
 
+constexpr Parse_errors kTsParseErrorPrepareImageFile = 274;       // prepare image file: the file does not parse
+constexpr Parse_errors kTsParseErrorPrepareImage = 278;           // prepare image: the image does not parse
+constexpr Exec_errors kTsExecErrorPrepareImage = 391;            // prepare image: not an image, or the file does not evaluate
+
 // [SECTION] Replace command
 
 constexpr Parse_errors kTsParseErrorReplaceContainer = 340;       // replace: the container does not parse

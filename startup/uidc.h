@@ -245,6 +245,16 @@ public:
     virtual void flushevents(uint16_t p_kind) {} // the bare screen queues no events
     // The colour of the screen pixel at [p_x], [p_y]: black without a screen.
     virtual void dropper(int16_t p_x, int16_t p_y, TsColor &r_color) { r_color = TsColor{}; }
+    // A cursor of the premultiplied pixels [p_raster] with its hot spot at
+    // ([p_xhot], [p_yhot]); false, with none made, without a screen that
+    // makes cursors. The caller frees it with freeimagecursor.
+    virtual bool createimagecursor(const TsGRaster &p_raster, int32_t p_xhot, int32_t p_yhot,
+                                   struct __TsPlatformCursor *&r_cursor)
+    {
+        r_cursor = nullptr;
+        return false;
+    }
+    virtual void freeimagecursor(struct __TsPlatformCursor *p_cursor) {}
     // What the screen shows: with window number [p_window] (0 for none),
     // [p_rect] of that window's content, all of it when [p_rect] is empty;
     // without one, [p_rect] of the screen, or an area the user chooses when

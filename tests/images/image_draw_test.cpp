@@ -7,6 +7,7 @@
 #include "images/image_control.h"
 
 #include "images/image_rep_kinds.h"
+#include "objects/bitmap_effects.h"
 #include "rendering_support.h"
 #include "script/exec_context.h"
 #include "startup/interface_globals.h"
@@ -127,6 +128,31 @@ TEST(ImageDraw, AnImageWithoutDataDrawsNothingAndAMissingFileAPlaceholder)
     }
     EXPECT_GT(t_changed, 0u);
     EXPECT_LT(t_changed, 100u);
+}
+
+TEST(ImageDraw, BitmapEffectsDrawOverTheImagesPixels)
+{
+    // A 6 x 4 red image with a blue colour overlay (normal blend) on white:
+    // the overlay takes the image's shape, the card around it unchanged.
+    TsTestCanvas t_canvas(10, 8, 0xFFFFFFFF);
+    TsImage t_image;
+    std::vector<uint32_t> t_pixels(6 * 4, 0xFFFF0000u);
+    t_pixels[0] = 0; // one clear pixel keeps the card
+    ASSERT_TRUE(TsImageSetControlPixels(&t_image, t_pixels.data(), 6, 4, 0, 0));
+    t_image.setrect({2, 2, 6, 4});
+    TsBitmapEffects t_record{};
+    t_record.flags = 1u << kTsBitmapEffectTypeColorOverlay;
+    t_record.effects[kTsBitmapEffectTypeColorOverlay].color = 0xFF0000FF;
+    TsBitmapEffects *t_effects = nullptr;
+    ASSERT_TRUE(TsBitmapEffectsCopy(&t_record, t_effects));
+    t_image.setbitmapeffects(t_effects);
+    t_image.draw(t_canvas.context, TsRectangle{0, 0, 10, 8}, false, false);
+    for (uint32_t y = 0; y < 8; y++)
+        for (uint32_t x = 0; x < 10; x++)
+        {
+            bool t_inside = x >= 2 && x < 8 && y >= 2 && y < 6 && !(x == 2 && y == 2);
+            EXPECT_EQ(t_canvas.pixels[y * 10 + x], t_inside ? 0xFF0000FFu : 0xFFFFFFFFu) << x << "," << y;
+        }
 }
 
 } // namespace

@@ -132,6 +132,123 @@ TEST(Scale, SplineThroughThreeSamplesFollowsTheNaturalCurve)
     EXPECT_EQ(t_out->At(3, 0), Grey(uint32_t((0.75 - 0.0625) * 255 + 0.5)));
 }
 
+namespace
+{
+
+// The natural cubic spline of the filter written out plainly for one
+// channel: the slopes by the tridiagonal system, then each output either
+// the curve at j x v (enlarging) or the curve's integral over its span,
+// interval piece by interval piece, over v (reducing).
+std::vector<uint32_t> SplineReference(const std::vector<double> &y, uint32_t m)
+{
+    size_t n = y.size();
+    std::vector<double> r(n), b(n), D(n);
+    b[0] = 3 * (y[1] - y[0]);
+    b[n - 1] = 3 * (y[n - 1] - y[n - 2]);
+    for (size_t i = 1; i + 1 < n; i++)
+        b[i] = 3 * (y[i + 1] - y[i - 1]);
+    r[n - 1] = 2;
+    for (size_t i = n - 1; i-- > 1;)
+    {
+        r[i] = 4 - 1 / r[i + 1];
+        b[i] -= b[i + 1] / r[i + 1];
+    }
+    r[0] = 2 - 1 / r[1];
+    b[0] -= b[1] / r[1];
+    D[0] = b[0] / r[0];
+    for (size_t i = 1; i < n; i++)
+        D[i] = (b[i] - D[i - 1]) / r[i];
+    auto t_curve = [&](size_t i, double s) {
+        double c = 3 * (y[i + 1] - y[i]) - 2 * D[i] - D[i + 1], d = 2 * (y[i] - y[i + 1]) + D[i] + D[i + 1];
+        return y[i] + D[i] * s + c * s * s + d * s * s * s;
+    };
+    auto t_integral = [&](size_t i, double s) { // from 0 to s within interval i
+        double c = 3 * (y[i + 1] - y[i]) - 2 * D[i] - D[i + 1], d = 2 * (y[i] - y[i + 1]) + D[i] + D[i + 1];
+        return y[i] * s + D[i] * s * s / 2 + c * s * s * s / 3 + d * s * s * s * s / 4;
+    };
+    double v = double(n - 1) / m;
+    std::vector<uint32_t> t_out;
+    for (uint32_t j = 0; j < m; j++)
+    {
+        double t_value;
+        if (n < m)
+        {
+            size_t i = std::min<size_t>(size_t(j * v), n - 2);
+            t_value = t_curve(i, j * v - double(i));
+        }
+        else
+        {
+            double a = j * v, e = (j + 1) * v, t_sum = 0;
+            for (size_t i = size_t(a); i < n - 1 && double(i) < e; i++)
+            {
+                double t_from = std::max(a, double(i)) - double(i);
+                double t_to = std::min(e, double(i + 1)) - double(i);
+                t_sum += t_integral(i, t_to) - t_integral(i, t_from);
+            }
+            t_value = t_sum / v;
+        }
+        t_value = std::min(1.0, std::max(0.0, t_value));
+        t_out.push_back(uint32_t(t_value * 255 + 0.5));
+    }
+    return t_out;
+}
+
+} // namespace
+
+TEST(Scale, SplineAgreesWithThePlainCurveOnEveryChannel)
+{
+    // Rows and columns of noise reduced and enlarged: each channel of
+    // each pixel within one level of the plain form, nearly all equal.
+    struct Case
+    {
+        uint32_t w, h, width, height;
+    } s_cases[] = {{97, 61, 23, 17}, {40, 30, 131, 77}, {64, 9, 64, 40}, {300, 4, 7, 3}};
+    uint32_t t_seed = 12345;
+    auto t_next = [&t_seed]() {
+        t_seed = t_seed * 1103515245u + 12345u;
+        return t_seed >> 8;
+    };
+    size_t t_checked = 0, t_equal = 0;
+    for (const Case &t_case : s_cases)
+    {
+        std::vector<uint32_t> t_pixels(t_case.w * t_case.h);
+        for (uint32_t &t_pixel : t_pixels)
+            t_pixel = t_next() | (t_next() & 0xFF) << 24;
+        std::unique_ptr<Bitmap> t_out(Scale(t_pixels, t_case.w, t_case.h, t_case.width, t_case.height,
+                                            kTsImageScaleQualitySpline));
+        for (int t_shift : {16, 8, 0, 24})
+        {
+            // Rows first into a width x h plane, then its columns.
+            std::vector<double> t_plane(size_t(t_case.width) * t_case.h);
+            for (uint32_t yy = 0; yy < t_case.h; yy++)
+            {
+                std::vector<double> t_row;
+                for (uint32_t xx = 0; xx < t_case.w; xx++)
+                    t_row.push_back(double((t_pixels[yy * t_case.w + xx] >> t_shift) & 255) / 255.0);
+                std::vector<uint32_t> t_values = t_case.w == t_case.width ? std::vector<uint32_t>() : SplineReference(t_row, t_case.width);
+                for (uint32_t xx = 0; xx < t_case.width; xx++)
+                    t_plane[yy * t_case.width + xx] =
+                        t_case.w == t_case.width ? t_row[xx] : double(t_values[xx]) / 255.0;
+            }
+            for (uint32_t xx = 0; xx < t_case.width; xx++)
+            {
+                std::vector<double> t_column;
+                for (uint32_t yy = 0; yy < t_case.h; yy++)
+                    t_column.push_back(t_plane[yy * t_case.width + xx]);
+                std::vector<uint32_t> t_values = SplineReference(t_column, t_case.height);
+                for (uint32_t yy = 0; yy < t_case.height; yy++)
+                {
+                    uint32_t t_ours = (t_out->At(xx, yy) >> t_shift) & 255;
+                    EXPECT_LE(std::abs(int(t_ours) - int(t_values[yy])), 1) << xx << "," << yy << " shift " << t_shift;
+                    t_checked++;
+                    t_equal += t_ours == t_values[yy];
+                }
+            }
+        }
+    }
+    EXPECT_GE(double(t_equal), 0.999 * double(t_checked));
+}
+
 TEST(Scale, TransparencyFlagsFollowTheFilter)
 {
     std::vector<uint32_t> t_pixels = {0xFFFFFFFF, 0x00000000, 0xFFFFFFFF, 0xFFFFFFFF};
