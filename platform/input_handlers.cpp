@@ -450,6 +450,7 @@ void TsPlatformInputFillHandlers(TsPlatformHandlers &x_handlers)
     x_handlers.text_input_action = OnTextAction;
     x_handlers.pasteboard_resolve = TsSystemPasteboardHandleResolve;
     Tsobjectinputhooks.setcursor = SetStackCursor;
+    Tsobjectinputhooks.istripleclick = TsPlatformInputIsTripleClick;
 }
 
 bool TsPlatformInputIsTripleClick()
