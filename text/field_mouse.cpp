@@ -762,7 +762,7 @@ bool TsField::mdown(uint16_t p_which)
 
     // 9. A selection starts.
     startselection(s_clickx, s_clicky, false);
-    if (t_locked || t_list)
+    if (t_locked || t_list || CommandDown())
     {
         TsObjectHandle *t_self = gethandle();
         TsObjectSendButton(this, TsM_mouse_down, 1);
