@@ -916,6 +916,39 @@ public:
     // Limits [x_start, x_end) (field indices) to the line of its first
     // character and answers that run's rectangle in card coordinates.
     TsRectangle firstRectForCharacterRange(int32_t &x_start, int32_t &x_end);
+
+    // [SECTION] Undo of the field's edits (field_undo.cpp)
+public:
+    // The words of an undo record's field array: the field index of the
+    // text, the index it came from (moves), its length, and whether a
+    // paragraph break was deleted.
+    enum : uint32_t
+    {
+        kUndoIndex = 0,
+        kUndoSecondIndex = 1,
+        kUndoCount = 2,
+        kUndoJoin = 3,
+    };
+    void freeundo(Ustruct *p_undo) override;
+    // Frees a ring of paragraphs an undo record saved (null is ignored).
+    static void FreeUndoParagraphs(void *p_paragraphs);
+
+private:
+    // Deletes the field indices [p_start, p_end) of the shown text,
+    // keeping the undo state.
+    void RemoveRange(int32_t p_start, int32_t p_end);
+    // The paragraph holding field index [p_index] becomes the focused one,
+    // its caret there.
+    void FocusIndex(int32_t p_index);
+    // [p_pg] becomes the focused paragraph, with its top.
+    void MoveFocusedTo(TsParagraph *p_pg);
+    // The top of [p_pg] as the field's y members hold it.
+    int32_t ParagraphTopOf(TsParagraph *p_pg);
+    // A list field's caret moves: the hilite goes up and down the lines.
+    bool ListMove(uint32_t p_action);
+    // The field index under a point of the text (x from the paragraphs'
+    // left, y as the field's y members hold it).
+    int32_t IndexAtPoint(int32_t x, int32_t y);
 };
 
 // What the field asks of the window system for a stack's input method;
