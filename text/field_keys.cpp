@@ -882,6 +882,33 @@ bool TsField::fscroll(uint32_t p_action, TsStringRef, uint32_t)
 
 // [SECTION] Caret moves
 
+// The start or the end of the line that holds the caret of [p_pg]: the
+// line as the caret is drawn on it, and its end before the white space it
+// was wrapped at.
+static int32_t LineEnd(TsParagraph *p_pg, bool p_end)
+{
+    int32_t t_index = p_pg->getfocusedindex();
+    TsLine *t_lines = p_pg->getlines();
+    if (t_lines == nullptr)
+        return p_end ? p_pg->gettextlength() : 0;
+    TsLine *t_line = t_lines;
+    int32_t t_offset = 0, t_length = 0;
+    for (;;)
+    {
+        t_line->GetRange(t_offset, t_length);
+        if (t_offset + t_length > t_index || t_line->next() == t_lines)
+            break;
+        t_line = t_line->next();
+    }
+    if (!p_end)
+        return t_offset;
+    int32_t t_end = t_offset + t_length;
+    if (t_line->next() != t_lines && t_end > t_offset &&
+        TsUnicodeIsWhitespace(p_pg->GetCodepointAtIndex(p_pg->DecrementIndex(t_end))))
+        t_end = p_pg->DecrementIndex(t_end);
+    return t_end;
+}
+
 // The field index under the point ([x], [y]) of the text: x from the
 // paragraphs' left, y from the top of the text as the field's y members
 // hold it. Above the text it is the text's start, below it its end.
@@ -987,11 +1014,10 @@ bool TsField::fmove(uint32_t p_action, TsStringRef, uint32_t)
         break;
     case kActionLineStart:
     case kActionLineStart2:
-        t_new = IndexAtPoint(m_indent < 0 ? m_indent : 0, t_mid);
-        break;
     case kActionLineEnd:
     case kActionLineEnd2:
-        t_new = IndexAtPoint(int32_t(m_textwidth) + 0x4000, t_mid);
+        t_new = OffsetOf(m_paragraphs, m_focusedpar) +
+                LineEnd(m_focusedpar, p_action == kActionLineEnd || p_action == kActionLineEnd2);
         break;
     case kActionTextStart:
         t_new = 0;
