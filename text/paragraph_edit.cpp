@@ -209,7 +209,8 @@ TsParagraph *TsParagraph::copystring(int32_t p_start, int32_t p_end)
     }
     if (p_start > 0)
     {
-        TsParagraph *t_rest = t_copy->split(p_start);
+        // A separator at the start of the range is part of the copy.
+        TsParagraph *t_rest = t_copy->split(p_start, false);
         delete t_copy;
         return t_rest;
     }
