@@ -15,6 +15,7 @@
 #include "objects/stack.h"
 #include "objects/stack_list.h"
 #include "objects/undo_list.h"
+#include "script/exec_context.h"
 #include "script/tools.h"
 #include "startup/interface_globals.h"
 #include "text/block.h"
@@ -1065,4 +1066,185 @@ void TsField::timer(TsNameRef p_name, TsParameter *p_params)
         return;
     }
     TsControl::timer(p_name, p_params);
+}
+
+// [SECTION] The text under the click and under the pointer
+
+namespace
+{
+
+// "field N", or "card field N" for a field placed on a card of a stack
+// that addresses its objects as HyperCard stacks do.
+bool ChunkName(TsField *p_field, TsStringRef &r_name)
+{
+    TsExecContext ctxt;
+    uint32_t t_number = 0;
+    p_field->GetNumber(ctxt, 0, t_number);
+    TsObject *t_parent = p_field->getparent();
+    TsStack *t_stack = StackOf(p_field);
+    bool t_card_form = t_parent != nullptr && t_parent->gettype() == kTsObjectTypeCard && t_stack != nullptr &&
+                       t_stack->hcstack();
+    return TsStringFormat(r_name, t_card_form ? "card field %u" : "field %u", unsigned(t_number));
+}
+
+void Empty(TsStringRef &r_text)
+{
+    r_text = TsValueRetain(kTsEmptyString);
+}
+
+} // namespace
+
+void TsField::returntext(int32_t p_start, int32_t p_end, TsStringRef &r_text)
+{
+    if (!exportastext(0, p_start, p_end, r_text))
+        Empty(r_text);
+}
+
+void TsField::returnchunk(int32_t p_start, int32_t p_end, TsStringRef &r_text, bool p_chars)
+{
+    if (!p_chars)
+        unresolvechars(0, p_start, p_end);
+    TsStringRef t_name = nullptr;
+    if (!ChunkName(this, t_name))
+    {
+        Empty(r_text);
+        return;
+    }
+    if (!TsStringFormat(r_text, "char %d to %d of %@", int(p_start) + 1, int(p_end), t_name))
+        Empty(r_text);
+    TsValueRelease(t_name);
+}
+
+void TsField::returnline(int32_t p_start, int32_t p_end, TsStringRef &r_text)
+{
+    TsParagraph *t_head = resolveparagraphs(0);
+    TsStringRef t_name = nullptr;
+    if (t_head == nullptr || !ChunkName(this, t_name))
+    {
+        Empty(r_text);
+        return;
+    }
+    // The line whose running end first passes the start, then on while the
+    // end lies beyond the running end.
+    int64_t t_running = 0;
+    uint32_t t_line = 0;
+    TsParagraph *t_pg = t_head;
+    do
+    {
+        t_line++;
+        t_running += int64_t(t_pg->gettextlength()) + 1;
+        t_pg = t_pg->next();
+    } while (t_running <= p_start && t_pg != t_head);
+    uint32_t t_first = t_line;
+    while (p_end > t_running && t_pg != t_head)
+    {
+        t_line++;
+        t_running += int64_t(t_pg->gettextlength()) + 1;
+        t_pg = t_pg->next();
+    }
+    bool t_ok = t_line != t_first
+                    ? TsStringFormat(r_text, "line %u to %u of %@", unsigned(t_first), unsigned(t_line), t_name)
+                    : TsStringFormat(r_text, "line %u of %@", unsigned(t_first), t_name);
+    if (!t_ok)
+        Empty(r_text);
+    TsValueRelease(t_name);
+}
+
+bool TsField::locmarkpoint(TsPoint p_point, bool p_whole, bool p_words, bool p_chunk, bool p_inc_cr, int32_t &r_start,
+                           int32_t &r_end)
+{
+    r_start = r_end = 0;
+    if (getopencount() == 0 || m_paragraphs == nullptr)
+        return false;
+    // 1. The paragraph under the point, from the top paragraph down.
+    TsParagraph *t_top = m_toppar != nullptr ? m_toppar : m_paragraphs;
+    int64_t t_offset = 0;
+    for (TsParagraph *t_pg = m_paragraphs; t_pg != t_top; t_pg = t_pg->next())
+        t_offset += int64_t(t_pg->gettextlength()) + 1;
+    int64_t y = int64_t(p_point.y) - getcontenty() - m_topy;
+    TsParagraph *t_pg = t_top;
+    for (;;)
+    {
+        int32_t h = t_pg->getheight(m_fixedheight);
+        if (y < h || t_pg->next() == m_paragraphs)
+            break;
+        y -= h;
+        t_offset += int64_t(t_pg->gettextlength()) + 1;
+        t_pg = t_pg->next();
+    }
+    // 2.
+    if (p_chunk && y >= t_pg->getheight(m_fixedheight))
+        return false;
+    if (t_offset > INT32_MAX)
+        return false;
+    // 3. Whole lines.
+    bool t_list = islistfield();
+    if (p_whole || (p_words && t_list))
+    {
+        r_start = int32_t(t_offset);
+        r_end = int32_t(t_offset) + t_pg->gettextlength() +
+                (p_inc_cr && !t_list && t_pg->next() != m_paragraphs ? 1 : 0);
+        return true;
+    }
+    // 4. The paragraph's range under the point.
+    int32_t s = 0, e = 0;
+    t_pg->getclickindex(int32_t(p_point.x) - getcontentx(), int32_t(std::clamp<int64_t>(y, INT32_MIN, INT32_MAX)),
+                        m_fixedheight, s, e, p_words, p_chunk);
+    r_start = int32_t(t_offset) + s;
+    r_end = int32_t(t_offset) + e;
+    return s != e;
+}
+
+bool TsField::locmark(bool p_whole, bool p_words, bool p_click, bool p_chunk, bool p_inc_cr, int32_t &r_start,
+                      int32_t &r_end)
+{
+    TsPoint t_point;
+    t_point.x = int16_t(std::clamp(p_click ? s_clickx : int32_t(Tsmousex), INT16_MIN + 0, INT16_MAX + 0));
+    t_point.y = int16_t(std::clamp(p_click ? s_clicky : int32_t(Tsmousey), INT16_MIN + 0, INT16_MAX + 0));
+    return locmarkpoint(t_point, p_whole, p_words, p_chunk, p_inc_cr, r_start, r_end);
+}
+
+void TsField::locchar(bool p_click, TsStringRef &r_text)
+{
+    int32_t s = 0, e = 0;
+    if (!locmark(false, false, p_click, true, true, s, e))
+        Empty(r_text);
+    else
+        returntext(s, e, r_text);
+}
+
+void TsField::loctext(bool p_click, TsStringRef &r_text)
+{
+    int32_t s = 0, e = 0;
+    if (!locmark(false, true, p_click, true, false, s, e))
+        Empty(r_text);
+    else
+        returntext(s, e, r_text);
+}
+
+void TsField::loccharchunk(bool p_click, TsStringRef &r_text)
+{
+    int32_t s = 0, e = 0;
+    if (!locmark(false, false, p_click, true, true, s, e))
+        Empty(r_text);
+    else
+        returnchunk(s, e, r_text);
+}
+
+void TsField::locchunk(bool p_click, TsStringRef &r_text)
+{
+    int32_t s = 0, e = 0;
+    if (!locmark(false, true, p_click, true, false, s, e))
+        Empty(r_text);
+    else
+        returnchunk(s, e, r_text);
+}
+
+void TsField::locline(bool p_click, TsStringRef &r_text)
+{
+    int32_t s = 0, e = 0;
+    if (!locmark(true, true, p_click, true, false, s, e))
+        Empty(r_text);
+    else
+        returnline(s, e, r_text);
 }

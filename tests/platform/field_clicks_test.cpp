@@ -1,7 +1,9 @@
 // Fields worked through the headless seam: the messages a primary click
 // sends to an editable field, a locked one, a command-click, a list below
 // its last line, a field that takes no focus and the secondary button; a
-// drag that selects; a press on a link released on it and dragged off it.
+// drag that selects; a press on a link released on it and dragged off it;
+// the character, word, chunks, line and field of the click and under the
+// pointer.
 
 #include "../objects/stack_support.h"
 
@@ -12,6 +14,7 @@
 #include "platform/input_handlers.h"
 #include "platform/platform.h"
 #include "graphics/graphics.h"
+#include "interface/exec_interface_queries.h"
 #include "startup/font_list.h"
 #include "startup/interface_globals.h"
 #include "text/field.h"
@@ -288,4 +291,34 @@ TEST_F(FieldClicksTest, ALinkPressedAndReleasedOnItIsClicked)
     Release();
     Pump();
     EXPECT_EQ(Noted(), (std::vector<std::string>{"down 1", "up 1"}));
+}
+
+TEST_F(FieldClicksTest, TheClickedAndPointedTextOfAField)
+{
+    // Two pixels into the second line's text: its first character, "f" of
+    // "four", character 15 of the field.
+    ClickAt(110, 125);
+    TsExecContext t_ctxt;
+    auto t_text = [&](void (*p_query)(TsExecContext &, TsStringRef &)) {
+        TsStringRef t_value = nullptr;
+        p_query(t_ctxt, t_value);
+        std::string t_result = t_value != nullptr ? TextOf(t_value) : "<none>";
+        if (t_value != nullptr)
+            TsValueRelease(t_value);
+        return t_result;
+    };
+    EXPECT_EQ(t_text(TsInterfaceEvalClickChar), "f");
+    EXPECT_EQ(t_text(TsInterfaceEvalClickText), "four");
+    EXPECT_EQ(t_text(TsInterfaceEvalClickCharChunk), "char 15 to 15 of field 1");
+    EXPECT_EQ(t_text(TsInterfaceEvalClickChunk), "char 15 to 18 of field 1");
+    EXPECT_EQ(t_text(TsInterfaceEvalClickLine), "line 2 of field 1");
+    EXPECT_EQ(t_text(TsInterfaceEvalClickField), "field 1");
+    // The pointer still there.
+    EXPECT_EQ(t_text(TsInterfaceEvalMouseText), "four");
+    EXPECT_EQ(t_text(TsInterfaceEvalMouseLine), "line 2 of field 1");
+    // Below the text there is no character.
+    MoveTo(110, 280);
+    Pump();
+    EXPECT_EQ(t_text(TsInterfaceEvalMouseChar), "");
+    EXPECT_EQ(t_text(TsInterfaceEvalClickText), "four");
 }

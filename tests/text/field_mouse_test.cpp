@@ -308,6 +308,17 @@ TEST_F(FieldMouseTest, FlaggedRunsAsCharacterRanges)
     }
 }
 
+TEST_F(FieldMouseTest, TheCornerBetweenTheScrollbarsIsNotTheFields)
+{
+    Show({u"alpha"});
+    m_field->AddBar(true, TsRectangle{180, 0, 20, 80});
+    m_field->AddBar(false, TsRectangle{0, 80, 180, 20});
+    m_field->SetScrollbarWidth(20);
+    EXPECT_TRUE(m_field->mfocus(100, 40));
+    EXPECT_FALSE(m_field->mfocus(190, 90));
+    EXPECT_FALSE(m_field->mfocus(181, 81));
+}
+
 class ListMouseTest : public FieldMouseTest
 {
 protected:
