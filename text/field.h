@@ -965,4 +965,9 @@ extern TsFieldInputMethodHooks Tsfieldinputmethodhooks;
 // Makes an empty field (the factory hook of the object model).
 TsControl *TsFieldCreateControl();
 
+// Drops what the pointer's handling holds of [p_field]: a pressed link, a
+// press that may become a text drag, the I-beam it asked for, a running
+// selection. Called as the field closes or goes.
+void TsFieldForgetMouse(TsField *p_field);
+
 #endif

@@ -160,12 +160,54 @@ void DropLink()
     s_link = PressedLink();
 }
 
+// The pressed run of [p_field] found again from its range: a handler may
+// have changed the text under it since the press. False (and the link
+// dropped) when no link lies there now.
+bool RefreshLink(TsField *p_field)
+{
+    if (s_link.field != p_field)
+        return false;
+    bool t_hilited = s_link.hilited;
+    TsBlock *t_first = nullptr, *t_last = nullptr;
+    TsRectangle t_rect = p_field->getlinkdata(t_first, t_last);
+    if (t_first == nullptr)
+    {
+        DropLink();
+        return false;
+    }
+    s_link.first = t_first;
+    s_link.last = t_last;
+    s_link.rect = t_rect;
+    s_link.hilited = t_hilited;
+    return true;
+}
+
 TsStack *StackOf(TsControl *p_control)
 {
     return TsStackFromObject(p_control->getstack());
 }
 
 } // namespace
+
+void TsFieldForgetMouse(TsField *p_field)
+{
+    if (s_link.field == p_field)
+        DropLink();
+    if (s_pending_drag == p_field)
+        s_pending_drag = nullptr;
+    if (s_focus_by_click == p_field)
+        s_focus_by_click = nullptr;
+    if (s_ibeam == p_field)
+    {
+        // The field may be going with its stack: the request is dropped
+        // without asking the stack to show its cursor again.
+        s_ibeam = nullptr;
+        if (TsStack::ibeam != 0)
+            TsStack::ibeam--;
+    }
+    if (TsField::selectingfield == p_field)
+        TsField::selectingfield = nullptr;
+}
 
 // [SECTION] The caret and selection at a point
 
@@ -572,7 +614,7 @@ bool TsField::mfocus(int32_t p_x, int32_t p_y)
     }
     if (t_locked)
     {
-        if (s_link.field == this && s_link.first != nullptr)
+        if (RefreshLink(this))
         {
             bool t_over = Contains(s_link.rect, p_x, p_y);
             if (t_over != s_link.hilited)
@@ -625,13 +667,14 @@ void TsField::munfocus()
     setstate(false, kTsControlStateHScrollbar | kTsControlStateVScrollbar);
     extendwords = false;
     extend = false;
-    if (s_link.field == this)
+    if (RefreshLink(this))
     {
         SetLinkHilite(false);
         if (getopencount() != 0)
             layer_redrawrect(s_link.rect);
-        DropLink();
     }
+    if (s_link.field == this)
+        DropLink();
     TsControl::munfocus();
 }
 
@@ -877,17 +920,18 @@ bool TsField::mup(uint16_t p_which, bool p_release)
     bool t_below = t_list && int64_t(s_clicky) - m_rect.y > int64_t(gettopmargin()) + m_textheight - m_texty;
     if (t_outside || (t_list && (t_below || t_empty)))
     {
-        if (s_link.field == this)
+        if (RefreshLink(this))
         {
             SetLinkHilite(false);
             layer_redrawrect(s_link.rect);
-            DropLink();
         }
+        if (s_link.field == this)
+            DropLink();
         TsObjectSendButton(this, TsM_mouse_release, 1);
         t_self->Release();
         return t_handled;
     }
-    if (s_link.field == this)
+    if (RefreshLink(this))
     {
         if (s_link.hilited)
         {
@@ -899,20 +943,22 @@ bool TsField::mup(uint16_t p_which, bool p_release)
                     break;
             }
             layer_redrawrect(s_link.rect);
+            // The link text, or the run's own text without one; held, as
+            // the handler may change the text it came from.
             TsStringRef t_text = s_link.first->getlinktext();
             TsStringRef t_own = nullptr;
-            if (t_text == nullptr || TsStringGetLength(t_text) == 0)
+            if (t_text != nullptr && TsStringGetLength(t_text) != 0)
+                t_own = TsValueRetain(t_text);
+            else
             {
-                // The run's own text.
                 TsStringRef t_whole = s_link.paragraph->GetInternalStringRef();
                 if (s_link.end <= s_link.start ||
                     !TsStringCopySubstring(t_whole, TsRangeMake(uindex_t(s_link.start),
                                                                 uindex_t(s_link.end - s_link.start)), t_own))
                     t_own = nullptr;
-                t_text = t_own;
             }
             DropLink();
-            Exec_stat t_stat = message_with_valueref_args(TsM_link_clicked, t_text != nullptr ? t_text : kTsEmptyString);
+            Exec_stat t_stat = message_with_valueref_args(TsM_link_clicked, t_own != nullptr ? t_own : kTsEmptyString);
             if (t_own != nullptr)
                 TsValueRelease(t_own);
             if (t_gone() || t_stat == ES_NORMAL)

@@ -18,6 +18,7 @@
 #include "startup/font_list.h"
 #include "startup/interface_globals.h"
 #include "text/field.h"
+#include "text/paragraph.h"
 
 #include <gtest/gtest.h>
 
@@ -321,4 +322,19 @@ TEST_F(FieldClicksTest, TheClickedAndPointedTextOfAField)
     Pump();
     EXPECT_EQ(t_text(TsInterfaceEvalMouseChar), "");
     EXPECT_EQ(t_text(TsInterfaceEvalClickText), "four");
+}
+
+TEST_F(FieldClicksTest, ALinkWhoseTextAMouseDownHandlerReplacedIsNotClicked)
+{
+    m_field->setflag(true, kTsFieldFlagLockText);
+    TsStringRef t_html = nullptr;
+    ASSERT_TRUE(TsStringCreateWithCString("<p><a href=\"help\">docs docs docs docs</a></p>", t_html));
+    EXPECT_TRUE(m_field->sethtml(0, t_html));
+    TsValueRelease(t_html);
+    SetScriptText(m_field, "on mouseDown\nput \"plain words\" into me\nnote \"down\"\nend mouseDown\n"
+                           "on mouseUp\nnote \"up\"\nend mouseUp\n"
+                           "on linkClicked p\nnote \"link \" & p\nend linkClicked\n");
+    ClickAt(110, 110);
+    EXPECT_EQ(Noted(), (std::vector<std::string>{"down", "up"}));
+    EXPECT_EQ(m_field->getparagraphs()->gettextlength(), 11);
 }

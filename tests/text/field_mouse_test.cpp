@@ -308,6 +308,28 @@ TEST_F(FieldMouseTest, FlaggedRunsAsCharacterRanges)
     }
 }
 
+TEST_F(FieldMouseTest, APressInsideTheSelectionWaitsToBecomeADrag)
+{
+    Show({u"alpha beta", u"gamma"});
+    m_field->setstate(true, kTsObjectStateFocused);
+    m_field->seltext(0, 5, false, true);
+    ASSERT_EQ(Mark(), std::make_pair(0, 5));
+    // The press keeps the selection: it may start a text drag.
+    m_field->mfocus(X("al", 1), Y(1));
+    EXPECT_TRUE(m_field->mdown(1));
+    EXPECT_EQ(Mark(), std::make_pair(0, 5));
+    EXPECT_EQ(TsField::selectingfield, nullptr);
+    // Released without a drag: the caret where the button went down.
+    EXPECT_TRUE(m_field->mup(1, false));
+    EXPECT_EQ(Mark(), std::make_pair(2, 2));
+    // Outside the selection a press starts a new one at once.
+    m_field->seltext(0, 5, false, true);
+    m_field->mfocus(X("alpha b", 1), Y(1));
+    EXPECT_TRUE(m_field->mdown(1));
+    EXPECT_EQ(Mark(), std::make_pair(7, 7));
+    EXPECT_TRUE(m_field->mup(1, false));
+}
+
 TEST_F(FieldMouseTest, TheCornerBetweenTheScrollbarsIsNotTheFields)
 {
     Show({u"alpha"});
