@@ -332,6 +332,15 @@ void TsField::setfocus(int32_t p_x, int32_t p_y)
         }
     }
 
+    // 4. A selection that leaves the composed text ends the composition.
+    if ((m_flags & kTsFieldFlagLockText) == 0 && composing)
+    {
+        int32_t s = 0, e = 0;
+        if (selectedmark(false, s, e, true) &&
+            (s < composeoffset || int64_t(e) > int64_t(composeoffset) + composelength))
+            stopcomposition(false, true);
+    }
+
     // 5. What changed is drawn again.
     layer_redrawall();
 }
