@@ -597,6 +597,7 @@ void TsPlatformInputFillHandlers(TsPlatformHandlers &x_handlers)
     x_handlers.text_input_action = OnTextAction;
     x_handlers.pasteboard_resolve = TsSystemPasteboardHandleResolve;
     Tsobjectinputhooks.setcursor = SetStackCursor;
+    Tsobjectinputhooks.istripleclick = TsPlatformInputIsTripleClick;
     Tsfieldinputmethodhooks.configure = ConfigureInputMethod;
     Tsfieldinputmethodhooks.reset = ResetInputMethod;
 }
