@@ -44,6 +44,14 @@ on withSecondField
   select after text of field "f"
   put empty into gLog
 end withSecondField
+on withAutoTab
+  create field "g"
+  set the rect of field "g" to 10,210,300,260
+  set the autoTab of field "f" to true
+  set the rect of field "f" to 10,10,300,30
+  select after text of field "f"
+  put empty into gLog
+end withAutoTab
 on reportSecond
   put field "g" into gText
 end reportSecond
@@ -341,4 +349,16 @@ TEST_F(FieldKeysEngineTest, LosingTheFocusKeepsTheComposedTextAndEndsTheComposit
     Send(t_stack, "reportSecond");
     EXPECT_EQ(ts_test::GlobalText("gText"), "z");
     EXPECT_EQ(Text(t_stack), "k");
+}
+
+TEST_F(FieldKeysEngineTest, ReturnOnTheLastVisibleLineOfAnAutoTabFieldMovesOn)
+{
+    TsStack *t_stack = Open();
+    ASSERT_NE(t_stack, nullptr);
+    Send(t_stack, "withAutoTab");
+    Type("a");
+    Key(kReturn);
+    EXPECT_EQ(Text(t_stack), "a");
+    EXPECT_EQ(ts_test::GlobalText("gLog"), "raw 97\ndown a\ntextChanged\nup a\n"
+                                           "raw 65293\nreturnInField\ncloseField f\nopenField g\n");
 }
