@@ -362,3 +362,36 @@ TEST_F(FieldKeysEngineTest, ReturnOnTheLastVisibleLineOfAnAutoTabFieldMovesOn)
     EXPECT_EQ(ts_test::GlobalText("gLog"), "raw 97\ndown a\ntextChanged\nup a\n"
                                            "raw 65293\nreturnInField\ncloseField f\nopenField g\n");
 }
+
+TEST_F(FieldKeysEngineTest, CopyCutAndPasteGoThroughTheClipboard)
+{
+    TsStack *t_stack = Open();
+    ASSERT_NE(t_stack, nullptr);
+    Send(t_stack, "begin");
+    Type("abc");
+    Modifiers(kTsPlatformModifierShift);
+    Key(kLeft);
+    Key(kLeft);
+    Modifiers(kTsPlatformModifierCommand);
+    Key('c');
+    Modifiers(0);
+    // Right ends the selection at its end; the copy goes in there.
+    Key(0xFF53);
+    Modifiers(kTsPlatformModifierCommand);
+    Key('v');
+    Modifiers(0);
+    EXPECT_EQ(Text(t_stack), "abcbc");
+    Modifiers(kTsPlatformModifierShift);
+    Key(kLeft);
+    Key(kLeft);
+    Key(kLeft);
+    Modifiers(kTsPlatformModifierCommand);
+    Key('x');
+    Modifiers(0);
+    EXPECT_EQ(Text(t_stack), "ab");
+    Key(kHome);
+    Modifiers(kTsPlatformModifierCommand);
+    Key('v');
+    Modifiers(0);
+    EXPECT_EQ(Text(t_stack), "cbcab");
+}
