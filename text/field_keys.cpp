@@ -499,16 +499,6 @@ bool TsField::finsertnew(uint32_t, TsStringRef p_text, uint32_t)
     }
     int32_t t_before = OffsetOf(m_paragraphs, m_focusedpar) + m_focusedpar->getfocusedindex();
     bool t_split = m_focusedpar->finsertnew(p_text);
-    TsParagraph *t_pg = m_focusedpar;
-    while (t_pg != nullptr && t_pg != m_paragraphs)
-    {
-        t_pg->setparent(this);
-        if (!t_pg->isopen())
-            t_pg->open(getfont());
-        t_pg = t_pg->next();
-        if (!t_split)
-            break;
-    }
     int32_t t_length = int32_t(TsStringGetLength(p_text));
     int32_t t_after = t_before + t_length;
     if (composing)
@@ -589,12 +579,6 @@ void TsField::typetext(TsStringRef p_text)
         setstate(true, kTsFieldStateChangedSinceFocus);
         removecursor();
         bool t_split = m_focusedpar->finsertnew(t_kept);
-        for (TsParagraph *t_pg = m_focusedpar->next(); t_split && t_pg != m_paragraphs; t_pg = t_pg->next())
-        {
-            t_pg->setparent(this);
-            if (!t_pg->isopen())
-                t_pg->open(getfont());
-        }
         if (t_split)
         {
             do_recompute(false);
@@ -712,8 +696,26 @@ bool TsField::fcopy(uint32_t, TsStringRef, uint32_t)
     return hasselection() && CopySelection(this);
 }
 
-bool TsField::fpaste(uint32_t, TsStringRef, uint32_t)
+bool TsField::fpaste(uint32_t p_action, TsStringRef, uint32_t p_key)
 {
+    // Text on the clipboard is typed in over the selection; anything else
+    // is the dispatcher's to paste.
+    TsValueRef t_value = nullptr;
+    bool t_text = false;
+    if (Tsclipboarddata->Lock())
+    {
+        t_text = Tsclipboarddata->Contains(kTsTransferTypeText, true) &&
+                 Tsclipboarddata->Fetch(kTsTransferTypeText, t_value);
+        Tsclipboarddata->Unlock();
+    }
+    if (t_text)
+    {
+        bool t_done = false;
+        if (TsValueGetTypeCode(t_value) == kTsValueTypeCodeString)
+            t_done = finsertnew(p_action, static_cast<TsStringRef>(t_value), p_key);
+        TsValueRelease(t_value);
+        return t_done;
+    }
     return Tsobjectinputhooks.paste != nullptr && Tsobjectinputhooks.paste();
 }
 

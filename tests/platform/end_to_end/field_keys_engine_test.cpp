@@ -5,6 +5,7 @@
 // back, and the input method's composed text becomes a character.
 
 #include "tests/support/desktop_engine.h"
+#include "text/field.h"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +35,35 @@ end withTwoLines
 on report
   put field "f" into gText
 end report
+on withLockedText
+  set the lockText of field "f" to true
+end withLockedText
+on withSecondField
+  create field "g"
+  set the rect of field "g" to 10,210,300,260
+  select after text of field "f"
+  put empty into gLog
+end withSecondField
+on withAutoTab
+  create field "g"
+  set the rect of field "g" to 10,210,300,260
+  set the autoTab of field "f" to true
+  set the rect of field "f" to 10,10,300,30
+  select after text of field "f"
+  put empty into gLog
+end withAutoTab
+on reportSecond
+  put field "g" into gText
+end reportSecond
+on openField
+  put "openField" && the short name of the target & return after gLog
+end openField
+on exitField
+  put "exitField" && the short name of the target & return after gLog
+end exitField
+on closeField
+  put "closeField" && the short name of the target & return after gLog
+end closeField
 on rawKeyDown k
   put "raw" && k & return after gLog
   pass rawKeyDown
@@ -274,4 +304,94 @@ TEST_F(FieldKeysEngineTest, ComposedTextBecomesOneTypedCharacter)
     // Typing goes on after it.
     Type("s");
     EXPECT_EQ(Text(t_stack), "\xc3\xa9s");
+}
+
+TEST_F(FieldKeysEngineTest, ALockedFieldSwallowsTypedKeysAfterTheirMessages)
+{
+    TsStack *t_stack = Open();
+    ASSERT_NE(t_stack, nullptr);
+    Send(t_stack, "begin");
+    Send(t_stack, "withLockedText");
+    Type("a");
+    EXPECT_EQ(Text(t_stack), "");
+    EXPECT_EQ(ts_test::GlobalText("gLog"), "raw 97\ndown a\nup a\n");
+}
+
+TEST_F(FieldKeysEngineTest, ShiftTabWithoutTabStopsFocusesThePreviousControl)
+{
+    TsStack *t_stack = Open();
+    ASSERT_NE(t_stack, nullptr);
+    Send(t_stack, "withSecondField");
+    Modifiers(kTsPlatformModifierShift);
+    Key(kTab);
+    Modifiers(0);
+    Type("q");
+    Send(t_stack, "reportSecond");
+    EXPECT_EQ(ts_test::GlobalText("gText"), "q");
+    EXPECT_EQ(Text(t_stack), "");
+    EXPECT_EQ(ts_test::GlobalText("gLog"), "raw 65289\ntabKey\nexitField f\nopenField g\n"
+                                           "raw 113\ndown q\ntextChanged\nup q\n");
+}
+
+TEST_F(FieldKeysEngineTest, LosingTheFocusKeepsTheComposedTextAndEndsTheComposition)
+{
+    TsStack *t_stack = Open();
+    ASSERT_NE(t_stack, nullptr);
+    Send(t_stack, "withSecondField");
+    TsPlatformHeadlessInjectCompose("k", false);
+    Drain();
+    Key(kTab);
+    EXPECT_FALSE(TsField::composing);
+    EXPECT_EQ(Text(t_stack), "k");
+    // The field was edited, so it closes rather than exits.
+    EXPECT_EQ(ts_test::GlobalText("gLog"), "raw 65289\ntabKey\ncloseField f\nopenField g\n");
+    Type("z");
+    Send(t_stack, "reportSecond");
+    EXPECT_EQ(ts_test::GlobalText("gText"), "z");
+    EXPECT_EQ(Text(t_stack), "k");
+}
+
+TEST_F(FieldKeysEngineTest, ReturnOnTheLastVisibleLineOfAnAutoTabFieldMovesOn)
+{
+    TsStack *t_stack = Open();
+    ASSERT_NE(t_stack, nullptr);
+    Send(t_stack, "withAutoTab");
+    Type("a");
+    Key(kReturn);
+    EXPECT_EQ(Text(t_stack), "a");
+    EXPECT_EQ(ts_test::GlobalText("gLog"), "raw 97\ndown a\ntextChanged\nup a\n"
+                                           "raw 65293\nreturnInField\ncloseField f\nopenField g\n");
+}
+
+TEST_F(FieldKeysEngineTest, CopyCutAndPasteGoThroughTheClipboard)
+{
+    TsStack *t_stack = Open();
+    ASSERT_NE(t_stack, nullptr);
+    Send(t_stack, "begin");
+    Type("abc");
+    Modifiers(kTsPlatformModifierShift);
+    Key(kLeft);
+    Key(kLeft);
+    Modifiers(kTsPlatformModifierCommand);
+    Key('c');
+    Modifiers(0);
+    // Right ends the selection at its end; the copy goes in there.
+    Key(0xFF53);
+    Modifiers(kTsPlatformModifierCommand);
+    Key('v');
+    Modifiers(0);
+    EXPECT_EQ(Text(t_stack), "abcbc");
+    Modifiers(kTsPlatformModifierShift);
+    Key(kLeft);
+    Key(kLeft);
+    Key(kLeft);
+    Modifiers(kTsPlatformModifierCommand);
+    Key('x');
+    Modifiers(0);
+    EXPECT_EQ(Text(t_stack), "ab");
+    Key(kHome);
+    Modifiers(kTsPlatformModifierCommand);
+    Key('v');
+    Modifiers(0);
+    EXPECT_EQ(Text(t_stack), "cbcab");
 }
