@@ -1072,12 +1072,15 @@ void TsField::mdrag()
     if (!t_alive)
         return;
     Tsdragtargetptr = this;
-    if (t_stat == ES_NORMAL || s_pending_drag != this)
+    // The drag has begun: the press no longer waits to become a caret,
+    // whoever takes the drag on.
+    bool t_pending = s_pending_drag == this;
+    if (t_pending)
+        s_pending_drag = nullptr;
+    if (t_stat == ES_NORMAL || !t_pending)
         return;
-    // The selection travels as styled text only once its pickled form is
-    // built; until then a drag carries nothing, and the press no longer
-    // waits to become a caret.
-    s_pending_drag = nullptr;
+    // The selection would travel as the pickled styled text, which the
+    // engine does not build yet; the drag carries nothing of its own.
 }
 
 // [SECTION] Timers

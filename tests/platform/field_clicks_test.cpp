@@ -18,6 +18,7 @@
 #include "startup/font_list.h"
 #include "startup/interface_globals.h"
 #include "text/field.h"
+#include "text/block.h"
 #include "text/paragraph.h"
 
 #include <gtest/gtest.h>
@@ -337,4 +338,48 @@ TEST_F(FieldClicksTest, ALinkWhoseTextAMouseDownHandlerReplacedIsNotClicked)
     ClickAt(110, 110);
     EXPECT_EQ(Noted(), (std::vector<std::string>{"down", "up"}));
     EXPECT_EQ(m_field->getparagraphs()->gettextlength(), 11);
+}
+
+TEST_F(FieldClicksTest, APressInsideTheSelectionDraggedFarEnoughSendsDragStart)
+{
+    SetScriptText(m_field, "on dragStart\nnote \"drag start\"\nend dragStart\n"
+                           "on selectionChanged\nnote \"selection\"\nend selectionChanged\n");
+    // The whole first line selected by a click at its start and a drag to
+    // its end.
+    TsPlatformHeadlessAdvanceClock(1000);
+    MoveTo(101, 110);
+    Pump();
+    Press();
+    Pump();
+    MoveTo(380, 110);
+    Pump();
+    Release();
+    Pump();
+    ASSERT_EQ(Mark(), std::make_pair(0, 13));
+    Trace().clear();
+    // A press on it, moved past the drag distance.
+    TsPlatformHeadlessAdvanceClock(1000);
+    MoveTo(130, 110);
+    Pump();
+    Press();
+    Pump();
+    MoveTo(160, 112);
+    Pump();
+    Release();
+    Pump();
+    EXPECT_EQ(Noted(), (std::vector<std::string>{"drag start"}));
+    // The press never became a caret: the selection stays.
+    EXPECT_EQ(Mark(), std::make_pair(0, 13));
+}
+
+TEST_F(FieldClicksTest, ALinkWithoutLinkTextIsClickedWithItsOwnText)
+{
+    m_field->setflag(true, kTsFieldFlagLockText);
+    // A link run of the whole line, with no link text.
+    TsStringRef t_html = nullptr;
+    ASSERT_TRUE(TsStringCreateWithCString("<p><a href=\"\">docs docs docs docs</a></p>", t_html));
+    EXPECT_TRUE(m_field->sethtml(0, t_html));
+    TsValueRelease(t_html);
+    ClickAt(110, 110);
+    EXPECT_EQ(Noted(), (std::vector<std::string>{"down 1", "link docs docs docs docs"}));
 }
