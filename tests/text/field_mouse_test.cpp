@@ -13,6 +13,7 @@
 #include "field_view_support.h"
 
 #include "objects/hooks.h"
+#include "objects/names.h"
 #include "objects/stack_list.h"
 #include "script/exec_context.h"
 #include "text/block.h"
@@ -328,6 +329,36 @@ TEST_F(FieldMouseTest, APressInsideTheSelectionWaitsToBecomeADrag)
     EXPECT_TRUE(m_field->mdown(1));
     EXPECT_EQ(Mark(), std::make_pair(7, 7));
     EXPECT_TRUE(m_field->mup(1, false));
+}
+
+TEST_F(FieldMouseTest, HeldBelowTheFieldTheSelectionScrollsOn)
+{
+    bool t_names = TsM_internal2 == nullptr;
+    if (t_names)
+        TsU_initialize_names();
+    // Ten lines; the frame (2 to 98) shows six.
+    Show(Lines(10));
+    m_field->setstate(true, kTsObjectStateFocused);
+    Select(2, Y(1));
+    // The pointer held below the frame, far right: the auto-scroll tick
+    // extends to the end of the line under it (line 10, ending at field
+    // index 70) and scrolls its caret into view: the caret's bottom, 8 +
+    // 144 + 2 - 6 + 16 = 164, comes up to the frame's bottom, 98.
+    m_field->setlastmouse(190, 150);
+    m_field->timer(TsM_internal2, nullptr);
+    EXPECT_EQ(Mark(), std::make_pair(0, 70));
+    EXPECT_EQ(m_field->gettexty(), 66);
+    // Inside the frame the tick leaves the selection to the pointer's moves.
+    m_field->setlastmouse(30, Y(2));
+    m_field->timer(TsM_internal2, nullptr);
+    EXPECT_EQ(Mark(), std::make_pair(0, 70));
+    // Once the selection has ended the tick does nothing.
+    m_field->endselection();
+    m_field->setlastmouse(190, 150);
+    m_field->timer(TsM_internal2, nullptr);
+    EXPECT_EQ(Mark(), std::make_pair(0, 70));
+    if (t_names)
+        TsU_finalize_names();
 }
 
 TEST_F(FieldMouseTest, TheCornerBetweenTheScrollbarsIsNotTheFields)
