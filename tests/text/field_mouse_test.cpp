@@ -361,6 +361,29 @@ TEST_F(FieldMouseTest, HeldBelowTheFieldTheSelectionScrollsOn)
         TsU_finalize_names();
 }
 
+TEST_F(FieldMouseTest, TheCaretBlinksWhileTheFieldHasTheFocus)
+{
+    bool t_names = TsM_internal == nullptr;
+    if (t_names)
+        TsU_initialize_names();
+    Show({u"alpha"});
+    m_field->setstate(true, kTsObjectStateFocused);
+    m_field->seltext(2, 2, false, true);
+    ASSERT_TRUE(TsField::cursoron);
+    m_field->timer(TsM_internal, nullptr);
+    EXPECT_FALSE(TsField::cursoron);
+    m_field->timer(TsM_internal, nullptr);
+    EXPECT_TRUE(TsField::cursoron);
+    EXPECT_EQ(TsField::cursorfield, m_field);
+    // Without the focus the blink stops and shows nothing.
+    m_field->removecursor();
+    m_field->setstate(false, kTsObjectStateFocused);
+    m_field->timer(TsM_internal, nullptr);
+    EXPECT_FALSE(TsField::cursoron);
+    if (t_names)
+        TsU_finalize_names();
+}
+
 TEST_F(FieldMouseTest, TheCornerBetweenTheScrollbarsIsNotTheFields)
 {
     Show({u"alpha"});
