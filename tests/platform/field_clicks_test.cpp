@@ -383,3 +383,25 @@ TEST_F(FieldClicksTest, ALinkWithoutLinkTextIsClickedWithItsOwnText)
     ClickAt(110, 110);
     EXPECT_EQ(Noted(), (std::vector<std::string>{"down 1", "link docs docs docs docs"}));
 }
+
+TEST_F(FieldClicksTest, DoubleAndTripleClicksSelectAWordAndALine)
+{
+    TsPlatformHeadlessAdvanceClock(1000);
+    MoveTo(111, 110);
+    Pump();
+    Trace().clear();
+    // Three presses in quick succession on "one".
+    for (int i = 0; i < 3; i++)
+    {
+        Press();
+        Pump();
+        Release();
+        Pump();
+        if (i == 1)
+            EXPECT_EQ(Mark(), std::make_pair(0, 3)) << "after the double click";
+        TsPlatformHeadlessAdvanceClock(0.05);
+    }
+    // The line and its break: the next line is selected from its start.
+    EXPECT_EQ(Mark(), std::make_pair(0, 14));
+    EXPECT_EQ(Noted(), (std::vector<std::string>{"selection", "selection", "selection"}));
+}
