@@ -384,6 +384,17 @@ TEST_F(FieldMouseTest, TheCaretBlinksWhileTheFieldHasTheFocus)
         TsU_finalize_names();
 }
 
+TEST_F(FieldMouseTest, AFieldThatGoesLeavesNoSelectionRunning)
+{
+    Show({u"alpha beta"});
+    Select(X("al", 1), Y(1));
+    ASSERT_EQ(TsField::selectingfield, m_field);
+    m_field->Hide();
+    m_field->destroy();
+    m_field = nullptr;
+    EXPECT_EQ(TsField::selectingfield, nullptr);
+}
+
 TEST_F(FieldMouseTest, TheCornerBetweenTheScrollbarsIsNotTheFields)
 {
     Show({u"alpha"});
