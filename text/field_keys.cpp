@@ -794,7 +794,8 @@ bool TsField::freturn(uint32_t, TsStringRef, uint32_t)
     if (Tsundos != nullptr && Tsundos->getobject() == this)
         Tsundos->freestate();
     m_textheight -= m_focusedpar->getheight(m_fixedheight);
-    TsParagraph *t_new = m_focusedpar->split();
+    // A separator at the caret stays: it is the text's, not the break.
+    TsParagraph *t_new = m_focusedpar->split(m_focusedpar->getfocusedindex(), false);
     if (t_new == nullptr)
     {
         TsRedrawUnlockScreen();

@@ -82,8 +82,13 @@ TsParagraph *TsParagraph::split(int32_t p_index, bool p_drop_separator)
         if (m_opened > 0)
             t_block->close();
         t_block->setparent(t_new);
-        int32_t t_offset = t_block->GetOffset() - t_rest;
-        t_block->SetRange(t_offset < 0 ? 0 : t_offset, t_block->GetLength());
+        // The dropped separator may lie in a later run than the cut one
+        // (after an empty run there): what lies before the rest goes.
+        int32_t t_start = t_block->GetOffset() - t_rest;
+        int32_t t_end = t_block->GetOffset() + t_block->GetLength() - t_rest;
+        t_start = t_start < 0 ? 0 : t_start;
+        t_end = t_end < t_start ? t_start : t_end;
+        t_block->SetRange(t_start, t_end - t_start);
         AppendBlock(t_new->m_blocks, t_block);
     }
 

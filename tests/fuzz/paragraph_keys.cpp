@@ -18,6 +18,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace
@@ -113,6 +114,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *p_data, size_t p_size)
         uint8_t t_op = p_data[t_pos] % 10;
         uint8_t t_arg = p_data[t_pos + 1];
         int32_t t_length = t_paragraph.gettextlength();
+        if (getenv("TS_FUZZ_TRACE") != nullptr)
+        {
+            fprintf(stderr, "op %d arg %d at %d on", t_op, t_arg, t_paragraph.getfocusedindex());
+            for (char16_t c : TextOf(t_paragraph.GetInternalStringRef()))
+                fprintf(stderr, " %04x", unsigned(c));
+            TsBlock *t_b = t_paragraph.getblocks();
+            do
+            {
+                fprintf(stderr, " [%d,%d)", t_b->GetOffset(), t_b->GetOffset() + t_b->GetLength());
+                t_b = t_b->next();
+            } while (t_b != t_paragraph.getblocks());
+            fprintf(stderr, "\n");
+        }
         switch (t_op)
         {
         case 0:

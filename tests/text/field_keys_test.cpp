@@ -152,6 +152,15 @@ TEST_F(FieldKeysTest, ABreakTypedAfterTypingDropsTheStaleRecord)
     EXPECT_EQ(Tsundos->getstate(), nullptr);
 }
 
+TEST_F(FieldKeysTest, ReturnBeforeAVerticalTabKeepsIt)
+{
+    Show({u"a\vb"});
+    Tsactivefield = m_field;
+    Caret(1);
+    EXPECT_TRUE(m_field->freturn(21, nullptr, 0));
+    EXPECT_EQ(Text(), "a\n\vb");
+}
+
 TEST_F(FieldKeysTest, DeletingASelectionAcrossABreakIsUndoneWholly)
 {
     // [2, 5) is "c", the line end and "d"; [2, 4) ends just after the line

@@ -243,4 +243,28 @@ TEST(ParagraphKeys, ACopyKeepsASeparatorAtItsStart)
     }
 }
 
+TEST(ParagraphKeys, ASplitAtASeparatorAfterAnEmptyRunKeepsTheRunsOnTheText)
+{
+    // Three vertical tabs in the runs [0, 1), [1, 1) and [1, 3): the cut at
+    // 1 finds the empty run, and the dropped separator lies in the next.
+    TsParagraph t_paragraph;
+    TsAutoStringRef t_text(MakeText(u"\v\v\v"));
+    ASSERT_TRUE(t_paragraph.settext(t_text));
+    TsBlock *t_second = t_paragraph.getblocks()->split(1);
+    t_second->split(1);
+    ASSERT_EQ(BlockRanges(t_paragraph), (std::vector<std::pair<int32_t, int32_t>>{{0, 1}, {1, 0}, {1, 2}}));
+    TsParagraph *t_new = t_paragraph.split(1);
+    ASSERT_NE(t_new, nullptr);
+    EXPECT_EQ(TextOf(t_paragraph.GetInternalStringRef()), u"\v");
+    EXPECT_EQ(TextOf(t_new->GetInternalStringRef()), u"\v");
+    int32_t t_covered = 0;
+    for (const auto &t_range : BlockRanges(*t_new))
+    {
+        EXPECT_EQ(t_range.first, t_covered);
+        t_covered += t_range.second;
+    }
+    EXPECT_EQ(t_covered, 1);
+    delete t_new;
+}
+
 } // namespace
