@@ -940,6 +940,8 @@ private:
     // The paragraph holding field index [p_index] becomes the focused one,
     // its caret there.
     void FocusIndex(int32_t p_index);
+    // Drops [p_pg]'s empty runs, laying it out again when any went.
+    void ClearZeros(TsParagraph *p_pg);
     // [p_pg] becomes the focused paragraph, with its top.
     void MoveFocusedTo(TsParagraph *p_pg);
     // The top of [p_pg] as the field's y members hold it.

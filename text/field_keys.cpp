@@ -606,7 +606,7 @@ bool TsField::fdel(uint32_t p_action, TsStringRef, uint32_t)
         deleteselection(false);
     else
     {
-        m_focusedpar->clearzeros();
+        ClearZeros(m_focusedpar);
         TsParagraph *t_deleted = nullptr;
         int32_t t_code = m_focusedpar->fdelete(p_action, t_deleted);
         Ustruct t_record = {};
@@ -784,7 +784,7 @@ bool TsField::freturn(uint32_t, TsStringRef, uint32_t)
     if (hasselection())
         deleteselection(false);
     else
-        m_focusedpar->clearzeros();
+        ClearZeros(m_focusedpar);
     if (m_focusedpar == nullptr)
     {
         TsRedrawUnlockScreen();

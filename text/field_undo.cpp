@@ -102,6 +102,14 @@ int32_t TsField::ParagraphTopOf(TsParagraph *p_pg)
     return int32_t(std::clamp<int64_t>(y, INT32_MIN, INT32_MAX));
 }
 
+void TsField::ClearZeros(TsParagraph *p_pg)
+{
+    // The lines are made again at once: they may name the runs that went,
+    // and the text, so its height, is the same.
+    if (p_pg->clearzeros())
+        p_pg->layout(true);
+}
+
 void TsField::MoveFocusedTo(TsParagraph *p_pg)
 {
     m_focusedpar = p_pg;
@@ -146,7 +154,7 @@ bool TsField::deleteselection(bool p_force)
         }
         if (m_firstparagraph != nullptr)
             MoveFocusedTo(m_firstparagraph);
-        m_focusedpar->clearzeros();
+        ClearZeros(m_focusedpar);
         if (Tsundos != nullptr)
         {
             Ustruct t_record = {};

@@ -279,6 +279,9 @@ void TsParagraph::finsertnobreak(TsStringRef p_string, TsRange p_range)
 
 bool TsParagraph::finsertnew(TsStringRef p_string)
 {
+    // Lines already stale may name blocks that are gone: they are neither
+    // read nor declared fresh here.
+    bool t_was_stale = (m_state & kTsParagraphStateLinesStale) != 0;
     int32_t t_cursor = m_focused_index;
     uindex_t t_length = TsStringGetLength(p_string);
     TsParagraph *t_current = this;
@@ -301,7 +304,7 @@ bool TsParagraph::finsertnew(TsStringRef p_string)
         t_split = true;
         t_from = t_next;
     }
-    if (m_lines != nullptr)
+    if (m_lines != nullptr && !t_was_stale)
     {
         TsLine *t_line = m_lines;
         do
@@ -319,6 +322,7 @@ bool TsParagraph::finsertnew(TsStringRef p_string)
         m_start_index = m_end_index = m_original_index = kTsParagraphNoIndex;
         m_focused_index = 0;
     }
-    m_state &= ~kTsParagraphStateLinesStale;
+    if (!t_was_stale)
+        m_state &= ~kTsParagraphStateLinesStale;
     return t_split;
 }

@@ -267,4 +267,32 @@ TEST(ParagraphKeys, ASplitAtASeparatorAfterAnEmptyRunKeepsTheRunsOnTheText)
     delete t_new;
 }
 
+TEST(ParagraphKeys, DroppingEmptyRunsAsksForLayoutAgain)
+{
+    // Lines name runs; once empty runs go the lines must be made again
+    // before they are read.
+    TsParagraph t_paragraph;
+    TsAutoStringRef t_text(MakeText(u"abcd"));
+    ASSERT_TRUE(t_paragraph.settext(t_text));
+    // Runs [0, 2), [2, 2) and [2, 4), each of its own shift so that none
+    // merges.
+    TsBlock *t_empty = t_paragraph.getblocks()->split(2);
+    TsBlock *t_last = t_empty->split(2);
+    t_paragraph.getblocks()->setshift(1);
+    t_empty->setshift(2);
+    t_last->setshift(3);
+    t_paragraph.layout(true);
+    ASSERT_FALSE(t_paragraph.getneedslayout());
+    EXPECT_TRUE(t_paragraph.clearzeros());
+    EXPECT_TRUE(t_paragraph.getneedslayout());
+    EXPECT_TRUE((t_paragraph.getstate() & kTsParagraphStateLinesStale) != 0);
+    // Typing into stale lines leaves them stale, to be laid out again.
+    TsAutoStringRef t_more(MakeText(u"x"));
+    t_paragraph.setfocusedindex(1);
+    EXPECT_FALSE(t_paragraph.finsertnew(t_more));
+    EXPECT_TRUE((t_paragraph.getstate() & kTsParagraphStateLinesStale) != 0);
+    t_paragraph.layout(false);
+    EXPECT_EQ(TextOf(t_paragraph.GetInternalStringRef()), u"axbcd");
+}
+
 } // namespace
