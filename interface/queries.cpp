@@ -246,12 +246,39 @@ void TsInterfaceEvalMouseColor(TsExecContext &ctxt, TsColor &r_color)
     }
 }
 
-// No stack window is under the pointer without a screen of windows.
-void TsInterfaceEvalMouseChar(TsExecContext &ctxt, TsStringRef &r_text) { AnswerEmpty(r_text); }
-void TsInterfaceEvalMouseText(TsExecContext &ctxt, TsStringRef &r_text) { AnswerEmpty(r_text); }
-void TsInterfaceEvalMouseCharChunk(TsExecContext &ctxt, TsStringRef &r_text) { AnswerEmpty(r_text); }
-void TsInterfaceEvalMouseChunk(TsExecContext &ctxt, TsStringRef &r_text) { AnswerEmpty(r_text); }
-void TsInterfaceEvalMouseLine(TsExecContext &ctxt, TsStringRef &r_text) { AnswerEmpty(r_text); }
+// The field under the pointer (the control the mouse stack's card has the
+// pointer over, when it is a field) and the field clicked last; null when
+// there is none.
+static TsField *MouseField()
+{
+    TsControl *t_control = TsCard::getmousecontrolofmousestack();
+    return t_control != nullptr && t_control->gettype() == kTsObjectTypeField ? static_cast<TsField *>(t_control)
+                                                                                : nullptr;
+}
+static TsField *ClickedField()
+{
+    return Tsclickfield != nullptr && Tsclickfield->gettype() == kTsObjectTypeField ? static_cast<TsField *>(Tsclickfield)
+                                                                                      : nullptr;
+}
+
+// What a field answers about the text under a point: its character, word,
+// the chunks of both and its line; empty without the field.
+static void AnswerFieldText(TsField *p_field, void (TsField::*p_query)(bool, TsStringRef &), bool p_click,
+                            TsStringRef &r_text)
+{
+    if (p_field == nullptr)
+    {
+        AnswerEmpty(r_text);
+        return;
+    }
+    (p_field->*p_query)(p_click, r_text);
+}
+
+void TsInterfaceEvalMouseChar(TsExecContext &ctxt, TsStringRef &r_text) { AnswerFieldText(MouseField(), &TsField::locchar, false, r_text); }
+void TsInterfaceEvalMouseText(TsExecContext &ctxt, TsStringRef &r_text) { AnswerFieldText(MouseField(), &TsField::loctext, false, r_text); }
+void TsInterfaceEvalMouseCharChunk(TsExecContext &ctxt, TsStringRef &r_text) { AnswerFieldText(MouseField(), &TsField::loccharchunk, false, r_text); }
+void TsInterfaceEvalMouseChunk(TsExecContext &ctxt, TsStringRef &r_text) { AnswerFieldText(MouseField(), &TsField::locchunk, false, r_text); }
+void TsInterfaceEvalMouseLine(TsExecContext &ctxt, TsStringRef &r_text) { AnswerFieldText(MouseField(), &TsField::locline, false, r_text); }
 
 void TsInterfaceEvalMouseControl(TsExecContext &ctxt, TsStringRef &r_text)
 {
@@ -288,12 +315,31 @@ void TsInterfaceEvalClickLoc(TsExecContext &ctxt, TsStringRef &r_loc)
 {
     AnswerFormat(ctxt, r_loc, "%d,%d", Tsclicklocx, Tsclicklocy);
 }
-void TsInterfaceEvalClickChar(TsExecContext &ctxt, TsStringRef &r_text) { AnswerEmpty(r_text); }
-void TsInterfaceEvalClickText(TsExecContext &ctxt, TsStringRef &r_text) { AnswerEmpty(r_text); }
-void TsInterfaceEvalClickCharChunk(TsExecContext &ctxt, TsStringRef &r_text) { AnswerEmpty(r_text); }
-void TsInterfaceEvalClickChunk(TsExecContext &ctxt, TsStringRef &r_text) { AnswerEmpty(r_text); }
-void TsInterfaceEvalClickLine(TsExecContext &ctxt, TsStringRef &r_text) { AnswerEmpty(r_text); }
-void TsInterfaceEvalClickField(TsExecContext &ctxt, TsStringRef &r_text) { AnswerEmpty(r_text); }
+void TsInterfaceEvalClickChar(TsExecContext &ctxt, TsStringRef &r_text) { AnswerFieldText(ClickedField(), &TsField::locchar, true, r_text); }
+void TsInterfaceEvalClickText(TsExecContext &ctxt, TsStringRef &r_text) { AnswerFieldText(ClickedField(), &TsField::loctext, true, r_text); }
+void TsInterfaceEvalClickCharChunk(TsExecContext &ctxt, TsStringRef &r_text) { AnswerFieldText(ClickedField(), &TsField::loccharchunk, true, r_text); }
+void TsInterfaceEvalClickChunk(TsExecContext &ctxt, TsStringRef &r_text) { AnswerFieldText(ClickedField(), &TsField::locchunk, true, r_text); }
+void TsInterfaceEvalClickLine(TsExecContext &ctxt, TsStringRef &r_text) { AnswerFieldText(ClickedField(), &TsField::locline, true, r_text); }
+void TsInterfaceEvalClickField(TsExecContext &ctxt, TsStringRef &r_text)
+{
+    TsField *t_field = ClickedField();
+    if (t_field == nullptr)
+    {
+        AnswerEmpty(r_text);
+        return;
+    }
+    uint32_t t_number = 0;
+    t_field->GetNumber(ctxt, 0, t_number);
+    TsObject *t_parent = t_field->getparent();
+    TsStack *t_stack = TsStackFromObject(t_field->getstack());
+    bool t_card_form = t_parent != nullptr && t_parent->gettype() == kTsObjectTypeCard && t_stack != nullptr &&
+                       t_stack->hcstack();
+    if (!TsStringFormat(r_text, t_card_form ? "card field %u" : "field %u", unsigned(t_number)))
+    {
+        r_text = nullptr;
+        ctxt.SetExecStat(ES_ERROR);
+    }
+}
 void TsInterfaceEvalClickStack(TsExecContext &ctxt, TsStringRef &r_text);
 
 void TsInterfaceEvalShiftKey(TsExecContext &ctxt, TsNameRef &r_state) { AnswerKeyState((QueryMods() & 0x01) != 0, r_state); }

@@ -224,6 +224,8 @@ struct TsObjectInputHooks
     void (*tooltip_mousemove)(int32_t p_x, int32_t p_y, TsObject *p_card);
     void (*tooltip_cleartip)();
     void (*tooltip_closetip)();
+    // Whether the press being handled is the third of a triple click.
+    bool (*istripleclick)();
 };
 extern TsObjectInputHooks Tsobjectinputhooks;
 

@@ -19,6 +19,9 @@
 #include "startup/interface_globals.h"
 #include "objects/hooks.h"
 #include "startup/transfer_data.h"
+#include "text/field.h"
+
+#include <algorithm>
 
 namespace
 {
@@ -380,15 +383,32 @@ void OnKeyUp(TsPlatformWindowRef p_window, uint32_t, codepoint_t, codepoint_t)
     }
 }
 
-// The text input system acts on the active field; until fields hold text
-// there is none, so its queries see no text and what it inserts or asks
-// for has no field to go to.
+// The text input system acts on the active field: its queries see the
+// field's text, selection and composed range in UTF-16 units of the
+// field's text, marked text is composed into it, and committed text is
+// typed as keys, so that scripts see each character.
 constexpr uint32_t kTsTextRangeNone = 0xFFFFFFFF;
+
+TsField *ActiveField()
+{
+    if (Tsactivefield == nullptr || Tsactivefield->gettype() != kTsObjectTypeField)
+        return nullptr;
+    TsField *t_field = static_cast<TsField *>(Tsactivefield);
+    return t_field->getopencount() != 0 && t_field->getparagraphs() != nullptr ? t_field : nullptr;
+}
 
 void OnQueryTextRanges(TsPlatformWindowRef, TsRange &r_marked, TsRange &r_selected)
 {
     r_marked = TsRange{kTsTextRangeNone, 0};
     r_selected = TsRange{kTsTextRangeNone, 0};
+    TsField *t_field = ActiveField();
+    if (t_field == nullptr)
+        return;
+    int32_t t_start = 0, t_end = 0;
+    if (t_field->getcompositionrange(t_start, t_end) && t_end > t_start)
+        r_marked = TsRange{uindex_t(t_start), uindex_t(t_end - t_start)};
+    if (t_field->selectedmark(false, t_start, t_end, true) && t_end >= t_start)
+        r_selected = TsRange{uindex_t(t_start), uindex_t(t_end - t_start)};
 }
 
 void OnQueryTextIndex(TsPlatformWindowRef, TsPoint, uindex_t &r_index)
@@ -396,10 +416,17 @@ void OnQueryTextIndex(TsPlatformWindowRef, TsPoint, uindex_t &r_index)
     r_index = 0;
 }
 
-void OnQueryTextRect(TsPlatformWindowRef, TsRange, TsRectangle &r_first_line, TsRange &r_actual)
+void OnQueryTextRect(TsPlatformWindowRef, TsRange p_range, TsRectangle &r_first_line, TsRange &r_actual)
 {
     r_first_line = TsRectangle{0, 0, 0, 0};
     r_actual = TsRange{kTsTextRangeNone, 0};
+    TsField *t_field = ActiveField();
+    if (t_field == nullptr || p_range.offset == kTsTextRangeNone)
+        return;
+    int32_t t_start = int32_t(std::min<uindex_t>(p_range.offset, INT32_MAX));
+    int32_t t_end = int32_t(std::min<uint64_t>(uint64_t(t_start) + p_range.length, INT32_MAX));
+    r_first_line = t_field->firstRectForCharacterRange(t_start, t_end);
+    r_actual = TsRange{uindex_t(t_start), uindex_t(t_end - t_start)};
 }
 
 void OnQueryText(TsPlatformWindowRef, TsRange p_range, unichar_t *&r_chars, uindex_t &r_count, TsRange &r_actual)
@@ -407,14 +434,134 @@ void OnQueryText(TsPlatformWindowRef, TsRange p_range, unichar_t *&r_chars, uind
     r_chars = nullptr;
     r_count = 0;
     r_actual = TsRange{p_range.offset, 0};
+    TsField *t_field = ActiveField();
+    if (t_field == nullptr || p_range.offset == kTsTextRangeNone)
+        return;
+    int32_t t_start = int32_t(std::min<uindex_t>(p_range.offset, INT32_MAX));
+    int32_t t_end = int32_t(std::min<uint64_t>(uint64_t(t_start) + p_range.length, INT32_MAX));
+    TsStringRef t_text = nullptr;
+    if (!t_field->exportastext(0, t_start, t_end, t_text))
+        return;
+    uindex_t t_length = TsStringGetLength(t_text);
+    if (TsMemoryNewArray(t_length + 1, r_chars))
+    {
+        r_count = TsStringGetChars(t_text, TsRangeMake(0, t_length), r_chars);
+        r_actual = TsRange{p_range.offset, r_count};
+    }
+    TsValueRelease(t_text);
 }
 
-void OnInsertText(TsPlatformWindowRef, const unichar_t *, uindex_t, TsRange, TsRange, bool)
+// Committed text goes in as key presses, each character with the key that
+// was pressed for it when there was one.
+void TypeCommitted(TsPlatformWindowRef p_window, const unichar_t *p_chars, uindex_t p_count)
 {
+    for (uindex_t i = 0; i < p_count; i++)
+    {
+        codepoint_t t_char = p_chars[i];
+        if (t_char >= 0xD800 && t_char < 0xDC00 && i + 1 < p_count && p_chars[i + 1] >= 0xDC00 &&
+            p_chars[i + 1] < 0xE000)
+        {
+            t_char = 0x10000 + ((t_char - 0xD800) << 10) + (p_chars[i + 1] - 0xDC00);
+            i++;
+        }
+        uint32_t t_key_code = t_char;
+        codepoint_t t_raw = t_char;
+        if (s_pending_key_downs != nullptr && s_pending_key_downs->mapped == t_char)
+        {
+            t_key_code = s_pending_key_downs->key_code;
+            t_raw = s_pending_key_downs->raw;
+        }
+        TsKeyMessageClear(s_pending_key_downs);
+        TsStringRef t_text = nullptr;
+        uint32_t t_key = 0;
+        if (t_char > 0xFFFF)
+        {
+            // Beyond the basic plane the key carries the pair as its text.
+            unichar_t t_pair[2] = {p_chars[i - 1], p_chars[i]};
+            if (!TsStringCreateWithChars(t_pair, 2, t_text))
+                continue;
+            t_key = t_char;
+        }
+        else if (!TsPlatformInputTranslateKey(t_char, t_key_code, t_text, t_key))
+            continue;
+        if (Tsdispatcher != nullptr)
+            Tsdispatcher->wkdown(StackOf(p_window), t_text, t_key);
+        TsValueRelease(t_text);
+        TsKeyMessageAppend(s_pending_key_ups, t_key_code, t_char, t_raw);
+    }
 }
 
-void OnTextAction(TsPlatformWindowRef, uint32_t)
+void OnInsertText(TsPlatformWindowRef p_window, const unichar_t *p_chars, uindex_t p_count, TsRange p_replace,
+                  TsRange p_selection, bool p_mark)
 {
+    TsField *t_field = ActiveField();
+    if (!p_mark)
+    {
+        if (t_field != nullptr && TsField::composing)
+        {
+            // The composed text gives way to what the input method commits.
+            t_field->deletecomposition();
+            t_field->stopcomposition(false, false);
+        }
+        TypeCommitted(p_window, p_chars, p_count);
+        return;
+    }
+    if (t_field == nullptr || (t_field->getflags() & kTsFieldFlagLockText) != 0)
+        return;
+    TsKeyMessageClear(s_pending_key_downs);
+    t_field->startcomposition();
+    if (p_count == 0)
+    {
+        t_field->deletecomposition();
+        t_field->replacecursor(true, true);
+        return;
+    }
+    TsStringRef t_text = nullptr;
+    if (!TsStringCreateWithChars(p_chars, p_count, t_text))
+        return;
+    t_field->finsertnew(0, t_text, 0);
+    TsValueRelease(t_text);
+    int32_t t_cursor = int32_t(p_selection.offset) - int32_t(p_replace.offset);
+    t_field->setcompositioncursoroffset(std::clamp<int32_t>(t_cursor, 0, int32_t(p_count)));
+    t_field->replacecursor(true, true);
+}
+
+// The platform's editing commands, each the keystroke action of the same
+// number, on the active field.
+void OnTextAction(TsPlatformWindowRef, uint32_t p_action)
+{
+    TsField *t_field = ActiveField();
+    if (t_field == nullptr || p_action == 0)
+        return;
+    if (p_action <= 9)
+        t_field->fdel(p_action, kTsEmptyString, 0);
+    else if (p_action == 11)
+        t_field->fundo(p_action, kTsEmptyString, 0);
+    else if (p_action == 12)
+        t_field->fcut(p_action, kTsEmptyString, 0);
+    else if (p_action == 14)
+        t_field->fcopy(p_action, kTsEmptyString, 0);
+    else if (p_action == 15)
+        t_field->fpaste(p_action, kTsEmptyString, 0);
+    else if (p_action >= 49 && p_action <= 56)
+        t_field->fscroll(p_action, kTsEmptyString, 0);
+    else if (p_action >= 23)
+        t_field->fmove(p_action, kTsEmptyString, 0);
+}
+
+// The input method of a stack's window, for the fields.
+void ConfigureInputMethod(TsObject *p_stack, bool p_enabled)
+{
+    TsStack *t_stack = TsStackFromObject(p_stack);
+    if (t_stack != nullptr && t_stack->getwindow() != nullptr)
+        TsPlatformConfigureTextInputInWindow(t_stack->getwindow(), p_enabled);
+}
+
+void ResetInputMethod(TsObject *p_stack)
+{
+    TsStack *t_stack = TsStackFromObject(p_stack);
+    if (t_stack != nullptr && t_stack->getwindow() != nullptr)
+        TsPlatformResetTextInputInWindow(t_stack->getwindow());
 }
 
 } // namespace
@@ -450,6 +597,9 @@ void TsPlatformInputFillHandlers(TsPlatformHandlers &x_handlers)
     x_handlers.text_input_action = OnTextAction;
     x_handlers.pasteboard_resolve = TsSystemPasteboardHandleResolve;
     Tsobjectinputhooks.setcursor = SetStackCursor;
+    Tsobjectinputhooks.istripleclick = TsPlatformInputIsTripleClick;
+    Tsfieldinputmethodhooks.configure = ConfigureInputMethod;
+    Tsfieldinputmethodhooks.reset = ResetInputMethod;
 }
 
 bool TsPlatformInputIsTripleClick()

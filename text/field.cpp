@@ -208,6 +208,7 @@ TsField::~TsField()
         Tsactivefield = nullptr;
     if (Tsclickfield == this)
         Tsclickfield = nullptr;
+    TsFieldForgetMouse(this);
 }
 
 void TsField::freecarddata()
@@ -412,6 +413,7 @@ void TsField::close()
     }
     else
     {
+        TsFieldForgetMouse(this);
         if (Tsclickfield == this)
             Tsclickfield = nullptr;
         if (Tsactivefield == this)

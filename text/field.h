@@ -71,6 +71,7 @@ enum : uint32_t
     kTsFieldStateMenuList = 0x1000000,
     kTsFieldStateImporting = 0x2000000, // an import replaces the paragraphs
     kTsFieldStateTextChanged = 0x4000000,
+    kTsFieldStateChangedSinceFocus = 0x8000000, // edited since the keyboard focus came
 };
 
 // The record tag of a field, and the file version before which the
@@ -872,9 +873,106 @@ public:
     bool sethtml(uint32_t p_part, TsValueRef p_html);
     bool setrtf(uint32_t p_part, TsStringRef p_rtf);
     bool setstyledtext(uint32_t p_part, TsArrayRef p_array);
+
+    // [SECTION] Keystroke actions and composition (field_keys.cpp)
+public:
+    // The action of the key-binding table for [p_key] under the modifier
+    // state [p_modifiers] (1 shift, 2 command, 4 option, 8 control); 0 when
+    // none matches.
+    static uint32_t lookup_mac_keybinding(uint32_t p_key, uint32_t p_modifiers);
+    // The keystroke actions, each (action, text, key code); false when the
+    // action changed nothing. The platform's text-input commands call them
+    // on the active field directly.
+    bool fnop(uint32_t p_action, TsStringRef p_text, uint32_t p_key);
+    bool finsertnew(uint32_t p_action, TsStringRef p_text, uint32_t p_key);
+    bool fdel(uint32_t p_action, TsStringRef p_text, uint32_t p_key);
+    bool fhelp(uint32_t p_action, TsStringRef p_text, uint32_t p_key);
+    bool fundo(uint32_t p_action, TsStringRef p_text, uint32_t p_key);
+    bool fcut(uint32_t p_action, TsStringRef p_text, uint32_t p_key);
+    bool fcutline(uint32_t p_action, TsStringRef p_text, uint32_t p_key);
+    bool fcopy(uint32_t p_action, TsStringRef p_text, uint32_t p_key);
+    bool fpaste(uint32_t p_action, TsStringRef p_text, uint32_t p_key);
+    bool ftab(uint32_t p_action, TsStringRef p_text, uint32_t p_key);
+    bool ffocus(uint32_t p_action, TsStringRef p_text, uint32_t p_key);
+    bool freturn(uint32_t p_action, TsStringRef p_text, uint32_t p_key);
+    bool fcenter(uint32_t p_action, TsStringRef p_text, uint32_t p_key);
+    bool fscroll(uint32_t p_action, TsStringRef p_text, uint32_t p_key);
+    bool fmove(uint32_t p_action, TsStringRef p_text, uint32_t p_key);
+    // Types [p_text] at the caret as if it had been keyed.
+    void typetext(TsStringRef p_text);
+
+    // Input-method composition. The composed text is the field character
+    // range [composeoffset, composeoffset + composelength).
+    static bool composing;
+    static int32_t composeoffset;
+    static int32_t composelength;
+    static int32_t composecursorindex;
+    static int32_t composeconvertingsi;
+    static int32_t composeconvertingei;
+    void startcomposition();
+    void stopcomposition(bool p_delete, bool p_force);
+    void deletecomposition();
+    void setcompositioncursoroffset(int32_t p_offset);
+    void setcompositionconvertingrange(int32_t p_start, int32_t p_end);
+    bool getcompositionrange(int32_t &r_start, int32_t &r_end);
+    bool getcompositionrect(TsRectangle &r_rect, int32_t p_offset);
+    // Limits [x_start, x_end) (field indices) to the line of its first
+    // character and answers that run's rectangle in card coordinates.
+    TsRectangle firstRectForCharacterRange(int32_t &x_start, int32_t &x_end);
+
+    // [SECTION] Undo of the field's edits (field_undo.cpp)
+public:
+    // The words of an undo record's field array: the field index of the
+    // text, the index it came from (moves), its length, and whether a
+    // paragraph break was deleted.
+    enum : uint32_t
+    {
+        kUndoIndex = 0,
+        kUndoSecondIndex = 1,
+        kUndoCount = 2,
+        kUndoJoin = 3,
+    };
+    void freeundo(Ustruct *p_undo) override;
+    // Frees a ring of paragraphs an undo record saved (null is ignored).
+    static void FreeUndoParagraphs(void *p_paragraphs);
+
+private:
+    // Deletes the field indices [p_start, p_end) of the shown text,
+    // keeping the undo state.
+    void RemoveRange(int32_t p_start, int32_t p_end);
+    // The paragraph holding field index [p_index] becomes the focused one,
+    // its caret there.
+    void FocusIndex(int32_t p_index);
+    // Drops [p_pg]'s empty runs, laying it out again when any went.
+    void ClearZeros(TsParagraph *p_pg);
+    // [p_pg] becomes the focused paragraph, with its top.
+    void MoveFocusedTo(TsParagraph *p_pg);
+    // The top of [p_pg] as the field's y members hold it.
+    int32_t ParagraphTopOf(TsParagraph *p_pg);
+    // A list field's caret moves: the hilite goes up and down the lines.
+    bool ListMove(uint32_t p_action);
+    // The field index under a point of the text (x from the paragraphs'
+    // left, y as the field's y members hold it).
+    int32_t IndexAtPoint(int32_t x, int32_t y);
 };
+
+// What the field asks of the window system for a stack's input method;
+// installed by the platform layer at start-up, each null while unset.
+struct TsFieldInputMethodHooks
+{
+    // Turns the input method of [p_stack]'s window on or off.
+    void (*configure)(TsObject *p_stack, bool p_enabled);
+    // Drops any composition the input method holds for [p_stack]'s window.
+    void (*reset)(TsObject *p_stack);
+};
+extern TsFieldInputMethodHooks Tsfieldinputmethodhooks;
 
 // Makes an empty field (the factory hook of the object model).
 TsControl *TsFieldCreateControl();
+
+// Drops what the pointer's handling holds of [p_field]: a pressed link, a
+// press that may become a text drag, the I-beam it asked for, a running
+// selection. Called as the field closes or goes.
+void TsFieldForgetMouse(TsField *p_field);
 
 #endif

@@ -227,6 +227,15 @@ void TsField::drawrect(TsContext *p_context, const TsRectangle &p_dirty)
             t_found_end = m_foundoffset + m_foundlength;
             t_found = ParagraphAt(m_paragraphs, t_found_start, t_found_end);
         }
+        // The text an input method is composing is underlined.
+        TsParagraph *t_composed = nullptr;
+        int32_t t_composed_start = 0, t_composed_end = 0;
+        if (composing && composelength > 0 && Tsactivefield == this && m_paragraphs != nullptr)
+        {
+            t_composed_start = composeoffset;
+            t_composed_end = composeoffset + composelength;
+            t_composed = ParagraphAt(m_paragraphs, t_composed_start, t_composed_end);
+        }
         TsParagraph *t_pg = m_toppar != nullptr ? m_toppar : m_paragraphs;
         if (t_pg != nullptr && !IsEmpty(D))
         {
@@ -240,9 +249,12 @@ void TsField::drawrect(TsContext *p_context, const TsRectangle &p_dirty)
                 if (y + h >= D.y && y <= t_dbottom)
                 {
                     bool t_is_found = t_pg == t_found;
+                    bool t_is_composed = t_pg == t_composed;
                     t_pg->draw(p_context, x, int32_t(y), t_fixed ? m_fixeda : 0, t_fixed ? m_fixedd : 0,
-                               t_is_found ? t_found_start : 0, t_is_found ? t_found_end : 0, 0, 0, 0, 0, t_width, h,
-                               t_style);
+                               t_is_found ? t_found_start : 0, t_is_found ? t_found_end : 0,
+                               t_is_composed ? t_composed_start : 0, t_is_composed ? t_composed_end : 0,
+                               t_is_composed ? composeconvertingsi : 0, t_is_composed ? composeconvertingei : 0,
+                               t_width, h, t_style);
                 }
                 y += h;
                 if (y >= t_dbottom)

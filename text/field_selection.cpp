@@ -374,6 +374,14 @@ void TsField::replacecursor(bool p_force, bool p_goal)
         return;
     }
     int32_t t_index = m_focusedpar->getfocusedindex();
+    // While an input method composes, the caret is its own inside the
+    // composed text.
+    if (composing && composelength > 0 && Tsactivefield == this)
+    {
+        int32_t t_start = composeoffset + std::clamp(composecursorindex, 0, composelength), t_end = t_start;
+        if (ParagraphAt(m_paragraphs, t_start, t_end) == m_focusedpar)
+            t_index = t_start;
+    }
     TsRectangle t_primary = m_focusedpar->getcursorrect(t_index, m_fixedheight, true);
     TsRectangle t_secondary = {0, 0, 0, 0};
     // At a change of direction the caret splits into two halves.

@@ -417,7 +417,9 @@ TsParagraph *TsField::clonetext(int32_t p_start, int32_t p_end)
         t_end -= t_length + 1;
         t_start = 0;
         t_pg = t_pg->next();
-        if (t_end <= 0 || t_pg == t_list)
+        // A range that ends just after a line end takes the empty start
+        // of the next paragraph, so that the break is copied too.
+        if (t_end < 0 || t_pg == t_list)
             break;
     }
     return t_copies;

@@ -696,7 +696,12 @@ bool TsParagraph::clearzeros()
         t_block = t_next;
     } while (t_block != m_blocks);
     if (t_deleted)
+    {
+        // The lines may name the blocks that went: they are laid out again
+        // before they are read.
         m_state |= kTsParagraphStateLinesStale;
+        m_needs_layout = true;
+    }
     return t_deleted;
 }
 

@@ -29,6 +29,7 @@ class TsField;
 class TsFont;
 class TsContext;
 class TsExecContext;
+struct TsInterfaceFieldRanges;
 
 // No index: the selection start and end and the anchor of a paragraph
 // that holds no part of the selection.
@@ -467,6 +468,11 @@ public:
     TsStringRef getimagesource(int32_t p_index);
     TsStringRef getmetadataatindex(int32_t p_index);
     bool getflagstate(uint32_t p_flag, int32_t p_start, int32_t p_end, bool &r_state);
+    // Appends the flagged runs of [p_start, p_end) to [x_ranges] as 1-based
+    // first and last characters of card [p_part]'s text, [p_offset] being
+    // the paragraph's field index; false when memory runs out.
+    bool getflaggedranges(uint32_t p_part, int32_t p_start, int32_t p_end, int32_t p_offset,
+                          TsInterfaceFieldRanges &x_ranges);
 
 private:
     void deletesegments();

@@ -82,8 +82,13 @@ TsParagraph *TsParagraph::split(int32_t p_index, bool p_drop_separator)
         if (m_opened > 0)
             t_block->close();
         t_block->setparent(t_new);
-        int32_t t_offset = t_block->GetOffset() - t_rest;
-        t_block->SetRange(t_offset < 0 ? 0 : t_offset, t_block->GetLength());
+        // The dropped separator may lie in a later run than the cut one
+        // (after an empty run there): what lies before the rest goes.
+        int32_t t_start = t_block->GetOffset() - t_rest;
+        int32_t t_end = t_block->GetOffset() + t_block->GetLength() - t_rest;
+        t_start = t_start < 0 ? 0 : t_start;
+        t_end = t_end < t_start ? t_start : t_end;
+        t_block->SetRange(t_start, t_end - t_start);
         AppendBlock(t_new->m_blocks, t_block);
     }
 
@@ -209,7 +214,8 @@ TsParagraph *TsParagraph::copystring(int32_t p_start, int32_t p_end)
     }
     if (p_start > 0)
     {
-        TsParagraph *t_rest = t_copy->split(p_start);
+        // A separator at the start of the range is part of the copy.
+        TsParagraph *t_rest = t_copy->split(p_start, false);
         delete t_copy;
         return t_rest;
     }
@@ -273,6 +279,9 @@ void TsParagraph::finsertnobreak(TsStringRef p_string, TsRange p_range)
 
 bool TsParagraph::finsertnew(TsStringRef p_string)
 {
+    // Lines already stale may name blocks that are gone: they are neither
+    // read nor declared fresh here.
+    bool t_was_stale = (m_state & kTsParagraphStateLinesStale) != 0;
     int32_t t_cursor = m_focused_index;
     uindex_t t_length = TsStringGetLength(p_string);
     TsParagraph *t_current = this;
@@ -295,7 +304,7 @@ bool TsParagraph::finsertnew(TsStringRef p_string)
         t_split = true;
         t_from = t_next;
     }
-    if (m_lines != nullptr)
+    if (m_lines != nullptr && !t_was_stale)
     {
         TsLine *t_line = m_lines;
         do
@@ -313,6 +322,7 @@ bool TsParagraph::finsertnew(TsStringRef p_string)
         m_start_index = m_end_index = m_original_index = kTsParagraphNoIndex;
         m_focused_index = 0;
     }
-    m_state &= ~kTsParagraphStateLinesStale;
+    if (!t_was_stale)
+        m_state &= ~kTsParagraphStateLinesStale;
     return t_split;
 }

@@ -1,0 +1,407 @@
+// Fields worked through the headless seam: the messages a primary click
+// sends to an editable field, a locked one, a command-click, a list below
+// its last line, a field that takes no focus and the secondary button; a
+// drag that selects; a press on a link released on it and dragged off it;
+// the character, word, chunks, line and field of the click and under the
+// pointer.
+
+#include "../objects/stack_support.h"
+
+#include "objects/input_events.h"
+#include "objects/object_globals.h"
+#include "objects/stack_list.h"
+#include "platform/headless/headless.h"
+#include "platform/input_handlers.h"
+#include "platform/platform.h"
+#include "graphics/graphics.h"
+#include "interface/exec_interface_queries.h"
+#include "startup/font_list.h"
+#include "startup/interface_globals.h"
+#include "text/field.h"
+#include "text/block.h"
+#include "text/paragraph.h"
+
+#include <gtest/gtest.h>
+
+using namespace stack_test;
+
+namespace
+{
+TsStack *s_window_stack = nullptr;
+TsPlatformWindowRef s_stack_window = nullptr;
+
+TsStack *StackOfWindow(TsPlatformWindowRef p_window)
+{
+    return p_window == s_stack_window ? s_window_stack : nullptr;
+}
+
+// The graphics library's fonts for the dispatcher's font cache, so that
+// the field's text is measured.
+bool CreateFont(const char *p_name, uint16_t p_size, bool p_bold, bool p_italic, void *&r_font, double &r_ascent,
+                double &r_descent)
+{
+    TsGPlatformFontRef t_font = nullptr;
+    if (!TsGPlatformFontCreate(p_name, p_bold, p_italic, float(p_size), t_font))
+        return false;
+    float t_ascent = 0, t_descent = 0, t_leading = 0;
+    TsGPlatformFontGetMetrics(t_font, t_ascent, t_descent, t_leading);
+    r_font = t_font;
+    r_ascent = t_ascent;
+    r_descent = t_descent;
+    return true;
+}
+
+void ReleaseFont(void *p_font)
+{
+    TsGPlatformFontRelease(static_cast<TsGPlatformFontRef>(p_font));
+}
+
+const TsFontlistServices kFontServices = {CreateFont, ReleaseFont};
+
+// The field's messages, noted with their parameters.
+const char *const kNotingScript = "on mouseDown p\nnote \"down \" & p\nend mouseDown\n"
+                                  "on mouseUp p\nnote \"up \" & p\nend mouseUp\n"
+                                  "on mouseRelease p\nnote \"release \" & p\nend mouseRelease\n"
+                                  "on selectionChanged\nnote \"selection\"\nend selectionChanged\n"
+                                  "on linkClicked p\nnote \"link \" & p\nend linkClicked\n";
+
+std::vector<std::string> Noted()
+{
+    std::vector<std::string> t_noted;
+    for (const std::string &t_entry : Trace())
+        if (t_entry.compare(0, 4, "top:") != 0)
+            t_noted.push_back(t_entry);
+    return t_noted;
+}
+} // namespace
+
+class FieldClicksTest : public ScriptTest
+{
+protected:
+    void SetUp() override
+    {
+        ScriptTest::SetUp();
+        if (TsM_close_card == nullptr)
+            TsU_initialize_names();
+        ASSERT_TRUE(TsGraphicsInitialize());
+        TsFontlistSetServices(&kFontServices);
+        ASSERT_TRUE(TsPlatformSetBackend(TsPlatformHeadlessGetBackend()));
+        TsPlatformHeadlessSetManualClock(true);
+        Tsdoubletime = 250;
+        Tsdoubledelta = 4;
+        Tsdragdelta = 4;
+        Tscurtool = T_BROWSE;
+        TsDispatchInstallInputHooks();
+        Tsmodifierstate = 0;
+        Tsbuttonstate = 0;
+        Trace().clear();
+
+        m_dispatch = new RecordingDispatch;
+        Tsdispatcher = m_dispatch;
+        Tsstacks = new TsStacklist;
+        m_stack = new TsStack;
+        m_stack->setparent(m_dispatch);
+        m_stack->setname_cstring("main");
+        m_stack->setrectangle(TsRectangle{100, 100, 400, 300});
+        Tsdefaultstackptr = m_stack;
+        m_card = new TsCard;
+        m_card->setid(m_stack->newid());
+        m_card->resize(400, 300);
+        m_stack->appendcard(m_card);
+        // The field lies at 0,0 to 300,200 of the card; the window shows
+        // the card from 100,100 on the screen.
+        m_field = static_cast<TsField *>(TsFieldCreateControl());
+        m_field->setid(m_stack->newid());
+        m_field->setname_cstring("F");
+        m_field->setrect(TsRectangle{0, 0, 300, 200});
+        m_stack->appendcontrol(m_field);
+        m_field->setparent(m_stack);
+        m_card->newcontrol(m_field);
+        SetScriptText(m_field, kNotingScript);
+        // Lines of 16 pixels: the first from card y 4 (the top margin of 8
+        // and the border of 2, less 6), the second from 20, the third from
+        // 36.
+        TsExecContext t_ctxt;
+        uint32_t t_height = 16;
+        m_field->SetTextHeight(t_ctxt, &t_height);
+        m_field->setflag(true, kTsFieldFlagFixedHeight);
+        m_stack->open();
+        SetText("one two three\nfour five\nsix");
+
+        ASSERT_TRUE(TsPlatformCreateWindow(s_stack_window));
+        TsPlatformSetWindowContentRect(s_stack_window, TsRectangle{100, 100, 400, 300});
+        TsPlatformShowWindow(s_stack_window);
+        s_window_stack = m_stack;
+        TsPlatformInputSetStackLookup(TsPlatformInputStackLookup{StackOfWindow, nullptr});
+        TsPlatformHandlers t_handlers = {};
+        TsPlatformInputFillHandlers(t_handlers);
+        TsPlatformSetHandlers(&t_handlers);
+        MoveTo(450, 450);
+        Pump();
+        Trace().clear();
+    }
+
+    void TearDown() override
+    {
+        MoveTo(450, 450);
+        Pump();
+        TsPlatformSetHandlers(nullptr);
+        TsPlatformInputSetStackLookup(TsPlatformInputStackLookup{});
+        TsPlatformInputReset();
+        TsPlatformReleaseWindow(s_stack_window);
+        s_stack_window = nullptr;
+        s_window_stack = nullptr;
+        Tsmousestackptr = Tsclickstackptr = nullptr;
+        Tsactivefield = nullptr;
+        m_stack->destroy();
+        delete Tsstacks;
+        Tsstacks = nullptr;
+        Tsdispatcher = nullptr;
+        delete m_dispatch;
+        TsObjectFreeDeleted();
+        Tsdefaultstackptr = nullptr;
+        Tserrorptr = nullptr;
+        Tsmodifierstate = 0;
+        Tsbuttonstate = 0;
+        TsFontlistSetServices(nullptr);
+        TsGraphicsFinalize();
+        ScriptTest::TearDown();
+    }
+
+    void SetText(const char *p_text)
+    {
+        TsStringRef t_text = nullptr;
+        ASSERT_TRUE(TsStringCreateWithCString(p_text, t_text));
+        EXPECT_TRUE(m_field->settext(0, t_text, false));
+        TsValueRelease(t_text);
+    }
+    void Pump()
+    {
+        while (TsPlatformHeadlessGetPendingEventCount() != 0)
+            TsPlatformWaitForEvent(0, false);
+    }
+    static void MoveTo(int16_t p_x, int16_t p_y) { TsPlatformHeadlessInjectMouseMove(TsPoint{p_x, p_y}); }
+    static void Press(uint32_t p_button = 0) { TsPlatformHeadlessInjectMouseButton(p_button, true); }
+    static void Release(uint32_t p_button = 0) { TsPlatformHeadlessInjectMouseButton(p_button, false); }
+    // A click at the screen point, far in time from the one before.
+    void ClickAt(int16_t p_x, int16_t p_y, uint32_t p_button = 0)
+    {
+        TsPlatformHeadlessAdvanceClock(1000);
+        MoveTo(p_x, p_y);
+        Pump();
+        Trace().clear();
+        Press(p_button);
+        Pump();
+        Release(p_button);
+        Pump();
+    }
+    std::pair<int32_t, int32_t> Mark()
+    {
+        int32_t s = -1, e = -1;
+        if (!m_field->selectedmark(false, s, e, true))
+            return {-1, -1};
+        return {s, e};
+    }
+
+    RecordingDispatch *m_dispatch = nullptr;
+    TsStack *m_stack = nullptr;
+    TsCard *m_card = nullptr;
+    TsField *m_field = nullptr;
+};
+
+// The first line of the text lies from screen y 104 to 120, the second to
+// 136; a click at 110 is on the first, and one far right of a line (380)
+// is at its end.
+
+TEST_F(FieldClicksTest, APrimaryClickSendsWhatTheFieldKindGives)
+{
+    struct Case
+    {
+        const char *what;
+        bool locked, list, traversal;
+        uint16_t modifiers;
+        int16_t y;
+        std::vector<std::string> noted;
+    } t_cases[] = {
+        {"editable: the selection only", false, false, true, 0, 110, {"selection"}},
+        {"editable, command-click: both messages", false, false, true, kTsPlatformModifierCommand, 110,
+         {"down 1", "selection", "up 1"}},
+        {"locked", true, false, true, 0, 110, {"down 1", "selection", "up 1"}},
+        {"takes no focus: the press only", false, false, false, 0, 110, {"down 1"}},
+        {"a locked list below its last line", true, true, true, 0, 280, {"down 1", "release 1"}},
+    };
+    for (const Case &c : t_cases)
+    {
+        SCOPED_TRACE(c.what);
+        m_field->setflag(c.locked, kTsFieldFlagLockText);
+        m_field->setflag(c.list, kTsFieldFlagListBehavior);
+        m_field->setflag(c.traversal, kTsObjectFlagTraversalOn);
+        TsPlatformHeadlessInjectModifiers(c.modifiers);
+        ClickAt(150, c.y);
+        TsPlatformHeadlessInjectModifiers(0);
+        Pump();
+        EXPECT_EQ(Noted(), c.noted);
+        m_field->unselect(true, true);
+    }
+}
+
+TEST_F(FieldClicksTest, TheSecondaryButtonSendsItsNumber)
+{
+    ClickAt(150, 110, 2);
+    EXPECT_EQ(Noted(), (std::vector<std::string>{"down 3", "up 3"}));
+}
+
+TEST_F(FieldClicksTest, AClickPlacesTheCaretAndADragSelects)
+{
+    // Right of the first line: the caret at its end.
+    ClickAt(380, 110);
+    EXPECT_EQ(Tsactivefield, m_field);
+    EXPECT_EQ(Mark(), std::make_pair(13, 13));
+    // From the start of the first line down past the end of the second.
+    TsPlatformHeadlessAdvanceClock(1000);
+    MoveTo(101, 110);
+    Pump();
+    Press();
+    Pump();
+    MoveTo(200, 115);
+    Pump();
+    MoveTo(380, 125);
+    Pump();
+    Release();
+    Pump();
+    EXPECT_EQ(Mark(), std::make_pair(0, 23));
+}
+
+TEST_F(FieldClicksTest, ALinkPressedAndReleasedOnItIsClicked)
+{
+    m_field->setflag(true, kTsFieldFlagLockText);
+    TsStringRef t_html = nullptr;
+    ASSERT_TRUE(TsStringCreateWithCString("<p><a href=\"help\">docs docs docs docs</a></p>", t_html));
+    EXPECT_TRUE(m_field->sethtml(0, t_html));
+    TsValueRelease(t_html);
+    ClickAt(110, 110);
+    EXPECT_EQ(Noted(), (std::vector<std::string>{"down 1", "link help"}));
+    // Moved off the link before the release: no linkClicked.
+    TsPlatformHeadlessAdvanceClock(1000);
+    MoveTo(110, 110);
+    Pump();
+    Trace().clear();
+    Press();
+    Pump();
+    MoveTo(110, 250);
+    Pump();
+    Release();
+    Pump();
+    EXPECT_EQ(Noted(), (std::vector<std::string>{"down 1", "up 1"}));
+}
+
+TEST_F(FieldClicksTest, TheClickedAndPointedTextOfAField)
+{
+    // Two pixels into the second line's text: its first character, "f" of
+    // "four", character 15 of the field.
+    ClickAt(110, 125);
+    TsExecContext t_ctxt;
+    auto t_text = [&](void (*p_query)(TsExecContext &, TsStringRef &)) {
+        TsStringRef t_value = nullptr;
+        p_query(t_ctxt, t_value);
+        std::string t_result = t_value != nullptr ? TextOf(t_value) : "<none>";
+        if (t_value != nullptr)
+            TsValueRelease(t_value);
+        return t_result;
+    };
+    EXPECT_EQ(t_text(TsInterfaceEvalClickChar), "f");
+    EXPECT_EQ(t_text(TsInterfaceEvalClickText), "four");
+    EXPECT_EQ(t_text(TsInterfaceEvalClickCharChunk), "char 15 to 15 of field 1");
+    EXPECT_EQ(t_text(TsInterfaceEvalClickChunk), "char 15 to 18 of field 1");
+    EXPECT_EQ(t_text(TsInterfaceEvalClickLine), "line 2 of field 1");
+    EXPECT_EQ(t_text(TsInterfaceEvalClickField), "field 1");
+    // The pointer still there.
+    EXPECT_EQ(t_text(TsInterfaceEvalMouseText), "four");
+    EXPECT_EQ(t_text(TsInterfaceEvalMouseLine), "line 2 of field 1");
+    // Below the text there is no character.
+    MoveTo(110, 280);
+    Pump();
+    EXPECT_EQ(t_text(TsInterfaceEvalMouseChar), "");
+    EXPECT_EQ(t_text(TsInterfaceEvalClickText), "four");
+}
+
+TEST_F(FieldClicksTest, ALinkWhoseTextAMouseDownHandlerReplacedIsNotClicked)
+{
+    m_field->setflag(true, kTsFieldFlagLockText);
+    TsStringRef t_html = nullptr;
+    ASSERT_TRUE(TsStringCreateWithCString("<p><a href=\"help\">docs docs docs docs</a></p>", t_html));
+    EXPECT_TRUE(m_field->sethtml(0, t_html));
+    TsValueRelease(t_html);
+    SetScriptText(m_field, "on mouseDown\nput \"plain words\" into me\nnote \"down\"\nend mouseDown\n"
+                           "on mouseUp\nnote \"up\"\nend mouseUp\n"
+                           "on linkClicked p\nnote \"link \" & p\nend linkClicked\n");
+    ClickAt(110, 110);
+    EXPECT_EQ(Noted(), (std::vector<std::string>{"down", "up"}));
+    EXPECT_EQ(m_field->getparagraphs()->gettextlength(), 11);
+}
+
+TEST_F(FieldClicksTest, APressInsideTheSelectionDraggedFarEnoughSendsDragStart)
+{
+    SetScriptText(m_field, "on dragStart\nnote \"drag start\"\nend dragStart\n"
+                           "on selectionChanged\nnote \"selection\"\nend selectionChanged\n");
+    // The whole first line selected by a click at its start and a drag to
+    // its end.
+    TsPlatformHeadlessAdvanceClock(1000);
+    MoveTo(101, 110);
+    Pump();
+    Press();
+    Pump();
+    MoveTo(380, 110);
+    Pump();
+    Release();
+    Pump();
+    ASSERT_EQ(Mark(), std::make_pair(0, 13));
+    Trace().clear();
+    // A press on it, moved past the drag distance.
+    TsPlatformHeadlessAdvanceClock(1000);
+    MoveTo(130, 110);
+    Pump();
+    Press();
+    Pump();
+    MoveTo(160, 112);
+    Pump();
+    Release();
+    Pump();
+    EXPECT_EQ(Noted(), (std::vector<std::string>{"drag start"}));
+    // The press never became a caret: the selection stays.
+    EXPECT_EQ(Mark(), std::make_pair(0, 13));
+}
+
+TEST_F(FieldClicksTest, ALinkWithoutLinkTextIsClickedWithItsOwnText)
+{
+    m_field->setflag(true, kTsFieldFlagLockText);
+    // A link run of the whole line, with no link text.
+    TsStringRef t_html = nullptr;
+    ASSERT_TRUE(TsStringCreateWithCString("<p><a href=\"\">docs docs docs docs</a></p>", t_html));
+    EXPECT_TRUE(m_field->sethtml(0, t_html));
+    TsValueRelease(t_html);
+    ClickAt(110, 110);
+    EXPECT_EQ(Noted(), (std::vector<std::string>{"down 1", "link docs docs docs docs"}));
+}
+
+TEST_F(FieldClicksTest, DoubleAndTripleClicksSelectAWordAndALine)
+{
+    TsPlatformHeadlessAdvanceClock(1000);
+    MoveTo(111, 110);
+    Pump();
+    Trace().clear();
+    // Three presses in quick succession on "one".
+    for (int i = 0; i < 3; i++)
+    {
+        Press();
+        Pump();
+        Release();
+        Pump();
+        if (i == 1)
+            EXPECT_EQ(Mark(), std::make_pair(0, 3)) << "after the double click";
+        TsPlatformHeadlessAdvanceClock(0.05);
+    }
+    // The line and its break: the next line is selected from its start.
+    EXPECT_EQ(Mark(), std::make_pair(0, 14));
+    EXPECT_EQ(Noted(), (std::vector<std::string>{"selection", "selection", "selection"}));
+}
