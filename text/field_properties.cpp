@@ -12,6 +12,7 @@
 #include "script/error_codes.h"
 #include "script/property_codes.h"
 #include "text/paragraph.h"
+#include "text/field_chunk_thunks.h"
 
 #include <vector>
 
@@ -235,6 +236,8 @@ const TsPropertyInfo TsField::kProperties[] = {
     {kTsPropertyTabWidths, false, kTsPropertyTypeItemsOfUInt, nullptr, TS_FIELD_LIST_GETTER(uint32_t, GetTabWidths), TS_FIELD_LIST_SETTER(uint32_t, SetTabWidths), false, false, 0},
     {kTsPropertyTextAlign, false, kTsPropertyTypeOptionalEnum, &kTsInterfaceTextAlignTypeInfo, TS_FIELD_GETTER(int32_t *, GetTextAlign), TS_FIELD_SETTER(int32_t *, SetTextAlign), true, false, 0},
     {kTsPropertyTextAlign, true, kTsPropertyTypeEnum, &kTsInterfaceTextAlignTypeInfo, TS_FIELD_GETTER(int32_t, GetEffectiveTextAlign), nullptr, true, false, 0},
+    {kTsPropertyFlaggedRanges, false, kTsPropertyTypeCustom, &kTsInterfaceFieldRangesTypeInfo, TS_FIELD_PART_GETTER(TsInterfaceFieldRanges, GetFlaggedRanges), TS_FIELD_PART_SETTER(const TsInterfaceFieldRanges &, SetFlaggedRanges), false, false, 0},
+#include "text/field_chunk_rows.inc"
 };
 
 const TsPropertyTable TsField::kPropertyTable = {&TsControl::kPropertyTable,

@@ -337,6 +337,8 @@ public:
     void SetPadding(TsExecContext &ctxt, const uint32_t *p_value);
     void SetListIndex(TsExecContext &ctxt, const uint32_t *p_value);
     void SetInvisible(TsExecContext &ctxt, const bool *p_value);
+    // Copies [p_count] tab alignments as the line's own (an empty list too).
+    void SetTabAlignments(TsExecContext &ctxt, const int32_t *p_alignments, uint16_t p_count);
 
     uint32_t gettextalign() const;
     uint32_t getliststyle() const;
