@@ -1849,3 +1849,76 @@ static void TsInterfaceFieldRangesFree(TsExecContext &, void *p_record)
 const TsExecCustomTypeInfo kTsInterfaceFieldRangesTypeInfo = {"Interface.FieldRanges", sizeof(TsInterfaceFieldRanges),
                                                               TsInterfaceFieldRangesParse,
                                                               TsInterfaceFieldRangesFormat, TsInterfaceFieldRangesFree};
+
+// [SECTION] Pages
+
+namespace
+{
+
+// One walk over the shown paragraphs, cutting them into pages of the text
+// frame's height: [p_page] is called with the height used and the last
+// code unit counted (1-based) for each page.
+template <typename P> void WalkPages(TsField *p_field, P p_page)
+{
+    TsParagraph *t_head = p_field->getparagraphs();
+    int32_t t_page = p_field->getfheight();
+    if (p_field->getopencount() == 0 || t_head == nullptr || t_page <= 0)
+        return;
+    int32_t t_fixed = p_field->getfixedheight();
+    int32_t t_remaining = t_page, t_count = 0;
+    TsParagraph *t_pg = t_head;
+    do
+    {
+        TsLine *t_line = nullptr;
+        int32_t t_paragraph_start = t_count;
+        // The line a fresh page was started for: when it does not fit there
+        // either, the paragraph takes a page of its own.
+        TsLine *t_retried = nullptr;
+        bool t_retrying = false;
+        for (;;)
+        {
+            if (t_pg->pagerange(t_fixed, t_remaining, t_line, t_count))
+            {
+                t_count++;
+                break;
+            }
+            if (t_remaining == t_page || (t_retrying && t_line == t_retried))
+            {
+                // Too tall for a page: the rest of the paragraph is one.
+                t_count = t_paragraph_start + t_pg->gettextlength() + 1;
+                p_page(t_pg->getheight(t_fixed), t_count);
+                t_remaining = t_page;
+                break;
+            }
+            p_page(t_page - t_remaining, t_count);
+            t_remaining = t_page;
+            t_retried = t_line;
+            t_retrying = true;
+        }
+        t_pg = t_pg->next();
+    } while (t_pg != t_head);
+    if (t_remaining != t_page)
+        p_page(t_page, t_count);
+}
+
+} // namespace
+
+void TsField::GetPageHeights(TsExecContext &ctxt, uindex_t &r_count, uint32_t *&r_heights)
+{
+    std::vector<uint32_t> t_heights;
+    WalkPages(this, [&](int32_t p_height, int32_t) { t_heights.push_back(uint32_t(std::max(p_height, 0))); });
+    if (!ListOut(t_heights, r_count, r_heights))
+        ctxt.SetExecStat(ES_ERROR);
+}
+
+void TsField::GetPageRanges(TsExecContext &ctxt, TsInterfaceFieldRanges &r_ranges)
+{
+    std::vector<TsInterfaceFieldRange> t_ranges;
+    uint32_t t_first = 1;
+    WalkPages(this, [&](int32_t, int32_t p_count) {
+        t_ranges.push_back(TsInterfaceFieldRange{t_first, uint32_t(p_count)});
+        t_first = uint32_t(p_count) + 1;
+    });
+    if (!ListOut(t_ranges, r_ranges.count, r_ranges.ranges))
+        ctxt.SetExecStat(ES_ERROR);
+}

@@ -237,6 +237,8 @@ const TsPropertyInfo TsField::kProperties[] = {
     {kTsPropertyTextAlign, false, kTsPropertyTypeOptionalEnum, &kTsInterfaceTextAlignTypeInfo, TS_FIELD_GETTER(int32_t *, GetTextAlign), TS_FIELD_SETTER(int32_t *, SetTextAlign), true, false, 0},
     {kTsPropertyTextAlign, true, kTsPropertyTypeEnum, &kTsInterfaceTextAlignTypeInfo, TS_FIELD_GETTER(int32_t, GetEffectiveTextAlign), nullptr, true, false, 0},
     {kTsPropertyFlaggedRanges, false, kTsPropertyTypeCustom, &kTsInterfaceFieldRangesTypeInfo, TS_FIELD_PART_GETTER(TsInterfaceFieldRanges, GetFlaggedRanges), TS_FIELD_PART_SETTER(const TsInterfaceFieldRanges &, SetFlaggedRanges), false, false, 0},
+    {kTsPropertyPageHeights, false, kTsPropertyTypeLinesOfUInt, nullptr, TS_FIELD_LIST_GETTER(uint32_t, GetPageHeights), nullptr, false, false, 0},
+    {kTsPropertyPageRanges, false, kTsPropertyTypeCustom, &kTsInterfaceFieldRangesTypeInfo, TS_FIELD_GETTER(TsInterfaceFieldRanges, GetPageRanges), nullptr, false, false, 0},
 #include "text/field_chunk_rows.inc"
 };
 
