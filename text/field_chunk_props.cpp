@@ -1922,3 +1922,80 @@ void TsField::GetPageRanges(TsExecContext &ctxt, TsInterfaceFieldRanges &r_range
     if (!ListOut(t_ranges, r_ranges.count, r_ranges.ranges))
         ctxt.SetExecStat(ES_ERROR);
 }
+
+// [SECTION] Runs of one paragraph being built
+
+namespace
+{
+
+// Cuts the runs of [p_paragraph] at [p_start] and [p_end] (clamped to its
+// text) and calls [p_setter] on each run between; whether a run was cut.
+template <typename S>
+bool ParagraphRunWrite(TsParagraph *p_paragraph, TsFont *p_font, int32_t p_start, int32_t p_end, S p_setter)
+{
+    int32_t t_length = p_paragraph->gettextlength();
+    if (uint32_t(p_start) > uint32_t(t_length))
+        p_start = p_end = t_length;
+    else if (p_end > t_length)
+        p_end = t_length;
+    if (p_end < p_start)
+        p_end = p_start;
+    p_paragraph->defrag();
+    TsBlock *t_block = p_paragraph->indextoblock(p_start, false, false);
+    bool t_split = false;
+    bool t_open = p_paragraph->isopen();
+    while (t_block != nullptr)
+    {
+        int32_t t_offset = 0, t_size = 0;
+        t_block->GetRange(t_offset, t_size);
+        if (t_offset < p_start)
+        {
+            TsBlock *t_copy = t_block->split(p_start);
+            if (t_copy == nullptr)
+                break;
+            t_block = t_copy;
+            t_block->GetRange(t_offset, t_size);
+            t_split = true;
+        }
+        int32_t t_old_end = t_offset + t_size;
+        if (p_end < t_old_end)
+        {
+            if (t_block->split(p_end) == nullptr)
+                break;
+            t_split = true;
+        }
+        if (t_open)
+            t_block->close();
+        p_setter(t_block);
+        if (t_open)
+            t_block->open(p_font);
+        if (t_old_end >= p_end || t_block->next() == p_paragraph->getblocks())
+            break;
+        t_block = t_block->next();
+    }
+    if (t_split)
+        p_paragraph->setstate(uint8_t(p_paragraph->getstate() | kTsParagraphStateLinesStale));
+    return t_split;
+}
+
+} // namespace
+
+void TsParagraph::SetTextStyleOfCharChunk(TsExecContext &ctxt, int32_t p_start, int32_t p_end, uint16_t p_style)
+{
+    ParagraphRunWrite(this, isopen() ? fieldfont() : nullptr, p_start, p_end, [&](TsBlock *b) { b->SetTextStyle(ctxt, p_style); });
+    m_needs_layout = true;
+}
+
+void TsParagraph::SetTextFontOfCharChunk(TsExecContext &ctxt, int32_t p_start, int32_t p_end, TsStringRef p_font)
+{
+    ParagraphRunWrite(this, isopen() ? fieldfont() : nullptr, p_start, p_end, [&](TsBlock *b) { b->SetTextFont(ctxt, p_font); });
+    m_needs_layout = true;
+}
+
+void TsParagraph::SetTextSizeOfCharChunk(TsExecContext &ctxt, int32_t p_start, int32_t p_end, const uint32_t *p_size)
+{
+    uint32_t t_size = p_size != nullptr ? (*p_size & 0xFFFF) : 0;
+    const uint32_t *t_value = p_size != nullptr ? &t_size : nullptr;
+    ParagraphRunWrite(this, isopen() ? fieldfont() : nullptr, p_start, p_end, [&](TsBlock *b) { b->SetTextSize(ctxt, t_value); });
+    m_needs_layout = true;
+}

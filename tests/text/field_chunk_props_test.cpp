@@ -262,3 +262,33 @@ TEST_F(FieldChunkPropsTest, TabWidthsAreTheDistancesBetweenStops)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(FieldChunkPropsTest, AParagraphBeingBuiltTakesSizesOverItsOwnRanges)
+{
+    struct Case
+    {
+        int32_t start, end;
+        std::vector<RunInfo> runs;
+    };
+    const Case t_cases[] = {
+        {2, 4, {{0, 2, 0}, {2, 2, 11}, {4, 2, 0}}},
+        {0, 100, {{0, 6, 11}}},
+        // A start past the end, or negative, is the end.
+        {9, 12, {{0, 6, 0}, {6, 0, 11}}},
+        {-1, 3, {{0, 6, 0}, {6, 0, 11}}},
+    };
+    for (size_t i = 0; i < sizeof(t_cases) / sizeof(t_cases[0]); i++)
+    {
+        SCOPED_TRACE(i);
+        SetText(u"abcdef");
+        uint32_t t_size = 11;
+        Line(1)->SetTextSizeOfCharChunk(m_ctxt, t_cases[i].start, t_cases[i].end, &t_size);
+        EXPECT_EQ(Runs(1), t_cases[i].runs);
+        EXPECT_TRUE(Line(1)->getneedslayout());
+    }
+}
+
+} // namespace
