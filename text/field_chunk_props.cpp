@@ -104,7 +104,6 @@ int32_t ParagraphOffset(TsField *p_field, TsParagraph *p_target)
     return int32_t(std::clamp<int64_t>(y, INT32_MIN, INT32_MAX));
 }
 
-
 // What one write carries from its start to its end.
 struct LayoutSettings
 {
@@ -1397,39 +1396,48 @@ template <typename T, typename F> auto LaidOutValue(F p_get)
 
 } // namespace
 
-TS_FIELD_LINE_OPTIONAL(TextAlign, int32_t,
-                       OwnValue<int32_t>(kTsParagraphAttrTextAlign,
-                                         [](TsParagraph *l) { return l->gettextalign() << kTsFieldFlagTextAlignShift; }))
-TS_FIELD_LINE_EFFECTIVE(TextAlign, int32_t,
-                        LaidOutValue<int32_t>([](TsParagraph *l) { return l->gettextalign() << kTsFieldFlagTextAlignShift; }))
+// Alignments read in the field-flag form: the code times 512.
+static int32_t LineAlign(TsParagraph *p_line)
+{
+    return int32_t(p_line->gettextalign() << kTsFieldFlagTextAlignShift);
+}
+
+TS_FIELD_LINE_OPTIONAL(TextAlign, int32_t, OwnValue<int32_t>(kTsParagraphAttrTextAlign, LineAlign))
+TS_FIELD_LINE_EFFECTIVE(TextAlign, int32_t, LaidOutValue<int32_t>(LineAlign))
 TS_FIELD_LINE_OPTIONAL(ListDepth, uint32_t,
-                       OwnValue<uint32_t>(kTsParagraphAttrListStyle, [](TsParagraph *l) { return l->getlistdepth() + 1; }))
+                       OwnValue<uint32_t>(kTsParagraphAttrListStyle,
+                           [](TsParagraph *l) { return l->getlistdepth() + 1; }))
 TS_FIELD_LINE_OPTIONAL(ListIndent, int32_t,
                        OwnValue<int32_t>(kTsParagraphAttrListIndent, [](TsParagraph *l) { return l->getlistindent(); }))
 TS_FIELD_LINE_OPTIONAL(ListIndex, uint32_t,
                        OwnValue<uint32_t>(kTsParagraphAttrListIndex, [](TsParagraph *l) { return l->getlistindex(); }))
 TS_FIELD_LINE_EFFECTIVE(ListIndex, uint32_t, LaidOutValue<uint32_t>([](TsParagraph *l) { return l->getlistindex(); }))
 TS_FIELD_LINE_OPTIONAL(FirstIndent, int32_t,
-                       OwnValue<int32_t>(kTsParagraphAttrFirstIndent, [](TsParagraph *l) { return l->getfirstindent(); }))
+                       OwnValue<int32_t>(kTsParagraphAttrFirstIndent,
+                           [](TsParagraph *l) { return l->getfirstindent(); }))
 TS_FIELD_LINE_EFFECTIVE(FirstIndent, int32_t,
                         LaidOutValue<int32_t>([](TsParagraph *l) { return l->getfirstindent(); }))
 TS_FIELD_LINE_OPTIONAL(LeftIndent, int32_t,
                        OwnValue<int32_t>(kTsParagraphAttrLeftIndent, [](TsParagraph *l) { return l->getleftindent(); }))
 TS_FIELD_LINE_EFFECTIVE(LeftIndent, int32_t, LaidOutValue<int32_t>([](TsParagraph *l) { return l->getleftindent(); }))
 TS_FIELD_LINE_OPTIONAL(RightIndent, int32_t,
-                       OwnValue<int32_t>(kTsParagraphAttrRightIndent, [](TsParagraph *l) { return l->getrightindent(); }))
+                       OwnValue<int32_t>(kTsParagraphAttrRightIndent,
+                           [](TsParagraph *l) { return l->getrightindent(); }))
 TS_FIELD_LINE_EFFECTIVE(RightIndent, int32_t,
                         LaidOutValue<int32_t>([](TsParagraph *l) { return l->getrightindent(); }))
 TS_FIELD_LINE_OPTIONAL(SpaceAbove, uint32_t,
-                       OwnValue<uint32_t>(kTsParagraphAttrSpaceAbove, [](TsParagraph *l) { return l->getspaceabove(); }))
+                       OwnValue<uint32_t>(kTsParagraphAttrSpaceAbove,
+                           [](TsParagraph *l) { return l->getspaceabove(); }))
 TS_FIELD_LINE_EFFECTIVE(SpaceAbove, uint32_t,
                         LaidOutValue<uint32_t>([](TsParagraph *l) { return l->getspaceabove(); }))
 TS_FIELD_LINE_OPTIONAL(SpaceBelow, uint32_t,
-                       OwnValue<uint32_t>(kTsParagraphAttrSpaceBelow, [](TsParagraph *l) { return l->getspacebelow(); }))
+                       OwnValue<uint32_t>(kTsParagraphAttrSpaceBelow,
+                           [](TsParagraph *l) { return l->getspacebelow(); }))
 TS_FIELD_LINE_EFFECTIVE(SpaceBelow, uint32_t,
                         LaidOutValue<uint32_t>([](TsParagraph *l) { return l->getspacebelow(); }))
 TS_FIELD_LINE_OPTIONAL(BorderWidth, uint32_t,
-                       OwnValue<uint32_t>(kTsParagraphAttrBorderWidth, [](TsParagraph *l) { return l->getborderwidth(); }))
+                       OwnValue<uint32_t>(kTsParagraphAttrBorderWidth,
+                           [](TsParagraph *l) { return l->getborderwidth(); }))
 TS_FIELD_LINE_EFFECTIVE(BorderWidth, uint32_t,
                         LaidOutValue<uint32_t>([](TsParagraph *l) { return l->getborderwidth(); }))
 TS_FIELD_LINE_OPTIONAL(Padding, uint32_t,
@@ -1982,13 +1990,15 @@ bool ParagraphRunWrite(TsParagraph *p_paragraph, TsFont *p_font, int32_t p_start
 
 void TsParagraph::SetTextStyleOfCharChunk(TsExecContext &ctxt, int32_t p_start, int32_t p_end, uint16_t p_style)
 {
-    ParagraphRunWrite(this, isopen() ? fieldfont() : nullptr, p_start, p_end, [&](TsBlock *b) { b->SetTextStyle(ctxt, p_style); });
+    TsFont *t_font = isopen() ? fieldfont() : nullptr;
+    ParagraphRunWrite(this, t_font, p_start, p_end, [&](TsBlock *b) { b->SetTextStyle(ctxt, p_style); });
     m_needs_layout = true;
 }
 
 void TsParagraph::SetTextFontOfCharChunk(TsExecContext &ctxt, int32_t p_start, int32_t p_end, TsStringRef p_font)
 {
-    ParagraphRunWrite(this, isopen() ? fieldfont() : nullptr, p_start, p_end, [&](TsBlock *b) { b->SetTextFont(ctxt, p_font); });
+    TsFont *t_font = isopen() ? fieldfont() : nullptr;
+    ParagraphRunWrite(this, t_font, p_start, p_end, [&](TsBlock *b) { b->SetTextFont(ctxt, p_font); });
     m_needs_layout = true;
 }
 
@@ -1996,6 +2006,7 @@ void TsParagraph::SetTextSizeOfCharChunk(TsExecContext &ctxt, int32_t p_start, i
 {
     uint32_t t_size = p_size != nullptr ? (*p_size & 0xFFFF) : 0;
     const uint32_t *t_value = p_size != nullptr ? &t_size : nullptr;
-    ParagraphRunWrite(this, isopen() ? fieldfont() : nullptr, p_start, p_end, [&](TsBlock *b) { b->SetTextSize(ctxt, t_value); });
+    TsFont *t_font = isopen() ? fieldfont() : nullptr;
+    ParagraphRunWrite(this, t_font, p_start, p_end, [&](TsBlock *b) { b->SetTextSize(ctxt, t_value); });
     m_needs_layout = true;
 }
