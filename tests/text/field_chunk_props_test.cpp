@@ -266,6 +266,25 @@ TEST_F(FieldChunkPropsTest, TabWidthsAreTheDistancesBetweenStops)
 namespace
 {
 
+TEST_F(FieldChunkPropsTest, HtmlIsNotSetIntoARangeWhileAnImportIsInProgress)
+{
+    SetText(u"abc\ndef");
+    m_field->setstate(true, kTsFieldStateImporting);
+    TsAutoStringRef t_html(MakeText(u"<p>x</p>"));
+    // The refusal goes to the result, which this test has none of.
+    m_field->SetHtmlTextOfCharChunk(m_ctxt, kPart, 0, 3, t_html.Get());
+    m_ctxt.SetExecStat(ES_NORMAL);
+    TsAutoStringRef t_text(m_field->gettextofpart(kPart));
+    EXPECT_EQ(TextOf(t_text), u"abc\ndef");
+    // The import that is running keeps its mark.
+    EXPECT_NE(m_field->getstate(kTsFieldStateImporting), 0u);
+    m_field->setstate(false, kTsFieldStateImporting);
+    m_field->SetHtmlTextOfCharChunk(m_ctxt, kPart, 0, 3, t_html.Get());
+    t_text.Reset(m_field->gettextofpart(kPart));
+    EXPECT_EQ(TextOf(t_text), u"x\ndef");
+    EXPECT_EQ(m_field->getstate(kTsFieldStateImporting), 0u);
+}
+
 TEST_F(FieldChunkPropsTest, AParagraphBeingBuiltTakesSizesOverItsOwnRanges)
 {
     struct Case
