@@ -1542,6 +1542,17 @@ bool TsChunk::chunkproptarget(TsExecContext &ctxt, uint32_t p_which, TsNameRef p
     r_row = nullptr;
     TsObject *t_object = nullptr;
     uint32_t t_part = 0;
+    // Only fields and buttons keep a text whose chunks have properties.
+    if (Tsdefaultstackptr != nullptr)
+    {
+        if (!getobj(ctxt, t_object, t_part, true))
+            return false;
+        if (t_object != nullptr && !TsChunkHasObjectText(t_object))
+        {
+            ctxt.LegacyThrow(kTsExecErrorChunkPropObject);
+            return false;
+        }
+    }
     TsAutoStringRef t_text;
     if (!objecttext(ctxt, t_object, t_part, t_text.Out()))
         return false;
