@@ -1549,7 +1549,7 @@ bool TsChunk::chunkproptarget(TsExecContext &ctxt, uint32_t p_which, TsNameRef p
             return false;
         if (t_object != nullptr && !TsChunkHasObjectText(t_object))
         {
-            ctxt.LegacyThrow(kTsExecErrorChunkPropObject);
+            ctxt.LegacyThrow(kTsExecErrorSelectKind);
             return false;
         }
     }
