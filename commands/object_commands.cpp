@@ -141,7 +141,14 @@ public:
                 ctxt.LegacyThrow(kTsExecErrorChangePropObject);
                 return;
             }
-            TsExecThrowNotSupported(ctxt, "menu items of buttons: not supported");
+            // The button's chunk rows change the item that starts the chunk.
+            bool t_disable = m_kind == kTsChangePropEnable || m_kind == kTsChangePropDisable;
+            bool t_on = m_kind == kTsChangePropDisable || m_kind == kTsChangePropHilite;
+            TsExecValue t_value = {};
+            t_value.type = kTsExecValueTypeBool;
+            t_value.bool_value = t_on;
+            m_targets[0]->setprop(ctxt, t_disable ? kTsPropertyDisabled : kTsPropertyHilite, kTsEmptyName, false,
+                                  t_value);
             return;
         }
         switch (m_kind)

@@ -373,6 +373,13 @@ public:
     // The object's setter, then the icon for the new state and a redraw.
     void SetDisabled(TsExecContext &ctxt, uint32_t p_part, bool p_value) override;
 
+    // Chunk rows: the menu item of the button's text that starts at
+    // [p_start] is marked (hilite), or gets or loses its "(" (disabled,
+    // enabled); the text is set again when it changed.
+    void SetHiliteOfCharChunk(TsExecContext &ctxt, uint32_t p_part, int32_t p_start, int32_t p_end, bool p_value);
+    void SetDisabledOfCharChunk(TsExecContext &ctxt, uint32_t p_part, int32_t p_start, int32_t p_end, bool p_value);
+    void SetEnabledOfCharChunk(TsExecContext &ctxt, uint32_t p_part, int32_t p_start, int32_t p_end, bool p_value);
+
     static const TsPropertyInfo kProperties[];
     static const TsPropertyTable kPropertyTable;
     static const TsExecEnumTypeInfo kStyleTypeInfo;

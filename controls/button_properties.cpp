@@ -6,6 +6,7 @@
 #include "controls/button.h"
 
 #include "controls/menu_parse.h"
+#include "objects/object_chunk.h"
 #include "images/image_control.h"
 #include "objects/card.h"
 #include "objects/group.h"
@@ -22,6 +23,14 @@ constexpr int32_t kTsButtonOptionWidth = 12;
 constexpr uint32_t kTsGroupStateMenusChanged = 0x2000;
 
 // [SECTION] Row thunks
+
+// A chunk row's setter: the menu items of a range of the button's text.
+template <void (TsButton::*F)(TsExecContext &, uint32_t, int32_t, int32_t, bool)>
+static void TsButtonChunkSetThunk(TsExecContext &ctxt, void *p_target, bool p_value)
+{
+    TsObjectChunkPtr *t_chunk = static_cast<TsObjectChunkPtr *>(p_target);
+    (static_cast<TsButton *>(t_chunk->object)->*F)(ctxt, t_chunk->part_id, t_chunk->start, t_chunk->finish, p_value);
+}
 
 template <typename A, void (TsButton::*F)(TsExecContext &, A &)>
 static void TsButtonGetThunk(TsExecContext &ctxt, void *p_target, typename TsPropertyOut<A>::type r_value)
@@ -188,6 +197,9 @@ const TsPropertyInfo TsButton::kProperties[] = {
     {kTsPropertyHoverIcon, false, kTsPropertyTypeCustom, &TsButton::kIconTypeInfo, TS_BUTTON_GETTER(TsInterfaceButtonIcon, GetHoverIcon), TS_BUTTON_SETTER(const TsInterfaceButtonIcon &, SetHoverIcon), false, false, 0},
     {kTsPropertyHilite, false, kTsPropertyTypeCustom, &kTsInterfaceTriStateTypeInfo, TS_BUTTON_PART_GETTER(TsInterfaceTriState, GetHilite), TS_BUTTON_PART_SETTER(const TsInterfaceTriState &, SetHilite), false, false, 0},
     {kTsPropertyMenuMode, false, kTsPropertyTypeEnum, &TsButton::kMenuModeTypeInfo, TS_BUTTON_GETTER(int32_t, GetMenuMode), TS_BUTTON_SETTER(int32_t, SetMenuMode), false, false, 0},
+    {kTsPropertyHilite, false, kTsPropertyTypeBool, nullptr, nullptr, reinterpret_cast<TsPropertyThunk>(&TsButtonChunkSetThunk<&TsButton::SetHiliteOfCharChunk>), false, false, kTsPropertyChunkChar},
+    {kTsPropertyDisabled, false, kTsPropertyTypeBool, nullptr, nullptr, reinterpret_cast<TsPropertyThunk>(&TsButtonChunkSetThunk<&TsButton::SetDisabledOfCharChunk>), false, false, kTsPropertyChunkChar},
+    {kTsPropertyEnabled, false, kTsPropertyTypeBool, nullptr, nullptr, reinterpret_cast<TsPropertyThunk>(&TsButtonChunkSetThunk<&TsButton::SetEnabledOfCharChunk>), false, false, kTsPropertyChunkChar},
 };
 
 const TsPropertyTable TsButton::kPropertyTable = {&TsControl::kPropertyTable,

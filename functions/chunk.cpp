@@ -12,6 +12,7 @@
 #include "foundation/foundation-unicode.h"
 #include "images/image_control.h"
 #include "objects/object.h"
+#include "objects/object_chunk.h"
 #include "objects/card.h"
 #include "objects/group.h"
 #include "objects/object_resolvers.h"
@@ -34,6 +35,7 @@
 #include "script/varref.h"
 #include "text/field.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace
@@ -1533,8 +1535,75 @@ bool TsChunk::getobjforprop(TsExecContext &ctxt, TsObject *&r_object, uint32_t &
     return getobj(ctxt, r_object, r_part, true);
 }
 
+bool TsChunk::chunkproptarget(TsExecContext &ctxt, uint32_t p_which, TsNameRef p_index, bool p_effective, bool p_set,
+                              TsObjectChunkPtr &r_target, const TsPropertyInfo *&r_row)
+{
+    r_target = TsObjectChunkPtr{nullptr, 0, 0, 0, nullptr};
+    r_row = nullptr;
+    TsObject *t_object = nullptr;
+    uint32_t t_part = 0;
+    // Only fields and buttons keep a text whose chunks have properties.
+    if (Tsdefaultstackptr != nullptr)
+    {
+        if (!getobj(ctxt, t_object, t_part, true))
+            return false;
+        if (t_object != nullptr && !TsChunkHasObjectText(t_object))
+        {
+            ctxt.LegacyThrow(kTsExecErrorSelectKind);
+            return false;
+        }
+    }
+    TsAutoStringRef t_text;
+    if (!objecttext(ctxt, t_object, t_part, t_text.Out()))
+        return false;
+    TsMarkedText t_mark = {t_text.Get(), 0, TsStringGetLength(t_text), 0};
+    if (!marktext(ctxt, t_text, t_mark, false, false))
+    {
+        ctxt.LegacyThrow(kTsExecErrorChunkMark);
+        return false;
+    }
+    // Marking without padding keeps the text: the range is one of the
+    // object's own positions.
+    if (t_mark.changed != 0)
+        TsValueRelease(t_mark.text);
+    // A chunk of lines (or paragraphs) and nothing finer names whole lines.
+    const uint16_t t_line_levels = (1u << (kTsChunkLine - kTsChunkLine)) | (1u << (kTsChunkParagraph - kTsChunkLine));
+    bool t_line = (m_text_mask & ~t_line_levels) == 0;
+    bool t_keyed = p_index != nullptr && !TsNameIsEmpty(p_index);
+    uint32_t t_first = t_line ? kTsPropertyChunkLine : kTsPropertyChunkChar;
+    const TsPropertyInfo *t_row = TsObjectFindChunkRow(t_object, p_which, p_effective, t_keyed, t_first);
+    if (p_set ? (t_row == nullptr || t_row->setter == nullptr) : (t_row == nullptr || t_row->getter == nullptr))
+    {
+        // Lines fall back on characters; for a set, characters on lines too.
+        const TsPropertyInfo *t_other = nullptr;
+        if (t_line || p_set)
+            t_other = TsObjectFindChunkRow(t_object, p_which, p_effective, t_keyed,
+                                           t_line ? kTsPropertyChunkChar : kTsPropertyChunkLine);
+        if (t_other != nullptr && (p_set ? t_other->setter != nullptr : t_other->getter != nullptr))
+            t_row = t_other;
+    }
+    if (t_row == nullptr || (p_set ? t_row->setter == nullptr : t_row->getter == nullptr))
+    {
+        ctxt.LegacyThrow(p_set ? kTsExecErrorNoSetProperty : kTsExecErrorNoGetProperty);
+        return false;
+    }
+    r_target = TsObjectChunkPtr{t_object, t_part, int32_t(std::min<uindex_t>(t_mark.start, INT32_MAX)),
+                                int32_t(std::min<uindex_t>(t_mark.finish, INT32_MAX)), t_keyed ? p_index : nullptr};
+    r_row = t_row;
+    return true;
+}
+
 bool TsChunk::getprop(TsExecContext &ctxt, uint32_t p_which, TsNameRef p_index, bool p_effective, TsExecValue &r_value)
 {
+    if (m_text_mask != 0)
+    {
+        TsObjectChunkPtr t_target;
+        const TsPropertyInfo *t_row = nullptr;
+        if (!chunkproptarget(ctxt, p_which, p_index, p_effective, false, t_target, t_row))
+            return false;
+        TsExecFetchProperty(ctxt, t_row, &t_target, r_value);
+        return !ctxt.HasError();
+    }
     TsObject *t_object = nullptr;
     uint32_t t_part = 0;
     if (!getobj(ctxt, t_object, t_part, true))
@@ -1544,6 +1613,18 @@ bool TsChunk::getprop(TsExecContext &ctxt, uint32_t p_which, TsNameRef p_index, 
 
 bool TsChunk::setprop(TsExecContext &ctxt, uint32_t p_which, TsNameRef p_index, bool p_effective, TsExecValue p_value)
 {
+    if (m_text_mask != 0)
+    {
+        TsObjectChunkPtr t_target;
+        const TsPropertyInfo *t_row = nullptr;
+        if (!chunkproptarget(ctxt, p_which, p_index, p_effective, true, t_target, t_row))
+        {
+            TsExecTypeRelease(p_value);
+            return false;
+        }
+        TsExecStoreProperty(ctxt, t_row, &t_target, p_value);
+        return !ctxt.HasError();
+    }
     TsObject *t_object = nullptr;
     uint32_t t_part = 0;
     if (!getobj(ctxt, t_object, t_part, true))

@@ -12,6 +12,8 @@
 class TsImage;
 class TsObject;
 struct TsObjectPtr;
+struct TsObjectChunkPtr;
+struct TsPropertyInfo;
 class TsVarref;
 
 // The number of text levels, line (kChunkTermLine) to byte (kChunkTermByte).
@@ -131,6 +133,12 @@ private:
     bool setobjecttext(TsExecContext &ctxt, TsValueRef p_value, uint16_t p_preposition);
     bool delobjecttext(TsExecContext &ctxt);
     // Marks the coarsest level of a whole text from the remembered place.
+    // The row and target of a property of the text range the chunk names
+    // ([p_set]: a row with a setter): the chunk's object must be a field or
+    // a button; a line chunk takes a line row, else a character row, and
+    // each falls back on the other kind as the lookup rules allow.
+    bool chunkproptarget(TsExecContext &ctxt, uint32_t p_which, TsNameRef p_index, bool p_effective, bool p_set,
+                         TsObjectChunkPtr &r_target, const TsPropertyInfo *&r_row);
     bool markwithhint(TsExecContext &ctxt, TsTextChunkLevel p_level, TsStringRef p_delimiter, int32_t p_from, int32_t p_to, TsMarkedText &x_mark,
                       TsTextChunkMarkFlags p_flags);
     // The text levels are applied to [p_text] into [r_mark]; with padding

@@ -1089,7 +1089,7 @@ constexpr Parse_errors kTsParseErrorRelayerFrontBack = 520;      // relayer: nei
 constexpr Parse_errors kTsParseErrorRelayerOperand = 521;        // relayer: "of" missing, or the layer or control does not parse
 
 constexpr Exec_errors kTsExecErrorSelectNotOpen = 93;            // select: the object is neither open nor a template
-constexpr Exec_errors kTsExecErrorSelectKind = 65;               // select: text of an object that is neither a field nor a button
+constexpr Exec_errors kTsExecErrorSelectKind = 65;               // select, or a property of a text chunk: text of an object that is neither a field nor a button
 constexpr Exec_errors kTsExecErrorSelectObject = 524;            // select: an object does not resolve
 constexpr Exec_errors kTsExecErrorUngroupObject = 606;           // ungroup: the object does not resolve
 constexpr Exec_errors kTsExecErrorUngroupNotGroup = 607;         // ungroup: the object, or the first selected, is no group

@@ -12,6 +12,7 @@
 #include "script/error_codes.h"
 #include "script/property_codes.h"
 #include "text/paragraph.h"
+#include "text/field_chunk_thunks.h"
 
 #include <vector>
 
@@ -238,6 +239,7 @@ const TsPropertyInfo TsField::kProperties[] = {
     {kTsPropertyFlaggedRanges, false, kTsPropertyTypeCustom, &kTsInterfaceFieldRangesTypeInfo, TS_FIELD_PART_GETTER(TsInterfaceFieldRanges, GetFlaggedRanges), TS_FIELD_PART_SETTER(const TsInterfaceFieldRanges &, SetFlaggedRanges), false, false, 0},
     {kTsPropertyPageHeights, false, kTsPropertyTypeLinesOfUInt, nullptr, TS_FIELD_LIST_GETTER(uint32_t, GetPageHeights), nullptr, false, false, 0},
     {kTsPropertyPageRanges, false, kTsPropertyTypeCustom, &kTsInterfaceFieldRangesTypeInfo, TS_FIELD_GETTER(TsInterfaceFieldRanges, GetPageRanges), nullptr, false, false, 0},
+#include "text/field_chunk_rows.inc"
 };
 
 const TsPropertyTable TsField::kPropertyTable = {&TsControl::kPropertyTable,

@@ -338,6 +338,14 @@ public:
     void SetPadding(TsExecContext &ctxt, const uint32_t *p_value);
     void SetListIndex(TsExecContext &ctxt, const uint32_t *p_value);
     void SetInvisible(TsExecContext &ctxt, const bool *p_value);
+    // The text style, font or size of [p_start, p_end) of this paragraph's
+    // text, for text being built: the runs are cut at the range's ends; no
+    // layout, no redraw.
+    void SetTextStyleOfCharChunk(TsExecContext &ctxt, int32_t p_start, int32_t p_end, uint16_t p_style);
+    void SetTextFontOfCharChunk(TsExecContext &ctxt, int32_t p_start, int32_t p_end, TsStringRef p_font);
+    void SetTextSizeOfCharChunk(TsExecContext &ctxt, int32_t p_start, int32_t p_end, const uint32_t *p_size);
+    // Copies [p_count] tab alignments as the line's own (an empty list too).
+    void SetTabAlignments(TsExecContext &ctxt, const int32_t *p_alignments, uint16_t p_count);
 
     uint32_t gettextalign() const;
     uint32_t getliststyle() const;
