@@ -43,6 +43,26 @@ void TsInterfaceExecType(TsExecContext &ctxt, TsStringRef p_text, uint16_t p_mod
 // 0x1000000 plus the code point from 128 on, with the character as text.
 bool TsInterfaceTypedKey(codepoint_t p_char, uint32_t &r_key, TsStringRef &r_text);
 
+// What the field text functions ask of a field at the last click
+// ([p_click]) or under the pointer: the character, the word or text, the
+// character chunk, the chunk or the line there (the field's locchar,
+// loctext, loccharchunk, locchunk and locline).
+enum TsFieldPointQuery : uint8_t
+{
+    kTsFieldPointQueryChar,
+    kTsFieldPointQueryText,
+    kTsFieldPointQueryCharChunk,
+    kTsFieldPointQueryChunk,
+    kTsFieldPointQueryLine,
+};
+// Answers a TsFieldPointQuery of the field [p_field] into [r_text] (a new
+// reference; false when it cannot be made). Installed by the fields once
+// they place points in their text; until then it is null and the
+// clickChar, clickText, clickChunk, clickCharChunk, clickLine, mouseChar,
+// mouseText, mouseChunk, mouseCharChunk and mouseLine functions answer
+// empty.
+extern bool (*Tsfieldpointqueryhook)(TsObject *p_field, TsFieldPointQuery p_which, bool p_click, TsStringRef &r_text);
+
 // The control [p_object] takes the keyboard focus of its stack;
 // kTsExecErrorFocusNotControl when its traversalOn is false.
 void TsInterfaceExecFocusOn(TsExecContext &ctxt, TsObject *p_object);

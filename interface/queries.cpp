@@ -42,6 +42,23 @@ void AnswerFormat(TsExecContext &ctxt, TsStringRef &r_text, const char *p_format
     }
 }
 
+// [p_which] of [p_object] when it is a field and the fields answer point
+// queries; empty otherwise.
+void FieldPointQuery(TsExecContext &ctxt, TsObject *p_object, TsFieldPointQuery p_which, bool p_click,
+                     TsStringRef &r_text)
+{
+    if (p_object == nullptr || p_object->gettype() != kTsObjectTypeField || Tsfieldpointqueryhook == nullptr)
+    {
+        r_text = TsValueRetain(kTsEmptyString);
+        return;
+    }
+    if (!Tsfieldpointqueryhook(p_object, p_which, p_click, r_text))
+    {
+        r_text = nullptr;
+        ctxt.SetExecStat(ES_ERROR);
+    }
+}
+
 void AnswerKeyState(bool p_down, TsNameRef &r_state)
 {
     r_state = TsValueRetain(TsNAME(p_down ? "down" : "up"));
@@ -264,12 +281,28 @@ void TsInterfaceEvalMouseColor(TsExecContext &ctxt, TsColor &r_color)
     }
 }
 
-// No stack window is under the pointer without a screen of windows.
-void TsInterfaceEvalMouseChar(TsExecContext &ctxt, TsStringRef &r_text) { AnswerEmpty(r_text); }
-void TsInterfaceEvalMouseText(TsExecContext &ctxt, TsStringRef &r_text) { AnswerEmpty(r_text); }
-void TsInterfaceEvalMouseCharChunk(TsExecContext &ctxt, TsStringRef &r_text) { AnswerEmpty(r_text); }
-void TsInterfaceEvalMouseChunk(TsExecContext &ctxt, TsStringRef &r_text) { AnswerEmpty(r_text); }
-void TsInterfaceEvalMouseLine(TsExecContext &ctxt, TsStringRef &r_text) { AnswerEmpty(r_text); }
+// The field text under the pointer: asked of the control with the mouse
+// focus when it is a field, through the fields' point query.
+void TsInterfaceEvalMouseChar(TsExecContext &ctxt, TsStringRef &r_text)
+{
+    FieldPointQuery(ctxt, TsCard::getmousecontrolofmousestack(), kTsFieldPointQueryChar, false, r_text);
+}
+void TsInterfaceEvalMouseText(TsExecContext &ctxt, TsStringRef &r_text)
+{
+    FieldPointQuery(ctxt, TsCard::getmousecontrolofmousestack(), kTsFieldPointQueryText, false, r_text);
+}
+void TsInterfaceEvalMouseCharChunk(TsExecContext &ctxt, TsStringRef &r_text)
+{
+    FieldPointQuery(ctxt, TsCard::getmousecontrolofmousestack(), kTsFieldPointQueryCharChunk, false, r_text);
+}
+void TsInterfaceEvalMouseChunk(TsExecContext &ctxt, TsStringRef &r_text)
+{
+    FieldPointQuery(ctxt, TsCard::getmousecontrolofmousestack(), kTsFieldPointQueryChunk, false, r_text);
+}
+void TsInterfaceEvalMouseLine(TsExecContext &ctxt, TsStringRef &r_text)
+{
+    FieldPointQuery(ctxt, TsCard::getmousecontrolofmousestack(), kTsFieldPointQueryLine, false, r_text);
+}
 
 void TsInterfaceEvalMouseControl(TsExecContext &ctxt, TsStringRef &r_text)
 {
@@ -306,12 +339,55 @@ void TsInterfaceEvalClickLoc(TsExecContext &ctxt, TsStringRef &r_loc)
 {
     AnswerFormat(ctxt, r_loc, "%d,%d", Tsclicklocx, Tsclicklocy);
 }
-void TsInterfaceEvalClickChar(TsExecContext &ctxt, TsStringRef &r_text) { AnswerEmpty(r_text); }
-void TsInterfaceEvalClickText(TsExecContext &ctxt, TsStringRef &r_text) { AnswerEmpty(r_text); }
-void TsInterfaceEvalClickCharChunk(TsExecContext &ctxt, TsStringRef &r_text) { AnswerEmpty(r_text); }
-void TsInterfaceEvalClickChunk(TsExecContext &ctxt, TsStringRef &r_text) { AnswerEmpty(r_text); }
-void TsInterfaceEvalClickLine(TsExecContext &ctxt, TsStringRef &r_text) { AnswerEmpty(r_text); }
-void TsInterfaceEvalClickField(TsExecContext &ctxt, TsStringRef &r_text) { AnswerEmpty(r_text); }
+// The field text at the last click, asked of the field clicked last.
+void TsInterfaceEvalClickChar(TsExecContext &ctxt, TsStringRef &r_text)
+{
+    FieldPointQuery(ctxt, Tsclickfield, kTsFieldPointQueryChar, true, r_text);
+}
+void TsInterfaceEvalClickText(TsExecContext &ctxt, TsStringRef &r_text)
+{
+    FieldPointQuery(ctxt, Tsclickfield, kTsFieldPointQueryText, true, r_text);
+}
+void TsInterfaceEvalClickCharChunk(TsExecContext &ctxt, TsStringRef &r_text)
+{
+    FieldPointQuery(ctxt, Tsclickfield, kTsFieldPointQueryCharChunk, true, r_text);
+}
+void TsInterfaceEvalClickChunk(TsExecContext &ctxt, TsStringRef &r_text)
+{
+    FieldPointQuery(ctxt, Tsclickfield, kTsFieldPointQueryChunk, true, r_text);
+}
+void TsInterfaceEvalClickLine(TsExecContext &ctxt, TsStringRef &r_text)
+{
+    FieldPointQuery(ctxt, Tsclickfield, kTsFieldPointQueryLine, true, r_text);
+}
+// "field N" by the clicked field's number among the fields of its card or
+// group; "card field N" when it lies directly on a card of a stack that
+// addresses objects the HyperCard way.
+void TsInterfaceEvalClickField(TsExecContext &ctxt, TsStringRef &r_text)
+{
+    TsObject *t_field = Tsclickfield;
+    if (t_field == nullptr || t_field->gettype() != kTsObjectTypeField)
+    {
+        AnswerEmpty(r_text);
+        return;
+    }
+    uint32_t t_number = 0;
+    t_field->GetNumber(ctxt, 0, t_number);
+    if (ctxt.HasError())
+    {
+        r_text = nullptr;
+        return;
+    }
+    TsStack *t_stack = TsStackFromObject(t_field->getstack());
+    TsObject *t_parent = t_field->getparent();
+    bool t_on_card = t_parent != nullptr && t_parent->gettype() == kTsObjectTypeCard;
+    bool t_card_field = t_on_card && t_stack != nullptr && t_stack->hcaddress();
+    if (!TsStringFormat(r_text, t_card_field ? "card field %u" : "field %u", unsigned(t_number)))
+    {
+        r_text = nullptr;
+        ctxt.SetExecStat(ES_ERROR);
+    }
+}
 void TsInterfaceEvalClickStack(TsExecContext &ctxt, TsStringRef &r_text);
 
 void TsInterfaceEvalShiftKey(TsExecContext &ctxt, TsNameRef &r_state) { AnswerKeyState((QueryMods() & 0x01) != 0, r_state); }

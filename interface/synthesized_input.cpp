@@ -29,6 +29,7 @@
 #include <cmath>
 
 bool Tssynthesizedinput = false;
+bool (*Tsfieldpointqueryhook)(TsObject *p_field, TsFieldPointQuery p_which, bool p_click, TsStringRef &r_text) = nullptr;
 
 namespace
 {

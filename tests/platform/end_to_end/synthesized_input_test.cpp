@@ -4,6 +4,9 @@
 // modifier keys and the click location they see, and the input state is
 // given back afterwards.
 
+#include "interface/exec_interface_input.h"
+#include "objects/card.h"
+#include "objects/control.h"
 #include "objects/object_globals.h"
 #include "objects/stack_list.h"
 #include "tests/support/desktop_engine.h"
@@ -93,6 +96,10 @@ on doGrab
   drag from 30,90 to 130,140
   put the rect of button "G" & return into gLog
 end doGrab
+on doClickField
+  put the clickField && "[" & the clickChunk & "]" && "[" & the clickLine & "]" & return into gLog
+  put "[" & the mouseText & "]" & return after gLog
+end doClickField
 on doType
   put "start" & return into gLog
   type "ab" & return
@@ -134,12 +141,28 @@ on doErrors
     put "grab" && item 1 of line 1 of e & return after gLog
   end try
 end doErrors
+on focusIn
+  put "focusIn" && the short name of the target & return after gLog
+end focusIn
+on focusOut
+  put "focusOut" && the short name of the target & return after gLog
+end focusOut
+on openField
+  put "openField" && the short name of the target & return after gLog
+end openField
+on exitField
+  put "exitField" && the short name of the target & return after gLog
+end exitField
+on closeField
+  put "closeField" && the short name of the target & return after gLog
+end closeField
 on doFocus
-  set the traversalOn of field "F" to true
-  focus on field "F"
-  put the short name of the focusedObject & return into gLog
+  set the traversalOn of button "G" to true
+  put "start" & return into gLog
+  focus on button "G"
+  put "focused" && the short name of the focusedObject & return after gLog
   focus on nothing
-  put "[" & the focusedObject & "]" & return after gLog
+  put "none" & return after gLog
 end doFocus
 )";
 
@@ -293,9 +316,12 @@ TEST_F(SynthesizedInputTest, BadOperandsAndTargetsRaiseTheirErrors)
                                "grab 232\n");
 }
 
-TEST_F(SynthesizedInputTest, FocusOnAFieldAndOnNothing)
+TEST_F(SynthesizedInputTest, FocusOnAButtonAndOnNothing)
 {
-    EXPECT_EQ(Run("doFocus"), "F\n[]\n");
+    // The focus moves from the first button, which the card gave it, to G,
+    // then leaves G for nothing.
+    EXPECT_EQ(Run("doFocus"), "start\nfocusOut B\nfocusIn G\nfocused G\nfocusOut G\nnone\n");
+    EXPECT_EQ(m_stack->getcurcard()->getkfocused(), nullptr);
 }
 
 TEST_F(SynthesizedInputTest, AGrabbedButtonFollowsTheDrag)
@@ -303,4 +329,30 @@ TEST_F(SynthesizedInputTest, AGrabbedButtonFollowsTheDrag)
     // Pressed at 10,10 inside it, the button keeps that offset to the
     // pointer: its top left ends at 130 - 10, 140 - 10.
     EXPECT_EQ(Run("doGrab"), "120,130,170,150\n");
+}
+
+namespace
+{
+// Answers the query's number and click flag, as a field would its text.
+bool AnswerQuery(TsObject *p_field, TsFieldPointQuery p_which, bool p_click, TsStringRef &r_text)
+{
+    return TsStringFormat(r_text, "%d %s", int(p_which), p_click ? "click" : "pointer");
+}
+} // namespace
+
+TEST_F(SynthesizedInputTest, TheClickedFieldIsNamedByNumberAndAnswersItsPointQueries)
+{
+    // F is the second control but the first field.
+    TsCard *t_card = m_stack->getcurcard();
+    ASSERT_NE(t_card, nullptr);
+    TsControl *t_field = t_card->getchildbyname(TsNAME("F"), kTsObjectTypeField, 0);
+    ASSERT_NE(t_field, nullptr);
+    // No field clicked, no answers from fields: all empty.
+    EXPECT_EQ(Run("doClickField"), " [] []\n[]\n");
+    Tsclickfield = t_field;
+    EXPECT_EQ(Run("doClickField"), "field 1 [] []\n[]\n");
+    Tsfieldpointqueryhook = AnswerQuery;
+    EXPECT_EQ(Run("doClickField"), "field 1 [3 click] [4 click]\n[]\n");
+    Tsfieldpointqueryhook = nullptr;
+    Tsclickfield = nullptr;
 }
