@@ -185,6 +185,13 @@ public:
     // The image shown, resolved again when the one held went away or is no
     // longer the image of that id; null without one.
     TsImage *geticonimage();
+    // The image [p_image] the button shows changed (the button is redrawn)
+    // or is going ([p_deleting]: forgotten); whether to stay registered.
+    bool imagechanged(TsObject *p_image, bool p_deleting);
+    // A combo box's frame and arrow over [T], through the theme when it
+    // draws combo boxes, else in the look's own way; [x_clip] becomes the
+    // text area left of the arrow, where the label goes.
+    void drawcombo(TsContext *p_context, const TsRectangle &T, TsRectangle &x_clip);
     // Forgets the image shown.
     void forgeticon();
     // Draws [p_image]'s current frame centred on ([p_x], [p_y]) with its
@@ -475,6 +482,9 @@ private:
     TsObject *m_menu_stack = nullptr;  // the named menu stack; borrowed, it keeps the button as a need
     bool m_menu_accels = false;        // the menu text's accelerators are registered
 };
+// Tells the button [p_need] that the image [p_image] changed (its icon is
+// redrawn) or is going (it is forgotten); the images' need hook.
+bool TsButtonImageChanged(TsObject *p_need, TsObject *p_image, bool p_deleting);
 
 // A new button, for the objects floor's factory.
 TsControl *TsButtonCreateControl();

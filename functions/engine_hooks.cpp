@@ -271,6 +271,7 @@ void TsEngineInstallHooks()
     TsEngineInstallFieldScrollbarHooks();
     TsEngineInstallGroupScrollbarHooks();
     Tsstacklistactivatehook = TsButtonActivateFromKey;
+    Tsimageneedhook = TsButtonImageChanged;
     Tsobjectcreategraphichook = TsGraphicCreateControl;
     TsFontInstallContextHooks();
     TsBlockInstallHooks();

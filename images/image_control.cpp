@@ -58,6 +58,7 @@ TsImage::~TsImage()
 {
     while (m_image_open != 0)
         closeimage();
+    notifyneeds(true);
     if (m_timer_pending || getstate(kTsImageStatePaintSelection) != 0)
         TsObjectInputCancelMessages(this, TsM_internal);
     // The paint globals never name a destroyed image.

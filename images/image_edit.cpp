@@ -126,6 +126,7 @@ void TsImage::invalidate_rep(const TsRectangle &p_rect)
 {
     if (m_parent != nullptr)
         layer_redrawrect(p_rect);
+    notifyneeds(false);
 }
 
 void TsImage::sourcerectchanged(const TsRectangle &p_rect)
