@@ -34,25 +34,6 @@ struct TsNamedMenuItem
     uint32_t position;
 };
 
-// The label as menu text takes it: each character the parser would read as
-// a switch, mnemonic, accelerator, escape or depth is escaped with a
-// backslash; line ends become spaces.
-bool AppendEscapedLabel(TsStringRef x_text, TsStringRef p_label)
-{
-    uindex_t t_length = TsStringGetLength(p_label);
-    for (uindex_t i = 0; i < t_length; i++)
-    {
-        unichar_t t_char = TsStringGetCharAtIndex(p_label, i);
-        if (t_char == '\n' || t_char == '\r')
-            t_char = ' ';
-        bool t_escape = t_char == '\\' || t_char == '/' || t_char == '&' || t_char == '!' || t_char == '(' ||
-                        t_char == '\t' || t_char == '|' || (i == 0 && t_char == '-');
-        if ((t_escape && !TsStringAppendChar(x_text, '\\')) || !TsStringAppendChar(x_text, t_char))
-            return false;
-    }
-    return true;
-}
-
 bool IsSeparatorLabel(TsStringRef p_label)
 {
     return TsStringGetLength(p_label) == 1 && TsStringGetCharAtIndex(p_label, 0) == '-';
@@ -142,7 +123,7 @@ private:
             if (!TsStringAppendNativeChars(m_text, reinterpret_cast<const char_t *>(t_mark), 2))
                 return false;
         }
-        if (!AppendEscapedLabel(m_text, t_label))
+        if (!TsMenuTextAppendLabel(m_text, t_label))
             return false;
         m_items.push_back(TsNamedMenuItem{p_button->gethandle(), p_position});
         TsStringRef t_menu = p_button->getmenustring();
