@@ -67,6 +67,9 @@ TsStatement *TsCommandsCreateObjects(uint16_t p_code);
 TsStatement *TsCommandsCreateObjectCommands(uint16_t p_code);
 // move and beep by their command codes; null for any other.
 TsStatement *TsCommandsCreateMove(uint16_t p_code);
+// click, drag, type, focus, grab, reply and request by their command
+// codes; null for any other.
+TsStatement *TsCommandsCreateInput(uint16_t p_code);
 // accept (connections, datagrams, secure connections on a port).
 TsStatement *TsCommandsCreateAccept(uint16_t p_code);
 // load, unload and post (URLs offered to the running object's scripts).

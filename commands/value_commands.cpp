@@ -908,5 +908,7 @@ TsStatement *TsCommandsCreate(uint16_t p_code)
         return t_command;
     if (TsStatement *t_command = TsCommandsCreatePlace(p_code))
         return t_command;
+    if (TsStatement *t_command = TsCommandsCreateInput(p_code))
+        return t_command;
     return TsCommandsCreateFile(p_code);
 }

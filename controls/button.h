@@ -185,6 +185,13 @@ public:
     // The image shown, resolved again when the one held went away or is no
     // longer the image of that id; null without one.
     TsImage *geticonimage();
+    // The image [p_image] the button shows changed (the button is redrawn)
+    // or is going ([p_deleting]: forgotten); whether to stay registered.
+    bool imagechanged(TsObject *p_image, bool p_deleting);
+    // A combo box's frame and arrow over [T], through the theme when it
+    // draws combo boxes, else in the look's own way; [x_clip] becomes the
+    // text area left of the arrow, where the label goes.
+    void drawcombo(TsContext *p_context, const TsRectangle &T, TsRectangle &x_clip);
     // Forgets the image shown.
     void forgeticon();
     // Draws [p_image]'s current frame centred on ([p_x], [p_y]) with its
@@ -200,6 +207,8 @@ public:
     void setupmenu() { m_flags = kTsButtonFlagsMenuItem; }
     uint8_t getstyle() const { return uint8_t(m_flags & kTsButtonFlagStyleMask); }
     uint8_t getmenumode() const { return m_menumode; }
+    // Whether a menu item's name holds its tag.
+    bool nameistag() const { return m_name_is_tag; }
     uint16_t getmenuhistory() const { return m_menuhistory; }
     TsStringRef getmenustring() const { return m_menustring; }
     uint16_t getaccelkey() const { return m_accelkey; }
@@ -243,6 +252,16 @@ public:
     // item, then "mouseUp" when that was passed or not handled; an option
     // or combo-box menu closed without a pick sends "mouseRelease".
     void openmenu(bool p_grab);
+    // Where the menu shows in screen terms for the menu mode, and the
+    // 0-based item lined up with it (-1 none); false without a stack.
+    bool menuplace(TsPoint &r_at, int32_t &r_align);
+    // Opens the named menu stack's buttons as a pop-up of the screen
+    // (button_named_menu.cpp): the picked item hears "mouseUp", the button
+    // takes the item's place among the card's controls as its menuHistory
+    // and hears "menuPick" with the item's label (its name when that holds
+    // a tag); a cascade item's submenu pick goes to that item; closed
+    // without a pick, "mouseRelease".
+    void opennamedmenu();
     // The pick a pulldown menu's item with the accelerator [p_key] and the
     // modifiers held gives (the path of tags to it), and whether that item
     // is disabled; false when no item has it.
@@ -470,6 +489,9 @@ private:
     TsObject *m_menu_stack = nullptr;  // the named menu stack; borrowed, it keeps the button as a need
     bool m_menu_accels = false;        // the menu text's accelerators are registered
 };
+// Tells the button [p_need] that the image [p_image] changed (its icon is
+// redrawn) or is going (it is forgotten); the images' need hook.
+bool TsButtonImageChanged(TsObject *p_need, TsObject *p_image, bool p_deleting);
 
 // A new button, for the objects floor's factory.
 TsControl *TsButtonCreateControl();

@@ -194,6 +194,68 @@ void TsButton::getwidgetthemeinfo(TsWidgetInfo &x_info)
         x_info.state |= kTsWidgetStateFocus;
 }
 
+void TsButton::drawcombo(TsContext *p_context, const TsRectangle &T, TsRectangle &x_clip)
+{
+    int32_t t_bw = m_border_width;
+    bool t_hilited = getstate(kTsButtonStateHilited) != 0 || getstate(kTsButtonStateMenuOpen) != 0;
+    int32_t t_side = T.height;
+    auto Narrow = [&x_clip](int32_t p_by) {
+        x_clip.width = uint16_t(int32_t(x_clip.width) > p_by ? int32_t(x_clip.width) - p_by : 0);
+    };
+    if (TsThemeSupports(kTsWidgetTypeComboBox))
+    {
+        TsWidgetInfo t_info = {};
+        t_info.type = kTsWidgetTypeComboBox;
+        getwidgetthemeinfo(t_info);
+        t_info.data_kind = 3;
+        Tscurtheme->drawwidget(p_context, t_info, T);
+        // The label keeps to the text area, left of the arrow.
+        TsWidgetInfo t_text = t_info;
+        t_text.part = kTsWidgetPartComboText;
+        TsRectangle t_area = T;
+        Tscurtheme->getwidgetrect(t_text, kTsWidgetMetricPartRect, T, t_area);
+        if (t_area.width != 0 && t_area.height != 0)
+            x_clip = t_area;
+        else
+            Narrow(t_side);
+        return;
+    }
+    int16_t t_arrow_x = int16_t(T.x + int32_t(T.width) - t_side + t_bw);
+    if (Tslook == kTsButtonDrawLookWin95)
+    {
+        int32_t t_size = t_side - 2 * t_bw;
+        if (t_size > 0)
+            drawarrow(p_context, t_arrow_x, int16_t(T.y + t_bw), uint16_t(t_size), 1, true, t_hilited);
+        draw3d(p_context, T, 2, uint32_t(t_bw));
+        Narrow(t_side);
+        return;
+    }
+    TsRectangle A = {int16_t(T.x + int32_t(T.width) - t_side), T.y, uint16_t(t_side), T.height};
+    if (EngineMac())
+    {
+        TsRectangle t_text = {T.x, T.y, uint16_t(int32_t(T.width) > t_side + 2 ? int32_t(T.width) - t_side - 2 : 0),
+                              T.height};
+        drawborder(p_context, t_text, 1);
+        setforeground(p_context, kTsObjectSlotBack, getstate(kTsButtonStateMenuOpen) != 0, false);
+        p_context->fillrect(A);
+        TsButtonDrawMacBorder(this, p_context, A);
+        TsRectangle t_inner = Reduce(A, 2);
+        if (t_inner.width > 0 && t_inner.height > 0)
+            drawarrow(p_context, t_inner.x, t_inner.y, t_inner.height < t_inner.width ? t_inner.height : t_inner.width, 1,
+                      false, t_hilited);
+        Narrow(t_side + 2);
+        return;
+    }
+    // The Motif look, and any other.
+    setforeground(p_context, kTsObjectSlotBack, false, false);
+    p_context->fillrect(A);
+    int32_t t_size = t_side - 2 * t_bw - 6;
+    if (t_size > 0)
+        drawarrow(p_context, t_arrow_x, int16_t(T.y + 2 * t_bw + 1), uint16_t(t_size), 1, true, t_hilited);
+    draw3d(p_context, T, 2, uint32_t(t_bw));
+    Narrow(t_side);
+}
+
 void TsButton::drawstandardbutton(TsContext *p_context, const TsRectangle &R)
 {
     TsWidgetType t_type = getstyle() == kTsButtonStyleStandard ? kTsWidgetTypePushButton : kTsWidgetTypeBevelButton;
@@ -652,6 +714,11 @@ void TsButton::draw(TsContext *p_context, const TsRectangle &p_dirty, bool p_iso
         if (m_menumode == kTsButtonMenuTabbed)
         {
             drawtabs(p_context, T);
+            break;
+        }
+        if (m_menumode == kTsButtonMenuComboBox)
+        {
+            drawcombo(p_context, T, t_clip);
             break;
         }
         if (m_menumode == kTsButtonMenuOption && TsThemeSupports(kTsWidgetTypeOptionMenu))

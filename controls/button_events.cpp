@@ -200,7 +200,7 @@ bool TsButton::mdown(uint16_t p_which)
         // button before the menu opens.
         TsObjectHandle *t_self = gethandle();
         sendbutton(TsM_mouse_down, p_which);
-        if (t_self->Exists() && t_tool == T_BROWSE && !istabbed() && m_menu_stack == nullptr && findmenu(false))
+        if (t_self->Exists() && t_tool == T_BROWSE && !istabbed() && findmenu(false))
         {
             clicktime = Tseventtime;
             openmenu(true);
@@ -480,7 +480,7 @@ bool TsButton::kdown(TsStringRef p_text, uint32_t p_key)
         bool t_open = (p_key == kTsKeyDown && m_menumode != kTsButtonMenuCascade) ||
                       (t_opens_on_press && (p_key == kTsKeySpace || p_key == kTsKeyReturn || p_key == kTsKeyEnter ||
                                             p_key == kTsKeyRight));
-        if (t_open && m_menu_stack == nullptr && findmenu(false))
+        if (t_open && findmenu(false))
         {
             openmenu(true);
             return true;
@@ -506,17 +506,27 @@ void TsButton::activate(bool, uint32_t p_key)
 {
     if ((m_flags & kTsButtonFlagDisabled) != 0)
         return;
-    if (getstyle() == kTsButtonStyleMenu && m_menu_stack == nullptr && findmenu(true))
+    bool t_named = m_menuname != nullptr && !TsNameIsEmpty(m_menuname);
+    if ((getstyle() == kTsButtonStyleMenu || t_named) && findmenu(true))
     {
         // A menu's accelerator picks its item; the button itself does not
-        // act.
+        // act. With no item of that key and the option key down, the menu
+        // opens as from a press.
         TsStringRef t_pick = nullptr;
         bool t_disabled = false;
-        if (findaccelpick(p_key, t_pick, t_disabled))
+        if (!t_named && findaccelpick(p_key, t_pick, t_disabled))
         {
             if (!t_disabled)
                 message_with_valueref_args(TsM_menu_pick, t_pick);
             TsValueRelease(t_pick);
+        }
+        else if ((Tsmodifierstate & kTsButtonModifierOption) != 0 && !istabbed())
+        {
+            TsObjectHandle *t_self = gethandle();
+            sendbutton(TsM_mouse_down, m_menubutton);
+            if (t_self->Exists() && findmenu(false))
+                openmenu(true);
+            t_self->Release();
         }
         return;
     }

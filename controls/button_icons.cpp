@@ -77,7 +77,28 @@ void TsButton::reseticon()
         return;
     forgeticon();
     if (t_image != nullptr)
+    {
         m_icons->curicon = t_image->gethandle();
+        t_image->addneed(this);
+    }
+}
+
+bool TsButton::imagechanged(TsObject *p_image, bool p_deleting)
+{
+    if (m_icons == nullptr || m_icons->curicon == nullptr || m_icons->curicon->Get() != p_image)
+        return false;
+    if (p_deleting)
+        forgeticon();
+    redrawall();
+    return !p_deleting;
+}
+
+bool TsButtonImageChanged(TsObject *p_need, TsObject *p_image, bool p_deleting)
+{
+    TsButton *t_button = p_need != nullptr && p_need->gettype() == kTsObjectTypeButton
+                             ? static_cast<TsButton *>(p_need)
+                             : nullptr;
+    return t_button != nullptr && t_button->imagechanged(p_image, p_deleting);
 }
 
 TsImage *TsButton::geticonimage()

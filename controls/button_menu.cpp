@@ -192,36 +192,48 @@ bool TsButton::findaccelpick(uint32_t p_key, TsStringRef &r_pick, bool &r_disabl
     return t_finder.path(r_pick);
 }
 
-void TsButton::openmenu(bool)
+bool TsButton::menuplace(TsPoint &r_at, int32_t &r_align)
 {
-    if (m_open_count == 0 || Tsscreen == nullptr || !HasText(m_menustring) || getstyle() != kTsButtonStyleMenu)
-        return;
     TsStack *t_stack = TsStackFromObject(getstack());
     if (t_stack == nullptr)
-        return;
-    // Where the menu shows, in screen terms.
+        return false;
     const TsRectangle &t_window = t_stack->getrect();
     int32_t t_left = t_window.x + m_rect.x;
     int32_t t_top = t_window.y + m_rect.y - t_stack->getscroll();
-    TsPoint t_at;
-    int32_t t_align = -1;
+    r_align = -1;
     switch (m_menumode)
     {
     case kTsButtonMenuPulldown:
-        t_at = TsPoint{int16_t(t_left), int16_t(t_top + int32_t(m_rect.height) + 1)};
+        r_at = TsPoint{int16_t(t_left), int16_t(t_top + int32_t(m_rect.height) + 1)};
         break;
     case kTsButtonMenuCascade:
-        t_at = TsPoint{int16_t(t_left + int32_t(m_rect.width) + 1), int16_t(t_top)};
+        r_at = TsPoint{int16_t(t_left + int32_t(m_rect.width) + 1), int16_t(t_top)};
         break;
     case kTsButtonMenuOption:
     case kTsButtonMenuComboBox:
-        t_at = TsPoint{int16_t(t_left), int16_t(t_top)};
-        t_align = int32_t(m_menuhistory) - 1;
+        r_at = TsPoint{int16_t(t_left), int16_t(t_top)};
+        r_align = int32_t(m_menuhistory) - 1;
         break;
     default:
-        t_at = TsPoint{int16_t(t_window.x + m_last_mouse_x + 1), int16_t(t_window.y + m_last_mouse_y - t_stack->getscroll() + 1)};
+        r_at = TsPoint{int16_t(t_window.x + m_last_mouse_x + 1), int16_t(t_window.y + m_last_mouse_y - t_stack->getscroll() + 1)};
         break;
     }
+    return true;
+}
+
+void TsButton::openmenu(bool)
+{
+    if (m_menu_stack != nullptr)
+    {
+        opennamedmenu();
+        return;
+    }
+    if (m_open_count == 0 || Tsscreen == nullptr || !HasText(m_menustring) || getstyle() != kTsButtonStyleMenu)
+        return;
+    TsPoint t_at;
+    int32_t t_align = -1;
+    if (!menuplace(t_at, t_align))
+        return;
     bool t_list = m_menumode == kTsButtonMenuOption || m_menumode == kTsButtonMenuComboBox;
     m_state |= kTsButtonStateArmed | kTsButtonStateMenuOpen;
     redrawall();

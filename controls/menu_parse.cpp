@@ -439,3 +439,19 @@ bool TsParseMenuString(TsStringRef p_text, IParseMenuCallback *p_callback, uint8
     p_callback->End(t_has_tags);
     return t_ok;
 }
+
+bool TsMenuTextAppendLabel(TsStringRef x_text, TsStringRef p_label)
+{
+    uindex_t t_length = TsStringGetLength(p_label);
+    for (uindex_t i = 0; i < t_length; i++)
+    {
+        unichar_t t_char = TsStringGetCharAtIndex(p_label, i);
+        if (t_char == '\n' || t_char == '\r')
+            t_char = ' ';
+        bool t_escape = t_char == '\\' || t_char == '/' || t_char == '&' || t_char == '!' || t_char == '(' ||
+                        t_char == '\t' || t_char == '|' || (i == 0 && t_char == '-');
+        if ((t_escape && !TsStringAppendChar(x_text, '\\')) || !TsStringAppendChar(x_text, t_char))
+            return false;
+    }
+    return true;
+}

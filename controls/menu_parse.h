@@ -86,4 +86,11 @@ uint32_t TsLookupAcceleratorKeysym(TsStringRef p_name);
 // The name of the first row with code [p_code]; null when none.
 const char *TsLookupAcceleratorName(uint32_t p_code);
 
+// Appends [p_label] to the mutable [x_text] as the label of a menu line
+// that reads back as exactly that label in any mode but option: each
+// character the parser would take as a switch, mnemonic, accelerator,
+// escape, tag or depth is escaped with a backslash, and line ends become
+// spaces. False when memory runs out.
+bool TsMenuTextAppendLabel(TsStringRef x_text, TsStringRef p_label);
+
 #endif

@@ -275,6 +275,7 @@ void TsEngineInstallHooks()
     TsEngineInstallFieldScrollbarHooks();
     TsEngineInstallGroupScrollbarHooks();
     Tsstacklistactivatehook = TsButtonActivateFromKey;
+    Tsimageneedhook = TsButtonImageChanged;
     Tsobjectcreategraphichook = TsGraphicCreateControl;
     TsFontInstallContextHooks();
     TsBlockInstallHooks();

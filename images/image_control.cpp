@@ -59,6 +59,7 @@ TsImage::~TsImage()
 {
     while (m_image_open != 0)
         closeimage();
+    notifyneeds(true);
     if (m_timer_pending || getstate(kTsImageStatePaintSelection) != 0)
         TsObjectInputCancelMessages(this, TsM_internal);
     if (getstate(kTsImageStateMagnify) != 0)

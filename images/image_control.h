@@ -70,6 +70,19 @@ bool TsPathIsRemoteURL(TsStringRef p_path);
 // in the current folder; false when no file is found. A new reference.
 [[nodiscard]] bool TsImageGetFileRepForStackContext(TsStringRef p_name, TsObject *p_stack, TsImageRep *&r_rep);
 
+// Tells [p_need], an object registered with TsImage::addneed, that
+// [p_image] changed its pixels or (with [p_deleting]) is going; true to
+// stay registered. Installed by the controls that show images (a button's
+// icon); null when none is, and the registrations are then dropped.
+extern bool (*Tsimageneedhook)(TsObject *p_need, TsObject *p_image, bool p_deleting);
+
+// One object that shows an image, kept by a reference of its handle.
+struct TsImageNeed
+{
+    TsObjectHandle *object;
+    TsImageNeed *next;
+};
+
 class TsImage : public TsControl
 {
 public:
@@ -123,6 +136,16 @@ public:
     bool setfilename(TsStringRef p_name);
     // Makes [p_rep] (may be null) the current rep.
     void setrep(TsImageRep *p_rep);
+
+    // [SECTION] Objects that show the image
+
+    // Registers [p_object] to be told when the pixels change; listed once,
+    // the latest at the head. Entries of deleted objects are dropped.
+    void addneed(TsObject *p_object);
+    // Tells each registered object that still exists (through
+    // Tsimageneedhook); those that answer false, and all with
+    // [p_deleting], are dropped.
+    void notifyneeds(bool p_deleting);
     TsImageRep *getrep() const { return m_rep; }
     // Decodes the current frame into a new straight bitmap at its own size;
     // false without a rep or when it cannot be decoded.
@@ -369,6 +392,7 @@ private:
     // Advances the marquee of a shown paint selection; false without one.
     bool marchants();
 
+    TsImageNeed *m_needs = nullptr;                  // owned list, newest first
     TsImageCompressedBitmap *m_compressed = nullptr; // owned, the stored data the record writes
     TsImageRep *m_rep = nullptr;                     // one reference held
     TsStringRef m_filename = nullptr;                // owned

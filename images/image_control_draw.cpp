@@ -150,6 +150,7 @@ void TsImage::flip(bool p_horizontal)
     apply_transform();
     if (m_parent != nullptr)
         layer_redrawall();
+    notifyneeds(false);
 }
 
 void TsImage::setrect(const TsRectangle &p_rect)

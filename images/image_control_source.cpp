@@ -94,6 +94,75 @@ void TsImage::setrep(TsImageRep *p_rep)
     m_has_transform = false;
     if (m_current_frame != 0)
         setframe(m_current_frame);
+    notifyneeds(false);
+}
+
+// [SECTION] Objects that show the image
+
+bool (*Tsimageneedhook)(TsObject *p_need, TsObject *p_image, bool p_deleting) = nullptr;
+
+void TsImage::addneed(TsObject *p_object)
+{
+    if (p_object == nullptr)
+        return;
+    TsImageNeed **t_link = &m_needs;
+    TsImageNeed *t_found = nullptr;
+    while (*t_link != nullptr)
+    {
+        TsImageNeed *t_entry = *t_link;
+        if (!t_entry->object->Exists() || t_entry->object->Get() == p_object)
+        {
+            *t_link = t_entry->next;
+            if (t_entry->object->Exists() && t_found == nullptr)
+            {
+                t_found = t_entry;
+                continue;
+            }
+            t_entry->object->Release();
+            TsMemoryDelete(t_entry);
+            continue;
+        }
+        t_link = &t_entry->next;
+    }
+    if (t_found == nullptr)
+    {
+        if (!TsMemoryNew(t_found))
+            return;
+        t_found->object = p_object->gethandle();
+    }
+    t_found->next = m_needs;
+    m_needs = t_found;
+}
+
+void TsImage::notifyneeds(bool p_deleting)
+{
+    // The list is taken first: an object told may register again.
+    TsImageNeed *t_entry = m_needs;
+    m_needs = nullptr;
+    TsImageNeed *t_kept = nullptr;
+    TsImageNeed **t_kept_tail = &t_kept;
+    while (t_entry != nullptr)
+    {
+        TsImageNeed *t_next = t_entry->next;
+        bool t_keep = false;
+        if (t_entry->object->Exists() && Tsimageneedhook != nullptr)
+            t_keep = Tsimageneedhook(t_entry->object->Get(), this, p_deleting) && !p_deleting;
+        if (t_keep)
+        {
+            t_entry->next = nullptr;
+            *t_kept_tail = t_entry;
+            t_kept_tail = &t_entry->next;
+        }
+        else
+        {
+            t_entry->object->Release();
+            TsMemoryDelete(t_entry);
+        }
+        t_entry = t_next;
+    }
+    // Those kept come first, then any added while telling.
+    *t_kept_tail = m_needs;
+    m_needs = t_kept;
 }
 
 bool TsImage::setfilename(TsStringRef p_name)
@@ -334,6 +403,7 @@ void TsImage::setframe(int32_t p_index)
     if (t_index == m_current_frame)
         return;
     m_current_frame = int16_t(t_index);
+    notifyneeds(false);
     if (m_parent != nullptr)
         layer_redrawall();
 }

@@ -131,6 +131,7 @@ void TsImage::invalidate_rep(const TsRectangle &p_rect)
         layer_redrawrect(p_rect);
     if (getstate(kTsImageStateMagnify) != 0)
         magredrawdest(p_rect);
+    notifyneeds(false);
 }
 
 void TsImage::sourcerectchanged(const TsRectangle &p_rect)

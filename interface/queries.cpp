@@ -7,6 +7,7 @@
 // list and the dispatcher's main stacks.
 
 #include "interface/exec_interface_queries.h"
+#include "interface/exec_interface_input.h"
 
 #include "foundation/foundation-array.h"
 #include "objects/card.h"
@@ -49,6 +50,8 @@ void AnswerKeyState(bool p_down, TsNameRef &r_state)
 // The modifier bits the screen reports (none without a screen).
 uint16_t QueryMods()
 {
+    if (Tssynthesizedinput)
+        return Tsmodifierstate;
     return Tsscreen != nullptr ? Tsscreen->querymods() : 0;
 }
 
@@ -66,6 +69,13 @@ bool MainDisplay(bool p_effective, TsRectangle &r_rect)
 void MousePosition(int32_t &r_x, int32_t &r_y)
 {
     int16_t t_x = 0, t_y = 0;
+    if (Tssynthesizedinput && Tsmousestackptr != nullptr && Tsmousestackptr == Tsdefaultstackptr)
+    {
+        // The pointer a click, drag or type put over the default stack.
+        r_x = Tsmousex;
+        r_y = Tsmousey;
+        return;
+    }
     if (Tsscreen != nullptr)
         Tsscreen->querymouse(t_x, t_y);
     r_x = t_x;
@@ -197,6 +207,14 @@ void TsInterfaceEvalColorNames(TsExecContext &ctxt, TsStringRef &r_names)
 void TsInterfaceEvalMouse(TsExecContext &ctxt, uint32_t p_button, TsNameRef &r_state)
 {
     bool t_abort = false;
+    if (Tssynthesizedinput)
+    {
+        // The buttons a click or drag holds: button [p_button], or any.
+        uint16_t t_bits = p_button == 0 ? Tsbuttonstate
+                          : p_button <= 16 ? uint16_t(Tsbuttonstate & (1u << (p_button - 1))) : 0;
+        AnswerKeyState(t_bits != 0, r_state);
+        return;
+    }
     bool t_down = Tsscreen != nullptr &&
                   Tsscreen->getmouse(uint16_t(p_button > UINT16_MAX ? UINT16_MAX : p_button), t_abort);
     if (t_abort)

@@ -1106,4 +1106,42 @@ constexpr Exec_errors kTsExecErrorRelayerTargetNotControl = 774; // relayer: bef
 constexpr Exec_errors kTsExecErrorRelayerIntoItself = 775;       // relayer: the new owner is the control or lies inside it
 constexpr Exec_errors kTsExecErrorRelayerVanished = 776;         // relayer: an object went, or the control to go before left the owner, while the focus moved
 
+// [SECTION] Synthesized input, focus, grab, reply and request commands
+
+constexpr Parse_errors kTsParseErrorClickButton = 45;            // click: the button number does not parse
+constexpr Parse_errors kTsParseErrorClickPoint = 46;             // click: the point after "at" does not parse
+constexpr Parse_errors kTsParseErrorClickAt = 47;                // click: "at" is missing
+constexpr Parse_errors kTsParseErrorDragButton = 86;             // drag: the button number does not parse
+constexpr Parse_errors kTsParseErrorDragEnd = 87;                // drag: the end point does not parse
+constexpr Parse_errors kTsParseErrorDragStart = 88;              // drag: the start point does not parse
+constexpr Parse_errors kTsParseErrorDragFrom = 89;               // drag: "from" is missing
+constexpr Parse_errors kTsParseErrorDragTo = 90;                 // drag: "to" is missing
+constexpr Parse_errors kTsParseErrorFocusObject = 136;           // focus: the object does not parse
+constexpr Parse_errors kTsParseErrorGrabTarget = 162;            // grab: the control does not parse
+constexpr Parse_errors kTsParseErrorReplyText = 343;             // reply: the text does not parse
+constexpr Parse_errors kTsParseErrorReplyKeyword = 344;          // reply: the keyword does not parse
+constexpr Parse_errors kTsParseErrorRequestQuestion = 345;       // request: the question or the keyword does not parse
+constexpr Parse_errors kTsParseErrorRequestProgram = 346;        // request: the program does not parse
+constexpr Parse_errors kTsParseErrorRequestNoItem = 347;         // request: no item word after "ae"
+constexpr Parse_errors kTsParseErrorRequestItem = 348;           // request: the item word is no Apple event item
+constexpr Parse_errors kTsParseErrorTypeText = 429;              // type: the text does not parse
+
+constexpr Exec_errors kTsExecErrorClickAborted = 98;             // click: the wait after the press was aborted
+constexpr Exec_errors kTsExecErrorClickButton = 99;              // click: the button number is no unsigned integer
+constexpr Exec_errors kTsExecErrorClickPoint = 100;              // click: the location is no point
+constexpr Exec_errors kTsExecErrorClickNoWindow = 102;           // click, drag: the default stack is not open in a window
+constexpr Exec_errors kTsExecErrorDragAborted = 171;             // drag: a step's wait was aborted
+constexpr Exec_errors kTsExecErrorDragButton = 172;              // drag: the button number is no unsigned integer
+constexpr Exec_errors kTsExecErrorDragEnd = 173;                 // drag: the end point is no point
+constexpr Exec_errors kTsExecErrorDragStart = 175;               // drag: the start point is no point
+constexpr Exec_errors kTsExecErrorFocusNotControl = 213;         // focus: the object is no control, or its traversalOn is false
+constexpr Exec_errors kTsExecErrorGrabNotControl = 232;          // grab: the object is no control
+constexpr Exec_errors kTsExecErrorReplyKeyword = 503;            // reply: the keyword does not evaluate
+constexpr Exec_errors kTsExecErrorReplyText = 504;               // reply: the text does not evaluate
+constexpr Exec_errors kTsExecErrorRequestKeyword = 505;          // request: the keyword does not evaluate
+constexpr Exec_errors kTsExecErrorRequestQuestion = 506;         // request: the question does not evaluate
+constexpr Exec_errors kTsExecErrorRequestProgram = 507;          // request: the program does not evaluate
+constexpr Exec_errors kTsExecErrorTypeAborted = 604;             // type: a wait between characters was aborted
+constexpr Exec_errors kTsExecErrorTypeText = 605;                // type: the text does not evaluate
+
 #endif

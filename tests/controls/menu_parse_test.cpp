@@ -209,3 +209,32 @@ TEST(MenuParse, LargeDeepAndBrokenTextsParseWhatTheyCan)
 }
 
 } // namespace
+
+TEST(MenuParse, EscapedLabelsReadBackAsThemselves)
+{
+    const char *const t_labels[] = {"Plain",      "Save/Open", "Rock & Roll", "!c not a mark", "(not disabled",
+                                    "-",          "-dash",     "a|b|c",       "back\\slash",   "\ttabbed",
+                                    "two\nlines", "x",         "!",           "((",            "trailing\\"};
+    const char *const t_expected[] = {"Plain",      "Save/Open", "Rock & Roll", "!c not a mark", "(not disabled",
+                                      "-",          "-dash",     "a|b|c",       "back\\slash",   "\ttabbed",
+                                      "two lines",  "x",         "!",           "((",            "trailing\\"};
+    for (uint8_t t_mode : {kPulldown, kPopup, kComboBox})
+        for (size_t i = 0; i < sizeof(t_labels) / sizeof(t_labels[0]); i++)
+        {
+            SCOPED_TRACE(std::string(t_labels[i]) + " in mode " + std::to_string(t_mode));
+            TsStringRef t_label = nullptr, t_text = nullptr;
+            ASSERT_TRUE(TsStringCreateWithCString(t_labels[i], t_label));
+            ASSERT_TRUE(TsStringCreateMutable(0, t_text));
+            ASSERT_TRUE(TsMenuTextAppendLabel(t_text, t_label));
+            Collect t_collect;
+            EXPECT_TRUE(TsParseMenuString(t_text, &t_collect, t_mode));
+            ASSERT_EQ(t_collect.items.size(), 1u);
+            EXPECT_EQ(t_collect.items[0].label, t_expected[i]);
+            EXPECT_EQ(t_collect.items[0].depth, 0u);
+            EXPECT_EQ(t_collect.items[0].flags, 0);
+            EXPECT_EQ(t_collect.items[0].key, 0u);
+            EXPECT_EQ(t_collect.items[0].mnemonic, 0u);
+            TsValueRelease(t_label);
+            TsValueRelease(t_text);
+        }
+}

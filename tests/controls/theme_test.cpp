@@ -779,3 +779,55 @@ TEST_F(ThemeTest, AMetalStackGivesItsBackgroundToAButtonsFace)
     t_stack->destroy();
 }
 } // namespace
+
+TEST_F(ThemeTest, ComboBoxesThroughTheNativeThemeAndTheLooks)
+{
+    StartNative();
+    TsButton *t_button = new TsButton;
+    m_buttons.push_back(t_button);
+    TsExecContext t_ctxt;
+    t_button->SetStyle(t_ctxt, kTsButtonStyleMenu);
+    t_button->SetMenuMode(t_ctxt, kTsButtonMenuComboBox);
+    t_button->setrect({10, 10, 120, 22});
+    t_button->setname_cstring("Alpha");
+    t_button->SetText(t_ctxt, Str("Alpha\nBeta"));
+    TsTestCanvas t_canvas(150, 50, kWhite);
+    // The theme draws the whole combo box as its combo-box button over the
+    // rectangle.
+    t_button->draw(t_canvas.context, {0, 0, 150, 50}, false, false);
+    ASSERT_EQ(s_rendered.size(), 1u);
+    EXPECT_EQ(s_rendered[0].info.button.kind, kTsThemeButtonComboBox);
+    EXPECT_EQ(s_rendered[0].info.button.state, kTsThemeStateActive);
+    EXPECT_GE(s_rendered[0].info.button.rect.left, 10);
+    EXPECT_LE(s_rendered[0].info.button.rect.right, 130);
+    // Disabled, the theme is asked for the inactive state.
+    s_rendered.clear();
+    t_button->setflag(true, kTsButtonFlagDisabled);
+    t_button->draw(t_canvas.context, {0, 0, 150, 50}, false, false);
+    ASSERT_EQ(s_rendered.size(), 1u);
+    EXPECT_EQ(s_rendered[0].info.button.state, kTsThemeStateInactive);
+    t_button->setflag(false, kTsButtonFlagDisabled);
+
+    // Without a theme, the Motif look draws the frame and the arrow box at
+    // the right, one height wide, inside the rectangle.
+    TsThemeStop();
+    Tslook = 2;
+    s_rendered.clear();
+    TsTestCanvas t_plain(150, 50, kWhite);
+    t_button->draw(t_plain.context, {0, 0, 150, 50}, false, false);
+    EXPECT_TRUE(s_rendered.empty());
+    uint32_t t_inside_arrow = 0, t_outside = 0;
+    for (uint32_t y = 0; y < 50; y++)
+        for (uint32_t x = 0; x < 150; x++)
+        {
+            bool t_in = x >= 10 && x < 130 && y >= 10 && y < 32;
+            if (t_plain.pixel(x, y) == kWhite)
+                continue;
+            if (!t_in)
+                t_outside++;
+            else if (x >= 130 - 22)
+                t_inside_arrow++;
+        }
+    EXPECT_EQ(t_outside, 0u);
+    EXPECT_GT(t_inside_arrow, 22u * 4);
+}

@@ -8,7 +8,7 @@ Each case starts a private Xvfb server (it reports its display through
 and tools/make_capsule.py, and looks at the window from outside with
 xdotool and xwininfo: its title, place and size; a resize from outside
 reaches the script as "resizeStack"; a click and typed keys reach the
-stack's script; a run whose stack is shown goes on
+stack's script, and so do the click, type and drag commands; a run whose stack is shown goes on
 until the stack closes; killing the server ends the engine with an error;
 without a display the engine says so and runs without a user interface.
 Scripts write what they hear to a file, since with a user interface the
@@ -193,6 +193,27 @@ class EngineWindows(unittest.TestCase):
         self.client('xdotool', 'key', 'Return')
         self.assertEqual(wait_for(lambda: 'returnKey' in read(log) and read(log)),
                          'mouseDown 1 50,50\nmouseUp 1 scripts\nkeyDown a\nkeyDown b\nreturnKey\n')
+
+    def test_synthesized_clicks_keys_and_drags_reach_the_stack_script_as_real_ones_do(self):
+        log = os.path.join(WORK, 'synthesized', 'log.txt')
+        note = '  open file "%s" for append\n  write %%s & return to file "%s"\n  close file "%s"\n' % (log, log, log)
+        engine = place('synthesized', 'on startUp\n  set the rect of this stack to 100,120,500,420\n'
+                                      '  set the label of this stack to "Synthesized"\n'
+                                      '  send "synthesize" to me in 500 milliseconds\nend startUp\n'
+                                      'on synthesize\n  click at 50,50\n  type "ab" & return\n'
+                                      '  set the dragSpeed to 0\n  drag from 10,10 to 60,40\n'
+                                      + note % '"done"' + 'end synthesize\n'
+                                      'on mouseDown b\n' + note % '"mouseDown" && b && the clickLoc' + 'end mouseDown\n'
+                                      'on mouseUp b\n' + note % '"mouseUp" && b && the mouseStack' + 'end mouseUp\n'
+                                      'on keyDown k\n' + note % '"keyDown" && k' + 'end keyDown\n'
+                                      'on returnKey\n' + note % '"returnKey"' + 'end returnKey\n')
+        self.start(engine)
+        self.window('Synthesized')
+        # The same messages as the real click and keys of the test above,
+        # then the drag's press at its start and release at its end.
+        self.assertEqual(wait_for(lambda: 'done' in read(log) and read(log)),
+                         'mouseDown 1 50,50\nmouseUp 1 scripts\nkeyDown a\nkeyDown b\nreturnKey\n'
+                         'mouseDown 1 10,10\nmouseUp 1 scripts\ndone\n')
 
     def test_killing_the_display_ends_the_engine_with_an_error(self):
         engine = place('display_gone', 'on startUp\n  set the label of this stack to "Gone"\nend startUp\n')

@@ -182,3 +182,37 @@ TEST_F(GtkThemeTest, PartsAreDrawnAtTwiceTheSizeUnderAScale)
     EXPECT_GE(b.count, 3 * a.count);
 }
 } // namespace
+
+TEST_F(GtkThemeTest, AComboBoxIsDrawnInsideItsBoundsWithItsTextAreaLeftOfTheArrow)
+{
+    const TsRectangle R = {10, 8, 120, 26};
+    const uint32_t t_states[] = {0, kTsWidgetStatePressed, kTsWidgetStateDisabled};
+    std::vector<std::vector<uint32_t>> t_pictures;
+    for (uint32_t t_state : t_states)
+    {
+        SCOPED_TRACE(t_state);
+        TsTestCanvas t_canvas(140, 42);
+        Draw(t_canvas, kTsWidgetTypeComboBox, t_state, R);
+        Extent t_extent = Painted(t_canvas);
+        EXPECT_GT(t_extent.count, uint32_t(R.width * R.height / 2));
+        EXPECT_GE(t_extent.left, uint32_t(R.x));
+        EXPECT_GE(t_extent.top, uint32_t(R.y));
+        EXPECT_LE(t_extent.right, uint32_t(R.x + R.width));
+        EXPECT_LE(t_extent.bottom, uint32_t(R.y + R.height));
+        t_pictures.push_back(t_canvas.pixels);
+    }
+    EXPECT_NE(t_pictures[0], t_pictures[1]) << "pressed looks like normal";
+    EXPECT_NE(t_pictures[0], t_pictures[2]) << "disabled looks like normal";
+    // The text area lies inside the box and ends before its right edge,
+    // where the arrow is.
+    TsWidgetInfo t_info = {};
+    t_info.type = kTsWidgetTypeComboBox;
+    t_info.part = kTsWidgetPartComboText;
+    TsRectangle t_text = {0, 0, 0, 0};
+    Tscurtheme->getwidgetrect(t_info, kTsWidgetMetricPartRect, R, t_text);
+    EXPECT_GT(t_text.width, 0);
+    EXPECT_GE(t_text.x, R.x);
+    EXPECT_LT(t_text.x + t_text.width, R.x + R.width - 10);
+    EXPECT_GE(t_text.y, R.y);
+    EXPECT_LE(t_text.y + t_text.height, R.y + R.height);
+}

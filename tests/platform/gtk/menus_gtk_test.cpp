@@ -311,3 +311,51 @@ TEST_F(MenusGtkTest, AClickOnAPopUpButtonPicksFromItsMenuAndLeavesNoPressBehind)
     ASSERT_TRUE(Turn(5, [] { return Noted().size() >= 2; }));
     EXPECT_EQ(Noted(), (std::vector<std::string>{"OK down 1", "OK up 1"}));
 }
+
+TEST_F(MenusGtkTest, AMenuNamedByMenuNameShowsItsStacksButtonsAndAClickPicksOne)
+{
+    TS_SKIP_UNDER_LEAK_CHECK();
+    // The substack "Items" holds the menu: its buttons Red, Green, Blue.
+    TsStack *t_items = new TsStack;
+    t_items->setname_cstring("Items");
+    m_stack->appendsubstack(t_items);
+    TsCard *t_card = new TsCard;
+    t_card->setid(t_items->newid());
+    t_items->appendcard(t_card);
+    for (const char *t_name : {"Red", "Green", "Blue"})
+    {
+        TsButton *t_item = new TsButton;
+        t_item->setid(t_items->newid());
+        t_item->setname_cstring(t_name);
+        t_items->appendcontrol(t_item);
+        t_item->setparent(t_items);
+        t_card->newcontrol(t_item);
+        SetScriptText(t_item, "on mouseUp p\nnote the short name of me && \"item up\" && p\nend mouseUp\n");
+    }
+    TsButton *t_button = new TsButton;
+    t_button->setid(m_stack->newid());
+    t_button->setname_cstring("M");
+    t_button->setrect(TsRectangle{20, 60, 80, 24});
+    m_stack->appendcontrol(t_button);
+    t_button->setparent(m_stack);
+    m_card->newcontrol(t_button);
+    SetScriptText(t_button, "on mouseDown p\nnote the short name of me && \"down\" && p\nend mouseDown\n"
+                            "on menuPick p\nnote the short name of me && \"pick\" && p\nend menuPick\n");
+    TsExecContext t_ctxt;
+    t_button->SetMenuName(t_ctxt, TsNAME("Items"));
+    t_button->open();
+
+    // The click opens the pop-up at the pointer; the keys take its third
+    // item. The content starts at 200,150.
+    pid_t t_keys = Later("sleep 1.5; xdotool key Down; sleep 0.2; xdotool key Down; sleep 0.2; xdotool key Down; "
+                         "sleep 0.2; xdotool key Return");
+    ASSERT_GT(t_keys, 0);
+    Client({"xdotool", "mousemove", "--sync", "240", "222"});
+    Client({"xdotool", "click", "1"});
+    int t_status = 0;
+    waitpid(t_keys, &t_status, 0);
+    ASSERT_TRUE(Turn(5, [] { return Noted().size() >= 3; }));
+    EXPECT_EQ(Noted(), (std::vector<std::string>{"M down 1", "Blue item up 1", "M pick Blue"}));
+    EXPECT_EQ(t_button->getmenuhistory(), 3u);
+    EXPECT_EQ(Tsbuttonstate, 0u);
+}
