@@ -46,6 +46,7 @@ TsObject *Tstargetptr = nullptr;
 TsObjectStackGoneHook Tsstackgonehook = nullptr;
 bool Tsfreescripts = true;
 bool Tsmessagemessages = false;
+bool Tsobjectpropertieschanged = false;
 
 void *TsObjectHandle::operator new(size_t p_size) noexcept
 {
@@ -355,6 +356,14 @@ void TsObject::uncache()
     if (t_stack != nullptr)
         t_stack->uncacheobjectbyid(this);
     m_aux_flags &= ~kTsObjectAuxFlagInIdCache;
+}
+
+void TsObject::markpropertychange(uint16_t p_bits)
+{
+    if ((m_aux_flags & kTsObjectAuxFlagReportsChanges) == 0)
+        return;
+    m_aux_flags |= p_bits;
+    Tsobjectpropertieschanged = true;
 }
 
 TsObjectHandle *TsObject::gethandle()

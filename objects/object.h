@@ -110,6 +110,13 @@ constexpr uint8_t kTsObjectExtraFlagNoFocusBorder = 0x04;
 // Bits of the auxiliary flags.
 constexpr uint16_t kTsObjectAuxFlagReportsChanges = 0x01;
 constexpr uint16_t kTsObjectAuxFlagChanged = 0x02;
+// What changed, beside kTsObjectAuxFlagChanged, for an object that reports
+// changes: a resize began or ended, a gradient's handles were pressed or
+// released.
+constexpr uint16_t kTsObjectAuxFlagResizeStarted = 0x04;
+constexpr uint16_t kTsObjectAuxFlagResizeEnded = 0x08;
+constexpr uint16_t kTsObjectAuxFlagGradientEditStarted = 0x10;
+constexpr uint16_t kTsObjectAuxFlagGradientEditEnded = 0x20;
 constexpr uint16_t kTsObjectAuxFlagInIdCache = 0x80;
 
 // Bits of the state word (run time only, never saved).
@@ -643,6 +650,9 @@ public:
     uint16_t getauxflags() const { return m_aux_flags; }
     // Sets ([p_on]) or clears the bits [p_mask] of the auxiliary flags.
     void setauxflags(bool p_on, uint16_t p_mask) { m_aux_flags = p_on ? uint16_t(m_aux_flags | p_mask) : uint16_t(m_aux_flags & ~p_mask); }
+    // The property-change mark: when the object reports changes, sets
+    // [p_bits] of its auxiliary flags and Tsobjectpropertieschanged.
+    void markpropertychange(uint16_t p_bits);
 
     // [SECTION] Behaviour
 

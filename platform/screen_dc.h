@@ -73,8 +73,8 @@ public:
     void resetcursors();
     void setcursor(TsPlatformWindowRef p_window, TsPlatformCursorRef p_cursor);
     void freecursor(TsPlatformCursorRef p_cursor);
-    void grabpointer(TsPlatformWindowRef p_window);
-    void ungrabpointer();
+    void grabpointer(TsPlatformWindowRef p_window) override;
+    void ungrabpointer() override;
 
     // [SECTION] Snapshots and the clipboard
 

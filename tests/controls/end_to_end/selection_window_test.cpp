@@ -8,6 +8,7 @@
 #include "objects/input_events.h"
 #include "objects/object_globals.h"
 #include "objects/redraw.h"
+#include "objects/selection.h"
 #include "tests/support/desktop_engine.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@ namespace
 // Button "a" is 100 x 40 at (40, 40); the card is white.
 const char *const kScript = R"(script "Handles"
 on openStack
+  set the grid to false
   set the backColor of this card to "255,255,255"
   create button "a"
   set the rect of button "a" to "40,40,140,80"
@@ -57,14 +59,21 @@ protected:
         Drain();
     }
 
-    static void Click(int p_x, int p_y)
+    static void MoveTo(int p_x, int p_y)
     {
         TsPlatformHeadlessInjectMouseMove(TsPoint{int16_t(kLeft + p_x), int16_t(kTop + p_y)});
         Drain();
-        TsPlatformHeadlessInjectMouseButton(0, true);
+    }
+    static void Button(bool p_down)
+    {
+        TsPlatformHeadlessInjectMouseButton(0, p_down);
         Drain();
-        TsPlatformHeadlessInjectMouseButton(0, false);
-        Drain();
+    }
+    static void Click(int p_x, int p_y)
+    {
+        MoveTo(p_x, p_y);
+        Button(true);
+        Button(false);
         Update();
     }
 
@@ -114,4 +123,52 @@ TEST_F(SelectionWindowTest, AClickedButtonShowsItsHandlesInTheWindow)
         SCOPED_TRACE(testing::Message() << t_handle[0] << "," << t_handle[1]);
         EXPECT_NE(Pixel(uint32_t(t_handle[0]), uint32_t(t_handle[1])), t_selection);
     }
+}
+
+TEST_F(SelectionWindowTest, MovesAndResizesMarkAWatchedControl)
+{
+    // The mark bits: 0x02 a move or resize step, 0x04 a resize began,
+    // 0x08 a resize ended; an unwatched control gets none of them. Each
+    // press lies away from the last one, or it would be a double click.
+    Click(70, 60);
+    ASSERT_NE(Tsselected->getfirst(), nullptr);
+    TsObject *t_button = Tsselected->getfirst();
+    Tsobjectpropertieschanged = false;
+    MoveTo(60, 55);
+    Button(true);
+    MoveTo(65, 57);
+    Button(false);
+    EXPECT_EQ(t_button->getauxflags() & 0x0E, 0);
+    EXPECT_FALSE(Tsobjectpropertieschanged);
+
+    // Watched, moved: steps only. The button is now at (45, 42).
+    t_button->setauxflags(true, kTsObjectAuxFlagReportsChanges);
+    MoveTo(90, 70);
+    Button(true);
+    EXPECT_EQ(t_button->getauxflags() & 0x0E, 0);
+    MoveTo(95, 72);
+    EXPECT_EQ(t_button->getauxflags() & 0x0E, 0x02);
+    EXPECT_TRUE(Tsobjectpropertieschanged);
+    Button(false);
+    EXPECT_EQ(t_button->getauxflags() & 0x0E, 0x02);
+
+    // Resized by its bottom-right handle (the button is at (50, 44, 100,
+    // 40): the handle at (142, 76)): the press marks the start, a step the
+    // change, the release the end.
+    t_button->setauxflags(false, 0x0E);
+    Tsobjectpropertieschanged = false;
+    MoveTo(144, 78);
+    Button(true);
+    EXPECT_EQ(t_button->getauxflags() & 0x0E, 0x04);
+    EXPECT_TRUE(Tsobjectpropertieschanged);
+    MoveTo(150, 84);
+    EXPECT_EQ(t_button->getauxflags() & 0x0E, 0x06);
+    Button(false);
+    EXPECT_EQ(t_button->getauxflags() & 0x0E, 0x0E);
+    TsRectangle t_rect = t_button->getrect();
+    EXPECT_EQ(t_rect.x, 50);
+    EXPECT_EQ(t_rect.y, 44);
+    EXPECT_EQ(t_rect.width, 106);
+    EXPECT_EQ(t_rect.height, 46);
+    Tsobjectpropertieschanged = false;
 }
