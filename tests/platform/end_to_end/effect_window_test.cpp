@@ -3,7 +3,10 @@
 // the card left and the last the card gone to, the frames between mix the
 // two as the effect gives, and the next redraw draws the card again. A
 // stack whose window is hidden only empties its queue; a change of card
-// without an effect shows the new card in the whole window.
+// without an effect shows the new card in the whole window. A sound that
+// cannot be played leaves the effect to play; a stack's new blend level
+// fades the window's opacity over a plain effect, or reaches it at the
+// next update.
 
 #include "objects/card.h"
 #include "objects/redraw.h"
@@ -66,6 +69,11 @@ end playMask
 on goNext
   go next card
 end goNext
+on playWithSound
+  go card 1
+  visual effect dissolve very fast with sound "/nonexistent/sound.wav"
+  go card 2
+end playWithSound
 on playFade
   lock screen for visual effect
   set the blendLevel of this stack to 50
@@ -365,5 +373,21 @@ TEST_F(EffectWindowTest, WithoutAnEffectTheNextUpdateGivesTheWindowTheBlendLevel
     // 50 x 255 / 100 in integers: 127.
     EXPECT_FLOAT_EQ(t_stack->getwindow()->GetOpacity(), 127.0f / 255.0f);
     EXPECT_EQ(t_stack->getoldblendlevel(), 50);
+    t_stack->close();
+}
+
+TEST_F(EffectWindowTest, AnEffectsSoundThatCannotBePlayedLeavesTheEffectToPlay)
+{
+    // No clip of that name and no file to import: nothing is played and
+    // the dissolve runs from the old card to the new one as without it.
+    TsStack *t_stack = Open();
+    ASSERT_NE(t_stack, nullptr);
+    m_frames.pixels.clear();
+    Send(t_stack, "playWithSound");
+    ASSERT_GE(m_frames.pixels.size(), 3u);
+    EXPECT_EQ(FramePixel(0, 30, 20), kRed);
+    EXPECT_EQ(FramePixel(m_frames.pixels.size() - 1, 30, 20), kBlue);
+    Update();
+    EXPECT_EQ(Pixel(t_stack, 30, 20), kBlue);
     t_stack->close();
 }
