@@ -1,6 +1,6 @@
 // Graphics drawing themselves into a 1024 × 768 context: 10,000 polylines
 // of 100 points each, beside the same paths stroked straight through the
-// graphics library; and a 1000 × 1000 linear and radial gradient fill,
+// graphics library and by Cairo itself; and a 1000 × 1000 linear and radial gradient fill,
 // beside Cairo's own gradients of the same size, and the other kinds.
 
 #include "bench/bench_check.h"
@@ -89,6 +89,38 @@ void BM_LibraryPolylines(benchmark::State &p_state)
     }
     p_state.SetItemsProcessed(int64_t(p_state.iterations()) * int64_t(t_paths.size()));
     TsGContextRelease(t_context);
+}
+
+// The peer the aim is given against: the same polylines stroked by Cairo
+// directly, with a new graphic's stroke (1 pixel, round caps and joins,
+// anti-aliased), into a surface over the same pixels.
+void BM_CairoPolylines(benchmark::State &p_state)
+{
+    std::vector<std::vector<TsPoint>> t_paths = MakePaths();
+    std::vector<uint32_t> t_pixels(1024 * 768);
+    cairo_surface_t *t_surface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char *>(t_pixels.data()),
+                                                                     CAIRO_FORMAT_ARGB32, 1024, 768, 4096);
+    cairo_t *t_cairo = cairo_create(t_surface);
+    cairo_set_line_width(t_cairo, 1);
+    cairo_set_line_cap(t_cairo, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(t_cairo, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_antialias(t_cairo, CAIRO_ANTIALIAS_DEFAULT);
+    for (auto _ : p_state)
+    {
+        for (const std::vector<TsPoint> &t_path : t_paths)
+        {
+            cairo_set_source_rgba(t_cairo, 0, 0, 0, 1);
+            cairo_new_path(t_cairo);
+            cairo_move_to(t_cairo, t_path[0].x + 0.5, t_path[0].y + 0.5);
+            for (size_t i = 1; i < t_path.size(); i++)
+                cairo_line_to(t_cairo, t_path[i].x + 0.5, t_path[i].y + 0.5);
+            cairo_stroke(t_cairo);
+        }
+        benchmark::DoNotOptimize(t_pixels.data());
+    }
+    p_state.SetItemsProcessed(int64_t(p_state.iterations()) * int64_t(t_paths.size()));
+    cairo_destroy(t_cairo);
+    cairo_surface_destroy(t_surface);
 }
 
 // A 1000 × 1000 fill with a gradient record of [p_kind], through the
@@ -188,6 +220,7 @@ void BM_CairoGradientRadial(benchmark::State &p_state)
 
 BENCHMARK(BM_GraphicsPolylines)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LibraryPolylines)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CairoPolylines)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ContextGradientLinear)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CairoGradientLinear)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ContextGradientRadial)->Unit(benchmark::kMillisecond);

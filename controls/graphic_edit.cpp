@@ -50,6 +50,7 @@ public:
         TsGradientFill *g = gradient();
         if (g == nullptr)
             return false;
+        m_graphic->markpropertychange(kTsObjectAuxFlagGradientEditStarted);
         m_handle = handle_under_point(p_x, p_y);
         if (m_handle == 1)
         {
@@ -123,6 +124,7 @@ public:
 
     bool mup(int32_t, int32_t, uint16_t) override
     {
+        m_graphic->markpropertychange(kTsObjectAuxFlagGradientEditEnded);
         if (m_handle < 0)
             return false;
         m_handle = -1;

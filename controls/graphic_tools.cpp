@@ -9,7 +9,9 @@
 #include "objects/names.h"
 #include "objects/stack_list.h"
 #include "script/geometry.h"
+#include "objects/stack.h"
 #include "startup/interface_globals.h"
+#include "startup/uidc.h"
 
 #include <cmath>
 
@@ -34,6 +36,21 @@ int16_t Clamp16(double p_value)
 uint32_t RoomFor(const TsGraphic *p_graphic)
 {
     return p_graphic->getpoints() == s_create_points ? kTsGraphicCreateMaxPoints : p_graphic->getnumpoints();
+}
+
+// A polygon being drawn holds the pointer between its presses, so that
+// the moves between them reach it wherever the pointer goes.
+void GrabPointer(TsGraphic *p_graphic)
+{
+    TsStack *t_stack = TsStackFromObject(p_graphic->getstack());
+    if (Tsscreen != nullptr && t_stack != nullptr && t_stack->getwindow() != nullptr)
+        Tsscreen->grabpointer(t_stack->getwindow());
+}
+
+void UngrabPointer()
+{
+    if (Tsscreen != nullptr)
+        Tsscreen->ungrabpointer();
 }
 } // namespace
 
@@ -64,6 +81,8 @@ bool TsGraphic::createpoints_mfocus(int32_t p_x, int32_t p_y)
             m_point_count = 2;
         }
         setstate(true, kTsGraphicStateCreatingPoints);
+        if (t_style == kTsGraphicStylePolygon)
+            GrabPointer(this);
     }
     if (getstate(kTsGraphicStateCreatingPoints) == 0)
         return false;
@@ -109,6 +128,7 @@ bool TsGraphic::createpoints_mdown()
     {
         // The press ends the drawing with its mouseUp; the release that
         // follows finds no press to end and sends no second one.
+        UngrabPointer();
         setstate(false, kTsObjectStatePressed | kTsGraphicStateCreatingPoints);
         createpoints_finish();
         end(true, false);
@@ -128,6 +148,7 @@ bool TsGraphic::createpoints_doubleup()
 {
     if (getstate(kTsGraphicStateCreatingPoints) == 0 || getstyle() != kTsGraphicStylePolygon)
         return false;
+    UngrabPointer();
     if (m_point_count != 0)
         m_point_count--;
     setstate(false, kTsObjectStatePressed | kTsGraphicStateCreatingPoints);

@@ -28,6 +28,10 @@ enum : uint32_t
 
 // The scrollbar's own use of the state word: the thumb is being dragged.
 constexpr uint32_t kTsScrollbarStateDragging = 0x2000;
+// The milliseconds between the frames of a themed progress bar.
+constexpr uint32_t kTsScrollbarProgressFrame = 33;
+// The state bit that asks the theme to draw the bar hilited.
+constexpr uint32_t kTsScrollbarStateThemeHilite = 0x40;
 
 // The tracking modes of a press.
 enum TsScrollbarMode : uint16_t
@@ -111,6 +115,8 @@ public:
     // The thumb's rectangle for the value [p_value]; empty when there is
     // no thumb.
     TsRectangle compute_thumb(double p_value) const;
+    // The thumb's rectangle as the engine's looks place it.
+    TsRectangle compute_thumb_engine(double p_value) const;
     // The one place the value changes: clamps [p_value] into the range,
     // stores it, redraws, sends [p_message] with the value text (and
     // scrollbarDrag after a passed or unhandled other message) and tells
@@ -119,6 +125,9 @@ public:
     // Whether the scrollbar draws and acts as disabled: disabled, or
     // outside the Motif look a scroll bar whose thumb fills the range.
     bool issbdisabled() const;
+    // Whether a current theme draws and measures this scrollbar's widget
+    // type.
+    bool isthemed() const;
 
     // [SECTION] The embedded form, for fields and groups (scrollbar.cpp)
 
@@ -212,6 +221,7 @@ private:
     void DrawWinScale(TsContext *p_context, const TsRectangle &p_bar, TsRectangle &x_thumb);
     void drawmacthumb(TsContext *p_context, const TsRectangle &p_thumb);
     void drawengine(TsContext *p_context, const TsRectangle &p_dirty);
+    void drawthemed(TsContext *p_context);
 
     double m_thumbpos;
     double m_thumbsize;

@@ -1,10 +1,16 @@
-// How a scrollbar draws itself in the engine's own looks (Motif, the
-// engine Macintosh look and Windows 95): the bar, border and focus border,
-// the track, the arrows, the thumb, scales with their ticks and printed
-// value, and progress bars. No widget theme draws controls in this engine,
-// so the themed drawing never applies.
+// How a scrollbar draws itself: through the current widget theme when it
+// supports the scrollbar's widget type (a themed progress bar keeps itself
+// animated), else in the engine's own looks (Motif, the engine Macintosh
+// look and Windows 95): the bar, border and focus border, the track, the
+// arrows, the thumb, scales with their ticks and printed value, and
+// progress bars.
 
 #include "controls/scrollbar.h"
+
+#include "controls/theme.h"
+#include "objects/names.h"
+#include "rendering/thread_pool.h"
+#include "startup/uidc.h"
 
 #include "objects/object_globals.h"
 #include "rendering/context.h"
@@ -120,13 +126,42 @@ void TsScrollbar::draw(TsContext *p_context, const TsRectangle &p_dirty, bool p_
         else if (!p_context->begin_with_effects(m_bitmap_effects, m_rect))
             return;
     }
-    drawengine(p_context, p_dirty);
+    if (isthemed())
+        drawthemed(p_context);
+    else
+        drawengine(p_context, p_dirty);
     if (!p_isoffscreen)
     {
         if (getstate(kTsObjectStateSelected) != 0)
             drawselected(p_context);
         p_context->end();
     }
+}
+
+// [SECTION] Through the theme
+
+void TsScrollbar::drawthemed(TsContext *p_context)
+{
+    TsWidgetInfo t_info = {};
+    getwidgetthemeinfo(t_info);
+    Tscurtheme->drawwidget(p_context, t_info, m_rect);
+    if (getstyle() == kTsScrollbarStyleProgress)
+    {
+        // One animation timer at a time; its step redraws, which queues the
+        // next.
+        bool t_queue = false;
+        TsThreadMutexLock(Tsanimationmutex);
+        if (!m_progress_timer_pending)
+        {
+            m_progress_timer_pending = true;
+            t_queue = true;
+        }
+        TsThreadMutexUnlock(Tsanimationmutex);
+        if (t_queue && Tsscreen != nullptr)
+            Tsscreen->addtimer(this, TsM_internal3, kTsScrollbarProgressFrame);
+    }
+    if ((m_flags & kTsScrollbarFlagShowValue) != 0)
+        drawvalue(p_context, compute_thumb(m_thumbpos));
 }
 
 // [SECTION] The engine's drawing

@@ -6,6 +6,9 @@
 
 #include "controls/scrollbar.h"
 
+#include "controls/theme.h"
+#include "startup/dispatch.h"
+
 #include "objects/input_events.h"
 #include "objects/names.h"
 #include "objects/object_globals.h"
@@ -65,6 +68,11 @@ int64_t Truncate(double p_value)
 }
 } // namespace
 
+// The values of the theme's request (start, thumb, end, thumb size, page
+// and line steps), shared by every scrollbar: one request is made and used
+// at a time, on the main thread.
+static double s_theme_values[6];
+
 // [SECTION] Geometry
 
 uint32_t TsScrollbar::getwidgetthemetype() const
@@ -78,8 +86,7 @@ uint32_t TsScrollbar::getwidgetthemetype() const
     default:
         break;
     }
-    // The native theme's minimum is 14; no native theme is drawn here.
-    int32_t m = 10;
+    int32_t m = TsThemeIsNative() ? 14 : 10;
     int32_t w = m_rect.width, h = m_rect.height;
     if ((w > h && h < m) || (h > w && (w == 0 || h / w < 3)) || w < m)
         return kTsScrollbarWidgetSmallScrollbar;
@@ -145,7 +152,29 @@ TsRectangle TsScrollbar::compute_bar() const
     return t_bar;
 }
 
+bool TsScrollbar::isthemed() const
+{
+    return Tscurtheme != nullptr && Tscurtheme->iswidgetsupported(TsWidgetType(getwidgetthemetype()));
+}
+
 TsRectangle TsScrollbar::compute_thumb(double p_value) const
+{
+    if (isthemed())
+    {
+        // The theme places the thumb of the request's value; what it does
+        // not know it leaves as the engine's looks would have it.
+        TsRectangle t_thumb = compute_thumb_engine(p_value);
+        TsWidgetInfo t_info = {};
+        const_cast<TsScrollbar *>(this)->getwidgetthemeinfo(t_info);
+        t_info.part = kTsWidgetPartThumb;
+        s_theme_values[1] = p_value;
+        Tscurtheme->getwidgetrect(t_info, kTsWidgetMetricPartRect, m_rect, t_thumb);
+        return t_thumb;
+    }
+    return compute_thumb_engine(p_value);
+}
+
+TsRectangle TsScrollbar::compute_thumb_engine(double p_value) const
 {
     TsScrollbarStyle t_style = getstyle();
     bool t_horizontal = ishorizontal();
@@ -306,7 +335,8 @@ void TsScrollbar::update(double p_value, TsNameRef p_message)
         t_new = m_thumbpos;
     bool t_changed = t_new != m_thumbpos;
     m_thumbpos = t_new;
-    // (Objects have no property-change notification in this engine.)
+    if (t_changed)
+        markpropertychange(kTsObjectAuxFlagChanged);
     if (!t_changed && mode != kTsScrollbarModeLineDec && mode != kTsScrollbarModeLineInc)
         return;
     if (getopencount() == 0 || ((m_flags & kTsObjectFlagVisible) == 0 && !Tsshowinvisibles))
@@ -408,7 +438,31 @@ bool TsScrollbar::mdown(uint16_t p_which)
         return false;
 
     bool t_shift = (Tsmodifierstate & kTsModifierShift) != 0;
-    if (m < t_start + e)
+    bool t_themed = isthemed();
+    if (t_themed)
+    {
+        TsWidgetInfo t_info = {};
+        getwidgetthemeinfo(t_info);
+        switch (Tscurtheme->hittest(t_info, getlastmousex(), getlastmousey(), m_rect))
+        {
+        case kTsWidgetPartDecArrow:
+            mode = t_shift ? kTsScrollbarModeBeginning : kTsScrollbarModeLineDec;
+            break;
+        case kTsWidgetPartIncArrow:
+            mode = t_shift ? kTsScrollbarModeEnd : kTsScrollbarModeLineInc;
+            break;
+        case kTsWidgetPartDecTrack:
+            mode = kTsScrollbarModePageDec;
+            break;
+        case kTsWidgetPartIncTrack:
+            mode = kTsScrollbarModePageInc;
+            break;
+        default:
+            mode = kTsScrollbarModeNone;
+            break;
+        }
+    }
+    else if (m < t_start + e)
         mode = t_shift ? kTsScrollbarModeBeginning : kTsScrollbarModeLineDec;
     else if (m > t_start + t_length - e)
         mode = t_shift ? kTsScrollbarModeEnd : kTsScrollbarModeLineInc;
@@ -429,7 +483,7 @@ bool TsScrollbar::mdown(uint16_t p_which)
     case kTsScrollbarModeNone:
         setstate(true, kTsScrollbarStateDragging);
         markpos = m_thumbpos;
-        if (Tslook == kTsLookMacintosh)
+        if (Tscurtheme != nullptr || Tslook == kTsLookMacintosh)
             redrawall();
         break;
     case kTsScrollbarModeBeginning:
@@ -465,8 +519,23 @@ bool TsScrollbar::mfocus(int32_t p_x, int32_t p_y)
         gettool() == T_BROWSE)
         return false;
     if (getstate(kTsScrollbarStateDragging) == 0)
-        // No theme tracks hover here: the control's own handling.
+    {
+        // A theme that tracks hover learns the part under the pointer.
+        if (Tscurtheme != nullptr && !(Tsdispatcher != nullptr && Tsdispatcher->isdragtarget()) &&
+            Tscurtheme->getthemepropbool(kTsWidgetThemePropHover) && Contains(m_rect, p_x, p_y) &&
+            getstate(kTsObjectStateSelected | kTsObjectStatePressed) == 0 && isthemed())
+        {
+            TsWidgetInfo t_info = {};
+            getwidgetthemeinfo(t_info);
+            uint32_t t_part = Tscurtheme->hittest(t_info, Clamp16(p_x), Clamp16(p_y), m_rect);
+            if (t_part != m_hover_part)
+            {
+                m_hover_part = uint8_t(t_part);
+                redrawall();
+            }
+        }
         return TsControl::mfocus(p_x, p_y);
+    }
     if (m_startvalue == m_endvalue)
         return true;
     bool t_horizontal = ishorizontal();
@@ -495,6 +564,11 @@ bool TsScrollbar::mfocus(int32_t p_x, int32_t p_y)
 
 void TsScrollbar::munfocus()
 {
+    if (Tscurtheme != nullptr && m_hover_part != 0 && Tscurtheme->getthemepropbool(kTsWidgetThemePropHover))
+    {
+        m_hover_part = 0;
+        redrawall();
+    }
     m_hover_part = 0;
     TsControl::munfocus();
 }
@@ -523,14 +597,14 @@ bool TsScrollbar::mup(uint16_t p_which, bool p_release)
             if (getstate(kTsScrollbarStateDragging) != 0)
             {
                 setstate(false, kTsScrollbarStateDragging);
-                if (Tslook == kTsLookMacintosh)
+                if (Tscurtheme != nullptr || Tslook == kTsLookMacintosh)
                     redrawall();
             }
             else
             {
                 uint16_t t_mode = mode;
                 mode = kTsScrollbarModeNone;
-                if (t_mode == kTsScrollbarModeLineDec || t_mode == kTsScrollbarModeLineInc)
+                if (Tscurtheme != nullptr || t_mode == kTsScrollbarModeLineDec || t_mode == kTsScrollbarModeLineInc)
                     redrawall();
             }
             sendbutton(t_message, 1);
@@ -680,14 +754,46 @@ void TsScrollbar::getwidgetthemeinfo(TsWidgetInfo &x_info)
 {
     TsControl::getwidgetthemeinfo(x_info);
     x_info.type = getwidgetthemetype();
+    x_info.attributes = 0;
+    if ((m_flags & kTsScrollbarFlagShowValue) != 0)
+        x_info.attributes |= kTsWidgetAttributeTickMarks;
+    if (m_rect.height > m_rect.width)
+        x_info.attributes |= kTsWidgetAttributeVertical;
+    bool t_selected = getstate(kTsObjectStateSelected) != 0;
+    uint32_t t_state = 0;
     if (issbdisabled())
-        x_info.state = kTsWidgetStateDisabled;
-    else if (getstate(kTsObjectStatePressed) != 0 && getstate(kTsObjectStateSelected) == 0)
-        x_info.state = kTsWidgetStatePressed;
+        t_state |= kTsWidgetStateDisabled;
+    if (getstate(kTsObjectStatePressed) != 0 && !t_selected)
+        t_state |= kTsWidgetStatePressed;
+    if (getstate(kTsObjectStateFocused) != 0)
+        t_state |= kTsWidgetStateFocus;
+    if (getstate(kTsScrollbarStateThemeHilite) != 0)
+        t_state |= kTsWidgetStateHilited;
     if (getstate(kTsScrollbarStateDragging) != 0)
-        x_info.part = 6;
+    {
+        x_info.part = kTsWidgetPartThumb;
+        t_state |= kTsWidgetStateHover;
+    }
     else if (getstate(kTsObjectStatePressed) != 0 && mode != kTsScrollbarModeNone)
-        x_info.part = mode >= kTsScrollbarModeLineDec ? uint32_t(mode) - 1 : 6;
+    {
+        x_info.part = mode >= kTsScrollbarModeLineDec ? uint32_t(mode) - 1 : kTsWidgetPartThumb;
+        t_state |= kTsWidgetStateHover;
+    }
     else
+    {
         x_info.part = m_hover_part;
+        if (m_hover_part != 0)
+            t_state |= kTsWidgetStateHover;
+    }
+    if (!t_selected && m_hover_part != 0)
+        t_state |= kTsWidgetStatePartHover;
+    x_info.state = t_state;
+    s_theme_values[0] = m_startvalue;
+    s_theme_values[1] = m_thumbpos;
+    s_theme_values[2] = m_endvalue;
+    s_theme_values[3] = m_thumbsize;
+    s_theme_values[4] = m_pageinc;
+    s_theme_values[5] = m_lineinc;
+    x_info.data_kind = kTsWidgetDataScrollbarValues;
+    x_info.data = s_theme_values;
 }

@@ -107,9 +107,12 @@ static TsControl *TsEngineCreateSmallControl(uint32_t p_type)
 
 // [SECTION] Text in an object's own font
 
-// A font of [p_object]'s effective attributes; the caller releases it.
+// [p_object]'s font: the one it holds while open, else one of its
+// effective attributes; the caller releases it.
 static TsFont *TsEngineObjectFont(TsObject *p_object)
 {
+    if (TsFont *t_held = p_object->fetchfont())
+        return TsFontRetain(t_held);
     TsNameRef t_name = nullptr;
     uint16_t t_size = 0, t_style = 0;
     p_object->getfontattsnew(t_name, t_size, t_style);
@@ -146,6 +149,29 @@ static void TsEngineObjectDrawText(TsObject *p_object, TsContext *p_context, int
         return;
     p_context->drawtext(p_x, p_y, p_text, t_font, false, kTsDrawTextBreakingNone, kTsDrawTextDirectionLTR);
     TsFontRelease(t_font);
+}
+
+// The fonts objects map while open.
+static TsFont *TsEngineFontCreate(TsNameRef p_name, uint16_t p_style, uint16_t p_size, bool p_printer)
+{
+    uint32_t t_flags = TsFontStyleFromTextStyle(p_style) | (p_printer ? uint32_t(kTsFontFlagPrinterMetrics) : 0u);
+    TsFont *t_font = nullptr;
+    if (p_name == nullptr || !TsFontCreate(p_name, t_flags, p_size, t_font))
+        return nullptr;
+    return t_font;
+}
+
+static int32_t TsEngineFontMeasure(TsFont *p_font, TsObject *p_object, TsStringRef p_text)
+{
+    TsStack *t_stack = TsStackFromObject(p_object->getstack());
+    TsGAffineTransform t_transform = t_stack != nullptr ? t_stack->getdevicetransform() : TsGAffineTransformMakeIdentity();
+    return TsFontMeasureText(p_font, p_text, t_transform);
+}
+
+static void TsEngineFontMetrics(TsFont *p_font, int32_t &r_ascent, int32_t &r_descent)
+{
+    r_ascent = TsFontGetAscent(p_font);
+    r_descent = TsFontGetDescent(p_font);
 }
 
 // [SECTION] The screens' pixel scales
@@ -267,6 +293,8 @@ void TsEngineInstallHooks()
 
     Tsobjectfontmetricshook = TsEngineObjectFontMetrics;
     Tsobjectmeasuretexthook = TsEngineObjectMeasureText;
+    Tsobjectfonthooks = TsObjectFontHooks{TsEngineFontCreate, TsFontRetain, TsFontRelease, TsFontHasPrinterMetrics,
+                                          TsEngineFontMeasure, TsEngineFontMetrics};
     Tsobjectdrawtexthook = TsEngineObjectDrawText;
     Tsresdisplaycounthook = TsEngineDisplayCount;
     Tsresdisplayscalehook = TsEngineDisplayScale;

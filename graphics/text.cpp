@@ -422,9 +422,12 @@ void TsGContextDrawPlatformText(TsGContextRef p_context, const void *p_text, uin
         return;
     if (p_text == nullptr || p_length < 2)
         return;
+    // A font without a face (none was found, or the fonts were never
+    // started) shows nothing; the context stays valid for what follows.
+    if (p_font.font == nullptr || s_font_mutex == nullptr)
+        return;
     TextLine t_line;
-    if (p_font.font == nullptr || s_font_mutex == nullptr ||
-        !TextLineCreate(p_font.font, static_cast<const uint16_t *>(p_text), p_length / 2, t_line))
+    if (!TextLineCreate(p_font.font, static_cast<const uint16_t *>(p_text), p_length / 2, t_line))
     {
         TsGContextInvalidate(p_context);
         return;

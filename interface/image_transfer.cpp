@@ -256,6 +256,11 @@ bool WindowSnapshot(uint32_t p_window, TsStringRef p_display, const TsRectangle 
 {
     if (ScreenSnapshot(p_rect, p_window, p_display, p_size, r_snapshot))
         return true;
+    // Our own drawing stands in only for our own display's windows.
+    if (p_display != nullptr && !TsStringIsEmpty(p_display) &&
+        (Tsscreen == nullptr ||
+         !TsStringIsEqualTo(p_display, TsNameGetString(Tsscreen->getdisplayname()), kTsUnicodeCompareOptionCaseless)))
+        return false;
     TsStack *t_default = TsStackFromObject(Tsdefaultstackptr);
     TsStack *t_shown = t_default != nullptr ? t_default->findstackwindowid(p_window) : nullptr;
     TsCard *t_card = t_shown != nullptr && t_shown->getwindow() != nullptr ? t_shown->getcurcard() : nullptr;

@@ -141,6 +141,8 @@ void TsControl::start(bool p_canclone)
         setstate(false, kTsControlStateEditMask);
         return;
     }
+    if (getstate(kTsControlStateSizeMask) != 0)
+        markpropertychange(kTsObjectAuxFlagResizeStarted);
     if (!p_canclone)
         return;
     if (getstate(kTsControlStateSizeMask) != 0)
@@ -302,7 +304,16 @@ void TsControl::end(bool p_send, bool p_release)
     if (Tscontrolhooks.layer_redrawall != nullptr)
         Tscontrolhooks.layer_redrawall(this);
     if (p_send)
+    {
+        t_self = gethandle();
         TsObjectSendButton(this, p_release ? TsM_mouse_release : TsM_mouse_up, 1);
+        t_alive = t_self->Exists();
+        t_self->Release();
+        if (!t_alive)
+            return;
+    }
+    if ((t_old & kTsControlStateSizeMask) != 0)
+        markpropertychange(kTsObjectAuxFlagResizeEnded);
 }
 
 void TsControl::create(int32_t p_x, int32_t p_y)

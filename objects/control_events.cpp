@@ -126,12 +126,14 @@ bool TsControl::mfocus(int32_t p_x, int32_t p_y)
     {
         setlastmouse(Clamp16(p_x), Clamp16(p_y));
         Tsselected->continuemove(Clamp16(p_x), Clamp16(p_y));
+        markpropertychange(kTsObjectAuxFlagChanged);
         message_with_args(TsM_mouse_move, p_x, p_y);
         return true;
     }
     if (getstate(kTsControlStateSizeMask) != 0)
     {
         continuesize(p_x, p_y);
+        markpropertychange(kTsObjectAuxFlagChanged);
         message_with_args(TsM_mouse_move, p_x, p_y);
         return true;
     }

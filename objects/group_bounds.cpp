@@ -59,8 +59,8 @@ static void TsGroupMoveChildren(TsControl *p_children, int32_t p_dx, int32_t p_d
     {
         const TsRectangle &t_rect = t_child->getrect();
         t_child->setrect(TsGroupMakeRect(t_rect.x + p_dx, t_rect.y + p_dy, t_rect.width, t_rect.height));
-        if (p_mark && (t_child->getauxflags() & kTsObjectAuxFlagReportsChanges) != 0)
-            t_child->setauxflags(true, kTsObjectAuxFlagChanged);
+        if (p_mark)
+            t_child->markpropertychange(kTsObjectAuxFlagChanged);
         t_child = TsRingNext(t_child);
     } while (t_child != p_children);
 }
@@ -71,8 +71,8 @@ bool TsControl::resizeparent()
     if (t_group == nullptr || t_group->getlockupdates())
         return false;
     bool t_changed = t_group->computeminrect(getstate(kTsGroupStateDragged) != 0);
-    if (t_changed && (t_group->getauxflags() & kTsObjectAuxFlagReportsChanges) != 0)
-        t_group->setauxflags(true, kTsObjectAuxFlagChanged);
+    if (t_changed)
+        t_group->markpropertychange(kTsObjectAuxFlagChanged);
     return t_changed;
 }
 

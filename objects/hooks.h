@@ -16,6 +16,7 @@
 
 class TsContext;
 class TsControl;
+class TsFont;
 class TsExecContext;
 class TsObject;
 
@@ -110,6 +111,25 @@ extern TsObjectMeasureTextHook Tsobjectmeasuretexthook;
 // effective font, in what [p_context] has loaded.
 typedef void (*TsObjectDrawTextHook)(TsObject *p_object, TsContext *p_context, int16_t p_x, int16_t p_y, TsStringRef p_text);
 extern TsObjectDrawTextHook Tsobjectdrawtexthook;
+
+// [SECTION] Set by TsEngineInstallHooks (functions/engine_hooks.cpp) at
+// program start: the fonts of the text floor, which objects map while
+// open. While create is null no object holds a font.
+struct TsObjectFontHooks
+{
+    // A font of [p_name], text style word [p_style] (with 0x20, printer
+    // metrics, added when [p_printer]) and [p_size]: one reference the
+    // caller releases; null when it cannot be made.
+    TsFont *(*create)(TsNameRef p_name, uint16_t p_style, uint16_t p_size, bool p_printer);
+    TsFont *(*retain)(TsFont *p_font);
+    void (*release)(TsFont *p_font);
+    bool (*hasprintermetrics)(TsFont *p_font);
+    // The advance width of [p_text] under the device transform of
+    // [p_object]'s stack.
+    int32_t (*measure)(TsFont *p_font, TsObject *p_object, TsStringRef p_text);
+    void (*metrics)(TsFont *p_font, int32_t &r_ascent, int32_t &r_descent);
+};
+extern TsObjectFontHooks Tsobjectfonthooks;
 
 // Makes an empty graphic (the controls floor's); while null, graphics are
 // kept in the least form of control_kinds.h.

@@ -46,6 +46,7 @@ TsObject *Tstargetptr = nullptr;
 TsObjectStackGoneHook Tsstackgonehook = nullptr;
 bool Tsfreescripts = true;
 bool Tsmessagemessages = false;
+bool Tsobjectpropertieschanged = false;
 
 void *TsObjectHandle::operator new(size_t p_size) noexcept
 {
@@ -148,6 +149,7 @@ TsObject::~TsObject()
     // close first; here only the base's own close is left to do.
     while (m_open_count != 0)
         TsObject::close();
+    unmapfont();
     if (m_weak_handle != nullptr)
     {
         m_weak_handle->Clear();
@@ -302,8 +304,8 @@ void TsObject::destroy()
 void TsObject::open()
 {
     // The first opening gives an object that has none an id from its stack
-    // and makes the patterns of its pattern slots. (It maps the font and
-    // allocates colours once those exist.)
+    // and makes the patterns of its pattern slots. (Its font is mapped when
+    // first asked for.)
     if (m_open_count++ == 0)
     {
         if (m_id == 0 && m_parent != nullptr)
@@ -324,9 +326,10 @@ void TsObject::close()
     TsMessagePathChanged();
     if (--m_open_count != 0)
         return;
-    // The patterns are given back. (An attached menu is closed, the font
-    // freed and the selection and drag globals cleared once those exist.)
+    // The patterns and the font are given back. (An attached menu is
+    // closed and the selection and drag globals cleared once those exist.)
     freepatterns();
+    unmapfont();
     if (getstate(kTsObjectStateSelected) != 0)
         setstate(false, kTsObjectStateSelected);
     if (Tsfreescripts && m_script_depth == 0 && m_handlers != nullptr)
@@ -355,6 +358,14 @@ void TsObject::uncache()
     if (t_stack != nullptr)
         t_stack->uncacheobjectbyid(this);
     m_aux_flags &= ~kTsObjectAuxFlagInIdCache;
+}
+
+void TsObject::markpropertychange(uint16_t p_bits)
+{
+    if ((m_aux_flags & kTsObjectAuxFlagReportsChanges) == 0)
+        return;
+    m_aux_flags |= p_bits;
+    Tsobjectpropertieschanged = true;
 }
 
 TsObjectHandle *TsObject::gethandle()

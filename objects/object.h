@@ -33,6 +33,7 @@ class TsParameter;
 class TsParentScriptUse;
 class TsObject;
 class TsContext;
+class TsFont;
 class TsStack;
 struct TsPickleContext;
 struct TsPattern;
@@ -110,6 +111,13 @@ constexpr uint8_t kTsObjectExtraFlagNoFocusBorder = 0x04;
 // Bits of the auxiliary flags.
 constexpr uint16_t kTsObjectAuxFlagReportsChanges = 0x01;
 constexpr uint16_t kTsObjectAuxFlagChanged = 0x02;
+// What changed, beside kTsObjectAuxFlagChanged, for an object that reports
+// changes: a resize began or ended, a gradient's handles were pressed or
+// released.
+constexpr uint16_t kTsObjectAuxFlagResizeStarted = 0x04;
+constexpr uint16_t kTsObjectAuxFlagResizeEnded = 0x08;
+constexpr uint16_t kTsObjectAuxFlagGradientEditStarted = 0x10;
+constexpr uint16_t kTsObjectAuxFlagGradientEditEnded = 0x20;
 constexpr uint16_t kTsObjectAuxFlagInIdCache = 0x80;
 
 // Bits of the state word (run time only, never saved).
@@ -134,6 +142,10 @@ constexpr uint8_t kTsHandlerBitCloseControl = 0x80;
 // A counted weak reference to one object: it outlives the object and then
 // answers null. At most one exists per object; it frees itself at its last
 // release.
+// Counts every change of an object's text attributes or owner: a mapped
+// font made under an older count is made again when next asked for.
+extern uint32_t Tsobjectfontgeneration;
+
 class TsObjectHandle
 {
 public:
@@ -574,6 +586,24 @@ public:
     // (its own bits say which); the others stay inherited.
     void loadfontattrs(uint16_t p_index);
 
+    // The font an open object holds, made from its effective attributes
+    // when it sets one itself, else its owner's shared (null while closed,
+    // for images, and without the text floor's fonts). It is mapped when
+    // first asked for while open (fetchfont), so that objects that show no
+    // text never load the font libraries, and mapped again when any
+    // object's attributes or owner changed since; close releases it.
+    TsFont *getfont() const;
+    TsFont *fetchfont();
+    void mapfont();
+    void unmapfont();
+    // After a font change higher up, [p_owner_font] the owner's font now:
+    // whether the object's font changed.
+    bool recomputefonts(TsFont *p_owner_font);
+    // The bounds of [p_text] in the object's font: {0, -ascent, width,
+    // ascent + descent}, the width 0 for empty text; a closed object
+    // measures with a font of its own made for the call. [p_flag] is unused.
+    TsRectangle measuretext(TsStringRef p_text, bool p_flag);
+
     // A stack's font index, from its common record to the end of its
     // stack record; and whether behaviour references were loaded that the
     // stack reader resolves once the stack is complete.
@@ -590,6 +620,7 @@ public:
     {
         m_parent = p_parent;
         TsMessagePathChanged();
+        Tsobjectfontgeneration++;
     }
     TsNameRef getname() const { return m_name; }
     // Replaces the name (new reference).
@@ -643,6 +674,9 @@ public:
     uint16_t getauxflags() const { return m_aux_flags; }
     // Sets ([p_on]) or clears the bits [p_mask] of the auxiliary flags.
     void setauxflags(bool p_on, uint16_t p_mask) { m_aux_flags = p_on ? uint16_t(m_aux_flags | p_mask) : uint16_t(m_aux_flags & ~p_mask); }
+    // The property-change mark: when the object reports changes, sets
+    // [p_bits] of its auxiliary flags and Tsobjectpropertieschanged.
+    void markpropertychange(uint16_t p_bits);
 
     // [SECTION] Behaviour
 

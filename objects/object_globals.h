@@ -20,6 +20,9 @@ extern uint32_t Tsstackfileversion; // the format stack files are written in (70
 extern uint16_t Tsfocuswidth;      // how far a focus border reaches outside a control (2)
 extern uint16_t Tsminsize;         // a new control is 16 x 4 of these (8)
 extern int16_t Tscloneoffset;      // a clone moves by this in x and y (32)
+// Set when an object that reports property changes changed (its
+// kTsObjectAuxFlagChanged and the other marks of its auxiliary flags).
+extern bool Tsobjectpropertieschanged;
 // The control a drag hovers over and the field that would take its drop,
 // and the control a drag started from; borrowed, cleared when they go.
 extern TsObject *Tsdragdest;

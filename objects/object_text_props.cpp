@@ -7,6 +7,8 @@
 
 #include "foundation/foundation-unicode.h"
 #include "objects/control.h"
+#include "objects/hooks.h"
+#include "objects/stack.h"
 #include "objects/logical_font_table.h"
 #include "objects/object_value_types.h"
 #include "script/error_codes.h"
@@ -19,6 +21,7 @@ static constexpr uint32_t kTsObjectOwnerWalkLimit = 4096;
 
 bool TsObject::setfontattrs(uint32_t p_mask, TsNameRef p_name, uint16_t p_size, uint16_t p_style)
 {
+    Tsobjectfontgeneration++;
     if (p_mask == 0)
     {
         clearfontattrs();
@@ -60,6 +63,7 @@ bool TsObject::setfontattrs(uint32_t p_mask, TsNameRef p_name, uint16_t p_size, 
 
 void TsObject::clearfontattrs()
 {
+    Tsobjectfontgeneration++;
     if (m_font_attrs != nullptr)
     {
         TsValueRelease(m_font_attrs->name);
@@ -129,6 +133,253 @@ uint16_t TsObject::geteffectivetextheight() const
     if (m_text_height != 0)
         return m_text_height;
     return uint16_t(uint32_t(gettextsize()) * 4 / 3);
+}
+
+// [SECTION] The mapped font
+
+TsObjectFontHooks Tsobjectfonthooks = {};
+uint32_t Tsobjectfontgeneration = 0;
+
+namespace
+{
+constexpr uint16_t kTsObjectTypeImageCode = 53;
+
+// The fonts objects hold, by object: an open-addressed table of
+// power-of-two capacity with linear probing, kept off the object record so
+// that objects showing no text pay nothing for it. Main thread only.
+struct MappedFont
+{
+    const TsObject *object; // null: free
+    TsFont *font;           // one reference
+    uint32_t generation;    // Tsobjectfontgeneration when made
+};
+MappedFont *s_mapped = nullptr;
+uindex_t s_mapped_capacity = 0;
+uindex_t s_mapped_count = 0;
+
+uindex_t Slot(const TsObject *p_object)
+{
+    uint64_t t_hash = uint64_t(reinterpret_cast<uintptr_t>(p_object)) * 0x9E3779B97F4A7C15ull;
+    return uindex_t(t_hash >> 32) & (s_mapped_capacity - 1);
+}
+
+MappedFont *Find(const TsObject *p_object)
+{
+    if (s_mapped_count == 0)
+        return nullptr;
+    for (uindex_t i = Slot(p_object);; i = (i + 1) & (s_mapped_capacity - 1))
+    {
+        if (s_mapped[i].object == p_object)
+            return &s_mapped[i];
+        if (s_mapped[i].object == nullptr)
+            return nullptr;
+    }
+}
+
+// Room for one more entry at most three quarters full; false when memory
+// runs out (the table is kept as it was).
+bool Reserve()
+{
+    if ((s_mapped_count + 1) * 4 <= s_mapped_capacity * 3)
+        return true;
+    uindex_t t_capacity = s_mapped_capacity == 0 ? 64 : s_mapped_capacity * 2;
+    MappedFont *t_table = nullptr;
+    if (!TsMemoryNewArray(t_capacity, t_table))
+        return false;
+    for (uindex_t i = 0; i < t_capacity; i++)
+        t_table[i] = MappedFont{nullptr, nullptr, 0};
+    MappedFont *t_old = s_mapped;
+    uindex_t t_old_capacity = s_mapped_capacity;
+    s_mapped = t_table;
+    s_mapped_capacity = t_capacity;
+    for (uindex_t i = 0; i < t_old_capacity; i++)
+        if (t_old[i].object != nullptr)
+        {
+            uindex_t j = Slot(t_old[i].object);
+            while (s_mapped[j].object != nullptr)
+                j = (j + 1) & (s_mapped_capacity - 1);
+            s_mapped[j] = t_old[i];
+        }
+    TsMemoryDeleteArray(t_old);
+    return true;
+}
+
+// Takes [p_object]'s entry out, closing the gap so that every probe still
+// finds its entry; answers the font it held (the caller's reference now).
+TsFont *Remove(const TsObject *p_object)
+{
+    MappedFont *t_entry = Find(p_object);
+    if (t_entry == nullptr)
+        return nullptr;
+    TsFont *t_font = t_entry->font;
+    uindex_t i = uindex_t(t_entry - s_mapped);
+    s_mapped[i] = MappedFont{nullptr, nullptr, 0};
+    s_mapped_count--;
+    for (uindex_t j = (i + 1) & (s_mapped_capacity - 1); s_mapped[j].object != nullptr; j = (j + 1) & (s_mapped_capacity - 1))
+    {
+        uindex_t t_home = Slot(s_mapped[j].object);
+        // The entry at j may move to the gap at i when its home does not
+        // lie cyclically within (i, j].
+        bool t_between = i <= j ? (i < t_home && t_home <= j) : (i < t_home || t_home <= j);
+        if (!t_between)
+        {
+            s_mapped[i] = s_mapped[j];
+            s_mapped[j] = MappedFont{nullptr, nullptr, 0};
+            i = j;
+        }
+    }
+    if (s_mapped_count == 0)
+    {
+        TsMemoryDeleteArray(s_mapped);
+        s_mapped = nullptr;
+        s_mapped_capacity = 0;
+    }
+    return t_font;
+}
+
+void ReleaseFont(TsFont *p_font)
+{
+    if (p_font != nullptr && Tsobjectfonthooks.release != nullptr)
+        Tsobjectfonthooks.release(p_font);
+}
+
+// Holds [p_font] (a reference handed over) as [p_object]'s font; without
+// room for it the font is given back and the object holds none.
+void Hold(const TsObject *p_object, TsFont *p_font)
+{
+    ReleaseFont(Remove(p_object));
+    if (p_font == nullptr)
+        return;
+    if (!Reserve())
+    {
+        ReleaseFont(p_font);
+        return;
+    }
+    uindex_t i = Slot(p_object);
+    while (s_mapped[i].object != nullptr)
+        i = (i + 1) & (s_mapped_capacity - 1);
+    s_mapped[i] = MappedFont{p_object, p_font, Tsobjectfontgeneration};
+    s_mapped_count++;
+}
+
+// A font of [p_object]'s effective attributes, with printer metrics when
+// its owner's font has them; null when it cannot be made.
+TsFont *TsObjectMakeFont(const TsObject *p_object)
+{
+    if (Tsobjectfonthooks.create == nullptr)
+        return nullptr;
+    TsNameRef t_name = nullptr;
+    uint16_t t_size = 0, t_style = 0;
+    p_object->getfontattsnew(t_name, t_size, t_style);
+    const TsObject *t_owner = p_object->getparent();
+    TsFont *t_owner_font = t_owner != nullptr ? t_owner->getfont() : nullptr;
+    bool t_printer = t_owner_font != nullptr && Tsobjectfonthooks.hasprintermetrics != nullptr &&
+                     Tsobjectfonthooks.hasprintermetrics(t_owner_font);
+    return Tsobjectfonthooks.create(t_name, t_style, t_size, t_printer);
+}
+} // namespace
+
+TsFont *TsObject::getfont() const
+{
+    MappedFont *t_entry = Find(this);
+    return t_entry != nullptr ? t_entry->font : nullptr;
+}
+
+TsFont *TsObject::fetchfont()
+{
+    if (m_open_count == 0)
+        return nullptr;
+    MappedFont *t_entry = Find(this);
+    if (t_entry == nullptr || t_entry->generation != Tsobjectfontgeneration)
+    {
+        mapfont();
+        t_entry = Find(this);
+    }
+    return t_entry != nullptr ? t_entry->font : nullptr;
+}
+
+void TsObject::mapfont()
+{
+    if (gettype() == kTsObjectTypeImageCode || Tsobjectfonthooks.create == nullptr)
+        return;
+    // An owner without a font maps one for this, and gives it back after;
+    // an open owner keeps the one it maps.
+    TsObject *t_owner = m_parent;
+    TsFont *t_owner_font = nullptr;
+    bool t_mapped_owner = false;
+    if (t_owner != nullptr && t_owner->gettype() != kTsObjectTypeImageCode)
+    {
+        t_owner_font = t_owner->fetchfont();
+        if (t_owner_font == nullptr)
+        {
+            t_owner->mapfont();
+            t_owner_font = t_owner->getfont();
+            t_mapped_owner = t_owner_font != nullptr;
+        }
+    }
+    // An object that sets an attribute, or has no owner's font to share,
+    // makes its own: at the top of the chain that is the engine's default
+    // font, as the attributes inherited there are the defaults.
+    TsFont *t_font;
+    if (hasfontattrs() || t_owner_font == nullptr || Tsobjectfonthooks.retain == nullptr)
+        t_font = TsObjectMakeFont(this);
+    else
+        t_font = Tsobjectfonthooks.retain(t_owner_font);
+    if (t_mapped_owner)
+        t_owner->unmapfont();
+    Hold(this, t_font);
+}
+
+void TsObject::unmapfont()
+{
+    ReleaseFont(Remove(this));
+}
+
+bool TsObject::recomputefonts(TsFont *p_owner_font)
+{
+    // A closed object, or one that has not mapped its font yet, holds no
+    // font to change.
+    MappedFont *t_entry = Find(this);
+    if (Tsobjectfonthooks.create == nullptr || m_open_count == 0 || t_entry == nullptr)
+        return false;
+    TsFont *t_old = t_entry->font;
+    if (hasfontattrs() || p_owner_font == nullptr || Tsobjectfonthooks.retain == nullptr)
+    {
+        // The old font lives until it is compared with the new.
+        bool t_kept = Tsobjectfonthooks.retain != nullptr && Tsobjectfonthooks.retain(t_old) != nullptr;
+        Hold(this, TsObjectMakeFont(this));
+        bool t_changed = getfont() != t_old;
+        if (t_kept)
+            ReleaseFont(t_old);
+        return t_changed;
+    }
+    if (p_owner_font == t_old)
+        return false;
+    Hold(this, Tsobjectfonthooks.retain(p_owner_font));
+    return true;
+}
+
+TsRectangle TsObject::measuretext(TsStringRef p_text, bool p_flag)
+{
+    TsFont *t_font = fetchfont();
+    bool t_temporary = false;
+    if (t_font == nullptr && m_open_count == 0)
+    {
+        t_font = TsObjectMakeFont(this);
+        t_temporary = t_font != nullptr;
+    }
+    if (t_font == nullptr)
+        return TsRectangle{0, 0, 0, 0};
+    int32_t t_width = 0;
+    if (p_text != nullptr && !TsStringIsEmpty(p_text) && Tsobjectfonthooks.measure != nullptr)
+        t_width = Tsobjectfonthooks.measure(t_font, this, p_text);
+    int32_t t_ascent = 0, t_descent = 0;
+    if (Tsobjectfonthooks.metrics != nullptr)
+        Tsobjectfonthooks.metrics(t_font, t_ascent, t_descent);
+    if (t_temporary)
+        ReleaseFont(t_font);
+    // The width truncated to 16 bits, as rectangles hold it.
+    return TsRectangle{0, int16_t(-t_ascent), uint16_t(uint32_t(t_width)), uint16_t(uint32_t(t_ascent + t_descent))};
 }
 
 // [SECTION] In stack files

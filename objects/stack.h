@@ -566,8 +566,15 @@ public:
     void dirtywindowname();
     // The opacity, modified mark and mouse-event setting go to the window.
     void syncwindowflags();
+    // The opacity level (100 - blendLevel) the window shows, and noting a
+    // new one as shown.
+    uint8_t getoldblendlevel() const { return m_old_blendlevel; }
+    void setoldblendlevel(uint8_t p_level) { m_old_blendlevel = p_level; }
     // Shown or hidden, an open stack's window follows.
     void SetVisible(TsExecContext &ctxt, uint32_t p_part, bool p_value) override;
+    // The level shown so far is kept, for the window to fade from it (in
+    // an effect) or change at the next update.
+    void SetBlendLevel(TsExecContext &ctxt, uint32_t p_level) override;
     void SetInvisible(TsExecContext &ctxt, uint32_t p_part, bool p_value) override;
     // This stack or one of its substacks whose window has number [p_id].
     TsStack *findstackwindowid(uint32_t p_id);

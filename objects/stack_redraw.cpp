@@ -119,6 +119,15 @@ void TsStack::applyupdates()
         Tsstackeffecthooks.snapshot_keep(this, nullptr);
     // The window's title and opacity follow the stack as they change.
     view_apply_updates();
+    if (getwindow() != nullptr && Tsstackwindowhooks.setopacity != nullptr)
+    {
+        uint8_t t_level = m_opacity <= 100 ? m_opacity : 100;
+        if (t_level != m_old_blendlevel)
+        {
+            m_old_blendlevel = t_level;
+            Tsstackwindowhooks.setopacity(getwindow(), float(uint32_t(t_level) * 255 / 100) / 255.0f);
+        }
+    }
 }
 
 void TsStack::view_apply_updates()

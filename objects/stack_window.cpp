@@ -105,6 +105,13 @@ void TsStack::SetVisible(TsExecContext &ctxt, uint32_t p_part, bool p_value)
     TsStackSyncWindowVisibility(this);
 }
 
+void TsStack::SetBlendLevel(TsExecContext &ctxt, uint32_t p_level)
+{
+    m_old_blendlevel = m_opacity;
+    TsObject::SetBlendLevel(ctxt, p_level);
+    TsRedrawScheduleUpdateForStack(this);
+}
+
 void TsStack::SetInvisible(TsExecContext &ctxt, uint32_t p_part, bool p_value)
 {
     TsObject::SetInvisible(ctxt, p_part, p_value);

@@ -305,6 +305,10 @@ void TsStack::effectrect(const TsRectangle &p_rect, bool &r_abort)
         if (Tsstackeffecthooks.window_update != nullptr)
             (void)Tsstackeffecthooks.window_update(this, t_geometry.view, RenderFrame, &t_frame);
 
+        // The effect's sound: the engine has no audio clips and no sound
+        // importer, so a sound names neither a clip nor a file it can
+        // import; nothing is played and the effect plays on without it.
+
         // A name no keyword has is offered to the named transitions.
         bool t_named = false;
         if (t_effect->type == 0 && t_to != nullptr && t_effect->name != nullptr)

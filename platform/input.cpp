@@ -109,8 +109,8 @@ void TsPlatformMouseHandlePress(uint32_t p_button, bool p_pressed)
         s_mouse.buttons &= ~t_bit;
         if (s_mouse.buttons == 0)
         {
-            s_mouse.grabbed = false;
-            s_mouse.explicit_grab = false;
+            // A grab asked for outlives the release; ungrabbing ends it.
+            s_mouse.grabbed = s_mouse.explicit_grab;
             s_mouse.drag_button = -1;
         }
     }
@@ -284,10 +284,10 @@ void TsPlatformGrabPointer(TsPlatformWindowRef p_window)
 
 void TsPlatformUngrabPointer()
 {
-    if (s_mouse.buttons != 0)
-        return;
-    s_mouse.grabbed = false;
+    // While a button is held the press keeps the pointer until its release.
     s_mouse.explicit_grab = false;
+    if (s_mouse.buttons == 0)
+        s_mouse.grabbed = false;
 }
 
 // [SECTION] Pop-up windows

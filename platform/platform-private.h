@@ -104,6 +104,11 @@ struct TsPlatformBackend
     bool (*popup_menu)(TsPlatformMenu *p_menu, TsPlatformWindow *p_window, TsPoint p_point, uindex_t p_item);
     void (*menubar_changed)(TsPlatformMenu *p_menu);
     void (*icon_menu_changed)(TsPlatformMenu *p_menu);
+    // Lets the user drag out a rectangle of the screen (screen
+    // coordinates) over a translucent screen-wide window; [r_area] is empty
+    // when the drag was. False when cancelled (Escape) or when the backend
+    // has no screen to drag on (null then).
+    bool (*track_screen_area)(TsRectangle &r_area);
 };
 
 // [SECTION] Window base

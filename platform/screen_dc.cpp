@@ -415,6 +415,11 @@ void TsScreenDC::ungrabpointer()
 bool TsScreenDC::snapshot(const TsRectangle &p_rect, uint32_t p_window, TsStringRef p_display, const TsPoint *p_size,
                           TsGRaster &r_bitmap)
 {
+    // Only the display this screen shows can be captured: another one named
+    // gives no picture rather than this one's.
+    if (p_display != nullptr && !TsStringIsEmpty(p_display) &&
+        !TsStringIsEqualTo(p_display, TsNameGetString(getdisplayname()), kTsUnicodeCompareOptionCaseless))
+        return false;
     TsGRaster t_raster = {};
     if (!TsPlatformScreenSnapshotFor(p_rect, p_window, p_size, t_raster))
         return false;

@@ -76,8 +76,8 @@ public:
     // Cursors made from images, through the platform's custom cursors.
     bool createimagecursor(const TsGRaster &p_raster, int32_t p_xhot, int32_t p_yhot, TsPlatformCursorRef &r_cursor) override;
     void freeimagecursor(TsPlatformCursorRef p_cursor) override;
-    void grabpointer(TsPlatformWindowRef p_window);
-    void ungrabpointer();
+    void grabpointer(TsPlatformWindowRef p_window) override;
+    void ungrabpointer() override;
 
     // [SECTION] Snapshots and the clipboard
 

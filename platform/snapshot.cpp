@@ -1,6 +1,6 @@
 // Screen snapshots over the backend's capture: of a rectangle of the
-// screen, of one of our windows or a part of it, and the screen
-// interface's choice between them.
+// screen, of one of our windows or a part of it, of the area the user drags
+// out, and the screen interface's choice between them.
 
 #include "platform/platform-private.h"
 
@@ -37,9 +37,16 @@ bool TsPlatformScreenSnapshotOfWindowArea(uint32_t p_id, TsRectangle p_area, con
 
 bool TsPlatformScreenSnapshotOfUserArea(const TsPoint *p_size, TsGRaster &r_bitmap)
 {
-    // Dragging out the area over a translucent screen-wide window is not
-    // built on these backends.
-    return false;
+    // The user drags the area out; a backend without a screen to drag on
+    // (headless) and a cancelled drag give no picture.
+    const TsPlatformBackend *t_backend = TsPlatformGetBackend();
+    TsRectangle t_area = {0, 0, 0, 0};
+    if (t_backend == nullptr || t_backend->track_screen_area == nullptr || !t_backend->track_screen_area(t_area))
+        return false;
+    // An empty drag takes the whole first display.
+    if ((t_area.width == 0 || t_area.height == 0) && !TsPlatformGetScreenViewport(0, t_area))
+        return false;
+    return TsPlatformScreenSnapshot(t_area, p_size, r_bitmap);
 }
 
 bool TsPlatformScreenSnapshotFor(TsRectangle p_area, uint32_t p_id, const TsPoint *p_size, TsGRaster &r_bitmap)

@@ -2,7 +2,8 @@
 // window system (objects/visual_effects.h), filled by the desktop screen.
 // Each stack's kept picture of its window, the view a transition plays in,
 // the card drawn into an effect's pictures, the image objects that named
-// transitions take as arguments, and the window updated at once with its
+// transitions take as arguments, the window's opacity faded from the level
+// it shows to the stack's, and the window updated at once with its
 // redraw handed to the effect's render callback instead of to the stack's
 // own drawing.
 
@@ -90,6 +91,23 @@ bool ViewGeometry(TsStack *p_stack, TsStackEffectView &r_view)
     // The windows' surfaces are drawn at one pixel a point.
     r_view = TsStackEffectView{t_content.width, t_content.height, p_stack->getdevicetransform(), 1.0f};
     return true;
+}
+
+// The opacity level (100 - blendLevel) the stack asks for and the one its
+// window shows.
+void BlendLevels(TsStack *p_stack, uint8_t &r_level, uint8_t &r_applied)
+{
+    uint8_t t_level = p_stack->getopacity();
+    r_level = t_level <= 100 ? t_level : 100;
+    r_applied = p_stack->getoldblendlevel();
+}
+
+void WindowSetOpacity(TsStack *p_stack, uint8_t p_opacity, uint8_t p_level)
+{
+    TsPlatformWindowRef t_window = p_stack->getwindow();
+    if (t_window != nullptr)
+        TsPlatformSetWindowFloatProperty(t_window, kTsPlatformWindowPropertyOpacity, p_opacity / 255.0f);
+    p_stack->setoldblendlevel(p_level);
 }
 
 TsGImageRef SnapshotTake(TsStack *p_stack)
@@ -248,6 +266,8 @@ void TsScreenDCInstallStackEffects(bool p_install)
     Tsstackeffecthooks.card_draw = CardDraw;
     Tsstackeffecthooks.window_update = WindowUpdate;
     Tsstackeffecthooks.findimage = FindImage;
+    Tsstackeffecthooks.blend_levels = BlendLevels;
+    Tsstackeffecthooks.window_setopacity = WindowSetOpacity;
 }
 
 bool TsScreenDCRedrawStackEffect(TsStack *p_stack, TsPlatformSurfaceRef p_surface, TsRegionRef p_region)

@@ -98,6 +98,7 @@ void X_clear_globals()
     Tsfocuswidth = 2;
     Tsminsize = 8;
     Tscloneoffset = 32;
+    Tsobjectpropertieschanged = false;
     Tsdragdest = nullptr;
     Tsdropfield = nullptr;
     Tsdragsource = nullptr;

@@ -17,6 +17,7 @@ struct TsGRaster;
 class TsExecContext;
 class TsObject;
 class TsPasteboard;
+class TsPlatformWindow;
 class TsObjectHandle;
 class TsParameter;
 
@@ -243,6 +244,10 @@ public:
     }
     // Drops the pending events of a kind (0 all, 1 mouse down ... 9 system).
     virtual void flushevents(uint16_t p_kind) {} // the bare screen queues no events
+    // The pointer's events go to [p_window] until ungrabpointer, outside it
+    // and with no button held too; the bare screen has no pointer.
+    virtual void grabpointer(TsPlatformWindow *p_window) {}
+    virtual void ungrabpointer() {}
     // The colour of the screen pixel at [p_x], [p_y]: black without a screen.
     virtual void dropper(int16_t p_x, int16_t p_y, TsColor &r_color) { r_color = TsColor{}; }
     // A cursor of the premultiplied pixels [p_raster] with its hot spot at

@@ -61,6 +61,7 @@ void TsGtkDragDestDetach(GtkWidget *p_area);
 // Snapshots (gtk_snapshot.cpp): the backend's capture entries.
 bool TsGtkCaptureScreen(TsRectangle p_area, const TsPoint *p_size, TsGRaster &r_raster);
 bool TsGtkCaptureWindow(TsPlatformWindow *p_window, TsRectangle p_area, const TsPoint *p_size, TsGRaster &r_raster);
+bool TsGtkTrackScreenArea(TsRectangle &r_area);
 
 // Dialogs (gtk_dialogs.cpp): the backend's dialog entries.
 bool TsGtkBeginFileDialog(const TsPlatformFileDialogRequest &p_request, TsPlatformDialog *&r_dialog);

@@ -735,6 +735,7 @@ const TsPlatformBackend s_backend = {
     TsGtkCaptureScreen, TsGtkCaptureWindow,
     TsGtkBeginFileDialog, TsGtkEndFileDialog, TsGtkBeginColorDialog, TsGtkEndColorDialog,
     TsGtkPopUpMenu,     TsGtkMenubarChanged, TsGtkIconMenuChanged,
+    TsGtkTrackScreenArea,
 };
 }
 

@@ -6,6 +6,7 @@
 
 #include "graphic_support.h"
 #include "objects/card.h"
+#include "objects/object_globals.h"
 #include "objects/stack.h"
 #include "objects/stack_list.h"
 
@@ -109,6 +110,29 @@ TEST_F(GraphicEditTest, GradientPointsDragWithAndWithoutShift)
     // The secondary point alone.
     Drag(30, 50, 20, 40);
     EXPECT_EQ(t_points(), "50,50 50,90 20,40");
+}
+
+TEST_F(GraphicEditTest, AGradientDragMarksAWatchedGraphic)
+{
+    ASSERT_TRUE(SetText(*m_graphic, kTsPropertyFillGradient, "linear", "type"));
+    ASSERT_TRUE(SetText(*m_graphic, kTsPropertyFillGradient, "50,50", "from"));
+    ASSERT_TRUE(SetText(*m_graphic, kTsPropertyEditMode, "fillgradient"));
+    // Unwatched: no mark, the global untouched.
+    Tsobjectpropertieschanged = false;
+    Drag(50, 50, 55, 45);
+    EXPECT_EQ(m_graphic->getauxflags() & 0x30, 0);
+    EXPECT_FALSE(Tsobjectpropertieschanged);
+    // Watched: the press sets 0x10, the release 0x20, each the global.
+    m_graphic->setauxflags(true, kTsObjectAuxFlagReportsChanges);
+    m_graphic->mfocus(55, 45);
+    EXPECT_TRUE(m_graphic->mdown(1));
+    EXPECT_EQ(m_graphic->getauxflags() & 0x30, 0x10);
+    EXPECT_TRUE(Tsobjectpropertieschanged);
+    Tsobjectpropertieschanged = false;
+    EXPECT_TRUE(m_graphic->mup(1, false));
+    EXPECT_EQ(m_graphic->getauxflags() & 0x30, 0x30);
+    EXPECT_TRUE(Tsobjectpropertieschanged);
+    Tsobjectpropertieschanged = false;
 }
 
 } // namespace

@@ -409,3 +409,20 @@ TEST_F(GraphicsText, WidthsAreHarfBuzzAdvancesUnhinted)
         TsGPlatformFontRelease(t_font);
     }
 }
+
+TEST_F(GraphicsText, AFontWithoutAFaceDrawsNothingAndKeepsTheContext)
+{
+    // What follows the text in the same pass must still draw.
+    Make(16, 16);
+    TsGFont t_faceless = font;
+    t_faceless.font = nullptr;
+    std::u16string t_text = u"Hi";
+    TsGContextDrawPlatformText(context, t_text.data(), uindex_t(t_text.size() * 2), {2, 12}, t_faceless, false);
+    EXPECT_TRUE(TsGContextIsValid(context));
+    EXPECT_EQ(CountCovered(), 0);
+    TsGContextSetFillRGBAColor(context, 0, 0, 1, 1);
+    TsGContextBeginPath(context);
+    TsGContextAddRectangle(context, {4, 4, 8, 8});
+    TsGContextFill(context);
+    EXPECT_EQ(At(8, 8), 0xFF0000FFu);
+}

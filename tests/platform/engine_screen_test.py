@@ -9,7 +9,8 @@ from outside with PIL's X grab: a slow dissolve between the cards shows
 frames on the screen that mix the two colours, red falling as blue rises;
 the snapshot commands read the screen and the stack's window back (a
 rectangle of the screen, the window by its number, a size asked for) into
-PNG files PIL reads, and into a new image. Scripts write what they do to a
+PNG files PIL reads, and into a new image; without a rectangle the area
+the user drags out (driven by xdotool) is taken, Escape giving it up. Scripts write what they do to a
 file, since with a user interface the message box is no longer the
 standard output.
 """
@@ -188,6 +189,47 @@ end run
         with Image.open(os.path.join(folder, 'half.png')) as image:
             self.assertEqual(image.size, (20, 10))
             self.assertEqual(set(image.convert('RGB').getdata()), {RED})
+
+    @unittest.skipUnless(shutil.which('xdotool'), 'needs xdotool')
+    def test_a_snapshot_without_a_rectangle_takes_the_area_the_user_drags_out(self):
+        folder = os.path.join(WORK, 'drag')
+        engine, log = place('drag', '''on run
+  note "drag"
+  export snapshot to file "FOLDER/drag.png"
+  note "dragged" && the result
+  note "escape"
+  try
+    export snapshot to file "FOLDER/none.png"
+  catch e
+    put item 1 of line 1 of e into tError
+  end try
+  note "cancelled" && tError
+  note "done"
+end run
+'''.replace('FOLDER', folder))
+        self.start(engine)
+        self.assertTrue(wait_for(lambda: 'drag' in read(log)), read(log))
+
+        def xdotool(*args):
+            subprocess.run(['xdotool'] + list(args), env=self.env, check=True, timeout=TIME_LIMIT)
+        # Over the red window at (100, 120): from (110, 130) to (150, 160),
+        # once the screen-wide window that takes the drag is up.
+        time.sleep(1)
+        xdotool('mousemove', '110', '130')
+        xdotool('mousedown', '1')
+        xdotool('mousemove', '130', '145')
+        xdotool('mousemove', '150', '160')
+        xdotool('mouseup', '1')
+        self.assertTrue(wait_for(lambda: 'escape' in read(log)), read(log))
+        # Escape gives up the second drag: no picture, the export's error.
+        time.sleep(1)
+        xdotool('key', 'Escape')
+        self.assertTrue(wait_for(lambda: 'done' in read(log)), read(log))
+        self.assertEqual(read(log), 'drag\ndragged \nescape\ncancelled 191\ndone\n')
+        with Image.open(os.path.join(folder, 'drag.png')) as image:
+            self.assertEqual(image.size, (40, 30))
+            self.assertEqual(set(image.convert('RGB').getdata()), {RED})
+        self.assertFalse(os.path.exists(os.path.join(folder, 'none.png')))
 
 
 if __name__ == '__main__':

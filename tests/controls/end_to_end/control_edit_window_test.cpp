@@ -494,3 +494,33 @@ TEST_F(ControlEditWindowTest, ADoubleClickEndsAPolygonWithoutThePointThatFollowe
                               "selectedObjectChanged graphic\n"
                               "newGraphic 200,160;240,160;240,200\n");
 }
+
+TEST_F(ControlEditWindowTest, APolygonBeingDrawnHoldsThePointerOutsideTheWindow)
+{
+    // The window is (100, 120, 400, 300) on the screen: card x -40 is left
+    // of it. Between presses the polygon keeps the pointer, so a vertex
+    // can be placed outside the window; once it is closed, a press there
+    // reaches no window.
+    SendWith("useGraphicTool", "polygon");
+    MoveTo(200, 160);
+    Press();
+    Release();
+    MoveTo(-40, 160);
+    Press();
+    Release();
+    MoveTo(200, 200);
+    Press();
+    Release();
+    MoveTo(200, 160);
+    Press();
+    Release();
+    EXPECT_EQ(ts_test::GlobalText("gLog"), "mouseDown 1\n"
+                              "selectedObjectChanged graphic\n"
+                              "newGraphic 200,160;-40,160;200,200;200,160\n"
+                              "mouseUp 1\n");
+    Send("usePointer");
+    MoveTo(-40, 160);
+    Press();
+    Release();
+    EXPECT_EQ(ts_test::GlobalText("gLog"), "");
+}

@@ -3,13 +3,17 @@
 // the card left and the last the card gone to, the frames between mix the
 // two as the effect gives, and the next redraw draws the card again. A
 // stack whose window is hidden only empties its queue; a change of card
-// without an effect shows the new card in the whole window.
+// without an effect shows the new card in the whole window. A sound that
+// cannot be played leaves the effect to play; a stack's new blend level
+// fades the window's opacity over a plain effect, or reaches it at the
+// next update.
 
 #include "objects/card.h"
 #include "objects/redraw.h"
 #include "objects/stack.h"
 #include "objects/visual_effects.h"
 #include "platform/headless/headless.h"
+#include "platform/platform-private.h"
 #include "platform/screen_dc.h"
 #include "startup/dispatch.h"
 #include "startup/hooks.h"
@@ -65,6 +69,19 @@ end playMask
 on goNext
   go next card
 end goNext
+on playWithSound
+  go card 1
+  visual effect dissolve very fast with sound "/nonexistent/sound.wav"
+  go card 2
+end playWithSound
+on playFade
+  lock screen for visual effect
+  set the blendLevel of this stack to 50
+  unlock screen with visual effect plain very fast
+end playFade
+on setHalf
+  set the blendLevel of this stack to 50
+end setHalf
 on playHidden
   go card 1
   hide this stack
@@ -103,6 +120,17 @@ bool RecordingUpdate(TsStack *p_stack, const TsGIntegerRectangle &p_region, bool
         s_frames->pixels.push_back(std::move(t_frame));
     }
     return t_drawn;
+}
+
+// The opacities an effect gave the window, 0 to 255, in order.
+std::vector<uint32_t> *s_opacities = nullptr;
+void (*s_real_setopacity)(TsStack *, uint8_t, uint8_t) = nullptr;
+
+void RecordingSetOpacity(TsStack *p_stack, uint8_t p_opacity, uint8_t p_level)
+{
+    if (s_opacities != nullptr)
+        s_opacities->push_back(p_opacity);
+    s_real_setopacity(p_stack, p_opacity, p_level);
 }
 
 class EffectWindowTest : public ::testing::Test
@@ -302,5 +330,64 @@ TEST_F(EffectWindowTest, AStackWhoseWindowIsHiddenOnlyEmptiesItsQueue)
     Send(t_stack, "playHidden");
     EXPECT_TRUE(m_frames.pixels.empty());
     EXPECT_EQ(Tscur_effects, nullptr);
+    t_stack->close();
+}
+
+TEST_F(EffectWindowTest, APlainEffectFadesTheWindowToTheStacksNewBlendLevel)
+{
+    TsStack *t_stack = Open();
+    ASSERT_NE(t_stack, nullptr);
+    TsPlatformWindow *t_window = t_stack->getwindow();
+    ASSERT_NE(t_window, nullptr);
+    EXPECT_EQ(t_window->GetOpacity(), 1.0f);
+    ASSERT_NE(Tsstackeffecthooks.window_setopacity, nullptr);
+    std::vector<uint32_t> t_opacities;
+    s_opacities = &t_opacities;
+    s_real_setopacity = Tsstackeffecthooks.window_setopacity;
+    Tsstackeffecthooks.window_setopacity = RecordingSetOpacity;
+    Send(t_stack, "playFade");
+    Tsstackeffecthooks.window_setopacity = s_real_setopacity;
+    s_opacities = nullptr;
+    // From the level shown (100: 255) to the stack's (50: trunc(127.5)),
+    // never rising, the last at the full duration.
+    ASSERT_GE(t_opacities.size(), 2u);
+    EXPECT_EQ(t_opacities.front(), 255u);
+    EXPECT_EQ(t_opacities.back(), 127u);
+    for (size_t i = 1; i < t_opacities.size(); i++)
+        EXPECT_LE(t_opacities[i], t_opacities[i - 1]) << i;
+    EXPECT_FLOAT_EQ(t_window->GetOpacity(), 127.0f / 255.0f);
+    EXPECT_EQ(t_stack->getoldblendlevel(), 50);
+    // The next update finds the level shown and sets nothing again.
+    t_opacities.clear();
+    Update();
+    EXPECT_FLOAT_EQ(t_window->GetOpacity(), 127.0f / 255.0f);
+    t_stack->close();
+}
+
+TEST_F(EffectWindowTest, WithoutAnEffectTheNextUpdateGivesTheWindowTheBlendLevel)
+{
+    TsStack *t_stack = Open();
+    ASSERT_NE(t_stack, nullptr);
+    Send(t_stack, "setHalf");
+    Update();
+    // 50 x 255 / 100 in integers: 127.
+    EXPECT_FLOAT_EQ(t_stack->getwindow()->GetOpacity(), 127.0f / 255.0f);
+    EXPECT_EQ(t_stack->getoldblendlevel(), 50);
+    t_stack->close();
+}
+
+TEST_F(EffectWindowTest, AnEffectsSoundThatCannotBePlayedLeavesTheEffectToPlay)
+{
+    // No clip of that name and no file to import: nothing is played and
+    // the dissolve runs from the old card to the new one as without it.
+    TsStack *t_stack = Open();
+    ASSERT_NE(t_stack, nullptr);
+    m_frames.pixels.clear();
+    Send(t_stack, "playWithSound");
+    ASSERT_GE(m_frames.pixels.size(), 3u);
+    EXPECT_EQ(FramePixel(0, 30, 20), kRed);
+    EXPECT_EQ(FramePixel(m_frames.pixels.size() - 1, 30, 20), kBlue);
+    Update();
+    EXPECT_EQ(Pixel(t_stack, 30, 20), kBlue);
     t_stack->close();
 }

@@ -658,8 +658,15 @@ TEST_F(GtkTest, AWindowSnapshotHasTheWindowsPixels)
     TsGRaster t_untouched = {kTsGRasterFormatA8, 7, 7, 7, nullptr};
     EXPECT_FALSE(TsPlatformScreenSnapshotFor(TsRectangle{0, 0, 0, 0}, t_id + 12345, nullptr, t_untouched));
     EXPECT_EQ(t_untouched.width, 7u);
-    // The user-dragged area is not offered.
+    // Without a rectangle the user drags the area out; Escape gives it up,
+    // leaving the bitmap untouched.
+    std::thread t_escape([] {
+        if (std::system("sleep 1 && timeout 30 xdotool key Escape >/dev/null 2>&1") != 0)
+            std::fprintf(stderr, "xdotool could not press Escape\n");
+    });
     EXPECT_FALSE(TsPlatformScreenSnapshotFor(TsRectangle{0, 0, 0, 0}, 0, nullptr, t_untouched));
+    t_escape.join();
+    EXPECT_EQ(t_untouched.width, 7u);
 }
 
 namespace

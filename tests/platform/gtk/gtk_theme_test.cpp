@@ -2,9 +2,11 @@
 // the backend brings the renderer and the theme loads with it; push
 // buttons and check boxes drawn through GTK's style contexts land inside
 // their bounds, are not empty, change with their state, and are rendered
-// at twice the size under a scale. The theme's own pixels are GTK's, so
+// at twice the size under a scale; a scrollbar control draws through the
+// theme and its thumb follows its value. The theme's own pixels are GTK's, so
 // only their structure is checked.
 
+#include "controls/scrollbar.h"
 #include "controls/theme.h"
 #include "objects/object_globals.h"
 #include "platform/gtk/gtk.h"
@@ -180,6 +182,45 @@ TEST_F(GtkThemeTest, PartsAreDrawnAtTwiceTheSizeUnderAScale)
     EXPECT_GE(b.right - b.left, 2 * (a.right - a.left) - 2);
     EXPECT_LE(b.right, 2u * (R.x + R.width));
     EXPECT_GE(b.count, 3 * a.count);
+}
+
+TEST_F(GtkThemeTest, AScrollbarDrawsThroughTheThemeAndItsThumbFollowsItsValue)
+{
+    const TsRectangle R = {0, 0, 200, 16};
+    std::vector<std::vector<uint32_t>> t_pictures;
+    std::vector<int32_t> t_thumbs;
+    for (double t_value : {0.0, 50.0})
+    {
+        SCOPED_TRACE(t_value);
+        TsScrollbar *t_bar = new TsScrollbar;
+        t_bar->setflag(true, kTsObjectFlagVisible);
+        t_bar->setflag(false, kTsObjectFlagShowBorder);
+        t_bar->setrect(R);
+        t_bar->reset();
+        t_bar->setthumb(t_value, 10, 1, 100);
+        t_bar->open();
+        ASSERT_TRUE(t_bar->isthemed());
+        EXPECT_EQ(t_bar->getwidgetthemetype(), uint32_t(kTsWidgetTypeScrollbar));
+        TsTestCanvas t_canvas(220, 30);
+        t_bar->draw(t_canvas.context, R, false, false);
+        Extent t_extent = Painted(t_canvas);
+        // The theme's style decides how much of the track it paints; the
+        // thumb at least.
+        EXPECT_GT(t_extent.count, 40u);
+        EXPECT_LE(t_extent.right, uint32_t(R.x + R.width));
+        EXPECT_LE(t_extent.bottom, uint32_t(R.y + R.height));
+        t_pictures.push_back(t_canvas.pixels);
+        TsRectangle t_thumb = t_bar->compute_thumb(t_value);
+        EXPECT_GT(t_thumb.width, 0);
+        // What the theme painted lies in the thumb it places.
+        EXPECT_GE(int32_t(t_extent.left), int32_t(t_thumb.x));
+        EXPECT_LE(int32_t(t_extent.right), int32_t(t_thumb.x) + int32_t(t_thumb.width));
+        t_thumbs.push_back(t_thumb.x);
+        t_bar->close();
+        t_bar->destroy();
+    }
+    EXPECT_NE(t_pictures[0], t_pictures[1]) << "the thumb did not move";
+    EXPECT_GT(t_thumbs[1], t_thumbs[0]);
 }
 } // namespace
 
