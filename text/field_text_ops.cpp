@@ -12,6 +12,8 @@
 #include "text/paragraph.h"
 
 #include <climits>
+#include <deque>
+#include <vector>
 
 namespace
 {
@@ -327,7 +329,7 @@ bool TsField::settextindex(uint32_t p_part, int32_t p_start, int32_t p_end, TsSt
     if (!t_shown)
         return true;
     (void)t_restructured;
-    do_recompute(false);
+    recomputechanged();
     layer_redrawall();
     return true;
 }
@@ -335,46 +337,60 @@ bool TsField::settextindex(uint32_t p_part, int32_t p_start, int32_t p_end, TsSt
 bool TsField::exportastext(uint32_t p_part, int32_t p_start, int32_t p_end, TsStringRef &r_text)
 {
     TsParagraph *t_list = resolveparagraphs(p_part);
-    TsStringRef t_text = nullptr;
-    if (!TsStringCreateMutable(0, t_text))
-        return false;
+    // The text is joined once from its pieces, in one walk over the
+    // paragraphs: a paragraph wholly inside the range is taken as it is,
+    // one cut by the range as a copy of the part inside. The list of
+    // pieces keeps its room from one export to the next.
+    static const char_t kLineEnd = '\n';
+    static std::vector<TsStringPiece> s_pieces;
+    std::vector<TsStringPiece> t_pieces;
+    t_pieces.swap(s_pieces);
+    t_pieces.clear();
+    std::deque<TsAutoStringRef> t_parts;
+    bool t_ok = true;
     if (t_list != nullptr)
     {
-        int32_t t_total = ListLength(t_list);
-        // The text has no line end after its last paragraph.
-        if (p_end > t_total - 1)
-            p_end = t_total - 1;
         if (p_start < 0)
             p_start = 0;
         int32_t t_at = 0;
         TsParagraph *t_pg = t_list;
         do
         {
-            int32_t t_length = t_pg->gettextlength();
+            TsStringRef t_text = t_pg->GetInternalStringRef();
+            int32_t t_length = t_text != nullptr ? int32_t(TsStringGetLength(t_text)) : 0;
             int32_t t_from = p_start - t_at, t_to = p_end - t_at;
             if (t_from < 0)
                 t_from = 0;
             if (t_to > t_length)
                 t_to = t_length;
-            if (t_from < t_to &&
-                !TsStringAppendSubstring(t_text, t_pg->GetInternalStringRef(),
-                                         TsRangeMake(uindex_t(t_from), uindex_t(t_to - t_from))))
+            if (t_from < t_to)
             {
-                TsValueRelease(t_text);
-                return false;
+                if (t_from != 0 || t_to != t_length)
+                {
+                    t_parts.emplace_back();
+                    if (!TsStringCopySubstring(t_text, TsRangeMake(uindex_t(t_from), uindex_t(t_to - t_from)),
+                                               t_parts.back().Out()))
+                    {
+                        t_ok = false;
+                        break;
+                    }
+                    t_text = t_parts.back().Get();
+                }
+                t_pieces.push_back({t_text, nullptr, 0});
             }
-            // The line end at t_at + t_length.
-            if (t_at + t_length >= p_start && t_at + t_length < p_end && !TsStringAppendChar(t_text, '\n'))
-            {
-                TsValueRelease(t_text);
-                return false;
-            }
-            t_at += t_length + 1;
             t_pg = t_pg->next();
+            // The line end at t_at + t_length; none after the last
+            // paragraph.
+            if (t_pg != t_list && t_at + t_length >= p_start && t_at + t_length < p_end)
+                t_pieces.push_back({nullptr, &kLineEnd, 1});
+            t_at += t_length + 1;
         } while (t_pg != t_list && t_at < p_end);
     }
     TsStringRef t_result = nullptr;
-    if (!TsStringCopyAndRelease(t_text, t_result))
+    t_ok = t_ok && TsStringCreateByJoining(t_pieces.data(), uindex_t(t_pieces.size()), t_result);
+    t_pieces.clear();
+    t_pieces.swap(s_pieces);
+    if (!t_ok)
         return false;
     if (r_text != nullptr)
         TsValueRelease(r_text);
