@@ -394,13 +394,13 @@ static void TsFontDrawTextCallback(TsFont *p_font, TsStringRef p_chunk, TsRange 
 }
 
 float TsFontMeasureTextSubstringFloat(TsFont *p_font, TsStringRef p_text, TsRange p_range,
-                                      const TsGAffineTransform &p_transform)
+                                      const TsGAffineTransform &p_transform, bool p_rtl)
 {
     if (p_font == nullptr || p_font->fontstruct == nullptr)
         return 0;
     font_measure_text_context t_context = {0, p_transform};
     if (!TsFontBreakText(p_font, p_text, TsFontClampRange(p_text, p_range), TsFontMeasureTextCallback, &t_context,
-                         false))
+                         p_rtl))
         return 0;
     return t_context.width;
 }

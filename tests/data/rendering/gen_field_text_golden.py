@@ -7,7 +7,11 @@
 # its right edge plus one (glyph bearings), over the whole height of its
 # line. The test checks that every pixel the engine inks lies in a box and
 # that every box wholly inside its field's frame (blue 200; 100 for one the
-# frame cuts) holds ink; glyph pixels themselves are the font
+# frame cuts) holds ink; a box of green 1 or 2 is a red run, whose ink is
+# red on white, every other run's grey (green 128 or 129); an odd green
+# marks a run that ends in a glyph, whose ink reaches within 3 pixels of
+# its box's right end. A second map holds the selection's
+# hilite rectangle. Glyph pixels themselves are the font
 # rasteriser's and are not compared.
 #
 # The fields are (x, y, 200, 100) with a border of 2 (not shown), margins
@@ -29,16 +33,19 @@ import subprocess
 from PIL import Image, ImageDraw
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
+FONTS = "/usr/share/fonts/truetype/dejavu/"
+FONT = FONTS + "DejaVuSans.ttf"
+BOLD = FONTS + "DejaVuSans-Bold.ttf"
+OBLIQUE = FONTS + "DejaVuSans-Oblique.ttf"
 UPEM = 2048
 SIZE = 12
-WIDTH, HEIGHT = 420, 110
+WIDTH, HEIGHT = 420, 220
 LAYOUT_WIDTH = 184
 LINE = 16
 
 
-def advance(text):
-    out = subprocess.run(["hb-shape", "--output-format=json", "--no-glyph-names", FONT, text],
+def advance(text, font=FONT):
+    out = subprocess.run(["hb-shape", "--output-format=json", "--no-glyph-names", font, text],
                          check=True, capture_output=True, text=True).stdout
     return sum(g["ax"] for g in json.loads(out)) * SIZE / UPEM
 
@@ -46,9 +53,10 @@ def advance(text):
 def boxes():
     out = []
 
-    def run(x, top, text, whole=True):
-        w = advance(text)
-        out.append((math.floor(x) - 1, top, math.ceil(x + w) + 1, top + LINE, whole))
+    def run(x, top, text, whole=True, font=FONT, red=False):
+        w = advance(text, font)
+        out.append((math.floor(x) - 1, top, math.ceil(x + w) + 1, top + LINE, whole, red, not text.endswith(" ")))
+        return x + w
 
     # Field 1 at (0, 0): alignments and a tab stop at 60.
     left, top = 0 + 2 - 2 + 8, 0 + 2 - 6 + 8
@@ -66,16 +74,55 @@ def boxes():
         if y + LINE <= 2 or y >= 98:
             continue
         run(left, y, "line %d" % (k + 1), y >= 2 and y + LINE <= 98)
+    # Field 3 at (0, 110): runs of each style one after another (plain,
+    # bold, oblique, underlined, red); a left-to-right paragraph with an
+    # Arabic word, its runs in display order (the spaces beside the Arabic
+    # word take the paragraph's direction); and "select me".
+    left, top = 0 + 2 - 2 + 8, 110 + 2 - 6 + 8
+    x = run(left, top, "plain ")
+    x = run(x, top, "bold", font=BOLD)
+    x = run(x, top, " italic", font=OBLIQUE)
+    x = run(x, top, " under")
+    run(x, top, " red", red=True)
+    x = run(left, top + LINE, "abc ")
+    x = run(x, top + LINE, ARABIC)
+    run(x, top + LINE, " def")
+    run(left, top + 2 * LINE, "select me")
     return out
+
+
+ARABIC = "\u0633\u0644\u0627\u0645"
+
+
+def selection():
+    # "select" of field 3's third line selected: the hilite spans its
+    # advance over the whole line.
+    left, top = 0 + 2 - 2 + 8, 110 + 2 - 6 + 8 + 2 * LINE
+    return (left, top, left + advance("select"), top + LINE)
+
+
+def selection_scene():
+    img = Image.new("RGB", (WIDTH, HEIGHT), (255, 255, 255))
+    x0, y0, x1, y1 = selection()
+    # Whole pixels inside the hilite in blue 200; the columns its
+    # fractional ends may or may not cover in blue 100.
+    ImageDraw.Draw(img).rectangle((math.floor(x0), y0, math.ceil(x1) - 1, y1 - 1), fill=(0, 0, 100))
+    ImageDraw.Draw(img).rectangle((math.ceil(x0), y0, math.floor(x1) - 1, y1 - 1), fill=(0, 0, 200))
+    return img
 
 
 def scene():
     img = Image.new("RGB", (WIDTH, HEIGHT), (255, 255, 255))
     draw = ImageDraw.Draw(img)
-    for i, (x0, y0, x1, y1, whole) in enumerate(boxes()):
-        draw.rectangle((x0, y0, x1 - 1, y1 - 1), fill=(i + 1, 128, 200 if whole else 100))
+    # Neighbouring boxes overlap by their bearings; a red run's box goes
+    # below the others (its run starts with a space).
+    numbered = sorted(enumerate(boxes()), key=lambda b: not b[1][5])
+    for i, (x0, y0, x1, y1, whole, red, ends_inked) in numbered:
+        green = (1 if red else 128) + (1 if ends_inked else 0)
+        draw.rectangle((x0, y0, x1 - 1, y1 - 1), fill=(i + 1, green, 200 if whole else 100))
     return img
 
 
 if __name__ == "__main__":
     scene().save(os.path.join(HERE, "golden", "field_text_boxes.png"))
+    selection_scene().save(os.path.join(HERE, "golden", "field_text_selection.png"))
