@@ -7,12 +7,15 @@
 // through the drawing context and through the stack's tile cache.
 
 #include "bench/engine_scope.h"
+#include "graphics/graphics.h"
 #include "objects/card.h"
 #include "objects/names.h"
 #include "objects/object_value_types.h"
 #include "objects/stack.h"
 #include "rendering/stack_surface.h"
 #include "script/parameter.h"
+#include "startup/dispatch.h"
+#include "startup/font_list.h"
 #include "text/field.h"
 
 #include <random>
@@ -23,6 +26,29 @@ namespace
 {
 
 EngineScope s_scope;
+
+// The dispatcher's font cache made of the graphics library's fonts, as the
+// engine program gives it.
+bool CreateFont(const char *p_name, uint16_t p_size, bool p_bold, bool p_italic, void *&r_font, double &r_ascent,
+                double &r_descent)
+{
+    TsGPlatformFontRef t_font = nullptr;
+    if (!TsGPlatformFontCreate(p_name, p_bold, p_italic, float(p_size), t_font))
+        return false;
+    float t_ascent = 0, t_descent = 0, t_leading = 0;
+    TsGPlatformFontGetMetrics(t_font, t_ascent, t_descent, t_leading);
+    r_font = t_font;
+    r_ascent = t_ascent;
+    r_descent = t_descent;
+    return true;
+}
+
+void ReleaseFont(void *p_font)
+{
+    TsGPlatformFontRelease(static_cast<TsGPlatformFontRef>(p_font));
+}
+
+const TsFontlistServices kFontServices = {CreateFont, ReleaseFont};
 
 constexpr uint32_t kWidth = 1024, kHeight = 768;
 constexpr int kParagraphs = 20000;
@@ -89,6 +115,19 @@ std::string MegabyteOfText()
     return t_text;
 }
 
+void SetColour(TsObject *p_object, uint32_t p_slot, uint32_t p_rgb)
+{
+    TsColor t_rgb = {};
+    t_rgb.pixel = 0xFF000000u | p_rgb;
+    t_rgb.red = uint16_t(((p_rgb >> 16) & 0xFF) * 257);
+    t_rgb.green = uint16_t(((p_rgb >> 8) & 0xFF) * 257);
+    t_rgb.blue = uint16_t((p_rgb & 0xFF) * 257);
+    t_rgb.flags = 7;
+    TsExecContext t_ctxt;
+    TsInterfaceNamedColor t_color = {nullptr, t_rgb};
+    p_object->SetColor(t_ctxt, p_slot, t_color);
+}
+
 const char *kScript = "on insertOne pWhere\n"
                       "  put \"x\" after char pWhere of field \"f\"\n"
                       "end insertOne\n"
@@ -100,6 +139,10 @@ struct Card
 {
     Card()
     {
+        BENCH_CHECK(TsGraphicsInitialize());
+        TsFontlistSetServices(&kFontServices);
+        if (Tsdispatcher == nullptr)
+            Tsdispatcher = new TsDispatch;
         TsU_initialize_names();
         stack = new TsStack;
         stack->setflag(true, kTsObjectFlagVisible);
@@ -129,6 +172,9 @@ struct Card
         TsValueRelease(t_font);
         uint32_t t_size = 12;
         field->SetTextSize(t_ctxt, &t_size);
+        // Black text on white.
+        SetColour(field, 0, 0x000000);
+        SetColour(field, 1, 0xFFFFFF);
         std::string t_bytes = MegabyteOfText();
         BENCH_CHECK(TsStringCreateWithNativeChars(reinterpret_cast<const char_t *>(t_bytes.data()),
                                                   uindex_t(t_bytes.size()), text));
@@ -232,6 +278,24 @@ void ScrollByPages(benchmark::State &state, TsTileCacheCompositorType p_composit
     }
     if (p_compositor != kTsTileCacheCompositorTypeNone && !TsTileCacheIsValid(t_card.stack->view_gettilecache()))
         state.SkipWithError("the tile cache failed");
+    // The field's pixels that differ from its top left one: the text drawn.
+    uint32_t t_back = t_surface.pixels[size_t(t_rect.y + 4) * kWidth + size_t(t_rect.x + 4)];
+    size_t t_ink = 0;
+    for (int32_t y = t_rect.y; y < t_rect.y + t_rect.height; y++)
+        for (int32_t x = t_rect.x; x < t_rect.x + t_rect.width; x++)
+            t_ink += t_surface.pixels[size_t(y) * kWidth + size_t(x)] != t_back;
+    state.counters["inked"] = double(t_ink);
+    if (getenv("FPERF_DUMP") != nullptr)
+    {
+        FILE *f = fopen("/tmp/fperf/dump.ppm", "wb");
+        fprintf(f, "P6 %u %u 255\n", kWidth, kHeight);
+        for (uint32_t p : t_surface.pixels)
+        {
+            unsigned char c[3] = {uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p)};
+            fwrite(c, 1, 3, f);
+        }
+        fclose(f);
+    }
     t_card.stack->view_setcompositortype(kTsTileCacheCompositorTypeNone);
 }
 

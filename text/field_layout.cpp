@@ -111,6 +111,10 @@ void TsField::relayout(bool p_force, bool p_changed_only)
         return;
     int32_t t_line_height = geteffectivetextheight();
     int32_t t_width = 0, t_ascent = 0, t_descent = 0;
+    // Laying out only changes, the heights are summed in the same walk at
+    // the fixed height as it was; a second walk follows when it changes.
+    const int32_t t_old_fixed = m_fixedheight;
+    int64_t t_height = 0;
     TsParagraph *t_pg = m_paragraphs;
     do
     {
@@ -127,6 +131,15 @@ void TsField::relayout(bool p_force, bool p_changed_only)
         t_width = std::max(t_width, t_m.width);
         t_ascent = std::max(t_ascent, t_m.ascent);
         t_descent = std::max(t_descent, t_m.descent);
+        if (p_changed_only)
+        {
+            if (t_m.fixed_height != t_old_fixed)
+            {
+                t_m.height = t_pg->getheight(t_old_fixed);
+                t_m.fixed_height = t_old_fixed;
+            }
+            t_height += t_m.height;
+        }
         t_pg = t_pg->next();
     } while (t_pg != m_paragraphs);
     m_textwidth = uint16_t(std::clamp(t_width, 0, 65535));
@@ -141,19 +154,22 @@ void TsField::relayout(bool p_force, bool p_changed_only)
         m_fixedheight = 0;
         m_fixeda = uint16_t(std::clamp(t_ascent, 0, 65535));
     }
-    int64_t t_height = 0;
-    t_pg = m_paragraphs;
-    do
+    if (!p_changed_only || int32_t(m_fixedheight) != t_old_fixed)
     {
-        TsParagraph::Measures &t_m = t_pg->getmeasures();
-        if (!p_changed_only || t_m.fixed_height != int32_t(m_fixedheight))
+        t_height = 0;
+        t_pg = m_paragraphs;
+        do
         {
-            t_m.height = t_pg->getheight(m_fixedheight);
-            t_m.fixed_height = m_fixedheight;
-        }
-        t_height += t_m.height;
-        t_pg = t_pg->next();
-    } while (t_pg != m_paragraphs);
+            TsParagraph::Measures &t_m = t_pg->getmeasures();
+            if (!p_changed_only || t_m.fixed_height != int32_t(m_fixedheight))
+            {
+                t_m.height = t_pg->getheight(m_fixedheight);
+                t_m.fixed_height = m_fixedheight;
+            }
+            t_height += t_m.height;
+            t_pg = t_pg->next();
+        } while (t_pg != m_paragraphs);
+    }
     m_textheight = int32_t(std::min<int64_t>(t_height, INT32_MAX));
     resetscrollbars(false);
     if (Tsclickfield == this)
