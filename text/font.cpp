@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <new>
+#include <vector>
 
 static TsFont *s_fonts = nullptr;
 
@@ -347,12 +348,6 @@ bool TsFontBreakText(TsFont *p_font, TsStringRef p_text, TsRange p_range, TsFont
 
 // [SECTION] Measuring and drawing
 
-struct font_measure_text_context
-{
-    float width;
-    TsGAffineTransform transform;
-};
-
 struct font_draw_text_context
 {
     TsGContextRef context;
@@ -366,17 +361,6 @@ static float TsFontMeasureUnits(TsFont *p_font, const unichar_t *p_units, uindex
 {
     TsGFont t_font = TsFontMakeGFont(p_font->fontstruct, p_font->fixed_advance);
     return TsGContextMeasurePlatformText(nullptr, p_units, p_count * sizeof(unichar_t), t_font, p_transform);
-}
-
-static void TsFontMeasureTextCallback(TsFont *p_font, TsStringRef p_chunk, TsRange p_range, void *p_context)
-{
-    if (p_range.length == 0 || TsStringGetLength(p_chunk) == 0)
-        return;
-    auto *t_context = static_cast<font_measure_text_context *>(p_context);
-    const unichar_t *t_units = TsStringGetCharPtr(p_chunk);
-    if (t_units == nullptr)
-        return;
-    t_context->width += TsFontMeasureUnits(p_font, t_units + p_range.offset, p_range.length, t_context->transform);
 }
 
 static void TsFontDrawTextCallback(TsFont *p_font, TsStringRef p_chunk, TsRange p_range, void *p_context)
@@ -398,11 +382,30 @@ float TsFontMeasureTextSubstringFloat(TsFont *p_font, TsStringRef p_text, TsRang
 {
     if (p_font == nullptr || p_font->fontstruct == nullptr)
         return 0;
-    font_measure_text_context t_context = {0, p_transform};
-    if (!TsFontBreakText(p_font, p_text, TsFontClampRange(p_text, p_range), TsFontMeasureTextCallback, &t_context,
-                         p_rtl))
+    // The chunks TsFontBreakText gives, each between its direction override
+    // and the pop, measured from a buffer of units rather than made into
+    // strings one by one.
+    TsRange t_range = TsFontClampRange(p_text, p_range);
+    if (t_range.length == 0)
         return 0;
-    return t_context.width;
+    TsRange *t_ranges = nullptr;
+    uindex_t t_count = 0;
+    if (!TsFontBreakTextRanges(p_text, t_range, p_rtl, t_ranges, t_count))
+        return 0;
+    const unichar_t *t_units = TsStringGetCharPtr(p_text);
+    float t_width = 0;
+    std::vector<unichar_t> t_chunk;
+    for (uindex_t i = 0; t_units != nullptr && i < t_count; i++)
+    {
+        if (t_ranges[i].length == 0)
+            continue;
+        t_chunk.assign(1, p_rtl ? 0x202E : 0x202D);
+        t_chunk.insert(t_chunk.end(), t_units + t_ranges[i].offset, t_units + t_ranges[i].offset + t_ranges[i].length);
+        t_chunk.push_back(0x202C);
+        t_width += TsFontMeasureUnits(p_font, t_chunk.data(), uindex_t(t_chunk.size()), p_transform);
+    }
+    delete[] t_ranges;
+    return t_width;
 }
 
 int32_t TsFontMeasureTextSubstring(TsFont *p_font, TsStringRef p_text, TsRange p_range,
