@@ -248,6 +248,33 @@ void BM_FieldCharPutIntoTheMiddle(benchmark::State &state)
 }
 BENCHMARK(BM_FieldCharPutIntoTheMiddle)->Unit(benchmark::kMicrosecond);
 
+// The same through the field's own replace of a range, as a script's put
+// ends in, without the chunk's read of the whole text before it: the new
+// character goes in, its paragraph is laid out again and the others'
+// measures are summed.
+void BM_FieldCharReplacedInTheMiddle(benchmark::State &state)
+{
+    Card &t_card = TheCard();
+    int32_t t_middle = int32_t(TsStringGetLength(t_card.text) / 2);
+    TsAutoStringRef t_x;
+    BENCH_CHECK(TsStringCreateWithCString("x", t_x.Out()));
+    bool t_insert = true;
+    for (auto _ : state)
+    {
+        bool t_done = t_insert ? t_card.field->settextindex(0, t_middle, t_middle, t_x.Get(), false)
+                               : t_card.field->settextindex(0, t_middle, t_middle + 1, kTsEmptyString, false);
+        if (!t_done)
+        {
+            state.SkipWithError("the replace failed");
+            return;
+        }
+        t_insert = !t_insert;
+    }
+    if (!t_insert)
+        BENCH_CHECK(t_card.field->settextindex(0, t_middle, t_middle + 1, kTsEmptyString, false));
+}
+BENCHMARK(BM_FieldCharReplacedInTheMiddle)->Unit(benchmark::kMicrosecond);
+
 // Scrolled a page down (a page up at the end, and so on) and the field's
 // rectangle redrawn.
 void ScrollByPages(benchmark::State &state, TsTileCacheCompositorType p_compositor)
