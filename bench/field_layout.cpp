@@ -17,6 +17,7 @@
 #include "startup/dispatch.h"
 #include "startup/font_list.h"
 #include "text/field.h"
+#include "text/paragraph.h"
 
 #include <random>
 #include <string>
@@ -207,6 +208,14 @@ void BM_FieldLaidOutFromScratch(benchmark::State &state)
         t_card.field->do_recompute(true);
     state.counters["height"] = t_card.field->gettextheight_laid();
     state.counters["layoutwidth"] = t_card.field->getlayoutwidth();
+    double t_lines = 0;
+    TsParagraph *t_pg = t_card.field->getparagraphs();
+    do
+    {
+        t_lines += t_pg->countlines();
+        t_pg = t_pg->next();
+    } while (t_pg != t_card.field->getparagraphs());
+    state.counters["lines"] = t_lines;
     state.counters["bytes"] = double(TsStringGetLength(t_card.text));
 }
 BENCHMARK(BM_FieldLaidOutFromScratch)->Unit(benchmark::kMillisecond);
