@@ -1,7 +1,8 @@
 // A right-to-left run measures as HarfBuzz shapes it, in its own direction
 // (Arabic joins and ligates), so that the text after it starts where the
 // run's drawing ends: the font's measure in each direction and a laid-out
-// block of Arabic, against hb-shape on the same font file.
+// block of Arabic, against hb-shape on the same font file. Measuring leaves
+// a native text native (its storage decides how it is saved).
 
 #include "block_support.h"
 
@@ -40,6 +41,21 @@ TEST_F(BlockDirectionTest, ArabicMeasuresAsShapedRightToLeft)
     TsBlock *t_block = p.block(0);
     ASSERT_TRUE(t_block->is_rtl());
     EXPECT_NEAR(t_block->getwidth(nullptr, 0), t_expected, 0.05);
+}
+
+TEST_F(BlockDirectionTest, MeasuringLeavesNativeTextNative)
+{
+    if (IsSkipped() || !HaveShaper())
+        GTEST_SKIP() << "hb-shape is not installed";
+    TestParagraph p(u"plain words here", {6});
+    TsStringRef t_text = p.paragraph.GetInternalStringRef();
+    ASSERT_TRUE(TsStringIsNative(t_text));
+    EXPECT_NEAR(p.block(0)->getwidth(nullptr, 0), Shaped("plain "), 0.05);
+    EXPECT_NEAR(p.block(1)->getwidth(nullptr, 0), Shaped("words here"), 0.15);
+    const TsGAffineTransform t_identity = TsGAffineTransformMakeIdentity();
+    EXPECT_NEAR(TsFontMeasureTextSubstringFloat(p.font, t_text, TsRangeMake(6, 5), t_identity), Shaped("words"),
+                0.05);
+    EXPECT_TRUE(TsStringIsNative(p.paragraph.GetInternalStringRef()));
 }
 
 } // namespace
