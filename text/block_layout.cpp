@@ -113,7 +113,7 @@ float TsBlock::getsubwidth(TsContext *, int32_t, int32_t p_index, int32_t p_leng
     if (p_length <= 0)
         return 0;
     return TsFontMeasureTextSubstringFloat(m_font, t_text, TsRangeMake(uindex_t(p_index), uindex_t(p_length)),
-                                           DeviceTransform(this));
+                                           DeviceTransform(this), is_rtl());
 }
 
 float TsBlock::getwidth(TsContext *p_context, int32_t)
@@ -221,7 +221,8 @@ bool TsBlock::fit(int32_t, float p_width, int32_t &r_break_index, bool &r_break_
         }
         t_total += m_font != nullptr
                        ? TsFontMeasureTextSubstringFloat(
-                             m_font, t_text, TsRangeMake(uindex_t(t_start), uindex_t(t_position - t_start)), t_transform)
+                             m_font, t_text, TsRangeMake(uindex_t(t_start), uindex_t(t_position - t_start)), t_transform,
+                             is_rtl())
                        : 0;
         if (t_fitted && t_total > p_width)
             break;

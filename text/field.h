@@ -283,6 +283,9 @@ public:
     int32_t getcontentx() const;
     int32_t getcontenty() const;
     void do_recompute(bool p_force);
+    // The same after a change of text: only the paragraphs that need it are
+    // laid out again, the others' measures are those of the last layout.
+    void recomputechanged();
     void recompute() override;
     void setrect(const TsRectangle &p_rect) override;
     bool hscroll(int32_t p_delta, bool p_redraw) override;
@@ -822,6 +825,9 @@ protected:
     void updatescrollbars();
 
 private:
+    // Lays the paragraphs out (all of them when [p_force]) and sums their
+    // measures; [p_changed_only] keeps the measures of those not laid out.
+    void relayout(bool p_force, bool p_changed_only);
     // The lockText and traversalOn setters.
     void locktraversal(uint32_t p_bit, bool p_value);
     void settabstops(const uint32_t *p_values, uindex_t p_count, bool p_widths);

@@ -245,7 +245,11 @@ void TsField::drawrect(TsContext *p_context, const TsRectangle &p_dirty)
             int32_t t_width = getlayoutwidth();
             do
             {
-                int32_t h = t_pg->getheight(m_fixedheight);
+                // The height the last layout measured, while it holds.
+                const TsParagraph::Measures &t_m = t_pg->getmeasures();
+                int32_t h = t_m.valid && t_m.fixed_height == int32_t(m_fixedheight) && !t_pg->getneedslayout()
+                                ? t_m.height
+                                : t_pg->getheight(m_fixedheight);
                 if (y + h >= D.y && y <= t_dbottom)
                 {
                     bool t_is_found = t_pg == t_found;

@@ -97,19 +97,49 @@ int32_t TsField::getcontenty() const
 
 void TsField::do_recompute(bool p_force)
 {
+    relayout(p_force, false);
+}
+
+void TsField::recomputechanged()
+{
+    relayout(false, true);
+}
+
+void TsField::relayout(bool p_force, bool p_changed_only)
+{
     if (getopencount() == 0 || m_paragraphs == nullptr)
         return;
     int32_t t_line_height = geteffectivetextheight();
     int32_t t_width = 0, t_ascent = 0, t_descent = 0;
+    // Laying out only changes, the heights are summed in the same walk at
+    // the fixed height as it was; a second walk follows when it changes.
+    const int32_t t_old_fixed = m_fixedheight;
+    int64_t t_height = 0;
     TsParagraph *t_pg = m_paragraphs;
     do
     {
+        // A paragraph laid out again drops its measures; one that was not
+        // keeps those of the last pass when only changes are laid out.
         t_pg->layout(p_force);
-        int32_t w = 0, a = 0, d = 0;
-        t_pg->getmaxline(w, a, d);
-        t_width = std::max(t_width, w);
-        t_ascent = std::max(t_ascent, a);
-        t_descent = std::max(t_descent, d);
+        TsParagraph::Measures &t_m = t_pg->getmeasures();
+        if (!p_changed_only || !t_m.valid)
+        {
+            t_pg->getmaxline(t_m.width, t_m.ascent, t_m.descent);
+            t_m.fixed_height = -1;
+            t_m.valid = true;
+        }
+        t_width = std::max(t_width, t_m.width);
+        t_ascent = std::max(t_ascent, t_m.ascent);
+        t_descent = std::max(t_descent, t_m.descent);
+        if (p_changed_only)
+        {
+            if (t_m.fixed_height != t_old_fixed)
+            {
+                t_m.height = t_pg->getheight(t_old_fixed);
+                t_m.fixed_height = t_old_fixed;
+            }
+            t_height += t_m.height;
+        }
         t_pg = t_pg->next();
     } while (t_pg != m_paragraphs);
     m_textwidth = uint16_t(std::clamp(t_width, 0, 65535));
@@ -124,13 +154,22 @@ void TsField::do_recompute(bool p_force)
         m_fixedheight = 0;
         m_fixeda = uint16_t(std::clamp(t_ascent, 0, 65535));
     }
-    int64_t t_height = 0;
-    t_pg = m_paragraphs;
-    do
+    if (!p_changed_only || int32_t(m_fixedheight) != t_old_fixed)
     {
-        t_height += t_pg->getheight(m_fixedheight);
-        t_pg = t_pg->next();
-    } while (t_pg != m_paragraphs);
+        t_height = 0;
+        t_pg = m_paragraphs;
+        do
+        {
+            TsParagraph::Measures &t_m = t_pg->getmeasures();
+            if (!p_changed_only || t_m.fixed_height != int32_t(m_fixedheight))
+            {
+                t_m.height = t_pg->getheight(m_fixedheight);
+                t_m.fixed_height = m_fixedheight;
+            }
+            t_height += t_m.height;
+            t_pg = t_pg->next();
+        } while (t_pg != m_paragraphs);
+    }
     m_textheight = int32_t(std::min<int64_t>(t_height, INT32_MAX));
     resetscrollbars(false);
     if (Tsclickfield == this)

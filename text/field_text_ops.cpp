@@ -12,6 +12,9 @@
 #include "text/paragraph.h"
 
 #include <climits>
+#include <cstring>
+#include <deque>
+#include <vector>
 
 namespace
 {
@@ -42,6 +45,79 @@ int32_t ListLength(TsParagraph *p_first)
         t_pg = t_pg->next();
     } while (t_pg != p_first);
     return t_total > INT32_MAX ? INT32_MAX : int32_t(t_total);
+}
+
+// [p_count] UTF-16 units as native characters into [r_out]; false when one
+// has no native form. ASCII, the common case, is narrowed in one pass.
+bool UnitsToNative(const unichar_t *p_units, uindex_t p_count, char_t *r_out)
+{
+    unichar_t t_any = 0;
+    for (uindex_t i = 0; i < p_count; i++)
+        t_any |= p_units[i];
+    if (t_any < 0x80)
+    {
+        for (uindex_t i = 0; i < p_count; i++)
+            r_out[i] = char_t(p_units[i]);
+        return true;
+    }
+    for (uindex_t i = 0; i < p_count; i++)
+    {
+        char_t t_char = 0;
+        if (!TsUnicodeCharMapToNative(p_units[i], t_char))
+            return false;
+        r_out[i] = t_char;
+    }
+    return true;
+}
+
+// [p_pieces] joined into one string, native when every character has a
+// native form (as appending them to a native text keeps it native), else
+// UTF-16.
+bool JoinPieces(const std::vector<TsStringPiece> &p_pieces, TsStringRef &r_text)
+{
+    uint64_t t_total = 0;
+    for (const TsStringPiece &t_piece : p_pieces)
+        t_total += t_piece.string != nullptr ? TsStringGetLength(t_piece.string) : t_piece.count;
+    if (t_total == 0 || t_total + 64 > UINT32_MAX)
+        return TsStringCreateByJoining(p_pieces.data(), uindex_t(p_pieces.size()), r_text);
+    char_t *t_buffer = nullptr;
+    if (!TsMemoryAllocate(size_t(t_total) + 1, reinterpret_cast<void *&>(t_buffer)))
+        return false;
+    uindex_t t_at = 0;
+    bool t_native = true;
+    for (const TsStringPiece &t_piece : p_pieces)
+    {
+        if (t_piece.string == nullptr)
+        {
+            memcpy(t_buffer + t_at, t_piece.chars, t_piece.count);
+            t_at += t_piece.count;
+            continue;
+        }
+        uindex_t t_length = TsStringGetLength(t_piece.string);
+        if (const char_t *t_chars = TsStringGetNativeCharPtr(t_piece.string))
+            memcpy(t_buffer + t_at, t_chars, t_length);
+        else
+        {
+            // Already UTF-16: its units are read where they are, ASCII
+            // taken as it is.
+            if (!UnitsToNative(TsStringGetCharPtr(t_piece.string), t_length, t_buffer + t_at))
+            {
+                t_native = false;
+                break;
+            }
+        }
+        t_at += t_length;
+    }
+    if (!t_native)
+    {
+        TsMemoryDeallocate(t_buffer);
+        return TsStringCreateByJoining(p_pieces.data(), uindex_t(p_pieces.size()), r_text);
+    }
+    t_buffer[t_at] = 0;
+    if (TsStringCreateWithNativeCharsAndRelease(t_buffer, t_at, r_text))
+        return true;
+    TsMemoryDeallocate(t_buffer);
+    return false;
 }
 
 } // namespace
@@ -311,6 +387,9 @@ bool TsField::settextindex(uint32_t p_part, int32_t p_start, int32_t p_end, TsSt
     t_first->setfocusedindex(p_start);
     if (p_text != nullptr && TsStringGetLength(p_text) != 0)
     {
+        // The paragraphs a line end in the text splits off come between
+        // the first and the one that followed it.
+        TsParagraph *t_after = t_first->next();
         if (t_first->finsertnew(p_text))
             t_restructured = true;
         // The new paragraphs belong to the field.
@@ -321,13 +400,13 @@ bool TsField::settextindex(uint32_t p_part, int32_t p_start, int32_t p_end, TsSt
             if (t_shown && !t_pg->isopen())
                 t_pg->open(getfont());
             t_pg = t_pg->next();
-        } while (t_pg != t_list);
+        } while (t_pg != t_after && t_pg != t_list);
     }
     t_first->setneedslayout();
     if (!t_shown)
         return true;
     (void)t_restructured;
-    do_recompute(false);
+    recomputechanged();
     layer_redrawall();
     return true;
 }
@@ -335,46 +414,60 @@ bool TsField::settextindex(uint32_t p_part, int32_t p_start, int32_t p_end, TsSt
 bool TsField::exportastext(uint32_t p_part, int32_t p_start, int32_t p_end, TsStringRef &r_text)
 {
     TsParagraph *t_list = resolveparagraphs(p_part);
-    TsStringRef t_text = nullptr;
-    if (!TsStringCreateMutable(0, t_text))
-        return false;
+    // The text is joined once from its pieces, in one walk over the
+    // paragraphs: a paragraph wholly inside the range is taken as it is,
+    // one cut by the range as a copy of the part inside. The list of
+    // pieces keeps its room from one export to the next.
+    static const char_t kLineEnd = '\n';
+    static std::vector<TsStringPiece> s_pieces;
+    std::vector<TsStringPiece> t_pieces;
+    t_pieces.swap(s_pieces);
+    t_pieces.clear();
+    std::deque<TsAutoStringRef> t_parts;
+    bool t_ok = true;
     if (t_list != nullptr)
     {
-        int32_t t_total = ListLength(t_list);
-        // The text has no line end after its last paragraph.
-        if (p_end > t_total - 1)
-            p_end = t_total - 1;
         if (p_start < 0)
             p_start = 0;
         int32_t t_at = 0;
         TsParagraph *t_pg = t_list;
         do
         {
-            int32_t t_length = t_pg->gettextlength();
+            TsStringRef t_text = t_pg->GetInternalStringRef();
+            int32_t t_length = t_text != nullptr ? int32_t(TsStringGetLength(t_text)) : 0;
             int32_t t_from = p_start - t_at, t_to = p_end - t_at;
             if (t_from < 0)
                 t_from = 0;
             if (t_to > t_length)
                 t_to = t_length;
-            if (t_from < t_to &&
-                !TsStringAppendSubstring(t_text, t_pg->GetInternalStringRef(),
-                                         TsRangeMake(uindex_t(t_from), uindex_t(t_to - t_from))))
+            if (t_from < t_to)
             {
-                TsValueRelease(t_text);
-                return false;
+                if (t_from != 0 || t_to != t_length)
+                {
+                    t_parts.emplace_back();
+                    if (!TsStringCopySubstring(t_text, TsRangeMake(uindex_t(t_from), uindex_t(t_to - t_from)),
+                                               t_parts.back().Out()))
+                    {
+                        t_ok = false;
+                        break;
+                    }
+                    t_text = t_parts.back().Get();
+                }
+                t_pieces.push_back({t_text, nullptr, 0});
             }
-            // The line end at t_at + t_length.
-            if (t_at + t_length >= p_start && t_at + t_length < p_end && !TsStringAppendChar(t_text, '\n'))
-            {
-                TsValueRelease(t_text);
-                return false;
-            }
-            t_at += t_length + 1;
             t_pg = t_pg->next();
+            // The line end at t_at + t_length; none after the last
+            // paragraph.
+            if (t_pg != t_list && t_at + t_length >= p_start && t_at + t_length < p_end)
+                t_pieces.push_back({nullptr, &kLineEnd, 1});
+            t_at += t_length + 1;
         } while (t_pg != t_list && t_at < p_end);
     }
     TsStringRef t_result = nullptr;
-    if (!TsStringCopyAndRelease(t_text, t_result))
+    t_ok = t_ok && JoinPieces(t_pieces, t_result);
+    t_pieces.clear();
+    t_pieces.swap(s_pieces);
+    if (!t_ok)
         return false;
     if (r_text != nullptr)
         TsValueRelease(r_text);

@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <new>
+#include <vector>
 
 static TsFont *s_fonts = nullptr;
 
@@ -287,6 +288,21 @@ static TsRange TsFontClampRange(TsStringRef p_text, TsRange p_range)
     return TsRangeMake(t_offset, t_count);
 }
 
+// The UTF-16 units of [p_range] (not empty) of [p_text], the first at the
+// result, leaving the text's storage as it is: a native text's characters
+// are mapped into [x_buffer] (a text's storage decides how it is saved).
+static const unichar_t *TsFontRangeUnits(TsStringRef p_text, TsRange p_range, std::vector<unichar_t> &x_buffer)
+{
+    if (const char_t *t_native = TsStringGetNativeCharPtr(p_text))
+    {
+        x_buffer.resize(p_range.length);
+        TsUnicodeCharsMapFromNative(t_native + p_range.offset, p_range.length, x_buffer.data());
+        return x_buffer.data();
+    }
+    const unichar_t *t_units = TsStringGetCharPtr(p_text);
+    return t_units != nullptr ? t_units + p_range.offset : nullptr;
+}
+
 bool TsFontBreakTextRanges(TsStringRef p_text, TsRange p_range, bool p_rtl, TsRange *&r_ranges, uindex_t &r_count)
 {
     r_ranges = nullptr;
@@ -294,25 +310,29 @@ bool TsFontBreakTextRanges(TsStringRef p_text, TsRange p_range, bool p_rtl, TsRa
     TsRange t_range = TsFontClampRange(p_text, p_range);
     if (t_range.length == 0)
         return true;
-    const unichar_t *t_units = TsStringGetCharPtr(p_text);
+    // Kept from call to call: used only until the ranges are made.
+    static thread_local std::vector<unichar_t> t_buffer;
+    const unichar_t *t_units = TsFontRangeUnits(p_text, t_range, t_buffer);
     if (t_units == nullptr)
         return false;
     TsRange *t_ranges = new (std::nothrow) TsRange[t_range.length];
     if (t_ranges == nullptr)
         return false;
-    uindex_t t_start = t_range.offset, t_end = t_range.offset + t_range.length, t_count = 0;
+    // Positions within the range; the ranges given are the text's.
+    const uindex_t t_base = t_range.offset;
+    uindex_t t_start = 0, t_end = t_range.length, t_count = 0;
     while (t_start < t_end)
     {
         if (p_rtl)
         {
             uindex_t t_cut = TsFontChunkStart(t_units, t_start, t_end);
-            t_ranges[t_count++] = TsRangeMake(t_cut, t_end - t_cut);
+            t_ranges[t_count++] = TsRangeMake(t_base + t_cut, t_end - t_cut);
             t_end = t_cut;
         }
         else
         {
             uindex_t t_cut = TsFontChunkEnd(t_units, t_start, t_end);
-            t_ranges[t_count++] = TsRangeMake(t_start, t_cut - t_start);
+            t_ranges[t_count++] = TsRangeMake(t_base + t_start, t_cut - t_start);
             t_start = t_cut;
         }
     }
@@ -347,12 +367,6 @@ bool TsFontBreakText(TsFont *p_font, TsStringRef p_text, TsRange p_range, TsFont
 
 // [SECTION] Measuring and drawing
 
-struct font_measure_text_context
-{
-    float width;
-    TsGAffineTransform transform;
-};
-
 struct font_draw_text_context
 {
     TsGContextRef context;
@@ -366,17 +380,6 @@ static float TsFontMeasureUnits(TsFont *p_font, const unichar_t *p_units, uindex
 {
     TsGFont t_font = TsFontMakeGFont(p_font->fontstruct, p_font->fixed_advance);
     return TsGContextMeasurePlatformText(nullptr, p_units, p_count * sizeof(unichar_t), t_font, p_transform);
-}
-
-static void TsFontMeasureTextCallback(TsFont *p_font, TsStringRef p_chunk, TsRange p_range, void *p_context)
-{
-    if (p_range.length == 0 || TsStringGetLength(p_chunk) == 0)
-        return;
-    auto *t_context = static_cast<font_measure_text_context *>(p_context);
-    const unichar_t *t_units = TsStringGetCharPtr(p_chunk);
-    if (t_units == nullptr)
-        return;
-    t_context->width += TsFontMeasureUnits(p_font, t_units + p_range.offset, p_range.length, t_context->transform);
 }
 
 static void TsFontDrawTextCallback(TsFont *p_font, TsStringRef p_chunk, TsRange p_range, void *p_context)
@@ -394,15 +397,36 @@ static void TsFontDrawTextCallback(TsFont *p_font, TsStringRef p_chunk, TsRange 
 }
 
 float TsFontMeasureTextSubstringFloat(TsFont *p_font, TsStringRef p_text, TsRange p_range,
-                                      const TsGAffineTransform &p_transform)
+                                      const TsGAffineTransform &p_transform, bool p_rtl)
 {
     if (p_font == nullptr || p_font->fontstruct == nullptr)
         return 0;
-    font_measure_text_context t_context = {0, p_transform};
-    if (!TsFontBreakText(p_font, p_text, TsFontClampRange(p_text, p_range), TsFontMeasureTextCallback, &t_context,
-                         false))
+    // The chunks TsFontBreakText gives, each between its direction override
+    // and the pop, measured from a buffer of units rather than made into
+    // strings one by one.
+    TsRange t_range = TsFontClampRange(p_text, p_range);
+    if (t_range.length == 0)
         return 0;
-    return t_context.width;
+    TsRange *t_ranges = nullptr;
+    uindex_t t_count = 0;
+    if (!TsFontBreakTextRanges(p_text, t_range, p_rtl, t_ranges, t_count))
+        return 0;
+    // Kept from call to call: measuring calls nothing that measures.
+    static thread_local std::vector<unichar_t> t_buffer, t_chunk;
+    const unichar_t *t_units = TsFontRangeUnits(p_text, t_range, t_buffer);
+    float t_width = 0;
+    for (uindex_t i = 0; t_units != nullptr && i < t_count; i++)
+    {
+        if (t_ranges[i].length == 0)
+            continue;
+        const unichar_t *t_from = t_units + (t_ranges[i].offset - t_range.offset);
+        t_chunk.assign(1, p_rtl ? 0x202E : 0x202D);
+        t_chunk.insert(t_chunk.end(), t_from, t_from + t_ranges[i].length);
+        t_chunk.push_back(0x202C);
+        t_width += TsFontMeasureUnits(p_font, t_chunk.data(), uindex_t(t_chunk.size()), p_transform);
+    }
+    delete[] t_ranges;
+    return t_width;
 }
 
 int32_t TsFontMeasureTextSubstring(TsFont *p_font, TsStringRef p_text, TsRange p_range,

@@ -73,8 +73,10 @@ uint32_t TsFontStyleFromTextStyle(uint16_t p_style);
 int32_t TsFontMeasureText(TsFont *p_font, TsStringRef p_text, const TsGAffineTransform &p_transform);
 int32_t TsFontMeasureTextSubstring(TsFont *p_font, TsStringRef p_text, TsRange p_range,
                                    const TsGAffineTransform &p_transform);
+// [p_rtl] measures the chunks in the direction they are drawn in (right to
+// left text shapes differently, its ligatures among it).
 float TsFontMeasureTextSubstringFloat(TsFont *p_font, TsStringRef p_text, TsRange p_range,
-                                      const TsGAffineTransform &p_transform);
+                                      const TsGAffineTransform &p_transform, bool p_rtl = false);
 
 // Draws the string, or a range of it, with its baseline starting at
 // ([p_x], [p_y]) in the context's fill paint: chunk by chunk when

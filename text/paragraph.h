@@ -414,6 +414,15 @@ public:
     int32_t getwidth() const;
     void getmaxline(int32_t &r_width, int32_t &r_ascent, int32_t &r_descent) const;
     int32_t getheight(int32_t p_fixed_height) const;
+    // What the field last measured of the paragraph (getmaxline, and
+    // getheight at [fixed_height]), kept until the paragraph is laid out
+    // again.
+    struct Measures
+    {
+        int32_t width = 0, ascent = 0, descent = 0, height = 0, fixed_height = -1;
+        bool valid = false;
+    };
+    Measures &getmeasures() { return m_measures; }
     int32_t getyextent(int32_t p_index, int32_t p_fixed_height) const;
     TsLine *indextoline(int32_t p_index) const;
     int32_t heightoflinewithindex(int32_t p_index, int32_t p_fixed_height) const;
@@ -504,6 +513,7 @@ private:
     int16_t m_opened = 0;
     uint8_t m_state = 0;
     bool m_needs_layout = true;
+    Measures m_measures;              // the field's last measures, until laid out again
     TsParagraphAttrs *m_attrs = nullptr; // owned; null without attributes
     TsFont *m_font = nullptr;         // the field's font given to the first open; borrowed while open
 

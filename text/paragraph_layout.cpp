@@ -101,6 +101,7 @@ bool TsParagraph::layout(bool p_force, bool p_report_line_count)
     else
         flow();
     m_needs_layout = false;
+    m_measures.valid = false;
     return p_report_line_count && countlines() != t_old_count;
 }
 
