@@ -57,6 +57,19 @@ void TsPasteboardSetDragTextData(TsExecContext &ctxt, TsValueRef p_value);
 // or "empty"); the empty name and the result "unable to access clipboard"
 // when the clipboard cannot be reached.
 void TsPasteboardEvalClipboard(TsExecContext &ctxt, TsNameRef &r_value);
+// The names a script may ask the clipboard or drag data for, one a line,
+// from the types on offer (a name may come twice); empty and the result
+// "unable to query clipboard" when the data cannot be read
+// (pasteboard_keys.cpp).
+class TsTransferData;
+bool TsPasteboardListKeys(TsTransferData *p_data, char_t p_delimiter, TsStringRef &r_list);
+void TsPasteboardEvalClipboardKeys(TsExecContext &ctxt, TsStringRef &r_value);
+void TsPasteboardEvalDragDropKeys(TsExecContext &ctxt, TsStringRef &r_value);
+// Whether the type a key name names is on offer, conversions allowed.
+void TsPasteboardEvalIsAmongTheKeysOfTheClipboardData(TsExecContext &ctxt, TsNameRef p_key, bool &r_result);
+void TsPasteboardEvalIsNotAmongTheKeysOfTheClipboardData(TsExecContext &ctxt, TsNameRef p_key, bool &r_result);
+void TsPasteboardEvalIsAmongTheKeysOfTheDragData(TsExecContext &ctxt, TsNameRef p_key, bool &r_result);
+void TsPasteboardEvalIsNotAmongTheKeysOfTheDragData(TsExecContext &ctxt, TsNameRef p_key, bool &r_result);
 // The field chunk of the drop, and the long ids of the drag's source and
 // destination; empty when there are none.
 void TsPasteboardEvalDropChunk(TsExecContext &ctxt, TsStringRef &r_value);

@@ -5,6 +5,7 @@
 #include "functions/functions_internal.h"
 
 #include "exec/exec_arrays.h"
+#include "exec/exec_pasteboard.h"
 #include "functions/function.h"
 #include "script/function_codes.h"
 #include "functions/function_templates.h"
@@ -138,12 +139,25 @@ public:
 
     void eval_ctxt(TsExecContext &ctxt, TsExecValue &r_value) override
     {
+        if (m_array == nullptr)
+        {
+            // The keys of the clipboard or the drag data.
+            TsStringRef t_data_keys = nullptr;
+            if (m_property == kTsPropertyDragData)
+                TsPasteboardEvalDragDropKeys(ctxt, t_data_keys);
+            else
+                TsPasteboardEvalClipboardKeys(ctxt, t_data_keys);
+            if (ctxt.HasError())
+            {
+                if (t_data_keys != nullptr)
+                    TsValueRelease(t_data_keys);
+                return;
+            }
+            TsFunctionStringType::Store(t_data_keys, r_value);
+            return;
+        }
         TsArrayRef t_array = nullptr;
-        if (m_array != nullptr)
-            (void)ctxt.TryToEvalExprAsArrayRef(m_array, kTsExecErrorKeysOperand, t_array); // no array: no keys
-        else
-            // No drag or clipboard data exists without a pasteboard: no keys.
-            t_array = TsValueRetain(kTsEmptyArray);
+        (void)ctxt.TryToEvalExprAsArrayRef(m_array, kTsExecErrorKeysOperand, t_array); // no array: no keys
         TsStringRef t_keys = nullptr;
         TsArraysEvalKeys(ctxt, t_array, t_keys);
         TsValueRelease(t_array);

@@ -6,6 +6,7 @@
 #include "functions/is_there.h"
 
 #include "functions/chunk.h"
+#include "exec/exec_pasteboard.h"
 #include "interface/exec_interface_queries.h"
 
 #include "foundation/foundation-array.h"
@@ -383,8 +384,26 @@ void TsIs::eval_ctxt(TsExecContext &ctxt, TsExecValue &r_value)
                 TsGraphicsEvalIsNotWithin(ctxt, t_point, t_rectangle, t_result);
             break;
         }
+        case kTsIsFormAmongClipboardData:
+        case kTsIsFormNotAmongClipboardData:
+        case kTsIsFormAmongDragData:
+        case kTsIsFormNotAmongDragData:
+        {
+            // The phrase consumed the right side: its one operand is the key.
+            TsAutoNameRef t_key;
+            if (!ctxt.EvalExprAsNameRef(m_right, kTsExecErrorIsLeft, t_key.Out()))
+                return;
+            if (m_form == kTsIsFormAmongClipboardData)
+                TsPasteboardEvalIsAmongTheKeysOfTheClipboardData(ctxt, t_key.Get(), t_result);
+            else if (m_form == kTsIsFormNotAmongClipboardData)
+                TsPasteboardEvalIsNotAmongTheKeysOfTheClipboardData(ctxt, t_key.Get(), t_result);
+            else if (m_form == kTsIsFormAmongDragData)
+                TsPasteboardEvalIsAmongTheKeysOfTheDragData(ctxt, t_key.Get(), t_result);
+            else
+                TsPasteboardEvalIsNotAmongTheKeysOfTheDragData(ctxt, t_key.Get(), t_result);
+            break;
+        }
         default:
-            // The pasteboard tests need the pasteboard module.
             ctxt.LegacyThrow(kTsExecErrorIsLeft);
             return;
         }

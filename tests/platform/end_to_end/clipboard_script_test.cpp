@@ -34,6 +34,14 @@ on pasteText
   put the clipboardData["text"] & return after gLog
   put the clipboardData["image"] & "|" & the result & return after gLog
 end pasteText
+on listKeys
+  set the clipboardData["rtf"] to "{\\rtf1\\ansi {\\b bold} plain}"
+  put the keys of the clipboardData & return after gLog
+  put ("styles" is among the keys of the clipboardData) && ("html" is among the keys of the clipboardData) \
+      && ("image" is not among the keys of the clipboardData) && ("bogus" is among the keys of the clipboardData) \
+      & return after gLog
+  put ("text" is among the keys of the dragData) && the keys of the dragData & "|" & return after gLog
+end listKeys
 )";
 
 std::string Global(const char *p_name)
@@ -112,4 +120,19 @@ TEST_F(ClipboardScriptTest, TextTravelsBetweenScriptsAndOtherApplications)
     ASSERT_TRUE(TsPlatformHeadlessSetClipboardData(kTsPlatformPasteboardFlavorUTF8, t_theirs, strlen(t_theirs)));
     Send(t_stack, "pasteText");
     EXPECT_EQ(Global("gLog"), "text\ntext\ntheirs, \xe2\x82\xac\n|format not available\n");
+}
+
+// With styled text on the clipboard its keys are styles, rtf, unicode and
+// text; a name is among them when its type can be had, html included by
+// conversion; a name of no type never is. The drag data holds nothing.
+TEST_F(ClipboardScriptTest, TheKeysOfTheClipboardDataNameWhatItOffers)
+{
+    TsAutoStringRef t_path;
+    ASSERT_TRUE(TsStringCreateWithCString(m_path.c_str(), t_path.Out()));
+    TsObject *t_object = nullptr;
+    ASSERT_EQ(Tsdispatcher->loadfile(t_path.Get(), t_object), IO_NORMAL);
+    TsStack *t_stack = TsStackFromObject(t_object);
+    ASSERT_NE(t_stack, nullptr);
+    Send(t_stack, "listKeys");
+    EXPECT_EQ(Global("gLog"), "styles\nrtf\nunicode\ntext\ntrue true true false\nfalse |\n");
 }
