@@ -411,9 +411,18 @@ void OnQueryTextRanges(TsPlatformWindowRef, TsRange &r_marked, TsRange &r_select
         r_selected = TsRange{uindex_t(t_start), uindex_t(t_end - t_start)};
 }
 
-void OnQueryTextIndex(TsPlatformWindowRef, TsPoint, uindex_t &r_index)
+// The point is in the card's coordinates; a point off the text gives the
+// character nearest to it.
+void OnQueryTextIndex(TsPlatformWindowRef, TsPoint p_location, uindex_t &r_index)
 {
     r_index = 0;
+    TsField *t_field = ActiveField();
+    if (t_field == nullptr)
+        return;
+    // An empty range still places the point: its start is the index.
+    int32_t t_start = 0, t_end = 0;
+    (void)t_field->locmarkpoint(p_location, false, false, false, false, t_start, t_end);
+    r_index = uindex_t(std::max(t_start, 0));
 }
 
 void OnQueryTextRect(TsPlatformWindowRef, TsRange p_range, TsRectangle &r_first_line, TsRange &r_actual)

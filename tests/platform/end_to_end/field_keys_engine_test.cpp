@@ -5,6 +5,7 @@
 // back, and the input method's composed text becomes a character.
 
 #include "tests/support/desktop_engine.h"
+#include "platform/callbacks.h"
 #include "text/field.h"
 
 #include <gtest/gtest.h>
@@ -394,4 +395,33 @@ TEST_F(FieldKeysEngineTest, CopyCutAndPasteGoThroughTheClipboard)
     Key('v');
     Modifiers(0);
     EXPECT_EQ(Text(t_stack), "cbcab");
+}
+
+// The input method's question of which character lies under a point is
+// answered from the active field's text: a point in the first line gives
+// an index of that line (0 to 3), a point in the second line one of that
+// line (it starts after "aaa" and its line end, at 4). Glyphs measure no
+// width in this fixture, so only the line is certain.
+TEST_F(FieldKeysEngineTest, TheCharacterUnderAPointIsTheActiveFieldsOwn)
+{
+    TsStack *t_stack = Open();
+    ASSERT_NE(t_stack, nullptr);
+    Send(t_stack, "withTwoLines");
+    TsField *t_field = static_cast<TsField *>(Tsactivefield);
+    ASSERT_NE(t_field, nullptr);
+    int32_t t_start = 0, t_end = 1;
+    TsRectangle t_first = t_field->firstRectForCharacterRange(t_start, t_end);
+    t_start = 4, t_end = 5;
+    TsRectangle t_second = t_field->firstRectForCharacterRange(t_start, t_end);
+    ASSERT_GT(t_second.y, t_first.y);
+    uindex_t t_index = 99;
+    TsPlatformCallbackSendTextInputQueryTextIndex(t_stack->getwindow(),
+                                                  TsPoint{int16_t(t_first.x), int16_t(t_first.y + t_first.height / 2)},
+                                                  t_index);
+    EXPECT_LE(t_index, 3u);
+    TsPlatformCallbackSendTextInputQueryTextIndex(t_stack->getwindow(),
+                                                  TsPoint{int16_t(t_second.x), int16_t(t_second.y + t_second.height / 2)},
+                                                  t_index);
+    EXPECT_GE(t_index, 4u);
+    EXPECT_LE(t_index, 7u);
 }
