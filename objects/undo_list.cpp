@@ -72,6 +72,10 @@ static bool UndoFreeObjectIn(TsUndonode *&x_ring, TsObject *p_object)
         if (t_node->getobject() == p_object)
         {
             TsRingRemove(x_ring, t_node);
+            // What the state holds (a field's saved text, say) goes with it;
+            // from the object's base destructor this frees nothing, so kinds
+            // whose states own memory forget them while still themselves.
+            p_object->freeundo(t_node->getstate());
             delete t_node;
             return true;
         }

@@ -167,6 +167,9 @@ TsField::~TsField()
 {
     while (m_open_count != 0)
         close();
+    // The undo list's records of this field hold its saved text.
+    if (Tsundos != nullptr)
+        Tsundos->freeobject(this);
     // The shared caret and selection state forgets the field.
     if (cursorfield == this)
     {
