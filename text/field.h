@@ -415,6 +415,10 @@ public:
     bool exportastext(uint32_t p_part, int32_t p_start, int32_t p_end, TsStringRef &r_text);
     // The text of card [p_part] as one string (line feeds between lines).
     TsStringRef gettextofpart(uint32_t p_part);
+    // The length of card [p_part]'s text when every paragraph is stored
+    // natively (so that each character is one code unit); false otherwise,
+    // and for an empty text.
+    bool nativetextlength(uint32_t p_part, uindex_t &r_length);
     // One paragraph per line feed of [p_text] (at least one), owned by the
     // field.
     TsParagraph *texttoparagraphs(TsStringRef p_text);
