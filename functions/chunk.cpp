@@ -767,6 +767,53 @@ static void TsChunkZeroBased(int32_t p_first, int32_t p_last, bool p_range, int3
         r_from = 0;
 }
 
+// Whether evaluating [p_expression] has no effect and gives the same each
+// time: a literal, or a variable with no subscripts.
+static bool TsChunkIsPlainOperand(TsExpression *p_expression)
+{
+    if (p_expression == nullptr || dynamic_cast<TsLiteral *>(p_expression) != nullptr ||
+        dynamic_cast<TsLiteralNumber *>(p_expression) != nullptr)
+        return true;
+    const TsVarref *t_var = dynamic_cast<const TsVarref *>(p_expression);
+    return t_var != nullptr && t_var->getsubscriptcount() == 0;
+}
+
+bool TsChunk::fieldlinerange(TsExecContext &ctxt, TsObject *p_object, uint32_t p_part, bool &r_done, uindex_t &r_start,
+                             uindex_t &r_finish)
+{
+    // Lines by number of a native text whose line delimiter is the line
+    // feed are its paragraphs: their range is read off the paragraphs'
+    // lengths. Lines from the end, past the last and ranges that run
+    // backwards are left to the marking of the joined text.
+    r_done = false;
+    TsField *t_field = TsChunkFieldOf(p_object);
+    if (t_field == nullptr || m_text_mask != 1u)
+        return true;
+    const Reference &t_ref = m_text[0];
+    if (t_ref.kind != kChunkTermExpression && t_ref.kind != kChunkRange)
+        return true;
+    // The marking evaluates the numbers again when this finds nothing: only
+    // numbers that read the same twice are taken here.
+    if (!TsChunkIsPlainOperand(t_ref.start) || (t_ref.kind == kChunkRange && !TsChunkIsPlainOperand(t_ref.end)))
+        return true;
+    TsStringRef t_delimiter = ctxt.GetLineDelimiter();
+    if (t_delimiter == nullptr || TsStringGetLength(t_delimiter) != 1 || TsStringGetCharAtIndex(t_delimiter, 0) != '\n')
+        return true;
+    int32_t t_first, t_last;
+    if (!ctxt.EvalExprAsInt(t_ref.start, kTsExecErrorChunkRangeStart, t_first))
+        return false;
+    t_last = t_first;
+    if (t_ref.kind == kChunkRange && !ctxt.EvalExprAsInt(t_ref.end, kTsExecErrorChunkRangeEnd, t_last))
+        return false;
+    if (t_first > 0 && t_last >= t_first &&
+        t_field->nativelinerange(p_part, uindex_t(t_first - 1), uindex_t(t_last - 1), r_start, r_finish))
+    {
+        r_done = true;
+        return true;
+    }
+    return true;
+}
+
 bool TsChunk::fieldcharrange(TsExecContext &ctxt, TsObject *p_object, uint32_t p_part, bool &r_done, uindex_t &r_start,
                              uindex_t &r_finish)
 {
@@ -825,7 +872,8 @@ bool TsChunk::setobjecttext(TsExecContext &ctxt, TsValueRef p_value, uint16_t p_
         return false;
     bool t_done = false;
     uindex_t t_start = 0, t_finish = 0;
-    if (!fieldcharrange(ctxt, t_object, t_part, t_done, t_start, t_finish))
+    if (!fieldcharrange(ctxt, t_object, t_part, t_done, t_start, t_finish) ||
+        (!t_done && !fieldlinerange(ctxt, t_object, t_part, t_done, t_start, t_finish)))
     {
         ctxt.LegacyThrow(kTsExecErrorChunkMark);
         return false;

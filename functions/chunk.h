@@ -134,6 +134,10 @@ private:
     // A character chunk of a field whose text is native, found from the
     // paragraphs' lengths: [r_done] tells whether it was; false after an
     // error.
+    // The same for a line chunk by number of a field whose lines are its
+    // paragraphs.
+    bool fieldlinerange(TsExecContext &ctxt, TsObject *p_object, uint32_t p_part, bool &r_done, uindex_t &r_start,
+                        uindex_t &r_finish);
     bool fieldcharrange(TsExecContext &ctxt, TsObject *p_object, uint32_t p_part, bool &r_done, uindex_t &r_start,
                         uindex_t &r_finish);
     // Whether the chunk names the text of a field or button.
