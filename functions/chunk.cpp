@@ -13,6 +13,7 @@
 #include "images/image_control.h"
 #include "objects/object.h"
 #include "objects/object_chunk.h"
+#include "objects/object_globals.h"
 #include "objects/card.h"
 #include "objects/group.h"
 #include "objects/object_resolvers.h"
@@ -63,7 +64,34 @@ enum TsChunkSpecial : uint16_t
     kSpecialObjectFunction = 25, // an object function; its code is kept
     kSpecialOwner = 26,          // the owner of the inner chunk
     kSpecialThisMe = 27,         // the object whose script holds the chunk
+    kSpecialTextFunction = 28,   // a range of a field a text function names; its code is kept
 };
+
+// Whether [p_code] is a function naming a range of a field's text (the
+// foundChunk, the selectedLine, the clickText ...).
+bool IsTextFunction(uint16_t p_code)
+{
+    switch (p_code)
+    {
+    case kTsFunctionClickCharChunk:
+    case kTsFunctionClickChunk:
+    case kTsFunctionClickLine:
+    case kTsFunctionClickText:
+    case kTsFunctionFoundChunk:
+    case kTsFunctionFoundLine:
+    case kTsFunctionFoundText:
+    case kTsFunctionMouseCharChunk:
+    case kTsFunctionMouseChunk:
+    case kTsFunctionMouseLine:
+    case kTsFunctionMouseText:
+    case kTsFunctionSelectedChunk:
+    case kTsFunctionSelectedLine:
+    case kTsFunctionSelectedText:
+        return true;
+    default:
+        return false;
+    }
+}
 
 // The special object a function code names; 0 for none. The functions
 // that name text in a field (the clickText, the selectedLine ...) are no
@@ -235,7 +263,8 @@ Parse_status TsChunk::parse(TsScriptPoint &sp, bool p_the)
                                 (t_next_row->type == kTokenTypeChunk ||
                                  (t_next_row->type == kTokenTypeFunction && SpecialOfFunction(t_next_row->code) != 0 &&
                                   t_need && m_source == nullptr && m_destvar == nullptr &&
-                                  (m_text_mask == 0 || SpecialOfFunction(t_next_row->code) == kSpecialMe)));
+                                  (m_text_mask == 0 || SpecialOfFunction(t_next_row->code) == kSpecialMe)) ||
+                                 (t_next_row->type == kTokenTypeFunction && takestextfunction(t_next_row->code, t_need)));
             sp = t_after;
             if (t_chunk_word)
             {
@@ -392,6 +421,26 @@ Parse_status TsChunk::parse(TsScriptPoint &sp, bool p_the)
         case kTokenTypeFunction:
         {
             uint16_t t_special = SpecialOfFunction(t_row->code);
+            // A destination may be the range of a field a text function
+            // names: "put x into the foundChunk".
+            if (takestextfunction(t_row->code, t_need))
+            {
+                t_special = kSpecialTextFunction;
+                if (!addspecial(t_special, t_row->code))
+                    return kParseStatusError;
+                t_need = false;
+                TsScriptPoint t_after(sp);
+                Char_class t_next;
+                if (sp.next(t_next) == kParseStatusNormal && t_next == kCharClassLeftParen)
+                {
+                    if (sp.next(t_next) != kParseStatusNormal || t_next != kCharClassRightParen)
+                        return Fail(sp, kTsParseErrorChunkExpression);
+                }
+                else
+                    sp = t_after;
+                t_the = false;
+                continue;
+            }
             // Beside text levels a function stays a value: "word 1 of the
             // target" is a word of its name; only "me" names an object whose
             // text the levels take.
@@ -474,6 +523,24 @@ bool TsChunk::evalbase(TsExecContext &ctxt, TsValueRef &r_value)
         TsU_geturl(ctxt, t_name, r_value);
         return !ctxt.HasError();
     }
+    // The range of a field a text function names.
+    if (textfunction() != 0)
+    {
+        TsField *t_field = nullptr;
+        int32_t t_start = 0, t_end = 0;
+        if (!textfunctionrange(ctxt, t_field, t_start, t_end))
+            return false;
+        TsStringRef t_text = nullptr;
+        if (t_end <= t_start)
+            t_text = TsValueRetain(kTsEmptyString);
+        else if (!t_field->exportastext(0, t_start, t_end, t_text))
+        {
+            ctxt.SetExecStat(ES_ERROR);
+            return false;
+        }
+        r_value = t_text;
+        return true;
+    }
     // The text of a field or button.
     if (nameskeptext())
     {
@@ -517,9 +584,8 @@ bool TsChunk::nameskeptext() const
     return t_type == kChunkTermField || t_type == kChunkTermButton || t_type == 0;
 }
 
-bool TsChunk::objecttext(TsExecContext &ctxt, TsObject *&r_object, uint32_t &r_part, TsStringRef &r_text)
+bool TsChunk::textobject(TsExecContext &ctxt, TsObject *&r_object, uint32_t &r_part)
 {
-    r_text = nullptr;
     r_object = nullptr;
     // With no stack open there is no object to find.
     if (Tsdefaultstackptr == nullptr)
@@ -533,6 +599,107 @@ bool TsChunk::objecttext(TsExecContext &ctxt, TsObject *&r_object, uint32_t &r_p
             ctxt.LegacyThrow(kTsExecErrorChunkNoObject);
         return false;
     }
+    return true;
+}
+
+bool TsChunk::takestextfunction(uint16_t p_code, bool p_need) const
+{
+    return m_destination && p_need && IsTextFunction(p_code) && m_source == nullptr && m_destvar == nullptr &&
+           m_text_mask == 0 && m_object_count == 0;
+}
+
+uint16_t TsChunk::textfunction() const
+{
+    if (m_destvar != nullptr || m_source != nullptr || m_text_mask != 0 || m_object_count != 1 ||
+        m_object_refs[0].kind != kSpecialTextFunction)
+        return 0;
+    return m_object_refs[0].function;
+}
+
+bool TsChunk::textfunctionrange(TsExecContext &ctxt, TsField *&r_field, int32_t &r_start, int32_t &r_end)
+{
+    uint16_t t_code = textfunction();
+    // The field each family of functions speaks of.
+    TsObject *t_object = nullptr;
+    switch (t_code)
+    {
+    case kTsFunctionClickCharChunk:
+    case kTsFunctionClickChunk:
+    case kTsFunctionClickLine:
+    case kTsFunctionClickText:
+        t_object = Tsclickfield;
+        break;
+    case kTsFunctionMouseCharChunk:
+    case kTsFunctionMouseChunk:
+    case kTsFunctionMouseLine:
+    case kTsFunctionMouseText:
+        t_object = TsCard::getmousecontrolofmousestack();
+        break;
+    case kTsFunctionFoundChunk:
+    case kTsFunctionFoundLine:
+    case kTsFunctionFoundText:
+        t_object = Tsfoundfield;
+        break;
+    default:
+        t_object = Tsactivefield;
+        break;
+    }
+    r_field = TsChunkFieldOf(t_object);
+    if (r_field == nullptr)
+    {
+        ctxt.LegacyThrow(kTsExecErrorChunkNoObject);
+        return false;
+    }
+    // The field's own marker finds the range (a put stores with the whole
+    // chunk off); nothing found is the range 0 to 0.
+    int32_t t_start = 0, t_end = 0;
+    bool t_found = false;
+    switch (t_code)
+    {
+    case kTsFunctionClickCharChunk: t_found = r_field->locmark(false, false, true, true, false, t_start, t_end); break;
+    case kTsFunctionClickChunk:
+    case kTsFunctionClickText: t_found = r_field->locmark(false, true, true, true, false, t_start, t_end); break;
+    case kTsFunctionClickLine: t_found = r_field->locmark(true, true, true, true, false, t_start, t_end); break;
+    case kTsFunctionMouseCharChunk: t_found = r_field->locmark(false, false, false, true, false, t_start, t_end); break;
+    case kTsFunctionMouseChunk:
+    case kTsFunctionMouseText: t_found = r_field->locmark(false, true, false, true, false, t_start, t_end); break;
+    case kTsFunctionMouseLine: t_found = r_field->locmark(true, true, false, true, false, t_start, t_end); break;
+    case kTsFunctionFoundChunk:
+    case kTsFunctionFoundText: t_found = r_field->foundmark(false, false, t_start, t_end); break;
+    case kTsFunctionFoundLine: t_found = r_field->foundmark(true, false, t_start, t_end); break;
+    case kTsFunctionSelectedLine: t_found = r_field->selectedmark(true, t_start, t_end, false, false); break;
+    default: t_found = r_field->selectedmark(false, t_start, t_end, false, false); break;
+    }
+    if (!t_found || t_start < 0 || t_end < t_start)
+        t_start = t_end = 0;
+    // The selected lines end with a line end (or one past the text), which
+    // is not a part of the lines: a put into them keeps it, as a put into
+    // the same lines by number does.
+    if (t_code == kTsFunctionSelectedLine && t_end > t_start)
+    {
+        TsAutoStringRef t_last;
+        if (r_field->exportastext(0, t_end - 1, t_end, t_last.Out()) &&
+            (TsStringGetLength(t_last) == 0 || TsStringGetCharAtIndex(t_last, 0) == '\n'))
+            t_end--;
+    }
+    r_start = t_start;
+    r_end = t_end;
+    return true;
+}
+
+bool TsChunk::objecttext(TsExecContext &ctxt, TsObject *&r_object, uint32_t &r_part, TsStringRef &r_text)
+{
+    r_text = nullptr;
+    if (!textobject(ctxt, r_object, r_part))
+        return false;
+    return textof(ctxt, r_object, r_part, r_text);
+}
+
+bool TsChunk::textof(TsExecContext &ctxt, TsObject *p_object, uint32_t p_part, TsStringRef &r_text)
+{
+    r_text = nullptr;
+    TsObject *r_object = p_object;
+    uint32_t r_part = p_part;
     if (TsField *t_field = TsChunkFieldOf(r_object))
     {
         r_text = t_field->gettextofpart(r_part);
@@ -589,6 +756,108 @@ static bool TsChunkReplaceObjectText(TsExecContext &ctxt, TsObject *p_object, ui
     return TsChunkSetObjectText(ctxt, p_object, p_part, t_text);
 }
 
+// 1-based script numbers of a text level as 0-based chunk indices; 0 names
+// nothing before the first, except as the start of a range.
+static void TsChunkZeroBased(int32_t p_first, int32_t p_last, bool p_range, int32_t &r_from, int32_t &r_to)
+{
+    auto t_zero_based = [](int32_t p_number) -> int32_t { return p_number > 0 ? p_number - 1 : (p_number == 0 ? -0x7fffffff : p_number); };
+    r_from = t_zero_based(p_first);
+    r_to = t_zero_based(p_last);
+    if (p_first == 0 && p_range)
+        r_from = 0;
+}
+
+// Whether evaluating [p_expression] has no effect and gives the same each
+// time: a literal, or a variable with no subscripts.
+static bool TsChunkIsPlainOperand(TsExpression *p_expression)
+{
+    if (p_expression == nullptr || dynamic_cast<TsLiteral *>(p_expression) != nullptr ||
+        dynamic_cast<TsLiteralNumber *>(p_expression) != nullptr)
+        return true;
+    const TsVarref *t_var = dynamic_cast<const TsVarref *>(p_expression);
+    return t_var != nullptr && t_var->getsubscriptcount() == 0;
+}
+
+bool TsChunk::fieldlinerange(TsExecContext &ctxt, TsObject *p_object, uint32_t p_part, bool &r_done, uindex_t &r_start,
+                             uindex_t &r_finish)
+{
+    // Lines by number of a native text whose line delimiter is the line
+    // feed are its paragraphs: their range is read off the paragraphs'
+    // lengths. Lines from the end, past the last and ranges that run
+    // backwards are left to the marking of the joined text.
+    r_done = false;
+    TsField *t_field = TsChunkFieldOf(p_object);
+    if (t_field == nullptr || m_text_mask != 1u)
+        return true;
+    const Reference &t_ref = m_text[0];
+    if (t_ref.kind != kChunkTermExpression && t_ref.kind != kChunkRange)
+        return true;
+    // The marking evaluates the numbers again when this finds nothing: only
+    // numbers that read the same twice are taken here.
+    if (!TsChunkIsPlainOperand(t_ref.start) || (t_ref.kind == kChunkRange && !TsChunkIsPlainOperand(t_ref.end)))
+        return true;
+    TsStringRef t_delimiter = ctxt.GetLineDelimiter();
+    if (t_delimiter == nullptr || TsStringGetLength(t_delimiter) != 1 || TsStringGetCharAtIndex(t_delimiter, 0) != '\n')
+        return true;
+    int32_t t_first, t_last;
+    if (!ctxt.EvalExprAsInt(t_ref.start, kTsExecErrorChunkRangeStart, t_first))
+        return false;
+    t_last = t_first;
+    if (t_ref.kind == kChunkRange && !ctxt.EvalExprAsInt(t_ref.end, kTsExecErrorChunkRangeEnd, t_last))
+        return false;
+    if (t_first > 0 && t_last >= t_first &&
+        t_field->nativelinerange(p_part, uindex_t(t_first - 1), uindex_t(t_last - 1), r_start, r_finish))
+    {
+        r_done = true;
+        return true;
+    }
+    return true;
+}
+
+bool TsChunk::fieldcharrange(TsExecContext &ctxt, TsObject *p_object, uint32_t p_part, bool &r_done, uindex_t &r_start,
+                             uindex_t &r_finish)
+{
+    // Characters of a native text are its code units: they are counted off
+    // the paragraphs' lengths, as the marking of the joined text would.
+    r_done = false;
+    constexpr uint32_t t_char_bit = 1u << (kTsChunkCharacter - kTsChunkLine);
+    TsField *t_field = TsChunkFieldOf(p_object);
+    if (t_field == nullptr || m_text_mask != t_char_bit)
+        return true;
+    const Reference &t_ref = m_text[kTsChunkCharacter - kTsChunkLine];
+    if (t_ref.kind != kChunkTermExpression && t_ref.kind != kChunkRange)
+        return true;
+    uindex_t t_length = 0;
+    if (!t_field->nativetextlength(p_part, t_length))
+        return true;
+    int32_t t_first, t_last;
+    if (!ctxt.EvalExprAsInt(t_ref.start, kTsExecErrorChunkRangeStart, t_first))
+        return false;
+    t_last = t_first;
+    if (t_ref.kind == kChunkRange && !ctxt.EvalExprAsInt(t_ref.end, kTsExecErrorChunkRangeEnd, t_last))
+        return false;
+    int32_t t_from, t_to;
+    TsChunkZeroBased(t_first, t_last, t_ref.kind == kChunkRange, t_from, t_to);
+    int64_t t_begin = t_from, t_end = t_to;
+    if (t_begin < 0)
+        t_begin += t_length;
+    if (t_end < 0)
+        t_end += t_length;
+    r_done = true;
+    if (t_end < t_begin || t_end < 0)
+    {
+        // Nothing: an empty range where the first character would start.
+        uindex_t t_at = t_begin <= 0 ? 0 : uindex_t(std::min<int64_t>(t_begin, t_length));
+        r_start = r_finish = t_at;
+        return true;
+    }
+    if (t_begin < 0)
+        t_begin = 0;
+    r_start = uindex_t(std::min<int64_t>(t_begin, t_length));
+    r_finish = uindex_t(std::min<int64_t>(t_end + 1, t_length));
+    return true;
+}
+
 bool TsChunk::setobjecttext(TsExecContext &ctxt, TsValueRef p_value, uint16_t p_preposition)
 {
     TsAutoStringRef t_new;
@@ -599,8 +868,26 @@ bool TsChunk::setobjecttext(TsExecContext &ctxt, TsValueRef p_value, uint16_t p_
     }
     TsObject *t_object = nullptr;
     uint32_t t_part = 0;
+    if (!textobject(ctxt, t_object, t_part))
+        return false;
+    bool t_done = false;
+    uindex_t t_start = 0, t_finish = 0;
+    if (!fieldcharrange(ctxt, t_object, t_part, t_done, t_start, t_finish) ||
+        (!t_done && !fieldlinerange(ctxt, t_object, t_part, t_done, t_start, t_finish)))
+    {
+        ctxt.LegacyThrow(kTsExecErrorChunkMark);
+        return false;
+    }
+    if (t_done)
+    {
+        if (p_preposition == kPrepositionTypeAfter)
+            t_start = t_finish;
+        else if (p_preposition == kPrepositionTypeBefore)
+            t_finish = t_start;
+        return TsChunkReplaceObjectText(ctxt, t_object, t_part, nullptr, t_start, t_finish, t_new);
+    }
     TsAutoStringRef t_text;
-    if (!objecttext(ctxt, t_object, t_part, t_text.Out()))
+    if (!textof(ctxt, t_object, t_part, t_text.Out()))
         return false;
     if (m_text_mask == 0 && p_preposition == kPrepositionTypeInto)
         return TsChunkSetObjectText(ctxt, t_object, t_part, t_new);
@@ -629,12 +916,47 @@ bool TsChunk::setobjecttext(TsExecContext &ctxt, TsValueRef p_value, uint16_t p_
     return TsChunkReplaceObjectText(ctxt, t_object, t_part, t_base, t_mark.start, t_mark.finish, t_new);
 }
 
+bool TsChunk::settextfunction(TsExecContext &ctxt, TsValueRef p_value, uint16_t p_preposition)
+{
+    TsAutoStringRef t_new;
+    if (!ctxt.ConvertToString(p_value, t_new.Out()))
+    {
+        ctxt.LegacyThrow(kTsExecErrorChunkPutValue);
+        return false;
+    }
+    TsField *t_field = nullptr;
+    int32_t t_start = 0, t_end = 0;
+    if (!textfunctionrange(ctxt, t_field, t_start, t_end))
+        return false;
+    if (p_preposition == kPrepositionTypeAfter)
+        t_start = t_end;
+    else if (p_preposition == kPrepositionTypeBefore)
+        t_end = t_start;
+    // The range is of the text the field shows (the current card's).
+    return TsChunkReplaceObjectText(ctxt, t_field, 0, nullptr, uindex_t(t_start), uindex_t(t_end), t_new);
+}
+
 bool TsChunk::delobjecttext(TsExecContext &ctxt)
 {
     TsObject *t_object = nullptr;
     uint32_t t_part = 0;
+    if (!textobject(ctxt, t_object, t_part))
+        return false;
+    bool t_done = false;
+    uindex_t t_start = 0, t_finish = 0;
+    if (!fieldcharrange(ctxt, t_object, t_part, t_done, t_start, t_finish))
+    {
+        ctxt.LegacyThrow(kTsExecErrorChunkMark);
+        return false;
+    }
+    if (t_done)
+    {
+        if (t_finish <= t_start)
+            return true;
+        return TsChunkReplaceObjectText(ctxt, t_object, t_part, nullptr, t_start, t_finish, kTsEmptyString);
+    }
     TsAutoStringRef t_text;
-    if (!objecttext(ctxt, t_object, t_part, t_text.Out()))
+    if (!textof(ctxt, t_object, t_part, t_text.Out()))
         return false;
     if (m_text_mask == 0)
         return TsChunkSetObjectText(ctxt, t_object, t_part, kTsEmptyString);
@@ -713,12 +1035,8 @@ bool TsChunk::mark(TsExecContext &ctxt, TsMarkedText &x_mark, bool p_force, bool
         t_last = t_first;
         if (t_ref.kind == kChunkRange && !ctxt.EvalExprAsInt(t_ref.end, kTsExecErrorChunkRangeEnd, t_last))
             return false;
-        // 1-based in scripts; 0 names nothing before the first.
-        auto t_zero_based = [](int32_t p_number) -> int32_t { return p_number > 0 ? p_number - 1 : (p_number == 0 ? -0x7fffffff : p_number); };
-        int32_t t_from = t_zero_based(t_first);
-        int32_t t_to = t_zero_based(t_last);
-        if (t_first == 0 && t_ref.kind == kChunkRange)
-            t_from = 0;
+        int32_t t_from, t_to;
+        TsChunkZeroBased(t_first, t_last, t_ref.kind == kChunkRange, t_from, t_to);
         TsStringRef t_delimiter = t_level == kTsChunkLine ? ctxt.GetLineDelimiter() : t_level == kTsChunkItem ? ctxt.GetItemDelimiter() : nullptr;
         bool t_marked;
         if (t_whole && (t_level == kTsChunkLine || t_level == kTsChunkItem || t_level == kTsChunkParagraph) && t_from >= 0)
@@ -1001,6 +1319,8 @@ bool TsChunk::set(TsExecContext &ctxt, TsValueRef p_value, uint16_t p_prepositio
             if (t_object->getpropertytable() == &TsImage::kPropertyTable)
                 return setimage(ctxt, static_cast<TsImage *>(t_object), p_value, p_preposition);
         }
+        if (textfunction() != 0)
+            return settextfunction(ctxt, p_value, p_preposition);
         if (nameskeptext())
             return setobjecttext(ctxt, p_value, p_preposition);
         // Objects are found by the object resolvers; with no stack open
@@ -1030,6 +1350,8 @@ bool TsChunk::set(TsExecContext &ctxt, TsValueRef p_value, uint16_t p_prepositio
 
 bool TsChunk::del(TsExecContext &ctxt)
 {
+    if (textfunction() != 0)
+        return settextfunction(ctxt, kTsEmptyString, kPrepositionTypeInto);
     if (nameskeptext())
         return delobjecttext(ctxt);
     TsAutoValue t_text;

@@ -9,6 +9,7 @@
 #include "exec/exec_chunks.h"
 #include "script/expression.h"
 
+class TsField;
 class TsImage;
 class TsObject;
 struct TsObjectPtr;
@@ -126,12 +127,36 @@ private:
     // The object the object levels name and its text: a field's text of
     // the card part, a button's text; error 77 for an object without text.
     bool objecttext(TsExecContext &ctxt, TsObject *&r_object, uint32_t &r_part, TsStringRef &r_text);
+    // The field or button the chunk names, without its text.
+    bool textobject(TsExecContext &ctxt, TsObject *&r_object, uint32_t &r_part);
+    // The text of [p_object] seen through [p_part].
+    bool textof(TsExecContext &ctxt, TsObject *p_object, uint32_t p_part, TsStringRef &r_text);
+    // A character chunk of a field whose text is native, found from the
+    // paragraphs' lengths: [r_done] tells whether it was; false after an
+    // error.
+    // The same for a line chunk by number of a field whose lines are its
+    // paragraphs.
+    bool fieldlinerange(TsExecContext &ctxt, TsObject *p_object, uint32_t p_part, bool &r_done, uindex_t &r_start,
+                        uindex_t &r_finish);
+    bool fieldcharrange(TsExecContext &ctxt, TsObject *p_object, uint32_t p_part, bool &r_done, uindex_t &r_start,
+                        uindex_t &r_finish);
     // Whether the chunk names the text of a field or button.
     bool nameskeptext() const;
+    // Whether a destination takes the text function [p_code] as the range
+    // of a field it names, at this point of the parse.
+    bool takestextfunction(uint16_t p_code, bool p_need) const;
+    // The text function a destination names as its only level; 0 for none.
+    uint16_t textfunction() const;
+    // The field and the range of its text that textfunction() names; the
+    // range 0 to 0 when the function marks nothing. False with error 77
+    // when there is no such field.
+    bool textfunctionrange(TsExecContext &ctxt, TsField *&r_field, int32_t &r_start, int32_t &r_end);
     // Puts [p_value] into the object's text, or into the marked range of
     // it; deletes the marked range (with its delimiter).
     bool setobjecttext(TsExecContext &ctxt, TsValueRef p_value, uint16_t p_preposition);
     bool delobjecttext(TsExecContext &ctxt);
+    // A put into (or a delete of) the range a text function names.
+    bool settextfunction(TsExecContext &ctxt, TsValueRef p_value, uint16_t p_preposition);
     // Marks the coarsest level of a whole text from the remembered place.
     // The row and target of a property of the text range the chunk names
     // ([p_set]: a row with a setter): the chunk's object must be a field or

@@ -415,6 +415,14 @@ public:
     bool exportastext(uint32_t p_part, int32_t p_start, int32_t p_end, TsStringRef &r_text);
     // The text of card [p_part] as one string (line feeds between lines).
     TsStringRef gettextofpart(uint32_t p_part);
+    // The length of card [p_part]'s text when every paragraph is stored
+    // natively (so that each character is one code unit); false otherwise,
+    // and for an empty text.
+    bool nativetextlength(uint32_t p_part, uindex_t &r_length);
+    // The range of lines [p_first, p_last] (0-based, no line end after the
+    // last) of card [p_part]'s text, when it is native and each line is a
+    // paragraph; false otherwise, and for lines past the last.
+    bool nativelinerange(uint32_t p_part, uindex_t p_first, uindex_t p_last, uindex_t &r_start, uindex_t &r_finish);
     // One paragraph per line feed of [p_text] (at least one), owned by the
     // field.
     TsParagraph *texttoparagraphs(TsStringRef p_text);
