@@ -124,6 +124,11 @@ class EngineWindows(unittest.TestCase):
     def window(self, title):
         """The X window of ours titled [title], once it is shown."""
         found = wait_for(lambda: self.client('xdotool', 'search', '--onlyvisible', '--name', '^%s$' % title).split())
+        if not found and self.engine_process is not None and self.engine_process.poll() is not None:
+            # The engine ended before its window showed: say how.
+            out, err = self.engine_process.communicate()
+            self.fail('no window titled %r: the engine ended with %s\n%s' %
+                      (title, self.engine_process.returncode, err.decode(errors='replace')[-4000:]))
         self.assertTrue(found, 'no window titled %r' % title)
         return found[0]
 
