@@ -35,6 +35,7 @@
 #include "startup/uidc.h"
 #include "text/block.h"
 #include "text/field.h"
+#include "text/field_drop.h"
 #include "text/field_find.h"
 #include "text/field_text.h"
 #include "text/font.h"
@@ -316,4 +317,5 @@ void TsEngineInstallHooks()
         return t_field != nullptr && TsFieldPasteFromClipboard(t_field);
     };
     TsStartupNewImage = TsInterfaceNewImageFromData;
+    TsStartupDropText = TsFieldDispatchDrop;
 }

@@ -11,6 +11,7 @@
 #include "objects/object_globals.h"
 #include "objects/stack.h"
 #include "objects/stack_list.h"
+#include "startup/hooks.h"
 #include "startup/interface_globals.h"
 #include "startup/transfer_data.h"
 #include "startup/uidc.h"
@@ -169,13 +170,17 @@ void TsDispatch::wmdragleave(TsObject *p_stack)
 void TsDispatch::wmdragdrop(TsObject *p_stack, int32_t p_action)
 {
     // A drop on one of the engine's windows: the destination hears of it,
-    // then the source its end. (Text drops between fields come with
-    // fields.)
+    // then the source its end.
     if (p_action != 0)
     {
-        if (Tsdragdest != nullptr)
+        // A field under a text drag takes the text; a drop within the
+        // field it came from ends there, with no "dragEnd".
+        bool t_text = Tsdragdest != nullptr && TsStartupDropText != nullptr &&
+                      TsStartupDropText(Tsdragsource, Tsdragdest, p_action);
+        bool t_within = t_text && Tsdragdest == Tsdragsource;
+        if (!t_text && Tsdragdest != nullptr)
             Tsdragdest->message(TsM_drag_drop);
-        if (Tsdragsource != nullptr && !m_drag_end_sent)
+        if (Tsdragsource != nullptr && !t_within && !m_drag_end_sent)
         {
             m_drag_end_sent = true;
             Tsdragsource->message(TsM_drag_end);

@@ -8,4 +8,5 @@ TsStartupHook TsStartupProjectHook = nullptr;
 TsStartupScreenHook TsStartupCreateScreen = nullptr;
 TsStartupPasteImageHook TsStartupPasteImage = nullptr;
 TsStartupPasteTextHook TsStartupPasteText = nullptr;
+TsStartupDropTextHook TsStartupDropText = nullptr;
 TsStartupNewImageHook TsStartupNewImage = nullptr;

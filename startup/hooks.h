@@ -56,4 +56,11 @@ extern TsStartupPasteTextHook TsStartupPasteText;
 typedef TsObject *(*TsStartupNewImageHook)(TsDataRef p_data);
 extern TsStartupNewImageHook TsStartupNewImage;
 
+// A drop on one of the engine's windows with drag action [p_action]: text
+// for a field under a text drag ([p_dest]), from [p_source]; true when the
+// field took the drop (it has then heard "dragDrop"). Set by the engine's
+// hooks at start; null or false: "dragDrop" goes to the destination.
+typedef bool (*TsStartupDropTextHook)(TsObject *p_source, TsObject *p_dest, int32_t p_action);
+extern TsStartupDropTextHook TsStartupDropText;
+
 #endif

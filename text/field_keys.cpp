@@ -259,20 +259,6 @@ Exec_stat SendNumber(TsObject *p_object, TsNameRef p_name, uint32_t p_number)
     return t_stat;
 }
 
-// The selected text onto the clipboard as text.
-bool CopySelection(TsField *p_field)
-{
-    int32_t t_start = 0, t_end = 0;
-    if (!p_field->selectedmark(false, t_start, t_end, false) || t_start >= t_end)
-        return false;
-    TsStringRef t_text = nullptr;
-    if (!p_field->exportastext(0, t_start, t_end, t_text))
-        return false;
-    bool t_stored = Tsclipboarddata->Store(kTsTransferTypeText, t_text);
-    TsValueRelease(t_text);
-    return t_stored;
-}
-
 } // namespace
 
 // [SECTION] Key bindings
@@ -681,9 +667,10 @@ bool TsField::fundo(uint32_t, TsStringRef, uint32_t)
 
 bool TsField::fcut(uint32_t, TsStringRef, uint32_t)
 {
-    if (!hasselection() || !CopySelection(this))
+    if (!hasselection())
         return false;
-    return deleteselection(false);
+    cuttext();
+    return true;
 }
 
 bool TsField::fcutline(uint32_t, TsStringRef, uint32_t)
@@ -693,29 +680,16 @@ bool TsField::fcutline(uint32_t, TsStringRef, uint32_t)
 
 bool TsField::fcopy(uint32_t, TsStringRef, uint32_t)
 {
-    return hasselection() && CopySelection(this);
+    if (!hasselection())
+        return false;
+    copytext();
+    return true;
 }
 
-bool TsField::fpaste(uint32_t p_action, TsStringRef, uint32_t p_key)
+bool TsField::fpaste(uint32_t, TsStringRef, uint32_t)
 {
-    // Text on the clipboard is typed in over the selection; anything else
-    // is the dispatcher's to paste.
-    TsValueRef t_value = nullptr;
-    bool t_text = false;
-    if (Tsclipboarddata->Lock())
-    {
-        t_text = Tsclipboarddata->Contains(kTsTransferTypeText, true) &&
-                 Tsclipboarddata->Fetch(kTsTransferTypeText, t_value);
-        Tsclipboarddata->Unlock();
-    }
-    if (t_text)
-    {
-        bool t_done = false;
-        if (TsValueGetTypeCode(t_value) == kTsValueTypeCodeString)
-            t_done = finsertnew(p_action, static_cast<TsStringRef>(t_value), p_key);
-        TsValueRelease(t_value);
-        return t_done;
-    }
+    // The dispatcher pastes: styled text into the active field, through
+    // pastetext, which keeps the undo record.
     return Tsobjectinputhooks.paste != nullptr && Tsobjectinputhooks.paste();
 }
 

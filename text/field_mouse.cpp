@@ -7,6 +7,7 @@
 // own scrollbars, and the caret blink and auto-scroll timers.
 
 #include "text/field.h"
+#include "text/field_drop.h"
 
 #include "objects/input_events.h"
 #include "objects/names.h"
@@ -191,6 +192,7 @@ TsStack *StackOf(TsControl *p_control)
 
 void TsFieldForgetMouse(TsField *p_field)
 {
+    TsFieldForgetTextDrag(p_field);
     if (s_link.field == p_field)
         DropLink();
     if (s_pending_drag == p_field)
@@ -1079,8 +1081,8 @@ void TsField::mdrag()
         s_pending_drag = nullptr;
     if (t_stat == ES_NORMAL || !t_pending)
         return;
-    // The selection would travel as the pickled styled text, which the
-    // engine does not build yet; the drag carries nothing of its own.
+    // The selection travels as styled text.
+    (void)TsFieldStartTextDrag(this);
 }
 
 // [SECTION] Timers
