@@ -7,20 +7,27 @@
 #include "objects/object_globals.h"
 #include "objects/selection.h"
 
+#include "images/image_control.h"
 #include "objects/object.h"
 #include "objects/stack.h"
 #include "objects/stack_list.h"
 #include "script/error_codes.h"
 #include "startup/dispatch.h"
+#include "text/field.h"
 
 void TsInterfaceExecDelete(TsExecContext &ctxt)
 {
-    // The active field's text and the edited image's selection are theirs
-    // to delete, which they do not yet; otherwise the selected objects go,
-    // each kept for undo.
-    if (Tsactivefield != nullptr || Tsactiveimage != nullptr)
+    // The active field deletes its selected text, else the image being
+    // edited its selection; otherwise the selected objects go, each kept
+    // for undo.
+    if (Tsactivefield != nullptr && Tsactivefield->gettype() == kTsObjectTypeField)
     {
-        TsExecThrowNotSupported(ctxt, "delete of a text or image selection: not supported");
+        static_cast<TsField *>(Tsactivefield)->deleteselection(false);
+        return;
+    }
+    if (TsImage *t_image = dynamic_cast<TsImage *>(Tsactiveimage))
+    {
+        t_image->delimage();
         return;
     }
     (void)Tsselected->del();
