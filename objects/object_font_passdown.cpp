@@ -8,48 +8,56 @@
 #include "objects/rings.h"
 #include "objects/stack.h"
 
-// Whether any control of the ring headed by [p_head] changed its font
-// when given [p_font].
-static bool TsObjectPassFontToRing(TsControl *p_head, TsFont *p_font)
+namespace
 {
-    bool t_changed = false;
-    if (p_head == nullptr)
-        return false;
-    TsControl *t_control = p_head;
-    do
-    {
-        if (t_control->getopencount() != 0 && t_control->recomputefonts(p_font))
-            t_changed = true;
-        t_control = TsRingNext(t_control);
-    } while (t_control != p_head);
+// The object part of a container's recomputation: whether its own font
+// changed, and in [r_stop] whether its contents can keep theirs. Fonts
+// are mapped when first used, so a container that holds none yet has no
+// font to compare: its contents are asked all the same.
+bool TsObjectRecomputeOwnFont(TsObject *p_object, TsFont *p_owner_font, bool &r_stop)
+{
+    bool t_held = p_object->getfont() != nullptr;
+    bool t_changed = p_object->TsObject::recomputefonts(p_owner_font);
+    r_stop = t_held && !t_changed;
     return t_changed;
 }
+} // namespace
 
 bool TsStack::recomputefonts(TsFont *p_owner_font)
 {
-    bool t_changed = TsObject::recomputefonts(p_owner_font);
-    // Each card passes the font on to the controls laid on it; the
-    // controls of closed cards hold none.
-    TsCard *t_card = m_cards;
-    if (t_card != nullptr)
+    bool t_stop = false;
+    bool t_changed = TsObjectRecomputeOwnFont(this, p_owner_font, t_stop);
+    if (t_stop)
+        return false;
+    if (m_open_count == 0)
+        return t_changed;
+    // The card shown and the open substacks take the stack's font.
+    if (m_curcard != nullptr)
+        m_curcard->recomputefonts(getfont());
+    TsStack *t_substack = m_substacks;
+    if (t_substack != nullptr)
         do
         {
-            if (t_card->recomputefonts(getfont()))
-                t_changed = true;
-            t_card = t_card->next();
-        } while (t_card != m_cards);
-    return t_changed;
+            if (t_substack->getopencount() != 0)
+                t_substack->recomputefonts(getfont());
+            t_substack = TsRingNext(t_substack);
+        } while (t_substack != m_substacks);
+    return true;
 }
 
 bool TsCard::recomputefonts(TsFont *p_owner_font)
 {
-    bool t_changed = TsObject::recomputefonts(p_owner_font);
+    bool t_stop = false;
+    TsObjectRecomputeOwnFont(this, p_owner_font, t_stop);
+    if (t_stop)
+        return false;
+    bool t_changed = false;
     TsObjptr *t_entry = m_layers;
     if (t_entry != nullptr)
         do
         {
             TsControl *t_control = t_entry->getref();
-            // Only the open controls this card owns now take its font: a
+            // Only the open controls this card owns take its font: a
             // closed card's controls belong to the stack and hold none.
             if (t_control != nullptr && t_control->getparent() == this && t_control->getopencount() != 0 &&
                 t_control->recomputefonts(getfont()))
@@ -61,8 +69,22 @@ bool TsCard::recomputefonts(TsFont *p_owner_font)
 
 bool TsGroup::recomputefonts(TsFont *p_owner_font)
 {
-    bool t_changed = TsObject::recomputefonts(p_owner_font);
-    if (TsObjectPassFontToRing(m_controls, getfont()))
+    bool t_stop = false;
+    TsObjectRecomputeOwnFont(this, p_owner_font, t_stop);
+    if (t_stop)
+        return false;
+    bool t_changed = false;
+    TsControl *t_child = m_controls;
+    if (t_child != nullptr)
+        do
+        {
+            if (t_child->getopencount() != 0 && t_child->recomputefonts(getfont()))
+                t_changed = true;
+            t_child = TsRingNext(t_child);
+        } while (t_child != m_controls);
+    // A group showing its name draws it in the font too.
+    if ((m_flags & kTsGroupFlagShowName) != 0 &&
+        ((m_label != nullptr && !TsStringIsEmpty(m_label)) || (getname() != nullptr && !TsNameIsEmpty(getname()))))
         t_changed = true;
     return t_changed;
 }
