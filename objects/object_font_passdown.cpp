@@ -47,11 +47,12 @@ bool TsStack::recomputefonts(TsFont *p_owner_font)
 
 bool TsCard::recomputefonts(TsFont *p_owner_font)
 {
+    // A card or group whose own font changed says so, even when no
+    // control's font changed with it.
     bool t_stop = false;
-    TsObjectRecomputeOwnFont(this, p_owner_font, t_stop);
+    bool t_changed = TsObjectRecomputeOwnFont(this, p_owner_font, t_stop);
     if (t_stop)
         return false;
-    bool t_changed = false;
     TsObjptr *t_entry = m_layers;
     if (t_entry != nullptr)
         do
@@ -70,10 +71,9 @@ bool TsCard::recomputefonts(TsFont *p_owner_font)
 bool TsGroup::recomputefonts(TsFont *p_owner_font)
 {
     bool t_stop = false;
-    TsObjectRecomputeOwnFont(this, p_owner_font, t_stop);
+    bool t_changed = TsObjectRecomputeOwnFont(this, p_owner_font, t_stop);
     if (t_stop)
         return false;
-    bool t_changed = false;
     TsControl *t_child = m_controls;
     if (t_child != nullptr)
         do
