@@ -6,11 +6,14 @@
 
 #include "bench/engine_scope.h"
 #include "controls/button.h"
+#include "graphics/graphics.h"
 #include "objects/card.h"
 #include "objects/names.h"
 #include "objects/object_value_types.h"
 #include "objects/stack.h"
 #include "rendering/stack_surface.h"
+#include "startup/dispatch.h"
+#include "startup/font_list.h"
 
 #include <random>
 #include <string>
@@ -20,6 +23,29 @@ namespace
 {
 
 EngineScope s_scope;
+
+// The dispatcher's font cache made of the graphics library's fonts, as the
+// engine program gives it: without it the labels draw no glyphs.
+bool CreateFont(const char *p_name, uint16_t p_size, bool p_bold, bool p_italic, void *&r_font, double &r_ascent,
+                double &r_descent)
+{
+    TsGPlatformFontRef t_font = nullptr;
+    if (!TsGPlatformFontCreate(p_name, p_bold, p_italic, float(p_size), t_font))
+        return false;
+    float t_ascent = 0, t_descent = 0, t_leading = 0;
+    TsGPlatformFontGetMetrics(t_font, t_ascent, t_descent, t_leading);
+    r_font = t_font;
+    r_ascent = t_ascent;
+    r_descent = t_descent;
+    return true;
+}
+
+void ReleaseFont(void *p_font)
+{
+    TsGPlatformFontRelease(static_cast<TsGPlatformFontRef>(p_font));
+}
+
+const TsFontlistServices kFontServices = {CreateFont, ReleaseFont};
 
 constexpr uint32_t kWidth = 1024, kHeight = 768;
 constexpr int kControls = 1000;
@@ -75,6 +101,10 @@ struct Card
 {
     Card()
     {
+        BENCH_CHECK(TsGraphicsInitialize());
+        TsFontlistSetServices(&kFontServices);
+        if (Tsdispatcher == nullptr)
+            Tsdispatcher = new TsDispatch;
         TsU_initialize_names();
         stack = new TsStack;
         stack->setflag(true, kTsObjectFlagVisible);
@@ -126,6 +156,18 @@ void BM_ButtonsDrawnWhole(benchmark::State &state)
     for (auto _ : state)
         Redraw(t_card.stack, t_surface, TsGIntegerRectangle{0, 0, kWidth, kHeight});
     state.counters["controls"] = kControls;
+    // The pixels inside the buttons' frames that differ from each one's
+    // inner top left pixel: the labels drawn (none with the labels hidden).
+    size_t t_ink = 0;
+    for (TsButton *t_button : t_card.controls)
+    {
+        const TsRectangle t_rect = t_button->getrect();
+        uint32_t t_back = t_surface.pixels[size_t(t_rect.y + 3) * kWidth + size_t(t_rect.x + 3)];
+        for (int32_t y = t_rect.y + 3; y < t_rect.y + t_rect.height - 3; y++)
+            for (int32_t x = t_rect.x + 3; x < t_rect.x + t_rect.width - 3; x++)
+                t_ink += t_surface.pixels[size_t(y) * kWidth + size_t(x)] != t_back;
+    }
+    state.counters["inked"] = double(t_ink);
 }
 BENCHMARK(BM_ButtonsDrawnWhole)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 

@@ -6,6 +6,7 @@
 #include "exec/exec_url.h"
 
 #include "foundation/foundation-array.h"
+#include "objects/hooks.h"
 #include "objects/names.h"
 #include "objects/object.h"
 #include "objects/object_value_types.h"
@@ -129,6 +130,22 @@ void TsTextEvalFontStyles(TsExecContext &ctxt, TsStringRef p_name, uint32_t p_si
         ctxt.SetExecStat(ES_ERROR);
 }
 
+// A text's bounds {0, -ascent, width, ascent + descent} in the form asked
+// for: 0 the width, 1 width and height, 2 left, top, right and bottom.
+static void TsTextFormatBounds(TsExecContext &ctxt, int p_form, const TsRectangle &p_bounds, TsStringRef &r_result)
+{
+    int32_t t_left = p_bounds.x, t_top = p_bounds.y, t_width = p_bounds.width, t_height = p_bounds.height;
+    char t_buffer[64];
+    if (p_form == 0)
+        snprintf(t_buffer, sizeof(t_buffer), "%d", t_width);
+    else if (p_form == 1)
+        snprintf(t_buffer, sizeof(t_buffer), "%d,%d", t_width, t_height);
+    else
+        snprintf(t_buffer, sizeof(t_buffer), "%d,%d,%d,%d", t_left, t_top, t_left + t_width, t_top + t_height);
+    if (!TsStringCreateWithCString(t_buffer, r_result))
+        ctxt.SetExecStat(ES_ERROR);
+}
+
 void TsTextEvalMeasureText(TsExecContext &ctxt, TsObject *p_object, TsStringRef p_text, TsStringRef p_mode, bool p_unicode,
                            TsStringRef &r_result)
 {
@@ -168,6 +185,20 @@ void TsTextEvalMeasureText(TsExecContext &ctxt, TsObject *p_object, TsStringRef 
         ctxt.SetExecStat(ES_ERROR);
         return;
     }
+    // An object measures in its own font, mapped for the call when it has
+    // none, as its labels and text are laid out.
+    if (p_object != nullptr && Tsobjectfonthooks.create != nullptr && Tsobjectfonthooks.measure != nullptr)
+    {
+        TsRectangle t_bounds = p_object->measuretext(t_text, false);
+        if (t_bounds.width == 0 && t_bounds.height == 0)
+        {
+            // No font could be made for the object: nothing was measured.
+            ctxt.SetExecStat(ES_ERROR);
+            return;
+        }
+        TsTextFormatBounds(ctxt, t_form, t_bounds, r_result);
+        return;
+    }
     std::string t_chars(reinterpret_cast<const char *>(TsDataGetBytePtr(t_utf8)), TsDataGetLength(t_utf8));
     // The object's effective font; where neither it nor an owner names
     // one, the engine's default text font.
@@ -196,13 +227,5 @@ void TsTextEvalMeasureText(TsExecContext &ctxt, TsObject *p_object, TsStringRef 
     // The width is kept in 16 bits, as rectangles hold it.
     int32_t t_w = int32_t(std::lround(std::fmin(std::fmax(t_width, 0.0), 65535.0)));
     int32_t t_a = int32_t(std::lround(t_ascent)), t_d = int32_t(std::lround(t_descent));
-    char t_buffer[64];
-    if (t_form == 0)
-        snprintf(t_buffer, sizeof(t_buffer), "%d", t_w);
-    else if (t_form == 1)
-        snprintf(t_buffer, sizeof(t_buffer), "%d,%d", t_w, t_a + t_d);
-    else
-        snprintf(t_buffer, sizeof(t_buffer), "%d,%d,%d,%d", 0, -t_a, t_w, -t_a + t_a + t_d);
-    if (!TsStringCreateWithCString(t_buffer, r_result))
-        ctxt.SetExecStat(ES_ERROR);
+    TsTextFormatBounds(ctxt, t_form, TsRectangle{0, int16_t(-t_a), uint16_t(t_w), uint16_t(t_a + t_d)}, r_result);
 }

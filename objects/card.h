@@ -48,6 +48,7 @@ public:
     bool del() override;
     void paste() override;
     void recompute() override;
+    bool recomputefonts(TsFont *p_owner_font) override;
     // The press held on the card is forgotten (a menu took the mouse).
     void clearmousegrabbed() { m_mousegrabbed = false; }
 

@@ -46,6 +46,7 @@ public:
     void close() override;
     bool del() override;
     void recompute() override;
+    bool recomputefonts(TsFont *p_owner_font) override;
     bool resolveparentscript() override;
 
     TsControl *clone(bool p_attach, uint16_t p_position, bool p_invisible) override;

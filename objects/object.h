@@ -597,8 +597,9 @@ public:
     void mapfont();
     void unmapfont();
     // After a font change higher up, [p_owner_font] the owner's font now:
-    // whether the object's font changed.
-    bool recomputefonts(TsFont *p_owner_font);
+    // whether the object's font changed. Stacks, cards, groups and fields
+    // pass their new font on to their contents.
+    virtual bool recomputefonts(TsFont *p_owner_font);
     // The bounds of [p_text] in the object's font: {0, -ascent, width,
     // ascent + descent}, the width 0 for empty text; a closed object
     // measures with a font of its own made for the call. [p_flag] is unused.

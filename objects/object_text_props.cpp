@@ -6,6 +6,7 @@
 #include "objects/object.h"
 
 #include "foundation/foundation-unicode.h"
+#include "objects/card.h"
 #include "objects/control.h"
 #include "objects/hooks.h"
 #include "objects/stack.h"
@@ -436,14 +437,27 @@ void TsObject::Redraw()
         Tscontrolhooks.layer_redrawall(t_control);
 }
 
-// After a font attribute changed: an open object lays itself out again with
-// the attributes now in force and is redrawn.
+// After a font attribute changed: an open object takes the font of the
+// attributes now in force and hands it on to what it holds, lays itself out
+// again and is redrawn. A stack or card lays out and redraws the card shown.
 void TsObject::TextAttributesChanged()
 {
     if (m_open_count == 0)
         return;
-    recompute();
-    Redraw();
+    recomputefonts(m_parent != nullptr ? m_parent->getfont() : nullptr);
+    if (gettype() >= kTsObjectTypeGroup)
+    {
+        recompute();
+        Redraw();
+        return;
+    }
+    TsStack *t_stack = TsStackFromObject(getstack());
+    if (t_stack == nullptr)
+        return;
+    TsCard *t_card = t_stack->getcurcard();
+    if (t_card != nullptr && (t_card == this || t_stack == this))
+        t_card->recompute();
+    t_stack->dirtyall();
 }
 
 // [SECTION] Accessors

@@ -218,6 +218,7 @@ public:
     void close() override;
     bool del() override;
     bool resolveparentscript() override;
+    bool recomputefonts(TsFont *p_owner_font) override;
     const TsPropertyTable *getpropertytable() const override { return &kPropertyTable; }
 
     // [SECTION] Upkeep (stack_upkeep.cpp)

@@ -990,7 +990,9 @@ void TsField::unlink(TsControl *p_control)
 
 bool TsField::recomputefonts(TsFont *p_font)
 {
-    (void)p_font;
+    // The font the object holds follows its owner's too, for what the
+    // field measures through it.
+    TsControl::recomputefonts(p_font);
     if (m_paragraphs == nullptr)
         return false;
     releasefont();

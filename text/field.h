@@ -194,7 +194,7 @@ public:
     // the field redrawn when any changed.
     bool imagechanged(TsImage *p_image, bool p_deleting);
     // The paragraphs recompute their fonts when the object's changed.
-    bool recomputefonts(TsFont *p_font);
+    bool recomputefonts(TsFont *p_font) override;
     bool IsCursorMovementVisual() const { return m_cursor_movement != kTsFieldCursorMovementLogical; }
     // Sends "textChanged" (once at a time) and marks the properties changed.
     void textchanged();

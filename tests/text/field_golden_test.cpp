@@ -3,7 +3,9 @@
 // rules and HarfBuzz's advances: every pixel the text inks lies in the box
 // of its run, and every run wholly inside its frame inks its box. Lines
 // left aligned, centred and right aligned, a tab stop, and a field
-// scrolled by two lines.
+// scrolled by two lines; list items of every labelled style with their
+// labels and a second level, a justified paragraph, and tab stops aligned
+// left, centre and right.
 
 #include "field_view_support.h"
 
@@ -233,6 +235,76 @@ TEST_F(FieldGoldenTest, RunsLieInTheirBoxes)
             if (t_map.ends_inked[t_box])
                 EXPECT_GE(t_ink_right[t_box] + 3, t_map.right[t_box]) << "box " << t_box << " is not filled out";
         }
+    if (HasFailure())
+        ADD_FAILURE() << "drawn:\n" << t_canvas.picture(kWhite);
+}
+
+TEST_F(FieldGoldenTest, ListLabelsJustifyAndTabAlignmentsLieInTheirBoxes)
+{
+    TsTestCanvas t_canvas(kWidth, kHeight, kWhite);
+    TsExecContext t_ctxt;
+    auto t_list = [&](ViewField *p_field, int p_index, uint32_t p_style, uint32_t p_depth = 1) {
+        p_field->Paragraph(p_index)->SetListStyle(t_ctxt, &p_style);
+        p_field->Paragraph(p_index)->SetListDepth(t_ctxt, &p_depth);
+    };
+    ViewField *t_bullets = Make(0, 0, {u"disc", u"circle", u"square", u"one", u"two"});
+    t_list(t_bullets, 0, kTsParagraphListStyleDisc);
+    t_list(t_bullets, 1, kTsParagraphListStyleCircle);
+    t_list(t_bullets, 2, kTsParagraphListStyleSquare);
+    t_list(t_bullets, 3, kTsParagraphListStyleDecimal);
+    t_list(t_bullets, 4, kTsParagraphListStyleDecimal);
+    ViewField *t_letters = Make(210, 0, {u"lower", u"latin", u"upper", u"roman", u"again"});
+    t_list(t_letters, 0, kTsParagraphListStyleLowerLatin);
+    t_list(t_letters, 1, kTsParagraphListStyleLowerLatin);
+    t_list(t_letters, 2, kTsParagraphListStyleUpperLatin);
+    t_list(t_letters, 3, kTsParagraphListStyleLowerRoman);
+    t_list(t_letters, 4, kTsParagraphListStyleLowerRoman);
+    ViewField *t_roman = Make(0, 110, {u"upper", u"roman", u"third", u"deeper", u"justified as left"});
+    for (int i = 0; i < 3; i++)
+        t_list(t_roman, i, kTsParagraphListStyleUpperRoman);
+    t_list(t_roman, 3, kTsParagraphListStyleDecimal, 2);
+    Align(t_roman, 4, kTsParagraphTextAlignJustify);
+    ViewField *t_tabs = Make(210, 110, {u"a\tmid\tend", u"x\tright\tmore"});
+    const uint16_t t_stops[] = {60, 120, 180};
+    const int32_t t_centre[] = {0, 1, 2}, t_right[] = {0, 2};
+    for (int i = 0; i < 2; i++)
+        t_tabs->Paragraph(i)->SetTabStops(t_ctxt, t_stops, 3, false);
+    t_tabs->Paragraph(0)->SetTabAlignments(t_ctxt, t_centre, 3);
+    t_tabs->Paragraph(1)->SetTabAlignments(t_ctxt, t_right, 2);
+    for (ViewField *t_field : m_fields)
+    {
+        t_field->do_recompute(true);
+        t_field->draw(t_canvas.context, t_field->getrect(), false, false);
+    }
+
+    BoxMap t_map = LoadBoxes("field_text_lists");
+    ASSERT_FALSE(t_map.whole.empty());
+    std::map<uint32_t, int> t_ink;
+    std::map<uint32_t, uint32_t> t_ink_right;
+    std::ostringstream t_strays;
+    int t_stray_count = 0;
+    for (uint32_t y = 0; y < kHeight; y++)
+        for (uint32_t x = 0; x < kWidth; x++)
+        {
+            size_t i = size_t(y) * kWidth + x;
+            if (t_canvas.pixels[i] == kWhite)
+                continue;
+            uint32_t t_box = t_map.box[i];
+            if (t_box == 0)
+            {
+                if (t_stray_count++ < 10)
+                    t_strays << " (" << x << "," << y << ")";
+                continue;
+            }
+            t_ink[t_box]++;
+            t_ink_right[t_box] = std::max(t_ink_right[t_box], x);
+        }
+    EXPECT_EQ(t_stray_count, 0) << "ink outside every box at" << t_strays.str();
+    for (const auto &[t_box, t_whole] : t_map.whole)
+    {
+        EXPECT_GT(t_ink[t_box], 0) << "box " << t_box << " holds no ink";
+        EXPECT_GE(t_ink_right[t_box] + 3, t_map.right[t_box]) << "box " << t_box << " is not filled out";
+    }
     if (HasFailure())
         ADD_FAILURE() << "drawn:\n" << t_canvas.picture(kWhite);
 }

@@ -123,6 +123,85 @@ def scene():
     return img
 
 
+# The second table: list labels, a justified paragraph and tab stops of
+# each alignment. The fields are as above. A list item's label is drawn at
+# the line's left edge less the label width and its text that width in;
+# without a list indent or a first indent the label width is the list
+# step, eight times the width of a space rounded down (3.81 at 12: 24).
+# A stored depth d (the second level has 1) moves the paragraph's left
+# margin d steps in. Bullets are U+2022 (disc), U+25E6 (circle) and U+25AA
+# (square); numbered labels count the items before of the same style and
+# depth: "%d." for decimal, letters a to z for latin, roman numerals, each
+# with a full stop. A justified paragraph is laid out as a left aligned
+# one. Tab alignments place the text after a tab within the span from its
+# stop to the next: left at the stop, centred at start + (end - start) / 2
+# (whole pixels) less half its width, right at the next stop less its
+# width; the last run of a line, right aligned, keeps the stop after it as
+# its end.
+STEP = 8 * math.floor(advance(" "))
+TABS = (60, 120, 180)
+
+
+def next_stop(x):
+    for t in TABS:
+        if t > x:
+            return t
+    step = TABS[-1] - TABS[-2]
+    return TABS[-1] + step * ((x - TABS[-1]) // step + 1)
+
+
+def list_boxes():
+    out = []
+
+    def run(x, top, text):
+        w = advance(text)
+        out.append((math.floor(x) - 1, top, math.ceil(x + w) + 1, top + LINE, True, False, True))
+
+    def item(field_x, top, k, label, text, depth=0):
+        left = field_x + 2 - 2 + 8 + depth * STEP
+        run(left, top + k * LINE, label)
+        run(left + STEP, top + k * LINE, text)
+
+    top = 0 + 2 - 6 + 8
+    for k, (label, text) in enumerate([("\u2022", "disc"), ("\u25e6", "circle"), ("\u25aa", "square"),
+                                       ("1.", "one"), ("2.", "two")]):
+        item(0, top, k, label, text)
+    for k, (label, text) in enumerate([("a.", "lower"), ("b.", "latin"), ("A.", "upper"), ("i.", "roman"),
+                                       ("ii.", "again")]):
+        item(210, top, k, label, text)
+    top = 110 + 2 - 6 + 8
+    for k, (label, text) in enumerate([("I.", "upper"), ("II.", "roman"), ("III.", "third")]):
+        item(0, top, k, label, text)
+    item(0, top, 3, "1.", "deeper", depth=1)
+    run(0 + 2 - 2 + 8, top + 4 * LINE, "justified as left")
+    # Tab stops 60, 120 and 180: "a", "mid" centred and "end" right
+    # aligned; "x", "right" and "more" right aligned.
+    left = 210 + 2 - 2 + 8
+    run(left, top, "a")
+    w = advance("mid")
+    run(left + 60 + (120 - 60) // 2 - w * 0.5, top, "mid")
+    start = next_stop(math.ceil(60 + w))
+    end = next_stop(math.ceil(start + advance("end")))
+    run(left + end - advance("end"), top, "end")
+    run(left, top + LINE, "x")
+    w = advance("right")
+    end = next_stop(math.ceil(60 + w))
+    run(left + end - w, top + LINE, "right")
+    start = next_stop(math.ceil(60 + w))
+    end = next_stop(math.ceil(start + advance("more")))
+    run(left + end - advance("more"), top + LINE, "more")
+    return out
+
+
+def list_scene():
+    img = Image.new("RGB", (WIDTH, HEIGHT), (255, 255, 255))
+    draw = ImageDraw.Draw(img)
+    for i, (x0, y0, x1, y1, whole, red, ends_inked) in enumerate(list_boxes()):
+        draw.rectangle((x0, y0, x1 - 1, y1 - 1), fill=(i + 1, 129, 200))
+    return img
+
+
 if __name__ == "__main__":
+    list_scene().save(os.path.join(HERE, "golden", "field_text_lists.png"))
     scene().save(os.path.join(HERE, "golden", "field_text_boxes.png"))
     selection_scene().save(os.path.join(HERE, "golden", "field_text_selection.png"))
