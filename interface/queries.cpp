@@ -423,7 +423,26 @@ void TsInterfaceEvalSelectedObject(TsExecContext &ctxt, TsStringRef &r_text)
         ctxt.SetExecStat(ES_ERROR);
     }
 }
-void TsInterfaceEvalFocusedObject(TsExecContext &ctxt, TsStringRef &r_text) { AnswerEmpty(r_text); }
+void TsInterfaceEvalFocusedObject(TsExecContext &ctxt, TsStringRef &r_text)
+{
+    // The control with the keyboard focus on the focused stack's current
+    // card, else that card; nothing while no stack has the focus.
+    TsStack *t_stack = TsStackFromObject(Tsfocusedstackptr);
+    TsCard *t_card = t_stack != nullptr ? t_stack->getcurcard() : nullptr;
+    if (t_card == nullptr)
+    {
+        AnswerEmpty(r_text);
+        return;
+    }
+    TsObject *t_focused = t_card->getkfocused();
+    TsObject *t_object = t_focused != nullptr ? t_focused : t_card;
+    TsAutoValue t_id;
+    if (!t_object->names(kTsPropertyLongId, t_id.Out()) || !ctxt.ConvertToString(t_id.Get(), r_text))
+    {
+        r_text = nullptr;
+        ctxt.SetExecStat(ES_ERROR);
+    }
+}
 void TsInterfaceEvalMovingControls(TsExecContext &ctxt, TsStringRef &r_text)
 {
     if (Tsscreen == nullptr)

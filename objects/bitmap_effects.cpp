@@ -3,6 +3,10 @@
 #include "objects/bitmap_effects.h"
 
 #include "rendering/hooks.h"
+#include "script/error_codes.h"
+#include "script/exec_context.h"
+#include "script/globals.h"
+#include "script/property_info.h"
 
 #include <algorithm>
 #include <cmath>
@@ -224,4 +228,446 @@ bool TsBitmapEffectsIsInteriorOnly(const TsBitmapEffects *p_effects)
         return true;
     uint32_t t_exterior = (1u << kTsBitmapEffectTypeDropShadow) | (1u << kTsBitmapEffectTypeOuterGlow);
     return (p_effects->flags & t_exterior) == 0;
+}
+
+// [SECTION] Script properties
+
+// The first property id of the five effects; an effect's id minus this is
+// its index.
+constexpr uint32_t kTsBitmapEffectsFirstProperty = 649;
+
+static const TsExecEnumTypeElementInfo kTsBitmapEffectBlendModeElements[] = {
+    {"normal", 0, false},
+    {"multiply", 1, false},
+    {"colordodge", 6, false},
+};
+const TsExecEnumTypeInfo kTsInterfaceBitmapEffectBlendModeTypeInfo = {"Interface.BitmapEffectBlendMode", 3,
+                                                                      kTsBitmapEffectBlendModeElements};
+
+static const TsExecEnumTypeElementInfo kTsBitmapEffectFilterElements[] = {
+    {"gaussian", 0, false},
+    {"box1pass", 1, false},
+    {"box2pass", 2, false},
+    {"box3pass", 3, false},
+};
+const TsExecEnumTypeInfo kTsInterfaceBitmapEffectFilterTypeInfo = {"Interface.BitmapEffectFilter", 4,
+                                                                   kTsBitmapEffectFilterElements};
+
+static const TsExecEnumTypeElementInfo kTsBitmapEffectSourceElements[] = {
+    {"edge", 0, false},
+    {"center", 1, false},
+};
+const TsExecEnumTypeInfo kTsInterfaceBitmapEffectSourceTypeInfo = {"Interface.BitmapEffectSource", 2,
+                                                                   kTsBitmapEffectSourceElements};
+
+namespace
+{
+enum TsBitmapEffectProperty
+{
+    kTsBitmapEffectPropertyColor,
+    kTsBitmapEffectPropertyOpacity,
+    kTsBitmapEffectPropertyBlendMode,
+    kTsBitmapEffectPropertyFilter,
+    kTsBitmapEffectPropertySize,
+    kTsBitmapEffectPropertySpread,
+    kTsBitmapEffectPropertyRange,
+    kTsBitmapEffectPropertyKnockOut,
+    kTsBitmapEffectPropertyDistance,
+    kTsBitmapEffectPropertyAngle,
+    kTsBitmapEffectPropertySource,
+};
+
+struct TsBitmapEffectPropertyRow
+{
+    const char *key;
+    TsBitmapEffectProperty property;
+    uint32_t mask; // the effects that have the key, 1 << TsBitmapEffectType
+};
+
+constexpr uint32_t kTsAllEffects = 0x1F;
+constexpr uint32_t kTsShadows = 0x03;
+constexpr uint32_t kTsGlows = 0x0C;
+
+// In the order an array read back is filled.
+const TsBitmapEffectPropertyRow kTsBitmapEffectProperties[] = {
+    {"color", kTsBitmapEffectPropertyColor, kTsAllEffects},
+    {"opacity", kTsBitmapEffectPropertyOpacity, kTsAllEffects},
+    {"blendmode", kTsBitmapEffectPropertyBlendMode, kTsAllEffects},
+    {"filter", kTsBitmapEffectPropertyFilter, kTsShadows | kTsGlows},
+    {"size", kTsBitmapEffectPropertySize, kTsShadows | kTsGlows},
+    {"spread", kTsBitmapEffectPropertySpread, kTsShadows | kTsGlows},
+    {"range", kTsBitmapEffectPropertyRange, kTsGlows},
+    {"knockout", kTsBitmapEffectPropertyKnockOut, 1u << kTsBitmapEffectTypeDropShadow},
+    {"distance", kTsBitmapEffectPropertyDistance, kTsShadows},
+    {"angle", kTsBitmapEffectPropertyAngle, kTsShadows},
+    {"source", kTsBitmapEffectPropertySource, 1u << kTsBitmapEffectTypeInnerGlow},
+};
+
+// A bit field of one of an effect's words.
+struct TsBitField
+{
+    uint32_t TsBitmapEffect::*word;
+    uint32_t shift;
+    uint32_t width;
+};
+
+// Where a key lives (range and angle share bits: no effect has both).
+TsBitField TsBitmapEffectField(TsBitmapEffectProperty p_property)
+{
+    switch (p_property)
+    {
+    case kTsBitmapEffectPropertyOpacity:
+        return {&TsBitmapEffect::color, 24, 8};
+    case kTsBitmapEffectPropertyBlendMode:
+        return {&TsBitmapEffect::packed, 0, 4};
+    case kTsBitmapEffectPropertyFilter:
+        return {&TsBitmapEffect::packed, 4, 3};
+    case kTsBitmapEffectPropertySize:
+        return {&TsBitmapEffect::packed, 7, 8};
+    case kTsBitmapEffectPropertySpread:
+        return {&TsBitmapEffect::packed, 15, 8};
+    case kTsBitmapEffectPropertyRange:
+        return {&TsBitmapEffect::packed, 23, 8};
+    case kTsBitmapEffectPropertyAngle:
+        return {&TsBitmapEffect::packed, 23, 9};
+    case kTsBitmapEffectPropertySource:
+        return {&TsBitmapEffect::packed, 31, 1};
+    case kTsBitmapEffectPropertyDistance:
+        return {&TsBitmapEffect::offset, 0, 15};
+    case kTsBitmapEffectPropertyKnockOut:
+        return {&TsBitmapEffect::offset, 15, 1};
+    case kTsBitmapEffectPropertyColor:
+        break;
+    }
+    return {&TsBitmapEffect::color, 0, 24};
+}
+
+uint32_t TsFieldGet(const TsBitmapEffect &p_effect, const TsBitField &p_field)
+{
+    return TsBits(p_effect.*p_field.word, p_field.shift, p_field.width);
+}
+
+// Stores [p_value] into the field; true when the bits changed.
+bool TsFieldSet(TsBitmapEffect &x_effect, const TsBitField &p_field, uint32_t p_value)
+{
+    uint32_t t_mask = (p_field.width == 32 ? 0xFFFFFFFFu : ((1u << p_field.width) - 1)) << p_field.shift;
+    uint32_t t_new = (x_effect.*p_field.word & ~t_mask) | ((p_value << p_field.shift) & t_mask);
+    if (t_new == x_effect.*p_field.word)
+        return false;
+    x_effect.*p_field.word = t_new;
+    return true;
+}
+
+// An effect made by setting a property of an effect that had none.
+TsBitmapEffect TsBitmapEffectDefault(TsBitmapEffectType p_type)
+{
+    TsBitmapEffect t_effect = {0xBF000000u, 0, 0};
+    if (p_type == kTsBitmapEffectTypeColorOverlay)
+        return t_effect;
+    // Blend "normal", filter "box3pass", size 5, spread 0.
+    t_effect.packed = (3u << 4) | (5u << 7);
+    if (TsBitmapEffectIsShadow(p_type))
+    {
+        t_effect.packed |= 60u << 23;  // angle
+        t_effect.offset = 5u | (1u << 15); // distance 5, knockout
+    }
+    else
+        t_effect.packed |= 255u << 23; // range 255, source "edge"
+    return t_effect;
+}
+
+const TsExecEnumTypeInfo *TsBitmapEffectEnumInfo(TsBitmapEffectProperty p_property)
+{
+    switch (p_property)
+    {
+    case kTsBitmapEffectPropertyBlendMode:
+        return &kTsInterfaceBitmapEffectBlendModeTypeInfo;
+    case kTsBitmapEffectPropertyFilter:
+        return &kTsInterfaceBitmapEffectFilterTypeInfo;
+    case kTsBitmapEffectPropertySource:
+        return &kTsInterfaceBitmapEffectSourceTypeInfo;
+    default:
+        return nullptr;
+    }
+}
+
+// Finds [p_key] for effect [p_type]; adds error 686 or 687 and answers null
+// when it is refused.
+const TsBitmapEffectPropertyRow *TsBitmapEffectFindKey(TsNameRef p_key, TsBitmapEffectType p_type)
+{
+    for (const TsBitmapEffectPropertyRow &t_row : kTsBitmapEffectProperties)
+        if (TsNameIsEqualToCString(p_key, t_row.key, kTsUnicodeCompareOptionCaseless))
+        {
+            if ((t_row.mask & (1u << p_type)) != 0)
+                return &t_row;
+            Tseerror->add(kTsExecErrorBitmapEffectKeyAbsent, 0, 0, p_key);
+            return nullptr;
+        }
+    Tseerror->add(kTsExecErrorBitmapEffectKey, 0, 0, p_key);
+    return nullptr;
+}
+
+// Whether [p_key] names a key: null and the empty name ask for the whole
+// effect.
+bool TsBitmapEffectHasKey(TsNameRef p_key)
+{
+    return p_key != nullptr && !TsNameIsEmpty(p_key);
+}
+
+// The effect index of property [p_property]; false for an id that names no
+// effect.
+bool TsBitmapEffectTypeOf(uint32_t p_property, TsBitmapEffectType &r_type)
+{
+    if (p_property < kTsBitmapEffectsFirstProperty ||
+        p_property >= kTsBitmapEffectsFirstProperty + kTsBitmapEffectTypeCount)
+        return false;
+    r_type = TsBitmapEffectType(p_property - kTsBitmapEffectsFirstProperty);
+    return true;
+}
+} // namespace
+
+static void TsBitmapEffectFetchProperty(TsExecContext &ctxt, const TsBitmapEffect &p_effect, TsBitmapEffectType p_type,
+                                        TsBitmapEffectProperty p_property, TsExecValue &r_value)
+{
+    if (p_property == kTsBitmapEffectPropertyColor)
+    {
+        TsColor t_color = {};
+        t_color.red = uint16_t(TsBits(p_effect.color, 16, 8) * 257);
+        t_color.green = uint16_t(TsBits(p_effect.color, 8, 8) * 257);
+        t_color.blue = uint16_t(TsBits(p_effect.color, 0, 8) * 257);
+        t_color.pixel = 0xFF000000u | (p_effect.color & 0xFFFFFFu);
+        r_value.color_value = t_color;
+        r_value.type = kTsExecValueTypeColor;
+        return;
+    }
+    uint32_t t_bits = TsFieldGet(p_effect, TsBitmapEffectField(p_property));
+    if (const TsExecEnumTypeInfo *t_info = TsBitmapEffectEnumInfo(p_property))
+    {
+        TsExecFormatEnum(ctxt, t_info, int32_t(t_bits), r_value);
+        return;
+    }
+    if (p_property == kTsBitmapEffectPropertyKnockOut)
+    {
+        r_value.bool_value = t_bits != 0;
+        r_value.type = kTsExecValueTypeBool;
+        return;
+    }
+    r_value.uint_value = t_bits;
+    r_value.type = kTsExecValueTypeUInt;
+}
+
+// Converts and stores one key, consuming [p_value]; false (the effect as it
+// was) when the value does not convert, with the context in the error state.
+static bool TsBitmapEffectStoreProperty(TsExecContext &ctxt, TsBitmapEffect &x_effect, TsBitmapEffectType p_type,
+                                        TsBitmapEffectProperty p_property, TsExecValue p_value, bool &x_changed)
+{
+    if (p_property == kTsBitmapEffectPropertyColor)
+    {
+        TsColor t_color = {};
+        TsExecTypeConvertAndReleaseAlways(ctxt, p_value.type, &p_value, kTsExecValueTypeColor, &t_color);
+        if (ctxt.HasError())
+            return false;
+        uint32_t t_rgb = (uint32_t(t_color.red >> 8) << 16) | (uint32_t(t_color.green >> 8) << 8) | (t_color.blue >> 8);
+        x_changed |= TsFieldSet(x_effect, {&TsBitmapEffect::color, 0, 24}, t_rgb);
+        return true;
+    }
+    TsBitField t_field = TsBitmapEffectField(p_property);
+    uint32_t t_bits = 0;
+    if (const TsExecEnumTypeInfo *t_info = TsBitmapEffectEnumInfo(p_property))
+    {
+        int32_t t_value = 0;
+        TsExecParseEnum(ctxt, t_info, p_value, t_value);
+        if (ctxt.HasError())
+            return false;
+        t_bits = uint32_t(t_value);
+    }
+    else if (p_property == kTsBitmapEffectPropertyKnockOut)
+    {
+        bool t_value = false;
+        TsExecTypeConvertAndReleaseAlways(ctxt, p_value.type, &p_value, kTsExecValueTypeBool, &t_value);
+        if (ctxt.HasError())
+            return false;
+        t_bits = t_value ? 1 : 0;
+    }
+    else
+    {
+        uint32_t t_value = 0;
+        TsExecTypeConvertAndReleaseAlways(ctxt, p_value.type, &p_value, kTsExecValueTypeUInt, &t_value);
+        if (ctxt.HasError())
+            return false;
+        if (p_property == kTsBitmapEffectPropertyAngle)
+            t_bits = t_value % 360;
+        else if (p_property == kTsBitmapEffectPropertyDistance)
+            t_bits = std::min<uint32_t>(t_value, 32767);
+        else
+            t_bits = std::min<uint32_t>(t_value, 255);
+    }
+    x_changed |= TsFieldSet(x_effect, t_field, t_bits);
+    return true;
+}
+
+bool TsBitmapEffectsGetProperty(TsExecContext &ctxt, const TsBitmapEffects *p_effects, TsNameRef p_key,
+                                uint32_t p_property, TsExecValue &r_value)
+{
+    TsBitmapEffectType t_type;
+    if (!TsBitmapEffectTypeOf(p_property, t_type))
+        return false;
+    bool t_present = p_effects != nullptr && (p_effects->flags & (1u << t_type)) != 0;
+    if (TsBitmapEffectHasKey(p_key))
+    {
+        const TsBitmapEffectPropertyRow *t_row = TsBitmapEffectFindKey(p_key, t_type);
+        if (t_row == nullptr)
+            return false;
+        if (!t_present)
+        {
+            r_value.stringref_value = TsValueRetain(kTsEmptyString);
+            r_value.type = kTsExecValueTypeStringRef;
+            return true;
+        }
+        TsBitmapEffectFetchProperty(ctxt, p_effects->effects[t_type], t_type, t_row->property, r_value);
+        return !ctxt.HasError();
+    }
+    if (!t_present)
+    {
+        r_value.stringref_value = TsValueRetain(kTsEmptyString);
+        r_value.type = kTsExecValueTypeStringRef;
+        return true;
+    }
+    TsArrayRef t_array = nullptr;
+    if (!TsArrayCreateMutable(t_array))
+        return false;
+    bool t_ok = true;
+    for (const TsBitmapEffectPropertyRow &t_row : kTsBitmapEffectProperties)
+    {
+        if (!t_ok)
+            break;
+        if ((t_row.mask & (1u << t_type)) == 0)
+            continue;
+        TsExecValue t_value = {};
+        t_value.type = kTsExecValueTypeNone;
+        TsBitmapEffectFetchProperty(ctxt, p_effects->effects[t_type], t_type, t_row.property, t_value);
+        TsValueRef t_generic = nullptr;
+        if (!ctxt.HasError())
+            TsExecTypeConvertAndReleaseAlways(ctxt, t_value.type, &t_value, kTsExecValueTypeValueRef, &t_generic);
+        else
+            TsExecTypeRelease(t_value);
+        TsNameRef t_key = nullptr;
+        t_ok = !ctxt.HasError() && t_generic != nullptr && TsNameCreateWithCString(t_row.key, t_key) &&
+               TsArrayStoreValue(t_array, ctxt.GetCaseSensitive(), t_key, t_generic);
+        TsValueRelease(t_key);
+        TsValueRelease(t_generic);
+    }
+    if (!t_ok)
+    {
+        TsValueRelease(t_array);
+        return false;
+    }
+    r_value.arrayref_value = t_array;
+    r_value.type = kTsExecValueTypeArrayRef;
+    return true;
+}
+
+// The array a whole-effect value holds, taking the value over; null for a
+// value that is empty or no array, which removes the effect.
+static TsArrayRef TsBitmapEffectsArrayOf(TsExecValue &x_value)
+{
+    TsValueRef t_value = TsExecTypeBoxInPlace(x_value);
+    TsArrayRef t_array = nullptr;
+    if (t_value != nullptr && TsValueGetTypeCode(t_value) == kTsValueTypeCodeArray &&
+        !TsArrayIsEmpty(static_cast<TsArrayRef>(t_value)))
+        t_array = static_cast<TsArrayRef>(TsValueRetain(t_value));
+    TsExecTypeRelease(x_value);
+    return t_array;
+}
+
+bool TsBitmapEffectsSetProperty(TsExecContext &ctxt, TsBitmapEffects *&x_effects, TsNameRef p_key,
+                                uint32_t p_property, TsExecValue p_value, bool &r_dirty)
+{
+    r_dirty = false;
+    TsBitmapEffectType t_type;
+    if (!TsBitmapEffectTypeOf(p_property, t_type))
+    {
+        TsExecTypeRelease(p_value);
+        return false;
+    }
+    uint32_t t_bit = 1u << t_type;
+    bool t_present = x_effects != nullptr && (x_effects->flags & t_bit) != 0;
+    bool t_keyed = TsBitmapEffectHasKey(p_key);
+
+    const TsBitmapEffectPropertyRow *t_row = nullptr;
+    TsArrayRef t_array = nullptr;
+    if (t_keyed)
+    {
+        t_row = TsBitmapEffectFindKey(p_key, t_type);
+        if (t_row == nullptr)
+        {
+            TsExecTypeRelease(p_value);
+            return false;
+        }
+    }
+    else
+    {
+        t_array = TsBitmapEffectsArrayOf(p_value);
+        if (t_array == nullptr)
+        {
+            // Removing the effect.
+            if (!t_present)
+                return true;
+            x_effects->flags &= ~t_bit;
+            if (x_effects->flags == 0)
+            {
+                TsBitmapEffectsFinalize(x_effects);
+                x_effects = nullptr;
+            }
+            r_dirty = true;
+            return true;
+        }
+    }
+
+    TsBitmapEffect t_effect = t_present ? x_effects->effects[t_type] : TsBitmapEffectDefault(t_type);
+    bool t_changed = !t_present;
+    bool t_stored = true;
+    if (t_keyed)
+        t_stored = TsBitmapEffectStoreProperty(ctxt, t_effect, t_type, t_row->property, p_value, t_changed);
+    else
+    {
+        for (const TsBitmapEffectPropertyRow &t_each : kTsBitmapEffectProperties)
+        {
+            if (!t_stored)
+                break;
+            if ((t_each.mask & t_bit) == 0)
+                continue;
+            TsNameRef t_key = nullptr;
+            if (!TsNameCreateWithCString(t_each.key, t_key))
+            {
+                t_stored = false;
+                break;
+            }
+            TsValueRef t_element = nullptr;
+            if (TsArrayFetchValue(t_array, false, t_key, t_element))
+            {
+                TsExecValue t_value = {};
+                TsExecTypeSetValueRef(t_value, TsValueRetain(t_element));
+                t_stored = TsBitmapEffectStoreProperty(ctxt, t_effect, t_type, t_each.property, t_value, t_changed);
+            }
+            TsValueRelease(t_key);
+        }
+        TsValueRelease(t_array);
+    }
+    // A value that does not convert leaves the effect as it was.
+    if (!t_stored)
+        return true;
+    if (!t_changed)
+        return true;
+    if (x_effects == nullptr)
+    {
+        x_effects = new (std::nothrow) TsBitmapEffects();
+        if (x_effects == nullptr)
+            return false;
+        x_effects->flags = 0;
+    }
+    x_effects->flags |= t_bit;
+    x_effects->effects[t_type] = t_effect;
+    r_dirty = true;
+    return true;
 }

@@ -11,6 +11,9 @@
 
 #include <cstdint>
 
+class TsExecContext;
+struct TsExecValue;
+
 // The index of each effect, which is also its presence bit.
 enum TsBitmapEffectType
 {
@@ -58,5 +61,25 @@ IO_stat TsBitmapEffectsUnpickle(TsBitmapEffects *&r_effects, TsObjectInputStream
 bool TsBitmapEffectsIsInteriorOnly(const TsBitmapEffects *p_effects);
 // [p_rect] grown to what a drop shadow and an outer glow reach.
 TsRectangle TsBitmapEffectsComputeBounds(const TsBitmapEffects *p_effects, const TsRectangle &p_rect);
+
+// The script side of the five effects. [p_property] is the property id of
+// an effect (649 drop shadow to 653 colour overlay, the effect index plus
+// 649); [p_key] one of its keys ("color", "opacity", "blendmode", "filter",
+// "size", "spread", "range", "knockout", "distance", "angle", "source"), or
+// null or empty for the effect as an array.
+//
+// Reads an effect or one key; an absent effect reads as the empty string.
+// False, with error 686 (unknown key) or 687 (a key the effect lacks) added
+// to Tseerror, when the key is refused.
+bool TsBitmapEffectsGetProperty(TsExecContext &ctxt, const TsBitmapEffects *p_effects, TsNameRef p_key,
+                                uint32_t p_property, TsExecValue &r_value);
+// Sets an effect or one key, consuming [p_value]. Without a key, a value that
+// is empty or no array removes the effect; a key of an absent effect, or an
+// array, creates it from the defaults first. [r_dirty] tells whether the
+// record changed (and the control must be drawn again). The record may be
+// made, replaced or freed (null once no effect is left). False when the key
+// is refused (errors 686, 687), with the record unchanged.
+bool TsBitmapEffectsSetProperty(TsExecContext &ctxt, TsBitmapEffects *&x_effects, TsNameRef p_key,
+                                uint32_t p_property, TsExecValue p_value, bool &r_dirty);
 
 #endif

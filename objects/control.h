@@ -377,6 +377,10 @@ public:
     void GetLayerMode(TsExecContext &ctxt, int32_t &r_mode);
     void SetLayerMode(TsExecContext &ctxt, int32_t p_mode);
     void GetEffectiveLayerMode(TsExecContext &ctxt, int32_t &r_mode);
+    // One of the five bitmap effects (property id 649 to 653) as an array,
+    // or its key [p_key] (null or empty for the whole effect).
+    void GetBitmapEffect(TsExecContext &ctxt, uint32_t p_property, TsNameRef p_key, TsExecValue &r_value);
+    void SetBitmapEffect(TsExecContext &ctxt, uint32_t p_property, TsNameRef p_key, TsExecValue p_value);
 
     static const TsPropertyInfo kProperties[];
     static const TsPropertyTable kPropertyTable;

@@ -5,6 +5,8 @@
 
 #include "objects/control.h"
 
+#include "objects/bitmap_effects.h"
+
 #include <cstdlib>
 #include <cstring>
 
@@ -35,6 +37,26 @@ static void TsControlSetMarginsThunk(TsExecContext &ctxt, void *p_target, const 
     static_cast<TsControl *>(static_cast<TsObjectPtr *>(p_target)->object)
         ->SetMargins(ctxt, *static_cast<const TsInterfaceMargins *>(p_record));
 }
+
+// The bitmap-effect rows: one key (the reference's index) or the whole effect.
+template <uint32_t P, bool KEYED>
+static void TsControlGetEffectThunk(TsExecContext &ctxt, void *p_target, TsExecValue &r_value)
+{
+    TsNameRef t_key = KEYED ? static_cast<TsObjectIndexPtr *>(p_target)->index : nullptr;
+    static_cast<TsControl *>(static_cast<TsObjectPtr *>(p_target)->object)->GetBitmapEffect(ctxt, P, t_key, r_value);
+}
+
+template <uint32_t P, bool KEYED>
+static void TsControlSetEffectThunk(TsExecContext &ctxt, void *p_target, TsExecValue p_value)
+{
+    TsNameRef t_key = KEYED ? static_cast<TsObjectIndexPtr *>(p_target)->index : nullptr;
+    static_cast<TsControl *>(static_cast<TsObjectPtr *>(p_target)->object)->SetBitmapEffect(ctxt, P, t_key, p_value);
+}
+
+#define TS_CONTROL_EFFECT_GETTER(m_property, m_keyed)                                                              \
+    reinterpret_cast<TsPropertyThunk>(&TsControlGetEffectThunk<m_property, m_keyed>)
+#define TS_CONTROL_EFFECT_SETTER(m_property, m_keyed)                                                              \
+    reinterpret_cast<TsPropertyThunk>(&TsControlSetEffectThunk<m_property, m_keyed>)
 
 #define TS_CONTROL_GETTER(m_type, m_method)                                                                        \
     reinterpret_cast<TsPropertyThunk>(&TsControlGetThunk<m_type, &TsControl::m_method>)
@@ -114,8 +136,6 @@ const TsExecEnumTypeInfo TsControl::kLayerModeTypeInfo = {"Interface.LayerMode",
 
 // [SECTION] The table
 
-// The bitmap-effect rows (ids 649 to 653) have no accessors until controls
-// carry effect records: reading answers kTsExecErrorNoGetProperty and setting kTsExecErrorNoSetProperty.
 const TsPropertyInfo TsControl::kProperties[] = {
     {kTsPropertyLeftMargin, false, kTsPropertyTypeInt16, nullptr, TS_CONTROL_GETTER(int32_t, GetLeftMargin), TS_CONTROL_SETTER(int32_t, SetLeftMargin), false, false, 0},
     {kTsPropertyRightMargin, false, kTsPropertyTypeInt16, nullptr, TS_CONTROL_GETTER(int32_t, GetRightMargin), TS_CONTROL_SETTER(int32_t, SetRightMargin), false, false, 0},
@@ -126,16 +146,16 @@ const TsPropertyInfo TsControl::kProperties[] = {
     {kTsPropertyUnicodeToolTip, false, kTsPropertyTypeBinaryString, nullptr, TS_CONTROL_GETTER(TsDataRef, GetUnicodeToolTip), TS_CONTROL_SETTER(TsDataRef, SetUnicodeToolTip), false, false, 0},
     {kTsPropertyLayerMode, false, kTsPropertyTypeEnum, &TsControl::kLayerModeTypeInfo, TS_CONTROL_GETTER(int32_t, GetLayerMode), TS_CONTROL_SETTER(int32_t, SetLayerMode), true, false, 0},
     {kTsPropertyLayerMode, true, kTsPropertyTypeEnum, &TsControl::kLayerModeTypeInfo, TS_CONTROL_GETTER(int32_t, GetEffectiveLayerMode), nullptr, true, false, 0},
-    {kTsPropertyDropShadow, false, kTsPropertyTypeExecValue, nullptr, nullptr, nullptr, false, true, 0},  // dropshadow, one key
-    {kTsPropertyDropShadow, false, kTsPropertyTypeExecValue, nullptr, nullptr, nullptr, false, false, 0}, // dropshadow
-    {kTsPropertyOuterGlow, false, kTsPropertyTypeExecValue, nullptr, nullptr, nullptr, false, true, 0},  // outerglow, one key
-    {kTsPropertyOuterGlow, false, kTsPropertyTypeExecValue, nullptr, nullptr, nullptr, false, false, 0}, // outerglow
-    {kTsPropertyInnerGlow, false, kTsPropertyTypeExecValue, nullptr, nullptr, nullptr, false, true, 0},  // innerglow, one key
-    {kTsPropertyInnerGlow, false, kTsPropertyTypeExecValue, nullptr, nullptr, nullptr, false, false, 0}, // innerglow
-    {kTsPropertyColorOverlay, false, kTsPropertyTypeExecValue, nullptr, nullptr, nullptr, false, true, 0},  // coloroverlay, one key
-    {kTsPropertyColorOverlay, false, kTsPropertyTypeExecValue, nullptr, nullptr, nullptr, false, false, 0}, // coloroverlay
-    {kTsPropertyInnerShadow, false, kTsPropertyTypeExecValue, nullptr, nullptr, nullptr, false, true, 0},  // innershadow, one key
-    {kTsPropertyInnerShadow, false, kTsPropertyTypeExecValue, nullptr, nullptr, nullptr, false, false, 0}, // innershadow
+    {kTsPropertyDropShadow, false, kTsPropertyTypeExecValue, nullptr, TS_CONTROL_EFFECT_GETTER(kTsPropertyDropShadow, true), TS_CONTROL_EFFECT_SETTER(kTsPropertyDropShadow, true), false, true, 0},  // dropshadow, one key
+    {kTsPropertyDropShadow, false, kTsPropertyTypeExecValue, nullptr, TS_CONTROL_EFFECT_GETTER(kTsPropertyDropShadow, false), TS_CONTROL_EFFECT_SETTER(kTsPropertyDropShadow, false), false, false, 0}, // dropshadow
+    {kTsPropertyOuterGlow, false, kTsPropertyTypeExecValue, nullptr, TS_CONTROL_EFFECT_GETTER(kTsPropertyOuterGlow, true), TS_CONTROL_EFFECT_SETTER(kTsPropertyOuterGlow, true), false, true, 0},  // outerglow, one key
+    {kTsPropertyOuterGlow, false, kTsPropertyTypeExecValue, nullptr, TS_CONTROL_EFFECT_GETTER(kTsPropertyOuterGlow, false), TS_CONTROL_EFFECT_SETTER(kTsPropertyOuterGlow, false), false, false, 0}, // outerglow
+    {kTsPropertyInnerGlow, false, kTsPropertyTypeExecValue, nullptr, TS_CONTROL_EFFECT_GETTER(kTsPropertyInnerGlow, true), TS_CONTROL_EFFECT_SETTER(kTsPropertyInnerGlow, true), false, true, 0},  // innerglow, one key
+    {kTsPropertyInnerGlow, false, kTsPropertyTypeExecValue, nullptr, TS_CONTROL_EFFECT_GETTER(kTsPropertyInnerGlow, false), TS_CONTROL_EFFECT_SETTER(kTsPropertyInnerGlow, false), false, false, 0}, // innerglow
+    {kTsPropertyColorOverlay, false, kTsPropertyTypeExecValue, nullptr, TS_CONTROL_EFFECT_GETTER(kTsPropertyColorOverlay, true), TS_CONTROL_EFFECT_SETTER(kTsPropertyColorOverlay, true), false, true, 0},  // coloroverlay, one key
+    {kTsPropertyColorOverlay, false, kTsPropertyTypeExecValue, nullptr, TS_CONTROL_EFFECT_GETTER(kTsPropertyColorOverlay, false), TS_CONTROL_EFFECT_SETTER(kTsPropertyColorOverlay, false), false, false, 0}, // coloroverlay
+    {kTsPropertyInnerShadow, false, kTsPropertyTypeExecValue, nullptr, TS_CONTROL_EFFECT_GETTER(kTsPropertyInnerShadow, true), TS_CONTROL_EFFECT_SETTER(kTsPropertyInnerShadow, true), false, true, 0},  // innershadow, one key
+    {kTsPropertyInnerShadow, false, kTsPropertyTypeExecValue, nullptr, TS_CONTROL_EFFECT_GETTER(kTsPropertyInnerShadow, false), TS_CONTROL_EFFECT_SETTER(kTsPropertyInnerShadow, false), false, false, 0}, // innershadow
 };
 
 const TsPropertyTable TsControl::kPropertyTable = {&TsObject::kPropertyTable,
@@ -222,6 +242,27 @@ void TsControl::SetLayerMode(TsExecContext &ctxt, int32_t p_mode)
     }
     setlayermode(TsLayerMode(p_mode));
     redrawall();
+}
+
+void TsControl::GetBitmapEffect(TsExecContext &ctxt, uint32_t p_property, TsNameRef p_key, TsExecValue &r_value)
+{
+    if (!TsBitmapEffectsGetProperty(ctxt, m_bitmap_effects, p_key, p_property, r_value))
+        ctxt.SetExecStat(ES_ERROR);
+}
+
+void TsControl::SetBitmapEffect(TsExecContext &ctxt, uint32_t p_property, TsNameRef p_key, TsExecValue p_value)
+{
+    TsRectangle t_old_effective = geteffectiverect();
+    bool t_dirty = false;
+    if (!TsBitmapEffectsSetProperty(ctxt, m_bitmap_effects, p_key, p_property, p_value, t_dirty))
+    {
+        ctxt.SetExecStat(ES_ERROR);
+        return;
+    }
+    if (!t_dirty)
+        return;
+    m_layer_attrs |= kTsLayerAttrsRecompute;
+    layer_effectschanged(t_old_effective);
 }
 
 void TsControl::GetEffectiveLayerMode(TsExecContext &, int32_t &r_mode)

@@ -200,7 +200,7 @@ TsStack::TsStack(const TsStack &p_source)
       m_backgroundid(0), m_mode(0), m_title(TsValueRetain(p_source.m_title)), m_iconid(0),
       m_windowshapeid(p_source.m_windowshapeid), m_minwidth(p_source.m_minwidth), m_minheight(p_source.m_minheight),
       m_maxwidth(p_source.m_maxwidth), m_maxheight(p_source.m_maxheight), m_decorations(p_source.m_decorations),
-      m_old_blendlevel(uint8_t(100 - p_source.m_opacity)), m_stackfiles(TsValueRetain(p_source.m_stackfiles)),
+      m_old_blendlevel(p_source.m_opacity <= 100 ? p_source.m_opacity : 100), m_stackfiles(TsValueRetain(p_source.m_stackfiles)),
       m_linkatts(TsLinkAttsCopy(p_source.m_linkatts)), m_externals(TsValueRetain(p_source.m_externals)),
       m_externalhandlers(nullptr), m_filename(TsValueRetain(kTsEmptyString)), m_menubar(TsValueRetain(p_source.m_menubar)), m_extendedstate(0),
       m_scroll(0), m_old_rect(p_source.m_old_rect), m_idcache(nullptr), m_scriptonly(p_source.m_scriptonly),

@@ -138,3 +138,20 @@ TEST_F(StackViewTest, AStackOfNoSizeIsLeftUnscaled)
                   "1 0 0 1 0 0");
     }
 }
+
+TEST_F(StackViewTest, ACopyKeepsTheLevelItsWindowShowsInOpacityUnits)
+{
+    // The level last given to the window is kept as 100 - blendLevel, as a
+    // new stack (100, no blend) and the blend setter keep it.
+    m_stack->SetBlendLevel(m_ctxt, 30);
+    m_stack->SetBlendLevel(m_ctxt, 30);
+    EXPECT_EQ(m_stack->getoldblendlevel(), 70);
+    TsStack *t_copy = new TsStack(*m_stack);
+    EXPECT_EQ(t_copy->getoldblendlevel(), 70);
+    EXPECT_EQ(t_copy->getopacity(), 70);
+    t_copy->destroy();
+
+    TsStack *t_fresh = new TsStack;
+    EXPECT_EQ(t_fresh->getoldblendlevel(), 100);
+    t_fresh->destroy();
+}

@@ -487,10 +487,11 @@ TEST_F(ControlTest, TheTooltipReadsAsTextAndAsUtf16)
     // The object table serves what the control table has not (the name).
     t_thing.setname_cstring("Knob");
     EXPECT_EQ(Read(t_thing, kTsPropertyName), "button \"Knob\"");
-    // The effect rows have no accessors yet: a property the control lacks.
-    bool t_done = true;
-    Read(t_thing, kTsPropertyDropShadow, false, &t_done);
-    EXPECT_FALSE(t_done);
+    // The control table serves the effect rows too: an absent drop shadow
+    // reads as empty.
+    bool t_done = false;
+    EXPECT_EQ(Read(t_thing, kTsPropertyDropShadow, false, &t_done), "");
+    EXPECT_TRUE(t_done);
 }
 
 } // namespace
