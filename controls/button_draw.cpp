@@ -539,8 +539,9 @@ void TsButton::drawcascade(TsContext *p_context, const TsRectangle &T)
         draw3d(p_context, T, 0, uint32_t(m_border_width));
 }
 
-void TsButton::draw(TsContext *p_context, const TsRectangle &p_dirty, bool p_isoffscreen, bool p_isexternal)
+void TsButton::draw(TsContext *p_context, const TsRectangle &p_dirty_in, bool p_isoffscreen, bool p_isexternal)
 {
+    TsRectangle p_dirty = p_dirty_in;
     uint32_t t_flags = m_flags;
     uint8_t t_style = getstyle();
     int32_t t_bw = m_border_width;
@@ -559,11 +560,23 @@ void TsButton::draw(TsContext *p_context, const TsRectangle &p_dirty, bool p_iso
     bool t_show_icon = (t_flags & kTsButtonFlagShowIcon) != 0;
     bool t_arm_border = (t_flags & kTsButtonFlagArmBorder) != 0;
 
-    // 1. Blend level and ink, unless drawn into another layer.
-    if (!p_isoffscreen && !p_isexternal)
+    // 1. Blend level and ink, unless drawn into another layer; then the
+    // button's layer, with its bitmap effects when it has any.
+    if (!p_isoffscreen)
     {
-        p_context->setopacity(uint8_t(uint32_t(m_opacity) * 255 / 100));
-        p_context->setfunction(m_ink);
+        if (!p_isexternal)
+        {
+            p_context->setopacity(uint8_t(uint32_t(m_opacity) * 255 / 100));
+            p_context->setfunction(m_ink);
+        }
+        if (getbitmapeffects() != nullptr)
+        {
+            if (!p_context->begin_with_effects(getbitmapeffects(), Grow(m_rect, gettransient())))
+                return;
+            p_dirty = p_context->getclip();
+        }
+        else
+            p_context->begin(false);
     }
 
     // 2. The working rectangle: past the label width, clear of the shadow.
@@ -884,9 +897,13 @@ void TsButton::draw(TsContext *p_context, const TsRectangle &p_dirty, bool p_iso
         drawiconcentered(p_context, t_icon, cx + O, cy + O);
     }
 
-    // 18. The selection handles of a selected button.
-    if (!p_isoffscreen && getstate(kTsObjectStateSelected) != 0)
-        drawselected(p_context);
+    // 18. The layer ends; the selection handles of a selected button.
+    if (!p_isoffscreen)
+    {
+        p_context->end();
+        if (getstate(kTsObjectStateSelected) != 0)
+            drawselected(p_context);
+    }
 }
 
 void TsButton::drawlabels(TsContext *p_context, const TsRectangle &T, TsStringRef p_label, int16_t p_offset, bool p_cr,
