@@ -264,6 +264,56 @@ void RunRead(TsExecContext &ctxt, TsField *p_field, uint32_t p_part, int32_t p_s
         r_value = p_default;
 }
 
+// Cuts the runs of [p_paragraph] at [p_start] and [p_end] (clamped to its
+// text) and calls [p_setter] on each run between; whether a run was cut.
+template <typename S>
+bool ParagraphRunWrite(TsParagraph *p_paragraph, TsFont *p_font, int32_t p_start, int32_t p_end, S p_setter)
+{
+    int32_t t_length = p_paragraph->gettextlength();
+    if (uint32_t(p_start) > uint32_t(t_length))
+        p_start = p_end = t_length;
+    else if (p_end > t_length)
+        p_end = t_length;
+    if (p_end < p_start)
+        p_end = p_start;
+    p_paragraph->defrag();
+    TsBlock *t_block = p_paragraph->indextoblock(p_start, false, false);
+    bool t_split = false;
+    bool t_open = p_paragraph->isopen();
+    while (t_block != nullptr)
+    {
+        int32_t t_offset = 0, t_size = 0;
+        t_block->GetRange(t_offset, t_size);
+        if (t_offset < p_start)
+        {
+            TsBlock *t_copy = t_block->split(p_start);
+            if (t_copy == nullptr)
+                break;
+            t_block = t_copy;
+            t_block->GetRange(t_offset, t_size);
+            t_split = true;
+        }
+        int32_t t_old_end = t_offset + t_size;
+        if (p_end < t_old_end)
+        {
+            if (t_block->split(p_end) == nullptr)
+                break;
+            t_split = true;
+        }
+        if (t_open)
+            t_block->close();
+        p_setter(t_block);
+        if (t_open)
+            t_block->open(p_font);
+        if (t_old_end >= p_end || t_block->next() == p_paragraph->getblocks())
+            break;
+        t_block = t_block->next();
+    }
+    if (t_split)
+        p_paragraph->setstate(uint8_t(p_paragraph->getstate() | kTsParagraphStateLinesStale));
+    return t_split;
+}
+
 // Writes a run property over [p_si, p_ei): the runs are cut at the range's
 // ends so that exactly the range takes the value; [S] stores it on a run.
 template <typename S>
@@ -280,44 +330,12 @@ void RunWrite(TsExecContext &ctxt, TsField *p_field, bool p_all, uint32_t p_part
         if (p_si < t_length + 1)
         {
             t_line->setparent(p_field);
-            int32_t t_end = std::min(t_length, p_ei);
-            t_line->defrag();
-            TsBlock *t_block = t_line->indextoblock(p_si, false, false);
-            bool t_split = false;
-            bool t_open = t_line->isopen();
-            while (t_block != nullptr)
-            {
-                int32_t t_start = 0, t_size = 0;
-                t_block->GetRange(t_start, t_size);
-                if (t_start < p_si)
-                {
-                    TsBlock *t_copy = t_block->split(p_si);
-                    if (t_copy == nullptr)
-                        break;
-                    t_block = t_copy;
-                    t_block->GetRange(t_start, t_size);
-                    t_split = true;
-                }
-                int32_t t_old_end = t_start + t_size;
-                if (t_end < t_old_end)
-                {
-                    if (t_block->split(t_end) == nullptr)
-                        break;
-                    t_split = true;
-                }
-                if (t_open)
-                    t_block->close();
+            // A run left with no attributes of its own frees its record.
+            ParagraphRunWrite(t_line, p_field->getfont(), p_si, std::min(t_length, p_ei), [&](TsBlock *t_block) {
                 p_setter(t_block);
                 if ((t_block->getflags() & kTsBlockRecordMask) == 0 && t_block->getattrs() != nullptr)
                     t_block->freeatts();
-                if (t_open)
-                    t_block->open(p_field->getfont());
-                if (t_old_end >= t_length || t_old_end >= t_end)
-                    break;
-                t_block = t_block->next();
-            }
-            if (t_split)
-                t_line->setstate(uint8_t(t_line->getstate() | kTsParagraphStateLinesStale));
+            });
             t_line->setneedslayout();
             if (!t_settings.relayout_all && t_line->isopen())
                 LayoutParagraph(t_line, t_settings, false);
@@ -1932,61 +1950,6 @@ void TsField::GetPageRanges(TsExecContext &ctxt, TsInterfaceFieldRanges &r_range
 }
 
 // [SECTION] Runs of one paragraph being built
-
-namespace
-{
-
-// Cuts the runs of [p_paragraph] at [p_start] and [p_end] (clamped to its
-// text) and calls [p_setter] on each run between; whether a run was cut.
-template <typename S>
-bool ParagraphRunWrite(TsParagraph *p_paragraph, TsFont *p_font, int32_t p_start, int32_t p_end, S p_setter)
-{
-    int32_t t_length = p_paragraph->gettextlength();
-    if (uint32_t(p_start) > uint32_t(t_length))
-        p_start = p_end = t_length;
-    else if (p_end > t_length)
-        p_end = t_length;
-    if (p_end < p_start)
-        p_end = p_start;
-    p_paragraph->defrag();
-    TsBlock *t_block = p_paragraph->indextoblock(p_start, false, false);
-    bool t_split = false;
-    bool t_open = p_paragraph->isopen();
-    while (t_block != nullptr)
-    {
-        int32_t t_offset = 0, t_size = 0;
-        t_block->GetRange(t_offset, t_size);
-        if (t_offset < p_start)
-        {
-            TsBlock *t_copy = t_block->split(p_start);
-            if (t_copy == nullptr)
-                break;
-            t_block = t_copy;
-            t_block->GetRange(t_offset, t_size);
-            t_split = true;
-        }
-        int32_t t_old_end = t_offset + t_size;
-        if (p_end < t_old_end)
-        {
-            if (t_block->split(p_end) == nullptr)
-                break;
-            t_split = true;
-        }
-        if (t_open)
-            t_block->close();
-        p_setter(t_block);
-        if (t_open)
-            t_block->open(p_font);
-        if (t_old_end >= p_end || t_block->next() == p_paragraph->getblocks())
-            break;
-        t_block = t_block->next();
-    }
-    if (t_split)
-        p_paragraph->setstate(uint8_t(p_paragraph->getstate() | kTsParagraphStateLinesStale));
-    return t_split;
-}
-
-} // namespace
 
 void TsParagraph::SetTextStyleOfCharChunk(TsExecContext &ctxt, int32_t p_start, int32_t p_end, uint16_t p_style)
 {
