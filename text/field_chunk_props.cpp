@@ -1673,20 +1673,28 @@ void TsField::GetEffectiveTabAlignmentsOfLineChunk(TsExecContext &ctxt, uint32_t
     AlignmentsRead(ctxt, this, p_part, p_start, p_end, false, r_mixed, r_value);
 }
 
-void TsField::GetBackColorOfLineChunk(TsExecContext &ctxt, uint32_t p_part, int32_t p_start, int32_t p_end,
-                                      bool &r_mixed, TsInterfaceNamedColor &r_value)
+// The colour of the lines a range touches, by [p_get] of each line: as
+// its name or channels, or mixed.
+static void LineColorRead(TsExecContext &ctxt, TsField *p_field, uint32_t p_part, int32_t p_start, int32_t p_end,
+                          bool (TsParagraph::*p_get)(uint32_t &) const, bool &r_mixed, TsInterfaceNamedColor &r_value)
 {
     ChunkValue<TsInterfaceNamedColor> t_value;
     LineRead<TsInterfaceNamedColor>(
-        ctxt, this, p_part, p_start, p_end,
-        [](TsParagraph *l) {
+        ctxt, p_field, p_part, p_start, p_end,
+        [p_get](TsParagraph *l) {
             uint32_t t_pixel = 0;
-            bool t_has = l->getbackcolor(t_pixel);
+            bool t_has = (l->*p_get)(t_pixel);
             return PixelValue(t_has, t_pixel);
         },
         r_mixed, t_value);
     if (!ctxt.HasError() && !r_mixed)
         NamedColorOut(t_value, r_value);
+}
+
+void TsField::GetBackColorOfLineChunk(TsExecContext &ctxt, uint32_t p_part, int32_t p_start, int32_t p_end,
+                                      bool &r_mixed, TsInterfaceNamedColor &r_value)
+{
+    LineColorRead(ctxt, this, p_part, p_start, p_end, &TsParagraph::getbackcolor, r_mixed, r_value);
 }
 
 void TsField::SetBackColorOfLineChunk(TsExecContext &ctxt, uint32_t p_part, int32_t p_start, int32_t p_end,
@@ -1709,17 +1717,7 @@ void TsField::GetEffectiveBackColorOfLineChunk(TsExecContext &ctxt, uint32_t p_p
 void TsField::GetBorderColorOfLineChunk(TsExecContext &ctxt, uint32_t p_part, int32_t p_start, int32_t p_end,
                                         bool &r_mixed, TsInterfaceNamedColor &r_value)
 {
-    ChunkValue<TsInterfaceNamedColor> t_value;
-    LineRead<TsInterfaceNamedColor>(
-        ctxt, this, p_part, p_start, p_end,
-        [](TsParagraph *l) {
-            uint32_t t_pixel = 0;
-            bool t_has = l->getbordercolor(t_pixel);
-            return PixelValue(t_has, t_pixel);
-        },
-        r_mixed, t_value);
-    if (!ctxt.HasError() && !r_mixed)
-        NamedColorOut(t_value, r_value);
+    LineColorRead(ctxt, this, p_part, p_start, p_end, &TsParagraph::getbordercolor, r_mixed, r_value);
 }
 
 void TsField::SetBorderColorOfLineChunk(TsExecContext &ctxt, uint32_t p_part, int32_t p_start, int32_t p_end,
