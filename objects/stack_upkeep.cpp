@@ -53,8 +53,10 @@ void TsStack::checkdestroy()
 
 void TsStack::purgefonts()
 {
-    // Objects keep no platform fonts of their own yet: taking the fonts up
-    // again is working out the layout anew and drawing it again.
+    // The fonts are made again from the owner's down, then the layout is
+    // worked out anew and drawn again.
+    TsObject *t_parent = getparent();
+    recomputefonts(t_parent != nullptr ? t_parent->getfont() : nullptr);
     if (m_curcard != nullptr)
         m_curcard->recompute();
     TsRedrawScheduleUpdateForStack(this);
