@@ -103,8 +103,10 @@ def read(path):
 class EngineScreen(unittest.TestCase):
     def setUp(self):
         read_end, write_end = os.pipe()
+        # No reset when the last client leaves: a probe of xdotool that ends
+        # before the engine has connected must not make its connection fail.
         self.server = subprocess.Popen(['Xvfb', '-displayfd', str(write_end), '-screen', '0', '1024x768x24',
-                                        '-nolisten', 'tcp'], pass_fds=(write_end,),
+                                        '-nolisten', 'tcp', '-noreset'], pass_fds=(write_end,),
                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)
         number = b''
