@@ -628,20 +628,7 @@ TsStringRef Empty()
 
 } // namespace
 
-// "field N", or "card field N" for a field placed on a card of a stack
-// that addresses its objects as HyperCard stacks do.
-static std::string TsFieldChunkName(TsField *p_field)
-{
-    TsExecContext ctxt;
-    uint32_t t_number = 0;
-    p_field->GetNumber(ctxt, 0, t_number);
-    TsObject *t_parent = p_field->getparent();
-    TsStack *t_stack = TsStackFromObject(p_field->getstack());
-    bool t_card_form = t_parent != nullptr && t_parent->gettype() == kTsObjectTypeCard && t_stack != nullptr &&
-                       t_stack->hcstack();
-    return std::string(t_card_form ? "card field " : "field ") + std::to_string(t_number);
-}
-
+// The selection described as the found text is (field_find.cpp).
 void TsField::selectedchunk(TsStringRef &r_text)
 {
     int32_t t_start = 0, t_end = 0;
@@ -650,8 +637,7 @@ void TsField::selectedchunk(TsStringRef &r_text)
         r_text = Empty();
         return;
     }
-    r_text = MakeString("char " + std::to_string(int64_t(t_start) + 1) + " to " + std::to_string(t_end) + " of " +
-                        TsFieldChunkName(this));
+    returnchunk(t_start, t_end, r_text, true);
 }
 
 void TsField::selectedline(TsStringRef &r_text)
@@ -662,29 +648,7 @@ void TsField::selectedline(TsStringRef &r_text)
         r_text = Empty();
         return;
     }
-    // The line whose running end first passes the start, then on while the
-    // end lies beyond the running end.
-    int64_t t_running = 0;
-    uint32_t t_line = 0;
-    TsParagraph *t_pg = m_paragraphs;
-    do
-    {
-        t_line++;
-        t_running += int64_t(t_pg->gettextlength()) + 1;
-        t_pg = t_pg->next();
-    } while (t_running <= t_start && t_pg != m_paragraphs);
-    uint32_t t_first = t_line;
-    while (t_end > t_running && t_pg != m_paragraphs)
-    {
-        t_line++;
-        t_running += int64_t(t_pg->gettextlength()) + 1;
-        t_pg = t_pg->next();
-    }
-    std::string t_name = TsFieldChunkName(this);
-    if (t_line != t_first)
-        r_text = MakeString("line " + std::to_string(t_first) + " to " + std::to_string(t_line) + " of " + t_name);
-    else
-        r_text = MakeString("line " + std::to_string(t_first) + " of " + t_name);
+    returnline(t_start, t_end, r_text);
 }
 
 void TsField::selectedloc(TsStringRef &r_text)
