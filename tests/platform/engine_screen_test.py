@@ -21,17 +21,15 @@ import sys
 import time
 import unittest
 
-ENGINE, MAKE_STACK, TOOLS, WORK = sys.argv[1:5]
-sys.path.insert(0, TOOLS)
-import make_capsule  # noqa: E402
+from engine_display import DisplayTestCase, TIME_LIMIT, arguments, place as place_in, read, wait_for
+
+ENGINE, MAKE_STACK, TOOLS, WORK = arguments()
 
 try:
     from PIL import Image, ImageGrab
 except ImportError:  # the interpreter has no PIL: the cases are skipped
     Image = ImageGrab = None
 
-TIME_LIMIT = 60  # seconds; every wait of the tests has one (a loaded machine is slow)
-MODULE = os.path.join(os.path.dirname(ENGINE), 'engine-gtk.so')
 RED, BLUE = (255, 0, 0), (0, 0, 255)
 
 # Two cards filling a window of 200 x 150 at (100, 120); the log is LOG.
@@ -59,82 +57,13 @@ def place(name, script):
     project of two cards whose stack has [script] (LOG: the log's path);
     the engine's path and the log's."""
     folder = os.path.join(WORK, name)
-    shutil.rmtree(folder, ignore_errors=True)
-    os.makedirs(os.path.join(folder, 'scripts'))
     log = os.path.join(folder, 'log.txt')
-    with open(os.path.join(folder, 'scripts', 'stack.script'), 'w') as out:
-        out.write((CARDS + script).replace('LOG', log))
-    for card in ('card1.script', 'card2.script'):
-        with open(os.path.join(folder, 'scripts', card), 'w') as out:
-            out.write('')
-    stack = os.path.join(folder, 'main.stack')
-    subprocess.run([MAKE_STACK, os.path.join(folder, 'scripts'), stack], check=True, timeout=TIME_LIMIT)
-    engine = os.path.join(folder, 'engine')
-    try:
-        os.link(ENGINE, engine)
-    except OSError:
-        shutil.copy2(ENGINE, engine)
-    os.symlink(MODULE, os.path.join(folder, 'engine-gtk.so'))
-    with open(stack, 'rb') as source, open(engine + '.dat', 'wb') as out:
-        out.write(make_capsule.pack(make_capsule.plain_project(source.read())))
-    return engine, log
-
-
-def wait_for(condition, seconds=TIME_LIMIT):
-    """Polls [condition] until it answers something true or [seconds] pass."""
-    end = time.monotonic() + seconds
-    while time.monotonic() < end:
-        answer = condition()
-        if answer:
-            return answer
-        time.sleep(0.05)
-    return condition()
-
-
-def read(path):
-    try:
-        with open(path) as source:
-            return source.read()
-    except FileNotFoundError:
-        return ''
+    scripts = {'stack.script': (CARDS + script).replace('LOG', log), 'card1.script': '', 'card2.script': ''}
+    return place_in(ENGINE, MAKE_STACK, folder, scripts), log
 
 
 @unittest.skipUnless(shutil.which('Xvfb') and ImageGrab is not None, 'needs Xvfb and PIL')
-class EngineScreen(unittest.TestCase):
-    def setUp(self):
-        read_end, write_end = os.pipe()
-        # No reset when the last client leaves: a probe of xdotool that ends
-        # before the engine has connected must not make its connection fail.
-        self.server = subprocess.Popen(['Xvfb', '-displayfd', str(write_end), '-screen', '0', '1024x768x24',
-                                        '-nolisten', 'tcp', '-noreset'], pass_fds=(write_end,),
-                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_end)
-        number = b''
-        end = time.monotonic() + 10
-        while not number.endswith(b'\n') and time.monotonic() < end:
-            chunk = os.read(read_end, 16)
-            if not chunk:
-                break
-            number += chunk
-        os.close(read_end)
-        self.assertTrue(number.endswith(b'\n'), 'Xvfb reported no display')
-        self.display = ':' + number.decode().strip()
-        self.env = dict(os.environ, DISPLAY=self.display, GDK_BACKEND='x11', NO_AT_BRIDGE='1')
-        self.env.pop('WAYLAND_DISPLAY', None)
-        self.engine_process = None
-
-    def tearDown(self):
-        if self.engine_process is not None and self.engine_process.poll() is None:
-            self.engine_process.kill()
-            self.engine_process.communicate()
-        if self.server.poll() is None:
-            self.server.terminate()
-            self.server.wait(10)
-
-    def start(self, engine):
-        self.engine_process = subprocess.Popen([engine], cwd=os.path.dirname(engine), env=self.env,
-                                               stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-
+class EngineScreen(DisplayTestCase):
     def pixel(self, x, y):
         """The screen's colour at (x, y), as the X server shows it."""
         return ImageGrab.grab(bbox=(x, y, x + 1, y + 1), xdisplay=self.display).convert('RGB').getpixel((0, 0))

@@ -16,18 +16,14 @@ message box is no longer the standard output.
 """
 import os
 import shutil
-import signal
 import subprocess
 import sys
 import time
 import unittest
 
-ENGINE, MAKE_STACK, TOOLS, WORK = sys.argv[1:5]
-sys.path.insert(0, TOOLS)
-import make_capsule  # noqa: E402
+from engine_display import DisplayTestCase, TIME_LIMIT, arguments, place as place_in, read, wait_for
 
-TIME_LIMIT = 60  # seconds; every wait of the tests has one (a loaded machine is slow)
-MODULE = os.path.join(os.path.dirname(ENGINE), 'engine-gtk.so')
+ENGINE, MAKE_STACK, TOOLS, WORK = arguments()
 CLIENTS = [shutil.which(name) for name in ('Xvfb', 'xdotool', 'xwininfo')]
 
 
@@ -45,84 +41,11 @@ def log_handlers(path):
 def place(name, script):
     """A folder WORK/name holding the engine, its window module and a
     project whose main stack has [script]; the engine's path."""
-    folder = os.path.join(WORK, name)
-    shutil.rmtree(folder, ignore_errors=True)
-    os.makedirs(os.path.join(folder, 'scripts'))
-    with open(os.path.join(folder, 'scripts', 'stack.script'), 'w') as out:
-        out.write(script)
-    stack = os.path.join(folder, 'main.stack')
-    subprocess.run([MAKE_STACK, os.path.join(folder, 'scripts'), stack], check=True, timeout=TIME_LIMIT)
-    engine = os.path.join(folder, 'engine')
-    try:
-        os.link(ENGINE, engine)
-    except OSError:
-        shutil.copy2(ENGINE, engine)
-    os.symlink(MODULE, os.path.join(folder, 'engine-gtk.so'))
-    with open(stack, 'rb') as source, open(engine + '.dat', 'wb') as out:
-        out.write(make_capsule.pack(make_capsule.plain_project(source.read())))
-    return engine
-
-
-def wait_for(condition, seconds=TIME_LIMIT):
-    """Polls [condition] until it answers something true or [seconds] pass."""
-    end = time.monotonic() + seconds
-    while time.monotonic() < end:
-        answer = condition()
-        if answer:
-            return answer
-        time.sleep(0.05)
-    return condition()
-
-
-def read(path):
-    try:
-        with open(path) as source:
-            return source.read()
-    except FileNotFoundError:
-        return ''
+    return place_in(ENGINE, MAKE_STACK, os.path.join(WORK, name), {'stack.script': script})
 
 
 @unittest.skipUnless(all(CLIENTS), 'needs Xvfb, xdotool and xwininfo')
-class EngineWindows(unittest.TestCase):
-    def setUp(self):
-        read_end, write_end = os.pipe()
-        # No reset when the last client leaves: a probe of xdotool that ends
-        # before the engine has connected must not make its connection fail.
-        self.server = subprocess.Popen(['Xvfb', '-displayfd', str(write_end), '-screen', '0', '1024x768x24',
-                                        '-nolisten', 'tcp', '-noreset'], pass_fds=(write_end,),
-                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_end)
-        number = b''
-        end = time.monotonic() + 10
-        while not number.endswith(b'\n') and time.monotonic() < end:
-            chunk = os.read(read_end, 16)
-            if not chunk:
-                break
-            number += chunk
-        os.close(read_end)
-        self.assertTrue(number.endswith(b'\n'), 'Xvfb reported no display')
-        self.display = ':' + number.decode().strip()
-        self.env = dict(os.environ, DISPLAY=self.display, GDK_BACKEND='x11', NO_AT_BRIDGE='1')
-        self.env.pop('WAYLAND_DISPLAY', None)
-        self.engine_process = None
-
-    def tearDown(self):
-        if self.engine_process is not None and self.engine_process.poll() is None:
-            self.engine_process.kill()
-            self.engine_process.communicate()
-        if self.server.poll() is None:
-            self.server.terminate()
-            self.server.wait(10)
-
-    def start(self, engine):
-        self.engine_process = subprocess.Popen([engine], cwd=os.path.dirname(engine), env=self.env,
-                                               stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-        return self.engine_process
-
-    def client(self, *args):
-        done = subprocess.run(list(args), env=self.env, capture_output=True, timeout=TIME_LIMIT)
-        return done.stdout.decode()
-
+class EngineWindows(DisplayTestCase):
     def window(self, title):
         """The X window of ours titled [title], once it is shown."""
         found = wait_for(lambda: self.client('xdotool', 'search', '--onlyvisible', '--name', '^%s$' % title).split())

@@ -1,0 +1,119 @@
+"""What the tests of the real engine program on a private Xvfb display
+share: a project folder holding the engine and its window module, polling
+with a time limit, reading what the scripts wrote, and a test case that
+starts its own X server for each case and stops it, and the engine, after.
+
+The tests are run as  SCRIPT ENGINE MAKE_STACK TOOLS_DIR WORK_DIR;
+`arguments` reads those four.
+"""
+import os
+import shutil
+import subprocess
+import sys
+import time
+import unittest
+
+TIME_LIMIT = 60  # seconds; every wait of the tests has one (a loaded machine is slow)
+
+
+def arguments():
+    """ENGINE, MAKE_STACK, TOOLS and WORK from the command line; TOOLS
+    becomes importable (make_capsule lives there)."""
+    engine, make_stack, tools, work = sys.argv[1:5]
+    sys.path.insert(0, tools)
+    return engine, make_stack, tools, work
+
+
+def place(engine, make_stack, folder, scripts):
+    """Makes [folder] afresh to hold a copy of [engine], its window module
+    and a project whose main stack is built by [make_stack] from
+    [scripts] (a file name such as "stack.script" to its text); answers
+    the path of the engine in the folder."""
+    import make_capsule
+    shutil.rmtree(folder, ignore_errors=True)
+    os.makedirs(os.path.join(folder, 'scripts'))
+    for name, text in scripts.items():
+        with open(os.path.join(folder, 'scripts', name), 'w') as out:
+            out.write(text)
+    stack = os.path.join(folder, 'main.stack')
+    subprocess.run([make_stack, os.path.join(folder, 'scripts'), stack], check=True, timeout=TIME_LIMIT)
+    copy = os.path.join(folder, 'engine')
+    try:
+        os.link(engine, copy)
+    except OSError:
+        shutil.copy2(engine, copy)
+    os.symlink(os.path.join(os.path.dirname(engine), 'engine-gtk.so'), os.path.join(folder, 'engine-gtk.so'))
+    with open(stack, 'rb') as source, open(copy + '.dat', 'wb') as out:
+        out.write(make_capsule.pack(make_capsule.plain_project(source.read())))
+    return copy
+
+
+def wait_for(condition, seconds=TIME_LIMIT):
+    """Polls [condition] until it answers something true or [seconds] pass;
+    answers its last answer."""
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        answer = condition()
+        if answer:
+            return answer
+        time.sleep(0.05)
+    return condition()
+
+
+def read(path):
+    """The UTF-8 text of [path]; empty while the file does not exist."""
+    try:
+        with open(path, 'rb') as source:
+            return source.read().decode('utf-8', 'replace')
+    except FileNotFoundError:
+        return ''
+
+
+class DisplayTestCase(unittest.TestCase):
+    """Each case gets its own Xvfb server (1024x768, 24 bits), reported
+    through -displayfd, in self.display, and self.env to run clients and
+    the engine on it. EXTRA_ENV is added to that environment."""
+
+    EXTRA_ENV = {}
+
+    def setUp(self):
+        read_end, write_end = os.pipe()
+        # No reset when the last client leaves: a probe of xdotool that ends
+        # before the engine has connected must not make its connection fail.
+        self.server = subprocess.Popen(['Xvfb', '-displayfd', str(write_end), '-screen', '0', '1024x768x24',
+                                        '-nolisten', 'tcp', '-noreset'], pass_fds=(write_end,),
+                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        number = b''
+        end = time.monotonic() + 10
+        while not number.endswith(b'\n') and time.monotonic() < end:
+            chunk = os.read(read_end, 16)
+            if not chunk:
+                break
+            number += chunk
+        os.close(read_end)
+        self.assertTrue(number.endswith(b'\n'), 'Xvfb reported no display')
+        self.display = ':' + number.decode().strip()
+        self.env = dict(os.environ, DISPLAY=self.display, GDK_BACKEND='x11', NO_AT_BRIDGE='1', **self.EXTRA_ENV)
+        self.env.pop('WAYLAND_DISPLAY', None)
+        self.engine_process = None
+
+    def tearDown(self):
+        if self.engine_process is not None and self.engine_process.poll() is None:
+            self.engine_process.kill()
+            self.engine_process.communicate()
+        if self.server.poll() is None:
+            self.server.terminate()
+            self.server.wait(10)
+
+    def start(self, engine):
+        """Runs [engine] in its folder on this case's display."""
+        self.engine_process = subprocess.Popen([engine], cwd=os.path.dirname(engine), env=self.env,
+                                               stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        return self.engine_process
+
+    def client(self, *args):
+        """Runs an X client such as xdotool on this case's display; its
+        standard output."""
+        done = subprocess.run(list(args), env=self.env, capture_output=True, timeout=TIME_LIMIT)
+        return done.stdout.decode()
