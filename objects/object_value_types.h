@@ -9,6 +9,7 @@
 
 #include "foundation/foundation.h"
 #include "objects/hooks.h"
+#include "objects/text_style_word.h"
 #include "script/exec_context.h"
 #include "script/geometry_types.h"
 #include "script/property_info.h"
@@ -34,28 +35,11 @@ void TsInterfaceNamedColorFree(TsExecContext &ctxt, void *p_record);
 bool TsInterfaceNamedColorIsEqualTo(const TsInterfaceNamedColor &p_left, const TsInterfaceNamedColor &p_right);
 extern const TsExecCustomTypeInfo kTsInterfaceNamedColorTypeInfo;
 
-// The 16-bit text style word: weight in bits 0-3, width in bits 4-7, then
-// the flags below; 0x55 is plain, 0 not set.
+// The 16-bit text style word (objects/text_style_word.h).
 struct TsInterfaceTextStyle
 {
     uint16_t style;
 };
-
-constexpr uint16_t kTsTextStylePlain = 0x55;
-constexpr uint16_t kTsTextStyleWeightMask = 0x000F;
-constexpr uint16_t kTsTextStyleWidthMask = 0x00F0;
-constexpr uint16_t kTsTextStyleItalic = 0x0100;
-constexpr uint16_t kTsTextStyleOblique = 0x0200;
-constexpr uint16_t kTsTextStyleBox = 0x0400;
-constexpr uint16_t kTsTextStyleThreeDBox = 0x0800;
-constexpr uint16_t kTsTextStyleUnderline = 0x1000;
-constexpr uint16_t kTsTextStyleStrikeout = 0x2000;
-constexpr uint16_t kTsTextStyleLink = 0x4000;
-constexpr uint16_t kTsTextStyleWeightNormal = 5;
-constexpr uint16_t kTsTextStyleWeightBold = 7;
-constexpr uint16_t kTsTextStyleWidthNormal = 5;
-constexpr uint16_t kTsTextStyleWidthCondensed = 3;
-constexpr uint16_t kTsTextStyleWidthExpanded = 7;
 
 // Comma-separated style words onto plain (empty: 0); kTsExecErrorTextStyle for any item that
 // is no style word. The format lists the weight, the slant, the flags and

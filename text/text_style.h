@@ -1,29 +1,14 @@
-// The text-style word: a 16-bit packed weight (bits 0-3), expansion (bits
-// 4-7), italic (8), oblique (9), box (10), threedbox (11), underline (12),
-// strikeout (13) and link (14), used by objects, blocks, styled text and
-// the textStyle property; with its word tables and the text attributes as
-// text.
+// The text-style word (objects/text_style_word.h) as words: the weight and
+// expansion tables, the single styles of textStyle, and the text
+// attributes as text.
 
 #ifndef TS_TEXT_TEXT_STYLE_H
 #define TS_TEXT_TEXT_STYLE_H
 
 #include "foundation/foundation.h"
+#include "objects/text_style_word.h"
 
 #include <cstdint>
-
-// Weight 5 (medium), expansion 5 (normal), no flags.
-constexpr uint16_t kTsTextStylePlain = 85;
-
-enum : uint16_t
-{
-    kTsTextStyleItalic = 0x0100,
-    kTsTextStyleOblique = 0x0200,
-    kTsTextStyleBox = 0x0400,
-    kTsTextStyleThreeDBox = 0x0800,
-    kTsTextStyleUnderline = 0x1000,
-    kTsTextStyleStrikeout = 0x2000,
-    kTsTextStyleLink = 0x4000,
-};
 
 // The single style named by one element of textStyle.
 enum Font_textstyle : uint32_t
