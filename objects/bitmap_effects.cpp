@@ -165,6 +165,15 @@ IO_stat TsBitmapEffectsUnpickle(TsBitmapEffects *&r_effects, TsObjectInputStream
     return IO_NORMAL;
 }
 
+// A shadow's offset from its angle and distance, rounded to whole pixels.
+static void TsBitmapEffectsShadowOffset(const TsBitmapEffect &p_shadow, int64_t &r_dx, int64_t &r_dy)
+{
+    double t_angle = TsBits(p_shadow.packed, 23, 9) * M_PI / 180.0;
+    double t_distance = TsBits(p_shadow.offset, 0, 15);
+    r_dx = int64_t(std::floor(std::cos(t_angle) * t_distance + 0.5));
+    r_dy = int64_t(std::floor(std::sin(t_angle) * t_distance + 0.5));
+}
+
 // The union of two rectangles held as edges.
 static void TsBitmapEffectsUnite(int64_t (&x_edges)[4], int64_t p_left, int64_t p_top, int64_t p_right, int64_t p_bottom)
 {
@@ -183,10 +192,8 @@ TsRectangle TsBitmapEffectsComputeBounds(const TsBitmapEffects *p_effects, const
     if ((p_effects->flags & (1u << kTsBitmapEffectTypeDropShadow)) != 0)
     {
         const TsBitmapEffect &t_shadow = p_effects->effects[kTsBitmapEffectTypeDropShadow];
-        double t_angle = TsBits(t_shadow.packed, 23, 9) * M_PI / 180.0;
-        double t_distance = TsBits(t_shadow.offset, 0, 15);
-        int64_t t_dx = int64_t(std::floor(std::cos(t_angle) * t_distance + 0.5));
-        int64_t t_dy = int64_t(std::floor(std::sin(t_angle) * t_distance + 0.5));
+        int64_t t_dx, t_dy;
+        TsBitmapEffectsShadowOffset(t_shadow, t_dx, t_dy);
         int64_t t_size = TsBits(t_shadow.packed, 7, 8);
         TsBitmapEffectsUnite(t_edges, t_left + t_dx - t_size, t_top + t_dy - t_size, t_right + t_dx + t_size,
                              t_bottom + t_dy + t_size);
@@ -202,15 +209,6 @@ TsRectangle TsBitmapEffectsComputeBounds(const TsBitmapEffects *p_effects, const
     int64_t t_w = std::clamp<int64_t>(t_edges[2] - t_x, 0, UINT16_MAX);
     int64_t t_h = std::clamp<int64_t>(t_edges[3] - t_y, 0, UINT16_MAX);
     return TsRectangle{int16_t(t_x), int16_t(t_y), uint16_t(t_w), uint16_t(t_h)};
-}
-
-// A shadow's offset from its angle and distance, rounded to whole pixels.
-static void TsBitmapEffectsShadowOffset(const TsBitmapEffect &p_shadow, int64_t &r_dx, int64_t &r_dy)
-{
-    double t_angle = TsBits(p_shadow.packed, 23, 9) * M_PI / 180.0;
-    double t_distance = TsBits(p_shadow.offset, 0, 15);
-    r_dx = int64_t(std::floor(std::cos(t_angle) * t_distance + 0.5));
-    r_dy = int64_t(std::floor(std::sin(t_angle) * t_distance + 0.5));
 }
 
 namespace

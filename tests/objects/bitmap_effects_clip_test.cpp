@@ -108,8 +108,12 @@ TEST(BitmapEffectsScale, SizesAndDistancesGrowByTheFactorUpToTheirLimits)
     {
         uint32_t factor, size, distance, scaled_size, scaled_distance;
     } const kCases[] = {
-        {1, 5, 5, 5, 5},     {2, 5, 5, 10, 10},         {3, 100, 7, 255, 21},
-        {2, 200, 20000, 255, 32767}, {0, 9, 9, 0, 0}, {4000000000u, 1, 1, 255, 32767},
+        {1, 5, 5, 5, 5},
+        {2, 5, 5, 10, 10},
+        {3, 100, 7, 255, 21},
+        {2, 200, 20000, 255, 32767},
+        {0, 9, 9, 0, 0},
+        {4000000000u, 1, 1, 255, 32767},
     };
     for (const Case &t_case : kCases)
     {
