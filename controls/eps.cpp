@@ -432,6 +432,8 @@ void TsEPS::draw(TsContext *p_context, const TsRectangle &p_dirty, bool p_isoffs
     if (getstate(kTsObjectStateFocused) != 0)
         drawfocus(p_context, t_dirty);
     TsControlLayerEnd(p_context, p_isoffscreen);
+    if (!p_isoffscreen && getstate(kTsObjectStateSelected) != 0)
+        drawselected(p_context);
 }
 
 // [SECTION] The record

@@ -2,6 +2,7 @@
 // effects and blend level, as every control draws: an opaque colour
 // overlay covers the control in its colour, a hard drop shadow lies at its
 // offset beside the control, and a blend level of 50 shows the card through.
+// A selected EPS control shows its eight selection handles.
 
 #include "controls/eps.h"
 #include "controls/palette.h"
@@ -142,5 +143,37 @@ TEST_F(SmallControlEffectsTest, TheBlendLevelShowsTheCardThrough)
     t_external.context->setquality(kTsContextQualityPlain);
     t_control->draw(t_external.context, {0, 0, 60, 60}, false, true);
     EXPECT_EQ(t_external.pixel(20, 20), 0xFF000000u);
+    t_control->destroy();
+}
+
+TEST_F(SmallControlEffectsTest, ASelectedEPSControlShowsItsHandles)
+{
+    // Handles of 8 pixels (the control is 32 a side, a third of which is
+    // more) in the selection colour, black here, at the corners and the
+    // middles of the edges; the red back colour between them.
+    TsControl *t_control = Eps();
+    TsObjectColorSlots::color(t_control, 1) = TsTestColor(255, 0, 0);
+    t_control->setflag(true, kTsObjectFlagVisible);
+    t_control->setrect(kRect);
+    t_control->setstate(true, kTsObjectStateSelected);
+    TsTestCanvas t_canvas(60, 60, kWhite);
+    t_canvas.context->setquality(kTsContextQualityPlain);
+    t_control->draw(t_canvas.context, {0, 0, 60, 60}, false, false);
+    struct Point
+    {
+        uint32_t x, y, pixel;
+    } const kPoints[] = {
+        {10, 10, 0xFF000000u}, {17, 17, 0xFF000000u}, {18, 18, 0xFFFF0000u}, {22, 10, 0xFF000000u},
+        {29, 17, 0xFF000000u}, {30, 10, 0xFFFF0000u}, {41, 10, 0xFF000000u}, {34, 22, 0xFF000000u},
+        {10, 29, 0xFF000000u}, {26, 26, 0xFFFF0000u}, {41, 41, 0xFF000000u}, {25, 34, 0xFF000000u},
+        {9, 9, kWhite},
+    };
+    for (const Point &p : kPoints)
+        EXPECT_EQ(t_canvas.pixel(p.x, p.y), p.pixel) << p.x << "," << p.y;
+    // Offscreen (a snapshot of the control) shows no handles.
+    TsTestCanvas t_snapshot(60, 60, kWhite);
+    t_snapshot.context->setquality(kTsContextQualityPlain);
+    t_control->draw(t_snapshot.context, {0, 0, 60, 60}, true, false);
+    EXPECT_EQ(t_snapshot.pixel(10, 10), 0xFFFF0000u);
     t_control->destroy();
 }
