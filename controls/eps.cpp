@@ -4,6 +4,7 @@
 // the PostScript is not rendered) and its record (tag 19).
 
 #include "controls/eps.h"
+#include "controls/control_layer.h"
 
 #include "images/image_control.h"
 #include "objects/input_events.h"
@@ -387,8 +388,11 @@ bool TsEPS::mup(uint16_t p_which, bool p_release)
 
 // [SECTION] Drawing
 
-void TsEPS::draw(TsContext *p_context, const TsRectangle &p_dirty, bool, bool)
+void TsEPS::draw(TsContext *p_context, const TsRectangle &p_dirty, bool p_isoffscreen, bool p_isexternal)
 {
+    TsRectangle t_dirty = p_dirty;
+    if (!TsControlLayerBegin(this, p_context, t_dirty, p_isoffscreen, p_isexternal))
+        return;
     TsRectangle R = m_rect;
     if ((m_flags & kTsObjectFlagShowBorder) != 0)
     {
@@ -426,7 +430,10 @@ void TsEPS::draw(TsContext *p_context, const TsRectangle &p_dirty, bool, bool)
             drawborder(p_context, m_rect, m_border_width);
     }
     if (getstate(kTsObjectStateFocused) != 0)
-        drawfocus(p_context, p_dirty);
+        drawfocus(p_context, t_dirty);
+    TsControlLayerEnd(p_context, p_isoffscreen);
+    if (!p_isoffscreen && getstate(kTsObjectStateSelected) != 0)
+        drawselected(p_context);
 }
 
 // [SECTION] The record

@@ -4,6 +4,7 @@
 // pointer operation answers false.
 
 #include "controls/magnify.h"
+#include "controls/control_layer.h"
 
 #include "images/image_control.h"
 #include "images/magnifier.h"
@@ -93,10 +94,15 @@ bool TsMagnify::doubleup(uint16_t p_which)
     return Tsmagimage != nullptr && Tsmagimage->magdoubleup(p_which);
 }
 
-void TsMagnify::draw(TsContext *p_context, const TsRectangle &p_dirty, bool, bool)
+void TsMagnify::draw(TsContext *p_context, const TsRectangle &p_dirty, bool p_isoffscreen, bool p_isexternal)
 {
-    if (Tsmagimage != nullptr)
-        Tsmagimage->magredrawrect(p_context, p_dirty);
+    if (Tsmagimage == nullptr)
+        return;
+    TsRectangle t_dirty = p_dirty;
+    if (!TsControlLayerBegin(this, p_context, t_dirty, p_isoffscreen, p_isexternal))
+        return;
+    Tsmagimage->magredrawrect(p_context, t_dirty);
+    TsControlLayerEnd(p_context, p_isoffscreen);
 }
 
 IO_stat TsMagnify::save(TsSystemFileHandle *p_handle, uint32_t p_part, bool p_force_ext)

@@ -2,6 +2,7 @@
 // pick of a cell with the pointer, its drawing and its record (tag 17).
 
 #include "controls/palette.h"
+#include "controls/control_layer.h"
 
 #include "objects/input_events.h"
 #include "objects/names.h"
@@ -165,8 +166,11 @@ bool TsColors::mup(uint16_t p_which, bool p_release)
     return true;
 }
 
-void TsColors::draw(TsContext *p_context, const TsRectangle &p_dirty, bool, bool)
+void TsColors::draw(TsContext *p_context, const TsRectangle &p_dirty, bool p_isoffscreen, bool p_isexternal)
 {
+    TsRectangle t_dirty = p_dirty;
+    if (!TsControlLayerBegin(this, p_context, t_dirty, p_isoffscreen, p_isexternal))
+        return;
     int64_t d = m_border_width;
     int64_t W = int64_t(m_rect.width) - 2 * d, H = int64_t(m_rect.height) - 2 * d;
     int64_t t_left = int64_t(m_rect.x) + d, t_top = int64_t(m_rect.y) + d;
@@ -194,6 +198,7 @@ void TsColors::draw(TsContext *p_context, const TsRectangle &p_dirty, bool, bool
         else
             drawborder(p_context, m_rect, m_border_width);
     }
+    TsControlLayerEnd(p_context, p_isoffscreen);
 }
 
 IO_stat TsColors::save(TsSystemFileHandle *p_handle, uint32_t p_part, bool p_force_ext)

@@ -165,6 +165,15 @@ IO_stat TsBitmapEffectsUnpickle(TsBitmapEffects *&r_effects, TsObjectInputStream
     return IO_NORMAL;
 }
 
+// A shadow's offset from its angle and distance, rounded to whole pixels.
+static void TsBitmapEffectsShadowOffset(const TsBitmapEffect &p_shadow, int64_t &r_dx, int64_t &r_dy)
+{
+    double t_angle = TsBits(p_shadow.packed, 23, 9) * M_PI / 180.0;
+    double t_distance = TsBits(p_shadow.offset, 0, 15);
+    r_dx = int64_t(std::floor(std::cos(t_angle) * t_distance + 0.5));
+    r_dy = int64_t(std::floor(std::sin(t_angle) * t_distance + 0.5));
+}
+
 // The union of two rectangles held as edges.
 static void TsBitmapEffectsUnite(int64_t (&x_edges)[4], int64_t p_left, int64_t p_top, int64_t p_right, int64_t p_bottom)
 {
@@ -183,10 +192,8 @@ TsRectangle TsBitmapEffectsComputeBounds(const TsBitmapEffects *p_effects, const
     if ((p_effects->flags & (1u << kTsBitmapEffectTypeDropShadow)) != 0)
     {
         const TsBitmapEffect &t_shadow = p_effects->effects[kTsBitmapEffectTypeDropShadow];
-        double t_angle = TsBits(t_shadow.packed, 23, 9) * M_PI / 180.0;
-        double t_distance = TsBits(t_shadow.offset, 0, 15);
-        int64_t t_dx = int64_t(std::floor(std::cos(t_angle) * t_distance + 0.5));
-        int64_t t_dy = int64_t(std::floor(std::sin(t_angle) * t_distance + 0.5));
+        int64_t t_dx, t_dy;
+        TsBitmapEffectsShadowOffset(t_shadow, t_dx, t_dy);
         int64_t t_size = TsBits(t_shadow.packed, 7, 8);
         TsBitmapEffectsUnite(t_edges, t_left + t_dx - t_size, t_top + t_dy - t_size, t_right + t_dx + t_size,
                              t_bottom + t_dy + t_size);
@@ -202,6 +209,93 @@ TsRectangle TsBitmapEffectsComputeBounds(const TsBitmapEffects *p_effects, const
     int64_t t_w = std::clamp<int64_t>(t_edges[2] - t_x, 0, UINT16_MAX);
     int64_t t_h = std::clamp<int64_t>(t_edges[3] - t_y, 0, UINT16_MAX);
     return TsRectangle{int16_t(t_x), int16_t(t_y), uint16_t(t_w), uint16_t(t_h)};
+}
+
+namespace
+{
+// A rectangle as edges, wide enough that moving and growing never wrap.
+struct TsBitmapEffectsEdges
+{
+    int64_t left, top, right, bottom;
+
+    bool IsEmpty() const { return right <= left || bottom <= top; }
+    TsBitmapEffectsEdges Intersect(const TsBitmapEffectsEdges &p_other) const
+    {
+        return {std::max(left, p_other.left), std::max(top, p_other.top), std::min(right, p_other.right),
+                std::min(bottom, p_other.bottom)};
+    }
+    TsBitmapEffectsEdges Unite(const TsBitmapEffectsEdges &p_other) const
+    {
+        if (p_other.IsEmpty())
+            return *this;
+        if (IsEmpty())
+            return p_other;
+        return {std::min(left, p_other.left), std::min(top, p_other.top), std::max(right, p_other.right),
+                std::max(bottom, p_other.bottom)};
+    }
+    TsBitmapEffectsEdges Move(int64_t p_dx, int64_t p_dy) const
+    {
+        return {left + p_dx, top + p_dy, right + p_dx, bottom + p_dy};
+    }
+    TsBitmapEffectsEdges Grow(int64_t p_by) const { return {left - p_by, top - p_by, right + p_by, bottom + p_by}; }
+};
+} // namespace
+
+static TsBitmapEffectsEdges TsBitmapEffectsEdgesOf(const TsRectangle &p_rect)
+{
+    return {p_rect.x, p_rect.y, int64_t(p_rect.x) + p_rect.width, int64_t(p_rect.y) + p_rect.height};
+}
+
+TsRectangle TsBitmapEffectsComputeClip(const TsBitmapEffects *p_effects, const TsRectangle &p_object,
+                                       const TsRectangle &p_dirty)
+{
+    const TsBitmapEffectsEdges R = TsBitmapEffectsEdgesOf(p_object), D = TsBitmapEffectsEdgesOf(p_dirty);
+    TsBitmapEffectsEdges t_clip = D.Intersect(R);
+    uint32_t t_flags = p_effects != nullptr ? p_effects->flags : 0;
+    // What lies beyond a dirty rectangle reaches into it through a blur or
+    // a glow of the effect's size, even where that rectangle does not meet
+    // the object: the rectangle (moved back by a shadow's offset) is grown
+    // before it is cut to the object.
+    for (uint32_t t_type : {kTsBitmapEffectTypeDropShadow, kTsBitmapEffectTypeInnerShadow})
+    {
+        if ((t_flags & (1u << t_type)) == 0)
+            continue;
+        const TsBitmapEffect &t_shadow = p_effects->effects[t_type];
+        int64_t t_dx, t_dy;
+        TsBitmapEffectsShadowOffset(t_shadow, t_dx, t_dy);
+        t_clip = t_clip.Unite(D.Move(-t_dx, -t_dy).Grow(TsBits(t_shadow.packed, 7, 8)).Intersect(R));
+    }
+    for (uint32_t t_type : {kTsBitmapEffectTypeOuterGlow, kTsBitmapEffectTypeInnerGlow})
+    {
+        if ((t_flags & (1u << t_type)) == 0)
+            continue;
+        t_clip = t_clip.Unite(D.Grow(TsBits(p_effects->effects[t_type].packed, 7, 8)).Intersect(R));
+    }
+    t_clip = t_clip.Intersect(R);
+    if (t_clip.IsEmpty())
+        return TsRectangle{p_object.x, p_object.y, 0, 0};
+    // Within the object rectangle, so within what a rectangle holds.
+    return TsRectangle{int16_t(t_clip.left), int16_t(t_clip.top), uint16_t(t_clip.right - t_clip.left),
+                       uint16_t(t_clip.bottom - t_clip.top)};
+}
+
+void TsBitmapEffectsScale(TsBitmapEffects *p_effects, uint32_t p_factor)
+{
+    if (p_effects == nullptr)
+        return;
+    for (uint32_t t_type = 0; t_type < kTsBitmapEffectTypeColorOverlay; t_type++)
+    {
+        if ((p_effects->flags & (1u << t_type)) == 0)
+            continue;
+        TsBitmapEffect &t_effect = p_effects->effects[t_type];
+        uint64_t t_size = std::min<uint64_t>(uint64_t(TsBits(t_effect.packed, 7, 8)) * p_factor, 255);
+        t_effect.packed = (t_effect.packed & ~(0xFFu << 7)) | uint32_t(t_size) << 7;
+        if (t_type == kTsBitmapEffectTypeDropShadow || t_type == kTsBitmapEffectTypeInnerShadow)
+        {
+            uint64_t t_distance = std::min<uint64_t>(uint64_t(TsBits(t_effect.offset, 0, 15)) * p_factor, 32767);
+            t_effect.offset = (t_effect.offset & ~0x7FFFu) | uint32_t(t_distance);
+        }
+    }
 }
 
 // [SECTION] Reading for the drawing contexts

@@ -61,6 +61,17 @@ IO_stat TsBitmapEffectsUnpickle(TsBitmapEffects *&r_effects, TsObjectInputStream
 bool TsBitmapEffectsIsInteriorOnly(const TsBitmapEffects *p_effects);
 // [p_rect] grown to what a drop shadow and an outer glow reach.
 TsRectangle TsBitmapEffectsComputeBounds(const TsBitmapEffects *p_effects, const TsRectangle &p_rect);
+// The part of the object rectangle [p_object] that must be drawn again so
+// that its effects show correctly within the dirty rectangle [p_dirty]: the
+// dirty part of the object, the part whose shadows fall into the dirty
+// rectangle (moved back by each shadow's offset, widened by its blur) and
+// the part within a glow's size of it. Empty when nothing needs drawing;
+// with no effects, the dirty part of the object.
+TsRectangle TsBitmapEffectsComputeClip(const TsBitmapEffects *p_effects, const TsRectangle &p_object,
+                                       const TsRectangle &p_dirty);
+// Every present effect's size multiplied by [p_factor] (at most 255), and
+// the shadows' distances (at most 32767); null is left alone.
+void TsBitmapEffectsScale(TsBitmapEffects *p_effects, uint32_t p_factor);
 
 // The script side of the five effects. [p_property] is the property id of
 // an effect (649 drop shadow to 653 colour overlay, the effect index plus

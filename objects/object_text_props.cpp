@@ -263,8 +263,16 @@ void Hold(const TsObject *p_object, TsFont *p_font)
     s_mapped_count++;
 }
 
+// Whether [p_object] is a stack laying its text out with printer metrics.
+bool TsObjectIsIdealLayoutStack(const TsObject *p_object)
+{
+    const TsStack *t_stack = p_object->gettype() == kTsObjectTypeStack ? dynamic_cast<const TsStack *>(p_object) : nullptr;
+    return t_stack != nullptr && t_stack->getuseideallayout();
+}
+
 // A font of [p_object]'s effective attributes, with printer metrics when
-// its owner's font has them; null when it cannot be made.
+// its owner's font has them or it is a stack using ideal layout; null when
+// it cannot be made.
 TsFont *TsObjectMakeFont(const TsObject *p_object)
 {
     if (Tsobjectfonthooks.create == nullptr)
@@ -274,8 +282,9 @@ TsFont *TsObjectMakeFont(const TsObject *p_object)
     p_object->getfontattsnew(t_name, t_size, t_style);
     const TsObject *t_owner = p_object->getparent();
     TsFont *t_owner_font = t_owner != nullptr ? t_owner->getfont() : nullptr;
-    bool t_printer = t_owner_font != nullptr && Tsobjectfonthooks.hasprintermetrics != nullptr &&
-                     Tsobjectfonthooks.hasprintermetrics(t_owner_font);
+    bool t_printer = (t_owner_font != nullptr && Tsobjectfonthooks.hasprintermetrics != nullptr &&
+                      Tsobjectfonthooks.hasprintermetrics(t_owner_font)) ||
+                     TsObjectIsIdealLayoutStack(p_object);
     return Tsobjectfonthooks.create(t_name, t_style, t_size, t_printer);
 }
 } // namespace
@@ -322,7 +331,8 @@ void TsObject::mapfont()
     // makes its own: at the top of the chain that is the engine's default
     // font, as the attributes inherited there are the defaults.
     TsFont *t_font;
-    if (hasfontattrs() || t_owner_font == nullptr || Tsobjectfonthooks.retain == nullptr)
+    if (hasfontattrs() || TsObjectIsIdealLayoutStack(this) || t_owner_font == nullptr ||
+        Tsobjectfonthooks.retain == nullptr)
         t_font = TsObjectMakeFont(this);
     else
         t_font = Tsobjectfonthooks.retain(t_owner_font);

@@ -444,6 +444,9 @@ public:
     bool hcaddress() const { return (m_flags & kTsStackFlagHcAddressing) != 0; }
     bool hcstack() const { return (m_flags & kTsStackFlagHcStack) != 0; }
     bool islocked() const { return (m_flags & kTsStackFlagCantModify) != 0; }
+    // Whether the stack lays its text out with printer metrics (ideal
+    // layout): no property or setting turns it on, so never.
+    bool getuseideallayout() const { return false; }
     uint32_t getmode() const { return m_mode; }
     void setmode(uint32_t p_mode) { m_mode = p_mode; }
 

@@ -9,6 +9,7 @@
 #include "controls/magnify.h"
 #include "images/image_control.h"
 #include "images/magnifier.h"
+#include "objects/bitmap_effects.h"
 #include "objects/card.h"
 #include "objects/names.h"
 #include "script/parameter.h"
@@ -211,4 +212,27 @@ TEST_F(ImageMagnifierTest, TheButtonToolClosesTheMagnifierAtTheNextTick)
     EXPECT_EQ(Tsmagimage, nullptr);
     EXPECT_EQ(m_magnify->getopencount(), 0u);
     EXPECT_EQ(Report(), "256 256 800 800 0 false false");
+}
+
+TEST_F(ImageMagnifierTest, TheMagnifyControlDrawsWithItsBitmapEffects)
+{
+    Send("useTool", "pencil");
+    AddMagnifyControl();
+    Send("magnify", "b");
+    ASSERT_NE(Tsmagnifier, nullptr);
+    // An opaque blue colour overlay (blend normal) over the control.
+    TsBitmapEffects t_record = {};
+    t_record.flags = 1u << kTsBitmapEffectTypeColorOverlay;
+    t_record.effects[kTsBitmapEffectTypeColorOverlay] = {0xFF0000FFu, 0, 0};
+    TsBitmapEffects *t_effects = nullptr;
+    ASSERT_TRUE(TsBitmapEffectsCopy(&t_record, t_effects));
+    Tsmagnifier->setbitmapeffects(t_effects);
+    TsGRaster t_view{};
+    ASSERT_TRUE(Shown(m_magnify, t_view));
+    ASSERT_GE(t_view.width, 256u);
+    ASSERT_GE(t_view.height, 256u);
+    // Inside the card's 2-pixel border the enlarged view is covered.
+    for (uint32_t y = 2; y < 254; y += 3)
+        for (uint32_t x = 2; x < 254; x += 5)
+            ASSERT_EQ(PixelOf(t_view, x, y), 0xFF0000FFu) << x << "," << y;
 }
