@@ -19,16 +19,17 @@ class Engine:
         import make_capsule
         self.capsule = make_capsule
 
-    def run(self, name, handler, files=()):
+    def run(self, name, handler, files=(), more=''):
         """Runs [handler] (the body of startUp) in WORK/name beside copies of
-        [files]; answers what it wrote to out.txt and the folder."""
+        [files], with the handlers [more] beside it; answers what it wrote
+        to out.txt and the folder."""
         folder = os.path.join(self.work, name)
         shutil.rmtree(folder, ignore_errors=True)
         os.makedirs(os.path.join(folder, 'scripts'))
         for path in files:
             shutil.copy(path, folder)
         with open(os.path.join(folder, 'scripts', 'stack.script'), 'w', encoding='utf-8') as out:
-            out.write('on startUp\n%s\n  quit 0\nend startUp\n' % handler)
+            out.write('on startUp\n%s\n  quit 0\nend startUp\n%s' % (handler, more))
         stack = os.path.join(folder, 'main.stack')
         subprocess.run([self.make_stack, os.path.join(folder, 'scripts'), stack], check=True,
                        timeout=TIME_LIMIT, capture_output=True)
