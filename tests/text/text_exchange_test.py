@@ -17,6 +17,7 @@ compared with what the fields were given. soffice runs with a private
 profile and HOME, one conversion at a time, each with a time limit; the
 tests are skipped, saying so, when soffice is missing.
 """
+import base64
 import html
 import html.parser
 import os
@@ -26,6 +27,7 @@ import sys
 import tempfile
 import unittest
 
+sys.dont_write_bytecode = True  # nothing written into the source tree
 ENGINE, MAKE_STACK, TOOLS, WORK, DATA = sys.argv[1:6]
 EXPORTS = len(sys.argv) > 6 and sys.argv[6] == 'exports'
 EXCHANGE = os.path.join(DATA, 'text_exchange')
@@ -229,5 +231,304 @@ end linkOf
             self.assertEqual(value, text, 'quote=%s escaped %r' % (quote, escaped))
 
 
+# --- exports read by LibreOffice -----------------------------------------
+
+SOFFICE = shutil.which('soffice')
+SOFFICE_LIMIT = 180  # seconds one conversion may take
+
+
+def style_script(document):
+    """Script lines that give field "f" the text and styles of [document],
+    through chunk properties."""
+    encoded = base64.b64encode(documents.plain_text(document).encode('utf-8')).decode('ascii')
+    lines = ['  create field "f"', '  put textDecode(base64Decode("%s"), "UTF-8") into field "f"' % encoded]
+    for number, paragraph in enumerate(document, 1):
+        if paragraph['align'] != 'left':
+            lines.append('  set the textAlign of line %d of field "f" to "%s"' % (number, paragraph['align']))
+        if paragraph['list']:
+            lines.append('  set the listStyle of line %d of field "f" to "%s"' % (number, paragraph['list']))
+        for text, style, chunk in run_chunks(paragraph, number):
+            words = [word for key, word in STYLE_WORDS if style.get(key)]
+            if 'link' in style:
+                words.append('link')
+                lines.append('  set the linkText of %s to %s' % (chunk, exchange_engine.quote(style['link'])))
+            if words:
+                lines.append('  set the textStyle of %s to "%s"' % (chunk, ','.join(words)))
+            if 'font' in style:
+                lines.append('  set the textFont of %s to "%s"' % (chunk, style['font']))
+            if 'size' in style:
+                lines.append('  set the textSize of %s to %d' % (chunk, style['size']))
+            if 'color' in style:
+                lines.append('  set the textColor of %s to "%d,%d,%d"' % ((chunk,) + style['color']))
+            if 'back' in style:
+                lines.append('  set the backgroundColor of %s to "%d,%d,%d"' % ((chunk,) + style['back']))
+            if 'shift' in style:
+                lines.append('  set the textShift of %s to %d' % (chunk, -4 if style['shift'] == 'super' else 4))
+    return lines
+
+
+def parse_css(text):
+    rules = {}
+    for item in (text or '').split(';'):
+        if ':' in item:
+            key, value = item.split(':', 1)
+            rules[key.strip().lower()] = value.strip()
+    return rules
+
+
+def hex_rgb(text):
+    text = text.strip().lower()
+    if len(text) == 7 and text.startswith('#'):
+        return tuple(int(text[i:i + 2], 16) for i in (1, 3, 5))
+    return None
+
+
+class StyledPage(html.parser.HTMLParser):
+    """The paragraphs of an HTML page as a browser shows them: each a list
+    of (character, style) with white space collapsed, its alignment and
+    list kind."""
+    VOID = {'br', 'meta', 'link', 'img', 'hr', 'input', 'col', 'base'}
+    BLOCKS = {'p', 'h1', 'h2', 'h3', 'h4', 'h5', 'h6', 'div', 'li'}
+
+    def __init__(self):
+        super().__init__(convert_charrefs=True)
+        self.stack = []  # (tag, style changes, paragraph attributes)
+        self.paragraphs = []
+        self.current = None
+
+    def style(self):
+        merged = {}
+        for _, changes, _ in self.stack:
+            merged.update(changes)
+        return merged
+
+    def element_style(self, tag, attrs):
+        changes = {}
+        if tag in ('b', 'strong'):
+            changes['bold'] = True
+        if tag in ('i', 'em'):
+            changes['italic'] = True
+        if tag == 'u':
+            changes['underline'] = True
+        if tag in ('s', 'strike', 'del'):
+            changes['strike'] = True
+        if tag in ('sup', 'sub'):
+            changes['shift'] = 'super' if tag == 'sup' else 'sub'
+        if tag == 'a' and attrs.get('href'):
+            changes['link'] = attrs['href']
+        if tag == 'font':
+            if attrs.get('face'):
+                changes['font'] = attrs['face'].split(',')[0].strip().strip('\'"')
+            if attrs.get('color') and hex_rgb(attrs['color']):
+                changes['color'] = hex_rgb(attrs['color'])
+        css = parse_css(attrs.get('style'))
+        if 'font-weight' in css:
+            changes['bold'] = css['font-weight'] in ('bold', 'bolder', '700', '800', '900')
+        if 'font-style' in css:
+            changes['italic'] = css['font-style'] in ('italic', 'oblique')
+        # A decoration drawn by an outer element stays drawn (CSS has no
+        # way to take it back inside), so "none" changes nothing.
+        if 'underline' in css.get('text-decoration', ''):
+            changes['underline'] = True
+        if 'line-through' in css.get('text-decoration', ''):
+            changes['strike'] = True
+        if 'font-size' in css and css['font-size'].endswith('pt'):
+            changes['size'] = float(css['font-size'][:-2])
+        if 'font-family' in css:
+            changes['font'] = css['font-family'].split(',')[0].strip().strip('\'"')
+        if 'color' in css and hex_rgb(css['color']):
+            changes['color'] = hex_rgb(css['color'])
+        for key in ('background', 'background-color'):
+            if key in css and hex_rgb(css[key].split()[0]):
+                changes['back'] = hex_rgb(css[key].split()[0])
+        return changes
+
+    def begin(self, attrs):
+        self.end()
+        css = parse_css(attrs.get('style'))
+        align = (attrs.get('align') or css.get('text-align') or 'left').lower()
+        lists = [tag for tag, _, _ in self.stack if tag in ('ul', 'ol')]
+        kind = {'ul': 'disc', 'ol': 'decimal'}[lists[-1]] if lists else None
+        self.current = {'align': {'justify': 'left'}.get(align, align), 'list': kind, 'chars': []}
+
+    def end(self):
+        if self.current is not None:
+            chars = self.current['chars']
+            while chars and chars[-1][0] == ' ':
+                chars.pop()
+            if chars or self.current['list'] is None:
+                self.paragraphs.append(self.current)
+        self.current = None
+
+    def handle_starttag(self, tag, attr_list):
+        attrs = dict(attr_list)
+        if tag == 'li':
+            while self.stack and self.stack[-1][0] not in ('ul', 'ol'):
+                self.stack.pop()
+        if tag in self.BLOCKS and not (tag == 'p' and self.current is not None and self.current['chars'] == []
+                                       and self.stack and self.stack[-1][0] == 'li'):
+            self.begin(attrs)
+        elif tag == 'p' and self.current is not None:
+            css = parse_css(attrs.get('style'))
+            self.current['align'] = (attrs.get('align') or css.get('text-align') or 'left').lower()
+        if tag in self.VOID:
+            return
+        self.stack.append((tag, self.element_style(tag, attrs), attrs))
+
+    def handle_endtag(self, tag):
+        if any(t == tag for t, _, _ in self.stack):
+            while self.stack:
+                if self.stack.pop()[0] == tag:
+                    break
+        if tag in self.BLOCKS or tag in ('ul', 'ol', 'body'):
+            self.end()
+
+    def handle_data(self, data):
+        if any(tag in ('head', 'style', 'script', 'title') for tag, _, _ in self.stack):
+            return
+        if self.current is None:
+            if not data.strip():
+                return
+            self.begin({})
+        style = self.style()
+        for c in data:
+            if c in ' \t\r\n':
+                chars = self.current['chars']
+                if chars and chars[-1][0] != ' ':
+                    chars.append((' ', style))
+            else:
+                self.current['chars'].append((c, style))
+
+
+def collapse(text):
+    return ' '.join(text.split())
+
+
+def soffice(sources, target, out_dir, infilter=None):
+    """Converts [sources] with LibreOffice, with a private profile and HOME."""
+    profile = os.path.join(WORK, 'soffice-profile')
+    os.makedirs(profile, exist_ok=True)
+    command = [SOFFICE, '-env:UserInstallation=file://' + profile, '--headless', '--norestore']
+    if infilter:
+        command.append('--infilter=' + infilter)
+    command += ['--convert-to', target, '--outdir', out_dir] + list(sources)
+    subprocess.run(command, check=True, timeout=SOFFICE_LIMIT, capture_output=True,
+                   env=dict(os.environ, HOME=profile))
+
+
+@unittest.skipUnless(EXPORTS, 'exports run with "exports"')
+@unittest.skipIf(SOFFICE is None, 'soffice is missing (Debian package libreoffice-writer-nogui): '
+                 'the exports are not read by another program')
+class ExportsReadByLibreOffice(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        """The engine exports each document's field as RTF and HTML, and
+        LibreOffice converts them to text and to its own HTML."""
+        cls.folder = os.path.join(WORK, 'exports')
+        shutil.rmtree(cls.folder, ignore_errors=True)
+        os.makedirs(cls.folder)
+        rtf, htm = [], []
+        for name, document in documents.DOCUMENTS.items():
+            lines = style_script(document)
+            lines.append('  put the rtfText of field "f" into url "binfile:%s.rtf"' % name)
+            lines.append('  put the htmlText of field "f" into url "binfile:%s_engine.html"' % name)
+            lines.append('  put "done" into url "binfile:out.txt"')
+            _, folder = ENGINE_RUNNER.run('export-' + name, '\n'.join(lines))
+            for suffix, kind in (('.rtf', rtf), ('_engine.html', htm)):
+                target = os.path.join(cls.folder, name + suffix)
+                shutil.copy(os.path.join(folder, name + suffix), target)
+                kind.append(target)
+        for sub in ('txt', 'html'):
+            os.makedirs(os.path.join(cls.folder, sub))
+        text, page = 'txt:Text (encoded):UTF8', 'html:HTML (StarWriter)'
+        soffice(rtf, text, os.path.join(cls.folder, 'txt'))
+        soffice(rtf, page, os.path.join(cls.folder, 'html'))
+        soffice(htm, text, os.path.join(cls.folder, 'txt'), 'HTML (StarWriter)')
+        soffice(htm, page, os.path.join(cls.folder, 'html'), 'HTML (StarWriter)')
+
+    def read(self, sub, name):
+        with open(os.path.join(self.folder, sub, name), encoding='utf-8-sig') as source:
+            return source.read()
+
+    def check_text(self, name, document):
+        lines = self.read('txt', name).split('\n')
+        while lines and lines[-1] == '':
+            lines.pop()
+        self.assertEqual(len(lines), len(document), lines)
+        number = 0
+        for line, paragraph in zip(lines, document):
+            where = '%s: %r' % (name, line)
+            label = ''
+            if paragraph['list']:
+                line = line.lstrip()
+                label, _, line = line.partition(' ')
+                number = number + 1 if paragraph['list'] == 'decimal' else 0
+            else:
+                number = 0
+            self.assertEqual(line, documents.text_of(paragraph), where)
+            if paragraph['list'] == 'disc':
+                self.assertEqual(label, '\u2022', where)
+            elif paragraph['list'] == 'decimal':
+                self.assertEqual(label, '%d.' % number, where)
+
+    def check_styles(self, name, document, unread=()):
+        parser = StyledPage()
+        parser.feed(self.read('html', name))
+        parser.close()
+        parser.end()
+        got = parser.paragraphs
+        self.assertEqual([collapse(''.join(c for c, _ in p['chars'])) for p in got],
+                         [collapse(documents.text_of(p)) for p in document], name)
+        for paragraph, page in zip(document, got):
+            where = '%s: %r' % (name, documents.text_of(paragraph))
+            self.assertEqual(page['align'], paragraph['align'], where)
+            self.assertEqual(page['list'], paragraph['list'], where)
+            position = 0
+            for text, style in paragraph['runs']:
+                text = ' '.join(text.replace('\t', ' ').split(' '))
+                chars = page['chars'][position:position + len(text)]
+                position += len(text)
+                self.assertEqual(''.join(c for c, _ in chars), text, where)
+                for c, have in chars:
+                    if c == ' ':
+                        continue
+                    at = '%s run %r: %r' % (where, text, have)
+                    for key in ('bold', 'italic', 'strike'):
+                        self.assertEqual(bool(have.get(key)), bool(style.get(key)), at)
+                    if 'link' not in style:
+                        self.assertEqual(bool(have.get('underline')), bool(style.get('underline')), at)
+                    for key in ('font', 'color', 'back', 'link'):
+                        if key in style and key not in unread:
+                            self.assertEqual(have.get(key), style[key], at)
+                    if 'size' in style and 'size' not in unread:
+                        self.assertEqual(have.get('size'), style['size'], at)
+                    if 'shift' in style and style['shift'] not in unread:
+                        self.assertEqual(have.get('shift'), style['shift'], at)
+
+    def test_rtf_text(self):
+        for name, document in documents.DOCUMENTS.items():
+            self.check_text(name + '.txt', document)
+
+    def test_html_text(self):
+        for name, document in documents.DOCUMENTS.items():
+            self.check_text(name + '_engine.txt', document)
+
+    def test_rtf_styles(self):
+        for name, document in documents.DOCUMENTS.items():
+            self.check_styles(name + '.html', document)
+
+    def test_html_styles(self):
+        # The engine's HTML gives a size in points as the font tag's size,
+        # which other programs read as HTML's size number (1 to 7), and a
+        # background as the font tag's bgcolor, which HTML does not have.
+        for name, document in documents.DOCUMENTS.items():
+            self.check_styles(name + '_engine.html', document, unread=('size', 'back'))
+
+
 if __name__ == '__main__':
+    if EXPORTS and SOFFICE is None:
+        # CTest reads this status as a skipped test.
+        print('skipped: soffice is missing (Debian package libreoffice-writer-nogui), '
+              'so no other program reads the exports')
+        sys.exit(77)
     unittest.main(argv=[sys.argv[0], '-v'])
