@@ -97,6 +97,7 @@ class ReadsOtherPrograms(unittest.TestCase):
         for number, paragraph in enumerate(document, 1 + offset):
             expressions.append('the textAlign of line %d of field "f"' % number)
             expressions.append('the listStyle of line %d of field "f"' % number)
+            expressions.append('the listDepth of line %d of field "f"' % number)
             checks.append(('line', number, paragraph))
             for text, style, chunk in run_chunks(paragraph, number):
                 for prop in PROPERTIES:
@@ -112,10 +113,12 @@ class ReadsOtherPrograms(unittest.TestCase):
         for check in checks:
             if check[0] == 'line':
                 _, number, paragraph = check
-                align, list_style = next(values), next(values)
+                align, list_style, depth = next(values), next(values), next(values)
                 where = '%s line %d' % (name, number)
                 self.assertEqual(align or 'left', paragraph['align'], where)
                 self.assertEqual(list_style if list_style not in ('', 'none') else None, paragraph['list'], where)
+                if paragraph['list']:
+                    self.assertEqual(depth, str(paragraph['depth']), where)
                 continue
             _, text, style = check
             got = dict((prop, next(values)) for prop in PROPERTIES)
@@ -156,6 +159,12 @@ class RtfFromLibreOffice(ReadsOtherPrograms):
         path = os.path.join(EXCHANGE, 'styles.rtf')
         self.check_document('rtf-styles', '  set the rtfText of field "f" to url "binfile:styles.rtf"',
                             documents.STYLES, [path])
+
+    def test_structures_written_as_opendocument(self):
+        # Nested lists, a footnote, a bookmark, a comment, special spaces.
+        path = os.path.join(EXCHANGE, 'structures.rtf')
+        self.check_document('rtf-structures', '  set the rtfText of field "f" to url "binfile:structures.rtf"',
+                            documents.STRUCTURES, [path])
 
     def test_page_written_as_html(self):
         path = os.path.join(EXCHANGE, 'page.rtf')
@@ -247,6 +256,8 @@ def style_script(document):
             lines.append('  set the textAlign of line %d of field "f" to "%s"' % (number, paragraph['align']))
         if paragraph['list']:
             lines.append('  set the listStyle of line %d of field "f" to "%s"' % (number, paragraph['list']))
+            if paragraph['depth'] != 1:
+                lines.append('  set the listDepth of line %d of field "f" to %d' % (number, paragraph['depth']))
         for text, style, chunk in run_chunks(paragraph, number):
             words = [word for key, word in STYLE_WORDS if style.get(key)]
             if 'link' in style:
@@ -392,7 +403,7 @@ class StyledPage(html.parser.HTMLParser):
             self.begin({})
         style = self.style()
         for c in data:
-            if c in ' \t\r\n':
+            if c.isspace() and c != '\xa0':
                 chars = self.current['chars']
                 if chars and chars[-1][0] != ' ':
                     chars.append((' ', style))
@@ -400,8 +411,21 @@ class StyledPage(html.parser.HTMLParser):
                 self.current['chars'].append((c, style))
 
 
+def squeeze(text):
+    """[text] with each run of white space but the no-break space as one
+    space, as HTML shows it."""
+    out = []
+    for c in text:
+        if c.isspace() and c != '\xa0':
+            if not out or out[-1] != ' ':
+                out.append(' ')
+        else:
+            out.append(c)
+    return ''.join(out)
+
+
 def collapse(text):
-    return ' '.join(text.split())
+    return squeeze(text).strip(' ')
 
 
 def soffice(sources, target, out_dir, infilter=None):
@@ -450,25 +474,40 @@ class ExportsReadByLibreOffice(unittest.TestCase):
         with open(os.path.join(self.folder, sub, name), encoding='utf-8-sig') as source:
             return source.read()
 
-    def check_text(self, name, document):
+    def check_text(self, name, document, html_spaces=False):
+        """LibreOffice's text of an export against [document]: each list
+        item with its label, indented deeper for a deeper item. With
+        [html_spaces] a run of spaces is one space, as HTML shows it."""
         lines = self.read('txt', name).split('\n')
         while lines and lines[-1] == '':
             lines.pop()
         self.assertEqual(len(lines), len(document), lines)
         number = 0
+        indents = {}
         for line, paragraph in zip(lines, document):
             where = '%s: %r' % (name, line)
             label = ''
+            want = documents.text_of(paragraph)
             if paragraph['list']:
-                line = line.lstrip()
-                label, _, line = line.partition(' ')
-                number = number + 1 if paragraph['list'] == 'decimal' else 0
+                indent = len(line) - len(line.lstrip())
+                indents[paragraph['depth']] = indent
+                self.assertGreater(indent, indents.get(paragraph['depth'] - 1, -1), where)
+                label, _, line = line.lstrip().partition(' ')
+                if paragraph['depth'] == 1:
+                    number = number + 1 if paragraph['list'] == 'decimal' else 0
             else:
                 number = 0
-            self.assertEqual(line, documents.text_of(paragraph), where)
+            # LibreOffice writes a run of spaces with six-per-em spaces
+            # between them, which are its own.
+            line = line.replace('\u2006', '')
+            if html_spaces:
+                line, want = collapse(line), collapse(want)
+            self.assertEqual(line, want, where)
+            # A deeper level's label is the reading program's choice.
             if paragraph['list'] == 'disc':
-                self.assertEqual(label, '\u2022', where)
-            elif paragraph['list'] == 'decimal':
+                self.assertIn(label, ('\u2022',) if paragraph['depth'] == 1 else ('\u2022', '\u25e6', '\u25aa'),
+                              where)
+            elif paragraph['list'] == 'decimal' and paragraph['depth'] == 1:
                 self.assertEqual(label, '%d.' % number, where)
 
     def check_styles(self, name, document, unread=()):
@@ -485,7 +524,7 @@ class ExportsReadByLibreOffice(unittest.TestCase):
             self.assertEqual(page['list'], paragraph['list'], where)
             position = 0
             for text, style in paragraph['runs']:
-                text = ' '.join(text.replace('\t', ' ').split(' '))
+                text = squeeze(text)
                 chars = page['chars'][position:position + len(text)]
                 position += len(text)
                 self.assertEqual(''.join(c for c, _ in chars), text, where)
@@ -511,7 +550,7 @@ class ExportsReadByLibreOffice(unittest.TestCase):
 
     def test_html_text(self):
         for name, document in documents.DOCUMENTS.items():
-            self.check_text(name + '_engine.txt', document)
+            self.check_text(name + '_engine.txt', document, html_spaces=True)
 
     def test_rtf_styles(self):
         for name, document in documents.DOCUMENTS.items():

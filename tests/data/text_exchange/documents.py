@@ -10,7 +10,8 @@ the meaning given here, never with what the engine printed.
 Run styles: bold, italic, underline, strike (True), size (points), font
 (family name), color and back (red, green, blue), link (target), shift
 ('super' or 'sub'). Paragraph keys: align ('left', 'center', 'right'),
-list ('disc' or 'decimal').
+list ('disc' or 'decimal'), depth (1 for a list's own items), and in
+STRUCTURES a footnote, bookmark or comment.
 """
 
 RED = (255, 0, 0)
@@ -20,9 +21,12 @@ YELLOW = (255, 255, 0)
 GREY = (192, 192, 192)
 
 
-def para(*runs, align='left', list=None):
-    return {'align': align, 'list': list,
-            'runs': [r if isinstance(r, tuple) else (r, {}) for r in runs]}
+def para(*runs, align='left', list=None, depth=1, **extras):
+    """A paragraph; [extras] are things the writing program keeps beside
+    the text (footnote, bookmark, comment), none of them text of the
+    paragraph."""
+    return dict({'align': align, 'list': list, 'depth': depth,
+                 'runs': [r if isinstance(r, tuple) else (r, {}) for r in runs]}, **extras)
 
 
 # Character styles, each run on its own, in one document written as
@@ -63,7 +67,21 @@ PAGE = [
     para('\u00c0 bient\u00f4t \u2014 \u4f60\u597d \u0633\u0644\u0627\u0645 \U0001F30D'),
 ]
 
-DOCUMENTS = {'styles': STYLES, 'page': PAGE}
+# What a word processor's document holds beyond runs: nested lists, a
+# footnote (its text is not the paragraph's), a bookmark, a comment, and
+# the special spaces and hyphens.
+STRUCTURES = [
+    para('Before the lists'),
+    para('outer one', list='disc'),
+    para('inner', list='disc', depth=2),
+    para('outer two', list='disc'),
+    para('A noted word', footnote='The note itself'),
+    para('A marked place', bookmark='here'),
+    para('A commented word', comment='Not part of the text'),
+    para('no\u00a0break, non\u2011breaking and two  spaces'),
+]
+
+DOCUMENTS = {'styles': STYLES, 'page': PAGE, 'structures': STRUCTURES}
 
 
 def text_of(paragraph):

@@ -4,9 +4,11 @@ convert them, for the text exchange tests.
 
     gen_text_exchange.py [OUT_DIR]
 
-- styles.odt: the STYLES document as OpenDocument text, made with zipfile;
+- styles.odt, structures.odt: the STYLES and STRUCTURES documents as
+  OpenDocument text, made with zipfile;
 - page.html: the PAGE document as hand-written HTML;
-- styles.rtf, page.rtf: LibreOffice's RTF of each (soffice --convert-to);
+- styles.rtf, structures.rtf, page.rtf: LibreOffice's RTF of each
+  (soffice --convert-to);
 - page_lo.html: LibreOffice's own HTML export of page.html.
 The page saved from a browser engine is made by gen_browser_page.py.
 The RTF and HTML files are kept as the programs wrote them.
@@ -98,36 +100,67 @@ def make_odt(paragraphs, path):
             if link:
                 piece = '<text:a xlink:type="simple" xlink:href=%s>%s</text:a>' % (quoteattr(link), piece)
             inline.append(piece)
+        if 'bookmark' in p:
+            inline.insert(0, '<text:bookmark text:name=%s/>' % quoteattr(p['bookmark']))
+        if 'footnote' in p:
+            inline.append('<text:note text:id="ftn%d" text:note-class="footnote"><text:note-citation>1'
+                          '</text:note-citation><text:note-body><text:p>%s</text:p></text:note-body></text:note>'
+                          % (len(body) + 1, escape(p['footnote'])))
+        if 'comment' in p:
+            inline.append('<office:annotation><dc:creator>Reviewer</dc:creator><text:p>%s</text:p>'
+                          '</office:annotation>' % escape(p['comment']))
         paragraph = '<text:p text:style-name="%s">%s</text:p>' % (pname, ''.join(inline))
-        body.append((p['list'], paragraph))
-    # Neighbouring items of one list style belong to one list.
+        body.append((p['list'], p.get('depth', 1), paragraph))
+    # Neighbouring items of one list style belong to one list; a deeper
+    # item opens a list inside the item before it.
     joined = []
-    for i, (kind, paragraph) in enumerate(body):
+    depth = 0  # lists open, each with an item open
+    kind_open = None
+    for kind, level, paragraph in body:
+        if kind != kind_open:
+            joined.append('</text:list-item></text:list>' * depth)
+            depth = 0
+            kind_open = kind
         if kind is None:
             joined.append(paragraph)
             continue
-        if i == 0 or body[i - 1][0] != kind:
+        if depth == 0:
             joined.append('<text:list text:style-name="L_%s">' % kind)
-        joined.append('<text:list-item>%s</text:list-item>' % paragraph)
-        if i + 1 == len(body) or body[i + 1][0] != kind:
-            joined.append('</text:list>')
+            depth = 1
+        elif level > depth:
+            joined.append('<text:list>')
+            depth += 1
+        else:
+            while depth > level:
+                joined.append('</text:list-item></text:list>')
+                depth -= 1
+            joined.append('</text:list-item>')
+        while depth < level:
+            joined.append('<text:list-item><text:list>')
+            depth += 1
+        joined.append('<text:list-item>%s' % paragraph)
+    joined.append('</text:list-item></text:list>' * depth)
     joined = ''.join(joined)
-    auto.append('<text:list-style style:name="L_disc"><text:list-level-style-bullet text:level="1" '
-                'text:bullet-char="\u2022"><style:list-level-properties text:list-level-position-and-space-mode='
-                '"label-alignment"><style:list-level-label-alignment text:label-followed-by="listtab" '
-                'fo:text-indent="-0.25in" fo:margin-left="0.5in"/></style:list-level-properties>'
-                '</text:list-level-style-bullet></text:list-style>')
-    auto.append('<text:list-style style:name="L_decimal"><text:list-level-style-number text:level="1" '
-                'style:num-format="1" style:num-suffix="."><style:list-level-properties '
-                'text:list-level-position-and-space-mode="label-alignment"><style:list-level-label-alignment '
-                'text:label-followed-by="listtab" fo:text-indent="-0.25in" fo:margin-left="0.5in"/>'
-                '</style:list-level-properties></text:list-level-style-number></text:list-style>')
+    # Two levels of each list style, the second indented further.
+    for kind in ('disc', 'decimal'):
+        levels = []
+        for level in (1, 2):
+            props = ('<style:list-level-properties text:list-level-position-and-space-mode="label-alignment">'
+                     '<style:list-level-label-alignment text:label-followed-by="listtab" fo:text-indent="-0.25in" '
+                     'fo:margin-left="%.2fin"/></style:list-level-properties>' % (0.5 * level))
+            if kind == 'disc':
+                levels.append('<text:list-level-style-bullet text:level="%d" text:bullet-char="\u2022">%s'
+                              '</text:list-level-style-bullet>' % (level, props))
+            else:
+                levels.append('<text:list-level-style-number text:level="%d" style:num-format="1" '
+                              'style:num-suffix=".">%s</text:list-level-style-number>' % (level, props))
+        auto.append('<text:list-style style:name="L_%s">%s</text:list-style>' % (kind, ''.join(levels)))
     ns = ('xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" '
           'xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0" '
           'xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0" '
           'xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0" '
           'xmlns:svg="urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0" '
-          'xmlns:xlink="http://www.w3.org/1999/xlink"')
+          'xmlns:xlink="http://www.w3.org/1999/xlink" xmlns:dc="http://purl.org/dc/elements/1.1/"')
     faces = ''.join('<style:font-face style:name=%s svg:font-family=%s/>' % (quoteattr(f), quoteattr("'%s'" % f))
                     for f in fonts)
     content = ('<?xml version="1.0" encoding="UTF-8"?>\n<office:document-content %s office:version="1.2">'
@@ -223,10 +256,13 @@ def main():
         raise SystemExit('soffice is needed (Debian package libreoffice-writer-nogui)')
     os.makedirs(OUT, exist_ok=True)
     make_odt(documents.STYLES, os.path.join(OUT, 'styles.odt'))
+    make_odt(documents.STRUCTURES, os.path.join(OUT, 'structures.odt'))
     make_html(documents.PAGE, os.path.join(OUT, 'page.html'))
     with tempfile.TemporaryDirectory() as work:
         profile = os.path.join(work, 'profile')
         soffice(os.path.join(OUT, 'styles.odt'), 'rtf:Rich Text Format', work, profile)
+        soffice(os.path.join(OUT, 'structures.odt'), 'rtf:Rich Text Format', work, profile)
+        shutil.copy(os.path.join(work, 'structures.rtf'), os.path.join(OUT, 'structures.rtf'))
         soffice(os.path.join(OUT, 'page.html'), 'rtf:Rich Text Format', work, profile, 'HTML (StarWriter)')
         shutil.copy(os.path.join(work, 'styles.rtf'), os.path.join(OUT, 'styles.rtf'))
         shutil.copy(os.path.join(work, 'page.rtf'), os.path.join(OUT, 'page.rtf'))
