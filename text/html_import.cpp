@@ -1214,6 +1214,19 @@ void EntityLineEnd(HtmlImport &x)
         AddNative(x, " ", 1);
 }
 
+// Whether the pending characters end with a space, so that a line end
+// after them adds none.
+bool PendingEndsWithSpace(const HtmlImport &x)
+{
+    if (x.pending.length == 0)
+        return false;
+    if (!x.pending_unicode)
+        return x.pending.bytes[x.pending.length - 1] == ' ';
+    unichar_t t_last;
+    memcpy(&t_last, x.pending.bytes + x.pending.length - sizeof(unichar_t), sizeof(unichar_t));
+    return t_last == ' ';
+}
+
 // The id of the tag whose name starts at [p_name] (after "<" or "</").
 uint32_t TagAt(const char *p_name, const char *p_end)
 {
@@ -1301,7 +1314,9 @@ void Scan(HtmlImport &x, const char *p_input, uint32_t p_count)
                     s += 2;
                 else
                     s += 1;
-            } while (!x.preformatted && s < t_end && (*s == '\r' || *s == '\n'));
+            } while (!x.preformatted && s < t_end && (*s == '\r' || *s == '\n' || *s == ' ' || *s == '\t'));
+            // Outside "pre" the spaces and tabs around line ends (the
+            // indentation of wrapped lines) belong to the line end.
             bool t_ignored = t_ignore_line_end || s >= t_end ||
                              (x.preformatted ? s + 1 < t_end && s[0] == '<' && s[1] == '/' : LineEndEndsText(s, t_end));
             if (t_ignored)
@@ -1316,7 +1331,7 @@ void Scan(HtmlImport &x, const char *p_input, uint32_t p_count)
                 }
                 Begin(x, nullptr);
             }
-            else if (x.pending.length != 0 && !Dropping(x))
+            else if (x.pending.length != 0 && !Dropping(x) && !PendingEndsWithSpace(x))
                 AddNative(x, " ", 1);
             continue;
         }

@@ -342,6 +342,13 @@ TEST_F(HtmlImport, PagesOfOtherPrograms)
         {"<p><b>a\n</b></p>", {"a"}},
         {"<p><b>a\n</b>\n<p>b", {"a", "b"}},
         {"<p><i>a\n</i></body>", {"a"}},
+        // Wrapped lines: the indentation after a line end and a space
+        // before it make no further space.
+        {"<li><p>first\n\titem</p>\n\t<li><p>second\n   \n\t item</p>", {"first item", "second item"}},
+        {"<p>a \nb</p>", {"a b"}},
+        {"<p><b>a </b>\n<i>b</i></p>", {"a b"}},
+        {"<p>\n\t\tx</p>", {"x"}},
+        {"<pre>a\n\tb</pre>", {"a", "\tb"}},
     };
     for (const Case &c : t_cases)
         EXPECT_EQ(ImportTexts(c.html), c.texts) << c.html;

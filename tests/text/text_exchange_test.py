@@ -192,6 +192,11 @@ class HtmlFromOtherPrograms(ReadsOtherPrograms):
     def test_page_exported_by_libreoffice(self):
         self.page('html-lo', 'page_lo.html')
 
+    def test_styles_exported_by_libreoffice(self):
+        # A page with wrapped and indented lines, sup, sub and strike.
+        self.check_document('html-lo-styles', '  set the htmlText of field "f" to url "binfile:styles_lo.html"',
+                            documents.STYLES, [os.path.join(EXCHANGE, 'styles_lo.html')], unread=self.CSS)
+
 
 HOSTILE = [
     '<script>alert("x")</script>', 'a & b && c', '&amp; &lt; &#65; &#x41; &nbsp;', "'single' and \"double\"",

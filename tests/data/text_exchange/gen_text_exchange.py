@@ -9,7 +9,8 @@ convert them, for the text exchange tests.
 - page.html: the PAGE document as hand-written HTML;
 - styles.rtf, structures.rtf, page.rtf: LibreOffice's RTF of each
   (soffice --convert-to);
-- page_lo.html: LibreOffice's own HTML export of page.html.
+- page_lo.html, styles_lo.html: LibreOffice's own HTML export of page.html
+  and styles.odt.
 The page saved from a browser engine is made by gen_browser_page.py.
 The RTF and HTML files are kept as the programs wrote them.
 """
@@ -175,11 +176,14 @@ def make_odt(paragraphs, path):
                 'manifest:media-type="application/vnd.oasis.opendocument.text"/>'
                 '<manifest:file-entry manifest:full-path="content.xml" manifest:media-type="text/xml"/>'
                 '</manifest:manifest>')
+    # Entries with a fixed date, so that the file is the same each time.
     with zipfile.ZipFile(path, 'w') as archive:
-        archive.writestr(zipfile.ZipInfo('mimetype'), 'application/vnd.oasis.opendocument.text',
-                         compress_type=zipfile.ZIP_STORED)
-        archive.writestr('content.xml', content, compress_type=zipfile.ZIP_DEFLATED)
-        archive.writestr('META-INF/manifest.xml', manifest, compress_type=zipfile.ZIP_DEFLATED)
+        for name, data, method in (('mimetype', 'application/vnd.oasis.opendocument.text', zipfile.ZIP_STORED),
+                                   ('content.xml', content, zipfile.ZIP_DEFLATED),
+                                   ('META-INF/manifest.xml', manifest, zipfile.ZIP_DEFLATED)):
+            entry = zipfile.ZipInfo(name, date_time=(2020, 1, 1, 0, 0, 0))
+            entry.compress_type = method
+            archive.writestr(entry, data)
 
 
 # --- HTML ----------------------------------------------------------------
@@ -270,6 +274,8 @@ def main():
         os.makedirs(export)
         soffice(os.path.join(OUT, 'page.html'), 'html:HTML (StarWriter)', export, profile, 'HTML (StarWriter)')
         shutil.copy(os.path.join(export, 'page.html'), os.path.join(OUT, 'page_lo.html'))
+        soffice(os.path.join(OUT, 'styles.odt'), 'html:HTML (StarWriter)', export, profile)
+        shutil.copy(os.path.join(export, 'styles.html'), os.path.join(OUT, 'styles_lo.html'))
 
 
 if __name__ == '__main__':
