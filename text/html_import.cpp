@@ -88,6 +88,16 @@ bool CaselessEqual(const char *p_name, uint32_t p_length, const char *p_entry)
     return true;
 }
 
+// Whether [p_text] holds the lower-case word [p_word] in any case.
+bool CaselessFind(const char *p_text, const char *p_word)
+{
+    size_t t_length = strlen(p_word);
+    for (size_t t_left = strlen(p_text); t_left >= t_length; t_left--, p_text++)
+        if (CaselessEqual(p_text, uint32_t(t_length), p_word))
+            return true;
+    return false;
+}
+
 uint32_t LookupTag(const char *p_name, uint32_t p_length)
 {
     for (const NamedId &t_entry : s_import_html_tag_strings)
@@ -280,6 +290,7 @@ struct HtmlImport
     bool needs_paragraph;
     bool utf8;
     bool utf8_fixed; // the input came as UTF-8 text: meta tags change nothing
+    bool tags_seen;  // a known tag has been read
     bool preformatted;
     bool failed;
     uint32_t list_depth;
@@ -1157,12 +1168,18 @@ void ActOnTag(HtmlImport &x, const ParsedTag &p_tag)
     case kTagMeta:
         if (!p_tag.closing && !x.utf8_fixed)
         {
+            // Only a meta tag that names a character set changes the
+            // decoding: the other meta tags of a page (a generator's name,
+            // a description, a date) leave it as it was.
+            bool t_names_charset = a[kAttrCharset].has_value ||
+                                   (a[kAttrContent].has_value && CaselessFind(a[kAttrContent].Text(), "charset"));
             bool t_utf8 = false;
             if (a[kAttrCharset].has_value && strstr(a[kAttrCharset].Text(), "utf-8") != nullptr)
                 t_utf8 = true;
             if (a[kAttrContent].has_value && strstr(a[kAttrContent].Text(), "utf-8") != nullptr)
                 t_utf8 = true;
-            x.utf8 = t_utf8;
+            if (t_names_charset)
+                x.utf8 = t_utf8;
         }
         break;
     default:
@@ -1197,6 +1214,88 @@ void EntityLineEnd(HtmlImport &x)
         AddNative(x, " ", 1);
 }
 
+// Whether the pending characters end with a space, so that a line end
+// after them adds none.
+bool PendingEndsWithSpace(const HtmlImport &x)
+{
+    if (x.pending.length == 0)
+        return false;
+    if (!x.pending_unicode)
+        return x.pending.bytes[x.pending.length - 1] == ' ';
+    unichar_t t_last;
+    memcpy(&t_last, x.pending.bytes + x.pending.length - sizeof(unichar_t), sizeof(unichar_t));
+    return t_last == ' ';
+}
+
+// The id of the tag whose name starts at [p_name] (after "<" or "</").
+uint32_t TagAt(const char *p_name, const char *p_end)
+{
+    const char *s = p_name;
+    while (s < p_end && !IsSpace(*s) && *s != '>' && *s != '/')
+        s++;
+    return LookupTag(p_name, uint32_t(s - p_name));
+}
+
+// Whether a line end just before [p_pos] ends the text of its paragraph:
+// it comes before a block tag, or before closing inline tags that reach a
+// block tag, a line end or the end of the input before any text.
+// A line end between two words that a closing inline tag separates is
+// the space between them.
+bool LineEndEndsText(const char *p_pos, const char *p_end)
+{
+    const char *s = p_pos;
+    while (s + 1 < p_end && s[0] == '<' && s[1] == '/')
+    {
+        uint32_t t_id = TagAt(s + 2, p_end);
+        if (t_id != kTagNone && t_id < kHtmlInlineTag)
+            return true;
+        const char *t_close = static_cast<const char *>(memchr(s, '>', size_t(p_end - s)));
+        if (t_close == nullptr)
+            return true;
+        s = t_close + 1;
+    }
+    if (s >= p_end || *s == '\r' || *s == '\n')
+        return true;
+    if (*s == '<' && s + 1 < p_end && s[1] != ' ')
+    {
+        uint32_t t_id = TagAt(s + 1, p_end);
+        return t_id != kTagNone && t_id < kHtmlInlineTag;
+    }
+    return false;
+}
+
+// The name of an element whose content is not text ("style", "script")
+// when an opening tag of one starts at [p_name], else null.
+const char *RawContentTag(const char *p_name, const char *p_end)
+{
+    static const char *const s_names[2] = {"style", "script"};
+    const char *s = p_name;
+    while (s < p_end && !IsSpace(*s) && *s != '>' && *s != '/')
+        s++;
+    for (const char *t_name : s_names)
+        if (CaselessEqual(p_name, uint32_t(s - p_name), t_name))
+            return t_name;
+    return nullptr;
+}
+
+// The position after the closing tag of [p_name] from [p_pos] on, or the
+// end of the input when it is not closed.
+const char *SkipRawContent(const char *p_pos, const char *p_end, const char *p_name)
+{
+    uint32_t t_length = uint32_t(strlen(p_name));
+    for (const char *s = p_pos; s + 2 + t_length <= p_end; s++)
+    {
+        if (s[0] != '<' || s[1] != '/' || !CaselessEqual(s + 2, t_length, p_name))
+            continue;
+        const char *t_after = s + 2 + t_length;
+        if (t_after < p_end && !IsSpace(*t_after) && *t_after != '>')
+            continue;
+        const char *t_close = static_cast<const char *>(memchr(t_after, '>', size_t(p_end - t_after)));
+        return t_close != nullptr ? t_close + 1 : p_end;
+    }
+    return p_end;
+}
+
 void Scan(HtmlImport &x, const char *p_input, uint32_t p_count)
 {
     const char *s = p_input;
@@ -1215,8 +1314,11 @@ void Scan(HtmlImport &x, const char *p_input, uint32_t p_count)
                     s += 2;
                 else
                     s += 1;
-            } while (!x.preformatted && s < t_end && (*s == '\r' || *s == '\n'));
-            bool t_ignored = t_ignore_line_end || s >= t_end || (s + 1 < t_end && s[0] == '<' && s[1] == '/');
+            } while (!x.preformatted && s < t_end && (*s == '\r' || *s == '\n' || *s == ' ' || *s == '\t'));
+            // Outside "pre" the spaces and tabs around line ends (the
+            // indentation of wrapped lines) belong to the line end.
+            bool t_ignored = t_ignore_line_end || s >= t_end ||
+                             (x.preformatted ? s + 1 < t_end && s[0] == '<' && s[1] == '/' : LineEndEndsText(s, t_end));
             if (t_ignored)
                 continue;
             if (x.preformatted)
@@ -1229,7 +1331,7 @@ void Scan(HtmlImport &x, const char *p_input, uint32_t p_count)
                 }
                 Begin(x, nullptr);
             }
-            else if (x.pending.length != 0 && !Dropping(x))
+            else if (x.pending.length != 0 && !Dropping(x) && !PendingEndsWithSpace(x))
                 AddNative(x, " ", 1);
             continue;
         }
@@ -1257,6 +1359,7 @@ void Scan(HtmlImport &x, const char *p_input, uint32_t p_count)
                 t_ignore_line_end = false;
                 continue;
             }
+            const char *t_raw = s[1] != '/' ? RawContentTag(s + 1, t_end) : nullptr;
             const char *t_after;
             bool t_whole = ParseTag(x, s + 1, t_end, t_tag, t_after);
             if (!t_whole)
@@ -1265,6 +1368,15 @@ void Scan(HtmlImport &x, const char *p_input, uint32_t p_count)
                 break;
             }
             s = t_after;
+            if (t_raw != nullptr)
+            {
+                // A style sheet or a script is not text of the page.
+                FreeTag(t_tag);
+                s = SkipRawContent(s, t_end, t_raw);
+                continue;
+            }
+            if (t_tag.id != kTagNone)
+                x.tags_seen = true;
             if (t_tag.id != kTagNone)
             {
                 ActOnTag(x, t_tag);
@@ -1279,6 +1391,15 @@ void Scan(HtmlImport &x, const char *p_input, uint32_t p_count)
         while (s < t_end && *s != '\r' && *s != '\n' &&
                !((*s == '&' || *s == '<') && s + 1 < t_end && s[1] != ' '))
             s++;
+        if (x.tags_seen && x.needs_paragraph && x.pending.length == 0 && !x.preformatted)
+        {
+            // White space between the blocks of a page (the indentation
+            // other programs write) begins no paragraph.
+            while (t_text < s && (*t_text == ' ' || *t_text == '\t'))
+                t_text++;
+            if (t_text == s)
+                continue;
+        }
         t_ignore_line_end = false;
         if (!x.utf8)
         {

@@ -33,6 +33,7 @@ enum RtfWord : uint32_t
     kWordLeveltext, kWordListoverride, kWordPnlvl, kWordPnlvlblt, kWordPnlvlbody, kWordPndec, kWordPnlcltr,
     kWordPnlcrm, kWordPnucltr, kWordPnucrm, kWordPntxtb, kWordPntxta, kWordNosupersub, kWordTx, kWordField,
     kWordBin, kWordPn,
+    kWordNbsp, kWordNbhyphen,
 };
 
 struct Keyword
@@ -63,6 +64,8 @@ const Keyword s_keywords[] = {
     {"pnlcrm", kWordPnlcrm}, {"pnucltr", kWordPnucltr}, {"pnucrm", kWordPnucrm}, {"pntxtb", kWordPntxtb},
     {"pntxta", kWordPntxta}, {"nosupersub", kWordNosupersub}, {"tx", kWordTx}, {"field", kWordField},
     {"bin", kWordBin}, {"pn", kWordPn},
+    // The non-breaking space and hyphen other writers put as control symbols.
+    {"~", kWordNbsp}, {"_", kWordNbhyphen},
 };
 
 RtfWord LookupKeyword(const char *p_word, uint32_t p_length)
@@ -834,6 +837,10 @@ private:
             return Output(0x201C, kEncodingUTF16);
         case kWordRdblquote:
             return Output(0x201D, kEncodingUTF16);
+        case kWordNbsp:
+            return DocumentText(0x00A0, kEncodingUTF16);
+        case kWordNbhyphen:
+            return DocumentText(0x2011, kEncodingUTF16);
         case kWordU:
         {
             if (!p)

@@ -307,6 +307,53 @@ TEST_F(HtmlImport, Utf8SwitchAndNativeBytes)
     EXPECT_EQ(ImportTexts("a\xC3(b", true), Strings{"a\xEF\xBF\xBD(b"});
 }
 
+// Pages that other programs write: meta tags that name no character set,
+// style sheets and scripts, indentation between blocks, and line ends
+// inside inline elements, each read as a browser shows the page.
+TEST_F(HtmlImport, PagesOfOtherPrograms)
+{
+    struct Case
+    {
+        const char *html;
+        Strings texts;
+    } t_cases[] = {
+        // A generator's meta tag after the character set keeps UTF-8 decoding.
+        {"<meta content=\"text/html; charset=utf-8\"/><meta name=\"generator\" content=\"Writer 7\"/>caf\xC3\xA9",
+         {"caf\xC3\xA9"}},
+        {"<meta charset=\"utf-8\"><meta name=\"description\" content=\"x\">\xE4\xB8\xAD", {"\xE4\xB8\xAD"}},
+        // A meta tag that names another character set still switches back.
+        {"<meta charset=\"utf-8\"><meta charset=\"latin1\">\xC3\xA9", {"\xE2\x88\x9A\xC2\xA9"}},
+        // Style sheets and scripts are not text.
+        {"<style type=\"text/css\">p { color: red }</style>x", {"x"}},
+        {"<SCRIPT>if (a<b && c) { d(\"</p>\"); }</SCRIPT>y", {"y"}},
+        {"a<style>never closed", {"a"}},
+        {"<styles>z</styles>", {"z"}},
+        // Indentation between blocks begins no paragraph.
+        {"<ul>\n\t<li><p>a</p>\n\t<li><p>b</p>\n</ul>", {"a", "b"}},
+        {"<p>a</p>\n\t <p>b</p>", {"a", "b"}},
+        {"<p>a</p>\t<b>  b</b>", {"a", "b"}},
+        // White space inside a paragraph and in text without tags stays.
+        {"<p>  x</p>", {"  x"}},
+        {"\t y", {"\t y"}},
+        // A line end between words split by a closing inline tag is a space;
+        // before the end of the paragraph it is nothing.
+        {"<p><span>a\n</span><span>b</span></p>", {"a b"}},
+        {"<p>x<font face=\"F\">a\n</font></span><b>b</b></p>", {"xa b"}},
+        {"<p><b>a\n</b></p>", {"a"}},
+        {"<p><b>a\n</b>\n<p>b", {"a", "b"}},
+        {"<p><i>a\n</i></body>", {"a"}},
+        // Wrapped lines: the indentation after a line end and a space
+        // before it make no further space.
+        {"<li><p>first\n\titem</p>\n\t<li><p>second\n   \n\t item</p>", {"first item", "second item"}},
+        {"<p>a \nb</p>", {"a b"}},
+        {"<p><b>a </b>\n<i>b</i></p>", {"a b"}},
+        {"<p>\n\t\tx</p>", {"x"}},
+        {"<pre>a\n\tb</pre>", {"a", "\tb"}},
+    };
+    for (const Case &c : t_cases)
+        EXPECT_EQ(ImportTexts(c.html), c.texts) << c.html;
+}
+
 TEST_F(HtmlImport, CutInputKeepsWhatWasRead)
 {
     EXPECT_EQ(ImportTexts("<p>abc<fo"), Strings{"abc"});

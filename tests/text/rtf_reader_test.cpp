@@ -112,7 +112,9 @@ TEST(RtfReader, RecordsOfTextAndParagraphs)
         {"{\\rtf1 \\'80\\'e9}", "|[\xE2\x82\xAC\xC3\xA9]"},
         {"{\\rtf1\\mac \\'80}", "|[\xC3\x84]"},
         {"{\\rtf1\\ansi\\ansicpg1251 \\'c0}", "|[\xD0\x90]"},
-        {"{\\rtf1 a\\~b\\-c\\zzz d}", "|[abcd]"},
+        // The non-breaking space and hyphen are characters; the optional
+        // hyphen and unlisted symbols are ignored.
+        {"{\\rtf1 a\\~b\\-c\\_d\\zzz e}", "|[a\xC2\xA0" "bc\xE2\x80\x91" "de]"},
         {"{\\rtf1 {\\*\\unknown hidden}{\\info{\\title t}}shown}", "|[shown]"},
         {"{\\rtf1 {\\pict\\bin3 }}}}x}", "|[x]"},
         {"{\\rtf1 \\bin2 {}x}", "|[{}x]"},
