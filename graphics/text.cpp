@@ -582,6 +582,10 @@ bool PlaceChunk(TsGContextRef p_context, const TsGPoint &p_location, double p_fo
 bool DrawPieces(TsGContextRef p_context, const ChunkPiece *p_pieces, uindex_t p_count, TsGPlatformFontRef p_font,
                 double p_font_size)
 {
+    // Over the source, the glyphs go into a mask of 32-bit pixels: pixman
+    // composites them there by its fast paths, and the mask's alpha is the
+    // 8-bit mask's to the bit. Any other mode keeps DrawLine's 8-bit mask.
+    bool t_wide = p_context->state->blend_mode == kTsGBlendModeSourceOver;
     int32_t t_left = p_pieces[0].left, t_top = p_pieces[0].top, t_right = p_pieces[0].right, t_bottom = p_pieces[0].bottom;
     for (uindex_t i = 1; i < p_count; i++)
     {
@@ -591,8 +595,8 @@ bool DrawPieces(TsGContextRef p_context, const ChunkPiece *p_pieces, uindex_t p_
         t_bottom = std::max(t_bottom, p_pieces[i].bottom);
     }
     TsGBitmap t_mask;
-    if (!TsGBitmapAllocate(kTsGBitmapKindAlpha, uint32_t(int64_t(t_right) - t_left), uint32_t(int64_t(t_bottom) - t_top),
-                           true, t_mask))
+    if (!TsGBitmapAllocate(t_wide ? kTsGBitmapKindPremultiplied : kTsGBitmapKindAlpha, uint32_t(int64_t(t_right) - t_left),
+                           uint32_t(int64_t(t_bottom) - t_top), true, t_mask))
         return false;
     cairo_surface_t *t_surface = TsGBitmapCreateSurface(t_mask);
     bool t_success = t_surface != nullptr;
@@ -718,9 +722,12 @@ void TsGContextDrawPlatformTextChunks(TsGContextRef p_context, const uint16_t *p
     TsGPlatformFontGetMetrics(t_font, t_ascent, t_descent, t_leading);
     TsGRectangle t_box = FontBoundingBox(t_font);
     float t_top = -t_box.y;
-    // Pieces share a mask only along an upright baseline running rightwards.
+    // Pieces share a mask only along an upright baseline running rightwards,
+    // and only over the source: an operator that reaches past its mask (in,
+    // out and the like) must meet each chunk's mask alone.
     const TsGAffineTransform &t_transform = p_context->layer->canvas->transform;
-    bool t_may_join = t_transform.b == 0 && t_transform.c == 0 && t_transform.a > 0;
+    bool t_may_join = t_transform.b == 0 && t_transform.c == 0 && t_transform.a > 0 &&
+                      p_context->state->blend_mode == kTsGBlendModeSourceOver;
     uindex_t t_pending = 0;
     int32_t t_last_right = 0, t_earlier_right = INT32_MIN;
     bool t_success = true;

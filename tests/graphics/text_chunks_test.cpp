@@ -44,6 +44,9 @@ struct Case
     float x, y;
     TsGAffineTransform transform;
     TsGRectangle clip; // width 0: none
+    TsGBlendMode mode = kTsGBlendModeSourceOver;
+    float alpha = 1;
+    bool antialias = true;
 };
 
 class GraphicsTextChunks : public DrawingTest
@@ -62,7 +65,9 @@ protected:
         TsGContextConcatCTM(context, p_case.transform);
         if (p_case.clip.width != 0)
             TsGContextClipToRect(context, p_case.clip);
-        TsGContextSetFillRGBAColor(context, 0.1f, 0.2f, 0.6f, 1);
+        TsGContextSetFillRGBAColor(context, 0.1f, 0.2f, 0.6f, p_case.alpha);
+        TsGContextSetBlendMode(context, p_case.mode);
+        TsGContextSetShouldAntialias(context, p_case.antialias);
         Chunks t_chunks = MakeChunks(p_case.words, p_case.rtl);
         if (p_together)
             TsGContextDrawPlatformTextChunks(context, t_chunks.units.data(), t_chunks.lengths.data(),
@@ -109,6 +114,13 @@ TEST_F(GraphicsTextChunks, OneCallDrawsTheSamePixelsAsChunkByChunk)
          TsGAffineTransformMakeRotation(20), {}},
         {"left of the context", kWords, false, false, false, 12, -41.3f, 40, kIdentity, {}},
         {"empty chunks", {u"", u"ab", u"", u" cd"}, false, false, false, 12, 3, 40, kIdentity, {}},
+        {"translucent", kWords, false, false, false, 12, 4.37f, 40, kIdentity, {}, kTsGBlendModeSourceOver, 0.45f},
+        {"not antialiased", kWords, false, false, false, 12, 4.37f, 40, kIdentity, {}, kTsGBlendModeSourceOver, 1, false},
+        {"multiply", kWords, false, false, false, 12, 4.37f, 40, kIdentity, {}, kTsGBlendModeMultiply},
+        {"xor", kWords, false, false, false, 12, 4.37f, 40, kIdentity, {}, kTsGBlendModeXor},
+        // Source-in clears what lies outside each chunk's mask.
+        {"source in", kWords, false, false, false, 12, 4.37f, 40, kIdentity, {}, kTsGBlendModeSourceIn},
+        {"legacy xor ink", kWords, false, false, false, 12, 4.37f, 40, kIdentity, {}, kTsGBlendModeLegacyXor},
     };
     for (const Case &c : kCases)
     {
