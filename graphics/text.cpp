@@ -1,7 +1,8 @@
 // Platform text: fonts found by fontconfig and loaded by FreeType, lines
-// shaped by HarfBuzz in the order of their bidirectional levels, measured
-// and drawn into 8-bit masks that the fill colour puts onto the layer; and
-// the library's start-up and shut-down.
+// shaped by HarfBuzz in the order of their bidirectional levels (short ones
+// kept for their next use), measured and drawn into masks that the fill
+// colour puts onto the layer, a run's chunks through one mask; and the
+// library's start-up and shut-down.
 //
 // [SECTION] Fonts
 // [SECTION] Lines
@@ -408,6 +409,14 @@ void ShapedLinesFlushFont(uint64_t p_font_id)
     for (uint32_t i = 0; s_shaped_lines != nullptr && i < kShapedLineSlots; i++)
         if (s_shaped_lines[i].units != nullptr && s_shaped_lines[i].font_id == p_font_id)
             ShapedLineClear(s_shaped_lines[i]);
+}
+
+// Drops every line, keeping the slots.
+void ShapedLinesCompact()
+{
+    std::lock_guard<std::mutex> t_lock(s_shaped_mutex);
+    for (uint32_t i = 0; s_shaped_lines != nullptr && i < kShapedLineSlots; i++)
+        ShapedLineClear(s_shaped_lines[i]);
 }
 
 void ShapedLinesFinalize()
@@ -877,4 +886,5 @@ void TsGraphicsFinalize()
 void TsGraphicsCompact()
 {
     TsGTextMeasureCacheCompact();
+    ShapedLinesCompact();
 }

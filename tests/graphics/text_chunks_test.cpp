@@ -152,6 +152,9 @@ TEST_F(GraphicsTextChunks, ShapedLinesComeBackTheSame)
     t_first.size = 12;
     std::vector<uint32_t> t_once = Draw(c, t_first, true);
     EXPECT_EQ(Draw(c, t_first, true), t_once);
+    // Compacting the library drops the kept lines; they are shaped again.
+    TsGraphicsCompact();
+    EXPECT_EQ(Draw(c, t_first, true), t_once);
     TsGPlatformFontRelease(t_first.font);
     // A bold font made now may take the released font's place in memory; its
     // lines are its own.
