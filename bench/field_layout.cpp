@@ -323,6 +323,27 @@ void ScrollByPages(benchmark::State &state, TsTileCacheCompositorType p_composit
     state.counters["inked"] = double(t_ink);
     if (getenv("FPERF_DUMP") != nullptr)
     {
+        // Pages at fixed scrolls, to compare the pixels of two builds.
+        const int32_t kScrolls[] = {0, 1, 68000, 183333, 350000};
+        for (int32_t t_scroll : kScrolls)
+        {
+            t_field->vscroll(t_scroll - t_field->gettexty(), true);
+            if (p_compositor != kTsTileCacheCompositorTypeNone)
+                t_card.stack->view_updatetilecache();
+            Redraw(t_card.stack, t_surface, t_area);
+            char t_name[64];
+            snprintf(t_name, sizeof(t_name), "/tmp/fperf/page_%d_%d.ppm", int(p_compositor), int(t_scroll));
+            FILE *t_file = fopen(t_name, "wb");
+            if (t_file == nullptr)
+                continue;
+            fprintf(t_file, "P6 %u %u 255\n", kWidth, kHeight);
+            for (uint32_t p : t_surface.pixels)
+            {
+                unsigned char c[3] = {uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p)};
+                fwrite(c, 1, 3, t_file);
+            }
+            fclose(t_file);
+        }
         FILE *f = fopen("/tmp/fperf/dump.ppm", "wb");
         fprintf(f, "P6 %u %u 255\n", kWidth, kHeight);
         for (uint32_t p : t_surface.pixels)

@@ -70,6 +70,7 @@ enum TsGLibrary
     X(cairo_pattern_status) \
     X(cairo_pop_group_to_source) \
     X(cairo_push_group) \
+    X(cairo_rectangle) \
     X(cairo_reset_clip) \
     X(cairo_restore) \
     X(cairo_save) \

@@ -627,6 +627,14 @@ float __TsGContextMeasurePlatformText(TsGContextRef p_context, const void *p_tex
 // levels whatever [p_rtl] says.
 void TsGContextDrawPlatformText(TsGContextRef p_context, const void *p_text, uindex_t p_length, const TsGPoint &p_location,
                                 const TsGFont &p_font, bool p_rtl);
+// Draws [p_count] texts of UTF-16 units one after another, [p_lengths] units
+// each, from [p_location]: every text is shaped and drawn as
+// TsGContextDrawPlatformText draws it alone, the pen moving on by its
+// width; the texts go into as few masks as keep the pixels the same.
+// [p_rtl] tells that the texts are right-to-left chunks of one run given
+// from its visual left.
+void TsGContextDrawPlatformTextChunks(TsGContextRef p_context, const uint16_t *p_units, const uindex_t *p_lengths, uindex_t p_count,
+                                      const TsGPoint &p_location, const TsGFont &p_font, bool p_rtl);
 // UTF-8 text drawn and measured at [p_size] in [p_typeface] (the transform applies).
 void TsGContextDrawText(TsGContextRef p_context, const void *p_text, uindex_t p_length, const TsGPoint &p_location, float p_size,
                         TsGPlatformFontRef p_typeface);

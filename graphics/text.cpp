@@ -1,7 +1,8 @@
 // Platform text: fonts found by fontconfig and loaded by FreeType, lines
-// shaped by HarfBuzz in the order of their bidirectional levels, measured
-// and drawn into 8-bit masks that the fill colour puts onto the layer; and
-// the library's start-up and shut-down.
+// shaped by HarfBuzz in the order of their bidirectional levels (short ones
+// kept for their next use), measured and drawn into masks that the fill
+// colour puts onto the layer, a run's chunks through one mask; and the
+// library's start-up and shut-down.
 //
 // [SECTION] Fonts
 // [SECTION] Lines
@@ -10,6 +11,7 @@
 
 #include "graphics/graphics-private.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstring>
@@ -42,6 +44,8 @@ void ReleaseFace(void *p_face)
 {
     TsGFreeType().FT_Done_Face(static_cast<FT_Face>(p_face));
 }
+
+void ShapedLinesFlushFont(uint64_t p_font_id);
 } // namespace
 
 bool TsGPlatformFontCreate(const char *p_family, bool p_bold, bool p_italic, float p_size, TsGPlatformFontRef &r_font)
@@ -130,6 +134,7 @@ void TsGPlatformFontRelease(TsGPlatformFontRef p_font)
         return;
     // Its measurements go with it: a later font never meets them.
     TsGTextMeasureCacheFlushFont(p_font->id);
+    ShapedLinesFlushFont(p_font->id);
     {
         std::lock_guard<std::mutex> t_lock(*s_font_mutex);
         TsGHarfBuzz().hb_font_destroy(p_font->shaper);
@@ -303,6 +308,128 @@ bool TextLineCreate(TsGPlatformFontRef p_font, const uint16_t *p_text, uindex_t 
     return t_success;
 }
 
+// Lines of platform text shaped before, by font and units: the words of a
+// page of text repeat, and their shaping is most of the cost of drawing them.
+// A slot holds the latest line that hashed to it; a font's lines go with it.
+struct ShapedLine
+{
+    uint64_t font_id;
+    uint32_t hash;
+    uindex_t unit_count;
+    uint16_t *units;
+    TextLine line;
+};
+
+constexpr uint32_t kShapedLineSlots = 4096;
+// Longer texts are rarely drawn twice alike.
+constexpr uindex_t kShapedLineMaximumUnits = 128;
+std::mutex s_shaped_mutex;
+ShapedLine *s_shaped_lines = nullptr;
+
+uint32_t ShapedLineHash(uint64_t p_font_id, const uint16_t *p_text, uindex_t p_units)
+{
+    uint32_t t_hash = 0x811C9DC5;
+    for (uindex_t i = 0; i < p_units; i++)
+        t_hash = (t_hash ^ p_text[i]) * 0x01000193;
+    return (t_hash ^ uint32_t(p_font_id) ^ uint32_t(p_font_id >> 32)) * 0x01000193;
+}
+
+void ShapedLineClear(ShapedLine &x_slot)
+{
+    TsMemoryDeleteArray(x_slot.units);
+    TextLineFinalize(x_slot.line);
+    x_slot = ShapedLine{};
+}
+
+// A copy of [p_from] in [r_to].
+bool TextLineCopy(const TextLine &p_from, TextLine &r_to)
+{
+    r_to = TextLine{};
+    if (p_from.count != 0)
+    {
+        uindex_t t_capacity = 0;
+        if (!TsMemoryResizeArray(p_from.count, r_to.glyphs, t_capacity))
+            return false;
+        memcpy(r_to.glyphs, p_from.glyphs, p_from.count * sizeof(cairo_glyph_t));
+    }
+    r_to.count = p_from.count;
+    r_to.width = p_from.width;
+    return true;
+}
+
+// As TextLineCreate at the font's own size, through the cache.
+bool TextLineCreateCached(TsGPlatformFontRef p_font, const uint16_t *p_text, uindex_t p_units, TextLine &r_line)
+{
+    if (p_units > kShapedLineMaximumUnits)
+        return TextLineCreate(p_font, p_text, p_units, r_line);
+    uint32_t t_hash = ShapedLineHash(p_font->id, p_text, p_units);
+    {
+        std::lock_guard<std::mutex> t_lock(s_shaped_mutex);
+        if (s_shaped_lines != nullptr)
+        {
+            const ShapedLine &t_slot = s_shaped_lines[t_hash % kShapedLineSlots];
+            if (t_slot.units != nullptr && t_slot.font_id == p_font->id && t_slot.hash == t_hash &&
+                t_slot.unit_count == p_units && memcmp(t_slot.units, p_text, p_units * sizeof(uint16_t)) == 0)
+                return TextLineCopy(t_slot.line, r_line);
+        }
+    }
+    if (!TextLineCreate(p_font, p_text, p_units, r_line))
+        return false;
+    std::lock_guard<std::mutex> t_lock(s_shaped_mutex);
+    if (s_shaped_lines != nullptr)
+    {
+        ShapedLine &t_slot = s_shaped_lines[t_hash % kShapedLineSlots];
+        ShapedLineClear(t_slot);
+        if (TsMemoryNewArray(p_units, t_slot.units) && TextLineCopy(r_line, t_slot.line))
+        {
+            memcpy(t_slot.units, p_text, p_units * sizeof(uint16_t));
+            t_slot.unit_count = p_units;
+            t_slot.font_id = p_font->id;
+            t_slot.hash = t_hash;
+        }
+        else
+            ShapedLineClear(t_slot);
+    }
+    return true;
+}
+
+// The slots are made when the library starts, so that a font's lines are
+// all a font leaves behind.
+void ShapedLinesInitialize()
+{
+    std::lock_guard<std::mutex> t_lock(s_shaped_mutex);
+    if (s_shaped_lines == nullptr && !TsMemoryNewArray(kShapedLineSlots, s_shaped_lines))
+        s_shaped_lines = nullptr;
+}
+
+// Drops the lines of the font with [p_font_id].
+void ShapedLinesFlushFont(uint64_t p_font_id)
+{
+    std::lock_guard<std::mutex> t_lock(s_shaped_mutex);
+    for (uint32_t i = 0; s_shaped_lines != nullptr && i < kShapedLineSlots; i++)
+        if (s_shaped_lines[i].units != nullptr && s_shaped_lines[i].font_id == p_font_id)
+            ShapedLineClear(s_shaped_lines[i]);
+}
+
+// Drops every line, keeping the slots.
+void ShapedLinesCompact()
+{
+    std::lock_guard<std::mutex> t_lock(s_shaped_mutex);
+    for (uint32_t i = 0; s_shaped_lines != nullptr && i < kShapedLineSlots; i++)
+        ShapedLineClear(s_shaped_lines[i]);
+}
+
+void ShapedLinesFinalize()
+{
+    std::lock_guard<std::mutex> t_lock(s_shaped_mutex);
+    if (s_shaped_lines == nullptr)
+        return;
+    for (uint32_t i = 0; i < kShapedLineSlots; i++)
+        ShapedLineClear(s_shaped_lines[i]);
+    TsMemoryDeleteArray(s_shaped_lines);
+    s_shaped_lines = nullptr;
+}
+
 // The font's bounding box in points: x, y (top, y-down), width, height.
 TsGRectangle FontBoundingBox(TsGPlatformFontRef p_font)
 {
@@ -399,6 +526,147 @@ void DrawLine(TsGContextRef p_context, const TextLine &p_line, const TsGPoint &p
     if (!t_success)
         TsGContextInvalidate(p_context);
 }
+
+// Where one chunk of platform text lands: its glyphs and the device pixels
+// its mask covers.
+struct ChunkPiece
+{
+    TextLine line;
+    cairo_matrix_t matrix; // user space to the device, the whole pixels left out
+    int32_t left, top, right, bottom; // device pixels
+    int32_t ix, iy;                    // the whole device pixels of its origin
+    bool leading_space;                // its first character (past a direction mark) is a space
+};
+
+// The device pixels [p_line] drawn at [p_location] covers and the glyph
+// matrix, as DrawLine finds them; false when it shows nothing.
+bool PlaceChunk(TsGContextRef p_context, const TsGPoint &p_location, double p_font_size, const TsGRectangle &p_text_rectangle,
+                ChunkPiece &x_piece)
+{
+    TsGCanvas *t_canvas = p_context->layer->canvas;
+    TsGAffineTransform t_transform = t_canvas->transform;
+    if (!TsGAffineTransformIsInvertible(t_transform))
+        return false;
+    TsGPoint t_point = TsGPointApplyAffineTransform(p_location, t_transform);
+    double t_ix, t_iy;
+    double t_fx = modf(double(t_point.x), &t_ix), t_fy = modf(double(t_point.y), &t_iy);
+    if (!std::isfinite(t_ix) || !std::isfinite(t_iy) || fabs(t_ix) > 1e9 || fabs(t_iy) > 1e9)
+        return false;
+    TsGAffineTransform t_local = t_transform;
+    t_local.tx = float(t_fx);
+    t_local.ty = float(t_fy);
+    double t_stretch = fmax(fabs(double(t_local.a)) + fabs(double(t_local.c)), fabs(double(t_local.b)) + fabs(double(t_local.d)));
+    double t_area = fabs(double(t_local.a) * t_local.d - double(t_local.b) * t_local.c);
+    if (!(t_stretch * p_font_size <= kTsGMaximumSurfaceDimension) || !(t_area * p_font_size * p_font_size >= 1e-4))
+        return false;
+    TsGIRectangle t_clip = TsGCanvasGetDeviceClipBounds(t_canvas);
+    TsGRectangle t_moved_clip{float(t_clip.left - t_ix), float(t_clip.top - t_iy), float(int64_t(t_clip.right) - t_clip.left),
+                              float(int64_t(t_clip.bottom) - t_clip.top)};
+    TsGRectangle t_mapped = TsGRectangleApplyAffineTransform(p_text_rectangle, t_local);
+    if (t_mapped.width < 0)
+        t_mapped = TsGRectangle{t_mapped.x + t_mapped.width, t_mapped.y, -t_mapped.width, t_mapped.height};
+    if (t_mapped.height < 0)
+        t_mapped = TsGRectangle{t_mapped.x, t_mapped.y + t_mapped.height, t_mapped.width, -t_mapped.height};
+    TsGRectangle r = TsGRectangleIntersection(t_mapped, t_moved_clip);
+    int32_t t_x0 = TsGFloatToInt32(floor(double(r.x))), t_y0 = TsGFloatToInt32(floor(double(r.y)));
+    int64_t t_w = r.width == 0 ? 0 : int64_t(TsGFloatToInt32(ceil(double(r.x) + r.width))) - t_x0;
+    int64_t t_h = int64_t(TsGFloatToInt32(ceil(double(r.y) + r.height))) - t_y0;
+    if (r.height == 0 || t_w <= 0 || t_h <= 0)
+        return false;
+    // The matrix DrawLine gives its own mask, whose corner is (x0, y0).
+    TsGAffineTransformToCairoMatrix(
+        TsGAffineTransformConcat(TsGAffineTransformMakeTranslation(-float(t_x0), -float(t_y0)), t_local), x_piece.matrix);
+    x_piece.ix = TsGFloatToInt32(t_ix);
+    x_piece.iy = TsGFloatToInt32(t_iy);
+    x_piece.left = TsGFloatToInt32(t_x0 + t_ix);
+    x_piece.top = TsGFloatToInt32(t_y0 + t_iy);
+    x_piece.right = int32_t(int64_t(x_piece.left) + t_w);
+    x_piece.bottom = int32_t(int64_t(x_piece.top) + t_h);
+    return x_piece.right > x_piece.left && x_piece.bottom > x_piece.top;
+}
+
+// Draws [p_count] placed pieces through one mask in the fill colour. Each
+// piece's glyphs are clipped to its own pixels, as a mask of its own would
+// clip them.
+bool DrawPieces(TsGContextRef p_context, const ChunkPiece *p_pieces, uindex_t p_count, TsGPlatformFontRef p_font,
+                double p_font_size)
+{
+    // Over the source, the glyphs go into a mask of 32-bit pixels: pixman
+    // composites them there by its fast paths, and the mask's alpha is the
+    // 8-bit mask's to the bit. Any other mode keeps DrawLine's 8-bit mask.
+    bool t_wide = p_context->state->blend_mode == kTsGBlendModeSourceOver;
+    int32_t t_left = p_pieces[0].left, t_top = p_pieces[0].top, t_right = p_pieces[0].right, t_bottom = p_pieces[0].bottom;
+    for (uindex_t i = 1; i < p_count; i++)
+    {
+        t_left = std::min(t_left, p_pieces[i].left);
+        t_top = std::min(t_top, p_pieces[i].top);
+        t_right = std::max(t_right, p_pieces[i].right);
+        t_bottom = std::max(t_bottom, p_pieces[i].bottom);
+    }
+    TsGBitmap t_mask;
+    if (!TsGBitmapAllocate(t_wide ? kTsGBitmapKindPremultiplied : kTsGBitmapKindAlpha, uint32_t(int64_t(t_right) - t_left),
+                           uint32_t(int64_t(t_bottom) - t_top), true, t_mask))
+        return false;
+    cairo_surface_t *t_surface = TsGBitmapCreateSurface(t_mask);
+    bool t_success = t_surface != nullptr;
+    if (t_success)
+    {
+        cairo_t *t_cairo = TsGCairo().cairo_create(t_surface);
+        TsGCairo().cairo_set_source_rgba(t_cairo, 0, 0, 0, 1);
+        {
+            std::lock_guard<std::mutex> t_lock(*s_font_mutex);
+            TsGCairo().cairo_set_font_face(t_cairo, p_font->cairo_face);
+            TsGCairo().cairo_set_font_size(t_cairo, p_font_size);
+            for (uindex_t i = 0; i < p_count; i++)
+            {
+                const ChunkPiece &t_piece = p_pieces[i];
+                // The piece's pixels are whole pixels of the mask.
+                double t_dx = double(t_piece.left) - t_left, t_dy = double(t_piece.top) - t_top;
+                TsGCairo().cairo_identity_matrix(t_cairo);
+                TsGCairo().cairo_reset_clip(t_cairo);
+                if (p_count > 1)
+                {
+                    TsGCairo().cairo_rectangle(t_cairo, t_dx, t_dy, double(t_piece.right) - t_piece.left,
+                                               double(t_piece.bottom) - t_piece.top);
+                    TsGCairo().cairo_clip(t_cairo);
+                }
+                cairo_matrix_t t_matrix = t_piece.matrix;
+                t_matrix.x0 += t_dx;
+                t_matrix.y0 += t_dy;
+                TsGCairo().cairo_set_matrix(t_cairo, &t_matrix);
+                TsGCairo().cairo_show_glyphs(t_cairo, t_piece.line.glyphs, int(t_piece.line.count));
+            }
+            t_success = TsGCairo().cairo_status(t_cairo) == CAIRO_STATUS_SUCCESS;
+            TsGCairo().cairo_destroy(t_cairo);
+        }
+        TsGCairo().cairo_surface_flush(t_surface);
+
+        __TsGContextState *t_state = p_context->state;
+        TsGShape t_shape{};
+        t_shape.kind = kTsGShapeKindMask;
+        t_shape.mask = t_surface;
+        t_shape.mask_x = t_left;
+        t_shape.mask_y = t_top;
+        t_shape.mask_filter = CAIRO_FILTER_NEAREST;
+        t_shape.antialias = t_state->should_antialias;
+        TsGSource t_source{t_state->fill_colour, nullptr, 1};
+        t_success = t_success && TsGCanvasDraw(p_context->layer->canvas, t_source, t_shape, t_state->blend_mode);
+        TsGCairo().cairo_surface_finish(t_surface);
+        TsGCairo().cairo_surface_destroy(t_surface);
+    }
+    TsGBitmapFinalize(t_mask);
+    return t_success;
+}
+
+// Whether the first character of [p_units] past a direction override is a
+// space.
+bool StartsWithSpace(const uint16_t *p_units, uindex_t p_count)
+{
+    uindex_t i = 0;
+    while (i < p_count && (p_units[i] == 0x202D || p_units[i] == 0x202E))
+        i++;
+    return i < p_count && p_units[i] == ' ';
+}
 } // namespace
 
 // [SECTION] Measuring and drawing
@@ -408,7 +676,7 @@ float __TsGContextMeasurePlatformText(TsGContextRef, const void *p_text, uindex_
     if (p_text == nullptr || p_font.font == nullptr || s_font_mutex == nullptr || p_length < 2)
         return 0;
     TextLine t_line;
-    if (!TextLineCreate(p_font.font, static_cast<const uint16_t *>(p_text), p_length / 2, t_line))
+    if (!TextLineCreateCached(p_font.font, static_cast<const uint16_t *>(p_text), p_length / 2, t_line))
         return 0;
     float t_width = float(t_line.width);
     TextLineFinalize(t_line);
@@ -427,7 +695,7 @@ void TsGContextDrawPlatformText(TsGContextRef p_context, const void *p_text, uin
     if (p_font.font == nullptr || s_font_mutex == nullptr)
         return;
     TextLine t_line;
-    if (!TextLineCreate(p_font.font, static_cast<const uint16_t *>(p_text), p_length / 2, t_line))
+    if (!TextLineCreateCached(p_font.font, static_cast<const uint16_t *>(p_text), p_length / 2, t_line))
     {
         TsGContextInvalidate(p_context);
         return;
@@ -443,6 +711,96 @@ void TsGContextDrawPlatformText(TsGContextRef p_context, const void *p_text, uin
     TsGRectangle t_rectangle{0, -fmaxf(t_top, t_ascent), t_width, fmaxf(t_box.height, t_ascent + t_descent)};
     DrawLine(p_context, t_line, p_location, p_font.font, p_font.font->size, t_rectangle);
     TextLineFinalize(t_line);
+}
+
+void TsGContextDrawPlatformTextChunks(TsGContextRef p_context, const uint16_t *p_units, const uindex_t *p_lengths, uindex_t p_count,
+                                      const TsGPoint &p_location, const TsGFont &p_font, bool p_rtl)
+{
+    if (!TsGContextCanDraw(p_context) || p_units == nullptr || p_lengths == nullptr || p_count == 0)
+        return;
+    if (p_font.font == nullptr || s_font_mutex == nullptr)
+        return;
+    ChunkPiece *t_pieces = nullptr;
+    if (!TsMemoryNewArray(p_count, t_pieces))
+    {
+        TsGContextInvalidate(p_context);
+        return;
+    }
+    TsGPlatformFontRef t_font = p_font.font;
+    float t_ascent, t_descent, t_leading;
+    TsGPlatformFontGetMetrics(t_font, t_ascent, t_descent, t_leading);
+    TsGRectangle t_box = FontBoundingBox(t_font);
+    float t_top = -t_box.y;
+    // Pieces share a mask only along an upright baseline running rightwards,
+    // and only over the source: an operator that reaches past its mask (in,
+    // out and the like) must meet each chunk's mask alone.
+    const TsGAffineTransform &t_transform = p_context->layer->canvas->transform;
+    bool t_may_join = t_transform.b == 0 && t_transform.c == 0 && t_transform.a > 0 &&
+                      p_context->state->blend_mode == kTsGBlendModeSourceOver;
+    uindex_t t_pending = 0;
+    int32_t t_last_right = 0, t_earlier_right = INT32_MIN;
+    bool t_success = true;
+    auto t_flush = [&]() {
+        if (t_pending != 0 && t_success)
+            t_success = DrawPieces(p_context, t_pieces, t_pending, t_font, t_font->size);
+        for (uindex_t i = 0; i < t_pending; i++)
+            TextLineFinalize(t_pieces[i].line);
+        t_pending = 0;
+    };
+    float x = p_location.x;
+    const uint16_t *t_units = p_units;
+    for (uindex_t i = 0; i < p_count && t_success; t_units += p_lengths[i], i++)
+    {
+        uindex_t t_length = p_lengths[i];
+        if (t_length == 0)
+            continue;
+        ChunkPiece &t_piece = t_pieces[t_pending];
+        if (!TextLineCreateCached(t_font, t_units, t_length, t_piece.line))
+        {
+            t_flush();
+            t_success = false;
+            break;
+        }
+        // The chunk is drawn as TsGContextDrawPlatformText draws it alone.
+        float t_advance = float(t_piece.line.width), t_width = t_advance;
+        if (t_font->slanted)
+            t_width = fmaxf(t_width, float(t_piece.line.width)) + t_box.width;
+        TsGRectangle t_rectangle{0, -fmaxf(t_top, t_ascent), t_width, fmaxf(t_box.height, t_ascent + t_descent)};
+        t_piece.leading_space = StartsWithSpace(t_units, t_length);
+        if (PlaceChunk(p_context, TsGPoint{x, p_location.y}, t_font->size, t_rectangle, t_piece))
+        {
+            // Two pieces may share pixels of one column only where the one
+            // side of the meeting is a space, which leaves it no ink: where
+            // both could ink a pixel, a mask each keeps the pixel as drawing
+            // them apart makes it.
+            bool t_join = false;
+            if (t_pending != 0 && t_may_join)
+            {
+                const ChunkPiece &t_last = t_pieces[t_pending - 1];
+                bool t_blank_meeting = p_rtl ? t_last.leading_space : t_piece.leading_space;
+                t_join = t_piece.top == t_last.top && t_piece.bottom == t_last.bottom && t_earlier_right <= t_piece.left &&
+                         (t_last_right <= t_piece.left || (t_last_right - t_piece.left == 1 && t_blank_meeting));
+            }
+            if (t_pending != 0 && !t_join)
+            {
+                ChunkPiece t_moved = t_piece;
+                t_flush();
+                t_pieces[0] = t_moved;
+                t_earlier_right = INT32_MIN;
+            }
+            else if (t_pending != 0)
+                t_earlier_right = std::max(t_earlier_right, t_last_right);
+            t_last_right = t_pieces[t_pending].right;
+            t_pending++;
+        }
+        else
+            TextLineFinalize(t_piece.line);
+        x += t_advance;
+    }
+    t_flush();
+    TsMemoryDeleteArray(t_pieces);
+    if (!t_success)
+        TsGContextInvalidate(p_context);
 }
 
 void TsGContextDrawText(TsGContextRef p_context, const void *p_text, uindex_t p_length, const TsGPoint &p_location, float p_size,
@@ -493,6 +851,7 @@ bool TsGPlatformInitialize()
     void *t_block;
     if (s_font_mutex == nullptr && TsMemoryAllocate(sizeof(std::mutex), t_block))
         s_font_mutex = new (t_block) std::mutex;
+    ShapedLinesInitialize();
     // FreeType and fontconfig start with the first font (fontconfig's
     // configuration is read on its first lookup): loading the libraries and
     // reading and parsing the configuration were the largest part of
@@ -505,6 +864,7 @@ void TsGPlatformFinalize()
     // FreeType stays: Cairo may still hold faces of released fonts in its
     // caches. Fontconfig's configuration, if a lookup loaded it, is dropped;
     // a later start loads it again.
+    ShapedLinesFinalize();
     if (TsGLibraryIsLoaded(kTsGLibraryFontconfig))
         TsGFontconfig().FcFini();
 }
@@ -526,4 +886,5 @@ void TsGraphicsFinalize()
 void TsGraphicsCompact()
 {
     TsGTextMeasureCacheCompact();
+    ShapedLinesCompact();
 }

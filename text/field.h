@@ -355,8 +355,6 @@ public:
     bool find(TsExecContext &ctxt, uint32_t p_part, TsFieldFindMode p_mode, TsStringRef p_text, bool p_mark);
     void centerfound();
     void clearfound();
-    bool sort(TsExecContext &ctxt, uint32_t p_part, uint32_t p_chunk_type, uint32_t p_direction, uint32_t p_sort_type,
-              TsExpression *p_by);
     // Card [p_part]'s paragraphs [p_order] (all of its paragraphs or all
     // but the last) relinked in that order, the rest after them.
     void setparagraphorder(uint32_t p_part, TsParagraph *const *p_order, uindex_t p_count);
@@ -380,6 +378,7 @@ public:
     void verifyindex(TsParagraph *p_top, int32_t &x_index, bool p_forward);
     TsParagraph *verifyindices(TsParagraph *p_top, int32_t &x_start, int32_t &x_end);
     int32_t ytooffset(int32_t p_y);
+    // The top y of [p_target], in the frame of the top paragraph's y.
     int32_t paragraphtoy(TsParagraph *p_target);
     uint32_t getpgsize(TsParagraph *p_pgs);
     void charstoparagraphs(int32_t p_start, int32_t p_end, TsParagraph *&r_first, TsParagraph *&r_last,

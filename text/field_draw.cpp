@@ -3,7 +3,8 @@
 // border, the background (a pattern anchored to the scrolled text), the
 // dotted line guides, the paragraphs from the top paragraph with the found
 // text, the grid lines below and across the text, the caret, the
-// scrollbars, the shadow and the focus border.
+// scrollbars, the shadow and the focus border; and a paragraph's top y,
+// walked from the top paragraph.
 
 #include "text/field.h"
 
@@ -354,4 +355,32 @@ void TsField::draw3dhilite(TsContext *p_context, const TsRectangle &p_rect)
     draw3d(p_context, p_rect, kEtchRaised, m_border_width);
     TsObject *t_owner = getparent();
     (t_owner != nullptr ? t_owner : this)->setforeground(p_context, kSlotFore, false, false);
+}
+
+int32_t TsField::paragraphtoy(TsParagraph *p_target)
+{
+    // Forward from the top paragraph to the end of the list, then backward
+    // from it to the first paragraph.
+    TsParagraph *t_top = m_toppar != nullptr ? m_toppar : m_paragraphs;
+    if (t_top == nullptr || p_target == nullptr)
+        return m_topy;
+    int64_t y = m_topy;
+    TsParagraph *t_pg = t_top;
+    do
+    {
+        if (t_pg == p_target)
+            return int32_t(std::clamp<int64_t>(y, INT32_MIN, INT32_MAX));
+        y += t_pg->getheight(m_fixedheight);
+        t_pg = t_pg->next();
+    } while (t_pg != m_paragraphs);
+    y = m_topy;
+    for (t_pg = t_top; t_pg != m_paragraphs;)
+    {
+        t_pg = t_pg->prev();
+        y -= t_pg->getheight(m_fixedheight);
+        if (t_pg == p_target)
+            return int32_t(std::clamp<int64_t>(y, INT32_MIN, INT32_MAX));
+    }
+    // Not a paragraph of this field's list.
+    return m_topy;
 }

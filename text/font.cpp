@@ -367,33 +367,11 @@ bool TsFontBreakText(TsFont *p_font, TsStringRef p_text, TsRange p_range, TsFont
 
 // [SECTION] Measuring and drawing
 
-struct font_draw_text_context
-{
-    TsGContextRef context;
-    float x;
-    int32_t y;
-    bool rtl;
-};
-
 static float TsFontMeasureUnits(TsFont *p_font, const unichar_t *p_units, uindex_t p_count,
                                 const TsGAffineTransform &p_transform)
 {
     TsGFont t_font = TsFontMakeGFont(p_font->fontstruct, p_font->fixed_advance);
     return TsGContextMeasurePlatformText(nullptr, p_units, p_count * sizeof(unichar_t), t_font, p_transform);
-}
-
-static void TsFontDrawTextCallback(TsFont *p_font, TsStringRef p_chunk, TsRange p_range, void *p_context)
-{
-    auto *t_context = static_cast<font_draw_text_context *>(p_context);
-    const unichar_t *t_units = TsStringGetCharPtr(p_chunk);
-    if (t_units == nullptr || p_range.length == 0)
-        return;
-    TsGFont t_font = TsFontMakeGFont(p_font->fontstruct, p_font->fixed_advance);
-    TsGPoint t_point = {t_context->x, float(t_context->y)};
-    TsGContextDrawPlatformText(t_context->context, t_units + p_range.offset, p_range.length * sizeof(unichar_t),
-                               t_point, t_font, t_context->rtl);
-    t_context->x += TsFontMeasureUnits(p_font, t_units + p_range.offset, p_range.length,
-                                       TsGContextGetDeviceTransform(t_context->context));
 }
 
 float TsFontMeasureTextSubstringFloat(TsFont *p_font, TsStringRef p_text, TsRange p_range,
@@ -450,8 +428,32 @@ void TsFontDrawTextSubstring(TsGContextRef p_context, float p_x, int32_t p_y, Ts
         return;
     if (p_break)
     {
-        font_draw_text_context t_context = {p_context, p_x, p_y, p_rtl};
-        (void)TsFontBreakText(p_font, p_text, t_range, TsFontDrawTextCallback, &t_context, p_rtl);
+        // The chunks TsFontBreakText gives, each between its direction
+        // override and the pop, drawn one after another in one call.
+        TsRange *t_ranges = nullptr;
+        uindex_t t_count = 0;
+        if (!TsFontBreakTextRanges(p_text, t_range, p_rtl, t_ranges, t_count))
+            return;
+        // Kept from call to call: drawing calls nothing that draws text.
+        static thread_local std::vector<unichar_t> t_buffer, t_chunks;
+        static thread_local std::vector<uindex_t> t_lengths;
+        const unichar_t *t_units = TsFontRangeUnits(p_text, t_range, t_buffer);
+        t_chunks.clear();
+        t_lengths.clear();
+        for (uindex_t i = 0; t_units != nullptr && i < t_count; i++)
+        {
+            const unichar_t *t_from = t_units + (t_ranges[i].offset - t_range.offset);
+            t_chunks.push_back(p_rtl ? 0x202E : 0x202D);
+            t_chunks.insert(t_chunks.end(), t_from, t_from + t_ranges[i].length);
+            t_chunks.push_back(0x202C);
+            t_lengths.push_back(t_ranges[i].length + 2);
+        }
+        delete[] t_ranges;
+        if (t_units == nullptr)
+            return;
+        TsGFont t_font = TsFontMakeGFont(p_font->fontstruct, p_font->fixed_advance);
+        TsGContextDrawPlatformTextChunks(p_context, reinterpret_cast<const uint16_t *>(t_chunks.data()), t_lengths.data(),
+                                         uindex_t(t_lengths.size()), TsGPoint{p_x, float(p_y)}, t_font, p_rtl);
         return;
     }
     TsAutoStringRef t_copy;
