@@ -989,4 +989,9 @@ TsControl *TsFieldCreateControl();
 // selection. Called as the field closes or goes.
 void TsFieldForgetMouse(TsField *p_field);
 
+// The pointer's shape after a selection of [p_field] ended: the arrow over
+// the selection of an unlocked field under the pointer, the I-beam
+// elsewhere in it.
+void TsFieldShowSelectionCursor(TsField *p_field);
+
 #endif

@@ -335,6 +335,8 @@ void TsField::kunfocus()
 {
     if (getstate(kTsObjectStateFocused) == 0)
         return;
+    if (TsStack *t_stack = TsStackFromObject(getstack()))
+        t_stack->resetcursor(false);
     if (composing && Tsactivefield == this)
         stopcomposition(false, true);
     if (Tsfieldinputmethodhooks.configure != nullptr)

@@ -504,6 +504,21 @@ void TsField::computedrag()
     t_stack->setcursor(t_inside ? kTsCursorArrow : kTsCursorIBeam, false);
 }
 
+void TsFieldShowSelectionCursor(TsField *p_field)
+{
+    TsStack *t_stack = StackOf(p_field);
+    if (t_stack == nullptr || (p_field->getflags() & kTsFieldFlagLockText) != 0 ||
+        !Contains(p_field->getrect(), p_field->getlastmousex(), p_field->getlastmousey()))
+        return;
+    // Over the selection (its end included) the pointer shows that the
+    // text may be dragged; elsewhere it is the I-beam.
+    int32_t s = 0, e = 0, cs = 0, ce = 0;
+    bool t_over = p_field->selectedmark(false, s, e, false) &&
+                  CharacterAt(p_field, p_field->getlastmousex(), p_field->getlastmousey(), cs, ce) && s <= cs &&
+                  cs <= e;
+    t_stack->setcursor(t_over ? kTsCursorArrow : kTsCursorIBeam, false);
+}
+
 void TsField::dragtext()
 {
     if (getopencount() == 0 || m_paragraphs == nullptr)
