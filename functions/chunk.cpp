@@ -1348,10 +1348,38 @@ bool TsChunk::set(TsExecContext &ctxt, TsValueRef p_value, uint16_t p_prepositio
     return true;
 }
 
+// Whether the field's text holds a line end at [p_index].
+static bool TsChunkFieldLineEndAt(TsField *p_field, int32_t p_index)
+{
+    TsAutoStringRef t_char;
+    return p_index >= 0 && p_field->exportastext(0, p_index, p_index + 1, t_char.Out()) &&
+           TsStringGetLength(t_char) == 1 && TsStringGetCharAtIndex(t_char, 0) == '\n';
+}
+
 bool TsChunk::del(TsExecContext &ctxt)
 {
-    if (textfunction() != 0)
-        return settextfunction(ctxt, kTsEmptyString, kPrepositionTypeInto);
+    if (uint16_t t_code = textfunction())
+    {
+        TsField *t_field = nullptr;
+        int32_t t_start = 0, t_end = 0;
+        if (!textfunctionrange(ctxt, t_field, t_start, t_end))
+            return false;
+        if (t_end <= t_start)
+            return true;
+        // A deleted line takes its line end with it, as "delete line N"
+        // does: the one after it, or for the last line the one before it.
+        bool t_line = t_code == kTsFunctionSelectedLine || t_code == kTsFunctionFoundLine ||
+                      t_code == kTsFunctionClickLine || t_code == kTsFunctionMouseLine;
+        if (t_line && !TsChunkFieldLineEndAt(t_field, t_end - 1))
+        {
+            if (TsChunkFieldLineEndAt(t_field, t_end))
+                t_end++;
+            else if (TsChunkFieldLineEndAt(t_field, t_start - 1))
+                t_start--;
+        }
+        return TsChunkReplaceObjectText(ctxt, t_field, 0, nullptr, uindex_t(t_start), uindex_t(t_end),
+                                        kTsEmptyString);
+    }
     if (nameskeptext())
         return delobjecttext(ctxt);
     TsAutoValue t_text;

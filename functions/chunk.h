@@ -40,6 +40,9 @@ public:
     bool isvariable() const { return m_destvar != nullptr; }
     // Whether the chunk names an object.
     bool hasobjectlevels() const { return m_object_count != 0; }
+    // Whether the chunk names a range of a field's text through a function
+    // (the selectedText, the foundLine, the clickChunk ...).
+    bool hastextfunction() const { return textfunction() != 0; }
 
     // Stores [p_value] into the place: [p_preposition] is 1 after, 4 before
     // or 7 into. Errors are raised at the chunk's position.
