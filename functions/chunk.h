@@ -143,6 +143,11 @@ private:
                         uindex_t &r_finish);
     bool fieldcharrange(TsExecContext &ctxt, TsObject *p_object, uint32_t p_part, bool &r_done, uindex_t &r_start,
                         uindex_t &r_finish);
+    // The same for a word, item or character chunk of one line by number:
+    // the chunk is marked in that line's paragraph alone. A put
+    // ([p_force]) that would pad the line is left to the joined text.
+    bool fieldinlinerange(TsExecContext &ctxt, TsObject *p_object, uint32_t p_part, bool p_force, bool &r_done,
+                          uindex_t &r_start, uindex_t &r_finish);
     // Whether the chunk names the text of a field or button.
     bool nameskeptext() const;
     // Whether a destination takes the text function [p_code] as the range
