@@ -711,6 +711,9 @@ bool TsField::mdown(uint16_t p_which)
     // 1., 2.
     if (getstate(kTsObjectStatePressed) != 0)
         return false;
+    // A pop-up menu of the field's own takes the press.
+    if (getstate(kTsObjectStateMenuAttached) != 0)
+        return TsObject::mdown(p_which);
     setstate(true, kTsObjectStatePressed);
     if (s_pending_drag == this)
         s_pending_drag = nullptr;
@@ -851,6 +854,8 @@ bool TsField::mup(uint16_t p_which, bool p_release)
     // 1., 2.
     if (getstate(kTsObjectStatePressed) == 0 && getstate(kTsControlStateDragTarget) == 0)
         return false;
+    if (getstate(kTsObjectStateMenuAttached) != 0)
+        return TsObject::mup(p_which, p_release);
     setstate(false, kTsObjectStatePressed);
     if (s_focus_by_click == this)
         s_focus_by_click = nullptr;
