@@ -82,7 +82,13 @@ std::string TextOfAHundredThousand()
 
 const char *const kScript = "on begin pWhere\n"
                             "  select after char pWhere of field \"f\"\n"
-                            "end begin\n";
+                            "end begin\n"
+                            "on putWord pLine, pWord\n"
+                            "  put pWord into word 3 of line pLine of field \"f\"\n"
+                            "end putWord\n"
+                            "on putWordJoined pLine, pWord\n"
+                            "  put pWord into word 3 of line (pLine + 0) of field \"f\"\n"
+                            "end putWordJoined\n";
 
 TsStack *s_stack = nullptr;
 TsPlatformWindowRef s_window = nullptr;
@@ -211,5 +217,35 @@ void BM_FieldTypedIntoKeyByKey(benchmark::State &state)
         state.SkipWithError("not every key typed its character");
 }
 BENCHMARK(BM_FieldTypedIntoKeyByKey)->Arg(0)->Arg(80)->Iterations(kKeys)->Unit(benchmark::kMicrosecond);
+
+// A word of a line in the middle of the text replaced by a card script, in
+// turn by "ab" and "cd": with the line's number a plain variable (the
+// chunk marked in that line's paragraph) and, in the second row, as an
+// expression (the chunk marked in the field's whole text, joined).
+void BM_FieldWordPutIntoALine(benchmark::State &state)
+{
+    TsField *t_field = FieldWithTheCaretInTheMiddle();
+    StartTyping(t_field);
+    const char *t_handler = state.range(0) == 0 ? "putWord" : "putWordJoined";
+    TsAutoStringRef t_words[2];
+    BENCH_CHECK(TsStringCreateWithCString("ab", t_words[0].Out()) && TsStringCreateWithCString("cd", t_words[1].Out()));
+    int t_turn = 0;
+    for (auto _ : state)
+    {
+        TsParameter t_line;
+        t_line.setn_argument(kParagraphs / 2);
+        TsParameter t_word;
+        t_word.setvalueref_argument(t_words[t_turn & 1].Get());
+        t_line.setnext(&t_word);
+        if (s_stack->getcurcard()->message(TsNAME(t_handler), &t_line, true, true, false) != ES_NORMAL)
+        {
+            state.SkipWithError("the put failed");
+            return;
+        }
+        t_turn++;
+    }
+    state.SetLabel(state.range(0) == 0 ? "in the line" : "in the joined text");
+}
+BENCHMARK(BM_FieldWordPutIntoALine)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 } // namespace
