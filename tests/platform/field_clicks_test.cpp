@@ -3,7 +3,8 @@
 // its last line, a field that takes no focus and the secondary button; a
 // drag that selects; a press on a link released on it and dragged off it;
 // the character, word, chunks, line and field of the click and under the
-// pointer.
+// pointer; the cursors asked for over the text, when a selection ends and
+// at focus-out.
 
 #include "../objects/stack_support.h"
 
@@ -483,5 +484,45 @@ TEST_F(FieldClicksTest, TheCursorAfterASelectionEndsAndAtFocusOut)
     m_field->kunfocus();
     EXPECT_EQ(s_cursors, std::vector<uint32_t>{m_stack->getcursor()});
     EXPECT_NE(m_stack->getcursor(), kTsCursorArrow);
+    Tsobjectinputhooks.setcursor = t_saved;
+}
+
+// The pointer over an unlocked field's text asks for the I-beam once, and
+// leaving the text gives it back (the stack's browse cursor again); over a
+// locked field's text no I-beam is asked for.
+TEST_F(FieldClicksTest, ThePointerOverTheTextIsTheIBeam)
+{
+    auto t_saved = Tsobjectinputhooks.setcursor;
+    Tsobjectinputhooks.setcursor = NoteCursor;
+    struct Case
+    {
+        const char *what;
+        bool locked;
+        std::vector<uint32_t> entering, moving_within, leaving;
+    } t_cases[] = {
+        {"unlocked", false, {kTsCursorIBeam}, {}, {kTsCursorBrowse}},
+        {"locked", true, {}, {}, {}},
+    };
+    for (const Case &c : t_cases)
+    {
+        SCOPED_TRACE(c.what);
+        m_field->setflag(c.locked, kTsFieldFlagLockText);
+        // Start on the card outside the field, with the browse cursor.
+        MoveTo(450, 350);
+        Pump();
+        m_stack->setcursor(kTsCursorBrowse, true);
+        s_cursors.clear();
+        MoveTo(150, 110);
+        Pump();
+        EXPECT_EQ(s_cursors, c.entering) << "entering";
+        s_cursors.clear();
+        MoveTo(160, 130);
+        Pump();
+        EXPECT_EQ(s_cursors, c.moving_within) << "moving within";
+        s_cursors.clear();
+        MoveTo(450, 350);
+        Pump();
+        EXPECT_EQ(s_cursors, c.leaving) << "leaving";
+    }
     Tsobjectinputhooks.setcursor = t_saved;
 }
