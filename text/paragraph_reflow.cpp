@@ -16,8 +16,11 @@ bool TsParagraph::reflowafterinsert(int32_t p_index)
         m_segments == nullptr || gettextdirection() == 1)
         return false;
     // A right-to-left run reorders its line: the whole paragraph is laid
-    // out as before.
-    resolvetextdirections();
+    // out as before. A native text holds no right-to-left character nor
+    // any embedding, so with a left-to-right base every level stays 0, as
+    // its blocks have it from the last layout.
+    if (m_text == nullptr || TsStringGetNativeCharPtr(m_text) == nullptr)
+        resolvetextdirections();
     TsBlock *t_block = m_blocks;
     do
     {

@@ -272,38 +272,44 @@ std::vector<std::pair<int32_t, int32_t>> LinesOf(TsParagraph *p_paragraph)
 // gives them.
 TEST_F(FieldKeysTest, TypingIntoAWrappedParagraphBreaksItsLinesAsAWholeLayoutDoes)
 {
-    std::u16string t_long;
-    const char16_t *const kWords[] = {u"the", u"field", u"holds", u"text", u"of", u"many", u"lines", u"which", u"wrap"};
-    for (int i = 0; i < 120; i++)
-    {
-        if (i != 0)
-            t_long += u' ';
-        t_long += kWords[(i * 7) % 9];
-    }
-    Show({t_long, u"second paragraph"});
-    TsParagraph *t_paragraph = m_field->getparagraphs();
-    std::vector<std::pair<int32_t, int32_t>> t_start = LinesOf(t_paragraph);
-    ASSERT_GT(t_start.size(), 8u);
-    const int32_t t_positions[] = {t_start[4].first, t_start[5].first + 2, t_start[6].first + 1,
-                                   t_start[3].first - 1, int32_t(t_long.size()) - 3};
-    const char *const kKeys[] = {"a", " ", "b", "c", " ", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m",
-                                 "n", "o", "p", "q", "r", "s", "t", "u", "v", "w", "x", "y", "z", " ", "q"};
+    // Native text, text with a Greek letter (stored as UTF-16) and text
+    // with a Hebrew word (a right-to-left run).
+    const char16_t *const kFirstWords[] = {u"plain", u"\u03BBambda", u"\u05E9\u05DC\u05D5\u05DD"};
     int t_checked = 0;
-    for (int32_t t_position : t_positions)
+    for (const char16_t *t_first_word : kFirstWords)
     {
-        Caret(t_position);
-        for (const char *t_key : kKeys)
+        SCOPED_TRACE(std::string(t_first_word == kFirstWords[0] ? "native" : t_first_word == kFirstWords[1] ? "UTF-16" : "right to left"));
+        std::u16string t_long = t_first_word;
+        const char16_t *const kWords[] = {u"the", u"field", u"holds", u"text", u"of", u"many", u"lines", u"which", u"wrap"};
+        for (int i = 0; i < 120; i++)
         {
-            Type(t_key);
-            std::vector<std::pair<int32_t, int32_t>> t_typed = LinesOf(t_paragraph);
-            int32_t t_height = m_field->gettextheight_laid();
-            m_field->do_recompute(true);
-            EXPECT_EQ(t_typed, LinesOf(t_paragraph)) << "at " << t_position << " after " << t_key;
-            EXPECT_EQ(t_height, m_field->gettextheight_laid()) << "at " << t_position << " after " << t_key;
-            t_checked++;
+            t_long += u' ';
+            t_long += kWords[(i * 7) % 9];
+        }
+        Show({t_long, u"second paragraph"});
+        TsParagraph *t_paragraph = m_field->getparagraphs();
+        std::vector<std::pair<int32_t, int32_t>> t_start = LinesOf(t_paragraph);
+        ASSERT_GT(t_start.size(), 8u);
+        const int32_t t_positions[] = {t_start[4].first, t_start[5].first + 2, t_start[6].first + 1,
+                                       t_start[3].first - 1, int32_t(t_long.size()) - 3};
+        const char *const kKeys[] = {"a", " ", "b", "c", " ", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m",
+                                     "n", "o", "p", "q", "r", "s", "t", "u", "v", "w", "x", "y", "z", " ", "q"};
+        for (int32_t t_position : t_positions)
+        {
+            Caret(t_position);
+            for (const char *t_key : kKeys)
+            {
+                Type(t_key);
+                std::vector<std::pair<int32_t, int32_t>> t_typed = LinesOf(t_paragraph);
+                int32_t t_height = m_field->gettextheight_laid();
+                m_field->do_recompute(true);
+                EXPECT_EQ(t_typed, LinesOf(t_paragraph)) << "at " << t_position << " after " << t_key;
+                EXPECT_EQ(t_height, m_field->gettextheight_laid()) << "at " << t_position << " after " << t_key;
+                t_checked++;
+            }
         }
     }
-    EXPECT_EQ(t_checked, 150);
+    EXPECT_EQ(t_checked, 450);
 }
 
 } // namespace
