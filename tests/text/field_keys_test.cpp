@@ -267,9 +267,9 @@ std::vector<std::pair<int32_t, int32_t>> LinesOf(TsParagraph *p_paragraph)
 // Keys typed one at a time into a long wrapped paragraph, at a line's start,
 // into the first word of a line (a space there lets the word's start move
 // up), in the middle of a word, after a space and near the end, with words
-// too long for a line: after each key the lines break, measure and add up
-// to the field's text height as a layout of the whole field from scratch
-// gives them.
+// too long for a line, a tab and a vertical tab: after each key the lines
+// break, measure and add up to the field's text height as a layout of the
+// whole field from scratch gives them.
 TEST_F(FieldKeysTest, TypingIntoAWrappedParagraphBreaksItsLinesAsAWholeLayoutDoes)
 {
     // Native text, text with a Greek letter (stored as UTF-16) and text
@@ -293,7 +293,7 @@ TEST_F(FieldKeysTest, TypingIntoAWrappedParagraphBreaksItsLinesAsAWholeLayoutDoe
         const int32_t t_positions[] = {t_start[4].first, t_start[5].first + 2, t_start[6].first + 1,
                                        t_start[3].first - 1, int32_t(t_long.size()) - 3};
         const char *const kKeys[] = {"a", " ", "b", "c", " ", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m",
-                                     "n", "o", "p", "q", "r", "s", "t", "u", "v", "w", "x", "y", "z", " ", "q"};
+                                     "n", "o", "\t", "q", "r", "s", "t", "\v", "v", "w", "x", "y", "z", " ", "q"};
         for (int32_t t_position : t_positions)
         {
             Caret(t_position);
