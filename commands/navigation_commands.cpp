@@ -837,8 +837,17 @@ public:
         TsAutoStringRef t_name;
         if (t_object != nullptr && t_object->gettype() == kTsObjectTypeButton)
         {
-            // No button has a menu to pop up in this build.
-            ctxt.LegacyThrow(kTsExecErrorSubwindowButton);
+            // Only a pop-up takes a button: its menu opens.
+            if (m_mode != kTsStackModePopup)
+            {
+                ctxt.LegacyThrow(kTsExecErrorSubwindowButton);
+                return;
+            }
+            TsPoint t_at = {0, 0};
+            TsPoint *t_point = &t_at;
+            if (!ctxt.EvalOptionalExprAsPoint(m_at, nullptr, kTsExecErrorSubwindowOperand, t_point))
+                return;
+            TsInterfaceExecPopupButton(ctxt, t_object, t_point);
             return;
         }
         if (t_object != nullptr && t_object->gettype() == kTsObjectTypeStack)
@@ -937,6 +946,7 @@ TsStatement *TsCommandsCreateNavigation(uint16_t p_code)
     case kTsStatementModal: return new TsSubwindow(kTsStackModeModal);
     case kTsStatementSheet: return new TsSubwindow(kTsStackModeSheet);
     case kTsStatementDrawer: return new TsSubwindow(kTsStackModeDrawer);
+    case kTsStatementPopup: return new TsSubwindow(kTsStackModePopup);
     default: return nullptr;
     }
 }

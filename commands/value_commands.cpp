@@ -766,11 +766,14 @@ public:
 
         // Chunks of variables go together, and so do text chunks of
         // objects; either mixed with anything else is an error.
+        // A function naming a field's text (the selectedText ...) is a
+        // text chunk of that field.
+        auto t_names_text = [](TsChunk *p_chunk) { return p_chunk->hastextlevels() || p_chunk->hastextfunction(); };
         bool t_variables = m_targets[0]->isvariable() && m_targets[0]->hastextlevels();
-        bool t_text = !t_variables && m_targets[0]->hastextlevels();
+        bool t_text = !t_variables && t_names_text(m_targets[0]);
         for (uindex_t i = 0; i < m_count; i++)
             if (t_variables != (m_targets[i]->isvariable() && m_targets[i]->hastextlevels()) ||
-                (!t_variables && t_text != m_targets[i]->hastextlevels()))
+                (!t_variables && t_text != t_names_text(m_targets[i])))
             {
                 ctxt.LegacyThrow(kTsExecErrorDeleteMixedTargets);
                 return;

@@ -858,6 +858,78 @@ bool TsChunk::fieldcharrange(TsExecContext &ctxt, TsObject *p_object, uint32_t p
     return true;
 }
 
+bool TsChunk::fieldinlinerange(TsExecContext &ctxt, TsObject *p_object, uint32_t p_part, bool p_force, bool &r_done,
+                               uindex_t &r_start, uindex_t &r_finish)
+{
+    // Within one line of a native text whose lines are its paragraphs, the
+    // finer chunk lies in that paragraph: it is marked in a copy of the
+    // paragraph's text alone, as the marking of the joined text would mark
+    // it within the line's range.
+    r_done = false;
+    TsField *t_field = TsChunkFieldOf(p_object);
+    if (t_field == nullptr || (m_text_mask & 1u) == 0)
+        return true;
+    uint16_t t_index = 0;
+    switch (m_text_mask & ~1u)
+    {
+    case 1u << (kTsChunkItem - kTsChunkLine): t_index = kTsChunkItem - kTsChunkLine; break;
+    case 1u << (kTsChunkWord - kTsChunkLine): t_index = kTsChunkWord - kTsChunkLine; break;
+    case 1u << (kTsChunkCharacter - kTsChunkLine): t_index = kTsChunkCharacter - kTsChunkLine; break;
+    default: return true;
+    }
+    const Reference &t_line = m_text[0];
+    const Reference &t_ref = m_text[t_index];
+    // The marking evaluates the numbers again when this finds nothing: only
+    // numbers that read the same twice are taken here, and no "any".
+    if (t_line.kind != kChunkTermExpression || !TsChunkIsPlainOperand(t_line.start))
+        return true;
+    bool t_by_number = t_ref.kind == kChunkTermExpression || t_ref.kind == kChunkRange;
+    if (t_by_number ? !TsChunkIsPlainOperand(t_ref.start) || !TsChunkIsPlainOperand(t_ref.end)
+                    : t_ref.kind < kChunkOrdinalFirst || t_ref.kind > kChunkOrdinalLast || t_ref.kind == kChunkTermAny)
+        return true;
+    TsStringRef t_delimiter = ctxt.GetLineDelimiter();
+    if (t_delimiter == nullptr || TsStringGetLength(t_delimiter) != 1 || TsStringGetCharAtIndex(t_delimiter, 0) != '\n')
+        return true;
+    int32_t t_number = 0;
+    if (!ctxt.EvalExprAsInt(t_line.start, kTsExecErrorChunkRangeStart, t_number))
+        return false;
+    TsAutoStringRef t_text;
+    uindex_t t_offset = 0;
+    if (t_number <= 0 || !t_field->nativeline(p_part, uindex_t(t_number - 1), t_text.Out(), t_offset))
+        return true;
+    TsMarkedText t_mark = {t_text.Get(), 0, TsStringGetLength(t_text), 0};
+    TsTextChunkMarkFlags t_flags;
+    t_flags.force = p_force;
+    TsTextChunkLevel t_level = (TsTextChunkLevel)(kTsChunkLine + t_index);
+    bool t_marked = false;
+    if (!t_by_number)
+        t_marked = TsStringsMarkTextChunkByOrdinal(ctxt, t_level, t_ref.kind, t_mark, t_flags);
+    else
+    {
+        int32_t t_first = 0, t_last = 0;
+        if (!ctxt.EvalExprAsInt(t_ref.start, kTsExecErrorChunkRangeStart, t_first))
+            return false;
+        t_last = t_first;
+        if (t_ref.kind == kChunkRange && !ctxt.EvalExprAsInt(t_ref.end, kTsExecErrorChunkRangeEnd, t_last))
+            return false;
+        int32_t t_from, t_to;
+        TsChunkZeroBased(t_first, t_last, t_ref.kind == kChunkRange, t_from, t_to);
+        t_marked = TsStringsMarkTextChunkByRange(ctxt, t_level, t_from, t_to, t_mark, t_flags);
+    }
+    if (t_mark.changed != 0)
+    {
+        // Padded: the line grows, which the joined text's marking does.
+        TsValueRelease(t_mark.text);
+        return true;
+    }
+    if (!t_marked)
+        return true;
+    r_start = t_offset + t_mark.start;
+    r_finish = t_offset + std::max(t_mark.start, t_mark.finish);
+    r_done = true;
+    return true;
+}
+
 bool TsChunk::setobjecttext(TsExecContext &ctxt, TsValueRef p_value, uint16_t p_preposition)
 {
     TsAutoStringRef t_new;
@@ -873,7 +945,8 @@ bool TsChunk::setobjecttext(TsExecContext &ctxt, TsValueRef p_value, uint16_t p_
     bool t_done = false;
     uindex_t t_start = 0, t_finish = 0;
     if (!fieldcharrange(ctxt, t_object, t_part, t_done, t_start, t_finish) ||
-        (!t_done && !fieldlinerange(ctxt, t_object, t_part, t_done, t_start, t_finish)))
+        (!t_done && !fieldlinerange(ctxt, t_object, t_part, t_done, t_start, t_finish)) ||
+        (!t_done && !fieldinlinerange(ctxt, t_object, t_part, true, t_done, t_start, t_finish)))
     {
         ctxt.LegacyThrow(kTsExecErrorChunkMark);
         return false;
@@ -1348,10 +1421,38 @@ bool TsChunk::set(TsExecContext &ctxt, TsValueRef p_value, uint16_t p_prepositio
     return true;
 }
 
+// Whether the field's text holds a line end at [p_index].
+static bool TsChunkFieldLineEndAt(TsField *p_field, int32_t p_index)
+{
+    TsAutoStringRef t_char;
+    return p_index >= 0 && p_field->exportastext(0, p_index, p_index + 1, t_char.Out()) &&
+           TsStringGetLength(t_char) == 1 && TsStringGetCharAtIndex(t_char, 0) == '\n';
+}
+
 bool TsChunk::del(TsExecContext &ctxt)
 {
-    if (textfunction() != 0)
-        return settextfunction(ctxt, kTsEmptyString, kPrepositionTypeInto);
+    if (uint16_t t_code = textfunction())
+    {
+        TsField *t_field = nullptr;
+        int32_t t_start = 0, t_end = 0;
+        if (!textfunctionrange(ctxt, t_field, t_start, t_end))
+            return false;
+        if (t_end <= t_start)
+            return true;
+        // A deleted line takes its line end with it, as "delete line N"
+        // does: the one after it, or for the last line the one before it.
+        bool t_line = t_code == kTsFunctionSelectedLine || t_code == kTsFunctionFoundLine ||
+                      t_code == kTsFunctionClickLine || t_code == kTsFunctionMouseLine;
+        if (t_line && !TsChunkFieldLineEndAt(t_field, t_end - 1))
+        {
+            if (TsChunkFieldLineEndAt(t_field, t_end))
+                t_end++;
+            else if (TsChunkFieldLineEndAt(t_field, t_start - 1))
+                t_start--;
+        }
+        return TsChunkReplaceObjectText(ctxt, t_field, 0, nullptr, uindex_t(t_start), uindex_t(t_end),
+                                        kTsEmptyString);
+    }
     if (nameskeptext())
         return delobjecttext(ctxt);
     TsAutoValue t_text;

@@ -40,6 +40,9 @@ public:
     bool isvariable() const { return m_destvar != nullptr; }
     // Whether the chunk names an object.
     bool hasobjectlevels() const { return m_object_count != 0; }
+    // Whether the chunk names a range of a field's text through a function
+    // (the selectedText, the foundLine, the clickChunk ...).
+    bool hastextfunction() const { return textfunction() != 0; }
 
     // Stores [p_value] into the place: [p_preposition] is 1 after, 4 before
     // or 7 into. Errors are raised at the chunk's position.
@@ -140,6 +143,11 @@ private:
                         uindex_t &r_finish);
     bool fieldcharrange(TsExecContext &ctxt, TsObject *p_object, uint32_t p_part, bool &r_done, uindex_t &r_start,
                         uindex_t &r_finish);
+    // The same for a word, item or character chunk of one line by number:
+    // the chunk is marked in that line's paragraph alone. A put
+    // ([p_force]) that would pad the line is left to the joined text.
+    bool fieldinlinerange(TsExecContext &ctxt, TsObject *p_object, uint32_t p_part, bool p_force, bool &r_done,
+                          uindex_t &r_start, uindex_t &r_finish);
     // Whether the chunk names the text of a field or button.
     bool nameskeptext() const;
     // Whether a destination takes the text function [p_code] as the range

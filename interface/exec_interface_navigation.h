@@ -11,6 +11,7 @@
 #include "script/exec_context.h"
 
 class TsButton;
+class TsObject;
 class TsCard;
 class TsStack;
 
@@ -56,6 +57,11 @@ void TsInterfaceExecPop(TsExecContext &ctxt, TsStringRef &r_id);
 // and leaves "can't find stack" in an empty result when none has the name.
 void TsInterfaceExecOpenStack(TsExecContext &ctxt, TsStack *p_stack, uint32_t p_mode);
 void TsInterfaceExecOpenStackByName(TsExecContext &ctxt, TsStringRef p_name, uint32_t p_mode);
+// popup button: the menu of the button [p_object] as a pop-up at the
+// pointer, or with [p_at] at that point of the card (which becomes the
+// mouse position); kTsExecErrorSubwindowButton when no stack is under the
+// pointer or [p_object] is no button.
+void TsInterfaceExecPopupButton(TsExecContext &ctxt, TsObject *p_object, const TsPoint *p_at);
 // sheet and drawer, attached to the stack [p_parent] names (null for
 // none), or to the default stack with [p_this_stack]: a parent that is no
 // open stack is kTsExecErrorSubwindowOperand.

@@ -101,6 +101,12 @@ TsPoint WindowToStack(TsStack *p_stack, TsPoint p_location)
                                                                       : p_location;
 }
 
+TsPoint StackToWindow(TsStack *p_stack, TsPoint p_location)
+{
+    return s_lookup.stack_to_window != nullptr && p_stack != nullptr ? s_lookup.stack_to_window(p_stack, p_location)
+                                                                      : p_location;
+}
+
 int16_t Clamp16(int32_t p_value)
 {
     return int16_t(p_value < INT16_MIN ? INT16_MIN : p_value > INT16_MAX ? INT16_MAX : p_value);
@@ -411,7 +417,13 @@ void OnQueryTextRanges(TsPlatformWindowRef, TsRange &r_marked, TsRange &r_select
         r_selected = TsRange{uindex_t(t_start), uindex_t(t_end - t_start)};
 }
 
-// The point is in the card's coordinates; a point off the text gives the
+// The stack whose card holds [p_field].
+TsStack *StackOfField(TsField *p_field)
+{
+    return TsStackFromObject(p_field->getstack());
+}
+
+// The point is in the window's coordinates; a point off the text gives the
 // character nearest to it.
 void OnQueryTextIndex(TsPlatformWindowRef, TsPoint p_location, uindex_t &r_index)
 {
@@ -419,9 +431,10 @@ void OnQueryTextIndex(TsPlatformWindowRef, TsPoint p_location, uindex_t &r_index
     TsField *t_field = ActiveField();
     if (t_field == nullptr)
         return;
+    TsPoint t_location = WindowToStack(StackOfField(t_field), p_location);
     // An empty range still places the point: its start is the index.
     int32_t t_start = 0, t_end = 0;
-    (void)t_field->locmarkpoint(p_location, false, false, false, false, t_start, t_end);
+    (void)t_field->locmarkpoint(t_location, false, false, false, false, t_start, t_end);
     r_index = uindex_t(std::max(t_start, 0));
 }
 
@@ -434,7 +447,17 @@ void OnQueryTextRect(TsPlatformWindowRef, TsRange p_range, TsRectangle &r_first_
         return;
     int32_t t_start = int32_t(std::min<uindex_t>(p_range.offset, INT32_MAX));
     int32_t t_end = int32_t(std::min<uint64_t>(uint64_t(t_start) + p_range.length, INT32_MAX));
-    r_first_line = t_field->firstRectForCharacterRange(t_start, t_end);
+    // The field answers in card coordinates; the window may scale and
+    // scroll the card, so both corners are mapped.
+    TsRectangle t_card = t_field->firstRectForCharacterRange(t_start, t_end);
+    TsStack *t_stack = StackOfField(t_field);
+    TsPoint t_top_left = StackToWindow(t_stack, TsPoint{t_card.x, t_card.y});
+    TsPoint t_bottom_right = StackToWindow(
+        t_stack, TsPoint{int16_t(std::min<int32_t>(t_card.x + int32_t(t_card.width), INT16_MAX)),
+                         int16_t(std::min<int32_t>(t_card.y + int32_t(t_card.height), INT16_MAX))});
+    r_first_line = TsRectangle{t_top_left.x, t_top_left.y,
+                               uint16_t(std::max<int32_t>(int32_t(t_bottom_right.x) - t_top_left.x, 0)),
+                               uint16_t(std::max<int32_t>(int32_t(t_bottom_right.y) - t_top_left.y, 0))};
     r_actual = TsRange{uindex_t(t_start), uindex_t(t_end - t_start)};
 }
 

@@ -19,6 +19,7 @@ struct TsPlatformInputStackLookup
 {
     TsStack *(*stack_of_window)(TsPlatformWindowRef p_window);
     TsPoint (*window_to_stack)(TsStack *p_stack, TsPoint p_location);
+    TsPoint (*stack_to_window)(TsStack *p_stack, TsPoint p_location);
 };
 void TsPlatformInputSetStackLookup(const TsPlatformInputStackLookup &p_lookup);
 

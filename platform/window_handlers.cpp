@@ -275,6 +275,11 @@ TsPoint WindowToStack(TsStack *p_stack, TsPoint p_location)
 {
     return p_stack->windowtostackloc(p_location);
 }
+
+TsPoint StackToWindow(TsStack *p_stack, TsPoint p_location)
+{
+    return p_stack->stacktowindowloc(p_location);
+}
 }
 
 void TsScreenDCInstallHandlers(bool p_install)
@@ -286,7 +291,7 @@ void TsScreenDCInstallHandlers(bool p_install)
         TsPlatformInputReset();
         return;
     }
-    TsPlatformInputSetStackLookup(TsPlatformInputStackLookup{TsScreenDCFindStack, WindowToStack});
+    TsPlatformInputSetStackLookup(TsPlatformInputStackLookup{TsScreenDCFindStack, WindowToStack, StackToWindow});
     TsPlatformHandlers t_handlers = {};
     // The pointer, keys, text input, drops and the clipboard's data.
     TsPlatformInputFillHandlers(t_handlers);

@@ -33,6 +33,9 @@
 #include "text/paragraph.h"
 #include "text/segment.h"
 
+#include <algorithm>
+#include <cstring>
+
 // [SECTION] Field and paragraph
 
 TsObject *TsBlockGetFieldObject(const TsBlock *p_block)
@@ -682,13 +685,25 @@ uint32_t TsBlock::GetCodepointAtIndex(int32_t p_offset) const
     return t_unit;
 }
 
-bool TsBlock::GetFirstLineBreak(int32_t &r_position) const
+bool TsBlock::GetFirstLineBreak(int32_t &r_position, int32_t p_limit) const
 {
     TsStringRef t_text = TsBlockGetText(this);
     if (t_text == nullptr)
         return false;
     uindex_t t_length = TsStringGetLength(t_text);
-    for (int32_t i = m_index; i < m_index + m_size && uindex_t(i) < t_length; i++)
+    int64_t t_end = std::min<int64_t>({int64_t(m_index) + m_size, int64_t(t_length), int64_t(p_limit)});
+    if (t_end <= m_index)
+        return false;
+    // A native text is searched in its bytes at once.
+    if (const char_t *t_native = TsStringGetNativeCharPtr(t_text))
+    {
+        const void *t_found = memchr(t_native + m_index, 0x0B, size_t(t_end - m_index));
+        if (t_found == nullptr)
+            return false;
+        r_position = int32_t(static_cast<const char_t *>(t_found) - t_native) + 1;
+        return true;
+    }
+    for (int32_t i = m_index; i < t_end; i++)
         if (TsStringGetCharAtIndex(t_text, uindex_t(i)) == 0x000B)
         {
             r_position = i + 1;

@@ -212,8 +212,9 @@ public:
     TsBlock *split(int32_t p_index);
     // The code point at index + [p_offset] of the paragraph text.
     uint32_t GetCodepointAtIndex(int32_t p_offset) const;
-    // Whether the block holds a vertical tab; [r_position] after the first.
-    bool GetFirstLineBreak(int32_t &r_position) const;
+    // Whether the block holds a vertical tab before index [p_limit] of the
+    // paragraph text; [r_position] after the first.
+    bool GetFirstLineBreak(int32_t &r_position, int32_t p_limit = INT32_MAX) const;
     TsBlock *RetreatIndex(int32_t &x_index);
     TsBlock *AdvanceIndex(int32_t &x_index);
 

@@ -422,6 +422,10 @@ public:
     // last) of card [p_part]'s text, when it is native and each line is a
     // paragraph; false otherwise, and for lines past the last.
     bool nativelinerange(uint32_t p_part, uindex_t p_first, uindex_t p_last, uindex_t &r_start, uindex_t &r_finish);
+    // Line [p_index] (0-based) of card [p_part]'s text as a copy of its
+    // paragraph's text [r_text] (which the caller releases) and where the
+    // line starts in the whole text, on the terms of nativelinerange.
+    bool nativeline(uint32_t p_part, uindex_t p_index, TsStringRef &r_text, uindex_t &r_offset);
     // One paragraph per line feed of [p_text] (at least one), owned by the
     // field.
     TsParagraph *texttoparagraphs(TsStringRef p_text);
@@ -987,5 +991,10 @@ TsControl *TsFieldCreateControl();
 // press that may become a text drag, the I-beam it asked for, a running
 // selection. Called as the field closes or goes.
 void TsFieldForgetMouse(TsField *p_field);
+
+// The pointer's shape after a selection of [p_field] ended: the arrow over
+// the selection of an unlocked field under the pointer, the I-beam
+// elsewhere in it.
+void TsFieldShowSelectionCursor(TsField *p_field);
 
 #endif

@@ -70,3 +70,22 @@ bool TsField::nativelinerange(uint32_t p_part, uindex_t p_first, uindex_t p_last
     r_finish = uindex_t(t_finish);
     return true;
 }
+
+bool TsField::nativeline(uint32_t p_part, uindex_t p_index, TsStringRef &r_text, uindex_t &r_offset)
+{
+    r_text = nullptr;
+    uindex_t t_start = 0, t_finish = 0;
+    if (!nativelinerange(p_part, p_index, p_index, t_start, t_finish))
+        return false;
+    TsParagraph *t_list = resolveparagraphs(p_part);
+    TsParagraph *t_pg = t_list;
+    for (uindex_t i = 0; i < p_index; i++)
+        t_pg = t_pg->next();
+    TsStringRef t_text = t_pg->GetInternalStringRef();
+    if (t_text == nullptr)
+        t_text = kTsEmptyString;
+    if (TsStringGetLength(t_text) != t_finish - t_start || !TsStringCopy(t_text, r_text))
+        return false;
+    r_offset = t_start;
+    return true;
+}

@@ -335,6 +335,8 @@ void TsField::kunfocus()
 {
     if (getstate(kTsObjectStateFocused) == 0)
         return;
+    if (TsStack *t_stack = TsStackFromObject(getstack()))
+        t_stack->resetcursor(false);
     if (composing && Tsactivefield == this)
         stopcomposition(false, true);
     if (Tsfieldinputmethodhooks.configure != nullptr)
@@ -484,6 +486,11 @@ bool TsField::finsertnew(uint32_t, TsStringRef p_text, uint32_t)
         return false;
     }
     int32_t t_before = OffsetOf(m_paragraphs, m_focusedpar) + m_focusedpar->getfocusedindex();
+    // A paragraph laid out before the typing keeps the lines that end
+    // before it.
+    int32_t t_index = m_focusedpar->getfocusedindex();
+    bool t_was_laid_out = !m_focusedpar->getneedslayout() && m_focusedpar->getlines() != nullptr;
+    int32_t t_old_height = t_was_laid_out ? m_focusedpar->getheight(m_fixedheight) : 0;
     bool t_split = m_focusedpar->finsertnew(p_text);
     int32_t t_length = int32_t(TsStringGetLength(p_text));
     int32_t t_after = t_before + t_length;
@@ -499,6 +506,12 @@ bool TsField::finsertnew(uint32_t, TsStringRef p_text, uint32_t)
         do_recompute(false);
         FocusIndex(t_after);
         layer_redrawall();
+    }
+    else if (t_was_laid_out && !composing && m_focusedpar->reflowafterinsert(t_index))
+    {
+        int32_t t_new_height = m_focusedpar->getheight(m_fixedheight);
+        m_textheight += t_new_height - t_old_height;
+        updateparagraph(true, t_new_height != t_old_height);
     }
     else
         updateparagraph(true, false);

@@ -504,6 +504,21 @@ void TsField::computedrag()
     t_stack->setcursor(t_inside ? kTsCursorArrow : kTsCursorIBeam, false);
 }
 
+void TsFieldShowSelectionCursor(TsField *p_field)
+{
+    TsStack *t_stack = StackOf(p_field);
+    if (t_stack == nullptr || (p_field->getflags() & kTsFieldFlagLockText) != 0 ||
+        !Contains(p_field->getrect(), p_field->getlastmousex(), p_field->getlastmousey()))
+        return;
+    // Over the selection (its end included) the pointer shows that the
+    // text may be dragged; elsewhere it is the I-beam.
+    int32_t s = 0, e = 0, cs = 0, ce = 0;
+    bool t_over = p_field->selectedmark(false, s, e, false) &&
+                  CharacterAt(p_field, p_field->getlastmousex(), p_field->getlastmousey(), cs, ce) && s <= cs &&
+                  cs <= e;
+    t_stack->setcursor(t_over ? kTsCursorArrow : kTsCursorIBeam, false);
+}
+
 void TsField::dragtext()
 {
     if (getopencount() == 0 || m_paragraphs == nullptr)
@@ -696,6 +711,9 @@ bool TsField::mdown(uint16_t p_which)
     // 1., 2.
     if (getstate(kTsObjectStatePressed) != 0)
         return false;
+    // A pop-up menu of the field's own takes the press.
+    if (getstate(kTsObjectStateMenuAttached) != 0)
+        return TsObject::mdown(p_which);
     setstate(true, kTsObjectStatePressed);
     if (s_pending_drag == this)
         s_pending_drag = nullptr;
@@ -836,6 +854,8 @@ bool TsField::mup(uint16_t p_which, bool p_release)
     // 1., 2.
     if (getstate(kTsObjectStatePressed) == 0 && getstate(kTsControlStateDragTarget) == 0)
         return false;
+    if (getstate(kTsObjectStateMenuAttached) != 0)
+        return TsObject::mup(p_which, p_release);
     setstate(false, kTsObjectStatePressed);
     if (s_focus_by_click == this)
         s_focus_by_click = nullptr;

@@ -333,6 +333,7 @@ void TsField::endselection()
             m_focusedpar = m_lastparagraph;
             m_focusedy = ParagraphTop(this, m_focusedpar);
         }
+        TsFieldShowSelectionCursor(this);
     }
     else
         m_firstparagraph = m_lastparagraph = nullptr;

@@ -407,6 +407,11 @@ public:
     int32_t countlines() const;
     void noflow();
     void flow();
+    // After text was typed at [p_index] into a wrapped paragraph whose
+    // lines were laid out before: fits again only the lines from the one
+    // before the typing's line on. False, and nothing done, where the
+    // whole paragraph must be laid out.
+    bool reflowafterinsert(int32_t p_index);
     TsLine *getlines() const { return m_lines; }
     TsSegment *getsegments() const { return m_segments; }
     // Line layout sets the head of the segment ring.

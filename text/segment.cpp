@@ -176,7 +176,7 @@ TsLine *TsSegment::Fit(float p_width)
     for (TsBlock *t_block = m_front;; t_block = t_block->next())
     {
         int32_t t_position;
-        if (t_block->GetFirstLineBreak(t_position))
+        if (t_block->GetFirstLineBreak(t_position, t_break))
         {
             if (t_position <= t_break)
             {

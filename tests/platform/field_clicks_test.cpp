@@ -3,7 +3,8 @@
 // its last line, a field that takes no focus and the secondary button; a
 // drag that selects; a press on a link released on it and dragged off it;
 // the character, word, chunks, line and field of the click and under the
-// pointer.
+// pointer; the cursors asked for over the text, when a selection ends and
+// at focus-out.
 
 #include "../objects/stack_support.h"
 
@@ -404,4 +405,124 @@ TEST_F(FieldClicksTest, DoubleAndTripleClicksSelectAWordAndALine)
     // The line and its break: the next line is selected from its start.
     EXPECT_EQ(Mark(), std::make_pair(0, 14));
     EXPECT_EQ(Noted(), (std::vector<std::string>{"selection", "selection", "selection"}));
+}
+
+namespace
+{
+// The cursors the stacks asked their windows for, in order.
+std::vector<uint32_t> s_cursors;
+void NoteCursor(TsObject *, uint32_t p_cursor)
+{
+    s_cursors.push_back(p_cursor);
+}
+} // namespace
+
+// When a selection ends, the pointer over it shows the arrow (the text may
+// be dragged from there; the character at its end counts) and elsewhere in the field the I-beam; a locked
+// field asks for neither. Losing the keyboard focus resets the stack's
+// cursor to the one its tool and the I-beam requests give.
+TEST_F(FieldClicksTest, TheCursorAfterASelectionEndsAndAtFocusOut)
+{
+    auto t_saved = Tsobjectinputhooks.setcursor;
+    Tsobjectinputhooks.setcursor = NoteCursor;
+    struct Case
+    {
+        const char *what;
+        bool locked;
+        int16_t from_x, from_y, to_x, to_y;
+        uint32_t first_after_release; // 0: neither the arrow nor the I-beam
+    } t_cases[] = {
+        {"dragged back onto the first word: over the selection", false, 200, 126, 111, 110, kTsCursorArrow},
+        {"released right of the second line: over no character", false, 101, 110, 380, 126, kTsCursorIBeam},
+        {"released on the left half of the second line's first character: the selection's end", false, 111, 110,
+         109, 126, kTsCursorArrow},
+        {"locked", true, 200, 126, 111, 110, 0},
+    };
+    for (const Case &c : t_cases)
+    {
+        SCOPED_TRACE(c.what);
+        m_field->setflag(c.locked, kTsFieldFlagLockText);
+        m_field->unselect(true, true);
+        TsPlatformHeadlessAdvanceClock(1000);
+        MoveTo(c.from_x, c.from_y);
+        Pump();
+        Press();
+        Pump();
+        MoveTo(c.to_x, c.to_y);
+        Pump();
+        // A cursor neither case asks for, so that the next request shows.
+        m_stack->setcursor(kTsCursorBrowse, true);
+        s_cursors.clear();
+        Release();
+        Pump();
+        if (c.first_after_release != 0)
+        {
+            ASSERT_FALSE(s_cursors.empty());
+            EXPECT_EQ(s_cursors.front(), c.first_after_release);
+            EXPECT_GT(Mark().second, Mark().first);
+        }
+        else
+            for (uint32_t t_cursor : s_cursors)
+                EXPECT_NE(t_cursor, kTsCursorArrow);
+    }
+    m_field->setflag(false, kTsFieldFlagLockText);
+    m_field->unselect(true, true);
+    // The pointer over the selection again: the arrow; then the focus goes.
+    TsPlatformHeadlessAdvanceClock(1000);
+    MoveTo(200, 126);
+    Pump();
+    Press();
+    Pump();
+    MoveTo(111, 110);
+    Pump();
+    Release();
+    Pump();
+    ASSERT_FALSE(s_cursors.empty());
+    ASSERT_EQ(s_cursors.back(), kTsCursorArrow);
+    ASSERT_NE(m_field->getstate(kTsObjectStateFocused), 0u);
+    s_cursors.clear();
+    m_field->kunfocus();
+    EXPECT_EQ(s_cursors, std::vector<uint32_t>{m_stack->getcursor()});
+    EXPECT_NE(m_stack->getcursor(), kTsCursorArrow);
+    Tsobjectinputhooks.setcursor = t_saved;
+}
+
+// The pointer over an unlocked field's text asks for the I-beam once, and
+// leaving the text gives it back (the stack's browse cursor again); over a
+// locked field's text no I-beam is asked for.
+TEST_F(FieldClicksTest, ThePointerOverTheTextIsTheIBeam)
+{
+    auto t_saved = Tsobjectinputhooks.setcursor;
+    Tsobjectinputhooks.setcursor = NoteCursor;
+    struct Case
+    {
+        const char *what;
+        bool locked;
+        std::vector<uint32_t> entering, moving_within, leaving;
+    } t_cases[] = {
+        {"unlocked", false, {kTsCursorIBeam}, {}, {kTsCursorBrowse}},
+        {"locked", true, {}, {}, {}},
+    };
+    for (const Case &c : t_cases)
+    {
+        SCOPED_TRACE(c.what);
+        m_field->setflag(c.locked, kTsFieldFlagLockText);
+        // Start on the card outside the field, with the browse cursor.
+        MoveTo(450, 350);
+        Pump();
+        m_stack->setcursor(kTsCursorBrowse, true);
+        s_cursors.clear();
+        MoveTo(150, 110);
+        Pump();
+        EXPECT_EQ(s_cursors, c.entering) << "entering";
+        s_cursors.clear();
+        MoveTo(160, 130);
+        Pump();
+        EXPECT_EQ(s_cursors, c.moving_within) << "moving within";
+        s_cursors.clear();
+        MoveTo(450, 350);
+        Pump();
+        EXPECT_EQ(s_cursors, c.leaving) << "leaving";
+    }
+    Tsobjectinputhooks.setcursor = t_saved;
 }

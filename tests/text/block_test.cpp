@@ -222,6 +222,33 @@ TEST(Block, TheFirstLineBreakIsThePositionAfterAVerticalTab)
     EXPECT_FALSE(q.block(0)->GetFirstLineBreak(t_position));
 }
 
+// Only a vertical tab before the limit (an index of the paragraph's text)
+// counts, in native and in UTF-16 text, in the first block and in a later
+// one.
+TEST(Block, AVerticalTabCountsOnlyBeforeTheLimit)
+{
+    for (const std::u16string &t_text : {std::u16string(u"ab\vc\vd"), std::u16string(u"\u03BBb\vc\vd")})
+    {
+        TestParagraph p(t_text, {3}, false);
+        struct Case
+        {
+            int block;
+            int32_t limit;
+            bool found;
+            int32_t position;
+        } t_cases[] = {{0, 2, false, 0}, {0, 3, true, 3}, {0, 100, true, 3}, {1, 4, false, 0},
+                       {1, 5, true, 5},  {1, 0, false, 0}};
+        for (const Case &c : t_cases)
+        {
+            int32_t t_position = -1;
+            EXPECT_EQ(p.block(c.block)->GetFirstLineBreak(t_position, c.limit), c.found)
+                << c.block << " " << c.limit;
+            if (c.found)
+                EXPECT_EQ(t_position, c.position);
+        }
+    }
+}
+
 // [SECTION] Widths
 
 class BlockWidthTest : public FontedTest

@@ -6,6 +6,8 @@
 #include "field_view_support.h"
 
 #include "objects/undo_list.h"
+#include "text/block.h"
+#include "text/line.h"
 #include "text/paragraph.h"
 
 using namespace field_view_test;
@@ -243,6 +245,71 @@ TEST_F(FieldKeysTest, DeletingTheCompositionKeepsComposing)
     EXPECT_EQ(std::make_pair(s, e), std::make_pair(2, 2));
     m_field->stopcomposition(false, false);
     EXPECT_FALSE(TsField::composing);
+}
+
+
+// Where each line of the first paragraph starts and how wide it is.
+std::vector<std::pair<int32_t, int32_t>> LinesOf(TsParagraph *p_paragraph)
+{
+    std::vector<std::pair<int32_t, int32_t>> t_lines;
+    TsLine *t_line = p_paragraph->getlines();
+    if (t_line == nullptr)
+        return t_lines;
+    do
+    {
+        t_lines.emplace_back(t_line->GetFirstBlock() != nullptr ? t_line->GetFirstBlock()->GetOffset() : -1,
+                             t_line->getwidth());
+        t_line = t_line->next();
+    } while (t_line != p_paragraph->getlines());
+    return t_lines;
+}
+
+// Keys typed one at a time into a long wrapped paragraph, at a line's start,
+// into the first word of a line (a space there lets the word's start move
+// up), in the middle of a word, after a space and near the end, with words
+// too long for a line, a tab and a vertical tab: after each key the lines
+// break, measure and add up to the field's text height as a layout of the
+// whole field from scratch gives them.
+TEST_F(FieldKeysTest, TypingIntoAWrappedParagraphBreaksItsLinesAsAWholeLayoutDoes)
+{
+    // Native text, text with a Greek letter (stored as UTF-16) and text
+    // with a Hebrew word (a right-to-left run).
+    const char16_t *const kFirstWords[] = {u"plain", u"\u03BBambda", u"\u05E9\u05DC\u05D5\u05DD"};
+    int t_checked = 0;
+    for (const char16_t *t_first_word : kFirstWords)
+    {
+        SCOPED_TRACE(std::string(t_first_word == kFirstWords[0] ? "native" : t_first_word == kFirstWords[1] ? "UTF-16" : "right to left"));
+        std::u16string t_long = t_first_word;
+        const char16_t *const kWords[] = {u"the", u"field", u"holds", u"text", u"of", u"many", u"lines", u"which", u"wrap"};
+        for (int i = 0; i < 120; i++)
+        {
+            t_long += u' ';
+            t_long += kWords[(i * 7) % 9];
+        }
+        Show({t_long, u"second paragraph"});
+        TsParagraph *t_paragraph = m_field->getparagraphs();
+        std::vector<std::pair<int32_t, int32_t>> t_start = LinesOf(t_paragraph);
+        ASSERT_GT(t_start.size(), 8u);
+        const int32_t t_positions[] = {t_start[4].first, t_start[5].first + 2, t_start[6].first + 1,
+                                       t_start[3].first - 1, int32_t(t_long.size()) - 3};
+        const char *const kKeys[] = {"a", " ", "b", "c", " ", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m",
+                                     "n", "o", "\t", "q", "r", "s", "t", "\v", "v", "w", "x", "y", "z", " ", "q"};
+        for (int32_t t_position : t_positions)
+        {
+            Caret(t_position);
+            for (const char *t_key : kKeys)
+            {
+                Type(t_key);
+                std::vector<std::pair<int32_t, int32_t>> t_typed = LinesOf(t_paragraph);
+                int32_t t_height = m_field->gettextheight_laid();
+                m_field->do_recompute(true);
+                EXPECT_EQ(t_typed, LinesOf(t_paragraph)) << "at " << t_position << " after " << t_key;
+                EXPECT_EQ(t_height, m_field->gettextheight_laid()) << "at " << t_position << " after " << t_key;
+                t_checked++;
+            }
+        }
+    }
+    EXPECT_EQ(t_checked, 450);
 }
 
 } // namespace

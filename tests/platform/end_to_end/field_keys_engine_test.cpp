@@ -33,6 +33,9 @@ on withTwoLines
   select after text of field "f"
   put empty into gLog
 end withTwoLines
+on withScaleTwo
+  set the scaleFactor of this stack to 2
+end withScaleTwo
 on report
   put field "f" into gText
 end report
@@ -422,6 +425,36 @@ TEST_F(FieldKeysEngineTest, TheCharacterUnderAPointIsTheActiveFieldsOwn)
     TsPlatformCallbackSendTextInputQueryTextIndex(t_stack->getwindow(),
                                                   TsPoint{int16_t(t_second.x), int16_t(t_second.y + t_second.height / 2)},
                                                   t_index);
+    EXPECT_GE(t_index, 4u);
+    EXPECT_LE(t_index, 7u);
+}
+
+// The input method places its candidate window in the window's
+// coordinates: with the card shown at twice its size, the rectangle of a
+// character is the field's own card rectangle doubled, and a point of the
+// window is read back into the card before the field is asked.
+TEST_F(FieldKeysEngineTest, TheCandidateRectangleIsInTheWindowsCoordinates)
+{
+    TsStack *t_stack = Open();
+    ASSERT_NE(t_stack, nullptr);
+    Send(t_stack, "withTwoLines");
+    TsField *t_field = static_cast<TsField *>(Tsactivefield);
+    ASSERT_NE(t_field, nullptr);
+    Send(t_stack, "withScaleTwo");
+    int32_t t_start = 4, t_end = 5;
+    TsRectangle t_card = t_field->firstRectForCharacterRange(t_start, t_end);
+    ASSERT_GT(t_card.y, 0);
+    TsRectangle t_window = {0, 0, 0, 0};
+    TsRange t_actual = {0, 0};
+    TsPlatformCallbackSendTextInputQueryTextRect(t_stack->getwindow(), TsRange{4, 1}, t_window, t_actual);
+    EXPECT_EQ(t_window.x, 2 * t_card.x);
+    EXPECT_EQ(t_window.y, 2 * t_card.y);
+    EXPECT_EQ(t_window.height, 2 * t_card.height);
+    EXPECT_EQ(t_actual.offset, 4u);
+    // The middle of the second line, in the window, is a character of it.
+    uindex_t t_index = 99;
+    TsPlatformCallbackSendTextInputQueryTextIndex(
+        t_stack->getwindow(), TsPoint{int16_t(2 * t_card.x), int16_t(2 * t_card.y + t_card.height)}, t_index);
     EXPECT_GE(t_index, 4u);
     EXPECT_LE(t_index, 7u);
 }
