@@ -28,6 +28,18 @@ bool TsPlatformGetDragboard(TsPlatformPasteboardRef &r_pasteboard)
     return t_backend != nullptr && t_backend->create_dragboard(r_pasteboard);
 }
 
+bool TsPlatformHasSelection()
+{
+    const TsPlatformBackend *t_backend = TsPlatformGetBackend();
+    return t_backend != nullptr && t_backend->create_selection != nullptr;
+}
+
+bool TsPlatformGetSelection(TsPlatformPasteboardRef &r_pasteboard)
+{
+    const TsPlatformBackend *t_backend = TsPlatformGetBackend();
+    return t_backend != nullptr && t_backend->create_selection != nullptr && t_backend->create_selection(r_pasteboard);
+}
+
 void TsPlatformPasteboardRetain(TsPlatformPasteboardRef p_pasteboard)
 {
     p_pasteboard->references += 1;

@@ -398,6 +398,11 @@ enum TsPlatformDragOperation : uint32_t
 [[nodiscard]] bool TsPlatformGetClipboard(TsPlatformPasteboardRef &r_pasteboard);
 // The pasteboard of the current drag, a new reference.
 [[nodiscard]] bool TsPlatformGetDragboard(TsPlatformPasteboardRef &r_pasteboard);
+// The selection pasteboard (X11's PRIMARY selection: the text last
+// selected, which a middle click pastes); false, and none, when the
+// backend has none.
+bool TsPlatformHasSelection();
+[[nodiscard]] bool TsPlatformGetSelection(TsPlatformPasteboardRef &r_pasteboard);
 void TsPlatformPasteboardRetain(TsPlatformPasteboardRef p_pasteboard);
 void TsPlatformPasteboardRelease(TsPlatformPasteboardRef p_pasteboard);
 // A number that changes whenever the contents change.

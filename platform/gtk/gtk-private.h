@@ -58,6 +58,11 @@ void TsGtkDoDragDrop(TsPlatformWindow *p_window, uint32_t p_allowed, TsPlatformD
 void TsGtkDragDestAttach(GtkWidget *p_area, TsPlatformWindow *p_window);
 void TsGtkDragDestDetach(GtkWidget *p_area);
 
+// The selection pasteboard (gtk_primary.cpp): the PRIMARY selection, and
+// the engine's offer on it let go when the backend ends.
+bool TsGtkCreateSelection(TsPlatformPasteboard *&r_pasteboard);
+void TsGtkSelectionFinalize();
+
 // Snapshots (gtk_snapshot.cpp): the backend's capture entries.
 bool TsGtkCaptureScreen(TsRectangle p_area, const TsPoint *p_size, TsGRaster &r_raster);
 bool TsGtkCaptureWindow(TsPlatformWindow *p_window, TsRectangle p_area, const TsPoint *p_size, TsGRaster &r_raster);

@@ -537,6 +537,26 @@ void DragEnd()
     ClipboardEmpty(s_dragboard);
 }
 
+// The drag drops where it is: a window that answered no operation is not
+// offered the drop.
+void DragDropHere()
+{
+    s_drop_operation = kTsPlatformDragOperationNone;
+    s_drop_accepted = false;
+    if (s_drag.window != nullptr && s_drag.operation != kTsPlatformDragOperationNone)
+    {
+        TsPlatformWindow *t_window = s_drag.window;
+        s_drag.window = nullptr;
+        bool t_accepted = false;
+        t_window->HandleDragDrop(t_accepted);
+        s_drop_accepted = t_accepted;
+        s_drop_operation = t_accepted ? s_drag.operation : kTsPlatformDragOperationNone;
+        t_window->Release();
+    }
+    else
+        DragLeaveWindow();
+}
+
 // [SECTION] Dispatch
 
 void DispatchEvent(Event &p_event)
@@ -661,21 +681,7 @@ void DispatchEvent(Event &p_event)
     {
         if (!s_drag.active)
             break;
-        s_drop_operation = kTsPlatformDragOperationNone;
-        s_drop_accepted = false;
-        // A window that answered no operation is not offered the drop.
-        if (s_drag.window != nullptr && s_drag.operation != kTsPlatformDragOperationNone)
-        {
-            TsPlatformWindow *t_window = s_drag.window;
-            s_drag.window = nullptr;
-            bool t_accepted = false;
-            t_window->HandleDragDrop(t_accepted);
-            s_drop_accepted = t_accepted;
-            s_drop_operation = t_accepted ? s_drag.operation : kTsPlatformDragOperationNone;
-            t_window->Release();
-        }
-        else
-            DragLeaveWindow();
+        DragDropHere();
         DragEnd();
         break;
     }
@@ -848,8 +854,59 @@ void ShowCursor(TsPlatformCursor *p_cursor)
 
 void DoDragDrop(TsPlatformWindow *p_window, uint32_t p_allowed, TsPlatformDragOperation &r_operation)
 {
-    // No other application takes drops here.
+    // The engine's own drag follows the injected input queued behind the
+    // press: pointer moves carry it over the windows (which get the drag
+    // callbacks, the dragboard holding what the engine offered), a button
+    // release drops it where it is, Escape cancels it. When the queued
+    // input runs out first, the drag is cancelled: no other application
+    // takes it.
     r_operation = kTsPlatformDragOperationNone;
+    if (s_drag.active || !CreateStorePasteboard(&s_dragboard, s_drag.pasteboard))
+        return;
+    s_drag.active = true;
+    s_drag.allowed = p_allowed;
+    s_drag.operation = kTsPlatformDragOperationNone;
+    DragMoveTo(s_pointer);
+    bool t_ended = false;
+    while (!t_ended && !s_events.empty())
+    {
+        Event t_event = s_events.front();
+        s_events.pop_front();
+        s_event_time = uint32_t(uint64_t(Now() * 1000.0));
+        switch (t_event.type)
+        {
+        case kEventMouseMove:
+            s_pointer = t_event.point;
+            DragMoveTo(s_pointer);
+            break;
+        case kEventMouseButton:
+            if (!t_event.flag)
+            {
+                DragDropHere();
+                r_operation = s_drop_operation;
+                t_ended = true;
+            }
+            break;
+        case kEventKey:
+            if (t_event.flag && t_event.keysym == 0xFF1B)
+            {
+                DragLeaveWindow();
+                t_ended = true;
+            }
+            break;
+        case kEventModifiers:
+            TsPlatformMouseHandleModifiersChanged(t_event.button);
+            DragMoveTo(s_pointer);
+            break;
+        default:
+            DispatchEvent(t_event);
+            break;
+        }
+        FreeEvent(t_event);
+    }
+    if (!t_ended)
+        DragLeaveWindow();
+    DragEnd();
 }
 
 // No window system to read the screen from.
