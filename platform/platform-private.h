@@ -113,6 +113,10 @@ struct TsPlatformBackend
     // The selection pasteboard (X11's PRIMARY selection); null when the
     // backend has none.
     bool (*create_selection)(TsPlatformPasteboard *&r_pasteboard);
+    // The image the next drag out shows under the pointer (premultiplied,
+    // copied), the pointer at [offset] in it; null clears it. Null when
+    // the backend shows none.
+    void (*set_drag_image)(const TsGRaster *p_image, TsPoint p_offset);
 };
 
 // [SECTION] Window base

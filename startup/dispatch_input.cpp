@@ -271,10 +271,19 @@ void TsDispatch::wmdrag(TsObject *p_stack)
     {
         m_drag_source = true;
         m_drag_end_sent = false;
-        // (Drag images come with the screen: none is resolved here.)
-        TsObject *t_image = nullptr;
         Tsdragsource = Tsdragtargetptr;
         TsStack *t_source_stack = TsStackFromObject(Tsdragsource->getstack());
+        // The drag image: the image of that id in the source's stack, else
+        // wherever the dispatcher finds one.
+        TsObject *t_image = nullptr;
+        uint32_t t_image_id = Tsstartupdraghooks.image_id != nullptr ? *Tsstartupdraghooks.image_id : 0;
+        if (t_image_id != 0)
+        {
+            if (t_source_stack != nullptr)
+                t_image = t_source_stack->getobjid(kTsObjectTypeImage, t_image_id);
+            if (t_image == nullptr)
+                t_image = getobjid(kTsObjectTypeImage, t_image_id);
+        }
         if (Tsdragsource->gettype() >= kTsObjectTypeGroup)
         {
             Tsdragsource->munfocus();

@@ -55,6 +55,7 @@ void TsGtkSelectionDataWrite(GtkSelectionData *p_data, TsPlatformPasteboardFlavo
 // windows, and [area] of [window] made a drop site.
 bool TsGtkCreateDragboard(TsPlatformPasteboard *&r_pasteboard);
 void TsGtkDoDragDrop(TsPlatformWindow *p_window, uint32_t p_allowed, TsPlatformDragOperation &r_operation);
+void TsGtkSetDragImage(const TsGRaster *p_image, TsPoint p_offset);
 void TsGtkDragDestAttach(GtkWidget *p_area, TsPlatformWindow *p_window);
 void TsGtkDragDestDetach(GtkWidget *p_area);
 

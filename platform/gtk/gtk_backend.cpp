@@ -737,7 +737,7 @@ const TsPlatformBackend s_backend = {
     TsGtkBeginFileDialog, TsGtkEndFileDialog, TsGtkBeginColorDialog, TsGtkEndColorDialog,
     TsGtkPopUpMenu,     TsGtkMenubarChanged, TsGtkIconMenuChanged,
     TsGtkTrackScreenArea,
-    TsGtkCreateSelection,
+    TsGtkCreateSelection, TsGtkSetDragImage,
 };
 }
 

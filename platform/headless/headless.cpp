@@ -486,6 +486,23 @@ Drag s_drag = {false, 0, nullptr, nullptr, kTsPlatformDragOperationNone};
 TsPlatformDragOperation s_drop_operation = kTsPlatformDragOperationNone;
 bool s_drop_accepted = false;
 
+// The image of the drag under way, as given (size and pointer offset).
+struct DragImage
+{
+    bool set;
+    uint32_t width, height;
+    TsPoint offset;
+};
+DragImage s_drag_image = {false, 0, 0, {0, 0}};
+DragImage s_last_drag_image = {false, 0, 0, {0, 0}};
+
+void SetDragImage(const TsGRaster *p_image, TsPoint p_offset)
+{
+    s_drag_image = p_image != nullptr ? DragImage{true, p_image->width, p_image->height, p_offset}
+                                      : DragImage{false, 0, 0, {0, 0}};
+}
+
+
 // The operation the engine chose, if the source allows it.
 TsPlatformDragOperation Allowed(TsPlatformDragOperation p_operation)
 {
@@ -702,6 +719,7 @@ bool Initialize()
     if (s_wake_fd == -1)
         return false;
     s_clock_origin = MonotonicNow();
+    s_drag_image = s_last_drag_image = DragImage{false, 0, 0, {0, 0}};
     s_manual_time = 0.0;
     s_manual_clock = false;
     s_focus = nullptr;
@@ -854,6 +872,7 @@ void ShowCursor(TsPlatformCursor *p_cursor)
 
 void DoDragDrop(TsPlatformWindow *p_window, uint32_t p_allowed, TsPlatformDragOperation &r_operation)
 {
+    s_last_drag_image = s_drag_image;
     // The engine's own drag follows the injected input queued behind the
     // press: pointer moves carry it over the windows (which get the drag
     // callbacks, the dragboard holding what the engine offered), a button
@@ -990,6 +1009,10 @@ const TsPlatformBackend s_backend = {
     CaptureScreen,      CaptureWindow,
     // No system dialogs: the engine's own dialog stacks stand in.
     nullptr,            nullptr,        nullptr,          nullptr,
+    // Menus answered by the headless menu model, no screen area to drag
+    // out, no selection pasteboard; drag images are noted.
+    nullptr,            nullptr,        nullptr,          nullptr,
+    nullptr,            SetDragImage,
 };
 }
 
@@ -1199,4 +1222,12 @@ void TsPlatformHeadlessGetDropResult(TsPlatformDragOperation &r_operation, bool 
 {
     r_operation = s_drop_operation;
     r_accepted = s_drop_accepted;
+}
+
+bool TsPlatformHeadlessGetLastDragImage(uint32_t &r_width, uint32_t &r_height, TsPoint &r_offset)
+{
+    r_width = s_last_drag_image.width;
+    r_height = s_last_drag_image.height;
+    r_offset = s_last_drag_image.offset;
+    return s_last_drag_image.set;
 }

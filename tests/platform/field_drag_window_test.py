@@ -79,8 +79,21 @@ on openStack
   create field "G"
   set the rect of field "G" to 20,120,380,260
   put "xy" into field "G"
+  create image "I"
+  set the rect of image "I" to 300,280,316,290
+  put empty into tData
+  repeat 160 times
+    put numToByte(0) & numToByte(0) & numToByte(0) & numToByte(255) after tData
+  end repeat
+  set the imageData of image "I" to tData
   if "%(select)s" is "yes" then select char 1 to 5 of field "F"
 end openStack
+on dragStart
+  -- The drag shows a blue bar under the pointer.
+  set the dragImage to the id of image "I"
+  set the dragImageOffset to 8,5
+  pass dragStart
+end dragStart
 on keyDown k
   if k is "#" then
     open file "%(text)s" for binary write

@@ -71,8 +71,24 @@ on noteUndo
 end noteUndo
 on dragStart
   put "dragStart" && the short name of the target & return after gLog
+  global gImage
+  if gImage is true then
+    set the dragImage to the id of image "I"
+    set the dragImageOffset to 3,4
+  end if
   pass dragStart
 end dragStart
+on useImage
+  global gImage
+  create image "I"
+  set the rect of image "I" to 300,220,312,228
+  put empty into tData
+  repeat 96 times
+    put numToByte(0) & numToByte(255) & numToByte(0) & numToByte(0) after tData
+  end repeat
+  set the imageData of image "I" to tData
+  put true into gImage
+end useImage
 on dragEnter
   put "dragEnter" && the short name of the target & return after gLog
   pass dragEnter
@@ -265,4 +281,32 @@ TEST_F(FieldDragLoopTest, AHandledDragEndKeepsTheSourceText)
                                            "dragEnter G\n"
                                            "dragDrop G\n"
                                            "hello world|xyhello|hello|G\n");
+}
+
+// The dragImage chosen in "dragStart" is what the drag shows: the image's
+// 12 x 8 pixels (green) with the pointer at the dragImageOffset in it.
+// Without one the drag shows none.
+TEST_F(FieldDragLoopTest, TheDragShowsTheDragImage)
+{
+    uint32_t t_width = 0, t_height = 0;
+    TsPoint t_offset = {0, 0};
+    PressInSelectionAndStartDragging();
+    TsPlatformHeadlessInjectKey(0xff1b, 0xff1b, true, nullptr);
+    TsPlatformHeadlessInjectKey(0xff1b, 0xff1b, false, nullptr);
+    TsPlatformHeadlessInjectMouseButton(0, false);
+    Drain();
+    EXPECT_FALSE(TsPlatformHeadlessGetLastDragImage(t_width, t_height, t_offset));
+
+    Send("selectHello");
+    Send("useImage");
+    PressInSelectionAndStartDragging();
+    TsPlatformHeadlessInjectKey(0xff1b, 0xff1b, true, nullptr);
+    TsPlatformHeadlessInjectKey(0xff1b, 0xff1b, false, nullptr);
+    TsPlatformHeadlessInjectMouseButton(0, false);
+    Drain();
+    ASSERT_TRUE(TsPlatformHeadlessGetLastDragImage(t_width, t_height, t_offset));
+    EXPECT_EQ(t_width, 12u);
+    EXPECT_EQ(t_height, 8u);
+    EXPECT_EQ(t_offset.x, 3);
+    EXPECT_EQ(t_offset.y, 4);
 }
