@@ -90,9 +90,18 @@ on useImage
   put true into gImage
 end useImage
 on dragEnter
+  global gDeleteSource
   put "dragEnter" && the short name of the target & return after gLog
+  if gDeleteSource is true and the short name of the target is "G" then delete field "F"
   pass dragEnter
 end dragEnter
+on deleteSourceOnEnter
+  global gDeleteSource
+  put true into gDeleteSource
+end deleteSourceOnEnter
+on noteG
+  put field "G" & "|" & the number of fields & return after gLog
+end noteG
 on dragLeave
   put "dragLeave" && the short name of the target & return after gLog
 end dragLeave
@@ -309,4 +318,22 @@ TEST_F(FieldDragLoopTest, TheDragShowsTheDragImage)
     EXPECT_EQ(t_height, 8u);
     EXPECT_EQ(t_offset.x, 3);
     EXPECT_EQ(t_offset.y, 4);
+}
+
+// The source field deleted while its text is dragged: the drop still
+// gives G the dragged text, and nothing is sent to the field that went.
+TEST_F(FieldDragLoopTest, TheSourceDeletedDuringTheDragIsForgotten)
+{
+    Send("deleteSourceOnEnter");
+    PressInSelectionAndStartDragging();
+    MoveTo(250, 90);
+    TsPlatformHeadlessInjectMouseButton(0, false);
+    Drain();
+    Send("noteG");
+    EXPECT_EQ(ts_test::GlobalText("gLog"), "dragStart F\n"
+                                           "dragEnter G\n"
+                                           "dragDrop G\n"
+                                           "xyhello|1\n");
+    EXPECT_EQ(Tsdragsource, nullptr);
+    EXPECT_FALSE(Tsdispatcher->isdragsource());
 }
