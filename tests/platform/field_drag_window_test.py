@@ -4,7 +4,8 @@ window on a private Xvfb server, with xdotool and xclip: selected text
 dragged from one field to another moves there (the engine runs its own
 drag, and its window takes the drop); text another client puts on the
 PRIMARY selection is pasted by a middle click; a word selected by a double
-click can be read from the PRIMARY selection by another client.
+click can be read from the PRIMARY selection by another client, and a
+middle click pastes it into another field.
 
     field_drag_window_test.py ENGINE MAKE_STACK TOOLS_DIR WORK_DIR
 
@@ -205,12 +206,17 @@ class FieldDrag(unittest.TestCase):
         time.sleep(0.3)
         self.assertEqual(self.texts(), 'hello world|xypasted \u00e9|')
 
-    def test_a_word_selected_in_a_field_is_on_the_primary_selection(self):
+    def test_a_word_selected_in_a_field_is_on_the_primary_selection_and_pastes(self):
         self.start('primary-offer', 'no')
         # A double click on "world" selects the word.
         self.move(75, 38)
         self.client('xdotool', 'click', '--repeat', '2', '--delay', '80', '1')
         self.assertEqual(wait_for(lambda: self.client('xclip', '-o', '-selection', 'primary')), 'world')
+        # A middle click in G pastes the engine's own selection there.
+        self.move(300, 138)
+        self.client('xdotool', 'click', '2')
+        time.sleep(0.3)
+        self.assertEqual(self.texts(), 'hello world|xyworld|')
 
 
 if __name__ == '__main__':

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 namespace
@@ -336,4 +337,27 @@ TEST_F(FieldDragLoopTest, TheSourceDeletedDuringTheDragIsForgotten)
                                            "xyhello|1\n");
     EXPECT_EQ(Tsdragsource, nullptr);
     EXPECT_FALSE(Tsdispatcher->isdragsource());
+}
+
+// Another application's drag of plain text: G becomes the text drop target
+// when the drag enters it and takes a copy where it is dropped (after "xy"),
+// selected; no field is the source, so nothing hears "dragEnd".
+TEST_F(FieldDragLoopTest, TextDraggedFromAnotherApplicationIsDroppedIntoAField)
+{
+    const char *t_text = "caf\xc3\xa9";
+    ASSERT_TRUE(TsPlatformHeadlessInjectDragEnter(TsPoint{int16_t(kOriginX + 150), int16_t(kOriginY + 70)},
+                                                  kTsPlatformDragOperationCopy, kTsPlatformPasteboardFlavorUTF8,
+                                                  t_text, strlen(t_text)));
+    TsPlatformHeadlessInjectDragMove(TsPoint{int16_t(kOriginX + 250), int16_t(kOriginY + 90)});
+    TsPlatformHeadlessInjectDragDrop();
+    Drain();
+    TsPlatformDragOperation t_operation = kTsPlatformDragOperationNone;
+    bool t_accepted = false;
+    TsPlatformHeadlessGetDropResult(t_operation, t_accepted);
+    EXPECT_EQ(t_operation, kTsPlatformDragOperationCopy);
+    EXPECT_TRUE(t_accepted);
+    Send("note");
+    EXPECT_EQ(ts_test::GlobalText("gLog"), "dragEnter G\n"
+                                           "dragDrop G\n"
+                                           "hello world|xycaf\xc3\xa9|caf\xc3\xa9|G\n");
 }
