@@ -12,6 +12,7 @@
 #include "controls/magnify.h"
 #include "controls/palette.h"
 #include "controls/scrollbar.h"
+#include "exec/exec_pasteboard.h"
 #include "exec/exec_network.h"
 #include "exec/exec_url.h"
 #include "exec/externals.h"
@@ -318,4 +319,9 @@ void TsEngineInstallHooks()
     };
     TsStartupNewImage = TsInterfaceNewImageFromData;
     TsStartupDropText = TsFieldDispatchDrop;
+    TsFieldDragInstallHooks();
+    Tsstartupdraghooks.action = &Tsdragaction;
+    Tsstartupdraghooks.allowed = &Tsallowabledragactions;
+    Tsstartupdraghooks.image_id = &Tsdragimageid;
+    Tsstartupdraghooks.image_offset = &Tsdragimageoffset;
 }

@@ -64,8 +64,12 @@ void TsControl::enter()
     {
         // A field taking a text drop comes with fields; any control hears
         // of the drag.
+        if (Tsobjectinputhooks.cleardragaction != nullptr)
+            Tsobjectinputhooks.cleardragaction();
         Tsdragdest = this;
-        message(TsM_drag_enter);
+        Exec_stat t_stat = message(TsM_drag_enter);
+        if (t_self->Exists() && Tsobjectinputhooks.dragentered != nullptr)
+            Tsobjectinputhooks.dragentered(this, t_stat != ES_NORMAL);
     }
     else
         message(TsM_mouse_enter);
@@ -89,7 +93,11 @@ void TsControl::leave()
     focused = nullptr;
     if (TsObjectInputIsDragTarget())
     {
+        if (Tsobjectinputhooks.dragleaving != nullptr)
+            Tsobjectinputhooks.dragleaving(t_focused);
         t_focused->message(TsM_drag_leave);
+        if (Tsobjectinputhooks.cleardragaction != nullptr)
+            Tsobjectinputhooks.cleardragaction();
         Tsdragdest = nullptr;
     }
     else

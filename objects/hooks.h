@@ -246,6 +246,13 @@ struct TsObjectInputHooks
     void (*tooltip_closetip)();
     // Whether the press being handled is the third of a triple click.
     bool (*istripleclick)();
+    // A drag and drop over the engine's windows: the drag action becomes
+    // none; [p_control] was entered and its "dragEnter" went unhandled when
+    // [p_passed] (a field may become the text drop target); [p_control] is
+    // being left. Set by the field code (text/field_drop.cpp).
+    void (*cleardragaction)();
+    void (*dragentered)(TsObject *p_control, bool p_passed);
+    void (*dragleaving)(TsObject *p_control);
 };
 extern TsObjectInputHooks Tsobjectinputhooks;
 

@@ -28,6 +28,18 @@ bool TsPlatformGetDragboard(TsPlatformPasteboardRef &r_pasteboard)
     return t_backend != nullptr && t_backend->create_dragboard(r_pasteboard);
 }
 
+bool TsPlatformHasSelection()
+{
+    const TsPlatformBackend *t_backend = TsPlatformGetBackend();
+    return t_backend != nullptr && t_backend->create_selection != nullptr;
+}
+
+bool TsPlatformGetSelection(TsPlatformPasteboardRef &r_pasteboard)
+{
+    const TsPlatformBackend *t_backend = TsPlatformGetBackend();
+    return t_backend != nullptr && t_backend->create_selection != nullptr && t_backend->create_selection(r_pasteboard);
+}
+
 void TsPlatformPasteboardRetain(TsPlatformPasteboardRef p_pasteboard)
 {
     p_pasteboard->references += 1;
@@ -73,5 +85,10 @@ void TsPlatformDoDragDrop(TsPlatformWindowRef p_window, uint32_t p_allowed, cons
     if (t_backend == nullptr)
         return;
     TsPlatformMouseReleaseForModal();
+    bool t_image = p_image != nullptr && t_backend->set_drag_image != nullptr;
+    if (t_image)
+        t_backend->set_drag_image(p_image, p_image_offset != nullptr ? *p_image_offset : TsPoint{0, 0});
     t_backend->do_drag_drop(p_window, p_allowed, r_operation);
+    if (t_image)
+        t_backend->set_drag_image(nullptr, TsPoint{0, 0});
 }

@@ -39,7 +39,8 @@ struct TsPlatformFileDialogRequest
     uindex_t filter_count;
 };
 
-// One implementation of the seam. Every entry is set; the portable code
+// One implementation of the seam. Every entry is set (but those said to
+// be null when absent); the portable code
 // calls them on the main thread unless noted.
 struct TsPlatformBackend
 {
@@ -109,6 +110,13 @@ struct TsPlatformBackend
     // when the drag was. False when cancelled (Escape) or when the backend
     // has no screen to drag on (null then).
     bool (*track_screen_area)(TsRectangle &r_area);
+    // The selection pasteboard (X11's PRIMARY selection); null when the
+    // backend has none.
+    bool (*create_selection)(TsPlatformPasteboard *&r_pasteboard);
+    // The image the next drag out shows under the pointer (premultiplied,
+    // copied), the pointer at [offset] in it; null clears it. Null when
+    // the backend shows none.
+    void (*set_drag_image)(const TsGRaster *p_image, TsPoint p_offset);
 };
 
 // [SECTION] Window base

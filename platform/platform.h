@@ -398,6 +398,11 @@ enum TsPlatformDragOperation : uint32_t
 [[nodiscard]] bool TsPlatformGetClipboard(TsPlatformPasteboardRef &r_pasteboard);
 // The pasteboard of the current drag, a new reference.
 [[nodiscard]] bool TsPlatformGetDragboard(TsPlatformPasteboardRef &r_pasteboard);
+// The selection pasteboard (X11's PRIMARY selection: the text last
+// selected, which a middle click pastes); false, and none, when the
+// backend has none.
+bool TsPlatformHasSelection();
+[[nodiscard]] bool TsPlatformGetSelection(TsPlatformPasteboardRef &r_pasteboard);
 void TsPlatformPasteboardRetain(TsPlatformPasteboardRef p_pasteboard);
 void TsPlatformPasteboardRelease(TsPlatformPasteboardRef p_pasteboard);
 // A number that changes whenever the contents change.
@@ -412,8 +417,9 @@ void TsPlatformPasteboardClear(TsPlatformPasteboardRef p_pasteboard);
 // Offers [flavors]; the data is asked for through the PasteboardResolve
 // callback with [handle] when someone wants it (file paths at once).
 [[nodiscard]] bool TsPlatformPasteboardStore(TsPlatformPasteboardRef p_pasteboard, const TsPlatformPasteboardFlavor *p_flavors, uindex_t p_count, void *p_handle);
-// Runs a drag of the dragboard's contents from [window]; the operation the
-// drop chose, or none.
+// Runs a drag of the dragboard's contents from [window], showing [image]
+// (premultiplied; null: none) with the pointer at [image_offset] in it;
+// the operation the drop chose, or none.
 void TsPlatformDoDragDrop(TsPlatformWindowRef p_window, uint32_t p_allowed, const TsGRaster *p_image, const TsPoint *p_image_offset, TsPlatformDragOperation &r_operation);
 
 // [SECTION] Screen snapshots

@@ -69,6 +69,7 @@ void TsScreenDC::close()
 {
     TsPlatformMenuResetEngineState();
     TsSystemClipboardReset();
+    TsSystemSelectionReset();
     TsScreenDCInstallHandlers(false);
     TsScreenDCInstallStackEffects(false);
     TsScreenDCInstallStackWindows(false);

@@ -90,6 +90,15 @@ public:
     bool ownsclipboard() override;
     bool setclipboard(TsPasteboard *p_pasteboard) override;
     TsPasteboard *getclipboard() override;
+    // The drag source and the selection pasteboard (screen_drag.cpp): a
+    // drag out through the platform's dragboard; the selection pasteboard
+    // when the backend has one (X11's PRIMARY selection).
+    int32_t dodragdrop(TsPlatformWindow *p_window, TsPasteboard *p_pasteboard, uint32_t p_allowed,
+                       TsObject *p_image, const TsPoint *p_offset) override;
+    bool hasfeature(uint32_t p_feature) override;
+    bool ownsselection() override;
+    bool setselection(TsPasteboard *p_pasteboard) override;
+    TsPasteboard *getselection() override;
 
     // [SECTION] Menus (menus_engine.cpp)
 

@@ -454,6 +454,8 @@ const ConversionRow s_conversions[] = {
 TsPasteboard *s_local_clipboard = nullptr; // one reference
 uint32_t s_local_clipboard_generation = 0;
 TsPasteboard *s_local_dragboard = nullptr; // borrowed during a drag only
+TsPasteboard *s_local_selection = nullptr; // one reference
+uint32_t s_local_selection_generation = 0;
 
 bool FetchConverted(TsPasteboard *p_pasteboard, TsPlatformPasteboardFlavor p_flavor, void *&r_bytes, size_t &r_length);
 
@@ -469,6 +471,11 @@ bool FetchClipboard(TsPlatformPasteboardFlavor p_flavor, void *&r_bytes, size_t 
 bool FetchDragboard(TsPlatformPasteboardFlavor p_flavor, void *&r_bytes, size_t &r_length)
 {
     return FetchConverted(s_local_dragboard, p_flavor, r_bytes, r_length);
+}
+
+bool FetchSelection(TsPlatformPasteboardFlavor p_flavor, void *&r_bytes, size_t &r_length)
+{
+    return FetchConverted(s_local_selection, p_flavor, r_bytes, r_length);
 }
 
 bool FetchConverted(TsPasteboard *p_pasteboard, TsPlatformPasteboardFlavor p_flavor, void *&r_bytes, size_t &r_length)
@@ -642,6 +649,71 @@ TsPasteboard *TsSystemClipboardGet()
     if (!TsSystemPasteboardCreate(t_clipboard, t_pasteboard))
         t_pasteboard = nullptr;
     TsPlatformPasteboardRelease(t_clipboard);
+    return t_pasteboard;
+}
+
+// [SECTION] Selection pasteboard
+
+void TsSystemSelectionReset()
+{
+    if (s_local_selection != nullptr)
+        s_local_selection->Release();
+    s_local_selection = nullptr;
+}
+
+bool TsSystemSelectionSet(TsPasteboard *p_pasteboard)
+{
+    TsPlatformPasteboardRef t_selection = nullptr;
+    if (!TsPlatformGetSelection(t_selection))
+        return false;
+    // With none, the selection is given up only when it is still ours.
+    bool t_owned = s_local_selection != nullptr &&
+                   TsPlatformPasteboardGetGeneration(t_selection) == s_local_selection_generation;
+    if (p_pasteboard == nullptr)
+    {
+        if (t_owned)
+            TsPlatformPasteboardClear(t_selection);
+        TsSystemSelectionReset();
+        TsPlatformPasteboardRelease(t_selection);
+        return true;
+    }
+    TsPlatformPasteboardClear(t_selection);
+    TsSystemSelectionReset();
+    s_local_selection = p_pasteboard->Retain();
+    bool t_offered = OfferPasteboard(t_selection, p_pasteboard, FetchSelection);
+    if (!t_offered)
+    {
+        TsPlatformPasteboardClear(t_selection);
+        TsSystemSelectionReset();
+    }
+    s_local_selection_generation = TsPlatformPasteboardGetGeneration(t_selection);
+    TsPlatformPasteboardRelease(t_selection);
+    return t_offered;
+}
+
+bool TsSystemSelectionIsOwned()
+{
+    if (s_local_selection == nullptr)
+        return false;
+    TsPlatformPasteboardRef t_selection = nullptr;
+    bool t_owned = TsPlatformGetSelection(t_selection) &&
+                   TsPlatformPasteboardGetGeneration(t_selection) == s_local_selection_generation;
+    if (t_selection != nullptr)
+        TsPlatformPasteboardRelease(t_selection);
+    if (!t_owned)
+        TsSystemSelectionReset();
+    return t_owned;
+}
+
+TsPasteboard *TsSystemSelectionGet()
+{
+    TsPlatformPasteboardRef t_selection = nullptr;
+    if (!TsPlatformGetSelection(t_selection))
+        return nullptr;
+    TsPasteboard *t_pasteboard = nullptr;
+    if (!TsSystemPasteboardCreate(t_selection, t_pasteboard))
+        t_pasteboard = nullptr;
+    TsPlatformPasteboardRelease(t_selection);
     return t_pasteboard;
 }
 

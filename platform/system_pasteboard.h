@@ -33,6 +33,16 @@ TsPasteboard *TsSystemClipboardGet();
 // Forgets the pasteboard last put on the clipboard.
 void TsSystemClipboardReset();
 
+// [SECTION] Selection pasteboard
+
+// The same as the clipboard's, over the backend's selection pasteboard:
+// false (and none) when there is none. Setting null gives the selection up
+// when it is still the engine's.
+bool TsSystemSelectionSet(TsPasteboard *p_pasteboard);
+bool TsSystemSelectionIsOwned();
+TsPasteboard *TsSystemSelectionGet();
+void TsSystemSelectionReset();
+
 // [SECTION] Drag source
 
 // Drags [pasteboard]'s types out of [window] allowing the engine drag

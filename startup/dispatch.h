@@ -112,9 +112,17 @@ public:
     void wmdragleave(TsObject *p_stack);
     void wmdragdrop(TsObject *p_stack, int32_t p_action);
     // The pointer drags in the window: the stack's object under it may
-    // answer "dragStart"; no drag of the engine's own starts from here (the
-    // platform drag source comes with the clipboard).
+    // answer "dragStart"; when it put something into the drag data, the
+    // screen runs the drag of it (the engine's own windows taking drops
+    // meanwhile) and the drag ends with dodrop(true).
     void wmdrag(TsObject *p_stack);
+    // The drop of the drag under way on one of the engine's windows
+    // ([p_source_side] false), or the end of the engine's own drag (true):
+    // a drag that dropped nowhere here sends "dragEnd" to its source; a
+    // drop sends "dragDrop" to the destination (a field under a text drag
+    // takes the text), then "dragEnd" to the source, and a move that the
+    // source lets pass deletes the dragged text from its field.
+    void dodrop(bool p_source_side);
 
     // [SECTION] Fonts, cursors and the clipboard
 

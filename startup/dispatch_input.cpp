@@ -5,6 +5,7 @@
 
 #include "startup/dispatch.h"
 
+#include "objects/card.h"
 #include "objects/hooks.h"
 #include "objects/input_events.h"
 #include "objects/names.h"
@@ -172,23 +173,90 @@ void TsDispatch::wmdragdrop(TsObject *p_stack, int32_t p_action)
     // A drop on one of the engine's windows: the destination hears of it,
     // then the source its end.
     if (p_action != 0)
-    {
-        // A field under a text drag takes the text; a drop within the
-        // field it came from ends there, with no "dragEnd".
-        bool t_text = Tsdragdest != nullptr && TsStartupDropText != nullptr &&
-                      TsStartupDropText(Tsdragsource, Tsdragdest, p_action);
-        bool t_within = t_text && Tsdragdest == Tsdragsource;
-        if (!t_text && Tsdragdest != nullptr)
-            Tsdragdest->message(TsM_drag_drop);
-        if (Tsdragsource != nullptr && !t_within && !m_drag_end_sent)
-        {
-            m_drag_end_sent = true;
-            Tsdragsource->message(TsM_drag_end);
-        }
-    }
+        dodrop(false);
     Tsmousestackptr = nullptr;
     Tsdragdata->ResetTarget();
     m_drag_target = false;
+}
+
+namespace
+{
+bool IsField(TsObject *p_object)
+{
+    return p_object != nullptr && p_object->gettype() == kTsObjectTypeField;
+}
+
+int32_t DragAction()
+{
+    return Tsstartupdraghooks.action != nullptr ? *Tsstartupdraghooks.action : 0;
+}
+
+// The field's drop-target state ends (nothing for another object).
+void EndDropTarget(TsObject *p_object)
+{
+    if (IsField(p_object) && Tsstartupdraghooks.enddroptarget != nullptr)
+        Tsstartupdraghooks.enddroptarget(p_object);
+}
+} // namespace
+
+void TsDispatch::dodrop(bool p_source_side)
+{
+    // 1. A drag that dropped nowhere in the engine ends at its source.
+    if (!m_drag_end_sent && Tsdragsource != nullptr && (Tsdragdest == nullptr || DragAction() == 0))
+    {
+        m_drag_end_sent = true;
+        Tsdragsource->message(TsM_drag_end);
+        // (A source deleted by the handler is forgotten by its destructor.)
+        EndDropTarget(Tsdragsource);
+        return;
+    }
+    // 2. The source side of a drop made here: it was handled when made.
+    if (p_source_side)
+        return;
+
+    // 3. A drop on one of the engine's windows. The field code takes a
+    // text drop on a field (its own field's move or copy, or a copy from
+    // elsewhere) and sends "dragDrop" itself; a drop within the dragged
+    // text also ends the drag there.
+    TsObject *t_source = Tsdragsource;
+    int32_t t_start = 0, t_end = 0;
+    bool t_text_source = t_source != nullptr && Tsstartupdraghooks.textsource != nullptr &&
+                         Tsstartupdraghooks.textsource(t_source, t_start, t_end);
+    TsObjectHandle *t_source_handle = t_source != nullptr ? t_source->gethandle() : nullptr;
+    bool t_taken = Tsdragdest != nullptr && TsStartupDropText != nullptr &&
+                   TsStartupDropText(Tsdragsource, Tsdragdest, DragAction());
+    if (t_taken && t_text_source && Tsdragdest == t_source)
+    {
+        // Within the field the drag came from: no "dragEnd" here.
+        if (t_source_handle != nullptr)
+            t_source_handle->Release();
+        return;
+    }
+    if (!t_taken)
+    {
+        TsObject *t_dest = Tsdragdest;
+        if (t_dest != nullptr)
+        {
+            TsObjectHandle *t_dest_handle = t_dest->gethandle();
+            t_dest->message(TsM_drag_drop);
+            if (t_dest_handle->Exists())
+                EndDropTarget(t_dest);
+            t_dest_handle->Release();
+        }
+    }
+    // The source hears the end; a move it lets pass takes the dragged text
+    // away from it.
+    bool t_source_alive = t_source_handle != nullptr && t_source_handle->Exists() && Tsdragsource == t_source;
+    if (t_source_alive)
+    {
+        m_drag_end_sent = true;
+        Exec_stat t_stat = t_source->message(TsM_drag_end);
+        if (t_text_source && t_stat != ES_NORMAL && t_source_handle->Exists() && Tsdragsource == t_source &&
+            DragAction() == 1 && Tsstartupdraghooks.deletetext != nullptr)
+            Tsstartupdraghooks.deletetext(t_source, t_start, t_end);
+    }
+    if (t_source_handle != nullptr)
+        t_source_handle->Release();
 }
 
 void TsDispatch::wmdrag(TsObject *p_stack)
@@ -197,11 +265,50 @@ void TsDispatch::wmdrag(TsObject *p_stack)
         return;
     if (p_stack != nullptr)
         p_stack->mdrag();
-    // (Dragging out of the engine's windows comes with the screen's drag
-    // source; what this drag offered is forgotten.)
+    TsPasteboard *t_pasteboard = Tsdragdata->GetSource();
+    if (t_pasteboard != nullptr && Tsdragtargetptr != nullptr && Tsscreen != nullptr &&
+        Tsstartupdraghooks.action != nullptr && Tsstartupdraghooks.allowed != nullptr)
+    {
+        m_drag_source = true;
+        m_drag_end_sent = false;
+        Tsdragsource = Tsdragtargetptr;
+        TsStack *t_source_stack = TsStackFromObject(Tsdragsource->getstack());
+        // The drag image: the image of that id in the source's stack, else
+        // wherever the dispatcher finds one.
+        TsObject *t_image = nullptr;
+        uint32_t t_image_id = Tsstartupdraghooks.image_id != nullptr ? *Tsstartupdraghooks.image_id : 0;
+        if (t_image_id != 0)
+        {
+            if (t_source_stack != nullptr)
+                t_image = t_source_stack->getobjid(kTsObjectTypeImage, t_image_id);
+            if (t_image == nullptr)
+                t_image = getobjid(kTsObjectTypeImage, t_image_id);
+        }
+        if (Tsdragsource->gettype() >= kTsObjectTypeGroup)
+        {
+            Tsdragsource->munfocus();
+            if (t_source_stack != nullptr && t_source_stack->getcurcard() != nullptr)
+                t_source_stack->getcurcard()->clearmousegrabbed();
+        }
+        if (t_source_stack != nullptr)
+        {
+            t_source_stack->resetcursor(true);
+            t_source_stack->munfocus();
+        }
+        // The pasteboard stays while the drag runs, whatever scripts do.
+        t_pasteboard->Retain();
+        TsStack *t_window_stack = TsStackFromObject(p_stack);
+        TsPlatformWindow *t_window = t_window_stack != nullptr ? t_window_stack->getwindow() : nullptr;
+        const TsPoint *t_offset = t_image != nullptr ? Tsstartupdraghooks.image_offset : nullptr;
+        *Tsstartupdraghooks.action =
+            Tsscreen->dodragdrop(t_window, t_pasteboard, *Tsstartupdraghooks.allowed, t_image, t_offset);
+        t_pasteboard->Release();
+        dodrop(true);
+    }
     Tsdragdata->ResetSource();
     Tsdragsource = nullptr;
     Tsdragdest = nullptr;
     Tsdropfield = nullptr;
     Tsdragtargetptr = nullptr;
+    m_drag_source = false;
 }

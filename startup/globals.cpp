@@ -10,3 +10,4 @@ TsStartupPasteImageHook TsStartupPasteImage = nullptr;
 TsStartupPasteTextHook TsStartupPasteText = nullptr;
 TsStartupDropTextHook TsStartupDropText = nullptr;
 TsStartupNewImageHook TsStartupNewImage = nullptr;
+TsStartupDragHooks Tsstartupdraghooks = {};

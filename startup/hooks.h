@@ -8,6 +8,7 @@
 #define TS_STARTUP_HOOKS_H
 
 #include "foundation/foundation.h"
+#include "script/geometry_types.h"
 
 class TsExecContext;
 
@@ -62,5 +63,26 @@ extern TsStartupNewImageHook TsStartupNewImage;
 // hooks at start; null or false: "dragDrop" goes to the destination.
 typedef bool (*TsStartupDropTextHook)(TsObject *p_source, TsObject *p_dest, int32_t p_action);
 extern TsStartupDropTextHook TsStartupDropText;
+
+
+// The drag globals the pasteboard module holds (the drag action, the
+// allowed actions, the drag image's id and offset), reached through
+// pointers the engine's hooks set at start; null: none (no drag starts).
+// The field code's part of a drop: whether [p_source] is a field whose
+// selection the drag carries, giving that selection [r_start, r_end);
+// deleting that range after a move; and a field's drop-target state ended
+// ([p_object] any object: nothing when it is no field).
+class TsPasteboard;
+struct TsStartupDragHooks
+{
+    int32_t *action;
+    uint32_t *allowed;
+    uint32_t *image_id;
+    TsPoint *image_offset;
+    bool (*textsource)(TsObject *p_source, int32_t &r_start, int32_t &r_end);
+    void (*deletetext)(TsObject *p_source, int32_t p_start, int32_t p_end);
+    void (*enddroptarget)(TsObject *p_object);
+};
+extern TsStartupDragHooks Tsstartupdraghooks;
 
 #endif

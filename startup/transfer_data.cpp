@@ -14,6 +14,8 @@ alignas(TsClipboardData) static unsigned char s_clipboard_data[sizeof(TsClipboar
 alignas(TsDragData) static unsigned char s_drag_data[sizeof(TsDragData)];
 TsClipboardData *const Tsclipboarddata = new (s_clipboard_data) TsClipboardData();
 TsDragData *const Tsdragdata = new (s_drag_data) TsDragData();
+alignas(TsSelectionData) static unsigned char s_selection_data[sizeof(TsSelectionData)];
+TsSelectionData *const Tsselectiondata = new (s_selection_data) TsSelectionData();
 
 // [SECTION] Clipboard
 
@@ -43,6 +45,46 @@ bool TsClipboardData::Set(TsPasteboard *p_pasteboard)
         return false;
     m_published = p_pasteboard->Retain();
     return true;
+}
+
+// [SECTION] Selection pasteboard
+
+TsSelectionData::~TsSelectionData()
+{
+    if (m_published != nullptr)
+        m_published->Release();
+}
+
+TsPasteboard *TsSelectionData::Get()
+{
+    if (Tsscreen == nullptr)
+        return nullptr;
+    if (m_published != nullptr && Tsscreen->ownsselection())
+        return m_published->Retain();
+    return Tsscreen->getselection();
+}
+
+bool TsSelectionData::Set(TsPasteboard *p_pasteboard)
+{
+    if (m_published != nullptr)
+    {
+        m_published->Release();
+        m_published = nullptr;
+    }
+    if (Tsscreen == nullptr || !Tsscreen->setselection(p_pasteboard))
+        return false;
+    m_published = p_pasteboard->Retain();
+    return true;
+}
+
+void TsSelectionData::Relinquish()
+{
+    if (m_published == nullptr)
+        return;
+    m_published->Release();
+    m_published = nullptr;
+    if (Tsscreen != nullptr)
+        (void)Tsscreen->setselection(nullptr);
 }
 
 // [SECTION] Drags

@@ -24,6 +24,25 @@ private:
     TsPasteboard *m_published = nullptr; // one reference
 };
 
+// The selection pasteboard's data (X11's PRIMARY selection): the text a
+// field selects is offered there, and a middle click reads it. Over a
+// screen without a selection pasteboard nothing is stored or read.
+class TsSelectionData : public TsTransferData
+{
+public:
+    ~TsSelectionData() override;
+    // Gives the selection pasteboard up when the engine's offer is still
+    // on it (the field's selection went away).
+    void Relinquish();
+
+protected:
+    TsPasteboard *Get() override;
+    bool Set(TsPasteboard *p_pasteboard) override;
+
+private:
+    TsPasteboard *m_published = nullptr; // one reference
+};
+
 class TsDragData : public TsTransferData
 {
 public:
@@ -50,5 +69,6 @@ private:
 // The clipboard and the drag data of the run.
 extern TsClipboardData *const Tsclipboarddata;
 extern TsDragData *const Tsdragdata;
+extern TsSelectionData *const Tsselectiondata;
 
 #endif

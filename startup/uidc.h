@@ -21,6 +21,10 @@ class TsPlatformWindow;
 class TsObjectHandle;
 class TsParameter;
 
+// The screen feature of a selection pasteboard (the X11 PRIMARY selection),
+// whose text a middle click pastes.
+constexpr uint32_t kTsUIDCFeatureSelectionPasteboard = 5;
+
 // A message queued for an object: sent when its time comes by the wait.
 struct TsPendingMessage
 {
@@ -308,6 +312,29 @@ public:
     // The system clipboard as a pasteboard, a new reference; null when it
     // cannot be reached.
     virtual TsPasteboard *getclipboard() { return nullptr; }
+
+    // [SECTION] Drag source and the selection pasteboard
+    // The bare screen runs no drags and has no selection pasteboard.
+
+    // Runs a drag of [p_pasteboard] out of [p_window] with the drag actions
+    // [p_allowed] (move 1, copy 2, link 4) and the image [p_image] (none:
+    // null) at [p_offset]; returns when the drag has ended, with the action
+    // the drop chose (0: none or cancelled). Drops on the engine's own
+    // windows are handled meanwhile.
+    virtual int32_t dodragdrop(TsPlatformWindow *p_window, TsPasteboard *p_pasteboard, uint32_t p_allowed,
+                               TsObject *p_image, const TsPoint *p_offset)
+    {
+        return 0;
+    }
+    // Whether the screen has feature [p_feature]; the one asked for is
+    // kTsUIDCFeatureSelectionPasteboard.
+    virtual bool hasfeature(uint32_t p_feature) { return false; }
+    // The selection pasteboard: whether the pasteboard last set is still
+    // it; sets it ([p_pasteboard] null: gives it up), false when that fails;
+    // reads it (a new reference, null when it cannot be reached).
+    virtual bool ownsselection() { return false; }
+    virtual bool setselection(TsPasteboard *p_pasteboard) { return false; }
+    virtual TsPasteboard *getselection() { return nullptr; }
 
 private:
     void freepending(uindex_t p_index);

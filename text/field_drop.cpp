@@ -7,11 +7,16 @@
 
 #include "text/field.h"
 
+#include "objects/hooks.h"
+#include "objects/input_events.h"
 #include "objects/names.h"
 #include "objects/object_globals.h"
 #include "objects/redraw.h"
 #include "objects/stack.h"
+#include "objects/stack_list.h"
 #include "objects/undo_list.h"
+#include "startup/dispatch.h"
+#include "startup/hooks.h"
 #include "startup/transfer_data.h"
 #include "text/paragraph.h"
 #include "text/styled_text_object.h"
@@ -53,7 +58,12 @@ bool TsFieldStartTextDrag(TsField *p_field)
     bool t_stored = Tsdragdata->Store(kTsTransferTypeStyles, t_styles);
     TsValueRelease(t_styles);
     if (t_stored)
+    {
         s_text_source = p_field;
+        // Text may be moved or copied.
+        if (Tsstartupdraghooks.allowed != nullptr)
+            *Tsstartupdraghooks.allowed = 3;
+    }
     return t_stored;
 }
 
@@ -121,8 +131,14 @@ void TsFieldDropText(TsField *p_field, TsField *p_source, int32_t p_drop, int32_
 
     // From elsewhere: the field takes a copy unless a handler took the drop.
     Exec_stat t_stat = self->message(TsM_drag_drop);
-    if (!t_self->Exists() || t_stat == ES_NORMAL || p_data == nullptr)
+    if (!t_self->Exists())
     {
+        t_self->Release();
+        return;
+    }
+    if (t_stat == ES_NORMAL || p_data == nullptr)
+    {
+        EndDragState(self);
         t_self->Release();
         return;
     }
@@ -152,13 +168,107 @@ bool TsFieldDispatchDrop(TsObject *p_source, TsObject *p_dest, int32_t p_action)
     int32_t t_drop = 0;
     if (t_text_target)
     {
+        // The index under the pointer, also past the end of a line's text
+        // (where no character is, and locmark answers false).
         int32_t t_end = 0;
-        if (!t_dest->locmark(false, false, false, false, false, t_drop, t_end))
-            t_drop = 0;
+        (void)t_dest->locmark(false, false, false, false, false, t_drop, t_end);
     }
     TsField *t_source = TsFieldIsTextDragSource(p_source) ? dynamic_cast<TsField *>(p_source) : nullptr;
     if (!t_text_target)
         return false;
     TsFieldDropText(t_dest, t_source, t_drop, p_action, Tsdragdata);
     return true;
+}
+
+void TsFieldChooseDropAction()
+{
+    // Text dragged within the engine moves unless option is down (or the
+    // drag allows no move); from elsewhere, or with option, it is copied.
+    if (Tsstartupdraghooks.action == nullptr)
+        return;
+    bool t_own = Tsdispatcher != nullptr && Tsdispatcher->isdragsource();
+    bool t_may_move = Tsstartupdraghooks.allowed != nullptr && (*Tsstartupdraghooks.allowed & 1) != 0;
+    bool t_option = (Tsmodifierstate & kTsModifierOption) != 0;
+    *Tsstartupdraghooks.action = t_own && !t_option && t_may_move ? 1 : 2;
+}
+
+// [SECTION] The drag's hooks
+
+namespace
+{
+
+bool TextSource(TsObject *p_source, int32_t &r_start, int32_t &r_end)
+{
+    TsField *t_field = TsFieldIsTextDragSource(p_source) ? dynamic_cast<TsField *>(p_source) : nullptr;
+    if (t_field == nullptr)
+        return false;
+    if (!t_field->selectedmark(false, r_start, r_end, false))
+        r_start = r_end = 0;
+    return true;
+}
+
+void DeleteDraggedText(TsObject *p_source, int32_t p_start, int32_t p_end)
+{
+    TsField *t_field = dynamic_cast<TsField *>(p_source);
+    if (t_field == nullptr || p_end <= p_start)
+        return;
+    TsRedrawLockScreen();
+    (void)t_field->deletetext(p_start, p_end);
+    TsRedrawUnlockScreen();
+    if (Tsactivefield != nullptr)
+        static_cast<TsField *>(Tsactivefield)->textchanged();
+}
+
+void EndDropTarget(TsObject *p_object)
+{
+    TsField *t_field = dynamic_cast<TsField *>(p_object);
+    if (t_field != nullptr)
+        EndDragState(t_field);
+}
+
+// A drag entering [p_control] whose "dragEnter" went unhandled: an
+// unlocked field becomes the text drop target when the drag holds text.
+void DragEntered(TsObject *p_control, bool p_passed)
+{
+    TsField *t_field = dynamic_cast<TsField *>(p_control);
+    if (!p_passed || t_field == nullptr || (t_field->getflags() & kTsFieldFlagLockText) != 0 ||
+        !Tsdragdata->HasText())
+        return;
+    t_field->setstate(true, kTsControlStateDragTarget);
+    t_field->setstate(false, kTsObjectStatePressed);
+    if (Tsstartupdraghooks.action != nullptr)
+        *Tsstartupdraghooks.action = 2;
+    t_field->dragtext();
+    TsObjectInputAddTimer(t_field, TsM_internal2, Tsobjectinputsettings.syncrate());
+}
+
+// The drag leaves [p_control]: a field under it stops being the target.
+void DragLeaving(TsObject *p_control)
+{
+    TsField *t_field = dynamic_cast<TsField *>(p_control);
+    if (t_field == nullptr || t_field->getstate(kTsControlStateDragTarget) == 0)
+        return;
+    t_field->removecursor();
+    TsStack *t_stack = TsStackFromObject(t_field->getstack());
+    if (t_stack != nullptr)
+        t_stack->clearibeam();
+    t_field->setstate(false, kTsControlStateDragTarget | kTsObjectStatePressed);
+}
+
+void ClearDragAction()
+{
+    if (Tsstartupdraghooks.action != nullptr)
+        *Tsstartupdraghooks.action = 0;
+}
+
+} // namespace
+
+void TsFieldDragInstallHooks()
+{
+    Tsstartupdraghooks.textsource = TextSource;
+    Tsstartupdraghooks.deletetext = DeleteDraggedText;
+    Tsstartupdraghooks.enddroptarget = EndDropTarget;
+    Tsobjectinputhooks.cleardragaction = ClearDragAction;
+    Tsobjectinputhooks.dragentered = DragEntered;
+    Tsobjectinputhooks.dragleaving = DragLeaving;
 }

@@ -33,4 +33,13 @@ void TsFieldDropText(TsField *p_field, TsField *p_source, int32_t p_drop, int32_
 // drop to the caller.
 bool TsFieldDispatchDrop(TsObject *p_source, TsObject *p_dest, int32_t p_action);
 
+// The drag action of text over a field under a text drag: move for the
+// engine's own drag when moves are allowed and option is up, else copy.
+void TsFieldChooseDropAction();
+
+// Installs the field code's part of drags: the dispatcher's text source,
+// move deletion and drop-target end, and the controls' drag enter and
+// leave (the engine's hooks call it at start).
+void TsFieldDragInstallHooks();
+
 #endif

@@ -8,6 +8,7 @@
 
 #include "text/field.h"
 #include "text/field_drop.h"
+#include "text/field_primary.h"
 
 #include "objects/input_events.h"
 #include "objects/names.h"
@@ -533,6 +534,7 @@ void TsField::dragtext()
     m_focusedy = t_point.top;
     m_focusedpar->setfocusedindex(s);
     replacecursor(true, false);
+    TsFieldChooseDropAction();
 }
 
 TsRectangle TsField::getlinkdata(TsBlock *&r_first, TsBlock *&r_last)
@@ -893,9 +895,13 @@ bool TsField::mup(uint16_t p_which, bool p_release)
     }
 
     bool t_outside = p_release || !Contains(m_rect, getlastmousex(), getlastmousey());
-    // 4., 5. The other buttons.
+    // 4., 5. The other buttons. The middle button pastes the selection
+    // pasteboard's text into an editable field.
     if (p_which == 2 && !t_locked && t_tool == T_BROWSE)
+    {
+        (void)TsFieldPasteSelection(this);
         return true;
+    }
     if (p_which != 1)
     {
         TsObjectSendButton(this, t_outside ? TsM_mouse_release : TsM_mouse_up, p_which);

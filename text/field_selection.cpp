@@ -4,6 +4,7 @@
 // and the hilited lines of list fields.
 
 #include "text/field.h"
+#include "text/field_primary.h"
 
 #include "objects/object_globals.h"
 #include "objects/stack.h"
@@ -265,11 +266,12 @@ bool TsField::selectedmark(bool p_whole, int32_t &r_start, int32_t &r_end, bool 
 
 void TsField::unselect(bool p_clear, bool p_internal)
 {
-    // [p_clear]: drop this as the active field; [p_internal]: clear the
-    // platform selection (this system keeps none apart from the field).
-    (void)p_internal;
+    // [p_clear]: drop this as the active field; [p_internal]: give up the
+    // selection pasteboard.
     if (selectingfield == this)
         endselection();
+    if (p_internal && Tsactivefield == this)
+        TsFieldGiveUpSelection();
     if (Tsactivefield == this && (p_clear || getstate(kTsObjectStateFocused) == 0))
         Tsactivefield = nullptr;
     if (getopencount() == 0 || m_focusedpar == nullptr)
@@ -334,9 +336,19 @@ void TsField::endselection()
             m_focusedy = ParagraphTop(this, m_focusedpar);
         }
         TsFieldShowSelectionCursor(this);
+        // The selected text becomes the selection pasteboard's.
+        if (TsFieldHasSelectionPasteboard())
+        {
+            TsFieldOfferSelection(this);
+            if ((m_flags & kTsObjectFlagTraversalOn) != 0)
+                Tsactivefield = this;
+        }
     }
     else
+    {
         m_firstparagraph = m_lastparagraph = nullptr;
+        TsFieldGiveUpSelection();
+    }
 }
 
 void TsField::reverse()

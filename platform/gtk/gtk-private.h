@@ -55,8 +55,14 @@ void TsGtkSelectionDataWrite(GtkSelectionData *p_data, TsPlatformPasteboardFlavo
 // windows, and [area] of [window] made a drop site.
 bool TsGtkCreateDragboard(TsPlatformPasteboard *&r_pasteboard);
 void TsGtkDoDragDrop(TsPlatformWindow *p_window, uint32_t p_allowed, TsPlatformDragOperation &r_operation);
+void TsGtkSetDragImage(const TsGRaster *p_image, TsPoint p_offset);
 void TsGtkDragDestAttach(GtkWidget *p_area, TsPlatformWindow *p_window);
 void TsGtkDragDestDetach(GtkWidget *p_area);
+
+// The selection pasteboard (gtk_primary.cpp): the PRIMARY selection, and
+// the engine's offer on it let go when the backend ends.
+bool TsGtkCreateSelection(TsPlatformPasteboard *&r_pasteboard);
+void TsGtkSelectionFinalize();
 
 // Snapshots (gtk_snapshot.cpp): the backend's capture entries.
 bool TsGtkCaptureScreen(TsRectangle p_area, const TsPoint *p_size, TsGRaster &r_raster);

@@ -719,6 +719,7 @@ void Finalize()
             x_cursor = nullptr;
         }
     ClearOffer();
+    TsGtkSelectionFinalize();
     // The dialogs' text made pango's font map, which holds fontconfig's
     // patterns for good: let it go with the backend.
     pango_cairo_font_map_set_default(nullptr);
@@ -736,6 +737,7 @@ const TsPlatformBackend s_backend = {
     TsGtkBeginFileDialog, TsGtkEndFileDialog, TsGtkBeginColorDialog, TsGtkEndColorDialog,
     TsGtkPopUpMenu,     TsGtkMenubarChanged, TsGtkIconMenuChanged,
     TsGtkTrackScreenArea,
+    TsGtkCreateSelection, TsGtkSetDragImage,
 };
 }
 

@@ -7,6 +7,7 @@
 #include "platform/gtk/gtk-private.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace
@@ -312,6 +313,10 @@ struct Source
 };
 Source s_source = {false, false};
 
+// The image the next drag out shows, and where the pointer is in it.
+cairo_surface_t *s_icon = nullptr;
+TsPoint s_icon_offset = {0, 0};
+
 void OnDragDataGet(GtkWidget *, GdkDragContext *, GtkSelectionData *p_data, guint p_info, guint, gpointer)
 {
     if (s_offer.owner == nullptr)
@@ -401,6 +406,11 @@ void TsGtkDoDragDrop(TsPlatformWindow *p_window, uint32_t p_allowed, TsPlatformD
         gtk_drag_begin_with_coordinates(t_area, t_targets, t_actions, 1, t_event, -1, -1);
     if (t_event != nullptr)
         gdk_event_free(t_event);
+    if (t_context != nullptr && s_icon != nullptr)
+    {
+        cairo_surface_set_device_offset(s_icon, -double(s_icon_offset.x), -double(s_icon_offset.y));
+        gtk_drag_set_icon_surface(t_context, s_icon);
+    }
     if (t_context != nullptr)
     {
         g_object_ref(t_context);
@@ -416,4 +426,31 @@ void TsGtkDoDragDrop(TsPlatformWindow *p_window, uint32_t p_allowed, TsPlatformD
     g_signal_handler_disconnect(t_area, t_failed);
     g_signal_handler_disconnect(t_area, t_end);
     gtk_target_list_unref(t_targets);
+}
+
+void TsGtkSetDragImage(const TsGRaster *p_image, TsPoint p_offset)
+{
+    if (s_icon != nullptr)
+        cairo_surface_destroy(s_icon);
+    s_icon = nullptr;
+    s_icon_offset = p_offset;
+    if (p_image == nullptr || p_image->width == 0 || p_image->height == 0 || p_image->width > 4096 ||
+        p_image->height > 4096)
+        return;
+    cairo_surface_t *t_surface =
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(p_image->width), int(p_image->height));
+    if (cairo_surface_status(t_surface) != CAIRO_STATUS_SUCCESS)
+    {
+        cairo_surface_destroy(t_surface);
+        return;
+    }
+    // Both are premultiplied 32-bit ARGB words.
+    cairo_surface_flush(t_surface);
+    unsigned char *t_rows = cairo_image_surface_get_data(t_surface);
+    int t_stride = cairo_image_surface_get_stride(t_surface);
+    for (uint32_t y = 0; y < p_image->height; y++)
+        memcpy(t_rows + size_t(y) * size_t(t_stride), static_cast<const unsigned char *>(p_image->pixels) + size_t(y) * p_image->stride,
+               size_t(p_image->width) * 4);
+    cairo_surface_mark_dirty(t_surface);
+    s_icon = t_surface;
 }

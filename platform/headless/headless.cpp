@@ -486,6 +486,23 @@ Drag s_drag = {false, 0, nullptr, nullptr, kTsPlatformDragOperationNone};
 TsPlatformDragOperation s_drop_operation = kTsPlatformDragOperationNone;
 bool s_drop_accepted = false;
 
+// The image of the drag under way, as given (size and pointer offset).
+struct DragImage
+{
+    bool set;
+    uint32_t width, height;
+    TsPoint offset;
+};
+DragImage s_drag_image = {false, 0, 0, {0, 0}};
+DragImage s_last_drag_image = {false, 0, 0, {0, 0}};
+
+void SetDragImage(const TsGRaster *p_image, TsPoint p_offset)
+{
+    s_drag_image = p_image != nullptr ? DragImage{true, p_image->width, p_image->height, p_offset}
+                                      : DragImage{false, 0, 0, {0, 0}};
+}
+
+
 // The operation the engine chose, if the source allows it.
 TsPlatformDragOperation Allowed(TsPlatformDragOperation p_operation)
 {
@@ -535,6 +552,26 @@ void DragEnd()
     s_drag.pasteboard = nullptr;
     s_drag.active = false;
     ClipboardEmpty(s_dragboard);
+}
+
+// The drag drops where it is: a window that answered no operation is not
+// offered the drop.
+void DragDropHere()
+{
+    s_drop_operation = kTsPlatformDragOperationNone;
+    s_drop_accepted = false;
+    if (s_drag.window != nullptr && s_drag.operation != kTsPlatformDragOperationNone)
+    {
+        TsPlatformWindow *t_window = s_drag.window;
+        s_drag.window = nullptr;
+        bool t_accepted = false;
+        t_window->HandleDragDrop(t_accepted);
+        s_drop_accepted = t_accepted;
+        s_drop_operation = t_accepted ? s_drag.operation : kTsPlatformDragOperationNone;
+        t_window->Release();
+    }
+    else
+        DragLeaveWindow();
 }
 
 // [SECTION] Dispatch
@@ -661,21 +698,7 @@ void DispatchEvent(Event &p_event)
     {
         if (!s_drag.active)
             break;
-        s_drop_operation = kTsPlatformDragOperationNone;
-        s_drop_accepted = false;
-        // A window that answered no operation is not offered the drop.
-        if (s_drag.window != nullptr && s_drag.operation != kTsPlatformDragOperationNone)
-        {
-            TsPlatformWindow *t_window = s_drag.window;
-            s_drag.window = nullptr;
-            bool t_accepted = false;
-            t_window->HandleDragDrop(t_accepted);
-            s_drop_accepted = t_accepted;
-            s_drop_operation = t_accepted ? s_drag.operation : kTsPlatformDragOperationNone;
-            t_window->Release();
-        }
-        else
-            DragLeaveWindow();
+        DragDropHere();
         DragEnd();
         break;
     }
@@ -696,6 +719,7 @@ bool Initialize()
     if (s_wake_fd == -1)
         return false;
     s_clock_origin = MonotonicNow();
+    s_drag_image = s_last_drag_image = DragImage{false, 0, 0, {0, 0}};
     s_manual_time = 0.0;
     s_manual_clock = false;
     s_focus = nullptr;
@@ -848,8 +872,60 @@ void ShowCursor(TsPlatformCursor *p_cursor)
 
 void DoDragDrop(TsPlatformWindow *p_window, uint32_t p_allowed, TsPlatformDragOperation &r_operation)
 {
-    // No other application takes drops here.
+    s_last_drag_image = s_drag_image;
+    // The engine's own drag follows the injected input queued behind the
+    // press: pointer moves carry it over the windows (which get the drag
+    // callbacks, the dragboard holding what the engine offered), a button
+    // release drops it where it is, Escape cancels it. When the queued
+    // input runs out first, the drag is cancelled: no other application
+    // takes it.
     r_operation = kTsPlatformDragOperationNone;
+    if (s_drag.active || !CreateStorePasteboard(&s_dragboard, s_drag.pasteboard))
+        return;
+    s_drag.active = true;
+    s_drag.allowed = p_allowed;
+    s_drag.operation = kTsPlatformDragOperationNone;
+    DragMoveTo(s_pointer);
+    bool t_ended = false;
+    while (!t_ended && !s_events.empty())
+    {
+        Event t_event = s_events.front();
+        s_events.pop_front();
+        s_event_time = uint32_t(uint64_t(Now() * 1000.0));
+        switch (t_event.type)
+        {
+        case kEventMouseMove:
+            s_pointer = t_event.point;
+            DragMoveTo(s_pointer);
+            break;
+        case kEventMouseButton:
+            if (!t_event.flag)
+            {
+                DragDropHere();
+                r_operation = s_drop_operation;
+                t_ended = true;
+            }
+            break;
+        case kEventKey:
+            if (t_event.flag && t_event.keysym == 0xFF1B)
+            {
+                DragLeaveWindow();
+                t_ended = true;
+            }
+            break;
+        case kEventModifiers:
+            TsPlatformMouseHandleModifiersChanged(t_event.button);
+            DragMoveTo(s_pointer);
+            break;
+        default:
+            DispatchEvent(t_event);
+            break;
+        }
+        FreeEvent(t_event);
+    }
+    if (!t_ended)
+        DragLeaveWindow();
+    DragEnd();
 }
 
 // No window system to read the screen from.
@@ -933,6 +1009,10 @@ const TsPlatformBackend s_backend = {
     CaptureScreen,      CaptureWindow,
     // No system dialogs: the engine's own dialog stacks stand in.
     nullptr,            nullptr,        nullptr,          nullptr,
+    // Menus answered by the headless menu model, no screen area to drag
+    // out, no selection pasteboard; drag images are noted.
+    nullptr,            nullptr,        nullptr,          nullptr,
+    nullptr,            SetDragImage,
 };
 }
 
@@ -1142,4 +1222,12 @@ void TsPlatformHeadlessGetDropResult(TsPlatformDragOperation &r_operation, bool 
 {
     r_operation = s_drop_operation;
     r_accepted = s_drop_accepted;
+}
+
+bool TsPlatformHeadlessGetLastDragImage(uint32_t &r_width, uint32_t &r_height, TsPoint &r_offset)
+{
+    r_width = s_last_drag_image.width;
+    r_height = s_last_drag_image.height;
+    r_offset = s_last_drag_image.offset;
+    return s_last_drag_image.set;
 }

@@ -99,4 +99,10 @@ void TsPlatformHeadlessInjectDragDrop();
 // whether the window accepted it.
 void TsPlatformHeadlessGetDropResult(TsPlatformDragOperation &r_operation, bool &r_accepted);
 
+// [SECTION] The engine's own drag
+
+// The image the engine's last drag showed: its size and the pointer's
+// place in it; false when it showed none.
+bool TsPlatformHeadlessGetLastDragImage(uint32_t &r_width, uint32_t &r_height, TsPoint &r_offset);
+
 #endif

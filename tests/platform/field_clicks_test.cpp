@@ -252,6 +252,20 @@ TEST_F(FieldClicksTest, TheSecondaryButtonSendsItsNumber)
     EXPECT_EQ(Noted(), (std::vector<std::string>{"down 3", "up 3"}));
 }
 
+// The middle button on an editable field pastes the selection pasteboard
+// without a message; the headless screen has none, so nothing is sent and
+// the text stays.
+TEST_F(FieldClicksTest, TheMiddleButtonOnAnEditableFieldSendsNothingWithoutASelectionPasteboard)
+{
+    TsAutoStringRef t_before;
+    ASSERT_TRUE(m_field->exportastext(0, 0, INT32_MAX, t_before.Out()));
+    ClickAt(150, 110, 1);
+    EXPECT_EQ(Noted(), (std::vector<std::string>{}));
+    TsAutoStringRef t_after;
+    ASSERT_TRUE(m_field->exportastext(0, 0, INT32_MAX, t_after.Out()));
+    EXPECT_TRUE(TsStringIsEqualTo(t_before, t_after, kTsUnicodeCompareOptionExact));
+}
+
 TEST_F(FieldClicksTest, AClickPlacesTheCaretAndADragSelects)
 {
     // Right of the first line: the caret at its end.

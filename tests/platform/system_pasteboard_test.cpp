@@ -525,3 +525,20 @@ TEST_F(SystemPasteboardTest, DragActionsMapBitByBit)
     TsPlatformPasteboardRelease(t_board);
     t_local->Release();
 }
+
+// The headless backend has no selection pasteboard: it is absent, nothing
+// can be put on it, and none is handed out.
+TEST_F(SystemPasteboardTest, TheHeadlessBackendHasNoSelectionPasteboard)
+{
+    EXPECT_FALSE(TsPlatformHasSelection());
+    TsPlatformPasteboardRef t_board = nullptr;
+    EXPECT_FALSE(TsPlatformGetSelection(t_board));
+    TsLocalPasteboard *t_local = new (std::nothrow) TsLocalPasteboard();
+    ASSERT_NE(t_local, nullptr);
+    TsAutoStringRef t_text(MakeString("selected"));
+    ASSERT_TRUE(t_local->Store(kTsTransferTypeText, t_text));
+    EXPECT_FALSE(TsSystemSelectionSet(t_local));
+    EXPECT_FALSE(TsSystemSelectionIsOwned());
+    EXPECT_EQ(TsSystemSelectionGet(), nullptr);
+    t_local->Release();
+}
