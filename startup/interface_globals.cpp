@@ -65,9 +65,10 @@ bool Tsroundends = false;
 uint8_t *Tsdashes = nullptr;
 uint16_t Tsndashes = 0;
 
-TsColor Tspencolor = {};
+// Black ink on a white fill until a script says otherwise.
+TsColor Tspencolor = {0xFF000000u, 0, 0, 0, 0};
 TsStringRef Tspencolorname = nullptr;
-TsColor Tsbrushcolor = {};
+TsColor Tsbrushcolor = {0xFFFFFFFFu, 65535, 65535, 65535, 0};
 TsStringRef Tsbrushcolorname = nullptr;
 TsColor Tsaccentcolor = {};
 TsStringRef Tsaccentcolorname = nullptr;
@@ -165,9 +166,9 @@ void TsStartupResetInterfaceGlobals()
     Tsdashes = nullptr;
     Tsndashes = 0;
 
-    Tspencolor = {};
+    Tspencolor = {0xFF000000u, 0, 0, 0, 0};
     TsStartupResetName(Tspencolorname);
-    Tsbrushcolor = {};
+    Tsbrushcolor = {0xFFFFFFFFu, 65535, 65535, 65535, 0};
     TsStartupResetName(Tsbrushcolorname);
     Tsaccentcolor = {};
     TsStartupResetName(Tsaccentcolorname);
