@@ -90,6 +90,9 @@ public:
     // at the pointer (control_edit_create.cpp). False for another tool or
     // when no copy can be had.
     bool createcontrol(uint32_t p_tool);
+    // A press of the dropper on the card: the colour under the pointer in
+    // the card's window is picked and "colorChanged" sent when one was.
+    bool pickcolor();
 
     // [SECTION] Layer list
 

@@ -19,6 +19,7 @@ class TsControl;
 class TsFont;
 class TsExecContext;
 class TsObject;
+class TsPlatformWindow;
 
 // [SECTION] Set by the screen interface (startup/uidc.cpp), when it is made
 // and at program start.
@@ -246,6 +247,10 @@ struct TsObjectInputHooks
     void (*tooltip_closetip)();
     // Whether the press being handled is the third of a triple click.
     bool (*istripleclick)();
+    // The eyedropper: the colour at ([p_x], [p_y]) of [p_window] becomes
+    // the pen (or, with the command key, the brush) colour; false when no
+    // colour could be read.
+    bool (*dropper)(TsPlatformWindow *p_window, int16_t p_x, int16_t p_y);
 };
 extern TsObjectInputHooks Tsobjectinputhooks;
 
