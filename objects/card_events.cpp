@@ -302,8 +302,20 @@ bool TsCard::mdown(uint16_t p_which)
     case T_SCROLLBAR:
     case T_PLAYER:
         return createcontrol(ToolOf(this, this));
+    case T_BRUSH:
+    case T_BUCKET:
+    case T_CURVE:
+    case T_LINE:
+    case T_OVAL:
+    case T_PENCIL:
+    case T_POLYGON:
+    case T_RECTANGLE:
+    case T_REGULAR_POLYGON:
+    case T_ROUND_RECT:
+    case T_SPRAY:
+    case T_TEXT:
+        return createpaintimage(p_which);
     default:
-        // Painting comes with the paint tools.
         return false;
     }
 }
