@@ -2,6 +2,7 @@
 
 #include "startup/interface_globals.h"
 #include "objects/hooks.h"
+#include "rendering/pattern.h"
 
 #include <cstring>
 
@@ -51,6 +52,15 @@ uint16_t Tseraser = 102;
 uint16_t Tsspray = 134;
 uint16_t Tsbrushpmid = 136;
 uint16_t Tspenpmid = 136;
+TsPattern *Tsbrushpattern = nullptr;
+TsPattern *Tspenpattern = nullptr;
+
+void TsStartupReleasePaintPattern(TsPattern *&x_pattern)
+{
+    if (x_pattern != nullptr && Tspatternlist != nullptr)
+        Tspatternlist->freepat(x_pattern);
+    x_pattern = nullptr;
+}
 uint16_t Tsroundradius = 15;
 uint16_t Tsstartangle = 0;
 uint16_t Tsarcangle = 360;
@@ -149,6 +159,8 @@ void TsStartupResetInterfaceGlobals()
     Tsspray = 134;
     Tsbrushpmid = 136;
     Tspenpmid = 136;
+    TsStartupReleasePaintPattern(Tsbrushpattern);
+    TsStartupReleasePaintPattern(Tspenpattern);
     Tsroundradius = 15;
     Tsstartangle = 0;
     Tsarcangle = 360;

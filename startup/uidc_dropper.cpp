@@ -73,11 +73,12 @@ bool TsUIDC::dropper(TsPlatformWindow *p_window, int16_t p_x, int16_t p_y, TsCol
         SetFromPixel(*r_color, t_pixel);
         return true;
     }
-    // The picked colour replaces the pen (or brush) colour, its name with
-    // it, so that the colour reads back as the one picked.
+    // The picked colour replaces the pen (or brush) colour, its name and
+    // pattern with it, so that it paints and reads back as the one picked.
     bool t_brush = (Tsmodifierstate & kTsModifierCommand) != 0;
     TsColor &t_target = t_brush ? Tsbrushcolor : Tspencolor;
     TsStringRef &t_name = t_brush ? Tsbrushcolorname : Tspencolorname;
+    TsStartupReleasePaintPattern(t_brush ? Tsbrushpattern : Tspenpattern);
     SetFromPixel(t_target, t_pixel | 0xff000000u);
     TsValueRelease(t_name);
     t_name = nullptr;
