@@ -4,8 +4,8 @@
 // the card hears "colorChanged", and nothing is picked or said when the
 // screen cannot be read; the view shows the cursor of the painting
 // stack's tool; and the view follows the image's selection, both the
-// control's (handles) and a paint selection's marquee, compared with PIL's
-// nearest-neighbour enlargement of what the card shows.
+// control's (handles) and a paint selection's marquee, and its new pixels,
+// compared with PIL's nearest-neighbour enlargement of what the card shows.
 
 #include "controls/magnify.h"
 #include "images/image_control.h"
@@ -71,6 +71,13 @@ end selectImage
 on selectNothing
   select empty
 end selectNothing
+on invert pName
+  put the imageData of image pName into t
+  repeat with i = 2 to the number of bytes in t step 4
+    put numToByte(255 - byteToNum(byte i of t)) into byte i of t
+  end repeat
+  set the imageData of image pName to t
+end invert
 on clearLog
   put empty into gLog
 end clearLog
@@ -365,4 +372,20 @@ TEST_F(MagnifierToolsTest, APaintSelectionMadeAndDroppedRefreshesTheView)
     Click(m_stack, 58, 49);
     std::vector<uint32_t> t_dropped = ExpectViewEnlargesTheCard("dropped");
     EXPECT_EQ(t_dropped, t_plain);
+}
+
+TEST_F(MagnifierToolsTest, NewPixelsOfTheImageRefreshTheView)
+{
+    if (!PeerAvailable())
+        GTEST_SKIP() << "no PIL peer";
+    UseTool("pencil");
+    Send("magnify", "s");
+    ASSERT_NE(Tsmagimage, nullptr);
+    std::vector<uint32_t> t_before = ExpectViewEnlargesTheCard("old-pixels");
+    // Red becomes 255 less itself: column 0 is red 255.
+    Send("invert", "s");
+    std::vector<uint32_t> t_after = ExpectViewEnlargesTheCard("new-pixels");
+    ASSERT_EQ(t_after.size(), 200u);
+    EXPECT_EQ(t_after[0], 0xFFFF0000u);
+    EXPECT_NE(t_after, t_before);
 }
