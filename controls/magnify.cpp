@@ -65,6 +65,16 @@ bool TsMagnify::mfocus(int32_t p_x, int32_t p_y)
 {
     if (Tsmagimage == nullptr)
         return false;
+    // Once the pointer is in, the view shows the cursor of the magnified
+    // image's stack: the paint tool's, although this stack is a palette.
+    if (!m_cursor_set)
+    {
+        TsStack *t_stack = TsStackFromObject(getstack());
+        TsStack *t_image_stack = TsStackFromObject(Tsmagimage->getstack());
+        if (t_stack != nullptr && t_image_stack != nullptr)
+            t_stack->setcursor(t_image_stack->getcursor(), true);
+        m_cursor_set = true;
+    }
     // The pointer relative to the view.
     return Tsmagimage->magmfocus(p_x - m_rect.x, p_y - m_rect.y);
 }

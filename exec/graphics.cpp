@@ -135,6 +135,8 @@ void TsGraphicsExecResetPaint(TsExecContext &ctxt)
     Tsslices = 16;
     Tspenpmid = 136;
     Tsbrushpmid = 136;
+    TsStartupReleasePaintPattern(Tspenpattern);
+    TsStartupReleasePaintPattern(Tsbrushpattern);
     Tspencolor = {0xFF000000u, 0, 0, 0, 0};
     TsValueRelease(Tspencolorname);
     Tspencolorname = nullptr;

@@ -109,6 +109,9 @@ public:
     bool mup(uint16_t p_which, bool p_release) override;
     bool doubledown(uint16_t p_which) override;
     bool doubleup(uint16_t p_which) override;
+    // The control's selection, shown in the magnifier too (magnifier.cpp).
+    void select() override;
+    void deselect() override;
     // Paint undo records go to the editable rep, others to the control.
     void undo(Ustruct *p_undo) override;
     void freeundo(Ustruct *p_undo) override;
@@ -255,6 +258,9 @@ public:
     // The pointer in the magnifier, at magnifier coordinates.
     bool magmfocus(int32_t p_x, int32_t p_y);
     bool magmdown(uint16_t p_which);
+    // The dropper's press in the magnifier: the colour shown there becomes
+    // the pen (or brush) colour and the card hears "colorChanged".
+    void magpickcolor();
     bool magmup(uint16_t p_which);
     bool magdoubledown(uint16_t p_which);
     bool magdoubleup(uint16_t p_which);

@@ -315,6 +315,8 @@ void TsImage::draw(TsContext *p_context, const TsRectangle &p_dirty, bool p_isol
         p_context->end();
     if (!p_isolated && getstate(kTsImageStateMagnify) != 0 && Tsmagimage == this)
         drawmagrect(p_context);
+    if (!p_isolated && getstate(kTsObjectStateSelected) != 0)
+        drawselected(p_context);
 }
 
 void TsImage::prepareimage()

@@ -9,6 +9,7 @@
 #include "images/density_rep.h"
 #include "images/image_import.h"
 #include "images/image_rep_kinds.h"
+#include "images/magnifier.h"
 #include "objects/input_events.h"
 #include "objects/names.h"
 #include "objects/stack.h"
@@ -136,6 +137,9 @@ void TsImage::addneed(TsObject *p_object)
 
 void TsImage::notifyneeds(bool p_deleting)
 {
+    // The magnifier shows the image too.
+    if (!p_deleting && getstate(kTsImageStateMagnify) != 0 && Tsmagimage == this)
+        magredrawdest(m_rect);
     // The list is taken first: an object told may register again.
     TsImageNeed *t_entry = m_needs;
     m_needs = nullptr;

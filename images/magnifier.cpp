@@ -17,6 +17,9 @@
 #include "script/geometry.h"
 #include "script/tools.h"
 #include "startup/interface_globals.h"
+#include "startup/uidc.h"
+
+#include <algorithm>
 
 #include <cstring>
 
@@ -324,6 +327,27 @@ bool TsImage::magmfocus(int32_t p_x, int32_t p_y)
     return true;
 }
 
+void TsImage::magpickcolor()
+{
+    // The enlarged pixel under the pointer, read where the magnify control
+    // shows it in its window.
+    if (Tsscreen == nullptr || Tsmagnifierview == nullptr)
+        return;
+    TsStack *t_view_stack = TsStackFromObject(Tsmagnifierview->getstack());
+    if (t_view_stack == nullptr)
+        return;
+    int32_t t_factor = Tsmagnification != 0 ? Tsmagnification : 1;
+    const TsRectangle &t_view = Tsmagnifierview->getrect();
+    int32_t t_x = t_view.x + (m_last_mouse_x - m_magrect.x - m_rect.x) * t_factor;
+    int32_t t_y = t_view.y + (m_last_mouse_y - m_magrect.y - m_rect.y) * t_factor - t_view_stack->getscroll();
+    auto t_clamp = [](int32_t p_value) { return int16_t(std::clamp<int32_t>(p_value, INT16_MIN, INT16_MAX)); };
+    if (!Tsscreen->dropper(t_view_stack->getwindow(), t_clamp(t_x), t_clamp(t_y), nullptr))
+        return;
+    TsStack *t_stack = TsMagStackOf(this);
+    if (TsCard *t_card = t_stack != nullptr ? t_stack->getcurcard() : nullptr)
+        t_card->message(TsM_color_changed);
+}
+
 bool TsImage::magmdown(uint16_t p_which)
 {
     if (getstate(kTsObjectStatePressed) != 0)
@@ -331,6 +355,11 @@ bool TsImage::magmdown(uint16_t p_which)
     uint32_t t_tool = Tscurtool;
     if (TsStack *t_stack = TsMagStackOf(this))
         t_tool = t_stack->gettool(this);
+    if (t_tool == T_DROPPER)
+    {
+        magpickcolor();
+        return true;
+    }
     if ((Tsmodifierstate & kTsModifierCommand) != 0)
     {
         endmag(true);
@@ -376,6 +405,22 @@ bool TsImage::magdoubleup(uint16_t p_which)
 {
     TsMutableImageRep *t_rep = geteditrep();
     return t_rep != nullptr && t_rep->image_doubleup(p_which);
+}
+
+// [SECTION] The control's selection
+
+void TsImage::select()
+{
+    TsControl::select();
+    if (getstate(kTsImageStateMagnify) != 0)
+        magredrawdest(m_rect);
+}
+
+void TsImage::deselect()
+{
+    TsControl::deselect();
+    if (getstate(kTsImageStateMagnify) != 0)
+        magredrawdest(m_rect);
 }
 
 // [SECTION] The magnify property

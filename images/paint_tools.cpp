@@ -8,6 +8,7 @@
 
 #include "images/image_control.h"
 #include "objects/stack_list.h"
+#include "rendering/pattern.h"
 #include "script/geometry.h"
 #include "script/globals.h"
 #include "script/tools.h"
@@ -34,21 +35,37 @@ TsGContextRef TsPaintContextCreate(TsImageBitmap *p_bitmap)
     return t_context;
 }
 
-// The colour as paint, or nothing at all while erasing. (No pattern can
-// be chosen in this engine: the paints are colours.)
-void TsPaintApplyFill(TsGContextRef p_context, const TsColor &p_colour)
+// The pattern's image as the context's fill (or stroke) paint, tiled from
+// the bitmap's origin; false when no image can be had of it.
+bool TsPaintApplyPattern(TsGContextRef p_context, TsPattern *p_pattern, bool p_stroke)
+{
+    TsGImageRef t_image = nullptr;
+    TsGAffineTransform t_transform;
+    if (!TsPatternLockForContextTransform(p_pattern, TsGContextGetDeviceTransform(p_context), t_image, t_transform))
+        return false;
+    if (p_stroke)
+        TsGContextSetStrokePattern(p_context, t_image, t_transform, kTsGImageFilterNone);
+    else
+        TsGContextSetFillPattern(p_context, t_image, t_transform, kTsGImageFilterNone);
+    TsPatternUnlock(p_pattern, t_image);
+    return true;
+}
+
+// The pattern when there is one, else the colour, as paint; nothing at all
+// while erasing.
+void TsPaintApplyFill(TsGContextRef p_context, TsPattern *p_pattern, const TsColor &p_colour)
 {
     if (TsMutableImageRep::erasing)
         TsGContextSetFillRGBAColor(p_context, 0, 0, 0, 0);
-    else
+    else if (p_pattern == nullptr || !TsPaintApplyPattern(p_context, p_pattern, false))
         TsGContextSetFillRGBAColor(p_context, p_colour.red / 65535.0f, p_colour.green / 65535.0f, p_colour.blue / 65535.0f, 1);
 }
 
-void TsPaintApplyStroke(TsGContextRef p_context, const TsColor &p_colour)
+void TsPaintApplyStroke(TsGContextRef p_context, TsPattern *p_pattern, const TsColor &p_colour)
 {
     if (TsMutableImageRep::erasing)
         TsGContextSetStrokeRGBAColor(p_context, 0, 0, 0, 0);
-    else
+    else if (p_pattern == nullptr || !TsPaintApplyPattern(p_context, p_pattern, true))
         TsGContextSetStrokeRGBAColor(p_context, p_colour.red / 65535.0f, p_colour.green / 65535.0f, p_colour.blue / 65535.0f, 1);
 }
 
@@ -100,7 +117,10 @@ void TsMutableImageRep::stroke_path(TsGPathRef p_path)
     if (t_context == nullptr)
         return;
     TsPaintApplyStrokeStyle(t_context, true);
-    TsPaintApplyStroke(t_context, (Tsmodifierstate & kTsPaintModifierOption) != 0 ? Tsbrushcolor : Tspencolor);
+    if ((Tsmodifierstate & kTsPaintModifierOption) != 0)
+        TsPaintApplyStroke(t_context, Tsbrushpattern, Tsbrushcolor);
+    else
+        TsPaintApplyStroke(t_context, Tspenpattern, Tspencolor);
     TsGContextAddPath(t_context, p_path);
     TsGContextStroke(t_context);
     TsGContextRelease(t_context);
@@ -112,7 +132,7 @@ void TsMutableImageRep::fill_path(TsGPathRef p_path)
     TsGContextRef t_context = TsPaintContextCreate(m_bitmap);
     if (t_context == nullptr)
         return;
-    TsPaintApplyFill(t_context, Tsbrushcolor);
+    TsPaintApplyFill(t_context, Tsbrushpattern, Tsbrushcolor);
     TsGContextAddPath(t_context, p_path);
     TsGContextFill(t_context);
     TsGContextRelease(t_context);
@@ -153,7 +173,7 @@ void TsMutableImageRep::paintmask(bool p_erase, const TsRectangle *p_area)
         TsGContextSetFillRGBAColor(t_context, 1, 1, 1, 1);
     }
     else
-        TsPaintApplyFill(t_context, Tsbrushcolor);
+        TsPaintApplyFill(t_context, Tsbrushpattern, Tsbrushcolor);
     TsGContextDrawPixels(t_context, m_mask, TsGRectangleMake(0, 0, float(m_bitmap->width), float(m_bitmap->height)), kTsGImageFilterNone);
     TsGContextRelease(t_context);
     TsImageBitmapCheckTransparency(m_bitmap);
@@ -333,7 +353,8 @@ TsRectangle TsMutableImageRep::drawpencil()
     TsGContextRef t_context = TsPaintContextCreate(m_bitmap);
     if (t_context != nullptr)
     {
-        TsPaintApplyStroke(t_context, Tspencolor);
+        // The pencil draws in the pen's colour alone.
+        TsPaintApplyStroke(t_context, nullptr, Tspencolor);
         TsGPathRef t_path = nullptr;
         if (TsGPathCreateMutable(t_path))
         {

@@ -21,6 +21,7 @@
 #include "objects/stack.h"
 #include "objects/stack_list.h"
 #include "objects/stack_window.h"
+#include "rendering/pattern.h"
 #include "script/debugger.h"
 #include "script/error_codes.h"
 #include "script/tools.h"
@@ -750,11 +751,13 @@ static void TsInterfaceSetColor(TsColor &x_color, TsStringRef &x_name, const TsI
 }
 
 // A paint colour also gets its pixel value: opaque, then the high bytes.
-static void TsInterfaceSetPaintColor(TsColor &x_color, TsStringRef &x_name, const TsInterfaceNamedColor &p_value)
+// It replaces the paint's pattern.
+static void TsInterfaceSetPaintColor(TsColor &x_color, TsStringRef &x_name, TsPattern *&x_pattern,
+                                     const TsInterfaceNamedColor &p_value)
 {
-    // The image being painted takes the new settings from scratch. (No
-    // pattern can be chosen, so none is dropped in favour of the colour.)
+    // The image being painted takes the new settings from scratch.
     Tseditingimage = nullptr;
+    TsStartupReleasePaintPattern(x_pattern);
     TsInterfaceSetColor(x_color, x_name, p_value);
     x_color.pixel = 0xFF000000u | uint32_t(x_color.red >> 8) << 16 | uint32_t(x_color.green >> 8) << 8 |
                     uint32_t(x_color.blue >> 8);
@@ -767,7 +770,7 @@ void TsInterfaceGetBrushColor(TsExecContext &ctxt, TsInterfaceNamedColor &r_valu
 
 void TsInterfaceSetBrushColor(TsExecContext &ctxt, const TsInterfaceNamedColor &p_value)
 {
-    TsInterfaceSetPaintColor(Tsbrushcolor, Tsbrushcolorname, p_value);
+    TsInterfaceSetPaintColor(Tsbrushcolor, Tsbrushcolorname, Tsbrushpattern, p_value);
 }
 
 void TsInterfaceGetPenColor(TsExecContext &ctxt, TsInterfaceNamedColor &r_value)
@@ -777,7 +780,7 @@ void TsInterfaceGetPenColor(TsExecContext &ctxt, TsInterfaceNamedColor &r_value)
 
 void TsInterfaceSetPenColor(TsExecContext &ctxt, const TsInterfaceNamedColor &p_value)
 {
-    TsInterfaceSetPaintColor(Tspencolor, Tspencolorname, p_value);
+    TsInterfaceSetPaintColor(Tspencolor, Tspencolorname, Tspenpattern, p_value);
 }
 
 void TsInterfaceGetAccentColor(TsExecContext &ctxt, TsInterfaceNamedColor &r_value)
@@ -870,12 +873,25 @@ void TsInterfaceGetBrushPattern(TsExecContext &ctxt, uint32_t &r_value)
     r_value = TsInterfacePatternNumber(Tsbrushpmid);
 }
 
+// The pattern of image [x_id] (stored whether found or not) becomes the
+// paint's [x_pattern] in place of its colour; false when there is none.
+static bool TsInterfaceSetPaintPattern(TsExecContext &ctxt, uint16_t &x_id, TsPattern *&x_pattern, uint32_t p_value)
+{
+    x_id = TsInterfacePatternId(p_value);
+    TsObject *t_object = ctxt.GetObject() != nullptr ? ctxt.GetObject() : Tsdefaultstackptr;
+    TsPattern *t_pattern = Tspatternlist != nullptr ? Tspatternlist->allocpat(x_id, t_object) : nullptr;
+    if (t_pattern == nullptr)
+        return false;
+    Tseditingimage = nullptr;
+    TsStartupReleasePaintPattern(x_pattern);
+    x_pattern = t_pattern;
+    return true;
+}
+
 void TsInterfaceSetBrushPattern(TsExecContext &ctxt, uint32_t p_value)
 {
-    // The id stays stored; patterns are images, and no image can be found
-    // before images exist.
-    Tsbrushpmid = TsInterfacePatternId(p_value);
-    ctxt.LegacyThrow(kTsExecErrorNoBrushPattern);
+    if (!TsInterfaceSetPaintPattern(ctxt, Tsbrushpmid, Tsbrushpattern, p_value))
+        ctxt.LegacyThrow(kTsExecErrorNoBrushPattern);
 }
 
 void TsInterfaceGetPenPattern(TsExecContext &ctxt, uint32_t &r_value)
@@ -885,8 +901,8 @@ void TsInterfaceGetPenPattern(TsExecContext &ctxt, uint32_t &r_value)
 
 void TsInterfaceSetPenPattern(TsExecContext &ctxt, uint32_t p_value)
 {
-    Tspenpmid = TsInterfacePatternId(p_value);
-    ctxt.LegacyThrow(kTsExecErrorNoPenPattern);
+    if (!TsInterfaceSetPaintPattern(ctxt, Tspenpmid, Tspenpattern, p_value))
+        ctxt.LegacyThrow(kTsExecErrorNoPenPattern);
 }
 
 static uint32_t TsInterfaceShapeNumber(uint16_t p_id)

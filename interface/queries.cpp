@@ -260,7 +260,7 @@ void TsInterfaceEvalMouseColor(TsExecContext &ctxt, TsColor &r_color)
     if (Tsscreen != nullptr)
     {
         Tsscreen->querymouse(t_x, t_y);
-        Tsscreen->dropper(t_x, t_y, r_color);
+        Tsscreen->dropper(nullptr, t_x, t_y, &r_color);
     }
 }
 

@@ -90,6 +90,14 @@ public:
     // at the pointer (control_edit_create.cpp). False for another tool or
     // when no copy can be had.
     bool createcontrol(uint32_t p_tool);
+    // A press of a paint tool (button [p_which]) on a card without images:
+    // a copy of the image template covering the card goes on top, takes the
+    // pointer and the press. False when the card holds an image or no copy
+    // can be had (control_edit_create.cpp).
+    bool createpaintimage(uint16_t p_which);
+    // A press of the dropper on the card: the colour under the pointer in
+    // the card's window is picked and "colorChanged" sent when one was.
+    bool pickcolor();
 
     // [SECTION] Layer list
 

@@ -18,6 +18,8 @@
 #include "script/globals.h"
 #include "script/tools.h"
 
+#include <algorithm>
+
 namespace
 {
 // Card state bits: the pointer is inside the card; a rubber band is drawn.
@@ -291,6 +293,8 @@ bool TsCard::mdown(uint16_t p_which)
     }
     case T_HELP:
         return true;
+    case T_DROPPER:
+        return pickcolor();
     case T_BUTTON:
     case T_FIELD:
     case T_GRAPHIC:
@@ -298,10 +302,35 @@ bool TsCard::mdown(uint16_t p_which)
     case T_SCROLLBAR:
     case T_PLAYER:
         return createcontrol(ToolOf(this, this));
+    case T_BRUSH:
+    case T_BUCKET:
+    case T_CURVE:
+    case T_LINE:
+    case T_OVAL:
+    case T_PENCIL:
+    case T_POLYGON:
+    case T_RECTANGLE:
+    case T_REGULAR_POLYGON:
+    case T_ROUND_RECT:
+    case T_SPRAY:
+    case T_TEXT:
+        return createpaintimage(p_which);
     default:
-        // Painting comes with the paint tools.
         return false;
     }
+}
+
+bool TsCard::pickcolor()
+{
+    // The pixel under the pointer in the card's window becomes the pen (or,
+    // with the command key, the brush) colour.
+    TsStack *t_stack = getcardstack();
+    if (Tsobjectinputhooks.dropper == nullptr || t_stack == nullptr)
+        return true;
+    int32_t t_y = int32_t(Tsmousey) - t_stack->getscroll();
+    if (Tsobjectinputhooks.dropper(t_stack->getwindow(), Tsmousex, int16_t(std::clamp<int32_t>(t_y, INT16_MIN, INT16_MAX))))
+        message(TsM_color_changed);
+    return true;
 }
 
 bool TsCard::mup(uint16_t p_which, bool p_release)

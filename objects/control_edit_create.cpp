@@ -1,6 +1,7 @@
 // A new control drawn on a card with a creation tool: a copy of the tool's
 // template goes on top of the card, takes the pointer and starts its
-// creation drag; the release sends its new message.
+// creation drag; the release sends its new message. A paint tool on a card
+// without images paints into a new image that covers the card.
 
 #include "objects/card.h"
 
@@ -35,6 +36,45 @@ uint32_t TypeOfTool(uint32_t p_tool)
     }
 }
 } // namespace
+
+bool TsCard::createpaintimage(uint16_t p_which)
+{
+    // A card that holds an image already is painted on through it alone.
+    if (m_layers != nullptr)
+    {
+        TsObjptr *t_entry = m_layers;
+        do
+        {
+            TsControl *t_control = t_entry->getref();
+            if (t_control != nullptr && t_control->gettype() == kTsObjectTypeImage)
+                return false;
+            t_entry = t_entry->next();
+        } while (t_entry != m_layers);
+    }
+    TsStack *t_stack = getcardstack();
+    TsObject *t_template = TsObjectsGetTemplate(kTsObjectTypeImage);
+    TsControl *t_source = t_template != nullptr ? t_template->ascontrol() : nullptr;
+    if (t_stack == nullptr || t_source == nullptr)
+        return false;
+    TsControl *t_image = t_source->clone(false, 0, false);
+    if (t_image == nullptr)
+        return false;
+    // The new image covers the card.
+    t_image->setparent(this);
+    t_image->setid(t_stack->newid());
+    t_image->setrect(m_rect);
+    t_stack->appendcontrol(t_image);
+    TsObjptr *t_entry = newcontrol(t_image);
+    if (t_entry == nullptr)
+        return true;
+    TsControl *t_old = m_mfocused != nullptr ? m_mfocused->getref() : nullptr;
+    m_mfocused = t_entry;
+    if (t_old != nullptr && t_old != t_image)
+        t_old->munfocus();
+    t_image->mfocus(Tsmousex, Tsmousey);
+    t_image->mdown(p_which);
+    return true;
+}
 
 bool TsCard::createcontrol(uint32_t p_tool)
 {

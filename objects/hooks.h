@@ -19,6 +19,7 @@ class TsControl;
 class TsFont;
 class TsExecContext;
 class TsObject;
+class TsPlatformWindow;
 
 // [SECTION] Set by the screen interface (startup/uidc.cpp), when it is made
 // and at program start.
@@ -253,6 +254,10 @@ struct TsObjectInputHooks
     void (*cleardragaction)();
     void (*dragentered)(TsObject *p_control, bool p_passed);
     void (*dragleaving)(TsObject *p_control);
+    // The eyedropper: the colour at ([p_x], [p_y]) of [p_window] becomes
+    // the pen (or, with the command key, the brush) colour; false when no
+    // colour could be read.
+    bool (*dropper)(TsPlatformWindow *p_window, int16_t p_x, int16_t p_y);
 };
 extern TsObjectInputHooks Tsobjectinputhooks;
 

@@ -335,7 +335,10 @@ void TsStack::timer(TsNameRef p_name, TsParameter *p_params)
 uint32_t TsStack::getcursor() const
 {
     uint32_t t_tool;
-    if (Tscurtool == T_HELP)
+    // A magnify palette shows the cursor of the tool painting through it.
+    if (m_controls != nullptr && m_controls->gettype() == kTsObjectTypeMagnify)
+        t_tool = Tscurtool;
+    else if (Tscurtool == T_HELP)
         t_tool = T_HELP;
     else if (m_mode != kTsStackModeTopLevel)
         t_tool = T_UNDEFINED;

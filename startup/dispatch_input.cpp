@@ -49,6 +49,11 @@ void UpdateMenubarHook()
     if (Tsscreen != nullptr)
         Tsscreen->updatemenubar(false);
 }
+
+bool DropperHook(TsPlatformWindow *p_window, int16_t p_x, int16_t p_y)
+{
+    return Tsscreen != nullptr && Tsscreen->dropper(p_window, p_x, p_y, nullptr);
+}
 } // namespace
 
 void TsDispatchInstallInputHooks()
@@ -58,6 +63,7 @@ void TsDispatchInstallInputHooks()
     Tsobjectinputhooks.isdragtarget = IsDragTargetHook;
     Tsobjectinputhooks.paste = PasteHook;
     Tsobjectinputhooks.updatemenubar = UpdateMenubarHook;
+    Tsobjectinputhooks.dropper = DropperHook;
     Tsobjectinputsettings.idle_rate = &TsidleRate;
     Tsobjectinputsettings.repeat_rate = &Tsrepeatrate;
     Tsobjectinputsettings.sync_rate = &Tssyncrate;

@@ -2,6 +2,7 @@
 
 #include "startup/interface_globals.h"
 #include "objects/hooks.h"
+#include "rendering/pattern.h"
 
 #include <cstring>
 
@@ -51,6 +52,15 @@ uint16_t Tseraser = 102;
 uint16_t Tsspray = 134;
 uint16_t Tsbrushpmid = 136;
 uint16_t Tspenpmid = 136;
+TsPattern *Tsbrushpattern = nullptr;
+TsPattern *Tspenpattern = nullptr;
+
+void TsStartupReleasePaintPattern(TsPattern *&x_pattern)
+{
+    if (x_pattern != nullptr && Tspatternlist != nullptr)
+        Tspatternlist->freepat(x_pattern);
+    x_pattern = nullptr;
+}
 uint16_t Tsroundradius = 15;
 uint16_t Tsstartangle = 0;
 uint16_t Tsarcangle = 360;
@@ -65,9 +75,10 @@ bool Tsroundends = false;
 uint8_t *Tsdashes = nullptr;
 uint16_t Tsndashes = 0;
 
-TsColor Tspencolor = {};
+// Black ink on a white fill until a script says otherwise.
+TsColor Tspencolor = {0xFF000000u, 0, 0, 0, 0};
 TsStringRef Tspencolorname = nullptr;
-TsColor Tsbrushcolor = {};
+TsColor Tsbrushcolor = {0xFFFFFFFFu, 65535, 65535, 65535, 0};
 TsStringRef Tsbrushcolorname = nullptr;
 TsColor Tsaccentcolor = {};
 TsStringRef Tsaccentcolorname = nullptr;
@@ -148,6 +159,8 @@ void TsStartupResetInterfaceGlobals()
     Tsspray = 134;
     Tsbrushpmid = 136;
     Tspenpmid = 136;
+    TsStartupReleasePaintPattern(Tsbrushpattern);
+    TsStartupReleasePaintPattern(Tspenpattern);
     Tsroundradius = 15;
     Tsstartangle = 0;
     Tsarcangle = 360;
@@ -165,9 +178,9 @@ void TsStartupResetInterfaceGlobals()
     Tsdashes = nullptr;
     Tsndashes = 0;
 
-    Tspencolor = {};
+    Tspencolor = {0xFF000000u, 0, 0, 0, 0};
     TsStartupResetName(Tspencolorname);
-    Tsbrushcolor = {};
+    Tsbrushcolor = {0xFFFFFFFFu, 65535, 65535, 65535, 0};
     TsStartupResetName(Tsbrushcolorname);
     Tsaccentcolor = {};
     TsStartupResetName(Tsaccentcolorname);

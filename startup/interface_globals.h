@@ -77,6 +77,12 @@ extern uint16_t Tseraser;
 extern uint16_t Tsspray;
 extern uint16_t Tsbrushpmid; // pattern ids
 extern uint16_t Tspenpmid;
+// The patterns the brush and pen paint with in place of their colours, or
+// null: each holds one use of the pattern list (Tspatternlist).
+extern struct TsPattern *Tsbrushpattern;
+extern struct TsPattern *Tspenpattern;
+// Gives [x_pattern]'s use back to the pattern list and clears it.
+void TsStartupReleasePaintPattern(struct TsPattern *&x_pattern);
 extern uint16_t Tsroundradius;
 extern uint16_t Tsstartangle;
 extern uint16_t Tsarcangle;

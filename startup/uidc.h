@@ -252,8 +252,13 @@ public:
     // and with no button held too; the bare screen has no pointer.
     virtual void grabpointer(TsPlatformWindow *p_window) {}
     virtual void ungrabpointer() {}
-    // The colour of the screen pixel at [p_x], [p_y]: black without a screen.
-    virtual void dropper(int16_t p_x, int16_t p_y, TsColor &r_color) { r_color = TsColor{}; }
+    // The eyedropper (uidc_dropper.cpp): the colour of the screen pixel at
+    // [p_x], [p_y] of [p_window]'s content (of the screen when null). With
+    // [r_color] the colour goes there, black when the screen cannot be read;
+    // without, it becomes the pen colour, or the brush colour while the
+    // command key is held, and a colour that cannot be read leaves both as
+    // they were. False when nothing could be read.
+    bool dropper(TsPlatformWindow *p_window, int16_t p_x, int16_t p_y, TsColor *r_color);
     // A cursor of the premultiplied pixels [p_raster] with its hot spot at
     // ([p_xhot], [p_yhot]); false, with none made, without a screen that
     // makes cursors. The caller frees it with freeimagecursor.

@@ -68,6 +68,9 @@ uint32_t s_cursor = 1;
 uint32_t s_next_id = 1;
 // Keys held down, by their plain keysyms, as injected.
 std::vector<uint32_t> s_keys_down;
+// Whether screen snapshots read the windows' pixels (off: no screen can be
+// read, as under a window system that lets no client read it).
+bool s_screen_readable = false;
 
 double MonotonicNow()
 {
@@ -726,6 +729,7 @@ bool Initialize()
     s_pointer = TsPoint{0, 0};
     s_beeps = 0;
     s_cursor = 1;
+    s_screen_readable = false;
     return true;
 }
 
@@ -928,10 +932,60 @@ void DoDragDrop(TsPlatformWindow *p_window, uint32_t p_allowed, TsPlatformDragOp
     DragEnd();
 }
 
-// No window system to read the screen from.
+// With a readable screen, the screen as the windows show it: a black
+// desktop, and over it the shown windows' pixels from the back to the
+// front, each brought up to date first; stretched (nearest pixel) to
+// [p_size] when given. Otherwise there is no window system to read from.
 bool CaptureScreen(TsRectangle p_area, const TsPoint *p_size, TsGRaster &r_raster)
 {
-    return false;
+    if (!s_screen_readable || p_area.width == 0 || p_area.height == 0)
+        return false;
+    std::vector<TsHeadlessWindow *> t_windows;
+    for (TsPlatformWindow *t_window = TsPlatformWindow::GetFirstInOrder(); t_window != nullptr;
+         t_window = t_window->GetNextInOrder())
+        if (t_window->IsRealized() && t_window->IsVisible() && !t_window->IsIconified())
+            t_windows.push_back(static_cast<TsHeadlessWindow *>(t_window));
+    for (TsHeadlessWindow *t_window : t_windows)
+        TsPlatformUpdateWindow(t_window);
+    std::vector<uint32_t> t_screen(size_t(p_area.width) * p_area.height, 0xff000000u);
+    for (auto t_it = t_windows.rbegin(); t_it != t_windows.rend(); ++t_it)
+    {
+        TsGRaster t_pixels;
+        if (!(*t_it)->GetPixels(t_pixels))
+            continue;
+        const TsRectangle &t_content = (*t_it)->GetContentRect();
+        for (uint32_t y = 0; y < p_area.height; y++)
+        {
+            int64_t t_wy = int64_t(p_area.y) + y - t_content.y;
+            if (t_wy < 0 || t_wy >= t_pixels.height)
+                continue;
+            const uint32_t *t_row = reinterpret_cast<const uint32_t *>(static_cast<const uint8_t *>(t_pixels.pixels) + size_t(t_wy) * t_pixels.stride);
+            for (uint32_t x = 0; x < p_area.width; x++)
+            {
+                int64_t t_wx = int64_t(p_area.x) + x - t_content.x;
+                if (t_wx >= 0 && t_wx < t_pixels.width)
+                    t_screen[size_t(y) * p_area.width + x] = t_row[t_wx];
+            }
+        }
+    }
+    uint32_t t_width = p_area.width, t_height = p_area.height;
+    if (p_size != nullptr)
+    {
+        if (p_size->x <= 0 || p_size->y <= 0)
+            return false;
+        t_width = uint32_t(p_size->x);
+        t_height = uint32_t(p_size->y);
+    }
+    void *t_out = nullptr;
+    if (!TsMemoryAllocate(size_t(t_width) * t_height * 4, t_out))
+        return false;
+    uint32_t *t_to = static_cast<uint32_t *>(t_out);
+    for (uint32_t y = 0; y < t_height; y++)
+        for (uint32_t x = 0; x < t_width; x++)
+            t_to[size_t(y) * t_width + x] = t_screen[size_t(uint64_t(y) * p_area.height / t_height) * p_area.width +
+                                                     size_t(uint64_t(x) * p_area.width / t_width)];
+    r_raster = TsGRaster{kTsGRasterFormatARGB, t_width, t_height, t_width * 4, t_out};
+    return true;
 }
 
 bool CaptureWindow(TsPlatformWindow *p_window, TsRectangle p_area, const TsPoint *p_size, TsGRaster &r_raster)
@@ -1045,6 +1099,11 @@ void TsPlatformHeadlessSetScreen(TsRectangle p_viewport, TsRectangle p_workarea,
     s_viewport = p_viewport;
     s_workarea = p_workarea;
     s_scale = p_scale;
+}
+
+void TsPlatformHeadlessSetScreenReadable(bool p_readable)
+{
+    s_screen_readable = p_readable;
 }
 
 void TsPlatformHeadlessSetTitleBarHeight(uint16_t p_height)

@@ -23,6 +23,10 @@ void TsPlatformHeadlessAdvanceClock(double p_seconds);
 // The one screen's viewport, work area and pixel scale (1024 x 768 at 1
 // with the whole screen as work area until set).
 void TsPlatformHeadlessSetScreen(TsRectangle p_viewport, TsRectangle p_workarea, float p_scale);
+// Whether screen snapshots (and so the eyedropper) read what the windows
+// show over a black desktop; off until set, and again after the backend
+// starts: then no screen can be read.
+void TsPlatformHeadlessSetScreenReadable(bool p_readable);
 // The height of the title bar a window with a title widget has above its
 // content (22 until set); the frame has no other border.
 void TsPlatformHeadlessSetTitleBarHeight(uint16_t p_height);

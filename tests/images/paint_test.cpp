@@ -10,6 +10,7 @@
 #include "objects/object_globals.h"
 #include "objects/stack_list.h"
 #include "objects/undo_list.h"
+#include "rendering/pattern.h"
 #include "script/exec_context.h"
 #include "script/globals.h"
 #include "script/tools.h"
@@ -537,6 +538,67 @@ TEST_F(PaintTest, TheBucketPaintsTheRegionWithTheBrushColour)
     EXPECT_EQ(Picture(t_image, kWhite, kRed), "##?.\n#?..\n?...\n");
     Drag(t_image, T_BUCKET, {{33, 42}});
     EXPECT_EQ(Picture(t_image, kWhite, kRed), "##?#\n#?##\n?###\n");
+}
+
+// [SECTION] Patterns
+
+// Pixels as rows: 'r' red, 'b' blue, '.' white, '?' anything else.
+std::string RedBluePicture(const std::vector<uint32_t> &p_pixels, uint32_t p_width)
+{
+    std::string t_out;
+    for (size_t i = 0; i < p_pixels.size(); i++)
+    {
+        t_out += p_pixels[i] == kRed ? 'r' : p_pixels[i] == kBlue ? 'b' : p_pixels[i] == kWhite ? '.' : '?';
+        if ((i + 1) % p_width == 0)
+            t_out += '\n';
+    }
+    return t_out;
+}
+
+TEST_F(PaintTest, TheBrushAndPenPatternsPaintInPlaceOfTheirColours)
+{
+    // A 2 x 2 checkerboard of red and blue, tiled from the bitmap's origin.
+    uint32_t t_tile[4] = {kRed, kBlue, kBlue, kRed};
+    TsGRaster t_raster{kTsGRasterFormatARGB, 2, 2, 8, t_tile};
+    TsPattern *t_pattern = nullptr;
+    ASSERT_TRUE(TsPatternCreate(t_raster, 1.0f, kTsGImageFilterNone, t_pattern));
+    Tsbrushpattern = t_pattern;
+    Tsbrushcolor = Colour(0, 65535, 0);
+    Tsfilled = true;
+    TsImage *t_image = Make(10, 20, 8, 6, kWhite);
+    Drag(t_image, T_RECTANGLE, {{11, 21}, {15, 24}});
+    EXPECT_EQ(RedBluePicture(Pixels(t_image), 8), "........\n"
+                                                  ".rbrbr..\n"
+                                                  ".brbrb..\n"
+                                                  ".rbrbr..\n"
+                                                  ".brbrb..\n"
+                                                  "........\n");
+    // The bucket fills the rest with it too.
+    TsImage *t_bucket = Make(30, 40, 3, 2, kWhite);
+    Drag(t_bucket, T_BUCKET, {{31, 41}});
+    EXPECT_EQ(RedBluePicture(Pixels(t_bucket), 3), "rbr\nbrb\n");
+    Tsbrushpattern = nullptr;
+
+    // A line two pixels wide in the pen pattern; the pencil keeps to the
+    // pen's colour.
+    Tspenpattern = t_pattern;
+    Tspencolor = Colour(0, 65535, 0);
+    Tslinesize = 2;
+    TsImage *t_line = Make(50, 60, 6, 4, kWhite);
+    Drag(t_line, T_LINE, {{50, 61}, {55, 61}});
+    EXPECT_EQ(RedBluePicture(Pixels(t_line), 6), "rbrbrb\nbrbrbr\n......\n......\n");
+    Drag(t_line, T_PENCIL, {{50, 3 + 60}, {55, 3 + 60}});
+    std::vector<uint32_t> t_after = Pixels(t_line);
+    bool t_pencilled = false;
+    for (uint32_t x = 0; x < 6; x++)
+    {
+        uint32_t t_pixel = t_after[3 * 6 + x];
+        EXPECT_TRUE(t_pixel != kRed && t_pixel != kBlue) << x;
+        t_pencilled = t_pencilled || t_pixel != kWhite;
+    }
+    EXPECT_TRUE(t_pencilled);
+    Tspenpattern = nullptr;
+    TsPatternRelease(t_pattern);
 }
 
 // [SECTION] Undo

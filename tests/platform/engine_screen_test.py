@@ -10,7 +10,8 @@ frames on the screen that mix the two colours, red falling as blue rises;
 the snapshot commands read the screen and the stack's window back (a
 rectangle of the screen, the window by its number, a size asked for) into
 PNG files PIL reads, and into a new image; without a rectangle the area
-the user drags out (driven by xdotool) is taken, Escape giving it up. Scripts write what they do to a
+the user drags out (driven by xdotool) is taken, Escape giving it up; the
+dropper clicked over a card picks its colour. Scripts write what they do to a
 file, since with a user interface the message box is no longer the
 standard output.
 """
@@ -161,6 +162,26 @@ end run
             self.assertEqual(image.size, (40, 30))
             self.assertEqual(set(image.convert('RGB').getdata()), {RED})
         self.assertFalse(os.path.exists(os.path.join(folder, 'none.png')))
+
+    @unittest.skipUnless(shutil.which('xdotool'), 'needs xdotool')
+    def test_the_dropper_picks_the_colour_under_the_pointer(self):
+        engine, log = place('dropper', '''on run
+  choose dropper tool
+  note "ready"
+end run
+on colorChanged
+  note "picked" && the penColor && the brushColor
+  choose browse tool
+  note "mouse" && the mouseColor
+end colorChanged
+''')
+        self.start(engine)
+        self.assertTrue(wait_for(lambda: 'ready' in read(log)), read(log))
+        subprocess.run(['xdotool', 'mousemove', '200', '195', 'click', '1'], env=self.env, check=True,
+                       timeout=TIME_LIMIT)
+        self.assertTrue(wait_for(lambda: 'mouse' in read(log)), read(log))
+        # The red card's colour becomes the pen colour; the brush stays white.
+        self.assertEqual(read(log), 'ready\npicked 255,0,0 255,255,255\nmouse 255,0,0\n')
 
 
 if __name__ == '__main__':
