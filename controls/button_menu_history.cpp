@@ -7,6 +7,7 @@
 
 #include "controls/menu_parse.h"
 #include "objects/names.h"
+#include "text/field.h"
 
 #include <vector>
 
@@ -117,6 +118,8 @@ bool TsButton::resetlabel()
         return false;
     if (m_menustring == nullptr || TsStringIsEmpty(m_menustring))
     {
+        if (m_entry != nullptr)
+            m_entry->settext(0, kTsEmptyString, false);
         bool t_had = m_label != nullptr && !TsStringIsEmpty(m_label);
         if (m_label != nullptr)
             TsValueRelease(m_label);
@@ -133,6 +136,8 @@ bool TsButton::resetlabel()
     }
     else if (!TsStringCopySubstring(m_menustring, t_range, t_text))
         return false;
+    if (m_entry != nullptr)
+        m_entry->settext(0, t_text, false);
     m_flags |= kTsButtonFlagHasLabel;
     if (m_label != nullptr && TsStringIsEqualTo(m_label, t_text, kTsUnicodeCompareOptionExact))
     {

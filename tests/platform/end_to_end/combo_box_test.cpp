@@ -1,0 +1,261 @@
+// A combo box through the whole engine on the desktop screen over the
+// headless backend: its entry takes the keyboard focus, typing and the
+// keys, and what the entry hears passes on to the button's owners; the
+// label follows the entry; a click in the text area goes to the entry, a
+// click on the arrow opens the menu, whose pick replaces the text; the
+// entry goes with the combo-box mode.
+
+#include "controls/button.h"
+#include "objects/card.h"
+#include "platform/menus.h"
+#include "tests/support/desktop_engine.h"
+#include "text/field.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace
+{
+// Each message is logged with the kind of object that heard it first: the
+// entry is a field with the button's name.
+const char *const kComboScript = R"(script "Combo"
+global gLog, gValue
+on runIt s
+  do s
+end runIt
+on evalIt e
+  put value(e) into gValue
+end evalIt
+on openStack
+  create button "C"
+  set the rect of button "C" to 20,20,160,44
+  set the style of button "C" to "menu"
+  set the menuMode of button "C" to "comboBox"
+  set the text of button "C" to "Red" & return & "Green" & return & "Blue"
+  create button "Next"
+  set the rect of button "Next" to 20,60,100,84
+end openStack
+on logIt m
+  put word 1 of the name of the target && the short name of the target && m & return after gLog
+end logIt
+on openField
+  logIt "openField"
+end openField
+on closeField
+  logIt "closeField" && the label of button "C"
+end closeField
+on exitField
+  logIt "exitField" && the label of button "C"
+end exitField
+on focusIn
+  logIt "focusIn"
+end focusIn
+on focusOut
+  logIt "focusOut"
+end focusOut
+on keyDown k
+  logIt "keyDown" && k
+  pass keyDown
+end keyDown
+on textChanged
+  logIt "textChanged" && the label of button "C"
+end textChanged
+on returnInField
+  logIt "returnInField"
+  pass returnInField
+end returnInField
+on mouseDown b
+  logIt "mouseDown" && b
+end mouseDown
+on mouseUp b
+  logIt "mouseUp" && b
+end mouseUp
+on mouseRelease b
+  logIt "mouseRelease" && b
+end mouseRelease
+on menuPick p
+  logIt "menuPick" && p && the label of button "C"
+end menuPick
+)";
+
+constexpr int kLeft = 100;
+constexpr int kTop = 120;
+} // namespace
+
+class ComboBoxTest : public ts_test::DesktopEngineTest
+{
+protected:
+    void SetUp() override
+    {
+        StartEngine(kComboScript, "combo_box_test");
+        if (HasFatalFailure())
+            return;
+        m_stack = Load();
+        ASSERT_NE(m_stack, nullptr);
+        m_stack->setrectangle(TsRectangle{kLeft, kTop, 400, 300});
+        m_stack->open();
+        ASSERT_NE(m_stack->getwindow(), nullptr);
+        TsPlatformHeadlessInjectFocus(m_stack->getwindow());
+        Drain();
+        TsPlatformHeadlessClearMenuChoices();
+        m_combo = Combo();
+        ASSERT_NE(m_combo, nullptr);
+        // The window's focus gives the card's first control the keyboard
+        // focus: the combo box, for its entry.
+        EXPECT_EQ(Take(), "field C openField\nbutton C focusIn\n");
+    }
+
+    TsButton *Combo()
+    {
+        TsCard *t_card = m_stack->getcurcard();
+        return t_card != nullptr ? dynamic_cast<TsButton *>(t_card->getobjbylayer(1)) : nullptr;
+    }
+
+    // A click at ([p_x], [p_y]) in card terms.
+    void Click(int p_x, int p_y)
+    {
+        TsPlatformHeadlessInjectMouseMove(TsPoint{int16_t(kLeft + p_x), int16_t(kTop + p_y)});
+        TsPlatformHeadlessInjectMouseButton(0, true);
+        TsPlatformHeadlessInjectMouseButton(0, false);
+        Drain();
+    }
+
+    void Type(uint32_t p_key, const char *p_text)
+    {
+        TsPlatformHeadlessInjectKey(p_key, p_key < 0x100 ? p_key : 0, true, p_text);
+        TsPlatformHeadlessInjectKey(p_key, p_key < 0x100 ? p_key : 0, false, p_text);
+        Drain();
+    }
+
+    std::string Take()
+    {
+        std::string t_log = ts_test::GlobalText("gLog");
+        Run("put empty into gLog");
+        return t_log;
+    }
+
+    // Sends [p_message] with [p_text] to the stack, whose script runs or
+    // evaluates it.
+    void Send(const char *p_message, const char *p_text)
+    {
+        TsAutoNameRef t_name;
+        TsAutoStringRef t_text;
+        ASSERT_TRUE(TsNameCreateWithCString(p_message, t_name.Out()));
+        ASSERT_TRUE(TsStringCreateWithCString(p_text, t_text.Out()));
+        m_stack->message_with_valueref_args(t_name.Get(), t_text.Get());
+    }
+
+    void Run(const char *p_script) { Send("runIt", p_script); }
+
+    std::string Eval(const char *p_expression)
+    {
+        Send("evalIt", p_expression);
+        return ts_test::GlobalText("gValue");
+    }
+
+    TsStack *m_stack = nullptr;
+    TsButton *m_combo = nullptr;
+};
+
+TEST_F(ComboBoxTest, TheEntryHoldsTheChosenLineInTheTextAreaLeftOfTheArrow)
+{
+    TsField *t_entry = m_combo->getentry();
+    ASSERT_NE(t_entry, nullptr);
+    EXPECT_EQ(t_entry->getparent(), m_combo);
+    EXPECT_EQ(t_entry->getid(), m_combo->getid());
+    EXPECT_EQ(Eval("the label of button \"C\""), "Red");
+    // Without a theme: the rectangle less the border width on each side,
+    // and less its height for the arrow.
+    uint16_t t_bw = m_combo->getborderwidth();
+    TsRectangle t_rect = t_entry->getrect();
+    EXPECT_EQ(t_rect.x, 20 + t_bw);
+    EXPECT_EQ(t_rect.y, 20 + t_bw);
+    EXPECT_EQ(t_rect.height, 24 - 2 * t_bw);
+    EXPECT_EQ(t_rect.width, 140 - 2 * t_bw - (24 - 2 * t_bw));
+}
+
+TEST_F(ComboBoxTest, TypingGoesToTheEntryAndTheLabelFollowsIt)
+{
+    Run("focus on button \"Next\"");
+    EXPECT_EQ(Take(), "field C exitField Red\nbutton C focusOut\nbutton Next focusIn\n");
+    Run("focus on button \"C\"");
+    // The focus selects the whole entry (it tabs on): typing replaces it.
+    EXPECT_EQ(Take(), "button Next focusOut\nfield C openField\nbutton C focusIn\n");
+    Type('G', "G");
+    EXPECT_EQ(Take(), "field C keyDown G\nfield C textChanged G\n");
+    Type('o', "o");
+    EXPECT_EQ(Take(), "field C keyDown o\nfield C textChanged Go\n");
+    Type(0xFF08, nullptr);
+    EXPECT_EQ(Take(), "field C textChanged G\n");
+    Type('!', "!");
+    EXPECT_EQ(Take(), "field C keyDown !\nfield C textChanged G!\n");
+    EXPECT_EQ(Eval("the label of button \"C\""), "G!");
+    EXPECT_EQ(Eval("the effective label of button \"C\""), "G!");
+    // The menu text is the button's text, whatever is typed.
+    EXPECT_EQ(Eval("the text of button \"C\""), "Red\nGreen\nBlue");
+}
+
+TEST_F(ComboBoxTest, ReturnSendsReturnInFieldAndMovesTheFocusOn)
+{
+    Run("focus on button \"C\"");
+    Type('x', "x");
+    Take();
+    Type(0xFF0D, nullptr);
+    EXPECT_EQ(Take(), "field C returnInField\n"
+                      "field C closeField x\n"
+                      "button C focusOut\n"
+                      "button Next focusIn\n");
+    EXPECT_EQ(Eval("the label of button \"C\""), "x");
+}
+
+TEST_F(ComboBoxTest, AClickInTheTextAreaGoesToTheEntryAndOneOnTheArrowOpensTheMenu)
+{
+    const uindex_t t_choice[] = {2};
+    ASSERT_TRUE(TsPlatformHeadlessQueueMenuChoice(t_choice, 1));
+    Run("focus on button \"Next\"");
+    Take();
+    // In the text area: the entry takes the press and the focus; no menu.
+    Click(40, 32);
+    EXPECT_EQ(Take(), "button Next focusOut\nfield C openField\nbutton C focusIn\nbutton C mouseDown 1\n");
+    EXPECT_EQ(Tsactivefield, m_combo->getentry());
+    TsPoint t_point;
+    uindex_t t_item = 0, t_count = 0;
+    EXPECT_FALSE(TsPlatformHeadlessGetLastPopUp(t_point, t_item, t_count));
+    // On the arrow: the menu, and its pick in the entry.
+    Click(150, 32);
+    EXPECT_EQ(Take(), "button C mouseDown 1\nbutton C menuPick Blue Blue\n");
+    ASSERT_TRUE(TsPlatformHeadlessGetLastPopUp(t_point, t_item, t_count));
+    EXPECT_EQ(t_count, 3u);
+    EXPECT_EQ(Eval("the menuHistory of button \"C\" & empty"), "3");
+    EXPECT_EQ(Eval("the label of button \"C\""), "Blue");
+}
+
+TEST_F(ComboBoxTest, SettingTheLabelOrTheMenuHistoryReplacesTheEntrysText)
+{
+    Run("set the label of button \"C\" to \"Teal\"");
+    EXPECT_EQ(Take(), "");
+    TsAutoStringRef t_text;
+    ASSERT_TRUE(m_combo->getentry()->exportasplaintext(0, 0, INT32_MAX, t_text.Out()));
+    EXPECT_TRUE(TsStringIsEqualToCString(t_text.Get(), "Teal", kTsUnicodeCompareOptionExact));
+    Run("set the menuHistory of button \"C\" to 2");
+    EXPECT_EQ(Eval("the label of button \"C\""), "Green");
+    // The pick is heard before the label follows it.
+    EXPECT_EQ(Take(), "button C menuPick Green Teal\n");
+    EXPECT_EQ(Eval("the label of button \"C\""), "Green");
+}
+
+TEST_F(ComboBoxTest, AnotherModeOrStyleTakesTheEntryAwayKeepingItsText)
+{
+    Run("focus on button \"C\"");
+    Type('Q', "Q");
+    Run("set the menuMode of button \"C\" to \"option\"");
+    EXPECT_EQ(m_combo->getentry(), nullptr);
+    EXPECT_EQ(Eval("the label of button \"C\""), "Q");
+    Run("set the menuMode of button \"C\" to \"comboBox\"");
+    ASSERT_NE(m_combo->getentry(), nullptr);
+    EXPECT_EQ(Eval("the label of button \"C\""), "Q");
+    Run("set the style of button \"C\" to \"standard\"");
+    EXPECT_EQ(m_combo->getentry(), nullptr);
+    EXPECT_EQ(Eval("the label of button \"C\""), "Q");
+}
