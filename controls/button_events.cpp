@@ -123,8 +123,11 @@ bool TsButton::mfocus(int32_t p_x, int32_t p_y)
                 layer_transientchangedandredrawall(t_old);
             return false;
         }
+        // (A press that went to the entry selects text there: the button's
+        // hilite does not follow it.)
         else if ((Tsbuttonstate & 1) != 0 && (m_flags & kTsButtonFlagAutoHilite) != 0 && !istabbed() &&
-                 getstate(kTsObjectStatePressed) != 0 && getstate(kTsObjectStateSelected) == 0)
+                 getstate(kTsObjectStatePressed) != 0 && getstate(kTsObjectStateSelected) == 0 &&
+                 getstate(kTsButtonStatePressWentAway) == 0)
         {
             if (tracksHilite())
             {

@@ -20,7 +20,7 @@ namespace
 // Each message is logged with the kind of object that heard it first: the
 // entry is a field with the button's name.
 const char *const kComboScript = R"(script "Combo"
-global gLog, gValue
+global gLog, gValue, gLeave
 on runIt s
   do s
 end runIt
@@ -60,6 +60,7 @@ on keyDown k
 end keyDown
 on textChanged
   logIt "textChanged" && the label of button "C"
+  if gLeave then set the menuMode of button "C" to "option"
 end textChanged
 on returnInField
   logIt "returnInField"
@@ -258,4 +259,34 @@ TEST_F(ComboBoxTest, AnotherModeOrStyleTakesTheEntryAwayKeepingItsText)
     Run("set the style of button \"C\" to \"standard\"");
     EXPECT_EQ(m_combo->getentry(), nullptr);
     EXPECT_EQ(Eval("the label of button \"C\""), "Q");
+}
+
+TEST_F(ComboBoxTest, ADragFromTheEntryLeavesTheButtonUnhilited)
+{
+    // A press in the entry selects text as the pointer moves; the button's
+    // hilite is no part of it, inside or out.
+    TsPlatformHeadlessInjectMouseMove(TsPoint{int16_t(kLeft + 40), int16_t(kTop + 32)});
+    TsPlatformHeadlessInjectMouseButton(0, true);
+    TsPlatformHeadlessInjectMouseMove(TsPoint{int16_t(kLeft + 300), int16_t(kTop + 200)});
+    Drain();
+    EXPECT_EQ(Eval("the hilite of button \"C\""), "false");
+    TsPlatformHeadlessInjectMouseButton(0, false);
+    Drain();
+    EXPECT_EQ(Eval("the hilite of button \"C\""), "false");
+    EXPECT_EQ(Take(), "button C mouseDown 1\n");
+}
+
+TEST_F(ComboBoxTest, TheEntryCanGoWhileItsOwnMessageIsHeard)
+{
+    // The text changed by a key is heard by a script that takes the
+    // combo-box mode away: the entry goes under the key that is typing.
+    Run("put true into gLeave");
+    Type('Z', "Z");
+    EXPECT_EQ(m_combo->getentry(), nullptr);
+    // Going, the entry gives up the focus and closes the edit.
+    EXPECT_EQ(Take(), "field C keyDown Z\nfield C textChanged Z\nfield C closeField Z\n");
+    EXPECT_EQ(Eval("the label of button \"C\""), "Z");
+    // The next key has no entry to go to.
+    Type('Y', "Y");
+    EXPECT_EQ(Eval("the label of button \"C\""), "Z");
 }
