@@ -290,3 +290,21 @@ TEST_F(ComboBoxTest, TheEntryCanGoWhileItsOwnMessageIsHeard)
     Type('Y', "Y");
     EXPECT_EQ(Eval("the label of button \"C\""), "Z");
 }
+
+TEST_F(ComboBoxTest, SelectingTheButtonsTextSelectsTheEntryOrItsMenuLine)
+{
+    Run("focus on button \"Next\"");
+    Run("select text of button \"C\"");
+    EXPECT_EQ(Tsactivefield, m_combo->getentry());
+    EXPECT_EQ(Eval("the selectedText"), "Red");
+    Take();
+    // The whole text was selected: a key replaces it.
+    Type('P', "P");
+    EXPECT_EQ(Eval("the label of button \"C\""), "P");
+    Take();
+    // A chunk of the button selects the menu line holding its start.
+    Run("select char 2 of line 3 of button \"C\"");
+    EXPECT_EQ(Eval("the menuHistory of button \"C\" & empty"), "3");
+    EXPECT_EQ(Eval("the label of button \"C\""), "Blue");
+    EXPECT_EQ(Take(), "button C menuPick Blue P\n");
+}
