@@ -225,6 +225,12 @@ public:
     void setmenuhistoryprop(uint16_t p_line) { m_menuhistory = p_line; }
     // The chosen line's place in the menu text; (0, 0) when there is none.
     TsRange getmenurange() const;
+    // What the selected functions say of a menu button (a new reference):
+    // the chosen line's characters, the chosen line, and its text (a combo
+    // box's entry's text).
+    void selectedchunk(TsStringRef &r_text);
+    void selectedline(TsStringRef &r_text);
+    void selectedtext(TsStringRef &r_text);
     // An option or combo-box menu's label becomes its chosen line (a
     // tabbed button's tabs are made again); whether the label changed.
     bool resetlabel();

@@ -7,6 +7,7 @@
 
 #include "controls/menu_parse.h"
 #include "objects/names.h"
+#include "script/exec_context.h"
 #include "text/field.h"
 
 #include <vector>
@@ -195,4 +196,38 @@ void TsButton::setmenuhistory(uint32_t p_line)
     }
     resetlabel();
     redrawall();
+}
+
+// [SECTION] The selected chunk, line and text
+
+void TsButton::selectedchunk(TsStringRef &r_text)
+{
+    TsRange t_range = getmenurange();
+    TsExecContext t_context;
+    uint32_t t_number = 0;
+    GetNumber(t_context, 0, t_number);
+    if (!TsStringFormat(r_text, "char %d to %d of button %d", int(t_range.offset + 1),
+                        int(t_range.offset + t_range.length), int(t_number)))
+        r_text = TsValueRetain(kTsEmptyString);
+}
+
+void TsButton::selectedline(TsStringRef &r_text)
+{
+    TsExecContext t_context;
+    uint32_t t_number = 0;
+    GetNumber(t_context, 0, t_number);
+    if (!TsStringFormat(r_text, "line %d of button %d", int(m_menuhistory), int(t_number)))
+        r_text = TsValueRetain(kTsEmptyString);
+}
+
+void TsButton::selectedtext(TsStringRef &r_text)
+{
+    if (m_entry != nullptr)
+    {
+        r_text = TsValueRetain(getlabeltext());
+        return;
+    }
+    TsRange t_range = getmenurange();
+    if (m_menustring == nullptr || !TsStringCopySubstring(m_menustring, t_range, r_text))
+        r_text = TsValueRetain(kTsEmptyString);
 }

@@ -308,3 +308,25 @@ TEST_F(ComboBoxTest, SelectingTheButtonsTextSelectsTheEntryOrItsMenuLine)
     EXPECT_EQ(Eval("the label of button \"C\""), "Blue");
     EXPECT_EQ(Take(), "button C menuPick Blue P\n");
 }
+
+TEST_F(ComboBoxTest, TheSelectedFunctionsAnswerForTheButton)
+{
+    Run("set the menuHistory of button \"C\" to 2");
+    // "Green" follows "Red" and its line end: characters 5 to 9.
+    EXPECT_EQ(Eval("the selectedChunk of button \"C\""), "char 5 to 9 of button 1");
+    EXPECT_EQ(Eval("the selectedLine of button \"C\""), "line 2 of button 1");
+    // A combo box's text is its entry's.
+    Run("set the label of button \"C\" to \"Lime\"");
+    EXPECT_EQ(Eval("the selectedText of button \"C\""), "Lime");
+    // The entry holds the selection: its chunk is said of the button.
+    Run("focus on button \"Next\"");
+    Run("focus on button \"C\"");
+    ASSERT_EQ(Tsactivefield, m_combo->getentry());
+    EXPECT_EQ(Eval("the selectedChunk"), "char 5 to 9 of button 1");
+    EXPECT_EQ(Eval("the selectedText"), "Lime");
+    // Another menu button says the same of its chosen line.
+    Run("create button \"O\"\nset the style of button \"O\" to \"menu\"\nset the menuMode of button \"O\" to \"option\"\n"
+        "set the text of button \"O\" to \"ab\" & return & \"cd\"\nset the menuHistory of button \"O\" to 2");
+    EXPECT_EQ(Eval("the selectedChunk of button \"O\""), "char 4 to 5 of button 3");
+    EXPECT_EQ(Eval("the selectedText of button \"O\""), "cd");
+}
