@@ -6,6 +6,7 @@
 // entry goes with the combo-box mode.
 
 #include "controls/button.h"
+#include "controls/theme.h"
 #include "objects/card.h"
 #include "platform/menus.h"
 #include "tests/support/desktop_engine.h"
@@ -329,4 +330,44 @@ TEST_F(ComboBoxTest, TheSelectedFunctionsAnswerForTheButton)
         "set the text of button \"O\" to \"ab\" & return & \"cd\"\nset the menuHistory of button \"O\" to 2");
     EXPECT_EQ(Eval("the selectedChunk of button \"O\""), "char 4 to 5 of button 3");
     EXPECT_EQ(Eval("the selectedText of button \"O\""), "cd");
+}
+
+namespace
+{
+bool DrawNothing(uint32_t, const TsThemeDrawInfo &, const TsGRaster &, float, int32_t, int32_t)
+{
+    return false;
+}
+
+bool NoMetric(TsWidgetMetric, int32_t &)
+{
+    return false;
+}
+
+const TsThemeRenderer kSilentRenderer = {DrawNothing, NoMetric};
+} // namespace
+
+TEST_F(ComboBoxTest, UnderTheNativeThemeTheEntryTakesTheThemesTextArea)
+{
+    Tsthemerenderer = &kSilentRenderer;
+    TsThemeStart();
+    ASSERT_NE(Tscurtheme, nullptr);
+    Run("set the rect of button \"C\" to 20,20,170,46");
+    TsRectangle t_rect = m_combo->getentry()->getrect();
+    // The theme's text area of a combo box of that rectangle; the text
+    // frame's content within it is all of it.
+    TsWidgetInfo t_info = {};
+    t_info.type = kTsWidgetTypeComboBox;
+    t_info.part = kTsWidgetPartComboText;
+    TsRectangle t_area = {0, 0, 0, 0};
+    Tscurtheme->getwidgetrect(t_info, kTsWidgetMetricPartRect, TsRectangle{20, 20, 150, 26}, t_area);
+    TsThemeStop();
+    Tsthemerenderer = nullptr;
+    EXPECT_EQ(t_rect.x, t_area.x);
+    EXPECT_EQ(t_rect.y, t_area.y);
+    EXPECT_EQ(t_rect.width, t_area.width);
+    EXPECT_EQ(t_rect.height, t_area.height);
+    // Not the engine's own reduction: the theme's button is narrower than
+    // the rectangle's height.
+    EXPECT_NE(t_rect.width, 150 - 2 * m_combo->getborderwidth() - (26 - 2 * m_combo->getborderwidth()));
 }
