@@ -100,6 +100,8 @@ TsControl *TsButtonCreateControl()
 
 TsControl *TsButton::clone(bool p_attach, uint16_t p_position, bool p_invisible)
 {
+    // The copy's label is what the entry holds now.
+    getentrytext();
     TsButton *t_copy = new TsButton(*this);
     if (t_copy != nullptr && p_attach)
         t_copy->attach(p_position, p_invisible);

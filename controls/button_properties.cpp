@@ -451,6 +451,9 @@ void TsButton::SetName(TsExecContext &ctxt, TsStringRef p_name)
     TsControl::SetName(ctxt, p_name);
     if (ctxt.HasError())
         return;
+    // The entry speaks for the button under its name.
+    if (m_entry != nullptr)
+        m_entry->setname(m_name != nullptr ? m_name : kTsEmptyName);
     clearmnemonic();
     setupmnemonic();
 }

@@ -21,7 +21,7 @@ namespace
 // Each message is logged with the kind of object that heard it first: the
 // entry is a field with the button's name.
 const char *const kComboScript = R"(script "Combo"
-global gLog, gValue, gLeave
+global gLog, gValue, gLeave, gQuiet
 on runIt s
   do s
 end runIt
@@ -60,7 +60,8 @@ on keyDown k
   pass keyDown
 end keyDown
 on textChanged
-  logIt "textChanged" && the label of button "C"
+  if gQuiet then exit textChanged
+  logIt "textChanged" && the label of button 1
   if gLeave then set the menuMode of button "C" to "option"
 end textChanged
 on returnInField
@@ -370,4 +371,19 @@ TEST_F(ComboBoxTest, UnderTheNativeThemeTheEntryTakesTheThemesTextArea)
     // Not the engine's own reduction: the theme's button is narrower than
     // the rectangle's height.
     EXPECT_NE(t_rect.width, 150 - 2 * m_combo->getborderwidth() - (26 - 2 * m_combo->getborderwidth()));
+}
+
+TEST_F(ComboBoxTest, ACopyOrARenameKeepsWhatWasTyped)
+{
+    // Nothing reads the label between the typing and the copy.
+    Run("put true into gQuiet");
+    Type('W', "W");
+    Take();
+    Run("clone button \"C\"\nset the name of it to \"D\"\nput false into gQuiet");
+    EXPECT_EQ(Eval("the label of button \"D\""), "W");
+    // Renamed, the button's entry speaks under the new name.
+    Run("set the name of button \"C\" to \"E\"");
+    Type('x', "x");
+    EXPECT_EQ(Take(), "field E keyDown x\nfield E textChanged Wx\n");
+    EXPECT_EQ(Eval("the label of button \"E\""), "Wx");
 }
