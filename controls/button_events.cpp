@@ -212,7 +212,8 @@ bool TsButton::mdown(uint16_t p_which)
     uint32_t t_tool = ToolOf(this);
     bool t_menu = getstyle() == kTsButtonStyleMenu || (m_menuname != nullptr && !TsNameIsEmpty(m_menuname));
     bool t_in_entry = inentry();
-    if (t_menu && (m_menubutton == 0 || m_menubutton == p_which) && !t_in_entry && (t_tool == T_BROWSE || t_tool == T_HELP))
+    if (t_menu && (m_menubutton == 0 || m_menubutton == p_which) && !t_in_entry &&
+        (t_tool == T_BROWSE || t_tool == T_HELP))
     {
         // The press is heard first; its script may change or delete the
         // button before the menu opens.

@@ -11,7 +11,7 @@ namespace
 {
 // The look whose entry sits lower and further in.
 constexpr uint16_t kTsEntryLookWindows95 = 5;
-}
+} // namespace
 
 void TsField::setupentry(TsObject *p_button, TsStringRef p_text)
 {
