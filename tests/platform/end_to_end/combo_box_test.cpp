@@ -14,7 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <unistd.h>
 
 namespace
 {
@@ -386,4 +389,31 @@ TEST_F(ComboBoxTest, ACopyOrARenameKeepsWhatWasTyped)
     Type('x', "x");
     EXPECT_EQ(Take(), "field E keyDown x\nfield E textChanged Wx\n");
     EXPECT_EQ(Eval("the label of button \"E\""), "Wx");
+}
+
+TEST_F(ComboBoxTest, SavingKeepsWhatTheEntryHolds)
+{
+    Run("create stack \"Saved\"\nset the defaultStack to \"Saved\"\ncreate button \"K\"\n"
+        "set the style of button \"K\" to \"menu\"\nset the menuMode of button \"K\" to \"comboBox\"\n"
+        "go stack \"Saved\"");
+    TsAutoNameRef t_name;
+    ASSERT_TRUE(TsNameCreateWithCString("Saved", t_name.Out()));
+    TsStack *t_saved = m_stack->findstackname(t_name.Get());
+    ASSERT_NE(t_saved, nullptr);
+    ASSERT_NE(t_saved->getcurcard(), nullptr);
+    TsButton *t_button = dynamic_cast<TsButton *>(t_saved->getcurcard()->getobjbylayer(1));
+    ASSERT_NE(t_button, nullptr);
+    ASSERT_NE(t_button->getentry(), nullptr);
+    // What the user typed is in the entry only, until the stack is saved.
+    TsAutoStringRef t_typed;
+    ASSERT_TRUE(TsStringCreateWithCString("Quixote", t_typed.Out()));
+    ASSERT_TRUE(t_button->getentry()->settext(0, t_typed.Get(), false));
+    std::string t_path = m_path + ".saved";
+    Run(("save stack \"Saved\" as \"" + t_path + "\"").c_str());
+    std::ifstream t_file(t_path, std::ios::binary);
+    std::string t_bytes((std::istreambuf_iterator<char>(t_file)), std::istreambuf_iterator<char>());
+    unlink(t_path.c_str());
+    ASSERT_FALSE(t_bytes.empty());
+    // The button's record holds the entry's text as its label.
+    EXPECT_NE(t_bytes.find("Quixote"), std::string::npos);
 }
