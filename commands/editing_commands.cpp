@@ -174,7 +174,7 @@ public:
             selectfieldtext(ctxt, t_object.object);
             return;
         }
-        TsInterfaceExecSelectText(ctxt);
+        selectbuttontext(ctxt, t_object.object);
     }
 
 private:
@@ -196,6 +196,24 @@ private:
                 t_start = t_finish;
             TsInterfaceExecSelectTextOfField(ctxt, p_field, t_start, t_finish);
         }
+        if (t_mark.changed != 0 && t_mark.text != t_text)
+            TsValueRelease(t_mark.text);
+        TsValueRelease(t_text);
+    }
+
+    // All of the button's text without text levels; else the menu line of
+    // the chunk's start in its menu text.
+    void selectbuttontext(TsExecContext &ctxt, TsObject *p_button)
+    {
+        if (!m_targets.at(0)->hastextlevels())
+        {
+            TsInterfaceExecSelectTextOfButton(ctxt, p_button, true, 0);
+            return;
+        }
+        TsStringRef t_text = TsInterfaceEvalButtonSelectableText(p_button);
+        TsMarkedText t_mark = {t_text, 0, TsStringGetLength(t_text), 0};
+        if (m_targets.at(0)->mark(ctxt, t_mark))
+            TsInterfaceExecSelectTextOfButton(ctxt, p_button, false, t_mark.start);
         if (t_mark.changed != 0 && t_mark.text != t_text)
             TsValueRelease(t_mark.text);
         TsValueRelease(t_text);

@@ -12,6 +12,7 @@
 #include "objects/rings.h"
 #include "objects/stack.h"
 #include "objects/stack_list.h"
+#include "objects/undo_list.h"
 #include "script/name_matching.h"
 
 // The menu chunk term: a pulldown menu button counts as a menu.
@@ -99,6 +100,8 @@ TsControl *TsButtonCreateControl()
 
 TsControl *TsButton::clone(bool p_attach, uint16_t p_position, bool p_invisible)
 {
+    // The copy's label is what the entry holds now.
+    getentrytext();
     TsButton *t_copy = new TsButton(*this);
     if (t_copy != nullptr && p_attach)
         t_copy->attach(p_position, p_invisible);
@@ -150,10 +153,17 @@ void TsButton::open()
         settabs();
     if (m_accelkey != 0 && t_stack != nullptr && Tsstacks != nullptr)
         m_accel_registered = Tsstacks->addaccelerator(this, t_stack, m_accelkey, m_accelmods);
-    // A pulldown's accelerators exist while its card is shown; the other
-    // menus are made when they open.
-    if (getstyle() == kTsButtonStyleMenu && m_menumode == kTsButtonMenuPulldown)
-        findmenu(true);
+    // A pulldown's accelerators exist while its card is shown (a named
+    // menu's are the named stack's items'); the other menus are made when
+    // they open. A combo box makes its entry.
+    if (getstyle() == kTsButtonStyleMenu)
+    {
+        if (m_menumode == kTsButtonMenuComboBox)
+            createentry();
+        else if (m_menumode != kTsButtonMenuPopup && m_menumode != kTsButtonMenuOption &&
+                 m_menumode != kTsButtonMenuCascade && m_menumode != kTsButtonMenuTabbed)
+            installnamedaccels();
+    }
 }
 
 void TsButton::close()
@@ -170,6 +180,12 @@ void TsButton::close()
     clearmnemonic();
     freetabs();
     freemenu(false);
+    if (m_entry != nullptr)
+    {
+        if (Tsundos != nullptr)
+            Tsundos->freestate();
+        deleteentry();
+    }
     clearaccelerator();
     m_mouse_over = false;
     m_pulldown_held = false;
@@ -538,6 +554,8 @@ void TsButton::freeicons()
 
 TsStringRef TsButton::getlabeltext()
 {
+    // A combo box shows what its entry holds.
+    getentrytext();
     if ((m_flags & kTsButtonFlagHasLabel) != 0 && m_label != nullptr)
         return m_label;
     return m_name != nullptr ? TsNameGetString(m_name) : kTsEmptyString;

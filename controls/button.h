@@ -10,6 +10,7 @@
 #include "objects/object_value_types.h"
 
 class TsCdata;
+class TsField;
 class TsFont;
 class TsImage;
 class TsObjectInputStream;
@@ -224,6 +225,12 @@ public:
     void setmenuhistoryprop(uint16_t p_line) { m_menuhistory = p_line; }
     // The chosen line's place in the menu text; (0, 0) when there is none.
     TsRange getmenurange() const;
+    // What the selected functions say of a menu button (a new reference):
+    // the chosen line's characters, the chosen line, and its text (a combo
+    // box's entry's text).
+    void selectedchunk(TsStringRef &r_text);
+    void selectedline(TsStringRef &r_text);
+    void selectedtext(TsStringRef &r_text);
     // An option or combo-box menu's label becomes its chosen line (a
     // tabbed button's tabs are made again); whether the label changed.
     bool resetlabel();
@@ -266,9 +273,37 @@ public:
     // modifiers held gives (the path of tags to it), and whether that item
     // is disabled; false when no item has it.
     bool findaccelpick(uint32_t p_key, TsStringRef &r_pick, bool &r_disabled);
+    // Finds the menu for its accelerators; a named menu stack's items then
+    // register theirs for the button's stack (button_named_menu.cpp).
+    void installnamedaccels();
     // The named menu stack [p_stack] goes away.
     void removelink(TsObject *p_stack) override;
     TsObject *getmenustack() const { return m_menu_stack; }
+
+    // [SECTION] A combo box's entry (button_entry.cpp)
+
+    // While the button is open, a copy of the template field becomes the
+    // entry of the combo box, holding the label, placed in the text area.
+    void createentry();
+    // The entry's text becomes the label, then the entry goes.
+    void deleteentry();
+    // The entry's text becomes the label.
+    void getentrytext();
+    TsField *getentry() const { return m_entry; }
+    // Whether the last pointer position lies in the entry.
+    bool inentry() const;
+    // The entry, when there is one, goes where the combo box's text area is.
+    void setrect(const TsRectangle &p_rect) override;
+    // The button takes the keyboard focus for its entry too.
+    bool kfocusset(TsControl *p_control) override;
+    // The text attributes, enabling, cantSelect and margins reach the
+    // entry as well.
+    void SetTextFont(TsExecContext &ctxt, TsStringRef p_font) override;
+    void SetTextSize(TsExecContext &ctxt, uint32_t *p_size) override;
+    void SetTextStyle(TsExecContext &ctxt, const TsInterfaceTextStyle &p_style) override;
+    void SetTextHeight(TsExecContext &ctxt, uint32_t *p_height) override;
+    void SetCantSelect(TsExecContext &ctxt, bool p_value) override;
+    void SetMargins(TsExecContext &ctxt, const TsInterfaceMargins &p_margins) override;
 
     // [SECTION] The record (button_record.cpp)
 
@@ -449,6 +484,9 @@ private:
     void drawcheck(TsContext *p_context, const TsRectangle &T, bool p_armed_fill);
     void drawradio(TsContext *p_context, const TsRectangle &T, bool p_armed_fill);
     void drawcascade(TsContext *p_context, const TsRectangle &T);
+    // The end of the button's drawing: its layer ends, unless drawn into
+    // another, and a selected button shows its handles.
+    void endlayer(TsContext *p_context, bool p_isoffscreen);
     // A tabbed button's tabs along the top of [T] and the pane below them
     // (button_tabs.cpp); in the Motif and Windows 95 looks [T] becomes the
     // pane.
@@ -487,6 +525,7 @@ private:
     bool m_accel_registered = false;
     bool m_mnemonic_registered = false;
     TsObject *m_menu_stack = nullptr;  // the named menu stack; borrowed, it keeps the button as a need
+    TsField *m_entry = nullptr;        // a combo box's entry while open; owned
     bool m_menu_accels = false;        // the menu text's accelerators are registered
 };
 // Tells the button [p_need] that the image [p_image] changed (its icon is

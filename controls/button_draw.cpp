@@ -19,6 +19,7 @@
 #include "rendering/thread_pool.h"
 #include "startup/uidc.h"
 #include "script/geometry.h"
+#include "text/field.h"
 #include "text/font.h"
 
 // The looks the drawing tells apart.
@@ -178,7 +179,7 @@ void TsButton::getwidgetthemeinfo(TsWidgetInfo &x_info)
     if ((m_flags & kTsButtonFlagDisabled) != 0)
         x_info.state = kTsWidgetStateDisabled;
     else if (getstate(kTsObjectStatePressed) != 0 && getstate(kTsObjectStateSelected) == 0 && t_inside)
-        x_info.state = x_info.type == kTsWidgetTypePushButton && !t_hilited ? 0 : kTsWidgetStatePressed;
+        x_info.state = (x_info.type == kTsWidgetTypePushButton && !t_hilited) || inentry() ? 0 : kTsWidgetStatePressed;
     else
         x_info.state = 0;
     if (t_hilited)
@@ -700,6 +701,7 @@ void TsButton::draw(TsContext *p_context, const TsRectangle &p_dirty_in, bool p_
 
     // 9. The frame by style. An option menu's decoration narrows the
     // label's clip by its arrow area.
+    bool t_entry_drawn = false;
     bool HB = t_hilited && (t_flags & kTsButtonFlagHiliteBorder) != 0;
     TsRectangle t_clip = m_rect;
     auto Narrow = [&t_clip](int32_t p_by) {
@@ -732,6 +734,12 @@ void TsButton::draw(TsContext *p_context, const TsRectangle &p_dirty_in, bool p_
         if (m_menumode == kTsButtonMenuComboBox)
         {
             drawcombo(p_context, T, t_clip);
+            // The entry draws its own text in the text area.
+            if (m_entry != nullptr)
+            {
+                m_entry->draw(p_context, p_dirty, false, false);
+                t_entry_drawn = true;
+            }
             break;
         }
         if (m_menumode == kTsButtonMenuOption && TsThemeSupports(kTsWidgetTypeOptionMenu))
@@ -822,6 +830,13 @@ void TsButton::draw(TsContext *p_context, const TsRectangle &p_dirty_in, bool p_
         break;
     }
 
+    // A combo box whose entry drew ends here.
+    if (t_entry_drawn)
+    {
+        endlayer(p_context, p_isoffscreen);
+        return;
+    }
+
     // 10. The text colour.
     bool t_disabled = (t_flags & kTsButtonFlagDisabled) != 0;
     if (t_disabled)
@@ -898,12 +913,16 @@ void TsButton::draw(TsContext *p_context, const TsRectangle &p_dirty_in, bool p_
     }
 
     // 18. The layer ends; the selection handles of a selected button.
-    if (!p_isoffscreen)
-    {
-        p_context->end();
-        if (getstate(kTsObjectStateSelected) != 0)
-            drawselected(p_context);
-    }
+    endlayer(p_context, p_isoffscreen);
+}
+
+void TsButton::endlayer(TsContext *p_context, bool p_isoffscreen)
+{
+    if (p_isoffscreen)
+        return;
+    p_context->end();
+    if (getstate(kTsObjectStateSelected) != 0)
+        drawselected(p_context);
 }
 
 void TsButton::drawlabels(TsContext *p_context, const TsRectangle &T, TsStringRef p_label, int16_t p_offset, bool p_cr,

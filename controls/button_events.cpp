@@ -12,6 +12,7 @@
 #include "objects/stack_list.h"
 #include "script/geometry.h"
 #include "script/tools.h"
+#include "text/field.h"
 
 // The looks the button tells apart.
 constexpr uint16_t kTsButtonLookMotif = 2;
@@ -78,9 +79,20 @@ bool TsButton::mfocus(int32_t p_x, int32_t p_y)
     uint32_t t_tool = ToolOf(this);
     if ((m_flags & kTsButtonFlagDisabled) != 0 && t_tool == T_BROWSE)
         return false;
+    // A combo box's entry that uses the movement makes it used.
+    bool t_entry_used = false;
     if (t_tool == T_BROWSE || t_tool == T_HELP)
     {
         setlastmouse(int16_t(p_x), int16_t(p_y));
+        if (m_entry != nullptr)
+        {
+            TsObjectHandle *t_self = gethandle();
+            t_entry_used = m_entry->mfocus(p_x, p_y);
+            bool t_alive = t_self->Exists();
+            t_self->Release();
+            if (!t_alive)
+                return true;
+        }
         bool t_inside = Contains(m_rect, p_x, p_y);
         if (istabbed() && MacFamily() && getstate(kTsObjectStatePressed) != 0)
             redrawall();
@@ -111,8 +123,11 @@ bool TsButton::mfocus(int32_t p_x, int32_t p_y)
                 layer_transientchangedandredrawall(t_old);
             return false;
         }
+        // (A press that went to the entry selects text there: the button's
+        // hilite does not follow it.)
         else if ((Tsbuttonstate & 1) != 0 && (m_flags & kTsButtonFlagAutoHilite) != 0 && !istabbed() &&
-                 getstate(kTsObjectStatePressed) != 0 && getstate(kTsObjectStateSelected) == 0)
+                 getstate(kTsObjectStatePressed) != 0 && getstate(kTsObjectStateSelected) == 0 &&
+                 getstate(kTsButtonStatePressWentAway) == 0)
         {
             if (tracksHilite())
             {
@@ -142,11 +157,13 @@ bool TsButton::mfocus(int32_t p_x, int32_t p_y)
             redrawall();
         }
     }
-    return TsControl::mfocus(p_x, p_y);
+    return TsControl::mfocus(p_x, p_y) || t_entry_used;
 }
 
 void TsButton::munfocus()
 {
+    if (m_entry != nullptr)
+        m_entry->munfocus();
     if ((m_flags & kTsButtonFlagAutoArm) != 0 && getstate(kTsButtonStateArmed) != 0)
     {
         m_state &= ~kTsButtonStateArmed;
@@ -194,7 +211,9 @@ bool TsButton::mdown(uint16_t p_which)
     m_state |= kTsObjectStatePressed;
     uint32_t t_tool = ToolOf(this);
     bool t_menu = getstyle() == kTsButtonStyleMenu || (m_menuname != nullptr && !TsNameIsEmpty(m_menuname));
-    if (t_menu && (m_menubutton == 0 || m_menubutton == p_which) && (t_tool == T_BROWSE || t_tool == T_HELP))
+    bool t_in_entry = inentry();
+    if (t_menu && (m_menubutton == 0 || m_menubutton == p_which) && !t_in_entry &&
+        (t_tool == T_BROWSE || t_tool == T_HELP))
     {
         // The press is heard first; its script may change or delete the
         // button before the menu opens.
@@ -217,7 +236,18 @@ bool TsButton::mdown(uint16_t p_which)
     {
     case T_BROWSE:
     {
-        if ((m_flags & kTsButtonFlagAutoHilite) != 0 || m_family != 0)
+        if (t_in_entry)
+        {
+            // The entry takes the press; the button hears it after.
+            TsObjectHandle *t_self = gethandle();
+            m_state |= kTsButtonStatePressWentAway;
+            m_entry->mdown(1);
+            bool t_alive = t_self->Exists();
+            t_self->Release();
+            if (!t_alive)
+                return true;
+        }
+        else if ((m_flags & kTsButtonFlagAutoHilite) != 0 || m_family != 0)
         {
             if (tracksHilite())
             {
@@ -239,7 +269,8 @@ bool TsButton::mdown(uint16_t p_which)
                 redrawall();
             }
         }
-        if (!MacFamily() && (m_flags & kTsButtonFlagTraversalOn) != 0 && getstate(kTsObjectStateFocused) == 0)
+        if ((!MacFamily() || m_entry != nullptr) && (m_flags & kTsButtonFlagTraversalOn) != 0 &&
+            getstate(kTsObjectStateFocused) == 0)
         {
             TsStack *t_stack = StackOf(this);
             if (t_stack != nullptr)
@@ -291,7 +322,18 @@ bool TsButton::mup(uint16_t p_which, bool p_release)
     }
     bool t_inside = Contains(m_rect, m_last_mouse_x, m_last_mouse_y);
     uint32_t t_tool = ToolOf(this);
-    if (p_which == 1 && t_tool == T_BROWSE)
+    if (p_which == 1 && t_tool == T_BROWSE && getstate(kTsButtonStatePressWentAway) != 0 && m_entry != nullptr)
+    {
+        // The release of a press in the entry is the entry's.
+        m_state &= ~kTsButtonStatePressWentAway;
+        TsObjectHandle *t_self = gethandle();
+        m_entry->mup(1, p_release);
+        bool t_alive = t_self->Exists();
+        t_self->Release();
+        if (!t_alive)
+            return true;
+    }
+    else if (p_which == 1 && t_tool == T_BROWSE)
     {
         bool t_auto_hilite = (m_flags & kTsButtonFlagAutoHilite) != 0;
         bool t_auto_arm = (m_flags & kTsButtonFlagAutoArm) != 0;
@@ -364,11 +406,21 @@ bool TsButton::mup(uint16_t p_which, bool p_release)
 
 bool TsButton::doubledown(uint16_t p_which)
 {
+    if (ToolOf(this) == T_BROWSE && inentry())
+    {
+        m_state |= kTsButtonStatePressWentAway;
+        return m_entry->doubledown(p_which);
+    }
     return TsControl::doubledown(p_which);
 }
 
 bool TsButton::doubleup(uint16_t p_which)
 {
+    if (ToolOf(this) == T_BROWSE && getstate(kTsButtonStatePressWentAway) != 0 && m_entry != nullptr)
+    {
+        m_state &= ~kTsButtonStatePressWentAway;
+        return m_entry->doubleup(p_which);
+    }
     return TsControl::doubleup(p_which);
 }
 
@@ -407,14 +459,24 @@ int16_t TsButton::gettransient() const
 
 void TsButton::kfocus()
 {
-    if (MacFamily() && getstate(kTsButtonStateShowDefault) == 0 && (m_flags & kTsButtonFlagAutoArm) == 0)
+    if (MacFamily() && getstate(kTsButtonStateShowDefault) == 0 && (m_flags & kTsButtonFlagAutoArm) == 0 &&
+        m_entry == nullptr)
         return;
     if ((m_flags & kTsButtonFlagTraversalOn) == 0 || getstate(kTsObjectStateFocused) != 0)
         return;
     int16_t t_old = gettransient();
     m_state |= kTsObjectStateFocused | kTsButtonStateArmed;
     reseticon();
-    if (getstyle() == kTsButtonStyleStandard && (m_flags & kTsButtonFlagShowBorder) != 0)
+    if (m_entry != nullptr)
+    {
+        TsObjectHandle *t_self = gethandle();
+        m_entry->kfocus();
+        bool t_alive = t_self->Exists();
+        t_self->Release();
+        if (!t_alive || getstate(kTsObjectStateFocused) == 0)
+            return;
+    }
+    else if (getstyle() == kTsButtonStyleStandard && (m_flags & kTsButtonFlagShowBorder) != 0)
     {
         TsCard *t_card = CardOf(this);
         if (t_card != nullptr)
@@ -436,7 +498,8 @@ void TsButton::kfocus()
 
 bool TsButton::kfocusnext(bool p_top)
 {
-    if (MacFamily() && getstate(kTsButtonStateShowDefault) == 0 && (m_flags & kTsButtonFlagAutoArm) == 0)
+    if (MacFamily() && getstate(kTsButtonStateShowDefault) == 0 && (m_flags & kTsButtonFlagAutoArm) == 0 &&
+        m_entry == nullptr)
         return false;
     return ((m_flags & kTsButtonFlagVisible) != 0 || Tsshowinvisibles) && (m_flags & kTsButtonFlagTraversalOn) != 0 &&
            (m_flags & kTsButtonFlagDisabled) == 0 && getstate(kTsObjectStateFocused) == 0;
@@ -457,6 +520,21 @@ void TsButton::kunfocus()
         m_state &= ~kTsObjectStatePressed;
     m_state &= ~(kTsObjectStateFocused | kTsButtonStateArmed);
     reseticon();
+    if (m_entry != nullptr)
+    {
+        // The entry's closing messages go out, and its selection goes.
+        TsObjectHandle *t_self = gethandle();
+        TsField *t_entry = m_entry;
+        t_entry->kfocus();
+        if (t_self->Exists() && m_entry == t_entry)
+            t_entry->kunfocus();
+        if (t_self->Exists() && m_entry == t_entry)
+            t_entry->unselect(true, true);
+        bool t_alive = t_self->Exists();
+        t_self->Release();
+        if (!t_alive)
+            return;
+    }
     if (!istabbed())
     {
         if (getstate(kTsButtonStateShowDefault) != 0 && (m_flags & kTsButtonFlagDefault) == 0)
@@ -469,6 +547,9 @@ void TsButton::kunfocus()
 
 bool TsButton::kdown(TsStringRef p_text, uint32_t p_key)
 {
+    // A combo box's keys are its entry's.
+    if (m_entry != nullptr)
+        return m_entry->kdown(p_text, p_key);
     if (TsObject::kdown(p_text, p_key))
         return true;
     // A focused menu button opens its menu from the keyboard: down in any
@@ -499,6 +580,8 @@ bool TsButton::kdown(TsStringRef p_text, uint32_t p_key)
 
 bool TsButton::kup(TsStringRef p_text, uint32_t p_key)
 {
+    if (m_entry != nullptr)
+        return m_entry->kup(p_text, p_key);
     return TsObject::kup(p_text, p_key);
 }
 

@@ -11,6 +11,8 @@
 #include "objects/stack.h"
 #include "rendering/context.h"
 #include "script/geometry.h"
+#include "script/exec_context.h"
+#include "text/field.h"
 
 // The image control of [p_id] in [p_button]'s stack, or null.
 static TsImage *TsButtonResolveImageId(TsButton *p_button, uint32_t p_id)
@@ -199,6 +201,8 @@ void TsButton::drawiconwithgravity(TsContext *p_context, TsImage *p_image, const
 void TsButton::SetDisabled(TsExecContext &ctxt, uint32_t p_part, bool p_value)
 {
     TsControl::SetDisabled(ctxt, p_part, p_value);
+    if (!ctxt.HasError() && m_entry != nullptr)
+        m_entry->SetDisabled(ctxt, p_part, p_value);
     reseticon();
     redrawall();
 }

@@ -13,6 +13,7 @@
 #include "script/exec_context.h"
 #include "script/globals.h"
 #include "startup/uidc.h"
+#include "text/field.h"
 
 #include <vector>
 
@@ -257,6 +258,8 @@ void TsButton::openmenu(bool)
                     TsValueRelease(m_label);
                 m_label = TsValueRetain(t_title);
                 m_flags |= kTsButtonFlagHasLabel;
+                if (m_entry != nullptr)
+                    m_entry->settext(0, m_label, false);
             }
             Exec_stat t_stat = message_with_valueref_args(TsM_menu_pick, t_pick);
             if (t_self->Exists() && (t_stat == ES_PASS || t_stat == ES_NOT_HANDLED))

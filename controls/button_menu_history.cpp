@@ -7,6 +7,8 @@
 
 #include "controls/menu_parse.h"
 #include "objects/names.h"
+#include "script/exec_context.h"
+#include "text/field.h"
 
 #include <vector>
 
@@ -117,6 +119,8 @@ bool TsButton::resetlabel()
         return false;
     if (m_menustring == nullptr || TsStringIsEmpty(m_menustring))
     {
+        if (m_entry != nullptr)
+            m_entry->settext(0, kTsEmptyString, false);
         bool t_had = m_label != nullptr && !TsStringIsEmpty(m_label);
         if (m_label != nullptr)
             TsValueRelease(m_label);
@@ -133,6 +137,8 @@ bool TsButton::resetlabel()
     }
     else if (!TsStringCopySubstring(m_menustring, t_range, t_text))
         return false;
+    if (m_entry != nullptr)
+        m_entry->settext(0, t_text, false);
     m_flags |= kTsButtonFlagHasLabel;
     if (m_label != nullptr && TsStringIsEqualTo(m_label, t_text, kTsUnicodeCompareOptionExact))
     {
@@ -190,4 +196,38 @@ void TsButton::setmenuhistory(uint32_t p_line)
     }
     resetlabel();
     redrawall();
+}
+
+// [SECTION] The selected chunk, line and text
+
+void TsButton::selectedchunk(TsStringRef &r_text)
+{
+    TsRange t_range = getmenurange();
+    TsExecContext t_context;
+    uint32_t t_number = 0;
+    GetNumber(t_context, 0, t_number);
+    if (!TsStringFormat(r_text, "char %d to %d of button %d", int(t_range.offset + 1),
+                        int(t_range.offset + t_range.length), int(t_number)))
+        r_text = TsValueRetain(kTsEmptyString);
+}
+
+void TsButton::selectedline(TsStringRef &r_text)
+{
+    TsExecContext t_context;
+    uint32_t t_number = 0;
+    GetNumber(t_context, 0, t_number);
+    if (!TsStringFormat(r_text, "line %d of button %d", int(m_menuhistory), int(t_number)))
+        r_text = TsValueRetain(kTsEmptyString);
+}
+
+void TsButton::selectedtext(TsStringRef &r_text)
+{
+    if (m_entry != nullptr)
+    {
+        r_text = TsValueRetain(getlabeltext());
+        return;
+    }
+    TsRange t_range = getmenurange();
+    if (m_menustring == nullptr || !TsStringCopySubstring(m_menustring, t_range, r_text))
+        r_text = TsValueRetain(kTsEmptyString);
 }

@@ -18,6 +18,7 @@
 #include "objects/object_globals.h"
 #include "objects/stack.h"
 #include "startup/uidc.h"
+#include "text/field.h"
 
 #include <vector>
 
@@ -272,6 +273,8 @@ void TsButton::opennamedmenu()
                         TsValueRelease(m_label);
                     m_label = TsValueRetain(t_item_pick);
                     m_flags |= kTsButtonFlagHasLabel;
+                    if (m_entry != nullptr)
+                        m_entry->settext(0, m_label, false);
                 }
                 Exec_stat t_stat = message_with_valueref_args(TsM_menu_pick, t_item_pick);
                 if (t_self->Exists() && (t_stat == ES_PASS || t_stat == ES_NOT_HANDLED))
@@ -292,4 +295,14 @@ void TsButton::opennamedmenu()
         TsValueRelease(t_pick);
     if (t_title != nullptr)
         TsValueRelease(t_title);
+}
+
+void TsButton::installnamedaccels()
+{
+    if (!findmenu(true) || m_menu_stack == nullptr)
+        return;
+    TsStack *t_menu_stack = TsStackFromObject(m_menu_stack);
+    TsObject *t_stack = getstack();
+    if (t_menu_stack != nullptr && t_stack != nullptr)
+        t_menu_stack->installaccels(t_stack);
 }

@@ -14,6 +14,7 @@
 #include "objects/stack.h"
 #include "objects/stack_list.h"
 #include "script/error_codes.h"
+#include "text/field.h"
 #include "text/font.h"
 
 // The width of the option menu's arrow area.
@@ -316,6 +317,8 @@ void TsButton::SetStyle(TsExecContext &, int32_t p_style)
 {
     // The style code, showBorder, opaque, shadow and the alignment go first.
     m_flags &= ~uint32_t(0x6E7);
+    if (m_entry != nullptr)
+        deleteentry();
     switch (p_style)
     {
     case kTsButtonStyleStandard:
@@ -334,6 +337,8 @@ void TsButton::SetStyle(TsExecContext &, int32_t p_style)
     case kTsButtonStyleMenu:
     case kTsButtonStyleValuePopup:
         m_flags |= 0x20000265;
+        if (m_menumode == kTsButtonMenuComboBox)
+            createentry();
         if (m_menumode == kTsButtonMenuTabbed)
             settabs();
         break;
@@ -363,6 +368,7 @@ void TsButton::SetStyle(TsExecContext &, int32_t p_style)
 
 void TsButton::GetLabel(TsExecContext &, TsStringRef &r_label)
 {
+    getentrytext();
     r_label = TsValueRetain(m_label != nullptr ? m_label : kTsEmptyString);
 }
 
@@ -373,6 +379,7 @@ void TsButton::GetEffectiveLabel(TsExecContext &, TsStringRef &r_label)
 
 void TsButton::SetLabel(TsExecContext &, TsStringRef p_label)
 {
+    getentrytext();
     TsStringRef t_old = m_label != nullptr ? m_label : kTsEmptyString;
     if (TsStringIsEqualTo(t_old, p_label, kTsUnicodeCompareOptionExact))
         return;
@@ -383,6 +390,8 @@ void TsButton::SetLabel(TsExecContext &, TsStringRef p_label)
         m_flags &= ~kTsButtonFlagHasLabel;
     else
         m_flags |= kTsButtonFlagHasLabel;
+    if (m_entry != nullptr)
+        m_entry->settext(0, m_label, false);
     clearmnemonic();
     setupmnemonic();
     redrawall();
@@ -442,6 +451,9 @@ void TsButton::SetName(TsExecContext &ctxt, TsStringRef p_name)
     TsControl::SetName(ctxt, p_name);
     if (ctxt.HasError())
         return;
+    // The entry speaks for the button under its name.
+    if (m_entry != nullptr)
+        m_entry->setname(m_name != nullptr ? m_name : kTsEmptyName);
     clearmnemonic();
     setupmnemonic();
 }
@@ -500,6 +512,10 @@ void TsButton::SetMenuName(TsExecContext &, TsNameRef p_name)
     if (m_menuname != nullptr)
         TsValueRelease(m_menuname);
     m_menuname = TsValueRetain(p_name);
+    // The named stack's items bring their accelerators while the button is
+    // shown.
+    if (m_open_count != 0)
+        installnamedaccels();
 }
 
 void TsButton::GetMenuMode(TsExecContext &, int32_t &r_mode)
@@ -509,11 +525,15 @@ void TsButton::GetMenuMode(TsExecContext &, int32_t &r_mode)
 
 void TsButton::SetMenuMode(TsExecContext &, int32_t p_mode)
 {
+    if (m_entry != nullptr)
+        deleteentry();
     m_menumode = uint8_t(p_mode);
     if (m_menumode == kTsButtonMenuTabbed && getstyle() == kTsButtonStyleMenu)
         settabs();
     else
         freetabs();
+    if (m_menumode == kTsButtonMenuComboBox)
+        createentry();
     redrawall();
 }
 

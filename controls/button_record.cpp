@@ -51,6 +51,8 @@ IO_stat TsButton::save(TsSystemFileHandle *p_handle, uint32_t p_part, bool p_for
         m_flags &= ~kTsButtonFlagDefaultMargins;
     else
         m_flags |= kTsButtonFlagDefaultMargins;
+    // A combo box's entry holds the label being edited.
+    getentrytext();
     if (m_icons != nullptr)
         m_flags |= kTsButtonFlagHasIcons;
     else

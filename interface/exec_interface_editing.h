@@ -35,9 +35,16 @@ void TsInterfaceExecSelectEmpty(TsExecContext &ctxt);
 // The selection becomes [p_objects] ([p_count]); one that is neither open
 // nor a template is kTsExecErrorSelectNotOpen, and the others still are.
 void TsInterfaceExecSelectObjects(TsExecContext &ctxt, TsObjectPtr *p_objects, uindex_t p_count);
-// Text selections of buttons: buttons do not select their text yet: "not
-// supported".
+// A text selection that cannot be made: "not supported".
 void TsInterfaceExecSelectText(TsExecContext &ctxt);
+// Selects text of the button [p_button] (button_text_selection.cpp): with
+// [p_whole] all of it, a combo box's entry's whole text or else the first
+// menu line; otherwise the menu line holding [p_start] of its menu text. A
+// button, or entry, neither open nor a template is
+// kTsExecErrorSelectNotOpen.
+void TsInterfaceExecSelectTextOfButton(TsExecContext &ctxt, TsObject *p_button, bool p_whole, uindex_t p_start);
+// The text a chunk of a button selects in: its menu text (a new reference).
+TsStringRef TsInterfaceEvalButtonSelectableText(TsObject *p_button);
 // The text of the field [p_field] as its selection counts it: each open
 // paragraph's text, a line feed after each but the last; empty while the
 // field is closed.

@@ -9,6 +9,7 @@
 #include "interface/exec_interface_queries.h"
 #include "interface/exec_interface_input.h"
 
+#include "controls/button.h"
 #include "foundation/foundation-array.h"
 #include "objects/card.h"
 #include "objects/control.h"
@@ -116,6 +117,24 @@ void SelectedOf(TsExecContext &ctxt, TsObject *p_object, TsFieldSelectionDescrip
         (static_cast<TsField *>(p_object)->*p_describe)(r_text);
     else
         AnswerEmpty(r_text);
+}
+
+// What a menu button says of its chosen line.
+typedef void (TsButton::*TsButtonSelectionDescription)(TsStringRef &r_text);
+
+// The selection of a field (its description [p_field]) or of a button (its
+// description [p_button]; none for the location: empty); any other object
+// is kTsExecErrorSelectedChunkObject.
+void SelectedOfFieldOrButton(TsExecContext &ctxt, TsObject *p_object, TsFieldSelectionDescription p_field,
+                             TsButtonSelectionDescription p_button, TsStringRef &r_text)
+{
+    TsButton *t_button = p_object != nullptr && p_object->gettype() == kTsObjectTypeButton
+                             ? dynamic_cast<TsButton *>(p_object)
+                             : nullptr;
+    if (t_button != nullptr && p_button != nullptr)
+        (t_button->*p_button)(r_text);
+    else
+        SelectedOf(ctxt, p_object, p_field, r_text);
 }
 
 // The selection of the field that holds it; empty when none does.
@@ -399,7 +418,15 @@ void TsInterfaceEvalFlushEvents(TsExecContext &ctxt, TsNameRef p_kind, TsStringR
 
 void TsInterfaceEvalSelectedChunk(TsExecContext &ctxt, TsStringRef &r_text)
 {
-    SelectedOfActiveField(&TsField::selectedchunk, r_text);
+    // A combo box's entry's chunk is said of its button.
+    TsObject *t_owner = Tsactivefield != nullptr ? Tsactivefield->getparent() : nullptr;
+    TsButton *t_button = t_owner != nullptr && t_owner->gettype() == kTsObjectTypeButton
+                             ? dynamic_cast<TsButton *>(t_owner)
+                             : nullptr;
+    if (t_button != nullptr)
+        t_button->selectedchunk(r_text);
+    else
+        SelectedOfActiveField(&TsField::selectedchunk, r_text);
 }
 void TsInterfaceEvalSelectedLine(TsExecContext &ctxt, TsStringRef &r_text)
 {
@@ -460,12 +487,12 @@ void TsInterfaceEvalWaitDepth(TsExecContext &ctxt, int32_t &r_depth) { r_depth =
 
 void TsInterfaceEvalSelectedChunkOf(TsExecContext &ctxt, TsObject *p_object, TsStringRef &r_text)
 {
-    SelectedOf(ctxt, p_object, &TsField::selectedchunk, r_text);
+    SelectedOfFieldOrButton(ctxt, p_object, &TsField::selectedchunk, &TsButton::selectedchunk, r_text);
 }
 
 void TsInterfaceEvalSelectedLineOf(TsExecContext &ctxt, TsObject *p_object, TsStringRef &r_text)
 {
-    SelectedOf(ctxt, p_object, &TsField::selectedline, r_text);
+    SelectedOfFieldOrButton(ctxt, p_object, &TsField::selectedline, &TsButton::selectedline, r_text);
 }
 
 void TsInterfaceEvalSelectedLocOf(TsExecContext &ctxt, TsObject *p_object, TsStringRef &r_text)
@@ -475,7 +502,7 @@ void TsInterfaceEvalSelectedLocOf(TsExecContext &ctxt, TsObject *p_object, TsStr
 
 void TsInterfaceEvalSelectedTextOf(TsExecContext &ctxt, TsObject *p_object, TsStringRef &r_text)
 {
-    SelectedOf(ctxt, p_object, &TsField::selectedtext, r_text);
+    SelectedOfFieldOrButton(ctxt, p_object, &TsField::selectedtext, &TsButton::selectedtext, r_text);
 }
 
 // [SECTION] Stacks and locations

@@ -203,7 +203,15 @@ void TsControl::layer_dirtyeffectiverect(const TsRectangle &p_rect, bool p_redra
 {
     TsRectangle t_rect = p_rect;
     TsControl *t_owner = this;
-    for (TsObject *t_parent = m_parent; t_parent != nullptr && t_parent->gettype() == kTsObjectTypeGroup;
+    TsObject *t_first = m_parent;
+    // A control a button holds (a combo box's entry) is drawn in the
+    // button's layer.
+    if (t_first != nullptr && t_first->gettype() == kTsObjectTypeButton)
+    {
+        t_owner = static_cast<TsControl *>(t_first);
+        t_first = t_first->getparent();
+    }
+    for (TsObject *t_parent = t_first; t_parent != nullptr && t_parent->gettype() == kTsObjectTypeGroup;
          t_parent = t_parent->getparent())
     {
         TsGroup *t_group = static_cast<TsGroup *>(t_parent);

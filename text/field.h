@@ -313,6 +313,13 @@ public:
     void timer(TsNameRef p_name, TsParameter *p_params) override;
     void undo(Ustruct *p_undo) override;
 
+    // [SECTION] A combo box's entry (field_entry.cpp)
+
+    // Makes the field the entry of the combo box [p_button]: held by the
+    // button, with its id and name, no border width, the margins of the
+    // look, a single unwrapped line that tabs on, and [p_text] as its text.
+    void setupentry(TsObject *p_button, TsStringRef p_text);
+
     // [SECTION] Selection, caret and hilites
 
     void setfocus(int32_t p_x, int32_t p_y);

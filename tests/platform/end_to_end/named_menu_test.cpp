@@ -5,7 +5,10 @@
 // menuHistory; a submenu pick goes to its cascade item; a dismissal sends
 // "mouseRelease"; the option key with a mnemonic opens the menu.
 
+#include "controls/button.h"
+#include "objects/card.h"
 #include "platform/menus.h"
+#include "script/exec_context.h"
 #include "tests/support/desktop_engine.h"
 
 #include <gtest/gtest.h>
@@ -25,8 +28,12 @@ on openStack
   create button "-"
   create button "Green"
   disable button "Green"
+  set the acceleratorKey of button "Green" to "g"
+  set the acceleratorModifiers of button "Green" to "command"
   create button "Blue"
   set the label of button "Blue" to "Blue / &sky"
+  set the acceleratorKey of button "Blue" to "b"
+  set the acceleratorModifiers of button "Blue" to "command"
   set the script of button "Blue" to "global gLog" & return & "on mouseUp b" & return & "put the short name of me && " & quote & "item up" & quote & " && b & return after gLog" & return & "end mouseUp"
   set the script of stack "Items" to the script of stack "Named"
   create button "Bold"
@@ -139,4 +146,53 @@ TEST_F(NamedMenuTest, TheOptionKeyWithTheMnemonicOpensTheMenu)
     TsPlatformHeadlessInjectModifiers(0);
     Drain();
     EXPECT_EQ(ts_test::GlobalText("gLog"), "M down 1\nBold up 1\nM pick Bold 5\n");
+}
+
+TEST_F(NamedMenuTest, AnItemsAcceleratorActivatesTheItemWhileTheButtonIsShown)
+{
+    struct Case
+    {
+        uint32_t modifiers;
+        uint32_t key;
+        const char *log;
+    } const t_cases[] = {
+        // The item is activated as a click would: it hears "mouseUp".
+        {kTsPlatformModifierCommand, 'b', "Blue item up 1\n"},
+        // Shift counts for a lower-case letter.
+        {kTsPlatformModifierCommand | kTsPlatformModifierShift, 'B', ""},
+        {0, 'b', ""},
+        // A disabled item is not activated.
+        {kTsPlatformModifierCommand, 'g', ""},
+    };
+    for (const Case &t_case : t_cases)
+    {
+        SCOPED_TRACE(t_case.key);
+        TsPlatformHeadlessInjectModifiers(t_case.modifiers);
+        TsPlatformHeadlessInjectKey(t_case.key, t_case.key, true, nullptr);
+        TsPlatformHeadlessInjectKey(t_case.key, t_case.key, false, nullptr);
+        TsPlatformHeadlessInjectModifiers(0);
+        Drain();
+        EXPECT_EQ(ts_test::GlobalText("gLog"), t_case.log);
+        TsVariable *t_log = TsVariable::lookupglobal_cstring("gLog");
+        if (t_log != nullptr)
+            EXPECT_TRUE(t_log->setvalueref(kTsEmptyString));
+    }
+}
+
+TEST_F(NamedMenuTest, AnItemsAcceleratorGoesWithTheMenuName)
+{
+    TsCard *t_card = m_stack->getcurcard();
+    ASSERT_NE(t_card, nullptr);
+    TsControl *t_button = t_card->getobjbylayer(1);
+    ASSERT_NE(t_button, nullptr);
+    TsExecContext t_context;
+    TsAutoNameRef t_empty(TsValueRetain(kTsEmptyName));
+    static_cast<TsButton *>(t_button)->SetMenuName(t_context, t_empty.Get());
+    TsPlatformHeadlessInjectModifiers(kTsPlatformModifierCommand);
+    TsPlatformHeadlessInjectKey('b', 'b', true, nullptr);
+    TsPlatformHeadlessInjectKey('b', 'b', false, nullptr);
+    TsPlatformHeadlessInjectModifiers(0);
+    Drain();
+    // Nothing was logged: the global is as declared.
+    EXPECT_EQ(ts_test::GlobalText("gLog"), "<not text>");
 }
