@@ -281,6 +281,15 @@ static void TsEngineInstallGroupScrollbarHooks()
     Tsgroupscrollbarhooks.movethumb = Tsfieldscrollbarhooks.movethumb;
 }
 
+// An image's change reaches the button showing it as an icon or the field
+// showing it in its text.
+static bool TsEngineImageNeed(TsObject *p_need, TsObject *p_image, bool p_deleting)
+{
+    if (p_need != nullptr && p_need->gettype() == kTsObjectTypeField)
+        return TsFieldImageChanged(p_need, p_image, p_deleting);
+    return TsButtonImageChanged(p_need, p_image, p_deleting);
+}
+
 void TsEngineInstallHooks()
 {
     TsObjectsInstallHooks();
@@ -305,7 +314,7 @@ void TsEngineInstallHooks()
     TsEngineInstallFieldScrollbarHooks();
     TsEngineInstallGroupScrollbarHooks();
     Tsstacklistactivatehook = TsButtonActivateFromKey;
-    Tsimageneedhook = TsButtonImageChanged;
+    Tsimageneedhook = TsEngineImageNeed;
     Tsobjectcreategraphichook = TsGraphicCreateControl;
     TsFontInstallContextHooks();
     TsBlockInstallHooks();

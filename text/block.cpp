@@ -595,6 +595,8 @@ void TsBlock::openimage()
     t_image->open();
     Tsbufferimages = t_old_buffer;
     m_atts->image = static_cast<TsImage *>(t_image);
+    // The field hears when the image's pixels change or it goes.
+    m_atts->image->addneed(t_field);
 }
 
 void TsBlock::closeimage()

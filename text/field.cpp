@@ -5,6 +5,7 @@
 
 #include "text/field.h"
 
+#include "images/image_control.h"
 #include "objects/card.h"
 #include "objects/card_data.h"
 #include "objects/names.h"
@@ -1006,6 +1007,36 @@ bool TsField::recomputefonts(TsFont *p_font)
         t_pg = t_pg->next();
     } while (t_pg != m_paragraphs);
     return t_changed;
+}
+
+bool TsField::imagechanged(TsImage *p_image, bool p_deleting)
+{
+    // Only an open field shows images; a closed one registers again when
+    // its blocks open their images.
+    if (getopencount() == 0 || m_paragraphs == nullptr)
+        return false;
+    bool t_changed = false;
+    TsParagraph *t_pg = m_paragraphs;
+    do
+    {
+        if (t_pg->imagechanged(p_image, p_deleting))
+            t_changed = true;
+        t_pg = t_pg->next();
+    } while (t_pg != m_paragraphs);
+    if (t_changed)
+    {
+        do_recompute(true);
+        layer_redrawall();
+    }
+    return t_changed;
+}
+
+bool TsFieldImageChanged(TsObject *p_need, TsObject *p_image, bool p_deleting)
+{
+    if (p_need == nullptr || p_need->gettype() != kTsObjectTypeField || p_image == nullptr ||
+        p_image->gettype() != kTsObjectTypeImage)
+        return false;
+    return static_cast<TsField *>(p_need)->imagechanged(static_cast<TsImage *>(p_image), p_deleting) && !p_deleting;
 }
 
 void TsField::recompute()

@@ -384,10 +384,15 @@ public:
     TsParagraph *indextoparagraph(TsParagraph *p_pgs, int32_t &x_start, int32_t &x_end, int32_t *r_line = nullptr);
     void verifyindex(TsParagraph *p_top, int32_t &x_index, bool p_forward);
     TsParagraph *verifyindices(TsParagraph *p_top, int32_t &x_start, int32_t &x_end);
+    // The offset from the text's start of the paragraph holding [p_y] (y
+    // from the top of the text); the last paragraph's below the text.
     int32_t ytooffset(int32_t p_y);
     // The top y of [p_target], in the frame of the top paragraph's y.
     int32_t paragraphtoy(TsParagraph *p_target);
     uint32_t getpgsize(TsParagraph *p_pgs);
+    // The first paragraph whose end (after its line end) reaches
+    // [p_start] - 1 and the one whose end reaches [p_end], with their
+    // 1-based numbers; no range checks.
     void charstoparagraphs(int32_t p_start, int32_t p_end, TsParagraph *&r_first, TsParagraph *&r_last,
                            uint32_t &r_first_line, uint32_t &r_last_line);
     void linestoparagraphs(int32_t p_start_line, int32_t p_end_line, TsParagraph *&r_first, TsParagraph *&r_last);
@@ -993,6 +998,11 @@ extern TsFieldInputMethodHooks Tsfieldinputmethodhooks;
 
 // Makes an empty field (the factory hook of the object model).
 TsControl *TsFieldCreateControl();
+
+// Tells the field [p_need] that the image [p_image] changed or is going:
+// an open field showing it in its text lays out again and redraws; the
+// images' need hook for fields. True to stay registered.
+bool TsFieldImageChanged(TsObject *p_need, TsObject *p_image, bool p_deleting);
 
 // Drops what the pointer's handling holds of [p_field]: a pressed link, a
 // press that may become a text drag, the I-beam it asked for, a running

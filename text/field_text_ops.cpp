@@ -11,6 +11,7 @@
 #include "objects/undo_list.h"
 #include "text/paragraph.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <deque>
@@ -569,4 +570,77 @@ void TsField::verifyindex(TsParagraph *, int32_t &, bool) {}
 uint32_t TsField::getpgsize(TsParagraph *p_pgs)
 {
     return uint32_t(ListLength(p_pgs != nullptr ? p_pgs : m_paragraphs));
+}
+
+int32_t TsField::ytooffset(int32_t p_y)
+{
+    // Down from the first paragraph until y falls inside one; a y below the
+    // text gives the start of the last paragraph.
+    TsParagraph *t_pg = m_paragraphs;
+    if (t_pg == nullptr)
+        return 0;
+    int64_t t_y = int64_t(p_y) - t_pg->getheight(m_fixedheight);
+    int64_t t_offset = 0;
+    while (t_y > 0 && t_pg->next() != m_paragraphs)
+    {
+        t_offset += t_pg->gettextlength() + 1;
+        t_pg = t_pg->next();
+        t_y -= t_pg->getheight(m_fixedheight);
+    }
+    return int32_t(std::min<int64_t>(t_offset, INT32_MAX));
+}
+
+void TsField::charstoparagraphs(int32_t p_start, int32_t p_end, TsParagraph *&r_first, TsParagraph *&r_last,
+                                uint32_t &r_first_line, uint32_t &r_last_line)
+{
+    // Each paragraph's running end counts its line end. The walk stops at
+    // the last paragraph whatever the range (callers pass ranges inside
+    // the text).
+    r_first = r_last = m_paragraphs;
+    r_first_line = r_last_line = 1;
+    if (m_paragraphs == nullptr)
+        return;
+    TsParagraph *t_pg = m_paragraphs;
+    uint32_t t_line = 1;
+    int64_t t_end = t_pg->gettextlength() + 1;
+    while (t_end < int64_t(p_start) - 1 && t_pg->next() != m_paragraphs)
+    {
+        t_pg = t_pg->next();
+        t_line++;
+        t_end += t_pg->gettextlength() + 1;
+    }
+    r_first = t_pg;
+    r_first_line = t_line;
+    while (t_end < p_end && t_pg->next() != m_paragraphs)
+    {
+        t_pg = t_pg->next();
+        t_line++;
+        t_end += t_pg->gettextlength() + 1;
+    }
+    r_last = t_pg;
+    r_last_line = t_line;
+}
+
+void TsField::linestoparagraphs(int32_t p_start_line, int32_t p_end_line, TsParagraph *&r_first,
+                                TsParagraph *&r_last)
+{
+    // The paragraphs numbered from 1; a number past the last gives the
+    // last paragraph.
+    r_first = r_last = m_paragraphs;
+    if (m_paragraphs == nullptr)
+        return;
+    TsParagraph *t_pg = m_paragraphs;
+    int32_t t_line = 1;
+    while (t_line < p_start_line && t_pg->next() != m_paragraphs)
+    {
+        t_pg = t_pg->next();
+        t_line++;
+    }
+    r_first = t_pg;
+    while (t_line < p_end_line && t_pg->next() != m_paragraphs)
+    {
+        t_pg = t_pg->next();
+        t_line++;
+    }
+    r_last = t_pg;
 }

@@ -159,6 +159,23 @@ bool TsParagraph::recomputefonts(TsFont *p_font)
     return t_changed;
 }
 
+bool TsParagraph::imagechanged(TsImage *p_image, bool p_deleting)
+{
+    if (m_blocks == nullptr)
+        return false;
+    bool t_uses = false;
+    TsBlock *t_block = m_blocks;
+    do
+    {
+        if (t_block->imagechanged(p_image, p_deleting))
+            t_uses = true;
+        t_block = t_block->next();
+    } while (t_block != m_blocks);
+    if (t_uses)
+        m_needs_layout = true;
+    return t_uses;
+}
+
 bool TsParagraph::visit(TsVisitStyle p_style, uint32_t p_part, TsObjectVisitor *p_visitor)
 {
     bool t_continue = true;

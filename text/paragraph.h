@@ -23,6 +23,7 @@
 #include <cstdint>
 
 class TsBlock;
+class TsImage;
 class TsLine;
 class TsSegment;
 class TsField;
@@ -193,6 +194,9 @@ public:
     // Every block maps its font again; true (and needs layout) when any
     // changed.
     bool recomputefonts(TsFont *p_font);
+    // Tells every block that [p_image] changed or (with [p_deleting]) is
+    // going; whether any block shows it (the paragraph then needs layout).
+    bool imagechanged(TsImage *p_image, bool p_deleting);
     // Visits the paragraph ([p_style] 1 first, 0 last) and its blocks;
     // the last answer, stopping at the first false.
     bool visit(TsVisitStyle p_style, uint32_t p_part, TsObjectVisitor *p_visitor);

@@ -308,6 +308,9 @@ TEST_F(FieldKeysTest, TypingIntoAWrappedParagraphBreaksItsLinesAsAWholeLayoutDoe
                 t_checked++;
             }
         }
+        // The next paragraph set replaces this one.
+        Tsundos->freestate();
+        m_field->Hide();
     }
     EXPECT_EQ(t_checked, 450);
 }

@@ -83,4 +83,50 @@ TEST_F(FieldParagraphYTest, ParagraphsAboveTheTopOneWalkBackward)
     m_top_field->SetTop(m_field->Paragraph(0), 8);
 }
 
+TEST_F(FieldParagraphYTest, OffsetsOfPointsCharactersAndLines)
+{
+    // Lengths 1, 3, 2, 1 ("b\vc" is one paragraph of two lines); starts at
+    // offsets 0, 2, 6, 9; heights 16, 32, 16, 16 from the text's top.
+    Show({u"a", u"b\vc", u"de", u"f"});
+    struct YCase
+    {
+        int32_t y;
+        int32_t offset;
+    } t_y_cases[] = {{0, 0}, {16, 0}, {17, 2}, {48, 2}, {49, 6}, {64, 6}, {65, 9}, {500, 9}, {-5, 0}};
+    for (const YCase &c : t_y_cases)
+        EXPECT_EQ(m_field->ytooffset(c.y), c.offset) << "y " << c.y;
+
+    // Running ends after each line end: 2, 6, 9, 11. The first paragraph is
+    // the first whose end reaches start - 1, the last the one whose end
+    // reaches end.
+    struct CharCase
+    {
+        int32_t start, end;
+        int first, last;
+    } t_char_cases[] = {{1, 1, 0, 0}, {3, 3, 0, 1}, {4, 7, 1, 2}, {8, 11, 2, 3}, {1, 11, 0, 3}, {12, 40, 3, 3}};
+    for (const CharCase &c : t_char_cases)
+    {
+        TsParagraph *t_first = nullptr, *t_last = nullptr;
+        uint32_t t_first_line = 0, t_last_line = 0;
+        m_field->charstoparagraphs(c.start, c.end, t_first, t_last, t_first_line, t_last_line);
+        EXPECT_EQ(t_first, m_field->Paragraph(c.first)) << c.start << " to " << c.end;
+        EXPECT_EQ(t_last, m_field->Paragraph(c.last)) << c.start << " to " << c.end;
+        EXPECT_EQ(t_first_line, uint32_t(c.first + 1)) << c.start << " to " << c.end;
+        EXPECT_EQ(t_last_line, uint32_t(c.last + 1)) << c.start << " to " << c.end;
+    }
+
+    struct LineCase
+    {
+        int32_t first_line, last_line;
+        int first, last;
+    } t_line_cases[] = {{1, 1, 0, 0}, {0, 2, 0, 1}, {2, 4, 1, 3}, {3, 9, 2, 3}};
+    for (const LineCase &c : t_line_cases)
+    {
+        TsParagraph *t_first = nullptr, *t_last = nullptr;
+        m_field->linestoparagraphs(c.first_line, c.last_line, t_first, t_last);
+        EXPECT_EQ(t_first, m_field->Paragraph(c.first)) << "lines " << c.first_line << " to " << c.last_line;
+        EXPECT_EQ(t_last, m_field->Paragraph(c.last)) << "lines " << c.first_line << " to " << c.last_line;
+    }
+}
+
 } // namespace
