@@ -112,8 +112,8 @@ class DisplayTestCase(unittest.TestCase):
                                                stdout=subprocess.PIPE, stderr=subprocess.PIPE)
         return self.engine_process
 
-    def client(self, *args):
-        """Runs an X client such as xdotool on this case's display; its
-        standard output."""
-        done = subprocess.run(list(args), env=self.env, capture_output=True, timeout=TIME_LIMIT)
+    def client(self, *args, data=None):
+        """Runs an X client such as xdotool on this case's display, with
+        [data] as its standard input; its standard output."""
+        done = subprocess.run(list(args), env=self.env, capture_output=True, timeout=TIME_LIMIT, input=data)
         return done.stdout.decode()

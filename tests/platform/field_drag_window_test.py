@@ -19,52 +19,10 @@ import sys
 import time
 import unittest
 
-ENGINE, MAKE_STACK, TOOLS, WORK = sys.argv[1:5]
-sys.path.insert(0, TOOLS)
-import make_capsule  # noqa: E402
+from engine_display import DisplayTestCase, arguments, place, read, wait_for
 
-TIME_LIMIT = 60  # seconds; every wait has one
-MODULE = os.path.join(os.path.dirname(ENGINE), 'engine-gtk.so')
+ENGINE, MAKE_STACK, TOOLS, WORK = arguments()
 CLIENTS = [shutil.which(name) for name in ('Xvfb', 'xdotool', 'xclip')]
-
-
-def place(name, script):
-    """A folder WORK/name holding the engine, its window module and a
-    project whose main stack has [script]; the engine's path."""
-    folder = os.path.join(WORK, name)
-    shutil.rmtree(folder, ignore_errors=True)
-    os.makedirs(os.path.join(folder, 'scripts'))
-    with open(os.path.join(folder, 'scripts', 'stack.script'), 'w') as out:
-        out.write(script)
-    stack = os.path.join(folder, 'main.stack')
-    subprocess.run([MAKE_STACK, os.path.join(folder, 'scripts'), stack], check=True, timeout=TIME_LIMIT)
-    engine = os.path.join(folder, 'engine')
-    try:
-        os.link(ENGINE, engine)
-    except OSError:
-        shutil.copy2(ENGINE, engine)
-    os.symlink(MODULE, os.path.join(folder, 'engine-gtk.so'))
-    with open(stack, 'rb') as source, open(engine + '.dat', 'wb') as out:
-        out.write(make_capsule.pack(make_capsule.plain_project(source.read())))
-    return engine
-
-
-def wait_for(condition, seconds=TIME_LIMIT):
-    end = time.monotonic() + seconds
-    while time.monotonic() < end:
-        answer = condition()
-        if answer:
-            return answer
-        time.sleep(0.05)
-    return condition()
-
-
-def read(path):
-    try:
-        with open(path, 'rb') as source:
-            return source.read().decode('utf-8', 'replace')
-    except FileNotFoundError:
-        return ''
 
 
 SCRIPT = '''on startUp
@@ -120,50 +78,26 @@ end dragDrop
 
 
 @unittest.skipUnless(all(CLIENTS), 'needs Xvfb, xdotool and xclip')
-class FieldDrag(unittest.TestCase):
+class FieldDrag(DisplayTestCase):
+    # The simple input method of GTK composes dead keys itself.
+    EXTRA_ENV = {'GTK_IM_MODULE': 'gtk-im-context-simple'}
+
     def setUp(self):
-        read_end, write_end = os.pipe()
-        # No reset when the last client leaves: a probe of xdotool that ends
-        # before the engine has connected must not make its connection fail.
-        self.server = subprocess.Popen(['Xvfb', '-displayfd', str(write_end), '-screen', '0', '1024x768x24',
-                                        '-nolisten', 'tcp', '-noreset'], pass_fds=(write_end,),
-                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_end)
-        number = b''
-        end = time.monotonic() + 10
-        while not number.endswith(b'\n') and time.monotonic() < end:
-            chunk = os.read(read_end, 16)
-            if not chunk:
-                break
-            number += chunk
-        os.close(read_end)
-        self.assertTrue(number.endswith(b'\n'), 'Xvfb reported no display')
-        self.env = dict(os.environ, DISPLAY=':' + number.decode().strip(), GDK_BACKEND='x11', NO_AT_BRIDGE='1',
-                        GTK_IM_MODULE='gtk-im-context-simple')
-        self.env.pop('WAYLAND_DISPLAY', None)
-        self.engine_process = None
+        super().setUp()
         self.holder = None
 
     def tearDown(self):
-        for process in (self.engine_process, self.holder):
-            if process is not None and process.poll() is None:
-                process.kill()
-                process.communicate()
-        if self.server.poll() is None:
-            self.server.terminate()
-            self.server.wait(10)
-
-    def client(self, *args, data=None):
-        done = subprocess.run(list(args), env=self.env, capture_output=True, timeout=TIME_LIMIT, input=data)
-        return done.stdout.decode()
+        if self.holder is not None and self.holder.poll() is None:
+            self.holder.kill()
+            self.holder.communicate()
+        super().tearDown()
 
     def start(self, name, select):
         folder = os.path.join(WORK, name)
         self.text = os.path.join(folder, 'text.txt')
         self.log = os.path.join(folder, 'log.txt')
-        engine = place(name, SCRIPT % {'text': self.text, 'log': self.log, 'select': select})
-        self.engine_process = subprocess.Popen([engine], cwd=os.path.dirname(engine), env=self.env,
-                                               stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        script = SCRIPT % {'text': self.text, 'log': self.log, 'select': select}
+        DisplayTestCase.start(self, place(ENGINE, MAKE_STACK, folder, {'stack.script': script}))
         found = wait_for(lambda: self.client('xdotool', 'search', '--onlyvisible', '--name', '^Dragging$').split())
         self.assertTrue(found, 'no window titled Dragging')
         self.window = found[0]
