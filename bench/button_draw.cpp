@@ -21,31 +21,7 @@
 
 namespace
 {
-
 EngineScope s_scope;
-
-// The dispatcher's font cache made of the graphics library's fonts, as the
-// engine program gives it: without it the labels draw no glyphs.
-bool CreateFont(const char *p_name, uint16_t p_size, bool p_bold, bool p_italic, void *&r_font, double &r_ascent,
-                double &r_descent)
-{
-    TsGPlatformFontRef t_font = nullptr;
-    if (!TsGPlatformFontCreate(p_name, p_bold, p_italic, float(p_size), t_font))
-        return false;
-    float t_ascent = 0, t_descent = 0, t_leading = 0;
-    TsGPlatformFontGetMetrics(t_font, t_ascent, t_descent, t_leading);
-    r_font = t_font;
-    r_ascent = t_ascent;
-    r_descent = t_descent;
-    return true;
-}
-
-void ReleaseFont(void *p_font)
-{
-    TsGPlatformFontRelease(static_cast<TsGPlatformFontRef>(p_font));
-}
-
-const TsFontlistServices kFontServices = {CreateFont, ReleaseFont};
 
 constexpr uint32_t kWidth = 1024, kHeight = 768;
 constexpr int kControls = 1000;
@@ -102,7 +78,9 @@ struct Card
     Card()
     {
         BENCH_CHECK(TsGraphicsInitialize());
-        TsFontlistSetServices(&kFontServices);
+        // Text is measured and drawn in the graphics library's fonts, as the
+        // engine program gives them.
+        TsFontlistSetServices(&kTsFontlistGraphicsServices);
         if (Tsdispatcher == nullptr)
             Tsdispatcher = new TsDispatch;
         TsU_initialize_names();
@@ -172,5 +150,4 @@ void BM_ButtonsDrawnWhole(benchmark::State &state)
 BENCHMARK(BM_ButtonsDrawnWhole)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
 

@@ -27,29 +27,7 @@
 
 namespace
 {
-
 EngineScope s_scope;
-
-bool CreateFont(const char *p_name, uint16_t p_size, bool p_bold, bool p_italic, void *&r_font, double &r_ascent,
-                double &r_descent)
-{
-    TsGPlatformFontRef t_font = nullptr;
-    if (!TsGPlatformFontCreate(p_name, p_bold, p_italic, float(p_size), t_font))
-        return false;
-    float t_ascent = 0, t_descent = 0, t_leading = 0;
-    TsGPlatformFontGetMetrics(t_font, t_ascent, t_descent, t_leading);
-    r_font = t_font;
-    r_ascent = t_ascent;
-    r_descent = t_descent;
-    return true;
-}
-
-void ReleaseFont(void *p_font)
-{
-    TsGPlatformFontRelease(static_cast<TsGPlatformFontRef>(p_font));
-}
-
-const TsFontlistServices kFontServices = {CreateFont, ReleaseFont};
 
 constexpr int kParagraphs = 1250;
 constexpr int kCharacters = 100000;
@@ -112,7 +90,9 @@ TsField *FieldWithTheCaretInTheMiddle()
     if (s_field != nullptr)
         return s_field;
     BENCH_CHECK(TsGraphicsInitialize());
-    TsFontlistSetServices(&kFontServices);
+    // Text is measured and drawn in the graphics library's fonts, as the
+    // engine program gives them.
+    TsFontlistSetServices(&kTsFontlistGraphicsServices);
     BENCH_CHECK(TsPlatformSetBackend(TsPlatformHeadlessGetBackend()));
     if (TsM_close_card == nullptr)
         TsU_initialize_names();

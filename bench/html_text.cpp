@@ -22,29 +22,7 @@
 
 namespace
 {
-
 EngineScope s_scope;
-
-bool CreateFont(const char *p_name, uint16_t p_size, bool p_bold, bool p_italic, void *&r_font, double &r_ascent,
-                double &r_descent)
-{
-    TsGPlatformFontRef t_font = nullptr;
-    if (!TsGPlatformFontCreate(p_name, p_bold, p_italic, float(p_size), t_font))
-        return false;
-    float t_ascent = 0, t_descent = 0, t_leading = 0;
-    TsGPlatformFontGetMetrics(t_font, t_ascent, t_descent, t_leading);
-    r_font = t_font;
-    r_ascent = t_ascent;
-    r_descent = t_descent;
-    return true;
-}
-
-void ReleaseFont(void *p_font)
-{
-    TsGPlatformFontRelease(static_cast<TsGPlatformFontRef>(p_font));
-}
-
-const TsFontlistServices kFontServices = {CreateFont, ReleaseFont};
 
 // About 1 MB of paragraphs, each of words with styled runs among them.
 std::string MegabyteOfHtml()
@@ -92,7 +70,9 @@ struct Setup
     Setup()
     {
         BENCH_CHECK(TsGraphicsInitialize());
-        TsFontlistSetServices(&kFontServices);
+        // Text is measured and drawn in the graphics library's fonts, as the
+        // engine program gives them.
+        TsFontlistSetServices(&kTsFontlistGraphicsServices);
         if (Tsdispatcher == nullptr)
             Tsdispatcher = new TsDispatch;
         TsU_initialize_names();

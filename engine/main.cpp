@@ -27,27 +27,6 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
-// The dispatcher's font cache takes its platform fonts from the graphics
-// library.
-static bool EngineCreateFont(const char *p_name, uint16_t p_size, bool p_bold, bool p_italic, void *&r_font,
-                             double &r_ascent, double &r_descent)
-{
-    TsGPlatformFontRef t_font = nullptr;
-    if (!TsGPlatformFontCreate(p_name, p_bold, p_italic, float(p_size), t_font))
-        return false;
-    float t_ascent = 0, t_descent = 0, t_leading = 0;
-    TsGPlatformFontGetMetrics(t_font, t_ascent, t_descent, t_leading);
-    r_font = t_font;
-    r_ascent = t_ascent;
-    r_descent = t_descent;
-    return true;
-}
-
-static void EngineReleaseFont(void *p_font)
-{
-    TsGPlatformFontRelease(static_cast<TsGPlatformFontRef>(p_font));
-}
-
 // The program's name as it was started, for messages about the display.
 static const char *s_program = "engine";
 
@@ -157,8 +136,7 @@ int main(int argc, char *argv[], char *envp[])
     static const TsTextFontServices s_font_services = {TsGFontListEnumerateFamilies, TsGFontListGetFaces,
                                                        TsGMeasureTextInFamily};
     TsTextSetFontServices(&s_font_services);
-    static const TsFontlistServices s_fontlist_services = {EngineCreateFont, EngineReleaseFont};
-    TsFontlistSetServices(&s_fontlist_services);
+    TsFontlistSetServices(&kTsFontlistGraphicsServices);
     TsEngineInstallHooks();
     if (argc > 0 && argv[0] != nullptr)
         s_program = argv[0];

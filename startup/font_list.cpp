@@ -5,6 +5,7 @@
 #include "startup/font_list.h"
 
 #include "foundation/foundation-unicode.h"
+#include "graphics/graphics.h"
 #include "objects/object.h"
 
 #include <cmath>
@@ -12,6 +13,27 @@
 #include <new>
 
 static const TsFontlistServices *s_font_services = nullptr;
+
+static bool TsFontlistGraphicsCreate(const char *p_name, uint16_t p_size, bool p_bold, bool p_italic, void *&r_font,
+                                     double &r_ascent, double &r_descent)
+{
+    TsGPlatformFontRef t_font = nullptr;
+    if (!TsGPlatformFontCreate(p_name, p_bold, p_italic, float(p_size), t_font))
+        return false;
+    float t_ascent = 0, t_descent = 0, t_leading = 0;
+    TsGPlatformFontGetMetrics(t_font, t_ascent, t_descent, t_leading);
+    r_font = t_font;
+    r_ascent = t_ascent;
+    r_descent = t_descent;
+    return true;
+}
+
+static void TsFontlistGraphicsRelease(void *p_font)
+{
+    TsGPlatformFontRelease(static_cast<TsGPlatformFontRef>(p_font));
+}
+
+const TsFontlistServices kTsFontlistGraphicsServices = {TsFontlistGraphicsCreate, TsFontlistGraphicsRelease};
 
 void TsFontlistSetServices(const TsFontlistServices *p_services)
 {

@@ -27,6 +27,10 @@ struct TsFontlistServices
 // before keep the services they were made with.
 void TsFontlistSetServices(const TsFontlistServices *p_services);
 
+// The font services of the graphics library's platform fonts (fontconfig
+// and FreeType), as the engine program installs them.
+extern const TsFontlistServices kTsFontlistGraphicsServices;
+
 // A platform font description: the font (null when the platform gave
 // none) at its size with the ascent and descent lines are laid out by.
 struct TsFontStruct

@@ -18,30 +18,6 @@
 
 namespace
 {
-
-// The graphics library's fonts for the dispatcher's font cache, so that
-// the fields' text is measured and a press finds its character.
-bool CreateFont(const char *p_name, uint16_t p_size, bool p_bold, bool p_italic, void *&r_font, double &r_ascent,
-                double &r_descent)
-{
-    TsGPlatformFontRef t_font = nullptr;
-    if (!TsGPlatformFontCreate(p_name, p_bold, p_italic, float(p_size), t_font))
-        return false;
-    float t_ascent = 0, t_descent = 0, t_leading = 0;
-    TsGPlatformFontGetMetrics(t_font, t_ascent, t_descent, t_leading);
-    r_font = t_font;
-    r_ascent = t_ascent;
-    r_descent = t_descent;
-    return true;
-}
-
-void ReleaseFont(void *p_font)
-{
-    TsGPlatformFontRelease(static_cast<TsGPlatformFontRef>(p_font));
-}
-
-const TsFontlistServices kFontServices = {CreateFont, ReleaseFont};
-
 const char *const kDragScript = R"(script "DragLoop"
 global gLog
 on openStack
@@ -128,7 +104,9 @@ protected:
         ts_test::StartFoundation();
         ASSERT_TRUE(TsGraphicsInitialize());
         m_graphics = true;
-        TsFontlistSetServices(&kFontServices);
+        // Text is measured and drawn in the graphics library's fonts, as the
+        // engine program gives them.
+        TsFontlistSetServices(&kTsFontlistGraphicsServices);
         StartEngine(kDragScript, "field_drag_loop_test");
         m_stack = Load();
         ASSERT_NE(m_stack, nullptr);

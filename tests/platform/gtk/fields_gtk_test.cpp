@@ -45,28 +45,6 @@ std::vector<std::string> Noted()
     return t_noted;
 }
 
-// The graphics library's fonts for the dispatcher's font cache, so that
-// the field's text is measured.
-bool CreateFont(const char *p_name, uint16_t p_size, bool p_bold, bool p_italic, void *&r_font, double &r_ascent,
-                double &r_descent)
-{
-    TsGPlatformFontRef t_font = nullptr;
-    if (!TsGPlatformFontCreate(p_name, p_bold, p_italic, float(p_size), t_font))
-        return false;
-    float t_ascent = 0, t_descent = 0, t_leading = 0;
-    TsGPlatformFontGetMetrics(t_font, t_ascent, t_descent, t_leading);
-    r_font = t_font;
-    r_ascent = t_ascent;
-    r_descent = t_descent;
-    return true;
-}
-
-void ReleaseFont(void *p_font)
-{
-    TsGPlatformFontRelease(static_cast<TsGPlatformFontRef>(p_font));
-}
-
-const TsFontlistServices kFontServices = {CreateFont, ReleaseFont};
 } // namespace
 
 class FieldsGtkTest : public ScriptTest
@@ -106,7 +84,9 @@ protected:
         if (TsM_close_card == nullptr)
             TsU_initialize_names();
         ASSERT_TRUE(TsGraphicsInitialize());
-        TsFontlistSetServices(&kFontServices);
+        // Text is measured and drawn in the graphics library's fonts, as the
+        // engine program gives them.
+        TsFontlistSetServices(&kTsFontlistGraphicsServices);
         ASSERT_TRUE(TsPlatformSetBackend(TsPlatformGtkGetBackend())) << "GTK could not open " << s_server->Display();
         Tscurtool = T_BROWSE;
         Tsmodifierstate = 0;
