@@ -6,6 +6,8 @@
 #include "objects/object.h"
 
 #include "objects/control.h"
+#include "objects/mouse_focus.h"
+#include "script/geometry.h"
 
 // [SECTION] Flags
 
@@ -146,10 +148,33 @@ void TsObject::SetVisibility(TsExecContext &ctxt, uint32_t p_part, bool p_value,
     bool t_visible = p_is_visible ? p_value : !p_value;
     if (!changeflag(t_visible, kTsObjectFlagVisible))
         return;
+    TsControl *t_control = gettype() >= kTsObjectTypeGroup ? ascontrol() : nullptr;
+
+    // The pointer's control is found again afterwards when the object
+    // appears under it, or when the object (or, for a group, one inside
+    // it) held it and is now hidden.
+    TsCard *t_mouse_card = TsObjectMouseCard(this);
+    bool t_refocus = false;
+    if (t_mouse_card != nullptr)
+        t_refocus = t_visible ? TsU_point_in_rect(m_rect, Tsmousex, Tsmousey)
+                              : TsObjectHoldsMouseFocus(this, t_mouse_card);
+
     if (getstate(kTsObjectStateFocused) != 0)
         TsObjectUnfocusCard(this, p_part);
-    // The layer shows or hides the whole control.
-    Redraw();
+    if (t_control != nullptr)
+        t_control->setstate(false, kTsControlStateGrabbed);
+
+    // An owning group fits itself round its visible children again; when
+    // it changed, its own update shows the change.
+    if (t_control == nullptr || !t_control->resizeparent())
+    {
+        markpropertychange(kTsObjectAuxFlagChanged);
+        // The layer shows or hides the whole control.
+        Redraw();
+    }
+
+    if (t_refocus)
+        t_mouse_card->mfocus(Tsmousex, Tsmousey);
 }
 
 void TsObject::GetVisible(TsExecContext &ctxt, uint32_t p_part, bool &r_value)
