@@ -7,6 +7,7 @@
 
 #include "objects/control.h"
 #include "objects/mouse_focus.h"
+#include "objects/selection.h"
 #include "script/geometry.h"
 
 // [SECTION] Flags
@@ -243,10 +244,12 @@ void TsObject::SetSelected(TsExecContext &ctxt, bool p_value)
 {
     if ((getstate(kTsObjectStateSelected) != 0) == p_value)
         return;
+    // The selection list sets or clears the state bit as it takes the
+    // object in or lets it go, telling the object.
     if (p_value)
-        select();
+        Tsselected->add(this, true);
     else
-        deselect();
+        Tsselected->remove(this, true);
     Redraw();
 }
 
