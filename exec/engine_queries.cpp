@@ -4,14 +4,18 @@
 
 #include "exec/exec_engine_queries.h"
 
+#include <cstring>
+
 #include "foundation/foundation-array.h"
 #include "objects/names.h"
 #include "objects/object.h"
 #include "script/error_codes.h"
 #include "script/exec_context.h"
+#include "script/exec_value.h"
 #include "script/globals.h"
 #include "script/handler.h"
 #include "script/keywords.h"
+#include "script/property_codes.h"
 #include "script/variable.h"
 #include "startup/mode_hooks.h"
 #include "startup/uidc.h"
@@ -179,12 +183,23 @@ void TsEngineEvalPendingMessages(TsExecContext &ctxt, TsStringRef &r_string)
 
 void TsEngineEvalOwner(TsExecContext &ctxt, TsObject *p_object, uint32_t p_part, TsStringRef &r_owner)
 {
-    // Every object answers its owner alike on each card.
-    (void)p_part;
+    // The object's owner property, through its class's table, so that a
+    // stack answers with its own row (the main stack's long id for a
+    // substack, empty for a main stack).
     r_owner = nullptr;
-    p_object->GetOwner(ctxt, r_owner);
-    if (r_owner == nullptr)
+    TsExecValue t_value;
+    memset(&t_value, 0, sizeof(t_value));
+    if (!p_object->getprop(ctxt, p_part, kTsPropertyOwner, kTsEmptyName, false, t_value))
+    {
         ctxt.SetExecStat(ES_ERROR);
+        return;
+    }
+    TsExecTypeConvertAndReleaseAlways(ctxt, t_value.type, &t_value, kTsExecValueTypeStringRef, &r_owner);
+    if (ctxt.HasError())
+    {
+        r_owner = nullptr;
+        ctxt.SetExecStat(ES_ERROR);
+    }
 }
 
 // [SECTION] Uuids

@@ -6,6 +6,9 @@
 #include "objects/object.h"
 
 #include "objects/control.h"
+#include "objects/mouse_focus.h"
+#include "objects/selection.h"
+#include "script/geometry.h"
 
 // [SECTION] Flags
 
@@ -146,10 +149,33 @@ void TsObject::SetVisibility(TsExecContext &ctxt, uint32_t p_part, bool p_value,
     bool t_visible = p_is_visible ? p_value : !p_value;
     if (!changeflag(t_visible, kTsObjectFlagVisible))
         return;
+    TsControl *t_control = gettype() >= kTsObjectTypeGroup ? ascontrol() : nullptr;
+
+    // The pointer's control is found again afterwards when the object
+    // appears under it, or when the object (or, for a group, one inside
+    // it) held it and is now hidden.
+    TsCard *t_mouse_card = TsObjectMouseCard(this);
+    bool t_refocus = false;
+    if (t_mouse_card != nullptr)
+        t_refocus = t_visible ? TsU_point_in_rect(m_rect, Tsmousex, Tsmousey)
+                              : TsObjectHoldsMouseFocus(this, t_mouse_card);
+
     if (getstate(kTsObjectStateFocused) != 0)
         TsObjectUnfocusCard(this, p_part);
-    // The layer shows or hides the whole control.
-    Redraw();
+    if (t_control != nullptr)
+        t_control->setstate(false, kTsControlStateGrabbed);
+
+    // An owning group fits itself round its visible children again; when
+    // it changed, its own update shows the change.
+    if (t_control == nullptr || !t_control->resizeparent())
+    {
+        markpropertychange(kTsObjectAuxFlagChanged);
+        // The layer shows or hides the whole control.
+        Redraw();
+    }
+
+    if (t_refocus)
+        t_mouse_card->mfocus(Tsmousex, Tsmousey);
 }
 
 void TsObject::GetVisible(TsExecContext &ctxt, uint32_t p_part, bool &r_value)
@@ -218,10 +244,12 @@ void TsObject::SetSelected(TsExecContext &ctxt, bool p_value)
 {
     if ((getstate(kTsObjectStateSelected) != 0) == p_value)
         return;
+    // The selection list sets or clears the state bit as it takes the
+    // object in or lets it go, telling the object.
     if (p_value)
-        select();
+        Tsselected->add(this, true);
     else
-        deselect();
+        Tsselected->remove(this, true);
     Redraw();
 }
 

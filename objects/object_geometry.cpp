@@ -6,6 +6,8 @@
 #include "objects/object.h"
 
 #include "objects/control.h"
+#include "objects/mouse_focus.h"
+#include "script/geometry.h"
 
 // [SECTION] The worker
 
@@ -25,6 +27,21 @@ void TsObject::SetRectProp(TsExecContext &ctxt, bool p_effective, const TsRectan
     }
     if (t_rect.x == m_rect.x && t_rect.y == m_rect.y && t_rect.width == m_rect.width && t_rect.height == m_rect.height)
         return;
+
+    // The pointer's control is found again afterwards when the object
+    // leaves the pointer while holding it, or comes under the pointer
+    // while not holding it.
+    TsCard *t_mouse_card = TsObjectMouseCard(this);
+    bool t_refocus = false;
+    if (t_mouse_card != nullptr)
+    {
+        bool t_focused = TsObjectHoldsMouseFocus(this, t_mouse_card);
+        if (TsU_point_in_rect(m_rect, Tsmousex, Tsmousey))
+            t_refocus = t_focused && !TsU_point_in_rect(t_rect, Tsmousex, Tsmousey);
+        else
+            t_refocus = !t_focused && TsU_point_in_rect(t_rect, Tsmousex, Tsmousey);
+    }
+
     TsControl *t_control = gettype() >= kTsObjectTypeGroup ? ascontrol() : nullptr;
     if (t_control != nullptr && Tscontrolhooks.layer_setrect != nullptr)
     {
@@ -34,6 +51,9 @@ void TsObject::SetRectProp(TsExecContext &ctxt, bool p_effective, const TsRectan
     }
     else
         setrect(t_rect);
+
+    if (t_refocus)
+        t_mouse_card->mfocus(Tsmousex, Tsmousey);
 }
 
 // [SECTION] Reading

@@ -133,7 +133,14 @@ uint16_t TsObject::geteffectivetextheight() const
 {
     if (m_text_height != 0)
         return m_text_height;
-    return uint16_t(uint32_t(gettextsize()) * 4 / 3);
+    // The size the object's text is laid out in: its own, else its
+    // owners'; an object without owner (a template) takes the default
+    // stack's.
+    uint16_t t_size = gettextsize();
+    if (m_parent == nullptr && (m_font_flags & kTsFontAttrsSize) == 0 && Tsdefaultstackptr != nullptr &&
+        Tsdefaultstackptr != this)
+        t_size = Tsdefaultstackptr->gettextsize();
+    return uint16_t(uint32_t(t_size) * 4 / 3);
 }
 
 // [SECTION] The mapped font

@@ -414,3 +414,37 @@ TEST_F(InputEventsTest, AControlDeletedByAHandlerOnTheWayLeavesTheSearchSound)
     EXPECT_EQ(Noted(), (std::vector<std::string>{"move 110,105", "leave B", "move 10,10", "move 11,10"}));
     EXPECT_EQ(m_cards[0]->getlayers(), nullptr);
 }
+
+TEST_F(InputEventsTest, HidingOrMovingTheControlUnderAStillPointerSendsItsLeaveAndShowingItItsEnter)
+{
+    SetScriptText(m_cards[0], "");
+    SetScriptText(m_button, "on mouseEnter\nnote \"enter\"\nend mouseEnter\n"
+                            "on mouseLeave\nnote \"leave\"\nend mouseLeave\n");
+    TsPlatformHeadlessInjectMouseMove(TsPoint{210, 205});
+    Pump();
+    ASSERT_EQ(Noted(), (std::vector<std::string>{"enter"}));
+
+    TsExecContext t_ctxt;
+    struct Step
+    {
+        const char *what;
+        std::function<void()> act;
+        std::vector<std::string> noted;
+    } t_steps[] = {
+        {"hidden", [&] { m_button->SetVisible(t_ctxt, 0, false); }, {"leave"}},
+        {"hidden again", [&] { m_button->SetVisible(t_ctxt, 0, false); }, {}},
+        {"shown", [&] { m_button->SetVisible(t_ctxt, 0, true); }, {"enter"}},
+        {"moved off the pointer", [&] { m_button->SetRectangle(t_ctxt, TsRectangle{300, 200, 50, 20}); }, {"leave"}},
+        {"moved elsewhere off it", [&] { m_button->SetRectangle(t_ctxt, TsRectangle{300, 230, 50, 20}); }, {}},
+        {"moved back under it", [&] { m_button->SetRectangle(t_ctxt, TsRectangle{100, 100, 50, 20}); }, {"enter"}},
+        {"set to its own rectangle", [&] { m_button->SetRectangle(t_ctxt, TsRectangle{100, 100, 50, 20}); }, {}},
+        {"grown under it", [&] { m_button->SetRectangle(t_ctxt, TsRectangle{90, 90, 80, 40}); }, {}},
+    };
+    for (const Step &t_step : t_steps)
+    {
+        Trace().clear();
+        t_step.act();
+        Pump();
+        EXPECT_EQ(Noted(), t_step.noted) << t_step.what;
+    }
+}
