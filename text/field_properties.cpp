@@ -281,9 +281,17 @@ void TsField::SetAutoHilite(TsExecContext &, bool p_value)
 
 void TsField::relayout(bool p_keep_scroll)
 {
+    if (p_keep_scroll)
+        relayoutto(m_textx, m_texty);
+    else
+        relayoutto(0, 0);
+}
+
+void TsField::relayoutto(int32_t p_x, int32_t p_y)
+{
     if (m_open_count == 0)
         return;
-    int32_t t_x = p_keep_scroll ? m_textx : 0, t_y = p_keep_scroll ? m_texty : 0;
+    int32_t t_x = p_x, t_y = p_y;
     do_recompute(true);
     resetparagraphs();
     hscroll(t_x, false);
