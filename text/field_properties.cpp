@@ -778,9 +778,22 @@ void TsField::GetTabStops(TsExecContext &ctxt, uindex_t &r_count, uint32_t *&r_s
     r_count = m_ntabs;
 }
 
-void TsField::SetTabStops(TsExecContext &, uindex_t p_count, const uint32_t *p_stops)
+// A stop or width of 65536 or more is refused and the stops stay.
+static bool TabValuesFit(TsExecContext &ctxt, uindex_t p_count, const uint32_t *p_values)
 {
-    settabstops(p_stops, p_count, false);
+    for (uindex_t i = 0; i < p_count; i++)
+        if (p_values[i] > 0xFFFF)
+        {
+            ctxt.LegacyThrow(kTsExecErrorPropertyRange);
+            return false;
+        }
+    return true;
+}
+
+void TsField::SetTabStops(TsExecContext &ctxt, uindex_t p_count, const uint32_t *p_stops)
+{
+    if (TabValuesFit(ctxt, p_count, p_stops))
+        settabstops(p_stops, p_count, false);
 }
 
 void TsField::GetTabWidths(TsExecContext &ctxt, uindex_t &r_count, uint32_t *&r_widths)
@@ -790,9 +803,10 @@ void TsField::GetTabWidths(TsExecContext &ctxt, uindex_t &r_count, uint32_t *&r_
         r_widths[i - 1] = r_widths[i - 1] >= r_widths[i - 2] ? r_widths[i - 1] - r_widths[i - 2] : 0;
 }
 
-void TsField::SetTabWidths(TsExecContext &, uindex_t p_count, const uint32_t *p_widths)
+void TsField::SetTabWidths(TsExecContext &ctxt, uindex_t p_count, const uint32_t *p_widths)
 {
-    settabstops(p_widths, p_count, true);
+    if (TabValuesFit(ctxt, p_count, p_widths))
+        settabstops(p_widths, p_count, true);
 }
 
 void TsField::GetTabAlignments(TsExecContext &ctxt, TsInterfaceFieldTabAlignments &r_alignments)
