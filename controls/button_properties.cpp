@@ -770,7 +770,11 @@ void TsButton::SetHilite(TsExecContext &, uint32_t p_part, const TsInterfaceTriS
     if (!sethilite(p_part, t_value))
         return;
     if (getstate(kTsButtonStateHilited) != 0)
+    {
+        if (isradiobutton() && m_parent != nullptr && m_parent->gettype() == kTsObjectTypeGroup)
+            static_cast<TsGroup *>(m_parent)->radio(p_part, this);
         radio();
+    }
     reseticon();
     redrawall();
 }

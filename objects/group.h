@@ -81,6 +81,9 @@ public:
     // with the keyboard focus or under the pointer unhilites the others.
     void GetRadioBehavior(TsExecContext &ctxt, bool &r_value);
     void SetRadioBehavior(TsExecContext &ctxt, uint32_t p_part, bool p_value);
+    // With radio behaviour, a radio button child [p_control] hilited on
+    // card [p_part] (0 the current card) unhilites the other radio buttons.
+    void radio(uint32_t p_part, TsControl *p_control);
     // The first child button hilited on card [p_part]: its number among
     // the child buttons (0 for none), its id (0) or its name (empty).
     // Setting hilites on that card the buttons that match and unhilites

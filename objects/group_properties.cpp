@@ -184,6 +184,11 @@ static void TsGroupRadio(TsGroup *p_group, uint32_t p_card, TsControl *p_child, 
         } while (t_control != t_head);
 }
 
+void TsGroup::radio(uint32_t p_part, TsControl *p_control)
+{
+    TsGroupRadio(this, TsGroupPartCard(this, p_part), p_control, false);
+}
+
 void TsGroup::SetRadioBehavior(TsExecContext &, uint32_t p_part, bool p_value)
 {
     bool t_changed = ((m_flags & kTsGroupFlagRadioBehavior) != 0) != p_value;

@@ -844,6 +844,9 @@ protected:
     // and a redraw.
     void relayout(bool p_keep_scroll);
     void lightrelayout();
+    // The full relayout scrolled to [p_x], [p_y] (offsets noted before a
+    // change that moved the scroll).
+    void relayoutto(int32_t p_x, int32_t p_y);
     // The field's 3D, opaque and disabled flags onto its scrollbars.
     void updatescrollbars();
 

@@ -1360,11 +1360,20 @@ void TsField::SetFlaggedRanges(TsExecContext &ctxt, uint32_t p_part, const TsInt
     for (uindex_t i = 0; i < p_ranges.count && !ctxt.HasError(); i++)
     {
         const TsInterfaceFieldRange &t_range = p_ranges.ranges[i];
-        if (t_range.start < 1 || t_range.end < t_range.start)
+        // A range from 0 starts at the first character; one that ends
+        // before it starts flags nothing.
+        int64_t t_first = int64_t(t_range.start) - 1;
+        int64_t t_count = int64_t(t_range.end) - t_range.start + 1;
+        if (t_first < 0)
+        {
+            t_count += t_first;
+            t_first = 0;
+        }
+        if (t_count <= 0)
             continue;
         int32_t t_si = 0, t_ei = 0;
-        resolvechars(p_part, t_si, t_ei, int32_t(std::min<uint32_t>(t_range.start - 1, INT32_MAX)),
-                     int32_t(std::min<uint32_t>(t_range.end - t_range.start + 1, INT32_MAX)));
+        resolvechars(p_part, t_si, t_ei, int32_t(std::min<int64_t>(t_first, INT32_MAX)),
+                     int32_t(std::min<int64_t>(t_count, INT32_MAX)));
         SetFlaggedOfCharChunk(ctxt, p_part, std::max(t_si, 0), t_ei, true);
     }
 }

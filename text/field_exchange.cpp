@@ -283,8 +283,15 @@ void TsField::GetFormattedText(TsExecContext &ctxt, uint32_t p_part, TsStringRef
 
 void TsField::SetFormattedText(TsExecContext &ctxt, uint32_t p_part, TsStringRef p_value)
 {
+    // Replacing the text scrolls the field; the formatted form goes back to
+    // where the field was.
+    int32_t t_x = m_textx, t_y = m_texty;
     if (!settext(p_part, p_value, true))
+    {
         ctxt.SetExecStat(ES_ERROR);
+        return;
+    }
+    relayoutto(t_x, t_y);
 }
 
 void TsField::GetUnicodeFormattedText(TsExecContext &ctxt, uint32_t p_part, TsDataRef &r_value)
@@ -307,7 +314,6 @@ void TsField::SetUnicodeFormattedText(TsExecContext &ctxt, uint32_t p_part, TsDa
         ctxt.SetExecStat(ES_ERROR);
         return;
     }
-    if (!settext(p_part, t_text, true))
-        ctxt.SetExecStat(ES_ERROR);
+    SetFormattedText(ctxt, p_part, t_text);
     TsValueRelease(t_text);
 }

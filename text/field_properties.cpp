@@ -281,9 +281,17 @@ void TsField::SetAutoHilite(TsExecContext &, bool p_value)
 
 void TsField::relayout(bool p_keep_scroll)
 {
+    if (p_keep_scroll)
+        relayoutto(m_textx, m_texty);
+    else
+        relayoutto(0, 0);
+}
+
+void TsField::relayoutto(int32_t p_x, int32_t p_y)
+{
     if (m_open_count == 0)
         return;
-    int32_t t_x = p_keep_scroll ? m_textx : 0, t_y = p_keep_scroll ? m_texty : 0;
+    int32_t t_x = p_x, t_y = p_y;
     do_recompute(true);
     resetparagraphs();
     hscroll(t_x, false);
@@ -770,9 +778,22 @@ void TsField::GetTabStops(TsExecContext &ctxt, uindex_t &r_count, uint32_t *&r_s
     r_count = m_ntabs;
 }
 
-void TsField::SetTabStops(TsExecContext &, uindex_t p_count, const uint32_t *p_stops)
+// A stop or width of 65536 or more is refused and the stops stay.
+static bool TabValuesFit(TsExecContext &ctxt, uindex_t p_count, const uint32_t *p_values)
 {
-    settabstops(p_stops, p_count, false);
+    for (uindex_t i = 0; i < p_count; i++)
+        if (p_values[i] > 0xFFFF)
+        {
+            ctxt.LegacyThrow(kTsExecErrorPropertyRange);
+            return false;
+        }
+    return true;
+}
+
+void TsField::SetTabStops(TsExecContext &ctxt, uindex_t p_count, const uint32_t *p_stops)
+{
+    if (TabValuesFit(ctxt, p_count, p_stops))
+        settabstops(p_stops, p_count, false);
 }
 
 void TsField::GetTabWidths(TsExecContext &ctxt, uindex_t &r_count, uint32_t *&r_widths)
@@ -782,9 +803,10 @@ void TsField::GetTabWidths(TsExecContext &ctxt, uindex_t &r_count, uint32_t *&r_
         r_widths[i - 1] = r_widths[i - 1] >= r_widths[i - 2] ? r_widths[i - 1] - r_widths[i - 2] : 0;
 }
 
-void TsField::SetTabWidths(TsExecContext &, uindex_t p_count, const uint32_t *p_widths)
+void TsField::SetTabWidths(TsExecContext &ctxt, uindex_t p_count, const uint32_t *p_widths)
 {
-    settabstops(p_widths, p_count, true);
+    if (TabValuesFit(ctxt, p_count, p_widths))
+        settabstops(p_widths, p_count, true);
 }
 
 void TsField::GetTabAlignments(TsExecContext &ctxt, TsInterfaceFieldTabAlignments &r_alignments)
