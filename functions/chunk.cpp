@@ -552,6 +552,24 @@ bool TsChunk::evalbase(TsExecContext &ctxt, TsValueRef &r_value)
         r_value = t_text;
         return true;
     }
+    // An image, audio clip or video clip serves as a container of its
+    // stored data.
+    if (namesdatacontainer() && Tsdefaultstackptr != nullptr)
+    {
+        TsObject *t_object = nullptr;
+        uint32_t t_part = 0;
+        if (!getobj(ctxt, t_object, t_part, true) || t_object == nullptr)
+        {
+            if (!ctxt.HasError())
+                ctxt.LegacyThrow(kTsExecErrorChunkNoObject);
+            return false;
+        }
+        TsExecValue t_value = {};
+        if (!t_object->getprop(ctxt, t_part, kTsPropertyText, nullptr, false, t_value))
+            return false;
+        TsExecTypeConvertAndReleaseAlways(ctxt, t_value.type, &t_value, kTsExecValueTypeValueRef, &r_value);
+        return !ctxt.HasError();
+    }
     // Objects are found by the object resolvers; with no stack open there
     // is none to find.
     ctxt.LegacyThrow(kTsExecErrorChunkNoObject);
@@ -582,6 +600,14 @@ bool TsChunk::nameskeptext() const
     // ("me", "the target") that may be one.
     uint16_t t_type = m_object_refs[0].type;
     return t_type == kChunkTermField || t_type == kChunkTermButton || t_type == 0;
+}
+
+bool TsChunk::namesdatacontainer() const
+{
+    if (m_destvar != nullptr || m_source != nullptr || m_object_count == 0)
+        return false;
+    uint16_t t_type = m_object_refs[0].type;
+    return t_type == kChunkTermImage || t_type == kChunkTermAudioClip || t_type == kChunkTermVideoClip;
 }
 
 bool TsChunk::textobject(TsExecContext &ctxt, TsObject *&r_object, uint32_t &r_part)
