@@ -570,6 +570,19 @@ bool TsChunk::evalbase(TsExecContext &ctxt, TsValueRef &r_value)
         TsExecTypeConvertAndReleaseAlways(ctxt, t_value.type, &t_value, kTsExecValueTypeValueRef, &r_value);
         return !ctxt.HasError();
     }
+    // Any other object that is there keeps no text to serve as a container.
+    if (m_destvar == nullptr && m_source == nullptr && m_object_count != 0 && Tsdefaultstackptr != nullptr)
+    {
+        TsObject *t_object = nullptr;
+        uint32_t t_part = 0;
+        if (getobj(ctxt, t_object, t_part, true) && t_object != nullptr)
+        {
+            ctxt.LegacyThrow(kTsExecErrorChunkNoContainer);
+            return false;
+        }
+        if (ctxt.HasError())
+            return false;
+    }
     // Objects are found by the object resolvers; with no stack open there
     // is none to find.
     ctxt.LegacyThrow(kTsExecErrorChunkNoObject);
@@ -621,7 +634,10 @@ bool TsChunk::textobject(TsExecContext &ctxt, TsObject *&r_object, uint32_t &r_p
     }
     if (!getobj(ctxt, r_object, r_part, true) || !TsChunkHasObjectText(r_object))
     {
-        if (!ctxt.HasError() || r_object != nullptr)
+        // An object that is there but keeps no text is no container.
+        if (r_object != nullptr)
+            ctxt.LegacyThrow(kTsExecErrorChunkNoContainer);
+        else if (!ctxt.HasError())
             ctxt.LegacyThrow(kTsExecErrorChunkNoObject);
         return false;
     }
@@ -1422,6 +1438,19 @@ bool TsChunk::set(TsExecContext &ctxt, TsValueRef p_value, uint16_t p_prepositio
             return settextfunction(ctxt, p_value, p_preposition);
         if (nameskeptext())
             return setobjecttext(ctxt, p_value, p_preposition);
+        // Any other object that is there keeps no text to put into.
+        if (m_source == nullptr && m_object_count != 0 && Tsdefaultstackptr != nullptr)
+        {
+            TsObject *t_object = nullptr;
+            uint32_t t_part = 0;
+            if (getobj(ctxt, t_object, t_part, true) && t_object != nullptr)
+            {
+                ctxt.LegacyThrow(kTsExecErrorChunkNoContainer);
+                return false;
+            }
+            if (ctxt.HasError())
+                return false;
+        }
         // Objects are found by the object resolvers; with no stack open
         // there is none to put into.
         ctxt.LegacyThrow(kTsExecErrorChunkNoObject);

@@ -349,6 +349,8 @@ void TsGroup::SetUnicodeLabel(TsExecContext &ctxt, TsDataRef p_value)
     }
     setlabel(t_label);
     TsValueRelease(t_label);
+    // The flag is what keeps the label in the group's record.
+    setflag(true, kTsGroupFlagLabel);
 }
 
 // [SECTION] Scrolling
