@@ -32,7 +32,9 @@ uint32_t PolySidesAfter(TsUIDC *p_screen, uint32_t p_value)
 TEST(ScreenLimits, PolygonSidesAreLimitedByTheScreensPointCount)
 {
     if (kTsEmptyString == nullptr)
+    {
         ASSERT_TRUE(TsInitialize());
+    }
     ASSERT_TRUE(TsPlatformSetBackend(TsPlatformHeadlessGetBackend()));
     TsScreenDC *t_desktop = new TsScreenDC;
     TsUIDC *t_bare = new TsUIDC;
