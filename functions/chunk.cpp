@@ -573,15 +573,11 @@ bool TsChunk::evalbase(TsExecContext &ctxt, TsValueRef &r_value)
     // Any other object that is there keeps no text to serve as a container.
     if (m_destvar == nullptr && m_source == nullptr && m_object_count != 0 && Tsdefaultstackptr != nullptr)
     {
-        TsObject *t_object = nullptr;
-        uint32_t t_part = 0;
-        if (getobj(ctxt, t_object, t_part, true) && t_object != nullptr)
+        if (namesobjectthere(ctxt))
         {
             ctxt.LegacyThrow(kTsExecErrorChunkNoContainer);
             return false;
         }
-        if (ctxt.HasError())
-            return false;
     }
     // Objects are found by the object resolvers; with no stack open there
     // is none to find.
@@ -613,6 +609,19 @@ bool TsChunk::nameskeptext() const
     // ("me", "the target") that may be one.
     uint16_t t_type = m_object_refs[0].type;
     return t_type == kChunkTermField || t_type == kChunkTermButton || t_type == 0;
+}
+
+bool TsChunk::namesobjectthere(TsExecContext &ctxt)
+{
+    // A missing object is the caller's error to give, not the resolver's.
+    TsObject *t_object = nullptr;
+    uint32_t t_part = 0;
+    Tserrorlock++;
+    bool t_found = getobj(ctxt, t_object, t_part, true) && t_object != nullptr;
+    if (!t_found && ctxt.HasError())
+        ctxt.IgnoreLastError();
+    Tserrorlock--;
+    return t_found;
 }
 
 bool TsChunk::namesdatacontainer() const
@@ -1441,15 +1450,11 @@ bool TsChunk::set(TsExecContext &ctxt, TsValueRef p_value, uint16_t p_prepositio
         // Any other object that is there keeps no text to put into.
         if (m_source == nullptr && m_object_count != 0 && Tsdefaultstackptr != nullptr)
         {
-            TsObject *t_object = nullptr;
-            uint32_t t_part = 0;
-            if (getobj(ctxt, t_object, t_part, true) && t_object != nullptr)
+            if (namesobjectthere(ctxt))
             {
                 ctxt.LegacyThrow(kTsExecErrorChunkNoContainer);
                 return false;
             }
-            if (ctxt.HasError())
-                return false;
         }
         // Objects are found by the object resolvers; with no stack open
         // there is none to put into.
