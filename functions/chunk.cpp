@@ -552,6 +552,33 @@ bool TsChunk::evalbase(TsExecContext &ctxt, TsValueRef &r_value)
         r_value = t_text;
         return true;
     }
+    // An image, audio clip or video clip serves as a container of its
+    // stored data.
+    if (namesdatacontainer() && Tsdefaultstackptr != nullptr)
+    {
+        TsObject *t_object = nullptr;
+        uint32_t t_part = 0;
+        if (!getobj(ctxt, t_object, t_part, true) || t_object == nullptr)
+        {
+            if (!ctxt.HasError())
+                ctxt.LegacyThrow(kTsExecErrorChunkNoObject);
+            return false;
+        }
+        TsExecValue t_value = {};
+        if (!t_object->getprop(ctxt, t_part, kTsPropertyText, nullptr, false, t_value))
+            return false;
+        TsExecTypeConvertAndReleaseAlways(ctxt, t_value.type, &t_value, kTsExecValueTypeValueRef, &r_value);
+        return !ctxt.HasError();
+    }
+    // Any other object that is there keeps no text to serve as a container.
+    if (m_destvar == nullptr && m_source == nullptr && m_object_count != 0 && Tsdefaultstackptr != nullptr)
+    {
+        if (namesobjectthere(ctxt))
+        {
+            ctxt.LegacyThrow(kTsExecErrorChunkNoContainer);
+            return false;
+        }
+    }
     // Objects are found by the object resolvers; with no stack open there
     // is none to find.
     ctxt.LegacyThrow(kTsExecErrorChunkNoObject);
@@ -584,6 +611,27 @@ bool TsChunk::nameskeptext() const
     return t_type == kChunkTermField || t_type == kChunkTermButton || t_type == 0;
 }
 
+bool TsChunk::namesobjectthere(TsExecContext &ctxt)
+{
+    // A missing object is the caller's error to give, not the resolver's.
+    TsObject *t_object = nullptr;
+    uint32_t t_part = 0;
+    Tserrorlock++;
+    bool t_found = getobj(ctxt, t_object, t_part, true) && t_object != nullptr;
+    if (!t_found && ctxt.HasError())
+        ctxt.IgnoreLastError();
+    Tserrorlock--;
+    return t_found;
+}
+
+bool TsChunk::namesdatacontainer() const
+{
+    if (m_destvar != nullptr || m_source != nullptr || m_object_count == 0)
+        return false;
+    uint16_t t_type = m_object_refs[0].type;
+    return t_type == kChunkTermImage || t_type == kChunkTermAudioClip || t_type == kChunkTermVideoClip;
+}
+
 bool TsChunk::textobject(TsExecContext &ctxt, TsObject *&r_object, uint32_t &r_part)
 {
     r_object = nullptr;
@@ -595,7 +643,10 @@ bool TsChunk::textobject(TsExecContext &ctxt, TsObject *&r_object, uint32_t &r_p
     }
     if (!getobj(ctxt, r_object, r_part, true) || !TsChunkHasObjectText(r_object))
     {
-        if (!ctxt.HasError() || r_object != nullptr)
+        // An object that is there but keeps no text is no container.
+        if (r_object != nullptr)
+            ctxt.LegacyThrow(kTsExecErrorChunkNoContainer);
+        else if (!ctxt.HasError())
             ctxt.LegacyThrow(kTsExecErrorChunkNoObject);
         return false;
     }
@@ -1396,6 +1447,15 @@ bool TsChunk::set(TsExecContext &ctxt, TsValueRef p_value, uint16_t p_prepositio
             return settextfunction(ctxt, p_value, p_preposition);
         if (nameskeptext())
             return setobjecttext(ctxt, p_value, p_preposition);
+        // Any other object that is there keeps no text to put into.
+        if (m_source == nullptr && m_object_count != 0 && Tsdefaultstackptr != nullptr)
+        {
+            if (namesobjectthere(ctxt))
+            {
+                ctxt.LegacyThrow(kTsExecErrorChunkNoContainer);
+                return false;
+            }
+        }
         // Objects are found by the object resolvers; with no stack open
         // there is none to put into.
         ctxt.LegacyThrow(kTsExecErrorChunkNoObject);

@@ -150,6 +150,12 @@ private:
                           uindex_t &r_start, uindex_t &r_finish);
     // Whether the chunk names the text of a field or button.
     bool nameskeptext() const;
+    // The finest object level is an image, audio clip or video clip, whose
+    // stored data a chunk reads as a container.
+    bool namesdatacontainer() const;
+    // Whether the chunk's objects resolve to an object that is there; a
+    // failed resolution leaves no error behind.
+    bool namesobjectthere(TsExecContext &ctxt);
     // Whether a destination takes the text function [p_code] as the range
     // of a field it names, at this point of the parse.
     bool takestextfunction(uint16_t p_code, bool p_need) const;

@@ -50,12 +50,12 @@ const TsExecEnumTypeInfo TsImage::kPaintCompressionTypeInfo = {"Interface.ImageP
                                                                kTsImagePaintCompressionElements};
 
 const TsPropertyInfo TsImage::kProperties[] = {
-    {kTsPropertyXHot, false, kTsPropertyTypeInt32, nullptr, TS_IMAGE_GETTER(int32_t, GetXHot), TS_IMAGE_SETTER(int32_t, SetXHot), false, false, 0},
-    {kTsPropertyYHot, false, kTsPropertyTypeInt32, nullptr, TS_IMAGE_GETTER(int32_t, GetYHot), TS_IMAGE_SETTER(int32_t, SetYHot), false, false, 0},
+    {kTsPropertyXHot, false, kTsPropertyTypeInt16, nullptr, TS_IMAGE_GETTER(int32_t, GetXHot), TS_IMAGE_SETTER(int32_t, SetXHot), false, false, 0},
+    {kTsPropertyYHot, false, kTsPropertyTypeInt16, nullptr, TS_IMAGE_GETTER(int32_t, GetYHot), TS_IMAGE_SETTER(int32_t, SetYHot), false, false, 0},
     {kTsPropertyFileName, false, kTsPropertyTypeString, nullptr, TS_IMAGE_GETTER(TsStringRef, GetFileName), TS_IMAGE_SETTER(TsStringRef, SetFileName), false, false, 0},
     {kTsPropertyDontDither, false, kTsPropertyTypeBool, nullptr, TS_IMAGE_GETTER(bool, GetDontDither), TS_IMAGE_SETTER(bool, SetDontDither), false, false, 0},
     {kTsPropertySize, false, kTsPropertyTypeUInt32, nullptr, TS_IMAGE_GETTER(uint32_t, GetSize), nullptr, false, false, 0},
-    {kTsPropertyRepeatCount, false, kTsPropertyTypeInt32, nullptr, TS_IMAGE_GETTER(int32_t, GetRepeatCount), TS_IMAGE_SETTER(int32_t, SetRepeatCount), false, false, 0},
+    {kTsPropertyRepeatCount, false, kTsPropertyTypeInt16, nullptr, TS_IMAGE_GETTER(int32_t, GetRepeatCount), TS_IMAGE_SETTER(int32_t, SetRepeatCount), false, false, 0},
     {kTsPropertyFormattedHeight, false, kTsPropertyTypeInt32, nullptr, TS_IMAGE_GETTER(int32_t, GetFormattedHeight), nullptr, false, false, 0},
     {kTsPropertyFormattedWidth, false, kTsPropertyTypeInt32, nullptr, TS_IMAGE_GETTER(int32_t, GetFormattedWidth), nullptr, false, false, 0},
     {kTsPropertyText, false, kTsPropertyTypeBinaryString, nullptr, TS_IMAGE_GETTER(TsDataRef, GetText), TS_IMAGE_SETTER(TsDataRef, SetText), false, false, 0},
@@ -64,7 +64,7 @@ const TsPropertyInfo TsImage::kProperties[] = {
     {kTsPropertyAlphaData, false, kTsPropertyTypeBinaryString, nullptr, TS_IMAGE_GETTER(TsDataRef, GetAlphaData), TS_IMAGE_SETTER(TsDataRef, SetAlphaData), false, false, 0},
     {kTsPropertyMagnify, false, kTsPropertyTypeBool, nullptr, TS_IMAGE_GETTER(bool, GetMagnify), TS_IMAGE_SETTER(bool, SetMagnify), false, false, 0},
     {kTsPropertyHotSpot, false, kTsPropertyTypePoint, nullptr, TS_IMAGE_GETTER(TsPoint, GetHotSpot), TS_IMAGE_SETTER(TsPoint, SetHotSpot), false, false, 0},
-    {kTsPropertyCurrentFrame, false, kTsPropertyTypeUInt32, nullptr, TS_IMAGE_GETTER(uint32_t, GetCurrentFrame), TS_IMAGE_SETTER(uint32_t, SetCurrentFrame), false, false, 0},
+    {kTsPropertyCurrentFrame, false, kTsPropertyTypeUInt16, nullptr, TS_IMAGE_GETTER(uint32_t, GetCurrentFrame), TS_IMAGE_SETTER(uint32_t, SetCurrentFrame), false, false, 0},
     {kTsPropertyFrameCount, false, kTsPropertyTypeInt32, nullptr, TS_IMAGE_GETTER(int32_t, GetFrameCount), nullptr, false, false, 0},
     {kTsPropertyPalindromeFrames, false, kTsPropertyTypeBool, nullptr, TS_IMAGE_GETTER(bool, GetPalindromeFrames), TS_IMAGE_SETTER(bool, SetPalindromeFrames), false, false, 0},
     {kTsPropertyConstantMask, false, kTsPropertyTypeBool, nullptr, TS_IMAGE_GETTER(bool, GetConstantMask), TS_IMAGE_SETTER(bool, SetConstantMask), false, false, 0},
@@ -74,7 +74,7 @@ const TsPropertyInfo TsImage::kProperties[] = {
     {kTsPropertyAlwaysBuffer, false, kTsPropertyTypeBool, nullptr, TS_IMAGE_GETTER(bool, GetAlwaysBuffer), TS_IMAGE_SETTER(bool, SetAlwaysBuffer), false, false, 0},
     {kTsPropertyResizeQuality, false, kTsPropertyTypeEnum, &TsImage::kResizeQualityTypeInfo, TS_IMAGE_GETTER(int32_t, GetResizeQuality), TS_IMAGE_SETTER(int32_t, SetResizeQuality), false, false, 0},
     {kTsPropertyPaintCompression, false, kTsPropertyTypeEnum, &TsImage::kPaintCompressionTypeInfo, TS_IMAGE_GETTER(int32_t, GetPaintCompression), nullptr, false, false, 0},
-    {kTsPropertyAngle, false, kTsPropertyTypeInt32, nullptr, TS_IMAGE_GETTER(int32_t, GetAngle), TS_IMAGE_SETTER(int32_t, SetAngle), false, false, 0},
+    {kTsPropertyAngle, false, kTsPropertyTypeInt16, nullptr, TS_IMAGE_GETTER(int32_t, GetAngle), TS_IMAGE_SETTER(int32_t, SetAngle), false, false, 0},
 };
 
 const TsPropertyTable TsImage::kPropertyTable = {&TsControl::kPropertyTable,

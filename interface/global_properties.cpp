@@ -1001,8 +1001,8 @@ void TsInterfaceGetPolySides(TsExecContext &ctxt, uint32_t &r_value)
 
 void TsInterfaceSetPolySides(TsExecContext &ctxt, uint32_t p_value)
 {
-    // The bare screen interface draws at most one point at a time.
-    const uint32_t t_max_points = 1;
+    // The screen limits the points of a polygon (the bare screen to one).
+    const uint32_t t_max_points = Tsscreen != nullptr ? Tsscreen->getmaxpoints() : 1;
     uint32_t t_sides = p_value < t_max_points ? p_value : t_max_points;
     Tspolysides = uint16_t(t_sides < 3 ? 3 : t_sides);
 }

@@ -223,6 +223,10 @@ public:
     void SetTopMargin(TsExecContext &ctxt, int32_t p_margin) override;
     void SetBottomMargin(TsExecContext &ctxt, int32_t p_margin) override;
     void SetMargins(TsExecContext &ctxt, const TsInterfaceMargins &p_margins) override;
+    // Disabling a group disables its children (nested groups pass it on)
+    // and its scrollbars take its threeD, opaque and disabled bits.
+    void SetDisabled(TsExecContext &ctxt, uint32_t p_part, bool p_value) override;
+    void SetChildDisabled(TsExecContext &ctxt, uint32_t p_part, bool p_value);
     bool getclipstorect() const { return m_clipstorect; }
     void setclipstorect(bool p_clip) { m_clipstorect = p_clip; }
     int32_t gethscrollpos() const { return m_hscrollpos; }

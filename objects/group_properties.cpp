@@ -9,9 +9,11 @@
 #include "objects/card.h"
 #include "objects/names.h"
 #include "objects/object_value_types.h"
+#include "objects/redraw.h"
 #include "objects/rings.h"
 #include "objects/stack.h"
 #include "script/exec_context.h"
+#include "script/globals.h"
 
 #include <cstring>
 #include <vector>
@@ -352,6 +354,8 @@ void TsGroup::SetUnicodeLabel(TsExecContext &ctxt, TsDataRef p_value)
     }
     setlabel(t_label);
     TsValueRelease(t_label);
+    // The flag is what keeps the label in the group's record.
+    setflag(true, kTsGroupFlagLabel);
 }
 
 // [SECTION] Scrolling
@@ -696,4 +700,47 @@ void TsGroup::GetCardIds(TsExecContext &ctxt, uindex_t &r_count, uint32_t *&r_id
     }
     for (TsCard *t_card : t_cards)
         r_ids[r_count++] = t_card->getid();
+}
+
+// [SECTION] Enabling and disabling
+
+void TsGroup::SetDisabled(TsExecContext &ctxt, uint32_t p_part, bool p_value)
+{
+    bool t_was = (getflags() & kTsObjectFlagDisabled) != 0;
+    TsControl::SetDisabled(ctxt, p_part, p_value);
+    if (t_was != ((getflags() & kTsObjectFlagDisabled) != 0))
+    {
+        SetChildDisabled(ctxt, p_part, p_value);
+        layer_redrawall();
+    }
+}
+
+void TsGroup::SetChildDisabled(TsExecContext &ctxt, uint32_t p_part, bool p_value)
+{
+    TsRedrawLockScreen();
+    Tserrorlock++;
+    if (m_controls != nullptr)
+    {
+        TsControl *t_child = m_controls;
+        do
+        {
+            // Each child sets on a context of its own, so that one refusal
+            // leaves the group's statement and the other children alone.
+            TsExecContext t_child_ctxt(ctxt);
+            t_child->SetDisabled(t_child_ctxt, p_part, p_value);
+            t_child->markpropertychange(kTsObjectAuxFlagChanged);
+            t_child = TsRingNext(t_child);
+        } while (t_child != m_controls);
+    }
+    Tserrorlock--;
+    constexpr uint32_t t_bits = kTsObjectFlag3D | kTsObjectFlagOpaque | kTsObjectFlagDisabled;
+    const uint32_t t_copy = getflags() & t_bits;
+    for (TsControl *t_bar : {m_vscrollbar, m_hscrollbar})
+    {
+        if (t_bar == nullptr)
+            continue;
+        t_bar->setflag(false, t_bits & ~t_copy);
+        t_bar->setflag(true, t_copy);
+    }
+    TsRedrawUnlockScreen();
 }

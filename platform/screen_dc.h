@@ -34,6 +34,7 @@ public:
     bool wait(double p_duration, bool p_dispatch, bool p_anyevent) override;
     bool abortkey() override;
     uint16_t getdepth() override { return 32; }
+    uint32_t getmaxpoints() override { return 32767; }
     void beep() override;
     TsNameRef getdisplayname() override;
     bool platform_displayinfocacheable() override { return true; }

@@ -343,6 +343,7 @@ constexpr Exec_errors kTsExecErrorNoCard = 88;                  // no such card
 constexpr Exec_errors kTsExecErrorNoControl = 89;               // no such control or clip
 constexpr Exec_errors kTsExecErrorNoStack = 91;                 // no such stack
 constexpr Exec_errors kTsExecErrorNoObject = 92;                // no such special object
+constexpr Exec_errors kTsExecErrorChunkNoContainer = 94;        // a chunk: the object has no text to serve as a container
 constexpr Exec_errors kTsExecErrorChunkPutObject = 97;          // a chunk: the object takes no text
 constexpr Exec_errors kTsExecErrorCompactObject = 110;           // compact: the chunk names no object
 constexpr Exec_errors kTsExecErrorCompactNotStack = 111;         // compact: the object is no stack

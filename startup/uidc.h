@@ -187,6 +187,8 @@ public:
 
     // Bits per pixel of the screen.
     virtual uint16_t getdepth() { return 0; }
+    // The most points a drawn polygon may have: the bare screen draws one.
+    virtual uint32_t getmaxpoints() { return 1; }
     // Rings the bell: the bare screen has none.
     virtual void beep() {}
     // The display's name, borrowed.
