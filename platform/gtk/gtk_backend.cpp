@@ -2,7 +2,7 @@
 // wait (one pass of GLib's main context whose poll also covers the engine's
 // descriptors and the wake-up eventfd: no busy waiting), the pointer,
 // screens from GDK's monitors, themed and image cursors, and the CLIPBOARD
-// selection with lazily resolved offers.
+// selection's state for its pasteboards (gtk_pasteboard.cpp).
 
 #include "platform/gtk/gtk-private.h"
 
