@@ -59,6 +59,36 @@ void TsGtkSetDragImage(const TsGRaster *p_image, TsPoint p_offset);
 void TsGtkDragDestAttach(GtkWidget *p_area, TsPlatformWindow *p_window);
 void TsGtkDragDestDetach(GtkWidget *p_area);
 
+// Pasteboards over an X selection (gtk_pasteboard.cpp), shared by the
+// CLIPBOARD and PRIMARY selections. Each selection keeps one state: the
+// engine's offer on it (made only when another client asks for it) and the
+// generation its pasteboards report; another client's selection is read
+// through the server, [wait] turning until it answers or five seconds pass.
+struct TsGtkPasteboardOffer
+{
+    TsPlatformPasteboardFlavor *flavors;
+    uindex_t count;
+    void *handle;
+    TsPlatformPasteboard *owner; // one reference while the offer stands
+    uint32_t generation;         // the offer's number, given to GTK's callbacks
+};
+struct TsGtkPasteboardSelection
+{
+    GdkAtom name;                                    // GDK_SELECTION_CLIPBOARD or GDK_SELECTION_PRIMARY
+    bool clear_empties;                              // a clear takes ownership, emptying the selection for everyone
+    bool (*wait)(double p_duration, bool p_blocking); // one turn of the wait while a reply is due
+    TsGtkPasteboardOffer offer;
+    uint32_t generation; // changes with every new content
+    uint32_t offers;     // offers made so far, numbering each
+};
+// Makes a pasteboard over [selection]'s GtkClipboard and state.
+bool TsGtkPasteboardCreate(TsGtkPasteboardSelection *p_selection, TsPlatformPasteboard *&r_pasteboard);
+// The "owner-change" handler of a selection's GtkClipboard, connected with
+// the selection as its data: another client's content is a new generation.
+void TsGtkPasteboardOnOwnerChange(GtkClipboard *p_clipboard, GdkEvent *p_event, gpointer p_selection);
+// Lets go of the engine's offer on [selection], leaving the server's owner.
+void TsGtkPasteboardWithdraw(TsGtkPasteboardSelection *p_selection);
+
 // The selection pasteboard (gtk_primary.cpp): the PRIMARY selection, and
 // the engine's offer on it let go when the backend ends.
 bool TsGtkCreateSelection(TsPlatformPasteboard *&r_pasteboard);

@@ -2,7 +2,7 @@
 // wait (one pass of GLib's main context whose poll also covers the engine's
 // descriptors and the wake-up eventfd: no busy waiting), the pointer,
 // screens from GDK's monitors, themed and image cursors, and the CLIPBOARD
-// selection with lazily resolved offers.
+// selection's state for its pasteboards (gtk_pasteboard.cpp).
 
 #include "platform/gtk/gtk-private.h"
 
@@ -309,250 +309,20 @@ const FlavorTarget s_targets[] = {
     {kTsPlatformPasteboardFlavorObjects, "application/x-stack-objects"},
 };
 
-struct GtkPasteboard
-{
-    TsPlatformPasteboard base;
-    GtkClipboard *clipboard;
-};
-
-// The offer the engine made: its flavours and handle, and which pasteboard
-// handle resolves them. Replaced by each store.
-struct Offer
-{
-    TsPlatformPasteboardFlavor *flavors;
-    uindex_t count;
-    void *handle;
-    TsPlatformPasteboard *owner; // one reference while the offer stands
-    uint32_t generation;
-};
-Offer s_offer = {nullptr, 0, nullptr, nullptr, 0};
-uint32_t s_generation = 1;
-
-void OnOwnerChange(GtkClipboard *, GdkEvent *p_event, gpointer)
-{
-    // Our own clears and offers count when they are made; the reports of
-    // them that arrive later must not end the offer made since. Another
-    // client's window is a foreign one.
-    GdkWindow *t_owner = p_event != nullptr ? p_event->owner_change.owner : nullptr;
-    bool t_foreign = t_owner != nullptr && gdk_window_get_window_type(t_owner) == GDK_WINDOW_FOREIGN;
-    if (t_foreign || (t_owner == nullptr && s_offer.owner == nullptr))
-        s_generation += 1;
-}
-
 bool WaitForEvent(double p_duration, bool p_blocking);
 
-// Turns the wait until [done] or five seconds pass: another client's
-// answer to a selection request arrives as an event.
-void PumpUntil(const bool &p_done)
-{
-    gint64 t_end = g_get_monotonic_time() + 5 * G_USEC_PER_SEC;
-    while (!p_done && g_get_monotonic_time() < t_end)
-        (void)WaitForEvent(0.05, false);
-}
-
-void PasteboardDestroy(TsPlatformPasteboard *p_pasteboard)
-{
-    if (s_offer.owner == p_pasteboard)
-        s_offer.owner = nullptr;
-    TsMemoryDelete(reinterpret_cast<GtkPasteboard *>(p_pasteboard));
-}
-
-uint32_t PasteboardGetGeneration(TsPlatformPasteboard *p_pasteboard)
-{
-    return s_generation;
-}
-
-void ClearOffer()
-{
-    TsMemoryDeleteArray(s_offer.flavors);
-    TsPlatformPasteboard *t_owner = s_offer.owner;
-    s_offer = Offer{nullptr, 0, nullptr, nullptr, 0};
-    if (t_owner != nullptr)
-        TsPlatformPasteboardRelease(t_owner);
-}
-
-void PasteboardClear(TsPlatformPasteboard *p_pasteboard)
-{
-    GtkClipboard *t_clipboard = reinterpret_cast<GtkPasteboard *>(p_pasteboard)->clipboard;
-    // Taking ownership with nothing on offer empties it for everyone.
-    gtk_clipboard_set_text(t_clipboard, "", 0);
-    gtk_clipboard_clear(t_clipboard);
-    ClearOffer();
-    s_generation += 1;
-}
-
-struct TargetsRequest
-{
-    bool done;
-    TsPlatformPasteboardFlavor *flavors;
-    uindex_t count;
-    bool failed;
-};
-
-void OnTargets(GtkClipboard *, GdkAtom *p_atoms, gint p_count, gpointer p_context)
-{
-    TargetsRequest *t_request = static_cast<TargetsRequest *>(p_context);
-    for (gint i = 0; i < p_count; i++)
-    {
-        gchar *t_name = gdk_atom_name(p_atoms[i]);
-        for (const FlavorTarget &t_entry : s_targets)
-            if (strcmp(t_name, t_entry.target) == 0 &&
-                !TsPlatformFlavorListAdd(t_request->flavors, t_request->count, t_entry.flavor))
-                t_request->failed = true;
-        g_free(t_name);
-    }
-    t_request->done = true;
-}
-
-bool PasteboardQuery(TsPlatformPasteboard *p_pasteboard, TsPlatformPasteboardFlavor *&r_flavors, uindex_t &r_count)
-{
-    GtkClipboard *t_clipboard = reinterpret_cast<GtkPasteboard *>(p_pasteboard)->clipboard;
-    // The request outlives a reply that comes after the time limit, so it
-    // is not on the stack; it is freed only once answered.
-    TargetsRequest *t_request = nullptr;
-    if (!TsMemoryNew(t_request))
-        return false;
-    *t_request = TargetsRequest{false, nullptr, 0, false};
-    gtk_clipboard_request_targets(t_clipboard, OnTargets, t_request);
-    PumpUntil(t_request->done);
-    if (!t_request->done)
-        return false;
-    bool t_success = !t_request->failed;
-    if (t_success)
-    {
-        r_flavors = t_request->flavors;
-        r_count = t_request->count;
-    }
-    else
-        TsMemoryDeleteArray(t_request->flavors);
-    TsMemoryDelete(t_request);
-    return t_success;
-}
-
-struct ContentsRequest
-{
-    bool done;
-    TsPlatformPasteboardFlavor flavor;
-    void *bytes;
-    size_t length;
-};
-
-void OnContents(GtkClipboard *, GtkSelectionData *p_data, gpointer p_context)
-{
-    ContentsRequest *t_request = static_cast<ContentsRequest *>(p_context);
-    t_request->done = true;
-    if (!TsGtkSelectionDataRead(p_data, t_request->flavor, t_request->bytes, t_request->length))
-        t_request->bytes = nullptr;
-}
-
-bool PasteboardFetch(TsPlatformPasteboard *p_pasteboard, TsPlatformPasteboardFlavor p_flavor, void *&r_bytes, size_t &r_length)
-{
-    TsPlatformPasteboardFlavor *t_flavors = nullptr;
-    uindex_t t_count = 0;
-    if (!PasteboardQuery(p_pasteboard, t_flavors, t_count))
-        return false;
-    bool t_offered = std::find(t_flavors, t_flavors + t_count, p_flavor) != t_flavors + t_count;
-    TsMemoryDeleteArray(t_flavors);
-    if (!t_offered)
-        return false;
-    const char *t_target = nullptr;
-    for (const FlavorTarget &t_entry : s_targets)
-        if (t_entry.flavor == p_flavor)
-        {
-            t_target = t_entry.target;
-            break;
-        }
-    GtkClipboard *t_clipboard = reinterpret_cast<GtkPasteboard *>(p_pasteboard)->clipboard;
-    ContentsRequest *t_request = nullptr;
-    // Freed only once answered, as the targets request is.
-    if (!TsMemoryNew(t_request))
-        return false;
-    *t_request = ContentsRequest{false, p_flavor, nullptr, 0};
-    gtk_clipboard_request_contents(t_clipboard, gdk_atom_intern(t_target, FALSE), OnContents, t_request);
-    PumpUntil(t_request->done);
-    if (!t_request->done)
-        return false;
-    bool t_success = t_request->bytes != nullptr;
-    r_bytes = t_request->bytes;
-    r_length = t_request->length;
-    TsMemoryDelete(t_request);
-    return t_success;
-}
-
-void OnGet(GtkClipboard *, GtkSelectionData *p_data, guint p_info, gpointer p_generation)
-{
-    // An offer replaced since this one was made answers nothing.
-    if (GPOINTER_TO_UINT(p_generation) != s_offer.generation || s_offer.owner == nullptr)
-        return;
-    TsPlatformPasteboardFlavor t_flavor = TsPlatformPasteboardFlavor(p_info);
-    void *t_data = nullptr;
-    size_t t_size = 0;
-    TsPlatformCallbackSendPasteboardResolve(s_offer.owner, t_flavor, s_offer.handle, t_data, t_size);
-    if (t_data == nullptr || t_size > 0x7fffffff)
-    {
-        TsMemoryDeallocate(t_data);
-        return;
-    }
-    TsGtkSelectionDataWrite(p_data, t_flavor, t_data, t_size);
-    TsMemoryDeallocate(t_data);
-}
-
-void OnClear(GtkClipboard *, gpointer p_generation)
-{
-    // Another owner took the clipboard: this offer is over.
-    if (GPOINTER_TO_UINT(p_generation) == s_offer.generation)
-        ClearOffer();
-}
-
-bool PasteboardStore(TsPlatformPasteboard *p_pasteboard, const TsPlatformPasteboardFlavor *p_flavors, uindex_t p_count, void *p_handle)
-{
-    // Each store adds its flavours to the offer; the latest handle answers.
-    TsPlatformPasteboardFlavor *t_flavors = nullptr;
-    uindex_t t_count = 0;
-    for (uindex_t i = 0; i < s_offer.count; i++)
-        if (!TsPlatformFlavorListAdd(t_flavors, t_count, s_offer.flavors[i]))
-            return false;
-    for (uindex_t i = 0; i < p_count; i++)
-        if (!TsPlatformFlavorListAdd(t_flavors, t_count, p_flavors[i]))
-        {
-            TsMemoryDeleteArray(t_flavors);
-            return false;
-        }
-    std::vector<GtkTargetEntry> t_entries;
-    for (uindex_t i = 0; i < t_count; i++)
-        for (const FlavorTarget &t_entry : s_targets)
-            if (t_entry.flavor == t_flavors[i])
-                t_entries.push_back(GtkTargetEntry{const_cast<gchar *>(t_entry.target), 0, guint(t_entry.flavor)});
-
-    ClearOffer();
-    static uint32_t s_offers = 0;
-    uint32_t t_generation = ++s_offers;
-    GtkClipboard *t_clipboard = reinterpret_cast<GtkPasteboard *>(p_pasteboard)->clipboard;
-    // Setting replaces the previous offer, whose clear callback sees a
-    // generation that is no longer current.
-    // The offer keeps the handle it resolves through alive.
-    TsPlatformPasteboardRetain(p_pasteboard);
-    s_offer = Offer{t_flavors, t_count, p_handle, p_pasteboard, t_generation};
-    s_generation += 1;
-    if (!gtk_clipboard_set_with_data(t_clipboard, t_entries.data(), guint(t_entries.size()), OnGet, OnClear,
-                                     GUINT_TO_POINTER(t_generation)))
-    {
-        ClearOffer();
-        return false;
-    }
-    return true;
-}
+// The CLIPBOARD selection's state, shared by its pasteboards: a clear takes
+// ownership, emptying it for everyone; the waits turn the backend's own.
+TsGtkPasteboardSelection s_clipboard = {GDK_SELECTION_CLIPBOARD,
+                                        true,
+                                        WaitForEvent,
+                                        TsGtkPasteboardOffer{nullptr, 0, nullptr, nullptr, 0},
+                                        1,
+                                        0};
 
 bool CreatePasteboard(TsPlatformPasteboard *&r_pasteboard)
 {
-    GtkPasteboard *t_pasteboard = nullptr;
-    if (!TsMemoryNew(t_pasteboard))
-        return false;
-    t_pasteboard->base = TsPlatformPasteboard{1, PasteboardDestroy, PasteboardGetGeneration, PasteboardClear,
-                                              PasteboardQuery, PasteboardFetch, PasteboardStore};
-    t_pasteboard->clipboard = gtk_clipboard_get(GDK_SELECTION_CLIPBOARD);
-    r_pasteboard = &t_pasteboard->base;
-    return true;
+    return TsGtkPasteboardCreate(&s_clipboard, r_pasteboard);
 }
 
 // [SECTION] Key state and click polls
@@ -701,7 +471,8 @@ bool Initialize()
     s_abort_display = GDK_IS_X11_DISPLAY(t_display) ? gdk_display_get_name(t_display) : "";
     if (GDK_IS_X11_DISPLAY(t_display))
         XSetIOErrorHandler(OnDisplayLost);
-    g_signal_connect(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD), "owner-change", G_CALLBACK(OnOwnerChange), nullptr);
+    g_signal_connect(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD), "owner-change", G_CALLBACK(TsGtkPasteboardOnOwnerChange),
+                     &s_clipboard);
     Tsthemerenderer = TsGtkGetThemeRenderer();
     return true;
 }
@@ -711,14 +482,15 @@ void Finalize()
     Tsthemerenderer = nullptr;
     TsGtkMenubarChanged(nullptr);
     TsGtkIconMenuChanged(nullptr);
-    g_signal_handlers_disconnect_by_func(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD), reinterpret_cast<gpointer>(OnOwnerChange), nullptr);
+    g_signal_handlers_disconnect_by_func(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD),
+                                         reinterpret_cast<gpointer>(TsGtkPasteboardOnOwnerChange), &s_clipboard);
     for (GdkCursor *&x_cursor : s_standard_cursors)
         if (x_cursor != nullptr)
         {
             g_object_unref(x_cursor);
             x_cursor = nullptr;
         }
-    ClearOffer();
+    TsGtkPasteboardWithdraw(&s_clipboard);
     TsGtkSelectionFinalize();
     // The dialogs' text made pango's font map, which holds fontconfig's
     // patterns for good: let it go with the backend.
