@@ -439,36 +439,41 @@ TsGRectangle FontBoundingBox(TsGPlatformFontRef p_font)
                         float((t_face->bbox.xMax - t_face->bbox.xMin) * t_scale), float((t_face->bbox.yMax - t_face->bbox.yMin) * t_scale)};
 }
 
-// Renders [p_line] into a fresh mask of the pixels of the text rectangle
-// that the clip lets through and draws it in the fill colour.
-void DrawLine(TsGContextRef p_context, const TextLine &p_line, const TsGPoint &p_location, TsGPlatformFontRef p_font, double p_font_size,
-              const TsGRectangle &p_text_rectangle)
+// Where a mask for text drawn at [p_location] goes: the local transform
+// (whole device pixels taken out into [ix], [iy], the fraction kept for the
+// glyphs, so the mask lands on whole pixels) and the box of the text
+// rectangle that the clip lets through, its corner (x0, y0) relative to
+// (ix, iy). False when nothing shows: a transform that cannot be inverted,
+// an origin out of range, glyphs too large for any surface or too small to
+// cover a pixel (Cairo is not asked to make such fonts: it keeps failed
+// ones), or an empty box.
+struct MaskPlace
 {
-    TsGCanvas *t_canvas = p_context->layer->canvas;
-    __TsGContextState *t_state = p_context->state;
-    TsGAffineTransform t_transform = t_canvas->transform;
-    if (!TsGAffineTransformIsInvertible(t_transform))
-        return;
+    TsGAffineTransform local;
+    double ix, iy;
+    int32_t x0, y0;
+    int64_t w, h;
+};
 
-    // Whole device pixels go to the mask's position, the fraction into the
-    // glyphs, so the mask lands on whole pixels.
+bool PlaceMask(TsGCanvas *p_canvas, const TsGPoint &p_location, double p_font_size, const TsGRectangle &p_text_rectangle,
+               MaskPlace &r_place)
+{
+    TsGAffineTransform t_transform = p_canvas->transform;
+    if (!TsGAffineTransformIsInvertible(t_transform))
+        return false;
     TsGPoint t_point = TsGPointApplyAffineTransform(p_location, t_transform);
     double t_ix, t_iy;
     double t_fx = modf(double(t_point.x), &t_ix), t_fy = modf(double(t_point.y), &t_iy);
     if (!std::isfinite(t_ix) || !std::isfinite(t_iy) || fabs(t_ix) > 1e9 || fabs(t_iy) > 1e9)
-        return;
+        return false;
     TsGAffineTransform t_local = t_transform;
     t_local.tx = float(t_fx);
     t_local.ty = float(t_fy);
-
-    // Glyphs too large for any surface or too small to cover a pixel show
-    // nothing; Cairo is not asked to make such fonts (it keeps failed ones).
     double t_stretch = fmax(fabs(double(t_local.a)) + fabs(double(t_local.c)), fabs(double(t_local.b)) + fabs(double(t_local.d)));
     double t_area = fabs(double(t_local.a) * t_local.d - double(t_local.b) * t_local.c);
     if (!(t_stretch * p_font_size <= kTsGMaximumSurfaceDimension) || !(t_area * p_font_size * p_font_size >= 1e-4))
-        return;
-
-    TsGIRectangle t_clip = TsGCanvasGetDeviceClipBounds(t_canvas);
+        return false;
+    TsGIRectangle t_clip = TsGCanvasGetDeviceClipBounds(p_canvas);
     TsGRectangle t_moved_clip{float(t_clip.left - t_ix), float(t_clip.top - t_iy), float(int64_t(t_clip.right) - t_clip.left),
                               float(int64_t(t_clip.bottom) - t_clip.top)};
     TsGRectangle t_mapped = TsGRectangleApplyAffineTransform(p_text_rectangle, t_local);
@@ -481,7 +486,25 @@ void DrawLine(TsGContextRef p_context, const TextLine &p_line, const TsGPoint &p
     int64_t t_w = r.width == 0 ? 0 : int64_t(TsGFloatToInt32(ceil(double(r.x) + r.width))) - t_x0;
     int64_t t_h = int64_t(TsGFloatToInt32(ceil(double(r.y) + r.height))) - t_y0;
     if (r.height == 0 || t_w <= 0 || t_h <= 0)
+        return false;
+    r_place = MaskPlace{t_local, t_ix, t_iy, t_x0, t_y0, t_w, t_h};
+    return true;
+}
+
+// Renders [p_line] into a fresh mask of the pixels of the text rectangle
+// that the clip lets through and draws it in the fill colour.
+void DrawLine(TsGContextRef p_context, const TextLine &p_line, const TsGPoint &p_location, TsGPlatformFontRef p_font, double p_font_size,
+              const TsGRectangle &p_text_rectangle)
+{
+    TsGCanvas *t_canvas = p_context->layer->canvas;
+    __TsGContextState *t_state = p_context->state;
+    MaskPlace t_place;
+    if (!PlaceMask(t_canvas, p_location, p_font_size, p_text_rectangle, t_place))
         return;
+    const TsGAffineTransform &t_local = t_place.local;
+    const double t_ix = t_place.ix, t_iy = t_place.iy;
+    const int32_t t_x0 = t_place.x0, t_y0 = t_place.y0;
+    const int64_t t_w = t_place.w, t_h = t_place.h;
 
     TsGBitmap t_mask;
     if (!TsGBitmapAllocate(kTsGBitmapKindAlpha, uint32_t(t_w), uint32_t(t_h), true, t_mask))
@@ -543,36 +566,13 @@ struct ChunkPiece
 bool PlaceChunk(TsGContextRef p_context, const TsGPoint &p_location, double p_font_size, const TsGRectangle &p_text_rectangle,
                 ChunkPiece &x_piece)
 {
-    TsGCanvas *t_canvas = p_context->layer->canvas;
-    TsGAffineTransform t_transform = t_canvas->transform;
-    if (!TsGAffineTransformIsInvertible(t_transform))
+    MaskPlace t_place;
+    if (!PlaceMask(p_context->layer->canvas, p_location, p_font_size, p_text_rectangle, t_place))
         return false;
-    TsGPoint t_point = TsGPointApplyAffineTransform(p_location, t_transform);
-    double t_ix, t_iy;
-    double t_fx = modf(double(t_point.x), &t_ix), t_fy = modf(double(t_point.y), &t_iy);
-    if (!std::isfinite(t_ix) || !std::isfinite(t_iy) || fabs(t_ix) > 1e9 || fabs(t_iy) > 1e9)
-        return false;
-    TsGAffineTransform t_local = t_transform;
-    t_local.tx = float(t_fx);
-    t_local.ty = float(t_fy);
-    double t_stretch = fmax(fabs(double(t_local.a)) + fabs(double(t_local.c)), fabs(double(t_local.b)) + fabs(double(t_local.d)));
-    double t_area = fabs(double(t_local.a) * t_local.d - double(t_local.b) * t_local.c);
-    if (!(t_stretch * p_font_size <= kTsGMaximumSurfaceDimension) || !(t_area * p_font_size * p_font_size >= 1e-4))
-        return false;
-    TsGIRectangle t_clip = TsGCanvasGetDeviceClipBounds(t_canvas);
-    TsGRectangle t_moved_clip{float(t_clip.left - t_ix), float(t_clip.top - t_iy), float(int64_t(t_clip.right) - t_clip.left),
-                              float(int64_t(t_clip.bottom) - t_clip.top)};
-    TsGRectangle t_mapped = TsGRectangleApplyAffineTransform(p_text_rectangle, t_local);
-    if (t_mapped.width < 0)
-        t_mapped = TsGRectangle{t_mapped.x + t_mapped.width, t_mapped.y, -t_mapped.width, t_mapped.height};
-    if (t_mapped.height < 0)
-        t_mapped = TsGRectangle{t_mapped.x, t_mapped.y + t_mapped.height, t_mapped.width, -t_mapped.height};
-    TsGRectangle r = TsGRectangleIntersection(t_mapped, t_moved_clip);
-    int32_t t_x0 = TsGFloatToInt32(floor(double(r.x))), t_y0 = TsGFloatToInt32(floor(double(r.y)));
-    int64_t t_w = r.width == 0 ? 0 : int64_t(TsGFloatToInt32(ceil(double(r.x) + r.width))) - t_x0;
-    int64_t t_h = int64_t(TsGFloatToInt32(ceil(double(r.y) + r.height))) - t_y0;
-    if (r.height == 0 || t_w <= 0 || t_h <= 0)
-        return false;
+    const TsGAffineTransform &t_local = t_place.local;
+    const double t_ix = t_place.ix, t_iy = t_place.iy;
+    const int32_t t_x0 = t_place.x0, t_y0 = t_place.y0;
+    const int64_t t_w = t_place.w, t_h = t_place.h;
     // The matrix DrawLine gives its own mask, whose corner is (x0, y0).
     TsGAffineTransformToCairoMatrix(
         TsGAffineTransformConcat(TsGAffineTransformMakeTranslation(-float(t_x0), -float(t_y0)), t_local), x_piece.matrix);
