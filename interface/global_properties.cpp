@@ -16,6 +16,7 @@
 #include "images/image_control.h"
 #include "images/paint_rep.h"
 #include "objects/card_list.h"
+#include "objects/object_globals.h"
 #include "objects/pixel_scale.h"
 #include "objects/redraw.h"
 #include "objects/stack.h"
@@ -273,8 +274,14 @@ void TsInterfaceGetLockCursor(TsExecContext &ctxt, bool &r_value)
 
 void TsInterfaceSetLockCursor(TsExecContext &ctxt, bool p_value)
 {
-    // Unlocking resets the cursor of the object's stack once cursors exist.
+    // Unlocking shows the cursor chosen for the object's stack again.
     Tslockcursor = p_value;
+    if (p_value)
+        return;
+    TsObject *t_object = ctxt.GetObject();
+    TsStack *t_stack = t_object != nullptr ? TsStackFromObject(t_object->getstack()) : nullptr;
+    if (t_stack != nullptr)
+        t_stack->resetcursor(true);
 }
 
 void TsInterfaceGetLockErrors(TsExecContext &ctxt, bool &r_value)
@@ -306,8 +313,9 @@ void TsInterfaceGetProportionalThumbs(TsExecContext &ctxt, bool &r_value)
 
 void TsInterfaceSetProportionalThumbs(TsExecContext &ctxt, bool p_value)
 {
-    // No native theme is current (themes come with the controls), so the
-    // setting is never ignored here.
+    // The native theme sizes its own thumbs.
+    if (TsThemeIsNative())
+        return;
     Tsproportionalthumbs = p_value;
     TsRedrawDirtyScreen();
 }
@@ -432,18 +440,53 @@ void TsInterfaceSetProcessType(TsExecContext &ctxt, int32_t p_value)
         ctxt.LegacyThrow(kTsExecErrorProcessType);
 }
 
-// The standard cursors are made by the screen interface when it opens; the
-// bare one makes none, so a cursor choice finds an empty slot and changes
-// nothing. Ids above 29 name images, which become the cursor.
-static bool TsInterfaceCheckCursorId(TsExecContext &ctxt, uint32_t p_id)
-{
-    if (p_id <= 29)
-        return true;
-    ctxt.LegacyThrow(kTsExecErrorNoCursorImage);
-    return false;
-}
+// The standard cursors are made by the screen interface when it opens;
+// ids up to 28 choose one of them, an empty slot changing nothing. Ids
+// above 28 name images, which become the cursor; id 29 with no such image
+// is the arrow. Setting busy as the cursor steps through the eight busy
+// cursors 16 to 23.
+static TsImage *TsInterfaceResolveCursorImage(TsExecContext &ctxt, uint32_t p_id);
 
-static bool TsInterfaceSetImageCursor(TsExecContext &ctxt, uint32_t p_id, bool p_default);
+static void TsInterfaceChooseCursor(TsExecContext &ctxt, uint32_t p_id, bool p_default)
+{
+    TsPlatformCursorRef t_cursor = nullptr;
+    if (p_id < kTsStandardCursorCount)
+    {
+        if (!p_default && p_id == 6)
+        {
+            p_id = 16 + Tsbusycount;
+            Tsbusycount = (Tsbusycount + 1) % 8;
+        }
+        t_cursor = Tscursors[p_id];
+    }
+    else if (TsImage *t_image = TsInterfaceResolveCursorImage(ctxt, p_id))
+        t_cursor = t_image->getcursor(p_default);
+    else if (p_id == 29)
+        t_cursor = Tscursors[1];
+    else
+    {
+        ctxt.LegacyThrow(kTsExecErrorNoCursorImage);
+        return;
+    }
+    if (t_cursor == nullptr)
+        return;
+    if (p_default)
+    {
+        Tsdefaultcursor = t_cursor;
+        Tsdefaultcursorid = p_id;
+    }
+    else
+    {
+        Tscursor = t_cursor;
+        Tscursorid = p_id;
+    }
+    // The stack under the pointer shows it, else the default stack.
+    TsStack *t_stack = TsStackFromObject(Tsmousestackptr);
+    if (t_stack == nullptr)
+        t_stack = TsStackFromObject(Tsdefaultstackptr);
+    if (t_stack != nullptr)
+        t_stack->resetcursor(true);
+}
 
 void TsInterfaceGetCursor(TsExecContext &ctxt, uint32_t &r_value)
 {
@@ -452,16 +495,7 @@ void TsInterfaceGetCursor(TsExecContext &ctxt, uint32_t &r_value)
 
 void TsInterfaceSetCursor(TsExecContext &ctxt, uint32_t p_value)
 {
-    if (p_value > 29)
-    {
-        if (TsInterfaceSetImageCursor(ctxt, p_value, false))
-            Tscursorid = p_value;
-        return;
-    }
-    if (!TsInterfaceCheckCursorId(ctxt, p_value))
-        return;
-    if (p_value == 6)
-        Tsbusycount = (Tsbusycount + 1) % 8;
+    TsInterfaceChooseCursor(ctxt, p_value, false);
 }
 
 void TsInterfaceGetDefaultCursor(TsExecContext &ctxt, uint32_t &r_value)
@@ -471,13 +505,7 @@ void TsInterfaceGetDefaultCursor(TsExecContext &ctxt, uint32_t &r_value)
 
 void TsInterfaceSetDefaultCursor(TsExecContext &ctxt, uint32_t p_value)
 {
-    if (p_value > 29)
-    {
-        if (TsInterfaceSetImageCursor(ctxt, p_value, true))
-            Tsdefaultcursorid = p_value;
-        return;
-    }
-    TsInterfaceCheckCursorId(ctxt, p_value);
+    TsInterfaceChooseCursor(ctxt, p_value, true);
 }
 
 void TsInterfaceGetBeepLoudness(TsExecContext &ctxt, int32_t &r_value)
@@ -929,24 +957,9 @@ static TsImage *TsInterfaceResolveImage(TsExecContext &ctxt, uint32_t p_id)
 
 // The image [p_id] made the current (or default) cursor, and the running
 // stack's window shows it; an id that names no image is an error.
-static bool TsInterfaceSetImageCursor(TsExecContext &ctxt, uint32_t p_id, bool p_default)
+static TsImage *TsInterfaceResolveCursorImage(TsExecContext &ctxt, uint32_t p_id)
 {
-    TsImage *t_image = p_id <= 65535 ? TsInterfaceResolveImage(ctxt, p_id) : nullptr;
-    if (t_image == nullptr)
-    {
-        ctxt.LegacyThrow(kTsExecErrorNoCursorImage);
-        return false;
-    }
-    TsPlatformCursorRef t_cursor = t_image->getcursor(p_default);
-    if (p_default)
-        Tsdefaultcursor = t_cursor;
-    else
-        Tscursor = t_cursor;
-    TsObject *t_object = ctxt.GetObject() != nullptr ? ctxt.GetObject() : Tsdefaultstackptr;
-    TsStack *t_stack = t_object != nullptr ? TsStackFromObject(t_object->getstack()) : nullptr;
-    if (t_stack != nullptr)
-        t_stack->resetcursor(true);
-    return true;
+    return p_id <= 65535 ? TsInterfaceResolveImage(ctxt, p_id) : nullptr;
 }
 
 // A shape number n is the image id n + 100 up to 135, else the id itself;

@@ -337,3 +337,77 @@ TEST_F(InterfacePropertiesTest, IconTextsAndFixedReadings)
 }
 
 } // namespace
+
+namespace
+{
+
+// The standard cursor table as a screen fills it: distinct records in
+// every slot but the empty one (slot 0).
+class InterfaceCursorTest : public InterfacePropertiesTest
+{
+protected:
+    void SetUp() override
+    {
+        InterfacePropertiesTest::SetUp();
+        for (uint32_t i = 1; i < kTsStandardCursorCount; i++)
+            Tscursors[i] = reinterpret_cast<TsPlatformCursorRef>(&m_records[i]);
+    }
+    void TearDown() override
+    {
+        for (TsPlatformCursorRef &x_cursor : Tscursors)
+            x_cursor = nullptr;
+        Tscursor = nullptr;
+        Tsdefaultcursor = nullptr;
+        InterfacePropertiesTest::TearDown();
+    }
+    uint32_t Cursor()
+    {
+        uint32_t t_id = 0;
+        TsInterfaceGetCursor(m_ctxt, t_id);
+        return t_id;
+    }
+    char m_records[kTsStandardCursorCount] = {};
+};
+
+TEST_F(InterfaceCursorTest, BusyStepsThroughTheEightBusyCursors)
+{
+    std::vector<uint32_t> t_ids;
+    for (int i = 0; i < 9; i++)
+    {
+        TsInterfaceSetCursor(m_ctxt, 6);
+        t_ids.push_back(Cursor());
+    }
+    EXPECT_EQ(t_ids, (std::vector<uint32_t>{16, 17, 18, 19, 20, 21, 22, 23, 16}));
+    EXPECT_EQ(Tscursor, Tscursors[16]);
+    // The default cursor keeps busy as it is.
+    TsInterfaceSetDefaultCursor(m_ctxt, 6);
+    uint32_t t_default = 0;
+    TsInterfaceGetDefaultCursor(m_ctxt, t_default);
+    EXPECT_EQ(t_default, 6u);
+    EXPECT_EQ(Tsdefaultcursor, Tscursors[6]);
+    EXPECT_EQ(m_ctxt.GetExecStat(), ES_NORMAL);
+}
+
+TEST_F(InterfaceCursorTest, StandardIdsTheArrowAndUnknownImages)
+{
+    TsInterfaceSetCursor(m_ctxt, 7);
+    EXPECT_EQ(Cursor(), 7u);
+    EXPECT_EQ(Tscursor, Tscursors[7]);
+    // 29 with no image of that id is the arrow, standard cursor 1.
+    TsInterfaceSetCursor(m_ctxt, 29);
+    EXPECT_EQ(Cursor(), 29u);
+    EXPECT_EQ(Tscursor, Tscursors[1]);
+    // The empty slot changes nothing.
+    TsInterfaceSetCursor(m_ctxt, 0);
+    EXPECT_EQ(Cursor(), 29u);
+    EXPECT_EQ(Tscursor, Tscursors[1]);
+    EXPECT_EQ(m_ctxt.GetExecStat(), ES_NORMAL);
+    // An id with no image is refused and the cursor stays.
+    TsInterfaceSetCursor(m_ctxt, 30);
+    EXPECT_EQ(m_ctxt.GetExecStat(), ES_ERROR);
+    EXPECT_EQ(LastError(), 451);
+    EXPECT_EQ(Cursor(), 29u);
+    EXPECT_EQ(Tscursor, Tscursors[1]);
+}
+
+} // namespace
