@@ -93,6 +93,34 @@ protected:
         return t_stack;
     }
 
+    // Starts the engine with [p_script] as StartEngine does, loads its stack
+    // and opens it in a window at [p_rect] (given the focus when [p_focus]),
+    // handling the events that follow. Null, with a failure, when a step
+    // fails.
+    TsStack *OpenInWindow(const char *p_script, const char *p_stem, const TsRectangle &p_rect, bool p_focus)
+    {
+        StartEngine(p_script, p_stem);
+        if (::testing::Test::HasFatalFailure())
+            return nullptr;
+        TsStack *t_stack = Load();
+        if (t_stack == nullptr)
+        {
+            ADD_FAILURE() << "the stack file did not load";
+            return nullptr;
+        }
+        t_stack->setrectangle(p_rect);
+        t_stack->open();
+        if (t_stack->getwindow() == nullptr)
+        {
+            ADD_FAILURE() << "the stack opened no window";
+            return nullptr;
+        }
+        if (p_focus)
+            TsPlatformHeadlessInjectFocus(t_stack->getwindow());
+        Drain();
+        return t_stack;
+    }
+
     // Handles the backend's queued events, at most 200 turns.
     static void Drain()
     {

@@ -45,15 +45,8 @@ class CardPaintTest : public ts_test::DesktopEngineTest
 protected:
     void SetUp() override
     {
-        StartEngine(kScript, "card_paint_test");
-        if (HasFatalFailure())
-            return;
-        m_stack = Load();
+        m_stack = OpenInWindow(kScript, "card_paint_test", TsRectangle{100, 120, 200, 100}, false);
         ASSERT_NE(m_stack, nullptr);
-        m_stack->setrectangle(TsRectangle{100, 120, 200, 100});
-        m_stack->open();
-        ASSERT_NE(m_stack->getwindow(), nullptr);
-        Drain();
     }
 
     void Send(const char *p_message, const char *p_argument = nullptr)

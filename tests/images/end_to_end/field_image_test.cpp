@@ -45,15 +45,8 @@ class FieldImageTest : public ts_test::DesktopEngineTest
 protected:
     void SetUp() override
     {
-        StartEngine(kScript, "field_image_test");
-        if (HasFatalFailure())
-            return;
-        m_stack = Load();
+        m_stack = OpenInWindow(kScript, "field_image_test", TsRectangle{100, 120, 200, 100}, false);
         ASSERT_NE(m_stack, nullptr);
-        m_stack->setrectangle(TsRectangle{100, 120, 200, 100});
-        m_stack->open();
-        ASSERT_NE(m_stack->getwindow(), nullptr);
-        Drain();
     }
 
     std::string Report()

@@ -75,15 +75,8 @@ class ImageMagnifierTest : public ts_test::DesktopEngineTest
 protected:
     void SetUp() override
     {
-        StartEngine(kScript, "image_magnifier_test");
-        if (HasFatalFailure())
-            return;
-        m_stack = Load();
+        m_stack = OpenInWindow(kScript, "image_magnifier_test", TsRectangle{kLeft, kTop, 400, 300}, false);
         ASSERT_NE(m_stack, nullptr);
-        m_stack->setrectangle(TsRectangle{kLeft, kTop, 400, 300});
-        m_stack->open();
-        ASSERT_NE(m_stack->getwindow(), nullptr);
-        Drain();
         m_magnify = m_stack->findstackname(TsNAME("Magnify"));
         ASSERT_NE(m_magnify, nullptr);
     }

@@ -89,15 +89,8 @@ class ImageWindowTest : public ts_test::DesktopEngineTest
 protected:
     void SetUp() override
     {
-        StartEngine(kScript, "image_window_test");
-        if (HasFatalFailure())
-            return;
-        m_stack = Load();
+        m_stack = OpenInWindow(kScript, "image_window_test", TsRectangle{kLeft, kTop, 400, 300}, false);
         ASSERT_NE(m_stack, nullptr);
-        m_stack->setrectangle(TsRectangle{kLeft, kTop, 400, 300});
-        m_stack->open();
-        ASSERT_NE(m_stack->getwindow(), nullptr);
-        Drain();
     }
 
     void TearDown() override

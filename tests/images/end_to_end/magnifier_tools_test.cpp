@@ -117,15 +117,8 @@ class MagnifierToolsTest : public ts_test::DesktopEngineTest
 protected:
     void SetUp() override
     {
-        StartEngine(kScript, "magnifier_tools_test");
-        if (HasFatalFailure())
-            return;
-        m_stack = Load();
+        m_stack = OpenInWindow(kScript, "magnifier_tools_test", TsRectangle{kLeft, kTop, 400, 300}, false);
         ASSERT_NE(m_stack, nullptr);
-        m_stack->setrectangle(TsRectangle{kLeft, kTop, 400, 300});
-        m_stack->open();
-        ASSERT_NE(m_stack->getwindow(), nullptr);
-        Drain();
         m_magnify = m_stack->findstackname(TsNAME("Magnify"));
         ASSERT_NE(m_magnify, nullptr);
         AddMagnifyControl();

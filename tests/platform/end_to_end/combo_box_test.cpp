@@ -94,16 +94,8 @@ class ComboBoxTest : public ts_test::DesktopEngineTest
 protected:
     void SetUp() override
     {
-        StartEngine(kComboScript, "combo_box_test");
-        if (HasFatalFailure())
-            return;
-        m_stack = Load();
+        m_stack = OpenInWindow(kComboScript, "combo_box_test", TsRectangle{kLeft, kTop, 400, 300}, true);
         ASSERT_NE(m_stack, nullptr);
-        m_stack->setrectangle(TsRectangle{kLeft, kTop, 400, 300});
-        m_stack->open();
-        ASSERT_NE(m_stack->getwindow(), nullptr);
-        TsPlatformHeadlessInjectFocus(m_stack->getwindow());
-        Drain();
         TsPlatformHeadlessClearMenuChoices();
         m_combo = Combo();
         ASSERT_NE(m_combo, nullptr);

@@ -107,14 +107,8 @@ protected:
         // Text is measured and drawn in the graphics library's fonts, as the
         // engine program gives them.
         TsFontlistSetServices(&kTsFontlistGraphicsServices);
-        StartEngine(kDragScript, "field_drag_loop_test");
-        m_stack = Load();
+        m_stack = OpenInWindow(kDragScript, "field_drag_loop_test", TsRectangle{kOriginX, kOriginY, 400, 300}, true);
         ASSERT_NE(m_stack, nullptr);
-        m_stack->setrectangle(TsRectangle{kOriginX, kOriginY, 400, 300});
-        m_stack->open();
-        ASSERT_NE(m_stack->getwindow(), nullptr);
-        TsPlatformHeadlessInjectFocus(m_stack->getwindow());
-        Drain();
         Send("selectHello");
         ASSERT_NE(Tsactivefield, nullptr);
         TsVariable *t_log = TsVariable::lookupglobal_cstring("gLog");

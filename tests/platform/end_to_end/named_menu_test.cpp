@@ -74,16 +74,8 @@ class NamedMenuTest : public ts_test::DesktopEngineTest
 protected:
     void SetUp() override
     {
-        StartEngine(kNamedMenuScript, "named_menu_test");
-        if (HasFatalFailure())
-            return;
-        m_stack = Load();
+        m_stack = OpenInWindow(kNamedMenuScript, "named_menu_test", TsRectangle{kLeft, kTop, 400, 300}, true);
         ASSERT_NE(m_stack, nullptr);
-        m_stack->setrectangle(TsRectangle{kLeft, kTop, 400, 300});
-        m_stack->open();
-        ASSERT_NE(m_stack->getwindow(), nullptr);
-        TsPlatformHeadlessInjectFocus(m_stack->getwindow());
-        Drain();
         TsPlatformHeadlessClearMenuChoices();
     }
 

@@ -35,15 +35,8 @@ class SnapshotDisplayTest : public ts_test::DesktopEngineTest
 protected:
     void SetUp() override
     {
-        StartEngine(kScript, "snapshot_display_test");
-        if (HasFatalFailure())
-            return;
-        m_stack = Load();
+        m_stack = OpenInWindow(kScript, "snapshot_display_test", TsRectangle{100, 100, 80, 60}, false);
         ASSERT_NE(m_stack, nullptr);
-        m_stack->setrectangle(TsRectangle{100, 100, 80, 60});
-        m_stack->open();
-        ASSERT_NE(m_stack->getwindow(), nullptr);
-        Drain();
     }
 
     void Snap(const char *p_display)
