@@ -100,7 +100,7 @@ static void TsControlMarginsParse(TsExecContext &ctxt, TsStringRef p_string, voi
     TsMemoryDeallocate(t_text);
     if (!t_ok || (t_count != 1 && t_count != 4))
     {
-        ctxt.LegacyThrow(kTsExecErrorPropertyRange);
+        ctxt.LegacyThrow(kTsExecErrorMarginsValue);
         return;
     }
     t_margins.is_four = t_count == 4;

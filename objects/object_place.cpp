@@ -6,6 +6,7 @@
 
 #include "objects/card.h"
 #include "objects/control.h"
+#include "objects/stack.h"
 #include "script/error_codes.h"
 
 // [SECTION] Layer and number
@@ -62,9 +63,19 @@ void TsObject::GetNumber(TsExecContext &ctxt, uint32_t p_part, uint32_t &r_numbe
     TsCard *t_card = TsObjectCardForPart(this, p_part);
     if (t_card == nullptr)
         return;
-    // The ordinal among the objects of the object's own type (counted as a
-    // HyperCard stack counts them, where it is one).
+    // The ordinal among the objects of the object's own type. In a stack
+    // with HyperCard-style addressing a control other than a group counts
+    // only among the card's own controls when the card owns it, and only
+    // among the controls of the card's groups otherwise.
     uint16_t t_count = 0;
+    TsStack *t_stack = t_card->getcardstack();
+    if (gettype() != kTsObjectTypeGroup && t_stack != nullptr && t_stack->hcaddress())
+    {
+        bool t_own = m_parent->gettype() == kTsObjectTypeCard;
+        if (t_card->countowned(gettype(), this, t_own, t_count))
+            r_number = t_count;
+        return;
+    }
     if (t_card->count(gettype(), 0, this, t_count, true))
         r_number = t_count;
 }
