@@ -469,44 +469,6 @@ bool TsCard::count(uint32_t p_type, uint32_t p_filter, TsObject *p_stop, uint16_
     return t_reached;
 }
 
-bool TsCard::countowned(uint32_t p_type, TsObject *p_stop, bool p_own, uint16_t &r_count)
-{
-    bool t_reached = false;
-    if (m_layers != nullptr)
-    {
-        TsObjptr *t_entry = m_layers;
-        do
-        {
-            TsControl *t_control = t_entry->getref();
-            if (t_control != nullptr)
-            {
-                bool t_group = t_control->gettype() == kTsObjectTypeGroup;
-                if (t_group && !p_own)
-                {
-                    // The group's children ([p_type] is never a group here).
-                    if (t_control->count(p_type, p_stop, r_count))
-                    {
-                        t_reached = true;
-                        break;
-                    }
-                }
-                else if (!t_group && p_own && t_control->gettype() == p_type)
-                {
-                    r_count++;
-                    if (t_control == p_stop)
-                    {
-                        t_reached = true;
-                        break;
-                    }
-                }
-            }
-            t_entry = t_entry->next();
-        } while (t_entry != m_layers);
-    }
-    release();
-    return t_reached;
-}
-
 TsControl *TsCard::getnumberedchild(int32_t p_number, uint32_t p_type, uint32_t p_filter)
 {
     if (p_type <= kTsObjectTypeCard || m_layers == nullptr || p_number <= 0 || p_number > 65536)

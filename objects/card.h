@@ -121,11 +121,6 @@ public:
     // Counts the controls of type [p_type] under the layer filter up to
     // [p_stop]; true when the stop object was reached.
     bool count(uint32_t p_type, uint32_t p_filter, TsObject *p_stop, uint16_t &r_count, bool p_hc_default);
-    // Counts the controls of type [p_type] up to [p_stop] among the card's
-    // own controls ([p_own] set) or among those inside its groups ([p_own]
-    // clear); [p_type] is a control type other than group. True when the
-    // stop object was reached.
-    bool countowned(uint32_t p_type, TsObject *p_stop, bool p_own, uint16_t &r_count);
     TsControl *getnumberedchild(int32_t p_number, uint32_t p_type, uint32_t p_filter);
     TsControl *getobjbylayer(uint32_t p_layer);
     bool getchildid(uint32_t p_id);

@@ -72,8 +72,21 @@ void TsObject::GetNumber(TsExecContext &ctxt, uint32_t p_part, uint32_t &r_numbe
     if (gettype() != kTsObjectTypeGroup && t_stack != nullptr && t_stack->hcaddress())
     {
         bool t_own = m_parent->gettype() == kTsObjectTypeCard;
-        if (t_card->countowned(gettype(), this, t_own, t_count))
-            r_number = t_count;
+        for (uint32_t t_layer = 1; t_layer <= 65535; t_layer++)
+        {
+            TsControl *t_control = t_card->getobjbylayer(t_layer);
+            if (t_control == nullptr)
+                break;
+            if (t_control->gettype() != gettype() || t_control->getparent() == nullptr ||
+                (t_control->getparent()->gettype() == kTsObjectTypeCard) != t_own)
+                continue;
+            t_count++;
+            if (t_control == this)
+            {
+                r_number = t_count;
+                break;
+            }
+        }
         return;
     }
     if (t_card->count(gettype(), 0, this, t_count, true))
