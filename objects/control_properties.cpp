@@ -65,6 +65,9 @@ static void TsControlSetEffectThunk(TsExecContext &ctxt, void *p_target, TsExecV
 
 // [SECTION] Type descriptions
 
+// Margins text that is neither one nor four 16-bit integers.
+constexpr Exec_errors kTsExecErrorMarginsValue = 351;
+
 // One number, or four separated by commas, each within 16 bits.
 static void TsControlMarginsParse(TsExecContext &ctxt, TsStringRef p_string, void *r_record)
 {
@@ -100,7 +103,7 @@ static void TsControlMarginsParse(TsExecContext &ctxt, TsStringRef p_string, voi
     TsMemoryDeallocate(t_text);
     if (!t_ok || (t_count != 1 && t_count != 4))
     {
-        ctxt.LegacyThrow(kTsExecErrorPropertyRange);
+        ctxt.LegacyThrow(kTsExecErrorMarginsValue);
         return;
     }
     t_margins.is_four = t_count == 4;

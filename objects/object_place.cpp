@@ -6,6 +6,7 @@
 
 #include "objects/card.h"
 #include "objects/control.h"
+#include "objects/stack.h"
 #include "script/error_codes.h"
 
 // [SECTION] Layer and number
@@ -62,9 +63,32 @@ void TsObject::GetNumber(TsExecContext &ctxt, uint32_t p_part, uint32_t &r_numbe
     TsCard *t_card = TsObjectCardForPart(this, p_part);
     if (t_card == nullptr)
         return;
-    // The ordinal among the objects of the object's own type (counted as a
-    // HyperCard stack counts them, where it is one).
+    // The ordinal among the objects of the object's own type. In a stack
+    // with HyperCard-style addressing a control other than a group counts
+    // only among the card's own controls when the card owns it, and only
+    // among the controls of the card's groups otherwise.
     uint16_t t_count = 0;
+    TsStack *t_stack = t_card->getcardstack();
+    if (gettype() != kTsObjectTypeGroup && t_stack != nullptr && t_stack->hcaddress())
+    {
+        bool t_own = m_parent->gettype() == kTsObjectTypeCard;
+        for (uint32_t t_layer = 1; t_layer <= 65535; t_layer++)
+        {
+            TsControl *t_control = t_card->getobjbylayer(t_layer);
+            if (t_control == nullptr)
+                break;
+            if (t_control->gettype() != gettype() || t_control->getparent() == nullptr ||
+                (t_control->getparent()->gettype() == kTsObjectTypeCard) != t_own)
+                continue;
+            t_count++;
+            if (t_control == this)
+            {
+                r_number = t_count;
+                break;
+            }
+        }
+        return;
+    }
     if (t_card->count(gettype(), 0, this, t_count, true))
         r_number = t_count;
 }
