@@ -65,9 +65,6 @@ static void TsControlSetEffectThunk(TsExecContext &ctxt, void *p_target, TsExecV
 
 // [SECTION] Type descriptions
 
-// Margins text that is neither one nor four 16-bit integers.
-constexpr Exec_errors kTsExecErrorMarginsValue = 351;
-
 // One number, or four separated by commas, each within 16 bits.
 static void TsControlMarginsParse(TsExecContext &ctxt, TsStringRef p_string, void *r_record)
 {

@@ -691,6 +691,7 @@ constexpr Exec_errors kTsExecErrorLayerValue = 349;              // a layer that
 constexpr Exec_errors kTsExecErrorIdInUse = 257;                 // an id set that another control or card of the stack has
 constexpr Exec_errors kTsExecErrorScriptRunning = 360;            // a script set while the object's handlers run
 constexpr Exec_errors kTsExecErrorIdWhileEditing = 710;           // an id set while a group of the stack is being edited
+constexpr Exec_errors kTsExecErrorMarginsValue = 351;           // margins that are neither one nor four 16-bit integers
 constexpr Exec_errors kTsExecErrorShadowValue = 352;             // a shadow or tri-state text that is none
 constexpr Exec_errors kTsExecErrorBehaviorNotButton = 673;       // a behaviour that is no reference to a button
 constexpr Exec_errors kTsExecErrorBehaviorLoop = 678;            // a behaviour chain that would lead back to the object
