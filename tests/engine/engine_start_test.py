@@ -11,6 +11,7 @@ each byte flipped) must fail with a "Startup error" line and exit status
 hold real main stacks whose scripts run.
 """
 import concurrent.futures
+import errno
 import os
 import select
 import shutil
@@ -340,8 +341,32 @@ class StartupFailures(unittest.TestCase):
         self.assertEqual(status, 255, err)
         self.assertEqual(err, 'Startup error - %s\n' % text)
 
-    def test_missing_project(self):
-        self.expect_error(place('missing'), 'installer corrupted')
+    def test_start_up_mistakes_say_why(self):
+        # Each mistake has its own reason; a text start-up gives of its own
+        # ("failed to read project stack") comes first, the cause after it.
+        stack = BROKEN_STACK + b'\0' * 4
+        body = os.urandom(6000)
+        cut = make_capsule.pack(make_capsule.plain_project(b'ZOTH7000' + body))
+        cut = cut[:len(cut) * 6 // 10]
+        cases = [
+            ('no project', None, 'no project: the engine embeds none, and the project file {dat} does not exist'),
+            ('empty project file', b'', 'the project file {dat} is empty'),
+            ('stack file', stack, 'the project file {dat} is a stack file, not a project capsule'
+                                  ' (tools/make_capsule.py packs a stack file into one)'),
+            ('random bytes', b'\xfe\xed\xfa\xce' * 8,
+             'the project file {dat} does not inflate: it is no project capsule, or a damaged one'),
+            ('cut short', cut, 'failed to read project stack: the project file {dat} is cut short'),
+            ('data after the end', make_capsule.pack(make_capsule.section(1, b'\x01') + make_capsule.section(0, b''))
+             + b'\0' * 8,
+             'the project file {dat} has data after its end'),
+            ('link loop', 'loop', 'the project file {dat} cannot be opened: ' + os.strerror(errno.ELOOP)),
+        ]
+        for name, capsule, text in cases:
+            with self.subTest(name):
+                engine = place(name.replace(' ', '_'), capsule if isinstance(capsule, bytes) else None)
+                if capsule == 'loop':
+                    os.symlink('engine.dat', engine + '.dat')
+                self.expect_error(engine, text.format(dat=engine + '.dat'))
 
     def test_help_without_a_project_prints_the_usage(self):
         engine = place('usage')
@@ -351,7 +376,9 @@ class StartupFailures(unittest.TestCase):
             self.assertTrue(done.stdout.decode().startswith('usage: ' + engine + ' [-ui]'), done.stdout)
         # Any other argument still finds no project.
         done = subprocess.run([engine, '-ui', 'x'], capture_output=True, timeout=TIME_LIMIT)
-        self.assertEqual((done.returncode, done.stdout, done.stderr), (255, b'', b'Startup error - installer corrupted\n'))
+        self.assertEqual((done.returncode, done.stdout, done.stderr),
+                         (255, b'', ('Startup error - no project: the engine embeds none, and the project file %s.dat'
+                                     ' does not exist\n' % engine).encode()))
 
     def test_the_privileged_helper_runs_the_program_it_is_given(self):
         # The program and its arguments arrive on standard input, each with
@@ -407,15 +434,23 @@ class StartupFailures(unittest.TestCase):
         capsule = make_capsule.pack(make_capsule.section(1, b'\x01') + make_capsule.section(9, b''))
         cases = [
             ('embedded project', None, 'unrecognized section encountered'),
-            ('word of 16', struct.pack('<I', 16), 'installer corrupted'),
-            ('word beyond the section', struct.pack('<I', len(capsule) + 5), 'installer corrupted'),
+            ('word of 16', struct.pack('<I', 16),
+             'installer corrupted: the project section is too short (its length word must be more than 16)'),
+            ('word beyond the section', struct.pack('<I', len(capsule) + 5),
+             'installer corrupted: the project section is cut short (its length word claims more than the section'
+             ' holds)'),
+            ('embedded stack file', struct.pack('<I', len(BROKEN_STACK) + 4) + BROKEN_STACK,
+             'the embedded project is a stack file, not a project capsule'
+             ' (tools/make_capsule.py packs a stack file into one)'),
         ]
         for name, word, text in cases:
             with self.subTest(name):
                 engine = place(name.replace(' ', '_'), embed=capsule)
                 if word is not None:
-                    # The section keeps its size; only its length word changes.
-                    section = word + capsule
+                    # The section keeps its size; only its length word
+                    # changes (or the whole section, when the word comes with
+                    # bytes of its own).
+                    section = word + capsule if len(word) == 4 else word
                     folder = os.path.dirname(engine)
                     raw = os.path.join(folder, 'raw.bin')
                     with open(raw, 'wb') as out:
