@@ -245,6 +245,52 @@ class RunningProjects(unittest.TestCase):
                 with open(os.path.join(os.path.dirname(engine), 'out.txt'), 'rb') as written:
                     self.assertEqual(written.read(), b'\x8e')
 
+    def test_text_written_to_files_is_macroman_unless_encoded(self):
+        # Python's own codecs give the bytes: MacRoman ("?" for what it
+        # lacks) for plain text, UTF-8 through textEncode or a file opened
+        # with that encoding.
+        card = ('on startUp\n'
+                '  put "Gr" & numToCodepoint(252) & numToCodepoint(223) & "e" & numToCodepoint(20013) into t\n'
+                '  put t into url "file:native.txt"\n'
+                '  put textEncode(t, "UTF-8") into url "binfile:encoded.txt"\n'
+                '  open file "opened.txt" for "UTF-8" text write\n'
+                '  write t to file "opened.txt"\n  close file "opened.txt"\n'
+                '  put textDecode(url "binfile:encoded.txt", "UTF-8") is t\n  quit 0\nend startUp\n')
+        engine = place('file_charset', project('file_charset', '', [card]))
+        status, out, err = run(engine)
+        self.assertEqual((status, out, err), (0, 'true\n', ''))
+        text = 'Gr\u00fc\u00dfe\u4e2d'
+        folder = os.path.dirname(engine)
+        for name, encoded in (('native.txt', text.encode('mac_roman', 'replace')),
+                              ('encoded.txt', text.encode('utf-8')), ('opened.txt', text.encode('utf-8'))):
+            with open(os.path.join(folder, name), 'rb') as written:
+                self.assertEqual(written.read(), encoded, name)
+
+    def test_the_files_option_bars_file_access_but_not_stack_files(self):
+        # Under -f another stack file still opens and its script runs; files,
+        # file URLs and the shell are barred. Without it all of them work.
+        folder = os.path.join(WORK, 'files_option')
+        engine = place('files_option', project('files_option', '', [
+            'on startUp\n  go stack $OTHER\n  put "go:" && the result\n'
+            '  put url ("file:" & $OTHER) into tData\n  put "url:" && the result && (tData is not empty)\n'
+            '  try\n    open file $OUT for write\n    close file $OUT\n    put "file opened"\n'
+            '  catch tError\n    put "file barred"\n  end try\n'
+            '  try\n    get shell("true")\n    put "shell ran"\n  catch tError\n    put "shell barred"\n  end try\n'
+            '  quit 0\nend startUp\n']))
+        other = os.path.join(folder, 'other.stack')
+        with open(other, 'wb') as out:
+            out.write(make_stack('files_option_other', 'on openStack\n  put "the other stack opened"\nend openStack\n'))
+        written = os.path.join(folder, 'written.txt')
+        env = dict(os.environ, OTHER=other, OUT=written)
+        status, out, err = run(engine, '-f', env=env)
+        self.assertEqual((status, err), (0, ''))
+        self.assertEqual(out, "the other stack opened\ngo: \nurl: can't open file false\nfile barred\nshell barred\n")
+        self.assertFalse(os.path.exists(written))
+        status, out, err = run(engine, env=env)
+        self.assertEqual((status, err), (0, ''))
+        self.assertEqual(out, 'the other stack opened\ngo: \nurl:  true\nfile opened\nshell ran\n')
+        self.assertTrue(os.path.exists(written))
+
     def test_help_reaches_a_projects_script(self):
         engine = place('help_arg', project('help_arg', '', ['on startUp\n  put $1 && $#\n  quit\nend startUp\n']))
         for arg in ('-h', '--help'):
