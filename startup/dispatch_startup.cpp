@@ -113,9 +113,17 @@ static bool TsStartupLooksLikeStackFile(const uint8_t *p_bytes, uint32_t p_count
 static const char kTsStartupStackFileReason[] =
     "%@ is a stack file, not a project capsule (tools/make_capsule.py packs a stack file into one)";
 
-// Checks that the side file [p_native] can be opened and is neither empty
-// nor a bare stack file; false with the reason in the result when not.
-static bool TsStartupCheckSideFile(TsStringRef p_native, TsStringRef p_where)
+// The first bytes of a project, kept to say what it is when it fails.
+struct TsStartupHead
+{
+    uint8_t bytes[255];
+    uint32_t count;
+};
+
+// Checks that the side file [p_native] can be opened and is not empty,
+// keeping its first bytes in [r_head]; false with the reason in the result
+// when not.
+static bool TsStartupCheckSideFile(TsStringRef p_native, TsStringRef p_where, TsStartupHead &r_head)
 {
     TsSystemFileHandle *t_file = Tssystem != nullptr ? Tssystem->OpenFile(p_native, kTsOpenModeRead, false) : nullptr;
     if (t_file == nullptr)
@@ -128,16 +136,14 @@ static bool TsStartupCheckSideFile(TsStringRef p_native, TsStringRef p_where)
         return false;
     }
     int64_t t_size = TsS_fsize(t_file);
-    uint8_t t_head[255];
-    uint32_t t_count = t_size > 0 ? uint32_t(t_size < int64_t(sizeof(t_head)) ? t_size : int64_t(sizeof(t_head))) : 0;
-    bool t_read = t_count == 0 || TsS_readfixed(t_head, t_count, t_file) == IO_NORMAL;
+    uint32_t t_count = t_size > 0 ? uint32_t(t_size < int64_t(sizeof(r_head.bytes)) ? t_size : int64_t(sizeof(r_head.bytes))) : 0;
+    bool t_read = t_count == 0 || TsS_readfixed(r_head.bytes, t_count, t_file) == IO_NORMAL;
     TsS_close(t_file);
+    r_head.count = t_read ? t_count : 0;
     if (t_size == 0)
         TsStartupSetReason("%@ is empty", p_where);
     else if (t_size < 0 || !t_read)
         TsStartupSetReason("%@ cannot be read", p_where);
-    else if (TsStartupLooksLikeStackFile(t_head, t_count))
-        TsStartupSetReason(kTsStartupStackFileReason, p_where);
     else
         return true;
     return false;
@@ -279,12 +285,14 @@ IO_stat TsDispatch::startupfrom(const uint8_t *p_bytes, uint32_t p_length, TsStr
     else if (!TsStringCreateWithCString(p_side_file != nullptr ? "the project file" : "the embedded project",
                                         t_where.Out()))
         return IO_ERROR;
-    if (p_side_file != nullptr && !TsStartupCheckSideFile(p_side_file, t_where))
+    TsStartupHead t_head{{}, 0};
+    if (p_side_file != nullptr && !TsStartupCheckSideFile(p_side_file, t_where, t_head))
         return IO_ERROR;
-    if (p_side_file == nullptr && TsStartupLooksLikeStackFile(p_bytes, p_length))
+    if (p_side_file == nullptr)
     {
-        TsStartupSetReason(kTsStartupStackFileReason, t_where);
-        return IO_ERROR;
+        t_head.count = p_length < sizeof(t_head.bytes) ? p_length : uint32_t(sizeof(t_head.bytes));
+        if (t_head.count != 0)
+            memcpy(t_head.bytes, p_bytes, t_head.count);
     }
 
     TsStartupContext t_context{nullptr, false};
@@ -309,7 +317,12 @@ IO_stat TsDispatch::startupfrom(const uint8_t *p_bytes, uint32_t p_length, TsStr
         // data follows it, or says all when the callback said nothing.
         const char *t_reason = TsStartupCapsuleReason(TsCapsuleGetError(t_capsule));
         TsCapsuleClose(t_capsule);
-        if (t_reason != nullptr)
+        // A stack file given in place of a capsule inflates to nonsense, or
+        // not at all: that it is a stack file says more. (It is looked for
+        // only now, so that no capsule is ever taken for one.)
+        if (TsStartupLooksLikeStackFile(t_head.bytes, t_head.count))
+            TsStartupSetReason(kTsStartupStackFileReason, t_where);
+        else if (t_reason != nullptr)
             TsStartupAddReason(t_reason, t_where);
         else if (TsStartupResultIsEmpty())
             TsStartupSetReason("%@ is damaged", t_where);
@@ -320,7 +333,10 @@ IO_stat TsDispatch::startupfrom(const uint8_t *p_bytes, uint32_t p_length, TsStr
     TsObject *t_stack = t_context.stack;
     if (t_stack == nullptr || !ismainstack(t_stack))
     {
-        TsStartupSetResult("project holds no main stack");
+        if (TsStartupLooksLikeStackFile(t_head.bytes, t_head.count))
+            TsStartupSetReason(kTsStartupStackFileReason, t_where);
+        else
+            TsStartupSetResult("project holds no main stack");
         return IO_ERROR;
     }
     if (Tsstartupstackops->getcurcard == nullptr || Tsstartupstackops->getcurcard(t_stack) == nullptr)
