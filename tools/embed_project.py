@@ -25,6 +25,10 @@ import struct
 import subprocess
 import sys
 import tempfile
+import zlib
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import make_capsule  # noqa: E402
 
 SIDE_FILE_MARK = 0x80000020
 SECURITY_LIBRARY = 'zotsecurity.so'
@@ -49,6 +53,25 @@ def ship_library(engine, output, objcopy, name=SECURITY_LIBRARY):
     os.replace(staged, target)
 
 
+def capsule_fault(capsule):
+    """Why the bytes [capsule] are no project capsule, or None: a capsule
+    is a raw deflate stream that ends before its last four bytes."""
+    if not capsule:
+        return 'is empty'
+    if make_capsule.is_stack_file(capsule):
+        return 'is a stack file, not a capsule (pack it with make_capsule.py first)'
+    inflater = zlib.decompressobj(-15)
+    try:
+        inflater.decompress(capsule[:-4])
+    except zlib.error:
+        return 'is not a project capsule (its data does not inflate)'
+    if not inflater.eof or len(capsule) % 4 != 0:
+        return 'is not a whole project capsule (it is cut short)'
+    if len(inflater.unused_data) > 3:
+        return 'has data after the end of its project'
+    return None
+
+
 def main(argv):
     if len(argv) not in (3, 4):
         sys.stderr.write(__doc__)
@@ -56,6 +79,9 @@ def main(argv):
     engine, output = argv[1], argv[2]
     if not os.path.isfile(engine):
         return fail('the engine not found: %s' % engine)
+    with open(engine, 'rb') as f:
+        if f.read(4) != b'\x7fELF':
+            return fail('%s is not an executable (no ELF file)' % engine)
     library = os.path.join(os.path.dirname(os.path.abspath(engine)), SECURITY_LIBRARY)
     if not os.path.isfile(library):
         return fail('%s not found beside the engine: %s' % (SECURITY_LIBRARY, library))
@@ -65,6 +91,9 @@ def main(argv):
                 capsule = f.read()
         except OSError as error:
             return fail('cannot read %s: %s' % (argv[3], error.strerror))
+        fault = capsule_fault(capsule)
+        if fault is not None:
+            return fail('%s %s' % (argv[3], fault))
         if len(capsule) + 4 >= 0x80000000:
             return fail('the capsule is too large to embed; use a .dat file')
         section = struct.pack('<I', len(capsule) + 4) + capsule
