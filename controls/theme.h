@@ -390,6 +390,9 @@ struct TsThemeRenderer
     // The platform's measure of [p_metric]; false when it has none and the
     // theme's own table answers.
     bool (*get_metric)(TsWidgetMetric p_metric, int32_t &r_value);
+    // The colour the platform fills selected text with; false (or null)
+    // when it has none.
+    bool (*get_selection_color)(TsColor &r_color);
 };
 // Set by the platform's GTK backend (platform/gtk/) when it starts with a
 // display, cleared when it ends; null without a display, so that the native

@@ -471,7 +471,32 @@ bool GetMetric(TsWidgetMetric p_metric, int32_t &r_value)
     }
 }
 
-const TsThemeRenderer s_renderer = {DrawPart, GetMetric};
+// The background GTK gives selected text in an entry with the focus.
+bool GetSelectionColor(TsColor &r_color)
+{
+    GtkStyleContext *t_context = ContextFor({{GTK_TYPE_WINDOW, "window", "background", nullptr},
+                                             {GTK_TYPE_ENTRY, "entry", nullptr, nullptr},
+                                             {G_TYPE_NONE, "selection", nullptr, nullptr}});
+    GtkStateFlags t_state = GtkStateFlags(GTK_STATE_FLAG_SELECTED | GTK_STATE_FLAG_FOCUSED);
+    gtk_style_context_set_state(t_context, t_state);
+    GdkRGBA *t_rgba = nullptr;
+    gtk_style_context_get(t_context, t_state, "background-color", &t_rgba, nullptr);
+    g_object_unref(t_context);
+    if (t_rgba == nullptr)
+        return false;
+    bool t_found = t_rgba->alpha > 0;
+    auto Channel = [](double p_value) { return uint16_t(std::lround(std::fmin(std::fmax(p_value, 0.0), 1.0) * 255) * 257); };
+    r_color = TsColor{};
+    r_color.red = Channel(t_rgba->red);
+    r_color.green = Channel(t_rgba->green);
+    r_color.blue = Channel(t_rgba->blue);
+    r_color.pixel = 0xFF000000u | uint32_t(r_color.red >> 8) << 16 | uint32_t(r_color.green >> 8) << 8 |
+                    uint32_t(r_color.blue >> 8);
+    gdk_rgba_free(t_rgba);
+    return t_found;
+}
+
+const TsThemeRenderer s_renderer = {DrawPart, GetMetric, GetSelectionColor};
 } // namespace
 
 const TsThemeRenderer *TsGtkGetThemeRenderer()
