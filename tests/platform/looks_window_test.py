@@ -124,6 +124,10 @@ class Looks(DisplayTestCase):
         handlers = '''on mouseUp
   note "up" && the short name of the target && the hilite of button "R1" && the hilite of button "R2" && the hilite of button "R3"
 end mouseUp
+on keyUp pKey
+  note "key" && the short name of the target && the hilite of button "R1" && the hilite of button "R2" && the hilite of button "R3"
+  pass keyUp
+end keyUp
 on mouseRelease
   note "release" && the short name of the target && the hilite of button "R1" && the hilite of button "R2" && the hilite of button "R3"
 end mouseRelease'''
@@ -134,14 +138,27 @@ end mouseRelease'''
                 self.click(30, 50)
                 self.click(30, 80)
                 self.click(30, 50)
+                # The one already hilited stays so.
+                self.click(30, 50)
                 # Pressed on R1, released off it: nothing changes.
                 self.client('xdotool', 'mousemove', '--window', self.window, '30', '20', 'mousedown', '1')
                 time.sleep(0.2)
                 self.client('xdotool', 'mousemove', '--window', self.window, '300', '300', 'mouseup', '1')
-                self.assertTrue(wait_for(lambda: len(self.lines('up') + self.lines('release')) >= 5), read(self.log))
+                self.assertTrue(wait_for(lambda: len(self.lines('up') + self.lines('release')) >= 6), read(self.log))
                 self.assertEqual(self.lines('up'), ['up R1 true false false', 'up R2 false true false',
-                                                    'up R3 false false true', 'up R2 false true false'])
+                                                    'up R3 false false true', 'up R2 false true false',
+                                                    'up R2 false true false'])
                 self.assertEqual(self.lines('release'), ['release R1 false true false'])
+                if look in ('Motif', 'Windows 95'):
+                    # Where a click gives a button the focus, the arrow keys
+                    # move it within the group and the space bar hilites the
+                    # focused one, unhiliting the others.
+                    self.click(30, 50)
+                    self.client('xdotool', 'key', '--window', self.window, 'Up')
+                    time.sleep(0.3)
+                    self.client('xdotool', 'key', '--window', self.window, 'space')
+                    self.assertTrue(wait_for(lambda: self.lines('key')), read(self.log))
+                    self.assertEqual(self.lines('key'), ['key R1 true false false'])
                 self.stop_stack()
 
     # [SECTION] Tabs
