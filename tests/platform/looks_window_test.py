@@ -80,7 +80,7 @@ class Looks(DisplayTestCase):
         self.start(engine)
         self.assertTrue(wait_for(lambda: 'ready' in read(self.log)), read(self.log))
         self.assertIn('ready ' + look, read(self.log))
-        found = self.client('xdotool', 'search', '--onlyvisible', '--name', '^Looks$').split()
+        found = wait_for(lambda: self.client('xdotool', 'search', '--onlyvisible', '--name', '^Looks$').split())
         self.assertTrue(found, 'no window titled Looks')
         self.window = found[0]
         geometry = dict(line.split('=') for line in
@@ -99,10 +99,22 @@ class Looks(DisplayTestCase):
         time.sleep(0.45)
 
     def grab(self):
-        """The window's pixels, addressed in card coordinates."""
+        """The window's pixels, addressed in card coordinates, once two
+        grabs a moment apart agree (the drawing has settled)."""
         x, y = self.origin
-        image = ImageGrab.grab(bbox=(x, y, x + 500, y + 400), xdisplay=self.display).convert('RGB')
-        return image
+
+        def once():
+            return ImageGrab.grab(bbox=(x, y, x + 500, y + 400), xdisplay=self.display).convert('RGB')
+
+        previous = once()
+        end = time.monotonic() + 20
+        while time.monotonic() < end:
+            time.sleep(0.2)
+            image = once()
+            if image.tobytes() == previous.tobytes():
+                return image
+            previous = image
+        return previous
 
     def lines(self, prefix):
         return [line for line in read(self.log).splitlines() if line.startswith(prefix)]
