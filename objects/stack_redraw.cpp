@@ -140,10 +140,9 @@ void TsStack::view_apply_updates()
     view_updatetilecache();
     if (m_view_dirty != nullptr && !TsGRegionIsEmpty(m_view_dirty))
     {
-        // The window is drawn again over its whole content: the window
-        // system takes no smaller area.
+        // Only the pending region is drawn again.
         if (Tsstackwindowhooks.invalidate != nullptr && m_open_count != 0 && (m_flags & kTsObjectFlagVisible) != 0)
-            Tsstackwindowhooks.invalidate(getwindow());
+            Tsstackwindowhooks.invalidate(getwindow(), m_view_dirty);
         (void)TsGRegionSetEmpty(m_view_dirty);
     }
 }

@@ -206,7 +206,18 @@ struct TsTileCacheGraphicsCompositorContext
     TsGIntegerRectangle frame_rect; // the part of the window locked for it
     TsGContextRef target;           // the surface's context over the frame rectangle
     TsGRaster raster;
+    TsRectangle clip;               // the frame rectangle, within a layer also its clip
 };
+
+// Whether the tile at ([p_x], [p_y]) shows anything inside the clip: most
+// of a frame's tiles lie outside the area being redrawn.
+static bool TsTileCacheGraphicsCompositorTileShows(const TsTileCacheGraphicsCompositorContext *p_self, int32_t p_x,
+                                                   int32_t p_y)
+{
+    TsRectangle t_area = TsU_intersect_rect(
+        TsTileCacheRectangleFrom32(p_x, p_y, p_self->tile_size, p_self->tile_size), p_self->clip);
+    return t_area.width != 0 && t_area.height != 0;
+}
 
 static void TsTileCacheGraphicsCompositor_Cleanup(void *p_context)
 {
@@ -248,6 +259,7 @@ static bool TsTileCacheGraphicsCompositor_BeginFrame(void *p_context, TsStackSur
     t_self->frame_rect = t_bounds;
     t_self->target = t_target;
     t_self->raster = t_raster;
+    t_self->clip = TsTileCacheRectangleFrom32(t_bounds.x, t_bounds.y, t_bounds.width, t_bounds.height);
     return true;
 }
 
@@ -301,9 +313,13 @@ static bool TsTileCacheGraphicsCompositor_BeginLayer(void *p_context, const TsRe
     TsGContextSave(t_self->target);
     // The no-op ink draws nothing of the layer.
     if (p_ink == kTsContextInkNoop)
+    {
         TsGContextClipToRect(t_self->target, TsGRectangle{0.0f, 0.0f, 0.0f, 0.0f});
+        t_self->clip = TsRectangle{0, 0, 0, 0};
+    }
     else
     {
+        t_self->clip = TsU_intersect_rect(t_self->clip, p_clip);
         TsGContextClipToRect(t_self->target, TsGRectangle{float(p_clip.x), float(p_clip.y), float(p_clip.width),
                                                            float(p_clip.height)});
         TsGContextSetOpacity(t_self->target, float(p_opacity > 255 ? 255 : p_opacity) / 255.0f);
@@ -316,12 +332,16 @@ static bool TsTileCacheGraphicsCompositor_EndLayer(void *p_context)
 {
     auto *t_self = static_cast<TsTileCacheGraphicsCompositorContext *>(p_context);
     TsGContextRestore(t_self->target);
+    t_self->clip = TsTileCacheRectangleFrom32(t_self->frame_rect.x, t_self->frame_rect.y, t_self->frame_rect.width,
+                                              t_self->frame_rect.height);
     return true;
 }
 
 static bool TsTileCacheGraphicsCompositor_CompositeTile(void *p_context, int32_t p_x, int32_t p_y, void *p_tile)
 {
     auto *t_self = static_cast<TsTileCacheGraphicsCompositorContext *>(p_context);
+    if (!TsTileCacheGraphicsCompositorTileShows(t_self, p_x, p_y))
+        return true;
     float t_size = float(t_self->tile_size);
     TsGContextDrawImage(t_self->target, static_cast<TsGImageRef>(p_tile),
                         TsGRectangle{float(p_x), float(p_y), t_size, t_size}, kTsGImageFilterNone);
@@ -331,6 +351,8 @@ static bool TsTileCacheGraphicsCompositor_CompositeTile(void *p_context, int32_t
 static bool TsTileCacheGraphicsCompositor_CompositeRect(void *p_context, int32_t p_x, int32_t p_y, uint32_t p_colour)
 {
     auto *t_self = static_cast<TsTileCacheGraphicsCompositorContext *>(p_context);
+    if (!TsTileCacheGraphicsCompositorTileShows(t_self, p_x, p_y))
+        return true;
     // The colour is premultiplied: the fill takes it straight.
     float t_alpha = float(p_colour >> 24) / 255.0f;
     float t_red = float((p_colour >> 16) & 0xFF) / 255.0f;
