@@ -11,7 +11,8 @@ message it hears. `go next`, `go card 1` and `go card 3` from a script, and
 the arrow keys typed with xdotool into the window, each send closeControl,
 closeCard, closeBackground, preOpenBackground, preOpenCard, preOpenControl,
 openBackground, openCard, openControl (those that apply) in that order, and
-mouseEnter with the pointer over the window. A closeCard handler that goes
+mouseEnter with the pointer over the window; going to the card shown sends
+none, and under a locked screen the open messages come at once. A closeCard handler that goes
 to a third card leaves the first target unopened; a preOpenCard handler that
 closes the stack gets no openCard, and the engine ends cleanly.
 """
@@ -134,6 +135,11 @@ class CardNavigation(DisplayTestCase):
   go card 3
   note "go card 3 again"
   go card 3
+  note "locked"
+  lock screen
+  visual effect dissolve
+  go next
+  unlock screen
   note "done"
 end run
 ''')
@@ -142,7 +148,10 @@ end run
         lines = noted(log)
         start = lines.index('go next')
         self.assertEqual(lines[start:], ['go next'] + change(1, 2) + ['go card 1'] + change(2, 1) +
-                         ['go card 3'] + change(1, 3) + ['go card 3 again', 'done'])
+                         ['go card 3'] + change(1, 3) + ['go card 3 again'] +
+                         # Under a locked screen the effect is dropped and
+                         # the open messages follow at once.
+                         ['locked'] + change(3, 1) + ['done'])
 
     def test_the_arrow_keys_typed_into_the_window_send_them_too(self):
         engine, log = place('keys', 'on run\n  note "ready"\nend run\n')
