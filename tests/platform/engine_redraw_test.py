@@ -6,7 +6,8 @@ script makes reaches the screen by itself, whatever draws the window.
 
 One table of changes (a control's colour, hiding and showing it, moving and
 resizing it, the card's colour, a change under a locked screen and the
-unlocking, the blend level, a new control, a deleted control) is run in
+unlocking, the blend level, a new control, a deleted control, the card's
+colour cleared to show the stack's, the stack's colour) is run in
 each way the stack can draw its window: without a tile cache, with
 acceleratedRendering, and with each compositorType. After each change the
 screen, read from outside with PIL's X grab, must show within a time limit,
@@ -34,6 +35,7 @@ except ImportError:  # reported as a failure below, never skipped
 
 RED, GREEN, BLUE = (255, 0, 0), (0, 255, 0), (0, 0, 255)
 YELLOW, MAGENTA, CYAN = (255, 255, 0), (255, 0, 255), (0, 255, 255)
+ORANGE, AZURE = (255, 128, 0), (0, 128, 255)
 
 # The window's content at (100, 120), 200 x 150; probes are card points.
 LEFT, TOP, WIDTH, HEIGHT = 100, 120, 200, 150
@@ -76,6 +78,11 @@ CHANGES = [
      [((40, 120), RED), ((70, 120), CYAN)]),
     ('deleted control', 'delete graphic "n"',
      [((40, 120), CYAN), ((70, 120), CYAN)]),
+    ('card colour cleared', 'set the backgroundColor of this stack to "255,128,0"\n'
+                            '  set the backgroundColor of this card to empty',
+     [((140, 60), mix(MAGENTA, ORANGE, 50)), ((45, 45), ORANGE)]),
+    ('stack colour', 'set the backgroundColor of this stack to "0,128,255"',
+     [((140, 60), mix(MAGENTA, AZURE, 50)), ((45, 45), AZURE)]),
 ]
 
 # The ways the window is drawn: the lines the stack's openStack runs first.
