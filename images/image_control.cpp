@@ -55,6 +55,14 @@ TsImage::TsImage(const TsImage &p_source) : TsControl(p_source)
     m_current_frame = 0;
 }
 
+bool TsImage::del()
+{
+    if (!TsControl::del())
+        return false;
+    notifyneeds(true);
+    return true;
+}
+
 TsImage::~TsImage()
 {
     while (m_image_open != 0)

@@ -89,6 +89,9 @@ public:
     TsImage();
     TsImage(const TsImage &p_source);
     ~TsImage() override;
+    // Deleted, the objects that show it are told at once: it is destroyed
+    // only later, and they are drawn again without it now.
+    bool del() override;
 
     uint32_t gettype() const override { return kTsObjectTypeImage; }
     const char *gettypestring() const override { return "image"; }

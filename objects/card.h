@@ -255,6 +255,22 @@ public:
     // when it has neither.
     void GetDefaultButton(TsExecContext &ctxt, TsStringRef &r_id);
 
+    // The colour and pattern setters of the object, after which the whole
+    // card is drawn again: everything on it may inherit the slot.
+#define TS_CARD_SLOT_SETTER_DECLARATIONS(m_slot_name)                                                              \
+    void Set##m_slot_name##Color(TsExecContext &ctxt, const TsInterfaceNamedColor &p_color) override;             \
+    void Set##m_slot_name##Pixel(TsExecContext &ctxt, uint32_t *p_pixel) override;                                \
+    void Set##m_slot_name##Pattern(TsExecContext &ctxt, uint32_t *p_id) override;
+    TS_CARD_SLOT_SETTER_DECLARATIONS(Fore)
+    TS_CARD_SLOT_SETTER_DECLARATIONS(Back)
+    TS_CARD_SLOT_SETTER_DECLARATIONS(Hilite)
+    TS_CARD_SLOT_SETTER_DECLARATIONS(Border)
+    TS_CARD_SLOT_SETTER_DECLARATIONS(Top)
+    TS_CARD_SLOT_SETTER_DECLARATIONS(Bottom)
+    TS_CARD_SLOT_SETTER_DECLARATIONS(Shadow)
+    TS_CARD_SLOT_SETTER_DECLARATIONS(Focus)
+#undef TS_CARD_SLOT_SETTER_DECLARATIONS
+
     static const TsPropertyInfo kProperties[];
     static const TsPropertyTable kPropertyTable;
 

@@ -312,3 +312,43 @@ void TsCard::GetDefaultButton(TsExecContext &ctxt, TsStringRef &r_id)
     if (t_button != nullptr)
         t_button->GetLongId(ctxt, r_id);
 }
+
+// [SECTION] Colours and patterns
+
+// Unless [ctxt] holds an error, the card's stack draws its card again.
+static void TsCardRedrawWhole(TsCard *p_card, TsExecContext &ctxt)
+{
+    if (ctxt.HasError())
+        return;
+    TsStack *t_stack = p_card->getcardstack();
+    if (t_stack != nullptr)
+        t_stack->dirtyall();
+}
+
+// The slot is set as on any object; then the whole card is drawn again,
+// since its background and every control inheriting the slot change.
+#define TS_CARD_SLOT_SETTERS(m_slot_name)                                                                          \
+    void TsCard::Set##m_slot_name##Color(TsExecContext &ctxt, const TsInterfaceNamedColor &p_color)               \
+    {                                                                                                              \
+        TsObject::Set##m_slot_name##Color(ctxt, p_color);                                                          \
+        TsCardRedrawWhole(this, ctxt);                                                                                         \
+    }                                                                                                              \
+    void TsCard::Set##m_slot_name##Pixel(TsExecContext &ctxt, uint32_t *p_pixel)                                  \
+    {                                                                                                              \
+        TsObject::Set##m_slot_name##Pixel(ctxt, p_pixel);                                                          \
+        TsCardRedrawWhole(this, ctxt);                                                                                         \
+    }                                                                                                              \
+    void TsCard::Set##m_slot_name##Pattern(TsExecContext &ctxt, uint32_t *p_id)                                   \
+    {                                                                                                              \
+        TsObject::Set##m_slot_name##Pattern(ctxt, p_id);                                                           \
+        TsCardRedrawWhole(this, ctxt);                                                                                         \
+    }
+TS_CARD_SLOT_SETTERS(Fore)
+TS_CARD_SLOT_SETTERS(Back)
+TS_CARD_SLOT_SETTERS(Hilite)
+TS_CARD_SLOT_SETTERS(Border)
+TS_CARD_SLOT_SETTERS(Top)
+TS_CARD_SLOT_SETTERS(Bottom)
+TS_CARD_SLOT_SETTERS(Shadow)
+TS_CARD_SLOT_SETTERS(Focus)
+#undef TS_CARD_SLOT_SETTERS

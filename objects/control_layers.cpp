@@ -230,7 +230,10 @@ void TsControl::layer_dirtyeffectiverect(const TsRectangle &p_rect, bool p_redra
     if (t_stack == nullptr)
         return;
     TsTileCacheRef t_cache = TsLayerGetTileCache(t_stack);
-    if (t_cache != nullptr)
+    // A layer without an id has no tiles yet and its area is redrawn when
+    // it gets them; a cache that is not valid draws nothing, the window is
+    // drawn without it and needs the dirty rectangle.
+    if (t_cache != nullptr && TsTileCacheIsValid(t_cache))
     {
         if (t_owner->getlayerid() == 0)
             return;

@@ -150,6 +150,8 @@ void TsObject::SetVisibility(TsExecContext &ctxt, uint32_t p_part, bool p_value,
     if (!changeflag(t_visible, kTsObjectFlagVisible))
         return;
     TsControl *t_control = gettype() >= kTsObjectTypeGroup ? ascontrol() : nullptr;
+    // The area an open control covered when shown, before its focus goes.
+    TsRectangle t_old_rect = t_control != nullptr && m_open_count != 0 ? t_control->geteffectiverect() : TsRectangle{};
 
     // The pointer's control is found again afterwards when the object
     // appears under it, or when the object (or, for a group, one inside
@@ -171,7 +173,8 @@ void TsObject::SetVisibility(TsExecContext &ctxt, uint32_t p_part, bool p_value,
     {
         markpropertychange(kTsObjectAuxFlagChanged);
         // The layer shows or hides the whole control.
-        Redraw();
+        if (t_control != nullptr && m_open_count != 0)
+            t_control->layer_visibilitychanged(t_old_rect);
     }
 
     if (t_refocus)

@@ -579,6 +579,23 @@ public:
     // The level shown so far is kept, for the window to fade from it (in
     // an effect) or change at the next update.
     void SetBlendLevel(TsExecContext &ctxt, uint32_t p_level) override;
+    // The colour and pattern setters of the object, after which every open
+    // stack is drawn again: substacks and everything in them may inherit
+    // the slot.
+#define TS_STACK_SLOT_SETTER_DECLARATIONS(m_slot_name)                                                              \
+    void Set##m_slot_name##Color(TsExecContext &ctxt, const TsInterfaceNamedColor &p_color) override;             \
+    void Set##m_slot_name##Pixel(TsExecContext &ctxt, uint32_t *p_pixel) override;                                \
+    void Set##m_slot_name##Pattern(TsExecContext &ctxt, uint32_t *p_id) override;
+    TS_STACK_SLOT_SETTER_DECLARATIONS(Fore)
+    TS_STACK_SLOT_SETTER_DECLARATIONS(Back)
+    TS_STACK_SLOT_SETTER_DECLARATIONS(Hilite)
+    TS_STACK_SLOT_SETTER_DECLARATIONS(Border)
+    TS_STACK_SLOT_SETTER_DECLARATIONS(Top)
+    TS_STACK_SLOT_SETTER_DECLARATIONS(Bottom)
+    TS_STACK_SLOT_SETTER_DECLARATIONS(Shadow)
+    TS_STACK_SLOT_SETTER_DECLARATIONS(Focus)
+#undef TS_STACK_SLOT_SETTER_DECLARATIONS
+
     void SetInvisible(TsExecContext &ctxt, uint32_t p_part, bool p_value) override;
     // This stack or one of its substacks whose window has number [p_id].
     TsStack *findstackwindowid(uint32_t p_id);

@@ -1,12 +1,17 @@
-// Going from card to card, and the stack's side of find and mark: the
-// search text broken into words, each card of the ring searched in turn
+// Going from card to card (in a window with the close and open messages of
+// both cards, each step stopping when a handler went elsewhere or closed
+// the stack; without one a plain switch), and the stack's side of find and
+// mark: the search text broken into words, each card of the ring searched in turn
 // from the current one, and the marked flag of cards set by a find or by a
 // condition evaluated on each card.
 
 #include "objects/stack.h"
 
 #include "objects/card.h"
+#include "objects/card_list.h"
 #include "objects/control.h"
+#include "objects/hooks.h"
+#include "objects/names.h"
 #include "objects/object_globals.h"
 #include "objects/redraw.h"
 #include "objects/rings.h"
@@ -19,10 +24,32 @@
 
 // [SECTION] Navigation
 
+// The answer of a change of card that a handler cut short while it worked
+// on [p_card]: false only when the stack is still open and still on it (the
+// change was refused), true when the stack went elsewhere or closed.
+static bool TsStackStopAnswer(TsStack *p_stack, TsObjectHandle *p_self, TsCard *p_card)
+{
+    if (!p_self->Exists())
+        return true;
+    return p_stack->getopencount() == 0 || p_stack->getcurcard() != p_card;
+}
+
+// Whether a step of a change of card lets it go on: the step did not fail
+// and the stack still exists, is open and shows [p_card].
+static bool TsStackStepGoesOn(TsStack *p_stack, TsObjectHandle *p_self, TsCard *p_card, bool p_done)
+{
+    return p_done && p_self->Exists() && p_stack->getopencount() != 0 && p_stack->getcurcard() == p_card;
+}
+
+// The card shown takes the stack's size, as the card shown on opening does.
+static void TsStackFitCard(TsStack *p_stack, TsCard *p_card)
+{
+    const TsRectangle &t_rect = p_stack->getrect();
+    p_card->setrect(TsRectangle{0, 0, t_rect.width, uint16_t(t_rect.height + p_stack->getscroll())});
+}
+
 bool TsStack::setcard(TsCard *p_card, bool p_add_recent, bool p_dynamic)
 {
-    (void)p_add_recent;
-    (void)p_dynamic;
     if (p_card == nullptr)
         return false;
     if (getstate(kTsStackStateClosing) != 0)
@@ -34,37 +61,180 @@ bool TsStack::setcard(TsCard *p_card, bool p_add_recent, bool p_dynamic)
         m_curcard = p_card;
         return true;
     }
+    if (m_window == nullptr)
+    {
+        // Without a window the card is switched without the card messages;
+        // queued effects play where the effect layer finds a picture.
+        if (Tscur_effects != nullptr && !TsRedrawIsScreenLocked() && m_curcard != nullptr)
+            snapshotwindow(m_curcard->getrect());
+        TsCard *t_old = m_curcard;
+        if (t_old != nullptr)
+            t_old->close();
+        m_curcard = p_card;
+        p_card->open();
+        if (p_card != t_old)
+        {
+            TsStackFitCard(this, p_card);
+            dirtyall();
+        }
+        if (Tscur_effects != nullptr)
+        {
+            if (TsRedrawIsScreenLocked())
+                TsEffectListFreeAll(Tscur_effects);
+            else
+            {
+                bool t_abort = false;
+                effectrect(p_card->getrect(), t_abort);
+            }
+        }
+        return true;
+    }
+
     // Effects queued for the change start from the window's picture of the
     // card it leaves.
     if (Tscur_effects != nullptr && !TsRedrawIsScreenLocked() && m_curcard != nullptr)
         snapshotwindow(m_curcard->getrect());
-    // No stack has a window of its own in this build: the current card is
-    // closed and the new one opened, without the card messages a window's
-    // change of card sends.
+    TsRedrawLockScreen();
     TsCard *t_old = m_curcard;
-    if (m_curcard != nullptr)
-        m_curcard->close();
-    m_curcard = p_card;
-    p_card->open();
+    bool t_old_lock = Tslockmessages;
+    bool t_focus_moved = false;
+    // Any handler on the way may delete the stack or the card it leaves.
+    TsObjectHandle *t_self = gethandle();
+    TsObjectHandle *t_old_handle = t_old != nullptr ? t_old->gethandle() : nullptr;
+    auto t_release = [&]() {
+        t_self->Release();
+        if (t_old_handle != nullptr)
+            t_old_handle->Release();
+    };
+    // The card left behind, while it still exists.
+    auto t_other = [&]() -> TsCard * {
+        return t_old_handle != nullptr && t_old_handle->Exists() ? t_old : nullptr;
+    };
+
     if (p_card != t_old)
     {
-        // The new card takes the stack's size, as the card shown on opening
-        // does, and the whole window shows it.
-        p_card->setrect(TsRectangle{0, 0, m_rect.width, uint16_t(m_rect.height + m_scroll)});
+        if (Tsfoundfield != nullptr && TsCardFieldSearch.clearfound != nullptr)
+            TsCardFieldSearch.clearfound(static_cast<TsControl *>(Tsfoundfield));
+        if (t_old != nullptr)
+        {
+            if (Tsmousestackptr == this)
+                t_old->munfocus();
+            if (getstate(kTsObjectStateFocused) != 0)
+            {
+                t_old->kunfocus();
+                t_focus_moved = true;
+            }
+            // The card left: its controls, itself, then the backgrounds the
+            // new card does not share. A handler that fails, goes elsewhere
+            // or closes the stack ends the change there.
+            bool t_going = TsStackStepGoesOn(this, t_self, t_old, t_old->closecontrols());
+            if (t_going)
+                t_going = TsStackStepGoesOn(this, t_self, t_old, t_old->message(TsM_close_card) != ES_ERROR);
+            if (t_going)
+                t_going = TsStackStepGoesOn(this, t_self, t_old, t_old->closebackgrounds(p_card));
+            if (!t_going)
+            {
+                TsRedrawUnlockScreen();
+                bool t_answer = TsStackStopAnswer(this, t_self, t_old);
+                t_release();
+                return t_answer;
+            }
+        }
+        if (p_dynamic && (m_flags & kTsStackFlagDynamicPaths) != 0)
+            Tsdynamiccard = p_card;
+        if (t_old != nullptr && Tsobjectinputhooks.cancelmessages != nullptr)
+            Tsobjectinputhooks.cancelmessages(t_old, TsM_idle);
+
+        m_curcard = p_card;
+        p_card->open();
+        if (t_old != nullptr)
+            t_old->close();
+        TsStackFitCard(this, p_card);
+
+        // The new card before it shows: the backgrounds it brings, itself,
+        // its own controls.
+        bool t_going = TsStackStepGoesOn(this, t_self, p_card, p_card->openbackgrounds(true, t_other()));
+        if (t_going)
+            t_going = TsStackStepGoesOn(this, t_self, p_card, p_card->message(TsM_preopen_card) != ES_ERROR);
+        if (t_going)
+            t_going = TsStackStepGoesOn(this, t_self, p_card, p_card->opencontrols(true));
+        if (!t_going)
+        {
+            TsRedrawUnlockScreen();
+            bool t_answer = TsStackStopAnswer(this, t_self, p_card);
+            if (!t_answer)
+            {
+                dirtyall();
+                dirtywindowname();
+            }
+            t_release();
+            return t_answer;
+        }
+
+        Tslockmessages = true;
+        if (m_mode == kTsStackModeTopLevel || m_mode == kTsStackModeTopLevelLocked)
+        {
+            dirtywindowname();
+            if (p_add_recent && Tsrecent != nullptr)
+                Tsrecent->addcard(p_card);
+        }
         dirtyall();
     }
-    // The effects queued for the change play now; while a script holds the
-    // screen locked they are dropped instead.
-    if (Tscur_effects != nullptr)
+    TsRedrawUnlockScreen();
+
+    bool t_changed = p_card != t_old;
+    if (!TsRedrawIsScreenLocked())
     {
-        if (TsRedrawIsScreenLocked())
-            TsEffectListFreeAll(Tscur_effects);
-        else
-        {
-            bool t_abort = false;
+        // The effects play over the card now shown; no message is sent
+        // while they do.
+        bool t_abort = false;
+        if (Tscur_effects != nullptr)
             effectrect(p_card->getrect(), t_abort);
+        Tslockmessages = t_old_lock;
+        if (t_old == nullptr || !t_changed)
+        {
+            t_release();
+            return true;
+        }
+        if (t_abort || !t_self->Exists() || m_open_count == 0 || m_curcard != p_card)
+        {
+            bool t_answer = TsStackStopAnswer(this, t_self, p_card);
+            t_release();
+            return t_answer;
         }
     }
+    else
+    {
+        // A script holds the screen: the effects are dropped and the open
+        // messages follow at once.
+        TsEffectListFreeAll(Tscur_effects);
+        if (!t_changed)
+        {
+            t_release();
+            return true;
+        }
+        Tslockmessages = t_old_lock;
+    }
+
+    bool t_going = TsStackStepGoesOn(this, t_self, p_card, p_card->openbackgrounds(false, t_other()));
+    if (t_going)
+        t_going = TsStackStepGoesOn(this, t_self, p_card, p_card->message(TsM_open_card) != ES_ERROR);
+    if (t_going)
+        t_going = TsStackStepGoesOn(this, t_self, p_card, p_card->opencontrols(false));
+    if (!t_going)
+    {
+        bool t_answer = TsStackStopAnswer(this, t_self, p_card);
+        t_release();
+        return t_answer;
+    }
+    // The keyboard focus the card left goes to the card shown.
+    if (t_focus_moved && getstate(kTsObjectStateFocused) != 0)
+        p_card->kfocus();
+    t_release();
+
+    // The pointer over the window now lies over the new card.
+    if (Tsmousestackptr == this && !mfocus(Tsmousex, Tsmousey) && m_curcard != nullptr)
+        m_curcard->message(TsM_mouse_enter);
     return true;
 }
 

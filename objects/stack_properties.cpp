@@ -12,6 +12,7 @@
 // [SECTION] Window style and decorations
 // [SECTION] Sizes, title, icon and window state
 // [SECTION] Files, externals and menus
+// [SECTION] Colours and patterns
 
 #include "objects/stack.h"
 
@@ -1431,6 +1432,39 @@ void TsStack::GetVScroll(TsExecContext &, int32_t &r_value)
 {
     r_value = m_scroll;
 }
+
+// [SECTION] Colours and patterns
+
+// The slot is set as on any object; then every open stack is drawn again,
+// since its substacks and everything in them may inherit the slot.
+#define TS_STACK_SLOT_SETTERS(m_slot_name)                                                                         \
+    void TsStack::Set##m_slot_name##Color(TsExecContext &ctxt, const TsInterfaceNamedColor &p_color)              \
+    {                                                                                                              \
+        TsObject::Set##m_slot_name##Color(ctxt, p_color);                                                          \
+        if (!ctxt.HasError())                                                                                      \
+            TsRedrawDirtyScreen();                                                                                 \
+    }                                                                                                              \
+    void TsStack::Set##m_slot_name##Pixel(TsExecContext &ctxt, uint32_t *p_pixel)                                 \
+    {                                                                                                              \
+        TsObject::Set##m_slot_name##Pixel(ctxt, p_pixel);                                                          \
+        if (!ctxt.HasError())                                                                                      \
+            TsRedrawDirtyScreen();                                                                                 \
+    }                                                                                                              \
+    void TsStack::Set##m_slot_name##Pattern(TsExecContext &ctxt, uint32_t *p_id)                                  \
+    {                                                                                                              \
+        TsObject::Set##m_slot_name##Pattern(ctxt, p_id);                                                           \
+        if (!ctxt.HasError())                                                                                      \
+            TsRedrawDirtyScreen();                                                                                 \
+    }
+TS_STACK_SLOT_SETTERS(Fore)
+TS_STACK_SLOT_SETTERS(Back)
+TS_STACK_SLOT_SETTERS(Hilite)
+TS_STACK_SLOT_SETTERS(Border)
+TS_STACK_SLOT_SETTERS(Top)
+TS_STACK_SLOT_SETTERS(Bottom)
+TS_STACK_SLOT_SETTERS(Shadow)
+TS_STACK_SLOT_SETTERS(Focus)
+#undef TS_STACK_SLOT_SETTERS
 
 // [SECTION] Link colours
 

@@ -140,10 +140,9 @@ void TsStack::view_apply_updates()
     view_updatetilecache();
     if (m_view_dirty != nullptr && !TsGRegionIsEmpty(m_view_dirty))
     {
-        // The window is drawn again over its whole content: the window
-        // system takes no smaller area.
+        // Only the pending region is drawn again.
         if (Tsstackwindowhooks.invalidate != nullptr && m_open_count != 0 && (m_flags & kTsObjectFlagVisible) != 0)
-            Tsstackwindowhooks.invalidate(getwindow());
+            Tsstackwindowhooks.invalidate(getwindow(), m_view_dirty);
         (void)TsGRegionSetEmpty(m_view_dirty);
     }
 }
@@ -178,9 +177,10 @@ void TsStack::view_setacceleratedrendering(bool p_on)
         else
         {
             view_updatetilecacheviewport();
-            // The native compositor is absent here: the cache stays and the
-            // window is drawn without it (its first tile invalidates it).
-            (void)TsTileCacheSetCompositor(m_view_tilecache, kTsTileCacheCompositorTypeCoreGraphics);
+            // The platform's graphics compositor: tiles drawn as images
+            // through the window surface's graphics context.
+            if (!TsTileCacheSetCompositor(m_view_tilecache, kTsTileCacheCompositorTypeCoreGraphics))
+                TsTileCacheInvalidate(m_view_tilecache);
         }
     }
     else
@@ -272,14 +272,6 @@ void TsStack::view_updatetilecache()
 {
     if (m_view_tilecache == nullptr)
         return;
-    // The native compositor cannot be configured here: a frame would render
-    // every layer only to fail at its first tile, so none is run and the
-    // window is drawn without the cache.
-    if (TsTileCacheGetCompositor(m_view_tilecache) == kTsTileCacheCompositorTypeCoreGraphics)
-    {
-        TsTileCacheInvalidate(m_view_tilecache);
-        return;
-    }
     if (!TsTileCacheIsValid(m_view_tilecache))
         TsTileCacheFlush(m_view_tilecache);
     TsTileCacheBeginFrame(m_view_tilecache);

@@ -79,7 +79,7 @@ void TsStack::openwindow()
             t_parent = t_stack->getwindow();
     }
     Tsstackwindowhooks.show(m_window, t_parent);
-    Tsstackwindowhooks.invalidate(m_window);
+    Tsstackwindowhooks.invalidate(m_window, nullptr);
 }
 
 void TsStack::closewindow()
@@ -320,7 +320,7 @@ void TsStack::setgeom()
     m_configuring = true;
     Tsstackwindowhooks.setcontentrect(m_window, t_view);
     m_configuring = false;
-    Tsstackwindowhooks.invalidate(m_window);
+    Tsstackwindowhooks.invalidate(m_window, nullptr);
 }
 
 void TsStack::resize(uint16_t p_old_width, uint16_t p_old_height)
@@ -423,7 +423,7 @@ void TsStack::uniconify()
     if (m_curcard != nullptr)
         m_curcard->message(TsM_uniconify_stack);
     if (m_window != nullptr)
-        Tsstackwindowhooks.invalidate(m_window);
+        Tsstackwindowhooks.invalidate(m_window, nullptr);
     dirtywindowname();
 }
 

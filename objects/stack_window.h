@@ -14,6 +14,7 @@
 
 class TsPlatformWindow;
 class TsStack;
+typedef struct __TsGRegion *TsGRegionRef;
 
 // The largest content a stack's window is given, across and down: a stack
 // may be larger (a script may set any size up to 65535), but a window of
@@ -47,8 +48,9 @@ struct TsStackWindowHooks
     void (*getframerect)(TsPlatformWindow *p_window, TsRectangle &r_rect);
     // The window's number, as the windowId property shows it.
     uint32_t (*getid)(TsPlatformWindow *p_window);
-    // The whole content is to be drawn again.
-    void (*invalidate)(TsPlatformWindow *p_window);
+    // The content is to be drawn again, at once: [p_region] of it (window
+    // coordinates), or all of it when null.
+    void (*invalidate)(TsPlatformWindow *p_window, TsGRegionRef p_region);
     // Opacity 0 to 1, the modified mark, mouse events let through.
     void (*setopacity)(TsPlatformWindow *p_window, float p_opacity);
     void (*setmodifiedmark)(TsPlatformWindow *p_window, bool p_mark);

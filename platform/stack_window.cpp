@@ -226,9 +226,9 @@ uint32_t GetId(TsPlatformWindow *p_window)
 
 // The whole content is drawn again now (a hidden window draws when it is
 // shown).
-void Invalidate(TsPlatformWindow *p_window)
+void Invalidate(TsPlatformWindow *p_window, TsGRegionRef p_region)
 {
-    TsPlatformInvalidateWindow(p_window, nullptr);
+    TsPlatformInvalidateWindow(p_window, p_region);
     TsPlatformUpdateWindow(p_window);
 }
 

@@ -1,12 +1,14 @@
 // The tile cache's compositors. The software one keeps tiles as packed
 // pixel buffers and blends them row by row into the window surface's locked
-// pixels with the graphics library's ink row compositors. The native one
-// would keep them as the platform's immutable images drawn into its native
-// context; this platform has no such drawing service, so it cannot be
-// configured, and a cache set to it is drawn without cached tiles.
+// pixels with the graphics library's ink row compositors. The graphics one
+// (type 2, the platform's graphics compositor) keeps them as immutable
+// images of the graphics library and draws them through the graphics
+// context the window surface gives, with the layer's clip, opacity and
+// blend mode.
 
 #include "rendering/tile_cache-private.h"
 
+#include "rendering/context.h"
 #include "rendering/stack_surface.h"
 #include "script/geometry.h"
 
@@ -194,11 +196,198 @@ bool TsTileCacheSoftwareCompositorConfigure(TsTileCacheRef p_cache, TsTileCacheC
     return true;
 }
 
+// [SECTION] The graphics compositor
+
+struct TsTileCacheGraphicsCompositorContext
+{
+    TsTileCacheRef cache;
+    uint32_t tile_size;             // from the cache at each frame start
+    TsStackSurface *surface;        // the surface of the frame being composited
+    TsGIntegerRectangle frame_rect; // the part of the window locked for it
+    TsGContextRef target;           // the surface's context over the frame rectangle
+    TsGRaster raster;
+    TsRectangle clip;               // the frame rectangle, within a layer also its clip
+};
+
+// Whether the tile at ([p_x], [p_y]) shows anything inside the clip: most
+// of a frame's tiles lie outside the area being redrawn.
+static bool TsTileCacheGraphicsCompositorTileShows(const TsTileCacheGraphicsCompositorContext *p_self, int32_t p_x,
+                                                   int32_t p_y)
+{
+    TsRectangle t_area = TsU_intersect_rect(
+        TsTileCacheRectangleFrom32(p_x, p_y, p_self->tile_size, p_self->tile_size), p_self->clip);
+    return t_area.width != 0 && t_area.height != 0;
+}
+
+static void TsTileCacheGraphicsCompositor_Cleanup(void *p_context)
+{
+    TsMemoryDelete(static_cast<TsTileCacheGraphicsCompositorContext *>(p_context));
+}
+
+static bool TsTileCacheGraphicsCompositor_AllocateTile(void *p_context, int32_t p_size, const void *p_bits,
+                                                       uint32_t p_stride, void *&r_tile)
+{
+    if (p_size <= 0)
+        return false;
+    // The image takes a packed copy of the premultiplied pixels.
+    TsGRaster t_raster = {kTsGRasterFormatARGB, uint32_t(p_size), uint32_t(p_size), p_stride, const_cast<void *>(p_bits)};
+    TsGImageRef t_image = nullptr;
+    if (!TsGImageCreateWithRaster(t_raster, kTsGPixelOwnershipTypeCopy, t_image))
+        return false;
+    r_tile = t_image;
+    return true;
+}
+
+static void TsTileCacheGraphicsCompositor_DeallocateTile(void *p_context, void *p_tile)
+{
+    TsGImageRelease(static_cast<TsGImageRef>(p_tile));
+}
+
+static bool TsTileCacheGraphicsCompositor_BeginFrame(void *p_context, TsStackSurface *p_surface, TsGRegionRef p_region)
+{
+    auto *t_self = static_cast<TsTileCacheGraphicsCompositorContext *>(p_context);
+    if (p_surface == nullptr)
+        return false;
+    TsGIntegerRectangle t_bounds = TsGRegionGetBounds(p_region);
+    TsGContextRef t_target = nullptr;
+    TsGRaster t_raster;
+    // The surface's context is clipped to the region being redrawn.
+    if (!p_surface->LockGraphics(t_bounds, t_target, t_raster))
+        return false;
+    t_self->tile_size = TsTileCacheGetTileSize(t_self->cache);
+    t_self->surface = p_surface;
+    t_self->frame_rect = t_bounds;
+    t_self->target = t_target;
+    t_self->raster = t_raster;
+    t_self->clip = TsTileCacheRectangleFrom32(t_bounds.x, t_bounds.y, t_bounds.width, t_bounds.height);
+    return true;
+}
+
+static bool TsTileCacheGraphicsCompositor_EndFrame(void *p_context, TsStackSurface *p_surface)
+{
+    auto *t_self = static_cast<TsTileCacheGraphicsCompositorContext *>(p_context);
+    if (t_self->target != nullptr)
+        t_self->surface->UnlockGraphics(t_self->frame_rect, t_self->target, t_self->raster);
+    t_self->target = nullptr;
+    t_self->surface = nullptr;
+    return true;
+}
+
+// The blend mode a sprite's ink composites with: the blend inks have their
+// own, any other ink lays the layer over what lies below.
+static TsGBlendMode TsTileCacheGraphicsCompositorBlendMode(uint32_t p_ink)
+{
+    switch (p_ink)
+    {
+    case kTsContextInkBlendMultiply:
+        return kTsGBlendModeMultiply;
+    case kTsContextInkBlendMultiply + 1:
+        return kTsGBlendModeScreen;
+    case kTsContextInkBlendMultiply + 2:
+        return kTsGBlendModeOverlay;
+    case kTsContextInkBlendMultiply + 3:
+        return kTsGBlendModeDarken;
+    case kTsContextInkBlendMultiply + 4:
+        return kTsGBlendModeLighten;
+    case kTsContextInkBlendMultiply + 5:
+        return kTsGBlendModeColorDodge;
+    case kTsContextInkBlendMultiply + 6:
+        return kTsGBlendModeColorBurn;
+    case kTsContextInkBlendHardLight:
+        return kTsGBlendModeHardLight;
+    case kTsContextInkBlendSoftLight:
+        return kTsGBlendModeSoftLight;
+    case kTsContextInkBlendSoftLight + 1:
+        return kTsGBlendModeDifference;
+    case kTsContextInkBlendExclusion:
+        return kTsGBlendModeExclusion;
+    default:
+        return kTsGBlendModeSourceOver;
+    }
+}
+
+static bool TsTileCacheGraphicsCompositor_BeginLayer(void *p_context, const TsRectangle &p_clip, uint32_t p_opacity,
+                                                     uint32_t p_ink)
+{
+    auto *t_self = static_cast<TsTileCacheGraphicsCompositorContext *>(p_context);
+    TsGContextSave(t_self->target);
+    // The no-op ink draws nothing of the layer.
+    if (p_ink == kTsContextInkNoop)
+    {
+        TsGContextClipToRect(t_self->target, TsGRectangle{0.0f, 0.0f, 0.0f, 0.0f});
+        t_self->clip = TsRectangle{0, 0, 0, 0};
+    }
+    else
+    {
+        t_self->clip = TsU_intersect_rect(t_self->clip, p_clip);
+        TsGContextClipToRect(t_self->target, TsGRectangle{float(p_clip.x), float(p_clip.y), float(p_clip.width),
+                                                           float(p_clip.height)});
+        TsGContextSetOpacity(t_self->target, float(p_opacity > 255 ? 255 : p_opacity) / 255.0f);
+        TsGContextSetBlendMode(t_self->target, TsTileCacheGraphicsCompositorBlendMode(p_ink));
+    }
+    return true;
+}
+
+static bool TsTileCacheGraphicsCompositor_EndLayer(void *p_context)
+{
+    auto *t_self = static_cast<TsTileCacheGraphicsCompositorContext *>(p_context);
+    TsGContextRestore(t_self->target);
+    t_self->clip = TsTileCacheRectangleFrom32(t_self->frame_rect.x, t_self->frame_rect.y, t_self->frame_rect.width,
+                                              t_self->frame_rect.height);
+    return true;
+}
+
+static bool TsTileCacheGraphicsCompositor_CompositeTile(void *p_context, int32_t p_x, int32_t p_y, void *p_tile)
+{
+    auto *t_self = static_cast<TsTileCacheGraphicsCompositorContext *>(p_context);
+    if (!TsTileCacheGraphicsCompositorTileShows(t_self, p_x, p_y))
+        return true;
+    float t_size = float(t_self->tile_size);
+    TsGContextDrawImage(t_self->target, static_cast<TsGImageRef>(p_tile),
+                        TsGRectangle{float(p_x), float(p_y), t_size, t_size}, kTsGImageFilterNone);
+    return true;
+}
+
+static bool TsTileCacheGraphicsCompositor_CompositeRect(void *p_context, int32_t p_x, int32_t p_y, uint32_t p_colour)
+{
+    auto *t_self = static_cast<TsTileCacheGraphicsCompositorContext *>(p_context);
+    if (!TsTileCacheGraphicsCompositorTileShows(t_self, p_x, p_y))
+        return true;
+    // The colour is premultiplied: the fill takes it straight.
+    float t_alpha = float(p_colour >> 24) / 255.0f;
+    float t_red = float((p_colour >> 16) & 0xFF) / 255.0f;
+    float t_green = float((p_colour >> 8) & 0xFF) / 255.0f;
+    float t_blue = float(p_colour & 0xFF) / 255.0f;
+    if (t_alpha != 1.0f && t_alpha > 0.0f)
+    {
+        t_red /= t_alpha;
+        t_green /= t_alpha;
+        t_blue /= t_alpha;
+    }
+    float t_size = float(t_self->tile_size);
+    TsGContextSetFillRGBAColor(t_self->target, t_red, t_green, t_blue, t_alpha);
+    TsGContextBeginPath(t_self->target);
+    TsGContextAddRectangle(t_self->target, TsGRectangle{float(p_x), float(p_y), t_size, t_size});
+    TsGContextFill(t_self->target);
+    return true;
+}
+
 bool TsTileCacheCoreGraphicsCompositorConfigure(TsTileCacheRef p_cache, TsTileCacheCompositor &r_compositor)
 {
-    // Its context needs the platform's native colour space, which this
-    // platform does not have: configuring fails and leaves the record
-    // empty, so the cache's first tile finds no allocate callback and the
-    // cache becomes invalid.
-    return false;
+    TsTileCacheGraphicsCompositorContext *t_self = nullptr;
+    if (!TsMemoryNew(t_self))
+        return false;
+    t_self->cache = p_cache;
+    r_compositor = TsTileCacheCompositor{};
+    r_compositor.context = t_self;
+    r_compositor.cleanup = TsTileCacheGraphicsCompositor_Cleanup;
+    r_compositor.allocate_tile = TsTileCacheGraphicsCompositor_AllocateTile;
+    r_compositor.deallocate_tile = TsTileCacheGraphicsCompositor_DeallocateTile;
+    r_compositor.begin_frame = TsTileCacheGraphicsCompositor_BeginFrame;
+    r_compositor.end_frame = TsTileCacheGraphicsCompositor_EndFrame;
+    r_compositor.begin_layer = TsTileCacheGraphicsCompositor_BeginLayer;
+    r_compositor.end_layer = TsTileCacheGraphicsCompositor_EndLayer;
+    r_compositor.composite_tile = TsTileCacheGraphicsCompositor_CompositeTile;
+    r_compositor.composite_rect = TsTileCacheGraphicsCompositor_CompositeRect;
+    return true;
 }

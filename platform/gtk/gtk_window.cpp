@@ -326,6 +326,10 @@ protected:
             G_GNUC_BEGIN_IGNORE_DEPRECATIONS
             gdk_window_process_updates(t_gdk, FALSE);
             G_GNUC_END_IGNORE_DEPRECATIONS
+            // The update ends when the server has drawn it: a run of them
+            // (an effect's frames) never queues more than one picture
+            // ahead of the screen, which would stall the client later.
+            gdk_display_sync(gtk_widget_get_display(m_area));
         }
     }
 

@@ -1,7 +1,9 @@
 // The tile cache over the software compositor: tiles allocated, reused and
 // evicted, the memory limit, the render order of scenery runs and sprites,
 // and every composite compared with a reference composition that draws each
-// layer whole and blends them back to front with the same row compositors.
+// layer whole and blends them back to front with the same row compositors;
+// the graphics compositor drawing the same picture through a graphics
+// context.
 
 #include "rendering/stack_surface.h"
 #include "rendering/tile_cache-private.h"
@@ -9,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -25,8 +28,27 @@ public:
     {
     }
 
-    bool LockGraphics(const TsGIntegerRectangle &, TsGContextRef &, TsGRaster &) override { return false; }
-    void UnlockGraphics(const TsGIntegerRectangle &, TsGContextRef, TsGRaster &) override {}
+    // A graphics context over the locked pixels, in window coordinates.
+    bool LockGraphics(const TsGIntegerRectangle &p_area, TsGContextRef &r_context, TsGRaster &r_raster) override
+    {
+        TsGIntegerRectangle t_locked;
+        if (!LockPixels(p_area, r_raster, t_locked))
+            return false;
+        if (!TsGContextCreateWithPixels(r_raster.width, r_raster.height, r_raster.stride, r_raster.pixels, true,
+                                        r_context))
+        {
+            UnlockPixels(t_locked, r_raster);
+            return false;
+        }
+        TsGContextTranslateCTM(r_context, -float(t_locked.x), -float(t_locked.y));
+        graphics_locks++;
+        return true;
+    }
+    void UnlockGraphics(const TsGIntegerRectangle &p_area, TsGContextRef p_context, TsGRaster &p_raster) override
+    {
+        TsGContextRelease(p_context);
+        UnlockPixels(p_area, p_raster);
+    }
     bool LockPixels(const TsGIntegerRectangle &p_area, TsGRaster &r_raster, TsGIntegerRectangle &r_locked) override
     {
         int64_t t_left = std::max<int64_t>(p_area.x, 0), t_top = std::max<int64_t>(p_area.y, 0);
@@ -50,7 +72,7 @@ public:
 
     uint32_t width, height;
     std::vector<uint32_t> pixels;
-    int locks = 0, unlocks = 0;
+    int locks = 0, unlocks = 0, graphics_locks = 0;
 };
 
 // A layer's picture: a filled rectangle with a smaller one inside (so that
@@ -582,13 +604,83 @@ TEST_F(CacheFixture, ALayerIdTheLastFrameNeverGaveInvalidates)
     EXPECT_FALSE(TsTileCacheIsValid(cache));
 }
 
-TEST_F(CacheFixture, TheNativeCompositorIsAbsent)
+// The graphics compositor draws the same picture through the surface's
+// graphics context: scenery runs, a translucent sprite and one of a blend
+// ink, within the rounding of the graphics library's blending.
+TEST_F(CacheFixture, TheGraphicsCompositorDrawsThePictureThroughTheSurfaceContext)
 {
-    EXPECT_FALSE(TsTileCacheSetCompositor(cache, kTsTileCacheCompositorTypeCoreGraphics));
-    std::vector<TestLayer> t_layers = {Scenery(3, 3, 100, 100, 1, 0, 0), Scenery(0, 0, 256, 192, 0, 1, 0)};
+    // The blend modes are the graphics library's, set up when it starts.
+    ASSERT_TRUE(TsGraphicsInitialize());
+    ASSERT_TRUE(TsTileCacheSetCompositor(cache, kTsTileCacheCompositorTypeCoreGraphics));
+    std::vector<TestLayer> t_layers = {Scenery(150, 20, 60, 50, 0.9f, 0.9f, 0.1f),
+                                       Sprite(20, 30, 90, 70, 0.2f, 0.9f, 0.1f, 1, 128, 29),
+                                       Sprite(100, 100, 80, 60, 0.5f, 0.5f, 0.5f, 1, 255, 39),
+                                       Scenery(3, 3, 100, 100, 1, 0, 0), Scenery(0, 0, 256, 192, 0, 0, 1)};
+    t_layers[4].striped = true;
     RunFrame(cache, t_layers);
-    // Its first tile that needs pixels finds no allocate callback.
-    EXPECT_FALSE(TsTileCacheIsValid(cache));
+    ASSERT_TRUE(TsTileCacheIsValid(cache));
+    TestSurface t_surface(width, height);
+    TsGRegionRef t_region = nullptr;
+    ASSERT_TRUE(TsGRegionCreate(t_region));
+    ASSERT_TRUE(TsGRegionSetRect(t_region, TsGIntegerRectangle{0, 0, width, height}));
+    ASSERT_TRUE(TsTileCacheComposite(cache, &t_surface, t_region));
+    TsGRegionDestroy(t_region);
+    EXPECT_EQ(t_surface.graphics_locks, 1);
+    EXPECT_EQ(t_surface.locks, t_surface.unlocks);
+    std::vector<uint32_t> t_want = Reference(t_layers, width, height);
+    int t_worst = 0;
+    for (size_t i = 0; i < t_want.size(); i++)
+        for (int c = 0; c < 24; c += 8)
+            t_worst = std::max(t_worst, std::abs(int((t_surface.pixels[i] >> c) & 0xFF) - int((t_want[i] >> c) & 0xFF)));
+    EXPECT_LE(t_worst, 2);
+    // The sprites' layers are undone: a later frame composites alike.
+    RunFrame(cache, t_layers);
+    TestSurface t_again(width, height);
+    ASSERT_TRUE(TsGRegionCreate(t_region));
+    ASSERT_TRUE(TsGRegionSetRect(t_region, TsGIntegerRectangle{0, 0, width, height}));
+    ASSERT_TRUE(TsTileCacheComposite(cache, &t_again, t_region));
+    TsGRegionDestroy(t_region);
+    EXPECT_EQ(t_again.pixels, t_surface.pixels);
+}
+
+// Outside layers a half-transparent solid tile is laid over what lies
+// below in its straight colour; the no-op ink draws nothing of its layer.
+TEST(TileCacheGraphicsCompositor, SolidTilesAndTheNoOpInk)
+{
+    TsTileCacheRef t_cache = nullptr;
+    ASSERT_TRUE(TsTileCacheCreate(16, 1 << 20, t_cache));
+    TsTileCacheCompositor t_compositor = {};
+    ASSERT_TRUE(TsTileCacheCoreGraphicsCompositorConfigure(t_cache, t_compositor));
+    std::vector<uint32_t> t_tile(16 * 16, 0xFFFF0000);
+    void *t_handle = nullptr;
+    ASSERT_TRUE(t_compositor.allocate_tile(t_compositor.context, 16, t_tile.data(), 16 * 4, t_handle));
+    TestSurface t_surface(40, 40, 0xFF0000FF);
+    TsGRegionRef t_region = nullptr;
+    ASSERT_TRUE(TsGRegionCreate(t_region));
+    ASSERT_TRUE(TsGRegionSetRect(t_region, TsGIntegerRectangle{0, 0, 40, 40}));
+    ASSERT_TRUE(t_compositor.begin_frame(t_compositor.context, &t_surface, t_region));
+    // Premultiplied white at half alpha.
+    ASSERT_TRUE(t_compositor.composite_rect(t_compositor.context, 0, 0, 0x80808080));
+    ASSERT_TRUE(t_compositor.begin_layer(t_compositor.context, TsRectangle{0, 0, 40, 40}, 255, 5));
+    ASSERT_TRUE(t_compositor.composite_tile(t_compositor.context, 20, 20, t_handle));
+    ASSERT_TRUE(t_compositor.end_layer(t_compositor.context));
+    ASSERT_TRUE(t_compositor.begin_layer(t_compositor.context, TsRectangle{24, 0, 4, 40}, 255, 29));
+    ASSERT_TRUE(t_compositor.composite_tile(t_compositor.context, 20, 0, t_handle));
+    ASSERT_TRUE(t_compositor.end_layer(t_compositor.context));
+    ASSERT_TRUE(t_compositor.end_frame(t_compositor.context, &t_surface));
+    auto t_at = [&](int x, int y) { return t_surface.pixels[y * 40 + x] & 0x00FFFFFF; };
+    uint32_t t_half = t_at(5, 5);
+    EXPECT_NEAR(int(t_half >> 16), 128, 1);
+    EXPECT_NEAR(int((t_half >> 8) & 0xFF), 128, 1);
+    EXPECT_NEAR(int(t_half & 0xFF), 255, 1);
+    EXPECT_EQ(t_at(30, 30), 0x0000FFu);
+    EXPECT_EQ(t_at(25, 5), 0xFF0000u);
+    EXPECT_EQ(t_at(22, 5), 0x0000FFu);
+    EXPECT_EQ(t_at(29, 5), 0x0000FFu);
+    t_compositor.deallocate_tile(t_compositor.context, t_handle);
+    t_compositor.cleanup(t_compositor.context);
+    TsGRegionDestroy(t_region);
+    TsTileCacheDestroy(t_cache);
 }
 
 TEST_F(CacheFixture, SnapshotsNeedCallbacksTheBuiltInCompositorsLack)

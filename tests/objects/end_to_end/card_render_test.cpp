@@ -1,7 +1,8 @@
 // Card rendering: a card and its groups drawn into a window surface, from
 // the tile cache (scenery and a blended sprite) and without it, the two
 // pictures equal and equal to the colours the objects were given; a change
-// redrawn through the cache equals the whole card drawn afresh.
+// redrawn through the cache equals the whole card drawn afresh, with the
+// software and with the graphics compositor.
 
 #include "../stack_support.h"
 
@@ -155,14 +156,23 @@ TEST_F(CardRenderTest, ABlendedGroupIsASpriteCompositedAtItsOpacity)
     EXPECT_EQ((t_over_red >> 8) & 0xFF, 0u);
 }
 
-TEST_F(CardRenderTest, WithTheAbsentNativeCompositorTheCardIsDrawnWithoutTheCache)
+TEST_F(CardRenderTest, AcceleratedRenderingDrawsThroughTheGraphicsCompositor)
 {
     PixelSurface t_plain = Draw();
     m_stack->view_setacceleratedrendering(true);
     ASSERT_NE(m_stack->view_gettilecache(), nullptr);
+    EXPECT_EQ(m_stack->view_getcompositortype(), kTsTileCacheCompositorTypeCoreGraphics);
     PixelSurface t_accelerated = Draw();
-    EXPECT_FALSE(TsTileCacheIsValid(m_stack->view_gettilecache()));
-    // No frame ran: no control was given a layer.
-    EXPECT_EQ(m_cardgroup->getlayerid(), 0u);
+    ASSERT_TRUE(TsTileCacheIsValid(m_stack->view_gettilecache()));
+    EXPECT_NE(m_cardgroup->getlayerid(), 0u);
     EXPECT_EQ(t_accelerated.pixels, t_plain.pixels);
+
+    // A change composited from the cache equals the card drawn afresh.
+    Color(m_cardgroup, 0x00, 0xFF, 0x00);
+    m_cardgroup->layer_redrawall();
+    PixelSurface t_changed = Draw();
+    m_stack->view_setacceleratedrendering(false);
+    PixelSurface t_fresh = Draw();
+    EXPECT_EQ(t_fresh.at(150, 100), 0x00FF00u);
+    EXPECT_EQ(t_changed.pixels, t_fresh.pixels);
 }
