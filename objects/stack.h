@@ -552,8 +552,8 @@ public:
     // Scripts' rectangles: adjusted (constrainstackrect), applied to the
     // window of an open stack, and the card resized.
     void setrect(const TsRectangle &p_rect) override;
-    // For a resizable stack the width and height at most the maximum ones;
-    // other stacks' rectangles pass unchanged.
+    // For a resizable stack the width and height held to the minimum and
+    // maximum ones; other stacks' rectangles pass unchanged.
     TsRectangle constrainstackrect(const TsRectangle &p_rect) const;
     // A size the user proposes while resizing, kept within the minimum and
     // maximum sizes.

@@ -241,8 +241,14 @@ void TsStack::dirtywindowname()
 TsRectangle TsStack::constrainstackrect(const TsRectangle &p_rect) const
 {
     TsRectangle t_rect = p_rect;
+    // A resizable stack keeps to the sizes its window may take, whoever
+    // asks: a script's size is held to them as the user's is.
     if ((m_flags & kTsStackFlagResizable) != 0)
     {
+        if (t_rect.width < m_minwidth)
+            t_rect.width = m_minwidth;
+        if (t_rect.height < m_minheight)
+            t_rect.height = m_minheight;
         if (t_rect.width > m_maxwidth)
             t_rect.width = m_maxwidth;
         if (t_rect.height > m_maxheight)
