@@ -166,6 +166,36 @@ class EngineWindows(DisplayTestCase):
         self.assertEqual(self.settled(log, 6)[5:], ['resizeStack 700 500 200 150'])
         self.assertEqual(self.geometry(window), (0, 0, 700, 500))
 
+    def test_full_screen_in_the_mode_without_scaling_gives_the_stack_the_display_rectangle(self):
+        log = os.path.join(WORK, 'full_screen', 'log.txt')
+        engine = place('full_screen', 'on startUp\n  set the rect of this stack to 100,120,500,420\n'
+                                      '  set the label of this stack to "Full"\nend startUp\n'
+                                      'on step1\n  set the fullScreenMode of this stack to empty\n'
+                                      '  set the fullScreen of this stack to true\n'
+                                      '  note "full" && the rect of this stack && the width of this card\nend step1\n'
+                                      'on step2\n  set the fullScreenMode of this stack to "letterbox"\n'
+                                      '  note "letterbox" && the rect of this stack\n'
+                                      '  set the fullScreenMode of this stack to empty\n'
+                                      '  note "fitted" && the rect of this stack\n'
+                                      '  set the fullScreen of this stack to false\n'
+                                      '  note "back" && the rect of this stack\nend step2\n'
+                                      + self.note(log) + log_handlers(log))
+        self.start(engine)
+        window = self.window('Full')
+        wait_for(lambda: self.geometry(window) == (100, 120, 400, 300))
+        # The display's rectangle, 1024 by 768, is the stack's and its
+        # window's; the script hears of the new size.
+        self.step(window)
+        self.assertEqual(self.settled(log, 2), ['resizeStack 1024 768 400 300', 'full 0,0,1024,768 1024'])
+        self.assertEqual(self.geometry(window), (0, 0, 1024, 768))
+        # A mode that fits the stack into the display keeps its own size;
+        # leaving full screen gives the rectangle back.
+        self.step(window)
+        self.assertEqual(self.settled(log, 8)[2:], ['resizeStack 400 300 1024 768', 'letterbox 100,120,500,420',
+                                                    'resizeStack 1024 768 400 300', 'fitted 0,0,1024,768',
+                                                    'resizeStack 400 300 1024 768', 'back 100,120,500,420'])
+        self.assertEqual(self.geometry(window), (100, 120, 400, 300))
+
     def test_a_run_goes_on_while_its_window_shows_and_ends_when_the_stack_closes(self):
         log = os.path.join(WORK, 'closing', 'log.txt')
         engine = place('closing', 'on startUp\n  set the label of this stack to "Closing"\nend startUp\n'
