@@ -7,9 +7,13 @@ Each case starts a private Xvfb server (it reports its display through
 -displayfd), runs the engine without "-ui" on a project made by make-stack
 and tools/make_capsule.py, and looks at the window from outside with
 xdotool and xwininfo: its title, place and size; a resize from outside
-reaches the script as "resizeStack"; a click and typed keys reach the
-stack's script, and so do the click, type and drag commands; a run whose stack is shown goes on
-until the stack closes; killing the server ends the engine with an error;
+reaches the script as "resizeStack"; a script's resizes and the user's
+after them are heard once each and the window keeps them, held to the
+stack's smallest and largest sizes; full screen without scaling gives the
+stack the display's rectangle; a paste before the stack opens fails; a
+click and typed keys reach the stack's script, and so do the click, type
+and drag commands; a run whose stack is shown goes on until the stack
+closes; killing the server ends the engine with an error;
 without a display the engine says so and runs without a user interface.
 Scripts write what they hear to a file, since with a user interface the
 message box is no longer the standard output.
@@ -195,6 +199,22 @@ class EngineWindows(DisplayTestCase):
                                                     'resizeStack 1024 768 400 300', 'fitted 0,0,1024,768',
                                                     'resizeStack 400 300 1024 768', 'back 100,120,500,420'])
         self.assertEqual(self.geometry(window), (100, 120, 400, 300))
+
+    def test_a_paste_before_the_stack_opens_fails_and_one_after_pastes(self):
+        log = os.path.join(WORK, 'early_paste', 'log.txt')
+        engine = place('early_paste', 'on startUp\n  set the label of this stack to "Paste"\n'
+                                      '  create button "Original"\n  copy button "Original"\n'
+                                      '  paste\n  note "startUp [" & the result & "]" && the number of buttons\n'
+                                      'end startUp\n'
+                                      'on step1\n  paste\n  note "open [" & the result & "]" && the number of buttons'
+                                      ' && (it is the long id of button 2)\nend step1\n'
+                                      + self.note(log))
+        self.start(engine)
+        window = self.window('Paste')
+        self.step(window)
+        # Before the window opens no card can take the button.
+        self.assertEqual(self.settled(log, 2), ['startUp [can\'t paste (empty clipboard or locked destination)] 1',
+                                                'open [] 2 true'])
 
     def test_a_run_goes_on_while_its_window_shows_and_ends_when_the_stack_closes(self):
         log = os.path.join(WORK, 'closing', 'log.txt')
