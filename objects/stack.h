@@ -552,8 +552,8 @@ public:
     // Scripts' rectangles: adjusted (constrainstackrect), applied to the
     // window of an open stack, and the card resized.
     void setrect(const TsRectangle &p_rect) override;
-    // For a resizable stack the width and height at most the maximum ones;
-    // other stacks' rectangles pass unchanged.
+    // For a resizable stack the width and height held to the minimum and
+    // maximum ones; other stacks' rectangles pass unchanged.
     TsRectangle constrainstackrect(const TsRectangle &p_rect) const;
     // A size the user proposes while resizing, kept within the minimum and
     // maximum sizes.
@@ -857,6 +857,16 @@ public:
     // The stack to window transform: the content scale (scaleFactor), then
     // in full-screen the fit of the full-screen mode into the display.
     TsGAffineTransform view_gettransform() const;
+    // The rectangle a full-screen stack asked for [p_rect] takes: in the
+    // full-screen mode "" the display's, in stack coordinates; in the other
+    // modes, which fit the stack into the display, [p_rect] itself.
+    TsRectangle view_fullscreenstackrect(const TsRectangle &p_rect) const;
+    // The stack is full-screen in the mode "": its rectangle is the
+    // display's, and the one it asked for is kept to come back to.
+    bool view_takesdisplayrect() const;
+    // The rectangle the stack asked for: the one kept while it takes the
+    // display's, else its rectangle.
+    TsRectangle view_ownstackrect() const;
     // The part of the stack its window shows, in stack coordinates.
     TsRectangle view_getvisiblerect() const;
     // The fit of stack bounds [p_stack] into view [p_view] under full-screen

@@ -1190,11 +1190,15 @@ void TsStack::SetFullscreen(TsExecContext &, bool p_value)
     if (p_value == ((m_extendedstate & kTsStackExtendedFullscreen) != 0))
         return;
     // The rectangle to come back to.
-    if (p_value)
-        m_old_rect = m_rect;
+    TsRectangle t_own = view_ownstackrect();
+    m_old_rect = t_own;
     changeextendedstate(p_value, kTsStackExtendedFullscreen);
     // The window covers the display, or goes back to the stack's rectangle;
-    // the view's transform changes with it.
+    // the view's transform changes with it. In the mode "" the stack takes
+    // the display's size, and its own again after.
+    bool t_position_set = m_positionset;
+    setrect(t_own);
+    m_positionset = t_position_set;
     setgeom();
     if (m_open_count != 0)
         view_dirty_all();
@@ -1209,8 +1213,16 @@ void TsStack::SetFullscreenMode(TsExecContext &, int32_t p_mode)
 {
     if (m_fullscreenmode == uint8_t(p_mode))
         return;
+    TsRectangle t_own = view_ownstackrect();
     m_fullscreenmode = uint8_t(p_mode);
-    // A full-screen stack is fitted into its display anew.
+    // A full-screen stack is fitted into its display anew: in the mode ""
+    // it takes the display's size, in the others its own.
+    if (view_getfullscreen())
+    {
+        bool t_position_set = m_positionset;
+        setrect(t_own);
+        m_positionset = t_position_set;
+    }
     if (m_open_count != 0 && view_getfullscreen())
         view_dirty_all();
 }

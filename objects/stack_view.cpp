@@ -47,6 +47,37 @@ bool TsStack::view_getfullscreen() const
     return (m_extendedstate & kTsStackExtendedFullscreen) != 0;
 }
 
+bool TsStack::view_takesdisplayrect() const
+{
+    return view_getfullscreen() && (m_fullscreenmode == kTsStackFullscreenModeNone || m_fullscreenmode == 0) &&
+           Tsstackwindowhooks.getfullscreenrect != nullptr;
+}
+
+TsRectangle TsStack::view_ownstackrect() const
+{
+    return view_takesdisplayrect() ? m_old_rect : m_rect;
+}
+
+TsRectangle TsStack::view_fullscreenstackrect(const TsRectangle &p_rect) const
+{
+    if (!view_takesdisplayrect())
+        return p_rect;
+    TsRectangle t_display;
+    if (!Tsstackwindowhooks.getfullscreenrect(p_rect, t_display))
+        return p_rect;
+    // Back through the content scale, the edges rounded half away from zero.
+    double t_scale = m_scalefactor > 0.0f ? m_scalefactor : 1.0;
+    double t_left = std::round(t_display.x / t_scale), t_top = std::round(t_display.y / t_scale);
+    double t_right = std::round((int32_t(t_display.x) + t_display.width) / t_scale);
+    double t_bottom = std::round((int32_t(t_display.y) + t_display.height) / t_scale);
+    auto t_clamp = [](double p_value, double p_low, double p_high) {
+        return p_value < p_low ? p_low : p_value > p_high ? p_high : p_value;
+    };
+    return TsRectangle{int16_t(t_clamp(t_left, INT16_MIN, INT16_MAX)), int16_t(t_clamp(t_top, INT16_MIN, INT16_MAX)),
+                       uint16_t(t_clamp(t_right - t_left, 0, UINT16_MAX)),
+                       uint16_t(t_clamp(t_bottom - t_top, 0, UINT16_MAX))};
+}
+
 TsGAffineTransform TsStack::view_computestacktransform(uint32_t p_mode, const TsGIntegerRectangle &p_stack,
                                                        const TsRectangle &p_view)
 {

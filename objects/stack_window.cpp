@@ -241,8 +241,14 @@ void TsStack::dirtywindowname()
 TsRectangle TsStack::constrainstackrect(const TsRectangle &p_rect) const
 {
     TsRectangle t_rect = p_rect;
+    // A resizable stack keeps to the sizes its window may take, whoever
+    // asks: a script's size is held to them as the user's is.
     if ((m_flags & kTsStackFlagResizable) != 0)
     {
+        if (t_rect.width < m_minwidth)
+            t_rect.width = m_minwidth;
+        if (t_rect.height < m_minheight)
+            t_rect.height = m_minheight;
         if (t_rect.width > m_maxwidth)
             t_rect.width = m_maxwidth;
         if (t_rect.height > m_maxheight)
@@ -292,12 +298,16 @@ TsRectangle TsStack::getviewrect() const
 void TsStack::setrect(const TsRectangle &p_rect)
 {
     TsRectangle t_rect = constrainstackrect(p_rect);
-    if (t_rect.x != m_rect.x || t_rect.y != m_rect.y)
+    // While full-screen the rectangle asked for is the one the stack comes
+    // back to; the stack itself takes the full-screen rectangle.
+    bool t_fullscreen = view_getfullscreen();
+    const TsRectangle &t_was = t_fullscreen ? m_old_rect : m_rect;
+    if (t_rect.x != t_was.x || t_rect.y != t_was.y)
         m_positionset = true;
     uint16_t t_old_width = m_rect.width, t_old_height = m_rect.height;
-    m_rect = t_rect;
-    if (m_open_count != 0)
+    if (t_fullscreen || m_open_count != 0)
         m_old_rect = t_rect;
+    m_rect = view_fullscreenstackrect(t_rect);
     if (m_open_count != 0 && m_window != nullptr)
         setgeom();
     // A closed stack's card takes the stack's size when it opens.

@@ -438,5 +438,7 @@ bool TsDispatch::dopaste(TsObject *&r_object, bool p_force)
         else
             TsPickleDeleteObject(t_object);
     }
-    return true;
+    // Objects that found no place (no card of an editable stack open to
+    // take them) are not pasted.
+    return r_object != nullptr;
 }

@@ -8,6 +8,8 @@
 
 #include "controls/theme.h"
 
+#define G_SETTINGS_ENABLE_BACKEND
+#include <gio/gsettingsbackend.h>
 #include <pango/pangocairo.h>
 
 #include <X11/XKBlib.h>
@@ -34,12 +36,32 @@ GdkCursor *s_standard_cursors[5] = {}; // by kind; 0 is the blank cursor
 
 // [SECTION] Events and the wait
 
+// A key goes to its window's focus widget. A widget that has just been
+// shown and given the focus (the file chooser's location entry, as the
+// key that opens it goes down) is realized only when its window is next
+// laid out, and the key's release, or the next key, can come first: GTK
+// then refuses the event with a critical warning and the key is lost. The
+// focus widget is realized before such a key reaches it.
+void RealizeKeyTarget(GdkEvent *p_event)
+{
+    if (p_event->type != GDK_KEY_PRESS && p_event->type != GDK_KEY_RELEASE)
+        return;
+    GtkWidget *t_widget = gtk_get_event_widget(p_event);
+    GtkWidget *t_top = t_widget != nullptr ? gtk_widget_get_toplevel(t_widget) : nullptr;
+    if (t_top == nullptr || !GTK_IS_WINDOW(t_top) || !gtk_widget_get_realized(t_top))
+        return;
+    GtkWidget *t_focus = gtk_window_get_focus(GTK_WINDOW(t_top));
+    if (t_focus != nullptr && !gtk_widget_get_realized(t_focus) && gtk_widget_is_visible(t_focus))
+        gtk_widget_realize(t_focus);
+}
+
 void HandleGdkEvent(GdkEvent *p_event, gpointer)
 {
     s_event_seen = true;
     guint32 t_time = gdk_event_get_time(p_event);
     if (t_time != GDK_CURRENT_TIME)
         s_event_time = t_time;
+    RealizeKeyTarget(p_event);
     gtk_main_do_event(p_event);
 }
 
@@ -459,9 +481,69 @@ int OnDisplayLost(Display *p_display)
     _exit(1);
 }
 
+// True when a session bus can be reached without starting one: its address
+// is given, or the user's runtime folder holds its socket.
+bool HasSessionBus()
+{
+    const char *t_address = g_getenv("DBUS_SESSION_BUS_ADDRESS");
+    if (t_address != nullptr && *t_address != '\0')
+        return true;
+    const char *t_runtime = g_getenv("XDG_RUNTIME_DIR");
+    if (t_runtime == nullptr || *t_runtime == '\0')
+        return false;
+    gchar *t_socket = g_build_filename(t_runtime, "bus", nullptr);
+    bool t_found = g_file_test(t_socket, G_FILE_TEST_EXISTS);
+    g_free(t_socket);
+    return t_found;
+}
+
+// GTK's dialogs keep their settings (the file chooser's size, folder and
+// sort order) through GSettings. Its usual backend stores them through the
+// session bus: without one, every change fails with a warning on standard
+// error and nothing is kept anyway. Such a run keeps them in memory, and
+// leaves out the accessibility bridge, which needs that bus too. A backend
+// or bridge setting of the user's own is left as it is. The settings take
+// their backend once, on first use; the bridge is looked for by gtk_init.
+// The variables set for this are taken back after start-up, so that the
+// processes scripts start see the environment the engine was given.
+class SessionServices
+{
+public:
+    void Choose()
+    {
+        if (HasSessionBus())
+            return;
+        m_set_backend = g_getenv("GSETTINGS_BACKEND") == nullptr && g_setenv("GSETTINGS_BACKEND", "memory", TRUE);
+        m_set_bridge = g_getenv("NO_AT_BRIDGE") == nullptr && g_setenv("NO_AT_BRIDGE", "1", TRUE);
+        // The default backend is made now, while the variable names it,
+        // and kept for the process.
+        if (m_set_backend)
+            m_backend = g_settings_backend_get_default();
+    }
+
+    void Restore()
+    {
+        if (m_set_backend)
+            g_unsetenv("GSETTINGS_BACKEND");
+        if (m_set_bridge)
+            g_unsetenv("NO_AT_BRIDGE");
+        m_set_backend = m_set_bridge = false;
+    }
+
+private:
+    bool m_set_backend = false;
+    bool m_set_bridge = false;
+    GSettingsBackend *m_backend = nullptr; // one reference, held for the process
+};
+
+SessionServices s_session_services;
+
 bool Initialize()
 {
-    if (!gtk_init_check(nullptr, nullptr))
+    s_session_services.Choose();
+    bool t_started = gtk_init_check(nullptr, nullptr);
+    s_session_services.Restore();
+    if (!t_started)
         return false;
     s_wake_fd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     if (s_wake_fd == -1)

@@ -126,7 +126,9 @@ bool DialogShow(GtkWidget *p_widget, TsPlatformWindow *p_owner, TsPlatformDialog
     gtk_window_set_modal(GTK_WINDOW(p_widget), TRUE);
     g_signal_connect(p_widget, "response", G_CALLBACK(OnResponse), t_dialog);
     g_signal_connect(p_widget, "destroy", G_CALLBACK(OnDestroy), t_dialog);
-    gtk_widget_show_all(p_widget);
+    // Only the dialog itself: it shows its own parts, and keeps hidden the
+    // ones it shows when asked (the location entry, the search).
+    gtk_widget_show(p_widget);
     gtk_window_present(GTK_WINDOW(p_widget));
     r_dialog = t_dialog;
     return true;

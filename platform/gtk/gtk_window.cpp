@@ -40,6 +40,8 @@ public:
                 *t_link = m_next;
                 break;
             }
+        if (m_settle_source != 0)
+            g_source_remove(m_settle_source);
         // A modal loop holds a reference, so none is open here.
         if (m_parent != nullptr)
             m_parent->Release();
@@ -169,6 +171,75 @@ protected:
         else
             gtk_widget_set_size_request(m_area, 1, 1);
         gtk_window_resize(GTK_WINDOW(m_window), t_width, t_height);
+        Ask(TsRectangle{t_rect.x, t_rect.y, uint16_t(t_width), uint16_t(t_height)});
+    }
+
+    // [SECTION] Geometry asked of the window system
+
+    // The window system answers a move or resize later, and the configure
+    // reports that come before its answer still show the window as it was:
+    // taken as the user's changes, they would undo the change for a while.
+    // So from the request until the report of the geometry asked for, the
+    // reports are only noted. A window system that gives another geometry
+    // (a manager keeping the window on the screen, or a window not shown
+    // yet) never reports the one asked for: after kSettleMicroseconds the
+    // last report noted, if any, is the window's geometry.
+    static constexpr gint64 kSettleMicroseconds = 2 * G_USEC_PER_SEC;
+
+    void Ask(const TsRectangle &p_rect)
+    {
+        m_asked = p_rect;
+        m_asking = true;
+        m_noted = false;
+        m_settle_by = g_get_monotonic_time() + kSettleMicroseconds;
+        if (m_settle_source != 0)
+            g_source_remove(m_settle_source);
+        m_settle_source = g_timeout_add(guint(kSettleMicroseconds / 1000) + 1, OnSettle, this);
+    }
+
+    void StopAsking()
+    {
+        m_asking = false;
+        if (m_settle_source != 0)
+            g_source_remove(m_settle_source);
+        m_settle_source = 0;
+    }
+
+    static gboolean OnSettle(gpointer p_self)
+    {
+        TsGtkWindow *t_self = static_cast<TsGtkWindow *>(p_self);
+        t_self->m_settle_source = 0;
+        if (!t_self->m_asking)
+            return G_SOURCE_REMOVE;
+        t_self->m_asking = false;
+        if (t_self->m_noted)
+            t_self->TakeGeometry(t_self->m_noted_rect);
+        return G_SOURCE_REMOVE;
+    }
+
+    // The window's geometry as the window system reports it: a size the
+    // engine holds to its limits is asked for instead; any other change is
+    // a reshape.
+    void TakeGeometry(const TsRectangle &p_rect)
+    {
+        const TsRectangle &t_old = GetContentRect();
+        if (t_old.width != p_rect.width || t_old.height != p_rect.height)
+        {
+            // (Sizes past the largest point coordinate are held to it.)
+            TsPoint t_size = {int16_t(std::min<int>(p_rect.width, INT16_MAX)),
+                              int16_t(std::min<int>(p_rect.height, INT16_MAX))};
+            TsPoint t_constrained = t_size;
+            TsPlatformCallbackSendWindowConstrain(this, t_size, t_constrained);
+            if (t_constrained.x != t_size.x || t_constrained.y != t_size.y)
+            {
+                int t_width = std::max<int>(1, t_constrained.x), t_height = std::max<int>(1, t_constrained.y);
+                gtk_window_resize(GTK_WINDOW(m_window), t_width, t_height);
+                Ask(TsRectangle{p_rect.x, p_rect.y, uint16_t(t_width), uint16_t(t_height)});
+                return;
+            }
+        }
+        if (t_old.x != p_rect.x || t_old.y != p_rect.y || t_old.width != p_rect.width || t_old.height != p_rect.height)
+            HandleReshape(p_rect);
     }
 
     void DoSynchronize() override
@@ -398,24 +469,22 @@ private:
                                   int16_t(t_frame.x + t_frame.width - (t_x + p_event->width)),
                                   int16_t(t_frame.y + t_frame.height - (t_y + p_event->height))};
         TsRectangle t_rect = {int16_t(t_x), int16_t(t_y), uint16_t(p_event->width), uint16_t(p_event->height)};
-        const TsRectangle &t_old = p_self->GetContentRect();
-        // A size the user chose goes to the engine to constrain; a size it
-        // changes is asked of the window system, which reports it again.
-        if (t_old.width != t_rect.width || t_old.height != t_rect.height)
+        if (p_self->m_asking)
         {
-            TsPoint t_size = {int16_t(t_rect.width), int16_t(t_rect.height)};
-            TsPoint t_constrained = t_size;
-            TsPlatformCallbackSendWindowConstrain(p_self, t_size, t_constrained);
-            if (t_constrained.x != t_size.x || t_constrained.y != t_size.y)
+            const TsRectangle &t_asked = p_self->m_asked;
+            bool t_answered = t_rect.x == t_asked.x && t_rect.y == t_asked.y && t_rect.width == t_asked.width &&
+                              t_rect.height == t_asked.height;
+            if (!t_answered && g_get_monotonic_time() < p_self->m_settle_by)
             {
-                gtk_window_resize(GTK_WINDOW(p_self->m_window), std::max<int>(1, t_constrained.x), std::max<int>(1, t_constrained.y));
+                p_self->m_noted = true;
+                p_self->m_noted_rect = t_rect;
                 return FALSE;
             }
+            p_self->StopAsking();
         }
         // The engine's own changes arrive here too: only a difference from
         // what it set is a reshape.
-        if (t_old.x != t_rect.x || t_old.y != t_rect.y || t_old.width != t_rect.width || t_old.height != t_rect.height)
-            p_self->HandleReshape(t_rect);
+        p_self->TakeGeometry(t_rect);
         return FALSE;
     }
 
@@ -668,6 +737,14 @@ private:
     uint32_t m_id;
     Insets m_insets;
     TsGtkWindow *m_next;
+    // The geometry last asked of the window system, while its answer is
+    // awaited; the last report noted meanwhile.
+    bool m_asking = false;
+    TsRectangle m_asked = {0, 0, 0, 0};
+    gint64 m_settle_by = 0;
+    guint m_settle_source = 0;
+    bool m_noted = false;
+    TsRectangle m_noted_rect = {0, 0, 0, 0};
 };
 }
 

@@ -7,9 +7,13 @@ Each case starts a private Xvfb server (it reports its display through
 -displayfd), runs the engine without "-ui" on a project made by make-stack
 and tools/make_capsule.py, and looks at the window from outside with
 xdotool and xwininfo: its title, place and size; a resize from outside
-reaches the script as "resizeStack"; a click and typed keys reach the
-stack's script, and so do the click, type and drag commands; a run whose stack is shown goes on
-until the stack closes; killing the server ends the engine with an error;
+reaches the script as "resizeStack"; a script's resizes and the user's
+after them are heard once each and the window keeps them, held to the
+stack's smallest and largest sizes; full screen without scaling gives the
+stack the display's rectangle; a paste before the stack opens fails; a
+click and typed keys reach the stack's script, and so do the click, type
+and drag commands; a run whose stack is shown goes on until the stack
+closes; killing the server ends the engine with an error;
 without a display the engine says so and runs without a user interface.
 Scripts write what they hear to a file, since with a user interface the
 message box is no longer the standard output.
@@ -83,6 +87,134 @@ class EngineWindows(DisplayTestCase):
                          '0,0,1024,768\n%s\nresizeStack 300 200 400 300\n' % window)
         # Nothing is queued, yet the shown window keeps the run going.
         self.assertIsNone(process.poll())
+
+    def note(self, log):
+        """A handler "note" that appends its text as a line to [log], and
+        "mouseUp", which runs the handler "stepN" for its Nth click."""
+        return ('on note t\n  open file "%s" for append\n  write t & return to file "%s"\n  close file "%s"\n'
+                'end note\n'
+                'local sStep\non mouseUp\n  add 1 to sStep\n  send "step" & sStep to me\nend mouseUp\n'
+                % (log, log, log))
+
+    def step(self, window):
+        """Clicks inside [window], which runs the stack's next step."""
+        left, top, width, height = self.geometry(window)
+        self.client('xdotool', 'mousemove', '--sync', str(left + 10), str(top + 10))
+        self.client('xdotool', 'click', '1')
+
+    def settled(self, log, lines):
+        """Waits for [lines] lines in [log], then a while longer, so that
+        any message still to come is there too; the lines."""
+        wait_for(lambda: read(log).count('\n') >= lines)
+        time.sleep(3)
+        return read(log).splitlines()
+
+    def test_a_script_resize_sends_one_resizeStack_and_the_window_keeps_the_size_asked(self):
+        log = os.path.join(WORK, 'script_resize', 'log.txt')
+        engine = place('script_resize', 'on startUp\n  set the rect of this stack to 100,120,500,420\n'
+                                        '  set the label of this stack to "Script Resize"\nend startUp\n'
+                                        'on step1\n  set the rect of this stack to 100,120,600,520\n'
+                                        '  note "grown" && the rect of this stack\nend step1\n'
+                                        'on step2\n  set the width of this stack to 300\n'
+                                        '  note "narrowed" && the rect of this stack\nend step2\n'
+                                        'on step3\n  note "rect" && the rect of this stack\nend step3\n'
+                                        + self.note(log) + log_handlers(log))
+        self.start(engine)
+        window = self.window('Script Resize')
+        wait_for(lambda: self.geometry(window) == (100, 120, 400, 300))
+        # One message with the new and the old sizes for each change, none
+        # for the reports of the window catching up, and no move.
+        self.step(window)
+        self.assertEqual(self.settled(log, 2), ['resizeStack 500 400 400 300', 'grown 100,120,600,520'])
+        self.assertEqual(self.geometry(window), (100, 120, 500, 400))
+        # The width keeps the centre.
+        self.step(window)
+        self.assertEqual(self.settled(log, 4)[2:], ['resizeStack 300 400 500 400', 'narrowed 200,120,500,520'])
+        self.assertEqual(self.geometry(window), (200, 120, 300, 400))
+        # A resize by the user afterwards: one message, and the size sticks.
+        self.client('xdotool', 'windowsize', window, '350', '250')
+        self.assertEqual(self.settled(log, 5)[4:], ['resizeStack 350 250 300 400'])
+        self.assertEqual(self.geometry(window), (200, 120, 350, 250))
+        self.step(window)
+        self.assertEqual(self.settled(log, 6)[4:], ['resizeStack 350 250 300 400', 'rect 200,120,550,370'])
+
+    def test_sizes_past_the_stack_limits_are_held_to_them_from_a_script_and_from_the_user(self):
+        log = os.path.join(WORK, 'size_limits', 'log.txt')
+        engine = place('size_limits', 'on startUp\n  set the rect of this stack to 100,120,500,420\n'
+                                      '  set the label of this stack to "Limits"\n'
+                                      '  set the minWidth of this stack to 200\n  set the minHeight of this stack to 150\n'
+                                      '  set the maxWidth of this stack to 700\n  set the maxHeight of this stack to 500\n'
+                                      'end startUp\n'
+                                      'on step1\n  set the rect of this stack to 100,120,100,120\n'
+                                      '  note "none" && the rect of this stack\nend step1\n'
+                                      'on step2\n  set the rect of this stack to 0,0,30000,30000\n'
+                                      '  note "vast" && the rect of this stack\nend step2\n'
+                                      + self.note(log) + log_handlers(log))
+        self.start(engine)
+        window = self.window('Limits')
+        wait_for(lambda: self.geometry(window) == (100, 120, 400, 300))
+        # No size: the smallest.
+        self.step(window)
+        self.assertEqual(self.settled(log, 2), ['resizeStack 200 150 400 300', 'none 100,120,300,270'])
+        self.assertEqual(self.geometry(window), (100, 120, 200, 150))
+        # Far too large: the largest.
+        self.step(window)
+        self.assertEqual(self.settled(log, 4)[2:], ['resizeStack 700 500 200 150', 'vast 0,0,700,500'])
+        self.assertEqual(self.geometry(window), (0, 0, 700, 500))
+        # The user's sizes alike, 100000 included (the window system keeps
+        # 16 bits of it).
+        self.client('xdotool', 'windowsize', window, '50', '40')
+        self.assertEqual(self.settled(log, 5)[4:], ['resizeStack 200 150 700 500'])
+        self.assertEqual(self.geometry(window), (0, 0, 200, 150))
+        self.client('xdotool', 'windowsize', window, '100000', '100000')
+        self.assertEqual(self.settled(log, 6)[5:], ['resizeStack 700 500 200 150'])
+        self.assertEqual(self.geometry(window), (0, 0, 700, 500))
+
+    def test_full_screen_in_the_mode_without_scaling_gives_the_stack_the_display_rectangle(self):
+        log = os.path.join(WORK, 'full_screen', 'log.txt')
+        engine = place('full_screen', 'on startUp\n  set the rect of this stack to 100,120,500,420\n'
+                                      '  set the label of this stack to "Full"\nend startUp\n'
+                                      'on step1\n  set the fullScreenMode of this stack to empty\n'
+                                      '  set the fullScreen of this stack to true\n'
+                                      '  note "full" && the rect of this stack && the width of this card\nend step1\n'
+                                      'on step2\n  set the fullScreenMode of this stack to "letterbox"\n'
+                                      '  note "letterbox" && the rect of this stack\n'
+                                      '  set the fullScreenMode of this stack to empty\n'
+                                      '  note "fitted" && the rect of this stack\n'
+                                      '  set the fullScreen of this stack to false\n'
+                                      '  note "back" && the rect of this stack\nend step2\n'
+                                      + self.note(log) + log_handlers(log))
+        self.start(engine)
+        window = self.window('Full')
+        wait_for(lambda: self.geometry(window) == (100, 120, 400, 300))
+        # The display's rectangle, 1024 by 768, is the stack's and its
+        # window's; the script hears of the new size.
+        self.step(window)
+        self.assertEqual(self.settled(log, 2), ['resizeStack 1024 768 400 300', 'full 0,0,1024,768 1024'])
+        self.assertEqual(self.geometry(window), (0, 0, 1024, 768))
+        # A mode that fits the stack into the display keeps its own size;
+        # leaving full screen gives the rectangle back.
+        self.step(window)
+        self.assertEqual(self.settled(log, 8)[2:], ['resizeStack 400 300 1024 768', 'letterbox 100,120,500,420',
+                                                    'resizeStack 1024 768 400 300', 'fitted 0,0,1024,768',
+                                                    'resizeStack 400 300 1024 768', 'back 100,120,500,420'])
+        self.assertEqual(self.geometry(window), (100, 120, 400, 300))
+
+    def test_a_paste_before_the_stack_opens_fails_and_one_after_pastes(self):
+        log = os.path.join(WORK, 'early_paste', 'log.txt')
+        engine = place('early_paste', 'on startUp\n  set the label of this stack to "Paste"\n'
+                                      '  create button "Original"\n  copy button "Original"\n'
+                                      '  paste\n  note "startUp [" & the result & "]" && the number of buttons\n'
+                                      'end startUp\n'
+                                      'on step1\n  paste\n  note "open [" & the result & "]" && the number of buttons'
+                                      ' && (it is the long id of button 2)\nend step1\n'
+                                      + self.note(log))
+        self.start(engine)
+        window = self.window('Paste')
+        self.step(window)
+        # Before the window opens no card can take the button.
+        self.assertEqual(self.settled(log, 2), ['startUp [can\'t paste (empty clipboard or locked destination)] 1',
+                                                'open [] 2 true'])
 
     def test_a_run_goes_on_while_its_window_shows_and_ends_when_the_stack_closes(self):
         log = os.path.join(WORK, 'closing', 'log.txt')

@@ -523,9 +523,17 @@ TEST_F(StackWindowTest, AFullScreenStackCoversItsDisplayAndComesBack)
     TsExecContext t_ctxt;
     t_stack->SetFullscreen(t_ctxt, true);
     EXPECT_EQ(RectText(Content(t_stack->getwindow())), "0,0,1024,768");
-    EXPECT_EQ(RectText(t_stack->getrect()), "100,120,400,300") << "the stack keeps its own rectangle";
+    // In the mode "" (no scaling) the stack takes the display's rectangle;
+    // a mode that fits the stack into the display keeps its own.
+    EXPECT_EQ(RectText(t_stack->getrect()), "0,0,1024,768");
+    t_stack->SetFullscreenMode(t_ctxt, 3);
+    EXPECT_EQ(RectText(Content(t_stack->getwindow())), "0,0,1024,768");
+    EXPECT_EQ(RectText(t_stack->getrect()), "100,120,400,300");
+    t_stack->SetFullscreenMode(t_ctxt, 1);
+    EXPECT_EQ(RectText(t_stack->getrect()), "0,0,1024,768");
     t_stack->SetFullscreen(t_ctxt, false);
     EXPECT_EQ(RectText(Content(t_stack->getwindow())), "100,120,400,300");
+    EXPECT_EQ(RectText(t_stack->getrect()), "100,120,400,300");
 }
 
 TEST_F(StackWindowTest, AModalDialogHoldsItsOpenUntilItCloses)
