@@ -18,6 +18,13 @@ which the engine loads from its own folder when it opens a display. When
 OUTPUT is ENGINE itself (the build marking its own
 engine) nothing is stripped: the build keeps its engine's debug
 information.
+
+The engine's own "Answer Dialog" and "Ask Dialog" stacks (the scripts in
+dialogs/ beside this file) become substacks of the capsule's main stack
+unless the project has stacks of those names, so that answer and ask show
+dialogs in a window; the stack writer make-stack does it, found in the
+build beside ENGINE (tools/make-stack next to the engine's folder) or
+named by $MAKE_STACK.
 """
 import os
 import shutil
@@ -25,7 +32,13 @@ import struct
 import subprocess
 import sys
 import tempfile
+import zlib
 
+here = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, here)
+import make_capsule  # noqa: E402
+
+DIALOG_STACKS = os.path.join(here, 'dialogs')
 SIDE_FILE_MARK = 0x80000020
 SECURITY_LIBRARY = 'zotsecurity.so'
 WINDOW_MODULE = 'engine-gtk.so'
@@ -49,7 +62,56 @@ def ship_library(engine, output, objcopy, name=SECURITY_LIBRARY):
     os.replace(staged, target)
 
 
-def main(argv):
+def capsule_sections(capsule):
+    """The (type, body) sections of the project [capsule], or None when it
+    is no capsule the engine would read."""
+    try:
+        plain = zlib.decompressobj(-15).decompress(capsule)
+    except zlib.error:
+        return None
+    sections, at = [], 0
+    while at + 4 <= len(plain):
+        word, = struct.unpack_from('>I', plain, at)
+        at += 4
+        kind, length = (word >> 24) & 0x7F, word & 0xFFFFFF
+        if word & 0x80000000:
+            if at + 4 > len(plain):
+                return None
+            high, = struct.unpack_from('>I', plain, at)
+            at += 4
+            kind |= (high >> 8) << 7
+            length |= (high & 0xFF) << 24
+        if at + length > len(plain):
+            return None
+        sections.append((kind, plain[at:at + length]))
+        at += length + (-(length + (8 if word & 0x80000000 else 4)) % 4)
+        if kind == make_capsule.EPILOGUE:
+            return sections
+    return None
+
+
+def add_dialog_stacks(capsule, make_stack, work):
+    """[capsule] with the engine's dialog stacks added to its main stack by
+    [make_stack] (the project's own stacks of those names are kept); a text
+    saying why not when it cannot be done."""
+    sections = capsule_sections(capsule)
+    stacks = [body for kind, body in sections or [] if kind == make_capsule.MAIN_STACK]
+    if len(stacks) != 1 or not make_capsule.is_stack_file(stacks[0]):
+        return 'the capsule holds no main stack'
+    if not os.path.isfile(make_stack):
+        return 'the stack writer not found: %s (set MAKE_STACK)' % make_stack
+    given, made = os.path.join(work, 'given.stack'), os.path.join(work, 'with-dialogs.stack')
+    with open(given, 'wb') as out:
+        out.write(stacks[0])
+    subprocess.run([make_stack, given, made, '--add-substacks', DIALOG_STACKS], check=True)
+    with open(made, 'rb') as f:
+        stack = f.read()
+    if not make_capsule.is_stack_file(stack):
+        return 'the stack writer made no stack file'
+    return make_capsule.pack(make_capsule.plain_project(stack))
+
+
+def main(argv, make_stack=None):
     if len(argv) not in (3, 4):
         sys.stderr.write(__doc__)
         return 2
@@ -65,6 +127,13 @@ def main(argv):
                 capsule = f.read()
         except OSError as error:
             return fail('cannot read %s: %s' % (argv[3], error.strerror))
+        if make_stack is None:
+            make_stack = os.environ.get('MAKE_STACK') or os.path.join(
+                os.path.dirname(os.path.dirname(os.path.abspath(engine))), 'tools', 'make-stack')
+        with tempfile.TemporaryDirectory() as work:
+            capsule = add_dialog_stacks(capsule, make_stack, work)
+        if isinstance(capsule, str):
+            return fail('cannot add the dialog stacks: %s' % capsule)
         if len(capsule) + 4 >= 0x80000000:
             return fail('the capsule is too large to embed; use a .dat file')
         section = struct.pack('<I', len(capsule) + 4) + capsule
