@@ -24,7 +24,8 @@ dialogs/ beside this file) become substacks of the capsule's main stack
 unless the project has stacks of those names, so that answer and ask show
 dialogs in a window; the stack writer make-stack does it, found in the
 build beside ENGINE (tools/make-stack next to the engine's folder) or
-named by $MAKE_STACK.
+named by $MAKE_STACK. A capsule that holds no main stack is embedded as it
+is.
 """
 import os
 import shutil
@@ -92,12 +93,13 @@ def capsule_sections(capsule):
 
 def add_dialog_stacks(capsule, make_stack, work):
     """[capsule] with the engine's dialog stacks added to its main stack by
-    [make_stack] (the project's own stacks of those names are kept); a text
-    saying why not when it cannot be done."""
+    [make_stack] (the project's own stacks of those names are kept); None
+    when the capsule holds no main stack to add them to; a text saying why
+    not when it cannot be done."""
     sections = capsule_sections(capsule)
     stacks = [body for kind, body in sections or [] if kind == make_capsule.MAIN_STACK]
     if len(stacks) != 1 or not make_capsule.is_stack_file(stacks[0]):
-        return 'the capsule holds no main stack'
+        return None
     if not os.path.isfile(make_stack):
         return 'the stack writer not found: %s (set MAKE_STACK)' % make_stack
     given, made = os.path.join(work, 'given.stack'), os.path.join(work, 'with-dialogs.stack')
@@ -131,9 +133,15 @@ def main(argv, make_stack=None):
             make_stack = os.environ.get('MAKE_STACK') or os.path.join(
                 os.path.dirname(os.path.dirname(os.path.abspath(engine))), 'tools', 'make-stack')
         with tempfile.TemporaryDirectory() as work:
-            capsule = add_dialog_stacks(capsule, make_stack, work)
-        if isinstance(capsule, str):
-            return fail('cannot add the dialog stacks: %s' % capsule)
+            shipped = add_dialog_stacks(capsule, make_stack, work)
+        if isinstance(shipped, str):
+            return fail('cannot add the dialog stacks: %s' % shipped)
+        if shipped is None:
+            # Start-up will say what is wrong with it; it goes in unchanged.
+            sys.stderr.write('embed_project.py: the capsule holds no main stack: embedded as it is, '
+                             'without the dialog stacks\n')
+        else:
+            capsule = shipped
         if len(capsule) + 4 >= 0x80000000:
             return fail('the capsule is too large to embed; use a .dat file')
         section = struct.pack('<I', len(capsule) + 4) + capsule
