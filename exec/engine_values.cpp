@@ -108,8 +108,16 @@ bool TsIdeShowInMessageBoxStack(TsExecContext &ctxt, TsStringRef p_text)
     bool t_open = Tsstacks != nullptr && Tsstacks->contains(t_box);
     if (t_open && t_box->getmode() == t_mode)
         Tsstacks->top(t_box);
-    else if (!t_box->openrect(t_box->getrect(), t_mode, nullptr, 0, 0))
-        return true;
+    else
+    {
+        // Its open messages may delete the box.
+        TsObjectHandle *t_handle = t_box->gethandle();
+        bool t_opened = t_box->openrect(t_box->getrect(), t_mode, nullptr, 0, 0);
+        bool t_alive = t_handle->Exists();
+        t_handle->Release();
+        if (!t_opened || !t_alive)
+            return true;
+    }
     TsCard *t_card = t_box->getcurcard();
     TsControl *t_field = t_card != nullptr ? t_card->getnumberedchild(1, kTsObjectTypeField, kTsObjectTypeCard) : nullptr;
     if (t_field != nullptr && t_field->gettype() == kTsObjectTypeField)

@@ -107,8 +107,9 @@ class ErrorReports(DisplayTestCase):
                             '  open file "%s" for write\n'
                             '  write field 1 of card 1 of stack "Message Box" & "|" & tMode to file "%s"\n'
                             '  close file "%s"\n  quit 0\nend startUp\n' % (log, log, log),
+            # A put of the box's own while it opens does not open it again.
             'substacks/Message Box.script': 'on preOpenStack\n  if there is no field 1 then create field\n'
-                                            'end preOpenStack\n'})
+                                            '  put "opening"\nend preOpenStack\n'})
         process = self.start(engine)
         out, err = process.communicate(timeout=TIME_LIMIT)
         self.assertEqual((out.decode(), err.decode(), process.returncode), ('', '', 0))
