@@ -1,7 +1,5 @@
 // The "is" and "there is" operators: their parse picks the form of the test
 // from the words after the operator; evaluation calls one exec-layer test.
-// Tests whose exec modules (dates, pasteboard, text chunk membership) are
-// not part of the engine yet fail with the operand's error.
 
 #include "functions/is_there.h"
 
@@ -23,6 +21,7 @@
 #include "script/varref.h"
 
 #include "exec/exec_arrays.h"
+#include "exec/exec_datetime.h"
 #include "exec/exec_files.h"
 #include "exec/exec_graphics.h"
 #include "exec/exec_logic.h"
@@ -202,13 +201,17 @@ Parse_status TsIs::parse(TsScriptPoint &sp, bool p_the)
 
 typedef void (*TsValueTest)(TsExecContext &, TsValueRef, bool &);
 
-// The positive and negative exec tests of one validation type; null where
-// the engine has no such test yet.
+// The positive and negative exec tests of one validation type; null for a
+// code that names no type.
 static void TsIsGetTypeTests(TsValidationType p_type, TsValueTest &r_positive, TsValueTest &r_negative)
 {
     r_positive = r_negative = nullptr;
     switch (p_type)
     {
+    case kTsValidationDate:
+        r_positive = TsDateTimeEvalIsADate;
+        r_negative = TsDateTimeEvalIsNotADate;
+        break;
     case kTsValidationInteger:
         r_positive = TsMathEvalIsAnInteger;
         r_negative = TsMathEvalIsNotAnInteger;

@@ -83,18 +83,36 @@ void TsInterfaceExecSelectTextOfField(TsExecContext &ctxt, TsObject *p_field, ui
 
 // [SECTION] Group and ungroup
 
+// The card [p_object] lies on directly, as a top-level control: its owner
+// when that is a card, else, for a control its stack holds, the card it
+// was found under (the current card without one); null when it is in a
+// group or on no card.
+static TsCard *GroupingCardOf(const TsObjectPtr &p_object)
+{
+    TsObject *t_parent = p_object.object->getparent();
+    if (t_parent == nullptr)
+        return nullptr;
+    if (t_parent->gettype() == kTsObjectTypeCard)
+        return static_cast<TsCard *>(t_parent);
+    if (t_parent->gettype() != kTsObjectTypeStack)
+        return nullptr;
+    TsStack *t_stack = static_cast<TsStack *>(t_parent);
+    return p_object.part_id != 0 ? t_stack->findcardbyid(p_object.part_id) : t_stack->getcurcard();
+}
+
 void TsInterfaceExecGroupControls(TsExecContext &ctxt, TsObjectPtr *p_objects, uindex_t p_count)
 {
     if (p_count == 0)
         return;
-    TsObject *t_card = p_objects[0].object->getparent();
+    TsCard *t_card = GroupingCardOf(p_objects[0]);
     std::vector<TsControl *> t_controls;
     // Every object is checked before anything changes.
     for (uindex_t i = 0; i < p_count; i++)
     {
         TsObject *t_object = p_objects[i].object;
-        TsObject *t_parent = t_object->getparent();
-        if (t_object->gettype() < kTsObjectTypeGroup || t_parent == nullptr || t_parent->gettype() != kTsObjectTypeCard)
+        TsCard *t_parent = GroupingCardOf(p_objects[i]);
+        if (t_object->gettype() < kTsObjectTypeGroup || t_parent == nullptr ||
+            t_parent->getobjptrforcontrol(static_cast<TsControl *>(t_object)) == nullptr)
         {
             ctxt.LegacyThrow(kTsExecErrorGroupNotOnCard);
             return;
@@ -113,14 +131,15 @@ void TsInterfaceExecGroupControls(TsExecContext &ctxt, TsObjectPtr *p_objects, u
     }
     // Bottom layer first, as they lie on the card.
     std::vector<TsControl *> t_ordered;
-    TsObjptr *t_layers = static_cast<TsCard *>(t_card)->getlayers();
+    TsObjptr *t_layers = t_card->getlayers();
     if (t_layers != nullptr)
     {
         TsObjptr *t_entry = t_layers;
         do
         {
+            // A closed card resolves its entries afresh when asked.
             for (TsControl *t_control : t_controls)
-                if (t_entry->peekref() == t_control)
+                if (t_entry->getref() == t_control)
                 {
                     t_ordered.push_back(t_control);
                     break;

@@ -1140,8 +1140,10 @@ TsCard *TsCard::clone(bool p_attach, bool p_controls)
                                                  : t_control->clone(false, 0, false);
                     if (t_copy != nullptr)
                     {
-                        if (t_old_stack != t_new_stack)
-                            t_copy->setparent(t_new);
+                        // The copy lies on the new card: a parent copied
+                        // from its source would name the old one, which
+                        // holds no entry for it.
+                        t_copy->setparent(t_new);
                         if (p_attach && t_new_stack != nullptr)
                         {
                             if (getstate(kTsCardStateOwnsControls) != 0 && t_control->getid() != 0)

@@ -165,6 +165,11 @@ public:
     void GetControlNames(TsExecContext &ctxt, uint32_t p_part, TsStringRef &r_list);
 
     TsControl *getcontrols() const { return m_controls; }
+    // The layer the group is moved to when it is made again from controls:
+    // the one it had on its card when it was ungrouped, 65535 (the top)
+    // for a group never ungrouped.
+    uint16_t getlayernumber() const { return m_layernumber; }
+    void setlayernumber(uint16_t p_layer) { m_layernumber = p_layer; }
     void setcontrols(TsControl *p_ring);
     void appendcontrol(TsControl *p_control);
     void removecontrol(TsControl *p_control, bool p_clear_focus);

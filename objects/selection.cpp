@@ -413,8 +413,6 @@ TsGroup *TsGroupMakeFrom(TsControl **p_controls, uindex_t p_count, TsObject *p_o
     if (t_card == nullptr && t_owner_group == nullptr)
         return nullptr;
     TsStack *t_stack = TsStackFromObject(p_owner->getstack());
-    // The group takes the layer of the lowest of its controls.
-    uint16_t t_layer = t_card != nullptr ? SelectionLayerOn(t_card, p_controls[0]) : 0;
     TsGroup *t_group = Tssavegroupptr;
     if (t_group != nullptr)
         TsRingRemove(Tssavegroupptr, t_group);
@@ -442,9 +440,11 @@ TsGroup *TsGroupMakeFrom(TsControl **p_controls, uindex_t p_count, TsObject *p_o
     t_group->setparent(p_owner);
     t_group->setcontrols(t_ring);
     (void)t_group->computeminrect(false);
+    // Attached on top, then moved to the layer it had when it was last
+    // ungrouped (a new group stays on top); only an open card relayers.
     t_group->attach(0, false);
-    if (t_card != nullptr && t_layer != 0)
-        (void)t_card->relayer(t_group, t_layer);
+    if (t_card != nullptr)
+        (void)t_card->relayer(t_group, t_group->getlayernumber());
     return t_group;
 }
 
@@ -456,6 +456,8 @@ bool TsSelectionUngroup(TsGroup *p_group)
     if (t_stack == nullptr || t_card == nullptr || t_card->gettype() != kTsObjectTypeCard)
         return false;
     TsControl *t_children = p_group->getcontrols();
+    uint16_t t_layer = SelectionLayerOn(static_cast<TsCard *>(t_card), p_group);
+    p_group->setlayernumber(t_layer != 0 ? t_layer : 65535);
     if (!static_cast<TsCard *>(t_card)->removecontrol(p_group, true))
         return false;
     p_group->setcontrols(nullptr);

@@ -300,7 +300,7 @@ static TsControlLine TsControlReadLine(TsScriptPoint &sp, const TsControlBodyErr
         Tsperror->add(t_type == kCharClassIdentifier ? p_errors.statement : p_errors.bad_token, sp);
         return kTsControlLineError;
     }
-    if (r_statement->parse(sp) != kParseStatusNormal)
+    if (!TsHandlerParseStatement(sp, r_statement))
     {
         Tsperror->add(p_errors.statement, sp);
         delete r_statement;
@@ -442,7 +442,7 @@ Parse_status TsIf::parse(TsScriptPoint &sp)
             Tsperror->add(kTsParseErrorIfNotStatement, sp);
             return kParseStatusError;
         }
-        if (t_statement->parse(sp) != kParseStatusNormal)
+        if (!TsHandlerParseStatement(sp, t_statement))
         {
             delete t_statement;
             Tsperror->add(kTsParseErrorIfStatement, sp);

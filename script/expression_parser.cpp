@@ -336,6 +336,10 @@ Parse_status TsExpressionParser::run()
         if (!t_reread)
         {
             Parse_status t_status = m_sp.next(t_type);
+            // A token that cannot be read (its error is listed) ends the
+            // expression in failure, not as a line end.
+            if (t_status == kParseStatusError)
+                return kParseStatusError;
             if (t_status != kParseStatusNormal)
             {
                 if (m_need)

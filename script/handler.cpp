@@ -234,6 +234,11 @@ TsStatement *TsHandlerNewStatementForToken(TsScriptPoint &sp, Char_class p_type,
     return new TsComref(sp.gettoken_nameref());
 }
 
+bool TsHandlerParseStatement(TsScriptPoint &sp, TsStatement *p_statement)
+{
+    return p_statement->parse(sp) == kParseStatusNormal && !sp.scanfailed();
+}
+
 Parse_status TsHandler::parse(TsScriptPoint &sp, bool p_is_property)
 {
     m_first_line = sp.getline();
@@ -384,7 +389,7 @@ Parse_status TsHandler::parsebody(TsScriptPoint &sp)
                           sp);
             return kParseStatusError;
         }
-        if (t_statement->parse(sp) != kParseStatusNormal)
+        if (!TsHandlerParseStatement(sp, t_statement))
         {
             Tsperror->add(kTsParseErrorHandlerBadStatement, sp);
             delete t_statement;
@@ -760,7 +765,7 @@ void TsHandler::doscript(TsExecContext &ctxt, TsStringRef p_text, uint16_t p_lin
             t_token_hint = true;
             break;
         }
-        if (t_statement->parse(sp) != kParseStatusNormal)
+        if (!TsHandlerParseStatement(sp, t_statement))
         {
             delete t_statement;
             t_error = kTsExecErrorDoStatement;

@@ -265,5 +265,8 @@ TsVarref *TsVarrefNewForVariable(TsVariable *p_variable);
 // a script command for another identifier), unparsed; null with
 // [r_not_statement] set for a command-table word that starts no statement.
 TsStatement *TsHandlerNewStatementForToken(TsScriptPoint &sp, Char_class p_type, bool &r_not_statement);
+// Lets [p_statement] parse itself; true when it did and no token it passed
+// over failed to be read.
+bool TsHandlerParseStatement(TsScriptPoint &sp, TsStatement *p_statement);
 
 #endif

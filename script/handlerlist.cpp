@@ -221,7 +221,7 @@ bool TsHandlerlist::parselines(TsScriptPoint &sp)
         {
             sp.sethandler(nullptr);
             TsStatement *t_declaration = TsScriptNewStatement(t_row->code);
-            bool t_parsed = t_declaration != nullptr && t_declaration->parse(sp) == kParseStatusNormal;
+            bool t_parsed = t_declaration != nullptr && TsHandlerParseStatement(sp, t_declaration);
             delete t_declaration;
             if (!t_parsed)
             {

@@ -141,7 +141,7 @@ static const unichar_t s_no_units[1] = {0};
 TsScriptPoint::TsScriptPoint(TsObject *p_object, TsHandlerlist *p_handlers, TsStringRef p_script)
     : m_object(p_object), m_handlers(p_handlers), m_handler(nullptr), m_position(0), m_token_start(0),
       m_previous_token_start(0), m_end(0), m_token_text(0), m_token_length(0), m_token_name(nullptr),
-      m_line(1), m_column(1), m_escapes(false), m_last_token_class(kCharClassNone), m_text(nullptr),
+      m_line(1), m_column(1), m_escapes(false), m_scan_failed(false), m_last_token_class(kCharClassNone), m_text(nullptr),
       m_units(s_no_units), m_codepoint(0), m_width(1)
 {
     holdtext(p_script);
@@ -174,6 +174,7 @@ TsScriptPoint::TsScriptPoint(const TsScriptPoint &p_other)
       m_previous_token_start(p_other.m_previous_token_start), m_end(p_other.m_end),
       m_token_text(p_other.m_token_text), m_token_length(p_other.m_token_length), m_token_name(nullptr),
       m_line(p_other.m_line), m_column(p_other.m_column), m_escapes(p_other.m_escapes),
+      m_scan_failed(p_other.m_scan_failed),
       m_last_token_class(kCharClassNone), m_text(p_other.m_text), m_units(p_other.m_units),
       m_codepoint(p_other.m_codepoint), m_width(p_other.m_width)
 {
@@ -204,6 +205,8 @@ TsScriptPoint &TsScriptPoint::operator=(const TsScriptPoint &p_other)
     m_line = p_other.m_line;
     m_column = p_other.m_column;
     m_last_token_class = p_other.m_last_token_class;
+    // A failed read stays known when a trial parse is undone or taken.
+    m_scan_failed = m_scan_failed || p_other.m_scan_failed;
     m_text = p_other.m_text;
     m_units = p_other.m_units;
     m_codepoint = p_other.m_codepoint;
@@ -436,7 +439,10 @@ Parse_status TsScriptPoint::next(Char_class &r_type)
     {
         m_token_text = m_position;
         if (t_status == kParseStatusError)
+        {
+            m_scan_failed = true;
             Tsperror->add(kTsParseErrorBadComment, *this);
+        }
         r_type = t_status == kParseStatusEndOfLine ? kCharClassEndOfLine : kCharClassEndOfText;
         return t_status;
     }
@@ -470,6 +476,7 @@ Parse_status TsScriptPoint::next(Char_class &r_type)
             Char_class t_inner = TsScriptGetCharClass(m_codepoint);
             if (t_inner == kCharClassEndOfLine || t_inner == kCharClassEndOfText)
             {
+                m_scan_failed = true;
                 Tsperror->add(kTsParseErrorBadQuotes, *this);
                 return kParseStatusError;
             }

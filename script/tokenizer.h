@@ -148,6 +148,10 @@ public:
     bool getescapes() const { return m_escapes; }
     void setescapes(bool p_escapes) { m_escapes = p_escapes; }
     Char_class getlasttokenclass() const { return m_last_token_class; }
+    // Whether a token could not be read (a string or block comment left
+    // open) by this point or by a copy assigned back to it: a statement
+    // that parsed around such a token has not parsed.
+    bool scanfailed() const { return m_scan_failed; }
 
     // Positions are kept as 16-bit numbers in nodes and error lists; a line
     // or column past the last of them reads as that last one, never as a
@@ -192,6 +196,7 @@ private:
     uint32_t m_line;               // counted in full, clamped when read
     uint32_t m_column;
     bool m_escapes;                // a continuation character escapes inside quotes
+    bool m_scan_failed;            // kept through copies and assignments
     Char_class m_last_token_class;
     TsScriptText *m_text;          // shared, counted; null when it could not be made
     const unichar_t *m_units;      // the text's code units, zero-terminated

@@ -1,8 +1,11 @@
 #!/bin/sh
-# Installs what is needed, builds the engine and the stack writer, makes the
-# bundled sample installer (samples/installer) with tools/make_installer.py
-# and runs it headless. It installs into the folder given as the argument
-# (made when missing), or into a fresh temporary folder.
+# Installs what is needed, builds what the sample needs (the engine, the
+# security library and the window system module it loads, and the stack
+# writer; not the tests and benchmarks, which scripts/run-tests.sh builds),
+# makes the bundled sample installer (samples/installer) with
+# tools/make_installer.py and runs it headless. It installs into the folder
+# given as the argument (the installer makes it when missing), or into a
+# fresh temporary folder.
 set -e
 usage() {
   echo "usage: sh scripts/run-sample.sh [FOLDER]"
@@ -21,7 +24,7 @@ if [ $# -gt 1 ]; then
 fi
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 "$ROOT/scripts/install-deps.sh"
-"$ROOT/scripts/build.sh"
+BUILD_TARGETS="engine zotsecurity ts_platform_gtk_module make-stack" "$ROOT/scripts/build.sh"
 BUILD_DIR=${BUILD_DIR:-$ROOT/build}
 OUT="$BUILD_DIR/sample-installer"
 # The build makes it too (samples/CMakeLists.txt); made here again so that a
@@ -29,7 +32,6 @@ OUT="$BUILD_DIR/sample-installer"
 python3 "$ROOT/tools/make_installer.py" "$ROOT/samples/installer" "$OUT" "$BUILD_DIR"
 if [ -n "$1" ]; then
   DEST=$1
-  mkdir -p -- "$DEST"
 else
   DEST=$(mktemp -d "${TMPDIR:-/tmp}/sample-install-XXXXXX")
 fi

@@ -64,6 +64,7 @@ struct TsCapsule
 
     TsCapsuleCallback callback;
     void *context;
+    TsCapsuleError error; // the first fault met in the data
 
     // Hashing beside the callback (TsCapsuleDigestHold and after).
     bool digest_holding;     // bytes read are counted, not hashed
@@ -77,6 +78,14 @@ struct TsCapsule
 
 namespace
 {
+
+// Records [p_error] unless an earlier fault is already recorded; false.
+bool CapsuleFail(TsCapsule *x_capsule, TsCapsuleError p_error)
+{
+    if (x_capsule->error == kTsCapsuleErrorNone)
+        x_capsule->error = p_error;
+    return false;
+}
 
 // md5_append takes an int: long runs go in pieces.
 void CapsuleDigestBytes(md5_state_t &x_md5, const uint8_t *p_bytes, uint64_t p_length)
@@ -140,7 +149,7 @@ bool CapsuleTakeInput(TsCapsule *x_capsule, uint8_t *r_bytes, uint32_t p_count)
             memcpy(r_bytes, t_block->data + t_block->offset, t_take);
         else if (TsS_seek_set(t_block->file, int64_t(t_block->offset)) != IO_NORMAL ||
                  TsS_readfixed(r_bytes, t_take, t_block->file) != IO_NORMAL)
-            return false;
+            return CapsuleFail(x_capsule, kTsCapsuleErrorReadFailed);
         t_block->offset += t_take;
         t_block->remaining -= t_take;
         x_capsule->queued -= t_take;
@@ -169,7 +178,7 @@ bool CapsuleRead(TsCapsule *x_capsule, void *r_bytes, uint32_t p_count, uint32_t
         if (t_status == Z_STREAM_END)
             x_capsule->input_ended = x_capsule->stream_ended = true;
         else if (t_status != Z_OK && t_status != Z_BUF_ERROR) // Z_BUF_ERROR: no input yet
-            return false;
+            return CapsuleFail(x_capsule, t_status == Z_MEM_ERROR ? kTsCapsuleErrorNoMemory : kTsCapsuleErrorNotDeflate);
         if (t_stream.avail_out == 0 || x_capsule->input_ended || x_capsule->queued < 4)
             break;
 
@@ -232,6 +241,9 @@ IO_stat SectionRead(void *p_context, void *p_buffer, uint32_t p_count, uint32_t 
     uint32_t t_got = 0;
     if (!CapsuleRead(t_capsule, t_out + t_delivered, t_want, t_got))
         return IO_ERROR;
+    // The data ended inside the body.
+    if (t_got < t_want)
+        CapsuleFail(t_capsule, kTsCapsuleErrorCutShort);
     t_delivered += t_got;
     if (t_delivered > 0)
         t_capsule->last_byte = t_out[t_delivered - 1];
@@ -266,8 +278,13 @@ IO_stat SectionSeekSet(void *p_context, int64_t p_offset)
     {
         uint32_t t_piece = t_distance < kSkipChunk ? uint32_t(t_distance) : kSkipChunk;
         uint32_t t_got = 0;
-        if (!CapsuleRead(t_capsule, t_scratch, t_piece, t_got) || t_got != t_piece)
+        if (!CapsuleRead(t_capsule, t_scratch, t_piece, t_got))
             return IO_ERROR;
+        if (t_got != t_piece)
+        {
+            CapsuleFail(t_capsule, kTsCapsuleErrorCutShort);
+            return IO_ERROR;
+        }
         // A put-back after the skip gives the byte before the target.
         t_capsule->last_byte = t_scratch[t_piece - 1];
         t_distance -= t_piece;
@@ -399,7 +416,7 @@ bool TsCapsuleProcess(TsCapsule *p_capsule)
 {
     // Input still to come cannot be processed in one pass.
     if (!p_capsule->finished)
-        return false;
+        return CapsuleFail(p_capsule, kTsCapsuleErrorUnfinished);
 
     bool t_success = true;
     for (;;)
@@ -436,7 +453,7 @@ bool TsCapsuleProcess(TsCapsule *p_capsule)
         TsSystemFileHandle *t_section = TsS_fakeopencustom(&kSectionCallbacks, p_capsule);
         if (t_section == nullptr)
         {
-            t_success = false;
+            t_success = CapsuleFail(p_capsule, kTsCapsuleErrorNoMemory);
             break;
         }
         bool t_delivered = p_capsule->callback(p_capsule->context, p_capsule->digest, t_type, t_length, t_section);
@@ -463,10 +480,24 @@ bool TsCapsuleProcess(TsCapsule *p_capsule)
         TsS_close(t_section);
     }
     // A section cut short, input never taken, or a stream that never ended
-    // (cut where its sections happen to end) is a damaged capsule.
-    if (p_capsule->header_fill != 0 || p_capsule->first != nullptr || !p_capsule->stream_ended)
+    // (cut where its sections happen to end) is a damaged capsule. After a
+    // failure the stream was left where it stopped: that says nothing more.
+    if (!t_success)
         return false;
-    return t_success;
+    if (p_capsule->header_fill != 0 || !p_capsule->stream_ended)
+        return CapsuleFail(p_capsule, kTsCapsuleErrorCutShort);
+    // After the stream come its padding to four bytes and the four bytes
+    // held back: seven at most, whether still queued or in the buffer.
+    uint64_t t_consumed = p_capsule->stream.next_in == nullptr ? 0 : uint64_t(p_capsule->stream.next_in - p_capsule->input);
+    uint64_t t_left = p_capsule->queued + (p_capsule->input_fill - t_consumed);
+    if (p_capsule->first != nullptr || t_left > kInputHeld + 3)
+        return CapsuleFail(p_capsule, kTsCapsuleErrorDataAfterEnd);
+    return true;
+}
+
+TsCapsuleError TsCapsuleGetError(const TsCapsule *p_capsule)
+{
+    return p_capsule != nullptr ? p_capsule->error : kTsCapsuleErrorNone;
 }
 
 // [SECTION] Hashing beside the callback

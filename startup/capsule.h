@@ -58,6 +58,22 @@ bool TsCapsuleFillFromFile(TsCapsule *p_capsule, TsStringRef p_native_path, uint
 // the capsule may only be closed.
 bool TsCapsuleProcess(TsCapsule *p_capsule);
 
+// What went wrong with the capsule's data: the first fault the reader met,
+// kept until the capsule is closed. A callback that answers false leaves
+// it as it was, so that a section the callback could not read because the
+// data ended or would not inflate still shows that cause.
+enum TsCapsuleError : uint32_t
+{
+    kTsCapsuleErrorNone = 0,
+    kTsCapsuleErrorNoMemory,
+    kTsCapsuleErrorReadFailed,  // a queued file could not be read
+    kTsCapsuleErrorNotDeflate,  // the bytes are no deflate stream, or a damaged one
+    kTsCapsuleErrorCutShort,    // the data ends inside a section or before the stream ends
+    kTsCapsuleErrorDataAfterEnd, // input is left after the end of the stream
+    kTsCapsuleErrorUnfinished,  // processing was asked for before the last fill
+};
+TsCapsuleError TsCapsuleGetError(const TsCapsule *p_capsule);
+
 // [SECTION] Hashing beside the callback
 // A callback that reads a large body whole and then works through it can
 // have that body hashed on another thread meanwhile. After

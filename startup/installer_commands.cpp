@@ -9,6 +9,7 @@
 //
 // [SECTION] The payload
 // [SECTION] Where items may be written
+// [SECTION] Why an item was not written
 // [SECTION] Payload statements
 // [SECTION] The other verbs
 // [SECTION] The verb table
@@ -32,6 +33,7 @@
 #include "system/replacement_file.h"
 #include "system/system.h"
 
+#include <cerrno>
 #include <cstring>
 #include <memory>
 
@@ -235,6 +237,67 @@ static bool TsInstallerOpenPatchTarget(TsStringRef p_base, TsStringRef p_patch, 
     return TsS_openreplacement(p_target, r_replacement, t_folder.Get());
 }
 
+// [SECTION] Why an item was not written
+
+// The result becomes [p_what], then ": " and the text made of [p_format]
+// with [p_path] and [p_detail].
+static void TsPayloadSetReason(TsExecContext &ctxt, const char *p_what, const char *p_format, TsStringRef p_path,
+                               const char *p_detail)
+{
+    TsAutoStringRef t_reason, t_text;
+    if (TsStringFormat(t_reason.Out(), p_format, p_path, p_detail) &&
+        TsStringFormat(t_text.Out(), "%s: %@", p_what, t_reason.Get()))
+        ctxt.SetTheResultToValue(t_text);
+    else
+        ctxt.SetTheResultToStaticCString(p_what);
+}
+
+// Why the new file for [p_target] could not be made, from the system's
+// error number [p_errno], after "could not open file".
+// The folder part of [p_target]: up to its last "/", or "." when it has none.
+static bool TsPayloadTargetFolder(TsStringRef p_target, TsStringRef &r_folder)
+{
+    uindex_t t_slash = 0;
+    if (!TsStringLastIndexOfChar(p_target, '/', TsStringGetLength(p_target), kTsUnicodeCompareOptionExact, t_slash))
+        return TsStringCreateWithCString(".", r_folder);
+    return TsStringCopySubstring(p_target, TsRangeMake(0, t_slash == 0 ? 1 : t_slash), r_folder);
+}
+
+// 0 when the folder part of [p_target] is there as a folder; else ENOTDIR
+// when it is a file, ENOENT when nothing is there.
+static int TsPayloadTargetFolderState(TsStringRef p_target)
+{
+    TsAutoStringRef t_folder, t_native;
+    if (!TsPayloadTargetFolder(p_target, t_folder.Out()) || !TsS_pathtonative(t_folder, t_native.Out()) ||
+        Tssystem == nullptr || Tssystem->FolderExists(t_native))
+        return 0;
+    return Tssystem->FileExists(t_native) ? ENOTDIR : ENOENT;
+}
+
+static void TsPayloadSetOpenReason(TsExecContext &ctxt, TsStringRef p_target, int p_errno)
+{
+    const char *t_what = "could not open file";
+    TsAutoStringRef t_folder;
+    if (!TsPayloadTargetFolder(p_target, t_folder.Out()))
+        return ctxt.SetTheResultToStaticCString(t_what);
+    const char *t_error = p_errno != 0 ? strerror(p_errno) : "unknown error";
+    switch (p_errno)
+    {
+    case ENOENT:
+        return TsPayloadSetReason(ctxt, t_what, "the folder %@ does not exist", t_folder, t_error);
+    case ENOTDIR:
+        return TsPayloadSetReason(ctxt, t_what, "%@ is not a folder", t_folder, t_error);
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return TsPayloadSetReason(ctxt, t_what, "the folder %@ is not writable (%s)", t_folder, t_error);
+    case EISDIR:
+        return TsPayloadSetReason(ctxt, t_what, "%@ is a folder", p_target, t_error);
+    default:
+        return TsPayloadSetReason(ctxt, t_what, "%@: %s", p_target, t_error);
+    }
+}
+
 // [SECTION] Payload statements
 
 // The parse of an optional trailing expression: none when the line ends.
@@ -430,6 +493,7 @@ private:
         uint32_t text_size;
         TsStringRef name;         // the item's name, for payloadProgress
         TsObjectHandle *target;   // the object told of the progress
+        int write_errno;          // why a chunk could not be written; 0 when all were
     };
 
     static bool extract_item(void *p_context, const void *p_bytes, uint32_t p_length, uint32_t p_offset, uint32_t p_total);
@@ -444,8 +508,12 @@ bool TsInternalPayloadExtract::extract_item(void *p_context, const void *p_bytes
     Sink &t_sink = *static_cast<Sink *>(p_context);
     if (t_sink.file != nullptr)
     {
+        TsS_clearerrno();
         if (TsS_write(p_bytes, 1, p_length, t_sink.file) != IO_NORMAL)
+        {
+            t_sink.write_errno = TsS_geterrno() != 0 ? TsS_geterrno() : EIO;
             return false;
+        }
     }
     else
     {
@@ -497,19 +565,39 @@ void TsInternalPayloadExtract::exec_ctxt(TsExecContext &ctxt)
     // when the whole item arrived with its checksum right: a failure leaves
     // an old file as it was.
     TsSystemReplacement t_output = {nullptr, nullptr, nullptr};
-    Sink t_sink = {nullptr, nullptr, 0, t_item, t_handle};
+    Sink t_sink = {nullptr, nullptr, 0, t_item, t_handle, 0};
     ctxt.SetItToEmpty();
     bool t_done = false;
-    if (t_to_file && !TsInstallerItemTargetIsSafe(t_item, t_target))
-        ctxt.SetTheResultToStaticCString("extract failed");
+    TsS_clearerrno();
+    // A folder that is not there is said as such: no path through it can
+    // be judged to stay where it belongs.
+    int t_folder_state = t_to_file ? TsPayloadTargetFolderState(t_target) : 0;
+    if (t_to_file && !TsPayloadItemNameIsRelative(t_item))
+        TsPayloadSetReason(ctxt, "extract failed", "the item's name %@ is absolute or climbs out of its folder", t_item,
+                           "");
+    else if (t_folder_state != 0)
+        TsPayloadSetOpenReason(ctxt, t_target, t_folder_state);
+    else if (t_to_file && !TsInstallerItemTargetIsSafe(t_item, t_target))
+        TsPayloadSetReason(ctxt, "extract failed", "%@ would lie outside the folder the item's name places it in",
+                           t_target, "");
     else if (t_to_file && !TsInstallerOpenItemTarget(t_item, t_target, t_output))
-        ctxt.SetTheResultToStaticCString("could not open file");
+        TsPayloadSetOpenReason(ctxt, t_target, TsS_geterrno());
     else
     {
         t_sink.file = t_output.handle;
+        (void)TsMiniZipThrow(kTsMiniZipErrorNone);
         t_done = TsMiniZipExtractItem(s_payload_minizip, t_item, extract_item, &t_sink);
+        // Why not: the sink's write, else the reader's own fault.
+        const char *t_why = nullptr;
+        if (!t_done)
+            t_why = t_sink.write_errno != 0 ? strerror(t_sink.write_errno) : TsMiniZipDescribeError(TsMiniZipCatch());
         if (t_done && t_to_file)
+        {
+            TsS_clearerrno();
             t_done = TsS_commitreplacement(t_output);
+            if (!t_done)
+                t_why = TsS_geterrno() != 0 ? strerror(TsS_geterrno()) : "the new file could not take its name";
+        }
         else if (t_done && t_sink.text_size > 0)
         {
             TsAutoStringRef t_text;
@@ -523,6 +611,8 @@ void TsInternalPayloadExtract::exec_ctxt(TsExecContext &ctxt)
         TsS_discardreplacement(t_output);
         if (t_done)
             ctxt.SetTheResultToEmpty();
+        else if (t_why != nullptr)
+            TsPayloadSetReason(ctxt, "extract failed", "%@%s", kTsEmptyString, t_why);
         else
             ctxt.SetTheResultToStaticCString("extract failed");
     }

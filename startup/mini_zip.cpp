@@ -417,6 +417,41 @@ bool TsMiniZipThrow(TsMiniZipError p_error)
     return false;
 }
 
+const char *TsMiniZipDescribeError(TsMiniZipError p_error)
+{
+    switch (p_error)
+    {
+    case kTsMiniZipErrorNone:
+        return nullptr;
+    case kTsMiniZipErrorOutOfMemory:
+        return "out of memory";
+    case kTsMiniZipErrorEmptyArchive:
+        return "the payload is empty";
+    case kTsMiniZipErrorNoEndRecord:
+        return "the payload is no zip archive (it has no directory)";
+    case kTsMiniZipErrorEntryTruncated:
+    case kTsMiniZipErrorBadEntrySignature:
+    case kTsMiniZipErrorEntryFieldsTruncated:
+    case kTsMiniZipErrorEntryOutOfRange:
+        return "the payload's directory is damaged";
+    case kTsMiniZipErrorItemNotFound:
+        return "the payload has no item of that name";
+    case kTsMiniZipErrorBadLocalHeader:
+        return "the item's header is damaged";
+    case kTsMiniZipErrorDataOutOfRange:
+        return "the item's data lies beyond the end of the payload";
+    case kTsMiniZipErrorChecksumMismatch:
+        return "the item's CRC-32 does not match its data (the payload is damaged)";
+    case kTsMiniZipErrorDecompressionFailed:
+        return "the item's data does not inflate (the payload is damaged)";
+    case kTsMiniZipErrorUnsupportedMethod:
+        return "the item is neither stored nor deflated";
+    case kTsMiniZipErrorStopped:
+        return "stopped: the run is ending";
+    }
+    return "unknown error";
+}
+
 TsMiniZipError TsMiniZipCatch()
 {
     return s_minizip_error;

@@ -109,5 +109,8 @@ bool TsMiniZipExtractItemsToMemory(TsMiniZip *p_archive, TsStringRef p_first, Ts
 bool TsMiniZipThrow(TsMiniZipError p_error);
 // The last failure recorded (not cleared by success).
 TsMiniZipError TsMiniZipCatch();
+// What [p_error] means, in a few words for a script's result; null for
+// kTsMiniZipErrorNone.
+const char *TsMiniZipDescribeError(TsMiniZipError p_error);
 
 #endif

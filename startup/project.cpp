@@ -171,7 +171,8 @@ bool ElfFindProject(TsSystemFileHandle *p_file, uint64_t p_size, bool &r_found, 
 
 bool TsProjectLocate(TsStringRef p_native_path, TsProject &r_project)
 {
-    r_project = TsProject{nullptr, nullptr, 0, false};
+    r_project = TsProject{nullptr, nullptr, 0, false, nullptr};
+    r_project.fault = "the engine's own file cannot be opened";
     if (Tssystem == nullptr)
         return false;
     TsSystemFileHandle *t_file = Tssystem->OpenFile(p_native_path, kTsOpenModeRead, false);
@@ -181,6 +182,7 @@ bool TsProjectLocate(TsStringRef p_native_path, TsProject &r_project)
     bool t_found = false;
     ElfSection t_section{};
     bool t_ok = t_size > 0 && ElfFindProject(t_file, uint64_t(t_size), t_found, t_section);
+    const char *t_fault = t_ok ? nullptr : "the engine's own file is not an ELF file with a sound section table";
     if (t_ok && !t_found)
         r_project.side_file = true;
     else if (t_ok)
@@ -190,16 +192,24 @@ bool TsProjectLocate(TsStringRef p_native_path, TsProject &r_project)
         t_ok = t_section.size >= 4 && ElfReadAt(t_file, uint64_t(t_size), t_section.offset, t_word, 4);
         uint32_t t_length = t_ok ? ElfU32(t_word) : 0;
         t_ok = t_ok && t_length > 16;
+        if (!t_ok)
+            t_fault = "the project section is too short (its length word must be more than 16)";
         if (t_ok && (t_length & 0x80000000u) != 0)
             r_project.side_file = true;
         else if (t_ok)
         {
             void *t_block = nullptr;
-            t_ok = t_length <= t_section.size && TsMemoryAllocate(t_length, t_block);
+            t_ok = t_length <= t_section.size;
+            if (!t_ok)
+                t_fault = "the project section is cut short (its length word claims more than the section holds)";
+            else if (!(t_ok = TsMemoryAllocate(t_length, t_block)))
+                t_fault = "out of memory";
             if (t_ok)
             {
                 r_project.block = static_cast<uint8_t *>(t_block);
                 t_ok = ElfReadAt(t_file, uint64_t(t_size), t_section.offset, r_project.block, t_length);
+                if (!t_ok)
+                    t_fault = "the project section cannot be read";
                 r_project.data = r_project.block + 4;
                 r_project.length = t_length - 4;
             }
@@ -208,13 +218,14 @@ bool TsProjectLocate(TsStringRef p_native_path, TsProject &r_project)
     TsS_close(t_file);
     if (!t_ok)
         TsProjectRelease(r_project);
+    r_project.fault = t_ok ? nullptr : t_fault;
     return t_ok;
 }
 
 void TsProjectRelease(TsProject &x_project)
 {
     TsMemoryDeallocate(x_project.block);
-    x_project = TsProject{nullptr, nullptr, 0, false};
+    x_project = TsProject{nullptr, nullptr, 0, false, nullptr};
 }
 
 bool TsProjectIsPresent(TsStringRef p_native_path, TsStringRef p_native_side_file)

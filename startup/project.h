@@ -19,13 +19,15 @@ struct TsProject
     const uint8_t *data; // the capsule bytes inside [block]
     uint32_t length;     // their count
     bool side_file;      // the capsule is the whole of the side file
+    const char *fault;   // why the locator failed, static text; null when it did not
 };
 
 // Looks for the "__PROJECT" section in the ELF file at [p_native_path].
 // True with [r_project] filled when the section holds a capsule or the side
 // file mark, or when the file has no such section (then [r_project] names
 // the side file). False when the file cannot be read as an ELF file, or the
-// section's word is 16 or less, or claims more bytes than the section has.
+// section's word is 16 or less, or claims more bytes than the section has;
+// [r_project]'s fault then says which.
 bool TsProjectLocate(TsStringRef p_native_path, TsProject &r_project);
 // Whether the engine file at [p_native_path] brings a project to run: a
 // capsule in its section, or the side file [p_native_side_file] (a native

@@ -63,6 +63,25 @@ def ship_library(engine, output, objcopy, name=SECURITY_LIBRARY):
     os.replace(staged, target)
 
 
+def capsule_fault(capsule):
+    """Why the bytes [capsule] are no project capsule, or None: a capsule
+    is a raw deflate stream that ends before its last four bytes."""
+    if not capsule:
+        return 'is empty'
+    if make_capsule.is_stack_file(capsule):
+        return 'is a stack file, not a capsule (pack it with make_capsule.py first)'
+    inflater = zlib.decompressobj(-15)
+    try:
+        inflater.decompress(capsule[:-4])
+    except zlib.error:
+        return 'is not a project capsule (its data does not inflate)'
+    if not inflater.eof or len(capsule) % 4 != 0:
+        return 'is not a whole project capsule (it is cut short)'
+    if len(inflater.unused_data) > 3:
+        return 'has data after the end of its project'
+    return None
+
+
 def capsule_sections(capsule):
     """The (type, body) sections of the project [capsule], or None when it
     is no capsule the engine would read."""
@@ -120,6 +139,9 @@ def main(argv, make_stack=None):
     engine, output = argv[1], argv[2]
     if not os.path.isfile(engine):
         return fail('the engine not found: %s' % engine)
+    with open(engine, 'rb') as f:
+        if f.read(4) != b'\x7fELF':
+            return fail('%s is not an executable (no ELF file)' % engine)
     library = os.path.join(os.path.dirname(os.path.abspath(engine)), SECURITY_LIBRARY)
     if not os.path.isfile(library):
         return fail('%s not found beside the engine: %s' % (SECURITY_LIBRARY, library))
@@ -129,6 +151,9 @@ def main(argv, make_stack=None):
                 capsule = f.read()
         except OSError as error:
             return fail('cannot read %s: %s' % (argv[3], error.strerror))
+        fault = capsule_fault(capsule)
+        if fault is not None:
+            return fail('%s %s' % (argv[3], fault))
         if make_stack is None:
             make_stack = os.environ.get('MAKE_STACK') or os.path.join(
                 os.path.dirname(os.path.dirname(os.path.abspath(engine))), 'tools', 'make-stack')

@@ -72,8 +72,12 @@ def main(argv):
     except OSError as error:
         sys.stderr.write('make_capsule.py: cannot read %s: %s\n' % (argv[1], error.strerror))
         return 1
+    if not stack:
+        sys.stderr.write('make_capsule.py: %s is empty, not a stack file\n' % argv[1])
+        return 1
     if not is_stack_file(stack):
-        sys.stderr.write('make_capsule.py: %s is not a stack file\n' % argv[1])
+        sys.stderr.write('make_capsule.py: %s is not a stack file (it does not begin with "ZOTH" and a version;'
+                         ' make one with make-stack)\n' % argv[1])
         return 1
     try:
         with open(argv[2], 'wb') as out:

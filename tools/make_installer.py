@@ -18,9 +18,12 @@ engine (engine/engine) and the stack writer (tools/make-stack).
 OUTPUT becomes a folder holding "installer" (a copy of the engine with the
 project, the main stack packed into a capsule, in its "__PROJECT" section,
 stripped; the engine's "Answer Dialog" and "Ask Dialog" stacks join the
-main stack as embed_project.py says), "zotsecurity.so" (the security library the engine loads from
-its own folder, stripped) and "payload" (the zip archive that "_internal payload open" opens when it
-is given no path: the file named "payload" beside the engine).
+main stack as embed_project.py says), "zotsecurity.so" (the security library
+the engine loads from its own folder, stripped), "engine-gtk.so" (the window
+system module the engine loads from its own folder when it opens a display,
+stripped) and "payload" (the zip archive that "_internal payload open" opens
+when it is given no path: the file named "payload" beside the engine). Ship
+the four together.
 
 Run it as `OUTPUT/installer -ui ARGUMENTS`: the arguments become $1, $2 ...
 for the scripts.

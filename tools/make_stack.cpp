@@ -8,7 +8,9 @@
 // The stack is named after FOLDER (its last component, without an
 // extension). FOLDER/stack.script, when present, is the stack's script;
 // FOLDER/card1.script, card2.script ... (numbered from 1 with no gap) are
-// the scripts of its cards in that order; FOLDER/substacks/NAME.script
+// the scripts of its cards in that order; any other ".script" file in
+// FOLDER (a "Stack.script", a "card01.script", a gap in the numbers) is
+// refused, since it would be left out unseen. FOLDER/substacks/NAME.script
 // makes a substack NAME of one card with that script (in the order of
 // the names). A stack gets at least one card,
 // or N with --cards; --buttons-per-card gives every card M buttons of its
@@ -36,9 +38,10 @@
 #include "startup/lifecycle.h"
 #include "system/system.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <algorithm>
 #include <cstring>
 #include <dirent.h>
 #include <fstream>
@@ -75,6 +78,84 @@ void SetScript(TsObject *p_object, const std::string &p_text)
     TsAutoStringRef t_script(NewString(p_text));
     if (t_script.Get() != nullptr)
         p_object->setscript(t_script.Get());
+}
+
+// The number N of a card script's name "cardN.script" written as make-stack
+// reads it (lower case, N from 1 without leading zeros), else 0.
+long CardScriptNumber(const std::string &p_name)
+{
+    const std::string t_prefix = "card", t_suffix = ".script";
+    if (p_name.size() <= t_prefix.size() + t_suffix.size() || p_name.compare(0, t_prefix.size(), t_prefix) != 0 ||
+        p_name.compare(p_name.size() - t_suffix.size(), t_suffix.size(), t_suffix) != 0)
+        return 0;
+    std::string t_digits = p_name.substr(t_prefix.size(), p_name.size() - t_prefix.size() - t_suffix.size());
+    if (t_digits.size() > 6 || t_digits[0] == '0' ||
+        !std::all_of(t_digits.begin(), t_digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return 0;
+    return strtol(t_digits.c_str(), nullptr, 10);
+}
+
+// Checks the ".script" files of [p_folder]: each must be stack.script or a
+// card script, and the card scripts numbered 1, 2 ... with no gap. False
+// after one line on the error stream naming the first file at fault.
+bool CheckScriptNames(const std::string &p_folder, long &r_card_scripts)
+{
+    DIR *t_dir = opendir(p_folder.c_str());
+    if (t_dir == nullptr)
+    {
+        fprintf(stderr, "make-stack: %s: cannot list the folder: %s\n", p_folder.c_str(), strerror(errno));
+        return false;
+    }
+    std::vector<std::string> t_names;
+    while (dirent *t_entry = readdir(t_dir))
+        t_names.push_back(t_entry->d_name);
+    closedir(t_dir);
+    std::sort(t_names.begin(), t_names.end());
+    std::vector<long> t_numbers;
+    for (const std::string &t_name : t_names)
+    {
+        std::string t_lower = t_name;
+        std::transform(t_lower.begin(), t_lower.end(), t_lower.begin(),
+                       [](char c) { return char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); });
+        if (t_lower.size() < 7 || t_lower.compare(t_lower.size() - 7, 7, ".script") != 0 || t_name == "stack.script")
+            continue;
+        std::string t_path = p_folder + "/" + t_name;
+        if (t_lower == "stack.script")
+        {
+            fprintf(stderr, "make-stack: %s: the stack's script must be named stack.script\n", t_path.c_str());
+            return false;
+        }
+        long t_number = CardScriptNumber(t_name);
+        if (t_number == 0)
+        {
+            fprintf(stderr,
+                    "make-stack: %s: not a name make-stack reads (stack.script, card1.script, card2.script ...)\n",
+                    t_path.c_str());
+            return false;
+        }
+        t_numbers.push_back(t_number);
+    }
+    std::sort(t_numbers.begin(), t_numbers.end());
+    for (size_t i = 0; i < t_numbers.size(); i++)
+        if (t_numbers[i] != long(i + 1))
+        {
+            fprintf(stderr, "make-stack: %s/card%ld.script: there is no card%ld.script (cards are numbered from 1 "
+                            "with no gap)\n",
+                    p_folder.c_str(), t_numbers[i], long(i + 1));
+            return false;
+        }
+    r_card_scripts = long(t_numbers.size());
+    return true;
+}
+
+// Reads the script file [p_path] that is there into [r_text]; false after
+// one line on the error stream when it cannot be read.
+bool ReadScript(const std::string &p_path, std::string &r_text)
+{
+    if (ReadText(p_path, r_text))
+        return true;
+    fprintf(stderr, "make-stack: %s: cannot read it: %s\n", p_path.c_str(), strerror(errno));
+    return false;
 }
 
 int Usage()
@@ -234,6 +315,22 @@ int main(int argc, char *argv[])
         fprintf(stderr, "make-stack: %s: not a folder\n", t_folder.c_str());
         return 1;
     }
+    long t_card_script_count = 0;
+    if (!t_from_file && !CheckScriptNames(t_folder, t_card_script_count))
+        return 1;
+    std::string t_stack_script;
+    struct stat t_script_info;
+    bool t_has_stack_script = stat((t_folder + "/stack.script").c_str(), &t_script_info) == 0;
+    if (t_has_stack_script && !ReadScript(t_folder + "/stack.script", t_stack_script))
+        return 1;
+    std::vector<std::string> t_card_scripts;
+    for (long i = 1; i <= t_card_script_count; i++)
+    {
+        std::string t_card_script;
+        if (!ReadScript(t_folder + "/card" + std::to_string(i) + ".script", t_card_script))
+            return 1;
+        t_card_scripts.push_back(t_card_script);
+    }
     std::string t_name = t_folder.substr(t_folder.find_last_of('/') == std::string::npos ? 0 : t_folder.find_last_of('/') + 1);
     if (t_name.find('.') != std::string::npos && t_name.find('.') > 0)
         t_name = t_name.substr(0, t_name.find('.'));
@@ -271,12 +368,9 @@ int main(int argc, char *argv[])
     TsStack *t_stack = new TsStack;
     t_stack->setparent(Tsdispatcher);
     t_stack->setname_cstring(t_name.c_str());
+    if (t_has_stack_script)
+        SetScript(t_stack, t_stack_script);
     std::string t_text;
-    if (ReadText(t_folder + "/stack.script", t_text))
-        SetScript(t_stack, t_text);
-    std::vector<std::string> t_card_scripts;
-    for (int i = 1; ReadText(t_folder + "/card" + std::to_string(i) + ".script", t_text); i++)
-        t_card_scripts.push_back(t_text);
     long t_card_count = t_cards > long(t_card_scripts.size()) ? t_cards : long(t_card_scripts.size());
     if (t_card_count < 1)
         t_card_count = 1;

@@ -11,6 +11,7 @@ each byte flipped) must fail with a "Startup error" line and exit status
 hold real main stacks whose scripts run.
 """
 import concurrent.futures
+import errno
 import os
 import select
 import shutil
@@ -244,6 +245,52 @@ class RunningProjects(unittest.TestCase):
                 with open(os.path.join(os.path.dirname(engine), 'out.txt'), 'rb') as written:
                     self.assertEqual(written.read(), b'\x8e')
 
+    def test_text_written_to_files_is_macroman_unless_encoded(self):
+        # Python's own codecs give the bytes: MacRoman ("?" for what it
+        # lacks) for plain text, UTF-8 through textEncode or a file opened
+        # with that encoding.
+        card = ('on startUp\n'
+                '  put "Gr" & numToCodepoint(252) & numToCodepoint(223) & "e" & numToCodepoint(20013) into t\n'
+                '  put t into url "file:native.txt"\n'
+                '  put textEncode(t, "UTF-8") into url "binfile:encoded.txt"\n'
+                '  open file "opened.txt" for "UTF-8" text write\n'
+                '  write t to file "opened.txt"\n  close file "opened.txt"\n'
+                '  put textDecode(url "binfile:encoded.txt", "UTF-8") is t\n  quit 0\nend startUp\n')
+        engine = place('file_charset', project('file_charset', '', [card]))
+        status, out, err = run(engine)
+        self.assertEqual((status, out, err), (0, 'true\n', ''))
+        text = 'Gr\u00fc\u00dfe\u4e2d'
+        folder = os.path.dirname(engine)
+        for name, encoded in (('native.txt', text.encode('mac_roman', 'replace')),
+                              ('encoded.txt', text.encode('utf-8')), ('opened.txt', text.encode('utf-8'))):
+            with open(os.path.join(folder, name), 'rb') as written:
+                self.assertEqual(written.read(), encoded, name)
+
+    def test_the_files_option_bars_file_access_but_not_stack_files(self):
+        # Under -f another stack file still opens and its script runs; files,
+        # file URLs and the shell are barred. Without it all of them work.
+        folder = os.path.join(WORK, 'files_option')
+        engine = place('files_option', project('files_option', '', [
+            'on startUp\n  go stack $OTHER\n  put "go:" && the result\n'
+            '  put url ("file:" & $OTHER) into tData\n  put "url:" && the result && (tData is not empty)\n'
+            '  try\n    open file $OUT for write\n    close file $OUT\n    put "file opened"\n'
+            '  catch tError\n    put "file barred"\n  end try\n'
+            '  try\n    get shell("true")\n    put "shell ran"\n  catch tError\n    put "shell barred"\n  end try\n'
+            '  quit 0\nend startUp\n']))
+        other = os.path.join(folder, 'other.stack')
+        with open(other, 'wb') as out:
+            out.write(make_stack('files_option_other', 'on openStack\n  put "the other stack opened"\nend openStack\n'))
+        written = os.path.join(folder, 'written.txt')
+        env = dict(os.environ, OTHER=other, OUT=written)
+        status, out, err = run(engine, '-f', env=env)
+        self.assertEqual((status, err), (0, ''))
+        self.assertEqual(out, "the other stack opened\ngo: \nurl: can't open file false\nfile barred\nshell barred\n")
+        self.assertFalse(os.path.exists(written))
+        status, out, err = run(engine, env=env)
+        self.assertEqual((status, err), (0, ''))
+        self.assertEqual(out, 'the other stack opened\ngo: \nurl:  true\nfile opened\nshell ran\n')
+        self.assertTrue(os.path.exists(written))
+
     def test_help_reaches_a_projects_script(self):
         engine = place('help_arg', project('help_arg', '', ['on startUp\n  put $1 && $#\n  quit\nend startUp\n']))
         for arg in ('-h', '--help'):
@@ -340,8 +387,32 @@ class StartupFailures(unittest.TestCase):
         self.assertEqual(status, 255, err)
         self.assertEqual(err, 'Startup error - %s\n' % text)
 
-    def test_missing_project(self):
-        self.expect_error(place('missing'), 'installer corrupted')
+    def test_start_up_mistakes_say_why(self):
+        # Each mistake has its own reason; a text start-up gives of its own
+        # ("failed to read project stack") comes first, the cause after it.
+        stack = BROKEN_STACK + b'\0' * 4
+        body = os.urandom(6000)
+        cut = make_capsule.pack(make_capsule.plain_project(b'ZOTH7000' + body))
+        cut = cut[:len(cut) * 6 // 10]
+        cases = [
+            ('no project', None, 'no project: the engine embeds none, and the project file {dat} does not exist'),
+            ('empty project file', b'', 'the project file {dat} is empty'),
+            ('stack file', stack, 'the project file {dat} is a stack file, not a project capsule'
+                                  ' (tools/make_capsule.py packs a stack file into one)'),
+            ('random bytes', b'\xfe\xed\xfa\xce' * 8,
+             'the project file {dat} does not inflate: it is no project capsule, or a damaged one'),
+            ('cut short', cut, 'failed to read project stack: the project file {dat} is cut short'),
+            ('data after the end', make_capsule.pack(make_capsule.section(1, b'\x01') + make_capsule.section(0, b''))
+             + b'\0' * 8,
+             'the project file {dat} has data after its end'),
+            ('link loop', 'loop', 'the project file {dat} cannot be opened: ' + os.strerror(errno.ELOOP)),
+        ]
+        for name, capsule, text in cases:
+            with self.subTest(name):
+                engine = place(name.replace(' ', '_'), capsule if isinstance(capsule, bytes) else None)
+                if capsule == 'loop':
+                    os.symlink('engine.dat', engine + '.dat')
+                self.expect_error(engine, text.format(dat=engine + '.dat'))
 
     def test_help_without_a_project_prints_the_usage(self):
         engine = place('usage')
@@ -351,7 +422,9 @@ class StartupFailures(unittest.TestCase):
             self.assertTrue(done.stdout.decode().startswith('usage: ' + engine + ' [-ui]'), done.stdout)
         # Any other argument still finds no project.
         done = subprocess.run([engine, '-ui', 'x'], capture_output=True, timeout=TIME_LIMIT)
-        self.assertEqual((done.returncode, done.stdout, done.stderr), (255, b'', b'Startup error - installer corrupted\n'))
+        self.assertEqual((done.returncode, done.stdout, done.stderr),
+                         (255, b'', ('Startup error - no project: the engine embeds none, and the project file %s.dat'
+                                     ' does not exist\n' % engine).encode()))
 
     def test_the_privileged_helper_runs_the_program_it_is_given(self):
         # The program and its arguments arrive on standard input, each with
@@ -407,15 +480,23 @@ class StartupFailures(unittest.TestCase):
         capsule = make_capsule.pack(make_capsule.section(1, b'\x01') + make_capsule.section(9, b''))
         cases = [
             ('embedded project', None, 'unrecognized section encountered'),
-            ('word of 16', struct.pack('<I', 16), 'installer corrupted'),
-            ('word beyond the section', struct.pack('<I', len(capsule) + 5), 'installer corrupted'),
+            ('word of 16', struct.pack('<I', 16),
+             'installer corrupted: the project section is too short (its length word must be more than 16)'),
+            ('word beyond the section', struct.pack('<I', len(capsule) + 5),
+             'installer corrupted: the project section is cut short (its length word claims more than the section'
+             ' holds)'),
+            ('embedded stack file', struct.pack('<I', len(BROKEN_STACK) + 4) + BROKEN_STACK,
+             'the embedded project is a stack file, not a project capsule'
+             ' (tools/make_capsule.py packs a stack file into one)'),
         ]
         for name, word, text in cases:
             with self.subTest(name):
                 engine = place(name.replace(' ', '_'), embed=capsule)
                 if word is not None:
-                    # The section keeps its size; only its length word changes.
-                    section = word + capsule
+                    # The section keeps its size; only its length word
+                    # changes (or the whole section, when the word comes with
+                    # bytes of its own).
+                    section = word + capsule if len(word) == 4 else word
                     folder = os.path.dirname(engine)
                     raw = os.path.join(folder, 'raw.bin')
                     with open(raw, 'wb') as out:

@@ -57,6 +57,22 @@ class SampleInstaller(unittest.TestCase):
             self.assertEqual(read(os.path.join(dest, name)), read(os.path.join(SAMPLE, 'payload', name)))
         self.assertEqual(read(os.path.join(dest, 'program.bin')), read(os.path.join(SAMPLE, 'program-2.bin')))
 
+    def test_run_directly_it_makes_the_folder_it_installs_into(self):
+        # Folders above it that are missing too; a file in the way stops it
+        # with the reason, before any file is written.
+        dest = os.path.join(WORK, 'new', 'deeper', 'installed')
+        done = run(INSTALLER, dest)
+        self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
+        self.assertIn('Made the install folder ' + dest, done.stdout.decode().splitlines())
+        self.assertEqual(sorted(os.listdir(dest)), ['docs', 'license.txt', 'program.bin', 'readme.txt'])
+        blocker = os.path.join(WORK, 'blocker')
+        with open(blocker, 'w') as f:
+            f.write('a file\n')
+        done = run(INSTALLER, os.path.join(blocker, 'installed'))
+        self.assertEqual(done.returncode, 1, done.stdout + done.stderr)
+        self.assertEqual(done.stdout.decode().splitlines()[-1],
+                         'Failed making the folder %s: a file of that name is there' % blocker)
+
     def test_a_damaged_payload_changes_nothing(self):
         # The archive's items are intact but a byte of program.bin's data is
         # changed: its checksum fails, and the old file stays.
@@ -73,7 +89,8 @@ class SampleInstaller(unittest.TestCase):
             f.write(b'the program already installed')
         done = run(folder, dest)
         self.assertEqual(done.returncode, 1, done.stdout + done.stderr)
-        self.assertEqual(done.stdout.decode().splitlines()[-1], 'Failed extracting program.bin: extract failed')
+        self.assertEqual(done.stdout.decode().splitlines()[-1], 'Failed extracting program.bin: extract failed: '
+                         "the item's data does not inflate (the payload is damaged)")
         self.assertEqual(read(os.path.join(dest, 'program.bin')), b'the program already installed')
         self.assertNotIn('program.patch', os.listdir(dest))
         self.assertEqual([name for name in os.listdir(dest) if name.startswith('.')], [])

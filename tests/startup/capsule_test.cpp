@@ -141,8 +141,9 @@ bool Record(void *p_context, const uint8_t p_digest[16], uint32_t p_type, uint32
     return t_ok && !t_refuse;
 }
 
-// Opens a capsule over [p_blocks] (the last marked finished) and processes it.
-bool Process(const std::vector<Bytes> &p_blocks, Recorder &r_recorder)
+// Opens a capsule over [p_blocks] (the last marked finished) and processes
+// it; the reader's fault into [r_error] when given.
+bool Process(const std::vector<Bytes> &p_blocks, Recorder &r_recorder, TsCapsuleError *r_error = nullptr)
 {
     TsCapsule *t_capsule = nullptr;
     EXPECT_TRUE(TsCapsuleOpen(Record, &r_recorder, t_capsule));
@@ -150,6 +151,8 @@ bool Process(const std::vector<Bytes> &p_blocks, Recorder &r_recorder)
         EXPECT_TRUE(TsCapsuleFillNoCopy(t_capsule, p_blocks[i].data(), uint32_t(p_blocks[i].size()),
                                         i + 1 == p_blocks.size()));
     bool t_processed = TsCapsuleProcess(t_capsule);
+    if (r_error != nullptr)
+        *r_error = TsCapsuleGetError(t_capsule);
     TsCapsuleClose(t_capsule);
     return t_processed;
 }
@@ -447,33 +450,46 @@ TEST_F(Capsule, DamagedCapsulesFail)
         const char *what;
         std::vector<Bytes> blocks;
         size_t delivered;
+        TsCapsuleError error;
     } t_cases[] = {
-        {"length not a multiple of four", {t_good + "xy"}, 3},
-        {"trailing data past the stream and its buffer", {t_good + Bytes(8192, '\0')}, 3},
+        {"length not a multiple of four", {t_good + "xy"}, 3, kTsCapsuleErrorDataAfterEnd},
+        {"trailing data past the stream and its buffer", {t_good + Bytes(8192, '\0')}, 3, kTsCapsuleErrorDataAfterEnd},
+        {"trailing data inside the buffer", {t_good + Bytes(8, '\0')}, 3, kTsCapsuleErrorDataAfterEnd},
         // The stack section begins, and its body comes short.
-        {"the held-back bytes missing", {t_good.substr(0, t_good.size() - 4)}, 2},
-        {"cut in the middle", {t_good.substr(0, t_good.size() / 2 & ~size_t(3))}, 0},
-        {"not compressed data", {t_bad_bits}, 0},
-        {"a section cut short", {Pack(Section(1, "p") + Word(0x03000010) + "abc")}, 2},
-        {"a header cut short", {Pack(Section(1, "p") + "\x01\x02")}, 1},
-        {"a long header cut short", {Pack(Section(1, "p") + Word(0x81000000) + "\x01")}, 1},
+        {"the held-back bytes missing", {t_good.substr(0, t_good.size() - 4)}, 2, kTsCapsuleErrorCutShort},
+        {"cut in the middle", {t_good.substr(0, t_good.size() / 2 & ~size_t(3))}, 0, kTsCapsuleErrorCutShort},
+        {"not compressed data", {t_bad_bits}, 0, kTsCapsuleErrorNotDeflate},
+        {"a section cut short", {Pack(Section(1, "p") + Word(0x03000010) + "abc")}, 2, kTsCapsuleErrorCutShort},
+        {"a header cut short", {Pack(Section(1, "p") + "\x01\x02")}, 1, kTsCapsuleErrorCutShort},
+        {"a long header cut short", {Pack(Section(1, "p") + Word(0x81000000) + "\x01")}, 1, kTsCapsuleErrorCutShort},
         // Sections that end exactly where a flushed stream is cut: the
         // stream never ended.
-        {"a stream cut at a flush point", {Pack(t_plain, Section(1, "p").size(), true)}, 1},
+        {"a stream cut at a flush point", {Pack(t_plain, Section(1, "p").size(), true)}, 1, kTsCapsuleErrorCutShort},
     };
     for (const Case &t_case : t_cases)
     {
         SCOPED_TRACE(t_case.what);
         Recorder t_recorder;
-        EXPECT_FALSE(Process(t_case.blocks, t_recorder));
+        TsCapsuleError t_error = kTsCapsuleErrorNone;
+        EXPECT_FALSE(Process(t_case.blocks, t_recorder, &t_error));
         EXPECT_EQ(t_recorder.sections.size(), t_case.delivered);
+        EXPECT_EQ(t_error, t_case.error);
     }
+    // The good capsule and its padding (up to three bytes and the four held
+    // back) is no fault.
+    Recorder t_whole;
+    TsCapsuleError t_none = kTsCapsuleErrorDataAfterEnd;
+    EXPECT_TRUE(Process({t_good}, t_whole, &t_none));
+    EXPECT_EQ(t_none, kTsCapsuleErrorNone);
 
     // A callback that answers false stops at once.
     Recorder t_refusing;
     t_refusing.refuse_at = 1;
-    EXPECT_FALSE(Process({t_good}, t_refusing));
+    TsCapsuleError t_refused = kTsCapsuleErrorCutShort;
+    EXPECT_FALSE(Process({t_good}, t_refusing, &t_refused));
     EXPECT_EQ(t_refusing.sections.size(), 2u);
+    // The refusal is the callback's; the data had no fault.
+    EXPECT_EQ(t_refused, kTsCapsuleErrorNone);
 
     // Input that is not marked finished is not processed.
     Recorder t_unfinished;
@@ -481,6 +497,7 @@ TEST_F(Capsule, DamagedCapsulesFail)
     ASSERT_TRUE(TsCapsuleOpen(Record, &t_unfinished, t_capsule));
     EXPECT_TRUE(TsCapsuleFillNoCopy(t_capsule, t_good.data(), uint32_t(t_good.size()), false));
     EXPECT_FALSE(TsCapsuleProcess(t_capsule));
+    EXPECT_EQ(TsCapsuleGetError(t_capsule), kTsCapsuleErrorUnfinished);
     TsCapsuleClose(t_capsule);
     TsCapsuleClose(nullptr);
 }

@@ -20,6 +20,10 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -267,7 +271,7 @@ TEST_F(InstallerCommandsTest, OpeningTwiceKeepsTheFirstPayload)
               "");
     EXPECT_EQ(It(), "hello.txt");
     EXPECT_EQ(Run("_internal payload describe \"nothing.txt\""), "describe failed");
-    EXPECT_EQ(Run("_internal payload extract \"nothing.txt\""), "extract failed");
+    EXPECT_EQ(Run("_internal payload extract \"nothing.txt\""), "extract failed: the payload has no item of that name");
     // Closed, the payload is gone; a new one opens.
     EXPECT_EQ(Run(Fill("_internal payload close\n  _internal payload open \"{zip}\"\n  _internal payload list",
                        {{"zip", kData + "/zip/multi.zip"}})),
@@ -284,16 +288,17 @@ TEST_F(InstallerCommandsTest, FailedExtractionsLeaveTheTargetAsItWas)
     {
         const char *archive;
         const char *item;
+        const char *why;
     } t_cases[] = {
-        {"installer/damaged.zip", "app.bin"}, // its CRC-32 does not match
-        {"zip/bzip2.zip", "packed.txt"},      // a method the reader does not decode
+        {"installer/damaged.zip", "app.bin", "the item's CRC-32 does not match its data (the payload is damaged)"},
+        {"zip/bzip2.zip", "packed.txt", "the item is neither stored nor deflated"},
     };
     for (const auto &t_case : t_cases)
     {
         TsInstallerPayloadClose();
         EXPECT_EQ(Run(Fill("_internal payload open \"{zip}\"\n  _internal payload extract \"{item}\" to \"{target}\"",
                            {{"zip", kData + "/" + t_case.archive}, {"item", t_case.item}, {"target", t_target}})),
-                  "extract failed")
+                  std::string("extract failed: ") + t_case.why)
             << t_case.archive;
         EXPECT_EQ(ReadFile(t_target), "the old file");
         EXPECT_EQ(FolderEntries(m_folder), std::vector<std::string>{"app.bin"});
@@ -311,7 +316,63 @@ TEST_F(InstallerCommandsTest, FailedExtractionsLeaveTheTargetAsItWas)
 
     // A folder cannot be the target.
     EXPECT_EQ(Run(Fill("_internal payload extract \"readme.txt\" to \"{target}\"", {{"target", m_folder}})),
-              "could not open file");
+              "could not open file: " + m_folder + " is a folder");
+}
+
+TEST_F(InstallerCommandsTest, FailedExtractionsSayWhy)
+{
+    // /sys takes no new file even from root; a folder without write
+    // permission refuses only other users, so that row is left out for root.
+    struct stat t_sys;
+    ASSERT_TRUE(stat("/sys", &t_sys) == 0 && S_ISDIR(t_sys.st_mode));
+    std::string t_plain = m_folder + "/plain.txt";
+    std::string t_locked = m_folder + "/locked";
+    WriteFile(t_plain, "a file, not a folder");
+    ASSERT_EQ(mkdir(t_locked.c_str(), 0555), 0);
+    std::string t_unwritable = std::string("is not writable (") + strerror(EACCES) + ")";
+    struct Case
+    {
+        const char *archive;
+        std::string item, target, result;
+    };
+    std::vector<Case> t_cases = {
+        {"installer/payload.zip", "readme.txt", m_folder + "/missing/readme.txt",
+         "could not open file: the folder " + m_folder + "/missing does not exist"},
+        {"installer/payload.zip", "readme.txt", "/sys/readme.txt", "could not open file: the folder /sys " + t_unwritable},
+        {"installer/payload.zip", "readme.txt", t_plain + "/readme.txt",
+         "could not open file: " + t_plain + " is not a folder"},
+        {"installer/damaged.zip", "app.bin", m_folder + "/app.bin",
+         "extract failed: the item's CRC-32 does not match its data (the payload is damaged)"},
+        {"installer/payload.zip", "nothing.txt", m_folder + "/nothing.txt",
+         "extract failed: the payload has no item of that name"},
+    };
+    if (geteuid() != 0)
+        t_cases.push_back({"installer/payload.zip", "readme.txt", t_locked + "/readme.txt",
+                           "could not open file: the folder " + t_locked + " " + t_unwritable});
+    for (const Case &t_case : t_cases)
+    {
+        TsInstallerPayloadClose();
+        EXPECT_EQ(Run(Fill("_internal payload open \"{zip}\"\n  _internal payload extract \"{item}\" to \"{target}\"",
+                           {{"zip", kData + "/" + t_case.archive}, {"item", t_case.item}, {"target", t_case.target}})),
+                  t_case.result)
+            << t_case.target;
+    }
+
+    // A write the file size limit stops says so (the signal it would raise
+    // is ignored meanwhile, as the engine ignores it).
+    TsInstallerPayloadClose();
+    struct rlimit t_old_limit;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &t_old_limit), 0);
+    struct rlimit t_limit = {4096, t_old_limit.rlim_max};
+    void (*t_old_handler)(int) = signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &t_limit), 0);
+    std::string t_result = Run(Fill("_internal payload open \"{zip}\"\n  _internal payload extract \"app.bin\" to \"{target}\"",
+                                    {{"zip", kData + "/installer/payload.zip"}, {"target", m_folder + "/big.bin"}}));
+    setrlimit(RLIMIT_FSIZE, &t_old_limit);
+    signal(SIGXFSZ, t_old_handler);
+    EXPECT_EQ(t_result, std::string("extract failed: ") + strerror(EFBIG));
+    EXPECT_EQ(FolderEntries(m_folder), (std::vector<std::string>{"locked", "plain.txt"}));
+    chmod(t_locked.c_str(), 0755);
 }
 
 TEST_F(InstallerCommandsTest, ItemNamesThatLeaveTheFolderAreRefused)
@@ -322,10 +383,12 @@ TEST_F(InstallerCommandsTest, ItemNamesThatLeaveTheFolderAreRefused)
     ASSERT_EQ(mkdir(t_outside.c_str(), 0755), 0);
     ASSERT_EQ(symlink(t_outside.c_str(), (t_dest + "/link").c_str()), 0);
     ASSERT_EQ(Run(Fill("_internal payload open \"{zip}\"", {{"zip", kData + "/installer/unsafe.zip"}})), "");
-    for (const char *t_name : {"../escape.txt", "/absolute.txt", "sub/../../up.txt", "link/inside.txt"})
+    for (const char *t_name : {"../escape.txt", "/absolute.txt", "sub/../../up.txt"})
         EXPECT_EQ(Run(Fill("_internal payload extract \"{name}\" to \"{dest}/{name}\"", {{"name", t_name}, {"dest", t_dest}})),
-                  "extract failed")
+                  std::string("extract failed: the item's name ") + t_name + " is absolute or climbs out of its folder")
             << t_name;
+    EXPECT_EQ(Run(Fill("_internal payload extract \"link/inside.txt\" to \"{dest}/link/inside.txt\"", {{"dest", t_dest}})),
+              "extract failed: " + t_dest + "/link/inside.txt would lie outside the folder the item's name places it in");
     EXPECT_EQ(FolderEntries(m_folder), (std::vector<std::string>{"dest", "outside"}));
     EXPECT_EQ(FolderEntries(t_dest), std::vector<std::string>{"link"});
     EXPECT_TRUE(FolderEntries(t_outside).empty());
@@ -636,7 +699,7 @@ TEST_F(InstallerCommandsTest, ARunBeingEndedStopsExtractionAndPatching)
     Tssigtermpending.store(true);
     std::string t_extracted = Run(Fill("_internal payload extract \"big.txt\" to \"{target}\"", {{"target", t_target}}));
     Tssigtermpending.store(false);
-    EXPECT_EQ(t_extracted, "extract failed");
+    EXPECT_EQ(t_extracted, "extract failed: stopped: the run is ending");
     EXPECT_EQ(ReadFile(t_target), "the old file");
     TsInstallerPayloadClose();
     ASSERT_EQ(Run(Fill("_internal payload open \"{zip}\"", {{"zip", kData + "/installer/payload.zip"}})), "");
