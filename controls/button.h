@@ -239,6 +239,13 @@ public:
     // [x_left], which the native look moves to centre the row
     // (button_tabs.cpp): -1 off the row, the tab count past its end.
     int32_t tabatpointer(int32_t &x_left);
+    // Whether a tab is chosen on release rather than on press: the widget
+    // theme's answer when it draws tabs, else the Macintosh look's.
+    static bool tabselectonmouseup();
+    // Makes tab [p_tab] (0-based) the chosen one, unless it does not exist,
+    // is chosen already or is disabled; redraws and sends "menuPick" with
+    // the new and the previous tab. Whether it changed.
+    bool picktab(int32_t p_tab);
 
     // [SECTION] Menus (button_menu.cpp)
 

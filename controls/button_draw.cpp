@@ -702,7 +702,12 @@ void TsButton::draw(TsContext *p_context, const TsRectangle &p_dirty_in, bool p_
     // 9. The frame by style. An option menu's decoration narrows the
     // label's clip by its arrow area.
     bool t_entry_drawn = false;
-    bool HB = t_hilited && (t_flags & kTsButtonFlagHiliteBorder) != 0;
+    // A check box or radio button the widget theme draws shows its hilite
+    // in the theme's mark; the engine's bevel round it would stay beside
+    // every one that is checked.
+    bool t_theme_mark = t_cr && !t_show_icon && !t_auto_arm &&
+                        TsThemeSupports(t_style == kTsButtonStyleCheckbox ? kTsWidgetTypeCheckBox : kTsWidgetTypeRadioButton);
+    bool HB = t_hilited && (t_flags & kTsButtonFlagHiliteBorder) != 0 && !t_theme_mark;
     TsRectangle t_clip = m_rect;
     auto Narrow = [&t_clip](int32_t p_by) {
         t_clip.width = uint16_t(int32_t(t_clip.width) > p_by ? int32_t(t_clip.width) - p_by : 0);

@@ -219,7 +219,23 @@ bool TsButton::mdown(uint16_t p_which)
         // button before the menu opens.
         TsObjectHandle *t_self = gethandle();
         sendbutton(TsM_mouse_down, p_which);
-        if (t_self->Exists() && t_tool == T_BROWSE && !istabbed() && findmenu(false))
+        if (t_self->Exists() && istabbed())
+        {
+            // The tab under the press; chosen now, or on the release when
+            // the look chooses tabs that way.
+            if (m_menustring != nullptr && !TsStringIsEmpty(m_menustring))
+            {
+                if (m_tabs == nullptr)
+                    settabs();
+                int32_t t_left = m_rect.x + 2;
+                starttab = tabatpointer(t_left);
+                if (tabselectonmouseup())
+                    redrawall();
+                else
+                    picktab(starttab);
+            }
+        }
+        else if (t_self->Exists() && t_tool == T_BROWSE && findmenu(false))
         {
             clicktime = Tseventtime;
             openmenu(true);
@@ -332,6 +348,26 @@ bool TsButton::mup(uint16_t p_which, bool p_release)
         t_self->Release();
         if (!t_alive)
             return true;
+    }
+    else if (p_which == 1 && t_tool == T_BROWSE && istabbed() && tabselectonmouseup())
+    {
+        // A tab chosen on release: the one pressed, when the release is
+        // over it still.
+        int32_t t_left = m_rect.x + 2;
+        TsObjectHandle *t_self = gethandle();
+        if (tabatpointer(t_left) == starttab)
+            picktab(starttab);
+        bool t_alive = t_self->Exists();
+        t_self->Release();
+        if (!t_alive)
+            return true;
+        if (!p_release && t_inside)
+        {
+            m_state |= kTsButtonStateVisited;
+            sendbutton(TsM_mouse_up, 1);
+        }
+        else
+            sendbutton(TsM_mouse_release, 1);
     }
     else if (p_which == 1 && t_tool == T_BROWSE)
     {

@@ -7,6 +7,7 @@
 #include "controls/button.h"
 
 #include "controls/theme.h"
+#include "objects/names.h"
 #include "objects/object_globals.h"
 #include "rendering/context.h"
 #include "script/geometry.h"
@@ -24,6 +25,8 @@ constexpr uint16_t kTsTabsFillSolid = 0;
 constexpr uint16_t kTsTabsFillStippled = 2;
 // The engine Macintosh look's dark grey (0x7070 in each channel).
 constexpr uint16_t kTsTabsMacGrey = 0x7070;
+// The light grey of the engine Macintosh look's tabs behind the chosen one.
+constexpr uint16_t kTsTabsMacBehind = 0xDDDD;
 // The pad of a tab in the Motif and Windows 95 looks.
 constexpr int32_t kTsTabsPlainPad = 12;
 // What a tab pane under the native theme adds to the tabs' text widths.
@@ -81,15 +84,32 @@ void Text(TsButton *p_button, TsContext *p_context, int32_t p_x, int32_t p_y, Ts
         Tsobjectdrawtexthook(p_button, p_context, int16_t(p_x), int16_t(p_y), p_text);
 }
 
-// Whether a tab is chosen on release rather than on press.
-bool SelectsOnRelease()
+} // namespace
+
+bool TsButton::tabselectonmouseup()
 {
     if (Tscurtheme != nullptr)
         return Tscurtheme->iswidgetsupported(kTsWidgetTypeTab) &&
                Tscurtheme->getthemepropbool(kTsWidgetThemePropTabSelectOnUp);
     return Tslook == kTsThemeLookMacintosh;
 }
-} // namespace
+
+bool TsButton::picktab(int32_t p_tab)
+{
+    if (p_tab < 0 || uint32_t(p_tab) >= m_tab_count || int32_t(m_menuhistory) == p_tab + 1 ||
+        IsDisabledTab(m_tabs[p_tab]))
+        return false;
+    int32_t t_previous = int32_t(m_menuhistory) - 1;
+    TsStringRef t_old = t_previous >= 0 && uint32_t(t_previous) < m_tab_count ? TsValueRetain(m_tabs[t_previous])
+                                                                              : TsValueRetain(kTsEmptyString);
+    TsStringRef t_new = TsValueRetain(m_tabs[p_tab]);
+    m_menuhistory = uint16_t(p_tab + 1);
+    redrawall();
+    message_with_valueref_args(TsM_menu_pick, t_new, t_old);
+    TsValueRelease(t_new);
+    TsValueRelease(t_old);
+    return true;
+}
 
 int32_t TsButton::tabatpointer(int32_t &x_left)
 {
@@ -158,7 +178,7 @@ void TsButton::drawtabs(TsContext *p_context, TsRectangle &T)
     int32_t x = T.x + t_start;
     int32_t t_under = tabatpointer(x);
     int32_t t_pressed = -1;
-    if (getstate(kTsObjectStatePressed) != 0 && SelectsOnRelease() && t_under == starttab)
+    if (getstate(kTsObjectStatePressed) != 0 && tabselectonmouseup() && t_under == starttab)
         t_pressed = t_under;
     int32_t t_selected = int32_t(m_menuhistory) - 1;
     bool t_own_shadow = TsObjectColorSlots::hascolor(this, kTsTabsSlotShadow);
@@ -235,7 +255,8 @@ void TsButton::drawtabs(TsContext *p_context, TsRectangle &T)
             Tscurtheme->drawwidget(p_context, t_info,
                                    TsU_compute_rect(int16_t(x), int16_t(T.y + t_offset), int16_t(x + W), int16_t(T.y + H)));
             t_advance = W - m0;
-            t_white = t_is_selected;
+            // The theme's chosen tab is not dark: its label keeps the
+            // fore colour.
         }
         else if (t_mac)
         {
@@ -250,8 +271,16 @@ void TsButton::drawtabs(TsContext *p_context, TsRectangle &T)
                 LoadPlain(p_context, MacGrey());
                 t_white = true;
             }
-            else
+            else if (t_own_shadow)
                 setforeground(p_context, kTsTabsSlotShadow, false, false);
+            else
+            {
+                // The shadow slot's default is black; a tab behind the
+                // chosen one is shown light grey unless the button asks.
+                TsColor t_light = {};
+                t_light.red = t_light.green = t_light.blue = kTsTabsMacBehind;
+                LoadPlain(p_context, t_light);
+            }
             p_context->fillpolygon(t_outline, 8);
             t_outline[0].y = int16_t(T.y + H);
             t_outline[7].y = int16_t(T.y + H);

@@ -71,6 +71,15 @@ bool IsEmpty(const TsRectangle &p_rect)
     return p_rect.width == 0 || p_rect.height == 0;
 }
 
+// Whether [p_object] or one of its owners sets colour slot [p_slot].
+bool ChainSetsSlot(const TsObject *p_object, uint32_t p_slot)
+{
+    for (uint32_t t_depth = 0; p_object != nullptr && t_depth < 4096; t_depth++, p_object = p_object->getparent())
+        if (TsObjectColorSlots::hascolor(p_object, p_slot) || TsObjectColorSlots::haspattern(p_object, p_slot))
+            return true;
+    return false;
+}
+
 void Plain(TsContext *p_context, const TsColor &p_color)
 {
     p_context->setforeground(p_color);
@@ -202,7 +211,10 @@ void TsScrollbar::drawengine(TsContext *p_context, const TsRectangle &p_dirty)
              (t_style == kTsScrollbarStyleProgress || t_motif || !t_horizontal ||
               (t_style == kTsScrollbarStyleScrollbar && t_mac)))
     {
-        setforeground(p_context, kSlotShadow, false, false);
+        // The shadow colour's default is black: a progress bar's track is
+        // shown in its back colour unless it or an owner sets a shadow.
+        bool t_track_back = t_style == kTsScrollbarStyleProgress && !ChainSetsSlot(this, kSlotShadow);
+        setforeground(p_context, t_track_back ? kSlotBack : kSlotShadow, false, false);
         p_context->fillrect(I);
         if (t_mac && t_style == kTsScrollbarStyleScrollbar)
         {

@@ -65,12 +65,14 @@ void TsThemeStart()
         return;
     Tscurtheme = t_theme;
     Tslook = t_theme->getthemefamilyid();
+    Tsnativetheme = TsThemeIsNative();
 }
 
 void TsThemeStop()
 {
     TsTheme *t_theme = Tscurtheme;
     Tscurtheme = nullptr;
+    Tsnativetheme = false;
     if (t_theme != nullptr)
     {
         t_theme->unload();
@@ -98,6 +100,7 @@ bool TsThemeSetLook(uint16_t p_look)
             Tslook = Tscurtheme != nullptr ? Tscurtheme->getthemefamilyid() : t_old_look;
         }
     }
+    Tsnativetheme = TsThemeIsNative();
     bool t_changed = Tslook != t_old_look || Tscurtheme != t_old_theme;
     if (t_changed && t_old_theme != nullptr && t_old_theme != Tscurtheme)
     {

@@ -309,6 +309,21 @@ struct TsThemeTrackInfo
     uint32_t tick_count;       // a slider's tick marks
 };
 
+// The arrows of a scrollbar's track, one at each end, as long as the track
+// is thick; a track too short for both and a thumb has arrows of half its
+// length. 0 for the other kinds of track. The thumb moves between them.
+inline int32_t TsThemeTrackArrowSize(const TsThemeTrackInfo &p_track)
+{
+    if (p_track.kind != kTsThemeTrackMediumScrollbar && p_track.kind != kTsThemeTrackSmallScrollbar)
+        return 0;
+    bool t_horizontal = (p_track.attributes & kTsThemeTrackHorizontal) != 0;
+    int32_t t_length = int32_t(t_horizontal ? p_track.width : p_track.height);
+    int32_t t_thick = int32_t(t_horizontal ? p_track.height : p_track.width);
+    if (t_length <= 0 || t_thick <= 0)
+        return 0;
+    return t_length > 2 * t_thick ? t_thick : t_length / 2;
+}
+
 // One record: the bounds the part is drawn in, then the fields of its kind.
 struct TsThemeDrawInfo
 {
@@ -375,6 +390,9 @@ struct TsThemeRenderer
     // The platform's measure of [p_metric]; false when it has none and the
     // theme's own table answers.
     bool (*get_metric)(TsWidgetMetric p_metric, int32_t &r_value);
+    // The colour the platform fills selected text with; false (or null)
+    // when it has none.
+    bool (*get_selection_color)(TsColor &r_color);
 };
 // Set by the platform's GTK backend (platform/gtk/) when it starts with a
 // display, cleared when it ends; null without a display, so that the native

@@ -218,6 +218,9 @@ void TsNativeFillTrack(const TsWidgetInfo &p_info, TsThemeTrackInfo &r_track, co
     TsRectangle t_bounds = t_slider ? TsU_reduce_rect(R, 2) : R;
     r_track.x = t_bounds.x, r_track.y = t_bounds.y, r_track.width = t_bounds.width, r_track.height = t_bounds.height;
     int32_t t_length = R.width > R.height ? R.width : R.height;
+    r_track.attributes = kTsThemeTrackShowThumb | (R.height < R.width ? kTsThemeTrackHorizontal : 0);
+    // A scrollbar's thumb moves between its arrows.
+    t_length -= 2 * TsThemeTrackArrowSize(r_track);
     if (t_progress || t_slider)
     {
         double t_range = t_end - t_start;
@@ -231,7 +234,7 @@ void TsNativeFillTrack(const TsWidgetInfo &p_info, TsThemeTrackInfo &r_track, co
     {
         double d1 = t_end - t_start;
         double e = d1 - t_size;
-        if (e != 0 && d1 != 0)
+        if (e != 0 && d1 != 0 && t_length > 0)
         {
             r_track.view_size = int32_t(t_length * (t_size / d1));
             r_track.max = t_length - r_track.view_size;
@@ -287,12 +290,13 @@ void TsNativeFillTrack(const TsWidgetInfo &p_info, TsThemeTrackInfo &r_track, co
 TsRectangle TsNativeTrackThumb(const TsThemeTrackInfo &p_track)
 {
     bool t_horizontal = (p_track.attributes & kTsThemeTrackHorizontal) != 0;
-    int32_t t_length = int32_t(t_horizontal ? p_track.width : p_track.height);
+    int32_t t_arrow = TsThemeTrackArrowSize(p_track);
+    int32_t t_length = int32_t(t_horizontal ? p_track.width : p_track.height) - 2 * t_arrow;
     int32_t t_thick = int32_t(t_horizontal ? p_track.height : p_track.width);
     int32_t t_thumb = p_track.kind == kTsThemeTrackMediumSlider ? t_thick : p_track.view_size;
-    int32_t t_at = 0;
+    int32_t t_at = t_arrow;
     if (p_track.max > 0)
-        t_at = int32_t(int64_t(t_length - t_thumb) * p_track.value / p_track.max);
+        t_at += int32_t(int64_t(t_length - t_thumb) * p_track.value / p_track.max);
     if (t_horizontal)
         return {int16_t(p_track.x + t_at), int16_t(p_track.y), uint16_t(t_thumb < 0 ? 0 : t_thumb), uint16_t(t_thick)};
     return {int16_t(p_track.x), int16_t(p_track.y + t_at), uint16_t(t_thick), uint16_t(t_thumb < 0 ? 0 : t_thumb)};
@@ -317,14 +321,23 @@ uint32_t TsNativeTheme::hittest(const TsWidgetInfo &p_info, int16_t p_x, int16_t
         // Too short for a track: arrows only.
         return p_y > R.y + R.height / 2 ? kTsWidgetPartIncArrow : kTsWidgetPartDecArrow;
     }
-    // The platform's scrollbars carry no arrows: a point is on the thumb or
-    // the track before or after it.
+    // A scrollbar has one arrow at each end; between them a point is on
+    // the thumb or the track before or after it.
+    bool t_horizontal = (t_track.attributes & kTsThemeTrackHorizontal) != 0;
     if (t_scrollbar)
+    {
         doublesbarrows = false;
+        int32_t t_arrow = TsThemeTrackArrowSize(t_track);
+        int32_t t_along = t_horizontal ? p_x - R.x : p_y - R.y;
+        int32_t t_length = t_horizontal ? R.width : R.height;
+        if (t_arrow > 0 && t_along < t_arrow)
+            return kTsWidgetPartDecArrow;
+        if (t_arrow > 0 && t_along >= t_length - t_arrow)
+            return kTsWidgetPartIncArrow;
+    }
     TsRectangle t_thumb = TsNativeTrackThumb(t_track);
     if (TsU_point_in_rect(t_thumb, p_x, p_y))
         return kTsWidgetPartThumb;
-    bool t_horizontal = (t_track.attributes & kTsThemeTrackHorizontal) != 0;
     if (t_horizontal ? p_x < t_thumb.x : p_y < t_thumb.y)
         return kTsWidgetPartDecTrack;
     if (t_horizontal ? p_x >= t_thumb.x + t_thumb.width : p_y >= t_thumb.y + t_thumb.height)

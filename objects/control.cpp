@@ -25,6 +25,7 @@ TsGroupScrollbarHooks Tsgroupscrollbarhooks = {};
 bool Tsshowinvisibles = false;
 bool Tsrelayergrouped = false;
 uint16_t Tslook = 2;
+bool Tsnativetheme = false;
 uint32_t Tsstackfileversion = 7000;
 uint16_t Tsfocuswidth = 2;
 uint16_t Tsminsize = 8;

@@ -215,12 +215,19 @@ bool TsGroup::mup(uint16_t p_which, bool p_release)
     }
     setstate(false, kTsObjectStatePressed);
     m_pendingkfocused = m_mfocused;
+    // The radio rule runs before the release, for the button pressed with
+    // the pointer still inside, and after it, for the hilite it settled.
+    bool t_radio = ToolOf(this) != T_POINTER;
+    if (t_radio)
+        radio(0, m_mfocused);
     m_mousegrabbed = false;
     if (m_mfocused != nullptr && !m_mfocused->mup(p_which, p_release))
     {
         m_pendingkfocused = nullptr;
         return false;
     }
+    if (t_radio)
+        radio(0, m_mfocused);
     m_pendingkfocused = nullptr;
     return true;
 }
@@ -464,6 +471,8 @@ bool TsGroup::kdown(TsStringRef p_text, uint32_t p_key)
     default:
         m_pendingkfocused = m_kfocused;
         bool t_taken = m_kfocused->kdown(p_text, p_key);
+        if (t_taken)
+            radio(0, m_kfocused);
         m_pendingkfocused = nullptr;
         return t_taken;
     }

@@ -188,7 +188,17 @@ static void TsGroupRadio(TsGroup *p_group, uint32_t p_card, TsControl *p_child, 
 
 void TsGroup::radio(uint32_t p_part, TsControl *p_control)
 {
-    TsGroupRadio(this, TsGroupPartCard(this, p_part), p_control, false);
+    // A radio button not yet hilited counts while it is pressed with the
+    // pointer last seen inside it.
+    bool t_pressed = false;
+    if (p_control != nullptr && p_control->getstate(kTsObjectStatePressed) != 0)
+    {
+        const TsRectangle &t_rect = p_control->getrect();
+        int32_t t_x = getlastmousex(), t_y = getlastmousey();
+        t_pressed = t_x >= t_rect.x && t_x < t_rect.x + int32_t(t_rect.width) && t_y >= t_rect.y &&
+                    t_y < t_rect.y + int32_t(t_rect.height);
+    }
+    TsGroupRadio(this, TsGroupPartCard(this, p_part), p_control, t_pressed);
 }
 
 void TsGroup::SetRadioBehavior(TsExecContext &, uint32_t p_part, bool p_value)

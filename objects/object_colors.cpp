@@ -6,6 +6,8 @@
 
 #include "objects/object.h"
 
+#include "objects/hooks.h"
+
 #include "rendering/pattern.h"
 
 #include "foundation/foundation-unicode.h"
@@ -158,11 +160,27 @@ void TsObjectColorSlots::destroypattern(TsObject *p_object, uint32_t p_slot)
 
 // [SECTION] Workers
 
+constexpr uint32_t kTsObjectSlotHilite = 2;
+
 // The colour of the slot at the top of the effective walk: "white" for
-// back and hilite, "black" for the others.
+// back, "black" for the others but hilite.
 static bool TsObjectDefaultColorIsWhite(uint32_t p_slot)
 {
-    return p_slot == 1 || p_slot == 2;
+    return p_slot == 1;
+}
+
+// The hilite colour an object draws with when no owner sets one: the
+// interface's accent colour for a button, its hilite colour otherwise.
+static TsColor TsObjectDefaultHiliteColor(const TsObject *p_object)
+{
+    TsColor t_color;
+    if (p_object->gettype() == kTsObjectTypeButton)
+        t_color = Tsobjectaccentcolor != nullptr ? *Tsobjectaccentcolor : TsColor{0, 0, 0, 0, 0};
+    else
+        t_color = Tsobjecthilitecolor != nullptr ? *Tsobjecthilitecolor : TsColor{0, 0, 0, 0x8080, 0};
+    t_color.flags = 7;
+    TsObjectAllocColor(t_color);
+    return t_color;
 }
 
 void TsObject::GetColor(TsExecContext &ctxt, uint32_t p_slot, bool p_effective, TsInterfaceNamedColor &r_color)
@@ -184,6 +202,14 @@ void TsObject::GetColor(TsExecContext &ctxt, uint32_t p_slot, bool p_effective, 
             return;
         }
         t_object = t_object->m_parent;
+    }
+    if (p_slot == kTsObjectSlotHilite)
+    {
+        // The hilite the drawing falls back on, so that the effective
+        // hiliteColor is the colour drawn.
+        r_color.color = TsObjectDefaultHiliteColor(this);
+        r_color.name = nullptr;
+        return;
     }
     bool t_white = TsObjectDefaultColorIsWhite(p_slot);
     uint16_t t_level = t_white ? 0xFFFF : 0;
@@ -242,8 +268,11 @@ void TsObject::GetPixel(TsExecContext &ctxt, uint32_t p_slot, bool p_effective, 
         t_object = t_object->m_parent;
     }
     // The screen's default pixels: white for the back slot and the top
-    // slot, black for the others.
-    *r_pixel = p_slot == 1 || p_slot == 4 ? 0xFFFFFF : 0;
+    // slot, the hilite drawn for the hilite slot, black for the others.
+    if (p_slot == kTsObjectSlotHilite)
+        *r_pixel = TsObjectDefaultHiliteColor(this).pixel & 0xFFFFFF;
+    else
+        *r_pixel = p_slot == 1 || p_slot == 4 ? 0xFFFFFF : 0;
 }
 
 void TsObject::SetPixel(TsExecContext &ctxt, uint32_t p_slot, uint32_t p_pixel)

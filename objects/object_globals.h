@@ -15,6 +15,9 @@ class TsObject;
 extern bool Tsshowinvisibles;      // invisible objects are drawn and hit
 extern bool Tsrelayergrouped;      // relayering may move a control out of its group
 extern uint16_t Tslook;            // look and feel: 2 is Motif
+// The native widget theme is current (Tslook then holds its family): kept
+// by controls/theme.cpp as the theme changes.
+extern bool Tsnativetheme;
 extern uint32_t Tsstackfileversion; // the format stack files are written in (7000)
 
 extern uint16_t Tsfocuswidth;      // how far a focus border reaches outside a control (2)

@@ -9,6 +9,8 @@
 
 #include "platform/menus.h"
 
+#include "controls/theme.h"
+
 #include "objects/redraw.h"
 #include "objects/stack.h"
 #include "platform/dialogs.h"
@@ -44,8 +46,14 @@ bool TsScreenDC::open()
 {
     if (!TsNotifyInitialize())
         return false;
-    // The platform's timings. (The highlight colours keep the engine's
-    // named defaults, which the hiliteColor property reads back by name.)
+    // The platform's colour for selected text, where its widget theme has
+    // one, unless a script named a hilite colour; the other colours keep
+    // the engine's defaults.
+    TsColor t_hilite = {};
+    if (Tshilitecolorname == nullptr && Tsthemerenderer != nullptr && Tsthemerenderer->get_selection_color != nullptr &&
+        Tsthemerenderer->get_selection_color(t_hilite))
+        Tshilitecolor = t_hilite;
+    // The platform's timings.
     uint16_t t_double = 0, t_blink = 0;
     TsPlatformGetSystemProperty(kTsPlatformSystemPropertyDoubleClickInterval, kTsPlatformPropertyTypeUInt16, &t_double);
     TsPlatformGetSystemProperty(kTsPlatformSystemPropertyCaretBlinkInterval, kTsPlatformPropertyTypeUInt16, &t_blink);

@@ -150,6 +150,7 @@ void TsStartupResetInterfaceGlobals()
     Tsgamma = 1.7;
     Tswbr = {0, 0, 0, 0};
     Tslook = 2;
+    Tsnativetheme = false;
     Tsstackfileversion = 7000;
     Tsiconicstacks = 0;
     Tswaitdepth = 0;

@@ -25,8 +25,6 @@ constexpr uint32_t kSlotBorder = 3;
 
 // The field flag that arms its lines as the mouse moves over them.
 constexpr uint32_t kFieldFlagAutoArm = 0x80000000;
-// The look code of the Macintosh look and feel.
-constexpr uint16_t kLookMacintosh = 4;
 
 int16_t Coord(float p_value)
 {
@@ -200,7 +198,10 @@ void TsBlock::draw(TsContext *p_context, float p_x, float p_segment_left, float 
         if (t_own_color == nullptr && t_field != nullptr)
         {
             bool t_autoarm = (t_field->getflags() & kFieldFlagAutoArm) != 0;
-            if (Tslook == kLookMacintosh && !t_autoarm)
+            // Under the native theme the text keeps its colour unless it
+            // matches the hilite; the engine's own looks always draw it in
+            // the back colour on the hilite.
+            if (Tsnativetheme && !t_autoarm)
             {
                 TsColor t_fore = {}, t_hilite = {};
                 TsPattern *t_pattern = nullptr;

@@ -27,7 +27,6 @@ constexpr uint32_t kSlotBorder = 3;
 constexpr uint32_t kFieldFlagListBehavior = 0x00200000;
 constexpr uint32_t kFieldFlagThreeDHilite = 0x40000000;
 constexpr uint32_t kFieldFlagAutoArm = 0x80000000;
-constexpr uint16_t kLookMacintosh = 4;
 
 // The selection bits of the paragraph state.
 constexpr uint8_t kSelectedBoth = kTsParagraphStateSelectedFromPrevious | kTsParagraphStateSelectedToNext;
@@ -184,7 +183,7 @@ void TsParagraph::draw(TsContext *p_context, int32_t x, int32_t y, uint16_t p_fi
                 if (t_field != nullptr && (m_state & kTsParagraphStateSelectedFromPrevious) != 0 &&
                     this != t_first_paragraph)
                 {
-                    if (Tslook == kLookMacintosh)
+                    if (Tsnativetheme)
                         t_recoloured = (t_field_flags & kFieldFlagAutoArm) != 0 || ForeIsHilite(t_field, p_context);
                     else
                         t_recoloured = true;

@@ -319,6 +319,37 @@ void TsParagraph::indextoloc(int32_t p_index, int32_t p_fixed_height, int32_t &r
     r_x = int32_t(getx(p_index, t_line));
 }
 
+// The leftmost and rightmost x that the text [p_from, p_to) of [p_line]
+// covers, widened into [x_min_x] and [x_max_x]: each block the range meets
+// adds the stretch between the cursor positions of its part of the range,
+// so that a right-to-left run, whose start lies at its right, counts whole.
+static void TsParagraphLineExtent(TsLine *p_line, int32_t p_from, int32_t p_to, float p_offset, int32_t &x_min_x,
+                                  int32_t &x_max_x)
+{
+    if (p_from >= p_to || p_line->GetFirstBlock() == nullptr)
+        return;
+    for (TsBlock *t_block = p_line->GetFirstBlock();; t_block = t_block->next())
+    {
+        int32_t t_start = t_block->GetOffset(), t_end = t_start + t_block->GetLength();
+        int32_t a = p_from > t_start ? p_from : t_start;
+        int32_t b = p_to < t_end ? p_to : t_end;
+        if (a < b)
+        {
+            TsSegment *t_segment = t_block->GetSegment();
+            float t_left = (t_segment != nullptr ? t_segment->GetLeftEdge() : 0) + p_offset;
+            float x1 = t_left + t_block->GetCursorX(a), x2 = t_left + t_block->GetCursorX(b);
+            int32_t t_low = int32_t(x1 < x2 ? x1 : x2);
+            int32_t t_high = int32_t(x1 < x2 ? x2 : x1);
+            if (t_low < x_min_x)
+                x_min_x = t_low;
+            if (t_high > x_max_x)
+                x_max_x = t_high;
+        }
+        if (t_block == p_line->GetLastBlock())
+            break;
+    }
+}
+
 void TsParagraph::getxextents(int32_t &x_start, int32_t &x_end, int32_t &x_min_x, int32_t &x_max_x) const
 {
     if (m_lines == nullptr)
@@ -334,25 +365,13 @@ void TsParagraph::getxextents(int32_t &x_start, int32_t &x_end, int32_t &x_min_x
         int32_t t_line_end = LineEnd(t_line);
         if (t_line_end > x_start)
         {
-            int32_t t_label = (t_list && t_line == m_lines) ? getlistlabelwidth() : 0;
-            if (x_start < t_line_start)
-            {
-                int32_t t_x = int32_t(getx(t_line_start, t_line)) - t_label;
-                if (t_x < x_min_x)
-                    x_min_x = t_x;
-            }
-            else
-            {
-                int32_t t_x = int32_t(getx(x_start, t_line));
-                x_min_x = t_x - (x_start == 0 ? t_label : 0);
-                x_max_x = t_x;
-            }
+            int32_t t_from = x_start < t_line_start ? t_line_start : x_start;
             int32_t t_right = x_end;
             if (x_end > t_line_end)
             {
                 // The line's end less its trailing white space.
                 t_right = t_line_end;
-                while (t_right > t_line_start)
+                while (t_right > t_from)
                 {
                     int32_t t_before = DecrementIndex(t_right);
                     if (!TextIsWordBreak(GetCodepointAtIndex(t_before)))
@@ -360,9 +379,12 @@ void TsParagraph::getxextents(int32_t &x_start, int32_t &x_end, int32_t &x_min_x
                     t_right = t_before;
                 }
             }
-            int32_t t_x = int32_t(getx(t_right, t_line));
-            if (t_x > x_max_x)
-                x_max_x = t_x;
+            float t_offset = getvgrid() ? 0.0f : float(computelineoffset(t_line));
+            int32_t t_min = x_min_x;
+            TsParagraphLineExtent(t_line, t_from, t_right, t_offset, x_min_x, x_max_x);
+            // A range from the paragraph's start takes in its list label.
+            if (t_list && t_line == m_lines && t_from == 0 && x_min_x < t_min)
+                x_min_x -= getlistlabelwidth();
             if (t_line_end >= x_end)
                 break;
         }

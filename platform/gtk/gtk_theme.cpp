@@ -200,6 +200,57 @@ void DrawTrack(cairo_t *p_cr, uint32_t p_type, const TsThemeTrackInfo &t)
     bool t_scale = p_type == kTsThemeDrawTypeSlider;
     const char *t_widget = t_scale ? "scale" : "scrollbar";
     GType t_gtype = t_scale ? GTK_TYPE_SCALE : GTK_TYPE_SCROLLBAR;
+    int32_t t_arrow = TsThemeTrackArrowSize(t);
+    if (!t_scale)
+    {
+        // The bar itself, then an arrow button at each end (pressed while
+        // its arrow is); the trough lies between them.
+        GtkStyleContext *t_bar = ContextFor({{GTK_TYPE_WINDOW, "window", "background", nullptr},
+                                             {t_gtype, t_widget, t_orientation, nullptr}});
+        gtk_style_context_set_state(t_bar, t_flags);
+        Box(t_bar, p_cr, x, y, w, h);
+        g_object_unref(t_bar);
+        GtkStyleContext *t_button = ContextFor({{GTK_TYPE_WINDOW, "window", "background", nullptr},
+                                                {t_gtype, t_widget, t_orientation, nullptr},
+                                                {G_TYPE_NONE, "contents", nullptr, nullptr},
+                                                {G_TYPE_NONE, "button", nullptr, nullptr}});
+        for (int t_end = 0; t_end < 2 && t_arrow > 0; t_end++)
+        {
+            bool t_pressed = t_end == 0 ? (t.press_state & (kTsThemeTrackPressRightOutsideArrow |
+                                                            kTsThemeTrackPressLeftOutsideArrow)) != 0
+                                        : (t.press_state & (kTsThemeTrackPressLeftInsideArrow |
+                                                            kTsThemeTrackPressRightInsideArrow)) != 0;
+            gtk_style_context_set_state(t_button, GtkStateFlags(t_flags | (t_pressed ? GTK_STATE_FLAG_ACTIVE : 0)));
+            double bx = x, by = y, bw = t_horizontal ? t_arrow : w, bh = t_horizontal ? h : t_arrow;
+            if (t_end == 1)
+            {
+                if (t_horizontal)
+                    bx = x + w - t_arrow;
+                else
+                    by = y + h - t_arrow;
+            }
+            Box(t_button, p_cr, bx, by, bw, bh);
+            // GTK's arrow points up at angle 0 and turns clockwise.
+            double t_angle = t_horizontal ? (t_end == 0 ? 1.5 * G_PI : 0.5 * G_PI) : (t_end == 0 ? 0 : G_PI);
+            double t_size = std::floor(std::fmin(bw, bh) / 2);
+            if (t_size >= 2)
+                gtk_render_arrow(t_button, p_cr, t_angle, bx + (bw - t_size) / 2, by + (bh - t_size) / 2, t_size);
+        }
+        g_object_unref(t_button);
+        if (t_horizontal)
+        {
+            x += t_arrow;
+            w -= 2 * t_arrow;
+        }
+        else
+        {
+            y += t_arrow;
+            h -= 2 * t_arrow;
+        }
+        t_length = t_horizontal ? w : h;
+        if (t_length <= 0)
+            return;
+    }
     GtkStyleContext *t_trough = ContextFor({{GTK_TYPE_WINDOW, "window", "background", nullptr},
                                             {t_gtype, t_widget, t_orientation, nullptr},
                                             {G_TYPE_NONE, "contents", nullptr, nullptr},
@@ -216,6 +267,19 @@ void DrawTrack(cairo_t *p_cr, uint32_t p_type, const TsThemeTrackInfo &t)
     double t_thick = t_horizontal ? h : w;
     double t_thumb = t_scale ? t_thick : double(t.view_size);
     double t_at = (t_length - t_thumb) * t_fraction;
+    if (!t_scale)
+    {
+        // The slider's own margins (GTK's renderer leaves them to the
+        // widget) reach over or stay clear of the trough's edge.
+        GtkBorder t_margin;
+        gtk_style_context_get_margin(t_slider, gtk_style_context_get_state(t_slider), &t_margin);
+        int t_start = t_horizontal ? t_margin.left : t_margin.top, t_end = t_horizontal ? t_margin.right : t_margin.bottom;
+        if (t_thumb > 0 && t_thumb - t_start - t_end > 0)
+        {
+            t_at += t_start;
+            t_thumb -= t_start + t_end;
+        }
+    }
     if (t_thumb > 0)
     {
         if (t_horizontal)
@@ -407,7 +471,32 @@ bool GetMetric(TsWidgetMetric p_metric, int32_t &r_value)
     }
 }
 
-const TsThemeRenderer s_renderer = {DrawPart, GetMetric};
+// The background GTK gives selected text in an entry with the focus.
+bool GetSelectionColor(TsColor &r_color)
+{
+    GtkStyleContext *t_context = ContextFor({{GTK_TYPE_WINDOW, "window", "background", nullptr},
+                                             {GTK_TYPE_ENTRY, "entry", nullptr, nullptr},
+                                             {G_TYPE_NONE, "selection", nullptr, nullptr}});
+    GtkStateFlags t_state = GtkStateFlags(GTK_STATE_FLAG_SELECTED | GTK_STATE_FLAG_FOCUSED);
+    gtk_style_context_set_state(t_context, t_state);
+    GdkRGBA *t_rgba = nullptr;
+    gtk_style_context_get(t_context, t_state, "background-color", &t_rgba, nullptr);
+    g_object_unref(t_context);
+    if (t_rgba == nullptr)
+        return false;
+    bool t_found = t_rgba->alpha > 0;
+    auto Channel = [](double p_value) { return uint16_t(std::lround(std::fmin(std::fmax(p_value, 0.0), 1.0) * 255) * 257); };
+    r_color = TsColor{};
+    r_color.red = Channel(t_rgba->red);
+    r_color.green = Channel(t_rgba->green);
+    r_color.blue = Channel(t_rgba->blue);
+    r_color.pixel = 0xFF000000u | uint32_t(r_color.red >> 8) << 16 | uint32_t(r_color.green >> 8) << 8 |
+                    uint32_t(r_color.blue >> 8);
+    gdk_rgba_free(t_rgba);
+    return t_found;
+}
+
+const TsThemeRenderer s_renderer = {DrawPart, GetMetric, GetSelectionColor};
 } // namespace
 
 const TsThemeRenderer *TsGtkGetThemeRenderer()

@@ -445,12 +445,22 @@ TEST_F(ThemeTest, TracksTheirRecordsAndHits)
     EXPECT_EQ(r.info.track.width, 17.0f);
     EXPECT_EQ(r.info.track.tick_count, 0u);
     EXPECT_EQ(r.info.track.attributes, kTsThemeTrackShowThumb);
-    // A scrollbar: the thumb's share of the length, pressed on the thumb.
+    // A scrollbar: the thumb's share of the length between its two 16 by
+    // 16 arrows (168), pressed on the thumb; value 50 of the 90 it moves.
     r = DrawOne(Track(24, 2, 6), {0, 0, 200, 16});
     EXPECT_EQ(r.type, kTsThemeDrawTypeScrollbar);
-    EXPECT_EQ(r.info.track.view_size, 20);
-    EXPECT_EQ(r.info.track.max, 180);
-    EXPECT_EQ(r.info.track.value, 100);
+    EXPECT_EQ(r.info.track.view_size, 16);
+    EXPECT_EQ(r.info.track.max, 152);
+    EXPECT_EQ(r.info.track.value, 84);
+    EXPECT_EQ(TsThemeTrackArrowSize(r.info.track), 16);
+    // Its arrows, track and thumb are hit where they are drawn: the thumb
+    // from 16 + 84 to 16 + 84 + 16.
+    TsRectangle t_bar = {0, 0, 200, 16};
+    EXPECT_EQ(Tscurtheme->hittest(Track(24), 3, 8, t_bar), uint32_t(kTsWidgetPartDecArrow));
+    EXPECT_EQ(Tscurtheme->hittest(Track(24), 196, 8, t_bar), uint32_t(kTsWidgetPartIncArrow));
+    EXPECT_EQ(Tscurtheme->hittest(Track(24), 20, 8, t_bar), uint32_t(kTsWidgetPartDecTrack));
+    EXPECT_EQ(Tscurtheme->hittest(Track(24), 108, 8, t_bar), uint32_t(kTsWidgetPartThumb));
+    EXPECT_EQ(Tscurtheme->hittest(Track(24), 120, 8, t_bar), uint32_t(kTsWidgetPartIncTrack));
     EXPECT_EQ(r.info.track.press_state, kTsThemeTrackPressThumb);
     EXPECT_EQ(DrawOne(Track(24, 3, 6), {0, 0, 200, 16}).info.track.enable_state, kTsThemeTrackDisabled);
     EXPECT_EQ(DrawOne(Track(24, 3, 6), {0, 0, 200, 16}).info.track.press_state, 0);

@@ -204,17 +204,21 @@ TEST_F(GtkThemeTest, AScrollbarDrawsThroughTheThemeAndItsThumbFollowsItsValue)
         TsTestCanvas t_canvas(220, 30);
         t_bar->draw(t_canvas.context, R, false, false);
         Extent t_extent = Painted(t_canvas);
-        // The theme's style decides how much of the track it paints; the
-        // thumb at least.
-        EXPECT_GT(t_extent.count, 40u);
-        EXPECT_LE(t_extent.right, uint32_t(R.x + R.width));
-        EXPECT_LE(t_extent.bottom, uint32_t(R.y + R.height));
+        // The bar (as tall as its open rectangle) is painted whole, its
+        // arrows and track with the thumb, and nothing outside it.
+        const TsRectangle B = t_bar->getrect();
+        EXPECT_GT(t_extent.count, uint32_t(B.width * B.height / 2));
+        EXPECT_LE(t_extent.left, uint32_t(B.x + 1));
+        EXPECT_GE(t_extent.right, uint32_t(B.x + B.width - 1));
+        EXPECT_LE(t_extent.right, uint32_t(B.x + B.width));
+        EXPECT_LE(t_extent.bottom, uint32_t(B.y + B.height));
         t_pictures.push_back(t_canvas.pixels);
+        // The thumb lies between the arrows, one at each end as long as
+        // the bar is high.
         TsRectangle t_thumb = t_bar->compute_thumb(t_value);
         EXPECT_GT(t_thumb.width, 0);
-        // What the theme painted lies in the thumb it places.
-        EXPECT_GE(int32_t(t_extent.left), int32_t(t_thumb.x));
-        EXPECT_LE(int32_t(t_extent.right), int32_t(t_thumb.x) + int32_t(t_thumb.width));
+        EXPECT_GE(int32_t(t_thumb.x), int32_t(B.x + B.height));
+        EXPECT_LE(int32_t(t_thumb.x) + int32_t(t_thumb.width), int32_t(B.x + B.width - B.height));
         t_thumbs.push_back(t_thumb.x);
         t_bar->close();
         t_bar->destroy();
