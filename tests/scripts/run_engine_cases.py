@@ -195,6 +195,9 @@ def run_case(index, case):
             done = subprocess.run([engine] + options, capture_output=True, timeout=TIME_LIMIT, cwd=folder,
                                   env=env)
         except subprocess.TimeoutExpired:
+            if WINDOWED:
+                return ('%s: did not end within %d seconds (with windows a run goes on while its stack is open: a '
+                        'case that ends by running out of work needs a "--- headless-only" line)' % (title, TIME_LIMIT))
             return '%s: did not end within %d seconds' % (title, TIME_LIMIT)
         out += done.stdout.decode('utf-8', 'replace')
         err += done.stderr.decode('utf-8', 'replace').replace(engine, 'ENGINE')
