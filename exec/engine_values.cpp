@@ -8,7 +8,9 @@
 #include "objects/names.h"
 #include "objects/object.h"
 #include "objects/stack.h"
+#include "objects/card.h"
 #include "objects/stack_list.h"
+#include "text/field.h"
 #include "script/debugger.h"
 #include "script/error_codes.h"
 #include "script/exec_context.h"
@@ -95,6 +97,32 @@ void TsIdeExecShowMessageBox(TsExecContext &ctxt)
     t_box->setmode(kTsStackModePalette);
     t_box->open();
     Tslockmessages = t_locked;
+}
+
+bool TsIdeShowInMessageBoxStack(TsExecContext &ctxt, TsStringRef p_text)
+{
+    TsStack *t_box = TsIdeFindMessageBox(ctxt);
+    if (t_box == nullptr)
+        return false;
+    uint32_t t_mode = t_box->userlevel() != 0 ? t_box->userlevel() + 2 : kTsStackModeModeless;
+    bool t_open = Tsstacks != nullptr && Tsstacks->contains(t_box);
+    if (t_open && t_box->getmode() == t_mode)
+        Tsstacks->top(t_box);
+    else
+    {
+        // Its open messages may delete the box.
+        TsObjectHandle *t_handle = t_box->gethandle();
+        bool t_opened = t_box->openrect(t_box->getrect(), t_mode, nullptr, 0, 0);
+        bool t_alive = t_handle->Exists();
+        t_handle->Release();
+        if (!t_opened || !t_alive)
+            return true;
+    }
+    TsCard *t_card = t_box->getcurcard();
+    TsControl *t_field = t_card != nullptr ? t_card->getnumberedchild(1, kTsObjectTypeField, kTsObjectTypeCard) : nullptr;
+    if (t_field != nullptr && t_field->gettype() == kTsObjectTypeField)
+        static_cast<TsField *>(t_field)->settext(0, p_text, false);
+    return true;
 }
 
 void TsIdeExecHideMessageBox(TsExecContext &ctxt)

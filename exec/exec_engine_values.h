@@ -24,6 +24,11 @@ void TsIdeExecEditScriptOfObject(TsExecContext &ctxt, TsObject *p_object, TsStri
 // stack) as a palette, or closes it; nothing when no stack has the name.
 void TsIdeExecShowMessageBox(TsExecContext &ctxt);
 void TsIdeExecHideMessageBox(TsExecContext &ctxt);
+// With windows: the stack named "Message Box" (found from the running
+// object's stack) opens modeless (or in its user level's mode) or comes to
+// the front, and the first field of its card shows [p_text]; false when no
+// stack has the name.
+bool TsIdeShowInMessageBoxStack(TsExecContext &ctxt, TsStringRef p_text);
 // "get": [p_value] into "it".
 void TsEngineExecGet(TsExecContext &ctxt, TsValueRef p_value);
 

@@ -12,6 +12,7 @@
 #include "controls/magnify.h"
 #include "controls/palette.h"
 #include "controls/scrollbar.h"
+#include "exec/exec_engine_values.h"
 #include "exec/exec_pasteboard.h"
 #include "exec/exec_network.h"
 #include "exec/exec_url.h"
@@ -214,6 +215,7 @@ void TsFunctionsInstallHooks()
     Tsscripthooks.eval_function_property = TsPropertyEvalFunctionForm;
     Tsscripthooks.return_value_and_url_result = TsNetworkExecReturnValueAndUrlResult;
     Tsscripthooks.return_value_and_url_result_from_var = TsNetworkExecReturnValueAndUrlResultFromVar;
+    Tsscripthooks.show_in_message_box = TsIdeShowInMessageBoxStack;
     TsExternalsInstall();
 }
 

@@ -440,7 +440,22 @@ void TsInterfaceEvalSelectedText(TsExecContext &ctxt, TsStringRef &r_text)
 {
     SelectedOfActiveField(&TsField::selectedtext, r_text);
 }
-void TsInterfaceEvalSelectedField(TsExecContext &ctxt, TsStringRef &r_text) { AnswerEmpty(r_text); }
+void TsInterfaceEvalSelectedField(TsExecContext &ctxt, TsStringRef &r_text)
+{
+    // The field holding the text selection by its number on its card.
+    if (Tsactivefield == nullptr || Tsactivefield->gettype() != kTsObjectTypeField)
+    {
+        AnswerEmpty(r_text);
+        return;
+    }
+    uint32_t t_number = 0;
+    static_cast<TsField *>(Tsactivefield)->GetNumber(ctxt, 0, t_number);
+    if (!TsStringFormat(r_text, "field %u", unsigned(t_number)))
+    {
+        r_text = nullptr;
+        ctxt.SetExecStat(ES_ERROR);
+    }
+}
 void TsInterfaceEvalSelectedImage(TsExecContext &ctxt, TsStringRef &r_text) { AnswerEmpty(r_text); }
 void TsInterfaceEvalSelectedObject(TsExecContext &ctxt, TsStringRef &r_text)
 {

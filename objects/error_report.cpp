@@ -219,6 +219,103 @@ void TsObjectReportParseError(TsObject *p_object, TsStringRef p_list, uint16_t p
                 nullptr);
 }
 
+namespace
+{
+
+// The errors posted last, each with its first place and kind: the report of
+// an untaken "errorDialog" finds its own by its text. A few are kept, since
+// more errors may be posted before the first of them is delivered.
+struct PostedError
+{
+    TsStringRef text = nullptr; // owned; null for a free slot
+    uint16_t line = 0;
+    uint16_t column = 0;
+    bool thrown = false;
+};
+constexpr uindex_t kPostedErrorSlots = 8;
+PostedError s_posted[kPostedErrorSlots];
+uindex_t s_next_posted = 0;
+
+// The first place of [p_list]: the line and column of its first entry that
+// has a line.
+void ListFirstPlace(TsStringRef p_list, uint16_t &r_line, uint16_t &r_column)
+{
+    r_line = 0;
+    r_column = 0;
+    TsStringRef *t_lines = nullptr;
+    uindex_t t_count = 0;
+    if (!ListSplitLines(p_list, t_lines, t_count))
+        return;
+    for (uindex_t i = 0; i < t_count; i++)
+    {
+        ErrorEntry t_entry;
+        if (EntryRead(t_lines[i], t_entry) && t_entry.line != 0)
+        {
+            r_line = uint16_t(t_entry.line < 0xFFFF ? t_entry.line : 0xFFFF);
+            r_column = uint16_t(t_entry.column < 0xFFFF ? t_entry.column : 0xFFFF);
+            break;
+        }
+    }
+    ListFreeLines(t_lines, t_count);
+}
+
+} // namespace
+
+void TsObjectErrorReportPosted()
+{
+    if (Tseerror == nullptr)
+        return;
+    PostedError &t_slot = s_posted[s_next_posted];
+    s_next_posted = (s_next_posted + 1) % kPostedErrorSlots;
+    TsValueRelease(t_slot.text);
+    t_slot.text = nullptr;
+    if (!Tseerror->copyasstringref(t_slot.text))
+        return;
+    Tseerror->geterrorloc(t_slot.line, t_slot.column);
+    t_slot.thrown = Tseerror->isthrown();
+}
+
+void TsObjectErrorReportReset()
+{
+    for (PostedError &t_slot : s_posted)
+    {
+        TsValueRelease(t_slot.text);
+        t_slot = PostedError();
+    }
+    s_next_posted = 0;
+}
+
+void TsObjectReportErrorDialog(TsObject *p_object, TsStringRef p_exec, TsStringRef p_parse)
+{
+    if (p_exec != nullptr && !TsStringIsEmpty(p_exec))
+    {
+        uint16_t t_line = 0, t_column = 0;
+        bool t_thrown = false, t_found = false;
+        for (PostedError &t_slot : s_posted)
+            if (t_slot.text != nullptr && TsStringIsEqualTo(t_slot.text, p_exec, kTsUnicodeCompareOptionExact))
+            {
+                t_line = t_slot.line;
+                t_column = t_slot.column;
+                t_thrown = t_slot.thrown;
+                t_found = true;
+                TsValueRelease(t_slot.text);
+                t_slot.text = nullptr;
+                break;
+            }
+        if (!t_found)
+            ListFirstPlace(p_exec, t_line, t_column);
+        ReportWrite("execution", t_line, t_column, p_exec, t_thrown, kTsExecErrorObject, TsErrorGetExecText, p_object,
+                    p_object);
+    }
+    if (p_parse != nullptr && !TsStringIsEmpty(p_parse))
+    {
+        uint16_t t_line = 0, t_column = 0;
+        ListFirstPlace(p_parse, t_line, t_column);
+        ReportWrite("parsing", t_line, t_column, p_parse, false, kTsParseErrorObject, TsErrorGetParseText, p_object,
+                    nullptr);
+    }
+}
+
 void TsObjectErrorReportMessageStarted(uint32_t p_depth)
 {
     if (p_depth == 0 && Tseerror != nullptr && Tseerror->isreported())

@@ -768,11 +768,12 @@ bool TsObject::parsescript(bool p_report, bool p_force)
             Exec_stat t_stat = ES_NOT_HANDLED;
             if (t_have_text)
                 t_stat = message_with_valueref_args(TsNAME("scriptParsingError"), t_text);
-            // With no user interface nothing would ever show the failure, and
-            // the object's handlers silently never run: say so on standard
-            // error, as a script given on the command line does; as with
-            // execution errors, not while a try is there to catch it.
-            if (Tsnoui && t_stat != ES_NORMAL && Tstrylock == 0 && Tserrorlock == 0)
+            // Unless a handler takes the report nothing would ever show the
+            // failure, and the object's handlers silently never run: say so
+            // on standard error, as a script given on the command line does,
+            // with windows too; as with execution errors, not while a try is
+            // there to catch it.
+            if (t_stat != ES_NORMAL && Tstrylock == 0 && Tserrorlock == 0)
                 TsObjectReportParseError(this, t_have_text ? t_text : nullptr, t_line, t_column);
             TsValueRelease(t_text);
         }

@@ -389,6 +389,16 @@ bool TsObject::domess(TsNameRef p_name, TsParameter *p_params)
     return true;
 }
 
+// The text of argument [p_param] (empty when absent or not text).
+static void TsObjectParamText(TsParameter *p_param, TsStringRef &r_text)
+{
+    TsValueRef t_value = p_param != nullptr ? p_param->getvalueref_argument() : nullptr;
+    if (t_value != nullptr && TsValueGetTypeCode(t_value) == kTsValueTypeCodeString)
+        r_text = TsValueRetain(static_cast<TsStringRef>(t_value));
+    else
+        r_text = TsValueRetain(kTsEmptyString);
+}
+
 void TsObject::timer(TsNameRef p_name, TsParameter *p_params)
 {
     if (TsNameIsEqualToCString(p_name, "idle", kTsUnicodeCompareOptionCaseless))
@@ -415,11 +425,23 @@ void TsObject::timer(TsNameRef p_name, TsParameter *p_params)
     t_handle->Release();
     if (!t_alive)
         return;
+    bool t_error_dialog = TsNameIsEqualToCString(p_name, "errorDialog", kTsUnicodeCompareOptionCaseless);
     if (t_stat == ES_ERROR)
     {
-        if (!TsNameIsEqualToCString(p_name, "errorDialog", kTsUnicodeCompareOptionCaseless))
+        if (!t_error_dialog)
             senderror();
         return;
+    }
+    // With windows an error report no handler took would show nowhere: it
+    // goes to the standard error stream, as in a run without a user
+    // interface (which wrote it as the error ended its message).
+    if (t_error_dialog && !Tsnoui && (t_stat == ES_NOT_HANDLED || t_stat == ES_PASS))
+    {
+        TsParameter *t_second = p_params != nullptr ? p_params->getnext() : nullptr;
+        TsAutoStringRef t_exec, t_parse;
+        TsObjectParamText(p_params, t_exec.Out());
+        TsObjectParamText(t_second, t_parse.Out());
+        TsObjectReportErrorDialog(this, t_exec, t_parse);
     }
     if (t_stat == ES_NOT_HANDLED && !TsHandler::gotpass)
     {
@@ -474,6 +496,7 @@ void TsObject::senderror()
         Tserrorptr = this;
     TsAutoStringRef t_exec_text;
     Tseerror->copyasstringref(t_exec_text.Out());
+    TsObjectErrorReportPosted();
     TsObject *t_to = Tserrorlockptr != nullptr ? Tserrorlockptr : Tserrorptr;
     if (Tsdelaymessagehook != nullptr)
         Tsdelaymessagehook(t_to, TsNAME("errorDialog"),

@@ -240,7 +240,9 @@ void TsB_setvalue(TsExecContext &ctxt, TsValueRef p_value, TsNameRef p_variable)
 
 void TsB_setmsg(TsExecContext &ctxt, TsStringRef p_text)
 {
-    if (Tsnoui)
+    // With windows the project's "Message Box" stack shows the text; without
+    // one, as without a user interface, the standard output stream does.
+    if (Tsnoui || Tsscripthooks.show_in_message_box == nullptr || !Tsscripthooks.show_in_message_box(ctxt, p_text))
     {
         // In the standard streams' encoding: UTF-8 under a UTF-8 locale.
         char *t_bytes = nullptr;
@@ -252,10 +254,7 @@ void TsB_setmsg(TsExecContext &ctxt, TsStringRef p_text)
             fputc('\n', stdout);
         fflush(stdout);
         TsMemoryDeallocate(t_bytes);
-        return;
     }
-    // (With a user interface the text goes into the "Message Box" stack's
-    // first field once stacks and fields exist.)
 }
 
 // [SECTION] Breakpoints

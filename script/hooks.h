@@ -158,6 +158,13 @@ struct TsScriptHooks
     // a variable that holds the url result.
     void (*return_value_and_url_result)(TsExecContext &ctxt, TsValueRef p_value, TsValueRef p_url_result);
     void (*return_value_and_url_result_from_var)(TsExecContext &ctxt, TsValueRef p_value, TsVarref *p_variable);
+
+    // [SECTION] The message box: set by TsFunctionsInstallHooks (exec/engine_values.cpp)
+
+    // With windows, the project's "Message Box" stack opens and shows
+    // [p_text] in the first field of its card; false when the project has
+    // no such stack (the text then goes to the standard output stream).
+    bool (*show_in_message_box)(TsExecContext &ctxt, TsStringRef p_text);
 };
 
 // The hooks; null (the calls: the fallbacks above) until the floors above

@@ -148,6 +148,7 @@ void X_clear_globals()
     Tsretcode = 0;
     Tsquitisexplicit = false;
     Tsscripterrorreported = false;
+    TsObjectErrorReportReset();
     Tsmaxwait = 60.0;
     Tshidewindows = false;
     Tsmmap = true;

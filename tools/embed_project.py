@@ -18,6 +18,14 @@ which the engine loads from its own folder when it opens a display. When
 OUTPUT is ENGINE itself (the build marking its own
 engine) nothing is stripped: the build keeps its engine's debug
 information.
+
+The engine's own "Answer Dialog" and "Ask Dialog" stacks (the scripts in
+dialogs/ beside this file) become substacks of the capsule's main stack
+unless the project has stacks of those names, so that answer and ask show
+dialogs in a window; the stack writer make-stack does it, found in the
+build beside ENGINE (tools/make-stack next to the engine's folder) or
+named by $MAKE_STACK. A capsule that holds no main stack is embedded as it
+is.
 """
 import os
 import shutil
@@ -27,9 +35,11 @@ import sys
 import tempfile
 import zlib
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+here = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, here)
 import make_capsule  # noqa: E402
 
+DIALOG_STACKS = os.path.join(here, 'dialogs')
 SIDE_FILE_MARK = 0x80000020
 SECURITY_LIBRARY = 'zotsecurity.so'
 WINDOW_MODULE = 'engine-gtk.so'
@@ -72,7 +82,57 @@ def capsule_fault(capsule):
     return None
 
 
-def main(argv):
+def capsule_sections(capsule):
+    """The (type, body) sections of the project [capsule], or None when it
+    is no capsule the engine would read."""
+    try:
+        plain = zlib.decompressobj(-15).decompress(capsule)
+    except zlib.error:
+        return None
+    sections, at = [], 0
+    while at + 4 <= len(plain):
+        word, = struct.unpack_from('>I', plain, at)
+        at += 4
+        kind, length = (word >> 24) & 0x7F, word & 0xFFFFFF
+        if word & 0x80000000:
+            if at + 4 > len(plain):
+                return None
+            high, = struct.unpack_from('>I', plain, at)
+            at += 4
+            kind |= (high >> 8) << 7
+            length |= (high & 0xFF) << 24
+        if at + length > len(plain):
+            return None
+        sections.append((kind, plain[at:at + length]))
+        at += length + (-(length + (8 if word & 0x80000000 else 4)) % 4)
+        if kind == make_capsule.EPILOGUE:
+            return sections
+    return None
+
+
+def add_dialog_stacks(capsule, make_stack, work):
+    """[capsule] with the engine's dialog stacks added to its main stack by
+    [make_stack] (the project's own stacks of those names are kept); None
+    when the capsule holds no main stack to add them to; a text saying why
+    not when it cannot be done."""
+    sections = capsule_sections(capsule)
+    stacks = [body for kind, body in sections or [] if kind == make_capsule.MAIN_STACK]
+    if len(stacks) != 1 or not make_capsule.is_stack_file(stacks[0]):
+        return None
+    if not os.path.isfile(make_stack):
+        return 'the stack writer not found: %s (set MAKE_STACK)' % make_stack
+    given, made = os.path.join(work, 'given.stack'), os.path.join(work, 'with-dialogs.stack')
+    with open(given, 'wb') as out:
+        out.write(stacks[0])
+    subprocess.run([make_stack, given, made, '--add-substacks', DIALOG_STACKS], check=True)
+    with open(made, 'rb') as f:
+        stack = f.read()
+    if not make_capsule.is_stack_file(stack):
+        return 'the stack writer made no stack file'
+    return make_capsule.pack(make_capsule.plain_project(stack))
+
+
+def main(argv, make_stack=None):
     if len(argv) not in (3, 4):
         sys.stderr.write(__doc__)
         return 2
@@ -94,6 +154,19 @@ def main(argv):
         fault = capsule_fault(capsule)
         if fault is not None:
             return fail('%s %s' % (argv[3], fault))
+        if make_stack is None:
+            make_stack = os.environ.get('MAKE_STACK') or os.path.join(
+                os.path.dirname(os.path.dirname(os.path.abspath(engine))), 'tools', 'make-stack')
+        with tempfile.TemporaryDirectory() as work:
+            shipped = add_dialog_stacks(capsule, make_stack, work)
+        if isinstance(shipped, str):
+            return fail('cannot add the dialog stacks: %s' % shipped)
+        if shipped is None:
+            # Start-up will say what is wrong with it; it goes in unchanged.
+            sys.stderr.write('embed_project.py: the capsule holds no main stack: embedded as it is, '
+                             'without the dialog stacks\n')
+        else:
+            capsule = shipped
         if len(capsule) + 4 >= 0x80000000:
             return fail('the capsule is too large to embed; use a .dat file')
         section = struct.pack('<I', len(capsule) + 4) + capsule

@@ -17,12 +17,13 @@ engine (engine/engine) and the stack writer (tools/make-stack).
 
 OUTPUT becomes a folder holding "installer" (a copy of the engine with the
 project, the main stack packed into a capsule, in its "__PROJECT" section,
-stripped), "zotsecurity.so" (the security library the engine loads from
-its own folder, stripped), "engine-gtk.so" (the window system module the
-engine loads from its own folder when it opens a display, stripped) and
-"payload" (the zip archive that "_internal payload open" opens when it is
-given no path: the file named "payload" beside the engine). Ship the four
-together.
+stripped; the engine's "Answer Dialog" and "Ask Dialog" stacks join the
+main stack as embed_project.py says), "zotsecurity.so" (the security library
+the engine loads from its own folder, stripped), "engine-gtk.so" (the window
+system module the engine loads from its own folder when it opens a display,
+stripped) and "payload" (the zip archive that "_internal payload open" opens
+when it is given no path: the file named "payload" beside the engine). Ship
+the four together.
 
 Run it as `OUTPUT/installer -ui ARGUMENTS`: the arguments become $1, $2 ...
 for the scripts.
@@ -87,7 +88,8 @@ def main(argv):
         capsule_path = os.path.join(work, 'project.capsule')
         with open(capsule_path, 'wb') as f:
             f.write(capsule)
-        status = embed_project.main(['embed_project.py', engine, os.path.join(output, 'installer'), capsule_path])
+        status = embed_project.main(['embed_project.py', engine, os.path.join(output, 'installer'), capsule_path],
+                                    make_stack=make_stack)
     if status != 0:
         return status
     make_payload(payload, os.path.join(output, 'payload'))

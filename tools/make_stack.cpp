@@ -19,7 +19,12 @@
 // buttons ("Bkgnd Button 1" ...) on every card. --button-family puts every
 // one of these buttons in radio family F; --hilite hilites card button
 // BUTTON of card CARD, --bg-hilite background button BUTTON on card CARD
-// (numbers from 1). Pack the result into a project with make_capsule.py.
+// (numbers from 1). --add-substacks DIALOGS adds a substack NAME of one
+// card for each DIALOGS/NAME.script unless the stack already is or has a
+// stack of that name. Given a stack file in place of FOLDER, make-stack
+// reads that stack and writes it to OUTPUT with the substacks
+// --add-substacks adds (no other option applies then). Pack the result
+// into a project with make_capsule.py.
 
 #include "foundation/foundation.h"
 #include "functions/engine_hooks.h"
@@ -156,7 +161,9 @@ bool ReadScript(const std::string &p_path, std::string &r_text)
 int Usage()
 {
     fprintf(stderr, "usage: make-stack FOLDER OUTPUT [--cards N] [--buttons-per-card M] [--background-buttons M]\n"
-                    "                  [--button-family F] [--hilite CARD:BUTTON]... [--bg-hilite CARD:BUTTON]...\n");
+                    "                  [--button-family F] [--hilite CARD:BUTTON]... [--bg-hilite CARD:BUTTON]...\n"
+                    "                  [--add-substacks DIALOGS]\n"
+                    "       make-stack STACKFILE OUTPUT --add-substacks DIALOGS\n");
     return 2;
 }
 
@@ -175,6 +182,71 @@ std::string ResultText()
     return t_result;
 }
 
+// The names of the NAME.script files in [p_folder], sorted.
+std::vector<std::string> ScriptNames(const std::string &p_folder)
+{
+    std::vector<std::string> t_names;
+    if (DIR *t_dir = opendir(p_folder.c_str()))
+    {
+        while (dirent *t_entry = readdir(t_dir))
+        {
+            std::string t_file = t_entry->d_name;
+            if (t_file.size() > 7 && t_file.compare(t_file.size() - 7, 7, ".script") == 0)
+                t_names.push_back(t_file.substr(0, t_file.size() - 7));
+        }
+        closedir(t_dir);
+    }
+    std::sort(t_names.begin(), t_names.end());
+    return t_names;
+}
+
+// Adds to [p_stack] a substack of one card for each [p_folder]/NAME.script
+// unless [p_stack] already is or has a stack NAME, unless
+// [p_only_missing] is false.
+void AddSubstacks(TsStack *p_stack, const std::string &p_folder, bool p_only_missing)
+{
+    std::string t_text;
+    for (const std::string &t_sub_name : ScriptNames(p_folder))
+    {
+        if (p_only_missing)
+        {
+            TsAutoNameRef t_name;
+            if (!TsNameCreateWithCString(t_sub_name.c_str(), t_name.Out()) ||
+                p_stack->findsubstackname(t_name.Get()) != nullptr)
+                continue;
+        }
+        TsStack *t_sub = new TsStack;
+        t_sub->setname_cstring(t_sub_name.c_str());
+        if (ReadText(p_folder + "/" + t_sub_name + ".script", t_text))
+            SetScript(t_sub, t_text);
+        TsCard *t_card = new TsCard;
+        t_card->setid(t_sub->newid());
+        t_sub->appendcard(t_card);
+        p_stack->appendsubstack(t_sub);
+    }
+}
+
+// The stack of the stack file [p_path], read by the engine's reader; null
+// with the reason on the error stream.
+TsStack *ReadStack(const std::string &p_path)
+{
+    TsAutoStringRef t_path(NewString(p_path));
+    TsSystemFileHandle *t_file = t_path.Get() != nullptr ? Tssystem->OpenFile(t_path.Get(), kTsOpenModeRead, false)
+                                                         : nullptr;
+    if (t_file == nullptr)
+    {
+        fprintf(stderr, "make-stack: %s: cannot be read\n", p_path.c_str());
+        return nullptr;
+    }
+    TsObject *t_read = nullptr;
+    IO_stat t_stat = Tsdispatcher->readfile(t_path.Get(), nullptr, t_file, t_read);
+    t_file->Close();
+    TsStack *t_stack = t_stat == IO_NORMAL ? TsStackFromObject(t_read) : nullptr;
+    if (t_stack == nullptr)
+        fprintf(stderr, "make-stack: %s: no stack file: %s\n", p_path.c_str(), ResultText().c_str());
+    return t_stack;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -185,10 +257,18 @@ int main(int argc, char *argv[])
     std::string t_folder = argv[1], t_output = argv[2];
     long t_cards = 1, t_buttons = 0, t_bg_buttons = 0, t_family = 0;
     std::vector<std::pair<long, long>> t_hilites, t_bg_hilites;
+    std::string t_add_folder;
+    bool t_building = false; // an option that builds the stack was given
     for (int i = 3; i < argc; i++)
     {
         if (i + 1 >= argc)
             return Usage();
+        if (strcmp(argv[i], "--add-substacks") == 0)
+        {
+            t_add_folder = argv[++i];
+            continue;
+        }
+        t_building = true;
         if (strcmp(argv[i], "--hilite") == 0 || strcmp(argv[i], "--bg-hilite") == 0)
         {
             long t_card = 0, t_button = 0;
@@ -220,13 +300,23 @@ int main(int argc, char *argv[])
     // A folder that is not there (or no folder) would make an empty stack
     // that looks like a success.
     struct stat t_folder_info;
-    if (stat(t_folder.c_str(), &t_folder_info) != 0 || !S_ISDIR(t_folder_info.st_mode))
+    bool t_from_file = !t_add_folder.empty() && stat(t_folder.c_str(), &t_folder_info) == 0 &&
+                       S_ISREG(t_folder_info.st_mode);
+    if (t_from_file && t_building)
+        return Usage();
+    struct stat t_add_info;
+    if (!t_add_folder.empty() && (stat(t_add_folder.c_str(), &t_add_info) != 0 || !S_ISDIR(t_add_info.st_mode)))
+    {
+        fprintf(stderr, "make-stack: %s: not a folder\n", t_add_folder.c_str());
+        return 1;
+    }
+    if (!t_from_file && (stat(t_folder.c_str(), &t_folder_info) != 0 || !S_ISDIR(t_folder_info.st_mode)))
     {
         fprintf(stderr, "make-stack: %s: not a folder\n", t_folder.c_str());
         return 1;
     }
     long t_card_script_count = 0;
-    if (!CheckScriptNames(t_folder, t_card_script_count))
+    if (!t_from_file && !CheckScriptNames(t_folder, t_card_script_count))
         return 1;
     std::string t_stack_script;
     struct stat t_script_info;
@@ -256,6 +346,23 @@ int main(int argc, char *argv[])
     {
         fprintf(stderr, "make-stack: cannot start the engine\n");
         return 1;
+    }
+
+    if (t_from_file)
+    {
+        TsStack *t_read = ReadStack(t_folder);
+        uint32_t t_read_stat = 1;
+        if (t_read != nullptr)
+        {
+            AddSubstacks(t_read, t_add_folder, true);
+            TsAutoStringRef t_out_path(NewString(t_output));
+            t_read_stat = Tsdispatcher->savestack(t_read, t_out_path.Get());
+            if (t_read_stat != 0)
+                fprintf(stderr, "make-stack: %s: %s\n", t_output.c_str(), ResultText().c_str());
+        }
+        X_close();
+        TsFinalize();
+        return t_read_stat == 0 ? 0 : 1;
     }
 
     TsStack *t_stack = new TsStack;
@@ -332,29 +439,9 @@ int main(int argc, char *argv[])
             t_row[t_button]->appendcarddata(t_data);
         }
 
-    std::vector<std::string> t_substacks;
-    if (DIR *t_dir = opendir((t_folder + "/substacks").c_str()))
-    {
-        while (dirent *t_entry = readdir(t_dir))
-        {
-            std::string t_file = t_entry->d_name;
-            if (t_file.size() > 7 && t_file.compare(t_file.size() - 7, 7, ".script") == 0)
-                t_substacks.push_back(t_file.substr(0, t_file.size() - 7));
-        }
-        closedir(t_dir);
-    }
-    std::sort(t_substacks.begin(), t_substacks.end());
-    for (const std::string &t_sub_name : t_substacks)
-    {
-        TsStack *t_sub = new TsStack;
-        t_sub->setname_cstring(t_sub_name.c_str());
-        if (ReadText(t_folder + "/substacks/" + t_sub_name + ".script", t_text))
-            SetScript(t_sub, t_text);
-        TsCard *t_card = new TsCard;
-        t_card->setid(t_sub->newid());
-        t_sub->appendcard(t_card);
-        t_stack->appendsubstack(t_sub);
-    }
+    AddSubstacks(t_stack, t_folder + "/substacks", false);
+    if (!t_add_folder.empty())
+        AddSubstacks(t_stack, t_add_folder, true);
 
     TsAutoStringRef t_path(NewString(t_output));
     uint32_t t_stat = Tsdispatcher->savestack(t_stack, t_path.Get());

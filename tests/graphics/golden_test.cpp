@@ -1,5 +1,8 @@
-// Golden images: a few small scenes drawn by the engine, compared with PNGs
-// under tests/data/graphics/golden made by this same drawing code. Set
+// Regression images: a few small scenes drawn by the engine, compared with
+// PNGs under tests/data/graphics/golden made by this same drawing code. They
+// catch a change to what is drawn, not a fault that was there when they
+// were written (the rendering tests' golden images, worked out from the
+// drawing rules by independent generators, do that). Set
 // TS_GRAPHICS_WRITE_GOLDEN=1 (tests/data/graphics/gen_golden.sh does) to
 // write them afresh after an intended change; the comparison allows 2 per
 // channel, the rounding of a PNG's unpremultiplied storage.

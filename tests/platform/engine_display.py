@@ -27,12 +27,14 @@ def arguments():
 def place(engine, make_stack, folder, scripts):
     """Makes [folder] afresh to hold a copy of [engine], its window module
     and a project whose main stack is built by [make_stack] from
-    [scripts] (a file name such as "stack.script" to its text); answers
+    [scripts] (a file name such as "stack.script" or "substacks/NAME.script"
+    to its text); answers
     the path of the engine in the folder."""
     import make_capsule
     shutil.rmtree(folder, ignore_errors=True)
     os.makedirs(os.path.join(folder, 'scripts'))
     for name, text in scripts.items():
+        os.makedirs(os.path.dirname(os.path.join(folder, 'scripts', name)), exist_ok=True)
         with open(os.path.join(folder, 'scripts', name), 'w') as out:
             out.write(text)
     stack = os.path.join(folder, 'main.stack')

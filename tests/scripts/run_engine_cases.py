@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Runs the cases of a tests/scripts/NAME.cases file through the real engine.
 
-    run_engine_cases.py ENGINE MAKE_STACK TOOLS_DIR WORK_DIR CASES_FILE
+    run_engine_cases.py ENGINE MAKE_STACK TOOLS_DIR WORK_DIR CASES_FILE [--windowed]
 
 A cases file is a table of cases. Each case starts with a line "=== title";
 the lines after it, up to "--- stdout", are the script of the project's main
@@ -24,14 +24,28 @@ is both runs' in turn, and both must end with the exit status. Each case becomes
 link to the engine, and one run of the engine without a user interface, with
 a time limit, under the C locale (text on the standard streams is native) and
 universal time (local dates and times are universal ones).
+
+With --windowed the runs have a display: the runner starts an Xvfb server of
+its own (told apart by -displayfd), links the window module engine-gtk.so
+beside each engine and runs it without -ui, so that stacks open in windows.
+A case whose output differs in a window as the engine's rules give (a run
+with windows goes on while a window shows, a window changes what the
+screen answers) is left out of that run by a line "--- headless-only
+REASON" before "--- stdout"; a line "# headless-only: REASON" among a
+file's first comment lines leaves out the whole table.
 """
 import concurrent.futures
 import os
 import shutil
 import subprocess
 import sys
+import time
 
 ENGINE, MAKE_STACK, TOOLS, WORK, CASES = sys.argv[1:6]
+WINDOWED = sys.argv[6:] == ['--windowed']
+if sys.argv[6:] and not WINDOWED:
+    raise SystemExit(__doc__)
+DISPLAY = None  # with --windowed, the display of the runner's Xvfb
 sys.path.insert(0, TOOLS)
 import make_capsule  # noqa: E402
 
@@ -47,11 +61,16 @@ def read_cases(path):
         for line in source.read().split('\n'):
             if line.startswith('=== '):
                 current = {'title': line[4:].strip(), 'script': [], 'stdout': [], 'stderr': None, 'exit': None,
-                           'cards': 1, 'files': {}, 'args': [], 'rerun': None}
+                           'cards': 1, 'files': {}, 'args': [], 'rerun': None, 'headless_only': None}
                 cases.append(current)
                 block = 'script'
             elif current is None:
+                if line.startswith('# headless-only: '):
+                    FILE_HEADLESS_ONLY.append(line[len('# headless-only: '):])
                 continue  # the file's own comment lines
+            elif line.startswith('--- headless-only '):
+                current['headless_only'] = line[len('--- headless-only '):].strip()
+                block = None
             elif line.startswith('--- cards '):
                 current['cards'] = int(line[len('--- cards '):])
                 block = None
@@ -84,6 +103,8 @@ def read_cases(path):
                 current[block].append(line)
     result = []
     for case in cases:
+        if WINDOWED and case['headless_only'] is not None:
+            continue
         if case['exit'] is None:
             raise SystemExit('%s: case "%s" has no "--- exit" line' % (path, case['title']))
         text = lambda lines: '\n'.join(lines) + '\n' if lines else ''
@@ -92,6 +113,31 @@ def read_cases(path):
                        None if case['stderr'] is None else text(case['stderr']), case['exit'], case['cards'],
                        files, case['args'], case['rerun'], case.get('stackfile_args', {})))
     return result
+
+
+FILE_HEADLESS_ONLY = []  # the reasons a whole table runs only without a user interface
+
+
+def start_display():
+    """Starts a private Xvfb server; (process, display name)."""
+    read_end, write_end = os.pipe()
+    server = subprocess.Popen(['Xvfb', '-displayfd', str(write_end), '-screen', '0', '1024x768x24', '-nolisten',
+                               'tcp', '-noreset'], pass_fds=(write_end,), stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    number = b''
+    end = time.monotonic() + 20
+    while not number.endswith(b'\n') and time.monotonic() < end:
+        chunk = os.read(read_end, 16)
+        if not chunk:
+            break
+        number += chunk
+    os.close(read_end)
+    if not number.endswith(b'\n'):
+        server.kill()
+        server.wait()
+        raise SystemExit('Xvfb reported no display')
+    return server, ':' + number.decode().strip()
 
 
 def run_case(index, case):
@@ -124,6 +170,14 @@ def run_case(index, case):
         os.link(ENGINE, engine)
     except OSError:
         shutil.copy2(ENGINE, engine)
+    env = dict(os.environ, LC_ALL='C', TZ='UTC')
+    options = ['-ui']
+    if WINDOWED:
+        os.symlink(os.path.join(os.path.dirname(os.path.abspath(ENGINE)), 'engine-gtk.so'),
+                   os.path.join(folder, 'engine-gtk.so'))
+        env.update(DISPLAY=DISPLAY, GDK_BACKEND='x11', NO_AT_BRIDGE='1')
+        env.pop('WAYLAND_DISPLAY', None)
+        options = []
     with open(stack, 'rb') as source, open(engine + '.dat', 'wb') as out:
         out.write(make_capsule.pack(make_capsule.plain_project(source.read())))
     out, err = '', ''
@@ -138,9 +192,12 @@ def run_case(index, case):
             with open(engine + '.dat', 'wb') as out_file:
                 out_file.write(make_capsule.pack(make_capsule.plain_project(data)))
         try:
-            done = subprocess.run([engine, '-ui'], capture_output=True, timeout=TIME_LIMIT, cwd=folder,
-                                  env=dict(os.environ, LC_ALL='C', TZ='UTC'))
+            done = subprocess.run([engine] + options, capture_output=True, timeout=TIME_LIMIT, cwd=folder,
+                                  env=env)
         except subprocess.TimeoutExpired:
+            if WINDOWED:
+                return ('%s: did not end within %d seconds (with windows a run goes on while its stack is open: a '
+                        'case that ends by running out of work needs a "--- headless-only" line)' % (title, TIME_LIMIT))
             return '%s: did not end within %d seconds' % (title, TIME_LIMIT)
         out += done.stdout.decode('utf-8', 'replace')
         err += done.stderr.decode('utf-8', 'replace').replace(engine, 'ENGINE')
@@ -154,12 +211,27 @@ def run_case(index, case):
 
 
 def main():
+    global DISPLAY
     cases = read_cases(CASES)
+    if WINDOWED and FILE_HEADLESS_ONLY:
+        print('runs only without a user interface: %s' % FILE_HEADLESS_ONLY[0])
+        return 0
     if not cases:
+        if WINDOWED:
+            print('every case runs only without a user interface')
+            return 0
         raise SystemExit('%s holds no cases' % CASES)
     os.makedirs(WORK, exist_ok=True)
-    with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
-        failures = [f for f in pool.map(run_case, range(len(cases)), cases) if f is not None]
+    server = None
+    if WINDOWED:
+        server, DISPLAY = start_display()
+    try:
+        with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
+            failures = [f for f in pool.map(run_case, range(len(cases)), cases) if f is not None]
+    finally:
+        if server is not None:
+            server.terminate()
+            server.wait(10)
     for failure in failures:
         print('FAILED ' + failure)
     print('%d of %d cases passed' % (len(cases) - len(failures), len(cases)))
