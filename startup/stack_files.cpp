@@ -685,12 +685,8 @@ IO_stat StackFilesSaveStackFile(TsObject *p_stack, TsStringRef p_path)
     if (!TsStringFormat(t_backup.Out(), "%@~", t_path.Get()))
         return IO_ERROR;
     (void)TsS_unlink(t_backup.Get()); // a backup left by an earlier save, if any
-    bool t_backed_up = false;
     // Neither a failed nor a good save leaves a backup behind.
-    auto t_drop_backup = [&]() {
-        if (t_backed_up)
-            (void)TsS_unlink(t_backup.Get());
-    };
+    auto t_drop_backup = [&]() { (void)TsS_unlink(t_backup.Get()); };
 
     // Stack files take their own type and creator while they are created.
     TsStringRef t_old_type = Tsfiletype;
@@ -724,7 +720,12 @@ IO_stat StackFilesSaveStackFile(TsObject *p_stack, TsStringRef p_path)
     if (!t_ok)
         TsS_discardreplacement(t_replacement);
     else
-        t_ok = TsS_commitreplacementkeepingbackup(t_replacement, "~", t_backed_up);
+    {
+        bool t_backup_failed = false;
+        t_ok = TsS_commitreplacementkeepingbackup(t_replacement, "~", t_backup_failed);
+        if (t_backup_failed)
+            StackFilesSetResult("can't open stack backup file");
+    }
     if (!t_ok)
     {
         if (StackFilesResultIsEmpty())

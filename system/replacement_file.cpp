@@ -226,13 +226,13 @@ static const char *TsSystemReplacementLeaf(const char *p_path)
 
 bool TsS_commitreplacement(TsSystemReplacement &x_replacement)
 {
-    bool t_backed_up = false;
-    return TsS_commitreplacementkeepingbackup(x_replacement, nullptr, t_backed_up);
+    bool t_backup_failed = false;
+    return TsS_commitreplacementkeepingbackup(x_replacement, nullptr, t_backup_failed);
 }
 
-bool TsS_commitreplacementkeepingbackup(TsSystemReplacement &x_replacement, const char *p_suffix, bool &r_backed_up)
+bool TsS_commitreplacementkeepingbackup(TsSystemReplacement &x_replacement, const char *p_suffix, bool &r_backup_failed)
 {
-    r_backed_up = false;
+    r_backup_failed = false;
     if (x_replacement.handle == nullptr)
         return false;
     // A write the stream still holds can fail here (a full disk): the
@@ -260,10 +260,18 @@ bool TsS_commitreplacementkeepingbackup(TsSystemReplacement &x_replacement, cons
             renameat2(t_folder, t_temporary, t_folder, t_target, RENAME_EXCHANGE) == 0)
         {
             // The target holds the new file; the temporary name the old one,
-            // which becomes the backup. Should that rename fail, the old file
-            // goes: the save itself is done.
-            r_backed_up = TsSystemFaultPointPass() && renameat(t_folder, t_temporary, t_folder, t_backup.c_str()) == 0;
-            if (!r_backed_up)
+            // which becomes the backup. Should that rename fail (the name is
+            // a folder), the two exchange back and the new file goes: no
+            // file is replaced without its backup.
+            bool t_kept = TsSystemFaultPointPass() && renameat(t_folder, t_temporary, t_folder, t_backup.c_str()) == 0;
+            if (!t_kept && renameat2(t_folder, t_temporary, t_folder, t_target, RENAME_EXCHANGE) == 0)
+            {
+                unlinkat(t_folder, t_temporary, 0);
+                TsSystemReplacementClear(x_replacement);
+                r_backup_failed = true;
+                return false;
+            }
+            if (!t_kept)
                 unlinkat(t_folder, t_temporary, 0);
             TsSystemReplacementClear(x_replacement);
             return true;
