@@ -242,6 +242,13 @@ static bool TsSystemWriteWholeFile(TsStringRef p_path, const uint8_t *p_bytes, u
     }
     else if (t_exists || lstat(t_utf8.Get(), &t_info) == 0)
         return TsSystemWriteWholeFileInPlace(t_native, p_bytes, p_length); // no plain file, or a dangling link
+    // A file the process may not write is not replaced either, though its
+    // folder would take a new file.
+    if (t_exists && access(t_utf8.Get(), W_OK) != 0)
+    {
+        TsSystemResultSetCString("can't open file");
+        return false;
+    }
 
     TsSystemReplacement t_replacement{nullptr, nullptr, nullptr};
     if (!TsS_openreplacement(t_target, t_replacement))

@@ -275,6 +275,18 @@ TEST_F(Files, AWholeFileWriteThroughALinkReplacesTheFileItNames)
     EXPECT_EQ(FileBytes(Path("real/target.txt")), "after");
 }
 
+TEST_F(Files, AWholeFileWriteLeavesAFileItMayNotWrite)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "running as root: permission bits do not bar root";
+    std::string t_path = m_folder.WriteFile("readonly.txt", "kept");
+    chmod(t_path.c_str(), 0444);
+    TsAutoStringRef t_path_string(MakeString(t_path)), t_text(MakeString("replaced"));
+    EXPECT_FALSE(TsS_savetextfile(t_path_string, t_text));
+    EXPECT_EQ(TakeResult(), "can't open file");
+    EXPECT_EQ(FileBytes(t_path), "kept");
+}
+
 TEST_F(Files, BadPathsGiveTheirTexts)
 {
     mkdir(Path("folder").c_str(), 0755);

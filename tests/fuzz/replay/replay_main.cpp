@@ -119,7 +119,8 @@ int main(int argc, char **argv)
         }
         // An exact-size copy, so that a read past the end is seen.
         uint8_t *t_copy = static_cast<uint8_t *>(malloc(t_bytes.empty() ? 1 : t_bytes.size()));
-        memcpy(t_copy, t_bytes.data(), t_bytes.size());
+        if (!t_bytes.empty())
+            memcpy(t_copy, t_bytes.data(), t_bytes.size());
         t_target->run(t_copy, t_bytes.size());
         free(t_copy);
         t_count++;
