@@ -125,11 +125,14 @@ void TsGraphic::draw_arrow(TsContext *p_context, TsPoint p_from, TsPoint p_tip)
     double t_theta = std::atan2(double(p_tip.y - p_from.y), double(p_tip.x - p_from.x));
     double E = get_arrow_size();
     const double t_angles[3] = {t_theta, t_theta + kTsGraphicArrowAngle, t_theta - kTsGraphicArrowAngle};
+    // A head far off the tip (a huge line size read from a record) stops at
+    // the 16-bit coordinate range rather than converting out of it.
+    auto coordinate = [](double p_value) { return int16_t(std::clamp(std::trunc(p_value), -32768.0, 32767.0)); };
     TsPoint t_head[3];
     for (uint32_t i = 0; i < 3; i++)
     {
-        t_head[i].x = int16_t(std::trunc(p_tip.x + E * std::cos(t_angles[i])));
-        t_head[i].y = int16_t(std::trunc(p_tip.y + E * std::sin(t_angles[i])));
+        t_head[i].x = coordinate(p_tip.x + E * std::cos(t_angles[i]));
+        t_head[i].y = coordinate(p_tip.y + E * std::sin(t_angles[i]));
     }
     p_context->fillpolygon(t_head, 3);
 }

@@ -86,9 +86,18 @@ void TsGraphic::compute_extents(const TsPoint *p_points, uint32_t p_count, int16
 
 // [SECTION] Allowances
 
+// Allowances are worked out wide and stopped at the largest 16-bit size: a
+// record may carry line sizes and miter limits the property setters refuse.
+static uint16_t TsGraphicClampSize(double p_size)
+{
+    if (!(p_size > 0))
+        return 0;
+    return p_size >= double(UINT16_MAX) ? uint16_t(UINT16_MAX) : uint16_t(p_size);
+}
+
 uint16_t TsGraphic::get_arrow_size() const
 {
-    return uint16_t(m_arrow_size + 2 + (uint32_t(m_arrow_size + 8) * m_line_size) / 8);
+    return TsGraphicClampSize(double(m_arrow_size + 2 + (uint64_t(m_arrow_size + 8) * m_line_size) / 8));
 }
 
 uint16_t TsGraphic::getlineallowance() const
@@ -104,23 +113,26 @@ uint16_t TsGraphic::getlineallowance() const
         uint16_t W = uint16_t(L);
         if ((s == kTsGraphicStylePolygon || s == kTsGraphicStyleCurve) && getjoinstyle() == kTsGraphicJoinStyleMiter &&
             m_miter_limit > 1.0f)
-            W = uint16_t(int32_t(std::ceil(float(L) * m_miter_limit)));
+            W = TsGraphicClampSize(std::ceil(double(float(L) * m_miter_limit)));
         if (s != kTsGraphicStyleRegular && (m_flags & kTsGraphicFlagSquareCap) != 0 &&
             (m_flags & kTsGraphicFlagRoundCap) == 0)
-            W = std::max(W, uint16_t(std::ceil(W * kTsGraphicSquareCapFactor)));
+            W = std::max(W, TsGraphicClampSize(std::ceil(W * kTsGraphicSquareCapFactor)));
         return uint16_t(W / 2 + 1);
     }
     return uint16_t(L / 2 + 1);
 }
 
 // Grows (positive) or shrinks (negative) [x_rect] by [p_amount] on every
-// side; shrinking stops the sizes at 0.
+// side; the origin stops at the 16-bit coordinate range and the sizes at 0
+// and the largest 16-bit size, so that a huge stroke cannot wrap round.
 static void TsGraphicInflate(TsRectangle &x_rect, int32_t p_amount)
 {
-    x_rect.x = int16_t(x_rect.x - p_amount);
-    x_rect.y = int16_t(x_rect.y - p_amount);
-    x_rect.width = uint16_t(std::max<int32_t>(0, int32_t(x_rect.width) + 2 * p_amount));
-    x_rect.height = uint16_t(std::max<int32_t>(0, int32_t(x_rect.height) + 2 * p_amount));
+    auto coordinate = [](int32_t p_value) { return int16_t(std::clamp<int32_t>(p_value, INT16_MIN, INT16_MAX)); };
+    auto size = [](int32_t p_value) { return uint16_t(std::clamp<int32_t>(p_value, 0, UINT16_MAX)); };
+    x_rect.x = coordinate(x_rect.x - p_amount);
+    x_rect.y = coordinate(x_rect.y - p_amount);
+    x_rect.width = size(int32_t(x_rect.width) + 2 * p_amount);
+    x_rect.height = size(int32_t(x_rect.height) + 2 * p_amount);
 }
 
 TsRectangle TsGraphic::expand_minrect(const TsRectangle &p_box) const

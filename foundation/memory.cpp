@@ -3,6 +3,7 @@
 // every other file uses. Test builds can make a chosen allocation fail.
 
 #include "foundation/foundation-private.h"
+#include "foundation/foundation-memory-watch.h"
 
 #include <sys/mman.h>
 
@@ -50,6 +51,7 @@ bool TsAssertReportMisuse(const char *p_message, const char *p_file, int p_line)
 #if TS_ALLOCATION_FAILURES
 uint64_t g_ts_allocation_count = 0;
 uint64_t g_ts_failing_allocation = 0;
+size_t g_ts_largest_allocation = 0;
 #endif
 int64_t g_ts_live_blocks = 0;
 
@@ -61,6 +63,17 @@ bool TsMemorySetFailingAllocation(uint64_t p_index)
     return true;
 #else
     return p_index == 0;
+#endif
+}
+
+size_t TsMemoryTakeLargestAllocation()
+{
+#if TS_ALLOCATION_FAILURES
+    size_t t_largest = g_ts_largest_allocation;
+    g_ts_largest_allocation = 0;
+    return t_largest;
+#else
+    return 0;
 #endif
 }
 
@@ -511,10 +524,12 @@ static void *__TsMemoryResize(void *p_block, size_t p_size)
     return realloc(p_block, p_size);
 }
 
-// False when this allocation is the one chosen to fail.
-static inline bool __TsMemoryMayAllocate()
+// False when this allocation, of [p_size] bytes, is the one chosen to fail.
+static inline bool __TsMemoryMayAllocate(size_t p_size)
 {
 #if TS_ALLOCATION_FAILURES
+    if (p_size > g_ts_largest_allocation)
+        g_ts_largest_allocation = p_size;
     return ++g_ts_allocation_count != g_ts_failing_allocation;
 #else
     return true;
@@ -529,7 +544,7 @@ static inline size_t __TsMemoryEffectiveSize(size_t p_size)
 
 bool TsMemoryAllocate(size_t p_size, void *&r_block)
 {
-    void *t_block = __TsMemoryMayAllocate() ? __TsMemoryGet(__TsMemoryEffectiveSize(p_size)) : nullptr;
+    void *t_block = __TsMemoryMayAllocate(p_size) ? __TsMemoryGet(__TsMemoryEffectiveSize(p_size)) : nullptr;
     if (t_block == nullptr)
         return TsErrorThrow(kTsErrorCodeOutOfMemory);
     g_ts_live_blocks++;
@@ -562,7 +577,7 @@ bool TsMemoryAllocateCopy(const void *p_bytes, size_t p_size, void *&r_block)
 
 bool TsMemoryReallocate(void *p_block, size_t p_size, void *&r_new_block)
 {
-    void *t_block = __TsMemoryMayAllocate() ? __TsMemoryResize(p_block, __TsMemoryEffectiveSize(p_size)) : nullptr;
+    void *t_block = __TsMemoryMayAllocate(p_size) ? __TsMemoryResize(p_block, __TsMemoryEffectiveSize(p_size)) : nullptr;
     if (t_block == nullptr)
         return TsErrorThrow(kTsErrorCodeOutOfMemory);
     if (p_block == nullptr)
@@ -586,7 +601,7 @@ void TsMemoryDeallocate(void *p_block)
 
 bool TsMemoryNew(size_t p_size, void *&r_block)
 {
-    void *t_block = __TsMemoryMayAllocate() ? __TsMemoryGetZeroed(__TsMemoryEffectiveSize(p_size)) : nullptr;
+    void *t_block = __TsMemoryMayAllocate(p_size) ? __TsMemoryGetZeroed(__TsMemoryEffectiveSize(p_size)) : nullptr;
     if (t_block == nullptr)
         return TsErrorThrow(kTsErrorCodeOutOfMemory);
     g_ts_live_blocks++;
@@ -645,7 +660,7 @@ bool TsMemoryNewTable(uindex_t p_count, size_t p_element_size, void *&r_block)
     size_t t_size;
     if (!__TsMemoryArraySize(p_count, p_element_size, t_size))
         return TsErrorThrow(kTsErrorCodeOutOfMemory);
-    void *t_block = __TsMemoryMayAllocate() ? __TsMemoryGetTable(__TsMemoryEffectiveSize(t_size)) : nullptr;
+    void *t_block = __TsMemoryMayAllocate(t_size) ? __TsMemoryGetTable(__TsMemoryEffectiveSize(t_size)) : nullptr;
     if (t_block == nullptr)
         return TsErrorThrow(kTsErrorCodeOutOfMemory);
     g_ts_live_blocks++;

@@ -348,6 +348,15 @@ static bool bmp_read_rle_image(BmpReader &x_reader, const TsBitmapHeaderState &p
     }
 }
 
+// A run of two bytes paints at most 255 pixels, so run-length data of n
+// bytes paints at most 128 n of them; line ends and deltas may leave more
+// unpainted (transparent), for which the bound allows eight times as many.
+// A header asking for more pixels than that is a lying header: the file is
+// refused before its bitmap is made.
+constexpr uint64_t kBmpRunLengthPixelsPerByte = 1024;
+// The pixels any image may have whatever its data (16 MiB of pixel words).
+constexpr uint64_t kBmpSmallImagePixels = uint64_t(1) << 22;
+
 bool TsBitmapLoadPixels(TsSystemFileHandle *p_stream, TsBitmapHeaderState &x_state, TsImageBitmap *&r_bitmap)
 {
     _tsbitmapheader &h = x_state.header;
@@ -379,11 +388,20 @@ bool TsBitmapLoadPixels(TsSystemFileHandle *p_stream, TsBitmapHeaderState &x_sta
         t_ok = h.bit_count % 8 == 0 && h.bit_count <= 32;
 
     uint64_t t_row_size = (uint64_t(h.bit_count) * h.width + 31) / 32 * 4;
-    if (t_ok && !t_rle)
+    uint64_t t_pixels = uint64_t(h.width) * h.height;
+    if (t_ok)
     {
-        // The rows must be there before room is made for them.
+        // The data must be there before room is made for the pixels: every
+        // row of uncompressed and bit-field data, and for run-length data
+        // enough bytes to reach the pixels. A stream that cannot say its
+        // size is given only a small image's room.
         int64_t t_left = bmp_bytes_left(p_stream);
-        t_ok = t_row_size <= UINT32_MAX && (t_left < 0 || uint64_t(t_left) / (t_row_size != 0 ? t_row_size : 1) >= h.height);
+        if (t_left < 0)
+            t_ok = t_pixels <= kBmpSmallImagePixels;
+        else if (t_rle)
+            t_ok = t_pixels <= kBmpSmallImagePixels || t_pixels / kBmpRunLengthPixelsPerByte <= uint64_t(t_left);
+        else
+            t_ok = t_row_size <= UINT32_MAX && uint64_t(t_left) / (t_row_size != 0 ? t_row_size : 1) >= h.height;
     }
     TsImageBitmap *t_bitmap = nullptr;
     if (t_ok)

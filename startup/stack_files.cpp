@@ -658,19 +658,14 @@ IO_stat StackFilesWriteHeader(TsSystemFileHandle *p_file, uint32_t p_version)
     return IO_write(t_magic, 1, 8, p_file);
 }
 
-// Copies the file at [p_path] to [p_backup], replacing what is there.
-bool StackFilesCopyToBackup(TsStringRef p_path, TsStringRef p_backup)
-{
-    TsAutoValueRef<__TsData> t_bytes;
-    return TsS_loadbinaryfile(p_path, t_bytes.Out()) && TsS_savebinaryfile(p_backup, t_bytes.Get());
-}
-
 // Saves [p_stack] as a stack file. The stack is written to a new file beside
 // the target, which takes the target's name only once it is complete: a
 // failure at any step (a folder that takes no file, a full disk, a path
-// that names no folder) leaves the old file whole. The old file is also
-// copied to the backup ("~") first and the backup removed afterwards,
-// whether the save succeeded or not.
+// that names no folder) leaves the old file whole. The complete new file and
+// the old one then exchange names in one step, the old file becomes the
+// backup ("~") and the backup is removed: whenever the save stops, even
+// killed, the file's name holds the whole old stack or the whole new one,
+// the backup's name a whole old stack or nothing, and no copy is made.
 IO_stat StackFilesSaveStackFile(TsObject *p_stack, TsStringRef p_path)
 {
     const TsStartupStackOps *t_ops = Tsstartupstackops;
@@ -690,22 +685,8 @@ IO_stat StackFilesSaveStackFile(TsObject *p_stack, TsStringRef p_path)
     if (!TsStringFormat(t_backup.Out(), "%@~", t_path.Get()))
         return IO_ERROR;
     (void)TsS_unlink(t_backup.Get()); // a backup left by an earlier save, if any
-    bool t_backed_up = false;
-    if (TsS_exists(t_path.Get(), true))
-    {
-        if (!StackFilesCopyToBackup(t_path.Get(), t_backup.Get()))
-        {
-            (void)TsS_unlink(t_backup.Get()); // a part-made copy, if any
-            StackFilesSetResult("can't open stack backup file");
-            return IO_ERROR;
-        }
-        t_backed_up = true;
-    }
     // Neither a failed nor a good save leaves a backup behind.
-    auto t_drop_backup = [&]() {
-        if (t_backed_up)
-            (void)TsS_unlink(t_backup.Get());
-    };
+    auto t_drop_backup = [&]() { (void)TsS_unlink(t_backup.Get()); };
 
     // Stack files take their own type and creator while they are created.
     TsStringRef t_old_type = Tsfiletype;
@@ -739,7 +720,12 @@ IO_stat StackFilesSaveStackFile(TsObject *p_stack, TsStringRef p_path)
     if (!t_ok)
         TsS_discardreplacement(t_replacement);
     else
-        t_ok = TsS_commitreplacement(t_replacement);
+    {
+        bool t_backup_failed = false;
+        t_ok = TsS_commitreplacementkeepingbackup(t_replacement, "~", t_backup_failed);
+        if (t_backup_failed)
+            StackFilesSetResult("can't open stack backup file");
+    }
     if (!t_ok)
     {
         if (StackFilesResultIsEmpty())

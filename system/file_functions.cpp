@@ -3,9 +3,12 @@
 // file and folder changes, temporary names and folder listings. Every path
 // is resolved and turned into native form here, once.
 
+#include "system/replacement_file.h"
 #include "system/system-private.h"
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <sys/stat.h>
@@ -180,17 +183,12 @@ bool TsS_loadbinaryfile(TsStringRef p_path, TsDataRef &r_data)
     return true;
 }
 
-static bool TsSystemWriteWholeFile(TsStringRef p_path, const uint8_t *p_bytes, uindex_t p_length)
+// Writes [p_bytes] over the file at [p_path] in place: for what cannot be
+// replaced by a rename (a device, a pipe, a file in a folder that takes no
+// new file).
+static bool TsSystemWriteWholeFileInPlace(TsStringRef p_native, const uint8_t *p_bytes, uindex_t p_length)
 {
-    if (!TsSecureModeCanAccessDisk())
-    {
-        TsSystemResultSetCString("can't open file");
-        return false;
-    }
-    TsAutoStringRef t_native;
-    TsSystemFileHandle *t_handle = nullptr;
-    if (TsSystemNativePath(p_path, t_native.Out()))
-        t_handle = Tssystem->OpenFile(t_native, kTsOpenModeWrite, false);
+    TsSystemFileHandle *t_handle = Tssystem->OpenFile(p_native, kTsOpenModeWrite, false);
     if (t_handle == nullptr)
     {
         TsSystemResultSetCString("can't open file");
@@ -199,6 +197,75 @@ static bool TsSystemWriteWholeFile(TsStringRef p_path, const uint8_t *p_bytes, u
     bool t_success = t_handle->Write(p_bytes, p_length) && t_handle->Flush();
     t_handle->Close();
     if (!t_success)
+    {
+        TsSystemResultSetCString("error writing file");
+        return false;
+    }
+    TsSystemResultClear();
+    return true;
+}
+
+// A plain file's content is replaced whole: the bytes go to a new file
+// beside it, which takes its name only once complete, so a full disk or a
+// failure half-way leaves the old content as it was. A symbolic link at the
+// path is followed, as writing to it would: the file it names is replaced
+// and the link stays. The new file keeps the old one's permission bits.
+static bool TsSystemWriteWholeFile(TsStringRef p_path, const uint8_t *p_bytes, uindex_t p_length)
+{
+    if (!TsSecureModeCanAccessDisk())
+    {
+        TsSystemResultSetCString("can't open file");
+        return false;
+    }
+    TsAutoStringRef t_native;
+    TsSystemAutoUTF8 t_utf8;
+    if (!TsSystemNativePath(p_path, t_native.Out()) || !t_utf8.Set(t_native))
+    {
+        TsSystemResultSetCString("can't open file");
+        return false;
+    }
+    // Where the bytes land: the file a final link names, when there is one.
+    struct stat t_info;
+    bool t_exists = stat(t_utf8.Get(), &t_info) == 0;
+    TsAutoStringRef t_target(TsValueRetain(t_native.Get()));
+    if (t_exists && S_ISREG(t_info.st_mode))
+    {
+        char *t_real = realpath(t_utf8.Get(), nullptr);
+        if (t_real != nullptr)
+        {
+            TsStringRef t_real_string = nullptr;
+            if (TsStringCreateWithBytes(reinterpret_cast<const byte_t *>(t_real), uindex_t(strlen(t_real)),
+                                        kTsStringEncodingUTF8, false, t_real_string))
+                t_target.Reset(t_real_string);
+            free(t_real);
+        }
+    }
+    else if (t_exists || lstat(t_utf8.Get(), &t_info) == 0)
+        return TsSystemWriteWholeFileInPlace(t_native, p_bytes, p_length); // no plain file, or a dangling link
+    // A file the process may not write is not replaced either, though its
+    // folder would take a new file.
+    if (t_exists && access(t_utf8.Get(), W_OK) != 0)
+    {
+        TsSystemResultSetCString("can't open file");
+        return false;
+    }
+
+    TsSystemReplacement t_replacement{nullptr, nullptr, nullptr};
+    if (!TsS_openreplacement(t_target, t_replacement))
+    {
+        // A folder that takes no new file may still let its file be written.
+        if (t_exists && (errno == EACCES || errno == EPERM || errno == EROFS))
+            return TsSystemWriteWholeFileInPlace(t_native, p_bytes, p_length);
+        TsSystemResultSetCString("can't open file");
+        return false;
+    }
+    if (!t_replacement.handle->Write(p_bytes, p_length))
+    {
+        TsS_discardreplacement(t_replacement);
+        TsSystemResultSetCString("error writing file");
+        return false;
+    }
+    if (!TsS_commitreplacement(t_replacement))
     {
         TsSystemResultSetCString("error writing file");
         return false;

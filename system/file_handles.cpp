@@ -2,6 +2,7 @@
 // caller-supplied callbacks, and the status-returning TsS_ wrappers over
 // them. Every count and offset is checked before it is used.
 
+#include "system/fault_points.h"
 #include "system/system-private.h"
 
 #include <algorithm>
@@ -76,7 +77,7 @@ bool TsStdioFileHandle::Read(void *p_buffer, uint32_t p_length, uint32_t &r_read
 bool TsStdioFileHandle::Write(const void *p_buffer, uint32_t p_length)
 {
     if (!m_is_device)
-        return fwrite(p_buffer, 1, p_length, m_stream) == p_length;
+        return TsSystemFaultPointPass() && fwrite(p_buffer, 1, p_length, m_stream) == p_length;
 
     // A serial port takes what it can; keep writing until all is gone.
     const char *t_bytes = static_cast<const char *>(p_buffer);
@@ -119,6 +120,8 @@ bool TsStdioFileHandle::Sync()
 {
     if (m_stream == nullptr)
         return true;
+    if (!TsSystemFaultPointPass())
+        return false;
     off_t t_position = ftello(m_stream);
     if (t_position < 0)
         return false;
@@ -129,7 +132,7 @@ bool TsStdioFileHandle::Flush()
 {
     if (m_stream == nullptr)
         return true;
-    return fflush(m_stream) == 0;
+    return TsSystemFaultPointPass() && fflush(m_stream) == 0;
 }
 
 bool TsStdioFileHandle::PutBack(char p_char)

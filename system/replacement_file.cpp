@@ -5,10 +5,12 @@
 
 #include "system/replacement_file.h"
 
+#include "system/fault_points.h"
 #include "system/system-private.h"
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -224,6 +226,13 @@ static const char *TsSystemReplacementLeaf(const char *p_path)
 
 bool TsS_commitreplacement(TsSystemReplacement &x_replacement)
 {
+    bool t_backup_failed = false;
+    return TsS_commitreplacementkeepingbackup(x_replacement, nullptr, t_backup_failed);
+}
+
+bool TsS_commitreplacementkeepingbackup(TsSystemReplacement &x_replacement, const char *p_suffix, bool &r_backup_failed)
+{
+    r_backup_failed = false;
     if (x_replacement.handle == nullptr)
         return false;
     // A write the stream still holds can fail here (a full disk): the
@@ -236,10 +245,41 @@ bool TsS_commitreplacement(TsSystemReplacement &x_replacement)
     x_replacement.handle->Close();
     x_replacement.handle = nullptr;
     const char *t_temporary = TsSystemReplacementLeaf(x_replacement.temporary);
-    bool t_done = t_flushed && renameat(x_replacement.folder, t_temporary, x_replacement.folder,
-                                        TsSystemReplacementLeaf(x_replacement.target)) == 0;
+    const char *t_target = TsSystemReplacementLeaf(x_replacement.target);
+    int t_folder = x_replacement.folder;
+    bool t_done = false;
+    if (t_flushed && p_suffix != nullptr && p_suffix[0] != '\0' && strchr(p_suffix, '/') == nullptr &&
+        strlen(t_target) + strlen(p_suffix) <= NAME_MAX)
+    {
+        std::string t_backup = std::string(t_target) + p_suffix;
+        // The old file is kept only when it is a plain file; a link at the
+        // target's name is replaced as by the plain commit.
+        struct stat t_info;
+        if (fstatat(t_folder, t_target, &t_info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(t_info.st_mode) &&
+            TsSystemFaultPointPass() &&
+            renameat2(t_folder, t_temporary, t_folder, t_target, RENAME_EXCHANGE) == 0)
+        {
+            // The target holds the new file; the temporary name the old one,
+            // which becomes the backup. Should that rename fail (the name is
+            // a folder), the two exchange back and the new file goes: no
+            // file is replaced without its backup.
+            bool t_kept = TsSystemFaultPointPass() && renameat(t_folder, t_temporary, t_folder, t_backup.c_str()) == 0;
+            if (!t_kept && renameat2(t_folder, t_temporary, t_folder, t_target, RENAME_EXCHANGE) == 0)
+            {
+                unlinkat(t_folder, t_temporary, 0);
+                TsSystemReplacementClear(x_replacement);
+                r_backup_failed = true;
+                return false;
+            }
+            if (!t_kept)
+                unlinkat(t_folder, t_temporary, 0);
+            TsSystemReplacementClear(x_replacement);
+            return true;
+        }
+    }
+    t_done = t_flushed && TsSystemFaultPointPass() && renameat(t_folder, t_temporary, t_folder, t_target) == 0;
     if (!t_done)
-        unlinkat(x_replacement.folder, t_temporary, 0);
+        unlinkat(t_folder, t_temporary, 0);
     TsSystemReplacementClear(x_replacement);
     return t_done;
 }

@@ -34,6 +34,17 @@ struct TsSystemReplacement
 // now holds it. On failure the new file is removed and the target is left
 // as it was. The record is emptied either way.
 [[nodiscard]] bool TsS_commitreplacement(TsSystemReplacement &x_replacement);
+// As TsS_commitreplacement, keeping the file replaced: when the target is a
+// plain file the new file and the target exchange names in one step, so the
+// target's name holds the whole old file up to that moment and the whole new
+// one after it, and the old file then takes the target's name followed by
+// [p_suffix] (no slash), replacing a file there. When the backup cannot take
+// that name (a folder holds it) the two exchange back, the new file is
+// removed and the call fails with [r_backup_failed] set. Without an exchange
+// (no old plain file, or a file system without it) the new file is renamed
+// over the target and there is no backup.
+[[nodiscard]] bool TsS_commitreplacementkeepingbackup(TsSystemReplacement &x_replacement, const char *p_suffix,
+                                                      bool &r_backup_failed);
 // Closes and removes the new file; the target is untouched. Does nothing for
 // an empty record.
 void TsS_discardreplacement(TsSystemReplacement &x_replacement);

@@ -10,6 +10,8 @@
 #include "objects/control_kinds.h"
 #include "objects/object_stream.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 using namespace controls_test;
@@ -422,6 +424,82 @@ TEST_F(GraphicRecordTest, ALongerTagIsSkippedToItsEnd)
     Bytes t_lying = {0x00, 0x00, 0x40, 0x01, 0x40, 0x40, 0x00, 0x00};
     TsGraphic t_liar;
     EXPECT_NE(ReadPart(t_liar, t_lying, uint32_t(t_lying.size())), IO_NORMAL);
+}
+
+
+// A record may carry a stroke far wider than any rectangle: a line size
+// whose square cap passes the 16-bit range, a huge miter limit, the largest
+// arrow. The allowance stops at the largest rectangle rather than wrapping
+// round (or, computed narrow, being undefined).
+TEST_F(GraphicRecordTest, HugeStrokesFromARecordStopAtTheLargestRectangle)
+{
+    struct Case
+    {
+        const char *what;
+        uint16_t line_size;
+        float miter_limit; // written into the record's extended block; 0: none
+        bool square_cap;
+        bool arrow;
+    };
+    const Case t_cases[] = {
+        {"line size 46341, square cap", 46341, 0.0f, true, false},
+        {"line size 65535, square cap", 65535, 0.0f, true, false},
+        {"miter limit 1e30", 2, 1e30f, false, false},
+        {"miter limit infinite", 2, INFINITY, false, false},
+        {"miter limit 40000, square cap", 3, 40000.0f, true, false},
+        {"line size and arrow 65535", 65535, 0.0f, false, true},
+    };
+    for (const Case &c : t_cases)
+    {
+        SCOPED_TRACE(c.what);
+        TsGraphic t_source;
+        t_source.setflag(false, kTsGraphicFlagStyleMask);
+        t_source.setflag(true, c.arrow ? kTsGraphicStyleLine : kTsGraphicStylePolygon);
+        const TsPoint t_points[] = {{0, 0}, {10, 10}, {0, 10}};
+        ASSERT_TRUE(t_source.setpointlist(t_points, c.arrow ? 2 : 3));
+        if (c.square_cap)
+            t_source.setcapstyle(kTsGraphicCapStyleSquare);
+        if (c.arrow)
+        {
+            TsExecContext t_ctxt;
+            t_source.SetArrowSize(t_ctxt, 65535);
+            t_source.setflag(true, kTsGraphicFlagStartArrow);
+        }
+        TsExecContext t_ctxt;
+        t_source.setjoinstyle(kTsGraphicJoinStyleMiter);
+        if (c.miter_limit != 0.0f)
+            t_source.SetMiterLimit(t_ctxt, 3.5); // a marker to find in the record
+        Bytes t_record = Save(t_source);
+        // The line size follows the angle after the common record (which
+        // holds the extended block with the miter limit).
+        size_t t_common = CommonLength(t_record, Tsstackfileversion);
+        t_record[t_common + 2] = uint8_t(c.line_size >> 8);
+        t_record[t_common + 3] = uint8_t(c.line_size);
+        if (c.miter_limit != 0.0f)
+        {
+            const uint8_t t_marker[] = {0x40, 0x60, 0x00, 0x00}; // 3.5, big-endian
+            auto t_at = std::search(t_record.begin(), t_record.end(), t_marker, t_marker + 4);
+            ASSERT_NE(t_at, t_record.end());
+            uint32_t t_bits;
+            memcpy(&t_bits, &c.miter_limit, 4);
+            for (int i = 0; i < 4; i++)
+                t_at[i] = uint8_t(t_bits >> (24 - 8 * i));
+        }
+
+        TsGraphic g;
+        ASSERT_EQ(Load(g, t_record, Tsstackfileversion), IO_NORMAL);
+        ASSERT_EQ(g.getlinesize(), c.line_size);
+        g.compute_minrect();
+        // Every case asks for an allowance of at least 32767 on each side.
+        TsRectangle r = g.getrect();
+        EXPECT_EQ(r.x, INT16_MIN);
+        EXPECT_EQ(r.y, INT16_MIN);
+        EXPECT_EQ(r.width, UINT16_MAX);
+        EXPECT_EQ(r.height, UINT16_MAX);
+        // And the rectangle given back leaves the points where they were.
+        g.setrect(r);
+        EXPECT_EQ(g.getpoints()[1].x, 10);
+    }
 }
 
 } // namespace

@@ -310,7 +310,7 @@ TsStack *MakeSeedStack(uint32_t p_version)
     t_group->setid(t_stack->newid());
     SetFont(t_group, kTsFontAttrsName, "Serif", 0, 0);
     t_group->setfontflags(uint8_t(t_group->getfontflags() | kTsFontFlagUnicode));
-    TsOpaqueControl *t_field = static_cast<TsOpaqueControl *>(TsControlCreateForTag(10));
+    TsControl *t_field = TsControlCreateForTag(10);
     t_field->setid(t_stack->newid());
     t_field->settextheight(20);
     t_group->appendcontrol(t_field);

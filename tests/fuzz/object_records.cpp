@@ -4,10 +4,16 @@
 // its version and must read back; from the second writing on, writing
 // what was read gives as many bytes (the keys of a set may come in another
 // order).
+// Seeds: with TS_FUZZ_WRITE_SEEDS set to a folder, the first run writes
+// there an object and a control with a name, a script and property sets in
+// each version.
 
 #include "fuzz_support.h"
 
+#include "foundation/foundation-array.h"
+
 #include <cstdio>
+#include <string>
 
 #include "objects/control.h"
 #include "objects/object.h"
@@ -68,17 +74,85 @@ bool Write(TsObject *p_object, uint32_t p_version, void *&r_bytes, size_t &r_len
     TsSystemFileHandle *t_out = TsS_fakeopenwrite();
     bool t_written = p_object->save(t_out, 0, false) == IO_NORMAL && p_object->savepropsets(t_out) == IO_NORMAL &&
                      IO_write_uint1(0, t_out) == IO_NORMAL;
-    if (!TsS_closetakingbuffer(t_out, r_bytes, r_length))
+    if (TsS_closetakingbuffer(t_out, r_bytes, r_length) != IO_NORMAL)
         abort();
     Tsstackfileversion = 7000;
     return t_written;
+}
+
+// An object or control with a name, a script beyond ASCII and two property
+// sets, one holding a nested array.
+TsObject *MakeSeedObject(bool p_control)
+{
+    TsObject *t_object = Make(p_control);
+    t_object->setname_cstring("seed");
+    const unichar_t t_script_units[] = {'o', 'n', ' ', 'x', '\n', 'e', 'n', 'd', ' ', 'x', ' ', 0xE9, 0x4E2D};
+    TsStringRef t_script = nullptr;
+    if (TsStringCreateWithChars(t_script_units, uindex_t(sizeof(t_script_units) / sizeof(t_script_units[0])), t_script))
+    {
+        t_object->setscript(t_script);
+        TsValueRelease(t_script);
+    }
+    TsExecContext t_ctxt;
+    for (const char *t_set_name : {"", "other"})
+    {
+        TsObjectPropertySet *t_set = nullptr;
+        if (!t_object->ensurepropset(TsNAME(t_set_name), false, t_set) || t_set == nullptr)
+            continue;
+        TsStringRef t_value = nullptr;
+        if (TsStringCreateWithCString("value", t_value))
+        {
+            (void)t_set->storeelement(t_ctxt, TsNAME("key"), t_value);
+            TsValueRelease(t_value);
+        }
+        TsArrayRef t_inner = nullptr;
+        if (TsArrayCreateMutable(t_inner))
+        {
+            (void)TsArrayStoreValue(t_inner, true, TsNAME("1"), kTsTrue);
+            (void)t_set->storeelement(t_ctxt, TsNAME("nested"), t_inner);
+            TsValueRelease(t_inner);
+        }
+    }
+    return t_object;
+}
+
+void WriteSeeds(const char *p_folder)
+{
+    for (uint8_t t_selector = 0; t_selector < 16; t_selector++)
+    {
+        uint32_t t_version = kVersions[t_selector & 7];
+        if (t_version <= 1300)
+            continue; // only read: written as 2400
+        TsObject *t_object = MakeSeedObject((t_selector & 8) != 0);
+        void *t_bytes = nullptr;
+        size_t t_length = 0;
+        if (Write(t_object, t_version, t_bytes, t_length))
+        {
+            std::string t_path = std::string(p_folder) + "/object-" + std::to_string(t_selector);
+            if (FILE *t_file = fopen(t_path.c_str(), "wb"))
+            {
+                fwrite(&t_selector, 1, 1, t_file);
+                fwrite(t_bytes, 1, t_length, t_file);
+                fclose(t_file);
+            }
+        }
+        TsMemoryDeallocate(t_bytes);
+        t_object->destroy();
+    }
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *p_data, size_t p_size)
 {
-    fuzz_support::Start();
+    static bool s_started = false;
+    if (!s_started)
+    {
+        fuzz_support::Start();
+        s_started = true;
+        if (const char *t_seeds = getenv("TS_FUZZ_WRITE_SEEDS"))
+            WriteSeeds(t_seeds);
+    }
     if (p_size < 1 || p_size > 65536)
         return 0;
     s_input = p_data;

@@ -128,7 +128,7 @@ TsStack *MakeSeedStack()
         t_stack->appendcontrol(t_control);
         t_stack->getcards()->newcontrol(t_control);
     }
-    TsOpaqueControl *t_button = static_cast<TsOpaqueControl *>(TsControlCreateForTag(8));
+    TsControl *t_button = TsControlCreateForTag(8);
     t_button->setid(t_stack->newid());
     // A name and a script beyond ASCII: accented (native in every form) and
     // CJK (UTF-8 only), so the seeds hold every string path of the reader.

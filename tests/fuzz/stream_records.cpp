@@ -2,12 +2,19 @@
 // The first byte picks the reader. Typed values that read are written again
 // and must read back to an equal value; tagged blocks are walked the way a
 // record reader walks them (tag, mark, a few fields, skip over the rest).
+// Seeds: with TS_FUZZ_WRITE_SEEDS set to a folder, the first run writes
+// there typed values of each kind and a tagged block.
 
 #include "fuzz_support.h"
+
+#include "foundation/foundation-array.h"
 
 #include "objects/object_stream.h"
 #include "objects/stack_file_io.h"
 #include "objects/typed_value.h"
+
+#include <cstdio>
+#include <string>
 
 namespace
 {
@@ -46,7 +53,7 @@ bool Write(TsValueRef p_value, void *&r_bytes, size_t &r_length)
 {
     TsSystemFileHandle *t_out = TsS_fakeopenwrite();
     bool t_written = IO_write_valueref_new(p_value, t_out) == IO_NORMAL;
-    if (!TsS_closetakingbuffer(t_out, r_bytes, r_length))
+    if (TsS_closetakingbuffer(t_out, r_bytes, r_length) != IO_NORMAL)
         abort();
     return t_written;
 }
@@ -169,11 +176,70 @@ void ReadTaggedBlock(const uint8_t *p_data, uindex_t p_size, uint8_t p_mode)
     TsS_close(t_handle);
 }
 
+void WriteSeed(const char *p_folder, const std::string &p_name, uint8_t p_mode, const void *p_bytes, size_t p_length)
+{
+    std::string t_path = std::string(p_folder) + "/" + p_name;
+    if (FILE *t_file = fopen(t_path.c_str(), "wb"))
+    {
+        fwrite(&p_mode, 1, 1, t_file);
+        fwrite(p_bytes, 1, p_length, t_file);
+        fclose(t_file);
+    }
+}
+
+void WriteSeeds(const char *p_folder)
+{
+    // Typed values: a string beyond native text, a number, a boolean, data
+    // and an array holding an array, one after another.
+    TsArrayRef t_array = nullptr, t_inner = nullptr;
+    TsStringRef t_string = nullptr;
+    TsNumberRef t_number = nullptr;
+    TsDataRef t_data = nullptr;
+    const unichar_t t_units[] = {'a', 0xE9, 0x4E2D};
+    const uint8_t t_raw[] = {0, 1, 2, 255};
+    if (!TsArrayCreateMutable(t_array) || !TsArrayCreateMutable(t_inner) ||
+        !TsStringCreateWithChars(t_units, 3, t_string) || !TsNumberCreateWithReal(2.5, t_number) ||
+        !TsDataCreateWithBytes(t_raw, sizeof t_raw, t_data))
+        abort();
+    (void)TsArrayStoreValue(t_inner, true, TsNAME("1"), t_string);
+    (void)TsArrayStoreValue(t_array, true, TsNAME("inner"), t_inner);
+    (void)TsArrayStoreValue(t_array, true, TsNAME("n"), t_number);
+    TsSystemFileHandle *t_out = TsS_fakeopenwrite();
+    for (TsValueRef t_value : {TsValueRef(t_string), TsValueRef(t_number), TsValueRef(kTsTrue), TsValueRef(t_data),
+                               TsValueRef(t_array), TsValueRef(kTsEmptyString)})
+        if (IO_write_valueref_new(t_value, t_out) != IO_NORMAL)
+            abort();
+    void *t_bytes = nullptr;
+    size_t t_length = 0;
+    if (TsS_closetakingbuffer(t_out, t_bytes, t_length) != IO_NORMAL)
+        abort();
+    WriteSeed(p_folder, "typed-values", 0, t_bytes, t_length);
+    TsMemoryDeallocate(t_bytes);
+    TsValueRelease(t_array);
+    TsValueRelease(t_inner);
+    TsValueRelease(t_string);
+    TsValueRelease(t_number);
+    TsValueRelease(t_data);
+    // A tagged block: a part of flags 1 and length 8 holding a 16-bit
+    // field and 6 bytes more, then a part of flags 0x19 and length 6.
+    const uint8_t t_block[] = {0x00, 0x00, 0x08, 0x01, 0x12, 0x34, 0xAA, 0xBB, 0xCC, 0xDD, 0xEE, 0xFF,
+                               0x00, 0x00, 0x06, 0x19, 0x00, 0x02, 'h', 'i', 0x00, 0x00};
+    WriteSeed(p_folder, "tagged-block", 9, t_block, sizeof t_block);
+    WriteSeed(p_folder, "tagged-block-unicode", 25, t_block, sizeof t_block);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *p_data, size_t p_size)
 {
-    fuzz_support::Start();
+    static bool s_started = false;
+    if (!s_started)
+    {
+        fuzz_support::Start();
+        s_started = true;
+        if (const char *t_seeds = getenv("TS_FUZZ_WRITE_SEEDS"))
+            WriteSeeds(t_seeds);
+    }
     if (p_size < 1 || p_size > 65536)
         return 0;
     uint8_t t_mode = p_data[0];

@@ -4,6 +4,8 @@
 
 #include "images/bmp_loader.h"
 
+#include "foundation/foundation-memory-watch.h"
+
 #include "codec_support.h"
 #include "image_peer.h"
 
@@ -327,6 +329,95 @@ TEST(BMP, WriterPicksTheDepthByColours)
     EXPECT_EQ(t_file[28], 1);
     EXPECT_EQ(std::vector<uint8_t>(t_file.begin() + 54, t_file.begin() + 62),
               (std::vector<uint8_t>{255, 255, 255, 0, 0, 0, 0, 0}));
+}
+
+// Tiny files whose headers claim huge images, in every compression and
+// header size: each fails, or decodes, without asking for more than a small
+// ceiling of memory at once (the pixels of a lying header are never made).
+TEST(BMP, TinyFilesClaimingHugeImagesStayUnderAMemoryCeiling)
+{
+    constexpr size_t kCeiling = size_t(64) << 20;
+    struct Case
+    {
+        const char *what;
+        BmpFile file;
+        bool decodes;
+    };
+    auto make = [](int32_t w, int32_t h, uint16_t bits, uint32_t compression, uint32_t header_size,
+                   std::vector<uint8_t> data) {
+        BmpFile f;
+        f.width = w;
+        f.height = h;
+        f.bits = bits;
+        f.compression = compression;
+        f.header_size = header_size;
+        if (bits <= 8)
+        {
+            f.colors_used = 2;
+            f.extra = {0, 0, 0, 0, 255, 255, 255, 0}; // black, white
+            if (header_size == 12)
+                f.extra = {0, 0, 0, 255, 255, 255};
+        }
+        if (compression == 3 && header_size == 40)
+            f.extra = {0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0}; // red, green, blue masks
+        f.data = std::move(data);
+        return f;
+    };
+    // Run-length data: a run of 7 white pixels, a line end, the end.
+    const std::vector<uint8_t> t_runs = {7, 1, 0, 0, 0, 1};
+    std::vector<uint8_t> t_padded = t_runs;
+    t_padded.resize(200, 0); // 200 bytes of pairs that paint nothing
+    const Case t_cases[] = {
+        {"7 x 33554437, 1 bit, run-length 8", make(7, 33554437, 1, 1, 40, t_padded), false},
+        {"7 x -33554437 top-down, 8 bits, run-length 8", make(7, -33554437, 8, 1, 40, t_runs), false},
+        {"16384 x 16383, 4 bits, run-length 4", make(16384, 16383, 4, 2, 40, t_runs), false},
+        {"16384 x 16383, run-length 8, header 52", make(16384, 16383, 8, 1, 52, t_runs), false},
+        {"16384 x 16383, run-length 8, header 56", make(16384, 16383, 8, 1, 56, t_runs), false},
+        {"16384 x 16383, run-length 4, header 108", make(16384, 16383, 4, 2, 108, t_runs), false},
+        {"16384 x 16383, run-length 8, header 124", make(16384, 16383, 8, 1, 124, t_runs), false},
+        {"2048 x 2048, run-length 8: a small image", make(2048, 2048, 8, 1, 40, t_runs), true},
+        {"16383 x 16383, 8 bits, header 12", make(16383, 16383, 8, 0, 12, std::vector<uint8_t>(64, 1)), false},
+        {"16383 x 16383, 1 bit, header 12", make(16383, 16383, 1, 0, 12, std::vector<uint8_t>(64, 1)), false},
+        {"16000 x 16000, 24 bits, header 124", make(16000, 16000, 24, 0, 124, std::vector<uint8_t>(64, 1)), false},
+        {"10000 x 10000, 32-bit fields", make(10000, 10000, 32, 3, 40, std::vector<uint8_t>(64, 1)), false},
+        {"10000 x 10000, 16-bit fields, header 56", make(10000, 10000, 16, 3, 56, std::vector<uint8_t>(64, 1)), false},
+        {"65535 x 4096, 16 bits, header 108", make(65535, 4096, 16, 0, 108, std::vector<uint8_t>(64, 1)), false},
+    };
+    for (const Case &c : t_cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::vector<uint8_t> t_bytes = c.file.Bytes();
+        ASSERT_LT(t_bytes.size(), 512u);
+        int64_t t_live = TsMemoryGetLiveBlockCount();
+        (void)TsMemoryTakeLargestAllocation();
+        {
+            ImageLoad t_load;
+            LoadImageBytes(t_bytes, t_load);
+            EXPECT_EQ(t_load.frames, c.decodes);
+            if (t_load.frames)
+            {
+                EXPECT_EQ(t_load.list[0].image->width, uint32_t(c.file.width));
+                // The white run is painted at the image's bottom row.
+                const TsImageBitmap *t_image = t_load.list[0].image;
+                const uint32_t *t_bottom = reinterpret_cast<const uint32_t *>(
+                    reinterpret_cast<const uint8_t *>(t_image->pixels) + size_t(t_image->height - 1) * t_image->stride);
+                EXPECT_EQ(t_bottom[0], 0xFFFFFFFFu);
+                EXPECT_EQ(t_bottom[7], 0u);
+            }
+        }
+        EXPECT_LE(TsMemoryTakeLargestAllocation(), kCeiling);
+        // The bare device-independent bitmap: the same record without the
+        // 14-byte file header.
+        {
+            std::vector<uint8_t> t_bare(t_bytes.begin() + 14, t_bytes.end());
+            image_peer::Stream t_dib(t_bare);
+            TsImageBitmap *t_bitmap = nullptr;
+            EXPECT_EQ(TsImageDecodeBMPStruct(t_dib.handle, t_bitmap), c.decodes);
+            TsImageFreeBitmap(t_bitmap);
+        }
+        EXPECT_LE(TsMemoryTakeLargestAllocation(), kCeiling);
+        EXPECT_EQ(TsMemoryGetLiveBlockCount(), t_live);
+    }
 }
 
 TEST(BMP, BadInputFailsOrGivesAnImageNeverBreaks)

@@ -4,12 +4,20 @@
 
 #include "support.h"
 
+#include "system/fault_points.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <dirent.h>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <csignal>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace
@@ -136,6 +144,147 @@ TEST_F(Files, BinaryFilesRoundTrip)
     EXPECT_EQ(Python("import sys; sys.stdout.write(open(\"" + Path("b.bin") + "\", \"rb\").read().hex())"), "000d0aff616263");
     ASSERT_TRUE(TsS_loadbinaryfile(t_path, t_back.Out()));
     EXPECT_EQ(std::string(reinterpret_cast<const char *>(TsDataGetBytePtr(t_back)), TsDataGetLength(t_back)), t_bytes);
+}
+
+std::string FileBytes(const std::string &p_path)
+{
+    std::ifstream t_in(p_path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(t_in), std::istreambuf_iterator<char>());
+}
+
+std::set<std::string> FolderNames(const std::string &p_folder)
+{
+    std::set<std::string> t_names;
+    if (DIR *t_dir = opendir(p_folder.c_str()))
+    {
+        while (dirent *t_entry = readdir(t_dir))
+            if (t_entry->d_name[0] != '.')
+                t_names.insert(t_entry->d_name);
+        closedir(t_dir);
+    }
+    return t_names;
+}
+
+// A whole-file write (put into a file or binfile URL) that fails at any step
+// of its output, as a full disk fails it, leaves the old content; killed at
+// any step, the file holds the whole old content or the whole new one.
+TEST_F(Files, AWholeFileWriteFailedOrKilledAtAnyStepKeepsTheOldContent)
+{
+    const std::string t_old = "old content\n";
+    std::string t_new(100000, 'n');
+    TsAutoStringRef t_path(MakeString(Path("kept.txt")));
+    TsAutoValueRef<__TsData> t_data;
+    ASSERT_TRUE(TsDataCreateWithBytes(reinterpret_cast<const byte_t *>(t_new.data()), uindex_t(t_new.size()), t_data.Out()));
+    auto restore = [&]() {
+        unlink(Path("kept.txt").c_str());
+        std::ofstream(Path("kept.txt"), std::ios::binary) << t_old;
+        chmod(Path("kept.txt").c_str(), 0640);
+    };
+
+    bool t_completed = false;
+    for (uint64_t t_step = 1; t_step < 50 && !t_completed; t_step++)
+    {
+        SCOPED_TRACE("failed at step " + std::to_string(t_step));
+        restore();
+        ASSERT_TRUE(TsSystemSetFaultPoint(t_step, kTsSystemFaultActionFail));
+        bool t_saved = TsS_savebinaryfile(t_path, t_data);
+        bool t_reached = TsSystemGetFaultStepCount() >= t_step;
+        ASSERT_TRUE(TsSystemSetFaultPoint(0, kTsSystemFaultActionFail));
+        if (t_reached)
+        {
+            EXPECT_FALSE(t_saved);
+            EXPECT_EQ(TakeResult(), "error writing file");
+            EXPECT_EQ(FileBytes(Path("kept.txt")), t_old);
+        }
+        else
+        {
+            EXPECT_TRUE(t_saved);
+            EXPECT_EQ(FileBytes(Path("kept.txt")), t_new);
+            t_completed = true;
+        }
+        // Nothing is left beside the file, hidden or not.
+        size_t t_entries = 0;
+        if (DIR *t_dir = opendir(m_folder.Path().c_str()))
+        {
+            while (dirent *t_entry = readdir(t_dir))
+                t_entries += std::string(t_entry->d_name) != "." && std::string(t_entry->d_name) != "..";
+            closedir(t_dir);
+        }
+        EXPECT_EQ(t_entries, 1u);
+        struct stat t_info;
+        ASSERT_EQ(stat(Path("kept.txt").c_str(), &t_info), 0);
+        EXPECT_EQ(t_info.st_mode & 07777, 0640u);
+    }
+    EXPECT_TRUE(t_completed);
+
+    t_completed = false;
+    for (uint64_t t_step = 1; t_step < 50 && !t_completed; t_step++)
+    {
+        SCOPED_TRACE("killed at step " + std::to_string(t_step));
+        restore();
+        // The child is waited for here, not reaped by the engine's handler.
+        struct sigaction t_default = {}, t_saved = {};
+        t_default.sa_handler = SIG_DFL;
+        sigaction(SIGCHLD, &t_default, &t_saved);
+        pid_t t_child = fork();
+        ASSERT_GE(t_child, 0);
+        if (t_child == 0)
+        {
+            TsSystemSetFaultPoint(t_step, kTsSystemFaultActionExit);
+            _exit(TsS_savebinaryfile(t_path, t_data) ? 0 : 1);
+        }
+        int t_status = 0;
+        pid_t t_waited = waitpid(t_child, &t_status, 0);
+        sigaction(SIGCHLD, &t_saved, nullptr);
+        ASSERT_EQ(t_waited, t_child);
+        ASSERT_TRUE(WIFEXITED(t_status));
+        std::string t_now = FileBytes(Path("kept.txt"));
+        if (WEXITSTATUS(t_status) == kTsSystemFaultExitStatus)
+            EXPECT_TRUE(t_now == t_old || t_now == t_new) << t_now.size();
+        else
+        {
+            EXPECT_EQ(WEXITSTATUS(t_status), 0);
+            EXPECT_EQ(t_now, t_new);
+            t_completed = true;
+        }
+        EXPECT_EQ(FolderNames(m_folder.Path()), std::set<std::string>{"kept.txt"});
+    }
+    EXPECT_TRUE(t_completed);
+}
+
+// A symbolic link at the path is written through: the file it names gets
+// the new content and the link stays a link.
+TEST_F(Files, AWholeFileWriteThroughALinkReplacesTheFileItNames)
+{
+    mkdir(Path("real").c_str(), 0755);
+    std::ofstream(Path("real/target.txt"), std::ios::binary) << "before";
+    ASSERT_EQ(symlink("real/target.txt", Path("link.txt").c_str()), 0);
+    TsAutoStringRef t_path(MakeString(Path("link.txt")));
+    TsAutoStringRef t_text(MakeString("after"));
+    ASSERT_TRUE(TsS_savetextfile(t_path, t_text));
+    struct stat t_info;
+    ASSERT_EQ(lstat(Path("link.txt").c_str(), &t_info), 0);
+    EXPECT_TRUE(S_ISLNK(t_info.st_mode));
+    EXPECT_EQ(FileBytes(Path("real/target.txt")), "after");
+    EXPECT_EQ(FolderNames(Path("real")), std::set<std::string>{"target.txt"});
+    // A write that fails leaves the file the link names as it was.
+    ASSERT_TRUE(TsSystemSetFaultPoint(1, kTsSystemFaultActionFail));
+    TsAutoStringRef t_lost(MakeString("lost"));
+    EXPECT_FALSE(TsS_savetextfile(t_path, t_lost));
+    ASSERT_TRUE(TsSystemSetFaultPoint(0, kTsSystemFaultActionFail));
+    EXPECT_EQ(FileBytes(Path("real/target.txt")), "after");
+}
+
+TEST_F(Files, AWholeFileWriteLeavesAFileItMayNotWrite)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "running as root: permission bits do not bar root";
+    std::string t_path = m_folder.WriteFile("readonly.txt", "kept");
+    chmod(t_path.c_str(), 0444);
+    TsAutoStringRef t_path_string(MakeString(t_path)), t_text(MakeString("replaced"));
+    EXPECT_FALSE(TsS_savetextfile(t_path_string, t_text));
+    EXPECT_EQ(TakeResult(), "can't open file");
+    EXPECT_EQ(FileBytes(t_path), "kept");
 }
 
 TEST_F(Files, BadPathsGiveTheirTexts)

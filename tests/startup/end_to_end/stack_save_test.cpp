@@ -1,7 +1,8 @@
 // Saving a stack file over an old one: the new file is written beside the
 // old, which keeps its name and its bytes until the new one is complete;
 // a save that fails while writing leaves the old file as it was and no
-// other file behind.
+// other file behind; failed or killed at any step of its output, the old
+// file stays whole under its name or the backup's.
 
 #include "../support.h"
 
@@ -12,6 +13,7 @@
 #include "startup/dispatch.h"
 #include "startup/lifecycle.h"
 #include "startup/stack_ops.h"
+#include "system/fault_points.h"
 
 #include <cstdlib>
 #include <dirent.h>
@@ -20,6 +22,8 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <csignal>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace startup_test;
@@ -155,6 +159,133 @@ TEST(StackSave, TheOldFileKeepsItsNameAndBytesUntilTheNewOneIsCompleteAndAFailed
     t_stack->destroy();
     StopEngine();
     unlink(s_target.c_str());
+    rmdir(t_folder.c_str());
+}
+
+
+// Puts [p_bytes] at [p_path], replacing what is there.
+void WriteBytes(const std::string &p_path, const std::string &p_bytes)
+{
+    std::ofstream t_out(p_path, std::ios::binary | std::ios::trunc);
+    t_out << p_bytes;
+}
+
+// A save failed or killed at each of its steps of output (each write,
+// flush, sync and rename): the file's name holds the whole old stack or,
+// once the save got far enough, the whole new one; the backup's name holds
+// the whole old stack or nothing; no other name a user sees is left.
+TEST(StackSave, ASaveFailedOrKilledAtAnyStepLeavesTheOldFileWhole)
+{
+    StartFoundation();
+    char t_template[] = "/tmp/stack_kill_XXXXXX";
+    ASSERT_NE(mkdtemp(t_template), nullptr);
+    std::string t_folder = t_template;
+    std::string t_target = t_folder + "/keep.stack";
+    std::string t_backup = t_target + "~";
+    std::string t_other = t_folder + "/other.stack";
+
+    StartEngine();
+    TsStack *t_stack = new TsStack;
+    t_stack->setparent(Tsdispatcher);
+    t_stack->setname_cstring("Keep");
+    TsCard *t_card = new TsCard;
+    t_card->setid(t_stack->newid());
+    t_stack->appendcard(t_card);
+    TsAutoStringRef t_path(NewString(t_target));
+    TsAutoStringRef t_other_path(NewString(t_other));
+    ASSERT_EQ(Tsdispatcher->savestack(t_stack, t_path.Get()), IO_NORMAL);
+    std::string t_old = ReadBytes(t_target);
+    TsAutoStringRef t_script(NewString("on changed\nend changed\n"));
+    t_stack->setscript(t_script.Get());
+    ASSERT_EQ(Tsdispatcher->savestack(t_stack, t_other_path.Get()), IO_NORMAL);
+    std::string t_new = ReadBytes(t_other);
+    ASSERT_NE(t_new, t_old);
+    unlink(t_other.c_str());
+
+    // Puts the old file back and clears what a step left, hidden files too.
+    auto restore = [&]() {
+        for (const std::string &t_name : FolderEntries(t_folder))
+            unlink((t_folder + "/" + t_name).c_str());
+        WriteBytes(t_target, t_old);
+    };
+
+    // Failed at each step, in this process: the save reports the failure
+    // and the folder holds the old file alone.
+    bool t_completed = false;
+    for (uint64_t t_step = 1; t_step < 400 && !t_completed; t_step++)
+    {
+        SCOPED_TRACE("failed at step " + std::to_string(t_step));
+        restore();
+        ASSERT_TRUE(TsSystemSetFaultPoint(t_step, kTsSystemFaultActionFail));
+        IO_stat t_stat = Tsdispatcher->savestack(t_stack, t_path.Get());
+        bool t_reached = TsSystemGetFaultStepCount() >= t_step;
+        ASSERT_TRUE(TsSystemSetFaultPoint(0, kTsSystemFaultActionFail));
+        std::string t_now = ReadBytes(t_target);
+        if (!t_reached)
+        {
+            // Every step passed: the save is done.
+            EXPECT_EQ(t_stat, IO_NORMAL);
+            EXPECT_EQ(t_now, t_new);
+            t_completed = true;
+        }
+        else if (t_stat != IO_NORMAL)
+            EXPECT_EQ(t_now, t_old);
+        else
+            EXPECT_EQ(t_now, t_new); // a failure after the new file took the name
+        EXPECT_EQ(FolderEntries(t_folder), std::set<std::string>{"keep.stack"});
+    }
+    EXPECT_TRUE(t_completed);
+
+    // Killed at each step, in a child process that ends there with nothing
+    // flushed, as kill -9 would end it.
+    uint64_t t_killed_steps = 0;
+    t_completed = false;
+    for (uint64_t t_step = 1; t_step < 400 && !t_completed; t_step++)
+    {
+        SCOPED_TRACE("killed at step " + std::to_string(t_step));
+        restore();
+        // The child is waited for here, not reaped by the engine's handler.
+        struct sigaction t_default = {}, t_saved = {};
+        t_default.sa_handler = SIG_DFL;
+        sigaction(SIGCHLD, &t_default, &t_saved);
+        pid_t t_child = fork();
+        ASSERT_GE(t_child, 0);
+        if (t_child == 0)
+        {
+            TsSystemSetFaultPoint(t_step, kTsSystemFaultActionExit);
+            IO_stat t_stat = Tsdispatcher->savestack(t_stack, t_path.Get());
+            _exit(t_stat == IO_NORMAL ? 0 : 1);
+        }
+        int t_status = 0;
+        pid_t t_waited = waitpid(t_child, &t_status, 0);
+        sigaction(SIGCHLD, &t_saved, nullptr);
+        ASSERT_EQ(t_waited, t_child);
+        ASSERT_TRUE(WIFEXITED(t_status));
+        std::string t_now = ReadBytes(t_target);
+        if (WEXITSTATUS(t_status) == kTsSystemFaultExitStatus)
+        {
+            t_killed_steps++;
+            EXPECT_TRUE(t_now == t_old || t_now == t_new);
+            if (access(t_backup.c_str(), F_OK) == 0)
+                EXPECT_EQ(ReadBytes(t_backup), t_old);
+            for (const std::string &t_name : FolderEntries(t_folder))
+                EXPECT_TRUE(t_name == "keep.stack" || t_name == "keep.stack~" || t_name[0] == '.') << t_name;
+        }
+        else
+        {
+            EXPECT_EQ(WEXITSTATUS(t_status), 0);
+            EXPECT_EQ(t_now, t_new);
+            EXPECT_EQ(FolderEntries(t_folder), std::set<std::string>{"keep.stack"});
+            t_completed = true;
+        }
+    }
+    EXPECT_TRUE(t_completed);
+    EXPECT_GE(t_killed_steps, 3u); // a write, the flush, the renames
+
+    t_stack->destroy();
+    StopEngine();
+    for (const std::string &t_name : FolderEntries(t_folder))
+        unlink((t_folder + "/" + t_name).c_str());
     rmdir(t_folder.c_str());
 }
 
