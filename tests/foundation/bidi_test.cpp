@@ -246,7 +246,7 @@ TEST(BidiConformance, BidiTestClassSequences)
 {
     std::ifstream t_file("/usr/share/unicode/BidiTest.txt");
     if (!t_file.is_open())
-        GTEST_SKIP() << "unicode-data is not installed";
+        GTEST_FAIL() << "unicode-data is not installed";
 
     // One character of each class.
     const std::map<std::string, std::pair<uint8_t, char16_t>> kClasses = {
@@ -318,7 +318,7 @@ TEST(BidiConformance, BidiCharacterTestLines)
 {
     std::ifstream t_file("/usr/share/unicode/BidiCharacterTest.txt");
     if (!t_file.is_open())
-        GTEST_SKIP() << "unicode-data is not installed";
+        GTEST_FAIL() << "unicode-data is not installed";
 
     std::string t_line;
     size_t t_checked = 0, t_failed = 0;

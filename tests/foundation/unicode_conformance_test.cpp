@@ -138,7 +138,7 @@ TEST(UnicodeConformance, NormalizationTest)
 {
     std::vector<std::string> t_lines;
     if (!ReadDataLines("NormalizationTest.txt", t_lines))
-        GTEST_SKIP() << "NormalizationTest.txt is not installed";
+        GTEST_FAIL() << "NormalizationTest.txt is not installed";
 
     uindex_t t_cases = 0, t_failures = 0;
     for (const std::string &t_line : t_lines)
@@ -185,7 +185,7 @@ TEST(UnicodeConformance, CaseFolding)
 {
     std::vector<std::string> t_lines;
     if (!ReadDataLines("CaseFolding.txt", t_lines))
-        GTEST_SKIP() << "CaseFolding.txt is not installed";
+        GTEST_FAIL() << "CaseFolding.txt is not installed";
 
     uindex_t t_cases = 0, t_failures = 0;
     for (const std::string &t_line : t_lines)
@@ -227,7 +227,7 @@ TEST(UnicodeConformance, GraphemeBreaks)
 {
     std::vector<BreakCase> t_cases = ReadBreakCases("auxiliary/GraphemeBreakTest.txt");
     if (t_cases.empty())
-        GTEST_SKIP() << "GraphemeBreakTest.txt is not installed";
+        GTEST_FAIL() << "GraphemeBreakTest.txt is not installed";
     CheckBreakCases(t_cases, kTsBreakIteratorTypeCharacter);
 
     // The grapheme mapping agrees with the file wherever a text is off the
@@ -257,7 +257,7 @@ TEST(UnicodeConformance, WordBreaks)
 {
     std::vector<BreakCase> t_cases = ReadBreakCases("auxiliary/WordBreakTest.txt");
     if (t_cases.empty())
-        GTEST_SKIP() << "WordBreakTest.txt is not installed";
+        GTEST_FAIL() << "WordBreakTest.txt is not installed";
     // ICU follows the common locale data, which takes the colon (and its
     // presentation forms) out of the in-word punctuation: leave those out.
     std::vector<BreakCase> t_checked;
@@ -272,6 +272,6 @@ TEST(UnicodeConformance, SentenceBreaks)
 {
     std::vector<BreakCase> t_cases = ReadBreakCases("auxiliary/SentenceBreakTest.txt");
     if (t_cases.empty())
-        GTEST_SKIP() << "SentenceBreakTest.txt is not installed";
+        GTEST_FAIL() << "SentenceBreakTest.txt is not installed";
     CheckBreakCases(t_cases, kTsBreakIteratorTypeSentence);
 }

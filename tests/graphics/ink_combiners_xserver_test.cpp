@@ -86,7 +86,7 @@ TEST(InkCombinersXServer, RasterOperationsMatchGCFunctions)
 {
     PrivateXServer t_server;
     if (t_server.display() == nullptr)
-        GTEST_SKIP() << "Xvfb could not be started, so the X server's GC functions cannot be compared";
+        GTEST_FAIL() << "Xvfb could not be started, so the X server's GC functions cannot be compared";
     Display *t_display = t_server.display();
     int t_screen = DefaultScreen(t_display);
     Window t_root = RootWindow(t_display, t_screen);

@@ -111,7 +111,7 @@ uint32_t Le32(const std::vector<uint8_t> &b, size_t p_at)
 TEST(BMP, DecodesAsPILDecodes)
 {
     if (!image_peer::PeerAvailable())
-        GTEST_SKIP() << "no PIL peer";
+        GTEST_FAIL() << "no PIL peer";
     std::vector<uint32_t> t_picture = image_peer::SmoothPicture(37, 21);
     for (const char *t_mode : {"1", "L", "P", "RGB", "RGBA"})
     {

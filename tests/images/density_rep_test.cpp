@@ -315,7 +315,7 @@ TEST(DensityRep, AnImageShowsThe2xFileWhenDrawnAtScale2)
     // PIL writes the files, with no gamma to correct, so that they read
     // back as these very pixels.
     if (!image_peer::PeerAvailable())
-        GTEST_SKIP() << "needs Debian's /usr/bin/python3 with PIL";
+        GTEST_FAIL() << "needs Debian's /usr/bin/python3 with PIL";
     std::string t_folder = Folder("draw");
     std::vector<uint32_t> t_plain = Distinct(4, 3, 0), t_double = Distinct(8, 6, 7);
     std::vector<uint8_t> t_file;

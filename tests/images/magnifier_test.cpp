@@ -17,7 +17,7 @@ using image_peer::Bitmap;
 TEST(Magnifier, BandsMatchPILsNearestEnlargement)
 {
     if (!image_peer::PeerAvailable())
-        GTEST_SKIP() << "no PIL peer";
+        GTEST_FAIL() << "no PIL peer";
     const uint32_t w = 13, h = 7;
     std::vector<uint32_t> t_pixels = image_peer::SmoothPicture(w, h, true);
     Bitmap t_source(image_peer::Make(w, h, t_pixels));

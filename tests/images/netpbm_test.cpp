@@ -42,7 +42,7 @@ std::vector<uint8_t> Write(const TsImageBitmap *p_bitmap, int p_kind, uint32_t &
 TEST(NetPBM, DecodesAsPILDecodes)
 {
     if (!image_peer::PeerAvailable())
-        GTEST_SKIP() << "no PIL peer";
+        GTEST_FAIL() << "no PIL peer";
     std::vector<uint32_t> t_picture = image_peer::SmoothPicture(29, 17);
     // PIL writes P4 for mode 1, P5 for L and P6 for RGB.
     for (const char *t_mode : {"1", "L", "RGB"})

@@ -278,7 +278,7 @@ TEST(QuantizeExport, EachFormatCodeChoosesItsWriter)
 TEST(QuantizeExport, QuantisedExportsReadBackByPil)
 {
     if (!image_peer::PeerAvailable())
-        GTEST_SKIP() << "needs Debian's /usr/bin/python3 with PIL";
+        GTEST_FAIL() << "needs Debian's /usr/bin/python3 with PIL";
     const uint32_t w = 40, h = 30;
     std::vector<uint32_t> t_pixels = Picture(w, h, true);
     Bitmap t_bitmap(image_peer::Make(w, h, t_pixels));

@@ -263,7 +263,7 @@ TEST(Scale, TransparencyFlagsFollowTheFilter)
 TEST(Scale, AgreesWithPILWithinTolerance)
 {
     if (!image_peer::PeerAvailable())
-        GTEST_SKIP() << "no PIL peer";
+        GTEST_FAIL() << "no PIL peer";
     std::vector<uint32_t> t_pixels = image_peer::SmoothPicture(64, 48);
     struct Case
     {

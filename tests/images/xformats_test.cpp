@@ -102,7 +102,7 @@ struct XwdFile
 TEST(XBM, DecodesAsPILDecodes)
 {
     if (!image_peer::PeerAvailable())
-        GTEST_SKIP() << "no PIL peer";
+        GTEST_FAIL() << "no PIL peer";
     std::vector<uint32_t> t_picture = image_peer::SmoothPicture(19, 7);
     std::vector<uint8_t> t_file;
     ASSERT_TRUE(image_peer::PeerEncode(19, 7, t_picture, "1", "XBM", "peer.xbm", t_file));
@@ -172,7 +172,7 @@ TEST(XBM, BadInputFails)
 TEST(XPM, DecodesAsPILDecodes)
 {
     if (!image_peer::PeerAvailable())
-        GTEST_SKIP() << "no PIL peer";
+        GTEST_FAIL() << "no PIL peer";
     std::string t_text = "/* XPM */\nstatic char *test[] = {\n/* columns rows colors chars-per-pixel */\n"
                          "\"4 3 3 1\",\n\"a c #FF0000\",\n\". c #00ff80\",\n\"# c #123456\",\n"
                          "\"a.#a\",\n\"....\",\n\"##aa\"\n};\n";

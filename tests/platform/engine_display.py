@@ -71,6 +71,23 @@ def read(path):
         return ''
 
 
+def requires(condition, why):
+    """Marks a test case or test that needs the tools [condition] checks
+    for: without them it fails, saying [why], rather than being skipped,
+    so that a machine missing a tool never passes the window tests."""
+    def decorate(item):
+        if condition:
+            return item
+        def missing(self, *args, **kwargs):
+            self.fail('missing tools: ' + why)
+        if isinstance(item, type):
+            item.setUp = missing
+            return item
+        missing.__name__ = item.__name__
+        return missing
+    return decorate
+
+
 class DisplayTestCase(unittest.TestCase):
     """Each case gets its own Xvfb server (1024x768, 24 bits), reported
     through -displayfd, in self.display, and self.env to run clients and

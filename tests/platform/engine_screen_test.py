@@ -22,13 +22,13 @@ import sys
 import time
 import unittest
 
-from engine_display import DisplayTestCase, TIME_LIMIT, arguments, place as place_in, read, wait_for
+from engine_display import DisplayTestCase, requires, TIME_LIMIT, arguments, place as place_in, read, wait_for
 
 ENGINE, MAKE_STACK, TOOLS, WORK = arguments()
 
 try:
     from PIL import Image, ImageGrab
-except ImportError:  # the interpreter has no PIL: the cases are skipped
+except ImportError:  # the interpreter has no PIL: the cases fail
     Image = ImageGrab = None
 
 RED, BLUE = (255, 0, 0), (0, 0, 255)
@@ -63,7 +63,7 @@ def place(name, script):
     return place_in(ENGINE, MAKE_STACK, folder, scripts), log
 
 
-@unittest.skipUnless(shutil.which('Xvfb') and ImageGrab is not None, 'needs Xvfb and PIL')
+@requires(shutil.which('Xvfb') and ImageGrab is not None, 'needs Xvfb and PIL')
 class EngineScreen(DisplayTestCase):
     def pixel(self, x, y):
         """The screen's colour at (x, y), as the X server shows it."""
@@ -122,7 +122,7 @@ end run
             self.assertEqual(image.size, (20, 10))
             self.assertEqual(set(image.convert('RGB').getdata()), {RED})
 
-    @unittest.skipUnless(shutil.which('xdotool'), 'needs xdotool')
+    @requires(shutil.which('xdotool'), 'needs xdotool')
     def test_a_snapshot_without_a_rectangle_takes_the_area_the_user_drags_out(self):
         folder = os.path.join(WORK, 'drag')
         engine, log = place('drag', '''on run
@@ -163,7 +163,7 @@ end run
             self.assertEqual(set(image.convert('RGB').getdata()), {RED})
         self.assertFalse(os.path.exists(os.path.join(folder, 'none.png')))
 
-    @unittest.skipUnless(shutil.which('xdotool'), 'needs xdotool')
+    @requires(shutil.which('xdotool'), 'needs xdotool')
     def test_the_dropper_picks_the_colour_under_the_pointer(self):
         engine, log = place('dropper', '''on run
   choose dropper tool

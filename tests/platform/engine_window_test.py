@@ -25,7 +25,7 @@ import sys
 import time
 import unittest
 
-from engine_display import DisplayTestCase, TIME_LIMIT, arguments, place as place_in, read, wait_for
+from engine_display import DisplayTestCase, requires, TIME_LIMIT, arguments, place as place_in, read, wait_for
 
 ENGINE, MAKE_STACK, TOOLS, WORK = arguments()
 CLIENTS = [shutil.which(name) for name in ('Xvfb', 'xdotool', 'xwininfo')]
@@ -48,7 +48,7 @@ def place(name, script):
     return place_in(ENGINE, MAKE_STACK, os.path.join(WORK, name), {'stack.script': script})
 
 
-@unittest.skipUnless(all(CLIENTS), 'needs Xvfb, xdotool and xwininfo')
+@requires(all(CLIENTS), 'needs Xvfb, xdotool and xwininfo')
 class EngineWindows(DisplayTestCase):
     def window(self, title):
         """The X window of ours titled [title], once it is shown."""

@@ -19,7 +19,7 @@ import sys
 import time
 import unittest
 
-from engine_display import DisplayTestCase, arguments, place, read, wait_for
+from engine_display import DisplayTestCase, requires, arguments, place, read, wait_for
 
 ENGINE, MAKE_STACK, TOOLS, WORK = arguments()
 CLIENTS = [shutil.which(name) for name in ('Xvfb', 'xdotool', 'xclip')]
@@ -77,7 +77,7 @@ end dragDrop
 '''
 
 
-@unittest.skipUnless(all(CLIENTS), 'needs Xvfb, xdotool and xclip')
+@requires(all(CLIENTS), 'needs Xvfb, xdotool and xclip')
 class FieldDrag(DisplayTestCase):
     # The simple input method of GTK composes dead keys itself.
     EXTRA_ENV = {'GTK_IM_MODULE': 'gtk-im-context-simple'}

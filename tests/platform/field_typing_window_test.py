@@ -16,7 +16,7 @@ import sys
 import time
 import unittest
 
-from engine_display import DisplayTestCase, arguments, place, read, wait_for
+from engine_display import DisplayTestCase, requires, arguments, place, read, wait_for
 
 ENGINE, MAKE_STACK, TOOLS, WORK = arguments()
 CLIENTS = [shutil.which(name) for name in ('Xvfb', 'xdotool')]
@@ -46,7 +46,7 @@ end keyDown
 '''
 
 
-@unittest.skipUnless(all(CLIENTS), 'needs Xvfb and xdotool')
+@requires(all(CLIENTS), 'needs Xvfb and xdotool')
 class FieldTyping(DisplayTestCase):
     # The simple input method of GTK composes dead keys itself.
     EXTRA_ENV = {'GTK_IM_MODULE': 'gtk-im-context-simple'}

@@ -22,7 +22,7 @@ class BlockDirectionTest : public FontedTest
 TEST_F(BlockDirectionTest, ArabicMeasuresAsShapedRightToLeft)
 {
     if (IsSkipped() || !HaveShaper())
-        GTEST_SKIP() << "hb-shape is not installed";
+        GTEST_FAIL() << "hb-shape is not installed";
     // "salaam": seen, lam-alef (one ligature) and meem.
     const std::u16string kArabic = u"\u0633\u0644\u0627\u0645";
     const char *kArabicUtf8 = "\xd8\xb3\xd9\x84\xd8\xa7\xd9\x85";
@@ -46,7 +46,7 @@ TEST_F(BlockDirectionTest, ArabicMeasuresAsShapedRightToLeft)
 TEST_F(BlockDirectionTest, MeasuringLeavesNativeTextNative)
 {
     if (IsSkipped() || !HaveShaper())
-        GTEST_SKIP() << "hb-shape is not installed";
+        GTEST_FAIL() << "hb-shape is not installed";
     TestParagraph p(u"plain words here", {6});
     TsStringRef t_text = p.paragraph.GetInternalStringRef();
     ASSERT_TRUE(TsStringIsNative(t_text));

@@ -147,7 +147,7 @@ protected:
         if (IsSkipped())
             return;
         if (!HaveShaper())
-            GTEST_SKIP() << "hb-shape is not installed";
+            GTEST_FAIL() << "hb-shape is not installed";
         m_saved_links = Tslinkatts;
     }
     void TearDown() override { Tslinkatts = m_saved_links; }

@@ -258,7 +258,7 @@ class BlockWidthTest : public FontedTest
 TEST_F(BlockWidthTest, WidthsAreHarfBuzzAdvancesLessAFinalBreakOrTab)
 {
     if (!HaveShaper())
-        GTEST_SKIP() << "hb-shape is not installed";
+        GTEST_FAIL() << "hb-shape is not installed";
     struct Case
     {
         std::u16string text;
@@ -305,7 +305,7 @@ TEST_F(BlockWidthTest, AscentIsFourThirdsOfTheFontAscentLessTheDescentAndShift)
 TEST_F(BlockWidthTest, FittingTable)
 {
     if (!HaveShaper())
-        GTEST_SKIP() << "hb-shape is not installed";
+        GTEST_FAIL() << "hb-shape is not installed";
     const double t_hello = Shaped("hello"), t_hello_sp = Shaped("hello "), t_all = Shaped("hello world");
     struct Case
     {
@@ -388,7 +388,7 @@ TEST_F(BlockWidthTest, EmptyBlocksAndTabs)
 TEST_F(BlockWidthTest, CursorXAndIndexAreInverse)
 {
     if (!HaveShaper())
-        GTEST_SKIP() << "hb-shape is not installed";
+        GTEST_FAIL() << "hb-shape is not installed";
     TestParagraph p(u"hello");
     TsBlock *t_block = p.block(0);
     t_block->setorigin(10);

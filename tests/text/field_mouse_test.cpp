@@ -34,7 +34,7 @@ protected:
         if (IsSkipped())
             return;
         if (!HaveShaper())
-            GTEST_SKIP() << "hb-shape is not installed";
+            GTEST_FAIL() << "hb-shape is not installed";
         m_field->setflag(true, kTsObjectFlagTraversalOn);
         Tsmodifierstate = 0;
     }

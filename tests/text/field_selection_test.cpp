@@ -135,7 +135,7 @@ TEST_F(FieldSelectionTest, HilitedLinesOfATextFieldAreEmpty)
 TEST_F(FieldSelectionTest, CaretPlaceAndScrollingIntoView)
 {
     if (!HaveShaper())
-        GTEST_SKIP() << "hb-shape is not installed";
+        GTEST_FAIL() << "hb-shape is not installed";
     Show(Lines(10));
     m_field->setstate(true, kTsObjectStateFocused);
     // The caret after "l" of "line 2": x is the field's x + border + left

@@ -144,7 +144,7 @@ protected:
     void SetUp() override
     {
         if (FontFile("DejaVu Sans").find("DejaVuSans.ttf") == std::string::npos)
-            GTEST_SKIP() << "DejaVu Sans is not installed";
+            GTEST_FAIL() << "DejaVu Sans is not installed";
     }
 };
 
@@ -206,7 +206,7 @@ TEST_F(FontTest, WidthsMatchHarfBuzzShapingOfTheSameFont)
 {
     std::string t_file = FontFile("DejaVu Sans");
     if (ShapedWidth(t_file, "a", 12) < 0)
-        GTEST_SKIP() << "hb-shape is not installed";
+        GTEST_FAIL() << "hb-shape is not installed";
     TsAutoNameRef t_name(Name("DejaVu Sans"));
     TsFont *t_font = nullptr;
     ASSERT_TRUE(TsFontCreate(t_name.Get(), 0, 12, t_font));

@@ -98,7 +98,7 @@ TEST(ParagraphBreaks, CharacterMovesFollowGraphemeBreakTest)
 {
     std::vector<BreakCase> t_cases = ReadBreakCases("GraphemeBreakTest.txt");
     if (t_cases.empty())
-        GTEST_SKIP() << "GraphemeBreakTest.txt is not installed";
+        GTEST_FAIL() << "GraphemeBreakTest.txt is not installed";
     for (const BreakCase &t_case : t_cases)
         CheckMoves(t_case, &TsParagraph::NextChar, &TsParagraph::PrevChar);
 }
@@ -107,7 +107,7 @@ TEST(ParagraphBreaks, WordMovesFollowWordBreakTest)
 {
     std::vector<BreakCase> t_cases = ReadBreakCases("WordBreakTest.txt");
     if (t_cases.empty())
-        GTEST_SKIP() << "WordBreakTest.txt is not installed";
+        GTEST_FAIL() << "WordBreakTest.txt is not installed";
     // The basic locale follows the common locale data, which takes the
     // colon and its presentation forms out of the in-word punctuation.
     size_t t_checked = 0;
@@ -272,7 +272,7 @@ TEST(ParagraphBidi, BlockLevelsFollowBidiCharacterTest)
 {
     std::vector<std::string> t_lines;
     if (!ReadLines(std::string(kUnicodeData) + "BidiCharacterTest.txt", t_lines))
-        GTEST_SKIP() << "BidiCharacterTest.txt is not installed";
+        GTEST_FAIL() << "BidiCharacterTest.txt is not installed";
     uint32_t t_lines_checked = 0, t_conformance_checked = 0, t_failures = 0;
     for (const std::string &t_line : t_lines)
     {

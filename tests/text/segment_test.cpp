@@ -98,7 +98,7 @@ TEST_F(SegmentTest, TextThatFitsIsNotSplit)
 TEST_F(SegmentTest, SpacesStayAtTheEndOfTheFirstLine)
 {
     if (!HaveShaper())
-        GTEST_SKIP() << "hb-shape is not installed";
+        GTEST_FAIL() << "hb-shape is not installed";
     TestParagraph p(u"hello   world");
     TsLine *t_line = MakeLine(p, true);
     TsLine *t_next = t_line->Fit(float(Shaped("hello world") - 5));
@@ -123,7 +123,7 @@ TEST_F(SegmentTest, AVerticalTabBeforeTheWrapPointForcesTheBreakAfterIt)
 TEST_F(SegmentTest, ALongTextWrapsWordByWord)
 {
     if (!HaveShaper())
-        GTEST_SKIP() << "hb-shape is not installed";
+        GTEST_FAIL() << "hb-shape is not installed";
     TestParagraph p(u"one two three four");
     TsLine *t_line = MakeLine(p, true);
     float t_width = float(Shaped("one two") + 2);

@@ -323,7 +323,7 @@ TEST_F(MagnifierToolsTest, TheViewShowsThePaintToolsCursor)
 TEST_F(MagnifierToolsTest, SelectingAndDeselectingTheImageRefreshTheView)
 {
     if (!PeerAvailable())
-        GTEST_SKIP() << "no PIL peer";
+        GTEST_FAIL() << "no PIL peer";
     UseTool("pointer");
     Send("magnify", "s");
     ASSERT_NE(Tsmagimage, nullptr);
@@ -346,7 +346,7 @@ TEST_F(MagnifierToolsTest, SelectingAndDeselectingTheImageRefreshTheView)
 TEST_F(MagnifierToolsTest, APaintSelectionMadeAndDroppedRefreshesTheView)
 {
     if (!PeerAvailable())
-        GTEST_SKIP() << "no PIL peer";
+        GTEST_FAIL() << "no PIL peer";
     UseTool("select");
     Send("magnify", "s");
     ASSERT_NE(Tsmagimage, nullptr);
@@ -370,7 +370,7 @@ TEST_F(MagnifierToolsTest, APaintSelectionMadeAndDroppedRefreshesTheView)
 TEST_F(MagnifierToolsTest, NewPixelsOfTheImageRefreshTheView)
 {
     if (!PeerAvailable())
-        GTEST_SKIP() << "no PIL peer";
+        GTEST_FAIL() << "no PIL peer";
     UseTool("pencil");
     Send("magnify", "s");
     ASSERT_NE(Tsmagimage, nullptr);

@@ -34,7 +34,7 @@ using Lines = std::vector<std::string>;
 namespace
 {
 xvfb::Server *s_server = nullptr;
-std::string s_skip;  // why every test is skipped, when Xvfb is missing
+std::string s_skip;  // why every test fails, when Xvfb is missing
 std::string s_error; // why every test fails, when the server did not start
 }
 
@@ -72,7 +72,7 @@ protected:
     void SetUp() override
     {
         if (!s_skip.empty())
-            GTEST_SKIP() << s_skip;
+            GTEST_FAIL() << s_skip;
         ASSERT_TRUE(s_error.empty()) << s_error;
         ASSERT_TRUE(TsPlatformSetBackend(TsPlatformGtkGetBackend())) << "GTK could not open " << s_server->Display();
         PlatformLogInstall();
@@ -294,7 +294,7 @@ TEST_F(GtkTest, AResizeIsReported)
 TEST_F(GtkTest, TheClipboardRoundTripsTextWithAnotherClient)
 {
     if (xvfb::FindProgram("xclip").empty())
-        GTEST_SKIP() << "xclip is not installed";
+        GTEST_FAIL() << "xclip is not installed";
     MakeWindow("Platform window four", TsRectangle{10, 10, 100, 100});
     TsPlatformPasteboardRef t_clipboard = nullptr;
     ASSERT_TRUE(TsPlatformGetClipboard(t_clipboard));
@@ -457,7 +457,7 @@ TEST_F(GtkTest, AWaitEndsForAWakeUpOrTheEnginesDescriptors)
 TEST_F(GtkTest, FilePathsTravelAsFileURIs)
 {
     if (xvfb::FindProgram("xclip").empty())
-        GTEST_SKIP() << "xclip is not installed";
+        GTEST_FAIL() << "xclip is not installed";
     MakeWindow("Platform window nine", TsRectangle{10, 10, 100, 100});
     TsPlatformPasteboardRef t_clipboard = nullptr;
     ASSERT_TRUE(TsPlatformGetClipboard(t_clipboard));
@@ -494,7 +494,7 @@ TEST_F(GtkTest, FilePathsTravelAsFileURIs)
 TEST_F(GtkTest, TheEnginesClipboardRoundTripsTextWithAnotherClient)
 {
     if (xvfb::FindProgram("xclip").empty())
-        GTEST_SKIP() << "xclip is not installed";
+        GTEST_FAIL() << "xclip is not installed";
     MakeWindow("Platform window ten", TsRectangle{10, 10, 100, 100});
     TsPlatformHandlers t_handlers = {};
     t_handlers.pasteboard_resolve = TsSystemPasteboardHandleResolve;
@@ -546,7 +546,7 @@ TEST_F(GtkTest, TheEnginesClipboardRoundTripsTextWithAnotherClient)
 TEST_F(GtkTest, StyledTextTravelsAsRtfAndHtmlBetweenTheEngineAndAnotherClient)
 {
     if (xvfb::FindProgram("xclip").empty())
-        GTEST_SKIP() << "xclip is not installed";
+        GTEST_FAIL() << "xclip is not installed";
     // Styled text is read and written through the template field.
     ASSERT_TRUE(TsObjectsCreateTemplates());
     MakeWindow("Platform window eleven", TsRectangle{10, 10, 100, 100});
@@ -724,7 +724,7 @@ TEST_F(GtkTest, TheFileDialogIsAnsweredByTypingAPath)
 {
     TS_SKIP_UNDER_LEAK_CHECK();
     if (xvfb::FindProgram("xdotool").empty())
-        GTEST_SKIP() << "xdotool is not installed";
+        GTEST_FAIL() << "xdotool is not installed";
     ASSERT_TRUE(TsPlatformHasDialogs());
     // Initial paths are resolved by the system object.
     ASSERT_TRUE(Tssystem != nullptr || TsS_init());
@@ -779,7 +779,7 @@ TEST_F(GtkTest, TheColourDialogCancelledChoosesNothing)
 {
     TS_SKIP_UNDER_LEAK_CHECK();
     if (xvfb::FindProgram("xdotool").empty())
-        GTEST_SKIP() << "xdotool is not installed";
+        GTEST_FAIL() << "xdotool is not installed";
     TsStringRef t_title = Str("Pick a colour");
     TsColor t_initial = {0, 0x1111, 0x2222, 0x3333, 0};
     TsColor t_color = {};
@@ -869,7 +869,7 @@ Gtk.main()
 TEST_F(GtkTest, AFileDraggedFromAnotherWindowArrivesAsItsPath)
 {
     if (xvfb::FindProgram("xdotool").empty())
-        GTEST_SKIP() << "xdotool is not installed";
+        GTEST_FAIL() << "xdotool is not installed";
     MakeWindow("Platform window twelve", TsRectangle{400, 100, 150, 120});
     TsPlatformHandlers t_handlers = {};
     t_handlers.drag_enter = DropAnswerCopy;
@@ -880,7 +880,7 @@ TEST_F(GtkTest, AFileDraggedFromAnotherWindowArrivesAsItsPath)
 
     if (xvfb::FindProgram("python3").empty() ||
         std::system("/usr/bin/python3 -c 'import gi; gi.require_version(\"Gtk\", \"3.0\")' 2>/dev/null") != 0)
-        GTEST_SKIP() << "the drag source needs Python's GTK bindings (python3-gi)";
+        GTEST_FAIL() << "the drag source needs Python's GTK bindings (python3-gi)";
     char t_script[] = "/tmp/dragsourceXXXXXX";
     int t_fd = mkstemp(t_script);
     ASSERT_GE(t_fd, 0);
@@ -947,7 +947,7 @@ TEST_F(GtkTest, TextDraggedOutOfAWindowIsDroppedOnAnotherClient)
     TS_SKIP_UNDER_LEAK_CHECK();
     if (xvfb::FindProgram("xdotool").empty() ||
         std::system("/usr/bin/python3 -c 'import gi; gi.require_version(\"Gtk\", \"3.0\")' 2>/dev/null") != 0)
-        GTEST_SKIP() << "the drop target needs xdotool and Python's GTK bindings (python3-gi)";
+        GTEST_FAIL() << "the drop target needs xdotool and Python's GTK bindings (python3-gi)";
     TsPlatformWindowRef t_window = MakeWindow("Platform window thirteen", TsRectangle{400, 300, 150, 120});
     TsPlatformHandlers t_handlers = {};
     t_handlers.mouse_down = NotePress;
@@ -1002,7 +1002,7 @@ static const unsigned char kOnePixelPNG[] = {
 TEST_F(GtkTest, TheEnginesClipboardExchangesImagesAndObjectsWithAnotherClient)
 {
     if (xvfb::FindProgram("xclip").empty())
-        GTEST_SKIP() << "xclip is not installed";
+        GTEST_FAIL() << "xclip is not installed";
     MakeWindow("Platform window images", TsRectangle{10, 10, 100, 100});
     TsPlatformHandlers t_handlers = {};
     t_handlers.pasteboard_resolve = TsSystemPasteboardHandleResolve;

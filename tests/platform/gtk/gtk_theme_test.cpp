@@ -79,7 +79,7 @@ protected:
     void SetUp() override
     {
         if (!s_skip.empty())
-            GTEST_SKIP() << s_skip;
+            GTEST_FAIL() << s_skip;
         ASSERT_TRUE(s_error.empty()) << s_error;
         m_look = Tslook;
         Tslook = 2;

@@ -88,7 +88,7 @@ protected:
     void SetUp() override
     {
         if (!s_skip.empty())
-            GTEST_SKIP() << s_skip;
+            GTEST_FAIL() << s_skip;
         ASSERT_TRUE(s_error.empty()) << s_error;
         ScriptTest::SetUp();
         if (TsM_close_card == nullptr)
