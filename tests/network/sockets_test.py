@@ -206,6 +206,43 @@ on startUp
 end startUp
 ''', 'open:\nwrite:\nabc\n|\n0,255,x\n4,true\ntail\n[one ]\nclose:||\nsocket is not open\n'),
 
+    ('reads with and without a delimiter', r'''
+on startUp
+  open socket "127.0.0.1:PORT_ECHO" with message "connected"
+end startUp
+on connected pSocket
+  read from socket pSocket until empty
+  put "until empty, waiting:[" & it & "]" & the result
+  read from socket pSocket until empty with message "gotEmpty"
+  read from socket pSocket with message "gotAny"
+  send "speak" to me in 300 milliseconds
+end connected
+on gotEmpty pSocket, pData
+  put "until empty, with a message:[" & pData & "]"
+end gotEmpty
+on speak
+  put "speak"
+  write "abc" to socket "127.0.0.1:PORT_ECHO"
+end speak
+on gotAny pSocket, pData
+  put "no delimiter:[" & pData & "]"
+  write "12x34" to socket pSocket
+  read from socket pSocket until "x" with message "gotX"
+end gotAny
+on gotX pSocket, pData
+  put "until x:[" & pData & "]"
+  read from socket pSocket with message "gotRest"
+end gotX
+on gotRest pSocket, pData
+  put "no delimiter, buffered:[" & pData & "]"
+  write "zz" to socket pSocket
+  read from socket pSocket for 0
+  put "for 0, waiting:[" & it & "]" & the result
+  close socket pSocket
+end gotRest
+''', 'until empty, waiting:[]\nuntil empty, with a message:[]\nspeak\nno delimiter:[abc]\nuntil x:[12x]\n'
+        'no delimiter, buffered:[34]\nfor 0, waiting:[zz]\n'),
+
     ('10 MB each way, checked by digest', r'''
 on startUp
   put "127.0.0.1:PORT_BIG" into tSocket
