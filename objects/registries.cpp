@@ -76,9 +76,8 @@ uint16_t IO_cleanprocesses()
     return Tsnprocesses;
 }
 
-// No socket kind exists yet: the socket table is always empty, so there is
-// nothing to purge, time out or close, and the next wake-up is the longest
-// wait.
+// Until the first socket opens the table is empty: nothing to purge, time
+// out, close or destroy, and the next wake-up is the longest wait.
 const TsSocketTableHooks *Tssockethooks = nullptr;
 
 double IO_cleansockets(double p_now)
@@ -99,4 +98,10 @@ void IO_freeobject(TsObject *p_object)
     IO_cleansockets(TsS_time());
     if (Tssockethooks != nullptr)
         Tssockethooks->freeobject(p_object);
+}
+
+void IO_destroysockets()
+{
+    if (Tssockethooks != nullptr)
+        Tssockethooks->destroyall();
 }

@@ -49,5 +49,9 @@ double IO_cleansockets(double p_now);
 bool IO_findsocket(TsNameRef p_name, uint16_t &r_index);
 // Purges first, then closes every socket [p_object] owns.
 void IO_freeobject(TsObject *p_object);
+// Shut-down: destroys every socket, the last first (each descriptor
+// closed, so that its peer sees the end of the stream), and frees the
+// table. No message is posted.
+void IO_destroysockets();
 
 #endif

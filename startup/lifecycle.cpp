@@ -602,6 +602,8 @@ int X_close()
     TsMemoryDeallocate(Tsfiles);
     Tsfiles = nullptr;
     Tsnfiles = 0;
+    // Every socket still open, the last first: its peer sees the stream end.
+    IO_destroysockets();
 
     delete Tsresult;
     Tsresult = nullptr;
