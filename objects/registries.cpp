@@ -59,7 +59,12 @@ uint16_t IO_cleanprocesses()
     while (i < Tsnprocesses)
     {
         _Streamnode &t_entry = Tsprocesses[i];
-        if (t_entry.pid != 0 || (t_entry.ihandle != nullptr && !TsS_eof(t_entry.ihandle)))
+        // Output a script has begun to read is read to the end once a read
+        // has met the end (that read answers "eof"); output nobody read is
+        // at its end once nothing is left in it.
+        bool t_unread = t_entry.ihandle != nullptr &&
+                        (t_entry.read_from ? !t_entry.ihandle->IsExhausted() : !TsS_eof(t_entry.ihandle));
+        if (t_entry.pid != 0 || t_unread)
         {
             i++;
             continue;

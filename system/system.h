@@ -468,6 +468,7 @@ struct _Streamnode
     uint8_t sn[8];                  // process serial number of a launched application
     int32_t retcode;                // exit status once ended
     uint32_t encoding;              // TsFileEncodingType of the text read and written
+    bool read_from;                 // a script has read from its output: it goes once a read meets the end
 };
 
 // The open-process table. Main thread only.
