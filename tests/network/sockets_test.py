@@ -261,6 +261,21 @@ on sent pSocket
 end sent
 ''', 'closed:||\nsent 127.0.0.1:PORT_RECORD\n'),
 
+    ('a socket closed while its host resolves goes quietly once the resolution ends', r'''
+on startUp
+  open socket "localhost:PORT_ECHO" with message "connected"
+  close socket "localhost:PORT_ECHO"
+  put "closed:" & the result & "|" & the openSockets & "|"
+  send "later" to me in 500 milliseconds
+end startUp
+on connected pSocket
+  put "connected?"
+end connected
+on later
+  put "later:" & the openSockets & "|"
+end later
+''', 'closed:||\nlater:|\n'),
+
     ('10 MB each way, checked by digest', r'''
 on startUp
   put "127.0.0.1:PORT_BIG" into tSocket
