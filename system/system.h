@@ -540,8 +540,8 @@ void TsS_wakewait();
 // recorded (reaps children, counts user signals, answers a termination
 // request). The main loop calls it after each wait; TsS_poll calls it too.
 void TsS_handlesignals();
-// Set by the SIGTERM handler, and by SIGINT without a user interface (any
-// thread), taken by TsS_handlesignals.
+// Set by the SIGTERM and SIGINT handlers (any thread), taken by
+// TsS_handlesignals.
 extern std::atomic<bool> Tssigtermpending;
 // True while such a request waits for TsS_handlesignals; one relaxed atomic
 // read, inline, so that a running script's statement runners can test it on
