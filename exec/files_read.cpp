@@ -745,6 +745,7 @@ void TsFilesPerformRead(TsExecContext &ctxt, const TsFilesReadRequest &p_request
         }
         t_stream.handle = Tsprocesses[t_index].ihandle;
         t_stream.process = t_index;
+        Tsprocesses[t_index].read_from = true;
         t_stream.encoding = Tsprocesses[t_index].encoding == 0 ? kTsFileEncodingTypeNative : Tsprocesses[t_index].encoding;
     }
     else

@@ -127,10 +127,18 @@ void TsNetworkExecReadFromSocketFor(TsExecContext &ctxt, TsNameRef p_name, uint3
 
 void TsNetworkExecReadFromSocketUntil(TsExecContext &ctxt, TsNameRef p_name, TsStringRef p_delimiter, TsNameRef p_message)
 {
-    // No delimiter reads what is there; the delimiter goes as native bytes.
+    // Without a delimiter the read is a count of 0: it takes what is there
+    // once at least one byte is, and waits for that byte; an empty
+    // delimiter takes what is there at once, even nothing. The delimiter
+    // goes as native bytes.
+    if (p_delimiter == nullptr)
+    {
+        TsNetworkReadFromSocket(ctxt, p_name, 0, false, nullptr, 0, p_message);
+        return;
+    }
     char_t *t_chars = nullptr;
     uindex_t t_count = 0;
-    if (p_delimiter != nullptr && !TsStringConvertToNative(p_delimiter, t_chars, t_count))
+    if (!TsStringConvertToNative(p_delimiter, t_chars, t_count))
     {
         ctxt.SetExecStat(ES_ERROR);
         return;

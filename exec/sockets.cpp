@@ -124,6 +124,15 @@ public:
     // The peer ended its stream while writes were queued: nothing more is
     // read, and the descriptor stays open until they are sent.
     bool peer_ended = false;
+    // Tells this socket from a later one made at the same address, for a
+    // resolution that completes after its socket went (at shut-down).
+    uint64_t serial = NextSerial();
+
+    static uint64_t NextSerial()
+    {
+        static uint64_t s_serial = 0;
+        return ++s_serial;
+    }
 
     // Whether the stream from the peer has ended.
     bool ended() const { return fd < 0 || peer_ended; }
@@ -1023,7 +1032,10 @@ static void SocketsFreeObject(TsObject *p_object)
             SocketDoClose(t_socket);
 }
 
-static const TsSocketTableHooks kSocketTableHooks = {SocketsClean, SocketsFindIndex, SocketsFreeObject};
+static void SocketsDestroyAll();
+
+static const TsSocketTableHooks kSocketTableHooks = {SocketsClean, SocketsFindIndex, SocketsFreeObject,
+                                                     SocketsDestroyAll};
 
 static void SocketsInstall()
 {
@@ -1055,6 +1067,7 @@ struct ResolveRequest
     // waiter then frees.
     std::atomic<bool> done{false};
     TsSocket *socket = nullptr;
+    uint64_t serial = 0; // the socket's, to know it is still there
 };
 } // namespace
 
@@ -1094,6 +1107,16 @@ static void ResolveComplete(void *p_context)
 {
     ResolveRequest *t_request = static_cast<ResolveRequest *>(p_context);
     TsSocket *t_socket = t_request->socket;
+    // The socket may have gone (at shut-down) while its host resolved.
+    bool t_present = false;
+    for (TsSocket *t_entry : s_table)
+        if (t_entry == t_socket && t_entry->serial == t_request->serial)
+            t_present = true;
+    if (!t_present)
+    {
+        delete t_request;
+        return;
+    }
     if (t_socket->resolvestate == kResolveClosedWhileResolving || t_socket->closing)
         t_socket->resolvestate = kResolveClosedWhileResolving;
     else if (t_request->succeeded)
@@ -1309,6 +1332,7 @@ TsSocket *TsSocketOpen(TsExecContext &ctxt, TsNameRef p_name, TsObject *p_object
         t_request->host = t_host;
         t_request->socket = t_socket;
         t_socket->resolvestate = kResolveResolving;
+        t_request->serial = t_socket->serial;
         if (ResolveStart(t_request))
             return t_socket;
         delete t_request;
@@ -1380,15 +1404,20 @@ void TsSocketClose(TsSocket *p_socket)
         delete t_read;
     p_socket->reads.clear();
     p_socket->discard();
-    if (p_socket->resolvestate == kResolveResolving)
-        p_socket->resolvestate = kResolveClosedWhileResolving;
+    // A socket whose host is still resolving stays resolving, so that the
+    // housekeeping keeps it for the worker's completion, which finds it
+    // closing and ends the resolution silently.
     p_socket->closing = true;
     if (p_socket->datagram && p_socket->accepting)
         for (TsSocket *t_other : s_table)
             if (t_other->shared && t_other->fd == p_socket->fd)
                 t_other->fd = -1;
-    // Writes still waiting for a handshake are lost with it.
-    if (p_socket->writes.empty() || !p_socket->connected || (p_socket->secure && !p_socket->established()))
+    // Queued writes are still sent, once the connection completes when it
+    // has not yet; those waiting for an SSL handshake are lost with it, and
+    // so are those of a socket whose host has not resolved (it connects to
+    // nothing now).
+    if (p_socket->writes.empty() || (p_socket->secure && !p_socket->established()) ||
+        p_socket->resolvestate == kResolveResolving)
     {
         for (SocketWrite *t_write : p_socket->writes)
             delete t_write;
@@ -1411,6 +1440,18 @@ bool TsSocketSecure(TsSocket *p_socket, bool p_verify, TsNameRef p_end_host)
     if (p_socket->connected && p_socket->fd >= 0)
         SocketSslStart(p_socket);
     return true;
+}
+
+static void SocketsDestroyAll()
+{
+    while (!s_table.empty())
+    {
+        TsSocket *t_socket = s_table.back();
+        s_table.pop_back();
+        delete t_socket;
+    }
+    s_table.shrink_to_fit();
+    SocketsSync();
 }
 
 // [SECTION] Reads and writes from script

@@ -49,7 +49,8 @@ bool TsU_couldbeurl(TsStringRef p_text)
         if (!t_is_letter(c) && !(c >= '0' && c <= '9') && c != '+' && c != '-' && c != '.')
             return false;
     }
-    return i >= 2 && i + 1 != t_length;
+    // A scheme of two or more characters, its colon, and text after it.
+    return i >= 2 && i < t_length && i + 1 != t_length;
 }
 
 namespace

@@ -264,14 +264,15 @@ extern TsObjectInputHooks Tsobjectinputhooks;
 // [SECTION] Set by exec's socket layer (exec/sockets.cpp) when it opens its
 // first socket.
 
-// The socket layer's work behind IO_cleansockets, IO_findsocket and
-// IO_freeobject; null before the first socket opens, when the table is
-// empty and there is nothing to clean, find or free.
+// The socket layer's work behind IO_cleansockets, IO_findsocket,
+// IO_freeobject and IO_destroysockets; null before the first socket opens,
+// when the table is empty and there is nothing to clean, find or free.
 struct TsSocketTableHooks
 {
     double (*clean)(double p_now);
     bool (*find)(TsNameRef p_name, uint16_t &r_index);
     void (*freeobject)(TsObject *p_object);
+    void (*destroyall)();
 };
 extern const TsSocketTableHooks *Tssockethooks;
 

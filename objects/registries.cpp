@@ -59,7 +59,12 @@ uint16_t IO_cleanprocesses()
     while (i < Tsnprocesses)
     {
         _Streamnode &t_entry = Tsprocesses[i];
-        if (t_entry.pid != 0 || (t_entry.ihandle != nullptr && !TsS_eof(t_entry.ihandle)))
+        // Output a script has begun to read is read to the end once a read
+        // has met the end (that read answers "eof"); output nobody read is
+        // at its end once nothing is left in it.
+        bool t_unread = t_entry.ihandle != nullptr &&
+                        (t_entry.read_from ? !t_entry.ihandle->IsExhausted() : !TsS_eof(t_entry.ihandle));
+        if (t_entry.pid != 0 || t_unread)
         {
             i++;
             continue;
@@ -76,9 +81,8 @@ uint16_t IO_cleanprocesses()
     return Tsnprocesses;
 }
 
-// No socket kind exists yet: the socket table is always empty, so there is
-// nothing to purge, time out or close, and the next wake-up is the longest
-// wait.
+// Until the first socket opens the table is empty: nothing to purge, time
+// out, close or destroy, and the next wake-up is the longest wait.
 const TsSocketTableHooks *Tssockethooks = nullptr;
 
 double IO_cleansockets(double p_now)
@@ -99,4 +103,10 @@ void IO_freeobject(TsObject *p_object)
     IO_cleansockets(TsS_time());
     if (Tssockethooks != nullptr)
         Tssockethooks->freeobject(p_object);
+}
+
+void IO_destroysockets()
+{
+    if (Tssockethooks != nullptr)
+        Tssockethooks->destroyall();
 }

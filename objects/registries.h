@@ -37,8 +37,11 @@ bool IO_closefile(TsNameRef p_name);
 bool IO_findprocess(TsNameRef p_name, uint16_t &r_index);
 
 // Lets the system layer reap ended children, then removes every entry whose
-// process has ended (pid 0) and whose input handle, if any, is at its end,
-// closing its handles and releasing its name. Gives the remaining count.
+// process has ended (pid 0) and whose input handle, if any, is at its end:
+// for output a script has read from, once a read has met the end, so that
+// the read after the last bytes still finds the process and answers "eof".
+// Closes the entry's handles and releases its name. Gives the remaining
+// count.
 uint16_t IO_cleanprocesses();
 
 // Purges dead sockets and raises time-outs at [p_now]; answers when the
@@ -49,5 +52,9 @@ double IO_cleansockets(double p_now);
 bool IO_findsocket(TsNameRef p_name, uint16_t &r_index);
 // Purges first, then closes every socket [p_object] owns.
 void IO_freeobject(TsObject *p_object);
+// Shut-down: destroys every socket, the last first (each descriptor
+// closed, so that its peer sees the end of the stream), and frees the
+// table. No message is posted.
+void IO_destroysockets();
 
 #endif

@@ -89,14 +89,19 @@ bool DialogJoinAsString(const std::vector<std::string> &p_parts, TsStringRef &r_
     return DialogString(t_joined, r_string);
 }
 
-// Waits for the user while the dialog is open: the engine's wait when there
-// is a screen, so that scripts, timers and sockets go on meanwhile.
-void DialogWait()
+// Waits for the user while [p_dialog] is open: the engine's wait when there
+// is a screen, so that scripts, timers and sockets go on meanwhile. A run
+// that is ending (a signal, or quit from a script meanwhile) takes the
+// dialog down as cancelled, since no wait waits any more then.
+void DialogWait(TsPlatformDialog *p_dialog)
 {
     if (Tsscreen != nullptr)
         (void)Tsscreen->wait(kTsDialogPollSeconds, true, true);
     else
         (void)TsPlatformWaitForEvent(kTsDialogPollSeconds, false);
+    const TsPlatformBackend *t_backend = TsPlatformGetBackend();
+    if (Tsquit && t_backend != nullptr && t_backend->cancel_dialog != nullptr)
+        t_backend->cancel_dialog(p_dialog);
 }
 
 // The window a dialog asked for as a sheet shows over: the default
@@ -242,7 +247,7 @@ uint32_t TsPlatformRunFileDialog(TsPlatformFileDialogKind p_kind, TsStringRef p_
         return kTsPlatformDialogStateCancelled;
     uint32_t t_state;
     while ((t_state = t_backend->end_file_dialog(t_dialog, r_paths, r_type)) == kTsPlatformDialogStateOpen)
-        DialogWait();
+        DialogWait(t_dialog);
     if (t_state != kTsPlatformDialogStateConfirmed)
     {
         TsValueRelease(r_paths);
@@ -339,7 +344,7 @@ bool TsA_color(TsStringRef p_title, const TsColor &p_initial, bool p_sheet, bool
     TsColor t_color = p_initial;
     if (TsPlatformHasDialogs() && t_backend->begin_color_dialog(p_title, p_initial, t_dialog))
         while ((t_state = t_backend->end_color_dialog(t_dialog, t_color)) == kTsPlatformDialogStateOpen)
-            DialogWait();
+            DialogWait(t_dialog);
     if (t_state == kTsPlatformDialogStateConfirmed)
     {
         r_chosen = true;

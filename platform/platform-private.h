@@ -117,6 +117,10 @@ struct TsPlatformBackend
     // copied), the pointer at [offset] in it; null clears it. Null when
     // the backend shows none.
     void (*set_drag_image)(const TsGRaster *p_image, TsPoint p_offset);
+    // Closes an open file, folder or colour dialog as its Cancel button
+    // does, so that its end answers it cancelled (the run is ending). Null
+    // when the backend has no dialogs.
+    void (*cancel_dialog)(TsPlatformDialog *p_dialog);
 };
 
 // [SECTION] Window base

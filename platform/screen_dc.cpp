@@ -111,22 +111,19 @@ bool TsScreenDC::wait(double p_duration, bool p_dispatch, bool p_anyevent)
         siguser();
         if (Tsquit)
             return true;
-        if (t_sent)
-        {
-            if (p_anyevent)
-                return false;
-            t_now = TsS_time();
-            continue;
-        }
         // One platform wait until the end or the next message's time; it
         // also ends for a wake-up, a signal, the shell's output or a socket.
-        double t_until = t_event;
+        // After a message it only looks, so that events, sockets and
+        // signals are served on every turn, however busy the queue.
+        double t_until = t_sent ? t_now : t_event;
         if (TsNotifyHasPending(p_dispatch))
             t_until = t_now;
         bool t_got_event = TsPlatformWaitForEvent(t_until > t_now ? t_until - t_now : 0.0, !p_dispatch);
         t_now = TsS_time();
         if (Tsquit)
             return true;
+        if (t_sent && p_anyevent)
+            return false;
         if (p_anyevent && t_got_event)
             return false;
         if (t_end <= t_now)

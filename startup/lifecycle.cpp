@@ -490,21 +490,34 @@ bool X_open(int p_argc, char **p_argv, char **p_env)
 
 // [SECTION] X_main_loop_iteration
 
+// Whether a child the scripts read from still runs: its output is still
+// coming, and ending the run would kill it.
+static bool TsStartupHasProcessBeingRead()
+{
+    if (Tsnprocesses == 0)
+        return false;
+    TsS_checkprocesses();
+    for (uint16_t i = 0; i < Tsnprocesses; i++)
+        if (Tsprocesses[i].pid > 0 && Tsprocesses[i].ihandle != nullptr)
+            return true;
+    return false;
+}
+
 // Whether anything could still bring an event: a pending message or timer,
 // a move under way, a callback handed over by another thread (or one a
-// worker is still to hand over) or a run-loop
-// action, an open socket, or an open or iconified stack whose window can
-// receive events. Without windows (the bare screen) open stacks bring none,
-// so a run without a user interface ends when its scripts are done; the
-// "idle" timers of open objects do not count, since nothing but themselves
-// could ever follow them.
+// worker is still to hand over) or a run-loop action, an open socket, a
+// running process opened for reading, or an open or iconified stack whose
+// window can receive events. Without windows (the bare screen) open stacks
+// bring none, so a run without a user interface ends when its scripts are
+// done; the "idle" timers of open objects do not count, since nothing but
+// themselves could ever follow them.
 static bool TsStartupHasWorkLeft()
 {
     // Sockets closed since the last wait leave the table first.
     if (Tsnsockets != 0)
         IO_cleansockets(TsS_time());
     // A lookup still resolving on a worker brings its message later.
-    if (Tsnsockets != 0 || TsNotifyIsExpecting() || TsNotifyHasPending(true))
+    if (Tsnsockets != 0 || TsNotifyIsExpecting() || TsNotifyHasPending(true) || TsStartupHasProcessBeingRead())
         return true;
     if (Tsscreen == nullptr)
         return false;
@@ -602,6 +615,8 @@ int X_close()
     TsMemoryDeallocate(Tsfiles);
     Tsfiles = nullptr;
     Tsnfiles = 0;
+    // Every socket still open, the last first: its peer sees the stream end.
+    IO_destroysockets();
 
     delete Tsresult;
     Tsresult = nullptr;

@@ -440,25 +440,24 @@ bool TsUIDC::wait(double p_duration, bool p_dispatch, bool p_anyevent)
         siguser();
         if (Tsquit)
             return true;
-        if (t_sent)
-        {
-            if (p_anyevent)
-                return false;
-            t_now = TsS_time();
-            continue;
-        }
-        // Sleep until the end, or until the next queued message falls due.
-        double t_until = t_event;
+        // Sleep until the end, or until the next queued message falls due;
+        // after a message only a look at the descriptors, so that sockets
+        // and signals are served on every turn, however busy the queue.
+        double t_until = t_sent ? t_now : t_event;
         bool t_got_event = false;
         // A callback pushed since the dispatch above must not wait for the
         // end of the sleep.
         if (TsNotifyHasPending(p_dispatch))
             t_until = t_now;
-        if (t_until > t_now)
+        if (t_until > t_now || t_sent)
         {
-            t_got_event = TsS_poll(t_until - t_now, 0);
+            t_got_event = TsS_poll(t_until > t_now ? t_until - t_now : 0.0, 0);
             t_now = TsS_time();
         }
+        if (Tsquit)
+            return true;
+        if (t_sent && p_anyevent)
+            return false;
         if (t_end <= t_now)
             return false;
         if (p_anyevent && t_got_event)

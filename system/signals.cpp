@@ -2,7 +2,7 @@
 // safe there: set flags, count signals, write one byte to a self-pipe that
 // wakes the main loop, write a fault message, or end the process with _exit.
 // The main thread carries out the rest in TsS_handlesignals. A run that a
-// signal ends (SIGTERM, or SIGINT without a user interface) goes out through
+// signal ends (SIGTERM or SIGINT) goes out through
 // the engine's normal shut-down, so that its temporary files go, and ends
 // with status 128 plus the signal's number.
 
@@ -105,15 +105,13 @@ static void TsSignalHandle(int p_signal, siginfo_t *p_info, void *p_context)
     switch (p_signal)
     {
     case SIGINT:
-        // Without a user interface an interrupt ends the run: the main thread
-        // takes it down, at the next statement or in the wait.
+        // An interrupt ends the run, with or without a user interface (a
+        // window's own abort is the abort key): the main thread takes it
+        // down, at the next statement, in the wait or in a modal loop.
         __atomic_store_n(&Tsabortscript, true, __ATOMIC_RELAXED);
-        if (Tsnoui)
-        {
-            s_ending_signal.store(SIGINT);
-            s_interrupt_pending.store(true);
-            Tssigtermpending.store(true);
-        }
+        s_ending_signal.store(SIGINT);
+        s_interrupt_pending.store(true);
+        Tssigtermpending.store(true);
         break;
 
     case SIGHUP:

@@ -468,6 +468,7 @@ struct _Streamnode
     uint8_t sn[8];                  // process serial number of a launched application
     int32_t retcode;                // exit status once ended
     uint32_t encoding;              // TsFileEncodingType of the text read and written
+    bool read_from;                 // a script has read from its output: it goes once a read meets the end
 };
 
 // The open-process table. Main thread only.
@@ -539,8 +540,8 @@ void TsS_wakewait();
 // recorded (reaps children, counts user signals, answers a termination
 // request). The main loop calls it after each wait; TsS_poll calls it too.
 void TsS_handlesignals();
-// Set by the SIGTERM handler, and by SIGINT without a user interface (any
-// thread), taken by TsS_handlesignals.
+// Set by the SIGTERM and SIGINT handlers (any thread), taken by
+// TsS_handlesignals.
 extern std::atomic<bool> Tssigtermpending;
 // True while such a request waits for TsS_handlesignals; one relaxed atomic
 // read, inline, so that a running script's statement runners can test it on

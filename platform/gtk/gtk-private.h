@@ -14,6 +14,11 @@
 // (Control) and Caps Lock.
 uint32_t TsGtkMapModifiers(guint p_state);
 // The time of the event being handled, kept for TsPlatformGetEventTime.
+// Calls [p_end] with [p_context] once a signal has ended the run while a
+// loop of GLib's own runs (a pop-up menu, an area dragged out): such a loop
+// does not look at the engine's wake-up, so this watch carries the
+// signals out there. Answers the watch, for g_source_remove.
+guint TsGtkWatchRunEnding(void (*p_end)(void *), void *p_context);
 void TsGtkNoteEventTime(guint32 p_time);
 // Makes a platform window for the backend.
 bool TsGtkCreateWindow(TsPlatformWindow *&r_window);
@@ -104,5 +109,6 @@ bool TsGtkBeginFileDialog(const TsPlatformFileDialogRequest &p_request, TsPlatfo
 uint32_t TsGtkEndFileDialog(TsPlatformDialog *p_dialog, TsStringRef &r_paths, TsStringRef &r_type);
 bool TsGtkBeginColorDialog(TsStringRef p_title, const TsColor &p_initial, TsPlatformDialog *&r_dialog);
 uint32_t TsGtkEndColorDialog(TsPlatformDialog *p_dialog, TsColor &r_color);
+void TsGtkCancelDialog(TsPlatformDialog *p_dialog);
 
 #endif

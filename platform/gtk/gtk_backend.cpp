@@ -7,9 +7,11 @@
 #include "platform/gtk/gtk-private.h"
 
 #include "controls/theme.h"
+#include "system/system.h"
 
 #define G_SETTINGS_ENABLE_BACKEND
 #include <gio/gsettingsbackend.h>
+#include <glib-unix.h>
 #include <pango/pangocairo.h>
 
 #include <X11/XKBlib.h>
@@ -592,7 +594,40 @@ const TsPlatformBackend s_backend = {
     TsGtkPopUpMenu,     TsGtkMenubarChanged, TsGtkIconMenuChanged,
     TsGtkTrackScreenArea,
     TsGtkCreateSelection, TsGtkSetDragImage,
+    TsGtkCancelDialog,
 };
+}
+
+namespace
+{
+struct RunEndingWatch
+{
+    void (*end)(void *);
+    void *context;
+};
+
+gboolean OnRunEndingWake(gint, GIOCondition, gpointer p_watch)
+{
+    const RunEndingWatch *t_watch = static_cast<const RunEndingWatch *>(p_watch);
+    TsS_handlesignals();
+    if (Tsquit)
+        t_watch->end(t_watch->context);
+    return G_SOURCE_CONTINUE;
+}
+
+void FreeRunEndingWatch(gpointer p_watch)
+{
+    delete static_cast<RunEndingWatch *>(p_watch);
+}
+} // namespace
+
+guint TsGtkWatchRunEnding(void (*p_end)(void *), void *p_context)
+{
+    int t_fd = TsSignalsGetWakeDescriptor();
+    RunEndingWatch *t_watch = t_fd != -1 ? new (std::nothrow) RunEndingWatch{p_end, p_context} : nullptr;
+    if (t_watch == nullptr)
+        return 0;
+    return g_unix_fd_add_full(G_PRIORITY_DEFAULT, t_fd, G_IO_IN, OnRunEndingWake, t_watch, FreeRunEndingWatch);
 }
 
 void TsGtkNoteEventTime(guint32 p_time)

@@ -224,6 +224,14 @@ uint32_t TsGtkEndFileDialog(TsPlatformDialog *p_dialog, TsStringRef &r_paths, Ts
     return t_state;
 }
 
+void TsGtkCancelDialog(TsPlatformDialog *p_dialog)
+{
+    if (p_dialog->state != kTsPlatformDialogStateOpen)
+        return;
+    p_dialog->state = kTsPlatformDialogStateCancelled;
+    gtk_widget_hide(p_dialog->widget);
+}
+
 bool TsGtkBeginColorDialog(TsStringRef p_title, const TsColor &p_initial, TsPlatformDialog *&r_dialog)
 {
     std::string t_title = DialogUtf8(p_title);

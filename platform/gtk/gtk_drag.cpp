@@ -6,6 +6,8 @@
 
 #include "platform/gtk/gtk-private.h"
 
+#include "system/system.h"
+
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -414,9 +416,15 @@ void TsGtkDoDragDrop(TsPlatformWindow *p_window, uint32_t p_allowed, TsPlatformD
     if (t_context != nullptr)
     {
         g_object_ref(t_context);
-        // The drag runs in the event wait until GTK says it ended.
-        while (s_source.running)
+        // The drag runs in the event wait until GTK says it ended, or until
+        // a signal ends the run, which gives it up.
+        while (s_source.running && !Tsquit)
             (void)TsPlatformWaitForEvent(0.05, false);
+        if (s_source.running)
+        {
+            gtk_drag_cancel(t_context);
+            s_source.failed = true;
+        }
         if (!s_source.failed)
             r_operation = DragOperationOf(gdk_drag_context_get_selected_action(t_context));
         g_object_unref(t_context);

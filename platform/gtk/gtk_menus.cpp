@@ -186,6 +186,12 @@ void OnPopUpDeactivate(GtkMenuShell *, gpointer p_loop)
     g_main_loop_quit(static_cast<GMainLoop *>(p_loop));
 }
 
+// A signal that ends the run closes the pop-up as a click outside it does.
+void EndPopUpForRunEnding(void *p_menu)
+{
+    gtk_menu_shell_deactivate(GTK_MENU_SHELL(p_menu));
+}
+
 // [SECTION] The menu bar in each window
 
 void DetachBar(GtkWidget *p_overlay)
@@ -291,7 +297,12 @@ bool TsGtkPopUpMenu(TsPlatformMenu *p_menu, TsPlatformWindow *p_window, TsPoint 
     gtk_menu_popup_at_rect(GTK_MENU(t_menu), t_root, &t_at, GDK_GRAVITY_NORTH_WEST, GDK_GRAVITY_NORTH_WEST, t_trigger);
     gdk_event_free(t_trigger);
     if (gtk_widget_get_visible(t_menu))
+    {
+        guint t_watch = TsGtkWatchRunEnding(EndPopUpForRunEnding, t_menu);
         g_main_loop_run(t_loop);
+        if (t_watch != 0)
+            g_source_remove(t_watch);
+    }
     bool t_chosen = s_popup_chosen;
     s_popup_tracking = false;
     s_popup_chosen = false;

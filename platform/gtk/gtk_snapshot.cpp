@@ -201,6 +201,15 @@ int16_t AreaClamp(double p_value)
 {
     return int16_t(std::clamp(std::trunc(p_value), -32768.0, 32767.0));
 }
+
+// A signal that ends the run gives the area up, as Escape does.
+void EndAreaForRunEnding(void *p_drag)
+{
+    AreaDrag *t_drag = static_cast<AreaDrag *>(p_drag);
+    t_drag->cancelled = true;
+    t_drag->done = true;
+}
+
 } // namespace
 
 bool TsGtkTrackScreenArea(TsRectangle &r_area)
@@ -239,8 +248,11 @@ bool TsGtkTrackScreenArea(TsRectangle &r_area)
     // The pointer and the keyboard come here wherever the pointer goes;
     // without the grab the window still takes what reaches it.
     GdkGrabStatus t_grab = gdk_seat_grab(t_seat, t_gdk, GDK_SEAT_CAPABILITY_ALL, TRUE, t_cursor, nullptr, nullptr, nullptr);
+    guint t_watch = TsGtkWatchRunEnding(EndAreaForRunEnding, &t_drag);
     while (!t_drag.done)
         gtk_main_iteration_do(TRUE);
+    if (t_watch != 0)
+        g_source_remove(t_watch);
     if (t_grab == GDK_GRAB_SUCCESS)
         gdk_seat_ungrab(t_seat);
     g_object_unref(t_cursor);

@@ -178,6 +178,34 @@ class RunningProjects(unittest.TestCase):
         self.assertEqual(first, 'running\n')
         self.assertEqual((process.returncode, out.decode()), (128 + signal.SIGTERM, 'shutDown heard\n'))
 
+    def test_a_termination_request_ends_a_run_whose_queue_is_never_empty(self):
+        # A message due on every turn of the main loop: the signal is still
+        # seen at once, and a socket is still served meanwhile.
+        import socket
+        listener = socket.socket()
+        listener.bind(('127.0.0.1', 0))
+        listener.listen(1)
+        port = listener.getsockname()[1]
+        script = ('on startUp\n  open socket "127.0.0.1:%d" with message "connected"\n'
+                  '  send "spin" to me in 0 seconds\nend startUp\n'
+                  'on spin\n  send "spin" to me in 0 seconds\nend spin\n'
+                  'on connected pSocket\n  put "connected"\nend connected\n' % port)
+        engine = place('sigterm_busy', project('sigterm_busy', 'on shutDown\n  put "shutDown heard"\nend shutDown\n',
+                                                [script]))
+        process, first = self.start_until_running(engine)
+        try:
+            self.assertEqual(first, 'connected\n')
+            time.sleep(0.3)
+            sent = time.monotonic()
+            process.send_signal(signal.SIGTERM)
+            out, err = process.communicate(timeout=TIME_LIMIT)
+            took = time.monotonic() - sent
+        finally:
+            reap(process)
+            listener.close()
+        self.assertEqual((process.returncode, out.decode(), err.decode()), (128 + signal.SIGTERM, 'shutDown heard\n', ''))
+        self.assertLess(took, 0.5)
+
     def test_a_signal_ends_a_running_script_and_removes_the_temporary_folder(self):
         # SIGTERM asks the scripts (shutDown is heard), SIGINT does not;
         # both go out through the engine's shut-down, which removes its

@@ -153,7 +153,8 @@ TEST_F(Url, TextsThatCouldBeUrls)
         const char *text;
         bool url;
     } const t_cases[] = {
-        {"ab", true},          {"a:b", false},  {"x y:z", false}, {"http://x", true}, {"file:", false},
+        {"ab", false},         {"a:b", false},  {"x y:z", false}, {"http://x", true}, {"file:", false},
+        {"notaurl", false},    {"ab:c", true},  {"nourl", false},
         {"", false},           {"1ab:c", false}, {"ab:", false},  {"a+b-c.d:e", true}, {"ab:\xC3\xA9", true},
         {"\xC3\xA9t\xC3\xA9:x", false},
     };

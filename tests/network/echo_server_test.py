@@ -1,13 +1,17 @@
 #!/usr/bin/env python3
 """An engine script as a line echo server under many concurrent clients.
 
-    echo_server_test.py ENGINE MAKE_STACK TOOLS_DIR WORK_DIR [CLIENTS]
+    echo_server_test.py ENGINE MAKE_STACK TOOLS_DIR WORK_DIR [CLIENTS [any]]
 
 The project's startUp accepts connections on a free port; Python asyncio
 clients (1000 by default, all connected at once) each send 20 lines of
 their own and check every echo; a last client sends "stop", on which the
 script closes its sockets, and the engine must then end by itself with
 exit status 0, having printed what the script says.
+
+With "any" the script reads with a message and no delimiter, taking what
+has arrived whenever something has, and echoes that: the usual shape of a
+server that leaves the framing to its clients.
 """
 import asyncio
 import os
@@ -20,6 +24,7 @@ import time
 
 ENGINE, MAKE_STACK, TOOLS, WORK = sys.argv[1:5]
 CLIENTS = int(sys.argv[5]) if len(sys.argv) > 5 else 1000
+ANY = len(sys.argv) > 6 and sys.argv[6] == 'any'
 sys.path.insert(0, TOOLS)
 import make_capsule  # noqa: E402
 
@@ -47,6 +52,38 @@ on gotLine pSocket, pLine
   write pLine to socket pSocket
   read from socket pSocket until return with message "gotLine"
 end gotLine
+'''
+
+# Reads that take whatever has arrived, however the clients' lines are cut
+# on the way; the "stop" line is gathered per socket, since it may come in
+# pieces too.
+SCRIPT_ANY = r'''
+local sStop
+on startUp
+  accept connections on port PORT with message "newClient"
+  put "accept:" & the result & "|" & the openSockets
+end startUp
+on newClient pSocket, pListener
+  if pListener is not "PORT" then put "listener?" && pListener
+  read from socket pSocket with message "gotData"
+end newClient
+on gotData pSocket, pData
+  if pData is empty then
+    put "empty read on" && pSocket
+    close socket pSocket
+    exit gotData
+  end if
+  put pData after sStop[pSocket]
+  if sStop[pSocket] is "stop" & return then
+    close socket pSocket
+    close socket "PORT"
+    put "stopped"
+    exit gotData
+  end if
+  if the number of chars of sStop[pSocket] >= 5 then put empty into sStop[pSocket]
+  write pData to socket pSocket
+  read from socket pSocket with message "gotData"
+end gotData
 '''
 
 
@@ -97,12 +134,12 @@ def main():
     want = min(hard, max(soft, 4 * CLIENTS + 256))
     resource.setrlimit(resource.RLIMIT_NOFILE, (want, hard))
     port = free_port()
-    folder = os.path.join(WORK, 'echo-server')
+    folder = os.path.join(WORK, 'echo-server-any' if ANY else 'echo-server')
     shutil.rmtree(folder, ignore_errors=True)
     scripts = os.path.join(folder, 'scripts')
     os.makedirs(scripts)
     with open(os.path.join(scripts, 'stack.script'), 'w', encoding='utf-8') as out:
-        out.write(SCRIPT.replace('PORT', str(port)))
+        out.write((SCRIPT_ANY if ANY else SCRIPT).replace('PORT', str(port)))
     stack = os.path.join(folder, 'main.stack')
     subprocess.run([MAKE_STACK, scripts, stack], check=True, timeout=60, capture_output=True)
     engine = os.path.join(folder, 'engine')

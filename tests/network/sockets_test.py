@@ -113,13 +113,19 @@ async def half(reader, writer):
     writer.close()
 
 
+async def record(reader, writer):
+    # Keeps all that one connection sends until its end.
+    RECEIVED['RECORD'] = await reader.read()
+    writer.close()
+
+
 async def stall(reader, writer):
     # Takes the connection and never reads from it.
     await asyncio.sleep(60)
     writer.close()
 
 
-PEERS = {'HALF': half, 'STALL': stall, 'FLOOD': flood, 'ECHO': echo, 'BIG': big, 'RESET': reset, 'SILENT': silent, 'CLOSER': closer, 'LATE': late}
+PEERS = {'RECORD': record, 'HALF': half, 'STALL': stall, 'FLOOD': flood, 'ECHO': echo, 'BIG': big, 'RESET': reset, 'SILENT': silent, 'CLOSER': closer, 'LATE': late}
 PORTS = {}
 
 
@@ -205,6 +211,70 @@ on startUp
   put the result
 end startUp
 ''', 'open:\nwrite:\nabc\n|\n0,255,x\n4,true\ntail\n[one ]\nclose:||\nsocket is not open\n'),
+
+    ('reads with and without a delimiter', r'''
+on startUp
+  open socket "127.0.0.1:PORT_ECHO" with message "connected"
+end startUp
+on connected pSocket
+  read from socket pSocket until empty
+  put "until empty, waiting:[" & it & "]" & the result
+  read from socket pSocket until empty with message "gotEmpty"
+  read from socket pSocket with message "gotAny"
+  send "speak" to me in 300 milliseconds
+end connected
+on gotEmpty pSocket, pData
+  put "until empty, with a message:[" & pData & "]"
+end gotEmpty
+on speak
+  put "speak"
+  write "abc" to socket "127.0.0.1:PORT_ECHO"
+end speak
+on gotAny pSocket, pData
+  put "no delimiter:[" & pData & "]"
+  write "12x34" to socket pSocket
+  read from socket pSocket until "x" with message "gotX"
+end gotAny
+on gotX pSocket, pData
+  put "until x:[" & pData & "]"
+  read from socket pSocket with message "gotRest"
+end gotX
+on gotRest pSocket, pData
+  put "no delimiter, buffered:[" & pData & "]"
+  write "zz" to socket pSocket
+  read from socket pSocket for 0
+  put "for 0, waiting:[" & it & "]" & the result
+  close socket pSocket
+end gotRest
+''', 'until empty, waiting:[]\nuntil empty, with a message:[]\nspeak\nno delimiter:[abc]\nuntil x:[12x]\n'
+        'no delimiter, buffered:[34]\nfor 0, waiting:[zz]\n'),
+
+    ('a socket closed before it connects still sends what was queued', r'''
+on startUp
+  open socket "127.0.0.1:PORT_RECORD"
+  write "queued before the connection" & return to socket "127.0.0.1:PORT_RECORD" with message "sent"
+  close socket "127.0.0.1:PORT_RECORD"
+  put "closed:" & the result & "|" & the openSockets & "|"
+end startUp
+on sent pSocket
+  put "sent" && pSocket
+end sent
+''', 'closed:||\nsent 127.0.0.1:PORT_RECORD\n'),
+
+    ('a socket closed while its host resolves goes quietly once the resolution ends', r'''
+on startUp
+  open socket "localhost:PORT_ECHO" with message "connected"
+  close socket "localhost:PORT_ECHO"
+  put "closed:" & the result & "|" & the openSockets & "|"
+  send "later" to me in 500 milliseconds
+end startUp
+on connected pSocket
+  put "connected?"
+end connected
+on later
+  put "later:" & the openSockets & "|"
+end later
+''', 'closed:||\nlater:|\n'),
 
     ('10 MB each way, checked by digest', r'''
 on startUp
@@ -646,6 +716,13 @@ def main():
         if want is None:
             want = expected_hosts() if title.startswith('host') else expected_unresolved(closed)
         failure = run_case(index, title, substitute(script, closed), substitute(want, closed))
+        if title.startswith('a socket closed before it connects'):
+            # All of it, then the end of the stream.
+            deadline = time.monotonic() + 10
+            while 'RECORD' not in RECEIVED and time.monotonic() < deadline:
+                time.sleep(0.05)
+            if RECEIVED.get('RECORD') != b'queued before the connection\n':
+                failure = (failure or title + ':') + ' the peer got %r' % RECEIVED.get('RECORD')
         if title.startswith('a peer that ends its side'):
             # The peer reads only after its pause, and then all 32 MB: wait
             # for it to have read to the end, however loaded the machine.

@@ -101,7 +101,7 @@ TEST_F(Signals, UnansweredTerminationRequestEndsTheMainLoop)
     EXPECT_TRUE(Tsquit);
 }
 
-// A run that SIGTERM or, without a user interface, SIGINT ends is known as
+// A run that SIGTERM or SIGINT ends, with a user interface or without, is known as
 // ending from the signal's arrival (long operations look at it), and the
 // main thread stops it through start-up's hook; a SIGTERM the scripts refuse
 // leaves the run going.
@@ -120,7 +120,7 @@ TEST_F(Signals, TerminationAndInterruptEndTheRunAndRecordTheirSignal)
         bool ends;
     } t_cases[] = {
         {SIGTERM, false, 10, true}, {SIGTERM, true, 8, true}, {SIGTERM, true, 0, true},
-        {SIGTERM, true, 1, false},  {SIGINT, true, 1, true},
+        {SIGTERM, true, 1, false},  {SIGINT, true, 1, true},    {SIGINT, false, 1, true},
     };
     for (const Case &t_case : t_cases)
     {

@@ -4,7 +4,9 @@
 
 #include "../support.h"
 
+#include "exec/sockets.h"
 #include "objects/names.h"
+#include "objects/registries.h"
 #include "objects/redraw.h"
 #include "objects/object.h"
 #include "script/control.h"
@@ -21,8 +23,12 @@
 #include "rendering/thread_pool.h"
 #include "system/system.h"
 
+#include <arpa/inet.h>
 #include <atomic>
 #include <cstring>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <unistd.h>
 #include <vector>
 
@@ -192,6 +198,71 @@ TEST_F(LifecycleTest, MainLoopEndsWhenNothingCanBringAnEvent)
     EXPECT_TRUE(Tsquit);
     EXPECT_NE(Tsstackbottom, 0u);
     X_close();
+}
+
+// A listening socket of the test's own on a port the system picks; -1 on
+// failure.
+int ListenOnLoopback(uint16_t &r_port)
+{
+    int t_fd = socket(AF_INET, SOCK_STREAM, 0);
+    struct sockaddr_in t_address = {};
+    t_address.sin_family = AF_INET;
+    t_address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t t_length = sizeof(t_address);
+    if (t_fd < 0 || bind(t_fd, reinterpret_cast<struct sockaddr *>(&t_address), sizeof(t_address)) != 0 ||
+        listen(t_fd, 4) != 0 || getsockname(t_fd, reinterpret_cast<struct sockaddr *>(&t_address), &t_length) != 0)
+        return -1;
+    r_port = ntohs(t_address.sin_port);
+    return t_fd;
+}
+
+// Whether the peer of [p_fd] ends its stream within two seconds: the next
+// receive finds the end, not bytes and not nothing yet.
+bool PeerEnds(int p_fd)
+{
+    struct pollfd t_wait = {p_fd, POLLIN, 0};
+    char t_byte;
+    return poll(&t_wait, 1, 2000) == 1 && recv(p_fd, &t_byte, 1, MSG_DONTWAIT) == 0;
+}
+
+TEST_F(LifecycleTest, ShutDownClosesAndFreesTheSocketsStillOpen)
+{
+    ASSERT_TRUE(Init({"engine", "-u"}));
+    TsExecContext t_ctxt;
+    // A client socket of the engine's connected to a listener of ours.
+    uint16_t t_our_port = 0;
+    int t_listener = ListenOnLoopback(t_our_port);
+    ASSERT_GE(t_listener, 0);
+    TsAutoNameRef t_name;
+    ASSERT_TRUE(TsNameCreateWithCString(("127.0.0.1:" + std::to_string(t_our_port)).c_str(), t_name.Out()));
+    ASSERT_NE(TsSocketOpen(t_ctxt, t_name, nullptr, nullptr, false, false, false, nullptr), nullptr);
+    int t_from_engine = accept(t_listener, nullptr, nullptr);
+    ASSERT_GE(t_from_engine, 0);
+    // A listening socket of the engine's with a connection of ours it took.
+    uint16_t t_engine_port = 0;
+    int t_probe = ListenOnLoopback(t_engine_port);
+    ASSERT_GE(t_probe, 0);
+    close(t_probe);
+    ASSERT_NE(TsSocketAccept(t_ctxt, t_engine_port, nullptr, nullptr, false, false, false), nullptr);
+    int t_to_engine = socket(AF_INET, SOCK_STREAM, 0);
+    struct sockaddr_in t_address = {};
+    t_address.sin_family = AF_INET;
+    t_address.sin_port = htons(t_engine_port);
+    t_address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(connect(t_to_engine, reinterpret_cast<struct sockaddr *>(&t_address), sizeof(t_address)), 0);
+    for (int i = 0; i < 100 && Tsnsockets < 3; i++)
+        Tsscreen->wait(0.02, false, true);
+    ASSERT_EQ(Tsnsockets, 3);
+
+    X_close();
+    EXPECT_EQ(Tsnsockets, 0);
+    EXPECT_EQ(Tssockets, nullptr);
+    // Both peers see their streams end while the process goes on.
+    EXPECT_TRUE(PeerEnds(t_from_engine));
+    EXPECT_TRUE(PeerEnds(t_to_engine));
+    close(t_from_engine);
+    close(t_to_engine);
+    close(t_listener);
 }
 
 // An object that counts its destruction.
