@@ -131,8 +131,11 @@ bool TsOpaqueClip::import(TsStringRef p_path, TsSystemFileHandle *p_file)
         return false;
     uint8_t *t_bytes = static_cast<uint8_t *>(t_block);
     uint32_t t_read = 0;
-    if (TsS_seek_set(p_file, 0) != IO_NORMAL || TsS_readall(t_bytes, t_length, p_file, t_read) != IO_NORMAL ||
-        t_read != t_length)
+    // A file read to its end may answer IO_EOF with every byte read.
+    IO_stat t_stat = TsS_seek_set(p_file, 0);
+    if (t_stat == IO_NORMAL)
+        t_stat = TsS_readall(t_bytes, t_length, p_file, t_read);
+    if ((t_stat != IO_NORMAL && t_stat != IO_EOF) || t_read != t_length)
     {
         TsMemoryDeallocate(t_block);
         return false;
@@ -451,6 +454,32 @@ uint32_t TsAudioClipPollDelay()
         return 16;
     double t_left = s_started + s_duration - TsS_time();
     return t_left > 1.0 ? 1000 : t_left > 0 ? uint32_t(t_left * 1000) + 10 : 20;
+}
+
+bool TsAudioClipPlaySound(TsStack *p_stack, TsStringRef p_sound)
+{
+    TsOpaqueClip *t_clip = dynamic_cast<TsOpaqueClip *>(p_stack->getobjname(kTsObjectTypeAudioClip, p_sound));
+    if (t_clip == nullptr)
+    {
+        TsSystemFileHandle *t_file = TsS_open(p_sound, kTsOpenModeRead, true, false, 0);
+        if (t_file == nullptr)
+            return false;
+        t_clip = new TsOpaqueClip(kTsObjectTypeAudioClip);
+        bool t_ok = t_clip != nullptr && t_clip->import(p_sound, t_file);
+        TsS_close(t_file);
+        if (!t_ok)
+        {
+            delete t_clip;
+            return false;
+        }
+        t_clip->setdisposable();
+    }
+    TsU_play_stop();
+    Tsacptr = t_clip;
+    TsU_play();
+    if (Tsacptr == t_clip && Tsscreen != nullptr)
+        Tsscreen->addtimer(t_clip, TsM_internal, TsAudioClipPollDelay());
+    return true;
 }
 
 void TsAudioClipForget(TsOpaqueClip *p_clip)

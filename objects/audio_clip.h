@@ -23,6 +23,11 @@ void TsU_play_stop();
 // How many milliseconds from now the current clip's end is next looked
 // for: 16 while looping, else when it is due, at most a second ahead.
 uint32_t TsAudioClipPollDelay();
+class TsStack;
+// Plays the sound of a visual effect: the audio clip [p_sound] of
+// [p_stack], else the sound file of that path through a clip made only to
+// play it. False when it is neither (nothing plays).
+bool TsAudioClipPlaySound(TsStack *p_stack, TsStringRef p_sound);
 // A clip being deleted: when it is the current one, its sound is stopped
 // and there is no current clip.
 void TsAudioClipForget(TsOpaqueClip *p_clip);

@@ -48,7 +48,7 @@ class Project:
     """A folder WORK/name holding the engine, the media module beside it
     (unless [module] is false) and a main stack of [script]."""
 
-    def __init__(self, name, script, module=True, stack=None):
+    def __init__(self, name, script, module=True, stack=None, cards=1):
         self.folder = os.path.join(WORK, name)
         shutil.rmtree(self.folder, ignore_errors=True)
         os.makedirs(os.path.join(self.folder, 'scripts'))
@@ -63,8 +63,8 @@ class Project:
             with open(os.path.join(self.folder, 'scripts', 'stack.script'), 'w', encoding='utf-8') as out:
                 out.write(script)
             stack = os.path.join(self.folder, 'main.stack')
-            subprocess.run([MAKE_STACK, os.path.join(self.folder, 'scripts'), stack], check=True,
-                           capture_output=True, timeout=TIME_LIMIT)
+            subprocess.run([MAKE_STACK, os.path.join(self.folder, 'scripts'), stack, '--cards', str(cards)],
+                           check=True, capture_output=True, timeout=TIME_LIMIT)
         with open(stack, 'rb') as source, open(self.engine + '.dat', 'wb') as out:
             out.write(make_capsule.pack(make_capsule.plain_project(source.read())))
         self.played = os.path.join(self.folder, 'played.wav')
@@ -139,6 +139,16 @@ class SoundTest(unittest.TestCase):
         status, out, err = project.run()
         self.assertEqual((status, out, err), (0, '0\nplaying tune.wav\nstopped tune.wav done\n', ''))
         self.assertPlayed(project, project.path('tune.wav'))
+
+    def test_a_url_plays_the_data_it_gives(self):
+        # No file of that name: the text is fetched as a URL and its data
+        # played from memory.
+        project = Project('url_clip', PLAY_AND_REPORT % 'play url ("binfile:" & the defaultFolder & "/fetched.au")')
+        sox('-n', '-r', '8000', '-c', '1', '-e', 'signed', '-b', '16', project.path('fetched.au'), 'synth', '0.2',
+            'sine', '700')
+        status, out, err = project.run()
+        self.assertEqual((status, out, err), (0, 'playing fetched.au\nstopped fetched.au done\n', ''))
+        self.assertPlayed(project, project.path('fetched.au'))
 
     def test_looping_repeats_the_clip_until_play_stop(self):
         # A 0.1 s clip looped and stopped after about 0.45 s: whole repeats
@@ -315,6 +325,65 @@ end startUp
                 start = time.monotonic()
                 self.assertEqual(project.run(dict(env, **extra)), (0, '100\n100\n100\n', ''))
                 self.assertLess(time.monotonic() - start, 5)
+
+
+class EffectSoundTest(unittest.TestCase):
+    """A visual effect's sound, in a real window on an Xvfb display of the
+    test's own."""
+
+    def setUp(self):
+        read_end, write_end = os.pipe()
+        self.server = subprocess.Popen(['Xvfb', '-displayfd', str(write_end), '-screen', '0', '800x600x24',
+                                        '-nolisten', 'tcp', '-noreset'], pass_fds=(write_end,),
+                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        number = b''
+        end = time.monotonic() + 10
+        while not number.endswith(b'\n') and time.monotonic() < end:
+            chunk = os.read(read_end, 16)
+            if not chunk:
+                break
+            number += chunk
+        os.close(read_end)
+        self.assertTrue(number.endswith(b'\n'), 'Xvfb reported no display')
+        self.display = ':' + number.decode().strip()
+
+    def tearDown(self):
+        if self.server.poll() is None:
+            self.server.terminate()
+            self.server.wait(10)
+
+    def test_a_visual_effect_plays_its_sound_while_the_card_changes(self):
+        script = '''on openStack
+  send "turnCard" to me in 1 second
+end openStack
+on turnCard
+  visual effect dissolve very fast with sound "FOLDER/chime.au"
+  go to card 2
+  put the number of this card && the sound into url "file:FOLDER/during.txt"
+end turnCard
+on playStopped pName
+  put pName && the sound into url "file:FOLDER/report.txt"
+  quit
+end playStopped
+'''
+        project = Project('effect_sound', script.replace('FOLDER', os.path.join(WORK, 'effect_sound')), cards=2)
+        os.symlink(os.path.join(os.path.dirname(MODULE), 'engine-gtk.so'), project.path('engine-gtk.so'))
+        # The sound file is named by its path: the default folder of a run
+        # with windows is not the project's.
+        # Longer than the dissolve (800 ms very fast), so still playing on
+        # the new card.
+        sox('-n', '-r', '8000', '-c', '1', '-e', 'signed', '-b', '16', project.path('chime.au'), 'synth', '1.5',
+            'sine', '880')
+        env = dict(project.environment(), DISPLAY=self.display, GDK_BACKEND='x11', NO_AT_BRIDGE='1')
+        env.pop('WAYLAND_DISPLAY', None)
+        done = subprocess.run([project.engine], capture_output=True, timeout=TIME_LIMIT, cwd=project.folder, env=env)
+        self.assertEqual((done.returncode, done.stderr), (0, b''))
+        with open(project.path('during.txt')) as during, open(project.path('report.txt')) as report:
+            self.assertEqual((during.read(), report.read()), ('2 chime.au', 'chime.au done'))
+        want, _, _ = samples(project.path('chime.au'))
+        got, _, _ = samples(project.played)
+        self.assertTrue(got == want, 'the samples played differ from the sound file\'s')
 
 
 if __name__ == '__main__':
