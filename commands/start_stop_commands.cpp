@@ -7,6 +7,7 @@
 
 #include "commands/command_parse.h"
 #include "commands/commands.h"
+#include "exec/exec_multimedia.h"
 
 #include "exec/engine.h"
 #include "exec/exec_text_fonts.h"
@@ -326,9 +327,14 @@ public:
         case kTsStateMoving:
             TsInterfaceExecStopMovingObject(ctxt, t_object);
             return;
+        case kTsStatePlaying:
+            // Players have no media service here; any other object stops
+            // the sound.
+            if (t_object == nullptr || t_object->gettype() != kTsObjectTypePlayer)
+                TsMultimediaExecStopPlaying(ctxt);
+            return;
         default:
-            // Nothing plays or records in this build; a drag stops by
-            // itself.
+            // Nothing records in this build; a drag stops by itself.
             return;
         }
     }

@@ -885,6 +885,8 @@ TsStatement *TsCommandsCreate(uint16_t p_code)
         return t_command;
     if (TsStatement *t_command = TsCommandsCreateImages(p_code))
         return t_command;
+    if (TsStatement *t_command = TsCommandsCreateMedia(p_code))
+        return t_command;
     if (TsStatement *t_command = TsCommandsCreateReplaceUndo(p_code))
         return t_command;
     if (TsStatement *t_command = TsCommandsCreateData(p_code))

@@ -1,5 +1,5 @@
-// The exec-layer Multimedia module: so far the global properties of sound
-// recording and movie playback settings.
+// The exec-layer Multimedia module: the global properties of sound
+// recording and movie playback settings, and the playing of audio clips.
 
 #ifndef TS_EXEC_MULTIMEDIA_H
 #define TS_EXEC_MULTIMEDIA_H
@@ -60,14 +60,27 @@ void TsMultimediaEvalMCISendString(TsExecContext &ctxt, TsStringRef p_command, T
 // The record format's names: "aiff" 13, "wave" 14, "ulaw" 15, "movie" 16.
 extern const TsExecEnumTypeInfo kTsMultimediaRecordFormatTypeInfo;
 
-// Where sounds play: 0 external, 1 internal (the default). No audio clip
-// objects exist yet, so the setting is kept here for the template clip.
+// Where sounds play: 0 external, 1 internal (the default), kept here for
+// the template clip.
 void TsMultimediaGetPlayDestination(TsExecContext &ctxt, int32_t &r_value);
 void TsMultimediaSetPlayDestination(TsExecContext &ctxt, int32_t p_value);
-// The play volume, 0 to 100 (above 100 is kept to 100); 100 at start.
-// This platform has no system volume control the engine drives, so the
-// value is the engine's own.
+// The play volume, 0 to 100 (above 100 is kept to 100): the system's output
+// volume, which reads as 100 without a sound server.
 void TsMultimediaGetPlayLoudness(TsExecContext &ctxt, uint32_t &r_value);
 void TsMultimediaSetPlayLoudness(TsExecContext &ctxt, uint32_t p_value);
+
+// [SECTION] Audio clips
+
+class TsStack;
+// Stops the sound being played (play stop, stop playing).
+void TsMultimediaExecPlayStopAudio(TsExecContext &ctxt);
+void TsMultimediaExecStopPlaying(TsExecContext &ctxt);
+// Plays the audio clip [p_clip] of [p_stack] (the default stack when null),
+// found by [p_kind] (27 by id, 28 by number or name, or an ordinal) or by
+// name; else the file or URL of that name through a clip made only to play
+// it: "no data in audioClip" when there is none, "error reading audioClip"
+// (failing the statement) when it is no sound file.
+void TsMultimediaExecPlayAudioClip(TsExecContext &ctxt, TsStack *p_stack, int32_t p_kind, TsStringRef p_clip,
+                                   bool p_looping);
 
 #endif

@@ -1,12 +1,20 @@
-// The Multimedia module's recording and movie settings. Nothing but these
-// properties reads the recording settings until a sound recorder exists.
+// The Multimedia module's recording and movie settings, and audio clips'
+// playback. Nothing but these properties reads the recording settings until
+// a sound recorder exists.
 
 #include "exec/exec_multimedia.h"
 
 #include "startup/engine_globals.h"
 #include "exec/exec_settings.h"
+#include "exec/exec_url.h"
+#include "objects/audio_clip.h"
+#include "objects/names.h"
+#include "objects/stack.h"
+#include "startup/uidc.h"
+#include "system/platform_sound.h"
 
 #include <cstring>
+#include <new>
 
 void TsMultimediaGetRecordFormat(TsExecContext &ctxt, int32_t &r_value)
 {
@@ -143,9 +151,8 @@ static const TsExecEnumTypeElementInfo kTsMultimediaRecordFormatElements[] = {
 const TsExecEnumTypeInfo kTsMultimediaRecordFormatTypeInfo = {"Multimedia.RecordFormat", 4,
                                                               kTsMultimediaRecordFormatElements};
 
-// Main thread; they live as long as the program, as the template clip would.
+// Main thread; it lives as long as the program, as the template clip would.
 static int32_t s_play_destination = 1;
-static uint32_t s_play_loudness = 100;
 
 void TsMultimediaGetPlayDestination(TsExecContext &ctxt, int32_t &r_value)
 {
@@ -159,10 +166,83 @@ void TsMultimediaSetPlayDestination(TsExecContext &ctxt, int32_t p_value)
 
 void TsMultimediaGetPlayLoudness(TsExecContext &ctxt, uint32_t &r_value)
 {
-    r_value = s_play_loudness;
+    r_value = TsS_getplayloudness();
 }
 
 void TsMultimediaSetPlayLoudness(TsExecContext &ctxt, uint32_t p_value)
 {
-    s_play_loudness = p_value > 100 ? 100 : p_value;
+    TsS_setplayloudness(p_value > 100 ? 100 : p_value);
+}
+
+// [SECTION] Audio clips
+
+void TsMultimediaExecPlayStopAudio(TsExecContext &ctxt)
+{
+    TsU_play_stop();
+}
+
+void TsMultimediaExecStopPlaying(TsExecContext &ctxt)
+{
+    TsU_play_stop();
+}
+
+// A new clip, made only to play, of the file [p_text] or, when no such file
+// opens, of the data fetched from it as a URL; null (with the result set)
+// when there is nothing to play.
+static TsOpaqueClip *TsMultimediaImportClip(TsExecContext &ctxt, TsStringRef p_text)
+{
+    TsSystemFileHandle *t_file = TsS_open(p_text, kTsOpenModeRead, false, false, 0);
+    // The fetched bytes, which the in-memory file reads.
+    TsAutoValueRef<__TsData> t_bytes;
+    if (t_file == nullptr)
+    {
+        TsAutoValue t_data;
+        TsU_geturl(ctxt, p_text, t_data.Out());
+        if (t_data.Get() == nullptr || !ctxt.ConvertToData(t_data.Get(), t_bytes.Out()) ||
+            TsDataGetLength(t_bytes.Get()) == 0 ||
+            (t_file = TsS_fakeopen(TsDataGetBytePtr(t_bytes.Get()), TsDataGetLength(t_bytes.Get()))) == nullptr)
+        {
+            ctxt.SetExecStat(ES_NORMAL);
+            ctxt.SetTheResultToStaticCString("no data in audioClip");
+            return nullptr;
+        }
+    }
+    TsOpaqueClip *t_clip = new TsOpaqueClip(kTsObjectTypeAudioClip);
+    bool t_ok = t_clip != nullptr && t_clip->import(p_text, t_file);
+    TsS_close(t_file);
+    if (!t_ok)
+    {
+        delete t_clip;
+        ctxt.SetTheResultToStaticCString("error reading audioClip");
+        ctxt.SetExecStat(ES_ERROR);
+        return nullptr;
+    }
+    t_clip->setdisposable();
+    return t_clip;
+}
+
+void TsMultimediaExecPlayAudioClip(TsExecContext &ctxt, TsStack *p_stack, int32_t p_kind, TsStringRef p_clip,
+                                   bool p_looping)
+{
+    TsU_play_stop();
+    if (!TsAudioClipIsSupported())
+        return;
+    TsStack *t_stack = p_stack != nullptr ? p_stack : static_cast<TsStack *>(Tsdefaultstackptr);
+    TsOpaqueClip *t_clip = nullptr;
+    if (t_stack != nullptr)
+    {
+        TsObject *t_found = t_stack->getAV(uint32_t(p_kind), p_clip, kTsObjectTypeAudioClip);
+        if (t_found == nullptr)
+            t_found = t_stack->getobjname(kTsObjectTypeAudioClip, p_clip);
+        t_clip = dynamic_cast<TsOpaqueClip *>(t_found);
+    }
+    if (t_clip == nullptr && (t_clip = TsMultimediaImportClip(ctxt, p_clip)) == nullptr)
+        return;
+    TsOpaqueClip::setlooping(p_looping);
+    TsAudioClipSetCurrent(t_clip);
+    TsU_play();
+    // The clip is looked at until its sound ends (a clip that could not
+    // play at all is no longer current, and may be gone).
+    if (Tsacptr == t_clip && Tsscreen != nullptr)
+        Tsscreen->addtimer(t_clip, TsM_internal, TsAudioClipPollDelay());
 }

@@ -1,9 +1,10 @@
-// The Multimedia module's queries. No media library, player or recorder
-// exists here, so every query answers as it does when none is present; the
-// media command interface goes to the system layer, which has none either.
+// The Multimedia module's queries. No player or recorder exists here, so
+// their queries answer as they do when none is present; the media command
+// interface goes to the system layer, which has none either.
 
 #include "exec/exec_multimedia.h"
 
+#include "objects/audio_clip.h"
 #include "script/exec_context.h"
 #include "startup/uidc.h"
 #include "system/system.h"
@@ -55,6 +56,12 @@ void TsMultimediaEvalMovie(TsExecContext &ctxt, TsStringRef &r_movies)
 
 void TsMultimediaEvalSound(TsExecContext &ctxt, TsStringRef &r_sound)
 {
+    if (Tsacptr != nullptr && TsU_play())
+    {
+        TsNameRef t_name = Tsacptr->getname();
+        r_sound = TsValueRetain(t_name != nullptr ? TsNameGetString(t_name) : kTsEmptyString);
+        return;
+    }
     SetToCString(ctxt, "done", r_sound);
 }
 

@@ -15,6 +15,7 @@
 #include "objects/stack.h"
 #include "objects/templates.h"
 #include "objects/control.h"
+#include "objects/control_kinds.h"
 #include "objects/object.h"
 #include "objects/object_globals.h"
 #include "objects/stack.h"
@@ -398,7 +399,33 @@ void TsInterfaceExecImportImage(TsExecContext &ctxt, TsStringRef p_file, TsStrin
 
 void TsInterfaceExecImportAudioClip(TsExecContext &ctxt, TsStringRef p_file)
 {
-    ImportFromFile(ctxt, p_file, nullptr);
+    TsSystemFileHandle *t_file = OpenForImport(ctxt, p_file);
+    if (t_file == nullptr)
+        return;
+    TsStack *t_stack = static_cast<TsStack *>(Tsdefaultstackptr);
+    if (t_stack != nullptr && t_stack->islocked())
+    {
+        TsS_close(t_file);
+        ctxt.LegacyThrow(kTsExecErrorImportLocked);
+        return;
+    }
+    TsOpaqueClip *t_clip = new TsOpaqueClip(kTsObjectTypeAudioClip);
+    bool t_ok = t_clip != nullptr && t_clip->import(p_file, t_file);
+    TsS_close(t_file);
+    if (!t_ok)
+    {
+        delete t_clip;
+        ctxt.LegacyThrow(kTsExecErrorImportFailed);
+        return;
+    }
+    // With no stack there is nowhere to keep it.
+    if (t_stack == nullptr)
+    {
+        delete t_clip;
+        ctxt.LegacyThrow(kTsExecErrorImportLocked);
+        return;
+    }
+    t_stack->appendaclip(t_clip);
 }
 
 void TsInterfaceExecImportVideoClip(TsExecContext &ctxt, TsStringRef p_file)

@@ -2,6 +2,7 @@
 // by tag or type, copied with their kept bytes and card data.
 
 #include "objects/control_kinds.h"
+#include "objects/audio_clip.h"
 
 #include "objects/card.h"
 
@@ -1047,6 +1048,7 @@ TsOpaqueClip::TsOpaqueClip(const TsOpaqueClip &p_source)
 
 TsOpaqueClip::~TsOpaqueClip()
 {
+    TsAudioClipForget(this);
     TsMemoryDeallocate(m_body);
 }
 

@@ -120,11 +120,49 @@ public:
     [[nodiscard]] bool setsound(const uint8_t *p_samples, uint32_t p_count, uint16_t p_format, uint16_t p_channels,
                                 uint16_t p_width, uint16_t p_rate);
 
+    // [SECTION] Sound (objects/audio_clip.cpp)
+
+    // An audio clip's sound as its record holds it: the samples point into
+    // the record. False for a video clip or a record too short to hold one.
+    struct Sound
+    {
+        const uint8_t *samples;
+        uint32_t size;
+        uint16_t format; // 0 linear (signed, big-endian), 1 mu-law, 2 as in WAVE files
+        uint16_t channels;
+        uint16_t width; // bytes a sample
+        uint16_t rate;
+        uint16_t loudness; // 0 to 100
+    };
+    bool getsound(Sound &r_sound) const;
+    // Fills the clip from a ".snd", AIFF or WAVE file (any other file is
+    // taken whole at 11000 samples a second) and names it after the path's
+    // last part. False when the file is empty, unreadable or malformed.
+    bool import(TsStringRef p_path, TsSystemFileHandle *p_file);
+    // Starts (or goes on with) the clip's sound; false when it does not
+    // play now: a sound this system cannot play has "playStopped" queued
+    // after the clip's duration, as if it had played.
+    bool play();
+    // Stops the sound; the end of playback is then TsU_play's to report.
+    void stop();
+    // The clip's own timer: once the sound has ended, the end of playback.
+    void timer(TsNameRef p_name, TsParameter *p_params) override;
+    // A clip made only to play a file: deleted when it stops playing.
+    void setdisposable() { m_disposable = true; }
+    bool isdisposable() const { return m_disposable; }
+    static void setlooping(bool p_looping);
+
 private:
+    // The record's form for the platform's sound: a ".snd" file in memory
+    // (a clip in WAVE form is turned into the linear form first).
+    bool convert_tocontainer(uint8_t *&r_block, size_t &r_size);
+    bool open_audio();
+
     uint32_t m_type;
     uint8_t *m_body; // owned
     uint32_t m_body_length;
     uint32_t m_version;
+    bool m_disposable = false;
 };
 
 // The kinds by name, for the callers that make or test one kind.

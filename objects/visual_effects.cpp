@@ -5,6 +5,7 @@
 
 #include "objects/visual_effects.h"
 
+#include "objects/audio_clip.h"
 #include "objects/card.h"
 #include "objects/hooks.h"
 #include "objects/redraw.h"
@@ -12,6 +13,7 @@
 #include "rendering/visual_effects.h"
 #include "script/globals.h"
 #include "script/hooks.h"
+#include "startup/interface_globals.h"
 
 #include <cmath>
 
@@ -305,9 +307,12 @@ void TsStack::effectrect(const TsRectangle &p_rect, bool &r_abort)
         if (Tsstackeffecthooks.window_update != nullptr)
             (void)Tsstackeffecthooks.window_update(this, t_geometry.view, RenderFrame, &t_frame);
 
-        // The effect's sound: the engine has no audio clips and no sound
-        // importer, so a sound names neither a clip nor a file it can
-        // import; nothing is played and the effect plays on without it.
+        // The effect's sound, an audio clip or a sound file, starts; the
+        // engine waits the sync rate for it without dispatching. A sound
+        // that is neither plays nothing and the effect plays on.
+        if (t_effect->sound != nullptr && !TsStringIsEmpty(t_effect->sound) &&
+            TsAudioClipPlaySound(this, t_effect->sound) && ClockWaitUntil(nullptr, TsS_time() + Tssyncrate / 1000.0))
+            r_abort = true;
 
         // A name no keyword has is offered to the named transitions.
         bool t_named = false;

@@ -1067,6 +1067,18 @@ constexpr Parse_errors kTsParseErrorPrepareImageFile = 274;       // prepare ima
 constexpr Parse_errors kTsParseErrorPrepareImage = 278;           // prepare image: the image does not parse
 constexpr Exec_errors kTsExecErrorPrepareImage = 391;            // prepare image: not an image, or the file does not evaluate
 
+// [SECTION] Play command
+// The clip, the stack and the clip's value share the numbers (and texts) of
+// prepare image's file, image and value.
+constexpr Parse_errors kTsParseErrorPlayClip = 274;
+constexpr Parse_errors kTsParseErrorPlayLocation = 275;         // play: the location after "at" does not parse
+constexpr Parse_errors kTsParseErrorPlayOptions = 276;          // play: the options do not parse
+constexpr Parse_errors kTsParseErrorPlayTempo = 277;            // play: the tempo does not parse
+constexpr Parse_errors kTsParseErrorPlayStack = 278;
+constexpr Exec_errors kTsExecErrorPlayClip = 391;
+constexpr Exec_errors kTsExecErrorPlayLocation = 392;           // play: the location is not a point
+constexpr Exec_errors kTsExecErrorPlayOptions = 393;            // play: the options do not evaluate
+
 // [SECTION] Replace command
 
 constexpr Parse_errors kTsParseErrorReplaceContainer = 340;       // replace: the container does not parse

@@ -9,6 +9,10 @@ PACKAGES="build-essential cmake ninja-build ccache pkg-config python3 python3-pi
   libfontconfig-dev fonts-dejavu-core libharfbuzz-bin libssl-dev openssl libx11-dev xvfb xauth
   libgtk-3-dev xdotool xclip x11-utils libxtst-dev liblcms2-dev zip unzip bsdiff gzip
   libpng-dev libjpeg62-turbo-dev libgif-dev python3-pil libjpeg-turbo-progs python3-gi"
+# Sound through GStreamer (the media module); the sound tests read what was
+# played with sox.
+PACKAGES="$PACKAGES libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev gstreamer1.0-plugins-base
+  gstreamer1.0-plugins-good gstreamer1.0-tools sox"
 # The text exchange tests read the engine's RTF and HTML with LibreOffice.
 PACKAGES="$PACKAGES libreoffice-writer-nogui"
 # The sanitizer run's second build is clang's check of calls through

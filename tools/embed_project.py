@@ -14,7 +14,9 @@ and the security library
 zotsecurity.so, which the engine loads from its own folder at run time (for
 encrypt, randomBytes and the like) and which is copied from beside ENGINE
 to beside OUTPUT; and likewise the window system module engine-gtk.so,
-which the engine loads from its own folder when it opens a display. When
+which the engine loads from its own folder when it opens a display, and
+the media module engine-gst.so, which it loads when it first plays a sound
+(an engine built without either has none to ship). When
 OUTPUT is ENGINE itself (the build marking its own
 engine) nothing is stripped: the build keeps its engine's debug
 information.
@@ -43,6 +45,7 @@ DIALOG_STACKS = os.path.join(here, 'dialogs')
 SIDE_FILE_MARK = 0x80000020
 SECURITY_LIBRARY = 'zotsecurity.so'
 WINDOW_MODULE = 'engine-gtk.so'
+MEDIA_MODULE = 'engine-gst.so'
 
 
 def fail(message):
@@ -187,9 +190,11 @@ def main(argv, make_stack=None):
         shutil.move(staged, output + '.embedding')
         os.replace(output + '.embedding', output)
     ship_library(engine, output, objcopy)
-    # An engine built without windows has no module to ship.
-    if os.path.isfile(os.path.join(os.path.dirname(os.path.abspath(engine)), WINDOW_MODULE)):
-        ship_library(engine, output, objcopy, WINDOW_MODULE)
+    # An engine built without windows or without sound has that module
+    # not to ship.
+    for module in (WINDOW_MODULE, MEDIA_MODULE):
+        if os.path.isfile(os.path.join(os.path.dirname(os.path.abspath(engine)), module)):
+            ship_library(engine, output, objcopy, module)
     return 0
 
 

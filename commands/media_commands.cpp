@@ -1,0 +1,187 @@
+// The play command: audio clips through the Multimedia module; video clips
+// and players have no media service in this build and say so.
+
+#include "commands/command_parse.h"
+#include "commands/commands.h"
+#include "exec/exec_multimedia.h"
+#include "exec/not_supported.h"
+#include "objects/object.h"
+#include "objects/stack.h"
+#include "functions/chunk.h"
+#include "script/chunk_terms.h"
+#include "script/error_codes.h"
+#include "script/exec_context.h"
+#include "script/expression_parser.h"
+#include "script/statement_codes.h"
+
+using namespace TsCommandParse;
+
+namespace
+{
+// "play [step [forward] [back]] [pause] [resume] [stop] [audioclip | ac]
+// [videoclip | vc] [background | bg | bkgnd] [card | cd] [player] [id]
+// [url] clip [(of | on) stack] [looping]", then for a video clip [at
+// location] [options options], else [tempo tempo] [expression]; "play
+// video file". The optional words come in that order, each at most once.
+class TsPlay : public TsStatement
+{
+public:
+    ~TsPlay() override
+    {
+        delete m_clip;
+        delete m_tempo;
+        delete m_location;
+        delete m_options;
+        delete m_extra;
+        delete m_stack;
+    }
+
+    Parse_status parse(TsScriptPoint &sp) override
+    {
+        initpoint(sp);
+        if (SkipWord(sp, "video"))
+        {
+            m_video = true;
+            if (sp.parseexp(false, true, m_clip) != kParseStatusNormal)
+                return Fail(sp, kTsParseErrorPlayClip);
+            return kParseStatusNormal;
+        }
+        if (SkipWord(sp, "step"))
+        {
+            m_video = true;
+            m_step_forward = SkipWord(sp, "forward");
+            m_step_back = SkipWord(sp, "back");
+        }
+        m_pause = SkipWord(sp, "pause");
+        m_resume = SkipWord(sp, "resume");
+        m_stop = SkipWord(sp, "stop");
+        if (SkipWord(sp, "audioclip") || SkipWord(sp, "ac"))
+            m_audio = true;
+        if (SkipWord(sp, "videoclip") || SkipWord(sp, "vc"))
+            m_video = true;
+        if (SkipWord(sp, "background") || SkipWord(sp, "bg") || SkipWord(sp, "bkgnd"))
+            m_background = true;
+        (void)(SkipWord(sp, "card") || SkipWord(sp, "cd"));
+        m_player = SkipWord(sp, "player");
+        if (SkipWord(sp, "id"))
+            m_kind = kChunkTermId;
+        if (m_stop && !m_video && !m_player)
+        {
+            m_audio = true;
+            return kParseStatusNormal;
+        }
+        if (!m_audio && !m_video && !m_player)
+            m_audio = true;
+        (void)SkipWord(sp, "url");
+        TsScriptPoint t_before(sp);
+        Tserrorlock++;
+        Parse_status t_status = sp.parseexp(false, true, m_clip);
+        Tserrorlock--;
+        if (t_status != kParseStatusNormal)
+        {
+            delete m_clip;
+            m_clip = nullptr;
+            if (m_step_forward || m_step_back || m_stop)
+            {
+                sp = t_before;
+                return kParseStatusNormal;
+            }
+            return Fail(sp, kTsParseErrorPlayClip);
+        }
+        if (SkipWord(sp, "of") || SkipWord(sp, "on"))
+        {
+            m_stack = new TsChunk(false);
+            if (m_stack == nullptr || m_stack->parse(sp, false) != kParseStatusNormal)
+                return Fail(sp, kTsParseErrorPlayStack);
+        }
+        m_looping = SkipWord(sp, "looping");
+        if (m_video)
+        {
+            if (SkipWord(sp, "at") && sp.parseexp(false, true, m_location) != kParseStatusNormal)
+                return Fail(sp, kTsParseErrorPlayLocation);
+            if (SkipWord(sp, "options") && sp.parseexp(false, true, m_options) != kParseStatusNormal)
+                return Fail(sp, kTsParseErrorPlayOptions);
+            return kParseStatusNormal;
+        }
+        if (SkipWord(sp, "tempo") && sp.parseexp(false, true, m_tempo) != kParseStatusNormal)
+            return Fail(sp, kTsParseErrorPlayTempo);
+        // One more expression (the notes of a tune) is read and kept, and
+        // like the tempo never evaluated.
+        TsScriptPoint t_before_extra(sp);
+        Tserrorlock++;
+        t_status = sp.parseexp(false, true, m_extra);
+        Tserrorlock--;
+        if (t_status != kParseStatusNormal)
+        {
+            delete m_extra;
+            m_extra = nullptr;
+            sp = t_before_extra;
+        }
+        return kParseStatusNormal;
+    }
+
+    void exec_ctxt(TsExecContext &ctxt) override
+    {
+        ctxt.SetTheResultToEmpty();
+        if (m_clip == nullptr)
+        {
+            if (m_video)
+                TsExecThrowNotSupported(ctxt, "play videoclip: not supported");
+            else
+                TsMultimediaExecStopPlaying(ctxt);
+            return;
+        }
+        TsStack *t_stack = nullptr;
+        if (m_stack != nullptr)
+        {
+            TsObject *t_object = nullptr;
+            uint32_t t_part = 0;
+            if (!m_stack->getobj(ctxt, t_object, t_part, true) || t_object == nullptr ||
+                t_object->gettype() != kTsObjectTypeStack)
+            {
+                ctxt.LegacyThrow(kTsExecErrorPlayClip);
+                return;
+            }
+            t_stack = static_cast<TsStack *>(t_object);
+        }
+        TsAutoStringRef t_clip;
+        if (!ctxt.EvalExprAsStringRef(m_clip, kTsExecErrorPlayClip, t_clip.Out()))
+            return;
+        if (m_player)
+        {
+            TsExecThrowNotSupported(ctxt, "play player: not supported");
+            return;
+        }
+        if (m_video)
+        {
+            TsExecThrowNotSupported(ctxt, "play videoclip: not supported");
+            return;
+        }
+        TsMultimediaExecPlayAudioClip(ctxt, t_stack, int32_t(m_kind), t_clip, m_looping);
+    }
+
+private:
+    TsExpression *m_clip = nullptr;
+    TsExpression *m_tempo = nullptr;
+    TsExpression *m_location = nullptr;
+    TsExpression *m_options = nullptr;
+    TsExpression *m_extra = nullptr;
+    TsChunk *m_stack = nullptr;
+    uint32_t m_kind = kChunkTermExpression;
+    bool m_audio = false;
+    bool m_video = false;
+    bool m_player = false;
+    bool m_pause = false;
+    bool m_resume = false;
+    bool m_stop = false;
+    bool m_step_forward = false;
+    bool m_step_back = false;
+    bool m_looping = false;
+    bool m_background = false;
+};
+} // namespace
+
+TsStatement *TsCommandsCreateMedia(uint16_t p_code)
+{
+    return p_code == kTsStatementPlay ? new TsPlay : nullptr;
+}
