@@ -9,6 +9,9 @@ PACKAGES="build-essential cmake ninja-build ccache pkg-config python3 python3-pi
   libfontconfig-dev fonts-dejavu-core libharfbuzz-bin libssl-dev openssl libx11-dev xvfb xauth
   libgtk-3-dev xdotool xclip x11-utils libxtst-dev liblcms2-dev zip unzip bsdiff gzip
   libpng-dev libjpeg62-turbo-dev libgif-dev python3-pil libjpeg-turbo-progs python3-gi"
+# The browser helper (WebKit's web-process extension), its test host and the
+# script environment over JavaScriptCore.
+PACKAGES="$PACKAGES libwebkit2gtk-4.1-dev libjavascriptcoregtk-4.1-dev libsoup-3.0-dev"
 # The text exchange tests read the engine's RTF and HTML with LibreOffice.
 PACKAGES="$PACKAGES libreoffice-writer-nogui"
 # The sanitizer run's second build is clang's check of calls through

@@ -21,9 +21,10 @@ stripped; the engine's "Answer Dialog" and "Ask Dialog" stacks join the
 main stack as embed_project.py says), "zotsecurity.so" (the security library
 the engine loads from its own folder, stripped), "engine-gtk.so" (the window
 system module the engine loads from its own folder when it opens a display,
-stripped) and "payload" (the zip archive that "_internal payload open" opens
-when it is given no path: the file named "payload" beside the engine). Ship
-the four together.
+stripped), "webextensions/browser-helper.so" (the browser helper, WebKit's
+web-process extension, stripped; where the build has one) and "payload"
+(the zip archive that "_internal payload open" opens when it is given no
+path: the file named "payload" beside the engine). Ship them together.
 
 Run it as `OUTPUT/installer -ui ARGUMENTS`: the arguments become $1, $2 ...
 for the scripts.
