@@ -391,3 +391,74 @@ TEST(BrowserHelperProgram, RunsOnlyAsTheExtension)
 }
 
 }
+
+namespace
+{
+
+// The resident size in kB of this program's web processes (its children
+// named WebKitWebProcess), added up.
+long WebProcessResidentKb()
+{
+    long t_total = 0;
+    GDir *t_dir = g_dir_open("/proc", 0, nullptr);
+    if (t_dir == nullptr)
+        return -1;
+    while (const char *t_name = g_dir_read_name(t_dir))
+    {
+        if (!g_ascii_isdigit(t_name[0]))
+            continue;
+        char *t_path = g_strdup_printf("/proc/%s/status", t_name);
+        char *t_text = nullptr;
+        if (g_file_get_contents(t_path, &t_text, nullptr, nullptr))
+        {
+            std::string t_status(t_text);
+            auto Field = [&](const char *p_field) {
+                size_t t_at = t_status.find(p_field);
+                return t_at == std::string::npos ? std::string() : t_status.substr(t_at + strlen(p_field), t_status.find('\n', t_at) - t_at - strlen(p_field));
+            };
+            if (Field("Name:\t").find("WebKitWebProces") == 0 && atol(Field("PPid:\t").c_str()) == long(getpid()))
+                t_total += atol(Field("VmRSS:").c_str());
+        }
+        g_free(t_text);
+        g_free(t_path);
+    }
+    g_dir_close(t_dir);
+    return t_total;
+}
+
+}
+
+// Requests carrying a megabyte each way, repeated: the web process does
+// not keep what they carried.
+TEST_F(BrowserHelper, RepeatedLargeRequestsKeepNothing)
+{
+    Enable("big", true);
+    std::string t_long(1 << 20, 'w');
+    auto t_round = [&] {
+        webhost::Reply t_reply;
+        Execute("'v'.repeat(1 << 20)", t_reply);
+        EXPECT_EQ(t_reply.Text().size(), size_t(1 << 20));
+        GVariantBuilder t_list;
+        g_variant_builder_init(&t_list, G_VARIANT_TYPE("av"));
+        g_variant_builder_add(&t_list, "v", g_variant_new_string(t_long.c_str()));
+        ASSERT_TRUE(m_host->Request("cefbrowser_request_call_script", g_variant_new("(s@av)", "String", g_variant_builder_end(&t_list)), t_reply));
+        EXPECT_EQ(t_reply.Text().size(), t_long.size());
+        EXPECT_EQ(ExecuteText("String(wendRake.big('u'.repeat(1 << 20)))"), "null");
+    };
+    for (int i = 0; i < 20; i++)
+        t_round();
+    ASSERT_TRUE(WaitForCalls(20));
+    m_host->ClearCalls();
+    long t_before = WebProcessResidentKb();
+    ASSERT_GT(t_before, 0);
+    for (int i = 0; i < 150; i++)
+        t_round();
+    ASSERT_TRUE(WaitForCalls(150));
+    m_host->ClearCalls();
+    // Lets the page's collector run.
+    EXPECT_EQ(ExecuteText("typeof gc"), "undefined");
+    long t_after = WebProcessResidentKb();
+    // Each round moves well over 4 MB through the process: 150 rounds kept
+    // would be 600 MB, and one megabyte a round 150 MB.
+    EXPECT_LT(t_after - t_before, 64 * 1024) << t_before << " kB before, " << t_after << " kB after";
+}
