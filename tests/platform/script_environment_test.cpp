@@ -3,6 +3,7 @@
 // answers (null) of syntax errors, missing functions and throwing calls.
 
 #include "platform/script_environment.h"
+#include "tests/platform/jsc_leak_check.h"
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>

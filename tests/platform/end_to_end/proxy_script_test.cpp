@@ -12,6 +12,7 @@
 #include "startup/hooks.h"
 #include "startup/lifecycle.h"
 #include "tests/support/test_support.h"
+#include "tests/platform/jsc_leak_check.h"
 
 #include <gtest/gtest.h>
 
