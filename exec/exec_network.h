@@ -107,9 +107,11 @@ void TsNetworkGetNetworkInterfaces(TsExecContext &ctxt, TsStringRef &r_value);
 // after a failure). A lookup that fails or cannot start gives the result
 // "invalid host address".
 void TsNetworkEvalHostNameToAddress(TsExecContext &ctxt, TsStringRef p_host, TsNameRef p_message, TsStringRef &r_value);
-// The proxy for a URL by the proxy auto-configuration script in force, else
-// empty; the PAC form sets a new script first. No script environment
-// exists here, so both answer empty.
+// The proxy for a URL by the proxy auto-configuration script in force (its
+// "__FindProxyForURL" called with the URL and the host), else empty; the
+// PAC form first replaces the script in force: a JavaScript environment of
+// the screen with "__dnsResolve" and "__myIpAddress" defined, kept when the
+// script runs. Without a screen environment both answer empty.
 void TsNetworkEvalHTTPProxyForURL(TsExecContext &ctxt, TsStringRef p_url, TsStringRef p_host, TsStringRef &r_value);
 void TsNetworkEvalHTTPProxyForURLWithPAC(TsExecContext &ctxt, TsStringRef p_url, TsStringRef p_host,
                                          TsStringRef p_script, TsStringRef &r_value);

@@ -32,6 +32,7 @@ public:
     // as they fall due, callbacks of other threads, signals, sockets and
     // the shell's output all end a sleep; nothing busy-waits.
     bool wait(double p_duration, bool p_dispatch, bool p_anyevent) override;
+    TsScriptEnvironment *createscriptenvironment(const char *p_language) override;
     bool abortkey() override;
     uint16_t getdepth() override { return 32; }
     uint32_t getmaxpoints() override { return 32767; }

@@ -13,6 +13,9 @@ PACKAGES="build-essential cmake ninja-build ccache pkg-config python3 python3-pi
 # played with sox.
 PACKAGES="$PACKAGES libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev gstreamer1.0-plugins-base
   gstreamer1.0-plugins-good gstreamer1.0-tools sox"
+# The browser helper (WebKit's web-process extension), its test host and the
+# script environment over JavaScriptCore.
+PACKAGES="$PACKAGES libwebkit2gtk-4.1-dev libjavascriptcoregtk-4.1-dev libsoup-3.0-dev"
 # The text exchange tests read the engine's RTF and HTML with LibreOffice.
 PACKAGES="$PACKAGES libreoffice-writer-nogui"
 # The sanitizer run's second build is clang's check of calls through

@@ -73,6 +73,33 @@ struct TsDisplay
     float pixelscale;
 };
 
+// A host function of a script environment: called with the argument texts
+// (native, NUL-terminated) and their count, it answers a new NUL-terminated
+// text allocated with TsMemoryAllocate, which the environment frees, or
+// null for no result.
+typedef char *(*TsScriptEnvironmentCallback)(const char *const *p_arguments, unsigned int p_count);
+
+// A script environment of the screen: a program in another language run on
+// the engine's behalf, whose global functions the engine then calls.
+class TsScriptEnvironment
+{
+public:
+    virtual void Retain() = 0;
+    // The last release frees the environment.
+    virtual void Release() = 0;
+    // Makes [p_callback] a global function [p_name] of programs run later.
+    virtual bool Define(const char *p_name, TsScriptEnvironmentCallback p_callback) = 0;
+    // Runs the program: [r_result] is a new empty text (TsMemoryDeallocate)
+    // on success, null on failure.
+    virtual void Run(const char *p_script, char *&r_result) = 0;
+    // The answer of the program's global function [p_name] as a new text
+    // (TsMemoryDeallocate), or null when the call fails.
+    virtual char *Call(const char *p_name, const char *const *p_arguments, unsigned int p_count) = 0;
+
+protected:
+    virtual ~TsScriptEnvironment() = default;
+};
+
 class TsUIDC
 {
 public:
@@ -336,6 +363,10 @@ public:
     // Whether the screen has feature [p_feature]; the one asked for is
     // kTsUIDCFeatureSelectionPasteboard.
     virtual bool hasfeature(uint32_t p_feature) { return false; }
+
+    // A new script environment for [p_language] with one reference, or null
+    // when the screen has none (the bare screen never has).
+    virtual TsScriptEnvironment *createscriptenvironment(const char *p_language) { return nullptr; }
     // The selection pasteboard: whether the pasteboard last set is still
     // it; sets it ([p_pasteboard] null: gives it up), false when that fails;
     // reads it (a new reference, null when it cannot be reached).

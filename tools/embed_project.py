@@ -14,9 +14,12 @@ and the security library
 zotsecurity.so, which the engine loads from its own folder at run time (for
 encrypt, randomBytes and the like) and which is copied from beside ENGINE
 to beside OUTPUT; and likewise the window system module engine-gtk.so,
-which the engine loads from its own folder when it opens a display, and
-the media module engine-gst.so, which it loads when it first plays a sound
-(an engine built without either has none to ship). When
+which the engine loads from its own folder when it opens a display, the
+media module engine-gst.so, which it loads when it first plays a sound
+(an engine built without either has none to ship), and the browser helper
+webextensions/browser-helper.so (WebKit's web-process extension, in a
+folder of its own since WebKit loads every module of the folder it is
+given), where the build has one. When
 OUTPUT is ENGINE itself (the build marking its own
 engine) nothing is stripped: the build keeps its engine's debug
 information.
@@ -46,6 +49,7 @@ SIDE_FILE_MARK = 0x80000020
 SECURITY_LIBRARY = 'zotsecurity.so'
 WINDOW_MODULE = 'engine-gtk.so'
 MEDIA_MODULE = 'engine-gst.so'
+BROWSER_HELPER = os.path.join('webextensions', 'browser-helper.so')
 
 
 def fail(message):
@@ -61,6 +65,7 @@ def ship_library(engine, output, objcopy, name=SECURITY_LIBRARY):
     target = os.path.join(os.path.dirname(os.path.abspath(output)), name)
     if os.path.exists(target) and os.path.samefile(source, target):
         return
+    os.makedirs(os.path.dirname(target), exist_ok=True)
     staged = target + '.shipping'
     subprocess.run([objcopy, '--strip-unneeded', source, staged], check=True)
     os.replace(staged, target)
@@ -195,6 +200,9 @@ def main(argv, make_stack=None):
     for module in (WINDOW_MODULE, MEDIA_MODULE):
         if os.path.isfile(os.path.join(os.path.dirname(os.path.abspath(engine)), module)):
             ship_library(engine, output, objcopy, module)
+    # Nor one built without WebKitGTK a browser helper.
+    if os.path.isfile(os.path.join(os.path.dirname(os.path.abspath(engine)), BROWSER_HELPER)):
+        ship_library(engine, output, objcopy, BROWSER_HELPER)
     return 0
 
 

@@ -58,10 +58,16 @@ class Tools(unittest.TestCase):
         self.assertTrue(os.path.isfile(os.path.join(app_folder, 'engine-gtk.so')))
         # And the media module, for sound.
         self.assertTrue(os.path.isfile(os.path.join(app_folder, 'engine-gst.so')))
+        # And the browser helper, where the build made one, in its own folder.
+        helper = os.path.join('webextensions', 'browser-helper.so')
+        shipped_helper = [os.path.join(app_folder, helper)] if os.path.isfile(
+            os.path.join(os.path.dirname(ENGINE), helper)) else []
+        for path in shipped_helper:
+            self.assertTrue(os.path.isfile(path))
         done = subprocess.run([app, '-ui'], capture_output=True, timeout=TIME_LIMIT)
         self.assertEqual((done.returncode, done.stdout, done.stderr), (0, b'16\n', b''))
-        for shipped in (app, os.path.join(app_folder, 'zotsecurity.so'), os.path.join(app_folder, 'engine-gtk.so'),
-                        os.path.join(app_folder, 'engine-gst.so')):
+        for shipped in [app, os.path.join(app_folder, 'zotsecurity.so'), os.path.join(app_folder, 'engine-gtk.so'),
+                        os.path.join(app_folder, 'engine-gst.so')] + shipped_helper:
             names = sections(shipped)
             self.assertFalse([name for name in names if name.startswith('.debug') or name == '.symtab'], shipped)
         self.assertIn('__PROJECT', sections(app))
@@ -132,7 +138,8 @@ class Tools(unittest.TestCase):
     def test_the_installer_maker_names_everything_it_writes(self):
         status, _, usage = tool('make_installer.py')
         self.assertEqual(status, 2)
-        for name in ('"installer"', '"zotsecurity.so"', '"engine-gtk.so"', '"engine-gst.so"', '"payload"'):
+        for name in ('"installer"', '"zotsecurity.so"', '"engine-gtk.so"', '"engine-gst.so"',
+                     '"webextensions/browser-helper.so"', '"payload"'):
             self.assertIn(name, usage)
 
     def test_make_stack_refuses_misnamed_scripts_and_gaps(self):
