@@ -62,9 +62,20 @@ IO_stat TsButton::save(TsSystemFileHandle *p_handle, uint32_t p_part, bool p_for
     IO_stat t_stat = IO_write_uint1(kTsButtonRecordTag, p_handle);
     if (t_stat == IO_NORMAL)
         t_stat = TsObject::save(p_handle, p_part, t_extended);
-    // Icons armed, disabled, hilite, icon and visited.
-    for (uint32_t i = 0; t_stat == IO_NORMAL && m_icons != nullptr && i < kTsButtonIconHover; i++)
-        t_stat = IO_write_uint4(m_icons->ids[i], p_handle);
+    // Icons armed, disabled, hilite, icon and visited. Files of the five-ids
+    // version or older hold the icon id always and the hilite id only with
+    // the has-icons flag, as the reader takes them.
+    if (Tsstackfileversion > kTsButtonVersionFiveIcons)
+    {
+        for (uint32_t i = 0; t_stat == IO_NORMAL && m_icons != nullptr && i < kTsButtonIconHover; i++)
+            t_stat = IO_write_uint4(m_icons->ids[i], p_handle);
+    }
+    else if (t_stat == IO_NORMAL)
+    {
+        t_stat = IO_write_uint4(m_icons != nullptr ? m_icons->ids[kTsButtonIconIcon] : 0, p_handle);
+        if (t_stat == IO_NORMAL && m_icons != nullptr)
+            t_stat = IO_write_uint4(m_icons->ids[kTsButtonIconHilite], p_handle);
+    }
     if (t_stat == IO_NORMAL && (m_flags & kTsButtonFlagHasLabel) != 0)
         t_stat = writestring(p_handle, m_label);
     if (t_stat == IO_NORMAL && (m_flags & kTsButtonFlagHasLabelWidth) != 0)

@@ -1,7 +1,8 @@
 // The button's stack-file record: a hand-made record read field by field
 // and written back byte for byte, the menu mode's stored form, the default
 // margins, the card data records and the byte that ends them, copies, the
-// extended block's hover icon and gravity, and records cut short.
+// extended block's hover icon and gravity, the icon ids of old files, and
+// records cut short.
 
 #include "controls/button.h"
 
@@ -84,6 +85,15 @@ void PutString(Bytes &x_bytes, const char *p_text)
     TsSystemFileHandle *t_out = TsS_fakeopenwrite();
     ASSERT_EQ(IO_write_stringref_new(t_string, true, 2, t_out), IO_NORMAL);
     TsValueRelease(t_string);
+    Bytes t_bytes = Take(t_out);
+    x_bytes.insert(x_bytes.end(), t_bytes.begin(), t_bytes.end());
+}
+
+// An empty string in the legacy form of files before 7000.
+void PutEmptyLegacyString(Bytes &x_bytes)
+{
+    TsSystemFileHandle *t_out = TsS_fakeopenwrite();
+    ASSERT_EQ(IO_write_stringref_legacy(kTsEmptyString, false, 2, t_out), IO_NORMAL);
     Bytes t_bytes = Take(t_out);
     x_bytes.insert(x_bytes.end(), t_bytes.begin(), t_bytes.end());
 }
@@ -392,3 +402,71 @@ TEST(ButtonRecord, EveryCutOfARecordFailsWithoutCrashing)
 }
 
 } // namespace
+
+// Files of version 2300 or older keep the icon id always and the hilite id
+// only with the has-icons flag; the record written for them is read back
+// field for field and written again to the same bytes.
+TEST(ButtonRecord, AnOldFileKeepsTheIconIdAlwaysAndTheHiliteIdWithTheIconsFlag)
+{
+    struct Case
+    {
+        bool icons_flag; // the has-icons flag in the record read
+        uint32_t icon;
+        uint32_t hilite;
+        bool has_icons; // what the reader makes of them
+    };
+    const Case kCases[] = {
+        {false, 0, 0, false},         // no icons: the icon id is still there, as 0
+        {false, 1005, 0, true},       // an icon id without the flag makes an icon record
+        {true, 1005, 1006, true},     // both ids
+        {true, 0, 0, false},          // the flag with two zero ids: no icons
+    };
+    uint32_t t_saved_version = Tsstackfileversion;
+    Tsstackfileversion = 1400;
+    for (const Case &t_case : kCases)
+    {
+        // The common record of a plain button: no label, default margins;
+        // not traversable, so that an old file's rectangle is read as it is.
+        TsButton t_shape;
+        t_shape.setflag(false, kTsButtonFlagTraversalOn);
+        Bytes t_record = Common(Save(t_shape));
+        if (t_case.icons_flag)
+        {
+            // The flags word follows the tag, id and empty legacy name.
+            t_record[7] |= uint8_t(kTsButtonFlagHasIcons >> 24);
+        }
+        PutU32(t_record, t_case.icon);           // icon id
+        if (t_case.icons_flag)
+            PutU32(t_record, t_case.hilite);     // hilite icon id
+        Bytes t_tail;
+        PutEmptyLegacyString(t_tail);            // menu name
+        t_tail.push_back(0x01);                  // family 0, menu button 1
+        t_tail.push_back(0);                     // menu mode 0
+        PutEmptyLegacyString(t_tail);            // accelerator text
+        PutU16(t_tail, 0);                       // accelerator key
+        t_tail.push_back(0);                     // modifiers
+        t_tail.push_back(0);                     // mnemonic
+        t_record.insert(t_record.end(), t_tail.begin(), t_tail.end());
+
+        TsButton t_button;
+        int64_t t_end = 0;
+        ASSERT_EQ(Load(t_button, t_record, 2, &t_end), IO_NORMAL) << t_case.icon;
+        EXPECT_EQ(t_end, int64_t(t_record.size() - 1)) << t_case.icon;
+        EXPECT_EQ((t_button.getflags() & kTsButtonFlagHasIcons) != 0, t_case.has_icons) << t_case.icon;
+        EXPECT_EQ(t_button.geticonid(kTsButtonIconIcon), t_case.icon);
+        EXPECT_EQ(t_button.geticonid(kTsButtonIconHilite), t_case.hilite);
+
+        // Written in the same version, read back to the same ids, and
+        // written again to the same bytes.
+        Bytes t_first = Save(t_button);
+        TsButton t_again;
+        ASSERT_EQ(Load(t_again, t_first, 2, &t_end), IO_NORMAL) << t_case.icon;
+        EXPECT_EQ(t_end, int64_t(t_first.size() - 1)) << t_case.icon;
+        EXPECT_EQ(t_again.geticonid(kTsButtonIconIcon), t_case.icon);
+        EXPECT_EQ(t_again.geticonid(kTsButtonIconHilite), t_case.hilite);
+        EXPECT_EQ(Save(t_again), t_first) << t_case.icon;
+        if (t_case.icons_flag == t_case.has_icons)
+            EXPECT_EQ(t_first, t_record) << t_case.icon;
+    }
+    Tsstackfileversion = t_saved_version;
+}
