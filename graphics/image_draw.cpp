@@ -280,6 +280,8 @@ bool TsGContextCopyImage(TsGContextRef p_context, TsGImageRef &r_image)
     if (!TsGContextCanDraw(p_context))
         return false;
     TsGCanvas *t_canvas = p_context->layer->canvas;
+    if (t_canvas->vector)
+        return false; // a vector page keeps no pixels
     TsGCairo().cairo_surface_flush(t_canvas->surface);
     TsGBitmap t_bitmap = t_canvas->bitmap;
     t_bitmap.owns_pixels = false;

@@ -13,6 +13,8 @@ PACKAGES="build-essential cmake ninja-build ccache pkg-config python3 python3-pi
 # played with sox.
 PACKAGES="$PACKAGES libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev gstreamer1.0-plugins-base
   gstreamer1.0-plugins-good gstreamer1.0-tools sox"
+# The printing tests read the engine's PDF files with poppler's tools.
+PACKAGES="$PACKAGES poppler-utils"
 # The text exchange tests read the engine's RTF and HTML with LibreOffice.
 PACKAGES="$PACKAGES libreoffice-writer-nogui"
 # The sanitizer run's second build is clang's check of calls through
