@@ -50,8 +50,12 @@ enum TsGLibrary
     X(cairo_format_stride_for_width) \
     X(cairo_ft_font_face_create_for_ft_face) \
     X(cairo_identity_matrix) \
+    X(cairo_image_surface_create) \
     X(cairo_image_surface_create_for_data) \
+    X(cairo_image_surface_get_data) \
+    X(cairo_image_surface_get_format) \
     X(cairo_image_surface_get_height) \
+    X(cairo_image_surface_get_stride) \
     X(cairo_image_surface_get_width) \
     X(cairo_line_to) \
     X(cairo_mask) \
@@ -102,6 +106,7 @@ enum TsGLibrary
     X(cairo_surface_destroy) \
     X(cairo_surface_finish) \
     X(cairo_surface_flush) \
+    X(cairo_surface_mark_dirty) \
     X(cairo_surface_mark_dirty_rectangle) \
     X(cairo_surface_reference) \
     X(cairo_surface_show_page) \

@@ -618,6 +618,12 @@ bool TsGPdfDocumentAddLink(TsGPdfDocumentRef p_document, const TsGRectangle &p_a
 // shallower level, shown closed when [p_closed].
 bool TsGPdfDocumentAddBookmark(TsGPdfDocumentRef p_document, const char *p_title, double p_x, double p_y, uint32_t p_depth,
                                bool p_closed);
+// Begins a group on the page context [p_context], composited as one when
+// it ends (a transparency group of the file); false, beginning nothing, for
+// a context that is no PDF page.
+bool TsGContextBeginPageGroup(TsGContextRef p_context);
+// Ends the innermost page group, painting it at [p_opacity] (0 to 1).
+void TsGContextEndPageGroup(TsGContextRef p_context, float p_opacity);
 // Completes the file (an open page is emitted first). False when any write
 // failed.
 [[nodiscard]] bool TsGPdfDocumentFinish(TsGPdfDocumentRef p_document);

@@ -204,6 +204,41 @@ bool TsGPdfDocumentAddBookmark(TsGPdfDocumentRef p_document, const char *p_title
     return TsGCairo().cairo_surface_status(p_document->surface) == CAIRO_STATUS_SUCCESS;
 }
 
+bool TsGContextBeginPageGroup(TsGContextRef p_context)
+{
+    if (!TsGContextCanDraw(p_context) || !p_context->layer->canvas->vector || p_context->layer->next != nullptr)
+        return false;
+    TsGCanvas *t_canvas = p_context->layer->canvas;
+    // The group spans the page: its members clip themselves within it.
+    TsGCairo().cairo_reset_clip(t_canvas->cairo);
+    TsGClipEntryRelease(t_canvas->installed_clip);
+    t_canvas->installed_clip = nullptr;
+    t_canvas->clip_installed = false;
+    TsGCairo().cairo_push_group(t_canvas->cairo);
+    return true;
+}
+
+void TsGContextEndPageGroup(TsGContextRef p_context, float p_opacity)
+{
+    if (p_context == nullptr || !p_context->layer->canvas->vector)
+        return;
+    TsGCanvas *t_canvas = p_context->layer->canvas;
+    cairo_t *t_cairo = t_canvas->cairo;
+    // The group is painted unclipped (its members were clipped); the clip
+    // the canvas installs next is installed afresh.
+    TsGCairo().cairo_pop_group_to_source(t_cairo);
+    TsGCairo().cairo_reset_clip(t_cairo);
+    TsGCairo().cairo_identity_matrix(t_cairo);
+    TsGCairo().cairo_set_operator(t_cairo, CAIRO_OPERATOR_OVER);
+    TsGCairo().cairo_paint_with_alpha(t_cairo, p_opacity);
+    TsGCairo().cairo_set_source_rgba(t_cairo, 0, 0, 0, 0);
+    TsGClipEntryRelease(t_canvas->installed_clip);
+    t_canvas->installed_clip = nullptr;
+    t_canvas->clip_installed = false;
+    if (TsGCairo().cairo_status(t_cairo) != CAIRO_STATUS_SUCCESS)
+        TsGContextInvalidate(p_context);
+}
+
 bool TsGPdfDocumentFinish(TsGPdfDocumentRef p_document)
 {
     if (p_document == nullptr)

@@ -713,6 +713,17 @@ void TsMetaContext::drawtheme(uint32_t p_type, const TsThemeDrawInfo *p_info)
     end();
 }
 
+bool TsMetaContextCopyPixels(TsGContextRef p_context, TsGImageRef &r_image)
+{
+    TsGImageRef t_shared = nullptr;
+    if (!TsGContextCopyImage(p_context, t_shared))
+        return false;
+    TsGRaster t_raster;
+    bool t_copied = TsGImageGetRaster(t_shared, t_raster) && TsGImageCreateWithRaster(t_raster, kTsGPixelOwnershipTypeCopy, r_image);
+    TsGImageRelease(t_shared);
+    return t_copied;
+}
+
 bool TsMetaContext::lockgcontext(TsGContextRef &r_gcontext)
 {
     save();
@@ -729,7 +740,7 @@ void TsMetaContext::unlockgcontext(TsGContextRef p_gcontext)
 {
     restore();
     TsGImageRef t_image = nullptr;
-    bool t_copied = TsGContextCopyImage(p_gcontext, t_image);
+    bool t_copied = TsMetaContextCopyPixels(p_gcontext, t_image);
     TsGContextRelease(p_gcontext);
     if (!t_copied)
         return;

@@ -279,4 +279,8 @@ private:
     Block *m_arena;
 };
 
+// An image of [p_context]'s pixels that owns a copy of them, so that it
+// outlives the context; false when it cannot be made.
+bool TsMetaContextCopyPixels(TsGContextRef p_context, TsGImageRef &r_image);
+
 #endif

@@ -75,11 +75,7 @@ protected:
                 return false;
             if (t_group->ink != kTsContextInkSrcCopy && t_group->ink != kTsContextInkBlendSrcOver)
                 return false;
-            if (t_group->first != nullptr && t_group->first->kind == kTsMarkKindTheme)
-                return false;
-            // A translucent group is composited as one raster, so that its
-            // members do not show through one another.
-            return t_group->opacity == 255;
+            return t_group->first == nullptr || t_group->first->kind != kTsMarkKindTheme;
         }
         // Stipples have no PDF paint: they go through the raster.
         if (p_mark->fill != nullptr && (p_mark->fill->style == kTsContextFillStyleStippled ||
@@ -95,8 +91,16 @@ protected:
         switch (p_mark->kind)
         {
         case kTsMarkKindGroup:
-            executegroup(static_cast<TsGroupMark *>(p_mark));
+        {
+            // A translucent group becomes a transparency group of the
+            // page, so that its members do not show through one another.
+            TsGroupMark *t_group = static_cast<TsGroupMark *>(p_mark);
+            bool t_layer = t_group->opacity != 255 && TsGContextBeginPageGroup(m_page);
+            executegroup(t_group);
+            if (t_layer)
+                TsGContextEndPageGroup(m_page, t_group->opacity / 255.0f);
             break;
+        }
         case kTsMarkKindLink:
         {
             TsLinkMark *t_link = static_cast<TsLinkMark *>(p_mark);
@@ -139,7 +143,7 @@ protected:
         if (!p_drawn || m_composite == nullptr)
             return;
         TsGImageRef t_image = nullptr;
-        bool t_copied = TsGContextCopyImage(m_composite, t_image);
+        bool t_copied = TsMetaContextCopyPixels(m_composite, t_image);
         TsGContextRelease(m_composite);
         m_composite = nullptr;
         if (!t_copied)

@@ -2,7 +2,7 @@
 // recorded in a meta context and replayed into the page of a PDF document:
 // shapes and text stay vector operations, images are embedded, and what
 // the page cannot draw itself (bitmap effects, inks without a PDF
-// counterpart, theme parts, translucent groups) is rendered with what lies
+// counterpart, theme parts, stipples) is rendered with what lies
 // beneath it into a raster at four times the page resolution. The file is
 // written beside the destination and takes the destination's name only
 // when the job ends whole; a cancelled or failed job leaves nothing there.

@@ -469,22 +469,21 @@ void TsPrinterSetCurrent(TsPrinter *p_printer)
 
 void TsPrinterRestoreSystem()
 {
-    if (Tsprinter != nullptr && Tsprinter != Tssystemprinter)
+    if (Tsprinter == nullptr || Tsprinter == Tssystemprinter)
+        return;
+    // A job still open on the destination printer is abandoned: its file
+    // is not written.
+    if (Tsprinter->IsJobOpen())
     {
-        delete Tsprinter;
-        Tsprinter = Tssystemprinter;
+        (void)Tsprinter->Cancel(); // nobody reads the outcome of a printer that goes
+        while (Tsprinter->IsJobOpen())
+            (void)Tsprinter->Close(); // likewise
     }
+    delete Tsprinter;
+    Tsprinter = Tssystemprinter;
 }
 
 void TsPrintersFinalize()
 {
-    if (Tsprinter == nullptr || Tsprinter == Tssystemprinter)
-        return;
-    if (Tsprinter->IsJobOpen())
-    {
-        (void)Tsprinter->Cancel(); // nobody reads the outcome at shut-down
-        while (Tsprinter->IsJobOpen())
-            (void)Tsprinter->Close(); // likewise
-    }
     TsPrinterRestoreSystem();
 }

@@ -259,8 +259,8 @@ extern TsPrinter *Tssystemprinter;
 TsPrinter *TsPrinterGetCurrent();
 // Makes [p_printer] (a destination printer, owned from now on) current.
 void TsPrinterSetCurrent(TsPrinter *p_printer);
-// Deletes a destination printer that is current and makes the system
-// printer current again.
+// Deletes a destination printer that is current, abandoning a job still
+// open on it, and makes the system printer current again.
 void TsPrinterRestoreSystem();
 // At shut-down: abandons a job still open on a destination printer (its
 // file is not written) and restores the system printer.

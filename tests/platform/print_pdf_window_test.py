@@ -246,6 +246,61 @@ class PrintToPdf(DisplayTestCase):
         at = python(COLOUR_AT, page, '15,15', '305,155', '320,100', '100,170').split()
         self.assertEqual(at, ['240,240,224', '240,240,224', '255,255,255', '255,255,255'])
 
+    def test_translucent_controls_stay_vector_and_other_inks_are_composited(self):
+        pdf_blend = os.path.join(self.out, 'blend.pdf')
+        pdf_ink = os.path.join(self.out, 'ink.pdf')
+        log = os.path.join(self.out, 'log.txt')
+        body = ('  set the blendLevel of graphic "box" to 50\n'
+                '  open printing to pdf "%s"\n  print this card into 0,0,400,300\n  close printing\n'
+                '  set the blendLevel of graphic "box" to 0\n'
+                '  set the ink of graphic "box" to "blendMultiply"\n'
+                '  open printing to pdf "%s"\n  print this card into 0,0,400,300\n  close printing\n' % (pdf_blend, pdf_ink) +
+                self.log_line(log, '"printed:" & the result'))
+        text = self.run_stack('blend', body, log)
+        self.assertIn('printed:\n', text)
+        # Half the box's blue over the card's colour, drawn by the PDF itself.
+        with open(pdf_blend, 'rb') as source:
+            self.assertNotIn(b'/Subtype /Image', source.read())
+        page = render(pdf_blend, 1, 72, os.path.join(self.out, 'blend'))
+        colour = [int(c) for c in python(COLOUR_AT, page, '290,185').split()[0].split(',')]
+        for got, want in zip(colour, (136, 152, 208)):
+            self.assertLessEqual(abs(got - want), 3, colour)
+        # Multiplied into what lies beneath: a raster of the PDF.
+        with open(pdf_ink, 'rb') as source:
+            self.assertIn(b'/Subtype /Image', source.read())
+        page = render(pdf_ink, 1, 72, os.path.join(self.out, 'ink'))
+        colour = [int(c) for c in python(COLOUR_AT, page, '290,185').split()[0].split(',')]
+        for got, want in zip(colour, (30, 60, 169)):
+            self.assertLessEqual(abs(got - want), 3, colour)
+
+    def test_anchors_links_and_bookmarks_reach_the_document(self):
+        pdf = os.path.join(self.out, 'links.pdf')
+        log = os.path.join(self.out, 'log.txt')
+        body = ('  open printing to pdf "%s"\n'
+                '  print anchor "top" at 10,10\n'
+                '  print this card\n'
+                '  print link to url "https://example.org/x" with rect 20,20,100,40\n'
+                '  print link to anchor "top" with rect 20,50,100,70\n'
+                '  print bookmark "First" with level 0 at 0,0\n'
+                '  print unicode bookmark textEncode("Second", "UTF-16") with level 1 at 0,100 initially closed\n'
+                '  print break\n'
+                '  print bookmark "Page two" at 0,0 initially "open"\n'
+                '  close printing\n' % pdf +
+                self.log_line(log, '"closed:" & the result'))
+        text = self.run_stack('links', body, log)
+        self.assertIn('closed:\n', text)
+        self.assertEqual(pdf_info(pdf).get('Pages'), '2')
+        dests = subprocess.run(['pdfinfo', '-dests', pdf], capture_output=True, text=True, timeout=TIME_LIMIT).stdout
+        self.assertIn('"top"', dests)
+        with open(pdf, 'rb') as source:
+            data = source.read()
+        self.assertIn(b'/URI (https://example.org/x)', data)
+        self.assertIn(b'/Dest (top)', data)
+        self.assertIn(b'/Title (First)', data)
+        self.assertIn(b'/Title (Page two)', data)
+        # A title outside ASCII would be UTF-16; this one stays plain.
+        self.assertIn(b'/Title (Second)', data)
+
     def test_no_file_is_left_under_the_name_of_a_job_that_did_not_end(self):
         log = os.path.join(self.out, 'log.txt')
         pdf = os.path.join(self.out, 'cut.pdf')
