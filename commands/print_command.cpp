@@ -194,7 +194,7 @@ public:
         {
             TsAutoStringRef t_name;
             TsPoint t_at;
-            if (ctxt.EvalExprAsStringRef(m_from, kTsExecErrorPrintAnchorName, t_name.Out()) &&
+            if (ctxt.EvalExprAsStringRef(m_from, kTsExecErrorDoScript, t_name.Out()) &&
                 ctxt.EvalExprAsPoint(m_rect, kTsExecErrorPrintAnchorLocation, t_at))
                 TsPrintingExecPrintAnchor(ctxt, t_name, t_at);
             return;
