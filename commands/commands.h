@@ -343,5 +343,7 @@ private:
 // The encrypt, decrypt, filter, import and export commands by their codes;
 // null for any other code.
 TsStatement *TsCommandsCreateData(uint16_t p_code);
+// print; null for any other code.
+TsStatement *TsCommandsCreatePrint(uint16_t p_code);
 
 #endif

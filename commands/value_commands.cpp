@@ -891,6 +891,8 @@ TsStatement *TsCommandsCreate(uint16_t p_code)
         return t_command;
     if (TsStatement *t_command = TsCommandsCreateData(p_code))
         return t_command;
+    if (TsStatement *t_command = TsCommandsCreatePrint(p_code))
+        return t_command;
     if (TsStatement *t_command = TsCommandsCreateObjects(p_code))
         return t_command;
     if (TsStatement *t_command = TsCommandsCreateMove(p_code))

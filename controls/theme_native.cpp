@@ -77,6 +77,7 @@ bool TsNativeTheme::load()
     if (Tsthemerenderer == nullptr || Tsthemerenderer->draw_part == nullptr)
         return false;
     Tscontextthemedrawhook = TsThemeDraw;
+    Tscontextthemedrawinfosizehook = []() -> uint32_t { return sizeof(TsThemeDrawInfo); };
     return true;
 }
 

@@ -1,6 +1,7 @@
 // The exec-layer Printing module: the global printing properties, read
-// from and written to the current printer's settings, and the print job's
-// open, close and cancel.
+// from and written to the current printer's settings, the print job's open,
+// close, cancel and reset, and the print operations that lay cards out on
+// its pages.
 
 #ifndef TS_EXEC_PRINTING_H
 #define TS_EXEC_PRINTING_H
@@ -107,16 +108,44 @@ void TsPrintingExecOpenPrinting(TsExecContext &ctxt);
 // No printer dialog can open here: the result becomes "Cancel" and no job
 // opens.
 void TsPrintingExecOpenPrintingWithDialog(TsExecContext &ctxt, bool p_as_sheet);
-// Opens the job on a printer made for [p_destination] writing [p_filename]
-// with [p_options]. No destination printer can be made here: 709.
+// Makes a printer for [p_destination] ("pdf" only) writing [p_filename]
+// with [p_options] current, then opens the job on it; 709 for any other
+// destination.
 void TsPrintingExecOpenPrintingToDestination(TsExecContext &ctxt, TsStringRef p_destination, TsStringRef p_filename,
                                              TsArrayRef p_options);
 // Close and cancel printing: with a job open, the result becomes its
-// outcome; with none, nothing happens.
+// outcome; with none, nothing happens. A destination printer is then
+// discarded and the system printer is current again.
 void TsPrintingExecClosePrinting(TsExecContext &ctxt);
 void TsPrintingExecCancelPrinting(TsExecContext &ctxt);
 // Reset printing: every open level of the job is closed (the result then
 // becomes its outcome) and the printer's settings go back to their defaults.
 void TsPrintingExecResetPrinting(TsExecContext &ctxt);
+
+class TsCard;
+class TsStack;
+
+// The print operations. Each makes the printing check (684), empties the
+// result, runs within its own open and close of the job and leaves the
+// job's outcome in the result; a card's stack must be open (411). A card of
+// null is the default stack's current card; a stack of null the default
+// stack.
+void TsPrintingExecPrintCard(TsExecContext &ctxt, TsCard *p_card);
+void TsPrintingExecPrintRectOfCard(TsExecContext &ctxt, TsCard *p_card, TsPoint p_from, TsPoint p_to);
+void TsPrintingExecPrintAllCards(TsExecContext &ctxt, TsStack *p_stack, bool p_marked_only);
+void TsPrintingExecPrintRectOfAllCards(TsExecContext &ctxt, TsStack *p_stack, bool p_marked_only, TsPoint p_from, TsPoint p_to);
+void TsPrintingExecPrintSomeCards(TsExecContext &ctxt, int32_t p_count);
+void TsPrintingExecPrintRectOfSomeCards(TsExecContext &ctxt, int32_t p_count, TsPoint p_from, TsPoint p_to);
+void TsPrintingExecPrintCardIntoRect(TsExecContext &ctxt, TsCard *p_card, const TsRectangle &p_destination);
+void TsPrintingExecPrintRectOfCardIntoRect(TsExecContext &ctxt, TsCard *p_card, TsPoint p_from, TsPoint p_to,
+                                           const TsRectangle &p_destination);
+// Ends the current page.
+void TsPrintingExecPrintBreak(TsExecContext &ctxt);
+void TsPrintingExecPrintAnchor(TsExecContext &ctxt, TsStringRef p_name, TsPoint p_location);
+// [p_type]: 0 unspecified, 1 an anchor of the document, 2 a URL.
+void TsPrintingExecPrintLink(TsExecContext &ctxt, int32_t p_type, TsStringRef p_target, const TsRectangle &p_area);
+void TsPrintingExecPrintBookmark(TsExecContext &ctxt, TsStringRef p_title, TsPoint p_location, int32_t p_level, bool p_closed);
+// The title as UTF-16 data in host order.
+void TsPrintingExecPrintUnicodeBookmark(TsExecContext &ctxt, TsDataRef p_title, TsPoint p_location, int32_t p_level, bool p_closed);
 
 #endif

@@ -3,12 +3,18 @@
 
 #include "exec/exec_printing.h"
 
+#include "objects/card.h"
 #include "objects/object.h"
 #include "objects/stack.h"
+#include "rendering/pdf_printer.h"
 #include "rendering/printer.h"
+#include "script/globals.h"
 #include "script/error_codes.h"
 #include "script/number_format.h"
 #include "script/securemode_checks.h"
+#include "system/system.h"
+
+#include <cstring>
 
 // [SECTION] Type descriptions
 
@@ -537,20 +543,32 @@ static bool TsPrintingCheck(TsExecContext &ctxt)
     return false;
 }
 
+// The default stack, or null.
+static TsStack *TsPrintingDefaultStack()
+{
+    if (Tsdefaultstackptr != nullptr && Tsdefaultstackptr->gettype() == kTsObjectTypeStack)
+        return static_cast<TsStack *>(Tsdefaultstackptr);
+    return nullptr;
+}
+
+// The name a job takes without a printTitle: the default stack's title,
+// else its name.
+static TsStringRef TsPrintingDefaultJobName()
+{
+    TsStack *t_stack = TsPrintingDefaultStack();
+    if (t_stack == nullptr)
+        return nullptr;
+    TsStringRef t_name = t_stack->gettitle();
+    if (t_name == nullptr || TsStringGetLength(t_name) == 0)
+        t_name = TsNameGetString(t_stack->getname());
+    return t_name;
+}
+
 void TsPrintingExecOpenPrinting(TsExecContext &ctxt)
 {
     if (!TsPrintingCheck(ctxt))
         return;
-    // The job is named by the printTitle, else the default stack's title,
-    // else its name.
-    TsStringRef t_name = nullptr;
-    if (Tsdefaultstackptr != nullptr && Tsdefaultstackptr->gettype() == kTsObjectTypeStack)
-    {
-        t_name = static_cast<TsStack *>(Tsdefaultstackptr)->gettitle();
-        if (t_name == nullptr || TsStringGetLength(t_name) == 0)
-            t_name = TsNameGetString(Tsdefaultstackptr->getname());
-    }
-    TsPrintingSetJobResult(ctxt, TsPrinterGetCurrent()->Open(false, t_name));
+    TsPrintingSetJobResult(ctxt, TsPrinterGetCurrent()->Open(false, TsPrintingDefaultJobName()));
 }
 
 void TsPrintingExecOpenPrintingWithDialog(TsExecContext &ctxt, bool p_as_sheet)
@@ -563,9 +581,26 @@ void TsPrintingExecOpenPrintingWithDialog(TsExecContext &ctxt, bool p_as_sheet)
 void TsPrintingExecOpenPrintingToDestination(TsExecContext &ctxt, TsStringRef p_destination, TsStringRef p_filename,
                                              TsArrayRef p_options)
 {
-    // Destination printers come from a printer plug-in this engine does not
-    // load.
-    ctxt.LegacyThrow(kTsExecErrorOpenPrintingDestination);
+    TsStringRef t_path = nullptr;
+    if (!TsS_pathtonative(p_filename, t_path))
+    {
+        ctxt.SetExecStat(ES_ERROR);
+        return;
+    }
+    TsPrinter *t_printer = TsPdfPrinterCreate(p_destination, t_path, p_options);
+    TsValueRelease(t_path);
+    if (t_printer == nullptr)
+    {
+        ctxt.LegacyThrow(kTsExecErrorOpenPrintingDestination);
+        return;
+    }
+    TsPrinterSetCurrent(t_printer);
+    if (!TsPrintingCheck(ctxt))
+    {
+        TsPrinterRestoreSystem();
+        return;
+    }
+    TsPrintingSetJobResult(ctxt, t_printer->Open(false, TsPrintingDefaultJobName()));
 }
 
 void TsPrintingExecClosePrinting(TsExecContext &ctxt)
@@ -573,6 +608,8 @@ void TsPrintingExecClosePrinting(TsExecContext &ctxt)
     TsPrinter *t_printer = TsPrinterGetCurrent();
     if (t_printer->IsJobOpen())
         TsPrintingSetJobResult(ctxt, t_printer->Close());
+    if (!t_printer->IsJobOpen())
+        TsPrinterRestoreSystem();
 }
 
 void TsPrintingExecCancelPrinting(TsExecContext &ctxt)
@@ -580,6 +617,7 @@ void TsPrintingExecCancelPrinting(TsExecContext &ctxt)
     TsPrinter *t_printer = TsPrinterGetCurrent();
     if (t_printer->IsJobOpen())
         TsPrintingSetJobResult(ctxt, t_printer->Cancel());
+    TsPrinterRestoreSystem();
 }
 
 void TsPrintingExecResetPrinting(TsExecContext &ctxt)
@@ -589,6 +627,8 @@ void TsPrintingExecResetPrinting(TsExecContext &ctxt)
     // the walk is bounded even if a close were to keep a level open.
     bool t_closed = false;
     const char *t_outcome = nullptr;
+    if (t_printer->IsJobOpen())
+        t_outcome = t_printer->Cancel();
     for (uint32_t i = 0; t_printer->IsJobOpen() && i < 65536; i++)
     {
         t_outcome = t_printer->Close();
@@ -597,4 +637,352 @@ void TsPrintingExecResetPrinting(TsExecContext &ctxt)
     if (t_closed)
         TsPrintingSetJobResult(ctxt, t_outcome);
     t_printer->Reset();
+    TsPrinterRestoreSystem();
+}
+
+// [SECTION] Printing cards
+
+namespace
+{
+
+// What the printer's draw callback draws: one card.
+struct TsPrintingCard
+{
+    TsCard *card;
+    bool borders;
+};
+
+void TsPrintingDrawCard(void *p_state, TsContext *p_context, const TsRectangle &p_source)
+{
+    TsPrintingCard *t_state = static_cast<TsPrintingCard *>(p_state);
+    t_state->card->draw(p_context, p_source, true);
+    if (t_state->borders)
+        t_state->card->drawborder(p_context, p_source, 1);
+}
+
+// Goes to [p_card] of [p_stack] without messages; answers the card that
+// was current.
+TsCard *TsPrintingGoToCard(TsStack *p_stack, TsCard *p_card)
+{
+    TsCard *t_previous = p_stack->getcurcard();
+    if (p_card != t_previous)
+    {
+        bool t_lock = Tslockmessages;
+        Tslockmessages = true;
+        (void)p_stack->setcard(p_card, false, false); // a refused move prints the current card
+        Tslockmessages = t_lock;
+    }
+    return t_previous;
+}
+
+// Draws [p_card] over [p_source] into [p_destination] of the current page.
+void TsPrintingRender(TsPrinter *p_printer, TsStack *p_stack, TsCard *p_card, const TsRectangle &p_source,
+                      const TsRectangle &p_destination)
+{
+    TsCard *t_previous = TsPrintingGoToCard(p_stack, p_card);
+    TsPrintingCard t_state{p_stack->getcurcard(), p_printer->layout_show_borders};
+    if (t_state.card != nullptr)
+        p_printer->Print(p_source, p_destination, TsPrintingDrawCard, &t_state);
+    (void)TsPrintingGoToCard(p_stack, t_previous);
+}
+
+// The next card of [p_stack] after [p_card] that counts, wrapping around;
+// [p_card] itself when no other does.
+TsCard *TsPrintingNextCard(TsStack *p_stack, TsCard *p_card, bool p_marked_only)
+{
+    for (TsCard *t_card = p_card->next(); t_card != p_card; t_card = t_card->next())
+        if (t_card->countme(0, p_marked_only))
+            return t_card;
+    return p_card;
+}
+
+// The card's own rectangle as a print source: from the card's top left.
+TsRectangle TsPrintingCardRectangle(TsCard *p_card)
+{
+    const TsRectangle &t_rect = p_card->getrect();
+    return TsRectangle{0, 0, t_rect.width, t_rect.height};
+}
+
+// Lays [p_count] cards of [p_stack] from [p_first] out on the pages, each
+// over [p_source] (null: its own rectangle).
+void TsPrintingLayout(TsPrinter *p_printer, TsStack *p_stack, TsCard *p_first, uint32_t p_count, const TsRectangle *p_source,
+                      bool p_marked_only)
+{
+    TsCard *t_previous = p_stack->getcurcard();
+    bool t_lock = Tslockmessages;
+    Tslockmessages = true;
+    TsCard *t_card = p_first;
+    for (uint32_t i = 0; i < p_count && t_card != nullptr && p_printer->IsJobRunning(); i++)
+    {
+        (void)p_stack->setcard(t_card, false, false); // a refused move prints the current card
+        TsCard *t_current = p_stack->getcurcard();
+        TsRectangle t_source = p_source != nullptr ? *p_source : TsPrintingCardRectangle(t_current);
+        TsRectangle t_destination;
+        if (p_printer->CalculateLayout(t_source, t_destination) && p_printer->IsJobRunning())
+            p_printer->NewPage();
+        TsPrintingRender(p_printer, p_stack, t_current, t_source, t_destination);
+        t_card = TsPrintingNextCard(p_stack, t_card, p_marked_only);
+    }
+    if (t_previous != nullptr)
+        (void)p_stack->setcard(t_previous, false, false); // back where the stack was
+    Tslockmessages = t_lock;
+}
+
+TsRectangle TsPrintingRectangleOfPoints(TsPoint p_from, TsPoint p_to)
+{
+    int32_t t_width = int32_t(p_to.x) - p_from.x, t_height = int32_t(p_to.y) - p_from.y;
+    return TsRectangle{p_from.x, p_from.y, uint16_t(t_width < 0 ? 0 : t_width), uint16_t(t_height < 0 ? 0 : t_height)};
+}
+
+// The printing check, an empty result and the job opened (or nested) on
+// the current printer; null when the check failed.
+TsPrinter *TsPrintingBegin(TsExecContext &ctxt)
+{
+    if (!TsPrintingCheck(ctxt))
+        return nullptr;
+    ctxt.SetTheResultToEmpty();
+    TsPrinter *t_printer = TsPrinterGetCurrent();
+    (void)t_printer->Open(false, TsPrintingDefaultJobName()); // the outcome is read at the close
+    return t_printer;
+}
+
+// Closes what TsPrintingBegin opened and leaves the job's outcome in the result.
+void TsPrintingFinish(TsExecContext &ctxt, TsPrinter *p_printer)
+{
+    TsPrintingSetJobResult(ctxt, p_printer->Close());
+}
+
+// The stack of [p_card] when it is open; 411 otherwise.
+TsStack *TsPrintingOpenStackOf(TsExecContext &ctxt, TsObject *p_object)
+{
+    TsStack *t_stack = p_object == nullptr ? nullptr
+                       : p_object->gettype() == kTsObjectTypeStack ? static_cast<TsStack *>(p_object)
+                                                                   : dynamic_cast<TsStack *>(p_object->getstack());
+    if (t_stack == nullptr || t_stack->getopencount() == 0)
+    {
+        ctxt.LegacyThrow(kTsExecErrorPrintStackNotOpen);
+        return nullptr;
+    }
+    return t_stack;
+}
+
+// [p_card], or the default stack's current card.
+TsCard *TsPrintingCardOrCurrent(TsCard *p_card)
+{
+    if (p_card != nullptr)
+        return p_card;
+    TsStack *t_stack = TsPrintingDefaultStack();
+    return t_stack != nullptr ? t_stack->getcurcard() : nullptr;
+}
+
+void TsPrintingCardInto(TsExecContext &ctxt, TsCard *p_card, const TsRectangle *p_source, const TsRectangle *p_destination)
+{
+    TsCard *t_card = TsPrintingCardOrCurrent(p_card);
+    TsStack *t_stack = TsPrintingOpenStackOf(ctxt, t_card != nullptr ? t_card : static_cast<TsObject *>(TsPrintingDefaultStack()));
+    if (t_stack == nullptr || t_card == nullptr)
+        return;
+    TsPrinter *t_printer = TsPrintingBegin(ctxt);
+    if (t_printer == nullptr)
+        return;
+    TsRectangle t_source = p_source != nullptr ? *p_source : TsPrintingCardRectangle(t_card);
+    if (p_destination != nullptr)
+        TsPrintingRender(t_printer, t_stack, t_card, t_source, *p_destination);
+    else
+    {
+        // One card laid out, the default rectangle less the menu bar's
+        // scroll of the default stack.
+        if (p_source == nullptr && TsPrintingDefaultStack() != nullptr)
+        {
+            int32_t t_scroll = TsPrintingDefaultStack()->getscroll();
+            if (t_scroll > 0 && t_scroll < t_source.height)
+            {
+                t_source.y = int16_t(t_source.y + t_scroll);
+                t_source.height = uint16_t(t_source.height - t_scroll);
+            }
+        }
+        if (t_printer->IsJobRunning())
+        {
+            TsCard *t_previous = TsPrintingGoToCard(t_stack, t_card);
+            TsRectangle t_destination;
+            if (t_printer->CalculateLayout(t_source, t_destination) && t_printer->IsJobRunning())
+                t_printer->NewPage();
+            TsPrintingRender(t_printer, t_stack, t_stack->getcurcard(), t_source, t_destination);
+            (void)TsPrintingGoToCard(t_stack, t_previous);
+        }
+    }
+    TsPrintingFinish(ctxt, t_printer);
+}
+
+void TsPrintingAllCards(TsExecContext &ctxt, TsStack *p_stack, bool p_marked_only, const TsRectangle *p_source)
+{
+    TsStack *t_stack = TsPrintingOpenStackOf(ctxt, p_stack != nullptr ? p_stack : TsPrintingDefaultStack());
+    if (t_stack == nullptr)
+        return;
+    TsPrinter *t_printer = TsPrintingBegin(ctxt);
+    if (t_printer == nullptr)
+        return;
+    TsCard *t_current = t_stack->getcurcard();
+    uint32_t t_count = 0;
+    TsCard *t_first = t_current;
+    if (t_current != nullptr)
+    {
+        TsCard *t_card = t_current;
+        do
+        {
+            if (!p_marked_only || t_card->countme(0, true))
+            {
+                if (t_count == 0)
+                    t_first = t_card;
+                t_count++;
+            }
+            t_card = t_card->next();
+        } while (t_card != t_current);
+    }
+    if (t_count != 0 && t_printer->IsJobRunning())
+        TsPrintingLayout(t_printer, t_stack, t_first, t_count, p_source, p_marked_only);
+    TsPrintingFinish(ctxt, t_printer);
+}
+
+void TsPrintingSomeCards(TsExecContext &ctxt, int32_t p_count, const TsRectangle *p_source)
+{
+    TsStack *t_stack = TsPrintingOpenStackOf(ctxt, TsPrintingDefaultStack());
+    if (t_stack == nullptr)
+        return;
+    TsPrinter *t_printer = TsPrintingBegin(ctxt);
+    if (t_printer == nullptr)
+        return;
+    if (p_count > 0 && t_stack->getcurcard() != nullptr && t_printer->IsJobRunning())
+        TsPrintingLayout(t_printer, t_stack, t_stack->getcurcard(), uint32_t(p_count), p_source, false);
+    TsPrintingFinish(ctxt, t_printer);
+}
+
+} // namespace
+
+void TsPrintingExecPrintCard(TsExecContext &ctxt, TsCard *p_card)
+{
+    TsPrintingCardInto(ctxt, p_card, nullptr, nullptr);
+}
+
+void TsPrintingExecPrintRectOfCard(TsExecContext &ctxt, TsCard *p_card, TsPoint p_from, TsPoint p_to)
+{
+    TsRectangle t_source = TsPrintingRectangleOfPoints(p_from, p_to);
+    TsPrintingCardInto(ctxt, p_card, &t_source, nullptr);
+}
+
+void TsPrintingExecPrintCardIntoRect(TsExecContext &ctxt, TsCard *p_card, const TsRectangle &p_destination)
+{
+    TsPrintingCardInto(ctxt, p_card, nullptr, &p_destination);
+}
+
+void TsPrintingExecPrintRectOfCardIntoRect(TsExecContext &ctxt, TsCard *p_card, TsPoint p_from, TsPoint p_to,
+                                           const TsRectangle &p_destination)
+{
+    TsRectangle t_source = TsPrintingRectangleOfPoints(p_from, p_to);
+    TsPrintingCardInto(ctxt, p_card, &t_source, &p_destination);
+}
+
+void TsPrintingExecPrintAllCards(TsExecContext &ctxt, TsStack *p_stack, bool p_marked_only)
+{
+    TsPrintingAllCards(ctxt, p_stack, p_marked_only, nullptr);
+}
+
+void TsPrintingExecPrintRectOfAllCards(TsExecContext &ctxt, TsStack *p_stack, bool p_marked_only, TsPoint p_from, TsPoint p_to)
+{
+    TsRectangle t_source = TsPrintingRectangleOfPoints(p_from, p_to);
+    TsPrintingAllCards(ctxt, p_stack, p_marked_only, &t_source);
+}
+
+void TsPrintingExecPrintSomeCards(TsExecContext &ctxt, int32_t p_count)
+{
+    TsPrintingSomeCards(ctxt, p_count, nullptr);
+}
+
+void TsPrintingExecPrintRectOfSomeCards(TsExecContext &ctxt, int32_t p_count, TsPoint p_from, TsPoint p_to)
+{
+    TsRectangle t_source = TsPrintingRectangleOfPoints(p_from, p_to);
+    TsPrintingSomeCards(ctxt, p_count, &t_source);
+}
+
+void TsPrintingExecPrintBreak(TsExecContext &ctxt)
+{
+    if (TsPrintingOpenStackOf(ctxt, TsPrintingDefaultStack()) == nullptr)
+        return;
+    TsPrinter *t_printer = TsPrintingBegin(ctxt);
+    if (t_printer == nullptr)
+        return;
+    t_printer->Break();
+    TsPrintingFinish(ctxt, t_printer);
+}
+
+// [SECTION] Anchors, links and bookmarks
+
+// [p_text] as UTF-8 for the document; false (with ES_ERROR) when it cannot be made.
+static bool TsPrintingToUTF8(TsExecContext &ctxt, TsStringRef p_text, char *&r_text)
+{
+    if (TsStringConvertToUTF8String(p_text != nullptr ? p_text : kTsEmptyString, r_text))
+        return true;
+    ctxt.SetExecStat(ES_ERROR);
+    return false;
+}
+
+void TsPrintingExecPrintAnchor(TsExecContext &ctxt, TsStringRef p_name, TsPoint p_location)
+{
+    char *t_name = nullptr;
+    if (!TsPrintingToUTF8(ctxt, p_name, t_name))
+        return;
+    TsPrinter *t_printer = TsPrintingBegin(ctxt);
+    if (t_printer != nullptr)
+    {
+        t_printer->MakeAnchor(t_name, p_location.x, p_location.y);
+        TsPrintingFinish(ctxt, t_printer);
+    }
+    TsMemoryDeallocate(t_name);
+}
+
+void TsPrintingExecPrintLink(TsExecContext &ctxt, int32_t p_type, TsStringRef p_target, const TsRectangle &p_area)
+{
+    char *t_target = nullptr;
+    if (!TsPrintingToUTF8(ctxt, p_target, t_target))
+        return;
+    TsPrinter *t_printer = TsPrintingBegin(ctxt);
+    if (t_printer != nullptr)
+    {
+        t_printer->MakeLink(t_target, p_area, TsPrinterLinkType(p_type));
+        TsPrintingFinish(ctxt, t_printer);
+    }
+    TsMemoryDeallocate(t_target);
+}
+
+void TsPrintingExecPrintBookmark(TsExecContext &ctxt, TsStringRef p_title, TsPoint p_location, int32_t p_level, bool p_closed)
+{
+    char *t_title = nullptr;
+    if (!TsPrintingToUTF8(ctxt, p_title, t_title))
+        return;
+    TsPrinter *t_printer = TsPrintingBegin(ctxt);
+    if (t_printer != nullptr)
+    {
+        t_printer->MakeBookmark(t_title, p_location.x, p_location.y, p_level, p_closed);
+        TsPrintingFinish(ctxt, t_printer);
+    }
+    TsMemoryDeallocate(t_title);
+}
+
+void TsPrintingExecPrintUnicodeBookmark(TsExecContext &ctxt, TsDataRef p_title, TsPoint p_location, int32_t p_level, bool p_closed)
+{
+    // The bytes are copied into units: data carries no alignment.
+    uindex_t t_count = p_title != nullptr ? TsDataGetLength(p_title) / 2 : 0;
+    unichar_t *t_units = nullptr;
+    TsStringRef t_title = nullptr;
+    bool t_made = TsMemoryNewArray(t_count + 1, t_units);
+    if (t_made && t_count != 0)
+        memcpy(t_units, TsDataGetBytePtr(p_title), t_count * 2);
+    t_made = t_made && TsStringCreateWithChars(t_units, t_count, t_title);
+    TsMemoryDeleteArray(t_units);
+    if (!t_made)
+    {
+        ctxt.SetExecStat(ES_ERROR);
+        return;
+    }
+    TsPrintingExecPrintBookmark(ctxt, t_title, p_location, p_level, p_closed);
+    TsValueRelease(t_title);
 }

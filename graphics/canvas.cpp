@@ -102,6 +102,25 @@ bool TsGCanvasCreate(TsGBitmap &p_bitmap, TsGCanvas *&r_canvas)
     return true;
 }
 
+bool TsGCanvasCreateVector(cairo_surface_t *p_surface, uint32_t p_width, uint32_t p_height, TsGCanvas *&r_canvas)
+{
+    TsGCanvas *t_canvas;
+    if (!TsMemoryNew(t_canvas))
+        return false;
+    t_canvas->bitmap = TsGBitmap{kTsGBitmapKindPremultiplied, p_width, p_height, 0, nullptr, false};
+    t_canvas->transform = TsGAffineTransformMakeIdentity();
+    t_canvas->vector = true;
+    t_canvas->surface = TsGCairo().cairo_surface_reference(p_surface);
+    t_canvas->cairo = TsGCairo().cairo_create(t_canvas->surface);
+    if (TsGCairo().cairo_status(t_canvas->cairo) != CAIRO_STATUS_SUCCESS)
+    {
+        TsGCanvasDestroy(t_canvas);
+        return TsErrorThrow(kTsErrorCodeOutOfMemory);
+    }
+    r_canvas = t_canvas;
+    return true;
+}
+
 void TsGCanvasDestroy(TsGCanvas *p_canvas)
 {
     if (p_canvas == nullptr)
@@ -114,7 +133,9 @@ void TsGCanvasDestroy(TsGCanvas *p_canvas)
         TsGCairo().cairo_destroy(p_canvas->cairo);
     if (p_canvas->surface != nullptr)
     {
-        TsGCairo().cairo_surface_finish(p_canvas->surface);
+        // A vector surface belongs to its document, which finishes it.
+        if (!p_canvas->vector)
+            TsGCairo().cairo_surface_finish(p_canvas->surface);
         TsGCairo().cairo_surface_destroy(p_canvas->surface);
     }
     TsGBitmapFinalize(p_canvas->bitmap);
@@ -581,9 +602,17 @@ bool TsGCanvasDraw(TsGCanvas *p_canvas, const TsGSource &p_source, const TsGShap
 {
     cairo_operator_t t_operator;
     int32_t t_operation;
-    if (!BlendModeToOperator(p_blend_mode, t_operator, t_operation))
+    bool t_native = BlendModeToOperator(p_blend_mode, t_operator, t_operation);
+    if (p_canvas->vector)
+    {
+        // A vector page has no pixels to combine with: a mode Cairo lacks
+        // paints over what lies below, a stipple as its plain paint.
+        if (!t_native)
+            t_operator = CAIRO_OPERATOR_OVER;
+    }
+    else if (!t_native)
         return DrawCombined(p_canvas, p_source, p_shape, t_operation);
-    if (p_shape.stipple)
+    else if (p_shape.stipple)
         return DrawCombined(p_canvas, p_source, p_shape, TsGBlendModeGetPixelOperation(TsGBlendMode(p_blend_mode)));
 
     cairo_t *t_cairo = p_canvas->cairo;

@@ -28,6 +28,12 @@ bool ContextCreateWithBitmap(TsGBitmap &p_bitmap, TsGContextRef &r_context)
     TsGCanvas *t_canvas;
     if (!TsGCanvasCreate(p_bitmap, t_canvas))
         return false;
+    return TsGContextCreateWithCanvas(t_canvas, r_context);
+}
+} // namespace
+
+bool TsGContextCreateWithCanvas(TsGCanvas *t_canvas, TsGContextRef &r_context)
+{
     TsGContextRef t_context = nullptr;
     __TsGContextLayer *t_layer = nullptr;
     __TsGContextState *t_state = nullptr;
@@ -46,6 +52,9 @@ bool ContextCreateWithBitmap(TsGBitmap &p_bitmap, TsGContextRef &r_context)
     r_context = t_context;
     return true;
 }
+
+namespace
+{
 
 TsGCanvas *ContextCanvas(TsGContextRef p_context)
 {

@@ -12,6 +12,7 @@
 #define TS_GRAPHICS_LIBRARIES_H
 
 #include <cairo-ft.h>
+#include <cairo-pdf.h>
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
@@ -49,8 +50,12 @@ enum TsGLibrary
     X(cairo_format_stride_for_width) \
     X(cairo_ft_font_face_create_for_ft_face) \
     X(cairo_identity_matrix) \
+    X(cairo_image_surface_create) \
     X(cairo_image_surface_create_for_data) \
+    X(cairo_image_surface_get_data) \
+    X(cairo_image_surface_get_format) \
     X(cairo_image_surface_get_height) \
+    X(cairo_image_surface_get_stride) \
     X(cairo_image_surface_get_width) \
     X(cairo_line_to) \
     X(cairo_mask) \
@@ -62,6 +67,10 @@ enum TsGLibrary
     X(cairo_new_path) \
     X(cairo_paint) \
     X(cairo_paint_with_alpha) \
+    X(cairo_pdf_surface_add_outline) \
+    X(cairo_pdf_surface_create_for_stream) \
+    X(cairo_pdf_surface_set_metadata) \
+    X(cairo_pdf_surface_set_size) \
     X(cairo_pattern_create_for_surface) \
     X(cairo_pattern_destroy) \
     X(cairo_pattern_set_extend) \
@@ -91,11 +100,16 @@ enum TsGLibrary
     X(cairo_show_glyphs) \
     X(cairo_status) \
     X(cairo_stroke) \
+    X(cairo_tag_begin) \
+    X(cairo_tag_end) \
     X(cairo_surface_create_for_rectangle) \
     X(cairo_surface_destroy) \
     X(cairo_surface_finish) \
     X(cairo_surface_flush) \
+    X(cairo_surface_mark_dirty) \
     X(cairo_surface_mark_dirty_rectangle) \
+    X(cairo_surface_reference) \
+    X(cairo_surface_show_page) \
     X(cairo_surface_status) \
     X(cairo_translate)
 

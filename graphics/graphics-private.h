@@ -188,8 +188,13 @@ struct TsGCanvas
     TsGClipEntry *installed_clip; // the clip Cairo holds now
     bool clip_installed;
     TsGCanvasSave *saves;
+    bool vector; // over a vector surface (a PDF page): no pixels to read back
 };
 
+// Makes a canvas over the vector surface [p_surface] (a reference is taken),
+// [p_width] by [p_height] device units: draws that would read pixels back
+// are drawn with the nearest Cairo operator instead.
+[[nodiscard]] bool TsGCanvasCreateVector(cairo_surface_t *p_surface, uint32_t p_width, uint32_t p_height, TsGCanvas *&r_canvas);
 // Makes a canvas over [p_bitmap], taking it over (also on failure).
 [[nodiscard]] bool TsGCanvasCreate(TsGBitmap &p_bitmap, TsGCanvas *&r_canvas);
 void TsGCanvasDestroy(TsGCanvas *p_canvas);
@@ -253,6 +258,8 @@ struct __TsGContext
     int32_t references;
 };
 
+// A context drawing into [p_canvas], which it takes over (also on failure).
+[[nodiscard]] bool TsGContextCreateWithCanvas(TsGCanvas *p_canvas, TsGContextRef &r_context);
 // Pushes a copy of the current state (its paint references retained).
 [[nodiscard]] bool TsGContextPushState(TsGContextRef p_context);
 // Destroys the layer's canvas and frees the record (no compositing).

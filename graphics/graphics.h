@@ -586,6 +586,50 @@ void TsGContextBeginWithEffects(TsGContextRef p_context, const TsGRectangle &p_b
 // mode that were current at the begin.
 void TsGContextEnd(TsGContextRef p_context);
 
+// [SECTION] PDF documents
+
+// A PDF document written page by page to an open file: each page is a
+// context whose fills, strokes, text and images stay vector operations and
+// embedded images in the file.
+typedef struct __TsGPdfDocument *TsGPdfDocumentRef;
+
+// Starts a document writing to the open descriptor [p_fd] (borrowed: the
+// caller closes it after TsGPdfDocumentFinish). False when none can be made.
+[[nodiscard]] bool TsGPdfDocumentCreate(int p_fd, TsGPdfDocumentRef &r_document);
+// Sets the document's title (UTF-8).
+void TsGPdfDocumentSetTitle(TsGPdfDocumentRef p_document, const char *p_title);
+// Sets the information entry [p_key] ("title", "author", "subject",
+// "keywords" or "creator", in any case) to [p_value] (UTF-8); other keys are
+// not entries of the document and are ignored.
+void TsGPdfDocumentSetMetadata(TsGPdfDocumentRef p_document, const char *p_key, const char *p_value);
+// Begins a page of [p_width] by [p_height] points and gives out its context
+// (borrowed: valid until TsGPdfDocumentEndPage), whose user space is the
+// page's points from its top left. False when the page cannot begin.
+[[nodiscard]] bool TsGPdfDocumentBeginPage(TsGPdfDocumentRef p_document, double p_width, double p_height, TsGContextRef &r_context);
+// Emits the open page. False when writing has failed.
+bool TsGPdfDocumentEndPage(TsGPdfDocumentRef p_document);
+// A named destination at ([p_x], [p_y]) of the open page.
+bool TsGPdfDocumentAddAnchor(TsGPdfDocumentRef p_document, const char *p_name, double p_x, double p_y);
+// A link over [p_area] of the open page to the named destination
+// [p_target] ([p_is_uri] false) or to the URI [p_target].
+bool TsGPdfDocumentAddLink(TsGPdfDocumentRef p_document, const TsGRectangle &p_area, const char *p_target, bool p_is_uri);
+// An outline entry titled [p_title] (UTF-8) pointing at ([p_x], [p_y]) of
+// the open page, nested [p_depth] levels below the last entry of each
+// shallower level, shown closed when [p_closed].
+bool TsGPdfDocumentAddBookmark(TsGPdfDocumentRef p_document, const char *p_title, double p_x, double p_y, uint32_t p_depth,
+                               bool p_closed);
+// Begins a group on the page context [p_context], composited as one when
+// it ends (a transparency group of the file); false, beginning nothing, for
+// a context that is no PDF page.
+bool TsGContextBeginPageGroup(TsGContextRef p_context);
+// Ends the innermost page group, painting it at [p_opacity] (0 to 1).
+void TsGContextEndPageGroup(TsGContextRef p_context, float p_opacity);
+// Completes the file (an open page is emitted first). False when any write
+// failed.
+[[nodiscard]] bool TsGPdfDocumentFinish(TsGPdfDocumentRef p_document);
+// Frees the document; one not finished leaves its file incomplete.
+void TsGPdfDocumentDestroy(TsGPdfDocumentRef p_document);
+
 // [SECTION] Text and library start-up
 
 // A font face at a size, found by fontconfig and shaped by HarfBuzz. Each

@@ -5,6 +5,29 @@
 #include "graphics/graphics-private.h"
 
 #include <cmath>
+#include <cstring>
+
+// The [p_width] by [p_height] pixels of [p_bitmap] from ([p_left], [p_top])
+// in an image surface of their own: a vector page keeps its sources until
+// the page is written, past the life of the caller's pixels.
+static cairo_surface_t *CopyPart(cairo_surface_t *p_surface, const TsGBitmap &p_bitmap, int32_t p_left, int32_t p_top, int32_t p_width,
+                          int32_t p_height)
+{
+    cairo_format_t t_format = TsGCairo().cairo_image_surface_get_format(p_surface);
+    cairo_surface_t *t_copy = TsGCairo().cairo_image_surface_create(t_format, p_width, p_height);
+    if (TsGCairo().cairo_surface_status(t_copy) != CAIRO_STATUS_SUCCESS)
+        return t_copy; // the pattern over it reports the failure
+    size_t t_pixel = t_format == CAIRO_FORMAT_A8 ? 1 : 4;
+    TsGCairo().cairo_surface_flush(t_copy);
+    uint8_t *t_rows = TsGCairo().cairo_image_surface_get_data(t_copy);
+    int t_stride = TsGCairo().cairo_image_surface_get_stride(t_copy);
+    for (int32_t y = 0; y < p_height; y++)
+        memcpy(t_rows + size_t(y) * t_stride,
+               static_cast<const uint8_t *>(p_bitmap.pixels) + size_t(p_top + y) * p_bitmap.stride + size_t(p_left) * t_pixel,
+               size_t(p_width) * t_pixel);
+    TsGCairo().cairo_surface_mark_dirty(t_copy);
+    return t_copy;
+}
 
 namespace
 {
@@ -81,8 +104,9 @@ bool DrawPart(TsGContextRef p_context, const TsGBitmap &p_bitmap, cairo_surface_
         }
 
     // The pattern is bounded to the pixels the visible part touches.
-    cairo_surface_t *t_part =
-        TsGCairo().cairo_surface_create_for_rectangle(p_surface, t_left, t_top, t_right - t_left, t_bottom - t_top);
+    cairo_surface_t *t_part = t_canvas->vector ? CopyPart(p_surface, p_bitmap, t_left, t_top, t_right - t_left, t_bottom - t_top)
+                                               : TsGCairo().cairo_surface_create_for_rectangle(p_surface, t_left, t_top,
+                                                                                               t_right - t_left, t_bottom - t_top);
     cairo_pattern_t *t_pattern = TsGCairo().cairo_pattern_create_for_surface(t_part);
     cairo_matrix_t t_cairo_matrix;
     TsGAffineTransformToCairoMatrix(
@@ -280,6 +304,8 @@ bool TsGContextCopyImage(TsGContextRef p_context, TsGImageRef &r_image)
     if (!TsGContextCanDraw(p_context))
         return false;
     TsGCanvas *t_canvas = p_context->layer->canvas;
+    if (t_canvas->vector)
+        return false; // a vector page keeps no pixels
     TsGCairo().cairo_surface_flush(t_canvas->surface);
     TsGBitmap t_bitmap = t_canvas->bitmap;
     t_bitmap.owns_pixels = false;

@@ -491,6 +491,29 @@ bool PlaceMask(TsGCanvas *p_canvas, const TsGPoint &p_location, double p_font_si
     return true;
 }
 
+// Draws [p_count] glyphs straight onto a vector canvas (a PDF page) in the
+// fill colour, through [p_matrix] from glyph space to the page: the text
+// stays text there, its font embedded.
+bool DrawGlyphsOnVector(TsGContextRef p_context, const cairo_glyph_t *p_glyphs, int p_count, const cairo_matrix_t &p_matrix,
+                        TsGPlatformFontRef p_font, double p_font_size)
+{
+    TsGCanvas *t_canvas = p_context->layer->canvas;
+    if (!TsGCanvasInstallClip(t_canvas))
+        return false;
+    cairo_t *t_cairo = t_canvas->cairo;
+    uint32_t t_colour = p_context->state->fill_colour;
+    TsGCairo().cairo_set_operator(t_cairo, CAIRO_OPERATOR_OVER);
+    TsGCairo().cairo_set_source_rgba(t_cairo, ((t_colour >> 16) & 0xFF) / 255.0, ((t_colour >> 8) & 0xFF) / 255.0,
+                                     (t_colour & 0xFF) / 255.0, ((t_colour >> 24) & 0xFF) / 255.0);
+    std::lock_guard<std::mutex> t_lock(*s_font_mutex);
+    TsGCairo().cairo_set_font_face(t_cairo, p_font->cairo_face);
+    TsGCairo().cairo_set_font_size(t_cairo, p_font_size);
+    TsGCairo().cairo_set_matrix(t_cairo, &p_matrix);
+    TsGCairo().cairo_show_glyphs(t_cairo, p_glyphs, p_count);
+    TsGCairo().cairo_identity_matrix(t_cairo);
+    return TsGCairo().cairo_status(t_cairo) == CAIRO_STATUS_SUCCESS;
+}
+
 // Renders [p_line] into a fresh mask of the pixels of the text rectangle
 // that the clip lets through and draws it in the fill colour.
 void DrawLine(TsGContextRef p_context, const TextLine &p_line, const TsGPoint &p_location, TsGPlatformFontRef p_font, double p_font_size,
@@ -505,6 +528,15 @@ void DrawLine(TsGContextRef p_context, const TextLine &p_line, const TsGPoint &p
     const double t_ix = t_place.ix, t_iy = t_place.iy;
     const int32_t t_x0 = t_place.x0, t_y0 = t_place.y0;
     const int64_t t_w = t_place.w, t_h = t_place.h;
+    if (t_canvas->vector)
+    {
+        cairo_matrix_t t_matrix;
+        TsGAffineTransformToCairoMatrix(
+            TsGAffineTransformConcat(TsGAffineTransformMakeTranslation(float(t_ix), float(t_iy)), t_local), t_matrix);
+        if (!DrawGlyphsOnVector(p_context, p_line.glyphs, int(p_line.count), t_matrix, p_font, p_font_size))
+            TsGContextInvalidate(p_context);
+        return;
+    }
 
     TsGBitmap t_mask;
     if (!TsGBitmapAllocate(kTsGBitmapKindAlpha, uint32_t(t_w), uint32_t(t_h), true, t_mask))
@@ -595,6 +627,18 @@ bool DrawPieces(TsGContextRef p_context, const ChunkPiece *p_pieces, uindex_t p_
     // composites them there by its fast paths, and the mask's alpha is the
     // 8-bit mask's to the bit. Any other mode keeps DrawLine's 8-bit mask.
     bool t_wide = p_context->state->blend_mode == kTsGBlendModeSourceOver;
+    if (p_context->layer->canvas->vector)
+    {
+        for (uindex_t i = 0; i < p_count; i++)
+        {
+            cairo_matrix_t t_matrix = p_pieces[i].matrix;
+            t_matrix.x0 += p_pieces[i].left;
+            t_matrix.y0 += p_pieces[i].top;
+            if (!DrawGlyphsOnVector(p_context, p_pieces[i].line.glyphs, int(p_pieces[i].line.count), t_matrix, p_font, p_font_size))
+                return false;
+        }
+        return true;
+    }
     int32_t t_left = p_pieces[0].left, t_top = p_pieces[0].top, t_right = p_pieces[0].right, t_bottom = p_pieces[0].bottom;
     for (uindex_t i = 1; i < p_count; i++)
     {

@@ -314,7 +314,8 @@ static void TsBitmapEffectsReadForDrawing(const TsBitmapEffects *p_effects, uint
 }
 
 [[maybe_unused]] static const bool s_bitmap_effects_reader_installed =
-    (Tscontextreadbitmapeffectshook = TsBitmapEffectsReadForDrawing, true);
+    (Tscontextreadbitmapeffectshook = TsBitmapEffectsReadForDrawing, Tscontextbitmapeffectsboundshook = TsBitmapEffectsComputeBounds,
+     Tscontextbitmapeffectscliphook = TsBitmapEffectsComputeClip, true);
 
 bool TsBitmapEffectsIsInteriorOnly(const TsBitmapEffects *p_effects)
 {

@@ -5,6 +5,8 @@
 
 TsPatternResolveImageHook Tspatternresolveimagehook = nullptr;
 TsContextReadBitmapEffectsHook Tscontextreadbitmapeffectshook = nullptr;
+TsContextBitmapEffectsBoundsHook Tscontextbitmapeffectsboundshook = nullptr;
+TsContextBitmapEffectsClipHook Tscontextbitmapeffectscliphook = nullptr;
 TsPatternCreateForImageHook Tspatterncreateforimagehook = nullptr;
 TsImageRepHooks Tsimagerephooks = {};
 TsContextStandardColorHook Tscontextstandardcolorhook = nullptr;
@@ -12,3 +14,4 @@ TsContextMeasureTextHook Tscontextmeasuretexthook = nullptr;
 TsContextFontMetricsHook Tscontextfontmetricshook = nullptr;
 TsContextDrawTextHook Tscontextdrawtexthook = nullptr;
 TsContextThemeDrawHook Tscontextthemedrawhook = nullptr;
+TsContextThemeDrawInfoSizeHook Tscontextthemedrawinfosizehook = nullptr;

@@ -34,6 +34,14 @@ extern TsPatternResolveImageHook Tspatternresolveimagehook;
 // colour overlay), its colour, settings and distance words.
 typedef void (*TsContextReadBitmapEffectsHook)(const TsBitmapEffects *p_effects, uint32_t &r_flags, uint32_t (&r_words)[5][3]);
 extern TsContextReadBitmapEffectsHook Tscontextreadbitmapeffectshook;
+// [p_rect] grown to what an object's drop shadow and outer glow reach.
+typedef TsRectangle (*TsContextBitmapEffectsBoundsHook)(const TsBitmapEffects *p_effects, const TsRectangle &p_rect);
+extern TsContextBitmapEffectsBoundsHook Tscontextbitmapeffectsboundshook;
+// The part of object rectangle [p_object] to draw so that its effects show
+// within [p_dirty]; empty when nothing needs drawing.
+typedef TsRectangle (*TsContextBitmapEffectsClipHook)(const TsBitmapEffects *p_effects, const TsRectangle &p_object,
+                                                      const TsRectangle &p_dirty);
+extern TsContextBitmapEffectsClipHook Tscontextbitmapeffectscliphook;
 
 // [SECTION] Set by the images subsystem (images/) at program start.
 
@@ -101,5 +109,9 @@ extern TsContextDrawTextHook Tscontextdrawtexthook;
 // Draws a native widget part of type [p_type] described by [p_info].
 typedef bool (*TsContextThemeDrawHook)(TsGContextRef p_context, uint32_t p_type, const TsThemeDrawInfo *p_info);
 extern TsContextThemeDrawHook Tscontextthemedrawhook;
+// The size of the current theme's draw records, which recording contexts
+// copy; set with the draw hook.
+typedef uint32_t (*TsContextThemeDrawInfoSizeHook)();
+extern TsContextThemeDrawInfoSizeHook Tscontextthemedrawinfosizehook;
 
 #endif

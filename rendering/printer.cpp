@@ -2,6 +2,9 @@
 
 #include "rendering/printer.h"
 
+#include "script/intervals.h"
+
+#include <cmath>
 #include <cstring>
 #include <new>
 
@@ -24,7 +27,8 @@ TsPrinter::TsPrinter()
       layout_scale(1.0), layout_rows_first(true), m_changed(true), m_output_type(kTsPrinterOutputTypeDevice),
       m_output_location(nullptr), m_command(nullptr), m_font_table(nullptr), m_device_rectangle{0, 0, 612, 792},
       m_device_features(0), m_job_name(nullptr), m_range_count(0), m_ranges(nullptr), m_open_count(0),
-      m_page_number(0), m_job_status(kTsPrinterStatusNone), m_device(nullptr)
+      m_page_number(0), m_job_status(kTsPrinterStatusNone), m_device(nullptr), m_layout_x(0), m_layout_y(0),
+      m_layout_extent(0)
 {
 }
 
@@ -132,11 +136,14 @@ const char *TsPrinter::Open(bool p_cancelled, TsStringRef p_default_name)
             if (m_job_status == kTsPrinterStatusNone)
             {
                 TsStringRef t_name = m_job_name != nullptr ? m_job_name : p_default_name;
-                void *t_device = nullptr;
+                TsPrinterDevice *t_device = nullptr;
                 TsPrinterResult t_result = DoBeginPrint(t_name != nullptr ? t_name : kTsEmptyString, t_device);
                 m_device = t_device;
                 SetStatusFromResult(t_result);
             }
+            m_layout_x = margin_left;
+            m_layout_y = margin_top;
+            m_layout_extent = 0;
             m_page_number = 1;
         }
     }
@@ -153,7 +160,7 @@ const char *TsPrinter::Close()
         return GetJobResult();
     if (m_job_status == kTsPrinterStatusNone && m_device != nullptr)
     {
-        void *t_device = m_device;
+        TsPrinterDevice *t_device = m_device;
         m_device = nullptr;
         SetStatusFromResult(DoEndPrint(t_device));
     }
@@ -165,8 +172,151 @@ const char *TsPrinter::Close()
 const char *TsPrinter::Cancel()
 {
     if (m_open_count != 0 && m_job_status == kTsPrinterStatusNone)
-        SetStatusFromResult(kTsPrinterResultCancel);
+        SetStatusFromResult(m_device != nullptr ? m_device->Cancel() : kTsPrinterResultCancel);
     return GetJobResult();
+}
+
+// [SECTION] Pages and layout
+
+bool TsPrinter::IsPagePrinted() const
+{
+    if (m_range_count <= 0)
+        return true;
+    return TsU_disjointrangecontains(m_ranges, m_range_count, m_page_number);
+}
+
+TsRectangle TsPrinter::GetPageRectangle() const
+{
+    double t_scale = page_scale > 0 ? page_scale : 1.0;
+    double t_width = ceil(page_width / t_scale), t_height = ceil(page_height / t_scale);
+    if (page_orientation == kTsPrinterOrientationLandscape || page_orientation == kTsPrinterOrientationReverseLandscape)
+    {
+        double t_swap = t_width;
+        t_width = t_height;
+        t_height = t_swap;
+    }
+    auto t_clamp = [](double v) { return uint16_t(v < 0 ? 0 : v > 65535 ? 65535 : v); };
+    return TsRectangle{0, 0, t_clamp(t_width), t_clamp(t_height)};
+}
+
+bool TsPrinter::CalculateLayout(const TsRectangle &p_source, TsRectangle &r_destination)
+{
+    int32_t t_width = int32_t(ceil(p_source.width * layout_scale));
+    int32_t t_height = int32_t(ceil(p_source.height * layout_scale));
+    int32_t t_right = page_width - margin_right;
+    int32_t t_bottom = page_height - margin_bottom;
+    bool t_new_page = false;
+    if (!(m_layout_x == margin_left && m_layout_y == margin_top))
+    {
+        if (layout_rows_first)
+        {
+            if (m_layout_x + t_width > t_right)
+            {
+                m_layout_x = margin_left;
+                m_layout_y = m_layout_y + m_layout_extent + layout_row_spacing;
+                m_layout_extent = t_height;
+                if (m_layout_y + t_height > t_bottom)
+                {
+                    t_new_page = true;
+                    m_layout_x = margin_left;
+                    m_layout_y = margin_top;
+                }
+            }
+        }
+        else if (m_layout_y + t_height > t_bottom)
+        {
+            m_layout_y = margin_top;
+            m_layout_x = m_layout_x + m_layout_extent + layout_column_spacing;
+            m_layout_extent = t_width;
+            if (m_layout_x + t_width > t_right)
+            {
+                t_new_page = true;
+                m_layout_x = margin_left;
+                m_layout_y = margin_top;
+            }
+        }
+    }
+    auto t_clamp16 = [](int64_t v) { return int16_t(v < -32768 ? -32768 : v > 32767 ? 32767 : v); };
+    auto t_clampu16 = [](int64_t v) { return uint16_t(v < 0 ? 0 : v > 65535 ? 65535 : v); };
+    r_destination = TsRectangle{t_clamp16(m_layout_x), t_clamp16(m_layout_y), t_clampu16(t_width), t_clampu16(t_height)};
+    if (layout_rows_first)
+    {
+        m_layout_extent = m_layout_extent > t_height ? m_layout_extent : t_height;
+        m_layout_x = m_layout_x + t_width + layout_column_spacing;
+    }
+    else
+    {
+        m_layout_extent = m_layout_extent > t_width ? m_layout_extent : t_width;
+        m_layout_y = m_layout_y + t_height + layout_row_spacing;
+    }
+    return t_new_page;
+}
+
+void TsPrinter::NewPage()
+{
+    if (!IsJobRunning())
+        return;
+    if (IsPagePrinted() && m_device != nullptr)
+        SetStatusFromResult(m_device->Show());
+    m_page_number++;
+}
+
+void TsPrinter::Break()
+{
+    (void)Open(false, nullptr); // the outcome is read at the close
+    if (IsJobRunning())
+    {
+        NewPage();
+        if (IsJobRunning())
+        {
+            m_layout_x = margin_left;
+            m_layout_y = margin_top;
+            m_layout_extent = 0;
+        }
+    }
+    (void)Close(); // likewise
+}
+
+static TsPrinterRectangle TsPrinterRectangleFromRectangle(const TsRectangle &p_rect)
+{
+    return TsPrinterRectangle{double(p_rect.x), double(p_rect.y), double(p_rect.x) + p_rect.width, double(p_rect.y) + p_rect.height};
+}
+
+void TsPrinter::Print(const TsRectangle &p_source, const TsRectangle &p_destination, TsPrinterDrawCard p_draw, void *p_state)
+{
+    if (!IsJobRunning() || !IsPagePrinted() || m_device == nullptr)
+        return;
+    TsContext *t_context = nullptr;
+    SetStatusFromResult(m_device->Begin(TsPrinterRectangleFromRectangle(p_source), TsPrinterRectangleFromRectangle(p_destination),
+                                        t_context));
+    if (!IsJobRunning() || t_context == nullptr)
+        return;
+    p_draw(p_state, t_context, p_source);
+    SetStatusFromResult(m_device->End(t_context));
+}
+
+void TsPrinter::MakeAnchor(const char *p_name, double p_x, double p_y)
+{
+    (void)Open(false, nullptr); // the outcome is read at the close
+    if (IsJobRunning() && IsPagePrinted() && m_device != nullptr)
+        SetStatusFromResult(m_device->Anchor(p_name, p_x, p_y));
+    (void)Close(); // likewise
+}
+
+void TsPrinter::MakeLink(const char *p_target, const TsRectangle &p_area, TsPrinterLinkType p_type)
+{
+    (void)Open(false, nullptr); // the outcome is read at the close
+    if (IsJobRunning() && IsPagePrinted() && m_device != nullptr)
+        SetStatusFromResult(m_device->Link(p_target, TsPrinterRectangleFromRectangle(p_area), p_type));
+    (void)Close(); // likewise
+}
+
+void TsPrinter::MakeBookmark(const char *p_title, double p_x, double p_y, int32_t p_depth, bool p_closed)
+{
+    (void)Open(false, nullptr); // the outcome is read at the close
+    if (IsJobRunning() && IsPagePrinted() && m_device != nullptr)
+        SetStatusFromResult(m_device->Bookmark(p_title, p_x, p_y, p_depth, p_closed));
+    (void)Close(); // likewise
 }
 
 bool TsPrinter::SetDeviceName(TsStringRef p_name, TsStringRef &r_result)
@@ -283,13 +433,13 @@ void TsNullPrinter::DoFetchSettings(void *&r_bytes, uindex_t &r_size)
     r_size = 0;
 }
 
-TsPrinterResult TsNullPrinter::DoBeginPrint(TsStringRef p_job_name, void *&r_device)
+TsPrinterResult TsNullPrinter::DoBeginPrint(TsStringRef p_job_name, TsPrinterDevice *&r_device)
 {
     r_device = nullptr;
     return kTsPrinterResultFailed;
 }
 
-TsPrinterResult TsNullPrinter::DoEndPrint(void *p_device)
+TsPrinterResult TsNullPrinter::DoEndPrint(TsPrinterDevice *p_device)
 {
     return kTsPrinterResultFailed;
 }
@@ -308,4 +458,32 @@ TsPrinter *TsPrinterGetCurrent()
         Tsprinter = Tssystemprinter;
     }
     return Tsprinter;
+}
+
+void TsPrinterSetCurrent(TsPrinter *p_printer)
+{
+    (void)TsPrinterGetCurrent(); // the system printer exists before any other
+    TsPrinterRestoreSystem();
+    Tsprinter = p_printer;
+}
+
+void TsPrinterRestoreSystem()
+{
+    if (Tsprinter == nullptr || Tsprinter == Tssystemprinter)
+        return;
+    // A job still open on the destination printer is abandoned: its file
+    // is not written.
+    if (Tsprinter->IsJobOpen())
+    {
+        (void)Tsprinter->Cancel(); // nobody reads the outcome of a printer that goes
+        while (Tsprinter->IsJobOpen())
+            (void)Tsprinter->Close(); // likewise
+    }
+    delete Tsprinter;
+    Tsprinter = Tssystemprinter;
+}
+
+void TsPrintersFinalize()
+{
+    TsPrinterRestoreSystem();
 }

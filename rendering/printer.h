@@ -1,8 +1,10 @@
 // The engine's printer: every print setting scripts read and set (device,
-// page, job and layout), kept by the printer object. Printers are made by
-// the screen interface; without a user interface the system printer is a
-// null printer, whose device operations do nothing and whose jobs fail.
-// Laying cards out and running jobs come with object drawing.
+// page, job and layout), the nested print job, the page layout of cards in
+// rows or columns, the page count and page ranges. A job prints through a
+// device, which takes pages, anchors, links and bookmarks and hands out a
+// drawing context for each card. The system printer is a null printer,
+// whose jobs fail; a destination printer (a PDF file) is current while a
+// job prints to it.
 
 #ifndef TS_RENDERING_PRINTER_H
 #define TS_RENDERING_PRINTER_H
@@ -27,6 +29,19 @@ enum TsPrinterOrientation : uint32_t
     kTsPrinterOrientationReverseLandscape = 3,
 };
 
+enum TsPrinterLinkType : uint32_t
+{
+    kTsPrinterLinkTypeUnspecified = 0,
+    kTsPrinterLinkTypeAnchor = 1,
+    kTsPrinterLinkTypeURI = 2,
+};
+
+// A rectangle on the page or the card: left, top, right, bottom.
+struct TsPrinterRectangle
+{
+    double left, top, right, bottom;
+};
+
 // What a device answers to a job step.
 enum TsPrinterResult : uint32_t
 {
@@ -43,6 +58,36 @@ enum TsPrinterStatus : uint32_t
     kTsPrinterStatusCancelled = 1,
     kTsPrinterStatusFailed = 2,
 };
+
+class TsContext;
+
+// The device of one running job; the printer that made it frees it in
+// DoEndPrint.
+class TsPrinterDevice
+{
+public:
+    // The device's last error message, or null.
+    virtual const char *Error() = 0;
+    // Abandons the job.
+    virtual TsPrinterResult Cancel() = 0;
+    // Ends the current page.
+    virtual TsPrinterResult Show() = 0;
+    // Starts drawing the [p_source] part of a card (card coordinates) into
+    // [p_destination] of the page; gives out the context the card draws into.
+    virtual TsPrinterResult Begin(const TsPrinterRectangle &p_source, const TsPrinterRectangle &p_destination, TsContext *&r_context) = 0;
+    // Puts what was drawn into [p_context] on the page and frees the context.
+    virtual TsPrinterResult End(TsContext *p_context) = 0;
+    virtual TsPrinterResult Anchor(const char *p_name, double p_x, double p_y) = 0;
+    virtual TsPrinterResult Link(const char *p_target, const TsPrinterRectangle &p_area, TsPrinterLinkType p_type) = 0;
+    virtual TsPrinterResult Bookmark(const char *p_title, double p_x, double p_y, int32_t p_depth, bool p_closed) = 0;
+
+protected:
+    ~TsPrinterDevice() = default;
+};
+
+// Draws a card into [p_context] over [p_source] (card coordinates), for
+// the printer's Render and layouts; [p_state] is the caller's.
+typedef void (*TsPrinterDrawCard)(void *p_state, TsContext *p_context, const TsRectangle &p_source);
 
 class TsPrinter
 {
@@ -118,6 +163,31 @@ public:
     // "Cancel" when cancelled, "printing failed" when the device failed.
     const char *GetJobResult() const;
 
+    // [SECTION] Pages and layout within an open job.
+
+    // Whether the open job goes on (open, and neither cancelled nor failed).
+    bool IsJobRunning() const { return m_open_count != 0 && m_job_status == kTsPrinterStatusNone; }
+    // Whether the current page is one the job ranges print.
+    bool IsPagePrinted() const;
+    // Where the next card of [p_source]'s size goes on the page; true when
+    // it needs a new page first (the cursor then stands at the margins).
+    bool CalculateLayout(const TsRectangle &p_source, TsRectangle &r_destination);
+    // Ends the current page (emitted when printed) and counts the next.
+    void NewPage();
+    // Ends the current page within its own open and close (print break).
+    void Break();
+    // Draws the card of [p_draw] over [p_source] into [p_destination] of
+    // the current page, when the job goes on and the page is printed.
+    void Print(const TsRectangle &p_source, const TsRectangle &p_destination, TsPrinterDrawCard p_draw, void *p_state);
+    // A named anchor, a link or a bookmark on the current page, each within
+    // its own open and close.
+    void MakeAnchor(const char *p_name, double p_x, double p_y);
+    void MakeLink(const char *p_target, const TsRectangle &p_area, TsPrinterLinkType p_type);
+    void MakeBookmark(const char *p_title, double p_x, double p_y, int32_t p_depth, bool p_closed);
+    // (0, 0, width, height) of the page in layout units: the page size over
+    // the page scale, turned for the landscape orientations.
+    TsRectangle GetPageRectangle() const;
+
     // The layout.
     bool layout_show_borders;
     int32_t layout_row_spacing, layout_column_spacing;
@@ -136,9 +206,9 @@ protected:
     virtual void DoFetchSettings(void *&r_bytes, uindex_t &r_size) = 0;
     virtual void DoResync() = 0;
     // Starts a job named [p_job_name] and gives out its device.
-    virtual TsPrinterResult DoBeginPrint(TsStringRef p_job_name, void *&r_device) = 0;
+    virtual TsPrinterResult DoBeginPrint(TsStringRef p_job_name, TsPrinterDevice *&r_device) = 0;
     // Finishes the job of [p_device] and frees the device.
-    virtual TsPrinterResult DoEndPrint(void *p_device) = 0;
+    virtual TsPrinterResult DoEndPrint(TsPrinterDevice *p_device) = 0;
 
 private:
     void ResetSettings();
@@ -159,7 +229,9 @@ private:
     uint32_t m_open_count;           // nesting of open jobs
     int32_t m_page_number;
     TsPrinterStatus m_job_status;
-    void *m_device;                  // the open job's device, or null
+    TsPrinterDevice *m_device;       // the open job's device, or null
+    int32_t m_layout_x, m_layout_y;  // where the next card goes
+    int32_t m_layout_extent;         // tallest card of the row, or widest of the column
 };
 
 // The printer of a machine without a printing service: it knows no
@@ -175,8 +247,8 @@ protected:
     void DoFetchName(TsStringRef &r_name) override;
     void DoFetchSettings(void *&r_bytes, uindex_t &r_size) override;
     void DoResync() override {} // The default rectangle and no features stay as they are.
-    TsPrinterResult DoBeginPrint(TsStringRef p_job_name, void *&r_device) override;
-    TsPrinterResult DoEndPrint(void *p_device) override;
+    TsPrinterResult DoBeginPrint(TsStringRef p_job_name, TsPrinterDevice *&r_device) override;
+    TsPrinterResult DoEndPrint(TsPrinterDevice *p_device) override;
 };
 
 // The current printer and the system printer (main thread). The system
@@ -185,5 +257,13 @@ protected:
 extern TsPrinter *Tsprinter;
 extern TsPrinter *Tssystemprinter;
 TsPrinter *TsPrinterGetCurrent();
+// Makes [p_printer] (a destination printer, owned from now on) current.
+void TsPrinterSetCurrent(TsPrinter *p_printer);
+// Deletes a destination printer that is current, abandoning a job still
+// open on it, and makes the system printer current again.
+void TsPrinterRestoreSystem();
+// At shut-down: abandons a job still open on a destination printer (its
+// file is not written) and restores the system printer.
+void TsPrintersFinalize();
 
 #endif

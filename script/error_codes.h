@@ -868,7 +868,7 @@ constexpr Parse_errors kTsParseErrorDoIn = 481;                  // do: "in" not
 constexpr Parse_errors kTsParseErrorIncludeFile = 514;           // include, require: the file expression
 constexpr Parse_errors kTsParseErrorAssertCondition = 538;       // assert: the condition
 constexpr Exec_errors kTsExecErrorCancelId = 58;                 // cancel: the id is not an integer
-constexpr Exec_errors kTsExecErrorDoScript = 163;                // do: the script is not a string
+constexpr Exec_errors kTsExecErrorDoScript = 163;                // do's script, or print anchor's name, is not a string
 constexpr Exec_errors kTsExecErrorDoLanguage = 164;              // do: the language is not a string
 constexpr Exec_errors kTsExecErrorInsertObject = 265;            // insert script: no such object, or its script does not parse
 constexpr Exec_errors kTsExecErrorPutOutput = 467;               // the message box or a server output cannot take the text
@@ -1159,5 +1159,39 @@ constexpr Exec_errors kTsExecErrorRequestQuestion = 506;         // request: the
 constexpr Exec_errors kTsExecErrorRequestProgram = 507;          // request: the program does not evaluate
 constexpr Exec_errors kTsExecErrorTypeAborted = 604;             // type: a wait between characters was aborted
 constexpr Exec_errors kTsExecErrorTypeText = 605;                // type: the text does not evaluate
+
+// [SECTION] Print command
+
+constexpr Parse_errors kTsParseErrorPrintTarget = 285;           // print: no "cards" after "all" or "marked", or the card, stack or count does not parse
+constexpr Parse_errors kTsParseErrorPrintFrom = 286;             // print: the top left point does not parse
+constexpr Parse_errors kTsParseErrorPrintInto = 287;             // print: the page rectangle does not parse
+constexpr Parse_errors kTsParseErrorPrintTo = 288;               // print: no "to" after the top left point
+constexpr Parse_errors kTsParseErrorPrintToPoint = 289;          // print: the bottom right point does not parse
+constexpr Parse_errors kTsParseErrorPrintAnchorName = 486;       // print anchor: the name does not parse
+constexpr Parse_errors kTsParseErrorPrintAnchorAt = 487;         // print anchor: no "at"
+constexpr Parse_errors kTsParseErrorPrintAnchorLocation = 488;   // print anchor: the location does not parse
+constexpr Parse_errors kTsParseErrorPrintLinkTo = 489;           // print link: no "to"
+constexpr Parse_errors kTsParseErrorPrintLinkDestination = 490;  // print link: the destination does not parse
+constexpr Parse_errors kTsParseErrorPrintLinkWith = 491;         // print link: no "with rect"
+constexpr Parse_errors kTsParseErrorPrintLinkRectangle = 492;    // print link: the rectangle does not parse
+constexpr Parse_errors kTsParseErrorPrintBookmarkTitle = 499;    // print bookmark: the title does not parse
+constexpr Parse_errors kTsParseErrorPrintBookmarkLevel = 500;    // print bookmark: no "level" after "with"
+constexpr Parse_errors kTsParseErrorPrintBookmarkLevelValue = 501; // print bookmark: the level does not parse
+constexpr Parse_errors kTsParseErrorPrintBookmarkLocation = 502; // print bookmark: the location does not parse
+constexpr Parse_errors kTsParseErrorPrintUnicode = 503;          // print: "unicode" not followed by "bookmark"
+constexpr Parse_errors kTsParseErrorPrintBookmarkState = 504;    // print bookmark: the initial state does not parse
+constexpr Exec_errors kTsExecErrorPrintPoint = 403;              // print: a corner point is not a point
+constexpr Exec_errors kTsExecErrorPrintCount = 404;              // print: the count of cards is not an integer
+constexpr Exec_errors kTsExecErrorPrintRectangle = 405;          // print: the page rectangle is not a rectangle
+constexpr Exec_errors kTsExecErrorPrintTarget = 410;             // print: the object is neither a card nor a stack
+constexpr Exec_errors kTsExecErrorPrintStackNotOpen = 411;       // print: the stack is not open
+constexpr Exec_errors kTsExecErrorPrintNoObject = 412;           // print: no such card or stack
+constexpr Exec_errors kTsExecErrorPrintAnchorLocation = 712;     // print anchor: the location is not a point
+constexpr Exec_errors kTsExecErrorPrintLinkDestination = 714;    // print link: the destination is not a string
+constexpr Exec_errors kTsExecErrorPrintLinkRectangle = 715;      // print link: the rectangle is not a rectangle
+constexpr Exec_errors kTsExecErrorPrintBookmarkTitle = 724;      // print bookmark: the title is not a string or UTF-16 data
+constexpr Exec_errors kTsExecErrorPrintBookmarkLevel = 725;      // print bookmark: the level is not an unsigned integer
+constexpr Exec_errors kTsExecErrorPrintBookmarkLocation = 726;   // print bookmark: the location is not a point
+constexpr Exec_errors kTsExecErrorPrintBookmarkState = 727;      // print bookmark: the initial state is neither "open" nor "closed"
 
 #endif

@@ -17,6 +17,7 @@
 #include "objects/object.h"
 #include "objects/pixel_scale.h"
 #include "objects/redraw.h"
+#include "rendering/printer.h"
 #include "script/control.h"
 #include "script/debugger.h"
 #include "script/errors.h"
@@ -596,6 +597,9 @@ int X_close()
     // The open stacks close with their messages while scripts still run.
     if (Tsstacks != nullptr)
         Tsstacks->closeall();
+    // A print job still open on a file is abandoned: its file is not left
+    // half written.
+    TsPrintersFinalize();
     // No script message is sent from here on.
     Tslockmessages = true;
     // Ends every child and empties the process table, closing each entry's

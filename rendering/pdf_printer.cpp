@@ -1,0 +1,491 @@
+// The PDF destination printer: its meta context replaying cards into PDF
+// pages, the device of one job writing a file beside its destination, and
+// the printer that makes such devices.
+//
+// [SECTION] Meta context
+// [SECTION] Device
+// [SECTION] Printer
+
+#include "rendering/pdf_printer.h"
+
+#include "rendering/graphics_context.h"
+#include "rendering/meta_context.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <new>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+// [SECTION] Meta context
+
+// The composite rasters' resolution over the page's.
+static constexpr int32_t kTsPdfCompositeScale = 4;
+
+class TsPdfMetaContext : public TsMetaContext
+{
+public:
+    TsPdfMetaContext(const TsRectangle &p_rect, TsGPdfDocumentRef p_document)
+        : TsMetaContext(p_rect), m_document(p_document), m_page(nullptr), m_target(nullptr), m_composite(nullptr),
+          m_composite_rect{0, 0, 0, 0}, m_failed(false)
+    {
+    }
+    ~TsPdfMetaContext() override { TsGContextRelease(m_composite); }
+
+    // Draws the recording's [p_source] (card coordinates) into
+    // [p_destination] of [p_page] (layout units, which [p_page]'s transform
+    // takes to points). False when the drawing failed.
+    bool render(TsGContextRef p_page, const TsPrinterRectangle &p_source, const TsPrinterRectangle &p_destination)
+    {
+        double t_sw = p_source.right - p_source.left, t_sh = p_source.bottom - p_source.top;
+        if (!(t_sw > 0 && t_sh > 0))
+            return true;
+        m_page = p_page;
+        TsGContextSave(p_page);
+        TsGContextTranslateCTM(p_page, float(p_destination.left), float(p_destination.top));
+        TsGContextScaleCTM(p_page, float((p_destination.right - p_destination.left) / t_sw),
+                           float((p_destination.bottom - p_destination.top) / t_sh));
+        TsGContextTranslateCTM(p_page, -float(p_source.left), -float(p_source.top));
+        TsGContextClipToRect(p_page, TsGRectangle{float(p_source.left), float(p_source.top), float(t_sw), float(t_sh)});
+        {
+            TsGraphicsContext t_target(p_page);
+            t_target.setprintmode();
+            m_target = &t_target;
+            execute();
+            m_target = nullptr;
+        }
+        TsGContextRestore(p_page);
+        m_page = nullptr;
+        return !m_failed && TsGContextIsValid(p_page);
+    }
+
+protected:
+    bool candomark(TsMark *p_mark) override
+    {
+        if (m_failed)
+            return true; // domark then skips it
+        if (p_mark->kind == kTsMarkKindGroup)
+        {
+            TsGroupMark *t_group = static_cast<TsGroupMark *>(p_mark);
+            if (t_group->effects != nullptr)
+                return false;
+            if (t_group->ink != kTsContextInkSrcCopy && t_group->ink != kTsContextInkBlendSrcOver)
+                return false;
+            return t_group->first == nullptr || t_group->first->kind != kTsMarkKindTheme;
+        }
+        // Stipples have no PDF paint: they go through the raster.
+        if (p_mark->fill != nullptr && (p_mark->fill->style == kTsContextFillStyleStippled ||
+                                        p_mark->fill->style == kTsContextFillStyleOpaqueStippled))
+            return false;
+        return p_mark->kind != kTsMarkKindTheme && p_mark->kind != kTsMarkKindReserved;
+    }
+
+    void domark(TsMark *p_mark) override
+    {
+        if (m_failed)
+            return;
+        switch (p_mark->kind)
+        {
+        case kTsMarkKindGroup:
+        {
+            // A translucent group becomes a transparency group of the
+            // page, so that its members do not show through one another.
+            TsGroupMark *t_group = static_cast<TsGroupMark *>(p_mark);
+            bool t_layer = t_group->opacity != 255 && TsGContextBeginPageGroup(m_page);
+            executegroup(t_group);
+            if (t_layer)
+                TsGContextEndPageGroup(m_page, t_group->opacity / 255.0f);
+            break;
+        }
+        case kTsMarkKindLink:
+        {
+            TsLinkMark *t_link = static_cast<TsLinkMark *>(p_mark);
+            if (t_link->text == nullptr || *t_link->text == '\0')
+                break;
+            TsRectangle t_area = t_link->rectangle;
+            TsGRectangle t_page = TsGRectangleApplyAffineTransform(
+                TsGRectangle{float(t_area.x), float(t_area.y), float(t_area.width), float(t_area.height)},
+                TsGContextGetDeviceTransform(m_page));
+            if (!TsGPdfDocumentAddLink(m_document, t_page, t_link->text, true))
+                m_failed = true;
+            break;
+        }
+        case kTsMarkKindPicture:
+            // Pictures of the old picture format have no drawing here.
+            break;
+        default:
+            mark_indirect(m_target, p_mark, nullptr, p_mark->clip);
+            break;
+        }
+    }
+
+    bool begincomposite(const TsRectangle &p_rect, TsGContextRef &r_context) override
+    {
+        uint64_t t_width = uint64_t(p_rect.width) * kTsPdfCompositeScale, t_height = uint64_t(p_rect.height) * kTsPdfCompositeScale;
+        if (t_width * t_height > (uint64_t(1) << 26) || !TsGContextCreate(uint32_t(t_width), uint32_t(t_height), true, m_composite))
+        {
+            m_failed = true;
+            return false;
+        }
+        TsGContextScaleCTM(m_composite, float(kTsPdfCompositeScale), float(kTsPdfCompositeScale));
+        TsGContextTranslateCTM(m_composite, -float(p_rect.x), -float(p_rect.y));
+        m_composite_rect = p_rect;
+        r_context = m_composite;
+        return true;
+    }
+
+    void endcomposite(bool p_drawn) override
+    {
+        if (!p_drawn || m_composite == nullptr)
+            return;
+        TsGImageRef t_image = nullptr;
+        bool t_copied = TsMetaContextCopyPixels(m_composite, t_image);
+        TsGContextRelease(m_composite);
+        m_composite = nullptr;
+        if (!t_copied)
+        {
+            m_failed = true;
+            return;
+        }
+        TsGRectangle t_rect{float(m_composite_rect.x), float(m_composite_rect.y), float(m_composite_rect.width),
+                            float(m_composite_rect.height)};
+        TsGContextSave(m_page);
+        TsGContextSetClipToRect(m_page, t_rect);
+        TsGContextDrawImage(m_page, t_image, t_rect, kTsGImageFilterMedium);
+        TsGContextRestore(m_page);
+        TsGImageRelease(t_image);
+    }
+
+private:
+    TsGPdfDocumentRef m_document;   // for links
+    TsGContextRef m_page;           // during render
+    TsGraphicsContext *m_target;    // over m_page, during render
+    TsGContextRef m_composite;      // between begincomposite and endcomposite
+    TsRectangle m_composite_rect;
+    bool m_failed;
+};
+
+// [SECTION] Device
+
+class TsPdfPrinterDevice final : public TsPrinterDevice
+{
+public:
+    TsPdfPrinterDevice(TsPrinter *p_printer) : m_printer(p_printer) {}
+    ~TsPdfPrinterDevice() { Abandon(); }
+
+    // Opens the file beside [p_path] and begins the document titled
+    // [p_title] (UTF-8).
+    TsPrinterResult Start(const char *p_path, const char *p_title)
+    {
+        m_path = p_path;
+        size_t t_slash = m_path.rfind('/');
+        std::string t_folder = t_slash == std::string::npos ? std::string(".") : m_path.substr(0, t_slash == 0 ? 1 : t_slash);
+        std::string t_name = t_slash == std::string::npos ? m_path : m_path.substr(t_slash + 1);
+        if (t_name.empty())
+            return Fail("no file name");
+        m_temporary = t_folder + "/." + t_name + ".XXXXXX";
+        int t_fd = mkstemp(&m_temporary[0]);
+        if (t_fd < 0)
+        {
+            m_temporary.clear();
+            return Fail("unable to open file");
+        }
+        m_fd = t_fd;
+        // mkstemp makes the file private; the document gets the mode a new
+        // file would.
+        mode_t t_mask = umask(0);
+        umask(t_mask);
+        (void)fchmod(m_fd, 0666 & ~t_mask); // a file left private is still whole
+        if (!TsGPdfDocumentCreate(m_fd, m_document))
+            return Fail("unable to begin document");
+        TsGPdfDocumentSetTitle(m_document, p_title);
+        return kTsPrinterResultSuccess;
+    }
+
+    void SetMetadata(const char *p_key, const char *p_value) { TsGPdfDocumentSetMetadata(m_document, p_key, p_value); }
+
+    bool IsCancelled() const { return m_cancelled; }
+
+    const char *Error() override { return m_error; }
+
+    TsPrinterResult Cancel() override
+    {
+        Abandon();
+        m_cancelled = true;
+        return kTsPrinterResultCancel;
+    }
+
+    TsPrinterResult Show() override
+    {
+        TsGContextRef t_page;
+        if (!BeginPage(t_page))
+            return Fail("unable to begin page");
+        m_page_open = false;
+        if (!TsGPdfDocumentEndPage(m_document))
+            return Fail("unable to end page");
+        return kTsPrinterResultSuccess;
+    }
+
+    TsPrinterResult Begin(const TsPrinterRectangle &p_source, const TsPrinterRectangle &p_destination, TsContext *&r_context) override
+    {
+        r_context = nullptr;
+        TsGContextRef t_page;
+        if (!BeginPage(t_page))
+            return Fail("unable to begin page");
+        double t_left = floor(p_source.left), t_top = floor(p_source.top);
+        auto t_size = [](double v) { return uint16_t(v < 0 ? 0 : v > 65535 ? 65535 : v); };
+        TsRectangle t_rect{int16_t(t_left), int16_t(t_top), t_size(ceil(p_source.right) - t_left), t_size(ceil(p_source.bottom) - t_top)};
+        TsPdfMetaContext *t_context = new (std::nothrow) TsPdfMetaContext(t_rect, m_document);
+        if (t_context == nullptr)
+            return Fail("out of memory");
+        m_source = p_source;
+        m_destination = p_destination;
+        r_context = t_context;
+        return kTsPrinterResultSuccess;
+    }
+
+    TsPrinterResult End(TsContext *p_context) override
+    {
+        TsPdfMetaContext *t_context = static_cast<TsPdfMetaContext *>(p_context);
+        TsGContextRef t_page;
+        bool t_drawn = m_document != nullptr && BeginPage(t_page) && t_context->render(t_page, m_source, m_destination);
+        delete t_context;
+        return t_drawn ? kTsPrinterResultSuccess : Fail("unable to draw card");
+    }
+
+    TsPrinterResult Anchor(const char *p_name, double p_x, double p_y) override
+    {
+        TsGContextRef t_page;
+        if (!BeginPage(t_page))
+            return Fail("unable to begin page");
+        TsGPoint t_point = PagePoint(t_page, p_x, p_y);
+        return TsGPdfDocumentAddAnchor(m_document, p_name, t_point.x, t_point.y) ? kTsPrinterResultSuccess : Fail("unable to add anchor");
+    }
+
+    TsPrinterResult Link(const char *p_target, const TsPrinterRectangle &p_area, TsPrinterLinkType p_type) override
+    {
+        TsGContextRef t_page;
+        if (!BeginPage(t_page))
+            return Fail("unable to begin page");
+        TsGPoint t_from = PagePoint(t_page, p_area.left, p_area.top), t_to = PagePoint(t_page, p_area.right, p_area.bottom);
+        TsGRectangle t_area{t_from.x, t_from.y, t_to.x - t_from.x, t_to.y - t_from.y};
+        // A link of no stated type goes to an anchor of the document when
+        // its target has no scheme, else to the address.
+        bool t_uri = p_type == kTsPrinterLinkTypeURI || (p_type == kTsPrinterLinkTypeUnspecified && strchr(p_target, ':') != nullptr);
+        return TsGPdfDocumentAddLink(m_document, t_area, p_target, t_uri) ? kTsPrinterResultSuccess : Fail("unable to add link");
+    }
+
+    TsPrinterResult Bookmark(const char *p_title, double p_x, double p_y, int32_t p_depth, bool p_closed) override
+    {
+        TsGContextRef t_page;
+        if (!BeginPage(t_page))
+            return Fail("unable to begin page");
+        TsGPoint t_point = PagePoint(t_page, p_x, p_y);
+        return TsGPdfDocumentAddBookmark(m_document, p_title, t_point.x, t_point.y, p_depth < 0 ? 0 : uint32_t(p_depth), p_closed)
+                   ? kTsPrinterResultSuccess
+                   : Fail("unable to add bookmark");
+    }
+
+    // Completes the document and gives it the destination's name.
+    TsPrinterResult Finish()
+    {
+        if (m_document == nullptr)
+            return Fail(m_error != nullptr ? m_error : "printing failed");
+        bool t_written = TsGPdfDocumentFinish(m_document);
+        TsGPdfDocumentDestroy(m_document);
+        m_document = nullptr;
+        t_written = fsync(m_fd) == 0 && t_written;
+        t_written = close(m_fd) == 0 && t_written;
+        m_fd = -1;
+        if (!t_written || rename(m_temporary.c_str(), m_path.c_str()) != 0)
+            return Fail("unable to write file");
+        m_temporary.clear();
+        return kTsPrinterResultSuccess;
+    }
+
+private:
+    // Drops the document and its file.
+    void Abandon()
+    {
+        if (m_document != nullptr)
+        {
+            TsGPdfDocumentDestroy(m_document);
+            m_document = nullptr;
+        }
+        if (m_fd >= 0)
+        {
+            close(m_fd);
+            m_fd = -1;
+        }
+        if (!m_temporary.empty())
+        {
+            unlink(m_temporary.c_str());
+            m_temporary.clear();
+        }
+    }
+
+    TsPrinterResult Fail(const char *p_message)
+    {
+        m_error = p_message;
+        Abandon();
+        return kTsPrinterResultFailed;
+    }
+
+    // The open page, begun when none is: the printer's page size in
+    // points, turned for landscape, with the page scale taking layout units
+    // to points.
+    bool BeginPage(TsGContextRef &r_page)
+    {
+        if (m_document == nullptr)
+            return false;
+        TsPrinterOrientation t_orientation = m_printer->page_orientation;
+        bool t_turned = t_orientation == kTsPrinterOrientationLandscape || t_orientation == kTsPrinterOrientationReverseLandscape;
+        double t_width = t_turned ? m_printer->page_height : m_printer->page_width;
+        double t_height = t_turned ? m_printer->page_width : m_printer->page_height;
+        bool t_new = !m_page_open;
+        if (!TsGPdfDocumentBeginPage(m_document, t_width, t_height, r_page))
+            return false;
+        if (t_new)
+        {
+            double t_scale = m_printer->page_scale > 0 ? m_printer->page_scale : 1.0;
+            TsGContextScaleCTM(r_page, float(t_scale), float(t_scale));
+        }
+        m_page_open = true;
+        return true;
+    }
+
+    TsGPoint PagePoint(TsGContextRef p_page, double p_x, double p_y)
+    {
+        return TsGPointApplyAffineTransform(TsGPoint{float(p_x), float(p_y)}, TsGContextGetDeviceTransform(p_page));
+    }
+
+    TsPrinter *m_printer;
+    std::string m_path;       // the destination
+    std::string m_temporary;  // the file being written beside it, or empty
+    int m_fd = -1;
+    TsGPdfDocumentRef m_document = nullptr;
+    bool m_page_open = false;
+    bool m_cancelled = false;
+    const char *m_error = nullptr;
+    TsPrinterRectangle m_source{}, m_destination{};
+};
+
+// [SECTION] Printer
+
+class TsPdfPrinter : public TsPrinter
+{
+public:
+    explicit TsPdfPrinter(TsArrayRef p_options) : m_options(p_options != nullptr ? TsValueRetain(p_options) : nullptr) {}
+    ~TsPdfPrinter() override
+    {
+        Finalize();
+        TsValueRelease(m_options);
+    }
+
+    void SetPageRectangle() { SetDeviceRectangle(GetPageRectangle()); }
+
+protected:
+    void DoInitialize() override {} // Nothing to set up: the file opens with the job.
+    void DoFinalize() override {}   // Nothing to tear down.
+    bool DoReset(TsStringRef p_name) override
+    {
+        return TsStringIsEqualToCString(p_name, kTsPdfPrinterDeviceName, kTsUnicodeCompareOptionCaseless);
+    }
+    bool DoResetSettings(TsDataRef p_settings) override { return p_settings == nullptr || TsDataGetLength(p_settings) == 0; }
+    void DoFetchName(TsStringRef &r_name) override
+    {
+        if (!TsStringCreateWithCString(kTsPdfPrinterDeviceName, r_name))
+            r_name = TsValueRetain(kTsEmptyString);
+    }
+    void DoFetchSettings(void *&r_bytes, uindex_t &r_size) override
+    {
+        r_bytes = nullptr;
+        r_size = 0;
+    }
+    void DoResync() override {} // The page rectangle was set when the printer was made.
+
+    TsPrinterResult DoBeginPrint(TsStringRef p_job_name, TsPrinterDevice *&r_device) override
+    {
+        r_device = nullptr;
+        TsPdfPrinterDevice *t_device = new (std::nothrow) TsPdfPrinterDevice(this);
+        if (t_device == nullptr)
+            return kTsPrinterResultFailed;
+        char *t_path = nullptr, *t_title = nullptr;
+        TsPrinterResult t_result = kTsPrinterResultFailed;
+        if (GetDeviceOutputLocation() != nullptr && TsStringConvertToUTF8String(GetDeviceOutputLocation(), t_path) &&
+            TsStringConvertToUTF8String(p_job_name != nullptr ? p_job_name : kTsEmptyString, t_title))
+            t_result = t_device->Start(t_path, t_title);
+        TsMemoryDeallocate(t_path);
+        TsMemoryDeallocate(t_title);
+        if (t_result == kTsPrinterResultSuccess && m_options != nullptr && !TsArrayApply(m_options, ApplyOption, t_device))
+            t_result = kTsPrinterResultFailed; // an option that is no text
+        if (t_result != kTsPrinterResultSuccess)
+        {
+            delete t_device;
+            return t_result;
+        }
+        r_device = t_device;
+        return kTsPrinterResultSuccess;
+    }
+
+    TsPrinterResult DoEndPrint(TsPrinterDevice *p_device) override
+    {
+        TsPdfPrinterDevice *t_device = static_cast<TsPdfPrinterDevice *>(p_device);
+        TsPrinterResult t_result = t_device->IsCancelled() ? kTsPrinterResultCancel
+                                   : t_device->Error() != nullptr ? kTsPrinterResultFailed
+                                                                  : t_device->Finish();
+        delete t_device;
+        return t_result;
+    }
+
+private:
+    // Takes an option: its value must be text; the document's information
+    // entries come from the keys that name them.
+    static bool ApplyOption(void *p_context, TsArrayRef p_array, TsNameRef p_key, TsValueRef p_value)
+    {
+        TsValueTypeCode t_type = TsValueGetTypeCode(p_value);
+        if (t_type != kTsValueTypeCodeString && t_type != kTsValueTypeCodeName)
+            return false;
+        TsStringRef t_text = t_type == kTsValueTypeCodeName ? TsNameGetString(static_cast<TsNameRef>(p_value))
+                                                            : static_cast<TsStringRef>(p_value);
+        char *t_key = nullptr, *t_value = nullptr;
+        if (TsStringConvertToUTF8String(TsNameGetString(p_key), t_key) && TsStringConvertToUTF8String(t_text, t_value))
+            static_cast<TsPdfPrinterDevice *>(p_context)->SetMetadata(t_key, t_value);
+        TsMemoryDeallocate(t_key);
+        TsMemoryDeallocate(t_value);
+        return true;
+    }
+
+    TsArrayRef m_options; // one reference, or null
+};
+
+TsPrinter *TsPdfPrinterCreate(TsStringRef p_device, TsStringRef p_path, TsArrayRef p_options)
+{
+    if (p_device == nullptr || !TsStringIsEqualToCString(p_device, kTsPdfPrinterDeviceName, kTsUnicodeCompareOptionCaseless))
+        return nullptr;
+    TsPdfPrinter *t_printer = new (std::nothrow) TsPdfPrinter(p_options);
+    if (t_printer == nullptr)
+        return nullptr;
+    t_printer->Initialize();
+    t_printer->SetDeviceOutput(kTsPrinterOutputTypeFile, p_path);
+    TsPrinter *t_current = TsPrinterGetCurrent();
+    t_printer->page_width = t_current->page_width;
+    t_printer->page_height = t_current->page_height;
+    t_printer->page_orientation = t_current->page_orientation;
+    t_printer->margin_left = t_current->margin_left;
+    t_printer->margin_top = t_current->margin_top;
+    t_printer->margin_right = t_current->margin_right;
+    t_printer->margin_bottom = t_current->margin_bottom;
+    t_printer->page_scale = t_current->page_scale;
+    t_printer->layout_show_borders = t_current->layout_show_borders;
+    t_printer->layout_row_spacing = t_current->layout_row_spacing;
+    t_printer->layout_column_spacing = t_current->layout_column_spacing;
+    t_printer->layout_rows_first = t_current->layout_rows_first;
+    t_printer->layout_scale = t_current->layout_scale;
+    t_printer->SetPageRectangle();
+    return t_printer;
+}
