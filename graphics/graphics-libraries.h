@@ -206,6 +206,10 @@ extern std::atomic<bool> g_ts_g_library_loaded[kTsGLibraryCount];
 // Loads [p_library] and fills its table if that is not done yet; does not
 // return when the library or one of its functions is missing.
 void TsGLibraryLoad(TsGLibrary p_library);
+// Whether [p_library] is mapped into the process already, by this table or
+// by another library that links it (the window system's text loads
+// fontconfig); nothing is loaded to find out.
+bool TsGLibraryIsResident(TsGLibrary p_library);
 
 // Whether [p_library] has been loaded (by a call through its table).
 inline bool TsGLibraryIsLoaded(TsGLibrary p_library)

@@ -99,3 +99,14 @@ void TsGLibraryLoad(TsGLibrary p_library)
     }
     g_ts_g_library_loaded[p_library].store(true, std::memory_order_release);
 }
+
+bool TsGLibraryIsResident(TsGLibrary p_library)
+{
+    if (TsGLibraryIsLoaded(p_library))
+        return true;
+    void *t_handle = dlopen(kLibraryNames[p_library], RTLD_LAZY | RTLD_LOCAL | RTLD_NOLOAD);
+    if (t_handle == nullptr)
+        return false;
+    dlclose(t_handle);
+    return true;
+}

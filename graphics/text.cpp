@@ -907,9 +907,12 @@ void TsGPlatformFinalize()
 {
     // FreeType stays: Cairo may still hold faces of released fonts in its
     // caches. Fontconfig's configuration, if a lookup loaded it, is dropped;
-    // a later start loads it again.
+    // a later start loads it again. The window system's text loads it too
+    // (on a thread of its own) in a run where the engine's fonts never did:
+    // it is dropped then as well, since the library keeps part of it where
+    // only its own finalisation finds it.
     ShapedLinesFinalize();
-    if (TsGLibraryIsLoaded(kTsGLibraryFontconfig))
+    if (TsGLibraryIsResident(kTsGLibraryFontconfig))
         TsGFontconfig().FcFini();
 }
 

@@ -101,6 +101,19 @@ private:
     bool m_flag;
 };
 
+// The event time of a synthesized event: the clock in milliseconds on the
+// same 32-bit counter a window's events carry, which wraps (times are
+// compared by difference). The clock in milliseconds is far beyond 32 bits,
+// so it is reduced in floating point before the conversion; a clock that is
+// not a finite, non-negative number gives 0.
+uint32_t SynthesizedEventTime()
+{
+    double t_milliseconds = std::floor(TsS_time() * 1000.0);
+    if (!(t_milliseconds >= 0.0) || !std::isfinite(t_milliseconds))
+        return 0;
+    return uint32_t(std::fmod(t_milliseconds, 4294967296.0));
+}
+
 // The pointer at [p_point] of [p_stack], which is then under it; the
 // stack hears the move as from its window.
 void MovePointer(TsStack *p_stack, TsPoint p_point)
@@ -108,7 +121,7 @@ void MovePointer(TsStack *p_stack, TsPoint p_point)
     Tsmousestackptr = p_stack;
     Tsmousex = p_point.x;
     Tsmousey = p_point.y;
-    Tseventtime = uint32_t(TsS_time() * 1000.0);
+    Tseventtime = SynthesizedEventTime();
     Tsdispatcher->wmfocus_stack(p_stack, Tsmousex, Tsmousey);
 }
 

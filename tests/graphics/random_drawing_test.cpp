@@ -70,7 +70,7 @@ TEST(GraphicsRandomDrawing, HostileSequencesStayInsideThePixels)
             case 10: TsGContextSetStrokeWidth(c, a); break;
             case 11: { float d[3] = {a, b, w}; TsGContextSetStrokeDashes(c, h, d, 3); break; }
             case 12: TsGContextSetShouldAntialias(c, t_step % 2 == 0); break;
-            case 13: TsGContextSetBlendMode(c, TsGBlendMode(int(fabsf(a)) % 60)); break;
+            case 13: TsGContextSetBlendMode(c, TsGBlendMode(std::isfinite(a) ? int(std::fmod(fabsf(a), 60.0f)) : t_step % 60)); break;
             case 14: TsGContextSetOpacity(c, a); break;
             case 15: TsGContextSetFillPattern(c, t_image, TsGAffineTransform{a, 0, 0, b, w, h}, kTsGImageFilterHigh); break;
             case 16: TsGContextSetFillPaintStyle(c, kTsGPaintStyleStippled); break;
