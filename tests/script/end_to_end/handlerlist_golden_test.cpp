@@ -12,6 +12,7 @@
 #include "../handler_support.h"
 
 #include "objects/object.h"
+#include "objects/registries.h"
 #include "script/parent_script.h"
 
 #include <algorithm>
@@ -207,6 +208,9 @@ std::string RunScript(const std::string &p_text, const std::string &p_owner_text
         }
         Tserrorptr = nullptr;
     }
+    // No main loop runs here, so a socket a script closed while its host was
+    // still resolving is never collected; free what is left, as shut-down does.
+    IO_destroysockets();
     return t_output;
 }
 
