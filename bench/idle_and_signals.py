@@ -30,6 +30,9 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, '..', 'tools'))
 import make_capsule  # noqa: E402
 
+sys.path.insert(0, os.path.join(HERE, '..', 'tests', 'platform'))
+from engine_display import start_xvfb  # noqa: E402
+
 # READY is the file the project makes once it waits.
 IDLE = '''on startUp
   set the label of this stack to "Idle"
@@ -67,26 +70,6 @@ def make_project(work, name, script):
     with open(stack, 'rb') as source, open(engine + '.dat', 'wb') as out:
         out.write(make_capsule.pack(make_capsule.plain_project(source.read())))
     return engine, ready
-
-
-def start_display():
-    read_end, write_end = os.pipe()
-    server = subprocess.Popen(['Xvfb', '-displayfd', str(write_end), '-screen', '0', '1024x768x24', '-nolisten', 'tcp',
-                               '-noreset'], pass_fds=(write_end,), stdout=subprocess.DEVNULL,
-                              stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    number = b''
-    end = time.monotonic() + 10
-    while not number.endswith(b'\n') and time.monotonic() < end:
-        chunk = os.read(read_end, 16)
-        if not chunk:
-            break
-        number += chunk
-    os.close(read_end)
-    if not number.endswith(b'\n'):
-        server.kill()
-        raise SystemExit('Xvfb reported no display')
-    return server, ':' + number.decode().strip()
 
 
 def start(engine, ready, windows, display):
@@ -154,7 +137,10 @@ def main():
     work = tempfile.mkdtemp(prefix='ts-bench-idle-')
     idle_engine, idle_ready = make_project(work, 'idle', IDLE)
     busy_engine, busy_ready = make_project(work, 'busy', BUSY)
-    server, display = start_display()
+    try:
+        server, display = start_xvfb()
+    except RuntimeError as error:
+        raise SystemExit(str(error))
     try:
         print('idle processor use over %.0f s (aim: under 0.1 %% of one core)' % SECONDS)
         for windows in (False, True):

@@ -25,6 +25,9 @@ ENGINE, MAKE_STACK, TOOLS, WORK = sys.argv[1:5]
 sys.path.insert(0, TOOLS)
 import make_capsule  # noqa: E402
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'platform'))
+from engine_display import start_xvfb  # noqa: E402
+
 TIME_LIMIT = 20  # seconds; every run of the engine has one
 MODULE = os.path.join(os.path.dirname(os.path.abspath(ENGINE)), 'engine-gst.so')
 
@@ -332,21 +335,7 @@ class EffectSoundTest(unittest.TestCase):
     test's own."""
 
     def setUp(self):
-        read_end, write_end = os.pipe()
-        self.server = subprocess.Popen(['Xvfb', '-displayfd', str(write_end), '-screen', '0', '800x600x24',
-                                        '-nolisten', 'tcp', '-noreset'], pass_fds=(write_end,),
-                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_end)
-        number = b''
-        end = time.monotonic() + 10
-        while not number.endswith(b'\n') and time.monotonic() < end:
-            chunk = os.read(read_end, 16)
-            if not chunk:
-                break
-            number += chunk
-        os.close(read_end)
-        self.assertTrue(number.endswith(b'\n'), 'Xvfb reported no display')
-        self.display = ':' + number.decode().strip()
+        self.server, self.display = start_xvfb('800x600x24')
 
     def tearDown(self):
         if self.server.poll() is None:

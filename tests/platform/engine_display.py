@@ -71,6 +71,32 @@ def read(path):
         return ''
 
 
+def start_xvfb(screen='1024x768x24', seconds=20):
+    """Starts a private Xvfb server of [screen] on a free display, which
+    it reports through -displayfd within [seconds]; (process, display
+    name). Raises RuntimeError, the server ended, when none is reported."""
+    read_end, write_end = os.pipe()
+    # No reset when the last client leaves: a probe of xdotool that ends
+    # before the engine has connected must not make its connection fail.
+    server = subprocess.Popen(['Xvfb', '-displayfd', str(write_end), '-screen', '0', screen,
+                               '-nolisten', 'tcp', '-noreset'], pass_fds=(write_end,),
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    number = b''
+    end = time.monotonic() + seconds
+    while not number.endswith(b'\n') and time.monotonic() < end:
+        chunk = os.read(read_end, 16)
+        if not chunk:
+            break
+        number += chunk
+    os.close(read_end)
+    if not number.endswith(b'\n'):
+        server.kill()
+        server.wait()
+        raise RuntimeError('Xvfb reported no display')
+    return server, ':' + number.decode().strip()
+
+
 def requires(condition, why):
     """Marks a test case or test that needs the tools [condition] checks
     for: without them it fails, saying [why], rather than being skipped,
@@ -96,23 +122,7 @@ class DisplayTestCase(unittest.TestCase):
     EXTRA_ENV = {}
 
     def setUp(self):
-        read_end, write_end = os.pipe()
-        # No reset when the last client leaves: a probe of xdotool that ends
-        # before the engine has connected must not make its connection fail.
-        self.server = subprocess.Popen(['Xvfb', '-displayfd', str(write_end), '-screen', '0', '1024x768x24',
-                                        '-nolisten', 'tcp', '-noreset'], pass_fds=(write_end,),
-                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_end)
-        number = b''
-        end = time.monotonic() + 10
-        while not number.endswith(b'\n') and time.monotonic() < end:
-            chunk = os.read(read_end, 16)
-            if not chunk:
-                break
-            number += chunk
-        os.close(read_end)
-        self.assertTrue(number.endswith(b'\n'), 'Xvfb reported no display')
-        self.display = ':' + number.decode().strip()
+        self.server, self.display = start_xvfb()
         self.env = dict(os.environ, DISPLAY=self.display, GDK_BACKEND='x11', NO_AT_BRIDGE='1', **self.EXTRA_ENV)
         self.env.pop('WAYLAND_DISPLAY', None)
         self.engine_process = None

@@ -49,6 +49,9 @@ DISPLAY = None  # with --windowed, the display of the runner's Xvfb
 sys.path.insert(0, TOOLS)
 import make_capsule  # noqa: E402
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'platform'))
+from engine_display import start_xvfb  # noqa: E402
+
 TIME_LIMIT = 20  # seconds a run may take
 
 
@@ -116,28 +119,6 @@ def read_cases(path):
 
 
 FILE_HEADLESS_ONLY = []  # the reasons a whole table runs only without a user interface
-
-
-def start_display():
-    """Starts a private Xvfb server; (process, display name)."""
-    read_end, write_end = os.pipe()
-    server = subprocess.Popen(['Xvfb', '-displayfd', str(write_end), '-screen', '0', '1024x768x24', '-nolisten',
-                               'tcp', '-noreset'], pass_fds=(write_end,), stdout=subprocess.DEVNULL,
-                              stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    number = b''
-    end = time.monotonic() + 20
-    while not number.endswith(b'\n') and time.monotonic() < end:
-        chunk = os.read(read_end, 16)
-        if not chunk:
-            break
-        number += chunk
-    os.close(read_end)
-    if not number.endswith(b'\n'):
-        server.kill()
-        server.wait()
-        raise SystemExit('Xvfb reported no display')
-    return server, ':' + number.decode().strip()
 
 
 def run_case(index, case):
@@ -224,7 +205,10 @@ def main():
     os.makedirs(WORK, exist_ok=True)
     server = None
     if WINDOWED:
-        server, DISPLAY = start_display()
+        try:
+            server, DISPLAY = start_xvfb()
+        except RuntimeError as error:
+            raise SystemExit(str(error))
     try:
         with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
             failures = [f for f in pool.map(run_case, range(len(cases)), cases) if f is not None]
