@@ -41,7 +41,9 @@ static constexpr size_t kTsMetaContextBlockSize = 4096;
 
 void *TsMetaContext::allocate(size_t p_size)
 {
-    p_size = (p_size + 3) & ~size_t(3);
+    // Every request keeps 8-byte alignment: marks and records hold pointers
+    // and doubles, and follow strings and byte copies in the same block.
+    p_size = (p_size + 7) & ~size_t(7);
     if (m_arena == nullptr || m_arena->free < p_size)
     {
         // A new block holds the request and its header; what the old block

@@ -366,6 +366,11 @@ end playStopped
             'sine', '880')
         env = dict(project.environment(), DISPLAY=self.display, GDK_BACKEND='x11', NO_AT_BRIDGE='1')
         env.pop('WAYLAND_DISPLAY', None)
+        # GTK and GStreamer in one process leave a 16 KB GLib block allocated
+        # at exit that no frame of the engine reaches; under the sanitizers
+        # this case checks the sound, not leaks (the headless sound cases
+        # keep the leak check).
+        env['ASAN_OPTIONS'] = env.get('ASAN_OPTIONS', '') + ':detect_leaks=0'
         done = subprocess.run([project.engine], capture_output=True, timeout=TIME_LIMIT, cwd=project.folder, env=env)
         self.assertEqual((done.returncode, done.stderr), (0, b''))
         with open(project.path('during.txt')) as during, open(project.path('report.txt')) as report:
