@@ -151,9 +151,9 @@ struct PulseApi
 
 // libpulse's fixed layouts (pulse/volume.h, pulse/introspect.h): a
 // channel volume is a channel count byte and up to 32 32-bit volumes; the
-// sink record begins with its name, index, description, sample
-// specification (format, rate, channels), channel map (channels and 32
-// positions), owner module and volume, then the mute flag.
+// sink record begins with its name, index, description, sample format
+// (format, rate, channels), channel map (channels and 32 positions), owner
+// module and volume, then the mute flag.
 constexpr uint32_t kPulseVolumeNorm = 0x10000;
 struct PulseCVolume
 {

@@ -483,9 +483,9 @@ int OnDisplayLost(Display *p_display)
     _exit(1);
 }
 
-// True when a session bus can be reached without starting one: its address
+// True when a desktop message bus can be reached without starting one: its address
 // is given, or the user's runtime folder holds its socket.
-bool HasSessionBus()
+bool HasDesktopBus()
 {
     const char *t_address = g_getenv("DBUS_SESSION_BUS_ADDRESS");
     if (t_address != nullptr && *t_address != '\0')
@@ -501,19 +501,19 @@ bool HasSessionBus()
 
 // GTK's dialogs keep their settings (the file chooser's size, folder and
 // sort order) through GSettings. Its usual backend stores them through the
-// session bus: without one, every change fails with a warning on standard
+// desktop message bus: without one, every change fails with a warning on standard
 // error and nothing is kept anyway. Such a run keeps them in memory, and
 // leaves out the accessibility bridge, which needs that bus too. A backend
 // or bridge setting of the user's own is left as it is. The settings take
 // their backend once, on first use; the bridge is looked for by gtk_init.
 // The variables set for this are taken back after start-up, so that the
 // processes scripts start see the environment the engine was given.
-class SessionServices
+class DesktopServices
 {
 public:
     void Choose()
     {
-        if (HasSessionBus())
+        if (HasDesktopBus())
             return;
         m_set_backend = g_getenv("GSETTINGS_BACKEND") == nullptr && g_setenv("GSETTINGS_BACKEND", "memory", TRUE);
         m_set_bridge = g_getenv("NO_AT_BRIDGE") == nullptr && g_setenv("NO_AT_BRIDGE", "1", TRUE);
@@ -538,13 +538,13 @@ private:
     GSettingsBackend *m_backend = nullptr; // one reference, held for the process
 };
 
-SessionServices s_session_services;
+DesktopServices s_desktop_services;
 
 bool Initialize()
 {
-    s_session_services.Choose();
+    s_desktop_services.Choose();
     bool t_started = gtk_init_check(nullptr, nullptr);
-    s_session_services.Restore();
+    s_desktop_services.Restore();
     if (!t_started)
         return false;
     s_wake_fd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);

@@ -11,7 +11,7 @@ with the close a window manager sends (the WM_DELETE_WINDOW message, sent
 here through Xlib, since the tests run no window manager). Either way the
 script sees a cancelled dialog: "it" empty and the result "Cancel". The
 engine runs in an environment such as a user's terminal gives, without a
-session bus, and writes nothing to its standard error meanwhile; nor
+desktop message bus, and writes nothing to its standard error meanwhile; nor
 while a path typed into the file dialog's location entry chooses a file.
 """
 import ctypes
@@ -93,7 +93,7 @@ class SystemDialogs(DisplayTestCase):
         missing = [name for name in CLIENTS if shutil.which(name) is None]
         self.assertEqual(missing, [], 'the dialog tests need these programs')
         super().setUp()
-        # A terminal without a session bus, and no settings of the tests'.
+        # A terminal without a desktop message bus, and no settings of the tests'.
         for name in ('NO_AT_BRIDGE', 'GSETTINGS_BACKEND', 'DBUS_SESSION_BUS_ADDRESS', 'XDG_RUNTIME_DIR'):
             self.env.pop(name, None)
 

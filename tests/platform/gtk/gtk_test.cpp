@@ -58,7 +58,7 @@ protected:
         unsetenv("WAYLAND_DISPLAY");
         setenv("GDK_BACKEND", "x11", 1);
         setenv("NO_AT_BRIDGE", "1", 1);
-        // The dialogs keep their settings in memory, not in a session bus.
+        // The dialogs keep their settings in memory, not in a desktop message bus.
         setenv("GSETTINGS_BACKEND", "memory", 1);
         setenv("GTK_IM_MODULE", "gtk-im-context-simple", 1);
     }
