@@ -21,6 +21,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -130,6 +131,7 @@ TsPlayer::~TsPlayer()
             *t_link = m_listnext;
             break;
         }
+    logframecounts();
     TsPlatformPlayerRelease(m_platform_player);
     m_platform_player = nullptr;
     TsValueRelease(m_filename);
@@ -185,6 +187,7 @@ void TsPlayer::close()
     if (m_platform_player != nullptr && getopencount() == 0)
     {
         detachplayer();
+        logframecounts();
         TsPlatformPlayerRelease(m_platform_player);
         m_platform_player = nullptr;
         keepalive(false);
@@ -206,6 +209,23 @@ void TsPlayer::detachplayer()
     if (m_platform_player != nullptr && m_attached)
         TsPlatformDetachPlayer(m_platform_player);
     m_attached = false;
+}
+
+// The benchmarks read how many frames a movie decoded and how many the
+// card drew: with the setting TS_PLAYER_FRAME_COUNTS naming a file, each
+// player adds a line "decoded drawn" to it when it lets its movie go.
+void TsPlayer::logframecounts()
+{
+    const char *t_path = getenv("TS_PLAYER_FRAME_COUNTS");
+    if (m_platform_player == nullptr || t_path == nullptr || *t_path == '\0')
+        return;
+    uint64_t t_decoded = 0, t_shown = 0;
+    TsPlatformGetPlayerFrameCounts(m_platform_player, t_decoded, t_shown);
+    FILE *t_file = fopen(t_path, "a");
+    if (t_file == nullptr)
+        return;
+    fprintf(t_file, "%llu %llu\n", static_cast<unsigned long long>(t_decoded), static_cast<unsigned long long>(t_shown));
+    fclose(t_file);
 }
 
 // [SECTION] Geometry

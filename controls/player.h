@@ -268,6 +268,7 @@ public:
 
 private:
     void freecallbacks();
+    void logframecounts();
     void attachplayer();
     void detachplayer();
     // Passes the movie's rectangle to the platform player.
