@@ -169,6 +169,10 @@ public:
     // (the caller deletes the file); false, leaving no file, when the clip
     // has no movie or it cannot be written.
     [[nodiscard]] bool getfile(TsStringRef &r_path) const;
+    // Fills a video clip with the whole file [p_file] (its path [p_path])
+    // and names it after the path's last part; false when the file is
+    // empty or cannot be read.
+    [[nodiscard]] bool importvideo(TsStringRef p_path, TsSystemFileHandle *p_file);
 
 private:
     // The record's form for the platform's sound: a ".snd" file in memory

@@ -3,7 +3,10 @@
 
 #include "objects/control_kinds.h"
 
+#include "objects/stack_file_io.h"
 #include "system/system.h"
+
+#include <cstring>
 
 #include <unistd.h>
 
@@ -75,5 +78,51 @@ bool TsOpaqueClip::getfile(TsStringRef &r_path) const
         return false;
     }
     r_path = t_path;
+    return true;
+}
+
+bool TsOpaqueClip::importvideo(TsStringRef p_path, TsSystemFileHandle *p_file)
+{
+    if (m_type != kTsObjectTypeVideoClip)
+        return false;
+    int64_t t_file_size = TsS_fsize(p_file);
+    if (t_file_size <= 0 || t_file_size > int64_t(UINT32_MAX - 4))
+        return false;
+    uint32_t t_length = uint32_t(t_file_size);
+    void *t_block = nullptr;
+    if (!TsMemoryAllocate(size_t(t_length) + 4, t_block))
+        return false;
+    uint8_t *t_bytes = static_cast<uint8_t *>(t_block);
+    uint32_t t_read = 0;
+    IO_stat t_stat = TsS_seek_set(p_file, 0);
+    if (t_stat == IO_NORMAL)
+        t_stat = TsS_readall(t_bytes + 4, t_length, p_file, t_read);
+    if ((t_stat != IO_NORMAL && t_stat != IO_EOF) || t_read != t_length)
+    {
+        TsMemoryDeallocate(t_block);
+        return false;
+    }
+    // The record's form: the size, the bytes; no frame rate, no scale.
+    t_bytes[0] = uint8_t(t_length >> 24);
+    t_bytes[1] = uint8_t(t_length >> 16);
+    t_bytes[2] = uint8_t(t_length >> 8);
+    t_bytes[3] = uint8_t(t_length);
+    TsMemoryDeallocate(m_body);
+    m_body = t_bytes;
+    m_body_length = t_length + 4;
+    m_flags &= ~(kFrameRateFlag | kScaleFlag);
+
+    uindex_t t_slash = 0;
+    TsAutoStringRef t_leaf;
+    bool t_named = TsStringLastIndexOfChar(p_path, '/', TsStringGetLength(p_path), kTsUnicodeCompareOptionExact, t_slash)
+                       ? TsStringCopySubstring(p_path, TsRangeMake(t_slash + 1, TsStringGetLength(p_path) - t_slash - 1),
+                                               t_leaf.Out())
+                       : TsStringCopy(p_path, t_leaf.Out());
+    TsNameRef t_name = nullptr;
+    if (t_named && TsNameCreate(t_leaf.Get(), t_name))
+    {
+        setname(t_name);
+        TsValueRelease(t_name);
+    }
     return true;
 }
