@@ -11,6 +11,7 @@
 
 #include "rendering/system_printer.h"
 
+#include "rendering/hooks.h"
 #include "rendering/pdf_printer.h"
 #include "script/dictionary.h"
 
@@ -414,6 +415,9 @@ protected:
         SetDeviceFeatures(t_features);
     }
 
+    TsPrinterDialogResult DoPrinterSetup(bool p_as_sheet) override { return RunDialog(kTsPrinterDialogKindPrinter, p_as_sheet); }
+    TsPrinterDialogResult DoPageSetup(bool p_as_sheet) override { return RunDialog(kTsPrinterDialogKindPageSetup, p_as_sheet); }
+
     TsPrinterResult DoBeginPrint(TsStringRef p_job_name, TsPrinterDevice *&r_device) override
     {
         r_device = nullptr;
@@ -569,6 +573,69 @@ private:
         (void)SetJobRanges(0, nullptr); // all pages: no allocation
         SetDeviceOutput(kTsPrinterOutputTypeDevice, nullptr);
         return true;
+    }
+
+    // Shows the system dialog of [p_kind] over the current settings and
+    // takes what the user accepted: the printer dialog's queue, options
+    // and output file, the page setup dialog's paper and orientation.
+    TsPrinterDialogResult RunDialog(TsPrinterDialogKind p_kind, bool p_as_sheet)
+    {
+        if (!m_valid || Tsprinterrundialoghook == nullptr)
+            return kTsPrinterDialogResultUnavailable;
+        TsPrinterDialogSettings t_settings = {};
+        snprintf(t_settings.printer, sizeof(t_settings.printer), "%s", m_name.c_str());
+        if (GetDeviceOutputType() == kTsPrinterOutputTypeFile && GetDeviceOutputLocation() != nullptr)
+        {
+            char *t_location = nullptr;
+            if (TsStringConvertToUTF8String(GetDeviceOutputLocation(), t_location))
+                snprintf(t_settings.output_file, sizeof(t_settings.output_file), "%s", t_location);
+            TsMemoryDeallocate(t_location);
+        }
+        t_settings.copies = job_copies;
+        t_settings.collate = job_collate;
+        t_settings.duplex = job_duplex;
+        t_settings.orientation = uint32_t(page_orientation);
+        t_settings.paper_width = page_width;
+        t_settings.paper_height = page_height;
+        t_settings.scale = page_scale;
+        uint32_t t_state = Tsprinterrundialoghook(p_kind, p_as_sheet, t_settings);
+        if (t_state == 1)
+            return kTsPrinterDialogResultUnavailable;
+        if (t_state != 2)
+            return kTsPrinterDialogResultCancelled;
+        TsCupsSettings t_chosen;
+        t_chosen.page_width = t_settings.paper_width >= 1 && t_settings.paper_width <= 65535 ? t_settings.paper_width : page_width;
+        t_chosen.page_height = t_settings.paper_height >= 1 && t_settings.paper_height <= 65535 ? t_settings.paper_height : page_height;
+        t_chosen.orientation = t_settings.orientation <= 3 ? t_settings.orientation : uint32_t(page_orientation);
+        if (p_kind == kTsPrinterDialogKindPageSetup)
+        {
+            page_width = t_chosen.page_width;
+            page_height = t_chosen.page_height;
+            page_orientation = TsPrinterOrientation(t_chosen.orientation);
+            return kTsPrinterDialogResultDone;
+        }
+        t_chosen.page_scale = t_settings.scale > 0 && t_settings.scale < 1000 ? t_settings.scale : page_scale;
+        t_chosen.copies = t_settings.copies >= 1 ? t_settings.copies : 1;
+        t_chosen.collate = t_settings.collate;
+        t_chosen.duplex = t_settings.duplex <= 2 ? t_settings.duplex : 0;
+        t_chosen.color = job_color;
+        t_settings.printer[sizeof(t_settings.printer) - 1] = '\0';
+        t_settings.output_file[sizeof(t_settings.output_file) - 1] = '\0';
+        // A queue the service does not know (the dialog's own file
+        // printer) keeps the current queue; the choice is still taken.
+        if (!Select(t_settings.printer, &t_chosen))
+            (void)Select(m_name.c_str(), &t_chosen);
+        if (t_settings.output_file[0] != '\0')
+        {
+            TsStringRef t_path = nullptr;
+            if (TsStringCreateWithBytes(reinterpret_cast<const uint8_t *>(t_settings.output_file), uindex_t(strlen(t_settings.output_file)),
+                                        kTsStringEncodingUTF8, false, t_path))
+            {
+                SetDeviceOutput(kTsPrinterOutputTypeFile, t_path);
+                TsValueRelease(t_path);
+            }
+        }
+        return kTsPrinterDialogResultDone;
     }
 
     // Hands the job's finished file to the queue with the job's options.
