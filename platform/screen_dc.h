@@ -98,6 +98,9 @@ public:
     int32_t dodragdrop(TsPlatformWindow *p_window, TsPasteboard *p_pasteboard, uint32_t p_allowed,
                        TsObject *p_image, const TsPoint *p_offset) override;
     bool hasfeature(uint32_t p_feature) override;
+    // The printing service's printer and its printers' names.
+    TsPrinter *createprinter() override;
+    bool listprinters(TsStringRef &r_list) override;
     bool ownsselection() override;
     bool setselection(TsPasteboard *p_pasteboard) override;
     TsPasteboard *getselection() override;
