@@ -108,6 +108,9 @@ public:
     // [SECTION] Menus (menus_engine.cpp)
 
     void updatemenubar(bool p_force) override;
+    // The menu bar hidden and shown again (menus_engine.cpp).
+    void showmenu() override;
+    void hidemenu() override;
     bool popupmenu(TsStringRef p_text, uint8_t p_mode, TsStringRef p_title, TsPoint p_location, int32_t p_align,
                    uint16_t &r_index, TsStringRef &r_pick, TsStringRef &r_title) override;
     void seticonmenu(TsStringRef p_text) override;
