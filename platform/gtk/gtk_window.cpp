@@ -81,13 +81,21 @@ protected:
         };
         if (uint32_t(t_style) < sizeof(s_hints) / sizeof(s_hints[0]))
             gtk_window_set_type_hint(GTK_WINDOW(m_window), s_hints[t_style]);
+        // The backdrop lies under everything and never takes the keyboard.
+        bool t_backdrop = TsPlatformIsBackdrop(this);
+        if (t_backdrop)
+        {
+            gtk_window_set_type_hint(GTK_WINDOW(m_window), GDK_WINDOW_TYPE_HINT_DESKTOP);
+            gtk_window_set_skip_taskbar_hint(GTK_WINDOW(m_window), TRUE);
+            gtk_window_set_skip_pager_hint(GTK_WINDOW(m_window), TRUE);
+        }
         if (t_style == kTsPlatformWindowStylePalette)
             gtk_window_set_keep_above(GTK_WINDOW(m_window), TRUE);
         gtk_window_set_decorated(GTK_WINDOW(m_window), HasDecoration(kTsPlatformWindowDecorationTitle));
         gtk_window_set_deletable(GTK_WINDOW(m_window), HasDecoration(kTsPlatformWindowDecorationClose));
         gtk_window_set_resizable(GTK_WINDOW(m_window), HasDecoration(kTsPlatformWindowDecorationSize));
-        gtk_window_set_accept_focus(GTK_WINDOW(m_window), !t_popup);
-        gtk_window_set_focus_on_map(GTK_WINDOW(m_window), !t_popup);
+        gtk_window_set_accept_focus(GTK_WINDOW(m_window), !t_popup && !t_backdrop);
+        gtk_window_set_focus_on_map(GTK_WINDOW(m_window), !t_popup && !t_backdrop);
         gtk_window_set_gravity(GTK_WINDOW(m_window), GDK_GRAVITY_STATIC);
 
         m_area = gtk_drawing_area_new();
@@ -357,6 +365,15 @@ protected:
             return;
         m_grabbed = false;
         gdk_seat_ungrab(gdk_display_get_default_seat(gtk_widget_get_display(m_window)));
+    }
+
+    void DoLowerBehindOthers() override
+    {
+        GdkWindow *t_gdk = m_window != nullptr ? gtk_widget_get_window(m_window) : nullptr;
+        if (t_gdk == nullptr)
+            return;
+        gtk_window_set_keep_below(GTK_WINDOW(m_window), TRUE);
+        gdk_window_lower(t_gdk);
     }
 
     void DoClosePopup() override
