@@ -136,8 +136,46 @@ protected:
         ApplyGeometry();
         gtk_widget_set_opacity(m_window, GetOpacity());
         gtk_widget_realize(m_window);
+        ApplyShape();
         gtk_im_context_set_client_window(m_im, gtk_widget_get_window(m_area));
         m_id = s_next_id++;
+    }
+
+    // A shaped window shows, and takes the pointer, only where its mask
+    // is not transparent: elsewhere the windows beneath it show and take
+    // the clicks.
+    void ApplyShape()
+    {
+        TsPlatformWindowMask *t_mask = GetMask();
+        if (t_mask == nullptr)
+        {
+            gtk_widget_shape_combine_region(m_window, nullptr);
+            gtk_widget_input_shape_combine_region(m_window, nullptr);
+            return;
+        }
+        cairo_region_t *t_region = cairo_region_create();
+        const uint8_t *t_alpha = static_cast<const uint8_t *>(t_mask->alpha.pixels);
+        for (uint32_t y = 0; y < t_mask->alpha.height; y++)
+        {
+            const uint8_t *t_row = t_alpha + size_t(y) * t_mask->alpha.stride;
+            uint32_t x = 0;
+            while (x < t_mask->alpha.width)
+            {
+                while (x < t_mask->alpha.width && t_row[x] == 0)
+                    x++;
+                uint32_t t_start = x;
+                while (x < t_mask->alpha.width && t_row[x] != 0)
+                    x++;
+                if (x > t_start)
+                {
+                    cairo_rectangle_int_t t_run = {int(t_start), int(y), int(x - t_start), 1};
+                    cairo_region_union_rectangle(t_region, &t_run);
+                }
+            }
+        }
+        gtk_widget_shape_combine_region(m_window, t_region);
+        gtk_widget_input_shape_combine_region(m_window, t_region);
+        cairo_region_destroy(t_region);
     }
 
     void ApplyTitle()
@@ -264,7 +302,10 @@ protected:
         if (t_changes & kTsPlatformWindowChangeCursor)
             TsPlatformMouseUpdateCursor(this);
         if (t_changes & kTsPlatformWindowChangeMask)
+        {
+            ApplyShape();
             gtk_widget_queue_draw(m_area);
+        }
     }
 
     bool DoSetProperty(TsPlatformWindowProperty p_property, TsPlatformPropertyType p_type, const void *p_value) override

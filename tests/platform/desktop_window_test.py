@@ -7,8 +7,11 @@ server: xdotool clicks, PIL reads the screen.
 What is checked: the backdrop fills the screen around a stack's window in
 its colour, then tiled with an image's pixels as its pattern, and is gone
 when set to none; clicks on it send mouseDownInBackdrop and
-mouseUpInBackdrop with the button, clicks on the stack do not. Scripts
-write what they see to a log.
+mouseUpInBackdrop with the button, clicks on the stack do not. A stack
+whose windowShape is an image transparent in its right half shows, without
+a frame, only its left half, the stack beneath showing and taking the
+clicks in the right half; an opaque image gives a rectangular window.
+Scripts write what they see to a log.
 """
 import os
 import shutil
@@ -161,6 +164,97 @@ end mouseUp
         time.sleep(0.5)
         self.assertEqual(len(self.lines('backdrop')), 4)
         self.assertEqual(self.pixel(400, 275), (255, 255, 255))
+
+    # [SECTION] Window shapes
+
+    # A blue stack under a red one whose window takes the shape of an
+    # image opaque in its left half only; the opaque image of "Square"
+    # has no transparency and gives no shape.
+    UNDER = '''on startUp
+  set the rect of this stack to 100,100,500,400
+  set the label of this stack to "Under"
+end startUp
+on openStack
+  set the showBorder of this card to false
+  set the backgroundColor of this card to "0,0,255"
+  send "openShaped" to me in 200 milliseconds
+end openStack
+on openShaped
+  go stack "Shaped"
+end openShaped
+on mouseUp
+  note "up" && the label of this stack
+end mouseUp
+'''
+    SHAPED = '''on preOpenStack
+  set the rect of this stack to 200,150,400,350
+  set the label of this stack to "Shaped"
+end preOpenStack
+on openStack
+  set the showBorder of this card to false
+  set the backgroundColor of this card to "255,0,0"
+  repeat for each item tName in "Half,Square"
+    create image tName
+    set the width of image tName to 200
+    set the height of image tName to 200
+    hide image tName
+  end repeat
+  put empty into tPixels
+  put empty into tAlpha
+  put empty into tOpaque
+  repeat 200
+    repeat with x = 1 to 200
+      put numToByte(0) & numToByte(255) & numToByte(0) & numToByte(0) after tPixels
+      if x <= 100 then put numToByte(255) after tAlpha
+      else put numToByte(0) after tAlpha
+      put numToByte(255) after tOpaque
+    end repeat
+  end repeat
+  set the imageData of image "Half" to tPixels
+  set the alphaData of image "Half" to tAlpha
+  set the imageData of image "Square" to tPixels
+  set the alphaData of image "Square" to tOpaque
+  set the windowShape of this stack to the id of image "Half"
+  send "ready" to me in 300 milliseconds
+end openStack
+on ready
+  note "ready" && (the windowShape of this stack is the id of image "Half")
+end ready
+on mouseUp
+  note "up" && the label of this stack
+  set the windowShape of this stack to the id of image "Square"
+  note "square" && (the windowShape of this stack is the id of image "Square") && the decorations of this stack
+end mouseUp
+'''
+
+    def test_a_shaped_window_shows_and_takes_clicks_only_inside_its_shape(self):
+        self.start_stack('shape', self.UNDER, {'substacks/Shaped.script': self.SHAPED})
+        self.assertIn('ready true', read(self.log))
+        red, blue = (255, 0, 0), (0, 0, 255)
+        # The left half of the shaped window is red to its top-left
+        # corner (no title bar); its right half lets the stack beneath
+        # show.
+        self.assertTrue(wait_for(lambda: self.pixel(250, 250) == red), self.pixel(250, 250))
+        image = self.settled(190, 140, 230, 230)
+        for (x, y), colour in (((200, 150), red), ((299, 349), red), ((250, 250), red), ((301, 150), blue),
+                               ((350, 250), blue), ((399, 349), blue), ((195, 250), blue), ((250, 355), blue)):
+            self.assertEqual(image.getpixel((x - 190, y - 140)), colour, (x, y))
+        # A click outside the shape goes to the window beneath.
+        self.click(350, 250)
+        self.assertTrue(wait_for(lambda: self.lines('up')), read(self.log))
+        self.assertEqual(self.lines('up'), ['up Under'])
+        # One inside it to the shaped stack, which then takes the opaque
+        # image: no shape, a rectangular window without a frame.
+        self.click(250, 250)
+        self.assertTrue(wait_for(lambda: self.lines('square')), read(self.log))
+        self.assertEqual(self.lines('up'), ['up Under', 'up Shaped'])
+        self.assertEqual(self.lines('square'), ['square true '])
+        self.assertTrue(wait_for(lambda: self.pixel(350, 250) == red), self.pixel(350, 250))
+        self.assertEqual(self.pixel(201, 151), red)
+        self.assertEqual(self.pixel(398, 348), red)
+        self.click(350, 250)
+        self.assertTrue(wait_for(lambda: len(self.lines('up')) >= 3), read(self.log))
+        self.assertEqual(self.lines('up')[2], 'up Shaped')
 
 
 if __name__ == '__main__':
