@@ -71,11 +71,13 @@ bool TsScreenDC::open()
     TsScreenDCInstallStackEffects(true);
     TsScreenDCInstallHandlers(true);
     TsPlatformInstallDialogHooks();
+    openbackdrop();
     return true;
 }
 
 void TsScreenDC::close()
 {
+    closebackdrop();
     TsPlatformMenuResetEngineState();
     TsSystemClipboardReset();
     TsSystemSelectionReset();
