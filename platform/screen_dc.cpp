@@ -72,11 +72,13 @@ bool TsScreenDC::open()
     TsScreenDCInstallHandlers(true);
     TsPlatformInstallDialogHooks();
     TsPlatformInstallPrintDialogHooks();
+    openbackdrop();
     return true;
 }
 
 void TsScreenDC::close()
 {
+    closebackdrop();
     TsPlatformMenuResetEngineState();
     TsSystemClipboardReset();
     TsSystemSelectionReset();

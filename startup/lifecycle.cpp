@@ -592,6 +592,12 @@ int X_close()
     // After an interrupt no script runs any more.
     if (TsSignalsGetEndingSignal() == SIGINT)
         Tslockmessages = true;
+    // The backdrop goes first.
+    if (Tsscreen != nullptr)
+    {
+        Tsscreen->disablebackdrop(false);
+        Tsscreen->disablebackdrop(true);
+    }
     if (TsStartupInterfaceFinalize != nullptr)
     {
         TsExecContext t_ctxt;

@@ -16,6 +16,7 @@ struct TsGRaster;
 
 class TsExecContext;
 class TsObject;
+struct TsPattern;
 class TsPasteboard;
 class TsPlatformWindow;
 class TsObjectHandle;
@@ -336,6 +337,19 @@ public:
     virtual void hidemenu() {}
     virtual void showtaskbar() {}
     virtual void hidetaskbar() {}
+
+    // [SECTION] The backdrop
+    // A window behind the stacks' windows, filled with a colour or a
+    // pattern, whose clicks send "mouseDownInBackdrop" and
+    // "mouseUpInBackdrop". The bare screen shows none.
+
+    virtual void enablebackdrop(bool p_hard) {}
+    virtual void disablebackdrop(bool p_hard) {}
+    // The backdrop is filled with [p_pattern] (borrowed; null for none) or
+    // else with [p_color]; [p_image] is not used.
+    virtual void configurebackdrop(const TsColor &p_color, TsPattern *p_pattern, TsObject *p_image) {}
+    // After the raiseWindows setting changed.
+    virtual void enactraisewindows() {}
 
     // [SECTION] Clipboard
     // The bare screen has no system clipboard: it owns none, hands none out
