@@ -200,19 +200,10 @@ TsPrinterOrientation TsCupsOrientationFromCode(const char *p_code)
 constexpr uint32_t kTsCupsKeyName = 0x4E4D4541;     // "NMEA"
 constexpr uint32_t kTsCupsKeySettings = 0x4C585053; // "LXPS"
 
-// The settings a blob carries, read back into the printer on selection.
-struct TsCupsSettings
-{
-    int32_t page_width = 612, page_height = 792;
-    uint32_t orientation = 0;
-    double page_scale = 1.0;
-    uint32_t copies = 1;
-    bool collate = false;
-    uint32_t duplex = 0;
-    bool color = true;
-};
 
-std::string TsCupsSettingsFormat(const TsCupsSettings &p_settings)
+} // namespace
+
+std::string TsSystemPrinterSettingsFormat(const TsSystemPrinterSettings &p_settings)
 {
     char t_text[256];
     snprintf(t_text, sizeof(t_text), "paper=%dx%d\norientation=%u\nscale=%.17g\ncopies=%u\ncollate=%d\nduplex=%u\ncolor=%d\n",
@@ -221,9 +212,7 @@ std::string TsCupsSettingsFormat(const TsCupsSettings &p_settings)
     return t_text;
 }
 
-// Reads the settings lines of [p_text]; false for a line of an unknown key
-// or a value out of its range, so that a damaged blob is refused whole.
-bool TsCupsSettingsParse(const char *p_text, uint32_t p_length, TsCupsSettings &r_settings)
+bool TsSystemPrinterSettingsParse(const char *p_text, uint32_t p_length, TsSystemPrinterSettings &x_settings)
 {
     std::string t_text(p_text, p_length);
     size_t t_start = 0;
@@ -234,6 +223,8 @@ bool TsCupsSettingsParse(const char *p_text, uint32_t p_length, TsCupsSettings &
             return false; // every line ends with a line feed
         std::string t_line = t_text.substr(t_start, t_end - t_start);
         t_start = t_end + 1;
+        if (t_line.find('\0') != std::string::npos)
+            return false; // the values below are read as C strings
         size_t t_equals = t_line.find('=');
         if (t_equals == std::string::npos)
             return false;
@@ -249,8 +240,8 @@ bool TsCupsSettingsParse(const char *p_text, uint32_t p_length, TsCupsSettings &
             long t_height = strtol(t_second, &t_rest, 10);
             if (t_rest == t_second || *t_rest != '\0' || t_width < 1 || t_width > 65535 || t_height < 1 || t_height > 65535)
                 return false;
-            r_settings.page_width = int32_t(t_width);
-            r_settings.page_height = int32_t(t_height);
+            x_settings.page_width = int32_t(t_width);
+            x_settings.page_height = int32_t(t_height);
             continue;
         }
         if (t_key == "scale")
@@ -258,27 +249,30 @@ bool TsCupsSettingsParse(const char *p_text, uint32_t p_length, TsCupsSettings &
             double t_scale = strtod(t_value, &t_rest);
             if (t_rest == t_value || *t_rest != '\0' || !(t_scale > 0 && t_scale < 1000))
                 return false;
-            r_settings.page_scale = t_scale;
+            x_settings.page_scale = t_scale;
             continue;
         }
         unsigned long t_number = strtoul(t_value, &t_rest, 10);
         if (t_rest == t_value || *t_rest != '\0' || *t_value == '-')
             return false;
         if (t_key == "orientation" && t_number <= 3)
-            r_settings.orientation = uint32_t(t_number);
+            x_settings.orientation = uint32_t(t_number);
         else if (t_key == "copies" && t_number >= 1 && t_number <= 9999)
-            r_settings.copies = uint32_t(t_number);
+            x_settings.copies = uint32_t(t_number);
         else if (t_key == "collate" && t_number <= 1)
-            r_settings.collate = t_number != 0;
+            x_settings.collate = t_number != 0;
         else if (t_key == "duplex" && t_number <= 2)
-            r_settings.duplex = uint32_t(t_number);
+            x_settings.duplex = uint32_t(t_number);
         else if (t_key == "color" && t_number <= 1)
-            r_settings.color = t_number != 0;
+            x_settings.color = t_number != 0;
         else
             return false;
     }
     return true;
 }
+
+namespace
+{
 
 // [SECTION] Printer
 
@@ -330,8 +324,8 @@ protected:
         const char *t_chars = t_name.getstring();
         if (t_name.getlength() == 0 || memchr(t_chars, '\0', t_name.getlength()) == nullptr)
             return false;
-        TsCupsSettings t_settings;
-        if (!TsCupsSettingsParse(t_lines.getstring(), t_lines.getlength(), t_settings))
+        TsSystemPrinterSettings t_settings;
+        if (!TsSystemPrinterSettingsParse(t_lines.getstring(), t_lines.getlength(), t_settings))
             return false;
         return Select(t_chars, &t_settings);
     }
@@ -349,7 +343,7 @@ protected:
         r_size = 0;
         if (!m_valid)
             return;
-        TsCupsSettings t_settings;
+        TsSystemPrinterSettings t_settings;
         t_settings.page_width = page_width;
         t_settings.page_height = page_height;
         t_settings.orientation = uint32_t(page_orientation);
@@ -358,7 +352,7 @@ protected:
         t_settings.collate = job_collate;
         t_settings.duplex = job_duplex;
         t_settings.color = job_color;
-        std::string t_lines = TsCupsSettingsFormat(t_settings);
+        std::string t_lines = TsSystemPrinterSettingsFormat(t_settings);
         TsDictionary t_blob;
         void *t_bytes = nullptr;
         uint32_t t_size = 0;
@@ -502,7 +496,7 @@ private:
     // reads its defaults, or [p_settings] when given, into the engine's
     // settings. False, with nothing changed, for a name the service does not
     // know.
-    bool Select(const char *p_name, const TsCupsSettings *p_settings)
+    bool Select(const char *p_name, const TsSystemPrinterSettings *p_settings)
     {
         const TsCupsFunctions *t_cups = TsCupsLoad();
         TsCupsDests t_dests(t_cups);
@@ -511,7 +505,7 @@ private:
             return false;
         m_valid = true;
         m_name = t_dest != nullptr ? t_dest->name : "";
-        TsCupsSettings t_settings;
+        TsSystemPrinterSettings t_settings;
         if (p_settings != nullptr)
             t_settings = *p_settings;
         else if (t_dest != nullptr)
@@ -603,7 +597,7 @@ private:
             return kTsPrinterDialogResultUnavailable;
         if (t_state != 2)
             return kTsPrinterDialogResultCancelled;
-        TsCupsSettings t_chosen;
+        TsSystemPrinterSettings t_chosen;
         t_chosen.page_width = t_settings.paper_width >= 1 && t_settings.paper_width <= 65535 ? t_settings.paper_width : page_width;
         t_chosen.page_height = t_settings.paper_height >= 1 && t_settings.paper_height <= 65535 ? t_settings.paper_height : page_height;
         t_chosen.orientation = t_settings.orientation <= 3 ? t_settings.orientation : uint32_t(page_orientation);
