@@ -595,6 +595,7 @@ const TsPlatformBackend s_backend = {
     TsGtkTrackScreenArea,
     TsGtkCreateSelection, TsGtkSetDragImage,
     TsGtkCancelDialog,
+    TsGtkBeginPrintDialog, TsGtkEndPrintDialog, TsGtkCancelPrintDialog,
 };
 }
 
