@@ -10,11 +10,17 @@ when set to none; clicks on it send mouseDownInBackdrop and
 mouseUpInBackdrop with the button, clicks on the stack do not. A stack
 whose windowShape is an image transparent in its right half shows, without
 a frame, only its left half, the stack beneath showing and taking the
-clicks in the right half; an opaque image gives a rectangular window.
+clicks in the right half; an opaque image gives a rectangular window. A
+field in the family of a font file that no font list has takes the file's
+glyphs as soon as it is loaded (as wide as hb-shape measures them, its ink
+as wide and as dark as hb-view draws it) and loses them when unloaded;
+fontNames and fontFilesInUse follow.
 Scripts write what they see to a log.
 """
+import json
 import os
 import shutil
+import subprocess
 import sys
 import time
 import unittest
@@ -24,9 +30,9 @@ from engine_display import DisplayTestCase, arguments, place, read, requires, wa
 ENGINE, MAKE_STACK, TOOLS, WORK = arguments()
 
 try:
-    from PIL import ImageGrab
+    from PIL import Image, ImageGrab
 except ImportError:  # the interpreter has no PIL: the cases fail
-    ImageGrab = None
+    Image = ImageGrab = None
 
 NOTE = '''on note pText
   open file "%(log)s" for binary append
@@ -255,6 +261,98 @@ end mouseUp
         self.click(350, 250)
         self.assertTrue(wait_for(lambda: len(self.lines('up')) >= 3), read(self.log))
         self.assertEqual(self.lines('up')[2], 'up Shaped')
+
+    # [SECTION] Font files
+
+    # A field in the family of a font file no font list has: DejaVu Sans
+    # Mono renamed, so that only the file loaded names it.
+    FONTS = '''on startUp
+  set the rect of this stack to 100,100,500,300
+  set the label of this stack to "Fonts"
+end startUp
+on openStack
+  set the showBorder of this card to false
+  set the backgroundColor of this card to "255,255,255"
+  create field "F"
+  set the rect of field "F" to 10,10,390,60
+  set the showBorder of field "F" to false
+  set the opaque of field "F" to false
+  set the textFont of field "F" to "Qzpfix Sans Mono"
+  set the textSize of field "F" to 20
+  set the textColor of field "F" to "0,0,0"
+  put "iiiiiiii" into field "F"
+  tell "ready"
+end openStack
+on tell pWhat
+  note pWhat && (the fontNames contains "Qzpfix") && the formattedWidth of line 1 of field "F" && "[" & the fontFilesInUse & "]"
+end tell
+on mouseUp
+  if the fontFilesInUse is empty then
+    start using font file "FONT" globally
+    put the result into tResult
+    start using font file "FONT" globally
+    tell "loaded" && "[" & tResult & the result & "]"
+  else
+    stop using font file "FONT"
+    tell "unloaded" && "[" & the result & "]"
+  end if
+end mouseUp
+'''
+
+    def ink_columns(self, image, box):
+        """The first and last columns of [box] of [image] holding a dark
+        pixel, and how many dark pixels there are."""
+        left, top, right, bottom = box
+        columns = [x for x in range(left, right) if any(sum(image.getpixel((x, y))[:3]) < 300 for y in range(top, bottom))]
+        dark = sum(1 for x in range(left, right) for y in range(top, bottom) if sum(image.getpixel((x, y))[:3]) < 300)
+        return (columns[0], columns[-1], dark) if columns else (None, None, 0)
+
+    @requires(shutil.which('hb-shape') and shutil.which('hb-view'), 'needs hb-shape and hb-view')
+    def test_a_font_file_loaded_is_used_by_a_field_at_once(self):
+        folder = os.path.join(WORK, 'fonts-data')
+        os.makedirs(folder, exist_ok=True)
+        font = os.path.join(folder, 'qzpfix.ttf')
+        with open('/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf', 'rb') as source:
+            data = source.read()
+        data = data.replace(b'DejaVu', b'Qzpfix').replace('DejaVu'.encode('utf-16-be'), 'Qzpfix'.encode('utf-16-be'))
+        with open(font, 'wb') as out:
+            out.write(data)
+        shaped = subprocess.run(['hb-shape', '--font-size=2000', '--output-format=json', font, 'iiiiiiii'],
+                                capture_output=True, timeout=60, check=True)
+        width = sum(glyph['ax'] for glyph in json.loads(shaped.stdout)) / 100
+        picture = os.path.join(folder, 'glyphs.png')
+        subprocess.run(['hb-view', '--font-size=20', '--margin=0', '--output-format=png', '-o', picture, font,
+                        'iiiiiiii'], capture_output=True, timeout=60, check=True)
+        glyphs = Image.open(picture).convert('RGB')
+        first, last, dark = self.ink_columns(glyphs, (0, 0) + glyphs.size)
+
+        self.start_stack('fonts', self.FONTS.replace('FONT', font))
+        before = self.lines('ready')[0].split()
+        self.assertEqual(before[1], 'false')
+        # Before: another family's narrower glyphs.
+        self.assertGreater(abs(float(before[2]) - width), 20, before)
+        field = (110, 110, 490, 160)
+        self.click(300, 250)
+        self.assertTrue(wait_for(lambda: self.lines('loaded')), read(self.log))
+        loaded = self.lines('loaded')[0]
+        self.assertTrue(loaded.startswith('loaded [] true '), loaded)
+        self.assertLessEqual(abs(float(loaded.split()[3]) - width), 1, (loaded, width))
+        self.assertTrue(loaded.endswith('[%s]' % font), loaded)
+        # The field's glyphs on the screen: as wide and as dark as
+        # HarfBuzz draws them from the file.
+        time.sleep(0.5)
+        image = self.settled(*field[:2], field[2] - field[0], field[3] - field[1])
+        f_first, f_last, f_dark = self.ink_columns(image, (0, 0) + image.size)
+        self.assertIsNotNone(f_first)
+        self.assertLessEqual(abs((f_last - f_first) - (last - first)), 2, ((f_first, f_last), (first, last)))
+        self.assertLessEqual(abs(f_dark - dark), max(6, dark // 5), (f_dark, dark))
+        # Unloaded: gone from the font names and from the field.
+        self.click(300, 250)
+        self.assertTrue(wait_for(lambda: self.lines('unloaded')), read(self.log))
+        unloaded = self.lines('unloaded')[0].split()
+        self.assertEqual(unloaded[:3], ['unloaded', '[]', 'false'], unloaded)
+        self.assertEqual(unloaded[3], before[2])
+        self.assertEqual(unloaded[4], '[]')
 
 
 if __name__ == '__main__':
