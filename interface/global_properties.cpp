@@ -298,6 +298,8 @@ void TsInterfaceSetLockCursor(TsExecContext &ctxt, bool p_value)
     TsStack *t_stack = t_object != nullptr ? TsStackFromObject(t_object->getstack()) : nullptr;
     if (t_stack != nullptr)
         t_stack->resetcursor(true);
+    if (Tsscreen != nullptr)
+        Tsscreen->cursorunlocked();
 }
 
 void TsInterfaceGetLockErrors(TsExecContext &ctxt, bool &r_value)

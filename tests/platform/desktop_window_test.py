@@ -14,9 +14,14 @@ clicks in the right half; an opaque image gives a rectangular window. A
 field in the family of a font file that no font list has takes the file's
 glyphs as soon as it is loaded (as wide as hb-shape measures them, its ink
 as wide and as dark as hb-view draws it) and loses them when unloaded;
-fontNames and fontFilesInUse follow.
+fontNames and fontFilesInUse follow. A locked cursor stays as it was over
+a field until it is unlocked, by command or property, when the pointer
+shows the cursor of what it is over at once (read with XFixes). On an
+Xephyr screen inside Xvfb (whose own screen keeps its size), xrandr's
+resizes each send one desktopChanged, with the new screenRect.
 Scripts write what they see to a log.
 """
+import ctypes
 import json
 import os
 import shutil
@@ -353,6 +358,180 @@ end mouseUp
         self.assertEqual(unloaded[:3], ['unloaded', '[]', 'false'], unloaded)
         self.assertEqual(unloaded[3], before[2])
         self.assertEqual(unloaded[4], '[]')
+
+    # [SECTION] The cursor lock
+
+    # The stack runs the commands the test writes to a file, one at a time.
+    CURSORS = '''on startUp
+  set the rect of this stack to 100,100,500,300
+  set the label of this stack to "Cursors"
+end startUp
+on openStack
+  set the showBorder of this card to false
+  create field "F"
+  set the rect of field "F" to 200,10,390,190
+  put "Some text" into field "F"
+  send "poll" to me in 100 milliseconds
+  note "ready"
+end openStack
+on poll
+  if there is a file "%(commands)s" then
+    open file "%(commands)s" for read
+    read from file "%(commands)s" until eof
+    put it into tCommand
+    close file "%(commands)s"
+    delete file "%(commands)s"
+    do tCommand
+    note "done" && tCommand
+  end if
+  send "poll" to me in 100 milliseconds
+end poll
+'''
+
+    def command(self, text):
+        """Has the stack run [text] and waits until it has."""
+        done = len(self.lines('done'))
+        with open(self.commands + '.new', 'w') as out:
+            out.write(text)
+        os.rename(self.commands + '.new', self.commands)
+        self.assertTrue(wait_for(lambda: len(self.lines('done')) > done), read(self.log))
+
+    def cursor(self):
+        """The cursor the X server shows now, by its picture (XFixes)."""
+        display = X11.XOpenDisplay(self.display.encode())
+        self.assertTrue(display)
+        try:
+            image = XFIXES.XFixesGetCursorImage(display)
+            self.assertTrue(image)
+            shown = image.contents
+            picture = (shown.width, shown.height, shown.xhot, shown.yhot,
+                       tuple(shown.pixels[i] & 0xFFFFFFFF for i in range(shown.width * shown.height)))
+            X11.XFree(image)
+            return picture
+        finally:
+            X11.XCloseDisplay(display)
+
+    def steady_cursor(self):
+        """The cursor once it has stayed the same for a moment."""
+        time.sleep(0.3)
+        previous = self.cursor()
+        end = time.monotonic() + 10
+        while time.monotonic() < end:
+            time.sleep(0.2)
+            now = self.cursor()
+            if now == previous:
+                return now
+            previous = now
+        return previous
+
+    def move(self, x, y):
+        self.client('xdotool', 'mousemove', str(x), str(y))
+        return self.steady_cursor()
+
+    def test_a_locked_cursor_stays_until_it_is_unlocked(self):
+        self.commands = os.path.join(WORK, 'cursors-commands.txt')
+        if os.path.exists(self.commands):
+            os.remove(self.commands)
+        self.CURSORS_SCRIPT = self.CURSORS.replace('%(commands)s', self.commands)
+        self.start_stack('cursors', self.CURSORS_SCRIPT)
+        card = self.move(150, 200)
+        field = self.move(400, 200)
+        self.assertNotEqual(card, field)
+        self.assertEqual(self.move(150, 200), card)
+        # Locked over the card: the field's cursor does not show.
+        self.command('lock cursor')
+        self.assertEqual(self.move(400, 200), card)
+        # Unlocked: the cursor of what the pointer is over, at once.
+        self.command('unlock cursor')
+        self.assertEqual(self.steady_cursor(), field)
+        # The property does the same.
+        self.command('set the lockCursor to true')
+        self.assertEqual(self.move(150, 200), field)
+        self.command('set the lockCursor to false')
+        self.assertEqual(self.steady_cursor(), card)
+
+
+class XFixesCursorImage(ctypes.Structure):
+    _fields_ = [('x', ctypes.c_short), ('y', ctypes.c_short), ('width', ctypes.c_ushort),
+                ('height', ctypes.c_ushort), ('xhot', ctypes.c_ushort), ('yhot', ctypes.c_ushort),
+                ('cursor_serial', ctypes.c_ulong), ('pixels', ctypes.POINTER(ctypes.c_ulong)),
+                ('atom', ctypes.c_ulong), ('name', ctypes.c_char_p)]
+
+
+X11 = ctypes.CDLL('libX11.so.6')
+X11.XOpenDisplay.restype = ctypes.c_void_p
+X11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+X11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+X11.XFree.argtypes = [ctypes.c_void_p]
+XFIXES = ctypes.CDLL('libXfixes.so.3')
+XFIXES.XFixesGetCursorImage.restype = ctypes.POINTER(XFixesCursorImage)
+XFIXES.XFixesGetCursorImage.argtypes = [ctypes.c_void_p]
+
+
+# [SECTION] Screen changes
+
+@requires(shutil.which('Xvfb') and shutil.which('Xephyr') and shutil.which('xrandr'),
+          'needs Xvfb, Xephyr and xrandr')
+class ScreenChanges(DisplayTestCase):
+    """Xvfb's screen keeps the size it started with, so the engine runs on
+    an Xephyr server inside it, whose screen xrandr resizes."""
+
+    def setUp(self):
+        super().setUp()
+        read_end, write_end = os.pipe()
+        self.nested = subprocess.Popen(['Xephyr', '-displayfd', str(write_end), '-screen', '1024x768', '-resizeable',
+                                        '-nolisten', 'tcp', '-noreset'], pass_fds=(write_end,), env=self.env,
+                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        number = b''
+        end = time.monotonic() + 20
+        while not number.endswith(b'\n') and time.monotonic() < end:
+            chunk = os.read(read_end, 16)
+            if not chunk:
+                break
+            number += chunk
+        os.close(read_end)
+        self.assertTrue(number.endswith(b'\n'), 'Xephyr reported no display')
+        self.env = dict(self.env, DISPLAY=':' + number.decode().strip())
+
+    def tearDown(self):
+        if self.engine_process is not None and self.engine_process.poll() is None:
+            self.engine_process.kill()
+            self.engine_process.communicate()
+        if self.nested.poll() is None:
+            self.nested.terminate()
+            self.nested.wait(10)
+        super().tearDown()
+
+    SCREENS = '''on startUp
+  set the rect of this stack to 100,100,400,300
+  set the label of this stack to "Screens"
+end startUp
+on openStack
+  note "ready" && the screenRect && the number of lines of the screenRects
+end openStack
+on desktopChanged
+  note "changed" && the screenRect && the number of lines of the screenRects
+end desktopChanged
+'''
+
+    def test_a_resized_screen_sends_desktopChanged_with_the_new_screenRect(self):
+        folder = os.path.join(WORK, 'screens')
+        log = os.path.join(folder, 'log.txt')
+        engine = place(ENGINE, MAKE_STACK, folder, {'stack.script': (self.SCREENS + NOTE) % {'log': log}})
+        self.start(engine)
+        self.assertTrue(wait_for(lambda: 'ready' in read(log)), read(log))
+        self.assertEqual(read(log).splitlines()[0], 'ready 0,0,1024,768 1')
+        # (The window system may report its screen once as the engine
+        # starts: desktopChanged follows every report.)
+        time.sleep(1)
+        for size in ('800x600', '1280x960'):
+            seen = len(read(log).splitlines())
+            self.client('xrandr', '-s', size)
+            self.assertTrue(wait_for(lambda: len(read(log).splitlines()) > seen), read(log))
+            time.sleep(0.5)
+            # One message for the change, with the screen as it now is.
+            self.assertEqual(read(log).splitlines()[seen:], ['changed 0,0,%s 1' % size.replace('x', ',')])
 
 
 if __name__ == '__main__':
