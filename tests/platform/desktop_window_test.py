@@ -18,11 +18,14 @@ fontNames and fontFilesInUse follow. A locked cursor stays as it was over
 a field until it is unlocked, by command or property, when the pointer
 shows the cursor of what it is over at once (read with XFixes). On an
 Xephyr screen inside Xvfb (whose own screen keeps its size), xrandr's
-resizes each send one desktopChanged, with the new screenRect.
+resizes each send one desktopChanged, with the new screenRect. Radio
+buttons of the engine's Macintosh look show the pictures of their state,
+plain, hilited and pressed, found pixel for pixel in the window.
 Scripts write what they see to a log.
 """
 import ctypes
 import json
+import math
 import os
 import shutil
 import subprocess
@@ -449,6 +452,84 @@ end poll
         self.assertEqual(self.move(150, 200), field)
         self.command('set the lockCursor to false')
         self.assertEqual(self.steady_cursor(), card)
+
+    # [SECTION] The Macintosh look's radio buttons
+
+    RADIOS = '''on startUp
+  set the rect of this stack to 100,100,400,250
+  set the label of this stack to "Radios"
+end startUp
+on openStack
+  set the lookAndFeel to "Macintosh"
+  set the showBorder of this card to false
+  set the backgroundColor of this card to "0,255,0"
+  repeat for each item tName in "R1,R2"
+    create button tName
+    set the style of button tName to "radioButton"
+    set the autoArm of button tName to false
+    set the label of button tName to empty
+  end repeat
+  set the rect of button "R1" to 20,20,140,50
+  set the rect of button "R2" to 20,80,140,110
+  set the hilite of button "R2" to true
+  send "ready" to me in 300 milliseconds
+end openStack
+on ready
+  note "ready" && the lookAndFeel && the hilite of button "R1" && the hilite of button "R2"
+end ready
+'''
+
+    @staticmethod
+    def radio_picture(pressed, hilited):
+        """The picture of a radio button of the Macintosh look: a ring of
+        diameter 12 about the centre of 16 x 16 pixels, one pixel thick on
+        white, or two thick on grey (0x707070) while pressed, with a black
+        dot of diameter 4 in the middle when hilited; None where clear."""
+        picture = {}
+        for y in range(16):
+            for x in range(16):
+                d = math.hypot(x + 0.5 - 8, y + 0.5 - 8)
+                if hilited and d < 2.5:
+                    picture[(x, y)] = (0, 0, 0)
+                elif d < (4.0 if pressed else 5.0):
+                    picture[(x, y)] = (0x70, 0x70, 0x70) if pressed else (255, 255, 255)
+                elif d < 6.0:
+                    picture[(x, y)] = (0, 0, 0)
+        return picture
+
+    def find_picture(self, image, picture):
+        """The top-left corners in [image] where every pixel of [picture]
+        is found."""
+        found = []
+        for top in range(image.height - 15):
+            for left in range(image.width - 15):
+                if all(image.getpixel((left + x, top + y)) == colour for (x, y), colour in picture.items()):
+                    found.append((left, top))
+        return found
+
+    def test_the_macintosh_radio_buttons_show_their_pictures_in_each_state(self):
+        self.start_stack('radios', self.RADIOS)
+        self.assertIn('ready Macintosh false true', read(self.log))
+        # (The window's content is at 100,100; the buttons' halves there.)
+        plain, hilited = self.radio_picture(False, False), self.radio_picture(False, True)
+        pressed, hilited_pressed = self.radio_picture(True, False), self.radio_picture(True, True)
+        first = self.settled(100, 100, 150, 60)
+        corners = self.find_picture(first, plain)
+        self.assertEqual(len(corners), 1, corners)
+        self.assertEqual(self.find_picture(first, pressed), [])
+        second = self.settled(100, 160, 150, 60)
+        self.assertEqual(len(self.find_picture(second, hilited)), 1)
+        self.assertEqual(self.find_picture(second, plain), [])
+        # Pressed, hilited or not; the clear corners show the card.
+        left, top = corners[0]
+        self.assertEqual(first.getpixel((left, top)), (0, 255, 0))
+        for area, picture in (((100, 100), pressed), ((100, 160), hilited_pressed)):
+            self.client('xdotool', 'mousemove', str(area[0] + 60), str(area[1] + 20 + 15), 'mousedown', '1')
+            time.sleep(0.5)
+            image = self.settled(area[0], area[1], 150, 60)
+            self.client('xdotool', 'mousemove', '390', '240', 'mouseup', '1')
+            time.sleep(0.5)
+            self.assertEqual(self.find_picture(image, picture), [(left, top)], area)
 
 
 class XFixesCursorImage(ctypes.Structure):
