@@ -20,7 +20,9 @@ shows the cursor of what it is over at once (read with XFixes). On an
 Xephyr screen inside Xvfb (whose own screen keeps its size), xrandr's
 resizes each send one desktopChanged, with the new screenRect. Radio
 buttons of the engine's Macintosh look show the pictures of their state,
-plain, hilited and pressed, found pixel for pixel in the window.
+plain, hilited and pressed, found pixel for pixel in the window. Setting
+the colors or the patterns of a card or of a stack as a whole redraws the
+window as the setters of single slots do.
 Scripts write what they see to a log.
 """
 import ctypes
@@ -530,6 +532,58 @@ end ready
             self.client('xdotool', 'mousemove', '390', '240', 'mouseup', '1')
             time.sleep(0.5)
             self.assertEqual(self.find_picture(image, picture), [(left, top)], area)
+
+    # [SECTION] All the colours or patterns at once
+
+    SLOTS = '''on startUp
+  set the rect of this stack to 100,100,300,250
+  set the label of this stack to "Slots"
+end startUp
+on openStack
+  set the showBorder of this card to false
+  set the backgroundColor of this card to "255,255,255"
+  create image "Tile"
+  set the width of image "Tile" to 2
+  set the height of image "Tile" to 2
+  put empty into tData
+  repeat 4
+    put numToByte(0) & numToByte(255) & numToByte(255) & numToByte(0) after tData
+  end repeat
+  set the imageData of image "Tile" to tData
+  hide image "Tile"
+  put 0 into sStep
+  send "ready" to me in 300 milliseconds
+end openStack
+local sStep
+on ready
+  note "ready"
+end ready
+on mouseUp
+  add 1 to sStep
+  switch sStep
+    case 1
+      set the colors of this card to return & "255,0,0"
+      break
+    case 2
+      set the backgroundColor of this card to empty
+      set the colors of this stack to return & "0,0,255"
+      break
+    case 3
+      set the patterns of this card to return & the id of image "Tile"
+      break
+  end switch
+  note "step" && sStep && line 2 of the colors of this card && line 2 of the patterns of this card
+end mouseUp
+'''
+
+    def test_the_colors_and_patterns_set_at_once_reach_the_window(self):
+        self.start_stack('slots', self.SLOTS)
+        self.assertTrue(wait_for(lambda: self.pixel(150, 150) == (255, 255, 255)), self.pixel(150, 150))
+        for step, colour in ((1, (255, 0, 0)), (2, (0, 0, 255)), (3, (255, 255, 0))):
+            self.click(200, 200)
+            self.assertTrue(wait_for(lambda: len(self.lines('step')) >= step), read(self.log))
+            self.assertTrue(wait_for(lambda: self.pixel(150, 150) == colour), (step, self.pixel(150, 150)))
+            self.assertEqual(self.pixel(290, 240), colour)
 
 
 class XFixesCursorImage(ctypes.Structure):
