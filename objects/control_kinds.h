@@ -152,6 +152,21 @@ public:
     bool isdisposable() const { return m_disposable; }
     static void setlooping(bool p_looping);
 
+    // [SECTION] Audio clip properties (objects/audio_clip.cpp)
+
+    const TsPropertyTable *getpropertytable() const override;
+    void GetSize(TsExecContext &ctxt, uint32_t &r_size);
+    void GetPlayDestination(TsExecContext &ctxt, int32_t &r_destination);
+    void SetPlayDestination(TsExecContext &ctxt, int32_t p_destination);
+    void GetPlayLoudness(TsExecContext &ctxt, int32_t &r_loudness);
+    void SetPlayLoudness(TsExecContext &ctxt, int32_t p_loudness);
+    // Stores [p_loudness] (kept to 0..100) in the record: the loudness word
+    // and its flag are there only when it is not 100. False when memory
+    // runs out (nothing changes then).
+    [[nodiscard]] bool setloudness(int32_t p_loudness);
+    static const TsPropertyInfo kAudioClipProperties[];
+    static const TsPropertyTable kAudioClipPropertyTable;
+
     // [SECTION] Video (objects/video_clip.cpp)
 
     // A video clip's movie as its record holds it: the bytes point into the

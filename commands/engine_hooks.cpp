@@ -5,7 +5,7 @@
 // drawing floor's text in the engine's fonts, the control kinds' factories
 // and the environment's command hook.
 
-#include "functions/engine_hooks.h"
+#include "commands/engine_hooks.h"
 
 #include "controls/button.h"
 #include "controls/eps.h"
@@ -19,6 +19,7 @@
 #include "exec/exec_url.h"
 #include "exec/externals.h"
 #include "functions/chunk.h"
+#include "commands/statement_factory.h"
 #include "functions/factories.h"
 #include "functions/operators.h"
 #include "functions/property_table.h"
@@ -304,7 +305,6 @@ void TsEngineInstallHooks()
     Tsobjectsetimagepixelshook = TsImageSetControlPixels;
     TsImageInstallPatternHooks();
     TsStartupPasteImage = TsImagePasteIntoEdited;
-    TsSellistInstallHooks();
     Tsobjectcreatesmallcontrolhook = TsEngineCreateSmallControl;
     TsPlayerInstallHooks();
 
