@@ -86,7 +86,7 @@ TsPlayer::TsPlayer()
       m_formattedheight(0), m_loudness(100), m_grabbedpart(kTsControllerPartNone), m_disposable(false),
       m_tempfile(false), m_paused_before_scrub(true), m_pointer_in_part(false), m_volume_popup_open(false),
       m_scrub_back_down(false), m_scrub_forward_down(false), m_extending_selection(false), m_attached(false),
-      m_attach_pending(false), m_keeping_alive(false), m_destroying(false)
+      m_attach_pending(false), m_keeping_alive(false), m_destroying(false), m_closing(false)
 {
     m_controllerbackcolor = TsColor{0, 0x2222, 0x2222, 0x2222, 0};
     m_controllermaincolor = TsColor{0, 0xA8A8, 0x0101, 0xFFFF, 0};
@@ -108,7 +108,7 @@ TsPlayer::TsPlayer(const TsPlayer &p_source)
       m_loudness(p_source.m_loudness), m_grabbedpart(kTsControllerPartNone), m_disposable(false), m_tempfile(false),
       m_paused_before_scrub(true), m_pointer_in_part(false), m_volume_popup_open(false), m_scrub_back_down(false),
       m_scrub_forward_down(false), m_extending_selection(false), m_attached(false), m_attach_pending(false),
-      m_keeping_alive(false), m_destroying(false)
+      m_keeping_alive(false), m_destroying(false), m_closing(false)
 {
     // A copy is not prepared, whatever the source was.
     m_state &= ~(kTsPlayerStatePrepared | kTsPlayerStatePaused | kTsPlayerStateTimeMessagePending);
@@ -183,7 +183,11 @@ void TsPlayer::close()
 {
     TsControl::close();
     if (getopencount() == 0)
+    {
+        m_closing = true;
         playstop();
+        m_closing = false;
+    }
     m_volume_popup_open = false;
     if (m_platform_player != nullptr && getopencount() == 0)
     {
@@ -637,23 +641,33 @@ bool TsPlayer::playstop()
     freetmp();
     if (m_disposable && !m_destroying)
     {
-        // A player made to play a clip ends with its playing: it leaves its
-        // card and is deleted once the current message has run.
-        m_destroying = true;
-        if (Tsscreen != nullptr)
-            Tsscreen->cancelmessageobject(this);
-        while (getopencount() != 0)
-            close();
-        TsObject *t_parent = getparent();
-        if (t_parent != nullptr && t_parent->gettype() == kTsObjectTypeCard)
-        {
-            (void)static_cast<TsCard *>(t_parent)->removecontrol(this, true);
-            if (TsStack *t_owner = TsStackFromObject(t_parent->getstack()))
-                t_owner->removecontrol(this);
-        }
-        scheduledelete();
+        // While its card closes its controls the player cannot leave the
+        // card: it goes from the message queue instead.
+        if (m_closing && Tsscreen != nullptr)
+            Tsscreen->delaymessage(this, TsM_internal2);
+        else
+            dispose();
     }
     return true;
+}
+
+void TsPlayer::dispose()
+{
+    // A player made to play a clip ends with its playing: it leaves its
+    // card and is deleted once the current message has run.
+    m_destroying = true;
+    if (Tsscreen != nullptr)
+        Tsscreen->cancelmessageobject(this);
+    while (getopencount() != 0)
+        close();
+    TsObject *t_parent = getparent();
+    if (t_parent != nullptr && t_parent->gettype() == kTsObjectTypeCard)
+    {
+        (void)static_cast<TsCard *>(t_parent)->removecontrol(this, true);
+        if (TsStack *t_owner = TsStackFromObject(t_parent->getstack()))
+            t_owner->removecontrol(this);
+    }
+    scheduledelete();
 }
 
 void TsPlayer::shift_play()
@@ -1020,6 +1034,12 @@ void TsPlayer::timer(TsNameRef p_name, TsParameter *p_params)
             setstate(false, kTsPlayerStateTimeMessagePending);
             p_params->setn_argument(getmoviecurtime());
         }
+    }
+    else if (TsNameIsEqualTo(p_name, TsM_internal2, kTsUnicodeCompareOptionCaseless) && m_disposable)
+    {
+        if (!m_destroying)
+            dispose();
+        return;
     }
     else if (TsNameIsEqualTo(p_name, TsM_internal, kTsUnicodeCompareOptionCaseless))
     {
