@@ -328,13 +328,17 @@ class PrintToCups(DisplayTestCase):
                 '  set the printerOutput to "file:%s"\n' % pdf +
                 '  print this card\n' +
                 self.log_line('"file:" & the result & ":" & the printerOutput') +
+                '  set the printerOutput to "file:%s"\n' % os.path.join(self.out, 'no-such-folder', 'x.pdf') +
+                '  print this card\n' +
+                self.log_line('"unwritable:" & the result') +
                 '  set the printerName to "%s"\n' % self.queue +
                 self.log_line('"reselected:" & the printerOutput'))
         before = self.cups.run('lpstat', '-W', 'all', '-o', self.queue).stdout
         lines = self.run_stack('cups-file', body)
         self.assertEqual(lines[0], 'file::file:' + pdf)
+        self.assertEqual(lines[1], 'unwritable:printing failed')
         # Selecting a queue prints to it again.
-        self.assertEqual(lines[1], 'reselected:device')
+        self.assertEqual(lines[2], 'reselected:device')
         pages, size = pdf_pages_and_size(pdf)
         self.assertEqual(pages, 1)
         self.assertEqual((round(size[0]), round(size[1])), (595, 842))
