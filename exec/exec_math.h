@@ -6,6 +6,8 @@
 #ifndef TS_EXEC_MATH_H
 #define TS_EXEC_MATH_H
 
+#include <cerrno>
+
 #include "foundation/foundation.h"
 #include "script/error_codes.h"
 #include "script/exec_context.h"
@@ -25,16 +27,28 @@ void TsMathThrowRange(TsExecContext &ctxt, Exec_errors p_code);
 // never unmasks floating-point traps), so of the operations' error check
 // only the clearing before it is left.
 
+// TsS_clearerrno for the sum and the difference, which every counting step
+// runs: the calling thread's errno is found once a thread (its place never
+// moves), so that a step that finds it 0 makes no call.
+inline void TsMathClearErrno()
+{
+    static __thread int *s_place = nullptr;
+    if (__builtin_expect(s_place == nullptr, 0))
+        s_place = &errno;
+    if (__builtin_expect(*s_place != 0, 0))
+        TsS_seterrno(0);
+}
+
 // [p_left] + [p_right]; kTsExecErrorAddRange when the computation set the system error number.
 inline void TsMathEvalAdd(TsExecContext &ctxt, double p_left, double p_right, double &r_result)
 {
-    TsS_clearerrno();
+    TsMathClearErrno();
     r_result = p_left + p_right;
 }
 // [p_left] - [p_right]; kTsExecErrorSubtractRange on a system error.
 inline void TsMathEvalSubtract(TsExecContext &ctxt, double p_left, double p_right, double &r_result)
 {
-    TsS_clearerrno();
+    TsMathClearErrno();
     r_result = p_left - p_right;
 }
 // [p_left] * [p_right]; kTsExecErrorAddRange when the product is the engine's infinity or on a

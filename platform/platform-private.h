@@ -411,6 +411,9 @@ void TsPlatformMouseReleaseForModal();
 void TsPlatformMouseSyncAfterTracking();
 // Sets the recorded cursor of the mouse window on screen.
 void TsPlatformMouseUpdateCursor(TsPlatformWindow *p_window);
+// After the cursor was unlocked: the window under the pointer shows its
+// cursor, the arrow shows outside every window.
+void TsPlatformMouseCursorUnlocked();
 // A press at [point] (screen coordinates) outside every open pop-up window
 // cancels them all (CancelPopup); true when it did. The backends call it
 // before passing the press on.
