@@ -82,8 +82,9 @@ class Scheduler:
         """A cups-pdf queue [name] writing into self.output."""
         config = os.path.join(CUPS_PDF_CONFIG, 'cups-pdf-%s.conf' % name)
         with open(config, 'w') as out:
-            out.write('Out %s\nAnonDirName %s\nSpool %s/cups-pdf-spool\nLabel 0\nTitlePref 1\nUserUMask 0000\n'
-                      % (self.output, self.output, self.root))
+            # Its log goes to the test's folder too.
+            out.write('Out %s\nAnonDirName %s\nSpool %s/cups-pdf-spool\nLog %s/log\nLabel 0\nTitlePref 1\n'
+                      'UserUMask 0000\n' % (self.output, self.output, self.root, self.root))
         self.configs.append(config)
         done = self.run('lpadmin', '-p', name, '-v', 'cups-pdf:/' + name, '-P', CUPS_PDF_PPD, '-E')
         if done.returncode != 0:
