@@ -8,6 +8,7 @@
 #include "commands/command_parse.h"
 
 #include "exec/exec_dialog.h"
+#include "exec/exec_multimedia.h"
 #include "exec/not_supported.h"
 #include "foundation/foundation.h"
 #include "script/error_codes.h"
@@ -277,8 +278,8 @@ public:
         switch (m_type)
         {
         case kTsDialogTypeColor: execcolor(ctxt, t_title); return;
-        case kTsDialogTypeEffect: TsExecThrowNotSupported(ctxt, "answer effect: not supported"); return;
-        case kTsDialogTypeRecord: TsExecThrowNotSupported(ctxt, "answer record: not supported"); return;
+        case kTsDialogTypeEffect: TsMultimediaExecAnswerEffect(ctxt); return;
+        case kTsDialogTypeRecord: TsMultimediaExecAnswerRecord(ctxt); return;
         case kTsDialogTypePrinter: TsExecThrowNotSupported(ctxt, "answer printer: not supported"); return;
         case kTsDialogTypePageSetup: TsExecThrowNotSupported(ctxt, "answer page setup: not supported"); return;
         case kTsDialogTypeFile:

@@ -2,8 +2,8 @@
 // off. Library stacks (start using, stop using) run through the Engine
 // module and font files through the Text module; the other states parse and
 // check their objects; background editing goes to the Interface module,
-// and nothing is switched this build has no service for (players,
-// recording).
+// recording to the Multimedia module, and nothing is switched this build
+// has no service for (players).
 
 #include "commands/command_parse.h"
 #include "commands/commands.h"
@@ -303,6 +303,11 @@ public:
                 return;
             }
         }
+        if (m_state == kTsStateRecording)
+        {
+            TsMultimediaExecStopRecording(ctxt);
+            return;
+        }
         TsObject *t_object = nullptr;
         if (!resolve(ctxt, kTsExecErrorStopObject, t_object))
             return;
@@ -334,7 +339,7 @@ public:
                 TsMultimediaExecStopPlaying(ctxt);
             return;
         default:
-            // Nothing records in this build; a drag stops by itself.
+            // A drag stops by itself.
             return;
         }
     }
