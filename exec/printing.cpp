@@ -12,6 +12,7 @@
 #include "script/error_codes.h"
 #include "script/number_format.h"
 #include "script/securemode_checks.h"
+#include "startup/uidc.h"
 #include "system/system.h"
 
 #include <cstring>
@@ -320,8 +321,9 @@ void TsPrintingGetPrinterNames(TsExecContext &ctxt, TsStringRef &r_value)
         ctxt.SetExecStat(ES_ERROR);
         return;
     }
-    // The screen interface of this engine knows no printing service.
-    r_value = TsValueRetain(kTsEmptyString);
+    // A service that cannot be asked has no printers to list.
+    if (Tsscreen == nullptr || !Tsscreen->listprinters(r_value))
+        r_value = TsValueRetain(kTsEmptyString);
 }
 
 // [SECTION] Page settings
@@ -334,6 +336,7 @@ void TsPrintingGetPrintPageOrientation(TsExecContext &ctxt, int32_t &r_value)
 void TsPrintingSetPrintPageOrientation(TsExecContext &ctxt, int32_t p_value)
 {
     TsPrinterGetCurrent()->page_orientation = TsPrinterOrientation(p_value);
+    TsPrinterGetCurrent()->SetSettingsChanged();
 }
 
 void TsPrintingGetPrintRotated(TsExecContext &ctxt, bool &r_value)
@@ -345,6 +348,7 @@ void TsPrintingGetPrintRotated(TsExecContext &ctxt, bool &r_value)
 void TsPrintingSetPrintRotated(TsExecContext &ctxt, bool p_value)
 {
     TsPrinterGetCurrent()->page_orientation = p_value ? kTsPrinterOrientationLandscape : kTsPrinterOrientationPortrait;
+    TsPrinterGetCurrent()->SetSettingsChanged();
 }
 
 void TsPrintingGetPrintPageSize(TsExecContext &ctxt, int32_t *r_values)
@@ -359,6 +363,7 @@ void TsPrintingSetPrintPageSize(TsExecContext &ctxt, const int32_t *p_values)
     TsPrinter *t_printer = TsPrinterGetCurrent();
     t_printer->page_width = p_values[0];
     t_printer->page_height = p_values[1];
+    t_printer->SetSettingsChanged();
 }
 
 void TsPrintingGetPrintPageScale(TsExecContext &ctxt, double &r_value)
@@ -369,6 +374,7 @@ void TsPrintingGetPrintPageScale(TsExecContext &ctxt, double &r_value)
 void TsPrintingSetPrintPageScale(TsExecContext &ctxt, double p_value)
 {
     TsPrinterGetCurrent()->page_scale = p_value;
+    TsPrinterGetCurrent()->SetSettingsChanged();
 }
 
 void TsPrintingGetPrintPageRectangle(TsExecContext &ctxt, TsRectangle &r_value)
@@ -414,6 +420,7 @@ void TsPrintingGetPrintJobCopies(TsExecContext &ctxt, int32_t &r_value)
 void TsPrintingSetPrintJobCopies(TsExecContext &ctxt, int32_t p_value)
 {
     TsPrinterGetCurrent()->job_copies = uint32_t(p_value);
+    TsPrinterGetCurrent()->SetSettingsChanged();
 }
 
 void TsPrintingGetPrintJobCollate(TsExecContext &ctxt, bool &r_value)
@@ -424,6 +431,7 @@ void TsPrintingGetPrintJobCollate(TsExecContext &ctxt, bool &r_value)
 void TsPrintingSetPrintJobCollate(TsExecContext &ctxt, bool p_value)
 {
     TsPrinterGetCurrent()->job_collate = p_value;
+    TsPrinterGetCurrent()->SetSettingsChanged();
 }
 
 void TsPrintingGetPrintJobColor(TsExecContext &ctxt, bool &r_value)
@@ -444,6 +452,7 @@ void TsPrintingGetPrintJobDuplex(TsExecContext &ctxt, int32_t &r_value)
 void TsPrintingSetPrintJobDuplex(TsExecContext &ctxt, int32_t p_value)
 {
     TsPrinterGetCurrent()->job_duplex = uint32_t(p_value);
+    TsPrinterGetCurrent()->SetSettingsChanged();
 }
 
 void TsPrintingGetPrintJobRanges(TsExecContext &ctxt, TsPrintingPrinterPageRange &r_value)

@@ -301,7 +301,6 @@ void TsEngineInstallHooks()
     Tsobjectsetimagepixelshook = TsImageSetControlPixels;
     TsImageInstallPatternHooks();
     TsStartupPasteImage = TsImagePasteIntoEdited;
-    TsSellistInstallHooks();
     Tsobjectcreatesmallcontrolhook = TsEngineCreateSmallControl;
 
     Tsobjectfontmetricshook = TsEngineObjectFontMetrics;

@@ -128,7 +128,4 @@ bool TsSelectionUngroup(TsGroup *p_group);
 // The engine's selection; lives for the whole run.
 extern TsSellist *const Tsselected;
 
-// Points the selection entries of the control hooks at Tsselected.
-void TsSellistInstallHooks();
-
 #endif

@@ -371,6 +371,12 @@ void TsPlatformGetWindowAtPoint(TsPoint p_point, TsPlatformWindowRef &r_window)
         int32_t t_dx = int32_t(p_point.x) - t_rect.x, t_dy = int32_t(p_point.y) - t_rect.y;
         if (t_dx >= 0 && t_dy >= 0 && t_dx <= int32_t(t_rect.width) && t_dy <= int32_t(t_rect.height))
         {
+            // A shaped window holds only the points its mask covers.
+            TsPlatformWindowMask *t_mask = t_window->GetMask();
+            if (t_mask != nullptr &&
+                (t_dx >= int32_t(t_mask->alpha.width) || t_dy >= int32_t(t_mask->alpha.height) ||
+                 static_cast<const uint8_t *>(t_mask->alpha.pixels)[size_t(t_dy) * t_mask->alpha.stride + size_t(t_dx)] == 0))
+                continue;
             r_window = t_window;
             return;
         }

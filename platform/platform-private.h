@@ -253,6 +253,9 @@ public:
     static TsPlatformWindow *GetFirstInOrder() { return s_first; }
     TsPlatformWindow *GetNextInOrder() const { return m_next; }
     void MoveToFront();
+    // The backdrop goes behind every other window, in the order list and
+    // on the screen.
+    void SyncAsBackdrop();
 
 protected:
     virtual void DoRealize() = 0;
@@ -278,6 +281,9 @@ protected:
     // Takes the native pop-up off the screen (the visible bit stays until
     // the engine hides the window).
     virtual void DoClosePopup() = 0;
+    // Puts the native window behind every other of the engine's windows;
+    // nothing where there are no native windows.
+    virtual void DoLowerBehindOthers() {}
 
 private:
     struct Attachment

@@ -2,9 +2,10 @@
 // page, job and layout), the nested print job, the page layout of cards in
 // rows or columns, the page count and page ranges. A job prints through a
 // device, which takes pages, anchors, links and bookmarks and hands out a
-// drawing context for each card. The system printer is a null printer,
-// whose jobs fail; a destination printer (a PDF file) is current while a
-// job prints to it.
+// drawing context for each card. The system printer is the printing
+// service's (system_printer.h) in a run with a user interface, else a null
+// printer, whose jobs fail; a destination printer (a PDF file) is current
+// while a job prints to it.
 
 #ifndef TS_RENDERING_PRINTER_H
 #define TS_RENDERING_PRINTER_H
@@ -123,6 +124,10 @@ public:
     TsStringRef GetDeviceFontTable() const { return m_font_table; }
     TsRectangle GetDeviceRectangle();
     uint32_t GetDeviceFeatures();
+    // Says that a page or job setting the device depends on (paper,
+    // orientation, scale, copies, collate, duplex) changed: the device
+    // rectangle and features are read afresh when next asked for.
+    void SetSettingsChanged() { m_changed = true; }
 
     // The page.
     int32_t page_width, page_height;
@@ -257,13 +262,19 @@ protected:
 extern TsPrinter *Tsprinter;
 extern TsPrinter *Tssystemprinter;
 TsPrinter *TsPrinterGetCurrent();
+// Makes [p_printer] (owned from now on) the system printer and the
+// current one, and initialises it; the screen's printer, installed at
+// start-up. Until then, and after TsPrintersFinalize, the system printer is
+// a null printer made on first use.
+void TsPrinterSetSystem(TsPrinter *p_printer);
 // Makes [p_printer] (a destination printer, owned from now on) current.
 void TsPrinterSetCurrent(TsPrinter *p_printer);
 // Deletes a destination printer that is current, abandoning a job still
 // open on it, and makes the system printer current again.
 void TsPrinterRestoreSystem();
-// At shut-down: abandons a job still open on a destination printer (its
-// file is not written) and restores the system printer.
+// At shut-down: abandons a job still open on a destination printer or the
+// system printer (no file is written, nothing is printed), restores the
+// system printer and deletes one TsPrinterSetSystem installed.
 void TsPrintersFinalize();
 
 #endif
