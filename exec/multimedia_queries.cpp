@@ -1,8 +1,10 @@
 // The Multimedia module's queries: the media framework of transition
-// effects, which this system lacks, the movies and the sound playing, and
-// the media command interface of the system layer, which has none either.
+// effects, which this system lacks, the movies (the temporary clip
+// players) and the sound playing, and the media command interface of the
+// system layer, which has none either.
 
 #include "exec/exec_multimedia.h"
+#include "exec/exec_multimedia_players.h"
 
 #include "objects/audio_clip.h"
 #include "script/exec_context.h"
@@ -41,6 +43,18 @@ void TsMultimediaEvalMovie(TsExecContext &ctxt, TsStringRef &r_movies)
         double t_next = t_now;
         Tsscreen->handlepending(t_now, t_next, true);
     }
+    TsStringRef t_list = nullptr;
+    if (!TsMultimediaListMovies(t_list))
+    {
+        ctxt.SetExecStat(ES_ERROR);
+        return;
+    }
+    if (!TsStringIsEmpty(t_list))
+    {
+        r_movies = t_list;
+        return;
+    }
+    TsValueRelease(t_list);
     SetToCString(ctxt, "done", r_movies);
 }
 
