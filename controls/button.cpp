@@ -168,6 +168,9 @@ void TsButton::open()
 
 void TsButton::close()
 {
+    // The menu closes with the button.
+    if (m_open_count == 1 && isnamedmenuopen())
+        closemenu(false, true);
     TsControl::close();
     if (m_open_count != 0)
         return;

@@ -66,6 +66,9 @@ struct TsStackWindowHooks
     // One turn of a modal stack's loop: waits up to [p_seconds] for
     // events, dispatching them.
     void (*modalwait)(double p_seconds);
+    // The work area of the display nearest to [p_rect] (screen
+    // coordinates); false when there is no display.
+    bool (*getworkarea)(const TsRectangle &p_rect, TsRectangle &r_rect);
 };
 extern TsStackWindowHooks Tsstackwindowhooks;
 
