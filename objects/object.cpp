@@ -182,6 +182,9 @@ TsObject::~TsObject()
         Tstracestackptr = nullptr;
     if (Tsdefaultstackptr == this)
         Tsdefaultstackptr = nullptr;
+    // A menu it popped up closes with it.
+    if (getstate(kTsObjectStateMenuAttached) != 0)
+        TsObject::closemenu(false, true);
     for (TsObject **t_global :
          {&Tsclickstackptr, &Tsmousestackptr, &Tsclickfield, &Tsactivefield, &Tsactiveimage, &Tsmenubar, &Tsdefaultmenubar,
           &Tsfocusedstackptr, &Tsdragtargetptr, &Tsmenuobjectptr})

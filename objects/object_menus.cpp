@@ -32,9 +32,13 @@ int32_t s_attached_depth = 0;
 int32_t s_start_x = 0;
 int32_t s_start_y = 0;
 
+// The menu stack open as a menu while its owner is there; a record whose
+// owner went is no menu.
 TsStack *AttachedMenu()
 {
-    return s_open_menu != nullptr ? TsStackFromObject(s_open_menu->Get()) : nullptr;
+    if (s_open_menu == nullptr || s_open_owner == nullptr || !s_open_owner->Exists())
+        return nullptr;
+    return TsStackFromObject(s_open_menu->Get());
 }
 
 // The pointer in screen terms: Tsmousex and Tsmousey are in the
