@@ -288,6 +288,10 @@ public:
     // The named menu closed by a press outside it (or its window taken
     // away): "mouseRelease" as a release on no item sends it.
     void namedmenucancelled();
+    // Whether the press being handled closed this pulldown's held menu (a
+    // second click on it): the press is then the button's, pressed, and
+    // opens nothing.
+    bool takemenuclosingpress();
     // Closes the open menu: the attached one, or the named menu stack
     // ([p_kill]: it leaves its focused item; [p_disarm]: the button is
     // disarmed).

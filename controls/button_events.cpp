@@ -206,6 +206,8 @@ bool TsButton::mdown(uint16_t p_which)
         return TsObject::mdown(p_which);
     if (isnamedmenuopen() && namedmenumdown(p_which))
         return true;
+    if (takemenuclosingpress())
+        return true;
     if (getstate(kTsObjectStatePressed) != 0)
     {
         // Pressed already, as after auto-arm.

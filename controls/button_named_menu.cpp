@@ -26,6 +26,9 @@ namespace
 // close to it keeps the menu open.
 int32_t s_open_x = 0;
 int32_t s_open_y = 0;
+// The pulldown whose held menu the press being handled closed; borrowed,
+// taken by that press.
+TsButton *s_press_closed_menu = nullptr;
 // The look whose option menus open below their button, the Motif look,
 // and the width of the option mark beside an option menu's label.
 constexpr uint16_t kTsNamedMenuLookWindows95 = 5;
@@ -186,11 +189,32 @@ void TsButton::closemenu(bool p_kill, bool p_disarm)
 
 void TsButton::namedmenucancelled()
 {
+    TsStack *t_stack = TsStackFromObject(getstack());
+    bool t_on_button = Tsmousestackptr == t_stack && t_stack != nullptr && Tsmousex >= m_rect.x &&
+                       Tsmousey >= m_rect.y && Tsmousex < int32_t(m_rect.x) + m_rect.width &&
+                       Tsmousey < int32_t(m_rect.y) + m_rect.height;
+    if (m_menumode == kTsButtonMenuPulldown && m_pulldown_held && t_on_button)
+    {
+        // A second click on a pulldown whose menu a first one left open
+        // closes it: the press is the button's own, its release a click.
+        closemenu(true, true);
+        s_press_closed_menu = this;
+        return;
+    }
     TsObjectHandle *t_self = gethandle();
     closemenu(true, true);
     if (t_self->Exists())
         sendbutton(TsM_mouse_release, m_menubutton);
     t_self->Release();
+}
+
+bool TsButton::takemenuclosingpress()
+{
+    if (s_press_closed_menu != this)
+        return false;
+    s_press_closed_menu = nullptr;
+    m_state |= kTsObjectStatePressed;
+    return true;
 }
 
 bool TsButton::namedmenumfocus(int32_t p_x, int32_t p_y)

@@ -55,7 +55,6 @@ bool DropperHook(TsPlatformWindow *p_window, int16_t p_x, int16_t p_y)
     return Tsscreen != nullptr && Tsscreen->dropper(p_window, p_x, p_y, nullptr);
 }
 
-
 void AddMenuHook(TsObject *p_object)
 {
     if (Tsdispatcher != nullptr)

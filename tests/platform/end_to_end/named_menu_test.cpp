@@ -2,7 +2,8 @@
 // desktop screen over the headless backend: the named stack opens as a
 // menu window below its pulldown button; a click on one of its buttons
 // reaches the item as "mouseUp" and the button as "menuPick" with the
-// item's label and its place as the menuHistory; a disabled item, a
+// item's label and its place as the menuHistory; a second click on the
+// button closes the menu a first left open; a disabled item, a
 // release on none, a press outside and Escape pick nothing; a menu stack
 // that closes itself lets its button go. The popup, pulldown and option
 // commands open a stack as the menu of the object that asked. The option
@@ -192,6 +193,19 @@ TEST_F(NamedMenuTest, ADisabledItemAPressOutsideAndEscapePickNothing)
     EXPECT_TRUE(NoMenu());
     EXPECT_EQ(ts_test::GlobalText("gLog"),
               "M down 1\ncard id 1002 up 1\nM release 1\nM down 1\nM release 1\nM down 1\n");
+}
+
+TEST_F(NamedMenuTest, ASecondClickOnThePulldownClosesTheMenuItsFirstLeftOpen)
+{
+    OpenM();
+    // (Away from the first click, so that it makes no double click.)
+    Click(kLeft + 100, kTop + 30);
+    EXPECT_FALSE(Items()->ismenuopen());
+    EXPECT_TRUE(NoMenu());
+    EXPECT_EQ(ts_test::GlobalText("gLog"), "M down 1\nM up 1\n");
+    // A third opens it again.
+    OpenM();
+    EXPECT_EQ(ts_test::GlobalText("gLog"), "M down 1\nM up 1\nM down 1\n");
 }
 
 TEST_F(NamedMenuTest, AMenuStackThatClosesItselfLetsItsButtonGo)
