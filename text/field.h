@@ -321,6 +321,13 @@ public:
     // button, with its id and name, no border width, the margins of the
     // look, a single unwrapped line that tabs on, and [p_text] as its text.
     void setupentry(TsObject *p_button, TsStringRef p_text);
+    // Makes the field the list of a menu (field_menu.cpp): a locked list of
+    // fixed lines [p_line_height] high that keys reach without the focus,
+    // with a vertical scrollbar when [p_scrollbar], and [p_text] as its
+    // text; its flags become those of a list and nothing else.
+    void setupmenu(TsStringRef p_text, uint16_t p_line_height, bool p_scrollbar);
+    // The field as a menu's list picked: its selected text and hilited line.
+    bool getmenupick(bool p_by_key, TsStringRef &r_pick, uint16_t &r_line) override;
 
     // [SECTION] Selection, caret and hilites
 
