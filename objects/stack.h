@@ -1035,9 +1035,10 @@ private:
     uint16_t m_nneeds = 0;
 };
 
-// Installs what controls ask of stacks, cards and groups (once; every new
-// stack calls it).
-void TsStackInstallControlHooks();
+// The card of [p_stack] a control is placed on: the one with id [p_id], the
+// current card for 0 (and the edit card for the card it stands for while a
+// background is edited); null when there is no such card or no stack.
+TsCard *TsStackFindCard(TsStack *p_stack, uint32_t p_id);
 
 
 // Reads and drops [p_count] bytes; a short read is IO_ERROR.

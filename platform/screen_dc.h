@@ -98,6 +98,9 @@ public:
     int32_t dodragdrop(TsPlatformWindow *p_window, TsPasteboard *p_pasteboard, uint32_t p_allowed,
                        TsObject *p_image, const TsPoint *p_offset) override;
     bool hasfeature(uint32_t p_feature) override;
+    // The printing service's printer and its printers' names.
+    TsPrinter *createprinter() override;
+    bool listprinters(TsStringRef &r_list) override;
     bool ownsselection() override;
     bool setselection(TsPasteboard *p_pasteboard) override;
     TsPasteboard *getselection() override;
@@ -121,6 +124,9 @@ public:
     // [SECTION] Menus (menus_engine.cpp)
 
     void updatemenubar(bool p_force) override;
+    // The menu bar hidden and shown again (menus_engine.cpp).
+    void showmenu() override;
+    void hidemenu() override;
     bool popupmenu(TsStringRef p_text, uint8_t p_mode, TsStringRef p_title, TsPoint p_location, int32_t p_align,
                    uint16_t &r_index, TsStringRef &r_pick, TsStringRef &r_title) override;
     void seticonmenu(TsStringRef p_text) override;

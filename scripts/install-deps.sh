@@ -20,6 +20,10 @@ PACKAGES="$PACKAGES libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev gstream
 PACKAGES="$PACKAGES libwebkit2gtk-4.1-dev libjavascriptcoregtk-4.1-dev libsoup-3.0-dev"
 # The printing tests read the engine's PDF files with poppler's tools.
 PACKAGES="$PACKAGES poppler-utils"
+# The system printer is built over CUPS's headers (the library is loaded at
+# run time); its test starts a scheduler of its own with cups-pdf queues and
+# reads the jobs back with ipptool.
+PACKAGES="$PACKAGES libcups2-dev cups cups-client cups-ipp-utils printer-driver-cups-pdf"
 # The text exchange tests read the engine's RTF and HTML with LibreOffice.
 PACKAGES="$PACKAGES libreoffice-writer-nogui"
 # The sanitizer run's second build is clang's check of calls through

@@ -466,6 +466,9 @@ bool X_open(int p_argc, char **p_argv, char **p_env)
         Tsscreen = new (std::nothrow) TsUIDC;
     if (Tsscreen == nullptr)
         return false;
+    // The screen's printer becomes the system printer: the printing
+    // service's with a user interface, a null printer without one.
+    TsPrinterSetSystem(Tsscreen->createprinter());
     // A control that goes stops its move where it stands.
     Tscontrolhooks.stopmove = [](TsObject *p_object) {
         if (Tsscreen != nullptr)

@@ -21,10 +21,13 @@ class TsPasteboard;
 class TsPlatformWindow;
 class TsObjectHandle;
 class TsParameter;
+class TsPrinter;
 
 // The screen feature of a selection pasteboard (the X11 PRIMARY selection),
 // whose text a middle click pastes.
 constexpr uint32_t kTsUIDCFeatureSelectionPasteboard = 5;
+// The screen feature of the system's printer and page setup dialogs.
+constexpr uint32_t kTsUIDCFeaturePrintDialogs = 3;
 
 // A message queued for an object: sent when its time comes by the wait.
 struct TsPendingMessage
@@ -381,6 +384,14 @@ public:
     // Whether the screen has feature [p_feature]; the one asked for is
     // kTsUIDCFeatureSelectionPasteboard.
     virtual bool hasfeature(uint32_t p_feature) { return false; }
+
+    // A new system printer, not yet initialised, owned by the caller: the
+    // bare screen's is a null printer, whose jobs fail.
+    virtual TsPrinter *createprinter();
+    // The names of the system's printers, one a line, into [r_list]; the
+    // bare screen knows none (the empty text). False when the text cannot
+    // be made.
+    virtual bool listprinters(TsStringRef &r_list);
 
     // A new script environment for [p_language] with one reference, or null
     // when the screen has none (the bare screen never has).

@@ -620,6 +620,7 @@ const TsPlatformBackend s_backend = {
     TsGtkTrackScreenArea,
     TsGtkCreateSelection, TsGtkSetDragImage,
     TsGtkCancelDialog,
+    TsGtkBeginPrintDialog, TsGtkEndPrintDialog, TsGtkCancelPrintDialog,
 };
 }
 
