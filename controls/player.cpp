@@ -627,6 +627,7 @@ bool TsPlayer::playstop()
         TsObject *t_parent = getparent();
         if (t_parent != nullptr && t_parent->gettype() == kTsObjectTypeCard)
         {
+            // False only when the card no longer lists the player.
             (void)static_cast<TsCard *>(t_parent)->removecontrol(this, true);
             if (TsStack *t_owner = TsStackFromObject(t_parent->getstack()))
                 t_owner->removecontrol(this);
