@@ -43,7 +43,7 @@ extern const TsColor *Tsobjectaccentcolor;
 typedef bool (*TsObjectNearestDisplayHook)(const TsRectangle &p_rect, uint32_t &r_index);
 extern TsObjectNearestDisplayHook Tsobjectnearestdisplayhook;
 
-// [SECTION] Set by TsEngineInstallHooks (functions/engine_hooks.cpp) at
+// [SECTION] Set by TsEngineInstallHooks (commands/engine_hooks.cpp) at
 // program start, over the font services.
 
 // The ascent and descent of [p_object]'s effective font, in points. While
@@ -68,7 +68,7 @@ extern TsObjectResolveReferenceHook Tsobjectresolvereferencehook;
 typedef void (*TsObjectStackGoneHook)(TsObject *p_stack);
 extern TsObjectStackGoneHook Tsstackgonehook;
 
-// [SECTION] Set by TsEngineInstallHooks (functions/engine_hooks.cpp) at
+// [SECTION] Set by TsEngineInstallHooks (commands/engine_hooks.cpp) at
 // program start.
 
 // Makes an empty image control (the images floor's); while null, images are
@@ -90,7 +90,7 @@ typedef TsControl *(*TsObjectCreateButtonHook)();
 extern TsObjectCreateButtonHook Tsobjectcreatebuttonhook;
 
 // Makes an empty field (the text floor's); while null, fields are kept in
-// the least form of control_kinds.h. Set by functions/engine_hooks.cpp.
+// the least form of control_kinds.h. Set by commands/engine_hooks.cpp.
 typedef TsControl *(*TsObjectCreateFieldHook)();
 extern TsObjectCreateFieldHook Tsobjectcreatefieldhook;
 
@@ -100,7 +100,7 @@ extern TsObjectCreateFieldHook Tsobjectcreatefieldhook;
 typedef TsControl *(*TsObjectCreateSmallControlHook)(uint32_t p_type);
 extern TsObjectCreateSmallControlHook Tsobjectcreatesmallcontrolhook;
 
-// [SECTION] Set by TsEngineInstallHooks (functions/engine_hooks.cpp) at
+// [SECTION] Set by TsEngineInstallHooks (commands/engine_hooks.cpp) at
 // program start: text drawn in an object's effective font (a group's
 // label). While null the text measures 0 wide and is not drawn.
 
@@ -113,7 +113,7 @@ extern TsObjectMeasureTextHook Tsobjectmeasuretexthook;
 typedef void (*TsObjectDrawTextHook)(TsObject *p_object, TsContext *p_context, int16_t p_x, int16_t p_y, TsStringRef p_text);
 extern TsObjectDrawTextHook Tsobjectdrawtexthook;
 
-// [SECTION] Set by TsEngineInstallHooks (functions/engine_hooks.cpp) at
+// [SECTION] Set by TsEngineInstallHooks (commands/engine_hooks.cpp) at
 // program start: the fonts of the text floor, which objects map while
 // open. While create is null no object holds a font.
 struct TsObjectFontHooks
@@ -160,7 +160,7 @@ extern TsControlHooks Tscontrolhooks;
 
 // A group's own scrollbars (live scrollbar controls, floor 4): the thumb's
 // position read, and set with its size, line step and end, or moved alone.
-// Set by functions/engine_hooks.cpp at start-up; while one is null the
+// Set by commands/engine_hooks.cpp at start-up; while one is null the
 // group keeps its scroll offsets without touching the thumbs.
 struct TsGroupScrollbarHooks
 {

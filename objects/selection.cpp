@@ -253,7 +253,10 @@ bool TsSellist::clipboard(TsExecContext &ctxt, TsTransferData *p_clipboard, bool
         return false;
     TsPickleContext *t_context = TsObject::startpickling(true);
     if (t_context == nullptr)
-        return false;
+    {
+        ctxt.SetTheResultToStaticCString("can't write to clipboard");
+        return true;
+    }
     TsSelnode *t_node = m_objects;
     do
     {
